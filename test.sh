@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Set-up, sanitizer build of everything, every test through CTest.
+# Exits non-zero on any build or test failure.
+set -euo pipefail
+cd "$(dirname "$0")"
+./scripts/setup-deps.sh
+
+BUILD_DIR=${VL_TEST_BUILD_DIR:-build/test}
+JOBS=${VL_JOBS:-$(nproc)}
+start=$(date +%s)
+cmake -S . -B "$BUILD_DIR" -G Ninja \
+  -DCMAKE_BUILD_TYPE=Debug \
+  -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \
+  -DVL_SANITIZE=ON -DVL_WERROR=ON ${VL_CMAKE_ARGS:-} >/dev/null
+cmake --build "$BUILD_DIR" -j "$JOBS"
+end=$(date +%s)
+echo "build wall time: $((end - start)) s"
+
+# LeakSanitizer stays on; system libraries that leak by design are suppressed in
+# tests/lsan.supp by library, never our own code.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0:detect_stack_use_after_return=0}
+export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+
+# One X server for the whole run: OpenGL tests draw on it through Mesa;
+# widget tests use Qt's offscreen platform (set per test).
+xvfb-run -a -s "-screen 0 1600x1200x24" \
+  ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$JOBS" "$@"
