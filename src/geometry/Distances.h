@@ -1,0 +1,45 @@
+// Basic measures on points and point lists: distances and lengths (rounded
+// and exact), polygon areas, box tests, half-open bounding rectangles, the
+// position of a point along a segment, perpendicular feet and the parallel test.
+#pragma once
+
+#include "platform/Lists.h"
+#include "platform/Types.h"
+
+// Lengths: the plain forms return the rounded value, the Ex forms also the exact one.
+int PolylineLength(const CPointList& list);
+int PolylineLengthEx(const CPointList& list, double& exact);
+// Including the closing segment from the last point back to the first.
+int PolygonPerimeter(const CPointList& list);
+int PolygonPerimeterEx(const CPointList& list, double& exact);
+int PointDistance(int x1, int y1, int x2, int y2);
+int PointDistance(const CPoint& p, const CPoint& q);
+int PointDistanceEx(int x1, int y1, int x2, int y2, double& exact);
+int PointDistanceEx(const CPoint& p, const CPoint& q, double& exact);
+
+// Absolute area; 0 for two points or fewer.
+double PolygonArea(const CPointList& list);
+// Positive when the points run in the sense of growing angles (counter-clockwise
+// with y up); 0 for fewer than three points.
+double PolygonSignedArea(const CPointList& list);
+
+// 1 when (x, y) lies in the closed box of the two corners, given in any order.
+int IsPointInBox(int x, int y, int x1, int y1, int x2, int y2);
+int IsBetweenPoints(int x, int y, int x1, int y1, int x2, int y2);
+
+// Half-open rectangles: (min x, min y, max x + 1, max y + 1).
+CRect RectFromPoints(int x1, int y1, int x2, int y2);
+// The all-zero rectangle for an empty list.
+CRect BoundingRectOfPoints(const CPointList& list);
+// Callers pass at least one point; an empty list gives the all-zero rectangle.
+CRect PointListExtent(const CPointList& list);
+
+// Position of p along a->b (0 at a, 1 at b) measured on the axis of larger
+// extent (x at equal extents); 0 when a equals b.
+double SegmentParameter(const CPoint& p, const CPoint& a, const CPoint& b);
+// Foot of the perpendicular from q on the line ab, rounded; q itself when a
+// equals b or q lies on the line.
+void FootOnLinePts(const CPoint& a, const CPoint& b, const CPoint& q, CPoint& out);
+// 1 when a->b and c->d are parallel (exact cross product below 1) or either
+// has zero length.
+int AreParallel(const CPoint& a, const CPoint& b, const CPoint& c, const CPoint& d);

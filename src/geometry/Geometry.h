@@ -1,0 +1,7 @@
+// All of the geometry and drawing helpers in one include: the integer point
+// and polyline functions, the view transforms and drawing, the length units.
+#pragma once
+
+#include "geometry/GeomConst.h"
+#include "geometry/PointsLines.h"
+#include "geometry/Distances.h"
