@@ -1,0 +1,35 @@
+// Text conversion of the platform layer: strings are UTF-8 in memory and
+// GB18030 (a superset of GBK that can encode every character) in stored files,
+// dictionaries and ports. Also the character-boundary helpers that code
+// walking "double-byte pieces" and byte-limited fields needs.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+// GB18030/GBK bytes from a file or port to UTF-8. Bytes that are not valid
+// GB18030 (a hostile or damaged file) each decode to U+FFFD; nothing throws.
+std::string GbkToUtf8(std::string_view gbk);
+
+// UTF-8 to GB18030 for writing. GBK characters give their GBK bytes; every
+// other character gets its four-byte GB18030 code, so nothing is lost.
+// Invalid UTF-8 sequences are written as U+FFFD.
+std::string Utf8ToGbk(std::string_view utf8);
+
+// UTF-16LE code units (the wide string form of old files) to UTF-8; an
+// unpaired surrogate becomes U+FFFD.
+std::string Utf16ToUtf8(std::u16string_view utf16);
+
+// Byte position of the character after the one starting at pos (pos itself
+// must be a character start). An invalid or cut byte counts as one character,
+// so walking with this always ends. Returns utf8.size() at or past the end.
+std::size_t NextCharPos(std::string_view utf8, std::size_t pos);
+
+// The longest prefix of at most maxBytes bytes that ends on a character
+// boundary.
+std::string TruncateUtf8(std::string_view utf8, std::size_t maxBytes);
+
+// The longest prefix, cut on a character boundary, whose GB18030 form takes
+// at most maxGbkBytes bytes: for stored fields whose limit is on disk.
+std::string TruncateForGbk(std::string_view utf8, std::size_t maxGbkBytes);

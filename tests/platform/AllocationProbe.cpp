@@ -1,0 +1,30 @@
+// Replaces the global operator new of the platform test program with one
+// that notes the largest request while a CAllocationProbe is alive.
+#include "AllocationProbe.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+namespace {
+std::atomic<int> g_probes{0};
+std::atomic<std::size_t> g_largest{0};
+}  // namespace
+
+CAllocationProbe::CAllocationProbe() {
+    g_largest = 0;
+    ++g_probes;
+}
+CAllocationProbe::~CAllocationProbe() { --g_probes; }
+std::size_t CAllocationProbe::Largest() const { return g_largest.load(); }
+
+void* operator new(std::size_t n) {
+    if (g_probes.load(std::memory_order_relaxed) > 0) {
+        std::size_t seen = g_largest.load();
+        while (n > seen && !g_largest.compare_exchange_weak(seen, n)) {}
+    }
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
