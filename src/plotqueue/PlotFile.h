@@ -1,0 +1,40 @@
+// Plot files as the queue sees them: which names qualify, the test opening of the
+// folder scan and the open file of a running send. Writers of plot files follow one
+// protocol: write "name.plt.part" under an exclusive flock, rename it to "name.plt"
+// and only then unlock; a file that cannot be locked is still being written.
+#pragma once
+
+#include <string>
+
+// ".plt" or ".tmp" in any letter case, or no extension at all (the extension is the
+// part of the name from its last dot, as the system's path splitting gives it).
+bool IsPlotFileName(const std::string& name);
+
+// The file name and extension without the folder.
+std::string PlotFileTitle(const std::string& path);
+
+// True for an existing regular file (a symbolic link counts as its target) that no
+// writer holds locked: it is locked exclusively without waiting, then closed again.
+bool TestOpenPlotFile(const std::string& path);
+
+// The data file of a send: open for reading under a shared flock, so a writer keeping
+// to the protocol cannot start a new version of it meanwhile.
+class CPlotFile {
+public:
+    enum EOpen { Opened, Missing, Locked };
+
+    CPlotFile() = default;
+    CPlotFile(const CPlotFile&) = delete;
+    CPlotFile& operator=(const CPlotFile&) = delete;
+    ~CPlotFile() { Close(); }
+
+    EOpen Open(const std::string& path);
+    void Close();
+    bool IsOpen() const { return m_fd >= 0; }
+    int Fd() const { return m_fd; }
+    long long Length() const { return m_nLength; }
+
+private:
+    int m_fd = -1;
+    long long m_nLength = 0;
+};
