@@ -28,7 +28,11 @@ class CDevicePort : public CPlotPort {
 public:
     CDevicePort(int fd, bool waitForDsr, const CPortTimings& timings)
         : m_fd(fd), m_bWaitForDsr(waitForDsr), m_timings(timings) {}
-    ~CDevicePort() override { close(m_fd); }
+    ~CDevicePort() override {
+        // The exclusive mode outlives the descriptor on a device others keep open.
+        ioctl(m_fd, TIOCNXCL);
+        close(m_fd);
+    }
 
     EWrite Write(const unsigned char* data, std::size_t size,
                  const std::function<bool()>& stopRequested, std::string* why) override {
@@ -206,9 +210,18 @@ CPortOpenResult OpenDevicePort(const std::string& devicePath, bool serial,
     if (serial) {
         ioctl(fd, TIOCEXCL);
         termios tio {};
-        if (tcgetattr(fd, &tio) != 0 || !ApplySerialSettings(&tio, settings) ||
-            tcsetattr(fd, TCSANOW, &tio) != 0) {
-            result.m_strError = SerialSettingsProblem(settings).value_or(std::strerror(errno));
+        if (tcgetattr(fd, &tio) != 0) {
+            result.m_strError = std::string("not a serial device: ") + std::strerror(errno);
+        } else if (!ApplySerialSettings(&tio, settings)) {
+            result.m_strError = SerialSettingsProblem(settings).value_or(std::string());
+        } else {
+            // The result is not checked: a driver that cannot take part of a block (a
+            // pseudo-terminal keeps 8 bits without parity) may refuse the whole call,
+            // and the port works on with what it has.
+            tcsetattr(fd, TCSANOW, &tio);
+        }
+        if (!result.m_strError.empty()) {
+            ioctl(fd, TIOCNXCL);
             close(fd);
             return result;
         }
