@@ -13,7 +13,18 @@ PACKAGES=(
   fontconfig fonts-dejavu-core fonts-wqy-microhei
   clang libclang-rt-14-dev
   hp2xx socat
+  locales
 )
+
+# Number text must not follow the process locale: the tests run once under a
+# decimal-comma locale, generated here when it is missing.
+ensure_comma_locale() {
+  if locale -a 2>/dev/null | grep -qix 'de_DE.utf8'; then return 0; fi
+  command -v localedef >/dev/null || return 0
+  local sudo=""
+  if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
+  $sudo localedef -i de_DE -f UTF-8 de_DE.UTF-8 || echo "setup-deps: could not generate de_DE.UTF-8" >&2
+}
 
 missing=()
 for p in "${PACKAGES[@]}"; do
@@ -23,6 +34,7 @@ for p in "${PACKAGES[@]}"; do
 done
 
 if [ ${#missing[@]} -eq 0 ]; then
+  ensure_comma_locale
   exit 0
 fi
 
@@ -32,3 +44,4 @@ if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 export DEBIAN_FRONTEND=noninteractive
 $SUDO apt-get update -qq
 $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+ensure_comma_locale

@@ -5,3 +5,6 @@
 #include "geometry/GeomConst.h"
 #include "geometry/PointsLines.h"
 #include "geometry/Distances.h"
+#include "geometry/LengthUnits.h"
+#include "geometry/PolylineLocate.h"
+#include "geometry/TextMeasure.h"

@@ -1,0 +1,511 @@
+// Locating points on polylines and walking distances along them. Functions
+// that walk from a located point work on a copy of the list with the query
+// point made a vertex of it, so the caller's list never changes.
+#include "geometry/PolylineLocate.h"
+
+#include "geometry/GeomConst.h"
+#include "geometry/PointsLines.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+double Len(const CPoint& a, const CPoint& b) {
+    const double dx = static_cast<double>(b.x) - a.x;
+    const double dy = static_cast<double>(b.y) - a.y;
+    return std::sqrt(dx * dx + dy * dy);
+}
+
+double Dist2(double x1, double y1, double x2, double y2) { return (x2 - x1) * (x2 - x1) + (y2 - y1) * (y2 - y1); }
+
+// c + d with the sum clamped as RoundClamp clamps.
+CPoint Moved(const CPoint& c, int dx, int dy) {
+    return {RoundClamp(static_cast<double>(c.x) + dx), RoundClamp(static_cast<double>(c.y) + dy)};
+}
+
+// The segment at a vertex: the one starting there, or the last one at the last point.
+void SegmentAtVertex(POSITION pos, POSITION& segStart, POSITION& segEnd) {
+    if (POSITION next = CPointList::NextPosition(pos)) {
+        segStart = pos;
+        segEnd = next;
+    } else {
+        segStart = CPointList::PrevPosition(pos);
+        segEnd = pos;
+    }
+}
+
+// Half-open boxes [l, r) x [t, b) in 64 bits: the tolerance box may pass the int range.
+struct Box {
+    long long l, t, r, b;
+    bool Meets(const Box& o) const { return l < o.r && o.l < r && t < o.b && o.t < b; }
+};
+
+Box SegmentBox(const CPoint& a, const CPoint& b) {
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x) + 1LL, std::max(a.y, b.y) + 1LL};
+}
+
+// Makes (x, y) a vertex of the copy a located point lies on: inserted after
+// the segment start unless it located onto a vertex.
+POSITION MakeVertex(CPointList& copy, int x, int y, POSITION segStart, POSITION vertex) {
+    if (vertex) return vertex;
+    return copy.InsertAfter(segStart, CPoint(x, y));
+}
+
+// A walk from the point at start over whole segments until the signed distance
+// is reached or the list runs out.
+struct Walk {
+    CPoint prev, cur;
+    double walked = 0.0;
+    bool reached = false;
+};
+
+Walk WalkFrom(const CPointList& list, POSITION start, double d) {
+    Walk w;
+    w.cur = w.prev = list.GetAt(start);
+    POSITION p = start;
+    if (d >= 0) {
+        p = CPointList::NextPosition(p);
+        while (w.walked < d && p) {
+            w.prev = w.cur;
+            w.cur = list.GetNext(p);
+            w.walked += Len(w.prev, w.cur);
+        }
+        w.reached = !(w.walked < d);
+    } else {
+        p = CPointList::PrevPosition(p);
+        while (w.walked > d && p) {
+            w.prev = w.cur;
+            w.cur = list.GetPrev(p);
+            w.walked -= Len(w.prev, w.cur);
+        }
+        w.reached = !(w.walked > d);
+    }
+    return w;
+}
+
+// The vertex just passed moved back by the overshoot along the last segment.
+CPoint Interpolate(const Walk& w, double d) {
+    const double g = d >= 0 ? w.walked - d : d - w.walked;
+    const double l = Len(w.prev, w.cur);
+    if (l == 0.0) return w.cur;
+    return Moved(w.cur, RoundClamp((static_cast<double>(w.prev.x) - w.cur.x) * (g / l)),
+                 RoundClamp((static_cast<double>(w.prev.y) - w.cur.y) * (g / l)));
+}
+
+double ClosedLength(const CPointList& list) {
+    double sum = 0.0;
+    POSITION p = list.GetHeadPosition();
+    if (!p) return 0.0;
+    const CPoint first = list.GetNext(p);
+    CPoint prev = first;
+    while (p) {
+        const CPoint& cur = list.GetNext(p);
+        sum += Len(prev, cur);
+        prev = cur;
+    }
+    return sum + Len(prev, first);
+}
+
+// Whole laps of a walk round a closed outline end where they began: keep the
+// remainder (plus one lap, so short walks step exactly as before) so that a
+// huge distance cannot walk for ever.
+double DropWholeLaps(double d, double perimeter) {
+    if (std::fabs(d) <= 2 * perimeter) return d;
+    return std::copysign(std::fmod(std::fabs(d), perimeter) + perimeter, d);
+}
+
+// A walk round the closed copy from the vertex v; whole segments only.
+Walk WalkClosed(const CPointList& copy, POSITION v, double d) {
+    Walk w;
+    w.cur = w.prev = copy.GetAt(v);
+    POSITION p = v;
+    if (d >= 0) {
+        while (w.walked < d) {
+            p = CPointList::NextPosition(p);
+            if (!p) p = copy.GetHeadPosition();
+            w.prev = w.cur;
+            w.cur = copy.GetAt(p);
+            w.walked += Len(w.prev, w.cur);
+        }
+    } else {
+        while (w.walked > d) {
+            p = CPointList::PrevPosition(p);
+            if (!p) p = copy.GetTailPosition();
+            w.prev = w.cur;
+            w.cur = copy.GetAt(p);
+            w.walked -= Len(w.prev, w.cur);
+        }
+    }
+    w.reached = true;
+    return w;
+}
+
+// Locates (x, y) on the open copy within tol and makes it a vertex there;
+// null when it does not lie on the copy.
+POSITION LocateAsVertex(CPointList& copy, double tol, int x, int y) {
+    CPoint snapped;
+    double dist;
+    POSITION s, v, e;
+    if (!LocateOnPolyline(copy, tol, x, y, snapped, dist, s, v, e)) return nullptr;
+    return MakeVertex(copy, x, y, s, v);
+}
+
+// The start of a walk round a closed outline: (x, y) located within 5 units
+// on the copy and made a vertex there. False when there is no walk to make:
+// not located, or a distance without an end.
+bool StartClosedWalk(CPointList& copy, int x, int y, double distance, POSITION& v, double& perimeter) {
+    if (!std::isfinite(distance)) return false;
+    CPoint snapped;
+    double dist;
+    POSITION s, e;
+    if (!LocateOnClosedPolyline(copy, kFixedLocateTolerance, x, y, snapped, dist, s, v, e)) return false;
+    v = MakeVertex(copy, x, y, s, v);
+    perimeter = ClosedLength(copy);
+    return true;
+}
+
+}  // namespace
+
+POSITION FindPointInList(const CPointList& list, int x, int y) { return list.Find(CPoint(x, y)); }
+
+POSITION FindPointNearest(const CPointList& list, int x, int y, double tol) {
+    double best = tol * tol;
+    POSITION found = nullptr;
+    for (POSITION p = list.GetHeadPosition(); p;) {
+        const POSITION here = p;
+        const CPoint& q = list.GetNext(p);
+        const double d2 = Dist2(x, y, q.x, q.y);
+        if (d2 < best) {
+            best = d2;
+            found = here;
+        }
+    }
+    return found;
+}
+
+int FindPointWithPrev(const CPointList& list, int x, int y, POSITION& prev, POSITION& pos, POSITION& next) {
+    const POSITION p = FindPointInList(list, x, y);
+    if (!p) return 0;
+    prev = CPointList::PrevPosition(p);
+    pos = p;
+    next = CPointList::NextPosition(p);
+    return 1;
+}
+
+int FindPointWithNext(const CPointList& list, int x, int y, POSITION& segStart, POSITION& vertex,
+                      POSITION& segEnd) {
+    const POSITION p = FindPointInList(list, x, y);
+    if (!p) return 0;
+    vertex = p;
+    SegmentAtVertex(p, segStart, segEnd);
+    return 1;
+}
+
+int NearestPointOnSegment(int x1, int y1, int x2, int y2, double tol, int x, int y, CPoint& out,
+                          double& distance) {
+    if ((x == x1 && y == y1) || (x == x2 && y == y2)) {
+        out = CPoint(x, y);
+        distance = 0.0;
+        return 1;
+    }
+    CPoint best;
+    double d2;
+    if (x1 == x2 && y1 == y2) {
+        best = CPoint(x1, y1);
+        d2 = Dist2(x, y, x1, y1);
+    } else {
+        double a, b, c;
+        LineCoefficients(x1, y1, x2, y2, a, b, c);
+        const double n = a * a + b * b;
+        const int fx = x1 == x2 ? x1 : RoundClamp((b * b * x - a * b * y - a * c) / n);
+        const int fy = y1 == y2 ? y1 : RoundClamp((a * a * y - a * b * x - b * c) / n);
+        const bool inBox = ((x1 <= fx && fx <= x2) || (x2 <= fx && fx <= x1)) &&
+                           ((y1 <= fy && fy <= y2) || (y2 <= fy && fy <= y1));
+        if (inBox) {
+            const double e = a * x + b * y + c;
+            best = CPoint(fx, fy);
+            d2 = e * e / n;  // to the exact foot, not the rounded one
+        } else {
+            const double d1 = Dist2(x, y, x1, y1);
+            const double e2 = Dist2(x, y, x2, y2);
+            if (d1 > e2) {
+                best = CPoint(x2, y2);
+                d2 = e2;
+            } else {
+                best = CPoint(x1, y1);
+                d2 = d1;
+            }
+        }
+    }
+    const double d = std::sqrt(d2);
+    if (d > tol) return 0;
+    out = best;
+    distance = d;
+    return 1;
+}
+
+double FootAndDistanceOnLine(int x1, int y1, int x2, int y2, int x, int y, CPoint& foot) {
+    if ((x == x1 && y == y1) || (x == x2 && y == y2)) {
+        foot = CPoint(x, y);
+        return 0.0;
+    }
+    if (x1 == x2 && y1 == y2) {
+        foot = CPoint(x1, y1);
+        return std::sqrt(Dist2(x, y, x1, y1));
+    }
+    double a, b, c;
+    LineCoefficients(x1, y1, x2, y2, a, b, c);
+    const double n = a * a + b * b;
+    foot.x = x1 == x2 ? x1 : RoundClamp((b * b * x - a * b * y - a * c) / n);
+    foot.y = y1 == y2 ? y1 : RoundClamp((a * a * y - a * b * x - b * c) / n);
+    const double e = a * x + b * y + c;
+    return std::sqrt(e * e / n);
+}
+
+int LocateOnPolyline(const CPointList& list, double tol, int x, int y, CPoint& snapped, double& distance,
+                     POSITION& segStart, POSITION& vertex, POSITION& segEnd) {
+    if (list.GetCount() < 2) return 0;
+    if (POSITION v = FindPointInList(list, x, y)) {
+        snapped = CPoint(x, y);
+        distance = 0.0;
+        vertex = v;
+        SegmentAtVertex(v, segStart, segEnd);
+        return 1;
+    }
+    const long long t = RoundClamp(tol);
+    const Box search{x - t, y - t, x + t + 1, y + t + 1};
+    double best = kNoDistance;
+    CPoint bestPoint;
+    POSITION bestEnd = nullptr;
+    POSITION p = list.GetHeadPosition();
+    CPoint prev = list.GetNext(p);
+    while (p) {
+        const POSITION endPos = p;
+        const CPoint cur = list.GetNext(p);
+        if (SegmentBox(prev, cur).Meets(search)) {
+            CPoint q;
+            double d;
+            // Equal distances: the later segment wins.
+            if (NearestPointOnSegment(prev.x, prev.y, cur.x, cur.y, tol, x, y, q, d) && d <= best) {
+                best = d;
+                bestPoint = q;
+                bestEnd = endPos;
+            }
+        }
+        prev = cur;
+    }
+    if (!bestEnd || best > tol) return 0;
+    snapped = bestPoint;
+    distance = best;
+    if (POSITION v = FindPointInList(list, bestPoint.x, bestPoint.y)) {
+        vertex = v;
+        SegmentAtVertex(v, segStart, segEnd);
+    } else {
+        vertex = nullptr;
+        segStart = CPointList::PrevPosition(bestEnd);
+        segEnd = bestEnd;
+    }
+    return 1;
+}
+
+int LocateOnClosedPolyline(const CPointList& list, double tol, int x, int y, CPoint& snapped,
+                           double& distance, POSITION& segStart, POSITION& vertex, POSITION& segEnd) {
+    if (list.GetCount() < 3) return 0;
+    CPointList copy(list);
+    copy.AddTail(copy.GetHead());
+    CPoint q;
+    double d;
+    POSITION s, v, e;
+    if (!LocateOnPolyline(copy, tol, x, y, q, d, s, v, e)) return 0;
+    // The appended closing point stands for the first point; then the same index in the input.
+    auto toInput = [&](POSITION p) -> POSITION {
+        if (!p) return nullptr;
+        if (p == copy.GetTailPosition()) p = copy.GetHeadPosition();
+        return list.FindIndex(copy.IndexOf(p));
+    };
+    snapped = q;
+    distance = d;
+    segStart = toInput(s);
+    vertex = toInput(v);
+    segEnd = toInput(e);
+    return 1;
+}
+
+int PointAtDistanceFromPos(const CPointList& list, POSITION start, double distance, CPoint& out) {
+    if (list.GetCount() < 2 || !start) return 0;
+    if (std::fabs(distance) <= kSmallestNormal) {
+        out = list.GetAt(start);
+        return 1;
+    }
+    if (std::isnan(distance)) {
+        out = list.GetAt(start);
+        return 0;
+    }
+    const Walk w = WalkFrom(list, start, distance);
+    if (!w.reached) {
+        out = w.cur;
+        return 0;
+    }
+    out = Interpolate(w, distance);
+    return 1;
+}
+
+int PointAtDistanceFromPosExtend(int u, const CPointList& list, POSITION start, double distance,
+                                 CPoint& out) {
+    if (list.GetCount() < 2 || !start) return 0;
+    if (std::fabs(distance) <= kSmallestNormal || std::isnan(distance)) {
+        out = list.GetAt(start);
+        return 1;
+    }
+    const Walk w = WalkFrom(list, start, distance);
+    if (w.reached) {
+        out = Interpolate(w, distance);
+        return 1;
+    }
+    // Past the end: straight on along the chord of the last millimetre.
+    const bool forwards = distance >= 0;
+    const POSITION endPos = forwards ? list.GetTailPosition() : list.GetHeadPosition();
+    const CPoint e = list.GetAt(endPos);
+    CPoint f = e;
+    PointAtDistanceFromPos(list, endPos, forwards ? -u : u, f);
+    const double r = std::fabs(distance) - std::fabs(w.walked);
+    const double l = Len(e, f);
+    if (l == 0.0 || !std::isfinite(r)) {
+        out = e;  // no direction to continue in
+        return 1;
+    }
+    out = Moved(e, RoundClamp((static_cast<double>(e.x) - f.x) / l * r),
+                RoundClamp((static_cast<double>(e.y) - f.y) / l * r));
+    return 1;
+}
+
+int PointAtDistanceOnOpen(int u, const CPointList& list, int x, int y, double distance, CPoint& out) {
+    if (list.GetCount() < 2) return 0;
+    CPointList copy(list);
+    const POSITION v = LocateAsVertex(copy, kLocateToleranceMM * u, x, y);
+    return v ? PointAtDistanceFromPos(copy, v, distance, out) : 0;
+}
+
+int PointAtDistanceOnOpenExtend(int u, const CPointList& list, int x, int y, double distance, CPoint& out) {
+    CPointList copy(list);
+    const POSITION v = LocateAsVertex(copy, kFixedLocateTolerance, x, y);
+    return v ? PointAtDistanceFromPosExtend(u, copy, v, distance, out) : 0;
+}
+
+int PointAtDistanceOnClosed(const CPointList& list, int x, int y, double distance, CPoint& out) {
+    CPointList copy(list);
+    POSITION v;
+    double perimeter;
+    if (!StartClosedWalk(copy, x, y, distance, v, perimeter)) return 0;
+    if (!(perimeter > 0.0)) {
+        out = CPoint(x, y);  // an outline of zero length: nowhere to walk
+        return 1;
+    }
+    const double d = DropWholeLaps(distance, perimeter);
+    const Walk w = WalkClosed(copy, v, d);
+    const double g = d >= 0 ? w.walked - d : d - w.walked;
+    const double l = Len(w.prev, w.cur);
+    if (g > 0 && l > 0) {
+        out = Moved(w.cur, RoundClamp(g / l * (static_cast<double>(w.prev.x) - w.cur.x)),
+                    RoundClamp(g / l * (static_cast<double>(w.prev.y) - w.cur.y)));
+    } else {
+        out = w.cur;
+    }
+    return 1;
+}
+
+int PointAtDistanceFromEnds(const CPointList& list, double distance, CPoint& out, POSITION& segStart,
+                            POSITION& vertex, POSITION& segEnd) {
+    if (list.IsEmpty() || std::isnan(distance)) return 0;
+    const bool forwards = distance >= 0;
+    const double target = std::fabs(distance);
+    double walked = 0.0;
+    POSITION s = forwards ? list.GetHeadPosition() : list.GetTailPosition();
+    for (POSITION e = forwards ? CPointList::NextPosition(s) : CPointList::PrevPosition(s); e;
+         s = e, e = forwards ? CPointList::NextPosition(e) : CPointList::PrevPosition(e)) {
+        const CPoint& a = list.GetAt(s);
+        const CPoint& b = list.GetAt(e);
+        const double m = Len(a, b);
+        if (m == 0.0) continue;
+        if (walked + m >= target) {
+            const double rest = target - walked;
+            out = Moved(a, RoundClamp((static_cast<double>(b.x) - a.x) / m * rest),
+                        RoundClamp((static_cast<double>(b.y) - a.y) / m * rest));
+            segStart = forwards ? s : e;
+            segEnd = forwards ? e : s;
+            vertex = out == a ? s : out == b ? e : nullptr;
+            return 1;
+        }
+        walked += m;
+    }
+    if (target - walked < 0.1) {
+        // Short of the distance by a rounding error: report the end walked to.
+        if (forwards) {
+            vertex = list.GetTailPosition();
+            segEnd = vertex;
+            segStart = CPointList::PrevPosition(vertex) ? CPointList::PrevPosition(vertex) : list.GetHeadPosition();
+        } else {
+            vertex = list.GetHeadPosition();
+            segStart = vertex;
+            segEnd = CPointList::NextPosition(vertex) ? CPointList::NextPosition(vertex) : list.GetTailPosition();
+        }
+        out = list.GetAt(vertex);
+    }
+    return 0;
+}
+
+int VertexAtDistanceOnOpen(const CPointList& list, int x, int y, double distance, CPoint& out) {
+    CPointList copy(list);
+    const POSITION start = LocateAsVertex(copy, kFixedLocateTolerance, x, y);
+    if (!start) return 0;
+    if (std::fabs(distance) <= kSmallestNormal || std::isnan(distance)) {
+        out = CPoint(x, y);
+        return 1;
+    }
+    const Walk w = WalkFrom(copy, start, distance);
+    out = w.cur;
+    return w.reached ? 1 : 0;
+}
+
+int VertexAtDistanceOnClosed(const CPointList& list, int x, int y, double distance, CPoint& out) {
+    CPointList copy(list);
+    POSITION v;
+    double perimeter;
+    if (!StartClosedWalk(copy, x, y, distance, v, perimeter)) return 0;
+    out = perimeter > 0.0 ? WalkClosed(copy, v, DropWholeLaps(distance, perimeter)).cur : CPoint(x, y);
+    return 1;
+}
+
+int InsertPointByAxis(CPointList& list, int x, int y) {
+    const int count = list.GetCount();
+    if (count < 2) {
+        list.AddTail(CPoint(x, y));
+        return count;
+    }
+    const CPoint head = list.GetHead();
+    const CPoint tail = list.GetTail();
+    const bool onX = std::llabs(static_cast<long long>(tail.x) - head.x) >=
+                     std::llabs(static_cast<long long>(tail.y) - head.y);
+    auto axis = [onX](const CPoint& p) { return onX ? p.x : p.y; };
+    const int c = onX ? x : y;
+    const bool rising = axis(tail) >= axis(head);
+    if (rising ? c < axis(head) : c > axis(head)) {
+        list.AddHead(CPoint(x, y));
+        return 0;
+    }
+    POSITION p = list.GetHeadPosition();
+    int a = axis(list.GetNext(p));
+    for (int k = 1; p; ++k) {
+        const POSITION bPos = p;
+        const int b = axis(list.GetNext(p));
+        if ((a <= c && c <= b) || (b <= c && c <= a)) {
+            list.InsertBefore(bPos, CPoint(x, y));
+            return k;
+        }
+        a = b;
+    }
+    list.AddTail(CPoint(x, y));
+    return list.GetCount();
+}

@@ -1,0 +1,295 @@
+// Locating points on polylines, walking distances along them and inserting by axis.
+#include "geometry/PolylineLocate.h"
+#include "GeometryTestPrint.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+int IndexOf(const CPointList& list, POSITION p) { return p ? list.IndexOf(p) : -1; }
+
+struct Located {
+    int code = 0;
+    CPoint snapped{-1, -1};
+    double distance = -1;
+    int segStart = -9, vertex = -9, segEnd = -9;  // indices, -1 for null
+};
+
+Located Locate(const CPointList& list, double tol, int x, int y, bool closed = false) {
+    Located r;
+    POSITION s = nullptr, v = nullptr, e = nullptr;
+    r.code = closed ? LocateOnClosedPolyline(list, tol, x, y, r.snapped, r.distance, s, v, e)
+                    : LocateOnPolyline(list, tol, x, y, r.snapped, r.distance, s, v, e);
+    if (r.code) {
+        r.segStart = IndexOf(list, s);
+        r.vertex = IndexOf(list, v);
+        r.segEnd = IndexOf(list, e);
+    }
+    return r;
+}
+
+TEST(FindPointTest, ExactNearestAndNeighbours) {
+    const CPointList list{{0, 0}, {10, 0}, {10, 10}, {10, 0}};
+    EXPECT_EQ(IndexOf(list, FindPointInList(list, 10, 0)), 1);
+    EXPECT_EQ(FindPointInList(list, 5, 5), nullptr);
+    EXPECT_EQ(FindPointNearest(list, 10, 0, 0.0), nullptr);  // strictly below tol^2
+    EXPECT_EQ(IndexOf(list, FindPointNearest(list, 9, 1, 2.0)), 1);  // the first of equals
+    EXPECT_EQ(FindPointNearest(list, 5, 5, 2.0), nullptr);
+
+    POSITION prev, pos, next;
+    ASSERT_EQ(FindPointWithPrev(list, 0, 0, prev, pos, next), 1);
+    EXPECT_EQ(prev, nullptr);
+    EXPECT_EQ(IndexOf(list, next), 1);
+    EXPECT_EQ(FindPointWithPrev(list, 7, 7, prev, pos, next), 0);
+    POSITION s, v, e;
+    ASSERT_EQ(FindPointWithNext(list, 10, 10, s, v, e), 1);
+    EXPECT_EQ(IndexOf(list, s), 2);
+    EXPECT_EQ(IndexOf(list, e), 3);
+    const CPointList tail{{0, 0}, {5, 5}};
+    ASSERT_EQ(FindPointWithNext(tail, 5, 5, s, v, e), 1);  // the last point: the last segment
+    EXPECT_EQ(IndexOf(tail, s), 0);
+    EXPECT_EQ(IndexOf(tail, v), 1);
+    EXPECT_EQ(IndexOf(tail, e), 1);
+}
+
+TEST(SegmentNearestTest, FootEndsAndTolerance) {
+    struct Case {
+        const char* name;
+        CPoint a, b, q;
+        double tol;
+        int code;
+        CPoint point;
+        double distance;
+    };
+    const Case cases[] = {
+        {"foot inside", {0, 0}, {100, 0}, {40, 7}, 10, 1, {40, 0}, 7},
+        {"beyond the end", {0, 0}, {100, 0}, {103, 4}, 10, 1, {100, 0}, 5},
+        {"before the start", {0, 0}, {100, 0}, {-3, -4}, 10, 1, {0, 0}, 5},
+        {"too far", {0, 0}, {100, 0}, {40, 11}, 10, 0, {-1, -1}, -1},
+        {"end with zero tolerance", {0, 0}, {100, 0}, {100, 0}, 0, 1, {100, 0}, 0},
+        {"degenerate segment", {5, 5}, {5, 5}, {8, 9}, 10, 1, {5, 5}, 5},
+        {"diagonal", {0, 0}, {10, 10}, {10, 0}, 8, 1, {5, 5}, std::sqrt(50.0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CPoint out(-1, -1);
+        double d = -1;
+        EXPECT_EQ(NearestPointOnSegment(c.a.x, c.a.y, c.b.x, c.b.y, c.tol, c.q.x, c.q.y, out, d), c.code);
+        EXPECT_EQ(out, c.point);
+        EXPECT_DOUBLE_EQ(d, c.distance);
+    }
+    CPoint foot;
+    EXPECT_DOUBLE_EQ(FootAndDistanceOnLine(0, 0, 10, 0, 50, 3, foot), 3.0);
+    EXPECT_EQ(foot, CPoint(50, 0));
+    EXPECT_DOUBLE_EQ(FootAndDistanceOnLine(2, 2, 2, 2, 5, 6, foot), 5.0);
+    EXPECT_EQ(foot, CPoint(2, 2));
+}
+
+TEST(LocateTest, OpenPolyline) {
+    const CPointList list{{0, 0}, {100, 0}, {100, 100}};
+    Located r = Locate(list, 0.0, 100, 0);
+    EXPECT_EQ(r.code, 1);  // a vertex locates even with tolerance 0
+    EXPECT_EQ(r.distance, 0.0);
+    EXPECT_EQ(r.vertex, 1);
+    EXPECT_EQ(r.segStart, 1);
+    EXPECT_EQ(r.segEnd, 2);
+
+    r = Locate(list, 5.0, 50, 3);
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.snapped, CPoint(50, 0));
+    EXPECT_EQ(r.distance, 3.0);
+    EXPECT_EQ(r.vertex, -1);
+    EXPECT_EQ(r.segStart, 0);
+    EXPECT_EQ(r.segEnd, 1);
+
+    EXPECT_EQ(Locate(list, 2.0, 50, 3).code, 0);
+    EXPECT_EQ(Locate(CPointList{{0, 0}}, 5.0, 0, 0).code, 0);
+
+    // Equally near two segments: the later one wins.
+    const CPointList parallel{{0, 0}, {100, 0}, {100, 10}, {0, 10}};
+    r = Locate(parallel, 10.0, 50, 5);
+    EXPECT_EQ(r.snapped, CPoint(50, 10));
+    EXPECT_EQ(r.segStart, 2);
+    EXPECT_EQ(r.segEnd, 3);
+
+    // A snap onto a vertex reports that vertex.
+    r = Locate(list, 5.0, 102, -1);
+    EXPECT_EQ(r.snapped, CPoint(100, 0));
+    EXPECT_EQ(r.vertex, 1);
+
+    // First and last points coincide: found at the head.
+    const CPointList ring{{0, 0}, {10, 0}, {10, 10}, {0, 0}};
+    r = Locate(ring, 1.0, 0, 0);
+    EXPECT_EQ(r.vertex, 0);
+}
+
+TEST(LocateTest, ClosedPolyline) {
+    const CPointList triangle{{0, 0}, {100, 0}, {0, 100}};
+    Located r = Locate(triangle, 5.0, -2, 50, true);  // on the closing side
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.snapped, CPoint(0, 50));
+    EXPECT_EQ(r.vertex, -1);
+    EXPECT_EQ(r.segStart, 2);
+    EXPECT_EQ(r.segEnd, 0);
+    r = Locate(triangle, 5.0, 0, 100, true);
+    EXPECT_EQ(r.vertex, 2);
+    EXPECT_EQ(r.segStart, 2);
+    EXPECT_EQ(r.segEnd, 0);
+    EXPECT_EQ(Locate(CPointList{{0, 0}, {10, 0}}, 5.0, 5, 0, true).code, 0);
+}
+
+TEST(WalkTest, FromPosition) {
+    const CPointList list{{0, 0}, {100, 0}, {100, 100}};
+    POSITION head = list.GetHeadPosition();
+    POSITION mid = list.FindIndex(1);
+    CPoint out;
+    EXPECT_EQ(PointAtDistanceFromPos(list, head, 0.0, out), 1);
+    EXPECT_EQ(out, CPoint(0, 0));
+    EXPECT_EQ(PointAtDistanceFromPos(list, head, 150.0, out), 1);
+    EXPECT_EQ(out, CPoint(100, 50));
+    EXPECT_EQ(PointAtDistanceFromPos(list, mid, -30.0, out), 1);
+    EXPECT_EQ(out, CPoint(70, 0));
+    EXPECT_EQ(PointAtDistanceFromPos(list, head, 250.0, out), 0);  // ran out: the end
+    EXPECT_EQ(out, CPoint(100, 100));
+    EXPECT_EQ(PointAtDistanceFromPos(list, mid, -250.0, out), 0);
+    EXPECT_EQ(out, CPoint(0, 0));
+    EXPECT_EQ(PointAtDistanceFromPos(CPointList{{1, 1}}, head, 5.0, out), 0);
+
+    // With extension: straight on along the last millimetre (u = 100).
+    EXPECT_EQ(PointAtDistanceFromPosExtend(100, list, head, 210.0, out), 1);
+    EXPECT_EQ(out, CPoint(100, 110));
+    EXPECT_EQ(PointAtDistanceFromPosExtend(100, list, mid, -110.0, out), 1);
+    EXPECT_EQ(out, CPoint(-10, 0));
+    EXPECT_EQ(PointAtDistanceFromPosExtend(100, list, head, 50.0, out), 1);
+    EXPECT_EQ(out, CPoint(50, 0));
+    // A bent end: the chord of the last millimetre gives the direction.
+    const CPointList bent{{0, 0}, {1000, 0}, {1000, 60}};
+    EXPECT_EQ(PointAtDistanceFromPosExtend(100, bent, bent.GetHeadPosition(), 1160.0, out), 1);
+    EXPECT_EQ(out, CPoint(1055, 143));  // 100 units along the chord (960, 0) -> (1000, 60)
+}
+
+TEST(WalkTest, FromLocatedPointOnOpen) {
+    const CPointList line{{0, 0}, {1000, 0}};
+    CPoint out;
+    // u = 100: the tolerance is 5 units; 6 units off fails, 4 succeeds.
+    EXPECT_EQ(PointAtDistanceOnOpen(100, line, 500, 6, 100.0, out), 0);
+    ASSERT_EQ(PointAtDistanceOnOpen(100, line, 500, 4, 100.0, out), 1);
+    EXPECT_EQ(out, CPoint(600, 3));  // from the query point itself, not (500, 0)
+    EXPECT_EQ(PointAtDistanceOnOpen(100, line, 500, 0, 600.0, out), 0);
+    EXPECT_EQ(out, CPoint(1000, 0));
+    EXPECT_EQ(PointAtDistanceOnOpenExtend(100, line, 500, 0, 600.0, out), 1);
+    EXPECT_EQ(out, CPoint(1100, 0));
+    EXPECT_EQ(PointAtDistanceOnOpenExtend(100, line, 500, 6, 10.0, out), 0);
+    // The caller's list is never changed.
+    EXPECT_EQ(line, (CPointList{{0, 0}, {1000, 0}}));
+
+    const CPointList steps{{0, 0}, {10, 0}, {20, 0}, {30, 0}};
+    EXPECT_EQ(VertexAtDistanceOnOpen(steps, 5, 0, 12.0, out), 1);
+    EXPECT_EQ(out, CPoint(20, 0));
+    EXPECT_EQ(VertexAtDistanceOnOpen(steps, 5, 0, -3.0, out), 1);
+    EXPECT_EQ(out, CPoint(0, 0));
+    EXPECT_EQ(VertexAtDistanceOnOpen(steps, 5, 0, 0.0, out), 1);
+    EXPECT_EQ(out, CPoint(5, 0));
+    EXPECT_EQ(VertexAtDistanceOnOpen(steps, 5, 0, 40.0, out), 0);
+    EXPECT_EQ(out, CPoint(30, 0));
+    EXPECT_EQ(VertexAtDistanceOnOpen(steps, 5, 9, 1.0, out), 0);
+}
+
+TEST(WalkTest, RoundClosedOutline) {
+    const CPointList square{{0, 0}, {100, 0}, {100, 100}, {0, 100}};
+    struct Case {
+        const char* name;
+        CPoint from;
+        double distance;
+        CPoint point;
+        CPoint vertex;
+    };
+    const Case cases[] = {
+        {"zero", {50, 0}, 0.0, {50, 0}, {50, 0}},
+        {"forwards", {50, 0}, 100.0, {100, 50}, {100, 100}},
+        {"across the closing side", {0, 50}, 100.0, {50, 0}, {100, 0}},
+        {"backwards", {50, 0}, -100.0, {0, 50}, {0, 100}},
+        {"one and a half laps", {50, 0}, 600.0, {50, 100}, {0, 100}},
+        {"many laps", {50, 0}, 400.0 * 1e12 + 200.0, {50, 100}, {0, 100}},
+        {"many laps back", {50, 0}, -(400.0 * 1e12 + 100.0), {0, 50}, {0, 100}},
+        {"query point off the outline", {50, 3}, 60.0, {100, 10}, {100, 100}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CPoint out(-1, -1);
+        EXPECT_EQ(PointAtDistanceOnClosed(square, c.from.x, c.from.y, c.distance, out), 1);
+        EXPECT_EQ(out, c.point);
+        EXPECT_EQ(VertexAtDistanceOnClosed(square, c.from.x, c.from.y, c.distance, out), 1);
+        EXPECT_EQ(out, c.vertex);
+    }
+    CPoint out(-1, -1);
+    EXPECT_EQ(PointAtDistanceOnClosed(square, 50, 9, 10.0, out), 0);
+    EXPECT_EQ(PointAtDistanceOnClosed(square, 50, 0, INFINITY, out), 0);
+    // An outline of zero length: the walk stops at once.
+    const CPointList dot{{7, 7}, {7, 7}, {7, 7}};
+    EXPECT_EQ(PointAtDistanceOnClosed(dot, 8, 7, 50.0, out), 1);
+    EXPECT_EQ(out, CPoint(8, 7));
+    EXPECT_EQ(VertexAtDistanceOnClosed(dot, 7, 7, 50.0, out), 1);
+    EXPECT_EQ(out, CPoint(7, 7));
+}
+
+TEST(WalkTest, FromEnds) {
+    const CPointList list{{0, 0}, {0, 0}, {100, 0}, {100, 100}};
+    CPoint out(-1, -1);
+    POSITION s = nullptr, v = nullptr, e = nullptr;
+    ASSERT_EQ(PointAtDistanceFromEnds(list, 50.0, out, s, v, e), 1);
+    EXPECT_EQ(out, CPoint(50, 0));
+    EXPECT_EQ(IndexOf(list, s), 1);  // the zero-length first segment is skipped
+    EXPECT_EQ(IndexOf(list, e), 2);
+    EXPECT_EQ(v, nullptr);
+    ASSERT_EQ(PointAtDistanceFromEnds(list, -50.0, out, s, v, e), 1);
+    EXPECT_EQ(out, CPoint(100, 50));
+    EXPECT_EQ(IndexOf(list, s), 2);  // list order: start nearer the head
+    EXPECT_EQ(IndexOf(list, e), 3);
+    ASSERT_EQ(PointAtDistanceFromEnds(list, 100.0, out, s, v, e), 1);
+    EXPECT_EQ(out, CPoint(100, 0));
+    EXPECT_EQ(IndexOf(list, v), 2);
+    // Short by less than 0.1: the end is reported, the result is 0 all the same.
+    EXPECT_EQ(PointAtDistanceFromEnds(list, 200.05, out, s, v, e), 0);
+    EXPECT_EQ(out, CPoint(100, 100));
+    EXPECT_EQ(IndexOf(list, v), 3);
+    EXPECT_EQ(IndexOf(list, s), 2);
+    EXPECT_EQ(PointAtDistanceFromEnds(list, -200.05, out, s, v, e), 0);
+    EXPECT_EQ(out, CPoint(0, 0));
+    EXPECT_EQ(IndexOf(list, v), 0);
+    EXPECT_EQ(IndexOf(list, e), 1);
+    out = CPoint(-1, -1);
+    EXPECT_EQ(PointAtDistanceFromEnds(list, 300.0, out, s, v, e), 0);
+    EXPECT_EQ(out, CPoint(-1, -1));
+}
+
+TEST(InsertByAxisTest, RisingAndFallingLists) {
+    struct Case {
+        const char* name;
+        CPointList list;
+        int c;
+        int index;
+        CPointList result;
+    };
+    const Case cases[] = {
+        {"between", {{0, 0}, {60, 0}, {100, 0}}, 50, 1, {{0, 0}, {50, 0}, {60, 0}, {100, 0}}},
+        {"on a vertex", {{0, 0}, {60, 0}, {100, 0}}, 60, 1, {{0, 0}, {60, 0}, {60, 0}, {100, 0}}},
+        {"before", {{0, 0}, {60, 0}, {100, 0}}, -10, 0, {{-10, 0}, {0, 0}, {60, 0}, {100, 0}}},
+        {"after", {{0, 0}, {60, 0}, {100, 0}}, 150, 4, {{0, 0}, {60, 0}, {100, 0}, {150, 0}}},
+        {"falling, before", {{100, 0}, {60, 0}, {0, 0}}, 150, 0, {{150, 0}, {100, 0}, {60, 0}, {0, 0}}},
+        {"falling, between", {{100, 0}, {60, 0}, {0, 0}}, 50, 2, {{100, 0}, {60, 0}, {50, 0}, {0, 0}}},
+        {"short list", {{3, 3}}, 50, 1, {{3, 3}, {50, 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CPointList list = c.list;
+        EXPECT_EQ(InsertPointByAxis(list, c.c, 0), c.index);
+        EXPECT_EQ(list, c.result);
+    }
+    CPointList vertical{{0, 0}, {1, 50}, {2, 100}};
+    EXPECT_EQ(InsertPointByAxis(vertical, 9, 75), 2);  // y dominates
+}
+
+}  // namespace
