@@ -15,7 +15,8 @@ std::int32_t CTNEnvironments::Open(const TNPiece* pPieces, std::int32_t pieceCou
     std::lock_guard lock(m_mutex);
     if (m_open.size() >= kMaxOpen) return 0;
     do {
-        m_lastHandle = m_lastHandle == std::numeric_limits<std::int32_t>::max() ? 1 : m_lastHandle + 1;
+        const bool wraps = m_lastHandle == std::numeric_limits<std::int32_t>::max();
+        m_lastHandle = wraps ? 1 : m_lastHandle + 1;
     } while (m_open.count(m_lastHandle) != 0);
     m_open.emplace(m_lastHandle, std::move(pieces));
     return m_lastHandle;
