@@ -28,6 +28,8 @@ std::set<std::string> ExportedNames(const std::string& library) {
     return names;
 }
 
+extern "C" std::int32_t VamOutlinesSeenFromC();
+
 // Restores the current folder when it goes.
 class CCurrentFolder {
 public:
@@ -45,6 +47,10 @@ TEST(BridgeLoadingTest, OnlyTheEntryPointsAreExported) {
     EXPECT_EQ(ExportedNames(VL_STANDIN_ENGINE_FILE),
               (std::set<std::string>{"Tessellon", "TessellonMOS", "GetTNEnvironment",
                                      "DeleteTNEnvironment"}));
+}
+
+TEST(BridgeLoadingTest, ThePublicHeaderServesCCallers) {
+    EXPECT_EQ(VamOutlinesSeenFromC(), 1);
 }
 
 TEST(BridgeLoadingTest, WithoutAnEngineEveryExportAnswersNotAvailable) {
