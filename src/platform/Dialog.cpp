@@ -1,0 +1,192 @@
+// The modal dialog base, the program-wide runner and the data exchange
+// functions.
+#include "platform/Dialog.h"
+#include "platform/MessageReporter.h"
+
+#include <atomic>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <string_view>
+
+namespace {
+
+std::atomic<CDialogRunner*> g_dialogRunner{nullptr};
+
+// Thrown by CDataExchange::Fail, caught by UpdateData: it never leaves it.
+struct CDataExchangeFailure {};
+
+std::string_view Trim(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+    return s;
+}
+
+// Whole text as a number: blanks around it and a leading '+' are allowed.
+template <class T>
+bool ParseNumber(std::string_view text, T* value) {
+    std::string_view s = Trim(text);
+    if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+    if (s.empty()) return false;
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), *value);
+    return ec == std::errc() && end == s.data() + s.size();
+}
+
+std::string FormatDouble(double value) {
+    char buf[64];
+    // Fifteen significant digits: every decimal a user types comes back as typed.
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 15);
+    return ec == std::errc() ? std::string(buf, end) : std::string("0");
+}
+
+[[noreturn]] void FailWith(CDataExchange* pDX, const std::string& message) {
+    VLMessageBox(message, MB_OK | MB_ICONEXCLAMATION);
+    pDX->Fail();
+}
+
+}  // namespace
+
+CDialogSite* CDataExchange::Site() const {
+    CDialogSite* site = m_pDlgWnd ? m_pDlgWnd->GetSite() : nullptr;
+    return site && site->ExchangesData() ? site : nullptr;
+}
+
+void CDataExchange::Fail() { throw CDataExchangeFailure{}; }
+
+int CDialog::DoModal() {
+    CDialogRunner* runner = GetDialogRunner();
+    if (!runner) {
+        std::fprintf(stderr, "dialog %u: no dialog runner installed\n", m_nID);
+        return -1;
+    }
+    return runner->RunModal(*this);
+}
+
+BOOL CDialog::OnInitDialog() {
+    UpdateData(FALSE);
+    return TRUE;
+}
+
+void CDialog::OnOK() {
+    if (UpdateData(TRUE)) EndDialog(IDOK);
+}
+
+void CDialog::OnCancel() { EndDialog(IDCANCEL); }
+
+void CDialog::DoDataExchange(CDataExchange*) {}
+
+BOOL CDialog::UpdateData(BOOL saveAndValidate) {
+    CDataExchange dx(this, saveAndValidate != FALSE);
+    try {
+        DoDataExchange(&dx);
+    } catch (const CDataExchangeFailure&) {
+        return FALSE;
+    }
+    return TRUE;
+}
+
+void CDialog::EndDialog(int result) {
+    m_nResult = result;
+    m_bEnded = true;
+    if (m_pSite) m_pSite->EndModal(result);
+}
+
+void CDialog::AttachSite(CDialogSite* site) {
+    if (site) {
+        m_nResult = -1;
+        m_bEnded = false;
+    }
+    m_pSite = site;
+}
+
+std::string CDialog::GetDlgItemText(int id) const { return m_pSite ? m_pSite->GetText(id) : std::string(); }
+
+void CDialog::SetDlgItemText(int id, const std::string& utf8) {
+    if (m_pSite) m_pSite->SetText(id, utf8);
+}
+
+int CDialog::GetDlgItemInt(int id, BOOL* translated) const {
+    int value = 0;
+    bool ok = ParseNumber(GetDlgItemText(id), &value);
+    if (translated) *translated = ok ? TRUE : FALSE;
+    return ok ? value : 0;
+}
+
+void CDialog::SetDlgItemInt(int id, int value) { SetDlgItemText(id, std::to_string(value)); }
+
+UINT CDialog::IsDlgButtonChecked(int id) const {
+    return m_pSite ? static_cast<UINT>(m_pSite->GetCheck(id)) : 0;
+}
+
+void CDialog::CheckDlgButton(int id, UINT check) {
+    if (m_pSite) m_pSite->SetCheck(id, static_cast<int>(check));
+}
+
+void CDialog::EnableDlgItem(int id, bool enable) {
+    if (m_pSite) m_pSite->EnableControl(id, enable);
+}
+
+void CDialog::ShowDlgItem(int id, bool show) {
+    if (m_pSite) m_pSite->ShowControl(id, show);
+}
+
+CDialogRunner* GetDialogRunner() { return g_dialogRunner.load(); }
+
+CDialogRunner* SetDialogRunner(CDialogRunner* runner) { return g_dialogRunner.exchange(runner); }
+
+void DDX_Text(CDataExchange* pDX, int id, std::string& value) {
+    CDialogSite* site = pDX->Site();
+    if (!site) return;
+    if (pDX->m_bSaveAndValidate) value = site->GetText(id);
+    else site->SetText(id, value);
+}
+
+void DDX_Text(CDataExchange* pDX, int id, int& value) {
+    CDialogSite* site = pDX->Site();
+    if (!site) return;
+    if (!pDX->m_bSaveAndValidate) {
+        site->SetText(id, std::to_string(value));
+        return;
+    }
+    int parsed;
+    if (!ParseNumber(site->GetText(id), &parsed)) FailWith(pDX, "请输入一个整数。");
+    value = parsed;
+}
+
+void DDX_Text(CDataExchange* pDX, int id, double& value) {
+    CDialogSite* site = pDX->Site();
+    if (!site) return;
+    if (!pDX->m_bSaveAndValidate) {
+        site->SetText(id, FormatDouble(value));
+        return;
+    }
+    double parsed;
+    if (!ParseNumber(site->GetText(id), &parsed) || !std::isfinite(parsed)) FailWith(pDX, "请输入一个数字。");
+    value = parsed;
+}
+
+void DDX_Check(CDataExchange* pDX, int id, int& value) {
+    CDialogSite* site = pDX->Site();
+    if (!site) return;
+    if (pDX->m_bSaveAndValidate) value = site->GetCheck(id);
+    else site->SetCheck(id, value);
+}
+
+void DDX_CBIndex(CDataExchange* pDX, int id, int& index) {
+    CDialogSite* site = pDX->Site();
+    if (!site) return;
+    if (pDX->m_bSaveAndValidate) index = site->GetCurSel(id);
+    else site->SetCurSel(id, index);
+}
+
+void DDV_MinMaxInt(CDataExchange* pDX, int value, int minValue, int maxValue) {
+    if (!pDX->m_bSaveAndValidate || (value >= minValue && value <= maxValue)) return;
+    FailWith(pDX, "请输入一个介于 " + std::to_string(minValue) + " 和 " + std::to_string(maxValue) +
+                      " 之间的整数。");
+}
+
+void DDV_MinMaxDouble(CDataExchange* pDX, double value, double minValue, double maxValue) {
+    if (!pDX->m_bSaveAndValidate || (value >= minValue && value <= maxValue)) return;
+    FailWith(pDX, "请输入一个介于 " + FormatDouble(minValue) + " 和 " + FormatDouble(maxValue) +
+                      " 之间的数字。");
+}

@@ -1,0 +1,24 @@
+// The program's dialog runner: DoModal shows the dialog's thin Qt view, built
+// by the view factory registered for the dialog's id, and routes its OK and
+// Cancel to the dialog's handlers. Controls carry the object name "c<id>";
+// buttons named "c1" (IDOK) and "c2" (IDCANCEL) are wired by the runner.
+#pragma once
+
+#include "platform/Dialog.h"
+
+#include <functional>
+
+class QDialog;
+
+class CQtDialogRunner : public CDialogRunner {
+public:
+    // Fills the empty view (layout, controls, title) for the dialog; it may
+    // connect controls to the dialog's handlers for live previews.
+    using ViewFactory = std::function<void(QDialog& view, CDialog& dlg)>;
+
+    static void RegisterView(UINT id, ViewFactory factory);
+    static bool HasView(UINT id);
+
+    // Without a view for the id: an error on standard error and -1.
+    int RunModal(CDialog& dlg) override;
+};

@@ -1,0 +1,68 @@
+// The scripted dialog runner and its in-memory controls.
+#include "platform/ScriptDialogRunner.h"
+
+std::string CScriptDialogSite::GetText(int id) const {
+    auto it = m_controls.find(id);
+    return it == m_controls.end() ? std::string() : it->second.text;
+}
+
+int CScriptDialogSite::GetCheck(int id) const {
+    auto it = m_controls.find(id);
+    return it == m_controls.end() ? 0 : it->second.check;
+}
+
+int CScriptDialogSite::GetCurSel(int id) const {
+    auto it = m_controls.find(id);
+    return it == m_controls.end() ? -1 : it->second.curSel;
+}
+
+void CScriptDialogSite::ResetContent(int id) {
+    CControl& c = m_controls[id];
+    c.items.clear();
+    c.curSel = -1;
+}
+
+CScriptDialogSite::CControl CScriptDialogSite::Control(int id) const {
+    auto it = m_controls.find(id);
+    return it == m_controls.end() ? CControl{} : it->second;
+}
+
+CScriptDialogRunner::CScriptDialogRunner() : m_previous(SetDialogRunner(this)) {}
+
+CScriptDialogRunner::~CScriptDialogRunner() { SetDialogRunner(m_previous); }
+
+void CScriptDialogRunner::Expect(UINT id, Script script) {
+    m_scripts.push_back({id, std::move(script)});
+}
+
+int CScriptDialogRunner::RunModal(CDialog& dlg) {
+    UINT id = dlg.GetDialogId();
+    m_opened.push_back(id);
+    CScriptDialogSite site(m_bExchange);
+    dlg.AttachSite(&site);
+    dlg.OnInitDialog();
+    if (!dlg.IsEnded()) {
+        if (!m_scripts.empty() && m_scripts.front().id == id) {
+            // Popped first: the script may open further dialogs, answered by
+            // the scripts queued after it.
+            Script script = std::move(m_scripts.front().script);
+            m_scripts.pop_front();
+            script(dlg, site);
+            if (!dlg.IsEnded()) {
+                NoteProblem("dialog " + std::to_string(id) + " was left open by its script");
+                dlg.EndDialog(IDCANCEL);
+            }
+        } else {
+            if (!m_scripts.empty())
+                NoteProblem("dialog " + std::to_string(id) + " opened where dialog " +
+                            std::to_string(m_scripts.front().id) + " was expected");
+            else if (!m_bUnscriptedAllowed)
+                NoteProblem("dialog " + std::to_string(id) + " opened without a script");
+            if (m_nDefaultAnswer == IDOK) dlg.OnOK();
+            if (!dlg.IsEnded()) dlg.OnCancel();
+            if (!dlg.IsEnded()) dlg.EndDialog(IDCANCEL);
+        }
+    }
+    dlg.AttachSite(nullptr);
+    return dlg.GetResult();
+}

@@ -1,0 +1,106 @@
+// The dialog runner of the tests: each modal dialog is answered by the next
+// script in a queue, which sets the dialog's members and calls OnOK or
+// OnCancel. Members are the truth here: data exchange leaves them alone, and
+// validation (DDV) still runs on OK. Installs itself while it lives.
+#pragma once
+
+#include "platform/Dialog.h"
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+// Controls kept in memory for the script runner: what a handler sets can be
+// read back, by the dialog or by the test. ExchangesData is false unless a
+// test turns it on to exercise a dialog's DDX on the stored texts.
+class CScriptDialogSite : public CDialogSite {
+public:
+    struct CControl {
+        std::string text;
+        int check = 0;
+        int curSel = -1;
+        std::vector<std::string> items;
+        bool enabled = true;
+        bool visible = true;
+    };
+
+    explicit CScriptDialogSite(bool exchangesData = false) : m_bExchange(exchangesData) {}
+    bool ExchangesData() const override { return m_bExchange; }
+    bool HasControl(int id) const override { return m_controls.count(id) != 0; }
+    std::string GetText(int id) const override;
+    void SetText(int id, const std::string& utf8) override { m_controls[id].text = utf8; }
+    int GetCheck(int id) const override;
+    void SetCheck(int id, int check) override { m_controls[id].check = check; }
+    int GetCurSel(int id) const override;
+    void SetCurSel(int id, int index) override { m_controls[id].curSel = index; }
+    void ResetContent(int id) override;
+    void AddString(int id, const std::string& utf8) override { m_controls[id].items.push_back(utf8); }
+    void EnableControl(int id, bool enable) override { m_controls[id].enabled = enable; }
+    void ShowControl(int id, bool show) override { m_controls[id].visible = show; }
+    void EndModal(int) override {}
+    // A control as the dialog left it (an empty one when never touched).
+    CControl Control(int id) const;
+
+private:
+    bool m_bExchange;
+    std::map<int, CControl> m_controls;
+};
+
+class CScriptDialogRunner : public CDialogRunner {
+public:
+    using Script = std::function<void(CDialog& dlg, CScriptDialogSite& site)>;
+
+    CScriptDialogRunner();
+    ~CScriptDialogRunner() override;
+    CScriptDialogRunner(const CScriptDialogRunner&) = delete;
+    CScriptDialogRunner& operator=(const CScriptDialogRunner&) = delete;
+
+    // Answers the next dialog, which must have this id.
+    void Expect(UINT id, Script script);
+    // The same for a dialog of class T: the script gets it as a T.
+    template <class T, class F>
+    void ExpectDialog(UINT id, F script) {
+        Expect(id, [this, id, script](CDialog& dlg, CScriptDialogSite& site) {
+            if (T* typed = dynamic_cast<T*>(&dlg)) {
+                if constexpr (std::is_invocable_v<F, T&, CScriptDialogSite&>) script(*typed, site);
+                else script(*typed);
+            } else {
+                NoteProblem("dialog " + std::to_string(id) + " is not of the expected class");
+            }
+        });
+    }
+    // A dialog with no script left: IDOK runs OnOK, anything else OnCancel
+    // (the initial choice). Either way it is noted as a problem unless
+    // SetUnscriptedAllowed(true).
+    void SetDefaultAnswer(int answer) { m_nDefaultAnswer = answer; }
+    void SetUnscriptedAllowed(bool allowed) { m_bUnscriptedAllowed = allowed; }
+    // Let data exchange use the stored control texts.
+    void SetExchangesData(bool exchange) { m_bExchange = exchange; }
+
+    int RunModal(CDialog& dlg) override;
+
+    // Ids of the dialogs run, in order.
+    const std::vector<UINT>& Opened() const { return m_opened; }
+    std::size_t PendingScripts() const { return m_scripts.size(); }
+    // Scripts that did not fit: an unexpected id, a dialog left open, a
+    // dialog without a script. Empty when every dialog went as scripted.
+    const std::vector<std::string>& Problems() const { return m_problems; }
+
+private:
+    void NoteProblem(std::string text) { m_problems.push_back(std::move(text)); }
+
+    struct CEntry {
+        UINT id;
+        Script script;
+    };
+    std::deque<CEntry> m_scripts;
+    std::vector<UINT> m_opened;
+    std::vector<std::string> m_problems;
+    int m_nDefaultAnswer = IDCANCEL;
+    bool m_bUnscriptedAllowed = false;
+    bool m_bExchange = false;
+    CDialogRunner* m_previous;
+};

@@ -1,0 +1,200 @@
+// The Qt backends of the message reporter and the dialog runner, driven on the
+// offscreen platform: a timer finds the modal window and works it as a user.
+#include "platform/QtDialogRunner.h"
+#include "platform/QtMessageReporter.h"
+#include "platform/RecordingReporter.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QKeyEvent>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <functional>
+#include <thread>
+
+namespace {
+
+constexpr UINT IDD_TEST = 900;
+constexpr UINT IDD_UNKNOWN = 901;
+constexpr int IDC_NAME = 1001;
+constexpr int IDC_WIDTH = 1002;
+constexpr int IDC_BOTH_SIDES = 1004;
+constexpr int IDC_KIND = 1005;
+
+// Runs act on the next modal window that shows up (polling, so it also finds
+// boxes opened from inside nested event loops).
+void WhenModal(std::function<void(QWidget*)> act) {
+    auto* timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, [timer, act] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible()) return;
+        timer->stop();
+        timer->deleteLater();
+        act(modal);
+    });
+    timer->start(5);
+}
+
+void PressEscape(QWidget* w) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(w, &press);
+}
+
+template <class T>
+T* Control(QWidget* view, int id) {
+    T* w = view->findChild<T*>(QStringLiteral("c%1").arg(id));
+    EXPECT_NE(w, nullptr) << "control " << id;
+    return w;
+}
+
+class CTestDlg : public CDialog {
+public:
+    CTestDlg(UINT id = IDD_TEST) : CDialog(id) {}
+    std::string m_strName = "front";
+    int m_nWidth = 10;
+    int m_bBothSides = 0;
+    int m_nKind = 1;
+
+    BOOL OnInitDialog() override {
+        for (const char* k : {"none", "straight", "curved"}) GetSite()->AddString(IDC_KIND, k);
+        return CDialog::OnInitDialog();
+    }
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override {
+        DDX_Text(pDX, IDC_NAME, m_strName);
+        DDX_Text(pDX, IDC_WIDTH, m_nWidth);
+        DDX_Check(pDX, IDC_BOTH_SIDES, m_bBothSides);
+        DDX_CBIndex(pDX, IDC_KIND, m_nKind);
+    }
+};
+
+class QtDialogTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_previous = SetDialogRunner(&m_runner);
+        CQtDialogRunner::RegisterView(IDD_TEST, [](QDialog& view, CDialog&) {
+            view.setWindowTitle(QStringLiteral("偏移"));
+            auto* layout = new QVBoxLayout(&view);
+            auto add = [&](QWidget* w, int id) {
+                w->setObjectName(QStringLiteral("c%1").arg(id));
+                layout->addWidget(w);
+            };
+            add(new QLineEdit, IDC_NAME);
+            add(new QLineEdit, IDC_WIDTH);
+            add(new QCheckBox(QStringLiteral("both sides")), IDC_BOTH_SIDES);
+            add(new QComboBox, IDC_KIND);
+            add(new QPushButton(QStringLiteral("OK")), IDOK);
+            add(new QPushButton(QStringLiteral("Cancel")), IDCANCEL);
+        });
+    }
+    void TearDown() override { SetDialogRunner(m_previous); }
+
+    CQtDialogRunner m_runner;
+    CDialogRunner* m_previous = nullptr;
+};
+
+}  // namespace
+
+TEST_F(QtDialogTest, OkTakesTheControlsIntoTheMembers) {
+    WhenModal([](QWidget* view) {
+        EXPECT_EQ(view->windowTitle(), QStringLiteral("偏移"));
+        EXPECT_EQ(Control<QLineEdit>(view, IDC_NAME)->text(), QStringLiteral("front"));
+        EXPECT_EQ(Control<QComboBox>(view, IDC_KIND)->currentIndex(), 1);
+        Control<QLineEdit>(view, IDC_NAME)->setText(QStringLiteral("后片"));
+        Control<QLineEdit>(view, IDC_WIDTH)->setText(QStringLiteral("25"));
+        Control<QCheckBox>(view, IDC_BOTH_SIDES)->setChecked(true);
+        Control<QComboBox>(view, IDC_KIND)->setCurrentIndex(2);
+        Control<QPushButton>(view, IDOK)->click();
+    });
+    CTestDlg dlg;
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(dlg.m_strName, "后片");
+    EXPECT_EQ(dlg.m_nWidth, 25);
+    EXPECT_EQ(dlg.m_bBothSides, 1);
+    EXPECT_EQ(dlg.m_nKind, 2);
+    EXPECT_EQ(dlg.GetSite(), nullptr);
+}
+
+TEST_F(QtDialogTest, BadInputKeepsTheDialogOpenAndCancelLeavesTheMembers) {
+    CRecordingReporter reporter;
+    WhenModal([&](QWidget* view) {
+        Control<QLineEdit>(view, IDC_NAME)->setText(QStringLiteral("changed"));
+        Control<QLineEdit>(view, IDC_WIDTH)->setText(QStringLiteral("wide"));
+        Control<QPushButton>(view, IDOK)->click();
+        EXPECT_TRUE(view->isVisible());
+        EXPECT_EQ(reporter.Count(), 1u);
+        PressEscape(view);
+    });
+    CTestDlg dlg;
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    // The exchange stopped at the bad field; Cancel took nothing further.
+    EXPECT_EQ(dlg.m_nWidth, 10);
+    EXPECT_EQ(reporter.Last().text, "请输入一个整数。");
+}
+
+TEST_F(QtDialogTest, DialogWithoutViewDoesNotRun) {
+    CTestDlg dlg(IDD_UNKNOWN);
+    EXPECT_FALSE(CQtDialogRunner::HasView(IDD_UNKNOWN));
+    EXPECT_EQ(dlg.DoModal(), -1);
+}
+
+TEST(QtMessageReporterTest, ButtonsIconAndAnswer) {
+    CQtMessageReporter reporter;
+    struct Case {
+        const char* name;
+        UINT flags;
+        QMessageBox::Icon icon;
+        QMessageBox::StandardButton press;
+        int answer;
+    };
+    const Case cases[] = {
+        {"yes/no, No pressed", MB_YESNO | MB_ICONQUESTION, QMessageBox::Question, QMessageBox::No, IDNO},
+        {"ok/cancel, OK pressed", MB_OKCANCEL | MB_ICONWARNING, QMessageBox::Warning, QMessageBox::Ok, IDOK},
+        {"yes/no/cancel, Escape", MB_YESNOCANCEL | MB_ICONERROR, QMessageBox::Critical, QMessageBox::NoButton,
+         IDCANCEL},
+        {"default button", MB_YESNO | MB_DEFBUTTON2, QMessageBox::NoIcon, QMessageBox::Default, IDNO},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WhenModal([&](QWidget* w) {
+            auto* box = qobject_cast<QMessageBox*>(w);
+            ASSERT_NE(box, nullptr);
+            EXPECT_EQ(box->windowTitle(), QStringLiteral("纸样"));
+            EXPECT_EQ(box->text(), QStringLiteral("是否翻转该纸样?"));
+            EXPECT_EQ(box->icon(), c.icon);
+            if (c.press == QMessageBox::NoButton) PressEscape(box);
+            else if (c.press == QMessageBox::Default) box->defaultButton()->click();
+            else box->button(c.press)->click();
+        });
+        EXPECT_EQ(reporter.MessageBox("是否翻转该纸样?", "纸样", c.flags), c.answer);
+    }
+}
+
+TEST(QtMessageReporterTest, BoxFromAWorkerThreadIsShownByTheUiThread) {
+    CQtMessageReporter reporter;
+    std::atomic<int> answer{0};
+    std::atomic<bool> done{false};
+    WhenModal([](QWidget* w) {
+        auto* box = qobject_cast<QMessageBox*>(w);
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->thread(), QApplication::instance()->thread());
+        box->button(QMessageBox::Yes)->click();
+    });
+    std::thread worker([&] {
+        answer = reporter.MessageBox("from the worker", "Varnolith", MB_YESNO);
+        done = true;
+    });
+    while (!done) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    worker.join();
+    EXPECT_EQ(answer.load(), IDYES);
+}
