@@ -75,9 +75,10 @@ void CArchive::Flush() {
     if (!m_pFile) return;
     if (IsStoring()) {
         FlushBuffer();
-    } else if (m_cur < m_end) {
-        m_pFile->Seek(-static_cast<LONGLONG>(m_end - m_cur), CFile::current);
+    } else {
+        if (m_cur < m_end) m_pFile->Seek(-static_cast<LONGLONG>(m_end - m_cur), CFile::current);
         m_cur = m_end = 0;
+        m_bFileLeftKnown = false;
     }
 }
 
@@ -89,6 +90,13 @@ void CArchive::Close() {
 void CArchive::Abort() {
     m_pFile = nullptr;
     m_cur = m_end = 0;
+    m_bFileLeftKnown = false;
+}
+
+UINT CArchive::ReadFromFile(void* buffer, UINT count) {
+    UINT n = m_pFile->Read(buffer, count);
+    if (m_bFileLeftKnown) m_fileLeft = n < m_fileLeft ? m_fileLeft - n : 0;
+    return n;
 }
 
 UINT CArchive::Read(void* buffer, UINT count) {
@@ -101,12 +109,12 @@ UINT CArchive::Read(void* buffer, UINT count) {
             UINT want = count - done;
             // Large blocks go straight from the file.
             if (want >= m_buffer.size()) {
-                UINT n = m_pFile->Read(out + done, want);
+                UINT n = ReadFromFile(out + done, want);
                 done += n;
                 break;
             }
             m_cur = 0;
-            m_end = m_pFile->Read(m_buffer.data(), static_cast<UINT>(m_buffer.size()));
+            m_end = ReadFromFile(m_buffer.data(), static_cast<UINT>(m_buffer.size()));
             if (m_end == 0) break;
         }
         std::size_t n = std::min<std::size_t>(count - done, m_end - m_cur);
@@ -138,7 +146,11 @@ void CArchive::Write(const void* buffer, UINT count) {
 
 ULONGLONG CArchive::GetBytesLeft() const {
     if (!m_pFile || IsStoring()) return 0;
-    return (m_end - m_cur) + m_pFile->GetBytesLeft();
+    if (!m_bFileLeftKnown) {
+        m_fileLeft = m_pFile->GetBytesLeft();
+        m_bFileLeftKnown = true;
+    }
+    return (m_end - m_cur) + m_fileLeft;
 }
 
 void CArchive::EnsureBytesLeft(ULONGLONG bytes) const {
@@ -154,6 +166,11 @@ void CArchive::CheckCount(LONGLONG count, ULONGLONG minBytesEach) const {
 
 template <class T>
 CArchive& CArchive::WriteValue(T v) {
+    if (m_pFile && IsStoring() && m_cur + sizeof(T) <= m_buffer.size()) {
+        ToLittleEndian(v, m_buffer.data() + m_cur);
+        m_cur += sizeof(T);
+        return *this;
+    }
     BYTE bytes[sizeof(T)];
     ToLittleEndian(v, bytes);
     Write(bytes, sizeof bytes);
@@ -258,6 +275,7 @@ std::string CArchive::ReadCString() {
     }
     ULONGLONG bytes = wide ? len * 2 : len;
     // Checked before allocating: a hostile length never reserves memory.
+    if (bytes > 0xFFFFFFFFu) Throw(CArchiveException::badLength);
     EnsureBytesLeft(bytes);
     std::string raw(static_cast<std::size_t>(bytes), '\0');
     ReadFully(raw.data(), static_cast<UINT>(bytes));

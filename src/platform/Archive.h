@@ -116,12 +116,18 @@ private:
     CArchive& ReadValue(T& v);
     [[noreturn]] void Throw(int cause) const;
     void FlushBuffer();
+    UINT ReadFromFile(void* buffer, UINT count);
 
     CFile* m_pFile;
     bool m_loading;
     std::vector<BYTE> m_buffer;
     std::size_t m_cur = 0;  // next byte to read or write in m_buffer
     std::size_t m_end = 0;  // loading: end of the bytes read into m_buffer
+    // Loading: bytes of the file after what the buffer holds, asked of the
+    // file once and then counted down, since the file stays the archive's
+    // while it reads; Flush makes it ask again.
+    mutable ULONGLONG m_fileLeft = 0;
+    mutable bool m_bFileLeftKnown = false;
 };
 
 // Points, sizes and rectangles: their LONG fields in order.

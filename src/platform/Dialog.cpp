@@ -39,6 +39,14 @@ std::string FormatDouble(double value) {
     return ec == std::errc() ? std::string(buf, end) : std::string("0");
 }
 
+// The site to exchange one control with. A control the view lacks is left
+// out when saving, so its member keeps its value instead of failing as empty.
+CDialogSite* ExchangeSite(CDataExchange* pDX, int id) {
+    CDialogSite* site = pDX->Site();
+    if (site && pDX->m_bSaveAndValidate && !site->HasControl(id)) return nullptr;
+    return site;
+}
+
 [[noreturn]] void FailWith(CDataExchange* pDX, const std::string& message) {
     VLMessageBox(message, MB_OK | MB_ICONEXCLAMATION);
     pDX->Fail();
@@ -135,14 +143,14 @@ CDialogRunner* GetDialogRunner() { return g_dialogRunner.load(); }
 CDialogRunner* SetDialogRunner(CDialogRunner* runner) { return g_dialogRunner.exchange(runner); }
 
 void DDX_Text(CDataExchange* pDX, int id, std::string& value) {
-    CDialogSite* site = pDX->Site();
+    CDialogSite* site = ExchangeSite(pDX, id);
     if (!site) return;
     if (pDX->m_bSaveAndValidate) value = site->GetText(id);
     else site->SetText(id, value);
 }
 
 void DDX_Text(CDataExchange* pDX, int id, int& value) {
-    CDialogSite* site = pDX->Site();
+    CDialogSite* site = ExchangeSite(pDX, id);
     if (!site) return;
     if (!pDX->m_bSaveAndValidate) {
         site->SetText(id, std::to_string(value));
@@ -154,7 +162,7 @@ void DDX_Text(CDataExchange* pDX, int id, int& value) {
 }
 
 void DDX_Text(CDataExchange* pDX, int id, double& value) {
-    CDialogSite* site = pDX->Site();
+    CDialogSite* site = ExchangeSite(pDX, id);
     if (!site) return;
     if (!pDX->m_bSaveAndValidate) {
         site->SetText(id, FormatDouble(value));
@@ -166,14 +174,14 @@ void DDX_Text(CDataExchange* pDX, int id, double& value) {
 }
 
 void DDX_Check(CDataExchange* pDX, int id, int& value) {
-    CDialogSite* site = pDX->Site();
+    CDialogSite* site = ExchangeSite(pDX, id);
     if (!site) return;
     if (pDX->m_bSaveAndValidate) value = site->GetCheck(id);
     else site->SetCheck(id, value);
 }
 
 void DDX_CBIndex(CDataExchange* pDX, int id, int& index) {
-    CDialogSite* site = pDX->Site();
+    CDialogSite* site = ExchangeSite(pDX, id);
     if (!site) return;
     if (pDX->m_bSaveAndValidate) index = site->GetCurSel(id);
     else site->SetCurSel(id, index);

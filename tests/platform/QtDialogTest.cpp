@@ -29,6 +29,7 @@ constexpr int IDC_NAME = 1001;
 constexpr int IDC_WIDTH = 1002;
 constexpr int IDC_BOTH_SIDES = 1004;
 constexpr int IDC_KIND = 1005;
+constexpr int IDC_NOT_IN_VIEW = 1006;
 
 // Runs act on the next modal window that shows up (polling, so it also finds
 // boxes opened from inside nested event loops).
@@ -63,6 +64,7 @@ public:
     int m_nWidth = 10;
     int m_bBothSides = 0;
     int m_nKind = 1;
+    int m_nHidden = 77;
 
     BOOL OnInitDialog() override {
         for (const char* k : {"none", "straight", "curved"}) GetSite()->AddString(IDC_KIND, k);
@@ -75,6 +77,7 @@ protected:
         DDX_Text(pDX, IDC_WIDTH, m_nWidth);
         DDX_Check(pDX, IDC_BOTH_SIDES, m_bBothSides);
         DDX_CBIndex(pDX, IDC_KIND, m_nKind);
+        DDX_Text(pDX, IDC_NOT_IN_VIEW, m_nHidden);
     }
 };
 
@@ -122,6 +125,7 @@ TEST_F(QtDialogTest, OkTakesTheControlsIntoTheMembers) {
     EXPECT_EQ(dlg.m_nWidth, 25);
     EXPECT_EQ(dlg.m_bBothSides, 1);
     EXPECT_EQ(dlg.m_nKind, 2);
+    EXPECT_EQ(dlg.m_nHidden, 77);  // no control for it in the view
     EXPECT_EQ(dlg.GetSite(), nullptr);
 }
 
