@@ -8,3 +8,5 @@
 #include "geometry/LengthUnits.h"
 #include "geometry/PolylineLocate.h"
 #include "geometry/TextMeasure.h"
+#include "geometry/ViewDraw.h"
+#include "geometry/MarkerText.h"

@@ -90,6 +90,8 @@ int RoundClamp(double v) {
     return static_cast<int>(b);  // in range here: truncation towards zero
 }
 
+CPoint AddClamped(const CPoint& p, double dx, double dy) { return {RoundClamp(p.x + dx), RoundClamp(p.y + dy)}; }
+
 CPoint ScalePoint(const CPoint& p, double f) { return {RoundClamp(p.x * f), RoundClamp(p.y * f)}; }
 
 CPoint OffsetScalePoint(const CPoint& p, const CSize& offset, double f) {

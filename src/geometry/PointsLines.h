@@ -13,6 +13,9 @@
 // 2147483646, one below -2147483648 gives -2147483647, NaN gives -2147483647.
 int RoundClamp(double v);
 
+// p moved by (dx, dy), each coordinate through RoundClamp: sums near the int
+// range clamp instead of wrapping.
+CPoint AddClamped(const CPoint& p, double dx, double dy);
 CPoint ScalePoint(const CPoint& p, double f);
 // The offset is added in integers (64 bits) before scaling.
 CPoint OffsetScalePoint(const CPoint& p, const CSize& offset, double f);

@@ -20,11 +20,6 @@ double Len(const CPoint& a, const CPoint& b) {
 
 double Dist2(double x1, double y1, double x2, double y2) { return (x2 - x1) * (x2 - x1) + (y2 - y1) * (y2 - y1); }
 
-// c + d with the sum clamped as RoundClamp clamps.
-CPoint Moved(const CPoint& c, int dx, int dy) {
-    return {RoundClamp(static_cast<double>(c.x) + dx), RoundClamp(static_cast<double>(c.y) + dy)};
-}
-
 // The segment at a vertex: the one starting there, or the last one at the last point.
 void SegmentAtVertex(POSITION pos, POSITION& segStart, POSITION& segEnd) {
     if (POSITION next = CPointList::NextPosition(pos)) {
@@ -90,7 +85,7 @@ CPoint Interpolate(const Walk& w, double d) {
     const double g = d >= 0 ? w.walked - d : d - w.walked;
     const double l = Len(w.prev, w.cur);
     if (l == 0.0) return w.cur;
-    return Moved(w.cur, RoundClamp((static_cast<double>(w.prev.x) - w.cur.x) * (g / l)),
+    return AddClamped(w.cur, RoundClamp((static_cast<double>(w.prev.x) - w.cur.x) * (g / l)),
                  RoundClamp((static_cast<double>(w.prev.y) - w.cur.y) * (g / l)));
 }
 
@@ -376,7 +371,7 @@ int PointAtDistanceFromPosExtend(int u, const CPointList& list, POSITION start, 
         out = e;  // no direction to continue in
         return 1;
     }
-    out = Moved(e, RoundClamp((static_cast<double>(e.x) - f.x) / l * r),
+    out = AddClamped(e, RoundClamp((static_cast<double>(e.x) - f.x) / l * r),
                 RoundClamp((static_cast<double>(e.y) - f.y) / l * r));
     return 1;
 }
@@ -408,7 +403,7 @@ int PointAtDistanceOnClosed(const CPointList& list, int x, int y, double distanc
     const double g = d >= 0 ? w.walked - d : d - w.walked;
     const double l = Len(w.prev, w.cur);
     if (g > 0 && l > 0) {
-        out = Moved(w.cur, RoundClamp(g / l * (static_cast<double>(w.prev.x) - w.cur.x)),
+        out = AddClamped(w.cur, RoundClamp(g / l * (static_cast<double>(w.prev.x) - w.cur.x)),
                     RoundClamp(g / l * (static_cast<double>(w.prev.y) - w.cur.y)));
     } else {
         out = w.cur;
@@ -431,7 +426,7 @@ int PointAtDistanceFromEnds(const CPointList& list, double distance, CPoint& out
         if (m == 0.0) continue;
         if (walked + m >= target) {
             const double rest = target - walked;
-            out = Moved(a, RoundClamp((static_cast<double>(b.x) - a.x) / m * rest),
+            out = AddClamped(a, RoundClamp((static_cast<double>(b.x) - a.x) / m * rest),
                         RoundClamp((static_cast<double>(b.y) - a.y) / m * rest));
             segStart = forwards ? s : e;
             segEnd = forwards ? e : s;

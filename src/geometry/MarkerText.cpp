@@ -1,0 +1,435 @@
+// Marker, outline and text drawing. Markers keep their pixel size at every
+// zoom. GDI objects made for a call are deselected and deleted before it
+// returns; OpenGL smoothing switched off for crisp markers is switched on
+// again, as the design view keeps it on while it paints.
+#include "geometry/MarkerText.h"
+
+#include "geometry/GeomConst.h"
+#include "geometry/PointsLines.h"
+#include "geometry/TextMeasure.h"
+#include "geometry/ViewDraw.h"
+#include "platform/Dc.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+void GLColour(COLORREF c) {
+    glColor3ub(static_cast<GLubyte>(GetRValue(c)), static_cast<GLubyte>(GetGValue(c)),
+               static_cast<GLubyte>(GetBValue(c)));
+}
+
+CPoint Turned(int mx, int my, int cx, int cy, double sinA, double cosA) {
+    CPoint p(mx, my);
+    RotatePointInPlace(p, cx, cy, sinA, cosA);
+    return p;
+}
+
+// Two GDI strokes with a solid one-pixel pen of the colour.
+void GdiStrokes(CDC* dc, COLORREF colour, const CPoint (&strokes)[2][2]) {
+    CPen pen(0, 1, colour);
+    CPen* old = dc->SelectObject(&pen);
+    for (const auto& s : strokes) {
+        dc->MoveTo(s[0]);
+        dc->LineTo(s[1]);
+    }
+    if (old) dc->SelectObject(old);
+    pen.DeleteObject();
+}
+
+void GLStrokes(COLORREF colour, const CDPoint (&strokes)[2][2]) {
+    glLineWidth(1.0f);
+    GLColour(colour);
+    for (const auto& s : strokes) {
+        glBegin(GL_LINE_STRIP);
+        glVertex2d(s[0].x, s[0].y);
+        glVertex2d(s[1].x, s[1].y);
+        glEnd();
+    }
+}
+
+// Half the edge of a square marker: (n - 1) / 2 rounded away from zero, at least 1.
+int SquareHalf(int size) { return size <= 1 ? 1 : RoundClamp((size - 1) / 2.0); }
+
+// Angle step of a sampled dot or circle by its radius in pixels.
+int CircleStep(double r) { return r < 10 ? 18 : r < 20 ? 10 : 5; }
+
+// The single pixels of the small OpenGL dots, rows from top to bottom.
+void GLSmallDot(int sx, int sy, int r) {
+    glBegin(GL_POINTS);
+    if (r <= 1) {
+        const int offsets[5][2] = {{0, 0}, {-1, 0}, {1, 0}, {0, -1}, {0, 1}};
+        for (const auto& o : offsets) glVertex2i(sx + o[0], sy + o[1]);
+    } else {
+        // Half widths of the rows dy = -r .. r.
+        static const int kRows3[7] = {1, 2, 3, 3, 3, 2, 1};
+        static const int kRows2[5] = {1, 2, 2, 2, 1};
+        const int* rows = r == 2 ? kRows2 : kRows3;
+        const int rr = r == 2 ? 2 : 3;
+        for (int dy = -rr; dy <= rr; ++dy)
+            for (int dx = -rows[dy + rr]; dx <= rows[dy + rr]; ++dx) glVertex2i(sx + dx, sy + dy);
+    }
+    glEnd();
+}
+
+// The GDI rectangle outline and the OpenGL line strip through the same five corners.
+void RectOutline(CDC* dc, const CRect& r, int style, float width, COLORREF colour) {
+    const CPoint corners[5] = {{r.left, r.top}, {r.right, r.top}, {r.right, r.bottom}, {r.left, r.bottom},
+                               {r.left, r.top}};
+    if (dc) {
+        CPen pen(style, GdiPenWidth(width), colour);
+        CPen* old = dc->SelectObject(&pen);
+        dc->MoveTo(corners[0]);
+        for (int i = 1; i < 5; ++i) dc->LineTo(corners[i]);
+        if (old) dc->SelectObject(old);
+        pen.DeleteObject();
+        return;
+    }
+    SetGLSmoothing(false);
+    SetGLLineStipple(style);
+    glLineWidth(width);
+    glBegin(GL_LINE_STRIP);
+    GLColour(colour);
+    for (const CPoint& c : corners) glVertex2i(c.x, c.y);
+    glEnd();
+    glDisable(GL_LINE_STIPPLE);
+    SetGLSmoothing(true);
+}
+
+CRect Ordered(int x1, int y1, int x2, int y2) {
+    return CRect(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2));
+}
+
+// The text font in pixels and the scale that restores the measured size.
+struct TextFont {
+    LOGFONT font;
+    double s = 1.0;
+    double theta = 0.0;
+};
+
+bool MakeTextFont(const LOGFONT& model, double k, TextFont& out) {
+    out.font = model;
+    out.font.lfHeight = RoundClamp(model.lfHeight / k);
+    if (std::abs(static_cast<long long>(out.font.lfHeight)) < 2) return false;
+    out.font.lfWidth = RoundClamp(model.lfWidth / k);
+    const double h = std::fabs(static_cast<double>(out.font.lfHeight));
+    const double w = std::fabs(static_cast<double>(out.font.lfWidth));
+    // Fonts beyond about 1000 pixels are drawn at 1000 and spaced at full size.
+    if (h > 1000 || w > 1000) {
+        out.s = std::max(h, w) / 1000;
+        out.font.lfHeight = RoundClamp(out.font.lfHeight / out.s);
+        out.font.lfWidth = RoundClamp(out.font.lfWidth / out.s);
+    }
+    out.theta = model.lfEscapement / 1800.0 * kPi;
+    return true;
+}
+
+// Line origins in model units: the lines stack along the text's turned down direction.
+struct TextLayout {
+    CSize size;  // pixels, restored by s
+    int lines = 0;
+    std::vector<CPoint> origins;
+};
+
+TextLayout LayOut(CDC* dc, const std::string& text, int x, int y, const TextFont& tf, double k) {
+    TextLayout lay;
+    const CSize px = MultilineTextExtent(dc, text, lay.lines);
+    lay.size = CSize(RoundClamp(px.cx * tf.s), RoundClamp(px.cy * tf.s));
+    CPoint end(x, RoundClamp(y + static_cast<double>(RoundClamp(lay.size.cy * k))));
+    RotatePointInPlace(end, x, y, std::sin(-tf.theta), std::cos(-tf.theta));
+    if (lay.lines <= 0) return lay;
+    const double stepX = (static_cast<double>(end.x) - x) / lay.lines;
+    const double stepY = (static_cast<double>(end.y) - y) / lay.lines;
+    for (int i = 0; i < lay.lines; ++i)
+        lay.origins.push_back(AddClamped(CPoint(x, y), RoundClamp(i * stepX), RoundClamp(i * stepY)));
+    return lay;
+}
+
+void GdiText(CDC* dc, int x, int y, const TextFont& tf, const std::string& text, COLORREF colour, double k, int ox,
+             int oy) {
+    CFont font;
+    font.CreateFontIndirect(&tf.font);
+    CFont* oldFont = dc->SelectObject(&font);
+    const int oldMode = dc->SetBkMode(TRANSPARENT);
+    const COLORREF oldColour = dc->SetTextColor(colour);
+    const TextLayout lay = LayOut(dc, text, x, y, tf, k);
+    for (int i = 0; i < lay.lines; ++i) {
+        int sx, sy;
+        ModelToScreenXY(lay.origins[i].x, lay.origins[i].y, k, ox, oy, sx, sy);
+        dc->TextOut(sx, sy, GetTextLine(text, i));
+    }
+    dc->SetBkMode(oldMode);
+    dc->SetTextColor(oldColour);
+    if (oldFont) dc->SelectObject(oldFont);
+    font.DeleteObject();
+}
+
+// Draws the lines into a one-bit bitmap of wb x hb pixels whose top-left is
+// the screen pixel (left, top) and the model point topLeft (rows padded to 16
+// bits, the most significant bit leftmost), then plots every lit pixel.
+void PlotTextBitmap(CMemoryDC& mem, const TextLayout& lay, const std::string& text, COLORREF colour, double k,
+                    const CPoint& topLeft, int left, int top, int wb, int hb) {
+    const std::size_t rowBytes = 2 * ((static_cast<std::size_t>(wb) + 15) / 16);
+    std::vector<BYTE> bits(rowBytes * static_cast<std::size_t>(hb), 0);
+    CBitmap bitmap;
+    if (!bitmap.CreateBitmap(wb, hb, 1, 1, bits.data())) return;
+    CBitmap* oldBitmap = mem.SelectObject(&bitmap);
+    mem.SetBkMode(TRANSPARENT);
+    for (int i = 0; i < lay.lines; ++i) {
+        const CPoint at = ModelToScreenPt(lay.origins[i].x, lay.origins[i].y, k, topLeft.x, topLeft.y);
+        mem.TextOut(at.x, at.y, GetTextLine(text, i));
+    }
+    bitmap.GetBitmapBits(static_cast<DWORD>(bits.size()), bits.data());
+    const std::size_t widthBytes = static_cast<std::size_t>(bitmap.GetWidthBytes());
+    GLColour(colour);
+    glPointSize(1.0f);
+    glBegin(GL_POINTS);
+    for (std::size_t r = 0; r < static_cast<std::size_t>(hb) && (r + 1) * widthBytes <= bits.size(); ++r) {
+        for (std::size_t b = 0; b < widthBytes; ++b) {
+            const BYTE byte = bits[r * widthBytes + b];
+            for (int j = 0; j < 8 && byte; ++j) {
+                const std::size_t px = 8 * b + static_cast<std::size_t>(j);
+                if (px < static_cast<std::size_t>(wb) && (byte & (0x80 >> j)))
+                    glVertex2i(left + static_cast<int>(px), top + static_cast<int>(r));
+            }
+        }
+    }
+    glEnd();
+    if (oldBitmap) mem.SelectObject(oldBitmap);
+    bitmap.DeleteObject();
+}
+
+// OpenGL has no text of its own here: the lines are drawn white on black into
+// a one-bit bitmap covering the turned block (clipped to the view) and every
+// lit pixel is plotted as a point.
+void GLText(int x, int y, const TextFont& tf, const std::string& text, COLORREF colour, double k, int ox, int oy) {
+    CScreenDC screen;
+    CMemoryDC mem;
+    if (!mem.CreateCompatibleDC(&screen)) return;
+    CFont font;
+    font.CreateFontIndirect(&tf.font);
+    CFont* oldFont = mem.SelectObject(&font);
+    mem.SetBkColor(RGB(0, 0, 0));
+    mem.SetTextColor(RGB(255, 255, 255));
+    const TextLayout lay = LayOut(&mem, text, x, y, tf, k);
+
+    // The turned block's screen box.
+    const int w = RoundClamp(lay.size.cx * k);
+    const int h = RoundClamp(lay.size.cy * k);
+    const double sinT = std::sin(-tf.theta), cosT = std::cos(-tf.theta);
+    const CPoint origin(x, y);
+    const CPoint corners[4] = {origin, AddClamped(origin, 0, h), AddClamped(origin, w, 0), AddClamped(origin, w, h)};
+    long long left = 0, top = 0, right = 0, bottom = 0;
+    for (int i = 0; i < 4; ++i) {
+        CPoint c = corners[i];
+        RotatePointInPlace(c, origin, sinT, cosT);
+        const CPoint s = ModelToScreenPt(c.x, c.y, k, ox, oy);
+        if (i == 0 || s.x < left) left = s.x;
+        if (i == 0 || s.y < top) top = s.y;
+        if (i == 0 || s.x + 1LL > right) right = s.x + 1LL;
+        if (i == 0 || s.y + 1LL > bottom) bottom = s.y + 1LL;
+    }
+    const long long margin = std::max({std::llabs(tf.font.lfWidth), std::llabs(tf.font.lfHeight), 10LL});
+    left -= margin;
+    top -= margin;
+    right += margin;
+    bottom += margin;
+
+    // Clip to the view; the model point of the box's top-left moves with it.
+    CPoint topLeft = ScreenToModelPt(static_cast<int>(std::clamp<long long>(left, INT_MIN, INT_MAX)),
+                                     static_cast<int>(std::clamp<long long>(top, INT_MIN, INT_MAX)), k, ox, oy);
+    if (left < 0) {
+        left = 0;
+        topLeft.x = ox;
+    }
+    if (top < 0) {
+        top = 0;
+        topLeft.y = oy;
+    }
+    right = std::min<long long>(right, g_ViewClientRect.right);
+    bottom = std::min<long long>(bottom, g_ViewClientRect.bottom);
+    if (left < right && top < bottom)
+        PlotTextBitmap(mem, lay, text, colour, k, topLeft, static_cast<int>(left), static_cast<int>(top),
+                       static_cast<int>(right - left), static_cast<int>(bottom - top));
+    if (oldFont) mem.SelectObject(oldFont);
+    font.DeleteObject();
+}
+
+}  // namespace
+
+void DrawCrossMarker(CDC* dc, int mx, int my, COLORREF colour, double k, int ox, int oy, int arm,
+                     int keepSmoothing) {
+    const CPoint s = ModelToScreenPt(mx, my, k, ox, oy);
+    const double a = arm;
+    if (dc) {
+        const CPoint strokes[2][2] = {{AddClamped(s, -a, 0), AddClamped(s, a + 1, 0)},
+                                      {AddClamped(s, 0, -a), AddClamped(s, 0, a + 1)}};
+        GdiStrokes(dc, colour, strokes);
+        return;
+    }
+    const double sx = s.x, sy = s.y;
+    const CDPoint strokes[2][2] = {{{sx - a, sy}, {sx + a + 1, sy}}, {{sx, sy - a}, {sx, sy + a + 1}}};
+    if (!keepSmoothing) SetGLSmoothing(false);
+    GLStrokes(colour, strokes);
+    if (!keepSmoothing) SetGLSmoothing(true);
+}
+
+void DrawCrossMarkerRotated(CDC* dc, int mx, int my, COLORREF colour, int cx, int cy, double sinA, double cosA,
+                            double k, int ox, int oy, int arm, int keepSmoothing) {
+    const CPoint p = Turned(mx, my, cx, cy, sinA, cosA);
+    DrawCrossMarker(dc, p.x, p.y, colour, k, ox, oy, arm, keepSmoothing);
+}
+
+void DrawDiagonalCrossMarker(CDC* dc, int mx, int my, COLORREF colour, double k, int ox, int oy, int arm) {
+    const double a = arm;
+    if (dc) {
+        const CPoint s = ModelToScreenPt(mx, my, k, ox, oy);
+        const CPoint strokes[2][2] = {{AddClamped(s, -a, -a), AddClamped(s, a + 1, a + 1)},
+                                      {AddClamped(s, a, -a), AddClamped(s, -a - 1, a + 1)}};
+        GdiStrokes(dc, colour, strokes);
+        return;
+    }
+    double sx, sy;
+    ModelToScreenD(mx, my, k, ox, oy, sx, sy);
+    const CDPoint strokes[2][2] = {{{sx - a, sy - a}, {sx + a + 1, sy + a + 1}},
+                                   {{sx + a, sy - a}, {sx - a - 1, sy + a + 1}}};
+    SetGLSmoothing(false);
+    GLStrokes(colour, strokes);
+    SetGLSmoothing(true);
+}
+
+void DrawDiagonalCrossMarkerRotated(CDC* dc, int mx, int my, COLORREF colour, int cx, int cy, double sinA,
+                                    double cosA, double k, int ox, int oy, int arm) {
+    const CPoint p = Turned(mx, my, cx, cy, sinA, cosA);
+    DrawDiagonalCrossMarker(dc, p.x, p.y, colour, k, ox, oy, arm);
+}
+
+void DrawDot(CDC* dc, int mx, int my, COLORREF colour, double k, int ox, int oy, int radius) {
+    const CPoint s = ModelToScreenPt(mx, my, k, ox, oy);
+    const double r = radius;
+    if (dc) {
+        CBrush brush(colour);
+        CPen pen(0, 1, colour);
+        CBrush* oldBrush = dc->SelectObject(&brush);
+        CPen* oldPen = dc->SelectObject(&pen);
+        const CPoint tl = AddClamped(s, -r, -r), br = AddClamped(s, r + 1, r + 1);
+        dc->Ellipse(tl.x, tl.y, br.x, br.y);
+        if (oldPen) dc->SelectObject(oldPen);
+        if (oldBrush) dc->SelectObject(oldBrush);
+        pen.DeleteObject();
+        brush.DeleteObject();
+        return;
+    }
+    SetGLSmoothing(false);
+    if (radius > 3) {
+        const int step = CircleStep(r);
+        CDPointList disc;
+        for (int a = 0; a < 360; a += step) {
+            const double theta = a / 180.0 * kPi;
+            disc.AddTail(CDPoint(s.x + std::cos(theta) * r, s.y + std::sin(theta) * r));
+        }
+        FillPolygon(nullptr, disc, 0, 1.0f, colour, colour);
+    } else {
+        glPointSize(1.0f);
+        GLColour(colour);
+        GLSmallDot(s.x, s.y, radius);
+    }
+    SetGLSmoothing(true);
+}
+
+void DrawDotRotated(CDC* dc, int mx, int my, COLORREF colour, int cx, int cy, double sinA, double cosA, double k,
+                    int ox, int oy, int radius) {
+    const CPoint p = Turned(mx, my, cx, cy, sinA, cosA);
+    DrawDot(dc, p.x, p.y, colour, k, ox, oy, radius);
+}
+
+void DrawTargetMarker(CDC* dc, int mx, int my, COLORREF colour, double k, int ox, int oy, int radius, int arm) {
+    DrawDot(dc, mx, my, colour, k, ox, oy, radius);
+    DrawDiagonalCrossMarker(dc, mx, my, colour, k, ox, oy, arm);
+    DrawCrossMarker(dc, mx, my, colour, k, ox, oy, arm, 0);
+}
+
+void DrawTargetMarkerRotated(CDC* dc, int mx, int my, COLORREF colour, int cx, int cy, double sinA, double cosA,
+                             double k, int ox, int oy, int radius, int arm) {
+    const CPoint p = Turned(mx, my, cx, cy, sinA, cosA);
+    DrawTargetMarker(dc, p.x, p.y, colour, k, ox, oy, radius, arm);
+}
+
+namespace {
+
+// The filled square: a model-unit square on GDI (turned with the rotation
+// when one is given), a wide point in OpenGL (never turned).
+void SquareMarker(CDC* dc, int mx, int my, COLORREF colour, double k, int ox, int oy, int size, bool rotated,
+                  int cx, int cy, double sinA, double cosA) {
+    const int half = SquareHalf(size);
+    if (dc) {
+        const double h = RoundClamp(half * k);
+        const CPoint m(mx, my);
+        const CPointList square{AddClamped(m, -h, -h), AddClamped(m, h, -h), AddClamped(m, h, h), AddClamped(m, -h, h)};
+        if (rotated)
+            DrawFilledPointListRotated(dc, square, 0, 1.0f, colour, colour, cx, cy, sinA, cosA, k, ox, oy);
+        else
+            DrawFilledPointList(dc, square, 0, 1.0f, colour, colour, k, ox, oy);
+        return;
+    }
+    double sx, sy;
+    if (rotated)
+        ModelToScreenRotatedD(mx, my, k, ox, oy, cx, cy, sinA, cosA, sx, sy);
+    else
+        ModelToScreenD(mx, my, k, ox, oy, sx, sy);
+    SetGLSmoothing(false);
+    glPointSize(static_cast<GLfloat>(2.0 * half + 1));
+    GLColour(colour);
+    glBegin(GL_POINTS);
+    glVertex2d(sx, sy);
+    glEnd();
+    glPointSize(1.0f);
+    glLineWidth(1.0f);
+    SetGLSmoothing(true);
+}
+
+}  // namespace
+
+void DrawSquareMarkerUnrotated(CDC* dc, int mx, int my, COLORREF colour, double k, int ox, int oy, int size) {
+    SquareMarker(dc, mx, my, colour, k, ox, oy, size, false, 0, 0, 0.0, 1.0);
+}
+
+void DrawSquareMarker(CDC* dc, int mx, int my, COLORREF colour, int cx, int cy, double sinA, double cosA,
+                      double k, int ox, int oy, int size) {
+    SquareMarker(dc, mx, my, colour, k, ox, oy, size, true, cx, cy, sinA, cosA);
+}
+
+void DrawRectOutline(CDC* dc, int x1, int y1, int x2, int y2, int style, float width, COLORREF colour, double k,
+                     int ox, int oy) {
+    const CRect m = Ordered(x1, y1, x2, y2);
+    const CPoint tl = ModelToScreenPt(m.left, m.top, k, ox, oy);
+    const CPoint br = ModelToScreenPt(m.right, m.bottom, k, ox, oy);
+    RectOutline(dc, CRect(tl, br), style, width, colour);
+}
+
+void DrawRectOutlineD(CDC* dc, const CDPoint& p1, const CDPoint& p2, int style, float width, COLORREF colour) {
+    RectOutline(dc, Ordered(RoundClamp(p1.x), RoundClamp(p1.y), RoundClamp(p2.x), RoundClamp(p2.y)), style, width,
+                colour);
+}
+
+void DrawSquareOutline(CDC* dc, const CDPoint& centre, int size, int style, float width, COLORREF colour) {
+    const int half = SquareHalf(size);
+    DrawRectOutlineD(dc, CDPoint(centre.x - half, centre.y - half), CDPoint(centre.x + half, centre.y + half), style,
+                     width, colour);
+}
+
+void DrawMultilineText(CDC* dc, int x, int y, LOGFONT font, const std::string& text, COLORREF colour, double k,
+                       int ox, int oy) {
+    TextFont tf;
+    if (!MakeTextFont(font, k, tf)) return;
+    if (dc)
+        GdiText(dc, x, y, tf, text, colour, k, ox, oy);
+    else
+        GLText(x, y, tf, text, colour, k, ox, oy);
+}

@@ -1,0 +1,407 @@
+// View transforms and the drawing of point lists, fills and circles through a
+// device context or OpenGL 1.1 + GLU. Every GDI object made for a call is
+// deselected and deleted before it returns; the OpenGL stipple is disabled
+// again after each line drawing.
+#include "geometry/ViewDraw.h"
+
+#include "geometry/GeomConst.h"
+#include "geometry/PointsLines.h"
+#include "platform/Dc.h"
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+#include <array>
+#include <cmath>
+#include <climits>
+#include <deque>
+#include <vector>
+
+CRect g_ViewClientRect;
+
+namespace {
+
+using Vertex = std::array<GLdouble, 3>;
+
+void GLColour(COLORREF c) {
+    glColor3ub(static_cast<GLubyte>(GetRValue(c)), static_cast<GLubyte>(GetGValue(c)),
+               static_cast<GLubyte>(GetBValue(c)));
+}
+
+std::vector<CPoint> RoundedPoints(const CDPointList& screen, std::size_t extra) {
+    std::vector<CPoint> pts;
+    pts.reserve(static_cast<std::size_t>(screen.GetCount()) + extra);
+    for (const CDPoint& p : screen) pts.emplace_back(RoundClamp(p.x), RoundClamp(p.y));
+    return pts;
+}
+
+// The line strip of an open or closed outline in OpenGL.
+void GLPolyline(const CDPointList& screen, int style, float width, COLORREF colour, bool closed) {
+    SetGLLineStipple(style);
+    glLineWidth(width);
+    glBegin(GL_LINE_STRIP);
+    GLColour(colour);
+    for (const CDPoint& p : screen) glVertex2d(p.x, p.y);
+    if (closed) glVertex2d(screen.GetHead().x, screen.GetHead().y);
+    glEnd();
+    glDisable(GL_LINE_STIPPLE);
+}
+
+// GDI polyline through the points with a pen made for the call.
+void GdiPolyline(CDC* dc, const std::vector<CPoint>& pts, int style, float width, COLORREF colour) {
+    CPen pen(style, GdiPenWidth(width), colour);
+    CPen* old = dc->SelectObject(&pen);
+    dc->Polyline(pts.data(), static_cast<int>(pts.size()));
+    if (old) dc->SelectObject(old);
+    pen.DeleteObject();
+}
+
+// One GLU tessellation by the odd winding rule (the GLU default) of the
+// given contours. Crossing outlines make GLU ask for new vertices at the
+// crossings: without a combine callback it drops the whole fill, so the
+// callback hands out vertices that live until the tessellation has ended.
+class CGLTessFill {
+public:
+    CGLTessFill() : m_tess(gluNewTess()) {
+        if (!m_tess) return;
+        gluTessCallback(m_tess, GLU_TESS_BEGIN, reinterpret_cast<_GLUfuncptr>(&glBegin));
+        gluTessCallback(m_tess, GLU_TESS_VERTEX, reinterpret_cast<_GLUfuncptr>(&glVertex3dv));
+        gluTessCallback(m_tess, GLU_TESS_END, reinterpret_cast<_GLUfuncptr>(&glEnd));
+        gluTessCallback(m_tess, GLU_TESS_COMBINE_DATA, reinterpret_cast<_GLUfuncptr>(&Combine));
+    }
+    ~CGLTessFill() {
+        if (m_tess) gluDeleteTess(m_tess);
+    }
+    CGLTessFill(const CGLTessFill&) = delete;
+    CGLTessFill& operator=(const CGLTessFill&) = delete;
+
+    void Fill(const std::vector<const CDPointList*>& contours) {
+        if (!m_tess) return;
+        // Every vertex array stays alive until gluTessEndPolygon has returned.
+        std::vector<std::vector<Vertex>> arrays;
+        arrays.reserve(contours.size());
+        glPolygonMode(GL_FRONT, GL_FILL);
+        gluTessBeginPolygon(m_tess, &m_combined);
+        for (const CDPointList* contour : contours) {
+            arrays.emplace_back();
+            std::vector<Vertex>& v = arrays.back();
+            v.reserve(static_cast<std::size_t>(contour->GetCount()));
+            gluTessBeginContour(m_tess);
+            for (const CDPoint& p : *contour) {
+                v.push_back({p.x, p.y, 0.0});
+                gluTessVertex(m_tess, v.back().data(), v.back().data());
+            }
+            gluTessEndContour(m_tess);
+        }
+        gluTessEndPolygon(m_tess);
+        m_combined.clear();
+    }
+
+private:
+    static void Combine(GLdouble coords[3], void* /*data*/[4], GLfloat /*weight*/[4], void** out, void* polygon) {
+        auto* store = static_cast<std::deque<Vertex>*>(polygon);
+        store->push_back({coords[0], coords[1], coords[2]});
+        *out = store->back().data();
+    }
+
+    GLUtesselator* m_tess;
+    std::deque<Vertex> m_combined;  // stable addresses while GLU holds them
+};
+
+// Every point through f into out (emptied first; out may be the input).
+template <class Out, class F>
+void MapEach(const CPointList& in, CList<Out>& out, F f) {
+    CList<Out> tmp;
+    for (const CPoint& p : in) tmp.AddTail(f(p));
+    out.Swap(tmp);
+}
+
+void MapList(const CPointList& model, double k, int ox, int oy, CDPointList& out) {
+    MapEach(model, out, [&](const CPoint& p) {
+        CDPoint s;
+        ModelToScreenDPt(p.x, p.y, k, ox, oy, s);
+        return s;
+    });
+}
+
+}  // namespace
+
+// ---- Transforms -------------------------------------------------------------
+
+void ScreenToModelXY(int sx, int sy, double k, int ox, int oy, int& x, int& y) {
+    x = RoundClamp(ox + static_cast<double>(RoundClamp(sx * k)));
+    y = RoundClamp(oy + static_cast<double>(RoundClamp(sy * k)));
+}
+
+CPoint ScreenToModelPt(int sx, int sy, double k, int ox, int oy) {
+    int x, y;
+    ScreenToModelXY(sx, sy, k, ox, oy, x, y);
+    return {x, y};
+}
+
+CPoint ScreenToModelPt(const CPoint& screen, double k, int ox, int oy) {
+    return ScreenToModelPt(screen.x, screen.y, k, ox, oy);
+}
+
+CPoint ScreenToModelDPt(const CDPoint& screen, double k, int ox, int oy) {
+    return {RoundClamp(ox + static_cast<double>(RoundClamp(screen.x * k))),
+            RoundClamp(oy + static_cast<double>(RoundClamp(screen.y * k)))};
+}
+
+void ScreenToModelRotatedDPt(const CDPoint& screen, double k, int ox, int oy, int cx, int cy, double sinA,
+                             double cosA, CPoint& out) {
+    double x, y;
+    RotatePointD(screen.x * k + ox, screen.y * k + oy, cx, cy, sinA, cosA, x, y);
+    out = CPoint(RoundClamp(x), RoundClamp(y));
+}
+
+void ScreenToModelRotatedXY(int sx, int sy, double k, int ox, int oy, int cx, int cy, double sinA, double cosA,
+                            int& x, int& y) {
+    CPoint p;
+    ScreenToModelRotatedDPt(CDPoint(sx, sy), k, ox, oy, cx, cy, sinA, cosA, p);
+    x = p.x;
+    y = p.y;
+}
+
+void ScreenToModelRotatedPt(int sx, int sy, double k, int ox, int oy, int cx, int cy, double sinA, double cosA,
+                            CPoint& out) {
+    ScreenToModelRotatedDPt(CDPoint(sx, sy), k, ox, oy, cx, cy, sinA, cosA, out);
+}
+
+void ScreenToModelRotatedList(const CPointList& screen, double k, int ox, int oy, int cx, int cy, double sinA,
+                              double cosA, CPointList& out) {
+    MapEach(screen, out, [&](const CPoint& p) {
+        CPoint m;
+        ScreenToModelRotatedPt(p.x, p.y, k, ox, oy, cx, cy, sinA, cosA, m);
+        return m;
+    });
+}
+
+void ModelToScreenD(int mx, int my, double k, int ox, int oy, double& sx, double& sy) {
+    sx = (static_cast<double>(mx) - ox) / k;
+    sy = (static_cast<double>(my) - oy) / k;
+}
+
+void ModelToScreenXY(int mx, int my, double k, int ox, int oy, int& sx, int& sy) {
+    double x, y;
+    ModelToScreenD(mx, my, k, ox, oy, x, y);
+    sx = RoundClamp(x);
+    sy = RoundClamp(y);
+}
+
+CPoint ModelToScreenPt(int mx, int my, double k, int ox, int oy) {
+    int x, y;
+    ModelToScreenXY(mx, my, k, ox, oy, x, y);
+    return {x, y};
+}
+
+CPoint ModelToScreenPt(const CPoint& model, double k, int ox, int oy) {
+    return ModelToScreenPt(model.x, model.y, k, ox, oy);
+}
+
+void ModelToScreenDPt(int mx, int my, double k, int ox, int oy, CDPoint& out) {
+    ModelToScreenD(mx, my, k, ox, oy, out.x, out.y);
+}
+
+void ModelToScreenFromD(double mx, double my, double k, double ox, double oy, int& sx, int& sy) {
+    sx = RoundClamp((mx - ox) / k);
+    sy = RoundClamp((my - oy) / k);
+}
+
+void ModelToScreenRotatedD(int mx, int my, double k, int ox, int oy, int cx, int cy, double sinA, double cosA,
+                           double& sx, double& sy) {
+    CPoint p(mx, my);
+    RotatePointInPlace(p, cx, cy, sinA, cosA);
+    ModelToScreenD(p.x, p.y, k, ox, oy, sx, sy);
+}
+
+void ModelToScreenRotated(int mx, int my, double k, int ox, int oy, int cx, int cy, double sinA, double cosA,
+                          int& sx, int& sy) {
+    double x, y;
+    ModelToScreenRotatedD(mx, my, k, ox, oy, cx, cy, sinA, cosA, x, y);
+    sx = RoundClamp(x);
+    sy = RoundClamp(y);
+}
+
+void ModelToScreenRotatedDPt(int mx, int my, double k, int ox, int oy, int cx, int cy, double sinA, double cosA,
+                             CDPoint& out) {
+    ModelToScreenRotatedD(mx, my, k, ox, oy, cx, cy, sinA, cosA, out.x, out.y);
+}
+
+void ModelToScreenRotatedPt(int mx, int my, double k, int ox, int oy, int cx, int cy, double sinA, double cosA,
+                            CPoint& out) {
+    ModelToScreenRotated(mx, my, k, ox, oy, cx, cy, sinA, cosA, out.x, out.y);
+}
+
+void ModelToScreenRotatedList(const CPointList& model, double k, int ox, int oy, int cx, int cy, double sinA,
+                              double cosA, CDPointList& out) {
+    MapEach(model, out, [&](const CPoint& p) {
+        CDPoint s;
+        ModelToScreenRotatedDPt(p.x, p.y, k, ox, oy, cx, cy, sinA, cosA, s);
+        return s;
+    });
+}
+
+void ModelToScreenRotatedPtList(const CPointList& model, double k, int ox, int oy, int cx, int cy, double sinA,
+                                double cosA, CPointList& out) {
+    MapEach(model, out, [&](const CPoint& p) {
+        CPoint s;
+        ModelToScreenRotatedPt(p.x, p.y, k, ox, oy, cx, cy, sinA, cosA, s);
+        return s;
+    });
+}
+
+// ---- Drawing ------------------------------------------------------------------
+
+int GdiPenWidth(float width) {
+    if (!(width > -2147483648.0f && width < 2147483647.0f)) return width > 0 ? INT_MAX : 0;
+    return static_cast<int>(width);
+}
+
+void SetGLSmoothing(bool on) {
+    if (on) {
+        glEnable(GL_LINE_SMOOTH);
+        glEnable(GL_POINT_SMOOTH);
+    } else {
+        glDisable(GL_LINE_SMOOTH);
+        glDisable(GL_POINT_SMOOTH);
+    }
+}
+
+void SetGLLineStipple(int style) {
+    GLushort pattern;
+    switch (style) {
+        case 1: pattern = 0x3F3F; break;
+        case 2: pattern = 0x5555; break;
+        case 3: pattern = 0x2727; break;
+        default: return;
+    }
+    glEnable(GL_LINE_STIPPLE);
+    glLineStipple(3, pattern);
+}
+
+void DrawPolyline(CDC* dc, const CDPointList& screen, int style, float width, COLORREF colour) {
+    if (screen.IsEmpty()) return;
+    if (!dc) {
+        GLPolyline(screen, style, width, colour, false);
+        return;
+    }
+    // GDI leaves out a polyline's final pixel: one more point a pixel below
+    // the last one draws it.
+    std::vector<CPoint> pts = RoundedPoints(screen, 1);
+    pts.push_back(AddClamped(pts.back(), 0, 1));
+    GdiPolyline(dc, pts, style, width, colour);
+}
+
+void DrawClosedPolyline(CDC* dc, const CDPointList& screen, int style, float width, COLORREF colour) {
+    if (screen.IsEmpty()) return;
+    if (!dc) {
+        GLPolyline(screen, style, width, colour, true);
+        return;
+    }
+    std::vector<CPoint> pts = RoundedPoints(screen, 1);
+    pts.push_back(pts.front());
+    GdiPolyline(dc, pts, style, width, colour);
+}
+
+void FillPolygon(CDC* dc, const CDPointList& screen, int style, float width, COLORREF pen, COLORREF fill) {
+    if (screen.IsEmpty()) return;
+    if (!dc) {
+        GLColour(fill);
+        CGLTessFill().Fill({&screen});
+        DrawClosedPolyline(nullptr, screen, style, width, pen);
+        return;
+    }
+    const std::vector<CPoint> pts = RoundedPoints(screen, 0);
+    CBrush brush(fill);
+    CPen outline(style, GdiPenWidth(width), pen);
+    CBrush* oldBrush = dc->SelectObject(&brush);
+    CPen* oldPen = dc->SelectObject(&outline);
+    dc->Polygon(pts.data(), static_cast<int>(pts.size()));
+    if (oldPen) dc->SelectObject(oldPen);
+    if (oldBrush) dc->SelectObject(oldBrush);
+    outline.DeleteObject();
+    brush.DeleteObject();
+}
+
+void FillPolygonSet(CDC* dc, const CDPointListArray& outlines, int style, float width, COLORREF pen,
+                    COLORREF fill) {
+    if (dc) {
+        for (const CDPointList& outline : outlines) FillPolygon(dc, outline, style, width, pen, fill);
+        return;
+    }
+    std::vector<const CDPointList*> contours;
+    for (const CDPointList& outline : outlines)
+        if (!outline.IsEmpty()) contours.push_back(&outline);
+    if (contours.empty()) return;
+    GLColour(fill);
+    CGLTessFill().Fill(contours);
+    for (const CDPointList* outline : contours) DrawClosedPolyline(nullptr, *outline, style, width, pen);
+}
+
+void DrawPointList(CDC* dc, const CPointList& model, int style, float width, COLORREF colour, double k, int ox,
+                   int oy) {
+    if (model.IsEmpty()) return;
+    CDPointList screen;
+    MapList(model, k, ox, oy, screen);
+    DrawPolyline(dc, screen, style, width, colour);
+}
+
+void DrawPointListRotated(CDC* dc, const CPointList& model, int style, float width, COLORREF colour, int cx,
+                          int cy, double sinA, double cosA, double k, int ox, int oy) {
+    if (model.IsEmpty()) return;
+    CDPointList screen;
+    ModelToScreenRotatedList(model, k, ox, oy, cx, cy, sinA, cosA, screen);
+    DrawPolyline(dc, screen, style, width, colour);
+}
+
+void DrawClosedPointList(CDC* dc, const CPointList& model, int style, float width, COLORREF colour, double k,
+                         int ox, int oy) {
+    if (model.IsEmpty()) return;
+    CDPointList screen;
+    MapList(model, k, ox, oy, screen);
+    DrawClosedPolyline(dc, screen, style, width, colour);
+}
+
+void DrawFilledPointList(CDC* dc, const CPointList& model, int style, float width, COLORREF pen, COLORREF fill,
+                         double k, int ox, int oy) {
+    if (model.IsEmpty()) return;
+    CDPointList screen;
+    MapList(model, k, ox, oy, screen);
+    FillPolygon(dc, screen, style, width, pen, fill);
+}
+
+void DrawFilledPointListRotated(CDC* dc, const CPointList& model, int style, float width, COLORREF pen,
+                                COLORREF fill, int cx, int cy, double sinA, double cosA, double k, int ox, int oy) {
+    if (model.IsEmpty()) return;
+    CDPointList screen;
+    ModelToScreenRotatedList(model, k, ox, oy, cx, cy, sinA, cosA, screen);
+    FillPolygon(dc, screen, style, width, pen, fill);
+}
+
+void DrawFilledPointLists(CDC* dc, const CPointListArray& model, int style, float width, COLORREF pen,
+                          COLORREF fill, double k, int ox, int oy) {
+    CDPointListArray screen;
+    for (const CPointList& outline : model) {
+        CDPointList s;
+        MapList(outline, k, ox, oy, s);
+        screen.Add(std::move(s));
+    }
+    FillPolygonSet(dc, screen, style, width, pen, fill);
+}
+
+void DrawCircle(CDC* dc, const CDPoint& centre, double r, int style, float width, COLORREF colour,
+                int keepSmoothing) {
+    const int step = r < 10 ? 18 : r < 20 ? 10 : 5;
+    const double cx = RoundClamp(centre.x);
+    const double cy = RoundClamp(centre.y);
+    CDPointList points;
+    for (int a = 0; a <= 360; a += step) {
+        const double theta = a / 180.0 * kPi;
+        points.AddTail(CDPoint(cx + std::cos(theta) * r, cy + std::sin(theta) * r));
+    }
+    const bool toggle = !dc && !keepSmoothing;
+    if (toggle) SetGLSmoothing(false);
+    DrawPolyline(dc, points, style, width, colour);
+    if (toggle) SetGLSmoothing(true);
+}
