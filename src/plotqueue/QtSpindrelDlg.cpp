@@ -1,0 +1,233 @@
+// Qt view of the main window and the Qt side of CSpindrelUi.
+#include "plotqueue/QtSpindrelDlg.h"
+
+#include "plotqueue/CommSetupDlg.h"
+#include "plotqueue/DataDirDlg.h"
+#include "plotqueue/HandOver.h"
+#include "plotqueue/QtSettingsDlg.h"
+#include "plotqueue/SpindrelDlg.h"
+#include "plotqueue/SpindrelStrings.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QSocketNotifier>
+#include <QStyle>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+QString Text(const std::string& utf8) { return QString::fromStdString(utf8); }
+
+}  // namespace
+
+CQueueListCtrl::CQueueListCtrl(QWidget* parent) : QTreeWidget(parent) {
+    setObjectName(QStringLiteral("c1000"));
+    setRootIsDecorated(false);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setColumnCount(2);
+    setHeaderLabels({Text(LoadSpindrelString(IDS_COLUMN_FILE)), Text(LoadSpindrelString(IDS_COLUMN_STATE))});
+}
+
+void CQueueListCtrl::keyPressEvent(QKeyEvent* event) {
+    QTreeWidget::keyPressEvent(event);
+    if (event->key() == Qt::Key_Delete && m_fnDeletePressed) m_fnDeletePressed();
+}
+
+CQtSpindrelDlg::CQtSpindrelDlg(CSpindrelDlg& dlg, CHandOverServer* server, QWidget* parent)
+    : QDialog(parent), m_dlg(dlg) {
+    setWindowTitle(Text(LoadSpindrelString(IDS_CAPTION)));
+    setWindowIcon(style()->standardIcon(QStyle::SP_DriveNetIcon));
+    setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
+    resize(480, 300);
+
+    // Menu 129. The shortcut text of Open is shown but not bound: the window
+    // translates no accelerator keys.
+    auto* menuBar = new QMenuBar(this);
+    const auto add = [this](QMenu* menu, int id, const char* text, std::function<void()> handler) {
+        QAction* action = menu->addAction(QString::fromUtf8(text));
+        action->setObjectName(QStringLiteral("c%1").arg(id));
+        connect(action, &QAction::triggered, this, [this, handler = std::move(handler)] {
+            SyncSelection();
+            handler();
+        });
+        m_commands.emplace_back(id, action);
+    };
+    QMenu* file = menuBar->addMenu(QStringLiteral("File(&P)"));
+    add(file, ID_FILE_OPEN, "Open(&O)...\tCtrl+O", [this] { m_dlg.OnOpen(); });
+    add(file, ID_FILE_DELETE, "Delete(&D)", [this] { m_dlg.OnDelete(); });
+    add(file, ID_SEND_AGAIN, "Send Again(&S)", [this] { m_dlg.OnSendAgain(); });
+    file->addSeparator();
+    add(file, ID_APP_EXIT, "Exit(&X)", [this] { m_dlg.OnExit(); });
+    QMenu* option = menuBar->addMenu(QStringLiteral("Option(&O)"));
+    add(option, ID_COMM_SETUP, "Communication Setup(&C)", [this] { m_dlg.OnCommSetup(); });
+    add(option, ID_DATA_DIR, "Date Dir(&D)", [this] { m_dlg.OnDataDir(); });
+    QMenu* help = menuBar->addMenu(QStringLiteral("Help(&H)"));
+    add(help, ID_APP_ABOUT, "About Spindrel(&A)...", [this] { m_dlg.OnAbout(); });
+    for (QMenu* menu : {file, option}) connect(menu, &QMenu::aboutToShow, this, [this] { UpdateCommands(); });
+
+    m_pList = new CQueueListCtrl(this);
+    m_pList->m_fnDeletePressed = [this] {
+        SyncSelection();
+        m_dlg.OnDelete();
+    };
+    connect(m_pList, &QTreeWidget::itemSelectionChanged, this, [this] {
+        SyncSelection();
+        UpdateCommands();
+    });
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setMenuBar(menuBar);
+    layout->addWidget(m_pList);
+
+    m_dlg.Channel().SetWake([this] {
+        QMetaObject::invokeMethod(this, [this] { m_dlg.PumpSender(0); }, Qt::QueuedConnection);
+    });
+    m_dlg.OnInitDialog();
+
+    if (server && server->Listen()) {
+        m_pHandOver = new QSocketNotifier(server->ListenFd(), QSocketNotifier::Read, this);
+        connect(m_pHandOver, &QSocketNotifier::activated, this, [this, server] {
+            server->ServeOne([this](const std::string& path) { m_dlg.OnRemoteFile(path); });
+        });
+    }
+    m_pTimer = new QTimer(this);
+    connect(m_pTimer, &QTimer::timeout, this, [this] { m_dlg.OnTimer(CSpindrelDlg::IDT_SCAN); });
+    m_pTimer->start(m_dlg.Timings().m_nTimerMs);
+    UpdateCommands();
+}
+
+QAction* CQtSpindrelDlg::Command(int id) const {
+    for (const auto& [number, action] : m_commands)
+        if (number == id) return action;
+    return nullptr;
+}
+
+void CQtSpindrelDlg::SyncSelection() {
+    std::vector<int> rows;
+    for (QTreeWidgetItem* item : m_pList->selectedItems())
+        rows.push_back(m_pList->indexOfTopLevelItem(item));
+    std::sort(rows.begin(), rows.end());
+    m_dlg.SetSelectedRows(std::move(rows));
+}
+
+void CQtSpindrelDlg::UpdateCommands() {
+    Command(ID_FILE_DELETE)->setEnabled(m_dlg.OnUpdateDelete());
+    Command(ID_SEND_AGAIN)->setEnabled(m_dlg.OnUpdateSendAgain());
+    Command(ID_COMM_SETUP)->setEnabled(m_dlg.OnUpdateCommSetup());
+}
+
+void CQtSpindrelDlg::RefreshRows() {
+    const auto& rows = m_dlg.Rows();
+    const QSignalBlocker block(m_pList);
+    // Same rows as before: only texts changed (progress), and the selection stays.
+    if (m_pList->topLevelItemCount() != static_cast<int>(rows.size())) {
+        m_pList->clear();
+        for (std::size_t i = 0; i < rows.size(); ++i) m_pList->addTopLevelItem(new QTreeWidgetItem);
+    }
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        QTreeWidgetItem* item = m_pList->topLevelItem(static_cast<int>(i));
+        item->setText(0, Text(rows[i].m_strName));
+        item->setText(1, Text(rows[i].m_strState));
+    }
+    SyncSelection();
+    UpdateCommands();
+}
+
+void CQtSpindrelDlg::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    const int width = m_pList->width();
+    m_pList->setColumnWidth(0, width * 2 / 3);
+    m_pList->setColumnWidth(1, width / 3);
+}
+
+void CQtSpindrelDlg::reject() { m_dlg.OnCancel(); }
+
+void CQtSpindrelDlg::accept() { m_dlg.OnOK(); }
+
+void CQtSpindrelDlg::keyPressEvent(QKeyEvent* event) {
+    // Enter is the dialog's OK action even without an OK button.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void CQtSpindrelDlg::closeEvent(QCloseEvent* event) {
+    event->ignore();
+    m_dlg.OnClose();
+}
+
+int CQtSpindrelUi::MessageBox(const std::string& text, EIcon icon, EButtons buttons) {
+    QMessageBox box(m_pWindow);
+    box.setWindowTitle(Text(LoadSpindrelString(IDS_CAPTION)));
+    box.setText(Text(text));
+    static const QMessageBox::Icon s_icons[] = {QMessageBox::Warning, QMessageBox::Critical,
+                                                QMessageBox::Question, QMessageBox::Information};
+    box.setIcon(s_icons[icon]);
+    switch (buttons) {
+    case ButtonsOk: box.setStandardButtons(QMessageBox::Ok); break;
+    case ButtonsYesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
+    case ButtonsYesNoCancel:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        break;
+    }
+    switch (box.exec()) {
+    case QMessageBox::Yes: return AnswerYes;
+    case QMessageBox::No: return AnswerNo;
+    case QMessageBox::Cancel: return AnswerCancel;
+    default: return buttons == ButtonsOk ? AnswerOk : AnswerCancel;
+    }
+}
+
+bool CQtSpindrelUi::RunCommSetup(CCommSetupDlg& dlg) {
+    CQtCommSetupDlg view(dlg, *this, m_pWindow);
+    return view.exec() == QDialog::Accepted;
+}
+
+bool CQtSpindrelUi::RunDataDir(CDataDirDlg& dlg) {
+    CQtDataDirDlg view(dlg, *this, m_pWindow);
+    return view.exec() == QDialog::Accepted;
+}
+
+void CQtSpindrelUi::RunAbout() {
+    QMessageBox about(m_pWindow);
+    about.setWindowTitle(QStringLiteral("About Spindrel"));
+    about.setIconPixmap(m_pWindow ? m_pWindow->windowIcon().pixmap(32) : QPixmap());
+    about.setText(QStringLiteral("Spindrel 1.0"));
+    about.setStandardButtons(QMessageBox::Ok);
+    about.exec();
+}
+
+std::vector<std::string> CQtSpindrelUi::ChooseFilesToOpen(const std::string& folder) {
+    QFileDialog chooser(m_pWindow, QString(), Text(folder),
+                        QStringLiteral("Plot Files (*.plt);;All Files (*)"));
+    chooser.setFileMode(QFileDialog::ExistingFiles);
+    chooser.setDefaultSuffix(QStringLiteral("plt"));
+    chooser.setOption(QFileDialog::ReadOnly, true);
+    std::vector<std::string> files;
+    if (chooser.exec() == QDialog::Accepted)
+        for (const QString& file : chooser.selectedFiles()) files.push_back(file.toStdString());
+    return files;
+}
+
+void CQtSpindrelUi::ListChanged() {
+    if (m_pWindow) m_pWindow->RefreshRows();
+}
+
+void CQtSpindrelUi::Activate() {
+    if (!m_pWindow) return;
+    if (m_pWindow->isMinimized()) m_pWindow->showNormal();
+    m_pWindow->raise();
+    m_pWindow->activateWindow();
+}
+
+void CQtSpindrelUi::EndDialog(int result) {
+    if (m_pWindow) m_pWindow->done(result == AnswerOk ? QDialog::Accepted : QDialog::Rejected);
+}
