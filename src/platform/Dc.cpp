@@ -187,8 +187,10 @@ CPoint CDC::MoveTo(int x, int y) {
     return old;
 }
 
+const CTextMetrics& CDC::TextMetrics() const { return GetScreenTextMetrics(); }
+
 CSize CDC::GetTextExtent(std::string_view utf8) const {
-    CSize size = GetScreenTextMetrics().GetTextExtent(m_pFont->GetLogFontRef(), utf8);
+    CSize size = TextMetrics().GetTextExtent(m_pFont->GetLogFontRef(), utf8);
     size.cx += m_nCharExtra * CountUtf8Characters(utf8);
     return size;
 }
@@ -347,6 +349,10 @@ BOOL CMemoryDC::Ellipse(int left, int top, int right, int bottom) {
 
 BOOL CMemoryDC::TextOut(int x, int y, std::string_view utf8) {
     return m_pImpl ? m_pImpl->TextOut(x, y, utf8) : FALSE;
+}
+
+CSize CMemoryDC::GetTextExtent(std::string_view utf8) const {
+    return m_pImpl ? m_pImpl->GetTextExtent(utf8) : CDC::GetTextExtent(utf8);
 }
 
 CPen* CMemoryDC::SelectObject(CPen* pen) {

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+class CTextMetrics;
+
 // Pen styles. The drawing helpers pass their style codes 0 to 4 unchanged.
 constexpr int PS_SOLID = 0;
 constexpr int PS_DASH = 1;
@@ -249,6 +251,8 @@ protected:
     // What GetDeviceCaps reports: the device size in pixels and its resolution.
     void SetDevice(int widthPixels, int heightPixels, int dpiX, int dpiY, int bitsPerPixel, bool printing);
     void SetMemoryDC(bool memory) { m_bMemory = memory; }
+    // The metrics text is measured with: the screen's, unless a backend has its own.
+    virtual const CTextMetrics& TextMetrics() const;
 
     CPoint m_ptCurrent;
 
@@ -301,6 +305,7 @@ public:
     BOOL Polygon(const CPoint* points, int count) override;
     BOOL Ellipse(int left, int top, int right, int bottom) override;
     BOOL TextOut(int x, int y, std::string_view utf8) override;
+    CSize GetTextExtent(std::string_view utf8) const override;
     using CDC::SelectObject;
     CPen* SelectObject(CPen* pen) override;
     CBrush* SelectObject(CBrush* brush) override;

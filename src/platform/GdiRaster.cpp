@@ -1,0 +1,178 @@
+// Closed-form pixel rules of lines and ellipses, and the styled pens' dashes.
+#include "platform/GdiRaster.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+using i64 = std::int64_t;
+using u128 = unsigned __int128;
+
+i64 FloorDiv(i64 n, i64 d) {  // d > 0
+    i64 q = n / d;
+    return (n % d != 0 && n < 0) ? q - 1 : q;
+}
+
+i64 CeilDiv(i64 n, i64 d) { return -FloorDiv(-n, d); }
+
+// Nearest integer to n / d (d > 0), halves going down.
+i64 RoundHalfDown(i64 n, i64 d) { return CeilDiv(2 * n - d, 2 * d); }
+
+}  // namespace
+
+std::int64_t LineSteps(CPoint a, CPoint b) {
+    return std::max(std::llabs(i64{b.x} - a.x), std::llabs(i64{b.y} - a.y));
+}
+
+void RasterizeLine(CPoint a, CPoint b, const CRect& clip, std::vector<SRasterPixel>& out) {
+    const i64 dx = i64{b.x} - a.x;
+    const i64 dy = i64{b.y} - a.y;
+    const i64 steps = LineSteps(a, b);
+    if (steps == 0 || clip.IsRectEmpty()) return;
+    const bool xMajor = std::llabs(dx) >= std::llabs(dy);
+    const i64 major0 = xMajor ? a.x : a.y;
+    const i64 minor0 = xMajor ? a.y : a.x;
+    const i64 dMajor = xMajor ? dx : dy;
+    const i64 dMinor = xMajor ? dy : dx;
+    const i64 dir = dMajor > 0 ? 1 : -1;
+    // Steps whose major coordinate lies inside the clip.
+    const i64 lo = xMajor ? clip.left : clip.top;
+    const i64 hi = (xMajor ? clip.right : clip.bottom) - 1;
+    i64 first = dir > 0 ? lo - major0 : major0 - hi;
+    i64 last = dir > 0 ? hi - major0 : major0 - lo;
+    first = std::max<i64>(first, 0);
+    last = std::min<i64>(last, steps - 1);
+    const i64 minorLo = xMajor ? clip.top : clip.left;
+    const i64 minorHi = (xMajor ? clip.bottom : clip.right) - 1;
+    for (i64 t = first; t <= last; ++t) {
+        const i64 minor = minor0 + RoundHalfDown(t * dMinor, steps);
+        if (minor < minorLo || minor > minorHi) continue;
+        const i64 major = major0 + dir * t;
+        SRasterPixel px;
+        px.pt = xMajor ? CPoint(static_cast<LONG>(major), static_cast<LONG>(minor))
+                       : CPoint(static_cast<LONG>(minor), static_cast<LONG>(major));
+        px.step = t;
+        out.push_back(px);
+    }
+}
+
+namespace {
+
+// In doubled coordinates about the box centre (X = 2x - (left + right - 1)),
+// a pixel is inside when (X / W)^2 + (Y / H)^2 <= 1 (W, H the box size).
+struct SEllipse {
+    i64 W, H, cx2, cy2;
+    // As X^2 H^2 <= W^2 (H^2 - Y^2), which fits 128 unsigned bits for any
+    // box of 32-bit corners (|Y| < H on every row of the box).
+    bool Inside(i64 X, i64 Y) const {
+        const u128 ax = static_cast<u128>(std::llabs(X)), ay = static_cast<u128>(std::llabs(Y));
+        const u128 w = static_cast<u128>(W), h = static_cast<u128>(H);
+        if (ay >= h) return false;
+        return ax * ax * h * h <= w * w * (h * h - ay * ay);
+    }
+    // Largest X >= 0 of the right parity inside on row Y, or -1 when none.
+    i64 HalfWidth(i64 Y) const {
+        const long double r = static_cast<long double>(W) *
+            std::sqrt(std::max(0.0L, 1.0L - (static_cast<long double>(Y) * Y) / (static_cast<long double>(H) * H)));
+        i64 X = static_cast<i64>(std::floor(r)) + 2;
+        const i64 parity = W & 1 ? 0 : 1;  // odd width: X even; even width: X odd
+        if (((X % 2) + 2) % 2 != parity) --X;
+        while (X >= 0 && !Inside(X, Y)) X -= 2;
+        return X;
+    }
+};
+
+// Every row of the box holds at least its middle pixel(s) and the middle
+// row(s) the full width, so that thin boxes still touch all four edges.
+bool SpanOfRow(const SEllipse& e, i64 y, i64& left, i64& right) {
+    const i64 Y = 2 * y - e.cy2;
+    i64 X = std::llabs(Y) <= 1 ? e.W - 1 : e.HalfWidth(Y);
+    if (X < 0) X = (e.W & 1) ? 0 : 1;
+    left = (e.cx2 - X) / 2;  // cx2 - X is even
+    right = (e.cx2 + X) / 2;
+    return true;
+}
+
+}  // namespace
+
+void EllipseSpans(const CRect& box, const CRect& clip, std::vector<SRasterSpan>& out) {
+    if (box.IsRectEmpty() || clip.IsRectEmpty()) return;
+    const SEllipse e{i64{box.right} - box.left, i64{box.bottom} - box.top, i64{box.left} + box.right - 1,
+                     i64{box.top} + box.bottom - 1};
+    const i64 y0 = std::max<i64>(box.top, clip.top);
+    const i64 y1 = std::min<i64>(box.bottom, clip.bottom);
+    for (i64 y = y0; y < y1; ++y) {
+        i64 l, r;
+        if (!SpanOfRow(e, y, l, r)) continue;
+        l = std::max<i64>(l, clip.left);
+        r = std::min<i64>(r, i64{clip.right} - 1);
+        if (l <= r) out.push_back({static_cast<LONG>(y), static_cast<LONG>(l), static_cast<LONG>(r)});
+    }
+}
+
+void EllipseOutline(const CRect& box, const CRect& clip, std::vector<CPoint>& outline,
+                    std::vector<SRasterSpan>& interior) {
+    if (box.IsRectEmpty() || clip.IsRectEmpty()) return;
+    const SEllipse e{i64{box.right} - box.left, i64{box.bottom} - box.top, i64{box.left} + box.right - 1,
+                     i64{box.top} + box.bottom - 1};
+    const i64 y0 = std::max<i64>(box.top, clip.top);
+    const i64 y1 = std::min<i64>(box.bottom, clip.bottom);
+    const std::size_t firstOutline = outline.size();
+    for (i64 y = y0; y < y1; ++y) {
+        i64 l, r;
+        if (!SpanOfRow(e, y, l, r)) continue;
+        // Interior: inside the row's ends and covered by both neighbour rows.
+        i64 il = l + 1, ir = r - 1, nl, nr;
+        if (y > box.top && SpanOfRow(e, y - 1, nl, nr)) { il = std::max(il, nl); ir = std::min(ir, nr); }
+        else ir = il - 1;
+        if (y + 1 < box.bottom && SpanOfRow(e, y + 1, nl, nr)) { il = std::max(il, nl); ir = std::min(ir, nr); }
+        else ir = il - 1;
+        const i64 cl = std::max<i64>(l, clip.left), cr = std::min<i64>(r, i64{clip.right} - 1);
+        for (i64 x = cl; x <= cr; ++x) {
+            if (x >= il && x <= ir) {
+                x = std::min(ir, cr);
+                continue;
+            }
+            outline.emplace_back(static_cast<LONG>(x), static_cast<LONG>(y));
+        }
+        const i64 jl = std::max(il, cl), jr = std::min(ir, cr);
+        if (jl <= jr) interior.push_back({static_cast<LONG>(y), static_cast<LONG>(jl), static_cast<LONG>(jr)});
+    }
+    // Order around the centre: angle from the right, turning towards the top.
+    auto angle = [&](const CPoint& p) {
+        const double a = std::atan2(-static_cast<double>(2 * i64{p.y} - e.cy2), static_cast<double>(2 * i64{p.x} - e.cx2));
+        return a < 0 ? a + 2 * 3.14159265358979323846 : a;
+    };
+    std::stable_sort(outline.begin() + static_cast<std::ptrdiff_t>(firstOutline), outline.end(),
+                     [&](const CPoint& a, const CPoint& b) { return angle(a) < angle(b); });
+}
+
+const std::vector<int>& PenStylePattern(int style) {
+    static const std::vector<int> solid;
+    static const std::vector<int> dash{18, 6};
+    static const std::vector<int> dot{3, 3};
+    static const std::vector<int> dashDot{9, 6, 3, 6};
+    static const std::vector<int> dashDotDot{9, 3, 3, 3, 3, 3};
+    switch (style) {
+    case 1: return dash;
+    case 2: return dot;
+    case 3: return dashDot;
+    case 4: return dashDotDot;
+    default: return solid;
+    }
+}
+
+bool PenStyleOn(int style, std::int64_t position) {
+    const std::vector<int>& p = PenStylePattern(style);
+    if (p.empty()) return true;
+    i64 period = 0;
+    for (int n : p) period += n;
+    i64 r = ((position % period) + period) % period;
+    for (std::size_t i = 0; i < p.size(); ++i) {
+        if (r < p[i]) return i % 2 == 0;
+        r -= p[i];
+    }
+    return true;
+}

@@ -1,0 +1,331 @@
+// QPainter device contexts: GDI's pixel rules on raster devices, plain vector
+// drawing under the metric mapping modes, and the one-bit memory DC.
+#include "platform/QtPainterDC.h"
+
+#include "platform/QtTextMetrics.h"
+
+#include <QtGui/QFontMetricsF>
+#include <QtGui/QPaintDevice>
+#include <QtGui/QPainterPath>
+
+#include <cmath>
+
+namespace {
+
+QColor ToQColor(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
+
+// Logical units per inch of the metric mapping modes; 0 for MM_TEXT.
+double UnitsPerInch(int mode) {
+    switch (mode) {
+    case MM_LOMETRIC: return 254.0;
+    case MM_HIMETRIC: return 2540.0;
+    case MM_LOENGLISH: return 100.0;
+    case MM_HIENGLISH: return 1000.0;
+    case MM_TWIPS: return 1440.0;
+    default: return 0.0;
+    }
+}
+
+}  // namespace
+
+CQtPainterDC::CQtPainterDC() = default;
+
+CQtPainterDC::CQtPainterDC(QImage* image, int dpi) {
+    SetDevice(image->width(), image->height(), dpi, dpi, 32, false);
+    Begin(image);
+}
+
+CQtPainterDC::CQtPainterDC(QPaintDevice* device, bool printing) {
+    SetDevice(device->width(), device->height(), device->logicalDpiX(), device->logicalDpiY(), 32, printing);
+    Begin(device);
+}
+
+CQtPainterDC::~CQtPainterDC() { End(); }
+
+void CQtPainterDC::Begin(QPaintDevice* device) {
+    m_pDevice = device;
+    m_rcDevice = CRect(0, 0, device->width(), device->height());
+    m_pPainter = std::make_unique<QPainter>(device);
+    m_pPainter->setRenderHint(QPainter::Antialiasing, false);
+    m_pPainter->setRenderHint(QPainter::TextAntialiasing, true);  // the font's quality decides
+    ApplyTransform();
+}
+
+void CQtPainterDC::End() {
+    if (m_pPainter) m_pPainter->end();
+    m_pPainter.reset();
+}
+
+const CTextMetrics& CQtPainterDC::TextMetrics() const { return CQtTextMetrics::Instance(); }
+
+bool CQtPainterDC::PixelRules() const { return GetMapMode() == MM_TEXT; }
+
+bool CQtPainterDC::ThinPen() const { return GetCurrentPen()->GetWidth() <= 1; }
+
+void CQtPainterDC::ApplyTransform() {
+    if (!m_pPainter) return;
+    const double upi = UnitsPerInch(GetMapMode());
+    QTransform t;
+    if (upi > 0) t.scale(GetDeviceCaps(LOGPIXELSX) / upi, -GetDeviceCaps(LOGPIXELSY) / upi);
+    m_pPainter->setWorldTransform(t);
+}
+
+int CQtPainterDC::SetMapMode(int mode) {
+    const int old = CDC::SetMapMode(mode);
+    ApplyTransform();
+    return old;
+}
+
+CPoint CQtPainterDC::MoveTo(int x, int y) {
+    m_nStylePos = 0;
+    return CDC::MoveTo(x, y);
+}
+
+void CQtPainterDC::PlotPixels(const QList<QPoint>& on, const QList<QPoint>& off) {
+    QPainter& p = *m_pPainter;
+    QPen pen(ToQColor(GetCurrentPen()->GetColor()), 1, Qt::SolidLine, Qt::SquareCap);
+    pen.setCosmetic(true);
+    if (!off.isEmpty() && GetBkMode() == OPAQUE) {
+        pen.setColor(ToQColor(GetBkColor()));
+        p.setPen(pen);
+        p.drawPoints(off.data(), static_cast<int>(off.size()));
+        pen.setColor(ToQColor(GetCurrentPen()->GetColor()));
+    }
+    if (!on.isEmpty()) {
+        p.setPen(pen);
+        p.drawPoints(on.data(), static_cast<int>(on.size()));
+    }
+}
+
+// One segment of a one-pixel pen: a included, b left out; the dash pattern
+// runs on from the previous connected segment.
+void CQtPainterDC::PlotThinSegment(CPoint a, CPoint b) {
+    const int style = GetCurrentPen()->GetStyle();
+    std::vector<SRasterPixel> pixels;
+    RasterizeLine(a, b, m_rcDevice, pixels);
+    QList<QPoint> on, off;
+    for (const SRasterPixel& px : pixels) {
+        (PenStyleOn(style, m_nStylePos + px.step) ? on : off).append(QPoint(px.pt.x, px.pt.y));
+    }
+    m_nStylePos += LineSteps(a, b);
+    PlotPixels(on, off);
+}
+
+// Wide pens: solid, round ends and joins, centred on the pixel centres.
+void CQtPainterDC::StrokeThick(const QPolygonF& path, bool closed) {
+    QPainter& p = *m_pPainter;
+    QPen pen(ToQColor(GetCurrentPen()->GetColor()), GetCurrentPen()->GetWidth(), Qt::SolidLine, Qt::RoundCap,
+             Qt::RoundJoin);
+    p.setPen(pen);
+    p.setBrush(Qt::NoBrush);
+    const QPolygonF shifted = PixelRules() ? path.translated(0.5, 0.5) : path;
+    if (closed) p.drawPolygon(shifted);
+    else p.drawPolyline(shifted);
+}
+
+void CQtPainterDC::FillSpans(const std::vector<SRasterSpan>& spans, COLORREF colour) {
+    QPainter& p = *m_pPainter;
+    const QColor c = ToQColor(colour);
+    for (const SRasterSpan& s : spans) p.fillRect(QRect(s.left, s.y, s.right - s.left + 1, 1), c);
+}
+
+namespace {
+
+QPolygonF ToPolygon(const CPoint* points, int count) {
+    QPolygonF poly;
+    poly.reserve(count);
+    for (int i = 0; i < count; ++i) poly.append(QPointF(points[i].x, points[i].y));
+    return poly;
+}
+
+// A vector pen for the metric mapping modes: one device pixel up to width 1.
+QPen VectorPen(const CPen& cpen) {
+    QPen pen(ToQColor(cpen.GetColor()));
+    if (cpen.GetWidth() <= 1) {
+        pen.setCosmetic(true);
+        pen.setWidth(1);
+        const std::vector<int>& pattern = PenStylePattern(cpen.GetStyle());
+        if (!pattern.empty()) pen.setDashPattern(QList<qreal>(pattern.begin(), pattern.end()));
+    } else {
+        pen.setWidth(cpen.GetWidth());
+        pen.setCapStyle(Qt::RoundCap);
+        pen.setJoinStyle(Qt::RoundJoin);
+    }
+    return pen;
+}
+
+}  // namespace
+
+BOOL CQtPainterDC::LineTo(int x, int y) {
+    const CPoint from = m_ptCurrent;
+    m_ptCurrent = CPoint(x, y);
+    if (!m_pPainter) return FALSE;
+    if (GetCurrentPen()->GetStyle() != PS_NULL) {
+        const CPoint pts[] = {from, CPoint(x, y)};
+        if (!PixelRules()) {
+            m_pPainter->setPen(VectorPen(*GetCurrentPen()));
+            m_pPainter->drawLine(QPointF(from.x, from.y), QPointF(x, y));
+        } else if (ThinPen()) {
+            PlotThinSegment(from, CPoint(x, y));
+        } else {
+            StrokeThick(ToPolygon(pts, 2), false);
+        }
+    }
+    AfterDrawing();
+    return TRUE;
+}
+
+BOOL CQtPainterDC::Polyline(const CPoint* points, int count) {
+    if (!m_pPainter || !points || count < 2) return FALSE;
+    if (GetCurrentPen()->GetStyle() != PS_NULL) {
+        if (!PixelRules()) {
+            m_pPainter->setPen(VectorPen(*GetCurrentPen()));
+            m_pPainter->drawPolyline(ToPolygon(points, count));
+        } else if (ThinPen()) {
+            m_nStylePos = 0;
+            for (int i = 0; i + 1 < count; ++i) PlotThinSegment(points[i], points[i + 1]);
+        } else {
+            StrokeThick(ToPolygon(points, count), false);
+        }
+    }
+    AfterDrawing();
+    return TRUE;
+}
+
+BOOL CQtPainterDC::Polygon(const CPoint* points, int count) {
+    if (!m_pPainter || !points || count < 2) return FALSE;
+    QPainter& p = *m_pPainter;
+    const QPolygonF poly = ToPolygon(points, count);
+    if (!GetCurrentBrush()->IsNull()) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(ToQColor(GetCurrentBrush()->GetColor()));
+        // Aliased, Qt fills the pixels whose centres lie inside, leaving out
+        // the right and bottom edges as GDI does.
+        p.drawPolygon(poly, Qt::OddEvenFill);
+        p.setBrush(Qt::NoBrush);
+    }
+    if (GetCurrentPen()->GetStyle() != PS_NULL) {
+        if (!PixelRules()) {
+            p.setPen(VectorPen(*GetCurrentPen()));
+            p.drawPolygon(poly);
+        } else if (ThinPen()) {
+            m_nStylePos = 0;
+            for (int i = 0; i < count; ++i) PlotThinSegment(points[i], points[(i + 1) % count]);
+        } else {
+            StrokeThick(poly, true);
+        }
+    }
+    AfterDrawing();
+    return TRUE;
+}
+
+BOOL CQtPainterDC::Ellipse(int left, int top, int right, int bottom) {
+    if (!m_pPainter) return FALSE;
+    CRect box(left, top, right, bottom);
+    box.NormalizeRect();
+    QPainter& p = *m_pPainter;
+    const bool fill = !GetCurrentBrush()->IsNull();
+    const bool outline = GetCurrentPen()->GetStyle() != PS_NULL;
+    if (!PixelRules()) {
+        p.setPen(outline ? VectorPen(*GetCurrentPen()) : QPen(Qt::NoPen));
+        p.setBrush(fill ? QBrush(ToQColor(GetCurrentBrush()->GetColor())) : QBrush(Qt::NoBrush));
+        p.drawEllipse(QRectF(box.left, box.top, box.Width(), box.Height()));
+        p.setBrush(Qt::NoBrush);
+    } else if (outline && ThinPen()) {
+        std::vector<CPoint> ring;
+        std::vector<SRasterSpan> inside;
+        EllipseOutline(box, m_rcDevice, ring, inside);
+        if (fill) FillSpans(inside, GetCurrentBrush()->GetColor());
+        const int style = GetCurrentPen()->GetStyle();
+        QList<QPoint> on, off;
+        for (std::size_t i = 0; i < ring.size(); ++i)
+            (PenStyleOn(style, static_cast<std::int64_t>(i)) ? on : off).append(QPoint(ring[i].x, ring[i].y));
+        PlotPixels(on, off);
+    } else {
+        std::vector<SRasterSpan> spans;
+        EllipseSpans(box, m_rcDevice, spans);
+        if (fill) FillSpans(spans, GetCurrentBrush()->GetColor());
+        if (outline && !box.IsRectEmpty()) {
+            QPainterPath path;
+            path.addEllipse(QRectF(box.left, box.top, box.Width() - 1, box.Height() - 1));
+            StrokeThick(path.toFillPolygon(), true);
+        }
+    }
+    AfterDrawing();
+    return TRUE;
+}
+
+BOOL CQtPainterDC::TextOut(int x, int y, std::string_view utf8) {
+    if (!m_pPainter) return FALSE;
+    const LOGFONT& lf = GetCurrentFont()->GetLogFontRef();
+    QFont font = MakeQFont(lf);
+    if (GetTextCharacterExtra() != 0) font.setLetterSpacing(QFont::AbsoluteSpacing, GetTextCharacterExtra());
+    const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+    QPainter& p = *m_pPainter;
+    p.save();
+    p.translate(x, y);
+    if (!PixelRules()) p.scale(1, -1);  // y grows upwards: keep the glyphs upright
+    // The escapement turns counter-clockwise as seen on the page.
+    p.rotate(-lf.lfEscapement / 10.0);
+    if (GetBkMode() == OPAQUE) {
+        const CSize size = GetTextExtent(utf8);
+        p.fillRect(QRect(0, 0, size.cx, size.cy), ToQColor(GetBkColor()));
+    }
+    p.setFont(font);
+    p.setPen(ToQColor(GetTextColor()));
+    p.drawText(QPointF(0, std::round(QFontMetricsF(font).ascent())), text);
+    p.restore();
+    AfterDrawing();
+    return TRUE;
+}
+
+// ---- The one-bit memory DC ---------------------------------------------------
+
+namespace {
+
+// Draws on a colour copy of the selected one-bit bitmap and writes every
+// drawing back into the bitmap's bits: a colour at least half white sets a bit.
+class CQtMemoryDC : public CQtPainterDC {
+public:
+    CQtMemoryDC() { SetMemoryDC(true); }
+    ~CQtMemoryDC() override { End(); }  // before the canvas goes
+
+    using CQtPainterDC::SelectObject;
+    CBitmap* SelectObject(CBitmap* bitmap) override {
+        CBitmap* old = CDC::SelectObject(bitmap);
+        if (!old) return nullptr;
+        End();
+        m_canvas = QImage(bitmap->GetWidth(), bitmap->GetHeight(), QImage::Format_RGB32);
+        for (int y = 0; y < m_canvas.height(); ++y) {
+            auto* row = reinterpret_cast<QRgb*>(m_canvas.scanLine(y));
+            for (int x = 0; x < m_canvas.width(); ++x) row[x] = bitmap->GetPixel(x, y) ? 0xFFFFFFFFu : 0xFF000000u;
+        }
+        SetDevice(m_canvas.width(), m_canvas.height(), GetDeviceCaps(LOGPIXELSX), GetDeviceCaps(LOGPIXELSY), 1,
+                  false);
+        Begin(&m_canvas);
+        return old;
+    }
+
+protected:
+    void AfterDrawing() override {
+        CBitmap* bitmap = GetCurrentBitmap();
+        if (!bitmap || bitmap->GetWidth() != m_canvas.width() || bitmap->GetHeight() != m_canvas.height()) return;
+        for (int y = 0; y < m_canvas.height(); ++y) {
+            const auto* row = reinterpret_cast<const QRgb*>(m_canvas.constScanLine(y));
+            for (int x = 0; x < m_canvas.width(); ++x)
+                bitmap->SetPixel(x, y, qRed(row[x]) + qGreen(row[x]) + qBlue(row[x]) >= 384);
+        }
+    }
+
+private:
+    QImage m_canvas;
+};
+
+std::unique_ptr<CDC> MakeQtMemoryDC() { return std::make_unique<CQtMemoryDC>(); }
+
+}  // namespace
+
+void InstallQtDrawing() {
+    SetScreenTextMetrics(&CQtTextMetrics::Instance());
+    CMemoryDC::SetFactory(&MakeQtMemoryDC);
+}

@@ -1,0 +1,65 @@
+// The QPainter device context: draws on a QImage (the screen's back buffer,
+// previews, tests) or on any QPaintDevice such as a printer, with GDI's pixel
+// rules in MM_TEXT (aliased, integer pixels, last pixel of a line left out).
+// Also the installer of the Qt drawing layer (text metrics, memory DCs).
+#pragma once
+
+#include "platform/Dc.h"
+#include "platform/GdiRaster.h"
+
+#include <QtGui/QImage>
+#include <QtGui/QPainter>
+
+#include <cstdint>
+#include <memory>
+
+class QPaintDevice;
+
+class CQtPainterDC : public CDC {
+public:
+    // A raster image, measured like the screen (dpi pixels per inch).
+    explicit CQtPainterDC(QImage* image, int dpi = 96);
+    // Any paint device; printing makes IsPrinting true.
+    CQtPainterDC(QPaintDevice* device, bool printing);
+    ~CQtPainterDC() override;
+
+    BOOL LineTo(int x, int y) override;
+    BOOL Polyline(const CPoint* points, int count) override;
+    BOOL Polygon(const CPoint* points, int count) override;
+    BOOL Ellipse(int left, int top, int right, int bottom) override;
+    BOOL TextOut(int x, int y, std::string_view utf8) override;
+    CPoint MoveTo(int x, int y) override;
+    int SetMapMode(int mode) override;
+    using CDC::MoveTo;
+    using CDC::LineTo;
+    using CDC::Ellipse;
+
+    // Ends painting; the device then holds everything drawn and later
+    // drawing calls do nothing.
+    void End();
+
+protected:
+    CQtPainterDC();
+    void Begin(QPaintDevice* device);
+    const CTextMetrics& TextMetrics() const override;
+    // Called after every drawing call (the memory DC copies into its bitmap).
+    virtual void AfterDrawing() {}
+
+private:
+    bool PixelRules() const;
+    bool ThinPen() const;
+    void ApplyTransform();
+    void PlotThinSegment(CPoint a, CPoint b);
+    void PlotPixels(const QList<QPoint>& on, const QList<QPoint>& off);
+    void StrokeThick(const QPolygonF& path, bool closed);
+    void FillSpans(const std::vector<SRasterSpan>& spans, COLORREF colour);
+
+    QPaintDevice* m_pDevice = nullptr;
+    std::unique_ptr<QPainter> m_pPainter;
+    CRect m_rcDevice;
+    std::int64_t m_nStylePos = 0;  // dash position, carried along connected lines
+};
+
+// Installs the Qt drawing layer: the font-based text metrics as the screen's
+// and the raster backend of memory DCs. Call once a QGuiApplication exists.
+void InstallQtDrawing();

@@ -1,0 +1,107 @@
+// LOGFONT to QFont mapping and the font-based screen text metrics.
+#include "platform/QtTextMetrics.h"
+
+#include "platform/Dc.h"
+
+#include <QtGui/QFontMetricsF>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+const char* const kLatinSans = "DejaVu Sans";
+const char* const kLatinSerif = "DejaVu Serif";
+const char* const kLatinMono = "DejaVu Sans Mono";
+const char* const kChinese = "WenQuanYi Micro Hei";
+
+bool HasNonAscii(const std::string& s) {
+    for (unsigned char c : s)
+        if (c >= 0x80) return true;
+    return false;
+}
+
+bool AnyOf(const QString& face, std::initializer_list<const char*> names) {
+    for (const char* n : names)
+        if (face == QLatin1String(n)) return true;
+    return false;
+}
+
+// Pixel (em) size of the font: a positive height is the cell height, which
+// the em size of the chosen family fills in proportion.
+int EmPixels(const LOGFONT& lf, const QFont& base) {
+    const long h = std::labs(static_cast<long>(lf.lfHeight));
+    if (lf.lfHeight < 0) return static_cast<int>(std::min(h, 100000L));
+    const long cell = lf.lfHeight == 0 ? 16 : std::min(h, 100000L);
+    QFont f(base);
+    f.setPixelSize(100);
+    QFontMetricsF fm(f);
+    const double cell100 = fm.ascent() + fm.descent();
+    const long em = cell100 > 0 ? std::lround(cell * 100.0 / cell100) : cell;
+    return static_cast<int>(std::max(1L, em));
+}
+
+}  // namespace
+
+QString FontFamilyForFace(const LOGFONT& font) {
+    const std::string name = font.FaceName();
+    if (font.lfCharSet == GB2312_CHARSET || font.lfCharSet == 136 /* Big5 */ || HasNonAscii(name))
+        return QString::fromLatin1(kChinese);
+    const QString face = QString::fromUtf8(name.c_str()).trimmed().toLower();
+    if (AnyOf(face, {"simsun", "nsimsun", "simhei", "kaiti", "kaiti_gb2312", "fangsong", "fangsong_gb2312",
+                     "microsoft yahei", "mingliu", "pmingliu", "dfkai-sb"}))
+        return QString::fromLatin1(kChinese);
+    if (AnyOf(face, {"courier", "courier new", "fixedsys", "terminal", "consolas", "lucida console"}))
+        return QString::fromLatin1(kLatinMono);
+    if (AnyOf(face, {"times new roman", "times", "georgia", "serif", "roman"}))
+        return QString::fromLatin1(kLatinSerif);
+    return QString::fromLatin1(kLatinSans);
+}
+
+QFont MakeQFont(const LOGFONT& lf) {
+    QFont f;
+    const QString family = FontFamilyForFace(lf);
+    const QString fallback = QString::fromLatin1(family == QLatin1String(kChinese) ? kLatinSans : kChinese);
+    f.setFamilies({family, fallback});
+    f.setHintingPreference(QFont::PreferNoHinting);
+    const bool smooth = lf.lfQuality == ANTIALIASED_QUALITY || lf.lfQuality == CLEARTYPE_QUALITY;
+    f.setStyleStrategy(smooth ? QFont::PreferDefault : QFont::NoAntialias);
+    // Only the regular and bold faces are certain to exist everywhere.
+    f.setWeight(lf.lfWeight >= 600 ? QFont::Bold : QFont::Normal);
+    f.setItalic(lf.lfItalic != 0);
+    f.setUnderline(lf.lfUnderline != 0);
+    f.setStrikeOut(lf.lfStrikeOut != 0);
+    f.setKerning(false);
+    f.setPixelSize(EmPixels(lf, f));
+    if (lf.lfWidth != 0) {
+        const double natural = QFontMetricsF(f).averageCharWidth();
+        if (natural > 0) {
+            const long stretch = std::lround(std::labs(static_cast<long>(lf.lfWidth)) * 100.0 / natural);
+            f.setStretch(static_cast<int>(std::clamp(stretch, 1L, 4000L)));
+        }
+    }
+    return f;
+}
+
+CSize CQtTextMetrics::GetTextExtent(const LOGFONT& font, std::string_view utf8) const {
+    const QFont f = MakeQFont(font);
+    QFontMetricsF fm(f);
+    const double w = fm.horizontalAdvance(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
+    return {static_cast<LONG>(std::lround(w)), static_cast<LONG>(std::lround(fm.ascent() + fm.descent()))};
+}
+
+TEXTMETRIC CQtTextMetrics::GetTextMetrics(const LOGFONT& font) const {
+    QFontMetricsF fm(MakeQFont(font));
+    TEXTMETRIC tm;
+    tm.tmAscent = static_cast<LONG>(std::lround(fm.ascent()));
+    tm.tmHeight = static_cast<LONG>(std::lround(fm.ascent() + fm.descent()));
+    tm.tmDescent = tm.tmHeight - tm.tmAscent;
+    tm.tmAveCharWidth = static_cast<LONG>(std::lround(fm.averageCharWidth()));
+    return tm;
+}
+
+CQtTextMetrics& CQtTextMetrics::Instance() {
+    static CQtTextMetrics metrics;
+    return metrics;
+}

@@ -1,0 +1,18 @@
+// One QApplication per test program, kept for the program's life.
+#include "common/QtTestApp.h"
+
+#include "platform/QtPainterDC.h"
+
+#include <QtWidgets/QApplication>
+
+void EnsureQtApplication() {
+    static QApplication* app = nullptr;
+    if (!QCoreApplication::instance()) {
+        static int argc = 1;
+        static char name[] = "vl-test";
+        static char* argv[] = {name, nullptr};
+        app = new QApplication(argc, argv);
+    }
+    (void)app;
+    InstallQtDrawing();
+}

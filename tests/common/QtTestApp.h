@@ -1,0 +1,5 @@
+// The Qt application object of a test program, made on first use, with the Qt
+// drawing layer installed (font metrics of the screen DC, memory DCs).
+#pragma once
+
+void EnsureQtApplication();

@@ -1,0 +1,101 @@
+// The pixel rules of one-pixel lines and ellipse boxes, and their clipping.
+#include "platform/GdiRaster.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+namespace {
+
+std::vector<CPoint> Pixels(CPoint a, CPoint b, CRect clip = CRect(-100, -100, 100, 100)) {
+    std::vector<SRasterPixel> px;
+    RasterizeLine(a, b, clip, px);
+    std::vector<CPoint> pts;
+    for (const SRasterPixel& p : px) pts.push_back(p.pt);
+    return pts;
+}
+
+std::set<std::pair<int, int>> AsSet(const std::vector<CPoint>& pts) {
+    std::set<std::pair<int, int>> s;
+    for (const CPoint& p : pts) s.insert({p.x, p.y});
+    return s;
+}
+
+}  // namespace
+
+TEST(GdiRasterTest, LineStartsAtItsFirstPointAndLeavesOutItsLast) {
+    EXPECT_EQ(Pixels({0, 0}, {3, 0}), (std::vector<CPoint>{{0, 0}, {1, 0}, {2, 0}}));
+    EXPECT_EQ(Pixels({0, 0}, {0, -2}), (std::vector<CPoint>{{0, 0}, {0, -1}}));
+    EXPECT_TRUE(Pixels({4, 4}, {4, 4}).empty());
+    // Slope 1/2: the ties at half a pixel go to the smaller y.
+    EXPECT_EQ(Pixels({0, 0}, {4, 2}), (std::vector<CPoint>{{0, 0}, {1, 0}, {2, 1}, {3, 1}}));
+    // The same pixels drawn backwards, bar the end pixels.
+    struct SCase { CPoint a, b; } cases[] = {{{0, 0}, {4, 2}}, {{-3, 7}, {11, -2}}, {{5, 5}, {-8, 1}}, {{0, 0}, {3, 9}}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.a.x << "," << c.a.y << " " << c.b.x << "," << c.b.y);
+        auto forth = AsSet(Pixels(c.a, c.b));
+        auto back = AsSet(Pixels(c.b, c.a));
+        forth.insert({c.b.x, c.b.y});
+        back.insert({c.a.x, c.a.y});
+        EXPECT_EQ(forth, back);
+        EXPECT_EQ(static_cast<std::int64_t>(Pixels(c.a, c.b).size()), LineSteps(c.a, c.b));
+    }
+}
+
+TEST(GdiRasterTest, ClippingKeepsEveryPixelAndItsDashPosition) {
+    const CPoint a(-50, -20), b(80, 33);
+    std::vector<SRasterPixel> whole, clipped;
+    RasterizeLine(a, b, CRect(-1000, -1000, 1000, 1000), whole);
+    const CRect clip(0, 0, 40, 30);
+    RasterizeLine(a, b, clip, clipped);
+    std::vector<SRasterPixel> expected;
+    std::copy_if(whole.begin(), whole.end(), std::back_inserter(expected),
+                 [&](const SRasterPixel& p) { return clip.PtInRect(p.pt); });
+    ASSERT_EQ(clipped.size(), expected.size());
+    for (std::size_t i = 0; i < clipped.size(); ++i) {
+        EXPECT_EQ(clipped[i].pt, expected[i].pt);
+        EXPECT_EQ(clipped[i].step, expected[i].step);
+    }
+    // Coordinates near the integer limits neither overflow nor allocate the
+    // whole line: only the visible pixels come out.
+    std::vector<SRasterPixel> far;
+    RasterizeLine(CPoint(-2000000000, 5), CPoint(2000000000, 5), clip, far);
+    ASSERT_EQ(far.size(), 40u);
+    EXPECT_EQ(far.front().pt, CPoint(0, 5));
+    EXPECT_EQ(far.front().step, 2000000000);
+}
+
+TEST(GdiRasterTest, EllipseOfAHugeBoxIsClippedRowByRow) {
+    std::vector<SRasterSpan> spans;
+    EllipseSpans(CRect(-2000000000, -2000000000, 2000000000, 2000000000), CRect(0, 0, 10, 4), spans);
+    ASSERT_EQ(spans.size(), 4u);
+    for (const SRasterSpan& s : spans) {
+        EXPECT_EQ(s.left, 0);
+        EXPECT_EQ(s.right, 9);
+    }
+    spans.clear();
+    EllipseSpans(CRect(5, 5, 5, 9), CRect(0, 0, 10, 10), spans);
+    EXPECT_TRUE(spans.empty());  // an empty box draws nothing
+    std::vector<CPoint> ring;
+    spans.clear();
+    EllipseOutline(CRect(0, 0, 5, 5), CRect(0, 0, 10, 10), ring, spans);
+    EXPECT_EQ(ring.front(), CPoint(4, 2));  // starts at the right of the middle row
+    EXPECT_EQ(ring.size(), 12u);
+    ASSERT_EQ(spans.size(), 3u);  // interior rows 1..3
+    EXPECT_EQ(spans[1].left, 1);
+    EXPECT_EQ(spans[1].right, 3);
+}
+
+TEST(GdiRasterTest, PenStylePatternsRepeat) {
+    struct SCase { int style; const char* first24; } cases[] = {
+        {0, "111111111111111111111111"}, {1, "111111111111111111000000"}, {2, "111000111000111000111000"},
+        {3, "111111111000000111000000"}, {4, "111111111000111000111000"}, {5, "111111111111111111111111"}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.style);
+        std::string got;
+        for (int i = 0; i < 24; ++i) got += PenStyleOn(c.style, i) ? '1' : '0';
+        EXPECT_EQ(got, c.first24);
+        EXPECT_EQ(PenStyleOn(c.style, 24), PenStyleOn(c.style, 0));
+    }
+}
