@@ -145,8 +145,12 @@ void EllipseOutline(const CRect& box, const CRect& clip, std::vector<CPoint>& ou
         const double a = std::atan2(-static_cast<double>(2 * i64{p.y} - e.cy2), static_cast<double>(2 * i64{p.x} - e.cx2));
         return a < 0 ? a + 2 * 3.14159265358979323846 : a;
     };
-    std::stable_sort(outline.begin() + static_cast<std::ptrdiff_t>(firstOutline), outline.end(),
-                     [&](const CPoint& a, const CPoint& b) { return angle(a) < angle(b); });
+    std::sort(outline.begin() + static_cast<std::ptrdiff_t>(firstOutline), outline.end(),
+              [&](const CPoint& a, const CPoint& b) {
+                  const double aa = angle(a), ab = angle(b);
+                  if (aa != ab) return aa < ab;
+                  return a.y != b.y ? a.y < b.y : a.x < b.x;
+              });
 }
 
 const std::vector<int>& PenStylePattern(int style) {
