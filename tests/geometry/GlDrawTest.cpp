@@ -1,0 +1,124 @@
+// The OpenGL path of the drawing helpers, read back pixel by pixel from a
+// context with the design view's state (one unit per pixel, y down, smoothing
+// and blending on). Needs the X display of test.sh.
+#include "common/GlFixture.h"
+#include "geometry/MarkerText.h"
+#include "geometry/ViewDraw.h"
+
+#include <GL/gl.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+constexpr COLORREF kBlack = RGB(0, 0, 0);
+constexpr COLORREF kFill = RGB(200, 30, 40);
+constexpr COLORREF kPen = RGB(20, 220, 60);
+
+class GlDrawTest : public CGlFixture {
+protected:
+    void SetUp() override {
+        CGlFixture::SetUp();
+        m_gl.Clear(kBlack);
+        g_ViewClientRect = CRect(0, 0, kWidth - 1, kHeight - 1);
+    }
+    void TearDown() override { g_ViewClientRect = CRect(); }
+
+    // Every listed pixel has the colour.
+    void ExpectPixels(std::initializer_list<CPoint> points, COLORREF colour) {
+        glFinish();
+        for (const CPoint& p : points) {
+            SCOPED_TRACE(testing::Message() << "pixel " << p.x << "," << p.y);
+            EXPECT_EQ(m_gl.PixelAt(p.x, p.y), colour);
+        }
+    }
+
+    // Lit pixels (not the background) inside and outside a rectangle.
+    std::pair<int, int> CountLit(const CRect& inside) {
+        glFinish();
+        int in = 0, out = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                if (m_gl.PixelAt(x, y) != kBlack) (inside.PtInRect(CPoint(x, y)) ? in : out) += 1;
+        return {in, out};
+    }
+};
+
+TEST_F(GlDrawTest, OutlineWithAHoleLeavesTheHoleEmpty) {
+    CPointListArray outlines;
+    outlines.Add(CPointList{{20, 10}, {120, 10}, {120, 110}, {20, 110}});
+    outlines.Add(CPointList{{45, 35}, {95, 35}, {95, 85}, {45, 85}});
+    // Model units at 1 per pixel, origin at the model origin.
+    DrawFilledPointLists(nullptr, outlines, 0, 1.0f, kPen, kFill, 1.0, 0, 0);
+    ExpectPixels({{30, 20}, {110, 100}, {30, 60}, {100, 60}}, kFill);   // between the outlines
+    ExpectPixels({{70, 60}, {55, 45}, {85, 75}, {5, 5}, {140, 60}}, kBlack);  // the hole and outside
+    ExpectPixels({{70, 10}, {20, 60}, {70, 35}}, kPen);                    // the outlines themselves
+}
+
+TEST_F(GlDrawTest, SelfCrossingBowTieStillFills) {
+    // Without a combine callback GLU drops the whole fill of a crossing outline.
+    const CDPointList bowTie{{20, 10}, {120, 110}, {120, 10}, {20, 110}};
+    FillPolygon(nullptr, bowTie, 0, 1.0f, kPen, kFill);
+    ExpectPixels({{35, 60}, {105, 60}, {30, 30}, {110, 90}}, kFill);  // the two wings
+    ExpectPixels({{70, 25}, {70, 95}, {10, 60}}, kBlack);             // above, below, outside
+}
+
+TEST_F(GlDrawTest, StateIsRestoredAfterDrawing) {
+    DrawPolyline(nullptr, CDPointList{{10, 10}, {100, 10}}, 1, 2.0f, kPen);
+    EXPECT_FALSE(glIsEnabled(GL_LINE_STIPPLE));
+    DrawCircle(nullptr, CDPoint(60, 60), 30, 2, 1.0f, kPen, 0);
+    EXPECT_FALSE(glIsEnabled(GL_LINE_STIPPLE));
+    EXPECT_TRUE(glIsEnabled(GL_LINE_SMOOTH));
+    EXPECT_TRUE(glIsEnabled(GL_POINT_SMOOTH));
+    DrawRectOutlineD(nullptr, CDPoint(5, 5), CDPoint(50, 40), 3, 1.0f, kPen);
+    EXPECT_FALSE(glIsEnabled(GL_LINE_STIPPLE));
+    EXPECT_TRUE(glIsEnabled(GL_LINE_SMOOTH));
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST_F(GlDrawTest, SmallDotsAreFixedPatterns) {
+    DrawDot(nullptr, 40, 40, kFill, 1.0, 0, 0, 1);  // the 5-point plus
+    ExpectPixels({{40, 40}, {39, 40}, {41, 40}, {40, 39}, {40, 41}}, kFill);
+    ExpectPixels({{39, 39}, {41, 41}, {42, 40}}, kBlack);
+    DrawDot(nullptr, 100, 40, kFill, 1.0, 0, 0, 3);  // 37 points, rounded corners
+    EXPECT_EQ(CountLit(CRect(97, 37, 104, 44)), std::make_pair(5 + 37, 0));
+    ExpectPixels({{97, 40}, {99, 37}, {101, 43}}, kFill);
+    ExpectPixels({{97, 37}, {103, 43}}, kBlack);
+    // A square marker of edge 0 or 1 is a point of size 3.
+    DrawSquareMarkerUnrotated(nullptr, 60, 90, kPen, 1.0, 0, 0, 1);
+    ExpectPixels({{59, 89}, {61, 91}, {60, 90}}, kPen);
+    ExpectPixels({{58, 90}, {62, 90}}, kBlack);
+}
+
+LOGFONT TextFont(int height) {
+    LOGFONT f;
+    f.lfHeight = height;
+    f.lfWeight = FW_BOLD;
+    f.SetFaceName("DejaVu Sans");
+    return f;
+}
+
+TEST_F(GlDrawTest, TextIsPlottedFromItsBitmap) {
+    // 48 model units at 2 units per pixel: a 24-pixel font, top-left at pixel (20, 30).
+    DrawMultilineText(nullptr, 40, 60, TextFont(48), "HH", kFill, 2.0, 0, 0);
+    const auto [in, out] = CountLit(CRect(20, 30, 20 + 60, 30 + 30));
+    EXPECT_GT(in, 40);
+    EXPECT_EQ(out, 0);
+}
+
+TEST_F(GlDrawTest, TextIsClippedToTheView) {
+    // Partly left of and above the view: the visible part is drawn.
+    DrawMultilineText(nullptr, -10, -8, TextFont(24), "HHHH", kFill, 1.0, 0, 0);
+    const auto [in, out] = CountLit(CRect(0, 0, 60, 30));
+    EXPECT_GT(in, 10);
+    EXPECT_EQ(out, 0);
+    // Entirely outside: nothing.
+    m_gl.Clear(kBlack);
+    DrawMultilineText(nullptr, 400, 10, TextFont(24), "HH", kFill, 1.0, 0, 0);
+    DrawMultilineText(nullptr, -300, 10, TextFont(24), "HH", kFill, 1.0, 0, 0);
+    EXPECT_EQ(CountLit(CRect()), std::make_pair(0, 0));
+}
+
+}  // namespace
