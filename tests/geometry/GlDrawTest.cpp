@@ -83,7 +83,7 @@ TEST_F(GlDrawTest, SmallDotsAreFixedPatterns) {
     ExpectPixels({{40, 40}, {39, 40}, {41, 40}, {40, 39}, {40, 41}}, kFill);
     ExpectPixels({{39, 39}, {41, 41}, {42, 40}}, kBlack);
     DrawDot(nullptr, 100, 40, kFill, 1.0, 0, 0, 3);  // 37 points, rounded corners
-    EXPECT_EQ(CountLit(CRect(97, 37, 104, 44)), std::make_pair(5 + 37, 0));
+    EXPECT_EQ(CountLit(CRect(97, 37, 104, 44)), std::make_pair(37, 5));  // the plus lies outside
     ExpectPixels({{97, 40}, {99, 37}, {101, 43}}, kFill);
     ExpectPixels({{97, 37}, {103, 43}}, kBlack);
     // A square marker of edge 0 or 1 is a point of size 3.
