@@ -1,0 +1,468 @@
+// Operations on whole polylines: intersections, extension to a line, order,
+// distances, clean-up and extraction of parts between picked points.
+#include "geometry/PolylineIntersect.h"
+
+#include "geometry/Distances.h"
+#include "geometry/GeomConst.h"
+#include "geometry/PointsLines.h"
+#include "geometry/PolylineLocate.h"
+#include "geometry/SegmentBoxTree.h"
+
+#include <cfloat>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+// The location tolerance of picked points: 0.05 mm in model units.
+double LocateTolerance(int scale) { return scale * kLocateToleranceMM; }
+
+std::vector<CPoint> ToVector(const CPointList& list) {
+    std::vector<CPoint> v;
+    v.reserve(static_cast<std::size_t>(list.GetCount()));
+    for (const CPoint& p : list) v.push_back(p);
+    return v;
+}
+
+// Drops every point equal to its predecessor.
+void DropRepeats(CPointList& list) {
+    POSITION pos = list.GetHeadPosition();
+    if (!pos) return;
+    CPoint prev = list.GetNext(pos);
+    while (pos) {
+        POSITION cur = pos;
+        CPoint p = list.GetNext(pos);
+        if (p == prev) list.RemoveAt(cur);
+        else prev = p;
+    }
+}
+
+// The segment-against-polyline scan shared by the two segment forms; keep(code)
+// chooses the result codes that add a point.
+template <class Keep>
+int SegmentAgainstPolyline(int x1, int y1, int x2, int y2, const CPointList& poly, CPointList& out, Keep keep) {
+    CPointList found;
+    const CSegBox box = CSegBox::Of(CPoint(x1, y1), CPoint(x2, y2));
+    POSITION pos = poly.GetHeadPosition();
+    if (pos && poly.GetCount() >= 2) {
+        CPoint q0 = poly.GetNext(pos);
+        while (pos) {
+            CPoint q1 = poly.GetNext(pos);
+            if (box.Meets(CSegBox::Of(q0, q1))) {
+                CPoint x;
+                int code = IntersectSegmentsPt(CPoint(x1, y1), CPoint(x2, y2), q0, q1, x);
+                if (keep(code)) found.AddTail(x);
+            }
+            q0 = q1;
+        }
+    }
+    if (found.GetCount() >= 2) DropRepeats(found);
+    out.RemoveAll();
+    out.AddTail(found);
+    return out.GetCount();
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- intersections
+
+int IntersectSegmentPolyline(int x1, int y1, int x2, int y2, const CPointList& poly, CPointList& out) {
+    return SegmentAgainstPolyline(x1, y1, x2, y2, poly, out,
+                                  [](int code) { return code == 1 || code == 4 || code == 5; });
+}
+
+int IntersectSegmentPolylineNear(int x1, int y1, int x2, int y2, const CPointList& poly, CPointList& out) {
+    return SegmentAgainstPolyline(x1, y1, x2, y2, poly, out,
+                                  [](int code) { return code == 1 || code == 2 || code == 4 || code == 5; });
+}
+
+int IntersectPolylinesPlain(const CPointList& a, const CPointList& b, CPointList& out) {
+    const std::vector<CPoint> va = ToVector(a), vb = ToVector(b);
+    CPointList found;
+    for (std::size_t i = 0; i + 1 < va.size(); ++i) {
+        const CSegBox boxA = CSegBox::Of(va[i], va[i + 1]);
+        for (std::size_t j = 0; j + 1 < vb.size(); ++j) {
+            if (!boxA.Meets(CSegBox::Of(vb[j], vb[j + 1]))) continue;
+            CPoint x;
+            if (IntersectSegmentsPt(va[i], va[i + 1], vb[j], vb[j + 1], x) == 1)
+                found.AddTail(x);
+        }
+    }
+    if (found.GetCount() >= 2) DropRepeats(found);
+    out.RemoveAll();
+    out.AddTail(found);
+    return out.GetCount();
+}
+
+int IntersectPolylines(const CPointList& a, const CPointList& b, CPointList& out) {
+    // The plain scan tests exactly the pairs whose boxes meet; the tree hands out
+    // the same pairs in the same (ascending) order, so the output is identical.
+    const std::vector<CPoint> va = ToVector(a), vb = ToVector(b);
+    CPointList found;
+    if (va.size() >= 2 && vb.size() >= 2) {
+        const CSegmentBoxTree tree(vb.data(), static_cast<int>(vb.size()), 0);
+        std::vector<int> hits;
+        for (std::size_t i = 0; i + 1 < va.size(); ++i) {
+            hits.clear();
+            tree.QueryAscending(CSegBox::Of(va[i], va[i + 1]), 0, tree.SegmentCount() - 1, hits);
+            for (int j : hits) {
+                const CPoint& q0 = vb[static_cast<std::size_t>(j)];
+                const CPoint& q1 = vb[static_cast<std::size_t>(j) + 1];
+                CPoint x;
+                if (IntersectSegmentsPt(va[i], va[i + 1], q0, q1, x) == 1)
+                    found.AddTail(x);
+            }
+        }
+    }
+    if (found.GetCount() >= 2) DropRepeats(found);
+    out.RemoveAll();
+    out.AddTail(found);
+    return out.GetCount();
+}
+
+int IntersectLinePolyline(double a, double b, double c, const CPointList& poly, CPointList& out) {
+    CPointList found;
+    POSITION pos = poly.GetHeadPosition();
+    if (pos && poly.GetCount() >= 2) {
+        CPoint s = poly.GetNext(pos);
+        while (pos) {
+            CPoint e = poly.GetNext(pos);
+            CPoint x;
+            if (IntersectLineSegmentPt(a, b, c, s, e, x) == 1) found.AddTail(x);
+            s = e;
+        }
+    }
+    RemoveDuplicatePoints(found);
+    out.RemoveAll();
+    out.AddTail(found);
+    return out.GetCount();
+}
+
+int IntersectLine2PPolyline(int x1, int y1, int x2, int y2, const CPointList& poly, CPointList& out) {
+    double a, b, c;
+    GetLineCoefficients(x1, y1, x2, y2, a, b, c);
+    return IntersectLinePolyline(a, b, c, poly, out);
+}
+
+int IntersectRayPolyline(int x1, int y1, int x2, int y2, const CPointList& poly, CPointList& out) {
+    IntersectLine2PPolyline(x1, y1, x2, y2, poly, out);
+    CPoint p1(x1, y1), p2(x2, y2);
+    POSITION pos = out.GetHeadPosition();
+    while (pos) {
+        POSITION cur = pos;
+        CPoint x = out.GetNext(pos);
+        if (SegmentParameter(x, p1, p2) < 0.0) out.RemoveAt(cur);
+    }
+    return out.GetCount();
+}
+
+int SegmentsNearPoint(int x, int y, int h, const CPointList& poly, CPointList& out) {
+    CPointList runs;
+    CSegBox square;
+    square.minX = static_cast<std::int64_t>(x) - h;
+    square.maxX = static_cast<std::int64_t>(x) + h;
+    square.minY = static_cast<std::int64_t>(y) - h;
+    square.maxY = static_cast<std::int64_t>(y) + h;
+    POSITION pos = poly.GetHeadPosition();
+    if (pos && poly.GetCount() >= 2) {
+        bool inRun = false;
+        CPoint s = poly.GetNext(pos);
+        while (pos) {
+            CPoint e = poly.GetNext(pos);
+            if (square.Meets(CSegBox::Of(s, e))) {
+                if (!inRun) runs.AddTail(s);
+                runs.AddTail(e);
+                inRun = true;
+            } else {
+                inRun = false;
+            }
+            s = e;
+        }
+    }
+    out.RemoveAll();
+    out.AddTail(runs);
+    return out.GetCount();
+}
+
+// ---------------------------------------------------------------- extension
+
+namespace {
+
+// Walks from one end of the cleaned polyline until the walked length reaches len;
+// q is the end of the last segment walked nearer that end, r its other end.
+int ExtendToLine(double a, double b, double c, const CPointList& poly, double len, CPoint& out, bool fromStart) {
+    CPointList work(poly);
+    RemoveDuplicatePointsOpen(work);
+    if (work.GetCount() < 2) return 0;
+    if (!fromStart) ReversePointList(work, work);
+    POSITION pos = work.GetHeadPosition();
+    CPoint r = work.GetNext(pos);
+    CPoint q = r;
+    double walked = 0.0;
+    while (pos) {
+        q = r;
+        r = work.GetNext(pos);
+        double d;
+        PointDistanceEx(q.x, q.y, r.x, r.y, d);
+        walked += d;
+        if (walked >= len) break;
+    }
+    double a2, b2, c2;
+    GetLineCoefficients(q.x, q.y, r.x, r.y, a2, b2, c2);
+    int x, y;
+    if (IntersectLines(a, b, c, a2, b2, c2, x, y) != 1) return 0;
+    out = CPoint(x, y);
+    return IsSameDirection(r, q, q, out, kCosOneDegree);
+}
+
+}  // namespace
+
+int ExtendStartToLine(double a, double b, double c, const CPointList& poly, double len, CPoint& out) {
+    return ExtendToLine(a, b, c, poly, len, out, true);
+}
+
+int ExtendStartToLine2P(int x1, int y1, int x2, int y2, const CPointList& poly, double len, CPoint& out) {
+    double a, b, c;
+    GetLineCoefficients(x1, y1, x2, y2, a, b, c);
+    return ExtendStartToLine(a, b, c, poly, len, out);
+}
+
+int ExtendEndToLine(double a, double b, double c, const CPointList& poly, double len, CPoint& out) {
+    return ExtendToLine(a, b, c, poly, len, out, false);
+}
+
+int ExtendEndToLine2P(int x1, int y1, int x2, int y2, const CPointList& poly, double len, CPoint& out) {
+    double a, b, c;
+    GetLineCoefficients(x1, y1, x2, y2, a, b, c);
+    return ExtendEndToLine(a, b, c, poly, len, out);
+}
+
+// ---------------------------------------------------------------- order and mirroring
+
+int IsClockwise(const CPointList& poly) { return PolygonSignedArea(poly) < 0.0 ? 1 : 0; }
+
+void ReversePointList(const CPointList& in, CPointList& out) {
+    if (in.IsEmpty()) return;
+    CPointList rev;
+    for (const CPoint& p : in) rev.AddHead(p);
+    out.Swap(rev);
+}
+
+void ReverseClosedPointList(const CPointList& in, CPointList& out) {
+    if (in.IsEmpty()) return;
+    CPointList rev;
+    POSITION pos = in.GetHeadPosition();
+    CPoint first = in.GetNext(pos);
+    while (pos) rev.AddHead(in.GetNext(pos));
+    rev.AddHead(first);
+    out.Swap(rev);
+}
+
+void FlipPoint(CPoint& p, int cx, int flipX, int cy, int flipY) {
+    // Computed in 64 bits and clamped so a far centre cannot overflow.
+    if (flipX) p.x = RoundClamp(2.0 * cx - p.x);
+    if (flipY) p.y = RoundClamp(2.0 * cy - p.y);
+}
+
+void FlipPointList(const CPointList& in, int cx, int flipX, int cy, int flipY, CPointList& out) {
+    CPointList result;
+    for (CPoint p : in) {
+        FlipPoint(p, cx, flipX, cy, flipY);
+        result.AddTail(p);
+    }
+    out.Swap(result);
+}
+
+// ---------------------------------------------------------------- distances
+
+double DistanceToSegment(CPoint p, CPoint s, CPoint e) {
+    CPoint foot;
+    FootOnLine2P(p, s, e, foot);
+    if (IsPointInBox(foot.x, foot.y, s.x, s.y, e.x, e.y)) return DistanceToLine2P(p, s, e);
+    double ds, de;
+    PointDistanceEx(p.x, p.y, s.x, s.y, ds);
+    PointDistanceEx(p.x, p.y, e.x, e.y, de);
+    return ds < de ? ds : de;
+}
+
+double DistanceToPolyline(int x, int y, const CPointList& poly) {
+    POSITION pos = poly.GetHeadPosition();
+    if (!pos) return kNoDistance;
+    const CPoint p(x, y);
+    CPoint s = poly.GetNext(pos);
+    double best;
+    PointDistanceEx(x, y, s.x, s.y, best);
+    while (pos) {
+        CPoint e = poly.GetNext(pos);
+        double d = DistanceToSegment(p, s, e);
+        if (d < best) best = d;
+        s = e;
+    }
+    return best;
+}
+
+// ---------------------------------------------------------------- clean-up
+
+void RemoveDuplicatePoints(CPointList& poly) {
+    DropRepeats(poly);
+    if (poly.GetCount() >= 2 && poly.GetTail() == poly.GetHead()) poly.RemoveTail();
+}
+
+void RemoveDuplicatePointsOpen(CPointList& poly) {
+    DropRepeats(poly);
+    if (poly.GetCount() == 2 && poly.GetTail() == poly.GetHead()) poly.RemoveTail();
+}
+
+void RemoveClosePoints(CPointList& poly, double d) {
+    POSITION pos = poly.GetHeadPosition();
+    if (!pos) return;
+    CPoint kept = poly.GetNext(pos);
+    while (pos) {
+        POSITION cur = pos;
+        CPoint p = poly.GetNext(pos);
+        double dist;
+        PointDistanceEx(kept.x, kept.y, p.x, p.y, dist);
+        if (dist <= d) poly.RemoveAt(cur);
+        else kept = p;
+    }
+}
+
+void RemoveClosePointsEx(CPointList& poly, double d) {
+    POSITION pos = poly.GetHeadPosition();
+    if (!pos) return;
+    CPoint prev = poly.GetNext(pos);
+    while (pos) {
+        POSITION cur = pos;
+        CPoint p = poly.GetNext(pos);
+        double dist;
+        PointDistanceEx(prev.x, prev.y, p.x, p.y, dist);
+        if (dist <= d) poly.RemoveAt(cur);
+        prev = p;  // a removed point still serves as the next one's predecessor
+    }
+    if (poly.GetCount() >= 2 && poly.GetTail() == poly.GetHead()) poly.RemoveTail();
+}
+
+// ---------------------------------------------------------------- extraction
+
+namespace {
+
+// Locates (x, y) on the closed working copy and makes the located point a vertex
+// of it; returns that vertex's position, or null when the point is not on it.
+POSITION LocateOnClosedAndInsert(CPointList& work, double tol, int x, int y) {
+    CPoint snapped;
+    double dist;
+    POSITION segStart = nullptr, vertex = nullptr, segEnd = nullptr;
+    if (!LocateOnClosedPolyline(work, tol, x, y, snapped, dist, segStart, vertex, segEnd)) return nullptr;
+    if (vertex) return vertex;
+    if (work.GetAt(segStart) == snapped) return segStart;
+    if (work.GetAt(segEnd) == snapped) return segEnd;
+    return work.InsertAfter(segStart, snapped);
+}
+
+// The same on an open working copy.
+POSITION LocateOnOpenAndInsert(CPointList& work, double tol, int x, int y) {
+    CPoint snapped;
+    double dist;
+    POSITION segStart = nullptr, vertex = nullptr, segEnd = nullptr;
+    if (!LocateOnPolyline(work, tol, x, y, snapped, dist, segStart, vertex, segEnd)) return nullptr;
+    if (vertex) return vertex;
+    return work.InsertAfter(segStart, snapped);
+}
+
+POSITION NextWrapped(const CPointList& list, POSITION p) {
+    POSITION n = CPointList::NextPosition(p);
+    return n ? n : list.GetHeadPosition();
+}
+
+POSITION PrevWrapped(const CPointList& list, POSITION p) {
+    POSITION n = CPointList::PrevPosition(p);
+    return n ? n : list.GetTailPosition();
+}
+
+// Appends the ring's points from `from` up to (not including) `to`, walking
+// forwards or backwards with wrapping; from == to walks once about the ring.
+// Returns whether `mark` was among the positions visited, `to` included.
+bool WalkRing(const CPointList& ring, POSITION from, POSITION to, bool forward, POSITION mark, CPointList& out) {
+    bool metMark = false;
+    POSITION p = from;
+    do {
+        if (p == mark) metMark = true;
+        out.AddTail(ring.GetAt(p));
+        p = forward ? NextWrapped(ring, p) : PrevWrapped(ring, p);
+    } while (p != to);
+    if (to == mark) metMark = true;
+    out.AddTail(ring.GetAt(to));
+    return metMark;
+}
+
+int ExtractClosedPart(int scale, const CPointList& outline, int ax, int ay, int bx, int by, CPointList& out,
+                      bool forward, bool makeCCW) {
+    CPointList work(outline);
+    if (makeCCW && IsClockwise(work)) ReverseClosedPointList(work, work);
+    const double tol = LocateTolerance(scale);
+    POSITION posA = LocateOnClosedAndInsert(work, tol, ax, ay);
+    if (!posA) return 0;
+    POSITION posB = LocateOnClosedAndInsert(work, tol, bx, by);
+    if (!posB) return 0;
+    CPointList part;
+    WalkRing(work, posA, posB, forward, nullptr, part);
+    RemoveDuplicatePointsOpen(part);
+    out.Swap(part);
+    return 1;
+}
+
+}  // namespace
+
+int ExtractClosedPartForward(int scale, const CPointList& outline, int ax, int ay, int bx, int by, CPointList& out) {
+    return ExtractClosedPart(scale, outline, ax, ay, bx, by, out, true, false);
+}
+
+int ExtractClosedPartBackward(int scale, const CPointList& outline, int ax, int ay, int bx, int by, CPointList& out) {
+    return ExtractClosedPart(scale, outline, ax, ay, bx, by, out, false, false);
+}
+
+int ExtractClosedPartCCW(int scale, const CPointList& outline, int ax, int ay, int bx, int by, CPointList& out) {
+    return ExtractClosedPart(scale, outline, ax, ay, bx, by, out, true, true);
+}
+
+int ExtractClosedPartThrough(int scale, const CPointList& outline, int ax, int ay, int bx, int by, int cx, int cy,
+                             CPointList& out) {
+    CPointList work(outline);
+    const double tol = LocateTolerance(scale);
+    POSITION posA = LocateOnClosedAndInsert(work, tol, ax, ay);
+    if (!posA) return 0;
+    POSITION posB = LocateOnClosedAndInsert(work, tol, bx, by);
+    if (!posB) return 0;
+    POSITION posC = LocateOnClosedAndInsert(work, tol, cx, cy);
+    if (!posC) return 0;
+    CPointList part;
+    if (!WalkRing(work, posA, posC, true, posB, part)) {
+        part.RemoveAll();
+        WalkRing(work, posA, posC, false, nullptr, part);
+    }
+    out.Swap(part);
+    return 1;
+}
+
+int ExtractOpenPart(int scale, const CPointList& poly, int ax, int ay, int bx, int by, CPointList& out) {
+    out.RemoveAll();
+    CPointList work(poly);
+    const double tol = LocateTolerance(scale);
+    POSITION posA = LocateOnOpenAndInsert(work, tol, ax, ay);
+    if (!posA) return 0;
+    POSITION posB = LocateOnOpenAndInsert(work, tol, bx, by);
+    if (!posB) return 0;
+    bool aFirst = true;
+    for (POSITION p = work.GetHeadPosition(); p; p = CPointList::NextPosition(p)) {
+        if (p == posA) break;
+        if (p == posB) { aFirst = false; break; }
+    }
+    CPointList part;
+    for (POSITION p = posA; p && p != posB;
+         p = aFirst ? CPointList::NextPosition(p) : CPointList::PrevPosition(p))
+        part.AddTail(work.GetAt(p));
+    part.AddTail(work.GetAt(posB));
+    RemoveDuplicatePointsOpen(part);
+    out.Swap(part);
+    return 1;
+}

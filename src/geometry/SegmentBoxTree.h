@@ -1,0 +1,61 @@
+// A box tree over the segments of a polyline, kept in segment order, so that a
+// query reports every segment whose box meets a given box in ascending (or
+// descending) segment order. The fast polyline intersection and loop removal use
+// it to skip pairs that the plain pairwise scans would reject anyway, without
+// changing which pair is found first or the order of the output.
+#pragma once
+
+#include "platform/Types.h"
+
+#include <cstdint>
+#include <vector>
+
+// A closed integer box (min and max inclusive), in 64 bits so that widening
+// never overflows.
+struct CSegBox {
+    std::int64_t minX = 0, minY = 0, maxX = 0, maxY = 0;
+
+    static CSegBox Of(CPoint a, CPoint b, std::int64_t widen = 0) {
+        CSegBox r;
+        r.minX = (a.x < b.x ? a.x : b.x) - widen;
+        r.maxX = (a.x < b.x ? b.x : a.x) + widen;
+        r.minY = (a.y < b.y ? a.y : b.y) - widen;
+        r.maxY = (a.y < b.y ? b.y : a.y) + widen;
+        return r;
+    }
+    bool Meets(const CSegBox& o) const {
+        return minX <= o.maxX && o.minX <= maxX && minY <= o.maxY && o.minY <= maxY;
+    }
+    void Add(const CSegBox& o) {
+        if (o.minX < minX) minX = o.minX;
+        if (o.minY < minY) minY = o.minY;
+        if (o.maxX > maxX) maxX = o.maxX;
+        if (o.maxY > maxY) maxY = o.maxY;
+    }
+};
+
+// Segment i joins pts[i] and pts[i + 1]. The tree is a complete binary tree over
+// the segment indices; a node holds the union box of its range. Consecutive
+// segments of a drawn polyline lie near each other, so the union boxes stay small.
+class CSegmentBoxTree {
+public:
+    CSegmentBoxTree(const CPoint* pts, int count, std::int64_t widen);
+
+    int SegmentCount() const { return m_count; }
+    const CSegBox& Box(int seg) const { return m_leaves[static_cast<std::size_t>(seg)]; }
+
+    // Appends to hits, in ascending order, every segment index in [lo, hi] whose
+    // box meets q.
+    void QueryAscending(const CSegBox& q, int lo, int hi, std::vector<int>& hits) const;
+    // The same in descending order.
+    void QueryDescending(const CSegBox& q, int lo, int hi, std::vector<int>& hits) const;
+
+private:
+    void Build(int node, int lo, int hi);
+    void Query(int node, int lo, int hi, const CSegBox& q, int qlo, int qhi, bool ascending,
+               std::vector<int>& hits) const;
+
+    int m_count = 0;
+    std::vector<CSegBox> m_leaves;
+    std::vector<CSegBox> m_nodes;
+};
