@@ -1,0 +1,488 @@
+// Offsets, loop removal, clipping by an outline, outline overlap and point helpers.
+#include "geometry/Offsets.h"
+
+#include "geometry/Distances.h"
+#include "geometry/GeomConst.h"
+#include "geometry/PointInPolygon.h"
+#include "geometry/PointsLines.h"
+#include "geometry/PolylineIntersect.h"
+#include "geometry/PolylineLocate.h"
+#include "geometry/PolylineParts.h"
+#include "geometry/RectMapping.h"
+#include "geometry/SegmentBoxTree.h"
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+// Offset ends closer than 5 units (squared gap below 25) are joined at their midpoint.
+constexpr double kJoinGapSquared = 25.0;
+// Offset segments meeting at an angle below 5 degrees (a turn sharper than 175
+// degrees) are joined at the midpoint of their gap, not at a far-off crossing.
+const double kCosFiveDegrees = std::cos(0.08726646259972222);
+
+double Dist(const CPoint& a, const CPoint& b) {
+    double d;
+    PointDistanceEx(a, b, d);
+    return d;
+}
+
+double DistSquared(const CPoint& a, const CPoint& b) {
+    const double dx = static_cast<double>(a.x) - b.x, dy = static_cast<double>(a.y) - b.y;
+    return dx * dx + dy * dy;
+}
+
+std::vector<CPoint> ToVector(const CPointList& list) {
+    std::vector<CPoint> v;
+    v.reserve(static_cast<std::size_t>(list.GetCount()));
+    for (const CPoint& p : list) v.push_back(p);
+    return v;
+}
+
+CPointList ToList(const std::vector<CPoint>& v) {
+    CPointList l;
+    for (const CPoint& p : v) l.AddTail(p);
+    return l;
+}
+
+// The angle at x between x→a and x→b lies below 5 degrees (law of cosines).
+bool NarrowerThanFiveDegrees(const CPoint& x, const CPoint& a, const CPoint& b) {
+    const double la = DistSquared(x, a), lb = DistSquared(x, b), lab = DistSquared(a, b);
+    if (la == 0.0 || lb == 0.0) return false;
+    return (la + lb - lab) / (2.0 * std::sqrt(la) * std::sqrt(lb)) > kCosFiveDegrees;
+}
+
+// X lies on the segment: it is one of its ends or its parameter lies in [0, 1].
+bool OnSegment(const CPoint& x, const CPoint& a, const CPoint& b) {
+    if (x == a || x == b) return true;
+    const double t = SegmentParameter(x, a, b);
+    return t >= 0.0 && t <= 1.0;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- point helpers
+
+CPoint PointAtFraction(int x1, int y1, int x2, int y2, double t) {
+    return CPoint(RoundClamp(x1 + (static_cast<double>(x2) - x1) * t),
+                  RoundClamp(y1 + t * (static_cast<double>(y2) - y1)));
+}
+
+void PointTowardAtDistance(const CPoint& p, const CPoint& q, double dist, CPoint& out) {
+    if (p == q) {
+        out = p;
+        return;
+    }
+    out = PointAtFraction(p.x, p.y, q.x, q.y, dist / Dist(p, q));
+}
+
+void Midpoint(int x1, int y1, int x2, int y2, CPoint& out) {
+    out = CPoint(RoundClamp((static_cast<double>(x1) + x2) / 2.0), RoundClamp((static_cast<double>(y1) + y2) / 2.0));
+}
+
+void IntersectLinesRef(const CPoint& p1, const CPoint& p2, const CPoint& q1, const CPoint& q2, CPoint& out) {
+    using I = __int128;
+    const I dpx = static_cast<I>(p2.x) - p1.x, dpy = static_cast<I>(p2.y) - p1.y;
+    const I dqx = static_cast<I>(q2.x) - q1.x, dqy = static_cast<I>(q2.y) - q1.y;
+    const I det = dqx * dpy - dpx * dqy;
+    if (det == 0) return;
+    const I nx = dqx * (p1.x * dpy + dpx * q1.y) - dpx * (dqx * p1.y + q1.x * dqy);
+    const I ny = dpy * (dqy * p1.x + dqx * q1.y) - dqy * (dpx * p1.y + dpy * q1.x);
+    const long double d = static_cast<long double>(det);
+    out = CPoint(RoundClamp(static_cast<double>(static_cast<long double>(nx) / d)),
+                 RoundClamp(static_cast<double>(static_cast<long double>(ny) / d)));
+}
+
+int AngleCosSin(const CPoint& p1, const CPoint& p2, const CPoint& q1, const CPoint& q2, double& cosA, double& sinA) {
+    const double vx = static_cast<double>(p2.x) - p1.x, vy = static_cast<double>(p2.y) - p1.y;
+    const double wx = static_cast<double>(q2.x) - q1.x, wy = static_cast<double>(q2.y) - q1.y;
+    const double lv = std::sqrt(vx * vx + vy * vy), lw = std::sqrt(wx * wx + wy * wy);
+    if (lv == 0.0 || lw == 0.0) return 0;
+    cosA = (vx * wx + vy * wy) / (lv * lw);
+    sinA = (vx * wy - vy * wx) / (lv * lw);
+    return 1;
+}
+
+double ProjectionParameter(CPoint p, CPoint a, CPoint b) {
+    if (p == a) return kNoDistance;
+    if (p == b) return 0.0;
+    if (a == b) return 1.0;
+    const double ax = static_cast<double>(a.x) - p.x, ay = static_cast<double>(a.y) - p.y;
+    const double bx = static_cast<double>(b.x) - p.x, by = static_cast<double>(b.y) - p.y;
+    return (bx * ax + by * ay) / (ax * ax + ay * ay);
+}
+
+int NearestPointOnPolyline(const CPointList& poly, const CPoint& p, CPoint& out, double& dist) {
+    if (poly.IsEmpty()) return 0;
+    if (poly.GetCount() == 1) {
+        out = poly.GetHead();
+        return 1;
+    }
+    double best = kNoDistance;
+    CPoint bestPoint = poly.GetHead();
+    POSITION pos = poly.GetHeadPosition();
+    CPoint s = poly.GetNext(pos);
+    while (pos) {
+        const CPoint e = poly.GetNext(pos);
+        CPoint candidate = s;
+        if (!(s == e)) {
+            CPoint f;
+            FootOnLinePts(s, e, p, f);
+            const double t = SegmentParameter(f, s, e);
+            if (t <= 0.0 || t >= 1.0) candidate = Dist(p, s) < Dist(p, e) ? s : e;
+            else candidate = f;
+        }
+        const double d = Dist(p, candidate);
+        if (d < best) {
+            best = d;
+            bestPoint = candidate;
+        }
+        s = e;
+    }
+    out = bestPoint;
+    dist = best;
+    return 1;
+}
+
+namespace {
+
+// The point at half the polyline's exact length from its first point.
+CPoint HalfwayAlong(const CPointList& poly) {
+    if (poly.IsEmpty()) return CPoint();
+    double length;
+    PolylineLengthEx(poly, length);
+    CPoint m = poly.GetHead();
+    PointAtDistanceFromPos(poly, poly.GetHeadPosition(), length / 2.0, m);
+    return m;
+}
+
+}  // namespace
+
+int NearestPieceToMidpoint(const CPointList& poly, const CPointListArray& pieces) {
+    if (pieces.IsEmpty()) return -1;
+    if (pieces.GetSize() == 1) return 0;
+    const CPoint m = HalfwayAlong(poly);
+    int best = 0;
+    double bestDist = kNoDistance;
+    for (int i = 0; i < pieces.GetSize(); ++i) {
+        const double d = PointToPolylineDistance(m, pieces[i]);
+        if (d < bestDist) {
+            bestDist = d;
+            best = i;
+        }
+    }
+    return best;
+}
+
+void TransferPointsByLengthRatio(int scale, const CPointList& a, const CPointList& keys, const CPointList& b,
+                                 CPointList& out) {
+    CPointList target(b);
+    RemoveDuplicatePointsOpen(target);
+    CPointList result;
+    if (a.GetCount() < 2 || keys.GetCount() < 2 || target.GetCount() < 2) {
+        out.Swap(target);
+        return;
+    }
+    double la, lb;
+    PolylineLengthEx(a, la);
+    PolylineLengthEx(target, lb);
+    POSITION pos = CPointList::NextPosition(keys.GetHeadPosition());
+    for (; pos && pos != keys.GetTailPosition(); pos = CPointList::NextPosition(pos)) {
+        const CPoint k = keys.GetAt(pos);
+        CPoint carried = k;
+        CPointList part;
+        double lk;
+        if (la > 0.0 && PolylineStartToPoint(scale, a, k.x, k.y, part)) {
+            PolylineLengthEx(part, lk);
+            CPoint at;
+            if (PointAtDistanceFromPos(target, target.GetHeadPosition(), lb * lk / la, at)) carried = at;
+        }
+        result.AddTail(carried);
+    }
+    result.AddHead(target.GetHead());
+    result.AddTail(target.GetTail());
+    out.Swap(result);
+}
+
+void AppendPointLists(const CPointListArray& source, CPointListArray& target) {
+    if (&source == &target) {
+        const CPointListArray copy = source;
+        AppendPointLists(copy, target);
+        return;
+    }
+    for (const CPointList& l : source) target.Add(l);
+}
+
+int PointListToArray(const CPointList& poly, std::unique_ptr<CPoint[]>& array, int& count) {
+    if (poly.IsEmpty()) return 0;
+    count = poly.GetCount();
+    array = std::make_unique<CPoint[]>(static_cast<std::size_t>(count));
+    int i = 0;
+    for (const CPoint& p : poly) array[static_cast<std::size_t>(i++)] = p;
+    return 1;
+}
+
+double ThousandthOfSpan(int a, int b) { return (static_cast<double>(b) - a) / 1000.0; }
+
+// ---------------------------------------------------------------- outline overlap
+
+int PolygonsOverlap(const CPointList& a, const CPointList& b) {
+    if (a.IsEmpty() || b.IsEmpty()) return 0;
+    const CRect ea = PointListExtent(a), eb = PointListExtent(b);
+    if (std::max(ea.left, eb.left) > std::min(ea.right, eb.right) ||
+        std::max(ea.top, eb.top) > std::min(ea.bottom, eb.bottom))
+        return 0;
+    const std::vector<CPoint> va = ToVector(a), vb = ToVector(b);
+    CSegBox extentB;
+    extentB.minX = eb.left;
+    extentB.minY = eb.top;
+    extentB.maxX = static_cast<std::int64_t>(eb.right) - 1;
+    extentB.maxY = static_cast<std::int64_t>(eb.bottom) - 1;
+    const std::size_t na = va.size(), nb = vb.size();
+    for (std::size_t i = 0; i < na; ++i) {
+        const CPoint& a0 = va[i];
+        const CPoint& a1 = va[(i + 1) % na];
+        if (a0 == a1) continue;
+        const CSegBox boxA = CSegBox::Of(a0, a1);
+        if (!boxA.Meets(extentB)) continue;
+        for (std::size_t j = 0; j < nb; ++j) {
+            const CPoint& b0 = vb[j];
+            const CPoint& b1 = vb[(j + 1) % nb];
+            if (b0 == b1 || !boxA.Meets(CSegBox::Of(b0, b1))) continue;
+            CPoint x;
+            const int code = IntersectSegmentsPt(a0, a1, b0, b1, x);
+            if (code == 1 || code == 3 || code == 4 || code == 5) return 1;
+        }
+    }
+    for (const CPoint& p : va)
+        if (IsPointInPolygonOrOn(p.x, p.y, b)) return 1;
+    for (const CPoint& p : vb)
+        if (IsPointInPolygonOrOn(p.x, p.y, a)) return 1;
+    return 0;
+}
+
+// ---------------------------------------------------------------- offsets
+
+void OffsetSegment(CPoint a, CPoint b, double w1, double w2, int side, CPoint* aOut, CPoint* bOut) {
+    if (a == b) {
+        if (aOut) *aOut = a;
+        if (bOut) *bOut = b;
+        return;
+    }
+    w1 = std::fabs(w1);
+    w2 = std::fabs(w2);
+    const double turn = side == 0 ? 1.0 : -1.0;  // sine of +90 or -90 degrees
+    CPoint a1 = b, b1 = a;
+    RotatePointInPlace(a1, a, turn, 0.0);
+    RotatePointInPlace(b1, b, -turn, 0.0);
+    CPoint ra, rb;
+    PointTowardAtDistance(a, a1, w1, ra);
+    PointTowardAtDistance(b, b1, w2, rb);
+    if (aOut) *aOut = ra;
+    if (bOut) *bOut = rb;
+}
+
+namespace {
+
+// Joins the end of one offset segment (s0, e0) to the start of the next (s1, e1).
+void JoinOffsetSegments(const CPoint& s0, CPoint& e0, CPoint& s1, const CPoint& e1) {
+    CPoint x;
+    if (DistSquared(e0, s1) < kJoinGapSquared) {
+        Midpoint(e0.x, e0.y, s1.x, s1.y, x);
+    } else {
+        if (s0 == e0 || s1 == e1 || AreParallel(s0, e0, s1, e1)) return;
+        IntersectLinesRef(s0, e0, s1, e1, x);
+        const double t = SegmentParameter(x, s0, e0), u = SegmentParameter(x, s1, e1);
+        if (!(t > 0.0 && u < 1.0)) return;
+        if (NarrowerThanFiveDegrees(x, s0, e1)) Midpoint(e0.x, e0.y, s1.x, s1.y, x);
+    }
+    e0 = x;
+    s1 = x;
+}
+
+// The closing join of a closed offset: from the last segment (sl, el) to the first (sf, ef).
+void JoinClosingSegments(const CPoint& sl, CPoint& el, CPoint& sf, const CPoint& ef) {
+    CPoint x;
+    if (DistSquared(el, sf) < kJoinGapSquared) {
+        Midpoint(el.x, el.y, sf.x, sf.y, x);
+    } else {
+        if (sl == el || sf == ef || AreParallel(sl, el, sf, ef)) return;
+        IntersectLinesRef(sf, ef, sl, el, x);
+        const double t = SegmentParameter(x, sf, ef), u = SegmentParameter(x, sl, el);
+        if (!((x == sf || t < 0.0) && (x == el || u > 1.0))) return;
+        if (NarrowerThanFiveDegrees(x, ef, sl)) Midpoint(el.x, el.y, sf.x, sf.y, x);
+    }
+    el = x;
+    sf = x;
+}
+
+}  // namespace
+
+void OffsetPolylineTapered(CPointList& poly, double w0, double w1, int side, CPointList& out, double closeTol) {
+    RemoveDuplicatePointsOpen(poly);
+    if (poly.GetCount() <= 1) {
+        CPointList copy(poly);
+        out.Swap(copy);
+        return;
+    }
+    const std::vector<CPoint> v = ToVector(poly);
+    const bool closed = v.front() == v.back() || DistSquared(v.front(), v.back()) < closeTol * closeTol;
+    double length;
+    PolylineLengthEx(poly, length);
+    // Two offset points per segment; the width grows linearly with the walked length.
+    std::vector<CPoint> off;
+    off.reserve(2 * v.size());
+    double walked = 0.0, width = w0;
+    for (std::size_t i = 0; i + 1 < v.size(); ++i) {
+        walked += Dist(v[i], v[i + 1]);
+        const double widthAtEnd = w0 + walked * (w1 - w0) / length;
+        CPoint a, b;
+        OffsetSegment(v[i], v[i + 1], width, widthAtEnd, side, &a, &b);
+        off.push_back(a);
+        off.push_back(b);
+        width = widthAtEnd;
+    }
+    const std::size_t segments = off.size() / 2;
+    for (std::size_t k = 0; k + 1 < segments; ++k)
+        JoinOffsetSegments(off[2 * k], off[2 * k + 1], off[2 * k + 2], off[2 * k + 3]);
+    if (closed && segments >= 2)
+        JoinClosingSegments(off[2 * segments - 2], off[2 * segments - 1], off[0], off[1]);
+    CPointList result;
+    for (const CPoint& p : off)
+        if (result.IsEmpty() || !(result.GetTail() == p)) result.AddTail(p);
+    RemoveSelfLoops(result, closed ? 1 : 0);
+    out.Swap(result);
+}
+
+// ---------------------------------------------------------------- loop removal
+
+namespace {
+
+// Whether segment i (v[i]→v[i+1]) and segment j (v[j-1]→v[j]) cross on both
+// segments; x gets the crossing.
+bool SegmentsFormLoop(const std::vector<CPoint>& v, std::size_t i, std::size_t j, CPoint& x) {
+    const CPoint &a0 = v[i], &a1 = v[i + 1], &b0 = v[j - 1], &b1 = v[j];
+    if (AreParallel(a0, a1, b0, b1)) return false;
+    x = a0;
+    IntersectLinesRef(a0, a1, b0, b1, x);
+    // The meeting point of a closed outline's two ends is no loop.
+    if (i == 0 && j == v.size() - 1 && x == v.front() && x == v.back()) return false;
+    return OnSegment(x, a0, a1) && OnSegment(x, b0, b1);
+}
+
+// The first pair of the plain search: i from the start, j from the end down.
+bool FindLoopPlain(const std::vector<CPoint>& v, std::size_t& fi, std::size_t& fj, CPoint& fx) {
+    const std::size_t n = v.size();
+    for (std::size_t i = 0; i + 3 < n; ++i)
+        for (std::size_t j = n - 1; j >= i + 3; --j)
+            if (SegmentsFormLoop(v, i, j, fx)) {
+                fi = i;
+                fj = j;
+                return true;
+            }
+    return false;
+}
+
+// The same pair, found through a box tree. A crossing that lies on both segments
+// lies, once rounded, within half a unit of each segment's box, so segments
+// whose boxes widened by one unit do not meet can never form the pair: the tree
+// only skips pairs the plain search rejects, and offers the rest in its order.
+bool FindLoopIndexed(const std::vector<CPoint>& v, std::size_t& fi, std::size_t& fj, CPoint& fx) {
+    const std::size_t n = v.size();
+    const CSegmentBoxTree tree(v.data(), static_cast<int>(n), 1);
+    std::vector<int> hits;
+    for (std::size_t i = 0; i + 3 < n; ++i) {
+        hits.clear();
+        // Segment j of the search is tree segment j - 1, for j from n - 1 down to i + 3.
+        tree.QueryDescending(tree.Box(static_cast<int>(i)), static_cast<int>(i) + 2, static_cast<int>(n) - 2, hits);
+        for (int s : hits) {
+            const std::size_t j = static_cast<std::size_t>(s) + 1;
+            if (SegmentsFormLoop(v, i, j, fx)) {
+                fi = i;
+                fj = j;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+void RemoveLoops(CPointList& poly, int closed, bool indexed) {
+    RemoveDuplicatePointsOpen(poly);
+    std::vector<CPoint> v = ToVector(poly);
+    // Each cut leaves fewer points or a different loop; the bound only stops a
+    // search that would go round in circles on degenerate input.
+    const std::size_t maxCuts = v.size();
+    for (std::size_t cut = 0; cut < maxCuts && v.size() > 3; ++cut) {
+        std::size_t i = 0, j = 0;
+        CPoint x;
+        if (!(indexed ? FindLoopIndexed(v, i, j, x) : FindLoopPlain(v, i, j, x))) break;
+        std::vector<CPoint> main(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+        main.push_back(x);
+        main.insert(main.end(), v.begin() + static_cast<std::ptrdiff_t>(j), v.end());
+        CPointList next = ToList(main);
+        if (closed) {
+            std::vector<CPoint> loop{x};
+            loop.insert(loop.end(), v.begin() + static_cast<std::ptrdiff_t>(i) + 1,
+                        v.begin() + static_cast<std::ptrdiff_t>(j));
+            loop.push_back(x);
+            CPointList loopList = ToList(loop);
+            if (std::fabs(PolygonSignedArea(loopList)) > std::fabs(PolygonSignedArea(next))) next.Swap(loopList);
+        }
+        RemoveDuplicatePointsOpen(next);
+        v = ToVector(next);
+    }
+    CPointList result = ToList(v);
+    poly.Swap(result);
+}
+
+}  // namespace
+
+void RemoveSelfLoops(CPointList& poly, int closed) { RemoveLoops(poly, closed, true); }
+
+void RemoveSelfLoopsPlain(CPointList& poly, int closed) { RemoveLoops(poly, closed, false); }
+
+// ---------------------------------------------------------------- clipping by an outline
+
+void ClipPolylineByOutline(int scale, CPointList& poly, const CPointList& outline, CPointListArray& pieces) {
+    pieces.RemoveAll();
+    RemoveDuplicatePointsOpen(poly);
+    CPointList ring(outline);
+    if (!ring.IsEmpty() && !(ring.GetTail() == ring.GetHead())) ring.AddTail(ring.GetHead());
+    RemoveDuplicatePointsOpen(ring);
+    if (ring.GetCount() <= 3 || poly.IsEmpty()) return;
+    const std::vector<CPoint> o = ToVector(ring);
+    pieces.Add(poly);
+    CPointList crossings;
+    IntersectPolylines(poly, ring, crossings);
+    for (const CPoint& x : crossings) {
+        for (int k = 0; k < pieces.GetSize(); ++k) {
+            CPointList start, end;
+            PolylineStartToPoint(scale, pieces[k], x.x, x.y, start);
+            PolylinePointToEnd(scale, pieces[k], x.x, x.y, end);
+            if (start.GetCount() > 1 && end.GetCount() > 1) {
+                pieces[k].Swap(start);
+                pieces.Add(end);
+                break;
+            }
+        }
+    }
+    // Drop the pieces whose middle is not strictly inside; a one-point piece is
+    // judged by its point.
+    for (bool removed = true; removed;) {
+        removed = false;
+        for (int k = 0; k < pieces.GetSize(); ++k) {
+            const CPointList& piece = pieces[k];
+            CPoint m = piece.GetHead();
+            if (piece.GetCount() == 2) Midpoint(piece.GetHead().x, piece.GetHead().y, piece.GetTail().x,
+                                                piece.GetTail().y, m);
+            else if (piece.GetCount() > 2) m = HalfwayAlong(piece);
+            if (PointInPolygonArray(m, o.data(), static_cast<int>(o.size())) != 1) {
+                pieces.RemoveAt(k);
+                removed = true;
+                break;
+            }
+        }
+    }
+}
