@@ -15,6 +15,7 @@
 #include <cmath>
 #include <climits>
 #include <deque>
+#include <new>
 #include <vector>
 
 CRect g_ViewClientRect;
@@ -77,20 +78,20 @@ public:
 
     void Fill(const std::vector<const CDPointList*>& contours) {
         if (!m_tess) return;
-        // Every vertex array stays alive until gluTessEndPolygon has returned.
+        // Every vertex array is made before the tessellation starts and stays
+        // alive until gluTessEndPolygon has returned.
         std::vector<std::vector<Vertex>> arrays;
         arrays.reserve(contours.size());
-        glPolygonMode(GL_FRONT, GL_FILL);
-        gluTessBeginPolygon(m_tess, &m_combined);
         for (const CDPointList* contour : contours) {
             arrays.emplace_back();
-            std::vector<Vertex>& v = arrays.back();
-            v.reserve(static_cast<std::size_t>(contour->GetCount()));
+            arrays.back().reserve(static_cast<std::size_t>(contour->GetCount()));
+            for (const CDPoint& p : *contour) arrays.back().push_back({p.x, p.y, 0.0});
+        }
+        glPolygonMode(GL_FRONT, GL_FILL);
+        gluTessBeginPolygon(m_tess, &m_combined);
+        for (std::vector<Vertex>& v : arrays) {
             gluTessBeginContour(m_tess);
-            for (const CDPoint& p : *contour) {
-                v.push_back({p.x, p.y, 0.0});
-                gluTessVertex(m_tess, v.back().data(), v.back().data());
-            }
+            for (Vertex& vertex : v) gluTessVertex(m_tess, vertex.data(), vertex.data());
             gluTessEndContour(m_tess);
         }
         gluTessEndPolygon(m_tess);
@@ -100,8 +101,16 @@ public:
 private:
     static void Combine(GLdouble coords[3], void* /*data*/[4], GLfloat /*weight*/[4], void** out, void* polygon) {
         auto* store = static_cast<std::deque<Vertex>*>(polygon);
-        store->push_back({coords[0], coords[1], coords[2]});
-        *out = store->back().data();
+        try {
+            store->push_back({coords[0], coords[1], coords[2]});
+            *out = store->back().data();
+        } catch (const std::bad_alloc&) {
+            // No exception may unwind through GLU: this crossing lands on a
+            // scratch vertex, the rest of the fill goes on.
+            static Vertex scratch;
+            scratch = {coords[0], coords[1], coords[2]};
+            *out = scratch.data();
+        }
     }
 
     GLUtesselator* m_tess;
@@ -280,31 +289,22 @@ void SetGLLineStipple(int style) {
     glLineStipple(3, pattern);
 }
 
-void DrawPolyline(CDC* dc, const CDPointList& screen, int style, float width, COLORREF colour) {
+namespace {
+
+void DrawPolylineImpl(CDC* dc, const CDPointList& screen, int style, float width, COLORREF colour, bool closed) {
     if (screen.IsEmpty()) return;
     if (!dc) {
-        GLPolyline(screen, style, width, colour, false);
+        GLPolyline(screen, style, width, colour, closed);
         return;
     }
-    // GDI leaves out a polyline's final pixel: one more point a pixel below
-    // the last one draws it.
+    // An open polyline ends one pixel below its last point: GDI leaves out a
+    // polyline's final pixel. A closed one ends at its first point.
     std::vector<CPoint> pts = RoundedPoints(screen, 1);
-    pts.push_back(AddClamped(pts.back(), 0, 1));
+    pts.push_back(closed ? pts.front() : AddClamped(pts.back(), 0, 1));
     GdiPolyline(dc, pts, style, width, colour);
 }
 
-void DrawClosedPolyline(CDC* dc, const CDPointList& screen, int style, float width, COLORREF colour) {
-    if (screen.IsEmpty()) return;
-    if (!dc) {
-        GLPolyline(screen, style, width, colour, true);
-        return;
-    }
-    std::vector<CPoint> pts = RoundedPoints(screen, 1);
-    pts.push_back(pts.front());
-    GdiPolyline(dc, pts, style, width, colour);
-}
-
-void FillPolygon(CDC* dc, const CDPointList& screen, int style, float width, COLORREF pen, COLORREF fill) {
+void FillPolygonImpl(CDC* dc, const CDPointList& screen, int style, float width, COLORREF pen, COLORREF fill) {
     if (screen.IsEmpty()) return;
     if (!dc) {
         GLColour(fill);
@@ -324,8 +324,8 @@ void FillPolygon(CDC* dc, const CDPointList& screen, int style, float width, COL
     brush.DeleteObject();
 }
 
-void FillPolygonSet(CDC* dc, const CDPointListArray& outlines, int style, float width, COLORREF pen,
-                    COLORREF fill) {
+void FillPolygonSetImpl(CDC* dc, const CDPointListArray& outlines, int style, float width, COLORREF pen,
+                        COLORREF fill) {
     if (dc) {
         for (const CDPointList& outline : outlines) FillPolygon(dc, outline, style, width, pen, fill);
         return;
@@ -337,6 +337,35 @@ void FillPolygonSet(CDC* dc, const CDPointListArray& outlines, int style, float 
     GLColour(fill);
     CGLTessFill().Fill(contours);
     for (const CDPointList* outline : contours) DrawClosedPolyline(nullptr, *outline, style, width, pen);
+}
+
+}  // namespace
+
+// Drawing needs a temporary copy of the points; when it cannot be made the
+// call draws nothing rather than throwing into its caller.
+template <class F>
+void DrawOrNothing(F draw) {
+    try {
+        draw();
+    } catch (const std::bad_alloc&) {
+    }
+}
+
+void DrawPolyline(CDC* dc, const CDPointList& screen, int style, float width, COLORREF colour) {
+    DrawOrNothing([&] { DrawPolylineImpl(dc, screen, style, width, colour, false); });
+}
+
+void DrawClosedPolyline(CDC* dc, const CDPointList& screen, int style, float width, COLORREF colour) {
+    DrawOrNothing([&] { DrawPolylineImpl(dc, screen, style, width, colour, true); });
+}
+
+void FillPolygon(CDC* dc, const CDPointList& screen, int style, float width, COLORREF pen, COLORREF fill) {
+    DrawOrNothing([&] { FillPolygonImpl(dc, screen, style, width, pen, fill); });
+}
+
+void FillPolygonSet(CDC* dc, const CDPointListArray& outlines, int style, float width, COLORREF pen,
+                    COLORREF fill) {
+    DrawOrNothing([&] { FillPolygonSetImpl(dc, outlines, style, width, pen, fill); });
 }
 
 void DrawPointList(CDC* dc, const CPointList& model, int style, float width, COLORREF colour, double k, int ox,

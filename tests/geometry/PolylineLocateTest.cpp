@@ -164,6 +164,9 @@ TEST(WalkTest, FromPosition) {
     EXPECT_EQ(out, CPoint(-10, 0));
     EXPECT_EQ(PointAtDistanceFromPosExtend(100, list, head, 50.0, out), 1);
     EXPECT_EQ(out, CPoint(50, 0));
+    // No last millimetre to follow (u = 0): the walk stops at the end.
+    EXPECT_EQ(PointAtDistanceFromPosExtend(0, list, head, 250.0, out), 1);
+    EXPECT_EQ(out, CPoint(100, 100));
     // A bent end: the chord of the last millimetre gives the direction.
     const CPointList bent{{0, 0}, {1000, 0}, {1000, 60}};
     EXPECT_EQ(PointAtDistanceFromPosExtend(100, bent, bent.GetHeadPosition(), 1160.0, out), 1);
