@@ -44,6 +44,15 @@ TEXTMETRIC CFakeTextMetrics::GetTextMetrics(const LOGFONT& font) const {
     return tm;
 }
 
+LOGFONT CTextMetrics::GetDefaultGuiFont() const {
+    LOGFONT lf;
+    lf.lfHeight = -12;
+    lf.lfWeight = FW_NORMAL;
+    lf.lfCharSet = 1;  // the default character set
+    lf.SetFaceName("Sans Serif");
+    return lf;
+}
+
 CTextMetrics& GetScreenTextMetrics() {
     CTextMetrics* p = g_pScreenTextMetrics.load();
     return p ? *p : g_fakeTextMetrics;

@@ -26,6 +26,9 @@ public:
     virtual TEXTMETRIC GetTextMetrics(const LOGFONT& font) const = 0;
     // Resolution of the screen in pixels per inch.
     virtual int GetLogPixels() const { return 96; }
+    // The system's default GUI font, its height in pixels in the platform's
+    // negative form. Without a desktop: a 12-pixel sans-serif face of normal weight.
+    virtual LOGFONT GetDefaultGuiFont() const;
 };
 
 // The deterministic stand-in: a font's cell height is |lfHeight| (16 for 0), the

@@ -1,0 +1,99 @@
+// Program folder and data root. The executable's own path comes from
+// /proc/self/exe, so the program finds its resources however it was started.
+#include "platform/AppFolders.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+std::mutex g_folderLock;
+std::string g_dataRootOverride;
+
+std::string WithSlash(std::string folder) {
+    if (folder.empty() || folder.back() != '/') folder += '/';
+    return folder;
+}
+
+bool IsWritableFolder(const std::string& folder) {
+    struct stat st {};
+    return stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && access(folder.c_str(), W_OK | X_OK) == 0;
+}
+
+// mkdir -p: makes every missing folder of the path.
+bool MakeFolders(const std::string& path, std::string* error) {
+    std::string partial;
+    std::size_t pos = 0;
+    while (pos <= path.size()) {
+        const std::size_t next = path.find('/', pos);
+        const std::size_t end = next == std::string::npos ? path.size() : next;
+        partial = path.substr(0, end);
+        if (!partial.empty() && mkdir(partial.c_str(), 0755) != 0 && errno != EEXIST) {
+            if (error) *error = "cannot create folder " + partial + ": " + std::strerror(errno);
+            return false;
+        }
+        if (next == std::string::npos) break;
+        pos = next + 1;
+    }
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+        if (error) *error = path + " is not a folder";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string GetProgramFolder() {
+    char buffer[PATH_MAX];
+    const ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+    if (n <= 0) return "./";
+    std::string exe(buffer, static_cast<std::size_t>(n));
+    const std::size_t slash = exe.rfind('/');
+    return slash == std::string::npos ? "./" : exe.substr(0, slash + 1);
+}
+
+void SetDataRootOverride(const std::string& folder) {
+    std::lock_guard<std::mutex> lock(g_folderLock);
+    g_dataRootOverride = folder.empty() ? std::string() : WithSlash(folder);
+}
+
+std::string GetDataRoot() {
+    {
+        std::lock_guard<std::mutex> lock(g_folderLock);
+        if (!g_dataRootOverride.empty()) return g_dataRootOverride;
+    }
+    const std::string program = GetProgramFolder();
+    const char* home = std::getenv("HOME");
+    if (!home || !home[0]) {
+        const passwd* pw = getpwuid(getuid());
+        home = pw ? pw->pw_dir : nullptr;
+    }
+    return ChooseDataRoot(program, IsWritableFolder(program), std::getenv("XDG_DATA_HOME"), home);
+}
+
+std::string ChooseDataRoot(const std::string& programFolder, bool programWritable, const char* xdgDataHome,
+                           const char* home) {
+    if (programWritable) return WithSlash(programFolder);
+    // The base directory rules ignore a relative XDG_DATA_HOME.
+    if (xdgDataHome && xdgDataHome[0] == '/') return WithSlash(xdgDataHome) + "vl-gtz/";
+    return WithSlash(home && home[0] ? home : "/tmp") + ".local/share/vl-gtz/";
+}
+
+std::string DataFilePath(const std::string& folder, const std::string& file) {
+    return GetDataRoot() + folder + "/" + file;
+}
+
+bool CreateDataFolders(std::string* error) {
+    const std::string root = GetDataRoot();
+    for (const char* folder : {"Ini", "data", "Backup", "Plot"})
+        if (!MakeFolders(root + folder, error)) return false;
+    return true;
+}

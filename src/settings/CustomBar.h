@@ -1,0 +1,33 @@
+// The current interface scheme: custom toolbar names, the command lists of the
+// right-button tool panel and the custom toolbars, and the reader of the scheme
+// file "Custombar.dat" that applies the current scheme at start-up.
+#pragma once
+
+#include "platform/Lists.h"
+#include "platform/Types.h"
+
+#include <string>
+
+constexpr int kCustomBarCount = 5;
+constexpr int kCommandListCount = 6;  // 0 the right-button tool panel, 1..5 the custom toolbars
+
+extern std::string g_CustomBarScheme;
+extern std::string g_CustomBarNames[kCustomBarCount];
+extern CArray<UINT> g_CustomCommandLists[kCommandListCount];
+
+// The default title of custom toolbar i (0..4).
+std::string DefaultCustomBarName(int i);
+// The defaults: the five titles and list 0 holding 24220, 24221, 24192, 24217.
+void SetCustomBarDefaults();
+
+struct CCustomBarResult {
+    bool m_bRead = false;   // a file was there and was applied
+    std::string m_strError; // why a file that exists was refused; empty otherwise
+};
+
+// Reads the current scheme of a scheme file of version 100 to 103 and applies its
+// toolbar names, command lists and (from version 102) its 19 colours. A missing
+// file, a file naming a scheme it does not hold, and a damaged file change nothing.
+CCustomBarResult ReadCustomBarFile(const std::string& path);
+// The same for "Custombar.dat" in the data folder.
+CCustomBarResult ReadCustomBarFile();

@@ -1,0 +1,36 @@
+// Program-wide settings about files and folders: backups, the fixed save folder,
+// remembered paths, dictionary names and the base-size name, and the reserved
+// fields of "config.dat" that are written back as they were read.
+#pragma once
+
+#include <string>
+
+// Automatic backup: on, interval in minutes, on every step instead of by time.
+struct CAutoBackup {
+    int m_nUse = 1;
+    int m_nInterval = 10;
+    int m_nEveryStep = 1;
+    bool operator==(const CAutoBackup&) const = default;
+};
+extern CAutoBackup g_AutoBackup;
+extern int g_BackupByStyleName;
+extern int g_FixedSaveFolderOnly;
+extern std::string g_FixedSaveFolder;
+extern int g_SaveCopyOnSave;
+extern std::string g_SaveCopyFolder;
+
+extern std::string g_LastFilePath;
+extern std::string g_PictureLibraryPath;
+extern std::string g_StyleDlgPath;
+extern std::string g_SizeDlgText;
+extern std::string g_BaseSizeName;
+
+constexpr int kDictionaryCount = 30;
+extern std::string g_DictionaryNames[kDictionaryCount];
+
+// Reserved integers of "config.dat" that no code reads; kept so a save writes back
+// what the file held. Order: the fields after the drill radius, after grading all
+// groups, after the correction dialog's second value, after the language index and
+// after the photo text.
+constexpr int kConfigReservedCount = 5;
+extern int g_ConfigReserved[kConfigReservedCount];
