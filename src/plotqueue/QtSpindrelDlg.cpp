@@ -126,7 +126,9 @@ void CQtSpindrelDlg::RefreshRows() {
     const auto& rows = m_dlg.Rows();
     const QSignalBlocker block(m_pList);
     // Same rows as before: only texts changed (progress), and the selection stays.
-    if (m_pList->topLevelItemCount() != static_cast<int>(rows.size())) {
+    if (m_nShownGeneration != m_dlg.ListGeneration() ||
+        m_pList->topLevelItemCount() != static_cast<int>(rows.size())) {
+        m_nShownGeneration = m_dlg.ListGeneration();
         m_pList->clear();
         for (std::size_t i = 0; i < rows.size(); ++i) m_pList->addTopLevelItem(new QTreeWidgetItem);
     }

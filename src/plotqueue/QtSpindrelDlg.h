@@ -53,6 +53,7 @@ private:
     QTimer* m_pTimer = nullptr;
     QSocketNotifier* m_pHandOver = nullptr;
     std::vector<std::pair<int, QAction*>> m_commands;
+    int m_nShownGeneration = -1;
 };
 
 // Message boxes with the caption "Spindrel", the modal dialogs and the main window.

@@ -318,6 +318,7 @@ void CSpindrelDlg::RebuildList() {
     m_rows.clear();
     m_rowItems.clear();
     m_selected.clear();
+    ++m_nListGeneration;
     for (const auto& item : m_queue) {
         m_rows.push_back({PlotFileTitle(item->m_strFileName),
                           item->m_nState == CQueueItem::Sending ? LoadSpindrelString(IDS_SENDING)

@@ -100,6 +100,9 @@ public:
 
     void SetExitWhenDone(bool exitWhenDone) { m_bExitWhenDone = exitWhenDone ? 1 : 0; }
     const std::vector<CRow>& Rows() const { return m_rows; }
+    // Changes whenever the rows are rebuilt (which clears the selection), and stays
+    // while only their texts change.
+    int ListGeneration() const { return m_nListGeneration; }
     void SetSelectedRows(std::vector<int> rows) { m_selected = std::move(rows); }
 
     // Read-only views for the window and for tests.
@@ -135,6 +138,7 @@ private:
     std::vector<CRow> m_rows;
     std::vector<CQueueItem*> m_rowItems;  // the item of each row
     std::vector<int> m_selected;
+    int m_nListGeneration = 0;
     int m_bExitRequested = 0;
     std::vector<std::unique_ptr<CQueueItem>> m_queue;
     std::string m_strDataFolder;

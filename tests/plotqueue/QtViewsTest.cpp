@@ -1,0 +1,159 @@
+// The Qt views on the offscreen platform: controls and texts, the serial controls
+// following the port, OK refused while the plain dialog refuses, and the main window's
+// keys: Escape does not close, Enter ends at once, Delete asks.
+#include "TestSupport.h"
+
+#include "plotqueue/CommSetupDlg.h"
+#include "plotqueue/DataDirDlg.h"
+#include "plotqueue/QtSettingsDlg.h"
+#include "plotqueue/QtSpindrelDlg.h"
+#include "plotqueue/SpindrelStrings.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+
+namespace {
+
+// One QApplication for the whole program, made before the first test and destroyed
+// before the program's static objects go.
+class CAppEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override { m_pApp = std::make_unique<QApplication>(m_argc, m_argv); }
+    void TearDown() override { m_pApp.reset(); }
+
+private:
+    int m_argc = 1;
+    char m_name[24] = "plotqueue_widget_tests";
+    char* m_argv[2] = {m_name, nullptr};
+    std::unique_ptr<QApplication> m_pApp;
+};
+
+[[maybe_unused]] ::testing::Environment* const g_appEnvironment =
+    ::testing::AddGlobalTestEnvironment(new CAppEnvironment);
+
+template <typename T>
+T* Control(QWidget& parent, int id) {
+    return parent.findChild<T*>(QStringLiteral("c%1").arg(id));
+}
+
+void Key(QWidget* target, int key) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(target, &press);
+}
+
+// Forwards list changes to the view, as the program's own CQtSpindrelUi does.
+class CViewUi : public CScriptUi {
+public:
+    void ListChanged() override {
+        CScriptUi::ListChanged();
+        if (m_pView) m_pView->RefreshRows();
+    }
+    CQtSpindrelDlg* m_pView = nullptr;
+};
+
+TEST(QtViews, CommSetupFollowsThePortAndRefusesWhatTheDriverCannotDo) {
+    CTempRoot root;
+    root.Make("Plotter.ini", "LPT2\n9600,8,0,0\n0,0,1\n" + root.Path() + "Plot/\n");
+    CScriptUi ui;
+    CCommSetupDlg dlg(root.Paths());
+    CQtCommSetupDlg view(dlg, ui, nullptr);
+    EXPECT_EQ(view.windowTitle(), QString::fromUtf8("通讯设置"));
+    QComboBox* port = Control<QComboBox>(view, 1002);
+    ASSERT_TRUE(port);
+    EXPECT_EQ(port->count(), 16);
+    EXPECT_EQ(port->currentText(), QStringLiteral("LPT2"));
+    QComboBox* parity = Control<QComboBox>(view, 1006);
+    ASSERT_TRUE(parity);
+    EXPECT_EQ(parity->itemText(2), QString::fromUtf8("偶校验"));
+    for (int id : {1004, 1005, 1006, 1007})
+        EXPECT_FALSE(Control<QComboBox>(view, id)->isEnabled()) << id;
+    for (int id : {1382, 1383, 1384}) EXPECT_FALSE(Control<QCheckBox>(view, id)->isEnabled()) << id;
+    EXPECT_FALSE(Control<QLabel>(view, 1385)->isEnabled());
+
+    port->setCurrentIndex(6);  // COM3
+    EXPECT_TRUE(Control<QComboBox>(view, 1004)->isEnabled());
+    EXPECT_TRUE(Control<QCheckBox>(view, 1382)->isEnabled());
+    Control<QComboBox>(view, 1007)->setCurrentIndex(1);  // 1.5 stop bits
+    view.accept();
+    EXPECT_NE(view.result(), QDialog::Accepted);
+    EXPECT_EQ(ui.m_messages.size(), 1u);
+    Control<QComboBox>(view, 1007)->setCurrentIndex(2);
+    Control<QCheckBox>(view, 1382)->setChecked(true);
+    view.accept();
+    EXPECT_EQ(view.result(), QDialog::Accepted);
+    EXPECT_EQ(ReadWholeFile(root.Path() + "Plotter.ini"),
+              "COM3\n9600,8,0,2\n1,0,1\n" + root.Path() + "Plot/\n");
+}
+
+TEST(QtViews, DataDirListsFoldersAndNeedsASelection) {
+    CTempRoot root;
+    root.Make("b/k", "");
+    root.Make("A/k", "");
+    CScriptUi ui;
+    CDataDirDlg dlg(root.Paths(), root.Path() + "b/");
+    CQtDataDirDlg view(dlg, ui, nullptr);
+    QListWidget* list = Control<QListWidget>(view, 1020);
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->count(), 2);
+    EXPECT_EQ(list->item(0)->text(), QStringLiteral("A"));
+    EXPECT_EQ(list->currentRow(), 1);
+    list->clearSelection();
+    view.accept();
+    EXPECT_NE(view.result(), QDialog::Accepted);
+    EXPECT_EQ(ui.m_messages.size(), 1u);
+    list->item(0)->setSelected(true);
+    view.accept();
+    EXPECT_EQ(view.result(), QDialog::Accepted);
+    EXPECT_EQ(dlg.m_strFolder, root.Path() + "A/");
+}
+
+TEST(QtViews, MainWindowMenuAndKeys) {
+    CTempRoot root;
+    CViewUi ui;
+    CSpindrelDlg dlg(root.Paths(), ui, QuickTimings());
+    ui.m_pDlg = &dlg;
+    CQtSpindrelDlg view(dlg, nullptr);
+    ui.m_pView = &view;
+    view.show();
+
+    EXPECT_EQ(view.Command(ID_FILE_OPEN)->text(), QStringLiteral("Open(&O)...\tCtrl+O"));
+    EXPECT_TRUE(view.Command(ID_FILE_OPEN)->shortcut().isEmpty());
+    EXPECT_EQ(view.Command(ID_DATA_DIR)->text(), QStringLiteral("Date Dir(&D)"));
+    EXPECT_EQ(view.List()->headerItem()->text(0), QStringLiteral("File name"));
+    EXPECT_EQ(view.List()->headerItem()->text(1), QStringLiteral("State"));
+
+    root.Make("Plot/a.plt", "A");
+    root.Make("Plot/b.plt", "B");
+    dlg.OnTimer(CSpindrelDlg::IDT_SCAN);  // unconfigured: queued and kept
+    ASSERT_EQ(view.List()->topLevelItemCount(), 2);
+    EXPECT_EQ(view.List()->topLevelItem(0)->text(1), QString::fromUtf8("等待"));
+    EXPECT_FALSE(view.Command(ID_FILE_DELETE)->isEnabled());
+
+    Key(&view, Qt::Key_Escape);
+    EXPECT_EQ(ui.m_nEnded, 0);
+    EXPECT_TRUE(view.isVisible());
+
+    view.List()->topLevelItem(1)->setSelected(true);
+    EXPECT_TRUE(view.Command(ID_FILE_DELETE)->isEnabled());
+    ui.m_answers = {CSpindrelUi::AnswerNo};
+    Key(view.List(), Qt::Key_Delete);
+    EXPECT_EQ(ui.m_messages.back().m_strText, LoadSpindrelString(IDS_DELETE_QUESTION));
+    EXPECT_EQ(view.List()->topLevelItemCount(), 2);
+
+    Key(&view, Qt::Key_Return);
+    EXPECT_EQ(ui.m_nEnded, CSpindrelUi::AnswerOk);
+    EXPECT_EQ(std::count_if(ui.m_messages.begin(), ui.m_messages.end(), [](const CShownMessage& m) {
+                  return m.m_strText == LoadSpindrelString(IDS_EXIT_QUESTION);
+              }), 0);
+    dlg.OnDestroy();
+}
+
+}  // namespace
