@@ -41,10 +41,10 @@ public:
             return Clock::now() - lastProgress > std::chrono::milliseconds(m_timings.m_nStallMs);
         };
         // DTR/DSR handshake: the device lowers DSR while it cannot take data.
-        while (m_bWaitForDsr && !DsrHigh()) {
-            if (stopRequested()) return Stopped;
-            if (stalled()) return Fail(why, "the device kept DSR low");
-            std::this_thread::sleep_for(std::chrono::milliseconds(m_timings.m_nPollMs));
+        if (m_bWaitForDsr) {
+            const EWrite ready = WaitForDsr([this] { return DsrHigh(); }, stopRequested, m_timings);
+            if (ready == Failed) return Fail(why, "the device kept DSR low");
+            if (ready == Stopped) return Stopped;
         }
         std::size_t done = 0;
         while (done < size) {
@@ -92,6 +92,18 @@ private:
 };
 
 }  // namespace
+
+CPlotPort::EWrite WaitForDsr(const std::function<bool()>& dsrHigh,
+                             const std::function<bool()>& stopRequested,
+                             const CPortTimings& timings) {
+    const auto deadline = Clock::now() + std::chrono::milliseconds(timings.m_nStallMs);
+    while (!dsrHigh()) {
+        if (stopRequested()) return CPlotPort::Stopped;
+        if (Clock::now() > deadline) return CPlotPort::Failed;
+        std::this_thread::sleep_for(std::chrono::milliseconds(timings.m_nPollMs));
+    }
+    return CPlotPort::Done;
+}
 
 std::string DefaultPortMapText() {
     std::string text =

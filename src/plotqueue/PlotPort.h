@@ -31,6 +31,12 @@ public:
     virtual int DeviceFd() const { return -1; }
 };
 
+// The DTR/DSR handshake before a block: waits while dsrHigh() is false. Done once it
+// is true, Stopped on a stop request, Failed when the stall time has passed.
+CPlotPort::EWrite WaitForDsr(const std::function<bool()>& dsrHigh,
+                             const std::function<bool()>& stopRequested,
+                             const CPortTimings& timings);
+
 struct CPortOpenResult {
     enum EStatus { Opened, Busy, Failed };
     EStatus m_eStatus = Failed;

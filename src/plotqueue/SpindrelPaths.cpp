@@ -3,6 +3,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 std::string WithSlash(std::string folder) {
@@ -24,17 +26,22 @@ bool EqualNoCase(const std::string& a, const std::string& b) {
 CSpindrelPaths CSpindrelPaths::ForProgramFolder(const std::string& programFolder) {
     CSpindrelPaths paths;
     paths.m_strProgramFolder = WithSlash(programFolder);
-    if (access(paths.m_strProgramFolder.c_str(), W_OK) == 0) {
+    struct stat st {};
+    if (stat(paths.m_strProgramFolder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) &&
+        access(paths.m_strProgramFolder.c_str(), W_OK | X_OK) == 0) {
         paths.m_strDataRoot = paths.m_strProgramFolder;
         return paths;
     }
     std::string base;
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') {
         base = xdg;
-    } else if (const char* home = std::getenv("HOME"); home && *home) {
-        base = std::string(home) + "/.local/share";
     } else {
-        base = "/tmp";
+        const char* home = std::getenv("HOME");
+        if (!home || !*home) {
+            const passwd* pw = getpwuid(getuid());
+            home = pw ? pw->pw_dir : nullptr;
+        }
+        base = std::string(home && *home ? home : "/tmp") + "/.local/share";
     }
     paths.m_strDataRoot = WithSlash(base) + "vl-gtz/";
     std::error_code ec;

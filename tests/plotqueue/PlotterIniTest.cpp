@@ -1,10 +1,13 @@
-// "Plotter.ini": reading short and damaged files, the exact file written, and the data
-// folder rule.
+// "Plotter.ini": reading short and damaged files, the exact file written, the data
+// folder rule, and the data root the files live in.
 #include "TestSupport.h"
 
 #include "plotqueue/PlotterIni.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <sys/stat.h>
 
 TEST(PlotterIni, ReadsFieldsAndLeavesMissingOnesUnset) {
     CTempRoot root;
@@ -81,4 +84,20 @@ TEST(PlotterIni, DataFolderRuleAcceptsOnlyDirectSubFolders) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(ResolveDataFolder(c.line, r), c.expected);
     }
+}
+
+TEST(SpindrelPaths, DataRootIsTheProgramFolderWhenWritable) {
+    CTempRoot root;
+    const char* saved = std::getenv("XDG_DATA_HOME");
+    const std::string savedValue = saved ? saved : "";
+    setenv("XDG_DATA_HOME", (root.Path() + "xdg").c_str(), 1);
+    // A folder that cannot be written (here: not there at all) sends the data elsewhere.
+    EXPECT_EQ(CSpindrelPaths::ForProgramFolder(root.Path() + "bin").m_strDataRoot,
+              root.Path() + "xdg/vl-gtz/");
+    EXPECT_TRUE(FileExists(root.Path() + "xdg/vl-gtz"));
+    if (saved) setenv("XDG_DATA_HOME", savedValue.c_str(), 1); else unsetenv("XDG_DATA_HOME");
+    mkdir((root.Path() + "bin").c_str(), 0755);
+    const CSpindrelPaths writable = CSpindrelPaths::ForProgramFolder(root.Path() + "bin");
+    EXPECT_EQ(writable.m_strDataRoot, root.Path() + "bin/");
+    EXPECT_EQ(writable.PlotFolder(), root.Path() + "bin/Plot/");
 }

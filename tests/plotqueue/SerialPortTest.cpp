@@ -174,6 +174,16 @@ TEST(SerialSettings, TermiosBlockForEachFrame) {
     }
 }
 
+TEST(SerialSettings, DtrDsrWaitsWhileDsrIsLow) {
+    const CPortTimings timings{1, 30};
+    int looks = 0;
+    EXPECT_EQ(WaitForDsr([&] { return ++looks > 3; }, [] { return false; }, timings), CPlotPort::Done);
+    EXPECT_EQ(looks, 4);
+    EXPECT_EQ(WaitForDsr([] { return false; }, [] { return false; }, timings), CPlotPort::Failed);
+    looks = 0;
+    EXPECT_EQ(WaitForDsr([] { return false; }, [&] { return ++looks == 2; }, timings), CPlotPort::Stopped);
+}
+
 TEST(PortMap, NamesMapToDevices) {
     CTempRoot root;
     const std::string map = root.Make("SpindrelPorts.ini",
