@@ -36,7 +36,11 @@ CQueueListCtrl::CQueueListCtrl(QWidget* parent) : QTreeWidget(parent) {
 
 void CQueueListCtrl::keyPressEvent(QKeyEvent* event) {
     QTreeWidget::keyPressEvent(event);
-    if (event->key() == Qt::Key_Delete && m_fnDeletePressed) m_fnDeletePressed();
+    OnKeyDown(event->key());
+}
+
+void CQueueListCtrl::OnKeyDown(int key) {
+    if (key == Qt::Key_Delete && m_fnDeletePressed) m_fnDeletePressed();
 }
 
 CQtSpindrelDlg::CQtSpindrelDlg(CSpindrelDlg& dlg, CHandOverServer* server, QWidget* parent)
@@ -143,6 +147,10 @@ void CQtSpindrelDlg::RefreshRows() {
 
 void CQtSpindrelDlg::resizeEvent(QResizeEvent* event) {
     QDialog::resizeEvent(event);
+    OnSize();
+}
+
+void CQtSpindrelDlg::OnSize() {
     const int width = m_pList->width();
     m_pList->setColumnWidth(0, width * 2 / 3);
     m_pList->setColumnWidth(1, width / 3);

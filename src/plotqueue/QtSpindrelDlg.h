@@ -22,6 +22,8 @@ class CQueueListCtrl : public QTreeWidget {
 public:
     explicit CQueueListCtrl(QWidget* parent);
     std::function<void()> m_fnDeletePressed;
+    // After the default key handling: Delete sends the Delete command.
+    void OnKeyDown(int key);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -45,6 +47,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The list fills the client area; its two columns share the width 2:1.
+    void OnSize();
     void SyncSelection();
     void UpdateCommands();
 

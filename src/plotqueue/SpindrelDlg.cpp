@@ -231,44 +231,47 @@ void CSpindrelDlg::FinishSend() {
 
 void CSpindrelDlg::HandleSenderMessage(const CSenderMessage& message, bool stopping) {
     switch (message.m_eKind) {
-    case CSenderMessage::Progress:
-        UpdateProgressText();
-        return;
-    case CSenderMessage::FileSent: {
-        FinishSend();
-        CQueueItem* sent = m_pSending;
-        m_pSending = nullptr;
-        if (sent) RemoveItem(sent, sent->m_bDeleteAfterSend != 0);
-        if (stopping) return;
-        if (m_pPort && !HasWaiting()) ClosePort();
-        if (!m_pPort) {
-            RebuildList();
-            UpdateProgressText();
-        } else {
-            StartSending();
-        }
-        if (m_bExitWhenDone && m_queue.empty()) OnOK();
-        return;
+    case CSenderMessage::Progress: OnSendProgress(); return;
+    case CSenderMessage::FileSent: OnFileSent(stopping); return;
+    case CSenderMessage::SendFailed: OnSendFailed(message.m_strError, stopping); return;
     }
-    case CSenderMessage::SendFailed: {
-        // The port vanished or stalled: keep the file, pause its item and let the
-        // queue go on; the port is opened afresh for the next item.
-        FinishSend();
-        CQueueItem* failed = m_pSending;
-        m_pSending = nullptr;
-        if (failed) {
-            std::lock_guard guard(m_senderLock);
-            failed->m_nState = CQueueItem::Paused;
-        }
-        ClosePort();
+}
+
+void CSpindrelDlg::OnSendProgress() { UpdateProgressText(); }
+
+void CSpindrelDlg::OnFileSent(bool stopping) {
+    FinishSend();
+    CQueueItem* sent = m_pSending;
+    m_pSending = nullptr;
+    if (sent) RemoveItem(sent, sent->m_bDeleteAfterSend != 0);
+    // While stopping, the sent item only leaves the queue: no next send, no end.
+    if (stopping) return;
+    if (m_pPort && !HasWaiting()) ClosePort();
+    if (!m_pPort) {
         RebuildList();
-        if (!stopping && failed) {
-            m_ui.MessageBox(LoadSpindrelString(IDS_SEND_FAILED) + "\n" +
-                                PlotFileTitle(failed->m_strFileName) + "\n" + message.m_strError,
-                            CSpindrelUi::IconError, CSpindrelUi::ButtonsOk);
-        }
-        return;
+        UpdateProgressText();
+    } else {
+        StartSending();
     }
+    if (m_bExitWhenDone && m_queue.empty()) OnOK();
+}
+
+void CSpindrelDlg::OnSendFailed(const std::string& why, bool stopping) {
+    // The port vanished or stalled: keep the file, pause its item and let the queue go
+    // on; the port is opened afresh for the next item.
+    FinishSend();
+    CQueueItem* failed = m_pSending;
+    m_pSending = nullptr;
+    if (failed) {
+        std::lock_guard guard(m_senderLock);
+        failed->m_nState = CQueueItem::Paused;
+    }
+    ClosePort();
+    RebuildList();
+    if (!stopping && failed) {
+        m_ui.MessageBox(LoadSpindrelString(IDS_SEND_FAILED) + "\n" +
+                            PlotFileTitle(failed->m_strFileName) + "\n" + why,
+                        CSpindrelUi::IconError, CSpindrelUi::ButtonsOk);
     }
 }
 

@@ -123,6 +123,10 @@ private:
     bool HasWaiting() const;
     void RemoveItem(CQueueItem* item, bool deleteFile);
     void HandleSenderMessage(const CSenderMessage& message, bool stopping);
+    // The sender's messages: a block written, the file sent, the send failed.
+    void OnSendProgress();
+    void OnFileSent(bool stopping);
+    void OnSendFailed(const std::string& why, bool stopping);
     void FinishSend();
     void ClosePort();
     void RebuildList();

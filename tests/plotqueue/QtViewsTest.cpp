@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -153,6 +155,34 @@ TEST(QtViews, MainWindowMenuAndKeys) {
     EXPECT_EQ(std::count_if(ui.m_messages.begin(), ui.m_messages.end(), [](const CShownMessage& m) {
                   return m.m_strText == LoadSpindrelString(IDS_EXIT_QUESTION);
               }), 0);
+    dlg.OnDestroy();
+}
+
+TEST(QtViews, MainWindowSendsThroughItsEventLoop) {
+    CTempRoot root;
+    root.Make("Plotter.ini", "COM1\n9600,8,0,0\n0,0,0\n");
+    const std::string content(3000, 'Q');
+    const std::string path = root.Make("Plot/a.plt", content);
+    auto port = std::make_shared<CRecordingPort::CShared>();
+    CViewUi ui;
+    CSpindrelDlg dlg(root.Paths(), ui, QuickTimings());
+    dlg.SetPortOpener([&](const std::string&, const CSerialSettings&) {
+        CPortOpenResult result;
+        result.m_eStatus = CPortOpenResult::Opened;
+        result.m_pPort = std::make_unique<CRecordingPort>(port);
+        return result;
+    });
+    ui.m_pDlg = &dlg;
+    CQtSpindrelDlg view(dlg, nullptr);
+    ui.m_pView = &view;
+    // The timer scans and starts the send; the sender's messages arrive as events.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (FileExists(path) && std::chrono::steady_clock::now() < deadline)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    EXPECT_FALSE(FileExists(path));
+    EXPECT_EQ(port->m_strData, content);
+    EXPECT_EQ(view.List()->topLevelItemCount(), 0);
+    EXPECT_TRUE(ui.m_messages.empty());
     dlg.OnDestroy();
 }
 
