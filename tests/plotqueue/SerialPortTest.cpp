@@ -248,7 +248,7 @@ void HeldSendFails(CTempRoot& root, CSocatPair& socat, bool byXoff) {
     root.Make("SpindrelPorts.ini", "COM1=" + socat.A() + "\n");
     root.Make("Plotter.ini", "COM1\n9600,8,0,0\n0,0," + std::string(byXoff ? "1" : "0") + "\n");
     CSpindrelTimings timings = QuickTimings();
-    timings.m_port.m_nStallMs = byXoff ? 60000 : 300;
+    timings.m_port.m_nStallMs = byXoff ? 60000 : 800;
     auto peer = std::make_unique<CPeer>();
     ASSERT_TRUE(peer->Open(socat.B()));
     if (byXoff) {

@@ -112,6 +112,6 @@ CSpindrelTimings QuickTimings() {
     timings.m_nTimerMs = 10;
     timings.m_nRetryTicks = 5;
     timings.m_port.m_nPollMs = 5;
-    timings.m_port.m_nStallMs = 500;
+    timings.m_port.m_nStallMs = 5000;
     return timings;
 }

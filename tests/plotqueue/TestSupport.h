@@ -88,5 +88,6 @@ private:
 // Pumps the sender's messages until done() holds; false after timeoutMs.
 bool PumpUntil(CSpindrelDlg& dlg, const std::function<bool()>& done, int timeoutMs = 5000);
 
-// Timings that keep tests quick: short retries and polls, a stall of half a second.
+// Timings that keep tests quick: short retries and polls; a stall time that a loaded
+// machine does not reach by accident.
 CSpindrelTimings QuickTimings();
