@@ -8,17 +8,8 @@
 namespace {
 
 using i64 = std::int64_t;
+using i128 = __int128;
 using u128 = unsigned __int128;
-
-i64 FloorDiv(i64 n, i64 d) {  // d > 0
-    i64 q = n / d;
-    return (n % d != 0 && n < 0) ? q - 1 : q;
-}
-
-i64 CeilDiv(i64 n, i64 d) { return -FloorDiv(-n, d); }
-
-// Nearest integer to n / d (d > 0), halves going down.
-i64 RoundHalfDown(i64 n, i64 d) { return CeilDiv(2 * n - d, 2 * d); }
 
 }  // namespace
 
@@ -46,8 +37,23 @@ void RasterizeLine(CPoint a, CPoint b, const CRect& clip, std::vector<SRasterPix
     last = std::min<i64>(last, steps - 1);
     const i64 minorLo = xMajor ? clip.top : clip.left;
     const i64 minorHi = (xMajor ? clip.bottom : clip.right) - 1;
+    if (first > last) return;
+    // The minor offset at step t is ceil((2 t dMinor - steps) / (2 steps)):
+    // found by one division at the first step, then carried along as a
+    // quotient q and a remainder r in (-2 steps, 0].
+    const i64 D = 2 * steps;
+    const i128 n0 = i128{2} * first * dMinor - steps;  // may pass 64 bits far off the device
+    i128 q0 = n0 / D;
+    if (n0 % D > 0) ++q0;  // ceil
+    i64 q = static_cast<i64>(q0);
+    i64 r = static_cast<i64>(n0 - q0 * D);
     for (i64 t = first; t <= last; ++t) {
-        const i64 minor = minor0 + RoundHalfDown(t * dMinor, steps);
+        if (t > first) {
+            r += 2 * dMinor;
+            if (r > 0) { ++q; r -= D; }
+            else if (r <= -D) { --q; r += D; }
+        }
+        const i64 minor = minor0 + q;
         if (minor < minorLo || minor > minorHi) continue;
         const i64 major = major0 + dir * t;
         SRasterPixel px;

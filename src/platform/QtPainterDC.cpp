@@ -44,6 +44,7 @@ CQtPainterDC::~CQtPainterDC() { End(); }
 
 void CQtPainterDC::Begin(QPaintDevice* device) {
     m_pDevice = device;
+    m_pImage = device->devType() == QInternal::Image ? static_cast<QImage*>(device) : nullptr;
     m_rcDevice = CRect(0, 0, device->width(), device->height());
     m_pPainter = std::make_unique<QPainter>(device);
     m_pPainter->setRenderHint(QPainter::Antialiasing, false);
@@ -81,33 +82,82 @@ CPoint CQtPainterDC::MoveTo(int x, int y) {
     return CDC::MoveTo(x, y);
 }
 
-void CQtPainterDC::PlotPixels(const QList<QPoint>& on, const QList<QPoint>& off) {
+namespace {
+
+// Adds a pixel, growing the last rectangle when the pixel continues it along
+// its row or its column: a one-pixel line becomes a few runs, not many points.
+void AddPixel(QList<QRect>& runs, int x, int y) {
+    if (!runs.isEmpty()) {
+        QRect& r = runs.last();
+        if (r.height() == 1 && y == r.top()) {
+            if (x == r.right() + 1) { r.setRight(x); return; }
+            if (x == r.left() - 1) { r.setLeft(x); return; }
+        }
+        if (r.width() == 1 && x == r.left()) {
+            if (y == r.bottom() + 1) { r.setBottom(y); return; }
+            if (y == r.top() - 1) { r.setTop(y); return; }
+        }
+    }
+    runs.append(QRect(x, y, 1, 1));
+}
+
+}  // namespace
+
+// Writes the runs straight into a 32-bit image: the raster engine takes
+// a few hundred nanoseconds per rectangle, too slow for lines made of runs.
+static bool WriteRuns(QImage* image, const QList<QRect>& runs, COLORREF colour) {
+    if (!image) return false;
+    const QImage::Format f = image->format();
+    if (f != QImage::Format_RGB32 && f != QImage::Format_ARGB32 && f != QImage::Format_ARGB32_Premultiplied)
+        return false;
+    const QRgb value = qRgb(GetRValue(colour), GetGValue(colour), GetBValue(colour));
+    uchar* bits = image->bits();
+    const qsizetype stride = image->bytesPerLine();
+    const QRect bounds = image->rect();
+    for (const QRect& run : runs) {
+        const QRect r = run & bounds;
+        for (int y = r.top(); y <= r.bottom(); ++y) {
+            auto* row = reinterpret_cast<QRgb*>(bits + y * stride);
+            for (int x = r.left(); x <= r.right(); ++x) row[x] = value;
+        }
+    }
+    return true;
+}
+
+void CQtPainterDC::PlotPixels(const QList<QRect>& on, const QList<QRect>& off) {
+    QImage* image = m_pPainter->worldTransform().isIdentity() ? m_pImage : nullptr;
+    if (off.isEmpty() || GetBkMode() != OPAQUE || WriteRuns(image, off, GetBkColor()))
+        if (WriteRuns(image, on, GetCurrentPen()->GetColor())) return;
     QPainter& p = *m_pPainter;
-    QPen pen(ToQColor(GetCurrentPen()->GetColor()), 1, Qt::SolidLine, Qt::SquareCap);
-    pen.setCosmetic(true);
+    p.setPen(Qt::NoPen);
     if (!off.isEmpty() && GetBkMode() == OPAQUE) {
-        pen.setColor(ToQColor(GetBkColor()));
-        p.setPen(pen);
-        p.drawPoints(off.data(), static_cast<int>(off.size()));
-        pen.setColor(ToQColor(GetCurrentPen()->GetColor()));
+        p.setBrush(ToQColor(GetBkColor()));
+        p.drawRects(off.data(), static_cast<int>(off.size()));
     }
     if (!on.isEmpty()) {
-        p.setPen(pen);
-        p.drawPoints(on.data(), static_cast<int>(on.size()));
+        p.setBrush(ToQColor(GetCurrentPen()->GetColor()));
+        p.drawRects(on.data(), static_cast<int>(on.size()));
     }
+    p.setBrush(Qt::NoBrush);
 }
 
 // One segment of a one-pixel pen: a included, b left out; the dash pattern
 // runs on from the previous connected segment.
-void CQtPainterDC::PlotThinSegment(CPoint a, CPoint b) {
+void CQtPainterDC::PlotThinSegment(CPoint a, CPoint b, QList<QRect>& on, QList<QRect>& off) {
     const int style = GetCurrentPen()->GetStyle();
-    std::vector<SRasterPixel> pixels;
-    RasterizeLine(a, b, m_rcDevice, pixels);
-    QList<QPoint> on, off;
-    for (const SRasterPixel& px : pixels) {
-        (PenStyleOn(style, m_nStylePos + px.step) ? on : off).append(QPoint(px.pt.x, px.pt.y));
-    }
+    const bool solid = PenStylePattern(style).empty();
+    m_pixels.clear();
+    RasterizeLine(a, b, m_rcDevice, m_pixels);
+    for (const SRasterPixel& px : m_pixels)
+        AddPixel(solid || PenStyleOn(style, m_nStylePos + px.step) ? on : off, px.pt.x, px.pt.y);
     m_nStylePos += LineSteps(a, b);
+}
+
+// A chain of one-pixel segments through the points, drawn at once.
+void CQtPainterDC::PlotThinChain(const CPoint* points, int count, bool closed) {
+    QList<QRect> on, off;
+    const int segments = closed ? count : count - 1;
+    for (int i = 0; i < segments; ++i) PlotThinSegment(points[i], points[(i + 1) % count], on, off);
     PlotPixels(on, off);
 }
 
@@ -166,7 +216,7 @@ BOOL CQtPainterDC::LineTo(int x, int y) {
             m_pPainter->setPen(VectorPen(*GetCurrentPen()));
             m_pPainter->drawLine(QPointF(from.x, from.y), QPointF(x, y));
         } else if (ThinPen()) {
-            PlotThinSegment(from, CPoint(x, y));
+            PlotThinChain(pts, 2, false);
         } else {
             StrokeThick(ToPolygon(pts, 2), false);
         }
@@ -183,7 +233,7 @@ BOOL CQtPainterDC::Polyline(const CPoint* points, int count) {
             m_pPainter->drawPolyline(ToPolygon(points, count));
         } else if (ThinPen()) {
             m_nStylePos = 0;
-            for (int i = 0; i + 1 < count; ++i) PlotThinSegment(points[i], points[i + 1]);
+            PlotThinChain(points, count, false);
         } else {
             StrokeThick(ToPolygon(points, count), false);
         }
@@ -210,7 +260,7 @@ BOOL CQtPainterDC::Polygon(const CPoint* points, int count) {
             p.drawPolygon(poly);
         } else if (ThinPen()) {
             m_nStylePos = 0;
-            for (int i = 0; i < count; ++i) PlotThinSegment(points[i], points[(i + 1) % count]);
+            PlotThinChain(points, count, true);
         } else {
             StrokeThick(poly, true);
         }
@@ -237,9 +287,9 @@ BOOL CQtPainterDC::Ellipse(int left, int top, int right, int bottom) {
         EllipseOutline(box, m_rcDevice, ring, inside);
         if (fill) FillSpans(inside, GetCurrentBrush()->GetColor());
         const int style = GetCurrentPen()->GetStyle();
-        QList<QPoint> on, off;
+        QList<QRect> on, off;
         for (std::size_t i = 0; i < ring.size(); ++i)
-            (PenStyleOn(style, static_cast<std::int64_t>(i)) ? on : off).append(QPoint(ring[i].x, ring[i].y));
+            AddPixel(PenStyleOn(style, static_cast<std::int64_t>(i)) ? on : off, ring[i].x, ring[i].y);
         PlotPixels(on, off);
     } else {
         std::vector<SRasterSpan> spans;
@@ -258,7 +308,8 @@ BOOL CQtPainterDC::Ellipse(int left, int top, int right, int bottom) {
 BOOL CQtPainterDC::TextOut(int x, int y, std::string_view utf8) {
     if (!m_pPainter) return FALSE;
     const LOGFONT& lf = GetCurrentFont()->GetLogFontRef();
-    QFont font = MakeQFont(lf);
+    const CQtTextMetrics::SFont cached = CQtTextMetrics::Instance().Font(lf);
+    QFont font = cached.font;
     if (GetTextCharacterExtra() != 0) font.setLetterSpacing(QFont::AbsoluteSpacing, GetTextCharacterExtra());
     const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
     QPainter& p = *m_pPainter;
@@ -273,7 +324,7 @@ BOOL CQtPainterDC::TextOut(int x, int y, std::string_view utf8) {
     }
     p.setFont(font);
     p.setPen(ToQColor(GetTextColor()));
-    p.drawText(QPointF(0, std::round(QFontMetricsF(font).ascent())), text);
+    p.drawText(QPointF(0, std::round(cached.metrics.ascent())), text);
     p.restore();
     AfterDrawing();
     return TRUE;

@@ -49,15 +49,18 @@ private:
     bool PixelRules() const;
     bool ThinPen() const;
     void ApplyTransform();
-    void PlotThinSegment(CPoint a, CPoint b);
-    void PlotPixels(const QList<QPoint>& on, const QList<QPoint>& off);
+    void PlotThinSegment(CPoint a, CPoint b, QList<QRect>& on, QList<QRect>& off);
+    void PlotThinChain(const CPoint* points, int count, bool closed);
+    void PlotPixels(const QList<QRect>& on, const QList<QRect>& off);
     void StrokeThick(const QPolygonF& path, bool closed);
     void FillSpans(const std::vector<SRasterSpan>& spans, COLORREF colour);
 
     QPaintDevice* m_pDevice = nullptr;
+    QImage* m_pImage = nullptr;  // the device when it is an image
     std::unique_ptr<QPainter> m_pPainter;
     CRect m_rcDevice;
     std::int64_t m_nStylePos = 0;  // dash position, carried along connected lines
+    std::vector<SRasterPixel> m_pixels;  // scratch of the line rasterizer
 };
 
 // Installs the Qt drawing layer: the font-based text metrics as the screen's

@@ -84,15 +84,49 @@ QFont MakeQFont(const LOGFONT& lf) {
     return f;
 }
 
+namespace {
+
+// Fonts kept at most; the drawing code uses a handful at a time.
+constexpr std::size_t kFontCacheSize = 64;
+
+std::string FontKey(const LOGFONT& f) {
+    std::string key;
+    for (LONG v : {f.lfHeight, f.lfWidth, f.lfWeight}) {
+        key += std::to_string(v);
+        key += ',';
+    }
+    for (BYTE b : {f.lfItalic, f.lfUnderline, f.lfStrikeOut, f.lfCharSet, f.lfQuality}) {
+        key += std::to_string(b);
+        key += ',';
+    }
+    key += f.FaceName();
+    return key;
+}
+
+}  // namespace
+
+CQtTextMetrics::SFont CQtTextMetrics::Font(const LOGFONT& font) const {
+    const std::string key = FontKey(font);
+    std::lock_guard<std::mutex> lock(m_mutex);
+    auto it = m_cache.find(key);
+    if (it == m_cache.end()) {
+        if (m_cache.size() >= kFontCacheSize) m_cache.clear();
+        QFont qf = MakeQFont(font);
+        it = m_cache.emplace(key, std::make_unique<SFont>(SFont{qf, QFontMetricsF(qf)})).first;
+    }
+    return *it->second;
+}
+
 CSize CQtTextMetrics::GetTextExtent(const LOGFONT& font, std::string_view utf8) const {
-    const QFont f = MakeQFont(font);
-    QFontMetricsF fm(f);
-    const double w = fm.horizontalAdvance(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
-    return {static_cast<LONG>(std::lround(w)), static_cast<LONG>(std::lround(fm.ascent() + fm.descent()))};
+    const SFont f = Font(font);
+    const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+    // One character (the multi-line helpers measure piece by piece) needs no shaping.
+    const double w = text.size() == 1 ? f.metrics.horizontalAdvance(text.front()) : f.metrics.horizontalAdvance(text);
+    return {static_cast<LONG>(std::lround(w)), static_cast<LONG>(std::lround(f.metrics.ascent() + f.metrics.descent()))};
 }
 
 TEXTMETRIC CQtTextMetrics::GetTextMetrics(const LOGFONT& font) const {
-    QFontMetricsF fm(MakeQFont(font));
+    const QFontMetricsF fm = Font(font).metrics;
     TEXTMETRIC tm;
     tm.tmAscent = static_cast<LONG>(std::lround(fm.ascent()));
     tm.tmHeight = static_cast<LONG>(std::lround(fm.ascent() + fm.descent()));
@@ -102,6 +136,8 @@ TEXTMETRIC CQtTextMetrics::GetTextMetrics(const LOGFONT& font) const {
 }
 
 CQtTextMetrics& CQtTextMetrics::Instance() {
-    static CQtTextMetrics metrics;
-    return metrics;
+    // Never destroyed: its fonts must not outlive the application's font
+    // database at exit.
+    static CQtTextMetrics* metrics = new CQtTextMetrics;
+    return *metrics;
 }

@@ -7,6 +7,12 @@
 #include "platform/TextMetrics.h"
 
 #include <QtGui/QFont>
+#include <QtGui/QFontMetricsF>
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
 
 // The family a face name maps to; the same name always gives the same family.
 QString FontFamilyForFace(const LOGFONT& font);
@@ -19,6 +25,18 @@ class CQtTextMetrics : public CTextMetrics {
 public:
     CSize GetTextExtent(const LOGFONT& font, std::string_view utf8) const override;
     TEXTMETRIC GetTextMetrics(const LOGFONT& font) const override;
+    // The QFont of a LOGFONT with its metrics, kept for the fonts used lately
+    // (measuring goes one character at a time).
+    struct SFont {
+        QFont font;
+        QFontMetricsF metrics;
+    };
+    SFont Font(const LOGFONT& font) const;
     // Needs a QGuiApplication; the one instance the Qt layer installs.
     static CQtTextMetrics& Instance();
+
+private:
+    CQtTextMetrics() = default;
+    mutable std::mutex m_mutex;
+    mutable std::map<std::string, std::unique_ptr<SFont>> m_cache;
 };

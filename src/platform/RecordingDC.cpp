@@ -24,7 +24,10 @@ std::string SDCCall::ToString() const {
     using K = EKind;
     std::string s;
     auto points_text = [&] {
-        for (const CPoint& p : points) s += " " + PointText(p);
+        for (const CPoint& p : points) {
+            s += ' ';
+            s += PointText(p);
+        }
     };
     switch (kind) {
     case K::MoveTo: s = "MoveTo"; points_text(); break;

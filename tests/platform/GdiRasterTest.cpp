@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 namespace {
@@ -64,6 +65,17 @@ TEST(GdiRasterTest, ClippingKeepsEveryPixelAndItsDashPosition) {
     ASSERT_EQ(far.size(), 40u);
     EXPECT_EQ(far.front().pt, CPoint(0, 5));
     EXPECT_EQ(far.front().step, 2000000000);
+    // A slanted line from far away: every pixel within half a pixel of the line.
+    const CPoint fa(-2000000000, -1900000000), fb(2000000000, 1900000001);
+    far.clear();
+    RasterizeLine(fa, fb, CRect(-20, -20, 20, 20), far);
+    ASSERT_FALSE(far.empty());
+    for (const SRasterPixel& p : far) {
+        const long double ideal = fa.y + static_cast<long double>(p.pt.x - fa.x) * (static_cast<long double>(fb.y) - fa.y) /
+                                             (static_cast<long double>(fb.x) - fa.x);
+        EXPECT_LE(std::fabs(static_cast<long double>(p.pt.y) - ideal), 0.5L) << p.pt.x;
+        EXPECT_EQ(p.step, static_cast<std::int64_t>(p.pt.x) - fa.x);
+    }
 }
 
 TEST(GdiRasterTest, EllipseOfAHugeBoxIsClippedRowByRow) {

@@ -349,6 +349,14 @@ TEST_F(CQtPainterDCTest, TextMetricsAreTheSameOnEveryMachine) {
         EXPECT_EQ(CQtTextMetrics::Instance().GetTextExtent(c.font, c.text), c.size);
         EXPECT_EQ(CQtTextMetrics::Instance().GetTextMetrics(c.font).tmHeight, c.size.cy);
     }
+    // Measuring one character (a fast path) agrees with measuring it in a string.
+    for (const char* c : {"A", "b", "中", "文", ",", "M"}) {
+        SCOPED_TRACE(c);
+        const LOGFONT lf = Font(-13, 0, "Arial");
+        const CSize one = CQtTextMetrics::Instance().GetTextExtent(lf, c);
+        const CSize two = CQtTextMetrics::Instance().GetTextExtent(lf, std::string(c) + c);
+        EXPECT_NEAR(2 * one.cx, two.cx, 1);
+    }
     struct SFace { const char* face; BYTE charset; const char* family; } faces[] = {
         {"宋体", 0, "WenQuanYi Micro Hei"},  {"SimSun", 0, "WenQuanYi Micro Hei"},
         {"Arial", GB2312_CHARSET, "WenQuanYi Micro Hei"}, {"Arial", 0, "DejaVu Sans"},
