@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QBuffer>
 #include <QtGui/QImage>
+#include <QtGui/QPdfWriter>
 
 namespace {
 
@@ -283,6 +285,35 @@ TEST_F(CQtPainterDCTest, MetricMappingModeScalesToTheDeviceWithYUp) {
     }
     EXPECT_TRUE(Ink(image, 80, 100));
     EXPECT_FALSE(Ink(image, 80, 90));
+}
+
+TEST_F(CQtPainterDCTest, DrawsOnAPrinterLikeDevice) {
+    QBuffer file;
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    {
+        QPdfWriter pdf(&file);
+        pdf.setResolution(600);
+        CQtPainterDC dc(&pdf, true);
+        EXPECT_TRUE(dc.IsPrinting());
+        EXPECT_EQ(dc.GetDeviceCaps(LOGPIXELSX), 600);
+        EXPECT_EQ(dc.GetDeviceCaps(HORZRES), pdf.width());
+        EXPECT_NEAR(dc.GetDeviceCaps(HORZSIZE), pdf.widthMM(), 1);
+        dc.SetMapMode(MM_LOMETRIC);
+        CPen pen(PS_DASH, 0, RGB(0, 0, 0));
+        CPen* old = dc.SelectObject(&pen);
+        const CPoint outline[] = {{100, -100}, {1000, -100}, {1000, -800}};
+        dc.Polygon(outline, 3);
+        dc.Ellipse(200, -200, 400, -400);
+        CFont font;
+        const LOGFONT lf = Font(-50, 450, "宋体");  // 5 mm in tenths of a millimetre
+        font.CreateFontIndirect(&lf);
+        CFont* oldFont = dc.SelectObject(&font);
+        EXPECT_TRUE(dc.TextOut(300, -500, "前片"));
+        dc.SelectObject(oldFont);
+        dc.SelectObject(old);
+    }
+    EXPECT_TRUE(file.data().startsWith("%PDF"));
+    EXPECT_GT(file.size(), 1000);
 }
 
 TEST_F(CQtPainterDCTest, MemoryDCWritesOneBitRowsPaddedTo16Bits) {
