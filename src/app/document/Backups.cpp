@@ -1,0 +1,174 @@
+// The recovery index, the backup lock, the backup step and the fixed save
+// folder rule.
+#include "app/document/Backups.h"
+
+#include "platform/AppFolders.h"
+#include "platform/Archive.h"
+#include "platform/File.h"
+#include "platform/MessageReporter.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+
+namespace {
+
+char FoldCase(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool EqualNoCase(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (FoldCase(a[i]) != FoldCase(b[i])) return false;
+    return true;
+}
+
+std::size_t LastSeparator(const std::string& path) { return path.find_last_of("/\\"); }
+
+}  // namespace
+
+void CRestoreIndex::Read(const std::string& path) {
+    m_entries.clear();
+    CFile file;
+    if (!file.Open(path, CFile::modeRead | CFile::typeBinary)) return;
+    try {
+        CArchive ar(&file, CArchive::load);
+        int count = 0;
+        ar >> count;
+        // Each entry holds two strings of at least one length byte each.
+        ar.CheckCount(count, 2);
+        for (int i = 0; i < count && i < kMaxEntries; ++i) {
+            CRestoreEntry entry;
+            entry.m_strDate = ar.ReadCString();
+            entry.m_strPath = ar.ReadCString();
+            m_entries.push_back(std::move(entry));
+        }
+    } catch (const CException&) {
+        // A damaged index keeps what was read before the damage.
+    }
+}
+
+bool CRestoreIndex::Write(const std::string& path) const {
+    try {
+        CAtomicSaveFile file(path);
+        CArchive ar(&file, CArchive::store);
+        ar << static_cast<int>(m_entries.size());
+        for (const CRestoreEntry& e : m_entries) ar << e.m_strDate << e.m_strPath;
+        ar.Close();
+        file.Commit();
+        return true;
+    } catch (const CException&) {
+        return false;
+    }
+}
+
+void CRestoreIndex::AddNewest(const std::string& date, const std::string& path) {
+    for (auto it = m_entries.begin(); it != m_entries.end(); ++it) {
+        if (EqualNoCase(it->m_strPath, path)) {
+            m_entries.erase(it);
+            break;
+        }
+    }
+    if (m_entries.size() > static_cast<std::size_t>(kSlotCount)) m_entries.resize(kSlotCount);
+    m_entries.insert(m_entries.begin(), CRestoreEntry{date, path});
+}
+
+int CRestoreIndex::NextSlot() const {
+    if (m_entries.size() < static_cast<std::size_t>(kSlotCount)) return static_cast<int>(m_entries.size());
+    const std::string& newest = m_entries.front().m_strPath;
+    const std::size_t sep = LastSeparator(newest);
+    const std::size_t start = sep == std::string::npos ? 0 : sep + 1;
+    const std::size_t dot = newest.rfind('.');
+    if (dot == std::string::npos || (sep != std::string::npos && dot < sep)) return 0;
+    // The number the name starts with; a name that is no number reads as 0.
+    long long n = 0;
+    for (std::size_t i = start; i < dot && newest[i] >= '0' && newest[i] <= '9' && n < kSlotCount; ++i)
+        n = n * 10 + (newest[i] - '0');
+    if (n > kSlotCount - 1) n = kSlotCount - 1;
+    const int next = static_cast<int>(n) + 1;
+    return next > kSlotCount - 1 ? 0 : next;
+}
+
+CBackupLock::CBackupLock(const std::string& lockFile) {
+    m_fd = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (m_fd < 0) return;
+    while (::flock(m_fd, LOCK_EX) != 0) {
+        if (errno == EINTR) continue;
+        ::close(m_fd);
+        m_fd = -1;
+        return;
+    }
+}
+
+CBackupLock::~CBackupLock() {
+    if (m_fd >= 0) {
+        ::flock(m_fd, LOCK_UN);
+        ::close(m_fd);
+    }
+}
+
+std::string GetRestoreIndexPath() { return GetDataRoot() + "Restore.dat"; }
+
+std::string GetBackupLockPath() { return GetDataRoot() + "Restore.lock"; }
+
+std::string GetBackupSlotBase(int slot) { return DataFilePath("Backup", std::to_string(slot)); }
+
+std::string TodayDateText() {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[40];
+    std::snprintf(text, sizeof text, "%i-%i-%i", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+    return text;
+}
+
+std::string StripExtension(const std::string& path) {
+    const std::size_t sep = LastSeparator(path);
+    const std::size_t dot = path.rfind('.');
+    if (dot == std::string::npos || (sep != std::string::npos && dot < sep)) return path;
+    return path.substr(0, dot);
+}
+
+std::string WriteStepBackup(const std::string& docPathName, bool byStyleName,
+                            const std::function<bool(const std::string& tmpPath)>& save) {
+    // Several running instances share the slots and the index: the whole step
+    // runs under one lock. Without the lock file the step still runs, as a
+    // lone instance would.
+    CBackupLock lock(GetBackupLockPath());
+    const std::string indexPath = GetRestoreIndexPath();
+    CRestoreIndex index;
+    index.Read(indexPath);
+
+    // A document without a name has no folder of its own: its backups go to
+    // the numbered slots rather than to the current folder.
+    std::string base = byStyleName && !docPathName.empty() ? StripExtension(docPathName)
+                                                           : GetBackupSlotBase(index.NextSlot());
+    const std::string tmpPath = base + ".tmp";
+    const std::string bakPath = base + ".bak";
+    if (!save(tmpPath)) return {};  // the save reported its own failure
+
+    // The rename replaces the old backup in one step, so a backup of this
+    // slot exists at every moment.
+    if (::rename(tmpPath.c_str(), bakPath.c_str()) != 0) {
+        const int err = errno;
+        ::unlink(tmpPath.c_str());
+        VLMessageBox("保存文件错误!\r\n" + bakPath + "\r\n" + std::strerror(err), MB_OK | MB_ICONERROR);
+        return {};
+    }
+    index.AddNewest(TodayDateText(), bakPath);
+    index.Write(indexPath);  // an index that cannot be written keeps its old entries
+    return bakPath;
+}
+
+bool CheckFixedFolder(const std::string& path, bool fixedOnly, const std::string& fixedFolder) {
+    if (!fixedOnly) return true;
+    const std::size_t sep = LastSeparator(path);
+    const std::string folder = sep == std::string::npos ? std::string() : path.substr(0, sep + 1);
+    if (folder.compare(0, fixedFolder.size(), fixedFolder) == 0) return true;
+    VLMessageBox("存盘目录与限定的目录不符!\r\n" + path + "\r\n" + fixedFolder, MB_OK);
+    return false;
+}
