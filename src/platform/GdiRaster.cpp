@@ -174,12 +174,24 @@ const std::vector<int>& PenStylePattern(int style) {
     }
 }
 
+namespace {
+
+i64 Sum(const std::vector<int>& pattern) {
+    i64 sum = 0;
+    for (int n : pattern) sum += n;
+    return sum;
+}
+
+}  // namespace
+
 bool PenStyleOn(int style, std::int64_t position) {
     const std::vector<int>& p = PenStylePattern(style);
     if (p.empty()) return true;
-    i64 period = 0;
-    for (int n : p) period += n;
-    i64 r = ((position % period) + period) % period;
+    static const i64 periods[5] = {0, Sum(PenStylePattern(1)), Sum(PenStylePattern(2)), Sum(PenStylePattern(3)),
+                                   Sum(PenStylePattern(4))};
+    const i64 period = periods[style];  // the pattern is not empty: style is 1 to 4
+    i64 r = position % period;
+    if (r < 0) r += period;
     for (std::size_t i = 0; i < p.size(); ++i) {
         if (r < p[i]) return i % 2 == 0;
         r -= p[i];
