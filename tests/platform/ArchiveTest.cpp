@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 
 namespace {
 
@@ -366,4 +369,12 @@ TEST(ArchiveFileTest, MemFileReportsBytesLeftAndGrowsOnWrite) {
     file.Write("z", 1);
     EXPECT_EQ(file.Detach(), (Bytes{'a', 'b', 'c', 'd', 'e', 'f', 0, 0, 'z'}));
     EXPECT_EQ(file.GetLength(), 0u);
+}
+
+// std::stable_sort takes a temporary buffer through the nothrow operator new.
+TEST(AllocationProbeTest, NothrowFormsPairWithTheReplacedDelete) {
+    std::vector<int> v(1000);
+    for (int i = 0; i < 1000; ++i) v[i] = (i * 7919) % 1000;
+    std::stable_sort(v.begin(), v.end());
+    EXPECT_TRUE(std::is_sorted(v.begin(), v.end()));
 }
