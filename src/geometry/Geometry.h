@@ -17,3 +17,4 @@
 #include "geometry/Offsets.h"
 #include "geometry/PointListOps.h"
 #include "geometry/OutlineVertex.h"
+#include "geometry/Splines.h"

@@ -4,6 +4,7 @@
 #include "geometry/Distances.h"
 #include "geometry/GeomConst.h"
 #include "geometry/PointInPolygon.h"
+#include "geometry/PointListOps.h"
 #include "geometry/PointsLines.h"
 #include "geometry/PolylineIntersect.h"
 #include "geometry/PolylineLocate.h"
@@ -22,33 +23,13 @@ constexpr double kJoinGapSquared = 25.0;
 // degrees) are joined at the midpoint of their gap, not at a far-off crossing.
 const double kCosFiveDegrees = std::cos(0.08726646259972222);
 
-double Dist(const CPoint& a, const CPoint& b) {
-    double d;
-    PointDistanceEx(a, b, d);
-    return d;
-}
 
-double DistSquared(const CPoint& a, const CPoint& b) {
-    const double dx = static_cast<double>(a.x) - b.x, dy = static_cast<double>(a.y) - b.y;
-    return dx * dx + dy * dy;
-}
 
-std::vector<CPoint> ToVector(const CPointList& list) {
-    std::vector<CPoint> v;
-    v.reserve(static_cast<std::size_t>(list.GetCount()));
-    for (const CPoint& p : list) v.push_back(p);
-    return v;
-}
 
-CPointList ToList(const std::vector<CPoint>& v) {
-    CPointList l;
-    for (const CPoint& p : v) l.AddTail(p);
-    return l;
-}
 
 // The angle at x between x→a and x→b lies below 5 degrees (law of cosines).
 bool NarrowerThanFiveDegrees(const CPoint& x, const CPoint& a, const CPoint& b) {
-    const double la = DistSquared(x, a), lb = DistSquared(x, b), lab = DistSquared(a, b);
+    const double la = SquaredDistance(x, a), lb = SquaredDistance(x, b), lab = SquaredDistance(a, b);
     if (la == 0.0 || lb == 0.0) return false;
     return (la + lb - lab) / (2.0 * std::sqrt(la) * std::sqrt(lb)) > kCosFiveDegrees;
 }
@@ -74,7 +55,7 @@ void PointTowardAtDistance(const CPoint& p, const CPoint& q, double dist, CPoint
         out = p;
         return;
     }
-    out = PointAtFraction(p.x, p.y, q.x, q.y, dist / Dist(p, q));
+    out = PointAtFraction(p.x, p.y, q.x, q.y, dist / ExactDistance(p, q));
 }
 
 void Midpoint(int x1, int y1, int x2, int y2, CPoint& out) {
@@ -130,10 +111,10 @@ int NearestPointOnPolyline(const CPointList& poly, const CPoint& p, CPoint& out,
             CPoint f;
             FootOnLinePts(s, e, p, f);
             const double t = SegmentParameter(f, s, e);
-            if (t <= 0.0 || t >= 1.0) candidate = Dist(p, s) < Dist(p, e) ? s : e;
+            if (t <= 0.0 || t >= 1.0) candidate = ExactDistance(p, s) < ExactDistance(p, e) ? s : e;
             else candidate = f;
         }
-        const double d = Dist(p, candidate);
+        const double d = ExactDistance(p, candidate);
         if (d < best) {
             best = d;
             bestPoint = candidate;
@@ -233,7 +214,7 @@ int PolygonsOverlap(const CPointList& a, const CPointList& b) {
     if (std::max(ea.left, eb.left) > std::min(ea.right, eb.right) ||
         std::max(ea.top, eb.top) > std::min(ea.bottom, eb.bottom))
         return 0;
-    const std::vector<CPoint> va = ToVector(a), vb = ToVector(b);
+    const std::vector<CPoint> va = PointListToVector(a), vb = PointListToVector(b);
     CSegBox extentB;
     extentB.minX = eb.left;
     extentB.minY = eb.top;
@@ -288,7 +269,7 @@ namespace {
 // Joins the end of one offset segment (s0, e0) to the start of the next (s1, e1).
 void JoinOffsetSegments(const CPoint& s0, CPoint& e0, CPoint& s1, const CPoint& e1) {
     CPoint x;
-    if (DistSquared(e0, s1) < kJoinGapSquared) {
+    if (SquaredDistance(e0, s1) < kJoinGapSquared) {
         Midpoint(e0.x, e0.y, s1.x, s1.y, x);
     } else {
         if (s0 == e0 || s1 == e1 || AreParallel(s0, e0, s1, e1)) return;
@@ -304,7 +285,7 @@ void JoinOffsetSegments(const CPoint& s0, CPoint& e0, CPoint& s1, const CPoint& 
 // The closing join of a closed offset: from the last segment (sl, el) to the first (sf, ef).
 void JoinClosingSegments(const CPoint& sl, CPoint& el, CPoint& sf, const CPoint& ef) {
     CPoint x;
-    if (DistSquared(el, sf) < kJoinGapSquared) {
+    if (SquaredDistance(el, sf) < kJoinGapSquared) {
         Midpoint(el.x, el.y, sf.x, sf.y, x);
     } else {
         if (sl == el || sf == ef || AreParallel(sl, el, sf, ef)) return;
@@ -326,8 +307,8 @@ void OffsetPolylineTapered(CPointList& poly, double w0, double w1, int side, CPo
         out.Swap(copy);
         return;
     }
-    const std::vector<CPoint> v = ToVector(poly);
-    const bool closed = v.front() == v.back() || DistSquared(v.front(), v.back()) < closeTol * closeTol;
+    const std::vector<CPoint> v = PointListToVector(poly);
+    const bool closed = v.front() == v.back() || SquaredDistance(v.front(), v.back()) < closeTol * closeTol;
     double length;
     PolylineLengthEx(poly, length);
     // Two offset points per segment; the width grows linearly with the walked length.
@@ -335,7 +316,7 @@ void OffsetPolylineTapered(CPointList& poly, double w0, double w1, int side, CPo
     off.reserve(2 * v.size());
     double walked = 0.0, width = w0;
     for (std::size_t i = 0; i + 1 < v.size(); ++i) {
-        walked += Dist(v[i], v[i + 1]);
+        walked += ExactDistance(v[i], v[i + 1]);
         const double widthAtEnd = w0 + walked * (w1 - w0) / length;
         CPoint a, b;
         OffsetSegment(v[i], v[i + 1], width, widthAtEnd, side, &a, &b);
@@ -410,7 +391,7 @@ bool FindLoopIndexed(const std::vector<CPoint>& v, std::size_t& fi, std::size_t&
 
 void RemoveLoops(CPointList& poly, int closed, bool indexed) {
     RemoveDuplicatePointsOpen(poly);
-    std::vector<CPoint> v = ToVector(poly);
+    std::vector<CPoint> v = PointListToVector(poly);
     // Each cut leaves fewer points or a different loop; the bound only stops a
     // search that would go round in circles on degenerate input.
     const std::size_t maxCuts = v.size();
@@ -421,19 +402,19 @@ void RemoveLoops(CPointList& poly, int closed, bool indexed) {
         std::vector<CPoint> main(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(i) + 1);
         main.push_back(x);
         main.insert(main.end(), v.begin() + static_cast<std::ptrdiff_t>(j), v.end());
-        CPointList next = ToList(main);
+        CPointList next = VectorToPointList(main);
         if (closed) {
             std::vector<CPoint> loop{x};
             loop.insert(loop.end(), v.begin() + static_cast<std::ptrdiff_t>(i) + 1,
                         v.begin() + static_cast<std::ptrdiff_t>(j));
             loop.push_back(x);
-            CPointList loopList = ToList(loop);
+            CPointList loopList = VectorToPointList(loop);
             if (std::fabs(PolygonSignedArea(loopList)) > std::fabs(PolygonSignedArea(next))) next.Swap(loopList);
         }
         RemoveDuplicatePointsOpen(next);
-        v = ToVector(next);
+        v = PointListToVector(next);
     }
-    CPointList result = ToList(v);
+    CPointList result = VectorToPointList(v);
     poly.Swap(result);
 }
 
@@ -452,7 +433,7 @@ void ClipPolylineByOutline(int scale, CPointList& poly, const CPointList& outlin
     if (!ring.IsEmpty() && !(ring.GetTail() == ring.GetHead())) ring.AddTail(ring.GetHead());
     RemoveDuplicatePointsOpen(ring);
     if (ring.GetCount() <= 3 || poly.IsEmpty()) return;
-    const std::vector<CPoint> o = ToVector(ring);
+    const std::vector<CPoint> o = PointListToVector(ring);
     pieces.Add(poly);
     CPointList crossings;
     IntersectPolylines(poly, ring, crossings);

@@ -3,6 +3,7 @@
 
 #include "geometry/Distances.h"
 #include "geometry/GeomConst.h"
+#include "geometry/PointListOps.h"
 #include "geometry/PointsLines.h"
 #include "geometry/PolylineIntersect.h"
 
@@ -12,18 +13,7 @@
 
 namespace {
 
-double Dist(CPoint a, CPoint b) {
-    double d;
-    PointDistanceEx(a.x, a.y, b.x, b.y, d);
-    return d;
-}
 
-std::vector<CPoint> ToVector(const CPointList& list) {
-    std::vector<CPoint> v;
-    v.reserve(static_cast<std::size_t>(list.GetCount()));
-    for (const CPoint& p : list) v.push_back(p);
-    return v;
-}
 
 }  // namespace
 
@@ -49,7 +39,7 @@ int PointInPolygon(CPoint p, const CPointList& polygon) {
     RemoveCollinearPoints(work);
     if (work.GetCount() < 3) return -1;
     if (!(work.GetTail() == work.GetHead())) work.AddTail(work.GetHead());
-    const std::vector<CPoint> pts = ToVector(work);
+    const std::vector<CPoint> pts = PointListToVector(work);
     return PointInPolygonArray(p, pts.data(), static_cast<int>(pts.size()));
 }
 
@@ -68,7 +58,7 @@ int PointInPolygonArray(CPoint p, const CPoint* points, int count) {
         if (p == a || p == b) return 0;
         CPoint foot;
         FootOnLinePts(a, b, p, foot);
-        if (Dist(p, foot) < 3.0) {
+        if (ExactDistance(p, foot) < 3.0) {
             double t = SegmentParameter(p, a, b);
             if (t > 0.0 && t < 1.0) return 0;
         }
@@ -273,7 +263,7 @@ int IsOnClockwiseSide(int px, int py, int ax, int ay, int bx, int by) {
 int IsOnClockwiseSideOfPolyline(int px, int py, const CPointList& poly) {
     if (poly.GetCount() < 2) return 0;
     const CPoint p(px, py);
-    const std::vector<CPoint> v = ToVector(poly);
+    const std::vector<CPoint> v = PointListToVector(poly);
     const int n = static_cast<int>(v.size());
     int bestD = 2147483647, bestSeg = -1;
     for (int i = 0; i + 1 < n; ++i) {

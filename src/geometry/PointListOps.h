@@ -1,9 +1,11 @@
-// Small point-list operations that the drafting tools and the key-point fitting
-// share: finding a point in a plain point array and putting a copy of one list in
-// front of another.
+// Small point and point-list operations shared by the geometry helpers and the
+// drafting tools: finding a point in a plain point array, putting a copy of one
+// list in front of another, lists as arrays, and exact point distances.
 #pragma once
 
 #include "platform/Lists.h"
+
+#include <vector>
 
 // Index (from 0) of the first element of points[0 .. count - 1] equal to (x, y),
 // -1 when none is (also for no array or a count of 0 or less).
@@ -14,3 +16,10 @@ int FindPointIndexInArray(int x, int y, const CPoint* points, int count);
 // the target's head. An empty target becomes a copy of the source. The source
 // may be the target itself.
 void AppendPointsReversed(CPointList& target, const CPointList& source);
+
+std::vector<CPoint> PointListToVector(const CPointList& list);
+CPointList VectorToPointList(const std::vector<CPoint>& points);
+
+// Exact distance and squared distance of two points, in doubles.
+double ExactDistance(const CPoint& a, const CPoint& b);
+double SquaredDistance(const CPoint& a, const CPoint& b);

@@ -4,6 +4,7 @@
 
 #include "geometry/Distances.h"
 #include "geometry/GeomConst.h"
+#include "geometry/PointListOps.h"
 #include "geometry/PointsLines.h"
 #include "geometry/PolylineLocate.h"
 #include "geometry/SegmentBoxTree.h"
@@ -17,12 +18,6 @@ namespace {
 // The location tolerance of picked points: 0.05 mm in model units.
 double LocateTolerance(int scale) { return scale * kLocateToleranceMM; }
 
-std::vector<CPoint> ToVector(const CPointList& list) {
-    std::vector<CPoint> v;
-    v.reserve(static_cast<std::size_t>(list.GetCount()));
-    for (const CPoint& p : list) v.push_back(p);
-    return v;
-}
 
 // Drops every point equal to its predecessor.
 void DropRepeats(CPointList& list) {
@@ -77,7 +72,7 @@ int IntersectSegmentPolylineNear(int x1, int y1, int x2, int y2, const CPointLis
 }
 
 int IntersectPolylinesPlain(const CPointList& a, const CPointList& b, CPointList& out) {
-    const std::vector<CPoint> va = ToVector(a), vb = ToVector(b);
+    const std::vector<CPoint> va = PointListToVector(a), vb = PointListToVector(b);
     CPointList found;
     for (std::size_t i = 0; i + 1 < va.size(); ++i) {
         const CSegBox boxA = CSegBox::Of(va[i], va[i + 1]);
@@ -97,7 +92,7 @@ int IntersectPolylinesPlain(const CPointList& a, const CPointList& b, CPointList
 int IntersectPolylines(const CPointList& a, const CPointList& b, CPointList& out) {
     // The plain scan tests exactly the pairs whose boxes meet; the tree hands out
     // the same pairs in the same (ascending) order, so the output is identical.
-    const std::vector<CPoint> va = ToVector(a), vb = ToVector(b);
+    const std::vector<CPoint> va = PointListToVector(a), vb = PointListToVector(b);
     CPointList found;
     if (va.size() >= 2 && vb.size() >= 2) {
         const CSegmentBoxTree tree(vb.data(), static_cast<int>(vb.size()), 0);

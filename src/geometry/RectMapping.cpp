@@ -3,6 +3,7 @@
 
 #include "geometry/Distances.h"
 #include "geometry/GeomConst.h"
+#include "geometry/PointListOps.h"
 #include "geometry/PointsLines.h"
 #include "geometry/PolylineLocate.h"
 
@@ -16,11 +17,6 @@ namespace {
 // A quarter turn as the tangent forms add it to the normal's direction.
 constexpr double kHalfPi = 1.570796326795;
 
-double Dist(CPoint a, CPoint b) {
-    double d;
-    PointDistanceEx(a.x, a.y, b.x, b.y, d);
-    return d;
-}
 
 }  // namespace
 
@@ -128,7 +124,7 @@ void MapPolyline(CPoint o, CPoint r, CPoint t, const CPointList& in, CPointList&
     CPointList result(in);
     if (!(r == t || o == r || o == t)) {
         const double a1 = LineAngle(o, r), a2 = LineAngle(o, t);
-        const double k = Dist(o, t) / Dist(o, r);
+        const double k = ExactDistance(o, t) / ExactDistance(o, r);
         const double c1 = std::cos(-a1), s1 = std::sin(-a1), c2 = std::cos(a2), s2 = std::sin(a2);
         for (CPoint& p : result) {
             const double dx = static_cast<double>(p.x) - o.x, dy = static_cast<double>(p.y) - o.y;
@@ -319,13 +315,13 @@ double PointToPolylineDistance(const CPoint& p, const CPointList& poly) {
         const CPoint e = poly.GetNext(pos);
         double d;
         if (s == e) {
-            d = Dist(p, s);
+            d = ExactDistance(p, s);
         } else {
             CPoint f;
             FootOnLinePts(s, e, p, f);
             const double t = SegmentParameter(f, s, e);
-            if ((t > 0.0 && t < 1.0) || f == s || f == e) d = Dist(p, f);
-            else d = std::min(Dist(p, s), Dist(p, e));
+            if ((t > 0.0 && t < 1.0) || f == s || f == e) d = ExactDistance(p, f);
+            else d = std::min(ExactDistance(p, s), ExactDistance(p, e));
         }
         if (d < best) best = d;
         s = e;
@@ -335,18 +331,18 @@ double PointToPolylineDistance(const CPoint& p, const CPointList& poly) {
 
 double PointToPolylineArrayDistance(const CPoint& p, const CPoint* points, int count) {
     if (points == nullptr || count <= 0) return kNoDistance;
-    if (count == 1) return Dist(p, points[0]);
+    if (count == 1) return ExactDistance(p, points[0]);
     double best = kNoDistance;
     for (int i = 0; i + 1 < count; ++i) {
         const CPoint s = points[i], e = points[i + 1];
         double d;
         if (s == e) {
-            d = Dist(p, s);
+            d = ExactDistance(p, s);
         } else {
             CPoint f;
             FootOnLinePts(s, e, p, f);
             const double t = SegmentParameter(f, s, e);
-            d = (t < 0.0 || t > 1.0) ? std::min(Dist(p, s), Dist(p, e)) : Dist(p, f);
+            d = (t < 0.0 || t > 1.0) ? std::min(ExactDistance(p, s), ExactDistance(p, e)) : ExactDistance(p, f);
         }
         if (d < best) best = d;
     }
