@@ -18,3 +18,4 @@
 #include "geometry/PointListOps.h"
 #include "geometry/OutlineVertex.h"
 #include "geometry/Splines.h"
+#include "geometry/KeyPoints.h"
