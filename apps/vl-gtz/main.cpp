@@ -1,16 +1,49 @@
-// The design program. Until the application shell lands it opens an empty
-// main window.
+// The design program: the Qt application, the platform's message boxes and
+// dialog runner, the system defaults, then the application object's start-up.
+#include "app/AboutDlg.h"
+#include "app/DesignApp.h"
+#include "app/DesignView.h"
+#include "platform/MessageReporter.h"
+#include "platform/QtDialogRunner.h"
+#include "platform/QtMessageReporter.h"
 #include "platform/QtPainterDC.h"
+#include "settings/Settings.h"
 
 #include <QApplication>
-#include <QMainWindow>
+#include <QLocale>
+#include <QScreen>
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+    // The view's OpenGL context must be a compatibility one: it draws with
+    // OpenGL 1.1 calls.
+    SetDesignViewSurfaceFormat();
+    QApplication qtApp(argc, argv);
     InstallQtDrawing();  // font metrics of the screen DC, memory DCs
-    QMainWindow frame;
-    frame.setWindowTitle(QStringLiteral("VL-GTZ"));
-    frame.resize(1024, 768);
-    frame.show();
-    return app.exec();
+    CQtMessageReporter reporter;
+    SetMessageReporter(&reporter);
+    CQtDialogRunner runner;
+    SetDialogRunner(&runner);
+    RegisterAboutView();
+
+    CSystemDefaults system;
+    system.m_nLanguageIndex = LanguageIndexForLocale(QLocale::system().name().toStdString());
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        double mm = screen->physicalSize().width();
+        if (mm > 0) system.m_dScreenWidthMM = mm;
+    }
+    SetSystemDefaults(system);
+
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+    int rc = 0;
+    {
+        CDesignApp app;
+        if (!app.InitInstance(args)) return 0;
+        rc = QApplication::exec();
+        int exitRc = app.ExitInstance();
+        if (rc == 0) rc = exitRc;
+    }
+    SetDialogRunner(nullptr);
+    SetMessageReporter(nullptr);
+    return rc;
 }

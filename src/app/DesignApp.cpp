@@ -1,0 +1,128 @@
+// Start-up and shut-down of the design program, the About box and the
+// recent-file list.
+#include "app/DesignApp.h"
+
+#include "app/AboutDlg.h"
+#include "app/DesignView.h"
+#include "app/LanguageLibrary.h"
+#include "app/MainFrame.h"
+#include "app/StandInDocument.h"
+#include "platform/AppFolders.h"
+#include "platform/MessageReporter.h"
+
+#include <algorithm>
+
+CDesignApp* g_DesignApp = nullptr;
+
+namespace {
+constexpr const char* kRecentSection = "Recent File List";
+constexpr const char* kVersionId = "VID:20110411";
+}  // namespace
+
+CDesignApp::CDesignApp(std::string programFolder)
+    : m_strProgramFolder(programFolder.empty() ? GetProgramFolder() : std::move(programFolder)),
+      m_strVersionId(kVersionId) {
+    g_DesignApp = this;
+}
+
+CDesignApp::~CDesignApp() {
+    m_pFrame.reset();
+    if (g_ShellDoc == m_pDoc.get()) g_ShellDoc = nullptr;
+    m_pDoc.reset();
+    if (g_DesignApp == this) g_DesignApp = nullptr;
+}
+
+bool CDesignApp::InitInstance(const std::vector<std::string>& args) {
+    // The splash window is enabled here once it exists.
+    std::string error;
+    if (!CreateDataFolders(&error)) VLMessageBox(error, MB_OK | MB_ICONWARNING);
+    // Every profile read and write goes to "vl-gtz.ini" in "Ini" below the
+    // data root, whatever the current folder is.
+    m_pProfile = std::make_unique<CProfileFile>(DataFilePath("Ini", "vl-gtz.ini"));
+    LoadRecentFiles();
+    // The demonstration mode of the help videos starts off here once it exists.
+
+    // The document first, then the frame, which builds the view as its client.
+    m_pDoc = std::make_unique<CStandInDocument>();
+    g_ShellDoc = m_pDoc.get();
+    m_pFrame = std::make_unique<CMainFrame>(m_pDoc.get(), m_pProfile.get(), m_strProgramFolder, this);
+    if (m_pFrame->OnCreate() != 0) return false;
+
+    // A file named on the command line that cannot be opened has been reported
+    // by the document; the program goes on with a new style.
+    m_bOpenedFileAtStart = false;
+    if (!args.empty() && !args.front().empty()) m_bOpenedFileAtStart = m_pFrame->OpenDocumentFile(args.front());
+
+    if (m_pFrame->ShowMaximizedAtStart()) m_pFrame->showMaximized();
+    else m_pFrame->show();
+    if (!m_bOpenedFileAtStart) m_pFrame->OnCommand(ID_FILE_NEW);
+    m_pFrame->setAcceptDrops(true);
+    return true;
+}
+
+int CDesignApp::ExitInstance() {
+    // Shell registration of the document type has no counterpart here.
+    if (m_pProfile) SaveRecentFiles();
+    return 0;
+}
+
+void CDesignApp::OnAppAbout() {
+    CAboutDlg dlg(m_strVersionId);
+    dlg.DoModal();
+}
+
+void CDesignApp::OnFileMru(unsigned id) {
+    std::size_t index = id - ID_FILE_MRU_FIRST;
+    if (id < ID_FILE_MRU_FIRST || index >= m_recentFiles.size() || !m_pFrame) return;
+    if (!m_pFrame->AskSaveModified()) return;
+    std::string path = m_recentFiles[index];
+    if (!m_pFrame->OpenDocumentFile(path)) {
+        // A file that can no longer be opened leaves the list.
+        auto it = std::find(m_recentFiles.begin(), m_recentFiles.end(), path);
+        if (it != m_recentFiles.end()) m_recentFiles.erase(it);
+    }
+}
+
+void CDesignApp::AddToRecentFileList(const std::string& path) {
+    if (path.empty()) return;
+    auto it = std::find(m_recentFiles.begin(), m_recentFiles.end(), path);
+    if (it != m_recentFiles.end()) m_recentFiles.erase(it);
+    m_recentFiles.insert(m_recentFiles.begin(), path);
+    if (m_recentFiles.size() > std::size_t(kRecentFileCount)) m_recentFiles.resize(kRecentFileCount);
+}
+
+void CDesignApp::LoadRecentFiles() {
+    m_recentFiles.clear();
+    for (int i = 1; i <= kRecentFileCount; ++i) {
+        std::string path = m_pProfile->GetProfileString(kRecentSection, "File" + std::to_string(i));
+        if (!path.empty() && std::find(m_recentFiles.begin(), m_recentFiles.end(), path) == m_recentFiles.end())
+            m_recentFiles.push_back(path);
+    }
+}
+
+void CDesignApp::SaveRecentFiles() {
+    for (int i = 1; i <= kRecentFileCount; ++i) {
+        std::size_t k = std::size_t(i - 1);
+        m_pProfile->WriteProfileString(kRecentSection, "File" + std::to_string(i),
+                                       k < m_recentFiles.size() ? m_recentFiles[k] : std::string());
+    }
+}
+
+int LanguageIndexForLocale(const std::string& localeName) {
+    std::string lang = localeName.substr(0, localeName.find_first_of("_-.@"));
+    std::string rest = localeName.size() > lang.size() ? localeName.substr(lang.size() + 1) : std::string();
+    std::string territory = rest.substr(0, rest.find_first_of("_-.@"));
+    if (lang == "zh") {
+        // Script or territory tells simplified from traditional.
+        if (rest.find("Hant") != std::string::npos || territory == "TW" || territory == "HK" || territory == "MO")
+            return 1;
+        return 0;
+    }
+    if (lang == "th") return 3;
+    if (lang == "vi") return 4;
+    if (lang == "ko") return 5;
+    if (lang == "es" && territory == "CO") return 6;
+    if (lang == "pl") return 7;
+    if (lang == "ru") return 8;
+    return kEnglishLanguageIndex;
+}

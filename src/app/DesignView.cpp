@@ -1,0 +1,1167 @@
+// The design view: drawing, input routing, the view transform and its scroll
+// bars, zooms, the tool switch and the undo, redo and cancel commands.
+#include "app/DesignView.h"
+
+#include "app/MainFrame.h"
+#include "geometry/PointsLines.h"
+#include "geometry/ViewDraw.h"
+#include "settings/Settings.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QOpenGLContext>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStyle>
+#include <QSurfaceFormat>
+#include <QWheelEvent>
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+#include <algorithm>
+#include <cmath>
+
+CDesignView* g_DesignView = nullptr;
+
+namespace {
+
+// Ids of the tool commands whose handling goes beyond the switch.
+constexpr UINT ID_TOOL_CURVE_ADJUST = 24449;
+constexpr UINT ID_TOOL_CURVE_STRETCH = 24705;
+constexpr UINT ID_TOOL_TEMP_ASSIST_LINE = 24710;
+constexpr UINT ID_TOOL_MODIFY = 24220;
+constexpr int kCursorZoom = 616;
+constexpr int kCursorEveryTool = 617;
+constexpr int kCursorStretch = 778;
+constexpr int kCursorModifyByMode = 592;
+constexpr int kCursorModify = 589;
+constexpr int kCursorPen = 625;
+
+// Zoom steps: the keypad changes the scale by 5 % a press, the wheel by 20 % a notch.
+constexpr double kKeypadZoomFactor = 0.95;
+constexpr double kWheelZoomFactor = 0.8;
+constexpr int kWheelNotch = 120;
+// Wheel turns right after a middle-button press are the user's finger leaving
+// the wheel, not a scroll.
+constexpr double kWheelQuietAfterMiddle = 0.3;
+// The scrollable area stays within this many pixels: beyond it window-system
+// coordinates of the scroll range overflow.
+constexpr int kMaxScrollPixels = 30000;
+
+}  // namespace
+
+const std::vector<CToolCommand>& ToolCommandTable() {
+    static const std::vector<CToolCommand> table = {
+        {24013, 24013, 597, false, false},
+        {24017, 24017, 609, true, false},
+        {24021, 24021, 602, true, false},
+        {24177, 24177, 616, false, false},
+        {24195, 24195, 751, false, false},
+        {24200, 24200, 588, false, false},
+        {24201, 24201, 603, false, false},
+        {24203, 24203, 598, false, false},
+        {24205, 24205, 594, false, false},
+        {24206, 24206, 583, false, false},
+        {24208, 24208, 729, false, false},
+        {24219, 24219, 700, false, false},
+        {24220, 24220, 592, false, false},
+        {24221, 24221, 625, false, false},
+        {24228, 24228, 581, false, false},
+        {24229, 24229, 582, false, false},
+        {24233, 24233, 721, false, false},
+        {24235, 24235, 701, false, false},
+        {24237, 24237, 836, false, false},
+        {24246, 24246, 697, false, false},
+        {24252, 24252, 727, false, false},
+        {24260, 24260, 830, false, false},
+        {24261, 24261, 584, false, false},
+        {24265, 24265, 741, false, false},
+        {24270, 24270, 2061, false, false},
+        {24273, 24273, 824, false, false},
+        {24276, 24276, 754, false, false},
+        {24279, 24279, 612, true, false},
+        {24288, 24288, 666, true, false},
+        {24289, 24289, 2175, true, false},
+        {24291, 24291, 671, true, false},
+        {24294, 24294, 834, false, false},
+        {24301, 24301, 722, false, false},
+        {24310, 24310, 663, true, false},
+        {24322, 24322, 647, false, false},
+        {24323, 24323, 653, true, false},
+        {24331, 24331, 646, false, false},
+        {24332, 24332, 731, false, false},
+        {24349, 24349, 661, false, false},
+        {24350, 24350, 644, false, false},
+        {24352, 24352, 748, false, false},
+        {24353, 24353, 737, false, false},
+        {24359, 24359, 691, false, false},
+        {24360, 24360, 652, false, false},
+        {24361, 24361, 739, false, false},
+        {24366, 24366, 2269, false, false},
+        {24368, 24368, 738, false, false},
+        {24370, 24370, 972, false, false},
+        {24376, 24376, 590, false, false},
+        {24378, 24378, 692, false, false},
+        {24396, 24396, 655, false, false},
+        {24437, 24437, 613, true, false},
+        {24449, 24449, 645, true, false},
+        {24452, 24452, 2788, true, false},
+        {24455, 24455, 662, true, false},
+        {24496, 24496, 611, false, false},
+        {24497, 24497, 775, false, false},
+        {24520, 24520, 612, false, false},
+        {24528, 24528, 586, false, false},
+        {24529, 24529, 637, false, false},
+        {24531, 24531, 843, false, false},
+        {24533, 24533, 635, false, false},
+        {24534, 24534, 634, false, false},
+        {24535, 24535, 636, false, false},
+        {24536, 24536, 847, false, false},
+        {24537, 24537, 848, false, false},
+        {24538, 24538, 842, false, false},
+        {24539, 24539, 850, false, false},
+        {24547, 24547, 857, false, false},
+        {24548, 24548, 604, false, false},
+        {24552, 24552, 867, false, false},
+        {24553, 24553, 869, false, false},
+        {24554, 24554, 2238, false, false},
+        {24555, 24555, 871, false, false},
+        {24566, 24221, 625, false, false},
+        {24567, 24220, 592, false, false},
+        {24568, 24270, 2061, false, false},
+        {24569, 24569, 879, false, false},
+        {24574, 24574, 884, false, false},
+        {24575, 24575, 605, false, false},
+        {24576, 24576, 889, false, false},
+        {24578, 24578, 893, false, false},
+        {24579, 24579, 894, false, false},
+        {24603, 24603, 905, false, false},
+        {24605, 24605, 911, false, false},
+        {24608, 24608, 916, false, false},
+        {24614, 24614, 928, false, false},
+        {24620, 24620, 938, false, false},
+        {24621, 24621, 941, false, false},
+        {24622, 24622, 944, false, false},
+        {24623, 24623, 946, false, false},
+        {24624, 24624, 949, false, false},
+        {24625, 24625, 955, false, false},
+        {24701, 24701, 961, false, false},
+        {24704, 24704, 964, false, false},
+        {24705, 24705, 778, false, false},
+        {24706, 24706, 968, false, false},
+        {24710, 24710, 976, false, true},
+        {24712, 24712, 722, false, true},
+        {24713, 24713, 722, false, true},
+        {24715, 24715, 722, false, true},
+        {24726, 24726, 988, false, true},
+        {24727, 24727, 990, false, true},
+        {24728, 24728, 989, false, true},
+        {24729, 24729, 996, false, true},
+        {24732, 24732, 625, false, true},
+    };
+    return table;
+}
+
+const CToolCommand* FindToolCommand(UINT id) {
+    const auto& table = ToolCommandTable();
+    auto it = std::lower_bound(table.begin(), table.end(), id,
+                               [](const CToolCommand& row, UINT value) { return row.m_nId < value; });
+    return it != table.end() && it->m_nId == id ? &*it : nullptr;
+}
+
+void SetDesignViewSurfaceFormat() {
+    QSurfaceFormat format;
+    format.setRenderableType(QSurfaceFormat::OpenGL);
+    format.setProfile(QSurfaceFormat::CompatibilityProfile);
+    format.setVersion(2, 1);
+    format.setDepthBufferSize(24);
+    format.setSwapBehavior(QSurfaceFormat::DoubleBuffer);
+    QSurfaceFormat::setDefaultFormat(format);
+}
+
+CDesignView::CDesignView(CShellDocument* doc, QWidget* parent) : QOpenGLWidget(parent), m_pDoc(doc) {
+    // Tools read the view through these while they are built.
+    g_DesignView = this;
+    g_ToolHost = this;
+    setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true);
+    setAttribute(Qt::WA_InputMethodEnabled, false);
+
+    // Until the tool families land the current tool is the plain base, which
+    // does nothing; it stands where the intelligent pen (24221) will.
+    m_tools.push_back(std::make_unique<CTKSTool>());
+    m_pCurTool = m_tools.back().get();
+    m_nCurToolCmd = 24221;
+    SetToolCursor(kCursorPen);
+    m_middleButtonTicks.start();
+}
+
+CDesignView::~CDesignView() {
+    // The undo-trimming worker is stopped here once the document owns one.
+    if (g_ToolHost == this) g_ToolHost = nullptr;
+    if (g_DesignView == this) g_DesignView = nullptr;
+    m_pCurTool = nullptr;
+    m_pZoom = nullptr;
+    m_toolByCmd.clear();
+    m_tools.clear();
+}
+
+// ---------------------------------------------------------------- tools
+
+void CDesignView::InstallTool(UINT storedCmdId, std::unique_ptr<CTKSTool> tool) {
+    m_toolByCmd[storedCmdId] = tool.get();
+    m_tools.push_back(std::move(tool));
+}
+
+void CDesignView::InstallZoomTool(std::unique_ptr<CTKSTool> tool) {
+    m_pZoom = tool.get();
+    m_tools.push_back(std::move(tool));
+}
+
+CTKSTool* CDesignView::GetToolForCommand(UINT id) const {
+    const CToolCommand* row = FindToolCommand(id);
+    if (!row) return nullptr;
+    // The curve stretch is the curve-adjust tool in its stretch mode.
+    UINT stored = id == ID_TOOL_CURVE_STRETCH ? ID_TOOL_CURVE_ADJUST : row->m_nStoredId;
+    auto it = m_toolByCmd.find(stored);
+    return it == m_toolByCmd.end() ? nullptr : it->second;
+}
+
+bool CDesignView::IsToolCommandEnabled(UINT id) const {
+    return GetToolForCommand(id) != nullptr;
+}
+
+bool CDesignView::IsToolCommandChecked(UINT id) const {
+    const CToolCommand* row = FindToolCommand(id);
+    return row && row->m_nStoredId == m_nCurToolCmd;
+}
+
+bool CDesignView::OnToolCommand(UINT id) {
+    const CToolCommand* row = FindToolCommand(id);
+    CTKSTool* tool = GetToolForCommand(id);
+    if (!row || !tool) return false;
+    if (id == ID_TOOL_CURVE_STRETCH) {
+        const CToolCommand* adjust = FindToolCommand(ID_TOOL_CURVE_ADJUST);
+        SwitchTool(tool, adjust->m_nStoredId, adjust->m_nCursor, adjust->m_bAlways, adjust->m_bRedraw);
+        // The curve-adjust tool's stretch switch is set here once that tool exists.
+        SetToolCursor(kCursorStretch);
+        return true;
+    }
+    int cursor = row->m_nCursor;
+    if (row->m_nStoredId == ID_TOOL_MODIFY) cursor = g_AdjustToolMode ? kCursorModifyByMode : kCursorModify;
+    SwitchTool(tool, row->m_nStoredId, cursor, row->m_bAlways, row->m_bRedraw);
+    if (id == ID_TOOL_TEMP_ASSIST_LINE) {
+        g_ShowTempAssistLines = 0;
+        update();
+    }
+    return true;
+}
+
+void CDesignView::SwitchTool(CTKSTool* tool, UINT storedId, int cursorId, bool always, bool redraw) {
+    if (!always && tool == m_pCurTool) return;
+    if (m_pCurTool) m_pCurTool->Deactivate();
+    m_pCurTool = tool;
+    m_pCurTool->Activate();
+    m_nCurToolCmd = storedId;
+    SetToolCursor(cursorId);
+    if (redraw) update();
+}
+
+void CDesignView::ReactivateTool() {
+    m_pCurTool->Deactivate();
+    m_pCurTool->Activate();
+}
+
+void CDesignView::SetToolCursor(int id) {
+    if (g_ViewCursorOption) id = kCursorEveryTool;
+    if (id == m_nCursorId) return;
+    m_nCursorId = id;
+    // The cursor pictures come with the tool families; until then every tool
+    // shows a cross and the zoom a pointing hand.
+    setCursor(id == kCursorZoom ? Qt::PointingHandCursor : Qt::CrossCursor);
+}
+
+void CDesignView::DisengageZoom() {
+    m_bZoomEngaged = false;
+    m_bSpaceHeld = false;
+}
+
+void CDesignView::ShowPrompt(UINT id) {
+    if (g_MainFrame) g_MainFrame->ShowPrompt(id);
+}
+
+// ---------------------------------------------------------------- undo, redo, cancel
+
+void CDesignView::AfterStyleReplaced() {
+    // The tool may hold pointers into the style that was just replaced.
+    ReactivateTool();
+    if (g_MainFrame) g_MainFrame->RedrawBars();
+    update();
+}
+
+void CDesignView::OnUndo() {
+    // While Space holds the zoom, undo only takes back the zoom tool's input.
+    if (m_bZoomEngaged) {
+        if (m_pZoom) m_pZoom->Cancel();
+        return;
+    }
+    if (m_pCurTool->CanUndoStep()) {
+        m_pCurTool->UndoStep();
+        update();
+        return;
+    }
+    if (!m_pDoc->CanUndo()) return;
+    m_pDoc->Undo();
+    AfterStyleReplaced();
+}
+
+bool CDesignView::OnUpdateUndo() const {
+    // A floating template or merge style disables undo once those land.
+    if (m_bZoomEngaged) return m_pDoc->CanUndo() || (m_pZoom && m_pZoom->CanUndoStep());
+    return m_pDoc->CanUndo() || m_pCurTool->CanUndoStep();
+}
+
+void CDesignView::OnRedo() {
+    if (m_bZoomEngaged || !m_pDoc->CanRedo()) return;
+    m_pDoc->Redo();
+    AfterStyleReplaced();
+}
+
+bool CDesignView::OnUpdateRedo() const {
+    return m_pDoc->CanRedo();
+}
+
+void CDesignView::OnCancel() {
+    // The right-button tool panel's capture and the floating template and merge
+    // style are unwound here first once they exist.
+    if (m_bZoomEngaged) {
+        if (m_pZoom) m_pZoom->Cancel();
+        return;
+    }
+    m_pCurTool->Cancel();
+    update();
+}
+
+// ---------------------------------------------------------------- mouse
+
+CTKSTool* CDesignView::LeftButtonTarget() {
+    // The zoom tool's held piece also engages it once the zoom tool exists.
+    if (m_bSpaceHeld) m_bZoomEngaged = true;
+    return MouseTarget();
+}
+
+CTKSTool* CDesignView::MouseTarget() const {
+    if (m_bZoomEngaged) return m_pZoom;
+    // The reference-line tool of a ruler drag takes the mouse here once the rulers exist.
+    return m_pCurTool;
+}
+
+void CDesignView::OnLButtonDown(UINT flags, CPoint pt) {
+    if (m_pDoc->IsReadingStyle()) return;
+    m_bFocusOnHover = true;
+    // Placing a floating underlay and taking a piece off the work area with U
+    // or F6 held come here with the automatic pattern making and the pieces.
+    if (CTKSTool* target = LeftButtonTarget()) target->OnLButtonDown(flags, pt);
+}
+
+void CDesignView::OnLButtonUp(UINT flags, CPoint pt) {
+    if (m_pDoc->IsReadingStyle()) return;
+    if (m_bSwallowClick) {
+        m_bSwallowClick = false;
+        return;
+    }
+    if (CTKSTool* target = LeftButtonTarget()) target->OnLButtonUp(flags, pt);
+}
+
+void CDesignView::OnLButtonDblClk(UINT flags, CPoint pt) {
+    if (m_pDoc->IsReadingStyle()) return;
+    // Double clicks never go to the zoom tool.
+    m_pCurTool->OnLButtonDblClk(flags, pt);
+}
+
+void CDesignView::OnRButtonDown(UINT flags, CPoint pt) {
+    if (m_pDoc->IsReadingStyle()) return;
+    m_bFocusOnHover = true;
+    if (CTKSTool* target = MouseTarget()) target->OnRButtonDown(flags, pt);
+}
+
+void CDesignView::OnRButtonUp(UINT flags, CPoint pt) {
+    if (m_pDoc->IsReadingStyle()) return;
+    if (CTKSTool* target = MouseTarget()) target->OnRButtonUp(flags, pt);
+}
+
+void CDesignView::OnRButtonDblClk(UINT flags, CPoint pt) {
+    if (m_pDoc->IsReadingStyle()) return;
+    m_pCurTool->OnRButtonDblClk(flags, pt);
+}
+
+void CDesignView::OnMButtonDown(UINT, CPoint) {
+    m_middleButtonTicks.restart();
+    ZoomToFit();
+    update();
+}
+
+void CDesignView::OnMButtonUp(UINT, CPoint) {
+    m_middleButtonTicks.restart();
+}
+
+void CDesignView::OnMouseMove(UINT flags, CPoint pt) {
+    if (m_pDoc->IsReadingStyle() || !m_pDoc->HasStyle()) return;
+    // Typing in the piece data window and the point-grading bar is not to be
+    // interrupted: those windows join this rule when they exist.
+    if (m_bFocusOnHover && !hasFocus()) setFocus(Qt::MouseFocusReason);
+    if (CTKSTool* target = MouseTarget()) target->OnMouseMove(flags, pt);
+    // The rulers track the cursor here once they exist.
+}
+
+double CDesignView::ClampZoomScale(double scale) const {
+    // No closer than 0.02 mm a pixel, and never below one model unit a pixel.
+    double least = m_pDoc->GetUnitsPerMM() * 0.02;
+    if (scale < least) scale = least;
+    if (scale < 1.0) scale = 1.0;
+    return scale;
+}
+
+bool CDesignView::OnMouseWheel(UINT flags, int delta, CPoint pt) {
+    if (!m_pDoc->HasStyle()) return false;
+    QWidget* grabber = QWidget::mouseGrabber();
+    if (grabber && grabber != this) return false;
+    if (!hasFocus()) return false;
+    if (m_middleButtonTicks.elapsed() / 1000.0 < kWheelQuietAfterMiddle) return false;
+
+    double scale = GetScale();
+    CPoint origin = GetOrigin();
+    double newScale = scale;
+    CPoint newOrigin = origin;
+    bool changed = false;
+    bool moveCursor = false;
+    CPoint centre = CRect(0, 0, ClientWidth(), ClientHeight()).CenterPoint();
+    if (IsKeyDown(VK_SPACE) || g_WheelZoom) {
+        int threshold = std::max(10, RoundClamp(std::min(ClientWidth(), ClientHeight()) / 16.0));
+        newScale = ClampZoomScale(delta < 0 ? scale * kWheelZoomFactor : scale / kWheelZoomFactor);
+        if (m_pDoc->HasElementsOrPieces()) {
+            CPoint m = ScreenToModel(pt);
+            if (std::hypot(double(pt.x - centre.x), double(pt.y - centre.y)) > threshold) {
+                // The point under the cursor comes to the window's centre.
+                newOrigin = CPoint(m.x - RoundClamp(centre.x * newScale), m.y - RoundClamp(centre.y * newScale));
+                moveCursor = true;
+            } else {
+                newOrigin = CPoint(m.x - RoundClamp(pt.x * newScale), m.y - RoundClamp(pt.y * newScale));
+            }
+        }
+        changed = true;
+    } else if (m_pDoc->HasElementsOrPieces()) {
+        int d = RoundClamp(delta * scale);
+        if (flags & MK_SHIFT) newOrigin.x -= d;
+        else newOrigin.y -= d;
+        changed = true;
+    }
+    if (changed) {
+        SetScaleAndOrigin(newScale, newOrigin.x, newOrigin.y, TRUE);
+        if (moveCursor) QCursor::setPos(mapToGlobal(QPoint(centre.x, centre.y)));
+    }
+    // A piece dragged by the zoom or piece-moving tool is kept under the
+    // cursor, and the zoom tool's pending Space tap is cancelled, once those tools exist.
+    return true;
+}
+
+// ---------------------------------------------------------------- keys
+
+void CDesignView::OnKeyDown(UINT vk, UINT, UINT) {
+    if (m_pDoc->IsReadingStyle() || !m_pCurTool) return;
+    // While a reference line is dragged out of a ruler the keys go to the
+    // reference-line tool as characters; the rulers bring that with them.
+    CTKSTool* tool = m_pCurTool;
+    switch (vk) {
+    case VK_BACK: tool->OnBackspaceDown(); break;
+    case VK_RETURN: tool->OnEnterDown(); break;
+    case VK_SHIFT: tool->OnShiftDown(); break;
+    case VK_CONTROL: tool->OnCtrlDown(); break;
+    case VK_SPACE:
+        if (tool->OnSpaceDown()) break;
+        // Auto-repeat comes here again; only the first press saves the cursor.
+        if (!m_bSpaceHeld) {
+            m_nSavedCursorId = m_nCursorId;
+            SetToolCursor(kCursorZoom);
+        }
+        m_bZoomEngaged = true;
+        m_bSpaceHeld = true;
+        if (m_pZoom) m_pZoom->OnSpaceDown();
+        break;
+    case VK_END: tool->OnEndDown(); break;
+    case VK_LEFT:
+    case VK_UP:
+    case VK_RIGHT:
+    case VK_DOWN: {
+        // A tenth of the screen height in every direction.
+        QScreen* screen = QGuiApplication::primaryScreen();
+        int step = (screen ? screen->geometry().height() : 768) / 10;
+        int d = RoundClamp(step * GetScale());
+        CPoint origin = GetOrigin();
+        if (vk == VK_LEFT) origin.x -= d;
+        else if (vk == VK_RIGHT) origin.x += d;
+        else if (vk == VK_UP) origin.y -= d;
+        else origin.y += d;
+        SetScaleAndOrigin(GetScale(), origin.x, origin.y, FALSE);
+        break;
+    }
+    case VK_INSERT: tool->OnInsertDown(); break;
+    case VK_DELETE: tool->OnDeleteDown(); break;
+    case VK_ADD: KeypadZoom(true); break;
+    case VK_SUBTRACT: KeypadZoom(false); break;
+    default:
+        if (vk >= '0' && vk <= '9') tool->OnDigitDown(char(vk));
+        else if (vk >= VK_NUMPAD0 && vk <= VK_NUMPAD0 + 9) tool->OnDigitDown(char(vk - 48));
+        else if (char c = CharOfVirtualKey(vk)) tool->OnCharDown(c);
+        break;
+    }
+}
+
+void CDesignView::OnKeyUp(UINT vk, UINT, UINT) {
+    if (m_pDoc->IsReadingStyle() || !m_pCurTool) return;
+    CTKSTool* tool = m_pCurTool;
+    switch (vk) {
+    case VK_BACK: tool->OnBackspaceUp(); break;
+    case VK_RETURN: tool->OnEnterUp(); break;
+    case VK_SHIFT: tool->OnShiftUp(); break;
+    case VK_CONTROL: tool->OnCtrlUp(); break;
+    case VK_SPACE:
+        if (m_bSpaceHeld) {
+            if (m_pZoom) m_pZoom->OnSpaceUp();
+            // A zoom tool holding a piece stays engaged; that check comes with it.
+            if (m_nSavedCursorId != m_nCursorId) SetToolCursor(m_nSavedCursorId);
+            DisengageZoom();
+        } else {
+            tool->OnSpaceUp();
+        }
+        break;
+    case VK_END: tool->OnEndUp(); break;
+    case VK_INSERT: tool->OnInsertUp(); break;
+    case VK_DELETE: tool->OnDeleteUp(); break;
+    case VK_ADD:
+    case VK_SUBTRACT: break;
+    default:
+        if (vk >= '0' && vk <= '9') tool->OnDigitUp(char(vk));
+        else if (vk >= VK_NUMPAD0 && vk <= VK_NUMPAD0 + 9) tool->OnDigitUp(char(vk - 48));
+        else if (char c = CharOfVirtualKey(vk)) tool->OnCharUp(c);
+        break;
+    }
+}
+
+void CDesignView::KeypadZoom(bool zoomIn) {
+    if (!m_pDoc->HasStyle()) return;
+    QWidget* grabber = QWidget::mouseGrabber();
+    if ((grabber && grabber != this) || !hasFocus()) return;
+    if (!m_pDoc->HasElementsOrPieces()) return;
+    QPoint q = mapFromGlobal(QCursor::pos());
+    CPoint p(q.x(), q.y());
+    CPoint m = ScreenToModel(p);
+    double scale = GetScale();
+    CPoint origin = GetOrigin();
+    double newScale = ClampZoomScale(zoomIn ? scale * kKeypadZoomFactor : scale / kKeypadZoomFactor);
+    // The model point under the cursor stays there.
+    CPoint newOrigin(m.x - RoundClamp((m.x - origin.x) * newScale / scale),
+                     m.y - RoundClamp((m.y - origin.y) * newScale / scale));
+    SetScaleAndOrigin(newScale, newOrigin.x, newOrigin.y, TRUE);
+    // The zoom tool's held piece and pending Space tap are handled here once it exists.
+}
+
+UINT CDesignView::VirtualKeyOf(int qtKey, bool keypad) {
+    if (keypad) {
+        if (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9) return VK_NUMPAD0 + UINT(qtKey - Qt::Key_0);
+        if (qtKey == Qt::Key_Plus) return VK_ADD;
+        if (qtKey == Qt::Key_Minus) return VK_SUBTRACT;
+        if (qtKey == Qt::Key_Asterisk) return 106;
+        if (qtKey == Qt::Key_Slash) return 111;
+        if (qtKey == Qt::Key_Period || qtKey == Qt::Key_Comma) return 110;
+    }
+    if (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) return UINT(qtKey);
+    if (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9) return UINT(qtKey);
+    if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F24) return VK_F1 + UINT(qtKey - Qt::Key_F1);
+    switch (qtKey) {
+    case Qt::Key_Backspace: return VK_BACK;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: return VK_TAB;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return VK_RETURN;
+    case Qt::Key_Shift: return VK_SHIFT;
+    case Qt::Key_Control: return VK_CONTROL;
+    case Qt::Key_Alt: return VK_MENU;
+    case Qt::Key_Escape: return VK_ESCAPE;
+    case Qt::Key_Space: return VK_SPACE;
+    case Qt::Key_PageUp: return 33;
+    case Qt::Key_PageDown: return 34;
+    case Qt::Key_End: return VK_END;
+    case Qt::Key_Home: return VK_HOME;
+    case Qt::Key_Left: return VK_LEFT;
+    case Qt::Key_Up: return VK_UP;
+    case Qt::Key_Right: return VK_RIGHT;
+    case Qt::Key_Down: return VK_DOWN;
+    case Qt::Key_Insert: return VK_INSERT;
+    case Qt::Key_Delete: return VK_DELETE;
+    // Shifted digits are the digit keys.
+    case Qt::Key_Exclam: return '1';
+    case Qt::Key_At: return '2';
+    case Qt::Key_NumberSign: return '3';
+    case Qt::Key_Dollar: return '4';
+    case Qt::Key_Percent: return '5';
+    case Qt::Key_AsciiCircum: return '6';
+    case Qt::Key_Ampersand: return '7';
+    case Qt::Key_Asterisk: return '8';
+    case Qt::Key_ParenLeft: return '9';
+    case Qt::Key_ParenRight: return '0';
+    // The punctuation keys of a US keyboard, unshifted and shifted.
+    case Qt::Key_Semicolon:
+    case Qt::Key_Colon: return 0xBA;
+    case Qt::Key_Equal:
+    case Qt::Key_Plus: return 0xBB;
+    case Qt::Key_Comma:
+    case Qt::Key_Less: return 0xBC;
+    case Qt::Key_Minus:
+    case Qt::Key_Underscore: return 0xBD;
+    case Qt::Key_Period:
+    case Qt::Key_Greater: return 0xBE;
+    case Qt::Key_Slash:
+    case Qt::Key_Question: return 0xBF;
+    case Qt::Key_QuoteLeft:
+    case Qt::Key_AsciiTilde: return 0xC0;
+    case Qt::Key_BracketLeft:
+    case Qt::Key_BraceLeft: return 0xDB;
+    case Qt::Key_Backslash:
+    case Qt::Key_Bar: return 0xDC;
+    case Qt::Key_BracketRight:
+    case Qt::Key_BraceRight: return 0xDD;
+    case Qt::Key_Apostrophe:
+    case Qt::Key_QuoteDbl: return 0xDE;
+    default: return 0;
+    }
+}
+
+char CDesignView::CharOfVirtualKey(UINT vk) {
+    // As the platform's key translation with an empty keyboard state: no
+    // Shift, so letters are small.
+    if (vk >= 'A' && vk <= 'Z') return char(vk - 'A' + 'a');
+    if (vk >= '0' && vk <= '9') return char(vk);
+    if (vk >= VK_NUMPAD0 && vk <= VK_NUMPAD0 + 9) return char('0' + vk - VK_NUMPAD0);
+    switch (vk) {
+    case VK_BACK: return 8;
+    case VK_TAB: return 9;
+    case VK_RETURN: return 13;
+    case VK_ESCAPE: return 27;
+    case VK_SPACE: return ' ';
+    case 106: return '*';
+    case VK_ADD: return '+';
+    case VK_SUBTRACT: return '-';
+    case 110: return '.';
+    case 111: return '/';
+    case 0xBA: return ';';
+    case 0xBB: return '=';
+    case 0xBC: return ',';
+    case 0xBD: return '-';
+    case 0xBE: return '.';
+    case 0xBF: return '/';
+    case 0xC0: return '`';
+    case 0xDB: return '[';
+    case 0xDC: return '\\';
+    case 0xDD: return ']';
+    case 0xDE: return '\'';
+    default: return 0;
+    }
+}
+
+// ---------------------------------------------------------------- Qt events
+
+UINT CDesignView::KeyFlags() const {
+    UINT flags = 0;
+    Qt::MouseButtons buttons = QGuiApplication::mouseButtons();
+    Qt::KeyboardModifiers mods = QGuiApplication::keyboardModifiers();
+    if (buttons & Qt::LeftButton) flags |= MK_LBUTTON;
+    if (buttons & Qt::RightButton) flags |= MK_RBUTTON;
+    if (buttons & Qt::MiddleButton) flags |= MK_MBUTTON;
+    if (mods & Qt::ShiftModifier) flags |= MK_SHIFT;
+    if (mods & Qt::ControlModifier) flags |= MK_CONTROL;
+    return flags;
+}
+
+namespace {
+UINT MouseFlags(const QMouseEvent* event) {
+    UINT flags = 0;
+    if (event->buttons() & Qt::LeftButton) flags |= MK_LBUTTON;
+    if (event->buttons() & Qt::RightButton) flags |= MK_RBUTTON;
+    if (event->buttons() & Qt::MiddleButton) flags |= MK_MBUTTON;
+    if (event->modifiers() & Qt::ShiftModifier) flags |= MK_SHIFT;
+    if (event->modifiers() & Qt::ControlModifier) flags |= MK_CONTROL;
+    return flags;
+}
+CPoint ClientPoint(const QPointF& p) {
+    return CPoint(int(std::floor(p.x())), int(std::floor(p.y())));
+}
+}  // namespace
+
+void CDesignView::mousePressEvent(QMouseEvent* event) {
+    CPoint pt = ClientPoint(event->position());
+    UINT flags = MouseFlags(event);
+    switch (event->button()) {
+    case Qt::LeftButton: OnLButtonDown(flags, pt); break;
+    case Qt::RightButton: OnRButtonDown(flags, pt); break;
+    case Qt::MiddleButton: OnMButtonDown(flags, pt); break;
+    default: break;
+    }
+}
+
+void CDesignView::mouseReleaseEvent(QMouseEvent* event) {
+    CPoint pt = ClientPoint(event->position());
+    UINT flags = MouseFlags(event);
+    switch (event->button()) {
+    case Qt::LeftButton: OnLButtonUp(flags, pt); break;
+    case Qt::RightButton: OnRButtonUp(flags, pt); break;
+    case Qt::MiddleButton: OnMButtonUp(flags, pt); break;
+    default: break;
+    }
+}
+
+void CDesignView::mouseDoubleClickEvent(QMouseEvent* event) {
+    CPoint pt = ClientPoint(event->position());
+    UINT flags = MouseFlags(event);
+    switch (event->button()) {
+    case Qt::LeftButton: OnLButtonDblClk(flags, pt); break;
+    case Qt::RightButton: OnRButtonDblClk(flags, pt); break;
+    case Qt::MiddleButton: OnMButtonDown(flags, pt); break;
+    default: break;
+    }
+}
+
+void CDesignView::mouseMoveEvent(QMouseEvent* event) {
+    OnMouseMove(MouseFlags(event), ClientPoint(event->position()));
+}
+
+void CDesignView::wheelEvent(QWheelEvent* event) {
+    // Fine-grained wheels send parts of a notch; they add up to whole notches.
+    m_nWheelRemainder += event->angleDelta().y();
+    UINT flags = KeyFlags();
+    if (event->modifiers() & Qt::ShiftModifier) flags |= MK_SHIFT;
+    CPoint pt = ClientPoint(event->position());
+    bool handled = true;
+    while (std::abs(m_nWheelRemainder) >= kWheelNotch) {
+        int notch = m_nWheelRemainder > 0 ? kWheelNotch : -kWheelNotch;
+        m_nWheelRemainder -= notch;
+        handled = OnMouseWheel(flags, notch, pt) && handled;
+    }
+    if (handled) event->accept();
+    else event->ignore();
+}
+
+void CDesignView::keyPressEvent(QKeyEvent* event) {
+    UINT vk = VirtualKeyOf(event->key(), event->modifiers() & Qt::KeypadModifier);
+    if (vk == 0) {
+        QOpenGLWidget::keyPressEvent(event);
+        return;
+    }
+    m_keysDown.insert(vk);
+    OnKeyDown(vk, 1, 0);
+}
+
+void CDesignView::keyReleaseEvent(QKeyEvent* event) {
+    // X11 repeats a held key as release and press pairs; only the presses
+    // are repeats, as the platform sends them.
+    if (event->isAutoRepeat()) return;
+    UINT vk = VirtualKeyOf(event->key(), event->modifiers() & Qt::KeypadModifier);
+    if (vk == 0) {
+        QOpenGLWidget::keyReleaseEvent(event);
+        return;
+    }
+    m_keysDown.erase(vk);
+    OnKeyUp(vk, 1, 0);
+}
+
+void CDesignView::focusOutEvent(QFocusEvent* event) {
+    // Keys released elsewhere never reach the view; forget them.
+    m_keysDown.clear();
+    QOpenGLWidget::focusOutEvent(event);
+}
+
+bool CDesignView::focusNextPrevChild(bool) {
+    // Tab is a key for the tools, not a focus move.
+    return false;
+}
+
+// ---------------------------------------------------------------- drawing
+
+void CDesignView::initializeGL() {
+    glClearDepth(1.0);
+    glEnable(GL_DEPTH_TEST);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+}
+
+void CDesignView::resizeGL(int w, int h) {
+    OnSize(w, h);
+}
+
+void CDesignView::OnSize(int cx, int cy) {
+    // Drawing code elsewhere reads the client area from here.
+    g_ViewClientRect = CRect(0, 0, cx - 1, cy - 1);
+    // A minimised window keeps its projection.
+    if (cy <= 0) return;
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    // One unit is one pixel, y grows downwards and integer coordinates hit
+    // pixel centres.
+    gluOrtho2D(-0.5, cx - 0.5, cy - 0.5, -0.5);
+    glViewport(0, 0, cx, cy);
+}
+
+void CDesignView::paintGL() {
+    if (m_pDoc->IsReadingStyle() || g_InViewDraw) return;
+    g_InViewDraw = 1;
+    // The GDI path for smooth curves off (and for printing) comes with the
+    // QPainter device context; until then the view always draws with OpenGL.
+    DrawOpenGL();
+    if (g_MainFrame) g_MainFrame->ShowPrompt(g_MainFrame->GetPromptId());
+    g_InViewDraw = 0;
+}
+
+void CDesignView::DrawOpenGL() {
+    glDisable(GL_DEPTH_TEST);
+    // The clear colour divides by 256, so white is 255/256 in each channel.
+    glClearColor(GetRValue(g_ViewBackColor) / 256.0f, GetGValue(g_ViewBackColor) / 256.0f,
+                 GetBValue(g_ViewBackColor) / 256.0f, 0.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // Without a style only the background shows: the frame buffer of this
+    // widget is new after each resize, so there is no previous frame to keep.
+    if (!m_pDoc->HasStyle()) return;
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glHint(GL_LINE_SMOOTH_HINT, GL_NICEST);
+    glEnable(GL_LINE_SMOOTH);
+    glEnable(GL_POINT_SMOOTH);
+    glPushMatrix();
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    DrawCommonOrder();
+    glDisable(GL_BLEND);
+    glPopMatrix();
+    glDisable(GL_LINE_SMOOTH);
+    glDisable(GL_POINT_SMOOTH);
+    glFinish();
+}
+
+void CDesignView::DrawCommonOrder() {
+    // Piece fills, drafting, pieces, underlays and the paper guides: the
+    // style's drawing in the view's order.
+    m_pDoc->DrawStyle(nullptr, GetScale(), GetOrigin());
+    m_pCurTool->Draw(nullptr);
+    if (m_bZoomEngaged && m_pZoom) m_pZoom->Draw(nullptr);
+}
+
+// ---------------------------------------------------------------- transform
+
+double CDesignView::GetScale() const {
+    double scale = 1.0;
+    CPoint origin;
+    m_pDoc->GetViewport(&scale, &origin);
+    return scale;
+}
+
+CPoint CDesignView::GetOrigin() const {
+    double scale = 1.0;
+    CPoint origin;
+    m_pDoc->GetViewport(&scale, &origin);
+    return origin;
+}
+
+CPoint CDesignView::ScreenToModel(CPoint pt) const {
+    double scale = GetScale();
+    CPoint origin = GetOrigin();
+    return CPoint(origin.x + RoundClamp(pt.x * scale), origin.y + RoundClamp(pt.y * scale));
+}
+
+CPoint CDesignView::ModelToScreen(CPoint pt) const {
+    double scale = GetScale();
+    CPoint origin = GetOrigin();
+    return CPoint(RoundClamp((double(pt.x) - origin.x) / scale), RoundClamp((double(pt.y) - origin.y) / scale));
+}
+
+void CDesignView::SetScaleAndOrigin(double scale, int x, int y, BOOL updateScrollBars) {
+    if (!m_pDoc->HasStyle()) return;
+    CPoint oldOrigin = GetOrigin();
+    // Keep the tool's rubber band on its model point.
+    CPoint cursor = m_pCurTool->GetCursorPoint();
+    if (cursor != ModelToScreen(m_ptToolAnchor)) m_ptToolAnchor = ScreenToModel(cursor);
+    m_pDoc->SetViewport(scale, CPoint(x, y));
+    m_pCurTool->SetCursorPoint(ModelToScreen(m_ptToolAnchor));
+    // Pieces scroll and zoom with the drafting.
+    m_pDoc->ShiftPiecePlacements(x - oldOrigin.x, y - oldOrigin.y);
+    // The rulers take the new scale and start here once they exist.
+    if (updateScrollBars) UpdateScrollBars();
+    update();
+}
+
+void CDesignView::SetScale(double scale, BOOL updateScrollBars) {
+    CPoint origin = GetOrigin();
+    SetScaleAndOrigin(scale, origin.x, origin.y, updateScrollBars);
+}
+
+bool CDesignView::GetDrawingExtent(CRect* extent) {
+    CRect e = m_pDoc->GetDrawingExtent();
+    bool any = !(e.right < e.left || e.bottom < e.top) && !e.IsRectNull();
+    m_rcExtent = any ? e : CRect();
+    m_nExtentLeft = m_rcExtent.left;
+    *extent = m_rcExtent;
+    return any;
+}
+
+int CDesignView::ScrollBarExtent() const {
+    return style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+}
+
+bool CDesignView::IsScrollBarShown(bool horizontal) const {
+    const CScrollInfo& info = horizontal ? m_hScroll : m_vScroll;
+    return info.nMin != info.nMax;
+}
+
+void CDesignView::UpdateScrollBars() {
+    if (!m_pDoc->HasStyle()) return;
+    int w = ClientWidth() + (IsScrollBarShown(false) ? ScrollBarExtent() : 0);
+    int h = ClientHeight() + (IsScrollBarShown(true) ? ScrollBarExtent() : 0);
+    double scale = GetScale();
+    CPoint origin = GetOrigin();
+    auto visible = [&](int cw, int ch) {
+        CPoint br = ScreenToModel(CPoint(cw - 1, ch - 1));
+        return CRect(ScreenToModel(CPoint(0, 0)), CPoint(br.x + 1, br.y + 1));
+    };
+    CRect v = visible(w, h);
+    CRect e;
+    bool hasExtent = GetDrawingExtent(&e);
+    int hMax = 0, hPos = 0, vMax = 0, vPos = 0;
+    if (!hasExtent) {
+        m_ptScrollBase = CPoint(0, 0);
+    } else if (e.left > v.left && e.right < v.right && e.top > v.top && e.bottom < v.bottom) {
+        m_ptScrollBase = v.TopLeft();
+    } else {
+        int margin = RoundClamp(g_ViewFitMargin * scale);
+        e.InflateRect(margin, margin);
+        bool hBar = false, vBar = false;
+        for (;;) {
+            bool taken = false;
+            if (!hBar && (e.left < v.left || e.right > v.right)) {
+                hBar = taken = true;
+                h -= ScrollBarExtent();
+                v = visible(w, h);
+            }
+            if (!vBar && (e.top < v.top || e.bottom > v.bottom)) {
+                vBar = taken = true;
+                w -= ScrollBarExtent();
+                v = visible(w, h);
+            }
+            if (!taken) break;
+        }
+        e.UnionRect(e, v);
+        double rx = double(e.Width()) - v.Width();
+        double ry = double(e.Height()) - v.Height();
+        if (hBar) {
+            hMax = rx > 0 ? std::max(1, RoundClamp(rx / scale)) : 0;
+            hPos = RoundClamp((double(origin.x) - e.left) / scale);
+        }
+        if (vBar) {
+            vMax = ry > 0 ? std::max(1, RoundClamp(ry / scale)) : 0;
+            vPos = RoundClamp((double(origin.y) - e.top) / scale);
+        }
+        m_ptScrollBase = e.TopLeft();
+    }
+    CScrollInfo hi{0, hMax ? hMax + w / 2 : 0, w / 2, hPos};
+    CScrollInfo vi{0, vMax ? vMax + h / 2 : 0, h / 2, vPos};
+    ApplyScrollInfo(true, hi);
+    ApplyScrollInfo(false, vi);
+}
+
+void CDesignView::AttachScrollBars(QScrollBar* horizontal, QScrollBar* vertical) {
+    m_pHBar = horizontal;
+    m_pVBar = vertical;
+    for (bool horz : {true, false}) {
+        QScrollBar* bar = horz ? m_pHBar : m_pVBar;
+        bar->hide();
+        QObject::connect(bar, &QAbstractSlider::actionTriggered, this, [this, bar, horz](int action) {
+            UINT code;
+            switch (action) {
+            case QAbstractSlider::SliderSingleStepAdd: code = SB_LINERIGHT; break;
+            case QAbstractSlider::SliderSingleStepSub: code = SB_LINELEFT; break;
+            case QAbstractSlider::SliderPageStepAdd: code = SB_PAGERIGHT; break;
+            case QAbstractSlider::SliderPageStepSub: code = SB_PAGELEFT; break;
+            case QAbstractSlider::SliderToMinimum: code = SB_LEFT; break;
+            case QAbstractSlider::SliderToMaximum: code = SB_RIGHT; break;
+            case QAbstractSlider::SliderMove: code = SB_THUMBTRACK; break;
+            default: return;
+            }
+            OnScroll(horz, code, bar->sliderPosition());
+        });
+    }
+}
+
+void CDesignView::ApplyScrollInfo(bool horizontal, const CScrollInfo& info) {
+    (horizontal ? m_hScroll : m_vScroll) = info;
+    QScrollBar* bar = horizontal ? m_pHBar : m_pVBar;
+    if (!bar) return;
+    QSignalBlocker block(bar);
+    // The bar's own maximum is the last position of the thumb's left edge.
+    int last = info.nMax > 0 ? std::max(0, info.nMax - info.nPage) : 0;
+    bar->setRange(info.nMin, last);
+    bar->setPageStep(std::max(1, info.nPage));
+    bar->setSingleStep(1);
+    bar->setValue(std::min(info.nPos, last));
+    bar->setVisible(info.nMin != info.nMax);
+}
+
+void CDesignView::OnHScroll(UINT code, int thumbPos) {
+    OnScroll(true, code, thumbPos);
+}
+
+void CDesignView::OnVScroll(UINT code, int thumbPos) {
+    OnScroll(false, code, thumbPos);
+}
+
+void CDesignView::OnScroll(bool horizontal, UINT code, int thumbPos) {
+    if (!m_pDoc->HasStyle()) return;
+    CScrollInfo info = horizontal ? m_hScroll : m_vScroll;
+    int pos = info.nPos;
+    switch (code) {
+    case SB_LINELEFT: pos -= 1; break;
+    case SB_LINERIGHT: pos += 1; break;
+    case SB_PAGELEFT: pos -= info.nPage; break;
+    case SB_PAGERIGHT: pos += info.nPage; break;
+    case SB_THUMBPOSITION:
+    case SB_THUMBTRACK: pos = thumbPos; break;
+    case SB_LEFT: pos = info.nMin; break;
+    case SB_RIGHT: pos = info.nMax; break;
+    default: break;
+    }
+    pos = std::clamp(pos, info.nMin, std::max(info.nMin, info.nMax));
+    info.nPos = pos;
+    (horizontal ? m_hScroll : m_vScroll) = info;
+    if (QScrollBar* bar = horizontal ? m_pHBar : m_pVBar) {
+        QSignalBlocker block(bar);
+        bar->setSliderPosition(std::min(pos, bar->maximum()));
+    }
+    double scale = GetScale();
+    CPoint origin = GetOrigin();
+    if (horizontal) origin.x = m_ptScrollBase.x + RoundClamp(pos * scale);
+    else origin.y = m_ptScrollBase.y + RoundClamp(pos * scale);
+    SetScaleAndOrigin(scale, origin.x, origin.y, FALSE);
+}
+
+void CDesignView::ZoomToFit() {
+    if (!m_pDoc->HasStyle()) return;
+    // The fit is a little tighter while bars are shown.
+    int w = ClientWidth() - (IsScrollBarShown(false) ? ScrollBarExtent() : 0);
+    int h = ClientHeight() - (IsScrollBarShown(true) ? ScrollBarExtent() : 0);
+    double scale = GetScale();
+    CPoint origin = GetOrigin();
+    CRect e;
+    bool hasExtent = GetDrawingExtent(&e);
+    // The plot-paper band joins the extent here once the paper guides exist.
+    int fitW = w - 2 * g_ViewFitMargin - 1;
+    int fitH = h - 2 * g_ViewFitMargin - 1;
+    // A window too small for its margins keeps the scale instead of dividing
+    // by zero or turning the picture over.
+    if (hasExtent && (e.Height() > 10 || e.Width() > 10) && fitW > 0 && fitH > 0) {
+        scale = std::max(e.Width() / double(fitW), e.Height() / double(fitH));
+        double cx = (double(e.left) + e.right) / 2.0;
+        double cy = (double(e.top) + e.bottom) / 2.0;
+        origin = CPoint(RoundClamp(cx - (w - 1) / 2.0 * scale), RoundClamp(cy - (h - 1) / 2.0 * scale));
+    }
+    SetScaleAndOrigin(scale, origin.x, origin.y, TRUE);
+}
+
+void CDesignView::ZoomToRect(int left, int top, int right, int bottom) {
+    if (!m_pDoc->HasStyle()) return;
+    int w = ClientWidth() + (IsScrollBarShown(false) ? ScrollBarExtent() : 0);
+    int h = ClientHeight() + (IsScrollBarShown(true) ? ScrollBarExtent() : 0);
+    if (w <= 0 || h <= 0) return;
+    CRect e;
+    bool hasExtent = GetDrawingExtent(&e);
+    double cx = (double(left) + right) / 2.0;
+    double cy = (double(top) + bottom) / 2.0;
+    double scale = 1.0;
+    CRect v;
+    auto horizontalOf = [&](double s) {
+        v.left = RoundClamp(cx - (w - 1) / 2.0 * s);
+        v.right = RoundClamp(cx + (w - 1) / 2.0 * s);
+    };
+    auto verticalOf = [&](double s) {
+        v.top = RoundClamp(cy - (h - 1) / 2.0 * s);
+        v.bottom = RoundClamp(cy + (h - 1) / 2.0 * s);
+    };
+    bool hBar = false, vBar = false;
+    for (;;) {
+        scale = std::max((double(right) - left + 1) / w, (double(bottom) - top + 1) / h);
+        horizontalOf(scale);
+        verticalOf(scale);
+        CRect u = v;
+        if (hasExtent) u.UnionRect(e, v);
+        bool capped = false;
+        if (RoundClamp((double(u.right) - u.left + 1) / scale) > kMaxScrollPixels - 1) {
+            scale = (double(u.right) - u.left + 1) / kMaxScrollPixels;
+            capped = true;
+        }
+        if (RoundClamp((double(u.bottom) - u.top + 1) / scale) > kMaxScrollPixels - 1) {
+            scale = (double(u.bottom) - u.top + 1) / kMaxScrollPixels;
+            capped = true;
+        }
+        if (capped) {
+            horizontalOf(scale);
+            verticalOf(scale);
+            u = hasExtent ? e : v;
+        }
+        bool taken = false;
+        if (!hBar && (u.left < v.left || u.right > v.right)) {
+            hBar = taken = true;
+            h -= ScrollBarExtent();
+            verticalOf(scale);
+        }
+        if (!vBar && (u.top < v.top || u.bottom > v.bottom)) {
+            vBar = taken = true;
+            w -= ScrollBarExtent();
+            horizontalOf(scale);
+        }
+        if (!taken || w <= 0 || h <= 0) break;
+    }
+    SetScaleAndOrigin(scale, v.left, v.top, TRUE);
+}
+
+void CDesignView::ZoomActualSize() {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    int pixels = screen ? screen->geometry().width() : 0;
+    if (pixels <= 0 || g_ScreenWidthMM <= 0) return;
+    SetScale(m_pDoc->GetUnitsPerMM() * g_ScreenWidthMM / pixels, TRUE);
+}
+
+void CDesignView::ResetAfterOpen() {
+    if (m_pDoc->HasStyle()) {
+        // The piece selection is cleared and the style's pick point reset here
+        // once the pieces and the point tool exist.
+        double scale = GetScale();
+        CPoint origin = GetOrigin();
+        SetScaleAndOrigin(scale, origin.x, origin.y, TRUE);
+    }
+    m_pDoc->ClearUndoList();
+    m_pDoc->ClearRedoList();
+}
+
+// ---------------------------------------------------------------- area
+
+CDesignViewArea::CDesignViewArea(CShellDocument* doc, QWidget* parent) : QWidget(parent) {
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setSpacing(0);
+    m_pView = new CDesignView(doc, this);
+    auto* hBar = new QScrollBar(Qt::Horizontal, this);
+    auto* vBar = new QScrollBar(Qt::Vertical, this);
+    grid->addWidget(m_pView, 0, 0);
+    grid->addWidget(vBar, 0, 1);
+    grid->addWidget(hBar, 1, 0);
+    m_pView->AttachScrollBars(hBar, vBar);
+}

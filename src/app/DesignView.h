@@ -1,0 +1,251 @@
+// The design view: the OpenGL work area that draws the open style and hands
+// every mouse and key message to the current tool, with the view's own input
+// (Space and keypad zoom, the wheel, the middle button, arrow scrolling), the
+// view scale, origin and scroll bars, the zooms, the tool switch and the undo,
+// redo and cancel commands. CDesignViewArea puts it beside its scroll bars.
+#pragma once
+
+#include "app/ShellDocument.h"
+#include "tools/TKSTool.h"
+
+#include <QElapsedTimer>
+#include <QOpenGLWidget>
+
+#include <map>
+#include <memory>
+#include <set>
+#include <vector>
+
+class QScrollBar;
+class CDesignView;
+
+// Virtual keys the view routes.
+constexpr UINT VK_BACK = 8;
+constexpr UINT VK_TAB = 9;
+constexpr UINT VK_RETURN = 13;
+constexpr UINT VK_SHIFT = 16;
+constexpr UINT VK_CONTROL = 17;
+constexpr UINT VK_MENU = 18;
+constexpr UINT VK_ESCAPE = 27;
+constexpr UINT VK_SPACE = 32;
+constexpr UINT VK_END = 35;
+constexpr UINT VK_HOME = 36;
+constexpr UINT VK_LEFT = 37;
+constexpr UINT VK_UP = 38;
+constexpr UINT VK_RIGHT = 39;
+constexpr UINT VK_DOWN = 40;
+constexpr UINT VK_INSERT = 45;
+constexpr UINT VK_DELETE = 46;
+constexpr UINT VK_NUMPAD0 = 96;
+constexpr UINT VK_ADD = 107;
+constexpr UINT VK_SUBTRACT = 109;
+constexpr UINT VK_F1 = 0x70;
+constexpr UINT VK_F6 = 0x75;
+
+// Scroll-bar codes of the scroll messages.
+constexpr UINT SB_LINELEFT = 0;
+constexpr UINT SB_LINERIGHT = 1;
+constexpr UINT SB_PAGELEFT = 2;
+constexpr UINT SB_PAGERIGHT = 3;
+constexpr UINT SB_THUMBPOSITION = 4;
+constexpr UINT SB_THUMBTRACK = 5;
+constexpr UINT SB_LEFT = 6;
+constexpr UINT SB_RIGHT = 7;
+constexpr UINT SB_ENDSCROLL = 8;
+
+// A scroll bar's range, page and position as the view computes them; the
+// maximum includes the page, and a bar whose minimum equals its maximum is hidden.
+struct CScrollInfo {
+    int nMin = 0;
+    int nMax = 0;
+    int nPage = 0;
+    int nPos = 0;
+    bool operator==(const CScrollInfo&) const = default;
+};
+
+// The one design view, set while it exists.
+extern CDesignView* g_DesignView;
+
+// One row of the tool-command table: the command, the command id the check
+// marks follow, the cursor, and whether choosing the tool again resets it
+// ("always") and whether the view is redrawn after the switch.
+struct CToolCommand {
+    UINT m_nId;
+    UINT m_nStoredId;
+    int m_nCursor;
+    bool m_bAlways;
+    bool m_bRedraw;
+};
+const std::vector<CToolCommand>& ToolCommandTable();
+const CToolCommand* FindToolCommand(UINT id);
+
+class CDesignView : public QOpenGLWidget, public CToolHost {
+public:
+    explicit CDesignView(CShellDocument* doc, QWidget* parent = nullptr);
+    ~CDesignView() override;
+
+    CShellDocument* GetDocument() const { return m_pDoc; }
+
+    // --- tools ---
+    // Tools are made once with the view and never destroyed while it lives. The
+    // tool families install theirs under the command id that makes them current;
+    // a command whose tool is not installed is disabled.
+    void InstallTool(UINT storedCmdId, std::unique_ptr<CTKSTool> tool);
+    // The zoom tool that the Space key engages; without one, Space only
+    // records that it is held and mouse input while engaged goes nowhere.
+    void InstallZoomTool(std::unique_ptr<CTKSTool> tool);
+    CTKSTool* GetCurrentTool() const { return m_pCurTool; }
+    UINT GetCurToolCmd() const { return m_nCurToolCmd; }
+    CTKSTool* GetToolForCommand(UINT id) const;
+    // Runs a tool command; false when the id is no tool command or its tool is missing.
+    bool OnToolCommand(UINT id);
+    bool IsToolCommandEnabled(UINT id) const;
+    // Check state for a menu item or toolbar button of a tool command.
+    bool IsToolCommandChecked(UINT id) const;
+    void SwitchTool(CTKSTool* tool, UINT storedId, int cursorId, bool always, bool redraw);
+    // Deactivates and activates the current tool, so that it drops what it
+    // held of a style that has been replaced.
+    void ReactivateTool();
+    void SetToolCursor(int id);
+    int GetCursorId() const { return m_nCursorId; }
+
+    // CToolHost
+    void DisengageZoom() override;
+    void ShowPrompt(UINT id) override;
+
+    // --- undo, redo, cancel ---
+    void OnUndo();
+    bool OnUpdateUndo() const;
+    void OnRedo();
+    bool OnUpdateRedo() const;
+    void OnCancel();
+
+    // --- input, with the platform's message arguments ---
+    void OnLButtonDown(UINT flags, CPoint pt);
+    void OnLButtonUp(UINT flags, CPoint pt);
+    void OnLButtonDblClk(UINT flags, CPoint pt);
+    void OnRButtonDown(UINT flags, CPoint pt);
+    void OnRButtonUp(UINT flags, CPoint pt);
+    void OnRButtonDblClk(UINT flags, CPoint pt);
+    void OnMButtonDown(UINT flags, CPoint pt);
+    void OnMButtonUp(UINT flags, CPoint pt);
+    void OnMouseMove(UINT flags, CPoint pt);
+    // One wheel message (delta in 1/120 notch); pt in client coordinates.
+    // False when not handled.
+    bool OnMouseWheel(UINT flags, int delta, CPoint pt);
+    void OnKeyDown(UINT vk, UINT repeat, UINT flags);
+    void OnKeyUp(UINT vk, UINT repeat, UINT flags);
+    // Whether the view has seen the key go down and not up.
+    bool IsKeyDown(UINT vk) const { return m_keysDown.count(vk) != 0; }
+
+    bool IsZoomEngaged() const { return m_bZoomEngaged; }
+    bool IsSpaceHeld() const { return m_bSpaceHeld; }
+
+    // --- scale, origin, scrolling, zoom ---
+    void SetScaleAndOrigin(double scale, int x, int y, BOOL updateScrollBars);
+    void SetScale(double scale, BOOL updateScrollBars);
+    void UpdateScrollBars();
+    // The union of everything shown; false when nothing is shown.
+    bool GetDrawingExtent(CRect* extent);
+    void OnHScroll(UINT code, int thumbPos);
+    void OnVScroll(UINT code, int thumbPos);
+    void ZoomToFit();
+    void ZoomToRect(int left, int top, int right, int bottom);
+    void ZoomActualSize();
+    // After File New and Open and commands that replace the style.
+    void ResetAfterOpen();
+
+    const CScrollInfo& GetScrollInfo(bool horizontal) const { return horizontal ? m_hScroll : m_vScroll; }
+    CPoint GetScrollBase() const { return m_ptScrollBase; }
+    double GetScale() const;
+    CPoint GetOrigin() const;
+    // Model point of a client point and back, at the style's scale and origin.
+    CPoint ScreenToModel(CPoint pt) const;
+    CPoint ModelToScreen(CPoint pt) const;
+    // Client size in pixels.
+    int ClientWidth() const { return width(); }
+    int ClientHeight() const { return height(); }
+
+    // The virtual key of a Qt key event (US layout: shifted symbols give the
+    // key they are on), 0 for keys the view does not know.
+    static UINT VirtualKeyOf(int qtKey, bool keypad);
+    // The character of a virtual key without Shift or Ctrl; 0 when it gives
+    // no single character.
+    static char CharOfVirtualKey(UINT vk);
+
+    // The scroll bars the area shows (set by CDesignViewArea).
+    void AttachScrollBars(QScrollBar* horizontal, QScrollBar* vertical);
+
+protected:
+    void initializeGL() override;
+    void resizeGL(int w, int h) override;
+    void paintGL() override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+
+private:
+    // The mouse target for the left button (may engage the zoom tool) and for
+    // the other mouse messages.
+    CTKSTool* LeftButtonTarget();
+    CTKSTool* MouseTarget() const;
+    void KeypadZoom(bool zoomIn);
+    double ClampZoomScale(double scale) const;
+    void OnSize(int cx, int cy);
+    void DrawOpenGL();
+    void DrawCommonOrder();
+    void ApplyScrollInfo(bool horizontal, const CScrollInfo& info);
+    void OnScroll(bool horizontal, UINT code, int thumbPos);
+    bool IsScrollBarShown(bool horizontal) const;
+    int ScrollBarExtent() const;
+    UINT KeyFlags() const;
+    void AfterStyleReplaced();
+
+    CShellDocument* m_pDoc;
+    bool m_bFocusOnHover = true;
+    CPoint m_ptScrollBase{0, 0};
+    CTKSTool* m_pCurTool = nullptr;  // not owning; never null
+    UINT m_nCurToolCmd = 24221;
+    // Tool objects, owned; by the command id that makes each current.
+    std::vector<std::unique_ptr<CTKSTool>> m_tools;
+    std::map<UINT, CTKSTool*> m_toolByCmd;
+    CTKSTool* m_pZoom = nullptr;
+    int m_nCursorId = 0;
+    int m_nSavedCursorId = 0;
+    bool m_bZoomEngaged = false;
+    bool m_bSpaceHeld = false;
+    bool m_bSwallowClick = false;
+    bool m_bRefLineDrag = false;
+    QElapsedTimer m_middleButtonTicks;
+    int m_nWheelRemainder = 0;  // wheel delta not yet a whole notch
+    std::set<UINT> m_keysDown;
+    CRect m_rcExtent;
+    int m_nExtentLeft = 0;
+    CScrollInfo m_hScroll, m_vScroll;
+    QScrollBar* m_pHBar = nullptr;
+    QScrollBar* m_pVBar = nullptr;
+    // The tool's rubber-band anchor in model units: it stays on the same model
+    // point across zooms and scrolls.
+    CPoint m_ptToolAnchor{0, 0};
+};
+
+// The view with its two scroll bars: the frame's client.
+class CDesignViewArea : public QWidget {
+public:
+    explicit CDesignViewArea(CShellDocument* doc, QWidget* parent = nullptr);
+    CDesignView* View() const { return m_pView; }
+
+private:
+    CDesignView* m_pView;
+};
+
+// The OpenGL format of the view: a compatibility context (the drawing uses
+// OpenGL 1.1 calls), depth buffer, double buffering. Set as the default before
+// the application object exists.
+void SetDesignViewSurfaceFormat();

@@ -1,0 +1,585 @@
+// The main frame: creation, menus and accelerators from the language library,
+// the prompt line, the frame's file commands, window placement and closing.
+#include "app/MainFrame.h"
+
+#include "app/DesignApp.h"
+#include "app/DesignView.h"
+#include "app/LanguageLibrary.h"
+#include "platform/MessageReporter.h"
+#include "platform/ProfileFile.h"
+#include "settings/ConfigFile.h"
+#include "settings/Settings.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QKeySequence>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+
+CMainFrame* g_MainFrame = nullptr;
+
+namespace {
+
+// The custom toolbars' show commands in the fifth top-level menu, renamed to
+// the toolbars' own names.
+constexpr UINT kCustomBarCommands[kCustomBarCount] = {24549, 24550, 24609, 24610, 24611};
+constexpr int kCustomBarMenuIndex = 4;
+constexpr const char* kPlacementSection = "Settings";
+constexpr const char* kPlacementKey = "WindowPos";
+constexpr const char* kBarStateSection = "GTZ";
+constexpr const char* kBarStateKey = "BarState";
+
+// The text of the unit pane for a length unit.
+std::string UnitPaneText(int unit) {
+    switch (unit) {
+    case 0:
+    case 1: return "inch";
+    case 2: return LoadResString(ID_INDICATOR_UNIT);
+    case 3: return "mm";
+    case 4: return "\xE5\xAF\xB8";  // cun
+    default: return {};
+    }
+}
+
+// Folder, name and extension of a path ("/a/b.gtz" gives "/a/", "b", ".gtz").
+void SplitPath(const std::string& path, std::string* folder, std::string* name, std::string* ext) {
+    std::size_t slash = path.find_last_of('/');
+    std::size_t start = slash == std::string::npos ? 0 : slash + 1;
+    *folder = path.substr(0, start);
+    std::string file = path.substr(start);
+    std::size_t dot = file.find_last_of('.');
+    *name = dot == std::string::npos ? file : file.substr(0, dot);
+    *ext = dot == std::string::npos ? std::string() : file.substr(dot);
+}
+
+// The filter of string 20019 ("text|patterns|text|patterns|...|") as a Qt filter.
+QString QtFilterOf(const std::string& filter) {
+    QStringList parts = QString::fromStdString(filter).split(QLatin1Char('|'));
+    QStringList entries;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        if (parts[i].isEmpty()) continue;
+        QString patterns = parts[i + 1];
+        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+        entries << parts[i] + QStringLiteral(" (") + patterns + QLatin1Char(')');
+    }
+    return entries.join(QStringLiteral(";;"));
+}
+
+}  // namespace
+
+QKeySequence AccelKeySequence(BYTE flags, WORD key) {
+    int qtKey = 0;
+    if ((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9')) qtKey = key;
+    else if (key >= VK_F1 && key <= VK_F1 + 23) qtKey = Qt::Key_F1 + (key - VK_F1);
+    else {
+        switch (key) {
+        case VK_BACK: qtKey = Qt::Key_Backspace; break;
+        case VK_TAB: qtKey = Qt::Key_Tab; break;
+        case VK_RETURN: qtKey = Qt::Key_Return; break;
+        case VK_ESCAPE: qtKey = Qt::Key_Escape; break;
+        case VK_SPACE: qtKey = Qt::Key_Space; break;
+        case 33: qtKey = Qt::Key_PageUp; break;
+        case 34: qtKey = Qt::Key_PageDown; break;
+        case VK_END: qtKey = Qt::Key_End; break;
+        case VK_HOME: qtKey = Qt::Key_Home; break;
+        case VK_LEFT: qtKey = Qt::Key_Left; break;
+        case VK_UP: qtKey = Qt::Key_Up; break;
+        case VK_RIGHT: qtKey = Qt::Key_Right; break;
+        case VK_DOWN: qtKey = Qt::Key_Down; break;
+        case VK_INSERT: qtKey = Qt::Key_Insert; break;
+        case VK_DELETE: qtKey = Qt::Key_Delete; break;
+        default: return QKeySequence();
+        }
+    }
+    int mods = 0;
+    if (flags & FCONTROL) mods |= Qt::CTRL;
+    if (flags & FSHIFT) mods |= Qt::SHIFT;
+    if (flags & FALT) mods |= Qt::ALT;
+    return QKeySequence(mods | qtKey);
+}
+
+CMainFrame::CMainFrame(CShellDocument* doc, CProfileFile* profile, std::string programFolder, CDesignApp* app)
+    : m_pDoc(doc), m_pProfile(profile), m_strProgramFolder(std::move(programFolder)), m_pApp(app) {
+    g_MainFrame = this;
+    setObjectName(QStringLiteral("MainFrame"));
+    m_autosaveTimer.setTimerType(Qt::VeryCoarseTimer);
+    connect(&m_autosaveTimer, &QTimer::timeout, this, [this] { OnTimer(kAutosaveTimerId); });
+}
+
+CMainFrame::~CMainFrame() {
+    if (g_MainFrame == this) g_MainFrame = nullptr;
+}
+
+CDesignView* CMainFrame::View() const {
+    return m_pViewArea ? m_pViewArea->View() : nullptr;
+}
+
+int CMainFrame::OnCreate() {
+    // 1. The client: the design view with its scroll bars.
+    m_pViewArea = new CDesignViewArea(m_pDoc, this);
+    setCentralWidget(m_pViewArea);
+    // The size without a stored placement.
+    resize(1024, 720);
+    // 2. The splash window is shown here once it exists.
+    // 3, 4. Defaults, then "config.dat" over them (a missing or foreign file
+    // leaves the defaults).
+    SetDefaultSettings();
+    ReadConfig();
+    // 5. The template and old-format defaults are set here by those readers.
+    // 6. The language library, before anything shows a text.
+    LoadLanguageLibrary();
+    // 8-10. The toolbars, the right-button tool panel, the style picture bar,
+    // the point-grading bar and the length-comparison window are created here
+    // once they exist.
+    // 11. The status bar.
+    if (!CreateStatusBar()) return -1;
+    // 12, 13. The piece list bar and the rulers, shown by their settings.
+    // 14. The custom toolbars get their buttons here.
+    // 15. Window placement and bar layout.
+    RestoreWindowPlacement();
+    // 17. The autosave timer.
+    RestartAutosaveTimer();
+    m_bCreated = true;
+    ShowPrompt(IDS_IDLE_PROMPT);
+    OnUpdateFrameTitle();
+    return 0;
+}
+
+bool CMainFrame::CreateStatusBar() {
+    m_pStatusBar = new CCtrlStatusBar(this);
+    m_pStatusBar->setObjectName(QStringLiteral("StatusBar"));
+    setStatusBar(m_pStatusBar);
+    static const UINT indicators[] = {ID_SEPARATOR, ID_INDICATOR_CAPS, ID_INDICATOR_NUM, ID_INDICATOR_UNIT};
+    if (!m_pStatusBar->SetIndicators(indicators, int(std::size(indicators)))) return false;
+    // The picture of the match-one-size mode (its bitmaps come with the
+    // toolbar pictures; the control shows its initial text until then).
+    m_pStatusPicture = new QLabel(QStringLiteral("A"), m_pStatusBar);
+    m_pStatusPicture->setAlignment(Qt::AlignCenter);
+    m_pStatusPicture->setToolTip(g_MatchOneSize ? QStringLiteral("1") : QStringLiteral("0"));
+    m_pStatusBar->AddPane(ID_PANE_MATCH_ONE_SIZE, 1);
+    int index = m_pStatusBar->CommandToIndex(ID_PANE_MATCH_ONE_SIZE);
+    UINT id, style;
+    int width;
+    m_pStatusBar->GetPaneInfo(index, &id, &style, &width);
+    m_pStatusBar->SetPaneInfo(index, id, style, 12);
+    m_pStatusBar->AddPaneControl(m_pStatusPicture, ID_PANE_MATCH_ONE_SIZE, true);
+    m_pStatusBar->SetPaneText(4, UnitPaneText(g_LengthUnit));
+    return true;
+}
+
+void CMainFrame::LoadLanguageLibrary() {
+    CLanguageChoice choice = ChooseLanguageLibrary(m_strProgramFolder, g_LanguageIndex);
+    g_LanguageLibraryCode = choice.m_nCode;
+    SetResourceLibrary(std::move(choice.m_pLibrary));
+    BuildMenus();
+    BuildAccelerators();
+    // The piece data dialog and the length-comparison window are made anew
+    // here once they exist.
+    m_strTitle = LoadResString(IDS_PRODUCT_TITLE);
+    SetDefaultMessageCaption(m_strTitle);
+    ShowPrompt(IDS_IDLE_PROMPT);
+    OnUpdateFrameTitle();
+    if (!choice.m_strNotice.empty()) VLMessageBox(choice.m_strNotice, MB_OK | MB_ICONWARNING);
+}
+
+void CMainFrame::BuildMenus() {
+    QMenuBar* bar = menuBar();
+    bar->clear();
+    m_menuActions.clear();
+    const std::vector<CMenuEntry>* menu = GetResourceLibrary().FindMenu(IDR_MAINFRAME);
+    if (!menu) return;
+    int topIndex = 0;
+    for (const CMenuEntry& entry : *menu) {
+        if (entry.m_kind != CMenuEntry::Popup) continue;
+        QMenu* popup = bar->addMenu(QString::fromStdString(entry.m_strText));
+        AddMenuEntries(popup, entry.m_children);
+        if (topIndex == kCustomBarMenuIndex) {
+            for (int i = 0; i < kCustomBarCount; ++i) {
+                for (QAction* action : popup->actions())
+                    if (action->data().toUInt() == kCustomBarCommands[i])
+                        action->setText(QString::fromStdString(g_CustomBarNames[i]));
+            }
+        }
+        ++topIndex;
+    }
+}
+
+void CMainFrame::AddMenuEntries(QMenu* menu, const std::vector<CMenuEntry>& entries) {
+    for (const CMenuEntry& entry : entries) {
+        if (entry.m_kind == CMenuEntry::Separator) {
+            menu->addSeparator();
+        } else if (entry.m_kind == CMenuEntry::Popup) {
+            AddMenuEntries(menu->addMenu(QString::fromStdString(entry.m_strText)), entry.m_children);
+        } else {
+            // The text after '\t' shows as the key; the accelerator table binds it.
+            QAction* action = menu->addAction(QString::fromStdString(entry.m_strText));
+            action->setData(entry.m_nId);
+            UINT id = entry.m_nId;
+            connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
+            m_menuActions.emplace(id, action);
+        }
+    }
+    connect(menu, &QMenu::aboutToShow, this, [this, menu] { UpdateMenu(menu); });
+}
+
+void CMainFrame::UpdateMenu(QMenu* menu) {
+    for (QAction* action : menu->actions()) {
+        if (action->isSeparator() || action->menu()) continue;
+        UINT id = action->data().toUInt();
+        if (id == ID_FILE_MRU_FIRST && !action->property("mru").isValid()) {
+            FillRecentFiles(menu, action);
+            continue;
+        }
+        if (action->property("mru").isValid()) continue;
+        action->setEnabled(IsCommandEnabled(id));
+        bool checked = IsCommandChecked(id);
+        action->setCheckable(checked);
+        action->setChecked(checked);
+    }
+}
+
+void CMainFrame::FillRecentFiles(QMenu* menu, QAction* placeholder) {
+    // The placeholder stands for the recent files; each file gets an entry
+    // of its own after it, rebuilt whenever the menu opens.
+    for (QAction* action : menu->actions())
+        if (action->property("mru").toBool()) {
+            menu->removeAction(action);
+            action->deleteLater();
+        }
+    const std::vector<std::string> files = m_pApp ? m_pApp->RecentFiles() : std::vector<std::string>();
+    placeholder->setVisible(files.empty());
+    placeholder->setEnabled(false);
+    QAction* before = nullptr;
+    QList<QAction*> actions = menu->actions();
+    int at = int(actions.indexOf(placeholder));
+    if (at + 1 < actions.size()) before = actions[at + 1];
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        auto* action = new QAction(QStringLiteral("&%1 %2").arg(i + 1).arg(QString::fromStdString(files[i])), menu);
+        action->setProperty("mru", true);
+        UINT id = ID_FILE_MRU_FIRST + UINT(i);
+        connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
+        menu->insertAction(before, action);
+    }
+}
+
+void CMainFrame::BuildAccelerators() {
+    for (QAction* action : m_accelActions) {
+        removeAction(action);
+        delete action;
+    }
+    m_accelActions.clear();
+    const std::vector<CAccelEntry>* table = GetResourceLibrary().FindAccelerators(IDR_MAINFRAME);
+    if (!table) return;
+    for (const CAccelEntry& entry : *table) {
+        QKeySequence keys = AccelKeySequence(entry.m_fFlags, entry.m_wKey);
+        if (keys.isEmpty()) continue;
+        auto* action = new QAction(this);
+        action->setShortcut(keys);
+        action->setShortcutContext(Qt::WindowShortcut);
+        UINT id = entry.m_wCmd;
+        connect(action, &QAction::triggered, this, [this, id] {
+            if (IsCommandEnabled(id)) OnCommand(id);
+        });
+        addAction(action);
+        m_accelActions.push_back(action);
+    }
+}
+
+QAction* CMainFrame::FindMenuAction(UINT id) const {
+    auto it = m_menuActions.find(id);
+    return it == m_menuActions.end() ? nullptr : it->second;
+}
+
+// ---------------------------------------------------------------- commands
+
+void CMainFrame::OnCommand(UINT id) {
+    CDesignView* view = View();
+    switch (id) {
+    case ID_FILE_NEW: OnFileNew(); return;
+    case ID_FILE_OPEN: OnFileOpen(); return;
+    case ID_FILE_SAVE: OnFileSave(); return;
+    case ID_FILE_SAVE_AS: OnFileSaveAs(); return;
+    case ID_APP_EXIT: close(); return;
+    case ID_APP_ABOUT:
+        if (m_pApp) m_pApp->OnAppAbout();
+        return;
+    case ID_EDIT_UNDO:
+        if (view) view->OnUndo();
+        return;
+    case ID_EDIT_REDO:
+        if (view) view->OnRedo();
+        return;
+    case ID_CANCEL:
+        if (view) view->OnCancel();
+        return;
+    default: break;
+    }
+    if (id >= ID_FILE_MRU_FIRST && id <= ID_FILE_MRU_LAST) {
+        if (m_pApp) m_pApp->OnFileMru(id);
+        return;
+    }
+    if (view && FindToolCommand(id)) view->OnToolCommand(id);
+}
+
+bool CMainFrame::IsCommandEnabled(UINT id) const {
+    CDesignView* view = View();
+    switch (id) {
+    case ID_FILE_NEW:
+    case ID_FILE_OPEN:
+    case ID_APP_EXIT:
+    case ID_CANCEL: return true;
+    case ID_FILE_SAVE: return m_pDoc->HasStyle() && m_pDoc->IsModified();
+    case ID_FILE_SAVE_AS: return m_pDoc->HasStyle();
+    case ID_APP_ABOUT: return m_pApp != nullptr;
+    case ID_EDIT_UNDO: return view && view->OnUpdateUndo();
+    case ID_EDIT_REDO: return view && view->OnUpdateRedo();
+    default: break;
+    }
+    if (id >= ID_FILE_MRU_FIRST && id <= ID_FILE_MRU_LAST)
+        return m_pApp && id - ID_FILE_MRU_FIRST < m_pApp->RecentFiles().size();
+    if (view && FindToolCommand(id)) return view->IsToolCommandEnabled(id);
+    // Commands whose subsystems have not been built yet.
+    return false;
+}
+
+bool CMainFrame::IsCommandChecked(UINT id) const {
+    CDesignView* view = View();
+    return view && FindToolCommand(id) && view->IsToolCommandChecked(id);
+}
+
+// ---------------------------------------------------------------- prompt line
+
+void CMainFrame::SetStatusText(const std::string& text) {
+    if (!m_pStatusBar || m_pStatusBar->GetCount() == 0) return;
+    if (m_pStatusBar->GetPaneText(0) != text) m_pStatusBar->SetPaneText(0, text);
+}
+
+void CMainFrame::ShowPrompt(UINT id) {
+    if (id == IDS_IDLE_PROMPT) {
+        m_nPromptId = id;
+        if (!m_pDoc->HasStyle()) return;
+        std::string text = LoadResString(IDS_PIECE_COUNT) + std::to_string(m_pDoc->GetPatternCount()) + "   " +
+                           LoadResString(IDS_SHOWN_PIECE_COUNT) + std::to_string(m_pDoc->GetShownPatternCount());
+        SetStatusText(text);
+        return;
+    }
+    std::string current = m_pStatusBar ? m_pStatusBar->GetPaneText(0) : std::string();
+    m_nPromptId = id;
+    std::string text = LoadResString(id);
+    if (text != current) SetStatusText(text);
+}
+
+void CMainFrame::RedrawBars() {
+    // The piece list bar and the rulers are redrawn here once they exist.
+    if (CDesignView* view = View()) view->update();
+}
+
+bool CMainFrame::AskSaveModified() {
+    if (!m_pDoc->IsModified()) return true;
+    int answer = VLMessageBox(LoadResString(IDS_SAVE_CHANGES), MB_YESNOCANCEL | MB_ICONQUESTION, m_strTitle);
+    if (answer == IDCANCEL) return false;
+    // A failed save keeps the work open: going on would lose it.
+    if (answer == IDYES) return OnFileSave();
+    m_pDoc->SetModifiedFlag(false);
+    return true;
+}
+
+// ---------------------------------------------------------------- file commands
+
+std::string CMainFrame::StartingPath() const {
+    if (!g_LastFilePath.empty()) return g_LastFilePath;
+    return m_strProgramFolder + "*.gtz";
+}
+
+void CMainFrame::OnFileNew() {
+    CDesignView* view = View();
+    if (view) view->GetCurrentTool()->Reset();
+    if (!AskSaveModified()) return;
+    std::string folder, name, ext;
+    SplitPath(StartingPath(), &folder, &name, &ext);
+    m_pDoc->NewDocument();
+    // The style picture bar is emptied here once it exists.
+    m_pDoc->SetModifiedFlag(false);
+    m_pDoc->SetPathName(folder + LoadResString(IDS_UNNAMED_FILE));
+    if (view) {
+        view->ResetAfterOpen();
+        view->ReactivateTool();
+    }
+    RedrawBars();
+    ShowPrompt(IDS_IDLE_PROMPT);
+    OnUpdateFrameTitle();
+}
+
+bool CMainFrame::OpenDocumentFile(const std::string& path) {
+    if (!m_pDoc->OpenFile(path)) return false;
+    // The modified flag is cleared only once the file has replaced the style.
+    m_pDoc->SetModifiedFlag(false);
+    if (m_pApp) m_pApp->AddToRecentFileList(m_pDoc->GetPathName());
+    if (CDesignView* view = View()) {
+        view->ResetAfterOpen();
+        view->ReactivateTool();
+    }
+    RedrawBars();
+    ShowPrompt(IDS_IDLE_PROMPT);
+    OnUpdateFrameTitle();
+    return true;
+}
+
+void CMainFrame::OnFileOpen() {
+    std::string start = StartingPath();
+    if (!start.empty() && start.back() == '/') start += "*.gtz";
+    if (m_pDoc->IsModified()) {
+        int answer = VLMessageBox(LoadResString(IDS_SAVE_CHANGES), MB_YESNOCANCEL | MB_ICONQUESTION, m_strTitle);
+        if (answer == IDCANCEL) return;
+        if (answer == IDYES && !OnFileSave()) return;
+    }
+    std::string folder, name, ext;
+    SplitPath(start, &folder, &name, &ext);
+    QString chosen = QFileDialog::getOpenFileName(this, QString(), QString::fromStdString(folder),
+                                                  QtFilterOf(LoadResString(IDS_OPEN_FILTER)), nullptr,
+                                                  QFileDialog::DontUseNativeDialog);
+    if (chosen.isEmpty()) return;
+    OpenDocumentFile(chosen.toStdString());
+}
+
+bool CMainFrame::OnFileSave() {
+    std::string path = m_pDoc->GetPathName();
+    std::string folder, name, ext;
+    SplitPath(path, &folder, &name, &ext);
+    if (path.empty() || name + ext == LoadResString(IDS_UNNAMED_FILE)) return OnFileSaveAs();
+    if (g_SaveCopyOnSave && !g_SaveCopyFolder.empty()) m_pDoc->SaveTo(g_SaveCopyFolder + name + ext, true);
+    if (!m_pDoc->SaveTo(path, true)) return false;
+    m_pDoc->SetModifiedFlag(false);
+    OnUpdateFrameTitle();
+    return true;
+}
+
+bool CMainFrame::OnFileSaveAs() {
+    std::string suggestion = m_pDoc->GetPathName();
+    if (suggestion.find('*') != std::string::npos) suggestion.clear();
+    // The style's name becomes the suggestion of an unnamed document once the
+    // style exists.
+    QString initial = QString::fromStdString(suggestion);
+    if (g_FixedSaveFolderOnly && !g_FixedSaveFolder.empty()) {
+        std::string folder, name, ext;
+        SplitPath(suggestion, &folder, &name, &ext);
+        initial = QString::fromStdString(g_FixedSaveFolder + name + ext);
+    }
+    QFileDialog dialog(this, QString::fromStdString(LoadResString(IDS_SAVE_AS_TITLE)), initial,
+                       QStringLiteral("GTZ Files(*.gtz) (*.gtz)"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("gtz"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
+    std::string chosen = dialog.selectedFiles().front().toStdString();
+    std::string folder, name, ext;
+    SplitPath(chosen, &folder, &name, &ext);
+    if (g_SaveCopyOnSave && !g_SaveCopyFolder.empty()) m_pDoc->SaveTo(g_SaveCopyFolder + name + ext, true);
+    if (!m_pDoc->SaveTo(chosen, true)) return false;
+    m_pDoc->SetPathName(chosen);
+    if (m_pApp) m_pApp->AddToRecentFileList(chosen);
+    m_pDoc->SetModifiedFlag(false);
+    OnUpdateFrameTitle();
+    return true;
+}
+
+void CMainFrame::OnUpdateFrameTitle() {
+    std::string path = m_pDoc->GetPathName();
+    if (path.find('*') != std::string::npos) path.clear();
+    std::string title = m_strTitle;
+    if (m_pDoc->HasStyle()) title += " - [" + path + "]";
+    setWindowTitle(QString::fromStdString(title));
+}
+
+void CMainFrame::RestartAutosaveTimer() {
+    m_autosaveTimer.stop();
+    if (g_AutoBackup.m_nUse && !g_AutoBackup.m_nEveryStep) {
+        int minutes = g_AutoBackup.m_nInterval > 0 ? g_AutoBackup.m_nInterval : 10;
+        m_autosaveTimer.start(std::min(minutes, 24 * 60) * 60000);
+    }
+}
+
+void CMainFrame::OnTimer(int id) {
+    if (id != kAutosaveTimerId) return;
+    // A save in progress (its message box runs the event loop) skips this tick
+    // rather than writing the style it is writing.
+    if (m_pDoc->GetSaveBusy() > 0 || !m_pDoc->IsModified()) return;
+    // The fixed-folder rule is applied here once the document has it.
+    std::string path = m_pDoc->GetPathName();
+    std::string folder, name, ext;
+    SplitPath(path, &folder, &name, &ext);
+    // Only the extension changes, and only of a ".gtz" file; the copy is
+    // not remembered as the last file.
+    if (ext != ".gtz") return;
+    m_pDoc->SaveTo(folder + name + ".bak", false);
+}
+
+// ---------------------------------------------------------------- placement, closing
+
+WINDOWPLACEMENT CMainFrame::GetWindowPlacement() const {
+    WINDOWPLACEMENT wp;
+    wp.length = sizeof(WINDOWPLACEMENT);
+    wp.flags = isMaximized() ? WPF_RESTORETOMAXIMIZED : 0;
+    wp.showCmd = isMinimized() ? SW_SHOWMINIMIZED : isMaximized() ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL;
+    wp.ptMinPosition = CPoint(-1, -1);
+    wp.ptMaxPosition = CPoint(-1, -1);
+    QRect r = normalGeometry().isValid() ? normalGeometry() : geometry();
+    wp.rcNormalPosition = CRect(r.left(), r.top(), r.left() + r.width(), r.top() + r.height());
+    return wp;
+}
+
+void CMainFrame::RestoreWindowPlacement() {
+    WINDOWPLACEMENT wp;
+    // The bar layout is applied only together with a placement.
+    if (!m_pProfile || !ReadWindowPlacement(*m_pProfile, &wp, kPlacementSection, kPlacementKey)) return;
+    const CRect& r = wp.rcNormalPosition;
+    if (!r.IsRectEmpty()) setGeometry(r.left, r.top, r.Width(), r.Height());
+    // A window closed while minimized comes back maximized.
+    m_bShowMaximized = wp.showCmd == SW_SHOWMAXIMIZED || wp.showCmd == SW_SHOWMINIMIZED ||
+                       (wp.flags & WPF_RESTORETOMAXIMIZED);
+    std::string state = m_pProfile->GetProfileString(kBarStateSection, kBarStateKey);
+    // Bars that no longer exist are skipped by the restore.
+    if (!state.empty()) restoreState(QByteArray::fromBase64(QByteArray::fromStdString(state)));
+}
+
+bool CMainFrame::OnClose() {
+    if (m_pDoc->GetSaveBusy() >= 1) return false;
+    if (!AskSaveModified()) return false;
+    if (m_pProfile) {
+        WriteWindowPlacement(*m_pProfile, GetWindowPlacement(), kPlacementSection, kPlacementKey);
+        m_pProfile->WriteProfileString(kBarStateSection, kBarStateKey, saveState().toBase64().toStdString());
+    }
+    std::string error;
+    if (!WriteConfig(&error)) VLMessageBox(error, MB_OK | MB_ICONWARNING);
+    return true;
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+    if (OnClose()) event->accept();
+    else event->ignore();
+}
+
+void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasUrls()) {
+        for (const QUrl& url : event->mimeData()->urls())
+            if (url.isLocalFile()) {
+                event->acceptProposedAction();
+                return;
+            }
+    }
+    event->ignore();
+}
+
+void CMainFrame::dropEvent(QDropEvent* event) {
+    for (const QUrl& url : event->mimeData()->urls()) {
+        if (!url.isLocalFile()) continue;
+        event->acceptProposedAction();
+        if (AskSaveModified()) OpenDocumentFile(url.toLocalFile().toStdString());
+        return;
+    }
+}

@@ -1,0 +1,140 @@
+// The design program's main window: its creation order (settings, language
+// library, menus, status bar, window placement), the prompt line, the frame's
+// commands (file New, Open, Save, Save As, the title, the autosave timer) and
+// shutting down. The design view is its client; the bars that later subsystems
+// build join OnCreate where its comments name them.
+#pragma once
+
+#include "app/CtrlStatusBar.h"
+#include "app/ShellDocument.h"
+#include "app/WindowPlacement.h"
+
+#include <QMainWindow>
+#include <QTimer>
+
+#include <map>
+#include <string>
+
+class CDesignApp;
+class CDesignView;
+class CDesignViewArea;
+class CProfileFile;
+class QAction;
+class QLabel;
+class QMenu;
+struct CMenuEntry;
+
+// Command ids of the frame.
+constexpr UINT ID_FILE_NEW = 24183;
+constexpr UINT ID_FILE_OPEN = 24184;
+constexpr UINT ID_FILE_SAVE = 24190;
+constexpr UINT ID_FILE_SAVE_AS = 24191;
+constexpr UINT ID_EDIT_UNDO = 24192;
+constexpr UINT ID_EDIT_REDO = 24193;
+constexpr UINT ID_CANCEL = 24217;
+constexpr UINT ID_APP_ABOUT = 57664;
+constexpr UINT ID_APP_EXIT = 57665;
+constexpr UINT ID_FILE_MRU_FIRST = 57616;
+constexpr UINT ID_FILE_MRU_LAST = 57620;
+constexpr UINT ID_INDICATOR_CAPS = 0xE701;
+constexpr UINT ID_INDICATOR_NUM = 0xE702;
+constexpr UINT ID_INDICATOR_UNIT = 21106;
+constexpr UINT ID_PANE_MATCH_ONE_SIZE = 21001;
+constexpr UINT IDS_SAVE_CHANGES = 20017;
+constexpr UINT IDS_OPEN_FILTER = 20019;
+constexpr UINT IDS_UNNAMED_FILE = 21008;
+constexpr UINT IDS_PIECE_COUNT = 21104;
+constexpr UINT IDS_SHOWN_PIECE_COUNT = 21105;
+constexpr UINT IDS_SAVE_AS_TITLE = 10006;
+constexpr int kAutosaveTimerId = 100;
+
+class CMainFrame : public QMainWindow {
+public:
+    // The frame keeps pointers to the document and the profile; app may be
+    // null (tests), and then the About and recent-file commands are disabled.
+    CMainFrame(CShellDocument* doc, CProfileFile* profile, std::string programFolder, CDesignApp* app = nullptr);
+    ~CMainFrame() override;
+
+    // The creation steps; -1 when a step fails (the program does not start).
+    int OnCreate();
+    // Loads the library of g_LanguageIndex (with its fallbacks, telling the
+    // user), rebuilds the menu and accelerators, the title and the prompt.
+    void LoadLanguageLibrary();
+    // Closing: false when the close is refused (a save runs, or Cancel).
+    bool OnClose();
+
+    // Prompt line.
+    void ShowPrompt(UINT id);
+    UINT GetPromptId() const { return m_nPromptId; }
+    void SetStatusText(const std::string& text);
+    // True to go on: unchanged, saved successfully, or answered No.
+    bool AskSaveModified();
+    void RedrawBars();
+
+    // Commands: run one, or ask whether it is enabled.
+    void OnCommand(UINT id);
+    bool IsCommandEnabled(UINT id) const;
+    bool IsCommandChecked(UINT id) const;
+
+    // File commands.
+    void OnFileNew();
+    void OnFileOpen();
+    bool OnFileSave();
+    bool OnFileSaveAs();
+    // Opens a file (command line, recent files, dropped files, Open); true
+    // when the file replaced the style.
+    bool OpenDocumentFile(const std::string& path);
+    void OnUpdateFrameTitle();
+    void RestartAutosaveTimer();
+    void OnTimer(int id);
+    bool IsAutosaveTimerActive() const { return m_autosaveTimer.isActive(); }
+    int AutosaveInterval() const { return m_autosaveTimer.interval(); }
+
+    // Window placement and bar layout in the profile.
+    void RestoreWindowPlacement();
+    WINDOWPLACEMENT GetWindowPlacement() const;
+    // True when the stored placement asks for a maximized window.
+    bool ShowMaximizedAtStart() const { return m_bShowMaximized; }
+
+    CCtrlStatusBar* StatusBar() const { return m_pStatusBar; }
+    CDesignView* View() const;
+    // The menu action of a command (the first one), or null.
+    QAction* FindMenuAction(UINT id) const;
+    const std::string& GetTitle() const { return m_strTitle; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    bool CreateStatusBar();
+    void BuildMenus();
+    void AddMenuEntries(QMenu* menu, const std::vector<CMenuEntry>& entries);
+    void BuildAccelerators();
+    void UpdateMenu(QMenu* menu);
+    void FillRecentFiles(QMenu* menu, QAction* placeholder);
+    std::string StartingPath() const;
+
+    CShellDocument* m_pDoc;
+    CProfileFile* m_pProfile;
+    std::string m_strProgramFolder;
+    CDesignApp* m_pApp;
+    CDesignViewArea* m_pViewArea = nullptr;
+    CCtrlStatusBar* m_pStatusBar = nullptr;
+    QLabel* m_pStatusPicture = nullptr;
+    std::multimap<UINT, QAction*> m_menuActions;
+    std::vector<QAction*> m_accelActions;
+    UINT m_nPromptId = 0;
+    std::string m_strTitle;
+    QTimer m_autosaveTimer;
+    bool m_bShowMaximized = false;
+    bool m_bCreated = false;
+};
+
+// The one main frame, set while it exists.
+extern CMainFrame* g_MainFrame;
+
+// The key sequence of an accelerator entry.
+class QKeySequence;
+QKeySequence AccelKeySequence(BYTE flags, WORD key);

@@ -1,0 +1,43 @@
+// Temporary folders and settings for the application-shell tests.
+#include "AppTestSupport.h"
+
+#include "platform/AppFolders.h"
+#include "settings/Settings.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace {
+std::string MakeTemp(const char* pattern) {
+    std::string p = pattern;
+    char* made = ::mkdtemp(p.data());
+    return std::string(made ? made : "/tmp") + "/";
+}
+}  // namespace
+
+std::string CTestFolders::ResourceFile(const std::string& name) {
+    const char* data = std::getenv("VL_TEST_DATA");
+    return (fs::path(data ? data : "tests/data") / ".." / ".." / "resources" / name).lexically_normal().string();
+}
+
+CTestFolders::CTestFolders(bool withLanguages)
+    : m_strProgram(MakeTemp("/tmp/vl_prog_XXXXXX")), m_strData(MakeTemp("/tmp/vl_data_XXXXXX")) {
+    if (withLanguages) {
+        fs::copy_file(ResourceFile("GTZ_Chs.LAN"), m_strProgram + "GTZ_Chs.LAN");
+        fs::copy_file(ResourceFile("GTZ_En.LAN"), m_strProgram + "GTZ_En.LAN");
+    }
+    SetDataRootOverride(m_strData);
+    CreateDataFolders();
+    CSystemDefaults system;
+    system.m_nLanguageIndex = 0;
+    SetSystemDefaults(system);
+    SetDefaultSettings();
+}
+
+CTestFolders::~CTestFolders() {
+    SetDataRootOverride("");
+    fs::remove_all(m_strProgram);
+    fs::remove_all(m_strData);
+}

@@ -1,0 +1,113 @@
+// Status-bar panes inserted and removed after creation, and the controls that
+// sit in them.
+#include "AppTestSupport.h"
+
+#include "app/CtrlStatusBar.h"
+#include "app/LanguageLibrary.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPointer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class CtrlStatusBarTest : public ::testing::Test {
+protected:
+    CtrlStatusBarTest() {
+        auto lib = std::make_unique<CLanguageLibrary>();
+        std::string error;
+        lib->LoadText("VLLAN 1\n[Strings]\n101 = one\n102 = two two\n103 = three\n104 = four\n105 = new\n", &error);
+        SetResourceLibrary(std::move(lib));
+        static const UINT ids[] = {ID_SEPARATOR, 102, 103, 104};
+        m_bar.SetIndicators(ids, 4);
+        m_bar.resize(600, 24);
+        m_bar.show();
+        QApplication::processEvents();
+    }
+    ~CtrlStatusBarTest() override { SetResourceLibrary(nullptr); }
+
+    std::vector<CStatusPaneInfo> Panes() const {
+        std::vector<CStatusPaneInfo> panes(static_cast<std::size_t>(m_bar.GetCount()));
+        for (int i = 0; i < m_bar.GetCount(); ++i) m_bar.GetPaneInfoEx(i, &panes[std::size_t(i)]);
+        return panes;
+    }
+
+    CCtrlStatusBar m_bar;
+};
+
+TEST_F(CtrlStatusBarTest, InsertingAPaneKeepsTheOthers) {
+    m_bar.SetPaneText(0, "prompt");
+    m_bar.SetPaneInfo(2, 103, SBPS_NOBORDERS, 77);
+    std::vector<CStatusPaneInfo> before = Panes();
+    ASSERT_TRUE(m_bar.AddPane(105, 1));
+    std::vector<CStatusPaneInfo> after = Panes();
+    ASSERT_EQ(after.size(), 5u);
+    EXPECT_EQ(after[1].nID, 105u);
+    EXPECT_EQ(after[1].strText, "new");
+    for (std::size_t old = 0; old < before.size(); ++old) {
+        SCOPED_TRACE(old);
+        const CStatusPaneInfo& now = after[old == 0 ? 0 : old + 1];
+        EXPECT_EQ(now.nID, before[old].nID);
+        EXPECT_EQ(now.strText, before[old].strText);
+        EXPECT_EQ(now.cxText, before[old].cxText);
+        EXPECT_EQ(now.nStyle, before[old].nStyle);
+    }
+    // Refused: an id that has a pane, an index beyond the end, a negative one.
+    EXPECT_FALSE(m_bar.AddPane(103, 0));
+    EXPECT_FALSE(m_bar.AddPane(106, 6));
+    EXPECT_FALSE(m_bar.AddPane(106, -1));
+    EXPECT_TRUE(m_bar.AddPane(106, 5));
+}
+
+TEST_F(CtrlStatusBarTest, RemovingRefusesTheOnlyPaneAndUnknownIds) {
+    EXPECT_FALSE(m_bar.RemovePane(999));
+    EXPECT_TRUE(m_bar.RemovePane(102));
+    EXPECT_TRUE(m_bar.RemovePane(103));
+    EXPECT_TRUE(m_bar.RemovePane(104));
+    EXPECT_EQ(m_bar.GetCount(), 1);
+    EXPECT_FALSE(m_bar.RemovePane(ID_SEPARATOR));
+    EXPECT_EQ(m_bar.GetCount(), 1);
+}
+
+TEST_F(CtrlStatusBarTest, ControlsSitInTheirPanes) {
+    auto* label = new QLabel("A");
+    EXPECT_FALSE(m_bar.AddPaneControl(label, 999, true));
+    EXPECT_TRUE(m_bar.Controls().empty());
+    ASSERT_TRUE(m_bar.AddPaneControl(label, 103, true));
+    CRect pane = m_bar.GetItemRect(m_bar.CommandToIndex(103));
+    QRect r = label->geometry();
+    EXPECT_EQ(r, QRect(pane.left + 2, pane.top + 2, pane.Width() - 4, pane.Height() - 4));
+    // After an insertion before it the control follows its pane.
+    ASSERT_TRUE(m_bar.AddPane(105, 1));
+    pane = m_bar.GetItemRect(m_bar.CommandToIndex(103));
+    EXPECT_EQ(label->geometry().left(), pane.left + 2);
+}
+
+TEST_F(CtrlStatusBarTest, AStretchedLastPaneReachesTheEdgeShortOfTheGrip) {
+    static const UINT ids[] = {101, ID_SEPARATOR};
+    m_bar.SetIndicators(ids, 2);
+    auto* label = new QLabel("B");
+    ASSERT_TRUE(m_bar.AddPaneControl(label, ID_SEPARATOR, true));
+    int gripRight = m_bar.rect().right() + 1 - CCtrlStatusBar::kSmallIcon - CCtrlStatusBar::kEdge;
+    ASSERT_TRUE(m_bar.isSizeGripEnabled());
+    // No borders: narrowed by the edge on both sides.
+    EXPECT_EQ(label->geometry().left() + label->geometry().width(), gripRight - CCtrlStatusBar::kEdge);
+}
+
+TEST_F(CtrlStatusBarTest, RemovingAPaneRemovesOnlyItsFirstControl) {
+    QPointer<QLabel> first = new QLabel("1");
+    QPointer<QLabel> second = new QLabel("2");
+    ASSERT_TRUE(m_bar.AddPaneControl(first, 103, true));
+    ASSERT_TRUE(m_bar.AddPaneControl(second, 103, false));
+    QRect before = second->geometry();
+    ASSERT_TRUE(m_bar.RemovePane(103));
+    EXPECT_TRUE(first.isNull());
+    ASSERT_FALSE(second.isNull());
+    ASSERT_EQ(m_bar.Controls().size(), 1u);
+    EXPECT_EQ(m_bar.Controls().front().hWnd, second.data());
+    EXPECT_EQ(second->geometry(), before);
+}
+
+}  // namespace

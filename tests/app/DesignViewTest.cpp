@@ -1,0 +1,334 @@
+// The design view under a real X display: input routing to a recording tool
+// (Space zoom, keys, digits, characters, the wheel), the tool switch, undo and
+// cancel, the zooms and scroll bars, and the clear colour of the drawing.
+#include "AppTestSupport.h"
+
+#include "app/DesignView.h"
+#include "geometry/PointsLines.h"
+#include "platform/RecordingReporter.h"
+#include "settings/Settings.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QScreen>
+#include <QScrollBar>
+#include <QThread>
+#include <QWheelEvent>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Log = std::vector<std::string>;
+
+// A tool that writes every slot it receives into a shared log.
+class CRecordingTool : public CTKSTool {
+public:
+    CRecordingTool(std::string name, Log* log) : m_strName(std::move(name)), m_pLog(log) {}
+    void Activate() override { Note("Activate"); CTKSTool::Activate(); }
+    void Deactivate() override { Note("Deactivate"); CTKSTool::Deactivate(); }
+    void Cancel() override { Note("Cancel"); CTKSTool::Cancel(); }
+    int CanUndoStep() override { return m_nUndoSteps > 0; }
+    int UndoStep() override { Note("UndoStep"); --m_nUndoSteps; return 1; }
+    int OnLButtonDown(UINT, CPoint pt) override { return Note("LDown", pt); }
+    int OnLButtonUp(UINT, CPoint pt) override { return Note("LUp", pt); }
+    int OnLButtonDblClk(UINT, CPoint pt) override { return Note("LDbl", pt); }
+    int OnRButtonDown(UINT, CPoint pt) override { return Note("RDown", pt); }
+    int OnRButtonUp(UINT, CPoint pt) override { return Note("RUp", pt); }
+    int OnMouseMove(UINT, CPoint pt) override { return Note("Move", pt); }
+    int OnShiftDown() override { return Note("ShiftDown"); }
+    int OnShiftUp() override { return Note("ShiftUp"); }
+    int OnCtrlDown() override { return Note("CtrlDown"); }
+    int OnCtrlUp() override { return Note("CtrlUp"); }
+    int OnSpaceDown() override { Note("SpaceDown"); return m_bKeepSpace; }
+    int OnSpaceUp() override { return Note("SpaceUp"); }
+    int OnEnterDown() override { return Note("EnterDown"); }
+    int OnEnterUp() override { return Note("EnterUp"); }
+    int OnDeleteDown() override { return Note("DeleteDown"); }
+    int OnDeleteUp() override { return Note("DeleteUp"); }
+    int OnInsertDown() override { return Note("InsertDown"); }
+    int OnEndDown() override { return Note("EndDown"); }
+    int OnBackspaceDown() override { return Note("BackDown"); }
+    int OnDigitDown(char c) override { return Note(std::string("DigitDown:") + c); }
+    int OnDigitUp(char c) override { return Note(std::string("DigitUp:") + c); }
+    int OnCharDown(char c) override { return Note(std::string("CharDown:") + c); }
+    int OnCharUp(char c) override { return Note(std::string("CharUp:") + c); }
+
+    bool m_bKeepSpace = false;
+    int m_nUndoSteps = 0;
+
+private:
+    int Note(const std::string& what) {
+        m_pLog->push_back(m_strName + "." + what);
+        return 0;
+    }
+    int Note(const std::string& what, CPoint pt) {
+        return Note(what + ":" + std::to_string(pt.x) + "," + std::to_string(pt.y));
+    }
+    std::string m_strName;
+    Log* m_pLog;
+};
+
+class DesignViewTest : public ::testing::Test {
+protected:
+    DesignViewTest() : m_area(&m_doc) {
+        m_doc.SetExtent(CRect(0, 0, 200000, 100000));
+        m_doc.SetViewport(500.0, CPoint(0, 0));
+        m_area.resize(800, 600);
+        m_area.show();
+        m_area.activateWindow();
+        View().setFocus();
+        for (int i = 0; i < 20 && !View().isValid(); ++i) QApplication::processEvents();
+        QApplication::processEvents();
+        auto pen = std::make_unique<CRecordingTool>("pen", &m_log);
+        m_pPen = pen.get();
+        View().InstallTool(24221, std::move(pen));
+        auto zoom = std::make_unique<CRecordingTool>("zoom", &m_log);
+        m_pZoom = zoom.get();
+        View().InstallZoomTool(std::move(zoom));
+        View().OnToolCommand(24221);
+        m_log.clear();
+    }
+
+    CDesignView& View() { return *m_area.View(); }
+    void Key(int qtKey, bool press, Qt::KeyboardModifiers mods = Qt::NoModifier, bool autoRepeat = false) {
+        QKeyEvent event(press ? QEvent::KeyPress : QEvent::KeyRelease, qtKey, mods, QString(), autoRepeat);
+        QApplication::sendEvent(&View(), &event);
+    }
+    void Tap(int qtKey, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        Key(qtKey, true, mods);
+        Key(qtKey, false, mods);
+    }
+    void Wheel(int delta, QPointF at, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        QWheelEvent event(at, View().mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, mods,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&View(), &event);
+    }
+    // The wheel is quiet for a moment after the view is made, as after a middle click.
+    static void WaitOutWheelQuiet() { QThread::msleep(310); }
+
+    CTestFolders m_folders;
+    CRecordingReporter m_reporter;
+    CTestDocument m_doc;
+    CDesignViewArea m_area;
+    Log m_log;
+    CRecordingTool* m_pPen = nullptr;
+    CRecordingTool* m_pZoom = nullptr;
+};
+
+TEST_F(DesignViewTest, KeysReachTheirSlotsAsThePlatformWouldSendThem) {
+    Tap(Qt::Key_Return);
+    Tap(Qt::Key_Delete);
+    Key(Qt::Key_Backspace, true);
+    Key(Qt::Key_Shift, true, Qt::ShiftModifier);
+    Key(Qt::Key_Shift, false);
+    Key(Qt::Key_7, true);
+    Key(Qt::Key_7, true, Qt::KeypadModifier);
+    Key(Qt::Key_7, false, Qt::KeypadModifier);
+    // Characters come without Shift: Shift+A is 'a', Shift+. is '.'.
+    Key(Qt::Key_A, true, Qt::ShiftModifier);
+    Key(Qt::Key_Greater, true, Qt::ShiftModifier);
+    Key(Qt::Key_Greater, false, Qt::ShiftModifier);
+    // X11 auto-repeat releases are dropped; the repeated presses are passed on.
+    Key(Qt::Key_Q, true);
+    Key(Qt::Key_Q, false, Qt::NoModifier, true);
+    Key(Qt::Key_Q, true, Qt::NoModifier, true);
+    Key(Qt::Key_Q, false);
+    const Log expected = {"pen.EnterDown", "pen.EnterUp",  "pen.DeleteDown", "pen.DeleteUp",   "pen.BackDown",
+                          "pen.ShiftDown", "pen.ShiftUp",  "pen.DigitDown:7", "pen.DigitDown:7", "pen.DigitUp:7",
+                          "pen.CharDown:a", "pen.CharDown:.", "pen.CharUp:.", "pen.CharDown:q", "pen.CharDown:q",
+                          "pen.CharUp:q"};
+    EXPECT_EQ(m_log, expected);
+    EXPECT_FALSE(View().IsKeyDown('Q'));
+    EXPECT_TRUE(View().IsKeyDown('A'));
+}
+
+TEST_F(DesignViewTest, SpaceEngagesTheZoomToolUntilReleased) {
+    int cursor = View().GetCursorId();
+    Key(Qt::Key_Space, true);
+    EXPECT_TRUE(View().IsZoomEngaged());
+    EXPECT_EQ(View().GetCursorId(), 616);
+    Key(Qt::Key_Space, false, Qt::NoModifier, true);  // auto-repeat
+    Key(Qt::Key_Space, true, Qt::NoModifier, true);
+    View().OnLButtonDown(MK_LBUTTON, CPoint(5, 6));
+    View().OnMouseMove(MK_LBUTTON, CPoint(7, 8));
+    View().OnLButtonDblClk(MK_LBUTTON, CPoint(7, 8));  // never to the zoom tool
+    Key(Qt::Key_Space, false);
+    EXPECT_FALSE(View().IsZoomEngaged());
+    EXPECT_EQ(View().GetCursorId(), cursor);
+    View().OnLButtonDown(MK_LBUTTON, CPoint(9, 9));
+    const Log expected = {"pen.SpaceDown",   "zoom.SpaceDown",   "pen.SpaceDown", "zoom.SpaceDown",
+                          "zoom.LDown:5,6",  "zoom.Move:7,8",    "pen.LDbl:7,8",  "zoom.SpaceUp",
+                          "pen.LDown:9,9"};
+    EXPECT_EQ(m_log, expected);
+
+    // A tool that keeps Space for itself gets both halves and no zoom.
+    m_log.clear();
+    m_pPen->m_bKeepSpace = true;
+    Tap(Qt::Key_Space);
+    EXPECT_FALSE(View().IsZoomEngaged());
+    EXPECT_EQ(m_log, (Log{"pen.SpaceDown", "pen.SpaceUp"}));
+}
+
+TEST_F(DesignViewTest, ArrowsScrollByATenthOfTheScreenWithoutTheTool) {
+    int step = QGuiApplication::primaryScreen()->geometry().height() / 10;
+    Tap(Qt::Key_Right);
+    Tap(Qt::Key_Down);
+    Tap(Qt::Key_Left);
+    Tap(Qt::Key_Left);
+    EXPECT_EQ(View().GetOrigin(), CPoint(-RoundClamp(step * 500.0), RoundClamp(step * 500.0)));
+    EXPECT_TRUE(m_log.empty());
+}
+
+TEST_F(DesignViewTest, WheelScrollsZoomsAndAddsUpPartNotches) {
+    ASSERT_TRUE(View().hasFocus());
+    WaitOutWheelQuiet();
+    QPointF centre(View().width() / 2, View().height() / 2);
+    // Two half notches make one notch of scrolling upwards.
+    Wheel(60, centre);
+    EXPECT_EQ(View().GetOrigin(), CPoint(0, 0));
+    Wheel(60, centre);
+    EXPECT_EQ(View().GetOrigin(), CPoint(0, -60000));
+    Wheel(-120, centre, Qt::ShiftModifier);
+    EXPECT_EQ(View().GetOrigin(), CPoint(60000, -60000));
+
+    // With Space held the wheel zooms about the point under the cursor.
+    m_pPen->m_bKeepSpace = true;  // keep the zoom tool out of it
+    Key(Qt::Key_Space, true);
+    CPoint under = View().ScreenToModel(CPoint(int(centre.x()), int(centre.y())));
+    Wheel(-120, centre);
+    EXPECT_DOUBLE_EQ(View().GetScale(), 400.0);
+    EXPECT_EQ(View().ScreenToModel(CPoint(int(centre.x()), int(centre.y()))), under);
+    Key(Qt::Key_Space, false);
+
+    // A wheel turn right after a middle click does nothing.
+    View().OnMButtonDown(MK_MBUTTON, CPoint(1, 1));
+    CPoint origin = View().GetOrigin();
+    Wheel(120, centre);
+    EXPECT_EQ(View().GetOrigin(), origin);
+    EXPECT_TRUE(m_log.size() == 2u);  // the pen's own Space halves
+}
+
+TEST_F(DesignViewTest, ToolSwitchDeactivatesThenActivatesAndKeepsCheckMarks) {
+    auto eraser = std::make_unique<CRecordingTool>("eraser", &m_log);
+    auto pleat = std::make_unique<CRecordingTool>("pleat", &m_log);
+    View().InstallTool(24200, std::move(eraser));
+    View().InstallTool(24279, std::move(pleat));
+
+    EXPECT_TRUE(View().OnToolCommand(24200));
+    EXPECT_EQ(View().GetCurToolCmd(), 24200u);
+    EXPECT_EQ(View().GetCursorId(), 588);
+    EXPECT_TRUE(View().IsToolCommandChecked(24200));
+    EXPECT_FALSE(View().IsToolCommandChecked(24221));
+    EXPECT_TRUE(View().OnToolCommand(24200));  // guarded: nothing happens
+    EXPECT_TRUE(View().OnToolCommand(24279));
+    EXPECT_TRUE(View().OnToolCommand(24279));  // "always": reset by going round
+    EXPECT_TRUE(View().OnToolCommand(24566));  // the pen from the popup menu
+    EXPECT_EQ(View().GetCurToolCmd(), 24221u);
+    EXPECT_TRUE(View().IsToolCommandChecked(24566));
+    EXPECT_TRUE(View().IsToolCommandChecked(24221));
+    const Log expected = {"pen.Deactivate",   "eraser.Activate", "eraser.Deactivate", "pleat.Activate",
+                          "pleat.Deactivate", "pleat.Activate",  "pleat.Deactivate",  "pen.Activate"};
+    EXPECT_EQ(m_log, expected);
+
+    // Tools not built yet: their commands are disabled and do nothing.
+    EXPECT_FALSE(View().IsToolCommandEnabled(24013));
+    EXPECT_FALSE(View().OnToolCommand(24013));
+    EXPECT_FALSE(View().OnToolCommand(12345));
+    EXPECT_EQ(View().GetCurrentTool(), m_pPen);
+}
+
+TEST_F(DesignViewTest, UndoTakesTheToolsStepFirstAndReactivatesAfterAReplacedStyle) {
+    m_doc.SetUndoDepth(1, 0);
+    m_pPen->m_nUndoSteps = 1;
+    EXPECT_TRUE(View().OnUpdateUndo());
+    View().OnUndo();
+    EXPECT_EQ(m_log, (Log{"pen.UndoStep"}));
+    EXPECT_EQ(m_doc.m_nUndoCalls, 0);
+
+    m_log.clear();
+    View().OnUndo();
+    EXPECT_EQ(m_doc.m_nUndoCalls, 1);
+    EXPECT_EQ(m_log, (Log{"pen.Deactivate", "pen.Activate"}));
+    EXPECT_FALSE(View().OnUpdateUndo());
+    EXPECT_TRUE(View().OnUpdateRedo());
+
+    // With Space held undo cancels the zoom tool's input and redo does nothing.
+    m_log.clear();
+    Key(Qt::Key_Space, true);
+    View().OnRedo();
+    EXPECT_EQ(m_doc.m_nRedoCalls, 0);
+    View().OnUndo();
+    EXPECT_EQ(m_doc.m_nUndoCalls, 1);
+    EXPECT_EQ(m_log, (Log{"pen.SpaceDown", "zoom.SpaceDown", "zoom.Cancel"}));
+    // Cancelling the zoom tool released its hold, so the release is the tool's.
+    Key(Qt::Key_Space, false);
+    EXPECT_EQ(m_log.back(), "pen.SpaceUp");
+
+    m_log.clear();
+    View().OnRedo();
+    EXPECT_EQ(m_doc.m_nRedoCalls, 1);
+    View().OnCancel();
+    EXPECT_EQ(m_log, (Log{"pen.Deactivate", "pen.Activate", "pen.Cancel"}));
+}
+
+TEST_F(DesignViewTest, ZoomToFitCentresTheExtentInsideTheMargins) {
+    const int w = View().width(), h = View().height();
+    View().ZoomToFit();
+    double expected = std::max(200000.0 / (w - 2 * g_ViewFitMargin - 1), 100000.0 / (h - 2 * g_ViewFitMargin - 1));
+    EXPECT_DOUBLE_EQ(View().GetScale(), expected);
+    EXPECT_EQ(View().GetOrigin(),
+              CPoint(RoundClamp(100000 - (w - 1) / 2.0 * expected), RoundClamp(50000 - (h - 1) / 2.0 * expected)));
+    // Everything inside: no bars, the scroll base is the window's top-left.
+    EXPECT_EQ(View().GetScrollInfo(true).nMax, 0);
+    EXPECT_EQ(View().GetScrollInfo(false).nMax, 0);
+    EXPECT_EQ(View().GetScrollBase(), View().GetOrigin());
+
+    // An extent of at most 10 units keeps scale and origin; so does a middle click on it.
+    m_doc.SetExtent(CRect(5, 5, 15, 12));
+    View().SetScaleAndOrigin(7.0, 3, 4, TRUE);
+    View().OnMButtonDown(MK_MBUTTON, CPoint(0, 0));
+    EXPECT_DOUBLE_EQ(View().GetScale(), 7.0);
+    EXPECT_EQ(View().GetOrigin(), CPoint(3, 4));
+}
+
+TEST_F(DesignViewTest, ZoomToRectCentresTheWindowAndCapsTheScrollableArea) {
+    // A window on a style that lies within it: the rectangle fills the view.
+    View().ZoomToRect(10000, 10000, 29999, 19999);
+    QApplication::processEvents();
+    double scale = View().GetScale();
+    EXPECT_GT(scale, 0.0);
+    CPoint centre = View().ModelToScreen(CPoint(20000, 15000));
+    // The bars have taken their room from the view by now.
+    EXPECT_NEAR(centre.x, (View().width() - 1) / 2.0, 2);
+    EXPECT_NEAR(centre.y, (View().height() - 1) / 2.0, 2);
+    // The rest of the style lies outside: both bars are there.
+    EXPECT_GT(View().GetScrollInfo(true).nMax, 0);
+    EXPECT_GT(View().GetScrollInfo(false).nMax, 0);
+
+    // A few units on a large style are widened to keep within 30000 pixels.
+    m_doc.SetExtent(CRect(0, 0, 3000000, 2000000));
+    View().ZoomToRect(100, 100, 104, 104);
+    scale = View().GetScale();
+    EXPECT_LE(RoundClamp(3000001 / scale), 30000);
+    EXPECT_GE(RoundClamp(3000001 / scale), 29990);
+
+    // A thumb drag moves the origin's x by whole positions from the scroll base.
+    double s = View().GetScale();
+    CPoint base = View().GetScrollBase();
+    int y = View().GetOrigin().y;
+    View().OnHScroll(SB_THUMBTRACK, 250);
+    EXPECT_EQ(View().GetOrigin(), CPoint(base.x + RoundClamp(250 * s), y));
+}
+
+TEST_F(DesignViewTest, ClearColourDividesBy256) {
+    g_ViewBackColor = RGB(255, 255, 255);
+    QImage image = View().grabFramebuffer();
+    ASSERT_FALSE(image.isNull());
+    QColor pixel = image.pixelColor(10, 10);
+    EXPECT_EQ(pixel.red(), 254);
+    EXPECT_EQ(pixel.green(), 254);
+    EXPECT_EQ(pixel.blue(), 254);
+}
+
+}  // namespace

@@ -1,0 +1,250 @@
+// The main frame on Qt's offscreen platform: creation with menus and
+// accelerators from the language file and its fallbacks, the prompt line, the
+// window placement from the profile, closing and the save question.
+#include "AppTestSupport.h"
+
+#include "app/DesignView.h"
+#include "app/LanguageLibrary.h"
+#include "app/MainFrame.h"
+#include "platform/AppFolders.h"
+#include "platform/ProfileFile.h"
+#include "platform/RecordingReporter.h"
+#include "settings/Settings.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+class MainFrameTest : public ::testing::Test {
+protected:
+    MainFrameTest() : m_profile(DataFilePath("Ini", "vl-gtz.ini")) {}
+
+    // Creates the frame; the language index is set after the defaults, as
+    // "config.dat" would set it.
+    std::unique_ptr<CMainFrame> MakeFrame(int languageIndex = 0) {
+        CSystemDefaults system;
+        system.m_nLanguageIndex = languageIndex;
+        SetSystemDefaults(system);
+        auto frame = std::make_unique<CMainFrame>(&m_doc, &m_profile, m_folders.ProgramFolder());
+        EXPECT_EQ(frame->OnCreate(), 0);
+        return frame;
+    }
+    static QStringList TopMenus(CMainFrame& frame) {
+        QStringList titles;
+        for (QAction* action : frame.menuBar()->actions()) titles << action->text();
+        return titles;
+    }
+
+    CTestFolders m_folders;
+    CRecordingReporter m_reporter;
+    CTestDocument m_doc;
+    CProfileFile m_profile;
+};
+
+TEST_F(MainFrameTest, BuildsChineseMenusAndKeysFromTheLanguageFile) {
+    auto frame = MakeFrame(0);
+    EXPECT_EQ(g_LanguageLibraryCode, 1);
+    EXPECT_EQ(m_reporter.Count(), 0u);
+    EXPECT_EQ(TopMenus(*frame),
+              QStringList({"文档(&F)", "编辑(&E)", "纸样(&P)", "号型(&G)", "显示(&V)", "选项(&O)", "帮助(&H)"}));
+    QAction* save = frame->FindMenuAction(ID_FILE_SAVE);
+    ASSERT_NE(save, nullptr);
+    EXPECT_EQ(save->text(), "保存(&S)\tCtrl+S");
+    // The fifth menu names the custom toolbars by their settings.
+    QAction* bar1 = frame->FindMenuAction(24549);
+    ASSERT_NE(bar1, nullptr);
+    EXPECT_EQ(bar1->text().toStdString(), g_CustomBarNames[0]);
+    // The accelerators are actions of the frame with their keys.
+    QStringList keys;
+    for (QAction* action : frame->actions()) keys << action->shortcut().toString();
+    EXPECT_EQ(keys.size(), 57);
+    EXPECT_TRUE(keys.contains("Ctrl+N"));
+    EXPECT_TRUE(keys.contains("Ctrl+Alt+Shift+G") || keys.contains("Ctrl+Shift+Alt+G"));
+    EXPECT_TRUE(keys.contains("F"));
+    EXPECT_EQ(frame->GetTitle(), "VL-GTZ 服装CAD系统");
+    EXPECT_EQ(frame->windowTitle().toStdString(), "VL-GTZ 服装CAD系统 - []");
+}
+
+TEST_F(MainFrameTest, MissingLanguageFallsBackWithANoticeAndKeepsTheIndex) {
+    auto frame = MakeFrame(1);  // traditional Chinese is not shipped
+    EXPECT_EQ(g_LanguageIndex, 1);
+    EXPECT_EQ(g_LanguageLibraryCode, 3);
+    ASSERT_EQ(m_reporter.Count(), 1u);
+    EXPECT_NE(m_reporter.Last().text.find("GTZ_Cht.LAN"), std::string::npos);
+    EXPECT_EQ(TopMenus(*frame).front(), "&File");
+
+    // Switching to Chinese and back to English reloads the menus.
+    g_LanguageIndex = 0;
+    frame->LoadLanguageLibrary();
+    EXPECT_EQ(TopMenus(*frame).front(), "文档(&F)");
+    EXPECT_EQ(g_LanguageLibraryCode, 1);
+    g_LanguageIndex = 2;
+    frame->LoadLanguageLibrary();
+    EXPECT_EQ(TopMenus(*frame).front(), "&File");
+    EXPECT_EQ(m_reporter.Count(), 1u);
+
+    // With no file at all the built-in English texts serve.
+    std::filesystem::remove(m_folders.ProgramFolder() + "GTZ_En.LAN");
+    g_LanguageIndex = 0;
+    std::filesystem::remove(m_folders.ProgramFolder() + "GTZ_Chs.LAN");
+    frame->LoadLanguageLibrary();
+    EXPECT_EQ(m_reporter.Count(), 2u);
+    EXPECT_NE(m_reporter.Last().text.find("built-in"), std::string::npos);
+    EXPECT_EQ(TopMenus(*frame).front(), "&File");
+    EXPECT_EQ(LoadResString(IDS_IDLE_PROMPT), "Ready");
+}
+
+TEST_F(MainFrameTest, PromptLineShowsPieceCountsAndToolTexts) {
+    auto frame = MakeFrame(0);
+    CCtrlStatusBar* bar = frame->StatusBar();
+    ASSERT_NE(bar, nullptr);
+    // Prompt, the match-one-size picture pane, caps, num, unit.
+    ASSERT_EQ(bar->GetCount(), 5);
+    EXPECT_EQ(bar->GetItemID(1), ID_PANE_MATCH_ONE_SIZE);
+    EXPECT_EQ(bar->GetPaneText(2), "大写");
+    EXPECT_EQ(bar->GetPaneText(4), "cm");
+    EXPECT_EQ(bar->GetPaneText(0), "总纸样数=0   工作区纸样数=0");
+
+    frame->ShowPrompt(24200);
+    EXPECT_EQ(frame->GetPromptId(), 24200u);
+    EXPECT_EQ(bar->GetPaneText(0), "橡皮擦 (E)\n橡皮擦 (E)");
+
+    // The idle prompt without a style records the id and leaves the text.
+    m_doc.SetHasStyle(false);
+    frame->ShowPrompt(IDS_IDLE_PROMPT);
+    EXPECT_EQ(frame->GetPromptId(), IDS_IDLE_PROMPT);
+    EXPECT_EQ(bar->GetPaneText(0), "橡皮擦 (E)\n橡皮擦 (E)");
+}
+
+TEST_F(MainFrameTest, WindowPlacementComesFromTheProfile) {
+    struct Case {
+        const char* name;
+        const char* value;
+        bool applied;
+        bool maximized;
+    };
+    const Case cases[] = {
+        {"maximized", "2,3,-1,-1,-1,-1,10,10,810,610", true, true},
+        {"normal", "0,1,-1,-1,-1,-1,40,50,740,550", true, false},
+        {"closed minimized", "0,2,-1,-1,-1,-1,40,50,740,550", true, true},
+        {"nine numbers", "0,1,-1,-1,-1,-1,40,50,740", false, false},
+        {"eleven numbers", "0,1,-1,-1,-1,-1,40,50,740,550,3", false, false},
+        {"not numbers", "0,1,a,-1,-1,-1,40,50,740,550", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(m_profile.WriteProfileString("Settings", "WindowPos", c.value));
+        auto frame = MakeFrame(0);
+        EXPECT_EQ(frame->ShowMaximizedAtStart(), c.maximized);
+        WINDOWPLACEMENT wp;
+        ASSERT_EQ(ParseWindowPlacement(c.value, &wp), c.applied);
+        if (c.applied) {
+            const CRect& r = wp.rcNormalPosition;
+            EXPECT_EQ(frame->geometry(), QRect(r.left, r.top, r.Width(), r.Height()));
+        } else {
+            EXPECT_EQ(frame->size(), QSize(1024, 720));
+        }
+    }
+}
+
+TEST_F(MainFrameTest, PlacementTextRoundTrips) {
+    WINDOWPLACEMENT wp;
+    ASSERT_TRUE(ParseWindowPlacement("2,3,-1,-1,-1,-1,10,10,810,610", &wp));
+    EXPECT_EQ(wp.flags, WPF_RESTORETOMAXIMIZED);
+    EXPECT_EQ(wp.showCmd, SW_SHOWMAXIMIZED);
+    EXPECT_EQ(wp.rcNormalPosition, CRect(10, 10, 810, 610));
+    EXPECT_EQ(wp.length, sizeof(WINDOWPLACEMENT));
+    EXPECT_EQ(FormatWindowPlacement(wp), "2,3,-1,-1,-1,-1,10,10,810,610");
+    WINDOWPLACEMENT untouched = wp;
+    EXPECT_FALSE(ParseWindowPlacement("", &wp));
+    EXPECT_FALSE(ParseWindowPlacement("-2,3,-1,-1,-1,-1,10,10,810,610", &wp));
+    EXPECT_FALSE(ParseWindowPlacement("2,3,-1,-1,-1,-1,10,10,810,99999999999", &wp));
+    EXPECT_EQ(wp, untouched);
+}
+
+TEST_F(MainFrameTest, ClosingSavesPlacementAndSettingsOnlyWhenItGoesOn) {
+    const std::string config = DataFilePath("data", "config.dat");
+    auto frame = MakeFrame(0);
+    frame->setGeometry(20, 30, 640, 480);
+
+    // A save in progress: the close is ignored and nothing is asked or written.
+    m_doc.SetSaveBusy(1);
+    EXPECT_FALSE(frame->OnClose());
+    m_doc.SetSaveBusy(0);
+
+    // Modified and Cancel: the window stays and nothing is written.
+    m_doc.SetModifiedFlag(true);
+    m_reporter.Answer(IDCANCEL);
+    EXPECT_FALSE(frame->OnClose());
+    EXPECT_EQ(m_reporter.Last().text, "存储档案吗?");
+    EXPECT_EQ(m_profile.GetProfileString("Settings", "WindowPos"), "");
+    EXPECT_FALSE(std::filesystem::exists(config));
+
+    // Yes with a failing save keeps the work open.
+    m_doc.SetPathName("/tmp/a.gtz");
+    m_doc.m_bSaveSucceeds = false;
+    m_reporter.Answer(IDYES);
+    EXPECT_FALSE(frame->OnClose());
+    EXPECT_TRUE(m_doc.IsModified());
+
+    // No: the close goes on and writes the placement, the bar layout and the settings.
+    m_reporter.Answer(IDNO);
+    EXPECT_TRUE(frame->OnClose());
+    EXPECT_FALSE(m_doc.IsModified());
+    EXPECT_EQ(m_profile.GetProfileString("Settings", "WindowPos"), "0,1,-1,-1,-1,-1,20,30,660,510");
+    EXPECT_NE(m_profile.GetProfileString("GTZ", "BarState"), "");
+    EXPECT_TRUE(std::filesystem::exists(config));
+}
+
+TEST_F(MainFrameTest, SaveCommandsFollowTheUnnamedRuleAndKeepAFailedSaveModified) {
+    auto frame = MakeFrame(0);
+    frame->OnFileNew();
+    EXPECT_EQ(m_doc.GetPathName(), m_folders.ProgramFolder() + "未命名.gtz");
+    EXPECT_FALSE(frame->IsCommandEnabled(ID_FILE_SAVE));
+    EXPECT_TRUE(frame->IsCommandEnabled(ID_FILE_SAVE_AS));
+
+    m_doc.SetPathName("/work/a/b.gtz");
+    m_doc.SetModifiedFlag(true);
+    EXPECT_TRUE(frame->IsCommandEnabled(ID_FILE_SAVE));
+    m_doc.m_bSaveSucceeds = false;
+    EXPECT_FALSE(frame->OnFileSave());
+    EXPECT_TRUE(m_doc.IsModified());
+    m_doc.m_bSaveSucceeds = true;
+    EXPECT_TRUE(frame->OnFileSave());
+    EXPECT_FALSE(m_doc.IsModified());
+    EXPECT_EQ(m_doc.m_savedPaths, (std::vector<std::string>{"/work/a/b.gtz", "/work/a/b.gtz"}));
+    EXPECT_EQ(frame->windowTitle().toStdString(), "VL-GTZ 服装CAD系统 - [/work/a/b.gtz]");
+
+    // The autosave copy replaces only the extension and skips other files.
+    m_doc.SetModifiedFlag(true);
+    frame->OnTimer(kAutosaveTimerId);
+    EXPECT_EQ(m_doc.m_savedPaths.back(), "/work/a/b.bak");
+    m_doc.SetPathName("/work/a.gtz.d/B.GTZ");
+    std::size_t saves = m_doc.m_savedPaths.size();
+    frame->OnTimer(kAutosaveTimerId);
+    EXPECT_EQ(m_doc.m_savedPaths.size(), saves);
+}
+
+TEST_F(MainFrameTest, AutosaveTimerRunsOnlyWithoutPerStepBackups) {
+    auto frame = MakeFrame(0);
+    EXPECT_FALSE(frame->IsAutosaveTimerActive());
+    g_AutoBackup.m_nEveryStep = 0;
+    g_AutoBackup.m_nInterval = 0;
+    frame->RestartAutosaveTimer();
+    EXPECT_TRUE(frame->IsAutosaveTimerActive());
+    EXPECT_EQ(frame->AutosaveInterval(), 600000);
+    g_AutoBackup.m_nInterval = 3;
+    frame->RestartAutosaveTimer();
+    EXPECT_EQ(frame->AutosaveInterval(), 180000);
+    g_AutoBackup.m_nUse = 0;
+    frame->RestartAutosaveTimer();
+    EXPECT_FALSE(frame->IsAutosaveTimerActive());
+}
+
+}  // namespace
