@@ -1,0 +1,90 @@
+// Start-up of the design program under the test X display: the first File New,
+// a command-line file that cannot be opened, the profile below the data root
+// with the recent files and the window placement, and the About box.
+#include "AppTestSupport.h"
+
+#include "app/AboutDlg.h"
+#include "app/DesignApp.h"
+#include "app/DesignView.h"
+#include "app/MainFrame.h"
+#include "platform/AppFolders.h"
+#include "platform/RecordingReporter.h"
+#include "platform/ScriptDialogRunner.h"
+
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class DesignAppTest : public ::testing::Test {
+protected:
+    CTestFolders m_folders;
+    CRecordingReporter m_reporter;
+};
+
+TEST_F(DesignAppTest, StartsWithANewStyleInTheProgramFolder) {
+    CProfileFile profile(DataFilePath("Ini", "vl-gtz.ini"));
+    ASSERT_TRUE(profile.WriteProfileString("Recent File List", "File1", "/work/a.gtz"));
+    ASSERT_TRUE(profile.WriteProfileString("Recent File List", "File2", "/work/b.gtz"));
+    {
+        CDesignApp app(m_folders.ProgramFolder());
+        ASSERT_TRUE(app.InitInstance({}));
+        QApplication::processEvents();
+        EXPECT_EQ(app.Profile().GetPath(), m_folders.DataRoot() + "Ini/vl-gtz.ini");
+        EXPECT_FALSE(app.OpenedFileAtStart());
+        EXPECT_TRUE(app.Document()->HasStyle());
+        EXPECT_EQ(app.Document()->GetPathName(), m_folders.ProgramFolder() + "未命名.gtz");
+        EXPECT_TRUE(app.MainFrame()->isVisible());
+        EXPECT_EQ(app.MainFrame()->windowTitle().toStdString(),
+                  "VL-GTZ 服装CAD系统 - [" + m_folders.ProgramFolder() + "未命名.gtz]");
+        EXPECT_EQ(app.RecentFiles(), (std::vector<std::string>{"/work/a.gtz", "/work/b.gtz"}));
+        EXPECT_EQ(m_reporter.Count(), 0u);
+
+        app.AddToRecentFileList("/work/b.gtz");
+        EXPECT_EQ(app.RecentFiles(), (std::vector<std::string>{"/work/b.gtz", "/work/a.gtz"}));
+        app.MainFrame()->close();
+        app.ExitInstance();
+    }
+    CProfileFile reread(DataFilePath("Ini", "vl-gtz.ini"));
+    EXPECT_EQ(reread.GetProfileString("Recent File List", "File1"), "/work/b.gtz");
+    EXPECT_NE(reread.GetProfileString("Settings", "WindowPos"), "");
+}
+
+TEST_F(DesignAppTest, AFileThatCannotBeOpenedIsReportedAndANewStyleFollows) {
+    CDesignApp app(m_folders.ProgramFolder());
+    ASSERT_TRUE(app.InitInstance({"/nowhere/broken.gtz"}));
+    EXPECT_FALSE(app.OpenedFileAtStart());
+    ASSERT_EQ(m_reporter.Count(), 1u);
+    EXPECT_NE(m_reporter.Last().text.find("/nowhere/broken.gtz"), std::string::npos);
+    EXPECT_TRUE(app.Document()->HasStyle());
+    EXPECT_EQ(app.Document()->GetPathName(), m_folders.ProgramFolder() + "未命名.gtz");
+    EXPECT_TRUE(app.RecentFiles().empty());
+}
+
+TEST_F(DesignAppTest, AMaximizedPlacementComesBackMaximized) {
+    CProfileFile profile(DataFilePath("Ini", "vl-gtz.ini"));
+    ASSERT_TRUE(profile.WriteProfileString("Settings", "WindowPos", "2,3,-1,-1,-1,-1,10,10,810,610"));
+    CDesignApp app(m_folders.ProgramFolder());
+    ASSERT_TRUE(app.InitInstance({}));
+    QApplication::processEvents();
+    EXPECT_TRUE(app.MainFrame()->isMaximized());
+    EXPECT_EQ(app.MainFrame()->normalGeometry(), QRect(10, 10, 800, 600));
+}
+
+TEST_F(DesignAppTest, AboutBoxShowsTheBuildIdentifier) {
+    CScriptDialogRunner runner;
+    std::string shown;
+    runner.ExpectDialog<CAboutDlg>(IDD_ABOUTBOX, [&](CAboutDlg& dlg) {
+        shown = dlg.m_strVersionId;
+        dlg.OnOK();
+    });
+    CDesignApp app(m_folders.ProgramFolder());
+    ASSERT_TRUE(app.InitInstance({}));
+    EXPECT_TRUE(app.MainFrame()->IsCommandEnabled(ID_APP_ABOUT));
+    app.MainFrame()->OnCommand(ID_APP_ABOUT);
+    EXPECT_EQ(shown, "VID:20110411");
+    EXPECT_TRUE(runner.Problems().empty());
+}
+
+}  // namespace
