@@ -9,6 +9,7 @@
 #include "settings/Settings.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QKeyEvent>
 #include <QScreen>
 #include <QScrollBar>
@@ -207,6 +208,34 @@ TEST_F(DesignViewTest, WheelScrollsZoomsAndAddsUpPartNotches) {
     Wheel(120, centre);
     EXPECT_EQ(View().GetOrigin(), origin);
     EXPECT_TRUE(m_log.size() == 2u);  // the pen's own Space halves
+}
+
+TEST_F(DesignViewTest, KeypadZoomKeepsThePointUnderTheCursorAndStopsAtItsFloor) {
+    ASSERT_TRUE(View().hasFocus());
+    QCursor::setPos(View().mapToGlobal(QPoint(200, 150)));
+    QApplication::processEvents();
+    m_log.clear();  // the pointer's move
+    QPoint at = View().mapFromGlobal(QCursor::pos());
+    CPoint cursor(at.x(), at.y());
+    CPoint under = View().ScreenToModel(cursor);
+    Key(Qt::Key_Plus, true, Qt::KeypadModifier);
+    Key(Qt::Key_Plus, false, Qt::KeypadModifier);
+    EXPECT_DOUBLE_EQ(View().GetScale(), 500.0 * 0.95);
+    EXPECT_NEAR(View().ScreenToModel(cursor).x, under.x, 1);
+    EXPECT_NEAR(View().ScreenToModel(cursor).y, under.y, 1);
+    Key(Qt::Key_Minus, true, Qt::KeypadModifier);
+    EXPECT_DOUBLE_EQ(View().GetScale(), 500.0);
+    // Never closer than 0.02 mm a pixel (2 units at 100 units per millimetre).
+    View().SetScale(2.05, TRUE);
+    Key(Qt::Key_Plus, true, Qt::KeypadModifier);
+    EXPECT_DOUBLE_EQ(View().GetScale(), 2.0);
+    // The keypad keys are the view's own: the tool saw none of them.
+    EXPECT_TRUE(m_log.empty());
+
+    // Nothing to zoom: a style without elements or pieces keeps its scale.
+    m_doc.SetExtent(CRect());
+    Key(Qt::Key_Minus, true, Qt::KeypadModifier);
+    EXPECT_DOUBLE_EQ(View().GetScale(), 2.0);
 }
 
 TEST_F(DesignViewTest, ToolSwitchDeactivatesThenActivatesAndKeepsCheckMarks) {
