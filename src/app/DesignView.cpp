@@ -5,6 +5,7 @@
 #include "app/MainFrame.h"
 #include "geometry/PointsLines.h"
 #include "geometry/ViewDraw.h"
+#include "platform/QtPainterDC.h"
 #include "settings/Settings.h"
 
 #include <QApplication>
@@ -818,9 +819,9 @@ void CDesignView::OnSize(int cx, int cy) {
 void CDesignView::paintGL() {
     if (m_pDoc->IsReadingStyle() || g_InViewDraw) return;
     g_InViewDraw = 1;
-    // The GDI path for smooth curves off (and for printing) comes with the
-    // QPainter device context; until then the view always draws with OpenGL.
-    DrawOpenGL();
+    // Printing takes the GDI path too once the print commands exist.
+    if (!g_UseSmoothCurves) DrawGdi();
+    else DrawOpenGL();
     if (g_MainFrame) g_MainFrame->ShowPrompt(g_MainFrame->GetPromptId());
     g_InViewDraw = 0;
 }
@@ -842,7 +843,7 @@ void CDesignView::DrawOpenGL() {
     glPushMatrix();
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    DrawCommonOrder();
+    DrawCommonOrder(nullptr);
     glDisable(GL_BLEND);
     glPopMatrix();
     glDisable(GL_LINE_SMOOTH);
@@ -850,12 +851,53 @@ void CDesignView::DrawOpenGL() {
     glFinish();
 }
 
-void CDesignView::DrawCommonOrder() {
+void CDesignView::DrawGdi() {
+    const int w = width(), h = height();
+    if (w <= 0 || h <= 0) return;
+    if (!m_bBackValid || w != m_nBackWidth || h != m_nBackHeight) {
+        m_bmBack = QImage(w, h, QImage::Format_RGB32);
+        m_nBackWidth = w;
+        m_nBackHeight = h;
+        m_bBackValid = true;
+    }
+    {
+        CQtPainterDC dc(&m_bmBack);
+        CPen pen(PS_SOLID, 1, g_ViewBackColor);
+        CBrush brush(g_ViewBackColor);
+        CPen* oldPen = dc.SelectObject(&pen);
+        CBrush* oldBrush = dc.SelectObject(&brush);
+        COLORREF oldBack = dc.SetBkColor(g_ViewBackColor);
+        const CPoint client[4] = {{0, 0}, {w, 0}, {w, h}, {0, h}};
+        dc.Polygon(client, 4);
+        COLORREF oldText = dc.SetTextColor(g_LineColor);
+        LOGFONT lf = g_SystemDisplayFont;
+        lf.lfEscapement = 0;
+        lf.lfOrientation = 0;
+        if (lf.lfHeight == 0) lf.lfHeight = 8;
+        CFont font;
+        font.CreateFontIndirect(&lf);
+        CFont* oldFont = dc.SelectObject(&font);
+        int oldMode = dc.SetBkMode(TRANSPARENT);
+        // Without a style only the background shows, as in the OpenGL path.
+        if (m_pDoc->HasStyle()) DrawCommonOrder(&dc);
+        dc.SetBkMode(oldMode);
+        dc.SelectObject(oldFont);
+        dc.SetTextColor(oldText);
+        dc.SetBkColor(oldBack);
+        dc.SelectObject(oldPen);
+        dc.SelectObject(oldBrush);
+        dc.End();
+    }
+    QPainter painter(this);
+    painter.drawImage(0, 0, m_bmBack);
+}
+
+void CDesignView::DrawCommonOrder(CDC* pDC) {
     // Piece fills, drafting, pieces, underlays and the paper guides: the
     // style's drawing in the view's order.
-    m_pDoc->DrawStyle(nullptr, GetScale(), GetOrigin());
-    m_pCurTool->Draw(nullptr);
-    if (m_bZoomEngaged && m_pZoom) m_pZoom->Draw(nullptr);
+    m_pDoc->DrawStyle(pDC, GetScale(), GetOrigin());
+    m_pCurTool->Draw(pDC);
+    if (m_bZoomEngaged && m_pZoom) m_pZoom->Draw(pDC);
 }
 
 // ---------------------------------------------------------------- transform

@@ -9,6 +9,7 @@
 #include "tools/TKSTool.h"
 
 #include <QElapsedTimer>
+#include <QImage>
 #include <QOpenGLWidget>
 
 #include <map>
@@ -199,7 +200,9 @@ private:
     double ClampZoomScale(double scale) const;
     void OnSize(int cx, int cy);
     void DrawOpenGL();
-    void DrawCommonOrder();
+    void DrawGdi();
+    // pDC null: through OpenGL.
+    void DrawCommonOrder(CDC* pDC);
     void ApplyScrollInfo(bool horizontal, const CScrollInfo& info);
     void OnScroll(bool horizontal, UINT code, int thumbPos);
     bool IsScrollBarShown(bool horizontal) const;
@@ -233,6 +236,12 @@ private:
     // The tool's rubber-band anchor in model units: it stays on the same model
     // point across zooms and scrolls.
     CPoint m_ptToolAnchor{0, 0};
+    // The drawing without OpenGL goes to this back buffer first; it lives on
+    // between frames and is made again only when the client size changes.
+    QImage m_bmBack;
+    int m_nBackWidth = 0;
+    int m_nBackHeight = 0;
+    bool m_bBackValid = false;
 };
 
 // The view with its two scroll bars: the frame's client.

@@ -358,6 +358,32 @@ TEST_F(DesignViewTest, ClearColourDividesBy256) {
     EXPECT_EQ(pixel.red(), 254);
     EXPECT_EQ(pixel.green(), 254);
     EXPECT_EQ(pixel.blue(), 254);
+
+    // Without smooth curves the picture comes through the device context and
+    // its back buffer: the colour is exact, and the tool draws there too.
+    struct CDrawingTool : CTKSTool {
+        void Draw(CDC* pDC) override { m_pLast = pDC; ++m_nCalls; }
+        CDC* m_pLast = nullptr;
+        int m_nCalls = 0;
+    };
+    auto tool = std::make_unique<CDrawingTool>();
+    CDrawingTool* drawing = tool.get();
+    View().InstallTool(24200, std::move(tool));
+    View().OnToolCommand(24200);
+    g_UseSmoothCurves = 0;
+    g_ViewBackColor = RGB(10, 200, 30);
+    image = View().grabFramebuffer();
+    pixel = image.pixelColor(10, 10);
+    EXPECT_EQ(pixel.red(), 10);
+    EXPECT_EQ(pixel.green(), 200);
+    EXPECT_EQ(pixel.blue(), 30);
+    EXPECT_GE(drawing->m_nCalls, 1);
+    EXPECT_NE(drawing->m_pLast, nullptr);
+    g_UseSmoothCurves = 1;
+    drawing->m_nCalls = 0;
+    image = View().grabFramebuffer();
+    EXPECT_EQ(image.pixelColor(10, 10).green(), 199);
+    EXPECT_EQ(drawing->m_pLast, nullptr);
 }
 
 }  // namespace
