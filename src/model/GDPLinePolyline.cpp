@@ -1,0 +1,343 @@
+// The per-size polyline of a design line: the segment walk over the node
+// types, the segment builders, the per-size cache and the queries along it.
+#include "model/GDPLine.h"
+
+#include "geometry/Distances.h"
+#include "geometry/PointsLines.h"
+#include "geometry/PolylineIntersect.h"
+#include "geometry/PolylineLocate.h"
+#include "geometry/PolylineParts.h"
+#include "geometry/Splines.h"
+#include "model/GDPPoint.h"
+#include "model/GStyle.h"
+
+#include <cfloat>
+#include <cmath>
+
+namespace {
+// Sampled curves stay within 0.05 mm of the true curve.
+constexpr double kFlatnessMM = 0.05;
+
+bool IsNonCorner(int type) { return (type & NODE_NON_CORNER) != 0; }
+
+// How the whole node list classifies: every node curve, arc or corner.
+struct CNodeMix {
+    bool allCurve = true, allArc = true, allCorner = true;
+};
+
+CNodeMix Classify(const CGDCtrlPointList& nodes) {
+    CNodeMix mix;
+    for (const CGDCtrlPoint* node : nodes) {
+        if (node->m_nType != NODE_CURVE && node->m_nType != NODE_CURVE_NATURAL) mix.allCurve = false;
+        if (node->m_nType != NODE_ARC) mix.allArc = false;
+        if (node->m_nType != NODE_CORNER) mix.allCorner = false;
+    }
+    return mix;
+}
+}  // namespace
+
+int CGDPLine::UnitsPerMM() const {
+    const CGStyle* style = GetStyle();
+    return style ? style->GetUnitsPerMM() : CGStyle::kDefaultUnitsPerMM;
+}
+
+double CGDPLine::Flatness() const { return UnitsPerMM() * kFlatnessMM; }
+
+// ---- segment walk ------------------------------------------------------------------
+
+POSITION CGDPLine::GetFirstSegmentStart(POSITION* stop) const {
+    *stop = nullptr;
+    POSITION head = m_nodes.GetHeadPosition();
+    if (!m_bClosed) {
+        *stop = head;
+        return head;
+    }
+    const CNodeMix mix = Classify(m_nodes);
+    if (mix.allCurve || mix.allArc || mix.allCorner) return head;
+    POSITION prev = m_nodes.GetTailPosition();
+    for (POSITION pos = head; pos; prev = pos, pos = CGDCtrlPointList::NextPosition(pos)) {
+        const int type = m_nodes.GetAt(pos)->m_nType;
+        const int prevType = m_nodes.GetAt(prev)->m_nType;
+        if (IsNonCorner(type) && prevType == NODE_CORNER) {
+            *stop = prev;
+            return prev;
+        }
+        if (type == NODE_CORNER && IsNonCorner(prevType)) {
+            *stop = pos;
+            return pos;
+        }
+    }
+    return head;
+}
+
+int CGDPLine::GetNextSegment(POSITION stop, POSITION* pos, CGDCtrlPointList* nodes) const {
+    nodes->RemoveAll();
+    if (!*pos) return 0;
+    if (!stop) {
+        nodes->AddTail(m_nodes);
+        *pos = nullptr;
+        const CNodeMix mix = Classify(m_nodes);
+        return mix.allCurve ? SEG_CLOSED_SPLINE : mix.allArc ? SEG_CIRCLE : SEG_POLYGON;
+    }
+    POSITION tail = m_nodes.GetTailPosition();
+    CGDCtrlPoint* prev = m_nodes.GetAt(*pos);
+    nodes->AddTail(prev);
+    bool hasCurve = false, hasNatural = false, ended = false, wrapped = false;
+    int arcs = 0;
+    const auto count = [&](const CGDCtrlPoint* n) {
+        hasCurve = true;
+        if (n->m_nType == NODE_CURVE_NATURAL) hasNatural = true;
+        if (n->m_nType == NODE_ARC) ++arcs;
+    };
+    for (;;) {
+        POSITION next = CGDCtrlPointList::NextPosition(*pos);
+        if (!next && !m_bClosed) {
+            // An open line's walk ends at its last node; wrapping round to the
+            // first node would cut the same segments again for ever.
+            *pos = nullptr;
+            break;
+        }
+        if (!next) {
+            wrapped = true;
+            next = m_nodes.GetHeadPosition();
+        }
+        CGDCtrlPoint* node = m_nodes.GetAt(next);
+        const bool prevCorner = prev->m_nType == NODE_CORNER;
+        const bool nodeCorner = node->m_nType == NODE_CORNER;
+        if (prevCorner && nodeCorner) {
+            nodes->AddTail(node);
+            *pos = next;
+        } else if (prevCorner && IsNonCorner(node->m_nType)) {
+            if (nodes->GetCount() > 1) {
+                ended = true;  // the next segment begins at this corner
+            } else {
+                nodes->AddTail(node);
+                *pos = next;
+                count(node);
+            }
+        } else if (IsNonCorner(prev->m_nType) && nodeCorner) {
+            nodes->AddTail(node);
+            *pos = next;
+            ended = true;
+        } else if (IsNonCorner(prev->m_nType) && IsNonCorner(node->m_nType)) {
+            nodes->AddTail(node);
+            *pos = next;
+            count(node);
+        } else {
+            ended = true;  // an unknown type value ends the run
+        }
+        if (ended) {
+            if ((m_bClosed && *pos == stop) || (!m_bClosed && *pos == tail)) *pos = nullptr;
+            break;
+        }
+        if ((m_bClosed && *pos == stop) || (!m_bClosed && wrapped)) {
+            *pos = nullptr;
+            break;
+        }
+        prev = node;
+    }
+    if (nodes->GetCount() == 2) return SEG_STRAIGHT;
+    if (arcs == 1) return SEG_ARC;
+    if (hasCurve && hasNatural) return SEG_SPLINE_NATURAL;
+    if (hasCurve) return SEG_SPLINE;
+    return SEG_STRAIGHT;
+}
+
+int CGDPLine::GetSingleSegmentType(int* type) const {
+    POSITION stop = nullptr;
+    POSITION pos = GetFirstSegmentStart(&stop);
+    CGDCtrlPointList nodes;
+    const int first = GetNextSegment(stop, &pos, &nodes);
+    if (first == 0 || GetNextSegment(stop, &pos, &nodes) != 0) return FALSE;
+    *type = first;
+    return TRUE;
+}
+
+// ---- segment builders ---------------------------------------------------------------
+
+void CGDPLine::BuildSegment(int type, int size, const CGDCtrlPointList& nodes, CPointList* out) const {
+    out->RemoveAll();
+    CPointList positions;
+    for (const CGDCtrlPoint* node : nodes)
+        if (node->m_pPoint && size >= 0 && size < node->m_pPoint->GetPosCount())
+            positions.AddTail(node->m_pPoint->GetPos(size));
+    if (positions.IsEmpty()) return;
+    const double tol = Flatness();
+    switch (type) {
+    case SEG_SPLINE:
+    case SEG_SPLINE_NATURAL: {
+        const CGDPPoint* startTan = nodes.GetHead()->m_pStartTangent;
+        const CGDPPoint* endTan = nodes.GetTail()->m_pEndTangent;
+        const CPoint st = startTan && size < startTan->GetPosCount() ? startTan->GetPos(size) : CPoint();
+        const CPoint et = endTan && size < endTan->GetPosCount() ? endTan->GetPos(size) : CPoint();
+        SplineThroughPointsEx(positions, 0, tol, *out, startTan ? 1 : 0, st, endTan ? 1 : 0, et,
+                              type == SEG_SPLINE_NATURAL ? 1 : 0);
+        break;
+    }
+    case SEG_CLOSED_SPLINE: {
+        positions.AddTail(positions.GetHead());
+        SplineThroughPoints(positions, 1, tol, *out, 1);
+        if (!out->IsEmpty()) out->AddTail(out->GetHead());
+        break;
+    }
+    case SEG_STRAIGHT:
+        *out = positions;
+        break;
+    case SEG_POLYGON:
+        *out = positions;
+        out->AddTail(positions.GetHead());
+        break;
+    case SEG_ARC:
+    case SEG_CIRCLE: {
+        // An arc or circle needs three points; a closed line of one or two arc
+        // nodes has no circle and gives nothing.
+        if (positions.GetCount() < 3) break;
+        POSITION p = positions.GetHeadPosition();
+        const CPoint a = positions.GetNext(p), b = positions.GetNext(p), c = positions.GetNext(p);
+        const int ok = type == SEG_ARC ? ArcPolylineThrough3Points(a.x, a.y, b.x, b.y, c.x, c.y, *out, tol)
+                                       : CirclePolylineThrough3Points(a.x, a.y, b.x, b.y, c.x, c.y, *out, tol);
+        if (!ok) out->RemoveAll();
+        else if (type == SEG_CIRCLE && !out->IsEmpty()) out->AddTail(out->GetHead());
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+// ---- per-size cache -----------------------------------------------------------------------
+
+int CGDPLine::BuildSizePolyline(int size, CPointList* out) {
+    if (size < 0 || size >= static_cast<int>(m_polylines.size())) {
+        out->RemoveAll();
+        return TRUE;
+    }
+    CPointList& cached = m_polylines[static_cast<std::size_t>(size)];
+    if (!IsChanged(size)) {
+        *out = cached;
+        return TRUE;
+    }
+    out->RemoveAll();
+    POSITION stop = nullptr;
+    POSITION pos = GetFirstSegmentStart(&stop);
+    CGDCtrlPointList nodes;
+    for (int type; (type = GetNextSegment(stop, &pos, &nodes)) != 0;) {
+        CPointList part;
+        BuildSegment(type, size, nodes, &part);
+        out->AddTail(part);
+    }
+    RemoveDuplicatePointsOpen(*out);
+    cached = *out;
+    ClearChanged(size);
+    const CGStyle* style = GetStyle();
+    if (style && size == style->GetBaseSizeIndex()) {
+        m_rcBase = BoundingRectOfPoints(*out);
+        if (!m_rcBase.IsRectNull()) m_rcBase.InflateRect(1, 1);
+        m_bScreenValid = 0;
+    }
+    CPointList& deco = m_decorations[static_cast<std::size_t>(size)];
+    if (m_nDecoStyle != 1) BuildDecoration(size, *out, &deco);
+    else deco.RemoveAll();
+    return TRUE;
+}
+
+void CGDPLine::GetSizePolyline(int size, CPointList* out) {
+    out->RemoveAll();
+    if (size < 0 || size >= static_cast<int>(m_decorations.size())) return;
+    if (IsChanged(size)) {
+        CPointList plain;
+        BuildSizePolyline(size, &plain);
+    }
+    *out = m_decorations[static_cast<std::size_t>(size)];
+}
+
+// ---- queries -------------------------------------------------------------------------------
+
+int CGDPLine::HitTest(int x, int y, double radius, int size, CPoint* nearest, double* distance) {
+    CRect rc = GetBounds(size);
+    const int grow = RoundClamp(radius);
+    rc.InflateRect(grow, grow);
+    if (!rc.PtInRect(CPoint(x, y))) return FALSE;
+    CPointList poly;
+    BuildSizePolyline(size, &poly);
+    CPoint snapped;
+    double d = 0.0;
+    POSITION segStart = nullptr, vertex = nullptr, segEnd = nullptr;
+    if (!LocateOnPolyline(poly, radius, x, y, snapped, d, segStart, vertex, segEnd)) return FALSE;
+    if (nearest) *nearest = snapped;
+    if (distance) *distance = d;
+    return TRUE;
+}
+
+// The earliest of equal candidates wins; a candidate exactly at the tolerance
+// is found.
+int CGDPLine::FindNearestNode(int x, int y, double tol, int size, CGDCtrlPoint** node,
+                              double* distance) const {
+    double best = tol * tol + 1.0;
+    CGDCtrlPoint* found = nullptr;
+    for (CGDCtrlPoint* n : m_nodes) {
+        if (!n->m_pPoint || size < 0 || size >= n->m_pPoint->GetPosCount()) continue;
+        const CPoint p = n->m_pPoint->GetPos(size);
+        const double dx = static_cast<double>(p.x) - x, dy = static_cast<double>(p.y) - y;
+        const double d2 = dx * dx + dy * dy;
+        if (d2 < best) {
+            best = d2;
+            found = n;
+        }
+    }
+    if (!found || std::sqrt(best) > tol) return FALSE;
+    *node = found;
+    if (distance) *distance = std::sqrt(best);
+    return TRUE;
+}
+
+int CGDPLine::FindNearestHandle(int x, int y, double tol, int size, CGDPPoint** handle,
+                                CGDCtrlPoint** node, double* distance) const {
+    double best = tol * tol + 1.0;
+    CGDCtrlPoint* foundNode = nullptr;
+    CGDPPoint* foundHandle = nullptr;
+    for (CGDCtrlPoint* n : m_nodes) {
+        for (CGDPPoint* h : {n->m_pStartTangent, n->m_pEndTangent}) {
+            if (!h || size < 0 || size >= h->GetPosCount()) continue;
+            const CPoint p = h->GetPos(size);
+            const double dx = static_cast<double>(p.x) - x, dy = static_cast<double>(p.y) - y;
+            const double d2 = dx * dx + dy * dy;
+            if (d2 < best) {
+                best = d2;
+                foundNode = n;
+                foundHandle = h;
+            }
+        }
+    }
+    if (!foundNode || std::sqrt(best) > tol) return FALSE;
+    *handle = foundHandle;
+    *node = foundNode;
+    if (distance) *distance = std::sqrt(best);
+    return TRUE;
+}
+
+int CGDPLine::GetLengthBetween(int size, const CGDPPoint* a, const CGDPPoint* b, int forward) {
+    if (!a || !b || size < 0 || size >= a->GetPosCount() || size >= b->GetPosCount()) return 0;
+    const CPoint pa = a->GetPos(size), pb = b->GetPos(size);
+    CPointList poly, part;
+    BuildSizePolyline(size, &poly);
+    const int units = UnitsPerMM();
+    if (!m_bClosed) {
+        const CGDPPoint* first = m_nodes.IsEmpty() ? nullptr : m_nodes.GetHead()->m_pPoint;
+        const CGDPPoint* last = m_nodes.IsEmpty() ? nullptr : m_nodes.GetTail()->m_pPoint;
+        if (first && first == last && first == a && a == b) {
+            for (POSITION p = poly.GetTailPosition(); p;) part.AddTail(poly.GetPrev(p));
+        } else {
+            ExtractOpenPart(units, poly, pa.x, pa.y, pb.x, pb.y, part);
+        }
+    } else if (forward) {
+        ExtractClosedPartForward(units, poly, pa.x, pa.y, pb.x, pb.y, part);
+    } else {
+        ExtractClosedPartBackward(units, poly, pa.x, pa.y, pb.x, pb.y, part);
+    }
+    if (part.IsEmpty()) {
+        part.AddTail(pa);
+        part.AddTail(pb);
+    }
+    return PolylineLength(part);
+}

@@ -1,0 +1,29 @@
+// The grade label's copy and stored form.
+#include "model/GGradeDataLabel.h"
+
+#include "model/StoredForm.h"
+
+#include <algorithm>
+
+CGGradeDataLabel::CGGradeDataLabel(const CGGradeDataLabel& other)
+    : CObject(), m_pOwner(other.m_pOwner), m_ptOffset(other.m_ptOffset),
+      m_bLayoutStale(other.m_bLayoutStale), m_ptAnchor(other.m_ptAnchor),
+      m_ptXDirection(other.m_ptXDirection), m_ptYDirection(other.m_ptYDirection),
+      m_xTexts(other.m_xTexts), m_yTexts(other.m_yTexts) {
+    std::copy(std::begin(other.m_xArrow), std::end(other.m_xArrow), m_xArrow);
+    std::copy(std::begin(other.m_yArrow), std::end(other.m_yArrow), m_yArrow);
+    std::copy(std::begin(other.m_xTextBox), std::end(other.m_xTextBox), m_xTextBox);
+    std::copy(std::begin(other.m_yTextBox), std::end(other.m_yTextBox), m_yTextBox);
+}
+
+void CGGradeDataLabel::Load(CArchive& ar) {
+    const int x = ReadInt32(ar);
+    const int y = ReadInt32(ar);
+    m_ptOffset = CPoint(x, y);
+    m_bLayoutStale = 1;
+}
+
+void CGGradeDataLabel::Store(CArchive& ar) const {
+    ar << static_cast<int>(m_ptOffset.x);
+    ar << static_cast<int>(m_ptOffset.y);
+}

@@ -1,0 +1,43 @@
+// CGGradeDataLabel: the grade label a design-line node or a piece control
+// point may carry: two arrows along the piece's axes with the grade steps of the
+// point in every size. Only the offset from the owner's point is stored; the
+// rest is the layout, made again whenever the label is shown.
+#pragma once
+
+#include "platform/Types.h"
+
+#include <string>
+#include <vector>
+
+class CArchive;
+
+class CGGradeDataLabel : public CObject {
+public:
+    CGGradeDataLabel() = default;
+    CGGradeDataLabel(CObject* owner, CPoint offset) : m_pOwner(owner), m_ptOffset(offset) {}
+    // Copies the owner, offset, stale flag, layout points and texts; the view
+    // the layout was made for is not copied, so the copy lays itself out again.
+    CGGradeDataLabel(const CGGradeDataLabel& other);
+    CGGradeDataLabel& operator=(const CGGradeDataLabel&) = delete;
+
+    CPoint GetOffset() const { return m_ptOffset; }
+    void SetOffset(CPoint offset) {
+        m_ptOffset = offset;
+        m_bLayoutStale = 1;
+    }
+    // Stored form: the offset as two int32.
+    void Load(CArchive& ar);
+    void Store(CArchive& ar) const;
+
+    CObject* m_pOwner = nullptr;  // the node or control point that owns the label
+    CPoint m_ptOffset;            // from the owner's base-size position, model units
+    int m_bLayoutStale = 1;
+    CPoint m_ptAnchor;
+    CPoint m_ptXDirection, m_ptYDirection;
+    CPoint m_xArrow[4];  // base, tip, two head corners
+    CPoint m_yArrow[3];  // tip, two head corners (the base is the anchor)
+    CPoint m_xTextBox[4], m_yTextBox[4];
+    std::vector<std::string> m_xTexts, m_yTexts;
+    CPoint m_ptLastCentre;
+    double m_dLastScale = 0.0, m_dLastSine = 0.0, m_dLastCosine = 1.0;
+};

@@ -1,0 +1,31 @@
+// Small readers of the design file's fixed-width values, so that a body reads
+// as its field table: one call per stored field.
+#pragma once
+
+#include "platform/Archive.h"
+
+inline int ReadInt32(CArchive& ar) {
+    int v = 0;
+    ar >> v;
+    return v;
+}
+
+inline DWORD ReadDword(CArchive& ar) {
+    DWORD v = 0;
+    ar >> v;
+    return v;
+}
+
+inline double ReadDouble(CArchive& ar) {
+    double v = 0.0;
+    ar >> v;
+    return v;
+}
+
+// An int32 record count, checked against the bytes left: a count that cannot
+// fit in the rest of the file is a damaged file, never a reason to allocate.
+inline int ReadInt32Count(CArchive& ar, ULONGLONG minBytesEach) {
+    const int count = ReadInt32(ar);
+    ar.CheckCount(count, minBytesEach);
+    return count;
+}

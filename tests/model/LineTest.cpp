@@ -1,0 +1,193 @@
+// Design lines: node order, the segment-type table, the per-size polyline
+// cache, the stored body and references by number.
+#include "ModelFixtures.h"
+
+#include "model/GGradeDataLabel.h"
+#include "model/StoredForm.h"
+#include "platform/File.h"
+
+#include <memory>
+
+namespace {
+
+class LineTest : public ModelTest {
+protected:
+    void SetUp() override {
+        ModelTest::SetUp();
+        m_style.reset(MakeStyle({"A", "A", "A"}, 1));
+    }
+    // Points on a circle-ish path so every segment kind has a shape.
+    CGDPLine* MakeLine(const std::vector<int>& types, int closed) {
+        static const CPoint at[] = {{0, 0}, {1000, 500}, {2000, 0}, {3000, 800}, {4000, 0}, {5000, 300}};
+        CGDCtrlPointList nodes;
+        for (std::size_t i = 0; i < types.size(); ++i) {
+            CGDPPoint* p = AddGradedPoint(m_style.get(), at[i].x, 10, at[i].y);
+            nodes.AddTail(Node(p, types[i]));
+        }
+        auto* line = new CGDPLine(m_style.get(), 0, 1);
+        line->SetClosed(closed);
+        line->SetNodes(nodes);
+        m_style->AddCtrlPoint(line);
+        return line;
+    }
+    std::vector<int> Segments(CGDPLine* line) {
+        std::vector<int> types;
+        POSITION stop = nullptr;
+        POSITION pos = line->GetFirstSegmentStart(&stop);
+        CGDCtrlPointList nodes;
+        for (int t; (t = line->GetNextSegment(stop, &pos, &nodes)) != 0;) types.push_back(t);
+        return types;
+    }
+    std::unique_ptr<CGStyle> m_style;
+};
+
+TEST_F(LineTest, SegmentTypesFollowTheNodeTypes) {
+    const int C = NODE_CORNER, V = NODE_CURVE, N = NODE_CURVE_NATURAL, A = NODE_ARC;
+    struct Case {
+        const char* name;
+        std::vector<int> nodes;
+        int closed;
+        std::vector<int> segments;
+    } cases[] = {
+        {"corner curve curve corner", {C, V, V, C}, 0, {SEG_SPLINE}},
+        {"with a natural-end node", {C, V, N, C}, 0, {SEG_SPLINE_NATURAL}},
+        {"corner arc corner", {C, A, C}, 0, {SEG_ARC}},
+        {"two arc nodes", {C, A, A, C}, 0, {SEG_SPLINE}},
+        {"corner curve", {C, V}, 0, {SEG_STRAIGHT}},
+        {"corner run then spline", {C, C, V, V, C}, 0, {SEG_STRAIGHT, SEG_SPLINE}},
+        {"closed corners", {C, C, C, C}, 1, {SEG_POLYGON}},
+        {"closed curves", {V, V, V}, 1, {SEG_CLOSED_SPLINE}},
+        {"closed arcs", {A, A, A}, 1, {SEG_CIRCLE}},
+        {"closed curve and arc", {V, A, V}, 1, {SEG_POLYGON}},
+        {"closed mixed", {C, V, V, C, C}, 1, {SEG_SPLINE, SEG_STRAIGHT}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CGDPLine* line = MakeLine(c.nodes, c.closed);
+        EXPECT_EQ(Segments(line), c.segments);
+        int single = 0;
+        EXPECT_EQ(line->GetSingleSegmentType(&single), c.segments.size() == 1 ? TRUE : FALSE);
+        CPointList poly;
+        line->BuildSizePolyline(1, &poly);
+        EXPECT_GE(poly.GetCount(), 2);
+        if (c.closed) EXPECT_EQ(poly.GetHead(), poly.GetTail());
+    }
+}
+
+TEST_F(LineTest, SetNodesStartsAtTheFirstCorner) {
+    const int C = NODE_CORNER, V = NODE_CURVE;
+    CGDPLine* line = MakeLine({V, V, C, V}, 0);
+    CGDCtrlPointList nodes;
+    line->GetNodes(&nodes);
+    std::vector<int> types;
+    for (const CGDCtrlPoint* n : nodes) types.push_back(n->m_nType);
+    EXPECT_EQ(types, (std::vector<int>{C, V, V, V}));
+    // Old nodes not in the new list are deleted (the sanitizer checks), kept ones survive.
+    CGDCtrlPoint* kept = nodes.GetHead();
+    CGDCtrlPointList fewer;
+    fewer.AddTail(kept);
+    line->SetNodes(fewer);
+    EXPECT_EQ(line->GetNodeCount(), 1);
+    EXPECT_EQ(line->GetNodeAt(line->GetFirstNodePosition()), kept);
+}
+
+TEST_F(LineTest, ClosedWalkBeginsAtTheCornerBeforeTheFirstCurve) {
+    // All curve nodes keep their order; a corner inserted at the end makes a
+    // line whose first node is a curve node and whose last is a corner.
+    CGDPLine* line = MakeLine({NODE_CURVE, NODE_CURVE}, 1);
+    CGDPPoint* p = AddGradedPoint(m_style.get(), 500, 0, -700);
+    CGDCtrlPoint* corner = Node(p, NODE_CORNER);
+    line->InsertNode(nullptr, corner);
+    POSITION stop = nullptr;
+    POSITION start = line->GetFirstSegmentStart(&stop);
+    EXPECT_EQ(start, stop);
+    EXPECT_EQ(line->GetNodeAt(start), corner);
+    EXPECT_EQ(Segments(line), std::vector<int>{SEG_SPLINE});
+}
+
+TEST_F(LineTest, ClosedLineOfTwoArcNodesHasNoPolyline) {
+    CGDPLine* line = MakeLine({NODE_ARC, NODE_ARC}, 1);
+    CPointList poly;
+    line->BuildSizePolyline(0, &poly);
+    EXPECT_TRUE(poly.IsEmpty());
+    EXPECT_EQ(line->GetBounds(0), CRect());
+}
+
+TEST_F(LineTest, PolylineIsRebuiltOnlyAfterTheSizeIsMarked) {
+    CGDPLine* line = MakeLine({NODE_CORNER, NODE_CORNER}, 0);
+    CGDCtrlPointList nodes;
+    line->GetNodes(&nodes);
+    CGDPPoint* first = nodes.GetHead()->m_pPoint;
+    CPointList poly;
+    line->BuildSizePolyline(2, &poly);
+    EXPECT_EQ(poly.GetHead(), CPoint(20, 0));
+    first->SetPos(2, -500, -500);  // moved without a mark: the cache still answers
+    line->BuildSizePolyline(2, &poly);
+    EXPECT_EQ(poly.GetHead(), CPoint(20, 0));
+    line->MarkChanged(2);
+    line->BuildSizePolyline(2, &poly);
+    EXPECT_EQ(poly.GetHead(), CPoint(-500, -500));
+    EXPECT_FALSE(line->IsChanged(2));
+    // The base size keeps the bound one unit larger on every side.
+    EXPECT_EQ(line->GetBaseRect(), CRect(10 - 1, 0 - 1, 1010 + 1 + 1, 500 + 1 + 1));
+    // A new last size starts as a copy of the last one until rebuilt.
+    m_style->InsertSize(3, "N", 0, 1, "A", 0);
+    EXPECT_TRUE(line->IsChanged(3));
+}
+
+TEST_F(LineTest, BodyRoundTripsWithNumbersAndLabels) {
+    CGDPLine* line = MakeLine({NODE_CORNER, NODE_CURVE, NODE_CORNER}, 0);
+    line->SetLineType(2);
+    line->SetDecoration(1, 3, 40, 50);
+    CGDCtrlPointList nodes;
+    line->GetNodes(&nodes);
+    nodes.GetHead()->SetGradeLabel(new CGGradeDataLabel(nullptr, CPoint(5, -6)));
+    nodes.GetTail()->m_pEndTangent = nodes.GetHead()->m_pPoint;
+    m_style->NumberCtrlPoints();
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        line->Store(ar);
+    }
+    m_style->ClearCtrlPointNumbers();
+    EXPECT_EQ(file.GetLength(), 4u * 11 + 3u * 7 * 4 + 8u);
+    file.SeekToBegin();
+    CArchive ar(&file, CArchive::load);
+    ASSERT_EQ(ReadInt32(ar), DP_LINE);
+    auto* copy = new CGDPLine(m_style.get(), 0xFFFFFF, 1);
+    copy->Load(ar);
+    m_style->AddCtrlPoint(copy);
+    copy->ResolveRefs();
+    CGDCtrlPointList loaded;
+    copy->GetNodes(&loaded);
+    ASSERT_EQ(loaded.GetCount(), 3);
+    POSITION a = nodes.GetHeadPosition(), b = loaded.GetHeadPosition();
+    while (a) {
+        const CGDCtrlPoint* x = nodes.GetNext(a);
+        const CGDCtrlPoint* y = loaded.GetNext(b);
+        EXPECT_EQ(x->m_pPoint, y->m_pPoint);
+        EXPECT_EQ(x->m_pStartTangent, y->m_pStartTangent);
+        EXPECT_EQ(x->m_pEndTangent, y->m_pEndTangent);
+        EXPECT_EQ(x->m_nType, y->m_nType);
+    }
+    ASSERT_NE(loaded.GetHead()->GetGradeLabel(), nullptr);
+    EXPECT_EQ(loaded.GetHead()->GetGradeLabel()->GetOffset(), CPoint(5, -6));
+    EXPECT_EQ(copy->GetLineType(), 2);
+
+    // A version-111 file has no label fields in its node records.
+    m_style->SetVersion(111);
+    CMemFile old;
+    {
+        CArchive w(&old, CArchive::store);
+        w << 0 << 1 << 0 << 0 << 1 << 1 << 0 << 0 << 0 << 1;  // head, attributes, one node
+        w << NODE_CORNER << 0 << -1 << -1 << 0 << 0;
+    }
+    old.SeekToBegin();
+    CArchive r(&old, CArchive::load);
+    CGDPLine fromOld(m_style.get(), 0xFFFFFF, 1);
+    fromOld.Load(r);
+    EXPECT_EQ(fromOld.GetNodeCount(), 1);
+    EXPECT_EQ(r.GetBytesLeft(), 0u);
+}
+
+}  // namespace

@@ -1,0 +1,111 @@
+// Small styles and stand-in primitives shared by the model tests: the fakes
+// refer to other primitives and design elements the way the real kinds do, so
+// the piece's propagation and clean-up can be checked without them.
+#pragma once
+
+#include "model/GDPLine.h"
+#include "model/GDPPoint.h"
+#include "model/GPCurve.h"
+#include "model/GPattern.h"
+#include "model/GStyle.h"
+#include "model/ModelSettings.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+// A style with sizes named S0.. in the given groups, base size as given.
+inline CGStyle* MakeStyle(const std::vector<std::string>& groups, int base) {
+    auto* style = new CGStyle("", "test", "", "", "", CGStyle::kCurrentVersion, 100);
+    for (std::size_t i = 0; i < groups.size(); ++i)
+        style->InsertSize(static_cast<int>(i), "S" + std::to_string(i), RGB(10 * static_cast<int>(i), 0, 0), 1,
+                          groups[i], 0);
+    style->SetBaseSize(base);
+    return style;
+}
+
+// A point of the style at x = x0 + step·size, y = y0.
+inline CGDPPoint* AddGradedPoint(CGStyle* style, int x0, int step, int y0) {
+    auto* p = new CGDPPoint(style, 0, 1);
+    for (int s = 0; s < style->GetSizeCount(); ++s) p->SetPos(s, x0 + step * s, y0);
+    style->AddCtrlPoint(p);
+    return p;
+}
+
+inline CGDCtrlPoint* Node(CGDPPoint* point, int type) {
+    auto* n = new CGDCtrlPoint();
+    n->m_pPoint = point;
+    n->m_nType = type;
+    return n;
+}
+
+// A border whose outline in every size is the square through one design point
+// of the piece: its polyline follows the point, so size changes show.
+class CFakeBorder : public CGPCurve {
+public:
+    CFakeBorder(CGPattern* piece, CGDPPoint* corner, int kind = PK_BORDER) : CGPCurve(kind, piece), m_pCorner(corner) {}
+    void GetPolyline(int size, CPointList* out) override {
+        out->RemoveAll();
+        const CPoint c = m_pCorner->GetPos(size);
+        for (CPoint p : {c, CPoint(c.x + 1000, c.y), CPoint(c.x + 1000, c.y + 1000), CPoint(c.x, c.y + 1000)})
+            out->AddTail(p);
+    }
+    void Rebuild(int size) override {
+        CPointList poly;
+        GetPolyline(size, &poly);
+        CRect rc(poly.GetHead(), CPoint(poly.GetHead().x + 1001, poly.GetHead().y + 1001));
+        SetBoundsCache(size, rc);
+        ++m_nRebuilds;
+    }
+    int UsesElement(const CGDPPrimitive* e) override { return e == m_pCorner; }
+    void GetElements(CGDPPrimitiveList* list) override {
+        list->RemoveAll();
+        list->AddTail(m_pCorner);
+    }
+    void MarkElementsUsed() override { m_pCorner->SetUsed(1); }
+    void RegisterWithElements() override { m_pCorner->AddDependant(this); }
+    CGDPPoint* m_pCorner;
+    int m_nRebuilds = 0;
+};
+
+// An item that sits on another primitive (a notch on a curve, a dart on its
+// border, a seam line on its border), with one design point of its own.
+class CFakeItem : public CGPPrimitive {
+public:
+    CFakeItem(int kind, CGPattern* piece, CGPPrimitive* on, CGDPPoint* point = nullptr)
+        : CGPPrimitive(kind, piece), m_pOn(on), m_pPoint(point) {}
+    int UsesPrimitive(const CGPPrimitive* p) override { return p && p == m_pOn; }
+    int ReplacePrimitive(CGPPrimitive* a, CGPPrimitive* b) override {
+        if (m_pOn != a) return 0;
+        m_pOn = b;
+        return 1;
+    }
+    void OnPrimitiveChanged(int size, CGPPrimitive* changed) override {
+        ++m_nNotified;
+        if (changed == m_pOn && changed != this) GetPattern()->UpdatePrimitiveInSize(size, this, 0);
+    }
+    int UsesElement(const CGDPPrimitive* e) override { return e && e == m_pPoint; }
+    void MarkElementsUsed() override {
+        if (m_pPoint) m_pPoint->SetUsed(1);
+    }
+    void RegisterWithElements() override {
+        if (m_pPoint) m_pPoint->AddDependant(this);
+    }
+    CGPPrimitive* m_pOn;
+    CGDPPoint* m_pPoint;
+    int m_nNotified = 0;
+};
+
+// A piece point at (x, y) in every size.
+inline CGDPPoint* AddPiecePoint(CGPattern* piece, int x, int y, int visible = 0) {
+    auto* p = new CGDPPoint(piece, 0, visible);
+    p->SetPos(-1, x, y);
+    piece->AddCtrlPoint(p);
+    return p;
+}
+
+class ModelTest : public ::testing::Test {
+protected:
+    void SetUp() override { ResetModelSettings(); }
+};

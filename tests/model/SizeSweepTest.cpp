@@ -1,0 +1,176 @@
+// One sweep over a rich style: sizes inserted and removed at the ends and in
+// the middle, and after every step each per-size array of every object holds
+// one entry per size, with the value its neighbour rule gives.
+#include "ModelFixtures.h"
+
+#include "model/GAssistantCurve.h"
+#include "model/GDPRefLine.h"
+#include "model/GLengthRecord.h"
+#include "geometry/PointsLines.h"
+#include "model/GMeasure.h"
+
+#include <memory>
+
+namespace {
+
+class SizeSweepTest : public ModelTest {
+protected:
+    void SetUp() override {
+        ModelTest::SetUp();
+        // Three groups, base size in the middle group.
+        m_style.reset(MakeStyle({"S", "S", "M", "M", "M", "L", "L"}, 3));
+        const int n = m_style->GetSizeCount();
+        for (int i = 0; i < 6; ++i) m_points.push_back(AddGradedPoint(m_style.get(), 1000 * i, 10 + i, 100 * (i % 2)));
+        const int types[] = {NODE_CORNER, NODE_CURVE, NODE_CURVE_NATURAL, NODE_ARC};
+        for (int t : types) {
+            auto* line = new CGDPLine(m_style.get(), 0, 1);
+            CGDCtrlPointList nodes;
+            nodes.AddTail(Node(m_points[0], NODE_CORNER));
+            nodes.AddTail(Node(m_points[1], t));
+            nodes.AddTail(Node(m_points[2], t == NODE_ARC ? NODE_CORNER : t));
+            nodes.AddTail(Node(m_points[3], NODE_CORNER));
+            line->SetNodes(nodes);
+            m_style->AddCtrlPoint(line);
+            m_lines.push_back(line);
+        }
+        auto* ref = new CGDPRefLine(m_style.get(), 0, 1);
+        ref->SetAxisLine(CGDPRefLine::REF_HORIZONTAL, 0, 50);
+        m_style->AddCtrlPoint(ref);
+        m_measure = m_style->AddMeasure("chest");
+        for (int s = 0; s < n; ++s) m_measure->SetValue(s, 800 + 40 * s);
+
+        m_piece = new CGPattern(m_style.get());
+        m_style->AddPattern(m_piece);
+        CArray<int> counts;
+        for (int s = 0; s < n; ++s) counts.Add(s == 3 ? 2 : 1);
+        m_piece->GetFabrics().GetHead().m_counts = counts;
+        m_piece->GetFabrics().AddTail(CGPieceFabric("lining", counts));
+        CGDPPoint* corner = AddPiecePoint(m_piece, 0, 0);
+        m_border = new CFakeBorder(m_piece, corner);
+        m_notch = new CFakeItem(PK_NOTCH, m_piece, m_border, AddPiecePoint(m_piece, 3, 3));
+        auto* line = new CGDPLine(m_piece, 0, 1);
+        CGDCtrlPointList nodes;
+        nodes.AddTail(Node(corner, NODE_CORNER));
+        nodes.AddTail(Node(AddPiecePoint(m_piece, 500, 0), NODE_CORNER));
+        line->SetNodes(nodes);
+        m_piece->AddCtrlPoint(line);
+        m_assistant = CGAssistantCurve::CGAssistantCurveWithLine(m_piece, line);
+        for (CGPPrimitive* p : std::initializer_list<CGPPrimitive*>{m_border, m_notch, m_assistant}) {
+            m_piece->AddPrimitive(p);
+            m_piece->AddToSize(-1, p);
+        }
+        // Size 6 alone also shows a second notch.
+        m_lastOnly = new CFakeItem(PK_NOTCH, m_piece, m_border);
+        m_piece->AddPrimitive(m_lastOnly);
+        m_piece->AddToSize(6, m_lastOnly);
+
+        auto* record = new CGLengthRecord(m_style.get());
+        CGLengthItemList items;
+        items.AddTail(new CGLengthItem(record, 1, m_points[0], m_points[1]));
+        items.AddTail(new CGLengthItem(record, 1, m_points[0], m_points[3], m_lines[0]));
+        record->SetItems(items);
+        m_style->AddLengthRecord(record);
+        m_record = record;
+        for (CGDPLine* l : m_lines) {
+            CPointList poly;
+            for (int s = 0; s < n; ++s) l->BuildSizePolyline(s, &poly);
+        }
+    }
+
+    // Every per-size array of every object has one entry per size.
+    void ExpectInStep() {
+        const int n = m_style->GetSizeCount();
+        for (POSITION pos = m_style->GetFirstCtrlPointPosition(); pos;) {
+            CGDPPrimitive* e = m_style->GetNextCtrlPoint(pos);
+            EXPECT_EQ(e->GetSizeSlotCount(), n);
+            if (auto* p = dynamic_cast<CGDPPoint*>(e)) EXPECT_EQ(p->GetPosCount(), n);
+            if (auto* l = dynamic_cast<CGDPLine*>(e)) {
+                EXPECT_EQ(l->GetPolylineSlotCount(), n);
+                EXPECT_EQ(l->GetDecorationSlotCount(), n);
+            }
+        }
+        EXPECT_EQ(m_measure->GetValueCount(), n);
+        for (const CGPieceFabric& f : m_piece->GetFabrics()) EXPECT_EQ(f.m_counts.GetSize(), n);
+        EXPECT_EQ(m_piece->GetSizeListCount(), n);
+        EXPECT_EQ(m_piece->GetBoundsSlotCount(), n);
+        for (POSITION pos = m_piece->GetFirstCtrlPointPosition(); pos;)
+            EXPECT_EQ(m_piece->GetNextCtrlPoint(pos)->GetSizeSlotCount(), n);
+        for (POSITION pos = m_piece->GetFirstPrimitivePosition(); pos;)
+            EXPECT_EQ(m_piece->GetNextPrimitive(pos)->GetSizeSlotCount(), n);
+        for (int s = 0; s < n; ++s) {
+            EXPECT_TRUE(m_piece->IsInSize(s, m_border));
+            // The record measures in every size without reading past an array.
+            EXPECT_GT(m_record->GetTotal(s), 0);
+        }
+    }
+
+    std::unique_ptr<CGStyle> m_style;
+    std::vector<CGDPPoint*> m_points;
+    std::vector<CGDPLine*> m_lines;
+    CGMeasure* m_measure = nullptr;
+    CGPattern* m_piece = nullptr;
+    CFakeBorder* m_border = nullptr;
+    CFakeItem* m_notch = nullptr;
+    CFakeItem* m_lastOnly = nullptr;
+    CGAssistantCurve* m_assistant = nullptr;
+    CGLengthRecord* m_record = nullptr;
+};
+
+TEST_F(SizeSweepTest, InsertAndRemoveKeepEveryArrayInStep) {
+    ExpectInStep();
+    CGDPPoint* p = m_points[5];  // x = 5000 + 15·s
+    CPointList before;
+    m_lines[0]->BuildSizePolyline(6, &before);
+
+    // At the end: the last step repeats; the measure, fabric counts and size
+    // list take the neighbour's; the line cache copies the last size.
+    m_style->InsertSize(7, "XXL", 0, 1, "L", 0);
+    EXPECT_TRUE(m_lines[0]->IsChanged(7));
+    ExpectInStep();
+    EXPECT_EQ(p->GetPos(7).x, 5000 + 15 * 7);
+    EXPECT_EQ(m_measure->GetValue(7), 800 + 40 * 6);
+    EXPECT_EQ(m_piece->GetFabrics().GetHead().m_counts[7], 2);  // the base size's count
+    EXPECT_TRUE(m_piece->IsInSize(7, m_lastOnly));
+    EXPECT_EQ(m_style->GetBaseSizeIndex(), 3);
+
+    // In the middle, before the base size: midpoint, base index moves up.
+    m_style->InsertSize(2, "S+", 0, 1, "S", 0);
+    ExpectInStep();
+    EXPECT_EQ(p->GetPos(2).x, RoundClamp((5000 + 15 * 1 + 5000 + 15 * 2) / 2.0));
+    EXPECT_EQ(m_measure->GetValue(2), 800 + 40 * 1);
+    EXPECT_EQ(m_style->GetBaseSizeIndex(), 4);
+    EXPECT_FALSE(m_piece->IsInSize(2, m_lastOnly));
+
+    // At the front: the first step repeats backwards.
+    m_style->InsertSize(0, "XXS", 0, 1, "S", 0);
+    ExpectInStep();
+    EXPECT_EQ(p->GetPos(0).x, 5000 - 15);
+    EXPECT_EQ(m_measure->GetValue(0), 800);
+    EXPECT_EQ(m_style->GetBaseSizeIndex(), 5);
+
+    // Removing: the front, the middle and the end, which takes the notch that
+    // only the last sizes showed once no size shows it.
+    m_style->RemoveSize(0);
+    ExpectInStep();
+    m_style->RemoveSize(2);
+    ExpectInStep();
+    EXPECT_EQ(p->GetPos(2).x, 5000 + 15 * 2);
+    EXPECT_EQ(m_style->GetBaseSizeIndex(), 5);  // removal never moves it
+    m_style->SetBaseSize(3);
+    m_style->RemoveSize(7);
+    ExpectInStep();
+    EXPECT_TRUE(m_piece->FindPrimitive(m_lastOnly));
+    m_style->RemoveSize(6);
+    ExpectInStep();
+    EXPECT_FALSE(m_piece->FindPrimitive(m_lastOnly));
+    EXPECT_TRUE(m_piece->FindPrimitive(m_notch));
+    EXPECT_TRUE(m_piece->FindPrimitive(m_assistant));
+    // The assistant curve keeps its line through the clean-ups.
+    EXPECT_TRUE(m_piece->FindCtrlPoint(m_assistant->GetLine()));
+
+    CPointList after;
+    m_lines[0]->BuildSizePolyline(5, &after);
+    EXPECT_EQ(after.GetHead(), m_points[0]->GetPos(5));
+}
+
+}  // namespace
