@@ -97,6 +97,19 @@ public:
     int GetSingleSegmentType(int* type) const;
 
     // Queries along the line.
+    // The node positions around a hit within tol: the node that starts the hit
+    // stretch, the node the hit lies on (none between nodes) and the next node.
+    int HitSegmentNodes(int size, double tol, int x, int y, CPoint* point, double* distance,
+                        POSITION* start, POSITION* onNode, POSITION* end);
+    int HitTestNodes(int size, double tol, int x, int y, CPoint* point, double* distance,
+                     CGDCtrlPoint** start, CGDCtrlPoint** onNode, CGDCtrlPoint** end);
+    // The segment hit within tol: its nodes, type, the snapped point and the
+    // two nodes around it.
+    int HitTestSegment(int size, int x, int y, double tol, CGDCtrlPoint** start, CGDCtrlPoint** end,
+                       CPoint* point, double* distance, int* segmentType, CGDCtrlPointList* segmentNodes);
+    // Places a point lying on the line in one size at the same relative place
+    // between the same two nodes in every other size.
+    void GradePointAlong(int size, CGDPPoint* point);
     int FindNearestNode(int x, int y, double tol, int size, CGDCtrlPoint** node, double* distance) const;
     int FindNearestHandle(int x, int y, double tol, int size, CGDPPoint** handle,
                           CGDCtrlPoint** node, double* distance) const;

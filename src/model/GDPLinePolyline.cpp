@@ -341,3 +341,184 @@ int CGDPLine::GetLengthBetween(int size, const CGDPPoint* a, const CGDPPoint* b,
     }
     return PolylineLength(part);
 }
+
+// ---- nodes around a hit ------------------------------------------------------------------
+
+namespace {
+// Grading a point along a line locates it within 0.01 mm.
+constexpr double kGradeToleranceMM = 0.01;
+}  // namespace
+
+int CGDPLine::HitSegmentNodes(int size, double tol, int x, int y, CPoint* point, double* distance,
+                              POSITION* start, POSITION* onNode, POSITION* end) {
+    std::vector<POSITION> nodePos;
+    std::vector<CPoint> at;
+    for (POSITION pos = m_nodes.GetHeadPosition(); pos; pos = CGDCtrlPointList::NextPosition(pos)) {
+        const CGDPPoint* p = m_nodes.GetAt(pos)->m_pPoint;
+        if (!p || size < 0 || size >= p->GetPosCount()) return FALSE;
+        nodePos.push_back(pos);
+        at.push_back(p->GetPos(size));
+    }
+    const int count = static_cast<int>(at.size());
+    if (count == 0) return FALSE;
+    CPointList poly;
+    BuildSizePolyline(size, &poly);
+    CPoint snapped;
+    double d = 0.0;
+    POSITION segStart = nullptr, vertex = nullptr, segEnd = nullptr;
+    int located = 0;
+    if (m_bClosed && poly.GetCount() > 1 && poly.GetHead() == poly.GetTail()) {
+        poly.RemoveTail();
+        located = LocateOnClosedPolyline(poly, tol, x, y, snapped, d, segStart, vertex, segEnd);
+    } else {
+        located = LocateOnPolyline(poly, tol, x, y, snapped, d, segStart, vertex, segEnd);
+    }
+    if (!located || !segStart) return FALSE;
+    // Walk nodes and vertices together; coincident nodes are passed one by one,
+    // and the bound on steps keeps a line of one repeated point finite.
+    int k = 0;
+    while (k < count && !(at[static_cast<std::size_t>(k)] == poly.GetHead())) ++k;
+    if (k == count) k = 0;
+    int startNode = k;
+    int steps = 0;
+    for (POSITION v = poly.GetHeadPosition(); v; v = CPointList::NextPosition(v)) {
+        while (steps < count && at[static_cast<std::size_t>(k)] == poly.GetAt(v)) {
+            startNode = k;
+            k = (k + 1) % count;
+            ++steps;
+        }
+        if (v == segStart) break;
+    }
+    int on = -1;
+    if (vertex) {
+        if (at[static_cast<std::size_t>(startNode)] == snapped) on = startNode;
+        else if (at[static_cast<std::size_t>(k)] == snapped) on = k;
+    }
+    int endNode = (startNode + 1) % count;
+    for (int i = 0; i < count && at[static_cast<std::size_t>(endNode)] == at[static_cast<std::size_t>(startNode)]; ++i)
+        endNode = (endNode + 1) % count;
+    if (on < 0) {
+        for (int i = 0; i < count; ++i) {
+            const int next = (startNode + 1) % count;
+            if (next == endNode || !(at[static_cast<std::size_t>(next)] == at[static_cast<std::size_t>(startNode)])) break;
+            startNode = next;
+        }
+    }
+    if (point) *point = snapped;
+    if (distance) *distance = d;
+    *start = nodePos[static_cast<std::size_t>(startNode)];
+    *onNode = on >= 0 ? nodePos[static_cast<std::size_t>(on)] : nullptr;
+    *end = nodePos[static_cast<std::size_t>(endNode)];
+    return TRUE;
+}
+
+int CGDPLine::HitTestNodes(int size, double tol, int x, int y, CPoint* point, double* distance,
+                           CGDCtrlPoint** start, CGDCtrlPoint** onNode, CGDCtrlPoint** end) {
+    POSITION s = nullptr, o = nullptr, e = nullptr;
+    if (!HitSegmentNodes(size, tol, x, y, point, distance, &s, &o, &e)) return FALSE;
+    *start = m_nodes.GetAt(s);
+    *onNode = o ? m_nodes.GetAt(o) : nullptr;
+    *end = m_nodes.GetAt(e);
+    return TRUE;
+}
+
+int CGDPLine::HitTestSegment(int size, int x, int y, double tol, CGDCtrlPoint** start, CGDCtrlPoint** end,
+                             CPoint* point, double* distance, int* segmentType,
+                             CGDCtrlPointList* segmentNodes) {
+    if (!HitTest(x, y, tol, size, nullptr, nullptr)) return FALSE;
+    double best = tol + 1.0;
+    int bestType = 0;
+    CGDCtrlPointList bestNodes;
+    CPointList bestPoly;
+    CPoint bestPoint;
+    POSITION stop = nullptr;
+    POSITION pos = GetFirstSegmentStart(&stop);
+    CGDCtrlPointList nodes;
+    for (int type; (type = GetNextSegment(stop, &pos, &nodes)) != 0;) {
+        CPointList poly;
+        BuildSegment(type, size, nodes, &poly);
+        CPoint snapped;
+        double d = 0.0;
+        POSITION a = nullptr, v = nullptr, b = nullptr;
+        const bool whole = type == SEG_CLOSED_SPLINE || type == SEG_POLYGON || type == SEG_CIRCLE;
+        const int hit = whole ? LocateOnClosedPolyline(poly, tol, x, y, snapped, d, a, v, b)
+                              : LocateOnPolyline(poly, tol, x, y, snapped, d, a, v, b);
+        if (hit && d < best) {
+            best = d;
+            bestType = type;
+            bestNodes = nodes;
+            bestPoly = poly;
+            bestPoint = snapped;
+            if (!v && a) bestPoly.InsertAfter(bestPoly.Find(poly.GetAt(a)), snapped);
+        }
+    }
+    if (bestType == 0) return FALSE;
+    // Walk the segment's nodes and its polyline together to the hit.
+    std::vector<CGDCtrlPoint*> segNodes;
+    for (CGDCtrlPoint* node : bestNodes) segNodes.push_back(node);
+    const int n = static_cast<int>(segNodes.size());
+    int passed = 0;
+    int k = 0;
+    for (const CPoint& v : bestPoly) {
+        const CGDCtrlPoint* node = k < n ? segNodes[static_cast<std::size_t>(k)] : nullptr;
+        if (node && node->m_pPoint && node->m_pPoint->GetPos(size) == v) passed = k++;
+        if (v == bestPoint) break;
+    }
+    *start = segNodes[static_cast<std::size_t>(passed)];
+    *end = segNodes[static_cast<std::size_t>((passed + 1) % n)];
+    if (point) *point = bestPoint;
+    if (distance) *distance = best;
+    if (segmentType) *segmentType = bestType;
+    if (segmentNodes) *segmentNodes = bestNodes;
+    return TRUE;
+}
+
+// ---- grading along the line -----------------------------------------------------------------
+
+namespace {
+double ExactLength(const CPointList& poly) {
+    double exact = 0.0;
+    PolylineLengthEx(poly, exact);
+    return exact;
+}
+}  // namespace
+
+void CGDPLine::GradePointAlong(int size, CGDPPoint* point) {
+    if (!point || size < 0 || size >= point->GetPosCount()) return;
+    const int units = UnitsPerMM();
+    const CPoint p = point->GetPos(size);
+    CPoint snapped;
+    CGDCtrlPoint *start = nullptr, *on = nullptr, *end = nullptr;
+    if (!HitTestNodes(size, units * kGradeToleranceMM, p.x, p.y, &snapped, nullptr, &start, &on, &end)) return;
+    const int sizes = point->GetPosCount();
+    if (on) {
+        for (int t = 0; t < sizes; ++t)
+            if (t != size && t < on->m_pPoint->GetPosCount()) {
+                const CPoint q = on->m_pPoint->GetPos(t);
+                point->SetPos(t, q.x, q.y);
+            }
+        return;
+    }
+    const auto part = [&](int t, CPointList* out) {
+        CPointList poly;
+        BuildSizePolyline(t, &poly);
+        const CPoint a = start->m_pPoint->GetPos(t), b = end->m_pPoint->GetPos(t);
+        if (m_bClosed) ExtractClosedPartCCW(units, poly, a.x, a.y, b.x, b.y, *out);
+        else ExtractOpenPart(units, poly, a.x, a.y, b.x, b.y, *out);
+    };
+    CPointList here, toPoint;
+    part(size, &here);
+    const double length = ExactLength(here);
+    if (length < 1.0 || !PolylineStartToPoint(units, here, snapped.x, snapped.y, toPoint)) return;
+    const double ratio = ExactLength(toPoint) / length;
+    for (int t = 0; t < sizes; ++t) {
+        if (t == size) continue;
+        CPointList there;
+        part(t, &there);
+        if (there.IsEmpty()) continue;
+        CPoint out;
+        const CPoint first = there.GetHead();
+        if (PointAtDistanceOnOpen(units, there, first.x, first.y, ExactLength(there) * ratio, out))
+            point->SetPos(t, out.x, out.y);
+    }
+}

@@ -139,8 +139,7 @@ CPoint CGStyle::ScreenToModel(CPoint screen) const {
 }
 
 CPoint CGStyle::ScreenToModelD(CDPoint screen) const {
-    return CPoint(RoundClamp(m_ptViewOrigin.x + screen.x * m_dViewScale),
-                  RoundClamp(m_ptViewOrigin.y + screen.y * m_dViewScale));
+    return ScreenToModelDPt(screen, m_dViewScale, m_ptViewOrigin.x, m_ptViewOrigin.y);
 }
 
 CPoint CGStyle::ModelToScreen(CPoint model) const {

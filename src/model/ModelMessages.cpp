@@ -11,10 +11,10 @@ constexpr const char* kCaption = "Varnolith";
 void ReportWrongOwner() {
     VLMessageBox("It isn't GDPPrimitive of pattern , please remember the tool of you using and contact varnolith : " +
                      g_SupportAddress,
-                 kCaption, MB_OK | MB_ICONWARNING);
+                 MB_OK | MB_ICONWARNING, kCaption);
 }
 
 void ReportLostLineNode() {
-    VLMessageBox("Find a error at curve, please contact varnolith : " + g_SupportAddress, kCaption,
-                 MB_OK | MB_ICONWARNING);
+    VLMessageBox("Find a error at curve, please contact varnolith : " + g_SupportAddress,
+                 MB_OK | MB_ICONWARNING, kCaption);
 }

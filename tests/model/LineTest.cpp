@@ -5,6 +5,7 @@
 #include "model/GGradeDataLabel.h"
 #include "model/StoredForm.h"
 #include "platform/File.h"
+#include "platform/RecordingReporter.h"
 
 #include <memory>
 
@@ -188,6 +189,70 @@ TEST_F(LineTest, BodyRoundTripsWithNumbersAndLabels) {
     fromOld.Load(r);
     EXPECT_EQ(fromOld.GetNodeCount(), 1);
     EXPECT_EQ(r.GetBytesLeft(), 0u);
+}
+
+TEST_F(LineTest, NodesWhosePointIsMissingAreDroppedWithAWarning) {
+    CRecordingReporter reporter;
+    CGDPPoint* a = AddGradedPoint(m_style.get(), 0, 0, 0);
+    auto* line = new CGDPLine(m_style.get(), 0xFFFFFF, 1);
+    m_style->AddCtrlPoint(line);
+    // Indices: a point, one past the list, and the line itself (not a point).
+    for (int index : {m_style->GetCtrlPointIndex(a), 99, m_style->GetCtrlPointIndex(line)}) {
+        auto* node = new CGDCtrlPoint();
+        node->m_nPointIndex = index;
+        line->InsertNode(nullptr, node);
+    }
+    line->ResolveRefs();
+    EXPECT_EQ(line->GetNodeCount(), 1);
+    EXPECT_EQ(line->GetNodeAt(line->GetFirstNodePosition())->m_pPoint, a);
+    ASSERT_EQ(reporter.Count(), 2u);
+    EXPECT_EQ(reporter.Last().caption, "Varnolith");
+    EXPECT_EQ(reporter.Last().text.rfind("Find a error at curve, please contact varnolith : ", 0), 0u);
+}
+
+TEST_F(LineTest, GradingAlongKeepsTheRelativePlace) {
+    // Corner nodes A (0,0), B (900 + 300·s, 0), C (900 + 300·s, 900).
+    auto* a = new CGDPPoint(m_style.get(), 0, 1);
+    auto* b = new CGDPPoint(m_style.get(), 0, 1);
+    auto* c = new CGDPPoint(m_style.get(), 0, 1);
+    for (int s = 0; s < 3; ++s) {
+        b->SetPos(s, 900 + 300 * s, 0);
+        c->SetPos(s, 900 + 300 * s, 900);
+    }
+    for (CGDPPoint* p : {a, b, c}) m_style->AddCtrlPoint(p);
+    auto* line = new CGDPLine(m_style.get(), 0, 1);
+    CGDCtrlPointList nodes;
+    for (CGDPPoint* p : {a, b, c}) nodes.AddTail(Node(p, NODE_CORNER));
+    line->SetNodes(nodes);
+    m_style->AddCtrlPoint(line);
+
+    CGDCtrlPoint *start = nullptr, *on = nullptr, *end = nullptr;
+    CPoint hit;
+    ASSERT_TRUE(line->HitTestNodes(0, 5.0, 300, 2, &hit, nullptr, &start, &on, &end));
+    EXPECT_EQ(start->m_pPoint, a);
+    EXPECT_EQ(on, nullptr);
+    EXPECT_EQ(end->m_pPoint, b);
+    EXPECT_EQ(hit, CPoint(300, 0));
+    ASSERT_TRUE(line->HitTestNodes(0, 5.0, 900, 0, &hit, nullptr, &start, &on, &end));
+    EXPECT_EQ(on->m_pPoint, b);
+
+    auto* third = AddGradedPoint(m_style.get(), 300, 0, 0);
+    line->GradePointAlong(0, third);
+    EXPECT_EQ(third->GetPos(1), CPoint(400, 0));
+    EXPECT_EQ(third->GetPos(2), CPoint(500, 0));
+    auto* onB = AddGradedPoint(m_style.get(), 900, 0, 0);
+    line->GradePointAlong(0, onB);
+    EXPECT_EQ(onB->GetPos(2), b->GetPos(2));
+    auto* off = AddGradedPoint(m_style.get(), 300, 0, 50);
+    line->GradePointAlong(0, off);
+    EXPECT_EQ(off->GetPos(2), CPoint(300, 50));
+
+    CGDCtrlPointList segment;
+    int type = 0;
+    ASSERT_TRUE(line->HitTestSegment(1, 1200, 450, 5.0, &start, &end, &hit, nullptr, &type, &segment));
+    EXPECT_EQ(type, SEG_STRAIGHT);
+    EXPECT_EQ(start->m_pPoint, b);
+    EXPECT_EQ(end->m_pPoint, c);
 }
 
 }  // namespace

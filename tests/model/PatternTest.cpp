@@ -7,6 +7,7 @@
 #include "model/PrimitiveFactory.h"
 #include "platform/Archive.h"
 #include "platform/File.h"
+#include "platform/RecordingReporter.h"
 
 #include <cmath>
 #include <memory>
@@ -184,6 +185,7 @@ TEST_F(PatternTest, PlacementTransformsRoundTripAndMoveTheShadow) {
 }
 
 TEST_F(PatternTest, ElementsGoToTheirRealOwner) {
+    CRecordingReporter reporter;
     auto* other = new CGPattern(m_style.get());
     m_style->AddPattern(other);
     auto* point = new CGDPPoint(other, 0, 1);
@@ -196,6 +198,11 @@ TEST_F(PatternTest, ElementsGoToTheirRealOwner) {
     auto* pieceOwned = new CGDPPoint(m_piece, 0, 1);
     m_style->AddCtrlPointHead(pieceOwned);
     EXPECT_TRUE(m_piece->FindCtrlPoint(pieceOwned));
+    ASSERT_EQ(reporter.Count(), 3u);
+    EXPECT_EQ(reporter.Last().caption, "Varnolith");
+    EXPECT_EQ(reporter.Last().flags, MB_OK | MB_ICONWARNING);
+    EXPECT_EQ(reporter.Last().text.rfind("It isn't GDPPrimitive of pattern , please remember", 0), 0u);
+    EXPECT_NE(reporter.Last().text.find(g_SupportAddress), std::string::npos);
 }
 
 TEST_F(PatternTest, FactoryMakesRegisteredKinds) {
