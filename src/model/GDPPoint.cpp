@@ -101,7 +101,7 @@ int CGDPPoint::PickPoint(int x, int y, double radius, int size, CGDPPrimitive** 
 void CGDPPoint::Draw(int size, CDC* dc, double scale, int originX, int originY) {
     if (!IsVisible() || size < 0 || size >= GetPosCount()) return;
     const CPoint p = GetPos(size);
-    DrawDot(dc, p.x, p.y, g_PointDotRadius, GetColor(), scale, originX, originY);
+    DrawDot(dc, p.x, p.y, GetColor(), scale, originX, originY, g_PointDotRadius);
 }
 
 // Placed drawing shows hidden points too: the caller decides what it shows.
@@ -109,8 +109,8 @@ void CGDPPoint::DrawPlaced(int size, CDC* dc, int centreX, int centreY, double s
                            COLORREF colour, double scale, int originX, int originY) {
     if (size < 0 || size >= GetPosCount()) return;
     const CPoint p = GetPos(size);
-    DrawDotRotated(dc, p.x, p.y, centreX, centreY, sine, cosine, g_PointDotRadius, colour, scale,
-                   originX, originY);
+    DrawDotRotated(dc, p.x, p.y, colour, centreX, centreY, sine, cosine, scale, originX, originY,
+                   g_PointDotRadius);
 }
 
 void CGDPPoint::DrawPlacedWithNodes(int size, CDC* dc, int centreX, int centreY, double sine,

@@ -117,7 +117,7 @@ void CGDPRefLine::DrawVisible(int size, CDC* dc, int penStyle, COLORREF colour, 
 }
 
 void CGDPRefLine::Draw(int size, CDC* dc, double scale, int originX, int originY) {
-    DrawVisible(size, dc, PS_DASH, g_RefLineColor, scale, originX, originY);
+    DrawVisible(size, dc, PS_DASH, g_ReferenceLineColor, scale, originX, originY);
 }
 
 void CGDPRefLine::DrawPlaced(int size, CDC* dc, int, int, double, double, COLORREF colour, double scale,
