@@ -95,6 +95,12 @@ public:
     int GetNextSegment(POSITION stop, POSITION* pos, CGDCtrlPointList* nodes) const;
     void BuildSegment(int type, int size, const CGDCtrlPointList& nodes, CPointList* out) const;
     int GetSingleSegmentType(int* type) const;
+    struct CSegment {
+        int type;
+        CGDCtrlPointList nodes;
+    };
+    // Every segment of the walk, in order.
+    std::vector<CSegment> GetSegments() const;
 
     // Queries along the line.
     // The node positions around a hit within tol: the node that starts the hit

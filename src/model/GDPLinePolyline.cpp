@@ -143,13 +143,19 @@ int CGDPLine::GetNextSegment(POSITION stop, POSITION* pos, CGDCtrlPointList* nod
     return SEG_STRAIGHT;
 }
 
-int CGDPLine::GetSingleSegmentType(int* type) const {
+std::vector<CGDPLine::CSegment> CGDPLine::GetSegments() const {
+    std::vector<CSegment> segments;
     POSITION stop = nullptr;
     POSITION pos = GetFirstSegmentStart(&stop);
     CGDCtrlPointList nodes;
-    const int first = GetNextSegment(stop, &pos, &nodes);
-    if (first == 0 || GetNextSegment(stop, &pos, &nodes) != 0) return FALSE;
-    *type = first;
+    for (int type; (type = GetNextSegment(stop, &pos, &nodes)) != 0;) segments.push_back({type, nodes});
+    return segments;
+}
+
+int CGDPLine::GetSingleSegmentType(int* type) const {
+    const std::vector<CSegment> segments = GetSegments();
+    if (segments.size() != 1) return FALSE;
+    *type = segments.front().type;
     return TRUE;
 }
 
@@ -218,12 +224,9 @@ int CGDPLine::BuildSizePolyline(int size, CPointList* out) {
         return TRUE;
     }
     out->RemoveAll();
-    POSITION stop = nullptr;
-    POSITION pos = GetFirstSegmentStart(&stop);
-    CGDCtrlPointList nodes;
-    for (int type; (type = GetNextSegment(stop, &pos, &nodes)) != 0;) {
+    for (const CSegment& segment : GetSegments()) {
         CPointList part;
-        BuildSegment(type, size, nodes, &part);
+        BuildSegment(segment.type, size, segment.nodes, &part);
         out->AddTail(part);
     }
     RemoveDuplicatePointsOpen(*out);
@@ -431,12 +434,10 @@ int CGDPLine::HitTestSegment(int size, int x, int y, double tol, CGDCtrlPoint** 
     CGDCtrlPointList bestNodes;
     CPointList bestPoly;
     CPoint bestPoint;
-    POSITION stop = nullptr;
-    POSITION pos = GetFirstSegmentStart(&stop);
-    CGDCtrlPointList nodes;
-    for (int type; (type = GetNextSegment(stop, &pos, &nodes)) != 0;) {
+    for (const CSegment& segment : GetSegments()) {
+        const int type = segment.type;
         CPointList poly;
-        BuildSegment(type, size, nodes, &poly);
+        BuildSegment(type, size, segment.nodes, &poly);
         CPoint snapped;
         double d = 0.0;
         POSITION a = nullptr, v = nullptr, b = nullptr;
@@ -446,7 +447,7 @@ int CGDPLine::HitTestSegment(int size, int x, int y, double tol, CGDCtrlPoint** 
         if (hit && d < best) {
             best = d;
             bestType = type;
-            bestNodes = nodes;
+            bestNodes = segment.nodes;
             bestPoly = poly;
             bestPoint = snapped;
             if (!v && a) bestPoly.InsertAfter(bestPoly.Find(poly.GetAt(a)), snapped);

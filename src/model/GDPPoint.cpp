@@ -4,6 +4,7 @@
 
 #include "geometry/MarkerText.h"
 #include "geometry/PointsLines.h"
+#include "model/GElementList.h"
 #include "model/GPattern.h"
 #include "model/GStyle.h"
 #include "model/ModelSettings.h"
@@ -169,7 +170,7 @@ void CGDPPoint::CopyFrom(const CGDPPrimitive* other) {
 // remember every copy made in one copy operation.
 CGDPPrimitive* CGDPPoint::Clone(CGDPPrimitiveList* sources, CGDPPrimitiveList* copies, int flag) {
     if (flag == 0) return this;
-    const int k = sources ? IndexInList(*sources, this) : -1;
+    const int k = sources ? IndexOfPointer<CGDPPrimitive>(*sources, this) : -1;
     if (k >= 0 && copies) {
         POSITION pos = copies->FindIndex(k);
         if (pos) return copies->GetAt(pos);

@@ -141,12 +141,3 @@ void CGDPPrimitive::AddToOwner(CGDPPrimitive* element) const {
     if (m_pOwnerPattern) m_pOwnerPattern->AddCtrlPoint(element);
     else if (m_pOwnerStyle) m_pOwnerStyle->AddCtrlPoint(element);
 }
-
-int IndexInList(const CGDPPrimitiveList& list, const CGDPPrimitive* element) {
-    int i = 0;
-    for (const CGDPPrimitive* e : list) {
-        if (e == element) return i;
-        ++i;
-    }
-    return -1;
-}

@@ -123,6 +123,3 @@ private:
     CGLengthRecordList m_dependants2;
     CGPPrimitiveList m_dependants3;
 };
-
-// Finds the zero-based position of an element in a list, -1 when absent.
-int IndexInList(const CGDPPrimitiveList& list, const CGDPPrimitive* element);

@@ -7,6 +7,7 @@
 #include "geometry/PolylineIntersect.h"
 #include "model/GDPLine.h"
 #include "model/GDPPoint.h"
+#include "model/GElementList.h"
 #include "model/GPCurve.h"
 #include "model/GPattern.h"
 #include "model/GStyle.h"
@@ -239,14 +240,7 @@ void CGLengthRecord::SetItems(const CGLengthItemList& list) {
     for (CGLengthItem* item : list) m_items.AddTail(item);
 }
 
-int CGLengthRecord::IndexOfItem(const CGLengthItem* item) const {
-    int i = 0;
-    for (const CGLengthItem* it : m_items) {
-        if (it == item) return i;
-        ++i;
-    }
-    return -1;
-}
+int CGLengthRecord::IndexOfItem(const CGLengthItem* item) const { return IndexOfPointer<CGLengthItem>(m_items, item); }
 
 int CGLengthRecord::GetTotal(int size) const {
     long long total = 0;

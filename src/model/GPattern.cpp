@@ -7,6 +7,7 @@
 #include "geometry/ViewDraw.h"
 #include "model/GAssistantCurve.h"
 #include "model/GDPPoint.h"
+#include "model/GElementList.h"
 #include "model/GLengthRecord.h"
 #include "model/GStyle.h"
 #include "model/ModelMessages.h"
@@ -16,16 +17,6 @@
 #include <cmath>
 
 namespace {
-template <class T>
-int IndexOfPointer(const CList<T*>& list, const T* item) {
-    int i = 0;
-    for (const T* v : list) {
-        if (v == item) return i;
-        ++i;
-    }
-    return -1;
-}
-
 // Primitives visited by one change propagation; restarted by every top-level
 // call, so a cycle of primitives referring to each other ends.
 std::vector<CGPPrimitive*>& VisitedPrimitives() {
@@ -172,35 +163,15 @@ void CGPattern::AddCtrlPointHead(CGDPPrimitive* element) {
     AddWithOwnerCheck(element, [this](CGDPPrimitive* e) { m_elements.AddHead(e); }, true);
 }
 
-void CGPattern::NumberCtrlPoints() {
-    int i = 0;
-    for (CGDPPrimitive* element : m_elements) element->SetNumber(i++);
-    m_bNumbered = 1;
-}
+void CGPattern::NumberCtrlPoints() { m_elements.Number(); }
 
-int CGPattern::GetCtrlPointIndex(const CGDPPrimitive* element) const {
-    if (!element) return -1;
-    if (m_bNumbered) return element->GetNumber();
-    return IndexOfPointer(m_elements, element);
-}
+int CGPattern::GetCtrlPointIndex(const CGDPPrimitive* element) const { return m_elements.IndexOf(element); }
 
-CGDPPrimitive* CGPattern::GetCtrlPointAt(int index) const {
-    if (index < 0) return nullptr;
-    if (m_bLoadIndexActive)
-        return index < static_cast<int>(m_loadIndex.size()) ? m_loadIndex[static_cast<std::size_t>(index)] : nullptr;
-    POSITION pos = m_elements.FindIndex(index);
-    return pos ? m_elements.GetAt(pos) : nullptr;
-}
+CGDPPrimitive* CGPattern::GetCtrlPointAt(int index) const { return m_elements.At(index); }
 
-void CGPattern::SetLoadIndexTable(const std::vector<CGDPPrimitive*>& table) {
-    m_loadIndex = table;
-    m_bLoadIndexActive = 1;
-}
+void CGPattern::SetLoadIndexTable(const std::vector<CGDPPrimitive*>& table) { m_elements.SetLoadIndexTable(table); }
 
-void CGPattern::ClearLoadIndexTable() {
-    m_loadIndex.clear();
-    m_bLoadIndexActive = 0;
-}
+void CGPattern::ClearLoadIndexTable() { m_elements.ClearLoadIndexTable(); }
 
 void CGPattern::UpdateCtrlPointInSize(int size, CGDPPrimitive* element) {
     CGDPPrimitiveList list;
@@ -251,24 +222,7 @@ void CGPattern::ReplaceCtrlPoint(CGDPPrimitive* oldElement, CGDPPrimitive* newEl
 
 void CGPattern::CollectDependants(CGDPPrimitive* element, CGDPPrimitiveList* elements,
                                   CGPPrimitiveList* primitives, CGLengthRecordList* records) const {
-    element->GetDependants(elements);
-    element->GetDependants3(primitives);
-    element->GetDependants2(records);
-    for (POSITION pos = elements->GetHeadPosition(); pos;) {
-        CGDPPrimitive* member = elements->GetNext(pos);
-        CGDPPrimitiveList moreElements;
-        member->GetDependants(&moreElements);
-        for (CGDPPrimitive* e : moreElements)
-            if (!elements->Find(e)) elements->AddTail(e);
-        CGPPrimitiveList morePrimitives;
-        member->GetDependants3(&morePrimitives);
-        for (CGPPrimitive* p : morePrimitives)
-            if (!primitives->Find(p)) primitives->AddTail(p);
-        CGLengthRecordList moreRecords;
-        member->GetDependants2(&moreRecords);
-        for (CGLengthRecord* r : moreRecords)
-            if (!records->Find(r)) records->AddTail(r);
-    }
+    CollectDependantsOf(element, elements, records, primitives);
 }
 
 bool CGPattern::IsReferenceField(const CGDPPrimitive* element, const CGDPPrimitive* ignored) const {
@@ -290,13 +244,9 @@ int CGPattern::IsCtrlPointUsedByOther(const CGDPPrimitive* ignored, const CGDPPr
 }
 
 void CGPattern::DeleteElementAndReferred(CGDPPrimitive* element) {
-    POSITION pos = m_elements.Find(element);
-    if (!pos) return;
-    m_elements.RemoveAt(pos);
     CGDPPrimitiveList referred;
-    element->GetElements(&referred);
-    delete element;
-    if (!referred.IsEmpty()) DeleteUnusedCtrlPoints(&referred);
+    if (m_elements.DeleteCollectingReferred(element, &referred) && !referred.IsEmpty())
+        DeleteUnusedCtrlPoints(&referred);
 }
 
 void CGPattern::DeleteCtrlPoint(CGDPPrimitive* element) {
@@ -340,13 +290,7 @@ void CGPattern::DeleteUnusedCtrlPoints(CGDPPrimitiveList* candidates) {
             }
         }
     }
-    while (!candidates->IsEmpty()) {
-        CGDPPrimitive* c = candidates->RemoveHead();
-        POSITION pos = m_elements.Find(c);
-        if (!pos) continue;
-        m_elements.RemoveAt(pos);
-        delete c;
-    }
+    m_elements.DeleteListed(candidates);
 }
 
 // ---- primitives ----------------------------------------------------------------------
@@ -356,7 +300,7 @@ POSITION CGPattern::FindPrimitive(const CGPPrimitive* primitive) const {
 }
 
 int CGPattern::GetPrimitiveIndex(const CGPPrimitive* primitive) const {
-    return IndexOfPointer(m_primitives, primitive);
+    return IndexOfPointer<CGPPrimitive>(m_primitives, primitive);
 }
 
 CGPPrimitive* CGPattern::GetPrimitiveAt(int index) const {

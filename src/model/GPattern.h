@@ -5,6 +5,7 @@
 #pragma once
 
 #include "model/GDPPrimitive.h"
+#include "model/GElementList.h"
 #include "model/GPPrimitive.h"
 #include "model/GPieceFabric.h"
 #include "platform/Lists.h"
@@ -72,7 +73,7 @@ public:
     void AddCtrlPoint(CGDPPrimitive* element);
     void AddCtrlPointHead(CGDPPrimitive* element);
     void NumberCtrlPoints();
-    void ClearCtrlPointNumbers() { m_bNumbered = 0; }
+    void ClearCtrlPointNumbers() { m_elements.ClearNumbers(); }
     int GetCtrlPointIndex(const CGDPPrimitive* element) const;
     CGDPPrimitive* GetCtrlPointAt(int index) const;
     void SetLoadIndexTable(const std::vector<CGDPPrimitive*>& table);
@@ -195,7 +196,7 @@ private:
 
     CGStyle* m_pStyle;
     CGPieceFabricList m_fabrics;
-    COwnedList<CGDPPrimitive> m_elements;
+    CGElementList m_elements;
     COwnedList<CGPPrimitive> m_primitives;
     std::vector<std::unique_ptr<CPrimitiveRefList>> m_sizeLists;
     CGDPPoint* m_pAlignA = nullptr;
@@ -208,9 +209,6 @@ private:
     CGPattern* m_pLinked = nullptr;
     int m_bShadowShown = 0;
     int m_nLinkIndex = -1;
-    int m_bNumbered = 0;
-    std::vector<CGDPPrimitive*> m_loadIndex;
-    int m_bLoadIndexActive = 0;
     int m_bShown = 0;
     CPoint m_ptOffset;
     CPoint m_ptCentre;

@@ -4,6 +4,7 @@
 
 #include "geometry/PointsLines.h"
 #include "geometry/ViewDraw.h"
+#include "model/GElementList.h"
 #include "model/GLengthRecord.h"
 #include "model/GMeasure.h"
 #include "model/GPattern.h"
@@ -16,15 +17,6 @@ LONG FontLengthToUnits(LONG value, int unitsPerMM) {
     return RoundClamp(value / 10000.0 * unitsPerMM);
 }
 
-template <class T>
-int IndexOfPointer(const CList<T*>& list, const T* item) {
-    int i = 0;
-    for (const T* v : list) {
-        if (v == item) return i;
-        ++i;
-    }
-    return -1;
-}
 }  // namespace
 
 CGStyle::CGStyle() {
@@ -345,7 +337,7 @@ CGMeasure* CGStyle::GetMeasureAt(int i) const {
     return pos ? m_measures.GetAt(pos) : nullptr;
 }
 
-int CGStyle::GetMeasureIndex(const CGMeasure* row) const { return IndexOfPointer(m_measures, row); }
+int CGStyle::GetMeasureIndex(const CGMeasure* row) const { return IndexOfPointer<CGMeasure>(m_measures, row); }
 
 int CGStyle::GetMeasureIndexByName(const std::string& name) const {
     int index = -1;
@@ -415,7 +407,7 @@ CGLengthRecord* CGStyle::FindLengthRecord(const std::string& name, int* index) c
 }
 
 int CGStyle::GetLengthRecordIndex(const CGLengthRecord* record) const {
-    return IndexOfPointer(m_lengthRecords, record);
+    return IndexOfPointer<CGLengthRecord>(m_lengthRecords, record);
 }
 
 CGLengthRecord* CGStyle::GetLengthRecordAt(int i) const {
@@ -476,35 +468,15 @@ void CGStyle::GetCtrlPoints(CGDPPrimitiveList* list) const {
     list->AddTail(m_elements);
 }
 
-void CGStyle::NumberCtrlPoints() {
-    int i = 0;
-    for (CGDPPrimitive* element : m_elements) element->SetNumber(i++);
-    m_bNumbered = 1;
-}
+void CGStyle::NumberCtrlPoints() { m_elements.Number(); }
 
-int CGStyle::GetCtrlPointIndex(const CGDPPrimitive* element) const {
-    if (!element) return -1;
-    if (m_bNumbered) return element->GetNumber();
-    return IndexOfPointer(m_elements, element);
-}
+int CGStyle::GetCtrlPointIndex(const CGDPPrimitive* element) const { return m_elements.IndexOf(element); }
 
-CGDPPrimitive* CGStyle::GetCtrlPointAt(int i) const {
-    if (i < 0) return nullptr;
-    if (m_bLoadIndexActive)
-        return i < static_cast<int>(m_loadIndex.size()) ? m_loadIndex[static_cast<std::size_t>(i)] : nullptr;
-    POSITION pos = m_elements.FindIndex(i);
-    return pos ? m_elements.GetAt(pos) : nullptr;
-}
+CGDPPrimitive* CGStyle::GetCtrlPointAt(int index) const { return m_elements.At(index); }
 
-void CGStyle::SetLoadIndexTable(const std::vector<CGDPPrimitive*>& table) {
-    m_loadIndex = table;
-    m_bLoadIndexActive = 1;
-}
+void CGStyle::SetLoadIndexTable(const std::vector<CGDPPrimitive*>& table) { m_elements.SetLoadIndexTable(table); }
 
-void CGStyle::ClearLoadIndexTable() {
-    m_loadIndex.clear();
-    m_bLoadIndexActive = 0;
-}
+void CGStyle::ClearLoadIndexTable() { m_elements.ClearLoadIndexTable(); }
 
 int CGStyle::IsElementUsed(const CGDPPrimitive* element) const {
     return IsElementUsedByOther(nullptr, element);
@@ -519,13 +491,8 @@ int CGStyle::IsElementUsedByOther(const CGDPPrimitive* except, const CGDPPrimiti
 // Takes an element out of the list, deletes it, and then offers the elements
 // it referred to (a line's points) for deletion when nothing else needs them.
 void CGStyle::Unlink(CGDPPrimitive* element) {
-    POSITION pos = m_elements.Find(element);
-    if (!pos) return;
-    m_elements.RemoveAt(pos);
     CGDPPrimitiveList referred;
-    element->GetElements(&referred);
-    delete element;
-    if (!referred.IsEmpty()) DeleteCtrlPoints(&referred);
+    if (m_elements.DeleteCollectingReferred(element, &referred) && !referred.IsEmpty()) DeleteCtrlPoints(&referred);
 }
 
 void CGStyle::DeleteCtrlPoint(CGDPPrimitive* element) {
@@ -566,30 +533,12 @@ void CGStyle::DeleteCtrlPoints(CGDPPrimitiveList* list) {
             }
         }
     }
-    while (!list->IsEmpty()) {
-        CGDPPrimitive* element = list->RemoveHead();
-        POSITION pos = m_elements.Find(element);
-        if (!pos) continue;
-        m_elements.RemoveAt(pos);
-        delete element;
-    }
+    m_elements.DeleteListed(list);
 }
 
 void CGStyle::CollectDependants(CGDPPrimitive* element, CGDPPrimitiveList* lines,
                                 CGLengthRecordList* records) const {
-    element->GetDependants(lines);
-    element->GetDependants2(records);
-    for (POSITION pos = lines->GetHeadPosition(); pos;) {
-        CGDPPrimitive* member = lines->GetNext(pos);
-        CGDPPrimitiveList more;
-        member->GetDependants(&more);
-        for (CGDPPrimitive* e : more)
-            if (!lines->Find(e)) lines->AddTail(e);
-        CGLengthRecordList moreRecords;
-        member->GetDependants2(&moreRecords);
-        for (CGLengthRecord* r : moreRecords)
-            if (!records->Find(r)) records->AddTail(r);
-    }
+    CollectDependantsOf(element, lines, records, nullptr);
 }
 
 void CGStyle::UpdateCtrlPoint(CGDPPrimitive* element) {
@@ -684,7 +633,7 @@ CGPattern* CGStyle::GetPatternByIndex(int pieceIndex) const {
     return nullptr;
 }
 
-int CGStyle::GetPatternListIndex(const CGPattern* piece) const { return IndexOfPointer(m_patterns, piece); }
+int CGStyle::GetPatternListIndex(const CGPattern* piece) const { return IndexOfPointer<CGPattern>(m_patterns, piece); }
 
 int CGStyle::GetPatternIndex(const CGPattern* piece) const {
     int count = 0;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "model/GDPPrimitive.h"
+#include "model/GElementList.h"
 #include "model/GSize.h"
 #include "platform/Lists.h"
 #include "platform/Types.h"
@@ -166,7 +167,7 @@ public:
     void GetCtrlPoints(CGDPPrimitiveList* list) const;
     void RemoveCtrlPointAt(POSITION pos) { m_elements.RemoveAt(pos); }
     void NumberCtrlPoints();
-    void ClearCtrlPointNumbers() { m_bNumbered = 0; }
+    void ClearCtrlPointNumbers() { m_elements.ClearNumbers(); }
     int GetCtrlPointIndex(const CGDPPrimitive* element) const;
     CGDPPrimitive* GetCtrlPointAt(int i) const;
     // The reader and the copy fill the load index table after building the
@@ -229,9 +230,8 @@ private:
     COwnedList<CGMeasure> m_measures;
     COwnedList<CGLengthRecord> m_lengthRecords;
     LOGFONT m_font;
-    COwnedList<CGDPPrimitive> m_elements;
+    CGElementList m_elements;
     COwnedList<CGPattern> m_patterns;
-    int m_bNumbered = 0;
     double m_dViewScale = 1.0;
     CPoint m_ptViewOrigin;
     CPoint m_ptPick;
@@ -239,8 +239,6 @@ private:
     double m_memoryScale[kMemoryCount] = {1.0, 1.0, 1.0, 1.0, 1.0};
     CPoint m_memoryOrigin[kMemoryCount];
     CPoint m_memoryPick[kMemoryCount];
-    std::vector<CGDPPrimitive*> m_loadIndex;
-    int m_bLoadIndexActive = 0;
     COLORREF m_crPreviewBackground = 0;
     CPreviewList m_preview;
     int m_bDestroying = 0;

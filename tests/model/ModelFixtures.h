@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,16 @@ inline CGDCtrlPoint* Node(CGDPPoint* point, int type) {
     n->m_pPoint = point;
     n->m_nType = type;
     return n;
+}
+
+// A style line of corner nodes through the points, in order.
+inline CGDPLine* AddCornerLine(CGStyle* style, std::initializer_list<CGDPPoint*> points) {
+    auto* line = new CGDPLine(style, 0, 1);
+    CGDCtrlPointList nodes;
+    for (CGDPPoint* p : points) nodes.AddTail(Node(p, NODE_CORNER));
+    line->SetNodes(nodes);
+    style->AddCtrlPoint(line);
+    return line;
 }
 
 // A border whose outline in every size is the square through one design point

@@ -116,17 +116,8 @@ TEST_F(ModelTest, CloneCopiesASharedPointOnce) {
     CGDPPoint* a = AddGradedPoint(style.get(), 0, 10, 0);
     CGDPPoint* b = AddGradedPoint(style.get(), 500, 10, 0);
     CGDPPoint* c = AddGradedPoint(style.get(), 500, 10, 500);
-    auto makeLine = [&](CGDPPoint* p, CGDPPoint* q) {
-        auto* line = new CGDPLine(style.get(), 0, 1);
-        CGDCtrlPointList nodes;
-        nodes.AddTail(Node(p, NODE_CORNER));
-        nodes.AddTail(Node(q, NODE_CORNER));
-        line->SetNodes(nodes);
-        style->AddCtrlPoint(line);
-        return line;
-    };
-    CGDPLine* l1 = makeLine(a, b);
-    CGDPLine* l2 = makeLine(b, c);
+    CGDPLine* l1 = AddCornerLine(style.get(), {a, b});
+    CGDPLine* l2 = AddCornerLine(style.get(), {b, c});
     CGDPPrimitiveList sources, copies;
     auto* c1 = dynamic_cast<CGDPLine*>(l1->Clone(&sources, &copies, 1));
     auto* c2 = dynamic_cast<CGDPLine*>(l2->Clone(&sources, &copies, 1));
@@ -169,13 +160,7 @@ TEST_F(ModelTest, DependantListsKeepTheirDuplicateRules) {
     std::unique_ptr<CGStyle> style(MakeStyle({"A"}, 0));
     CGDPPoint* a = AddGradedPoint(style.get(), 0, 0, 0);
     CGDPPoint* b = AddGradedPoint(style.get(), 10, 0, 0);
-    auto* line = new CGDPLine(style.get(), 0, 1);
-    CGDCtrlPointList nodes;
-    nodes.AddTail(Node(a, NODE_CORNER));
-    nodes.AddTail(Node(b, NODE_CORNER));
-    nodes.AddTail(Node(a, NODE_CORNER));
-    line->SetNodes(nodes);
-    style->AddCtrlPoint(line);
+    AddCornerLine(style.get(), {a, b, a});
     style->RebuildLinks();
     CGDPPrimitiveList deps;
     deps.AddTail(b);

@@ -105,12 +105,7 @@ TEST_F(ModelTest, DeletingAUsedPointHidesItAndTheLineTakesItLater) {
     CGDPPoint* a = AddGradedPoint(style.get(), 0, 10, 0);
     CGDPPoint* b = AddGradedPoint(style.get(), 1000, 10, 0);
     CGDPPoint* other = AddGradedPoint(style.get(), 5, 0, 5);
-    auto* line = new CGDPLine(style.get(), 0, 1);
-    CGDCtrlPointList nodes;
-    nodes.AddTail(Node(a, NODE_CORNER));
-    nodes.AddTail(Node(b, NODE_CORNER));
-    line->SetNodes(nodes);
-    style->AddCtrlPoint(line);
+    CGDPLine* line = AddCornerLine(style.get(), {a, b});
 
     style->DeleteCtrlPoint(a);
     EXPECT_FALSE(a->IsVisible());
