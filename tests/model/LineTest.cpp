@@ -71,7 +71,9 @@ TEST_F(LineTest, SegmentTypesFollowTheNodeTypes) {
         CPointList poly;
         line->BuildSizePolyline(1, &poly);
         EXPECT_GE(poly.GetCount(), 2);
-        if (c.closed) EXPECT_EQ(poly.GetHead(), poly.GetTail());
+        if (c.closed) {
+            EXPECT_EQ(poly.GetHead(), poly.GetTail());
+        }
     }
 }
 

@@ -83,7 +83,9 @@ protected:
         for (POSITION pos = m_style->GetFirstCtrlPointPosition(); pos;) {
             CGDPPrimitive* e = m_style->GetNextCtrlPoint(pos);
             EXPECT_EQ(e->GetSizeSlotCount(), n);
-            if (auto* p = dynamic_cast<CGDPPoint*>(e)) EXPECT_EQ(p->GetPosCount(), n);
+            if (auto* p = dynamic_cast<CGDPPoint*>(e)) {
+                EXPECT_EQ(p->GetPosCount(), n);
+            }
             if (auto* l = dynamic_cast<CGDPLine*>(e)) {
                 EXPECT_EQ(l->GetPolylineSlotCount(), n);
                 EXPECT_EQ(l->GetDecorationSlotCount(), n);
