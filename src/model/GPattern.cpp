@@ -8,6 +8,7 @@
 #include "model/GAssistantCurve.h"
 #include "model/GDPPoint.h"
 #include "model/GElementList.h"
+#include "model/GPCurve.h"
 #include "model/GLengthRecord.h"
 #include "model/GStyle.h"
 #include "model/ModelMessages.h"
@@ -375,6 +376,48 @@ void CGPattern::ClearAssistantEndNotchesOn(const CGPPrimitive* border) {
         bool reset = false;
         for (CAssistantEnd& end : ends) {
             if ((end.m_nType & 14) && end.m_pPrimitive == border) {
+                end = CAssistantEnd();
+                reset = true;
+            }
+        }
+        if (reset) curve->SetParams(ends[0], ends[1]);
+    }
+}
+
+void CGPattern::DeleteKindUsing(int kind, const CGDPPrimitive* point) {
+    bool again = point != nullptr;
+    while (again) {
+        again = false;
+        for (CGPPrimitive* p : m_primitives) {
+            if (p->GetKind() == kind && p->UsesElement(point)) {
+                DeletePrimitive(-1, p);
+                again = true;
+                break;
+            }
+        }
+    }
+}
+
+void CGPattern::DeleteNotchesUsing(const CGPCtrlPoint* node) {
+    if (node) DeleteKindUsing(PK_NOTCH, node->m_pPoint);
+}
+
+void CGPattern::DeleteQuiltLinesUsing(const CGPCtrlPoint* node) {
+    if (node) DeleteKindUsing(PK_QUILT_LINES, node->m_pPoint);
+}
+
+void CGPattern::ClearAssistantEndNotchesAt(const CGPCtrlPoint* node) {
+    if (!node || !node->m_pPoint) return;
+    const CGDPPrimitive* point = node->m_pPoint;
+    for (CGPPrimitive* p : m_primitives) {
+        auto* curve = dynamic_cast<CGAssistantCurve*>(p);
+        if (!curve || !curve->UsesElement(point)) continue;
+        CAssistantEnd ends[2];
+        curve->GetParams(&ends[0], &ends[1]);
+        bool reset = false;
+        for (CAssistantEnd& end : ends) {
+            if ((end.m_nType & 12) && end.m_pPrimitive == node->m_pCurve &&
+                (end.m_pElement1 == point || end.m_pElement2 == point)) {
                 end = CAssistantEnd();
                 reset = true;
             }

@@ -18,6 +18,7 @@
 class CGStyle;
 class CGDPPoint;
 class CGLengthRecord;
+class CGPCtrlPoint;
 
 // Invariants: the size element lists and the four cache arrays hold one entry
 // per size of the style; every primitive of a size list is in the primitive
@@ -113,6 +114,11 @@ public:
     void ReplacePrimitiveRefs(CGPPrimitive* a, CGPPrimitive* b);
     void DeletePrimitive(int size, CGPPrimitive* primitive);
     void ClearAssistantEndNotchesOn(const CGPPrimitive* border);
+    // When a curve's control point is removed: the notches and quilting lines
+    // on its design point go, and assistant-curve ends tied to it are freed.
+    void DeleteNotchesUsing(const CGPCtrlPoint* node);
+    void DeleteQuiltLinesUsing(const CGPCtrlPoint* node);
+    void ClearAssistantEndNotchesAt(const CGPCtrlPoint* node);
 
     // Size element lists.
     POSITION GetFirstInSize(int size) const { return SizeList(size).GetHeadPosition(); }
@@ -190,6 +196,7 @@ private:
     bool IsReferenceField(const CGDPPrimitive* element, const CGDPPrimitive* ignored) const;
     void DeleteElementAndReferred(CGDPPrimitive* element);
     void CleanUpElements();
+    void DeleteKindUsing(int kind, const CGDPPrimitive* point);
     void DeleteItemsOn(int size, CGPPrimitive* removed, bool seamLinesOnly);
     template <class AddFn>
     void AddWithOwnerCheck(CGDPPrimitive* element, AddFn add, bool atHead);

@@ -255,4 +255,37 @@ TEST_F(PatternTest, BaseStoreWritesTheKindAndSingleSizeTheBasicKind) {
     }
 }
 
+TEST_F(PatternTest, RemovingAControlPointFreesWhatIsTiedToIt) {
+    CGDPPoint* corner = AddPiecePoint(m_piece, 0, 0);
+    CGDPPoint* other = AddPiecePoint(m_piece, 9, 9);
+    auto* border = new CFakeBorder(m_piece, corner);
+    CGPCtrlPoint node(border);
+    node.m_pPoint = corner;
+    auto* notch = new CFakeItem(PK_NOTCH, m_piece, border, corner);
+    auto* quilt = new CFakeItem(PK_QUILT_LINES, m_piece, nullptr, corner);
+    auto* keep = new CFakeItem(PK_NOTCH, m_piece, border, other);
+    auto* assistant = new CGAssistantCurve(m_piece);
+    CAssistantEnd tied;
+    tied.m_nType = 4;
+    tied.m_pPrimitive = border;
+    tied.m_pElement1 = corner;
+    CAssistantEnd elsewhere = tied;
+    elsewhere.m_pElement1 = other;
+    assistant->SetParams(tied, elsewhere);
+    for (CGPPrimitive* p : std::initializer_list<CGPPrimitive*>{border, notch, quilt, keep, assistant}) {
+        m_piece->AddPrimitive(p);
+        m_piece->AddToSize(-1, p);
+    }
+    m_piece->DeleteNotchesUsing(&node);
+    m_piece->DeleteQuiltLinesUsing(&node);
+    m_piece->ClearAssistantEndNotchesAt(&node);
+    EXPECT_FALSE(m_piece->FindPrimitive(notch));
+    EXPECT_FALSE(m_piece->FindPrimitive(quilt));
+    EXPECT_TRUE(m_piece->FindPrimitive(keep));
+    CAssistantEnd start, end;
+    assistant->GetParams(&start, &end);
+    EXPECT_EQ(start, CAssistantEnd());
+    EXPECT_EQ(end, elsewhere);
+}
+
 }  // namespace
