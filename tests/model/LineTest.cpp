@@ -7,6 +7,7 @@
 #include "platform/File.h"
 #include "platform/RecordingReporter.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -73,6 +74,19 @@ TEST_F(LineTest, SegmentTypesFollowTheNodeTypes) {
         EXPECT_GE(poly.GetCount(), 2);
         if (c.closed) {
             EXPECT_EQ(poly.GetHead(), poly.GetTail());
+        }
+        // Splines, straight runs and polygons pass through every node.
+        const bool throughNodes = std::find(c.segments.begin(), c.segments.end(), SEG_ARC) == c.segments.end() &&
+                                  std::find(c.segments.begin(), c.segments.end(), SEG_CIRCLE) == c.segments.end();
+        CGDCtrlPointList nodes;
+        line->GetNodes(&nodes);
+        for (const CGDCtrlPoint* node : nodes) {
+            if (throughNodes) {
+                EXPECT_TRUE(poly.Find(node->m_pPoint->GetPos(1)));
+            }
+        }
+        if (c.segments == std::vector<int>{SEG_SPLINE}) {
+            EXPECT_GT(poly.GetCount(), 8);  // sampled, not the four corners
         }
     }
 }
