@@ -69,6 +69,11 @@ public:
         SetBoundsCache(size, rc);
         ++m_nRebuilds;
     }
+    // Placed without rotation: the corner's square moved back by the offset.
+    CRect CalcPlacedRect(int size, CPoint, double, double, CPoint offset) override {
+        const CPoint c = m_pCorner->GetPos(size);
+        return CRect(c.x - offset.x, c.y - offset.y, c.x - offset.x + 1001, c.y - offset.y + 1001);
+    }
     int UsesElement(const CGDPPrimitive* e) override { return e == m_pCorner; }
     void GetElements(CGDPPrimitiveList* list) override {
         list->RemoveAll();

@@ -288,4 +288,25 @@ TEST_F(PatternTest, RemovingAControlPointFreesWhatIsTiedToIt) {
     EXPECT_EQ(end, elsewhere);
 }
 
+TEST_F(PatternTest, PlacedBoundsFollowTheShownPlacement) {
+    auto* shadow = new CGPattern(m_style.get());
+    m_style->AddPattern(shadow);
+    m_piece->SetShadowLink(0, shadow);
+    shadow->SetShadowLink(1, m_piece);
+    for (CGPattern* piece : {m_piece, shadow}) {
+        auto* border = new CFakeBorder(piece, AddPiecePoint(piece, 0, 0));
+        piece->AddPrimitive(border);
+        piece->AddToSize(-1, border);
+    }
+    m_style->SetViewport(1.0, CPoint(10, 20));
+    m_piece->SetPlacement(0, CPoint(110, 220), CPoint(), 0.0);
+    EXPECT_EQ(m_piece->GetPlacedBounds(0), CRect(0, 0, 1001, 1001));  // not shown: offset (0, 0)
+    EXPECT_EQ(shadow->GetPlacedBounds(0), CRect(0, 0, 1001, 1001));
+    m_piece->SetShadowShown(1);
+    shadow->MarkBoundsChanged(-1);
+    EXPECT_EQ(shadow->GetPlacedBounds(0), CRect(-100, -200, 901, 801));  // offset minus view origin
+    m_piece->SetPlacement(1, CPoint(110, 220), CPoint(), 0.0);
+    EXPECT_EQ(m_piece->GetPlacedBounds(1), CRect(-100, -200, 901, 801));
+}
+
 }  // namespace
