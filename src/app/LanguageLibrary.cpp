@@ -107,11 +107,11 @@ constexpr CKeyName kKeyNames[] = {
 
 std::string KeyName(WORD key) {
     if ((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9')) return std::string(1, char(key));
-    if (key >= 0x70 && key <= 0x87) return "F" + std::to_string(key - 0x70 + 1);
     for (const CKeyName& k : kKeyNames)
         if (k.key == key) return k.name;
     char buf[16];
-    std::snprintf(buf, sizeof buf, "0x%02X", unsigned(key));
+    if (key >= 0x70 && key <= 0x87) std::snprintf(buf, sizeof buf, "F%u", unsigned(key - 0x70 + 1));
+    else std::snprintf(buf, sizeof buf, "0x%02X", unsigned(key));
     return buf;
 }
 
