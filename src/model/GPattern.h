@@ -15,6 +15,9 @@
 #include <string>
 #include <vector>
 
+class CArchive;
+class CDC;
+class CPlotJob;
 class CGStyle;
 class CGDPPoint;
 class CGLengthRecord;
@@ -188,7 +191,41 @@ public:
     void SetAlignmentPoints(CGDPPoint* a, CGDPPoint* b);
     void GetAlignmentPoints(CGDPPoint** a, CGDPPoint** b) const;
 
+    // Piece record of the design file (PatternFile.cpp). ReadCode reads into a
+    // piece just made for its style; FALSE after a kind error (reported).
+    // WriteCode needs the control points numbered. WriteCompatCode writes the
+    // reduced single-size record (nothing for a shadow piece).
+    int ReadCode(CArchive& ar);
+    int WriteCode(CArchive& ar);
+    int WriteCompatCode(CArchive& ar);
+
+    // Attachment records and groups store nothing and carry nothing, so the
+    // piece keeps only how many there are.
+    int GetAttachmentCount() const { return m_nAttachments; }
+    int GetAttachmentGroupCount() const { return m_nAttachmentGroups; }
+    void SetAttachmentCounts(int records, int groups);
+
+    // Whole-piece operations (PatternCopy.cpp).
+    void CopyFrom(const CGPattern* source);
+    double GetArea(int size, int cut);
+    double GetPerimeter(int size, int cut);
+    void CreateGrainline(double angle, double fraction);
+    void CreateGrainlineAlong(int x1, int y1, int x2, int y2, double fraction);
+    void MarkSizeChanged(int size);
+    void MarkChanged(int size);
+    void RelinkPrimitives();
+    void RecomputePrimitives();
+    void EnsureHelpers();
+    void DeleteBlankTexts();
+    void DrawSizeElements(CDC* dc, int size, double scale, int originX, int originY);
+    void PlotSizeElements(CPlotJob* job, int size, double scale, int originX, int originY);
+
 private:
+    void ReadElements(CArchive& ar, int* ok);
+    void ReadPrimitives(CArchive& ar, int* ok);
+    void ReadSizeLists(CArchive& ar);
+    void WriteHead(CArchive& ar) const;
+    void ReadHead(CArchive& ar);
     using CPrimitiveRefList = CList<CGPPrimitive*>;
     const CPrimitiveRefList& SizeList(int size) const { return *m_sizeLists[static_cast<std::size_t>(size)]; }
     CPrimitiveRefList& SizeList(int size) { return *m_sizeLists[static_cast<std::size_t>(size)]; }
@@ -216,6 +253,8 @@ private:
     CGPattern* m_pLinked = nullptr;
     int m_bShadowShown = 0;
     int m_nLinkIndex = -1;
+    int m_nAttachments = 0;
+    int m_nAttachmentGroups = 0;
     int m_bShown = 0;
     CPoint m_ptOffset;
     CPoint m_ptCentre;

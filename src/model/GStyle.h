@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+class CArchive;
 class CGMeasure;
 class CGLengthRecord;
 class CGPattern;
@@ -216,8 +217,27 @@ public:
     POSITION GetFirstShownPatternPosition() const;
     CGPattern* GetNextShownPattern(POSITION& pos) const;
 
+    // The design file (StyleFile.cpp). WriteCode writes the whole file and
+    // returns 1; with `trailing` clear (backups) the reduced piece block is
+    // empty. ReadCode reads into a freshly constructed style: 1, or 0 with a
+    // reader result code in *result (StyleFile.h); a failed style is for the
+    // bin. The archive must start at offset 0 of its file.
+    int WriteCode(CArchive& ar, int trailing);
+    int ReadCode(CArchive& ar, int* result);
+
+    // Copies and the passes after reading (StyleCopy.cpp). Both copies expect
+    // a freshly constructed target; the source is numbered and un-numbered.
+    void CopyFrom(CGStyle* source);
+    void CopySelectedPatterns(CGStyle* source, const CList<CGPattern*>& pieces);
+    void PrepareAfterLoad();
+    void CleanUpAfterLoad();
+
 private:
     void InitDefaults();
+    void ReadBody(CArchive& ar, int* result);
+    // After every piece exists: primitive references, shadow links and the
+    // length records' references are bound (reader and copy alike).
+    void ResolvePieceReferences();
     void InsertMeasure(POSITION before, bool atHead, CGMeasure* row);
     void Unlink(CGDPPrimitive* element);
 

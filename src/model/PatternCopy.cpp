@@ -1,0 +1,311 @@
+// Whole-piece operations of CGPattern: the deep copy, area and perimeter, the
+// automatic grain line, change marking, the used and dependant passes, and
+// drawing and plotting one size with the piece's placement.
+#include "geometry/Distances.h"
+#include "geometry/PointsLines.h"
+#include "geometry/PolylineIntersect.h"
+#include "model/GDPLine.h"
+#include "model/GDPPoint.h"
+#include "model/GGrainLine.h"
+#include "model/GPCurve.h"
+#include "model/GPattern.h"
+#include "model/GStyle.h"
+#include "model/PlotJob.h"
+#include "model/PrimitiveFactory.h"
+
+#include <cmath>
+#include <utility>
+
+namespace {
+constexpr double kHalfTurn = 3.14159265359;
+constexpr double kGrainHalfLengthMM = 100.0;  // the probe line's reach either side of the centre
+constexpr double kGrainMinLengthMM = 10.0;
+
+// The two outlines of a border in a size: its line and its outline with seam
+// allowance.
+std::pair<double, double> OutlineAreas(CGPCurve* curve, int size, CPointList* line, CPointList* seam) {
+    curve->GetPolyline(size, line);
+    curve->GetSeamPolyline(size, seam);
+    return {std::fabs(PolygonArea(*line)), std::fabs(PolygonArea(*seam))};
+}
+
+double Perimeter(const CPointList& outline) {
+    double exact = 0.0;
+    PolygonPerimeterEx(outline, exact);
+    return exact;
+}
+}  // namespace
+
+// ---- copy ------------------------------------------------------------------------------
+
+void CGPattern::CopyFrom(const CGPattern* source) {
+    for (CGDPPoint** ref : {&m_pRef1, &m_pRef2}) {
+        if (POSITION pos = *ref ? m_elements.Find(*ref) : nullptr) m_elements.DeleteAt(pos);
+        *ref = nullptr;
+    }
+    m_strName = source->m_strName;
+    m_strDescription = source->m_strDescription;
+    m_strCode = source->m_strCode;
+    m_dShrinkageX = source->m_dShrinkageX;
+    m_dShrinkageY = source->m_dShrinkageY;
+    m_nFoldFlags = source->m_nFoldFlags;
+    m_nGrainDirection = source->m_nGrainDirection;
+    m_bAllowFlip = source->m_bAllowFlip;
+    m_nPositioning = source->m_nPositioning;
+    m_dMaxTilt = source->m_dMaxTilt;
+    m_nCutLoss = source->m_nCutLoss;
+    m_nSpareNumber = source->m_nSpareNumber;
+    m_fabrics.RemoveAll();
+    m_fabrics.AddTail(source->m_fabrics);
+
+    // Copied elements keep the source's numbers, which are list positions in
+    // this piece too: the index table binds them.
+    m_elements.DeleteAll();
+    std::vector<CGDPPrimitive*> table;
+    table.reserve(static_cast<std::size_t>(source->m_elements.GetCount()));
+    for (const CGDPPrimitive* element : source->m_elements) {
+        CGDPPrimitive* copy = nullptr;
+        if (element->GetKind() == DP_POINT) copy = new CGDPPoint(this, 0xFFFFFF, 1);
+        else if (element->GetKind() == DP_LINE) copy = new CGDPLine(this, 0xFFFFFF, 1);
+        if (copy) {
+            copy->CopyFrom(element);
+            m_elements.AddTail(copy);
+        }
+        table.push_back(copy);
+    }
+    SetLoadIndexTable(table);
+    for (CGDPPrimitive* element : m_elements) element->ResolveRefs();
+
+    m_primitives.DeleteAll();
+    std::vector<CGPPrimitive*> byIndex;
+    for (CGPPrimitive* from : source->m_primitives) {
+        CGPPrimitive* copy = CPrimitiveFactory::Instance().Create(CPrimitiveFactory::HeaderOf(*from), this);
+        if (copy) {
+            copy->CopyFrom(from);
+            m_primitives.AddTail(copy);
+        }
+        byIndex.push_back(copy);
+    }
+    for (int s = 0; s < GetSizeListCount() && s < source->GetSizeListCount(); ++s) {
+        SizeList(s).RemoveAll();
+        for (CGPPrimitive* p : source->SizeList(s)) {
+            const int index = source->GetPrimitiveIndex(p);
+            if (index >= 0 && byIndex[static_cast<std::size_t>(index)])
+                SizeList(s).AddTail(byIndex[static_cast<std::size_t>(index)]);
+        }
+    }
+    m_nAttachments = source->m_nAttachments;
+    m_nAttachmentGroups = source->m_nAttachmentGroups;
+
+    m_nAlignmentMode = source->m_nAlignmentMode;
+    const CGDPPoint* const from[6] = {source->m_pAlignA, source->m_pAlignB, source->m_pRef1,
+                                      source->m_pRef2,   source->m_pAxisA,  source->m_pAxisB};
+    CGDPPoint** to[6] = {&m_pAlignA, &m_pAlignB, &m_pRef1, &m_pRef2, &m_pAxisA, &m_pAxisB};
+    for (int i = 0; i < 6; ++i) *to[i] = dynamic_cast<CGDPPoint*>(GetCtrlPointAt(source->GetCtrlPointIndex(from[i])));
+
+    m_bShadow = source->m_bShadow;
+    m_bShadowShown = source->m_bShadowShown;
+    m_pLinked = nullptr;
+    m_nLinkIndex = source->m_pLinked && m_pStyle && source->m_pStyle
+                       ? source->m_pStyle->GetPatternListIndex(source->m_pLinked)
+                       : -1;
+    m_bShown = source->m_bShown;
+    m_ptOffset = source->m_ptOffset;
+    m_ptCentre = source->m_ptCentre;
+    m_dAngle = source->m_dAngle;
+    for (int i = 0; i < kMemoryCount; ++i)
+        if (source->m_memories[i].used) m_memories[i] = source->m_memories[i];
+    ClearLoadIndexTable();
+
+    // A piece always has its two reference points (a source without them,
+    // which no program makes, gets fresh ones as a read piece does).
+    const int unitsPerMM = m_pStyle ? m_pStyle->GetUnitsPerMM() : CGStyle::kDefaultUnitsPerMM;
+    for (auto [field, y] : {std::pair{&m_pRef1, 0}, std::pair{&m_pRef2, 2000 * unitsPerMM}}) {
+        if (*field) continue;
+        auto* point = new CGDPPoint(this, 0, 0);
+        point->SetPos(-1, 0, y);
+        m_elements.AddTail(point);
+        *field = point;
+    }
+    MarkSizeBoundsChanged(-1);
+    MarkBoundsChanged(-1);
+}
+
+// ---- measures --------------------------------------------------------------------------
+
+double CGPattern::GetArea(int size, int cut) {
+    if (!ValidSize(size)) return 0.0;
+    double result = 0.0;
+    CGPPrimitive* found = nullptr;
+    CPointList line, seam;
+    if (FindInSize(size, PK_BORDER, &found)) {
+        if (auto* border = dynamic_cast<CGPCurve*>(found)) {
+            const auto [a, b] = OutlineAreas(border, size, &line, &seam);
+            result = cut ? std::max(a, b) : std::min(a, b);
+        }
+    }
+    const double factor = HasSymmetryAxis() ? 2.0 : 1.0;
+    for (CGPPrimitive* p : SizeList(size)) {
+        auto* inner = p->GetKind() == PK_INNER_BORDER ? dynamic_cast<CGPCurve*>(p) : nullptr;
+        if (!inner) continue;
+        const auto [a, b] = OutlineAreas(inner, size, &line, &seam);
+        result -= factor * (cut ? std::min(a, b) : std::max(a, b));
+    }
+    return result;
+}
+
+double CGPattern::GetPerimeter(int size, int cut) {
+    if (!ValidSize(size)) return 0.0;
+    double result = 0.0;
+    CGPPrimitive* found = nullptr;
+    CPointList line, seam;
+    if (FindInSize(size, PK_BORDER, &found)) {
+        if (auto* border = dynamic_cast<CGPCurve*>(found)) {
+            const auto [a, b] = OutlineAreas(border, size, &line, &seam);
+            result = Perimeter(((a >= b) == (cut != 0)) ? line : seam);
+        }
+    }
+    const double factor = HasSymmetryAxis() ? 2.0 : 1.0;
+    for (CGPPrimitive* p : SizeList(size)) {
+        auto* inner = p->GetKind() == PK_INNER_BORDER ? dynamic_cast<CGPCurve*>(p) : nullptr;
+        if (!inner) continue;
+        const auto [a, b] = OutlineAreas(inner, size, &line, &seam);
+        // The cut takes the smaller inner outline, the net the larger.
+        result += factor * Perimeter(((a <= b) == (cut != 0)) ? line : seam);
+    }
+    return result;
+}
+
+// ---- grain line ------------------------------------------------------------------------
+
+void CGPattern::CreateGrainline(double angle, double fraction) {
+    const int u = m_pStyle ? m_pStyle->GetUnitsPerMM() : CGStyle::kDefaultUnitsPerMM;
+    CGGrainLine* made = nullptr;
+    for (int s = 0; s < GetSizeListCount(); ++s) {
+        CGPPrimitive* found = nullptr;
+        if (!FindInSize(s, PK_BORDER, &found)) continue;
+        auto* border = dynamic_cast<CGPCurve*>(found);
+        if (!border) continue;
+        CPointList poly;
+        border->GetPolyline(s, &poly);
+        if (poly.IsEmpty()) continue;
+        if (poly.GetTail() != poly.GetHead()) poly.AddTail(poly.GetHead());
+        const CRect box = PointListExtent(poly);
+        const CPoint c((box.left + box.right) / 2, (box.top + box.bottom) / 2);
+        const double h = kGrainHalfLengthMM * u;
+        const CPoint a(c.x + RoundClamp(std::cos(angle) * h), c.y + RoundClamp(std::sin(angle) * h));
+        const CPoint b(c.x + RoundClamp(std::cos(angle + kHalfTurn) * h), c.y + RoundClamp(std::sin(angle + kHalfTurn) * h));
+        CPointList crossings;
+        IntersectLine2PPolyline(b.x, b.y, a.x, a.y, poly, crossings);
+        if (crossings.IsEmpty()) continue;
+        CPoint e1 = crossings.GetHead(), e2 = crossings.GetHead();
+        for (const CPoint& p : crossings) {
+            if (a.x == b.x) {
+                if (p.y < e1.y) e1 = p;
+                if (p.y > e2.y) e2 = p;
+            } else {
+                if (p.x < e1.x) e1 = p;
+                if (p.x > e2.x) e2 = p;
+            }
+        }
+        double extent = 0.0;
+        PointDistanceEx(e1, e2, extent);
+        if (kGrainMinLengthMM * u / fraction > extent) extent = kGrainMinLengthMM * u / fraction;
+        const CPoint m(RoundClamp((e1.x + e2.x) / 2.0), RoundClamp((e1.y + e2.y) / 2.0));
+        const double dx = a.x - b.x, dy = a.y - b.y, dl = std::sqrt(dx * dx + dy * dy);
+        const CPoint off(RoundClamp(fraction * extent / 2 / dl * dx), RoundClamp(fraction * extent / 2 / dl * dy));
+        const CPoint p1(m.x - off.x, m.y - off.y), p2(m.x + off.x, m.y + off.y);
+
+        CGPPrimitive* own = nullptr;
+        FindInSize(s, PK_GRAIN_LINE, &own);
+        CGDPPoint *start = nullptr, *end = nullptr;
+        if (made) {
+            made->GetEnds(&start, &end);
+            if (own && own != made) DeletePrimitive(s, own);
+            if (!IsInSize(s, made)) AddToSize(s, made);
+        } else if (own) {
+            made = static_cast<CGGrainLine*>(own);
+            made->GetEnds(&start, &end);
+        } else {
+            start = new CGDPPoint(this, 0xFFFFFF, 0);
+            end = new CGDPPoint(this, 0xFFFFFF, 0);
+            AddCtrlPoint(start);
+            AddCtrlPoint(end);
+            made = new CGGrainLine(this, start, end);
+            AddPrimitive(made);
+            AddToSize(s, made);
+        }
+        if (start) start->SetPos(s, p1.x, p1.y);
+        if (end) end->SetPos(s, p2.x, p2.y);
+    }
+    if (made) made->SetModified(-1);
+}
+
+void CGPattern::CreateGrainlineAlong(int x1, int y1, int x2, int y2, double fraction) {
+    CreateGrainline(GetLineAngle(CPoint(x1, y1), CPoint(x2, y2)), fraction);
+}
+
+// ---- marking and the element passes ----------------------------------------------------
+
+void CGPattern::MarkSizeChanged(int size) {
+    if (!ValidSize(size)) return;
+    for (CGDPPrimitive* element : m_elements) element->MarkChanged(size);
+    for (CGPPrimitive* p : SizeList(size)) p->Rebuild(size);
+}
+
+void CGPattern::MarkChanged(int size) {
+    for (CGDPPrimitive* element : m_elements) element->MarkChanged(size);
+    for (int s = 0; s < GetSizeListCount(); ++s) {
+        if (size != -1 && s != size) continue;
+        for (CGPPrimitive* p : SizeList(s)) p->SetModified(s);
+    }
+}
+
+void CGPattern::RelinkPrimitives() {
+    for (CGPPrimitive* p : m_primitives) p->MarkElementsUsed();
+    for (CGDPPoint* p : {m_pAlignA, m_pAlignB, m_pRef1, m_pRef2, m_pAxisA, m_pAxisB})
+        if (p) p->SetUsed(1);
+}
+
+void CGPattern::RecomputePrimitives() {
+    for (CGPPrimitive* p : m_primitives) p->RegisterWithElements();
+}
+
+void CGPattern::EnsureHelpers() {
+    for (CGDPPrimitive* element : m_elements) element->AfterLoad();
+    for (POSITION pos = m_primitives.GetHeadPosition(); pos;) m_primitives.GetNext(pos)->EnsureHelpers();
+}
+
+// Piece texts come with their own work; until they exist a piece holds none.
+void CGPattern::DeleteBlankTexts() {}
+
+// ---- output ------------------------------------------------------------------------------
+
+void CGPattern::DrawSizeElements(CDC* dc, int size, double scale, int originX, int originY) {
+    if (!ValidSize(size)) return;
+    const double sine = std::sin(m_dAngle), cosine = std::cos(m_dAngle);
+    for (CGPPrimitive* p : SizeList(size)) p->Draw(dc, m_ptCentre, sine, cosine, size, scale, CPoint(originX, originY));
+}
+
+// On a cutter's cutting pass the knife takes the inner features first, then
+// the inner contours, and the outer contour last, so that the piece stays
+// held by the uncut cloth around it until the end.
+void CGPattern::PlotSizeElements(CPlotJob* job, int size, double scale, int originX, int originY) {
+    if (!ValidSize(size)) return;
+    const double sine = std::sin(m_dAngle), cosine = std::cos(m_dAngle);
+    const CPoint origin(originX, originY);
+    const bool cutting = g_PlotPass == 1;
+    constexpr int kAlways = PK_DRILL_HOLE | PK_NOTCH | PK_PLEAT | PK_ASSISTANT_CURVE | PK_SEAM_LINE_NOTCH |
+                            PK_SEAM_LINE_PLEAT;
+    for (CGPPrimitive* p : SizeList(size)) {
+        const int kind = p->GetKind();
+        bool plot = !cutting;
+        if (kind & kAlways) plot = true;
+        else if (kind & (PK_DART | PK_SEAM_LINE_DART)) plot = p->GetSubKind() == 1 || p->GetSubKind() == 4 || !cutting;
+        if (plot) p->Plot(job, m_ptCentre, sine, cosine, size, scale, origin);
+    }
+    if (!cutting) return;
+    for (const int kinds : {PK_INNER_BORDER | PK_INNER_SEAM_LINE | PK_LASER_TEMPLATE, PK_BORDER | PK_SEAM_LINE})
+        for (CGPPrimitive* p : SizeList(size))
+            if (p->GetKind() & kinds) p->Plot(job, m_ptCentre, sine, cosine, size, scale, origin);
+}

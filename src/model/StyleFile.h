@@ -1,0 +1,58 @@
+// The design file (".gtz") as a whole: its magic, markers and reader result
+// codes, the loading flag the design view watches, and the two entry points
+// that read a file into a new style (or nothing) and write one to bytes.
+// CGStyle::WriteCode and CGStyle::ReadCode do the field work.
+#pragma once
+
+#include "platform/Types.h"
+
+#include <memory>
+#include <vector>
+
+class CArchive;
+class CGStyle;
+
+// Multi-character constants: the first character is the most significant byte,
+// so the file begins with the bytes E, G, L, V.
+constexpr int kStyleFileMagic = 0x564C4745;      // 'VLGE', what the writer writes
+constexpr int kStyleFileMagicAlt = 0x564C4754;   // 'VLGT', which the open command also hands us
+constexpr int kStyleFileVersion = 112;
+constexpr DWORD kMarkerAfterBaseSize = 0xA95491EA;
+constexpr DWORD kMarkerAfterFont = 0xA8585AA5;
+constexpr DWORD kMarkerAfterElements = 0xA55A5AA5;
+constexpr DWORD kMarkerTrailing = 0xD395EBDC;
+constexpr DWORD kMarkerEnd = 0xAA456E64;
+
+// Reader result codes. -1, -5, -7 and -8 are the format's own; the others name
+// the failures the format leaves open.
+enum : int {
+    kReadWrongMagic = -1,
+    kReadBadElementKind = -2,   // a design element kind that cannot be read
+    kReadBadPiece = -3,         // a piece record failed (its reader has said why)
+    kReadDamaged = -4,          // short file, impossible count or length
+    kReadNoSizeMarker = -5,
+    kReadNoElementMarker = -7,
+    kReadNoFontMarker = -8,
+    kReadNewerVersion = -9,     // written by a newer program
+};
+
+// 1 while CGStyle::ReadCode runs; the design view neither paints nor takes
+// input meanwhile. Cleared on every way out of the reader.
+extern int g_StyleLoading;
+
+// Sets g_StyleLoading for its lifetime, exceptions included.
+class CStyleLoadingGuard {
+public:
+    CStyleLoadingGuard() { g_StyleLoading = 1; }
+    ~CStyleLoadingGuard() { g_StyleLoading = 0; }
+    CStyleLoadingGuard(const CStyleLoadingGuard&) = delete;
+    CStyleLoadingGuard& operator=(const CStyleLoadingGuard&) = delete;
+};
+
+// Reads a design file into a new style. On failure the half-read style is
+// destroyed, NULL is returned and *result holds the reader's code; on success
+// *result is 1.
+std::unique_ptr<CGStyle> ReadStyleFile(CArchive& ar, int* result);
+std::unique_ptr<CGStyle> ReadStyleBytes(const std::vector<BYTE>& bytes, int* result);
+// The whole file as bytes, as a save (trailing 1) or a backup (0) writes it.
+std::vector<BYTE> WriteStyleBytes(CGStyle& style, int trailing);

@@ -1,0 +1,398 @@
+// The design file: golden bytes of a minimal style, byte-identical rewrites
+// of a rich style, hand-built files of older versions, every result code, the
+// trailing block, damaged files (every prefix, flipped bytes), and copies.
+#include "DesignFileFixtures.h"
+#include "model/ModelSettings.h"
+#include "model/StyleFile.h"
+#include "platform/Archive.h"
+#include "platform/RecordingReporter.h"
+#include "settings/Settings.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+class DesignFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetModelSettings();
+        g_DefaultFont = LOGFONT();
+        g_DefaultFont.lfHeight = 35000;  // 3.5 mm
+        g_DefaultFont.lfWeight = 400;
+        g_DefaultFont.SetFaceName("Sans");
+    }
+    CRecordingReporter m_reporter;
+};
+
+DWORD DwordAt(const std::vector<BYTE>& bytes, std::size_t at) {
+    DWORD v = 0;
+    std::memcpy(&v, bytes.data() + at, 4);
+    return v;
+}
+
+// Fields 1 to 4 and the five empty texts.
+void AddHead(CByteBuilder& b, int version) {
+    b.Int(0x564C4745).Int(version).Int(0).Int(100);
+    for (int i = 0; i < 5; ++i) b.Text("");
+}
+
+// The font the fixture's default font becomes at 100 units per mm.
+void AddFont(CByteBuilder& b) {
+    b.Int(350).Int(0).Int(0).Int(0).Int(400);
+    for (int i = 0; i < 8; ++i) b.Byte(0);
+    b.Text("Sans");
+}
+
+void AddViewAndTail(CByteBuilder& b, int tempAux, int aux) {
+    b.Double(1.0).Point(0, 0).Point(0, 0);
+    for (int i = 0; i < 5; ++i) b.Int(0).Double(1.0).Point(0, 0).Point(0, 0);
+    b.Int(tempAux).Int(aux);
+}
+
+// A style of one size "M" with nothing else, as the writer lays it out.
+std::vector<BYTE> MinimalStyleBytes() {
+    CByteBuilder b;
+    AddHead(b, 112);
+    b.Dword(0).Int(0);       // preview background and count
+    b.Int(0);                // materials
+    b.Int(1).Text("M").Dword(0x00FF00).Int(1).Text("").Int(1);
+    b.Int(0).Dword(0xA95491EA);
+    b.Int(0).Int(0);         // measurement rows, length records
+    AddFont(b);
+    b.Dword(0xA8585AA5).Int(0).Dword(0xA55A5AA5).Int(0);
+    AddViewAndTail(b, 1, 1);
+    const int trailing = static_cast<int>(b.m_bytes.size());
+    b.Dword(0xD395EBDC).Int(0).Int(trailing).Dword(0xAA456E64);
+    return b.m_bytes;
+}
+
+// Offsets in the minimal file (and in any file of one size "M" with nothing
+// before its pieces): the three markers.
+constexpr std::size_t kMinimalSizeMarker = 4 * 4 + 5 + 8 + 4 + 4 + 2 + 4 + 4 + 1 + 4 + 4;
+constexpr std::size_t kMinimalFontMarker = kMinimalSizeMarker + 4 + 8 + 20 + 8 + 5;
+constexpr std::size_t kMinimalElementMarker = kMinimalFontMarker + 8;
+
+TEST_F(DesignFileTest, MinimalStyleIsWrittenByteForByte) {
+    CGStyle style;
+    style.InsertSize(0, "M", 0x00FF00, 1, "", 1);
+    EXPECT_EQ(WriteStyleBytes(style, 1), MinimalStyleBytes());
+
+    int code = 0;
+    std::unique_ptr<CGStyle> read = ReadStyleBytes(MinimalStyleBytes(), &code);
+    ASSERT_TRUE(read) << code;
+    EXPECT_EQ(code, 1);
+    EXPECT_EQ(read->GetSizeCount(), 1);
+    EXPECT_EQ(read->GetSize(0)->GetName(), "M");
+    EXPECT_EQ(WriteStyleBytes(*read, 1), MinimalStyleBytes());
+}
+
+TEST_F(DesignFileTest, RichStyleRewritesByteIdentical) {
+    std::unique_ptr<CGStyle> style = MakeRichStyle();
+    const std::vector<BYTE> first = WriteStyleBytes(*style, 1);
+    int code = 0;
+    std::unique_ptr<CGStyle> read = ReadStyleBytes(first, &code);
+    ASSERT_TRUE(read) << code;
+    EXPECT_EQ(WriteStyleBytes(*read, 1), first);
+
+    // What came back is wired to itself: the line stands on the copy's points,
+    // the shadow names the copy of its piece, the grain line its piece's points.
+    EXPECT_EQ(read->GetCtrlPointCount(), 5);
+    EXPECT_EQ(read->GetPatternListCount(), 3);
+    EXPECT_EQ(read->GetLengthRecordCount(), 1);
+    int shadow = 0;
+    CGPattern* linked = nullptr;
+    read->GetPatternAt(2)->GetShadowLink(&shadow, &linked);
+    EXPECT_EQ(shadow, 1);
+    EXPECT_EQ(linked, read->GetPatternAt(0));
+    CGPattern* front = read->GetPatternAt(0);
+    EXPECT_EQ(front->GetAttachmentCount(), 3);
+    auto* grain = dynamic_cast<CGGrainLine*>(front->GetPrimitiveAt(0));
+    ASSERT_TRUE(grain);
+    CGDPPoint *start = nullptr, *end = nullptr;
+    grain->GetEnds(&start, &end);
+    ASSERT_TRUE(start && end);
+    EXPECT_EQ(start->GetOwnerPattern(), front);
+    EXPECT_EQ(end->GetPos(2), CPoint(5020, 18020));
+    EXPECT_FALSE(front->IsInSize(2, grain));
+    EXPECT_EQ(g_StyleLoading, 0);
+}
+
+// The trailing block: its offset names its own marker, the file ends with the
+// offset and the end marker, and a backup carries no reduced pieces.
+TEST_F(DesignFileTest, TrailingBlockOffsetAndBackup) {
+    std::unique_ptr<CGStyle> style = MakeRichStyle();
+    for (int trailing : {1, 0}) {
+        SCOPED_TRACE(trailing);
+        const std::vector<BYTE> bytes = WriteStyleBytes(*style, trailing);
+        ASSERT_GT(bytes.size(), 8u);
+        const DWORD offset = DwordAt(bytes, bytes.size() - 8);
+        EXPECT_EQ(DwordAt(bytes, bytes.size() - 4), 0xAA456E64u);
+        ASSERT_LT(offset + 8, bytes.size());
+        EXPECT_EQ(DwordAt(bytes, offset), 0xD395EBDCu);
+        const DWORD reduced = DwordAt(bytes, offset + 4);
+        EXPECT_EQ(reduced, trailing ? 2u : 0u);  // the shadow piece writes nothing
+        if (!trailing) {
+            EXPECT_EQ(bytes.size(), offset + 16);
+        }
+    }
+}
+
+// Hand-built files of the older layouts: no background before 102 (white, and
+// the preview records are bare point lists), no markers before 110.
+TEST_F(DesignFileTest, OlderVersionsRead) {
+    for (int version : {101, 102, 109, 110, 111}) {
+        SCOPED_TRACE(version);
+        CByteBuilder b;
+        AddHead(b, version);
+        if (version >= 102) b.Dword(0x123456).Int(2).Dword(7).Int(1).Int(2).Int(2).Point(1, 1).Point(5, 5);
+        else b.Int(2).Int(2).Point(1, 1).Point(5, 5);
+        if (version >= 102) b.Dword(0).Int(0).Int(0).Int(0);  // an empty record, skipped
+        else b.Int(0);
+        b.Int(0);
+        b.Int(2).Text("S").Dword(1).Int(1).Text("").Int(0).Text("L").Dword(2).Int(1).Text("").Int(1);
+        b.Int(1).Dword(0xA95491EA);
+        b.Int(0).Int(0);
+        AddFont(b);
+        if (version >= 110) b.Dword(0xA8585AA5);
+        b.Int(1).Int(1).Dword(0).Int(1).Point(10, 20).Point(30, 40).Double(0.0);  // one design point
+        if (version >= 110) b.Dword(0xA55A5AA5);
+        b.Int(0);
+        AddViewAndTail(b, 0, 1);
+
+        g_ShowTempAssistLines = 1;
+        int code = 0;
+        std::unique_ptr<CGStyle> style = ReadStyleBytes(b.m_bytes, &code);
+        ASSERT_TRUE(style) << code;
+        EXPECT_EQ(style->GetVersion(), 112);
+        COLORREF background = 0;
+        CPreviewList preview;
+        style->GetPreview(&background, &preview);
+        ASSERT_EQ(preview.GetCount(), 1);
+        EXPECT_EQ(background, version >= 102 ? 0x123456u : 0xFFFFFFu);
+        EXPECT_EQ(preview.GetHead().m_crColor, version >= 102 ? 7u : 0u);
+        EXPECT_EQ(preview.GetHead().m_nKind, version >= 102 ? 1 : 0);
+        EXPECT_EQ(style->GetBaseSizeIndex(), 1);
+        auto* point = dynamic_cast<CGDPPoint*>(style->GetCtrlPointAt(0));
+        ASSERT_TRUE(point);
+        EXPECT_EQ(point->GetPos(1), CPoint(30, 40));
+        EXPECT_EQ(g_ShowTempAssistLines, 0);
+        // Written again it has the current layout with both markers.
+        const std::vector<BYTE> again = WriteStyleBytes(*style, 1);
+        EXPECT_EQ(DwordAt(again, 4), 112u);
+        std::unique_ptr<CGStyle> reread = ReadStyleBytes(again, &code);
+        ASSERT_TRUE(reread) << code;
+        EXPECT_EQ(WriteStyleBytes(*reread, 1), again);
+    }
+}
+
+// Each failure gives its code, clears the loading flag and leaves the
+// program's auxiliary-line options alone.
+TEST_F(DesignFileTest, ResultCodes) {
+    const std::vector<BYTE> good = WriteStyleBytes(*MakeRichStyle(), 1);
+    const std::vector<BYTE> minimal = MinimalStyleBytes();
+    const std::size_t sizeMarker = kMinimalSizeMarker;
+    const std::size_t fontMarker = kMinimalFontMarker;
+    const std::size_t elementMarker = kMinimalElementMarker;
+
+    struct Case {
+        const char* name;
+        std::vector<BYTE> bytes;
+        int code;
+    };
+    std::vector<Case> cases;
+    const auto patched = [&](std::vector<BYTE> bytes, std::size_t at, DWORD value) {
+        std::memcpy(bytes.data() + at, &value, 4);
+        return bytes;
+    };
+    cases.push_back({"wrong magic", patched(minimal, 0, 0x12345678), kReadWrongMagic});
+    cases.push_back({"older format word", patched(minimal, 0, 0x55555555), kReadWrongMagic});
+    cases.push_back({"size marker", patched(minimal, sizeMarker, 0), kReadNoSizeMarker});
+    cases.push_back({"font marker", patched(minimal, fontMarker, 0), kReadNoFontMarker});
+    cases.push_back({"element marker", patched(minimal, elementMarker, 0), kReadNoElementMarker});
+    cases.push_back({"newer version", patched(minimal, 4, 113), kReadNewerVersion});
+    cases.push_back({"units per mm", patched(minimal, 12, 0), kReadDamaged});
+    cases.push_back({"truncated", std::vector<BYTE>(good.begin(), good.begin() + good.size() / 2), kReadDamaged});
+    cases.push_back({"huge element count", patched(minimal, elementMarker - 4, 0x7FFFFFFF), kReadDamaged});
+    {
+        // A design text (kind 4) cannot be read yet: no body length to skip it.
+        std::vector<BYTE> bytes = patched(minimal, elementMarker - 4, 1);
+        CByteBuilder element;
+        element.Int(4).Dword(0).Int(1);
+        bytes.insert(bytes.begin() + static_cast<std::ptrdiff_t>(elementMarker), element.m_bytes.begin(),
+                     element.m_bytes.end());
+        cases.push_back({"element kind", bytes, kReadBadElementKind});
+    }
+    {
+        // The VLGT magic that the document's open command also hands over.
+        std::vector<BYTE> bytes = patched(minimal, 0, 0x564C4754);
+        cases.push_back({"alternative magic", bytes, 1});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_ShowAssistLines = 7;
+        int code = 0;
+        std::unique_ptr<CGStyle> style = ReadStyleBytes(c.bytes, &code);
+        EXPECT_EQ(code, c.code);
+        EXPECT_EQ(style != nullptr, c.code == 1);
+        EXPECT_EQ(g_StyleLoading, 0);
+        EXPECT_EQ(g_ShowAssistLines, c.code == 1 ? 1 : 7);
+    }
+}
+
+// A piece record whose control point or primitive kind is unknown stops the
+// whole read with the piece reader's message.
+TEST_F(DesignFileTest, PieceKindErrorsAreReported) {
+    CGStyle style;
+    style.InsertSize(0, "M", 0, 1, "", 1);
+    auto* piece = new CGPattern(&style);
+    style.AddPattern(piece);
+    const std::vector<BYTE> good = WriteStyleBytes(style, 1);
+    // The piece record starts after the piece count; its control-point count
+    // follows the texts (3), shrinkage (16), attributes (16), tilt (8),
+    // cut loss and spare (8) and the fabric list (4 + 1 + 4 + 4).
+    const std::size_t piece0 = kMinimalElementMarker + 8;
+    ASSERT_EQ(DwordAt(good, piece0 + 3 + 16 + 16 + 8 + 8 + 13), 2u);  // control points
+
+    struct Case {
+        const char* name;
+        std::size_t at;
+        const char* text;
+    };
+    const std::size_t cpKind = piece0 + 64 + 4;
+    const std::size_t primCount = piece0 + 64 + 4 + 2 * 28;
+    const Case cases[] = {
+        {"control-point kind", cpKind, "Primitive type error ! GPattern::ReadCode:1"},
+        {"primitive kind", primCount, "Primitive type error ! GPattern::ReadCode:2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<BYTE> bytes = good;
+        const DWORD value = 3;  // a kind that exists in no table; as a count, three primitives of kind 0
+        std::memcpy(bytes.data() + c.at, &value, 4);
+        int code = 0;
+        EXPECT_FALSE(ReadStyleBytes(bytes, &code));
+        EXPECT_EQ(code, kReadBadPiece);
+        ASSERT_GE(m_reporter.Count(), 1u);
+        EXPECT_EQ(m_reporter.Last().text, c.text);
+        EXPECT_EQ(m_reporter.Last().caption, "File Error");
+    }
+}
+
+// Hostile input: every prefix of a valid file and every byte flipped either
+// reads as a style or fails with a code; the sanitizers watch for the rest.
+TEST_F(DesignFileTest, DamagedFilesNeverCrash) {
+    const std::vector<BYTE> good = WriteStyleBytes(*MakeRichStyle(), 1);
+    const DWORD trailingStart = DwordAt(good, good.size() - 8);
+    DWORD failures = 0;
+    for (std::size_t n = 0; n < good.size(); ++n) {
+        int code = 0;
+        std::unique_ptr<CGStyle> style = ReadStyleBytes(std::vector<BYTE>(good.begin(), good.begin() + n), &code);
+        if (!style) ++failures;
+        EXPECT_EQ(g_StyleLoading, 0);
+    }
+    // Fields 29 to 33 are never read: every prefix that holds 1 to 28 reads.
+    EXPECT_EQ(failures, trailingStart);
+    // A low bit flipped changes a count or a kind by one, all bits flipped
+    // makes it huge or negative: alternate the two along the file.
+    for (std::size_t at = 0; at < trailingStart; ++at) {
+        std::vector<BYTE> bytes = good;
+        bytes[at] ^= at % 2 ? BYTE(0x01) : BYTE(0xFF);
+        int code = 0;
+        std::unique_ptr<CGStyle> style = ReadStyleBytes(bytes, &code);
+        if (style) WriteStyleBytes(*style, 1);
+    }
+}
+
+TEST_F(DesignFileTest, FullCopyWritesTheSameFileAndStandsAlone) {
+    std::unique_ptr<CGStyle> source = MakeRichStyle();
+    const std::vector<BYTE> bytes = WriteStyleBytes(*source, 1);
+    auto copy = std::make_unique<CGStyle>();
+    copy->CopyFrom(source.get());
+    EXPECT_EQ(WriteStyleBytes(*copy, 1), bytes);
+
+    auto* line = dynamic_cast<CGDPLine*>(copy->GetCtrlPointAt(3));
+    ASSERT_TRUE(line);
+    POSITION pos = line->GetFirstNodePosition();
+    EXPECT_EQ(line->GetNextNode(pos)->m_pPoint, copy->GetCtrlPointAt(0));
+    int shadow = 0;
+    CGPattern* linked = nullptr;
+    copy->GetPatternAt(2)->GetShadowLink(&shadow, &linked);
+    EXPECT_EQ(linked, copy->GetPatternAt(0));
+    double scale = 0;
+    CPoint origin, pick;
+    EXPECT_EQ(copy->GetMemory(1, &scale, &origin, &pick), 1);
+    EXPECT_EQ(copy->GetMemory(0, &scale, &origin, &pick), 0);
+
+    source.reset();
+    EXPECT_EQ(WriteStyleBytes(*copy, 1), bytes);
+}
+
+// The clipboard copy: header data and the chosen pieces only. A shadow link
+// follows its partner into the copy, or is dropped when the partner stays.
+TEST_F(DesignFileTest, SelectedPiecesCopy) {
+    std::unique_ptr<CGStyle> source = MakeRichStyle();
+    CGPattern* front = source->GetPatternAt(0);
+    CGPattern* back = source->GetPatternAt(1);
+    CGPattern* shadow = source->GetPatternAt(2);
+    struct Case {
+        const char* name;
+        std::vector<CGPattern*> pieces;
+        bool linkKept;
+    };
+    const Case cases[] = {{"with partner", {shadow, front}, true}, {"without partner", {shadow, back}, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CList<CGPattern*> list;
+        for (CGPattern* p : c.pieces) list.AddTail(p);
+        CGStyle copy;
+        copy.CopySelectedPatterns(source.get(), list);
+        EXPECT_EQ(copy.GetCtrlPointCount(), 0);
+        EXPECT_EQ(copy.GetMeasureCount(), 0);
+        EXPECT_EQ(copy.GetLengthRecordCount(), 0);
+        EXPECT_EQ(copy.GetSizeCount(), 3);
+        ASSERT_EQ(copy.GetPatternListCount(), 2);
+        int flag = 0;
+        CGPattern* linked = nullptr;
+        copy.GetPatternAt(0)->GetShadowLink(&flag, &linked);
+        EXPECT_EQ(flag, 1);
+        EXPECT_EQ(linked, c.linkKept ? copy.GetPatternAt(1) : nullptr);
+        // Written and read back, the link survives as written.
+        int code = 0;
+        std::unique_ptr<CGStyle> read = ReadStyleBytes(WriteStyleBytes(copy, 1), &code);
+        ASSERT_TRUE(read) << code;
+    }
+}
+
+// After reading: a hidden point nothing uses is gone, a hidden point a line
+// uses stays; a shadow whose piece is missing is gone; two source pieces that
+// name each other lose the links.
+TEST_F(DesignFileTest, PassesAfterReading) {
+    std::unique_ptr<CGStyle> style = MakeRichStyle();
+    auto* lonely = new CGDPPoint(style.get(), 0, 0);
+    lonely->SetPos(-1, 1, 1);
+    style->AddCtrlPoint(lonely);
+    static_cast<CGDPPoint*>(style->GetCtrlPointAt(0))->SetVisible(0);
+    auto* orphan = new CGPattern(style.get());
+    orphan->SetShadowLink(1, nullptr);
+    style->AddPattern(orphan);
+    CGPattern* back = style->GetPatternAt(1);
+    auto* other = new CGPattern(style.get());
+    style->AddPattern(other);
+    back->SetShadowLink(0, other);
+    other->SetShadowLink(0, back);
+
+    int code = 0;
+    std::unique_ptr<CGStyle> read = ReadStyleBytes(WriteStyleBytes(*style, 1), &code);
+    ASSERT_TRUE(read) << code;
+    EXPECT_EQ(read->GetCtrlPointCount(), 5);  // the lonely point went
+    EXPECT_FALSE(read->GetCtrlPointAt(0)->IsVisible());
+    EXPECT_EQ(read->GetPatternListCount(), 4);  // the orphan shadow went
+    int flag = 0;
+    CGPattern* linked = nullptr;
+    read->GetPatternAt(1)->GetShadowLink(&flag, &linked);
+    EXPECT_EQ(linked, nullptr);
+}
+
+}  // namespace
