@@ -101,8 +101,16 @@ int CGLengthItem::UsesPrimitive(const CGPPrimitive* primitive) const {
     return primitive && m_pCurve == primitive;
 }
 
+// Any of the references counts: a file may leave the start unresolved while
+// the end or the line still stands in the piece.
 int CGLengthItem::BelongsToPattern(const CGPattern* piece) const {
-    return m_pStart && piece && m_pStart->GetOwnerPattern() == piece;
+    return piece && OwnerPattern() == piece;
+}
+
+CGPattern* CGLengthItem::OwnerPattern() const {
+    for (const CGDPPrimitive* e : {m_pStart, m_pEnd, m_pLine})
+        if (e && e->GetOwnerPattern()) return e->GetOwnerPattern();
+    return m_pCurve ? m_pCurve->GetPattern() : nullptr;
 }
 
 void CGLengthItem::ReplaceElement(CGDPPrimitive* oldElement, CGDPPrimitive* newElement) {
@@ -139,7 +147,7 @@ void CGLengthItem::Scale(double factor) {
 
 CGLengthItem::CRefIndices CGLengthItem::CurrentIndices() const {
     const CGStyle* style = GetStyle();
-    CGPattern* piece = m_pStart ? m_pStart->GetOwnerPattern() : nullptr;
+    CGPattern* piece = OwnerPattern();
     CRefIndices ix;
     ix.piece = piece && style ? style->GetPatternListIndex(piece) : -1;
     ix.start = m_pStart ? m_pStart->GetNumber() : -1;

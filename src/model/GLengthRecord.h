@@ -46,6 +46,8 @@ public:
     int UsesElement(const CGDPPrimitive* element) const;
     int UsesPrimitive(const CGPPrimitive* primitive) const;
     int BelongsToPattern(const CGPattern* piece) const;
+    // The piece whose elements the item measures; NULL for the drafting area.
+    CGPattern* OwnerPattern() const;
     void ReplaceElement(CGDPPrimitive* oldElement, CGDPPrimitive* newElement);
     void ReplacePrimitive(CGPPrimitive* oldPrimitive, CGPPrimitive* newPrimitive);
     void MarkElementsUsed();

@@ -315,3 +315,18 @@ std::vector<BYTE> WriteStyleBytes(CGStyle& style, int trailing) {
     }
     return file.Detach();
 }
+
+std::string DescribeStyle(const CGStyle& style) {
+    return "version " + std::to_string(style.GetVersion()) + ", " + std::to_string(style.GetSizeCount()) +
+           " sizes, " + std::to_string(style.GetCtrlPointCount()) + " design elements, " +
+           std::to_string(style.GetPatternListCount()) + " pieces";
+}
+
+int RoundTripStyleBytes(const std::vector<BYTE>& in, std::vector<BYTE>* out, std::string* summary) {
+    int code = 1;
+    std::unique_ptr<CGStyle> style = ReadStyleBytes(in, &code);
+    if (!style) return code;
+    if (summary) *summary = DescribeStyle(*style);
+    if (out) *out = WriteStyleBytes(*style, 1);
+    return 1;
+}

@@ -7,6 +7,7 @@
 #include "platform/Types.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 class CArchive;
@@ -56,3 +57,10 @@ std::unique_ptr<CGStyle> ReadStyleFile(CArchive& ar, int* result);
 std::unique_ptr<CGStyle> ReadStyleBytes(const std::vector<BYTE>& bytes, int* result);
 // The whole file as bytes, as a save (trailing 1) or a backup (0) writes it.
 std::vector<BYTE> WriteStyleBytes(CGStyle& style, int trailing);
+
+// One line about a style: version, sizes, design elements, pieces.
+std::string DescribeStyle(const CGStyle& style);
+// The path the round-trip program and the fuzz target share: read the bytes;
+// on success write the style again into *out and describe it in *summary.
+// Returns the reader's result code (1 for a style).
+int RoundTripStyleBytes(const std::vector<BYTE>& in, std::vector<BYTE>* out, std::string* summary);

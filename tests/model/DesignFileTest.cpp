@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -395,4 +396,56 @@ TEST_F(DesignFileTest, PassesAfterReading) {
     EXPECT_EQ(linked, nullptr);
 }
 
+}  // namespace
+
+namespace {
+// Writes the fuzzer's seed files when VL_SEED_DIR names a folder (see
+// tests/fuzz/README.md); skipped otherwise.
+TEST_F(DesignFileTest, WriteSeedCorpus) {
+    const char* dir = std::getenv("VL_SEED_DIR");
+    if (!dir) GTEST_SKIP() << "VL_SEED_DIR not set";
+    const auto save = [&](const std::string& name, const std::vector<BYTE>& bytes) {
+        CFile file(std::string(dir) + "/" + name, CFile::modeCreate | CFile::modeWrite);
+        file.Write(bytes.data(), static_cast<UINT>(bytes.size()));
+    };
+    save("minimal.gtz", MinimalStyleBytes());
+    save("rich.gtz", WriteStyleBytes(*MakeRichStyle(), 1));
+    save("rich-backup.gtz", WriteStyleBytes(*MakeRichStyle(), 0));
+}
+}  // namespace
+
+namespace {
+// Found by the fuzzer: a length item whose start point did not resolve but
+// whose end stood in a shadow piece that the clean-up deletes kept pointing
+// into the deleted piece, and the next write read freed memory. Every
+// reference now ties an item to its piece.
+TEST_F(DesignFileTest, LengthItemGoesWithTheDeletedPieceOfAnyOfItsPoints) {
+    CGStyle style;
+    style.InsertSize(0, "M", 0, 1, "", 1);
+    auto* piece = new CGPattern(&style);
+    style.AddPattern(piece);
+    auto* point = new CGDPPoint(piece, 0, 1);
+    piece->AddCtrlPoint(point);
+    auto* record = new CGLengthRecord(&style);
+    CGLengthItemList items;
+    items.AddTail(new CGLengthItem(record, 1, nullptr, point));
+    record->SetItems(items);
+    style.AddLengthRecord(record);
+    style.DeletePattern(piece);
+    EXPECT_EQ(style.GetLengthRecordCount(), 0);
+
+    std::vector<BYTE> bytes;
+    {
+        CFile file(std::string(std::getenv("VL_TEST_DATA") ? std::getenv("VL_TEST_DATA") : "tests/data") +
+                       "/gtz/length-item-on-deleted-shadow.gtz",
+                   CFile::modeRead);
+        bytes.resize(static_cast<std::size_t>(file.GetLength()));
+        file.Read(bytes.data(), static_cast<UINT>(bytes.size()));
+    }
+    std::vector<BYTE> out;
+    if (RoundTripStyleBytes(bytes, &out, nullptr) == 1) {
+        std::vector<BYTE> again;
+        EXPECT_EQ(RoundTripStyleBytes(out, &again, nullptr), 1);
+    }
+}
 }  // namespace
