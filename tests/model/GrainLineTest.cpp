@@ -1,15 +1,206 @@
-// The grain line: its text layout, arrowheads and stored form, and the
-// piece's automatic grain line.
+// The grain line (arrowheads, text fitting, stored form) and the piece-wide
+// operations around it: the automatic grain line and the plotting order of a
+// size under the cutting pass.
 #include "DesignFileFixtures.h"
-#include "model/ModelSettings.h"
+#include "ModelFixtures.h"
+#include "model/PlotJob.h"
+#include "model/StyleFile.h"
+#include "settings/Settings.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <memory>
+
 namespace {
+
 class GrainLineTest : public ::testing::Test {
 protected:
-    void SetUp() override { ResetModelSettings(); }
+    void SetUp() override {
+        ResetModelSettings();
+        m_style.reset(MakeStyle({"", ""}, 0));
+        m_piece = new CGPattern(m_style.get());
+        m_style->AddPattern(m_piece);
+    }
+    void TearDown() override { SetGrainLabelExpander(nullptr); }
+    CGGrainLine* AddGrain(CPoint a, CPoint b) {
+        CGDPPoint* p1 = AddPiecePoint(m_piece, a.x, a.y);
+        CGDPPoint* p2 = AddPiecePoint(m_piece, b.x, b.y);
+        auto* grain = new CGGrainLine(m_piece, p1, p2);
+        m_piece->AddPrimitive(grain);
+        m_piece->AddToSize(-1, grain);
+        return grain;
+    }
+    std::unique_ptr<CGStyle> m_style;
+    CGPattern* m_piece = nullptr;
 };
 
-TEST_F(GrainLineTest, Placeholder) { SUCCEED(); }
+TEST_F(GrainLineTest, ArrowheadLengthByMode) {
+    struct Case {
+        const char* name;
+        int given;
+        int lineMM;
+        double arrowMM;
+    };
+    const Case cases[] = {
+        {"automatic, short line: a sixth", 0, 119, 119.0 / 6},
+        {"automatic, 120 mm and longer", 0, 120, 20.0},
+        {"automatic, long line", 0, 500, 20.0},
+        {"given, below the full length", 1, 50, 7.5},
+        {"given, full length", 1, 100, 15.0},
+        {"given, longer", 1, 300, 15.0},
+        {"zero length", 1, 0, 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_GrainLineFixedSize = c.given;
+        const CDPoint v = GrainArrowVector(CPoint(0, 0), CPoint(0, c.lineMM * 100), 100);
+        EXPECT_NEAR(std::hypot(v.x, v.y), c.arrowMM * 100, 1e-6);
+        if (c.lineMM > 0) {
+            EXPECT_GT(v.y, 0.0);
+        }
+    }
+}
+
+// A centred text exactly as long as the room between the arrowheads keeps its
+// size; one unit longer it shrinks to the room, towards the line.
+TEST_F(GrainLineTest, TextShrinksOnlyWhenLongerThanTheRoom) {
+    SetGrainLabelExpander([](CGPattern*, const std::string&, int) { return std::string(40, 'W'); });
+    g_GrainLineFont.lfHeight = 100000;  // 10 mm
+    CGGrainLine* probe = AddGrain(CPoint(0, 0), CPoint(100000, 0));
+    probe->Rebuild(0);
+    const CGGrainLine::CTextBox& wide = probe->GetUpperBox(0);
+    const int width = wide.corner[1].x - wide.corner[0].x;
+    ASSERT_GT(width, 0);
+    EXPECT_DOUBLE_EQ(wide.scale, 1.0);
+    // Lines of 100 mm and more have 15 mm arrowheads at each end.
+    struct Case {
+        const char* name;
+        int extra;
+        bool shrunk;
+    };
+    const Case cases[] = {{"room equals the text", 0, false}, {"one unit short", -1, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int length = std::max(width + 3000 + c.extra, 10000);
+        CGGrainLine* grain = AddGrain(CPoint(0, 0), CPoint(length, 0));
+        grain->Rebuild(1);
+        const CGGrainLine::CTextBox& box = grain->GetUpperBox(1);
+        if (length != width + 3000 + c.extra) GTEST_SKIP() << "text narrower than the 100 mm line";
+        EXPECT_EQ(box.scale < 1.0, c.shrunk);
+        if (c.shrunk) {
+            EXPECT_NEAR(box.scale, (width - 1.0) / width, 1e-9);
+            // The bottom edge stays on the line, centred.
+            EXPECT_EQ(box.corner[2].y, 0);
+            EXPECT_NEAR((box.corner[2].x + box.corner[3].x) / 2.0, length / 2.0, 1.0);
+        }
+    }
+}
+
+TEST_F(GrainLineTest, CoincidentEndsShrinkTheTextToNothing) {
+    SetGrainLabelExpander([](CGPattern*, const std::string&, int) { return std::string("X"); });
+    CGGrainLine* grain = AddGrain(CPoint(500, 500), CPoint(500, 500));
+    grain->Rebuild(0);
+    EXPECT_DOUBLE_EQ(grain->GetUpperBox(0).scale, 0.0);
+    grain->SetTextAcross(1);
+    grain->Rebuild(0);
+    EXPECT_DOUBLE_EQ(grain->GetUpperBox(0).scale, 1.0);  // across the line no fitting is done
+}
+
+// On a border 10 mm wide the grain line is 10 mm long whatever the fraction;
+// a second call moves the same points; a size with its own grain line loses
+// it to the common one.
+TEST_F(GrainLineTest, AutomaticGrainLine) {
+    CGDPPoint* corner = AddPiecePoint(m_piece, 0, 0);
+    auto* border = new CFakeBorder(m_piece, corner);
+    m_piece->AddPrimitive(border);
+    m_piece->AddToSize(-1, border);
+    CGGrainLine* own = AddGrain(CPoint(1, 1), CPoint(2, 2));
+    m_piece->RemoveFromSize(0, own);
+
+    m_piece->CreateGrainline(1.570796326795, 0.5);  // along +y
+    CGPPrimitive* g0 = nullptr;
+    CGPPrimitive* g1 = nullptr;
+    ASSERT_TRUE(m_piece->FindInSize(0, PK_GRAIN_LINE, &g0));
+    ASSERT_TRUE(m_piece->FindInSize(1, PK_GRAIN_LINE, &g1));
+    EXPECT_EQ(g0, g1);
+    EXPECT_EQ(m_piece->FindPrimitive(own), nullptr);  // size 1's own grain line was deleted
+    CGDPPoint *start = nullptr, *end = nullptr;
+    static_cast<CGGrainLine*>(g0)->GetEnds(&start, &end);
+    // The square is 10 mm wide: 10 mm / 0.5 of extent, half of it drawn.
+    EXPECT_EQ(start->GetPos(0), CPoint(500, 0));
+    EXPECT_EQ(end->GetPos(0), CPoint(500, 1000));
+    EXPECT_EQ(start->GetPos(1), CPoint(500, 0));
+    const int primitives = m_piece->GetPrimitiveCount();
+
+    corner->SetPos(1, 2000, 0);
+    m_piece->CreateGrainline(0.0, 0.8);  // along +x
+    EXPECT_EQ(m_piece->GetPrimitiveCount(), primitives);
+    // 0.8 of the 12.5 mm that 10 mm / 0.8 asks for: never shorter than 10 mm.
+    EXPECT_EQ(start->GetPos(1), CPoint(2000, 500));
+    EXPECT_EQ(end->GetPos(1), CPoint(3000, 500));
+}
+
+// A primitive that records when it is plotted.
+class CPlotOrderItem : public CGPPrimitive {
+public:
+    CPlotOrderItem(int kind, int subKind, CGPattern* piece, std::vector<std::string>* log, std::string name)
+        : CGPPrimitive(kind, piece), m_nSubKind(subKind), m_pLog(log), m_strName(std::move(name)) {}
+    int GetSubKind() const override { return m_nSubKind; }
+    void Plot(CPlotJob*, CPoint, double, double, int, double, CPoint) override { m_pLog->push_back(m_strName); }
+    int m_nSubKind;
+    std::vector<std::string>* m_pLog;
+    std::string m_strName;
+};
+
+TEST_F(GrainLineTest, CuttingPassPlotsInnerFeaturesFirstAndTheBorderLast) {
+    std::vector<std::string> log;
+    const struct {
+        int kind, subKind;
+        const char* name;
+    } items[] = {{PK_BORDER, 0, "border"},          {PK_GRAIN_LINE, 0, "grain"}, {PK_DART, 1, "v-dart"},
+                 {PK_DART, 8, "diamond"},           {PK_DRILL_HOLE, 0, "drill"}, {PK_INNER_BORDER, 0, "inner"},
+                 {PK_LASER_TEMPLATE, 0, "laser"}};
+    for (const auto& item : items) {
+        auto* p = new CPlotOrderItem(item.kind, item.subKind, m_piece, &log, item.name);
+        m_piece->AddPrimitive(p);
+        m_piece->AddToSize(0, p);
+    }
+    CRecordingPlotJob job;
+    struct Case {
+        int pass;
+        std::vector<std::string> order;
+    };
+    const Case cases[] = {
+        {0, {"border", "grain", "v-dart", "diamond", "drill", "inner", "laser"}},
+        {1, {"v-dart", "drill", "inner", "laser", "border"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pass);
+        log.clear();
+        g_PlotPass = c.pass;
+        m_piece->PlotSizeElements(&job, 0, 1.0, 0, 0);
+        EXPECT_EQ(log, c.order);
+    }
+    g_PlotPass = 0;
+}
+
+TEST_F(GrainLineTest, StoredFormKeepsDirectionPointsAndAcrossFlag) {
+    CGGrainLine* grain = AddGrain(CPoint(0, 0), CPoint(0, 20000));
+    CGDPPoint* d1 = AddPiecePoint(m_piece, 10, 10);
+    CGDPPoint* d2 = AddPiecePoint(m_piece, 900, 10);
+    grain->SetEndRefs(d1, d2);
+    grain->SetTextAcross(1);
+    int code = 0;
+    std::unique_ptr<CGStyle> read = ReadStyleBytes(WriteStyleBytes(*m_style, 1), &code);
+    ASSERT_TRUE(read) << code;
+    auto* copy = dynamic_cast<CGGrainLine*>(read->GetPatternAt(0)->GetPrimitiveAt(0));
+    ASSERT_TRUE(copy);
+    CGDPPoint *a = nullptr, *b = nullptr;
+    copy->GetEndRefs(&a, &b);
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(b->GetPos(0), CPoint(900, 10));
+    EXPECT_EQ(copy->GetTextAcross(), 1);
+}
+
 }  // namespace
