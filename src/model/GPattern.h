@@ -141,6 +141,21 @@ public:
     int FindInSize(int size, int mask, CGPPrimitive** element) const;
     int FindNextInSize(int size, int mask, CGPPrimitive** element) const;
     int FindNextInSizeAt(int size, int mask, POSITION* pos, CGPPrimitive** element) const;
+    // Picking in a size (PatternSearch.cpp), in piece coordinates. Most picks
+    // first test the piece bounds grown by the tolerance; the nearest answer
+    // within the tolerance wins, the first of equals unless said otherwise.
+    int PickCurveCrossing(int size, int x, int y, double tol, CPoint* point, double* distance,
+                          CGPPrimitive** curveA, CGPPrimitive** curveB);
+    int PickCrossingOnCurve(int size, const CPointList& polyline, CGPPrimitive* curve, int x, int y, double tol,
+                            CPoint* point, double* distance, CGPPrimitive** other);
+    int PickKeyPoint(int size, int x, int y, double tol, int mask, CGDPPrimitive** element,
+                     CGPPrimitive** primitive, double* distance);
+    int PickKeyPointOn(int size, int x, int y, CGPPrimitive* primitive, double tol, CGDPPrimitive** element,
+                       double* distance);
+    // The later primitive wins among equal distances; no window test.
+    int PickPrimitive(int size, int x, int y, double tol, int mask, CGPPrimitive** primitive, CPoint* point,
+                      double* distance);
+    int ContainsPoint(int size, int x, int y);
     int HitTestInSize(int size, int x, int y, double tol, int mask, CGDPPrimitive** point,
                       CGPPrimitive** primitive, double* distance);
 
@@ -226,6 +241,9 @@ private:
     void ReadSizeLists(CArchive& ar);
     void WriteHead(CArchive& ar) const;
     void ReadHead(CArchive& ar);
+    bool InSearchWindow(int size, int x, int y, double tol);
+    bool IsShownCurve(CGPPrimitive* primitive) const;
+    void CurvePolyline(CGPPrimitive* curve, int size, bool closeBorders, CPointList* out) const;
     using CPrimitiveRefList = CList<CGPPrimitive*>;
     const CPrimitiveRefList& SizeList(int size) const { return *m_sizeLists[static_cast<std::size_t>(size)]; }
     CPrimitiveRefList& SizeList(int size) { return *m_sizeLists[static_cast<std::size_t>(size)]; }

@@ -11,6 +11,7 @@
 #include "model/GMeasure.h"
 #include "model/GPattern.h"
 #include "model/GStyle.h"
+#include "ModelFixtures.h"
 
 #include <cstring>
 #include <memory>
@@ -160,3 +161,23 @@ inline std::unique_ptr<CGStyle> MakeRichStyle() {
     style->SetMemory(1, 2.0, CPoint(7, 8), CPoint(9, 10));
     return style;
 }
+
+// A style of two sizes with one empty piece, settings reset; primitives added
+// with Add are in every size unless a size is given.
+class CSmallPieceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetModelSettings();
+        m_style.reset(MakeStyle({"", ""}, 0));
+        m_piece = new CGPattern(m_style.get());
+        m_style->AddPattern(m_piece);
+    }
+    template <class T>
+    T* Add(T* p, int size = -1) {
+        m_piece->AddPrimitive(p);
+        m_piece->AddToSize(size, p);
+        return p;
+    }
+    std::unique_ptr<CGStyle> m_style;
+    CGPattern* m_piece = nullptr;
+};

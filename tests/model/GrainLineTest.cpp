@@ -14,25 +14,14 @@
 
 namespace {
 
-class GrainLineTest : public ::testing::Test {
+class GrainLineTest : public CSmallPieceTest {
 protected:
-    void SetUp() override {
-        ResetModelSettings();
-        m_style.reset(MakeStyle({"", ""}, 0));
-        m_piece = new CGPattern(m_style.get());
-        m_style->AddPattern(m_piece);
-    }
     void TearDown() override { SetGrainLabelExpander(nullptr); }
     CGGrainLine* AddGrain(CPoint a, CPoint b) {
         CGDPPoint* p1 = AddPiecePoint(m_piece, a.x, a.y);
         CGDPPoint* p2 = AddPiecePoint(m_piece, b.x, b.y);
-        auto* grain = new CGGrainLine(m_piece, p1, p2);
-        m_piece->AddPrimitive(grain);
-        m_piece->AddToSize(-1, grain);
-        return grain;
+        return Add(new CGGrainLine(m_piece, p1, p2));
     }
-    std::unique_ptr<CGStyle> m_style;
-    CGPattern* m_piece = nullptr;
 };
 
 TEST_F(GrainLineTest, ArrowheadLengthByMode) {
@@ -112,9 +101,7 @@ TEST_F(GrainLineTest, CoincidentEndsShrinkTheTextToNothing) {
 // it to the common one.
 TEST_F(GrainLineTest, AutomaticGrainLine) {
     CGDPPoint* corner = AddPiecePoint(m_piece, 0, 0);
-    auto* border = new CFakeBorder(m_piece, corner);
-    m_piece->AddPrimitive(border);
-    m_piece->AddToSize(-1, border);
+    Add(new CFakeBorder(m_piece, corner));
     CGGrainLine* own = AddGrain(CPoint(1, 1), CPoint(2, 2));
     m_piece->RemoveFromSize(0, own);
 

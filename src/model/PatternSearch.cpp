@@ -1,0 +1,210 @@
+// Piece element search for the pick engine: crossings of the piece's curves,
+// key points, the primitive under the cursor and the inside test, each in one
+// size of the piece and in piece coordinates.
+#include "geometry/Distances.h"
+#include "geometry/PointInPolygon.h"
+#include "geometry/PointsLines.h"
+#include "geometry/PolylineIntersect.h"
+#include "model/GAssistantCurve.h"
+#include "model/GDPLine.h"
+#include "model/GPCurve.h"
+#include "model/GPattern.h"
+#include "settings/ViewSettings.h"
+
+#include <cfloat>
+
+namespace {
+// Keeps the crossing of two polylines nearest to (x, y) when it is strictly
+// nearer than the best so far; true when it was.
+bool TakeNearestCrossing(const CPointList& a, const CPointList& b, int x, int y, double* best, CPoint* bestPoint) {
+    CPointList crossings;
+    IntersectPolylines(a, b, crossings);
+    bool taken = false;
+    for (const CPoint& c : crossings) {
+        double d = 0.0;
+        PointDistanceEx(c.x, c.y, x, y, d);
+        if (d < *best) {
+            *best = d;
+            *bestPoint = c;
+            taken = true;
+        }
+    }
+    return taken;
+}
+}  // namespace
+
+// The piece bounds grown by the tolerance, right and bottom edges excluded:
+// a point outside is answered before any polyline is built.
+bool CGPattern::InSearchWindow(int size, int x, int y, double tol) {
+    if (!ValidSize(size)) return false;
+    CRect window = GetSizeBounds(size);
+    const int grow = RoundClamp(tol);
+    window.InflateRect(grow, grow);
+    return window.PtInRect(CPoint(x, y)) != 0;
+}
+
+// Borders and inner borders always show; an assistant curve only while its
+// auxiliary-line option is on.
+bool CGPattern::IsShownCurve(CGPPrimitive* primitive) const {
+    const int kind = primitive->GetKind();
+    if (kind & PK_MASK_BORDERS) return true;
+    if (kind != PK_ASSISTANT_CURVE) return false;
+    auto* curve = dynamic_cast<CGAssistantCurve*>(primitive);
+    if (!curve) return false;
+    return curve->IsTemporary() ? g_ShowTempAssistLines != 0 : g_ShowAssistLines != 0;
+}
+
+void CGPattern::CurvePolyline(CGPPrimitive* curve, int size, bool closeBorders, CPointList* out) const {
+    out->RemoveAll();
+    if (auto* border = dynamic_cast<CGPCurve*>(curve)) {
+        border->GetPolyline(size, out);
+        if (closeBorders && !out->IsEmpty()) out->AddTail(out->GetHead());
+    } else if (auto* assistant = dynamic_cast<CGAssistantCurve*>(curve)) {
+        if (CGDPLine* line = assistant->GetLine()) line->BuildSizePolyline(size, out);
+    }
+}
+
+int CGPattern::PickCurveCrossing(int size, int x, int y, double tol, CPoint* point, double* distance,
+                                 CGPPrimitive** curveA, CGPPrimitive** curveB) {
+    if (!InSearchWindow(size, x, y, tol)) return FALSE;
+    double best = DBL_MAX;
+    CPoint bestPoint;
+    CGPPrimitive *bestA = nullptr, *bestB = nullptr;
+    const CPrimitiveRefList& list = SizeList(size);
+    for (POSITION pa = list.GetHeadPosition(); pa;) {
+        CGPPrimitive* a = list.GetNext(pa);
+        if (!pa || !(a->GetKind() & PK_MASK_NODE_CURVES) || !IsShownCurve(a)) continue;
+        CPointList polyA;
+        CurvePolyline(a, size, true, &polyA);
+        for (POSITION pb = pa; pb;) {
+            CGPPrimitive* b = list.GetNext(pb);
+            if (!(b->GetKind() & PK_MASK_NODE_CURVES) || !IsShownCurve(b)) continue;
+            CPointList polyB;
+            CurvePolyline(b, size, true, &polyB);
+            if (TakeNearestCrossing(polyA, polyB, x, y, &best, &bestPoint)) {
+                bestA = a;
+                bestB = b;
+            }
+        }
+    }
+    if (best > tol) return FALSE;
+    *point = bestPoint;
+    *distance = best;
+    *curveA = bestA;
+    *curveB = bestB;
+    return TRUE;
+}
+
+int CGPattern::PickCrossingOnCurve(int size, const CPointList& polyline, CGPPrimitive* curve, int x, int y,
+                                   double tol, CPoint* point, double* distance, CGPPrimitive** other) {
+    if (!InSearchWindow(size, x, y, tol)) return FALSE;
+    if (curve && curve->GetKind() == PK_ASSISTANT_CURVE && !IsShownCurve(curve)) return FALSE;
+    double best = DBL_MAX;
+    CPoint bestPoint;
+    CGPPrimitive* bestOther = nullptr;
+    for (CGPPrimitive* b : SizeList(size)) {
+        if (b == curve || !(b->GetKind() & PK_MASK_NODE_CURVES) || !IsShownCurve(b)) continue;
+        CPointList polyB;
+        CurvePolyline(b, size, false, &polyB);
+        if (TakeNearestCrossing(polyline, polyB, x, y, &best, &bestPoint)) bestOther = b;
+    }
+    if (best > tol) return FALSE;
+    *point = bestPoint;
+    *distance = best;
+    *other = bestOther;
+    return TRUE;
+}
+
+int CGPattern::PickKeyPointOn(int size, int x, int y, CGPPrimitive* primitive, double tol, CGDPPrimitive** element,
+                              double* distance) {
+    if (!primitive || !InSearchWindow(size, x, y, tol)) return FALSE;
+    const int kind = primitive->GetKind();
+    CGDPPrimitive* hit = nullptr;
+    double d = 0.0;
+    int found = FALSE;
+    // Curves answer with their nearest control point, darts and pleats with
+    // their own points; an assistant curve with its referenced points.
+    if (kind & (static_cast<int>(PK_MASK_BORDERS) | PK_DART | PK_PLEAT)) {
+        found = primitive->HitTestPoint(size, x, y, tol, &hit, &d);
+    } else if (kind == PK_ASSISTANT_CURVE && IsShownCurve(primitive)) {
+        CGDPPrimitive* line = nullptr;
+        found = primitive->PickPoint(size, x, y, tol, &line, &hit, &d);
+    }
+    if (!found) return FALSE;
+    *element = hit;
+    *distance = d;
+    return TRUE;
+}
+
+int CGPattern::PickKeyPoint(int size, int x, int y, double tol, int mask, CGDPPrimitive** element,
+                            CGPPrimitive** primitive, double* distance) {
+    if (!InSearchWindow(size, x, y, tol)) return FALSE;
+    double best = DBL_MAX;
+    CGDPPrimitive* bestElement = nullptr;
+    CGPPrimitive* bestPrimitive = nullptr;
+    for (CGPPrimitive* p : SizeList(size)) {
+        if (!(p->GetKind() & mask)) continue;
+        CGDPPrimitive* e = nullptr;
+        double d = 0.0;
+        if (PickKeyPointOn(size, x, y, p, tol, &e, &d) && d < best) {
+            best = d;
+            bestElement = e;
+            bestPrimitive = p;
+        }
+    }
+    if (best > tol) return FALSE;
+    *element = bestElement;
+    *primitive = bestPrimitive;
+    *distance = best;
+    return TRUE;
+}
+
+int CGPattern::PickPrimitive(int size, int x, int y, double tol, int mask, CGPPrimitive** primitive, CPoint* point,
+                             double* distance) {
+    if (!ValidSize(size)) return FALSE;
+    double best = DBL_MAX;
+    CGPPrimitive* bestPrimitive = nullptr;
+    CPoint bestPoint;
+    for (CGPPrimitive* p : SizeList(size)) {
+        if (!(p->GetKind() & mask)) continue;
+        CPoint hit;
+        double d = 0.0;
+        if (p->HitTest(size, x, y, tol, &hit, &d) && d <= best) {
+            best = d;
+            bestPrimitive = p;
+            bestPoint = hit;
+        }
+    }
+    if (best > tol) return FALSE;
+    *primitive = bestPrimitive;
+    *point = bestPoint;
+    *distance = best;
+    return TRUE;
+}
+
+// Inside or on the first border of the size; the cutting outline (the seam
+// line copy, else the outline with an outward allowance) decides when it
+// has more than two points.
+int CGPattern::ContainsPoint(int size, int x, int y) {
+    CGPPrimitive* found = nullptr;
+    if (!FindInSize(size, PK_BORDER, &found)) return 0;
+    auto* border = dynamic_cast<CGPCurve*>(found);
+    if (!border) return 0;
+    CPointList outline, cut;
+    border->GetPolyline(size, &outline);
+    CGPPrimitive* partner = nullptr;
+    for (CGPPrimitive* p : m_primitives) {
+        if (p->GetKind() != PK_SEAM_LINE) continue;
+        CGPPrimitiveList refs;
+        p->GetPrimitives(&refs);
+        if (refs.Find(border)) partner = p;
+    }
+    if (auto* seamLine = dynamic_cast<CGPCurve*>(partner)) {
+        seamLine->GetPolyline(size, &cut);
+    } else if (border->HasSeamAllowance() && !border->HasInwardSeam()) {
+        border->GetSeamPolyline(size, &cut);
+    }
+    int inside = outline.GetCount() > 2 ? IsPointInPolygonOrOn(x, y, outline) : 0;
+    if (cut.GetCount() > 2) inside = IsPointInPolygonOrOn(x, y, cut);
+    return inside ? 1 : 0;
+}
