@@ -20,6 +20,7 @@ class CDC;
 class CPlotJob;
 class CGStyle;
 class CGDPPoint;
+class CGDPLine;
 class CGLengthRecord;
 class CGPCtrlPoint;
 
@@ -156,6 +157,11 @@ public:
     int PickPrimitive(int size, int x, int y, double tol, int mask, CGPPrimitive** primitive, CPoint* point,
                       double* distance);
     int ContainsPoint(int size, int x, int y);
+    // The section of an assistant curve's design line between the crossings
+    // with other assistant lines around a picked point, with the lengths from
+    // the section's start to the foot point and from there to its end.
+    int GetLineSectionAt(int size, CGDPLine* line, int x, int y, double tol, CPoint* foot, CPointList* section,
+                         double* before, double* after);
     int HitTestInSize(int size, int x, int y, double tol, int mask, CGDPPrimitive** point,
                       CGPPrimitive** primitive, double* distance);
 

@@ -5,13 +5,16 @@
 #include "geometry/PointInPolygon.h"
 #include "geometry/PointsLines.h"
 #include "geometry/PolylineIntersect.h"
+#include "geometry/PolylineLocate.h"
 #include "model/GAssistantCurve.h"
 #include "model/GDPLine.h"
 #include "model/GPCurve.h"
 #include "model/GPattern.h"
 #include "settings/ViewSettings.h"
 
+#include <algorithm>
 #include <cfloat>
+#include <vector>
 
 namespace {
 // Keeps the crossing of two polylines nearest to (x, y) when it is strictly
@@ -207,4 +210,93 @@ int CGPattern::ContainsPoint(int size, int x, int y) {
     int inside = outline.GetCount() > 2 ? IsPointInPolygonOrOn(x, y, outline) : 0;
     if (cut.GetCount() > 2) inside = IsPointInPolygonOrOn(x, y, cut);
     return inside ? 1 : 0;
+}
+
+namespace {
+// Makes p a vertex of the polyline when it lies inside a segment; false when
+// it does not lie on the polyline at all.
+bool LocateAsVertex(CPointList* poly, CPoint p, double tol, CPoint* located) {
+    double d = 0.0;
+    POSITION start = nullptr, vertex = nullptr, end = nullptr;
+    if (!LocateOnPolyline(*poly, tol, p.x, p.y, *located, d, start, vertex, end)) return false;
+    if (!vertex && start) poly->InsertAfter(start, *located);
+    return true;
+}
+
+// Crossings closer than this to the one last taken on the same line are the
+// same crossing found twice (a curve's flat samples meet a line repeatedly).
+constexpr int kSameCrossing = 4;
+}  // namespace
+
+int CGPattern::GetLineSectionAt(int size, CGDPLine* line, int x, int y, double tol, CPoint* foot,
+                                CPointList* section, double* before, double* after) {
+    if (!line || !ValidSize(size)) return FALSE;
+    CPointList poly;
+    line->BuildSizePolyline(size, &poly);
+    CPoint f;
+    if (!LocateAsVertex(&poly, CPoint(x, y), tol, &f)) return FALSE;
+    *foot = f;
+
+    const CRect lineRect = line->GetBounds(size);
+    CPointList taken;
+    for (CGPPrimitive* p : SizeList(size)) {
+        auto* curve = p->GetKind() == PK_ASSISTANT_CURVE ? dynamic_cast<CGAssistantCurve*>(p) : nullptr;
+        CGDPLine* other = curve ? curve->GetLine() : nullptr;
+        if (!other || other == line) continue;
+        CRect meet;
+        if (!meet.IntersectRect(lineRect, other->GetBounds(size))) continue;
+        CPointList otherPoly, crossings;
+        other->BuildSizePolyline(size, &otherPoly);
+        IntersectPolylines(poly, otherPoly, crossings);
+        bool first = true;
+        CPoint last;
+        for (const CPoint& c : crossings) {
+            if (!first && PointDistance(c, last) < kSameCrossing) continue;
+            taken.AddTail(c);
+            last = c;
+            first = false;
+        }
+    }
+    // Each crossing becomes a vertex of the polyline, so that the walk below
+    // meets it; the walk is in arc-length order by construction.
+    std::vector<CPoint> marks;
+    for (const CPoint& c : taken) {
+        CPoint located;
+        if (LocateAsVertex(&poly, c, tol, &located)) marks.push_back(located);
+    }
+    if (!poly.IsEmpty()) {
+        marks.push_back(poly.GetHead());
+        marks.push_back(poly.GetTail());
+    }
+    const auto isMark = [&](CPoint p) { return std::find(marks.begin(), marks.end(), p) != marks.end(); };
+
+    std::vector<CPoint> points;
+    for (const CPoint& p : poly) points.push_back(p);
+    std::size_t footIndex = 0;
+    while (footIndex < points.size() && points[footIndex] != f) ++footIndex;
+    std::size_t start = 0;
+    double sum = 0.0;
+    for (std::size_t i = 1; i <= footIndex && i < points.size(); ++i) {
+        double d = 0.0;
+        PointDistanceEx(points[i - 1], points[i], d);
+        sum += d;
+        if (isMark(points[i]) && i != points.size() - 1) {
+            start = i;
+            sum = 0.0;
+        }
+    }
+    *before = sum;
+    std::size_t end = footIndex;
+    sum = 0.0;
+    for (std::size_t i = footIndex + 1; i < points.size(); ++i) {
+        double d = 0.0;
+        PointDistanceEx(points[i - 1], points[i], d);
+        sum += d;
+        end = i;
+        if (isMark(points[i])) break;
+    }
+    *after = sum;
+    section->RemoveAll();
+    for (std::size_t i = start; i <= end && i < points.size(); ++i) section->AddTail(points[i]);
+    return TRUE;
 }

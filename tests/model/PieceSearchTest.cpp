@@ -2,6 +2,7 @@
 // piece of stand-in borders and items.
 #include "DesignFileFixtures.h"
 #include "ModelFixtures.h"
+#include "model/GAssistantCurve.h"
 
 #include <gtest/gtest.h>
 
@@ -150,6 +151,47 @@ TEST_F(PieceSearchTest, PrimitivePickAndInsideTest) {
     EXPECT_EQ(m_piece->ContainsPoint(0, 500, 500), 1);
     EXPECT_EQ(m_piece->ContainsPoint(0, 1000, 500), 1);  // on the outline
     EXPECT_EQ(m_piece->ContainsPoint(0, 1500, 500), 0);
+}
+
+// An assistant line along y = 0 from x = 0 to 1000, crossed at x = 400 by
+// another assistant line: the section around a pick runs between crossings.
+TEST_F(PieceSearchTest, LineSectionBetweenCrossings) {
+    CGDPLine* base = AddLine(m_piece, {AddPiecePoint(m_piece, 0, 0), AddPiecePoint(m_piece, 1000, 0)}, NODE_CORNER, 0);
+    Add(CGAssistantCurve::CGAssistantCurveWithLine(m_piece, base), "base");
+    struct Case {
+        const char* name;
+        bool crossed;
+        int x;
+        CPoint first, last;
+        double before, after;
+    };
+    const Case cases[] = {
+        {"no crossing: the whole line", false, 250, CPoint(0, 0), CPoint(1000, 0), 250, 750},
+        {"after the crossing", true, 700, CPoint(400, 0), CPoint(1000, 0), 300, 300},
+        {"before the crossing", true, 100, CPoint(0, 0), CPoint(400, 0), 100, 300},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.crossed && m_names.size() == 1) {
+            CGDPLine* cross =
+                AddLine(m_piece, {AddPiecePoint(m_piece, 400, -500), AddPiecePoint(m_piece, 400, 500)}, NODE_CORNER, 0);
+            Add(CGAssistantCurve::CGAssistantCurveWithLine(m_piece, cross), "cross");
+        }
+        CPoint foot;
+        CPointList section;
+        double before = 0, after = 0;
+        ASSERT_TRUE(m_piece->GetLineSectionAt(0, base, c.x, 3, 5.0, &foot, &section, &before, &after));
+        EXPECT_EQ(foot, CPoint(c.x, 0));
+        ASSERT_FALSE(section.IsEmpty());
+        EXPECT_EQ(section.GetHead(), c.first);
+        EXPECT_EQ(section.GetTail(), c.last);
+        EXPECT_DOUBLE_EQ(before, c.before);
+        EXPECT_DOUBLE_EQ(after, c.after);
+    }
+    CPoint foot;
+    CPointList section;
+    double before = 0, after = 0;
+    EXPECT_FALSE(m_piece->GetLineSectionAt(0, base, 500, 50, 5.0, &foot, &section, &before, &after));
 }
 
 }  // namespace
