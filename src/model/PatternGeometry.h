@@ -1,0 +1,21 @@
+// Piece geometry services the tools share: conversions between a piece's own
+// coordinates and the work area, copies of design points and list lookups.
+#pragma once
+
+#include "platform/Lists.h"
+#include "platform/Types.h"
+
+class CGPattern;
+class CGDPPoint;
+
+// A piece point into the work area (the piece turned by its placement and
+// moved by its offset and the view); without a piece the point itself.
+CPoint PatternToWorkPoint(const CGPattern* pattern, int x, int y);
+// The inverse; the round trip may differ by one unit on a turned piece.
+CPoint WorkToPatternPoint(const CGPattern* pattern, int x, int y);
+// A new design point with the point's colour and visibility: appended to the
+// piece with its position in every size, or without a piece to the point's
+// style at its base position in every size. NULL for no point.
+CGDPPoint* CloneDesignPoint(CGPattern* pattern, const CGDPPoint* point);
+// 0-based index of the first point equal to (x, y); -1 when absent.
+int PointListIndexOf(int x, int y, const CPointList& list);
