@@ -209,6 +209,11 @@ public:
     int HasSymmetryAxis() const { return m_pAxisA && m_pAxisB; }
     CPoint MirrorAcrossAxis(int size, int x, int y) const;
     void GetGrainlineRefPoints(CGDPPoint** first, CGDPPoint** second) const;
+    // The size alignment and the piece copies install new reference points.
+    void SetGrainlineRefPoints(CGDPPoint* first, CGDPPoint* second) {
+        m_pRef1 = first;
+        m_pRef2 = second;
+    }
     void SetAlignmentPoints(CGDPPoint* a, CGDPPoint* b);
     void GetAlignmentPoints(CGDPPoint** a, CGDPPoint** b) const;
 
