@@ -1,0 +1,24 @@
+// Building a design line of its own from a stretch of an existing one: nodes
+// of the kind of the segments the stretch lies on, the reference line's points
+// reused wherever the stretch passes a node of it.
+#pragma once
+
+#include "model/GDPLine.h"
+#include "platform/Lists.h"
+
+class CGPattern;
+
+// The new line in the owner of the reference line (on a piece also wrapped in
+// a new assistant curve in every size), or NULL for no reference line or fewer
+// than two distinct points. The polyline, in size s, loses repeated points.
+// keepNoHistory is the caller's fitting choice; the key-point fitting in use
+// keeps no history of its own, so it changes nothing here.
+CGDPLine* CreateLineFromPolyline(int s, CGDPLine* reference, CPointList& polyline, int keepNoHistory);
+// The nodes of one piece of the stretch lying on one reference segment of the
+// given type; new points go to the piece, or without one to the style of the
+// segment's points.
+void BuildPieceNodes(int s, CGPattern* piece, CPointList& samples, int segmentType,
+                     const CGDCtrlPointList& segmentNodes, CGDCtrlPointList* out, int keepNoHistory);
+// The samples cut into pieces at every inner sample that is a key point; the
+// first and last samples bound the pieces.
+void SplitPolylineAtPoints(const CPointList& samples, const CPointList& keys, CPointListArray* pieces);
