@@ -36,6 +36,13 @@ public:
     static CObject* CreateObject() { return new CGDCtrlPoint(); }
 
     void SetGradeLabel(CGGradeDataLabel* label);  // takes ownership
+    // The node's marker at its point in a size, turned by the placement: a
+    // filled square for a grading node, else a dot. Draw is the larger outline
+    // the tools highlight picked nodes with.
+    void DrawMark(CDC* dc, int size, int centreX, int centreY, double sine, double cosine, COLORREF colour,
+                  double scale, int originX, int originY) const;
+    void Draw(CDC* dc, int size, int centreX, int centreY, double sine, double cosine, COLORREF colour,
+              double scale, int originX, int originY) const;
     CGGradeDataLabel* GetGradeLabel() const { return m_pLabel; }
 
     int m_nType = NODE_CORNER;
@@ -134,6 +141,12 @@ public:
     int HitTest(int x, int y, double radius, int size, CPoint* nearest, double* distance) override;
     int PickPoint(int x, int y, double radius, int size, CGDPPrimitive** element,
                   double* distance) override;
+    void Draw(int size, CDC* dc, double scale, int originX, int originY) override;
+    void Plot(int size, CPlotJob* job, double scale, int originX, int originY) override;
+    void DrawPlaced(int size, CDC* dc, int centreX, int centreY, double sine, double cosine, COLORREF colour,
+                    double scale, int originX, int originY) override;
+    void DrawPlacedWithNodes(int size, CDC* dc, int centreX, int centreY, double sine, double cosine,
+                             COLORREF colour, double scale, int originX, int originY) override;
     int Load(CArchive& ar) override;
     int Store(CArchive& ar) override;
     void CopyFrom(const CGDPPrimitive* other) override;
