@@ -6,7 +6,7 @@
 #include "geometry/Offsets.h"
 #include "geometry/PolylineIntersect.h"
 #include "geometry/PolylineLocate.h"
-#include "geometry/Splines.h"
+#include "geometry/KeyPoints.h"
 #include "model/GAssistantCurve.h"
 #include "model/GDPPoint.h"
 #include "model/GPattern.h"
@@ -53,30 +53,8 @@ CGStyle* StyleOfNodes(const CGDCtrlPointList& nodes) {
 
 }  // namespace
 
-void SplitPolylineAtPoints(const CPointList& samples, const CPointList& keys, CPointListArray* pieces) {
-    pieces->RemoveAll();
-    if (samples.IsEmpty()) return;
-    if (keys.IsEmpty()) {
-        pieces->Add(samples);
-        return;
-    }
-    CPointList current;
-    int k = 0;
-    const int n = samples.GetCount();
-    for (CPoint p : samples) {
-        current.AddTail(p);
-        if (k > 0 && k < n - 1 && PointListIndexOf(p.x, p.y, keys) >= 0) {
-            pieces->Add(current);
-            current.RemoveAll();
-            current.AddTail(p);
-        }
-        ++k;
-    }
-    pieces->Add(current);
-}
-
 void BuildPieceNodes(int s, CGPattern* piece, CPointList& samples, int type, const CGDCtrlPointList& segNodes,
-                     CGDCtrlPointList* out, int) {
+                     CGDCtrlPointList* out, int keepNoHistory) {
     out->RemoveAll();
     RemoveDuplicatePointsOpen(samples);
     if (samples.GetCount() < 2) return;
@@ -93,7 +71,9 @@ void BuildPieceNodes(int s, CGPattern* piece, CPointList& samples, int type, con
 
     int nodeType = NODE_CORNER;
     if (type == SEG_SPLINE || type == SEG_SPLINE_NATURAL || type == SEG_CLOSED_SPLINE) {
-        if (!FitKeyPointsToSamples(u, samples, u * 0.1, keys)) keys = samples;
+        // Flatness 0.05 mm, samples within 0.1 mm of the spline, free ends.
+        if (!FitSplineKeyPointsEx(u, samples, keys, u * 0.05, u * 0.1, 0, CPoint(), 0, CPoint(), 0, keepNoHistory))
+            keys = samples;
         nodeType = NODE_CURVE;
     } else if (type == SEG_ARC || type == SEG_CIRCLE) {
         if (keys.GetCount() == 2) {
@@ -186,7 +166,7 @@ CGDPLine* CreateLineFromPolyline(int s, CGDPLine* reference, CPointList& polylin
         }
         CPointListArray pieces;
         if (segments.size() == 1) pieces.Add(polyline);
-        else SplitPolylineAtPoints(polyline, junctions, &pieces);
+        else SplitPolylineAtPoints(polyline, junctions, pieces);
         for (int i = 0; i < pieces.GetSize(); ++i) {
             int seg = NearestPieceToMidpoint(pieces[i], segPolylines);
             if (seg < 0) seg = 0;

@@ -11,14 +11,10 @@ class CGPattern;
 // The new line in the owner of the reference line (on a piece also wrapped in
 // a new assistant curve in every size), or NULL for no reference line or fewer
 // than two distinct points. The polyline, in size s, loses repeated points.
-// keepNoHistory is the caller's fitting choice; the key-point fitting in use
-// keeps no history of its own, so it changes nothing here.
+// keepNoHistory goes to the key-point fitting unchanged.
 CGDPLine* CreateLineFromPolyline(int s, CGDPLine* reference, CPointList& polyline, int keepNoHistory);
 // The nodes of one piece of the stretch lying on one reference segment of the
 // given type; new points go to the piece, or without one to the style of the
 // segment's points.
 void BuildPieceNodes(int s, CGPattern* piece, CPointList& samples, int segmentType,
                      const CGDCtrlPointList& segmentNodes, CGDCtrlPointList* out, int keepNoHistory);
-// The samples cut into pieces at every inner sample that is a key point; the
-// first and last samples bound the pieces.
-void SplitPolylineAtPoints(const CPointList& samples, const CPointList& keys, CPointListArray* pieces);

@@ -148,16 +148,4 @@ TEST_F(LineFromPolyline, TwoPointStretchUsesTheNodesOwnPoints) {
     EXPECT_EQ(CreateLineFromPolyline(0, nullptr, stretch, 0), nullptr);
 }
 
-TEST(SplitPolylineAtPoints, CutsAtInnerKeysOnly) {
-    CPointList samples, keys;
-    for (int x : {0, 1, 2, 3, 4}) samples.AddTail(CPoint(x, 0));
-    keys.AddTail(CPoint(0, 0));
-    keys.AddTail(CPoint(2, 0));
-    CPointListArray pieces;
-    SplitPolylineAtPoints(samples, keys, &pieces);
-    ASSERT_EQ(pieces.GetSize(), 2);
-    EXPECT_EQ(pieces[0].GetCount(), 3);
-    EXPECT_EQ(pieces[1].GetHead(), CPoint(2, 0));
-}
-
 }  // namespace
