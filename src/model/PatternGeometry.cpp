@@ -2,12 +2,17 @@
 // piece services.
 #include "model/PatternGeometry.h"
 
+#include "geometry/Distances.h"
+#include "geometry/Offsets.h"
+#include "geometry/PointsLines.h"
 #include "geometry/ViewDraw.h"
 #include "model/GDPPoint.h"
 #include "model/GPattern.h"
 #include "model/GStyle.h"
 
 #include <algorithm>
+#include <cmath>
+#include <vector>
 
 CPoint PatternToWorkPoint(const CGPattern* pattern, int x, int y) {
     if (!pattern) return CPoint(x, y);
@@ -59,4 +64,87 @@ int PointListIndexOf(int x, int y, const CPointList& list) {
         if (p.x == x && p.y == y) return i;
     }
     return -1;
+}
+
+CPoint ShrinkPointAlongGrain(CPoint p, CPoint g1, CPoint g2, double oldY, double oldX, double newY, double newX) {
+    if (g1 == g2) return p;
+    CPoint m;
+    Midpoint(g1.x, g1.y, g2.x, g2.y, m);
+    // Along the grain: back to the unshrunk length, then shrunk anew.
+    auto along = [&](CPoint q, double factor) {
+        CPoint foot, moved;
+        FootOnLinePts(g1, g2, q, foot);
+        double d = 0.0;
+        PointDistanceEx(m, foot, d);
+        PointTowardAtDistance(m, foot, d * factor, moved);
+        return std::pair{AddClamped(q, moved.x - foot.x, moved.y - foot.y), moved};
+    };
+    auto across = [](CPoint q, CPoint foot, double factor) {
+        double d = 0.0;
+        PointDistanceEx(foot, q, d);
+        CPoint out;
+        PointTowardAtDistance(foot, q, d * factor, out);
+        return out;
+    };
+    auto [p1, f1] = along(p, 1.0 - oldX);
+    const CPoint p2 = across(p1, f1, 1.0 - oldY);
+    auto [p3, f3] = along(p2, 1.0 / (1.0 - newX));
+    return across(p3, f3, 1.0 / (1.0 - newY));
+}
+
+namespace {
+
+// A shrinkage that leaves no cloth (100 % or more) or is not a number has no
+// meaningful inverse: the piece would collapse or fill with garbage.
+bool UsableShrinkage(double v) { return std::isfinite(v) && v < 1.0; }
+
+}  // namespace
+
+void ApplyShrinkage(CGPattern* pattern, double newY, double newX) {
+    if (!pattern || !pattern->GetStyle()) return;
+    const double oldY = pattern->m_dShrinkageY, oldX = pattern->m_dShrinkageX;
+    for (double v : {newY, newX, oldY, oldX})
+        if (!UsableShrinkage(v)) return;
+    const int b = pattern->GetStyle()->GetBaseSizeIndex();
+    CGPPrimitive* grain = nullptr;
+    if (!pattern->FindInSize(b, PK_GRAIN_LINE, &grain) || !grain) return;
+    CGDPPrimitiveList ends;
+    grain->GetElements(&ends);
+    std::vector<CGDPPoint*> endPoints;
+    for (CGDPPrimitive* e : ends)
+        if (auto* p = dynamic_cast<CGDPPoint*>(e); p && endPoints.size() < 2) endPoints.push_back(p);
+    if (endPoints.size() < 2) return;
+    CGDPPoint *r1 = nullptr, *r2 = nullptr;
+    pattern->GetGrainlineRefPoints(&r1, &r2);
+    std::vector<CGDPPoint*> free;
+    for (POSITION pos = pattern->GetFirstCtrlPointPosition(); pos;) {
+        auto* p = dynamic_cast<CGDPPoint*>(pattern->GetNextCtrlPoint(pos));
+        if (p && p != endPoints[0] && p != endPoints[1]) free.push_back(p);
+    }
+    if (free.empty()) return;
+    const int n = pattern->GetStyle()->GetSizeCount();
+    for (int j = 0; j < n; ++j) {
+        const CPoint g1 = endPoints[0]->GetPos(j), g2 = endPoints[1]->GetPos(j);
+        if (g1 == g2) continue;
+        CPointList box;
+        for (CGDPPoint* p : free)
+            if (p != r1 && p != r2) box.AddTail(p->GetPos(j));
+        CPoint centre = g1;
+        if (!box.IsEmpty()) {
+            const CRect rc = PointListExtent(box);
+            centre = CPoint(RoundClamp((rc.left + static_cast<double>(rc.right)) / 2),
+                            RoundClamp((rc.top + static_cast<double>(rc.bottom)) / 2));
+        }
+        CPoint m;
+        Midpoint(g1.x, g1.y, g2.x, g2.y, m);
+        const CPoint d(centre.x - m.x, centre.y - m.y);
+        const CPoint s1(g1.x + d.x, g1.y + d.y), s2(g2.x + d.x, g2.y + d.y);
+        for (CGDPPoint* p : free) {
+            const CPoint q = ShrinkPointAlongGrain(p->GetPos(j), s1, s2, oldY, oldX, newY, newX);
+            p->SetPos(j, q.x, q.y);
+            p->MarkChanged(j);
+        }
+    }
+    pattern->m_dShrinkageY = newY;
+    pattern->m_dShrinkageX = newX;
 }

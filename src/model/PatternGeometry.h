@@ -19,3 +19,12 @@ CPoint WorkToPatternPoint(const CGPattern* pattern, int x, int y);
 CGDPPoint* CloneDesignPoint(CGPattern* pattern, const CGDPPoint* point);
 // 0-based index of the first point equal to (x, y); -1 when absent.
 int PointListIndexOf(int x, int y, const CPointList& list);
+
+// Fabric shrinkage: every free design point of the piece (the grain line's
+// ends excepted) is moved so that distances along the grain line, from the
+// middle of the points' box, scale by (1 - oldX) / (1 - newX) and across it by
+// (1 - oldY) / (1 - newY); then the new values are stored. A piece without a
+// grain line or free points, or a shrinkage of 100 % or more (or not a
+// number), old or new, is left as it is.
+void ApplyShrinkage(CGPattern* pattern, double newY, double newX);
+CPoint ShrinkPointAlongGrain(CPoint p, CPoint g1, CPoint g2, double oldY, double oldX, double newY, double newX);

@@ -245,3 +245,66 @@ TEST(PatternGeometry, WorkAreaRoundTripAndClones) {
 }
 
 }  // namespace
+
+namespace {
+
+// A grain line as the piece services see it: the two design points it names.
+class CFakeGrainLine : public CGPPrimitive {
+public:
+    CFakeGrainLine(CGPattern* piece, CGDPPoint* a, CGDPPoint* b) : CGPPrimitive(PK_GRAIN_LINE, piece), m_a(a), m_b(b) {}
+    void GetElements(CGDPPrimitiveList* list) override {
+        list->RemoveAll();
+        list->AddTail(m_a);
+        list->AddTail(m_b);
+    }
+    CGDPPoint *m_a, *m_b;
+};
+
+class Shrinkage : public ModelTest {
+protected:
+    void SetUp() override {
+        ModelTest::SetUp();
+        m_style = MakeStyle({"g", "g"}, 0);
+        m_piece = new CGPattern(m_style);
+        m_style->AddPattern(m_piece);
+        for (CPoint p : {CPoint(0, 0), CPoint(1000, 0), CPoint(0, 2000), CPoint(1000, 2000)})
+            m_points.push_back(AddPiecePoint(m_piece, p.x, p.y));
+        CGDPPoint* g1 = AddPiecePoint(m_piece, 500, 300);
+        CGDPPoint* g2 = AddPiecePoint(m_piece, 500, 1700);
+        auto* grain = new CFakeGrainLine(m_piece, g1, g2);
+        m_piece->AddPrimitive(grain);
+        m_piece->AddToSize(-1, grain);
+    }
+    void TearDown() override { delete m_style; }
+    CGStyle* m_style = nullptr;
+    CGPattern* m_piece = nullptr;
+    std::vector<CGDPPoint*> m_points;
+};
+
+TEST_F(Shrinkage, AlongTheGrainFromTheBoxCentre) {
+    ApplyShrinkage(m_piece, 0.0, 0.02);
+    // Along y (the grain) from y = 1000: ±1000 becomes ±1000 / 0.98.
+    EXPECT_EQ(m_points[0]->GetPos(1), CPoint(0, 1000 - 1020));
+    EXPECT_EQ(m_points[3]->GetPos(0), CPoint(1000, 1000 + 1020));
+    EXPECT_DOUBLE_EQ(m_piece->m_dShrinkageX, 0.02);
+    // Back to none restores the piece within rounding.
+    ApplyShrinkage(m_piece, 0.0, 0.0);
+    EXPECT_LE(std::abs(m_points[3]->GetPos(0).y - 2000), 1);
+}
+
+TEST_F(Shrinkage, UnusableValuesLeaveThePiece) {
+    for (double v : {1.0, 1.5, std::nan("")}) {
+        SCOPED_TRACE(v);
+        ApplyShrinkage(m_piece, 0.0, v);
+        ApplyShrinkage(m_piece, v, 0.0);
+        EXPECT_EQ(m_points[3]->GetPos(0), CPoint(1000, 2000));
+        EXPECT_EQ(m_piece->m_dShrinkageX, 0.0);
+        EXPECT_EQ(m_piece->m_dShrinkageY, 0.0);
+    }
+    // Negative shrinkage (cloth that grows) stays allowed.
+    ApplyShrinkage(m_piece, -0.05, 0.0);
+    EXPECT_DOUBLE_EQ(m_piece->m_dShrinkageY, -0.05);
+    EXPECT_LT(m_points[1]->GetPos(0).x, 1000);
+}
+
+}  // namespace
