@@ -1,0 +1,205 @@
+// Corner toggles, reversal, merging and deleting of design lines.
+#include "model/NodeEditing.h"
+
+#include "model/GDPPoint.h"
+#include "model/GLengthRecord.h"
+#include "model/GPPrimitive.h"
+#include "model/GPattern.h"
+#include "model/GStyle.h"
+#include "model/ModelDocument.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+CModelDocument* g_ModelDocument = nullptr;
+
+std::vector<CGDCtrlPoint*> NodesOf(const CGDPLine* line) {
+    CGDCtrlPointList list;
+    line->GetNodes(&list);
+    std::vector<CGDCtrlPoint*> v;
+    for (CGDCtrlPoint* n : list) v.push_back(n);
+    return v;
+}
+
+void Toggle(CGDCtrlPoint* node, int pushUndo) {
+    if (pushUndo && g_ModelDocument) g_ModelDocument->PushUndo();
+    node->m_nType = node->m_nType == NODE_CORNER ? NODE_CURVE : NODE_CORNER;
+    node->m_pStartTangent = nullptr;
+    node->m_pEndTangent = nullptr;
+}
+
+void UpdateLine(CGDPLine* line) {
+    if (CGPattern* piece = line->GetOwnerPattern()) piece->UpdateCtrlPoint(line);
+    else if (CGStyle* style = line->GetOwnerStyle()) style->UpdateCtrlPoint(line);
+}
+
+}  // namespace
+
+void SetModelDocument(CModelDocument* document) { g_ModelDocument = document; }
+CModelDocument* GetModelDocument() { return g_ModelDocument; }
+
+int HasArcNeighbourNode(const CGDCtrlPoint* node, const CGDCtrlPointList& nodes) {
+    POSITION pos = nodes.Find(const_cast<CGDCtrlPoint*>(node));
+    if (!pos) return 0;
+    POSITION prev = pos, next = pos;
+    nodes.GetPrev(prev);
+    nodes.GetNext(next);
+    if (prev && nodes.GetAt(prev)->m_nType == NODE_ARC) return 1;
+    if (next && nodes.GetAt(next)->m_nType == NODE_ARC) return 1;
+    return 0;
+}
+
+int ToggleNodeCorner(CGDCtrlPoint* node, CGDPLine* line, int pushUndo) {
+    if (!node || !line || !line->FindNode(node)) return 0;
+    CGDCtrlPointList list;
+    line->GetNodes(&list);
+    int single = 0;
+    if (line->IsClosed() && line->GetSingleSegmentType(&single)) {
+        if (single != SEG_SPLINE && single != SEG_SPLINE_NATURAL && single != SEG_CLOSED_SPLINE &&
+            single != SEG_STRAIGHT && single != SEG_POLYGON)
+            return 0;
+        Toggle(node, pushUndo);
+        // A closed line starts at a corner: move curve points off the ends.
+        if (list.GetHead()->m_nType == NODE_CURVE) list.AddHead(list.RemoveTail());
+        if (list.GetTail()->m_nType == NODE_CURVE) list.AddTail(list.RemoveHead());
+        line->SetNodes(list);
+    } else if (line->IsClosed()) {
+        if (HasArcNeighbourNode(node, list)) return 0;
+        Toggle(node, pushUndo);
+    } else {
+        if (list.GetCount() < 2 || node == list.GetHead() || node == list.GetTail() || HasArcNeighbourNode(node, list))
+            return 0;
+        Toggle(node, pushUndo);
+    }
+    line->DemoteNodeType4();
+    line->MarkChanged(-1);
+    UpdateLine(line);
+    return 1;
+}
+
+void ReverseDesignLine(CGDPLine* line) {
+    if (!line) return;
+    CGDCtrlPointList reversed;
+    for (CGDCtrlPoint* n : NodesOf(line)) {
+        std::swap(n->m_pStartTangent, n->m_pEndTangent);
+        reversed.AddHead(n);
+    }
+    line->SetNodes(reversed);
+    int style = 1, variant = 0, height = 0, step = 0;
+    line->GetDecoration(&style, &variant, &height, &step);
+    if (variant == 2) variant = 4;
+    else if (variant == 4) variant = 2;
+    line->SetDecoration(style, variant, height, step);
+    line->MarkChanged(-1);
+    line->Invalidate();
+}
+
+CGDCtrlPoint* NodeToDrop(CGDCtrlPoint* a, CGDCtrlPoint* b) {
+    if (a->m_nType == NODE_ARC) return b;
+    if (b->m_nType == NODE_ARC) return a;
+    if (a->m_nType == NODE_CORNER && b->m_nType != NODE_CORNER) return b;
+    if (b->m_nType == NODE_CORNER && a->m_nType != NODE_CORNER) return a;
+    if (a->m_nGrading && !b->m_nGrading) return b;
+    if (b->m_nGrading && !a->m_nGrading) return a;
+    return a;
+}
+
+int MergeCloseLineNodes(int size, CGDPLine* line, double tol) {
+    if (!line || line->GetNodeCount() < 2) return 0;
+    std::vector<CGDCtrlPoint*> nodes = NodesOf(line);
+    bool merged = false;
+    for (std::size_t i = 0; i + 1 < nodes.size();) {
+        CGDCtrlPoint *a = nodes[i], *b = nodes[i + 1];
+        if (!a->m_pPoint || !b->m_pPoint || size < 0 || size >= a->m_pPoint->GetPosCount()) {
+            ++i;
+            continue;
+        }
+        const double dx = b->m_pPoint->GetPos(size).x - static_cast<double>(a->m_pPoint->GetPos(size).x);
+        const double dy = b->m_pPoint->GetPos(size).y - static_cast<double>(a->m_pPoint->GetPos(size).y);
+        if (!(std::abs(dx) < tol && std::abs(dy) < tol && dx * dx + dy * dy < tol * tol)) {
+            ++i;
+            continue;
+        }
+        CGDCtrlPoint* drop = NodeToDrop(a, b);
+        CGDCtrlPoint* keep = drop == a ? b : a;
+        if (drop->m_pPoint != keep->m_pPoint) {
+            if (CGPattern* piece = line->GetOwnerPattern()) piece->ReplaceCtrlPoint(drop->m_pPoint, keep->m_pPoint);
+            else if (CGStyle* style = line->GetOwnerStyle()) style->ReplaceCtrlPoint(drop->m_pPoint, keep->m_pPoint);
+        }
+        nodes.erase(nodes.begin() + static_cast<std::ptrdiff_t>(drop == a ? i : i + 1));
+        merged = true;
+    }
+    if (!merged) return 0;
+    CGDCtrlPointList list;
+    for (CGDCtrlPoint* n : nodes) list.AddTail(n);
+    line->SetNodes(list);
+    line->MarkChanged(-1);
+    return 1;
+}
+
+void DeleteLineWithDependants(CGDPLine* line) {
+    if (!line) return;
+    if (CGStyle* style = line->GetStyle()) {
+        std::vector<CGLengthRecord*> records;
+        for (POSITION pos = style->GetFirstLengthRecordPosition(); pos;) {
+            CGLengthRecord* r = style->GetNextLengthRecord(pos);
+            if (r->RefersToElement(line)) records.push_back(r);
+        }
+        for (CGLengthRecord* r : records) style->DeleteLengthRecord(r);
+    }
+    CGPattern* piece = line->GetOwnerPattern();
+    if (piece) {
+        // The kinds that rest on a design line; each names it among its elements.
+        constexpr int kResting = PK_ASSISTANT_CURVE | PK_DRILL_HOLE | PK_BUTTONHOLE | PK_PLEAT | PK_DART |
+                                 PK_SEAM_LINE_PLEAT | PK_SEAM_LINE_DART;
+        std::vector<CGPPrimitive*> resting;
+        for (POSITION pos = piece->GetFirstPrimitivePosition(); pos;) {
+            CGPPrimitive* p = piece->GetNextPrimitive(pos);
+            if ((p->GetKind() & kResting) && p->UsesElement(line)) resting.push_back(p);
+        }
+        for (CGPPrimitive* p : resting) piece->DeletePrimitive(-1, p);
+        piece->DeleteCtrlPoint(line);
+    } else if (CGStyle* style = line->GetOwnerStyle()) {
+        style->DeleteCtrlPoint(line);
+    }
+}
+
+void MergeCloseNodesInPattern(CGPattern* pattern, double tol) {
+    if (!pattern || !pattern->GetStyle()) return;
+    if (tol < 0) tol = pattern->GetStyle()->GetUnitsPerMM() * 0.1;
+    const int b = pattern->GetStyle()->GetBaseSizeIndex();
+    auto lines = [pattern] {
+        std::vector<CGDPLine*> v;
+        for (POSITION pos = pattern->GetFirstCtrlPointPosition(); pos;)
+            if (auto* l = dynamic_cast<CGDPLine*>(pattern->GetNextCtrlPoint(pos))) v.push_back(l);
+        return v;
+    };
+    for (bool any = true; any;) {
+        any = false;
+        for (CGDPLine* l : lines()) any = MergeCloseLineNodes(b, l, tol) || any;
+    }
+    for (CGDPLine* l : lines())
+        if (l->GetNodeCount() < 2) DeleteLineWithDependants(l);
+}
+
+void MergeCloseNodesInStyle(CGStyle* style, double tol) {
+    if (!style) return;
+    const double t = tol < 0 ? style->GetUnitsPerMM() * 0.1 : tol;
+    const int b = style->GetBaseSizeIndex();
+    auto lines = [style] {
+        std::vector<CGDPLine*> v;
+        for (POSITION pos = style->GetFirstCtrlPointPosition(); pos;)
+            if (auto* l = dynamic_cast<CGDPLine*>(style->GetNextCtrlPoint(pos))) v.push_back(l);
+        return v;
+    };
+    for (bool any = true; any;) {
+        any = false;
+        for (CGDPLine* l : lines()) any = MergeCloseLineNodes(b, l, t) || any;
+    }
+    for (CGDPLine* l : lines())
+        if (l->GetNodeCount() < 2) style->DeleteCtrlPoint(l);
+    for (POSITION pos = style->GetFirstPatternPosition(); pos;) MergeCloseNodesInPattern(style->GetNextPattern(pos), tol);
+}

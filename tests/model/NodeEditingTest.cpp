@@ -1,0 +1,126 @@
+// Node editing: corner toggles with their undo entry, reversal, merging of
+// coincident nodes and deleting a line with what rests on it.
+#include "ModelFixtures.h"
+#include "model/GAssistantCurve.h"
+#include "model/ModelDocument.h"
+#include "model/NodeEditing.h"
+
+namespace {
+
+class CCountingDocument : public CModelDocument {
+public:
+    void PushUndo() override { ++m_nPushed; }
+    int m_nPushed = 0;
+};
+
+class NodeEditing : public ModelTest {
+protected:
+    void SetUp() override {
+        ModelTest::SetUp();
+        m_style = MakeStyle({"g", "g"}, 0);
+        SetModelDocument(&m_doc);
+    }
+    void TearDown() override {
+        SetModelDocument(nullptr);
+        delete m_style;
+    }
+    CGDPLine* MakeLine(const std::vector<CPoint>& at, const std::vector<int>& types) {
+        auto* line = new CGDPLine(m_style, 0, 1);
+        m_style->AddCtrlPoint(line);
+        CGDCtrlPointList nodes;
+        for (std::size_t i = 0; i < at.size(); ++i)
+            nodes.AddTail(Node(AddGradedPoint(m_style, at[i].x, 0, at[i].y), types[i]));
+        line->SetNodes(nodes);
+        return line;
+    }
+    static CGDCtrlPoint* NodeAt(CGDPLine* line, int i) {
+        CGDCtrlPointList nodes;
+        line->GetNodes(&nodes);
+        return nodes.GetAt(nodes.FindIndex(i));
+    }
+    CGStyle* m_style = nullptr;
+    CCountingDocument m_doc;
+};
+
+TEST_F(NodeEditing, ToggleCornerOnInnerNodesOnly) {
+    CGDPLine* line = MakeLine({CPoint(0, 0), CPoint(1000, 500), CPoint(2000, 0), CPoint(3000, 0)},
+                              {NODE_CORNER, NODE_CURVE_NATURAL, NODE_CURVE, NODE_CORNER});
+    CGDCtrlPoint* inner = NodeAt(line, 1);
+    EXPECT_EQ(ToggleNodeCorner(inner, line, 1), 1);
+    EXPECT_EQ(inner->m_nType, NODE_CORNER);
+    EXPECT_EQ(m_doc.m_nPushed, 1);
+    EXPECT_EQ(ToggleNodeCorner(inner, line, 0), 1);
+    EXPECT_EQ(inner->m_nType, NODE_CURVE);
+    EXPECT_EQ(m_doc.m_nPushed, 1);
+    EXPECT_EQ(ToggleNodeCorner(NodeAt(line, 0), line, 1), 0);
+    EXPECT_EQ(ToggleNodeCorner(NodeAt(line, 3), line, 1), 0);
+    EXPECT_EQ(ToggleNodeCorner(nullptr, line, 1), 0);
+    EXPECT_EQ(m_doc.m_nPushed, 1);
+    // Beside an arc node nothing toggles.
+    CGDPLine* arc = MakeLine({CPoint(0, 0), CPoint(500, 500), CPoint(1000, 0), CPoint(2000, 0)},
+                             {NODE_CORNER, NODE_ARC, NODE_CURVE, NODE_CORNER});
+    EXPECT_EQ(ToggleNodeCorner(NodeAt(arc, 2), arc, 0), 0);
+}
+
+TEST_F(NodeEditing, ReverseSwapsTangentsAndDecorationSide) {
+    CGDPLine* line = MakeLine({CPoint(0, 0), CPoint(1000, 0)}, {NODE_CORNER, NODE_CORNER});
+    CGDPPoint* t = AddGradedPoint(m_style, 200, 0, 200);
+    CGDCtrlPoint* first = NodeAt(line, 0);
+    first->m_pStartTangent = t;
+    line->SetDecoration(4, 2, 100, 200);
+    ReverseDesignLine(line);
+    EXPECT_EQ(NodeAt(line, 1), first);
+    EXPECT_EQ(first->m_pEndTangent, t);
+    EXPECT_EQ(first->m_pStartTangent, nullptr);
+    int style = 0, variant = 0, height = 0, step = 0;
+    line->GetDecoration(&style, &variant, &height, &step);
+    EXPECT_EQ(variant, 4);
+}
+
+TEST_F(NodeEditing, CoincidentNodesKeepTheStrongerOne) {
+    CGDCtrlPoint arc, corner, grading, plain;
+    arc.m_nType = NODE_ARC;
+    corner.m_nType = NODE_CORNER;
+    grading.m_nType = NODE_CURVE;
+    grading.m_nGrading = 1;
+    plain.m_nType = NODE_CURVE;
+    EXPECT_EQ(NodeToDrop(&arc, &corner), &corner);
+    EXPECT_EQ(NodeToDrop(&corner, &arc), &corner);
+    EXPECT_EQ(NodeToDrop(&plain, &corner), &plain);
+    EXPECT_EQ(NodeToDrop(&grading, &plain), &plain);
+    EXPECT_EQ(NodeToDrop(&plain, &plain), &plain);
+}
+
+TEST_F(NodeEditing, MergingCloseNodes) {
+    CGDPLine* line = MakeLine({CPoint(0, 0), CPoint(1000, 0), CPoint(1005, 3), CPoint(3000, 0)},
+                              {NODE_CORNER, NODE_CURVE, NODE_CORNER, NODE_CORNER});
+    CGDPPoint* kept = NodeAt(line, 2)->m_pPoint;
+    EXPECT_EQ(MergeCloseLineNodes(0, line, 10.0), 1);
+    EXPECT_EQ(line->GetNodeCount(), 3);
+    EXPECT_EQ(NodeAt(line, 1)->m_pPoint, kept);
+    EXPECT_EQ(MergeCloseLineNodes(0, line, 10.0), 0);
+    // A line that shrinks to one node goes.
+    MakeLine({CPoint(5000, 0), CPoint(5001, 0)}, {NODE_CORNER, NODE_CORNER});
+    const int before = m_style->GetCtrlPointCount();
+    MergeCloseNodesInStyle(m_style, -1.0);
+    EXPECT_LT(m_style->GetCtrlPointCount(), before);
+}
+
+TEST_F(NodeEditing, DeletingALineTakesWhatRestsOnIt) {
+    auto* piece = new CGPattern(m_style);
+    m_style->AddPattern(piece);
+    auto* line = new CGDPLine(piece, 0, 1);
+    piece->AddCtrlPoint(line);
+    CGDCtrlPointList nodes;
+    nodes.AddTail(Node(AddPiecePoint(piece, 0, 0), NODE_CORNER));
+    nodes.AddTail(Node(AddPiecePoint(piece, 100, 0), NODE_CORNER));
+    line->SetNodes(nodes);
+    auto* curve = CGAssistantCurve::CGAssistantCurveWithLine(piece, line);
+    piece->AddPrimitive(curve);
+    piece->AddToSize(-1, curve);
+    DeleteLineWithDependants(line);
+    EXPECT_EQ(piece->GetPrimitiveCount(), 0);
+    EXPECT_EQ(piece->FindCtrlPoint(line), nullptr);
+}
+
+}  // namespace
