@@ -1,0 +1,188 @@
+// The style-wide picks of the drafting tools and the drafting area's output.
+#include "model/StylePick.h"
+
+#include "geometry/Distances.h"
+#include "geometry/PointInPolygon.h"
+#include "geometry/PointsLines.h"
+#include "model/GDPLine.h"
+#include "model/GDPPoint.h"
+#include "model/GStyle.h"
+
+#include <limits>
+#include <vector>
+
+namespace {
+
+constexpr double kNone = std::numeric_limits<double>::max();
+
+CRect SearchSquare(int x, int y, double tol) {
+    const int r = RoundClamp(tol);
+    return CRect(x - r, y - r, x + r, y + r);
+}
+
+bool Meets(const CRect& a, const CRect& b) {
+    return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
+}
+
+CRect Clip(const CRect& a, const CRect& b) {
+    return CRect(std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+                 std::min(a.bottom, b.bottom));
+}
+
+std::vector<CGDPLine*> VisibleLines(const CGStyle* style) {
+    std::vector<CGDPLine*> lines;
+    for (POSITION pos = style->GetFirstCtrlPointPosition(); pos;) {
+        auto* l = dynamic_cast<CGDPLine*>(style->GetNextCtrlPoint(pos));
+        if (l && l->IsVisible()) lines.push_back(l);
+    }
+    return lines;
+}
+
+bool Passes(int mask, int kind) { return mask == -1 || (mask & kind) != 0; }
+
+}  // namespace
+
+int PickElement(CGStyle* style, int x, int y, double tol, int mask, CGDPPrimitive** element, CPoint* point,
+                double* distance) {
+    if (!style) return FALSE;
+    const int b = style->GetBaseSizeIndex();
+    const CRect square = SearchSquare(x, y, tol);
+    double best = kNone;
+    for (POSITION pos = style->GetFirstCtrlPointPosition(); pos;) {
+        CGDPPrimitive* e = style->GetNextCtrlPoint(pos);
+        if (!e->IsVisible() || !Passes(mask, e->GetKind())) continue;
+        if (auto* p = dynamic_cast<CGDPPoint*>(e)) {
+            double d = kNone;
+            PointDistanceEx(p->GetPos(b), CPoint(x, y), d);
+            if (d < best) {
+                best = d;
+                *element = e;
+                *point = p->GetPos(b);
+            }
+        } else if (auto* l = dynamic_cast<CGDPLine*>(e)) {
+            if (!Meets(l->GetBaseRect(), square)) continue;
+            CPoint hit;
+            double d = kNone;
+            if (l->HitTest(x, y, tol, b, &hit, &d) && d < best) {
+                best = d;
+                *element = e;
+                *point = hit;
+            }
+        }
+    }
+    // Texts of the drafting area (kind 4) join here once the design texts are in
+    // the model; reference lines count, shown or not, only when nothing is near.
+    if (best >= tol) {
+        for (POSITION pos = style->GetFirstCtrlPointPosition(); pos && best >= tol;) {
+            CGDPPrimitive* e = style->GetNextCtrlPoint(pos);
+            if (e->GetKind() != DP_REFLINE || !Passes(mask, DP_REFLINE)) continue;
+            CPoint hit;
+            double d = kNone;
+            if (e->HitTest(x, y, tol, b, &hit, &d)) {
+                best = d;
+                *element = e;
+                *point = hit;
+            }
+        }
+    }
+    *distance = best;
+    return best < tol;
+}
+
+int PickLineCrossing(CGStyle* style, int x, int y, double tol, CGDPLine** first, CGDPLine** second, CPoint* crossing,
+                     double* distance) {
+    if (!style) return FALSE;
+    const int b = style->GetBaseSizeIndex();
+    const CRect square = SearchSquare(x, y, tol);
+    const std::vector<CGDPLine*> lines = VisibleLines(style);
+    double best = kNone;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (!Meets(lines[i]->GetBaseRect(), square)) continue;
+        const CRect r = Clip(lines[i]->GetBaseRect(), square);
+        CPointList a;
+        lines[i]->BuildSizePolyline(b, &a);
+        for (std::size_t j = i + 1; j < lines.size(); ++j) {
+            if (!Meets(lines[j]->GetBaseRect(), r)) continue;
+            CPointList c;
+            lines[j]->BuildSizePolyline(b, &c);
+            CPoint hit;
+            double d = kNone;
+            int index = 0;
+            if (NearestPolylineCrossing(x, y, tol, a, c, hit, d, index) && d < best) {
+                best = d;
+                *first = lines[i];
+                *second = lines[j];
+                *crossing = hit;
+            }
+        }
+    }
+    *distance = best;
+    return best < tol;
+}
+
+int PickCrossingOnLine(CGStyle* style, CGDPLine* line, int x, int y, double tol, CGDPLine** other, CPoint* crossing,
+                       double* distance) {
+    if (!style || !line) return FALSE;
+    const int b = style->GetBaseSizeIndex();
+    const CRect r = Clip(line->GetBaseRect(), SearchSquare(x, y, tol));
+    CPointList a;
+    line->BuildSizePolyline(b, &a);
+    double best = kNone;
+    for (CGDPLine* l : VisibleLines(style)) {
+        if (l == line || !Meets(l->GetBaseRect(), r)) continue;
+        CPointList c;
+        l->BuildSizePolyline(b, &c);
+        CPoint hit;
+        double d = kNone;
+        int index = 0;
+        if (NearestPolylineCrossing(x, y, tol, a, c, hit, d, index) && d < best) {
+            best = d;
+            *other = l;
+            *crossing = hit;
+        }
+    }
+    *distance = best;
+    return best < tol;
+}
+
+int PickDesignPoint(CGStyle* style, int x, int y, double tol, CGDPPrimitive** element, CGDPPrimitive** picked,
+                    double* distance) {
+    if (!style) return FALSE;
+    const int b = style->GetBaseSizeIndex();
+    double best = kNone;
+    int found = FALSE;
+    for (POSITION pos = style->GetFirstCtrlPointPosition(); pos;) {
+        CGDPPrimitive* e = style->GetNextCtrlPoint(pos);
+        if (!e->IsVisible()) continue;
+        CGDPPrimitive* hit = nullptr;
+        double d = kNone;
+        if (e->PickPoint(x, y, tol, b, &hit, &d) && d < best) {
+            best = d;
+            *element = e;
+            *picked = hit;
+            found = TRUE;
+        }
+    }
+    *distance = best;
+    return found;
+}
+
+void DrawDesign(CGStyle* style, CDC* dc, double scale, int originX, int originY) {
+    if (!style) return;
+    style->SetViewScale(scale);
+    style->SetViewOrigin(CPoint(originX, originY));
+    const int b = style->GetBaseSizeIndex();
+    for (POSITION pos = style->GetFirstCtrlPointPosition(); pos;) {
+        CGDPPrimitive* e = style->GetNextCtrlPoint(pos);
+        if (e->IsVisible()) e->Draw(b, dc, scale, originX, originY);
+    }
+}
+
+void PlotDesign(CGStyle* style, CPlotJob* job, double scale, int originX, int originY) {
+    if (!style) return;
+    const int b = style->GetBaseSizeIndex();
+    for (POSITION pos = style->GetFirstCtrlPointPosition(); pos;) {
+        CGDPPrimitive* e = style->GetNextCtrlPoint(pos);
+        if (e->IsVisible()) e->Plot(b, job, scale, originX, originY);
+    }
+}
