@@ -4,10 +4,14 @@
 #include "geometry/Distances.h"
 #include "geometry/PointInPolygon.h"
 #include "geometry/PointsLines.h"
+#include "geometry/PolylineIntersect.h"
+#include "geometry/PolylineLocate.h"
 #include "model/GDPLine.h"
 #include "model/GDPPoint.h"
 #include "model/GStyle.h"
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
 #include <vector>
 
@@ -185,4 +189,106 @@ void PlotDesign(CGStyle* style, CPlotJob* job, double scale, int originX, int or
         CGDPPrimitive* e = style->GetNextCtrlPoint(pos);
         if (e->IsVisible()) e->Plot(b, job, scale, originX, originY);
     }
+}
+
+namespace {
+
+// Locates p on the polyline within tol and makes the located point a vertex;
+// false when p is not on it.
+bool LocateAsVertex(CPointList& poly, double tol, CPoint p, CPoint* located) {
+    CPoint snapped;
+    double d = 0.0;
+    POSITION segStart = nullptr, vertex = nullptr, segEnd = nullptr;
+    if (!LocateOnPolyline(poly, tol, p.x, p.y, snapped, d, segStart, vertex, segEnd)) return false;
+    if (!vertex && segStart) poly.InsertAfter(segStart, snapped);
+    *located = snapped;
+    return true;
+}
+
+double SegmentLength(CPoint a, CPoint b) {
+    double d = 0.0;
+    PointDistanceEx(a, b, d);
+    return d;
+}
+
+}  // namespace
+
+int GetLineSectionAt(CGStyle* style, CGDPLine* line, int x, int y, double tol, CPoint* foot, CPointList* section,
+                     double* before, double* after) {
+    if (!style || !line) return FALSE;
+    const int b = style->GetBaseSizeIndex();
+    CPointList poly;
+    line->BuildSizePolyline(b, &poly);
+    CPoint f;
+    if (!LocateAsVertex(poly, tol, CPoint(x, y), &f)) return FALSE;
+    // Crossings with the other visible lines; a line that grazes this one
+    // gives clusters of crossings a few units apart, which count as one.
+    CPointList found;
+    for (CGDPLine* other : VisibleLines(style)) {
+        if (other == line || !Meets(other->GetBaseRect(), line->GetBaseRect())) continue;
+        CPointList otherPoly, hits;
+        other->BuildSizePolyline(b, &otherPoly);
+        IntersectPolylines(poly, otherPoly, hits);
+        bool first = true;
+        CPoint last;
+        for (CPoint h : hits) {
+            if (!first && PointDistance(h, last) < 4) continue;
+            found.AddTail(h);
+            last = h;
+            first = false;
+        }
+    }
+    CPointList cuts;
+    for (CPoint h : found) {
+        CPoint located;
+        if (LocateAsVertex(poly, tol, h, &located)) cuts.AddTail(located);
+    }
+    RemoveDuplicatePoints(cuts);
+    if (!cuts.Find(poly.GetHead())) cuts.AddHead(poly.GetHead());
+    if (!cuts.Find(poly.GetTail())) cuts.AddTail(poly.GetTail());
+    std::vector<CPoint> pv;
+    std::vector<double> arc;
+    for (CPoint p : poly) {
+        arc.push_back(pv.empty() ? 0.0 : arc.back() + SegmentLength(pv.back(), p));
+        pv.push_back(p);
+    }
+    auto arcOf = [&](CPoint c) {
+        for (std::size_t i = 0; i < pv.size(); ++i)
+            if (pv[i] == c) return arc[i];
+        return 0.0;
+    };
+    std::vector<CPoint> order;
+    for (CPoint c : cuts) order.push_back(c);
+    std::stable_sort(order.begin(), order.end(), [&](CPoint a, CPoint c) { return arcOf(a) < arcOf(c); });
+    std::size_t next = 0, start = 0, i = 0;
+    double sum = 0.0;
+    for (; i < pv.size(); ++i) {
+        if (i > 0) sum += SegmentLength(pv[i - 1], pv[i]);
+        bool restart = false;
+        while (next < order.size() && pv[i] == order[next]) {
+            ++next;
+            restart = true;
+        }
+        if (restart) {
+            sum = 0.0;
+            start = i;
+        }
+        if (pv[i] == f) break;
+    }
+    const std::size_t at = std::min(i, pv.size() - 1);
+    *before = sum;
+    double sum2 = 0.0;
+    std::size_t end = pv.size() - 1;
+    for (std::size_t j = at + 1; j < pv.size(); ++j) {
+        sum2 += SegmentLength(pv[j - 1], pv[j]);
+        if (next < order.size() && pv[j] == order[next]) {
+            end = j;
+            break;
+        }
+    }
+    *after = sum2;
+    *foot = f;
+    section->RemoveAll();
+    for (std::size_t j = start; j <= end; ++j) section->AddTail(pv[j]);
+    return TRUE;
 }

@@ -3,6 +3,7 @@
 // drawing and plotting. Searches work in the base size on visible elements.
 #pragma once
 
+#include "platform/Lists.h"
 #include "platform/Types.h"
 
 class CDC;
@@ -26,6 +27,12 @@ int PickCrossingOnLine(CGStyle* style, CGDPLine* line, int x, int y, double tol,
 // is nearest; TRUE when any picked.
 int PickDesignPoint(CGStyle* style, int x, int y, double tol, CGDPPrimitive** element, CGDPPrimitive** picked,
                     double* distance);
+// The stretch of the line between the crossings (or ends) on either side of
+// the point located on it within tol: the foot point, the stretch, and the
+// lengths from its start to the foot and from the foot to its end. Crossings of
+// one other line closer than 4 units to each other count as one.
+int GetLineSectionAt(CGStyle* style, CGDPLine* line, int x, int y, double tol, CPoint* foot, CPointList* section,
+                     double* before, double* after);
 // Keeps the view's scale and origin in the style, then draws (or plots) every
 // visible design element in the base size.
 void DrawDesign(CGStyle* style, CDC* dc, double scale, int originX, int originY);

@@ -72,3 +72,34 @@ TEST_F(StylePick, NearestDesignPointAndOutput) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(StylePick, SectionBetweenCrossings) {
+    CGDPLine* l = Line(CPoint(0, 0), CPoint(1000, 0));
+    CPoint foot;
+    CPointList section;
+    double before = 0, after = 0;
+    // Crossed by nothing: the whole line.
+    ASSERT_TRUE(GetLineSectionAt(m_style, l, 300, 5, 20.0, &foot, &section, &before, &after));
+    EXPECT_EQ(foot, CPoint(300, 0));
+    EXPECT_EQ(section.GetCount(), 3);
+    EXPECT_DOUBLE_EQ(before, 300.0);
+    EXPECT_DOUBLE_EQ(after, 700.0);
+    // Crossed at 200 and, twice within 3 units, at 600: one section 200..600.
+    Line(CPoint(200, -100), CPoint(200, 100));
+    auto* v = new CGDPLine(m_style, 0, 1);
+    m_style->AddCtrlPoint(v);
+    CGDCtrlPointList nodes;
+    for (CPoint p : {CPoint(600, -100), CPoint(600, 100), CPoint(603, -100)})
+        nodes.AddTail(Node(AddGradedPoint(m_style, p.x, 0, p.y), NODE_CORNER));
+    v->SetNodes(nodes);
+    ASSERT_TRUE(GetLineSectionAt(m_style, l, 300, 5, 20.0, &foot, &section, &before, &after));
+    EXPECT_EQ(section.GetHead(), CPoint(200, 0));
+    EXPECT_EQ(section.GetTail(), CPoint(600, 0));
+    EXPECT_DOUBLE_EQ(before, 100.0);
+    EXPECT_DOUBLE_EQ(after, 300.0);
+    EXPECT_FALSE(GetLineSectionAt(m_style, l, 300, 500, 20.0, &foot, &section, &before, &after));
+}
+
+}  // namespace
