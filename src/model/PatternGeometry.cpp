@@ -148,3 +148,54 @@ void ApplyShrinkage(CGPattern* pattern, double newY, double newX) {
     pattern->m_dShrinkageY = newY;
     pattern->m_dShrinkageX = newX;
 }
+
+int IsInEverySize(const CGPattern* pattern, const CGPPrimitive* primitive) {
+    if (!pattern || !primitive || !pattern->GetStyle()) return 0;
+    for (int s = 0; s < pattern->GetStyle()->GetSizeCount(); ++s)
+        if (!pattern->IsInSize(s, primitive)) return 0;
+    return 1;
+}
+
+int CountKindInSize(const CGPattern* pattern, int size, int kind) {
+    if (!pattern || !pattern->GetStyle() || size < 0 || size >= pattern->GetStyle()->GetSizeCount()) return 0;
+    int n = 0;
+    for (POSITION pos = pattern->GetFirstInSize(size); pos;) n += pattern->GetNextInSize(size, pos)->GetKind() == kind;
+    return n;
+}
+
+CGPattern* FirstRealPattern(const CGStyle* style) {
+    if (!style) return nullptr;
+    for (POSITION pos = style->GetFirstPatternPosition(); pos;) {
+        CGPattern* p = style->GetNextPattern(pos);
+        if (!p->IsShadow()) return p;
+    }
+    return nullptr;
+}
+
+namespace {
+
+CGPattern* StepRealPattern(const CGPattern* pattern, int wrap, bool forward) {
+    if (!pattern || !pattern->GetStyle()) return nullptr;
+    const CGStyle* style = pattern->GetStyle();
+    POSITION pos = style->FindPattern(pattern);
+    if (!pos) return nullptr;
+    const int count = style->GetPatternListCount();
+    auto step = [&](POSITION& p) { forward ? style->GetNextPattern(p) : style->GetPrevPattern(p); };
+    step(pos);
+    for (int seen = 0; seen < count; ++seen) {
+        if (!pos) {
+            if (!wrap) return nullptr;
+            pos = forward ? style->GetFirstPatternPosition() : style->GetLastPatternPosition();
+        }
+        POSITION at = pos;
+        CGPattern* p = forward ? style->GetNextPattern(at) : style->GetPrevPattern(at);
+        if (!p->IsShadow()) return p;
+        step(pos);
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+CGPattern* NextRealPattern(const CGPattern* pattern, int wrap) { return StepRealPattern(pattern, wrap, true); }
+CGPattern* PrevRealPattern(const CGPattern* pattern, int wrap) { return StepRealPattern(pattern, wrap, false); }

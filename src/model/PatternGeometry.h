@@ -28,3 +28,16 @@ int PointListIndexOf(int x, int y, const CPointList& list);
 // number), old or new, is left as it is.
 void ApplyShrinkage(CGPattern* pattern, double newY, double newX);
 CPoint ShrinkPointAlongGrain(CPoint p, CPoint g1, CPoint g2, double oldY, double oldX, double newY, double newX);
+
+class CGPPrimitive;
+class CGStyle;
+// 1 when the primitive is in the element list of every size.
+int IsInEverySize(const CGPattern* pattern, const CGPPrimitive* primitive);
+// The number of elements of size s whose kind equals the code.
+int CountKindInSize(const CGPattern* pattern, int size, int kind);
+// Pieces that are not shadows, in the style's list order. With wrap the search
+// goes on from the other end for at most one round, so the piece itself may
+// come back; NULL when there is none or the piece is not in the list.
+CGPattern* FirstRealPattern(const CGStyle* style);
+CGPattern* NextRealPattern(const CGPattern* pattern, int wrap);
+CGPattern* PrevRealPattern(const CGPattern* pattern, int wrap);

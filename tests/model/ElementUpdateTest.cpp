@@ -308,3 +308,35 @@ TEST_F(Shrinkage, UnusableValuesLeaveThePiece) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PatternQueries, RealPiecesAndSizeLists) {
+    ResetModelSettings();
+    CGStyle* style = MakeStyle({"g", "g"}, 0);
+    CGPattern* pieces[4];
+    for (auto*& p : pieces) {
+        p = new CGPattern(style);
+        style->AddPattern(p);
+    }
+    pieces[0]->SetShadowFlag(1);
+    pieces[2]->SetShadowFlag(1);
+    EXPECT_EQ(FirstRealPattern(style), pieces[1]);
+    EXPECT_EQ(NextRealPattern(pieces[1], 0), pieces[3]);
+    EXPECT_EQ(NextRealPattern(pieces[3], 0), nullptr);
+    EXPECT_EQ(NextRealPattern(pieces[3], 1), pieces[1]);
+    EXPECT_EQ(PrevRealPattern(pieces[1], 1), pieces[3]);
+    EXPECT_EQ(PrevRealPattern(pieces[1], 0), nullptr);
+    pieces[3]->SetShadowFlag(1);
+    EXPECT_EQ(NextRealPattern(pieces[1], 1), pieces[1]) << "one round brings the piece itself back";
+    auto* item = new CFakeItem(PK_TEXT, pieces[1], nullptr);
+    pieces[1]->AddPrimitive(item);
+    pieces[1]->AddToSize(0, item);
+    EXPECT_EQ(IsInEverySize(pieces[1], item), 0);
+    EXPECT_EQ(CountKindInSize(pieces[1], 0, PK_TEXT), 1);
+    pieces[1]->AddToSize(1, item);
+    EXPECT_EQ(IsInEverySize(pieces[1], item), 1);
+    delete style;
+}
+
+}  // namespace
