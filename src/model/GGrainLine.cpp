@@ -2,6 +2,7 @@
 // the per-size layout of its two information texts, the hit test, and its
 // drawing and plotting with the arrowheads of the piece's grain direction.
 #include "model/GGrainLine.h"
+#include "model/PatternLabels.h"
 
 #include "geometry/Distances.h"
 #include "geometry/MarkerText.h"
@@ -50,7 +51,7 @@ CPoint Minus(CPoint a, CPoint b) { return CPoint(a.x - b.x, a.y - b.y); }
 void SetGrainLabelExpander(CGrainLabelExpander expander) { Expander() = std::move(expander); }
 
 std::string ExpandGrainLabel(CGPattern* piece, const std::string& text, int size) {
-    return Expander() ? Expander()(piece, text, size) : text;
+    return Expander() ? Expander()(piece, text, size) : ExpandLabelText(piece, size, text);
 }
 
 CDPoint GrainArrowVector(CPoint p1, CPoint p2, int unitsPerMM) {

@@ -12,9 +12,8 @@
 
 class CGDPPoint;
 
-// Expands a label template (codes such as &P, &M) for a size of a piece. The
-// piece's label texts install the real expansion; until then the template
-// stands as written.
+// Expands a label template (codes such as &P, &M) for a size of a piece with
+// the piece's label expansion (PatternLabels.h); a test may install another.
 using CGrainLabelExpander = std::function<std::string(CGPattern* piece, const std::string& text, int size)>;
 void SetGrainLabelExpander(CGrainLabelExpander expander);
 std::string ExpandGrainLabel(CGPattern* piece, const std::string& text, int size);

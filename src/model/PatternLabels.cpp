@@ -111,3 +111,11 @@ std::string ExpandLabelText(const CGPattern* piece, int size, const std::string&
     }
     return out;
 }
+
+std::string ExpandLabelText(CGPattern* piece, int size, const std::string& text) {
+    if (!piece) return text;
+    CLabelMeasures m;
+    m.area = [piece](int s, int cut) { return piece->GetArea(s, cut); };
+    m.perimeter = [piece](int s, int cut) { return piece->GetPerimeter(s, cut); };
+    return ExpandLabelText(piece, size, text, m);
+}

@@ -18,5 +18,8 @@ struct CLabelMeasures {
 // any other character stays with it, a trailing "&" stays as it is.
 std::string ExpandLabelText(const CGPattern* piece, int size, const std::string& text,
                             const CLabelMeasures& measures);
+// The same with the piece's own areas and perimeters; the grain line expands
+// its templates with it unless a test installs another expander.
+std::string ExpandLabelText(CGPattern* piece, int size, const std::string& text);
 // Shrinkage as a percentage text: 0.025 gives "2.5%", 0 gives "0%".
 std::string ShrinkageText(double shrinkage);
