@@ -1,0 +1,490 @@
+// Piece curves: the cut line and its corners, the segment walk, stitch lines,
+// seam records along the curve and the stored forms of the four curve kinds.
+#include "ModelFixtures.h"
+
+#include "geometry/Distances.h"
+#include "geometry/PointsLines.h"
+#include "model/GBorder.h"
+#include "model/GGradeDataLabel.h"
+#include "model/GSeamAllowance.h"
+#include "model/GSeamParam.h"
+#include "model/SeamOutline.h"
+#include "platform/Archive.h"
+#include "platform/File.h"
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+// The settings library resets every program-wide setting; its header clashes
+// with the model settings header the fixtures include.
+void SetDefaultSettings();
+
+namespace {
+constexpr int kU = 10;  // units per millimetre of the outline tests
+
+std::vector<CPoint> Points(const CPointList& list) {
+    std::vector<CPoint> v;
+    for (const CPoint& p : list) v.push_back(p);
+    return v;
+}
+
+CSeamVertexList Ring(const std::vector<CPoint>& pts, int width) {
+    CSeamVertexList v;
+    for (const CPoint& p : pts) v.push_back(CSeamVertex{p.x, p.y, 1, width, width, 0});
+    return v;
+}
+}  // namespace
+
+TEST(SeamOutlineTest, SquareWithTenMillimetresGetsMitredCorners) {
+    const CSeamOutline builder(kU, nullptr);
+    CPointList out;
+    builder.BuildSeamOutline(Ring({{0, 0}, {1000, 0}, {1000, 1000}, {0, 1000}}, 100), out);
+    // Counter-clockwise, so the allowance lies outside; each mitre is 14.1 mm out.
+    EXPECT_EQ(Points(out), (std::vector<CPoint>{{-100, -100}, {1100, -100}, {1100, 1100}, {-100, 1100}}));
+}
+
+TEST(SeamOutlineTest, WidthChangesLinearlyWithTheLength) {
+    // 10 mm after S, 20 mm before E, 300 mm apart: a point 100 mm along gets
+    // 13.33 mm whatever the number of points before it.
+    CSeamVertexList v = {{0, 0, 1, 0, 100, 0}, {300, 0, -1, 0, 0, 0}, {1000, 0, -1, 0, 0, 0},
+                         {3000, 0, 1, 200, 200, 0}, {3000, 3000, -1, 0, 0, 0}};
+    CSeamOutline::InterpolateWidths(v);
+    EXPECT_EQ(v[2].widthBefore, 133);
+    EXPECT_EQ(v[2].widthAfter, 133);
+    EXPECT_EQ(v[2].cornerType, 1);
+    EXPECT_EQ(v[1].widthAfter, 110);
+    // Equal ends: no rounding drift on the way back to S.
+    EXPECT_EQ(v[4].widthBefore, RoundClamp(200 + (0 - 200) * 3000.0 / (3000.0 + 3000.0 * std::sqrt(2.0))));
+    // A stretch whose points all lie on one spot keeps its start's width.
+    CSeamVertexList same = {{5, 5, 1, 0, 40, 0}, {5, 5, -1, 0, 0, 0}, {5, 5, 1, 90, 0, 0}};
+    CSeamOutline::InterpolateWidths(same);
+    EXPECT_EQ(same[1].widthBefore, 40);
+}
+
+TEST(SeamOutlineTest, RightAngleCornerTypesGiveTheirPoints) {
+    // Incoming edge up the y axis, outgoing edge to -x: a left turn, allowance
+    // 10 mm on the outside (+x, +y).
+    const CSeamOutline builder(kU, nullptr);
+    const CPoint P(0, -1000), C(0, 0), N(-1000, 0);
+    const CPointList none;
+    struct Case {
+        const char* name;
+        int type;
+        int ext;
+        std::vector<CPoint> expected;
+    } cases[] = {
+        {"mitre", 1, 0, {{100, 100}}},
+        {"stepped at end 15 mm", 8, 150, {{100, 150}, {0, 150}, {0, 100}}},
+        {"stepped at start 15 mm", 9, 150, {{100, 0}, {150, 0}, {150, 100}}},
+        {"bisector cut 5 mm", 12, 50, {{100, -30}, {-30, 100}}},
+        {"reflected cut 5 mm", 13, 50, {{100, -29}, {35, 35}, {-29, 100}}},
+        {"perpendicular", 10, 0, {{100, 0}, {0, 100}}},
+        {"no shape", 14, 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CPointList out;
+        builder.BuildCorner(P, 100, C, 100, 100, c.type, c.ext, N, 100, none, out);
+        EXPECT_EQ(Points(out), c.expected);
+    }
+}
+
+TEST(SeamOutlineTest, NearlyStraightCornerTurningEitherWay) {
+    const CSeamOutline builder(kU, nullptr);
+    const CPointList none;
+    const CPoint P(-1000, 0), C(0, 0);
+    for (int type : {2, 8, 12, 13}) {
+        SCOPED_TRACE(type);
+        // Turning left by under 3 degrees: the allowances end square at C.
+        CPointList left;
+        builder.BuildCorner(P, 100, C, 100, 100, type, 150, CPoint(1000, 50), 100, none, left);
+        CPoint a1, a2, b1, b2, foot1, foot2;
+        CSeamOutline::ComputeOffsetSegments(P, 100, C, 100, 100, CPoint(1000, 50), 100, &a1, &a2, &b1, &b2);
+        FootOnLine2P(C, a1, a2, foot1);
+        FootOnLine2P(C, b1, b2, foot2);
+        EXPECT_EQ(Points(left), (std::vector<CPoint>{foot1, foot2}));
+        // Turning right the allowance is on the inside of the turn: the mitre,
+        // which here is the single crossing of the offset lines.
+        CPointList right;
+        builder.BuildCorner(P, 100, C, 100, 100, type, 150, CPoint(1000, -50), 100, none, right);
+        EXPECT_EQ(Points(right), (std::vector<CPoint>{{-5, -100}}));
+    }
+}
+
+TEST(SeamOutlineTest, SharpCornerMitreIsCutOffAndReflexCornerLoopIsRemoved) {
+    const CSeamOutline builder(kU, nullptr);
+    const CPointList none;
+    // 10 degrees between the edges: the mitre would reach about 115 mm, so it
+    // is cut off square at 60 mm.
+    CPointList sharp;
+    const double a = 10.0 * 3.14159265358979 / 180.0;
+    builder.MitreCorner(CPoint(-RoundClamp(1000 * std::cos(a)), RoundClamp(1000 * std::sin(a))), 100, CPoint(0, 0),
+                        100, 100, CPoint(-1000, 0), 100, none, sharp);
+    ASSERT_EQ(sharp.GetCount(), 2);
+    // An L-shaped border: the reflex corner's overlap is cut back to the crossing.
+    CPointList out;
+    builder.BuildSeamOutline(Ring({{0, 0}, {2000, 0}, {2000, 1000}, {1000, 1000}, {1000, 2000}, {0, 2000}}, 100),
+                             out);
+    EXPECT_EQ(Points(out), (std::vector<CPoint>{{-100, -100}, {2100, -100}, {2100, 1100}, {1100, 1100},
+                                                {1100, 2100}, {-100, 2100}}));
+}
+
+// ---- curves in a piece -------------------------------------------------------------
+
+class CurveTest : public ModelTest {
+protected:
+    void SetUp() override {
+        ModelTest::SetUp();
+        SetDefaultSettings();
+        m_style.reset(MakeStyle({"A", "A"}, 0));
+        m_piece = new CGPattern(m_style.get());
+        m_style->AddPattern(m_piece);
+    }
+    CGPCtrlPoint* Add(CGPCurve* curve, int x, int y, int type) {
+        auto* c = new CGPCtrlPoint(curve);
+        c->m_nType = type;
+        c->m_pPoint = AddPiecePoint(m_piece, x, y);
+        curve->AddCtrlPointTail(c, 0);
+        return c;
+    }
+    CGBorder* Square(int side) {
+        auto* border = new CGBorder(m_piece);
+        m_piece->AddPrimitive(border);
+        m_piece->AddToSize(-1, border);
+        for (CPoint p : {CPoint(0, 0), CPoint(side, 0), CPoint(side, side), CPoint(0, side)}) Add(border, p.x, p.y, 16);
+        border->SetModified(-1);
+        return border;
+    }
+    int U() const { return m_style->GetUnitsPerMM(); }
+    std::unique_ptr<CGStyle> m_style;
+    CGPattern* m_piece = nullptr;
+};
+
+TEST_F(CurveTest, SegmentWalkFollowsThePointTypes) {
+    struct Case {
+        const char* name;
+        std::vector<int> types;
+        std::vector<std::pair<int, std::vector<int>>> segments;  // type, point indices
+    } cases[] = {
+        {"16,1,1,2,2,1", {16, 1, 1, 2, 2, 1}, {{8, {0, 1, 2}}, {1, {2, 3, 4, 5}}, {8, {5, 0}}}},
+        {"1,8,1,2,1", {1, 8, 1, 2, 1}, {{32, {0, 1, 2}}, {1, {2, 3, 4}}, {8, {4, 0}}}},
+        {"rectangle", {16, 16, 16, 16}, {{8, {0, 1}}, {8, {1, 2}}, {8, {2, 3}}, {8, {3, 0}}}},
+        {"three arc points", {8, 8, 8}, {{64, {0, 1, 2}}}},
+        {"straight points only", {1, 1, 1, 1}, {{16, {0, 1, 2, 3}}}},
+        {"two arc points are a spline", {16, 8, 8, 16}, {{1, {0, 1, 2, 3}}, {8, {3, 0}}}},
+        {"dart opening", {16, 32, 64, 16}, {{8, {0, 1}}, {8, {1, 2}}, {8, {2, 3}}, {8, {3, 0}}}},
+    };
+    const CPoint at[] = {{0, 0}, {1000, 0}, {2000, 0}, {2000, 1000}, {1000, 1500}, {0, 1000}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CGBorder curve(m_piece);
+        std::vector<CGPCtrlPoint*> points;
+        for (std::size_t i = 0; i < c.types.size(); ++i) points.push_back(Add(&curve, at[i].x, at[i].y, c.types[i]));
+        POSITION stop = nullptr;
+        POSITION pos = curve.FindFirstCorner(&stop);
+        CCtrlPointList segment;
+        std::vector<std::pair<int, std::vector<int>>> got;
+        for (int t; (t = curve.GetNextSegment(stop, &pos, &segment)) != 0;) {
+            std::vector<int> idx;
+            for (CGPCtrlPoint* p : segment) idx.push_back(curve.GetCtrlPointIndex(p));
+            got.push_back({t, idx});
+        }
+        EXPECT_EQ(got, c.segments);
+    }
+}
+
+TEST_F(CurveTest, ArcSegmentWithTooFewPointsBuildsNothing) {
+    CGBorder curve(m_piece);
+    CCtrlPointList two;
+    two.AddTail(Add(&curve, 0, 0, 8));
+    two.AddTail(Add(&curve, 1000, 0, 8));
+    CPointList out;
+    curve.BuildSegmentPolyline(SEG_CIRCLE, 0, two, &out);
+    EXPECT_TRUE(out.IsEmpty());
+    curve.BuildSegmentPolyline(SEG_ARC, 0, two, &out);
+    EXPECT_TRUE(out.IsEmpty());
+}
+
+TEST_F(CurveTest, RebuildPlacesSeamRecordsAndBuildsTheCutLine) {
+    CGBorder* border = Square(100 * U());
+    CGPCtrlPoint* first = border->GetCtrlPointByIndex(0);
+    border->SetSeamAllowanceWhole(new CGSeamAllowance(first, 10 * U(), 10 * U(), 1, 0, nullptr));
+    CPointList poly, seam;
+    border->GetPolyline(1, &poly);
+    border->GetSeamPolyline(1, &seam);
+    EXPECT_EQ(poly.GetCount(), 4);
+    EXPECT_TRUE(border->HasSeamAllowance());
+    EXPECT_EQ(Points(seam), (std::vector<CPoint>{{-1000, -1000}, {11000, -1000}, {11000, 11000}, {-1000, 11000}}));
+    int before = 0, after = 0, corner = 0, ext = 0;
+    ASSERT_TRUE(border->GetSeamAllowanceAtPoint(0, 5000, 0, &before, &after, &corner, &ext));
+    EXPECT_EQ(before, 1000);
+    EXPECT_EQ(corner, 1);
+    // Linked corners of types 4 and 5 measure to this curve's own cut line.
+    CGSeamAllowance* record = first->m_pSeam;
+    record->m_nCornerType = 4;
+    EXPECT_EQ(border->ComputeLinkedExtension(0, record), 10 * U());
+    record->m_nCornerType = 5;
+    EXPECT_EQ(border->ComputeLinkedExtension(0, record), 10 * U());
+    record->m_nCornerType = 3;
+    EXPECT_EQ(border->ComputeLinkedExtension(0, record), 0);
+}
+
+TEST_F(CurveTest, ReleasingARecordClearsEveryLinkToIt) {
+    CGBorder* a = Square(100 * U());
+    CGBorder* b = Square(50 * U());
+    CGPCtrlPoint* target = a->GetCtrlPointByIndex(1);
+    target->m_pSeam = new CGSeamAllowance(target, 100, 100, 6, 0, nullptr);  // not type 4 or 5
+    CGPCtrlPoint* linking = b->GetCtrlPointByIndex(2);
+    linking->m_pSeam = new CGSeamAllowance(linking, 100, 100, 7, 0, target->m_pSeam);
+    a->RemoveCtrlPoint(target);
+    // The link would otherwise point into a deleted record.
+    EXPECT_EQ(linking->m_pSeam->m_pLink, nullptr);
+}
+
+TEST_F(CurveTest, SeamRangeReleasesOnlyTheRunBetweenItsEnds) {
+    auto* curve = new CGBorder(m_piece);
+    m_piece->AddPrimitive(curve);
+    std::vector<CGPCtrlPoint*> p;
+    for (int i = 0; i < 8; ++i) p.push_back(Add(curve, 100 * i, i % 2 ? 100 : 0, 16));
+    for (int i : {1, 3, 7}) p[i]->m_pSeam = new CGSeamAllowance(p[i], 10, 10, 1, 0, nullptr);
+    curve->SetSeamAllowanceRange(new CGSeamAllowance(p[2], 5, 5, 1, 0, nullptr),
+                                 new CGSeamAllowance(p[5], 5, 5, 1, 0, nullptr));
+    std::vector<int> holders;
+    for (int i = 0; i < 8; ++i)
+        if (p[i]->m_pSeam) holders.push_back(i);
+    EXPECT_EQ(holders, (std::vector<int>{1, 2, 5, 7}));
+    int before = 0, after = 0, corner = 0, ext = 0;
+    p[3]->m_pSeam = nullptr;
+    ASSERT_TRUE(curve->GetSeamAllowanceAt(p[3]->m_pPoint, &before, &after, &corner, &ext));
+    EXPECT_EQ(before, 5);
+    EXPECT_EQ(after, 5);
+}
+
+namespace {
+// Distance of p from the nearest side of the square [0, side]².
+int InsetOf(CPoint p, int side) { return std::min({p.x, p.y, side - p.x, side - p.y}); }
+}  // namespace
+
+TEST_F(CurveTest, ClosedStitchLinesOfTypes8192And32WithAZigzag) {
+    const int side = 200 * U();
+    CGBorder* border = Square(side);
+    CGPCtrlPoint* a = border->GetCtrlPointByIndex(0);
+    int values[20] = {};
+    a->m_pStitch = new CGSeamParam(a, values);
+    CGStitchGroup& g = a->m_pStitch->m_forward;
+    g.m_bEnabled = 1;
+    g.m_nLineType = 8192;
+    g.m_nDistanceA = 5 * U();
+    g.m_nDistanceB = 3 * U();
+    g.m_nDistanceC = 3 * U();
+    border->SetModified(-1);
+    CGPolyPartList lines;
+    border->GetStitchLines(0, &lines);
+    ASSERT_EQ(lines.GetCount(), 3);
+    const int insets[] = {5 * U(), 8 * U(), 11 * U()};
+    int i = 0;
+    for (const CGPolyPart& line : lines) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(line.m_nType, 0);
+        for (const CPoint& p : line.m_points) EXPECT_EQ(InsetOf(p, side), insets[i]);
+        ++i;
+    }
+    // Two solid lines and a zigzag centred between them.
+    g.m_nLineType = 32;
+    g.m_nPatternType = 2;
+    g.m_nPatternLength = 10 * U();
+    g.m_nPatternHeight = 2 * U();
+    border->SetModified(-1);
+    border->GetStitchLines(0, &lines);
+    ASSERT_EQ(lines.GetCount(), 3);
+    const CGPolyPart zigzag = lines.GetTail();
+    EXPECT_EQ(zigzag.m_nType, 0);
+    // Along the straight sides the zigzag swings 1 mm either side of 6.5 mm.
+    int within = 0, lowest = side;
+    for (const CPoint& p : zigzag.m_points) {
+        const int inset = InsetOf(p, side);
+        lowest = std::min(lowest, inset);
+        if (inset >= RoundClamp(5.5 * U()) - 2 && inset <= RoundClamp(7.5 * U()) + 2) ++within;
+    }
+    EXPECT_GT(lowest, 5 * U());
+    EXPECT_GE(within * 10, zigzag.m_points.GetCount() * 9);
+    EXPECT_GT(zigzag.m_points.GetCount(), 4 * 20);
+    // Codes a record must not carry are reset by the rebuild and stay so.
+    g.m_nLineType = 3;
+    g.m_nPatternType = 5;
+    border->SetModified(-1);
+    border->EnsureRebuilt(0);
+    EXPECT_EQ(g.m_nLineType, 0);
+    EXPECT_EQ(g.m_nPatternType, 0);
+}
+
+TEST(StitchPatternTest, ZigzagUnitAndShortTail) {
+    CPointList unit;
+    CGPCurve::StitchPatternUnit(10, 2, 1, CPoint(0, 0), CPoint(100, 0), 20.0, 100.0, &unit);
+    EXPECT_EQ(Points(unit), (std::vector<CPoint>{{0, 0}, {25, -10}, {50, 0}, {75, 10}, {100, 0}}));
+    CPointList base = {{0, 0}, {250, 0}}, out;
+    CGPCurve::StitchPattern(10, 2, 1, 100, 20, base, &out);
+    EXPECT_EQ(out.GetHead(), CPoint(0, 0));
+    EXPECT_EQ(out.GetTail(), CPoint(250, 0));  // the last unit is cut square at the base's end
+    CGPCurve::StitchPattern(10, 2, 1, 0, 20, base, &out);
+    EXPECT_TRUE(out.IsEmpty());
+}
+
+// ---- stored forms ----------------------------------------------------------------------
+
+class CurveStoreTest : public CurveTest {
+protected:
+    std::vector<BYTE> StoreCurve(CGPCurve* curve) {
+        m_piece->NumberCtrlPoints();
+        CMemFile file;
+        {
+            CArchive ar(&file, CArchive::store);
+            curve->Store(ar);
+        }
+        m_piece->ClearCtrlPointNumbers();
+        return file.Detach();
+    }
+    // Reads a body after its kind code into a new curve of the piece.
+    template <class T>
+    T* LoadCurve(std::vector<BYTE> bytes, int version) {
+        m_style->SetVersion(version);
+        CMemFile file(std::move(bytes));
+        CArchive ar(&file, CArchive::load);
+        int kind = 0;
+        ar >> kind;
+        auto* curve = new T(m_piece);
+        EXPECT_EQ(kind, curve->GetKind());
+        curve->Load(ar);
+        m_piece->AddPrimitive(curve);
+        curve->ResolveRefs();
+        m_style->SetVersion(CGStyle::kCurrentVersion);
+        return curve;
+    }
+};
+
+TEST_F(CurveStoreTest, EachKindRoundTrips) {
+    CGBorder* border = Square(1000);
+    auto* line = new CGSeamLine(m_piece);
+    m_piece->AddPrimitive(line);
+    line->SetBorder(border, 1);
+    border->SetSeamLinePartner(line);
+    CGPCtrlPoint* p0 = border->GetCtrlPointByIndex(0);
+    p0->m_bGrading = 1;
+    p0->m_nFlagB = 3;
+    p0->m_pStartTangent = border->GetCtrlPointByIndex(1)->m_pPoint;
+    p0->m_pSeam = new CGSeamAllowance(p0, 10, 20, 6, 30, nullptr);
+    int values[20];
+    for (int i = 0; i < 20; ++i) values[i] = i;
+    p0->m_pStitch = new CGSeamParam(p0, values);
+    p0->m_pGradeLabel = new CGGradeDataLabel(p0, CPoint(7, -8));
+    CGPCtrlPoint* p2 = border->GetCtrlPointByIndex(2);
+    p2->m_pSeam = new CGSeamAllowance(p2, 1, 1, 7, 0, p0->m_pSeam);
+
+    auto* loaded = LoadCurve<CGBorder>(StoreCurve(border), CGStyle::kCurrentVersion);
+    ASSERT_EQ(loaded->GetCtrlPointCount(), 4);
+    const CGPCtrlPoint* q0 = loaded->GetCtrlPointByIndex(0);
+    EXPECT_EQ(q0->m_pPoint, p0->m_pPoint);
+    EXPECT_EQ(q0->m_pStartTangent, p0->m_pStartTangent);
+    EXPECT_EQ(q0->m_bGrading, 1);
+    EXPECT_EQ(q0->m_nFlagB, 3);
+    EXPECT_EQ(q0->m_pSeam->m_nWidthAfter, 20);
+    EXPECT_EQ(q0->m_pSeam->m_nExtension, 30);
+    EXPECT_EQ(q0->m_pSeam->m_pLink, nullptr);
+    EXPECT_EQ(q0->m_pStitch->m_forward, p0->m_pStitch->m_forward);
+    EXPECT_EQ(q0->m_pGradeLabel->GetOffset(), CPoint(7, -8));
+    EXPECT_EQ(loaded->GetSeamLinePartner(), line);
+    // The stored link names the record of the original curve.
+    EXPECT_EQ(loaded->GetCtrlPointByIndex(2)->m_pSeam->m_pLink, p0->m_pSeam);
+
+    auto* loadedLine = LoadCurve<CGSeamLine>(StoreCurve(line), CGStyle::kCurrentVersion);
+    EXPECT_EQ(loadedLine->GetBorder(), border);
+    EXPECT_EQ(loadedLine->GetFlag(), 1);
+
+    auto* inner = new CGInnerBorder(m_piece);
+    m_piece->AddPrimitive(inner);
+    Add(inner, 10, 10, 16);
+    auto* loadedInner = LoadCurve<CGInnerBorder>(StoreCurve(inner), CGStyle::kCurrentVersion);
+    EXPECT_EQ(loadedInner->GetCtrlPointCount(), 1);
+    EXPECT_EQ(loadedInner->GetSeamLinePartner(), nullptr);
+
+    auto* innerLine = new CGInnerSeamLine(m_piece);
+    m_piece->AddPrimitive(innerLine);
+    innerLine->SetBorder(inner, 0);
+    auto* loadedInnerLine = LoadCurve<CGInnerSeamLine>(StoreCurve(innerLine), CGStyle::kCurrentVersion);
+    EXPECT_EQ(loadedInnerLine->GetBorder(), inner);
+    EXPECT_EQ(loadedInnerLine->GetCtrlPointCount(), 0);
+}
+
+namespace {
+// Hand-built bodies of older versions.
+std::vector<BYTE> Bytes(const std::vector<int>& ints) {
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        for (int v : ints) ar << v;
+    }
+    return file.Detach();
+}
+}  // namespace
+
+TEST_F(CurveStoreTest, OldVersionsReadTheirShorterBodies) {
+    AddPiecePoint(m_piece, 0, 0);
+    // Version 108: fifteen stitch ints; a negative forward length turns into an
+    // enabled backward group. Version 103: no partner index after the points.
+    const std::vector<int> v108 = {1, 1,                               // kind, one control point
+                                   16, 0, -1, -1, 0, 1, 0,             // type, point, tangents, flags
+                                   0,                                  // no seam record
+                                   1, 0, 1, 5, 6, 7,                   // stitch: backward enabled, keep, A B C
+                                   1, 0, 32, 2, 11, 12, 13, 40, 50, -120,  // forward group
+                                   -1};                                // partner
+    auto* border = LoadCurve<CGBorder>(Bytes(v108), 108);
+    const CGSeamParam* r = border->GetCtrlPointByIndex(0)->m_pStitch;
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->m_backward.m_bEnabled, 1);
+    EXPECT_EQ(r->m_backward.m_nLength, 120);
+    EXPECT_EQ(r->m_backward.m_nLineType, 32);
+    EXPECT_EQ(r->m_backward.m_nPatternType, 2);
+    EXPECT_EQ(r->m_backward.m_nPatternLength, 40);
+    EXPECT_EQ(r->m_backward.m_nDistanceC, 7);
+    EXPECT_EQ(border->GetCtrlPointByIndex(0)->m_pGradeLabel, nullptr);
+
+    // Version 103 with two points: no grade-label flag and no partner index.
+    const std::vector<int> v103 = {1, 2, 16, 0, -1, -1, 0, 1, 0, 0, 0, 16, 0, -1, -1, 1, 1, 0, 0, 0, 99};
+    m_style->SetVersion(103);
+    CMemFile file(Bytes(v103));
+    CArchive ar(&file, CArchive::load);
+    int kind = 0;
+    ar >> kind;
+    CGBorder old(m_piece);
+    old.Load(ar);
+    EXPECT_EQ(old.GetCtrlPointCount(), 2);
+    EXPECT_EQ(old.GetCtrlPointByIndex(1)->m_bGrading, 1);
+    int next = 0;
+    ar >> next;
+    EXPECT_EQ(next, 99);  // the body ended where the old layout ends
+    m_style->SetVersion(CGStyle::kCurrentVersion);
+}
+
+TEST_F(CurveStoreTest, DamagedReferencesResolveToNothing) {
+    CGBorder* border = Square(1000);
+    CGPCtrlPoint* p = border->GetCtrlPointByIndex(0);
+    // A link naming a primitive that is not a curve, and a partner index out of range.
+    auto* other = new CFakeItem(PK_NOTCH, m_piece, border);
+    m_piece->AddPrimitive(other);
+    p->m_pSeam = new CGSeamAllowance(p, 1, 1, 6, 0, nullptr);
+    p->m_pSeam->m_nLinkPieceIndex = 0;
+    p->m_pSeam->m_nLinkPrimitiveIndex = m_piece->GetPrimitiveIndex(other);
+    p->m_pSeam->m_nLinkPointIndex = 0;
+    p->ResolveRefs();
+    EXPECT_EQ(p->m_pSeam->m_pLink, nullptr);
+    const std::vector<int> body = {1, 0, 5};
+    auto* loaded = LoadCurve<CGBorder>(Bytes(body), CGStyle::kCurrentVersion);
+    EXPECT_EQ(loaded->GetSeamLinePartner(), nullptr);
+    // A control-point count the file cannot hold is refused before anything is made.
+    CMemFile file(Bytes({1000000}));
+    CArchive ar(&file, CArchive::load);
+    CGBorder refused(m_piece);
+    EXPECT_THROW(refused.Load(ar), CArchiveException);
+    EXPECT_EQ(refused.GetCtrlPointCount(), 0);
+}
