@@ -16,10 +16,6 @@
 #include <memory>
 #include <vector>
 
-// The settings library resets every program-wide setting; its header clashes
-// with the model settings header the fixtures include.
-void SetDefaultSettings();
-
 namespace {
 constexpr int kU = 10;  // units per millimetre of the outline tests
 
@@ -136,7 +132,6 @@ class CurveTest : public ModelTest {
 protected:
     void SetUp() override {
         ModelTest::SetUp();
-        SetDefaultSettings();
         m_style.reset(MakeStyle({"A", "A"}, 0));
         m_piece = new CGPattern(m_style.get());
         m_style->AddPattern(m_piece);
