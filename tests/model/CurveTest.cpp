@@ -9,9 +9,13 @@
 #include "model/GSeamAllowance.h"
 #include "model/GSeamParam.h"
 #include "model/SeamOutline.h"
+#include "model/CurveSettings.h"
+#include "model/PlotJob.h"
 #include "platform/Archive.h"
+#include "platform/RecordingDC.h"
 #include "platform/File.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -482,4 +486,196 @@ TEST_F(CurveStoreTest, DamagedReferencesResolveToNothing) {
     CGBorder refused(m_piece);
     EXPECT_THROW(refused.Load(ar), CArchiveException);
     EXPECT_EQ(refused.GetCtrlPointCount(), 0);
+}
+
+// ---- roles, output, measuring, records --------------------------------------------
+
+
+TEST_F(CurveTest, DrawAndPlotFlagsFollowThePairAndThePass) {
+    CGBorder* border = Square(1000);
+    auto* line = new CGSeamLine(m_piece);
+    m_piece->AddPrimitive(line);
+    border->SetSeamLinePartner(line);
+    line->SetBorder(border, 1);
+    EXPECT_EQ(border->GetDrawFlags(), 4 | 16);
+    EXPECT_EQ(line->GetDrawFlags(), 2);
+    line->SetBorder(border, 0);
+    EXPECT_EQ(border->GetDrawFlags(), 2 | 16);
+    EXPECT_EQ(line->GetDrawFlags(), 4 | 16);
+    auto* inner = new CGInnerBorder(m_piece);
+    auto* innerLine = new CGInnerSeamLine(m_piece);
+    m_piece->AddPrimitive(inner);
+    m_piece->AddPrimitive(innerLine);
+    inner->SetSeamLinePartner(innerLine);
+    innerLine->SetBorder(inner, 0);
+    EXPECT_EQ(inner->GetDrawFlags(), 2);
+
+    CGBorder* plain = Square(500);
+    plain->EnsureRebuilt(0);
+    g_PlotCutOutline = 1;
+    g_PlotPass = 1;
+    EXPECT_EQ(plain->GetPlotFlags(), 8);
+    g_PlotCutOutline = 0;
+    EXPECT_EQ(plain->GetPlotFlags(), 0);
+    g_PlotPass = 0;
+    EXPECT_EQ(plain->GetPlotFlags(), 0x80 | 0x10);
+}
+
+TEST_F(CurveTest, DrawingUsesSolidNetAndDottedSeamOutlines) {
+    CGBorder* border = Square(1000);
+    CGPCtrlPoint* p0 = border->GetCtrlPointByIndex(0);
+    border->SetSeamAllowanceWhole(new CGSeamAllowance(p0, 100, 100, 1, 0, nullptr));
+    CRecordingDC dc;
+    border->DrawWithColor(&dc, CPoint(), 0.0, 1.0, 0, RGB(1, 2, 3), 10.0, CPoint());
+    std::vector<int> styles;
+    for (const SDCCall& call : dc.GetCalls())
+        if (call.kind == SDCCall::EKind::SelectPen) styles.push_back(call.value);
+    EXPECT_NE(std::find(styles.begin(), styles.end(), 0), styles.end());
+    EXPECT_NE(std::find(styles.begin(), styles.end(), 2), styles.end());
+
+    CRecordingPlotJob job;
+    border->PlotWithColor(&job, CPoint(), 0.0, 1.0, 0, RGB(1, 2, 3), 1.0, CPoint());
+    // The seam outline with the pen (not cutting) and the net line in the inner type.
+    ASSERT_FALSE(job.m_polylines.empty());
+    for (const auto& poly : job.m_polylines) EXPECT_EQ(poly.front(), poly.back());
+}
+
+TEST_F(CurveTest, MeasuringAndGradingAlongTheCurve) {
+    // Size 1 is the square of size 0 grown to twice its side.
+    auto* border = new CGBorder(m_piece);
+    m_piece->AddPrimitive(border);
+    m_piece->AddToSize(-1, border);
+    std::vector<CGPCtrlPoint*> p;
+    for (CPoint c : {CPoint(0, 0), CPoint(1000, 0), CPoint(1000, 1000), CPoint(0, 1000)}) {
+        CGPCtrlPoint* cp = Add(border, c.x, c.y, 16);
+        cp->m_pPoint->SetPos(1, 2 * c.x, 2 * c.y);
+        p.push_back(cp);
+    }
+    border->SetModified(-1);
+    int total = 0;
+    EXPECT_EQ(border->MeasureAlongCurve(0, 500, 0, p[0]->m_pPoint, p[2]->m_pPoint, &total), 500);
+    EXPECT_EQ(total, 2000);
+    EXPECT_EQ(border->MeasureAlongCurve(0, 1000, 400, p[0]->m_pPoint, p[0]->m_pPoint, &total), 1400);
+    EXPECT_EQ(total, 4000);
+    CGDPPoint* on = AddPiecePoint(m_piece, 300, 0);
+    border->GradePointAlongCurve(0, on);
+    EXPECT_EQ(on->GetPos(1), CPoint(600, 0));
+    EXPECT_EQ(on->GetPos(0), CPoint(300, 0));
+}
+
+TEST_F(CurveTest, WholeSeamOnASymmetricPieceLeavesTheFoldFree) {
+    CGBorder* border = Square(1000);
+    CGPCtrlPoint* a = border->GetCtrlPointByIndex(3);
+    CGPCtrlPoint* b = border->GetCtrlPointByIndex(0);
+    m_piece->SetSymmetryAxis(a->m_pPoint, b->m_pPoint);
+    CGPCtrlPoint* owner = border->GetCtrlPointByIndex(1);
+    border->SetSeamAllowanceWhole(new CGSeamAllowance(owner, 10, 12, 3, 0, nullptr));
+    ASSERT_NE(a->m_pSeam, nullptr);
+    ASSERT_NE(b->m_pSeam, nullptr);
+    EXPECT_EQ(a->m_pSeam->m_nWidthBefore, 10);
+    EXPECT_EQ(a->m_pSeam->m_nWidthAfter, 0);
+    EXPECT_EQ(b->m_pSeam->m_nWidthBefore, 0);
+    EXPECT_EQ(b->m_pSeam->m_nWidthAfter, 12);
+    EXPECT_EQ(owner->m_pSeam->m_nCornerType, 3);
+    // The unfolded outline holds both halves, mirrored about the axis x = 0.
+    CPointList unfolded;
+    border->GetUnfoldedPolyline(0, &unfolded);
+    const CRect extent = PointListExtent(unfolded);
+    EXPECT_EQ(extent.left, -1000);
+    EXPECT_EQ(extent.right, 1001);
+    // Zero widths release every record.
+    border->SetSeamAllowanceWhole(new CGSeamAllowance(owner, 0, 0, 1, 0, nullptr));
+    for (POSITION pos = border->GetFirstCtrlPointPosition(); pos;) EXPECT_EQ(border->GetNextCtrlPoint(pos)->m_pSeam, nullptr);
+}
+
+TEST_F(CurveTest, RemovingAStitchPointUpdatesItsPartners) {
+    CGBorder* border = Square(1000);
+    int values[20] = {};
+    std::vector<CGPCtrlPoint*> p;
+    for (int i = 0; i < 3; ++i) {
+        p.push_back(border->GetCtrlPointByIndex(i));
+        p[i]->m_pStitch = new CGSeamParam(p[i], values);
+    }
+    p[0]->m_pStitch->m_forward.m_bEnabled = 1;  // length 0: up to the next record
+    p[1]->m_pStitch->m_backward.m_bEnabled = 1;
+    p[1]->m_pStitch->m_forward.m_bEnabled = 1;
+    border->RemoveCtrlPoint(p[0]);
+    ASSERT_NE(p[1]->m_pStitch, nullptr);
+    EXPECT_EQ(p[1]->m_pStitch->m_backward.m_bEnabled, 0);
+    p[1]->m_pStitch->m_forward.m_bEnabled = 0;
+    p[1]->m_pStitch->m_forward.m_nLength = 0;
+    p[1]->m_pStitch->m_forward.m_bEnabled = 1;
+    // The next stitch point has no forward line: its record goes.
+    border->RemoveCtrlPoint(p[1]);
+    EXPECT_EQ(p[2]->m_pStitch, nullptr);
+}
+
+TEST_F(CurveTest, PicksHitTestsAndTurningCounterClockwise) {
+    CGBorder* border = Square(1000);
+    CGDPPrimitive* element = nullptr;
+    double d = 0.0;
+    EXPECT_FALSE(border->HitTestPoint(0, 1000, 50, 50.0, &element, &d));
+    EXPECT_TRUE(border->PickCtrlPoint(0, 1000, 50, 50.0, &element, &d));
+    EXPECT_EQ(element, border->GetCtrlPointByIndex(1)->m_pPoint);
+    CPoint hit;
+    EXPECT_TRUE(border->HitTest(0, 0, 500, 1.0, &hit, &d));  // on the closing side
+    g_ShowGradingPoints = g_ShowNonGradingPoints = 0;
+    CGPCtrlPoint* point = nullptr;
+    EXPECT_FALSE(border->PickCtrlPointByGrading(0, 1000, 50, 50.0, &point, &d, 1, 1));
+    EXPECT_TRUE(border->PickCtrlPoint(0, 1000, 50, 50.0, &element, &d));  // corners always show
+
+    auto* clockwise = new CGBorder(m_piece);
+    m_piece->AddPrimitive(clockwise);
+    std::vector<CGPCtrlPoint*> p;
+    for (CPoint c : {CPoint(0, 0), CPoint(0, 1000), CPoint(1000, 1000), CPoint(1000, 0)})
+        p.push_back(Add(clockwise, c.x, c.y, 16));
+    p[1]->m_pStartTangent = p[2]->m_pPoint;
+    clockwise->MakeCounterClockwise();
+    std::vector<CGPCtrlPoint*> order;
+    for (POSITION pos = clockwise->GetFirstCtrlPointPosition(); pos;) order.push_back(clockwise->GetNextCtrlPoint(pos));
+    EXPECT_EQ(order, (std::vector<CGPCtrlPoint*>{p[0], p[3], p[2], p[1]}));
+    EXPECT_EQ(p[1]->m_pEndTangent, p[2]->m_pPoint);
+    EXPECT_EQ(p[1]->m_pStartTangent, nullptr);
+}
+
+TEST_F(CurveTest, AppendedSizeStartsAsACopyMarkedChanged) {
+    CGBorder* border = Square(1000);
+    border->EnsureRebuilt(1);
+    border->InsertSize(2);
+    EXPECT_TRUE(border->IsBoundsStale(2));
+    CPointList poly;
+    border->GetPolyline(2, &poly);
+    EXPECT_EQ(poly.GetCount(), 0);  // the points have no third size: nothing to build
+}
+
+TEST_F(CurveTest, StitchLineBetweenTwoPointsTapers) {
+    CGBorder* border = Square(200 * U());
+    CGPCtrlPoint* a = border->GetCtrlPointByIndex(0);
+    CGPCtrlPoint* b = border->GetCtrlPointByIndex(1);
+    int values[20] = {};
+    a->m_pStitch = new CGSeamParam(a, values);
+    b->m_pStitch = new CGSeamParam(b, values);
+    CGStitchGroup& f = a->m_pStitch->m_forward;
+    f.m_bEnabled = 1;
+    f.m_nLineType = 1;
+    f.m_nDistanceA = 5 * U();
+    f.m_bKeepEnds = 1;
+    CGStitchGroup& back = b->m_pStitch->m_backward;
+    back.m_bEnabled = 1;
+    back.m_nLineType = 1;
+    back.m_nDistanceA = 10 * U();
+    border->SetModified(-1);
+    CGPolyPartList lines;
+    border->GetStitchLines(0, &lines);
+    ASSERT_EQ(lines.GetCount(), 1);
+    const CGPolyPart& line = lines.GetHead();
+    EXPECT_EQ(line.m_pElement1, a);
+    EXPECT_EQ(line.m_pElement2, b);
+    EXPECT_EQ(line.m_points.GetHead().y, 5 * U());
+    EXPECT_EQ(line.m_points.GetTail().y, 10 * U());
+    // Without the second point's backward group no line is drawn between them.
+    back.m_bEnabled = 0;
+    border->SetModified(-1);
+    border->GetStitchLines(0, &lines);
+    EXPECT_EQ(lines.GetCount(), 0);
 }
