@@ -208,6 +208,12 @@ protected:
 private:
     template <class F>
     void ForEachSizeArray(F f);
+    // The seam widths as texts beside each stretch between two seam records;
+    // job null draws on dc, else plots.
+    void OutputSeamValueTexts(CDC* dc, CPlotJob* job, CPoint centre, double sine, double cosine, int size,
+                              COLORREF colour, double scale, CPoint origin);
+    void DrawSegmentLengths(CDC* dc, CPoint centre, double sine, double cosine, int size, double scale,
+                            CPoint origin);
     void PlotFoldMarks(CPlotJob* job, CPoint centre, double sine, double cosine, int size, COLORREF colour,
                        double scale, CPoint origin, const CPointList& poly);
 };

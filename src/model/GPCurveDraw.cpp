@@ -12,6 +12,7 @@
 #include "model/GDPPoint.h"
 #include "model/GGradeDataLabel.h"
 #include "model/GPattern.h"
+#include "model/GSize.h"
 #include "model/GStyle.h"
 #include "model/PlotHelpers.h"
 
@@ -40,6 +41,12 @@ double PatternLength(int lineType) {
     if (lineType == 2) m = g_PlotPatternLength2 / 10000.0;
     if (lineType == 3) m = g_PlotPatternLength3 / 10000.0;
     return m < 1.0 ? 1.0 : m;
+}
+
+int ShownSizeCount(const CGStyle* style) {
+    int n = 0;
+    for (int i = 0; i < style->GetSizeCount(); ++i) n += style->GetSize(i)->IsShown() ? 1 : 0;
+    return n;
 }
 
 void PlotRotated(CPlotJob* job, const CPointList& list, CPoint centre, double sine, double cosine, double scale,
@@ -98,6 +105,7 @@ void CGPCurve::DrawWithColor(CDC* dc, CPoint centre, double sine, double cosine,
         if (line) DrawClosedPolyline(dc, m_ScreenUnfoldedPolylines[s], polyStyle, width, colour);
         if (flags & 1) DrawClosedPolyline(dc, m_ScreenUnfoldedSeamPolylines[s], 2, width, colour);
     }
+    if (flags & 8) OutputSeamValueTexts(dc, nullptr, centre, sine, cosine, size, colour, scale, origin);
     if (line && (kind == PK_BORDER || kind == PK_INNER_BORDER)) {
         for (const CGPCtrlPoint* p : m_CtrlPoints) {
             if (!p->m_pPoint || !(p->m_bGrading ? g_ShowGradingPoints : g_ShowNonGradingPoints)) continue;
@@ -106,6 +114,11 @@ void CGPCurve::DrawWithColor(CDC* dc, CPoint centre, double sine, double cosine,
                 p->Draw(dc, size, centre, sine, cosine, colour, scale, origin);
         }
     }
+    const CGStyle* shownStyle = GetStyle();
+    if (line && (kind == PK_BORDER || kind == PK_INNER_BORDER) && g_ShowSegmentLengths && piece && !piece->IsShadow() &&
+        g_ShowGradingPoints && shownStyle &&
+        (size == shownStyle->GetBaseSizeIndex() || ShownSizeCount(shownStyle) == 1))
+        DrawSegmentLengths(dc, centre, sine, cosine, size, scale, origin);
     if (!reuse) {
         const CGStyle* style = GetStyle();
         const CPoint view = style ? style->GetViewOrigin() : CPoint();
@@ -188,6 +201,7 @@ void CGPCurve::PlotWithColor(CPlotJob* job, CPoint centre, double sine, double c
         if (!closed.IsEmpty()) closed.AddTail(closed.GetHead());
         PlotFoldMarks(job, centre, sine, cosine, size, colour, scale, origin, closed);
     }
+    if (flags & 0x40) OutputSeamValueTexts(nullptr, job, centre, sine, cosine, size, colour, scale, origin);
     const CGStyle* style = GetStyle();
     if (g_ShowGradeLabels && g_PlotPass != 1 && style && size == style->GetBaseSizeIndex() &&
         (GetDrawFlags() & (2 | 4)) && (kind & PK_MASK_BORDERS)) {

@@ -679,3 +679,22 @@ TEST_F(CurveTest, StitchLineBetweenTwoPointsTapers) {
     border->GetStitchLines(0, &lines);
     EXPECT_EQ(lines.GetCount(), 0);
 }
+
+TEST_F(CurveTest, SeamValueTextsShowTheWidthsOfEachStretch) {
+    CGBorder* border = Square(100 * U());
+    CGPCtrlPoint* p0 = border->GetCtrlPointByIndex(0);
+    CGPCtrlPoint* p2 = border->GetCtrlPointByIndex(2);
+    p0->m_pSeam = new CGSeamAllowance(p0, 0, 10 * U(), 1, 0, nullptr);
+    p2->m_pSeam = new CGSeamAllowance(p2, 15 * U(), 0, 1, 0, nullptr);
+    border->SetModified(-1);
+    g_LengthUnit = 3;  // mm
+    CRecordingPlotJob job;
+    border->PlotWithColor(&job, CPoint(), 0.0, 1.0, 0, RGB(1, 2, 3), 1.0, CPoint());
+    std::vector<std::string> texts;
+    for (const std::string& call : job.m_calls)
+        if (call.rfind("TextOut", 0) == 0) texts.push_back(call);
+    // One stretch from 10 to 15 mm; the way back from 0 to 0 has no text.
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_NE(texts[0].find(" ~ "), std::string::npos);
+    EXPECT_NE(texts[0].find("15"), std::string::npos);
+}
