@@ -18,3 +18,7 @@ inline int& g_PlotPatternLength2 = g_PlotDashLength2;
 inline int& g_PlotPatternLength3 = g_PlotDashLength3;
 inline int& g_PointSize = g_PointDotSize;
 inline int& g_GradingPointMarkSize = g_PointMarkSize3;
+// Grade labels: arrow lengths on screen and on plots (mm x 10000), their font.
+inline int& g_GradeLabelScreenArrowLength = g_GradeNoteSize1;
+inline int& g_GradeLabelArrowLength = g_GradeNoteSize2;
+inline LOGFONT& g_GradeLabelFont = g_GradeNoteFont;

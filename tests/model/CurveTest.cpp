@@ -698,3 +698,32 @@ TEST_F(CurveTest, SeamValueTextsShowTheWidthsOfEachStretch) {
     EXPECT_NE(texts[0].find(" ~ "), std::string::npos);
     EXPECT_NE(texts[0].find("15"), std::string::npos);
 }
+
+TEST_F(CurveTest, GradeLabelLaysOutItsArrowsAndSteps) {
+    CGBorder* border = Square(1000);
+    CGPCtrlPoint* p = border->GetCtrlPointByIndex(1);
+    p->m_pPoint->SetPos(1, 1000 + 2 * U(), 0);  // grows 2 mm along x, not at all along y
+    p->m_pGradeLabel = new CGGradeDataLabel(p, CPoint(50, 50));
+    CGGradeDataLabel& label = *p->m_pGradeLabel;
+    EXPECT_TRUE(label.GetRect(0, 0, 0.0, 1.0, 0, 0).IsRectEmpty());  // not laid out yet
+    g_LengthUnit = 3;
+    CRecordingPlotJob job;
+    label.Plot(&job, CPoint(), 0.0, 1.0, RGB(9, 9, 9), 1.0, CPoint());
+    ASSERT_EQ(label.m_xTexts.size(), 1u);
+    EXPECT_EQ(label.m_xTexts[0], "2");
+    EXPECT_EQ(label.m_ptAnchor, CPoint(1050, 50));
+    // The x arrow points towards the growing sizes, 16 mm long on plots.
+    EXPECT_EQ(label.m_xArrow[1], CPoint(1050 + 16 * U(), 50));
+    EXPECT_FALSE(label.GetRect(0, 0, 0.0, 1.0, 0, 0).IsRectEmpty());
+    double d = 0.0;
+    EXPECT_TRUE(label.HitTest(1050 + 5 * U(), 52, 5.0, &d));
+    EXPECT_EQ(d, 2.0);
+    // On screen only in the base size and while labels are shown.
+    g_ShowGradeLabels = 1;
+    CRecordingDC dc;
+    p->Draw(&dc, 1, CPoint(), 0.0, 1.0, RGB(9, 9, 9), 1.0, CPoint());
+    const std::size_t markOnly = dc.GetCalls().size();
+    dc.Clear();
+    p->Draw(&dc, 0, CPoint(), 0.0, 1.0, RGB(9, 9, 9), 1.0, CPoint());
+    EXPECT_GT(dc.GetCalls().size(), markOnly);
+}
