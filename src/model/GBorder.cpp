@@ -40,38 +40,6 @@ void WriteStitchLines(CArchive& ar, const CGPolyPartList& plain, const CGPolyPar
         for (const CGPolyPart& part : *mirrored) one(part);
 }
 
-// First and second outline of a size from the curve's own lists (A net, B
-// cut), a partner's polyline replacing one of them.
-void ChooseOutlines(CGPCurve* self, CGPCurve* partner, int partnerFlag, bool unfolded, int size, int hasSeam,
-                    int outward, CPointList A, CPointList B, CPointList* first, CPointList* second) {
-    first->RemoveAll();
-    second->RemoveAll();
-    int two = hasSeam;
-    if (partner) {
-        two = 1;
-        CPointList other;
-        if (unfolded)
-            partner->GetUnfoldedPolyline(size, &other);
-        else
-            partner->GetPolyline(size, &other);
-        if (partnerFlag) {
-            B = other;
-        } else {
-            B = A;
-            A = other;
-        }
-    }
-    (void)self;
-    if (!two) {
-        if (!A.IsEmpty()) *first = *second = A;
-        return;
-    }
-    const CPointList& f = outward ? B : A;
-    const CPointList& s = outward ? A : B;
-    if (!f.IsEmpty()) *first = f;
-    if (!s.IsEmpty()) *second = s;
-}
-
 // The outermost crossings of the symmetry axis with the closed outline, put into
 // it as vertices; false when the axis does not cross it twice.
 bool InsertFoldEnds(const CGPattern* piece, int size, CPointList* outline, CPoint* e1, CPoint* e2) {
@@ -104,40 +72,101 @@ bool InsertFoldEnds(const CGPattern* piece, int size, CPointList* outline, CPoin
 }
 }  // namespace
 
-// ---- CGBorder ----------------------------------------------------------------------
+// ---- the border kinds ----------------------------------------------------------------
 
-CGPCurve* CGBorder::GetPairedCurve() const { return m_pSeamLinePartner; }
+CGPCurve* CGBorderBase::GetPairedCurve() const { return m_pPartner; }
 
-void CGBorder::GetOutlines(int size, CPointList* first, CPointList* second) {
-    first->RemoveAll();
-    second->RemoveAll();
-    if (!ValidSize(size)) return;
-    RebuildIfChanged(size);
-    const bool unfolded = GetPattern() && GetPattern()->HasSymmetryAxis();
-    const std::size_t s = static_cast<std::size_t>(size);
-    ChooseOutlines(this, m_pSeamLinePartner, m_pSeamLinePartner ? m_pSeamLinePartner->GetFlag() : 0, unfolded, size,
-                   m_bHasSeamAllowance, m_bSeamOutward, unfolded ? m_UnfoldedPolylines[s] : m_Polylines[s],
-                   unfolded ? m_UnfoldedSeamPolylines[s] : m_SeamPolylines[s], first, second);
-}
-
-int CGBorder::ReplacePrimitive(CGPPrimitive* oldPrimitive, CGPPrimitive* newPrimitive) {
-    if (!oldPrimitive || m_pSeamLinePartner != oldPrimitive) return 0;
-    m_pSeamLinePartner = dynamic_cast<CGSeamLine*>(newPrimitive);
+int CGBorderBase::ReplacePrimitive(CGPPrimitive* oldPrimitive, CGPPrimitive* newPrimitive) {
+    if (!oldPrimitive || m_pPartner != oldPrimitive) return 0;
+    m_pPartner = IsPartnerKind(newPrimitive) ? static_cast<CGSeamLineBase*>(newPrimitive) : nullptr;
     SetModified(-1);
     return 1;
 }
 
-int CGBorder::Load(CArchive& ar) {
+int CGBorderBase::Load(CArchive& ar) {
     CGPCurve::Load(ar);
     m_nPartnerIndex = -1;
     if (StyleVersion(this) >= kVersionPartner) m_nPartnerIndex = ReadInt32(ar);
     return 1;
 }
 
-int CGBorder::Store(CArchive& ar) {
+int CGBorderBase::Store(CArchive& ar) {
     CGPCurve::Store(ar);
-    ar << IndexIn(GetPattern(), m_pSeamLinePartner);
+    ar << IndexIn(GetPattern(), m_pPartner);
     return 1;
+}
+
+void CGBorderBase::CopyFrom(const CGPPrimitive* other) {
+    CGPCurve::CopyFrom(other);
+    const auto* source = dynamic_cast<const CGBorderBase*>(other);
+    m_nPartnerIndex = source ? IndexIn(source->GetPattern(), source->m_pPartner) : -1;
+}
+
+void CGBorderBase::ResolveRefs() {
+    CGPCurve::ResolveRefs();
+    // A damaged file may name a primitive of another kind: that counts as none.
+    CGPPrimitive* p = m_nPartnerIndex >= 0 && GetPattern() ? GetPattern()->GetPrimitiveAt(m_nPartnerIndex) : nullptr;
+    m_pPartner = IsPartnerKind(p) ? static_cast<CGSeamLineBase*>(p) : nullptr;
+}
+
+void CGBorderBase::ChooseOutlines(int size, bool unfolded, CPointList* first, CPointList* second) {
+    first->RemoveAll();
+    second->RemoveAll();
+    if (!ValidSize(size)) return;
+    RebuildIfChanged(size);
+    const std::size_t s = static_cast<std::size_t>(size);
+    CPointList A = unfolded ? m_UnfoldedPolylines[s] : m_Polylines[s];
+    CPointList B = unfolded ? m_UnfoldedSeamPolylines[s] : m_SeamPolylines[s];
+    int two = m_bHasSeamAllowance;
+    if (m_pPartner) {
+        // The copy stands for the cut line (flag set) or for the net line.
+        two = 1;
+        CPointList other;
+        if (unfolded)
+            m_pPartner->GetUnfoldedPolyline(size, &other);
+        else
+            m_pPartner->GetPolyline(size, &other);
+        if (m_pPartner->GetFlag()) {
+            B = other;
+        } else {
+            B = A;
+            A = other;
+        }
+    }
+    if (!two) {
+        if (!A.IsEmpty()) *first = *second = A;
+        return;
+    }
+    const CPointList& f = m_bSeamOutward ? B : A;
+    const CPointList& g = m_bSeamOutward ? A : B;
+    if (!f.IsEmpty()) *first = f;
+    if (!g.IsEmpty()) *second = g;
+}
+
+void CGBorderBase::WriteOutlinesAndStitches(int size, CArchive& ar, const CPointList& first,
+                                            const CPointList& second, bool mirroredLines, bool withMirrored) {
+    const int secondPresent = m_pPartner || m_bHasSeamAllowance ? 1 : 0;
+    ar << secondPresent;
+    WriteList(ar, first);
+    if (secondPresent) WriteList(ar, second);
+    // A copy that keeps the net line also keeps the stitch lines.
+    CGPCurve* source = this;
+    if (m_pPartner && !m_pPartner->GetFlag()) source = m_pPartner;
+    CGPolyPartList plain, mirror;
+    if (mirroredLines)
+        source->GetMirroredStitchLines(size, &plain);
+    else
+        source->GetStitchLines(size, &plain);
+    if (withMirrored) source->GetMirroredStitchLines(size, &mirror);
+    WriteStitchLines(ar, plain, withMirrored ? &mirror : nullptr);
+}
+
+void CGBorder::SetSeamLinePartner(CGSeamLine* partner) { m_pPartner = partner; }
+CGSeamLine* CGBorder::GetSeamLinePartner() const { return static_cast<CGSeamLine*>(m_pPartner); }
+bool CGBorder::IsPartnerKind(const CGPPrimitive* p) const { return dynamic_cast<const CGSeamLine*>(p) != nullptr; }
+
+void CGBorder::GetOutlines(int size, CPointList* first, CPointList* second) {
+    ChooseOutlines(size, GetPattern() && GetPattern()->HasSymmetryAxis(), first, second);
 }
 
 int CGBorder::StoreSize(int size, CArchive& ar, int mirrored) {
@@ -151,66 +180,18 @@ int CGBorder::StoreSize(int size, CArchive& ar, int mirrored) {
     const bool fold = piece && piece->HasSymmetryAxis() && InsertFoldEnds(piece, size, &first, &e1, &e2);
     ar << static_cast<int>(fold);
     if (fold) ar << static_cast<int>(e1.x) << static_cast<int>(e1.y) << static_cast<int>(e2.x) << static_cast<int>(e2.y);
-    const int secondPresent = m_pSeamLinePartner || m_bHasSeamAllowance ? 1 : 0;
-    ar << secondPresent;
-    WriteList(ar, first);
-    if (secondPresent) WriteList(ar, second);
-    CGPCurve* source = this;
-    if (m_pSeamLinePartner && !m_pSeamLinePartner->GetFlag()) source = m_pSeamLinePartner;
-    CGPolyPartList plain, mirror;
-    source->GetStitchLines(size, &plain);
-    source->GetMirroredStitchLines(size, &mirror);
-    WriteStitchLines(ar, plain, fold ? &mirror : nullptr);
+    WriteOutlinesAndStitches(size, ar, first, second, false, fold);
     return 1;
 }
 
-void CGBorder::CopyFrom(const CGPPrimitive* other) {
-    CGPCurve::CopyFrom(other);
-    const auto* source = dynamic_cast<const CGBorder*>(other);
-    m_nPartnerIndex = source ? IndexIn(source->GetPattern(), source->m_pSeamLinePartner) : -1;
+void CGInnerBorder::SetSeamLinePartner(CGInnerSeamLine* partner) { m_pPartner = partner; }
+CGInnerSeamLine* CGInnerBorder::GetSeamLinePartner() const { return static_cast<CGInnerSeamLine*>(m_pPartner); }
+bool CGInnerBorder::IsPartnerKind(const CGPPrimitive* p) const {
+    return dynamic_cast<const CGInnerSeamLine*>(p) != nullptr;
 }
-
-void CGBorder::ResolveRefs() {
-    CGPCurve::ResolveRefs();
-    // A damaged file may name a primitive of another kind: that counts as none.
-    m_pSeamLinePartner =
-        m_nPartnerIndex >= 0 && GetPattern() ? dynamic_cast<CGSeamLine*>(GetPattern()->GetPrimitiveAt(m_nPartnerIndex))
-                                             : nullptr;
-}
-
-// ---- CGInnerBorder -------------------------------------------------------------------
-
-CGPCurve* CGInnerBorder::GetPairedCurve() const { return m_pSeamLinePartner; }
 
 void CGInnerBorder::GetOutlines(int size, CPointList* first, CPointList* second, int unfolded) {
-    first->RemoveAll();
-    second->RemoveAll();
-    if (!ValidSize(size)) return;
-    RebuildIfChanged(size);
-    const std::size_t s = static_cast<std::size_t>(size);
-    ChooseOutlines(this, m_pSeamLinePartner, m_pSeamLinePartner ? m_pSeamLinePartner->GetFlag() : 0, unfolded != 0,
-                   size, m_bHasSeamAllowance, m_bSeamOutward, unfolded ? m_UnfoldedPolylines[s] : m_Polylines[s],
-                   unfolded ? m_UnfoldedSeamPolylines[s] : m_SeamPolylines[s], first, second);
-}
-
-int CGInnerBorder::ReplacePrimitive(CGPPrimitive* oldPrimitive, CGPPrimitive* newPrimitive) {
-    if (!oldPrimitive || m_pSeamLinePartner != oldPrimitive) return 0;
-    m_pSeamLinePartner = dynamic_cast<CGInnerSeamLine*>(newPrimitive);
-    SetModified(-1);
-    return 1;
-}
-
-int CGInnerBorder::Load(CArchive& ar) {
-    CGPCurve::Load(ar);
-    m_nPartnerIndex = -1;
-    if (StyleVersion(this) >= kVersionPartner) m_nPartnerIndex = ReadInt32(ar);
-    return 1;
-}
-
-int CGInnerBorder::Store(CArchive& ar) {
-    CGPCurve::Store(ar);
-    ar << IndexIn(GetPattern(), m_pSeamLinePartner);
-    return 1;
+    ChooseOutlines(size, unfolded != 0, first, second);
 }
 
 int CGInnerBorder::StoreSize(int size, CArchive& ar, int mirrored) {
@@ -218,32 +199,8 @@ int CGInnerBorder::StoreSize(int size, CArchive& ar, int mirrored) {
     CGPCurve::StoreSize(size, ar, mirrored);
     CPointList first, second;
     GetOutlines(size, &first, &second, mirrored);
-    const int secondPresent = m_pSeamLinePartner || m_bHasSeamAllowance ? 1 : 0;
-    ar << secondPresent;
-    WriteList(ar, first);
-    if (secondPresent) WriteList(ar, second);
-    CGPCurve* source = this;
-    if (m_pSeamLinePartner && !m_pSeamLinePartner->GetFlag()) source = m_pSeamLinePartner;
-    CGPolyPartList lines;
-    if (mirrored)
-        source->GetMirroredStitchLines(size, &lines);
-    else
-        source->GetStitchLines(size, &lines);
-    WriteStitchLines(ar, lines, nullptr);
+    WriteOutlinesAndStitches(size, ar, first, second, mirrored != 0, false);
     return 1;
-}
-
-void CGInnerBorder::CopyFrom(const CGPPrimitive* other) {
-    CGPCurve::CopyFrom(other);
-    const auto* source = dynamic_cast<const CGInnerBorder*>(other);
-    m_nPartnerIndex = source ? IndexIn(source->GetPattern(), source->m_pSeamLinePartner) : -1;
-}
-
-void CGInnerBorder::ResolveRefs() {
-    CGPCurve::ResolveRefs();
-    m_pSeamLinePartner = m_nPartnerIndex >= 0 && GetPattern()
-                             ? dynamic_cast<CGInnerSeamLine*>(GetPattern()->GetPrimitiveAt(m_nPartnerIndex))
-                             : nullptr;
 }
 
 // ---- seam-line copies ------------------------------------------------------------------

@@ -8,48 +8,56 @@
 
 class CGSeamLine;
 class CGInnerSeamLine;
+class CGSeamLineBase;
 
-// The partner is a primitive of the same piece; neither side owns the other.
-class CGBorder : public CGPCurve {
+// The border kinds (1, 2) and their seam-line partner. The partner is a
+// primitive of the same piece; neither side owns the other.
+class CGBorderBase : public CGPCurve {
 public:
-    explicit CGBorder(CGPattern* piece) : CGPCurve(PK_BORDER, piece) {}
-    void SetSeamLinePartner(CGSeamLine* partner) { m_pSeamLinePartner = partner; }
-    CGSeamLine* GetSeamLinePartner() const { return m_pSeamLinePartner; }
-    // The two outlines of a size (cut line first when the seam lies on its usual
-    // side), unfolded for a symmetric piece.
-    void GetOutlines(int size, CPointList* first, CPointList* second);
-
     CGPCurve* GetPairedCurve() const override;
     int ReplacePrimitive(CGPPrimitive* oldPrimitive, CGPPrimitive* newPrimitive) override;
     int Load(CArchive& ar) override;
-    int StoreSize(int size, CArchive& ar, int mirrored) override;
     int Store(CArchive& ar) override;
     void CopyFrom(const CGPPrimitive* other) override;
     void ResolveRefs() override;
 
-private:
-    CGSeamLine* m_pSeamLinePartner = nullptr;
+protected:
+    CGBorderBase(int kind, CGPattern* piece) : CGPCurve(kind, piece) {}
+    // The partner's class for this kind (a wrong kind in a file counts as none).
+    virtual bool IsPartnerKind(const CGPPrimitive* p) const = 0;
+    // Both outlines of a size from the given (plain or unfolded) lists.
+    void ChooseOutlines(int size, bool unfolded, CPointList* first, CPointList* second);
+    void WriteOutlinesAndStitches(int size, CArchive& ar, const CPointList& first, const CPointList& second,
+                                  bool mirroredLines, bool withMirrored);
+
+    CGSeamLineBase* m_pPartner = nullptr;
     int m_nPartnerIndex = -1;
 };
 
-class CGInnerBorder : public CGPCurve {
+class CGBorder : public CGBorderBase {
 public:
-    explicit CGInnerBorder(CGPattern* piece) : CGPCurve(PK_INNER_BORDER, piece) {}
-    void SetSeamLinePartner(CGInnerSeamLine* partner) { m_pSeamLinePartner = partner; }
-    CGInnerSeamLine* GetSeamLinePartner() const { return m_pSeamLinePartner; }
-    void GetOutlines(int size, CPointList* first, CPointList* second, int unfolded);
-
-    CGPCurve* GetPairedCurve() const override;
-    int ReplacePrimitive(CGPPrimitive* oldPrimitive, CGPPrimitive* newPrimitive) override;
-    int Load(CArchive& ar) override;
+    explicit CGBorder(CGPattern* piece) : CGBorderBase(PK_BORDER, piece) {}
+    void SetSeamLinePartner(CGSeamLine* partner);
+    CGSeamLine* GetSeamLinePartner() const;
+    // The two outlines of a size (cut line first when the seam lies on its usual
+    // side), unfolded for a symmetric piece.
+    void GetOutlines(int size, CPointList* first, CPointList* second);
     int StoreSize(int size, CArchive& ar, int mirrored) override;
-    int Store(CArchive& ar) override;
-    void CopyFrom(const CGPPrimitive* other) override;
-    void ResolveRefs() override;
 
-private:
-    CGInnerSeamLine* m_pSeamLinePartner = nullptr;
-    int m_nPartnerIndex = -1;
+protected:
+    bool IsPartnerKind(const CGPPrimitive* p) const override;
+};
+
+class CGInnerBorder : public CGBorderBase {
+public:
+    explicit CGInnerBorder(CGPattern* piece) : CGBorderBase(PK_INNER_BORDER, piece) {}
+    void SetSeamLinePartner(CGInnerSeamLine* partner);
+    CGInnerSeamLine* GetSeamLinePartner() const;
+    void GetOutlines(int size, CPointList* first, CPointList* second, int unfolded);
+    int StoreSize(int size, CArchive& ar, int mirrored) override;
+
+protected:
+    bool IsPartnerKind(const CGPPrimitive* p) const override;
 };
 
 // m_bHoldsCutLine set: the copy runs along the pair's cut line and the border

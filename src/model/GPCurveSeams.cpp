@@ -151,26 +151,22 @@ void CGPCurve::ReleaseStitch(CGPCtrlPoint* point) {
             if (c->m_pStitch) return c;
         }
     };
-    auto updateEarlier = [&] {
-        CGPCtrlPoint* p = partner(false);
+    // The partner keeps its record while its other group still draws a line;
+    // only the group that ran to this point is switched off.
+    auto update = [&](bool forwards) {
+        CGPCtrlPoint* p = partner(forwards);
         if (!p) return;
-        if (p->m_pStitch->m_backward.m_bEnabled) {
-            p->m_pStitch->m_forward.m_bEnabled = 0;
+        CGStitchGroup& keep = forwards ? p->m_pStitch->m_forward : p->m_pStitch->m_backward;
+        CGStitchGroup& drop = forwards ? p->m_pStitch->m_backward : p->m_pStitch->m_forward;
+        if (keep.m_bEnabled) {
+            drop.m_bEnabled = 0;
         } else {
             delete p->m_pStitch;
             p->m_pStitch = nullptr;
         }
     };
-    auto updateLater = [&] {
-        CGPCtrlPoint* p = partner(true);
-        if (!p) return;
-        if (p->m_pStitch->m_forward.m_bEnabled) {
-            p->m_pStitch->m_backward.m_bEnabled = 0;
-        } else {
-            delete p->m_pStitch;
-            p->m_pStitch = nullptr;
-        }
-    };
+    auto updateEarlier = [&] { update(false); };
+    auto updateLater = [&] { update(true); };
     if (at) {
         const CGSeamParam& r = *point->m_pStitch;
         if (r.m_forward.m_nLength != 0) {

@@ -249,15 +249,11 @@ void CGPCurve::MakeCounterClockwise() {
     if (m_CtrlPoints.IsEmpty()) return;
     const CGStyle* style = GetStyle();
     const int base = style ? style->GetBaseSizeIndex() : 0;
+    // The outline from the segments alone; darts and pleats are not worked in.
+    CKindPointList typed;
+    BuildTypedPoints(base, &typed);
     CPointList outline;
-    POSITION stop = nullptr;
-    POSITION pos = FindFirstCorner(&stop);
-    CCtrlPointList segment;
-    for (int type; (type = GetNextSegment(stop, &pos, &segment)) != 0;) {
-        CPointList poly;
-        BuildSegmentPolyline(type, base, segment, &poly);
-        outline.AddTail(poly);
-    }
+    for (const CKindPoint& k : typed) outline.AddTail(CPoint(k.x, k.y));
     if (IsClockwise(outline)) {
         CCtrlPointList turned;
         turned.AddTail(m_CtrlPoints.GetHead());

@@ -326,79 +326,66 @@ void CSeamOutline::BuildCorner(CPoint P, int wP, CPoint C, int wCin, int wCout, 
     }
 }
 
-void CSeamOutline::HemCornerAtEnd(CPoint P, int wP, CPoint C, int wCin, int wCout, CPoint N, int wN,
-                                  const CPointList& ref, CPointList& out) const {
-    if (Degenerate(P, C, N, out)) return;
-    const CJoint j = MakeJoint(P, wP, C, wCin, wCout, N, wN);
-    auto fallback = [&] {
-        BisectorCutCorner(P, wP, C, wCin, wCout, std::max(std::abs(wCin), std::abs(wCout)), N, wN, ref, out);
-    };
+namespace {
+// A hem folds one stretch's allowance under the other's: at end the incoming
+// edge is the fold line, at start the outgoing one. The hem's allowance ends on
+// the mirror image of the other allowance and meets the fold where the other
+// begins. Returns false when a crossing is missing (the caller falls back).
+bool HemCorner(const CJoint& j, bool atEnd, int u, const CPointList& ref, CPointList& out) {
+    const CLine& fold = atEnd ? j.inEdge : j.outEdge;
+    const CLine& hemLine = atEnd ? j.L1 : j.L2;
+    const CLine& otherLine = atEnd ? j.L2 : j.L1;
+    const CPoint otherA = atEnd ? j.b1 : j.a1, otherB = atEnd ? j.b2 : j.a2;
+    const CPoint from = atEnd ? j.P : j.N;
     CPoint X, Y;
-    if (Cross(j.L2, j.inEdge, &X) != 1) return fallback();
+    if (Cross(otherLine, fold, &X) != 1) return false;
     CPoint hit;
-    if (NearestRayCrossing(P, C, ref, X, &hit)) X = hit;
-    const CLine L2m = MirrorLineOf(j.b1, j.b2, j.inEdge);
-    if (Cross(j.L1, L2m, &Y) != 1) return fallback();
-    const CPoint Z = Mirror(Y, j.inEdge);
-    const CLine L1m = MirrorLineOf(j.a1, j.a2, j.inEdge);
+    if (NearestRayCrossing(from, j.C, ref, X, &hit)) X = hit;
+    const CLine otherMirrored = MirrorLineOf(otherA, otherB, fold);
+    if (Cross(hemLine, otherMirrored, &Y) != 1) return false;
+    const CPoint Z = Mirror(Y, fold);
+    const CLine hemMirrored = atEnd ? MirrorLineOf(j.a1, j.a2, fold) : MirrorLineOf(j.b1, j.b2, fold);
+    auto plain = [&] {
+        out.AddTail(atEnd ? Y : X);
+        out.AddTail(atEnd ? X : Y);
+    };
     CPointList hits;
-    if (ref.GetCount() < 2 || IntersectLinePolyline(L1m.a, L1m.b, L1m.c, ref, hits) == 0) {
-        out.AddTail(Y);
-        out.AddTail(X);
-        return;
+    if (ref.GetCount() < 2 || IntersectLinePolyline(hemMirrored.a, hemMirrored.b, hemMirrored.c, ref, hits) == 0) {
+        plain();
+        return true;
     }
     int dist = 0;
     const CPoint W = NearestPointInList(Z.x, Z.y, hits, dist);
     if (PointDistance(W, X) > kHemNearFold) {
-        const int limit = std::max(std::abs(wCin / 4), m_nUnitsPerMM);
+        const int limit = std::max(std::abs((atEnd ? j.wCin : j.wCout) / 4), u);
         CPointList part;
-        if (PointDistance(W, Z) < limit && ExtractClosedPartBackward(m_nUnitsPerMM, ref, W.x, W.y, X.x, X.y, part)) {
-            // Follow a curved outgoing allowance point by point.
+        const bool got = atEnd ? ExtractClosedPartBackward(u, ref, W.x, W.y, X.x, X.y, part)
+                               : ExtractClosedPartBackward(u, ref, X.x, X.y, W.x, W.y, part);
+        if (PointDistance(W, Z) < limit && got) {
+            // Follow a curved allowance point by point.
             CPointList mirrored;
-            MirrorPointList(part, j.inEdge.a, j.inEdge.b, j.inEdge.c, mirrored);
+            MirrorPointList(part, fold.a, fold.b, fold.c, mirrored);
             out.AddTail(mirrored);
-            return;
+            return true;
         }
     }
-    out.AddTail(Y);
-    out.AddTail(X);
+    plain();
+    return true;
+}
+}  // namespace
+
+void CSeamOutline::HemCornerAtEnd(CPoint P, int wP, CPoint C, int wCin, int wCout, CPoint N, int wN,
+                                  const CPointList& ref, CPointList& out) const {
+    if (Degenerate(P, C, N, out)) return;
+    if (!HemCorner(MakeJoint(P, wP, C, wCin, wCout, N, wN), true, m_nUnitsPerMM, ref, out))
+        BisectorCutCorner(P, wP, C, wCin, wCout, std::max(std::abs(wCin), std::abs(wCout)), N, wN, ref, out);
 }
 
 void CSeamOutline::HemCornerAtStart(CPoint P, int wP, CPoint C, int wCin, int wCout, CPoint N, int wN,
                                     const CPointList& ref, CPointList& out) const {
     if (Degenerate(P, C, N, out)) return;
-    const CJoint j = MakeJoint(P, wP, C, wCin, wCout, N, wN);
-    auto fallback = [&] {
+    if (!HemCorner(MakeJoint(P, wP, C, wCin, wCout, N, wN), false, m_nUnitsPerMM, ref, out))
         BisectorCutCorner(P, wP, C, wCin, wCout, std::max(std::abs(wCin), std::abs(wCout)), N, wN, ref, out);
-    };
-    CPoint X, Y;
-    if (Cross(j.L1, j.outEdge, &X) != 1) return fallback();
-    CPoint hit;
-    if (NearestRayCrossing(N, C, ref, X, &hit)) X = hit;
-    const CLine L1m = MirrorLineOf(j.a1, j.a2, j.outEdge);
-    if (Cross(j.L2, L1m, &Y) != 1) return fallback();
-    const CPoint Z = Mirror(Y, j.outEdge);
-    const CLine L2m = MirrorLineOf(j.b1, j.b2, j.outEdge);
-    CPointList hits;
-    if (ref.GetCount() < 2 || IntersectLinePolyline(L2m.a, L2m.b, L2m.c, ref, hits) == 0) {
-        out.AddTail(X);
-        out.AddTail(Y);
-        return;
-    }
-    int dist = 0;
-    const CPoint W = NearestPointInList(Z.x, Z.y, hits, dist);
-    if (PointDistance(W, X) > kHemNearFold) {
-        const int limit = std::max(std::abs(wCout / 4), m_nUnitsPerMM);
-        CPointList part;
-        if (PointDistance(W, Z) < limit && ExtractClosedPartBackward(m_nUnitsPerMM, ref, X.x, X.y, W.x, W.y, part)) {
-            CPointList mirrored;
-            MirrorPointList(part, j.outEdge.a, j.outEdge.b, j.outEdge.c, mirrored);
-            out.AddTail(mirrored);
-            return;
-        }
-    }
-    out.AddTail(X);
-    out.AddTail(Y);
 }
 
 namespace {

@@ -75,6 +75,11 @@ TEST(SeamOutlineTest, RightAngleCornerTypesGiveTheirPoints) {
         std::vector<CPoint> expected;
     } cases[] = {
         {"mitre", 1, 0, {{100, 100}}},
+        {"hem at end", 2, 0, {{100, 100}, {0, 100}}},
+        {"hem at start", 3, 0, {{100, 0}, {100, 100}}},
+        {"square at end without a reference outline", 4, 0, {{100, 100}}},
+        {"extended square at end 15 mm", 6, 150, {{100, 150}, {0, 150}, {0, 100}}},
+        {"edge lines", 11, 0, {{100, 0}, {0, 100}}},
         {"stepped at end 15 mm", 8, 150, {{100, 150}, {0, 150}, {0, 100}}},
         {"stepped at start 15 mm", 9, 150, {{100, 0}, {150, 0}, {150, 100}}},
         {"bisector cut 5 mm", 12, 50, {{100, -30}, {-30, 100}}},
@@ -726,4 +731,26 @@ TEST_F(CurveTest, GradeLabelLaysOutItsArrowsAndSteps) {
     dc.Clear();
     p->Draw(&dc, 0, CPoint(), 0.0, 1.0, RGB(9, 9, 9), 1.0, CPoint());
     EXPECT_GT(dc.GetCalls().size(), markOnly);
+}
+
+TEST_F(CurveStoreTest, SingleSizeBodies) {
+    CGBorder* border = Square(1000);
+    auto* line = new CGSeamLine(m_piece);
+    m_piece->AddPrimitive(line);
+    auto ints = [](CGPPrimitive* p, int mirrored) {
+        CMemFile file;
+        {
+            CArchive ar(&file, CArchive::store);
+            p->StoreSize(0, ar, mirrored);
+        }
+        file.SeekToBegin();
+        CArchive ar(&file, CArchive::load);
+        std::vector<int> v(static_cast<std::size_t>(file.GetLength() / 4));
+        for (int& x : v) ar >> x;
+        return v;
+    };
+    // Kind, no fold, no second outline, the outline once, no stitch lines.
+    EXPECT_EQ(ints(border, 0), (std::vector<int>{1, 0, 0, 4, 0, 0, 1000, 0, 1000, 1000, 0, 1000, 0}));
+    EXPECT_TRUE(ints(border, 1).empty());
+    EXPECT_EQ(ints(line, 0), (std::vector<int>{1}));
 }
