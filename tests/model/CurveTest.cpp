@@ -754,3 +754,30 @@ TEST_F(CurveStoreTest, SingleSizeBodies) {
     EXPECT_TRUE(ints(border, 1).empty());
     EXPECT_EQ(ints(line, 0), (std::vector<int>{1}));
 }
+
+TEST(SeamOutlineCleanUpTest, SpikesNecksAndSlivers) {
+    const CSeamOutline builder(kU, nullptr);
+    // A 1-degree tip whose shorter arm ends within 1 mm of the longer arm goes;
+    // with a gap of 2 mm it stays.
+    for (const auto& [shortArm, removed] : {std::pair{500.0, true}, std::pair{1146.0, false}}) {
+        SCOPED_TRACE(shortArm);
+        const CPoint P(0, 0), V(1500, 1500);
+        const double back = std::atan2(-1500.0, -1500.0) + 3.14159265358979 / 180.0;
+        const CPoint N(V.x + RoundClamp(shortArm * std::cos(back)), V.y + RoundClamp(shortArm * std::sin(back)));
+        CPointList ring = {P, V, N, CPoint(3000, 0)};
+        builder.RemoveOutlineSpikes(ring);
+        EXPECT_EQ(ring.GetCount(), removed ? 3 : 4);
+    }
+    // Two rings joined at a crossing: the smaller loop is cut away.
+    CPointList figure = {{0, 0}, {1000, 0}, {1000, 1000}, {1500, 1500}, {1600, 1400}, {900, 1100}, {0, 1000}};
+    CSeamOutline::RemoveOutlineLoops(figure);
+    EXPECT_EQ(Points(figure),
+              (std::vector<CPoint>{{0, 0}, {1000, 0}, {1000, 1000}, {1250, 1250}, {900, 1100}, {0, 1000}}));
+    // Slivers: nothing changes when X is not on the ring or the ring is too small.
+    CPointList small = {{0, 0}, {10, 0}, {0, 10}};
+    builder.SmoothOutlineAt(small, CPoint(0, 0), 80);
+    EXPECT_EQ(small.GetCount(), 3);
+    CPointList square = {{0, 0}, {100, 0}, {100, 100}, {0, 100}};
+    builder.SmoothOutlineAt(square, CPoint(5, 5), 80);
+    EXPECT_EQ(square.GetCount(), 4);
+}
