@@ -5,6 +5,7 @@
 #include "geometry/Distances.h"
 #include "geometry/PointsLines.h"
 #include "model/GBorder.h"
+#include "model/GDartPleat.h"
 #include "model/GGradeDataLabel.h"
 #include "model/GSeamAllowance.h"
 #include "model/GSeamParam.h"
@@ -780,4 +781,33 @@ TEST(SeamOutlineCleanUpTest, SpikesNecksAndSlivers) {
     CPointList square = {{0, 0}, {100, 0}, {100, 100}, {0, 100}};
     builder.SmoothOutlineAt(square, CPoint(5, 5), 80);
     EXPECT_EQ(square.GetCount(), 4);
+}
+
+namespace {
+// A V-dart whose fold puts its tip into the middle of the border's first side.
+class CTipDart : public CGVDartBase {
+public:
+    CTipDart(CGPattern* piece, CGPCurve* border) : CGVDartBase(PK_DART, piece) { m_params.border = border; }
+    void FoldIntoBorder(int, CPointList& border) override {
+        border.InsertAfter(border.GetHeadPosition(), CPoint(500, 200));
+    }
+};
+}  // namespace
+
+TEST_F(CurveTest, DartsOnTheBorderAreFoldedInAndMarkItChanged) {
+    CGBorder* border = Square(1000);
+    auto* dart = new CTipDart(m_piece, border);
+    m_piece->AddPrimitive(dart);
+    m_piece->AddToSize(-1, dart);
+    CPointList poly;
+    border->GetPolyline(0, &poly);
+    EXPECT_EQ(Points(poly), (std::vector<CPoint>{{0, 0}, {500, 200}, {1000, 0}, {1000, 1000}, {0, 1000}}));
+    // The typed points are the outline before the dart is worked in.
+    CKindPointList typed;
+    border->GetTypedPoints(0, &typed);
+    EXPECT_EQ(typed.GetCount(), 4);
+    border->EnsureRebuilt(1);
+    m_piece->UpdatePrimitiveInSize(1, dart, 0);
+    EXPECT_TRUE(border->IsBoundsStale(1));
+    EXPECT_FALSE(border->IsBoundsStale(0));
 }
