@@ -811,3 +811,79 @@ TEST_F(CurveTest, DartsOnTheBorderAreFoldedInAndMarkItChanged) {
     EXPECT_TRUE(border->IsBoundsStale(1));
     EXPECT_FALSE(border->IsBoundsStale(0));
 }
+
+TEST_F(CurveTest, ListCopyCloneAndScale) {
+    CGBorder* border = Square(1000);
+    CGPCtrlPoint* keep = border->GetCtrlPointByIndex(1);
+    keep->m_pSeam = new CGSeamAllowance(keep, 7, -7, 5, 3, nullptr);
+    // Shared points stay with their records; the others are removed.
+    CCtrlPointList shared = {border->GetCtrlPointByIndex(0), keep, border->GetCtrlPointByIndex(2)};
+    border->SetCtrlPoints(shared, 0);
+    EXPECT_EQ(border->GetCtrlPointCount(), 3);
+    ASSERT_NE(keep->m_pSeam, nullptr);
+    border->Scale(0.5);
+    EXPECT_EQ(keep->m_pSeam->m_nWidthBefore, 4);  // halves away from zero
+    EXPECT_EQ(keep->m_pSeam->m_nWidthAfter, -4);
+    EXPECT_EQ(keep->m_pSeam->m_nCornerType, 5);
+
+    auto* line = new CGSeamLine(m_piece);
+    m_piece->AddPrimitive(line);
+    line->SetBorder(border, 1);
+    border->SetSeamLinePartner(line);
+    auto* lineClone = dynamic_cast<CGSeamLine*>(line->Clone(nullptr, nullptr, 0));
+    ASSERT_NE(lineClone, nullptr);
+    EXPECT_EQ(lineClone->GetBorder(), border);
+    EXPECT_EQ(lineClone->GetFlag(), 1);
+    auto* borderClone = dynamic_cast<CGBorder*>(border->Clone(nullptr, nullptr, 0));
+    ASSERT_NE(borderClone, nullptr);
+    EXPECT_EQ(borderClone->GetSeamLinePartner(), nullptr);
+    EXPECT_EQ(borderClone->GetCtrlPointByIndex(1)->m_pPoint, keep->m_pPoint);  // flag 0: same design points
+    EXPECT_EQ(borderClone->GetCtrlPointByIndex(1)->m_pSeam->m_nWidthBefore, 4);
+
+    CGBorder copy(m_piece);
+    Add(&copy, 5, 5, 16);
+    copy.CopyFrom(border);
+    EXPECT_EQ(copy.GetCtrlPointCount(), 4);
+}
+
+TEST_F(CurveTest, PickingAStretchOfTheOutline) {
+    CGBorder* border = Square(1000);
+    CGPCtrlPoint *start = nullptr, *atEnd = nullptr, *end = nullptr;
+    CPoint hit;
+    double d = 0.0;
+    ASSERT_TRUE(border->PickSegmentEx(0, 5.0, 500, 3, &hit, &d, &start, &atEnd, &end));
+    EXPECT_EQ(start, border->GetCtrlPointByIndex(0));
+    EXPECT_EQ(end, border->GetCtrlPointByIndex(1));
+    EXPECT_EQ(atEnd, nullptr);
+    EXPECT_EQ(hit, CPoint(500, 0));
+    // A hit on a control point belongs to the stretch that ends there.
+    ASSERT_TRUE(border->PickSegmentEx(0, 5.0, 1000, 0, &hit, &d, &start, &atEnd, &end));
+    EXPECT_EQ(atEnd, border->GetCtrlPointByIndex(1));
+    EXPECT_FALSE(border->PickSegmentEx(0, 5.0, 500, 500, &hit, &d, &start, &atEnd, &end));
+    int type = 0;
+    EXPECT_FALSE(border->GetSingleSegmentType(&type));
+}
+
+TEST_F(CurveTest, LinkedCurvesOfTwoPiecesMarkEachOtherOnce) {
+    CGBorder* a = Square(1000);
+    auto* other = new CGPattern(m_style.get());
+    m_style->AddPattern(other);
+    auto* b = new CGBorder(other);
+    other->AddPrimitive(b);
+    for (CPoint p : {CPoint(0, 0), CPoint(500, 0), CPoint(500, 500)}) {
+        auto* c = new CGPCtrlPoint(b);
+        c->m_nType = 16;
+        c->m_pPoint = AddPiecePoint(other, p.x, p.y);
+        b->AddCtrlPointTail(c, 0);
+    }
+    CGPCtrlPoint* pa = a->GetCtrlPointByIndex(0);
+    CGPCtrlPoint* pb = b->GetCtrlPointByIndex(0);
+    pa->m_pSeam = new CGSeamAllowance(pa, 10, 10, 4, 0, nullptr);
+    pb->m_pSeam = new CGSeamAllowance(pb, 10, 10, 6, 0, pa->m_pSeam);
+    pa->m_pSeam->m_pLink = pb->m_pSeam;
+    a->EnsureRebuilt(0);
+    b->EnsureRebuilt(0);
+    a->SetModified(0);  // would never end if the early return were missing
+    EXPECT_TRUE(b->IsBoundsStale(0));
+    EXPECT_TRUE(a->IsBoundsStale(0));
+}
