@@ -887,3 +887,24 @@ TEST_F(CurveTest, LinkedCurvesOfTwoPiecesMarkEachOtherOnce) {
     EXPECT_TRUE(b->IsBoundsStale(0));
     EXPECT_TRUE(a->IsBoundsStale(0));
 }
+
+TEST_F(CurveTest, CurvedRunsPassThroughTheirPoints) {
+    const CPoint at[] = {{0, 0}, {1000, 200}, {2000, 0}, {2000, 1500}, {0, 1500}};
+    auto build = [&](std::vector<int> types) {
+        auto* curve = new CGBorder(m_piece);
+        m_piece->AddPrimitive(curve);
+        for (std::size_t i = 0; i < types.size(); ++i) Add(curve, at[i].x, at[i].y, types[i]);
+        curve->SetModified(-1);
+        CPointList poly;
+        curve->GetPolyline(0, &poly);
+        return Points(poly);
+    };
+    for (const auto& types : {std::vector<int>{16, 2, 16, 16, 16}, std::vector<int>{2, 2, 2, 2, 2}}) {
+        const std::vector<CPoint> poly = build(types);
+        EXPECT_GT(poly.size(), 5u);
+        for (const CPoint& p : at) EXPECT_NE(std::find(poly.begin(), poly.end(), p), poly.end());
+        EXPECT_NE(poly.front(), poly.back());  // closed without repeating the first point
+    }
+    // Free (natural) ends shape the run differently from parabolic ones.
+    EXPECT_NE(build({16, 2, 2, 16, 16}), build({16, 4, 2, 16, 16}));
+}
