@@ -24,7 +24,7 @@ std::unique_ptr<CGStyle> MakeSizes() {
     return style;
 }
 
-// A wavy closed outline of n points about a circle, graded 0.5 % a size, with
+// A wavy closed outline of n points about a circle (spline runs between corners), graded 0.5 % a size, with
 // a seam record (10 mm, corner types cycling through 1 to 13) on every fifth point.
 CGBorder* AddBorder(CGStyle* style, int n, int radius, CPoint centre) {
     auto* piece = new CGPattern(style);
@@ -44,7 +44,7 @@ CGBorder* AddBorder(CGStyle* style, int n, int radius, CPoint centre) {
         }
         piece->AddCtrlPoint(point);
         auto* c = new CGPCtrlPoint(border);
-        c->m_nType = i % 10 == 0 ? 16 : 1;
+        c->m_nType = i % 10 == 0 ? 16 : 2;  // spline runs between corners
         c->m_pPoint = point;
         if (i % 5 == 0) c->m_pSeam = new CGSeamAllowance(c, 10 * u, 10 * u, 1 + (i / 5) % 13, 5 * u, nullptr);
         border->AddCtrlPointTail(c, 0);

@@ -617,7 +617,34 @@ void CSeamOutline::BuildMitredOutline(const CSeamVertexList& vertices, CPointLis
 
 // ---- clean-ups -----------------------------------------------------------------------
 
-void CSeamOutline::RemoveOutlineLoops(CPointList& list) {
+namespace {
+// Segments whose boxes lie apart by more than the crossing test's one-unit
+// slack cannot meet; skipping them keeps the scan order and so the result.
+constexpr LONG kBoxSlack = 2;
+bool BoxesApart(CPoint a, CPoint b, CPoint c, CPoint d) {
+    return std::max(a.x, b.x) + kBoxSlack < std::min(c.x, d.x) || std::max(c.x, d.x) + kBoxSlack < std::min(a.x, b.x) ||
+           std::max(a.y, b.y) + kBoxSlack < std::min(c.y, d.y) || std::max(c.y, d.y) + kBoxSlack < std::min(a.y, b.y);
+}
+
+// PolygonArea's trapezoid sum over the vector the scan keeps: copying the ring
+// into a list at every cut would cost a node allocation per point.
+double AbsArea(const std::vector<CPoint>& v) {
+    if (v.size() <= 2) return 0.0;
+    double sum = 0.0;
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        const CPoint& cur = v[i];
+        const CPoint& prev = v[i == 0 ? v.size() - 1 : i - 1];
+        sum += (static_cast<double>(cur.y) + prev.y) / 2 * (static_cast<double>(cur.x) - prev.x);
+    }
+    return std::fabs(sum);
+}
+}  // namespace
+
+void CSeamOutline::RemoveOutlineLoops(CPointList& ring) { RemoveLoops(ring, true); }
+
+void CSeamOutline::RemoveOutlineLoopsPlain(CPointList& ring) { RemoveLoops(ring, false); }
+
+void CSeamOutline::RemoveLoops(CPointList& list, bool prune) {
     std::vector<CPoint> r = ToVector(list);
     if (r.size() <= 3) return;
     std::size_t i = 0;
@@ -633,7 +660,7 @@ void CSeamOutline::RemoveOutlineLoops(CPointList& list) {
         bool cut = false;
         for (std::size_t jx = i + 2; jx <= lastStart && !cut; ++jx) {
             const CPoint Cc = r[jx], D = r[(jx + 1) % n];
-            if (Cc == D) continue;
+            if (Cc == D || (prune && BoxesApart(A, B, Cc, D))) continue;
             CPoint X;
             const int code = IntersectSegmentsPt(A, B, Cc, D, X);
             if (code != 1 && code != 4 && code != 5) continue;
@@ -652,10 +679,9 @@ void CSeamOutline::RemoveOutlineLoops(CPointList& list) {
                 r.erase(r.begin() + static_cast<std::ptrdiff_t>(i));
                 dIndex = i % r.size();
             }
-            CPointList ringList, loopList;
-            FromVector(r, ringList);
-            FromVector(loop, loopList);
-            if (PolygonArea(ringList) < PolygonArea(loopList)) {
+            if (AbsArea(r) < AbsArea(loop)) {
+                CPointList loopList;
+                FromVector(loop, loopList);
                 RemoveDuplicatePoints(loopList);
                 r = ToVector(loopList);
                 i = 0;

@@ -908,3 +908,21 @@ TEST_F(CurveTest, CurvedRunsPassThroughTheirPoints) {
     // Free (natural) ends shape the run differently from parabolic ones.
     EXPECT_NE(build({16, 2, 2, 16, 16}), build({16, 4, 2, 16, 16}));
 }
+
+TEST(SeamOutlineCleanUpTest, BoxTestKeepsTheLoopScanResult) {
+    // Wobbly rings that cross themselves in many places.
+    unsigned seed = 7;
+    auto next = [&] { return seed = seed * 1103515245u + 12345u, static_cast<int>((seed >> 8) % 2001) - 1000; };
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE(round);
+        CPointList ring;
+        for (int i = 0; i < 30; ++i) {
+            const double a = 2.0 * 3.14159265358979 * i / 30;
+            ring.AddTail(CPoint(RoundClamp(3000 * std::cos(a)) + next(), RoundClamp(3000 * std::sin(a)) + next()));
+        }
+        CPointList plain = ring;
+        CSeamOutline::RemoveOutlineLoops(ring);
+        CSeamOutline::RemoveOutlineLoopsPlain(plain);
+        EXPECT_EQ(Points(ring), Points(plain));
+    }
+}
