@@ -926,3 +926,44 @@ TEST(SeamOutlineCleanUpTest, BoxTestKeepsTheLoopScanResult) {
         EXPECT_EQ(Points(ring), Points(plain));
     }
 }
+
+TEST_F(CurveTest, HalfPlottedSymmetricPieceGetsFoldMarksInOneSize) {
+    CGBorder* border = Square(100 * U());
+    m_piece->SetSymmetryAxis(border->GetCtrlPointByIndex(3)->m_pPoint, border->GetCtrlPointByIndex(0)->m_pPoint);
+    border->SetModified(-1);
+    g_PlotSymmetricWhole = 0;
+    g_PlotFoldMarksOneSize = 1;
+    auto arcs = [&](int size, int pass) {
+        g_PlotPass = pass;
+        CRecordingPlotJob job;
+        border->PlotWithColor(&job, CPoint(), 0.0, 1.0, size, 0, 1.0, CPoint());
+        int open = 0;
+        for (const auto& poly : job.m_polylines) open += poly.front() != poly.back() ? 1 : 0;
+        return open;
+    };
+    EXPECT_EQ(arcs(0, 0), 2);  // the base size is shown: two half circles on the axis
+    EXPECT_EQ(arcs(1, 0), 0);
+    EXPECT_EQ(arcs(0, 1), 0);  // never while cutting
+    g_PlotPass = 0;
+}
+
+TEST_F(CurveTest, BackwardStitchLineRunsItsLengthBackToThePoint) {
+    CGBorder* border = Square(200 * U());
+    CGPCtrlPoint* a = border->GetCtrlPointByIndex(1);  // (200 mm, 0)
+    int values[20] = {};
+    a->m_pStitch = new CGSeamParam(a, values);
+    CGStitchGroup& back = a->m_pStitch->m_backward;
+    back.m_bEnabled = 1;
+    back.m_bKeepEnds = 1;
+    back.m_nLineType = 1;
+    back.m_nDistanceA = 5 * U();
+    back.m_nLength = 50 * U();
+    border->SetModified(-1);
+    CGPolyPartList lines;
+    border->GetStitchLines(0, &lines);
+    ASSERT_EQ(lines.GetCount(), 1);
+    const CPointList& line = lines.GetHead().m_points;
+    EXPECT_EQ(line.GetHead(), CPoint(150 * U(), 5 * U()));
+    EXPECT_EQ(line.GetTail(), CPoint(200 * U(), 5 * U()));
+    EXPECT_EQ(lines.GetHead().m_pElement2, nullptr);  // over a length: no end point
+}
