@@ -10,6 +10,8 @@
 #include <vector>
 
 class CArchive;
+class CDC;
+class CPlotJob;
 
 class CGGradeDataLabel : public CObject {
 public:
@@ -25,6 +27,13 @@ public:
         m_ptOffset = offset;
         m_bLayoutStale = 1;
     }
+    // Drawing (a null dc draws with OpenGL), plotting, the placed bound and the
+    // hit test of the laid-out label; all follow the piece's placement.
+    void Draw(CDC* dc, CPoint centre, double sine, double cosine, COLORREF colour, double scale, CPoint origin);
+    void Plot(CPlotJob* job, CPoint centre, double sine, double cosine, COLORREF colour, double scale,
+              CPoint origin);
+    CRect GetRect(int centreX, int centreY, double sine, double cosine, int dx, int dy) const;
+    int HitTest(int x, int y, double tol, double* distance) const;
     // Stored form: the offset as two int32.
     void Load(CArchive& ar);
     void Store(CArchive& ar) const;

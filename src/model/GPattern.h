@@ -23,6 +23,7 @@ class CGDPPoint;
 class CGDPLine;
 class CGLengthRecord;
 class CGPCtrlPoint;
+class CGPCurve;
 
 // Invariants: the size element lists and the four cache arrays hold one entry
 // per size of the style; every primitive of a size list is in the primitive
@@ -118,6 +119,9 @@ public:
     void ReplacePrimitiveRefs(CGPPrimitive* a, CGPPrimitive* b);
     void DeletePrimitive(int size, CGPPrimitive* primitive);
     void ClearAssistantEndNotchesOn(const CGPPrimitive* border);
+    // A border (or inner border) with a seam-line partner drops the seam-line
+    // copies and the seam-line notches, darts and pleats that sit on it.
+    void RemoveAttachedItems(CGPCurve* border);
     // When a curve's control point is removed: the notches and quilting lines
     // on its design point go, and assistant-curve ends tied to it are freed.
     void DeleteNotchesUsing(const CGPCtrlPoint* node);

@@ -1,9 +1,6 @@
-// What a piece drops when one of its curves changes: the seam-line items of a
-// border whose control points were replaced, and the notches, quilting lines
-// and assistant-curve ends that used a removed control point.
-#include "model/GAssistantCurve.h"
+// What a piece drops when the control points of one of its borders are
+// replaced: the seam-line copies and the seam-line items that sit on them.
 #include "model/GBorder.h"
-#include "model/GDPPoint.h"
 #include "model/GPCurve.h"
 #include "model/GPattern.h"
 
@@ -55,44 +52,4 @@ void CGPattern::RemoveAttachedItems(CGPCurve* border) {
     if (inner) inner->SetSeamLinePartner(nullptr);
     // The removed primitives are compared by identity only from here on.
     for (CGPPrimitive* p : removed) ReplacePrimitiveRefs(p, nullptr);
-}
-
-void CGPattern::DeletePrimitivesUsing(int kind, const CGPCtrlPoint* node) {
-    const CGDPPoint* point = node ? node->m_pPoint : nullptr;
-    if (!point) return;
-    // A deletion may take further primitives with it: start again each time.
-    for (bool again = true; again;) {
-        again = false;
-        for (CGPPrimitive* p : m_primitives) {
-            if (p->GetKind() == kind && p->UsesElement(point)) {
-                DeletePrimitive(-1, p);
-                again = true;
-                break;
-            }
-        }
-    }
-}
-
-void CGPattern::DeleteNotchesUsing(const CGPCtrlPoint* node) { DeletePrimitivesUsing(PK_NOTCH, node); }
-
-void CGPattern::DeleteQuiltLinesUsing(const CGPCtrlPoint* node) { DeletePrimitivesUsing(PK_QUILT_LINES, node); }
-
-void CGPattern::ClearAssistantEndNotchesAt(const CGPCtrlPoint* node) {
-    const CGDPPoint* point = node ? node->m_pPoint : nullptr;
-    if (!point) return;
-    for (CGPPrimitive* p : m_primitives) {
-        auto* curve = dynamic_cast<CGAssistantCurve*>(p);
-        if (!curve || !curve->UsesElement(point)) continue;
-        CAssistantEnd ends[2];
-        curve->GetParams(&ends[0], &ends[1]);
-        bool reset = false;
-        for (CAssistantEnd& end : ends) {
-            if ((end.m_nType & 12) && end.m_pPrimitive == node->GetCurve() &&
-                (end.m_pElement1 == point || end.m_pElement2 == point)) {
-                end = CAssistantEnd();
-                reset = true;
-            }
-        }
-        if (reset) curve->SetParams(ends[0], ends[1]);
-    }
 }
