@@ -1,0 +1,461 @@
+// The design document: new, open, save, merge, undo and redo, per-step backups.
+#include "app/document/DesignDoc.h"
+
+#include "app/document/Backups.h"
+#include "app/document/DocumentHost.h"
+#include "app/document/StyleCodec.h"
+#include "geometry/PointsLines.h"
+#include "model/GDPLine.h"
+#include "model/GPattern.h"
+#include "model/GStyle.h"
+#include "platform/Archive.h"
+#include "platform/File.h"
+#include "platform/MessageReporter.h"
+#include "settings/FileSettings.h"
+#include "settings/ViewSettings.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <memory>
+
+std::atomic<int> g_StyleReadBusy{0};
+CDesignDoc* g_DesignDoc = nullptr;
+
+namespace {
+
+const char* const kUnknownFile = "不明文件!";
+const char* const kSaveCreateError = "保存文件错误!";
+const char* const kSaveWriteError = "保存文件出现错误！";
+const char* const kOpenFailed = "打开文档失败。";
+const char* const kFormatNotSupported = "不支持此文件格式!";
+const char* const kDefaultBaseSizeName = "基码";
+const char* const kPieceCountsDiffer = "纸样的各号型的份数不一样 !";
+
+CDocumentHost g_noHost;
+
+// Holds g_StyleReadBusy for one read, cleared however the read ends.
+class CStyleReadGuard {
+public:
+    CStyleReadGuard() { g_StyleReadBusy = 1; }
+    ~CStyleReadGuard() { g_StyleReadBusy = 0; }
+};
+
+bool FileExists(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0;
+}
+
+}  // namespace
+
+std::string SaveErrorCauseText(const CException& e) {
+    static const char* const fileCauses[] = {
+        "generic", "fileNotFound", "badPath", "tooManyOpenFiles", "accessDenied",
+        "invalidFile", "removeCurrentDir", "directoryFull", "badSeek", "hardIO",
+        "sharingViolation", "lockViolation", "diskFull", "endOfFile"};
+    static const char* const archiveCauses[] = {"generic",  "readOnly", "endOfFile", "writeOnly",
+                                                "badIndex", "badClass", "badSchema"};
+    if (const auto* fe = dynamic_cast<const CFileException*>(&e)) {
+        if (fe->m_cause >= 1 && fe->m_cause <= 14) return std::string("CFileException::") + fileCauses[fe->m_cause - 1];
+    } else if (const auto* ae = dynamic_cast<const CArchiveException*>(&e)) {
+        if (ae->m_cause >= 1 && ae->m_cause <= 7) return std::string("CArchiveException::") + archiveCauses[ae->m_cause - 1];
+    }
+    return {};
+}
+
+CDesignDoc::CDesignDoc() : m_pHost(&g_noHost) { g_DesignDoc = this; }
+
+CDesignDoc::~CDesignDoc() {
+    m_UndoList.StopTrimming();
+    m_UndoList.Clear();
+    m_RedoList.clear();
+    delete m_pStyle;
+    if (g_DesignDoc == this) g_DesignDoc = nullptr;
+}
+
+void CDesignDoc::SetHost(CDocumentHost* host) { m_pHost = host ? host : &g_noHost; }
+
+void CDesignDoc::SetPathName(const std::string& path, bool addToRecent) {
+    m_strPathName = path;
+    if (addToRecent && !path.empty()) m_pHost->AddToRecentFiles(path);
+}
+
+int CDesignDoc::OnNewDocument() {
+    g_ShowDrafting = 1;
+    return 1;
+}
+
+CGStyle* CDesignDoc::MakeEmptyStyle() const {
+    auto* style = new CGStyle("", "", "", "", "", CGStyle::kCurrentVersion, CGStyle::kDefaultUnitsPerMM);
+    const std::string sizeName = g_BaseSizeName.empty() ? kDefaultBaseSizeName : g_BaseSizeName;
+    style->InsertSize(0, sizeName, m_pHost->GetSizeColorByName(sizeName), 1, "", 1);
+    style->SetBaseSize(0);
+    // One pixel shows one millimetre.
+    style->SetViewport(static_cast<double>(style->GetUnitsPerMM()), CPoint(0, 0));
+    return style;
+}
+
+int CDesignDoc::New() {
+    m_pHost->ReactivateTool();
+    m_pHost->ClearPieceSelection();
+    CGStyle* style = MakeEmptyStyle();
+    delete m_pStyle;
+    m_pStyle = style;
+    m_pHost->ClearPieceList();
+    g_ShowDrafting = 1;
+    return 1;
+}
+
+int CDesignDoc::ReadByFirstWord(CArchive& ar, CGStyle* style, bool reportFailures) {
+    auto report = [&](const std::string& text) {
+        if (reportFailures) VLMessageBox(text, MB_OK | MB_ICONERROR);
+    };
+    CFile* file = ar.GetFile();
+    DWORD word = 0;
+    BYTE bytes[4] = {};
+    try {
+        if (file->Read(bytes, 4) != 4) {
+            report(kUnknownFile);
+            return 0;
+        }
+        // Every reader starts again at the first byte.
+        file->SeekToBegin();
+    } catch (const CException& e) {
+        report(std::string(kOpenFailed) + "\r\n" + e.what());
+        return 0;
+    }
+    word = static_cast<DWORD>(bytes[0]) | static_cast<DWORD>(bytes[1]) << 8 |
+           static_cast<DWORD>(bytes[2]) << 16 | static_cast<DWORD>(bytes[3]) << 24;
+    switch (word) {
+    case kDesignFileMagic:
+    case kDesignFileMagic2: {
+        CStyleCodec* codec = GetStyleCodec();
+        if (!codec) {
+            report(kFormatNotSupported);
+            return 0;
+        }
+        int result = 0;
+        try {
+            CStyleReadGuard busy;
+            result = codec->ReadStyle(style, ar);
+        } catch (const CException& e) {
+            const std::string cause = SaveErrorCauseText(e);
+            report(std::string(kUnknownFile) + (cause.empty() ? "" : "\r\n" + cause));
+            return 0;
+        }
+        if (result <= 0) report(kUnknownFile);
+        return result;
+    }
+    case kOldFileMagic1:
+    case kOldFileMagic2:
+    case kOldFileMagic3:
+    case kTemplateFileMagic:
+        // The readers of the oldest design files and of drafting templates
+        // are not part of this program yet.
+        report(kFormatNotSupported);
+        return 0;
+    default:
+        report(kUnknownFile);
+        return 0;
+    }
+}
+
+int CDesignDoc::Open(const std::string& path) {
+    CFile file;
+    CFileException error(CFileException::none, path);
+    if (!file.Open(path, CFile::modeRead | CFile::typeBinary, &error)) {
+        VLMessageBox(std::string(kOpenFailed) + "\r\n" + error.what(), MB_OK | MB_ICONERROR);
+        return 0;
+    }
+    // The style is read into a new object: the open one stays until the read
+    // has succeeded, so a failed open changes nothing.
+    std::unique_ptr<CGStyle> style(
+        new CGStyle("", "", "", "", "", CGStyle::kCurrentVersion, CGStyle::kDefaultUnitsPerMM));
+    if (m_pStyle) {
+        style->SetViewport(m_pStyle->GetViewScale(), m_pStyle->GetViewOrigin());
+    } else {
+        style->SetViewport(1000.0, CPoint(0, 0));
+    }
+    int result;
+    {
+        CArchive ar(&file, CArchive::load, 4096);
+        result = ReadByFirstWord(ar, style.get(), true);
+        ar.Abort();
+    }
+    if (result <= 0) return result;
+
+    const int oldCount = m_pStyle ? m_pStyle->GetPatternCount() : 0;
+    m_pHost->ReactivateTool();
+    m_pHost->ClearPieceSelection();
+    ClearUndoList();
+    ClearRedoList();
+    delete m_pStyle;
+    m_pStyle = style.release();
+
+    const std::string name = StripExtension(path) + ".gtz";
+    g_LastFilePath = name;
+    SetPathName(name, true);
+    m_bModified = 0;
+    m_bConverted = 0;
+    AfterStyleReplaced(oldCount);
+    m_pHost->ShowStylePicture(m_pStyle->GetPictureFile());
+    m_pHost->ResetAfterOpen();
+    return result;
+}
+
+int CDesignDoc::OnOpenDocument(const std::string& path) {
+    return Open(path) > 0 ? 1 : 0;
+}
+
+int CDesignDoc::ReadStyleFile(const std::string& path, CGStyle** out) {
+    *out = nullptr;
+    std::unique_ptr<CGStyle> style(
+        new CGStyle("", "", "", "", "", CGStyle::kCurrentVersion, CGStyle::kDefaultUnitsPerMM));
+    int result = 0;
+    CFile file;
+    CFileException error(CFileException::none, path);
+    if (!file.Open(path, CFile::modeRead | CFile::typeBinary, &error)) {
+        VLMessageBox(std::string(kOpenFailed) + "\r\n" + error.what(), MB_OK | MB_ICONERROR);
+    } else {
+        CArchive ar(&file, CArchive::load, 4096);
+        result = ReadByFirstWord(ar, style.get(), true);
+        ar.Abort();
+    }
+    // The caller always receives a style: a failed read gives a new empty one.
+    if (result <= 0) style.reset(MakeEmptyStyle());
+    if (m_pStyle) {
+        style->SetUnitsPerMM(m_pStyle->GetUnitsPerMM());
+        style->SetViewScale(m_pStyle->GetViewScale());
+    } else {
+        style->SetViewScale(1000.0);
+    }
+    *out = style.release();
+    return result;
+}
+
+void CDesignDoc::AfterStyleReplaced(int oldPieceCount) {
+    m_pHost->SyncPieceList(oldPieceCount, m_pStyle);
+    int shown = 0;
+    for (POSITION pos = m_pStyle->GetFirstPatternPosition(); pos;) {
+        const CGPattern* piece = m_pStyle->GetNextPattern(pos);
+        if (!piece->IsShadow() && piece->IsShown()) ++shown;
+    }
+    if (shown > 1) g_ShowOnePiece = 0;
+}
+
+int CDesignDoc::Save(const std::string& path, int userSave) {
+    {
+        std::unique_lock<std::mutex> lock(m_saveLock);
+        // Re-entered through a message box's loop on the saving thread (the
+        // autosave timer fires there): that save is still running.
+        if (m_nSaveBusy > 0 && m_saveThread == std::this_thread::get_id()) return 0;
+        m_saveDone.wait(lock, [this] { return m_nSaveBusy == 0; });
+        ++m_nSaveBusy;
+        m_saveThread = std::this_thread::get_id();
+    }
+    struct CBusyRelease {
+        CDesignDoc* doc;
+        ~CBusyRelease() {
+            {
+                std::lock_guard<std::mutex> lock(doc->m_saveLock);
+                --doc->m_nSaveBusy;
+                doc->m_saveThread = std::thread::id();
+            }
+            doc->m_saveDone.notify_all();
+        }
+    } release{this};
+
+    if (userSave && !CheckFixedFolder(path)) return 0;
+    CStyleCodec* codec = GetStyleCodec();
+    if (!m_pStyle || !codec) {
+        VLMessageBox(kSaveWriteError, MB_OK | MB_ICONERROR);
+        return 0;
+    }
+    std::unique_ptr<CAtomicSaveFile> file;
+    try {
+        file = std::make_unique<CAtomicSaveFile>(path);
+    } catch (const CFileException&) {
+        VLMessageBox(kSaveCreateError, MB_OK | MB_ICONERROR);
+        return 0;
+    }
+    try {
+        int result;
+        {
+            CArchive ar(file.get(), CArchive::store, 4096);
+            if (userSave) {
+                g_LastFilePath = path;
+                CheckPieceQuantities();
+            }
+            if (m_bWritePreview) {
+                CPreviewList preview;
+                BuildPreview(166, 130, &preview);
+                m_pStyle->SetPreview(g_ViewBackColor, preview);
+            }
+            result = codec->WriteStyle(m_pStyle, ar, userSave);
+            if (result <= 0) {
+                ar.Abort();
+                VLMessageBox(kSaveWriteError, MB_OK | MB_ICONERROR);
+                return 0;  // the temporary file goes; the old file stays
+            }
+            ar.Close();
+        }
+        file->Commit();
+        return result;
+    } catch (const CException& e) {
+        if (!dynamic_cast<const CFileException*>(&e) && !dynamic_cast<const CArchiveException*>(&e)) throw;
+        VLMessageBox(kSaveWriteError + SaveErrorCauseText(e), MB_OK | MB_ICONERROR);
+        return 0;
+    }
+}
+
+int CDesignDoc::SaveDocument(int saveAs) {
+    std::string target = m_strPathName;
+    if (saveAs || target.empty() || target.find('*') != std::string::npos || m_bConverted) {
+        std::string name = m_pHost->AskSaveFileName(target);
+        if (name.empty()) return 0;
+        if (FileExists(name) &&
+            VLMessageBox(name + " 已存在。\r\n要替换它吗？", MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) != IDYES)
+            return 0;
+        target = name;
+    }
+    if (Save(target, 1) <= 0) return 0;
+    SetPathName(target, true);
+    m_bModified = 0;
+    m_bConverted = 0;
+    return 1;
+}
+
+int CDesignDoc::ConfirmSaveModified() {
+    if (!m_bModified) return 1;
+    const int answer = VLMessageBox("将改动保存到 " + m_strPathName + "？", MB_YESNOCANCEL | MB_ICONEXCLAMATION);
+    if (answer == IDCANCEL) return 0;
+    if (answer == IDNO) {
+        m_bModified = 0;
+        return 1;
+    }
+    const bool named = !m_strPathName.empty() && m_strPathName.find('*') == std::string::npos;
+    if (named && !CheckFixedFolder(m_strPathName)) return 0;
+    // A save that did not happen keeps the changes and stops the caller.
+    return SaveDocument(named ? 0 : 1) ? 1 : 0;
+}
+
+void CDesignDoc::CheckPieceQuantities() {
+    if (!m_pStyle) return;
+    const int base = m_pStyle->GetBaseSizeIndex();
+    const int sizes = m_pStyle->GetSizeCount();
+    for (POSITION pos = m_pStyle->GetFirstPatternPosition(); pos;) {
+        const CGPattern* piece = m_pStyle->GetNextPattern(pos);
+        if (piece->IsShadow()) continue;
+        const int baseCount = piece->GetPieceCount(base);
+        for (int size = 0; size < sizes; ++size) {
+            if (piece->GetPieceCount(size) != baseCount) {
+                VLMessageBox(piece->m_strName + " : " + kPieceCountsDiffer, MB_OK | MB_ICONWARNING);
+                return;
+            }
+        }
+    }
+}
+
+void CDesignDoc::BuildPreview(int w, int h, CPreviewList* out) {
+    out->RemoveAll();
+    if (!m_pStyle) return;
+    const int base = m_pStyle->GetBaseSizeIndex();
+    CRect frame;
+    frame.UnionRect(m_pStyle->GetDesignBounds(base), m_pHost->GetShownPiecesBounds());
+    if (frame.IsRectEmpty() || frame.Width() < 10 || frame.Height() < 10) return;
+    const double s = std::max(frame.Width() / (w - 2.0), frame.Height() / (h - 2.0));
+    const CPoint corner(RoundClamp((frame.left + frame.right) / 2.0 - (w - 1) / 2.0 * s),
+                        RoundClamp((frame.top + frame.bottom) / 2.0 - (h - 1) / 2.0 * s));
+    for (POSITION pos = m_pStyle->GetFirstCtrlPointPosition(); pos;) {
+        CGDPPrimitive* element = m_pStyle->GetNextCtrlPoint(pos);
+        if (element->GetKind() != DP_LINE || !element->IsVisible()) continue;
+        auto* line = static_cast<CGDPLine*>(element);
+        CPointList points;
+        line->GetSizePolyline(base, &points);
+        CPreviewLine record;
+        record.m_crColor = line->GetColor();
+        record.m_nKind = 0;
+        record.m_nLineType = line->GetLineType();
+        for (const CPoint& p : points) {
+            const CPoint q(RoundClamp((p.x - corner.x) / s), RoundClamp((p.y - corner.y) / s));
+            if (record.m_points.IsEmpty() || record.m_points.GetTail() != q) record.m_points.AddTail(q);
+        }
+        if (record.m_points.GetCount() >= 2) out->AddTail(record);
+    }
+}
+
+void CDesignDoc::PushUndo() {
+    SetModifiedFlag(1);
+    if (g_AutoBackup.m_nUse && g_AutoBackup.m_nEveryStep) WriteStepBackup();
+    m_UndoList.WaitWhileFull();
+    if (!m_pStyle) return;
+    CStyleCodec* codec = GetStyleCodec();
+    CGStyle* copy = codec ? codec->CopyStyle(m_pStyle) : nullptr;
+    if (!copy) return;
+    m_UndoList.AddTail(std::make_unique<CUndoEntry>(copy));
+    ClearRedoList();
+}
+
+void CDesignDoc::DropNewestUndo() { m_UndoList.RemoveTail(); }
+
+void CDesignDoc::DropNewestRedo() {
+    if (!m_RedoList.empty()) m_RedoList.pop_back();
+}
+
+int CDesignDoc::CanUndo() const { return m_UndoList.IsEmpty() ? 0 : 1; }
+
+int CDesignDoc::CanRedo() const { return m_RedoList.empty() ? 0 : 1; }
+
+void CDesignDoc::ClearUndoList() { m_UndoList.Clear(); }
+
+void CDesignDoc::ClearRedoList() { m_RedoList.clear(); }
+
+int CDesignDoc::Undo() {
+    CUndoEntryPtr entry = m_UndoList.RemoveTail();
+    if (!entry) return 0;
+    const int oldCount = m_pStyle ? m_pStyle->GetPatternCount() : 0;
+    if (m_pStyle) {
+        m_RedoList.push_back(std::make_unique<CUndoEntry>(m_pStyle));
+        m_pStyle = nullptr;
+    }
+    return AfterUndoOrRedo(std::move(entry), oldCount);
+}
+
+int CDesignDoc::Redo() {
+    if (m_RedoList.empty()) return 0;
+    const int oldCount = m_pStyle ? m_pStyle->GetPatternCount() : 0;
+    // Deleted outside the list's lock when it goes out of scope.
+    CUndoEntryPtr oldest = m_UndoList.RemoveHeadIfExactly(CUndoList::kTrimAt);
+    if (m_pStyle) {
+        m_UndoList.AddTail(std::make_unique<CUndoEntry>(m_pStyle));
+        m_pStyle = nullptr;
+    }
+    CUndoEntryPtr entry = std::move(m_RedoList.back());
+    m_RedoList.pop_back();
+    return AfterUndoOrRedo(std::move(entry), oldCount);
+}
+
+int CDesignDoc::AfterUndoOrRedo(CUndoEntryPtr entry, int oldPieceCount) {
+    m_pStyle = entry->m_pStyle;
+    entry->m_pStyle = nullptr;
+    AfterStyleReplaced(oldPieceCount);
+    m_pHost->ClearPieceSelection();
+    m_pHost->ReactivateTool();
+    m_pHost->RefreshAfterUndo();
+    return 1;
+}
+
+void CDesignDoc::WriteStepBackup() {
+    // Only a changed style needs a backup; from PushUndo it always is.
+    if (!m_pStyle || !m_bModified) return;
+    ::WriteStepBackup(m_strPathName, g_BackupByStyleName != 0, [this](const std::string& tmpPath) {
+        m_bWritePreview = 0;
+        const int result = Save(tmpPath, 0);
+        m_bWritePreview = 1;
+        return result > 0;
+    });
+}
+
+int CDesignDoc::CheckFixedFolder(const std::string& path) {
+    return ::CheckFixedFolder(path, g_FixedSaveFolderOnly != 0, g_FixedSaveFolder) ? 1 : 0;
+}

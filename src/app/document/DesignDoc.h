@@ -1,0 +1,142 @@
+// CDesignDoc: the one document of the design program. It owns the current
+// style and its undo and redo snapshots, and is the only place where a whole
+// style is created, read from a file, written to one, merged or replaced.
+// No window: the windows around it are reached through a CDocumentHost.
+#pragma once
+
+#include "app/document/UndoEntry.h"
+#include "platform/Types.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <list>
+#include <mutex>
+#include <string>
+#include <thread>
+
+class CArchive;
+class CDocumentHost;
+class CGStyle;
+struct CPreviewLine;
+template <class T>
+class CList;
+using CPreviewList = CList<CPreviewLine>;
+
+// First words of the files the document can be asked to open (little endian).
+constexpr DWORD kDesignFileMagic = 0x564C4745;   // "VLGE"
+constexpr DWORD kDesignFileMagic2 = 0x564C4754;  // "VLGT"
+constexpr DWORD kOldFileMagic1 = 0x55555555;
+constexpr DWORD kOldFileMagic2 = 0xAAAAAAAA;
+constexpr DWORD kOldFileMagic3 = 0xB5686E9D;
+constexpr DWORD kTemplateFileMagic = 0xE5686E9D;
+
+// Set while a style is read: the view neither draws nor takes input.
+extern std::atomic<int> g_StyleReadBusy;
+
+class CDesignDoc {
+public:
+    CDesignDoc();
+    ~CDesignDoc();
+    CDesignDoc(const CDesignDoc&) = delete;
+    CDesignDoc& operator=(const CDesignDoc&) = delete;
+
+    // The windows around the document; null: none (every call does nothing).
+    void SetHost(CDocumentHost* host);
+    CGStyle* GetStyle() const { return m_pStyle; }
+
+    // --- new, open, save, merge ---
+    int OnNewDocument();
+    // Replaces the style by a new empty one: version 112, 100 units per
+    // millimetre, one base size. Leaves the undo lists, name and flag alone.
+    int New();
+    // Opens a file by its first word. Returns the reader's result: 1 when a
+    // style was read; otherwise 0 or the reader's failure code, the failure
+    // reported, and the document (style, name, modified flag, undo lists,
+    // piece selection) as it was.
+    int Open(const std::string& path);
+    int OnOpenDocument(const std::string& path);
+    // Reads another file's style for a merge without touching the document.
+    // *style always receives a style the caller owns: the one read, or a new
+    // empty one when the read failed.
+    int ReadStyleFile(const std::string& path, CGStyle** style);
+    // Writes the style to the path through a temporary file renamed over it
+    // when complete. userSave is 1 for a save the user asked for (and the
+    // timed autosave), 0 for a per-step backup. 1 on success, 0 on a failure,
+    // which is reported and leaves any previous file as it was.
+    int Save(const std::string& path, int userSave);
+    // The frame's Save (saveAs 0) and Save As (1): asks for a name when the
+    // document has none, holds a converted style or saveAs is set; a name
+    // that exists is overwritten only when the user agrees. Sets the name and
+    // clears the modified flag on success.
+    int SaveDocument(int saveAs);
+    // 1 when the caller may go on (saved, not modified, or the user said
+    // No); 0 when the user cancelled or the save did not happen.
+    int ConfirmSaveModified();
+    void CheckPieceQuantities();
+    // The small vector picture a saved file carries: the visible design lines
+    // of the base size fitted into w x h preview pixels.
+    void BuildPreview(int w, int h, CPreviewList* out);
+    // Moves the contents of another style, offset by (dx, dy), into the
+    // current one; what was not moved stays with the other style.
+    void MergeStyle(CGStyle* other, int dx, int dy);
+
+    // --- undo and redo ---
+    void PushUndo();
+    void DropNewestUndo();
+    void DropNewestRedo();
+    int CanUndo() const;
+    int CanRedo() const;
+    int Undo();
+    int Redo();
+    void ClearUndoList();
+    void ClearRedoList();
+    // The worker that trims the undo list runs while the view lives; the
+    // view starts and stops it (so do tests, with a short step).
+    void StartUndoTrimming() { m_UndoList.StartTrimming(); }
+    void StopUndoTrimming() { m_UndoList.StopTrimming(); }
+    CUndoList& GetUndoList() { return m_UndoList; }
+    int GetRedoCount() const { return static_cast<int>(m_RedoList.size()); }
+
+    // --- backups and the fixed folder ---
+    void WriteStepBackup();
+    int CheckFixedFolder(const std::string& path);
+
+    // --- the document's name and state ---
+    const std::string& GetPathName() const { return m_strPathName; }
+    void SetPathName(const std::string& path, bool addToRecent = true);
+    int IsModified() const { return m_bModified; }
+    void SetModifiedFlag(int modified = 1) { m_bModified = modified ? 1 : 0; }
+    int GetSaveBusy() const { return m_nSaveBusy.load(); }
+    // A style converted from another format: a plain Save must not overwrite
+    // a file before a Save As has named one.
+    int IsConverted() const { return m_bConverted; }
+    void SetConverted(int converted) { m_bConverted = converted ? 1 : 0; }
+
+private:
+    CGStyle* MakeEmptyStyle() const;
+    int ReadByFirstWord(CArchive& ar, CGStyle* style, bool reportFailures);
+    void AfterStyleReplaced(int oldPieceCount);
+    int AfterUndoOrRedo(CUndoEntryPtr entry, int oldPieceCount);
+
+    CGStyle* m_pStyle = nullptr;
+    std::atomic<int> m_nSaveBusy{0};
+    int m_bWritePreview = 1;
+    CUndoList m_UndoList;
+    std::list<CUndoEntryPtr> m_RedoList;  // used on the user-interface thread only
+
+    std::string m_strPathName;
+    int m_bModified = 0;
+    int m_bConverted = 0;
+    CDocumentHost* m_pHost = nullptr;
+
+    std::mutex m_saveLock;
+    std::condition_variable m_saveDone;
+    std::thread::id m_saveThread;
+};
+
+// The program's document, set by its constructor.
+extern CDesignDoc* g_DesignDoc;
+
+// The text of a file or archive exception's cause as the save message shows
+// it; empty for a cause without one.
+std::string SaveErrorCauseText(const class CException& e);

@@ -1,0 +1,28 @@
+// CStyleCodec: what the document needs of the style's stored form and copy:
+// read a style from a design file, write it, make a deep copy. The design-file
+// code fills it; tests install their own.
+#pragma once
+
+class CArchive;
+class CGStyle;
+
+class CStyleCodec {
+public:
+    virtual ~CStyleCodec() = default;
+    // Reads the style from the archive, which stands at the file's first byte.
+    // 1 when read; 0 or a negative code when not (-1: not a design file).
+    // Damaged files may also raise archive or file exceptions.
+    virtual int ReadStyle(CGStyle* style, CArchive& ar) = 0;
+    // Writes the style; userSave 0 (a per-step backup) leaves out what only a
+    // saved file needs. Returns the writer's result (1 when written); failures
+    // of the file raise exceptions.
+    virtual int WriteStyle(CGStyle* style, CArchive& ar, int userSave) = 0;
+    // A deep copy of the style; null when no copy can be made.
+    virtual CGStyle* CopyStyle(const CGStyle* style) = 0;
+};
+
+// The codec the document uses. Without one installed the document can neither
+// read, write nor copy a style, and says so.
+CStyleCodec* GetStyleCodec();
+// Installs a codec (null: none) and returns the previous one; the caller keeps ownership.
+CStyleCodec* SetStyleCodec(CStyleCodec* codec);

@@ -1,0 +1,474 @@
+// The document's new, open and save: the new style, open by the first word,
+// failed opens that change nothing, saves that never truncate the previous
+// file (a failing writer, a size-limited process, a process killed mid-save),
+// the save busy count, the save questions and the converted-style rule.
+#include "app/document/DesignDoc.h"
+
+#include "TestCodec.h"
+#include "app/document/DocumentHost.h"
+#include "model/GPattern.h"
+#include "model/GStyle.h"
+#include "platform/AppFolders.h"
+#include "platform/Archive.h"
+#include "platform/RecordingReporter.h"
+#include "platform/TempDir.h"
+#include "settings/Settings.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <filesystem>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <thread>
+
+namespace {
+
+// Records what the document asks of the windows and answers file names.
+class CRecordingHost : public CDocumentHost {
+public:
+    void ReactivateTool() override { ++m_nReactivate; }
+    void ClearPieceSelection() override { ++m_nClearSelection; }
+    void SyncPieceList(int oldCount, const CGStyle* style) override {
+        m_syncs.push_back({oldCount, style->GetPatternCount()});
+    }
+    void ResetAfterOpen() override { ++m_nResets; }
+    std::string AskSaveFileName(const std::string& current) override {
+        m_asked.push_back(current);
+        return m_strAnswer;
+    }
+    int m_nReactivate = 0;
+    int m_nClearSelection = 0;
+    int m_nResets = 0;
+    std::vector<std::pair<int, int>> m_syncs;
+    std::vector<std::string> m_asked;
+    std::string m_strAnswer;
+};
+
+class DesignDocTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetDefaultSettings();
+        g_AutoBackup.m_nUse = 0;
+        SetDataRootOverride(m_dir.Path("root"));
+        m_doc.SetHost(&m_host);
+        m_doc.New();
+    }
+    void TearDown() override { SetDataRootOverride({}); }
+
+    // Makes the document hold a named, saved style.
+    void SaveNamed(const std::string& file, const std::string& styleName, int pieces = 0) {
+        m_doc.GetStyle()->SetStyleName(styleName);
+        for (int i = 0; i < pieces; ++i) AddTestPiece(m_doc.GetStyle(), "P" + std::to_string(i));
+        ASSERT_EQ(m_doc.Save(m_dir.Path(file), 1), 1);
+        m_doc.SetPathName(m_dir.Path(file));
+    }
+
+    CTempDir m_dir;
+    CRecordingReporter m_reporter;
+    CTestCodec m_codec;
+    CRecordingHost m_host;
+    CDesignDoc m_doc;
+};
+
+TEST_F(DesignDocTest, NewMakesAnEmptyStyleWithOneBaseSize) {
+    for (const char* setting : {"", "M"}) {
+        SCOPED_TRACE(setting);
+        g_BaseSizeName = setting;
+        m_doc.SetPathName("/x/keep.gtz");
+        m_doc.SetModifiedFlag(1);
+        m_doc.PushUndo();
+        g_ShowDrafting = 0;
+        ASSERT_EQ(m_doc.New(), 1);
+        const CGStyle* style = m_doc.GetStyle();
+        EXPECT_EQ(style->GetVersion(), 112);
+        EXPECT_EQ(style->GetUnitsPerMM(), 100);
+        ASSERT_EQ(style->GetSizeCount(), 1);
+        EXPECT_EQ(style->GetSize(0)->GetName(), *setting ? setting : "基码");
+        EXPECT_EQ(style->GetBaseSizeIndex(), 0);
+        EXPECT_EQ(style->GetSize(0)->IsGroupBase(), 1);
+        EXPECT_EQ(style->GetViewScale(), 100.0);
+        EXPECT_EQ(style->GetViewOrigin(), CPoint(0, 0));
+        EXPECT_EQ(g_ShowDrafting, 1);
+        // New leaves the name, the flag and the undo list to its callers.
+        EXPECT_EQ(m_doc.GetPathName(), "/x/keep.gtz");
+        EXPECT_EQ(m_doc.IsModified(), 1);
+        EXPECT_EQ(m_doc.CanUndo(), 1);
+        m_doc.ClearUndoList();
+    }
+}
+
+TEST_F(DesignDocTest, SaveAndOpenRoundTrip) {
+    SaveNamed("shirt.dat", "Shirt", 3);
+    m_doc.PushUndo();
+    m_doc.Undo();  // something in both lists
+
+    CDesignDoc other;
+    other.SetHost(&m_host);
+    other.New();
+    AddTestPiece(other.GetStyle(), "old");
+    m_host.m_syncs.clear();
+    ASSERT_EQ(other.Open(m_dir.Path("shirt.dat")), 1);
+    EXPECT_EQ(other.GetStyle()->GetStyleName(), "Shirt");
+    EXPECT_EQ(other.GetStyle()->GetPatternCount(), 3);
+    // Whatever the file was called, the document is now a design file.
+    EXPECT_EQ(other.GetPathName(), m_dir.Path("shirt.gtz"));
+    EXPECT_EQ(g_LastFilePath, m_dir.Path("shirt.gtz"));
+    EXPECT_EQ(other.IsModified(), 0);
+    ASSERT_EQ(m_host.m_syncs.size(), 1u);
+    EXPECT_EQ(m_host.m_syncs[0], std::make_pair(1, 3));
+    EXPECT_EQ(m_host.m_nResets, 1);
+    EXPECT_EQ(m_reporter.Count(), 0u);
+
+    // Opening replaces the undo lists of the document that opens.
+    ASSERT_EQ(m_doc.CanRedo(), 1);
+    ASSERT_EQ(m_doc.Open(m_dir.Path("shirt.dat")), 1);
+    EXPECT_EQ(m_doc.CanUndo(), 0);
+    EXPECT_EQ(m_doc.CanRedo(), 0);
+}
+
+TEST_F(DesignDocTest, FailedOpenChangesNothing) {
+    SaveNamed("good.gtz", "Good");
+    const std::string good = m_dir.ReadFile("good.gtz");
+    auto word = [](DWORD w) { return std::string(reinterpret_cast<const char*>(&w), 4) + std::string(64, '\0'); };
+    struct Case {
+        const char* what;
+        std::optional<std::string> bytes;  // none: no file at all
+        int readResult;     // forced result of the design-file reader
+        const char* message;
+    } cases[] = {
+        {"missing file", std::nullopt, 0, "打开文档失败。"},
+        {"empty file", "", 0, "不明文件!"},
+        {"unknown first word", word(0x12345678), 0, "不明文件!"},
+        {"reserved word", word(0x99999999), 0, "不明文件!"},
+        {"reserved word 2", word(0xB5686E99), 0, "不明文件!"},
+        {"oldest format", word(kOldFileMagic1), 0, "不支持此文件格式!"},
+        {"oldest format 3", word(kOldFileMagic3), 0, "不支持此文件格式!"},
+        {"template", word(kTemplateFileMagic), 0, "不支持此文件格式!"},
+        {"reader says no", good, -1, "不明文件!"},
+        {"reader misses a block", good, -7, "不明文件!"},
+        {"truncated", good.substr(0, good.size() - 2), 0, "不明文件!\r\nCArchiveException::endOfFile"},
+    };
+    m_doc.SetModifiedFlag(1);
+    m_doc.PushUndo();
+    m_doc.PushUndo();
+    m_doc.Undo();
+    CGStyle* style = m_doc.GetStyle();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_reporter.Clear();
+        m_host = CRecordingHost();
+        std::filesystem::remove(m_dir.Path("bad.gtz"));
+        if (c.bytes) m_dir.WriteFile("bad.gtz", *c.bytes);
+        m_codec.m_forcedReadResult = c.readResult;
+        const int result = m_doc.Open(m_dir.Path("bad.gtz"));
+        m_codec.m_forcedReadResult = 0;
+        EXPECT_LE(result, 0);
+        if (c.readResult) {
+            EXPECT_EQ(result, c.readResult);  // the reader's own code
+        }
+        ASSERT_EQ(m_reporter.Count(), 1u);
+        EXPECT_EQ(m_reporter.Last().text.rfind(c.message, 0), 0u) << m_reporter.Last().text;
+        EXPECT_EQ(m_reporter.Last().flags & MB_ICONMASK, MB_ICONERROR);
+        EXPECT_EQ(m_doc.GetStyle(), style);
+        EXPECT_EQ(style->GetStyleName(), "Good");
+        EXPECT_EQ(m_doc.GetPathName(), m_dir.Path("good.gtz"));
+        EXPECT_EQ(m_doc.IsModified(), 1);
+        EXPECT_EQ(m_doc.GetUndoList().GetCount(), 1);
+        EXPECT_EQ(m_doc.GetRedoCount(), 1);
+        EXPECT_EQ(m_host.m_nClearSelection, 0);
+        EXPECT_EQ(m_host.m_nReactivate, 0);
+        EXPECT_EQ(g_StyleReadBusy.load(), 0);
+    }
+}
+
+TEST_F(DesignDocTest, ReadStyleFileLeavesTheDocumentAlone) {
+    SaveNamed("other.gtz", "Other", 2);
+    m_doc.New();
+    m_doc.GetStyle()->SetViewScale(40.0);
+    CGStyle* current = m_doc.GetStyle();
+    CGStyle* read = nullptr;
+    ASSERT_EQ(m_doc.ReadStyleFile(m_dir.Path("other.gtz"), &read), 1);
+    std::unique_ptr<CGStyle> owned(read);
+    EXPECT_EQ(read->GetStyleName(), "Other");
+    EXPECT_EQ(read->GetPatternCount(), 2);
+    EXPECT_EQ(read->GetViewScale(), 40.0);
+    EXPECT_EQ(m_doc.GetStyle(), current);
+    EXPECT_EQ(current->GetPatternCount(), 0);
+
+    // A failed read hands back a new empty style and reports.
+    m_dir.WriteFile("junk.gtz", "junk and more junk");
+    ASSERT_EQ(m_doc.ReadStyleFile(m_dir.Path("junk.gtz"), &read), 0);
+    owned.reset(read);
+    EXPECT_EQ(read->GetSizeCount(), 1);
+    EXPECT_EQ(read->GetPatternCount(), 0);
+    EXPECT_EQ(m_reporter.Count(), 1u);
+    EXPECT_EQ(m_doc.GetStyle(), current);
+}
+
+TEST_F(DesignDocTest, WriteFailingHalfWayKeepsThePreviousFile) {
+    SaveNamed("shirt.gtz", "First");
+    const std::string before = m_dir.ReadFile("shirt.gtz");
+    m_doc.GetStyle()->SetStyleName("Second");
+    struct Case {
+        const char* what;
+        std::function<void(CArchive&)> fail;
+        const char* message;
+    } cases[] = {
+        {"disk full", [](CArchive& ar) {
+             ar << std::string(20000, 'x');
+             throw CFileException(CFileException::diskFull, "shirt.gtz", ENOSPC);
+         }, "保存文件出现错误！CFileException::diskFull"},
+        {"archive", [](CArchive&) { throw CArchiveException(CArchiveException::badIndex, "shirt.gtz"); },
+         "保存文件出现错误！CArchiveException::badIndex"},
+        {"cause without a text", [](CArchive&) { throw CArchiveException(CArchiveException::badLength, ""); },
+         "保存文件出现错误！"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_reporter.Clear();
+        m_codec.m_onWrite = c.fail;
+        EXPECT_EQ(m_doc.Save(m_dir.Path("shirt.gtz"), 1), 0);
+        ASSERT_EQ(m_reporter.Count(), 1u);
+        EXPECT_EQ(m_reporter.Last().text, c.message);
+        EXPECT_EQ(m_reporter.Last().flags & MB_ICONMASK, MB_ICONERROR);
+        EXPECT_EQ(m_dir.ReadFile("shirt.gtz"), before);
+        EXPECT_EQ(m_doc.GetSaveBusy(), 0);
+    }
+    // No temporary file is left behind, and the next save goes at once.
+    m_codec.m_onWrite = nullptr;
+    for (const auto& entry : std::filesystem::directory_iterator(m_dir.Root()))
+        EXPECT_EQ(entry.path().filename(), "shirt.gtz");
+    EXPECT_EQ(m_doc.Save(m_dir.Path("shirt.gtz"), 1), 1);
+    EXPECT_NE(m_dir.ReadFile("shirt.gtz"), before);
+
+    // A file that cannot be created.
+    m_reporter.Clear();
+    EXPECT_EQ(m_doc.Save(m_dir.Path("no/such/folder.gtz"), 1), 0);
+    EXPECT_EQ(m_reporter.Last().text, "保存文件错误!");
+    EXPECT_EQ(m_doc.GetSaveBusy(), 0);
+}
+
+TEST_F(DesignDocTest, FileSizeLimitMidSaveKeepsThePreviousFile) {
+    // A process that may not grow a file beyond 64 KiB meets a full disk half
+    // way through the save.
+    SaveNamed("coat.gtz", "Coat");
+    const std::string before = m_dir.ReadFile("coat.gtz");
+    m_codec.m_onWrite = [](CArchive& ar) { ar << std::string(200000, 'y'); };
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{65536, 65536};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        const int saved = m_doc.Save(m_dir.Path("coat.gtz"), 1);
+        const auto last = m_reporter.Last();
+        _exit(saved == 0 && last.text == "保存文件出现错误！CFileException::diskFull" ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(m_dir.ReadFile("coat.gtz"), before);
+}
+
+TEST_F(DesignDocTest, KilledSaveLeavesTheOldOrTheNewFile) {
+    // Each version is large enough that a kill lands inside the write.
+    auto payload = [](int version) { return std::string(1 << 20, static_cast<char>('a' + version % 26)); };
+    m_codec.m_onWrite = [&](CArchive& ar) { ar << payload(std::stoi(m_doc.GetStyle()->GetStyleName())); };
+    SaveNamed("pants.gtz", "0");
+    std::set<std::string> versions;
+    for (int v = 0; v < 8; ++v) {
+        m_doc.GetStyle()->SetStyleName(std::to_string(v));
+        ASSERT_EQ(m_doc.Save(m_dir.Path("v.gtz"), 1), 1);
+        versions.insert(m_dir.ReadFile("v.gtz"));
+    }
+    for (int round = 0; round < 6; ++round) {
+        SCOPED_TRACE(round);
+        int ready[2];
+        ASSERT_EQ(pipe(ready), 0);
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(ready[0]);
+            (void)!write(ready[1], "r", 1);
+            for (int v = 1;; v = v % 7 + 1) {
+                m_doc.GetStyle()->SetStyleName(std::to_string(v));
+                m_doc.Save(m_dir.Path("pants.gtz"), 1);
+            }
+        }
+        close(ready[1]);
+        char c;
+        ASSERT_EQ(read(ready[0], &c, 1), 1);
+        close(ready[0]);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20 + 37 * round));
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+        EXPECT_TRUE(versions.count(m_dir.ReadFile("pants.gtz"))) << "a truncated or mixed file";
+    }
+}
+
+TEST_F(DesignDocTest, SaveBusyCount) {
+    // Re-entered on the saving thread (a timer inside a message box): returns
+    // at once without writing.
+    int inner = -1;
+    m_codec.m_onWrite = [&](CArchive&) {
+        EXPECT_EQ(m_doc.GetSaveBusy(), 1);
+        inner = m_doc.Save(m_dir.Path("inner.gtz"), 1);
+    };
+    EXPECT_EQ(m_doc.Save(m_dir.Path("outer.gtz"), 1), 1);
+    EXPECT_EQ(inner, 0);
+    EXPECT_FALSE(std::filesystem::exists(m_dir.Path("inner.gtz")));
+    EXPECT_EQ(m_doc.GetSaveBusy(), 0);
+
+    // A save from another thread waits for the running one.
+    std::mutex lock;
+    std::condition_variable cv;
+    bool inside = false, release = false;
+    m_codec.m_onWrite = [&](CArchive&) {
+        std::unique_lock<std::mutex> l(lock);
+        if (inside) return;  // the second save
+        inside = true;
+        cv.notify_all();
+        cv.wait(l, [&] { return release; });
+    };
+    std::thread first([&] { EXPECT_EQ(m_doc.Save(m_dir.Path("a.gtz"), 1), 1); });
+    {
+        std::unique_lock<std::mutex> l(lock);
+        cv.wait(l, [&] { return inside; });
+    }
+    std::atomic<bool> secondDone{false};
+    std::thread second([&] {
+        EXPECT_EQ(m_doc.Save(m_dir.Path("b.gtz"), 1), 1);
+        secondDone = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_FALSE(secondDone);
+    {
+        std::lock_guard<std::mutex> l(lock);
+        release = true;
+    }
+    cv.notify_all();
+    first.join();
+    second.join();
+    EXPECT_TRUE(secondDone);
+    EXPECT_EQ(m_doc.GetSaveBusy(), 0);
+}
+
+TEST_F(DesignDocTest, FixedFolderRefusesUserSavesOnly) {
+    g_FixedSaveFolderOnly = 1;
+    g_FixedSaveFolder = m_dir.Path("fixed") + "/";
+    std::filesystem::create_directories(m_dir.Path("fixed/shirts"));
+    EXPECT_EQ(m_doc.Save(m_dir.Path("outside.gtz"), 1), 0);
+    EXPECT_EQ(m_reporter.Last().text.rfind("存盘目录与限定的目录不符!", 0), 0u);
+    EXPECT_EQ(m_doc.GetSaveBusy(), 0);
+    EXPECT_EQ(m_doc.Save(m_dir.Path("fixed/shirts/in.gtz"), 1), 1);
+    // A backup (not a user save) is not held to the fixed folder.
+    EXPECT_EQ(m_doc.Save(m_dir.Path("outside.tmp"), 0), 1);
+}
+
+TEST_F(DesignDocTest, ConfirmSaveModified) {
+    // Not modified: nothing asked.
+    EXPECT_EQ(m_doc.ConfirmSaveModified(), 1);
+    EXPECT_EQ(m_reporter.Count(), 0u);
+
+    SaveNamed("vest.gtz", "Vest");
+    m_doc.SetModifiedFlag(1);
+    m_reporter.Answer(IDCANCEL);
+    EXPECT_EQ(m_doc.ConfirmSaveModified(), 0);
+    EXPECT_EQ(m_reporter.Last().text, "将改动保存到 " + m_dir.Path("vest.gtz") + "？");
+    EXPECT_EQ(m_doc.IsModified(), 1);
+
+    m_reporter.Answer(IDNO);
+    EXPECT_EQ(m_doc.ConfirmSaveModified(), 1);
+    EXPECT_EQ(m_doc.IsModified(), 0);
+
+    m_doc.GetStyle()->SetStyleName("Vest 2");
+    m_doc.SetModifiedFlag(1);
+    m_reporter.Answer(IDYES);
+    EXPECT_EQ(m_doc.ConfirmSaveModified(), 1);
+    EXPECT_EQ(m_doc.IsModified(), 0);
+    CDesignDoc check;
+    ASSERT_EQ(check.Open(m_dir.Path("vest.gtz")), 1);
+    EXPECT_EQ(check.GetStyle()->GetStyleName(), "Vest 2");
+
+    // Yes, but the save fails: the changes are kept and the caller stops.
+    m_doc.SetModifiedFlag(1);
+    m_codec.m_onWrite = [](CArchive&) { throw CFileException(CFileException::diskFull, "", ENOSPC); };
+    m_reporter.Answer(IDYES);
+    EXPECT_EQ(m_doc.ConfirmSaveModified(), 0);
+    EXPECT_EQ(m_doc.IsModified(), 1);
+    m_codec.m_onWrite = nullptr;
+
+    // An unnamed document asks for a name; cancelling it stops the caller.
+    m_doc.New();
+    m_doc.SetPathName("");
+    m_doc.SetModifiedFlag(1);
+    m_reporter.Answer(IDYES);
+    EXPECT_EQ(m_doc.ConfirmSaveModified(), 0);
+    EXPECT_EQ(m_host.m_asked.size(), 1u);
+    m_host.m_strAnswer = m_dir.Path("named.gtz");
+    m_reporter.Answer(IDYES);
+    EXPECT_EQ(m_doc.ConfirmSaveModified(), 1);
+    EXPECT_EQ(m_doc.GetPathName(), m_dir.Path("named.gtz"));
+    EXPECT_TRUE(std::filesystem::exists(m_dir.Path("named.gtz")));
+}
+
+TEST_F(DesignDocTest, ConvertedStyleNeedsSaveAsBeforeOverwriting) {
+    SaveNamed("old.gtz", "Old file");
+    const std::string before = m_dir.ReadFile("old.gtz");
+    m_doc.GetStyle()->SetStyleName("Converted");
+    m_doc.SetConverted(1);
+
+    // A plain save asks for a name; cancelled, nothing is written.
+    EXPECT_EQ(m_doc.SaveDocument(0), 0);
+    ASSERT_EQ(m_host.m_asked.size(), 1u);
+    EXPECT_EQ(m_dir.ReadFile("old.gtz"), before);
+
+    // The name chosen exists: overwritten only when the user agrees.
+    m_host.m_strAnswer = m_dir.Path("old.gtz");
+    m_reporter.Answer(IDNO);
+    EXPECT_EQ(m_doc.SaveDocument(0), 0);
+    EXPECT_EQ(m_reporter.Last().flags & MB_TYPEMASK, MB_YESNO);
+    EXPECT_EQ(m_dir.ReadFile("old.gtz"), before);
+    m_reporter.Answer(IDYES);
+    EXPECT_EQ(m_doc.SaveDocument(0), 1);
+    EXPECT_NE(m_dir.ReadFile("old.gtz"), before);
+    EXPECT_EQ(m_doc.IsConverted(), 0);
+
+    // From then on a plain save asks nothing.
+    m_host.m_asked.clear();
+    m_reporter.Clear();
+    EXPECT_EQ(m_doc.SaveDocument(0), 1);
+    EXPECT_TRUE(m_host.m_asked.empty());
+    EXPECT_EQ(m_reporter.Count(), 0u);
+}
+
+TEST_F(DesignDocTest, PieceCountsThatDifferBetweenSizesAreReported) {
+    m_doc.GetStyle()->InsertSize(1, "L", 0, 1, "", 0);
+    AddTestPiece(m_doc.GetStyle(), "Front");
+    AddTestPiece(m_doc.GetStyle(), "Back");
+    m_doc.CheckPieceQuantities();
+    EXPECT_EQ(m_reporter.Count(), 0u);
+    CGPattern* back = m_doc.GetStyle()->GetPatternByIndex(1);
+    back->GetFabrics().GetHead().m_counts[1] = 2;
+    EXPECT_EQ(m_doc.Save(m_dir.Path("x.gtz"), 1), 1);  // the save goes on
+    ASSERT_EQ(m_reporter.Count(), 1u);
+    EXPECT_EQ(m_reporter.Last().text, "Back : 纸样的各号型的份数不一样 !");
+    EXPECT_EQ(m_reporter.Last().flags & MB_ICONMASK, MB_ICONWARNING);
+    // A backup does not ask.
+    m_reporter.Clear();
+    EXPECT_EQ(m_doc.Save(m_dir.Path("x.tmp"), 0), 1);
+    EXPECT_EQ(m_reporter.Count(), 0u);
+}
+
+}  // namespace

@@ -1,0 +1,215 @@
+// Undo and redo snapshots: the trimming worker brings a burst of pushes down
+// to 19, a push waits while 30 stand, redo at exactly 20, the redo list after
+// a push, the piece list, the modified flag, per-step backups on push, and a
+// stopped worker that deletes nothing more.
+#include "app/document/DesignDoc.h"
+
+#include "TestCodec.h"
+#include "app/document/Backups.h"
+#include "app/document/DocumentHost.h"
+#include "model/GStyle.h"
+#include "platform/AppFolders.h"
+#include "platform/RecordingReporter.h"
+#include "platform/TempDir.h"
+#include "settings/Settings.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+class CSyncHost : public CDocumentHost {
+public:
+    void SyncPieceList(int oldCount, const CGStyle* style) override {
+        m_syncs.push_back({oldCount, style->GetPatternCount()});
+    }
+    void ReactivateTool() override { ++m_nReactivate; }
+    std::vector<std::pair<int, int>> m_syncs;
+    int m_nReactivate = 0;
+};
+
+class UndoTest : public ::testing::Test {
+protected:
+    static constexpr auto kStep = 20ms;
+
+    void SetUp() override {
+        SetDefaultSettings();
+        g_AutoBackup.m_nUse = 0;
+        SetDataRootOverride(m_dir.Path("root"));
+        m_doc.SetHost(&m_host);
+        m_doc.New();
+        m_doc.GetUndoList().SetStepInterval(kStep);
+    }
+    void TearDown() override {
+        m_doc.StopUndoTrimming();
+        SetDataRootOverride({});
+    }
+
+    // Pushes n steps; before step i the style is named "i".
+    void PushSteps(int first, int n) {
+        for (int i = first; i < first + n; ++i) {
+            m_doc.GetStyle()->SetStyleName(std::to_string(i));
+            m_doc.PushUndo();
+        }
+    }
+    std::string UndoName(int i) {
+        const CGStyle* s = m_doc.GetUndoList().PeekStyle(i);
+        return s ? s->GetStyleName() : "<none>";
+    }
+    // Waits up to `limit` for the undo list to reach the count.
+    bool WaitForCount(int count, std::chrono::milliseconds limit) {
+        const auto end = std::chrono::steady_clock::now() + limit;
+        while (std::chrono::steady_clock::now() < end) {
+            if (m_doc.GetUndoList().GetCount() == count) return true;
+            std::this_thread::sleep_for(2ms);
+        }
+        return m_doc.GetUndoList().GetCount() == count;
+    }
+
+    CTempDir m_dir;
+    CRecordingReporter m_reporter;
+    CTestCodec m_codec;
+    CSyncHost m_host;
+    CDesignDoc m_doc;
+};
+
+TEST_F(UndoTest, WorkerTrimsABurstOfPushesToNineteen) {
+    PushSteps(0, 25);
+    EXPECT_EQ(m_doc.GetUndoList().GetCount(), 25);
+    m_doc.StartUndoTrimming();
+    ASSERT_TRUE(WaitForCount(19, 5s));
+    // It stays there: the worker deletes only while 20 or more stand.
+    std::this_thread::sleep_for(kStep * 4);
+    EXPECT_EQ(m_doc.GetUndoList().GetCount(), 19);
+    // The oldest went first.
+    EXPECT_EQ(UndoName(0), "6");
+    EXPECT_EQ(UndoName(18), "24");
+}
+
+TEST_F(UndoTest, StoppedWorkerDeletesNothingMore) {
+    m_doc.StartUndoTrimming();
+    const auto start = std::chrono::steady_clock::now();
+    m_doc.StopUndoTrimming();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
+    PushSteps(0, 25);
+    std::this_thread::sleep_for(kStep * 4);
+    EXPECT_EQ(m_doc.GetUndoList().GetCount(), 25);
+}
+
+TEST_F(UndoTest, PushWaitsWhileThirtyStand) {
+    const auto step = 150ms;
+    m_doc.GetUndoList().SetStepInterval(step);
+    PushSteps(0, 30);
+    ASSERT_EQ(m_doc.GetUndoList().GetCount(), 30);
+    m_doc.StartUndoTrimming();
+    const auto start = std::chrono::steady_clock::now();
+    PushSteps(30, 1);
+    const auto waited = std::chrono::steady_clock::now() - start;
+    // The worker deletes its first entry one step after it starts; the push
+    // returns only after that.
+    EXPECT_GE(waited, step - 10ms);
+    m_doc.StopUndoTrimming();
+    EXPECT_EQ(UndoName(0), "1");
+    EXPECT_EQ(UndoName(m_doc.GetUndoList().GetCount() - 1), "30");
+
+    // With no worker running nothing would make room: the push goes on.
+    const int count = m_doc.GetUndoList().GetCount();
+    PushSteps(31, 1);
+    EXPECT_EQ(m_doc.GetUndoList().GetCount(), count + 1);
+}
+
+TEST_F(UndoTest, RedoDeletesTheOldestOnlyAtExactlyTwenty) {
+    struct Case { int pushes; int afterRedo; const char* oldest; } cases[] = {
+        {21, 20, "1"},  // 21 pushed, undo leaves 20, redo drops the oldest and adds one
+        {22, 22, "0"},  // undo leaves 21: redo drops nothing
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pushes);
+        m_doc.ClearUndoList();
+        m_doc.ClearRedoList();
+        PushSteps(0, c.pushes);
+        m_doc.GetStyle()->SetStyleName("current");
+        ASSERT_EQ(m_doc.Undo(), 1);
+        ASSERT_EQ(m_doc.Redo(), 1);
+        EXPECT_EQ(m_doc.GetUndoList().GetCount(), c.afterRedo);
+        EXPECT_EQ(UndoName(0), c.oldest);
+        EXPECT_EQ(m_doc.GetStyle()->GetStyleName(), "current");
+    }
+}
+
+TEST_F(UndoTest, UndoRedoSwapStylesAndKeepTheModifiedFlag) {
+    EXPECT_EQ(m_doc.Undo(), 0);
+    EXPECT_EQ(m_doc.Redo(), 0);
+    AddTestPiece(m_doc.GetStyle(), "A");
+    m_doc.PushUndo();  // before adding two more pieces
+    AddTestPiece(m_doc.GetStyle(), "B");
+    AddTestPiece(m_doc.GetStyle(), "C");
+    m_doc.SetModifiedFlag(0);
+    CGStyle* changed = m_doc.GetStyle();
+
+    ASSERT_EQ(m_doc.Undo(), 1);
+    EXPECT_EQ(m_doc.GetStyle()->GetPatternCount(), 1);
+    EXPECT_EQ(m_doc.IsModified(), 0);
+    EXPECT_EQ(m_doc.CanUndo(), 0);
+    EXPECT_EQ(m_doc.CanRedo(), 1);
+    // The piece list follows: three entries before, one after.
+    ASSERT_EQ(m_host.m_syncs.size(), 1u);
+    EXPECT_EQ(m_host.m_syncs[0], std::make_pair(3, 1));
+    EXPECT_GE(m_host.m_nReactivate, 1);
+
+    ASSERT_EQ(m_doc.Redo(), 1);
+    EXPECT_EQ(m_doc.GetStyle(), changed);  // the very style, not a copy
+    EXPECT_EQ(m_doc.CanUndo(), 1);
+    EXPECT_EQ(m_doc.CanRedo(), 0);
+
+    // After an undo, a new step empties the redo list.
+    ASSERT_EQ(m_doc.Undo(), 1);
+    m_doc.PushUndo();
+    EXPECT_EQ(m_doc.CanRedo(), 0);
+
+    // Dropping the newest entries (a tool abandons its step).
+    m_doc.Undo();
+    EXPECT_EQ(m_doc.CanRedo(), 1);
+    m_doc.DropNewestRedo();
+    EXPECT_EQ(m_doc.CanRedo(), 0);
+    m_doc.PushUndo();
+    const int count = m_doc.GetUndoList().GetCount();
+    m_doc.DropNewestUndo();
+    EXPECT_EQ(m_doc.GetUndoList().GetCount(), count - 1);
+}
+
+TEST_F(UndoTest, PushWritesTheStepBackupOfTheStyleBeforeTheChange) {
+    g_AutoBackup = CAutoBackup();  // on, every step
+    std::filesystem::create_directories(m_dir.Path("root/Backup"));
+    // Unnamed: slot files; named: beside the design file.
+    m_doc.GetStyle()->SetStyleName("before");
+    m_doc.PushUndo();
+    m_doc.GetStyle()->SetStyleName("after");
+    CDesignDoc reader;
+    ASSERT_EQ(reader.Open(m_dir.Path("root/Backup/0.bak")), 1);
+    EXPECT_EQ(reader.GetStyle()->GetStyleName(), "before");
+
+    m_doc.SetPathName(m_dir.Path("shirt.gtz"));
+    m_doc.PushUndo();
+    ASSERT_EQ(reader.Open(m_dir.Path("shirt.bak")), 1);
+    EXPECT_EQ(reader.GetStyle()->GetStyleName(), "after");
+    CRestoreIndex index;
+    index.Read(GetRestoreIndexPath());
+    ASSERT_EQ(index.m_entries.size(), 2u);
+    EXPECT_EQ(index.m_entries[0].m_strPath, m_dir.Path("shirt.bak"));
+    EXPECT_EQ(index.m_entries[1].m_strPath, m_dir.Path("root/Backup/0.bak"));
+
+    // Interval backups instead of every step: no backup on push.
+    g_AutoBackup.m_nEveryStep = 0;
+    std::filesystem::remove(m_dir.Path("shirt.bak"));
+    m_doc.PushUndo();
+    EXPECT_FALSE(std::filesystem::exists(m_dir.Path("shirt.bak")));
+    EXPECT_EQ(m_reporter.Count(), 0u);
+}
+
+}  // namespace
