@@ -6,6 +6,10 @@
 #include "app/document/StyleCodec.h"
 #include "geometry/PointsLines.h"
 #include "model/GDPLine.h"
+#include "model/GDPPoint.h"
+#include "model/GLengthRecord.h"
+#include "model/GMeasure.h"
+#include "model/GPPrimitive.h"
 #include "model/GPattern.h"
 #include "model/GStyle.h"
 #include "platform/Archive.h"
@@ -382,6 +386,94 @@ void CDesignDoc::BuildPreview(int w, int h, CPreviewList* out) {
         }
         if (record.m_points.GetCount() >= 2) out->AddTail(record);
     }
+}
+
+namespace {
+
+void OffsetPoints(CGDPPrimitive* element, int dx, int dy) {
+    if (element->GetKind() != DP_POINT) return;
+    auto* point = static_cast<CGDPPoint*>(element);
+    for (int size = 0; size < point->GetPosCount(); ++size) {
+        const CPoint p = point->GetPos(size);
+        point->SetPos(size, p.x + dx, p.y + dy);
+    }
+}
+
+}  // namespace
+
+void CDesignDoc::MergeStyle(CGStyle* other, int dx, int dy) {
+    if (!m_pStyle || !other || other == m_pStyle) return;
+    const int oldCount = m_pStyle->GetPatternCount();
+    const CSize d = m_pStyle->GetViewOrigin() - other->GetViewOrigin();
+
+    // Move the other style's drawing to the place chosen, in every size.
+    for (POSITION pos = other->GetFirstCtrlPointPosition(); pos;) {
+        CGDPPrimitive* element = other->GetNextCtrlPoint(pos);
+        OffsetPoints(element, dx, dy);
+        element->MarkChanged(-1);
+    }
+    for (POSITION pos = other->GetFirstPatternPosition(); pos;) {
+        CGPattern* piece = other->GetNextPattern(pos);
+        for (POSITION ep = piece->GetFirstCtrlPointPosition(); ep;) {
+            CGDPPrimitive* element = piece->GetNextCtrlPoint(ep);
+            OffsetPoints(element, dx, dy);
+            element->MarkChanged(-1);
+        }
+        for (int i = 0; i < piece->GetPrimitiveCount(); ++i) piece->GetPrimitiveAt(i)->SetModified(-1);
+        int shown = 0;
+        CPoint offset, centre;
+        double angle = 0.0;
+        piece->GetPlacement(&shown, &offset, &centre, &angle);
+        piece->SetPlacement(shown, offset + d, CPoint(centre.x + dx, centre.y + dy), angle);
+    }
+
+    CMaterialList ours, theirs;
+    m_pStyle->GetMaterials(&ours);
+    other->GetMaterials(&theirs);
+    for (const CMaterialColor& material : theirs) {
+        bool known = false;
+        for (const CMaterialColor& mine : ours) known = known || mine.m_strName == material.m_strName;
+        if (!known) {
+            m_pStyle->AddMaterial(material.m_strName, material.m_crColor);
+            ours.AddTail(material);
+        }
+    }
+
+    while (POSITION pos = other->GetFirstCtrlPointPosition()) {
+        POSITION at = pos;
+        CGDPPrimitive* element = other->GetNextCtrlPoint(pos);
+        other->RemoveCtrlPointAt(at);
+        element->SetOwner(m_pStyle);
+        m_pStyle->AddCtrlPoint(element);
+    }
+    while (POSITION pos = other->GetFirstPatternPosition()) {
+        POSITION at = pos;
+        CGPattern* piece = other->GetNextPattern(pos);
+        other->RemovePatternAt(at);
+        piece->SetStyle(m_pStyle);
+        m_pStyle->AddPattern(piece);
+    }
+    // Records and rows whose names are taken stay with the other style.
+    for (POSITION pos = other->GetFirstLengthRecordPosition(); pos;) {
+        POSITION at = pos;
+        CGLengthRecord* record = other->GetNextLengthRecord(pos);
+        int index = 0;
+        if (m_pStyle->FindLengthRecord(record->GetName(), &index)) continue;
+        other->RemoveLengthRecordAt(at);
+        record->SetStyle(m_pStyle);
+        m_pStyle->AddLengthRecord(record);
+    }
+    for (POSITION pos = other->GetFirstMeasurePosition(); pos;) {
+        POSITION at = pos;
+        CGMeasure* row = other->GetNextMeasure(pos);
+        int index = 0;
+        if (m_pStyle->FindMeasure(row->GetName(), &index)) continue;
+        other->RemoveMeasureAt(at);
+        row->SetStyle(m_pStyle);
+        m_pStyle->AddMeasureRow(row);
+    }
+    m_pHost->SyncPieceList(oldCount, m_pStyle);
+    m_pHost->RedrawBars();
 }
 
 void CDesignDoc::PushUndo() {

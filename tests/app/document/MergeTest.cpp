@@ -1,0 +1,85 @@
+// Merging another style: its drafting points and piece points move by the
+// offset in every size, pieces keep their place in the work area, materials,
+// records and rows join unless their names are taken, owners follow.
+#include "app/document/DesignDoc.h"
+
+#include "TestCodec.h"
+#include "model/GDPPoint.h"
+#include "model/GMeasure.h"
+#include "model/GPattern.h"
+#include "model/GStyle.h"
+#include "platform/RecordingReporter.h"
+#include "settings/Settings.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+TEST(MergeTest, MovesTheOtherStyleIntoTheCurrentOne) {
+    SetDefaultSettings();
+    CRecordingReporter reporter;
+    CDesignDoc doc;
+    doc.New();
+    CGStyle* style = doc.GetStyle();
+    style->SetViewport(100.0, CPoint(1000, 2000));
+    style->AddMaterial("Cotton", RGB(1, 2, 3));
+    style->AddMeasure("Bust");
+    auto* mine = new CGDPPoint(style, 0, 1);
+    mine->SetPos(-1, 1, 1);
+    style->AddCtrlPoint(mine);
+
+    std::unique_ptr<CGStyle> other(MakeTestStyle("Other", 2, 1));
+    other->SetViewport(100.0, CPoint(400, 500));
+    other->AddMaterial("Cotton", RGB(9, 9, 9));
+    other->AddMaterial("Silk", RGB(4, 5, 6));
+    other->AddMeasure("Bust");
+    other->AddMeasure("Waist");
+    auto* point = new CGDPPoint(other.get(), 0, 1);
+    point->SetPos(0, 10, 20);
+    point->SetPos(1, 30, 40);
+    other->AddCtrlPoint(point);
+    CGPattern* piece = other->GetPatternByIndex(0);
+    auto* piecePoint = new CGDPPoint(piece, 0, 1);
+    piecePoint->SetPos(-1, 100, 200);
+    piece->AddCtrlPoint(piecePoint);
+    piece->SetPlacement(1, CPoint(50, 60), CPoint(70, 80), 90.0);
+
+    doc.MergeStyle(other.get(), 5, 7);
+
+    EXPECT_EQ(style->GetCtrlPointCount(), 2);
+    EXPECT_EQ(other->GetCtrlPointCount(), 0);
+    EXPECT_EQ(point->GetOwnerStyle(), style);
+    EXPECT_EQ(point->GetPos(0), CPoint(15, 27));
+    EXPECT_EQ(point->GetPos(1), CPoint(35, 47));
+    EXPECT_EQ(point->AreAllChanged(), 1);
+    EXPECT_EQ(mine->GetPos(0), CPoint(1, 1));
+
+    ASSERT_EQ(style->GetPatternListCount(), 1);
+    EXPECT_EQ(style->GetPatternAt(0), piece);
+    EXPECT_EQ(piece->GetStyle(), style);
+    EXPECT_EQ(piecePoint->GetPos(0), CPoint(105, 207));
+    int shown = 0;
+    CPoint offset, centre;
+    double angle = 0;
+    piece->GetPlacement(&shown, &offset, &centre, &angle);
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(offset, CPoint(50 + 600, 60 + 1500));  // the difference of the view origins
+    EXPECT_EQ(centre, CPoint(75, 87));
+    EXPECT_EQ(angle, 90.0);
+
+    CMaterialList materials;
+    style->GetMaterials(&materials);
+    ASSERT_EQ(materials.GetCount(), 2);
+    EXPECT_EQ(materials.GetHead().m_crColor, RGB(1, 2, 3));  // the current one's colour stays
+    EXPECT_EQ(materials.GetTail().m_strName, "Silk");
+
+    // "Bust" was taken: it stays with the other style.
+    EXPECT_EQ(style->GetMeasureCount(), 2);
+    EXPECT_EQ(other->GetMeasureCount(), 1);
+    EXPECT_EQ(other->GetMeasureAt(0)->GetName(), "Bust");
+    EXPECT_EQ(style->GetMeasureAt(1)->GetName(), "Waist");
+}
+
+}  // namespace
