@@ -147,7 +147,7 @@ int CDesignDoc::ReadByFirstWord(CArchive& ar, CGStyle* style, bool reportFailure
             report(std::string(kUnknownFile) + (cause.empty() ? "" : "\r\n" + cause));
             return 0;
         }
-        if (result <= 0) report(kUnknownFile);
+        if (result <= 0 && !codec->HasReported(result)) report(kUnknownFile);
         return result;
     }
     case kOldFileMagic1:

@@ -17,8 +17,12 @@ public:
     // saved file needs. Returns the writer's result (1 when written); failures
     // of the file raise exceptions.
     virtual int WriteStyle(CGStyle* style, CArchive& ar, int userSave) = 0;
-    // A deep copy of the style; null when no copy can be made.
-    virtual CGStyle* CopyStyle(const CGStyle* style) = 0;
+    // True when the reader has already told the user why it failed with this
+    // code, so the document adds no message of its own.
+    virtual bool HasReported(int /*code*/) const { return false; }
+    // A deep copy of the style (the source is only read); null when no copy
+    // can be made.
+    virtual CGStyle* CopyStyle(CGStyle* style) = 0;
 };
 
 // The codec the document uses. Without one installed the document can neither

@@ -144,7 +144,7 @@ TEST_F(DesignDocTest, FailedOpenChangesNothing) {
         const char* what;
         std::optional<std::string> bytes;  // none: no file at all
         int readResult;     // forced result of the design-file reader
-        const char* message;
+        const char* message;  // null: the reader has said why
     } cases[] = {
         {"missing file", std::nullopt, 0, "打开文档失败。"},
         {"empty file", "", 0, "不明文件!"},
@@ -156,6 +156,7 @@ TEST_F(DesignDocTest, FailedOpenChangesNothing) {
         {"template", word(kTemplateFileMagic), 0, "不支持此文件格式!"},
         {"reader says no", good, -1, "不明文件!"},
         {"reader misses a block", good, -7, "不明文件!"},
+        {"reader has said why", good, -9, nullptr},
         {"truncated", good.substr(0, good.size() - 2), 0, "不明文件!\r\nCArchiveException::endOfFile"},
     };
     m_doc.SetModifiedFlag(1);
@@ -170,15 +171,19 @@ TEST_F(DesignDocTest, FailedOpenChangesNothing) {
         std::filesystem::remove(m_dir.Path("bad.gtz"));
         if (c.bytes) m_dir.WriteFile("bad.gtz", *c.bytes);
         m_codec.m_forcedReadResult = c.readResult;
+        m_codec.m_nReportedCode = -9;
         const int result = m_doc.Open(m_dir.Path("bad.gtz"));
         m_codec.m_forcedReadResult = 0;
+        m_codec.m_nReportedCode = 1;
         EXPECT_LE(result, 0);
         if (c.readResult) {
             EXPECT_EQ(result, c.readResult);  // the reader's own code
         }
-        ASSERT_EQ(m_reporter.Count(), 1u);
-        EXPECT_EQ(m_reporter.Last().text.rfind(c.message, 0), 0u) << m_reporter.Last().text;
-        EXPECT_EQ(m_reporter.Last().flags & MB_ICONMASK, MB_ICONERROR);
+        ASSERT_EQ(m_reporter.Count(), c.message ? 1u : 0u);
+        if (c.message) {
+            EXPECT_EQ(m_reporter.Last().text.rfind(c.message, 0), 0u) << m_reporter.Last().text;
+            EXPECT_EQ(m_reporter.Last().flags & MB_ICONMASK, MB_ICONERROR);
+        }
         EXPECT_EQ(m_doc.GetStyle(), style);
         EXPECT_EQ(style->GetStyleName(), "Good");
         EXPECT_EQ(m_doc.GetPathName(), m_dir.Path("good.gtz"));

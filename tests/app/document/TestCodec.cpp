@@ -43,7 +43,7 @@ int CTestCodec::ReadStyle(CGStyle* style, CArchive& ar) {
     return 1;
 }
 
-CGStyle* CTestCodec::CopyStyle(const CGStyle* style) {
+CGStyle* CTestCodec::CopyStyle(CGStyle* style) {
     ++m_nCopies;
     auto* copy = new CGStyle(style->GetOrderNo(), style->GetStyleName(), style->GetCustomer(),
                              style->GetDescription(), style->GetPictureFile(), style->GetVersion(),
