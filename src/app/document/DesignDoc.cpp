@@ -375,7 +375,7 @@ void CDesignDoc::BuildPreview(int w, int h, CPreviewList* out) {
         if (element->GetKind() != DP_LINE || !element->IsVisible()) continue;
         auto* line = static_cast<CGDPLine*>(element);
         CPointList points;
-        line->GetSizePolyline(base, &points);
+        line->BuildSizePolyline(base, &points);
         CPreviewLine record;
         record.m_crColor = line->GetColor();
         record.m_nKind = 0;

@@ -6,6 +6,8 @@
 
 #include "TestCodec.h"
 #include "app/document/DocumentHost.h"
+#include "model/GDPLine.h"
+#include "model/GDPPoint.h"
 #include "model/GPattern.h"
 #include "model/GStyle.h"
 #include "platform/AppFolders.h"
@@ -474,6 +476,56 @@ TEST_F(DesignDocTest, PieceCountsThatDifferBetweenSizesAreReported) {
     m_reporter.Clear();
     EXPECT_EQ(m_doc.Save(m_dir.Path("x.tmp"), 0), 1);
     EXPECT_EQ(m_reporter.Count(), 0u);
+}
+
+TEST_F(DesignDocTest, PreviewHoldsTheVisibleDesignLinesOfTheBaseSize) {
+    CGStyle* style = m_doc.GetStyle();
+    auto addLine = [&](CPoint a, CPoint b, int visible) {
+        CGDCtrlPointList nodes;
+        for (CPoint p : {a, b}) {
+            auto* point = new CGDPPoint(style, 0, visible);
+            point->SetPos(-1, p.x, p.y);
+            style->AddCtrlPoint(point);
+            auto* node = new CGDCtrlPoint();
+            node->m_pPoint = point;
+            nodes.AddTail(node);
+        }
+        auto* line = new CGDPLine(style, RGB(10, 20, 30), visible);
+        line->SetNodes(nodes);
+        line->SetLineType(1);
+        style->AddCtrlPoint(line);
+        style->UpdateCtrlPoint(line);
+    };
+    CPreviewList preview;
+    // Smaller than 10 units: no preview at all.
+    addLine(CPoint(0, 0), CPoint(5, 5), 1);
+    m_doc.BuildPreview(166, 130, &preview);
+    EXPECT_TRUE(preview.IsEmpty());
+
+    addLine(CPoint(0, 0), CPoint(16400, 12000), 1);
+    addLine(CPoint(0, 0), CPoint(900000, 900000), 0);  // hidden: neither drawn nor framing
+    m_doc.BuildPreview(166, 130, &preview);
+    // The short line collapses to one pixel and is left out.
+    ASSERT_EQ(preview.GetCount(), 1);
+    const CPreviewLine& record = preview.GetHead();
+    EXPECT_EQ(record.m_crColor, RGB(10, 20, 30));
+    EXPECT_EQ(record.m_nKind, 0);
+    EXPECT_EQ(record.m_nLineType, 1);
+    ASSERT_EQ(record.m_points.GetCount(), 2);
+    // 100 units per preview pixel, centred in the 166 x 130 frame.
+    EXPECT_NEAR(record.m_points.GetHead().x, 1, 1);
+    EXPECT_NEAR(record.m_points.GetHead().y, 5, 1);
+    EXPECT_NEAR(record.m_points.GetTail().x, 165, 1);
+    EXPECT_NEAR(record.m_points.GetTail().y, 125, 1);
+
+    // A save stores it with the view's background colour.
+    g_ViewBackColor = RGB(1, 2, 3);
+    ASSERT_EQ(m_doc.Save(m_dir.Path("p.gtz"), 1), 1);
+    COLORREF background = 0;
+    CPreviewList stored;
+    style->GetPreview(&background, &stored);
+    EXPECT_EQ(background, RGB(1, 2, 3));
+    EXPECT_EQ(stored, preview);
 }
 
 }  // namespace
