@@ -114,7 +114,10 @@ TEST_F(UndoTest, PushWaitsWhileThirtyStand) {
     // returns only after that.
     EXPECT_GE(waited, step - 10ms);
     m_doc.StopUndoTrimming();
-    EXPECT_EQ(UndoName(0), "1");
+    // At least the oldest went (more when the push looked just before a
+    // deletion); the list never grew past 30.
+    EXPECT_NE(UndoName(0), "0");
+    EXPECT_LE(m_doc.GetUndoList().GetCount(), 30);
     EXPECT_EQ(UndoName(m_doc.GetUndoList().GetCount() - 1), "30");
 
     // With no worker running nothing would make room: the push goes on.
