@@ -12,6 +12,7 @@
 #include "model/GPPrimitive.h"
 #include "model/GPattern.h"
 #include "model/GStyle.h"
+#include "model/StyleFile.h"
 #include "platform/Archive.h"
 #include "platform/File.h"
 #include "platform/MessageReporter.h"
@@ -23,7 +24,6 @@
 #include <algorithm>
 #include <memory>
 
-std::atomic<int> g_StyleReadBusy{0};
 CDesignDoc* g_DesignDoc = nullptr;
 
 namespace {
@@ -37,13 +37,6 @@ const char* const kDefaultBaseSizeName = "基码";
 const char* const kPieceCountsDiffer = "纸样的各号型的份数不一样 !";
 
 CDocumentHost g_noHost;
-
-// Holds g_StyleReadBusy for one read, cleared however the read ends.
-class CStyleReadGuard {
-public:
-    CStyleReadGuard() { g_StyleReadBusy = 1; }
-    ~CStyleReadGuard() { g_StyleReadBusy = 0; }
-};
 
 bool FileExists(const std::string& path) {
     struct stat st;
@@ -140,7 +133,7 @@ int CDesignDoc::ReadByFirstWord(CArchive& ar, CGStyle* style, bool reportFailure
         }
         int result = 0;
         try {
-            CStyleReadGuard busy;
+            CStyleLoadingGuard busy;  // whatever reader the codec runs
             result = codec->ReadStyle(style, ar);
         } catch (const CException& e) {
             const std::string cause = SaveErrorCauseText(e);

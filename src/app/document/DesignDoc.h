@@ -30,9 +30,6 @@ constexpr DWORD kOldFileMagic2 = 0xAAAAAAAA;
 constexpr DWORD kOldFileMagic3 = 0xB5686E9D;
 constexpr DWORD kTemplateFileMagic = 0xE5686E9D;
 
-// Set while a style is read: the view neither draws nor takes input.
-extern std::atomic<int> g_StyleReadBusy;
-
 class CDesignDoc {
 public:
     CDesignDoc();

@@ -1,5 +1,7 @@
-// The installed style codec.
+// The installed style codec; the design-file codec when none is installed.
 #include "app/document/StyleCodec.h"
+
+#include "app/document/DesignFileCodec.h"
 
 #include <atomic>
 
@@ -7,6 +9,10 @@ namespace {
 std::atomic<CStyleCodec*> g_codec{nullptr};
 }
 
-CStyleCodec* GetStyleCodec() { return g_codec.load(); }
+CStyleCodec* GetStyleCodec() {
+    static CDesignFileCodec designFile;
+    CStyleCodec* codec = g_codec.load();
+    return codec ? codec : &designFile;
+}
 
 CStyleCodec* SetStyleCodec(CStyleCodec* codec) { return g_codec.exchange(codec); }

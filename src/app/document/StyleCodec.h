@@ -1,6 +1,6 @@
 // CStyleCodec: what the document needs of the style's stored form and copy:
 // read a style from a design file, write it, make a deep copy. The design-file
-// code fills it; tests install their own.
+// codec is the program's; tests install their own.
 #pragma once
 
 class CArchive;
@@ -25,8 +25,8 @@ public:
     virtual CGStyle* CopyStyle(CGStyle* style) = 0;
 };
 
-// The codec the document uses. Without one installed the document can neither
-// read, write nor copy a style, and says so.
+// The codec the document uses: the installed one, else the design-file codec
+// (DesignFileCodec.h).
 CStyleCodec* GetStyleCodec();
 // Installs a codec (null: none) and returns the previous one; the caller keeps ownership.
 CStyleCodec* SetStyleCodec(CStyleCodec* codec);

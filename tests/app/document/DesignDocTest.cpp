@@ -10,6 +10,7 @@
 #include "model/GDPPoint.h"
 #include "model/GPattern.h"
 #include "model/GStyle.h"
+#include "model/StyleFile.h"
 #include "platform/AppFolders.h"
 #include "platform/Archive.h"
 #include "platform/RecordingReporter.h"
@@ -194,7 +195,7 @@ TEST_F(DesignDocTest, FailedOpenChangesNothing) {
         EXPECT_EQ(m_doc.GetRedoCount(), 1);
         EXPECT_EQ(m_host.m_nClearSelection, 0);
         EXPECT_EQ(m_host.m_nReactivate, 0);
-        EXPECT_EQ(g_StyleReadBusy.load(), 0);
+        EXPECT_EQ(g_StyleLoading, 0);
     }
 }
 

@@ -1,0 +1,122 @@
+// Undo snapshots of a style of 100 pieces in 20 sizes: the push (a full copy
+// of the style, per-step backups off), the undo (the newest snapshot swapped
+// in), and the memory a full undo list of 30 snapshots holds against one copy.
+#include "app/document/DesignDoc.h"
+#include "app/document/DesignFileCodec.h"
+#include "model/GDPLine.h"
+#include "model/GDPPoint.h"
+#include "model/GPattern.h"
+#include "model/GStyle.h"
+#include "settings/Settings.h"
+
+#include <benchmark/benchmark.h>
+
+#include <malloc.h>
+
+#include <memory>
+
+namespace {
+constexpr int kSizes = 20;
+constexpr int kPieces = 100;
+
+template <class Owner>
+CGDPPoint* Point(Owner* owner, int x, int y) {
+    auto* p = new CGDPPoint(owner, 0, 1);
+    for (int s = 0; s < kSizes; ++s) p->SetPos(s, x + 50 * s, y + 30 * s);
+    owner->AddCtrlPoint(p);
+    return p;
+}
+
+template <class Owner>
+void Line(Owner* owner, CGDPPoint* a, CGDPPoint* b, CGDPPoint* c) {
+    auto* line = new CGDPLine(owner, 0, 1);
+    CGDCtrlPointList nodes;
+    for (CGDPPoint* p : {a, b, c}) {
+        auto* n = new CGDCtrlPoint();
+        n->m_pPoint = p;
+        n->m_nType = NODE_CURVE;
+        nodes.AddTail(n);
+    }
+    line->SetNodes(nodes);
+    owner->AddCtrlPoint(line);
+}
+
+// A document holding the style: drafting of 200 lines, 100 pieces of 9 lines.
+std::unique_ptr<CDesignDoc> MakeDocument() {
+    SetDefaultSettings();
+    g_AutoBackup.m_nUse = 0;
+    auto doc = std::make_unique<CDesignDoc>();
+    doc->New();
+    CGStyle* style = doc->GetStyle();
+    for (int s = 1; s < kSizes; ++s) style->InsertSize(s, "S" + std::to_string(s), 0, 1, "", 0);
+    CGDPPoint* last = Point(style, 0, 0);
+    for (int i = 0; i < 200; ++i) {
+        CGDPPoint* mid = Point(style, i * 1000 + 500, 700);
+        CGDPPoint* end = Point(style, i * 1000 + 1000, (i % 7) * 100);
+        Line(style, last, mid, end);
+        last = end;
+    }
+    for (int k = 0; k < kPieces; ++k) {
+        auto* piece = new CGPattern(style);
+        style->AddPattern(piece);
+        piece->m_strName = "piece " + std::to_string(k);
+        CGDPPoint* prev = Point(piece, 0, 0);
+        for (int i = 1; i < 10; ++i) {
+            CGDPPoint* mid = Point(piece, i * 2000 - 1000, 300);
+            CGDPPoint* next = Point(piece, i * 2000, 0);
+            Line(piece, prev, mid, next);
+            prev = next;
+        }
+    }
+    return doc;
+}
+
+CDesignFileCodec g_codec;
+
+void BM_PushUndo(benchmark::State& state) {
+    SetStyleCodec(&g_codec);
+    auto doc = MakeDocument();
+    for (auto _ : state) {
+        doc->PushUndo();
+        state.PauseTiming();
+        doc->DropNewestUndo();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_PushUndo)->Unit(benchmark::kMillisecond);
+
+void BM_Undo(benchmark::State& state) {
+    SetStyleCodec(&g_codec);
+    auto doc = MakeDocument();
+    doc->PushUndo();
+    for (auto _ : state) {
+        doc->Undo();
+        state.PauseTiming();
+        doc->Redo();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_Undo)->Unit(benchmark::kMicrosecond);
+
+// Heap bytes held by a full undo list (30 snapshots) over the bytes of one
+// copy: the target is about 30.
+void BM_FullUndoListMemory(benchmark::State& state) {
+    SetStyleCodec(&g_codec);
+    auto doc = MakeDocument();
+    for (auto _ : state) {
+        const std::size_t before = mallinfo2().uordblks;
+        std::unique_ptr<CGStyle> one(g_codec.CopyStyle(doc->GetStyle()));
+        const std::size_t copyBytes = mallinfo2().uordblks - before;
+        one.reset();
+        const std::size_t listBefore = mallinfo2().uordblks;
+        for (int i = 0; i < CUndoList::kPushWaitAt; ++i) doc->PushUndo();
+        const std::size_t listBytes = mallinfo2().uordblks - listBefore;
+        doc->ClearUndoList();
+        state.counters["copy_MB"] = static_cast<double>(copyBytes) / 1e6;
+        state.counters["list_MB"] = static_cast<double>(listBytes) / 1e6;
+        state.counters["list_in_copies"] = static_cast<double>(listBytes) / static_cast<double>(copyBytes);
+    }
+}
+BENCHMARK(BM_FullUndoListMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,86 @@
+// The document on the real design file and style copy: a saved style opens
+// again with its design elements and pieces, a per-step backup of it opens,
+// and undo restores the copy taken by the push.
+#include "app/document/DesignDoc.h"
+
+#include "model/GDPLine.h"
+#include "model/GDPPoint.h"
+#include "model/GPattern.h"
+#include "model/GStyle.h"
+#include "platform/AppFolders.h"
+#include "platform/RecordingReporter.h"
+#include "platform/TempDir.h"
+#include "settings/Settings.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+void AddLine(CGStyle* style, CPoint a, CPoint b) {
+    CGDCtrlPointList nodes;
+    for (CPoint p : {a, b}) {
+        auto* point = new CGDPPoint(style, 0, 1);
+        point->SetPos(-1, p.x, p.y);
+        style->AddCtrlPoint(point);
+        auto* node = new CGDCtrlPoint();
+        node->m_pPoint = point;
+        nodes.AddTail(node);
+    }
+    auto* line = new CGDPLine(style, RGB(200, 0, 0), 1);
+    line->SetNodes(nodes);
+    style->AddCtrlPoint(line);
+    style->UpdateCtrlPoint(line);
+}
+
+TEST(RealStyleTest, SaveOpenBackupAndUndoWithTheDesignFile) {
+    SetDefaultSettings();
+    CTempDir dir;
+    SetDataRootOverride(dir.Path("root"));
+    std::filesystem::create_directories(dir.Path("root/Backup"));
+    CRecordingReporter reporter;
+    CDesignDoc doc;
+    doc.New();
+    CGStyle* style = doc.GetStyle();
+    style->SetStyleName("衬衫");
+    AddLine(style, CPoint(0, 0), CPoint(30000, 20000));
+    auto* piece = new CGPattern(style);
+    piece->m_strName = "Front";
+    style->AddPattern(piece);
+    ASSERT_EQ(doc.Save(dir.Path("shirt.gtz"), 1), 1);
+    doc.SetPathName(dir.Path("shirt.gtz"));
+
+    CDesignDoc other;
+    ASSERT_EQ(other.Open(dir.Path("shirt.gtz")), 1);
+    EXPECT_EQ(other.GetStyle()->GetStyleName(), "衬衫");
+    EXPECT_EQ(other.GetStyle()->GetCtrlPointCount(), style->GetCtrlPointCount());
+    EXPECT_EQ(other.GetStyle()->GetPatternCount(), 1);
+    COLORREF background = 0;
+    CPreviewList preview;
+    other.GetStyle()->GetPreview(&background, &preview);
+    EXPECT_EQ(preview.GetCount(), 1);  // the line
+
+    // A push writes the backup beside the file and keeps a real copy.
+    const int elements = style->GetCtrlPointCount();
+    doc.PushUndo();
+    AddLine(style, CPoint(0, 5000), CPoint(10000, 5000));
+    ASSERT_EQ(other.Open(dir.Path("shirt.bak")), 1);
+    EXPECT_EQ(other.GetStyle()->GetCtrlPointCount(), elements);
+    ASSERT_EQ(doc.Undo(), 1);
+    EXPECT_EQ(doc.GetStyle()->GetCtrlPointCount(), elements);
+    EXPECT_EQ(doc.GetStyle()->GetStyleName(), "衬衫");
+    ASSERT_EQ(doc.Redo(), 1);
+    EXPECT_EQ(doc.GetStyle()->GetCtrlPointCount(), elements + 3);
+
+    // A file of another kind with the design file's first word is refused
+    // with the reader's code, and nothing changes.
+    dir.WriteFile("bad.gtz", std::string("EGLV") + std::string(3, '\x7f'));
+    CGStyle* before = doc.GetStyle();
+    EXPECT_LT(doc.Open(dir.Path("bad.gtz")), 0);
+    EXPECT_EQ(doc.GetStyle(), before);
+    EXPECT_EQ(reporter.Count(), 1u);
+    SetDataRootOverride({});
+}
+
+}  // namespace
