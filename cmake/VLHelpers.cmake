@@ -39,6 +39,10 @@ function(vl_add_test name)
   endif()
   if(ARG_GL)
     list(APPEND env "QT_QPA_PLATFORM=xcb")
+    # llvmpipe's rasterizer threads come and go while LeakSanitizer stops the
+    # world at exit, which now and then crashes its tracer; drawing on the
+    # calling thread keeps the leak check and loses nothing a test looks at.
+    list(APPEND env "LP_NUM_THREADS=0")
     set_tests_properties(${name} PROPERTIES LABELS gl)
   endif()
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 600)

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QScreen>
 #include <QScrollBar>
@@ -79,7 +80,19 @@ protected:
         m_area.show();
         m_area.activateWindow();
         View().setFocus();
-        for (int i = 0; i < 20 && !View().isValid(); ++i) QApplication::processEvents();
+        // Without a window manager the X server activates the window when it
+        // gets to it; on a loaded machine that can take a while, so wait for
+        // the context and the focus instead of a fixed number of passes.
+        QElapsedTimer waited;
+        waited.start();
+        while ((!View().isValid() || !View().hasFocus()) && waited.elapsed() < 10000) {
+            QApplication::processEvents(QEventLoop::AllEvents, 50);
+            if (!View().hasFocus()) {
+                m_area.activateWindow();
+                View().setFocus();
+            }
+            QThread::msleep(5);
+        }
         QApplication::processEvents();
         auto pen = std::make_unique<CRecordingTool>("pen", &m_log);
         m_pPen = pen.get();
