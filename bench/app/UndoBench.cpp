@@ -9,6 +9,8 @@
 #include "model/GStyle.h"
 #include "settings/Settings.h"
 
+#include "common/BenchStyleParts.h"
+
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
@@ -21,24 +23,7 @@ constexpr int kPieces = 100;
 
 template <class Owner>
 CGDPPoint* Point(Owner* owner, int x, int y) {
-    auto* p = new CGDPPoint(owner, 0, 1);
-    for (int s = 0; s < kSizes; ++s) p->SetPos(s, x + 50 * s, y + 30 * s);
-    owner->AddCtrlPoint(p);
-    return p;
-}
-
-template <class Owner>
-void Line(Owner* owner, CGDPPoint* a, CGDPPoint* b, CGDPPoint* c) {
-    auto* line = new CGDPLine(owner, 0, 1);
-    CGDCtrlPointList nodes;
-    for (CGDPPoint* p : {a, b, c}) {
-        auto* n = new CGDCtrlPoint();
-        n->m_pPoint = p;
-        n->m_nType = NODE_CURVE;
-        nodes.AddTail(n);
-    }
-    line->SetNodes(nodes);
-    owner->AddCtrlPoint(line);
+    return BenchPoint(owner, kSizes, x, y);
 }
 
 // A document holding the style: drafting of 200 lines, 100 pieces of 9 lines.
@@ -53,7 +38,7 @@ std::unique_ptr<CDesignDoc> MakeDocument() {
     for (int i = 0; i < 200; ++i) {
         CGDPPoint* mid = Point(style, i * 1000 + 500, 700);
         CGDPPoint* end = Point(style, i * 1000 + 1000, (i % 7) * 100);
-        Line(style, last, mid, end);
+        BenchLine(style, last, mid, end);
         last = end;
     }
     for (int k = 0; k < kPieces; ++k) {
@@ -64,7 +49,7 @@ std::unique_ptr<CDesignDoc> MakeDocument() {
         for (int i = 1; i < 10; ++i) {
             CGDPPoint* mid = Point(piece, i * 2000 - 1000, 300);
             CGDPPoint* next = Point(piece, i * 2000, 0);
-            Line(piece, prev, mid, next);
+            BenchLine(piece, prev, mid, next);
             prev = next;
         }
     }
