@@ -229,6 +229,7 @@ public:
     // a freshly constructed target; the source is numbered and un-numbered.
     void CopyFrom(CGStyle* source);
     void CopySelectedPatterns(CGStyle* source, const CList<CGPattern*>& pieces);
+    void CopyTextsAndSizes(const CGStyle& source);
     void PrepareAfterLoad();
     void CleanUpAfterLoad();
 

@@ -41,25 +41,30 @@ void CGStyle::ResolvePieceReferences() {
     for (CGLengthRecord* record : m_lengthRecords) record->ResolveRefs();
 }
 
+// The style's texts, preview, materials and sizes: what both copies take alike.
+void CGStyle::CopyTextsAndSizes(const CGStyle& source) {
+    m_nVersion = source.m_nVersion;
+    m_nUnitsPerMM = source.m_nUnitsPerMM;
+    m_strOrderNo = source.m_strOrderNo;
+    m_strStyleName = source.m_strStyleName;
+    m_strCustomer = source.m_strCustomer;
+    m_strDescription = source.m_strDescription;
+    m_strPictureFile = source.m_strPictureFile;
+    m_crPreviewBackground = source.m_crPreviewBackground;
+    m_preview = source.m_preview;
+    m_materials = source.m_materials;
+    m_sizes.clear();
+    for (const auto& size : source.m_sizes)
+        m_sizes.push_back(std::make_unique<CGSize>(size->GetName(), size->GetColor(), size->IsShown(),
+                                                   size->GetGroupName(), size->IsGroupBase()));
+    m_nBaseSize = source.m_nBaseSize;
+}
+
 void CGStyle::CopyFrom(CGStyle* source) {
     source->NumberCtrlPoints();
     for (CGPattern* piece : source->m_patterns) piece->NumberCtrlPoints();
 
-    m_nVersion = source->m_nVersion;
-    m_nUnitsPerMM = source->m_nUnitsPerMM;
-    m_strOrderNo = source->m_strOrderNo;
-    m_strStyleName = source->m_strStyleName;
-    m_strCustomer = source->m_strCustomer;
-    m_strDescription = source->m_strDescription;
-    m_strPictureFile = source->m_strPictureFile;
-    m_crPreviewBackground = source->m_crPreviewBackground;
-    m_preview = source->m_preview;
-    m_materials = source->m_materials;
-    m_sizes.clear();
-    for (const auto& size : source->m_sizes)
-        m_sizes.push_back(std::make_unique<CGSize>(size->GetName(), size->GetColor(), size->IsShown(),
-                                                   size->GetGroupName(), size->IsGroupBase()));
-    m_nBaseSize = source->m_nBaseSize;
+    CopyTextsAndSizes(*source);
 
     // Sizes first: a new row takes its number of values from the size count.
     m_measures.RemoveAll();
@@ -111,21 +116,7 @@ void CGStyle::CopyFrom(CGStyle* source) {
 }
 
 void CGStyle::CopySelectedPatterns(CGStyle* source, const CList<CGPattern*>& pieces) {
-    m_nVersion = source->m_nVersion;
-    m_nUnitsPerMM = source->m_nUnitsPerMM;
-    m_strOrderNo = source->m_strOrderNo;
-    m_strStyleName = source->m_strStyleName;
-    m_strCustomer = source->m_strCustomer;
-    m_strDescription = source->m_strDescription;
-    m_strPictureFile = source->m_strPictureFile;
-    m_crPreviewBackground = source->m_crPreviewBackground;
-    m_preview = source->m_preview;
-    m_materials = source->m_materials;
-    m_sizes.clear();
-    for (const auto& size : source->m_sizes)
-        m_sizes.push_back(std::make_unique<CGSize>(size->GetName(), size->GetColor(), size->IsShown(),
-                                                   size->GetGroupName(), size->IsGroupBase()));
-    m_nBaseSize = source->m_nBaseSize;
+    CopyTextsAndSizes(*source);
     m_font = source->m_font;
 
     m_patterns.RemoveAll();
