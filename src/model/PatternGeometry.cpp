@@ -1,5 +1,5 @@
-// Work-area conversions, design-point copies and point-list lookups of the
-// piece services.
+// Work-area conversions, design-point copies, point-list lookups, shrinkage,
+// grain-line regeneration and dart re-centring of the piece services.
 #include "model/PatternGeometry.h"
 
 #include "geometry/Distances.h"
@@ -7,11 +7,14 @@
 #include "geometry/PointsLines.h"
 #include "geometry/ViewDraw.h"
 #include "model/GDPPoint.h"
+#include "model/GPCurve.h"
 #include "model/GPattern.h"
 #include "model/GStyle.h"
+#include "settings/Settings.h"
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <vector>
 
 CPoint PatternToWorkPoint(const CGPattern* pattern, int x, int y) {
@@ -94,6 +97,19 @@ CPoint ShrinkPointAlongGrain(CPoint p, CPoint g1, CPoint g2, double oldY, double
 
 namespace {
 
+// The two end points of the piece's grain line in the size (the first two
+// design points it names); fewer when it has none.
+std::vector<CGDPPoint*> GrainEnds(const CGPattern* pattern, int size) {
+    std::vector<CGDPPoint*> ends;
+    CGPPrimitive* grain = nullptr;
+    if (!pattern->FindInSize(size, PK_GRAIN_LINE, &grain) || !grain) return ends;
+    CGDPPrimitiveList elements;
+    grain->GetElements(&elements);
+    for (CGDPPrimitive* e : elements)
+        if (auto* p = dynamic_cast<CGDPPoint*>(e); p && ends.size() < 2) ends.push_back(p);
+    return ends;
+}
+
 // A shrinkage that leaves no cloth (100 % or more) or is not a number has no
 // meaningful inverse: the piece would collapse or fill with garbage.
 bool UsableShrinkage(double v) { return std::isfinite(v) && v < 1.0; }
@@ -106,13 +122,7 @@ void ApplyShrinkage(CGPattern* pattern, double newY, double newX) {
     for (double v : {newY, newX, oldY, oldX})
         if (!UsableShrinkage(v)) return;
     const int b = pattern->GetStyle()->GetBaseSizeIndex();
-    CGPPrimitive* grain = nullptr;
-    if (!pattern->FindInSize(b, PK_GRAIN_LINE, &grain) || !grain) return;
-    CGDPPrimitiveList ends;
-    grain->GetElements(&ends);
-    std::vector<CGDPPoint*> endPoints;
-    for (CGDPPrimitive* e : ends)
-        if (auto* p = dynamic_cast<CGDPPoint*>(e); p && endPoints.size() < 2) endPoints.push_back(p);
+    std::vector<CGDPPoint*> endPoints = GrainEnds(pattern, b);
     if (endPoints.size() < 2) return;
     CGDPPoint *r1 = nullptr, *r2 = nullptr;
     pattern->GetGrainlineRefPoints(&r1, &r2);
@@ -199,3 +209,156 @@ CGPattern* StepRealPattern(const CGPattern* pattern, int wrap, bool forward) {
 
 CGPattern* NextRealPattern(const CGPattern* pattern, int wrap) { return StepRealPattern(pattern, wrap, true); }
 CGPattern* PrevRealPattern(const CGPattern* pattern, int wrap) { return StepRealPattern(pattern, wrap, false); }
+
+// ---- grain line, darts and point copies ------------------------------------------------
+
+namespace {
+
+// Regenerated grain lines take this share of the piece's extent along them.
+constexpr double kGrainFraction = 0.618;
+
+struct CGrainDefault {
+    int arrowType;
+    // Start and end as corners of the work-area box: 0 min, 1 middle, 2 max.
+    int sx, sy, ex, ey;
+};
+
+// The default directions of the grain-line settings page, in order.
+constexpr CGrainDefault kGrainDefaults[] = {
+    {2, 0, 1, 2, 1},  // two-way, horizontal
+    {2, 1, 2, 1, 0},  // two-way, vertical
+    {1, 1, 2, 1, 0},  // one-way, up
+    {1, 1, 0, 1, 2},  // one-way, down
+    {1, 2, 1, 0, 1},  // one-way, left
+    {1, 0, 1, 2, 1},  // one-way, right
+};
+
+// A new grain line across the piece's border box in the work area, in the
+// direction of the settings; false for a direction the settings do not know.
+bool CreateDefaultGrainline(CGPattern* pattern, CGPCurve* border, int base) {
+    if (g_GrainLineDirection < 0 || g_GrainLineDirection >= static_cast<int>(std::size(kGrainDefaults))) return false;
+    CPointList poly;
+    border->GetPolyline(base, &poly);
+    if (poly.IsEmpty()) return false;
+    const CPoint first = PatternToWorkPoint(pattern, poly.GetHead().x, poly.GetHead().y);
+    int lo[2] = {first.x, first.y}, hi[2] = {first.x, first.y};
+    for (const CPoint& p : poly) {
+        const CPoint w = PatternToWorkPoint(pattern, p.x, p.y);
+        lo[0] = std::min(lo[0], w.x), hi[0] = std::max(hi[0], w.x);
+        lo[1] = std::min(lo[1], w.y), hi[1] = std::max(hi[1], w.y);
+    }
+    auto coord = [&](int axis, int which) {
+        if (which == 0) return lo[axis];
+        if (which == 2) return hi[axis];
+        return RoundClamp((static_cast<double>(lo[axis]) + hi[axis]) / 2.0);
+    };
+    const CGrainDefault& d = kGrainDefaults[g_GrainLineDirection];
+    const CPoint s = WorkToPatternPoint(pattern, coord(0, d.sx), coord(1, d.sy));
+    const CPoint e = WorkToPatternPoint(pattern, coord(0, d.ex), coord(1, d.ey));
+    pattern->CreateGrainline(GetLineAngle(s, e), kGrainFraction);
+    pattern->m_nGrainDirection = d.arrowType;
+    return true;
+}
+
+}  // namespace
+
+void RegenerateGrainline(CGPattern* pattern) {
+    if (!pattern || !pattern->GetStyle()) return;
+    const int base = pattern->GetStyle()->GetBaseSizeIndex();
+    CGPPrimitive* found = nullptr;
+    if (!pattern->FindInSize(base, PK_BORDER, &found)) return;
+    auto* border = dynamic_cast<CGPCurve*>(found);
+    if (!border) return;
+    const std::vector<CGDPPoint*> ends = GrainEnds(pattern, base);
+    if (ends.size() == 2) {
+        // The present grain line gives the direction.
+        pattern->CreateGrainline(GetLineAngle(ends[0]->GetPos(base), ends[1]->GetPos(base)), kGrainFraction);
+    } else {
+        CreateDefaultGrainline(pattern, border, base);
+    }
+    pattern->MarkChanged(-1);
+    // A regenerated grain line stands where the base size has it in every size.
+    const std::vector<CGDPPoint*> made = GrainEnds(pattern, base);
+    if (made.size() < 2) return;
+    for (CGDPPoint* p : made) {
+        const CPoint at = p->GetPos(base);
+        p->SetPos(-1, at.x, at.y);
+    }
+    CGPPrimitive* grain = nullptr;
+    pattern->FindInSize(base, PK_GRAIN_LINE, &grain);
+    grain->SetModified(-1);
+}
+
+void RecentreDartPoint(int size, CGPPrimitive* dart) {
+    if (!dart || dart->GetKind() != PK_DART || size < 0) return;
+    // The design elements in the order of the dart's parameters.
+    CGDPPrimitiveList list;
+    dart->GetElements(&list);
+    std::vector<CGDPPoint*> e;
+    for (CGDPPrimitive* p : list) e.push_back(dynamic_cast<CGDPPoint*>(p));
+    auto have = [&](std::size_t n) {
+        if (e.size() < n) return false;
+        for (std::size_t i = 0; i < n; ++i)
+            if (!e[i] || size >= e[i]->GetPosCount()) return false;
+        return true;
+    };
+    auto centre = [&](std::size_t target) {
+        if (!have(target + 1)) return false;
+        CPoint m;
+        Midpoint(e[0]->GetPos(size).x, e[0]->GetPos(size).y, e[1]->GetPos(size).x, e[1]->GetPos(size).y, m);
+        e[target]->SetPos(size, m.x, m.y);
+        return true;
+    };
+    bool moved = false;
+    switch (dart->GetSubKind()) {
+    case 1:  // V dart: the apex
+    case 2:  // inner V dart
+        moved = centre(2);
+        break;
+    case 4:  // tapered dart: the tip
+    case 8:  // diamond dart
+        moved = centre(3);
+        break;
+    case 16:  // inner tapered dart: the second tip onto the first
+        if ((moved = have(2))) e[1]->SetPos(size, e[0]->GetPos(size).x, e[0]->GetPos(size).y);
+        break;
+    default: break;
+    }
+    if (moved) dart->SetModified(size);
+}
+
+CGDPPoint* CopyPointToPiece(CGPattern* target, const CGPattern* source, const CGDPPoint* point) {
+    if (!target || !point) return nullptr;
+    // Both transforms in doubles, rounded once at the end.
+    struct CPlacement {
+        CPoint offset, centre, view;
+        double sine = 0.0, cosine = 1.0;
+    };
+    auto placementOf = [](const CGPattern* piece) {
+        CPlacement p;
+        if (!piece) return p;
+        int shown = 0;
+        double scale = 1.0;
+        piece->GetPlacementTransform(&shown, &p.offset, &p.centre, &scale, &p.sine, &p.cosine);
+        if (piece->GetStyle()) p.view = piece->GetStyle()->GetViewOrigin();
+        return p;
+    };
+    const CPlacement from = placementOf(source), to = placementOf(target);
+    auto* copy = new CGDPPoint(target, 0, 1);
+    const int n = std::min(copy->GetPosCount(), point->GetPosCount());
+    for (int s = 0; s < n; ++s) {
+        const CPoint p = point->GetPos(s);
+        double wx = p.x, wy = p.y;
+        if (source) {
+            double rx = 0.0, ry = 0.0;
+            RotatePointD(p.x, p.y, from.centre.x, from.centre.y, from.sine, from.cosine, rx, ry);
+            wx = from.view.x + rx - from.offset.x;
+            wy = from.view.y + ry - from.offset.y;
+        }
+        double x = 0.0, y = 0.0;
+        RotatePointD(wx - to.view.x + to.offset.x, wy - to.view.y + to.offset.y, to.centre.x, to.centre.y, -to.sine,
+                     to.cosine, x, y);
+        copy->SetPos(s, RoundClamp(x), RoundClamp(y));
+    }
+    return copy;
+}

@@ -1,5 +1,6 @@
 // Piece geometry services the tools share: conversions between a piece's own
-// coordinates and the work area, copies of design points and list lookups.
+// coordinates and the work area, copies of design points, list lookups,
+// shrinkage, grain-line regeneration and dart re-centring.
 #pragma once
 
 #include "platform/Lists.h"
@@ -41,3 +42,22 @@ int CountKindInSize(const CGPattern* pattern, int size, int kind);
 CGPattern* FirstRealPattern(const CGStyle* style);
 CGPattern* NextRealPattern(const CGPattern* pattern, int wrap);
 CGPattern* PrevRealPattern(const CGPattern* pattern, int wrap);
+
+// A new grain line for the piece: along the present grain line's direction,
+// else across the border's work-area box in the default direction of the
+// settings (which also gives the piece's arrow type). Its end points stand
+// where the base size has them in every size. A piece without a border in the
+// base size is left as it is.
+void RegenerateGrainline(CGPattern* pattern);
+
+// Puts a dart's dependent point back in the middle, in one size: the apex of
+// V darts and the tip of tapered and diamond darts at the middle of the first
+// two points, the second tip of an inner tapered dart onto the first. Only
+// darts on a piece (kind 64); the dart is marked changed in that size.
+void RecentreDartPoint(int size, CGPPrimitive* dart);
+
+// A new design point of the target piece (colour 0, visible, not yet in its
+// element list) at the point's position in each size carried from the source
+// piece's frame through the work area into the target's, rounded once.
+// Without a source the positions are taken as work-area positions.
+CGDPPoint* CopyPointToPiece(CGPattern* target, const CGPattern* source, const CGDPPoint* point);
