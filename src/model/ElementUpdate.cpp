@@ -174,26 +174,51 @@ void RefitSectionPoints(int s, const CDesignPointRun& points, int startBits, int
         RefitSectionSimilar(s, points);
 }
 
+namespace {
+
+// The walk both kinds of section share: a closed ring is turned to start at
+// its first grading entry and closed with it again; then a new section begins
+// at every grading entry that ends a section of two or more and has more after it.
+template <class Entry, class IsGrading>
+int SplitIntoSections(std::vector<Entry*> entries, bool closed, IsGrading isGrading,
+                      std::vector<std::vector<Entry*>>* sections) {
+    if (closed) {
+        auto first = std::find_if(entries.begin(), entries.end(), isGrading);
+        if (first == entries.end()) return 0;
+        std::rotate(entries.begin(), first, entries.end());
+        entries.push_back(entries.front());
+    }
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (sections->empty()) sections->emplace_back();
+        sections->back().push_back(entries[i]);
+        if (sections->back().size() > 1 && isGrading(entries[i]) && i + 1 < entries.size())
+            sections->push_back(std::vector<Entry*>{entries[i]});
+    }
+    return 1;
+}
+
+}  // namespace
+
 int SplitLineSections(const CGDPLine* line, std::vector<CNodeRun>* sections) {
     sections->clear();
     if (!line) return 0;
     CGDCtrlPointList list;
     line->GetNodes(&list);
     CNodeRun nodes;
-    for (CGDCtrlPoint* n : list) nodes.push_back(n);
-    if (line->IsClosed()) {
-        auto first = std::find_if(nodes.begin(), nodes.end(), [](const CGDCtrlPoint* n) { return n->m_nGrading; });
-        if (first == nodes.end()) return 0;
-        std::rotate(nodes.begin(), first, nodes.end());
-        nodes.push_back(nodes.front());
-    }
-    for (std::size_t i = 0; i < nodes.size(); ++i) {
-        if (sections->empty()) sections->emplace_back();
-        sections->back().push_back(nodes[i]);
-        if (sections->back().size() > 1 && nodes[i]->m_nGrading && i + 1 < nodes.size())
-            sections->push_back(CNodeRun{nodes[i]});
-    }
-    return 1;
+    for (auto* e : list) nodes.push_back(e);
+    return SplitIntoSections(std::move(nodes), line->IsClosed() != 0,
+                             [](const CGDCtrlPoint* n) { return n->m_nGrading != 0; }, sections);
+}
+
+int SplitCurveSections(const CGPCurve* curve, std::vector<CCtrlPointRun>* sections) {
+    sections->clear();
+    if (!curve) return 0;
+    CCtrlPointList list;
+    curve->CopyCtrlPoints(&list);
+    CCtrlPointRun points;
+    for (auto* e : list) points.push_back(e);
+    return SplitIntoSections(std::move(points), true, [](const CGPCtrlPoint* c) { return c->m_bGrading != 0; },
+                             sections);
 }
 
 namespace {
@@ -203,10 +228,12 @@ namespace {
 // measure both) takes a copy, so the refit does not pull the other shape.
 void DetachFromLine(CGPattern* pattern, CGDPLine* line, CGDPPoint* p, const CGPPrimitiveList& curves,
                     const CGPPrimitiveList& others, const std::vector<CGDPLine*>& lines) {
+    // A point met a second time was detached already.
+    if (!line->FindNodeOfPoint(p)) return;
     bool shared = false;
     for (CGPPrimitive* c : curves) {
         auto* curve = dynamic_cast<CGPCurve*>(c);
-        if (curve && curve->UsesElement(p)) shared = true;
+        if (curve && curve->FindCtrlPointByPoint(p)) shared = true;
     }
     if (!shared)
         for (CGDPLine* other : lines)
@@ -232,13 +259,9 @@ void UpdateLineInSize(int s, CGDPLine* line, CSelItemList& items) {
     if (!SplitLineSections(line, &sections)) return;
     for (CSelItem& item : items)
         if (item.m_pNode) item.m_pPoint = item.m_pNode->m_pPoint;
-    if (!items.empty()) {
-        CDesignPointRun moved;
-        for (const CSelItem& item : items) moved.push_back(item.m_pPoint);
-        std::erase_if(sections, [&](const CNodeRun& run) {
-            return run.size() < 2 || (!Contains(moved, run.front()->m_pPoint) && !Contains(moved, run.back()->m_pPoint));
-        });
-    }
+    CDesignPointRun moved;
+    for (const CSelItem& item : items) moved.push_back(item.m_pPoint);
+    KeepTouchedSections(&sections, moved, [](const CGDCtrlPoint* n) { return n->m_pPoint; });
     if (sections.empty()) return;
 
     CGPPrimitiveList curves, others;
@@ -265,8 +288,6 @@ void UpdateLineInSize(int s, CGDPLine* line, CSelItemList& items) {
     pattern->UpdateCtrlPointInSize(s, line);
 }
 
-// Curves are refitted by their own update; until the curve control points are
-// in the model the curve kinds take the generic path below.
 void UpdateElementInSize(int s, CGPPrimitive* primitive, CSelItemList& items) {
     if (!primitive) return;
     CGPattern* pattern = primitive->GetPattern();
@@ -291,7 +312,18 @@ void UpdateElementInSize(int s, CGPPrimitive* primitive, CSelItemList& items) {
         if (auto* p = dynamic_cast<CGDPPoint*>(first)) anchor = p;
         else if (auto* l = dynamic_cast<CGDPLine*>(first); l && linesToo) lines.push_back(l);
     };
+    auto refreshAlone = [&] {
+        primitive->SetModified(s);
+        if (pattern) pattern->UpdatePrimitiveInSize(s, primitive, 1);
+    };
     switch (primitive->GetKind()) {
+    case PK_BORDER:
+    case PK_INNER_BORDER:
+    case PK_SEAM_LINE:
+    case PK_INNER_SEAM_LINE:
+        if (auto* curve = dynamic_cast<CGPCurve*>(primitive)) UpdateCurveInSize(s, curve, items);
+        else refreshAlone();
+        return;
     case PK_DRILL_HOLE:
     case PK_BUTTONHOLE: takeAnchor(true); break;
     case PK_TEXT:
@@ -310,10 +342,7 @@ void UpdateElementInSize(int s, CGPPrimitive* primitive, CSelItemList& items) {
     case PK_ASSISTANT_CURVE:
         if (auto* a = dynamic_cast<CGAssistantCurve*>(primitive); a && a->GetLine()) lines.push_back(a->GetLine());
         break;
-    default:
-        primitive->SetModified(s);
-        if (pattern) pattern->UpdatePrimitiveInSize(s, primitive, 1);
-        return;
+    default: refreshAlone(); return;
     }
     if (!lines.empty()) {
         for (CGDPLine* l : lines) UpdateLineInSize(s, l, items);

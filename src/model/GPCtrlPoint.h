@@ -64,7 +64,7 @@ public:
     CGDPPoint* m_pEndTangent = nullptr;
     int m_bGrading = 0;
     int m_nFlagA = 1;  // copied and stored only
-    int m_nFlagB = 0;
+    int m_nFlagB = 0;  // the section mode bits of a grading point (ElementUpdate.h)
     CGSeamAllowance* m_pSeam = nullptr;
     CGSeamParam* m_pStitch = nullptr;
     CGGradeDataLabel* m_pGradeLabel = nullptr;
