@@ -7,6 +7,7 @@
 #include "model/GDPLine.h"
 #include "model/GDPPoint.h"
 #include "model/GLengthRecord.h"
+#include "model/GPCurve.h"
 #include "model/GPattern.h"
 #include "model/GStyle.h"
 #include "model/PatternGeometry.h"
@@ -64,14 +65,12 @@ void ClearPieceGrading(CGPattern* pattern) {
     if (!pattern || !pattern->GetStyle()) return;
     pattern->NumberCtrlPoints();
     pattern->RebuildLinks();
+    pattern->RelinkPrimitives();
     const int b = pattern->GetStyle()->GetBaseSizeIndex();
-    for (POSITION pos = pattern->GetFirstCtrlPointPosition(); pos;) {
-        CGDPPrimitive* e = pattern->GetNextCtrlPoint(pos);
-        if (auto* p = dynamic_cast<CGDPPoint*>(e)) ToBase(p, b);
-        e->MarkChanged(-1);
-    }
-    for (POSITION pos = pattern->GetFirstPrimitivePosition(); pos;) pattern->GetNextPrimitive(pos)->SetModified(-1);
-    pattern->MarkBoundsChanged(-1);
+    for (POSITION pos = pattern->GetFirstCtrlPointPosition(); pos;)
+        if (auto* p = dynamic_cast<CGDPPoint*>(pattern->GetNextCtrlPoint(pos))) ToBase(p, b);
+    pattern->MarkChanged(-1);
+    pattern->UpdateViewCache(-1);
 }
 
 void ClearAssistantLineGrading(CGPattern* pattern) {
@@ -155,8 +154,10 @@ void SeparateBorderAndAssistantLines(CGPattern* pattern) {
             line->GetNodes(&nodes);
             for (const CGDCtrlPoint* node : nodes) {
                 CGDPPoint* p = node->m_pPoint;
-                auto c = std::find_if(parts.curves.begin(), parts.curves.end(),
-                                      [p](CGPPrimitive* x) { return p && x->UsesElement(p); });
+                auto c = std::find_if(parts.curves.begin(), parts.curves.end(), [p](CGPPrimitive* x) {
+                    auto* curve = dynamic_cast<CGPCurve*>(x);
+                    return p && curve && curve->FindCtrlPointByPoint(p);
+                });
                 if (c == parts.curves.end()) continue;
                 CGDPPoint* copy = CloneDesignPoint(pattern, p);
                 for (CGPPrimitive* o : parts.others)

@@ -3,18 +3,10 @@
 // separating borders from assistant lines.
 #include "ModelFixtures.h"
 #include "model/GAssistantCurve.h"
+#include "model/GBorder.h"
 #include "model/PatternClearing.h"
 
 namespace {
-
-// A border that can move onto another point, as real curves do.
-class CMovableBorder : public CFakeBorder {
-public:
-    using CFakeBorder::CFakeBorder;
-    void ReplaceElement(CGDPPrimitive* a, CGDPPrimitive* b) override {
-        if (a == m_pCorner) m_pCorner = dynamic_cast<CGDPPoint*>(b);
-    }
-};
 
 class PatternClearing : public ModelTest {
 protected:
@@ -25,9 +17,17 @@ protected:
         m_style->AddPattern(m_piece);
         m_shared = GradedPiecePoint(0, 0);
         m_own = GradedPiecePoint(500, 500);
-        m_border = new CMovableBorder(m_piece, m_shared);
+        // A square border whose first corner the assistant line starts on.
+        m_border = new CGBorder(m_piece);
         m_piece->AddPrimitive(m_border);
         m_piece->AddToSize(-1, m_border);
+        for (CPoint at : {CPoint(0, 0), CPoint(2000, 0), CPoint(2000, 2000), CPoint(0, 2000)}) {
+            auto* c = new CGPCtrlPoint(m_border);
+            c->m_nType = CPT_CORNER;
+            c->m_bGrading = 1;
+            c->m_pPoint = at == CPoint(0, 0) ? m_shared : GradedPiecePoint(at.x, at.y);
+            m_border->AddCtrlPointTail(c, 0);
+        }
         m_line = new CGDPLine(m_piece, 0, 1);
         m_piece->AddCtrlPoint(m_line);
         CGDCtrlPointList nodes;
@@ -40,6 +40,7 @@ protected:
         m_piece->AddToSize(-1, m_assistant);
     }
     void TearDown() override { delete m_style; }
+    CGDPPoint* Corner() const { return m_border->GetCtrlPointByIndex(0)->m_pPoint; }
     CGDPPoint* GradedPiecePoint(int x, int y) {
         CGDPPoint* p = AddPiecePoint(m_piece, x, y);
         for (int s = 0; s < 3; ++s) p->SetPos(s, x + (s - 1) * 100, y + (s - 1) * 50);
@@ -48,7 +49,7 @@ protected:
     CGStyle* m_style = nullptr;
     CGPattern* m_piece = nullptr;
     CGDPPoint *m_shared = nullptr, *m_own = nullptr;
-    CMovableBorder* m_border = nullptr;
+    CGBorder* m_border = nullptr;
     CGDPLine* m_line = nullptr;
     CGAssistantCurve* m_assistant = nullptr;
 };
@@ -68,8 +69,8 @@ TEST_F(PatternClearing, AssistantLinesClearedBorderKeepsItsShape) {
     EXPECT_EQ(m_own->GetPos(2), CPoint(500, 500));
     // The border now stands on a copy that kept the grading; the point used by
     // the assistant line alone was cleared without one.
-    EXPECT_NE(m_border->m_pCorner, m_shared);
-    EXPECT_EQ(m_border->m_pCorner->GetPos(0), CPoint(-100, -50));
+    EXPECT_NE(Corner(), m_shared);
+    EXPECT_EQ(Corner()->GetPos(0), CPoint(-100, -50));
     EXPECT_EQ(m_piece->GetCtrlPointCount(), before + 1);
     CAssistantEnd start, end;
     m_assistant->GetParams(&start, &end);
@@ -79,9 +80,9 @@ TEST_F(PatternClearing, AssistantLinesClearedBorderKeepsItsShape) {
 
 TEST_F(PatternClearing, SeparatingGivesTheBorderItsOwnPoint) {
     SeparateBorderAndAssistantLines(m_piece);
-    EXPECT_NE(m_border->m_pCorner, m_shared);
+    EXPECT_NE(Corner(), m_shared);
     EXPECT_TRUE(m_line->FindNodeOfPoint(m_shared));
-    EXPECT_EQ(m_border->m_pCorner->GetPos(2), m_shared->GetPos(2));
+    EXPECT_EQ(Corner()->GetPos(2), m_shared->GetPos(2));
     CAssistantEnd start, end;
     m_assistant->GetParams(&start, &end);
     EXPECT_EQ(start.m_nType, 2) << "the follow mode stays";
