@@ -24,6 +24,7 @@ constexpr int kNoIntDistance = 2147483647;
 
 // A picked point lies on a polyline within this many millimetres.
 constexpr double kLocateToleranceMM = 0.05;
+inline double LocateTolerance(int scale) { return scale * kLocateToleranceMM; }
 // The walking helpers that locate with a fixed tolerance use 5 model units.
 constexpr double kFixedLocateTolerance = 5.0;
 

@@ -15,10 +15,6 @@
 
 namespace {
 
-// The location tolerance of picked points: 0.05 mm in model units.
-double LocateTolerance(int scale) { return scale * kLocateToleranceMM; }
-
-
 // Drops every point equal to its predecessor.
 void DropRepeats(CPointList& list) {
     POSITION pos = list.GetHeadPosition();
@@ -32,29 +28,41 @@ void DropRepeats(CPointList& list) {
     }
 }
 
+// Calls visit(start, end) for each segment of a polyline of two or more points.
+template <class Visit>
+void ForEachSegment(const CPointList& poly, Visit visit) {
+    POSITION pos = poly.GetHeadPosition();
+    if (!pos || poly.GetCount() < 2) return;
+    CPoint s = poly.GetNext(pos);
+    while (pos) {
+        CPoint e = poly.GetNext(pos);
+        visit(s, e);
+        s = e;
+    }
+}
+
+// Hands the collected points to out (which may be an input); repeats of the
+// predecessor go when two or more were found.
+int TakeFound(CPointList& found, CPointList& out) {
+    if (found.GetCount() >= 2) DropRepeats(found);
+    out.RemoveAll();
+    out.AddTail(found);
+    return out.GetCount();
+}
+
 // The segment-against-polyline scan shared by the two segment forms; keep(code)
 // chooses the result codes that add a point.
 template <class Keep>
 int SegmentAgainstPolyline(int x1, int y1, int x2, int y2, const CPointList& poly, CPointList& out, Keep keep) {
     CPointList found;
-    const CSegBox box = CSegBox::Of(CPoint(x1, y1), CPoint(x2, y2));
-    POSITION pos = poly.GetHeadPosition();
-    if (pos && poly.GetCount() >= 2) {
-        CPoint q0 = poly.GetNext(pos);
-        while (pos) {
-            CPoint q1 = poly.GetNext(pos);
-            if (box.Meets(CSegBox::Of(q0, q1))) {
-                CPoint x;
-                int code = IntersectSegmentsPt(CPoint(x1, y1), CPoint(x2, y2), q0, q1, x);
-                if (keep(code)) found.AddTail(x);
-            }
-            q0 = q1;
-        }
-    }
-    if (found.GetCount() >= 2) DropRepeats(found);
-    out.RemoveAll();
-    out.AddTail(found);
-    return out.GetCount();
+    const CPoint p1(x1, y1), p2(x2, y2);
+    const CSegBox box = CSegBox::Of(p1, p2);
+    ForEachSegment(poly, [&](CPoint q0, CPoint q1) {
+        if (!box.Meets(CSegBox::Of(q0, q1))) return;
+        CPoint x;
+        if (keep(IntersectSegmentsPt(p1, p2, q0, q1, x))) found.AddTail(x);
+    });
+    return TakeFound(found, out);
 }
 
 }  // namespace
@@ -83,10 +91,7 @@ int IntersectPolylinesPlain(const CPointList& a, const CPointList& b, CPointList
                 found.AddTail(x);
         }
     }
-    if (found.GetCount() >= 2) DropRepeats(found);
-    out.RemoveAll();
-    out.AddTail(found);
-    return out.GetCount();
+    return TakeFound(found, out);
 }
 
 int IntersectPolylines(const CPointList& a, const CPointList& b, CPointList& out) {
@@ -109,24 +114,15 @@ int IntersectPolylines(const CPointList& a, const CPointList& b, CPointList& out
             }
         }
     }
-    if (found.GetCount() >= 2) DropRepeats(found);
-    out.RemoveAll();
-    out.AddTail(found);
-    return out.GetCount();
+    return TakeFound(found, out);
 }
 
 int IntersectLinePolyline(double a, double b, double c, const CPointList& poly, CPointList& out) {
     CPointList found;
-    POSITION pos = poly.GetHeadPosition();
-    if (pos && poly.GetCount() >= 2) {
-        CPoint s = poly.GetNext(pos);
-        while (pos) {
-            CPoint e = poly.GetNext(pos);
-            CPoint x;
-            if (IntersectLineSegmentPt(a, b, c, s, e, x) == 1) found.AddTail(x);
-            s = e;
-        }
-    }
+    ForEachSegment(poly, [&](CPoint s, CPoint e) {
+        CPoint x;
+        if (IntersectLineSegmentPt(a, b, c, s, e, x) == 1) found.AddTail(x);
+    });
     RemoveDuplicatePoints(found);
     out.RemoveAll();
     out.AddTail(found);
@@ -158,22 +154,13 @@ int SegmentsNearPoint(int x, int y, int h, const CPointList& poly, CPointList& o
     square.maxX = static_cast<std::int64_t>(x) + h;
     square.minY = static_cast<std::int64_t>(y) - h;
     square.maxY = static_cast<std::int64_t>(y) + h;
-    POSITION pos = poly.GetHeadPosition();
-    if (pos && poly.GetCount() >= 2) {
-        bool inRun = false;
-        CPoint s = poly.GetNext(pos);
-        while (pos) {
-            CPoint e = poly.GetNext(pos);
-            if (square.Meets(CSegBox::Of(s, e))) {
-                if (!inRun) runs.AddTail(s);
-                runs.AddTail(e);
-                inRun = true;
-            } else {
-                inRun = false;
-            }
-            s = e;
-        }
-    }
+    bool inRun = false;
+    ForEachSegment(poly, [&](CPoint s, CPoint e) {
+        const bool meets = square.Meets(CSegBox::Of(s, e));
+        if (meets && !inRun) runs.AddTail(s);
+        if (meets) runs.AddTail(e);
+        inRun = meets;
+    });
     out.RemoveAll();
     out.AddTail(runs);
     return out.GetCount();
@@ -210,6 +197,13 @@ int ExtendToLine(double a, double b, double c, const CPointList& poly, double le
     return IsSameDirection(r, q, q, out, kCosOneDegree);
 }
 
+// The same with the line through P1 and P2.
+int ExtendToLine2P(int x1, int y1, int x2, int y2, const CPointList& poly, double len, CPoint& out, bool fromStart) {
+    double a, b, c;
+    GetLineCoefficients(x1, y1, x2, y2, a, b, c);
+    return ExtendToLine(a, b, c, poly, len, out, fromStart);
+}
+
 }  // namespace
 
 int ExtendStartToLine(double a, double b, double c, const CPointList& poly, double len, CPoint& out) {
@@ -217,9 +211,7 @@ int ExtendStartToLine(double a, double b, double c, const CPointList& poly, doub
 }
 
 int ExtendStartToLine2P(int x1, int y1, int x2, int y2, const CPointList& poly, double len, CPoint& out) {
-    double a, b, c;
-    GetLineCoefficients(x1, y1, x2, y2, a, b, c);
-    return ExtendStartToLine(a, b, c, poly, len, out);
+    return ExtendToLine2P(x1, y1, x2, y2, poly, len, out, true);
 }
 
 int ExtendEndToLine(double a, double b, double c, const CPointList& poly, double len, CPoint& out) {
@@ -227,9 +219,7 @@ int ExtendEndToLine(double a, double b, double c, const CPointList& poly, double
 }
 
 int ExtendEndToLine2P(int x1, int y1, int x2, int y2, const CPointList& poly, double len, CPoint& out) {
-    double a, b, c;
-    GetLineCoefficients(x1, y1, x2, y2, a, b, c);
-    return ExtendEndToLine(a, b, c, poly, len, out);
+    return ExtendToLine2P(x1, y1, x2, y2, poly, len, out, false);
 }
 
 // ---------------------------------------------------------------- order and mirroring
@@ -298,9 +288,18 @@ double DistanceToPolyline(int x, int y, const CPointList& poly) {
 
 // ---------------------------------------------------------------- clean-up
 
+namespace {
+
+// Drops a last point equal to the first, leaving one point of a ring of one.
+void DropClosingRepeat(CPointList& poly) {
+    if (poly.GetCount() >= 2 && poly.GetTail() == poly.GetHead()) poly.RemoveTail();
+}
+
+}  // namespace
+
 void RemoveDuplicatePoints(CPointList& poly) {
     DropRepeats(poly);
-    if (poly.GetCount() >= 2 && poly.GetTail() == poly.GetHead()) poly.RemoveTail();
+    DropClosingRepeat(poly);
 }
 
 void RemoveDuplicatePointsOpen(CPointList& poly) {
@@ -308,21 +307,11 @@ void RemoveDuplicatePointsOpen(CPointList& poly) {
     if (poly.GetCount() == 2 && poly.GetTail() == poly.GetHead()) poly.RemoveTail();
 }
 
-void RemoveClosePoints(CPointList& poly, double d) {
-    POSITION pos = poly.GetHeadPosition();
-    if (!pos) return;
-    CPoint kept = poly.GetNext(pos);
-    while (pos) {
-        POSITION cur = pos;
-        CPoint p = poly.GetNext(pos);
-        double dist;
-        PointDistanceEx(kept.x, kept.y, p.x, p.y, dist);
-        if (dist <= d) poly.RemoveAt(cur);
-        else kept = p;
-    }
-}
+namespace {
 
-void RemoveClosePointsEx(CPointList& poly, double d) {
+// Drops each point within d of the point compared before it: the last point kept,
+// or with removedLeadOn the original predecessor, removed or not.
+void DropClosePoints(CPointList& poly, double d, bool removedLeadOn) {
     POSITION pos = poly.GetHeadPosition();
     if (!pos) return;
     CPoint prev = poly.GetNext(pos);
@@ -331,10 +320,19 @@ void RemoveClosePointsEx(CPointList& poly, double d) {
         CPoint p = poly.GetNext(pos);
         double dist;
         PointDistanceEx(prev.x, prev.y, p.x, p.y, dist);
-        if (dist <= d) poly.RemoveAt(cur);
-        prev = p;  // a removed point still serves as the next one's predecessor
+        const bool close = dist <= d;
+        if (close) poly.RemoveAt(cur);
+        if (!close || removedLeadOn) prev = p;
     }
-    if (poly.GetCount() >= 2 && poly.GetTail() == poly.GetHead()) poly.RemoveTail();
+}
+
+}  // namespace
+
+void RemoveClosePoints(CPointList& poly, double d) { DropClosePoints(poly, d, false); }
+
+void RemoveClosePointsEx(CPointList& poly, double d) {
+    DropClosePoints(poly, d, true);
+    DropClosingRepeat(poly);
 }
 
 // ---------------------------------------------------------------- extraction
@@ -351,16 +349,6 @@ POSITION LocateOnClosedAndInsert(CPointList& work, double tol, int x, int y) {
     if (vertex) return vertex;
     if (work.GetAt(segStart) == snapped) return segStart;
     if (work.GetAt(segEnd) == snapped) return segEnd;
-    return work.InsertAfter(segStart, snapped);
-}
-
-// The same on an open working copy.
-POSITION LocateOnOpenAndInsert(CPointList& work, double tol, int x, int y) {
-    CPoint snapped;
-    double dist;
-    POSITION segStart = nullptr, vertex = nullptr, segEnd = nullptr;
-    if (!LocateOnPolyline(work, tol, x, y, snapped, dist, segStart, vertex, segEnd)) return nullptr;
-    if (vertex) return vertex;
     return work.InsertAfter(segStart, snapped);
 }
 
@@ -439,25 +427,4 @@ int ExtractClosedPartThrough(int scale, const CPointList& outline, int ax, int a
     return 1;
 }
 
-int ExtractOpenPart(int scale, const CPointList& poly, int ax, int ay, int bx, int by, CPointList& out) {
-    out.RemoveAll();
-    CPointList work(poly);
-    const double tol = LocateTolerance(scale);
-    POSITION posA = LocateOnOpenAndInsert(work, tol, ax, ay);
-    if (!posA) return 0;
-    POSITION posB = LocateOnOpenAndInsert(work, tol, bx, by);
-    if (!posB) return 0;
-    bool aFirst = true;
-    for (POSITION p = work.GetHeadPosition(); p; p = CPointList::NextPosition(p)) {
-        if (p == posA) break;
-        if (p == posB) { aFirst = false; break; }
-    }
-    CPointList part;
-    for (POSITION p = posA; p && p != posB;
-         p = aFirst ? CPointList::NextPosition(p) : CPointList::PrevPosition(p))
-        part.AddTail(work.GetAt(p));
-    part.AddTail(work.GetAt(posB));
-    RemoveDuplicatePointsOpen(part);
-    out.Swap(part);
-    return 1;
-}
+// ExtractOpenPart stands with the other parts of open polylines in PolylineParts.cpp.

@@ -1,5 +1,6 @@
-// Parts of polylines at located points, circles and arcs as polylines, and the
-// replacement of an outline section by a joining line.
+// Parts of polylines at located points (from a point to an end, between two
+// points), circles and arcs as polylines, and the replacement of an outline
+// section by a joining line.
 #include "geometry/PolylineParts.h"
 
 #include "geometry/Distances.h"
@@ -12,8 +13,6 @@
 #include <cmath>
 
 namespace {
-
-double LocateTolerance(int scale) { return scale * kLocateToleranceMM; }
 
 bool IsClosedList(const CPointList& l) { return l.GetCount() >= 2 && l.GetHead() == l.GetTail(); }
 
@@ -72,7 +71,11 @@ int PolylinePointToEnd(int scale, const CPointList& poly, int x, int y, CPointLi
     return 1;
 }
 
-int PolylineFromPointToward(int scale, int ax, int ay, int bx, int by, const CPointList& poly, CPointList& out) {
+namespace {
+
+// From A in the direction of B, both located on a working copy (and made vertices
+// of it): up to B when stopAtB, else on to the end that lies on B's side.
+int OpenPartFromA(int scale, const CPointList& poly, int ax, int ay, int bx, int by, bool stopAtB, CPointList& out) {
     out.RemoveAll();
     CPointList work(poly);
     const double tol = LocateTolerance(scale);
@@ -85,12 +88,24 @@ int PolylineFromPointToward(int scale, int ax, int ay, int bx, int by, const CPo
         if (p == posA) break;
         if (p == posB) { aFirst = false; break; }
     }
+    const POSITION stop = stopAtB ? posB : nullptr;
     CPointList part;
-    for (POSITION p = posA; p; p = aFirst ? CPointList::NextPosition(p) : CPointList::PrevPosition(p))
+    for (POSITION p = posA; p && p != stop; p = aFirst ? CPointList::NextPosition(p) : CPointList::PrevPosition(p))
         part.AddTail(work.GetAt(p));
+    if (stopAtB) part.AddTail(work.GetAt(posB));
     RemoveDuplicatePointsOpen(part);
     out.Swap(part);
     return 1;
+}
+
+}  // namespace
+
+int PolylineFromPointToward(int scale, int ax, int ay, int bx, int by, const CPointList& poly, CPointList& out) {
+    return OpenPartFromA(scale, poly, ax, ay, bx, by, false, out);
+}
+
+int ExtractOpenPart(int scale, const CPointList& poly, int ax, int ay, int bx, int by, CPointList& out) {
+    return OpenPartFromA(scale, poly, ax, ay, bx, by, true, out);
 }
 
 int IsPointOnOpenPart(int scale, int x, int y, int ax, int ay, int bx, int by, const CPointList& poly,
@@ -126,12 +141,20 @@ double ArcStep(double r, double tol) {
 
 int PieceCount(double sweep, double step) { return RoundClamp(std::fabs(sweep) / step) + 1; }
 
-void ThreePoints(int x1, int y1, int x2, int y2, int x3, int y3, CPointList& out) {
+void ThreePoints(CPoint p1, CPoint p2, CPoint p3, CPointList& out) {
     CPointList pts;
-    pts.AddTail(CPoint(x1, y1));
-    pts.AddTail(CPoint(x2, y2));
-    pts.AddTail(CPoint(x3, y3));
+    pts.AddTail(p1);
+    pts.AddTail(p2);
+    pts.AddTail(p3);
     out.Swap(pts);
+}
+
+// The centre and signed radius of the circle through the three points; without
+// such a circle the three points themselves are the output.
+bool CircleOrThreePoints(CPoint p1, CPoint p2, CPoint p3, CPoint& centre, int& radius, CPointList& out) {
+    if (CircleFrom3Points(p1, p2, p3, centre, radius)) return true;
+    ThreePoints(p1, p2, p3, out);
+    return false;
 }
 
 // A point of the circle, rounded as a whole.
@@ -149,12 +172,10 @@ CPoint OffCentre(int cx, int cy, double r, double theta) {
 
 int CirclePolylineThrough3Points(int x1, int y1, int x2, int y2, int x3, int y3, CPointList& out, double tol) {
     const CPoint p1(x1, y1), p2(x2, y2), p3(x3, y3);
-    int cx, cy, radius;
-    if (!CircleFrom3Points(p1, p2, p3, cx, cy, radius)) {
-        ThreePoints(x1, y1, x2, y2, x3, y3, out);
-        return 0;
-    }
-    const CPoint c(cx, cy);
+    CPoint c;
+    int radius;
+    if (!CircleOrThreePoints(p1, p2, p3, c, radius, out)) return 0;
+    const int cx = c.x, cy = c.y;
     double a1 = LineAngle(c, p1), a2 = LineAngle(c, p2), a3 = LineAngle(c, p3);
     if (radius < 0) {
         while (a1 > a2) a1 -= kTwoPi;
@@ -179,7 +200,7 @@ int CirclePolylineThrough3Points(int x1, int y1, int x2, int y2, int x3, int y3,
     else arc(p3, a3, (a3 - a1) + kTwoPi, -1.0);
     RemoveDuplicatePoints(pts);
     if (pts.IsEmpty()) {
-        ThreePoints(x1, y1, x2, y2, x3, y3, out);
+        ThreePoints(p1, p2, p3, out);
         return 1;
     }
     out.Swap(pts);
@@ -207,18 +228,16 @@ int CirclePolyline(int cx, int cy, int px, int py, CPointList& out, double tol) 
 
 int ArcPolylineThrough3Points(int x1, int y1, int x2, int y2, int x3, int y3, CPointList& out, double tol) {
     const CPoint p1(x1, y1), p2(x2, y2), p3(x3, y3);
-    int cx, cy, radius;
-    if (!CircleFrom3Points(p1, p2, p3, cx, cy, radius)) {
-        ThreePoints(x1, y1, x2, y2, x3, y3, out);
-        return 0;
-    }
-    const CPoint c(cx, cy);
+    CPoint c;
+    int radius;
+    if (!CircleOrThreePoints(p1, p2, p3, c, radius, out)) return 0;
+    const int cx = c.x, cy = c.y;
     const CPoint s = radius >= 0 ? p1 : p3, m = p2, e = radius >= 0 ? p3 : p1;
     double aS = LineAngle(c, s), aM = LineAngle(c, m), aE = LineAngle(c, e);
     while (aS < aM) aS += kTwoPi;
     while (aE > aM) aE -= kTwoPi;
     if (std::fabs(aE - aS) <= kSmallestNormal) {
-        ThreePoints(x1, y1, x2, y2, x3, y3, out);
+        ThreePoints(p1, p2, p3, out);
         return 1;
     }
     const double r = std::abs(static_cast<double>(radius));

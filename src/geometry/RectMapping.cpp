@@ -192,7 +192,7 @@ POSITION LocateAndInsertOpen(CPointList& poly, double tol, int x, int y, const C
 }  // namespace
 
 int IsPointBeforeOnPolyline(int scale, CPointList& poly, int ax, int ay, int bx, int by) {
-    const double tol = scale * kLocateToleranceMM;
+    const double tol = LocateTolerance(scale);
     POSITION posA = LocateAndInsertOpen(poly, tol, ax, ay, CPoint(), true);
     POSITION posB = LocateAndInsertOpen(poly, tol, bx, by, CPoint(), true);
     if (!posA || !posB) return 0;
@@ -219,7 +219,7 @@ int LineOnPolyline(int scale, const CPointList& poly, int x, int y, double dist,
     if (poly.GetCount() < 2) return 0;
     CPointList work(poly);
     const CPoint p(x, y);
-    if (!LocateAndInsertOpen(work, scale * kLocateToleranceMM, x, y, p, false)) return 0;
+    if (!LocateAndInsertOpen(work, LocateTolerance(scale), x, y, p, false)) return 0;
     CPoint f = p, k = p;
     PointAtDistanceOnOpen(scale, work, x, y, dist, f);
     PointAtDistanceOnOpen(scale, work, x, y, -dist, k);
@@ -236,7 +236,7 @@ int LineOnOutline(int scale, const CPointList& outline, int x, int y, double dis
     CPoint snapped;
     double d;
     POSITION segStart = nullptr, vertex = nullptr, segEnd = nullptr;
-    if (!LocateOnClosedPolyline(outline, scale * kLocateToleranceMM, x, y, snapped, d, segStart, vertex, segEnd)) return 0;
+    if (!LocateOnClosedPolyline(outline, LocateTolerance(scale), x, y, snapped, d, segStart, vertex, segEnd)) return 0;
     const CPoint p(x, y);
     CPoint f = p, k = p;
     PointAtDistanceOnClosed(outline, x, y, dist, f);
