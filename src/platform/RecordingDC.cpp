@@ -23,17 +23,15 @@ bool IsDrawing(SDCCall::EKind k) {
 std::string SDCCall::ToString() const {
     using K = EKind;
     std::string s;
-    auto points_text = [&] {
-        for (const CPoint& p : points) {
-            s += ' ';
-            s += PointText(p);
-        }
+    auto named_points = [&](const char* name) {
+        s = name;
+        for (const CPoint& p : points) s += ' ' + PointText(p);
     };
     switch (kind) {
-    case K::MoveTo: s = "MoveTo"; points_text(); break;
-    case K::LineTo: s = "LineTo"; points_text(); break;
-    case K::Polyline: s = "Polyline"; points_text(); break;
-    case K::Polygon: s = "Polygon"; points_text(); break;
+    case K::MoveTo: named_points("MoveTo"); break;
+    case K::LineTo: named_points("LineTo"); break;
+    case K::Polyline: named_points("Polyline"); break;
+    case K::Polygon: named_points("Polygon"); break;
     case K::Ellipse:
         s = "Ellipse " + PointText(points[0]) + "," + PointText(points[1]);
         break;
@@ -59,67 +57,69 @@ CRecordingDC::CRecordingDC(int width, int height, int dpi, bool printing) {
     SetDevice(width, height, dpi, dpi, 32, printing);
 }
 
+SDCCall& CRecordingDC::Record(SDCCall::EKind kind) {
+    SDCCall& c = m_calls.emplace_back();
+    c.kind = kind;
+    return c;
+}
+
+void CRecordingDC::RecordPoints(SDCCall::EKind kind, const CPoint* points, int count) {
+    Record(kind).points.assign(points, points + count);
+}
+
+void CRecordingDC::RecordState(SDCCall::EKind kind, int value, COLORREF colour) {
+    SDCCall& c = Record(kind);
+    c.value = value;
+    c.colour = colour;
+}
+
 CPoint CRecordingDC::MoveTo(int x, int y) {
-    SDCCall c;
-    c.kind = SDCCall::EKind::MoveTo;
-    c.points = {CPoint(x, y)};
-    m_calls.push_back(std::move(c));
+    const CPoint p(x, y);
+    RecordPoints(SDCCall::EKind::MoveTo, &p, 1);
     return CDC::MoveTo(x, y);
 }
 
 BOOL CRecordingDC::LineTo(int x, int y) {
-    SDCCall c;
-    c.kind = SDCCall::EKind::LineTo;
-    c.points = {CPoint(x, y)};
-    m_calls.push_back(std::move(c));
-    m_ptCurrent = CPoint(x, y);
+    const CPoint p(x, y);
+    RecordPoints(SDCCall::EKind::LineTo, &p, 1);
+    m_ptCurrent = p;
     return TRUE;
 }
 
 BOOL CRecordingDC::Polyline(const CPoint* points, int count) {
     if (!points || count < 2) return FALSE;
-    SDCCall c;
-    c.kind = SDCCall::EKind::Polyline;
-    c.points.assign(points, points + count);
-    m_calls.push_back(std::move(c));
+    RecordPoints(SDCCall::EKind::Polyline, points, count);
     return TRUE;
 }
 
 BOOL CRecordingDC::Polygon(const CPoint* points, int count) {
     if (!points || count < 2) return FALSE;
-    SDCCall c;
-    c.kind = SDCCall::EKind::Polygon;
-    c.points.assign(points, points + count);
-    m_calls.push_back(std::move(c));
+    RecordPoints(SDCCall::EKind::Polygon, points, count);
     return TRUE;
 }
 
 BOOL CRecordingDC::Ellipse(int left, int top, int right, int bottom) {
-    SDCCall c;
-    c.kind = SDCCall::EKind::Ellipse;
-    c.points = {CPoint(left, top), CPoint(right, bottom)};
-    m_calls.push_back(std::move(c));
+    const CPoint corners[2] = {CPoint(left, top), CPoint(right, bottom)};
+    RecordPoints(SDCCall::EKind::Ellipse, corners, 2);
     return TRUE;
 }
 
 BOOL CRecordingDC::TextOut(int x, int y, std::string_view utf8) {
-    SDCCall c;
-    c.kind = SDCCall::EKind::TextOut;
-    c.points = {CPoint(x, y)};
-    c.text = std::string(utf8);
-    m_calls.push_back(std::move(c));
+    const CPoint p(x, y);
+    RecordPoints(SDCCall::EKind::TextOut, &p, 1);
+    m_calls.back().text = std::string(utf8);
     return TRUE;
 }
 
+// An object selection is recorded only when the base selected it (it answers
+// the previous object).
 CPen* CRecordingDC::SelectObject(CPen* pen) {
     CPen* old = CDC::SelectObject(pen);
     if (old) {
-        SDCCall c;
-        c.kind = SDCCall::EKind::SelectPen;
+        SDCCall& c = Record(SDCCall::EKind::SelectPen);
         c.value = pen->GetStyle();
         c.width = pen->GetWidth();
         c.colour = pen->GetColor();
-        m_calls.push_back(std::move(c));
     }
     return old;
 }
@@ -127,58 +127,42 @@ CPen* CRecordingDC::SelectObject(CPen* pen) {
 CBrush* CRecordingDC::SelectObject(CBrush* brush) {
     CBrush* old = CDC::SelectObject(brush);
     if (old) {
-        SDCCall c;
-        c.kind = SDCCall::EKind::SelectBrush;
+        SDCCall& c = Record(SDCCall::EKind::SelectBrush);
         c.null = brush->IsNull();
         c.colour = brush->GetColor();
-        m_calls.push_back(std::move(c));
     }
     return old;
 }
 
 CFont* CRecordingDC::SelectObject(CFont* font) {
     CFont* old = CDC::SelectObject(font);
-    if (old) {
-        SDCCall c;
-        c.kind = SDCCall::EKind::SelectFont;
-        c.font = font->GetLogFontRef();
-        m_calls.push_back(std::move(c));
-    }
+    if (old) Record(SDCCall::EKind::SelectFont).font = font->GetLogFontRef();
     return old;
 }
 
-namespace {
-
-template <class T>
-T RecordValue(std::vector<SDCCall>& calls, SDCCall::EKind kind, T previous, int value, COLORREF colour) {
-    SDCCall c;
-    c.kind = kind;
-    c.value = value;
-    c.colour = colour;
-    calls.push_back(std::move(c));
-    return previous;
-}
-
-}  // namespace
-
 int CRecordingDC::SetBkMode(int mode) {
-    return RecordValue(m_calls, SDCCall::EKind::SetBkMode, CDC::SetBkMode(mode), mode, 0);
+    RecordState(SDCCall::EKind::SetBkMode, mode, 0);
+    return CDC::SetBkMode(mode);
 }
 
 COLORREF CRecordingDC::SetBkColor(COLORREF colour) {
-    return RecordValue(m_calls, SDCCall::EKind::SetBkColor, CDC::SetBkColor(colour), 0, colour);
+    RecordState(SDCCall::EKind::SetBkColor, 0, colour);
+    return CDC::SetBkColor(colour);
 }
 
 COLORREF CRecordingDC::SetTextColor(COLORREF colour) {
-    return RecordValue(m_calls, SDCCall::EKind::SetTextColor, CDC::SetTextColor(colour), 0, colour);
+    RecordState(SDCCall::EKind::SetTextColor, 0, colour);
+    return CDC::SetTextColor(colour);
 }
 
 int CRecordingDC::SetTextCharacterExtra(int extra) {
-    return RecordValue(m_calls, SDCCall::EKind::SetTextCharacterExtra, CDC::SetTextCharacterExtra(extra), extra, 0);
+    RecordState(SDCCall::EKind::SetTextCharacterExtra, extra, 0);
+    return CDC::SetTextCharacterExtra(extra);
 }
 
 int CRecordingDC::SetMapMode(int mode) {
-    return RecordValue(m_calls, SDCCall::EKind::SetMapMode, CDC::SetMapMode(mode), mode, 0);
+    RecordState(SDCCall::EKind::SetMapMode, mode, 0);
+    return CDC::SetMapMode(mode);
 }
 
 std::string CRecordingDC::Dump() const {
@@ -200,6 +184,11 @@ void CRecordingDC::Replay(CDC& dc) const {
     CPen* oldPen = dc.GetCurrentPen();
     CBrush* oldBrush = dc.GetCurrentBrush();
     CFont* oldFont = dc.GetCurrentFont();
+    // Selects a made object and keeps it alive until the old ones are back.
+    auto select = [&](auto object) {
+        dc.SelectObject(object.get());
+        made.push_back(std::move(object));
+    };
     for (const SDCCall& c : m_calls) {
         switch (c.kind) {
         case K::MoveTo: dc.MoveTo(c.points[0]); break;
@@ -208,24 +197,17 @@ void CRecordingDC::Replay(CDC& dc) const {
         case K::Polygon: dc.Polygon(c.points.data(), static_cast<int>(c.points.size())); break;
         case K::Ellipse: dc.Ellipse(CRect(c.points[0], c.points[1])); break;
         case K::TextOut: dc.TextOut(c.points[0].x, c.points[0].y, c.text); break;
-        case K::SelectPen: {
-            auto pen = std::make_unique<CPen>(c.value, c.width, c.colour);
-            dc.SelectObject(pen.get());
-            made.push_back(std::move(pen));
-            break;
-        }
+        case K::SelectPen: select(std::make_unique<CPen>(c.value, c.width, c.colour)); break;
         case K::SelectBrush: {
             auto brush = std::make_unique<CBrush>();
             if (c.null) brush->CreateNullBrush(); else brush->CreateSolidBrush(c.colour);
-            dc.SelectObject(brush.get());
-            made.push_back(std::move(brush));
+            select(std::move(brush));
             break;
         }
         case K::SelectFont: {
             auto font = std::make_unique<CFont>();
             font->CreateFontIndirect(&c.font);
-            dc.SelectObject(font.get());
-            made.push_back(std::move(font));
+            select(std::move(font));
             break;
         }
         case K::SetBkMode: dc.SetBkMode(c.value); break;

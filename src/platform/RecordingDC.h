@@ -64,5 +64,10 @@ public:
     void Replay(CDC& dc) const;
 
 private:
+    // Appends a call of the kind to the record; the caller fills in its arguments.
+    SDCCall& Record(SDCCall::EKind kind);
+    void RecordPoints(SDCCall::EKind kind, const CPoint* points, int count);
+    void RecordState(SDCCall::EKind kind, int value, COLORREF colour);
+
     std::vector<SDCCall> m_calls;
 };
