@@ -374,21 +374,27 @@ bool HemCorner(const CJoint& j, bool atEnd, int u, const CPointList& ref, CPoint
 }
 }  // namespace
 
-void CSeamOutline::HemCornerAtEnd(CPoint P, int wP, CPoint C, int wCin, int wCout, CPoint N, int wN,
-                                  const CPointList& ref, CPointList& out) const {
-    if (Degenerate(P, C, N, out)) return;
-    if (!HemCorner(MakeJoint(P, wP, C, wCin, wCout, N, wN), true, m_nUnitsPerMM, ref, out))
-        BisectorCutCorner(P, wP, C, wCin, wCout, std::max(std::abs(wCin), std::abs(wCout)), N, wN, ref, out);
-}
-
-void CSeamOutline::HemCornerAtStart(CPoint P, int wP, CPoint C, int wCin, int wCout, CPoint N, int wN,
-                                    const CPointList& ref, CPointList& out) const {
-    if (Degenerate(P, C, N, out)) return;
-    if (!HemCorner(MakeJoint(P, wP, C, wCin, wCout, N, wN), false, m_nUnitsPerMM, ref, out))
-        BisectorCutCorner(P, wP, C, wCin, wCout, std::max(std::abs(wCin), std::abs(wCout)), N, wN, ref, out);
-}
-
 namespace {
+// A hem that cannot be built (a crossing is missing) is cut along the bisector at
+// the larger of the corner's widths instead.
+void HemOrBisectorCut(const CSeamOutline& so, bool atEnd, int u, CPoint P, int wP, CPoint C, int wCin, int wCout,
+                      CPoint N, int wN, const CPointList& ref, CPointList& out) {
+    if (Degenerate(P, C, N, out)) return;
+    if (!HemCorner(MakeJoint(P, wP, C, wCin, wCout, N, wN), atEnd, u, ref, out))
+        so.BisectorCutCorner(P, wP, C, wCin, wCout, std::max(std::abs(wCin), std::abs(wCout)), N, wN, ref, out);
+}
+
+// The frame of the shapes that only outer corners take: a degenerate corner gives
+// C, an inner corner the mitre, and so does an outer corner whose shape(j) finds
+// it cannot be built (it returns false before adding any point).
+template <class Shape>
+void OuterCorner(const CSeamOutline& so, CPoint P, int wP, CPoint C, int wCin, int wCout, CPoint N, int wN,
+                 const CPointList& ref, CPointList& out, Shape shape) {
+    if (Degenerate(P, C, N, out)) return;
+    const CJoint j = MakeJoint(P, wP, C, wCin, wCout, N, wN);
+    if (!IsOuterCorner(j) || !shape(j)) so.MitreCorner(P, wP, C, wCin, wCout, N, wN, ref, out);
+}
+
 // Square corners give up when the edge line meets the reference outline farther
 // than three times the two widths from the corner.
 bool SquareCrossing(CPoint from, const CJoint& j, const CPointList& ref, CPoint* Q) {
@@ -404,160 +410,167 @@ bool SquareCrossing(CPoint from, const CJoint& j, const CPointList& ref, CPoint*
     *Q = NearestPointInList(j.C.x, j.C.y, hits, dist);
     return PointDistance(*Q, j.C) <= 3 * (std::abs(j.wCin) + std::abs(j.wCout));
 }
+
+// Where the edge from `from` through C, carried on past C, meets the reference
+// outline; else where it meets the other stretch's offset line; else the point
+// the other stretch's width out from C along it.
+CPoint EdgeCarriedOn(CPoint from, const CJoint& j, const CLine& edge, const CLine& otherLine, int otherWidth,
+                     const CPointList& ref) {
+    CPoint hit;
+    if (NearestRayCrossing(from, j.C, ref, j.C, &hit)) return hit;
+    if (Cross(edge, otherLine, &hit) == 1) return hit;
+    return AlongUnit(j.C, from, j.C, otherWidth);
+}
+
+// A step ext out from C along the edge of the stretch that ends square (the
+// incoming one at end, the outgoing one at start): its foot on that stretch's
+// offset line, the step point, and atC on the other side.
+void AppendStep(const CJoint& j, bool atEnd, int ext, CPoint atC, CPointList& out) {
+    const CPoint E = AlongUnit(j.C, atEnd ? j.P : j.N, j.C, ext);
+    if (atEnd) out.AddTail(Foot(E, j.L1));
+    else out.AddTail(atC);
+    out.AddTail(E);
+    if (atEnd) out.AddTail(atC);
+    else out.AddTail(Foot(E, j.L2));
+}
+
+// Adds the crossings of k1 with l1 and of k2 with l2 when both exist.
+bool AppendTwoCrossings(const CLine& k1, const CLine& l1, const CLine& k2, const CLine& l2, CPointList& out) {
+    CPoint X1, X2;
+    if (Cross(k1, l1, &X1) != 1 || Cross(k2, l2, &X2) != 1) return false;
+    out.AddTail(X1);
+    out.AddTail(X2);
+    return true;
+}
 }  // namespace
+
+void CSeamOutline::HemCornerAtEnd(CPoint P, int wP, CPoint C, int wCin, int wCout, CPoint N, int wN,
+                                  const CPointList& ref, CPointList& out) const {
+    HemOrBisectorCut(*this, true, m_nUnitsPerMM, P, wP, C, wCin, wCout, N, wN, ref, out);
+}
+
+void CSeamOutline::HemCornerAtStart(CPoint P, int wP, CPoint C, int wCin, int wCout, CPoint N, int wN,
+                                    const CPointList& ref, CPointList& out) const {
+    HemOrBisectorCut(*this, false, m_nUnitsPerMM, P, wP, C, wCin, wCout, N, wN, ref, out);
+}
 
 void CSeamOutline::SquareCornerAtEnd(CPoint P, int wP, CPoint C, int wCin, int wCout, CPoint N, int wN,
                                      const CPointList& ref, CPointList& out) const {
-    if (Degenerate(P, C, N, out)) return;
-    const CJoint j = MakeJoint(P, wP, C, wCin, wCout, N, wN);
-    CPoint Q;
-    if (!IsOuterCorner(j) || !SquareCrossing(P, j, ref, &Q)) return MitreCorner(P, wP, C, wCin, wCout, N, wN, ref, out);
-    out.AddTail(Foot(Q, j.L1));
-    out.AddTail(Q);
+    OuterCorner(*this, P, wP, C, wCin, wCout, N, wN, ref, out, [&](const CJoint& j) {
+        CPoint Q;
+        if (!SquareCrossing(P, j, ref, &Q)) return false;
+        out.AddTail(Foot(Q, j.L1));
+        out.AddTail(Q);
+        return true;
+    });
 }
 
 void CSeamOutline::SquareCornerAtStart(CPoint P, int wP, CPoint C, int wCin, int wCout, CPoint N, int wN,
                                        const CPointList& ref, CPointList& out) const {
-    if (Degenerate(P, C, N, out)) return;
-    const CJoint j = MakeJoint(P, wP, C, wCin, wCout, N, wN);
-    CPoint Q;
-    if (!IsOuterCorner(j) || !SquareCrossing(N, j, ref, &Q)) return MitreCorner(P, wP, C, wCin, wCout, N, wN, ref, out);
-    out.AddTail(Q);
-    out.AddTail(Foot(Q, j.L2));
+    OuterCorner(*this, P, wP, C, wCin, wCout, N, wN, ref, out, [&](const CJoint& j) {
+        CPoint Q;
+        if (!SquareCrossing(N, j, ref, &Q)) return false;
+        out.AddTail(Q);
+        out.AddTail(Foot(Q, j.L2));
+        return true;
+    });
 }
 
 void CSeamOutline::ExtendedSquareCornerAtEnd(CPoint P, int wP, CPoint C, int wCin, int wCout, int ext, CPoint N,
                                              int wN, const CPointList& ref, CPointList& out) const {
-    if (Degenerate(P, C, N, out)) return;
-    const CJoint j = MakeJoint(P, wP, C, wCin, wCout, N, wN);
-    if (!IsOuterCorner(j)) return MitreCorner(P, wP, C, wCin, wCout, N, wN, ref, out);
-    const CPoint E = AlongUnit(C, P, C, ext);
-    out.AddTail(Foot(E, j.L1));
-    out.AddTail(E);
-    CPoint hit, G;
-    if (NearestRayCrossing(P, C, ref, C, &hit))
-        out.AddTail(hit);
-    else if (Cross(j.inEdge, j.L2, &G) == 1)
-        out.AddTail(G);
-    else
-        out.AddTail(AlongUnit(C, P, C, wCout));
+    OuterCorner(*this, P, wP, C, wCin, wCout, N, wN, ref, out, [&](const CJoint& j) {
+        AppendStep(j, true, ext, EdgeCarriedOn(P, j, j.inEdge, j.L2, wCout, ref), out);
+        return true;
+    });
 }
 
 void CSeamOutline::ExtendedSquareCornerAtStart(CPoint P, int wP, CPoint C, int wCin, int wCout, int ext, CPoint N,
                                                int wN, const CPointList& ref, CPointList& out) const {
-    if (Degenerate(P, C, N, out)) return;
-    const CJoint j = MakeJoint(P, wP, C, wCin, wCout, N, wN);
-    if (!IsOuterCorner(j)) return MitreCorner(P, wP, C, wCin, wCout, N, wN, ref, out);
-    CPoint hit, G;
-    if (NearestRayCrossing(N, C, ref, C, &hit))
-        out.AddTail(hit);
-    else if (Cross(j.outEdge, j.L1, &G) == 1)
-        out.AddTail(G);
-    else
-        out.AddTail(AlongUnit(C, N, C, wCin));
-    const CPoint E = AlongUnit(C, N, C, ext);
-    out.AddTail(E);
-    out.AddTail(Foot(E, j.L2));
+    OuterCorner(*this, P, wP, C, wCin, wCout, N, wN, ref, out, [&](const CJoint& j) {
+        AppendStep(j, false, ext, EdgeCarriedOn(N, j, j.outEdge, j.L1, wCin, ref), out);
+        return true;
+    });
 }
 
 void CSeamOutline::SteppedCornerAtEnd(CPoint P, int wP, CPoint C, int wCin, int wCout, int ext, CPoint N, int wN,
                                       const CPointList& ref, CPointList& out) const {
-    if (Degenerate(P, C, N, out)) return;
-    const CJoint j = MakeJoint(P, wP, C, wCin, wCout, N, wN);
-    if (!IsOuterCorner(j)) return MitreCorner(P, wP, C, wCin, wCout, N, wN, ref, out);
-    const CPoint E = AlongUnit(C, P, C, ext);
-    out.AddTail(Foot(E, j.L1));
-    out.AddTail(E);
-    out.AddTail(Foot(C, j.L2));
+    OuterCorner(*this, P, wP, C, wCin, wCout, N, wN, ref, out, [&](const CJoint& j) {
+        AppendStep(j, true, ext, Foot(C, j.L2), out);
+        return true;
+    });
 }
 
 void CSeamOutline::SteppedCornerAtStart(CPoint P, int wP, CPoint C, int wCin, int wCout, int ext, CPoint N, int wN,
                                         const CPointList& ref, CPointList& out) const {
-    if (Degenerate(P, C, N, out)) return;
-    const CJoint j = MakeJoint(P, wP, C, wCin, wCout, N, wN);
-    if (!IsOuterCorner(j)) return MitreCorner(P, wP, C, wCin, wCout, N, wN, ref, out);
-    out.AddTail(Foot(C, j.L1));
-    const CPoint E = AlongUnit(C, N, C, ext);
-    out.AddTail(E);
-    out.AddTail(Foot(E, j.L2));
+    OuterCorner(*this, P, wP, C, wCin, wCout, N, wN, ref, out, [&](const CJoint& j) {
+        AppendStep(j, false, ext, Foot(C, j.L1), out);
+        return true;
+    });
 }
 
 void CSeamOutline::PerpendicularCorner(CPoint P, int wP, CPoint C, int wCin, int wCout, CPoint N, int wN,
                                        const CPointList& ref, CPointList& out) const {
-    if (Degenerate(P, C, N, out)) return;
-    const CJoint j = MakeJoint(P, wP, C, wCin, wCout, N, wN);
-    if (!IsOuterCorner(j)) return MitreCorner(P, wP, C, wCin, wCout, N, wN, ref, out);
-    AppendFeetOfC(j, out);
+    OuterCorner(*this, P, wP, C, wCin, wCout, N, wN, ref, out, [&](const CJoint& j) {
+        AppendFeetOfC(j, out);
+        return true;
+    });
 }
 
 void CSeamOutline::EdgeLineCorner(CPoint P, int wP, CPoint C, int wCin, int wCout, CPoint N, int wN,
                                   const CPointList& ref, CPointList& out) const {
-    if (Degenerate(P, C, N, out)) return;
-    const CJoint j = MakeJoint(P, wP, C, wCin, wCout, N, wN);
-    if (!IsOuterCorner(j)) return MitreCorner(P, wP, C, wCin, wCout, N, wN, ref, out);
-    CPoint X1, X2;
-    if (Cross(j.L1, j.outEdge, &X1) == 1 && Cross(j.L2, j.inEdge, &X2) == 1) {
-        out.AddTail(X1);
-        out.AddTail(X2);
-    } else {
-        AppendFeetOfC(j, out);
-    }
+    OuterCorner(*this, P, wP, C, wCin, wCout, N, wN, ref, out, [&](const CJoint& j) {
+        if (!AppendTwoCrossings(j.L1, j.outEdge, j.L2, j.inEdge, out)) AppendFeetOfC(j, out);
+        return true;
+    });
 }
 
 void CSeamOutline::BisectorCutCorner(CPoint P, int wP, CPoint C, int wCin, int wCout, int ext, CPoint N, int wN,
                                      const CPointList& ref, CPointList& out) const {
-    if (Degenerate(P, C, N, out)) return;
-    const CJoint j = MakeJoint(P, wP, C, wCin, wCout, N, wN);
-    if (!IsOuterCorner(j)) return MitreCorner(P, wP, C, wCin, wCout, N, wN, ref, out);
-    // Points 100 mm (plus the extension) down each edge span the angle.
-    const double k = 100.0 * m_nUnitsPerMM + ext;
-    const double lp = Len(static_cast<double>(P.x) - C.x, static_cast<double>(P.y) - C.y);
-    const double ln = Len(static_cast<double>(N.x) - C.x, static_cast<double>(N.y) - C.y);
-    const double ax = C.x + (static_cast<double>(P.x) - C.x) * k / lp, ay = C.y + (static_cast<double>(P.y) - C.y) * k / lp;
-    const double bx = C.x + (static_cast<double>(N.x) - C.x) * k / ln, by = C.y + (static_cast<double>(N.y) - C.y) * k / ln;
-    const double vx = (ax + bx) / 2.0 - C.x, vy = (ay + by) / 2.0 - C.y;
-    const double vlen = Len(vx, vy);
-    // A corner this open has no usable bisector direction.
-    if (vlen < 5.0 * std::sqrt(2.0)) return AppendFeetOfC(j, out);
-    const CPoint T(C.x + RoundClamp(-vx * ext / vlen), C.y + RoundClamp(-vy * ext / vlen));
-    const double theta = LineAngle(CPoint(RoundClamp(ax), RoundClamp(ay)), CPoint(RoundClamp(bx), RoundClamp(by)));
-    const CLine K{std::sin(theta), -std::cos(theta), -std::sin(theta) * T.x + std::cos(theta) * T.y};
-    CPoint X1, X2;
-    if (Cross(K, j.L1, &X1) == 1 && Cross(K, j.L2, &X2) == 1) {
-        out.AddTail(X1);
-        out.AddTail(X2);
-    } else {
-        AppendFeetOfC(j, out);
-    }
+    OuterCorner(*this, P, wP, C, wCin, wCout, N, wN, ref, out, [&](const CJoint& j) {
+        // Points 100 mm (plus the extension) down each edge span the angle.
+        const double k = 100.0 * m_nUnitsPerMM + ext;
+        const double lp = Len(static_cast<double>(P.x) - C.x, static_cast<double>(P.y) - C.y);
+        const double ln = Len(static_cast<double>(N.x) - C.x, static_cast<double>(N.y) - C.y);
+        const double ax = C.x + (static_cast<double>(P.x) - C.x) * k / lp, ay = C.y + (static_cast<double>(P.y) - C.y) * k / lp;
+        const double bx = C.x + (static_cast<double>(N.x) - C.x) * k / ln, by = C.y + (static_cast<double>(N.y) - C.y) * k / ln;
+        const double vx = (ax + bx) / 2.0 - C.x, vy = (ay + by) / 2.0 - C.y;
+        const double vlen = Len(vx, vy);
+        // A corner this open has no usable bisector direction.
+        if (vlen < 5.0 * std::sqrt(2.0)) {
+            AppendFeetOfC(j, out);
+            return true;
+        }
+        const CPoint T(C.x + RoundClamp(-vx * ext / vlen), C.y + RoundClamp(-vy * ext / vlen));
+        const double theta = LineAngle(CPoint(RoundClamp(ax), RoundClamp(ay)), CPoint(RoundClamp(bx), RoundClamp(by)));
+        const CLine K{std::sin(theta), -std::cos(theta), -std::sin(theta) * T.x + std::cos(theta) * T.y};
+        if (!AppendTwoCrossings(K, j.L1, K, j.L2, out)) AppendFeetOfC(j, out);
+        return true;
+    });
 }
 
 void CSeamOutline::ReflectedCutCorner(CPoint P, int wP, CPoint C, int wCin, int wCout, int ext, CPoint N, int wN,
                                       const CPointList& ref, CPointList& out) const {
-    if (Degenerate(P, C, N, out)) return;
-    const CJoint j = MakeJoint(P, wP, C, wCin, wCout, N, wN);
-    if (!IsOuterCorner(j)) return MitreCorner(P, wP, C, wCin, wCout, N, wN, ref, out);
-    CPoint a1m, a2m, b1m, b2m, I;
-    MirrorPoint2P(j.a1, P, C, a1m);
-    MirrorPoint2P(j.a2, P, C, a2m);
-    MirrorPoint2P(j.b1, C, N, b1m);
-    MirrorPoint2P(j.b2, C, N, b2m);
-    if (IntersectLinesPt(a1m, a2m, b1m, b2m, I) != 1 || I == C)
-        return MitreCorner(P, wP, C, wCin, wCout, N, wN, ref, out);
-    const CPoint I1 = Mirror(I, j.inEdge), I2 = Mirror(I, j.outEdge);
-    const double ci = Len(static_cast<double>(C.x) - I.x, static_cast<double>(C.y) - I.y);
-    const double tx = C.x + (static_cast<double>(C.x) - I.x) * ext / ci;
-    const double ty = C.y + (static_cast<double>(C.y) - I.y) * ext / ci;
-    CLine K1 = LineThrough(I1, C), K2 = LineThrough(I2, C);
-    K1.c = -K1.a * tx - K1.b * ty;
-    K2.c = -K2.a * tx - K2.b * ty;
-    CPoint X1, X2;
-    if (Cross(K1, j.L1, &X1) == 1 && Cross(K2, j.L2, &X2) == 1) {
+    OuterCorner(*this, P, wP, C, wCin, wCout, N, wN, ref, out, [&](const CJoint& j) {
+        CPoint a1m, a2m, b1m, b2m, I;
+        MirrorPoint2P(j.a1, P, C, a1m);
+        MirrorPoint2P(j.a2, P, C, a2m);
+        MirrorPoint2P(j.b1, C, N, b1m);
+        MirrorPoint2P(j.b2, C, N, b2m);
+        if (IntersectLinesPt(a1m, a2m, b1m, b2m, I) != 1 || I == C) return false;
+        const CPoint I1 = Mirror(I, j.inEdge), I2 = Mirror(I, j.outEdge);
+        const double ci = Len(static_cast<double>(C.x) - I.x, static_cast<double>(C.y) - I.y);
+        const double tx = C.x + (static_cast<double>(C.x) - I.x) * ext / ci;
+        const double ty = C.y + (static_cast<double>(C.y) - I.y) * ext / ci;
+        CLine K1 = LineThrough(I1, C), K2 = LineThrough(I2, C);
+        K1.c = -K1.a * tx - K1.b * ty;
+        K2.c = -K2.a * tx - K2.b * ty;
+        CPoint X1, X2;
+        if (Cross(K1, j.L1, &X1) != 1 || Cross(K2, j.L2, &X2) != 1) return false;
         out.AddTail(X1);
         out.AddTail(CPoint(RoundClamp(tx), RoundClamp(ty)));
         out.AddTail(X2);
-    } else {
-        MitreCorner(P, wP, C, wCin, wCout, N, wN, ref, out);
-    }
+        return true;
+    });
 }
 
 // ---- whole outlines ------------------------------------------------------------------
