@@ -8,6 +8,7 @@
 #include "platform/Lists.h"
 
 class CGPCurve;
+class CGDPLine;
 
 // Sub-kinds of darts: 1 V, 2 inner V, 4 tapered, 8 diamond, 16 inner tapered.
 class CGDart : public CGPPrimitive {
@@ -17,6 +18,9 @@ public:
     // Works the dart's shape into the polyline of a border it sits on, in place.
     // A dart with nothing to fold leaves the polyline as it is.
     virtual void FoldIntoBorder(int size, CPointList& border) { (void)size, (void)border; }
+    // The two further design elements of a tapered, diamond or inner tapered
+    // dart (its two lines); none for the other darts.
+    virtual void GetExtraRefs(CGDPPrimitive** first, CGDPPrimitive** second) const { *first = *second = nullptr; }
 
 private:
     int m_nSubKind;
@@ -31,6 +35,8 @@ class CGVDartBase : public CGDart {
 public:
     CGVDartBase(int kind, CGPattern* piece) : CGDart(kind, piece, 1) {}
     CGPCurve* GetBorder() const { return m_params.border; }
+    // The V dart's design line; the V dart kinds keep it with their parameters.
+    virtual CGDPLine* GetDartLine() const { return nullptr; }
     virtual void GetParams(CDartParams* params) const { *params = m_params; }
     virtual void SetParams(const CDartParams& params) { m_params = params; }
 
@@ -55,6 +61,9 @@ public:
     CGPleat(int kind, CGPattern* piece, int subKind) : CGPPrimitive(kind, piece), m_nSubKind(subKind) {}
     int GetSubKind() const override { return m_nSubKind; }
     virtual void FoldIntoBorder(int size, CPointList& border) { (void)size, (void)border; }
+    // The knife or box pleat's design line; the pleat kinds keep it with their
+    // parameters.
+    virtual CGDPLine* GetPleatLine() const { return nullptr; }
 
 private:
     int m_nSubKind;
