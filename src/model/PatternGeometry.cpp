@@ -7,6 +7,8 @@
 #include "geometry/PointsLines.h"
 #include "geometry/ViewDraw.h"
 #include "model/GDPPoint.h"
+#include "model/GDrillHole.h"
+#include "model/GNotchBase.h"
 #include "model/GPCurve.h"
 #include "model/GPattern.h"
 #include "model/GStyle.h"
@@ -361,4 +363,40 @@ CGDPPoint* CopyPointToPiece(CGPattern* target, const CGPattern* source, const CG
         copy->SetPos(s, RoundClamp(x), RoundClamp(y));
     }
     return copy;
+}
+
+// ---- defaults from the settings ----------------------------------------------------------
+
+namespace {
+
+// A length of the settings (1/10000 mm) in the model units of the item's style.
+int SettingToUnits(const CGPPrimitive* item, int value) {
+    const CGStyle* style = item->GetPattern() ? item->GetPattern()->GetStyle() : nullptr;
+    const int units = style ? style->GetUnitsPerMM() : CGStyle::kDefaultUnitsPerMM;
+    return RoundClamp(static_cast<double>(units) * value / 10000.0);
+}
+
+}  // namespace
+
+void ApplyNotchDefaults(CGNotchBase* notch) {
+    if (!notch) return;
+    CNotchAttributes a;
+    a.type = g_NotchType;
+    a.depth = SettingToUnits(notch, g_NotchDepth);
+    a.width = SettingToUnits(notch, g_NotchWidth);
+    a.angle = g_NotchAngle;
+    a.output = g_NotchCommand;
+    // No plaid matching by default.
+    a.matchNumber = a.matchX = a.matchY = 0;
+    notch->SetNotchAttributes(a);
+}
+
+void ApplyDrillDefaults(CGDrillHole* hole) {
+    if (!hole) return;
+    // The settings decide what is done with the hole and its size; the plaid
+    // matching the hole already carries is its own and stays.
+    CGDrillAttr a = hole->GetAttributes();
+    a.m_nOperation = g_DrillCommand;
+    a.m_nRadius = SettingToUnits(hole, g_DrillRadius);
+    hole->SetAttributes(a);
 }

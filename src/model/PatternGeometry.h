@@ -61,3 +61,12 @@ void RecentreDartPoint(int size, CGPPrimitive* dart);
 // piece's frame through the work area into the target's, rounded once.
 // Without a source the positions are taken as work-area positions.
 CGDPPoint* CopyPointToPiece(CGPattern* target, const CGPattern* source, const CGDPPoint* point);
+
+class CGNotchBase;
+class CGDrillHole;
+// The notch and drill settings on a new notch or drill hole: the notch gets
+// the default type, depth, width, angle and output and no plaid matching; the
+// drill hole the default operation and radius and keeps its plaid matching.
+// Setting lengths are converted to the units of the item's style.
+void ApplyNotchDefaults(CGNotchBase* notch);
+void ApplyDrillDefaults(CGDrillHole* hole);

@@ -6,7 +6,9 @@
 #include "geometry/PointsLines.h"
 #include "model/GAssistantCurve.h"
 #include "model/GBorder.h"
+#include "model/GDrillHole.h"
 #include "model/GGrainLine.h"
+#include "model/GNotchBase.h"
 #include "model/OutlineQueries.h"
 #include "model/PatternGeometry.h"
 #include "settings/Settings.h"
@@ -389,7 +391,6 @@ protected:
         }
         return {start->GetPos(1), end->GetPos(1)};
     }
-    void TearDown() override { g_GrainLineDirection = 0; }
 };
 
 TEST_F(GrainlineTest, NewGrainLineInEachDefaultDirection) {
@@ -523,6 +524,47 @@ TEST_F(PieceGeometryTest, DartPointsRecentredInOneSize) {
     RecentreDartPoint(1, &lineDart);
     EXPECT_EQ(a->GetPos(1), CPoint(0, 0));
     RecentreDartPoint(1, nullptr);
+}
+
+// ---- defaults from the settings --------------------------------------------------------
+
+TEST_F(PieceGeometryTest, NotchAndDrillDefaultsFromTheSettings) {
+    struct Case {
+        const char* name;
+        int unitsPerMM;
+        int atCtrlPoint;
+        CNotchAttributes notch;  // expected
+        CGDrillAttr drill;       // expected; the hole starts with matching 7, 1, 1
+    };
+    // Settings: type 3, depth 6 mm, width 1.2345 mm, 30 degrees, draw only;
+    // drill: command 2, radius 2.5 mm.
+    const Case cases[] = {
+        {"100 units per mm", 100, 0, {3, 600, 123, 30.0, 1, 0, 0, 0}, {2, 250, 7, 1, 1}},
+        {"10 units per mm", 10, 0, {3, 60, 12, 30.0, 1, 0, 0, 0}, {2, 25, 7, 1, 1}},
+        {"a corner notch has no angle", 100, 1, {3, 600, 123, 0.0, 1, 0, 0, 0}, {2, 250, 7, 1, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        m_style->SetUnitsPerMMValue(c.unitsPerMM);
+        g_NotchType = 3;
+        g_NotchDepth = 60000;
+        g_NotchWidth = 12345;
+        g_NotchAngle = 30.0;
+        g_NotchCommand = 1;
+        g_DrillCommand = 2;
+        g_DrillRadius = 25000;
+        CGNotch notch(m_piece);
+        if (c.atCtrlPoint) notch.SetAtCtrlPoint(m_border, 0, C(1));
+        notch.SetNotchAttributes({5, 1, 1, 45.0, 2, 9, 1, 1});
+        ApplyNotchDefaults(&notch);
+        EXPECT_EQ(notch.GetNotchAttributes(), c.notch);
+        CGDrillHole hole(m_piece, C(1), CGDrillAttr{1, 999, 7, 1, 1});
+        ApplyDrillDefaults(&hole);
+        EXPECT_EQ(hole.GetAttributes(), c.drill);
+    }
+    ApplyNotchDefaults(nullptr);
+    ApplyDrillDefaults(nullptr);
 }
 
 }  // namespace
