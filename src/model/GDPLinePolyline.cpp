@@ -7,9 +7,9 @@
 #include "geometry/PolylineIntersect.h"
 #include "geometry/PolylineLocate.h"
 #include "geometry/PolylineParts.h"
-#include "geometry/Splines.h"
 #include "model/GDPPoint.h"
 #include "model/GStyle.h"
+#include "model/SegmentPolyline.h"
 
 #include <cfloat>
 #include <cmath>
@@ -168,47 +168,11 @@ void CGDPLine::BuildSegment(int type, int size, const CGDCtrlPointList& nodes, C
         if (node->m_pPoint && size >= 0 && size < node->m_pPoint->GetPosCount())
             positions.AddTail(node->m_pPoint->GetPos(size));
     if (positions.IsEmpty()) return;
-    const double tol = Flatness();
-    switch (type) {
-    case SEG_SPLINE:
-    case SEG_SPLINE_NATURAL: {
-        const CGDPPoint* startTan = nodes.GetHead()->m_pStartTangent;
-        const CGDPPoint* endTan = nodes.GetTail()->m_pEndTangent;
-        const CPoint st = startTan && size < startTan->GetPosCount() ? startTan->GetPos(size) : CPoint();
-        const CPoint et = endTan && size < endTan->GetPosCount() ? endTan->GetPos(size) : CPoint();
-        SplineThroughPointsEx(positions, 0, tol, *out, startTan ? 1 : 0, st, endTan ? 1 : 0, et,
-                              type == SEG_SPLINE_NATURAL ? 1 : 0);
-        break;
-    }
-    case SEG_CLOSED_SPLINE: {
-        positions.AddTail(positions.GetHead());
-        SplineThroughPoints(positions, 1, tol, *out, 1);
-        if (!out->IsEmpty()) out->AddTail(out->GetHead());
-        break;
-    }
-    case SEG_STRAIGHT:
-        *out = positions;
-        break;
-    case SEG_POLYGON:
-        *out = positions;
-        out->AddTail(positions.GetHead());
-        break;
-    case SEG_ARC:
-    case SEG_CIRCLE: {
-        // An arc or circle needs three points; a closed line of one or two arc
-        // nodes has no circle and gives nothing.
-        if (positions.GetCount() < 3) break;
-        POSITION p = positions.GetHeadPosition();
-        const CPoint a = positions.GetNext(p), b = positions.GetNext(p), c = positions.GetNext(p);
-        const int ok = type == SEG_ARC ? ArcPolylineThrough3Points(a.x, a.y, b.x, b.y, c.x, c.y, *out, tol)
-                                       : CirclePolylineThrough3Points(a.x, a.y, b.x, b.y, c.x, c.y, *out, tol);
-        if (!ok) out->RemoveAll();
-        else if (type == SEG_CIRCLE && !out->IsEmpty()) out->AddTail(out->GetHead());
-        break;
-    }
-    default:
-        break;
-    }
+    // An arc or circle whose points have no circle through them gives nothing
+    // (nor does a closed line of one or two arc nodes).
+    if (!SegmentPolylineFromPositions(type, positions, nodes.GetHead()->m_pStartTangent,
+                                      nodes.GetTail()->m_pEndTangent, size, Flatness(), *out))
+        out->RemoveAll();
 }
 
 // ---- per-size cache -----------------------------------------------------------------------

@@ -4,10 +4,9 @@
 #include "model/GPCurve.h"
 
 #include "geometry/PolylineLocate.h"
-#include "geometry/PolylineParts.h"
-#include "geometry/Splines.h"
 #include "model/GDPPoint.h"
 #include "model/GStyle.h"
+#include "model/SegmentPolyline.h"
 
 #include <cfloat>
 
@@ -118,49 +117,13 @@ int CGPCurve::GetNextSegment(POSITION stop, POSITION* pos, CCtrlPointList* segme
 
 void CGPCurve::BuildSegmentPolyline(int type, int size, const CCtrlPointList& segment, CPointList* out) const {
     out->RemoveAll();
-    const double tol = UnitsPerMM() * kSampleTolMM;
     CPointList P;
     for (const CGPCtrlPoint* c : segment)
         if (c->m_pPoint && size >= 0 && size < c->m_pPoint->GetPosCount()) P.AddTail(c->m_pPoint->GetPos(size));
-    if (P.GetCount() != segment.GetCount()) return;  // a point without its design point draws nothing
-    switch (type) {
-    case SEG_SPLINE:
-    case SEG_SPLINE_NATURAL: {
-        const CGDPPoint* st = segment.IsEmpty() ? nullptr : segment.GetHead()->m_pStartTangent;
-        const CGDPPoint* et = segment.IsEmpty() ? nullptr : segment.GetTail()->m_pEndTangent;
-        const CPoint stp = st && size < st->GetPosCount() ? st->GetPos(size) : CPoint();
-        const CPoint etp = et && size < et->GetPosCount() ? et->GetPos(size) : CPoint();
-        SplineThroughPointsEx(P, 0, tol, *out, st ? 1 : 0, stp, et ? 1 : 0, etp, type == SEG_SPLINE_NATURAL);
-        break;
-    }
-    case SEG_CLOSED_SPLINE:
-        if (P.IsEmpty()) break;
-        P.AddTail(P.GetHead());
-        MakeSplineThroughPoints(P, 1, tol, *out, 1);
-        if (!out->IsEmpty()) out->AddTail(out->GetHead());
-        break;
-    case SEG_STRAIGHT: *out = P; break;
-    case SEG_POLYGON:
-        *out = P;
-        if (!out->IsEmpty()) out->AddTail(out->GetHead());
-        break;
-    case SEG_ARC:
-    case SEG_CIRCLE: {
-        // An arc needs three points; with fewer the polyline stays empty instead
-        // of reading past the segment's end.
-        if (P.GetCount() < 3) break;
-        POSITION p = P.GetHeadPosition();
-        const CPoint p1 = P.GetNext(p), p2 = P.GetNext(p), p3 = P.GetNext(p);
-        if (type == SEG_ARC) {
-            ArcPolylineThrough3Points(p1.x, p1.y, p2.x, p2.y, p3.x, p3.y, *out, tol);
-        } else {
-            CirclePolylineThrough3Points(p1.x, p1.y, p2.x, p2.y, p3.x, p3.y, *out, tol);
-            if (!out->IsEmpty()) out->AddTail(out->GetHead());
-        }
-        break;
-    }
-    default: break;
-    }
+    if (P.IsEmpty() || P.GetCount() != segment.GetCount()) return;  // a point without its design point draws nothing
+    // Three points with no circle through them stand for the arc as they are.
+    SegmentPolylineFromPositions(type, P, segment.GetHead()->m_pStartTangent, segment.GetTail()->m_pEndTangent, size,
+                                 UnitsPerMM() * kSampleTolMM, *out);
 }
 
 int CGPCurve::GetSingleSegmentType(int* type) const {

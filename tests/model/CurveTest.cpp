@@ -213,6 +213,19 @@ TEST_F(CurveTest, ArcSegmentWithTooFewPointsBuildsNothing) {
     EXPECT_TRUE(out.IsEmpty());
 }
 
+TEST_F(CurveTest, ArcSegmentOfPointsInARowKeepsThePoints) {
+    // No circle runs through three points in a row: a piece's arc stands as the
+    // points themselves (a circle's closed), where a design line draws nothing.
+    CGBorder curve(m_piece);
+    CCtrlPointList row;
+    for (int x : {0, 500, 1000}) row.AddTail(Add(&curve, x, 0, 8));
+    CPointList out;
+    curve.BuildSegmentPolyline(SEG_ARC, 0, row, &out);
+    EXPECT_EQ(Points(out), (std::vector<CPoint>{{0, 0}, {500, 0}, {1000, 0}}));
+    curve.BuildSegmentPolyline(SEG_CIRCLE, 0, row, &out);
+    EXPECT_EQ(Points(out), (std::vector<CPoint>{{0, 0}, {500, 0}, {1000, 0}, {0, 0}}));
+}
+
 TEST_F(CurveTest, RebuildPlacesSeamRecordsAndBuildsTheCutLine) {
     CGBorder* border = Square(100 * U());
     CGPCtrlPoint* first = border->GetCtrlPointByIndex(0);

@@ -130,6 +130,20 @@ TEST_F(LineTest, ClosedLineOfTwoArcNodesHasNoPolyline) {
     EXPECT_EQ(line->GetBounds(0), CRect());
 }
 
+TEST_F(LineTest, ArcThroughPointsInARowHasNoPolyline) {
+    CGDCtrlPointList nodes;
+    for (int x : {0, 1000, 2000}) nodes.AddTail(Node(AddGradedPoint(m_style.get(), x, 10, 0), NODE_ARC));
+    auto* line = new CGDPLine(m_style.get(), 0, 1);
+    line->SetNodes(nodes);
+    m_style->AddCtrlPoint(line);
+    for (int type : {SEG_ARC, SEG_CIRCLE}) {
+        SCOPED_TRACE(type);
+        CPointList out;
+        line->BuildSegment(type, 1, nodes, &out);
+        EXPECT_TRUE(out.IsEmpty());
+    }
+}
+
 TEST_F(LineTest, PolylineIsRebuiltOnlyAfterTheSizeIsMarked) {
     CGDPLine* line = MakeLine({NODE_CORNER, NODE_CORNER}, 0);
     CGDCtrlPointList nodes;
