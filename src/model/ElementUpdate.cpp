@@ -5,11 +5,16 @@
 #include "geometry/Distances.h"
 #include "geometry/PointsLines.h"
 #include "model/GAssistantCurve.h"
+#include "model/GButtonHole.h"
+#include "model/GDartPleat.h"
+#include "model/GDrillHole.h"
 #include "model/GDPLine.h"
 #include "model/GDPPoint.h"
 #include "model/GLengthRecord.h"
 #include "model/GPCurve.h"
 #include "model/GPattern.h"
+#include "model/GPatternText.h"
+#include "model/GPointMark.h"
 #include "model/GStyle.h"
 #include "model/PatternGeometry.h"
 
@@ -293,56 +298,60 @@ void UpdateElementInSize(int s, CGPPrimitive* primitive, CSelItemList& items) {
     CGPattern* pattern = primitive->GetPattern();
     std::vector<CGDPLine*> lines;
     CGDPPoint* anchor = nullptr;
-    // The design elements a primitive rests on, taken from its element list:
-    // the kinds that rest on an anchor name it first, darts and pleats rest on
-    // their lines.
-    auto elements = [primitive] {
-        CGDPPrimitiveList list;
-        primitive->GetElements(&list);
-        return list;
-    };
-    auto takeLines = [&] {
-        for (CGDPPrimitive* e : elements())
-            if (auto* l = dynamic_cast<CGDPLine*>(e)) lines.push_back(l);
-    };
-    auto takeAnchor = [&](bool linesToo) {
-        CGDPPrimitiveList list = elements();
-        if (list.IsEmpty()) return;
-        CGDPPrimitive* first = list.GetHead();
-        if (auto* p = dynamic_cast<CGDPPoint*>(first)) anchor = p;
-        else if (auto* l = dynamic_cast<CGDPLine*>(first); l && linesToo) lines.push_back(l);
-    };
-    auto refreshAlone = [&] {
-        primitive->SetModified(s);
-        if (pattern) pattern->UpdatePrimitiveInSize(s, primitive, 1);
+    auto takeLine = [&](CGDPPrimitive* e) {
+        if (auto* l = dynamic_cast<CGDPLine*>(e)) lines.push_back(l);
     };
     switch (primitive->GetKind()) {
     case PK_BORDER:
     case PK_INNER_BORDER:
     case PK_SEAM_LINE:
     case PK_INNER_SEAM_LINE:
-        if (auto* curve = dynamic_cast<CGPCurve*>(primitive)) UpdateCurveInSize(s, curve, items);
-        else refreshAlone();
-        return;
+        if (auto* curve = dynamic_cast<CGPCurve*>(primitive)) {
+            UpdateCurveInSize(s, curve, items);
+            return;
+        }
+        break;
     case PK_DRILL_HOLE:
-    case PK_BUTTONHOLE: takeAnchor(true); break;
+    case PK_BUTTONHOLE:
+        // A row of holes rests on a point or runs along a line.
+        if (auto* row = dynamic_cast<CGHoleRow*>(primitive)) {
+            if (auto* p = dynamic_cast<CGDPPoint*>(row->GetAnchor())) anchor = p;
+            else takeLine(row->GetAnchor());
+        }
+        break;
     case PK_TEXT:
-    case PK_POINT_MARK: takeAnchor(false); break;
+        if (auto* text = dynamic_cast<CGPatternText*>(primitive)) anchor = text->GetAnchor();
+        break;
+    case PK_POINT_MARK:
+        if (auto* mark = dynamic_cast<CGPointMark*>(primitive)) anchor = mark->GetPoint();
+        break;
     case PK_DART:
     case PK_SEAM_LINE_DART:
         // An inner V-dart (sub-kind 2) rests on no line of its own.
-        if (primitive->GetSubKind() == 1 || primitive->GetSubKind() == 4 || primitive->GetSubKind() == 8 ||
-            primitive->GetSubKind() == 16)
-            takeLines();
+        if (auto* dart = dynamic_cast<CGDart*>(primitive)) {
+            const int sub = dart->GetSubKind();
+            if (auto* v = dynamic_cast<CGVDartBase*>(dart); v && sub == 1) {
+                takeLine(v->GetDartLine());
+            } else if (sub == 4 || sub == 8 || sub == 16) {
+                CGDPPrimitive *first = nullptr, *second = nullptr;
+                dart->GetExtraRefs(&first, &second);
+                takeLine(first);
+                takeLine(second);
+            }
+        }
         break;
     case PK_PLEAT:
     case PK_SEAM_LINE_PLEAT:
-        if (primitive->GetSubKind() == 1 || primitive->GetSubKind() == 2) takeLines();
+        if (auto* pleat = dynamic_cast<CGPleat*>(primitive); pleat && (pleat->GetSubKind() == 1 || pleat->GetSubKind() == 2))
+            takeLine(pleat->GetPleatLine());
         break;
     case PK_ASSISTANT_CURVE:
-        if (auto* a = dynamic_cast<CGAssistantCurve*>(primitive); a && a->GetLine()) lines.push_back(a->GetLine());
+        if (auto* a = dynamic_cast<CGAssistantCurve*>(primitive)) takeLine(a->GetLine());
         break;
-    default: refreshAlone(); return;
+    default:
+        primitive->SetModified(s);
+        if (pattern) pattern->UpdatePrimitiveInSize(s, primitive, 1);
+        return;
     }
     if (!lines.empty()) {
         for (CGDPLine* l : lines) UpdateLineInSize(s, l, items);

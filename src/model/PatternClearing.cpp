@@ -1,12 +1,13 @@
-// Clearing grading piece-wide and separating borders from assistant lines.
-// Notches placed by distance or position regain their base value when the
-// notch kinds join the model; corner-notch deletion comes with them.
+// Clearing grading piece-wide (notches placed by distance or position regain
+// their base value), deleting elements by kind or corner notches, and
+// separating borders from assistant lines.
 #include "model/PatternClearing.h"
 
 #include "model/GAssistantCurve.h"
 #include "model/GDPLine.h"
 #include "model/GDPPoint.h"
 #include "model/GLengthRecord.h"
+#include "model/GNotchBase.h"
 #include "model/GPCurve.h"
 #include "model/GPattern.h"
 #include "model/GStyle.h"
@@ -53,6 +54,43 @@ CPieceParts Gather(CGPattern* pattern) {
 
 void ToBase(CGDPPoint* p, int b) { p->SetPos(-1, p->GetPos(b).x, p->GetPos(b).y); }
 
+// A notch placed by distance or by position takes its base-size value in every
+// size and is placed again on the same curve and points; a corner notch has
+// nothing graded.
+void NotchToBase(CGNotchBase* notch, int b) {
+    CNotchPlacement pl;
+    notch->GetPlacement(&pl);
+    const auto at = static_cast<std::size_t>(b);
+    if (pl.mode == NOTCH_BY_DISTANCE && at < pl.distances.size()) {
+        std::fill(pl.distances.begin(), pl.distances.end(), pl.distances[at]);
+        notch->SetByDistance(pl.curve, pl.pointA, pl.distances, pl.count, pl.spacing, pl.oneWay);
+    } else if (pl.mode == NOTCH_BY_RATIO && at < pl.ratios.size()) {
+        std::fill(pl.ratios.begin(), pl.ratios.end(), pl.ratios[at]);
+        notch->SetByPosition(pl.curve, pl.pointA, pl.pointB, pl.ratios, pl.count, pl.spacing, pl.oneWay);
+    }
+}
+
+// Removes from size s (every size for -1) the elements doomed says so of;
+// the piece deletes an element once it is in no size.
+template <class Doomed>
+void DeleteFromSizes(CGPattern* pattern, int size, Doomed doomed) {
+    if (!pattern || !pattern->GetStyle()) return;
+    const int n = pattern->GetStyle()->GetSizeCount();
+    for (int s = size == -1 ? 0 : size; s < n && (size == -1 || s == size); ++s) {
+        std::vector<CGPPrimitive*> found;
+        for (POSITION pos = pattern->GetFirstInSize(s); pos;) {
+            CGPPrimitive* p = pattern->GetNextInSize(s, pos);
+            if (doomed(p)) found.push_back(p);
+        }
+        for (CGPPrimitive* p : found) pattern->DeletePrimitive(s, p);
+    }
+}
+
+bool IsCornerNotch(CGPPrimitive* p) {
+    auto* notch = dynamic_cast<CGNotchBase*>(p);
+    return p->GetKind() == PK_NOTCH && notch && notch->GetPlacementMode() == NOTCH_AT_CTRL_POINT;
+}
+
 CGDPPoint* CopyWithAttr(CGPattern* pattern, CGDPPoint* p) {
     CGDPPoint* n = CloneDesignPoint(pattern, p);
     if (n) n->SetAttrValue(p->GetAttrValue());
@@ -69,6 +107,12 @@ void ClearPieceGrading(CGPattern* pattern) {
     const int b = pattern->GetStyle()->GetBaseSizeIndex();
     for (POSITION pos = pattern->GetFirstCtrlPointPosition(); pos;)
         if (auto* p = dynamic_cast<CGDPPoint*>(pattern->GetNextCtrlPoint(pos))) ToBase(p, b);
+    std::vector<CGNotchBase*> notches;
+    for (POSITION pos = pattern->GetFirstPrimitivePosition(); pos;) {
+        CGPPrimitive* p = pattern->GetNextPrimitive(pos);
+        if (auto* notch = dynamic_cast<CGNotchBase*>(p); notch && p->GetKind() == PK_NOTCH) notches.push_back(notch);
+    }
+    for (CGNotchBase* notch : notches) NotchToBase(notch, b);
     pattern->MarkChanged(-1);
     pattern->UpdateViewCache(-1);
 }
@@ -131,17 +175,10 @@ void ClearAssistantLineGrading(CGPattern* pattern) {
 }
 
 void DeletePieceElementsOfKind(CGPattern* pattern, int size, int mask) {
-    if (!pattern || !pattern->GetStyle()) return;
-    const int n = pattern->GetStyle()->GetSizeCount();
-    for (int s = size == -1 ? 0 : size; s < n && (size == -1 || s == size); ++s) {
-        std::vector<CGPPrimitive*> doomed;
-        for (POSITION pos = pattern->GetFirstInSize(s); pos;) {
-            CGPPrimitive* p = pattern->GetNextInSize(s, pos);
-            if (p->GetKind() & mask) doomed.push_back(p);
-        }
-        for (CGPPrimitive* p : doomed) pattern->DeletePrimitive(s, p);
-    }
+    DeleteFromSizes(pattern, size, [mask](CGPPrimitive* p) { return (p->GetKind() & mask) != 0; });
 }
+
+void DeleteCornerNotches(CGPattern* pattern, int size) { DeleteFromSizes(pattern, size, IsCornerNotch); }
 
 void SeparateBorderAndAssistantLines(CGPattern* pattern) {
     if (!pattern) return;

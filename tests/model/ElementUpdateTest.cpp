@@ -3,9 +3,16 @@
 // detaching shared inner points, and the primitives' update paths.
 #include "ModelFixtures.h"
 #include "model/ElementUpdate.h"
+#include "model/GAssistantCurve.h"
+#include "model/GButtonHole.h"
+#include "model/GDartPleat.h"
+#include "model/GDrillHole.h"
+#include "model/GPatternText.h"
+#include "model/GPointMark.h"
 #include "model/PatternGeometry.h"
 
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -181,39 +188,112 @@ TEST_F(RefitTest, ChordTransformOfDegenerateChords) {
     EXPECT_EQ(scale, 0.0);
 }
 
-// A primitive resting on one design point, as drill holes and texts do.
-class CFakeAnchored : public CGPPrimitive {
+// Darts and pleats as the update sees them: a sub-kind and the lines they
+// rest on.
+class CFakeVDart : public CGVDartBase {
 public:
-    CFakeAnchored(int kind, CGPattern* piece, CGDPPrimitive* anchor) : CGPPrimitive(kind, piece), m_pAnchor(anchor) {}
-    void GetElements(CGDPPrimitiveList* list) override {
-        list->RemoveAll();
-        list->AddTail(m_pAnchor);
+    CFakeVDart(CGPattern* piece, CGDPLine* line) : CGVDartBase(PK_DART, piece), m_pLine(line) {}
+    CGDPLine* GetDartLine() const override { return m_pLine; }
+    CGDPLine* m_pLine;
+};
+class CFakeTwoLineDart : public CGDart {
+public:
+    CFakeTwoLineDart(CGPattern* piece, int subKind, CGDPLine* line) : CGDart(PK_SEAM_LINE_DART, piece, subKind), m_pLine(line) {}
+    void GetExtraRefs(CGDPPrimitive** first, CGDPPrimitive** second) const override {
+        *first = m_pLine;
+        *second = nullptr;
     }
-    int UsesElement(const CGDPPrimitive* e) override { return e == m_pAnchor; }
-    void RegisterWithElements() override { m_pAnchor->AddDependant(this); }
+    CGDPLine* m_pLine;
+};
+class CFakeKnifePleat : public CGKnifePleatBase {
+public:
+    CFakeKnifePleat(CGPattern* piece, CGDPLine* line) : CGKnifePleatBase(PK_PLEAT, piece), m_pLine(line) {}
+    CGDPLine* GetPleatLine() const override { return m_pLine; }
+    CGDPLine* m_pLine;
+};
+
+TEST_F(RefitTest, ElementUpdateRefitsTheLinesAPrimitiveRestsOn) {
+    struct Case {
+        const char* name;
+        std::function<CGPPrimitive*(CGPattern*, CGDPLine*)> make;
+        bool refits;
+    };
+    const Case cases[] = {
+        {"buttonhole row along the line",
+         [](CGPattern* piece, CGDPLine* line) {
+             auto* b = new CGButtonHole(piece);
+             CHoleRowParams params;
+             params.anchor = line;
+             b->SetParams(params);
+             return static_cast<CGPPrimitive*>(b);
+         },
+         true},
+        {"V dart", [](CGPattern* piece, CGDPLine* line) -> CGPPrimitive* { return new CFakeVDart(piece, line); }, true},
+        {"tapered dart on a seam line",
+         [](CGPattern* piece, CGDPLine* line) -> CGPPrimitive* { return new CFakeTwoLineDart(piece, 4, line); }, true},
+        {"inner V dart", [](CGPattern* piece, CGDPLine* line) -> CGPPrimitive* { return new CFakeTwoLineDart(piece, 2, line); },
+         false},
+        {"knife pleat", [](CGPattern* piece, CGDPLine* line) -> CGPPrimitive* { return new CFakeKnifePleat(piece, line); }, true},
+        {"assistant curve",
+         [](CGPattern* piece, CGDPLine* line) -> CGPPrimitive* {
+             return CGAssistantCurve::CGAssistantCurveWithLine(piece, line);
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        CGPPrimitive* item = c.make(m_piece, m_line);
+        m_piece->AddPrimitive(item);
+        m_b->SetPos(2, 6000, 0);
+        CSelItemList items{CSelItem{m_b, item, nullptr, m_nodeB, nullptr, 2}};
+        UpdateElementInSize(2, item, items);
+        EXPECT_EQ(m_p1->GetPos(2), c.refits ? CPoint(2000, 1000) : CPoint(1000, 500));
+    }
+}
+
+// A kind that counts the changes it is told of.
+template <class Kind>
+class CCounting : public Kind {
+public:
+    using Kind::Kind;
     void SetModified(int size) override {
         ++m_nModified;
-        CGPPrimitive::SetModified(size);
+        Kind::SetModified(size);
     }
-    CGDPPrimitive* m_pAnchor;
     int m_nModified = 0;
 };
 
-TEST_F(RefitTest, ElementUpdateFollowsTheAnchor) {
-    auto* hole = new CFakeAnchored(PK_DRILL_HOLE, m_piece, m_p1);
-    m_piece->AddPrimitive(hole);
-    CSelItemList none;
-    UpdateElementInSize(1, hole, none);
-    EXPECT_EQ(hole->m_nModified, 0) << "an anchor edited in the base size is the caller's";
-    UpdateElementInSize(-1, hole, none);
-    EXPECT_GT(hole->m_nModified, 0);
-    // Anchored on a line: the line is refitted.
-    auto* onLine = new CFakeAnchored(PK_BUTTONHOLE, m_piece, m_line);
-    m_piece->AddPrimitive(onLine);
-    m_b->SetPos(2, 6000, 0);
-    CSelItemList items{CSelItem{m_b, onLine, nullptr, m_nodeB, nullptr, 2}};
-    UpdateElementInSize(2, onLine, items);
-    EXPECT_EQ(m_p1->GetPos(2), CPoint(2000, 1000));
+TEST_F(RefitTest, ElementUpdateOnAnAnchorPoint) {
+    auto* hole = new CCounting<CGDrillHole>(m_piece, m_p1, CGDrillAttr{});
+    auto* text = new CCounting<CGPatternText>(m_piece);
+    text->SetTextAttributes(m_p1, {"A"}, LOGFONT{});
+    auto* mark = new CCounting<CGPointMark>(m_piece);
+    mark->SetPoint(m_p1);
+    struct Case {
+        const char* name;
+        CGPPrimitive* item;
+        int* modified;
+    };
+    const Case cases[] = {
+        {"drill hole", hole, &hole->m_nModified},
+        {"piece text", text, &text->m_nModified},
+        {"point mark", mark, &mark->m_nModified},
+    };
+    for (const Case& c : cases) {
+        m_piece->AddPrimitive(c.item);
+        m_piece->AddToSize(-1, c.item);
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        *c.modified = 0;
+        CSelItemList none;
+        UpdateElementInSize(1, c.item, none);
+        EXPECT_EQ(*c.modified, 0) << "an anchor edited in the base size is the caller's";
+        UpdateElementInSize(-1, c.item, none);
+        EXPECT_GT(*c.modified, 0) << "the point's dependants follow";
+    }
 }
 
 TEST(PatternGeometry, WorkAreaRoundTripAndClones) {

@@ -4,7 +4,10 @@
 #include "ModelFixtures.h"
 #include "model/GAssistantCurve.h"
 #include "model/GBorder.h"
+#include "model/GNotchBase.h"
+#include "model/GPatternText.h"
 #include "model/PatternClearing.h"
+#include "model/PatternGeometry.h"
 
 namespace {
 
@@ -90,7 +93,8 @@ TEST_F(PatternClearing, SeparatingGivesTheBorderItsOwnPoint) {
 }
 
 TEST_F(PatternClearing, ElementsOfAKind) {
-    auto* text = new CFakeItem(PK_TEXT, m_piece, nullptr);
+    LOGFONT font{};
+    CGPatternText* text = CGPatternText::CGPatternTextFromParams(m_piece, m_own, font, "front");
     m_piece->AddPrimitive(text);
     m_piece->AddToSize(-1, text);
     const int count = m_piece->GetPrimitiveCount();
@@ -98,6 +102,59 @@ TEST_F(PatternClearing, ElementsOfAKind) {
     EXPECT_EQ(m_piece->GetPrimitiveCount(), count) << "still in the other sizes";
     DeletePieceElementsOfKind(m_piece, -1, PK_TEXT);
     EXPECT_EQ(m_piece->GetPrimitiveCount(), count - 1);
+}
+
+// Notches of the three placements on the border.
+class NotchClearing : public PatternClearing {
+protected:
+    void SetUp() override {
+        PatternClearing::SetUp();
+        m_byDistance = AddNotch();
+        m_byDistance->SetByDistance(m_border, m_shared, {100, 200, 300}, 1, 0, 0);
+        m_byPosition = AddNotch();
+        m_byPosition->SetByPosition(m_border, m_shared, m_border->GetCtrlPointByIndex(1)->m_pPoint, {0.25, 0.5, 0.75},
+                                    2, 300, 1);
+        m_corner = AddNotch();
+        m_corner->SetAtCtrlPoint(m_border, 0, m_border->GetCtrlPointByIndex(2)->m_pPoint);
+    }
+    CGNotch* AddNotch() {
+        auto* notch = new CGNotch(m_piece);
+        m_piece->AddPrimitive(notch);
+        m_piece->AddToSize(-1, notch);
+        return notch;
+    }
+    CGNotch *m_byDistance = nullptr, *m_byPosition = nullptr, *m_corner = nullptr;
+};
+
+TEST_F(NotchClearing, GradedNotchesTakeTheirBaseValue) {
+    CNotchPlacement corner;
+    m_corner->GetPlacement(&corner);
+    ClearPieceGrading(m_piece);
+    CNotchPlacement pl;
+    m_byDistance->GetPlacement(&pl);
+    EXPECT_EQ(pl.mode, NOTCH_BY_DISTANCE);
+    EXPECT_EQ(pl.distances, (std::vector<int>{200, 200, 200}));
+    EXPECT_EQ(pl.curve, m_border);
+    EXPECT_EQ(pl.pointA, m_shared);
+    m_byPosition->GetPlacement(&pl);
+    EXPECT_EQ(pl.mode, NOTCH_BY_RATIO);
+    EXPECT_EQ(pl.ratios, (std::vector<double>{0.5, 0.5, 0.5}));
+    EXPECT_EQ(pl.count, 2);
+    EXPECT_EQ(pl.spacing, 300);
+    EXPECT_EQ(pl.oneWay, 1);
+    m_corner->GetPlacement(&pl);
+    EXPECT_EQ(pl.mode, NOTCH_AT_CTRL_POINT);
+    EXPECT_EQ(pl.pointA, corner.pointA);
+}
+
+TEST_F(NotchClearing, OnlyCornerNotchesAreDeleted) {
+    const int count = m_piece->GetPrimitiveCount();
+    DeleteCornerNotches(m_piece, 2);
+    EXPECT_EQ(m_piece->GetPrimitiveCount(), count) << "still in sizes 0 and 1";
+    EXPECT_EQ(CountKindInSize(m_piece, 2, PK_NOTCH), 2);
+    DeleteCornerNotches(m_piece, -1);
+    EXPECT_EQ(m_piece->GetPrimitiveCount(), count - 1);
+    EXPECT_EQ(CountKindInSize(m_piece, 0, PK_NOTCH), 2);
 }
 
 }  // namespace
