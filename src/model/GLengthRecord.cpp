@@ -124,6 +124,17 @@ void CGLengthItem::ReplaceElement(CGDPPrimitive* oldElement, CGDPPrimitive* newE
     if (changed) m_bChanged = 1;
 }
 
+void CGLengthItem::SetEnds(CGDPPrimitive* start, CGDPPrimitive* end) {
+    m_pStart = start;
+    m_pEnd = end;
+    m_bChanged = 1;
+}
+
+void CGLengthItem::SetLine(CGDPPrimitive* line) {
+    m_pLine = line;
+    m_bChanged = 1;
+}
+
 void CGLengthItem::ReplacePrimitive(CGPPrimitive* oldPrimitive, CGPPrimitive* newPrimitive) {
     if (m_pCurve != oldPrimitive) return;
     m_pCurve = newPrimitive;

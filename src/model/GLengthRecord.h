@@ -35,6 +35,10 @@ public:
     CGDPPrimitive* GetEnd() const { return m_pEnd; }
     CGDPPrimitive* GetLine() const { return m_pLine; }
     CGPPrimitive* GetCurve() const { return m_pCurve; }
+    // For the editing services that move an item onto other elements; the
+    // item is marked changed.
+    void SetEnds(CGDPPrimitive* start, CGDPPrimitive* end);
+    void SetLine(CGDPPrimitive* line);
 
     // Signed length in model units in one size; 0 without both end points.
     int GetLength(int size) const;

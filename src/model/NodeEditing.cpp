@@ -1,8 +1,10 @@
-// Corner toggles, reversal, merging and deleting of design lines.
+// Corner toggles, reversal and merging of design lines and piece curves, and
+// deleting a design line with what rests on it.
 #include "model/NodeEditing.h"
 
 #include "model/GDPPoint.h"
 #include "model/GLengthRecord.h"
+#include "model/GPCurve.h"
 #include "model/GPPrimitive.h"
 #include "model/GPattern.h"
 #include "model/GStyle.h"
@@ -29,6 +31,41 @@ void Toggle(CGDCtrlPoint* node, int pushUndo) {
     node->m_nType = node->m_nType == NODE_CORNER ? NODE_CURVE : NODE_CORNER;
     node->m_pStartTangent = nullptr;
     node->m_pEndTangent = nullptr;
+}
+
+// A line or curve made of one segment of these types has no arc node that a
+// toggle could break.
+bool IsToggleSegment(int type) {
+    return type == SEG_SPLINE || type == SEG_SPLINE_NATURAL || type == SEG_CLOSED_SPLINE || type == SEG_STRAIGHT ||
+           type == SEG_POLYGON;
+}
+
+// Walks neighbouring pairs of nodes or control points and drops one of each
+// pair closer than the tolerance in that size, the walk going on with the kept
+// one; redirect hands every reference to the dropped point to the kept point.
+template <class T, class Drop, class Redirect>
+bool MergeCloseRun(std::vector<T*>& items, int size, double tol, Drop drop, Redirect redirect) {
+    bool merged = false;
+    for (std::size_t i = 0; i + 1 < items.size();) {
+        T *a = items[i], *b = items[i + 1];
+        if (!a->m_pPoint || !b->m_pPoint || size < 0 || size >= a->m_pPoint->GetPosCount() ||
+            size >= b->m_pPoint->GetPosCount()) {
+            ++i;
+            continue;
+        }
+        const double dx = b->m_pPoint->GetPos(size).x - static_cast<double>(a->m_pPoint->GetPos(size).x);
+        const double dy = b->m_pPoint->GetPos(size).y - static_cast<double>(a->m_pPoint->GetPos(size).y);
+        if (!(std::abs(dx) < tol && std::abs(dy) < tol && dx * dx + dy * dy < tol * tol)) {
+            ++i;
+            continue;
+        }
+        T* dropped = drop(a, b);
+        T* kept = dropped == a ? b : a;
+        if (dropped->m_pPoint != kept->m_pPoint) redirect(dropped->m_pPoint, kept->m_pPoint);
+        items.erase(items.begin() + static_cast<std::ptrdiff_t>(dropped == a ? i : i + 1));
+        merged = true;
+    }
+    return merged;
 }
 
 void UpdateLine(CGDPLine* line) {
@@ -58,9 +95,7 @@ int ToggleNodeCorner(CGDCtrlPoint* node, CGDPLine* line, int pushUndo) {
     line->GetNodes(&list);
     int single = 0;
     if (line->IsClosed() && line->GetSingleSegmentType(&single)) {
-        if (single != SEG_SPLINE && single != SEG_SPLINE_NATURAL && single != SEG_CLOSED_SPLINE &&
-            single != SEG_STRAIGHT && single != SEG_POLYGON)
-            return 0;
+        if (!IsToggleSegment(single)) return 0;
         Toggle(node, pushUndo);
         // A closed line starts at a corner: move curve points off the ends.
         if (list.GetHead()->m_nType == NODE_CURVE) list.AddHead(list.RemoveTail());
@@ -110,33 +145,101 @@ CGDCtrlPoint* NodeToDrop(CGDCtrlPoint* a, CGDCtrlPoint* b) {
 int MergeCloseLineNodes(int size, CGDPLine* line, double tol) {
     if (!line || line->GetNodeCount() < 2) return 0;
     std::vector<CGDCtrlPoint*> nodes = NodesOf(line);
-    bool merged = false;
-    for (std::size_t i = 0; i + 1 < nodes.size();) {
-        CGDCtrlPoint *a = nodes[i], *b = nodes[i + 1];
-        if (!a->m_pPoint || !b->m_pPoint || size < 0 || size >= a->m_pPoint->GetPosCount()) {
-            ++i;
-            continue;
-        }
-        const double dx = b->m_pPoint->GetPos(size).x - static_cast<double>(a->m_pPoint->GetPos(size).x);
-        const double dy = b->m_pPoint->GetPos(size).y - static_cast<double>(a->m_pPoint->GetPos(size).y);
-        if (!(std::abs(dx) < tol && std::abs(dy) < tol && dx * dx + dy * dy < tol * tol)) {
-            ++i;
-            continue;
-        }
-        CGDCtrlPoint* drop = NodeToDrop(a, b);
-        CGDCtrlPoint* keep = drop == a ? b : a;
-        if (drop->m_pPoint != keep->m_pPoint) {
-            if (CGPattern* piece = line->GetOwnerPattern()) piece->ReplaceCtrlPoint(drop->m_pPoint, keep->m_pPoint);
-            else if (CGStyle* style = line->GetOwnerStyle()) style->ReplaceCtrlPoint(drop->m_pPoint, keep->m_pPoint);
-        }
-        nodes.erase(nodes.begin() + static_cast<std::ptrdiff_t>(drop == a ? i : i + 1));
-        merged = true;
-    }
+    const bool merged = MergeCloseRun(nodes, size, tol, NodeToDrop, [line](CGDPPoint* dropped, CGDPPoint* kept) {
+        if (CGPattern* piece = line->GetOwnerPattern()) piece->ReplaceCtrlPoint(dropped, kept);
+        else if (CGStyle* style = line->GetOwnerStyle()) style->ReplaceCtrlPoint(dropped, kept);
+    });
     if (!merged) return 0;
     CGDCtrlPointList list;
     for (CGDCtrlPoint* n : nodes) list.AddTail(n);
     line->SetNodes(list);
     line->MarkChanged(-1);
+    return 1;
+}
+
+int HasArcNeighbourCtrlPoint(const CGPCtrlPoint* point, const CCtrlPointList& points) {
+    POSITION pos = points.Find(const_cast<CGPCtrlPoint*>(point));
+    if (!pos || points.GetCount() < 2) return 0;
+    POSITION prev = pos, next = pos;
+    points.GetPrev(prev);
+    points.GetNext(next);
+    if (!prev) prev = points.GetTailPosition();
+    if (!next) next = points.GetHeadPosition();
+    return points.GetAt(prev)->m_nType == CPT_ARC || points.GetAt(next)->m_nType == CPT_ARC;
+}
+
+int ToggleCtrlPointCorner(CGPCtrlPoint* point, int pushUndo) {
+    if (!point || !point->m_pCurve) return 0;
+    if (point->m_nType == CPT_OPENING_FIRST || point->m_nType == CPT_OPENING_SECOND) return 0;
+    CGPCurve* curve = point->m_pCurve;
+    CCtrlPointList list;
+    curve->CopyCtrlPoints(&list);
+    if (!list.Find(point)) return 0;
+    int single = 0;
+    if (curve->GetSingleSegmentType(&single)) {
+        if (!IsToggleSegment(single)) return 0;
+    } else if (HasArcNeighbourCtrlPoint(point, list)) {
+        return 0;
+    }
+    if (pushUndo && g_ModelDocument) g_ModelDocument->PushUndo();
+    point->m_nType = point->m_nType == CPT_CURVE ? CPT_STRAIGHT : CPT_CURVE;
+    point->m_pStartTangent = nullptr;
+    point->m_pEndTangent = nullptr;
+    curve->ClearType4Points();
+    curve->SetModified(-1);
+    if (CGPattern* piece = curve->GetPattern()) piece->UpdatePrimitive(curve, 1);
+    return 1;
+}
+
+void ReverseCurve(CGPCurve* curve) {
+    if (!curve) return;
+    CCtrlPointList points, reversed;
+    curve->CopyCtrlPoints(&points);
+    for (CGPCtrlPoint* p : points) {
+        std::swap(p->m_pStartTangent, p->m_pEndTangent);
+        reversed.AddHead(p);
+    }
+    curve->SetCtrlPoints(reversed, 0);
+}
+
+CGPCtrlPoint* CtrlPointToDrop(CGPCtrlPoint* a, CGPCtrlPoint* b) {
+    const auto records = [](const CGPCtrlPoint* p) { return p->m_pSeam || p->m_pStitch; };
+    const auto fixed = [](const CGPCtrlPoint* p) {
+        return p->m_nType == CPT_OPENING_FIRST || p->m_nType == CPT_OPENING_SECOND || p->m_nType == CPT_ARC;
+    };
+    if (records(a)) return b;
+    if (records(b)) return a;
+    if (fixed(a)) return b;
+    if (fixed(b)) return a;
+    if (a->m_nFlagA && !b->m_nFlagA) return a;
+    if (b->m_nFlagA && !a->m_nFlagA) return b;
+    if (a->m_bGrading && !b->m_bGrading) return b;
+    if (b->m_bGrading && !a->m_bGrading) return a;
+    if (a->m_nType == CPT_CORNER && b->m_nType != CPT_CORNER) return b;
+    if (b->m_nType == CPT_CORNER && a->m_nType != CPT_CORNER) return a;
+    if (a->m_nType == CPT_STRAIGHT) return b;
+    if (b->m_nType == CPT_STRAIGHT) return a;
+    return a;
+}
+
+int MergeCloseCurvePoints(int size, CGPCurve* curve, double tol) {
+    if (!curve || curve->GetCtrlPointCount() < 2) return 0;
+    CCtrlPointList list;
+    curve->CopyCtrlPoints(&list);
+    std::vector<CGPCtrlPoint*> points;
+    for (CGPCtrlPoint* p : list) points.push_back(p);
+    const bool merged = MergeCloseRun(points, size, tol, CtrlPointToDrop, [curve](CGDPPoint* dropped, CGDPPoint* kept) {
+        if (CGPattern* piece = curve->GetPattern()) piece->ReplaceCtrlPoint(dropped, kept);
+    });
+    if (!merged) return 0;
+    CCtrlPointList shortened;
+    for (CGPCtrlPoint* p : points) shortened.AddTail(p);
+    // A dropped control point stands on the kept point by now; it leaves
+    // standing on nothing, so that its removal does not take the notches and
+    // assistant-curve end notches of the kept point with it.
+    for (CGPCtrlPoint* p : list)
+        if (!shortened.Find(p)) p->m_pPoint = nullptr;
+    curve->SetCtrlPoints(shortened, 0);
     return 1;
 }
 
@@ -183,6 +286,13 @@ void MergeCloseNodesInPattern(CGPattern* pattern, double tol) {
     }
     for (CGDPLine* l : lines())
         if (l->GetNodeCount() < 2) DeleteLineWithDependants(l);
+    std::vector<CGPCurve*> borders;
+    for (POSITION pos = pattern->GetFirstPrimitivePosition(); pos;) {
+        CGPPrimitive* p = pattern->GetNextPrimitive(pos);
+        if (p->GetKind() & PK_MASK_BORDERS)
+            if (auto* curve = dynamic_cast<CGPCurve*>(p)) borders.push_back(curve);
+    }
+    for (CGPCurve* curve : borders) MergeCloseCurvePoints(b, curve, tol);
 }
 
 void MergeCloseNodesInStyle(CGStyle* style, double tol) {
@@ -201,5 +311,6 @@ void MergeCloseNodesInStyle(CGStyle* style, double tol) {
     }
     for (CGDPLine* l : lines())
         if (l->GetNodeCount() < 2) style->DeleteCtrlPoint(l);
-    for (POSITION pos = style->GetFirstPatternPosition(); pos;) MergeCloseNodesInPattern(style->GetNextPattern(pos), tol);
+    for (POSITION pos = style->GetFirstPatternPosition(); pos;)
+        MergeCloseNodesInPattern(style->GetNextPattern(pos), tol);
 }

@@ -148,13 +148,7 @@ protected:
         m_piece = new CGPattern(m_style.get());
         m_style->AddPattern(m_piece);
     }
-    CGPCtrlPoint* Add(CGPCurve* curve, int x, int y, int type) {
-        auto* c = new CGPCtrlPoint(curve);
-        c->m_nType = type;
-        c->m_pPoint = AddPiecePoint(m_piece, x, y);
-        curve->AddCtrlPointTail(c, 0);
-        return c;
-    }
+    CGPCtrlPoint* Add(CGPCurve* curve, int x, int y, int type) { return AddCurvePoint(m_piece, curve, x, y, type); }
     CGBorder* Square(int side) {
         auto* border = new CGBorder(m_piece);
         m_piece->AddPrimitive(border);

@@ -8,6 +8,7 @@
 #include "model/GPCurve.h"
 #include "model/GPattern.h"
 #include "model/GStyle.h"
+#include "model/ModelDocument.h"
 #include "model/ModelSettings.h"
 
 #include <gtest/gtest.h>
@@ -120,6 +121,23 @@ inline CGDPPoint* AddPiecePoint(CGPattern* piece, int x, int y, int visible = 0)
     piece->AddCtrlPoint(p);
     return p;
 }
+
+// A control point of the given type at the end of the curve, standing on a new
+// piece point at (x, y) in every size.
+inline CGPCtrlPoint* AddCurvePoint(CGPattern* piece, CGPCurve* curve, int x, int y, int type) {
+    auto* c = new CGPCtrlPoint(curve);
+    c->m_nType = type;
+    c->m_pPoint = AddPiecePoint(piece, x, y);
+    curve->AddCtrlPointTail(c, 0);
+    return c;
+}
+
+// A document that counts the undo entries pushed.
+class CCountingDocument : public CModelDocument {
+public:
+    void PushUndo() override { ++m_nPushed; }
+    int m_nPushed = 0;
+};
 
 class ModelTest : public ::testing::Test {
 protected:

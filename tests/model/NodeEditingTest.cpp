@@ -7,12 +7,6 @@
 
 namespace {
 
-class CCountingDocument : public CModelDocument {
-public:
-    void PushUndo() override { ++m_nPushed; }
-    int m_nPushed = 0;
-};
-
 class NodeEditing : public ModelTest {
 protected:
     void SetUp() override {
