@@ -6,7 +6,7 @@
 #include "app/DesignView.h"
 #include "app/LanguageLibrary.h"
 #include "app/MainFrame.h"
-#include "app/StandInDocument.h"
+#include "app/document/DesignDoc.h"
 #include "platform/AppFolders.h"
 #include "platform/MessageReporter.h"
 
@@ -26,8 +26,9 @@ CDesignApp::CDesignApp(std::string programFolder)
 }
 
 CDesignApp::~CDesignApp() {
+    // The frame goes first: its view stops the document's undo worker.
+    if (m_pDoc) m_pDoc->SetHost(nullptr);
     m_pFrame.reset();
-    if (g_ShellDoc == m_pDoc.get()) g_ShellDoc = nullptr;
     m_pDoc.reset();
     if (g_DesignApp == this) g_DesignApp = nullptr;
 }
@@ -43,13 +44,15 @@ bool CDesignApp::InitInstance(const std::vector<std::string>& args) {
     // The demonstration mode of the help videos starts off here once it exists.
 
     // The document first, then the frame, which builds the view as its client.
-    m_pDoc = std::make_unique<CStandInDocument>();
-    g_ShellDoc = m_pDoc.get();
+    m_pDoc = std::make_unique<CDesignDoc>();
+    m_pDoc->OnNewDocument();
     m_pFrame = std::make_unique<CMainFrame>(m_pDoc.get(), m_pProfile.get(), m_strProgramFolder, this);
+    m_pDoc->SetHost(m_pFrame.get());
     if (m_pFrame->OnCreate() != 0) return false;
 
-    // A file named on the command line that cannot be opened has been reported
-    // by the document; the program goes on with a new style.
+    // A file named on the command line that cannot be opened or read has been
+    // reported by the document, which stays as it was; the program goes on
+    // with a new style.
     m_bOpenedFileAtStart = false;
     if (!args.empty() && !args.front().empty()) m_bOpenedFileAtStart = m_pFrame->OpenDocumentFile(args.front());
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 class CMainFrame;
-class CShellDocument;
+class CDesignDoc;
 
 class CDesignApp {
 public:
@@ -33,7 +33,7 @@ public:
     const std::vector<std::string>& RecentFiles() const { return m_recentFiles; }
 
     CMainFrame* MainFrame() const { return m_pFrame.get(); }
-    CShellDocument* Document() const { return m_pDoc.get(); }
+    CDesignDoc* Document() const { return m_pDoc.get(); }
     CProfileFile& Profile() { return *m_pProfile; }
 
     // Whether the start opened the command line's file (else File New ran).
@@ -50,7 +50,7 @@ private:
 
     std::unique_ptr<CProfileFile> m_pProfile;
     std::vector<std::string> m_recentFiles;
-    std::unique_ptr<CShellDocument> m_pDoc;
+    std::unique_ptr<CDesignDoc> m_pDoc;
     std::unique_ptr<CMainFrame> m_pFrame;
     bool m_bOpenedFileAtStart = false;
 };

@@ -199,16 +199,19 @@ CDesignView::CDesignView(CShellDocument* doc, QWidget* parent) : QOpenGLWidget(p
     m_nCurToolCmd = 24221;
     SetToolCursor(kCursorPen);
     m_middleButtonTicks.start();
+    // The worker that deletes the oldest undo snapshots runs while the view lives.
+    m_pDoc->StartUndoTrimming();
 }
 
 CDesignView::~CDesignView() {
-    // The undo-trimming worker is stopped here once the document owns one.
     if (g_ToolHost == this) g_ToolHost = nullptr;
     if (g_DesignView == this) g_DesignView = nullptr;
     m_pCurTool = nullptr;
     m_pZoom = nullptr;
     m_toolByCmd.clear();
     m_tools.clear();
+    // Only once the tools are gone: a tool may still push while it is deleted.
+    m_pDoc->StopUndoTrimming();
 }
 
 // ---------------------------------------------------------------- tools
@@ -298,8 +301,8 @@ void CDesignView::ShowPrompt(UINT id) {
 // ---------------------------------------------------------------- undo, redo, cancel
 
 void CDesignView::AfterStyleReplaced() {
-    // The tool may hold pointers into the style that was just replaced.
-    ReactivateTool();
+    // The document's undo and redo have let the current tool go of the style
+    // they replaced (through the frame, its host); what is left is the redraw.
     if (g_MainFrame) g_MainFrame->RedrawBars();
     update();
 }
@@ -315,9 +318,7 @@ void CDesignView::OnUndo() {
         update();
         return;
     }
-    if (!m_pDoc->CanUndo()) return;
-    m_pDoc->Undo();
-    AfterStyleReplaced();
+    if (m_pDoc->Undo()) AfterStyleReplaced();
 }
 
 bool CDesignView::OnUpdateUndo() const {
@@ -327,9 +328,8 @@ bool CDesignView::OnUpdateUndo() const {
 }
 
 void CDesignView::OnRedo() {
-    if (m_bZoomEngaged || !m_pDoc->CanRedo()) return;
-    m_pDoc->Redo();
-    AfterStyleReplaced();
+    if (m_bZoomEngaged) return;
+    if (m_pDoc->Redo()) AfterStyleReplaced();
 }
 
 bool CDesignView::OnUpdateRedo() const {

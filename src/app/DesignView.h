@@ -5,7 +5,7 @@
 // redo and cancel commands. CDesignViewArea puts it beside its scroll bars.
 #pragma once
 
-#include "app/ShellDocument.h"
+#include "app/document/ShellDocument.h"
 #include "tools/TKSTool.h"
 
 #include <QElapsedTimer>

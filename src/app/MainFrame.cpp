@@ -4,7 +4,10 @@
 
 #include "app/DesignApp.h"
 #include "app/DesignView.h"
+#include "app/FileChooser.h"
 #include "app/LanguageLibrary.h"
+#include "app/document/DesignDoc.h"
+#include "model/GStyle.h"
 #include "platform/MessageReporter.h"
 #include "platform/ProfileFile.h"
 #include "settings/ConfigFile.h"
@@ -14,12 +17,13 @@
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFileDialog>
 #include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+
+#include <algorithm>
 
 CMainFrame* g_MainFrame = nullptr;
 
@@ -33,6 +37,7 @@ constexpr const char* kPlacementSection = "Settings";
 constexpr const char* kPlacementKey = "WindowPos";
 constexpr const char* kBarStateSection = "GTZ";
 constexpr const char* kBarStateKey = "BarState";
+constexpr const char* kSaveAsFilter = "GTZ Files(*.gtz)|*.gtz|";
 
 // The text of the unit pane for a length unit.
 std::string UnitPaneText(int unit) {
@@ -55,19 +60,6 @@ void SplitPath(const std::string& path, std::string* folder, std::string* name, 
     std::size_t dot = file.find_last_of('.');
     *name = dot == std::string::npos ? file : file.substr(0, dot);
     *ext = dot == std::string::npos ? std::string() : file.substr(dot);
-}
-
-// The filter of string 20019 ("text|patterns|text|patterns|...|") as a Qt filter.
-QString QtFilterOf(const std::string& filter) {
-    QStringList parts = QString::fromStdString(filter).split(QLatin1Char('|'));
-    QStringList entries;
-    for (int i = 0; i + 1 < parts.size(); i += 2) {
-        if (parts[i].isEmpty()) continue;
-        QString patterns = parts[i + 1];
-        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
-        entries << parts[i] + QStringLiteral(" (") + patterns + QLatin1Char(')');
-    }
-    return entries.join(QStringLiteral(";;"));
 }
 
 }  // namespace
@@ -380,13 +372,49 @@ void CMainFrame::RedrawBars() {
 }
 
 bool CMainFrame::AskSaveModified() {
+    if (!SaveChangesFirst()) return false;
+    m_pDoc->SetModifiedFlag(0);
+    return true;
+}
+
+bool CMainFrame::SaveChangesFirst() {
     if (!m_pDoc->IsModified()) return true;
     int answer = VLMessageBox(LoadResString(IDS_SAVE_CHANGES), MB_YESNOCANCEL | MB_ICONQUESTION, m_strTitle);
     if (answer == IDCANCEL) return false;
     // A failed save keeps the work open: going on would lose it.
     if (answer == IDYES) return OnFileSave();
-    m_pDoc->SetModifiedFlag(false);
     return true;
+}
+
+// ---------------------------------------------------------------- the document's host
+
+void CMainFrame::ReactivateTool() {
+    if (CDesignView* view = View()) view->ReactivateTool();
+}
+
+void CMainFrame::ResetAfterOpen() {
+    if (CDesignView* view = View()) view->ResetAfterOpen();
+    RedrawBars();
+    ShowPrompt(IDS_IDLE_PROMPT);
+    OnUpdateFrameTitle();
+}
+
+void CMainFrame::RefreshAfterUndo() {
+    // The length-comparison table is rebuilt here once that window exists.
+    RedrawBars();
+    ShowPrompt(IDS_IDLE_PROMPT);
+}
+
+void CMainFrame::AddToRecentFiles(const std::string& path) {
+    if (m_pApp) m_pApp->AddToRecentFileList(path);
+}
+
+CRect CMainFrame::GetShownPiecesBounds() {
+    return ShownPiecesBounds(m_pDoc->GetStyle());
+}
+
+std::string CMainFrame::AskSaveFileName(const std::string& current) {
+    return GetFileChooser().ChooseSaveFile(this, LoadResString(IDS_SAVE_AS_TITLE), current, kSaveAsFilter, "gtz");
 }
 
 // ---------------------------------------------------------------- file commands
@@ -396,35 +424,34 @@ std::string CMainFrame::StartingPath() const {
     return m_strProgramFolder + "*.gtz";
 }
 
+bool CMainFrame::IsUnnamed(const std::string& path) {
+    std::string folder, name, ext;
+    SplitPath(path, &folder, &name, &ext);
+    return path.empty() || name + ext == LoadResString(IDS_UNNAMED_FILE);
+}
+
 void CMainFrame::OnFileNew() {
     CDesignView* view = View();
     if (view) view->GetCurrentTool()->Reset();
     if (!AskSaveModified()) return;
     std::string folder, name, ext;
     SplitPath(StartingPath(), &folder, &name, &ext);
+    // The document lets the tool go of the old style before it replaces it.
     m_pDoc->NewDocument();
     // The style picture bar is emptied here once it exists.
-    m_pDoc->SetModifiedFlag(false);
-    m_pDoc->SetPathName(folder + LoadResString(IDS_UNNAMED_FILE));
-    if (view) {
-        view->ResetAfterOpen();
-        view->ReactivateTool();
-    }
+    m_pDoc->SetModifiedFlag(0);
+    m_pDoc->SetPathName(folder + LoadResString(IDS_UNNAMED_FILE), false);
+    if (view) view->ResetAfterOpen();
     RedrawBars();
     ShowPrompt(IDS_IDLE_PROMPT);
     OnUpdateFrameTitle();
 }
 
 bool CMainFrame::OpenDocumentFile(const std::string& path) {
+    // The document does the rest through its host (name, recent files, the
+    // modified flag once the file has replaced the style, the view's reset);
+    // a failure has been reported and changed nothing.
     if (!m_pDoc->OpenFile(path)) return false;
-    // The modified flag is cleared only once the file has replaced the style.
-    m_pDoc->SetModifiedFlag(false);
-    if (m_pApp) m_pApp->AddToRecentFileList(m_pDoc->GetPathName());
-    if (CDesignView* view = View()) {
-        view->ResetAfterOpen();
-        view->ReactivateTool();
-    }
-    RedrawBars();
     ShowPrompt(IDS_IDLE_PROMPT);
     OnUpdateFrameTitle();
     return true;
@@ -433,57 +460,57 @@ bool CMainFrame::OpenDocumentFile(const std::string& path) {
 void CMainFrame::OnFileOpen() {
     std::string start = StartingPath();
     if (!start.empty() && start.back() == '/') start += "*.gtz";
-    if (m_pDoc->IsModified()) {
-        int answer = VLMessageBox(LoadResString(IDS_SAVE_CHANGES), MB_YESNOCANCEL | MB_ICONQUESTION, m_strTitle);
-        if (answer == IDCANCEL) return;
-        if (answer == IDYES && !OnFileSave()) return;
-    }
+    // The modified flag stays until another file has replaced the style, so
+    // a cancelled or failed open still asks before the changes are dropped.
+    if (!SaveChangesFirst()) return;
+    std::string chosen = GetFileChooser().ChooseOpenFile(this, start, LoadResString(IDS_OPEN_FILTER));
+    if (chosen.empty()) return;
+    OpenDocumentFile(chosen);
+}
+
+void CMainFrame::SaveCopy(const std::string& path) {
+    if (!g_SaveCopyOnSave || g_SaveCopyFolder.empty()) return;
     std::string folder, name, ext;
-    SplitPath(start, &folder, &name, &ext);
-    QString chosen = QFileDialog::getOpenFileName(this, QString(), QString::fromStdString(folder),
-                                                  QtFilterOf(LoadResString(IDS_OPEN_FILTER)), nullptr,
-                                                  QFileDialog::DontUseNativeDialog);
-    if (chosen.isEmpty()) return;
-    OpenDocumentFile(chosen.toStdString());
+    SplitPath(path, &folder, &name, &ext);
+    // The copy's result does not stop the save itself.
+    m_pDoc->SaveTo(g_SaveCopyFolder + name + ext, 1);
 }
 
 bool CMainFrame::OnFileSave() {
     std::string path = m_pDoc->GetPathName();
-    std::string folder, name, ext;
-    SplitPath(path, &folder, &name, &ext);
-    if (path.empty() || name + ext == LoadResString(IDS_UNNAMED_FILE)) return OnFileSaveAs();
-    if (g_SaveCopyOnSave && !g_SaveCopyFolder.empty()) m_pDoc->SaveTo(g_SaveCopyFolder + name + ext, true);
-    if (!m_pDoc->SaveTo(path, true)) return false;
-    m_pDoc->SetModifiedFlag(false);
+    if (IsUnnamed(path)) return OnFileSaveAs();
+    SaveCopy(path);
+    if (!m_pDoc->SaveTo(path, 1)) return false;
+    m_pDoc->SetModifiedFlag(0);
     OnUpdateFrameTitle();
     return true;
 }
 
 bool CMainFrame::OnFileSaveAs() {
     std::string suggestion = m_pDoc->GetPathName();
-    if (suggestion.find('*') != std::string::npos) suggestion.clear();
-    // The style's name becomes the suggestion of an unnamed document once the
-    // style exists.
-    QString initial = QString::fromStdString(suggestion);
-    if (g_FixedSaveFolderOnly && !g_FixedSaveFolder.empty()) {
-        std::string folder, name, ext;
-        SplitPath(suggestion, &folder, &name, &ext);
-        initial = QString::fromStdString(g_FixedSaveFolder + name + ext);
-    }
-    QFileDialog dialog(this, QString::fromStdString(LoadResString(IDS_SAVE_AS_TITLE)), initial,
-                       QStringLiteral("GTZ Files(*.gtz) (*.gtz)"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(QStringLiteral("gtz"));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
-    std::string chosen = dialog.selectedFiles().front().toStdString();
     std::string folder, name, ext;
-    SplitPath(chosen, &folder, &name, &ext);
-    if (g_SaveCopyOnSave && !g_SaveCopyFolder.empty()) m_pDoc->SaveTo(g_SaveCopyFolder + name + ext, true);
-    if (!m_pDoc->SaveTo(chosen, true)) return false;
-    m_pDoc->SetPathName(chosen);
-    if (m_pApp) m_pApp->AddToRecentFileList(chosen);
-    m_pDoc->SetModifiedFlag(false);
+    SplitPath(suggestion, &folder, &name, &ext);
+    // An unnamed document suggests the style's name in its folder; the name
+    // comes from the file, so it cannot name another folder.
+    const CGStyle* style = m_pDoc->GetStyle();
+    if (IsUnnamed(suggestion) && style && !style->GetStyleName().empty()) {
+        std::string styleName = style->GetStyleName();
+        std::replace(styleName.begin(), styleName.end(), '/', '_');
+        suggestion = folder + styleName + ext;
+    }
+    if (suggestion.find('*') != std::string::npos) suggestion.clear();
+    std::string initial = suggestion;
+    if (g_FixedSaveFolderOnly && !g_FixedSaveFolder.empty()) {
+        SplitPath(suggestion, &folder, &name, &ext);
+        initial = g_FixedSaveFolder + name + ext;
+    }
+    std::string chosen = AskSaveFileName(initial);
+    if (chosen.empty()) return false;
+    SaveCopy(chosen);
+    // A failed save keeps the old name and the modified flag.
+    if (!m_pDoc->SaveTo(chosen, 1)) return false;
+    m_pDoc->SetPathName(chosen, true);
+    m_pDoc->SetModifiedFlag(0);
     OnUpdateFrameTitle();
     return true;
 }
@@ -509,14 +536,16 @@ void CMainFrame::OnTimer(int id) {
     // A save in progress (its message box runs the event loop) skips this tick
     // rather than writing the style it is writing.
     if (m_pDoc->GetSaveBusy() > 0 || !m_pDoc->IsModified()) return;
-    // The fixed-folder rule is applied here once the document has it.
     std::string path = m_pDoc->GetPathName();
     std::string folder, name, ext;
     SplitPath(path, &folder, &name, &ext);
     // Only the extension changes, and only of a ".gtz" file; the copy is
-    // not remembered as the last file.
+    // not remembered as the last file. The save applies the fixed-folder
+    // rule; the copy keeps the preview the style already holds.
     if (ext != ".gtz") return;
-    m_pDoc->SaveTo(folder + name + ".bak", false);
+    m_pDoc->SetWritePreview(0);
+    m_pDoc->SaveTo(folder + name + ".bak", 0);
+    m_pDoc->SetWritePreview(1);
 }
 
 // ---------------------------------------------------------------- placement, closing

@@ -2,11 +2,13 @@
 // library, menus, status bar, window placement), the prompt line, the frame's
 // commands (file New, Open, Save, Save As, the title, the autosave timer) and
 // shutting down. The design view is its client; the bars that later subsystems
-// build join OnCreate where its comments name them.
+// build join OnCreate where its comments name them. The frame is the
+// document's host: what the document asks of the windows goes through it.
 #pragma once
 
 #include "app/CtrlStatusBar.h"
-#include "app/ShellDocument.h"
+#include "app/document/DocumentHost.h"
+#include "app/document/ShellDocument.h"
 #include "app/WindowPlacement.h"
 
 #include <QMainWindow>
@@ -48,7 +50,7 @@ constexpr UINT IDS_SHOWN_PIECE_COUNT = 21105;
 constexpr UINT IDS_SAVE_AS_TITLE = 10006;
 constexpr int kAutosaveTimerId = 100;
 
-class CMainFrame : public QMainWindow {
+class CMainFrame : public QMainWindow, public CDocumentHost {
 public:
     // The frame keeps pointers to the document and the profile; app may be
     // null (tests), and then the About and recent-file commands are disabled.
@@ -69,7 +71,17 @@ public:
     void SetStatusText(const std::string& text);
     // True to go on: unchanged, saved successfully, or answered No.
     bool AskSaveModified();
-    void RedrawBars();
+    void RedrawBars() override;
+
+    // CDocumentHost: the view's tool and reset, the recent files, the Save As
+    // name. The piece list, the piece selection and the style picture bar
+    // join here once they exist.
+    void ReactivateTool() override;
+    void ResetAfterOpen() override;
+    void RefreshAfterUndo() override;
+    void AddToRecentFiles(const std::string& path) override;
+    CRect GetShownPiecesBounds() override;
+    std::string AskSaveFileName(const std::string& current) override;
 
     // Commands: run one, or ask whether it is enabled.
     void OnCommand(UINT id);
@@ -115,6 +127,13 @@ private:
     void UpdateMenu(QMenu* menu);
     void FillRecentFiles(QMenu* menu, QAction* placeholder);
     std::string StartingPath() const;
+    // The save question; true to go on (unchanged, saved, or No). The
+    // modified flag is left as it is.
+    bool SaveChangesFirst();
+    // The copy into the copy folder before a save, when that setting is on.
+    void SaveCopy(const std::string& path);
+    // The document's path names the unnamed file ("未命名.gtz").
+    static bool IsUnnamed(const std::string& path);
 
     CShellDocument* m_pDoc;
     CProfileFile* m_pProfile;

@@ -1,6 +1,7 @@
 // Temporary folders and settings for the application-shell tests.
 #include "AppTestSupport.h"
 
+#include "model/GStyle.h"
 #include "platform/AppFolders.h"
 #include "settings/Settings.h"
 
@@ -40,4 +41,37 @@ CTestFolders::~CTestFolders() {
     SetDataRootOverride("");
     fs::remove_all(m_strProgram);
     fs::remove_all(m_strData);
+}
+
+CTestDocument::CTestDocument() { NewDocument(); }
+
+CTestDocument::~CTestDocument() = default;
+
+int CTestDocument::NewDocument() {
+    m_pStyle = std::make_unique<CGStyle>();
+    m_dScale = 100.0;
+    m_ptOrigin = CPoint(0, 0);
+    m_rcExtent = CRect(0, 0, 0, 0);
+    return 1;
+}
+
+void CTestDocument::SetHasStyle(bool has) {
+    if (!has) m_pStyle.reset();
+    else if (!m_pStyle) m_pStyle = std::make_unique<CGStyle>();
+}
+
+int CTestDocument::Undo() {
+    if (m_nUndo <= 0) return 0;
+    --m_nUndo;
+    ++m_nRedo;
+    ++m_nUndoCalls;
+    return 1;
+}
+
+int CTestDocument::Redo() {
+    if (m_nRedo <= 0) return 0;
+    --m_nRedo;
+    ++m_nUndo;
+    ++m_nRedoCalls;
+    return 1;
 }

@@ -1,12 +1,15 @@
 // What the application-shell tests share: a temporary program folder with the
 // shipped language files, a temporary data root, settings back at their
-// defaults, and a stand-in document the tests can give an extent and undo lists.
+// defaults, and a document fake the tests can give an extent and undo lists.
 #pragma once
 
-#include "app/StandInDocument.h"
+#include "app/document/ShellDocument.h"
 
+#include <memory>
 #include <string>
 #include <vector>
+
+class CGStyle;
 
 class CTestFolders {
 public:
@@ -25,35 +28,78 @@ private:
     std::string m_strData;
 };
 
-// A stand-in document with a style whose drawing extent, undo and redo lists
-// and save result the test sets.
-class CTestDocument : public CStandInDocument {
+// A document fake for the frame and view tests: an empty style whose
+// drawing extent, undo and redo depths and save result the test sets. It
+// reads and writes no file and calls no host (the real document's tests do).
+class CTestDocument : public CShellDocument {
 public:
-    CTestDocument() { NewDocument(); }
+    CTestDocument();
+    ~CTestDocument() override;
+
+    CGStyle* GetStyle() const override { return m_pStyle.get(); }
+    bool IsReadingStyle() const override { return false; }
+    int GetUnitsPerMM() const override { return 100; }
+    void GetViewport(double* scale, CPoint* origin) const override {
+        *scale = m_dScale;
+        *origin = m_ptOrigin;
+    }
+    void SetViewport(double scale, CPoint origin) override {
+        m_dScale = scale;
+        m_ptOrigin = origin;
+    }
+    bool HasElementsOrPieces() const override { return !m_rcExtent.IsRectEmpty(); }
+    CRect GetDrawingExtent() const override { return m_rcExtent; }
+    void ShiftPiecePlacements(int, int) override {}
+    void DrawStyle(CDC*, double, CPoint) override {}
+    int GetPatternCount() const override { return 0; }
+    int GetShownPatternCount() const override { return 0; }
+
+    int NewDocument() override;
+    int OpenFile(const std::string& path) override {
+        m_openedPaths.push_back(path);
+        return 0;
+    }
+    int SaveTo(const std::string& path, int) override {
+        m_savedPaths.push_back(path);
+        return m_bSaveSucceeds;
+    }
+    int IsInFixedFolder(const std::string&) override { return 1; }
+    void SetWritePreview(int on) override { m_bWritePreview = on; }
+    int IsModified() const override { return m_bModified; }
+    void SetModifiedFlag(int modified = 1) override { m_bModified = modified; }
+    const std::string& GetPathName() const override { return m_strPath; }
+    void SetPathName(const std::string& path, bool = true) override { m_strPath = path; }
+    int GetSaveBusy() const override { return m_nSaveBusy; }
+
+    int CanUndo() const override { return m_nUndo > 0; }
+    int CanRedo() const override { return m_nRedo > 0; }
+    int Undo() override;
+    int Redo() override;
+    void ClearUndoList() override {}
+    void ClearRedoList() override {}
+    void StartUndoTrimming() override { ++m_nTrimStarts; }
+    void StopUndoTrimming() override { ++m_nTrimStops; }
+
     void SetExtent(const CRect& extent) { m_rcExtent = extent; }
-    void SetHasStyle(bool has) { m_bHasStyle = has; }
+    void SetHasStyle(bool has);
     void SetSaveBusy(int busy) { m_nSaveBusy = busy; }
     void SetUndoDepth(int undo, int redo) {
         m_nUndo = undo;
         m_nRedo = redo;
     }
-    bool CanUndo() const override { return m_nUndo > 0; }
-    bool CanRedo() const override { return m_nRedo > 0; }
-    void Undo() override {
-        --m_nUndo;
-        ++m_nRedo;
-        ++m_nUndoCalls;
-    }
-    void Redo() override {
-        --m_nRedo;
-        ++m_nUndo;
-        ++m_nRedoCalls;
-    }
-    bool SaveTo(const std::string& path, bool) override {
-        m_savedPaths.push_back(path);
-        return m_bSaveSucceeds;
-    }
+
     int m_nUndo = 0, m_nRedo = 0, m_nUndoCalls = 0, m_nRedoCalls = 0;
-    bool m_bSaveSucceeds = true;
-    std::vector<std::string> m_savedPaths;
+    int m_nTrimStarts = 0, m_nTrimStops = 0;
+    int m_bSaveSucceeds = 1;
+    int m_bWritePreview = 1;
+    std::vector<std::string> m_savedPaths, m_openedPaths;
+
+private:
+    std::unique_ptr<CGStyle> m_pStyle;
+    double m_dScale = 100.0;
+    CPoint m_ptOrigin{0, 0};
+    CRect m_rcExtent{0, 0, 0, 0};
+    int m_bModified = 0;
+    std::string m_strPath;
+    int m_nSaveBusy = 0;
 };

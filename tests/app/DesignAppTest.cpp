@@ -7,6 +7,7 @@
 #include "app/DesignApp.h"
 #include "app/DesignView.h"
 #include "app/MainFrame.h"
+#include "app/document/DesignDoc.h"
 #include "platform/AppFolders.h"
 #include "platform/RecordingReporter.h"
 #include "platform/ScriptDialogRunner.h"

@@ -280,7 +280,10 @@ TEST_F(DesignViewTest, ToolSwitchDeactivatesThenActivatesAndKeepsCheckMarks) {
     EXPECT_EQ(View().GetCurrentTool(), m_pPen);
 }
 
-TEST_F(DesignViewTest, UndoTakesTheToolsStepFirstAndReactivatesAfterAReplacedStyle) {
+TEST_F(DesignViewTest, UndoTakesTheToolsStepFirst) {
+    // The view started the document's undo worker when it was made.
+    EXPECT_EQ(m_doc.m_nTrimStarts, 1);
+    EXPECT_EQ(m_doc.m_nTrimStops, 0);
     m_doc.SetUndoDepth(1, 0);
     m_pPen->m_nUndoSteps = 1;
     EXPECT_TRUE(View().OnUpdateUndo());
@@ -288,10 +291,12 @@ TEST_F(DesignViewTest, UndoTakesTheToolsStepFirstAndReactivatesAfterAReplacedSty
     EXPECT_EQ(m_log, (Log{"pen.UndoStep"}));
     EXPECT_EQ(m_doc.m_nUndoCalls, 0);
 
+    // The document's own undo; the tool's reactivation is the document's (its
+    // host's), so the view adds none of its own.
     m_log.clear();
     View().OnUndo();
     EXPECT_EQ(m_doc.m_nUndoCalls, 1);
-    EXPECT_EQ(m_log, (Log{"pen.Deactivate", "pen.Activate"}));
+    EXPECT_TRUE(m_log.empty());
     EXPECT_FALSE(View().OnUpdateUndo());
     EXPECT_TRUE(View().OnUpdateRedo());
 
@@ -311,7 +316,7 @@ TEST_F(DesignViewTest, UndoTakesTheToolsStepFirstAndReactivatesAfterAReplacedSty
     View().OnRedo();
     EXPECT_EQ(m_doc.m_nRedoCalls, 1);
     View().OnCancel();
-    EXPECT_EQ(m_log, (Log{"pen.Deactivate", "pen.Activate", "pen.Cancel"}));
+    EXPECT_EQ(m_log, (Log{"pen.Cancel"}));
 }
 
 TEST_F(DesignViewTest, ZoomToFitCentresTheExtentInsideTheMargins) {

@@ -72,6 +72,76 @@ CDesignDoc::~CDesignDoc() {
 
 void CDesignDoc::SetHost(CDocumentHost* host) { m_pHost = host ? host : &g_noHost; }
 
+// ---------------------------------------------------------------- the style for the shell
+
+bool CDesignDoc::IsReadingStyle() const { return g_StyleLoading != 0; }
+
+int CDesignDoc::GetUnitsPerMM() const {
+    return m_pStyle ? m_pStyle->GetUnitsPerMM() : CGStyle::kDefaultUnitsPerMM;
+}
+
+void CDesignDoc::GetViewport(double* scale, CPoint* origin) const {
+    if (m_pStyle) m_pStyle->GetViewport(scale, origin);
+}
+
+void CDesignDoc::SetViewport(double scale, CPoint origin) {
+    if (m_pStyle) m_pStyle->SetViewport(scale, origin);
+}
+
+bool CDesignDoc::HasElementsOrPieces() const {
+    return m_pStyle && (m_pStyle->GetCtrlPointCount() > 0 || m_pStyle->GetFirstPatternPosition() != nullptr);
+}
+
+CRect ShownPiecesBounds(const CGStyle* style) {
+    CRect bounds;
+    if (!style || !g_ShowPieces) return bounds;
+    for (POSITION pos = style->GetFirstPatternPosition(); pos;) {
+        CGPattern* piece = style->GetNextPattern(pos);
+        if (piece->IsShadow() || !piece->IsShown()) continue;
+        for (int size = 0; size < style->GetSizeCount(); ++size)
+            if (style->GetSize(size)->IsShown()) bounds.UnionRect(bounds, piece->GetPlacedBounds(size));
+    }
+    return bounds;
+}
+
+CRect CDesignDoc::GetDrawingExtent() const {
+    CRect extent;
+    if (!m_pStyle) return extent;
+    if (g_ShowDrafting) {
+        for (POSITION pos = m_pStyle->GetFirstLengthRecordPosition(); pos;) {
+            const CGLengthRecord* record = m_pStyle->GetNextLengthRecord(pos);
+            if (record->IsShown()) extent.UnionRect(extent, record->GetBounds());
+        }
+        extent.UnionRect(extent, m_pStyle->GetDesignBounds(m_pStyle->GetBaseSizeIndex()));
+    }
+    extent.UnionRect(extent, ShownPiecesBounds(m_pStyle));
+    return extent;
+}
+
+void CDesignDoc::ShiftPiecePlacements(int dx, int dy) {
+    if (!m_pStyle || (dx == 0 && dy == 0)) return;
+    for (POSITION pos = m_pStyle->GetFirstPatternPosition(); pos;) {
+        CGPattern* piece = m_pStyle->GetNextPattern(pos);
+        int shown = 0;
+        CPoint offset, centre;
+        double angle = 0.0;
+        piece->GetPlacement(&shown, &offset, &centre, &angle);
+        piece->SetPlacement(shown, CPoint(offset.x + dx, offset.y + dy), centre, angle);
+    }
+}
+
+int CDesignDoc::GetPatternCount() const { return m_pStyle ? m_pStyle->GetPatternCount() : 0; }
+
+int CDesignDoc::GetShownPatternCount() const {
+    int shown = 0;
+    if (!m_pStyle) return shown;
+    for (POSITION pos = m_pStyle->GetFirstPatternPosition(); pos;) {
+        const CGPattern* piece = m_pStyle->GetNextPattern(pos);
+        if (!piece->IsShadow() && piece->IsShown()) ++shown;
+    }
+    return shown;
+}
+
 void CDesignDoc::SetPathName(const std::string& path, bool addToRecent) {
     m_strPathName = path;
     if (addToRecent && !path.empty()) m_pHost->AddToRecentFiles(path);
@@ -232,15 +302,10 @@ int CDesignDoc::ReadStyleFile(const std::string& path, CGStyle** out) {
 
 void CDesignDoc::AfterStyleReplaced(int oldPieceCount) {
     m_pHost->SyncPieceList(oldPieceCount, m_pStyle);
-    int shown = 0;
-    for (POSITION pos = m_pStyle->GetFirstPatternPosition(); pos;) {
-        const CGPattern* piece = m_pStyle->GetNextPattern(pos);
-        if (!piece->IsShadow() && piece->IsShown()) ++shown;
-    }
-    if (shown > 1) g_ShowOnePiece = 0;
+    if (GetShownPatternCount() > 1) g_ShowOnePiece = 0;
 }
 
-int CDesignDoc::Save(const std::string& path, int userSave) {
+int CDesignDoc::Save(const std::string& path, int userSave, int remember) {
     {
         std::unique_lock<std::mutex> lock(m_saveLock);
         // Re-entered through a message box's loop on the saving thread (the
@@ -280,7 +345,7 @@ int CDesignDoc::Save(const std::string& path, int userSave) {
         {
             CArchive ar(file.get(), CArchive::store, 4096);
             if (userSave) {
-                g_LastFilePath = path;
+                if (remember) g_LastFilePath = path;
                 CheckPieceQuantities();
             }
             if (m_bWritePreview) {

@@ -1,9 +1,11 @@
 // CDesignDoc: the one document of the design program. It owns the current
 // style and its undo and redo snapshots, and is the only place where a whole
 // style is created, read from a file, written to one, merged or replaced.
-// No window: the windows around it are reached through a CDocumentHost.
+// No window: the windows around it are reached through a CDocumentHost, and
+// the shell reaches it through CShellDocument.
 #pragma once
 
+#include "app/document/ShellDocument.h"
 #include "app/document/UndoEntry.h"
 #include "platform/Types.h"
 
@@ -30,19 +32,38 @@ constexpr DWORD kOldFileMagic2 = 0xAAAAAAAA;
 constexpr DWORD kOldFileMagic3 = 0xB5686E9D;
 constexpr DWORD kTemplateFileMagic = 0xE5686E9D;
 
-class CDesignDoc {
+class CDesignDoc : public CShellDocument {
 public:
     CDesignDoc();
-    ~CDesignDoc();
+    ~CDesignDoc() override;
     CDesignDoc(const CDesignDoc&) = delete;
     CDesignDoc& operator=(const CDesignDoc&) = delete;
 
     // The windows around the document; null: none (every call does nothing).
     void SetHost(CDocumentHost* host);
-    CGStyle* GetStyle() const { return m_pStyle; }
+    CGStyle* GetStyle() const override { return m_pStyle; }
+
+    // --- what the shell asks of the style (CShellDocument) ---
+    bool IsReadingStyle() const override;
+    int GetUnitsPerMM() const override;
+    void GetViewport(double* scale, CPoint* origin) const override;
+    void SetViewport(double scale, CPoint origin) override;
+    bool HasElementsOrPieces() const override;
+    // Drafting (when shown: visible elements in the base size and shown
+    // length records) and the placed pieces that are not shadows (when shown)
+    // in their shown sizes.
+    CRect GetDrawingExtent() const override;
+    void ShiftPiecePlacements(int dx, int dy) override;
+    // The view draws the style itself; the document adds nothing.
+    void DrawStyle(CDC*, double, CPoint) override {}
+    int GetPatternCount() const override;
+    int GetShownPatternCount() const override;
 
     // --- new, open, save, merge ---
     int OnNewDocument();
+    // The frame's File New and Open (CShellDocument): New and Open.
+    int NewDocument() override { return New(); }
+    int OpenFile(const std::string& path) override { return Open(path) > 0 ? 1 : 0; }
     // Replaces the style by a new empty one: version 112, 100 units per
     // millimetre, one base size. Leaves the undo lists, name and flag alone.
     int New();
@@ -60,7 +81,10 @@ public:
     // when complete. userSave is 1 for a save the user asked for (and the
     // timed autosave), 0 for a per-step backup. 1 on success, 0 on a failure,
     // which is reported and leaves any previous file as it was.
-    int Save(const std::string& path, int userSave);
+    // remember (user saves only): the path becomes g_LastFilePath.
+    int Save(const std::string& path, int userSave, int remember = 1);
+    // The frame's Save, Save As, copy and timed copy: a user save.
+    int SaveTo(const std::string& path, int remember) override { return Save(path, 1, remember); }
     // The frame's Save (saveAs 0) and Save As (1): asks for a name when the
     // document has none, holds a converted style or saveAs is set; a name
     // that exists is overwritten only when the user agrees. Sets the name and
@@ -81,29 +105,31 @@ public:
     void PushUndo();
     void DropNewestUndo();
     void DropNewestRedo();
-    int CanUndo() const;
-    int CanRedo() const;
-    int Undo();
-    int Redo();
-    void ClearUndoList();
-    void ClearRedoList();
+    int CanUndo() const override;
+    int CanRedo() const override;
+    int Undo() override;
+    int Redo() override;
+    void ClearUndoList() override;
+    void ClearRedoList() override;
     // The worker that trims the undo list runs while the view lives; the
     // view starts and stops it (so do tests, with a short step).
-    void StartUndoTrimming() { m_UndoList.StartTrimming(); }
-    void StopUndoTrimming() { m_UndoList.StopTrimming(); }
+    void StartUndoTrimming() override { m_UndoList.StartTrimming(); }
+    void StopUndoTrimming() override { m_UndoList.StopTrimming(); }
     CUndoList& GetUndoList() { return m_UndoList; }
     int GetRedoCount() const { return static_cast<int>(m_RedoList.size()); }
 
     // --- backups and the fixed folder ---
     void WriteStepBackup();
     int CheckFixedFolder(const std::string& path);
+    int IsInFixedFolder(const std::string& path) override { return CheckFixedFolder(path); }
 
     // --- the document's name and state ---
-    const std::string& GetPathName() const { return m_strPathName; }
-    void SetPathName(const std::string& path, bool addToRecent = true);
-    int IsModified() const { return m_bModified; }
-    void SetModifiedFlag(int modified = 1) { m_bModified = modified ? 1 : 0; }
-    int GetSaveBusy() const { return m_nSaveBusy.load(); }
+    const std::string& GetPathName() const override { return m_strPathName; }
+    void SetPathName(const std::string& path, bool addToRecent = true) override;
+    int IsModified() const override { return m_bModified; }
+    void SetModifiedFlag(int modified = 1) override { m_bModified = modified ? 1 : 0; }
+    int GetSaveBusy() const override { return m_nSaveBusy.load(); }
+    void SetWritePreview(int on) override { m_bWritePreview = on ? 1 : 0; }
     // A style converted from another format: a plain Save must not overwrite
     // a file before a Save As has named one.
     int IsConverted() const { return m_bConverted; }
@@ -137,3 +163,7 @@ extern CDesignDoc* g_DesignDoc;
 // The text of a file or archive exception's cause as the save message shows
 // it; empty for a cause without one.
 std::string SaveErrorCauseText(const class CException& e);
+
+// The bounds of the pieces shown in the work area (not shadows), over the
+// shown sizes; empty while pieces are hidden (g_ShowPieces off).
+CRect ShownPiecesBounds(const CGStyle* style);

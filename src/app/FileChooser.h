@@ -1,0 +1,24 @@
+// The file dialogs of the frame's file commands (Open, Save As) behind a seam:
+// the program shows Qt's dialogs, tests install a chooser that answers them.
+#pragma once
+
+#include <string>
+
+class QWidget;
+
+class CFileChooser {
+public:
+    virtual ~CFileChooser() = default;
+    // The file to open, starting at `initial` (a folder and a file pattern);
+    // filter in the "text|patterns|text|patterns|" form. Empty: cancelled.
+    virtual std::string ChooseOpenFile(QWidget* parent, const std::string& initial, const std::string& filter) = 0;
+    // The file to save as, starting at `initial`; a name typed without an
+    // extension gets defaultExt, and an existing file is replaced only after
+    // the user agreed. Empty: cancelled.
+    virtual std::string ChooseSaveFile(QWidget* parent, const std::string& title, const std::string& initial,
+                                       const std::string& filter, const std::string& defaultExt) = 0;
+};
+
+// The installed chooser (null: Qt's file dialogs again).
+void SetFileChooser(CFileChooser* chooser);
+CFileChooser& GetFileChooser();

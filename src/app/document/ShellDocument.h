@@ -1,0 +1,78 @@
+// The seam between the application shell and the document: everything the
+// application, the main frame and the design view ask of the open document and
+// its style. CDesignDoc implements it; the shell's tests put a fake in its
+// place. Keep it narrow: add a call only when the shell needs it.
+#pragma once
+
+#include "platform/Types.h"
+
+#include <string>
+
+class CDC;
+class CGStyle;
+
+class CShellDocument {
+public:
+    virtual ~CShellDocument() = default;
+
+    // --- the current style ---
+    // Null until the first File New.
+    virtual CGStyle* GetStyle() const = 0;
+    bool HasStyle() const { return GetStyle() != nullptr; }
+    // True while a style is being read: the view neither draws nor takes input.
+    virtual bool IsReadingStyle() const = 0;
+    virtual int GetUnitsPerMM() const = 0;
+    // The view scale (model units per pixel) and origin (model point at the
+    // window's top-left), stored in the style; both unchanged without a style.
+    virtual void GetViewport(double* scale, CPoint* origin) const = 0;
+    virtual void SetViewport(double scale, CPoint origin) = 0;
+    // At least one design element or piece.
+    virtual bool HasElementsOrPieces() const = 0;
+    // The union of the bounds of everything shown (drafting and placed pieces
+    // in their shown sizes), model units; empty when nothing is shown.
+    virtual CRect GetDrawingExtent() const = 0;
+    // Every piece's work-area offset moves with the view origin by (dx, dy).
+    virtual void ShiftPiecePlacements(int dx, int dy) = 0;
+    // Draws the style in the view's drawing order; a null DC draws through the
+    // current OpenGL context.
+    virtual void DrawStyle(CDC* pDC, double scale, CPoint origin) = 0;
+    // Pieces that are not shadows, all and placed in the work area.
+    virtual int GetPatternCount() const = 0;
+    virtual int GetShownPatternCount() const = 0;
+
+    // --- file operations; each reports its own failures to the user ---
+    // A new empty style; the name, the modified flag and the undo lists are
+    // the caller's.
+    virtual int NewDocument() = 0;
+    // Non-zero when the file replaced the style (and the document took its
+    // name); otherwise the document is as it was.
+    virtual int OpenFile(const std::string& path) = 0;
+    // A save the user asked for (or the timed copy): the fixed-folder rule,
+    // the quantity check, then the file. remember: the path becomes the last
+    // file path. Non-zero on success; the modified flag is the caller's.
+    virtual int SaveTo(const std::string& path, int remember) = 0;
+    // Whether the fixed-folder rule allows saving there (it reports a refusal).
+    virtual int IsInFixedFolder(const std::string& path) = 0;
+    // Whether a save builds a new preview picture of the style (normally on).
+    virtual void SetWritePreview(int on) = 0;
+    virtual int IsModified() const = 0;
+    virtual void SetModifiedFlag(int modified = 1) = 0;
+    virtual const std::string& GetPathName() const = 0;
+    virtual void SetPathName(const std::string& path, bool addToRecent = true) = 0;
+    // Non-zero while a save runs (timers and boxes can re-enter the loop).
+    virtual int GetSaveBusy() const = 0;
+
+    // --- snapshot undo ---
+    virtual int CanUndo() const = 0;
+    virtual int CanRedo() const = 0;
+    // Replace the style by the newest undo or redo snapshot; 0 when there is
+    // none. The document lets the view reactivate its tool through its host.
+    virtual int Undo() = 0;
+    virtual int Redo() = 0;
+    virtual void ClearUndoList() = 0;
+    virtual void ClearRedoList() = 0;
+    // The worker that trims the undo list: started by the view when it is
+    // made, stopped after its tools are gone.
+    virtual void StartUndoTrimming() = 0;
+    virtual void StopUndoTrimming() = 0;
+};

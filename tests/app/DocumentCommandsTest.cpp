@@ -1,0 +1,311 @@
+// The program on the real document under the test X display: a design file
+// named on the command line reaches the view, Save and Save As write files
+// that open again, a failed save keeps the work, a damaged file changes
+// nothing, and undo and redo through the document reset the current tool.
+#include "AppTestSupport.h"
+
+#include "app/DesignApp.h"
+#include "app/DesignView.h"
+#include "app/FileChooser.h"
+#include "app/MainFrame.h"
+#include "app/document/DesignDoc.h"
+#include "model/ModelFixtures.h"
+#include "platform/RecordingReporter.h"
+#include "platform/TempDir.h"
+#include "settings/Settings.h"
+
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+// Answers the frame's file dialogs from a queue and keeps what they were given.
+class CScriptChooser : public CFileChooser {
+public:
+    CScriptChooser() { SetFileChooser(this); }
+    ~CScriptChooser() override { SetFileChooser(nullptr); }
+    std::string ChooseOpenFile(QWidget*, const std::string& initial, const std::string&) override {
+        return Next(initial);
+    }
+    std::string ChooseSaveFile(QWidget*, const std::string&, const std::string& initial, const std::string&,
+                               const std::string&) override {
+        return Next(initial);
+    }
+    std::vector<std::string> m_answers;  // front first; empty answer: cancel
+    std::vector<std::string> m_initials;
+
+private:
+    std::string Next(const std::string& initial) {
+        m_initials.push_back(initial);
+        if (m_answers.empty()) return {};
+        std::string answer = m_answers.front();
+        m_answers.erase(m_answers.begin());
+        return answer;
+    }
+};
+
+// A tool that logs its activation.
+class CLoggingTool : public CTKSTool {
+public:
+    explicit CLoggingTool(std::vector<std::string>* log) : m_pLog(log) {}
+    ~CLoggingTool() override {
+        // The view stops the document's undo worker only after its tools.
+        if (g_DesignDoc) m_bWorkerRanAtDelete = g_DesignDoc->GetUndoList().IsTrimming();
+    }
+    void Activate() override {
+        m_pLog->push_back("Activate");
+        CTKSTool::Activate();
+    }
+    void Deactivate() override {
+        m_pLog->push_back("Deactivate");
+        CTKSTool::Deactivate();
+    }
+    static inline bool m_bWorkerRanAtDelete = false;
+
+private:
+    std::vector<std::string>* m_pLog;
+};
+
+// Opens a design file with a document of its own, leaving the program's as
+// g_DesignDoc; the style's name and element count, or -1 when it failed.
+int ElementsInFile(const std::string& path, std::string* styleName) {
+    CDesignDoc* program = g_DesignDoc;
+    int count = -1;
+    {
+        CDesignDoc reader;
+        if (reader.Open(path) == 1) {
+            count = reader.GetStyle()->GetCtrlPointCount();
+            *styleName = reader.GetStyle()->GetStyleName();
+        }
+    }
+    g_DesignDoc = program;
+    return count;
+}
+
+std::string ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class DocumentCommandsTest : public ::testing::Test {
+protected:
+    // A design file with a style name, a graded line and a piece, written by
+    // the document's own save.
+    void WriteDesignFile(const std::string& path, const std::string& name) {
+        CDesignDoc doc;
+        doc.New();
+        CGStyle* style = doc.GetStyle();
+        style->SetStyleName(name);
+        AddCornerLine(style, {AddGradedPoint(style, 0, 0, 0), AddGradedPoint(style, 30000, 0, 20000)});
+        auto* piece = new CGPattern(style);
+        piece->m_strName = "Front";
+        style->AddPattern(piece);
+        ASSERT_EQ(doc.Save(path, 0), 1);
+    }
+    static CDesignView& View(CDesignApp& app) { return *app.MainFrame()->View(); }
+
+    CTestFolders m_folders;
+    CRecordingReporter m_reporter;
+    CTempDir m_dir;
+    CScriptChooser m_chooser;
+};
+
+TEST_F(DocumentCommandsTest, ACommandLineFileIsOpenedIntoTheView) {
+    const std::string path = m_dir.Path("衬衫.gtz");
+    WriteDesignFile(path, "衬衫");
+    CDesignApp app(m_folders.ProgramFolder());
+    ASSERT_TRUE(app.InitInstance({path}));
+    QApplication::processEvents();
+    EXPECT_EQ(m_reporter.Count(), 0u);
+    EXPECT_TRUE(app.OpenedFileAtStart());
+
+    // The view draws the document's style: the one read from the file.
+    CDesignDoc* doc = app.Document();
+    ASSERT_EQ(View(app).GetDocument(), doc);
+    ASSERT_TRUE(doc->HasStyle());
+    EXPECT_EQ(doc->GetStyle()->GetStyleName(), "衬衫");
+    EXPECT_EQ(doc->GetStyle()->GetCtrlPointCount(), 3);
+    EXPECT_EQ(doc->GetPatternCount(), 1);
+    CRect extent;
+    EXPECT_TRUE(View(app).GetDrawingExtent(&extent));
+    EXPECT_GE(extent.Width(), 30000);
+    EXPECT_GE(extent.Height(), 20000);
+
+    // No File New followed: the name, the recent files and the title are the file's.
+    EXPECT_EQ(doc->GetPathName(), path);
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_EQ(app.RecentFiles(), (std::vector<std::string>{path}));
+    EXPECT_EQ(g_LastFilePath, path);
+    EXPECT_NE(app.MainFrame()->windowTitle().toStdString().find(path), std::string::npos);
+    EXPECT_TRUE(doc->GetUndoList().IsTrimming());
+}
+
+TEST_F(DocumentCommandsTest, DamagedFilesAreReportedAndChangeNothing) {
+    const std::string good = m_dir.Path("good.gtz");
+    WriteDesignFile(good, "good");
+    const std::string bytes = ReadBytes(good);
+    m_dir.WriteFile("cut.gtz", bytes.substr(0, bytes.size() / 2));
+    m_dir.WriteFile("foreign.gtz", "not a design file at all");
+
+    // On the command line: reported, then a new style.
+    {
+        CDesignApp app(m_folders.ProgramFolder());
+        ASSERT_TRUE(app.InitInstance({m_dir.Path("cut.gtz")}));
+        EXPECT_FALSE(app.OpenedFileAtStart());
+        EXPECT_EQ(m_reporter.Count(), 1u);
+        EXPECT_TRUE(app.Document()->HasStyle());
+        EXPECT_EQ(app.Document()->GetPathName(), m_folders.ProgramFolder() + "未命名.gtz");
+        EXPECT_EQ(app.Document()->GetStyle()->GetCtrlPointCount(), 0);
+        EXPECT_TRUE(app.RecentFiles().empty());
+    }
+
+    // Into an open, changed document: style, name, flag and undo stay.
+    CDesignApp app(m_folders.ProgramFolder());
+    ASSERT_TRUE(app.InitInstance({good}));
+    CDesignDoc* doc = app.Document();
+    doc->PushUndo();
+    CGStyle* style = doc->GetStyle();
+    for (const char* name : {"cut.gtz", "foreign.gtz", "missing.gtz"}) {
+        SCOPED_TRACE(name);
+        const std::size_t reported = m_reporter.Count();
+        EXPECT_FALSE(app.MainFrame()->OpenDocumentFile(m_dir.Path(name)));
+        EXPECT_EQ(m_reporter.Count(), reported + 1);
+        EXPECT_EQ(doc->GetStyle(), style);
+        EXPECT_EQ(doc->GetPathName(), good);
+        EXPECT_TRUE(doc->IsModified());
+        EXPECT_TRUE(doc->CanUndo());
+    }
+}
+
+TEST_F(DocumentCommandsTest, SaveAndSaveAsWriteFilesThatOpenAgain) {
+    CDesignApp app(m_folders.ProgramFolder());
+    ASSERT_TRUE(app.InitInstance({}));
+    CMainFrame& frame = *app.MainFrame();
+    CDesignDoc* doc = app.Document();
+    doc->GetStyle()->SetStyleName("上衣");
+    doc->PushUndo();
+    AddCornerLine(doc->GetStyle(), {AddGradedPoint(doc->GetStyle(), 0, 0, 0),
+                                    AddGradedPoint(doc->GetStyle(), 10000, 0, 0)});
+
+    // Save of the unnamed document is Save As, suggesting the style's name.
+    const std::string first = m_dir.Path("first.gtz");
+    m_chooser.m_answers = {first};
+    EXPECT_TRUE(frame.IsCommandEnabled(ID_FILE_SAVE));
+    frame.OnCommand(ID_FILE_SAVE);
+    ASSERT_EQ(m_chooser.m_initials.size(), 1u);
+    EXPECT_EQ(m_chooser.m_initials[0], m_folders.ProgramFolder() + "上衣.gtz");
+    EXPECT_EQ(doc->GetPathName(), first);
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_EQ(app.RecentFiles().front(), first);
+    EXPECT_EQ(g_LastFilePath, first);
+
+    // A plain Save writes the named file again, with the change.
+    doc->PushUndo();
+    AddGradedPoint(doc->GetStyle(), 500, 0, 500);
+    frame.OnCommand(ID_FILE_SAVE);
+    EXPECT_EQ(m_chooser.m_initials.size(), 1u);
+    EXPECT_FALSE(doc->IsModified());
+    std::string styleName;
+    EXPECT_EQ(ElementsInFile(first, &styleName), 4);
+    EXPECT_EQ(styleName, "上衣");
+
+    // Save As to another name; the autosave copy beside it keeps the last path.
+    const std::string second = m_dir.Path("second.gtz");
+    m_chooser.m_answers = {second};
+    frame.OnCommand(ID_FILE_SAVE_AS);
+    EXPECT_EQ(m_chooser.m_initials.back(), first);
+    EXPECT_EQ(doc->GetPathName(), second);
+    EXPECT_EQ(app.RecentFiles(), (std::vector<std::string>{second, first}));
+    EXPECT_EQ(ReadBytes(second), ReadBytes(first));
+    doc->SetModifiedFlag(1);
+    g_LastFilePath = "/elsewhere/x.gtz";
+    frame.OnTimer(kAutosaveTimerId);
+    EXPECT_TRUE(std::filesystem::exists(m_dir.Path("second.bak")));
+    EXPECT_EQ(g_LastFilePath, "/elsewhere/x.gtz");
+    EXPECT_TRUE(doc->IsModified());
+
+    // Opening through the menu: No keeps the flag until the file replaced
+    // the style, so a cancelled dialog still leaves the changes marked.
+    m_reporter.Answer(IDNO);
+    frame.OnCommand(ID_FILE_OPEN);
+    EXPECT_TRUE(doc->IsModified());
+    m_reporter.Answer(IDNO);
+    m_chooser.m_answers = {first};
+    frame.OnCommand(ID_FILE_OPEN);
+    EXPECT_EQ(doc->GetPathName(), first);
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_EQ(doc->GetStyle()->GetCtrlPointCount(), 4);
+    EXPECT_FALSE(doc->CanUndo());
+}
+
+TEST_F(DocumentCommandsTest, AFailedSaveKeepsTheDocumentOpenAndModified) {
+    const std::string path = m_dir.Path("kept.gtz");
+    WriteDesignFile(path, "kept");
+    const std::string before = ReadBytes(path);
+    CDesignApp app(m_folders.ProgramFolder());
+    ASSERT_TRUE(app.InitInstance({path}));
+    CMainFrame& frame = *app.MainFrame();
+    CDesignDoc* doc = app.Document();
+    doc->PushUndo();
+    AddGradedPoint(doc->GetStyle(), 1, 0, 1);
+
+    // A folder that does not exist cannot take the file.
+    const std::string nowhere = m_dir.Path("no-such-folder/kept.gtz");
+    m_chooser.m_answers = {nowhere};
+    const std::size_t reported = m_reporter.Count();
+    EXPECT_FALSE(frame.OnFileSaveAs());
+    EXPECT_EQ(m_reporter.Count(), reported + 1);
+    EXPECT_EQ(m_reporter.Last().text, "保存文件错误!");
+    EXPECT_EQ(doc->GetPathName(), path);
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_FALSE(std::filesystem::exists(nowhere));
+
+    // Closing answers Yes; the save that fails keeps the window and the work.
+    doc->SetPathName(nowhere, false);
+    m_reporter.Answer(IDYES);
+    EXPECT_FALSE(frame.OnClose());
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_EQ(doc->GetStyle()->GetCtrlPointCount(), 4);
+    EXPECT_EQ(ReadBytes(path), before);
+}
+
+TEST_F(DocumentCommandsTest, UndoAndRedoThroughTheDocumentResetTheTool) {
+    std::vector<std::string> log;
+    {
+        CDesignApp app(m_folders.ProgramFolder());
+        ASSERT_TRUE(app.InitInstance({}));
+        CDesignView& view = View(app);
+        view.InstallTool(24221, std::make_unique<CLoggingTool>(&log));
+        ASSERT_TRUE(view.OnToolCommand(24221));
+        CDesignDoc* doc = app.Document();
+        CGStyle* first = doc->GetStyle();
+
+        doc->PushUndo();
+        AddGradedPoint(first, 0, 0, 0);
+        log.clear();
+        EXPECT_TRUE(view.OnUpdateUndo());
+        view.OnUndo();
+        // The snapshot replaced the style, and the tool let go of the old one once.
+        EXPECT_NE(doc->GetStyle(), first);
+        EXPECT_EQ(doc->GetStyle()->GetCtrlPointCount(), 0);
+        EXPECT_EQ(log, (std::vector<std::string>{"Deactivate", "Activate"}));
+        EXPECT_FALSE(view.OnUpdateUndo());
+
+        log.clear();
+        EXPECT_TRUE(view.OnUpdateRedo());
+        view.OnRedo();
+        EXPECT_EQ(doc->GetStyle(), first);
+        EXPECT_EQ(doc->GetStyle()->GetCtrlPointCount(), 1);
+        EXPECT_EQ(log, (std::vector<std::string>{"Deactivate", "Activate"}));
+        EXPECT_FALSE(view.OnUpdateRedo());
+        CLoggingTool::m_bWorkerRanAtDelete = false;
+    }
+    EXPECT_TRUE(CLoggingTool::m_bWorkerRanAtDelete);
+}
+
+}  // namespace
