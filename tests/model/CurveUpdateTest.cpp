@@ -206,18 +206,36 @@ TEST_F(CurveUpdate, RefitModesAfterMovingOnePointInOneSize) {
 TEST_F(CurveUpdate, RefitModesAfterMovingOnePointInAllSizes) {
     // A picked control point, updated for every size as the grading tool does:
     // size 0 gets G4 turned a quarter about G1, size 2 a chord of double length.
-    P(4)->SetPos(0, 0, 3000);
-    P(4)->SetPos(2, 6000, 0);
-    CSelItem item{P(4), m_border, m_cp[4], nullptr, nullptr, -1};
-    UpdatePickedElement(item);
-    EXPECT_EQ(P(2)->GetPos(0), CPoint(300, 1000)) << "(1000, -300) turned a quarter";
-    EXPECT_EQ(P(2)->GetPos(2), CPoint(2000, -600));
-    EXPECT_EQ(P(3)->GetPos(2), CPoint(4000, -600));
-    // The section G4-G5 has no inner points; G5-G7 does not end on G4.
-    EXPECT_EQ(P(6)->GetPos(0), CPoint(1500, 2200));
-    CPointList outline;
-    m_border->GetPolyline(0, &outline);
-    EXPECT_NE(outline.Find(CPoint(300, 1000)), nullptr);
+    struct Case {
+        const char* name;
+        int startBits, endBits;
+        CPoint p2size0, p2size2;
+    };
+    const Case cases[] = {
+        {"similar", 0, 0, {300, 1000}, {2000, -600}},
+        {"equal height", SECTION_EQUAL_HEIGHT_START, SECTION_EQUAL_HEIGHT_END, {300, 1000}, {2000, -300}},
+        // The base chord has no y extent: a third of the chord's x extent, G1's y.
+        {"fixed shape", SECTION_FIXED_SHAPE_START, SECTION_FIXED_SHAPE_END, {0, 0}, {2000, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        Build(3);
+        m_cp[1]->m_nFlagB = c.startBits;
+        m_cp[4]->m_nFlagB = c.endBits;
+        P(4)->SetPos(0, 0, 3000);
+        P(4)->SetPos(2, 6000, 0);
+        CSelItem item{P(4), m_border, m_cp[4], nullptr, nullptr, -1};
+        UpdatePickedElement(item);
+        EXPECT_EQ(P(2)->GetPos(0), c.p2size0);
+        EXPECT_EQ(P(2)->GetPos(2), c.p2size2);
+        EXPECT_EQ(P(2)->GetPos(1), CPoint(1000, -300));
+        // The section G4-G5 has no inner points; G5-G7 does not end on G4.
+        EXPECT_EQ(P(6)->GetPos(0), CPoint(1500, 2200));
+        CPointList outline;
+        m_border->GetPolyline(0, &outline);
+        EXPECT_NE(outline.Find(c.p2size0), nullptr) << "rebuilt through the refitted point";
+    }
 }
 
 TEST_F(CurveUpdate, OneSizeStyleChangesNothing) {
