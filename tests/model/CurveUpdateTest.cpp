@@ -6,6 +6,7 @@
 #include "model/ElementUpdate.h"
 #include "model/GAssistantCurve.h"
 #include "model/GBorder.h"
+#include "model/PatternClearing.h"
 
 #include <cmath>
 #include <string>
@@ -364,6 +365,30 @@ TEST_F(CurveUpdate, LineThroughABorderPointTakesACopy) {
     CGDPPoint* copy = nodes.GetAt(nodes.FindIndex(1))->m_pPoint;
     EXPECT_NE(copy, P(2));
     EXPECT_EQ(copy->GetPos(2), CPoint(2000, 400)) << "(1000, 700) from a, doubled with the chord";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CurveUpdate, SeparatedAssistantLineNoLongerFollowsTheBorder) {
+    // A plain node of an assistant line on the border's p2: a regrade of the
+    // border pulls the line along, until the two are separated.
+    CGDPPoint* a = AddPiecePoint(m_piece, 1000, 1000);
+    CGDPLine* line = AddLine({{a, 1}, {P(2), 0}});
+    AddAssistant(line, {}, {2, m_border, nullptr, nullptr});
+    CGDPPoint* shared = P(2);
+    MoveG4(2, {6000, 0});
+    EXPECT_EQ(shared->GetPos(2), CPoint(2000, -600)) << "still shared: the line moved with the border";
+
+    shared->SetPos(2, 1000, -300);
+    SeparateBorderAndAssistantLines(m_piece);
+    ASSERT_NE(P(2), shared);
+    MoveG4(2, {9000, 0});
+    EXPECT_EQ(P(2)->GetPos(2), CPoint(3000, -900));
+    EXPECT_EQ(shared->GetPos(2), CPoint(1000, -300)) << "the assistant line stays";
+    shared->SetPos(2, 0, 0);
+    EXPECT_EQ(P(2)->GetPos(2), CPoint(3000, -900)) << "and moving it leaves the border";
 }
 
 }  // namespace
