@@ -2,6 +2,7 @@
 // in doubles from the integer coordinates and rounded once at the end.
 #include "geometry/Distances.h"
 
+#include "geometry/PointListOps.h"
 #include "geometry/PointsLines.h"
 
 #include <climits>
@@ -14,13 +15,6 @@ double SegLength(const CPoint& a, const CPoint& b) {
     const double dx = static_cast<double>(b.x) - a.x;
     const double dy = static_cast<double>(b.y) - a.y;
     return std::sqrt(dx * dx + dy * dy);
-}
-
-std::vector<CPoint> ToVector(const CPointList& list) {
-    std::vector<CPoint> v;
-    v.reserve(static_cast<std::size_t>(list.GetCount()));
-    for (const CPoint& p : list) v.push_back(p);
-    return v;
 }
 
 bool Between(int v, int a, int b) { return a <= b ? (a <= v && v <= b) : (b <= v && v <= a); }
@@ -94,7 +88,11 @@ int PointDistance(const CPoint& p, const CPoint& q) { return PointDistance(p.x, 
 
 double PolygonArea(const CPointList& list) {
     if (list.GetCount() <= 2) return 0.0;
-    const std::vector<CPoint> v = ToVector(list);
+    return PolygonArea(PointListToVector(list));
+}
+
+double PolygonArea(const std::vector<CPoint>& v) {
+    if (v.size() <= 2) return 0.0;
     double sum = 0.0;
     // Trapezoids under each edge, the closing edge (last to first) included.
     for (std::size_t i = 0; i < v.size(); ++i) {
@@ -107,7 +105,7 @@ double PolygonArea(const CPointList& list) {
 
 double PolygonSignedArea(const CPointList& list) {
     if (list.GetCount() < 3) return 0.0;
-    const std::vector<CPoint> v = ToVector(list);
+    const std::vector<CPoint> v = PointListToVector(list);
     const std::size_t n = v.size();
     double sum = 0.0;
     for (std::size_t i = 0; i < n; ++i) {

@@ -6,6 +6,8 @@
 #include "platform/Lists.h"
 #include "platform/Types.h"
 
+#include <vector>
+
 // Lengths: the plain forms return the rounded value, the Ex forms also the exact one.
 int PolylineLength(const CPointList& list);
 int PolylineLengthEx(const CPointList& list, double& exact);
@@ -19,6 +21,8 @@ int PointDistanceEx(const CPoint& p, const CPoint& q, double& exact);
 
 // Absolute area; 0 for two points or fewer.
 double PolygonArea(const CPointList& list);
+// The same over a ring kept in a vector.
+double PolygonArea(const std::vector<CPoint>& ring);
 // Positive when the points run in the sense of growing angles (counter-clockwise
 // with y up); 0 for fewer than three points.
 double PolygonSignedArea(const CPointList& list);

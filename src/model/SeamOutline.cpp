@@ -5,6 +5,7 @@
 
 #include "geometry/Distances.h"
 #include "geometry/Offsets.h"
+#include "geometry/PointListOps.h"
 #include "geometry/PointsLines.h"
 #include "geometry/PolylineIntersect.h"
 #include "geometry/PolylineLocate.h"
@@ -71,12 +72,6 @@ CPoint AlongUnit(CPoint c, CPoint from, CPoint to, double d) {
     return CPoint(c.x + RoundClamp(d * dx / len), c.y + RoundClamp(d * dy / len));
 }
 
-double ExactDistance(CPoint p, CPoint q) {
-    double d = 0.0;
-    PointDistanceEx(p, q, d);
-    return d;
-}
-
 // Crossings of the ray from -> through with the reference outline; the one
 // nearest to target, or false when there is none.
 bool NearestRayCrossing(CPoint from, CPoint through, const CPointList& ref, CPoint target, CPoint* out) {
@@ -126,18 +121,6 @@ bool Degenerate(CPoint P, CPoint C, CPoint N, CPointList& out) {
         return true;
     }
     return false;
-}
-
-std::vector<CPoint> ToVector(const CPointList& list) {
-    std::vector<CPoint> v;
-    v.reserve(static_cast<std::size_t>(list.GetCount()));
-    for (const CPoint& p : list) v.push_back(p);
-    return v;
-}
-
-void FromVector(const std::vector<CPoint>& v, CPointList& list) {
-    list.RemoveAll();
-    for (const CPoint& p : v) list.AddTail(p);
 }
 
 }  // namespace
@@ -575,16 +558,30 @@ void CSeamOutline::ReflectedCutCorner(CPoint P, int wP, CPoint C, int wCin, int 
 
 // ---- whole outlines ------------------------------------------------------------------
 
-void CSeamOutline::AppendMitres(const CSeamVertexList& v, int first, CPointList& out) const {
+namespace {
+// Calls corner(previous, vertex, next) for every vertex of the ring, from first on.
+template <class Corner>
+void ForEachCorner(const CSeamVertexList& v, int first, Corner corner) {
     const int n = static_cast<int>(v.size());
+    auto at = [&](int i) -> const CSeamVertex& { return v[static_cast<std::size_t>(i % n)]; };
+    for (int k = 0; k < n; ++k) corner(at(first + k - 1 + n), at(first + k), at(first + k + 1));
+}
+
+// The ring with its widths spread over the vertices between seam vertices; the
+// first seam vertex, or -1 when there is no outline to build.
+int SpreadWidths(const CSeamVertexList& vertices, CSeamVertexList& v) {
+    if (vertices.size() < 3) return -1;
+    v = vertices;
+    return CSeamOutline::InterpolateWidths(v);
+}
+}  // namespace
+
+void CSeamOutline::AppendMitres(const CSeamVertexList& v, int first, CPointList& out) const {
     const CPointList none;
-    for (int k = 0; k < n; ++k) {
-        const CSeamVertex& c = v[static_cast<std::size_t>((first + k) % n)];
-        const CSeamVertex& p = v[static_cast<std::size_t>((first + k - 1 + n) % n)];
-        const CSeamVertex& q = v[static_cast<std::size_t>((first + k + 1) % n)];
+    ForEachCorner(v, first, [&](const CSeamVertex& p, const CSeamVertex& c, const CSeamVertex& q) {
         MitreCorner(p.Point(), p.widthAfter, c.Point(), c.widthBefore, c.widthAfter, q.Point(), q.widthBefore, none,
                     out);
-    }
+    });
 }
 
 void CSeamOutline::CleanRing(CPointList& ring) const {
@@ -597,9 +594,8 @@ void CSeamOutline::CleanRing(CPointList& ring) const {
 
 void CSeamOutline::BuildSeamOutline(const CSeamVertexList& vertices, CPointList& out) const {
     out.RemoveAll();
-    if (vertices.size() < 3) return;
-    CSeamVertexList v(vertices);
-    const int first = InterpolateWidths(v);
+    CSeamVertexList v;
+    const int first = SpreadWidths(vertices, v);
     if (first < 0) return;
     // First pass: plain mitres give the reference outline the corner shapes clip
     // against (where the outgoing allowance runs, where an edge line leaves it).
@@ -607,22 +603,17 @@ void CSeamOutline::BuildSeamOutline(const CSeamVertexList& vertices, CPointList&
     AppendMitres(v, first, reference);
     CleanRing(reference);
     if (!reference.IsEmpty()) reference.AddTail(reference.GetHead());
-    const int n = static_cast<int>(v.size());
-    for (int k = 0; k < n; ++k) {
-        const CSeamVertex& c = v[static_cast<std::size_t>((first + k) % n)];
-        const CSeamVertex& p = v[static_cast<std::size_t>((first + k - 1 + n) % n)];
-        const CSeamVertex& q = v[static_cast<std::size_t>((first + k + 1) % n)];
+    ForEachCorner(v, first, [&](const CSeamVertex& p, const CSeamVertex& c, const CSeamVertex& q) {
         BuildCorner(p.Point(), p.widthAfter, c.Point(), c.widthBefore, c.widthAfter, c.cornerType, c.extension,
                     q.Point(), q.widthBefore, reference, out);
-    }
+    });
     CleanRing(out);
 }
 
 void CSeamOutline::BuildMitredOutline(const CSeamVertexList& vertices, CPointList& out) const {
     out.RemoveAll();
-    if (vertices.size() < 3) return;
-    CSeamVertexList v(vertices);
-    const int first = InterpolateWidths(v);
+    CSeamVertexList v;
+    const int first = SpreadWidths(vertices, v);
     if (first < 0) return;
     AppendMitres(v, first, out);
     CleanRing(out);
@@ -638,19 +629,6 @@ bool BoxesApart(CPoint a, CPoint b, CPoint c, CPoint d) {
     return std::max(a.x, b.x) + kBoxSlack < std::min(c.x, d.x) || std::max(c.x, d.x) + kBoxSlack < std::min(a.x, b.x) ||
            std::max(a.y, b.y) + kBoxSlack < std::min(c.y, d.y) || std::max(c.y, d.y) + kBoxSlack < std::min(a.y, b.y);
 }
-
-// PolygonArea's trapezoid sum over the vector the scan keeps: copying the ring
-// into a list at every cut would cost a node allocation per point.
-double AbsArea(const std::vector<CPoint>& v) {
-    if (v.size() <= 2) return 0.0;
-    double sum = 0.0;
-    for (std::size_t i = 0; i < v.size(); ++i) {
-        const CPoint& cur = v[i];
-        const CPoint& prev = v[i == 0 ? v.size() - 1 : i - 1];
-        sum += (static_cast<double>(cur.y) + prev.y) / 2 * (static_cast<double>(cur.x) - prev.x);
-    }
-    return std::fabs(sum);
-}
 }  // namespace
 
 void CSeamOutline::RemoveOutlineLoops(CPointList& ring) { RemoveLoops(ring, true); }
@@ -658,7 +636,7 @@ void CSeamOutline::RemoveOutlineLoops(CPointList& ring) { RemoveLoops(ring, true
 void CSeamOutline::RemoveOutlineLoopsPlain(CPointList& ring) { RemoveLoops(ring, false); }
 
 void CSeamOutline::RemoveLoops(CPointList& list, bool prune) {
-    std::vector<CPoint> r = ToVector(list);
+    std::vector<CPoint> r = PointListToVector(list);
     if (r.size() <= 3) return;
     std::size_t i = 0;
     while (r.size() > 3 && i + 1 < r.size()) {
@@ -692,11 +670,12 @@ void CSeamOutline::RemoveLoops(CPointList& list, bool prune) {
                 r.erase(r.begin() + static_cast<std::ptrdiff_t>(i));
                 dIndex = i % r.size();
             }
-            if (AbsArea(r) < AbsArea(loop)) {
-                CPointList loopList;
-                FromVector(loop, loopList);
+            // The areas are taken on the vectors: a list at every cut would cost a
+            // node allocation per point.
+            if (PolygonArea(r) < PolygonArea(loop)) {
+                CPointList loopList = VectorToPointList(loop);
                 RemoveDuplicatePoints(loopList);
-                r = ToVector(loopList);
+                r = PointListToVector(loopList);
                 i = 0;
             } else {
                 // Step back so the new joint is tested again; a step back past the
@@ -707,11 +686,11 @@ void CSeamOutline::RemoveLoops(CPointList& list, bool prune) {
         }
         if (!cut) ++i;
     }
-    FromVector(r, list);
+    list = VectorToPointList(r);
 }
 
 void CSeamOutline::RemoveOutlineSpikes(CPointList& list) const {
-    std::vector<CPoint> r = ToVector(list);
+    std::vector<CPoint> r = PointListToVector(list);
     if (r.size() < 4) return;
     // Below 3 degrees and a gap under 1 mm, a tip is a leftover of the offsets,
     // not a shape the pattern maker drew.
@@ -769,11 +748,11 @@ void CSeamOutline::RemoveOutlineSpikes(CPointList& list) const {
             }
         }
     }
-    FromVector(r, list);
+    list = VectorToPointList(r);
 }
 
 void CSeamOutline::SmoothOutlineAt(CPointList& list, CPoint X, int limit) const {
-    std::vector<CPoint> r = ToVector(list);
+    std::vector<CPoint> r = PointListToVector(list);
     const std::size_t n = r.size();
     if (n <= 3) return;
     const auto found = std::find(r.begin(), r.end(), X);
@@ -802,5 +781,5 @@ void CSeamOutline::SmoothOutlineAt(CPointList& list, CPoint X, int limit) const 
     std::vector<CPoint> kept;
     for (std::size_t k = 0; k < n; ++k)
         if (!drop[k]) kept.push_back(r[k]);
-    FromVector(kept, list);
+    list = VectorToPointList(kept);
 }
