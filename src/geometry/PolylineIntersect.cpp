@@ -15,17 +15,26 @@
 
 namespace {
 
-// Drops every point equal to its predecessor.
-void DropRepeats(CPointList& list) {
+// Drops each point that drop(prev, p) says goes, prev being the point compared
+// before it: the last point kept, or with removedLeadOn the original predecessor,
+// removed or not.
+template <class Drop>
+void DropFollowers(CPointList& list, bool removedLeadOn, Drop drop) {
     POSITION pos = list.GetHeadPosition();
     if (!pos) return;
     CPoint prev = list.GetNext(pos);
     while (pos) {
         POSITION cur = pos;
         CPoint p = list.GetNext(pos);
-        if (p == prev) list.RemoveAt(cur);
-        else prev = p;
+        const bool dropped = drop(prev, p);
+        if (dropped) list.RemoveAt(cur);
+        if (!dropped || removedLeadOn) prev = p;
     }
+}
+
+// Drops every point equal to its predecessor.
+void DropRepeats(CPointList& list) {
+    DropFollowers(list, false, [](CPoint prev, CPoint p) { return p == prev; });
 }
 
 // Calls visit(start, end) for each segment of a polyline of two or more points.
@@ -309,29 +318,21 @@ void RemoveDuplicatePointsOpen(CPointList& poly) {
 
 namespace {
 
-// Drops each point within d of the point compared before it: the last point kept,
-// or with removedLeadOn the original predecessor, removed or not.
-void DropClosePoints(CPointList& poly, double d, bool removedLeadOn) {
-    POSITION pos = poly.GetHeadPosition();
-    if (!pos) return;
-    CPoint prev = poly.GetNext(pos);
-    while (pos) {
-        POSITION cur = pos;
-        CPoint p = poly.GetNext(pos);
+// Within d of prev.
+auto WithinOf(double d) {
+    return [d](CPoint prev, CPoint p) {
         double dist;
         PointDistanceEx(prev.x, prev.y, p.x, p.y, dist);
-        const bool close = dist <= d;
-        if (close) poly.RemoveAt(cur);
-        if (!close || removedLeadOn) prev = p;
-    }
+        return dist <= d;
+    };
 }
 
 }  // namespace
 
-void RemoveClosePoints(CPointList& poly, double d) { DropClosePoints(poly, d, false); }
+void RemoveClosePoints(CPointList& poly, double d) { DropFollowers(poly, false, WithinOf(d)); }
 
 void RemoveClosePointsEx(CPointList& poly, double d) {
-    DropClosePoints(poly, d, true);
+    DropFollowers(poly, true, WithinOf(d));
     DropClosingRepeat(poly);
 }
 

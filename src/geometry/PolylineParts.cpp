@@ -33,42 +33,47 @@ POSITION LocateAndInsert(CPointList& list, double tol, int x, int y) {
     return at.vertex ? at.vertex : list.InsertAfter(at.segStart, at.snapped);
 }
 
-}  // namespace
-
-// ---------------------------------------------------------------- parts at a point
-
-int PolylineStartToPoint(int scale, const CPointList& poly, int x, int y, CPointList& out) {
+// Locates (x, y) on poly and lets build(at, part) take the part from the located
+// place; the part, cleaned of repeats, goes to out. 0 and an empty out when the
+// point is not on poly.
+template <class Build>
+int PartAtPoint(int scale, const CPointList& poly, int x, int y, CPointList& out, Build build) {
     out.RemoveAll();
     CLocated at;
     if (!Locate(poly, LocateTolerance(scale), x, y, at)) return 0;
     CPointList part;
-    if (IsClosedList(poly) && at.snapped == poly.GetTail()) {
-        part = poly;
-    } else {
-        for (POSITION p = poly.GetHeadPosition(); p && p != at.segEnd; p = CPointList::NextPosition(p))
-            part.AddTail(poly.GetAt(p));
-        part.AddTail(at.snapped);
-    }
+    build(at, part);
     RemoveDuplicatePointsOpen(part);
     out.Swap(part);
     return 1;
 }
 
+}  // namespace
+
+// ---------------------------------------------------------------- parts at a point
+
+int PolylineStartToPoint(int scale, const CPointList& poly, int x, int y, CPointList& out) {
+    return PartAtPoint(scale, poly, x, y, out, [&](const CLocated& at, CPointList& part) {
+        if (IsClosedList(poly) && at.snapped == poly.GetTail()) {
+            part = poly;
+            return;
+        }
+        for (POSITION p = poly.GetHeadPosition(); p && p != at.segEnd; p = CPointList::NextPosition(p))
+            part.AddTail(poly.GetAt(p));
+        part.AddTail(at.snapped);
+    });
+}
+
 int PolylinePointToEnd(int scale, const CPointList& poly, int x, int y, CPointList& out) {
-    out.RemoveAll();
-    CLocated at;
-    if (!Locate(poly, LocateTolerance(scale), x, y, at)) return 0;
-    CPointList part;
-    if (IsClosedList(poly) && at.snapped == poly.GetHead()) {
-        AppendPointsReversed(part, poly);
-    } else {
+    return PartAtPoint(scale, poly, x, y, out, [&](const CLocated& at, CPointList& part) {
+        if (IsClosedList(poly) && at.snapped == poly.GetHead()) {
+            AppendPointsReversed(part, poly);
+            return;
+        }
         part.AddTail(at.snapped);
         for (POSITION p = CPointList::NextPosition(at.segStart); p; p = CPointList::NextPosition(p))
             part.AddTail(poly.GetAt(p));
-    }
-    RemoveDuplicatePointsOpen(part);
-    out.Swap(part);
-    return 1;
+    });
 }
 
 namespace {
