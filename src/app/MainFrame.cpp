@@ -460,8 +460,6 @@ bool CMainFrame::OpenDocumentFile(const std::string& path) {
 void CMainFrame::OnFileOpen() {
     std::string start = StartingPath();
     if (!start.empty() && start.back() == '/') start += "*.gtz";
-    // The modified flag stays until another file has replaced the style, so
-    // a cancelled or failed open still asks before the changes are dropped.
     if (!SaveChangesFirst()) return;
     std::string chosen = GetFileChooser().ChooseOpenFile(this, start, LoadResString(IDS_OPEN_FILTER));
     if (chosen.empty()) return;
@@ -608,7 +606,7 @@ void CMainFrame::dropEvent(QDropEvent* event) {
     for (const QUrl& url : event->mimeData()->urls()) {
         if (!url.isLocalFile()) continue;
         event->acceptProposedAction();
-        if (AskSaveModified()) OpenDocumentFile(url.toLocalFile().toStdString());
+        if (SaveChangesFirst()) OpenDocumentFile(url.toLocalFile().toStdString());
         return;
     }
 }

@@ -69,8 +69,13 @@ public:
     void ShowPrompt(UINT id);
     UINT GetPromptId() const { return m_nPromptId; }
     void SetStatusText(const std::string& text);
-    // True to go on: unchanged, saved successfully, or answered No.
+    // True to go on: unchanged, saved successfully, or answered No (which
+    // clears the modified flag: New and closing drop the changes).
     bool AskSaveModified();
+    // The same question before another file is opened: the modified flag
+    // stays until that file has replaced the style, so a failed or cancelled
+    // open still asks before the changes are dropped.
+    bool SaveChangesFirst();
     void RedrawBars() override;
 
     // CDocumentHost: the view's tool and reset, the recent files, the Save As
@@ -127,9 +132,6 @@ private:
     void UpdateMenu(QMenu* menu);
     void FillRecentFiles(QMenu* menu, QAction* placeholder);
     std::string StartingPath() const;
-    // The save question; true to go on (unchanged, saved, or No). The
-    // modified flag is left as it is.
-    bool SaveChangesFirst();
     // The copy into the copy folder before a save, when that setting is on.
     void SaveCopy(const std::string& path);
     // The document's path names the unnamed file ("未命名.gtz").

@@ -204,15 +204,22 @@ TEST_F(DocumentCommandsTest, SaveAndSaveAsWriteFilesThatOpenAgain) {
     EXPECT_EQ(app.RecentFiles().front(), first);
     EXPECT_EQ(g_LastFilePath, first);
 
-    // A plain Save writes the named file again, with the change.
+    // A plain Save writes the named file again, with the change, and with
+    // the copy setting a copy into the copy folder first.
+    std::filesystem::create_directories(m_dir.Path("copies"));
+    g_SaveCopyOnSave = 1;
+    g_SaveCopyFolder = m_dir.Path("copies") + "/";
     doc->PushUndo();
     AddGradedPoint(doc->GetStyle(), 500, 0, 500);
     frame.OnCommand(ID_FILE_SAVE);
+    g_SaveCopyOnSave = 0;
     EXPECT_EQ(m_chooser.m_initials.size(), 1u);
     EXPECT_FALSE(doc->IsModified());
     std::string styleName;
     EXPECT_EQ(ElementsInFile(first, &styleName), 4);
     EXPECT_EQ(styleName, "上衣");
+    EXPECT_EQ(ReadBytes(m_dir.Path("copies/first.gtz")), ReadBytes(first));
+    EXPECT_EQ(g_LastFilePath, first);
 
     // Save As to another name; the autosave copy beside it keeps the last path.
     const std::string second = m_dir.Path("second.gtz");
@@ -241,6 +248,32 @@ TEST_F(DocumentCommandsTest, SaveAndSaveAsWriteFilesThatOpenAgain) {
     EXPECT_FALSE(doc->IsModified());
     EXPECT_EQ(doc->GetStyle()->GetCtrlPointCount(), 4);
     EXPECT_FALSE(doc->CanUndo());
+}
+
+TEST_F(DocumentCommandsTest, ARecentFileThatIsGoneLeavesTheListAndKeepsTheChanges) {
+    const std::string kept = m_dir.Path("kept.gtz");
+    const std::string gone = m_dir.Path("gone.gtz");
+    WriteDesignFile(kept, "kept");
+    WriteDesignFile(gone, "gone");
+    CDesignApp app(m_folders.ProgramFolder());
+    ASSERT_TRUE(app.InitInstance({gone}));
+    ASSERT_TRUE(app.MainFrame()->OpenDocumentFile(kept));
+    ASSERT_EQ(app.RecentFiles(), (std::vector<std::string>{kept, gone}));
+    std::filesystem::remove(gone);
+    CDesignDoc* doc = app.Document();
+    doc->PushUndo();
+
+    // Cancel opens nothing; No and a file that is gone keep the changes marked.
+    m_reporter.Answer(IDCANCEL);
+    app.MainFrame()->OnCommand(ID_FILE_MRU_FIRST + 1);
+    EXPECT_EQ(app.RecentFiles().size(), 2u);
+    const std::size_t reported = m_reporter.Count();
+    m_reporter.Answer(IDNO);
+    app.MainFrame()->OnCommand(ID_FILE_MRU_FIRST + 1);
+    EXPECT_EQ(m_reporter.Count(), reported + 2);  // the question and the failure
+    EXPECT_EQ(app.RecentFiles(), (std::vector<std::string>{kept}));
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_EQ(doc->GetPathName(), kept);
 }
 
 TEST_F(DocumentCommandsTest, AFailedSaveKeepsTheDocumentOpenAndModified) {
