@@ -161,23 +161,18 @@ int CGPCurve::PickSegment(int size, int x, int y, double tol, CGPCtrlPoint** sta
         CPoint snapped;
         double d = 0.0;
         POSITION a = nullptr, b = nullptr, c = nullptr;
-        if (first && (t == SEG_CLOSED_SPLINE || t == SEG_POLYGON || t == SEG_CIRCLE)) {
-            if (LocateOnClosedPolyline(poly, tol, x, y, snapped, d, a, b, c)) {
-                chosen = seg;
-                chosenPoly = poly;
-                chosenType = t;
-                best = d;
-                bestHit = snapped;
-            }
-            break;
-        }
-        if (LocateOnPolyline(poly, tol, x, y, snapped, d, a, b, c) && d < best) {
+        // A whole closed ring is the only segment: located on it, it is chosen.
+        const bool ring = first && (t == SEG_CLOSED_SPLINE || t == SEG_POLYGON || t == SEG_CIRCLE);
+        const bool located = ring ? LocateOnClosedPolyline(poly, tol, x, y, snapped, d, a, b, c) != 0
+                                  : LocateOnPolyline(poly, tol, x, y, snapped, d, a, b, c) && d < best;
+        if (located) {
             chosen = seg;
             chosenPoly = poly;
             chosenType = t;
             best = d;
             bestHit = snapped;
         }
+        if (ring) break;
     }
     if (!chosenType) return 0;
     {

@@ -149,11 +149,11 @@ protected:
         m_style->AddPattern(m_piece);
     }
     CGPCtrlPoint* Add(CGPCurve* curve, int x, int y, int type) { return AddCurvePoint(m_piece, curve, x, y, type); }
-    CGBorder* Square(int side) {
+    CGBorder* Square(int side, int type = 16) {
         auto* border = new CGBorder(m_piece);
         m_piece->AddPrimitive(border);
         m_piece->AddToSize(-1, border);
-        for (CPoint p : {CPoint(0, 0), CPoint(side, 0), CPoint(side, side), CPoint(0, side)}) Add(border, p.x, p.y, 16);
+        for (CPoint p : {CPoint(0, 0), CPoint(side, 0), CPoint(side, side), CPoint(0, side)}) Add(border, p.x, p.y, type);
         border->SetModified(-1);
         return border;
     }
@@ -871,6 +871,13 @@ TEST_F(CurveTest, PickingAStretchOfTheOutline) {
     EXPECT_FALSE(border->PickSegmentEx(0, 5.0, 500, 500, &hit, &d, &start, &atEnd, &end));
     int type = 0;
     EXPECT_FALSE(border->GetSingleSegmentType(&type));
+    // Straight points make the whole ring one segment; the stretch is still found.
+    CGBorder* ring = Square(1000, 1);
+    ASSERT_TRUE(ring->PickSegmentEx(0, 5.0, 1003, 500, &hit, &d, &start, &atEnd, &end));
+    EXPECT_EQ(start, ring->GetCtrlPointByIndex(1));
+    EXPECT_EQ(end, ring->GetCtrlPointByIndex(2));
+    EXPECT_EQ(hit, CPoint(1000, 500));
+    EXPECT_FALSE(ring->PickSegmentEx(0, 5.0, 500, 500, &hit, &d, &start, &atEnd, &end));
 }
 
 TEST_F(CurveTest, LinkedCurvesOfTwoPiecesMarkEachOtherOnce) {
