@@ -2,7 +2,10 @@
 // deleting a design line with what rests on it.
 #include "model/NodeEditing.h"
 
+#include "model/GAssistantCurve.h"
 #include "model/GDPPoint.h"
+#include "model/GDartPleat.h"
+#include "model/GDrillHole.h"
 #include "model/GLengthRecord.h"
 #include "model/GPCurve.h"
 #include "model/GPPrimitive.h"
@@ -66,6 +69,27 @@ bool MergeCloseRun(std::vector<T*>& items, int size, double tol, Drop drop, Redi
         merged = true;
     }
     return merged;
+}
+
+// The primitives that go with a deleted line, each asked through its own kind:
+// assistant curves wrapping it, holes and buttonholes anchored on it, knife and
+// box pleats and V darts built on it, and tapered, diamond and inner tapered
+// darts holding it as one of their two further elements.
+bool RestsOnLine(const CGPPrimitive* p, const CGDPLine* line) {
+    if (const auto* curve = dynamic_cast<const CGAssistantCurve*>(p)) return curve->GetLine() == line;
+    if (const auto* row = dynamic_cast<const CGHoleRow*>(p)) return row->GetAnchor() == line;
+    if (const auto* pleat = dynamic_cast<const CGPleat*>(p))
+        return (pleat->GetSubKind() == 1 || pleat->GetSubKind() == 2) && pleat->GetPleatLine() == line;
+    if (const auto* dart = dynamic_cast<const CGVDartBase*>(p))
+        return dart->GetSubKind() == 1 && dart->GetDartLine() == line;
+    if (const auto* dart = dynamic_cast<const CGDart*>(p)) {
+        const int sub = dart->GetSubKind();
+        if (sub != 4 && sub != 8 && sub != 16) return false;
+        CGDPPrimitive *first = nullptr, *second = nullptr;
+        dart->GetExtraRefs(&first, &second);
+        return first == line || second == line;
+    }
+    return false;
 }
 
 void UpdateLine(CGDPLine* line) {
@@ -255,13 +279,10 @@ void DeleteLineWithDependants(CGDPLine* line) {
     }
     CGPattern* piece = line->GetOwnerPattern();
     if (piece) {
-        // The kinds that rest on a design line; each names it among its elements.
-        constexpr int kResting = PK_ASSISTANT_CURVE | PK_DRILL_HOLE | PK_BUTTONHOLE | PK_PLEAT | PK_DART |
-                                 PK_SEAM_LINE_PLEAT | PK_SEAM_LINE_DART;
         std::vector<CGPPrimitive*> resting;
         for (POSITION pos = piece->GetFirstPrimitivePosition(); pos;) {
             CGPPrimitive* p = piece->GetNextPrimitive(pos);
-            if ((p->GetKind() & kResting) && p->UsesElement(line)) resting.push_back(p);
+            if (RestsOnLine(p, line)) resting.push_back(p);
         }
         for (CGPPrimitive* p : resting) piece->DeletePrimitive(-1, p);
         piece->DeleteCtrlPoint(line);

@@ -188,30 +188,6 @@ TEST_F(RefitTest, ChordTransformOfDegenerateChords) {
     EXPECT_EQ(scale, 0.0);
 }
 
-// Darts and pleats as the update sees them: a sub-kind and the lines they
-// rest on.
-class CFakeVDart : public CGVDartBase {
-public:
-    CFakeVDart(CGPattern* piece, CGDPLine* line) : CGVDartBase(PK_DART, piece), m_pLine(line) {}
-    CGDPLine* GetDartLine() const override { return m_pLine; }
-    CGDPLine* m_pLine;
-};
-class CFakeTwoLineDart : public CGDart {
-public:
-    CFakeTwoLineDart(CGPattern* piece, int subKind, CGDPLine* line) : CGDart(PK_SEAM_LINE_DART, piece, subKind), m_pLine(line) {}
-    void GetExtraRefs(CGDPPrimitive** first, CGDPPrimitive** second) const override {
-        *first = m_pLine;
-        *second = nullptr;
-    }
-    CGDPLine* m_pLine;
-};
-class CFakeKnifePleat : public CGKnifePleatBase {
-public:
-    CFakeKnifePleat(CGPattern* piece, CGDPLine* line) : CGKnifePleatBase(PK_PLEAT, piece), m_pLine(line) {}
-    CGDPLine* GetPleatLine() const override { return m_pLine; }
-    CGDPLine* m_pLine;
-};
-
 TEST_F(RefitTest, ElementUpdateRefitsTheLinesAPrimitiveRestsOn) {
     struct Case {
         const char* name;

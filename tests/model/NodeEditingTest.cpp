@@ -2,6 +2,9 @@
 // coincident nodes and deleting a line with what rests on it.
 #include "ModelFixtures.h"
 #include "model/GAssistantCurve.h"
+#include "model/GButtonHole.h"
+#include "model/GDrillHole.h"
+#include "model/GLengthRecord.h"
 #include "model/ModelDocument.h"
 #include "model/NodeEditing.h"
 
@@ -100,21 +103,65 @@ TEST_F(NodeEditing, MergingCloseNodes) {
     EXPECT_LT(m_style->GetCtrlPointCount(), before);
 }
 
+// Each kind is asked for the line it rests on in its own terms; what rests on
+// another line, or on the line in no such role, stays.
 TEST_F(NodeEditing, DeletingALineTakesWhatRestsOnIt) {
     auto* piece = new CGPattern(m_style);
     m_style->AddPattern(piece);
-    auto* line = new CGDPLine(piece, 0, 1);
-    piece->AddCtrlPoint(line);
+    const auto addLine = [piece](int y) {
+        auto* line = new CGDPLine(piece, 0, 1);
+        piece->AddCtrlPoint(line);
+        CGDCtrlPointList nodes;
+        nodes.AddTail(Node(AddPiecePoint(piece, 0, y), NODE_CORNER));
+        nodes.AddTail(Node(AddPiecePoint(piece, 100, y), NODE_CORNER));
+        line->SetNodes(nodes);
+        return line;
+    };
+    CGDPLine* line = addLine(0);
+    CGDPLine* other = addLine(500);
+    const auto row = [](auto* r, CGDPPrimitive* anchor) {
+        CHoleRowParams p;
+        p.anchor = anchor;
+        r->SetParams(p);
+        return r;
+    };
+    struct Case {
+        const char* name;
+        CGPPrimitive* primitive;
+        bool goes;
+    };
     CGDCtrlPointList nodes;
-    nodes.AddTail(Node(AddPiecePoint(piece, 0, 0), NODE_CORNER));
-    nodes.AddTail(Node(AddPiecePoint(piece, 100, 0), NODE_CORNER));
-    line->SetNodes(nodes);
-    auto* curve = CGAssistantCurve::CGAssistantCurveWithLine(piece, line);
-    piece->AddPrimitive(curve);
-    piece->AddToSize(-1, curve);
+    line->GetNodes(&nodes);
+    const Case cases[] = {
+        {"assistant curve", CGAssistantCurve::CGAssistantCurveWithLine(piece, line), true},
+        {"assistant curve on another line", CGAssistantCurve::CGAssistantCurveWithLine(piece, other), false},
+        {"drill hole along the line", row(new CGDrillHole(piece), line), true},
+        {"buttonhole along the line", row(new CGButtonHole(piece), line), true},
+        {"drill hole on a node of the line", row(new CGDrillHole(piece), nodes.GetHead()->m_pPoint), false},
+        {"V dart", new CFakeVDart(piece, line), true},
+        {"tapered dart", new CFakeTwoLineDart(piece, 4, line), true},
+        {"inner tapered dart", new CFakeTwoLineDart(piece, 16, line), true},
+        {"inner V dart", new CFakeTwoLineDart(piece, 2, line), false},
+        {"knife pleat", new CFakeKnifePleat(piece, line), true},
+    };
+    for (const Case& c : cases) {
+        piece->AddPrimitive(c.primitive);
+        piece->AddToSize(-1, c.primitive);
+    }
+    auto* record = new CGLengthRecord(m_style);
+    CGLengthItemList items;
+    items.AddTail(new CGLengthItem(record, 1, nodes.GetHead()->m_pPoint, nodes.GetTail()->m_pPoint, line));
+    record->SetItems(items);
+    m_style->AddLengthRecord(record);
+
     DeleteLineWithDependants(line);
-    EXPECT_EQ(piece->GetPrimitiveCount(), 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(piece->FindPrimitive(c.primitive) == nullptr, c.goes);
+    }
     EXPECT_EQ(piece->FindCtrlPoint(line), nullptr);
+    EXPECT_EQ(m_style->GetFirstLengthRecordPosition(), nullptr);
+    DeleteLineWithDependants(nullptr);
 }
 
 }  // namespace
