@@ -59,6 +59,32 @@ TEST_F(NodeEditing, ToggleCornerOnInnerNodesOnly) {
     EXPECT_EQ(ToggleNodeCorner(NodeAt(arc, 2), arc, 0), 0);
 }
 
+// A closed line of one segment toggles whatever the neighbours are, unless it
+// is a circle; the line then starts at its new corner.
+TEST_F(NodeEditing, ToggleCornerOnClosedLines) {
+    const std::vector<CPoint> square = {CPoint(0, 0), CPoint(1000, 0), CPoint(1000, 1000), CPoint(0, 1000)};
+    CGDPLine* spline = MakeLine(square, {NODE_CURVE, NODE_CURVE, NODE_CURVE, NODE_CURVE});
+    spline->SetClosed(1);
+    CGDCtrlPoint* n[4];
+    for (int i = 0; i < 4; ++i) n[i] = NodeAt(spline, i);
+    EXPECT_EQ(ToggleNodeCorner(n[2], spline, 0), 1);
+    EXPECT_EQ(n[2]->m_nType, NODE_CORNER);
+    const CGDCtrlPoint* turned[] = {n[2], n[3], n[0], n[1]};
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(NodeAt(spline, i), turned[i]) << i;
+
+    CGDPLine* circle = MakeLine(square, {NODE_ARC, NODE_ARC, NODE_ARC, NODE_ARC});
+    circle->SetClosed(1);
+    EXPECT_EQ(ToggleNodeCorner(NodeAt(circle, 1), circle, 0), 0);
+    EXPECT_EQ(NodeAt(circle, 1)->m_nType, NODE_ARC);
+
+    // Several segments: only nodes with no arc node beside them.
+    CGDPLine* mixed = MakeLine(square, {NODE_CORNER, NODE_ARC, NODE_CORNER, NODE_CORNER});
+    mixed->SetClosed(1);
+    EXPECT_EQ(ToggleNodeCorner(NodeAt(mixed, 2), mixed, 0), 0);
+    EXPECT_EQ(ToggleNodeCorner(NodeAt(mixed, 3), mixed, 0), 1);
+    EXPECT_EQ(NodeAt(mixed, 3)->m_nType, NODE_CURVE);
+}
+
 TEST_F(NodeEditing, ReverseSwapsTangentsAndDecorationSide) {
     CGDPLine* line = MakeLine({CPoint(0, 0), CPoint(1000, 0)}, {NODE_CORNER, NODE_CORNER});
     CGDPPoint* t = AddGradedPoint(m_style, 200, 0, 200);
