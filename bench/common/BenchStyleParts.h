@@ -1,9 +1,17 @@
-// Builders of the synthetic styles the benchmarks share: a graded design point
-// and a three-node curve line, added to a style or a piece.
+// Builders of the synthetic styles the benchmarks share: a graded design point,
+// a three-node curve line, added to a style or a piece, and a piece with a wavy
+// graded border carrying seam allowances.
 #pragma once
 
+#include "model/GBorder.h"
 #include "model/GDPLine.h"
 #include "model/GDPPoint.h"
+#include "model/GPCtrlPoint.h"
+#include "model/GPattern.h"
+#include "model/GSeamAllowance.h"
+#include "model/GStyle.h"
+
+#include <cmath>
 
 // A point graded by 50 units in x and 30 in y per size.
 template <class Owner>
@@ -27,4 +35,35 @@ void BenchLine(Owner* owner, CGDPPoint* a, CGDPPoint* b, CGDPPoint* c) {
     }
     line->SetNodes(nodes);
     owner->AddCtrlPoint(line);
+}
+
+// A new piece of the style whose border is a wavy closed outline of n points
+// about a circle (spline runs between corners), graded 0.5 % a size about the
+// middle size, with a seam record (10 mm, corner types cycling through 1 to 13)
+// on every fifth point.
+inline CGBorder* BenchBorderPiece(CGStyle* style, int sizes, int n, int radius, CPoint centre) {
+    auto* piece = new CGPattern(style);
+    style->AddPattern(piece);
+    auto* border = new CGBorder(piece);
+    piece->AddPrimitive(border);
+    piece->AddToSize(-1, border);
+    const int u = style->GetUnitsPerMM();
+    for (int i = 0; i < n; ++i) {
+        const double a = 2.0 * 3.14159265358979 * i / n;
+        const double r = radius * (1.0 + 0.08 * std::sin(7.0 * a));
+        auto* point = new CGDPPoint(piece, 0, 0);
+        for (int s = 0; s < sizes; ++s) {
+            const double g = 1.0 + 0.005 * (s - sizes / 2);
+            point->SetPos(s, centre.x + static_cast<int>(r * g * std::cos(a)),
+                          centre.y + static_cast<int>(r * g * std::sin(a)));
+        }
+        piece->AddCtrlPoint(point);
+        auto* c = new CGPCtrlPoint(border);
+        c->m_nType = i % 10 == 0 ? CPT_CORNER : CPT_CURVE;
+        c->m_pPoint = point;
+        if (i % 5 == 0) c->m_pSeam = new CGSeamAllowance(c, 10 * u, 10 * u, 1 + (i / 5) % 13, 5 * u, nullptr);
+        border->AddCtrlPointTail(c, 0);
+    }
+    border->SetModified(-1);
+    return border;
 }

@@ -7,6 +7,8 @@
 #include "model/GStyle.h"
 #include "model/ModelSettings.h"
 
+#include "common/BenchStyleParts.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -24,33 +26,8 @@ std::unique_ptr<CGStyle> MakeSizes() {
     return style;
 }
 
-// A wavy closed outline of n points about a circle (spline runs between corners), graded 0.5 % a size, with
-// a seam record (10 mm, corner types cycling through 1 to 13) on every fifth point.
 CGBorder* AddBorder(CGStyle* style, int n, int radius, CPoint centre) {
-    auto* piece = new CGPattern(style);
-    style->AddPattern(piece);
-    auto* border = new CGBorder(piece);
-    piece->AddPrimitive(border);
-    piece->AddToSize(-1, border);
-    const int u = style->GetUnitsPerMM();
-    for (int i = 0; i < n; ++i) {
-        const double a = 2.0 * 3.14159265358979 * i / n;
-        const double r = radius * (1.0 + 0.08 * std::sin(7.0 * a));
-        auto* point = new CGDPPoint(piece, 0, 0);
-        for (int s = 0; s < kSizes; ++s) {
-            const double g = 1.0 + 0.005 * (s - kSizes / 2);
-            point->SetPos(s, centre.x + static_cast<int>(r * g * std::cos(a)),
-                          centre.y + static_cast<int>(r * g * std::sin(a)));
-        }
-        piece->AddCtrlPoint(point);
-        auto* c = new CGPCtrlPoint(border);
-        c->m_nType = i % 10 == 0 ? 16 : 2;  // spline runs between corners
-        c->m_pPoint = point;
-        if (i % 5 == 0) c->m_pSeam = new CGSeamAllowance(c, 10 * u, 10 * u, 1 + (i / 5) % 13, 5 * u, nullptr);
-        border->AddCtrlPointTail(c, 0);
-    }
-    border->SetModified(-1);
-    return border;
+    return BenchBorderPiece(style, kSizes, n, radius, centre);
 }
 
 void BM_SeamOutline100PointsAllSizes(benchmark::State& state) {

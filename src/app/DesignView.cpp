@@ -3,6 +3,7 @@
 #include "app/DesignView.h"
 
 #include "app/MainFrame.h"
+#include "app/StyleDrawing.h"
 #include "geometry/PointsLines.h"
 #include "geometry/ViewDraw.h"
 #include "platform/QtPainterDC.h"
@@ -817,10 +818,17 @@ void CDesignView::OnSize(int cx, int cy) {
 }
 
 void CDesignView::paintGL() {
+    OnDraw(nullptr);
+}
+
+void CDesignView::OnDraw(CDC* pDC) {
     if (m_pDoc->IsReadingStyle() || g_InViewDraw) return;
     g_InViewDraw = 1;
-    // Printing takes the GDI path too once the print commands exist.
-    if (!g_UseSmoothCurves) DrawGdi();
+    // A print always takes the GDI path, whatever the screen uses: the
+    // client area as the screen shows it, pixel for pixel, drawn straight
+    // onto the printer rather than copied through the back buffer.
+    if (pDC && pDC->IsPrinting()) DrawGdiOn(*pDC, width(), height());
+    else if (!g_UseSmoothCurves) DrawGdi();
     else DrawOpenGL();
     if (g_MainFrame) g_MainFrame->ShowPrompt(g_MainFrame->GetPromptId());
     g_InViewDraw = 0;
@@ -862,40 +870,44 @@ void CDesignView::DrawGdi() {
     }
     {
         CQtPainterDC dc(&m_bmBack);
-        CPen pen(PS_SOLID, 1, g_ViewBackColor);
-        CBrush brush(g_ViewBackColor);
-        CPen* oldPen = dc.SelectObject(&pen);
-        CBrush* oldBrush = dc.SelectObject(&brush);
-        COLORREF oldBack = dc.SetBkColor(g_ViewBackColor);
-        const CPoint client[4] = {{0, 0}, {w, 0}, {w, h}, {0, h}};
-        dc.Polygon(client, 4);
-        COLORREF oldText = dc.SetTextColor(g_LineColor);
-        LOGFONT lf = g_SystemDisplayFont;
-        lf.lfEscapement = 0;
-        lf.lfOrientation = 0;
-        if (lf.lfHeight == 0) lf.lfHeight = 8;
-        CFont font;
-        font.CreateFontIndirect(&lf);
-        CFont* oldFont = dc.SelectObject(&font);
-        int oldMode = dc.SetBkMode(TRANSPARENT);
-        // Without a style only the background shows, as in the OpenGL path.
-        if (m_pDoc->HasStyle()) DrawCommonOrder(&dc);
-        dc.SetBkMode(oldMode);
-        dc.SelectObject(oldFont);
-        dc.SetTextColor(oldText);
-        dc.SetBkColor(oldBack);
-        dc.SelectObject(oldPen);
-        dc.SelectObject(oldBrush);
+        DrawGdiOn(dc, w, h);
         dc.End();
     }
     QPainter painter(this);
     painter.drawImage(0, 0, m_bmBack);
 }
 
+void CDesignView::DrawGdiOn(CDC& dc, int w, int h) {
+    CPen pen(PS_SOLID, 1, g_ViewBackColor);
+    CBrush brush(g_ViewBackColor);
+    CPen* oldPen = dc.SelectObject(&pen);
+    CBrush* oldBrush = dc.SelectObject(&brush);
+    COLORREF oldBack = dc.SetBkColor(g_ViewBackColor);
+    const CPoint client[4] = {{0, 0}, {w, 0}, {w, h}, {0, h}};
+    dc.Polygon(client, 4);
+    COLORREF oldText = dc.SetTextColor(g_LineColor);
+    LOGFONT lf = g_SystemDisplayFont;
+    lf.lfEscapement = 0;
+    lf.lfOrientation = 0;
+    if (lf.lfHeight == 0) lf.lfHeight = 8;
+    CFont font;
+    font.CreateFontIndirect(&lf);
+    CFont* oldFont = dc.SelectObject(&font);
+    int oldMode = dc.SetBkMode(TRANSPARENT);
+    // Without a style only the background shows, as in the OpenGL path.
+    if (m_pDoc->HasStyle()) DrawCommonOrder(&dc);
+    dc.SetBkMode(oldMode);
+    dc.SelectObject(oldFont);
+    dc.SetTextColor(oldText);
+    dc.SetBkColor(oldBack);
+    dc.SelectObject(oldPen);
+    dc.SelectObject(oldBrush);
+}
+
 void CDesignView::DrawCommonOrder(CDC* pDC) {
-    // Piece fills, drafting, pieces, underlays and the paper guides: the
-    // style's drawing in the view's order.
-    m_pDoc->DrawStyle(pDC, GetScale(), GetOrigin());
+    // Piece fills, reference lines, drafting and pieces: the style's drawing
+    // in the view's order (StyleDrawing.h); the tools draw on top.
+    DrawStyleInView(m_pDoc->GetStyle(), pDC, GetScale(), GetOrigin(), g_ViewClientRect);
     m_pCurTool->Draw(pDC);
     if (m_bZoomEngaged && m_pZoom) m_pZoom->Draw(pDC);
 }

@@ -174,6 +174,11 @@ public:
     // no single character.
     static char CharOfVirtualKey(UINT vk);
 
+    // Draws the view: with pDC null the screen (OpenGL, or the GDI path into
+    // the back buffer when smooth curves are off); a printing pDC always
+    // takes the GDI path, drawn straight onto the printer.
+    void OnDraw(CDC* pDC);
+
     // The scroll bars the area shows (set by CDesignViewArea).
     void AttachScrollBars(QScrollBar* horizontal, QScrollBar* vertical);
 
@@ -201,6 +206,9 @@ private:
     void OnSize(int cx, int cy);
     void DrawOpenGL();
     void DrawGdi();
+    // The GDI path onto any device context of w x h pixels: background,
+    // text colour and font, the common order.
+    void DrawGdiOn(CDC& dc, int w, int h);
     // pDC null: through OpenGL.
     void DrawCommonOrder(CDC* pDC);
     void ApplyScrollInfo(bool horizontal, const CScrollInfo& info);

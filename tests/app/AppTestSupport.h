@@ -50,7 +50,6 @@ public:
     bool HasElementsOrPieces() const override { return !m_rcExtent.IsRectEmpty(); }
     CRect GetDrawingExtent() const override { return m_rcExtent; }
     void ShiftPiecePlacements(int, int) override {}
-    void DrawStyle(CDC*, double, CPoint) override {}
     int GetPatternCount() const override { return 0; }
     int GetShownPatternCount() const override { return 0; }
 

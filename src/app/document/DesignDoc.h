@@ -55,7 +55,6 @@ public:
     CRect GetDrawingExtent() const override;
     void ShiftPiecePlacements(int dx, int dy) override;
     // The view draws the style itself; the document adds nothing.
-    void DrawStyle(CDC*, double, CPoint) override {}
     int GetPatternCount() const override;
     int GetShownPatternCount() const override;
 

@@ -8,7 +8,6 @@
 
 #include <string>
 
-class CDC;
 class CGStyle;
 
 class CShellDocument {
@@ -33,9 +32,6 @@ public:
     virtual CRect GetDrawingExtent() const = 0;
     // Every piece's work-area offset moves with the view origin by (dx, dy).
     virtual void ShiftPiecePlacements(int dx, int dy) = 0;
-    // Draws the style in the view's drawing order; a null DC draws through the
-    // current OpenGL context.
-    virtual void DrawStyle(CDC* pDC, double scale, CPoint origin) = 0;
     // Pieces that are not shadows, all and placed in the work area.
     virtual int GetPatternCount() const = 0;
     virtual int GetShownPatternCount() const = 0;

@@ -1,0 +1,117 @@
+// Redraw of the design view's style: 100 pieces (40-point wavy borders with
+// seam allowances, a grain line each) in 20 sizes and 500 drafting lines, all
+// in a 1280 x 900 window, through OpenGL (the screen with smooth curves) and
+// through the GDI path into an image. Needs an X display (xvfb-run).
+#include "app/StyleDrawing.h"
+
+#include "common/BenchStyleParts.h"
+#include "common/GlFixture.h"
+#include "common/QtTestApp.h"
+#include "geometry/ViewDraw.h"
+#include "model/GGrainLine.h"
+#include "model/ModelSettings.h"
+#include "platform/QtPainterDC.h"
+#include "settings/Settings.h"
+#include "settings/ViewSettings.h"
+
+#include <benchmark/benchmark.h>
+
+#include <GL/gl.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+constexpr int kSizes = 20;
+constexpr int kPieces = 100;
+constexpr int kLines = 500;
+constexpr int kWidth = 1280;
+constexpr int kHeight = 900;
+const CRect kClient(0, 0, kWidth - 1, kHeight - 1);
+
+std::unique_ptr<CGStyle> MakeStyle() {
+    SetDefaultSettings();
+    ResetModelSettings();
+    // The view records its client area; texts are clipped to it.
+    g_ViewClientRect = kClient;
+    auto style = std::make_unique<CGStyle>("", "bench", "", "", "", CGStyle::kCurrentVersion, 100);
+    for (int s = 0; s < kSizes; ++s)
+        style->InsertSize(s, "S" + std::to_string(s), RGB(12 * s, 255 - 12 * s, 40), 1, "", 0);
+    style->SetBaseSize(kSizes / 2);
+    // Drafting lines along the top, pieces in a 10 x 10 grid below, 30 cm apart.
+    CGDPPoint* last = BenchPoint(style.get(), kSizes, 0, 0);
+    for (int i = 0; i < kLines; ++i) {
+        CGDPPoint* mid = BenchPoint(style.get(), kSizes, i * 600 + 300, 700);
+        CGDPPoint* end = BenchPoint(style.get(), kSizes, i * 600 + 600, (i % 7) * 100);
+        BenchLine(style.get(), last, mid, end);
+        last = end;
+    }
+    for (int k = 0; k < kPieces; ++k) {
+        const CPoint centre(15000 + (k % 10) * 30000, 20000 + (k / 10) * 30000);
+        CGBorder* border = BenchBorderPiece(style.get(), kSizes, 40, 12000, centre);
+        CGPattern* piece = border->GetPattern();
+        CGDPPoint* a = BenchPoint(piece, kSizes, centre.x - 6000, centre.y);
+        CGDPPoint* b = BenchPoint(piece, kSizes, centre.x + 6000, centre.y);
+        auto* grain = new CGGrainLine(piece, a, b);
+        piece->AddPrimitive(grain);
+        piece->AddToSize(-1, grain);
+        piece->SetPlacement(1, CPoint(0, 0), CPoint(0, 0), 0.0);
+    }
+    // The whole style in the window: 300,000 x 310,000 units at 250 units a pixel.
+    style->SetViewport(250.0, CPoint(-10000, -5000));
+    return style;
+}
+
+CGStyle& SharedStyle() {
+    static std::unique_ptr<CGStyle> style = MakeStyle();
+    return *style;
+}
+
+
+void DrawGl(CGlTestContext& gl, CGStyle& style) {
+    gl.Clear(g_ViewBackColor);
+    double scale = 0.0;
+    CPoint origin;
+    style.GetViewport(&scale, &origin);
+    DrawStyleInView(&style, nullptr, scale, origin, kClient);
+    glFinish();
+}
+
+// One frame as the view draws it with smooth curves: clear, the style, finish.
+void RedrawOpenGL(benchmark::State& state, bool allSizes) {
+    CGStyle& style = SharedStyle();
+    for (int s = 0; s < kSizes; ++s) style.GetSize(s)->SetShown(allSizes || s == style.GetBaseSizeIndex());
+    // Kept to the end of the process: Qt's statics go before function statics.
+    static CGlTestContext* gl = new CGlTestContext;
+    if (!gl->Create(kWidth, kHeight)) {
+        state.SkipWithError(gl->Error());
+        return;
+    }
+    DrawGl(*gl, style);  // the first frame builds the caches
+    for (auto _ : state) DrawGl(*gl, style);
+}
+
+void BM_RedrawAllSizesOpenGL(benchmark::State& state) { RedrawOpenGL(state, true); }
+BENCHMARK(BM_RedrawAllSizesOpenGL)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_RedrawBaseSizeOpenGL(benchmark::State& state) { RedrawOpenGL(state, false); }
+BENCHMARK(BM_RedrawBaseSizeOpenGL)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The screen without smooth curves: the same frame into the back-buffer image.
+void BM_RedrawAllSizesGdi(benchmark::State& state) {
+    CGStyle& style = SharedStyle();
+    for (int s = 0; s < kSizes; ++s) style.GetSize(s)->SetShown(1);
+    EnsureQtApplication();
+    QImage image(kWidth, kHeight, QImage::Format_RGB32);
+    double scale = 0.0;
+    CPoint origin;
+    style.GetViewport(&scale, &origin);
+    for (auto _ : state) {
+        image.fill(Qt::white);
+        CQtPainterDC dc(&image);
+        DrawStyleInView(&style, &dc, scale, origin, kClient);
+        dc.End();
+    }
+}
+BENCHMARK(BM_RedrawAllSizesGdi)->Unit(benchmark::kMillisecond)->UseRealTime();
+}  // namespace

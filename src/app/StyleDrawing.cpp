@@ -1,0 +1,194 @@
+// The design view's drawing of a style: the fill pass, the reference lines,
+// the drafting area and the pieces with their shadows in the view's order.
+// Each element draws itself; this file decides what, in which size and order.
+#include "app/StyleDrawing.h"
+
+#include "geometry/PointsLines.h"
+#include "geometry/ViewDraw.h"
+#include "model/GDPPoint.h"
+#include "model/GGrainLine.h"
+#include "model/GPCurve.h"
+#include "model/GPattern.h"
+#include "model/GStyle.h"
+#include "settings/ViewSettings.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+bool Meets(const CRect& a, const CRect& b) {
+    return !a.IsRectEmpty() && a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+bool IsPlacedPiece(const CGPattern* piece) { return piece->IsShown() && !piece->IsShadow(); }
+
+bool MeetsInAnySize(CGStyle* style, CGPattern* piece, const CRect& visible) {
+    for (int s = 0; s < style->GetSizeCount(); ++s)
+        if (Meets(piece->GetPlacedBounds(s), visible)) return true;
+    return false;
+}
+
+// The border and inner borders of a size, turned by the placement: piece
+// coordinates that the placement offset maps to the screen.
+void PlacedOutlines(CGPattern* piece, int size, CPointListArray* outlines) {
+    int shown = 0;
+    CPoint offset, centre;
+    double angle = 0.0;
+    piece->GetPlacement(&shown, &offset, &centre, &angle);
+    const double sine = std::sin(angle), cosine = std::cos(angle);
+    bool border = false;
+    for (POSITION pos = piece->GetFirstInSize(size); pos;) {
+        CGPPrimitive* p = piece->GetNextInSize(size, pos);
+        const int kind = p->GetKind();
+        const bool outer = kind == PK_BORDER && !border;
+        if (!outer && kind != PK_INNER_BORDER) continue;
+        auto* curve = dynamic_cast<CGPCurve*>(p);
+        if (!curve) continue;
+        CPointList poly, turned;
+        curve->GetPolyline(size, &poly);
+        if (poly.GetCount() < 3) continue;
+        RotatePointList(poly, centre, sine, cosine, turned);
+        // The border comes first: the GDI fill paints the inner ones over it.
+        if (outer) {
+            border = true;
+            outlines->InsertAt(0, turned);
+        } else {
+            outlines->Add(turned);
+        }
+    }
+    if (!border) outlines->RemoveAll();
+}
+
+void FillPiece(CGPattern* piece, CDC* dc, int base, COLORREF pen, COLORREF fill, double scale) {
+    CPointListArray outlines;
+    PlacedOutlines(piece, base, &outlines);
+    if (outlines.IsEmpty()) return;
+    const CPoint offset = piece->GetPlacementOffset();
+    const float width = g_LineThickness + 1.0f;
+    if (!dc) {
+        // One tessellated polygon: inner borders cut holes.
+        DrawFilledPointLists(nullptr, outlines, 0, width, pen, fill, scale, offset.x, offset.y);
+        return;
+    }
+    for (int i = 0; i < outlines.GetSize(); ++i)
+        DrawFilledPointList(dc, outlines[i], 0, width, pen, i == 0 ? fill : g_ViewBackColor, scale, offset.x,
+                            offset.y);
+}
+
+bool InAnyList(const CPieceFillLists* lists, const CGPattern* piece) {
+    if (!lists) return false;
+    for (const auto& list : lists->m_lists)
+        if (std::find(list.begin(), list.end(), piece) != list.end()) return true;
+    return false;
+}
+
+bool BelongsToStyle(CGStyle* style, const CGPattern* piece) { return style->FindPattern(piece) != nullptr; }
+
+void FillPass(CGStyle* style, CDC* dc, double scale, const CRect& visible, const CPieceFillLists* lists) {
+    const int base = style->GetBaseSizeIndex();
+    const COLORREF pen = style->GetSize(base)->GetColor();
+    auto fillIfVisible = [&](CGPattern* piece, COLORREF fill) {
+        if (Meets(piece->GetPlacedBounds(base), visible)) FillPiece(piece, dc, base, pen, fill, scale);
+    };
+    for (POSITION pos = style->GetFirstPatternPosition(); pos;) {
+        CGPattern* piece = style->GetNextPattern(pos);
+        if (IsPlacedPiece(piece) && !InAnyList(lists, piece)) fillIfVisible(piece, g_PieceColor);
+    }
+    if (!lists) return;
+    const COLORREF colours[3] = {g_SelectedPieceColor, g_PieceMarkColor1, g_PieceMarkColor2};
+    for (int i = 0; i < 3; ++i)
+        for (CGPattern* piece : lists->m_lists[i])
+            if (BelongsToStyle(style, piece) && IsPlacedPiece(piece)) fillIfVisible(piece, colours[i]);
+}
+
+// Non-base sizes that are no group base, then non-base group bases, both
+// without seam allowance amounts; then the base size, which lies on top and
+// alone labels the amounts.
+void DrawShownSizes(CGStyle* style, CGPattern* piece, CDC* dc, double scale, int showSeamAmount) {
+    const int base = style->GetBaseSizeIndex();
+    const CPoint offset = piece->GetPlacementOffset();
+    g_ShowSeamAmount = 0;
+    for (const int groupBases : {0, 1})
+        for (int s = 0; s < style->GetSizeCount(); ++s) {
+            const CGSize* size = style->GetSize(s);
+            if (s != base && size->IsShown() && (size->IsGroupBase() ? 1 : 0) == groupBases)
+                piece->DrawSizeElements(dc, s, scale, offset.x, offset.y);
+        }
+    g_ShowSeamAmount = showSeamAmount;
+    if (style->GetSize(base)->IsShown()) piece->DrawSizeElements(dc, base, scale, offset.x, offset.y);
+}
+
+void DrawPieces(CGStyle* style, CDC* dc, double scale, const CRect& visible) {
+    const int showSeamAmount = g_ShowSeamAmount;
+    for (POSITION pos = style->GetFirstPatternPosition(); pos;) {
+        CGPattern* piece = style->GetNextPattern(pos);
+        if (!IsPlacedPiece(piece)) continue;
+        int linkFlag = 0;
+        CGPattern* shadow = nullptr;
+        piece->GetShadowLink(&linkFlag, &shadow);
+        if (shadow && shadow != piece && shadow->IsShadow() && piece->IsShadowShown() &&
+            MeetsInAnySize(style, shadow, visible))
+            DrawShownSizes(style, shadow, dc, scale, showSeamAmount);
+        if (!MeetsInAnySize(style, piece, visible)) continue;
+        g_LabelSize = GrainLineDrawSize(style, piece);
+        DrawShownSizes(style, piece, dc, scale, showSeamAmount);
+    }
+    g_LabelSize = -1;
+    g_ShowSeamAmount = showSeamAmount;
+}
+
+}  // namespace
+
+CRect VisibleModelRect(double scale, CPoint origin, const CRect& client) {
+    const CPoint topLeft = ScreenToModelPt(-1, -1, scale, origin.x, origin.y);
+    const CPoint bottomRight = ScreenToModelPt(client.right, client.bottom, scale, origin.x, origin.y);
+    return CRect(topLeft.x, topLeft.y, bottomRight.x, bottomRight.y);
+}
+
+int GrainLineDrawSize(CGStyle* style, CGPattern* piece) {
+    const int sizes = style->GetSizeCount();
+    CGPPrimitive* grain = nullptr;
+    for (int s = 0; s < sizes; ++s) {
+        CGPPrimitive* found = nullptr;
+        if (!piece->FindInSize(s, PK_GRAIN_LINE, &found)) continue;
+        if (grain && found != grain) return -1;
+        grain = found;
+    }
+    if (auto* line = dynamic_cast<CGGrainLine*>(grain)) {
+        CGDPPoint *a = nullptr, *b = nullptr;
+        line->GetEnds(&a, &b);
+        for (const CGDPPoint* p : {a, b}) {
+            if (!p) continue;
+            for (int s = 1; s < std::min(sizes, p->GetPosCount()); ++s)
+                if (p->GetPos(s) != p->GetPos(0)) return -1;
+        }
+    }
+    const int base = style->GetBaseSizeIndex();
+    if (style->GetSize(base)->IsShown()) return base;
+    for (int s = base + 1; s < sizes; ++s)
+        if (style->GetSize(s)->IsShown()) return s;
+    for (int s = base - 1; s >= 0; --s)
+        if (style->GetSize(s)->IsShown()) return s;
+    return -1;
+}
+
+void DrawStyleInView(CGStyle* style, CDC* dc, double scale, CPoint origin, const CRect& client,
+                     const CPieceFillLists* lists) {
+    if (!style || style->GetSizeCount() == 0 || !(scale > 0.0)) return;
+    const int base = style->GetBaseSizeIndex();
+    const CRect visible = VisibleModelRect(scale, origin, client);
+    if (style->GetSize(base)->IsShown() && g_FillPieces && g_ShowPieces) FillPass(style, dc, scale, visible, lists);
+    if (g_ShowReferenceLines)
+        for (POSITION pos = style->GetFirstCtrlPointPosition(); pos;) {
+            CGDPPrimitive* e = style->GetNextCtrlPoint(pos);
+            if (e->GetKind() == DP_REFLINE) e->Draw(base, dc, scale, origin.x, origin.y);
+        }
+    if (g_ShowDrafting)
+        for (POSITION pos = style->GetFirstCtrlPointPosition(); pos;) {
+            CGDPPrimitive* e = style->GetNextCtrlPoint(pos);
+            if (e->GetKind() != DP_REFLINE && Meets(e->GetBounds(base), visible))
+                e->Draw(base, dc, scale, origin.x, origin.y);
+        }
+    if (g_ShowPieces) DrawPieces(style, dc, scale, visible);
+}

@@ -1,0 +1,39 @@
+// The drawing of a style in the design view: piece fills, reference lines, the
+// drafting area and the placed pieces in every shown size (base size on top,
+// shadows first), with the bounds tests against the visible window. A null
+// device context draws through the current OpenGL context. No Qt here.
+#pragma once
+
+#include "platform/Types.h"
+
+#include <vector>
+
+class CDC;
+class CGPattern;
+class CGStyle;
+
+// The three piece lists of the piece selection, which the fill pass colours
+// after the pieces in no list (first list, then second, then third: the last wins).
+struct CPieceFillLists {
+    std::vector<CGPattern*> m_lists[3];
+};
+
+// The model rectangle the window shows at the scale and origin: the model
+// point of screen (-1, -1) to that of the client's bottom-right, so one pixel
+// of margin on each side.
+CRect VisibleModelRect(double scale, CPoint origin, const CRect& client);
+
+// The one size in which a piece draws its grain line while all its shown
+// sizes are drawn: when the grain line is one object in every size that has
+// one and its two ends do not move between sizes, the base size when shown,
+// else the first shown size above it, else the nearest shown one below; -1
+// (every size) otherwise.
+int GrainLineDrawSize(CGStyle* style, CGPattern* piece);
+
+// Draws the style in the view's order within the client rectangle (pixels):
+// fills, reference lines, drafting, pieces. Settings read at every call:
+// g_FillPieces, g_ShowPieces, g_ShowDrafting, g_ShowReferenceLines, the piece
+// fill colours, g_ViewBackColor and g_LineThickness. g_LabelSize and
+// g_ShowSeamAmount hold temporary values only while the pieces are drawn.
+void DrawStyleInView(CGStyle* style, CDC* dc, double scale, CPoint origin, const CRect& client,
+                     const CPieceFillLists* lists = nullptr);

@@ -1,0 +1,98 @@
+// The design view drawing a style, read back from the window: the OpenGL path,
+// the GDI path when smooth curves are off, and a print, which takes the GDI
+// path whatever the screen uses.
+#include "DrawTestStyle.h"
+#include "AppTestSupport.h"
+
+#include "app/DesignView.h"
+#include "platform/QtPainterDC.h"
+#include "settings/Settings.h"
+#include "settings/ViewSettings.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace draw_test;
+
+// The document fake with a real style, whose view is the style's own.
+class CStyleDocument : public CTestDocument {
+public:
+    explicit CStyleDocument(CGStyle* style) : m_pDrawn(style) {}
+    CGStyle* GetStyle() const override { return m_pDrawn; }
+    void GetViewport(double* scale, CPoint* origin) const override { m_pDrawn->GetViewport(scale, origin); }
+    void SetViewport(double scale, CPoint origin) override { m_pDrawn->SetViewport(scale, origin); }
+
+private:
+    CGStyle* m_pDrawn;
+};
+
+class DesignViewDrawTest : public ::testing::Test {
+protected:
+    DesignViewDrawTest() : m_doc(m_style.style.get()), m_area(&m_doc) {
+        SetDefaultSettings();
+        g_ViewBackColor = kWhite;
+        g_FillPieces = 0;
+        m_area.resize(320, 240);
+        m_area.show();
+        QElapsedTimer waited;
+        waited.start();
+        while (!View().isValid() && waited.elapsed() < 10000) {
+            QApplication::processEvents(QEventLoop::AllEvents, 50);
+            QThread::msleep(5);
+        }
+        QApplication::processEvents();
+    }
+    ~DesignViewDrawTest() override { SetDefaultSettings(); }
+
+    CDesignView& View() { return *m_area.View(); }
+
+    CTestStyle m_style;
+    CStyleDocument m_doc;
+    CDesignViewArea m_area;
+};
+
+TEST_F(DesignViewDrawTest, DrawsEveryShownSizeOnTheScreenWithAndWithoutOpenGL) {
+    ASSERT_TRUE(View().isValid());
+    const COLORREF colours[3] = {kRed, kBlue, kGreen};
+    for (const int smooth : {1, 0}) {
+        SCOPED_TRACE(smooth ? "OpenGL" : "GDI");
+        g_UseSmoothCurves = smooth;
+        for (const bool all : {true, false}) {
+            SCOPED_TRACE(all ? "all sizes" : "base size only");
+            m_style.ShowSizes(all, true, all);
+            const QImage frame = View().grabFramebuffer();
+            for (int s = 0; s < 3; ++s) {
+                SCOPED_TRACE("size " + std::to_string(s));
+                const COLORREF expected = all || s == 1 ? colours[s] : kWhite;
+                const COLORREF got = PixelOf(frame, kEdgeX[s], kEdgeY);
+                // Smoothed lines blend a little with the background.
+                if (smooth) EXPECT_TRUE(Near(got, expected, 60)) << Hex(got);
+                else EXPECT_EQ(Hex(got), Hex(expected));
+            }
+            // The OpenGL clear colour divides by 256: white is fefefe there.
+            EXPECT_TRUE(Near(PixelOf(frame, 100, 100), kWhite, 1)) << Hex(PixelOf(frame, 100, 100));
+        }
+    }
+}
+
+TEST_F(DesignViewDrawTest, APrintTakesTheGdiPathEvenWithSmoothCurves) {
+    g_UseSmoothCurves = 1;
+    QImage page(View().width(), View().height(), QImage::Format_RGB32);
+    page.fill(Qt::black);
+    CQtPainterDC dc(static_cast<QPaintDevice*>(&page), true);
+    ASSERT_TRUE(dc.IsPrinting());
+    View().OnDraw(&dc);
+    dc.End();
+    // The background is painted and every line lies on whole pixels.
+    EXPECT_EQ(Hex(PixelOf(page, 100, 100)), Hex(kWhite));
+    EXPECT_EQ(Hex(PixelOf(page, kEdgeX[0], kEdgeY)), Hex(kRed));
+    EXPECT_EQ(Hex(PixelOf(page, kEdgeX[1], kEdgeY)), Hex(kBlue));
+    EXPECT_EQ(g_InViewDraw, 0);
+}
+
+}  // namespace
