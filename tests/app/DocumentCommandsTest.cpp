@@ -298,6 +298,23 @@ TEST_F(DocumentCommandsTest, AFailedSaveKeepsTheDocumentOpenAndModified) {
     EXPECT_TRUE(doc->IsModified());
     EXPECT_FALSE(std::filesystem::exists(nowhere));
 
+    // The fixed-folder rule: Save As starts there, refuses a file elsewhere,
+    // and so does the timed copy, each with the rule's message.
+    g_FixedSaveFolderOnly = 1;
+    g_FixedSaveFolder = m_dir.Path("fixed") + "/";
+    m_chooser.m_answers = {m_dir.Path("elsewhere.gtz")};
+    EXPECT_FALSE(frame.OnFileSaveAs());
+    EXPECT_EQ(m_chooser.m_initials.back(), g_FixedSaveFolder + "kept.gtz");
+    EXPECT_EQ(m_reporter.Last().text.rfind("存盘目录与限定的目录不符!", 0), 0u);
+    std::filesystem::remove(m_dir.Path("kept.bak"));  // the push's step backup
+    frame.OnTimer(kAutosaveTimerId);
+    EXPECT_EQ(m_reporter.Count(), reported + 3);
+    EXPECT_FALSE(std::filesystem::exists(m_dir.Path("kept.bak")));
+    EXPECT_FALSE(std::filesystem::exists(m_dir.Path("elsewhere.gtz")));
+    EXPECT_EQ(doc->GetPathName(), path);
+    EXPECT_TRUE(doc->IsModified());
+    g_FixedSaveFolderOnly = 0;
+
     // Closing answers Yes; the save that fails keeps the window and the work.
     doc->SetPathName(nowhere, false);
     m_reporter.Answer(IDYES);
