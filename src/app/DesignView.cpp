@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 CDesignView* g_DesignView = nullptr;
 
@@ -931,7 +932,9 @@ CPoint CDesignView::GetOrigin() const {
 CPoint CDesignView::ScreenToModel(CPoint pt) const {
     double scale = GetScale();
     CPoint origin = GetOrigin();
-    return CPoint(origin.x + RoundClamp(pt.x * scale), origin.y + RoundClamp(pt.y * scale));
+    // Summed in doubles (exact for two ints) so that far-out origins clamp.
+    return CPoint(RoundClamp(double(origin.x) + RoundClamp(pt.x * scale)),
+                  RoundClamp(double(origin.y) + RoundClamp(pt.y * scale)));
 }
 
 CPoint CDesignView::ModelToScreen(CPoint pt) const {
@@ -997,8 +1000,11 @@ void CDesignView::UpdateScrollBars() {
     } else if (e.left > v.left && e.right < v.right && e.top > v.top && e.bottom < v.bottom) {
         m_ptScrollBase = v.TopLeft();
     } else {
-        int margin = RoundClamp(g_ViewFitMargin * scale);
-        e.InflateRect(margin, margin);
+        // Extents and scales near the int limits (damaged or extreme files)
+        // clamp instead of wrapping.
+        const double margin = RoundClamp(g_ViewFitMargin * scale);
+        e = CRect(RoundClamp(e.left - margin), RoundClamp(e.top - margin), RoundClamp(e.right + margin),
+                  RoundClamp(e.bottom + margin));
         bool hBar = false, vBar = false;
         for (;;) {
             bool taken = false;
@@ -1015,8 +1021,8 @@ void CDesignView::UpdateScrollBars() {
             if (!taken) break;
         }
         e.UnionRect(e, v);
-        double rx = double(e.Width()) - v.Width();
-        double ry = double(e.Height()) - v.Height();
+        double rx = (double(e.right) - e.left) - (double(v.right) - v.left);
+        double ry = (double(e.bottom) - e.top) - (double(v.bottom) - v.top);
         if (hBar) {
             hMax = rx > 0 ? std::max(1, RoundClamp(rx / scale)) : 0;
             hPos = RoundClamp((double(origin.x) - e.left) / scale);
@@ -1027,6 +1033,9 @@ void CDesignView::UpdateScrollBars() {
         }
         m_ptScrollBase = e.TopLeft();
     }
+    // The maximum holds the page too, so it must leave room for it.
+    hMax = std::min(hMax, std::numeric_limits<int>::max() - w / 2);
+    vMax = std::min(vMax, std::numeric_limits<int>::max() - h / 2);
     CScrollInfo hi{0, hMax ? hMax + w / 2 : 0, w / 2, hPos};
     CScrollInfo vi{0, vMax ? vMax + h / 2 : 0, h / 2, vPos};
     ApplyScrollInfo(true, hi);
@@ -1198,6 +1207,11 @@ void CDesignView::ResetAfterOpen() {
         // The piece selection is cleared and the style's pick point reset here
         // once the pieces and the point tool exist.
         double scale = GetScale();
+        // A stored scale that is no number or not above zero (a damaged file)
+        // shows a millimetre a pixel, as a new style does; one closer than
+        // the zoom allows is taken back to that limit.
+        if (!std::isfinite(scale) || scale <= 0.0) scale = m_pDoc->GetUnitsPerMM();
+        scale = ClampZoomScale(scale);
         CPoint origin = GetOrigin();
         SetScaleAndOrigin(scale, origin.x, origin.y, TRUE);
     }

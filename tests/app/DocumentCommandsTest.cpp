@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -143,6 +144,30 @@ TEST_F(DocumentCommandsTest, ACommandLineFileIsOpenedIntoTheView) {
     EXPECT_EQ(g_LastFilePath, path);
     EXPECT_NE(app.MainFrame()->windowTitle().toStdString().find(path), std::string::npos);
     EXPECT_TRUE(doc->GetUndoList().IsTrimming());
+}
+
+TEST_F(DocumentCommandsTest, AStoredFixtureOpensFromTheCommandLine) {
+    const char* data = std::getenv("VL_TEST_DATA");
+    const std::string fixture = std::string(data ? data : "tests/data") + "/gtz/length-item-on-deleted-shadow.gtz";
+    CDesignApp app(m_folders.ProgramFolder());
+    ASSERT_TRUE(app.InitInstance({fixture}));
+    EXPECT_TRUE(app.OpenedFileAtStart());
+    EXPECT_EQ(m_reporter.Count(), 0u);
+    const CGStyle* style = View(app).GetDocument()->GetStyle();
+    ASSERT_NE(style, nullptr);
+    EXPECT_EQ(style->GetSizeCount(), 3);
+    EXPECT_EQ(style->GetCtrlPointCount(), 5);
+    EXPECT_EQ(style->GetFirstPatternPosition() != nullptr, true);
+    EXPECT_EQ(app.Document()->GetPathName(), fixture);
+    // Its stored view scale is a damaged value (a denormal): the view shows
+    // the style at a usable scale, with scroll bars in range.
+    EXPECT_GE(View(app).GetScale(), 1.0);
+    for (bool horizontal : {true, false}) {
+        const CScrollInfo& bar = View(app).GetScrollInfo(horizontal);
+        EXPECT_GE(bar.nMax, 0);
+        EXPECT_TRUE(bar.nMax == 0 || bar.nMax >= bar.nPage);
+        EXPECT_LE(bar.nPos, bar.nMax);
+    }
 }
 
 TEST_F(DocumentCommandsTest, DamagedFilesAreReportedAndChangeNothing) {
