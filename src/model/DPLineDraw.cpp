@@ -5,8 +5,10 @@
 #include "geometry/MarkerText.h"
 #include "geometry/PointsLines.h"
 #include "geometry/ViewDraw.h"
+#include "model/CurveSettings.h"
 #include "model/GDPLine.h"
 #include "model/GDPPoint.h"
+#include "model/GGradeDataLabel.h"
 #include "model/GStyle.h"
 #include "model/PlotHelpers.h"
 #include "model/PlotJob.h"
@@ -125,8 +127,15 @@ void CGDPLine::DrawPlacedWithNodes(int size, CDC* dc, int centreX, int centreY, 
     }
 }
 
-// The node's grade label is drawn by the label itself (with the piece
-// curves' labels) only in the base size while grade labels are shown.
+// The node's grade label goes with its marker, in the base size only (its
+// steps are those of every size) and only while grade labels are shown.
+void CGDCtrlPoint::DrawLabel(CDC* dc, int size, int centreX, int centreY, double sine, double cosine,
+                             COLORREF colour, double scale, int originX, int originY) const {
+    const CGStyle* style = m_pPoint ? m_pPoint->GetStyle() : nullptr;
+    if (!g_ShowGradeLabels || !m_pLabel || !style || size != style->GetBaseSizeIndex()) return;
+    m_pLabel->Draw(dc, CPoint(centreX, centreY), sine, cosine, colour, scale, CPoint(originX, originY));
+}
+
 void CGDCtrlPoint::DrawMark(CDC* dc, int size, int centreX, int centreY, double sine, double cosine,
                             COLORREF colour, double scale, int originX, int originY) const {
     if (!HasPos(m_pPoint, size)) return;
@@ -137,6 +146,7 @@ void CGDCtrlPoint::DrawMark(CDC* dc, int size, int centreX, int centreY, double 
     else
         DrawDotRotated(dc, p.x, p.y, colour, centreX, centreY, sine, cosine, scale, originX, originY,
                        g_PointDotRadius);
+    DrawLabel(dc, size, centreX, centreY, sine, cosine, colour, scale, originX, originY);
 }
 
 void CGDCtrlPoint::Draw(CDC* dc, int size, int centreX, int centreY, double sine, double cosine, COLORREF colour,
@@ -148,4 +158,5 @@ void CGDCtrlPoint::Draw(CDC* dc, int size, int centreX, int centreY, double sine
     const float width = g_LineThickness + 1.0f;
     if (m_nGrading) DrawSquareOutline(dc, screen, g_NodeMarkSize + 4, 0, width, colour);
     else DrawCircle(dc, screen, g_PointDotRadius + 2, 0, width, colour, 0);
+    DrawLabel(dc, size, centreX, centreY, sine, cosine, colour, scale, originX, originY);
 }

@@ -55,6 +55,9 @@ public:
     int m_nPointIndex = -1, m_nStartTangentIndex = -1, m_nEndTangentIndex = -1;
 
 private:
+    void DrawLabel(CDC* dc, int size, int centreX, int centreY, double sine, double cosine, COLORREF colour,
+                   double scale, int originX, int originY) const;
+
     CGGradeDataLabel* m_pLabel = nullptr;
 };
 

@@ -12,6 +12,7 @@
 class CArchive;
 class CDC;
 class CPlotJob;
+class CGDPPoint;
 
 class CGGradeDataLabel : public CObject {
 public:
@@ -27,6 +28,14 @@ public:
         m_ptOffset = offset;
         m_bLayoutStale = 1;
     }
+    // The design point the label stands at: the node's point or the piece
+    // control point's point; none without an owner.
+    const CGDPPoint* GetOwnerPoint() const;
+    // The anchor and the two direction points, towards the larger sizes in the
+    // piece's placed orientation.
+    void UpdateAnchor();
+    // The grade steps of the owner point along x and y, in the placement given.
+    void UpdateTexts(CPoint centre, double sine, double cosine);
     // Drawing (a null dc draws with OpenGL), plotting, the placed bound and the
     // hit test of the laid-out label; all follow the piece's placement.
     void Draw(CDC* dc, CPoint centre, double sine, double cosine, COLORREF colour, double scale, CPoint origin);

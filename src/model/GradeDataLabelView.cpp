@@ -15,6 +15,7 @@
 #include "model/GStyle.h"
 #include "model/PlotHelpers.h"
 #include "platform/Dc.h"
+#include "platform/TextMetrics.h"
 #include "geometry/PointInPolygon.h"
 #include "geometry/PointsLines.h"
 #include "geometry/PolylineLocate.h"
@@ -26,14 +27,11 @@ namespace {
 // The system's own pi for the escapement of the label font.
 constexpr double kPi = 3.14159265359;
 
-const CGDPPoint* OwnerPoint(const CObject* owner) {
-    if (const auto* node = dynamic_cast<const CGPCtrlPoint*>(owner)) return node->m_pPoint;
-    if (const auto* node = dynamic_cast<const CGDCtrlPoint*>(owner)) return node->m_pPoint;
-    return nullptr;
-}
-
-// The piece whose placement turns the label; none for a point of the drafting area.
-const CGPattern* OwnerPiece(const CObject* owner) {
+// The piece whose placement turns the label: the piece of the owner point (a
+// piece control point's, or a node's of an assistant curve); none for a point
+// of the drafting area.
+const CGPattern* OwnerPiece(const CObject* owner, const CGDPPoint* point) {
+    if (point && point->GetOwnerPattern()) return point->GetOwnerPattern();
     const auto* node = dynamic_cast<const CGPCtrlPoint*>(owner);
     return node && node->GetCurve() ? node->GetCurve()->GetPattern() : nullptr;
 }
@@ -60,7 +58,7 @@ CPoint Unrotated(const CGPattern* piece, int x, int y) {
     return CPoint(a.x - o.x, a.y - o.y);
 }
 
-void UpdateAnchor(CGGradeDataLabel& label, const CGDPPoint* point, const CGStyle* style, const CGPattern* piece) {
+void LayAnchor(CGGradeDataLabel& label, const CGDPPoint* point, const CGStyle* style, const CGPattern* piece) {
     const CPoint P = point->GetPos(style->GetBaseSizeIndex());
     label.m_ptAnchor = CPoint(P.x + label.m_ptOffset.x, P.y + label.m_ptOffset.y);
     const CGrowth g = Growth(point, style, piece);
@@ -70,8 +68,8 @@ void UpdateAnchor(CGGradeDataLabel& label, const CGDPPoint* point, const CGStyle
     label.m_ptYDirection = CPoint(label.m_ptAnchor.x + vy.x, label.m_ptAnchor.y + vy.y);
 }
 
-void UpdateTexts(CGGradeDataLabel& label, const CGDPPoint* point, const CGStyle* style, const CGPattern* piece,
-                 CPoint centre, double sine, double cosine) {
+void MakeTexts(CGGradeDataLabel& label, const CGDPPoint* point, const CGStyle* style, const CGPattern* piece,
+               CPoint centre, double sine, double cosine) {
     label.m_xTexts.clear();
     label.m_yTexts.clear();
     const int n = style->GetSizeCount(), base = style->GetBaseSizeIndex();
@@ -120,7 +118,7 @@ std::string Joined(const std::vector<std::string>& texts) {
 template <class Measure>
 void LayOut(CGGradeDataLabel& label, const CGStyle* style, const CGPattern* piece, double arrow, double head,
             double halfWidth, Measure measure) {
-    const CGrowth g = Growth(OwnerPoint(label.m_pOwner), style, piece);
+    const CGrowth g = Growth(label.GetOwnerPoint(), style, piece);
     auto build = [&](CPoint dir, CPoint* tip, CPoint* c1, CPoint* c2) {
         const double ex = static_cast<double>(dir.x) - label.m_ptAnchor.x, ey = static_cast<double>(dir.y) - label.m_ptAnchor.y;
         const double len = std::hypot(ex, ey);
@@ -158,8 +156,11 @@ int Escapement(const CGPattern* piece) {
     return RoundClamp(a);
 }
 
-// Device units per millimetre of a printing dc by its mapping mode.
-double PrintUnitsPerMM(const CDC* dc) {
+// Device units per millimetre: a printing dc's by its mapping mode, else the
+// pixels of the dc, or of the screen for the OpenGL view.
+double DeviceUnitsPerMM(const CDC* dc) {
+    if (!dc) return GetScreenTextMetrics().GetLogPixels() / 25.4;
+    if (!dc->IsPrinting()) return dc->GetDeviceCaps(LOGPIXELSX) / 25.4;
     switch (dc->GetMapMode()) {
     case MM_LOMETRIC: return 10.0;
     case MM_HIMETRIC: return 100.0;
@@ -168,7 +169,38 @@ double PrintUnitsPerMM(const CDC* dc) {
     default: return 10.0;
     }
 }
+
+// The label font at the device's size for the view scale, turned with the piece.
+LOGFONT DeviceFont(double perMM, double scale, const CGPattern* piece) {
+    LOGFONT font = g_GradeLabelFont;
+    font.lfHeight = RoundClamp(scale * g_GradeLabelFont.lfHeight / 10000.0 * perMM);
+    font.lfEscapement = Escapement(piece);
+    return font;
+}
 }  // namespace
+
+const CGDPPoint* CGGradeDataLabel::GetOwnerPoint() const {
+    if (const auto* node = dynamic_cast<const CGPCtrlPoint*>(m_pOwner)) return node->m_pPoint;
+    if (const auto* node = dynamic_cast<const CGDCtrlPoint*>(m_pOwner)) return node->m_pPoint;
+    return nullptr;
+}
+
+void CGGradeDataLabel::UpdateAnchor() {
+    const CGDPPoint* point = GetOwnerPoint();
+    const CGStyle* style = point ? point->GetStyle() : nullptr;
+    if (style && style->GetSizeCount() > 0) LayAnchor(*this, point, style, OwnerPiece(m_pOwner, point));
+}
+
+void CGGradeDataLabel::UpdateTexts(CPoint centre, double sine, double cosine) {
+    const CGDPPoint* point = GetOwnerPoint();
+    const CGStyle* style = point ? point->GetStyle() : nullptr;
+    if (!style) {
+        m_xTexts.clear();
+        m_yTexts.clear();
+        return;
+    }
+    MakeTexts(*this, point, style, OwnerPiece(m_pOwner, point), centre, sine, cosine);
+}
 
 CRect CGGradeDataLabel::GetRect(int centreX, int centreY, double sine, double cosine, int dx, int dy) const {
     if (m_bLayoutStale) return CRect();
@@ -213,22 +245,20 @@ int CGGradeDataLabel::HitTest(int x, int y, double tol, double* distance) const 
 
 void CGGradeDataLabel::Draw(CDC* dc, CPoint centre, double sine, double cosine, COLORREF colour, double scale,
                             CPoint origin) {
-    const CGDPPoint* point = OwnerPoint(m_pOwner);
+    const CGDPPoint* point = GetOwnerPoint();
     const CGStyle* style = point ? point->GetStyle() : nullptr;
     if (!style || style->GetSizeCount() < 2) return;
-    const CGPattern* piece = OwnerPiece(m_pOwner);
+    const CGPattern* piece = OwnerPiece(m_pOwner, point);
+    const double perMM = DeviceUnitsPerMM(dc);
+    const LOGFONT font = DeviceFont(perMM, scale, piece);
+    // Laid out again when the point moved in any size or the view or the
+    // placement changed; otherwise the last layout stands.
     const bool moved = m_ptLastCentre != centre || m_dLastScale != scale || m_dLastSine != sine || m_dLastCosine != cosine;
-    if (m_bLayoutStale || moved) {
-        UpdateAnchor(*this, point, style, piece);
-        UpdateTexts(*this, point, style, piece, centre, sine, cosine);
-        // Pixels per millimetre of the device: screen, or a printer's mapping mode.
-        double perMM = (dc ? dc->GetDeviceCaps(LOGPIXELSX) : 96) / 25.4;
-        if (dc && dc->IsPrinting()) perMM = PrintUnitsPerMM(dc);
+    if (m_bLayoutStale || moved || point->IsChanged(-1)) {
+        LayAnchor(*this, point, style, piece);
+        MakeTexts(*this, point, style, piece, centre, sine, cosine);
         const double arrow = RoundClamp(g_GradeLabelScreenArrowLength / 10000.0 * perMM) * scale;
         const double head = RoundClamp(3.0 * perMM) * scale, half = RoundClamp(0.5 * perMM) * scale;
-        LOGFONT font = g_GradeLabelFont;
-        font.lfHeight = RoundClamp(scale * g_GradeLabelFont.lfHeight / 10000.0 * perMM);
-        font.lfEscapement = Escapement(piece);
         LayOut(*this, style, piece, arrow, head, half, [&](const std::string& t, CPoint* up, CPoint* right, CPoint* far) {
             MeasureTextWithFont(font, t, CPoint(), *up, *right, *far, scale);
         });
@@ -237,10 +267,6 @@ void CGGradeDataLabel::Draw(CDC* dc, CPoint centre, double sine, double cosine, 
         m_dLastSine = sine;
         m_dLastCosine = cosine;
     }
-    LOGFONT font = g_GradeLabelFont;
-    const double perMM = (dc ? dc->GetDeviceCaps(LOGPIXELSX) : 96) / 25.4;
-    font.lfHeight = RoundClamp(scale * g_GradeLabelFont.lfHeight / 10000.0 * perMM);
-    font.lfEscapement = Escapement(piece);
     const float width = g_ScreenLineWidth + 1.0f;
     auto arrow = [&](CPoint base, CPoint tip, CPoint c1, CPoint c2, const std::vector<std::string>& texts,
                      const CPoint box[4]) {
@@ -260,13 +286,13 @@ void CGGradeDataLabel::Draw(CDC* dc, CPoint centre, double sine, double cosine, 
 
 void CGGradeDataLabel::Plot(CPlotJob* job, CPoint centre, double sine, double cosine, COLORREF colour, double scale,
                             CPoint origin) {
-    const CGDPPoint* point = OwnerPoint(m_pOwner);
+    const CGDPPoint* point = GetOwnerPoint();
     const CGStyle* style = point ? point->GetStyle() : nullptr;
     if (!job || !style || style->GetSizeCount() < 2) return;
-    const CGPattern* piece = OwnerPiece(m_pOwner);
+    const CGPattern* piece = OwnerPiece(m_pOwner, point);
     const double u = style->GetUnitsPerMM();
-    UpdateAnchor(*this, point, style, piece);
-    UpdateTexts(*this, point, style, piece, centre, sine, cosine);
+    LayAnchor(*this, point, style, piece);
+    MakeTexts(*this, point, style, piece, centre, sine, cosine);
     const int textHeight = RoundClamp(u * g_GradeLabelFont.lfHeight / 10000.0);
     LOGFONT font = g_GradeLabelFont;
     font.lfHeight = RoundClamp(u * g_GradeLabelFont.lfHeight / 10000.0 / scale);

@@ -8,6 +8,8 @@
 #include "geometry/PolylineLocate.h"
 #include "model/GDPLine.h"
 #include "model/GDPPoint.h"
+#include "model/GPattern.h"
+#include "model/GSize.h"
 #include "model/GStyle.h"
 
 #include <algorithm>
@@ -74,8 +76,18 @@ int PickElement(CGStyle* style, int x, int y, double tol, int mask, CGDPPrimitiv
             }
         }
     }
-    // Texts of the drafting area (kind 4) join here once the design texts are in
-    // the model; reference lines count, shown or not, only when nothing is near.
+    // A text is hit anywhere inside its box, but only when nothing sharper is
+    // near; reference lines count, shown or not, only when nothing at all is.
+    for (POSITION pos = style->GetFirstCtrlPointPosition(); pos && best >= tol;) {
+        CGDPPrimitive* e = style->GetNextCtrlPoint(pos);
+        if (e->GetKind() != DP_TEXT || !e->IsVisible() || !Passes(mask, DP_TEXT)) continue;
+        const auto* text = dynamic_cast<const CGDPTextBox*>(e);
+        if (text && text->ContainsPoint(x, y)) {
+            best = 0.0;
+            *element = e;
+            *point = CPoint(x, y);
+        }
+    }
     if (best >= tol) {
         for (POSITION pos = style->GetFirstCtrlPointPosition(); pos && best >= tol;) {
             CGDPPrimitive* e = style->GetNextCtrlPoint(pos);
@@ -189,6 +201,47 @@ void PlotDesign(CGStyle* style, CPlotJob* job, double scale, int originX, int or
         CGDPPrimitive* e = style->GetNextCtrlPoint(pos);
         if (e->IsVisible()) e->Plot(b, job, scale, originX, originY);
     }
+}
+
+namespace {
+bool IsSizeShown(const CGStyle* style, int size) {
+    const CGSize* s = style->GetSize(size);
+    return s && s->IsShown();
+}
+
+std::vector<CGPattern*> ShownPieces(const CGStyle* style) {
+    std::vector<CGPattern*> pieces;
+    for (POSITION pos = style->GetFirstPatternPosition(); pos;) {
+        CGPattern* piece = style->GetNextPattern(pos);
+        if (piece && piece->IsShown() && !piece->IsShadow()) pieces.push_back(piece);
+    }
+    return pieces;
+}
+}  // namespace
+
+void DrawSizes(CGStyle* style, CDC* dc, double scale, int originX, int originY) {
+    if (!style) return;
+    style->SetViewScale(scale);
+    const int b = style->GetBaseSizeIndex(), n = style->GetSizeCount();
+    for (CGPattern* piece : ShownPieces(style)) {
+        for (int i = 0; i < n; ++i)
+            if (i != b && IsSizeShown(style, i)) piece->DrawSizeElements(dc, i, scale, originX, originY);
+        if (b >= 0 && b < n && IsSizeShown(style, b)) piece->DrawSizeElements(dc, b, scale, originX, originY);
+        if (piece->IsShadowShown()) {
+            int flag = 0;
+            CGPattern* shadow = nullptr;
+            piece->GetShadowLink(&flag, &shadow);
+            if (shadow) shadow->DrawSizeElements(dc, b, scale, originX, originY);
+        }
+    }
+}
+
+void PlotSizes(CGStyle* style, CPlotJob* job, double scale, int originX, int originY) {
+    if (!style) return;
+    const int n = style->GetSizeCount();
+    for (CGPattern* piece : ShownPieces(style))
+        for (int i = 0; i < n; ++i)
+            if (IsSizeShown(style, i)) piece->PlotSizeElements(job, i, scale, originX, originY);
 }
 
 namespace {

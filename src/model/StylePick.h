@@ -12,9 +12,18 @@ class CGStyle;
 class CGDPPrimitive;
 class CGDPLine;
 
+// What the pick asks of a design text (kind DP_TEXT): whether its box, the
+// polygon of its four corners, holds a point (edges included).
+class CGDPTextBox {
+public:
+    virtual ~CGDPTextBox() = default;
+    virtual int ContainsPoint(int x, int y) const = 0;
+};
+
 // kindMask -1 takes every kind. Points count by distance alone; lines by their
-// hit test; reference lines, hidden or not, only when nothing else is near.
-// TRUE when the best candidate lies within the tolerance.
+// hit test; a visible text whose box holds the point (distance 0) only when no
+// point or line is within tol; reference lines, hidden or not, only when
+// nothing else is. TRUE when the best candidate lies within the tolerance.
 int PickElement(CGStyle* style, int x, int y, double tol, int kindMask, CGDPPrimitive** element, CPoint* point,
                 double* distance);
 // The nearest crossing of two visible lines; of three lines through one point
@@ -37,3 +46,9 @@ int GetLineSectionAt(CGStyle* style, CGDPLine* line, int x, int y, double tol, C
 // visible design element in the base size.
 void DrawDesign(CGStyle* style, CDC* dc, double scale, int originX, int originY);
 void PlotDesign(CGStyle* style, CPlotJob* job, double scale, int originX, int originY);
+// The pieces shown in the work area in their shown sizes: the other sizes
+// first, the base size over them, then the piece's shadow in the base size.
+// Only the view scale is kept: each piece is placed by its own offset.
+void DrawSizes(CGStyle* style, CDC* dc, double scale, int originX, int originY);
+// The shown pieces in every shown size, in size order.
+void PlotSizes(CGStyle* style, CPlotJob* job, double scale, int originX, int originY);

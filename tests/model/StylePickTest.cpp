@@ -4,6 +4,8 @@
 #include "model/GDPRefLine.h"
 #include "model/StylePick.h"
 #include "model/PlotJob.h"
+#include "platform/RecordingDC.h"
+#include "geometry/ViewDraw.h"
 
 namespace {
 
@@ -100,6 +102,82 @@ TEST_F(StylePick, SectionBetweenCrossings) {
     EXPECT_DOUBLE_EQ(before, 100.0);
     EXPECT_DOUBLE_EQ(after, 300.0);
     EXPECT_FALSE(GetLineSectionAt(m_style, l, 300, 500, 20.0, &foot, &section, &before, &after));
+}
+
+}  // namespace
+
+namespace {
+
+// A design text reduced to what the pick asks of it: its box.
+class CFakeText : public CGDPPrimitive, public CGDPTextBox {
+public:
+    CFakeText(CGStyle* style, CRect box, int visible) : CGDPPrimitive(DP_TEXT, style, 0, visible), m_box(box) {}
+    int ContainsPoint(int x, int y) const override {
+        return x >= m_box.left && x <= m_box.right && y >= m_box.top && y <= m_box.bottom;
+    }
+    CRect m_box;
+};
+
+TEST_F(StylePick, TextsOnlyWhenNothingSharperIsNear) {
+    // Texts and a hidden reference line over the point (0, 0); a point at
+    // distance 60 and, in some cases, a line at distance 30.
+    struct Case {
+        const char* name;
+        double tol;
+        int mask;
+        bool hiddenFirstText;
+        bool withLine;
+        const char* expected;  // "point", "text1", "text2", "ref", "line" or "none"
+        double distance;
+    };
+    const Case cases[] = {
+        {"point within tol beats the box", 100.0, -1, false, false, "point", 60.0},
+        {"line within tol beats the box", 100.0, -1, false, true, "line", 30.0},
+        {"point beyond tol: first text in list order", 50.0, -1, false, false, "text1", 0.0},
+        {"hidden text is skipped", 50.0, -1, true, false, "text2", 0.0},
+        {"texts masked out: the hidden reference line", 50.0, DP_POINT | DP_REFLINE, false, false, "ref", 0.0},
+        {"nothing asked for", 50.0, DP_LINE, false, false, "none", 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        CGDPPoint* point = AddGradedPoint(m_style, 0, 0, 60);
+        CGDPLine* line = c.withLine ? Line(CPoint(-1000, 30), CPoint(1000, 30)) : nullptr;
+        auto* text1 = new CFakeText(m_style, CRect(-10, -10, 10, 10), c.hiddenFirstText ? 0 : 1);
+        auto* text2 = new CFakeText(m_style, CRect(-20, -20, 20, 20), 1);
+        m_style->AddCtrlPoint(text1);
+        m_style->AddCtrlPoint(text2);
+        auto* ref = new CGDPRefLine(m_style, 0, 0);
+        ref->SetAxisLine(CGDPRefLine::REF_HORIZONTAL, 0, 0);
+        m_style->AddCtrlPoint(ref);
+        // A reference line is hit where the view last showed it.
+        const CRect client = g_ViewClientRect;
+        g_ViewClientRect = CRect(0, 0, 799, 599);
+        CRecordingDC dc;
+        ref->Draw(m_style->GetBaseSizeIndex(), &dc, 1.0, -400, -300);
+        g_ViewClientRect = client;
+        CGDPPrimitive* e = nullptr;
+        CPoint at(-1, -1);
+        double d = -1;
+        const int found = PickElement(m_style, 0, 0, c.tol, c.mask, &e, &at, &d);
+        const std::string name = std::string(c.expected);
+        if (name == "none") {
+            EXPECT_FALSE(found);
+            continue;
+        }
+        ASSERT_TRUE(found);
+        CGDPPrimitive* expected = name == "point" ? static_cast<CGDPPrimitive*>(point)
+                                  : name == "line" ? static_cast<CGDPPrimitive*>(line)
+                                  : name == "text1" ? static_cast<CGDPPrimitive*>(text1)
+                                  : name == "text2" ? static_cast<CGDPPrimitive*>(text2)
+                                                    : static_cast<CGDPPrimitive*>(ref);
+        EXPECT_EQ(e, expected);
+        EXPECT_DOUBLE_EQ(d, c.distance);
+        if (name.rfind("text", 0) == 0) {
+            EXPECT_EQ(at, CPoint(0, 0));
+        }
+    }
 }
 
 }  // namespace
