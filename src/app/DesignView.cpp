@@ -4,8 +4,11 @@
 
 #include "app/MainFrame.h"
 #include "app/StyleDrawing.h"
+#include "app/document/DesignDoc.h"
 #include "geometry/PointsLines.h"
 #include "geometry/ViewDraw.h"
+#include "model/GPattern.h"
+#include "model/GStyle.h"
 #include "platform/QtPainterDC.h"
 #include "settings/Settings.h"
 
@@ -972,6 +975,27 @@ bool CDesignView::GetDrawingExtent(CRect* extent) {
     return any;
 }
 
+CRect CDesignView::GetDraftingBounds() const { return DraftingBounds(m_pDoc->GetStyle()); }
+
+CRect CDesignView::GetPieceShownSizesBounds(CGPattern* piece) const {
+    return PieceShownSizesBounds(m_pDoc->GetStyle(), piece);
+}
+
+CRect CDesignView::GetShownPiecesBounds() const { return ShownPiecesBounds(m_pDoc->GetStyle()); }
+
+void CDesignView::ShowPieceInWorkArea(CGPattern* piece) {
+    int shown = 0;
+    CPoint offset, centre;
+    double angle = 0.0;
+    piece->GetPlacement(&shown, &offset, &centre, &angle);
+    piece->SetPlacement(1, offset, centre, angle);
+}
+
+void CDesignView::SetOrigin(int x, int y) {
+    // The rulers take (x, y) as their zero here once they exist.
+    if (CGStyle* style = m_pDoc->GetStyle()) style->SetPickPoint(x, y);
+}
+
 int CDesignView::ScrollBarExtent() const {
     return style()->pixelMetric(QStyle::PM_ScrollBarExtent);
 }
@@ -1204,8 +1228,8 @@ void CDesignView::ZoomActualSize() {
 
 void CDesignView::ResetAfterOpen() {
     if (m_pDoc->HasStyle()) {
-        // The piece selection is cleared and the style's pick point reset here
-        // once the pieces and the point tool exist.
+        // The piece selection is cleared here once it exists.
+        m_pDoc->GetStyle()->SetPickPoint(0, 0);
         double scale = GetScale();
         // A stored scale that is no number or not above zero (a damaged file)
         // shows a millimetre a pixel, as a new style does; one closer than

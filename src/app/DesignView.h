@@ -19,6 +19,7 @@
 
 class QScrollBar;
 class CDesignView;
+class CGPattern;
 
 // Virtual keys the view routes.
 constexpr UINT VK_BACK = 8;
@@ -148,6 +149,15 @@ public:
     void UpdateScrollBars();
     // The union of everything shown; false when nothing is shown.
     bool GetDrawingExtent(CRect* extent);
+    // Its parts (model units; empty when nothing counts): the drafting, one
+    // piece in its shown sizes, the pieces in the work area.
+    CRect GetDraftingBounds() const;
+    CRect GetPieceShownSizesBounds(CGPattern* piece) const;
+    CRect GetShownPiecesBounds() const;
+    // Puts a piece into the work area; its offset, centre and angle stay.
+    void ShowPieceInWorkArea(CGPattern* piece);
+    // The zero point of the rulers (once they exist) and the style's pick point.
+    void SetOrigin(int x, int y);
     void OnHScroll(UINT code, int thumbPos);
     void OnVScroll(UINT code, int thumbPos);
     void ZoomToFit();

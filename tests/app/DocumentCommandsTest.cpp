@@ -168,6 +168,20 @@ TEST_F(DocumentCommandsTest, AStoredFixtureOpensFromTheCommandLine) {
         EXPECT_TRUE(bar.nMax == 0 || bar.nMax >= bar.nPage);
         EXPECT_LE(bar.nPos, bar.nMax);
     }
+
+    // The piece outside the work area goes in where its placement says.
+    CDesignDoc* doc = app.Document();
+    ASSERT_EQ(doc->GetShownPatternCount(), 1);
+    CGPattern* hidden = nullptr;
+    for (POSITION pos = style->GetFirstPatternPosition(); pos;) {
+        CGPattern* piece = style->GetNextPattern(pos);
+        if (!piece->IsShadow() && !piece->IsShown()) hidden = piece;
+    }
+    ASSERT_NE(hidden, nullptr);
+    const CPoint offset = hidden->GetPlacementOffset();
+    View(app).ShowPieceInWorkArea(hidden);
+    EXPECT_EQ(doc->GetShownPatternCount(), 2);
+    EXPECT_EQ(hidden->GetPlacementOffset(), offset);
 }
 
 TEST_F(DocumentCommandsTest, DamagedFilesAreReportedAndChangeNothing) {

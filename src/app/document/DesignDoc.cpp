@@ -92,29 +92,37 @@ bool CDesignDoc::HasElementsOrPieces() const {
     return m_pStyle && (m_pStyle->GetCtrlPointCount() > 0 || m_pStyle->GetFirstPatternPosition() != nullptr);
 }
 
+CRect DraftingBounds(const CGStyle* style) {
+    CRect bounds;
+    if (!style || !g_ShowDrafting || style->GetSizeCount() == 0) return bounds;
+    for (POSITION pos = style->GetFirstLengthRecordPosition(); pos;) {
+        const CGLengthRecord* record = style->GetNextLengthRecord(pos);
+        if (record->IsShown()) bounds.UnionRect(bounds, record->GetBounds());
+    }
+    bounds.UnionRect(bounds, style->GetDesignBounds(style->GetBaseSizeIndex()));
+    return bounds;
+}
+
+CRect PieceShownSizesBounds(const CGStyle* style, CGPattern* piece) {
+    CRect bounds;
+    for (int size = 0; style && size < style->GetSizeCount(); ++size)
+        if (style->GetSize(size)->IsShown()) bounds.UnionRect(bounds, piece->GetPlacedBounds(size));
+    return bounds;
+}
+
 CRect ShownPiecesBounds(const CGStyle* style) {
     CRect bounds;
     if (!style || !g_ShowPieces) return bounds;
     for (POSITION pos = style->GetFirstPatternPosition(); pos;) {
         CGPattern* piece = style->GetNextPattern(pos);
-        if (piece->IsShadow() || !piece->IsShown()) continue;
-        for (int size = 0; size < style->GetSizeCount(); ++size)
-            if (style->GetSize(size)->IsShown()) bounds.UnionRect(bounds, piece->GetPlacedBounds(size));
+        if (!piece->IsShadow() && piece->IsShown()) bounds.UnionRect(bounds, PieceShownSizesBounds(style, piece));
     }
     return bounds;
 }
 
 CRect CDesignDoc::GetDrawingExtent() const {
     CRect extent;
-    if (!m_pStyle) return extent;
-    if (g_ShowDrafting) {
-        for (POSITION pos = m_pStyle->GetFirstLengthRecordPosition(); pos;) {
-            const CGLengthRecord* record = m_pStyle->GetNextLengthRecord(pos);
-            if (record->IsShown()) extent.UnionRect(extent, record->GetBounds());
-        }
-        extent.UnionRect(extent, m_pStyle->GetDesignBounds(m_pStyle->GetBaseSizeIndex()));
-    }
-    extent.UnionRect(extent, ShownPiecesBounds(m_pStyle));
+    extent.UnionRect(DraftingBounds(m_pStyle), ShownPiecesBounds(m_pStyle));
     return extent;
 }
 
@@ -122,6 +130,8 @@ void CDesignDoc::ShiftPiecePlacements(int dx, int dy) {
     if (!m_pStyle || (dx == 0 && dy == 0)) return;
     for (POSITION pos = m_pStyle->GetFirstPatternPosition(); pos;) {
         CGPattern* piece = m_pStyle->GetNextPattern(pos);
+        // A shadow takes its placement from its piece, which passes it on.
+        if (piece->IsShadow()) continue;
         int shown = 0;
         CPoint offset, centre;
         double angle = 0.0;

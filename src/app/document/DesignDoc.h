@@ -18,6 +18,7 @@
 
 class CArchive;
 class CDocumentHost;
+class CGPattern;
 class CGStyle;
 struct CPreviewLine;
 template <class T>
@@ -49,9 +50,7 @@ public:
     void GetViewport(double* scale, CPoint* origin) const override;
     void SetViewport(double scale, CPoint origin) override;
     bool HasElementsOrPieces() const override;
-    // Drafting (when shown: visible elements in the base size and shown
-    // length records) and the placed pieces that are not shadows (when shown)
-    // in their shown sizes.
+    // DraftingBounds and ShownPiecesBounds together.
     CRect GetDrawingExtent() const override;
     void ShiftPiecePlacements(int dx, int dy) override;
     // The view draws the style itself; the document adds nothing.
@@ -163,6 +162,10 @@ extern CDesignDoc* g_DesignDoc;
 // it; empty for a cause without one.
 std::string SaveErrorCauseText(const class CException& e);
 
-// The bounds of the pieces shown in the work area (not shadows), over the
-// shown sizes; empty while pieces are hidden (g_ShowPieces off).
+// The parts of the drawing extent, model units, empty when nothing counts:
+// the drafting (with g_ShowDrafting: the shown length records and the visible
+// design elements in the base size), one piece placed in each shown size, and
+// the pieces in the work area that are not shadows (with g_ShowPieces).
+CRect DraftingBounds(const CGStyle* style);
+CRect PieceShownSizesBounds(const CGStyle* style, CGPattern* piece);
 CRect ShownPiecesBounds(const CGStyle* style);

@@ -529,4 +529,29 @@ TEST_F(DesignDocTest, PreviewHoldsTheVisibleDesignLinesOfTheBaseSize) {
     EXPECT_EQ(stored, preview);
 }
 
+TEST_F(DesignDocTest, PiecesFollowTheViewOriginOnceWithTheirShadows) {
+    CGStyle* style = m_doc.GetStyle();
+    auto* front = new CGPattern(style);
+    style->AddPattern(front);
+    auto* shadow = new CGPattern(style);
+    shadow->SetShadowLink(1, front);
+    style->AddPattern(shadow);
+    front->SetShadowLink(0, shadow);
+    auto* back = new CGPattern(style);
+    style->AddPattern(back);
+    front->SetPlacement(1, CPoint(100, 200), CPoint(5, 6), 0.5);
+    back->SetPlacement(0, CPoint(-7, 8), CPoint(0, 0), 0.0);
+    EXPECT_EQ(m_doc.GetPatternCount(), 2);
+    EXPECT_EQ(m_doc.GetShownPatternCount(), 1);
+
+    // The shadow takes the piece's new placement, and is not moved a second time.
+    m_doc.ShiftPiecePlacements(10, -20);
+    EXPECT_EQ(front->GetPlacementOffset(), CPoint(110, 180));
+    EXPECT_EQ(shadow->GetPlacementOffset(), CPoint(110, 180));
+    EXPECT_EQ(back->GetPlacementOffset(), CPoint(3, -12));
+    EXPECT_EQ(front->GetRotation(), 0.5);
+    EXPECT_TRUE(front->IsShown());
+    EXPECT_FALSE(back->IsShown());
+}
+
 }  // namespace
