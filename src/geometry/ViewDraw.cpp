@@ -11,6 +11,7 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <climits>
@@ -36,14 +37,49 @@ std::vector<CPoint> RoundedPoints(const CDPointList& screen, std::size_t extra) 
     return pts;
 }
 
+// A point this close to the chord between its neighbours that are drawn, in
+// pixels, shows at most as a shade of a smoothed line; dense curves seen from
+// afar are mostly such points, and every vertex costs a software renderer
+// dearly (overlapping smoothed ends of tiny segments also darken the line).
+constexpr double kStripTolerance = 0.2;
+// The longest run of points one chord may stand for, which bounds the work.
+constexpr std::size_t kStripRun = 64;
+
+bool WithinChord(const CDPoint& p, const CDPoint& a, const CDPoint& b) {
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    const double len2 = dx * dx + dy * dy;
+    double t = len2 > 0.0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / len2 : 0.0;
+    t = std::clamp(t, 0.0, 1.0);
+    const double ex = a.x + t * dx - p.x, ey = a.y + t * dy - p.y;
+    return ex * ex + ey * ey <= kStripTolerance * kStripTolerance;
+}
+
+// The vertices of a strip through the points, leaving out those that lie on
+// the chord between the drawn ones; the first and last are always drawn.
+void GLStripVertices(const std::vector<CDPoint>& pts) {
+    glVertex2d(pts[0].x, pts[0].y);
+    std::size_t anchor = 0;
+    for (std::size_t j = 2; j < pts.size(); ++j) {
+        bool onChord = j - anchor <= kStripRun;
+        for (std::size_t i = anchor + 1; onChord && i < j; ++i) onChord = WithinChord(pts[i], pts[anchor], pts[j]);
+        if (onChord) continue;
+        anchor = j - 1;
+        glVertex2d(pts[anchor].x, pts[anchor].y);
+    }
+    if (pts.size() > 1) glVertex2d(pts.back().x, pts.back().y);
+}
+
 // The line strip of an open or closed outline in OpenGL.
 void GLPolyline(const CDPointList& screen, int style, float width, COLORREF colour, bool closed) {
+    static thread_local std::vector<CDPoint> pts;
+    pts.clear();
+    for (const CDPoint& p : screen) pts.push_back(p);
+    if (closed) pts.push_back(pts.front());
     SetGLLineStipple(style);
     glLineWidth(width);
     glBegin(GL_LINE_STRIP);
     GLColour(colour);
-    for (const CDPoint& p : screen) glVertex2d(p.x, p.y);
-    if (closed) glVertex2d(screen.GetHead().x, screen.GetHead().y);
+    GLStripVertices(pts);
     glEnd();
     glDisable(GL_LINE_STIPPLE);
 }

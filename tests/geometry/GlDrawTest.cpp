@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -63,6 +65,34 @@ TEST_F(GlDrawTest, SelfCrossingBowTieStillFills) {
     FillPolygon(nullptr, bowTie, 0, 1.0f, kPen, kFill);
     ExpectPixels({{35, 60}, {105, 60}, {30, 30}, {110, 90}}, kFill);  // the two wings
     ExpectPixels({{70, 25}, {70, 95}, {10, 60}}, kBlack);             // above, below, outside
+}
+
+// Dense curves are drawn with fewer vertices; what is left out may not show.
+TEST_F(GlDrawTest, ADensePolylineDrawsTheSamePixelsAsItsCorners) {
+    // A bend of two straight runs sampled every fifth of a pixel.
+    CDPointList dense, corners{{10, 20}, {110, 20}, {110, 100}};
+    for (int i = 0; i <= 500; ++i) dense.AddTail(CDPoint(10 + i * 0.2, 20));
+    for (int i = 1; i <= 400; ++i) dense.AddTail(CDPoint(110, 20 + i * 0.2));
+    DrawPolyline(nullptr, corners, 0, 1.4f, kPen);
+    glFinish();
+    const QImage expected = m_gl.ReadPixels();
+    m_gl.Clear(kBlack);
+    DrawPolyline(nullptr, dense, 0, 1.4f, kPen);
+    glFinish();
+    const QImage got = m_gl.ReadPixels();
+    // Smoothed, so a fifth of a pixel shows only as a shade at the bend.
+    int worst = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const QColor a = got.pixelColor(x, y), b = expected.pixelColor(x, y);
+            worst = std::max({worst, std::abs(a.red() - b.red()), std::abs(a.green() - b.green()),
+                              std::abs(a.blue() - b.blue())});
+        }
+    EXPECT_LE(worst, 64);
+    // A hairpin whose points all lie on one line keeps its far end.
+    m_gl.Clear(kBlack);
+    DrawPolyline(nullptr, CDPointList{{10, 60}, {60, 60}, {140, 60}, {60, 60}, {30, 60}}, 0, 1.0f, kPen);
+    ExpectPixels({{135, 60}}, kPen);
 }
 
 TEST_F(GlDrawTest, StateIsRestoredAfterDrawing) {
