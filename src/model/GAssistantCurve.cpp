@@ -2,7 +2,13 @@
 // references the piece's clean-up and propagation rely on.
 #include "model/GAssistantCurve.h"
 
+#include "geometry/Distances.h"
+#include "model/CurveSettings.h"
 #include "model/GDPLine.h"
+#include "model/GDPPoint.h"
+#include "model/GGradeDataLabel.h"
+
+#include <cfloat>
 
 CGAssistantCurve* CGAssistantCurve::CGAssistantCurveWithLine(CGPattern* piece, CGDPLine* line) {
     auto* curve = new CGAssistantCurve(piece);
@@ -108,4 +114,46 @@ void CGAssistantCurve::RegisterWithElements() {
     CGDPPrimitiveList list;
     GetElements(&list);
     for (CGDPPrimitive* e : list) e->AddDependant(this);
+}
+
+int CGAssistantCurve::PickNodeByGrading(int size, int x, int y, double tol, CGDCtrlPoint** node, double* distance,
+                                        int wantGrading, int wantOther) const {
+    if (!m_pLine) return 0;
+    double best = DBL_MAX;
+    CGDCtrlPoint* found = nullptr;
+    for (POSITION pos = m_pLine->GetFirstNodePosition(); pos;) {
+        CGDCtrlPoint* n = m_pLine->GetNextNode(pos);
+        const bool takes = n->m_nGrading ? (g_ShowGradingPoints && wantGrading) : (g_ShowNonGradingPoints && wantOther);
+        if (!takes || !n->m_pPoint || size < 0 || size >= n->m_pPoint->GetPosCount()) continue;
+        double d = 0.0;
+        PointDistanceEx(n->m_pPoint->GetPos(size), CPoint(x, y), d);
+        if (d < best) {
+            best = d;
+            found = n;
+        }
+    }
+    if (!found || best > tol) return 0;
+    *node = found;
+    *distance = best;
+    return 1;
+}
+
+int CGAssistantCurve::PickGradeLabel(int x, int y, double tol, CGGradeDataLabel** label, double* distance) const {
+    if (!m_pLine) return 0;
+    double best = DBL_MAX;
+    CGGradeDataLabel* found = nullptr;
+    for (POSITION pos = m_pLine->GetFirstNodePosition(); pos;) {
+        CGGradeDataLabel* l = m_pLine->GetNextNode(pos)->GetGradeLabel();
+        if (!l) continue;
+        double d = DBL_MAX;
+        l->HitTest(x, y, tol, &d);
+        if (d < best) {
+            best = d;
+            found = l;
+        }
+    }
+    if (!found || best > tol) return 0;
+    *label = found;
+    *distance = best;
+    return 1;
 }

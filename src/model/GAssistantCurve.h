@@ -8,6 +8,8 @@
 #include "model/GPPrimitive.h"
 
 class CGDPLine;
+class CGDCtrlPoint;
+class CGGradeDataLabel;
 
 struct CAssistantEnd {
     // Tie type: 1 (and 0 in older data) a free end; 2 the end follows the
@@ -37,6 +39,12 @@ public:
     void GetNotchParams(int out[kNotchValueCount]) const;
     void SetNotchParams(const int in[kNotchValueCount]);
     int HasEndNotches() const { return m_notch[0] != 0 || m_notch[1] != 0; }
+    // The nearest node of the line in a size among the grading and the other
+    // nodes that the wants allow and the display shows; and the nearest grade
+    // label of its nodes. Both take a candidate at exactly the tolerance.
+    int PickNodeByGrading(int size, int x, int y, double tol, CGDCtrlPoint** node, double* distance,
+                          int wantGrading, int wantOther) const;
+    int PickGradeLabel(int x, int y, double tol, CGGradeDataLabel** label, double* distance) const;
 
     void GetElements(CGDPPrimitiveList* list) override;
     int UsesElement(const CGDPPrimitive* element) override;

@@ -24,6 +24,8 @@ class CGDPLine;
 class CGLengthRecord;
 class CGPCtrlPoint;
 class CGPCurve;
+class CGDCtrlPoint;
+class CGGradeDataLabel;
 
 // Invariants: the size element lists and the four cache arrays hold one entry
 // per size of the style; every primitive of a size list is in the primitive
@@ -157,6 +159,17 @@ public:
                      CGPPrimitive** primitive, double* distance);
     int PickKeyPointOn(int size, int x, int y, CGPPrimitive* primitive, double tol, CGDPPrimitive** element,
                        double* distance);
+    // The nearest node of the borders, inner borders and assistant curves that
+    // pass the mask: a curve's control point comes back as the curve node, an
+    // assistant line's node as the line node. The assistant-line display
+    // options do not apply.
+    int PickNode(int size, int mask, int x, int y, double tol, CGDCtrlPoint** lineNode, CGPCtrlPoint** curveNode,
+                 CGPPrimitive** primitive, double* distance, int wantGrading, int wantOther);
+    int PickNodeOn(int size, int x, int y, CGPPrimitive* primitive, double tol, CGDCtrlPoint** lineNode,
+                   CGPCtrlPoint** curveNode, double* distance, int wantGrading, int wantOther);
+    // The nearest grade label of the base size's outlines and assistant lines;
+    // the later wins among equal distances; no window test.
+    int Pick(int x, int y, double tol, CGGradeDataLabel** label, CGPPrimitive** primitive, double* distance);
     // The later primitive wins among equal distances; no window test.
     int PickPrimitive(int size, int x, int y, double tol, int mask, CGPPrimitive** primitive, CPoint* point,
                       double* distance);
@@ -249,6 +262,10 @@ public:
     void DeleteBlankTexts();
     void DrawSizeElements(CDC* dc, int size, double scale, int originX, int originY);
     void PlotSizeElements(CPlotJob* job, int size, double scale, int originX, int originY);
+    // Every outline (kinds 1, 2, 8192, 0x4000) sets which side its cut line
+    // lies on (CGPCurve::SetSeamSideFlags); plotting and the reduced record
+    // run it first.
+    void RefreshSeamSides();
 
 private:
     void ReadElements(CArchive& ar, int* ok);

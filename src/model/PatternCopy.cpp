@@ -6,6 +6,7 @@
 #include "geometry/PolylineIntersect.h"
 #include "model/GDPLine.h"
 #include "model/GDPPoint.h"
+#include "model/GBorder.h"
 #include "model/GGrainLine.h"
 #include "model/GPCurve.h"
 #include "model/GPattern.h"
@@ -21,11 +22,20 @@ constexpr double kHalfTurn = 3.14159265359;
 constexpr double kGrainHalfLengthMM = 100.0;  // the probe line's reach either side of the centre
 constexpr double kGrainMinLengthMM = 10.0;
 
-// The two outlines of a border in a size: its line and its outline with seam
-// allowance.
-std::pair<double, double> OutlineAreas(CGPCurve* curve, int size, CPointList* line, CPointList* seam) {
-    curve->GetPolyline(size, line);
-    curve->GetSeamPolyline(size, seam);
+// The two outlines of a border kind in a size with their areas: a border's
+// unfolded about the symmetry axis, an inner border's as drawn; each is the
+// line and the cut line (the seam-line partner's when there is one).
+std::pair<double, double> OutlineAreas(CGPPrimitive* p, int size, CPointList* line, CPointList* seam) {
+    line->RemoveAll();
+    seam->RemoveAll();
+    if (auto* border = dynamic_cast<CGBorder*>(p)) {
+        border->GetOutlines(size, line, seam);
+    } else if (auto* inner = dynamic_cast<CGInnerBorder*>(p)) {
+        inner->GetOutlines(size, line, seam, 0);
+    } else if (auto* curve = dynamic_cast<CGPCurve*>(p)) {
+        curve->GetPolyline(size, line);
+        curve->GetSeamPolyline(size, seam);
+    }
     return {std::fabs(PolygonArea(*line)), std::fabs(PolygonArea(*seam))};
 }
 
@@ -139,16 +149,13 @@ double CGPattern::GetArea(int size, int cut) {
     CGPPrimitive* found = nullptr;
     CPointList line, seam;
     if (FindInSize(size, PK_BORDER, &found)) {
-        if (auto* border = dynamic_cast<CGPCurve*>(found)) {
-            const auto [a, b] = OutlineAreas(border, size, &line, &seam);
-            result = cut ? std::max(a, b) : std::min(a, b);
-        }
+        const auto [a, b] = OutlineAreas(found, size, &line, &seam);
+        result = cut ? std::max(a, b) : std::min(a, b);
     }
     const double factor = HasSymmetryAxis() ? 2.0 : 1.0;
     for (CGPPrimitive* p : SizeList(size)) {
-        auto* inner = p->GetKind() == PK_INNER_BORDER ? dynamic_cast<CGPCurve*>(p) : nullptr;
-        if (!inner) continue;
-        const auto [a, b] = OutlineAreas(inner, size, &line, &seam);
+        if (p->GetKind() != PK_INNER_BORDER) continue;
+        const auto [a, b] = OutlineAreas(p, size, &line, &seam);
         result -= factor * (cut ? std::min(a, b) : std::max(a, b));
     }
     return result;
@@ -160,16 +167,13 @@ double CGPattern::GetPerimeter(int size, int cut) {
     CGPPrimitive* found = nullptr;
     CPointList line, seam;
     if (FindInSize(size, PK_BORDER, &found)) {
-        if (auto* border = dynamic_cast<CGPCurve*>(found)) {
-            const auto [a, b] = OutlineAreas(border, size, &line, &seam);
-            result = Perimeter(((a >= b) == (cut != 0)) ? line : seam);
-        }
+        const auto [a, b] = OutlineAreas(found, size, &line, &seam);
+        result = Perimeter(((a >= b) == (cut != 0)) ? line : seam);
     }
     const double factor = HasSymmetryAxis() ? 2.0 : 1.0;
     for (CGPPrimitive* p : SizeList(size)) {
-        auto* inner = p->GetKind() == PK_INNER_BORDER ? dynamic_cast<CGPCurve*>(p) : nullptr;
-        if (!inner) continue;
-        const auto [a, b] = OutlineAreas(inner, size, &line, &seam);
+        if (p->GetKind() != PK_INNER_BORDER) continue;
+        const auto [a, b] = OutlineAreas(p, size, &line, &seam);
         // The cut takes the smaller inner outline, the net the larger.
         result += factor * Perimeter(((a <= b) == (cut != 0)) ? line : seam);
     }
@@ -287,11 +291,20 @@ void CGPattern::DrawSizeElements(CDC* dc, int size, double scale, int originX, i
     for (CGPPrimitive* p : SizeList(size)) p->Draw(dc, m_ptCentre, sine, cosine, size, scale, CPoint(originX, originY));
 }
 
+// Which side of each outline its cut line lies on decides what the plot and
+// the reduced record take as the cut line; edits may have turned it.
+void CGPattern::RefreshSeamSides() {
+    for (CGPPrimitive* p : m_primitives)
+        if (p->GetKind() & PK_MASK_BORDERS_AND_SEAMS)
+            if (auto* curve = dynamic_cast<CGPCurve*>(p)) curve->SetSeamSideFlags();
+}
+
 // On a cutter's cutting pass the knife takes the inner features first, then
 // the inner contours, and the outer contour last, so that the piece stays
 // held by the uncut cloth around it until the end.
 void CGPattern::PlotSizeElements(CPlotJob* job, int size, double scale, int originX, int originY) {
     if (!ValidSize(size)) return;
+    RefreshSeamSides();
     const double sine = std::sin(m_dAngle), cosine = std::cos(m_dAngle);
     const CPoint origin(originX, originY);
     const bool cutting = g_PlotPass == 1;

@@ -129,6 +129,7 @@ int CGPattern::WriteCompatCode(CArchive& ar) {
             if (p->GetKind() & kMirroredKinds) p->m_nMirrorNumber = count++;
     }
     ar << static_cast<int>(count);
+    RefreshSeamSides();
 
     const int sizes = GetSizeListCount();
     const auto writeItem = [&](CGPPrimitive* p, int mirror) {

@@ -7,9 +7,11 @@
 #include "geometry/PolylineIntersect.h"
 #include "geometry/PolylineLocate.h"
 #include "model/GAssistantCurve.h"
+#include "model/GBorder.h"
 #include "model/GDPLine.h"
 #include "model/GPCurve.h"
 #include "model/GPattern.h"
+#include "model/GStyle.h"
 #include "settings/ViewSettings.h"
 
 #include <algorithm>
@@ -125,9 +127,11 @@ int CGPattern::PickKeyPointOn(int size, int x, int y, CGPPrimitive* primitive, d
     CGDPPrimitive* hit = nullptr;
     double d = 0.0;
     int found = FALSE;
-    // Curves answer with their nearest control point, darts and pleats with
-    // their own points; an assistant curve with its referenced points.
-    if (kind & (static_cast<int>(PK_MASK_BORDERS) | PK_DART | PK_PLEAT)) {
+    // Borders answer with their nearest shown control point, darts and pleats
+    // with their own points, an assistant curve with its referenced points.
+    if (kind & PK_MASK_BORDERS) {
+        if (auto* curve = dynamic_cast<CGPCurve*>(primitive)) found = curve->PickCtrlPoint(size, x, y, tol, &hit, &d);
+    } else if (kind & (PK_DART | PK_PLEAT)) {
         found = primitive->HitTestPoint(size, x, y, tol, &hit, &d);
     } else if (kind == PK_ASSISTANT_CURVE && IsShownCurve(primitive)) {
         CGDPPrimitive* line = nullptr;
@@ -162,6 +166,80 @@ int CGPattern::PickKeyPoint(int size, int x, int y, double tol, int mask, CGDPPr
     return TRUE;
 }
 
+int CGPattern::PickNodeOn(int size, int x, int y, CGPPrimitive* primitive, double tol, CGDCtrlPoint** lineNode,
+                          CGPCtrlPoint** curveNode, double* distance, int wantGrading, int wantOther) {
+    if (!primitive || !InSearchWindow(size, x, y, tol)) return FALSE;
+    *lineNode = nullptr;
+    *curveNode = nullptr;
+    const int kind = primitive->GetKind();
+    if (kind & PK_MASK_BORDERS) {
+        auto* curve = dynamic_cast<CGPCurve*>(primitive);
+        return curve && curve->PickCtrlPointByGrading(size, x, y, tol, curveNode, distance, wantGrading, wantOther);
+    }
+    if (kind == PK_ASSISTANT_CURVE) {
+        auto* curve = dynamic_cast<CGAssistantCurve*>(primitive);
+        return curve && curve->PickNodeByGrading(size, x, y, tol, lineNode, distance, wantGrading, wantOther);
+    }
+    return FALSE;
+}
+
+int CGPattern::PickNode(int size, int mask, int x, int y, double tol, CGDCtrlPoint** lineNode,
+                        CGPCtrlPoint** curveNode, CGPPrimitive** primitive, double* distance, int wantGrading,
+                        int wantOther) {
+    if (!InSearchWindow(size, x, y, tol)) return FALSE;
+    double best = DBL_MAX;
+    CGDCtrlPoint* bestLine = nullptr;
+    CGPCtrlPoint* bestCurve = nullptr;
+    CGPPrimitive* bestPrimitive = nullptr;
+    for (CGPPrimitive* p : SizeList(size)) {
+        if (!(p->GetKind() & mask) || !(p->GetKind() & PK_MASK_NODE_CURVES)) continue;
+        CGDCtrlPoint* line = nullptr;
+        CGPCtrlPoint* curve = nullptr;
+        double d = 0.0;
+        if (PickNodeOn(size, x, y, p, tol, &line, &curve, &d, wantGrading, wantOther) && d < best) {
+            best = d;
+            bestLine = line;
+            bestCurve = curve;
+            bestPrimitive = p;
+        }
+    }
+    if (best > tol) return FALSE;
+    *lineNode = bestLine;
+    *curveNode = bestCurve;
+    *primitive = bestPrimitive;
+    *distance = best;
+    return TRUE;
+}
+
+int CGPattern::Pick(int x, int y, double tol, CGGradeDataLabel** label, CGPPrimitive** primitive,
+                    double* distance) {
+    const int base = m_pStyle ? m_pStyle->GetBaseSizeIndex() : 0;
+    if (!ValidSize(base)) return FALSE;
+    double best = DBL_MAX;
+    CGGradeDataLabel* bestLabel = nullptr;
+    CGPPrimitive* bestPrimitive = nullptr;
+    for (CGPPrimitive* p : SizeList(base)) {
+        CGGradeDataLabel* l = nullptr;
+        double d = 0.0;
+        int found = 0;
+        if (p->GetKind() & PK_MASK_BORDERS) {
+            if (auto* curve = dynamic_cast<CGPCurve*>(p)) found = curve->PickGradeLabel(x, y, tol, &l, &d);
+        } else if (p->GetKind() == PK_ASSISTANT_CURVE) {
+            if (auto* curve = dynamic_cast<CGAssistantCurve*>(p)) found = curve->PickGradeLabel(x, y, tol, &l, &d);
+        }
+        if (found && d <= best) {
+            best = d;
+            bestLabel = l;
+            bestPrimitive = p;
+        }
+    }
+    if (!bestLabel || best > tol) return FALSE;
+    *label = bestLabel;
+    *primitive = bestPrimitive;
+    *distance = best;
+    return TRUE;
+}
+
 int CGPattern::PickPrimitive(int size, int x, int y, double tol, int mask, CGPPrimitive** primitive, CPoint* point,
                              double* distance) {
     if (!ValidSize(size)) return FALSE;
@@ -186,8 +264,8 @@ int CGPattern::PickPrimitive(int size, int x, int y, double tol, int mask, CGPPr
 }
 
 // Inside or on the first border of the size; the cutting outline (the seam
-// line copy, else the outline with an outward allowance) decides when it
-// has more than two points.
+// line partner, else the outline with an allowance that is not only inward)
+// decides when it has more than two points.
 int CGPattern::ContainsPoint(int size, int x, int y) {
     CGPPrimitive* found = nullptr;
     if (!FindInSize(size, PK_BORDER, &found)) return 0;
@@ -195,15 +273,9 @@ int CGPattern::ContainsPoint(int size, int x, int y) {
     if (!border) return 0;
     CPointList outline, cut;
     border->GetPolyline(size, &outline);
-    CGPPrimitive* partner = nullptr;
-    for (CGPPrimitive* p : m_primitives) {
-        if (p->GetKind() != PK_SEAM_LINE) continue;
-        CGPPrimitiveList refs;
-        p->GetPrimitives(&refs);
-        if (refs.Find(border)) partner = p;
-    }
-    if (auto* seamLine = dynamic_cast<CGPCurve*>(partner)) {
-        seamLine->GetPolyline(size, &cut);
+    auto* real = dynamic_cast<CGBorder*>(border);
+    if (CGSeamLine* partner = real ? real->GetSeamLinePartner() : nullptr) {
+        partner->GetPolyline(size, &cut);
     } else if (border->HasSeamAllowance() && !border->HasInwardSeam()) {
         border->GetSeamPolyline(size, &cut);
     }

@@ -7,10 +7,27 @@
 #include "model/GLengthRecord.h"
 #include "model/GMeasure.h"
 #include "model/GPCurve.h"
+#include "model/GSeamAllowance.h"
 #include "model/GPattern.h"
 #include "model/GStyle.h"
 
 namespace {
+// The seam records of a piece's outlines forget the links they were copied
+// with: those name positions in the source style, where the linked piece may
+// not have been copied or now sits elsewhere.
+void ForgetSeamLinks(CGPattern* piece) {
+    for (POSITION pos = piece->GetFirstPrimitivePosition(); pos;) {
+        auto* curve = dynamic_cast<CGPCurve*>(piece->GetNextPrimitive(pos));
+        if (!curve || !(curve->GetKind() & PK_MASK_BORDERS_AND_SEAMS)) continue;
+        for (POSITION cp = curve->GetFirstCtrlPointPosition(); cp;) {
+            CGSeamAllowance* seam = curve->GetNextCtrlPoint(cp)->m_pSeam;
+            if (!seam) continue;
+            seam->m_nLinkPieceIndex = seam->m_nLinkPrimitiveIndex = seam->m_nLinkPointIndex = -1;
+            seam->m_pLink = nullptr;
+        }
+    }
+}
+
 CGDPPrimitive* MakeElementLike(CGStyle* style, const CGDPPrimitive& source) {
     switch (source.GetKind()) {
     case DP_POINT: return new CGDPPoint(style, 0xFFFFFF, 1);
@@ -126,6 +143,7 @@ void CGStyle::CopySelectedPatterns(CGStyle* source, const CList<CGPattern*>& pie
         auto* copy = new CGPattern(this);
         copy->CopyFrom(piece);
         m_patterns.AddTail(copy);
+        ForgetSeamLinks(copy);
         for (POSITION pos = copy->GetFirstPrimitivePosition(); pos;) copy->GetNextPrimitive(pos)->ResolveRefs();
         copied.emplace_back(piece, copy);
         piece->ClearCtrlPointNumbers();

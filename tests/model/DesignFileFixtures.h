@@ -1,15 +1,20 @@
 // Styles and byte builders shared by the design-file tests: a rich style with
-// every kind the reader can read so far, and a little-endian byte writer for
-// hand-built files that does not go through the archive.
+// every kind the reader can read so far (outlines with seam records, seam-line
+// copies and a link between two pieces' records), and a little-endian byte
+// writer for hand-built files that does not go through the archive.
 #pragma once
 
+#include "model/GBorder.h"
 #include "model/GDPLine.h"
 #include "model/GDPPoint.h"
 #include "model/GDPRefLine.h"
+#include "model/GGradeDataLabel.h"
 #include "model/GGrainLine.h"
 #include "model/GLengthRecord.h"
 #include "model/GMeasure.h"
 #include "model/GPattern.h"
+#include "model/GSeamAllowance.h"
+#include "model/GSeamParam.h"
 #include "model/GStyle.h"
 #include "ModelFixtures.h"
 
@@ -76,9 +81,39 @@ CGDPLine* AddLine(Owner* owner, const std::vector<CGDPPoint*>& points, int type,
     return line;
 }
 
+// A corner of a piece curve standing on a design point of the piece.
+inline CGPCtrlPoint* AddCurveCorner(CGPCurve* curve, CGDPPoint* point) {
+    auto* c = new CGPCtrlPoint(curve);
+    c->m_nType = CPT_CORNER;
+    c->m_pPoint = point;
+    curve->AddCtrlPointTail(c, 0);
+    return c;
+}
+
+// A curve of the given kind through new hidden graded points of the piece
+// (the step grows the curve by that much per size to the right and down),
+// added to the piece and to the sizes [first, last].
+template <class T>
+T* AddRectCurve(CGPattern* piece, CRect r, int step, int first, int last) {
+    auto* curve = new T(piece);
+    for (CPoint p : {r.TopLeft(), CPoint(r.right, r.top), r.BottomRight(), CPoint(r.left, r.bottom)}) {
+        auto* point = new CGDPPoint(piece, RGB(4, 5, 6), 0);
+        for (int s = 0; s < piece->GetStyle()->GetSizeCount(); ++s)
+            point->SetPos(s, p.x + (p.x == r.right ? step * s : 0), p.y + (p.y == r.bottom ? step * s : 0));
+        piece->AddCtrlPoint(point);
+        AddCurveCorner(curve, point);
+    }
+    piece->AddPrimitive(curve);
+    for (int s = first; s <= last; ++s) piece->AddToSize(s, curve);
+    return curve;
+}
+
 // A piece with fabrics, its own points and line, a grain line in every size
-// but the last, alignment and axis points and placement memories.
-inline CGPattern* AddRichPiece(CGStyle* style, const std::string& name, int offset) {
+// but the last, alignment and axis points and placement memories; a border on
+// the line's points with seam records, a stitch record and a grade label, and
+// an inner border in the first two sizes. With seamLines, both outlines have
+// seam-line copies (the border's holding the cut line).
+inline CGPattern* AddRichPiece(CGStyle* style, const std::string& name, int offset, bool seamLines = false) {
     auto* piece = new CGPattern(style);
     style->AddPattern(piece);
     piece->m_strName = name;
@@ -109,7 +144,44 @@ inline CGPattern* AddRichPiece(CGStyle* style, const std::string& name, int offs
     piece->SetAttachmentCounts(3, 1);
     piece->SetPlacement(1, CPoint(offset, 500), CPoint(100, 200), 0.25);
     piece->SetMemory(2, 1, CPoint(1, 2), CPoint(3, 4), 0.5);
+
+    // The outline's corners stand on the line's points and one more.
+    auto* border = new CGBorder(piece);
+    CGDPPoint* d = AddPieceGradedPoint(piece, offset, 20000, 40, 0);
+    CGPCtrlPoint* first = AddCurveCorner(border, a);
+    AddCurveCorner(border, d);
+    CGPCtrlPoint* third = AddCurveCorner(border, c);
+    AddCurveCorner(border, b);
+    piece->AddPrimitive(border);
+    piece->AddToSize(-1, border);
+    first->m_pSeam = new CGSeamAllowance(first, 1000, 1000, 1, 0, nullptr);
+    third->m_pSeam = new CGSeamAllowance(third, 1500, 1000, 6, 200, nullptr);
+    third->m_bGrading = 1;
+    int values[2 * CGStitchGroup::kValueCount] = {};
+    values[0] = 1;                                     // backward group on
+    values[CGStitchGroup::kValueCount] = 1;            // forward group on
+    values[CGStitchGroup::kValueCount + 4] = 300;      // its first distance
+    third->m_pStitch = new CGSeamParam(third, values);
+    first->m_pGradeLabel = new CGGradeDataLabel(first, CPoint(300, -200));
+    auto* inner = AddRectCurve<CGInnerBorder>(piece, CRect(offset + 3000, 5000, offset + 6000, 9000), 20, 0, 1);
+    CGPCtrlPoint* innerFirst = inner->GetCtrlPointByIndex(0);
+    innerFirst->m_pSeam = new CGSeamAllowance(innerFirst, 500, 500, 1, 0, nullptr);
+    if (seamLines) {
+        auto* line = AddRectCurve<CGSeamLine>(piece, CRect(offset - 1000, -1000, offset + 11000, 21000), 70, 0, 2);
+        line->SetBorder(border, 1);
+        border->SetSeamLinePartner(line);
+        auto* innerLine = AddRectCurve<CGInnerSeamLine>(piece, CRect(offset + 3500, 5500, offset + 5500, 8500), 20, 0, 1);
+        innerLine->SetBorder(inner, 0);
+        inner->SetSeamLinePartner(innerLine);
+    }
     return piece;
+}
+
+// The border of a piece made by AddRichPiece.
+inline CGBorder* RichBorder(CGPattern* piece) {
+    CGPPrimitive* found = nullptr;
+    piece->FindInSize(0, PK_BORDER, &found);
+    return dynamic_cast<CGBorder*>(found);
 }
 
 // Three sizes in two groups, base in the middle; materials, preview, rows, a
@@ -149,8 +221,14 @@ inline std::unique_ptr<CGStyle> MakeRichStyle() {
     record->SetName("waist");
     style->AddLengthRecord(record);
 
-    CGPattern* front = AddRichPiece(style.get(), "Front", 0);
-    AddRichPiece(style.get(), "Back", 40000);
+    CGPattern* front = AddRichPiece(style.get(), "Front", 0, true);
+    CGPattern* back = AddRichPiece(style.get(), "Back", 40000);
+    // A seam corner of the back takes its extension from the front's outline.
+    CGPCtrlPoint* from = RichBorder(back)->GetCtrlPointByIndex(2);
+    from->m_pSeam->m_pLink = RichBorder(front)->GetCtrlPointByIndex(0)->m_pSeam;
+    // Each rebuild stores the linked extension of its size: settle it as the
+    // writer's rebuild of every size in order leaves it.
+    for (int s = 0; s < style->GetSizeCount(); ++s) RichBorder(back)->EnsureRebuilt(s);
     auto* shadow = new CGPattern(style.get());
     shadow->m_strName = "Front shadow";
     shadow->SetShadowLink(1, front);

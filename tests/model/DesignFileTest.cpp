@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -26,6 +27,14 @@ protected:
     }
     CRecordingReporter m_reporter;
 };
+
+// Equal byte strings, or the first offset where they part.
+::testing::AssertionResult SameBytes(const std::vector<BYTE>& a, const std::vector<BYTE>& b) {
+    const auto [pa, pb] = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
+    if (pa == a.end() && pb == b.end()) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "sizes " << a.size() << " and " << b.size() << ", first difference at "
+                                         << (pa - a.begin());
+}
 
 DWORD DwordAt(const std::vector<BYTE>& bytes, std::size_t at) {
     DWORD v = 0;
@@ -89,13 +98,45 @@ TEST_F(DesignFileTest, MinimalStyleIsWrittenByteForByte) {
     EXPECT_EQ(WriteStyleBytes(*read, 1), MinimalStyleBytes());
 }
 
+// The outlines of a style made by MakeRichStyle (read or copied) stand on
+// their own piece's points, know their seam-line copies, and the back's
+// linked seam corner names the front's record.
+void ExpectOutlinesWired(CGStyle& style) {
+    CGPattern* front = style.GetPatternAt(0);
+    CGBorder* border = RichBorder(front);
+    ASSERT_TRUE(border);
+    ASSERT_EQ(border->GetCtrlPointCount(), 4);
+    const CGDPPoint* corner = border->GetCtrlPointByIndex(0)->m_pPoint;
+    ASSERT_TRUE(corner);
+    EXPECT_EQ(corner->GetOwnerPattern(), front);
+    EXPECT_EQ(corner->GetPos(2), CPoint(100, 100));
+    CGSeamLine* seamLine = border->GetSeamLinePartner();
+    ASSERT_TRUE(seamLine);
+    EXPECT_EQ(seamLine->GetBorder(), border);
+    EXPECT_EQ(seamLine->GetFlag(), 1);
+    CGPPrimitive* found = nullptr;
+    ASSERT_TRUE(front->FindInSize(0, PK_INNER_BORDER, &found));
+    auto* inner = dynamic_cast<CGInnerBorder*>(found);
+    ASSERT_TRUE(inner);
+    ASSERT_TRUE(inner->GetSeamLinePartner());
+    EXPECT_EQ(inner->GetSeamLinePartner()->GetBorder(), inner);
+    EXPECT_FALSE(front->IsInSize(2, inner));
+    EXPECT_EQ(border->GetCtrlPointByIndex(0)->m_pGradeLabel->GetOffset(), CPoint(300, -200));
+    ASSERT_TRUE(border->GetCtrlPointByIndex(2)->m_pStitch);
+    EXPECT_EQ(border->GetCtrlPointByIndex(2)->m_pStitch->m_forward.m_nDistanceA, 300);
+    CGBorder* backBorder = RichBorder(style.GetPatternAt(1));
+    ASSERT_TRUE(backBorder);
+    EXPECT_EQ(backBorder->GetSeamLinePartner(), nullptr);
+    EXPECT_EQ(backBorder->GetCtrlPointByIndex(2)->m_pSeam->m_pLink, border->GetCtrlPointByIndex(0)->m_pSeam);
+}
+
 TEST_F(DesignFileTest, RichStyleRewritesByteIdentical) {
     std::unique_ptr<CGStyle> style = MakeRichStyle();
     const std::vector<BYTE> first = WriteStyleBytes(*style, 1);
     int code = 0;
     std::unique_ptr<CGStyle> read = ReadStyleBytes(first, &code);
     ASSERT_TRUE(read) << code;
-    EXPECT_EQ(WriteStyleBytes(*read, 1), first);
+    EXPECT_TRUE(SameBytes(WriteStyleBytes(*read, 1), first));
 
     // What came back is wired to itself: the line stands on the copy's points,
     // the shadow names the copy of its piece, the grain line its piece's points.
@@ -118,6 +159,7 @@ TEST_F(DesignFileTest, RichStyleRewritesByteIdentical) {
     EXPECT_EQ(end->GetPos(2), CPoint(5020, 18020));
     EXPECT_FALSE(front->IsInSize(2, grain));
     EXPECT_EQ(g_StyleLoading, 0);
+    ExpectOutlinesWired(*read);
 }
 
 // The trailing block: its offset names its own marker, the file ends with the
@@ -136,7 +178,15 @@ TEST_F(DesignFileTest, TrailingBlockOffsetAndBackup) {
         EXPECT_EQ(reduced, trailing ? 2u : 0u);  // the shadow piece writes nothing
         if (!trailing) {
             EXPECT_EQ(bytes.size(), offset + 16);
+            continue;
         }
+        // The front's reduced record after its head (texts, attributes, the
+        // new piece's unnamed fabric and "Lining", each of three sizes): border, grain line and inner border, the
+        // seam-line copies numbered as their outlines, and the inner border's
+        // mirrored copy on the symmetric piece; the border is in size 0.
+        const std::size_t items = offset + 8 + (6 + 6 + 8) + 16 + 16 + 8 + 8 + (4 + 17 + 23);
+        EXPECT_EQ(DwordAt(bytes, items), 4u);
+        EXPECT_EQ(DwordAt(bytes, items + 4), 1u);
     }
 }
 
@@ -184,7 +234,7 @@ TEST_F(DesignFileTest, OlderVersionsRead) {
         EXPECT_EQ(DwordAt(again, 4), 112u);
         std::unique_ptr<CGStyle> reread = ReadStyleBytes(again, &code);
         ASSERT_TRUE(reread) << code;
-        EXPECT_EQ(WriteStyleBytes(*reread, 1), again);
+        EXPECT_TRUE(SameBytes(WriteStyleBytes(*reread, 1), again));
     }
 }
 
@@ -311,7 +361,9 @@ TEST_F(DesignFileTest, FullCopyWritesTheSameFileAndStandsAlone) {
     const std::vector<BYTE> bytes = WriteStyleBytes(*source, 1);
     auto copy = std::make_unique<CGStyle>();
     copy->CopyFrom(source.get());
-    EXPECT_EQ(WriteStyleBytes(*copy, 1), bytes);
+    // Writing changes nothing that a second write would show.
+    EXPECT_TRUE(SameBytes(WriteStyleBytes(*source, 1), bytes));
+    EXPECT_TRUE(SameBytes(WriteStyleBytes(*copy, 1), bytes));
 
     auto* line = dynamic_cast<CGDPLine*>(copy->GetCtrlPointAt(3));
     ASSERT_TRUE(line);
@@ -326,8 +378,9 @@ TEST_F(DesignFileTest, FullCopyWritesTheSameFileAndStandsAlone) {
     EXPECT_EQ(copy->GetMemory(1, &scale, &origin, &pick), 1);
     EXPECT_EQ(copy->GetMemory(0, &scale, &origin, &pick), 0);
 
+    ExpectOutlinesWired(*copy);
     source.reset();
-    EXPECT_EQ(WriteStyleBytes(*copy, 1), bytes);
+    EXPECT_TRUE(SameBytes(WriteStyleBytes(*copy, 1), bytes));
 }
 
 // The clipboard copy: header data and the chosen pieces only. A shadow link
@@ -363,6 +416,37 @@ TEST_F(DesignFileTest, SelectedPiecesCopy) {
         int code = 0;
         std::unique_ptr<CGStyle> read = ReadStyleBytes(WriteStyleBytes(copy, 1), &code);
         ASSERT_TRUE(read) << code;
+    }
+}
+
+// Copied alone or before the front, the back's seam corner cannot keep its
+// link: the stored positions would name another piece of the copy (here the
+// back itself), so every copied record starts without one.
+TEST_F(DesignFileTest, SelectedPiecesForgetSeamLinks) {
+    std::unique_ptr<CGStyle> source = MakeRichStyle();
+    for (const std::vector<int>& order : {std::vector<int>{1, 0}, std::vector<int>{1}, std::vector<int>{0, 1}}) {
+        SCOPED_TRACE(::testing::PrintToString(order));
+        CList<CGPattern*> list;
+        for (int i : order) list.AddTail(source->GetPatternAt(i));
+        CGStyle copy;
+        copy.CopySelectedPatterns(source.get(), list);
+        for (POSITION pp = copy.GetFirstPatternPosition(); pp;) {
+            const CGPattern* piece = copy.GetNextPattern(pp);
+            for (POSITION pos = piece->GetFirstPrimitivePosition(); pos;) {
+                auto* curve = dynamic_cast<CGPCurve*>(piece->GetNextPrimitive(pos));
+                for (POSITION cp = curve ? curve->GetFirstCtrlPointPosition() : nullptr; cp;) {
+                    const CGSeamAllowance* seam = curve->GetNextCtrlPoint(cp)->m_pSeam;
+                    EXPECT_TRUE(!seam || !seam->m_pLink);
+                }
+            }
+        }
+        // A copied front keeps its seam-line copy.
+        const auto at = std::find(order.begin(), order.end(), 0);
+        if (at != order.end()) {
+            CGBorder* border = RichBorder(copy.GetPatternAt(static_cast<int>(at - order.begin())));
+            ASSERT_TRUE(border);
+            EXPECT_TRUE(border->GetSeamLinePartner());
+        }
     }
 }
 
