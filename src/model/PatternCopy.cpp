@@ -10,6 +10,7 @@
 #include "model/GGrainLine.h"
 #include "model/GPCurve.h"
 #include "model/GPattern.h"
+#include "model/GPatternText.h"
 #include "model/GStyle.h"
 #include "model/PlotJob.h"
 #include "model/PrimitiveFactory.h"
@@ -280,8 +281,20 @@ void CGPattern::EnsureHelpers() {
     for (POSITION pos = m_primitives.GetHeadPosition(); pos;) m_primitives.GetNext(pos)->EnsureHelpers();
 }
 
-// Piece texts come with their own work; until they exist a piece holds none.
-void CGPattern::DeleteBlankTexts() {}
+// A text with nothing but line breaks in every size goes from every size.
+void CGPattern::DeleteBlankTexts() {
+    for (bool again = true; again;) {
+        again = false;
+        for (CGPPrimitive* p : m_primitives) {
+            auto* text = p->GetKind() == PK_TEXT ? dynamic_cast<CGPatternText*>(p) : nullptr;
+            if (text && text->IsBlank()) {
+                DeletePrimitive(-1, text);
+                again = true;
+                break;
+            }
+        }
+    }
+}
 
 // ---- output ------------------------------------------------------------------------------
 

@@ -9,8 +9,10 @@
 #include "model/GAssistantCurve.h"
 #include "model/GBorder.h"
 #include "model/GDPLine.h"
+#include "model/GDPPoint.h"
 #include "model/GPCurve.h"
 #include "model/GPattern.h"
+#include "model/GPointMark.h"
 #include "model/GStyle.h"
 #include "settings/ViewSettings.h"
 
@@ -128,11 +130,19 @@ int CGPattern::PickKeyPointOn(int size, int x, int y, CGPPrimitive* primitive, d
     double d = 0.0;
     int found = FALSE;
     // Borders answer with their nearest shown control point, darts and pleats
-    // with their own points, an assistant curve with its referenced points.
+    // with their own points, a point mark with its point, an assistant curve
+    // with its referenced points.
     if (kind & PK_MASK_BORDERS) {
         if (auto* curve = dynamic_cast<CGPCurve*>(primitive)) found = curve->PickCtrlPoint(size, x, y, tol, &hit, &d);
     } else if (kind & (PK_DART | PK_PLEAT)) {
         found = primitive->HitTestPoint(size, x, y, tol, &hit, &d);
+    } else if (kind == PK_POINT_MARK) {
+        auto* mark = dynamic_cast<CGPointMark*>(primitive);
+        CPoint nearest;
+        if (CGDPPoint* point = mark ? mark->GetPoint() : nullptr) {
+            found = point->HitTest(x, y, tol, size, &nearest, &d);
+            hit = point;
+        }
     } else if (kind == PK_ASSISTANT_CURVE && IsShownCurve(primitive)) {
         CGDPPrimitive* line = nullptr;
         found = primitive->PickPoint(size, x, y, tol, &line, &hit, &d);

@@ -1,9 +1,12 @@
 // A piece built from real outlines: area and perimeter with seam allowances,
 // seam-line copies and a fold; the picks of nodes, key points and grade
-// labels; the inside test; and what goes when an outline is removed.
+// labels; the inside test; what goes when an outline is removed, and the
+// clean-up of blank piece texts.
 #include "DesignFileFixtures.h"
 #include "model/CurveSettings.h"
 #include "model/GAssistantCurve.h"
+#include "model/GPatternText.h"
+#include "model/GPointMark.h"
 #include "model/PlotJob.h"
 
 #include <gtest/gtest.h>
@@ -121,6 +124,40 @@ TEST_F(PieceOutlineTest, NodeAndKeyPointPicks) {
     ASSERT_TRUE(m_piece->PickKeyPoint(0, 990, 990, 50.0, PK_MASK_BORDERS, &element, &primitive, &distance));
     EXPECT_EQ(element, grading->m_pPoint);
     EXPECT_EQ(primitive, border);
+    // A point mark offers its point, strictly within the tolerance.
+    CGDPPoint* marked = AddPiecePoint(m_piece, 600, 600);
+    auto* mark = Add(CGPointMark::CGPointMarkWithPoint(m_piece, marked));
+    ASSERT_TRUE(m_piece->PickKeyPoint(0, 630, 600, 50.0, PK_POINT_MARK, &element, &primitive, &distance));
+    EXPECT_EQ(element, marked);
+    EXPECT_EQ(primitive, mark);
+    EXPECT_DOUBLE_EQ(distance, 30.0);
+    EXPECT_FALSE(m_piece->PickKeyPointOn(0, 650, 600, mark, 50.0, &element, &distance));
+}
+
+// Texts of nothing but line breaks in every size go with their anchors; one
+// space is text.
+TEST_F(PieceOutlineTest, BlankTextsGo) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> texts;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"line breaks only", {"\r\n", "\n\n"}, false},
+        {"empty", {"", ""}, false},
+        {"a space in one size", {"\r\n", " "}, true},
+        {"a word", {"A", ""}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        CGDPPoint* anchor = AddPiecePoint(m_piece, 10, 10);
+        const int points = m_piece->GetCtrlPointCount();
+        auto* text = Add(CGPatternText::CGPatternTextWithAttributes(m_piece, anchor, c.texts, LOGFONT()));
+        m_piece->DeleteBlankTexts();
+        EXPECT_EQ(m_piece->FindPrimitive(text) != nullptr, c.kept);
+        EXPECT_EQ(m_piece->GetCtrlPointCount(), points - (c.kept ? 0 : 1));
+    }
 }
 
 TEST_F(PieceOutlineTest, GradeLabelPickInTheBaseSize) {
