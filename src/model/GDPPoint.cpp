@@ -134,8 +134,8 @@ void CGDPPoint::Plot(int size, CPlotJob* job, double scale, int originX, int ori
 int CGDPPoint::Load(CArchive& ar) {
     CGDPPrimitive::Load(ar);
     for (int i = 0; i < GetPosCount(); ++i) {
-        const int x = ReadInt32(ar);
-        const int y = ReadInt32(ar);
+        const int x = ReadModelValue(ar);
+        const int y = ReadModelValue(ar);
         m_positions[static_cast<std::size_t>(i)] = CPoint(x, y);
         ClearChanged(i);
     }

@@ -17,8 +17,8 @@ CGGradeDataLabel::CGGradeDataLabel(const CGGradeDataLabel& other)
 }
 
 void CGGradeDataLabel::Load(CArchive& ar) {
-    const int x = ReadInt32(ar);
-    const int y = ReadInt32(ar);
+    const int x = ReadModelValue(ar);
+    const int y = ReadModelValue(ar);
     m_ptOffset = CPoint(x, y);
     m_bLayoutStale = 1;
 }

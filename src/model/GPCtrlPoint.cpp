@@ -52,10 +52,10 @@ int CGPCtrlPoint::Load(CArchive& ar) {
         auto* seam = new CGSeamAllowance(this, 0, 0, 1, 0, nullptr);
         delete m_pSeam;
         m_pSeam = seam;
-        seam->m_nWidthBefore = ReadInt32(ar);
-        seam->m_nWidthAfter = ReadInt32(ar);
+        seam->m_nWidthBefore = ReadModelValue(ar);
+        seam->m_nWidthAfter = ReadModelValue(ar);
         seam->m_nCornerType = ReadInt32(ar);
-        seam->m_nExtension = ReadInt32(ar);
+        seam->m_nExtension = ReadModelValue(ar);
         if (ReadInt32(ar)) {
             seam->m_nLinkPieceIndex = ReadInt32(ar);
             seam->m_nLinkPrimitiveIndex = ReadInt32(ar);
@@ -68,8 +68,10 @@ int CGPCtrlPoint::Load(CArchive& ar) {
         m_pStitch = stitch;
         stitch->m_pOwner = this;
         int values[2 * CGStitchGroup::kValueCount] = {};
+        // Read as model values: distances and lengths must be, and a flag or
+        // code that large is damage too.
         if (version >= kVersionFullStitch) {
-            for (int& v : values) v = ReadInt32(ar);
+            for (int& v : values) v = ReadModelValue(ar);
             stitch->m_backward.FromArray(values);
             stitch->m_forward.FromArray(values + CGStitchGroup::kValueCount);
         } else {
@@ -77,10 +79,10 @@ int CGPCtrlPoint::Load(CArchive& ar) {
             CGStitchGroup& back = stitch->m_backward;
             back.m_bEnabled = ReadInt32(ar);
             back.m_bKeepEnds = ReadInt32(ar);
-            back.m_nDistanceA = ReadInt32(ar);
-            back.m_nDistanceB = ReadInt32(ar);
-            back.m_nDistanceC = ReadInt32(ar);
-            for (int i = 0; i < CGStitchGroup::kValueCount; ++i) values[i] = ReadInt32(ar);
+            back.m_nDistanceA = ReadModelValue(ar);
+            back.m_nDistanceB = ReadModelValue(ar);
+            back.m_nDistanceC = ReadModelValue(ar);
+            for (int i = 0; i < CGStitchGroup::kValueCount; ++i) values[i] = ReadModelValue(ar);
             stitch->m_forward.FromArray(values);
             // A negative forward length meant a line backwards from the point.
             const CGStitchGroup& fwd = stitch->m_forward;

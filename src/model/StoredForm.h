@@ -29,3 +29,14 @@ inline int ReadInt32Count(CArchive& ar, ULONGLONG minBytesEach) {
     ar.CheckCount(count, minBytesEach);
     return count;
 }
+
+// Positions and lengths of the model lie within this bound (2.6 m at the
+// largest units per millimetre the reader takes), so that the geometry can
+// add a few of them in int: a stored value beyond it is a damaged file.
+constexpr int kModelValueLimit = 1 << 28;
+
+inline int ReadModelValue(CArchive& ar) {
+    const int v = ReadInt32(ar);
+    if (v > kModelValueLimit || v < -kModelValueLimit) throw CArchiveException(CArchiveException::badLength, "");
+    return v;
+}

@@ -356,6 +356,51 @@ TEST_F(DesignFileTest, DamagedFilesNeverCrash) {
     }
 }
 
+// Positions and seam values beyond the model's range would overflow the
+// outline geometry when the file is written again: such a file is damaged.
+// The limit itself still reads.
+TEST_F(DesignFileTest, ValuesBeyondTheModelRangeAreDamage) {
+    const std::vector<BYTE> good = WriteStyleBytes(*MakeRichStyle(), 1);
+    const auto find = [&](std::initializer_list<int> ints) {
+        std::vector<BYTE> pattern;
+        for (int v : ints) {
+            const auto* b = reinterpret_cast<const BYTE*>(&v);
+            pattern.insert(pattern.end(), b, b + 4);
+        }
+        const auto at = std::search(good.begin(), good.end(), pattern.begin(), pattern.end());
+        return static_cast<std::size_t>(at - good.begin());
+    };
+    struct Case {
+        const char* name;
+        std::size_t at;
+        int value;
+        int code;
+    };
+    const std::size_t seamWidth = find({1000, 1000, 1, 0});      // the front's first seam record
+    const std::size_t stitch = find({1, 0, 0, 0, 300});          // its forward stitch group
+    const std::size_t label = find({300, -200});                 // the grade label's offset
+    const std::size_t point = find({40000, 0, 40050, 50});       // the back's first point
+    ASSERT_LT(point, good.size());
+    const Case cases[] = {
+        {"seam width", seamWidth, 0x7FFFFFFF, kReadDamaged},
+        {"negative seam width", seamWidth + 4, -0x7FFFFFFF - 1, kReadDamaged},
+        {"stitch distance", stitch + 16, 1 << 29, kReadDamaged},
+        {"grade-label offset", label, -(1 << 29), kReadDamaged},
+        {"point position", point, 0x7FFFFF00, kReadDamaged},
+        {"the limit", point, 1 << 28, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_LT(c.at, good.size());
+        std::vector<BYTE> bytes = good;
+        std::memcpy(bytes.data() + c.at, &c.value, 4);
+        int code = 0;
+        std::unique_ptr<CGStyle> style = ReadStyleBytes(bytes, &code);
+        EXPECT_EQ(code, c.code);
+        if (style) WriteStyleBytes(*style, 1);
+    }
+}
+
 TEST_F(DesignFileTest, FullCopyWritesTheSameFileAndStandsAlone) {
     std::unique_ptr<CGStyle> source = MakeRichStyle();
     const std::vector<BYTE> bytes = WriteStyleBytes(*source, 1);
