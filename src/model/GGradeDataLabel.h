@@ -42,6 +42,7 @@ public:
     void Plot(CPlotJob* job, CPoint centre, double sine, double cosine, COLORREF colour, double scale,
               CPoint origin);
     CRect GetRect(int centreX, int centreY, double sine, double cosine, int dx, int dy) const;
+    // No hit before the first layout.
     int HitTest(int x, int y, double tol, double* distance) const;
     // Stored form: the offset as two int32.
     void Load(CArchive& ar);

@@ -217,6 +217,8 @@ CRect CGGradeDataLabel::GetRect(int centreX, int centreY, double sine, double co
 
 int CGGradeDataLabel::HitTest(int x, int y, double tol, double* distance) const {
     *distance = DBL_MAX;
+    // A label not laid out yet has no shape to hit (its points all lie at the origin).
+    if (m_bLayoutStale) return 0;
     for (const CPoint* box : {m_xTextBox, m_yTextBox}) {
         CPointList outline;
         for (int i = 0; i < 4; ++i) outline.AddTail(box[i]);

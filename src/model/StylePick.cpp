@@ -244,6 +244,26 @@ void PlotSizes(CGStyle* style, CPlotJob* job, double scale, int originX, int ori
             if (IsSizeShown(style, i)) piece->PlotSizeElements(job, i, scale, originX, originY);
 }
 
+int PickGradeLabel(CGStyle* style, int screenX, int screenY, double tol, CGGradeDataLabel** label,
+                   CGPattern** piece, CGPPrimitive** primitive, double* distance) {
+    if (!style) return FALSE;
+    double best = kNone;
+    for (CGPattern* p : ShownPieces(style)) {
+        const CPoint at = p->ScreenToPattern(screenX, screenY);
+        CGGradeDataLabel* l = nullptr;
+        CGPPrimitive* prim = nullptr;
+        double d = kNone;
+        if (p->Pick(at.x, at.y, tol, &l, &prim, &d) && d <= best) {
+            best = d;
+            *label = l;
+            *piece = p;
+            *primitive = prim;
+        }
+    }
+    *distance = best;
+    return best <= tol;
+}
+
 namespace {
 
 // Locates p on the polyline within tol and makes the located point a vertex;

@@ -11,6 +11,9 @@ class CPlotJob;
 class CGStyle;
 class CGDPPrimitive;
 class CGDPLine;
+class CGPattern;
+class CGPPrimitive;
+class CGGradeDataLabel;
 
 // What the pick asks of a design text (kind DP_TEXT): whether its box, the
 // polygon of its four corners, holds a point (edges included).
@@ -42,6 +45,11 @@ int PickDesignPoint(CGStyle* style, int x, int y, double tol, CGDPPrimitive** el
 // one other line closer than 4 units to each other count as one.
 int GetLineSectionAt(CGStyle* style, CGDPLine* line, int x, int y, double tol, CPoint* foot, CPointList* section,
                      double* before, double* after);
+// The grade label nearest to a point of the work area among the shown pieces
+// (shadows aside), each asked in its own coordinates; of equal distances the
+// later piece wins. TRUE when the best lies within the tolerance.
+int PickGradeLabel(CGStyle* style, int screenX, int screenY, double tol, CGGradeDataLabel** label,
+                   CGPattern** piece, CGPPrimitive** primitive, double* distance);
 // Keeps the view's scale and origin in the style, then draws (or plots) every
 // visible design element in the base size.
 void DrawDesign(CGStyle* style, CDC* dc, double scale, int originX, int originY);

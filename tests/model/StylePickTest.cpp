@@ -1,7 +1,9 @@
 // Picks over the drafting area: points against lines, the tolerance, hidden
 // reference lines, crossings in list order, the nearest design point.
 #include "ModelFixtures.h"
+#include "model/GBorder.h"
 #include "model/GDPRefLine.h"
+#include "model/GGradeDataLabel.h"
 #include "model/StylePick.h"
 #include "model/PlotJob.h"
 #include "platform/RecordingDC.h"
@@ -178,6 +180,74 @@ TEST_F(StylePick, TextsOnlyWhenNothingSharperIsNear) {
             EXPECT_EQ(at, CPoint(0, 0));
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Pieces with a square border whose first corner carries a grade label.
+class LabelPick : public ModelTest {
+protected:
+    void SetUp() override {
+        ModelTest::SetUp();
+        m_style = MakeStyle({"g", "g"}, 0);
+        m_style->SetViewScale(1.0);
+    }
+    void TearDown() override { delete m_style; }
+    CGPattern* Piece(int shown, CGGradeDataLabel** label) {
+        auto* piece = new CGPattern(m_style);
+        m_style->AddPattern(piece);
+        piece->SetShown(shown);
+        auto* border = new CGBorder(piece);
+        piece->AddPrimitive(border);
+        piece->AddToSize(-1, border);
+        CGPCtrlPoint* first = nullptr;
+        for (CPoint p : {CPoint(0, 0), CPoint(5000, 0), CPoint(5000, 5000), CPoint(0, 5000)}) {
+            CGPCtrlPoint* c = AddCurvePoint(piece, border, p.x, p.y, 16);
+            if (!first) first = c;
+        }
+        first->m_pPoint->SetPos(1, 100, 0);  // grows along x
+        border->SetModified(-1);
+        first->m_pGradeLabel = new CGGradeDataLabel(first, CPoint(0, 0));
+        *label = first->m_pGradeLabel;
+        return piece;
+    }
+    static void LayOut(CGGradeDataLabel* label) {
+        CRecordingPlotJob job;
+        label->Plot(&job, CPoint(), 0.0, 1.0, 0, 1.0, CPoint());
+    }
+    CGStyle* m_style = nullptr;
+};
+
+TEST_F(LabelPick, LaterPieceWinsEqualDistancesHiddenAndShadowPiecesStayOut) {
+    CGGradeDataLabel *first = nullptr, *second = nullptr, *hidden = nullptr, *shadowLabel = nullptr;
+    CGPattern* a = Piece(1, &first);
+    CGPattern* b = Piece(1, &second);
+    Piece(0, &hidden);
+    CGPattern* shadow = Piece(1, &shadowLabel);
+    shadow->SetShadowLink(1, a);
+    CGGradeDataLabel* label = nullptr;
+    CGPattern* piece = nullptr;
+    CGPPrimitive* primitive = nullptr;
+    double d = 0;
+    // Not laid out yet: nothing to hit, even at the labels' origin.
+    EXPECT_FALSE(PickGradeLabel(m_style, 0, 0, 10.0, &label, &piece, &primitive, &d));
+    for (CGGradeDataLabel* l : {first, second, hidden, shadowLabel}) LayOut(l);
+    // 6 units off the x arrow's shaft of every label.
+    ASSERT_TRUE(PickGradeLabel(m_style, 500, 6, 10.0, &label, &piece, &primitive, &d));
+    EXPECT_EQ(label, second);
+    EXPECT_EQ(piece, b);
+    POSITION pos = b->GetFirstInSize(0);
+    EXPECT_EQ(primitive, b->GetNextInSize(0, pos));
+    EXPECT_DOUBLE_EQ(d, 6.0);
+    // Moved across the arrow on the work area, the second piece's label is farther.
+    b->SetPlacement(1, CPoint(0, 3), CPoint(), 0.0);
+    ASSERT_TRUE(PickGradeLabel(m_style, 500, 6, 10.0, &label, &piece, &primitive, &d));
+    EXPECT_EQ(piece, a);
+    EXPECT_DOUBLE_EQ(d, 6.0);
+    EXPECT_TRUE(PickGradeLabel(m_style, 500, 10, 10.0, &label, &piece, &primitive, &d));  // at the tolerance
+    EXPECT_FALSE(PickGradeLabel(m_style, 500, 11, 10.0, &label, &piece, &primitive, &d));
 }
 
 }  // namespace
