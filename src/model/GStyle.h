@@ -88,6 +88,10 @@ public:
     void SetViewport(double scale, CPoint origin);
     void SetViewOrigin(CPoint origin);
     void SetViewScale(double scale);
+    // The view as the last repaint used it, leaving the elements' screen caches
+    // alone: they compare the scale and origin they were made for themselves.
+    void SetViewScaleValue(double scale) { m_dViewScale = scale; }
+    void SetViewOriginValue(CPoint origin) { m_ptViewOrigin = origin; }
     void GetViewport(double* scale, CPoint* origin) const;
     CPoint GetViewOrigin() const { return m_ptViewOrigin; }
     double GetViewScale() const { return m_dViewScale; }

@@ -185,8 +185,8 @@ int PickDesignPoint(CGStyle* style, int x, int y, double tol, CGDPPrimitive** el
 
 void DrawDesign(CGStyle* style, CDC* dc, double scale, int originX, int originY) {
     if (!style) return;
-    style->SetViewScale(scale);
-    style->SetViewOrigin(CPoint(originX, originY));
+    style->SetViewScaleValue(scale);
+    style->SetViewOriginValue(CPoint(originX, originY));
     const int b = style->GetBaseSizeIndex();
     for (POSITION pos = style->GetFirstCtrlPointPosition(); pos;) {
         CGDPPrimitive* e = style->GetNextCtrlPoint(pos);
@@ -221,7 +221,7 @@ std::vector<CGPattern*> ShownPieces(const CGStyle* style) {
 
 void DrawSizes(CGStyle* style, CDC* dc, double scale, int originX, int originY) {
     if (!style) return;
-    style->SetViewScale(scale);
+    style->SetViewScaleValue(scale);
     const int b = style->GetBaseSizeIndex(), n = style->GetSizeCount();
     for (CGPattern* piece : ShownPieces(style)) {
         for (int i = 0; i < n; ++i)

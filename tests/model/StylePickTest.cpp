@@ -75,6 +75,31 @@ TEST_F(StylePick, NearestDesignPointAndOutput) {
     EXPECT_TRUE(none.m_polylines.empty());
 }
 
+TEST_F(StylePick, RepaintKeepsTheLinesScreenCopies) {
+    CGDPPoint* end = AddGradedPoint(m_style, 1000, 0, 0);
+    auto* line = AddCornerLine(m_style, {AddGradedPoint(m_style, 0, 0, 0), end});
+    auto polylines = [](const CRecordingDC& dc) {
+        std::string s;
+        for (const SDCCall& c : dc.GetCalls())
+            if (c.kind == SDCCall::EKind::Polyline) s += c.ToString() + ";";
+        return s;
+    };
+    CRecordingDC first;
+    DrawDesign(m_style, &first, 10.0, 0, 0);
+    EXPECT_EQ(m_style->GetViewOrigin(), CPoint(0, 0));
+    EXPECT_DOUBLE_EQ(m_style->GetViewScale(), 10.0);
+    // Moved behind the line's back (no change mark): a repaint with the same
+    // view still shows the screen copy, so it was not transformed again.
+    end->SetPos(-1, 2000, 0);
+    CRecordingDC second;
+    DrawDesign(m_style, &second, 10.0, 0, 0);
+    EXPECT_EQ(polylines(second), polylines(first));
+    EXPECT_TRUE(line->IsScreenCacheValid());
+    CRecordingDC moved;
+    DrawDesign(m_style, &moved, 10.0, 5, 0);
+    EXPECT_NE(polylines(moved), polylines(first));
+}
+
 }  // namespace
 
 namespace {
