@@ -64,6 +64,12 @@ public:
     void ResolveRefs();
     int GetStoredCurveIndex() const { return m_nCurveIndex; }
 
+    // Hit tests on the display geometry as it stands (none before it is made):
+    // inside or on the label box (corners first, second, fourth, third), or
+    // within tol of the dimension polyline.
+    int HitTestText(int x, int y) const;
+    int HitTestLine(int x, int y, double tol, double* distance) const;
+
     // Display geometry, computed in the base size by the record display.
     CPointList m_dimension;
     CRect m_rcExtent;
@@ -131,6 +137,10 @@ public:
     void Scale(double factor);
     // Union of the items' display extents; empty while the record is hidden.
     CRect GetBounds() const;
+    // Nothing hits a hidden record. The label test hits as soon as one item's
+    // does; the line test takes the first item in order within tol + 1.
+    int HitTestText(int x, int y) const;
+    int HitTestLine(int x, int y, double tol, double* distance) const;
 
     int Load(CArchive& ar);
     int Store(CArchive& ar);

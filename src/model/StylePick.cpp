@@ -8,6 +8,7 @@
 #include "geometry/PolylineLocate.h"
 #include "model/GDPLine.h"
 #include "model/GDPPoint.h"
+#include "model/GLengthRecord.h"
 #include "model/GPattern.h"
 #include "model/GSize.h"
 #include "model/GStyle.h"
@@ -262,6 +263,34 @@ int PickGradeLabel(CGStyle* style, int screenX, int screenY, double tol, CGGrade
     }
     *distance = best;
     return best <= tol;
+}
+
+int FindLengthRecordAt(CGStyle* style, int x, int y, CGLengthRecord** record) {
+    if (!style) return FALSE;
+    for (POSITION pos = style->GetFirstLengthRecordPosition(); pos;) {
+        CGLengthRecord* r = style->GetNextLengthRecord(pos);
+        if (r->IsShown() && r->HitTestText(x, y)) {
+            *record = r;
+            return TRUE;
+        }
+    }
+    return FALSE;
+}
+
+int PickLengthRecord(CGStyle* style, int x, int y, double tol, CGLengthRecord** record, double* distance) {
+    if (!style) return FALSE;
+    double best = kNone;
+    for (POSITION pos = style->GetFirstLengthRecordPosition(); pos;) {
+        CGLengthRecord* r = style->GetNextLengthRecord(pos);
+        double d = kNone;
+        if (r->IsShown() && r->HitTestLine(x, y, tol, &d) && d < best) {
+            best = d;
+            *record = r;
+        }
+    }
+    if (best == kNone) return FALSE;
+    *distance = best;
+    return TRUE;
 }
 
 namespace {

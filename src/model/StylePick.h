@@ -14,6 +14,7 @@ class CGDPLine;
 class CGPattern;
 class CGPPrimitive;
 class CGGradeDataLabel;
+class CGLengthRecord;
 
 // What the pick asks of a design text (kind DP_TEXT): whether its box, the
 // polygon of its four corners, holds a point (edges included).
@@ -50,6 +51,11 @@ int GetLineSectionAt(CGStyle* style, CGDPLine* line, int x, int y, double tol, C
 // later piece wins. TRUE when the best lies within the tolerance.
 int PickGradeLabel(CGStyle* style, int screenX, int screenY, double tol, CGGradeDataLabel** label,
                    CGPattern** piece, CGPPrimitive** primitive, double* distance);
+// The first shown length record one of whose labels holds the point.
+int FindLengthRecordAt(CGStyle* style, int x, int y, CGLengthRecord** record);
+// The shown length record whose dimension line is nearest within tol; the
+// first in list order of equal distances.
+int PickLengthRecord(CGStyle* style, int x, int y, double tol, CGLengthRecord** record, double* distance);
 // Keeps the view's scale and origin in the style, then draws (or plots) every
 // visible design element in the base size.
 void DrawDesign(CGStyle* style, CDC* dc, double scale, int originX, int originY);

@@ -4,6 +4,7 @@
 #include "model/GBorder.h"
 #include "model/GDPRefLine.h"
 #include "model/GGradeDataLabel.h"
+#include "model/GLengthRecord.h"
 #include "model/StylePick.h"
 #include "model/PlotJob.h"
 #include "platform/RecordingDC.h"
@@ -273,6 +274,78 @@ TEST_F(LabelPick, LaterPieceWinsEqualDistancesHiddenAndShadowPiecesStayOut) {
     EXPECT_DOUBLE_EQ(d, 6.0);
     EXPECT_TRUE(PickGradeLabel(m_style, 500, 10, 10.0, &label, &piece, &primitive, &d));  // at the tolerance
     EXPECT_FALSE(PickGradeLabel(m_style, 500, 11, 10.0, &label, &piece, &primitive, &d));
+}
+
+}  // namespace
+
+namespace {
+
+// Length records whose one item has its display geometry set by hand: a
+// horizontal dimension at height y over x 0..1000 and a label box above it.
+class RecordPick : public ModelTest {
+protected:
+    void SetUp() override {
+        ModelTest::SetUp();
+        m_style = MakeStyle({"g", "g"}, 0);
+        m_a = AddGradedPoint(m_style, 0, 0, 0);
+        m_b = AddGradedPoint(m_style, 1000, 0, 0);
+    }
+    void TearDown() override { delete m_style; }
+    CGLengthRecord* Record(int y, bool withGeometry = true) {
+        auto* record = new CGLengthRecord(m_style);
+        auto* item = new CGLengthItem(record, 1, m_a, m_b);
+        if (withGeometry) {
+            item->m_dimension = {CPoint(0, y), CPoint(1000, y)};
+            // Corners in field order: top-left, top-right, bottom-left, bottom-right.
+            item->m_textCorners[0] = CPoint(400, y - 60);
+            item->m_textCorners[1] = CPoint(600, y - 60);
+            item->m_textCorners[2] = CPoint(400, y - 10);
+            item->m_textCorners[3] = CPoint(600, y - 10);
+        }
+        CGLengthItemList items;
+        items.AddTail(item);
+        record->SetItems(items);
+        m_style->AddLengthRecord(record);
+        return record;
+    }
+    CGStyle* m_style = nullptr;
+    CGDPPoint *m_a = nullptr, *m_b = nullptr;
+};
+
+TEST_F(RecordPick, LabelsFirstInOrderLinesNearestShownOnly) {
+    CGLengthRecord* bare = Record(0, false);  // no geometry made: never hit, not even at the origin
+    CGLengthRecord* low = Record(100);
+    CGLengthRecord* high = Record(120);
+    CGLengthRecord* hidden = Record(110);
+    hidden->SetShown(0);
+    CGLengthRecord* found = nullptr;
+    double d = 0;
+    EXPECT_FALSE(FindLengthRecordAt(m_style, 0, 0, &found));
+    EXPECT_FALSE(PickLengthRecord(m_style, 0, 0, 5.0, &found, &d));
+    // (500, 80) lies in the label boxes of the first two shown records: the first wins.
+    ASSERT_TRUE(FindLengthRecordAt(m_style, 500, 80, &found));
+    EXPECT_EQ(found, low);
+    ASSERT_TRUE(FindLengthRecordAt(m_style, 500, 105, &found));  // only the upper record's box
+    EXPECT_EQ(found, high);
+    EXPECT_FALSE(FindLengthRecordAt(m_style, 700, 80, &found));
+    struct Case {
+        int y;
+        double tol;
+        CGLengthRecord* expected;
+        double distance;
+    };
+    for (const Case& c : {Case{113, 20.0, high, 7.0}, Case{110, 20.0, low, 10.0}, Case{104, 20.0, low, 4.0},
+                          Case{140, 10.0, nullptr, 0.0}}) {
+        SCOPED_TRACE(c.y);
+        found = nullptr;
+        const int hit = PickLengthRecord(m_style, 500, c.y, c.tol, &found, &d);
+        EXPECT_EQ(hit != 0, c.expected != nullptr);
+        EXPECT_EQ(found, c.expected);
+        if (hit) {
+            EXPECT_DOUBLE_EQ(d, c.distance);
+        }
+    }
+    EXPECT_NE(bare, nullptr);
 }
 
 }  // namespace
