@@ -221,3 +221,37 @@ TEST_F(NodeLabel, LabelWithoutOwnerOrGradesDrawsNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// A node of a piece's own design line (an assistant curve's line) grows in
+// the piece's placed orientation, like the piece's control points.
+TEST_F(ModelTest, PieceNodeLabelTurnsWithThePiece) {
+    CGStyle* style = MakeStyle({"g", "g"}, 0);
+    auto* piece = new CGPattern(style);
+    style->AddPattern(piece);
+    CGDPPoint* p = AddPiecePoint(piece, 0, 0);
+    p->SetPos(1, 100, 0);  // grows along the piece's x axis
+    auto* line = new CGDPLine(piece, 0, 1);
+    piece->AddCtrlPoint(line);
+    CGDCtrlPointList nodes;
+    nodes.AddTail(Node(p, NODE_CORNER));
+    nodes.AddTail(Node(AddPiecePoint(piece, 500, 500), NODE_CORNER));
+    line->SetNodes(nodes);
+    CGDCtrlPoint* node = line->GetNodeAt(line->GetFirstNodePosition());
+    auto* label = new CGGradeDataLabel(node, CPoint(10, 20));
+    node->SetGradeLabel(label);
+    const int m = style->GetUnitsPerMM() * 16;  // the plot arrow length, 16 mm
+    label->UpdateAnchor();
+    EXPECT_EQ(label->m_ptAnchor, CPoint(10, 20));
+    EXPECT_EQ(label->m_ptXDirection, CPoint(10 + m, 20));
+    // Placed a quarter turn round, the growth runs along the placed y axis:
+    // the x arrow of the work area stands across the piece's x axis.
+    piece->SetPlacement(1, CPoint(), CPoint(), std::acos(0.0));
+    label->UpdateAnchor();
+    EXPECT_EQ(label->m_ptXDirection.x, 10);
+    EXPECT_EQ(std::abs(label->m_ptXDirection.y - 20), m);
+    delete style;
+}
+
+}  // namespace
