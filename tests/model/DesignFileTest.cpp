@@ -337,13 +337,14 @@ TEST_F(DesignFileTest, DamagedFilesNeverCrash) {
     const std::vector<BYTE> good = WriteStyleBytes(*MakeRichStyle(), 1);
     const DWORD trailingStart = DwordAt(good, good.size() - 8);
     DWORD failures = 0;
-    for (std::size_t n = 0; n < good.size(); ++n) {
+    // Fields 29 to 33 are never read: every prefix that holds 1 to 28 reads,
+    // so the prefixes beyond the first of them read the same bytes.
+    for (std::size_t n = 0; n <= trailingStart; ++n) {
         int code = 0;
         std::unique_ptr<CGStyle> style = ReadStyleBytes(std::vector<BYTE>(good.begin(), good.begin() + n), &code);
         if (!style) ++failures;
         EXPECT_EQ(g_StyleLoading, 0);
     }
-    // Fields 29 to 33 are never read: every prefix that holds 1 to 28 reads.
     EXPECT_EQ(failures, trailingStart);
     // A low bit flipped changes a count or a kind by one, all bits flipped
     // makes it huge or negative: alternate the two along the file.
