@@ -8,6 +8,7 @@
 #include "model/GPatternText.h"
 #include "model/GPointMark.h"
 #include "model/PlotJob.h"
+#include "model/StyleFile.h"
 
 #include <gtest/gtest.h>
 
@@ -132,6 +133,33 @@ TEST_F(PieceOutlineTest, NodeAndKeyPointPicks) {
     EXPECT_EQ(primitive, mark);
     EXPECT_DOUBLE_EQ(distance, 30.0);
     EXPECT_FALSE(m_piece->PickKeyPointOn(0, 650, 600, mark, 50.0, &element, &distance));
+}
+
+// Which side the cut line lies on is worked out afresh before plotting and
+// before the reduced record, for the border and its seam-line copy alike;
+// an outward allowance, or a copy holding the larger cut line, is outward.
+TEST_F(PieceOutlineTest, SeamSideRefreshedBeforeOutput) {
+    for (bool plot : {true, false}) {
+        SCOPED_TRACE(plot ? "plot" : "reduced record");
+        SetUp();
+        CGBorder* border = Border();
+        Seam(border, 100);
+        auto* inner = AddRectCurve<CGInnerBorder>(m_piece, CRect(300, 300, 500, 500), 0, 0, 1);
+        auto* line = AddRectCurve<CGInnerSeamLine>(m_piece, CRect(320, 320, 480, 480), 0, 0, 1);
+        line->SetBorder(inner, 1);
+        inner->SetSeamLinePartner(line);
+        ASSERT_EQ(border->IsSeamOutward(), 0);
+        if (plot) {
+            CRecordingPlotJob job;
+            m_piece->PlotSizeElements(&job, 0, 1.0, 0, 0);
+        } else {
+            WriteStyleBytes(*m_style, 1);
+        }
+        EXPECT_EQ(border->IsSeamOutward(), 1);
+        // The inner border's cut line (held by its copy) lies inside it.
+        EXPECT_EQ(inner->IsSeamOutward(), 1);
+        EXPECT_EQ(line->IsSeamOutward(), 1);
+    }
 }
 
 // Texts of nothing but line breaks in every size go with their anchors; one
