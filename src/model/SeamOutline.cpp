@@ -64,12 +64,19 @@ CPoint Mirror(CPoint p, const CLine& l) {
 
 double Len(double dx, double dy) { return std::sqrt(dx * dx + dy * dy); }
 
+// c + d held in the range RoundClamp gives: the outline of a damaged file may
+// reach the limits of int, and an offset from there must not wrap.
+int AddSat(int c, int d) {
+    const long long sum = static_cast<long long>(c) + d;
+    return static_cast<int>(std::clamp<long long>(sum, -2147483647LL, 2147483646LL));
+}
+
 // C + RoundClamp(d · unit(to - from)), per coordinate; C when from = to.
 CPoint AlongUnit(CPoint c, CPoint from, CPoint to, double d) {
     const double dx = static_cast<double>(to.x) - from.x, dy = static_cast<double>(to.y) - from.y;
     const double len = Len(dx, dy);
     if (len == 0.0) return c;
-    return CPoint(c.x + RoundClamp(d * dx / len), c.y + RoundClamp(d * dy / len));
+    return CPoint(AddSat(c.x, RoundClamp(d * dx / len)), AddSat(c.y, RoundClamp(d * dy / len)));
 }
 
 // Crossings of the ray from -> through with the reference outline; the one
@@ -170,10 +177,10 @@ void CSeamOutline::ComputeOffsetSegments(CPoint P, int wP, CPoint C, int wCin, i
     const double lo = Len(static_cast<double>(N.x) - C.x, static_cast<double>(N.y) - C.y);
     const double inX = (static_cast<double>(C.y) - P.y) / li, inY = (static_cast<double>(P.x) - C.x) / li;
     const double outX = (static_cast<double>(N.y) - C.y) / lo, outY = (static_cast<double>(C.x) - N.x) / lo;
-    *a1 = CPoint(P.x + RoundClamp(wP * inX), P.y + RoundClamp(wP * inY));
-    *a2 = CPoint(C.x + RoundClamp(wCin * inX), C.y + RoundClamp(wCin * inY));
-    *b1 = CPoint(C.x + RoundClamp(wCout * outX), C.y + RoundClamp(wCout * outY));
-    *b2 = CPoint(N.x + RoundClamp(wN * outX), N.y + RoundClamp(wN * outY));
+    *a1 = CPoint(AddSat(P.x, RoundClamp(wP * inX)), AddSat(P.y, RoundClamp(wP * inY)));
+    *a2 = CPoint(AddSat(C.x, RoundClamp(wCin * inX)), AddSat(C.y, RoundClamp(wCin * inY)));
+    *b1 = CPoint(AddSat(C.x, RoundClamp(wCout * outX)), AddSat(C.y, RoundClamp(wCout * outY)));
+    *b2 = CPoint(AddSat(N.x, RoundClamp(wN * outX)), AddSat(N.y, RoundClamp(wN * outY)));
 }
 
 void CSeamOutline::MirrorLine(CPoint p, CPoint q, const double line[3], double out[3]) {
@@ -523,7 +530,7 @@ void CSeamOutline::BisectorCutCorner(CPoint P, int wP, CPoint C, int wCin, int w
             AppendFeetOfC(j, out);
             return true;
         }
-        const CPoint T(C.x + RoundClamp(-vx * ext / vlen), C.y + RoundClamp(-vy * ext / vlen));
+        const CPoint T(AddSat(C.x, RoundClamp(-vx * ext / vlen)), AddSat(C.y, RoundClamp(-vy * ext / vlen)));
         const double theta = LineAngle(CPoint(RoundClamp(ax), RoundClamp(ay)), CPoint(RoundClamp(bx), RoundClamp(by)));
         const CLine K{std::sin(theta), -std::cos(theta), -std::sin(theta) * T.x + std::cos(theta) * T.y};
         if (!AppendTwoCrossings(K, j.L1, K, j.L2, out)) AppendFeetOfC(j, out);
@@ -720,8 +727,8 @@ void CSeamOutline::RemoveOutlineSpikes(CPointList& list) const {
         };
         auto indexOfP = [&]() { return (i + r.size() - 1) % r.size(); };
         if (b < a) {
-            const CPoint W(V.x + RoundClamp((static_cast<double>(P.x) - V.x) * b / a),
-                           V.y + RoundClamp((static_cast<double>(P.y) - V.y) * b / a));
+            const CPoint W(AddSat(V.x, RoundClamp((static_cast<double>(P.x) - V.x) * b / a)),
+                           AddSat(V.y, RoundClamp((static_cast<double>(P.y) - V.y) * b / a)));
             eraseAt(in);
             if (W == P) {
                 const std::size_t pIndex = indexOfP();

@@ -545,6 +545,25 @@ TEST_F(DesignFileTest, WriteSeedCorpus) {
 }  // namespace
 
 namespace {
+std::vector<BYTE> TestDataBytes(const std::string& name) {
+    CFile file(std::string(std::getenv("VL_TEST_DATA") ? std::getenv("VL_TEST_DATA") : "tests/data") + "/gtz/" + name,
+               CFile::modeRead);
+    std::vector<BYTE> bytes(static_cast<std::size_t>(file.GetLength()));
+    file.Read(bytes.data(), static_cast<UINT>(bytes.size()));
+    return bytes;
+}
+
+// Found by the fuzzer: a border whose curve segments reach the limits of int
+// (positions within the model range can still make such a curve) had its
+// closed stitch line offset from there, and the sum wrapped. Offsets of the
+// cut line now stay at the limit.
+TEST_F(DesignFileTest, StitchRingOfACurveAtTheIntLimit) {
+    std::vector<BYTE> out;
+    ASSERT_EQ(RoundTripStyleBytes(TestDataBytes("stitch-ring-at-int-limit.gtz"), &out, nullptr), 1);
+    std::vector<BYTE> again;
+    EXPECT_EQ(RoundTripStyleBytes(out, &again, nullptr), 1);
+}
+
 // Found by the fuzzer: a length item whose start point did not resolve but
 // whose end stood in a shadow piece that the clean-up deletes kept pointing
 // into the deleted piece, and the next write read freed memory. Every
@@ -564,14 +583,7 @@ TEST_F(DesignFileTest, LengthItemGoesWithTheDeletedPieceOfAnyOfItsPoints) {
     style.DeletePattern(piece);
     EXPECT_EQ(style.GetLengthRecordCount(), 0);
 
-    std::vector<BYTE> bytes;
-    {
-        CFile file(std::string(std::getenv("VL_TEST_DATA") ? std::getenv("VL_TEST_DATA") : "tests/data") +
-                       "/gtz/length-item-on-deleted-shadow.gtz",
-                   CFile::modeRead);
-        bytes.resize(static_cast<std::size_t>(file.GetLength()));
-        file.Read(bytes.data(), static_cast<UINT>(bytes.size()));
-    }
+    const std::vector<BYTE> bytes = TestDataBytes("length-item-on-deleted-shadow.gtz");
     std::vector<BYTE> out;
     if (RoundTripStyleBytes(bytes, &out, nullptr) == 1) {
         std::vector<BYTE> again;
