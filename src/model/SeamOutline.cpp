@@ -224,7 +224,8 @@ void CSeamOutline::MitreCorner(CPoint P, int wP, CPoint C, int wCin, int wCout, 
             within = limit * limit >= dx * dx + dy * dy;
         } else {
             limit = kMitreLimitVarying * sum;
-            within = PointDistance(C, X) <= static_cast<int>(kMitreLimitVarying * (std::abs(wCin) + std::abs(wCout)));
+            // In double: widths near the model's limit would overflow an int product.
+            within = PointDistance(C, X) <= limit;
         }
         if (within) {
             out.AddTail(X);

@@ -557,11 +557,16 @@ std::vector<BYTE> TestDataBytes(const std::string& name) {
 // (positions within the model range can still make such a curve) had its
 // closed stitch line offset from there, and the sum wrapped. Offsets of the
 // cut line now stay at the limit.
-TEST_F(DesignFileTest, StitchRingOfACurveAtTheIntLimit) {
-    std::vector<BYTE> out;
-    ASSERT_EQ(RoundTripStyleBytes(TestDataBytes("stitch-ring-at-int-limit.gtz"), &out, nullptr), 1);
-    std::vector<BYTE> again;
-    EXPECT_EQ(RoundTripStyleBytes(out, &again, nullptr), 1);
+// Also found: the mitre limit of two seam widths near the model's limit was
+// an int product that overflowed.
+TEST_F(DesignFileTest, OutlinesAtTheLimitsRewrite) {
+    for (const char* name : {"stitch-ring-at-int-limit.gtz", "mitre-limit-of-wide-seams.gtz"}) {
+        SCOPED_TRACE(name);
+        std::vector<BYTE> out;
+        ASSERT_EQ(RoundTripStyleBytes(TestDataBytes(name), &out, nullptr), 1);
+        std::vector<BYTE> again;
+        EXPECT_EQ(RoundTripStyleBytes(out, &again, nullptr), 1);
+    }
 }
 
 // Found by the fuzzer: a length item whose start point did not resolve but
