@@ -367,11 +367,19 @@ bool HemCorner(const CJoint& j, bool atEnd, int u, const CPointList& ref, CPoint
 
 namespace {
 // A hem that cannot be built (a crossing is missing) is cut along the bisector at
-// the larger of the corner's widths instead.
+// the larger of the corner's widths instead. A hem only folds at an outer corner:
+// at a reflex one the fold line carried on past the corner runs across the piece
+// and meets the outline on its far side, which would cut the piece off along a
+// chord, so such a corner takes the mitre like the other shaped corners.
 void HemOrBisectorCut(const CSeamOutline& so, bool atEnd, int u, CPoint P, int wP, CPoint C, int wCin, int wCout,
                       CPoint N, int wN, const CPointList& ref, CPointList& out) {
     if (Degenerate(P, C, N, out)) return;
-    if (!HemCorner(MakeJoint(P, wP, C, wCin, wCout, N, wN), atEnd, u, ref, out))
+    const CJoint j = MakeJoint(P, wP, C, wCin, wCout, N, wN);
+    if (!IsOuterCorner(j)) {
+        so.MitreCorner(P, wP, C, wCin, wCout, N, wN, ref, out);
+        return;
+    }
+    if (!HemCorner(j, atEnd, u, ref, out))
         so.BisectorCutCorner(P, wP, C, wCin, wCout, std::max(std::abs(wCin), std::abs(wCout)), N, wN, ref, out);
 }
 

@@ -138,6 +138,30 @@ TEST(SeamOutlineTest, SharpCornerMitreIsCutOffAndReflexCornerLoopIsRemoved) {
                                                 {1100, 2100}, {-100, 2100}}));
 }
 
+TEST(SeamOutlineTest, HemAtReflexCornerIsMitred) {
+    // A hem folds an allowance back along an edge; at a reflex corner the fold
+    // line carried on runs across the piece, so the hem would cut the outline
+    // off along a chord through the piece. Such a corner takes the mitre, as
+    // every other shaped corner does.
+    const CSeamOutline builder(kU, nullptr);
+    const std::vector<CPoint> mitred = {{-100, -100}, {2100, -100}, {2100, 1100}, {1100, 1100},
+                                        {1100, 2100}, {-100, 2100}};
+    for (int type : {2, 3}) {
+        SCOPED_TRACE(type);
+        // A hem needs a reference outline to reach for: give it a long piece.
+        CSeamVertexList ring = Ring({{0, 0}, {2000, 0}, {2000, 1000}, {1000, 1000}, {1000, 2000}, {0, 2000}}, 100);
+        ring[3].cornerType = type;
+        CPointList out;
+        builder.BuildSeamOutline(ring, out);
+        EXPECT_EQ(Points(out), mitred);
+        // The same hem at an outer corner of the same piece keeps its shape.
+        ring[3].cornerType = 1;
+        ring[2].cornerType = type;
+        builder.BuildSeamOutline(ring, out);
+        EXPECT_NE(Points(out), mitred);
+    }
+}
+
 // ---- curves in a piece -------------------------------------------------------------
 
 class CurveTest : public ModelTest {
