@@ -38,9 +38,12 @@ void BenchLine(Owner* owner, CGDPPoint* a, CGDPPoint* b, CGDPPoint* c) {
 }
 
 // A new piece of the style whose border is a wavy closed outline of n points
-// about a circle (spline runs between corners), graded 0.5 % a size about the
-// middle size, with a seam record (10 mm, corner types cycling through 1 to 13)
-// on every fifth point.
+// about a circle, graded 0.5 % a size about the middle size: spline runs between
+// corners on every tenth point, each corner drawn out to a tip of about 100
+// degrees. Every fifth point carries a seam record of 10 mm: a mitre on the
+// curves, and at the corners the shaped corner types in turn (extension 15 mm).
+// Shaped corners are only made where a piece has a real corner; on a nearly
+// straight or reflex bend their shapes would notch or cut across the outline.
 inline CGBorder* BenchBorderPiece(CGStyle* style, int sizes, int n, int radius, CPoint centre) {
     auto* piece = new CGPattern(style);
     style->AddPattern(piece);
@@ -48,9 +51,15 @@ inline CGBorder* BenchBorderPiece(CGStyle* style, int sizes, int n, int radius, 
     piece->AddPrimitive(border);
     piece->AddToSize(-1, border);
     const int u = style->GetUnitsPerMM();
+    // The order puts varied shapes on the first corners of small pieces.
+    static constexpr int kCornerTypes[] = {1, 4, 7, 12, 2, 6, 9, 10, 13, 3, 5, 8, 11};
+    const double step = 2.0 * 3.14159265358979 / n;
     for (int i = 0; i < n; ++i) {
-        const double a = 2.0 * 3.14159265358979 * i / n;
-        const double r = radius * (1.0 + 0.08 * std::sin(7.0 * a));
+        const bool corner = i % 10 == 0;
+        const double a = step * i;
+        double r = radius * (1.0 + 0.08 * std::sin(7.0 * a));
+        // Out by 0.8 of the spacing of the points: a tip of about 100 degrees.
+        if (corner) r += 0.8 * radius * step;
         auto* point = new CGDPPoint(piece, 0, 0);
         for (int s = 0; s < sizes; ++s) {
             const double g = 1.0 + 0.005 * (s - sizes / 2);
@@ -59,9 +68,11 @@ inline CGBorder* BenchBorderPiece(CGStyle* style, int sizes, int n, int radius, 
         }
         piece->AddCtrlPoint(point);
         auto* c = new CGPCtrlPoint(border);
-        c->m_nType = i % 10 == 0 ? CPT_CORNER : CPT_CURVE;
+        c->m_nType = corner ? CPT_CORNER : CPT_CURVE;
         c->m_pPoint = point;
-        if (i % 5 == 0) c->m_pSeam = new CGSeamAllowance(c, 10 * u, 10 * u, 1 + (i / 5) % 13, 5 * u, nullptr);
+        if (i % 5 == 0)
+            c->m_pSeam = new CGSeamAllowance(c, 10 * u, 10 * u, corner ? kCornerTypes[(i / 10) % 13] : 1, 15 * u,
+                                             nullptr);
         border->AddCtrlPointTail(c, 0);
     }
     border->SetModified(-1);
