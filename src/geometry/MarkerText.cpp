@@ -60,21 +60,33 @@ int SquareHalf(int size) { return size <= 1 ? 1 : RoundClamp((size - 1) / 2.0); 
 // Angle step of a sampled dot or circle by its radius in pixels.
 int CircleStep(double r) { return r < 10 ? 18 : r < 20 ? 10 : 5; }
 
-// The single pixels of the small OpenGL dots, rows from top to bottom.
+// The pixels of the small OpenGL dots. The plus of radius 1 is five points.
+// The dots of radius 2 and 3 (rows of half widths 1 2 2 2 1 and 1 2 3 3 3 2 1)
+// are the pixels whose centres lie in the octagon |dx|, |dy| <= r + 0.5,
+// |dx| + |dy| <= r + 1.5. The projection puts integer coordinates on pixel
+// centres, so every centre lies half a pixel off the edges and the polygon
+// lights exactly those pixels with 8 vertices instead of 13 or 37 points: a
+// software renderer pays per vertex, and a frame holds tens of thousands of dots.
 void GLSmallDot(int sx, int sy, int r) {
-    glBegin(GL_POINTS);
     if (r <= 1) {
+        glBegin(GL_POINTS);
         const int offsets[5][2] = {{0, 0}, {-1, 0}, {1, 0}, {0, -1}, {0, 1}};
         for (const auto& o : offsets) glVertex2i(sx + o[0], sy + o[1]);
-    } else {
-        // Half widths of the rows dy = -r .. r.
-        static const int kRows3[7] = {1, 2, 3, 3, 3, 2, 1};
-        static const int kRows2[5] = {1, 2, 2, 2, 1};
-        const int* rows = r == 2 ? kRows2 : kRows3;
-        const int rr = r == 2 ? 2 : 3;
-        for (int dy = -rr; dy <= rr; ++dy)
-            for (int dx = -rows[dy + rr]; dx <= rows[dy + rr]; ++dx) glVertex2i(sx + dx, sy + dy);
+        glEnd();
+        return;
     }
+    const double h = r == 2 ? 2.5 : 3.5;  // half the edge
+    const double c = 1.0;                 // the cut's ends: (h, c) and (c, h)
+    const double x = sx, y = sy;
+    glBegin(GL_POLYGON);
+    glVertex2d(x + h, y - c);
+    glVertex2d(x + h, y + c);
+    glVertex2d(x + c, y + h);
+    glVertex2d(x - c, y + h);
+    glVertex2d(x - h, y + c);
+    glVertex2d(x - h, y - c);
+    glVertex2d(x - c, y - h);
+    glVertex2d(x + c, y - h);
     glEnd();
 }
 
@@ -91,7 +103,7 @@ void RectOutline(CDC* dc, const CRect& r, int style, float width, COLORREF colou
         pen.DeleteObject();
         return;
     }
-    SetGLSmoothing(false);
+    const CGLSmoothingOff off;
     SetGLLineStipple(style);
     glLineWidth(width);
     glBegin(GL_LINE_STRIP);
@@ -99,7 +111,6 @@ void RectOutline(CDC* dc, const CRect& r, int style, float width, COLORREF colou
     for (const CPoint& c : corners) glVertex2i(c.x, c.y);
     glEnd();
     glDisable(GL_LINE_STIPPLE);
-    SetGLSmoothing(true);
 }
 
 CRect Ordered(int x1, int y1, int x2, int y2) {
@@ -275,9 +286,8 @@ void DrawCrossMarker(CDC* dc, int mx, int my, COLORREF colour, double k, int ox,
     }
     const double sx = s.x, sy = s.y;
     const CDPoint strokes[2][2] = {{{sx - a, sy}, {sx + a + 1, sy}}, {{sx, sy - a}, {sx, sy + a + 1}}};
-    if (!keepSmoothing) SetGLSmoothing(false);
+    const CGLSmoothingOff off(!keepSmoothing);
     GLStrokes(colour, strokes);
-    if (!keepSmoothing) SetGLSmoothing(true);
 }
 
 void DrawCrossMarkerRotated(CDC* dc, int mx, int my, COLORREF colour, int cx, int cy, double sinA, double cosA,
@@ -299,9 +309,8 @@ void DrawDiagonalCrossMarker(CDC* dc, int mx, int my, COLORREF colour, double k,
     ModelToScreenD(mx, my, k, ox, oy, sx, sy);
     const CDPoint strokes[2][2] = {{{sx - a, sy - a}, {sx + a + 1, sy + a + 1}},
                                    {{sx + a, sy - a}, {sx - a - 1, sy + a + 1}}};
-    SetGLSmoothing(false);
+    const CGLSmoothingOff off;
     GLStrokes(colour, strokes);
-    SetGLSmoothing(true);
 }
 
 void DrawDiagonalCrossMarkerRotated(CDC* dc, int mx, int my, COLORREF colour, int cx, int cy, double sinA,
@@ -326,7 +335,7 @@ void DrawDot(CDC* dc, int mx, int my, COLORREF colour, double k, int ox, int oy,
         brush.DeleteObject();
         return;
     }
-    SetGLSmoothing(false);
+    const CGLSmoothingOff off;
     if (radius > 3) {
         const int step = CircleStep(r);
         CDPointList disc;
@@ -340,7 +349,6 @@ void DrawDot(CDC* dc, int mx, int my, COLORREF colour, double k, int ox, int oy,
         GLColour(colour);
         GLSmallDot(s.x, s.y, radius);
     }
-    SetGLSmoothing(true);
 }
 
 void DrawDotRotated(CDC* dc, int mx, int my, COLORREF colour, int cx, int cy, double sinA, double cosA, double k,
@@ -383,7 +391,7 @@ void SquareMarker(CDC* dc, int mx, int my, COLORREF colour, double k, int ox, in
         ModelToScreenRotatedD(mx, my, k, ox, oy, cx, cy, sinA, cosA, sx, sy);
     else
         ModelToScreenD(mx, my, k, ox, oy, sx, sy);
-    SetGLSmoothing(false);
+    const CGLSmoothingOff off;
     glPointSize(static_cast<GLfloat>(2.0 * half + 1));
     GLColour(colour);
     glBegin(GL_POINTS);
@@ -391,7 +399,6 @@ void SquareMarker(CDC* dc, int mx, int my, COLORREF colour, double k, int ox, in
     glEnd();
     glPointSize(1.0f);
     glLineWidth(1.0f);
-    SetGLSmoothing(true);
 }
 
 }  // namespace

@@ -313,6 +313,29 @@ void SetGLSmoothing(bool on) {
     }
 }
 
+namespace {
+// Set while a guard holds smoothing off: nested guards leave it alone.
+thread_local bool g_SmoothingHeldOff = false;
+}  // namespace
+
+CGLSmoothingOff::CGLSmoothingOff(bool active) {
+    if (!active || g_SmoothingHeldOff) return;
+    m_owner = true;
+    g_SmoothingHeldOff = true;
+    m_line = glIsEnabled(GL_LINE_SMOOTH);
+    m_point = glIsEnabled(GL_POINT_SMOOTH);
+    if (m_line) glDisable(GL_LINE_SMOOTH);
+    if (m_point) glDisable(GL_POINT_SMOOTH);
+}
+
+void CGLSmoothingOff::Release() {
+    if (!m_owner) return;
+    m_owner = false;
+    g_SmoothingHeldOff = false;
+    if (m_line) glEnable(GL_LINE_SMOOTH);
+    if (m_point) glEnable(GL_POINT_SMOOTH);
+}
+
 void SetGLLineStipple(int style) {
     GLushort pattern;
     switch (style) {
@@ -465,8 +488,6 @@ void DrawCircle(CDC* dc, const CDPoint& centre, double r, int style, float width
         const double theta = a / 180.0 * kPi;
         points.AddTail(CDPoint(cx + std::cos(theta) * r, cy + std::sin(theta) * r));
     }
-    const bool toggle = !dc && !keepSmoothing;
-    if (toggle) SetGLSmoothing(false);
+    const CGLSmoothingOff off(!dc && !keepSmoothing);
     DrawPolyline(dc, points, style, width, colour);
-    if (toggle) SetGLSmoothing(true);
 }

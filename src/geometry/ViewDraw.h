@@ -100,3 +100,23 @@ void SetGLLineStipple(int style);
 int GdiPenWidth(float width);
 // Switches OpenGL line and point smoothing off, or on again.
 void SetGLSmoothing(bool on);
+
+// OpenGL line and point smoothing off while the guard lives, then back to what
+// it was. Each switch makes the renderer flush what it has gathered, which a
+// software renderer pays dearly for with thousands of marks a frame: a guard
+// around a run of marks holds smoothing off once, and the marks' own guards
+// inside it change nothing. An inactive guard (or one on a GDI path) does nothing.
+class CGLSmoothingOff {
+public:
+    explicit CGLSmoothingOff(bool active = true);
+    ~CGLSmoothingOff() { Release(); }
+    CGLSmoothingOff(const CGLSmoothingOff&) = delete;
+    CGLSmoothingOff& operator=(const CGLSmoothingOff&) = delete;
+    // Restores the smoothing now (before a drawing that wants it).
+    void Release();
+
+private:
+    bool m_owner = false;
+    bool m_line = false;
+    bool m_point = false;
+};

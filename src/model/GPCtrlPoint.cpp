@@ -247,9 +247,13 @@ void CGPCtrlPoint::DrawHighlight(CDC* dc, int size, CPoint centre, double sine, 
     DrawLabel(dc, size, centre, sine, cosine, colour, scale, origin);
 }
 
+bool CGPCtrlPoint::DrawsLabel(int size) const {
+    const CGStyle* style = m_pCurve ? m_pCurve->GetStyle() : nullptr;
+    return g_ShowGradeLabels && m_pGradeLabel && style && size == style->GetBaseSizeIndex();
+}
+
 void CGPCtrlPoint::DrawLabel(CDC* dc, int size, CPoint centre, double sine, double cosine, COLORREF colour,
                              double scale, CPoint origin) const {
-    const CGStyle* style = m_pCurve ? m_pCurve->GetStyle() : nullptr;
-    if (!g_ShowGradeLabels || !m_pGradeLabel || !style || size != style->GetBaseSizeIndex()) return;
+    if (!DrawsLabel(size)) return;
     m_pGradeLabel->Draw(dc, centre, sine, cosine, colour, scale, origin);
 }

@@ -56,6 +56,8 @@ public:
               CPoint origin) const;
     void DrawHighlight(CDC* dc, int size, CPoint centre, double sine, double cosine, COLORREF colour,
                        double scale, CPoint origin) const;
+    // Whether Draw in this size also draws the grade label (base size only).
+    bool DrawsLabel(int size) const;
 
     CGPCurve* m_pCurve = nullptr;
     int m_nType = 0;  // every creator sets it

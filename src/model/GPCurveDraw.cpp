@@ -16,9 +16,14 @@
 #include "model/GStyle.h"
 #include "model/PlotHelpers.h"
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
+#include <vector>
 
 namespace {
+bool PointLess(const CPoint& a, const CPoint& b) { return a.x != b.x ? a.x < b.x : a.y < b.y; }
+
 void ToScreen(const CPointList& model, double k, CPoint o, CPoint c, double s, double co, CDPointList* out) {
     ModelToScreenRotatedList(model, k, o.x, o.y, c.x, c.y, s, co, *out);
 }
@@ -107,11 +112,21 @@ void CGPCurve::DrawWithColor(CDC* dc, CPoint centre, double sine, double cosine,
     }
     if (flags & 8) OutputSeamValueTexts(dc, nullptr, centre, sine, cosine, size, colour, scale, origin);
     if (line && (kind == PK_BORDER || kind == PK_INNER_BORDER)) {
+        // The marks are drawn without smoothing: held off once for the run of
+        // marks, given back before a mark whose grade label wants it.
+        std::optional<CGLSmoothingOff> off;
+        if (!dc) off.emplace();
+        // Only points on the drawn outline get a mark; sorted for the look-up.
+        std::vector<CPoint> outline;
+        outline.reserve(static_cast<std::size_t>(m_Polylines[s].GetCount()));
+        for (const CPoint& q : m_Polylines[s]) outline.push_back(q);
+        std::sort(outline.begin(), outline.end(), PointLess);
         for (const CGPCtrlPoint* p : m_CtrlPoints) {
             if (!p->m_pPoint || !(p->m_bGrading ? g_ShowGradingPoints : g_ShowNonGradingPoints)) continue;
             const CPoint pos = p->m_pPoint->GetPos(size);
-            if (FindPointInList(m_Polylines[s], pos.x, pos.y))
-                p->Draw(dc, size, centre, sine, cosine, colour, scale, origin);
+            if (!std::binary_search(outline.begin(), outline.end(), pos, PointLess)) continue;
+            if (off && p->DrawsLabel(size)) off.reset();
+            p->Draw(dc, size, centre, sine, cosine, colour, scale, origin);
         }
     }
     const CGStyle* shownStyle = GetStyle();

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -120,6 +121,57 @@ TEST_F(GlDrawTest, SmallDotsAreFixedPatterns) {
     DrawSquareMarkerUnrotated(nullptr, 60, 90, kPen, 1.0, 0, 0, 1);
     ExpectPixels({{59, 89}, {61, 91}, {60, 90}}, kPen);
     ExpectPixels({{58, 90}, {62, 90}}, kBlack);
+}
+
+// The dots of radius 2 and 3 light exactly their rows of pixels, wherever the
+// centre falls (the pixel grid and the polygon's edges must agree everywhere).
+TEST_F(GlDrawTest, LargerSmallDotsLightExactlyTheirRows) {
+    struct Case {
+        int radius;
+        std::vector<int> halfWidths;  // rows from dy = -radius down
+    };
+    const Case cases[] = {{2, {1, 2, 2, 2, 1}}, {3, {1, 2, 3, 3, 3, 2, 1}}};
+    const CPoint centres[] = {{20, 20}, {57, 33}, {101, 88}, {140, 141}};
+    for (const Case& c : cases)
+        for (const CPoint& centre : centres) {
+            SCOPED_TRACE(testing::Message() << "radius " << c.radius << " at " << centre.x << "," << centre.y);
+            m_gl.Clear(kBlack);
+            DrawDot(nullptr, centre.x, centre.y, kFill, 1.0, 0, 0, c.radius);
+            glFinish();
+            for (int dy = -c.radius - 1; dy <= c.radius + 1; ++dy)
+                for (int dx = -c.radius - 1; dx <= c.radius + 1; ++dx) {
+                    const bool row = dy >= -c.radius && dy <= c.radius;
+                    const bool lit = row && std::abs(dx) <= c.halfWidths[static_cast<std::size_t>(dy + c.radius)];
+                    EXPECT_EQ(m_gl.PixelAt(centre.x + dx, centre.y + dy), lit ? kFill : kBlack)
+                        << "dx " << dx << " dy " << dy;
+                }
+        }
+}
+
+// A run of marks holds smoothing off once; afterwards it is what it was before,
+// also when the caller had it off.
+TEST_F(GlDrawTest, SmoothingGuardsNestAndRestoreThePreviousState) {
+    {
+        const CGLSmoothingOff outer;
+        EXPECT_FALSE(glIsEnabled(GL_LINE_SMOOTH));
+        DrawDot(nullptr, 40, 40, kFill, 1.0, 0, 0, 2);
+        DrawCrossMarker(nullptr, 60, 40, kFill, 1.0, 0, 0, 3, 0);
+        EXPECT_FALSE(glIsEnabled(GL_LINE_SMOOTH));  // the marks' own guards left it off
+        EXPECT_FALSE(glIsEnabled(GL_POINT_SMOOTH));
+    }
+    EXPECT_TRUE(glIsEnabled(GL_LINE_SMOOTH));
+    EXPECT_TRUE(glIsEnabled(GL_POINT_SMOOTH));
+    glDisable(GL_LINE_SMOOTH);
+    DrawDot(nullptr, 80, 40, kFill, 1.0, 0, 0, 2);
+    EXPECT_FALSE(glIsEnabled(GL_LINE_SMOOTH));
+    EXPECT_TRUE(glIsEnabled(GL_POINT_SMOOTH));
+    {
+        CGLSmoothingOff released;
+        released.Release();
+        EXPECT_TRUE(glIsEnabled(GL_POINT_SMOOTH));
+    }
+    glEnable(GL_LINE_SMOOTH);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
 LOGFONT TextFont(int height) {
