@@ -131,7 +131,7 @@ TEST_F(GlDrawTest, LargerSmallDotsLightExactlyTheirRows) {
         std::vector<int> halfWidths;  // rows from dy = -radius down
     };
     const Case cases[] = {{2, {1, 2, 2, 2, 1}}, {3, {1, 2, 3, 3, 3, 2, 1}}};
-    const CPoint centres[] = {{20, 20}, {57, 33}, {101, 88}, {140, 141}};
+    const CPoint centres[] = {{20, 20}, {57, 33}, {101, 88}, {148, 110}};
     for (const Case& c : cases)
         for (const CPoint& centre : centres) {
             SCOPED_TRACE(testing::Message() << "radius " << c.radius << " at " << centre.x << "," << centre.y);
