@@ -140,20 +140,8 @@ int CGAssistantCurve::PickNodeByGrading(int size, int x, int y, double tol, CGDC
 
 int CGAssistantCurve::PickGradeLabel(int x, int y, double tol, CGGradeDataLabel** label, double* distance) const {
     if (!m_pLine) return 0;
-    double best = DBL_MAX;
-    CGGradeDataLabel* found = nullptr;
-    for (POSITION pos = m_pLine->GetFirstNodePosition(); pos;) {
-        CGGradeDataLabel* l = m_pLine->GetNextNode(pos)->GetGradeLabel();
-        if (!l) continue;
-        double d = DBL_MAX;
-        l->HitTest(x, y, tol, &d);
-        if (d < best) {
-            best = d;
-            found = l;
-        }
-    }
-    if (!found || best > tol) return 0;
-    *label = found;
-    *distance = best;
-    return 1;
+    CGradeLabelNearest nearest;
+    for (POSITION pos = m_pLine->GetFirstNodePosition(); pos;)
+        nearest.Offer(m_pLine->GetNextNode(pos)->GetGradeLabel(), x, y, tol);
+    return nearest.Take(tol, label, distance);
 }

@@ -27,3 +27,20 @@ void CGGradeDataLabel::Store(CArchive& ar) const {
     ar << static_cast<int>(m_ptOffset.x);
     ar << static_cast<int>(m_ptOffset.y);
 }
+
+void CGradeLabelNearest::Offer(CGGradeDataLabel* label, int x, int y, double tol) {
+    if (!label) return;
+    double d = DBL_MAX;
+    label->HitTest(x, y, tol, &d);
+    if (d < m_dBest) {
+        m_dBest = d;
+        m_pBest = label;
+    }
+}
+
+int CGradeLabelNearest::Take(double tol, CGGradeDataLabel** label, double* distance) const {
+    if (!m_pBest || m_dBest > tol) return 0;
+    *label = m_pBest;
+    *distance = m_dBest;
+    return 1;
+}

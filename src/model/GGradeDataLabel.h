@@ -6,6 +6,7 @@
 
 #include "platform/Types.h"
 
+#include <cfloat>
 #include <string>
 #include <vector>
 
@@ -59,4 +60,17 @@ public:
     std::vector<std::string> m_xTexts, m_yTexts;
     CPoint m_ptLastCentre;
     double m_dLastScale = 0.0, m_dLastSine = 0.0, m_dLastCosine = 1.0;
+};
+
+// The nearest of the labels offered to it within the tolerance; on equal
+// distances the first offered stays. Curves and assistant curves pick their
+// node labels through it.
+class CGradeLabelNearest {
+public:
+    void Offer(CGGradeDataLabel* label, int x, int y, double tol);
+    int Take(double tol, CGGradeDataLabel** label, double* distance) const;
+
+private:
+    CGGradeDataLabel* m_pBest = nullptr;
+    double m_dBest = DBL_MAX;
 };

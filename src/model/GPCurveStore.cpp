@@ -228,21 +228,9 @@ int CGPCurve::PickCtrlPointByGrading(int size, int x, int y, double tol, CGPCtrl
 }
 
 int CGPCurve::PickGradeLabel(int x, int y, double tol, CGGradeDataLabel** label, double* distance) {
-    double best = DBL_MAX;
-    CGGradeDataLabel* found = nullptr;
-    for (CGPCtrlPoint* p : m_CtrlPoints) {
-        if (!p->m_pGradeLabel) continue;
-        double d = DBL_MAX;
-        p->m_pGradeLabel->HitTest(x, y, tol, &d);
-        if (d < best) {
-            best = d;
-            found = p->m_pGradeLabel;
-        }
-    }
-    if (!found || best > tol) return 0;
-    *label = found;
-    *distance = best;
-    return 1;
+    CGradeLabelNearest nearest;
+    for (CGPCtrlPoint* p : m_CtrlPoints) nearest.Offer(p->m_pGradeLabel, x, y, tol);
+    return nearest.Take(tol, label, distance);
 }
 
 void CGPCurve::MakeCounterClockwise() {
