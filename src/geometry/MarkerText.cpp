@@ -198,6 +198,9 @@ void PlotTextBitmap(CMemoryDC& mem, const TextLayout& lay, const std::string& te
     }
     bitmap.GetBitmapBits(static_cast<DWORD>(bits.size()), bits.data());
     const std::size_t widthBytes = static_cast<std::size_t>(bitmap.GetWidthBytes());
+    // Unsmoothed, so that each lit pixel lights that pixel alone: a smoothed
+    // point of size 1 also lights neighbours, which smears the text.
+    const CGLSmoothingOff off;
     GLColour(colour);
     glPointSize(1.0f);
     glBegin(GL_POINTS);

@@ -190,6 +190,31 @@ TEST_F(GlDrawTest, TextIsPlottedFromItsBitmap) {
     EXPECT_EQ(out, 0);
 }
 
+TEST_F(GlDrawTest, TextLightsExactlyItsBitmapPixelsWhateverTheSmoothing) {
+    // The view draws with point smoothing on, which makes a point of size 1
+    // light neighbours as well: the text must not come out fatter for it.
+    const CRect box(20, 30, 20 + 60, 30 + 30);
+    DrawMultilineText(nullptr, 40, 60, TextFont(48), "HH", kFill, 2.0, 0, 0);
+    const std::pair<int, int> smoothed = CountLit(box);
+    EXPECT_TRUE(glIsEnabled(GL_POINT_SMOOTH));
+    m_gl.Clear(kBlack);
+    SetGLSmoothing(false);
+    DrawMultilineText(nullptr, 40, 60, TextFont(48), "HH", kFill, 2.0, 0, 0);
+    const std::pair<int, int> plain = CountLit(box);
+    SetGLSmoothing(true);
+    EXPECT_GT(plain.first, 40);
+    EXPECT_EQ(smoothed, plain);
+    // Every lit pixel has the full colour.
+    m_gl.Clear(kBlack);
+    DrawMultilineText(nullptr, 40, 60, TextFont(48), "HH", kFill, 2.0, 0, 0);
+    glFinish();
+    int other = 0;
+    for (int y = box.top; y <= box.bottom; ++y)
+        for (int x = box.left; x <= box.right; ++x)
+            if (m_gl.PixelAt(x, y) != kBlack && m_gl.PixelAt(x, y) != kFill) ++other;
+    EXPECT_EQ(other, 0);
+}
+
 TEST_F(GlDrawTest, TextIsClippedToTheView) {
     // Partly left of and above the view: the visible part is drawn.
     DrawMultilineText(nullptr, -10, -8, TextFont(24), "HHHH", kFill, 1.0, 0, 0);
