@@ -106,12 +106,14 @@ void BM_RedrawAllSizesGdi(benchmark::State& state) {
     double scale = 0.0;
     CPoint origin;
     style.GetViewport(&scale, &origin);
-    for (auto _ : state) {
+    auto frame = [&] {
         image.fill(Qt::white);
         CQtPainterDC dc(&image);
         DrawStyleInView(&style, &dc, scale, origin, kClient);
         dc.End();
-    }
+    };
+    frame();  // the first frame builds the caches, as for OpenGL
+    for (auto _ : state) frame();
 }
 BENCHMARK(BM_RedrawAllSizesGdi)->Unit(benchmark::kMillisecond)->UseRealTime();
 }  // namespace

@@ -126,15 +126,35 @@ void EllipseOutline(const CRect& box, const CRect& clip, std::vector<CPoint>& ou
     const i64 y0 = std::max<i64>(box.top, clip.top);
     const i64 y1 = std::min<i64>(box.bottom, clip.bottom);
     const std::size_t firstOutline = outline.size();
+    // Each row's span once, with the rows just outside the clipped run: every
+    // row looks at both neighbours.
+    const i64 r0 = std::max<i64>(y0 - 1, box.top), r1 = std::min<i64>(y1 + 1, box.bottom);
+    std::vector<std::pair<i64, i64>> spans;
+    spans.reserve(static_cast<std::size_t>(std::max<i64>(r1 - r0, 0)));
+    for (i64 y = r0; y < r1; ++y) {
+        i64 l = 0, r = -1;
+        SpanOfRow(e, y, l, r);
+        spans.emplace_back(l, r);
+    }
+    auto span = [&](i64 y) { return spans[static_cast<std::size_t>(y - r0)]; };
     for (i64 y = y0; y < y1; ++y) {
-        i64 l, r;
-        if (!SpanOfRow(e, y, l, r)) continue;
+        const auto [l, r] = span(y);
         // Interior: inside the row's ends and covered by both neighbour rows.
-        i64 il = l + 1, ir = r - 1, nl, nr;
-        if (y > box.top && SpanOfRow(e, y - 1, nl, nr)) { il = std::max(il, nl); ir = std::min(ir, nr); }
-        else ir = il - 1;
-        if (y + 1 < box.bottom && SpanOfRow(e, y + 1, nl, nr)) { il = std::max(il, nl); ir = std::min(ir, nr); }
-        else ir = il - 1;
+        i64 il = l + 1, ir = r - 1;
+        if (y > box.top) {
+            const auto [nl, nr] = span(y - 1);
+            il = std::max(il, nl);
+            ir = std::min(ir, nr);
+        } else {
+            ir = il - 1;
+        }
+        if (y + 1 < box.bottom) {
+            const auto [nl, nr] = span(y + 1);
+            il = std::max(il, nl);
+            ir = std::min(ir, nr);
+        } else {
+            ir = il - 1;
+        }
         const i64 cl = std::max<i64>(l, clip.left), cr = std::min<i64>(r, i64{clip.right} - 1);
         for (i64 x = cl; x <= cr; ++x) {
             if (x >= il && x <= ir) {
@@ -146,17 +166,20 @@ void EllipseOutline(const CRect& box, const CRect& clip, std::vector<CPoint>& ou
         const i64 jl = std::max(il, cl), jr = std::min(ir, cr);
         if (jl <= jr) interior.push_back({static_cast<LONG>(y), static_cast<LONG>(jl), static_cast<LONG>(jr)});
     }
-    // Order around the centre: angle from the right, turning towards the top.
+    // Order around the centre: angle from the right, turning towards the top;
+    // each pixel's angle worked out once, not at every comparison.
     auto angle = [&](const CPoint& p) {
         const double a = std::atan2(-static_cast<double>(2 * i64{p.y} - e.cy2), static_cast<double>(2 * i64{p.x} - e.cx2));
         return a < 0 ? a + 2 * 3.14159265358979323846 : a;
     };
-    std::sort(outline.begin() + static_cast<std::ptrdiff_t>(firstOutline), outline.end(),
-              [&](const CPoint& a, const CPoint& b) {
-                  const double aa = angle(a), ab = angle(b);
-                  if (aa != ab) return aa < ab;
-                  return a.y != b.y ? a.y < b.y : a.x < b.x;
-              });
+    std::vector<std::pair<double, CPoint>> ring;
+    ring.reserve(outline.size() - firstOutline);
+    for (std::size_t i = firstOutline; i < outline.size(); ++i) ring.emplace_back(angle(outline[i]), outline[i]);
+    std::sort(ring.begin(), ring.end(), [](const std::pair<double, CPoint>& a, const std::pair<double, CPoint>& b) {
+        if (a.first != b.first) return a.first < b.first;
+        return a.second.y != b.second.y ? a.second.y < b.second.y : a.second.x < b.second.x;
+    });
+    for (std::size_t i = 0; i < ring.size(); ++i) outline[firstOutline + i] = ring[i].second;
 }
 
 const std::vector<int>& PenStylePattern(int style) {
