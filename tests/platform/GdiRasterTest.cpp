@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <set>
 
@@ -97,6 +98,35 @@ TEST(GdiRasterTest, EllipseOfAHugeBoxIsClippedRowByRow) {
     ASSERT_EQ(spans.size(), 3u);  // interior rows 1..3
     EXPECT_EQ(spans[1].left, 1);
     EXPECT_EQ(spans[1].right, 3);
+}
+
+// Small boxes inside the clip take their shape from a table by size; a clip
+// that cuts off the bottom row works the shape out afresh. Both must agree
+// pixel for pixel and in ring order, wherever the box lies.
+TEST(GdiRasterTest, SmallEllipsesAgreeWithTheirClippedSelvesAnywhere) {
+    for (const CPoint at : {CPoint(0, 0), CPoint(-37, 51), CPoint(2000000000, -2000000000)})
+        for (int w = 1; w <= 12; ++w)
+            for (int h = 2; h <= 12; ++h) {
+                SCOPED_TRACE(testing::Message() << w << " x " << h << " at " << at.x << "," << at.y);
+                const CRect box(at.x, at.y, at.x + w, at.y + h);
+                std::vector<CPoint> whole, cut;
+                std::vector<SRasterSpan> wholeInside, cutInside;
+                EllipseOutline(box, CRect(INT_MIN, INT_MIN, INT_MAX, INT_MAX), whole, wholeInside);
+                EllipseOutline(box, CRect(box.left, box.top, box.right, box.bottom - 1), cut, cutInside);
+                whole.erase(std::remove_if(whole.begin(), whole.end(),
+                                           [&](const CPoint& p) { return p.y == box.bottom - 1; }),
+                            whole.end());
+                EXPECT_EQ(whole, cut);
+                wholeInside.erase(std::remove_if(wholeInside.begin(), wholeInside.end(),
+                                                 [&](const SRasterSpan& s) { return s.y == box.bottom - 1; }),
+                                  wholeInside.end());
+                ASSERT_EQ(wholeInside.size(), cutInside.size());
+                for (std::size_t i = 0; i < cutInside.size(); ++i) {
+                    EXPECT_EQ(wholeInside[i].y, cutInside[i].y);
+                    EXPECT_EQ(wholeInside[i].left, cutInside[i].left);
+                    EXPECT_EQ(wholeInside[i].right, cutInside[i].right);
+                }
+            }
 }
 
 TEST(GdiRasterTest, PenStylePatternsRepeat) {
