@@ -43,6 +43,7 @@ void CGPCurve::ForEachSizeArray(F f) {
     f(m_UnfoldedSeamPolylines);
     f(m_UnfoldedStitchParts);
     f(m_ScreenValid);
+    f(m_DrawnSeamValueTexts);
     f(m_ScreenPolylines);
     f(m_ScreenSeamPolylines);
     f(m_ScreenStitchParts);

@@ -202,6 +202,23 @@ protected:
     std::vector<CGPolyPartDList> m_ScreenStitchParts;
     std::vector<CDPointList> m_ScreenUnfoldedPolylines, m_ScreenUnfoldedSeamPolylines;
     std::vector<CGPolyPartDList> m_ScreenUnfoldedStitchParts;
+    // The seam width texts of a size as last drawn (model positions before the
+    // turn). Laying them out walks the outline for every stretch, so a repaint
+    // with the same view and settings reuses them; they go with the screen forms.
+    struct CSeamValueText {
+        CPoint at;
+        LOGFONT font;  // escapement set, height in model units
+        std::string value;
+    };
+    struct CSeamValueTexts {
+        bool valid = false;
+        double scale = 0.0;
+        LOGFONT font;
+        int unit = 0, precision = 0;
+        double rotation = 0.0;
+        std::vector<CSeamValueText> texts;
+    };
+    std::vector<CSeamValueTexts> m_DrawnSeamValueTexts;
     // Computed when the piece is written; 0 before.
     int m_bSeamOutward = 0;
 
@@ -212,6 +229,9 @@ private:
     // job null draws on dc, else plots.
     void OutputSeamValueTexts(CDC* dc, CPlotJob* job, CPoint centre, double sine, double cosine, int size,
                               COLORREF colour, double scale, CPoint origin);
+    // The texts of a size: model position, font and value; plotting keeps
+    // small texts at their size, the screen raises them to a readable one.
+    void LayOutSeamValueTexts(int size, double scale, bool plotting, std::vector<CSeamValueText>& out) const;
     void DrawSegmentLengths(CDC* dc, CPoint centre, double sine, double cosine, int size, double scale,
                             CPoint origin);
     void PlotFoldMarks(CPlotJob* job, CPoint centre, double sine, double cosine, int size, COLORREF colour,

@@ -74,6 +74,7 @@ void CGPCurve::DrawWithColor(CDC* dc, CPoint centre, double sine, double cosine,
                        m_ptScreenCentre == centre && m_dScreenSin == sine && m_dScreenCos == cosine;
     if (!reuse) {
         m_ScreenValid[s] = 1;
+        m_DrawnSeamValueTexts[s].valid = false;
         m_dScreenScale = scale;
         m_ptScreenOrigin = origin;
         m_ptScreenCentre = centre;

@@ -40,10 +40,9 @@ CPoint HalfWay(CPointList& stretch) {
 }
 }  // namespace
 
-void CGPCurve::OutputSeamValueTexts(CDC* dc, CPlotJob* job, CPoint centre, double sine, double cosine, int size,
-                                    COLORREF colour, double scale, CPoint origin) {
-    const CGStyle* style = GetStyle();
-    if (!style || !ValidSize(size)) return;
+void CGPCurve::LayOutSeamValueTexts(int size, double scale, bool plotting,
+                                    std::vector<CSeamValueText>& out) const {
+    out.clear();
     const int u = UnitsPerMM();
     LOGFONT font = g_SeamValueFont;
     const int hmax = RoundClamp(font.lfHeight / 10000.0 * u);
@@ -63,7 +62,7 @@ void CGPCurve::OutputSeamValueTexts(CDC* dc, CPlotJob* job, CPoint centre, doubl
         int h = RoundClamp(mean);
         if (h > u) h -= u;
         if (h > hmax) h = hmax;
-        if (!job && h < RoundClamp(12 * scale)) h = RoundClamp(10 * scale);
+        if (!plotting && h < RoundClamp(12 * scale)) h = RoundClamp(10 * scale);
         if (a == 0 && b == 0) continue;
         const CPoint P = prev->m_pPoint->GetPos(size), C = next->m_pPoint->GetPos(size);
         CPointList stretch;
@@ -73,27 +72,54 @@ void CGPCurve::OutputSeamValueTexts(CDC* dc, CPlotJob* job, CPoint centre, doubl
         VertexAtDistanceOnOpen(stretch, M.x, M.y, u, Q);
         if (Q == M) continue;
         font.lfEscapement = RoundClamp(-GetLineAngle(M, Q) / kPi * 1800) - RoundClamp(rotation / kPi * 1800);
+        font.lfHeight = h;
         // Beside the stretch, on the side of the allowance.
         const double o = (mean - h) / 2.0 + h;
         const double len = std::hypot(static_cast<double>(Q.x) - M.x, static_cast<double>(Q.y) - M.y);
         const double vx = (Q.x - M.x) / len * o, vy = (Q.y - M.y) / len * o;
-        CPoint at = inward ? CPoint(RoundClamp(M.x - vy), RoundClamp(M.y + vx))
-                           : CPoint(RoundClamp(M.x + vy), RoundClamp(M.y - vx));
+        const CPoint at = inward ? CPoint(RoundClamp(M.x - vy), RoundClamp(M.y + vx))
+                                 : CPoint(RoundClamp(M.x + vy), RoundClamp(M.y - vx));
         auto text = [&](int x) { return LengthToText(inner ? -x : x, u, g_LengthUnit, g_LengthPrecision); };
-        const std::string value = (a == b ? text(b) : text(a) + " ~ " + text(b)) + UnitSuffixText(g_LengthUnit);
-        if (job) {
-            font.lfHeight = RoundClamp(h / scale);
+        out.push_back({at, font, (a == b ? text(b) : text(a) + " ~ " + text(b)) + UnitSuffixText(g_LengthUnit)});
+    }
+}
+
+void CGPCurve::OutputSeamValueTexts(CDC* dc, CPlotJob* job, CPoint centre, double sine, double cosine, int size,
+                                    COLORREF colour, double scale, CPoint origin) {
+    const CGStyle* style = GetStyle();
+    if (!style || !ValidSize(size)) return;
+    if (job) {
+        std::vector<CSeamValueText> texts;
+        LayOutSeamValueTexts(size, scale, true, texts);
+        for (CSeamValueText& t : texts) {
+            t.font.lfHeight = RoundClamp(t.font.lfHeight / scale);
             CPoint page;
-            ModelToScreenRotatedPt(at.x, at.y, scale, origin.x, origin.y, centre.x, centre.y, sine, cosine, page);
+            ModelToScreenRotatedPt(t.at.x, t.at.y, scale, origin.x, origin.y, centre.x, centre.y, sine, cosine, page);
             job->SetPen(1, 0, g_PlotLineWidth / 10000.0, 3.0);
             job->SetPenColor(1, colour);
-            job->SetFont(font);
-            job->TextOut(page.x, page.y, value);
-        } else {
-            font.lfHeight = h;
-            RotatePointInPlace(at, centre, sine, cosine);
-            DrawMultilineText(dc, at.x, at.y, font, value, SizeColour(style, size), scale, origin.x, origin.y);
+            job->SetFont(t.font);
+            job->TextOut(page.x, page.y, t.value);
         }
+        return;
+    }
+    // The layout holds while the screen forms do (a rebuild or a change of
+    // view lays it out again) and the settings it reads are unchanged.
+    CSeamValueTexts& drawn = m_DrawnSeamValueTexts[static_cast<std::size_t>(size)];
+    const double rotation = GetPattern() ? GetPattern()->GetRotation() : 0.0;
+    if (!drawn.valid || drawn.scale != scale || !(drawn.font == g_SeamValueFont) || drawn.unit != g_LengthUnit ||
+        drawn.precision != g_LengthPrecision || drawn.rotation != rotation) {
+        LayOutSeamValueTexts(size, scale, false, drawn.texts);
+        drawn.valid = true;
+        drawn.scale = scale;
+        drawn.font = g_SeamValueFont;
+        drawn.unit = g_LengthUnit;
+        drawn.precision = g_LengthPrecision;
+        drawn.rotation = rotation;
+    }
+    for (const CSeamValueText& t : drawn.texts) {
+        CPoint at = t.at;
+        RotatePointInPlace(at, centre, sine, cosine);
+        DrawMultilineText(dc, at.x, at.y, t.font, t.value, SizeColour(style, size), scale, origin.x, origin.y);
     }
 }
 

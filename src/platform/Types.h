@@ -144,6 +144,7 @@ struct LOGFONT {
 
     std::string FaceName() const { return std::string(lfFaceName, strnlen(lfFaceName, sizeof lfFaceName)); }
     void SetFaceName(const std::string& utf8);  // Text.cpp: cut to 31 bytes on a character boundary
+    bool operator==(const LOGFONT&) const = default;
 };
 
 constexpr LONG FW_NORMAL = 400;

@@ -738,6 +738,45 @@ TEST_F(CurveTest, SeamValueTextsShowTheWidthsOfEachStretch) {
     EXPECT_NE(texts[0].find("15"), std::string::npos);
 }
 
+// The drawn texts are laid out once for a view and reused by repaints: a
+// changed unit, a changed width or a changed view must still show at once.
+TEST_F(CurveTest, DrawnSeamValueTextsFollowSettingsWidthsAndView) {
+    CGBorder* border = Square(100 * U());
+    CGPCtrlPoint* p0 = border->GetCtrlPointByIndex(0);
+    CGPCtrlPoint* p2 = border->GetCtrlPointByIndex(2);
+    p0->m_pSeam = new CGSeamAllowance(p0, 0, 10 * U(), 1, 0, nullptr);
+    p2->m_pSeam = new CGSeamAllowance(p2, 15 * U(), 0, 1, 0, nullptr);
+    border->SetModified(-1);
+    g_ShowSeamAmount = 1;
+    g_LengthUnit = 3;  // mm
+    auto drawn = [&](double scale) {
+        CRecordingDC dc;
+        border->DrawWithColor(&dc, CPoint(), 0.0, 1.0, 0, RGB(1, 2, 3), scale, CPoint());
+        std::vector<std::pair<std::string, CPoint>> texts;
+        for (const SDCCall& call : dc.GetCalls())
+            if (call.kind == SDCCall::EKind::TextOut) texts.emplace_back(call.text, call.points.at(0));
+        return texts;
+    };
+    const auto first = drawn(1.0);
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_EQ(drawn(1.0), first);  // a repaint draws the same
+    g_LengthUnit = 2;               // cm
+    const auto inCm = drawn(1.0);
+    ASSERT_EQ(inCm.size(), 1u);
+    EXPECT_NE(inCm[0].first, first[0].first);
+    EXPECT_NE(inCm[0].first.find("1.5"), std::string::npos);
+    p2->m_pSeam->m_nWidthBefore = 20 * U();
+    border->SetModified(-1);
+    const auto wider = drawn(1.0);
+    ASSERT_EQ(wider.size(), 1u);
+    EXPECT_NE(wider[0].first.find("2"), std::string::npos);
+    EXPECT_NE(wider[0].first, inCm[0].first);
+    // Another scale moves the text on the screen.
+    const auto zoomed = drawn(2.0);
+    ASSERT_EQ(zoomed.size(), 1u);
+    EXPECT_NE(zoomed[0].second, wider[0].second);
+}
+
 TEST_F(CurveTest, GradeLabelLaysOutItsArrowsAndSteps) {
     CGBorder* border = Square(1000);
     CGPCtrlPoint* p = border->GetCtrlPointByIndex(1);
