@@ -16,6 +16,8 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -181,23 +183,79 @@ void GdiText(CDC* dc, int x, int y, const TextFont& tf, const std::string& text,
     font.DeleteObject();
 }
 
-// Draws the lines into a one-bit bitmap of wb x hb pixels whose top-left is
-// the screen pixel (left, top) and the model point topLeft (rows padded to 16
-// bits, the most significant bit leftmost), then plots every lit pixel.
-void PlotTextBitmap(CMemoryDC& mem, const TextLayout& lay, const std::string& text, COLORREF colour, double k,
-                    const CPoint& topLeft, int left, int top, int wb, int hb) {
+// The lines drawn into a one-bit bitmap of wb x hb pixels (rows padded to 16
+// bits, the most significant bit leftmost), each at its pixel in the bitmap,
+// with the font selected into mem.
+struct STextBits {
+    std::vector<BYTE> bits;
+    std::size_t widthBytes = 0;
+};
+
+STextBits RenderTextBits(CMemoryDC& mem, const std::vector<std::pair<CPoint, std::string>>& lines, int wb, int hb) {
+    STextBits out;
     const std::size_t rowBytes = 2 * ((static_cast<std::size_t>(wb) + 15) / 16);
-    std::vector<BYTE> bits(rowBytes * static_cast<std::size_t>(hb), 0);
+    out.bits.assign(rowBytes * static_cast<std::size_t>(hb), 0);
     CBitmap bitmap;
-    if (!bitmap.CreateBitmap(wb, hb, 1, 1, bits.data())) return;
+    if (!bitmap.CreateBitmap(wb, hb, 1, 1, out.bits.data())) {
+        out.bits.clear();
+        return out;
+    }
     CBitmap* oldBitmap = mem.SelectObject(&bitmap);
     mem.SetBkMode(TRANSPARENT);
-    for (int i = 0; i < lay.lines; ++i) {
-        const CPoint at = ModelToScreenPt(lay.origins[i].x, lay.origins[i].y, k, topLeft.x, topLeft.y);
-        mem.TextOut(at.x, at.y, GetTextLine(text, i));
+    for (const auto& [at, line] : lines) mem.TextOut(at.x, at.y, line);
+    bitmap.GetBitmapBits(static_cast<DWORD>(out.bits.size()), out.bits.data());
+    out.widthBytes = static_cast<std::size_t>(bitmap.GetWidthBytes());
+    if (oldBitmap) mem.SelectObject(oldBitmap);
+    bitmap.DeleteObject();
+    return out;
+}
+
+// A repaint draws the same texts again, and rendering one costs far more than
+// plotting it: bitmaps are kept by everything that decides their pixels (font,
+// size, lines and where they stand). The store is emptied when it grows past
+// a few thousand bitmaps, so zooming through many sizes cannot make it grow
+// without bound.
+const STextBits& TextBits(CMemoryDC& mem, const LOGFONT& font,
+                          const std::vector<std::pair<CPoint, std::string>>& lines, int wb, int hb) {
+    constexpr std::size_t kKept = 4096;
+    thread_local std::unordered_map<std::string, STextBits> kept;
+    std::string key;
+    auto add = [&key](long long v) { key += std::to_string(v) + ','; };
+    for (const long long v : {static_cast<long long>(font.lfHeight), static_cast<long long>(font.lfWidth),
+                              static_cast<long long>(font.lfEscapement), static_cast<long long>(font.lfOrientation),
+                              static_cast<long long>(font.lfWeight), static_cast<long long>(font.lfItalic),
+                              static_cast<long long>(font.lfUnderline), static_cast<long long>(font.lfStrikeOut),
+                              static_cast<long long>(font.lfCharSet), static_cast<long long>(font.lfOutPrecision),
+                              static_cast<long long>(font.lfClipPrecision), static_cast<long long>(font.lfQuality),
+                              static_cast<long long>(font.lfPitchAndFamily), static_cast<long long>(wb),
+                              static_cast<long long>(hb)})
+        add(v);
+    key += font.FaceName();
+    for (const auto& [at, line] : lines) {
+        key += '\n';
+        add(at.x);
+        add(at.y);
+        add(static_cast<long long>(line.size()));
+        key += line;
     }
-    bitmap.GetBitmapBits(static_cast<DWORD>(bits.size()), bits.data());
-    const std::size_t widthBytes = static_cast<std::size_t>(bitmap.GetWidthBytes());
+    if (const auto found = kept.find(key); found != kept.end()) return found->second;
+    if (kept.size() >= kKept) kept.clear();
+    return kept.emplace(std::move(key), RenderTextBits(mem, lines, wb, hb)).first->second;
+}
+
+// Draws the lines into a one-bit bitmap of wb x hb pixels whose top-left is
+// the screen pixel (left, top) and the model point topLeft, then plots every
+// lit pixel.
+void PlotTextBitmap(CMemoryDC& mem, const LOGFONT& font, const TextLayout& lay, const std::string& text,
+                    COLORREF colour, double k, const CPoint& topLeft, int left, int top, int wb, int hb) {
+    std::vector<std::pair<CPoint, std::string>> lines;
+    for (int i = 0; i < lay.lines; ++i)
+        lines.emplace_back(ModelToScreenPt(lay.origins[i].x, lay.origins[i].y, k, topLeft.x, topLeft.y),
+                           GetTextLine(text, i));
+    const STextBits& rendered = TextBits(mem, font, lines, wb, hb);
+    const std::vector<BYTE>& bits = rendered.bits;
+    const std::size_t widthBytes = rendered.widthBytes;
+    if (bits.empty() || widthBytes == 0) return;
     // Unsmoothed, so that each lit pixel lights that pixel alone: a smoothed
     // point of size 1 also lights neighbours, which smears the text.
     const CGLSmoothingOff off;
@@ -215,8 +273,6 @@ void PlotTextBitmap(CMemoryDC& mem, const TextLayout& lay, const std::string& te
         }
     }
     glEnd();
-    if (oldBitmap) mem.SelectObject(oldBitmap);
-    bitmap.DeleteObject();
 }
 
 // OpenGL has no text of its own here: the lines are drawn white on black into
@@ -269,7 +325,7 @@ void GLText(int x, int y, const TextFont& tf, const std::string& text, COLORREF 
     right = std::min<long long>(right, g_ViewClientRect.right);
     bottom = std::min<long long>(bottom, g_ViewClientRect.bottom);
     if (left < right && top < bottom)
-        PlotTextBitmap(mem, lay, text, colour, k, topLeft, static_cast<int>(left), static_cast<int>(top),
+        PlotTextBitmap(mem, tf.font, lay, text, colour, k, topLeft, static_cast<int>(left), static_cast<int>(top),
                        static_cast<int>(right - left), static_cast<int>(bottom - top));
     if (oldFont) mem.SelectObject(oldFont);
     font.DeleteObject();

@@ -215,6 +215,33 @@ TEST_F(GlDrawTest, TextLightsExactlyItsBitmapPixelsWhateverTheSmoothing) {
     EXPECT_EQ(other, 0);
 }
 
+// Repaints reuse rendered text bitmaps: whatever decides the pixels (the
+// text, the font, where it stands) must tell them apart.
+TEST_F(GlDrawTest, RepaintedTextsKeepTheirOwnPixels) {
+    auto lit = [&](const std::string& text, const LOGFONT& font, int x) {
+        m_gl.Clear(kBlack);
+        DrawMultilineText(nullptr, x, 60, font, text, kFill, 2.0, 0, 0);
+        glFinish();
+        std::vector<CPoint> pixels;
+        for (int y = 0; y < kHeight; ++y)
+            for (int px = 0; px < kWidth; ++px)
+                if (m_gl.PixelAt(px, y) != kBlack) pixels.emplace_back(px - x / 2, y);
+        return pixels;
+    };
+    LOGFONT light = TextFont(48);
+    light.lfWeight = FW_NORMAL;
+    // "HI" and "IH" take the same box: only their letters tell them apart.
+    const auto hh = lit("HI", TextFont(48), 40), ii = lit("IH", TextFont(48), 40);
+    const auto thin = lit("HI", light, 40), moved = lit("HI", TextFont(48), 60);
+    ASSERT_FALSE(hh.empty());
+    EXPECT_NE(hh, ii);
+    EXPECT_NE(hh, thin);
+    EXPECT_EQ(moved, hh);  // the same text 10 pixels on: the same shape
+    EXPECT_EQ(lit("IH", TextFont(48), 40), ii);
+    EXPECT_EQ(lit("HI", light, 40), thin);
+    EXPECT_EQ(lit("HI", TextFont(48), 40), hh);
+}
+
 TEST_F(GlDrawTest, TextIsClippedToTheView) {
     // Partly left of and above the view: the visible part is drawn.
     DrawMultilineText(nullptr, -10, -8, TextFont(24), "HHHH", kFill, 1.0, 0, 0);
