@@ -17,6 +17,8 @@
 #include <climits>
 #include <deque>
 #include <new>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 CRect g_ViewClientRect;
@@ -93,17 +95,24 @@ void GdiPolyline(CDC* dc, const std::vector<CPoint>& pts, int style, float width
     pen.DeleteObject();
 }
 
+// A tessellated fill as GLU hands it out: primitives of its choosing.
+struct STessPrimitive {
+    GLenum mode = GL_TRIANGLES;
+    std::vector<Vertex> vertices;
+};
+using CTessFill = std::vector<STessPrimitive>;
+
 // One GLU tessellation by the odd winding rule (the GLU default) of the
-// given contours. Crossing outlines make GLU ask for new vertices at the
-// crossings: without a combine callback it drops the whole fill, so the
-// callback hands out vertices that live until the tessellation has ended.
+// given contours, recorded. Crossing outlines make GLU ask for new vertices at
+// the crossings: without a combine callback it drops the whole fill, so the
+// callback hands out vertices that live until the tessellation has ended. No
+// exception may unwind through GLU: a failed allocation marks the fill failed.
 class CGLTessFill {
 public:
     CGLTessFill() : m_tess(gluNewTess()) {
         if (!m_tess) return;
-        gluTessCallback(m_tess, GLU_TESS_BEGIN, reinterpret_cast<_GLUfuncptr>(&glBegin));
-        gluTessCallback(m_tess, GLU_TESS_VERTEX, reinterpret_cast<_GLUfuncptr>(&glVertex3dv));
-        gluTessCallback(m_tess, GLU_TESS_END, reinterpret_cast<_GLUfuncptr>(&glEnd));
+        gluTessCallback(m_tess, GLU_TESS_BEGIN_DATA, reinterpret_cast<_GLUfuncptr>(&Begin));
+        gluTessCallback(m_tess, GLU_TESS_VERTEX_DATA, reinterpret_cast<_GLUfuncptr>(&AddVertex));
         gluTessCallback(m_tess, GLU_TESS_COMBINE_DATA, reinterpret_cast<_GLUfuncptr>(&Combine));
     }
     ~CGLTessFill() {
@@ -112,8 +121,10 @@ public:
     CGLTessFill(const CGLTessFill&) = delete;
     CGLTessFill& operator=(const CGLTessFill&) = delete;
 
-    void Fill(const std::vector<const CDPointList*>& contours) {
-        if (!m_tess) return;
+    // False when the fill could not be made (no tessellator, no memory).
+    bool Tessellate(const std::vector<const CDPointList*>& contours, CTessFill& out) {
+        out.clear();
+        if (!m_tess) return false;
         // Every vertex array is made before the tessellation starts and stays
         // alive until gluTessEndPolygon has returned.
         std::vector<std::vector<Vertex>> arrays;
@@ -123,8 +134,9 @@ public:
             arrays.back().reserve(static_cast<std::size_t>(contour->GetCount()));
             for (const CDPoint& p : *contour) arrays.back().push_back({p.x, p.y, 0.0});
         }
-        glPolygonMode(GL_FRONT, GL_FILL);
-        gluTessBeginPolygon(m_tess, &m_combined);
+        m_out = &out;
+        m_failed = false;
+        gluTessBeginPolygon(m_tess, this);
         for (std::vector<Vertex>& v : arrays) {
             gluTessBeginContour(m_tess);
             for (Vertex& vertex : v) gluTessVertex(m_tess, vertex.data(), vertex.data());
@@ -132,26 +144,81 @@ public:
         }
         gluTessEndPolygon(m_tess);
         m_combined.clear();
+        m_out = nullptr;
+        if (m_failed) out.clear();
+        return !m_failed;
     }
 
 private:
-    static void Combine(GLdouble coords[3], void* /*data*/[4], GLfloat /*weight*/[4], void** out, void* polygon) {
-        auto* store = static_cast<std::deque<Vertex>*>(polygon);
+    static void Begin(GLenum mode, void* polygon) {
+        auto* self = static_cast<CGLTessFill*>(polygon);
         try {
-            store->push_back({coords[0], coords[1], coords[2]});
-            *out = store->back().data();
+            self->m_out->push_back({mode, {}});
         } catch (const std::bad_alloc&) {
-            // No exception may unwind through GLU: this crossing lands on a
-            // scratch vertex, the rest of the fill goes on.
+            self->m_failed = true;
+        }
+    }
+    static void AddVertex(void* vertex, void* polygon) {
+        auto* self = static_cast<CGLTessFill*>(polygon);
+        if (self->m_failed || self->m_out->empty()) return;
+        try {
+            self->m_out->back().vertices.push_back(*static_cast<const Vertex*>(vertex));
+        } catch (const std::bad_alloc&) {
+            self->m_failed = true;
+        }
+    }
+    static void Combine(GLdouble coords[3], void* /*data*/[4], GLfloat /*weight*/[4], void** out, void* polygon) {
+        auto* self = static_cast<CGLTessFill*>(polygon);
+        try {
+            self->m_combined.push_back({coords[0], coords[1], coords[2]});
+            *out = self->m_combined.back().data();
+        } catch (const std::bad_alloc&) {
+            // GLU still needs a vertex: a scratch one, and the fill is dropped.
             static Vertex scratch;
             scratch = {coords[0], coords[1], coords[2]};
             *out = scratch.data();
+            self->m_failed = true;
         }
     }
 
     GLUtesselator* m_tess;
     std::deque<Vertex> m_combined;  // stable addresses while GLU holds them
+    CTessFill* m_out = nullptr;
+    bool m_failed = false;
 };
+
+// Fills the contours by the odd rule. A repaint fills the same pieces again
+// and tessellating costs far more than drawing the triangles, so fills are
+// kept by their exact contours (a few hundred; the store is emptied when it
+// grows past that, so a long session cannot make it grow without bound).
+void GLTessellatedFill(const std::vector<const CDPointList*>& contours) {
+    constexpr std::size_t kKept = 1024;
+    thread_local std::unordered_map<std::string, CTessFill> kept;
+    std::string key;
+    for (const CDPointList* contour : contours) {
+        const std::size_t n = static_cast<std::size_t>(contour->GetCount());
+        key.append(reinterpret_cast<const char*>(&n), sizeof n);
+        for (const CDPoint& p : *contour) {
+            key.append(reinterpret_cast<const char*>(&p.x), sizeof p.x);
+            key.append(reinterpret_cast<const char*>(&p.y), sizeof p.y);
+        }
+    }
+    const CTessFill* fill = nullptr;
+    CTessFill fresh;
+    if (const auto found = kept.find(key); found != kept.end()) {
+        fill = &found->second;
+    } else {
+        if (!CGLTessFill().Tessellate(contours, fresh)) return;
+        if (kept.size() >= kKept) kept.clear();
+        fill = &kept.emplace(std::move(key), std::move(fresh)).first->second;
+    }
+    glPolygonMode(GL_FRONT, GL_FILL);
+    for (const STessPrimitive& primitive : *fill) {
+        glBegin(primitive.mode);
+        for (const Vertex& v : primitive.vertices) glVertex3dv(v.data());
+        glEnd();
+    }
+}
 
 // Every point through f into out (emptied first; out may be the input).
 template <class Out, class F>
@@ -367,7 +434,7 @@ void FillPolygonImpl(CDC* dc, const CDPointList& screen, int style, float width,
     if (screen.IsEmpty()) return;
     if (!dc) {
         GLColour(fill);
-        CGLTessFill().Fill({&screen});
+        GLTessellatedFill({&screen});
         DrawClosedPolyline(nullptr, screen, style, width, pen);
         return;
     }
@@ -394,7 +461,7 @@ void FillPolygonSetImpl(CDC* dc, const CDPointListArray& outlines, int style, fl
         if (!outline.IsEmpty()) contours.push_back(&outline);
     if (contours.empty()) return;
     GLColour(fill);
-    CGLTessFill().Fill(contours);
+    GLTessellatedFill(contours);
     for (const CDPointList* outline : contours) DrawClosedPolyline(nullptr, *outline, style, width, pen);
 }
 

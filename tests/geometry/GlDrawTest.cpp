@@ -60,6 +60,25 @@ TEST_F(GlDrawTest, OutlineWithAHoleLeavesTheHoleEmpty) {
     ExpectPixels({{70, 10}, {20, 60}, {70, 35}}, kPen);                    // the outlines themselves
 }
 
+// Repaints reuse the tessellation of a fill: another outline must still get
+// its own, and the first its own again.
+TEST_F(GlDrawTest, RepaintedFillsKeepTheirOwnShapes) {
+    auto fill = [&](const CPointList& outline) {
+        m_gl.Clear(kBlack);
+        CPointListArray outlines;
+        outlines.Add(outline);
+        DrawFilledPointLists(nullptr, outlines, 0, 1.0f, kFill, kFill, 1.0, 0, 0);
+        return m_gl.ReadPixels();
+    };
+    const CPointList square{{20, 10}, {120, 10}, {120, 110}, {20, 110}};
+    const CPointList wedge{{20, 10}, {120, 10}, {120, 110}, {70, 60}};
+    const QImage first = fill(square), other = fill(wedge);
+    EXPECT_NE(first, other);
+    EXPECT_EQ(fill(square), first);
+    EXPECT_EQ(fill(wedge), other);
+    EXPECT_EQ(m_gl.PixelAt(30, 100), kBlack);  // outside the wedge
+}
+
 TEST_F(GlDrawTest, SelfCrossingBowTieStillFills) {
     // Without a combine callback GLU drops the whole fill of a crossing outline.
     const CDPointList bowTie{{20, 10}, {120, 110}, {120, 10}, {20, 110}};
