@@ -121,51 +121,6 @@ void EllipseSpans(const CRect& box, const CRect& clip, std::vector<SRasterSpan>&
 namespace {
 
 void EllipseOutlineOf(const CRect& box, const CRect& clip, std::vector<CPoint>& outline,
-                      std::vector<SRasterSpan>& interior);
-
-// The outline and interior of a small unclipped ellipse only move with its
-// box: the dots of a drawing (tens of thousands a frame) take them from a
-// table by box size instead of working out and sorting them every time.
-constexpr int kShapeTableSize = 32;
-
-struct SEllipseShape {
-    bool built = false;
-    std::vector<CPoint> outline;
-    std::vector<SRasterSpan> interior;
-};
-
-const SEllipseShape& SmallEllipseShape(int w, int h) {
-    thread_local std::vector<SEllipseShape> table(static_cast<std::size_t>(kShapeTableSize * kShapeTableSize));
-    SEllipseShape& shape = table[static_cast<std::size_t>((h - 1) * kShapeTableSize + (w - 1))];
-    if (!shape.built) {
-        const CRect box(0, 0, w, h);
-        EllipseOutlineOf(box, box, shape.outline, shape.interior);
-        shape.built = true;
-    }
-    return shape;
-}
-
-}  // namespace
-
-void EllipseOutline(const CRect& box, const CRect& clip, std::vector<CPoint>& outline,
-                    std::vector<SRasterSpan>& interior) {
-    if (box.IsRectEmpty() || clip.IsRectEmpty()) return;
-    const i64 w = i64{box.right} - box.left, h = i64{box.bottom} - box.top;
-    const bool inside = box.left >= clip.left && box.top >= clip.top && box.right <= clip.right &&
-                        box.bottom <= clip.bottom;
-    if (!inside || w > kShapeTableSize || h > kShapeTableSize) {
-        EllipseOutlineOf(box, clip, outline, interior);
-        return;
-    }
-    const SEllipseShape& shape = SmallEllipseShape(static_cast<int>(w), static_cast<int>(h));
-    for (const CPoint& p : shape.outline) outline.emplace_back(p.x + box.left, p.y + box.top);
-    for (const SRasterSpan& span : shape.interior)
-        interior.push_back({span.y + box.top, span.left + box.left, span.right + box.left});
-}
-
-namespace {
-
-void EllipseOutlineOf(const CRect& box, const CRect& clip, std::vector<CPoint>& outline,
                       std::vector<SRasterSpan>& interior) {
     const SEllipse e{i64{box.right} - box.left, i64{box.bottom} - box.top, i64{box.left} + box.right - 1,
                      i64{box.top} + box.bottom - 1};
@@ -228,7 +183,45 @@ void EllipseOutlineOf(const CRect& box, const CRect& clip, std::vector<CPoint>& 
     for (std::size_t i = 0; i < ring.size(); ++i) outline[firstOutline + i] = ring[i].second;
 }
 
+// The outline and interior of a small unclipped ellipse only move with its
+// box: the dots of a drawing (tens of thousands a frame) take them from a
+// table by box size instead of working out and sorting them every time.
+constexpr int kShapeTableSize = 32;
+
+struct SEllipseShape {
+    bool built = false;
+    std::vector<CPoint> outline;
+    std::vector<SRasterSpan> interior;
+};
+
+const SEllipseShape& SmallEllipseShape(int w, int h) {
+    thread_local std::vector<SEllipseShape> table(static_cast<std::size_t>(kShapeTableSize * kShapeTableSize));
+    SEllipseShape& shape = table[static_cast<std::size_t>((h - 1) * kShapeTableSize + (w - 1))];
+    if (!shape.built) {
+        const CRect box(0, 0, w, h);
+        EllipseOutlineOf(box, box, shape.outline, shape.interior);
+        shape.built = true;
+    }
+    return shape;
+}
+
 }  // namespace
+
+void EllipseOutline(const CRect& box, const CRect& clip, std::vector<CPoint>& outline,
+                    std::vector<SRasterSpan>& interior) {
+    if (box.IsRectEmpty() || clip.IsRectEmpty()) return;
+    const i64 w = i64{box.right} - box.left, h = i64{box.bottom} - box.top;
+    const bool inside = box.left >= clip.left && box.top >= clip.top && box.right <= clip.right &&
+                        box.bottom <= clip.bottom;
+    if (!inside || w > kShapeTableSize || h > kShapeTableSize) {
+        EllipseOutlineOf(box, clip, outline, interior);
+        return;
+    }
+    const SEllipseShape& shape = SmallEllipseShape(static_cast<int>(w), static_cast<int>(h));
+    for (const CPoint& p : shape.outline) outline.emplace_back(p.x + box.left, p.y + box.top);
+    for (const SRasterSpan& span : shape.interior)
+        interior.push_back({span.y + box.top, span.left + box.left, span.right + box.left});
+}
 
 const std::vector<int>& PenStylePattern(int style) {
     static const std::vector<int> solid;
