@@ -212,13 +212,16 @@ STextBits RenderTextBits(CMemoryDC& mem, const std::vector<std::pair<CPoint, std
 
 // A repaint draws the same texts again, and rendering one costs far more than
 // plotting it: bitmaps are kept by everything that decides their pixels (font,
-// size, lines and where they stand). The store is emptied when it grows past
-// a few thousand bitmaps, so zooming through many sizes cannot make it grow
-// without bound.
+// size, lines and where they stand). The store is emptied when it would pass
+// a few thousand bitmaps or 16 MB, so zooming through many sizes cannot make
+// it grow without bound; a bitmap that could not be made is not kept.
 const STextBits& TextBits(CMemoryDC& mem, const LOGFONT& font,
                           const std::vector<std::pair<CPoint, std::string>>& lines, int wb, int hb) {
     constexpr std::size_t kKept = 4096;
+    constexpr std::size_t kKeptBytes = std::size_t{16} << 20;
     thread_local std::unordered_map<std::string, STextBits> kept;
+    thread_local std::size_t keptBytes = 0;
+    thread_local STextBits failed;
     std::string key;
     auto add = [&key](long long v) { key += std::to_string(v) + ','; };
     for (const long long v : {static_cast<long long>(font.lfHeight), static_cast<long long>(font.lfWidth),
@@ -239,8 +242,15 @@ const STextBits& TextBits(CMemoryDC& mem, const LOGFONT& font,
         key += line;
     }
     if (const auto found = kept.find(key); found != kept.end()) return found->second;
-    if (kept.size() >= kKept) kept.clear();
-    return kept.emplace(std::move(key), RenderTextBits(mem, lines, wb, hb)).first->second;
+    STextBits rendered = RenderTextBits(mem, lines, wb, hb);
+    if (rendered.bits.empty()) return failed;
+    const std::size_t bytes = rendered.bits.size() + key.size();
+    if (kept.size() >= kKept || keptBytes + bytes > kKeptBytes) {
+        kept.clear();
+        keptBytes = 0;
+    }
+    keptBytes += bytes;
+    return kept.emplace(std::move(key), std::move(rendered)).first->second;
 }
 
 // Draws the lines into a one-bit bitmap of wb x hb pixels whose top-left is

@@ -189,11 +189,13 @@ private:
 
 // Fills the contours by the odd rule. A repaint fills the same pieces again
 // and tessellating costs far more than drawing the triangles, so fills are
-// kept by their exact contours (a few hundred; the store is emptied when it
-// grows past that, so a long session cannot make it grow without bound).
+// kept by their exact contours (the store is emptied when it would pass a
+// thousand fills or 32 MB, so a long session cannot make it grow without bound).
 void GLTessellatedFill(const std::vector<const CDPointList*>& contours) {
     constexpr std::size_t kKept = 1024;
+    constexpr std::size_t kKeptBytes = std::size_t{32} << 20;
     thread_local std::unordered_map<std::string, CTessFill> kept;
+    thread_local std::size_t keptBytes = 0;
     std::string key;
     for (const CDPointList* contour : contours) {
         const std::size_t n = static_cast<std::size_t>(contour->GetCount());
@@ -209,7 +211,13 @@ void GLTessellatedFill(const std::vector<const CDPointList*>& contours) {
         fill = &found->second;
     } else {
         if (!CGLTessFill().Tessellate(contours, fresh)) return;
-        if (kept.size() >= kKept) kept.clear();
+        std::size_t bytes = key.size();
+        for (const STessPrimitive& primitive : fresh) bytes += primitive.vertices.size() * sizeof(Vertex);
+        if (kept.size() >= kKept || keptBytes + bytes > kKeptBytes) {
+            kept.clear();
+            keptBytes = 0;
+        }
+        keptBytes += bytes;
         fill = &kept.emplace(std::move(key), std::move(fresh)).first->second;
     }
     glPolygonMode(GL_FRONT, GL_FILL);
