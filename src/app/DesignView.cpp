@@ -7,8 +7,8 @@
 #include "app/document/DesignDoc.h"
 #include "geometry/PointsLines.h"
 #include "geometry/ViewDraw.h"
-#include "model/GPattern.h"
-#include "model/GStyle.h"
+#include "model/piece/GPattern.h"
+#include "model/elements/GStyle.h"
 #include "platform/QtPainterDC.h"
 #include "settings/Settings.h"
 

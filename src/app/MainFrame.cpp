@@ -7,7 +7,7 @@
 #include "app/FileChooser.h"
 #include "app/LanguageLibrary.h"
 #include "app/document/DesignDoc.h"
-#include "model/GStyle.h"
+#include "model/elements/GStyle.h"
 #include "platform/MessageReporter.h"
 #include "platform/ProfileFile.h"
 #include "settings/ConfigFile.h"

@@ -5,11 +5,11 @@
 
 #include "geometry/PointsLines.h"
 #include "geometry/ViewDraw.h"
-#include "model/GDPPoint.h"
-#include "model/GGrainLine.h"
-#include "model/GPCurve.h"
-#include "model/GPattern.h"
-#include "model/GStyle.h"
+#include "model/elements/GDPPoint.h"
+#include "model/piece/GGrainLine.h"
+#include "model/piece/GPCurve.h"
+#include "model/piece/GPattern.h"
+#include "model/elements/GStyle.h"
 #include "settings/ViewSettings.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 // The design-file codec.
 #include "app/document/DesignFileCodec.h"
 
-#include "model/GStyle.h"
-#include "model/StyleFile.h"
+#include "model/elements/GStyle.h"
+#include "model/file/StyleFile.h"
 
 int CDesignFileCodec::ReadStyle(CGStyle* style, CArchive& ar) {
     int code = 0;

@@ -1,7 +1,7 @@
 // Snapshots of the style, the locked undo list and its trimming worker.
 #include "app/document/UndoEntry.h"
 
-#include "model/GStyle.h"
+#include "model/elements/GStyle.h"
 
 CUndoEntry::~CUndoEntry() { delete m_pStyle; }
 

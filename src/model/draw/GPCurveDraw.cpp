@@ -1,0 +1,278 @@
+// Drawing a size of a curve in the design view or on a device context, from a
+// screen cache kept per size for one set of view parameters, and plotting it
+// through the plot job with pens and knives chosen by the outline roles.
+#include "model/piece/GPCurve.h"
+
+#include "geometry/PointInPolygon.h"
+#include "geometry/PointsLines.h"
+#include "geometry/PolylineLocate.h"
+#include "geometry/PolylineParts.h"
+#include "geometry/ViewDraw.h"
+#include "model/piece/CurveSettings.h"
+#include "model/elements/GDPPoint.h"
+#include "model/elements/GGradeDataLabel.h"
+#include "model/piece/GPattern.h"
+#include "model/elements/GSize.h"
+#include "model/elements/GStyle.h"
+#include "model/draw/PlotHelpers.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <vector>
+
+namespace {
+bool PointLess(const CPoint& a, const CPoint& b) { return a.x != b.x ? a.x < b.x : a.y < b.y; }
+
+void ToScreen(const CPointList& model, double k, CPoint o, CPoint c, double s, double co, CDPointList* out) {
+    ModelToScreenRotatedList(model, k, o.x, o.y, c.x, c.y, s, co, *out);
+}
+
+void PartsToScreen(const CGPolyPartList& parts, double k, CPoint o, CPoint c, double s, double co,
+                   CGPolyPartDList* out) {
+    out->RemoveAll();
+    for (const CGPolyPart& part : parts) {
+        CGPolyPartD d;
+        d.m_nType = part.m_nType;
+        ToScreen(part.m_points, k, o, c, s, co, &d.m_points);
+        out->AddTail(d);
+    }
+}
+
+// Plot pattern length of a line type, in mm; never below 1 mm.
+double PatternLength(int lineType) {
+    double m = 3.0;
+    if (lineType == 1) m = g_PlotPatternLength1 / 10000.0;
+    if (lineType == 2) m = g_PlotPatternLength2 / 10000.0;
+    if (lineType == 3) m = g_PlotPatternLength3 / 10000.0;
+    return m < 1.0 ? 1.0 : m;
+}
+
+int ShownSizeCount(const CGStyle* style) {
+    int n = 0;
+    for (int i = 0; i < style->GetSizeCount(); ++i) n += style->GetSize(i)->IsShown() ? 1 : 0;
+    return n;
+}
+
+void PlotRotated(CPlotJob* job, const CPointList& list, CPoint centre, double sine, double cosine, double scale,
+                 CPoint origin) {
+    CPointList turned;
+    RotatePointList(list, centre, sine, cosine, turned);
+    PlotPointList(job, turned, scale, origin.x, origin.y);
+}
+}  // namespace
+
+void CGPCurve::DrawWithColor(CDC* dc, CPoint centre, double sine, double cosine, int size, COLORREF colour,
+                             double scale, CPoint origin) {
+    if (!ValidSize(size)) return;
+    RebuildIfChanged(size);
+    const std::size_t s = static_cast<std::size_t>(size);
+    const CGPattern* piece = GetPattern();
+    const bool axis = piece && piece->HasSymmetryAxis();
+    // A repaint with the same view converts nothing.
+    const bool reuse = m_ScreenValid[s] && m_dScreenScale == scale && m_ptScreenOrigin == origin &&
+                       m_ptScreenCentre == centre && m_dScreenSin == sine && m_dScreenCos == cosine;
+    if (!reuse) {
+        m_ScreenValid[s] = 1;
+        m_DrawnSeamValueTexts[s].valid = false;
+        m_dScreenScale = scale;
+        m_ptScreenOrigin = origin;
+        m_ptScreenCentre = centre;
+        m_dScreenSin = sine;
+        m_dScreenCos = cosine;
+        ToScreen(m_Polylines[s], scale, origin, centre, sine, cosine, &m_ScreenPolylines[s]);
+        ToScreen(m_SeamPolylines[s], scale, origin, centre, sine, cosine, &m_ScreenSeamPolylines[s]);
+        PartsToScreen(m_StitchParts[s], scale, origin, centre, sine, cosine, &m_ScreenStitchParts[s]);
+        if (axis) {
+            ToScreen(m_UnfoldedPolylines[s], scale, origin, centre, sine, cosine, &m_ScreenUnfoldedPolylines[s]);
+            ToScreen(m_UnfoldedSeamPolylines[s], scale, origin, centre, sine, cosine,
+                     &m_ScreenUnfoldedSeamPolylines[s]);
+            PartsToScreen(m_UnfoldedStitchParts[s], scale, origin, centre, sine, cosine,
+                          &m_ScreenUnfoldedStitchParts[s]);
+        }
+    }
+    const int flags = GetDrawFlags();
+    const float width = g_ScreenLineWidth + 1.0f;
+    if (flags & 0x10) {
+        for (const CGPolyPartD& part : m_ScreenStitchParts[s]) DrawPolyline(dc, part.m_points, part.m_nType, width, colour);
+        if (axis)
+            for (const CGPolyPartD& part : m_ScreenUnfoldedStitchParts[s])
+                DrawPolyline(dc, part.m_points, part.m_nType, width, colour);
+    }
+    const int kind = GetKind();
+    const int polyStyle = kind == PK_SEAM_LINE || kind == PK_INNER_SEAM_LINE ? 2 : 0;
+    const bool line = flags & (2 | 4);
+    const bool inner = kind == PK_INNER_BORDER || kind == PK_INNER_SEAM_LINE;
+    if (!axis || inner) {
+        if (line) DrawClosedPolyline(dc, m_ScreenPolylines[s], polyStyle, width, colour);
+        if (flags & 1) DrawClosedPolyline(dc, m_ScreenSeamPolylines[s], 2, width, colour);
+    }
+    if (axis) {
+        if (line) DrawClosedPolyline(dc, m_ScreenUnfoldedPolylines[s], polyStyle, width, colour);
+        if (flags & 1) DrawClosedPolyline(dc, m_ScreenUnfoldedSeamPolylines[s], 2, width, colour);
+    }
+    if (flags & 8) OutputSeamValueTexts(dc, nullptr, centre, sine, cosine, size, colour, scale, origin);
+    if (line && (kind == PK_BORDER || kind == PK_INNER_BORDER)) {
+        // The marks are drawn without smoothing: held off once for the run of
+        // marks, given back before a mark whose grade label wants it.
+        std::optional<CGLSmoothingOff> off;
+        if (!dc) off.emplace();
+        // Only points on the drawn outline get a mark; sorted for the look-up.
+        std::vector<CPoint> outline;
+        outline.reserve(static_cast<std::size_t>(m_Polylines[s].GetCount()));
+        for (const CPoint& q : m_Polylines[s]) outline.push_back(q);
+        std::sort(outline.begin(), outline.end(), PointLess);
+        for (const CGPCtrlPoint* p : m_CtrlPoints) {
+            if (!p->m_pPoint || !(p->m_bGrading ? g_ShowGradingPoints : g_ShowNonGradingPoints)) continue;
+            const CPoint pos = p->m_pPoint->GetPos(size);
+            if (!std::binary_search(outline.begin(), outline.end(), pos, PointLess)) continue;
+            if (off && p->DrawsLabel(size)) off.reset();
+            p->Draw(dc, size, centre, sine, cosine, colour, scale, origin);
+        }
+    }
+    const CGStyle* shownStyle = GetStyle();
+    if (line && (kind == PK_BORDER || kind == PK_INNER_BORDER) && g_ShowSegmentLengths && piece && !piece->IsShadow() &&
+        g_ShowGradingPoints && shownStyle &&
+        (size == shownStyle->GetBaseSizeIndex() || ShownSizeCount(shownStyle) == 1))
+        DrawSegmentLengths(dc, centre, sine, cosine, size, scale, origin);
+    if (!reuse) {
+        const CGStyle* style = GetStyle();
+        const CPoint view = style ? style->GetViewOrigin() : CPoint();
+        CalcPlacedRect(size, centre, sine, cosine, CPoint(origin.x - view.x, origin.y - view.y));
+    }
+}
+
+void CGPCurve::PlotWithColor(CPlotJob* job, CPoint centre, double sine, double cosine, int size, COLORREF colour,
+                             double scale, CPoint origin) {
+    if (!ValidSize(size) || !job) return;
+    RebuildIfChanged(size);
+    const std::size_t s = static_cast<std::size_t>(size);
+    double m = g_PlotOuterLineType ? g_PlotPatternLength1 / 10000.0 : 3.0;
+    if (m < 1.0) m = 1.0;
+    double o = g_PlotInnerLineType ? g_PlotPatternLength1 / 10000.0 : 3.0;
+    if (o < 1.0) o = 1.0;
+    const double w = g_PlotLineWidth / 10000.0;
+    const int flags = GetPlotFlags();
+    const int kind = GetKind();
+    const bool partnered = (kind & PK_MASK_BORDERS) && GetPairedCurve();
+    const CGPattern* piece = GetPattern();
+    const bool axis = piece && piece->HasSymmetryAxis();
+    const bool whole = axis && g_PlotSymmetricWhole;
+    if (flags & 0x80) {
+        auto plotParts = [&](const CGPolyPartList& parts) {
+            for (const CGPolyPart& part : parts) {
+                job->SetPen(1, part.m_nType, w, PatternLength(part.m_nType));
+                job->SetPenColor(1, colour);
+                PlotRotated(job, part.m_points, centre, sine, cosine, scale, origin);
+            }
+        };
+        plotParts(m_StitchParts[s]);
+        if (whole) plotParts(m_UnfoldedStitchParts[s]);
+    }
+    auto outlines = [&](const CPointList& polyIn, const CPointList& seamIn, bool withInnerSeam, bool seamLineKind) {
+        CPointList poly = polyIn, seam = seamIn;
+        if (!poly.IsEmpty()) poly.AddTail(poly.GetHead());
+        if (!seam.IsEmpty()) seam.AddTail(seam.GetHead());
+        if (flags & 1) {
+            job->SetKnife(2, g_PlotOuterLineType, w, m);
+            PlotRotated(job, seam, centre, sine, cosine, scale, origin);
+        }
+        if (flags & 2) {
+            job->SetPen(1, g_PlotOuterLineType, w, m);
+            job->SetPenColor(1, colour);
+            PlotRotated(job, seam, centre, sine, cosine, scale, origin);
+        }
+        if ((flags & 4) && withInnerSeam) {
+            job->SetPen(1, g_PlotInnerLineType, w, o);
+            job->SetPenColor(1, colour);
+            PlotRotated(job, seam, centre, sine, cosine, scale, origin);
+        }
+        if (flags & 8) {
+            job->SetKnife(2, g_PlotOuterLineType, w, m);
+            PlotRotated(job, poly, centre, sine, cosine, scale, origin);
+        }
+        if (flags & 0x10) {
+            if (seamLineKind || partnered || m_bHasSeamAllowance)
+                job->SetPen(1, g_PlotOuterLineType, w, m);
+            else
+                job->SetPen(1, g_PlotInnerLineType, w, o);
+            job->SetPenColor(1, colour);
+            PlotRotated(job, poly, centre, sine, cosine, scale, origin);
+        }
+        if (flags & 0x20) {
+            job->SetPen(1, g_PlotInnerLineType, w, o);
+            job->SetPenColor(1, colour);
+            PlotRotated(job, poly, centre, sine, cosine, scale, origin);
+        }
+    };
+    const bool borderKind = kind == PK_BORDER || kind == PK_SEAM_LINE;
+    const bool seamLineKind = kind == PK_SEAM_LINE || kind == PK_INNER_SEAM_LINE;
+    const CPointList& poly = borderKind && whole ? m_UnfoldedPolylines[s] : m_Polylines[s];
+    const CPointList& seam = borderKind && whole ? m_UnfoldedSeamPolylines[s] : m_SeamPolylines[s];
+    outlines(poly, seam, true, seamLineKind);
+    if (!borderKind && whole)
+        outlines(m_UnfoldedPolylines[s], m_UnfoldedSeamPolylines[s], false, kind == PK_INNER_SEAM_LINE);
+    if (g_PlotPass != 1 && axis && !g_PlotSymmetricWhole && borderKind) {
+        CPointList closed = poly;
+        if (!closed.IsEmpty()) closed.AddTail(closed.GetHead());
+        PlotFoldMarks(job, centre, sine, cosine, size, colour, scale, origin, closed);
+    }
+    if (flags & 0x40) OutputSeamValueTexts(nullptr, job, centre, sine, cosine, size, colour, scale, origin);
+    const CGStyle* style = GetStyle();
+    if (g_ShowGradeLabels && g_PlotPass != 1 && style && size == style->GetBaseSizeIndex() &&
+        (GetDrawFlags() & (2 | 4)) && (kind & PK_MASK_BORDERS)) {
+        for (CGPCtrlPoint* p : m_CtrlPoints)
+            if (p->m_pGradeLabel) p->m_pGradeLabel->Plot(job, centre, sine, cosine, colour, scale, origin);
+    }
+}
+
+void CGPCurve::PlotFoldMarks(CPlotJob* job, CPoint centre, double sine, double cosine, int size, COLORREF colour,
+                             double scale, CPoint origin, const CPointList& poly) {
+    const CGStyle* style = GetStyle();
+    const CGPattern* piece = GetPattern();
+    if (!style || !piece) return;
+    // Fold marks in one size: the base size when shown, else the first shown
+    // after it, else the last shown before it.
+    if (g_PlotFoldMarksOneSize) {
+        const int base = style->GetBaseSizeIndex(), n = style->GetSizeCount();
+        int chosen = -1;
+        if (style->GetSize(base)->IsShown()) chosen = base;
+        for (int i = base + 1; i < n && chosen < 0; ++i)
+            if (style->GetSize(i)->IsShown()) chosen = i;
+        for (int i = base - 1; i >= 0 && chosen < 0; --i)
+            if (style->GetSize(i)->IsShown()) chosen = i;
+        if (chosen != size) return;
+    }
+    CGDPPoint *pa = nullptr, *pb = nullptr;
+    piece->GetSymmetryAxis(&pa, &pb);
+    if (!pa || !pb) return;
+    const CPoint A = pa->GetPos(size), B = pb->GetPos(size);
+    const CPoint M(RoundClamp((A.x + B.x) / 2.0), RoundClamp((A.y + B.y) / 2.0));
+    CPointList amb;
+    amb.AddTail(A);
+    amb.AddTail(M);
+    amb.AddTail(B);
+    const int u = UnitsPerMM();
+    CPoint Pp, Pm, Qp, Qm;
+    PointAtDistanceOnOpenExtend(u, amb, M.x, M.y, 5.0 * u, Pp);
+    PointAtDistanceOnOpenExtend(u, amb, M.x, M.y, -5.0 * u, Pm);
+    PointAtDistanceOnOpenExtend(u, amb, M.x, M.y, 3.5 * u, Qp);
+    PointAtDistanceOnOpenExtend(u, amb, M.x, M.y, -3.5 * u, Qm);
+    CPoint R = Qp, S = Pp;
+    RotatePointInPlace(R, M, 1.0, 0.0);
+    if (IsPointInPolygonOrOn(R.x, R.y, poly)) {
+        RotatePointInPlace(S, M, 1.0, 0.0);
+    } else {
+        R = Qp;
+        RotatePointInPlace(R, M, -1.0, 0.0);
+        RotatePointInPlace(S, M, -1.0, 0.0);
+    }
+    CPointList big, small;
+    ArcPolylineThrough3Points(Pp.x, Pp.y, S.x, S.y, Pm.x, Pm.y, big, 0.025 * u);
+    ArcPolylineThrough3Points(Qp.x, Qp.y, R.x, R.y, Qm.x, Qm.y, small, 0.025 * u);
+    // Solid: the fold marks are drawn with the pen of a piece without stitch lines.
+    job->SetPen(1, 0, g_PlotLineWidth / 10000.0, 3.0);
+    job->SetPenColor(1, colour);
+    PlotRotated(job, big, centre, sine, cosine, scale, origin);
+    PlotRotated(job, small, centre, sine, cosine, scale, origin);
+}

@@ -1,0 +1,143 @@
+// The design element base: owner, marks, dependants and the stored head.
+#include "model/elements/GDPPrimitive.h"
+
+#include "model/piece/GPattern.h"
+#include "model/elements/GStyle.h"
+#include "model/file/StoredForm.h"
+
+#include <algorithm>
+
+namespace {
+int StyleSizeCount(const CGStyle* style) { return style ? style->GetSizeCount() : 0; }
+}  // namespace
+
+CGDPPrimitive::CGDPPrimitive(int kind, CGStyle* owner, COLORREF colour, int visible)
+    : m_pOwnerStyle(owner), m_nKind(kind), m_crColor(colour), m_bVisible(visible),
+      m_changed(static_cast<std::size_t>(StyleSizeCount(owner)), 1) {}
+
+CGDPPrimitive::CGDPPrimitive(int kind, CGPattern* owner, COLORREF colour, int visible)
+    : m_pOwnerPattern(owner), m_nKind(kind), m_crColor(colour), m_bVisible(visible),
+      m_changed(static_cast<std::size_t>(StyleSizeCount(owner ? owner->GetStyle() : nullptr)), 1) {}
+
+CGDPPrimitive::~CGDPPrimitive() = default;
+
+int CGDPPrimitive::UsesElement(const CGDPPrimitive*) const { return 0; }
+void CGDPPrimitive::GetElements(CGDPPrimitiveList*) const {}
+void CGDPPrimitive::ReplaceElement(CGDPPrimitive*, CGDPPrimitive*) {}
+void CGDPPrimitive::MarkElementsUsed() {}
+void CGDPPrimitive::RegisterWithElements() {}
+CRect CGDPPrimitive::GetBounds(int) { return CRect(); }
+
+void CGDPPrimitive::InsertSize(int index) {
+    if (index < 0 || index > static_cast<int>(m_changed.size())) return;
+    m_changed.insert(m_changed.begin() + index, 1);
+}
+
+void CGDPPrimitive::RemoveSize(int index) {
+    if (index < 0 || index >= static_cast<int>(m_changed.size())) return;
+    m_changed.erase(m_changed.begin() + index);
+}
+
+void CGDPPrimitive::Invalidate() {}
+int CGDPPrimitive::HitTest(int, int, double, int, CPoint*, double*) { return 0; }
+int CGDPPrimitive::PickPoint(int, int, double, int, CGDPPrimitive**, double*) { return 0; }
+void CGDPPrimitive::Draw(int, CDC*, double, int, int) {}
+void CGDPPrimitive::Plot(int, CPlotJob*, double, int, int) {}
+void CGDPPrimitive::DrawPlaced(int, CDC*, int, int, double, double, COLORREF, double, int, int) {}
+void CGDPPrimitive::DrawPlacedWithNodes(int, CDC*, int, int, double, double, COLORREF, double, int,
+                                        int) {}
+
+// The kind is read by the owner's reader to choose the class; Load starts after it.
+int CGDPPrimitive::Load(CArchive& ar) {
+    m_crColor = ReadDword(ar);
+    m_bVisible = ReadInt32(ar);
+    return 1;
+}
+
+int CGDPPrimitive::Store(CArchive& ar) {
+    ar << static_cast<int>(m_nKind);
+    ar << static_cast<DWORD>(m_crColor);
+    ar << static_cast<int>(m_bVisible);
+    return 1;
+}
+
+void CGDPPrimitive::CopyFrom(const CGDPPrimitive*) {}
+CGDPPrimitive* CGDPPrimitive::Clone(CGDPPrimitiveList*, CGDPPrimitiveList*, int) { return nullptr; }
+void CGDPPrimitive::ResolveRefs() {}
+void CGDPPrimitive::OnViewChanged(int) {}
+void CGDPPrimitive::Scale(double) {}
+
+void CGDPPrimitive::AddDependant(CGPPrimitive* primitive) {
+    if (!m_dependants3.Find(primitive)) m_dependants3.AddTail(primitive);
+}
+
+void CGDPPrimitive::AfterLoad() {}
+
+void CGDPPrimitive::SetOwner(CGStyle* style) {
+    m_pOwnerStyle = style;
+    m_pOwnerPattern = nullptr;
+}
+
+void CGDPPrimitive::SetOwner(CGPattern* piece) {
+    m_pOwnerPattern = piece;
+    m_pOwnerStyle = nullptr;
+}
+
+CGStyle* CGDPPrimitive::GetStyle() const {
+    if (m_pOwnerStyle) return m_pOwnerStyle;
+    return m_pOwnerPattern ? m_pOwnerPattern->GetStyle() : nullptr;
+}
+
+void CGDPPrimitive::MarkChanged(int size) {
+    if (size == -1) {
+        std::fill(m_changed.begin(), m_changed.end(), 1);
+    } else if (size >= 0 && size < static_cast<int>(m_changed.size())) {
+        m_changed[static_cast<std::size_t>(size)] = 1;
+    }
+}
+
+int CGDPPrimitive::IsChanged(int size) const {
+    if (size == -1) return std::find(m_changed.begin(), m_changed.end(), 1) != m_changed.end();
+    if (size < 0 || size >= static_cast<int>(m_changed.size())) return 0;
+    return m_changed[static_cast<std::size_t>(size)];
+}
+
+int CGDPPrimitive::AreAllChanged() const {
+    return std::all_of(m_changed.begin(), m_changed.end(), [](int c) { return c != 0; });
+}
+
+void CGDPPrimitive::ClearChanged(int size) {
+    if (size >= 0 && size < static_cast<int>(m_changed.size())) m_changed[static_cast<std::size_t>(size)] = 0;
+}
+
+void CGDPPrimitive::AddDependantElement(CGDPPrimitive* element) { m_dependants.AddTail(element); }
+
+void CGDPPrimitive::AddDependantRecord(CGLengthRecord* record) {
+    if (!m_dependants2.Find(record)) m_dependants2.AddTail(record);
+}
+
+void CGDPPrimitive::GetDependants(CGDPPrimitiveList* list) const {
+    list->RemoveAll();
+    list->AddTail(m_dependants);
+}
+
+void CGDPPrimitive::GetDependants2(CGLengthRecordList* list) const {
+    list->RemoveAll();
+    list->AddTail(m_dependants2);
+}
+
+void CGDPPrimitive::GetDependants3(CGPPrimitiveList* list) const {
+    list->RemoveAll();
+    list->AddTail(m_dependants3);
+}
+
+CGDPPrimitive* CGDPPrimitive::OwnerElementAt(int number) const {
+    if (m_pOwnerStyle) return m_pOwnerStyle->GetCtrlPointAt(number);
+    if (m_pOwnerPattern) return m_pOwnerPattern->GetCtrlPointAt(number);
+    return nullptr;
+}
+
+void CGDPPrimitive::AddToOwner(CGDPPrimitive* element) const {
+    if (m_pOwnerPattern) m_pOwnerPattern->AddCtrlPoint(element);
+    else if (m_pOwnerStyle) m_pOwnerStyle->AddCtrlPoint(element);
+}

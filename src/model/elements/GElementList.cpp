@@ -1,0 +1,77 @@
+// Element numbering and the load index table of a style's or piece's elements.
+#include "model/elements/GElementList.h"
+
+void CGElementList::Number() {
+    int i = 0;
+    for (CGDPPrimitive* element : *this) element->SetNumber(i++);
+    m_bNumbered = 1;
+}
+
+int CGElementList::IndexOf(const CGDPPrimitive* element) const {
+    if (!element) return -1;
+    if (m_bNumbered) return element->GetNumber();
+    return IndexOfPointer<CGDPPrimitive>(*this, element);
+}
+
+CGDPPrimitive* CGElementList::At(int index) const {
+    if (index < 0) return nullptr;
+    if (m_bLoadIndexActive)
+        return index < static_cast<int>(m_loadIndex.size()) ? m_loadIndex[static_cast<std::size_t>(index)] : nullptr;
+    POSITION pos = FindIndex(index);
+    return pos ? GetAt(pos) : nullptr;
+}
+
+void CGElementList::SetLoadIndexTable(const std::vector<CGDPPrimitive*>& table) {
+    m_loadIndex = table;
+    m_bLoadIndexActive = 1;
+}
+
+void CGElementList::ClearLoadIndexTable() {
+    m_loadIndex.clear();
+    m_bLoadIndexActive = 0;
+}
+
+void CGElementList::DeleteListed(CGDPPrimitiveList* list) {
+    while (!list->IsEmpty()) {
+        CGDPPrimitive* element = list->RemoveHead();
+        if (POSITION pos = Find(element)) DeleteAt(pos);
+    }
+}
+
+bool CGElementList::DeleteCollectingReferred(CGDPPrimitive* element, CGDPPrimitiveList* referred) {
+    POSITION pos = Find(element);
+    if (!pos) return false;
+    RemoveAt(pos);
+    element->GetElements(referred);
+    delete element;
+    return true;
+}
+
+namespace {
+template <class T>
+void AppendNew(CList<T*>* to, const CList<T*>& from) {
+    for (T* item : from)
+        if (!to->Find(item)) to->AddTail(item);
+}
+}  // namespace
+
+void CollectDependantsOf(CGDPPrimitive* element, CGDPPrimitiveList* elements, CGLengthRecordList* records,
+                         CGPPrimitiveList* primitives) {
+    element->GetDependants(elements);
+    element->GetDependants2(records);
+    if (primitives) element->GetDependants3(primitives);
+    for (POSITION pos = elements->GetHeadPosition(); pos;) {
+        CGDPPrimitive* member = elements->GetNext(pos);
+        CGDPPrimitiveList moreElements;
+        member->GetDependants(&moreElements);
+        AppendNew(elements, moreElements);
+        CGLengthRecordList moreRecords;
+        member->GetDependants2(&moreRecords);
+        AppendNew(records, moreRecords);
+        if (primitives) {
+            CGPPrimitiveList morePrimitives;
+            member->GetDependants3(&morePrimitives);
+            AppendNew(primitives, morePrimitives);
+        }
+    }
+}

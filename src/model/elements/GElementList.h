@@ -1,0 +1,51 @@
+// CGElementList: the design-element list of a style or a piece. It owns the
+// elements and answers element numbers both ways: by the numbers given before
+// a save or copy, and through the load index table while a reader or a copy
+// resolves references.
+#pragma once
+
+#include "model/elements/GDPPrimitive.h"
+
+#include <vector>
+
+// Zero-based position of a pointer in a list, -1 when absent.
+template <class T>
+int IndexOfPointer(const CList<T*>& list, const T* item) {
+    int i = 0;
+    for (const T* v : list) {
+        if (v == item) return i;
+        ++i;
+    }
+    return -1;
+}
+
+class CGElementList : public COwnedList<CGDPPrimitive> {
+public:
+    // Every element's number becomes its list position.
+    void Number();
+    void ClearNumbers() { m_bNumbered = 0; }
+    // Numbered: the element's number; otherwise its position; -1 for none.
+    int IndexOf(const CGDPPrimitive* element) const;
+    // NULL for a negative or too large index; from the load table while it is
+    // active, else by position.
+    CGDPPrimitive* At(int index) const;
+    void SetLoadIndexTable(const std::vector<CGDPPrimitive*>& table);
+    void ClearLoadIndexTable();
+    // Unlinks and deletes every element of the list that is in this one (each
+    // once, however often it is listed), then empties the list.
+    void DeleteListed(CGDPPrimitiveList* list);
+    // Unlinks and deletes a listed element, handing back the elements it
+    // referred to (a line's points); false when it is not in the list.
+    bool DeleteCollectingReferred(CGDPPrimitive* element, CGDPPrimitiveList* referred);
+
+private:
+    int m_bNumbered = 0;
+    std::vector<CGDPPrimitive*> m_loadIndex;
+    int m_bLoadIndexActive = 0;
+};
+
+// The transitive closure of an element's dependants through the design
+// elements built on it: those elements, the length records measuring any of
+// them and, when asked for, the primitives using any of them; each only once.
+void CollectDependantsOf(CGDPPrimitive* element, CGDPPrimitiveList* elements, CGLengthRecordList* records,
+                         CGPPrimitiveList* primitives);

@@ -1,0 +1,270 @@
+// CGStyle: one garment style, everything one design file holds: sizes and size
+// groups, measurement rows, length records, the design elements of the drafting
+// area and the pieces, with the texts, materials, default font and saved views.
+// CMaterialColor and CPreviewLine are the style's small value records.
+#pragma once
+
+#include "model/elements/GDPPrimitive.h"
+#include "model/elements/GElementList.h"
+#include "model/elements/GSize.h"
+#include "platform/Lists.h"
+#include "platform/Types.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class CArchive;
+class CGMeasure;
+class CGLengthRecord;
+class CGPattern;
+
+struct CMaterialColor {
+    std::string m_strName;
+    COLORREF m_crColor = 0;
+    bool operator==(const CMaterialColor&) const = default;
+};
+
+// One stroke of the small vector preview a design file carries.
+struct CPreviewLine {
+    COLORREF m_crColor = 0;
+    int m_nKind = 0;      // 0 a design line, 1 a piece outline
+    int m_nLineType = 0;  // pen style of a design line; 0 for a piece
+    CPointList m_points;  // preview pixels
+    bool operator==(const CPreviewLine&) const = default;
+};
+
+using CMaterialList = CList<CMaterialColor>;
+using CPreviewList = CList<CPreviewLine>;
+
+// Invariant: every design point, measurement row and piece holds one entry per
+// size in each per-size array; InsertSize and RemoveSize keep them in step.
+// Ownership: the style deletes its sizes, rows, records, elements and pieces;
+// an element sits in exactly one owner's list.
+class CGStyle : public CObject {
+public:
+    static constexpr int kCurrentVersion = 112;
+    static constexpr int kDefaultUnitsPerMM = 100;
+    static constexpr int kMemoryCount = 5;
+
+    CGStyle();
+    CGStyle(std::string orderNo, std::string styleName, std::string customer,
+            std::string description, std::string pictureFile, int version, int unitsPerMM);
+    ~CGStyle() override;
+    CGStyle(const CGStyle&) = delete;
+    CGStyle& operator=(const CGStyle&) = delete;
+    static CObject* CreateObject() { return new CGStyle(); }
+    int IsDestroying() const { return m_bDestroying; }
+
+    // Texts, version and units.
+    void SetOrderNo(const std::string& s) { m_strOrderNo = s; }
+    std::string GetOrderNo() const { return m_strOrderNo; }
+    void SetStyleName(const std::string& s) { m_strStyleName = s; }
+    std::string GetStyleName() const { return m_strStyleName; }
+    void SetCustomer(const std::string& s) { m_strCustomer = s; }
+    std::string GetCustomer() const { return m_strCustomer; }
+    void SetDescription(const std::string& s) { m_strDescription = s; }
+    std::string GetDescription() const { return m_strDescription; }
+    void SetPictureFile(const std::string& s) { m_strPictureFile = s; }
+    std::string GetPictureFile() const { return m_strPictureFile; }
+    int GetVersion() const { return m_nVersion; }
+    void SetVersion(int version) { m_nVersion = version; }
+    int GetUnitsPerMM() const { return m_nUnitsPerMM; }
+    void SetUnitsPerMM(int unitsPerMM);
+    void SetUnitsPerMMValue(int unitsPerMM) { m_nUnitsPerMM = unitsPerMM; }
+
+    // Materials and font.
+    void AddMaterial(const std::string& name, COLORREF colour);
+    void SetMaterials(const CMaterialList& list) { m_materials = list; }
+    void GetMaterials(CMaterialList* list) const;
+    COLORREF GetMaterialColor(const std::string& name) const;
+    // Height and width arrive in 1/10000 mm and are kept in model units; then
+    // every length record is recomputed.
+    void SetFont(const LOGFONT& font);
+    void SetFontValue(const LOGFONT& font) { m_font = font; }
+    void GetFont(LOGFONT* font) const { *font = m_font; }
+
+    // View of the work area, kept so that undo copies and files restore it.
+    void SetViewport(double scale, CPoint origin);
+    void SetViewOrigin(CPoint origin);
+    void SetViewScale(double scale);
+    // The view as the last repaint used it, leaving the elements' screen caches
+    // alone: they compare the scale and origin they were made for themselves.
+    void SetViewScaleValue(double scale) { m_dViewScale = scale; }
+    void SetViewOriginValue(CPoint origin) { m_ptViewOrigin = origin; }
+    void GetViewport(double* scale, CPoint* origin) const;
+    CPoint GetViewOrigin() const { return m_ptViewOrigin; }
+    double GetViewScale() const { return m_dViewScale; }
+    void UpdateViewCache(int size);
+    CPoint ScreenToModel(CPoint screen) const;
+    CPoint ScreenToModelD(CDPoint screen) const;
+    CPoint ModelToScreen(CPoint model) const;
+    void ModelToScreenD(CPoint model, CDPoint* screen) const;
+    void SetPickPoint(int x, int y) { m_ptPick = CPoint(x, y); }
+    CPoint GetPickPoint() const { return m_ptPick; }
+    void SetMemory(int i, double scale, CPoint origin, CPoint pick);
+    int GetMemory(int i, double* scale, CPoint* origin, CPoint* pick) const;
+    void SetPreview(COLORREF background, const CPreviewList& list);
+    void GetPreview(COLORREF* background, CPreviewList* list) const;
+
+    // Sizes and groups. A group is a maximal run of consecutive sizes with equal
+    // group names (exact comparison), numbered from 0.
+    int GetSizeCount() const { return static_cast<int>(m_sizes.size()); }
+    CGSize* GetSize(int i) const { return m_sizes[static_cast<std::size_t>(i)].get(); }
+    int GetGroupCount() const;
+    int GetSizeCountInGroup(int group) const;
+    int GetGroupFirstSize(int group) const;
+    int GetGroupBaseOffset(int group) const;
+    int GetBaseSizeIndex() const { return m_nBaseSize; }
+    int GetBaseSizeGroup() const;
+    void SetBaseSize(int index);
+    void InsertSize(int index, const std::string& name, COLORREF colour, int shown,
+                    const std::string& groupName, int groupBase);
+    void RemoveSize(int index);
+
+    // Measurement rows.
+    CGMeasure* AddMeasure(const std::string& name);
+    CGMeasure* AddMeasureHead(const std::string& name);
+    void AddMeasureRow(CGMeasure* row);
+    CGMeasure* InsertMeasureBefore(const std::string& existing, const std::string& name);
+    CGMeasure* InsertMeasureAfter(const std::string& existing, const std::string& name);
+    CGMeasure* InsertMeasureAt(int index, const std::string& name);
+    void DeleteMeasure(const std::string& name);
+    void RemoveMeasureAt(POSITION pos) { m_measures.RemoveAt(pos); }
+    void MoveMeasure(int to, int from);
+    CGMeasure* GetMeasureAt(int i) const;
+    int GetMeasureCount() const { return m_measures.GetCount(); }
+    POSITION GetMeasurePosition(int i) const { return m_measures.FindIndex(i); }
+    POSITION GetFirstMeasurePosition() const { return m_measures.GetHeadPosition(); }
+    CGMeasure* GetNextMeasure(POSITION& pos) const { return m_measures.GetNext(pos); }
+    CGMeasure* GetPrevMeasure(POSITION& pos) const { return m_measures.GetPrev(pos); }
+    int GetMeasureIndex(const CGMeasure* row) const;
+    int GetMeasureIndexByName(const std::string& name) const;
+    CGMeasure* FindMeasure(const std::string& name, int* index) const;
+    int SetMeasureValue(const std::string& name, int size, int value);
+    int GetMeasureValue(const std::string& name, int size, int* value) const;
+
+    // Length records.
+    void AddLengthRecord(CGLengthRecord* record) { m_lengthRecords.AddTail(record); }
+    void DeleteLengthRecord(CGLengthRecord* record);
+    void RemoveLengthRecordAt(POSITION pos);
+    void UpdateLengthRecords();
+    int IsElementMeasured(const CGDPPrimitive* element) const;
+    CGLengthRecord* FindLengthRecord(const std::string& name, int* index) const;
+    int GetLengthRecordIndex(const CGLengthRecord* record) const;
+    CGLengthRecord* GetLengthRecordAt(int i) const;
+    int GetLengthRecordCount() const { return m_lengthRecords.GetCount(); }
+    POSITION GetFirstLengthRecordPosition() const { return m_lengthRecords.GetHeadPosition(); }
+    CGLengthRecord* GetNextLengthRecord(POSITION& pos) const { return m_lengthRecords.GetNext(pos); }
+    CGLengthRecord* GetPrevLengthRecord(POSITION& pos) const { return m_lengthRecords.GetPrev(pos); }
+    CRect GetLengthRecordsBounds() const;
+    void SetLengthRecordsShown(int shown);
+
+    // Design elements of the drafting area.
+    void AddCtrlPoint(CGDPPrimitive* element);
+    void AddCtrlPointHead(CGDPPrimitive* element);
+    POSITION FindCtrlPoint(const CGDPPrimitive* element) const;
+    int GetCtrlPointCount() const { return m_elements.GetCount(); }
+    POSITION GetFirstCtrlPointPosition() const { return m_elements.GetHeadPosition(); }
+    POSITION GetLastCtrlPointPosition() const { return m_elements.GetTailPosition(); }
+    CGDPPrimitive* GetNextCtrlPoint(POSITION& pos) const { return m_elements.GetNext(pos); }
+    CGDPPrimitive* GetPrevCtrlPoint(POSITION& pos) const { return m_elements.GetPrev(pos); }
+    void GetCtrlPoints(CGDPPrimitiveList* list) const;
+    void RemoveCtrlPointAt(POSITION pos) { m_elements.RemoveAt(pos); }
+    void NumberCtrlPoints();
+    void ClearCtrlPointNumbers() { m_elements.ClearNumbers(); }
+    int GetCtrlPointIndex(const CGDPPrimitive* element) const;
+    CGDPPrimitive* GetCtrlPointAt(int i) const;
+    // The reader and the copy fill the load index table after building the
+    // element list; GetCtrlPointAt answers from it while it is active.
+    void SetLoadIndexTable(const std::vector<CGDPPrimitive*>& table);
+    void ClearLoadIndexTable();
+    int IsElementUsed(const CGDPPrimitive* element) const;
+    int IsElementUsedByOther(const CGDPPrimitive* except, const CGDPPrimitive* element) const;
+    void DeleteCtrlPoint(CGDPPrimitive* element);
+    void DeleteCtrlPointIfUnused(const CGDPPrimitive* except, CGDPPrimitive* element);
+    void DeleteCtrlPoints(CGDPPrimitiveList* list);
+    void UpdateCtrlPoint(CGDPPrimitive* element);
+    void UpdateCtrlPoints(const CGDPPrimitiveList& list);
+    void CollectDependants(CGDPPrimitive* element, CGDPPrimitiveList* lines,
+                           CGLengthRecordList* records) const;
+    void RebuildLinks();
+    void ReplaceCtrlPoint(CGDPPrimitive* a, CGDPPrimitive* b);
+    CRect GetDesignBounds(int size) const;
+
+    // Pieces. A piece index counts non-shadow pieces only; a list index counts all.
+    void AddPattern(CGPattern* piece) { m_patterns.AddTail(piece); }
+    void AddPatternHead(CGPattern* piece) { m_patterns.AddHead(piece); }
+    void InsertPatternBefore(int listIndex, CGPattern* piece);
+    void InsertPatternAfter(int listIndex, CGPattern* piece);
+    void SetPatternAt(POSITION pos, CGPattern* piece) { m_patterns.SetAt(pos, piece); }
+    void RemovePatternAt(POSITION pos) { m_patterns.RemoveAt(pos); }
+    int DeletePattern(CGPattern* piece);
+    void DeletePatternAt(int listIndex);
+    void DeleteAllPatterns();
+    int GetPatternListCount() const { return m_patterns.GetCount(); }
+    int GetPatternCount() const;
+    CGPattern* GetPatternAt(int listIndex) const;
+    CGPattern* GetPatternByIndex(int pieceIndex) const;
+    int GetPatternListIndex(const CGPattern* piece) const;
+    int GetPatternIndex(const CGPattern* piece) const;
+    POSITION FindPattern(const CGPattern* piece) const;
+    POSITION GetFirstPatternPosition() const { return m_patterns.GetHeadPosition(); }
+    POSITION GetLastPatternPosition() const { return m_patterns.GetTailPosition(); }
+    CGPattern* GetNextPattern(POSITION& pos) const { return m_patterns.GetNext(pos); }
+    CGPattern* GetPrevPattern(POSITION& pos) const { return m_patterns.GetPrev(pos); }
+    CGPattern* GetFirstPattern() const;
+    CGPattern* GetLastPattern() const;
+    void MovePatternInList(int a, int b);
+    void MovePattern(int a, int b);
+    int GetShownPatternCount() const;
+    POSITION GetFirstShownPatternPosition() const;
+    CGPattern* GetNextShownPattern(POSITION& pos) const;
+
+    // The design file (StyleFile.cpp). WriteCode writes the whole file and
+    // returns 1; with `trailing` clear (backups) the reduced piece block is
+    // empty. ReadCode reads into a freshly constructed style: 1, or 0 with a
+    // reader result code in *result (StyleFile.h); a failed style is for the
+    // bin. The archive must start at offset 0 of its file.
+    int WriteCode(CArchive& ar, int trailing);
+    int ReadCode(CArchive& ar, int* result);
+
+    // Copies and the passes after reading (StyleCopy.cpp). Both copies expect
+    // a freshly constructed target; the source is numbered and un-numbered.
+    void CopyFrom(CGStyle* source);
+    void CopySelectedPatterns(CGStyle* source, const CList<CGPattern*>& pieces);
+    void CopyTextsAndSizes(const CGStyle& source);
+    void PrepareAfterLoad();
+    void CleanUpAfterLoad();
+
+private:
+    void InitDefaults();
+    void ReadBody(CArchive& ar, int* result);
+    // After every piece exists: primitive references, shadow links and the
+    // length records' references are bound (reader and copy alike).
+    void ResolvePieceReferences();
+    void InsertMeasure(POSITION before, bool atHead, CGMeasure* row);
+    void Unlink(CGDPPrimitive* element);
+
+    int m_nVersion = kCurrentVersion;
+    int m_nUnitsPerMM = kDefaultUnitsPerMM;
+    std::string m_strOrderNo, m_strStyleName, m_strCustomer, m_strDescription, m_strPictureFile;
+    CMaterialList m_materials;
+    std::vector<std::unique_ptr<CGSize>> m_sizes;
+    int m_nBaseSize = 0;
+    COwnedList<CGMeasure> m_measures;
+    COwnedList<CGLengthRecord> m_lengthRecords;
+    LOGFONT m_font;
+    CGElementList m_elements;
+    COwnedList<CGPattern> m_patterns;
+    double m_dViewScale = 1.0;
+    CPoint m_ptViewOrigin;
+    CPoint m_ptPick;
+    int m_memoryUsed[kMemoryCount] = {};
+    double m_memoryScale[kMemoryCount] = {1.0, 1.0, 1.0, 1.0, 1.0};
+    CPoint m_memoryOrigin[kMemoryCount];
+    CPoint m_memoryPick[kMemoryCount];
+    COLORREF m_crPreviewBackground = 0;
+    CPreviewList m_preview;
+    int m_bDestroying = 0;
+};

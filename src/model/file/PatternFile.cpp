@@ -1,0 +1,296 @@
+// The piece record of the design file: CGPattern::WriteCode and ReadCode
+// (texts, attributes, fabrics, design elements, primitives, per-size lists,
+// references, shadow link, placement) and the reduced single-size record that
+// ends the file for readers outside this program (WriteCompatCode).
+#include "model/elements/GDPLine.h"
+#include "model/elements/GDPPoint.h"
+#include "model/piece/GPattern.h"
+#include "model/elements/GStyle.h"
+#include "model/file/PrimitiveFactory.h"
+#include "model/file/StoredForm.h"
+#include "platform/Archive.h"
+#include "platform/MessageReporter.h"
+
+#include <algorithm>
+
+namespace {
+constexpr const char* kFileErrorCaption = "File Error";
+constexpr int kGrainRefLengthMM = 2000;
+constexpr ULONGLONG kMinElementBytes = 12;
+constexpr ULONGLONG kMinPrimitiveBytes = 4;
+constexpr ULONGLONG kMinFabricBytes = 1 + 4;
+
+void ReportKindError(int which) {
+    VLMessageBox("Primitive type error ! GPattern::ReadCode:" + std::to_string(which), MB_OK | MB_ICONERROR,
+                 kFileErrorCaption);
+}
+
+void WritePoint(CArchive& ar, CPoint p) { ar << static_cast<int>(p.x) << static_cast<int>(p.y); }
+
+CPoint ReadPoint(CArchive& ar) {
+    const int x = ReadInt32(ar);
+    const int y = ReadInt32(ar);
+    return CPoint(x, y);
+}
+
+int NumberOf(const CGDPPrimitive* element) { return element ? element->GetNumber() : -1; }
+
+// Kinds that have a mirrored copy in the reduced record of a piece with a
+// symmetry axis; borders, grain lines, texts and seam lines have none.
+constexpr int kMirroredKinds = PK_INNER_BORDER | PK_DRILL_HOLE | PK_NOTCH | PK_DART | PK_PLEAT | PK_POINT_MARK |
+                               PK_ASSISTANT_CURVE | PK_BUTTONHOLE | PK_CRAFT_PICTURE | PK_QUILT_LINES |
+                               PK_SEAM_LINE_NOTCH | PK_SEAM_LINE_DART | PK_SEAM_LINE_PLEAT | PK_LASER_TEMPLATE;
+constexpr int kSeamLineKinds = PK_SEAM_LINE | PK_INNER_SEAM_LINE;
+
+// The border (or inner border) a seam-line copy belongs to, among the
+// primitives it refers to.
+CGPPrimitive* SeamLineBorder(CGPPrimitive* seamLine) {
+    CGPPrimitiveList refs;
+    seamLine->GetPrimitives(&refs);
+    for (CGPPrimitive* p : refs)
+        if (p && (p->GetKind() & PK_MASK_BORDERS)) return p;
+    return nullptr;
+}
+}  // namespace
+
+void CGPattern::SetAttachmentCounts(int records, int groups) {
+    m_nAttachments = std::max(records, 0);
+    m_nAttachmentGroups = std::max(groups, 0);
+}
+
+// ---- writing ----------------------------------------------------------------------
+
+void CGPattern::WriteHead(CArchive& ar) const {
+    ar.WriteCString(m_strName);
+    ar.WriteCString(m_strDescription);
+    ar.WriteCString(m_strCode);
+    ar << m_dShrinkageX << m_dShrinkageY;
+    ar << static_cast<int>(m_nFoldFlags) << static_cast<int>(m_nGrainDirection) << static_cast<int>(m_bAllowFlip)
+       << static_cast<int>(m_nPositioning);
+    ar << m_dMaxTilt;
+    ar << static_cast<int>(m_nCutLoss) << static_cast<int>(m_nSpareNumber);
+    ar << static_cast<int>(m_fabrics.GetCount());
+    for (const CGPieceFabric& fabric : m_fabrics) {
+        ar.WriteCString(fabric.m_strName);
+        ar << static_cast<int>(fabric.m_counts.GetSize());
+        for (int c : fabric.m_counts) ar << static_cast<int>(c);
+    }
+}
+
+int CGPattern::WriteCode(CArchive& ar) {
+    WriteHead(ar);
+    ar << static_cast<int>(m_elements.GetCount());
+    for (CGDPPrimitive* element : m_elements) element->Store(ar);
+    ar << static_cast<int>(m_primitives.GetCount());
+    for (CGPPrimitive* primitive : m_primitives) primitive->Store(ar);
+    for (const auto& list : m_sizeLists) {
+        ar << static_cast<int>(list->GetCount());
+        for (CGPPrimitive* primitive : *list) ar << static_cast<int>(GetPrimitiveIndex(primitive));
+    }
+    ar << static_cast<int>(m_nAttachments) << static_cast<int>(m_nAttachmentGroups);
+    ar << static_cast<int>(m_nAlignmentMode);
+    for (const CGDPPoint* p : {m_pAlignA, m_pAlignB, m_pRef1, m_pRef2, m_pAxisA, m_pAxisB})
+        ar << static_cast<int>(NumberOf(p));
+    ar << static_cast<int>(m_bShadow);
+    ar << static_cast<int>(m_pLinked && m_pStyle ? m_pStyle->GetPatternListIndex(m_pLinked) : -1);
+    ar << static_cast<int>(m_bShadowShown) << static_cast<int>(m_bShown);
+    WritePoint(ar, m_ptOffset);
+    WritePoint(ar, m_ptCentre);
+    ar << m_dAngle;
+    for (const CPlacementMemory& m : m_memories) {
+        ar << static_cast<int>(m.used) << static_cast<int>(m.shown);
+        WritePoint(ar, m.offset);
+        WritePoint(ar, m.centre);
+        ar << m.angle;
+    }
+    return TRUE;
+}
+
+// The reduced record: every item once per size in which it belongs, as its
+// single-size form; seam-line copies are written through their borders.
+int CGPattern::WriteCompatCode(CArchive& ar) {
+    if (m_bShadow) return TRUE;
+    WriteHead(ar);
+
+    int next = 0;
+    for (CGPPrimitive* p : m_primitives)
+        if (p->GetKind() & PK_MASK_BORDERS) p->m_nReducedNumber = next++;
+    for (CGPPrimitive* p : m_primitives)
+        if (!(p->GetKind() & (PK_MASK_BORDERS | kSeamLineKinds))) p->m_nReducedNumber = next++;
+    for (CGPPrimitive* p : m_primitives) {
+        if (!(p->GetKind() & kSeamLineKinds)) continue;
+        CGPPrimitive* border = SeamLineBorder(p);
+        p->m_nReducedNumber = border ? border->m_nReducedNumber : -1;
+    }
+    const bool mirrored = HasSymmetryAxis();
+    int count = next;
+    if (mirrored) {
+        for (CGPPrimitive* p : m_primitives)
+            if (p->GetKind() & kMirroredKinds) p->m_nMirrorNumber = count++;
+    }
+    ar << static_cast<int>(count);
+    RefreshSeamSides();
+
+    const int sizes = GetSizeListCount();
+    const auto writeItem = [&](CGPPrimitive* p, int mirror) {
+        for (int s = 0; s < sizes; ++s) {
+            const int flag = IsInSize(s, p) ? 1 : 0;
+            ar << flag;
+            if (flag) p->StoreSize(s, ar, mirror);
+        }
+    };
+    for (CGPPrimitive* p : m_primitives)
+        if (p->GetKind() & PK_MASK_BORDERS) writeItem(p, 0);
+    for (CGPPrimitive* p : m_primitives)
+        if (!(p->GetKind() & (PK_MASK_BORDERS | kSeamLineKinds))) writeItem(p, 0);
+    if (mirrored) {
+        for (CGPPrimitive* p : m_primitives)
+            if (p->GetKind() & kMirroredKinds) writeItem(p, 1);
+    }
+    return TRUE;
+}
+
+// ---- reading ----------------------------------------------------------------------
+
+void CGPattern::ReadHead(CArchive& ar) {
+    m_strName = ar.ReadCString();
+    m_strDescription = ar.ReadCString();
+    m_strCode = ar.ReadCString();
+    m_dShrinkageX = ReadDouble(ar);
+    m_dShrinkageY = ReadDouble(ar);
+    m_nFoldFlags = ReadInt32(ar);
+    m_nGrainDirection = ReadInt32(ar);
+    m_bAllowFlip = ReadInt32(ar);
+    m_nPositioning = ReadInt32(ar);
+    m_dMaxTilt = ReadDouble(ar);
+    m_nCutLoss = ReadInt32(ar);
+    m_nSpareNumber = ReadInt32(ar);
+    m_fabrics.RemoveAll();
+    const int fabrics = ReadInt32Count(ar, kMinFabricBytes);
+    for (int i = 0; i < fabrics; ++i) {
+        CGPieceFabric fabric;
+        fabric.m_strName = ar.ReadCString();
+        const int n = ReadInt32Count(ar, 4);
+        for (int k = 0; k < n; ++k) fabric.m_counts.Add(ReadInt32(ar));
+        m_fabrics.AddTail(fabric);
+    }
+}
+
+void CGPattern::ReadElements(CArchive& ar, int* ok) {
+    m_elements.DeleteAll();
+    const int count = ReadInt32Count(ar, kMinElementBytes);
+    std::vector<CGDPPrimitive*> table;
+    table.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        const int kind = ReadInt32(ar);
+        std::unique_ptr<CGDPPrimitive> element;
+        if (kind == DP_POINT) element = std::make_unique<CGDPPoint>(this, 0xFFFFFF, 1);
+        else if (kind == DP_LINE) element = std::make_unique<CGDPLine>(this, 0xFFFFFF, 1);
+        if (!element) {
+            ReportKindError(1);
+            *ok = FALSE;
+            return;
+        }
+        element->Load(ar);
+        table.push_back(element.get());
+        m_elements.AddTail(element.release());
+    }
+    SetLoadIndexTable(table);
+    for (CGDPPrimitive* element : m_elements) element->ResolveRefs();
+}
+
+void CGPattern::ReadPrimitives(CArchive& ar, int* ok) {
+    m_primitives.DeleteAll();
+    const int count = ReadInt32Count(ar, kMinPrimitiveBytes);
+    for (int i = 0; i < count; ++i) {
+        const CPrimitiveHeader header = CPrimitiveFactory::ReadHeader(ar);
+        std::unique_ptr<CGPPrimitive> primitive(CPrimitiveFactory::Instance().Create(header, this));
+        if (!primitive) {
+            ReportKindError(2);
+            *ok = FALSE;
+            return;
+        }
+        primitive->Load(ar);
+        m_primitives.AddTail(primitive.release());
+    }
+}
+
+// An entry that names no primitive, or one already in that size's list, is
+// skipped: a primitive twice in one list would outlive its deletion there.
+void CGPattern::ReadSizeLists(CArchive& ar) {
+    std::vector<CGPPrimitive*> byIndex;
+    for (CGPPrimitive* p : m_primitives) byIndex.push_back(p);
+    for (auto& list : m_sizeLists) {
+        list->RemoveAll();
+        const int count = ReadInt32Count(ar, 4);
+        for (int i = 0; i < count; ++i) {
+            const int index = ReadInt32(ar);
+            if (index < 0 || index >= static_cast<int>(byIndex.size())) continue;
+            CGPPrimitive* p = byIndex[static_cast<std::size_t>(index)];
+            if (!list->Find(p)) list->AddTail(p);
+        }
+    }
+}
+
+int CGPattern::ReadCode(CArchive& ar) {
+    // The file brings its own reference points.
+    for (CGDPPoint** ref : {&m_pRef1, &m_pRef2}) {
+        if (POSITION pos = *ref ? m_elements.Find(*ref) : nullptr) m_elements.DeleteAt(pos);
+        *ref = nullptr;
+    }
+    ReadHead(ar);
+    // Fabric counts are per size; a record of another length is fitted to
+    // the sizes so that every per-size lookup stays inside it.
+    const int sizes = GetSizeListCount();
+    for (CGPieceFabric& fabric : m_fabrics) {
+        while (fabric.m_counts.GetSize() > sizes) fabric.m_counts.RemoveAt(fabric.m_counts.GetSize() - 1);
+        while (fabric.m_counts.GetSize() < sizes)
+            fabric.m_counts.Add(fabric.m_counts.IsEmpty() ? 1 : fabric.m_counts[fabric.m_counts.GetSize() - 1]);
+    }
+
+    int ok = TRUE;
+    ReadElements(ar, &ok);
+    if (ok) ReadPrimitives(ar, &ok);
+    if (!ok) {
+        ClearLoadIndexTable();
+        return FALSE;
+    }
+    ReadSizeLists(ar);
+    const int attachments = ReadInt32(ar);
+    const int groups = ReadInt32(ar);
+    SetAttachmentCounts(attachments, groups);
+    m_nAlignmentMode = ReadInt32(ar);
+    // Each of the six fields holds a design point; a number that names nothing
+    // or another kind of element leaves the field empty.
+    for (CGDPPoint** field : {&m_pAlignA, &m_pAlignB, &m_pRef1, &m_pRef2, &m_pAxisA, &m_pAxisB})
+        *field = dynamic_cast<CGDPPoint*>(GetCtrlPointAt(ReadInt32(ar)));
+
+    m_bShadow = ReadInt32(ar);
+    m_nLinkIndex = ReadInt32(ar);
+    m_pLinked = nullptr;
+    m_bShadowShown = ReadInt32(ar);
+    m_bShown = ReadInt32(ar);
+    m_ptOffset = ReadPoint(ar);
+    m_ptCentre = ReadPoint(ar);
+    m_dAngle = ReadDouble(ar);
+    for (CPlacementMemory& m : m_memories) {
+        m.used = ReadInt32(ar);
+        m.shown = ReadInt32(ar);
+        m.offset = ReadPoint(ar);
+        m.centre = ReadPoint(ar);
+        m.angle = ReadDouble(ar);
+    }
+
+    const int unitsPerMM = m_pStyle ? m_pStyle->GetUnitsPerMM() : CGStyle::kDefaultUnitsPerMM;
+    for (auto [field, y] : {std::pair{&m_pRef1, 0}, std::pair{&m_pRef2, kGrainRefLengthMM * unitsPerMM}}) {
+        if (*field) continue;
+        auto* point = new CGDPPoint(this, 0, 0);
+        point->SetPos(-1, 0, y);
+        m_elements.AddTail(point);
+        *field = point;
+    }
+    ClearLoadIndexTable();
+    MarkSizeBoundsChanged(-1);
+    MarkBoundsChanged(-1);
+    return TRUE;
+}

@@ -1,0 +1,50 @@
+// The registry of primitive kinds and the head of a primitive's stored body.
+#include "model/file/PrimitiveFactory.h"
+
+#include "model/piece/GPPrimitive.h"
+#include "model/file/StoredForm.h"
+
+bool KindHasSubKind(int kind) {
+    return kind == PK_DART || kind == PK_SEAM_LINE_DART || kind == PK_PLEAT || kind == PK_SEAM_LINE_PLEAT;
+}
+
+bool KindHasParam(int kind) { return kind == PK_PLEAT || kind == PK_SEAM_LINE_PLEAT; }
+
+CPrimitiveFactory& CPrimitiveFactory::Instance() {
+    static CPrimitiveFactory factory;
+    return factory;
+}
+
+void CPrimitiveFactory::Register(int kind, int subKind, CreateFn create) {
+    m_rows[{kind, KindHasSubKind(kind) ? subKind : 0}] = create;
+}
+
+void CPrimitiveFactory::Unregister(int kind, int subKind) {
+    m_rows.erase({kind, KindHasSubKind(kind) ? subKind : 0});
+}
+
+bool CPrimitiveFactory::IsRegistered(int kind, int subKind) const {
+    return m_rows.count({kind, KindHasSubKind(kind) ? subKind : 0}) != 0;
+}
+
+CPrimitiveHeader CPrimitiveFactory::ReadHeader(CArchive& ar) {
+    CPrimitiveHeader header;
+    header.kind = ReadInt32(ar);
+    if (KindHasSubKind(header.kind)) header.subKind = ReadInt32(ar);
+    if (KindHasParam(header.kind)) header.param = ReadInt32(ar);
+    return header;
+}
+
+CPrimitiveHeader CPrimitiveFactory::HeaderOf(const CGPPrimitive& primitive) {
+    CPrimitiveHeader header;
+    header.kind = primitive.GetKind();
+    header.subKind = KindHasSubKind(header.kind) ? primitive.GetSubKind() : 0;
+    header.param = KindHasParam(header.kind) ? primitive.GetCreateParam() : 0;
+    return header;
+}
+
+CGPPrimitive* CPrimitiveFactory::Create(const CPrimitiveHeader& header, CGPattern* piece) const {
+    auto it = m_rows.find({header.kind, KindHasSubKind(header.kind) ? header.subKind : 0});
+    if (it == m_rows.end()) return nullptr;
+    return it->second(piece, header.param);
+}

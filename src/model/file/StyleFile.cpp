@@ -1,0 +1,332 @@
+// The style record of the design file: CGStyle::WriteCode and ReadCode with
+// the frame (magic, version, markers, trailing block of reduced pieces), and
+// the two entry points that read into a new style and write to bytes.
+#include "model/file/StyleFile.h"
+
+#include "model/elements/GDPLine.h"
+#include "model/elements/GDPPoint.h"
+#include "model/elements/GDPRefLine.h"
+#include "model/elements/GLengthRecord.h"
+#include "model/elements/GMeasure.h"
+#include "model/piece/GPattern.h"
+#include "model/elements/GStyle.h"
+#include "model/file/StoredForm.h"
+#include "platform/Archive.h"
+#include "platform/MessageReporter.h"
+#include "settings/ViewSettings.h"
+
+#include <string>
+
+int g_StyleLoading = 0;
+
+namespace {
+// Smallest stored forms, to bound each count by the bytes left before
+// anything is made: a record can never be shorter than these.
+constexpr int kMaxUnitsPerMM = 100000;
+constexpr ULONGLONG kMinSizeBytes = 1 + 4 + 4 + 1 + 4;
+constexpr ULONGLONG kMinMaterialBytes = 1 + 4;
+constexpr ULONGLONG kMinPreviewBytesOld = 4;
+constexpr ULONGLONG kMinPreviewBytes = 16;
+constexpr ULONGLONG kMinElementBytes = 12;
+constexpr ULONGLONG kMinLengthRecordBytes = 1 + 4 + 4;
+// Every fixed field of a piece record with empty texts and lists.
+constexpr ULONGLONG kMinPieceBytes = 3 + 16 + 16 + 8 + 8 + 4 + 4 + 4 + 8 + 4 + 24 + 12 + 4 + 24 + 5 * 32;
+
+void WritePoint(CArchive& ar, CPoint p) {
+    ar << static_cast<int>(p.x) << static_cast<int>(p.y);
+}
+
+CPoint ReadPoint(CArchive& ar) {
+    const int x = ReadInt32(ar);
+    const int y = ReadInt32(ar);
+    return CPoint(x, y);
+}
+
+// A design element of the drafting area for a stored kind; NULL for a kind
+// that cannot be read (design texts come with their own work).
+CGDPPrimitive* MakeStyleElement(CGStyle* style, int kind) {
+    switch (kind) {
+    case DP_POINT: return new CGDPPoint(style, 0xFFFFFF, 1);
+    case DP_LINE: return new CGDPLine(style, 0xFFFFFF, 1);
+    case DP_REFLINE: return new CGDPRefLine(style, 0xFFFFFF, 1);
+    default: return nullptr;
+    }
+}
+}  // namespace
+
+// ---- writing -------------------------------------------------------------------
+
+int CGStyle::WriteCode(CArchive& ar, int trailing) {
+    NumberCtrlPoints();
+    for (CGPattern* piece : m_patterns) piece->NumberCtrlPoints();
+
+    ar << kStyleFileMagic << static_cast<int>(m_nVersion) << 0 << static_cast<int>(m_nUnitsPerMM);
+    for (const std::string* text : {&m_strOrderNo, &m_strStyleName, &m_strCustomer, &m_strDescription,
+                                    &m_strPictureFile})
+        ar.WriteCString(*text);
+    ar << static_cast<DWORD>(m_crPreviewBackground);
+    ar << static_cast<int>(m_preview.GetCount());
+    for (const CPreviewLine& line : m_preview) {
+        ar << static_cast<DWORD>(line.m_crColor) << static_cast<int>(line.m_nKind)
+           << static_cast<int>(line.m_nLineType) << static_cast<int>(line.m_points.GetCount());
+        for (const CPoint& p : line.m_points) WritePoint(ar, p);
+    }
+    ar << static_cast<int>(m_materials.GetCount());
+    for (const CMaterialColor& m : m_materials) {
+        ar.WriteCString(m.m_strName);
+        ar << static_cast<DWORD>(m.m_crColor);
+    }
+    ar << static_cast<int>(m_sizes.size());
+    for (const auto& size : m_sizes) {
+        ar.WriteCString(size->GetName());
+        ar << static_cast<DWORD>(size->GetColor()) << static_cast<int>(size->IsShown());
+        ar.WriteCString(size->GetGroupName());
+        ar << static_cast<int>(size->IsGroupBase());
+    }
+    ar << static_cast<int>(m_nBaseSize) << kMarkerAfterBaseSize;
+    ar << static_cast<int>(m_measures.GetCount());
+    for (CGMeasure* row : m_measures) row->Store(ar);
+    ar << static_cast<int>(m_lengthRecords.GetCount());
+    for (CGLengthRecord* record : m_lengthRecords) record->Store(ar);
+    ar << m_font;
+    ar << kMarkerAfterFont;
+    ar << static_cast<int>(m_elements.GetCount());
+    for (CGDPPrimitive* element : m_elements) element->Store(ar);
+    ar << kMarkerAfterElements;
+    ar << static_cast<int>(m_patterns.GetCount());
+    for (CGPattern* piece : m_patterns) piece->WriteCode(ar);
+    ar << m_dViewScale;
+    WritePoint(ar, m_ptViewOrigin);
+    WritePoint(ar, m_ptPick);
+    for (int i = 0; i < kMemoryCount; ++i) {
+        ar << static_cast<int>(m_memoryUsed[i]) << m_memoryScale[i];
+        WritePoint(ar, m_memoryOrigin[i]);
+        WritePoint(ar, m_memoryPick[i]);
+    }
+    ar << static_cast<int>(g_ShowTempAssistLines) << static_cast<int>(g_ShowAssistLines);
+
+    // Readers outside this program find the reduced pieces through this
+    // offset, a position in the file, so the archive must start at offset 0.
+    ar.Flush();
+    const ULONGLONG trailingStart = ar.GetFile()->SeekToEnd();
+    ar << kMarkerTrailing;
+    if (trailing) {
+        ar << static_cast<int>(GetPatternCount());
+        for (CGPattern* piece : m_patterns) piece->WriteCompatCode(ar);
+    } else {
+        ar << 0;
+    }
+    ar << static_cast<int>(trailingStart) << kMarkerEnd;
+
+    for (CGPattern* piece : m_patterns) piece->ClearCtrlPointNumbers();
+    ClearCtrlPointNumbers();
+    return 1;
+}
+
+// ---- reading -------------------------------------------------------------------
+
+int CGStyle::ReadCode(CArchive& ar, int* result) {
+    CStyleLoadingGuard loading;
+    int code = 1;
+    try {
+        ReadBody(ar, &code);
+    } catch (const CException&) {
+        // Archive and file errors: a short or damaged file. The caller drops
+        // this style, so nothing here needs undoing beyond the index tables.
+        code = kReadDamaged;
+    }
+    if (code == 1) return 1;
+    ClearLoadIndexTable();
+    for (CGPattern* piece : m_patterns) piece->ClearLoadIndexTable();
+    if (result) *result = code;
+    return 0;
+}
+
+void CGStyle::ReadBody(CArchive& ar, int* result) {
+    const int magic = ReadInt32(ar);
+    if (magic != kStyleFileMagic && magic != kStyleFileMagicAlt) {
+        *result = kReadWrongMagic;
+        return;
+    }
+    m_nVersion = ReadInt32(ar);
+    if (m_nVersion > kStyleFileVersion) {
+        VLMessageBox("This file was written by a newer version of the program (file version " +
+                         std::to_string(m_nVersion) + ") and cannot be read.",
+                     MB_OK | MB_ICONERROR, "File Error");
+        *result = kReadNewerVersion;
+        return;
+    }
+    ReadInt32(ar);  // reserved
+    // Units per millimetre scale every length the model computes from
+    // millimetres; a value no program writes would overflow those sums.
+    m_nUnitsPerMM = ReadInt32(ar);
+    if (m_nUnitsPerMM <= 0 || m_nUnitsPerMM > kMaxUnitsPerMM) {
+        *result = kReadDamaged;
+        return;
+    }
+    for (std::string* text : {&m_strOrderNo, &m_strStyleName, &m_strCustomer, &m_strDescription,
+                              &m_strPictureFile})
+        *text = ar.ReadCString();
+
+    // Preview: before version 102 a bare point list per record on white.
+    const bool colouredPreview = m_nVersion >= 102;
+    m_crPreviewBackground = colouredPreview ? ReadDword(ar) : 0xFFFFFF;
+    m_preview.RemoveAll();
+    const int previewCount = ReadInt32Count(ar, colouredPreview ? kMinPreviewBytes : kMinPreviewBytesOld);
+    for (int i = 0; i < previewCount; ++i) {
+        CPreviewLine line;
+        if (colouredPreview) {
+            line.m_crColor = ReadDword(ar);
+            line.m_nKind = ReadInt32(ar);
+            line.m_nLineType = ReadInt32(ar);
+        }
+        const int points = ReadInt32Count(ar, 8);
+        for (int k = 0; k < points; ++k) line.m_points.AddTail(ReadPoint(ar));
+        if (!line.m_points.IsEmpty()) m_preview.AddTail(line);
+    }
+
+    m_materials.RemoveAll();
+    const int materials = ReadInt32Count(ar, kMinMaterialBytes);
+    for (int i = 0; i < materials; ++i) {
+        CMaterialColor m;
+        m.m_strName = ar.ReadCString();
+        m.m_crColor = ReadDword(ar);
+        m_materials.AddTail(m);
+    }
+
+    while (GetSizeCount() > 0) RemoveSize(GetSizeCount() - 1);
+    const int sizes = ReadInt32Count(ar, kMinSizeBytes);
+    for (int i = 0; i < sizes; ++i) {
+        std::string name = ar.ReadCString();
+        const COLORREF colour = ReadDword(ar);
+        const int shown = ReadInt32(ar);
+        std::string group = ar.ReadCString();
+        const int groupBase = ReadInt32(ar);
+        m_sizes.push_back(std::make_unique<CGSize>(std::move(name), colour, shown, std::move(group), groupBase));
+    }
+    // Every size lookup of the model trusts the base index: one outside the
+    // size list would be read as a size, so it is pinned to the list.
+    m_nBaseSize = ReadInt32(ar);
+    if (m_nBaseSize < 0 || m_nBaseSize >= sizes) m_nBaseSize = 0;
+    if (ReadDword(ar) != kMarkerAfterBaseSize) {
+        *result = kReadNoSizeMarker;
+        return;
+    }
+
+    const int rows = ReadInt32Count(ar, 1 + 4ULL * static_cast<ULONGLONG>(sizes));
+    for (int i = 0; i < rows; ++i) {
+        auto row = std::make_unique<CGMeasure>(this, "");
+        row->Load(ar);
+        AddMeasureRow(row.release());
+    }
+    const int records = ReadInt32Count(ar, kMinLengthRecordBytes);
+    for (int i = 0; i < records; ++i) {
+        auto record = std::make_unique<CGLengthRecord>(this);
+        record->Load(ar);
+        if (record->GetItemCount() > 0) AddLengthRecord(record.release());
+    }
+    ar >> m_font;
+    if (m_nVersion >= 110 && ReadDword(ar) != kMarkerAfterFont) {
+        *result = kReadNoFontMarker;
+        return;
+    }
+
+    const int elements = ReadInt32Count(ar, kMinElementBytes);
+    std::vector<CGDPPrimitive*> table;
+    table.reserve(static_cast<std::size_t>(elements));
+    for (int i = 0; i < elements; ++i) {
+        // No body length is stored, so an element of another kind cannot be
+        // stepped over: the read stops here.
+        std::unique_ptr<CGDPPrimitive> element(MakeStyleElement(this, ReadInt32(ar)));
+        if (!element) {
+            *result = kReadBadElementKind;
+            return;
+        }
+        element->Load(ar);
+        table.push_back(element.get());
+        AddCtrlPoint(element.release());
+    }
+    SetLoadIndexTable(table);
+    for (CGDPPrimitive* element : m_elements) element->ResolveRefs();
+    for (CGDPPrimitive* element : m_elements) element->MarkChanged(-1);
+    if (m_nVersion >= 110 && ReadDword(ar) != kMarkerAfterElements) {
+        *result = kReadNoElementMarker;
+        return;
+    }
+
+    const int pieces = ReadInt32Count(ar, kMinPieceBytes + 4ULL * static_cast<ULONGLONG>(sizes));
+    for (int i = 0; i < pieces; ++i) {
+        auto piece = std::make_unique<CGPattern>(this);
+        if (!piece->ReadCode(ar)) {
+            *result = kReadBadPiece;
+            return;
+        }
+        AddPattern(piece.release());
+    }
+    ResolvePieceReferences();
+
+    m_dViewScale = ReadDouble(ar);
+    m_ptViewOrigin = ReadPoint(ar);
+    m_ptPick = ReadPoint(ar);
+    for (int i = 0; i < kMemoryCount; ++i) {
+        m_memoryUsed[i] = ReadInt32(ar);
+        m_memoryScale[i] = ReadDouble(ar);
+        m_memoryOrigin[i] = ReadPoint(ar);
+        m_memoryPick[i] = ReadPoint(ar);
+    }
+    // The view options belong to the program: they change only once the whole
+    // file has been read.
+    const int showTempAux = ReadInt32(ar);
+    const int showAux = ReadInt32(ar);
+    ClearLoadIndexTable();
+
+    PrepareAfterLoad();
+    m_nVersion = kStyleFileVersion;
+    CleanUpAfterLoad();
+    g_ShowTempAssistLines = showTempAux;
+    g_ShowAssistLines = showAux;
+}
+
+// ---- entry points ----------------------------------------------------------------
+
+std::unique_ptr<CGStyle> ReadStyleFile(CArchive& ar, int* result) {
+    auto style = std::make_unique<CGStyle>();
+    int code = 1;
+    if (!style->ReadCode(ar, &code)) {
+        if (result) *result = code;
+        return nullptr;
+    }
+    if (result) *result = 1;
+    return style;
+}
+
+std::unique_ptr<CGStyle> ReadStyleBytes(const std::vector<BYTE>& bytes, int* result) {
+    CMemFile file(bytes);
+    CArchive ar(&file, CArchive::load);
+    return ReadStyleFile(ar, result);
+}
+
+std::vector<BYTE> WriteStyleBytes(CGStyle& style, int trailing) {
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        style.WriteCode(ar, trailing);
+        ar.Close();
+    }
+    return file.Detach();
+}
+
+std::string DescribeStyle(const CGStyle& style) {
+    return "version " + std::to_string(style.GetVersion()) + ", " + std::to_string(style.GetSizeCount()) +
+           " sizes, " + std::to_string(style.GetCtrlPointCount()) + " design elements, " +
+           std::to_string(style.GetPatternListCount()) + " pieces";
+}
+
+int RoundTripStyleBytes(const std::vector<BYTE>& in, std::vector<BYTE>* out, std::string* summary) {
+    int code = 1;
+    std::unique_ptr<CGStyle> style = ReadStyleBytes(in, &code);
+    if (!style) return code;
+    if (summary) *summary = DescribeStyle(*style);
+    if (out) *out = WriteStyleBytes(*style, 1);
+    return 1;
+}

@@ -1,0 +1,453 @@
+// The curve's control-point list, per-size arrays and accessors, change
+// propagation to linked curves, placed rectangle and outline roles.
+#include "model/piece/GPCurve.h"
+
+#include "geometry/Distances.h"
+#include "geometry/PointsLines.h"
+#include "geometry/PolylineLocate.h"
+#include "model/piece/CurveSettings.h"
+#include "model/elements/GGradeDataLabel.h"
+#include "model/piece/GPattern.h"
+#include "model/piece/GSeamAllowance.h"
+#include "model/piece/GSeamParam.h"
+#include "model/elements/GStyle.h"
+
+#include <algorithm>
+
+CGPCurve::CGPCurve(int kind, CGPattern* owner) : CGPPrimitive(kind, owner) {
+    const CGStyle* style = GetStyle();
+    const int n = style ? style->GetSizeCount() : 0;
+    ForEachSizeArray([n](auto& array) { array.resize(static_cast<std::size_t>(n)); });
+}
+
+CGPCurve::~CGPCurve() {
+    const CGStyle* style = GetStyle();
+    // When the whole style goes, no other curve survives to hold a link.
+    if (!style || !style->IsDestroying()) {
+        for (CGPCtrlPoint* p : m_CtrlPoints) {
+            ReleaseSeamLink(p);
+            ReleaseStitch(p);
+        }
+    }
+    for (CGPCtrlPoint* p : m_CtrlPoints) delete p;
+    m_CtrlPoints.RemoveAll();
+}
+
+template <class F>
+void CGPCurve::ForEachSizeArray(F f) {
+    f(m_Polylines);
+    f(m_SeamPolylines);
+    f(m_KindPoints);
+    f(m_StitchParts);
+    f(m_UnfoldedPolylines);
+    f(m_UnfoldedSeamPolylines);
+    f(m_UnfoldedStitchParts);
+    f(m_ScreenValid);
+    f(m_DrawnSeamValueTexts);
+    f(m_ScreenPolylines);
+    f(m_ScreenSeamPolylines);
+    f(m_ScreenStitchParts);
+    f(m_ScreenUnfoldedPolylines);
+    f(m_ScreenUnfoldedSeamPolylines);
+    f(m_ScreenUnfoldedStitchParts);
+}
+
+int CGPCurve::UnitsPerMM() const {
+    const CGStyle* style = GetStyle();
+    return style ? style->GetUnitsPerMM() : 1;
+}
+
+void CGPCurve::RebuildIfChanged(int size) {
+    if (ValidSize(size) && IsChanged(size)) Rebuild(size);
+}
+
+int CGPCurve::BasicKind() const { return SingleSizeKind(GetKind()); }
+
+// ---- control-point list ------------------------------------------------------------
+
+void CGPCurve::SetCtrlPoints(const CCtrlPointList& points, int notify) {
+    const CCtrlPointList old = m_CtrlPoints;
+    m_CtrlPoints.RemoveAll();
+    m_CtrlPoints.AddTail(points);
+    for (CGPCtrlPoint* p : old)
+        if (!m_CtrlPoints.Find(p)) RemoveCtrlPoint(p);
+    SetModified(-1);
+    if (notify && GetPattern()) GetPattern()->RemoveAttachedItems(this);
+}
+
+void CGPCurve::CopyCtrlPoints(CCtrlPointList* out) const { *out = m_CtrlPoints; }
+
+void CGPCurve::AddCtrlPointHead(CGPCtrlPoint* point, int notify) {
+    m_CtrlPoints.AddHead(point);
+    if (notify && GetPattern()) GetPattern()->RemoveAttachedItems(this);
+}
+
+void CGPCurve::AddCtrlPointTail(CGPCtrlPoint* point, int notify) {
+    m_CtrlPoints.AddTail(point);
+    if (notify && GetPattern()) GetPattern()->RemoveAttachedItems(this);
+}
+
+POSITION CGPCurve::InsertCtrlPointAfter(POSITION pos, CGPCtrlPoint* point, int notify) {
+    const POSITION at = pos ? m_CtrlPoints.InsertAfter(pos, point) : m_CtrlPoints.AddTail(point);
+    SetModified(-1);
+    if (notify && GetPattern()) GetPattern()->RemoveAttachedItems(this);
+    return at;
+}
+
+POSITION CGPCurve::InsertCtrlPointBefore(POSITION pos, CGPCtrlPoint* point, int notify) {
+    const POSITION at = pos ? m_CtrlPoints.InsertBefore(pos, point) : m_CtrlPoints.AddHead(point);
+    SetModified(-1);
+    if (notify && GetPattern()) GetPattern()->RemoveAttachedItems(this);
+    return at;
+}
+
+void CGPCurve::RemoveCtrlPoint(CGPCtrlPoint* point) {
+    ReleaseSeamLink(point);
+    ReleaseStitch(point);
+    if (CGPattern* piece = GetPattern()) {
+        piece->DeleteNotchesUsing(point);
+        piece->DeleteQuiltLinesUsing(point);
+        piece->ClearAssistantEndNotchesAt(point);
+    }
+    if (POSITION pos = m_CtrlPoints.Find(point)) m_CtrlPoints.RemoveAt(pos);
+    delete point;
+}
+
+POSITION CGPCurve::FindCtrlPoint(const CGPCtrlPoint* point) const {
+    return m_CtrlPoints.Find(const_cast<CGPCtrlPoint*>(point));
+}
+
+int CGPCurve::GetCtrlPointIndex(const CGPCtrlPoint* point) const {
+    const POSITION pos = FindCtrlPoint(point);
+    return pos ? m_CtrlPoints.IndexOf(pos) : -1;
+}
+
+CGPCtrlPoint* CGPCurve::GetCtrlPointByIndex(int index) const {
+    if (index < 0) return nullptr;
+    const POSITION pos = m_CtrlPoints.FindIndex(index);
+    return pos ? m_CtrlPoints.GetAt(pos) : nullptr;
+}
+
+namespace {
+int IsCurvePoint(const CGPCtrlPoint* p) { return p && (p->m_nType == CPT_CURVE || p->m_nType == CPT_FREE_CURVE); }
+}  // namespace
+
+int CGPCurve::GetPrevCtrlPointWrapped(const CGPCtrlPoint* point, CGPCtrlPoint** neighbour) const {
+    POSITION pos = FindCtrlPoint(point);
+    *neighbour = nullptr;
+    if (!pos) return 0;
+    POSITION prev = CCtrlPointList::PrevPosition(pos);
+    if (!prev) prev = m_CtrlPoints.GetTailPosition();
+    *neighbour = m_CtrlPoints.GetAt(prev);
+    return IsCurvePoint(*neighbour);
+}
+
+int CGPCurve::GetNextCtrlPointWrapped(const CGPCtrlPoint* point, CGPCtrlPoint** neighbour) const {
+    POSITION pos = FindCtrlPoint(point);
+    *neighbour = nullptr;
+    if (!pos) return 0;
+    POSITION next = CCtrlPointList::NextPosition(pos);
+    if (!next) next = m_CtrlPoints.GetHeadPosition();
+    *neighbour = m_CtrlPoints.GetAt(next);
+    return IsCurvePoint(*neighbour);
+}
+
+CGPCtrlPoint* CGPCurve::FindCtrlPointByPoint(const CGDPPoint* point) const {
+    for (CGPCtrlPoint* p : m_CtrlPoints)
+        if (p->m_pPoint == point) return p;
+    return nullptr;
+}
+
+void CGPCurve::ClearType4Points() {
+    bool changed = false;
+    for (CGPCtrlPoint* p : m_CtrlPoints) {
+        if (p->m_nType == CPT_FREE_CURVE) {
+            p->m_nType = CPT_CURVE;
+            changed = true;
+        }
+    }
+    if (changed && GetPattern()) GetPattern()->UpdatePrimitive(this, 1);
+}
+
+// ---- accessors -----------------------------------------------------------------------
+
+void CGPCurve::EnsureRebuilt(int size) { RebuildIfChanged(size); }
+
+void CGPCurve::GetPolyline(int size, CPointList* out) {
+    out->RemoveAll();
+    if (!ValidSize(size)) return;
+    RebuildIfChanged(size);
+    *out = m_Polylines[static_cast<std::size_t>(size)];
+}
+
+void CGPCurve::GetSeamPolyline(int size, CPointList* out) {
+    out->RemoveAll();
+    if (!ValidSize(size)) return;
+    RebuildIfChanged(size);
+    *out = m_SeamPolylines[static_cast<std::size_t>(size)];
+}
+
+void CGPCurve::GetTypedPoints(int size, CKindPointList* out) {
+    out->RemoveAll();
+    if (!ValidSize(size)) return;
+    RebuildIfChanged(size);
+    *out = m_KindPoints[static_cast<std::size_t>(size)];
+}
+
+void CGPCurve::GetUnfoldedPolyline(int size, CPointList* out) {
+    out->RemoveAll();
+    if (!ValidSize(size)) return;
+    RebuildIfChanged(size);
+    *out = m_UnfoldedPolylines[static_cast<std::size_t>(size)];
+}
+
+void CGPCurve::GetUnfoldedSeamPolyline(int size, CPointList* out) {
+    out->RemoveAll();
+    if (!ValidSize(size)) return;
+    RebuildIfChanged(size);
+    *out = m_UnfoldedSeamPolylines[static_cast<std::size_t>(size)];
+}
+
+void CGPCurve::GetStitchLines(int size, CGPolyPartList* out) {
+    out->RemoveAll();
+    if (!ValidSize(size)) return;
+    RebuildIfChanged(size);
+    out->Copy(m_StitchParts[static_cast<std::size_t>(size)]);
+}
+
+void CGPCurve::GetMirroredStitchLines(int size, CGPolyPartList* out) {
+    out->RemoveAll();
+    if (!ValidSize(size)) return;
+    RebuildIfChanged(size);
+    out->Copy(m_UnfoldedStitchParts[static_cast<std::size_t>(size)]);
+}
+
+int CGPCurve::HasInwardSeam() const {
+    bool negative = false, positive = false;
+    for (const CGPCtrlPoint* p : m_CtrlPoints) {
+        const CGSeamAllowance* s = p->m_pSeam;
+        if (!s) continue;
+        if (s->m_nWidthBefore < 0 || s->m_nWidthAfter < 0)
+            negative = true;
+        else if (s->m_nWidthBefore > 0 || s->m_nWidthAfter > 0)
+            positive = true;
+    }
+    return negative && !positive;
+}
+
+int CGPCurve::PickStitchLine(int size, int x, int y, double tol, CPoint* hit, CGPolyPartList* out) {
+    out->RemoveAll();
+    if (!ValidSize(size)) return 0;
+    const CGPolyPartList& lines = m_StitchParts[static_cast<std::size_t>(size)];
+    for (const CGPolyPart& line : lines) {
+        CPoint snapped;
+        double distance = 0.0;
+        POSITION a = nullptr, b = nullptr, c = nullptr;
+        if (!LocateOnPolyline(line.m_points, tol, x, y, snapped, distance, a, b, c)) continue;
+        for (const CGPolyPart& other : lines)
+            if (other.m_pElement1 == line.m_pElement1 && other.m_pElement2 == line.m_pElement2) out->AddTail(other);
+        *hit = snapped;
+        return 1;
+    }
+    return 0;
+}
+
+// ---- size and change overrides ----------------------------------------------------
+
+void CGPCurve::SetModified(int size) {
+    // Return at once when every flag concerned is set already: this ends the
+    // notification between two pieces whose curves link to each other.
+    bool allSet = true;
+    for (int s = 0; s < static_cast<int>(m_Polylines.size()) && allSet; ++s)
+        if ((size == -1 || s == size) && !IsChanged(s)) allSet = false;
+    if (allSet) return;
+    CGPPrimitive::SetModified(size);
+    std::fill(m_ScreenValid.begin(), m_ScreenValid.end(), 0);
+    const CGStyle* style = GetStyle();
+    if (!style) return;
+    for (POSITION pp = style->GetFirstPatternPosition(); pp;) {
+        CGPattern* piece = style->GetNextPattern(pp);
+        if (piece == GetPattern()) continue;
+        for (POSITION qp = piece->GetFirstPrimitivePosition(); qp;) {
+            CGPPrimitive* primitive = piece->GetNextPrimitive(qp);
+            auto* curve = dynamic_cast<CGPCurve*>(primitive);
+            if (!curve || !(primitive->GetKind() & PK_MASK_BORDERS_AND_SEAMS)) continue;
+            for (const CGPCtrlPoint* p : curve->m_CtrlPoints) {
+                const CGSeamAllowance* link = p->m_pSeam ? p->m_pSeam->m_pLink : nullptr;
+                if (link && link->m_pOwner && link->m_pOwner->GetCurve() == this) {
+                    curve->SetModified(size);
+                    break;
+                }
+            }
+        }
+    }
+}
+
+void CGPCurve::InvalidateRect(int size) {
+    if (size == -1)
+        std::fill(m_ScreenValid.begin(), m_ScreenValid.end(), 0);
+    else if (ValidSize(size))
+        m_ScreenValid[static_cast<std::size_t>(size)] = 0;
+    CGPPrimitive::InvalidateRect(size);
+}
+
+void CGPCurve::InsertSize(int index) {
+    const int n = static_cast<int>(m_Polylines.size());
+    if (index < 0 || index > n) return;
+    CGPPrimitive::InsertSize(index);
+    // A new size starts as a copy of its neighbour (the last size when appended),
+    // marked changed, so it rebuilds on first use.
+    const int from = index < n ? index : index - 1;
+    ForEachSizeArray([index, from](auto& array) {
+        using T = typename std::decay_t<decltype(array)>::value_type;
+        T copy = from >= 0 ? array[static_cast<std::size_t>(from)] : T();
+        array.insert(array.begin() + index, copy);
+    });
+    m_ScreenValid[static_cast<std::size_t>(index)] = 0;
+}
+
+void CGPCurve::RemoveSize(int index) {
+    if (!ValidSize(index)) return;
+    CGPPrimitive::RemoveSize(index);
+    ForEachSizeArray([index](auto& array) { array.erase(array.begin() + index); });
+}
+
+CRect CGPCurve::CalcPlacedRect(int size, CPoint centre, double sine, double cosine, CPoint offset) {
+    if (!ValidSize(size)) return CRect();
+    RebuildIfChanged(size);
+    const std::size_t s = static_cast<std::size_t>(size);
+    CRect rc;
+    auto grow = [&](const CPointList& list) {
+        if (list.IsEmpty()) return;
+        CPointList turned;
+        RotatePointList(list, centre, sine, cosine, turned);
+        OffsetPointList(turned, -offset.x, -offset.y, turned);
+        rc.UnionRect(rc, PointListExtent(turned));
+    };
+    const CGPattern* piece = GetPattern();
+    const bool axis = piece && piece->HasSymmetryAxis();
+    grow(m_Polylines[s]);
+    if (axis) grow(m_UnfoldedPolylines[s]);
+    if (g_ShowSeamLines && m_bHasSeamAllowance) {
+        grow(m_SeamPolylines[s]);
+        if (axis) grow(m_UnfoldedSeamPolylines[s]);
+    }
+    if (g_ShowGradeLabels) {
+        for (const CGPCtrlPoint* p : m_CtrlPoints)
+            if (p->m_pGradeLabel)
+                rc.UnionRect(rc, p->m_pGradeLabel->GetRect(centre.x, centre.y, sine, cosine, offset.x, offset.y));
+    }
+    SetPlacedCache(size, rc);
+    return rc;
+}
+
+// ---- outline roles -------------------------------------------------------------------
+
+int CGPCurve::IsInPair() const {
+    const int kind = GetKind();
+    if (kind == PK_SEAM_LINE || kind == PK_INNER_SEAM_LINE) return 1;
+    return (kind & PK_MASK_BORDERS) && GetPairedCurve() ? 1 : 0;
+}
+
+int CGPCurve::IsCutLineOfPair() const {
+    const int kind = GetKind();
+    if (kind == PK_SEAM_LINE || kind == PK_INNER_SEAM_LINE) return GetPairFlag();
+    const CGPCurve* partner = GetPairedCurve();
+    if ((kind & PK_MASK_BORDERS) && partner) return partner->GetPairFlag() ? 0 : 1;
+    return 0;
+}
+
+int CGPCurve::GetDrawFlags() const {
+    enum { SEAM = 1, CUT = 2, NET = 4, TEXTS = 8, STITCH = 16 };
+    int m = NET | STITCH;
+    if (m_bHasSeamAllowance) m |= SEAM | TEXTS;
+    const int kind = GetKind();
+    const CGPCurve* partner = GetPairedCurve();
+    if (kind == PK_BORDER && partner) {
+        m &= ~SEAM;
+        if (partner->GetPairFlag())
+            m = (m & ~CUT) | NET | STITCH;
+        else
+            m = (m | CUT | STITCH) & ~(NET | TEXTS);
+    } else if (kind == PK_INNER_BORDER && partner) {
+        m &= ~SEAM;
+        if (partner->GetPairFlag())
+            m = (m & ~CUT) | NET | STITCH;
+        else
+            m = (m | CUT) & ~(NET | TEXTS | STITCH);
+    } else if (kind == PK_SEAM_LINE || kind == PK_INNER_SEAM_LINE) {
+        m &= ~SEAM;
+        if (GetPairFlag())
+            m = (m | CUT) & ~(NET | TEXTS | STITCH);
+        else
+            m = (m & ~CUT) | NET | STITCH;
+    }
+    if (kind == PK_BORDER || kind == PK_INNER_BORDER) {
+        if (!g_ShowSeamLines) m &= ~SEAM;
+        if (!(g_ShowSeamValues && g_ShowSeamLines)) m &= ~TEXTS;
+    } else if (kind == PK_SEAM_LINE || kind == PK_INNER_SEAM_LINE) {
+        if (!g_ShowSeamLines) m &= ~(CUT | NET);
+        if (!((m & NET) && g_ShowSeamValues && g_ShowSeamLines && m_bHasSeamAllowance)) m &= ~TEXTS;
+    }
+    if (!g_ShowStitchLines) m &= ~STITCH;
+    return m;
+}
+
+int CGPCurve::GetPlotFlags() const {
+    const int a = IsInPair(), b = IsCutLineOfPair(), c = m_bSeamOutward ? 1 : 0;
+    int m = 0;
+    if (!a && m_bHasSeamAllowance) {
+        if (c) {
+            m |= 0x20 | 0x80;
+            if (g_ShowSeamLines) m |= g_PlotCutOutline ? 1 : 2;
+        } else {
+            m |= 0x80;
+            if (g_ShowSeamLines) m |= 4;
+            m |= g_PlotCutOutline ? 8 : 0x10;
+        }
+        if (!g_PlotSeamOutline) m &= ~(4 | 0x20);
+        if (g_ShowSeamLines && g_ShowSeamValues) m |= 0x40;
+    } else if (!a) {
+        m |= 0x80 | (g_PlotCutOutline ? 8 : 0x10);
+    } else {
+        if (c == b) {
+            m |= g_PlotCutOutline ? 8 : 0x10;
+        } else {
+            if (g_PlotSeamOutline) m |= 0x20;
+            m |= 0x80;
+        }
+        if (!b && g_ShowSeamValues && g_ShowSeamLines && m_bHasSeamAllowance) m |= 0x40;
+    }
+    // The knife works only in the cutting pass, and only the knife works there.
+    if (g_PlotPass == 1)
+        m &= 1 | 8;
+    else
+        m &= ~(1 | 8);
+    if (!g_ShowStitchLines) m &= ~0x80;
+    return m;
+}
+
+void CGPCurve::SetSeamSideFlags() {
+    const int kind = GetKind();
+    if (kind != PK_BORDER && kind != PK_INNER_BORDER) return;
+    const CGStyle* style = GetStyle();
+    if (!style || style->GetSizeCount() == 0) return;
+    const int base = style->GetBaseSizeIndex();
+    CPointList net, cut;
+    CGPCurve* partner = GetPairedCurve();
+    if (!partner) {
+        GetPolyline(base, &net);
+        GetSeamPolyline(base, &cut);
+    } else if (partner->GetPairFlag()) {
+        GetPolyline(base, &net);
+        partner->GetPolyline(base, &cut);
+    } else {
+        partner->GetPolyline(base, &net);
+        GetPolyline(base, &cut);
+    }
+    const bool smaller = PolygonArea(cut) < PolygonArea(net);
+    // The cut line lies outside a border's net line and inside an inner border's.
+    const int flag = kind == PK_BORDER ? (smaller ? 0 : 1) : (smaller ? 1 : 0);
+    m_bSeamOutward = flag;
+    if (partner) partner->m_bSeamOutward = flag;
+}

@@ -1,0 +1,239 @@
+// CGPCurve: the primitive behind every closed outline of a piece (border, inner
+// border and their seam-line copies): an owned ring of control points and, per
+// size, the derived polyline, cut line, typed points, stitch lines, unfolded
+// outlines of symmetric pieces and their screen forms. The concrete kinds are
+// in GBorder.h; the cut-line geometry in SeamOutline.h.
+#pragma once
+
+#include "model/elements/GDPLine.h"
+#include "model/piece/GPCtrlPoint.h"
+#include "model/piece/GPPrimitive.h"
+#include "model/piece/GPolyPart.h"
+#include "model/piece/SeamOutline.h"
+#include "platform/Lists.h"
+
+#include <vector>
+
+class CGSeamAllowance;
+class CGSeamParam;
+class CGGradeDataLabel;
+
+// A point of the typed point list: kind 1 and 2 mark the first and second point
+// of a dart or pleat opening, 0 any other point.
+struct CKindPoint {
+    int x = 0;
+    int y = 0;
+    int kind = 0;
+    bool operator==(const CKindPoint&) const = default;
+};
+using CKindPointList = CList<CKindPoint>;
+using CCtrlPointList = CList<CGPCtrlPoint*>;
+
+// Segment types of the walk are the design line's (SEG_SPLINE ... SEG_CIRCLE).
+
+// Invariants: every per-size array holds one entry per size of the style; the
+// entry of size s is valid only while the base's changed flag of s is clear.
+// Curves run counter-clockwise in the base size; seam widths lie to the right
+// of the direction of travel. Ownership: the curve owns its control points.
+class CGPCurve : public CGPPrimitive {
+public:
+    CGPCurve(int kind, CGPattern* owner);
+    ~CGPCurve() override;
+
+    // ---- control-point list. notify: the piece then drops the seam-line items
+    // attached to this curve.
+    void SetCtrlPoints(const CCtrlPointList& points, int notify);
+    void CopyCtrlPoints(CCtrlPointList* out) const;
+    POSITION GetFirstCtrlPointPosition() const { return m_CtrlPoints.GetHeadPosition(); }
+    int GetCtrlPointCount() const { return m_CtrlPoints.GetCount(); }
+    CGPCtrlPoint* GetNextCtrlPoint(POSITION& pos) const { return m_CtrlPoints.GetNext(pos); }
+    CGPCtrlPoint* GetPrevCtrlPoint(POSITION& pos) const { return m_CtrlPoints.GetPrev(pos); }
+    CGPCtrlPoint* GetCtrlPointAt(POSITION pos) const { return m_CtrlPoints.GetAt(pos); }
+    void AddCtrlPointHead(CGPCtrlPoint* point, int notify);
+    void AddCtrlPointTail(CGPCtrlPoint* point, int notify);
+    POSITION InsertCtrlPointAfter(POSITION pos, CGPCtrlPoint* point, int notify);
+    POSITION InsertCtrlPointBefore(POSITION pos, CGPCtrlPoint* point, int notify);
+    void RemoveCtrlPoint(CGPCtrlPoint* point);
+    POSITION FindCtrlPoint(const CGPCtrlPoint* point) const;
+    int GetCtrlPointIndex(const CGPCtrlPoint* point) const;
+    CGPCtrlPoint* GetCtrlPointByIndex(int index) const;
+    int GetPrevCtrlPointWrapped(const CGPCtrlPoint* point, CGPCtrlPoint** neighbour) const;
+    int GetNextCtrlPointWrapped(const CGPCtrlPoint* point, CGPCtrlPoint** neighbour) const;
+    CGPCtrlPoint* FindCtrlPointByPoint(const CGDPPoint* point) const;
+    void ClearType4Points();
+
+    // ---- per-size accessors (the size is rebuilt first when marked changed).
+    virtual void GetPolyline(int size, CPointList* out);
+    virtual void GetSeamPolyline(int size, CPointList* out);
+    void GetTypedPoints(int size, CKindPointList* out);
+    void GetUnfoldedPolyline(int size, CPointList* out);
+    void GetUnfoldedSeamPolyline(int size, CPointList* out);
+    void GetStitchLines(int size, CGPolyPartList* out);
+    void GetMirroredStitchLines(int size, CGPolyPartList* out);
+    void EnsureRebuilt(int size);
+
+    virtual int HasSeamAllowance() const { return m_bHasSeamAllowance; }
+    // 1 when some seam record has a negative width and none a positive one.
+    virtual int HasInwardSeam() const;
+    int IsSeamOutward() const { return m_bSeamOutward; }
+    void SetSeamOutward(int outward) { m_bSeamOutward = outward; }
+    int PickStitchLine(int size, int x, int y, double tol, CPoint* hit, CGPolyPartList* out);
+
+    // ---- outline roles.
+    int GetDrawFlags() const;
+    int GetPlotFlags() const;
+    int IsInPair() const;
+    int IsCutLineOfPair() const;
+    void SetSeamSideFlags();
+
+    // ---- segments.
+    POSITION FindFirstCorner(POSITION* stop) const;
+    int GetNextSegment(POSITION stop, POSITION* pos, CCtrlPointList* segment) const;
+    void BuildSegmentPolyline(int type, int size, const CCtrlPointList& segment, CPointList* out) const;
+    int GetSingleSegmentType(int* type) const;
+    int PickSegment(int size, int x, int y, double tol, CGPCtrlPoint** start, CGPCtrlPoint** end, CPoint* hit,
+                    double* distance, int* type, CCtrlPointList* segment);
+    int PickSegmentEx(int size, double tol, int x, int y, CPoint* hit, double* distance, CGPCtrlPoint** start,
+                      CGPCtrlPoint** atEnd, CGPCtrlPoint** end);
+    int PickSegmentPositions(int size, double tol, int x, int y, CPoint* hit, double* distance, POSITION* start,
+                             POSITION* atEnd, POSITION* end);
+
+    // ---- seam and stitch records.
+    void ReleaseSeamLink(CGPCtrlPoint* point);
+    void SetSeamAllowanceRange(CGSeamAllowance* start, CGSeamAllowance* end);
+    void SetSeamAllowanceWhole(CGSeamAllowance* record);
+    void SetSeamAllowanceAtPoint(CGSeamAllowance* record);
+    void ReleaseStitch(CGPCtrlPoint* point);
+    int GetSeamAllowanceAt(const CGDPPoint* point, int* before, int* after, int* corner, int* extension) const;
+    int GetSeamAllowanceAtPoint(int size, int x, int y, int* before, int* after, int* corner, int* extension);
+    virtual int ComputeLinkedExtension(int size, CGSeamAllowance* linked);
+
+    // ---- measuring and grading along the curve.
+    int MeasureAlongCurve(int size, int x, int y, const CGDPPoint* a, const CGDPPoint* b, int* total);
+    void GradePointAlongCurve(int size, CGDPPoint* point);
+
+    // ---- rebuild and cut line.
+    void BuildUnfolded(int size);
+    void BuildSeamOutline(int size, const CSeamVertexList& vertices, CPointList* out);
+    void BuildMitredOutline(int size, const CSeamVertexList& vertices, CPointList* out);
+    void SmoothOutlineAt(CPointList* ring, CPoint x, int limit) const;
+
+    // ---- stitch lines.
+    void BuildStitchLines(int size);
+    void BuildStitchLinesAt(int size, CGPCtrlPoint* a, CGPCtrlPoint* b, int forward, CGPolyPartList* out);
+    void BuildClosedStitchLines(int size, CGPCtrlPoint* a, CGPolyPartList* out);
+    int StitchLineBetween(const CPointList& outline, CPoint a, CPoint b, int d0, int d1, int inside, int keepEnds,
+                          CPointList* out) const;
+    int StitchLineFrom(int size, const CPointList& outline, CGPCtrlPoint* a, CGPCtrlPoint* b, int d, int inside,
+                       int length, int keepEnds, CPointList* out) const;
+    static void StitchPattern(int u, int type, int mode, int unitLength, int height, const CPointList& base,
+                              CPointList* out);
+    static void StitchPatternUnit(int u, int type, int mode, CPoint p0, CPoint p1, double height, double unitLength,
+                                  CPointList* out);
+
+    // ---- hit tests and picking.
+    int PickCtrlPoint(int size, int x, int y, double tol, CGDPPrimitive** element, double* distance);
+    int PickCtrlPointByGrading(int size, int x, int y, double tol, CGPCtrlPoint** point, double* distance,
+                               int wantGrading, int wantNonGrading);
+    int PickGradeLabel(int x, int y, double tol, CGGradeDataLabel** label, double* distance);
+    void MakeCounterClockwise();
+
+    // ---- overrides of the primitive.
+    CRect CalcPlacedRect(int size, CPoint centre, double sine, double cosine, CPoint offset) override;
+    void InsertSize(int index) override;
+    void RemoveSize(int index) override;
+    void SetModified(int size) override;
+    void Rebuild(int size) override;
+    void OnPrimitiveChanged(int size, CGPPrimitive* changed) override;
+    int HitTestEx(int size, int x, int y, double tol, CGDPPrimitive** first, CGDPPrimitive** second, CPoint* hit,
+                  double* distance) override;
+    int HitTestPoint(int size, int x, int y, double tol, CGDPPrimitive** element, double* distance) override;
+    int HitTest(int size, int x, int y, double tol, CPoint* nearest, double* distance) override;
+    void ReplaceElement(CGDPPrimitive* oldElement, CGDPPrimitive* newElement) override;
+    void GetElements(CGDPPrimitiveList* list) override;
+    int UsesElement(const CGDPPrimitive* element) override;
+    int ReplacePrimitive(CGPPrimitive* oldPrimitive, CGPPrimitive* newPrimitive) override;
+    void DrawWithColor(CDC* dc, CPoint centre, double sine, double cosine, int size, COLORREF colour, double scale,
+                       CPoint origin) override;
+    void PlotWithColor(CPlotJob* job, CPoint centre, double sine, double cosine, int size, COLORREF colour,
+                       double scale, CPoint origin) override;
+    int Load(CArchive& ar) override;
+    int StoreSize(int size, CArchive& ar, int mirrored) override;
+    int Store(CArchive& ar) override;
+    void CopyFrom(const CGPPrimitive* other) override;
+    CGPPrimitive* Clone(CGDPPrimitiveList* sources, CGDPPrimitiveList* copies, int flag) override;
+    void Scale(double factor) override;
+    void ResolveRefs() override;
+    void MarkElementsUsed() override;
+    void RegisterWithElements() override;
+    void InvalidateRect(int size) override;
+
+    // The seam-line partner (borders) or the border (seam-line copies) and the
+    // copy's flag; the kinds in GBorder.h answer them.
+    virtual CGPCurve* GetPairedCurve() const { return nullptr; }
+    virtual int GetPairFlag() const { return 0; }
+
+protected:
+    int UnitsPerMM() const;
+    bool IsChanged(int size) const { return IsBoundsStale(size) != 0; }
+    void RebuildIfChanged(int size);
+    bool ValidSize(int size) const { return size >= 0 && size < static_cast<int>(m_Polylines.size()); }
+    // The typed points of a size from the segments alone.
+    void BuildTypedPoints(int size, CKindPointList* out) const;
+    CSeamOutline SeamBuilder(int size) const;
+    int BasicKind() const;
+
+    CCtrlPointList m_CtrlPoints;
+    // Derived per size.
+    std::vector<CPointList> m_Polylines;
+    std::vector<CPointList> m_SeamPolylines;
+    std::vector<CKindPointList> m_KindPoints;
+    std::vector<CGPolyPartList> m_StitchParts;
+    std::vector<CPointList> m_UnfoldedPolylines;
+    std::vector<CPointList> m_UnfoldedSeamPolylines;
+    std::vector<CGPolyPartList> m_UnfoldedStitchParts;
+    int m_bHasSeamAllowance = 0;
+    // Screen forms, for the view parameters below (one set per curve).
+    std::vector<int> m_ScreenValid;
+    double m_dScreenScale = 0.0;
+    CPoint m_ptScreenOrigin, m_ptScreenCentre;
+    double m_dScreenSin = 0.0, m_dScreenCos = 1.0;
+    std::vector<CDPointList> m_ScreenPolylines, m_ScreenSeamPolylines;
+    std::vector<CGPolyPartDList> m_ScreenStitchParts;
+    std::vector<CDPointList> m_ScreenUnfoldedPolylines, m_ScreenUnfoldedSeamPolylines;
+    std::vector<CGPolyPartDList> m_ScreenUnfoldedStitchParts;
+    // The seam width texts of a size as last drawn (model positions before the
+    // turn). Laying them out walks the outline for every stretch, so a repaint
+    // with the same view and settings reuses them; they go with the screen forms.
+    struct CSeamValueText {
+        CPoint at;
+        LOGFONT font;  // escapement set, height in model units
+        std::string value;
+    };
+    struct CSeamValueTexts {
+        bool valid = false;
+        double scale = 0.0;
+        LOGFONT font;
+        int unit = 0, precision = 0;
+        double rotation = 0.0;
+        std::vector<CSeamValueText> texts;
+    };
+    std::vector<CSeamValueTexts> m_DrawnSeamValueTexts;
+    // Computed when the piece is written; 0 before.
+    int m_bSeamOutward = 0;
+
+private:
+    template <class F>
+    void ForEachSizeArray(F f);
+    // The seam widths as texts beside each stretch between two seam records;
+    // job null draws on dc, else plots.
+    void OutputSeamValueTexts(CDC* dc, CPlotJob* job, CPoint centre, double sine, double cosine, int size,
+                              COLORREF colour, double scale, CPoint origin);
+    // The texts of a size: model position, font and value; plotting keeps
+    // small texts at their size, the screen raises them to a readable one.
+    void LayOutSeamValueTexts(int size, double scale, bool plotting, std::vector<CSeamValueText>& out) const;
+    void DrawSegmentLengths(CDC* dc, CPoint centre, double sine, double cosine, int size, double scale,
+                            CPoint origin);
+    void PlotFoldMarks(CPlotJob* job, CPoint centre, double sine, double cosine, int size, COLORREF colour,
+                       double scale, CPoint origin, const CPointList& poly);
+};

@@ -1,0 +1,152 @@
+// The texts a curve writes beside its outline: the seam widths of each stretch
+// between two seam records, and the lengths between grading points.
+#include "model/piece/GPCurve.h"
+
+#include "geometry/Distances.h"
+#include "geometry/LengthUnits.h"
+#include "geometry/MarkerText.h"
+#include "geometry/PointsLines.h"
+#include "geometry/PolylineIntersect.h"
+#include "geometry/PolylineLocate.h"
+#include "geometry/ViewDraw.h"
+#include "model/piece/CurveSettings.h"
+#include "model/elements/GDPPoint.h"
+#include "model/piece/GPattern.h"
+#include "model/piece/GSeamAllowance.h"
+#include "model/elements/GSize.h"
+#include "model/elements/GStyle.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+// The system's own value of pi for text angles, so escapements match old output.
+constexpr double kPi = 3.14159265359;
+
+COLORREF SizeColour(const CGStyle* style, int size) {
+    return style && size >= 0 && size < style->GetSizeCount() ? style->GetSize(size)->GetColor() : 0;
+}
+
+// The point at half the stretch's length, put into it as a vertex.
+CPoint HalfWay(CPointList& stretch) {
+    double len = 0.0;
+    PolylineLengthEx(stretch, len);
+    CPoint mid;
+    POSITION start = nullptr, vertex = nullptr, end = nullptr;
+    PointAtDistanceFromEnds(stretch, len / 2.0, mid, start, vertex, end);
+    if (!vertex && start) stretch.InsertAfter(start, mid);
+    return mid;
+}
+}  // namespace
+
+void CGPCurve::LayOutSeamValueTexts(int size, double scale, bool plotting,
+                                    std::vector<CSeamValueText>& out) const {
+    out.clear();
+    const int u = UnitsPerMM();
+    LOGFONT font = g_SeamValueFont;
+    const int hmax = RoundClamp(font.lfHeight / 10000.0 * u);
+    const bool inward = HasInwardSeam();
+    const bool inner = GetKind() == PK_INNER_BORDER || GetKind() == PK_INNER_SEAM_LINE;
+    const double rotation = GetPattern() ? GetPattern()->GetRotation() : 0.0;
+    std::vector<const CGPCtrlPoint*> records;
+    for (const CGPCtrlPoint* p : m_CtrlPoints)
+        if (p->m_pSeam && p->m_pPoint) records.push_back(p);
+    const std::size_t n = records.size();
+    const CPointList& poly = m_Polylines[static_cast<std::size_t>(size)];
+    for (std::size_t i = 0; i < n; ++i) {
+        const CGPCtrlPoint* prev = records[i];
+        const CGPCtrlPoint* next = records[(i + 1) % n];
+        const int a = prev->m_pSeam->m_nWidthAfter, b = next->m_pSeam->m_nWidthBefore;
+        const double mean = (std::abs(a) + std::abs(b)) / 2.0;
+        int h = RoundClamp(mean);
+        if (h > u) h -= u;
+        if (h > hmax) h = hmax;
+        if (!plotting && h < RoundClamp(12 * scale)) h = RoundClamp(10 * scale);
+        if (a == 0 && b == 0) continue;
+        const CPoint P = prev->m_pPoint->GetPos(size), C = next->m_pPoint->GetPos(size);
+        CPointList stretch;
+        if (!ExtractClosedPartCCW(u, poly, P.x, P.y, C.x, C.y, stretch)) continue;
+        const CPoint M = HalfWay(stretch);
+        CPoint Q;
+        VertexAtDistanceOnOpen(stretch, M.x, M.y, u, Q);
+        if (Q == M) continue;
+        font.lfEscapement = RoundClamp(-GetLineAngle(M, Q) / kPi * 1800) - RoundClamp(rotation / kPi * 1800);
+        font.lfHeight = h;
+        // Beside the stretch, on the side of the allowance.
+        const double o = (mean - h) / 2.0 + h;
+        const double len = std::hypot(static_cast<double>(Q.x) - M.x, static_cast<double>(Q.y) - M.y);
+        const double vx = (Q.x - M.x) / len * o, vy = (Q.y - M.y) / len * o;
+        const CPoint at = inward ? CPoint(RoundClamp(M.x - vy), RoundClamp(M.y + vx))
+                                 : CPoint(RoundClamp(M.x + vy), RoundClamp(M.y - vx));
+        auto text = [&](int x) { return LengthToText(inner ? -x : x, u, g_LengthUnit, g_LengthPrecision); };
+        out.push_back({at, font, (a == b ? text(b) : text(a) + " ~ " + text(b)) + UnitSuffixText(g_LengthUnit)});
+    }
+}
+
+void CGPCurve::OutputSeamValueTexts(CDC* dc, CPlotJob* job, CPoint centre, double sine, double cosine, int size,
+                                    COLORREF colour, double scale, CPoint origin) {
+    const CGStyle* style = GetStyle();
+    if (!style || !ValidSize(size)) return;
+    if (job) {
+        std::vector<CSeamValueText> texts;
+        LayOutSeamValueTexts(size, scale, true, texts);
+        for (CSeamValueText& t : texts) {
+            t.font.lfHeight = RoundClamp(t.font.lfHeight / scale);
+            CPoint page;
+            ModelToScreenRotatedPt(t.at.x, t.at.y, scale, origin.x, origin.y, centre.x, centre.y, sine, cosine, page);
+            job->SetPen(1, 0, g_PlotLineWidth / 10000.0, 3.0);
+            job->SetPenColor(1, colour);
+            job->SetFont(t.font);
+            job->TextOut(page.x, page.y, t.value);
+        }
+        return;
+    }
+    // The layout holds while the screen forms do (a rebuild or a change of
+    // view lays it out again) and the settings it reads are unchanged.
+    CSeamValueTexts& drawn = m_DrawnSeamValueTexts[static_cast<std::size_t>(size)];
+    const double rotation = GetPattern() ? GetPattern()->GetRotation() : 0.0;
+    if (!drawn.valid || drawn.scale != scale || !(drawn.font == g_SeamValueFont) || drawn.unit != g_LengthUnit ||
+        drawn.precision != g_LengthPrecision || drawn.rotation != rotation) {
+        LayOutSeamValueTexts(size, scale, false, drawn.texts);
+        drawn.valid = true;
+        drawn.scale = scale;
+        drawn.font = g_SeamValueFont;
+        drawn.unit = g_LengthUnit;
+        drawn.precision = g_LengthPrecision;
+        drawn.rotation = rotation;
+    }
+    for (const CSeamValueText& t : drawn.texts) {
+        CPoint at = t.at;
+        RotatePointInPlace(at, centre, sine, cosine);
+        DrawMultilineText(dc, at.x, at.y, t.font, t.value, SizeColour(style, size), scale, origin.x, origin.y);
+    }
+}
+
+void CGPCurve::DrawSegmentLengths(CDC* dc, CPoint centre, double sine, double cosine, int size, double scale,
+                                  CPoint origin) {
+    const CGStyle* style = GetStyle();
+    if (!style || !ValidSize(size)) return;
+    const CPointList& poly = m_Polylines[static_cast<std::size_t>(size)];
+    std::vector<CPoint> grading;
+    for (const CGPCtrlPoint* p : m_CtrlPoints) {
+        if (!p->m_bGrading || !p->m_pPoint) continue;
+        const CPoint pos = p->m_pPoint->GetPos(size);
+        if (FindPointInList(poly, pos.x, pos.y)) grading.push_back(pos);
+    }
+    if (grading.empty()) return;
+    LOGFONT font = g_SizeVariableFont;
+    font.lfHeight = RoundClamp(16 * scale);
+    const int u = UnitsPerMM();
+    for (std::size_t i = 0; i < grading.size(); ++i) {
+        const CPoint from = grading[i], to = grading[(i + 1) % grading.size()];
+        CPointList part;
+        if (!ExtractClosedPartForward(u, poly, from.x, from.y, to.x, to.y, part)) continue;
+        double len = 0.0;
+        PolylineLengthEx(part, len);
+        CPoint anchor = HalfWay(part);
+        RotatePointInPlace(anchor, centre, sine, cosine);
+        DrawMultilineText(dc, anchor.x, anchor.y, font, LengthToText(RoundClamp(len), u, g_LengthUnit, g_LengthPrecision),
+                          SizeColour(style, size), scale, origin.x, origin.y);
+    }
+}

@@ -1,0 +1,327 @@
+// CGPattern: one pattern piece of a style: texts and marker attributes,
+// fabrics, the design elements and primitives it owns, the per-size lists of
+// the primitives that make it up in each size, reference points, symmetry axis,
+// shadow link, work-area placement with its transforms, and per-size bounds.
+#pragma once
+
+#include "model/elements/GDPPrimitive.h"
+#include "model/elements/GElementList.h"
+#include "model/piece/GPPrimitive.h"
+#include "model/piece/GPieceFabric.h"
+#include "platform/Lists.h"
+#include "platform/Types.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class CArchive;
+class CDC;
+class CPlotJob;
+class CGStyle;
+class CGDPPoint;
+class CGDPLine;
+class CGLengthRecord;
+class CGPCtrlPoint;
+class CGPCurve;
+class CGDCtrlPoint;
+class CGGradeDataLabel;
+
+// Invariants: the size element lists and the four cache arrays hold one entry
+// per size of the style; every primitive of a size list is in the primitive
+// list. Ownership: the piece owns its design elements and primitives; the size
+// lists, the six design-point reference fields and the linked piece only refer.
+class CGPattern : public CObject {
+public:
+    static constexpr int kMemoryCount = 5;
+
+    explicit CGPattern(CGStyle* style);
+    ~CGPattern() override;
+    CGPattern(const CGPattern&) = delete;
+    CGPattern& operator=(const CGPattern&) = delete;
+
+    void SetStyle(CGStyle* style) { m_pStyle = style; }
+    CGStyle* GetStyle() const { return m_pStyle; }
+
+    // Texts and marker attributes.
+    std::string m_strName;         // label code &P
+    std::string m_strDescription;  // label code &C
+    std::string m_strCode;         // label code &D
+    double m_dShrinkageX = 0.0;    // fraction: 0.02 is 2 %
+    double m_dShrinkageY = 0.0;
+    int m_nFoldFlags = 0;          // bit 0 left-right, bit 1 up-down
+    int m_nGrainDirection = 2;     // 0 any, 1 one-way, 2 two-way, 3 four-way
+    int m_bAllowFlip = 0;
+    int m_nPositioning = 0;        // 0 undefined, 1 left, 2 right, +4 left-right ticked
+    double m_dMaxTilt = 0.0;       // degrees
+    int m_nCutLoss = 0;            // knife loss, model units
+    int m_nSpareNumber = 0;        // stored and copied only
+    int m_nAlignmentMode = 1;      // 1 by a point, 2 by a line
+
+    // Sizes and units, driven by the style.
+    void InsertSize(int index);
+    void RemoveSize(int index);
+    void Scale(double factor);
+
+    // Fabrics.
+    CGPieceFabricList& GetFabrics() { return m_fabrics; }
+    const CGPieceFabricList& GetFabrics() const { return m_fabrics; }
+    int GetPieceCount(int size) const;
+    int HasUniformCounts() const;
+
+    // Design elements.
+    POSITION GetFirstCtrlPointPosition() const { return m_elements.GetHeadPosition(); }
+    POSITION GetLastCtrlPointPosition() const { return m_elements.GetTailPosition(); }
+    CGDPPrimitive* GetNextCtrlPoint(POSITION& pos) const { return m_elements.GetNext(pos); }
+    CGDPPrimitive* GetPrevCtrlPoint(POSITION& pos) const { return m_elements.GetPrev(pos); }
+    POSITION FindCtrlPoint(const CGDPPrimitive* element) const;
+    int GetCtrlPointCount() const { return m_elements.GetCount(); }
+    void GetCtrlPoints(CGDPPrimitiveList* list) const;
+    void RemoveCtrlPointAt(POSITION pos) { m_elements.RemoveAt(pos); }
+    void AddCtrlPoint(CGDPPrimitive* element);
+    void AddCtrlPointHead(CGDPPrimitive* element);
+    void NumberCtrlPoints();
+    void ClearCtrlPointNumbers() { m_elements.ClearNumbers(); }
+    int GetCtrlPointIndex(const CGDPPrimitive* element) const;
+    CGDPPrimitive* GetCtrlPointAt(int index) const;
+    void SetLoadIndexTable(const std::vector<CGDPPrimitive*>& table);
+    void ClearLoadIndexTable();
+    void UpdateCtrlPoint(CGDPPrimitive* element) { UpdateCtrlPointInSize(-1, element); }
+    void UpdateCtrlPointInSize(int size, CGDPPrimitive* element);
+    void UpdateCtrlPoints(int size, const CGDPPrimitiveList& list);
+    void UpdateCtrlPointsAllSizes(const CGDPPrimitiveList& list) { UpdateCtrlPoints(-1, list); }
+    void RebuildLinks();
+    void ReplaceCtrlPoint(CGDPPrimitive* oldElement, CGDPPrimitive* newElement);
+    void CollectDependants(CGDPPrimitive* element, CGDPPrimitiveList* elements,
+                           CGPPrimitiveList* primitives, CGLengthRecordList* records) const;
+    void DeleteCtrlPoint(CGDPPrimitive* element);
+    void DeleteCtrlPointIfUnused(const CGDPPrimitive* ignored, CGDPPrimitive* element);
+    void DeleteUnusedCtrlPoints(CGDPPrimitiveList* candidates);
+    int IsCtrlPointUsed(const CGDPPrimitive* element) const;
+    int IsCtrlPointUsedByOther(const CGDPPrimitive* ignored, const CGDPPrimitive* element) const;
+
+    // Primitives.
+    POSITION GetFirstPrimitivePosition() const { return m_primitives.GetHeadPosition(); }
+    POSITION GetLastPrimitivePosition() const { return m_primitives.GetTailPosition(); }
+    CGPPrimitive* GetNextPrimitive(POSITION& pos) const { return m_primitives.GetNext(pos); }
+    CGPPrimitive* GetPrevPrimitive(POSITION& pos) const { return m_primitives.GetPrev(pos); }
+    int GetPrimitiveCount() const { return m_primitives.GetCount(); }
+    void AddPrimitive(CGPPrimitive* primitive) { m_primitives.AddTail(primitive); }
+    void AddPrimitiveHead(CGPPrimitive* primitive) { m_primitives.AddHead(primitive); }
+    POSITION FindPrimitive(const CGPPrimitive* primitive) const;
+    POSITION FindPrimitiveIndex(int index) const { return m_primitives.FindIndex(index); }
+    int GetPrimitiveIndex(const CGPPrimitive* primitive) const;
+    CGPPrimitive* GetPrimitiveAt(int index) const;
+    void MovePrimitiveToHead(CGPPrimitive* primitive);
+    void MovePrimitiveToTail(CGPPrimitive* primitive);
+    void MovePrimitiveBefore(POSITION pos, CGPPrimitive* primitive);
+    void MovePrimitiveAfter(POSITION pos, CGPPrimitive* primitive);
+    void UpdatePrimitive(CGPPrimitive* primitive, int restart) { UpdatePrimitiveInSize(-1, primitive, restart); }
+    void UpdatePrimitiveInSize(int size, CGPPrimitive* primitive, int restart);
+    void ReplacePrimitiveRefs(CGPPrimitive* a, CGPPrimitive* b);
+    void DeletePrimitive(int size, CGPPrimitive* primitive);
+    void ClearAssistantEndNotchesOn(const CGPPrimitive* border);
+    // A border (or inner border) with a seam-line partner drops the seam-line
+    // copies and the seam-line notches, darts and pleats that sit on it.
+    void RemoveAttachedItems(CGPCurve* border);
+    // When a curve's control point is removed: the notches and quilting lines
+    // on its design point go, and assistant-curve ends tied to it are freed.
+    void DeleteNotchesUsing(const CGPCtrlPoint* node);
+    void DeleteQuiltLinesUsing(const CGPCtrlPoint* node);
+    void ClearAssistantEndNotchesAt(const CGPCtrlPoint* node);
+
+    // Size element lists.
+    POSITION GetFirstInSize(int size) const { return SizeList(size).GetHeadPosition(); }
+    POSITION GetLastInSizePosition(int size) const { return SizeList(size).GetTailPosition(); }
+    CGPPrimitive* GetNextInSize(int size, POSITION& pos) const { return SizeList(size).GetNext(pos); }
+    CGPPrimitive* GetPrevInSize(int size, POSITION& pos) const { return SizeList(size).GetPrev(pos); }
+    CGPPrimitive* GetHeadInSize(int size) const;
+    CGPPrimitive* GetTailInSize(int size) const;
+    int GetSizeElementCount(int size) const { return SizeList(size).GetCount(); }
+    int GetSizeListCount() const { return static_cast<int>(m_sizeLists.size()); }
+    int GetBoundsSlotCount() const { return static_cast<int>(m_bounds.size()); }
+    void AddToSize(int size, CGPPrimitive* primitive);
+    void AddToSizeHead(int size, CGPPrimitive* primitive);
+    void RemoveFromSize(int size, CGPPrimitive* primitive);
+    int IsInSize(int size, const CGPPrimitive* primitive) const;
+    int IsOnlyInSize(int size, const CGPPrimitive* primitive) const;
+    int FindInSize(int size, int mask, CGPPrimitive** element) const;
+    int FindNextInSize(int size, int mask, CGPPrimitive** element) const;
+    int FindNextInSizeAt(int size, int mask, POSITION* pos, CGPPrimitive** element) const;
+    // Picking in a size (PatternSearch.cpp), in piece coordinates. Most picks
+    // first test the piece bounds grown by the tolerance; the nearest answer
+    // within the tolerance wins, the first of equals unless said otherwise.
+    int PickCurveCrossing(int size, int x, int y, double tol, CPoint* point, double* distance,
+                          CGPPrimitive** curveA, CGPPrimitive** curveB);
+    int PickCrossingOnCurve(int size, const CPointList& polyline, CGPPrimitive* curve, int x, int y, double tol,
+                            CPoint* point, double* distance, CGPPrimitive** other);
+    int PickKeyPoint(int size, int x, int y, double tol, int mask, CGDPPrimitive** element,
+                     CGPPrimitive** primitive, double* distance);
+    int PickKeyPointOn(int size, int x, int y, CGPPrimitive* primitive, double tol, CGDPPrimitive** element,
+                       double* distance);
+    // The nearest node of the borders, inner borders and assistant curves that
+    // pass the mask: a curve's control point comes back as the curve node, an
+    // assistant line's node as the line node. The assistant-line display
+    // options do not apply.
+    int PickNode(int size, int mask, int x, int y, double tol, CGDCtrlPoint** lineNode, CGPCtrlPoint** curveNode,
+                 CGPPrimitive** primitive, double* distance, int wantGrading, int wantOther);
+    int PickNodeOn(int size, int x, int y, CGPPrimitive* primitive, double tol, CGDCtrlPoint** lineNode,
+                   CGPCtrlPoint** curveNode, double* distance, int wantGrading, int wantOther);
+    // The nearest grade label of the base size's outlines and assistant lines;
+    // the later wins among equal distances; no window test.
+    int Pick(int x, int y, double tol, CGGradeDataLabel** label, CGPPrimitive** primitive, double* distance);
+    // The later primitive wins among equal distances; no window test.
+    int PickPrimitive(int size, int x, int y, double tol, int mask, CGPPrimitive** primitive, CPoint* point,
+                      double* distance);
+    int ContainsPoint(int size, int x, int y);
+    // The section of an assistant curve's design line between the crossings
+    // with other assistant lines around a picked point, with the lengths from
+    // the section's start to the foot point and from there to its end.
+    int GetLineSectionAt(int size, CGDPLine* line, int x, int y, double tol, CPoint* foot, CPointList* section,
+                         double* before, double* after);
+    int HitTestInSize(int size, int x, int y, double tol, int mask, CGDPPrimitive** point,
+                      CGPPrimitive** primitive, double* distance);
+
+    // Bounds.
+    CRect GetSizeBounds(int size);
+    void MarkSizeBoundsChanged(int size);
+    CRect GetPlacedBounds(int size);
+    void MarkBoundsChanged(int size);
+    void UpdateViewCache(int size);
+
+    // Placement: θ the angle, C the centre, O the offset, k the style's view scale.
+    void SetPlacement(int shown, CPoint offset, CPoint centre, double angle);
+    void GetPlacement(int* shown, CPoint* offset, CPoint* centre, double* angle) const;
+    void GetPlacementTransform(int* shown, CPoint* offset, CPoint* centre, double* scale,
+                               double* sine, double* cosine) const;
+    CPoint GetPlacementOffset() const { return m_ptOffset; }
+    double GetRotation() const { return m_dAngle; }
+    int IsShown() const { return m_bShown; }
+    void SetShown(int shown) { m_bShown = shown; }
+    CPoint ScreenToPattern(int x, int y) const;
+    CPoint ScreenToPatternD(CDPoint screen) const;
+    CPoint PatternToScreen(int x, int y) const;
+    CDPoint PatternToScreenD(int x, int y) const;
+    void RotateXY(int x, int y, int* outX, int* outY) const;
+    CPoint RotatePoint(int x, int y) const;
+    void UnrotateXY(int x, int y, int* outX, int* outY) const;
+    CPoint UnrotatePoint(int x, int y) const;
+    void SetMemory(int i, int shown, CPoint offset, CPoint centre, double angle);
+    int GetMemory(int i, int* shown, CPoint* offset, CPoint* centre, double* angle) const;
+
+    // Shadow link.
+    void SetShadowLink(int flag, CGPattern* linked);
+    void GetShadowLink(int* flag, CGPattern** linked) const;
+    int IsShadow() const { return m_bShadow; }
+    void SetShadowFlag(int flag) { m_bShadow = flag; }
+    void SetShadowShown(int shown) { m_bShadowShown = shown; }
+    int IsShadowShown() const { return m_bShadowShown; }
+    void SetShadowLinkIndex(int index) { m_nLinkIndex = index; }
+    int GetShadowLinkIndex() const { return m_nLinkIndex; }
+    void ResolveShadowLink();
+
+    // Symmetry axis and reference points.
+    void SetSymmetryAxis(CGDPPoint* a, CGDPPoint* b);
+    void GetSymmetryAxis(CGDPPoint** a, CGDPPoint** b) const;
+    int HasSymmetryAxis() const { return m_pAxisA && m_pAxisB; }
+    CPoint MirrorAcrossAxis(int size, int x, int y) const;
+    void GetGrainlineRefPoints(CGDPPoint** first, CGDPPoint** second) const;
+    // The size alignment and the piece copies install new reference points.
+    void SetGrainlineRefPoints(CGDPPoint* first, CGDPPoint* second) {
+        m_pRef1 = first;
+        m_pRef2 = second;
+    }
+    void SetAlignmentPoints(CGDPPoint* a, CGDPPoint* b);
+    void GetAlignmentPoints(CGDPPoint** a, CGDPPoint** b) const;
+
+    // Piece record of the design file (PatternFile.cpp). ReadCode reads into a
+    // piece just made for its style; FALSE after a kind error (reported).
+    // WriteCode needs the control points numbered. WriteCompatCode writes the
+    // reduced single-size record (nothing for a shadow piece).
+    int ReadCode(CArchive& ar);
+    int WriteCode(CArchive& ar);
+    int WriteCompatCode(CArchive& ar);
+
+    // Attachment records and groups store nothing and carry nothing, so the
+    // piece keeps only how many there are.
+    int GetAttachmentCount() const { return m_nAttachments; }
+    int GetAttachmentGroupCount() const { return m_nAttachmentGroups; }
+    void SetAttachmentCounts(int records, int groups);
+
+    // Whole-piece operations (PatternCopy.cpp).
+    void CopyFrom(const CGPattern* source);
+    double GetArea(int size, int cut);
+    double GetPerimeter(int size, int cut);
+    void CreateGrainline(double angle, double fraction);
+    void CreateGrainlineAlong(int x1, int y1, int x2, int y2, double fraction);
+    void MarkSizeChanged(int size);
+    void MarkChanged(int size);
+    void RelinkPrimitives();
+    void RecomputePrimitives();
+    void EnsureHelpers();
+    void DeleteBlankTexts();
+    void DrawSizeElements(CDC* dc, int size, double scale, int originX, int originY);
+    void PlotSizeElements(CPlotJob* job, int size, double scale, int originX, int originY);
+    // Every outline (kinds 1, 2, 8192, 0x4000) sets which side its cut line
+    // lies on (CGPCurve::SetSeamSideFlags); plotting and the reduced record
+    // run it first.
+    void RefreshSeamSides();
+
+private:
+    void ReadElements(CArchive& ar, int* ok);
+    void ReadPrimitives(CArchive& ar, int* ok);
+    void ReadSizeLists(CArchive& ar);
+    void WriteHead(CArchive& ar) const;
+    void ReadHead(CArchive& ar);
+    bool InSearchWindow(int size, int x, int y, double tol);
+    bool IsShownCurve(CGPPrimitive* primitive) const;
+    void CurvePolyline(CGPPrimitive* curve, int size, bool closeBorders, CPointList* out) const;
+    using CPrimitiveRefList = CList<CGPPrimitive*>;
+    const CPrimitiveRefList& SizeList(int size) const { return *m_sizeLists[static_cast<std::size_t>(size)]; }
+    CPrimitiveRefList& SizeList(int size) { return *m_sizeLists[static_cast<std::size_t>(size)]; }
+    bool ValidSize(int size) const { return size >= 0 && size < static_cast<int>(m_sizeLists.size()); }
+    bool IsReferenceField(const CGDPPrimitive* element, const CGDPPrimitive* ignored) const;
+    void DeleteElementAndReferred(CGDPPrimitive* element);
+    void CleanUpElements();
+    void DeleteKindUsing(int kind, const CGDPPrimitive* point);
+    void DeleteItemsOn(int size, CGPPrimitive* removed, bool seamLinesOnly);
+    template <class AddFn>
+    void AddWithOwnerCheck(CGDPPrimitive* element, AddFn add, bool atHead);
+
+    CGStyle* m_pStyle;
+    CGPieceFabricList m_fabrics;
+    CGElementList m_elements;
+    COwnedList<CGPPrimitive> m_primitives;
+    std::vector<std::unique_ptr<CPrimitiveRefList>> m_sizeLists;
+    CGDPPoint* m_pAlignA = nullptr;
+    CGDPPoint* m_pAlignB = nullptr;
+    CGDPPoint* m_pRef1 = nullptr;
+    CGDPPoint* m_pRef2 = nullptr;
+    CGDPPoint* m_pAxisA = nullptr;
+    CGDPPoint* m_pAxisB = nullptr;
+    int m_bShadow = 0;
+    CGPattern* m_pLinked = nullptr;
+    int m_bShadowShown = 0;
+    int m_nLinkIndex = -1;
+    int m_nAttachments = 0;
+    int m_nAttachmentGroups = 0;
+    int m_bShown = 0;
+    CPoint m_ptOffset;
+    CPoint m_ptCentre;
+    double m_dAngle = 0.0;
+    struct CPlacementMemory {
+        int used = 0;
+        int shown = 0;
+        CPoint offset;
+        CPoint centre;
+        double angle = 0.0;
+    };
+    CPlacementMemory m_memories[kMemoryCount];
+    struct CSizeBounds {
+        int boundsStale = 1;
+        CRect bounds;
+        int placedStale = 1;
+        CRect placed;
+    };
+    std::vector<CSizeBounds> m_bounds;
+};

@@ -1,0 +1,55 @@
+// What a piece drops when the control points of one of its borders are
+// replaced: the seam-line copies and the seam-line items that sit on them.
+#include "model/piece/GBorder.h"
+#include "model/piece/GPCurve.h"
+#include "model/piece/GPattern.h"
+
+#include <vector>
+
+namespace {
+constexpr int kAttachedKinds =
+    PK_SEAM_LINE | PK_INNER_SEAM_LINE | PK_SEAM_LINE_NOTCH | PK_SEAM_LINE_DART | PK_SEAM_LINE_PLEAT;
+
+// A reference to a seam-line copy stands for that copy's border.
+const CGPPrimitive* StandsFor(const CGPPrimitive* p) {
+    if (const auto* line = dynamic_cast<const CGSeamLine*>(p)) return line->GetBorder();
+    if (const auto* line = dynamic_cast<const CGInnerSeamLine*>(p)) return line->GetBorder();
+    return p;
+}
+}  // namespace
+
+void CGPattern::RemoveAttachedItems(CGPCurve* border) {
+    auto* outer = dynamic_cast<CGBorder*>(border);
+    auto* inner = dynamic_cast<CGInnerBorder*>(border);
+    if (!(outer && outer->GetSeamLinePartner()) && !(inner && inner->GetSeamLinePartner())) return;
+    for (int s = 0; s < GetSizeListCount(); ++s) {
+        std::vector<CGPPrimitive*> drop;
+        for (CGPPrimitive* e : SizeList(s)) {
+            if (!(e->GetKind() & kAttachedKinds)) continue;
+            CGPPrimitiveList refs;
+            e->GetPrimitives(&refs);
+            for (CGPPrimitive* r : refs)
+                if (StandsFor(r) == border) {
+                    drop.push_back(e);
+                    break;
+                }
+        }
+        for (CGPPrimitive* e : drop) RemoveFromSize(s, e);
+    }
+    std::vector<CGPPrimitive*> removed;
+    for (POSITION pos = m_primitives.GetHeadPosition(); pos;) {
+        const POSITION here = pos;
+        CGPPrimitive* p = m_primitives.GetNext(pos);
+        if (!(p->GetKind() & kAttachedKinds)) continue;
+        bool used = false;
+        for (int s = 0; s < GetSizeListCount() && !used; ++s) used = IsInSize(s, p) != 0;
+        if (used) continue;
+        removed.push_back(p);
+        m_primitives.DeleteAt(here);
+    }
+    CleanUpElements();
+    if (outer) outer->SetSeamLinePartner(nullptr);
+    if (inner) inner->SetSeamLinePartner(nullptr);
+    // The removed primitives are compared by identity only from here on.
+    for (CGPPrimitive* p : removed) ReplacePrimitiveRefs(p, nullptr);
+}
