@@ -3,10 +3,10 @@
 // in), and the memory a full undo list of 30 snapshots holds against one copy.
 #include "app/document/DesignDoc.h"
 #include "app/document/DesignFileCodec.h"
-#include "model/GDPLine.h"
-#include "model/GDPPoint.h"
-#include "model/GPattern.h"
-#include "model/GStyle.h"
+#include "model/elements/GDPLine.h"
+#include "model/elements/GDPPoint.h"
+#include "model/piece/GPattern.h"
+#include "model/elements/GStyle.h"
 #include "settings/Settings.h"
 
 #include "common/BenchStyleParts.h"

@@ -8,7 +8,7 @@
 #include "common/GlFixture.h"
 #include "common/QtTestApp.h"
 #include "geometry/ViewDraw.h"
-#include "model/GGrainLine.h"
+#include "model/piece/GGrainLine.h"
 #include "model/ModelSettings.h"
 #include "platform/QtPainterDC.h"
 #include "settings/Settings.h"

@@ -3,13 +3,13 @@
 // graded border carrying seam allowances.
 #pragma once
 
-#include "model/GBorder.h"
-#include "model/GDPLine.h"
-#include "model/GDPPoint.h"
-#include "model/GPCtrlPoint.h"
-#include "model/GPattern.h"
-#include "model/GSeamAllowance.h"
-#include "model/GStyle.h"
+#include "model/piece/GBorder.h"
+#include "model/elements/GDPLine.h"
+#include "model/elements/GDPPoint.h"
+#include "model/piece/GPCtrlPoint.h"
+#include "model/piece/GPattern.h"
+#include "model/piece/GSeamAllowance.h"
+#include "model/elements/GStyle.h"
 
 #include <cmath>
 

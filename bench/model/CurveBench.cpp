@@ -1,10 +1,10 @@
 // Rebuild speed of piece curves: the cut line of a 100-point border in every
 // size, and a whole style of 50 pieces after a change that marks every size.
-#include "model/GBorder.h"
-#include "model/GDPPoint.h"
-#include "model/GPattern.h"
-#include "model/GSeamAllowance.h"
-#include "model/GStyle.h"
+#include "model/piece/GBorder.h"
+#include "model/elements/GDPPoint.h"
+#include "model/piece/GPattern.h"
+#include "model/piece/GSeamAllowance.h"
+#include "model/elements/GStyle.h"
 #include "model/ModelSettings.h"
 
 #include "common/BenchStyleParts.h"

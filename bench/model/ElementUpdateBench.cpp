@@ -2,10 +2,10 @@
 // 300-point border in a twelve-size style moved in one size and in every size,
 // with a design line of 300 nodes sharing the border's plain points.
 #include "common/BenchStyleParts.h"
-#include "model/ElementUpdate.h"
-#include "model/GBorder.h"
-#include "model/GPattern.h"
-#include "model/GStyle.h"
+#include "model/edit/ElementUpdate.h"
+#include "model/piece/GBorder.h"
+#include "model/piece/GPattern.h"
+#include "model/elements/GStyle.h"
 #include "model/ModelSettings.h"
 
 #include <benchmark/benchmark.h>

@@ -1,13 +1,13 @@
 // The design file and the undo copy on a synthetic style of 100 pieces, 20
 // sizes and 2,000 design lines: writing, reading (with the passes after
 // reading) and the full style copy every undo step takes.
-#include "model/GDPLine.h"
-#include "model/GDPPoint.h"
-#include "model/GGrainLine.h"
-#include "model/GPattern.h"
-#include "model/GStyle.h"
+#include "model/elements/GDPLine.h"
+#include "model/elements/GDPPoint.h"
+#include "model/piece/GGrainLine.h"
+#include "model/piece/GPattern.h"
+#include "model/elements/GStyle.h"
 #include "model/ModelSettings.h"
-#include "model/StyleFile.h"
+#include "model/file/StyleFile.h"
 #include "platform/Archive.h"
 
 #include "common/BenchStyleParts.h"

@@ -1,7 +1,7 @@
 // Temporary folders and settings for the application-shell tests.
 #include "AppTestSupport.h"
 
-#include "model/GStyle.h"
+#include "model/elements/GStyle.h"
 #include "platform/AppFolders.h"
 #include "settings/Settings.h"
 

@@ -3,12 +3,12 @@
 // view scale kScale and origin (0, 0), and helpers to compare pixel colours.
 #pragma once
 
-#include "model/GBorder.h"
-#include "model/GDPPoint.h"
-#include "model/GGrainLine.h"
-#include "model/GPCtrlPoint.h"
-#include "model/GPattern.h"
-#include "model/GStyle.h"
+#include "model/piece/GBorder.h"
+#include "model/elements/GDPPoint.h"
+#include "model/piece/GGrainLine.h"
+#include "model/piece/GPCtrlPoint.h"
+#include "model/piece/GPattern.h"
+#include "model/elements/GStyle.h"
 #include "model/ModelSettings.h"
 
 #include <QtGui/QImage>

@@ -1,7 +1,7 @@
 // libFuzzer target over the design-file reader: any input must read as a
 // style or fail with a code, and a style that reads must write a file that
 // reads back and writes the same bytes again.
-#include "model/StyleFile.h"
+#include "model/file/StyleFile.h"
 #include "platform/MessageReporter.h"
 #include "settings/Settings.h"
 

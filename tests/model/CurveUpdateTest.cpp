@@ -3,10 +3,10 @@
 // points detached from lines and assistant lines, and assistant-line ends that
 // slide along the border.
 #include "ModelFixtures.h"
-#include "model/ElementUpdate.h"
-#include "model/GAssistantCurve.h"
-#include "model/GBorder.h"
-#include "model/PatternClearing.h"
+#include "model/edit/ElementUpdate.h"
+#include "model/kinds/GAssistantCurve.h"
+#include "model/piece/GBorder.h"
+#include "model/edit/PatternClearing.h"
 
 #include <cmath>
 #include <string>

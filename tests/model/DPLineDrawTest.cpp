@@ -2,8 +2,8 @@
 // context and a recording plot job: hidden lines, the cached base size,
 // decorated lines, dash lengths, node markers and tangent handles.
 #include "ModelFixtures.h"
-#include "model/DecoratedLine.h"
-#include "model/PlotJob.h"
+#include "model/elements/DecoratedLine.h"
+#include "model/draw/PlotJob.h"
 #include "platform/RecordingDC.h"
 #include "settings/PlotSettings.h"
 

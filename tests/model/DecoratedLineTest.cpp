@@ -1,7 +1,7 @@
 // Decorated design lines: every motif style along a straight line, the
 // backward variant, the cut at the line's end and the plain fallbacks.
 #include "ModelFixtures.h"
-#include "model/DecoratedLine.h"
+#include "model/elements/DecoratedLine.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,18 +4,18 @@
 // writer for hand-built files that does not go through the archive.
 #pragma once
 
-#include "model/GBorder.h"
-#include "model/GDPLine.h"
-#include "model/GDPPoint.h"
-#include "model/GDPRefLine.h"
-#include "model/GGradeDataLabel.h"
-#include "model/GGrainLine.h"
-#include "model/GLengthRecord.h"
-#include "model/GMeasure.h"
-#include "model/GPattern.h"
-#include "model/GSeamAllowance.h"
-#include "model/GSeamParam.h"
-#include "model/GStyle.h"
+#include "model/piece/GBorder.h"
+#include "model/elements/GDPLine.h"
+#include "model/elements/GDPPoint.h"
+#include "model/elements/GDPRefLine.h"
+#include "model/elements/GGradeDataLabel.h"
+#include "model/piece/GGrainLine.h"
+#include "model/elements/GLengthRecord.h"
+#include "model/elements/GMeasure.h"
+#include "model/piece/GPattern.h"
+#include "model/piece/GSeamAllowance.h"
+#include "model/piece/GSeamParam.h"
+#include "model/elements/GStyle.h"
 #include "ModelFixtures.h"
 
 #include <cstring>

@@ -3,7 +3,7 @@
 // trailing block, damaged files (every prefix, flipped bytes), and copies.
 #include "DesignFileFixtures.h"
 #include "model/ModelSettings.h"
-#include "model/StyleFile.h"
+#include "model/file/StyleFile.h"
 #include "platform/Archive.h"
 #include "platform/RecordingReporter.h"
 #include "settings/Settings.h"

@@ -3,7 +3,7 @@
 #include "ModelFixtures.h"
 
 #include "geometry/ViewDraw.h"
-#include "model/GDPRefLine.h"
+#include "model/elements/GDPRefLine.h"
 #include "platform/RecordingDC.h"
 
 #include <cmath>

@@ -2,14 +2,14 @@
 // piece moved in one size and in all sizes, sections without a usable chord,
 // detaching shared inner points, and the primitives' update paths.
 #include "ModelFixtures.h"
-#include "model/ElementUpdate.h"
-#include "model/GAssistantCurve.h"
-#include "model/GButtonHole.h"
-#include "model/GDartPleat.h"
-#include "model/GDrillHole.h"
-#include "model/GPatternText.h"
-#include "model/GPointMark.h"
-#include "model/PatternGeometry.h"
+#include "model/edit/ElementUpdate.h"
+#include "model/kinds/GAssistantCurve.h"
+#include "model/kinds/GButtonHole.h"
+#include "model/kinds/GDartPleat.h"
+#include "model/kinds/GDrillHole.h"
+#include "model/kinds/GPatternText.h"
+#include "model/kinds/GPointMark.h"
+#include "model/edit/PatternGeometry.h"
 
 #include <cmath>
 #include <functional>

@@ -3,8 +3,8 @@
 // size under the cutting pass.
 #include "DesignFileFixtures.h"
 #include "ModelFixtures.h"
-#include "model/PlotJob.h"
-#include "model/StyleFile.h"
+#include "model/draw/PlotJob.h"
+#include "model/file/StyleFile.h"
 #include "settings/Settings.h"
 
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 // with references by number, and the kind checks on reading.
 #include "ModelFixtures.h"
 
-#include "model/GLengthRecord.h"
-#include "model/StoredForm.h"
+#include "model/elements/GLengthRecord.h"
+#include "model/file/StoredForm.h"
 #include "platform/File.h"
 
 #include <memory>

@@ -1,9 +1,9 @@
 // Design lines built from stretches of other lines: a sampled circle, a
 // digitised zigzag, a spline stretch on a piece and a straight two-point stretch.
 #include "ModelFixtures.h"
-#include "model/GAssistantCurve.h"
+#include "model/kinds/GAssistantCurve.h"
 #include "geometry/PolylineLocate.h"
-#include "model/LineFromPolyline.h"
+#include "model/edit/LineFromPolyline.h"
 
 #include <vector>
 

@@ -2,8 +2,8 @@
 // cache, the stored body and references by number.
 #include "ModelFixtures.h"
 
-#include "model/GGradeDataLabel.h"
-#include "model/StoredForm.h"
+#include "model/elements/GGradeDataLabel.h"
+#include "model/file/StoredForm.h"
 #include "platform/File.h"
 #include "platform/RecordingReporter.h"
 

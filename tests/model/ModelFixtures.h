@@ -3,12 +3,12 @@
 // the piece's propagation and clean-up can be checked without them.
 #pragma once
 
-#include "model/GDPLine.h"
-#include "model/GDartPleat.h"
-#include "model/GDPPoint.h"
-#include "model/GPCurve.h"
-#include "model/GPattern.h"
-#include "model/GStyle.h"
+#include "model/elements/GDPLine.h"
+#include "model/kinds/GDartPleat.h"
+#include "model/elements/GDPPoint.h"
+#include "model/piece/GPCurve.h"
+#include "model/piece/GPattern.h"
+#include "model/elements/GStyle.h"
 #include "model/ModelDocument.h"
 #include "model/ModelSettings.h"
 

@@ -1,12 +1,12 @@
 // Node editing: corner toggles with their undo entry, reversal, merging of
 // coincident nodes and deleting a line with what rests on it.
 #include "ModelFixtures.h"
-#include "model/GAssistantCurve.h"
-#include "model/GButtonHole.h"
-#include "model/GDrillHole.h"
-#include "model/GLengthRecord.h"
+#include "model/kinds/GAssistantCurve.h"
+#include "model/kinds/GButtonHole.h"
+#include "model/kinds/GDrillHole.h"
+#include "model/elements/GLengthRecord.h"
 #include "model/ModelDocument.h"
-#include "model/NodeEditing.h"
+#include "model/edit/NodeEditing.h"
 
 namespace {
 

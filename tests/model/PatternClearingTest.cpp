@@ -2,12 +2,12 @@
 // lines with shared points copied for the border, elements of a kind, and
 // separating borders from assistant lines.
 #include "ModelFixtures.h"
-#include "model/GAssistantCurve.h"
-#include "model/GBorder.h"
-#include "model/GNotchBase.h"
-#include "model/GPatternText.h"
-#include "model/PatternClearing.h"
-#include "model/PatternGeometry.h"
+#include "model/kinds/GAssistantCurve.h"
+#include "model/piece/GBorder.h"
+#include "model/kinds/GNotchBase.h"
+#include "model/kinds/GPatternText.h"
+#include "model/edit/PatternClearing.h"
+#include "model/edit/PatternGeometry.h"
 
 namespace {
 

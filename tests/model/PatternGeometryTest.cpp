@@ -4,13 +4,13 @@
 #include "ModelFixtures.h"
 
 #include "geometry/PointsLines.h"
-#include "model/GAssistantCurve.h"
-#include "model/GBorder.h"
-#include "model/GDrillHole.h"
-#include "model/GGrainLine.h"
-#include "model/GNotchBase.h"
-#include "model/OutlineQueries.h"
-#include "model/PatternGeometry.h"
+#include "model/kinds/GAssistantCurve.h"
+#include "model/piece/GBorder.h"
+#include "model/kinds/GDrillHole.h"
+#include "model/piece/GGrainLine.h"
+#include "model/kinds/GNotchBase.h"
+#include "model/edit/OutlineQueries.h"
+#include "model/edit/PatternGeometry.h"
 #include "settings/Settings.h"
 
 #include <cmath>

@@ -1,7 +1,7 @@
 // Label templates of a piece: every code, the literal and unknown-code rules,
 // size names listed together, shrinkage texts.
 #include "ModelFixtures.h"
-#include "model/PatternLabels.h"
+#include "model/edit/PatternLabels.h"
 #include "settings/Settings.h"
 
 #include <ctime>

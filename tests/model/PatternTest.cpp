@@ -2,9 +2,9 @@
 // what hangs on them, change propagation, placement and the owner check.
 #include "ModelFixtures.h"
 
-#include "model/GAssistantCurve.h"
-#include "model/GLengthRecord.h"
-#include "model/PrimitiveFactory.h"
+#include "model/kinds/GAssistantCurve.h"
+#include "model/elements/GLengthRecord.h"
+#include "model/file/PrimitiveFactory.h"
 #include "platform/Archive.h"
 #include "platform/File.h"
 #include "platform/RecordingReporter.h"

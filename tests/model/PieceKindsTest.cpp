@@ -2,11 +2,11 @@
 // piece services use them: references, placement values, per-size bookkeeping
 // and the cached geometry the readers rebuild.
 #include "ModelFixtures.h"
-#include "model/GButtonHole.h"
-#include "model/GDrillHole.h"
-#include "model/GNotchBase.h"
-#include "model/GPatternText.h"
-#include "model/GPointMark.h"
+#include "model/kinds/GButtonHole.h"
+#include "model/kinds/GDrillHole.h"
+#include "model/kinds/GNotchBase.h"
+#include "model/kinds/GPatternText.h"
+#include "model/kinds/GPointMark.h"
 
 #include <functional>
 #include <memory>

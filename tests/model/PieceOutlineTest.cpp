@@ -3,12 +3,12 @@
 // labels; the inside test; what goes when an outline is removed, and the
 // clean-up of blank piece texts.
 #include "DesignFileFixtures.h"
-#include "model/CurveSettings.h"
-#include "model/GAssistantCurve.h"
-#include "model/GPatternText.h"
-#include "model/GPointMark.h"
-#include "model/PlotJob.h"
-#include "model/StyleFile.h"
+#include "model/piece/CurveSettings.h"
+#include "model/kinds/GAssistantCurve.h"
+#include "model/kinds/GPatternText.h"
+#include "model/kinds/GPointMark.h"
+#include "model/draw/PlotJob.h"
+#include "model/file/StyleFile.h"
 
 #include <gtest/gtest.h>
 

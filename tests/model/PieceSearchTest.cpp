@@ -2,7 +2,7 @@
 // piece of stand-in borders and items.
 #include "DesignFileFixtures.h"
 #include "ModelFixtures.h"
-#include "model/GAssistantCurve.h"
+#include "model/kinds/GAssistantCurve.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // insertion, hit tests, copies, the stored body and plotting.
 #include "ModelFixtures.h"
 
-#include "model/PlotJob.h"
-#include "model/StoredForm.h"
+#include "model/draw/PlotJob.h"
+#include "model/file/StoredForm.h"
 #include "platform/File.h"
 
 #include <cmath>

@@ -3,15 +3,15 @@
 // plot helpers.
 #include "ModelFixtures.h"
 
-#include "model/GDPRefLine.h"
-#include "model/GGradeDataLabel.h"
-#include "model/GMeasure.h"
-#include "model/GPolyPart.h"
-#include "model/GSeamAllowance.h"
-#include "model/GSeamParam.h"
-#include "model/PlotHelpers.h"
-#include "model/PlotJob.h"
-#include "model/StoredForm.h"
+#include "model/elements/GDPRefLine.h"
+#include "model/elements/GGradeDataLabel.h"
+#include "model/elements/GMeasure.h"
+#include "model/piece/GPolyPart.h"
+#include "model/piece/GSeamAllowance.h"
+#include "model/piece/GSeamParam.h"
+#include "model/draw/PlotHelpers.h"
+#include "model/draw/PlotJob.h"
+#include "model/file/StoredForm.h"
 #include "platform/File.h"
 
 #include <memory>

@@ -2,16 +2,16 @@
 // and length records between lines and onto nodes, the nearest hole and drawn
 // notch picks, and the control-point toggles, reversal and merging of curves.
 #include "ModelFixtures.h"
-#include "model/GAssistantCurve.h"
-#include "model/GBorder.h"
-#include "model/GButtonHole.h"
-#include "model/GDPRefLine.h"
-#include "model/GDrillHole.h"
-#include "model/GLengthRecord.h"
-#include "model/GNotchBase.h"
-#include "model/GSeamAllowance.h"
-#include "model/NodeEditing.h"
-#include "model/ReferenceEditing.h"
+#include "model/kinds/GAssistantCurve.h"
+#include "model/piece/GBorder.h"
+#include "model/kinds/GButtonHole.h"
+#include "model/elements/GDPRefLine.h"
+#include "model/kinds/GDrillHole.h"
+#include "model/elements/GLengthRecord.h"
+#include "model/kinds/GNotchBase.h"
+#include "model/piece/GSeamAllowance.h"
+#include "model/edit/NodeEditing.h"
+#include "model/edit/ReferenceEditing.h"
 
 #include <memory>
 

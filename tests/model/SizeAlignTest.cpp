@@ -3,7 +3,7 @@
 // stay or follow, and the reference points themselves.
 #include "ModelFixtures.h"
 #include "geometry/PointsLines.h"
-#include "model/SizeAlign.h"
+#include "model/edit/SizeAlign.h"
 
 #include <cmath>
 

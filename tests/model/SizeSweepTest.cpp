@@ -3,11 +3,11 @@
 // one entry per size, with the value its neighbour rule gives.
 #include "ModelFixtures.h"
 
-#include "model/GAssistantCurve.h"
-#include "model/GDPRefLine.h"
-#include "model/GLengthRecord.h"
+#include "model/kinds/GAssistantCurve.h"
+#include "model/elements/GDPRefLine.h"
+#include "model/elements/GLengthRecord.h"
 #include "geometry/PointsLines.h"
-#include "model/GMeasure.h"
+#include "model/elements/GMeasure.h"
 
 #include <memory>
 

@@ -2,10 +2,10 @@
 // and the grade labels that design-line nodes carry: when they are drawn, how
 // large on screen and on printer pages, and how they follow their point.
 #include "ModelFixtures.h"
-#include "model/CurveSettings.h"
-#include "model/GGradeDataLabel.h"
-#include "model/PlotJob.h"
-#include "model/StylePick.h"
+#include "model/piece/CurveSettings.h"
+#include "model/elements/GGradeDataLabel.h"
+#include "model/draw/PlotJob.h"
+#include "model/pick/StylePick.h"
 #include "platform/RecordingDC.h"
 
 #include <cmath>

@@ -1,12 +1,12 @@
 // Picks over the drafting area: points against lines, the tolerance, hidden
 // reference lines, crossings in list order, the nearest design point.
 #include "ModelFixtures.h"
-#include "model/GBorder.h"
-#include "model/GDPRefLine.h"
-#include "model/GGradeDataLabel.h"
-#include "model/GLengthRecord.h"
-#include "model/StylePick.h"
-#include "model/PlotJob.h"
+#include "model/piece/GBorder.h"
+#include "model/elements/GDPRefLine.h"
+#include "model/elements/GGradeDataLabel.h"
+#include "model/elements/GLengthRecord.h"
+#include "model/pick/StylePick.h"
+#include "model/draw/PlotJob.h"
 #include "platform/RecordingDC.h"
 #include "geometry/ViewDraw.h"
 

@@ -2,8 +2,8 @@
 // design elements and the units-per-millimetre rescale.
 #include "ModelFixtures.h"
 
-#include "model/GLengthRecord.h"
-#include "model/GMeasure.h"
+#include "model/elements/GLengthRecord.h"
+#include "model/elements/GMeasure.h"
 
 #include <memory>
 

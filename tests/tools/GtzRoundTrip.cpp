@@ -1,7 +1,7 @@
 // gtz-roundtrip IN OUT: reads a design file with the design-file reader,
 // prints the reader's result code and a one-line summary, writes the style to
 // OUT with the writer, and exits non-zero when the read failed.
-#include "model/StyleFile.h"
+#include "model/file/StyleFile.h"
 #include "platform/File.h"
 
 #include <cstdio>

@@ -4,10 +4,10 @@
 #include "app/document/DesignDoc.h"
 
 #include "TestCodec.h"
-#include "model/GDPPoint.h"
-#include "model/GMeasure.h"
-#include "model/GPattern.h"
-#include "model/GStyle.h"
+#include "model/elements/GDPPoint.h"
+#include "model/elements/GMeasure.h"
+#include "model/piece/GPattern.h"
+#include "model/elements/GStyle.h"
 #include "platform/RecordingReporter.h"
 #include "settings/Settings.h"
 

@@ -3,10 +3,10 @@
 // and undo restores the copy taken by the push.
 #include "app/document/DesignDoc.h"
 
-#include "model/GDPLine.h"
-#include "model/GDPPoint.h"
-#include "model/GPattern.h"
-#include "model/GStyle.h"
+#include "model/elements/GDPLine.h"
+#include "model/elements/GDPPoint.h"
+#include "model/piece/GPattern.h"
+#include "model/elements/GStyle.h"
 #include "platform/AppFolders.h"
 #include "platform/RecordingReporter.h"
 #include "platform/TempDir.h"

@@ -2,8 +2,8 @@
 #include "TestCodec.h"
 
 #include "app/document/DesignDoc.h"
-#include "model/GPattern.h"
-#include "model/GStyle.h"
+#include "model/piece/GPattern.h"
+#include "model/elements/GStyle.h"
 #include "platform/Archive.h"
 
 CTestCodec::CTestCodec() : m_previous(SetStyleCodec(this)) {}

@@ -7,7 +7,7 @@
 #include "TestCodec.h"
 #include "app/document/Backups.h"
 #include "app/document/DocumentHost.h"
-#include "model/GStyle.h"
+#include "model/elements/GStyle.h"
 #include "platform/AppFolders.h"
 #include "platform/RecordingReporter.h"
 #include "platform/TempDir.h"
