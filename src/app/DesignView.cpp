@@ -11,6 +11,7 @@
 #include "model/elements/GStyle.h"
 #include "platform/QtPainterDC.h"
 #include "settings/Settings.h"
+#include "tools/ToolCatalog.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -35,17 +36,8 @@ CDesignView* g_DesignView = nullptr;
 
 namespace {
 
-// Ids of the tool commands whose handling goes beyond the switch.
-constexpr UINT ID_TOOL_CURVE_ADJUST = 24449;
-constexpr UINT ID_TOOL_CURVE_STRETCH = 24705;
-constexpr UINT ID_TOOL_TEMP_ASSIST_LINE = 24710;
-constexpr UINT ID_TOOL_MODIFY = 24220;
 constexpr int kCursorZoom = 616;
 constexpr int kCursorEveryTool = 617;
-constexpr int kCursorStretch = 778;
-constexpr int kCursorModifyByMode = 592;
-constexpr int kCursorModify = 589;
-constexpr int kCursorPen = 625;
 
 // Zoom steps: the keypad changes the scale by 5 % a press, the wheel by 20 % a notch.
 constexpr double kKeypadZoomFactor = 0.95;
@@ -59,125 +51,6 @@ constexpr double kWheelQuietAfterMiddle = 0.3;
 constexpr int kMaxScrollPixels = 30000;
 
 }  // namespace
-
-const std::vector<CToolCommand>& ToolCommandTable() {
-    static const std::vector<CToolCommand> table = {
-        {24013, 24013, 597, false, false},
-        {24017, 24017, 609, true, false},
-        {24021, 24021, 602, true, false},
-        {24177, 24177, 616, false, false},
-        {24195, 24195, 751, false, false},
-        {24200, 24200, 588, false, false},
-        {24201, 24201, 603, false, false},
-        {24203, 24203, 598, false, false},
-        {24205, 24205, 594, false, false},
-        {24206, 24206, 583, false, false},
-        {24208, 24208, 729, false, false},
-        {24219, 24219, 700, false, false},
-        {24220, 24220, 592, false, false},
-        {24221, 24221, 625, false, false},
-        {24228, 24228, 581, false, false},
-        {24229, 24229, 582, false, false},
-        {24233, 24233, 721, false, false},
-        {24235, 24235, 701, false, false},
-        {24237, 24237, 836, false, false},
-        {24246, 24246, 697, false, false},
-        {24252, 24252, 727, false, false},
-        {24260, 24260, 830, false, false},
-        {24261, 24261, 584, false, false},
-        {24265, 24265, 741, false, false},
-        {24270, 24270, 2061, false, false},
-        {24273, 24273, 824, false, false},
-        {24276, 24276, 754, false, false},
-        {24279, 24279, 612, true, false},
-        {24288, 24288, 666, true, false},
-        {24289, 24289, 2175, true, false},
-        {24291, 24291, 671, true, false},
-        {24294, 24294, 834, false, false},
-        {24301, 24301, 722, false, false},
-        {24310, 24310, 663, true, false},
-        {24322, 24322, 647, false, false},
-        {24323, 24323, 653, true, false},
-        {24331, 24331, 646, false, false},
-        {24332, 24332, 731, false, false},
-        {24349, 24349, 661, false, false},
-        {24350, 24350, 644, false, false},
-        {24352, 24352, 748, false, false},
-        {24353, 24353, 737, false, false},
-        {24359, 24359, 691, false, false},
-        {24360, 24360, 652, false, false},
-        {24361, 24361, 739, false, false},
-        {24366, 24366, 2269, false, false},
-        {24368, 24368, 738, false, false},
-        {24370, 24370, 972, false, false},
-        {24376, 24376, 590, false, false},
-        {24378, 24378, 692, false, false},
-        {24396, 24396, 655, false, false},
-        {24437, 24437, 613, true, false},
-        {24449, 24449, 645, true, false},
-        {24452, 24452, 2788, true, false},
-        {24455, 24455, 662, true, false},
-        {24496, 24496, 611, false, false},
-        {24497, 24497, 775, false, false},
-        {24520, 24520, 612, false, false},
-        {24528, 24528, 586, false, false},
-        {24529, 24529, 637, false, false},
-        {24531, 24531, 843, false, false},
-        {24533, 24533, 635, false, false},
-        {24534, 24534, 634, false, false},
-        {24535, 24535, 636, false, false},
-        {24536, 24536, 847, false, false},
-        {24537, 24537, 848, false, false},
-        {24538, 24538, 842, false, false},
-        {24539, 24539, 850, false, false},
-        {24547, 24547, 857, false, false},
-        {24548, 24548, 604, false, false},
-        {24552, 24552, 867, false, false},
-        {24553, 24553, 869, false, false},
-        {24554, 24554, 2238, false, false},
-        {24555, 24555, 871, false, false},
-        {24566, 24221, 625, false, false},
-        {24567, 24220, 592, false, false},
-        {24568, 24270, 2061, false, false},
-        {24569, 24569, 879, false, false},
-        {24574, 24574, 884, false, false},
-        {24575, 24575, 605, false, false},
-        {24576, 24576, 889, false, false},
-        {24578, 24578, 893, false, false},
-        {24579, 24579, 894, false, false},
-        {24603, 24603, 905, false, false},
-        {24605, 24605, 911, false, false},
-        {24608, 24608, 916, false, false},
-        {24614, 24614, 928, false, false},
-        {24620, 24620, 938, false, false},
-        {24621, 24621, 941, false, false},
-        {24622, 24622, 944, false, false},
-        {24623, 24623, 946, false, false},
-        {24624, 24624, 949, false, false},
-        {24625, 24625, 955, false, false},
-        {24701, 24701, 961, false, false},
-        {24704, 24704, 964, false, false},
-        {24705, 24705, 778, false, false},
-        {24706, 24706, 968, false, false},
-        {24710, 24710, 976, false, true},
-        {24712, 24712, 722, false, true},
-        {24713, 24713, 722, false, true},
-        {24715, 24715, 722, false, true},
-        {24726, 24726, 988, false, true},
-        {24727, 24727, 990, false, true},
-        {24728, 24728, 989, false, true},
-        {24729, 24729, 996, false, true},
-        {24732, 24732, 625, false, true},
-    };
-    return table;
-}
-
-const CToolCommand* FindToolCommand(UINT id) {
-    const auto& table = ToolCommandTable();
-    auto it = std::lower_bound(table.begin(), table.end(), id,
-                               [](const CToolCommand& row, UINT value) { return row.m_nId < value; });
-    return it != table.end() && it->m_nId == id ? &*it : nullptr;
-}
 
 void SetDesignViewSurfaceFormat() {
     QSurfaceFormat format;
@@ -197,12 +70,18 @@ CDesignView::CDesignView(CShellDocument* doc, QWidget* parent) : QOpenGLWidget(p
     setMouseTracking(true);
     setAttribute(Qt::WA_InputMethodEnabled, false);
 
-    // Until the tool families land the current tool is the plain base, which
-    // does nothing; it stands where the intelligent pen (24221) will.
-    m_tools.push_back(std::make_unique<CTKSTool>());
-    m_pCurTool = m_tools.back().get();
-    m_nCurToolCmd = 24221;
-    SetToolCursor(kCursorPen);
+    const CToolCatalog& catalog = GetToolCatalog();
+    for (const CToolCommand& row : catalog.Commands())
+        if (row.m_pMake) InstallTool(row.m_nId, row.m_pMake());
+    // The intelligent pen is current from the start; until its family
+    // registers it, the plain base stands in its place and does nothing.
+    m_pCurTool = GetToolForCommand(ID_TOOL_IPEN);
+    if (!m_pCurTool) {
+        m_tools.push_back(std::make_unique<CTKSTool>());
+        m_pCurTool = m_tools.back().get();
+    }
+    m_nCurToolCmd = ID_TOOL_IPEN;
+    SetToolCursor(catalog.SwitchFor(ID_TOOL_IPEN)->m_nCursor);
     m_middleButtonTicks.start();
     // The worker that deletes the oldest undo snapshots runs while the view lives.
     m_pDoc->StartUndoTrimming();
@@ -232,11 +111,9 @@ void CDesignView::InstallZoomTool(std::unique_ptr<CTKSTool> tool) {
 }
 
 CTKSTool* CDesignView::GetToolForCommand(UINT id) const {
-    const CToolCommand* row = FindToolCommand(id);
-    if (!row) return nullptr;
-    // The curve stretch is the curve-adjust tool in its stretch mode.
-    UINT stored = id == ID_TOOL_CURVE_STRETCH ? ID_TOOL_CURVE_ADJUST : row->m_nStoredId;
-    auto it = m_toolByCmd.find(stored);
+    const std::optional<CToolSwitch> change = GetToolCatalog().SwitchFor(id);
+    if (!change) return nullptr;
+    auto it = m_toolByCmd.find(change->m_nToolCmd);
     return it == m_toolByCmd.end() ? nullptr : it->second;
 }
 
@@ -245,26 +122,16 @@ bool CDesignView::IsToolCommandEnabled(UINT id) const {
 }
 
 bool CDesignView::IsToolCommandChecked(UINT id) const {
-    const CToolCommand* row = FindToolCommand(id);
-    return row && row->m_nStoredId == m_nCurToolCmd;
+    return GetToolCatalog().IsChecked(id, m_nCurToolCmd);
 }
 
 bool CDesignView::OnToolCommand(UINT id) {
-    const CToolCommand* row = FindToolCommand(id);
+    const std::optional<CToolSwitch> change = GetToolCatalog().SwitchFor(id);
     CTKSTool* tool = GetToolForCommand(id);
-    if (!row || !tool) return false;
-    if (id == ID_TOOL_CURVE_STRETCH) {
-        const CToolCommand* adjust = FindToolCommand(ID_TOOL_CURVE_ADJUST);
-        SwitchTool(tool, adjust->m_nStoredId, adjust->m_nCursor, adjust->m_bAlways, adjust->m_bRedraw);
-        // The curve-adjust tool's stretch switch is set here once that tool exists.
-        SetToolCursor(kCursorStretch);
-        return true;
-    }
-    int cursor = row->m_nCursor;
-    if (row->m_nStoredId == ID_TOOL_MODIFY) cursor = g_AdjustToolMode ? kCursorModifyByMode : kCursorModify;
-    SwitchTool(tool, row->m_nStoredId, cursor, row->m_bAlways, row->m_bRedraw);
-    if (id == ID_TOOL_TEMP_ASSIST_LINE) {
-        g_ShowTempAssistLines = 0;
+    if (!change || !tool) return false;
+    SwitchTool(tool, change->m_nToolCmd, change->m_nCursor, change->m_bAlways, change->m_bRedraw);
+    if (change->m_pAfterSwitch) {
+        change->m_pAfterSwitch(*tool);
         update();
     }
     return true;

@@ -68,19 +68,6 @@ struct CScrollInfo {
 // The one design view, set while it exists.
 extern CDesignView* g_DesignView;
 
-// One row of the tool-command table: the command, the command id the check
-// marks follow, the cursor, and whether choosing the tool again resets it
-// ("always") and whether the view is redrawn after the switch.
-struct CToolCommand {
-    UINT m_nId;
-    UINT m_nStoredId;
-    int m_nCursor;
-    bool m_bAlways;
-    bool m_bRedraw;
-};
-const std::vector<CToolCommand>& ToolCommandTable();
-const CToolCommand* FindToolCommand(UINT id);
-
 class CDesignView : public QOpenGLWidget, public CToolHost {
 public:
     explicit CDesignView(CShellDocument* doc, QWidget* parent = nullptr);
@@ -89,9 +76,11 @@ public:
     CShellDocument* GetDocument() const { return m_pDoc; }
 
     // --- tools ---
-    // Tools are made once with the view and never destroyed while it lives. The
-    // tool families install theirs under the command id that makes them current;
-    // a command whose tool is not installed is disabled.
+    // Tools are made once with the view and never destroyed while it lives:
+    // the view makes one of every tool the tool catalog has a factory for and
+    // keeps it under the command that makes it current. The catalog says what
+    // each tool command does; a command whose tool is missing is disabled.
+    // InstallTool adds or replaces one (tests hand in their own tools).
     void InstallTool(UINT storedCmdId, std::unique_ptr<CTKSTool> tool);
     // The zoom tool that the Space key engages; without one, Space only
     // records that it is held and mouse input while engaged goes nowhere.
@@ -232,7 +221,7 @@ private:
     bool m_bFocusOnHover = true;
     CPoint m_ptScrollBase{0, 0};
     CTKSTool* m_pCurTool = nullptr;  // not owning; never null
-    UINT m_nCurToolCmd = 24221;
+    UINT m_nCurToolCmd = 0;
     // Tool objects, owned; by the command id that makes each current.
     std::vector<std::unique_ptr<CTKSTool>> m_tools;
     std::map<UINT, CTKSTool*> m_toolByCmd;

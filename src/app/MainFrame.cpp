@@ -315,7 +315,8 @@ void CMainFrame::OnCommand(UINT id) {
         if (m_pApp) m_pApp->OnFileMru(id);
         return;
     }
-    if (view && FindToolCommand(id)) view->OnToolCommand(id);
+    // Tool commands; the view ignores any other id.
+    if (view) view->OnToolCommand(id);
 }
 
 bool CMainFrame::IsCommandEnabled(UINT id) const {
@@ -334,14 +335,14 @@ bool CMainFrame::IsCommandEnabled(UINT id) const {
     }
     if (id >= ID_FILE_MRU_FIRST && id <= ID_FILE_MRU_LAST)
         return m_pApp && id - ID_FILE_MRU_FIRST < m_pApp->RecentFiles().size();
-    if (view && FindToolCommand(id)) return view->IsToolCommandEnabled(id);
-    // Commands whose subsystems have not been built yet.
-    return false;
+    // Tool commands whose tool exists; commands whose subsystems have not
+    // been built yet are disabled.
+    return view && view->IsToolCommandEnabled(id);
 }
 
 bool CMainFrame::IsCommandChecked(UINT id) const {
     CDesignView* view = View();
-    return view && FindToolCommand(id) && view->IsToolCommandChecked(id);
+    return view && view->IsToolCommandChecked(id);
 }
 
 // ---------------------------------------------------------------- prompt line

@@ -1,12 +1,14 @@
 // The design view under a real X display: input routing to a recording tool
-// (Space zoom, keys, digits, characters, the wheel), the tool switch, undo and
-// cancel, the zooms and scroll bars, and the clear colour of the drawing.
+// (Space zoom, keys, digits, characters, the wheel), the tool switch, the
+// tools made from the tool catalog, undo and cancel, the zooms and scroll
+// bars, and the clear colour of the drawing.
 #include "AppTestSupport.h"
 
 #include "app/DesignView.h"
 #include "geometry/PointsLines.h"
 #include "platform/RecordingReporter.h"
 #include "settings/Settings.h"
+#include "tools/ToolCatalog.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -402,6 +404,59 @@ TEST_F(DesignViewTest, ClearColourDividesBy256) {
     image = View().grabFramebuffer();
     EXPECT_EQ(image.pixelColor(10, 10).green(), 199);
     EXPECT_EQ(drawing->m_pLast, nullptr);
+}
+
+// A tool the catalog's factories make, counted.
+struct CCountedTool : CTKSTool {
+    CCountedTool() { ++s_nMade; }
+    static inline int s_nMade = 0;
+};
+
+// The view makes one tool for every factory in the program's catalog, once,
+// and starts with the pen; curve stretch switches to the line-adjust tool,
+// remembers that command and sets its own cursor and step.
+TEST(DesignViewCatalogTest, ToolsComeFromTheCatalogsFactories) {
+    CTestFolders folders;
+    CRecordingReporter reporter;
+    static int s_nStretchSteps = 0;
+    // Registers for this test only; the program's catalog is shared.
+    struct CRegistration {
+        CRegistration() {
+            for (UINT id : {ID_TOOL_IPEN, 24449u}) GetToolCatalog().SetFactory(id, MakeTool<CCountedTool>);
+            GetToolCatalog().SetAfterSwitch(24705, [](CTKSTool&) { ++s_nStretchSteps; });
+        }
+        ~CRegistration() {
+            for (UINT id : {ID_TOOL_IPEN, 24449u}) GetToolCatalog().SetFactory(id, nullptr);
+            GetToolCatalog().SetAfterSwitch(24705, nullptr);
+        }
+    } registration;
+    CCountedTool::s_nMade = 0;
+    CTestDocument doc;
+    CDesignViewArea area(&doc);
+    CDesignView& view = *area.View();
+    EXPECT_EQ(CCountedTool::s_nMade, 2);
+
+    CTKSTool* pen = view.GetToolForCommand(ID_TOOL_IPEN);
+    ASSERT_NE(pen, nullptr);
+    EXPECT_EQ(view.GetCurrentTool(), pen);
+    EXPECT_EQ(view.GetCurToolCmd(), ID_TOOL_IPEN);
+    EXPECT_EQ(view.GetCursorId(), 625);
+    EXPECT_EQ(view.GetToolForCommand(24566), pen);
+    EXPECT_TRUE(view.IsToolCommandEnabled(24566));
+    EXPECT_FALSE(view.IsToolCommandEnabled(24200));
+
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        EXPECT_TRUE(view.OnToolCommand(24705));
+        EXPECT_EQ(view.GetCurrentTool(), view.GetToolForCommand(24449));
+        EXPECT_NE(view.GetCurrentTool(), pen);
+        EXPECT_EQ(view.GetCurToolCmd(), 24449u);
+        EXPECT_EQ(view.GetCursorId(), 778);
+        EXPECT_TRUE(view.IsToolCommandChecked(24449));
+        EXPECT_FALSE(view.IsToolCommandChecked(24705));
+        EXPECT_EQ(s_nStretchSteps, round);  // the line adjust is an "always" tool
+    }
+    EXPECT_EQ(CCountedTool::s_nMade, 2);
 }
 
 }  // namespace

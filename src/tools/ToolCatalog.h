@@ -1,0 +1,101 @@
+// The catalog of tool commands: for every command that makes a tool current,
+// the tool it selects, the command remembered for the check marks, the cursor,
+// whether choosing the tool again resets it ("always"), whether the view is
+// redrawn after the switch, and the factory of the tool object. The design
+// view asks the catalog and keeps only the tool objects it made.
+//
+// Every command has its row from the start; a tool family gives its rows a
+// factory when it registers (SetFactory, with MakeTool<CTMyTool>), and the
+// application registers the families before the view is made. A command
+// whose tool has no factory yet is disabled.
+#pragma once
+
+#include "platform/Types.h"
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+class CTKSTool;
+
+using ToolFactory = std::unique_ptr<CTKSTool> (*)();
+// Runs after the switch of its command (also when the tool was already
+// current); the view redraws after it.
+using ToolAfterSwitch = void (*)(CTKSTool& tool);
+
+template <class T>
+std::unique_ptr<CTKSTool> MakeTool() {
+    return std::make_unique<T>();
+}
+
+// The intelligent pen: the tool the view makes current when it is created.
+constexpr UINT ID_TOOL_IPEN = 24221;
+
+enum : unsigned {
+    kToolGuarded = 0,    // choosing the current tool again changes nothing
+    kToolAlways = 0x1,   // choosing it again deactivates and activates it: a reset
+    kToolRedraw = 0x2,   // the whole view is redrawn after the switch
+};
+
+// One tool command.
+struct CToolCommand {
+    UINT m_nId = 0;
+    const char* m_pszTool = "";  // the tool's class, for the reader of the table
+    int m_nCursor = 0;
+    unsigned m_nFlags = kToolGuarded;
+    // A menu twin of a toolbar command: that command, whose tool it selects
+    // and which is remembered for the check marks. 0: the command itself.
+    UINT m_nStoredId = 0;
+    // A command that runs another one's switch (its tool, stored id and
+    // flags) and only sets its own cursor and after-switch step. 0: none.
+    UINT m_nSwitchOf = 0;
+    // Chooses the cursor at switch time, in place of m_nCursor.
+    int (*m_pCursorOf)() = nullptr;
+    ToolAfterSwitch m_pAfterSwitch = nullptr;
+    // Only on rows that own a tool object (OwnsTool); null until the tool exists.
+    ToolFactory m_pMake = nullptr;
+
+    UINT StoredId() const { return m_nStoredId ? m_nStoredId : m_nId; }
+    bool OwnsTool() const { return !m_nStoredId && !m_nSwitchOf; }
+};
+
+// What the view does for a tool command: make the tool of m_nToolCmd current
+// and remember m_nToolCmd, guarded unless m_bAlways, then set the cursor,
+// redraw when m_bRedraw, and run the after-switch step.
+struct CToolSwitch {
+    UINT m_nToolCmd = 0;
+    int m_nCursor = 0;
+    bool m_bAlways = false;
+    bool m_bRedraw = false;
+    ToolAfterSwitch m_pAfterSwitch = nullptr;
+};
+
+class CToolCatalog {
+public:
+    // Every tool command of the program, none with a factory.
+    CToolCatalog();
+
+    // The rows, ordered by command id.
+    const std::vector<CToolCommand>& Commands() const { return m_commands; }
+    // Null for an id that is no tool command.
+    const CToolCommand* Find(UINT id) const;
+    bool IsToolCommand(UINT id) const { return Find(id) != nullptr; }
+    // The switch the command runs; none for an id that is no tool command.
+    std::optional<CToolSwitch> SwitchFor(UINT id) const;
+    // Whether the command's button or menu item shows checked while
+    // curToolCmd is the remembered tool command.
+    bool IsChecked(UINT id, UINT curToolCmd) const;
+
+    // Registration. False (and nothing changes) for an id that is no tool
+    // command, and for a factory on a command that selects another's tool.
+    bool SetFactory(UINT id, ToolFactory make);
+    bool SetAfterSwitch(UINT id, ToolAfterSwitch after);
+
+private:
+    CToolCommand* FindRow(UINT id);
+
+    std::vector<CToolCommand> m_commands;
+};
+
+// The program's catalog, used by the design view and the main frame.
+CToolCatalog& GetToolCatalog();
