@@ -86,8 +86,8 @@ BENCHMARK(BM_WriteStyle)->Unit(benchmark::kMillisecond);
 void BM_ReadStyle(benchmark::State& state) {
     const std::vector<BYTE> file = WriteStyleBytes(SharedStyle(), 1);
     for (auto _ : state) {
-        int code = 0;
-        std::unique_ptr<CGStyle> style = ReadStyleBytes(file, &code);
+        CReadResult result;
+        std::unique_ptr<CGStyle> style = ReadStyleBytes(file, &result);
         if (!style) state.SkipWithError("read failed");
         benchmark::DoNotOptimize(style.get());
     }

@@ -89,10 +89,10 @@ TEST_F(DesignFileTest, MinimalStyleIsWrittenByteForByte) {
     style.InsertSize(0, "M", 0x00FF00, 1, "", 1);
     EXPECT_EQ(WriteStyleBytes(style, 1), MinimalStyleBytes());
 
-    int code = 0;
-    std::unique_ptr<CGStyle> read = ReadStyleBytes(MinimalStyleBytes(), &code);
-    ASSERT_TRUE(read) << code;
-    EXPECT_EQ(code, 1);
+    CReadResult result;
+    std::unique_ptr<CGStyle> read = ReadStyleBytes(MinimalStyleBytes(), &result);
+    ASSERT_TRUE(read) << result.code;
+    EXPECT_EQ(result.code, 1);
     EXPECT_EQ(read->GetSizeCount(), 1);
     EXPECT_EQ(read->GetSize(0)->GetName(), "M");
     EXPECT_EQ(WriteStyleBytes(*read, 1), MinimalStyleBytes());
@@ -133,9 +133,9 @@ void ExpectOutlinesWired(CGStyle& style) {
 TEST_F(DesignFileTest, RichStyleRewritesByteIdentical) {
     std::unique_ptr<CGStyle> style = MakeRichStyle();
     const std::vector<BYTE> first = WriteStyleBytes(*style, 1);
-    int code = 0;
-    std::unique_ptr<CGStyle> read = ReadStyleBytes(first, &code);
-    ASSERT_TRUE(read) << code;
+    CReadResult result;
+    std::unique_ptr<CGStyle> read = ReadStyleBytes(first, &result);
+    ASSERT_TRUE(read) << result.code;
     EXPECT_TRUE(SameBytes(WriteStyleBytes(*read, 1), first));
 
     // What came back is wired to itself: the line stands on the copy's points,
@@ -213,9 +213,9 @@ TEST_F(DesignFileTest, OlderVersionsRead) {
         AddViewAndTail(b, 0, 1);
 
         g_ShowTempAssistLines = 1;
-        int code = 0;
-        std::unique_ptr<CGStyle> style = ReadStyleBytes(b.m_bytes, &code);
-        ASSERT_TRUE(style) << code;
+        CReadResult result;
+        std::unique_ptr<CGStyle> style = ReadStyleBytes(b.m_bytes, &result);
+        ASSERT_TRUE(style) << result.code;
         EXPECT_EQ(style->GetVersion(), 112);
         COLORREF background = 0;
         CPreviewList preview;
@@ -232,13 +232,14 @@ TEST_F(DesignFileTest, OlderVersionsRead) {
         // Written again it has the current layout with both markers.
         const std::vector<BYTE> again = WriteStyleBytes(*style, 1);
         EXPECT_EQ(DwordAt(again, 4), 112u);
-        std::unique_ptr<CGStyle> reread = ReadStyleBytes(again, &code);
-        ASSERT_TRUE(reread) << code;
+        std::unique_ptr<CGStyle> reread = ReadStyleBytes(again, &result);
+        ASSERT_TRUE(reread) << result.code;
         EXPECT_TRUE(SameBytes(WriteStyleBytes(*reread, 1), again));
     }
 }
 
-// Each failure gives its code, clears the loading flag and leaves the
+// Each failure gives its code (and, where the reader names the failure, its
+// message, which it does not show), clears the loading flag and leaves the
 // program's auxiliary-line options alone.
 TEST_F(DesignFileTest, ResultCodes) {
     const std::vector<BYTE> good = WriteStyleBytes(*MakeRichStyle(), 1);
@@ -251,6 +252,7 @@ TEST_F(DesignFileTest, ResultCodes) {
         const char* name;
         std::vector<BYTE> bytes;
         int code;
+        std::string message = {};
     };
     std::vector<Case> cases;
     const auto patched = [&](std::vector<BYTE> bytes, std::size_t at, DWORD value) {
@@ -262,7 +264,9 @@ TEST_F(DesignFileTest, ResultCodes) {
     cases.push_back({"size marker", patched(minimal, sizeMarker, 0), kReadNoSizeMarker});
     cases.push_back({"font marker", patched(minimal, fontMarker, 0), kReadNoFontMarker});
     cases.push_back({"element marker", patched(minimal, elementMarker, 0), kReadNoElementMarker});
-    cases.push_back({"newer version", patched(minimal, 4, 113), kReadNewerVersion});
+    cases.push_back({"newer version", patched(minimal, 4, 113), kReadNewerVersion,
+                     "This file was written by a newer version of the program (file version 113) and cannot be "
+                     "read."});
     cases.push_back({"units per mm", patched(minimal, 12, 0), kReadDamaged});
     cases.push_back({"truncated", std::vector<BYTE>(good.begin(), good.begin() + good.size() / 2), kReadDamaged});
     cases.push_back({"huge element count", patched(minimal, elementMarker - 4, 0x7FFFFFFF), kReadDamaged});
@@ -283,17 +287,21 @@ TEST_F(DesignFileTest, ResultCodes) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         g_ShowAssistLines = 7;
-        int code = 0;
-        std::unique_ptr<CGStyle> style = ReadStyleBytes(c.bytes, &code);
-        EXPECT_EQ(code, c.code);
+        CReadResult result;
+        std::unique_ptr<CGStyle> style = ReadStyleBytes(c.bytes, &result);
+        EXPECT_EQ(result.code, c.code);
+        EXPECT_EQ(result.message, c.message);
+        EXPECT_EQ(result.caption, c.message.empty() ? "" : "File Error");
         EXPECT_EQ(style != nullptr, c.code == 1);
         EXPECT_EQ(g_StyleLoading, 0);
         EXPECT_EQ(g_ShowAssistLines, c.code == 1 ? 1 : 7);
     }
+    EXPECT_EQ(m_reporter.Count(), 0u);
 }
 
 // A piece record whose control point or primitive kind is unknown stops the
-// whole read with the piece reader's message.
+// whole read with the piece reader's message, which the reader hands back for
+// the caller to show instead of showing it.
 TEST_F(DesignFileTest, PieceKindErrorsAreReported) {
     CGStyle style;
     style.InsertSize(0, "M", 0, 1, "", 1);
@@ -322,12 +330,12 @@ TEST_F(DesignFileTest, PieceKindErrorsAreReported) {
         std::vector<BYTE> bytes = good;
         const DWORD value = 3;  // a kind that exists in no table; as a count, three primitives of kind 0
         std::memcpy(bytes.data() + c.at, &value, 4);
-        int code = 0;
-        EXPECT_FALSE(ReadStyleBytes(bytes, &code));
-        EXPECT_EQ(code, kReadBadPiece);
-        ASSERT_GE(m_reporter.Count(), 1u);
-        EXPECT_EQ(m_reporter.Last().text, c.text);
-        EXPECT_EQ(m_reporter.Last().caption, "File Error");
+        CReadResult result;
+        EXPECT_FALSE(ReadStyleBytes(bytes, &result));
+        EXPECT_EQ(result.code, kReadBadPiece);
+        EXPECT_EQ(result.message, c.text);
+        EXPECT_EQ(result.caption, "File Error");
+        EXPECT_EQ(m_reporter.Count(), 0u);
     }
 }
 
@@ -340,8 +348,8 @@ TEST_F(DesignFileTest, DamagedFilesNeverCrash) {
     // Fields 29 to 33 are never read: every prefix that holds 1 to 28 reads,
     // so the prefixes beyond the first of them read the same bytes.
     for (std::size_t n = 0; n <= trailingStart; ++n) {
-        int code = 0;
-        std::unique_ptr<CGStyle> style = ReadStyleBytes(std::vector<BYTE>(good.begin(), good.begin() + n), &code);
+        CReadResult result;
+        std::unique_ptr<CGStyle> style = ReadStyleBytes(std::vector<BYTE>(good.begin(), good.begin() + n), &result);
         if (!style) ++failures;
         EXPECT_EQ(g_StyleLoading, 0);
     }
@@ -351,8 +359,8 @@ TEST_F(DesignFileTest, DamagedFilesNeverCrash) {
     for (std::size_t at = 0; at < trailingStart; ++at) {
         std::vector<BYTE> bytes = good;
         bytes[at] ^= at % 2 ? BYTE(0x01) : BYTE(0xFF);
-        int code = 0;
-        std::unique_ptr<CGStyle> style = ReadStyleBytes(bytes, &code);
+        CReadResult result;
+        std::unique_ptr<CGStyle> style = ReadStyleBytes(bytes, &result);
         if (style) WriteStyleBytes(*style, 1);
     }
 }
@@ -395,9 +403,9 @@ TEST_F(DesignFileTest, ValuesBeyondTheModelRangeAreDamage) {
         ASSERT_LT(c.at, good.size());
         std::vector<BYTE> bytes = good;
         std::memcpy(bytes.data() + c.at, &c.value, 4);
-        int code = 0;
-        std::unique_ptr<CGStyle> style = ReadStyleBytes(bytes, &code);
-        EXPECT_EQ(code, c.code);
+        CReadResult result;
+        std::unique_ptr<CGStyle> style = ReadStyleBytes(bytes, &result);
+        EXPECT_EQ(result.code, c.code);
         if (style) WriteStyleBytes(*style, 1);
     }
 }
@@ -459,9 +467,9 @@ TEST_F(DesignFileTest, SelectedPiecesCopy) {
         EXPECT_EQ(flag, 1);
         EXPECT_EQ(linked, c.linkKept ? copy.GetPatternAt(1) : nullptr);
         // Written and read back, the link survives as written.
-        int code = 0;
-        std::unique_ptr<CGStyle> read = ReadStyleBytes(WriteStyleBytes(copy, 1), &code);
-        ASSERT_TRUE(read) << code;
+        CReadResult result;
+        std::unique_ptr<CGStyle> read = ReadStyleBytes(WriteStyleBytes(copy, 1), &result);
+        ASSERT_TRUE(read) << result.code;
     }
 }
 
@@ -514,9 +522,9 @@ TEST_F(DesignFileTest, PassesAfterReading) {
     back->SetShadowLink(0, other);
     other->SetShadowLink(0, back);
 
-    int code = 0;
-    std::unique_ptr<CGStyle> read = ReadStyleBytes(WriteStyleBytes(*style, 1), &code);
-    ASSERT_TRUE(read) << code;
+    CReadResult result;
+    std::unique_ptr<CGStyle> read = ReadStyleBytes(WriteStyleBytes(*style, 1), &result);
+    ASSERT_TRUE(read) << result.code;
     EXPECT_EQ(read->GetCtrlPointCount(), 5);  // the lonely point went
     EXPECT_FALSE(read->GetCtrlPointAt(0)->IsVisible());
     EXPECT_EQ(read->GetPatternListCount(), 4);  // the orphan shadow went

@@ -178,9 +178,9 @@ TEST_F(GrainLineTest, StoredFormKeepsDirectionPointsAndAcrossFlag) {
     CGDPPoint* d2 = AddPiecePoint(m_piece, 900, 10);
     grain->SetEndRefs(d1, d2);
     grain->SetTextAcross(1);
-    int code = 0;
-    std::unique_ptr<CGStyle> read = ReadStyleBytes(WriteStyleBytes(*m_style, 1), &code);
-    ASSERT_TRUE(read) << code;
+    CReadResult result;
+    std::unique_ptr<CGStyle> read = ReadStyleBytes(WriteStyleBytes(*m_style, 1), &result);
+    ASSERT_TRUE(read) << result.code;
     auto* copy = dynamic_cast<CGGrainLine*>(read->GetPatternAt(0)->GetPrimitiveAt(0));
     ASSERT_TRUE(copy);
     CGDPPoint *a = nullptr, *b = nullptr;

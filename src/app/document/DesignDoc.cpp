@@ -183,44 +183,32 @@ int CDesignDoc::New() {
     return 1;
 }
 
-int CDesignDoc::ReadByFirstWord(CArchive& ar, CGStyle* style, bool reportFailures) {
-    auto report = [&](const std::string& text) {
-        if (reportFailures) VLMessageBox(text, MB_OK | MB_ICONERROR);
-    };
+CReadResult CDesignDoc::ReadByFirstWord(CArchive& ar, CGStyle* style) {
     CFile* file = ar.GetFile();
-    DWORD word = 0;
     BYTE bytes[4] = {};
     try {
-        if (file->Read(bytes, 4) != 4) {
-            report(kUnknownFile);
-            return 0;
-        }
+        if (file->Read(bytes, 4) != 4) return {0, kUnknownFile};
         // Every reader starts again at the first byte.
         file->SeekToBegin();
     } catch (const CException& e) {
-        report(std::string(kOpenFailed) + "\r\n" + e.what());
-        return 0;
+        return {0, std::string(kOpenFailed) + "\r\n" + e.what()};
     }
-    word = static_cast<DWORD>(bytes[0]) | static_cast<DWORD>(bytes[1]) << 8 |
-           static_cast<DWORD>(bytes[2]) << 16 | static_cast<DWORD>(bytes[3]) << 24;
+    const DWORD word = static_cast<DWORD>(bytes[0]) | static_cast<DWORD>(bytes[1]) << 8 |
+                       static_cast<DWORD>(bytes[2]) << 16 | static_cast<DWORD>(bytes[3]) << 24;
     switch (word) {
     case kDesignFileMagic:
     case kDesignFileMagic2: {
         CStyleCodec* codec = GetStyleCodec();
-        if (!codec) {
-            report(kFormatNotSupported);
-            return 0;
-        }
-        int result = 0;
+        if (!codec) return {0, kFormatNotSupported};
+        CReadResult result;
         try {
             CStyleLoadingGuard busy;  // whatever reader the codec runs
             result = codec->ReadStyle(style, ar);
         } catch (const CException& e) {
             const std::string cause = SaveErrorCauseText(e);
-            report(std::string(kUnknownFile) + (cause.empty() ? "" : "\r\n" + cause));
-            return 0;
+            return {0, std::string(kUnknownFile) + (cause.empty() ? "" : "\r\n" + cause)};
         }
-        if (result <= 0 && !codec->HasReported(result)) report(kUnknownFile);
+        if (!result.Succeeded() && result.message.empty()) result.message = kUnknownFile;
         return result;
     }
     case kOldFileMagic1:
@@ -229,21 +217,29 @@ int CDesignDoc::ReadByFirstWord(CArchive& ar, CGStyle* style, bool reportFailure
     case kTemplateFileMagic:
         // The readers of the oldest design files and of drafting templates
         // are not part of this program yet.
-        report(kFormatNotSupported);
-        return 0;
-    default:
-        report(kUnknownFile);
-        return 0;
+        return {0, kFormatNotSupported};
+    default: return {0, kUnknownFile};
     }
 }
 
-int CDesignDoc::Open(const std::string& path) {
+int CDesignDoc::ReadPath(const std::string& path, CGStyle* style) {
+    CReadResult result;
     CFile file;
     CFileException error(CFileException::none, path);
     if (!file.Open(path, CFile::modeRead | CFile::typeBinary, &error)) {
-        VLMessageBox(std::string(kOpenFailed) + "\r\n" + error.what(), MB_OK | MB_ICONERROR);
-        return 0;
+        result.message = std::string(kOpenFailed) + "\r\n" + error.what();
+    } else {
+        CArchive ar(&file, CArchive::load, 4096);
+        result = ReadByFirstWord(ar, style);
+        ar.Abort();
     }
+    // The one place where the user learns why a file could not be read:
+    // readers below only say why.
+    if (!result.Succeeded()) VLMessageBox(result.message, MB_OK | MB_ICONERROR, result.caption);
+    return result.code;
+}
+
+int CDesignDoc::Open(const std::string& path) {
     // The style is read into a new object: the open one stays until the read
     // has succeeded, so a failed open changes nothing.
     std::unique_ptr<CGStyle> style(
@@ -253,12 +249,7 @@ int CDesignDoc::Open(const std::string& path) {
     } else {
         style->SetViewport(1000.0, CPoint(0, 0));
     }
-    int result;
-    {
-        CArchive ar(&file, CArchive::load, 4096);
-        result = ReadByFirstWord(ar, style.get(), true);
-        ar.Abort();
-    }
+    const int result = ReadPath(path, style.get());
     if (result <= 0) return result;
 
     const int oldCount = m_pStyle ? m_pStyle->GetPatternCount() : 0;
@@ -288,16 +279,7 @@ int CDesignDoc::ReadStyleFile(const std::string& path, CGStyle** out) {
     *out = nullptr;
     std::unique_ptr<CGStyle> style(
         new CGStyle("", "", "", "", "", CGStyle::kCurrentVersion, CGStyle::kDefaultUnitsPerMM));
-    int result = 0;
-    CFile file;
-    CFileException error(CFileException::none, path);
-    if (!file.Open(path, CFile::modeRead | CFile::typeBinary, &error)) {
-        VLMessageBox(std::string(kOpenFailed) + "\r\n" + error.what(), MB_OK | MB_ICONERROR);
-    } else {
-        CArchive ar(&file, CArchive::load, 4096);
-        result = ReadByFirstWord(ar, style.get(), true);
-        ar.Abort();
-    }
+    const int result = ReadPath(path, style.get());
     // The caller always receives a style: a failed read gives a new empty one.
     if (result <= 0) style.reset(MakeEmptyStyle());
     if (m_pStyle) {

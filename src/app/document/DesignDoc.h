@@ -7,6 +7,7 @@
 
 #include "app/document/ShellDocument.h"
 #include "app/document/UndoEntry.h"
+#include "platform/ReadResult.h"
 #include "platform/Types.h"
 
 #include <atomic>
@@ -135,7 +136,11 @@ public:
 
 private:
     CGStyle* MakeEmptyStyle() const;
-    int ReadByFirstWord(CArchive& ar, CGStyle* style, bool reportFailures);
+    // Reads the file at path into style by its first word and tells the user
+    // why when it fails; returns the reader's code.
+    int ReadPath(const std::string& path, CGStyle* style);
+    // The reader the first word names; shows nothing.
+    CReadResult ReadByFirstWord(CArchive& ar, CGStyle* style);
     void AfterStyleReplaced(int oldPieceCount);
     int AfterUndoOrRedo(CUndoEntryPtr entry, int oldPieceCount);
 

@@ -7,8 +7,7 @@
 
 class CDesignFileCodec : public CStyleCodec {
 public:
-    int ReadStyle(CGStyle* style, CArchive& ar) override;
+    CReadResult ReadStyle(CGStyle* style, CArchive& ar) override;
     int WriteStyle(CGStyle* style, CArchive& ar, int userSave) override;
-    bool HasReported(int code) const override;
     CGStyle* CopyStyle(CGStyle* style) override;
 };

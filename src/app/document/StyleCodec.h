@@ -3,6 +3,8 @@
 // codec is the program's; tests install their own.
 #pragma once
 
+#include "platform/ReadResult.h"
+
 class CArchive;
 class CGStyle;
 
@@ -10,16 +12,14 @@ class CStyleCodec {
 public:
     virtual ~CStyleCodec() = default;
     // Reads the style from the archive, which stands at the file's first byte.
-    // 1 when read; 0 or a negative code when not (-1: not a design file).
+    // Code 1 when read; 0 or a negative code when not (-1: not a design file),
+    // with the reader's message when it names the failure. Shows nothing.
     // Damaged files may also raise archive or file exceptions.
-    virtual int ReadStyle(CGStyle* style, CArchive& ar) = 0;
+    virtual CReadResult ReadStyle(CGStyle* style, CArchive& ar) = 0;
     // Writes the style; userSave 0 (a per-step backup) leaves out what only a
     // saved file needs. Returns the writer's result (1 when written); failures
     // of the file raise exceptions.
     virtual int WriteStyle(CGStyle* style, CArchive& ar, int userSave) = 0;
-    // True when the reader has already told the user why it failed with this
-    // code, so the document adds no message of its own.
-    virtual bool HasReported(int /*code*/) const { return false; }
     // A deep copy of the style (the source is only read); null when no copy
     // can be made.
     virtual CGStyle* CopyStyle(CGStyle* style) = 0;

@@ -15,6 +15,7 @@
 #include <vector>
 
 class CArchive;
+struct CReadResult;
 class CGMeasure;
 class CGLengthRecord;
 class CGPattern;
@@ -224,10 +225,12 @@ public:
     // The design file (StyleFile.cpp). WriteCode writes the whole file and
     // returns 1; with `trailing` clear (backups) the reduced piece block is
     // empty. ReadCode reads into a freshly constructed style: 1, or 0 with a
-    // reader result code in *result (StyleFile.h); a failed style is for the
-    // bin. The archive must start at offset 0 of its file.
+    // reader result code (StyleFile.h) and, where the reader knows why, its
+    // message in *result, which it does not show; on success *result is left
+    // alone. A failed style is for the bin. The archive must start at offset
+    // 0 of its file.
     int WriteCode(CArchive& ar, int trailing);
-    int ReadCode(CArchive& ar, int* result);
+    int ReadCode(CArchive& ar, CReadResult* result);
 
     // Copies and the passes after reading (StyleCopy.cpp). Both copies expect
     // a freshly constructed target; the source is numbered and un-numbered.
@@ -239,7 +242,7 @@ public:
 
 private:
     void InitDefaults();
-    void ReadBody(CArchive& ar, int* result);
+    void ReadBody(CArchive& ar, CReadResult* result);
     // After every piece exists: primitive references, shadow links and the
     // length records' references are bound (reader and copy alike).
     void ResolvePieceReferences();

@@ -8,21 +8,23 @@
 #include "model/elements/GStyle.h"
 #include "model/file/PrimitiveFactory.h"
 #include "model/file/StoredForm.h"
+#include "model/file/StyleFile.h"
 #include "platform/Archive.h"
-#include "platform/MessageReporter.h"
 
 #include <algorithm>
 
 namespace {
-constexpr const char* kFileErrorCaption = "File Error";
 constexpr int kGrainRefLengthMM = 2000;
 constexpr ULONGLONG kMinElementBytes = 12;
 constexpr ULONGLONG kMinPrimitiveBytes = 4;
 constexpr ULONGLONG kMinFabricBytes = 1 + 4;
 
-void ReportKindError(int which) {
-    VLMessageBox("Primitive type error ! GPattern::ReadCode:" + std::to_string(which), MB_OK | MB_ICONERROR,
-                 kFileErrorCaption);
+// An element or primitive of a kind no table holds: no body length is stored,
+// so nothing after it can be read. which: 1 elements, 2 primitives.
+bool KindError(CReadResult* result, int which) {
+    result->message = "Primitive type error ! GPattern::ReadCode:" + std::to_string(which);
+    result->caption = kFileErrorCaption;
+    return false;
 }
 
 void WritePoint(CArchive& ar, CPoint p) { ar << static_cast<int>(p.x) << static_cast<int>(p.y); }
@@ -176,7 +178,7 @@ void CGPattern::ReadHead(CArchive& ar) {
     }
 }
 
-void CGPattern::ReadElements(CArchive& ar, int* ok) {
+bool CGPattern::ReadElements(CArchive& ar, CReadResult* result) {
     m_elements.DeleteAll();
     const int count = ReadInt32Count(ar, kMinElementBytes);
     std::vector<CGDPPrimitive*> table;
@@ -186,33 +188,27 @@ void CGPattern::ReadElements(CArchive& ar, int* ok) {
         std::unique_ptr<CGDPPrimitive> element;
         if (kind == DP_POINT) element = std::make_unique<CGDPPoint>(this, 0xFFFFFF, 1);
         else if (kind == DP_LINE) element = std::make_unique<CGDPLine>(this, 0xFFFFFF, 1);
-        if (!element) {
-            ReportKindError(1);
-            *ok = FALSE;
-            return;
-        }
+        if (!element) return KindError(result, 1);
         element->Load(ar);
         table.push_back(element.get());
         m_elements.AddTail(element.release());
     }
     SetLoadIndexTable(table);
     for (CGDPPrimitive* element : m_elements) element->ResolveRefs();
+    return true;
 }
 
-void CGPattern::ReadPrimitives(CArchive& ar, int* ok) {
+bool CGPattern::ReadPrimitives(CArchive& ar, CReadResult* result) {
     m_primitives.DeleteAll();
     const int count = ReadInt32Count(ar, kMinPrimitiveBytes);
     for (int i = 0; i < count; ++i) {
         const CPrimitiveHeader header = CPrimitiveFactory::ReadHeader(ar);
         std::unique_ptr<CGPPrimitive> primitive(CPrimitiveFactory::Instance().Create(header, this));
-        if (!primitive) {
-            ReportKindError(2);
-            *ok = FALSE;
-            return;
-        }
+        if (!primitive) return KindError(result, 2);
         primitive->Load(ar);
         m_primitives.AddTail(primitive.release());
     }
+    return true;
 }
 
 // An entry that names no primitive, or one already in that size's list, is
@@ -232,7 +228,7 @@ void CGPattern::ReadSizeLists(CArchive& ar) {
     }
 }
 
-int CGPattern::ReadCode(CArchive& ar) {
+int CGPattern::ReadCode(CArchive& ar, CReadResult* result) {
     // The file brings its own reference points.
     for (CGDPPoint** ref : {&m_pRef1, &m_pRef2}) {
         if (POSITION pos = *ref ? m_elements.Find(*ref) : nullptr) m_elements.DeleteAt(pos);
@@ -248,10 +244,7 @@ int CGPattern::ReadCode(CArchive& ar) {
             fabric.m_counts.Add(fabric.m_counts.IsEmpty() ? 1 : fabric.m_counts[fabric.m_counts.GetSize() - 1]);
     }
 
-    int ok = TRUE;
-    ReadElements(ar, &ok);
-    if (ok) ReadPrimitives(ar, &ok);
-    if (!ok) {
+    if (!ReadElements(ar, result) || !ReadPrimitives(ar, result)) {
         ClearLoadIndexTable();
         return FALSE;
     }

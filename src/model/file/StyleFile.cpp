@@ -12,7 +12,6 @@
 #include "model/elements/GStyle.h"
 #include "model/file/StoredForm.h"
 #include "platform/Archive.h"
-#include "platform/MessageReporter.h"
 #include "settings/ViewSettings.h"
 
 #include <string>
@@ -125,35 +124,36 @@ int CGStyle::WriteCode(CArchive& ar, int trailing) {
 
 // ---- reading -------------------------------------------------------------------
 
-int CGStyle::ReadCode(CArchive& ar, int* result) {
+int CGStyle::ReadCode(CArchive& ar, CReadResult* result) {
     CStyleLoadingGuard loading;
-    int code = 1;
+    CReadResult read;
+    read.code = 1;
     try {
-        ReadBody(ar, &code);
+        ReadBody(ar, &read);
     } catch (const CException&) {
         // Archive and file errors: a short or damaged file. The caller drops
         // this style, so nothing here needs undoing beyond the index tables.
-        code = kReadDamaged;
+        read = CReadResult{kReadDamaged};
     }
-    if (code == 1) return 1;
+    if (read.code == 1) return 1;
     ClearLoadIndexTable();
     for (CGPattern* piece : m_patterns) piece->ClearLoadIndexTable();
-    if (result) *result = code;
+    if (result) *result = std::move(read);
     return 0;
 }
 
-void CGStyle::ReadBody(CArchive& ar, int* result) {
+void CGStyle::ReadBody(CArchive& ar, CReadResult* result) {
     const int magic = ReadInt32(ar);
     if (magic != kStyleFileMagic && magic != kStyleFileMagicAlt) {
-        *result = kReadWrongMagic;
+        result->code = kReadWrongMagic;
         return;
     }
     m_nVersion = ReadInt32(ar);
     if (m_nVersion > kStyleFileVersion) {
-        VLMessageBox("This file was written by a newer version of the program (file version " +
-                         std::to_string(m_nVersion) + ") and cannot be read.",
-                     MB_OK | MB_ICONERROR, "File Error");
-        *result = kReadNewerVersion;
+        *result = CReadResult{kReadNewerVersion,
+                              "This file was written by a newer version of the program (file version " +
+                                  std::to_string(m_nVersion) + ") and cannot be read.",
+                              kFileErrorCaption};
         return;
     }
     ReadInt32(ar);  // reserved
@@ -161,7 +161,7 @@ void CGStyle::ReadBody(CArchive& ar, int* result) {
     // millimetres; a value no program writes would overflow those sums.
     m_nUnitsPerMM = ReadInt32(ar);
     if (m_nUnitsPerMM <= 0 || m_nUnitsPerMM > kMaxUnitsPerMM) {
-        *result = kReadDamaged;
+        result->code = kReadDamaged;
         return;
     }
     for (std::string* text : {&m_strOrderNo, &m_strStyleName, &m_strCustomer, &m_strDescription,
@@ -209,7 +209,7 @@ void CGStyle::ReadBody(CArchive& ar, int* result) {
     m_nBaseSize = ReadInt32(ar);
     if (m_nBaseSize < 0 || m_nBaseSize >= sizes) m_nBaseSize = 0;
     if (ReadDword(ar) != kMarkerAfterBaseSize) {
-        *result = kReadNoSizeMarker;
+        result->code = kReadNoSizeMarker;
         return;
     }
 
@@ -227,7 +227,7 @@ void CGStyle::ReadBody(CArchive& ar, int* result) {
     }
     ar >> m_font;
     if (m_nVersion >= 110 && ReadDword(ar) != kMarkerAfterFont) {
-        *result = kReadNoFontMarker;
+        result->code = kReadNoFontMarker;
         return;
     }
 
@@ -239,7 +239,7 @@ void CGStyle::ReadBody(CArchive& ar, int* result) {
         // stepped over: the read stops here.
         std::unique_ptr<CGDPPrimitive> element(MakeStyleElement(this, ReadInt32(ar)));
         if (!element) {
-            *result = kReadBadElementKind;
+            result->code = kReadBadElementKind;
             return;
         }
         element->Load(ar);
@@ -250,15 +250,15 @@ void CGStyle::ReadBody(CArchive& ar, int* result) {
     for (CGDPPrimitive* element : m_elements) element->ResolveRefs();
     for (CGDPPrimitive* element : m_elements) element->MarkChanged(-1);
     if (m_nVersion >= 110 && ReadDword(ar) != kMarkerAfterElements) {
-        *result = kReadNoElementMarker;
+        result->code = kReadNoElementMarker;
         return;
     }
 
     const int pieces = ReadInt32Count(ar, kMinPieceBytes + 4ULL * static_cast<ULONGLONG>(sizes));
     for (int i = 0; i < pieces; ++i) {
         auto piece = std::make_unique<CGPattern>(this);
-        if (!piece->ReadCode(ar)) {
-            *result = kReadBadPiece;
+        if (!piece->ReadCode(ar, result)) {
+            result->code = kReadBadPiece;
             return;
         }
         AddPattern(piece.release());
@@ -289,18 +289,18 @@ void CGStyle::ReadBody(CArchive& ar, int* result) {
 
 // ---- entry points ----------------------------------------------------------------
 
-std::unique_ptr<CGStyle> ReadStyleFile(CArchive& ar, int* result) {
+std::unique_ptr<CGStyle> ReadStyleFile(CArchive& ar, CReadResult* result) {
     auto style = std::make_unique<CGStyle>();
-    int code = 1;
-    if (!style->ReadCode(ar, &code)) {
-        if (result) *result = code;
+    CReadResult read;
+    if (!style->ReadCode(ar, &read)) {
+        if (result) *result = std::move(read);
         return nullptr;
     }
-    if (result) *result = 1;
+    if (result) *result = CReadResult{1};
     return style;
 }
 
-std::unique_ptr<CGStyle> ReadStyleBytes(const std::vector<BYTE>& bytes, int* result) {
+std::unique_ptr<CGStyle> ReadStyleBytes(const std::vector<BYTE>& bytes, CReadResult* result) {
     CMemFile file(bytes);
     CArchive ar(&file, CArchive::load);
     return ReadStyleFile(ar, result);
@@ -323,9 +323,9 @@ std::string DescribeStyle(const CGStyle& style) {
 }
 
 int RoundTripStyleBytes(const std::vector<BYTE>& in, std::vector<BYTE>* out, std::string* summary) {
-    int code = 1;
-    std::unique_ptr<CGStyle> style = ReadStyleBytes(in, &code);
-    if (!style) return code;
+    CReadResult read;
+    std::unique_ptr<CGStyle> style = ReadStyleBytes(in, &read);
+    if (!style) return read.code;
     if (summary) *summary = DescribeStyle(*style);
     if (out) *out = WriteStyleBytes(*style, 1);
     return 1;

@@ -4,6 +4,7 @@
 // CGStyle::WriteCode and CGStyle::ReadCode do the field work.
 #pragma once
 
+#include "platform/ReadResult.h"
 #include "platform/Types.h"
 
 #include <memory>
@@ -29,13 +30,16 @@ constexpr DWORD kMarkerEnd = 0xAA456E64;
 enum : int {
     kReadWrongMagic = -1,
     kReadBadElementKind = -2,   // a design element kind that cannot be read
-    kReadBadPiece = -3,         // a piece record failed (its reader has said why)
+    kReadBadPiece = -3,         // a piece record failed (its reader says why)
     kReadDamaged = -4,          // short file, impossible count or length
     kReadNoSizeMarker = -5,
     kReadNoElementMarker = -7,
     kReadNoFontMarker = -8,
-    kReadNewerVersion = -9,     // written by a newer program
+    kReadNewerVersion = -9,     // written by a newer program (the reader says so)
 };
+
+// The caption of the messages the readers give for the failures they name.
+constexpr const char* kFileErrorCaption = "File Error";
 
 // 1 while CGStyle::ReadCode runs; the design view neither paints nor takes
 // input meanwhile. Cleared on every way out of the reader.
@@ -51,10 +55,10 @@ public:
 };
 
 // Reads a design file into a new style. On failure the half-read style is
-// destroyed, NULL is returned and *result holds the reader's code; on success
-// *result is 1.
-std::unique_ptr<CGStyle> ReadStyleFile(CArchive& ar, int* result);
-std::unique_ptr<CGStyle> ReadStyleBytes(const std::vector<BYTE>& bytes, int* result);
+// destroyed, NULL is returned and *result holds the reader's code and message;
+// on success its code is 1.
+std::unique_ptr<CGStyle> ReadStyleFile(CArchive& ar, CReadResult* result);
+std::unique_ptr<CGStyle> ReadStyleBytes(const std::vector<BYTE>& bytes, CReadResult* result);
 // The whole file as bytes, as a save (trailing 1) or a backup (0) writes it.
 std::vector<BYTE> WriteStyleBytes(CGStyle& style, int trailing);
 

@@ -16,6 +16,7 @@
 #include <vector>
 
 class CArchive;
+struct CReadResult;
 class CDC;
 class CPlotJob;
 class CGStyle;
@@ -235,10 +236,11 @@ public:
     void GetAlignmentPoints(CGDPPoint** a, CGDPPoint** b) const;
 
     // Piece record of the design file (PatternFile.cpp). ReadCode reads into a
-    // piece just made for its style; FALSE after a kind error (reported).
+    // piece just made for its style; FALSE after a kind error, whose message
+    // it puts into *result.
     // WriteCode needs the control points numbered. WriteCompatCode writes the
     // reduced single-size record (nothing for a shadow piece).
-    int ReadCode(CArchive& ar);
+    int ReadCode(CArchive& ar, CReadResult* result);
     int WriteCode(CArchive& ar);
     int WriteCompatCode(CArchive& ar);
 
@@ -268,8 +270,8 @@ public:
     void RefreshSeamSides();
 
 private:
-    void ReadElements(CArchive& ar, int* ok);
-    void ReadPrimitives(CArchive& ar, int* ok);
+    bool ReadElements(CArchive& ar, CReadResult* result);
+    bool ReadPrimitives(CArchive& ar, CReadResult* result);
     void ReadSizeLists(CArchive& ar);
     void WriteHead(CArchive& ar) const;
     void ReadHead(CArchive& ar);

@@ -147,7 +147,8 @@ TEST_F(DesignDocTest, FailedOpenChangesNothing) {
         const char* what;
         std::optional<std::string> bytes;  // none: no file at all
         int readResult;     // forced result of the design-file reader
-        const char* message;  // null: the reader has said why
+        const char* message;  // what the user is told, once
+        const char* readMessage = "";  // the reader's own text for its failure
     } cases[] = {
         {"missing file", std::nullopt, 0, "打开文档失败。"},
         {"empty file", "", 0, "不明文件!"},
@@ -159,7 +160,7 @@ TEST_F(DesignDocTest, FailedOpenChangesNothing) {
         {"template", word(kTemplateFileMagic), 0, "不支持此文件格式!"},
         {"reader says no", good, -1, "不明文件!"},
         {"reader misses a block", good, -7, "不明文件!"},
-        {"reader has said why", good, -9, nullptr},
+        {"reader says why", good, -9, "Written by a newer program.", "Written by a newer program."},
         {"truncated", good.substr(0, good.size() - 2), 0, "不明文件!\r\nCArchiveException::endOfFile"},
     };
     m_doc.SetModifiedFlag(1);
@@ -173,20 +174,16 @@ TEST_F(DesignDocTest, FailedOpenChangesNothing) {
         m_host = CRecordingHost();
         std::filesystem::remove(m_dir.Path("bad.gtz"));
         if (c.bytes) m_dir.WriteFile("bad.gtz", *c.bytes);
-        m_codec.m_forcedReadResult = c.readResult;
-        m_codec.m_nReportedCode = -9;
+        m_codec.m_forcedRead = {c.readResult, c.readMessage};
         const int result = m_doc.Open(m_dir.Path("bad.gtz"));
-        m_codec.m_forcedReadResult = 0;
-        m_codec.m_nReportedCode = 1;
+        m_codec.m_forcedRead = {};
         EXPECT_LE(result, 0);
         if (c.readResult) {
             EXPECT_EQ(result, c.readResult);  // the reader's own code
         }
-        ASSERT_EQ(m_reporter.Count(), c.message ? 1u : 0u);
-        if (c.message) {
-            EXPECT_EQ(m_reporter.Last().text.rfind(c.message, 0), 0u) << m_reporter.Last().text;
-            EXPECT_EQ(m_reporter.Last().flags & MB_ICONMASK, MB_ICONERROR);
-        }
+        ASSERT_EQ(m_reporter.Count(), 1u);
+        EXPECT_EQ(m_reporter.Last().text.rfind(c.message, 0), 0u) << m_reporter.Last().text;
+        EXPECT_EQ(m_reporter.Last().flags & MB_ICONMASK, MB_ICONERROR);
         EXPECT_EQ(m_doc.GetStyle(), style);
         EXPECT_EQ(style->GetStyleName(), "Good");
         EXPECT_EQ(m_doc.GetPathName(), m_dir.Path("good.gtz"));

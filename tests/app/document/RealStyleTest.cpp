@@ -74,12 +74,33 @@ TEST(RealStyleTest, SaveOpenBackupAndUndoWithTheDesignFile) {
     EXPECT_EQ(doc.GetStyle()->GetCtrlPointCount(), elements + 3);
 
     // A file of another kind with the design file's first word is refused
-    // with the reader's code, and nothing changes.
-    dir.WriteFile("bad.gtz", std::string("EGLV") + std::string(3, '\x7f'));
-    CGStyle* before = doc.GetStyle();
-    EXPECT_LT(doc.Open(dir.Path("bad.gtz")), 0);
-    EXPECT_EQ(doc.GetStyle(), before);
-    EXPECT_EQ(reporter.Count(), 1u);
+    // with the reader's code, and nothing changes. The user is told why once:
+    // in the reader's words where it names the failure, else in the
+    // document's, under the product title.
+    std::string newer = dir.ReadFile("shirt.gtz");
+    newer[4] = 113;  // the version after the magic
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* text;
+        std::string caption;
+    } cases[] = {
+        {"damaged", std::string("EGLV") + std::string(3, '\x7f'), "不明文件!", GetDefaultMessageCaption()},
+        {"newer program", newer,
+         "This file was written by a newer version of the program (file version 113) and cannot be read.",
+         "File Error"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        reporter.Clear();
+        dir.WriteFile("bad.gtz", c.bytes);
+        CGStyle* before = doc.GetStyle();
+        EXPECT_LT(doc.Open(dir.Path("bad.gtz")), 0);
+        EXPECT_EQ(doc.GetStyle(), before);
+        ASSERT_EQ(reporter.Count(), 1u);
+        EXPECT_EQ(reporter.Last().text, c.text);
+        EXPECT_EQ(reporter.Last().caption, c.caption);
+    }
     SetDataRootOverride({});
 }
 

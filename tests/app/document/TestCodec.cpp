@@ -23,12 +23,12 @@ int CTestCodec::WriteStyle(CGStyle* style, CArchive& ar, int userSave) {
     return 1;
 }
 
-int CTestCodec::ReadStyle(CGStyle* style, CArchive& ar) {
-    if (m_forcedReadResult) return m_forcedReadResult;
+CReadResult CTestCodec::ReadStyle(CGStyle* style, CArchive& ar) {
+    if (m_forcedRead.code) return m_forcedRead;
     DWORD magic = 0;
     int userSave = 0;
     ar >> magic >> userSave;
-    if (magic != kDesignFileMagic && magic != kDesignFileMagic2) return -1;
+    if (magic != kDesignFileMagic && magic != kDesignFileMagic2) return {-1};
     style->SetStyleName(ar.ReadCString());
     style->SetOrderNo(ar.ReadCString());
     style->SetDescription(ar.ReadCString());
@@ -39,8 +39,8 @@ int CTestCodec::ReadStyle(CGStyle* style, CArchive& ar) {
     if (sizes) style->SetBaseSize(base);
     const DWORD pieces = ar.ReadCount(1);
     for (DWORD i = 0; i < pieces; ++i) AddTestPiece(style, ar.ReadCString());
-    if (ar.ReadCString() != "END") return -5;
-    return 1;
+    if (ar.ReadCString() != "END") return {-5};
+    return {1};
 }
 
 CGStyle* CTestCodec::CopyStyle(CGStyle* style) {

@@ -16,17 +16,14 @@ public:
     CTestCodec();
     ~CTestCodec() override;
 
-    int ReadStyle(CGStyle* style, CArchive& ar) override;
+    CReadResult ReadStyle(CGStyle* style, CArchive& ar) override;
     int WriteStyle(CGStyle* style, CArchive& ar, int userSave) override;
     CGStyle* CopyStyle(CGStyle* style) override;
-    bool HasReported(int code) const override { return code == m_nReportedCode; }
 
     // Called by WriteStyle after the texts are written; may throw or block.
     std::function<void(CArchive&)> m_onWrite;
-    // Result of ReadStyle when set (before anything is read).
-    int m_forcedReadResult = 0;
-    // A failure code the reader has told the user about itself.
-    int m_nReportedCode = 1;
+    // Result of ReadStyle when its code is set (before anything is read).
+    CReadResult m_forcedRead;
     int m_nCopies = 0;
 
 private:
