@@ -9,6 +9,7 @@
 #include "model/elements/GDPPoint.h"
 #include "model/elements/GLengthRecord.h"
 #include "model/elements/GMeasure.h"
+#include "model/piece/GPCurve.h"
 #include "model/piece/GPPrimitive.h"
 #include "model/piece/GPattern.h"
 #include "model/elements/GStyle.h"
@@ -22,7 +23,9 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
+#include <vector>
 
 CDesignDoc* g_DesignDoc = nullptr;
 
@@ -420,21 +423,55 @@ void CDesignDoc::BuildPreview(int w, int h, CPreviewList* out) {
     const double s = std::max(frame.Width() / (w - 2.0), frame.Height() / (h - 2.0));
     const CPoint corner(RoundClamp((frame.left + frame.right) / 2.0 - (w - 1) / 2.0 * s),
                         RoundClamp((frame.top + frame.bottom) / 2.0 - (h - 1) / 2.0 * s));
-    for (POSITION pos = m_pStyle->GetFirstCtrlPointPosition(); pos;) {
-        CGDPPrimitive* element = m_pStyle->GetNextCtrlPoint(pos);
-        if (element->GetKind() != DP_LINE || !element->IsVisible()) continue;
-        auto* line = static_cast<CGDPLine*>(element);
-        CPointList points;
-        line->BuildSizePolyline(base, &points);
+    // One stroke: model points into preview pixels, repeats dropped; a stroke
+    // that shrinks to one pixel shows nothing and is left out.
+    auto addRecord = [&](COLORREF colour, int kind, int lineType, const std::vector<CDPoint>& points) {
         CPreviewLine record;
-        record.m_crColor = line->GetColor();
-        record.m_nKind = 0;
-        record.m_nLineType = line->GetLineType();
-        for (const CPoint& p : points) {
+        record.m_crColor = colour;
+        record.m_nKind = kind;
+        record.m_nLineType = lineType;
+        for (const CDPoint& p : points) {
             const CPoint q(RoundClamp((p.x - corner.x) / s), RoundClamp((p.y - corner.y) / s));
             if (record.m_points.IsEmpty() || record.m_points.GetTail() != q) record.m_points.AddTail(q);
         }
         if (record.m_points.GetCount() >= 2) out->AddTail(record);
+    };
+    for (POSITION pos = m_pStyle->GetFirstCtrlPointPosition(); pos;) {
+        CGDPPrimitive* element = m_pStyle->GetNextCtrlPoint(pos);
+        if (element->GetKind() != DP_LINE || !element->IsVisible()) continue;
+        auto* line = static_cast<CGDPLine*>(element);
+        CPointList polyline;
+        line->BuildSizePolyline(base, &polyline);
+        std::vector<CDPoint> points;
+        for (const CPoint& p : polyline) points.emplace_back(p.x, p.y);
+        addRecord(line->GetColor(), 0, line->GetLineType(), points);
+    }
+    // Pieces only while the work area shows them: only then do they frame
+    // the picture, and strokes outside the frame would draw past its edges.
+    if (!g_ShowPieces || base < 0 || base >= m_pStyle->GetSizeCount()) return;
+    const COLORREF baseColour = m_pStyle->GetSize(base)->GetColor();
+    const CPoint view = m_pStyle->GetViewOrigin();
+    for (POSITION pos = m_pStyle->GetFirstPatternPosition(); pos;) {
+        CGPattern* piece = m_pStyle->GetNextPattern(pos);
+        if (piece->IsShadow() || !piece->IsShown()) continue;
+        CGPPrimitive* border = nullptr;
+        if (!piece->FindInSize(base, PK_BORDER, &border)) continue;
+        CPointList cutLine;
+        static_cast<CGPCurve*>(border)->GetSeamPolyline(base, &cutLine);
+        // The cut line where the work area shows it: turned about the
+        // piece's centre, then moved by the offset against the view origin.
+        int shown = 0;
+        CPoint offset, centre;
+        double angle = 0.0;
+        piece->GetPlacement(&shown, &offset, &centre, &angle);
+        const double sine = std::sin(angle), cosine = std::cos(angle);
+        std::vector<CDPoint> points;
+        for (const CPoint& p : cutLine) {
+            CDPoint turned;
+            RotatePointD(p.x, p.y, centre.x, centre.y, sine, cosine, turned.x, turned.y);
+            points.emplace_back(turned.x - offset.x + view.x, turned.y - offset.y + view.y);
+        }
+        addRecord(baseColour, 1, 0, points);
     }
 }
 

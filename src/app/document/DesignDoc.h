@@ -94,7 +94,8 @@ public:
     int ConfirmSaveModified();
     void CheckPieceQuantities();
     // The small vector picture a saved file carries: the visible design lines
-    // of the base size fitted into w x h preview pixels.
+    // and the cut lines of the pieces shown in the work area, base size,
+    // fitted into w x h preview pixels.
     void BuildPreview(int w, int h, CPreviewList* out);
     // Moves the contents of another style, offset by (dx, dy), into the
     // current one; what was not moved stays with the other style.

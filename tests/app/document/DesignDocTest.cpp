@@ -5,10 +5,14 @@
 #include "app/document/DesignDoc.h"
 
 #include "TestCodec.h"
+#include "geometry/GeometryTestPrint.h"
 #include "app/document/DocumentHost.h"
 #include "model/elements/GDPLine.h"
 #include "model/elements/GDPPoint.h"
+#include "model/piece/GBorder.h"
+#include "model/piece/GPCtrlPoint.h"
 #include "model/piece/GPattern.h"
+#include "model/piece/GSeamAllowance.h"
 #include "model/elements/GStyle.h"
 #include "model/file/StyleFile.h"
 #include "platform/AppFolders.h"
@@ -25,6 +29,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cmath>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
@@ -49,12 +54,15 @@ public:
         m_asked.push_back(current);
         return m_strAnswer;
     }
+    CRect GetShownPiecesBounds() override { return ShownPiecesBounds(m_pPiecesOf); }
     int m_nReactivate = 0;
     int m_nClearSelection = 0;
     int m_nResets = 0;
     std::vector<std::pair<int, int>> m_syncs;
     std::vector<std::string> m_asked;
     std::string m_strAnswer;
+    // The style whose shown pieces the work area reports; none by default.
+    const CGStyle* m_pPiecesOf = nullptr;
 };
 
 class DesignDocTest : public ::testing::Test {
@@ -524,6 +532,84 @@ TEST_F(DesignDocTest, PreviewHoldsTheVisibleDesignLinesOfTheBaseSize) {
     style->GetPreview(&background, &stored);
     EXPECT_EQ(background, RGB(1, 2, 3));
     EXPECT_EQ(stored, preview);
+}
+
+TEST_F(DesignDocTest, PreviewHoldsTheCutLinesOfShownPiecesWhereTheWorkAreaPlacesThem) {
+    CGStyle* style = m_doc.GetStyle();
+    style->GetSize(0)->SetColor(RGB(70, 80, 90));
+    style->SetViewport(style->GetViewScale(), CPoint(300, 200));
+    m_host.m_pPiecesOf = style;
+    // A line on hidden points frames the picture at 100 units per pixel,
+    // preview pixel = (model + 50) / 100.
+    CGDCtrlPointList nodes;
+    for (CPoint p : {CPoint(0, 0), CPoint(16399, 12799)}) {
+        auto* point = new CGDPPoint(style, 0, 0);
+        point->SetPos(-1, p.x, p.y);
+        style->AddCtrlPoint(point);
+        auto* node = new CGDCtrlPoint();
+        node->m_pPoint = point;
+        nodes.AddTail(node);
+    }
+    auto* line = new CGDPLine(style, RGB(10, 20, 30), 1);
+    line->SetNodes(nodes);
+    style->AddCtrlPoint(line);
+    style->UpdateCtrlPoint(line);
+
+    // A 4000 x 2000 outline with 1000 of seam all round; with seam records
+    // the cut line, not the net line, is what the preview shows.
+    auto addPiece = [&](int withBorder) {
+        auto* piece = new CGPattern(style);
+        style->AddPattern(piece);
+        if (!withBorder) return piece;
+        auto* border = new CGBorder(piece);
+        for (CPoint p : {CPoint(0, 0), CPoint(4000, 0), CPoint(4000, 2000), CPoint(0, 2000)}) {
+            auto* point = new CGDPPoint(piece, 0, 0);
+            point->SetPos(-1, p.x, p.y);
+            piece->AddCtrlPoint(point);
+            auto* corner = new CGPCtrlPoint(border);
+            corner->m_nType = CPT_CORNER;
+            corner->m_pPoint = point;
+            corner->m_pSeam = new CGSeamAllowance(corner, 1000, 1000, 1, 0, nullptr);
+            border->AddCtrlPointTail(corner, 0);
+        }
+        piece->AddPrimitive(border);
+        piece->AddToSize(-1, border);
+        return piece;
+    };
+    // Turned a quarter about its origin, (x, y) -> (-y, x), then moved by
+    // the view origin less the offset: (8050, 4050).
+    const double quarter = std::acos(-1.0) / 2;
+    CGPattern* placed = addPiece(1);
+    placed->SetPlacement(1, CPoint(300 - 8050, 200 - 4050), CPoint(0, 0), quarter);
+    auto* shadow = addPiece(1);  // lies where its piece lies, never drawn itself
+    shadow->SetShadowLink(1, placed);
+    placed->SetShadowLink(0, shadow);
+    placed->SetShadowShown(1);
+    addPiece(1)->SetPlacement(0, CPoint(0, 0), CPoint(0, 0), 0.0);  // not in the work area
+    addPiece(0)->SetPlacement(1, CPoint(0, 0), CPoint(0, 0), 0.0);  // no outline
+
+    struct Case {
+        int showPieces;
+        int records;
+    };
+    for (const Case& c : {Case{1, 2}, Case{0, 1}}) {
+        SCOPED_TRACE(c.showPieces);
+        g_ShowPieces = c.showPieces;
+        CPreviewList preview;
+        m_doc.BuildPreview(166, 130, &preview);
+        ASSERT_EQ(preview.GetCount(), c.records);
+        EXPECT_EQ(preview.GetHead().m_nKind, 0);
+        EXPECT_EQ(preview.GetHead().m_points, CPointList({CPoint(1, 1), CPoint(164, 128)}));
+        if (c.records < 2) continue;
+        const CPreviewLine& outline = preview.GetTail();
+        EXPECT_EQ(outline.m_crColor, RGB(70, 80, 90));
+        EXPECT_EQ(outline.m_nKind, 1);
+        EXPECT_EQ(outline.m_nLineType, 0);
+        // The cut corners (-1000, -1000), (5000, -1000), (5000, 3000),
+        // (-1000, 3000) turned and moved; the ring is left open as stored.
+        EXPECT_EQ(outline.m_points, CPointList({CPoint(91, 31), CPoint(91, 91), CPoint(51, 91), CPoint(51, 31)}));
+    }
+    g_ShowPieces = 1;
 }
 
 TEST_F(DesignDocTest, PiecesFollowTheViewOriginOnceWithTheirShadows) {
