@@ -98,6 +98,262 @@ TEST_F(DesignFileTest, MinimalStyleIsWrittenByteForByte) {
     EXPECT_EQ(WriteStyleBytes(*read, 1), MinimalStyleBytes());
 }
 
+// A style of two sizes with one piece and its shadow. Fields of one kind
+// hold values that tell them apart (in the piece or in its shadow: the
+// three flags of 16, 18 and 19 cannot all differ in one record), so two
+// fields that trade places in both writer and reader still fail.
+std::unique_ptr<CGStyle> MakeGoldenPieceStyle() {
+    auto style = std::make_unique<CGStyle>();
+    style->InsertSize(0, "S", 0x0000FF, 1, "", 1);
+    style->InsertSize(1, "L", 0x00FF00, 1, "", 0);
+    style->SetBaseSize(0);
+
+    auto* piece = new CGPattern(style.get());
+    style->AddPattern(piece);
+    piece->m_strName = "Front";
+    piece->m_strDescription = "Left";
+    piece->m_strCode = "F-1";
+    piece->m_dShrinkageX = 0.25;
+    piece->m_dShrinkageY = -0.5;
+    piece->m_nFoldFlags = 2;
+    piece->m_nGrainDirection = 3;
+    piece->m_bAllowFlip = 1;
+    piece->m_nPositioning = 6;
+    piece->m_dMaxTilt = 2.5;
+    piece->m_nCutLoss = 30;
+    piece->m_nSpareNumber = 7;
+    piece->GetFabrics().RemoveAll();
+    CArray<int> wool, lining;
+    wool.Add(2);
+    wool.Add(4);
+    lining.Add(1);
+    lining.Add(3);
+    piece->GetFabrics().AddTail(CGPieceFabric("Wool", wool));
+    piece->GetFabrics().AddTail(CGPieceFabric("Lining", lining));
+
+    // Elements 0 and 1 are the reference points the piece is made with.
+    POSITION pos = piece->GetFirstCtrlPointPosition();
+    CGDPPoint* first = static_cast<CGDPPoint*>(piece->GetNextCtrlPoint(pos));
+    CGDPPoint* second = static_cast<CGDPPoint*>(piece->GetNextCtrlPoint(pos));
+    auto addPoint = [&](DWORD colour, int visible, CPoint s, CPoint l, double attr) {
+        auto* p = new CGDPPoint(piece, colour, visible);
+        p->SetPos(0, s.x, s.y);
+        p->SetPos(1, l.x, l.y);
+        p->SetAttrValue(attr);
+        piece->AddCtrlPoint(p);
+        return p;
+    };
+    CGDPPoint* a = addPoint(0x030201, 1, CPoint(100, 200), CPoint(110, 220), 45.0);  // 2
+    CGDPPoint* b = addPoint(0, 1, CPoint(5000, 200), CPoint(5100, 220), 0.0);        // 3
+    CGDPPoint* c = addPoint(0, 0, CPoint(100, 9000), CPoint(110, 9100), 0.0);        // 4
+    CGDPPoint* d = addPoint(0, 0, CPoint(2500, -1), CPoint(2500, -2), 0.0);          // 5
+    piece->m_nAlignmentMode = 2;
+    piece->SetAlignmentPoints(c, a);
+    piece->SetGrainlineRefPoints(d, second);
+    piece->SetSymmetryAxis(b, first);
+
+    auto* across = new CGGrainLine(piece, a, c);
+    across->SetTextAcross(1);
+    piece->AddPrimitive(across);
+    auto* directed = new CGGrainLine(piece, b, d);
+    directed->SetEndRefs(a, c);
+    piece->AddPrimitive(directed);
+    piece->AddToSize(0, directed);
+    piece->AddToSize(0, across);
+    piece->AddToSize(1, directed);
+    piece->SetAttachmentCounts(3, 1);
+
+    auto* shadow = new CGPattern(style.get());
+    style->AddPattern(shadow);
+    shadow->SetShadowLink(1, piece);
+    piece->SetShadowLink(0, shadow);
+    piece->SetShadowShown(1);
+    piece->SetPlacement(0, CPoint(-700, 800), CPoint(300, 400), 0.75);
+    piece->SetMemory(1, 0, CPoint(11, 12), CPoint(13, 14), -1.5);
+    piece->SetMemory(3, 1, CPoint(31, 32), CPoint(33, 34), 3.5);
+    return style;
+}
+
+// The file of MakeGoldenPieceStyle as a backup (no reduced pieces), put
+// together field by field from the record's layout, not by the writer.
+std::vector<BYTE> GoldenPieceStyleBytes() {
+    CByteBuilder b;
+    AddHead(b, 112);
+    b.Dword(0).Int(0);  // preview background and count
+    b.Int(0);           // materials
+    b.Int(2).Text("S").Dword(0x0000FF).Int(1).Text("").Int(1).Text("L").Dword(0x00FF00).Int(1).Text("").Int(0);
+    b.Int(0).Dword(0xA95491EA);
+    b.Int(0).Int(0);  // measurement rows, length records
+    AddFont(b);
+    b.Dword(0xA8585AA5).Int(0).Dword(0xA55A5AA5);
+    b.Int(2);  // pieces
+
+    // The piece.
+    b.Text("Front").Text("Left").Text("F-1");                 // 1 name, description, code
+    b.Double(0.25).Double(-0.5);                             // 2 shrinkage x, y
+    b.Int(2).Int(3).Int(1).Int(6);                           // 3 fold, grain direction, flip, positioning
+    b.Double(2.5);                                           // 4 maximum tilt
+    b.Int(30).Int(7);                                        // 5 cut loss, spare number
+    b.Int(2).Text("Wool").Int(2).Int(2).Int(4).Text("Lining").Int(2).Int(1).Int(3);  // 6 fabrics
+    b.Int(6);                                                // 7 control points: kind, colour, visible, per size, attribute
+    b.Int(1).Dword(0).Int(0).Point(0, 0).Point(0, 0).Double(0.0);
+    b.Int(1).Dword(0).Int(0).Point(0, 200000).Point(0, 200000).Double(0.0);
+    b.Int(1).Dword(0x030201).Int(1).Point(100, 200).Point(110, 220).Double(45.0);
+    b.Int(1).Dword(0).Int(1).Point(5000, 200).Point(5100, 220).Double(0.0);
+    b.Int(1).Dword(0).Int(0).Point(100, 9000).Point(110, 9100).Double(0.0);
+    b.Int(1).Dword(0).Int(0).Point(2500, -1).Point(2500, -2).Double(0.0);
+    b.Int(2);                                                // 8 primitives: grain lines (start, end, two direction points, across)
+    b.Int(4).Int(2).Int(4).Int(-1).Int(-1).Int(1);
+    b.Int(4).Int(3).Int(5).Int(2).Int(4).Int(0);
+    b.Int(2).Int(1).Int(0).Int(1).Int(1);                    // 9 per size: count, positions
+    b.Int(3).Int(1);                                         // 10, 11 attachment records and groups
+    b.Int(2);                                                // 12 alignment mode
+    b.Int(4).Int(2);                                         // 13 alignment points
+    b.Int(5).Int(1);                                         // 14 reference points
+    b.Int(3).Int(0);                                         // 15 symmetry axis
+    b.Int(0).Int(1).Int(1);                                  // 16-18 shadow flag, link, shadow shown
+    b.Int(0).Point(-700, 800).Point(300, 400).Double(0.75);  // 19-22 placed, offset, centre, angle
+    b.Int(0).Int(0).Point(0, 0).Point(0, 0).Double(0.0);     // 23 memories: used, shown, offset, centre, angle
+    b.Int(1).Int(0).Point(11, 12).Point(13, 14).Double(-1.5);
+    b.Int(0).Int(0).Point(0, 0).Point(0, 0).Double(0.0);
+    b.Int(1).Int(1).Point(31, 32).Point(33, 34).Double(3.5);
+    b.Int(0).Int(0).Point(0, 0).Point(0, 0).Double(0.0);
+
+    // Its shadow: a new piece's values, placed where the piece lies.
+    b.Text("").Text("").Text("").Double(0.0).Double(0.0).Int(0).Int(2).Int(0).Int(0).Double(0.0).Int(0).Int(0);
+    b.Int(1).Text("").Int(2).Int(1).Int(1);
+    b.Int(2);
+    b.Int(1).Dword(0).Int(0).Point(0, 0).Point(0, 0).Double(0.0);
+    b.Int(1).Dword(0).Int(0).Point(0, 200000).Point(0, 200000).Double(0.0);
+    b.Int(0).Int(0).Int(0).Int(0).Int(0);
+    b.Int(1).Int(-1).Int(-1).Int(0).Int(1).Int(-1).Int(-1);
+    b.Int(1).Int(0).Int(0);
+    b.Int(0).Point(-700, 800).Point(300, 400).Double(0.75);
+    for (int i = 0; i < 5; ++i) b.Int(0).Int(0).Point(0, 0).Point(0, 0).Double(0.0);
+
+    AddViewAndTail(b, 1, 1);
+    const int trailing = static_cast<int>(b.m_bytes.size());
+    b.Dword(0xD395EBDC).Int(0).Int(trailing).Dword(0xAA456E64);
+    return b.m_bytes;
+}
+
+TEST_F(DesignFileTest, PieceRecordIsWrittenAndReadFieldByField) {
+    std::unique_ptr<CGStyle> style = MakeGoldenPieceStyle();
+    EXPECT_TRUE(SameBytes(WriteStyleBytes(*style, 0), GoldenPieceStyleBytes()));
+
+    CReadResult result;
+    std::unique_ptr<CGStyle> read = ReadStyleBytes(GoldenPieceStyleBytes(), &result);
+    ASSERT_TRUE(read) << result.code;
+    ASSERT_EQ(read->GetPatternListCount(), 2);
+    CGPattern* piece = read->GetPatternAt(0);
+    EXPECT_EQ(piece->m_strName, "Front");
+    EXPECT_EQ(piece->m_strDescription, "Left");
+    EXPECT_EQ(piece->m_strCode, "F-1");
+    EXPECT_EQ(piece->m_dShrinkageX, 0.25);
+    EXPECT_EQ(piece->m_dShrinkageY, -0.5);
+    EXPECT_EQ(piece->m_nFoldFlags, 2);
+    EXPECT_EQ(piece->m_nGrainDirection, 3);
+    EXPECT_EQ(piece->m_bAllowFlip, 1);
+    EXPECT_EQ(piece->m_nPositioning, 6);
+    EXPECT_EQ(piece->m_dMaxTilt, 2.5);
+    EXPECT_EQ(piece->m_nCutLoss, 30);
+    EXPECT_EQ(piece->m_nSpareNumber, 7);
+    ASSERT_EQ(piece->GetFabrics().GetCount(), 2);
+    EXPECT_EQ(piece->GetFabrics().GetHead().m_strName, "Wool");
+    EXPECT_EQ(piece->GetFabrics().GetHead().m_counts[1], 4);
+    EXPECT_EQ(piece->GetFabrics().GetTail().m_strName, "Lining");
+    EXPECT_EQ(piece->GetFabrics().GetTail().m_counts[0], 1);
+
+    ASSERT_EQ(piece->GetCtrlPointCount(), 6);
+    auto point = [&](int i) { return dynamic_cast<CGDPPoint*>(piece->GetCtrlPointAt(i)); };
+    for (int i = 0; i < 6; ++i) ASSERT_TRUE(point(i)) << i;
+    EXPECT_EQ(point(2)->GetColor(), 0x030201u);
+    EXPECT_EQ(point(2)->GetPos(1), CPoint(110, 220));
+    EXPECT_EQ(point(2)->GetAttrValue(), 45.0);
+    EXPECT_EQ(point(3)->IsVisible(), 1);
+    EXPECT_EQ(point(4)->IsVisible(), 0);
+    EXPECT_EQ(point(5)->GetPos(1), CPoint(2500, -2));
+
+    ASSERT_EQ(piece->GetPrimitiveCount(), 2);
+    auto* across = dynamic_cast<CGGrainLine*>(piece->GetPrimitiveAt(0));
+    auto* directed = dynamic_cast<CGGrainLine*>(piece->GetPrimitiveAt(1));
+    ASSERT_TRUE(across && directed);
+    CGDPPoint *start = nullptr, *end = nullptr, *dirStart = nullptr, *dirEnd = nullptr;
+    across->GetEnds(&start, &end);
+    across->GetEndRefs(&dirStart, &dirEnd);
+    EXPECT_EQ(start, point(2));
+    EXPECT_EQ(end, point(4));
+    EXPECT_EQ(dirStart, nullptr);
+    EXPECT_EQ(across->GetTextAcross(), 1);
+    directed->GetEnds(&start, &end);
+    directed->GetEndRefs(&dirStart, &dirEnd);
+    EXPECT_EQ(start, point(3));
+    EXPECT_EQ(end, point(5));
+    EXPECT_EQ(dirStart, point(2));
+    EXPECT_EQ(dirEnd, point(4));
+    EXPECT_EQ(directed->GetTextAcross(), 0);
+    ASSERT_EQ(piece->GetSizeElementCount(0), 2);
+    POSITION pos = piece->GetFirstInSize(0);
+    EXPECT_EQ(piece->GetNextInSize(0, pos), directed);
+    EXPECT_EQ(piece->GetNextInSize(0, pos), across);
+    ASSERT_EQ(piece->GetSizeElementCount(1), 1);
+    EXPECT_TRUE(piece->IsInSize(1, directed));
+
+    EXPECT_EQ(piece->GetAttachmentCount(), 3);
+    EXPECT_EQ(piece->GetAttachmentGroupCount(), 1);
+    EXPECT_EQ(piece->m_nAlignmentMode, 2);
+    CGDPPoint *p = nullptr, *q = nullptr;
+    piece->GetAlignmentPoints(&p, &q);
+    EXPECT_EQ(p, point(4));
+    EXPECT_EQ(q, point(2));
+    piece->GetGrainlineRefPoints(&p, &q);
+    EXPECT_EQ(p, point(5));
+    EXPECT_EQ(q, point(1));
+    piece->GetSymmetryAxis(&p, &q);
+    EXPECT_EQ(p, point(3));
+    EXPECT_EQ(q, point(0));
+
+    int flag = -1;
+    CGPattern* linked = nullptr;
+    piece->GetShadowLink(&flag, &linked);
+    EXPECT_EQ(flag, 0);
+    EXPECT_EQ(linked, read->GetPatternAt(1));
+    EXPECT_EQ(piece->IsShadowShown(), 1);
+    int shown = 0;
+    CPoint offset, centre;
+    double angle = 0.0;
+    piece->GetPlacement(&shown, &offset, &centre, &angle);
+    EXPECT_EQ(shown, 0);
+    EXPECT_EQ(offset, CPoint(-700, 800));
+    EXPECT_EQ(centre, CPoint(300, 400));
+    EXPECT_EQ(angle, 0.75);
+    struct Memory {
+        int used, shown;
+        CPoint offset, centre;
+        double angle;
+    };
+    const Memory memories[] = {{0, 0, {}, {}, 0.0},
+                               {1, 0, {11, 12}, {13, 14}, -1.5},
+                               {0, 0, {}, {}, 0.0},
+                               {1, 1, {31, 32}, {33, 34}, 3.5},
+                               {0, 0, {}, {}, 0.0}};
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        const int used = piece->GetMemory(i, &shown, &offset, &centre, &angle);
+        EXPECT_EQ(used, memories[i].used);
+        EXPECT_EQ(shown, memories[i].shown);
+        EXPECT_EQ(offset, memories[i].offset);
+        EXPECT_EQ(centre, memories[i].centre);
+        EXPECT_EQ(angle, memories[i].angle);
+    }
+
+    read->GetPatternAt(1)->GetShadowLink(&flag, &linked);
+    EXPECT_EQ(flag, 1);
+    EXPECT_EQ(linked, piece);
+    EXPECT_EQ(read->GetPatternAt(1)->IsShadowShown(), 0);
+    EXPECT_EQ(read->GetPatternAt(1)->GetPlacementOffset(), CPoint(-700, 800));
+}
+
 // The outlines of a style made by MakeRichStyle (read or copied) stand on
 // their own piece's points, know their seam-line copies, and the back's
 // linked seam corner names the front's record.
