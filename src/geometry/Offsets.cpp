@@ -449,16 +449,18 @@ void ClipPolylineByOutline(int scale, CPointList& poly, const CPointList& outlin
             }
         }
     }
-    // Drop the pieces whose middle is not strictly inside; a one-point piece is
-    // judged by its point.
+    // Drop the pieces whose middle is not strictly inside. Only a polyline of
+    // one point gives a one-point piece (a split leaves two points or more on
+    // each side); it has no middle to judge and is kept as it is.
     for (bool removed = true; removed;) {
         removed = false;
         for (int k = 0; k < pieces.GetSize(); ++k) {
             const CPointList& piece = pieces[k];
-            CPoint m = piece.GetHead();
+            if (piece.GetCount() < 2) continue;
+            CPoint m;
             if (piece.GetCount() == 2) Midpoint(piece.GetHead().x, piece.GetHead().y, piece.GetTail().x,
                                                 piece.GetTail().y, m);
-            else if (piece.GetCount() > 2) m = HalfwayAlong(piece);
+            else m = HalfwayAlong(piece);
             if (PointInPolygonArray(m, o.data(), static_cast<int>(o.size())) != 1) {
                 pieces.RemoveAt(k);
                 removed = true;

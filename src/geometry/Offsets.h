@@ -58,5 +58,6 @@ void RemoveSelfLoops(CPointList& poly, int closed);
 void RemoveSelfLoopsPlain(CPointList& poly, int closed);
 
 // ---- The parts of the polyline inside the closed outline, in the order of the
-// polyline. The polyline is cleaned in place (the change stays).
+// polyline. The polyline is cleaned in place (the change stays); a polyline of
+// one point comes back as one piece wherever it lies.
 void ClipPolylineByOutline(int scale, CPointList& poly, const CPointList& outline, CPointListArray& pieces);

@@ -138,26 +138,38 @@ TEST(OffsetsTest, IndexedLoopRemovalEqualsPlainSearch) {
 
 TEST(OffsetsTest, ClipByOutline) {
     const CPointList square = L({{0, 0}, {100, 0}, {100, 100}, {0, 100}});
-    CPointListArray pieces;
-    CPointList line = L({{-50, 50}, {150, 50}});
-    ClipPolylineByOutline(100, line, square, pieces);
-    ASSERT_EQ(pieces.GetSize(), 1);
-    EXPECT_EQ(pieces[0], L({{0, 50}, {100, 50}}));
-    line = L({{-50, 20}, {50, 20}, {50, 150}, {80, 150}, {80, 50}, {150, 50}});
-    ClipPolylineByOutline(100, line, square, pieces);
-    ASSERT_EQ(pieces.GetSize(), 2);
-    EXPECT_EQ(pieces[0], L({{0, 20}, {50, 20}, {50, 100}}));
-    EXPECT_EQ(pieces[1], L({{80, 100}, {80, 50}, {100, 50}}));
-    line = L({{200, 0}, {300, 50}});
-    ClipPolylineByOutline(100, line, square, pieces);
-    EXPECT_EQ(pieces.GetSize(), 0);
-    line = L({{10, 10}, {10, 10}, {90, 90}});
-    ClipPolylineByOutline(100, line, square, pieces);
-    ASSERT_EQ(pieces.GetSize(), 1);
-    EXPECT_EQ(pieces[0], L({{10, 10}, {90, 90}}));
-    EXPECT_EQ(line, L({{10, 10}, {90, 90}}));  // cleaned in place
-    ClipPolylineByOutline(100, line, L({{0, 0}, {100, 0}, {0, 0}}), pieces);
-    EXPECT_EQ(pieces.GetSize(), 0);
+    struct Case {
+        const char* name;
+        CPointList line;
+        CPointList outline;
+        std::vector<CPointList> pieces;
+        CPointList cleaned;  // the caller's line afterwards
+    };
+    const Case cases[] = {
+        {"crossing twice: the inside part", L({{-50, 50}, {150, 50}}), square, {L({{0, 50}, {100, 50}})},
+         L({{-50, 50}, {150, 50}})},
+        {"in, out and in again: two parts",
+         L({{-50, 20}, {50, 20}, {50, 150}, {80, 150}, {80, 50}, {150, 50}}), square,
+         {L({{0, 20}, {50, 20}, {50, 100}}), L({{80, 100}, {80, 50}, {100, 50}})},
+         L({{-50, 20}, {50, 20}, {50, 150}, {80, 150}, {80, 50}, {150, 50}})},
+        {"wholly outside: nothing", L({{200, 0}, {300, 50}}), square, {}, L({{200, 0}, {300, 50}})},
+        {"wholly inside, cleaned in place", L({{10, 10}, {10, 10}, {90, 90}}), square, {L({{10, 10}, {90, 90}})},
+         L({{10, 10}, {90, 90}})},
+        {"outline of two distinct points: nothing", L({{10, 10}, {90, 90}}), L({{0, 0}, {100, 0}, {0, 0}}), {},
+         L({{10, 10}, {90, 90}})},
+        // Only pieces of more than one point are judged by their middle.
+        {"one point inside: kept", L({{50, 50}, {50, 50}}), square, {L({{50, 50}})}, L({{50, 50}})},
+        {"one point outside: kept", L({{500, 50}}), square, {L({{500, 50}})}, L({{500, 50}})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CPointList line(c.line);
+        CPointListArray pieces;
+        ClipPolylineByOutline(100, line, c.outline, pieces);
+        ASSERT_EQ(pieces.GetSize(), static_cast<int>(c.pieces.size()));
+        for (int k = 0; k < pieces.GetSize(); ++k) EXPECT_EQ(pieces[k], c.pieces[static_cast<std::size_t>(k)]) << k;
+        EXPECT_EQ(line, c.cleaned);
+    }
 }
 
 TEST(OffsetsTest, PolygonsOverlap) {
