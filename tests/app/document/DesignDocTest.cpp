@@ -487,20 +487,7 @@ TEST_F(DesignDocTest, PieceCountsThatDifferBetweenSizesAreReported) {
 TEST_F(DesignDocTest, PreviewHoldsTheVisibleDesignLinesOfTheBaseSize) {
     CGStyle* style = m_doc.GetStyle();
     auto addLine = [&](CPoint a, CPoint b, int visible) {
-        CGDCtrlPointList nodes;
-        for (CPoint p : {a, b}) {
-            auto* point = new CGDPPoint(style, 0, visible);
-            point->SetPos(-1, p.x, p.y);
-            style->AddCtrlPoint(point);
-            auto* node = new CGDCtrlPoint();
-            node->m_pPoint = point;
-            nodes.AddTail(node);
-        }
-        auto* line = new CGDPLine(style, RGB(10, 20, 30), visible);
-        line->SetNodes(nodes);
-        line->SetLineType(1);
-        style->AddCtrlPoint(line);
-        style->UpdateCtrlPoint(line);
+        AddTestLine(style, a, b, RGB(10, 20, 30), visible, visible)->SetLineType(1);
     };
     CPreviewList preview;
     // Smaller than 10 units: no preview at all.
@@ -541,19 +528,7 @@ TEST_F(DesignDocTest, PreviewHoldsTheCutLinesOfShownPiecesWhereTheWorkAreaPlaces
     m_host.m_pPiecesOf = style;
     // A line on hidden points frames the picture at 100 units per pixel,
     // preview pixel = (model + 50) / 100.
-    CGDCtrlPointList nodes;
-    for (CPoint p : {CPoint(0, 0), CPoint(16399, 12799)}) {
-        auto* point = new CGDPPoint(style, 0, 0);
-        point->SetPos(-1, p.x, p.y);
-        style->AddCtrlPoint(point);
-        auto* node = new CGDCtrlPoint();
-        node->m_pPoint = point;
-        nodes.AddTail(node);
-    }
-    auto* line = new CGDPLine(style, RGB(10, 20, 30), 1);
-    line->SetNodes(nodes);
-    style->AddCtrlPoint(line);
-    style->UpdateCtrlPoint(line);
+    AddTestLine(style, CPoint(0, 0), CPoint(16399, 12799), RGB(10, 20, 30), 0);
 
     // A 4000 x 2000 outline with 1000 of seam all round; with seam records
     // the cut line, not the net line, is what the preview shows.

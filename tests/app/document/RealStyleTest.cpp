@@ -3,8 +3,8 @@
 // and undo restores the copy taken by the push.
 #include "app/document/DesignDoc.h"
 
-#include "model/elements/GDPLine.h"
-#include "model/elements/GDPPoint.h"
+#include "TestCodec.h"
+
 #include "model/piece/GPattern.h"
 #include "model/elements/GStyle.h"
 #include "platform/AppFolders.h"
@@ -18,21 +18,7 @@
 
 namespace {
 
-void AddLine(CGStyle* style, CPoint a, CPoint b) {
-    CGDCtrlPointList nodes;
-    for (CPoint p : {a, b}) {
-        auto* point = new CGDPPoint(style, 0, 1);
-        point->SetPos(-1, p.x, p.y);
-        style->AddCtrlPoint(point);
-        auto* node = new CGDCtrlPoint();
-        node->m_pPoint = point;
-        nodes.AddTail(node);
-    }
-    auto* line = new CGDPLine(style, RGB(200, 0, 0), 1);
-    line->SetNodes(nodes);
-    style->AddCtrlPoint(line);
-    style->UpdateCtrlPoint(line);
-}
+void AddLine(CGStyle* style, CPoint a, CPoint b) { AddTestLine(style, a, b, RGB(200, 0, 0)); }
 
 TEST(RealStyleTest, SaveOpenBackupAndUndoWithTheDesignFile) {
     SetDefaultSettings();

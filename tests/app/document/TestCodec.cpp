@@ -2,6 +2,8 @@
 #include "TestCodec.h"
 
 #include "app/document/DesignDoc.h"
+#include "model/elements/GDPLine.h"
+#include "model/elements/GDPPoint.h"
 #include "model/piece/GPattern.h"
 #include "model/elements/GStyle.h"
 #include "platform/Archive.h"
@@ -71,4 +73,21 @@ void AddTestPiece(CGStyle* style, const std::string& name) {
     auto* piece = new CGPattern(style);
     piece->m_strName = name;
     style->AddPattern(piece);
+}
+
+CGDPLine* AddTestLine(CGStyle* style, CPoint a, CPoint b, COLORREF colour, int pointsVisible, int lineVisible) {
+    CGDCtrlPointList nodes;
+    for (CPoint p : {a, b}) {
+        auto* point = new CGDPPoint(style, 0, pointsVisible);
+        point->SetPos(-1, p.x, p.y);
+        style->AddCtrlPoint(point);
+        auto* node = new CGDCtrlPoint();
+        node->m_pPoint = point;
+        nodes.AddTail(node);
+    }
+    auto* line = new CGDPLine(style, colour, lineVisible);
+    line->SetNodes(nodes);
+    style->AddCtrlPoint(line);
+    style->UpdateCtrlPoint(line);
+    return line;
 }

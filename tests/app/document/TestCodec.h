@@ -5,10 +5,12 @@
 #pragma once
 
 #include "app/document/StyleCodec.h"
+#include "platform/Types.h"
 
 #include <functional>
 #include <string>
 
+class CGDPLine;
 class CGStyle;
 
 class CTestCodec : public CStyleCodec {
@@ -34,3 +36,7 @@ private:
 CGStyle* MakeTestStyle(const std::string& name, int sizes, int pieces);
 // Adds a piece named name to the style.
 void AddTestPiece(CGStyle* style, const std::string& name);
+// Adds a design line of the style from a to b on two new points, the points
+// and the line shown as given, and builds its polyline.
+CGDPLine* AddTestLine(CGStyle* style, CPoint a, CPoint b, COLORREF colour, int pointsVisible = 1,
+                      int lineVisible = 1);
