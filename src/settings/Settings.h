@@ -1,5 +1,6 @@
-// The program-wide settings: every g_ setting by topic, their reset to defaults,
-// and the few other names some subsystems read for the same settings.
+// The program-wide settings: every g_ setting by topic and their reset to
+// defaults. Each setting has one name, the settings file's field name; other
+// names seen for the same setting are mapped in docs/architecture.md.
 // Tests call SetDefaultSettings() in their fixtures, since settings are globals.
 #pragma once
 
@@ -33,13 +34,3 @@ void SetDefaultSettings();
 // The first settings block (units, plot switches, grain line, fonts, display
 // switches) and the view's run-time states.
 void SetBaseDefaults();
-
-// Names other subsystems use for settings of the table above; each is the same
-// setting, not a copy.
-inline int& g_PointDotRadius = g_PointDotSize;    // dot of design points and nodes
-inline int& g_PointRadius = g_PointDotSize;       // dots that tools draw at picks
-inline int& g_NodeMarkSize = g_PointMarkSize3;    // square of corner and grading nodes
-inline COLORREF& g_CurrentColor = g_LineColor;    // colour of new points and lines
-inline LOGFONT& g_ToolTipFont = g_ToolHintFont;
-// New styles take the size-variable font as their default text font.
-inline LOGFONT& g_DefaultFont = g_SizeVariableFont;

@@ -10,7 +10,7 @@
 #include "model/piece/GSeamAllowance.h"
 #include "model/piece/GSeamParam.h"
 #include "model/piece/SeamOutline.h"
-#include "model/piece/CurveSettings.h"
+#include "settings/Settings.h"
 #include "model/draw/PlotJob.h"
 #include "platform/Archive.h"
 #include "platform/RecordingDC.h"
@@ -658,7 +658,7 @@ TEST_F(CurveTest, PicksHitTestsAndTurningCounterClockwise) {
     EXPECT_EQ(element, border->GetCtrlPointByIndex(1)->m_pPoint);
     CPoint hit;
     EXPECT_TRUE(border->HitTest(0, 0, 500, 1.0, &hit, &d));  // on the closing side
-    g_ShowGradingPoints = g_ShowNonGradingPoints = 0;
+    g_ShowGradePoints = g_ShowNonGradePoints = 0;
     CGPCtrlPoint* point = nullptr;
     EXPECT_FALSE(border->PickCtrlPointByGrading(0, 1000, 50, 50.0, &point, &d, 1, 1));
     EXPECT_TRUE(border->PickCtrlPoint(0, 1000, 50, 50.0, &element, &d));  // corners always show
@@ -797,7 +797,7 @@ TEST_F(CurveTest, GradeLabelLaysOutItsArrowsAndSteps) {
     EXPECT_TRUE(label.HitTest(1050 + 5 * U(), 52, 5.0, &d));
     EXPECT_EQ(d, 2.0);
     // On screen only in the base size and while labels are shown.
-    g_ShowGradeLabels = 1;
+    g_ShowGradeNotes = 1;
     CRecordingDC dc;
     p->Draw(&dc, 1, CPoint(), 0.0, 1.0, RGB(9, 9, 9), 1.0, CPoint());
     const std::size_t markOnly = dc.GetCalls().size();

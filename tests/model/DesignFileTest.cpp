@@ -20,10 +20,10 @@ class DesignFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ResetModelSettings();
-        g_DefaultFont = LOGFONT();
-        g_DefaultFont.lfHeight = 35000;  // 3.5 mm
-        g_DefaultFont.lfWeight = 400;
-        g_DefaultFont.SetFaceName("Sans");
+        g_SizeVariableFont = LOGFONT();
+        g_SizeVariableFont.lfHeight = 35000;  // 3.5 mm
+        g_SizeVariableFont.lfWeight = 400;
+        g_SizeVariableFont.SetFaceName("Sans");
     }
     CRecordingReporter m_reporter;
 };

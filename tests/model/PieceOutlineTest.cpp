@@ -3,7 +3,7 @@
 // labels; the inside test; what goes when an outline is removed, and the
 // clean-up of blank piece texts.
 #include "DesignFileFixtures.h"
-#include "model/piece/CurveSettings.h"
+#include "settings/Settings.h"
 #include "model/kinds/GAssistantCurve.h"
 #include "model/kinds/GPatternText.h"
 #include "model/kinds/GPointMark.h"
@@ -82,7 +82,7 @@ TEST_F(PieceOutlineTest, NodeAndKeyPointPicks) {
     CGDCtrlPoint* lineNode = line->GetNodeAt(line->GetFirstNodePosition());
     lineNode->m_nGrading = 1;
     g_ShowAssistLines = 0;
-    g_ShowGradingPoints = 1;
+    g_ShowGradePoints = 1;
 
     struct Case {
         const char* name;

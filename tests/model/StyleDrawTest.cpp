@@ -2,7 +2,7 @@
 // and the grade labels that design-line nodes carry: when they are drawn, how
 // large on screen and on printer pages, and how they follow their point.
 #include "ModelFixtures.h"
-#include "model/piece/CurveSettings.h"
+#include "settings/Settings.h"
 #include "model/elements/GGradeDataLabel.h"
 #include "model/draw/PlotJob.h"
 #include "model/pick/StylePick.h"
@@ -110,7 +110,7 @@ protected:
         m_node = m_line->GetNodeAt(pos);
         m_label = new CGGradeDataLabel(m_node, CPoint(100, -100));
         m_node->SetGradeLabel(m_label);
-        g_GradeLabelFont.lfHeight = 30000;  // 3 mm
+        g_GradeNoteFont.lfHeight = 30000;  // 3 mm
     }
     void TearDown() override { delete m_style; }
     static bool HasText(const CRecordingDC& dc) {
@@ -133,7 +133,7 @@ TEST_F(NodeLabel, DrawnWithTheMarkerOnlyInTheBaseSizeWhileShown) {
     g_LengthUnit = 3;  // mm
     for (const Case& c : {Case{1, 1, true}, Case{1, 0, false}, Case{0, 1, false}}) {
         SCOPED_TRACE(std::to_string(c.show) + " size " + std::to_string(c.size));
-        g_ShowGradeLabels = c.show;
+        g_ShowGradeNotes = c.show;
         CRecordingDC mark, highlight;
         m_node->DrawMark(&mark, c.size, 0, 0, 0.0, 1.0, RGB(1, 2, 3), 1.0, 0, 0);
         m_node->Draw(&highlight, c.size, 0, 0, 0.0, 1.0, RGB(1, 2, 3), 1.0, 0, 0);
@@ -148,7 +148,7 @@ TEST_F(NodeLabel, DrawnWithTheMarkerOnlyInTheBaseSizeWhileShown) {
 }
 
 TEST_F(NodeLabel, ArrowAndFontFollowTheDevice) {
-    g_ShowGradeLabels = 1;
+    g_ShowGradeNotes = 1;
     struct Case {
         const char* name;
         int dpi;
@@ -182,7 +182,7 @@ TEST_F(NodeLabel, ArrowAndFontFollowTheDevice) {
 }
 
 TEST_F(NodeLabel, FollowsItsPointKeepingTheOffset) {
-    g_ShowGradeLabels = 1;
+    g_ShowGradeNotes = 1;
     CRecordingDC dc;
     m_node->DrawMark(&dc, 1, 0, 0, 0.0, 1.0, 0, 1.0, 0, 0);
     const CPoint base = m_point->GetPos(1);
@@ -197,7 +197,7 @@ TEST_F(NodeLabel, FollowsItsPointKeepingTheOffset) {
 }
 
 TEST_F(NodeLabel, LabelWithoutOwnerOrGradesDrawsNothing) {
-    g_ShowGradeLabels = 1;
+    g_ShowGradeNotes = 1;
     CGGradeDataLabel orphan(nullptr, CPoint(5, 5));
     EXPECT_EQ(orphan.GetOwnerPoint(), nullptr);
     CRecordingDC dc;

@@ -1,6 +1,5 @@
 // Defaults of the program-wide settings: the reset restores what a session
-// changed, fonts come from the screen's GUI font, and the other names of a
-// setting share its storage.
+// changed and fonts come from the screen's GUI font.
 #include "settings/Settings.h"
 
 #include "platform/TextMetrics.h"
@@ -115,19 +114,14 @@ TEST_F(SettingsTest, SystemValuesReachTheirSettings) {
     EXPECT_EQ(g_LanguageIndex, 2);
 }
 
-TEST_F(SettingsTest, OtherNamesShareTheSetting) {
-    g_PointDotRadius = 7;
-    EXPECT_EQ(g_PointDotSize, 7);
-    EXPECT_EQ(g_PointRadius, 7);
-    g_NodeMarkSize = 9;
-    EXPECT_EQ(g_PointMarkSize3, 9);
-    g_CurrentColor = RGB(10, 20, 30);
-    EXPECT_EQ(g_LineColor, RGB(10, 20, 30));
-    g_DefaultFont.lfHeight = 50000;
-    EXPECT_EQ(g_SizeVariableFont.lfHeight, 50000);
+TEST_F(SettingsTest, PointMarksAndLineColourResetToTheirDefaults) {
+    g_PointDotSize = 7;
+    g_PointMarkSize3 = 9;
+    g_LineColor = RGB(10, 20, 30);
     SetDefaultSettings();
-    EXPECT_EQ(g_PointDotRadius, 2);
-    EXPECT_EQ(g_NodeMarkSize, 6);
+    EXPECT_EQ(g_PointDotSize, 2);
+    EXPECT_EQ(g_PointMarkSize3, 6);
+    EXPECT_EQ(g_LineColor, RGB(0, 0, 0));
 }
 
 TEST_F(SettingsTest, SchemeColoursAreInFileOrder) {

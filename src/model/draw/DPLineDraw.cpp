@@ -5,7 +5,6 @@
 #include "geometry/MarkerText.h"
 #include "geometry/PointsLines.h"
 #include "geometry/ViewDraw.h"
-#include "model/piece/CurveSettings.h"
 #include "model/elements/GDPLine.h"
 #include "model/elements/GDPPoint.h"
 #include "model/elements/GGradeDataLabel.h"
@@ -107,10 +106,10 @@ void CGDPLine::DrawPlacedWithNodes(int size, CDC* dc, int centreX, int centreY, 
         const CPoint p = node->m_pPoint->GetPos(size);
         if (node->m_nType == NODE_CORNER)
             DrawSquareMarker(dc, p.x, p.y, colour, centreX, centreY, sine, cosine, scale, originX, originY,
-                             g_NodeMarkSize);
+                             g_PointMarkSize3);
         else
             DrawDotRotated(dc, p.x, p.y, colour, centreX, centreY, sine, cosine, scale, originX, originY,
-                           g_PointDotRadius);
+                           g_PointDotSize);
         // Tangent handles: dotted on a solid line, solid on a patterned one,
         // so the handle never reads as part of the line.
         for (const CGDPPoint* tangent : {node->m_pStartTangent, node->m_pEndTangent}) {
@@ -122,7 +121,7 @@ void CGDPLine::DrawPlacedWithNodes(int size, CDC* dc, int centreX, int centreY, 
             DrawPointListRotated(dc, handle, m_nLineType == 0 ? 2 : 0, width, colour, centreX, centreY, sine, cosine,
                                  scale, originX, originY);
             DrawDotRotated(dc, t.x, t.y, colour, centreX, centreY, sine, cosine, scale, originX, originY,
-                           g_PointDotRadius);
+                           g_PointDotSize);
         }
     }
 }
@@ -132,7 +131,7 @@ void CGDPLine::DrawPlacedWithNodes(int size, CDC* dc, int centreX, int centreY, 
 void CGDCtrlPoint::DrawLabel(CDC* dc, int size, int centreX, int centreY, double sine, double cosine,
                              COLORREF colour, double scale, int originX, int originY) const {
     const CGStyle* style = m_pPoint ? m_pPoint->GetStyle() : nullptr;
-    if (!g_ShowGradeLabels || !m_pLabel || !style || size != style->GetBaseSizeIndex()) return;
+    if (!g_ShowGradeNotes || !m_pLabel || !style || size != style->GetBaseSizeIndex()) return;
     m_pLabel->Draw(dc, CPoint(centreX, centreY), sine, cosine, colour, scale, CPoint(originX, originY));
 }
 
@@ -142,10 +141,10 @@ void CGDCtrlPoint::DrawMark(CDC* dc, int size, int centreX, int centreY, double 
     const CPoint p = m_pPoint->GetPos(size);
     if (m_nGrading)
         DrawSquareMarker(dc, p.x, p.y, colour, centreX, centreY, sine, cosine, scale, originX, originY,
-                         g_NodeMarkSize);
+                         g_PointMarkSize3);
     else
         DrawDotRotated(dc, p.x, p.y, colour, centreX, centreY, sine, cosine, scale, originX, originY,
-                       g_PointDotRadius);
+                       g_PointDotSize);
     DrawLabel(dc, size, centreX, centreY, sine, cosine, colour, scale, originX, originY);
 }
 
@@ -156,7 +155,7 @@ void CGDCtrlPoint::Draw(CDC* dc, int size, int centreX, int centreY, double sine
     CDPoint screen;
     ModelToScreenRotatedDPt(p.x, p.y, scale, originX, originY, centreX, centreY, sine, cosine, screen);
     const float width = g_LineThickness + 1.0f;
-    if (m_nGrading) DrawSquareOutline(dc, screen, g_NodeMarkSize + 4, 0, width, colour);
-    else DrawCircle(dc, screen, g_PointDotRadius + 2, 0, width, colour, 0);
+    if (m_nGrading) DrawSquareOutline(dc, screen, g_PointMarkSize3 + 4, 0, width, colour);
+    else DrawCircle(dc, screen, g_PointDotSize + 2, 0, width, colour, 0);
     DrawLabel(dc, size, centreX, centreY, sine, cosine, colour, scale, originX, originY);
 }

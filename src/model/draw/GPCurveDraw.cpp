@@ -8,7 +8,8 @@
 #include "geometry/PolylineLocate.h"
 #include "geometry/PolylineParts.h"
 #include "geometry/ViewDraw.h"
-#include "model/piece/CurveSettings.h"
+#include "model/draw/PlotJob.h"
+#include "settings/Settings.h"
 #include "model/elements/GDPPoint.h"
 #include "model/elements/GGradeDataLabel.h"
 #include "model/piece/GPattern.h"
@@ -42,9 +43,9 @@ void PartsToScreen(const CGPolyPartList& parts, double k, CPoint o, CPoint c, do
 // Plot pattern length of a line type, in mm; never below 1 mm.
 double PatternLength(int lineType) {
     double m = 3.0;
-    if (lineType == 1) m = g_PlotPatternLength1 / 10000.0;
-    if (lineType == 2) m = g_PlotPatternLength2 / 10000.0;
-    if (lineType == 3) m = g_PlotPatternLength3 / 10000.0;
+    if (lineType == 1) m = g_PlotDashLength1 / 10000.0;
+    if (lineType == 2) m = g_PlotDashLength2 / 10000.0;
+    if (lineType == 3) m = g_PlotDashLength3 / 10000.0;
     return m < 1.0 ? 1.0 : m;
 }
 
@@ -92,7 +93,7 @@ void CGPCurve::DrawWithColor(CDC* dc, CPoint centre, double sine, double cosine,
         }
     }
     const int flags = GetDrawFlags();
-    const float width = g_ScreenLineWidth + 1.0f;
+    const float width = g_LineThickness + 1.0f;
     if (flags & 0x10) {
         for (const CGPolyPartD& part : m_ScreenStitchParts[s]) DrawPolyline(dc, part.m_points, part.m_nType, width, colour);
         if (axis)
@@ -123,7 +124,7 @@ void CGPCurve::DrawWithColor(CDC* dc, CPoint centre, double sine, double cosine,
         for (const CPoint& q : m_Polylines[s]) outline.push_back(q);
         std::sort(outline.begin(), outline.end(), PointLess);
         for (const CGPCtrlPoint* p : m_CtrlPoints) {
-            if (!p->m_pPoint || !(p->m_bGrading ? g_ShowGradingPoints : g_ShowNonGradingPoints)) continue;
+            if (!p->m_pPoint || !(p->m_bGrading ? g_ShowGradePoints : g_ShowNonGradePoints)) continue;
             const CPoint pos = p->m_pPoint->GetPos(size);
             if (!std::binary_search(outline.begin(), outline.end(), pos, PointLess)) continue;
             if (off && p->DrawsLabel(size)) off.reset();
@@ -132,7 +133,7 @@ void CGPCurve::DrawWithColor(CDC* dc, CPoint centre, double sine, double cosine,
     }
     const CGStyle* shownStyle = GetStyle();
     if (line && (kind == PK_BORDER || kind == PK_INNER_BORDER) && g_ShowSegmentLengths && piece && !piece->IsShadow() &&
-        g_ShowGradingPoints && shownStyle &&
+        g_ShowGradePoints && shownStyle &&
         (size == shownStyle->GetBaseSizeIndex() || ShownSizeCount(shownStyle) == 1))
         DrawSegmentLengths(dc, centre, sine, cosine, size, scale, origin);
     if (!reuse) {
@@ -147,9 +148,9 @@ void CGPCurve::PlotWithColor(CPlotJob* job, CPoint centre, double sine, double c
     if (!ValidSize(size) || !job) return;
     RebuildIfChanged(size);
     const std::size_t s = static_cast<std::size_t>(size);
-    double m = g_PlotOuterLineType ? g_PlotPatternLength1 / 10000.0 : 3.0;
+    double m = g_PlotOuterLineType ? g_PlotDashLength1 / 10000.0 : 3.0;
     if (m < 1.0) m = 1.0;
-    double o = g_PlotInnerLineType ? g_PlotPatternLength1 / 10000.0 : 3.0;
+    double o = g_PlotInnerLineStyle ? g_PlotDashLength1 / 10000.0 : 3.0;
     if (o < 1.0) o = 1.0;
     const double w = g_PlotLineWidth / 10000.0;
     const int flags = GetPlotFlags();
@@ -183,7 +184,7 @@ void CGPCurve::PlotWithColor(CPlotJob* job, CPoint centre, double sine, double c
             PlotRotated(job, seam, centre, sine, cosine, scale, origin);
         }
         if ((flags & 4) && withInnerSeam) {
-            job->SetPen(1, g_PlotInnerLineType, w, o);
+            job->SetPen(1, g_PlotInnerLineStyle, w, o);
             job->SetPenColor(1, colour);
             PlotRotated(job, seam, centre, sine, cosine, scale, origin);
         }
@@ -195,12 +196,12 @@ void CGPCurve::PlotWithColor(CPlotJob* job, CPoint centre, double sine, double c
             if (seamLineKind || partnered || m_bHasSeamAllowance)
                 job->SetPen(1, g_PlotOuterLineType, w, m);
             else
-                job->SetPen(1, g_PlotInnerLineType, w, o);
+                job->SetPen(1, g_PlotInnerLineStyle, w, o);
             job->SetPenColor(1, colour);
             PlotRotated(job, poly, centre, sine, cosine, scale, origin);
         }
         if (flags & 0x20) {
-            job->SetPen(1, g_PlotInnerLineType, w, o);
+            job->SetPen(1, g_PlotInnerLineStyle, w, o);
             job->SetPenColor(1, colour);
             PlotRotated(job, poly, centre, sine, cosine, scale, origin);
         }
@@ -219,7 +220,7 @@ void CGPCurve::PlotWithColor(CPlotJob* job, CPoint centre, double sine, double c
     }
     if (flags & 0x40) OutputSeamValueTexts(nullptr, job, centre, sine, cosine, size, colour, scale, origin);
     const CGStyle* style = GetStyle();
-    if (g_ShowGradeLabels && g_PlotPass != 1 && style && size == style->GetBaseSizeIndex() &&
+    if (g_ShowGradeNotes && g_PlotPass != 1 && style && size == style->GetBaseSizeIndex() &&
         (GetDrawFlags() & (2 | 4)) && (kind & PK_MASK_BORDERS)) {
         for (CGPCtrlPoint* p : m_CtrlPoints)
             if (p->m_pGradeLabel) p->m_pGradeLabel->Plot(job, centre, sine, cosine, colour, scale, origin);

@@ -7,7 +7,8 @@
 #include "geometry/MarkerText.h"
 #include "geometry/TextMeasure.h"
 #include "geometry/ViewDraw.h"
-#include "model/piece/CurveSettings.h"
+#include "model/draw/PlotJob.h"
+#include "settings/Settings.h"
 #include "model/elements/GDPLine.h"
 #include "model/elements/GDPPoint.h"
 #include "model/piece/GPCurve.h"
@@ -62,7 +63,7 @@ void LayAnchor(CGGradeDataLabel& label, const CGDPPoint* point, const CGStyle* s
     const CPoint P = point->GetPos(style->GetBaseSizeIndex());
     label.m_ptAnchor = CPoint(P.x + label.m_ptOffset.x, P.y + label.m_ptOffset.y);
     const CGrowth g = Growth(point, style, piece);
-    const int m = RoundClamp(style->GetUnitsPerMM() * g_GradeLabelArrowLength / 10000.0);
+    const int m = RoundClamp(style->GetUnitsPerMM() * g_GradeNoteSize2 / 10000.0);
     const CPoint vx = Unrotated(piece, g.dx >= 0 ? m : -m, 0), vy = Unrotated(piece, 0, g.dy > 0 ? m : -m);
     label.m_ptXDirection = CPoint(label.m_ptAnchor.x + vx.x, label.m_ptAnchor.y + vx.y);
     label.m_ptYDirection = CPoint(label.m_ptAnchor.x + vy.x, label.m_ptAnchor.y + vy.y);
@@ -172,8 +173,8 @@ double DeviceUnitsPerMM(const CDC* dc) {
 
 // The label font at the device's size for the view scale, turned with the piece.
 LOGFONT DeviceFont(double perMM, double scale, const CGPattern* piece) {
-    LOGFONT font = g_GradeLabelFont;
-    font.lfHeight = RoundClamp(scale * g_GradeLabelFont.lfHeight / 10000.0 * perMM);
+    LOGFONT font = g_GradeNoteFont;
+    font.lfHeight = RoundClamp(scale * g_GradeNoteFont.lfHeight / 10000.0 * perMM);
     font.lfEscapement = Escapement(piece);
     return font;
 }
@@ -259,7 +260,7 @@ void CGGradeDataLabel::Draw(CDC* dc, CPoint centre, double sine, double cosine, 
     if (m_bLayoutStale || moved || point->IsChanged(-1)) {
         LayAnchor(*this, point, style, piece);
         MakeTexts(*this, point, style, piece, centre, sine, cosine);
-        const double arrow = RoundClamp(g_GradeLabelScreenArrowLength / 10000.0 * perMM) * scale;
+        const double arrow = RoundClamp(g_GradeNoteSize1 / 10000.0 * perMM) * scale;
         const double head = RoundClamp(3.0 * perMM) * scale, half = RoundClamp(0.5 * perMM) * scale;
         LayOut(*this, style, piece, arrow, head, half, [&](const std::string& t, CPoint* up, CPoint* right, CPoint* far) {
             MeasureTextWithFont(font, t, CPoint(), *up, *right, *far, scale);
@@ -269,7 +270,7 @@ void CGGradeDataLabel::Draw(CDC* dc, CPoint centre, double sine, double cosine, 
         m_dLastSine = sine;
         m_dLastCosine = cosine;
     }
-    const float width = g_ScreenLineWidth + 1.0f;
+    const float width = g_LineThickness + 1.0f;
     auto arrow = [&](CPoint base, CPoint tip, CPoint c1, CPoint c2, const std::vector<std::string>& texts,
                      const CPoint box[4]) {
         CPointList shaft = {base, tip}, headList = {c1, tip, c2};
@@ -295,11 +296,11 @@ void CGGradeDataLabel::Plot(CPlotJob* job, CPoint centre, double sine, double co
     const double u = style->GetUnitsPerMM();
     LayAnchor(*this, point, style, piece);
     MakeTexts(*this, point, style, piece, centre, sine, cosine);
-    const int textHeight = RoundClamp(u * g_GradeLabelFont.lfHeight / 10000.0);
-    LOGFONT font = g_GradeLabelFont;
-    font.lfHeight = RoundClamp(u * g_GradeLabelFont.lfHeight / 10000.0 / scale);
+    const int textHeight = RoundClamp(u * g_GradeNoteFont.lfHeight / 10000.0);
+    LOGFONT font = g_GradeNoteFont;
+    font.lfHeight = RoundClamp(u * g_GradeNoteFont.lfHeight / 10000.0 / scale);
     font.lfEscapement = Escapement(piece);
-    LayOut(*this, style, piece, RoundClamp(u * g_GradeLabelArrowLength / 10000.0), 3.0 * u, RoundClamp(0.5 * u),
+    LayOut(*this, style, piece, RoundClamp(u * g_GradeNoteSize2 / 10000.0), 3.0 * u, RoundClamp(0.5 * u),
            [&](const std::string& t, CPoint* up, CPoint* right, CPoint* far) {
                int lines = 0;
                const CSize extent = job->GetTextExtent(t, textHeight, &lines);

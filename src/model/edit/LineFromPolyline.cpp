@@ -26,7 +26,7 @@ CGDCtrlPoint* NewNode(int type, CGDPPoint* point) {
 // New points of a built line are hidden: the stretch belongs to the drafting it
 // came from, and its own points would only clutter the view.
 CGDPPoint* NewPoint(CGPattern* piece, CGStyle* style, CPoint at) {
-    CGDPPoint* p = piece ? new CGDPPoint(piece, g_CurrentColor, 0) : new CGDPPoint(style, g_CurrentColor, 0);
+    CGDPPoint* p = piece ? new CGDPPoint(piece, g_LineColor, 0) : new CGDPPoint(style, g_LineColor, 0);
     p->SetPos(-1, at.x, at.y);
     if (piece) piece->AddCtrlPoint(p);
     else style->AddCtrlPoint(p);

@@ -102,7 +102,7 @@ int CGDPPoint::PickPoint(int x, int y, double radius, int size, CGDPPrimitive** 
 void CGDPPoint::Draw(int size, CDC* dc, double scale, int originX, int originY) {
     if (!IsVisible() || size < 0 || size >= GetPosCount()) return;
     const CPoint p = GetPos(size);
-    DrawDot(dc, p.x, p.y, GetColor(), scale, originX, originY, g_PointDotRadius);
+    DrawDot(dc, p.x, p.y, GetColor(), scale, originX, originY, g_PointDotSize);
 }
 
 // Placed drawing shows hidden points too: the caller decides what it shows.
@@ -111,7 +111,7 @@ void CGDPPoint::DrawPlaced(int size, CDC* dc, int centreX, int centreY, double s
     if (size < 0 || size >= GetPosCount()) return;
     const CPoint p = GetPos(size);
     DrawDotRotated(dc, p.x, p.y, colour, centreX, centreY, sine, cosine, scale, originX, originY,
-                   g_PointDotRadius);
+                   g_PointDotSize);
 }
 
 void CGDPPoint::DrawPlacedWithNodes(int size, CDC* dc, int centreX, int centreY, double sine,

@@ -20,7 +20,7 @@ LONG FontLengthToUnits(LONG value, int unitsPerMM) {
 }  // namespace
 
 CGStyle::CGStyle() {
-    m_font = g_DefaultFont;
+    m_font = g_SizeVariableFont;
     m_font.lfHeight = FontLengthToUnits(m_font.lfHeight, kDefaultUnitsPerMM);
     m_font.lfWidth = FontLengthToUnits(m_font.lfWidth, kDefaultUnitsPerMM);
 }
@@ -30,7 +30,7 @@ CGStyle::CGStyle(std::string orderNo, std::string styleName, std::string custome
     : m_nVersion(version), m_nUnitsPerMM(unitsPerMM), m_strOrderNo(std::move(orderNo)),
       m_strStyleName(std::move(styleName)), m_strCustomer(std::move(customer)),
       m_strDescription(std::move(description)), m_strPictureFile(std::move(pictureFile)) {
-    m_font = g_DefaultFont;
+    m_font = g_SizeVariableFont;
     m_font.lfHeight = FontLengthToUnits(m_font.lfHeight, unitsPerMM);
     m_font.lfWidth = FontLengthToUnits(m_font.lfWidth, unitsPerMM);
 }

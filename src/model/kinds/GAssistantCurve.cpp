@@ -3,7 +3,7 @@
 #include "model/kinds/GAssistantCurve.h"
 
 #include "geometry/Distances.h"
-#include "model/piece/CurveSettings.h"
+#include "settings/Settings.h"
 #include "model/elements/GDPLine.h"
 #include "model/elements/GDPPoint.h"
 #include "model/elements/GGradeDataLabel.h"
@@ -123,7 +123,7 @@ int CGAssistantCurve::PickNodeByGrading(int size, int x, int y, double tol, CGDC
     CGDCtrlPoint* found = nullptr;
     for (POSITION pos = m_pLine->GetFirstNodePosition(); pos;) {
         CGDCtrlPoint* n = m_pLine->GetNextNode(pos);
-        const bool takes = n->m_nGrading ? (g_ShowGradingPoints && wantGrading) : (g_ShowNonGradingPoints && wantOther);
+        const bool takes = n->m_nGrading ? (g_ShowGradePoints && wantGrading) : (g_ShowNonGradePoints && wantOther);
         if (!takes || !n->m_pPoint || size < 0 || size >= n->m_pPoint->GetPosCount()) continue;
         double d = 0.0;
         PointDistanceEx(n->m_pPoint->GetPos(size), CPoint(x, y), d);

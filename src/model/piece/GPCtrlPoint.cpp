@@ -3,7 +3,7 @@
 
 #include "geometry/MarkerText.h"
 #include "geometry/ViewDraw.h"
-#include "model/piece/CurveSettings.h"
+#include "settings/Settings.h"
 #include "model/elements/GDPPoint.h"
 #include "model/elements/GGradeDataLabel.h"
 #include "model/piece/GPCurve.h"
@@ -226,10 +226,10 @@ void CGPCtrlPoint::Draw(CDC* dc, int size, CPoint centre, double sine, double co
     const CPoint p = m_pPoint->GetPos(size);
     if (m_bGrading)
         DrawSquareMarker(dc, p.x, p.y, colour, centre.x, centre.y, sine, cosine, scale, origin.x, origin.y,
-                         g_GradingPointMarkSize);
+                         g_PointMarkSize3);
     else
         DrawDotRotated(dc, p.x, p.y, colour, centre.x, centre.y, sine, cosine, scale, origin.x, origin.y,
-                       g_PointSize);
+                       g_PointDotSize);
     DrawLabel(dc, size, centre, sine, cosine, colour, scale, origin);
 }
 
@@ -239,17 +239,17 @@ void CGPCtrlPoint::DrawHighlight(CDC* dc, int size, CPoint centre, double sine, 
     const CPoint p = m_pPoint->GetPos(size);
     CDPoint screen;
     ModelToScreenRotatedDPt(p.x, p.y, scale, origin.x, origin.y, centre.x, centre.y, sine, cosine, screen);
-    const float width = g_ScreenLineWidth + 1.0f;
+    const float width = g_LineThickness + 1.0f;
     if (m_bGrading)
-        DrawSquareOutline(dc, screen, g_GradingPointMarkSize + 4, 0, width, colour);
+        DrawSquareOutline(dc, screen, g_PointMarkSize3 + 4, 0, width, colour);
     else
-        DrawCircle(dc, screen, g_PointSize + 2, 0, width, colour, 0);
+        DrawCircle(dc, screen, g_PointDotSize + 2, 0, width, colour, 0);
     DrawLabel(dc, size, centre, sine, cosine, colour, scale, origin);
 }
 
 bool CGPCtrlPoint::DrawsLabel(int size) const {
     const CGStyle* style = m_pCurve ? m_pCurve->GetStyle() : nullptr;
-    return g_ShowGradeLabels && m_pGradeLabel && style && size == style->GetBaseSizeIndex();
+    return g_ShowGradeNotes && m_pGradeLabel && style && size == style->GetBaseSizeIndex();
 }
 
 void CGPCtrlPoint::DrawLabel(CDC* dc, int size, CPoint centre, double sine, double cosine, COLORREF colour,

@@ -5,7 +5,8 @@
 #include "geometry/Distances.h"
 #include "geometry/PointsLines.h"
 #include "geometry/PolylineLocate.h"
-#include "model/piece/CurveSettings.h"
+#include "model/draw/PlotJob.h"
+#include "settings/Settings.h"
 #include "model/elements/GGradeDataLabel.h"
 #include "model/piece/GPattern.h"
 #include "model/piece/GSeamAllowance.h"
@@ -332,7 +333,7 @@ CRect CGPCurve::CalcPlacedRect(int size, CPoint centre, double sine, double cosi
         grow(m_SeamPolylines[s]);
         if (axis) grow(m_UnfoldedSeamPolylines[s]);
     }
-    if (g_ShowGradeLabels) {
+    if (g_ShowGradeNotes) {
         for (const CGPCtrlPoint* p : m_CtrlPoints)
             if (p->m_pGradeLabel)
                 rc.UnionRect(rc, p->m_pGradeLabel->GetRect(centre.x, centre.y, sine, cosine, offset.x, offset.y));
@@ -384,10 +385,10 @@ int CGPCurve::GetDrawFlags() const {
     }
     if (kind == PK_BORDER || kind == PK_INNER_BORDER) {
         if (!g_ShowSeamLines) m &= ~SEAM;
-        if (!(g_ShowSeamValues && g_ShowSeamLines)) m &= ~TEXTS;
+        if (!(g_ShowSeamAmount && g_ShowSeamLines)) m &= ~TEXTS;
     } else if (kind == PK_SEAM_LINE || kind == PK_INNER_SEAM_LINE) {
         if (!g_ShowSeamLines) m &= ~(CUT | NET);
-        if (!((m & NET) && g_ShowSeamValues && g_ShowSeamLines && m_bHasSeamAllowance)) m &= ~TEXTS;
+        if (!((m & NET) && g_ShowSeamAmount && g_ShowSeamLines && m_bHasSeamAllowance)) m &= ~TEXTS;
     }
     if (!g_ShowStitchLines) m &= ~STITCH;
     return m;
@@ -406,7 +407,7 @@ int CGPCurve::GetPlotFlags() const {
             m |= g_PlotCutOutline ? 8 : 0x10;
         }
         if (!g_PlotSeamOutline) m &= ~(4 | 0x20);
-        if (g_ShowSeamLines && g_ShowSeamValues) m |= 0x40;
+        if (g_ShowSeamLines && g_ShowSeamAmount) m |= 0x40;
     } else if (!a) {
         m |= 0x80 | (g_PlotCutOutline ? 8 : 0x10);
     } else {
@@ -416,7 +417,7 @@ int CGPCurve::GetPlotFlags() const {
             if (g_PlotSeamOutline) m |= 0x20;
             m |= 0x80;
         }
-        if (!b && g_ShowSeamValues && g_ShowSeamLines && m_bHasSeamAllowance) m |= 0x40;
+        if (!b && g_ShowSeamAmount && g_ShowSeamLines && m_bHasSeamAllowance) m |= 0x40;
     }
     // The knife works only in the cutting pass, and only the knife works there.
     if (g_PlotPass == 1)

@@ -6,7 +6,7 @@
 #include "geometry/PointsLines.h"
 #include "geometry/PolylineIntersect.h"
 #include "geometry/PolylineLocate.h"
-#include "model/piece/CurveSettings.h"
+#include "settings/Settings.h"
 #include "model/piece/GBorder.h"
 #include "model/elements/GDPPoint.h"
 #include "model/elements/GGradeDataLabel.h"
@@ -211,8 +211,8 @@ int NearestCtrlPoint(const CCtrlPointList& points, int size, int x, int y, doubl
 int CGPCurve::PickCtrlPoint(int size, int x, int y, double tol, CGDPPrimitive** element, double* distance) {
     if (!ValidSize(size)) return 0;
     auto shows = [](const CGPCtrlPoint* p) {
-        return (p->m_nType & 0x71) || (p->m_bGrading && g_ShowGradingPoints) ||
-               (!p->m_bGrading && g_ShowNonGradingPoints);
+        return (p->m_nType & 0x71) || (p->m_bGrading && g_ShowGradePoints) ||
+               (!p->m_bGrading && g_ShowNonGradePoints);
     };
     return NearestCtrlPoint(m_CtrlPoints, size, x, y, tol, shows, element, distance);
 }
@@ -221,8 +221,8 @@ int CGPCurve::PickCtrlPointByGrading(int size, int x, int y, double tol, CGPCtrl
                                      int wantGrading, int wantNonGrading) {
     if (!ValidSize(size)) return 0;
     auto takes = [&](const CGPCtrlPoint* p) {
-        return (p->m_bGrading && g_ShowGradingPoints && wantGrading) ||
-               (!p->m_bGrading && g_ShowNonGradingPoints && wantNonGrading);
+        return (p->m_bGrading && g_ShowGradePoints && wantGrading) ||
+               (!p->m_bGrading && g_ShowNonGradePoints && wantNonGrading);
     };
     return NearestCtrlPoint(m_CtrlPoints, size, x, y, tol, takes, point, distance);
 }

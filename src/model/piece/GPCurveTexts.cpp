@@ -9,7 +9,8 @@
 #include "geometry/PolylineIntersect.h"
 #include "geometry/PolylineLocate.h"
 #include "geometry/ViewDraw.h"
-#include "model/piece/CurveSettings.h"
+#include "model/draw/PlotJob.h"
+#include "settings/Settings.h"
 #include "model/elements/GDPPoint.h"
 #include "model/piece/GPattern.h"
 #include "model/piece/GSeamAllowance.h"
@@ -44,7 +45,7 @@ void CGPCurve::LayOutSeamValueTexts(int size, double scale, bool plotting,
                                     std::vector<CSeamValueText>& out) const {
     out.clear();
     const int u = UnitsPerMM();
-    LOGFONT font = g_SeamValueFont;
+    LOGFONT font = g_SeamAmountFont;
     const int hmax = RoundClamp(font.lfHeight / 10000.0 * u);
     const bool inward = HasInwardSeam();
     const bool inner = GetKind() == PK_INNER_BORDER || GetKind() == PK_INNER_SEAM_LINE;
@@ -106,12 +107,12 @@ void CGPCurve::OutputSeamValueTexts(CDC* dc, CPlotJob* job, CPoint centre, doubl
     // view lays it out again) and the settings it reads are unchanged.
     CSeamValueTexts& drawn = m_DrawnSeamValueTexts[static_cast<std::size_t>(size)];
     const double rotation = GetPattern() ? GetPattern()->GetRotation() : 0.0;
-    if (!drawn.valid || drawn.scale != scale || !(drawn.font == g_SeamValueFont) || drawn.unit != g_LengthUnit ||
+    if (!drawn.valid || drawn.scale != scale || !(drawn.font == g_SeamAmountFont) || drawn.unit != g_LengthUnit ||
         drawn.precision != g_LengthPrecision || drawn.rotation != rotation) {
         LayOutSeamValueTexts(size, scale, false, drawn.texts);
         drawn.valid = true;
         drawn.scale = scale;
-        drawn.font = g_SeamValueFont;
+        drawn.font = g_SeamAmountFont;
         drawn.unit = g_LengthUnit;
         drawn.precision = g_LengthPrecision;
         drawn.rotation = rotation;
