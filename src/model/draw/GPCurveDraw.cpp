@@ -94,7 +94,7 @@ void CGPCurve::DrawWithColor(CDC* dc, CPoint centre, double sine, double cosine,
     }
     const int flags = GetDrawFlags();
     const float width = g_LineThickness + 1.0f;
-    if (flags & 0x10) {
+    if (flags & CURVE_DRAW_STITCH_LINES) {
         for (const CGPolyPartD& part : m_ScreenStitchParts[s]) DrawPolyline(dc, part.m_points, part.m_nType, width, colour);
         if (axis)
             for (const CGPolyPartD& part : m_ScreenUnfoldedStitchParts[s])
@@ -102,17 +102,17 @@ void CGPCurve::DrawWithColor(CDC* dc, CPoint centre, double sine, double cosine,
     }
     const int kind = GetKind();
     const int polyStyle = kind == PK_SEAM_LINE || kind == PK_INNER_SEAM_LINE ? 2 : 0;
-    const bool line = flags & (2 | 4);
+    const bool line = flags & CURVE_DRAW_POLYLINE;
     const bool inner = kind == PK_INNER_BORDER || kind == PK_INNER_SEAM_LINE;
     if (!axis || inner) {
         if (line) DrawClosedPolyline(dc, m_ScreenPolylines[s], polyStyle, width, colour);
-        if (flags & 1) DrawClosedPolyline(dc, m_ScreenSeamPolylines[s], 2, width, colour);
+        if (flags & CURVE_DRAW_SEAM_OUTLINE) DrawClosedPolyline(dc, m_ScreenSeamPolylines[s], 2, width, colour);
     }
     if (axis) {
         if (line) DrawClosedPolyline(dc, m_ScreenUnfoldedPolylines[s], polyStyle, width, colour);
-        if (flags & 1) DrawClosedPolyline(dc, m_ScreenUnfoldedSeamPolylines[s], 2, width, colour);
+        if (flags & CURVE_DRAW_SEAM_OUTLINE) DrawClosedPolyline(dc, m_ScreenUnfoldedSeamPolylines[s], 2, width, colour);
     }
-    if (flags & 8) OutputSeamValueTexts(dc, nullptr, centre, sine, cosine, size, colour, scale, origin);
+    if (flags & CURVE_DRAW_SEAM_TEXTS) OutputSeamValueTexts(dc, nullptr, centre, sine, cosine, size, colour, scale, origin);
     if (line && (kind == PK_BORDER || kind == PK_INNER_BORDER)) {
         // The marks are drawn without smoothing: held off once for the run of
         // marks, given back before a mark whose grade label wants it.
@@ -159,7 +159,7 @@ void CGPCurve::PlotWithColor(CPlotJob* job, CPoint centre, double sine, double c
     const CGPattern* piece = GetPattern();
     const bool axis = piece && piece->HasSymmetryAxis();
     const bool whole = axis && g_PlotSymmetricWhole;
-    if (flags & 0x80) {
+    if (flags & CURVE_PLOT_STITCH_LINES) {
         auto plotParts = [&](const CGPolyPartList& parts) {
             for (const CGPolyPart& part : parts) {
                 job->SetPen(1, part.m_nType, w, PatternLength(part.m_nType));
@@ -174,25 +174,25 @@ void CGPCurve::PlotWithColor(CPlotJob* job, CPoint centre, double sine, double c
         CPointList poly = polyIn, seam = seamIn;
         if (!poly.IsEmpty()) poly.AddTail(poly.GetHead());
         if (!seam.IsEmpty()) seam.AddTail(seam.GetHead());
-        if (flags & 1) {
+        if (flags & CURVE_PLOT_SEAM_KNIFE) {
             job->SetKnife(2, g_PlotOuterLineType, w, m);
             PlotRotated(job, seam, centre, sine, cosine, scale, origin);
         }
-        if (flags & 2) {
+        if (flags & CURVE_PLOT_SEAM_PEN) {
             job->SetPen(1, g_PlotOuterLineType, w, m);
             job->SetPenColor(1, colour);
             PlotRotated(job, seam, centre, sine, cosine, scale, origin);
         }
-        if ((flags & 4) && withInnerSeam) {
+        if ((flags & CURVE_PLOT_SEAM_INNER_PEN) && withInnerSeam) {
             job->SetPen(1, g_PlotInnerLineStyle, w, o);
             job->SetPenColor(1, colour);
             PlotRotated(job, seam, centre, sine, cosine, scale, origin);
         }
-        if (flags & 8) {
+        if (flags & CURVE_PLOT_LINE_KNIFE) {
             job->SetKnife(2, g_PlotOuterLineType, w, m);
             PlotRotated(job, poly, centre, sine, cosine, scale, origin);
         }
-        if (flags & 0x10) {
+        if (flags & CURVE_PLOT_LINE_PEN) {
             if (seamLineKind || partnered || m_bHasSeamAllowance)
                 job->SetPen(1, g_PlotOuterLineType, w, m);
             else
@@ -200,7 +200,7 @@ void CGPCurve::PlotWithColor(CPlotJob* job, CPoint centre, double sine, double c
             job->SetPenColor(1, colour);
             PlotRotated(job, poly, centre, sine, cosine, scale, origin);
         }
-        if (flags & 0x20) {
+        if (flags & CURVE_PLOT_LINE_INNER_PEN) {
             job->SetPen(1, g_PlotInnerLineStyle, w, o);
             job->SetPenColor(1, colour);
             PlotRotated(job, poly, centre, sine, cosine, scale, origin);
@@ -218,10 +218,10 @@ void CGPCurve::PlotWithColor(CPlotJob* job, CPoint centre, double sine, double c
         if (!closed.IsEmpty()) closed.AddTail(closed.GetHead());
         PlotFoldMarks(job, centre, sine, cosine, size, colour, scale, origin, closed);
     }
-    if (flags & 0x40) OutputSeamValueTexts(nullptr, job, centre, sine, cosine, size, colour, scale, origin);
+    if (flags & CURVE_PLOT_SEAM_TEXTS) OutputSeamValueTexts(nullptr, job, centre, sine, cosine, size, colour, scale, origin);
     const CGStyle* style = GetStyle();
     if (g_ShowGradeNotes && g_PlotPass != 1 && style && size == style->GetBaseSizeIndex() &&
-        (GetDrawFlags() & (2 | 4)) && (kind & PK_MASK_BORDERS)) {
+        (GetDrawFlags() & CURVE_DRAW_POLYLINE) && (kind & PK_MASK_BORDERS)) {
         for (CGPCtrlPoint* p : m_CtrlPoints)
             if (p->m_pGradeLabel) p->m_pGradeLabel->Plot(job, centre, sine, cosine, colour, scale, origin);
     }

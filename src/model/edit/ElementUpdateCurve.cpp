@@ -181,7 +181,7 @@ void FollowWithAssistantLines(int s, CGPCurve* curve, const CSelItemList& items)
         assistant->GetParams(&start, &end);
         CSelItemList moved;
         auto follow = [&](const CAssistantEnd& tie, CGDCtrlPoint* node) {
-            if (tie.m_nType != 2 || tie.m_pPrimitive != curve || !node->m_pPoint) return;
+            if (tie.m_nType != TIE_FOLLOWS || tie.m_pPrimitive != curve || !node->m_pPoint) return;
             CGDPPoint* f = node->m_pPoint;
             const CPoint q = f->GetPos(b);
             CPoint h;
@@ -251,7 +251,7 @@ void DetachPointsSharedWithAssistantLines(CGPCurve* curve, const CDesignPointRun
     const std::vector<CGAssistantCurve*> assistants = AssistantsOf(curve->GetPattern());
     // An end that follows this curve slides along it anyway; any other graded
     // node of an assistant line must not be pulled by the curve's refit.
-    auto follows = [curve](const CAssistantEnd& tie) { return tie.m_nType != 1 && tie.m_pPrimitive == curve; };
+    auto follows = [curve](const CAssistantEnd& tie) { return tie.m_nType != TIE_FREE && tie.m_pPrimitive == curve; };
     DetachWhere(curve, points, [&](const CGDPPoint* p) {
         for (const CGAssistantCurve* a : assistants) {
             const CNodeRun nodes = NodesOf(a->GetLine());

@@ -42,10 +42,10 @@ void CGAssistantCurve::SetNotchParams(const int in[kNotchValueCount]) {
 }
 
 namespace {
-// The further elements an end refers to by its tie type (4: the first, 8: the second).
+// The further elements an end refers to by its tie type.
 void ForEndElements(CAssistantEnd& end, auto visit) {
-    if (end.m_nType & 4) visit(end.m_pElement1);
-    if (end.m_nType & 8) visit(end.m_pElement2);
+    if (end.m_nType & TIE_BY_DISTANCE) visit(end.m_pElement1);
+    if (end.m_nType & TIE_BY_RATIO) visit(end.m_pElement2);
 }
 }  // namespace
 

@@ -11,10 +11,22 @@ class CGDPLine;
 class CGDCtrlPoint;
 class CGGradeDataLabel;
 
+// Tie types of an assistant curve's end (stored; 0 in older data is free too).
+enum : int {
+    TIE_FREE = 1,
+    TIE_FOLLOWS = 2,      // the end lies on the tied border curve and follows it
+    TIE_BY_DISTANCE = 4,  // placed by its distance from border point A
+    TIE_BY_RATIO = 8,     // placed by its ratio between border points A and B
+};
+// The tie types that place the end by border points.
+constexpr int TIE_MASK_BY_POINTS = TIE_BY_DISTANCE | TIE_BY_RATIO;
+// The tie types that hold on to the tied primitive.
+constexpr int TIE_MASK_TIED = TIE_FOLLOWS | TIE_MASK_BY_POINTS;
+
 struct CAssistantEnd {
-    // Tie type: 1 (and 0 in older data) a free end; 2 the end follows the
-    // primitive; 4 and 8 it refers to the first or second further element.
-    int m_nType = 1;
+    // Tie type (TIE_...): distance ties refer to the first further element,
+    // ratio ties to the second.
+    int m_nType = TIE_FREE;
     CGPPrimitive* m_pPrimitive = nullptr;
     CGDPPrimitive* m_pElement1 = nullptr;
     CGDPPrimitive* m_pElement2 = nullptr;

@@ -27,6 +27,10 @@ enum : int {
     CPT_OPENING_FIRST = 32,   // first point of a dart or pleat opening
     CPT_OPENING_SECOND = 64,  // second point of it
 };
+// The types of the points an outline bends through.
+constexpr int CPT_MASK_CURVED = CPT_CURVE | CPT_FREE_CURVE | CPT_ARC;
+// The types whose points a pick always takes, whatever the grading display says.
+constexpr int CPT_MASK_ALWAYS_PICKED = CPT_STRAIGHT | CPT_CORNER | CPT_OPENING_FIRST | CPT_OPENING_SECOND;
 
 // Ownership: the point owns its three records and deletes them with itself; it
 // never owns its design points. After Load or CopyFrom it holds indices until

@@ -359,7 +359,13 @@ int CGPCurve::IsCutLineOfPair() const {
 }
 
 int CGPCurve::GetDrawFlags() const {
-    enum { SEAM = 1, CUT = 2, NET = 4, TEXTS = 8, STITCH = 16 };
+    enum : int {
+        SEAM = CURVE_DRAW_SEAM_OUTLINE,
+        CUT = CURVE_DRAW_CUT_LINE,
+        NET = CURVE_DRAW_NET_LINE,
+        TEXTS = CURVE_DRAW_SEAM_TEXTS,
+        STITCH = CURVE_DRAW_STITCH_LINES,
+    };
     int m = NET | STITCH;
     if (m_bHasSeamAllowance) m |= SEAM | TEXTS;
     const int kind = GetKind();
@@ -396,35 +402,37 @@ int CGPCurve::GetDrawFlags() const {
 
 int CGPCurve::GetPlotFlags() const {
     const int a = IsInPair(), b = IsCutLineOfPair(), c = m_bSeamOutward ? 1 : 0;
+    // The polyline goes to the knife or to the pen, as the settings choose.
+    const int lineTool = g_PlotCutOutline ? CURVE_PLOT_LINE_KNIFE : CURVE_PLOT_LINE_PEN;
     int m = 0;
     if (!a && m_bHasSeamAllowance) {
         if (c) {
-            m |= 0x20 | 0x80;
-            if (g_ShowSeamLines) m |= g_PlotCutOutline ? 1 : 2;
+            m |= CURVE_PLOT_LINE_INNER_PEN | CURVE_PLOT_STITCH_LINES;
+            if (g_ShowSeamLines) m |= g_PlotCutOutline ? CURVE_PLOT_SEAM_KNIFE : CURVE_PLOT_SEAM_PEN;
         } else {
-            m |= 0x80;
-            if (g_ShowSeamLines) m |= 4;
-            m |= g_PlotCutOutline ? 8 : 0x10;
+            m |= CURVE_PLOT_STITCH_LINES;
+            if (g_ShowSeamLines) m |= CURVE_PLOT_SEAM_INNER_PEN;
+            m |= lineTool;
         }
-        if (!g_PlotSeamOutline) m &= ~(4 | 0x20);
-        if (g_ShowSeamLines && g_ShowSeamAmount) m |= 0x40;
+        if (!g_PlotSeamOutline) m &= ~(CURVE_PLOT_SEAM_INNER_PEN | CURVE_PLOT_LINE_INNER_PEN);
+        if (g_ShowSeamLines && g_ShowSeamAmount) m |= CURVE_PLOT_SEAM_TEXTS;
     } else if (!a) {
-        m |= 0x80 | (g_PlotCutOutline ? 8 : 0x10);
+        m |= CURVE_PLOT_STITCH_LINES | lineTool;
     } else {
         if (c == b) {
-            m |= g_PlotCutOutline ? 8 : 0x10;
+            m |= lineTool;
         } else {
-            if (g_PlotSeamOutline) m |= 0x20;
-            m |= 0x80;
+            if (g_PlotSeamOutline) m |= CURVE_PLOT_LINE_INNER_PEN;
+            m |= CURVE_PLOT_STITCH_LINES;
         }
-        if (!b && g_ShowSeamAmount && g_ShowSeamLines && m_bHasSeamAllowance) m |= 0x40;
+        if (!b && g_ShowSeamAmount && g_ShowSeamLines && m_bHasSeamAllowance) m |= CURVE_PLOT_SEAM_TEXTS;
     }
     // The knife works only in the cutting pass, and only the knife works there.
     if (g_PlotPass == 1)
-        m &= 1 | 8;
+        m &= CURVE_PLOT_KNIFE;
     else
-        m &= ~(1 | 8);
-    if (!g_ShowStitchLines) m &= ~0x80;
+        m &= ~CURVE_PLOT_KNIFE;
+    if (!g_ShowStitchLines) m &= ~CURVE_PLOT_STITCH_LINES;
     return m;
 }
 

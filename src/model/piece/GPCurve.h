@@ -31,6 +31,32 @@ using CCtrlPointList = CList<CGPCtrlPoint*>;
 
 // Segment types of the walk are the design line's (SEG_SPLINE ... SEG_CIRCLE).
 
+// Bits of CGPCurve::GetDrawFlags: what the screen shows of the curve.
+enum : int {
+    CURVE_DRAW_SEAM_OUTLINE = 1,  // the cut line of the seam allowance
+    CURVE_DRAW_CUT_LINE = 2,      // the polyline in the role of the pair's cut line
+    CURVE_DRAW_NET_LINE = 4,      // the polyline as net line
+    CURVE_DRAW_SEAM_TEXTS = 8,    // the seam width texts
+    CURVE_DRAW_STITCH_LINES = 16,
+};
+// Either role draws the polyline.
+constexpr int CURVE_DRAW_POLYLINE = CURVE_DRAW_CUT_LINE | CURVE_DRAW_NET_LINE;
+
+// Bits of CGPCurve::GetPlotFlags: what the plotter does with the curve in the
+// current pass, and with which tool.
+enum : int {
+    CURVE_PLOT_SEAM_KNIFE = 1,        // the seam outline cut with the knife
+    CURVE_PLOT_SEAM_PEN = 2,          // the seam outline drawn in the outer line type
+    CURVE_PLOT_SEAM_INNER_PEN = 4,    // the seam outline drawn in the inner line type
+    CURVE_PLOT_LINE_KNIFE = 8,        // the polyline cut with the knife
+    CURVE_PLOT_LINE_PEN = 0x10,       // the polyline drawn (line type by kind)
+    CURVE_PLOT_LINE_INNER_PEN = 0x20, // the polyline drawn in the inner line type
+    CURVE_PLOT_SEAM_TEXTS = 0x40,
+    CURVE_PLOT_STITCH_LINES = 0x80,
+};
+// The knife's work: only it works in the cutting pass, and only there.
+constexpr int CURVE_PLOT_KNIFE = CURVE_PLOT_SEAM_KNIFE | CURVE_PLOT_LINE_KNIFE;
+
 // Invariants: every per-size array holds one entry per size of the style; the
 // entry of size s is valid only while the base's changed flag of s is clear.
 // Curves run counter-clockwise in the base size; seam widths lie to the right

@@ -91,7 +91,7 @@ void CGPCurve::Rebuild(int size) {
     m_Polylines[s] = L;
 
     CSeamVertexList vertices;
-    for (const CPoint& p : L) vertices.push_back(CSeamVertex{p.x, p.y, -1, 0, 0, 0});
+    for (const CPoint& p : L) vertices.push_back(CSeamVertex{p.x, p.y, SEAM_CORNER_NONE, 0, 0, 0});
     m_bHasSeamAllowance = 0;
     for (CGPCtrlPoint* c : m_CtrlPoints) {
         CGSeamAllowance* seam = c->m_pSeam;
@@ -115,8 +115,8 @@ void CGPCurve::Rebuild(int size) {
                 const CSeamVertex& prev = merged.back();
                 const double dx = static_cast<double>(v.x) - prev.x, dy = static_cast<double>(v.y) - prev.y;
                 if (dx * dx + dy * dy < t * t) {
-                    if (v.cornerType == -1) continue;
-                    if (prev.cornerType == -1) merged.pop_back();
+                    if (v.cornerType == SEAM_CORNER_NONE) continue;
+                    if (prev.cornerType == SEAM_CORNER_NONE) merged.pop_back();
                 }
             }
             merged.push_back(v);

@@ -119,10 +119,10 @@ void CGPCurve::SetSeamAllowanceAtPoint(CGSeamAllowance* record) {
     CGDPPoint *A = nullptr, *B = nullptr;
     if (GetPattern()) GetPattern()->GetSymmetryAxis(&A, &B);
     if (owner->m_pPoint && owner->m_pPoint == A) {
-        record->m_nCornerType = 1;
+        record->m_nCornerType = SEAM_CORNER_MITRE;
         record->m_nWidthAfter = 0;
     } else if (owner->m_pPoint && owner->m_pPoint == B) {
-        record->m_nCornerType = 1;
+        record->m_nCornerType = SEAM_CORNER_MITRE;
         record->m_nWidthBefore = 0;
     }
     // Further control points on the same design point carry a copy of the values,
@@ -191,7 +191,7 @@ int CGPCurve::GetSeamAllowanceAt(const CGDPPoint* point, int* before, int* after
     }();
     if (!at) return 0;
     *before = *after = *extension = 0;
-    *corner = 1;
+    *corner = SEAM_CORNER_MITRE;
     const CGPCtrlPoint* c = m_CtrlPoints.GetAt(at);
     if (const CGSeamAllowance* s = c->m_pSeam) {
         *before = s->m_nWidthBefore;
@@ -218,7 +218,7 @@ int CGPCurve::GetSeamAllowanceAt(const CGDPPoint* point, int* before, int* after
 int CGPCurve::GetSeamAllowanceAtPoint(int size, int x, int y, int* before, int* after, int* corner,
                                       int* extension) {
     *before = *after = *extension = 0;
-    *corner = 1;
+    *corner = SEAM_CORNER_MITRE;
     if (!ValidSize(size)) return 0;
     RebuildIfChanged(size);
     CPointList L = m_Polylines[static_cast<std::size_t>(size)];
@@ -228,7 +228,7 @@ int CGPCurve::GetSeamAllowanceAtPoint(int size, int x, int y, int* before, int* 
     if (!LocateOnClosedPolyline(L, UnitsPerMM() * kPlaceTolMM, x, y, snapped, d, start, vertex, end)) return 0;
     if (!vertex) L.InsertAfter(start, CPoint(x, y));
     CSeamVertexList V;
-    for (const CPoint& p : L) V.push_back(CSeamVertex{p.x, p.y, -1, 0, 0, 0});
+    for (const CPoint& p : L) V.push_back(CSeamVertex{p.x, p.y, SEAM_CORNER_NONE, 0, 0, 0});
     for (CGPCtrlPoint* c : m_CtrlPoints) {
         CGSeamAllowance* s = c->m_pSeam;
         if (!s || !c->m_pPoint) continue;
@@ -257,7 +257,7 @@ int CGPCurve::GetSeamAllowanceAtPoint(int size, int x, int y, int* before, int* 
 
 int CGPCurve::ComputeLinkedExtension(int size, CGSeamAllowance* linked) {
     if (!linked || m_CtrlPoints.GetCount() <= 2 || !ValidSize(size)) return 0;
-    if (linked->m_nCornerType != 4 && linked->m_nCornerType != 5) return 0;
+    if (!IsSquareCorner(linked->m_nCornerType)) return 0;
     if (!linked->m_pOwner || !linked->m_pOwner->m_pPoint) return 0;
     CKindPointList typed;
     BuildTypedPoints(size, &typed);
@@ -273,7 +273,7 @@ int CGPCurve::ComputeLinkedExtension(int size, CGSeamAllowance* linked) {
     }
     RemoveDuplicatePoints(L);
     CSeamVertexList V;
-    for (const CPoint& p : L) V.push_back(CSeamVertex{p.x, p.y, -1, 0, 0, 0});
+    for (const CPoint& p : L) V.push_back(CSeamVertex{p.x, p.y, SEAM_CORNER_NONE, 0, 0, 0});
     for (const CGPCtrlPoint* c : m_CtrlPoints) {
         const CGSeamAllowance* s = c->m_pSeam;
         if (!s || !c->m_pPoint) continue;
@@ -282,7 +282,7 @@ int CGPCurve::ComputeLinkedExtension(int size, CGSeamAllowance* linked) {
             if (v.Point() != P) continue;
             v.widthBefore = s->m_nWidthBefore;
             v.widthAfter = s->m_nWidthAfter;
-            v.cornerType = s->m_pLink ? 1 : s->m_nCornerType;
+            v.cornerType = s->m_pLink ? SEAM_CORNER_MITRE : s->m_nCornerType;
             v.extension = s->m_pLink ? 0 : s->m_nExtension;
             break;
         }
@@ -313,7 +313,7 @@ int CGPCurve::ComputeLinkedExtension(int size, CGSeamAllowance* linked) {
     };
     const CPoint B = walk(false), F = walk(true);
     if (M.GetTail() != M.GetHead()) M.AddTail(M.GetHead());
-    const CPoint D = linked->m_nCornerType == 4 ? CPoint(P.x - B.x, P.y - B.y) : CPoint(P.x - F.x, P.y - F.y);
+    const CPoint D = linked->m_nCornerType == SEAM_CORNER_SQUARE_AT_END ? CPoint(P.x - B.x, P.y - B.y) : CPoint(P.x - F.x, P.y - F.y);
     if (D.x == 0 && D.y == 0) return 0;
     const CPoint Q(P.x + D.x, P.y + D.y);
     CPointList X;

@@ -29,11 +29,11 @@ POSITION CGPCurve::FindFirstCorner(POSITION* stop) const {
         }
         if (prevPos) {
             const CGPCtrlPoint* p = m_CtrlPoints.GetAt(prevPos);
-            if ((q->m_nType & 0xE) && p->m_nType == CPT_STRAIGHT) {
+            if ((q->m_nType & CPT_MASK_CURVED) && p->m_nType == CPT_STRAIGHT) {
                 *stop = prevPos;
                 return prevPos;
             }
-            if (q->m_nType == CPT_STRAIGHT && (p->m_nType & 0xE)) {
+            if (q->m_nType == CPT_STRAIGHT && (p->m_nType & CPT_MASK_CURVED)) {
                 *stop = here;
                 return here;
             }

@@ -231,7 +231,7 @@ void CGPCurve::BuildClosedStitchLines(int size, CGPCtrlPoint* a, CGPolyPartList*
     auto ring = [&](int distance) {
         CSeamVertexList V;
         const int w = inside ? -std::abs(distance) : std::abs(distance);
-        for (const CPoint& p : D) V.push_back(CSeamVertex{p.x, p.y, 1, w, w, 0});
+        for (const CPoint& p : D) V.push_back(CSeamVertex{p.x, p.y, SEAM_CORNER_MITRE, w, w, 0});
         CPointList line;
         builder.BuildSeamOutline(V, line);
         if (!line.IsEmpty() && line.GetTail() != line.GetHead()) line.AddTail(line.GetHead());

@@ -375,7 +375,7 @@ void CGPattern::ClearAssistantEndNotchesOn(const CGPPrimitive* border) {
         curve->GetParams(&ends[0], &ends[1]);
         bool reset = false;
         for (CAssistantEnd& end : ends) {
-            if ((end.m_nType & 14) && end.m_pPrimitive == border) {
+            if ((end.m_nType & TIE_MASK_TIED) && end.m_pPrimitive == border) {
                 end = CAssistantEnd();
                 reset = true;
             }
@@ -416,7 +416,7 @@ void CGPattern::ClearAssistantEndNotchesAt(const CGPCtrlPoint* node) {
         curve->GetParams(&ends[0], &ends[1]);
         bool reset = false;
         for (CAssistantEnd& end : ends) {
-            if ((end.m_nType & 12) && end.m_pPrimitive == node->m_pCurve &&
+            if ((end.m_nType & TIE_MASK_BY_POINTS) && end.m_pPrimitive == node->m_pCurve &&
                 (end.m_pElement1 == point || end.m_pElement2 == point)) {
                 end = CAssistantEnd();
                 reset = true;

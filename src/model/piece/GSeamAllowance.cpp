@@ -17,7 +17,7 @@ void CGSeamAllowance::CopyFrom(const CGSeamAllowance& other) {
 // A corner linked to another edge follows that edge's shape in every size.
 int CGSeamAllowance::GetExtensionInSize(int size) {
     int value = 0;
-    if (IsLinkedCornerType(m_nCornerType) && m_pLink && m_pLink->m_pOwner) {
+    if (IsLinkedCorner(m_nCornerType) && m_pLink && m_pLink->m_pOwner) {
         if (CGPCurve* curve = m_pLink->m_pOwner->GetCurve())
             value = curve->ComputeLinkedExtension(size, m_pLink);
     }

@@ -4,6 +4,7 @@
 // of another curve from which the extension is taken in each size.
 #pragma once
 
+#include "model/piece/SeamCorners.h"
 #include "platform/Types.h"
 
 class CGPCtrlPoint;
@@ -30,12 +31,11 @@ public:
     // computes for that size; every other record 0. The value replaces the
     // stored extension.
     int GetExtensionInSize(int size);
-    static bool IsLinkedCornerType(int type) { return type >= 6 && type <= 9; }
 
     CGPCtrlPoint* m_pOwner = nullptr;
     int m_nWidthBefore = 0;
     int m_nWidthAfter = 0;
-    int m_nCornerType = 0;  // 1 is the plain corner the tools give
+    int m_nCornerType = 0;  // ESeamCorner; the tools give SEAM_CORNER_MITRE
     int m_nExtension = 0;
     CGSeamAllowance* m_pLink = nullptr;
     // While a file is read: the linked record's piece, primitive and control

@@ -138,12 +138,12 @@ int CSeamOutline::InterpolateWidths(CSeamVertexList& v) {
     const int n = static_cast<int>(v.size());
     int first = -1;
     for (int i = 0; i < n && first < 0; ++i)
-        if (v[static_cast<std::size_t>(i)].cornerType != -1) first = i;
+        if (v[static_cast<std::size_t>(i)].cornerType != SEAM_CORNER_NONE) first = i;
     if (first < 0) return -1;
     std::vector<int> seams;
     for (int k = 0; k < n; ++k) {
         const int i = (first + k) % n;
-        if (v[static_cast<std::size_t>(i)].cornerType != -1) seams.push_back(i);
+        if (v[static_cast<std::size_t>(i)].cornerType != SEAM_CORNER_NONE) seams.push_back(i);
     }
     auto at = [&](int i) -> CSeamVertex& { return v[static_cast<std::size_t>(i)]; };
     for (std::size_t k = 0; k < seams.size(); ++k) {
@@ -162,7 +162,7 @@ int CSeamOutline::InterpolateWidths(CSeamVertexList& v) {
             // A stretch of zero length (all its points on one spot) keeps the start's
             // width instead of dividing by its length.
             if (wE != wS && total > 0.0) w = RoundClamp(wS + (wE - wS) * along[static_cast<std::size_t>(t)] / total);
-            mid.cornerType = 1;
+            mid.cornerType = SEAM_CORNER_MITRE;
             mid.widthBefore = mid.widthAfter = w;
         }
     }
@@ -286,7 +286,7 @@ void CSeamOutline::MitreCorner(CPoint P, int wP, CPoint C, int wCin, int wCout, 
 
 void CSeamOutline::BuildCorner(CPoint P, int wP, CPoint C, int wCin, int wCout, int type, int ext, CPoint N, int wN,
                                const CPointList& ref, CPointList& out) const {
-    if (type == 1) {
+    if (type == SEAM_CORNER_MITRE) {
         MitreCorner(P, wP, C, wCin, wCout, N, wN, ref, out);
         return;
     }
@@ -301,18 +301,18 @@ void CSeamOutline::BuildCorner(CPoint P, int wP, CPoint C, int wCin, int wCout, 
         return;
     }
     switch (type) {
-    case 2: HemCornerAtEnd(P, wP, C, wCin, wCout, N, wN, ref, out); break;
-    case 3: HemCornerAtStart(P, wP, C, wCin, wCout, N, wN, ref, out); break;
-    case 4: SquareCornerAtEnd(P, wP, C, wCin, wCout, N, wN, ref, out); break;
-    case 5: SquareCornerAtStart(P, wP, C, wCin, wCout, N, wN, ref, out); break;
-    case 6: ExtendedSquareCornerAtEnd(P, wP, C, wCin, wCout, ext, N, wN, ref, out); break;
-    case 7: ExtendedSquareCornerAtStart(P, wP, C, wCin, wCout, ext, N, wN, ref, out); break;
-    case 8: SteppedCornerAtEnd(P, wP, C, wCin, wCout, ext, N, wN, ref, out); break;
-    case 9: SteppedCornerAtStart(P, wP, C, wCin, wCout, ext, N, wN, ref, out); break;
-    case 10: PerpendicularCorner(P, wP, C, wCin, wCout, N, wN, ref, out); break;
-    case 11: EdgeLineCorner(P, wP, C, wCin, wCout, N, wN, ref, out); break;
-    case 12: BisectorCutCorner(P, wP, C, wCin, wCout, ext, N, wN, ref, out); break;
-    case 13: ReflectedCutCorner(P, wP, C, wCin, wCout, ext, N, wN, ref, out); break;
+    case SEAM_CORNER_HEM_AT_END: HemCornerAtEnd(P, wP, C, wCin, wCout, N, wN, ref, out); break;
+    case SEAM_CORNER_HEM_AT_START: HemCornerAtStart(P, wP, C, wCin, wCout, N, wN, ref, out); break;
+    case SEAM_CORNER_SQUARE_AT_END: SquareCornerAtEnd(P, wP, C, wCin, wCout, N, wN, ref, out); break;
+    case SEAM_CORNER_SQUARE_AT_START: SquareCornerAtStart(P, wP, C, wCin, wCout, N, wN, ref, out); break;
+    case SEAM_CORNER_EXTENDED_SQUARE_AT_END: ExtendedSquareCornerAtEnd(P, wP, C, wCin, wCout, ext, N, wN, ref, out); break;
+    case SEAM_CORNER_EXTENDED_SQUARE_AT_START: ExtendedSquareCornerAtStart(P, wP, C, wCin, wCout, ext, N, wN, ref, out); break;
+    case SEAM_CORNER_STEPPED_AT_END: SteppedCornerAtEnd(P, wP, C, wCin, wCout, ext, N, wN, ref, out); break;
+    case SEAM_CORNER_STEPPED_AT_START: SteppedCornerAtStart(P, wP, C, wCin, wCout, ext, N, wN, ref, out); break;
+    case SEAM_CORNER_PERPENDICULAR: PerpendicularCorner(P, wP, C, wCin, wCout, N, wN, ref, out); break;
+    case SEAM_CORNER_EDGE_LINES: EdgeLineCorner(P, wP, C, wCin, wCout, N, wN, ref, out); break;
+    case SEAM_CORNER_BISECTOR_CUT: BisectorCutCorner(P, wP, C, wCin, wCout, ext, N, wN, ref, out); break;
+    case SEAM_CORNER_REFLECTED_CUT: ReflectedCutCorner(P, wP, C, wCin, wCout, ext, N, wN, ref, out); break;
     default: break;  // no shape: the vertex contributes no point
     }
 }

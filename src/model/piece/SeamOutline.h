@@ -5,16 +5,17 @@
 // polyline, so the curve, the seam tools and the DXF export share it.
 #pragma once
 
+#include "model/piece/SeamCorners.h"
 #include "platform/Lists.h"
 
 #include <vector>
 
 // One outline vertex with the seam values placed on it; a new vertex carries
-// no record (corner type -1).
+// no record (SEAM_CORNER_NONE).
 struct CSeamVertex {
     int x = 0;
     int y = 0;
-    int cornerType = -1;
+    int cornerType = SEAM_CORNER_NONE;
     int widthBefore = 0;  // the stretch that arrives here
     int widthAfter = 0;   // the stretch that leaves here
     int extension = 0;
