@@ -29,6 +29,7 @@ CDesignApp::~CDesignApp() {
     // The frame goes first: its view stops the document's undo worker.
     if (m_pDoc) m_pDoc->SetHost(nullptr);
     m_pFrame.reset();
+    if (GetModelDocument() == m_pDoc.get()) SetModelDocument(nullptr);
     m_pDoc.reset();
     if (g_DesignApp == this) g_DesignApp = nullptr;
 }
@@ -45,6 +46,9 @@ bool CDesignApp::InitInstance(const std::vector<std::string>& args) {
 
     // The document first, then the frame, which builds the view as its client.
     m_pDoc = std::make_unique<CDesignDoc>();
+    // Model services push their undo steps through the document, and the unit
+    // helpers read the current style from it.
+    SetModelDocument(m_pDoc.get());
     m_pDoc->OnNewDocument();
     m_pFrame = std::make_unique<CMainFrame>(m_pDoc.get(), m_pProfile.get(), m_strProgramFolder, this);
     m_pDoc->SetHost(m_pFrame.get());

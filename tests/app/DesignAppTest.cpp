@@ -1,6 +1,7 @@
 // Start-up of the design program under the test X display: the first File New,
 // a command-line file that cannot be opened, the profile below the data root
-// with the recent files and the window placement, and the About box.
+// with the recent files and the window placement, the document installed for
+// the model services, and the About box.
 #include "AppTestSupport.h"
 
 #include "app/AboutDlg.h"
@@ -8,6 +9,7 @@
 #include "app/DesignView.h"
 #include "app/MainFrame.h"
 #include "app/document/DesignDoc.h"
+#include "model/ModelDocument.h"
 #include "platform/AppFolders.h"
 #include "platform/RecordingReporter.h"
 #include "platform/ScriptDialogRunner.h"
@@ -50,6 +52,21 @@ TEST_F(DesignAppTest, StartsWithANewStyleInTheProgramFolder) {
     CProfileFile reread(DataFilePath("Ini", "vl-gtz.ini"));
     EXPECT_EQ(reread.GetProfileString("Recent File List", "File1"), "/work/b.gtz");
     EXPECT_NE(reread.GetProfileString("Settings", "WindowPos"), "");
+}
+
+// The model services reach the document, and the current style, only when the
+// program has installed it; it is uninstalled before it goes.
+TEST_F(DesignAppTest, InstallsItsDocumentForTheModelServices) {
+    {
+        CDesignApp app(m_folders.ProgramFolder());
+        ASSERT_TRUE(app.InitInstance({}));
+        EXPECT_EQ(GetModelDocument(), static_cast<CModelDocument*>(app.Document()));
+        ASSERT_NE(GetCurrentStyle(), nullptr);
+        EXPECT_EQ(GetCurrentStyle(), app.Document()->GetStyle());
+        app.MainFrame()->close();
+        app.ExitInstance();
+    }
+    EXPECT_EQ(GetModelDocument(), nullptr);
 }
 
 TEST_F(DesignAppTest, AFileThatCannotBeOpenedIsReportedAndANewStyleFollows) {

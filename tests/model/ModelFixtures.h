@@ -158,11 +158,14 @@ inline CGPCtrlPoint* AddCurvePoint(CGPattern* piece, CGPCurve* curve, int x, int
     return c;
 }
 
-// A document that counts the undo entries pushed.
+// A document that counts the undo entries pushed; its style is the one the
+// test sets (none by default).
 class CCountingDocument : public CModelDocument {
 public:
     void PushUndo() override { ++m_nPushed; }
+    CGStyle* GetStyle() const override { return m_pStyle; }
     int m_nPushed = 0;
+    CGStyle* m_pStyle = nullptr;
 };
 
 class ModelTest : public ::testing::Test {

@@ -1,12 +1,14 @@
 // CDesignDoc: the one document of the design program. It owns the current
 // style and its undo and redo snapshots, and is the only place where a whole
 // style is created, read from a file, written to one, merged or replaced.
-// No window: the windows around it are reached through a CDocumentHost, and
-// the shell reaches it through CShellDocument.
+// No window: the windows around it are reached through a CDocumentHost, the
+// shell reaches it through CShellDocument and the model services, once the
+// application has installed it, through CModelDocument.
 #pragma once
 
 #include "app/document/ShellDocument.h"
 #include "app/document/UndoEntry.h"
+#include "model/ModelDocument.h"
 #include "platform/ReadResult.h"
 #include "platform/Types.h"
 
@@ -34,7 +36,7 @@ constexpr DWORD kOldFileMagic2 = 0xAAAAAAAA;
 constexpr DWORD kOldFileMagic3 = 0xB5686E9D;
 constexpr DWORD kTemplateFileMagic = 0xE5686E9D;
 
-class CDesignDoc : public CShellDocument {
+class CDesignDoc : public CShellDocument, public CModelDocument {
 public:
     CDesignDoc();
     ~CDesignDoc() override;
@@ -43,6 +45,7 @@ public:
 
     // The windows around the document; null: none (every call does nothing).
     void SetHost(CDocumentHost* host);
+    // The current style, for the shell and for the model services.
     CGStyle* GetStyle() const override { return m_pStyle; }
 
     // --- what the shell asks of the style (CShellDocument) ---
@@ -102,7 +105,7 @@ public:
     void MergeStyle(CGStyle* other, int dx, int dy);
 
     // --- undo and redo ---
-    void PushUndo();
+    void PushUndo() override;
     void DropNewestUndo();
     void DropNewestRedo();
     int CanUndo() const override;

@@ -19,8 +19,6 @@
 
 namespace {
 
-CModelDocument* g_ModelDocument = nullptr;
-
 std::vector<CGDCtrlPoint*> NodesOf(const CGDPLine* line) {
     CGDCtrlPointList list;
     line->GetNodes(&list);
@@ -30,7 +28,7 @@ std::vector<CGDCtrlPoint*> NodesOf(const CGDPLine* line) {
 }
 
 void Toggle(CGDCtrlPoint* node, int pushUndo) {
-    if (pushUndo && g_ModelDocument) g_ModelDocument->PushUndo();
+    if (CModelDocument* doc = GetModelDocument(); pushUndo && doc) doc->PushUndo();
     node->m_nType = node->m_nType == NODE_CORNER ? NODE_CURVE : NODE_CORNER;
     node->m_pStartTangent = nullptr;
     node->m_pEndTangent = nullptr;
@@ -98,9 +96,6 @@ void UpdateLine(CGDPLine* line) {
 }
 
 }  // namespace
-
-void SetModelDocument(CModelDocument* document) { g_ModelDocument = document; }
-CModelDocument* GetModelDocument() { return g_ModelDocument; }
 
 int HasArcNeighbourNode(const CGDCtrlPoint* node, const CGDCtrlPointList& nodes) {
     POSITION pos = nodes.Find(const_cast<CGDCtrlPoint*>(node));
@@ -205,7 +200,7 @@ int ToggleCtrlPointCorner(CGPCtrlPoint* point, int pushUndo) {
     } else if (HasArcNeighbourCtrlPoint(point, list)) {
         return 0;
     }
-    if (pushUndo && g_ModelDocument) g_ModelDocument->PushUndo();
+    if (CModelDocument* doc = GetModelDocument(); pushUndo && doc) doc->PushUndo();
     point->m_nType = point->m_nType == CPT_CURVE ? CPT_STRAIGHT : CPT_CURVE;
     point->m_pStartTangent = nullptr;
     point->m_pEndTangent = nullptr;
