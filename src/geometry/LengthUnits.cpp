@@ -7,6 +7,7 @@
 #include "geometry/PointsLines.h"
 #include "geometry/TextMeasure.h"
 
+#include <algorithm>
 #include <charconv>
 #include <climits>
 #include <clocale>
@@ -256,4 +257,31 @@ std::string UnitSuffixText(int unit) {
         case kUnitCun: return "寸";
         default: return {};
     }
+}
+
+std::string DoubleToText2(double x) {
+    const bool negative = !(x >= 0);
+    if (std::isnan(x)) return "nan";
+    if (std::isinf(x)) return negative ? "-inf" : "inf";
+    const double m = std::fabs(x) + 0.005;
+    // A digit from a remainder. Rounding may put a remainder a hair outside 0
+    // to 9, and near the largest doubles 10 m overflows to NaN: both still
+    // give a digit (0 for NaN, where no fraction is left anyway).
+    auto digit = [](double d) {
+        const double t = std::trunc(d);
+        return static_cast<char>('0' + (t >= 9 ? 9 : t >= 1 ? static_cast<int>(t) : 0));
+    };
+    std::string whole;
+    double v = m;
+    for (; v >= 10; v /= 10) whole += digit(v - 10 * std::trunc(v / 10));
+    whole += digit(v);
+    std::reverse(whole.begin(), whole.end());
+    const double first = std::trunc(10 * m - 10 * std::trunc(m));
+    const double second = std::trunc(100 * m - 100 * std::trunc(m) - 10 * first);
+    std::string text = negative ? "-" : "";
+    text += whole;
+    text += '.';
+    text += digit(first);
+    text += digit(second);
+    return text;
 }

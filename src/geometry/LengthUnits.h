@@ -45,6 +45,14 @@ double ParseFractionText(const std::string& text);
 // "in.", "cm", "mm" or "寸"; empty for any other code.
 std::string UnitSuffixText(int unit);
 
+// A number with two decimals, for factors, percentages and lengths in dialogs:
+// |x| + 0.005 cut after the second decimal, a minus sign when x is below 0 or
+// not a number ("-0.00" for -0.001), no leading zeros and at least one digit:
+// 3.14159 "3.14", 99.995 "100.00", 1.005 "1.00" (1.005 + 0.005 lies just below
+// 1.01 in a double). The digits are those of the double, so they stay right
+// beyond the int range; infinities and NaN give "inf", "-inf" and "nan".
+std::string DoubleToText2(double x);
+
 // The number at the start of a text as the C library reads it in the "C"
 // locale (leading white space allowed, 0 when there is none), whatever the
 // process locale. A NaN reads as 0.

@@ -50,12 +50,9 @@ CPoint PointAtFraction(int x1, int y1, int x2, int y2, double t) {
                   RoundClamp(y1 + t * (static_cast<double>(y2) - y1)));
 }
 
-void PointTowardAtDistance(const CPoint& p, const CPoint& q, double dist, CPoint& out) {
-    if (p == q) {
-        out = p;
-        return;
-    }
-    out = PointAtFraction(p.x, p.y, q.x, q.y, dist / ExactDistance(p, q));
+CPoint PointTowards(const CPoint& p1, const CPoint& p2, double d) {
+    if (p1 == p2) return p1;
+    return PointAtFraction(p1.x, p1.y, p2.x, p2.y, d / ExactDistance(p1, p2));
 }
 
 void Midpoint(int x1, int y1, int x2, int y2, CPoint& out) {
@@ -257,9 +254,8 @@ void OffsetSegment(CPoint a, CPoint b, double w1, double w2, int side, CPoint* a
     CPoint a1 = b, b1 = a;
     RotatePointInPlace(a1, a, turn, 0.0);
     RotatePointInPlace(b1, b, -turn, 0.0);
-    CPoint ra, rb;
-    PointTowardAtDistance(a, a1, w1, ra);
-    PointTowardAtDistance(b, b1, w2, rb);
+    const CPoint ra = PointTowards(a, a1, w1);
+    const CPoint rb = PointTowards(b, b1, w2);
     if (aOut) *aOut = ra;
     if (bOut) *bOut = rb;
 }

@@ -10,8 +10,9 @@
 // ---- Point helpers.
 // P1 + t·(P2 - P1), rounded.
 CPoint PointAtFraction(int x1, int y1, int x2, int y2, double t);
-// The point at dist from p towards q (p when p = q).
-void PointTowardAtDistance(const CPoint& p, const CPoint& q, double dist, CPoint& out);
+// The point at distance d from p1 towards p2, rounded; a negative d gives the
+// point on the far side of p1. p1 itself when the two points coincide.
+CPoint PointTowards(const CPoint& p1, const CPoint& p2, double d);
 void Midpoint(int x1, int y1, int x2, int y2, CPoint& out);
 // The crossing of the lines p1p2 and q1q2, rounded. Callers test AreParallel first;
 // parallel lines leave out unchanged. The products are formed exactly in 128 bits,

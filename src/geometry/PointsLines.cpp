@@ -82,14 +82,6 @@ int PointAgainstSegment(const CPoint& p, const CPoint& s1, const CPoint& s2, int
 
 // ---- Rounding and small point arithmetic ----------------------------------
 
-int RoundClamp(double v) {
-    const double b = v >= 0 ? v + 0.5 : v - 0.5;
-    if (b > 0 && b > 2147483647.0) return 2147483646;
-    if (b < 0 && b < -2147483648.0) return -2147483647;
-    if (std::isnan(b)) return -2147483647;
-    return static_cast<int>(b);  // in range here: truncation towards zero
-}
-
 CPoint AddClamped(const CPoint& p, double dx, double dy) { return {RoundClamp(p.x + dx), RoundClamp(p.y + dy)}; }
 
 CPoint ScalePoint(const CPoint& p, double f) { return {RoundClamp(p.x * f), RoundClamp(p.y * f)}; }

@@ -5,13 +5,13 @@
 #pragma once
 
 #include "platform/Lists.h"
+#include "platform/Rounding.h"
 #include "platform/Types.h"
 
 // ---- Rounding and small point arithmetic ----------------------------------
 
-// Nearest integer, halves away from zero. A result above 2147483647 gives
-// 2147483646, one below -2147483648 gives -2147483647, NaN gives -2147483647.
-int RoundClamp(double v);
+// RoundClamp (platform/Rounding.h): nearest integer, halves away from zero,
+// clamped to the int range.
 
 // p moved by (dx, dy), each coordinate through RoundClamp: sums near the int
 // range clamp instead of wrapping.

@@ -46,7 +46,7 @@ int EmPixels(const LOGFONT& lf, const QFont& base) {
 
 QString FontFamilyForFace(const LOGFONT& font) {
     const std::string name = font.FaceName();
-    if (font.lfCharSet == GB2312_CHARSET || font.lfCharSet == 136 /* Big5 */ || HasNonAscii(name))
+    if (font.lfCharSet == GB2312_CHARSET || font.lfCharSet == CHINESEBIG5_CHARSET || HasNonAscii(name))
         return QString::fromLatin1(kChinese);
     const QString face = QString::fromUtf8(name.c_str()).trimmed().toLower();
     if (AnyOf(face, {"simsun", "nsimsun", "simhei", "kaiti", "kaiti_gb2312", "fangsong", "fangsong_gb2312",

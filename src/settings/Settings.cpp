@@ -5,11 +5,10 @@
 #include "settings/Settings.h"
 
 #include "platform/TextMetrics.h"
+#include "settings/SettingUnits.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdlib>
-#include <limits>
 
 // ---- ViewSettings.h
 int g_LengthUnit;
@@ -296,13 +295,10 @@ void SetSystemDefaults(const CSystemDefaults& defaults) { SystemDefaults() = def
 const CSystemDefaults& GetSystemDefaults() { return SystemDefaults(); }
 
 void GetDefaultGuiFont(LOGFONT* pFont) {
-    const CTextMetrics& screen = GetScreenTextMetrics();
-    *pFont = screen.GetDefaultGuiFont();
-    // Pixels to mm x 10000 at the screen's vertical resolution.
-    const int ppi = screen.GetLogPixels() > 0 ? screen.GetLogPixels() : 96;
-    const double length = std::abs(static_cast<double>(pFont->lfHeight)) / ppi * 25.4 * 10000.0;
-    pFont->lfHeight = static_cast<LONG>(std::min(std::llround(length),
-                                                 static_cast<long long>(std::numeric_limits<LONG>::max())));
+    *pFont = GetScreenTextMetrics().GetDefaultGuiFont();
+    // Pixels to a setting length at the screen's vertical resolution; the
+    // result of the conversion is never the int minimum, so its size is.
+    pFont->lfHeight = std::abs(PixelsToSetting(pFont->lfHeight, 0));
     pFont->lfWidth = 0;
     pFont->lfQuality = 1;
 }

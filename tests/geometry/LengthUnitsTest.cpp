@@ -3,37 +3,16 @@
 // the process locale that Qt sets.
 #include "geometry/LengthUnits.h"
 
+#include "common/CommaLocale.h"
+
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <cstdio>
-#include <locale>
 #include <string>
 
 namespace {
 
-class CommaPunct : public std::numpunct<char> {
-protected:
-    char do_decimal_point() const override { return ','; }
-    char do_thousands_sep() const override { return '.'; }
-    std::string do_grouping() const override { return "\3"; }
-};
-
-// Switches the C and C++ locales to a decimal comma for the comma run, and back.
-class LengthUnitsTest : public testing::TestWithParam<bool> {
-protected:
-    void SetUp() override {
-        if (!GetParam()) return;
-        const char* names[] = {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "ru_RU.UTF-8", "nl_NL.UTF-8"};
-        for (const char* name : names)
-            if (std::setlocale(LC_ALL, name)) break;
-        std::locale::global(std::locale(std::locale::classic(), new CommaPunct));
-    }
-    void TearDown() override {
-        std::setlocale(LC_ALL, "C");
-        std::locale::global(std::locale::classic());
-    }
-};
+using LengthUnitsTest = CCommaLocaleTest;
 
 TEST_P(LengthUnitsTest, CommaLocaleIsActiveInTheCommaRun) {
     if (!GetParam()) GTEST_SKIP();
@@ -210,9 +189,6 @@ TEST_P(LengthUnitsTest, UnitSuffixes) {
     EXPECT_EQ(UnitSuffixText(5), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Locales, LengthUnitsTest, testing::Values(false, true),
-                         [](const testing::TestParamInfo<bool>& info) {
-                             return std::string(info.param ? "CommaDecimal" : "C");
-                         });
+INSTANTIATE_TEST_SUITE_P(Locales, LengthUnitsTest, testing::Values(false, true), CommaLocaleName);
 
 }  // namespace

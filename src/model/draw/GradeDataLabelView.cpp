@@ -7,6 +7,7 @@
 #include "geometry/MarkerText.h"
 #include "geometry/TextMeasure.h"
 #include "geometry/ViewDraw.h"
+#include "model/CurrentUnits.h"
 #include "model/draw/PlotJob.h"
 #include "settings/Settings.h"
 #include "model/elements/GDPLine.h"
@@ -63,7 +64,7 @@ void LayAnchor(CGGradeDataLabel& label, const CGDPPoint* point, const CGStyle* s
     const CPoint P = point->GetPos(style->GetBaseSizeIndex());
     label.m_ptAnchor = CPoint(P.x + label.m_ptOffset.x, P.y + label.m_ptOffset.y);
     const CGrowth g = Growth(point, style, piece);
-    const int m = RoundClamp(style->GetUnitsPerMM() * g_GradeNoteSize2 / 10000.0);
+    const int m = SettingToUnits(g_GradeNoteSize2, style->GetUnitsPerMM());
     const CPoint vx = Unrotated(piece, g.dx >= 0 ? m : -m, 0), vy = Unrotated(piece, 0, g.dy > 0 ? m : -m);
     label.m_ptXDirection = CPoint(label.m_ptAnchor.x + vx.x, label.m_ptAnchor.y + vx.y);
     label.m_ptYDirection = CPoint(label.m_ptAnchor.x + vy.x, label.m_ptAnchor.y + vy.y);
@@ -87,7 +88,7 @@ void MakeTexts(CGGradeDataLabel& label, const CGDPPoint* point, const CGStyle* s
     }
     auto steps = [&](int v) { return RoundClamp(v / stepUnit) * U; };
     auto text = [&](int v, bool negate) {
-        std::string t = LengthToText(negate ? -steps(v) : steps(v), u, g_LengthUnit, g_LengthPrecision);
+        std::string t = LengthToTextCurrent(negate ? -steps(v) : steps(v), u);
         TrimTrailingZeros(t);
         return t;
     };
@@ -296,11 +297,11 @@ void CGGradeDataLabel::Plot(CPlotJob* job, CPoint centre, double sine, double co
     const double u = style->GetUnitsPerMM();
     LayAnchor(*this, point, style, piece);
     MakeTexts(*this, point, style, piece, centre, sine, cosine);
-    const int textHeight = RoundClamp(u * g_GradeNoteFont.lfHeight / 10000.0);
+    const int textHeight = SettingToUnits(g_GradeNoteFont.lfHeight, style->GetUnitsPerMM());
     LOGFONT font = g_GradeNoteFont;
     font.lfHeight = RoundClamp(u * g_GradeNoteFont.lfHeight / 10000.0 / scale);
     font.lfEscapement = Escapement(piece);
-    LayOut(*this, style, piece, RoundClamp(u * g_GradeNoteSize2 / 10000.0), 3.0 * u, RoundClamp(0.5 * u),
+    LayOut(*this, style, piece, SettingToUnits(g_GradeNoteSize2, style->GetUnitsPerMM()), 3.0 * u, RoundClamp(0.5 * u),
            [&](const std::string& t, CPoint* up, CPoint* right, CPoint* far) {
                int lines = 0;
                const CSize extent = job->GetTextExtent(t, textHeight, &lines);

@@ -12,6 +12,7 @@
 #include "model/piece/GPCurve.h"
 #include "model/piece/GPattern.h"
 #include "model/elements/GStyle.h"
+#include "model/CurrentUnits.h"
 #include "settings/Settings.h"
 
 #include <algorithm>
@@ -77,19 +78,17 @@ CPoint ShrinkPointAlongGrain(CPoint p, CPoint g1, CPoint g2, double oldY, double
     Midpoint(g1.x, g1.y, g2.x, g2.y, m);
     // Along the grain: back to the unshrunk length, then shrunk anew.
     auto along = [&](CPoint q, double factor) {
-        CPoint foot, moved;
+        CPoint foot;
         FootOnLinePts(g1, g2, q, foot);
         double d = 0.0;
         PointDistanceEx(m, foot, d);
-        PointTowardAtDistance(m, foot, d * factor, moved);
+        const CPoint moved = PointTowards(m, foot, d * factor);
         return std::pair{AddClamped(q, moved.x - foot.x, moved.y - foot.y), moved};
     };
     auto across = [](CPoint q, CPoint foot, double factor) {
         double d = 0.0;
         PointDistanceEx(foot, q, d);
-        CPoint out;
-        PointTowardAtDistance(foot, q, d * factor, out);
-        return out;
+        return PointTowards(foot, q, d * factor);
     };
     auto [p1, f1] = along(p, 1.0 - oldX);
     const CPoint p2 = across(p1, f1, 1.0 - oldY);
@@ -369,11 +368,11 @@ CGDPPoint* CopyPointToPiece(CGPattern* target, const CGPattern* source, const CG
 
 namespace {
 
-// A length of the settings (1/10000 mm) in the model units of the item's style.
-int SettingToUnits(const CGPPrimitive* item, int value) {
+// A setting length in the model units of the item's style; an item outside a
+// style takes the current style's.
+int SettingInItemUnits(const CGPPrimitive* item, int value) {
     const CGStyle* style = item->GetPattern() ? item->GetPattern()->GetStyle() : nullptr;
-    const int units = style ? style->GetUnitsPerMM() : CGStyle::kDefaultUnitsPerMM;
-    return RoundClamp(static_cast<double>(units) * value / 10000.0);
+    return style ? SettingToUnits(value, style->GetUnitsPerMM()) : SettingToUnits(value);
 }
 
 }  // namespace
@@ -382,8 +381,8 @@ void ApplyNotchDefaults(CGNotchBase* notch) {
     if (!notch) return;
     CNotchAttributes a;
     a.type = g_NotchType;
-    a.depth = SettingToUnits(notch, g_NotchDepth);
-    a.width = SettingToUnits(notch, g_NotchWidth);
+    a.depth = SettingInItemUnits(notch, g_NotchDepth);
+    a.width = SettingInItemUnits(notch, g_NotchWidth);
     a.angle = g_NotchAngle;
     a.output = g_NotchCommand;
     // No plaid matching by default.
@@ -397,6 +396,6 @@ void ApplyDrillDefaults(CGDrillHole* hole) {
     // matching the hole already carries is its own and stays.
     CGDrillAttr a = hole->GetAttributes();
     a.m_nOperation = g_DrillCommand;
-    a.m_nRadius = SettingToUnits(hole, g_DrillRadius);
+    a.m_nRadius = SettingInItemUnits(hole, g_DrillRadius);
     hole->SetAttributes(a);
 }

@@ -5,6 +5,7 @@
 #include "geometry/LengthUnits.h"
 #include "geometry/PointsLines.h"
 #include "geometry/TextMeasure.h"
+#include "model/CurrentUnits.h"
 #include "model/piece/GPattern.h"
 #include "model/elements/GSize.h"
 #include "model/elements/GStyle.h"
@@ -58,10 +59,10 @@ bool Expand(char code, const CGPattern* piece, int size, const CLabelMeasures& m
     case 'A': *out = AreaToText(measure(m.area, 0), u, g_LengthUnit, g_LengthPrecision); return true;
     case 'E': *out = AreaToText(measure(m.area, 1), u, g_LengthUnit, g_LengthPrecision); return true;
     case 'G':
-        *out = LengthToText(RoundClamp(measure(m.perimeter, 0)), u, g_LengthUnit, g_LengthPrecision);
+        *out = LengthToTextCurrent(RoundClamp(measure(m.perimeter, 0)), u);
         return true;
     case 'H':
-        *out = LengthToText(RoundClamp(measure(m.perimeter, 1)), u, g_LengthUnit, g_LengthPrecision);
+        *out = LengthToTextCurrent(RoundClamp(measure(m.perimeter, 1)), u);
         return true;
     case 'C': *out = piece->m_strDescription; return true;
     case 'D': *out = piece->m_strCode; return true;

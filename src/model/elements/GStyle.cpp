@@ -10,19 +10,14 @@
 #include "model/piece/GPattern.h"
 #include "model/ModelMessages.h"
 #include "model/ModelSettings.h"
+#include "settings/SettingUnits.h"
 
-namespace {
-// Font lengths in the settings are 1/10000 mm; the style keeps model units.
-LONG FontLengthToUnits(LONG value, int unitsPerMM) {
-    return RoundClamp(value / 10000.0 * unitsPerMM);
-}
-
-}  // namespace
-
+// New styles take the size-variable font as their default text font; its
+// lengths are setting lengths, the style keeps model units.
 CGStyle::CGStyle() {
     m_font = g_SizeVariableFont;
-    m_font.lfHeight = FontLengthToUnits(m_font.lfHeight, kDefaultUnitsPerMM);
-    m_font.lfWidth = FontLengthToUnits(m_font.lfWidth, kDefaultUnitsPerMM);
+    m_font.lfHeight = SettingToUnits(m_font.lfHeight, kDefaultUnitsPerMM);
+    m_font.lfWidth = SettingToUnits(m_font.lfWidth, kDefaultUnitsPerMM);
 }
 
 CGStyle::CGStyle(std::string orderNo, std::string styleName, std::string customer,
@@ -31,8 +26,8 @@ CGStyle::CGStyle(std::string orderNo, std::string styleName, std::string custome
       m_strStyleName(std::move(styleName)), m_strCustomer(std::move(customer)),
       m_strDescription(std::move(description)), m_strPictureFile(std::move(pictureFile)) {
     m_font = g_SizeVariableFont;
-    m_font.lfHeight = FontLengthToUnits(m_font.lfHeight, unitsPerMM);
-    m_font.lfWidth = FontLengthToUnits(m_font.lfWidth, unitsPerMM);
+    m_font.lfHeight = SettingToUnits(m_font.lfHeight, unitsPerMM);
+    m_font.lfWidth = SettingToUnits(m_font.lfWidth, unitsPerMM);
 }
 
 // The destroying flag tells the curve primitives that every other primitive is
@@ -93,8 +88,8 @@ COLORREF CGStyle::GetMaterialColor(const std::string& name) const {
 
 void CGStyle::SetFont(const LOGFONT& font) {
     m_font = font;
-    m_font.lfHeight = FontLengthToUnits(font.lfHeight, m_nUnitsPerMM);
-    m_font.lfWidth = FontLengthToUnits(font.lfWidth, m_nUnitsPerMM);
+    m_font.lfHeight = SettingToUnits(font.lfHeight, m_nUnitsPerMM);
+    m_font.lfWidth = SettingToUnits(font.lfWidth, m_nUnitsPerMM);
     UpdateLengthRecords();
 }
 

@@ -8,20 +8,24 @@
 #include "model/piece/GPPrimitive.h"
 #include "platform/Lists.h"
 
+#include <cstdint>
 #include <vector>
 
 class CGDPPoint;
 
 // What the plotter does with a hole (0 drill, 1 draw only, 2-4 the cutter's
-// drill tools), its radius in model units and the plaid-matching marks.
+// drill tools), its radius in model units and the plaid-matching marks: five
+// signed 32-bit words in their stored order. A new record holds 0, 200, 0, 0,
+// 0; assignment copies all five.
 struct CGDrillAttr {
-    int m_nOperation = 0;
-    int m_nRadius = 200;
-    int m_nMatchNumber = 0;
-    int m_bMatchX = 0;
-    int m_bMatchY = 0;
+    std::int32_t m_nOperation = 0;
+    std::int32_t m_nRadius = 200;
+    std::int32_t m_nMatchNumber = 0;
+    std::int32_t m_bMatchX = 0;
+    std::int32_t m_bMatchY = 0;
     bool operator==(const CGDrillAttr&) const = default;
 };
+static_assert(sizeof(CGDrillAttr) == 5 * sizeof(std::int32_t));
 
 // Placement modes of a row.
 enum : int { HOLES_EVENLY = 0, HOLES_BY_SPACING = 1 };

@@ -17,6 +17,7 @@
 #include "model/file/PrimitiveFactory.h"
 #include "model/file/StoredForm.h"
 #include "platform/Archive.h"
+#include "settings/SettingUnits.h"
 #include "settings/Settings.h"
 
 #include <cmath>
@@ -35,7 +36,7 @@ CGrainLabelExpander& Expander() {
 }
 
 // Settings hold lengths in 1/10000 mm.
-double SettingToUnits(int value, int unitsPerMM) { return value / 10000.0 * unitsPerMM; }
+double SettingToUnitsUnrounded(int value, int unitsPerMM) { return value / 10000.0 * unitsPerMM; }
 
 CPoint Rounded(double x, double y) { return CPoint(RoundClamp(x), RoundClamp(y)); }
 
@@ -58,8 +59,8 @@ CDPoint GrainArrowVector(CPoint p1, CPoint p2, int unitsPerMM) {
     const double dx = p2.x - p1.x, dy = p2.y - p1.y;
     const double len = std::sqrt(dx * dx + dy * dy);
     if (g_GrainLineFixedSize) {
-        const double lmax = SettingToUnits(g_GrainLineLength, unitsPerMM);
-        const double a = SettingToUnits(g_GrainLineLength2, unitsPerMM);
+        const double lmax = SettingToUnitsUnrounded(g_GrainLineLength, unitsPerMM);
+        const double a = SettingToUnitsUnrounded(g_GrainLineLength2, unitsPerMM);
         if (len < lmax) return CDPoint(dx * a / lmax, dy * a / lmax);
         return CDPoint(dx / len * a, dy / len * a);
     }
@@ -137,8 +138,8 @@ double CGGrainLine::TextAngle(int size) const {
 
 LOGFONT CGGrainLine::ModelFont() const {
     LOGFONT font = g_GrainLineFont;
-    font.lfHeight = RoundClamp(SettingToUnits(font.lfHeight, UnitsPerMM()));
-    font.lfWidth = RoundClamp(SettingToUnits(font.lfWidth, UnitsPerMM()));
+    font.lfHeight = SettingToUnits(font.lfHeight, UnitsPerMM());
+    font.lfWidth = SettingToUnits(font.lfWidth, UnitsPerMM());
     return font;
 }
 

@@ -9,6 +9,7 @@
 #include "geometry/PolylineIntersect.h"
 #include "geometry/PolylineLocate.h"
 #include "geometry/ViewDraw.h"
+#include "model/CurrentUnits.h"
 #include "model/draw/PlotJob.h"
 #include "settings/Settings.h"
 #include "model/elements/GDPPoint.h"
@@ -46,7 +47,7 @@ void CGPCurve::LayOutSeamValueTexts(int size, double scale, bool plotting,
     out.clear();
     const int u = UnitsPerMM();
     LOGFONT font = g_SeamAmountFont;
-    const int hmax = RoundClamp(font.lfHeight / 10000.0 * u);
+    const int hmax = SettingToUnits(font.lfHeight, u);
     const bool inward = HasInwardSeam();
     const bool inner = GetKind() == PK_INNER_BORDER || GetKind() == PK_INNER_SEAM_LINE;
     const double rotation = GetPattern() ? GetPattern()->GetRotation() : 0.0;
@@ -80,7 +81,7 @@ void CGPCurve::LayOutSeamValueTexts(int size, double scale, bool plotting,
         const double vx = (Q.x - M.x) / len * o, vy = (Q.y - M.y) / len * o;
         const CPoint at = inward ? CPoint(RoundClamp(M.x - vy), RoundClamp(M.y + vx))
                                  : CPoint(RoundClamp(M.x + vy), RoundClamp(M.y - vx));
-        auto text = [&](int x) { return LengthToText(inner ? -x : x, u, g_LengthUnit, g_LengthPrecision); };
+        auto text = [&](int x) { return LengthToTextCurrent(inner ? -x : x, u); };
         out.push_back({at, font, (a == b ? text(b) : text(a) + " ~ " + text(b)) + UnitSuffixText(g_LengthUnit)});
     }
 }
@@ -147,7 +148,7 @@ void CGPCurve::DrawSegmentLengths(CDC* dc, CPoint centre, double sine, double co
         PolylineLengthEx(part, len);
         CPoint anchor = HalfWay(part);
         RotatePointInPlace(anchor, centre, sine, cosine);
-        DrawMultilineText(dc, anchor.x, anchor.y, font, LengthToText(RoundClamp(len), u, g_LengthUnit, g_LengthPrecision),
+        DrawMultilineText(dc, anchor.x, anchor.y, font, LengthToTextCurrent(RoundClamp(len), u),
                           SizeColour(style, size), scale, origin.x, origin.y);
     }
 }

@@ -1,12 +1,18 @@
 // Undo and redo snapshots: the trimming worker brings a burst of pushes down
 // to 19, a push waits while 30 stand, redo at exactly 20, the redo list after
-// a push, the piece list, the modified flag, per-step backups on push, and a
-// stopped worker that deletes nothing more.
+// a push, the piece list, the modified flag, per-step backups on push, a
+// stopped worker that deletes nothing more, and the document installed for the
+// model services.
 #include "app/document/DesignDoc.h"
 
 #include "TestCodec.h"
 #include "app/document/Backups.h"
 #include "app/document/DocumentHost.h"
+#include "model/CurrentUnits.h"
+#include "model/ModelDocument.h"
+#include "model/edit/NodeEditing.h"
+#include "model/elements/GDPLine.h"
+#include "model/elements/GDPPoint.h"
 #include "model/elements/GStyle.h"
 #include "platform/AppFolders.h"
 #include "platform/RecordingReporter.h"
@@ -213,6 +219,41 @@ TEST_F(UndoTest, PushWritesTheStepBackupOfTheStyleBeforeTheChange) {
     m_doc.PushUndo();
     EXPECT_FALSE(std::filesystem::exists(m_dir.Path("shirt.bak")));
     EXPECT_EQ(m_reporter.Count(), 0u);
+}
+
+// Installed for the model services, the document takes their undo steps and
+// gives the unit helpers its style.
+TEST_F(UndoTest, ModelServicesPushIntoTheInstalledDocument) {
+    CGStyle* style = m_doc.GetStyle();
+    // Only an inner node of an open line turns: the line gets a third node.
+    CGDPLine* line = AddTestLine(style, CPoint(0, 0), CPoint(2000, 1000), RGB(0, 0, 0));
+    auto* point = new CGDPPoint(style, 0, 1);
+    point->SetPos(-1, 1000, 500);
+    style->AddCtrlPoint(point);
+    auto* middle = new CGDCtrlPoint();
+    middle->m_pPoint = point;
+    CGDCtrlPointList nodes;
+    line->GetNodes(&nodes);
+    nodes.InsertAfter(nodes.GetHeadPosition(), middle);
+    line->SetNodes(nodes);
+    style->UpdateCtrlPoint(line);
+
+    // Not installed: the change is made, no undo step is taken.
+    style->SetStyleName("before");
+    ASSERT_EQ(ToggleNodeCorner(middle, line, 1), 1);
+    EXPECT_EQ(m_doc.CanUndo(), 0);
+
+    SetModelDocument(&m_doc);
+    EXPECT_EQ(GetCurrentStyle(), style);
+    style->SetUnitsPerMMValue(40);
+    EXPECT_EQ(SettingToUnits(10000), 40);
+    style->SetUnitsPerMMValue(CGStyle::kDefaultUnitsPerMM);
+    ASSERT_EQ(ToggleNodeCorner(middle, line, 1), 1);
+    EXPECT_EQ(m_doc.CanUndo(), 1);
+    EXPECT_EQ(UndoName(0), "before");
+    EXPECT_EQ(m_doc.IsModified(), 1);
+    SetModelDocument(nullptr);
+    EXPECT_EQ(GetCurrentStyle(), nullptr);
 }
 
 }  // namespace
