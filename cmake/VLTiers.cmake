@@ -1,0 +1,45 @@
+# The tiers of the library targets: the one table of them.
+#
+# A library target may link a target of a lower tier, or one of its own tier
+# within its own folder tree (src/<top>/...). Tiers count up from the platform
+# layer; a folder named "ui" is the ui tier wherever it sits (src/settings/ui),
+# a subfolder takes its parent's tier otherwise (src/tools/<family>,
+# src/app/document). Folders marked "apart" hold programs of their own: their
+# targets link only their own folder tree, and nothing outside it links them.
+#
+#   folder         tier
+set(VL_TIER_TABLE
+    platform       0
+    geometry       1
+    settings       1
+    model          2
+    sizes          3
+    output         3
+    exchange       3
+    digitize       3
+    template       3
+    legacy         3
+    widgets        4
+    tooldialogs    5
+    tools          6
+    ui             7
+    app            8
+    plotqueue      apart
+    automarker     apart)
+
+# vl_tier_of_folder(<out> <folder>): the tier of a folder given relative to src/,
+# or "" when the table has no row for it.
+function(vl_tier_of_folder out folder)
+  set(tier "")
+  if(folder MATCHES "(^|/)ui$")
+    set(key ui)
+  else()
+    string(REGEX REPLACE "/.*$" "" key "${folder}")
+  endif()
+  list(FIND VL_TIER_TABLE "${key}" at)
+  if(at GREATER_EQUAL 0)
+    math(EXPR at "${at} + 1")
+    list(GET VL_TIER_TABLE ${at} tier)
+  endif()
+  set(${out} "${tier}" PARENT_SCOPE)
+endfunction()
