@@ -3,6 +3,7 @@
 #include "app/AboutDlg.h"
 #include "app/DesignApp.h"
 #include "app/DesignView.h"
+#include "platform/File.h"
 #include "platform/MessageReporter.h"
 #include "platform/QtDialogRunner.h"
 #include "platform/QtMessageReporter.h"
@@ -14,6 +15,7 @@
 #include <QScreen>
 
 int main(int argc, char** argv) {
+    IgnoreFileSizeLimitSignal();  // a save past the file-size limit is reported, not fatal
     // The view's OpenGL context must be a compatibility one: it draws with
     // OpenGL 1.1 calls.
     SetDesignViewSurfaceFormat();

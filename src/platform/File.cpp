@@ -2,11 +2,14 @@
 // calls. The disk file keeps no buffer of its own: the archive buffers.
 #include "platform/File.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
+#include <cstdlib>
 #include <cstdio>
 #include <atomic>
 #include <cstring>
@@ -233,10 +236,77 @@ std::vector<BYTE> CMemFile::Detach() {
     return out;
 }
 
-CAtomicSaveFile::CAtomicSaveFile(const std::string& targetPath) : m_strTarget(targetPath) {
+namespace {
+
+// The file a save replaces: through a symbolic link, the file it points to,
+// so that the link stays a link. A link to nothing yet is saved as given.
+std::string ResolveSaveTarget(const std::string& path) {
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    char* real = ::realpath(path.c_str(), nullptr);
+    if (!real) return path;
+    std::string resolved(real);
+    std::free(real);
+    return resolved;
+}
+
+// Read-only by its mode bits, not by what the process may do: a user running
+// as root must not overwrite a file marked read-only without a word either.
+bool IsReadOnlyFile(const std::string& path, const struct stat& st) {
+    if ((st.st_mode & 0222) == 0) return true;
+    return ::geteuid() != 0 && ::access(path.c_str(), W_OK) != 0;
+}
+
+// Removes the temporary files ".NAME.tmp-PID-N" that saves of NAME by
+// processes which no longer exist left behind (a save killed half way).
+// Only names of exactly this pattern, regular files owned by this user.
+void RemoveStaleTemporaries(const std::string& dir, const std::string& name) {
+    DIR* d = ::opendir(dir.c_str());
+    if (!d) return;
+    const std::string prefix = "." + name + ".tmp-";
+    const pid_t self = ::getpid();
+    while (const dirent* entry = ::readdir(d)) {
+        const std::string file = entry->d_name;
+        if (file.compare(0, prefix.size(), prefix) != 0) continue;
+        // PID-N: two runs of digits joined by one dash, nothing else.
+        const std::string rest = file.substr(prefix.size());
+        const std::size_t dash = rest.find('-');
+        auto digits = [](const std::string& s) {
+            return !s.empty() && s.size() <= 18 && s.find_first_not_of("0123456789") == std::string::npos;
+        };
+        if (dash == std::string::npos || !digits(rest.substr(0, dash)) || !digits(rest.substr(dash + 1))) continue;
+        const long long pid = std::stoll(rest.substr(0, dash));
+        if (pid <= 0 || pid > std::numeric_limits<pid_t>::max() || pid == self) continue;
+        if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;  // alive, or not ours to judge
+        const std::string full = (dir == "/" ? "" : dir) + "/" + file;
+        struct stat st;
+        if (::lstat(full.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) continue;
+        ::unlink(full.c_str());
+    }
+    ::closedir(d);
+}
+
+// Pushes a rename to the disk: the new name lives in the folder's entries.
+void SyncDirectory(const std::string& dir) {
+    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);  // some file systems cannot sync a folder; the rename stands anyway
+    ::close(fd);
+}
+
+}  // namespace
+
+void IgnoreFileSizeLimitSignal() { ::signal(SIGXFSZ, SIG_IGN); }
+
+CAtomicSaveFile::CAtomicSaveFile(const std::string& targetPath) : m_strTarget(ResolveSaveTarget(targetPath)) {
     static std::atomic<unsigned> s_counter{0};
-    std::string dir = DirectoryOf(targetPath);
-    std::string name = targetPath.substr(targetPath.rfind('/') + 1);
+    struct stat old;
+    const bool replacing = ::stat(m_strTarget.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+    if (replacing && IsReadOnlyFile(m_strTarget, old))
+        throw CFileException(CFileException::accessDenied, m_strTarget, EACCES);
+    std::string dir = DirectoryOf(m_strTarget);
+    std::string name = m_strTarget.substr(m_strTarget.rfind('/') + 1);
+    RemoveStaleTemporaries(dir, name);
     std::string stem = (dir == "/" ? "" : dir) + "/." + name + ".tmp-" + std::to_string(::getpid()) + "-";
     // O_EXCL with the usual mode: the umask applies as for any new file, and a
     // name someone else holds is never written through.
@@ -249,11 +319,16 @@ CAtomicSaveFile::CAtomicSaveFile(const std::string& targetPath) : m_strTarget(ta
     }
     if (fd < 0) {
         int err = errno;
-        throw CFileException(CFileException::CauseFromErrno(err), targetPath, err);
+        throw CFileException(CFileException::CauseFromErrno(err), m_strTarget, err);
     }
-    // A replaced file keeps its permissions.
-    struct stat st;
-    if (::stat(targetPath.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::fchmod(fd, st.st_mode & 07777);
+    if (replacing) {
+        // A replaced file keeps its group and owner where the user may set
+        // them (each on its own: a user may change the group only), then its
+        // permissions, which a change of owner may have cut.
+        if (old.st_gid != ::getegid()) (void)::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
+        if (old.st_uid != ::geteuid()) (void)::fchown(fd, old.st_uid, static_cast<gid_t>(-1));
+        ::fchmod(fd, old.st_mode & 07777);
+    }
     AttachDescriptor(fd, tmpPath);
 }
 
@@ -276,4 +351,5 @@ void CAtomicSaveFile::Commit() {
         throw CFileException(CFileException::CauseFromErrno(err), m_strTarget, err);
     }
     m_committed = true;
+    SyncDirectory(DirectoryOf(m_strTarget));
 }

@@ -134,16 +134,26 @@ private:
     bool m_closed = false;
 };
 
+// Start-up of a program that saves files: a write past the file-size limit
+// (ulimit -f) then fails with EFBIG, a "disk full" error the save reports,
+// instead of ending the process with SIGXFSZ and losing the unsaved work.
+void IgnoreFileSizeLimitSignal();
+
 // A save that replaces its target only when complete: writes go to a
 // temporary file beside the target; Commit flushes it to the disk and renames
 // it over the target. Destroyed without Commit, it removes the temporary file
-// and leaves the target as it was.
+// and leaves the target as it was. A target that is a symbolic link is
+// resolved: the file it points to is replaced, the link stays. A target
+// marked read-only is refused (accessDenied). The replaced file keeps its
+// mode, and its owner and group where the user may set them. Temporary files
+// of this name left by saves of processes that no longer exist are removed.
 class CAtomicSaveFile : public CFile {
 public:
     // Creates the temporary file or throws CFileException.
     explicit CAtomicSaveFile(const std::string& targetPath);
     ~CAtomicSaveFile() override;
-    // Throws CFileException when the data cannot be written or renamed.
+    // Throws CFileException when the data cannot be written or renamed. The
+    // folder is synced after the rename so that the new name survives a power cut.
     void Commit();
     const std::string& GetTargetPath() const { return m_strTarget; }
 

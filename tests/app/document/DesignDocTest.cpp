@@ -17,6 +17,7 @@
 #include "model/file/StyleFile.h"
 #include "platform/AppFolders.h"
 #include "platform/Archive.h"
+#include "platform/File.h"
 #include "platform/RecordingReporter.h"
 #include "platform/TempDir.h"
 #include "settings/Settings.h"
@@ -280,7 +281,7 @@ TEST_F(DesignDocTest, FileSizeLimitMidSaveKeepsThePreviousFile) {
     pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        signal(SIGXFSZ, SIG_IGN);
+        IgnoreFileSizeLimitSignal();  // as the program does at start-up
         rlimit limit{65536, 65536};
         setrlimit(RLIMIT_FSIZE, &limit);
         const int saved = m_doc.Save(m_dir.Path("coat.gtz"), 1);
@@ -292,6 +293,8 @@ TEST_F(DesignDocTest, FileSizeLimitMidSaveKeepsThePreviousFile) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(m_dir.ReadFile("coat.gtz"), before);
+    for (const auto& entry : std::filesystem::directory_iterator(m_dir.Root()))
+        EXPECT_EQ(entry.path().filename(), "coat.gtz") << "a temporary file was left";
 }
 
 TEST_F(DesignDocTest, KilledSaveLeavesTheOldOrTheNewFile) {
