@@ -11,8 +11,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 
 namespace {
 
@@ -663,6 +665,58 @@ TEST_F(DesignFileTest, ValuesBeyondTheModelRangeAreDamage) {
         std::unique_ptr<CGStyle> style = ReadStyleBytes(bytes, &result);
         EXPECT_EQ(result.code, c.code);
         if (style) WriteStyleBytes(*style, 1);
+    }
+}
+
+// A view scale or a piece angle that is no number (a damaged file) never
+// reaches the view: the scale becomes a millimetre a pixel, the angle none.
+TEST_F(DesignFileTest, ScalesAndAnglesThatAreNoNumberAreReplaced) {
+    auto rich = MakeRichStyle();
+    rich->SetViewScaleValue(777.25);
+    rich->SetMemory(2, 555.5, CPoint(0, 0), CPoint(0, 0));
+    CGPattern* piece = rich->GetFirstPattern();
+    ASSERT_NE(piece, nullptr);
+    piece->SetPlacement(1, CPoint(0, 0), CPoint(0, 0), 0.625);
+    piece->SetMemory(1, 1, CPoint(0, 0), CPoint(0, 0), 0.375);
+    const std::vector<BYTE> good = WriteStyleBytes(*rich, 1);
+    const auto find = [&](double v) {
+        const auto* b = reinterpret_cast<const BYTE*>(&v);
+        const auto at = std::search(good.begin(), good.end(), b, b + 8);
+        return static_cast<std::size_t>(at - good.begin());
+    };
+    const double units = rich->GetUnitsPerMM();
+    struct Case {
+        const char* name;
+        double stored;
+        double bad;
+        std::function<double(const CGStyle&)> read;
+        double expected;
+    };
+    const auto firstPiece = [](const CGStyle& s) { return s.GetFirstPattern(); };
+    const Case cases[] = {
+        {"view scale NaN", 777.25, std::nan(""), [](const CGStyle& s) { return s.GetViewScale(); }, units},
+        {"view scale infinite", 777.25, HUGE_VAL, [](const CGStyle& s) { return s.GetViewScale(); }, units},
+        {"view scale negative", 777.25, -3.0, [](const CGStyle& s) { return s.GetViewScale(); }, units},
+        {"stored view scale", 555.5, -HUGE_VAL,
+         [](const CGStyle& s) { double k = 0; CPoint o, p; s.GetMemory(2, &k, &o, &p); return k; }, units},
+        {"piece angle", 0.625, std::nan(""), [&](const CGStyle& s) { return firstPiece(s)->GetRotation(); }, 0.0},
+        {"stored piece angle", 0.375, HUGE_VAL,
+         [&](const CGStyle& s) {
+             int shown = 0; CPoint o, c; double a = 1;
+             firstPiece(s)->GetMemory(1, &shown, &o, &c, &a);
+             return a;
+         }, 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::size_t at = find(c.stored);
+        ASSERT_LT(at, good.size());
+        std::vector<BYTE> bytes = good;
+        std::memcpy(bytes.data() + at, &c.bad, 8);
+        CReadResult result;
+        std::unique_ptr<CGStyle> style = ReadStyleBytes(bytes, &result);
+        ASSERT_TRUE(style);
+        EXPECT_EQ(c.read(*style), c.expected);
     }
 }
 

@@ -1,12 +1,27 @@
 // gtz-roundtrip IN OUT: reads a design file with the design-file reader,
 // prints the reader's result code and a one-line summary, writes the style to
-// OUT with the writer, and exits non-zero when the read failed.
+// OUT with the writer, and exits non-zero when the read failed. It also prints
+// its peak resident memory ("peak N KB", the kernel's VmHWM of this program's
+// own memory image, which a fresh exec starts anew) for the reader's memory test.
 #include "model/file/StyleFile.h"
 #include "platform/File.h"
 
 #include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
+
+namespace {
+
+long PeakKB() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+    return -1;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     if (argc != 3) {
@@ -27,6 +42,7 @@ int main(int argc, char** argv) {
         std::string summary;
         const int code = RoundTripStyleBytes(in, &out, &summary);
         std::printf("result %d\n", code);
+        std::printf("peak %ld KB\n", PeakKB());
         if (code != 1) return 1;
         std::printf("%s\n", summary.c_str());
         CAtomicSaveFile file(argv[2]);

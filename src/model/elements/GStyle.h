@@ -231,6 +231,10 @@ public:
     // 0 of its file.
     int WriteCode(CArchive& ar, int trailing);
     int ReadCode(CArchive& ar, CReadResult* result);
+    // While reading: counts design elements and piece primitives as their
+    // counts are read, before any is built, and refuses the file (kReadDamaged
+    // with its own message) once sizes x their total passes kMaxReadCells.
+    void ChargeReadCells(int count);
 
     // Copies and the passes after reading (StyleCopy.cpp). Both copies expect
     // a freshly constructed target; the source is numbered and un-numbered.
@@ -250,6 +254,7 @@ private:
     void Unlink(CGDPPrimitive* element);
 
     int m_nVersion = kCurrentVersion;
+    unsigned long long m_nReadCells = 0;  // ChargeReadCells' running total of the read
     int m_nUnitsPerMM = kDefaultUnitsPerMM;
     std::string m_strOrderNo, m_strStyleName, m_strCustomer, m_strDescription, m_strPictureFile;
     CMaterialList m_materials;

@@ -181,6 +181,7 @@ void CGPattern::ReadHead(CArchive& ar) {
 bool CGPattern::ReadElements(CArchive& ar, CReadResult* result) {
     m_elements.DeleteAll();
     const int count = ReadInt32Count(ar, kMinElementBytes);
+    if (m_pStyle) m_pStyle->ChargeReadCells(count);
     std::vector<CGDPPrimitive*> table;
     table.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
@@ -201,6 +202,7 @@ bool CGPattern::ReadElements(CArchive& ar, CReadResult* result) {
 bool CGPattern::ReadPrimitives(CArchive& ar, CReadResult* result) {
     m_primitives.DeleteAll();
     const int count = ReadInt32Count(ar, kMinPrimitiveBytes);
+    if (m_pStyle) m_pStyle->ChargeReadCells(count);
     for (int i = 0; i < count; ++i) {
         const CPrimitiveHeader header = CPrimitiveFactory::ReadHeader(ar);
         std::unique_ptr<CGPPrimitive> primitive(CPrimitiveFactory::Instance().Create(header, this));
@@ -265,13 +267,13 @@ int CGPattern::ReadCode(CArchive& ar, CReadResult* result) {
     m_bShown = ReadInt32(ar);
     m_ptOffset = ReadPoint(ar);
     m_ptCentre = ReadPoint(ar);
-    m_dAngle = ReadDouble(ar);
+    m_dAngle = ReadFiniteDouble(ar, 0.0);
     for (CPlacementMemory& m : m_memories) {
         m.used = ReadInt32(ar);
         m.shown = ReadInt32(ar);
         m.offset = ReadPoint(ar);
         m.centre = ReadPoint(ar);
-        m.angle = ReadDouble(ar);
+        m.angle = ReadFiniteDouble(ar, 0.0);
     }
 
     const int unitsPerMM = m_pStyle ? m_pStyle->GetUnitsPerMM() : CGStyle::kDefaultUnitsPerMM;

@@ -4,6 +4,8 @@
 
 #include "platform/Archive.h"
 
+#include <cmath>
+
 inline int ReadInt32(CArchive& ar) {
     int v = 0;
     ar >> v;
@@ -20,6 +22,20 @@ inline double ReadDouble(CArchive& ar) {
     double v = 0.0;
     ar >> v;
     return v;
+}
+
+// A stored angle or offset in double: a NaN or an infinity (a damaged file)
+// gives the fallback, so that no sum, comparison or rounding meets it.
+inline double ReadFiniteDouble(CArchive& ar, double fallback) {
+    const double v = ReadDouble(ar);
+    return std::isfinite(v) ? v : fallback;
+}
+
+// A stored view scale: one that is no number or not above zero gives the
+// fallback, as the view does for a scale it cannot show.
+inline double ReadViewScale(CArchive& ar, double fallback) {
+    const double v = ReadDouble(ar);
+    return std::isfinite(v) && v > 0.0 ? v : fallback;
 }
 
 // An int32 record count, checked against the bytes left: a count that cannot

@@ -12,6 +12,8 @@
 #include "model/elements/GStyle.h"
 #include "model/file/StoredForm.h"
 #include "platform/Archive.h"
+
+#include <algorithm>
 #include "settings/ViewSettings.h"
 
 #include <string>
@@ -124,12 +126,33 @@ int CGStyle::WriteCode(CArchive& ar, int trailing) {
 
 // ---- reading -------------------------------------------------------------------
 
+namespace {
+
+// Thrown by ChargeReadCells: ends the read wherever it stands, with the text.
+struct CReadLimitExceeded {
+    std::string message;
+};
+
+}  // namespace
+
+void CGStyle::ChargeReadCells(int count) {
+    m_nReadCells += static_cast<unsigned long long>(std::max(count, 0));
+    const auto sizes = static_cast<unsigned long long>(std::max(GetSizeCount(), 1));
+    if (m_nReadCells > kMaxReadCells / sizes)
+        throw CReadLimitExceeded{"This file is damaged: its " + std::to_string(GetSizeCount()) +
+                                 " sizes times its elements pass " + std::to_string(kMaxReadCells) +
+                                 ", more than any style holds, and it cannot be read."};
+}
+
 int CGStyle::ReadCode(CArchive& ar, CReadResult* result) {
     CStyleLoadingGuard loading;
     CReadResult read;
     read.code = 1;
+    m_nReadCells = 0;
     try {
         ReadBody(ar, &read);
+    } catch (const CReadLimitExceeded& e) {
+        read = CReadResult{kReadDamaged, e.message, kFileErrorCaption};
     } catch (const CException&) {
         // Archive and file errors: a short or damaged file. The caller drops
         // this style, so nothing here needs undoing beyond the index tables.
@@ -232,6 +255,7 @@ void CGStyle::ReadBody(CArchive& ar, CReadResult* result) {
     }
 
     const int elements = ReadInt32Count(ar, kMinElementBytes);
+    ChargeReadCells(elements);
     std::vector<CGDPPrimitive*> table;
     table.reserve(static_cast<std::size_t>(elements));
     for (int i = 0; i < elements; ++i) {
@@ -265,12 +289,13 @@ void CGStyle::ReadBody(CArchive& ar, CReadResult* result) {
     }
     ResolvePieceReferences();
 
-    m_dViewScale = ReadDouble(ar);
+    // A damaged scale shows a millimetre a pixel, as a new style does.
+    m_dViewScale = ReadViewScale(ar, GetUnitsPerMM());
     m_ptViewOrigin = ReadPoint(ar);
     m_ptPick = ReadPoint(ar);
     for (int i = 0; i < kMemoryCount; ++i) {
         m_memoryUsed[i] = ReadInt32(ar);
-        m_memoryScale[i] = ReadDouble(ar);
+        m_memoryScale[i] = ReadViewScale(ar, GetUnitsPerMM());
         m_memoryOrigin[i] = ReadPoint(ar);
         m_memoryPick[i] = ReadPoint(ar);
     }

@@ -25,6 +25,13 @@ constexpr DWORD kMarkerAfterElements = 0xA55A5AA5;
 constexpr DWORD kMarkerTrailing = 0xD395EBDC;
 constexpr DWORD kMarkerEnd = 0xAA456E64;
 
+// Every design element and piece primitive holds data for each size, so a
+// file of many sizes and many elements grows in memory as their product while
+// its length grows as their sum. A read is refused once sizes x (design
+// elements + piece primitives) passes this limit: a real style has at most a
+// few hundred sizes and some thousands of elements (400 x 5,000 is 2,000,000).
+constexpr unsigned long long kMaxReadCells = 2000000;
+
 // Reader result codes. -1, -5, -7 and -8 are the format's own; the others name
 // the failures the format leaves open.
 enum : int {
