@@ -58,7 +58,7 @@ std::unique_ptr<CGStyle> MakeStyle() {
         piece->SetPlacement(1, CPoint(0, 0), CPoint(0, 0), 0.0);
     }
     // The whole style in the window: 300,000 x 310,000 units at 250 units a pixel.
-    style->SetViewport(250.0, CPoint(-10000, -5000));
+    style->SetViewport(CViewTransform(250.0, CPoint(-10000, -5000)));
     return style;
 }
 
@@ -70,10 +70,7 @@ CGStyle& SharedStyle() {
 
 void DrawGl(CGlTestContext& gl, CGStyle& style) {
     gl.Clear(g_ViewBackColor);
-    double scale = 0.0;
-    CPoint origin;
-    style.GetViewport(&scale, &origin);
-    DrawStyleInView(&style, nullptr, scale, origin, kClient);
+    DrawStyleInView(&style, nullptr, style.GetViewport(), kClient);
     glFinish();
 }
 
@@ -103,13 +100,11 @@ void BM_RedrawAllSizesGdi(benchmark::State& state) {
     for (int s = 0; s < kSizes; ++s) style.GetSize(s)->SetShown(1);
     EnsureQtApplication();
     QImage image(kWidth, kHeight, QImage::Format_RGB32);
-    double scale = 0.0;
-    CPoint origin;
-    style.GetViewport(&scale, &origin);
+    const CViewTransform view = style.GetViewport();
     auto frame = [&] {
         image.fill(Qt::white);
         CQtPainterDC dc(&image);
-        DrawStyleInView(&style, &dc, scale, origin, kClient);
+        DrawStyleInView(&style, &dc, view, kClient);
         dc.End();
     };
     frame();  // the first frame builds the caches, as for OpenGL

@@ -778,40 +778,20 @@ void CDesignView::DrawGdiOn(CDC& dc, int w, int h) {
 void CDesignView::DrawCommonOrder(CDC* pDC) {
     // Piece fills, reference lines, drafting and pieces: the style's drawing
     // in the view's order (StyleDrawing.h); the tools draw on top.
-    DrawStyleInView(m_pDoc->GetStyle(), pDC, GetScale(), GetOrigin(), g_ViewClientRect);
+    DrawStyleInView(m_pDoc->GetStyle(), pDC, m_pDoc->GetViewport(), g_ViewClientRect);
     m_pCurTool->Draw(pDC);
     if (m_bZoomEngaged && m_pZoom) m_pZoom->Draw(pDC);
 }
 
 // ---------------------------------------------------------------- transform
 
-double CDesignView::GetScale() const {
-    double scale = 1.0;
-    CPoint origin;
-    m_pDoc->GetViewport(&scale, &origin);
-    return scale;
-}
+double CDesignView::GetScale() const { return m_pDoc->GetViewport().Scale(); }
 
-CPoint CDesignView::GetOrigin() const {
-    double scale = 1.0;
-    CPoint origin;
-    m_pDoc->GetViewport(&scale, &origin);
-    return origin;
-}
+CPoint CDesignView::GetOrigin() const { return m_pDoc->GetViewport().Origin(); }
 
-CPoint CDesignView::ScreenToModel(CPoint pt) const {
-    double scale = GetScale();
-    CPoint origin = GetOrigin();
-    // Summed in doubles (exact for two ints) so that far-out origins clamp.
-    return CPoint(RoundClamp(double(origin.x) + RoundClamp(pt.x * scale)),
-                  RoundClamp(double(origin.y) + RoundClamp(pt.y * scale)));
-}
+CPoint CDesignView::ScreenToModel(CPoint pt) const { return m_pDoc->GetViewport().ScreenToModel(pt); }
 
-CPoint CDesignView::ModelToScreen(CPoint pt) const {
-    double scale = GetScale();
-    CPoint origin = GetOrigin();
-    return CPoint(RoundClamp((double(pt.x) - origin.x) / scale), RoundClamp((double(pt.y) - origin.y) / scale));
-}
+CPoint CDesignView::ModelToScreen(CPoint pt) const { return m_pDoc->GetViewport().ModelToScreen(pt); }
 
 void CDesignView::SetScaleAndOrigin(double scale, int x, int y, BOOL updateScrollBars) {
     if (!m_pDoc->HasStyle()) return;
@@ -819,7 +799,7 @@ void CDesignView::SetScaleAndOrigin(double scale, int x, int y, BOOL updateScrol
     // Keep the tool's rubber band on its model point.
     CPoint cursor = m_pCurTool->GetCursorPoint();
     if (cursor != ModelToScreen(m_ptToolAnchor)) m_ptToolAnchor = ScreenToModel(cursor);
-    m_pDoc->SetViewport(scale, CPoint(x, y));
+    m_pDoc->SetViewport(CViewTransform(scale, CPoint(x, y)));
     m_pCurTool->SetCursorPoint(ModelToScreen(m_ptToolAnchor));
     // Pieces scroll and zoom with the drafting.
     m_pDoc->ShiftPiecePlacements(x - oldOrigin.x, y - oldOrigin.y);

@@ -32,11 +32,7 @@ bool MeetsInAnySize(CGStyle* style, CGPattern* piece, const CRect& visible) {
 // The border and inner borders of a size, turned by the placement: piece
 // coordinates that the placement offset maps to the screen.
 void PlacedOutlines(CGPattern* piece, int size, CPointListArray* outlines) {
-    int shown = 0;
-    CPoint offset, centre;
-    double angle = 0.0;
-    piece->GetPlacement(&shown, &offset, &centre, &angle);
-    const double sine = std::sin(angle), cosine = std::cos(angle);
+    const CPlacement placement = piece->GetPlacement();
     bool border = false;
     for (POSITION pos = piece->GetFirstInSize(size); pos;) {
         CGPPrimitive* p = piece->GetNextInSize(size, pos);
@@ -45,10 +41,10 @@ void PlacedOutlines(CGPattern* piece, int size, CPointListArray* outlines) {
         if (!outer && kind != PK_INNER_BORDER) continue;
         auto* curve = dynamic_cast<CGPCurve*>(p);
         if (!curve) continue;
-        CPointList poly, turned;
+        CPointList poly;
         curve->GetPolyline(size, &poly);
         if (poly.GetCount() < 3) continue;
-        RotatePointList(poly, centre, sine, cosine, turned);
+        CPointList turned = placement.Turn(poly);
         // The border comes first: the GDI fill paints the inner ones over it.
         if (outer) {
             border = true;
@@ -60,20 +56,24 @@ void PlacedOutlines(CGPattern* piece, int size, CPointListArray* outlines) {
     if (!border) outlines->RemoveAll();
 }
 
+// A placed piece is drawn with the view's scale and its own offset as the origin.
+CViewTransform PieceView(double scale, const CGPattern* piece) {
+    return CViewTransform(scale, piece->GetPlacementOffset());
+}
+
 void FillPiece(CGPattern* piece, CDC* dc, int base, COLORREF pen, COLORREF fill, double scale) {
     CPointListArray outlines;
     PlacedOutlines(piece, base, &outlines);
     if (outlines.IsEmpty()) return;
-    const CPoint offset = piece->GetPlacementOffset();
+    const CViewTransform view = PieceView(scale, piece);
     const float width = g_LineThickness + 1.0f;
     if (!dc) {
         // One tessellated polygon: inner borders cut holes.
-        DrawFilledPointLists(nullptr, outlines, 0, width, pen, fill, scale, offset.x, offset.y);
+        DrawFilledPointLists(nullptr, outlines, 0, width, pen, fill, view);
         return;
     }
     for (int i = 0; i < outlines.GetSize(); ++i)
-        DrawFilledPointList(dc, outlines[i], 0, width, pen, i == 0 ? fill : g_ViewBackColor, scale, offset.x,
-                            offset.y);
+        DrawFilledPointList(dc, outlines[i], 0, width, pen, i == 0 ? fill : g_ViewBackColor, view);
 }
 
 bool InAnyList(const CPieceFillLists* lists, const CGPattern* piece) {
@@ -107,16 +107,16 @@ void FillPass(CGStyle* style, CDC* dc, double scale, const CRect& visible, const
 // alone labels the amounts.
 void DrawShownSizes(CGStyle* style, CGPattern* piece, CDC* dc, double scale, int showSeamAmount) {
     const int base = style->GetBaseSizeIndex();
-    const CPoint offset = piece->GetPlacementOffset();
+    const CViewTransform view = PieceView(scale, piece);
     g_ShowSeamAmount = 0;
     for (const int groupBases : {0, 1})
         for (int s = 0; s < style->GetSizeCount(); ++s) {
             const CGSize* size = style->GetSize(s);
             if (s != base && size->IsShown() && (size->IsGroupBase() ? 1 : 0) == groupBases)
-                piece->DrawSizeElements(dc, s, scale, offset.x, offset.y);
+                piece->DrawSizeElements(dc, s, view);
         }
     g_ShowSeamAmount = showSeamAmount;
-    if (style->GetSize(base)->IsShown()) piece->DrawSizeElements(dc, base, scale, offset.x, offset.y);
+    if (style->GetSize(base)->IsShown()) piece->DrawSizeElements(dc, base, view);
 }
 
 void DrawPieces(CGStyle* style, CDC* dc, double scale, const CRect& visible) {
@@ -140,9 +140,9 @@ void DrawPieces(CGStyle* style, CDC* dc, double scale, const CRect& visible) {
 
 }  // namespace
 
-CRect VisibleModelRect(double scale, CPoint origin, const CRect& client) {
-    const CPoint topLeft = ScreenToModelPt(-1, -1, scale, origin.x, origin.y);
-    const CPoint bottomRight = ScreenToModelPt(client.right, client.bottom, scale, origin.x, origin.y);
+CRect VisibleModelRect(const CViewTransform& view, const CRect& client) {
+    const CPoint topLeft = view.ScreenToModel(CPoint(-1, -1));
+    const CPoint bottomRight = view.ScreenToModel(CPoint(client.right, client.bottom));
     return CRect(topLeft.x, topLeft.y, bottomRight.x, bottomRight.y);
 }
 
@@ -173,22 +173,23 @@ int GrainLineDrawSize(CGStyle* style, CGPattern* piece) {
     return -1;
 }
 
-void DrawStyleInView(CGStyle* style, CDC* dc, double scale, CPoint origin, const CRect& client,
+void DrawStyleInView(CGStyle* style, CDC* dc, const CViewTransform& view, const CRect& client,
                      const CPieceFillLists* lists) {
+    const double scale = view.Scale();
     if (!style || style->GetSizeCount() == 0 || !(scale > 0.0)) return;
     const int base = style->GetBaseSizeIndex();
-    const CRect visible = VisibleModelRect(scale, origin, client);
+    const CRect visible = VisibleModelRect(view, client);
     if (style->GetSize(base)->IsShown() && g_FillPieces && g_ShowPieces) FillPass(style, dc, scale, visible, lists);
     if (g_ShowReferenceLines)
         for (POSITION pos = style->GetFirstCtrlPointPosition(); pos;) {
             CGDPPrimitive* e = style->GetNextCtrlPoint(pos);
-            if (e->GetKind() == DP_REFLINE) e->Draw(base, dc, scale, origin.x, origin.y);
+            if (e->GetKind() == DP_REFLINE) e->Draw(base, dc, view);
         }
     if (g_ShowDrafting)
         for (POSITION pos = style->GetFirstCtrlPointPosition(); pos;) {
             CGDPPrimitive* e = style->GetNextCtrlPoint(pos);
             if (e->GetKind() != DP_REFLINE && Meets(e->GetBounds(base), visible))
-                e->Draw(base, dc, scale, origin.x, origin.y);
+                e->Draw(base, dc, view);
         }
     if (g_ShowPieces) DrawPieces(style, dc, scale, visible);
 }

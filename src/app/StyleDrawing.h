@@ -9,6 +9,7 @@
 #include <vector>
 
 class CDC;
+class CViewTransform;
 class CGPattern;
 class CGStyle;
 
@@ -18,10 +19,10 @@ struct CPieceFillLists {
     std::vector<CGPattern*> m_lists[3];
 };
 
-// The model rectangle the window shows at the scale and origin: the model
-// point of screen (-1, -1) to that of the client's bottom-right, so one pixel
-// of margin on each side.
-CRect VisibleModelRect(double scale, CPoint origin, const CRect& client);
+// The model rectangle the window shows through the view: the model point of
+// screen (-1, -1) to that of the client's bottom-right, so one pixel of margin
+// on each side.
+CRect VisibleModelRect(const CViewTransform& view, const CRect& client);
 
 // The one size in which a piece draws its grain line while all its shown
 // sizes are drawn: when the grain line is one object in every size that has
@@ -35,5 +36,5 @@ int GrainLineDrawSize(CGStyle* style, CGPattern* piece);
 // g_FillPieces, g_ShowPieces, g_ShowDrafting, g_ShowReferenceLines, the piece
 // fill colours, g_ViewBackColor and g_LineThickness. g_LabelSize and
 // g_ShowSeamAmount hold temporary values only while the pieces are drawn.
-void DrawStyleInView(CGStyle* style, CDC* dc, double scale, CPoint origin, const CRect& client,
+void DrawStyleInView(CGStyle* style, CDC* dc, const CViewTransform& view, const CRect& client,
                      const CPieceFillLists* lists = nullptr);

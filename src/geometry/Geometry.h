@@ -8,6 +8,8 @@
 #include "geometry/LengthUnits.h"
 #include "geometry/PolylineLocate.h"
 #include "geometry/TextMeasure.h"
+#include "geometry/Placement.h"
+#include "geometry/ViewTransform.h"
 #include "geometry/ViewDraw.h"
 #include "geometry/MarkerText.h"
 #include "geometry/PolylineIntersect.h"

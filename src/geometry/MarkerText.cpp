@@ -27,12 +27,6 @@ void GLColour(COLORREF c) {
                static_cast<GLubyte>(GetBValue(c)));
 }
 
-CPoint Turned(int mx, int my, int cx, int cy, double sinA, double cosA) {
-    CPoint p(mx, my);
-    RotatePointInPlace(p, cx, cy, sinA, cosA);
-    return p;
-}
-
 // Two GDI strokes with a solid one-pixel pen of the colour.
 void GdiStrokes(CDC* dc, COLORREF colour, const CPoint (&strokes)[2][2]) {
     CPen pen(0, 1, colour);
@@ -164,18 +158,17 @@ TextLayout LayOut(CDC* dc, const std::string& text, int x, int y, const TextFont
     return lay;
 }
 
-void GdiText(CDC* dc, int x, int y, const TextFont& tf, const std::string& text, COLORREF colour, double k, int ox,
-             int oy) {
+void GdiText(CDC* dc, int x, int y, const TextFont& tf, const std::string& text, COLORREF colour,
+             const CViewTransform& view) {
     CFont font;
     font.CreateFontIndirect(&tf.font);
     CFont* oldFont = dc->SelectObject(&font);
     const int oldMode = dc->SetBkMode(TRANSPARENT);
     const COLORREF oldColour = dc->SetTextColor(colour);
-    const TextLayout lay = LayOut(dc, text, x, y, tf, k);
+    const TextLayout lay = LayOut(dc, text, x, y, tf, view.Scale());
     for (int i = 0; i < lay.lines; ++i) {
-        int sx, sy;
-        ModelToScreenXY(lay.origins[i].x, lay.origins[i].y, k, ox, oy, sx, sy);
-        dc->TextOut(sx, sy, GetTextLine(text, i));
+        const CPoint s = view.ModelToScreen(lay.origins[i]);
+        dc->TextOut(s.x, s.y, GetTextLine(text, i));
     }
     dc->SetBkMode(oldMode);
     dc->SetTextColor(oldColour);
@@ -254,14 +247,13 @@ const STextBits& TextBits(CMemoryDC& mem, const LOGFONT& font,
 }
 
 // Draws the lines into a one-bit bitmap of wb x hb pixels whose top-left is
-// the screen pixel (left, top) and the model point topLeft, then plots every
-// lit pixel.
+// the screen pixel (left, top), mapped by the bitmap's own view (the view's
+// scale, its origin the model point of that pixel), then plots every lit pixel.
 void PlotTextBitmap(CMemoryDC& mem, const LOGFONT& font, const TextLayout& lay, const std::string& text,
-                    COLORREF colour, double k, const CPoint& topLeft, int left, int top, int wb, int hb) {
+                    COLORREF colour, const CViewTransform& bitmapView, int left, int top, int wb, int hb) {
     std::vector<std::pair<CPoint, std::string>> lines;
     for (int i = 0; i < lay.lines; ++i)
-        lines.emplace_back(ModelToScreenPt(lay.origins[i].x, lay.origins[i].y, k, topLeft.x, topLeft.y),
-                           GetTextLine(text, i));
+        lines.emplace_back(bitmapView.ModelToScreen(lay.origins[i]), GetTextLine(text, i));
     const STextBits& rendered = TextBits(mem, font, lines, wb, hb);
     const std::vector<BYTE>& bits = rendered.bits;
     const std::size_t widthBytes = rendered.widthBytes;
@@ -288,7 +280,8 @@ void PlotTextBitmap(CMemoryDC& mem, const LOGFONT& font, const TextLayout& lay, 
 // OpenGL has no text of its own here: the lines are drawn white on black into
 // a one-bit bitmap covering the turned block (clipped to the view) and every
 // lit pixel is plotted as a point.
-void GLText(int x, int y, const TextFont& tf, const std::string& text, COLORREF colour, double k, int ox, int oy) {
+void GLText(int x, int y, const TextFont& tf, const std::string& text, COLORREF colour, const CViewTransform& view) {
+    const double k = view.Scale();
     CScreenDC screen;
     CMemoryDC mem;
     if (!mem.CreateCompatibleDC(&screen)) return;
@@ -309,7 +302,7 @@ void GLText(int x, int y, const TextFont& tf, const std::string& text, COLORREF 
     for (int i = 0; i < 4; ++i) {
         CPoint c = corners[i];
         RotatePointInPlace(c, origin, sinT, cosT);
-        const CPoint s = ModelToScreenPt(c.x, c.y, k, ox, oy);
+        const CPoint s = view.ModelToScreen(c);
         if (i == 0 || s.x < left) left = s.x;
         if (i == 0 || s.y < top) top = s.y;
         if (i == 0 || s.x + 1LL > right) right = s.x + 1LL;
@@ -322,30 +315,30 @@ void GLText(int x, int y, const TextFont& tf, const std::string& text, COLORREF 
     bottom += margin;
 
     // Clip to the view; the model point of the box's top-left moves with it.
-    CPoint topLeft = ScreenToModelPt(static_cast<int>(std::clamp<long long>(left, INT_MIN, INT_MAX)),
-                                     static_cast<int>(std::clamp<long long>(top, INT_MIN, INT_MAX)), k, ox, oy);
+    CPoint topLeft = view.ScreenToModel(CPoint(static_cast<int>(std::clamp<long long>(left, INT_MIN, INT_MAX)),
+                                               static_cast<int>(std::clamp<long long>(top, INT_MIN, INT_MAX))));
     if (left < 0) {
         left = 0;
-        topLeft.x = ox;
+        topLeft.x = view.Origin().x;
     }
     if (top < 0) {
         top = 0;
-        topLeft.y = oy;
+        topLeft.y = view.Origin().y;
     }
     right = std::min<long long>(right, g_ViewClientRect.right);
     bottom = std::min<long long>(bottom, g_ViewClientRect.bottom);
     if (left < right && top < bottom)
-        PlotTextBitmap(mem, tf.font, lay, text, colour, k, topLeft, static_cast<int>(left), static_cast<int>(top),
-                       static_cast<int>(right - left), static_cast<int>(bottom - top));
+        PlotTextBitmap(mem, tf.font, lay, text, colour, CViewTransform(k, topLeft), static_cast<int>(left),
+                       static_cast<int>(top), static_cast<int>(right - left), static_cast<int>(bottom - top));
     if (oldFont) mem.SelectObject(oldFont);
     font.DeleteObject();
 }
 
 }  // namespace
 
-void DrawCrossMarker(CDC* dc, int mx, int my, COLORREF colour, double k, int ox, int oy, int arm,
+void DrawCrossMarker(CDC* dc, int mx, int my, COLORREF colour, const CViewTransform& view, int arm,
                      int keepSmoothing) {
-    const CPoint s = ModelToScreenPt(mx, my, k, ox, oy);
+    const CPoint s = view.ModelToScreen(CPoint(mx, my));
     const double a = arm;
     if (dc) {
         const CPoint strokes[2][2] = {{AddClamped(s, -a, 0), AddClamped(s, a + 1, 0)},
@@ -359,37 +352,37 @@ void DrawCrossMarker(CDC* dc, int mx, int my, COLORREF colour, double k, int ox,
     GLStrokes(colour, strokes);
 }
 
-void DrawCrossMarkerRotated(CDC* dc, int mx, int my, COLORREF colour, int cx, int cy, double sinA, double cosA,
-                            double k, int ox, int oy, int arm, int keepSmoothing) {
-    const CPoint p = Turned(mx, my, cx, cy, sinA, cosA);
-    DrawCrossMarker(dc, p.x, p.y, colour, k, ox, oy, arm, keepSmoothing);
+void DrawCrossMarkerRotated(CDC* dc, int mx, int my, COLORREF colour, const CPlacement& placement,
+                            const CViewTransform& view, int arm, int keepSmoothing) {
+    const CPoint p = placement.Turn(CPoint(mx, my));
+    DrawCrossMarker(dc, p.x, p.y, colour, view, arm, keepSmoothing);
 }
 
-void DrawDiagonalCrossMarker(CDC* dc, int mx, int my, COLORREF colour, double k, int ox, int oy, int arm) {
+void DrawDiagonalCrossMarker(CDC* dc, int mx, int my, COLORREF colour, const CViewTransform& view, int arm) {
     const double a = arm;
     if (dc) {
-        const CPoint s = ModelToScreenPt(mx, my, k, ox, oy);
+        const CPoint s = view.ModelToScreen(CPoint(mx, my));
         const CPoint strokes[2][2] = {{AddClamped(s, -a, -a), AddClamped(s, a + 1, a + 1)},
                                       {AddClamped(s, a, -a), AddClamped(s, -a - 1, a + 1)}};
         GdiStrokes(dc, colour, strokes);
         return;
     }
-    double sx, sy;
-    ModelToScreenD(mx, my, k, ox, oy, sx, sy);
+    const CDPoint s = view.ModelToScreenD(CPoint(mx, my));
+    const double sx = s.x, sy = s.y;
     const CDPoint strokes[2][2] = {{{sx - a, sy - a}, {sx + a + 1, sy + a + 1}},
                                    {{sx + a, sy - a}, {sx - a - 1, sy + a + 1}}};
     const CGLSmoothingOff off;
     GLStrokes(colour, strokes);
 }
 
-void DrawDiagonalCrossMarkerRotated(CDC* dc, int mx, int my, COLORREF colour, int cx, int cy, double sinA,
-                                    double cosA, double k, int ox, int oy, int arm) {
-    const CPoint p = Turned(mx, my, cx, cy, sinA, cosA);
-    DrawDiagonalCrossMarker(dc, p.x, p.y, colour, k, ox, oy, arm);
+void DrawDiagonalCrossMarkerRotated(CDC* dc, int mx, int my, COLORREF colour, const CPlacement& placement,
+                                    const CViewTransform& view, int arm) {
+    const CPoint p = placement.Turn(CPoint(mx, my));
+    DrawDiagonalCrossMarker(dc, p.x, p.y, colour, view, arm);
 }
 
-void DrawDot(CDC* dc, int mx, int my, COLORREF colour, double k, int ox, int oy, int radius) {
-    const CPoint s = ModelToScreenPt(mx, my, k, ox, oy);
+void DrawDot(CDC* dc, int mx, int my, COLORREF colour, const CViewTransform& view, int radius) {
+    const CPoint s = view.ModelToScreen(CPoint(mx, my));
     const double r = radius;
     if (dc) {
         CBrush brush(colour);
@@ -420,51 +413,47 @@ void DrawDot(CDC* dc, int mx, int my, COLORREF colour, double k, int ox, int oy,
     }
 }
 
-void DrawDotRotated(CDC* dc, int mx, int my, COLORREF colour, int cx, int cy, double sinA, double cosA, double k,
-                    int ox, int oy, int radius) {
-    const CPoint p = Turned(mx, my, cx, cy, sinA, cosA);
-    DrawDot(dc, p.x, p.y, colour, k, ox, oy, radius);
+void DrawDotRotated(CDC* dc, int mx, int my, COLORREF colour, const CPlacement& placement,
+                    const CViewTransform& view, int radius) {
+    const CPoint p = placement.Turn(CPoint(mx, my));
+    DrawDot(dc, p.x, p.y, colour, view, radius);
 }
 
-void DrawTargetMarker(CDC* dc, int mx, int my, COLORREF colour, double k, int ox, int oy, int radius, int arm) {
-    DrawDot(dc, mx, my, colour, k, ox, oy, radius);
-    DrawDiagonalCrossMarker(dc, mx, my, colour, k, ox, oy, arm);
-    DrawCrossMarker(dc, mx, my, colour, k, ox, oy, arm, 0);
+void DrawTargetMarker(CDC* dc, int mx, int my, COLORREF colour, const CViewTransform& view, int radius, int arm) {
+    DrawDot(dc, mx, my, colour, view, radius);
+    DrawDiagonalCrossMarker(dc, mx, my, colour, view, arm);
+    DrawCrossMarker(dc, mx, my, colour, view, arm, 0);
 }
 
-void DrawTargetMarkerRotated(CDC* dc, int mx, int my, COLORREF colour, int cx, int cy, double sinA, double cosA,
-                             double k, int ox, int oy, int radius, int arm) {
-    const CPoint p = Turned(mx, my, cx, cy, sinA, cosA);
-    DrawTargetMarker(dc, p.x, p.y, colour, k, ox, oy, radius, arm);
+void DrawTargetMarkerRotated(CDC* dc, int mx, int my, COLORREF colour, const CPlacement& placement,
+                             const CViewTransform& view, int radius, int arm) {
+    const CPoint p = placement.Turn(CPoint(mx, my));
+    DrawTargetMarker(dc, p.x, p.y, colour, view, radius, arm);
 }
 
 namespace {
 
-// The filled square: a model-unit square on GDI (turned with the rotation
+// The filled square: a model-unit square on GDI (turned with the placement
 // when one is given), a wide point in OpenGL (never turned).
-void SquareMarker(CDC* dc, int mx, int my, COLORREF colour, double k, int ox, int oy, int size, bool rotated,
-                  int cx, int cy, double sinA, double cosA) {
+void SquareMarker(CDC* dc, int mx, int my, COLORREF colour, const CPlacement* placement, const CViewTransform& view,
+                  int size) {
     const int half = SquareHalf(size);
     if (dc) {
-        const double h = RoundClamp(half * k);
+        const double h = RoundClamp(half * view.Scale());
         const CPoint m(mx, my);
         const CPointList square{AddClamped(m, -h, -h), AddClamped(m, h, -h), AddClamped(m, h, h), AddClamped(m, -h, h)};
-        if (rotated)
-            DrawFilledPointListRotated(dc, square, 0, 1.0f, colour, colour, cx, cy, sinA, cosA, k, ox, oy);
+        if (placement)
+            DrawFilledPointListRotated(dc, square, 0, 1.0f, colour, colour, *placement, view);
         else
-            DrawFilledPointList(dc, square, 0, 1.0f, colour, colour, k, ox, oy);
+            DrawFilledPointList(dc, square, 0, 1.0f, colour, colour, view);
         return;
     }
-    double sx, sy;
-    if (rotated)
-        ModelToScreenRotatedD(mx, my, k, ox, oy, cx, cy, sinA, cosA, sx, sy);
-    else
-        ModelToScreenD(mx, my, k, ox, oy, sx, sy);
+    const CDPoint s = placement ? view.ModelToScreenD(CPoint(mx, my), *placement) : view.ModelToScreenD(CPoint(mx, my));
     const CGLSmoothingOff off;
     glPointSize(static_cast<GLfloat>(2.0 * half + 1));
     GLColour(colour);
     glBegin(GL_POINTS);
-    glVertex2d(sx, sy);
+    glVertex2d(s.x, s.y);
     glEnd();
     glPointSize(1.0f);
     glLineWidth(1.0f);
@@ -472,20 +461,20 @@ void SquareMarker(CDC* dc, int mx, int my, COLORREF colour, double k, int ox, in
 
 }  // namespace
 
-void DrawSquareMarkerUnrotated(CDC* dc, int mx, int my, COLORREF colour, double k, int ox, int oy, int size) {
-    SquareMarker(dc, mx, my, colour, k, ox, oy, size, false, 0, 0, 0.0, 1.0);
+void DrawSquareMarkerUnrotated(CDC* dc, int mx, int my, COLORREF colour, const CViewTransform& view, int size) {
+    SquareMarker(dc, mx, my, colour, nullptr, view, size);
 }
 
-void DrawSquareMarker(CDC* dc, int mx, int my, COLORREF colour, int cx, int cy, double sinA, double cosA,
-                      double k, int ox, int oy, int size) {
-    SquareMarker(dc, mx, my, colour, k, ox, oy, size, true, cx, cy, sinA, cosA);
+void DrawSquareMarker(CDC* dc, int mx, int my, COLORREF colour, const CPlacement& placement,
+                      const CViewTransform& view, int size) {
+    SquareMarker(dc, mx, my, colour, &placement, view, size);
 }
 
-void DrawRectOutline(CDC* dc, int x1, int y1, int x2, int y2, int style, float width, COLORREF colour, double k,
-                     int ox, int oy) {
+void DrawRectOutline(CDC* dc, int x1, int y1, int x2, int y2, int style, float width, COLORREF colour,
+                     const CViewTransform& view) {
     const CRect m = Ordered(x1, y1, x2, y2);
-    const CPoint tl = ModelToScreenPt(m.left, m.top, k, ox, oy);
-    const CPoint br = ModelToScreenPt(m.right, m.bottom, k, ox, oy);
+    const CPoint tl = view.ModelToScreen(CPoint(m.left, m.top));
+    const CPoint br = view.ModelToScreen(CPoint(m.right, m.bottom));
     RectOutline(dc, CRect(tl, br), style, width, colour);
 }
 
@@ -500,12 +489,12 @@ void DrawSquareOutline(CDC* dc, const CDPoint& centre, int size, int style, floa
                      width, colour);
 }
 
-void DrawMultilineText(CDC* dc, int x, int y, LOGFONT font, const std::string& text, COLORREF colour, double k,
-                       int ox, int oy) {
+void DrawMultilineText(CDC* dc, int x, int y, LOGFONT font, const std::string& text, COLORREF colour,
+                       const CViewTransform& view) {
     TextFont tf;
-    if (!MakeTextFont(font, k, tf)) return;
+    if (!MakeTextFont(font, view.Scale(), tf)) return;
     if (dc)
-        GdiText(dc, x, y, tf, text, colour, k, ox, oy);
+        GdiText(dc, x, y, tf, text, colour, view);
     else
-        GLText(x, y, tf, text, colour, k, ox, oy);
+        GLText(x, y, tf, text, colour, view);
 }

@@ -1,10 +1,11 @@
 // Markers of a fixed pixel size at model points (dots, upright and diagonal
 // crosses, targets, filled squares), rectangle and square outlines, and
 // multi-line text at a model position, on a device context or (dc null) with
-// OpenGL into the design view. Positions map with the view transform of
-// ViewDraw.h; the Rotated variants first turn the model point about (cx, cy).
+// OpenGL into the design view. Positions map with the view transform; the
+// Rotated variants first turn the model point by the piece's placement.
 #pragma once
 
+#include "geometry/ViewTransform.h"
 #include "platform/Types.h"
 
 #include <string>
@@ -13,29 +14,29 @@ class CDC;
 
 // Upright cross of arm length arm pixels; in OpenGL smoothing is off while it
 // draws unless keepSmoothing is set.
-void DrawCrossMarker(CDC* dc, int mx, int my, COLORREF colour, double k, int ox, int oy, int arm,
+void DrawCrossMarker(CDC* dc, int mx, int my, COLORREF colour, const CViewTransform& view, int arm,
                      int keepSmoothing);
-void DrawCrossMarkerRotated(CDC* dc, int mx, int my, COLORREF colour, int cx, int cy, double sinA, double cosA,
-                            double k, int ox, int oy, int arm, int keepSmoothing);
-void DrawDiagonalCrossMarker(CDC* dc, int mx, int my, COLORREF colour, double k, int ox, int oy, int arm);
-void DrawDiagonalCrossMarkerRotated(CDC* dc, int mx, int my, COLORREF colour, int cx, int cy, double sinA,
-                                    double cosA, double k, int ox, int oy, int arm);
+void DrawCrossMarkerRotated(CDC* dc, int mx, int my, COLORREF colour, const CPlacement& placement,
+                            const CViewTransform& view, int arm, int keepSmoothing);
+void DrawDiagonalCrossMarker(CDC* dc, int mx, int my, COLORREF colour, const CViewTransform& view, int arm);
+void DrawDiagonalCrossMarkerRotated(CDC* dc, int mx, int my, COLORREF colour, const CPlacement& placement,
+                                    const CViewTransform& view, int arm);
 // Filled dot; in OpenGL radii up to 3 are fixed point patterns.
-void DrawDot(CDC* dc, int mx, int my, COLORREF colour, double k, int ox, int oy, int radius);
-void DrawDotRotated(CDC* dc, int mx, int my, COLORREF colour, int cx, int cy, double sinA, double cosA, double k,
-                    int ox, int oy, int radius);
+void DrawDot(CDC* dc, int mx, int my, COLORREF colour, const CViewTransform& view, int radius);
+void DrawDotRotated(CDC* dc, int mx, int my, COLORREF colour, const CPlacement& placement,
+                    const CViewTransform& view, int radius);
 // A dot with both crosses.
-void DrawTargetMarker(CDC* dc, int mx, int my, COLORREF colour, double k, int ox, int oy, int radius, int arm);
-void DrawTargetMarkerRotated(CDC* dc, int mx, int my, COLORREF colour, int cx, int cy, double sinA, double cosA,
-                             double k, int ox, int oy, int radius, int arm);
+void DrawTargetMarker(CDC* dc, int mx, int my, COLORREF colour, const CViewTransform& view, int radius, int arm);
+void DrawTargetMarkerRotated(CDC* dc, int mx, int my, COLORREF colour, const CPlacement& placement,
+                             const CViewTransform& view, int radius, int arm);
 // Filled square of edge size pixels (half edge (size - 1) / 2 rounded, at least 1).
-void DrawSquareMarkerUnrotated(CDC* dc, int mx, int my, COLORREF colour, double k, int ox, int oy, int size);
+void DrawSquareMarkerUnrotated(CDC* dc, int mx, int my, COLORREF colour, const CViewTransform& view, int size);
 // The same at the turned point; on GDI the square turns with the rotation.
-void DrawSquareMarker(CDC* dc, int mx, int my, COLORREF colour, int cx, int cy, double sinA, double cosA,
-                      double k, int ox, int oy, int size);
+void DrawSquareMarker(CDC* dc, int mx, int my, COLORREF colour, const CPlacement& placement,
+                      const CViewTransform& view, int size);
 
-void DrawRectOutline(CDC* dc, int x1, int y1, int x2, int y2, int style, float width, COLORREF colour, double k,
-                     int ox, int oy);
+void DrawRectOutline(CDC* dc, int x1, int y1, int x2, int y2, int style, float width, COLORREF colour,
+                     const CViewTransform& view);
 void DrawRectOutlineD(CDC* dc, const CDPoint& p1, const CDPoint& p2, int style, float width, COLORREF colour);
 void DrawSquareOutline(CDC* dc, const CDPoint& centre, int size, int style, float width, COLORREF colour);
 
@@ -44,5 +45,5 @@ void DrawSquareOutline(CDC* dc, const CDPoint& centre, int size, int style, floa
 // stacking of the lines. Nothing is drawn when the height maps to less than 2
 // pixels. OpenGL draws the text pixel by pixel from a one-bit bitmap clipped
 // to g_ViewClientRect.
-void DrawMultilineText(CDC* dc, int x, int y, LOGFONT font, const std::string& text, COLORREF colour, double k,
-                       int ox, int oy);
+void DrawMultilineText(CDC* dc, int x, int y, LOGFONT font, const std::string& text, COLORREF colour,
+                       const CViewTransform& view);

@@ -228,148 +228,7 @@ void GLTessellatedFill(const std::vector<const CDPointList*>& contours) {
     }
 }
 
-// Every point through f into out (emptied first; out may be the input).
-template <class Out, class F>
-void MapEach(const CPointList& in, CList<Out>& out, F f) {
-    CList<Out> tmp;
-    for (const CPoint& p : in) tmp.AddTail(f(p));
-    out.Swap(tmp);
-}
-
-void MapList(const CPointList& model, double k, int ox, int oy, CDPointList& out) {
-    MapEach(model, out, [&](const CPoint& p) {
-        CDPoint s;
-        ModelToScreenDPt(p.x, p.y, k, ox, oy, s);
-        return s;
-    });
-}
-
 }  // namespace
-
-// ---- Transforms -------------------------------------------------------------
-
-void ScreenToModelXY(int sx, int sy, double k, int ox, int oy, int& x, int& y) {
-    x = RoundClamp(ox + static_cast<double>(RoundClamp(sx * k)));
-    y = RoundClamp(oy + static_cast<double>(RoundClamp(sy * k)));
-}
-
-CPoint ScreenToModelPt(int sx, int sy, double k, int ox, int oy) {
-    int x, y;
-    ScreenToModelXY(sx, sy, k, ox, oy, x, y);
-    return {x, y};
-}
-
-CPoint ScreenToModelPt(const CPoint& screen, double k, int ox, int oy) {
-    return ScreenToModelPt(screen.x, screen.y, k, ox, oy);
-}
-
-CPoint ScreenToModelDPt(const CDPoint& screen, double k, int ox, int oy) {
-    return {RoundClamp(ox + static_cast<double>(RoundClamp(screen.x * k))),
-            RoundClamp(oy + static_cast<double>(RoundClamp(screen.y * k)))};
-}
-
-void ScreenToModelRotatedDPt(const CDPoint& screen, double k, int ox, int oy, int cx, int cy, double sinA,
-                             double cosA, CPoint& out) {
-    double x, y;
-    RotatePointD(screen.x * k + ox, screen.y * k + oy, cx, cy, sinA, cosA, x, y);
-    out = CPoint(RoundClamp(x), RoundClamp(y));
-}
-
-void ScreenToModelRotatedXY(int sx, int sy, double k, int ox, int oy, int cx, int cy, double sinA, double cosA,
-                            int& x, int& y) {
-    CPoint p;
-    ScreenToModelRotatedDPt(CDPoint(sx, sy), k, ox, oy, cx, cy, sinA, cosA, p);
-    x = p.x;
-    y = p.y;
-}
-
-void ScreenToModelRotatedPt(int sx, int sy, double k, int ox, int oy, int cx, int cy, double sinA, double cosA,
-                            CPoint& out) {
-    ScreenToModelRotatedDPt(CDPoint(sx, sy), k, ox, oy, cx, cy, sinA, cosA, out);
-}
-
-void ScreenToModelRotatedList(const CPointList& screen, double k, int ox, int oy, int cx, int cy, double sinA,
-                              double cosA, CPointList& out) {
-    MapEach(screen, out, [&](const CPoint& p) {
-        CPoint m;
-        ScreenToModelRotatedPt(p.x, p.y, k, ox, oy, cx, cy, sinA, cosA, m);
-        return m;
-    });
-}
-
-void ModelToScreenD(int mx, int my, double k, int ox, int oy, double& sx, double& sy) {
-    sx = (static_cast<double>(mx) - ox) / k;
-    sy = (static_cast<double>(my) - oy) / k;
-}
-
-void ModelToScreenXY(int mx, int my, double k, int ox, int oy, int& sx, int& sy) {
-    double x, y;
-    ModelToScreenD(mx, my, k, ox, oy, x, y);
-    sx = RoundClamp(x);
-    sy = RoundClamp(y);
-}
-
-CPoint ModelToScreenPt(int mx, int my, double k, int ox, int oy) {
-    int x, y;
-    ModelToScreenXY(mx, my, k, ox, oy, x, y);
-    return {x, y};
-}
-
-CPoint ModelToScreenPt(const CPoint& model, double k, int ox, int oy) {
-    return ModelToScreenPt(model.x, model.y, k, ox, oy);
-}
-
-void ModelToScreenDPt(int mx, int my, double k, int ox, int oy, CDPoint& out) {
-    ModelToScreenD(mx, my, k, ox, oy, out.x, out.y);
-}
-
-void ModelToScreenFromD(double mx, double my, double k, double ox, double oy, int& sx, int& sy) {
-    sx = RoundClamp((mx - ox) / k);
-    sy = RoundClamp((my - oy) / k);
-}
-
-void ModelToScreenRotatedD(int mx, int my, double k, int ox, int oy, int cx, int cy, double sinA, double cosA,
-                           double& sx, double& sy) {
-    CPoint p(mx, my);
-    RotatePointInPlace(p, cx, cy, sinA, cosA);
-    ModelToScreenD(p.x, p.y, k, ox, oy, sx, sy);
-}
-
-void ModelToScreenRotated(int mx, int my, double k, int ox, int oy, int cx, int cy, double sinA, double cosA,
-                          int& sx, int& sy) {
-    double x, y;
-    ModelToScreenRotatedD(mx, my, k, ox, oy, cx, cy, sinA, cosA, x, y);
-    sx = RoundClamp(x);
-    sy = RoundClamp(y);
-}
-
-void ModelToScreenRotatedDPt(int mx, int my, double k, int ox, int oy, int cx, int cy, double sinA, double cosA,
-                             CDPoint& out) {
-    ModelToScreenRotatedD(mx, my, k, ox, oy, cx, cy, sinA, cosA, out.x, out.y);
-}
-
-void ModelToScreenRotatedPt(int mx, int my, double k, int ox, int oy, int cx, int cy, double sinA, double cosA,
-                            CPoint& out) {
-    ModelToScreenRotated(mx, my, k, ox, oy, cx, cy, sinA, cosA, out.x, out.y);
-}
-
-void ModelToScreenRotatedList(const CPointList& model, double k, int ox, int oy, int cx, int cy, double sinA,
-                              double cosA, CDPointList& out) {
-    MapEach(model, out, [&](const CPoint& p) {
-        CDPoint s;
-        ModelToScreenRotatedDPt(p.x, p.y, k, ox, oy, cx, cy, sinA, cosA, s);
-        return s;
-    });
-}
-
-void ModelToScreenRotatedPtList(const CPointList& model, double k, int ox, int oy, int cx, int cy, double sinA,
-                                double cosA, CPointList& out) {
-    MapEach(model, out, [&](const CPoint& p) {
-        CPoint s;
-        ModelToScreenRotatedPt(p.x, p.y, k, ox, oy, cx, cy, sinA, cosA, s);
-        return s;
-    });
-}
 
 // ---- Drawing ------------------------------------------------------------------
 
@@ -502,54 +361,40 @@ void FillPolygonSet(CDC* dc, const CDPointListArray& outlines, int style, float 
     DrawOrNothing([&] { FillPolygonSetImpl(dc, outlines, style, width, pen, fill); });
 }
 
-void DrawPointList(CDC* dc, const CPointList& model, int style, float width, COLORREF colour, double k, int ox,
-                   int oy) {
+void DrawPointList(CDC* dc, const CPointList& model, int style, float width, COLORREF colour,
+                   const CViewTransform& view) {
     if (model.IsEmpty()) return;
-    CDPointList screen;
-    MapList(model, k, ox, oy, screen);
-    DrawPolyline(dc, screen, style, width, colour);
+    DrawPolyline(dc, view.ModelToScreenD(model), style, width, colour);
 }
 
-void DrawPointListRotated(CDC* dc, const CPointList& model, int style, float width, COLORREF colour, int cx,
-                          int cy, double sinA, double cosA, double k, int ox, int oy) {
+void DrawPointListRotated(CDC* dc, const CPointList& model, int style, float width, COLORREF colour,
+                          const CPlacement& placement, const CViewTransform& view) {
     if (model.IsEmpty()) return;
-    CDPointList screen;
-    ModelToScreenRotatedList(model, k, ox, oy, cx, cy, sinA, cosA, screen);
-    DrawPolyline(dc, screen, style, width, colour);
+    DrawPolyline(dc, view.ModelToScreenD(model, placement), style, width, colour);
 }
 
-void DrawClosedPointList(CDC* dc, const CPointList& model, int style, float width, COLORREF colour, double k,
-                         int ox, int oy) {
+void DrawClosedPointList(CDC* dc, const CPointList& model, int style, float width, COLORREF colour,
+                         const CViewTransform& view) {
     if (model.IsEmpty()) return;
-    CDPointList screen;
-    MapList(model, k, ox, oy, screen);
-    DrawClosedPolyline(dc, screen, style, width, colour);
+    DrawClosedPolyline(dc, view.ModelToScreenD(model), style, width, colour);
 }
 
 void DrawFilledPointList(CDC* dc, const CPointList& model, int style, float width, COLORREF pen, COLORREF fill,
-                         double k, int ox, int oy) {
+                         const CViewTransform& view) {
     if (model.IsEmpty()) return;
-    CDPointList screen;
-    MapList(model, k, ox, oy, screen);
-    FillPolygon(dc, screen, style, width, pen, fill);
+    FillPolygon(dc, view.ModelToScreenD(model), style, width, pen, fill);
 }
 
 void DrawFilledPointListRotated(CDC* dc, const CPointList& model, int style, float width, COLORREF pen,
-                                COLORREF fill, int cx, int cy, double sinA, double cosA, double k, int ox, int oy) {
+                                COLORREF fill, const CPlacement& placement, const CViewTransform& view) {
     if (model.IsEmpty()) return;
-    CDPointList screen;
-    ModelToScreenRotatedList(model, k, ox, oy, cx, cy, sinA, cosA, screen);
-    FillPolygon(dc, screen, style, width, pen, fill);
+    FillPolygon(dc, view.ModelToScreenD(model, placement), style, width, pen, fill);
 }
 
 void DrawFilledPointLists(CDC* dc, const CPointListArray& model, int style, float width, COLORREF pen,
-                          COLORREF fill, double k, int ox, int oy) {
+                          COLORREF fill, const CViewTransform& view) {
     CDPointListArray screen;
-    for (const CPointList& outline : model) {
-        CDPointList s;
-        MapList(outline, k, ox, oy, s);
-        screen.Add(std::move(s));
-    }
+    for (const CPointList& outline : model) screen.Add(view.ModelToScreenD(outline));
     FillPolygonSet(dc, screen, style, width, pen, fill);
 }
 

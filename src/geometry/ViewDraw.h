@@ -1,10 +1,11 @@
-// Mapping between model units and screen pixels with the view's scale and
-// origin (optionally turning the model point about a centre first), and the
-// drawing of point lists and circles: on a device context (GDI path: printing,
-// previews) or, when the device context is null, with OpenGL into the
-// rendering context current on the calling thread (the design view).
+// The drawing of point lists and circles, model point lists through a view
+// transform (ViewTransform.h), optionally placed by a piece's CPlacement: on a
+// device context (GDI path: printing, previews) or, when the device context is
+// null, with OpenGL into the rendering context current on the calling thread
+// (the design view).
 #pragma once
 
+#include "geometry/ViewTransform.h"
 #include "platform/Lists.h"
 #include "platform/Types.h"
 
@@ -16,45 +17,6 @@ using CDPointListArray = CArray<CDPointList>;
 // bottom = height - 1). The view records it on every resize; the OpenGL text
 // bitmap is clipped to its right and bottom.
 extern CRect g_ViewClientRect;
-
-// ---- Transforms -------------------------------------------------------------
-// k: model units per pixel; (ox, oy): the model point at screen pixel (0, 0).
-// Screen = (model - origin) / k, model = origin + screen * k; both axes alike,
-// y grows down the screen as in the model. Roundings are RoundClamp.
-// Model to screen turns first, in model units (RotatePointInPlace, rounded),
-// then maps; screen to model maps first (unrounded), then turns.
-
-void ScreenToModelXY(int sx, int sy, double k, int ox, int oy, int& x, int& y);
-CPoint ScreenToModelPt(int sx, int sy, double k, int ox, int oy);
-CPoint ScreenToModelPt(const CPoint& screen, double k, int ox, int oy);
-CPoint ScreenToModelDPt(const CDPoint& screen, double k, int ox, int oy);
-void ScreenToModelRotatedXY(int sx, int sy, double k, int ox, int oy, int cx, int cy, double sinA, double cosA,
-                            int& x, int& y);
-void ScreenToModelRotatedPt(int sx, int sy, double k, int ox, int oy, int cx, int cy, double sinA, double cosA,
-                            CPoint& out);
-void ScreenToModelRotatedDPt(const CDPoint& screen, double k, int ox, int oy, int cx, int cy, double sinA,
-                             double cosA, CPoint& out);
-void ScreenToModelRotatedList(const CPointList& screen, double k, int ox, int oy, int cx, int cy, double sinA,
-                              double cosA, CPointList& out);
-
-void ModelToScreenXY(int mx, int my, double k, int ox, int oy, int& sx, int& sy);
-CPoint ModelToScreenPt(int mx, int my, double k, int ox, int oy);
-CPoint ModelToScreenPt(const CPoint& model, double k, int ox, int oy);
-void ModelToScreenD(int mx, int my, double k, int ox, int oy, double& sx, double& sy);
-void ModelToScreenDPt(int mx, int my, double k, int ox, int oy, CDPoint& out);
-void ModelToScreenFromD(double mx, double my, double k, double ox, double oy, int& sx, int& sy);
-void ModelToScreenRotatedD(int mx, int my, double k, int ox, int oy, int cx, int cy, double sinA, double cosA,
-                           double& sx, double& sy);
-void ModelToScreenRotated(int mx, int my, double k, int ox, int oy, int cx, int cy, double sinA, double cosA,
-                          int& sx, int& sy);
-void ModelToScreenRotatedDPt(int mx, int my, double k, int ox, int oy, int cx, int cy, double sinA, double cosA,
-                             CDPoint& out);
-void ModelToScreenRotatedPt(int mx, int my, double k, int ox, int oy, int cx, int cy, double sinA, double cosA,
-                            CPoint& out);
-void ModelToScreenRotatedList(const CPointList& model, double k, int ox, int oy, int cx, int cy, double sinA,
-                              double cosA, CDPointList& out);
-void ModelToScreenRotatedPtList(const CPointList& model, double k, int ox, int oy, int cx, int cy, double sinA,
-                                double cosA, CPointList& out);
 
 // ---- Drawing ------------------------------------------------------------------
 // dc null draws with OpenGL. Pen style: 0 solid, 1 dashed, 2 dotted, 3
@@ -71,18 +33,18 @@ void FillPolygon(CDC* dc, const CDPointList& screen, int style, float width, COL
 void FillPolygonSet(CDC* dc, const CDPointListArray& outlines, int style, float width, COLORREF pen,
                     COLORREF fill);
 
-void DrawPointList(CDC* dc, const CPointList& model, int style, float width, COLORREF colour, double k, int ox,
-                   int oy);
-void DrawPointListRotated(CDC* dc, const CPointList& model, int style, float width, COLORREF colour, int cx,
-                          int cy, double sinA, double cosA, double k, int ox, int oy);
-void DrawClosedPointList(CDC* dc, const CPointList& model, int style, float width, COLORREF colour, double k,
-                         int ox, int oy);
+void DrawPointList(CDC* dc, const CPointList& model, int style, float width, COLORREF colour,
+                   const CViewTransform& view);
+void DrawPointListRotated(CDC* dc, const CPointList& model, int style, float width, COLORREF colour,
+                          const CPlacement& placement, const CViewTransform& view);
+void DrawClosedPointList(CDC* dc, const CPointList& model, int style, float width, COLORREF colour,
+                         const CViewTransform& view);
 void DrawFilledPointList(CDC* dc, const CPointList& model, int style, float width, COLORREF pen, COLORREF fill,
-                         double k, int ox, int oy);
+                         const CViewTransform& view);
 void DrawFilledPointListRotated(CDC* dc, const CPointList& model, int style, float width, COLORREF pen,
-                                COLORREF fill, int cx, int cy, double sinA, double cosA, double k, int ox, int oy);
+                                COLORREF fill, const CPlacement& placement, const CViewTransform& view);
 void DrawFilledPointLists(CDC* dc, const CPointListArray& model, int style, float width, COLORREF pen,
-                          COLORREF fill, double k, int ox, int oy);
+                          COLORREF fill, const CViewTransform& view);
 
 // A circle of radius r pixels sampled every 18 degrees (r < 10), 10 (r < 20)
 // or 5, closed, about the rounded centre. In OpenGL line and point smoothing

@@ -39,13 +39,10 @@ public:
     CGStyle* GetStyle() const override { return m_pStyle.get(); }
     bool IsReadingStyle() const override { return false; }
     int GetUnitsPerMM() const override { return 100; }
-    void GetViewport(double* scale, CPoint* origin) const override {
-        *scale = m_dScale;
-        *origin = m_ptOrigin;
-    }
-    void SetViewport(double scale, CPoint origin) override {
-        m_dScale = scale;
-        m_ptOrigin = origin;
+    CViewTransform GetViewport() const override { return CViewTransform(m_dScale, m_ptOrigin); }
+    void SetViewport(const CViewTransform& view) override {
+        m_dScale = view.Scale();
+        m_ptOrigin = view.Origin();
     }
     bool HasElementsOrPieces() const override { return !m_rcExtent.IsRectEmpty(); }
     CRect GetDrawingExtent() const override { return m_rcExtent; }

@@ -24,8 +24,8 @@ class CStyleDocument : public CTestDocument {
 public:
     explicit CStyleDocument(CGStyle* style) : m_pDrawn(style) {}
     CGStyle* GetStyle() const override { return m_pDrawn; }
-    void GetViewport(double* scale, CPoint* origin) const override { m_pDrawn->GetViewport(scale, origin); }
-    void SetViewport(double scale, CPoint origin) override { m_pDrawn->SetViewport(scale, origin); }
+    CViewTransform GetViewport() const override { return m_pDrawn->GetViewport(); }
+    void SetViewport(const CViewTransform& view) override { m_pDrawn->SetViewport(view); }
 
 private:
     CGStyle* m_pDrawn;

@@ -77,7 +77,7 @@ class DesignViewTest : public ::testing::Test {
 protected:
     DesignViewTest() : m_area(&m_doc) {
         m_doc.SetExtent(CRect(0, 0, 200000, 100000));
-        m_doc.SetViewport(500.0, CPoint(0, 0));
+        m_doc.SetViewport(CViewTransform(500.0, CPoint(0, 0)));
         m_area.resize(800, 600);
         m_area.show();
         m_area.activateWindow();

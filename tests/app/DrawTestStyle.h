@@ -41,7 +41,7 @@ struct CTestStyle {
         const COLORREF colours[3] = {kRed, kBlue, kGreen};
         for (int s = 0; s < 3; ++s) style->InsertSize(s, "S" + std::to_string(s), colours[s], 1, "", 0);
         style->SetBaseSize(1);
-        style->SetViewport(kScale, CPoint(0, 0));
+        style->SetViewport(CViewTransform(kScale, CPoint(0, 0)));
         piece = new CGPattern(style.get());
         style->AddPattern(piece);
         AddSquare(new CGBorder(piece), 2000, 6000, 1000);

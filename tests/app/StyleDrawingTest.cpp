@@ -28,7 +28,7 @@ QImage DrawGdi(CGStyle* style, const CPieceFillLists* lists = nullptr) {
     QImage image(160, 120, QImage::Format_RGB32);
     image.fill(Qt::white);
     CQtPainterDC dc(&image);
-    DrawStyleInView(style, &dc, kScale, CPoint(0, 0), CRect(0, 0, 159, 119), lists);
+    DrawStyleInView(style, &dc, CViewTransform(kScale, CPoint(0, 0)), CRect(0, 0, 159, 119), lists);
     dc.End();
     return image;
 }
@@ -45,8 +45,8 @@ protected:
 
     void DrawGl(const CPieceFillLists* lists = nullptr) {
         m_gl.Clear(g_ViewBackColor);
-        DrawStyleInView(m_style.style.get(), nullptr, kScale, CPoint(0, 0), CRect(0, 0, kWidth - 1, kHeight - 1),
-                        lists);
+        DrawStyleInView(m_style.style.get(), nullptr, CViewTransform(kScale, CPoint(0, 0)),
+                        CRect(0, 0, kWidth - 1, kHeight - 1), lists);
     }
 
     CTestStyle m_style;
@@ -132,7 +132,8 @@ TEST_F(StyleDrawingTest, PiecesTakenOffTheWorkAreaAreNotDrawn) {
     DrawGl();
     EXPECT_TRUE(Near(m_gl.PixelAt(kEdgeX[1], kEdgeY), kWhite, 8));
     // The visible rectangle has a pixel of margin on every side.
-    EXPECT_EQ(VisibleModelRect(kScale, CPoint(1000, 0), CRect(0, 0, 159, 119)), CRect(900, -100, 16900, 11900));
+    EXPECT_EQ(VisibleModelRect(CViewTransform(kScale, CPoint(1000, 0)), CRect(0, 0, 159, 119)),
+              CRect(900, -100, 16900, 11900));
 }
 
 TEST_F(StyleDrawingTest, AnUnchangingGrainLineIsDrawnInOneSize) {

@@ -54,7 +54,7 @@ TEST_F(GlDrawTest, OutlineWithAHoleLeavesTheHoleEmpty) {
     outlines.Add(CPointList{{20, 10}, {120, 10}, {120, 110}, {20, 110}});
     outlines.Add(CPointList{{45, 35}, {95, 35}, {95, 85}, {45, 85}});
     // Model units at 1 per pixel, origin at the model origin.
-    DrawFilledPointLists(nullptr, outlines, 0, 1.0f, kPen, kFill, 1.0, 0, 0);
+    DrawFilledPointLists(nullptr, outlines, 0, 1.0f, kPen, kFill, CViewTransform(1.0, {0, 0}));
     ExpectPixels({{30, 20}, {110, 100}, {30, 60}, {100, 60}}, kFill);   // between the outlines
     ExpectPixels({{70, 60}, {55, 45}, {85, 75}, {5, 5}, {140, 60}}, kBlack);  // the hole and outside
     ExpectPixels({{70, 10}, {20, 60}, {70, 35}}, kPen);                    // the outlines themselves
@@ -67,7 +67,7 @@ TEST_F(GlDrawTest, RepaintedFillsKeepTheirOwnShapes) {
         m_gl.Clear(kBlack);
         CPointListArray outlines;
         outlines.Add(outline);
-        DrawFilledPointLists(nullptr, outlines, 0, 1.0f, kFill, kFill, 1.0, 0, 0);
+        DrawFilledPointLists(nullptr, outlines, 0, 1.0f, kFill, kFill, CViewTransform(1.0, {0, 0}));
         return m_gl.ReadPixels();
     };
     const CPointList square{{20, 10}, {120, 10}, {120, 110}, {20, 110}};
@@ -129,15 +129,15 @@ TEST_F(GlDrawTest, StateIsRestoredAfterDrawing) {
 }
 
 TEST_F(GlDrawTest, SmallDotsAreFixedPatterns) {
-    DrawDot(nullptr, 40, 40, kFill, 1.0, 0, 0, 1);  // the 5-point plus
+    DrawDot(nullptr, 40, 40, kFill, CViewTransform(1.0, {0, 0}), 1);  // the 5-point plus
     ExpectPixels({{40, 40}, {39, 40}, {41, 40}, {40, 39}, {40, 41}}, kFill);
     ExpectPixels({{39, 39}, {41, 41}, {42, 40}}, kBlack);
-    DrawDot(nullptr, 100, 40, kFill, 1.0, 0, 0, 3);  // 37 points, rounded corners
+    DrawDot(nullptr, 100, 40, kFill, CViewTransform(1.0, {0, 0}), 3);  // 37 points, rounded corners
     EXPECT_EQ(CountLit(CRect(97, 37, 104, 44)), std::make_pair(37, 5));  // the plus lies outside
     ExpectPixels({{97, 40}, {99, 37}, {101, 43}}, kFill);
     ExpectPixels({{97, 37}, {103, 43}}, kBlack);
     // A square marker of edge 0 or 1 is a point of size 3.
-    DrawSquareMarkerUnrotated(nullptr, 60, 90, kPen, 1.0, 0, 0, 1);
+    DrawSquareMarkerUnrotated(nullptr, 60, 90, kPen, CViewTransform(1.0, {0, 0}), 1);
     ExpectPixels({{59, 89}, {61, 91}, {60, 90}}, kPen);
     ExpectPixels({{58, 90}, {62, 90}}, kBlack);
 }
@@ -155,7 +155,7 @@ TEST_F(GlDrawTest, LargerSmallDotsLightExactlyTheirRows) {
         for (const CPoint& centre : centres) {
             SCOPED_TRACE(testing::Message() << "radius " << c.radius << " at " << centre.x << "," << centre.y);
             m_gl.Clear(kBlack);
-            DrawDot(nullptr, centre.x, centre.y, kFill, 1.0, 0, 0, c.radius);
+            DrawDot(nullptr, centre.x, centre.y, kFill, CViewTransform(1.0, {0, 0}), c.radius);
             glFinish();
             for (int dy = -c.radius - 1; dy <= c.radius + 1; ++dy)
                 for (int dx = -c.radius - 1; dx <= c.radius + 1; ++dx) {
@@ -173,15 +173,15 @@ TEST_F(GlDrawTest, SmoothingGuardsNestAndRestoreThePreviousState) {
     {
         const CGLSmoothingOff outer;
         EXPECT_FALSE(glIsEnabled(GL_LINE_SMOOTH));
-        DrawDot(nullptr, 40, 40, kFill, 1.0, 0, 0, 2);
-        DrawCrossMarker(nullptr, 60, 40, kFill, 1.0, 0, 0, 3, 0);
+        DrawDot(nullptr, 40, 40, kFill, CViewTransform(1.0, {0, 0}), 2);
+        DrawCrossMarker(nullptr, 60, 40, kFill, CViewTransform(1.0, {0, 0}), 3, 0);
         EXPECT_FALSE(glIsEnabled(GL_LINE_SMOOTH));  // the marks' own guards left it off
         EXPECT_FALSE(glIsEnabled(GL_POINT_SMOOTH));
     }
     EXPECT_TRUE(glIsEnabled(GL_LINE_SMOOTH));
     EXPECT_TRUE(glIsEnabled(GL_POINT_SMOOTH));
     glDisable(GL_LINE_SMOOTH);
-    DrawDot(nullptr, 80, 40, kFill, 1.0, 0, 0, 2);
+    DrawDot(nullptr, 80, 40, kFill, CViewTransform(1.0, {0, 0}), 2);
     EXPECT_FALSE(glIsEnabled(GL_LINE_SMOOTH));
     EXPECT_TRUE(glIsEnabled(GL_POINT_SMOOTH));
     {
@@ -203,7 +203,7 @@ LOGFONT TextFont(int height) {
 
 TEST_F(GlDrawTest, TextIsPlottedFromItsBitmap) {
     // 48 model units at 2 units per pixel: a 24-pixel font, top-left at pixel (20, 30).
-    DrawMultilineText(nullptr, 40, 60, TextFont(48), "HH", kFill, 2.0, 0, 0);
+    DrawMultilineText(nullptr, 40, 60, TextFont(48), "HH", kFill, CViewTransform(2.0, {0, 0}));
     const auto [in, out] = CountLit(CRect(20, 30, 20 + 60, 30 + 30));
     EXPECT_GT(in, 40);
     EXPECT_EQ(out, 0);
@@ -213,19 +213,19 @@ TEST_F(GlDrawTest, TextLightsExactlyItsBitmapPixelsWhateverTheSmoothing) {
     // The view draws with point smoothing on, which makes a point of size 1
     // light neighbours as well: the text must not come out fatter for it.
     const CRect box(20, 30, 20 + 60, 30 + 30);
-    DrawMultilineText(nullptr, 40, 60, TextFont(48), "HH", kFill, 2.0, 0, 0);
+    DrawMultilineText(nullptr, 40, 60, TextFont(48), "HH", kFill, CViewTransform(2.0, {0, 0}));
     const std::pair<int, int> smoothed = CountLit(box);
     EXPECT_TRUE(glIsEnabled(GL_POINT_SMOOTH));
     m_gl.Clear(kBlack);
     SetGLSmoothing(false);
-    DrawMultilineText(nullptr, 40, 60, TextFont(48), "HH", kFill, 2.0, 0, 0);
+    DrawMultilineText(nullptr, 40, 60, TextFont(48), "HH", kFill, CViewTransform(2.0, {0, 0}));
     const std::pair<int, int> plain = CountLit(box);
     SetGLSmoothing(true);
     EXPECT_GT(plain.first, 40);
     EXPECT_EQ(smoothed, plain);
     // Every lit pixel has the full colour.
     m_gl.Clear(kBlack);
-    DrawMultilineText(nullptr, 40, 60, TextFont(48), "HH", kFill, 2.0, 0, 0);
+    DrawMultilineText(nullptr, 40, 60, TextFont(48), "HH", kFill, CViewTransform(2.0, {0, 0}));
     glFinish();
     int other = 0;
     for (int y = box.top; y <= box.bottom; ++y)
@@ -239,7 +239,7 @@ TEST_F(GlDrawTest, TextLightsExactlyItsBitmapPixelsWhateverTheSmoothing) {
 TEST_F(GlDrawTest, RepaintedTextsKeepTheirOwnPixels) {
     auto lit = [&](const std::string& text, const LOGFONT& font, int x) {
         m_gl.Clear(kBlack);
-        DrawMultilineText(nullptr, x, 60, font, text, kFill, 2.0, 0, 0);
+        DrawMultilineText(nullptr, x, 60, font, text, kFill, CViewTransform(2.0, {0, 0}));
         glFinish();
         std::vector<CPoint> pixels;
         for (int y = 0; y < kHeight; ++y)
@@ -263,14 +263,14 @@ TEST_F(GlDrawTest, RepaintedTextsKeepTheirOwnPixels) {
 
 TEST_F(GlDrawTest, TextIsClippedToTheView) {
     // Partly left of and above the view: the visible part is drawn.
-    DrawMultilineText(nullptr, -10, -8, TextFont(24), "HHHH", kFill, 1.0, 0, 0);
+    DrawMultilineText(nullptr, -10, -8, TextFont(24), "HHHH", kFill, CViewTransform(1.0, {0, 0}));
     const auto [in, out] = CountLit(CRect(0, 0, 60, 30));
     EXPECT_GT(in, 10);
     EXPECT_EQ(out, 0);
     // Entirely outside: nothing.
     m_gl.Clear(kBlack);
-    DrawMultilineText(nullptr, 400, 10, TextFont(24), "HH", kFill, 1.0, 0, 0);
-    DrawMultilineText(nullptr, -300, 10, TextFont(24), "HH", kFill, 1.0, 0, 0);
+    DrawMultilineText(nullptr, 400, 10, TextFont(24), "HH", kFill, CViewTransform(1.0, {0, 0}));
+    DrawMultilineText(nullptr, -300, 10, TextFont(24), "HH", kFill, CViewTransform(1.0, {0, 0}));
     EXPECT_EQ(CountLit(CRect()), std::make_pair(0, 0));
 }
 

@@ -17,35 +17,27 @@ constexpr COLORREF kRed = RGB(255, 0, 0);
 constexpr COLORREF kBlue = RGB(0, 0, 255);
 
 TEST(TransformTest, ModelAndScreen) {
-    EXPECT_EQ(ModelToScreenPt(500, -300, 2.0, 500, -300), CPoint(0, 0));
-    EXPECT_EQ(ScreenToModelPt(0, 0, 2.0, 500, -300), CPoint(500, -300));
+    EXPECT_EQ(CViewTransform(2.0, {500, -300}).ModelToScreen(CPoint(500, -300)), CPoint(0, 0));
+    EXPECT_EQ(CViewTransform(2.0, {500, -300}).ScreenToModel(CPoint(0, 0)), CPoint(500, -300));
     // Half a pixel from the origin rounds away from zero, both ways.
-    EXPECT_EQ(ModelToScreenPt(501, 299, 2.0, 500, 300), CPoint(1, -1));
-    EXPECT_EQ(ScreenToModelPt(CPoint(3, -3), 2.5, 0, 0), CPoint(8, -8));
-    EXPECT_EQ(ScreenToModelDPt(CDPoint(1.5, -0.5), 3.0, 10, 10), CPoint(15, 8));
-    double sx, sy;
-    ModelToScreenD(501, 299, 2.0, 500, 300, sx, sy);
-    EXPECT_EQ(sx, 0.5);
-    EXPECT_EQ(sy, -0.5);
-    int ix, iy;
-    ModelToScreenFromD(501.5, 300.0, 0.5, 500.0, 300.0, ix, iy);
-    EXPECT_EQ(CPoint(ix, iy), CPoint(3, 0));
+    EXPECT_EQ(CViewTransform(2.0, {500, 300}).ModelToScreen(CPoint(501, 299)), CPoint(1, -1));
+    EXPECT_EQ(CViewTransform(2.5, {0, 0}).ScreenToModel(CPoint(3, -3)), CPoint(8, -8));
+    EXPECT_EQ(CViewTransform(3.0, {10, 10}).ScreenToModel(CDPoint(1.5, -0.5)), CPoint(15, 8));
+    const CDPoint s = CViewTransform(2.0, {500, 300}).ModelToScreenD(CPoint(501, 299));
+    EXPECT_EQ(s.x, 0.5);
+    EXPECT_EQ(s.y, -0.5);
+    EXPECT_EQ(CViewTransform(0.5, {500, 300}).ModelToScreen(CDPoint(501.5, 300.0)), CPoint(3, 0));
 
     // Turned a quarter turn about (100, 0), then mapped at 2 units per pixel.
-    CPoint p;
-    ModelToScreenRotatedPt(110, 0, 2.0, 0, 0, 100, 0, 1.0, 0.0, p);
-    EXPECT_EQ(p, CPoint(50, 5));
-    CDPoint d;
-    ModelToScreenRotatedDPt(110, 0, 4.0, 0, 0, 100, 0, 1.0, 0.0, d);
-    EXPECT_EQ(d, CDPoint(25.0, 2.5));
-    // Screen to model maps first, then turns (the caller passes the inverse angle).
-    ScreenToModelRotatedPt(50, 5, 2.0, 0, 0, 100, 0, -1.0, 0.0, p);
-    EXPECT_EQ(p, CPoint(110, 0));
+    const CPlacement quarter({}, {100, 0}, 1.0, 0.0);
+    EXPECT_EQ(CViewTransform(2.0, {0, 0}).ModelToScreen(CPoint(110, 0), quarter), CPoint(50, 5));
+    EXPECT_EQ(CViewTransform(4.0, {0, 0}).ModelToScreenD(CPoint(110, 0), quarter), CDPoint(25.0, 2.5));
+    // Screen to model maps first, then turns back.
+    EXPECT_EQ(CViewTransform(2.0, {0, 0}).ScreenToModel(CPoint(50, 5), quarter), CPoint(110, 0));
     CPointList model{{110, 0}, {100, 20}};
-    CPointList screen;
-    ModelToScreenRotatedPtList(model, 2.0, 0, 0, 100, 0, 1.0, 0.0, screen);
+    CPointList screen = CViewTransform(2.0, {0, 0}).ModelToScreen(model, quarter);
     EXPECT_EQ(screen, (CPointList{{50, 5}, {40, 0}}));
-    ScreenToModelRotatedList(screen, 2.0, 0, 0, 100, 0, -1.0, 0.0, screen);
+    screen = CViewTransform(2.0, {0, 0}).ScreenToModel(screen, quarter);
     EXPECT_EQ(screen, model);
 }
 
@@ -53,8 +45,8 @@ TEST(DrawGdiTest, PolylinesAndPens) {
     CRecordingDC dc;
     CPen* pen = dc.GetCurrentPen();
     DrawPolyline(&dc, CDPointList{}, 0, 1.0f, kRed);
-    DrawPointList(&dc, CPointList{}, 0, 1.0f, kRed, 1.0, 0, 0);
-    DrawFilledPointList(&dc, CPointList{}, 0, 1.0f, kRed, kBlue, 1.0, 0, 0);
+    DrawPointList(&dc, CPointList{}, 0, 1.0f, kRed, CViewTransform(1.0, {0, 0}));
+    DrawFilledPointList(&dc, CPointList{}, 0, 1.0f, kRed, kBlue, CViewTransform(1.0, {0, 0}));
     EXPECT_TRUE(dc.GetCalls().empty());  // nothing drawn, nothing selected
 
     // One point: a one-pixel dot, the point and the point one pixel below.
@@ -62,10 +54,11 @@ TEST(DrawGdiTest, PolylinesAndPens) {
     EXPECT_EQ(dc.Dump(), "Pen 4 1 RGB(255,0,0)\nPolyline 5,7 5,8\nPen 0 0 RGB(0,0,0)\n");
     EXPECT_EQ(dc.GetCurrentPen(), pen);
     dc.Clear();
-    DrawClosedPointList(&dc, CPointList{{0, 0}, {20, 0}, {20, 10}}, 1, 2.5f, kBlue, 2.0, 0, 0);
+    DrawClosedPointList(&dc, CPointList{{0, 0}, {20, 0}, {20, 10}}, 1, 2.5f, kBlue, CViewTransform(2.0, {0, 0}));
     EXPECT_EQ(dc.DumpDrawing(), "Polyline 0,0 10,0 10,5 0,0\n");
     dc.Clear();
-    DrawPointListRotated(&dc, CPointList{{10, 0}, {20, 0}}, 0, 0.0f, kBlue, 0, 0, 1.0, 0.0, 1.0, 0, 0);
+    DrawPointListRotated(&dc, CPointList{{10, 0}, {20, 0}}, 0, 0.0f, kBlue, CPlacement({}, {0, 0}, 1.0, 0.0),
+                         CViewTransform(1.0, {0, 0}));
     EXPECT_EQ(dc.DumpDrawing(), "Polyline 0,10 0,20 0,21\n");
 }
 
@@ -74,7 +67,7 @@ TEST(DrawGdiTest, FillsEachOutlineOnItsOwn) {
     CPointListArray outlines;
     outlines.Add(CPointList{{0, 0}, {100, 0}, {100, 100}, {0, 100}});
     outlines.Add(CPointList{{25, 25}, {75, 25}, {75, 75}, {25, 75}});
-    DrawFilledPointLists(&dc, outlines, 0, 1.0f, kRed, kBlue, 1.0, 0, 0);
+    DrawFilledPointLists(&dc, outlines, 0, 1.0f, kRed, kBlue, CViewTransform(1.0, {0, 0}));
     EXPECT_EQ(dc.Dump(),
               "Brush RGB(0,0,255)\nPen 0 1 RGB(255,0,0)\nPolygon 0,0 100,0 100,100 0,100\n"
               "Pen 0 0 RGB(0,0,0)\nBrush RGB(255,255,255)\n"
@@ -105,17 +98,17 @@ TEST(DrawGdiTest, CircleSampling) {
 
 TEST(DrawGdiTest, Markers) {
     CRecordingDC dc;
-    DrawCrossMarker(&dc, 20, 40, kRed, 2.0, 0, 0, 3, 1);
+    DrawCrossMarker(&dc, 20, 40, kRed, CViewTransform(2.0, {0, 0}), 3, 1);
     EXPECT_EQ(dc.DumpDrawing(), "MoveTo 7,20\nLineTo 14,20\nMoveTo 10,17\nLineTo 10,24\n");
     dc.Clear();
-    DrawDiagonalCrossMarkerRotated(&dc, 10, 0, kRed, 0, 0, 1.0, 0.0, 1.0, 0, 0, 2);
+    DrawDiagonalCrossMarkerRotated(&dc, 10, 0, kRed, CPlacement({}, {0, 0}, 1.0, 0.0), CViewTransform(1.0, {0, 0}), 2);
     EXPECT_EQ(dc.DumpDrawing(), "MoveTo -2,8\nLineTo 3,13\nMoveTo 2,8\nLineTo -3,13\n");
     dc.Clear();
-    DrawDot(&dc, 7, 9, kBlue, 1.0, 0, 0, 0);
+    DrawDot(&dc, 7, 9, kBlue, CViewTransform(1.0, {0, 0}), 0);
     EXPECT_EQ(dc.Dump(), "Brush RGB(0,0,255)\nPen 0 1 RGB(0,0,255)\nEllipse 7,9,8,10\n"
                          "Pen 0 0 RGB(0,0,0)\nBrush RGB(255,255,255)\n");
     dc.Clear();
-    DrawTargetMarker(&dc, 0, 0, kBlue, 1.0, 0, 0, 2, 4);
+    DrawTargetMarker(&dc, 0, 0, kBlue, CViewTransform(1.0, {0, 0}), 2, 4);
     EXPECT_EQ(dc.DumpDrawing(), "Ellipse -2,-2,3,3\nMoveTo -4,-4\nLineTo 5,5\nMoveTo 4,-4\nLineTo -5,5\n"
                                 "MoveTo -4,0\nLineTo 5,0\nMoveTo 0,-4\nLineTo 0,5\n");
 }
@@ -123,20 +116,20 @@ TEST(DrawGdiTest, Markers) {
 TEST(DrawGdiTest, SquaresAndOutlines) {
     CRecordingDC dc;
     // Edge 6: half (6 - 1) / 2 = 2.5 rounds to 3; at 2 units per pixel 6 model units.
-    DrawSquareMarkerUnrotated(&dc, 100, 100, kRed, 2.0, 0, 0, 6);
+    DrawSquareMarkerUnrotated(&dc, 100, 100, kRed, CViewTransform(2.0, {0, 0}), 6);
     EXPECT_EQ(dc.DumpDrawing(), "Polygon 47,47 53,47 53,53 47,53\n");
     dc.Clear();
     // Edge 0 or 1: half 1.
-    DrawSquareMarkerUnrotated(&dc, 10, 10, kRed, 1.0, 0, 0, 0);
+    DrawSquareMarkerUnrotated(&dc, 10, 10, kRed, CViewTransform(1.0, {0, 0}), 0);
     EXPECT_EQ(dc.DumpDrawing(), "Polygon 9,9 11,9 11,11 9,11\n");
     dc.Clear();
     // On GDI the square turns with the rotation (an eighth turn about its own centre).
     const double s = std::sqrt(0.5);
-    DrawSquareMarker(&dc, 100, 100, kRed, 100, 100, s, s, 1.0, 0, 0, 21);
+    DrawSquareMarker(&dc, 100, 100, kRed, CPlacement({}, {100, 100}, s, s), CViewTransform(1.0, {0, 0}), 21);
     EXPECT_EQ(dc.DumpDrawing(), "Polygon 100,86 114,100 100,114 86,100\n");
     dc.Clear();
 
-    DrawRectOutline(&dc, 20, 10, 0, 30, 2, 3.7f, kBlue, 2.0, 0, 0);
+    DrawRectOutline(&dc, 20, 10, 0, 30, 2, 3.7f, kBlue, CViewTransform(2.0, {0, 0}));
     EXPECT_EQ(dc.Dump(), "Pen 2 3 RGB(0,0,255)\nMoveTo 0,5\nLineTo 10,5\nLineTo 10,15\nLineTo 0,15\nLineTo 0,5\n"
                          "Pen 0 0 RGB(0,0,0)\n");
     dc.Clear();
@@ -201,7 +194,7 @@ TEST(TextDrawGdiTest, LinesStackDownTheTurnedText) {
     CRecordingDC dc;
     CFont* font = dc.GetCurrentFont();
     // 40 model units high at 2 units per pixel: a 20-pixel font; two lines of 20 pixels.
-    DrawMultilineText(&dc, 100, 200, ModelFont(40), "ab\ncd", kRed, 2.0, 0, 0);
+    DrawMultilineText(&dc, 100, 200, ModelFont(40), "ab\ncd", kRed, CViewTransform(2.0, {0, 0}));
     EXPECT_EQ(dc.Dump(), "Font 20 0 0 0 Sans\nBkMode 1\nTextColor RGB(255,0,0)\n"
                          "TextOut 50,100 \"ab\"\nTextOut 50,120 \"cd\"\n"
                          "BkMode 2\nTextColor RGB(0,0,0)\nFont " +
@@ -212,16 +205,16 @@ TEST(TextDrawGdiTest, LinesStackDownTheTurnedText) {
     EXPECT_EQ(dc.GetCurrentFont(), font);
     dc.Clear();
     // A quarter turn stacks the lines along +x: the step is (H / n, 0) with H = 80 model units.
-    DrawMultilineText(&dc, 100, 200, ModelFont(40, 900), "ab\ncd", kRed, 2.0, 0, 0);
+    DrawMultilineText(&dc, 100, 200, ModelFont(40, 900), "ab\ncd", kRed, CViewTransform(2.0, {0, 0}));
     EXPECT_EQ(dc.DumpDrawing(), "TextOut 50,100 \"ab\"\nTextOut 70,100 \"cd\"\n");
     dc.Clear();
     // Less than 2 pixels high: nothing at all.
-    DrawMultilineText(&dc, 0, 0, ModelFont(2), "ab", kRed, 2.0, 0, 0);
-    DrawMultilineText(&dc, 0, 0, ModelFont(-2), "ab", kRed, 2.0, 0, 0);
+    DrawMultilineText(&dc, 0, 0, ModelFont(2), "ab", kRed, CViewTransform(2.0, {0, 0}));
+    DrawMultilineText(&dc, 0, 0, ModelFont(-2), "ab", kRed, CViewTransform(2.0, {0, 0}));
     EXPECT_TRUE(dc.GetCalls().empty());
     // 5000 model units at k = 2 is 2500 pixels: drawn with a 1000-pixel font (s = 2.5),
     // the lines still spaced by the full measured height of 2500 pixels.
-    DrawMultilineText(&dc, 0, 0, ModelFont(5000), "a\nb", kRed, 2.0, 0, 0);
+    DrawMultilineText(&dc, 0, 0, ModelFont(5000), "a\nb", kRed, CViewTransform(2.0, {0, 0}));
     EXPECT_EQ(dc.GetCalls().front().font.lfHeight, 1000);
     EXPECT_EQ(dc.DumpDrawing(), "TextOut 0,0 \"a\"\nTextOut 0,2500 \"b\"\n");
 }

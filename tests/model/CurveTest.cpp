@@ -565,7 +565,7 @@ TEST_F(CurveTest, DrawingUsesSolidNetAndDottedSeamOutlines) {
     CGPCtrlPoint* p0 = border->GetCtrlPointByIndex(0);
     border->SetSeamAllowanceWhole(new CGSeamAllowance(p0, 100, 100, 1, 0, nullptr));
     CRecordingDC dc;
-    border->DrawWithColor(&dc, CPoint(), 0.0, 1.0, 0, RGB(1, 2, 3), 10.0, CPoint());
+    border->DrawWithColor(&dc, CPlacement(), 0, RGB(1, 2, 3), CViewTransform(10.0, CPoint()));
     std::vector<int> styles;
     for (const SDCCall& call : dc.GetCalls())
         if (call.kind == SDCCall::EKind::SelectPen) styles.push_back(call.value);
@@ -573,7 +573,7 @@ TEST_F(CurveTest, DrawingUsesSolidNetAndDottedSeamOutlines) {
     EXPECT_NE(std::find(styles.begin(), styles.end(), 2), styles.end());
 
     CRecordingPlotJob job;
-    border->PlotWithColor(&job, CPoint(), 0.0, 1.0, 0, RGB(1, 2, 3), 1.0, CPoint());
+    border->PlotWithColor(&job, CPlacement(), 0, RGB(1, 2, 3), CViewTransform(1.0, CPoint()));
     // The seam outline with the pen (not cutting) and the net line in the inner type.
     ASSERT_FALSE(job.m_polylines.empty());
     for (const auto& poly : job.m_polylines) EXPECT_EQ(poly.front(), poly.back());
@@ -728,7 +728,7 @@ TEST_F(CurveTest, SeamValueTextsShowTheWidthsOfEachStretch) {
     border->SetModified(-1);
     g_LengthUnit = 3;  // mm
     CRecordingPlotJob job;
-    border->PlotWithColor(&job, CPoint(), 0.0, 1.0, 0, RGB(1, 2, 3), 1.0, CPoint());
+    border->PlotWithColor(&job, CPlacement(), 0, RGB(1, 2, 3), CViewTransform(1.0, CPoint()));
     std::vector<std::string> texts;
     for (const std::string& call : job.m_calls)
         if (call.rfind("TextOut", 0) == 0) texts.push_back(call);
@@ -751,7 +751,7 @@ TEST_F(CurveTest, DrawnSeamValueTextsFollowSettingsWidthsAndView) {
     g_LengthUnit = 3;  // mm
     auto drawn = [&](double scale) {
         CRecordingDC dc;
-        border->DrawWithColor(&dc, CPoint(), 0.0, 1.0, 0, RGB(1, 2, 3), scale, CPoint());
+        border->DrawWithColor(&dc, CPlacement(), 0, RGB(1, 2, 3), CViewTransform(scale, CPoint()));
         std::vector<std::pair<std::string, CPoint>> texts;
         for (const SDCCall& call : dc.GetCalls())
             if (call.kind == SDCCall::EKind::TextOut) texts.emplace_back(call.text, call.points.at(0));
@@ -783,26 +783,26 @@ TEST_F(CurveTest, GradeLabelLaysOutItsArrowsAndSteps) {
     p->m_pPoint->SetPos(1, 1000 + 2 * U(), 0);  // grows 2 mm along x, not at all along y
     p->m_pGradeLabel = new CGGradeDataLabel(p, CPoint(50, 50));
     CGGradeDataLabel& label = *p->m_pGradeLabel;
-    EXPECT_TRUE(label.GetRect(0, 0, 0.0, 1.0, 0, 0).IsRectEmpty());  // not laid out yet
+    EXPECT_TRUE(label.GetRect(CPlacement()).IsRectEmpty());  // not laid out yet
     g_LengthUnit = 3;
     CRecordingPlotJob job;
-    label.Plot(&job, CPoint(), 0.0, 1.0, RGB(9, 9, 9), 1.0, CPoint());
+    label.Plot(&job, CPlacement(), RGB(9, 9, 9), CViewTransform(1.0, CPoint()));
     ASSERT_EQ(label.m_xTexts.size(), 1u);
     EXPECT_EQ(label.m_xTexts[0], "2");
     EXPECT_EQ(label.m_ptAnchor, CPoint(1050, 50));
     // The x arrow points towards the growing sizes, 16 mm long on plots.
     EXPECT_EQ(label.m_xArrow[1], CPoint(1050 + 16 * U(), 50));
-    EXPECT_FALSE(label.GetRect(0, 0, 0.0, 1.0, 0, 0).IsRectEmpty());
+    EXPECT_FALSE(label.GetRect(CPlacement()).IsRectEmpty());
     double d = 0.0;
     EXPECT_TRUE(label.HitTest(1050 + 5 * U(), 52, 5.0, &d));
     EXPECT_EQ(d, 2.0);
     // On screen only in the base size and while labels are shown.
     g_ShowGradeNotes = 1;
     CRecordingDC dc;
-    p->Draw(&dc, 1, CPoint(), 0.0, 1.0, RGB(9, 9, 9), 1.0, CPoint());
+    p->Draw(&dc, 1, CPlacement(), RGB(9, 9, 9), CViewTransform(1.0, CPoint()));
     const std::size_t markOnly = dc.GetCalls().size();
     dc.Clear();
-    p->Draw(&dc, 0, CPoint(), 0.0, 1.0, RGB(9, 9, 9), 1.0, CPoint());
+    p->Draw(&dc, 0, CPlacement(), RGB(9, 9, 9), CViewTransform(1.0, CPoint()));
     EXPECT_GT(dc.GetCalls().size(), markOnly);
 }
 
@@ -1015,7 +1015,7 @@ TEST_F(CurveTest, HalfPlottedSymmetricPieceGetsFoldMarksInOneSize) {
     auto arcs = [&](int size, int pass) {
         g_PlotPass = pass;
         CRecordingPlotJob job;
-        border->PlotWithColor(&job, CPoint(), 0.0, 1.0, size, 0, 1.0, CPoint());
+        border->PlotWithColor(&job, CPlacement(), size, 0, CViewTransform(1.0, CPoint()));
         int open = 0;
         for (const auto& poly : job.m_polylines) open += poly.front() != poly.back() ? 1 : 0;
         return open;

@@ -45,41 +45,41 @@ protected:
 TEST_F(LineDraw, HiddenLinesAreNeitherDrawnNorPlottedButPlaced) {
     m_line->SetVisible(0);
     CRecordingDC dc;
-    m_line->Draw(0, &dc, 10.0, 0, 0);
+    m_line->Draw(0, &dc, CViewTransform(10.0, {0, 0}));
     CRecordingPlotJob job;
-    m_line->Plot(0, &job, 1.0, 0, 0);
+    m_line->Plot(0, &job, CViewTransform(1.0, {0, 0}));
     EXPECT_EQ(Count(dc, SDCCall::EKind::Polyline), 0);
     EXPECT_TRUE(job.m_calls.empty());
-    m_line->DrawPlaced(0, &dc, 0, 0, 0.0, 1.0, RGB(1, 1, 1), 10.0, 0, 0);
+    m_line->DrawPlaced(0, &dc, CPlacement(), RGB(1, 1, 1), CViewTransform(10.0, {0, 0}));
     EXPECT_EQ(Polylines(dc), "Polyline 0,0 1000,0 1000,1;");
 }
 
 TEST_F(LineDraw, BaseSizeDrawsFromItsScreenCopy) {
     CRecordingDC dc;
-    m_line->Draw(0, &dc, 10.0, 0, 0);
+    m_line->Draw(0, &dc, CViewTransform(10.0, {0, 0}));
     EXPECT_TRUE(m_line->IsScreenCacheValid());
-    m_line->Draw(1, &dc, 10.0, 0, 0);
+    m_line->Draw(1, &dc, CViewTransform(10.0, {0, 0}));
     EXPECT_EQ(Polylines(dc), "Polyline 0,0 1000,0 1000,1;Polyline 0,0 1100,0 1100,1;");
     // A moved view makes a new copy.
     CRecordingDC moved;
-    m_line->Draw(0, &moved, 10.0, -100, 0);
+    m_line->Draw(0, &moved, CViewTransform(10.0, {-100, 0}));
     EXPECT_EQ(Polylines(moved), "Polyline 10,0 1010,0 1010,1;");
 }
 
 TEST_F(LineDraw, DecoratedLineDrawsItsDecoration) {
     m_line->SetDecoration(DECO_ZIGZAG, 2, 400, 1000);
     CRecordingDC dc;
-    m_line->Draw(0, &dc, 10.0, 0, 0);
+    m_line->Draw(0, &dc, CViewTransform(10.0, {0, 0}));
     const std::string drawn = Polylines(dc);
     EXPECT_NE(drawn.find("50,-40"), std::string::npos) << drawn;
     // Unusable step: the plain line still shows.
     m_line->SetDecoration(DECO_ZIGZAG, 2, 400, 0);
     CRecordingDC plain;
-    m_line->Draw(0, &plain, 10.0, 0, 0);
+    m_line->Draw(0, &plain, CViewTransform(10.0, {0, 0}));
     EXPECT_EQ(Polylines(plain), "Polyline 0,0 1000,0 1000,1;");
     CRecordingDC edited;
     m_line->SetDecoration(DECO_ZIGZAG, 2, 400, 1000);
-    m_line->DrawPlacedWithNodes(0, &edited, 0, 0, 0.0, 1.0, RGB(1, 1, 1), 10.0, 0, 0);
+    m_line->DrawPlacedWithNodes(0, &edited, CPlacement(), RGB(1, 1, 1), CViewTransform(10.0, {0, 0}));
     EXPECT_EQ(Count(edited, SDCCall::EKind::Polyline), 2) << "plain line and decoration";
 }
 
@@ -96,7 +96,7 @@ TEST_F(LineDraw, PlotDashLengthByLineType) {
         SCOPED_TRACE(cases[i].type);
         m_line->SetLineType(cases[i].type);
         CRecordingPlotJob job;
-        m_line->Plot(0, &job, 1.0, 0, 0);
+        m_line->Plot(0, &job, CViewTransform(1.0, {0, 0}));
         ASSERT_GE(job.m_calls.size(), 3u);
         EXPECT_EQ(job.m_calls[0].rfind(cases[i].pen, 0), 0u) << job.m_calls[0];
         const std::string& pen = job.m_calls[0];
@@ -112,13 +112,13 @@ TEST_F(LineDraw, NodeMarkersAndHandles) {
     m_line->GetNodes(&nodes);
     CGDCtrlPoint* node = nodes.GetHead();
     CRecordingDC plainNode, gradingNode, highlight;
-    node->DrawMark(&plainNode, 0, 0, 0, 0.0, 1.0, RGB(9, 9, 9), 1.0, 0, 0);
+    node->DrawMark(&plainNode, 0, CPlacement(), RGB(9, 9, 9), CViewTransform(1.0, {0, 0}));
     EXPECT_EQ(Count(plainNode, SDCCall::EKind::Ellipse), 1);
     node->m_nGrading = 1;
-    node->DrawMark(&gradingNode, 0, 0, 0, 0.0, 1.0, RGB(9, 9, 9), 1.0, 0, 0);
+    node->DrawMark(&gradingNode, 0, CPlacement(), RGB(9, 9, 9), CViewTransform(1.0, {0, 0}));
     EXPECT_EQ(Count(gradingNode, SDCCall::EKind::Ellipse), 0);
     EXPECT_GE(Count(gradingNode, SDCCall::EKind::Polygon), 1);
-    node->Draw(&highlight, 0, 0, 0, 0.0, 1.0, RGB(9, 9, 9), 1.0, 0, 0);
+    node->Draw(&highlight, 0, CPlacement(), RGB(9, 9, 9), CViewTransform(1.0, {0, 0}));
     EXPECT_GE(Count(highlight, SDCCall::EKind::Polyline) + Count(highlight, SDCCall::EKind::Polygon) +
                   Count(highlight, SDCCall::EKind::LineTo),
               1)
@@ -128,9 +128,9 @@ TEST_F(LineDraw, NodeMarkersAndHandles) {
     nodes.GetTail()->m_pEndTangent = tangent;
     CRecordingDC without, with;
     nodes.GetTail()->m_pEndTangent = nullptr;
-    m_line->DrawPlacedWithNodes(0, &without, 0, 0, 0.0, 1.0, RGB(1, 1, 1), 1.0, 0, 0);
+    m_line->DrawPlacedWithNodes(0, &without, CPlacement(), RGB(1, 1, 1), CViewTransform(1.0, {0, 0}));
     nodes.GetTail()->m_pEndTangent = tangent;
-    m_line->DrawPlacedWithNodes(0, &with, 0, 0, 0.0, 1.0, RGB(1, 1, 1), 1.0, 0, 0);
+    m_line->DrawPlacedWithNodes(0, &with, CPlacement(), RGB(1, 1, 1), CViewTransform(1.0, {0, 0}));
     EXPECT_EQ(Count(with, SDCCall::EKind::Polyline), Count(without, SDCCall::EKind::Polyline) + 1);
     EXPECT_EQ(Count(with, SDCCall::EKind::Ellipse), Count(without, SDCCall::EKind::Ellipse) + 1);
 }

@@ -234,9 +234,9 @@ inline std::unique_ptr<CGStyle> MakeRichStyle() {
     shadow->SetShadowLink(1, front);
     style->AddPattern(shadow);
     front->SetShadowLink(0, shadow);
-    style->SetViewport(0.75, CPoint(-10, 20));
+    style->SetViewport(CViewTransform(0.75, CPoint(-10, 20)));
     style->SetPickPoint(5, 6);
-    style->SetMemory(1, 2.0, CPoint(7, 8), CPoint(9, 10));
+    style->SetMemory(1, CViewTransform(2.0, CPoint(7, 8)), CPoint(9, 10));
     return style;
 }
 

@@ -737,10 +737,10 @@ TEST_F(DesignFileTest, FullCopyWritesTheSameFileAndStandsAlone) {
     CGPattern* linked = nullptr;
     copy->GetPatternAt(2)->GetShadowLink(&shadow, &linked);
     EXPECT_EQ(linked, copy->GetPatternAt(0));
-    double scale = 0;
-    CPoint origin, pick;
-    EXPECT_EQ(copy->GetMemory(1, &scale, &origin, &pick), 1);
-    EXPECT_EQ(copy->GetMemory(0, &scale, &origin, &pick), 0);
+    CViewTransform memory;
+    CPoint pick;
+    EXPECT_EQ(copy->GetMemory(1, &memory, &pick), 1);
+    EXPECT_EQ(copy->GetMemory(0, &memory, &pick), 0);
 
     ExpectOutlinesWired(*copy);
     source.reset();

@@ -34,18 +34,19 @@ TEST_F(DrawTest, PointDrawsItsDotInItsColour) {
     CGDPPoint p(m_style.get(), RGB(255, 0, 0), 1);
     p.SetPos(0, 100, 200);
     CRecordingDC dc;
-    p.Draw(0, &dc, 2.0, 0, 0);
+    p.Draw(0, &dc, CViewTransform(2.0, {0, 0}));
     EXPECT_EQ(Calls(dc), "Ellipse 48,98,53,103;");
     bool red = false;
     for (const SDCCall& call : dc.GetCalls())
         if (call.kind == SDCCall::EKind::SelectBrush && call.colour == RGB(255, 0, 0)) red = true;
     EXPECT_TRUE(red);
     CRecordingDC placed;
-    p.DrawPlaced(0, &placed, 0, 0, 1.0, 0.0, RGB(0, 0, 255), 2.0, 0, 0);  // turned a quarter about (0, 0)
+    // Turned a quarter about (0, 0).
+    p.DrawPlaced(0, &placed, CPlacement({}, {0, 0}, 1.0, 0.0), RGB(0, 0, 255), CViewTransform(2.0, {0, 0}));
     EXPECT_EQ(Calls(placed), "Ellipse -102,48,-97,53;");
     p.SetVisible(0);
     CRecordingDC hidden;
-    p.Draw(0, &hidden, 2.0, 0, 0);
+    p.Draw(0, &hidden, CViewTransform(2.0, {0, 0}));
     EXPECT_TRUE(hidden.GetCalls().empty());
 }
 
@@ -53,10 +54,10 @@ TEST_F(DrawTest, ReferenceLinesAreClippedToTheView) {
     CGDPRefLine line(m_style.get(), 0, 1);
     line.SetAxisLine(CGDPRefLine::REF_HORIZONTAL, 0, 300);
     CRecordingDC dc;
-    line.Draw(0, &dc, 1.0, 0, 0);  // not the base size: nothing
+    line.Draw(0, &dc, CViewTransform(1.0, {0, 0}));  // not the base size: nothing
     EXPECT_TRUE(line.IsOffView());
     EXPECT_TRUE(Calls(dc).empty());
-    line.Draw(1, &dc, 1.0, 0, 0);
+    line.Draw(1, &dc, CViewTransform(1.0, {0, 0}));
     EXPECT_FALSE(line.IsOffView());
     CPoint begin, end;
     line.GetVisibleEnds(&begin, &end);
@@ -67,7 +68,7 @@ TEST_F(DrawTest, ReferenceLinesAreClippedToTheView) {
     EXPECT_DOUBLE_EQ(d, 3.0);
 
     line.SetAxisLine(CGDPRefLine::REF_HORIZONTAL, 0, 5000);  // below the view
-    line.Draw(1, &dc, 1.0, 0, 0);
+    line.Draw(1, &dc, CViewTransform(1.0, {0, 0}));
     EXPECT_TRUE(line.IsOffView());
     EXPECT_FALSE(line.HitTest(400, 5000, 5.0, 0, nullptr, &d));
 
@@ -75,7 +76,7 @@ TEST_F(DrawTest, ReferenceLinesAreClippedToTheView) {
     // edge and the one with the top edge are the same corner, so the segment
     // ends at the bottom edge (the right edge is crossed below the view).
     line.SetAngleLine(0, 0, std::atan2(1.0, 1.0));
-    line.Draw(1, &dc, 1.0, 0, 0);
+    line.Draw(1, &dc, CViewTransform(1.0, {0, 0}));
     EXPECT_FALSE(line.IsOffView());
     line.GetVisibleEnds(&begin, &end);
     EXPECT_EQ(begin, CPoint(0, 0));

@@ -134,7 +134,7 @@ public:
     CPlotOrderItem(int kind, int subKind, CGPattern* piece, std::vector<std::string>* log, std::string name)
         : CGPPrimitive(kind, piece), m_nSubKind(subKind), m_pLog(log), m_strName(std::move(name)) {}
     int GetSubKind() const override { return m_nSubKind; }
-    void Plot(CPlotJob*, CPoint, double, double, int, double, CPoint) override { m_pLog->push_back(m_strName); }
+    void Plot(CPlotJob*, const CPlacement&, int, const CViewTransform&) override { m_pLog->push_back(m_strName); }
     int m_nSubKind;
     std::vector<std::string>* m_pLog;
     std::string m_strName;
@@ -166,7 +166,7 @@ TEST_F(GrainLineTest, CuttingPassPlotsInnerFeaturesFirstAndTheBorderLast) {
         SCOPED_TRACE(c.pass);
         log.clear();
         g_PlotPass = c.pass;
-        m_piece->PlotSizeElements(&job, 0, 1.0, 0, 0);
+        m_piece->PlotSizeElements(&job, 0, CViewTransform(1.0, {0, 0}));
         EXPECT_EQ(log, c.order);
     }
     g_PlotPass = 0;

@@ -72,7 +72,8 @@ public:
         ++m_nRebuilds;
     }
     // Placed without rotation: the corner's square moved back by the offset.
-    CRect CalcPlacedRect(int size, CPoint, double, double, CPoint offset) override {
+    CRect CalcPlacedRect(int size, const CPlacement& placement) override {
+        const CPoint offset = placement.Offset();
         const CPoint c = m_pCorner->GetPos(size);
         return CRect(c.x - offset.x, c.y - offset.y, c.x - offset.x + 1001, c.y - offset.y + 1001);
     }

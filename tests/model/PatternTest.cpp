@@ -166,7 +166,7 @@ TEST_F(PatternTest, PlacementTransformsRoundTripAndMoveTheShadow) {
     m_style->AddPattern(shadow);
     m_piece->SetShadowLink(0, shadow);
     shadow->SetShadowLink(1, m_piece);
-    m_style->SetViewport(2.0, CPoint(100, -50));
+    m_style->SetViewport(CViewTransform(2.0, CPoint(100, -50)));
     m_piece->SetPlacement(1, CPoint(300, 400), CPoint(50, 60), 0.7);
     EXPECT_EQ(shadow->GetPlacementOffset(), CPoint(300, 400));
     EXPECT_EQ(shadow->IsShown(), 0);
@@ -298,7 +298,7 @@ TEST_F(PatternTest, PlacedBoundsFollowTheShownPlacement) {
         piece->AddPrimitive(border);
         piece->AddToSize(-1, border);
     }
-    m_style->SetViewport(1.0, CPoint(10, 20));
+    m_style->SetViewport(CViewTransform(1.0, CPoint(10, 20)));
     m_piece->SetPlacement(0, CPoint(110, 220), CPoint(), 0.0);
     EXPECT_EQ(m_piece->GetPlacedBounds(0), CRect(0, 0, 1001, 1001));  // not shown: offset (0, 0)
     EXPECT_EQ(shadow->GetPlacedBounds(0), CRect(0, 0, 1001, 1001));

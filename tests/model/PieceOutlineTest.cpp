@@ -151,7 +151,7 @@ TEST_F(PieceOutlineTest, SeamSideRefreshedBeforeOutput) {
         ASSERT_EQ(border->IsSeamOutward(), 0);
         if (plot) {
             CRecordingPlotJob job;
-            m_piece->PlotSizeElements(&job, 0, 1.0, 0, 0);
+            m_piece->PlotSizeElements(&job, 0, CViewTransform(1.0, {0, 0}));
         } else {
             WriteStyleBytes(*m_style, 1);
         }
@@ -198,7 +198,7 @@ TEST_F(PieceOutlineTest, GradeLabelPickInTheBaseSize) {
         CGPCtrlPoint* p = b->GetCtrlPointByIndex(1);
         p->m_pPoint->SetPos(1, 1000 + 200, 0);
         p->m_pGradeLabel = new CGGradeDataLabel(p, CPoint(50, 50));
-        p->m_pGradeLabel->Plot(&job, CPoint(), 0.0, 1.0, RGB(9, 9, 9), 1.0, CPoint());
+        p->m_pGradeLabel->Plot(&job, CPlacement(), RGB(9, 9, 9), CViewTransform(1.0, CPoint()));
         labels.push_back(p->m_pGradeLabel);
     }
     CGGradeDataLabel* label = nullptr;

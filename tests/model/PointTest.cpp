@@ -141,7 +141,7 @@ TEST_F(ModelTest, PointPlotsItsMarkWithThePlotPen) {
     CGDPPoint p(style.get(), 0x0000FF, 1);
     p.SetPos(-1, 1000, 2000);
     CRecordingPlotJob job;
-    p.Plot(0, &job, 10.0, 0, 0);
+    p.Plot(0, &job, CViewTransform(10.0, {0, 0}));
     ASSERT_GE(job.m_calls.size(), 4u);
     EXPECT_EQ(job.m_calls[0], "SetPen 1 0 0.35 3");
     EXPECT_EQ(job.m_calls[1], "SetPenColor 1 0x0000FF");
@@ -152,7 +152,7 @@ TEST_F(ModelTest, PointPlotsItsMarkWithThePlotPen) {
     EXPECT_EQ(job.m_calls.size(), 2u + 8u + 9u + 9u);
     p.SetVisible(0);
     CRecordingPlotJob none;
-    p.Plot(0, &none, 10.0, 0, 0);
+    p.Plot(0, &none, CViewTransform(10.0, {0, 0}));
     EXPECT_TRUE(none.m_calls.empty());
 }
 

@@ -155,7 +155,7 @@ TEST_F(ModelTest, ReferenceLineStoresAndScales) {
     EXPECT_EQ(loaded.GetPosition(), CPoint(200, -400));
     EXPECT_DOUBLE_EQ(loaded.GetAngle(), 0.75);
     CRecordingPlotJob job;
-    loaded.Plot(0, &job, 1.0, 0, 0);
+    loaded.Plot(0, &job, CViewTransform(1.0, {0, 0}));
     EXPECT_TRUE(job.m_calls.empty());
     CGDPPrimitive* clone = ref->Clone(nullptr, nullptr, 0);
     EXPECT_TRUE(style->FindCtrlPoint(clone));
@@ -177,13 +177,13 @@ TEST_F(ModelTest, GradeLabelCopyLeavesTheViewBehind) {
 TEST_F(ModelTest, PlotListsGoThroughThePlotTransform) {
     CRecordingPlotJob job;
     CPointList empty;
-    PlotPointList(&job, empty, 1.0, 0, 0);
+    PlotPointList(&job, empty, CViewTransform(1.0, {0, 0}));
     EXPECT_TRUE(job.m_calls.empty());
     CPointList line;
     line.AddTail(CPoint(100, 200));
     line.AddTail(CPoint(-15, 5));
-    PlotPointList(&job, line, 10.0, 0, 0);
-    PlotClosedPointList(&job, line, 1.0, 100, 100);
+    PlotPointList(&job, line, CViewTransform(10.0, {0, 0}));
+    PlotClosedPointList(&job, line, CViewTransform(1.0, {100, 100}));
     ASSERT_EQ(job.m_calls.size(), 2u);
     EXPECT_EQ(job.m_calls[0], "Polyline 10,20 -2,1");
     EXPECT_EQ(job.m_calls[1], "Polygon 0,100 -115,-95");

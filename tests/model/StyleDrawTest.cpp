@@ -19,10 +19,10 @@ class CLogItem : public CGPPrimitive {
 public:
     CLogItem(CGPattern* piece, std::string tag, std::vector<std::string>* log)
         : CGPPrimitive(PK_DRILL_HOLE, piece), m_tag(std::move(tag)), m_pLog(log) {}
-    void Draw(CDC*, CPoint, double, double, int size, double, CPoint) override {
+    void Draw(CDC*, const CPlacement&, int size, const CViewTransform&) override {
         m_pLog->push_back(m_tag + ":" + std::to_string(size));
     }
-    void Plot(CPlotJob*, CPoint, double, double, int size, double, CPoint) override {
+    void Plot(CPlotJob*, const CPlacement&, int size, const CViewTransform&) override {
         m_pLog->push_back(m_tag + ":" + std::to_string(size));
     }
     std::string m_tag;
@@ -84,11 +84,11 @@ TEST_F(StyleSizes, ShownPiecesInShownSizesBaseLastThenShadow) {
         m_front->SetShadowShown(c.shadowShown);
         m_log.clear();
         CRecordingDC dc;
-        DrawSizes(m_style, &dc, 2.5, 30, 40);
+        DrawSizes(m_style, &dc, CViewTransform(2.5, {30, 40}));
         EXPECT_EQ(Joined(m_log), c.drawn);
         m_log.clear();
         CRecordingPlotJob job;
-        PlotSizes(m_style, &job, 1.0, 0, 0);
+        PlotSizes(m_style, &job, CViewTransform(1.0, {0, 0}));
         EXPECT_EQ(Joined(m_log), c.plotted);
     }
     // Drawing the sizes keeps the view scale, not the origin: pieces lie by
@@ -135,8 +135,8 @@ TEST_F(NodeLabel, DrawnWithTheMarkerOnlyInTheBaseSizeWhileShown) {
         SCOPED_TRACE(std::to_string(c.show) + " size " + std::to_string(c.size));
         g_ShowGradeNotes = c.show;
         CRecordingDC mark, highlight;
-        m_node->DrawMark(&mark, c.size, 0, 0, 0.0, 1.0, RGB(1, 2, 3), 1.0, 0, 0);
-        m_node->Draw(&highlight, c.size, 0, 0, 0.0, 1.0, RGB(1, 2, 3), 1.0, 0, 0);
+        m_node->DrawMark(&mark, c.size, CPlacement(), RGB(1, 2, 3), CViewTransform(1.0, {0, 0}));
+        m_node->Draw(&highlight, c.size, CPlacement(), RGB(1, 2, 3), CViewTransform(1.0, {0, 0}));
         EXPECT_EQ(HasText(mark), c.drawn);
         EXPECT_EQ(HasText(highlight), c.drawn);
     }
@@ -172,7 +172,7 @@ TEST_F(NodeLabel, ArrowAndFontFollowTheDevice) {
         dc.SetMapMode(c.mapMode);
         dc.Clear();
         m_label->m_bLayoutStale = 1;
-        m_node->DrawMark(&dc, 1, 0, 0, 0.0, 1.0, RGB(1, 2, 3), scale, 0, 0);
+        m_node->DrawMark(&dc, 1, CPlacement(), RGB(1, 2, 3), CViewTransform(scale, {0, 0}));
         EXPECT_EQ(m_label->m_xArrow[1].x - m_label->m_ptAnchor.x, static_cast<int>(c.arrow * scale));
         int height = 0;
         for (const SDCCall& call : dc.GetCalls())
@@ -184,15 +184,15 @@ TEST_F(NodeLabel, ArrowAndFontFollowTheDevice) {
 TEST_F(NodeLabel, FollowsItsPointKeepingTheOffset) {
     g_ShowGradeNotes = 1;
     CRecordingDC dc;
-    m_node->DrawMark(&dc, 1, 0, 0, 0.0, 1.0, 0, 1.0, 0, 0);
+    m_node->DrawMark(&dc, 1, CPlacement(), 0, CViewTransform(1.0, {0, 0}));
     const CPoint base = m_point->GetPos(1);
     EXPECT_EQ(m_label->m_ptAnchor, CPoint(base.x + 100, base.y - 100));
-    EXPECT_FALSE(m_label->GetRect(0, 0, 0.0, 1.0, 0, 0).IsRectEmpty());
+    EXPECT_FALSE(m_label->GetRect(CPlacement()).IsRectEmpty());
     // The point moves in every size; the same view lays the label out again
     // because the point is marked changed.
     for (int i = 0; i < 3; ++i) m_point->SetPos(i, m_point->GetPos(i).x + 700, m_point->GetPos(i).y + 300);
     m_point->MarkChanged(-1);
-    m_node->DrawMark(&dc, 1, 0, 0, 0.0, 1.0, 0, 1.0, 0, 0);
+    m_node->DrawMark(&dc, 1, CPlacement(), 0, CViewTransform(1.0, {0, 0}));
     EXPECT_EQ(m_label->m_ptAnchor, CPoint(base.x + 800, base.y + 200));
 }
 
@@ -201,12 +201,12 @@ TEST_F(NodeLabel, LabelWithoutOwnerOrGradesDrawsNothing) {
     CGGradeDataLabel orphan(nullptr, CPoint(5, 5));
     EXPECT_EQ(orphan.GetOwnerPoint(), nullptr);
     CRecordingDC dc;
-    orphan.Draw(&dc, CPoint(), 0.0, 1.0, 0, 1.0, CPoint());
+    orphan.Draw(&dc, CPlacement(), 0, CViewTransform(1.0, CPoint()));
     CRecordingPlotJob job;
-    orphan.Plot(&job, CPoint(), 0.0, 1.0, 0, 1.0, CPoint());
+    orphan.Plot(&job, CPlacement(), 0, CViewTransform(1.0, CPoint()));
     EXPECT_TRUE(dc.GetCalls().empty());
     EXPECT_TRUE(job.m_calls.empty());
-    EXPECT_TRUE(orphan.GetRect(0, 0, 0.0, 1.0, 0, 0).IsRectEmpty());
+    EXPECT_TRUE(orphan.GetRect(CPlacement()).IsRectEmpty());
     EXPECT_EQ(m_label->GetOwnerPoint(), m_point);
     // One size: no steps, nothing drawn.
     CGStyle* single = MakeStyle({"g"}, 0);
@@ -215,7 +215,7 @@ TEST_F(NodeLabel, LabelWithoutOwnerOrGradesDrawsNothing) {
     CGDCtrlPoint* node = line->GetNodeAt(line->GetFirstNodePosition());
     node->SetGradeLabel(new CGGradeDataLabel(node, CPoint()));
     CRecordingDC one;
-    node->DrawMark(&one, 0, 0, 0, 0.0, 1.0, 0, 1.0, 0, 0);
+    node->DrawMark(&one, 0, CPlacement(), 0, CViewTransform(1.0, {0, 0}));
     EXPECT_FALSE(HasText(one));
     delete single;
 }

@@ -68,11 +68,11 @@ TEST_F(StylePick, NearestDesignPointAndOutput) {
     ASSERT_TRUE(PickDesignPoint(m_style, 990, 5, 50.0, &e, &picked, &d));
     EXPECT_NE(picked, nullptr);
     CRecordingPlotJob job;
-    PlotDesign(m_style, &job, 1.0, 0, 0);
+    PlotDesign(m_style, &job, CViewTransform(1.0, {0, 0}));
     EXPECT_EQ(job.m_polylines.size(), 1u);
     l->SetVisible(0);
     CRecordingPlotJob none;
-    PlotDesign(m_style, &none, 1.0, 0, 0);
+    PlotDesign(m_style, &none, CViewTransform(1.0, {0, 0}));
     EXPECT_TRUE(none.m_polylines.empty());
 }
 
@@ -86,18 +86,18 @@ TEST_F(StylePick, RepaintKeepsTheLinesScreenCopies) {
         return s;
     };
     CRecordingDC first;
-    DrawDesign(m_style, &first, 10.0, 0, 0);
+    DrawDesign(m_style, &first, CViewTransform(10.0, {0, 0}));
     EXPECT_EQ(m_style->GetViewOrigin(), CPoint(0, 0));
     EXPECT_DOUBLE_EQ(m_style->GetViewScale(), 10.0);
     // Moved behind the line's back (no change mark): a repaint with the same
     // view still shows the screen copy, so it was not transformed again.
     end->SetPos(-1, 2000, 0);
     CRecordingDC second;
-    DrawDesign(m_style, &second, 10.0, 0, 0);
+    DrawDesign(m_style, &second, CViewTransform(10.0, {0, 0}));
     EXPECT_EQ(polylines(second), polylines(first));
     EXPECT_TRUE(line->IsScreenCacheValid());
     CRecordingDC moved;
-    DrawDesign(m_style, &moved, 10.0, 5, 0);
+    DrawDesign(m_style, &moved, CViewTransform(10.0, {5, 0}));
     EXPECT_NE(polylines(moved), polylines(first));
 }
 
@@ -183,7 +183,7 @@ TEST_F(StylePick, TextsOnlyWhenNothingSharperIsNear) {
         const CRect client = g_ViewClientRect;
         g_ViewClientRect = CRect(0, 0, 799, 599);
         CRecordingDC dc;
-        ref->Draw(m_style->GetBaseSizeIndex(), &dc, 1.0, -400, -300);
+        ref->Draw(m_style->GetBaseSizeIndex(), &dc, CViewTransform(1.0, {-400, -300}));
         g_ViewClientRect = client;
         CGDPPrimitive* e = nullptr;
         CPoint at(-1, -1);
@@ -241,7 +241,7 @@ protected:
     }
     static void LayOut(CGGradeDataLabel* label) {
         CRecordingPlotJob job;
-        label->Plot(&job, CPoint(), 0.0, 1.0, 0, 1.0, CPoint());
+        label->Plot(&job, CPlacement(), 0, CViewTransform(1.0, CPoint()));
     }
     CGStyle* m_style = nullptr;
 };

@@ -141,9 +141,9 @@ TEST_F(ModelTest, UnitsRescaleMultipliesEveryLength) {
     style->AddPattern(piece);
     piece->SetPlacement(1, CPoint(10, 20), CPoint(-5, 5), 0.5);
     piece->SetMemory(2, 1, CPoint(1, 2), CPoint(3, 4), 0.25);
-    style->SetViewport(2.5, CPoint(7, -9));
+    style->SetViewport(CViewTransform(2.5, CPoint(7, -9)));
     style->SetPickPoint(4, 4);
-    style->SetMemory(0, 1.5, CPoint(1, 1), CPoint(2, 2));
+    style->SetMemory(0, CViewTransform(1.5, CPoint(1, 1)), CPoint(2, 2));
     LOGFONT before;
     style->GetFont(&before);
 
@@ -161,11 +161,11 @@ TEST_F(ModelTest, UnitsRescaleMultipliesEveryLength) {
     EXPECT_DOUBLE_EQ(style->GetViewScale(), 25.0);
     EXPECT_EQ(style->GetViewOrigin(), CPoint(70, -90));
     EXPECT_EQ(style->GetPickPoint(), CPoint(40, 40));
-    double scale = 0;
-    CPoint origin, pick;
-    EXPECT_TRUE(style->GetMemory(0, &scale, &origin, &pick));
-    EXPECT_DOUBLE_EQ(scale, 15.0);
-    EXPECT_EQ(origin, CPoint(10, 10));
+    CViewTransform memory;
+    CPoint pick;
+    EXPECT_TRUE(style->GetMemory(0, &memory, &pick));
+    EXPECT_DOUBLE_EQ(memory.Scale(), 15.0);
+    EXPECT_EQ(memory.Origin(), CPoint(10, 10));
     EXPECT_EQ(piece->GetPlacementOffset(), CPoint(100, 200));
     CGDPPoint *r1 = nullptr, *r2 = nullptr;
     piece->GetGrainlineRefPoints(&r1, &r2);

@@ -83,12 +83,10 @@ int CDesignDoc::GetUnitsPerMM() const {
     return m_pStyle ? m_pStyle->GetUnitsPerMM() : CGStyle::kDefaultUnitsPerMM;
 }
 
-void CDesignDoc::GetViewport(double* scale, CPoint* origin) const {
-    if (m_pStyle) m_pStyle->GetViewport(scale, origin);
-}
+CViewTransform CDesignDoc::GetViewport() const { return m_pStyle ? m_pStyle->GetViewport() : CViewTransform(); }
 
-void CDesignDoc::SetViewport(double scale, CPoint origin) {
-    if (m_pStyle) m_pStyle->SetViewport(scale, origin);
+void CDesignDoc::SetViewport(const CViewTransform& view) {
+    if (m_pStyle) m_pStyle->SetViewport(view);
 }
 
 bool CDesignDoc::HasElementsOrPieces() const {
@@ -171,7 +169,7 @@ CGStyle* CDesignDoc::MakeEmptyStyle() const {
     style->InsertSize(0, sizeName, m_pHost->GetSizeColorByName(sizeName), 1, "", 1);
     style->SetBaseSize(0);
     // One pixel shows one millimetre.
-    style->SetViewport(static_cast<double>(style->GetUnitsPerMM()), CPoint(0, 0));
+    style->SetViewport(CViewTransform(static_cast<double>(style->GetUnitsPerMM()), CPoint(0, 0)));
     return style;
 }
 
@@ -247,11 +245,7 @@ int CDesignDoc::Open(const std::string& path) {
     // has succeeded, so a failed open changes nothing.
     std::unique_ptr<CGStyle> style(
         new CGStyle("", "", "", "", "", CGStyle::kCurrentVersion, CGStyle::kDefaultUnitsPerMM));
-    if (m_pStyle) {
-        style->SetViewport(m_pStyle->GetViewScale(), m_pStyle->GetViewOrigin());
-    } else {
-        style->SetViewport(1000.0, CPoint(0, 0));
-    }
+    style->SetViewport(m_pStyle ? m_pStyle->GetViewport() : CViewTransform(1000.0, CPoint(0, 0)));
     const int result = ReadPath(path, style.get());
     if (result <= 0) return result;
 

@@ -51,8 +51,8 @@ public:
     // --- what the shell asks of the style (CShellDocument) ---
     bool IsReadingStyle() const override;
     int GetUnitsPerMM() const override;
-    void GetViewport(double* scale, CPoint* origin) const override;
-    void SetViewport(double scale, CPoint origin) override;
+    CViewTransform GetViewport() const override;
+    void SetViewport(const CViewTransform& view) override;
     bool HasElementsOrPieces() const override;
     // DraftingBounds and ShownPiecesBounds together.
     CRect GetDrawingExtent() const override;

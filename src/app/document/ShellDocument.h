@@ -4,6 +4,7 @@
 // place. Keep it narrow: add a call only when the shell needs it.
 #pragma once
 
+#include "geometry/ViewTransform.h"
 #include "platform/Types.h"
 
 #include <string>
@@ -22,9 +23,10 @@ public:
     virtual bool IsReadingStyle() const = 0;
     virtual int GetUnitsPerMM() const = 0;
     // The view scale (model units per pixel) and origin (model point at the
-    // window's top-left), stored in the style; both unchanged without a style.
-    virtual void GetViewport(double* scale, CPoint* origin) const = 0;
-    virtual void SetViewport(double scale, CPoint origin) = 0;
+    // window's top-left), stored in the style; one unit a pixel from (0, 0)
+    // without a style, which a new view leaves unchanged.
+    virtual CViewTransform GetViewport() const = 0;
+    virtual void SetViewport(const CViewTransform& view) = 0;
     // At least one design element or piece.
     virtual bool HasElementsOrPieces() const = 0;
     // The union of the bounds of everything shown (drafting and placed pieces

@@ -32,7 +32,7 @@ bool HasPos(const CGDPPoint* p, int size) { return p && size >= 0 && size < p->G
 
 }  // namespace
 
-void CGDPLine::Draw(int size, CDC* dc, double scale, int originX, int originY) {
+void CGDPLine::Draw(int size, CDC* dc, const CViewTransform& view) {
     if (!IsVisible()) return;
     CPointList plain, deco;
     BuildSizePolyline(size, &plain);
@@ -42,74 +42,55 @@ void CGDPLine::Draw(int size, CDC* dc, double scale, int originX, int originY) {
     if (style && size == style->GetBaseSizeIndex()) {
         // The view repaints the base size all the time; its screen copy is
         // kept until the size changes or the view moves.
-        if (!m_bScreenValid || m_dScreenScale != scale || m_nScreenOriginX != originX ||
-            m_nScreenOriginY != originY) {
-            m_screenPolyline.RemoveAll();
-            m_screenDecoration.RemoveAll();
-            for (CPoint p : plain) {
-                CDPoint q;
-                ModelToScreenDPt(p.x, p.y, scale, originX, originY, q);
-                m_screenPolyline.AddTail(q);
-            }
-            for (CPoint p : deco) {
-                CDPoint q;
-                ModelToScreenDPt(p.x, p.y, scale, originX, originY, q);
-                m_screenDecoration.AddTail(q);
-            }
+        if (!m_bScreenValid || m_screenView != view) {
+            m_screenPolyline = view.ModelToScreenD(plain);
+            m_screenDecoration = view.ModelToScreenD(deco);
             m_bScreenValid = 1;
-            m_dScreenScale = scale;
-            m_nScreenOriginX = originX;
-            m_nScreenOriginY = originY;
+            m_screenView = view;
         }
         DrawPolyline(dc, decorated ? m_screenDecoration : m_screenPolyline, m_nLineType, PenWidth(m_nLineWidth),
                      GetColor());
         return;
     }
-    DrawPointList(dc, decorated ? deco : plain, m_nLineType, PenWidth(m_nLineWidth), GetColor(), scale, originX,
-                  originY);
+    DrawPointList(dc, decorated ? deco : plain, m_nLineType, PenWidth(m_nLineWidth), GetColor(), view);
 }
 
-void CGDPLine::Plot(int size, CPlotJob* job, double scale, int originX, int originY) {
+void CGDPLine::Plot(int size, CPlotJob* job, const CViewTransform& view) {
     if (!IsVisible() || !job) return;
     job->SetPen(1, m_nLineType, g_PlotLineWidth / 10000.0 * m_nLineWidth, PlotDashMM(m_nLineType));
     job->SetPenColor(1, GetColor());
     CPointList points;
     if (m_nDecoStyle == 1) BuildSizePolyline(size, &points);
     else GetSizePolyline(size, &points);
-    PlotPointList(job, points, scale, originX, originY);
+    PlotPointList(job, points, view);
 }
 
-void CGDPLine::DrawPlaced(int size, CDC* dc, int centreX, int centreY, double sine, double cosine, COLORREF colour,
-                          double scale, int originX, int originY) {
+void CGDPLine::DrawPlaced(int size, CDC* dc, const CPlacement& placement, COLORREF colour,
+                          const CViewTransform& view) {
     CPointList points;
     if (m_nDecoStyle == 1) BuildSizePolyline(size, &points);
     else GetSizePolyline(size, &points);
-    DrawPointListRotated(dc, points, m_nLineType, PenWidth(m_nLineWidth), colour, centreX, centreY, sine, cosine,
-                         scale, originX, originY);
+    DrawPointListRotated(dc, points, m_nLineType, PenWidth(m_nLineWidth), colour, placement, view);
 }
 
-void CGDPLine::DrawPlacedWithNodes(int size, CDC* dc, int centreX, int centreY, double sine, double cosine,
-                                   COLORREF colour, double scale, int originX, int originY) {
+void CGDPLine::DrawPlacedWithNodes(int size, CDC* dc, const CPlacement& placement, COLORREF colour,
+                                   const CViewTransform& view) {
     const float width = PenWidth(m_nLineWidth);
     CPointList plain;
     BuildSizePolyline(size, &plain);
-    DrawPointListRotated(dc, plain, m_nLineType, width, colour, centreX, centreY, sine, cosine, scale, originX,
-                         originY);
+    DrawPointListRotated(dc, plain, m_nLineType, width, colour, placement, view);
     if (m_nDecoStyle != 1) {
         CPointList deco;
         GetSizePolyline(size, &deco);
-        DrawPointListRotated(dc, deco, m_nLineType, width, colour, centreX, centreY, sine, cosine, scale, originX,
-                             originY);
+        DrawPointListRotated(dc, deco, m_nLineType, width, colour, placement, view);
     }
     for (const CGDCtrlPoint* node : m_nodes) {
         if (!HasPos(node->m_pPoint, size)) continue;
         const CPoint p = node->m_pPoint->GetPos(size);
         if (node->m_nType == NODE_CORNER)
-            DrawSquareMarker(dc, p.x, p.y, colour, centreX, centreY, sine, cosine, scale, originX, originY,
-                             g_PointMarkSize3);
+            DrawSquareMarker(dc, p.x, p.y, colour, placement, view, g_PointMarkSize3);
         else
-            DrawDotRotated(dc, p.x, p.y, colour, centreX, centreY, sine, cosine, scale, originX, originY,
-                           g_PointDotSize);
+            DrawDotRotated(dc, p.x, p.y, colour, placement, view, g_PointDotSize);
         // Tangent handles: dotted on a solid line, solid on a patterned one,
         // so the handle never reads as part of the line.
         for (const CGDPPoint* tangent : {node->m_pStartTangent, node->m_pEndTangent}) {
@@ -118,44 +99,39 @@ void CGDPLine::DrawPlacedWithNodes(int size, CDC* dc, int centreX, int centreY, 
             CPointList handle;
             handle.AddTail(p);
             handle.AddTail(t);
-            DrawPointListRotated(dc, handle, m_nLineType == 0 ? 2 : 0, width, colour, centreX, centreY, sine, cosine,
-                                 scale, originX, originY);
-            DrawDotRotated(dc, t.x, t.y, colour, centreX, centreY, sine, cosine, scale, originX, originY,
-                           g_PointDotSize);
+            DrawPointListRotated(dc, handle, m_nLineType == 0 ? 2 : 0, width, colour, placement, view);
+            DrawDotRotated(dc, t.x, t.y, colour, placement, view, g_PointDotSize);
         }
     }
 }
 
 // The node's grade label goes with its marker, in the base size only (its
 // steps are those of every size) and only while grade labels are shown.
-void CGDCtrlPoint::DrawLabel(CDC* dc, int size, int centreX, int centreY, double sine, double cosine,
-                             COLORREF colour, double scale, int originX, int originY) const {
+void CGDCtrlPoint::DrawLabel(CDC* dc, int size, const CPlacement& placement, COLORREF colour,
+                             const CViewTransform& view) const {
     const CGStyle* style = m_pPoint ? m_pPoint->GetStyle() : nullptr;
     if (!g_ShowGradeNotes || !m_pLabel || !style || size != style->GetBaseSizeIndex()) return;
-    m_pLabel->Draw(dc, CPoint(centreX, centreY), sine, cosine, colour, scale, CPoint(originX, originY));
+    m_pLabel->Draw(dc, placement, colour, view);
 }
 
-void CGDCtrlPoint::DrawMark(CDC* dc, int size, int centreX, int centreY, double sine, double cosine,
-                            COLORREF colour, double scale, int originX, int originY) const {
+void CGDCtrlPoint::DrawMark(CDC* dc, int size, const CPlacement& placement, COLORREF colour,
+                            const CViewTransform& view) const {
     if (!HasPos(m_pPoint, size)) return;
     const CPoint p = m_pPoint->GetPos(size);
     if (m_nGrading)
-        DrawSquareMarker(dc, p.x, p.y, colour, centreX, centreY, sine, cosine, scale, originX, originY,
-                         g_PointMarkSize3);
+        DrawSquareMarker(dc, p.x, p.y, colour, placement, view, g_PointMarkSize3);
     else
-        DrawDotRotated(dc, p.x, p.y, colour, centreX, centreY, sine, cosine, scale, originX, originY,
-                       g_PointDotSize);
-    DrawLabel(dc, size, centreX, centreY, sine, cosine, colour, scale, originX, originY);
+        DrawDotRotated(dc, p.x, p.y, colour, placement, view, g_PointDotSize);
+    DrawLabel(dc, size, placement, colour, view);
 }
 
-void CGDCtrlPoint::Draw(CDC* dc, int size, int centreX, int centreY, double sine, double cosine, COLORREF colour,
-                        double scale, int originX, int originY) const {
+void CGDCtrlPoint::Draw(CDC* dc, int size, const CPlacement& placement, COLORREF colour,
+                        const CViewTransform& view) const {
     if (!HasPos(m_pPoint, size)) return;
     const CPoint p = m_pPoint->GetPos(size);
-    CDPoint screen;
-    ModelToScreenRotatedDPt(p.x, p.y, scale, originX, originY, centreX, centreY, sine, cosine, screen);
+    const CDPoint screen = view.ModelToScreenD(p, placement);
     const float width = g_LineThickness + 1.0f;
     if (m_nGrading) DrawSquareOutline(dc, screen, g_PointMarkSize3 + 4, 0, width, colour);
     else DrawCircle(dc, screen, g_PointDotSize + 2, 0, width, colour, 0);
-    DrawLabel(dc, size, centreX, centreY, sine, cosine, colour, scale, originX, originY);
+    DrawLabel(dc, size, placement, colour, view);
 }

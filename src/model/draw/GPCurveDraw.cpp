@@ -25,17 +25,13 @@
 namespace {
 bool PointLess(const CPoint& a, const CPoint& b) { return a.x != b.x ? a.x < b.x : a.y < b.y; }
 
-void ToScreen(const CPointList& model, double k, CPoint o, CPoint c, double s, double co, CDPointList* out) {
-    ModelToScreenRotatedList(model, k, o.x, o.y, c.x, c.y, s, co, *out);
-}
-
-void PartsToScreen(const CGPolyPartList& parts, double k, CPoint o, CPoint c, double s, double co,
+void PartsToScreen(const CGPolyPartList& parts, const CViewTransform& view, const CPlacement& placement,
                    CGPolyPartDList* out) {
     out->RemoveAll();
     for (const CGPolyPart& part : parts) {
         CGPolyPartD d;
         d.m_nType = part.m_nType;
-        ToScreen(part.m_points, k, o, c, s, co, &d.m_points);
+        d.m_points = view.ModelToScreenD(part.m_points, placement);
         out->AddTail(d);
     }
 }
@@ -55,41 +51,34 @@ int ShownSizeCount(const CGStyle* style) {
     return n;
 }
 
-void PlotRotated(CPlotJob* job, const CPointList& list, CPoint centre, double sine, double cosine, double scale,
-                 CPoint origin) {
-    CPointList turned;
-    RotatePointList(list, centre, sine, cosine, turned);
-    PlotPointList(job, turned, scale, origin.x, origin.y);
+void PlotRotated(CPlotJob* job, const CPointList& list, const CPlacement& placement, const CViewTransform& view) {
+    PlotPointList(job, placement.Turn(list), view);
 }
 }  // namespace
 
-void CGPCurve::DrawWithColor(CDC* dc, CPoint centre, double sine, double cosine, int size, COLORREF colour,
-                             double scale, CPoint origin) {
+void CGPCurve::DrawWithColor(CDC* dc, const CPlacement& placement, int size, COLORREF colour,
+                             const CViewTransform& view) {
     if (!ValidSize(size)) return;
     RebuildIfChanged(size);
     const std::size_t s = static_cast<std::size_t>(size);
     const CGPattern* piece = GetPattern();
     const bool axis = piece && piece->HasSymmetryAxis();
     // A repaint with the same view converts nothing.
-    const bool reuse = m_ScreenValid[s] && m_dScreenScale == scale && m_ptScreenOrigin == origin &&
-                       m_ptScreenCentre == centre && m_dScreenSin == sine && m_dScreenCos == cosine;
+    // The screen forms follow the view and the turn; the placement's offset plays no part in them.
+    const CPlacement turn = placement.WithOffset(CPoint());
+    const bool reuse = m_ScreenValid[s] && m_screenView == view && m_screenTurn == turn;
     if (!reuse) {
         m_ScreenValid[s] = 1;
         m_DrawnSeamValueTexts[s].valid = false;
-        m_dScreenScale = scale;
-        m_ptScreenOrigin = origin;
-        m_ptScreenCentre = centre;
-        m_dScreenSin = sine;
-        m_dScreenCos = cosine;
-        ToScreen(m_Polylines[s], scale, origin, centre, sine, cosine, &m_ScreenPolylines[s]);
-        ToScreen(m_SeamPolylines[s], scale, origin, centre, sine, cosine, &m_ScreenSeamPolylines[s]);
-        PartsToScreen(m_StitchParts[s], scale, origin, centre, sine, cosine, &m_ScreenStitchParts[s]);
+        m_screenView = view;
+        m_screenTurn = turn;
+        m_ScreenPolylines[s] = view.ModelToScreenD(m_Polylines[s], placement);
+        m_ScreenSeamPolylines[s] = view.ModelToScreenD(m_SeamPolylines[s], placement);
+        PartsToScreen(m_StitchParts[s], view, placement, &m_ScreenStitchParts[s]);
         if (axis) {
-            ToScreen(m_UnfoldedPolylines[s], scale, origin, centre, sine, cosine, &m_ScreenUnfoldedPolylines[s]);
-            ToScreen(m_UnfoldedSeamPolylines[s], scale, origin, centre, sine, cosine,
-                     &m_ScreenUnfoldedSeamPolylines[s]);
-            PartsToScreen(m_UnfoldedStitchParts[s], scale, origin, centre, sine, cosine,
-                          &m_ScreenUnfoldedStitchParts[s]);
+            m_ScreenUnfoldedPolylines[s] = view.ModelToScreenD(m_UnfoldedPolylines[s], placement);
+            m_ScreenUnfoldedSeamPolylines[s] = view.ModelToScreenD(m_UnfoldedSeamPolylines[s], placement);
+            PartsToScreen(m_UnfoldedStitchParts[s], view, placement, &m_ScreenUnfoldedStitchParts[s]);
         }
     }
     const int flags = GetDrawFlags();
@@ -112,7 +101,7 @@ void CGPCurve::DrawWithColor(CDC* dc, CPoint centre, double sine, double cosine,
         if (line) DrawClosedPolyline(dc, m_ScreenUnfoldedPolylines[s], polyStyle, width, colour);
         if (flags & CURVE_DRAW_SEAM_OUTLINE) DrawClosedPolyline(dc, m_ScreenUnfoldedSeamPolylines[s], 2, width, colour);
     }
-    if (flags & CURVE_DRAW_SEAM_TEXTS) OutputSeamValueTexts(dc, nullptr, centre, sine, cosine, size, colour, scale, origin);
+    if (flags & CURVE_DRAW_SEAM_TEXTS) OutputSeamValueTexts(dc, nullptr, placement, size, colour, view);
     if (line && (kind == PK_BORDER || kind == PK_INNER_BORDER)) {
         // The marks are drawn without smoothing: held off once for the run of
         // marks, given back before a mark whose grade label wants it.
@@ -128,23 +117,25 @@ void CGPCurve::DrawWithColor(CDC* dc, CPoint centre, double sine, double cosine,
             const CPoint pos = p->m_pPoint->GetPos(size);
             if (!std::binary_search(outline.begin(), outline.end(), pos, PointLess)) continue;
             if (off && p->DrawsLabel(size)) off.reset();
-            p->Draw(dc, size, centre, sine, cosine, colour, scale, origin);
+            p->Draw(dc, size, placement, colour, view);
         }
     }
     const CGStyle* shownStyle = GetStyle();
     if (line && (kind == PK_BORDER || kind == PK_INNER_BORDER) && g_ShowSegmentLengths && piece && !piece->IsShadow() &&
         g_ShowGradePoints && shownStyle &&
         (size == shownStyle->GetBaseSizeIndex() || ShownSizeCount(shownStyle) == 1))
-        DrawSegmentLengths(dc, centre, sine, cosine, size, scale, origin);
+        DrawSegmentLengths(dc, placement, size, view);
     if (!reuse) {
+        // The placed bound is kept in work-area terms: the offset from the style's view origin.
         const CGStyle* style = GetStyle();
-        const CPoint view = style ? style->GetViewOrigin() : CPoint();
-        CalcPlacedRect(size, centre, sine, cosine, CPoint(origin.x - view.x, origin.y - view.y));
+        const CPoint viewOrigin = style ? style->GetViewOrigin() : CPoint();
+        const CPoint origin = view.Origin();
+        CalcPlacedRect(size, placement.WithOffset(CPoint(origin.x - viewOrigin.x, origin.y - viewOrigin.y)));
     }
 }
 
-void CGPCurve::PlotWithColor(CPlotJob* job, CPoint centre, double sine, double cosine, int size, COLORREF colour,
-                             double scale, CPoint origin) {
+void CGPCurve::PlotWithColor(CPlotJob* job, const CPlacement& placement, int size, COLORREF colour,
+                             const CViewTransform& view) {
     if (!ValidSize(size) || !job) return;
     RebuildIfChanged(size);
     const std::size_t s = static_cast<std::size_t>(size);
@@ -164,7 +155,7 @@ void CGPCurve::PlotWithColor(CPlotJob* job, CPoint centre, double sine, double c
             for (const CGPolyPart& part : parts) {
                 job->SetPen(1, part.m_nType, w, PatternLength(part.m_nType));
                 job->SetPenColor(1, colour);
-                PlotRotated(job, part.m_points, centre, sine, cosine, scale, origin);
+                PlotRotated(job, part.m_points, placement, view);
             }
         };
         plotParts(m_StitchParts[s]);
@@ -176,21 +167,21 @@ void CGPCurve::PlotWithColor(CPlotJob* job, CPoint centre, double sine, double c
         if (!seam.IsEmpty()) seam.AddTail(seam.GetHead());
         if (flags & CURVE_PLOT_SEAM_KNIFE) {
             job->SetKnife(2, g_PlotOuterLineType, w, m);
-            PlotRotated(job, seam, centre, sine, cosine, scale, origin);
+            PlotRotated(job, seam, placement, view);
         }
         if (flags & CURVE_PLOT_SEAM_PEN) {
             job->SetPen(1, g_PlotOuterLineType, w, m);
             job->SetPenColor(1, colour);
-            PlotRotated(job, seam, centre, sine, cosine, scale, origin);
+            PlotRotated(job, seam, placement, view);
         }
         if ((flags & CURVE_PLOT_SEAM_INNER_PEN) && withInnerSeam) {
             job->SetPen(1, g_PlotInnerLineStyle, w, o);
             job->SetPenColor(1, colour);
-            PlotRotated(job, seam, centre, sine, cosine, scale, origin);
+            PlotRotated(job, seam, placement, view);
         }
         if (flags & CURVE_PLOT_LINE_KNIFE) {
             job->SetKnife(2, g_PlotOuterLineType, w, m);
-            PlotRotated(job, poly, centre, sine, cosine, scale, origin);
+            PlotRotated(job, poly, placement, view);
         }
         if (flags & CURVE_PLOT_LINE_PEN) {
             if (seamLineKind || partnered || m_bHasSeamAllowance)
@@ -198,12 +189,12 @@ void CGPCurve::PlotWithColor(CPlotJob* job, CPoint centre, double sine, double c
             else
                 job->SetPen(1, g_PlotInnerLineStyle, w, o);
             job->SetPenColor(1, colour);
-            PlotRotated(job, poly, centre, sine, cosine, scale, origin);
+            PlotRotated(job, poly, placement, view);
         }
         if (flags & CURVE_PLOT_LINE_INNER_PEN) {
             job->SetPen(1, g_PlotInnerLineStyle, w, o);
             job->SetPenColor(1, colour);
-            PlotRotated(job, poly, centre, sine, cosine, scale, origin);
+            PlotRotated(job, poly, placement, view);
         }
     };
     const bool borderKind = kind == PK_BORDER || kind == PK_SEAM_LINE;
@@ -216,19 +207,19 @@ void CGPCurve::PlotWithColor(CPlotJob* job, CPoint centre, double sine, double c
     if (g_PlotPass != 1 && axis && !g_PlotSymmetricWhole && borderKind) {
         CPointList closed = poly;
         if (!closed.IsEmpty()) closed.AddTail(closed.GetHead());
-        PlotFoldMarks(job, centre, sine, cosine, size, colour, scale, origin, closed);
+        PlotFoldMarks(job, placement, size, colour, view, closed);
     }
-    if (flags & CURVE_PLOT_SEAM_TEXTS) OutputSeamValueTexts(nullptr, job, centre, sine, cosine, size, colour, scale, origin);
+    if (flags & CURVE_PLOT_SEAM_TEXTS) OutputSeamValueTexts(nullptr, job, placement, size, colour, view);
     const CGStyle* style = GetStyle();
     if (g_ShowGradeNotes && g_PlotPass != 1 && style && size == style->GetBaseSizeIndex() &&
         (GetDrawFlags() & CURVE_DRAW_POLYLINE) && (kind & PK_MASK_BORDERS)) {
         for (CGPCtrlPoint* p : m_CtrlPoints)
-            if (p->m_pGradeLabel) p->m_pGradeLabel->Plot(job, centre, sine, cosine, colour, scale, origin);
+            if (p->m_pGradeLabel) p->m_pGradeLabel->Plot(job, placement, colour, view);
     }
 }
 
-void CGPCurve::PlotFoldMarks(CPlotJob* job, CPoint centre, double sine, double cosine, int size, COLORREF colour,
-                             double scale, CPoint origin, const CPointList& poly) {
+void CGPCurve::PlotFoldMarks(CPlotJob* job, const CPlacement& placement, int size, COLORREF colour,
+                             const CViewTransform& view, const CPointList& poly) {
     const CGStyle* style = GetStyle();
     const CGPattern* piece = GetPattern();
     if (!style || !piece) return;
@@ -274,6 +265,6 @@ void CGPCurve::PlotFoldMarks(CPlotJob* job, CPoint centre, double sine, double c
     // Solid: the fold marks are drawn with the pen of a piece without stitch lines.
     job->SetPen(1, 0, g_PlotLineWidth / 10000.0, 3.0);
     job->SetPenColor(1, colour);
-    PlotRotated(job, big, centre, sine, cosine, scale, origin);
-    PlotRotated(job, small, centre, sine, cosine, scale, origin);
+    PlotRotated(job, big, placement, view);
+    PlotRotated(job, small, placement, view);
 }

@@ -71,7 +71,7 @@ void LayAnchor(CGGradeDataLabel& label, const CGDPPoint* point, const CGStyle* s
 }
 
 void MakeTexts(CGGradeDataLabel& label, const CGDPPoint* point, const CGStyle* style, const CGPattern* piece,
-               CPoint centre, double sine, double cosine) {
+               const CPlacement& placement) {
     label.m_xTexts.clear();
     label.m_yTexts.clear();
     const int n = style->GetSizeCount(), base = style->GetBaseSizeIndex();
@@ -81,11 +81,7 @@ void MakeTexts(CGGradeDataLabel& label, const CGDPPoint* point, const CGStyle* s
     const int U = RoundClamp(stepUnit);
     const CGrowth g = Growth(point, style, piece);
     std::vector<CPoint> pos;
-    for (int i = 0; i < n; ++i) {
-        CPoint p = point->GetPos(i);
-        RotatePointInPlace(p, centre, sine, cosine);
-        pos.push_back(p);
-    }
+    for (int i = 0; i < n; ++i) pos.push_back(placement.Turn(point->GetPos(i)));
     auto steps = [&](int v) { return RoundClamp(v / stepUnit) * U; };
     auto text = [&](int v, bool negate) {
         std::string t = LengthToTextCurrent(negate ? -steps(v) : steps(v), u);
@@ -193,7 +189,7 @@ void CGGradeDataLabel::UpdateAnchor() {
     if (style && style->GetSizeCount() > 0) LayAnchor(*this, point, style, OwnerPiece(m_pOwner, point));
 }
 
-void CGGradeDataLabel::UpdateTexts(CPoint centre, double sine, double cosine) {
+void CGGradeDataLabel::UpdateTexts(const CPlacement& placement) {
     const CGDPPoint* point = GetOwnerPoint();
     const CGStyle* style = point ? point->GetStyle() : nullptr;
     if (!style) {
@@ -201,20 +197,17 @@ void CGGradeDataLabel::UpdateTexts(CPoint centre, double sine, double cosine) {
         m_yTexts.clear();
         return;
     }
-    MakeTexts(*this, point, style, OwnerPiece(m_pOwner, point), centre, sine, cosine);
+    MakeTexts(*this, point, style, OwnerPiece(m_pOwner, point), placement);
 }
 
-CRect CGGradeDataLabel::GetRect(int centreX, int centreY, double sine, double cosine, int dx, int dy) const {
+CRect CGGradeDataLabel::GetRect(const CPlacement& placement) const {
     if (m_bLayoutStale) return CRect();
     CPointList points;
     for (const CPoint& p : m_xArrow) points.AddTail(p);
     for (const CPoint& p : m_yArrow) points.AddTail(p);
     for (const CPoint& p : m_xTextBox) points.AddTail(p);
     for (const CPoint& p : m_yTextBox) points.AddTail(p);
-    CPointList turned;
-    RotatePointList(points, centreX, centreY, sine, cosine, turned);
-    OffsetPointList(turned, -dx, -dy, turned);
-    return PointListExtent(turned);
+    return PointListExtent(placement.Apply(points));
 }
 
 int CGGradeDataLabel::HitTest(int x, int y, double tol, double* distance) const {
@@ -247,59 +240,56 @@ int CGGradeDataLabel::HitTest(int x, int y, double tol, double* distance) const 
     return hit;
 }
 
-void CGGradeDataLabel::Draw(CDC* dc, CPoint centre, double sine, double cosine, COLORREF colour, double scale,
-                            CPoint origin) {
+void CGGradeDataLabel::Draw(CDC* dc, const CPlacement& placement, COLORREF colour, const CViewTransform& view) {
     const CGDPPoint* point = GetOwnerPoint();
     const CGStyle* style = point ? point->GetStyle() : nullptr;
     if (!style || style->GetSizeCount() < 2) return;
     const CGPattern* piece = OwnerPiece(m_pOwner, point);
     const double perMM = DeviceUnitsPerMM(dc);
+    const double scale = view.Scale();
     const LOGFONT font = DeviceFont(perMM, scale, piece);
     // Laid out again when the point moved in any size or the view or the
     // placement changed; otherwise the last layout stands.
-    const bool moved = m_ptLastCentre != centre || m_dLastScale != scale || m_dLastSine != sine || m_dLastCosine != cosine;
+    const CPlacement turn = placement.WithOffset(CPoint());
+    const bool moved = m_lastTurn != turn || m_dLastScale != scale;
     if (m_bLayoutStale || moved || point->IsChanged(-1)) {
         LayAnchor(*this, point, style, piece);
-        MakeTexts(*this, point, style, piece, centre, sine, cosine);
+        MakeTexts(*this, point, style, piece, placement);
         const double arrow = RoundClamp(g_GradeNoteSize1 / 10000.0 * perMM) * scale;
         const double head = RoundClamp(3.0 * perMM) * scale, half = RoundClamp(0.5 * perMM) * scale;
         LayOut(*this, style, piece, arrow, head, half, [&](const std::string& t, CPoint* up, CPoint* right, CPoint* far) {
             MeasureTextWithFont(font, t, CPoint(), *up, *right, *far, scale);
         });
-        m_ptLastCentre = centre;
+        m_lastTurn = turn;
         m_dLastScale = scale;
-        m_dLastSine = sine;
-        m_dLastCosine = cosine;
     }
     const float width = g_LineThickness + 1.0f;
     auto arrow = [&](CPoint base, CPoint tip, CPoint c1, CPoint c2, const std::vector<std::string>& texts,
                      const CPoint box[4]) {
         CPointList shaft = {base, tip}, headList = {c1, tip, c2};
-        DrawPointListRotated(dc, shaft, 0, width, colour, centre.x, centre.y, sine, cosine, scale, origin.x, origin.y);
-        DrawFilledPointListRotated(dc, headList, 0, width, colour, colour, centre.x, centre.y, sine, cosine, scale,
-                                   origin.x, origin.y);
+        DrawPointListRotated(dc, shaft, 0, width, colour, placement, view);
+        DrawFilledPointListRotated(dc, headList, 0, width, colour, colour, placement, view);
         const std::string all = Joined(texts);
         if (all.empty()) return;
-        CPoint at = box[0];
-        RotatePointInPlace(at, centre, sine, cosine);
-        DrawMultilineText(dc, at.x, at.y, font, all, colour, scale, origin.x, origin.y);
+        const CPoint at = placement.Turn(box[0]);
+        DrawMultilineText(dc, at.x, at.y, font, all, colour, view);
     };
     arrow(m_xArrow[0], m_xArrow[1], m_xArrow[2], m_xArrow[3], m_xTexts, m_xTextBox);
     arrow(m_ptAnchor, m_yArrow[0], m_yArrow[1], m_yArrow[2], m_yTexts, m_yTextBox);
 }
 
-void CGGradeDataLabel::Plot(CPlotJob* job, CPoint centre, double sine, double cosine, COLORREF colour, double scale,
-                            CPoint origin) {
+void CGGradeDataLabel::Plot(CPlotJob* job, const CPlacement& placement, COLORREF colour,
+                            const CViewTransform& view) {
     const CGDPPoint* point = GetOwnerPoint();
     const CGStyle* style = point ? point->GetStyle() : nullptr;
     if (!job || !style || style->GetSizeCount() < 2) return;
     const CGPattern* piece = OwnerPiece(m_pOwner, point);
     const double u = style->GetUnitsPerMM();
     LayAnchor(*this, point, style, piece);
-    MakeTexts(*this, point, style, piece, centre, sine, cosine);
+    MakeTexts(*this, point, style, piece, placement);
     const int textHeight = SettingToUnits(g_GradeNoteFont.lfHeight, style->GetUnitsPerMM());
     LOGFONT font = g_GradeNoteFont;
-    font.lfHeight = RoundClamp(u * g_GradeNoteFont.lfHeight / 10000.0 / scale);
+    font.lfHeight = RoundClamp(u * g_GradeNoteFont.lfHeight / 10000.0 / view.Scale());
     font.lfEscapement = Escapement(piece);
     LayOut(*this, style, piece, SettingToUnits(g_GradeNoteSize2, style->GetUnitsPerMM()), 3.0 * u, RoundClamp(0.5 * u),
            [&](const std::string& t, CPoint* up, CPoint* right, CPoint* far) {
@@ -310,11 +300,7 @@ void CGGradeDataLabel::Plot(CPlotJob* job, CPoint centre, double sine, double co
                *far = CPoint(extent.cx, extent.cy);
            });
     job->SetPenColor(1, colour);
-    auto plot = [&](const CPointList& list) {
-        CPointList turned;
-        RotatePointList(list, centre, sine, cosine, turned);
-        PlotPointList(job, turned, scale, origin.x, origin.y);
-    };
+    auto plot = [&](const CPointList& list) { PlotPointList(job, placement.Turn(list), view); };
     plot(CPointList{m_xArrow[0], m_xArrow[1]});
     plot(CPointList{m_xArrow[2], m_xArrow[1], m_xArrow[3], m_xArrow[2]});
     plot(CPointList{m_ptAnchor, m_yArrow[0]});
@@ -323,8 +309,7 @@ void CGGradeDataLabel::Plot(CPlotJob* job, CPoint centre, double sine, double co
     for (const auto& [texts, box] : {std::pair{&m_xTexts, m_xTextBox}, std::pair{&m_yTexts, m_yTextBox}}) {
         const std::string all = Joined(*texts);
         if (all.empty()) continue;
-        CPoint page;
-        ModelToScreenRotatedPt(box[0].x, box[0].y, scale, origin.x, origin.y, centre.x, centre.y, sine, cosine, page);
+        const CPoint page = view.ModelToScreen(box[0], placement);
         job->TextOut(page.x, page.y, all);
     }
 }

@@ -2,6 +2,7 @@
 #include "model/draw/PlotHelpers.h"
 
 #include "geometry/PointsLines.h"
+#include "geometry/ViewTransform.h"
 #include "model/draw/PlotJob.h"
 
 #include <cmath>
@@ -9,16 +10,10 @@
 #include <vector>
 
 namespace {
-// The plot transform: (p - origin) / scale, rounded per coordinate.
-CPoint ToPage(int x, int y, double scale, int originX, int originY) {
-    return CPoint(RoundClamp((x - static_cast<double>(originX)) / scale),
-                  RoundClamp((y - static_cast<double>(originY)) / scale));
-}
-
-std::vector<CPoint> ToPage(const CPointList& points, double scale, int originX, int originY) {
+std::vector<CPoint> ToPage(const CPointList& points, const CViewTransform& view) {
     std::vector<CPoint> page;
     page.reserve(static_cast<std::size_t>(points.GetCount()));
-    for (const CPoint& p : points) page.push_back(ToPage(p.x, p.y, scale, originX, originY));
+    for (const CPoint& p : points) page.push_back(view.ModelToScreen(p));
     return page;
 }
 
@@ -29,39 +24,37 @@ void Octagon(CPlotJob* job, const CPoint ring[8]) {
 }
 
 // The eight ray ends in octagon order: L, LT, T, RT, R, RB, B, LB.
-void RayEnds(int x, int y, double size, double scale, int ox, int oy, CPoint ring[8]) {
+void RayEnds(int x, int y, double size, const CViewTransform& view, CPoint ring[8]) {
     const int r = RoundClamp(size);
     const int d = RoundClamp(size * std::sin(0.7853981633975));
     const CPoint model[8] = {{x - r, y}, {x - d, y - d}, {x, y - r}, {x + d, y - d},
                              {x + r, y}, {x + d, y + d}, {x, y + r}, {x - d, y + d}};
-    for (int i = 0; i < 8; ++i) ring[i] = ToPage(model[i].x, model[i].y, scale, ox, oy);
+    for (int i = 0; i < 8; ++i) ring[i] = view.ModelToScreen(model[i]);
 }
 }  // namespace
 
-void PlotPointMarkSymbol(CPlotJob* job, int x, int y, double size, double scale, int originX,
-                         int originY) {
+void PlotPointMarkSymbol(CPlotJob* job, int x, int y, double size, const CViewTransform& view) {
     if (!job) return;
     CPoint ring[8];
-    RayEnds(x, y, size, scale, originX, originY, ring);
+    RayEnds(x, y, size, view, ring);
     // Rays L-R, T-B, LT-RB, RT-LB.
     for (const auto& [a, b] : {std::pair{0, 4}, std::pair{2, 6}, std::pair{1, 5}, std::pair{3, 7}}) {
         job->MoveTo(ring[a].x, ring[a].y);
         job->LineTo(ring[b].x, ring[b].y);
     }
     Octagon(job, ring);
-    RayEnds(x, y, size / 2.0, scale, originX, originY, ring);
+    RayEnds(x, y, size / 2.0, view, ring);
     Octagon(job, ring);
 }
 
-void PlotPointList(CPlotJob* job, const CPointList& points, double scale, int originX, int originY) {
+void PlotPointList(CPlotJob* job, const CPointList& points, const CViewTransform& view) {
     if (!job || points.IsEmpty()) return;
-    const std::vector<CPoint> page = ToPage(points, scale, originX, originY);
+    const std::vector<CPoint> page = ToPage(points, view);
     job->Polyline(page.data(), static_cast<int>(page.size()));
 }
 
-void PlotClosedPointList(CPlotJob* job, const CPointList& points, double scale, int originX,
-                         int originY) {
+void PlotClosedPointList(CPlotJob* job, const CPointList& points, const CViewTransform& view) {
     if (!job || points.IsEmpty()) return;
-    const std::vector<CPoint> page = ToPage(points, scale, originX, originY);
+    const std::vector<CPoint> page = ToPage(points, view);
     job->Polygon(page.data(), static_cast<int>(page.size()));
 }

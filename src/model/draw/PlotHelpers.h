@@ -1,17 +1,17 @@
 // Plot helpers every element's plot operation shares: the point-mark symbol
-// and a model polyline through the plot transform (scale and origin).
+// and a model polyline through the plot transform (the view's scale and
+// origin, rounded per coordinate).
 #pragma once
 
 #include "platform/Lists.h"
 
 class CPlotJob;
+class CViewTransform;
 
 // An eight-ray star with an octagon through the ray ends, and a second octagon
 // of half the size; size in model units. The caller selects pen and colour.
-void PlotPointMarkSymbol(CPlotJob* job, int x, int y, double size, double scale, int originX,
-                         int originY);
+void PlotPointMarkSymbol(CPlotJob* job, int x, int y, double size, const CViewTransform& view);
 // Every point to page units, then one polyline (an empty list writes nothing).
-void PlotPointList(CPlotJob* job, const CPointList& points, double scale, int originX, int originY);
+void PlotPointList(CPlotJob* job, const CPointList& points, const CViewTransform& view);
 // The same as one closed polygon.
-void PlotClosedPointList(CPlotJob* job, const CPointList& points, double scale, int originX,
-                         int originY);
+void PlotClosedPointList(CPlotJob* job, const CPointList& points, const CViewTransform& view);

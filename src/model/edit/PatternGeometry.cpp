@@ -5,7 +5,7 @@
 #include "geometry/Distances.h"
 #include "geometry/Offsets.h"
 #include "geometry/PointsLines.h"
-#include "geometry/ViewDraw.h"
+#include "geometry/ViewTransform.h"
 #include "model/elements/GDPPoint.h"
 #include "model/kinds/GDrillHole.h"
 #include "model/kinds/GNotchBase.h"
@@ -20,29 +20,22 @@
 #include <iterator>
 #include <vector>
 
+namespace {
+// The work area at one unit a pixel from the style's view origin: the frame
+// a placement's offset is measured in.
+CViewTransform WorkFrame(const CGPattern* pattern) {
+    return CViewTransform(1.0, pattern->GetStyle() ? pattern->GetStyle()->GetViewOrigin() : CPoint());
+}
+}  // namespace
+
 CPoint PatternToWorkPoint(const CGPattern* pattern, int x, int y) {
     if (!pattern) return CPoint(x, y);
-    int shown = 0;
-    CPoint offset, centre;
-    double scale = 1.0, sine = 0.0, cosine = 1.0;
-    pattern->GetPlacementTransform(&shown, &offset, &centre, &scale, &sine, &cosine);
-    const CPoint view = pattern->GetStyle() ? pattern->GetStyle()->GetViewOrigin() : CPoint();
-    CPoint turned;
-    ModelToScreenRotatedPt(x, y, 1.0, offset.x, offset.y, centre.x, centre.y, sine, cosine, turned);
-    return ScreenToModelPt(turned, 1.0, view.x, view.y);
+    return WorkFrame(pattern).ScreenToModel(pattern->GetPlacement().Apply(CPoint(x, y)));
 }
 
 CPoint WorkToPatternPoint(const CGPattern* pattern, int x, int y) {
     if (!pattern) return CPoint(x, y);
-    int shown = 0;
-    CPoint offset, centre;
-    double scale = 1.0, sine = 0.0, cosine = 1.0;
-    pattern->GetPlacementTransform(&shown, &offset, &centre, &scale, &sine, &cosine);
-    const CPoint view = pattern->GetStyle() ? pattern->GetStyle()->GetViewOrigin() : CPoint();
-    const CPoint d = ModelToScreenPt(x, y, 1.0, view.x, view.y);
-    CPoint out;
-    ScreenToModelRotatedPt(d.x, d.y, 1.0, offset.x, offset.y, centre.x, centre.y, -sine, cosine, out);
-    return out;
+    return pattern->GetPlacement().Invert(WorkFrame(pattern).ModelToScreen(CPoint(x, y)));
 }
 
 CGDPPoint* CloneDesignPoint(CGPattern* pattern, const CGDPPoint* point) {
@@ -331,20 +324,19 @@ void RecentreDartPoint(int size, CGPPrimitive* dart) {
 CGDPPoint* CopyPointToPiece(CGPattern* target, const CGPattern* source, const CGDPPoint* point) {
     if (!target || !point) return nullptr;
     // Both transforms in doubles, rounded once at the end.
-    struct CPlacement {
-        CPoint offset, centre, view;
-        double sine = 0.0, cosine = 1.0;
+    struct CPlacedFrame {
+        CPlacement placement;
+        CPoint view;
     };
-    auto placementOf = [](const CGPattern* piece) {
-        CPlacement p;
-        if (!piece) return p;
-        int shown = 0;
-        double scale = 1.0;
-        piece->GetPlacementTransform(&shown, &p.offset, &p.centre, &scale, &p.sine, &p.cosine);
-        if (piece->GetStyle()) p.view = piece->GetStyle()->GetViewOrigin();
-        return p;
+    auto frameOf = [](const CGPattern* piece) {
+        CPlacedFrame f;
+        if (!piece) return f;
+        f.placement = piece->GetPlacement();
+        if (piece->GetStyle()) f.view = piece->GetStyle()->GetViewOrigin();
+        return f;
     };
-    const CPlacement from = placementOf(source), to = placementOf(target);
+    const CPlacedFrame from = frameOf(source), to = frameOf(target);
+    const CPlacement& turn = from.placement;
     auto* copy = new CGDPPoint(target, 0, 1);
     const int n = std::min(copy->GetPosCount(), point->GetPosCount());
     for (int s = 0; s < n; ++s) {
@@ -352,14 +344,12 @@ CGDPPoint* CopyPointToPiece(CGPattern* target, const CGPattern* source, const CG
         double wx = p.x, wy = p.y;
         if (source) {
             double rx = 0.0, ry = 0.0;
-            RotatePointD(p.x, p.y, from.centre.x, from.centre.y, from.sine, from.cosine, rx, ry);
-            wx = from.view.x + rx - from.offset.x;
-            wy = from.view.y + ry - from.offset.y;
+            RotatePointD(p.x, p.y, turn.Centre().x, turn.Centre().y, turn.Sine(), turn.Cosine(), rx, ry);
+            wx = from.view.x + rx - turn.Offset().x;
+            wy = from.view.y + ry - turn.Offset().y;
         }
-        double x = 0.0, y = 0.0;
-        RotatePointD(wx - to.view.x + to.offset.x, wy - to.view.y + to.offset.y, to.centre.x, to.centre.y, -to.sine,
-                     to.cosine, x, y);
-        copy->SetPos(s, RoundClamp(x), RoundClamp(y));
+        const CPoint q = to.placement.InvertD(wx - to.view.x, wy - to.view.y);
+        copy->SetPos(s, q.x, q.y);
     }
     return copy;
 }

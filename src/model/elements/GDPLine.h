@@ -3,6 +3,7 @@
 // nodes by the segment rules and kept until the size is marked changed.
 #pragma once
 
+#include "geometry/ViewTransform.h"
 #include "model/elements/GDPPrimitive.h"
 #include "platform/Lists.h"
 
@@ -39,10 +40,10 @@ public:
     // The node's marker at its point in a size, turned by the placement: a
     // filled square for a grading node, else a dot. Draw is the larger outline
     // the tools highlight picked nodes with.
-    void DrawMark(CDC* dc, int size, int centreX, int centreY, double sine, double cosine, COLORREF colour,
-                  double scale, int originX, int originY) const;
-    void Draw(CDC* dc, int size, int centreX, int centreY, double sine, double cosine, COLORREF colour,
-              double scale, int originX, int originY) const;
+    void DrawMark(CDC* dc, int size, const CPlacement& placement, COLORREF colour,
+                  const CViewTransform& view) const;
+    void Draw(CDC* dc, int size, const CPlacement& placement, COLORREF colour,
+              const CViewTransform& view) const;
     CGGradeDataLabel* GetGradeLabel() const { return m_pLabel; }
 
     int m_nType = NODE_CORNER;
@@ -55,8 +56,8 @@ public:
     int m_nPointIndex = -1, m_nStartTangentIndex = -1, m_nEndTangentIndex = -1;
 
 private:
-    void DrawLabel(CDC* dc, int size, int centreX, int centreY, double sine, double cosine, COLORREF colour,
-                   double scale, int originX, int originY) const;
+    void DrawLabel(CDC* dc, int size, const CPlacement& placement, COLORREF colour,
+                   const CViewTransform& view) const;
 
     CGGradeDataLabel* m_pLabel = nullptr;
 };
@@ -144,12 +145,12 @@ public:
     int HitTest(int x, int y, double radius, int size, CPoint* nearest, double* distance) override;
     int PickPoint(int x, int y, double radius, int size, CGDPPrimitive** element,
                   double* distance) override;
-    void Draw(int size, CDC* dc, double scale, int originX, int originY) override;
-    void Plot(int size, CPlotJob* job, double scale, int originX, int originY) override;
-    void DrawPlaced(int size, CDC* dc, int centreX, int centreY, double sine, double cosine, COLORREF colour,
-                    double scale, int originX, int originY) override;
-    void DrawPlacedWithNodes(int size, CDC* dc, int centreX, int centreY, double sine, double cosine,
-                             COLORREF colour, double scale, int originX, int originY) override;
+    void Draw(int size, CDC* dc, const CViewTransform& view) override;
+    void Plot(int size, CPlotJob* job, const CViewTransform& view) override;
+    void DrawPlaced(int size, CDC* dc, const CPlacement& placement, COLORREF colour,
+                    const CViewTransform& view) override;
+    void DrawPlacedWithNodes(int size, CDC* dc, const CPlacement& placement, COLORREF colour,
+                             const CViewTransform& view) override;
     int Load(CArchive& ar) override;
     int Store(CArchive& ar) override;
     void CopyFrom(const CGDPPrimitive* other) override;
@@ -183,8 +184,7 @@ private:
     std::vector<CPointList> m_decorations;
     CRect m_rcBase;
     int m_bScreenValid = 0;
-    double m_dScreenScale = 0.0;
-    int m_nScreenOriginX = 0, m_nScreenOriginY = 0;
+    CViewTransform m_screenView;  // the view the screen copies were made for
     CDPointList m_screenPolyline;
     CDPointList m_screenDecoration;
 };

@@ -99,35 +99,33 @@ int CGDPPoint::PickPoint(int x, int y, double radius, int size, CGDPPrimitive** 
     return 1;
 }
 
-void CGDPPoint::Draw(int size, CDC* dc, double scale, int originX, int originY) {
+void CGDPPoint::Draw(int size, CDC* dc, const CViewTransform& view) {
     if (!IsVisible() || size < 0 || size >= GetPosCount()) return;
     const CPoint p = GetPos(size);
-    DrawDot(dc, p.x, p.y, GetColor(), scale, originX, originY, g_PointDotSize);
+    DrawDot(dc, p.x, p.y, GetColor(), view, g_PointDotSize);
 }
 
 // Placed drawing shows hidden points too: the caller decides what it shows.
-void CGDPPoint::DrawPlaced(int size, CDC* dc, int centreX, int centreY, double sine, double cosine,
-                           COLORREF colour, double scale, int originX, int originY) {
+void CGDPPoint::DrawPlaced(int size, CDC* dc, const CPlacement& placement, COLORREF colour,
+                           const CViewTransform& view) {
     if (size < 0 || size >= GetPosCount()) return;
     const CPoint p = GetPos(size);
-    DrawDotRotated(dc, p.x, p.y, colour, centreX, centreY, sine, cosine, scale, originX, originY,
-                   g_PointDotSize);
+    DrawDotRotated(dc, p.x, p.y, colour, placement, view, g_PointDotSize);
 }
 
-void CGDPPoint::DrawPlacedWithNodes(int size, CDC* dc, int centreX, int centreY, double sine,
-                                    double cosine, COLORREF colour, double scale, int originX,
-                                    int originY) {
-    DrawPlaced(size, dc, centreX, centreY, sine, cosine, colour, scale, originX, originY);
+void CGDPPoint::DrawPlacedWithNodes(int size, CDC* dc, const CPlacement& placement, COLORREF colour,
+                                    const CViewTransform& view) {
+    DrawPlaced(size, dc, placement, colour, view);
 }
 
-void CGDPPoint::Plot(int size, CPlotJob* job, double scale, int originX, int originY) {
+void CGDPPoint::Plot(int size, CPlotJob* job, const CViewTransform& view) {
     if (!job || !IsVisible() || size < 0 || size >= GetPosCount()) return;
     job->SetPen(1, 0, g_PlotLineWidth / 10000.0, 3.0);
     job->SetPenColor(1, GetColor());
     const CGStyle* style = GetStyle();
     const double units = style ? style->GetUnitsPerMM() : 100.0;
     const CPoint p = GetPos(size);
-    PlotPointMarkSymbol(job, p.x, p.y, units * g_PlotPointRadius / 10000.0, scale, originX, originY);
+    PlotPointMarkSymbol(job, p.x, p.y, units * g_PlotPointRadius / 10000.0, view);
 }
 
 // The number of positions is not stored: the style's sizes are read first.

@@ -31,13 +31,12 @@ public:
     int HitTest(int x, int y, double radius, int size, CPoint* nearest, double* distance) override;
     int PickPoint(int x, int y, double radius, int size, CGDPPrimitive** element,
                   double* distance) override;
-    void Draw(int size, CDC* dc, double scale, int originX, int originY) override;
-    void Plot(int size, CPlotJob* job, double scale, int originX, int originY) override;
-    void DrawPlaced(int size, CDC* dc, int centreX, int centreY, double sine, double cosine,
-                    COLORREF colour, double scale, int originX, int originY) override;
-    void DrawPlacedWithNodes(int size, CDC* dc, int centreX, int centreY, double sine,
-                             double cosine, COLORREF colour, double scale, int originX,
-                             int originY) override;
+    void Draw(int size, CDC* dc, const CViewTransform& view) override;
+    void Plot(int size, CPlotJob* job, const CViewTransform& view) override;
+    void DrawPlaced(int size, CDC* dc, const CPlacement& placement, COLORREF colour,
+                    const CViewTransform& view) override;
+    void DrawPlacedWithNodes(int size, CDC* dc, const CPlacement& placement, COLORREF colour,
+                             const CViewTransform& view) override;
     int Load(CArchive& ar) override;
     int Store(CArchive& ar) override;
     void CopyFrom(const CGDPPrimitive* other) override;

@@ -41,11 +41,10 @@ void CGDPPrimitive::RemoveSize(int index) {
 void CGDPPrimitive::Invalidate() {}
 int CGDPPrimitive::HitTest(int, int, double, int, CPoint*, double*) { return 0; }
 int CGDPPrimitive::PickPoint(int, int, double, int, CGDPPrimitive**, double*) { return 0; }
-void CGDPPrimitive::Draw(int, CDC*, double, int, int) {}
-void CGDPPrimitive::Plot(int, CPlotJob*, double, int, int) {}
-void CGDPPrimitive::DrawPlaced(int, CDC*, int, int, double, double, COLORREF, double, int, int) {}
-void CGDPPrimitive::DrawPlacedWithNodes(int, CDC*, int, int, double, double, COLORREF, double, int,
-                                        int) {}
+void CGDPPrimitive::Draw(int, CDC*, const CViewTransform&) {}
+void CGDPPrimitive::Plot(int, CPlotJob*, const CViewTransform&) {}
+void CGDPPrimitive::DrawPlaced(int, CDC*, const CPlacement&, COLORREF, const CViewTransform&) {}
+void CGDPPrimitive::DrawPlacedWithNodes(int, CDC*, const CPlacement&, COLORREF, const CViewTransform&) {}
 
 // The kind is read by the owner's reader to choose the class; Load starts after it.
 int CGDPPrimitive::Load(CArchive& ar) {

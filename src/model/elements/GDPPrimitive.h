@@ -11,6 +11,8 @@
 
 class CArchive;
 class CDC;
+class CPlacement;
+class CViewTransform;
 class CPlotJob;
 class CGStyle;
 class CGPattern;
@@ -49,15 +51,14 @@ public:
     virtual int HitTest(int x, int y, double tolerance, int size, CPoint* nearest, double* distance);
     virtual int PickPoint(int x, int y, double tolerance, int size, CGDPPrimitive** element,
                           double* distance);
-    // Model point p is drawn at (p - origin) / scale; a null dc means the design
-    // view's OpenGL context.
-    virtual void Draw(int size, CDC* dc, double scale, int originX, int originY);
-    virtual void Plot(int size, CPlotJob* job, double scale, int originX, int originY);
-    virtual void DrawPlaced(int size, CDC* dc, int centreX, int centreY, double sine, double cosine,
-                            COLORREF colour, double scale, int originX, int originY);
-    virtual void DrawPlacedWithNodes(int size, CDC* dc, int centreX, int centreY, double sine,
-                                     double cosine, COLORREF colour, double scale, int originX,
-                                     int originY);
+    // Model point p is drawn where the view maps it; a null dc means the design
+    // view's OpenGL context. The placed forms turn p by the piece's placement first.
+    virtual void Draw(int size, CDC* dc, const CViewTransform& view);
+    virtual void Plot(int size, CPlotJob* job, const CViewTransform& view);
+    virtual void DrawPlaced(int size, CDC* dc, const CPlacement& placement, COLORREF colour,
+                            const CViewTransform& view);
+    virtual void DrawPlacedWithNodes(int size, CDC* dc, const CPlacement& placement, COLORREF colour,
+                                     const CViewTransform& view);
     virtual int Load(CArchive& ar);
     virtual int Store(CArchive& ar);
     virtual void CopyFrom(const CGDPPrimitive* other);

@@ -63,15 +63,14 @@ int CGDPRefLine::HitTest(int x, int y, double tolerance, int, CPoint* nearest, d
     return 1;
 }
 
-void CGDPRefLine::DrawVisible(int size, CDC* dc, int penStyle, COLORREF colour, double scale,
-                              int originX, int originY) {
+void CGDPRefLine::DrawVisible(int size, CDC* dc, int penStyle, COLORREF colour, const CViewTransform& view) {
     m_bOffView = 1;
     const CGStyle* style = GetStyle();
     if (!style || size != style->GetBaseSizeIndex()) return;
     const CRect client = g_ViewClientRect;
-    const CPoint s = ModelToScreenPt(m_ptPosition.x, m_ptPosition.y, scale, originX, originY);
-    const CPoint tl = ScreenToModelPt(0, 0, scale, originX, originY);
-    const CPoint br = ScreenToModelPt(client.right, client.bottom, scale, originX, originY);
+    const CPoint s = view.ModelToScreen(m_ptPosition);
+    const CPoint tl = view.ScreenToModel(CPoint(0, 0));
+    const CPoint br = view.ScreenToModel(CPoint(client.right, client.bottom));
     CPoint ends[2];
     int taken = 0;
     if (m_nOrientation == REF_HORIZONTAL) {
@@ -113,22 +112,20 @@ void CGDPRefLine::DrawVisible(int size, CDC* dc, int penStyle, COLORREF colour, 
     CPointList segment;
     segment.AddTail(ends[0]);
     segment.AddTail(ends[1]);
-    DrawPointList(dc, segment, penStyle, 1.0f, colour, scale, originX, originY);
+    DrawPointList(dc, segment, penStyle, 1.0f, colour, view);
 }
 
-void CGDPRefLine::Draw(int size, CDC* dc, double scale, int originX, int originY) {
-    DrawVisible(size, dc, PS_DASH, g_ReferenceLineColor, scale, originX, originY);
+void CGDPRefLine::Draw(int size, CDC* dc, const CViewTransform& view) {
+    DrawVisible(size, dc, PS_DASH, g_ReferenceLineColor, view);
 }
 
-void CGDPRefLine::DrawPlaced(int size, CDC* dc, int, int, double, double, COLORREF colour, double scale,
-                             int originX, int originY) {
-    DrawVisible(size, dc, PS_DASH, colour, scale, originX, originY);
+void CGDPRefLine::DrawPlaced(int size, CDC* dc, const CPlacement&, COLORREF colour, const CViewTransform& view) {
+    DrawVisible(size, dc, PS_DASH, colour, view);
 }
 
-void CGDPRefLine::DrawPlacedWithNodes(int size, CDC* dc, int centreX, int centreY, double sine,
-                                      double cosine, COLORREF colour, double scale, int originX,
-                                      int originY) {
-    DrawPlaced(size, dc, centreX, centreY, sine, cosine, colour, scale, originX, originY);
+void CGDPRefLine::DrawPlacedWithNodes(int size, CDC* dc, const CPlacement& placement, COLORREF colour,
+                                      const CViewTransform& view) {
+    DrawPlaced(size, dc, placement, colour, view);
 }
 
 int CGDPRefLine::Load(CArchive& ar) {

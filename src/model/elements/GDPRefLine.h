@@ -22,18 +22,16 @@ public:
     void GetVisibleEnds(CPoint* begin, CPoint* end) const;
     // Clips the line to the view (g_ViewClientRect in model units), stores the
     // visible ends and draws them; nothing for any size but the base size.
-    void DrawVisible(int size, CDC* dc, int penStyle, COLORREF colour, double scale, int originX,
-                     int originY);
+    void DrawVisible(int size, CDC* dc, int penStyle, COLORREF colour, const CViewTransform& view);
 
     CRect GetBounds(int size) override;
     void Invalidate() override {}
     int HitTest(int x, int y, double tolerance, int size, CPoint* nearest, double* distance) override;
-    void Draw(int size, CDC* dc, double scale, int originX, int originY) override;
-    void DrawPlaced(int size, CDC* dc, int centreX, int centreY, double sine, double cosine,
-                    COLORREF colour, double scale, int originX, int originY) override;
-    void DrawPlacedWithNodes(int size, CDC* dc, int centreX, int centreY, double sine,
-                             double cosine, COLORREF colour, double scale, int originX,
-                             int originY) override;
+    void Draw(int size, CDC* dc, const CViewTransform& view) override;
+    void DrawPlaced(int size, CDC* dc, const CPlacement& placement, COLORREF colour,
+                    const CViewTransform& view) override;
+    void DrawPlacedWithNodes(int size, CDC* dc, const CPlacement& placement, COLORREF colour,
+                             const CViewTransform& view) override;
     int Load(CArchive& ar) override;
     int Store(CArchive& ar) override;
     void CopyFrom(const CGDPPrimitive* other) override;

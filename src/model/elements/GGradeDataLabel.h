@@ -4,6 +4,7 @@
 // rest is the layout, made again whenever the label is shown.
 #pragma once
 
+#include "geometry/Placement.h"
 #include "platform/Types.h"
 
 #include <cfloat>
@@ -13,6 +14,7 @@
 class CArchive;
 class CDC;
 class CPlotJob;
+class CViewTransform;
 class CGDPPoint;
 
 class CGGradeDataLabel : public CObject {
@@ -35,14 +37,14 @@ public:
     // The anchor and the two direction points, towards the larger sizes in the
     // piece's placed orientation.
     void UpdateAnchor();
-    // The grade steps of the owner point along x and y, in the placement given.
-    void UpdateTexts(CPoint centre, double sine, double cosine);
-    // Drawing (a null dc draws with OpenGL), plotting, the placed bound and the
-    // hit test of the laid-out label; all follow the piece's placement.
-    void Draw(CDC* dc, CPoint centre, double sine, double cosine, COLORREF colour, double scale, CPoint origin);
-    void Plot(CPlotJob* job, CPoint centre, double sine, double cosine, COLORREF colour, double scale,
-              CPoint origin);
-    CRect GetRect(int centreX, int centreY, double sine, double cosine, int dx, int dy) const;
+    // The grade steps of the owner point along x and y, turned by the placement.
+    void UpdateTexts(const CPlacement& placement);
+    // Drawing (a null dc draws with OpenGL), plotting, the placed bound (the
+    // label turned, less the placement's offset) and the hit test of the
+    // laid-out label; all follow the piece's placement.
+    void Draw(CDC* dc, const CPlacement& placement, COLORREF colour, const CViewTransform& view);
+    void Plot(CPlotJob* job, const CPlacement& placement, COLORREF colour, const CViewTransform& view);
+    CRect GetRect(const CPlacement& placement) const;
     // No hit before the first layout.
     int HitTest(int x, int y, double tol, double* distance) const;
     // Stored form: the offset as two int32.
@@ -58,8 +60,9 @@ public:
     CPoint m_yArrow[3];  // tip, two head corners (the base is the anchor)
     CPoint m_xTextBox[4], m_yTextBox[4];
     std::vector<std::string> m_xTexts, m_yTexts;
-    CPoint m_ptLastCentre;
-    double m_dLastScale = 0.0, m_dLastSine = 0.0, m_dLastCosine = 1.0;
+    // The turn and the view scale of the last layout (the offsets play no part in it).
+    CPlacement m_lastTurn;
+    double m_dLastScale = 0.0;
 };
 
 // The nearest of the labels offered to it within the tolerance; on equal

@@ -3,7 +3,6 @@
 #include "model/elements/GStyle.h"
 
 #include "geometry/PointsLines.h"
-#include "geometry/ViewDraw.h"
 #include "model/elements/GElementList.h"
 #include "model/elements/GLengthRecord.h"
 #include "model/elements/GMeasure.h"
@@ -95,9 +94,9 @@ void CGStyle::SetFont(const LOGFONT& font) {
 
 // ---- view --------------------------------------------------------------------
 
-void CGStyle::SetViewport(double scale, CPoint origin) {
-    m_dViewScale = scale;
-    m_ptViewOrigin = origin;
+void CGStyle::SetViewport(const CViewTransform& view) {
+    m_dViewScale = view.Scale();
+    m_ptViewOrigin = view.Origin();
     UpdateViewCache(-1);
 }
 
@@ -111,44 +110,30 @@ void CGStyle::SetViewScale(double scale) {
     UpdateViewCache(-1);
 }
 
-void CGStyle::GetViewport(double* scale, CPoint* origin) const {
-    *scale = m_dViewScale;
-    *origin = m_ptViewOrigin;
-}
-
 void CGStyle::UpdateViewCache(int size) {
     for (CGDPPrimitive* element : m_elements) element->OnViewChanged(size);
     for (CGPattern* piece : m_patterns) piece->UpdateViewCache(size);
 }
 
-CPoint CGStyle::ScreenToModel(CPoint screen) const {
-    return ScreenToModelPt(screen.x, screen.y, m_dViewScale, m_ptViewOrigin.x, m_ptViewOrigin.y);
-}
+CPoint CGStyle::ScreenToModel(CPoint screen) const { return GetViewport().ScreenToModel(screen); }
 
-CPoint CGStyle::ScreenToModelD(CDPoint screen) const {
-    return ScreenToModelDPt(screen, m_dViewScale, m_ptViewOrigin.x, m_ptViewOrigin.y);
-}
+CPoint CGStyle::ScreenToModelD(CDPoint screen) const { return GetViewport().ScreenToModel(screen); }
 
-CPoint CGStyle::ModelToScreen(CPoint model) const {
-    return ModelToScreenPt(model.x, model.y, m_dViewScale, m_ptViewOrigin.x, m_ptViewOrigin.y);
-}
+CPoint CGStyle::ModelToScreen(CPoint model) const { return GetViewport().ModelToScreen(model); }
 
-void CGStyle::ModelToScreenD(CPoint model, CDPoint* screen) const {
-    ModelToScreenDPt(model.x, model.y, m_dViewScale, m_ptViewOrigin.x, m_ptViewOrigin.y, *screen);
-}
+void CGStyle::ModelToScreenD(CPoint model, CDPoint* screen) const { *screen = GetViewport().ModelToScreenD(model); }
 
-void CGStyle::SetMemory(int i, double scale, CPoint origin, CPoint pick) {
+void CGStyle::SetMemory(int i, const CViewTransform& view, CPoint pick) {
     if (i < 0 || i >= kMemoryCount) return;
     m_memoryUsed[i] = 1;
-    m_memoryScale[i] = scale;
-    m_memoryOrigin[i] = origin;
+    m_memoryScale[i] = view.Scale();
+    m_memoryOrigin[i] = view.Origin();
     m_memoryPick[i] = pick;
 }
 
-int CGStyle::GetMemory(int i, double* scale, CPoint* origin, CPoint* pick) const {
+int CGStyle::GetMemory(int i, CViewTransform* view, CPoint* pick) const {
     if (i < 0 || i >= kMemoryCount) return 0;
-    *scale = m_memoryScale[i];
-    *origin = m_memoryOrigin[i];
+    *view = CViewTransform(m_memoryScale[i], m_memoryOrigin[i]);
     *pick = m_memoryPick[i];
     return m_memoryUsed[i];
 }

@@ -4,6 +4,7 @@
 // CMaterialColor and CPreviewLine are the style's small value records.
 #pragma once
 
+#include "geometry/ViewTransform.h"
 #include "model/elements/GDPPrimitive.h"
 #include "model/elements/GElementList.h"
 #include "model/elements/GSize.h"
@@ -86,14 +87,14 @@ public:
     void GetFont(LOGFONT* font) const { *font = m_font; }
 
     // View of the work area, kept so that undo copies and files restore it.
-    void SetViewport(double scale, CPoint origin);
+    void SetViewport(const CViewTransform& view);
     void SetViewOrigin(CPoint origin);
     void SetViewScale(double scale);
     // The view as the last repaint used it, leaving the elements' screen caches
     // alone: they compare the scale and origin they were made for themselves.
     void SetViewScaleValue(double scale) { m_dViewScale = scale; }
     void SetViewOriginValue(CPoint origin) { m_ptViewOrigin = origin; }
-    void GetViewport(double* scale, CPoint* origin) const;
+    CViewTransform GetViewport() const { return CViewTransform(m_dViewScale, m_ptViewOrigin); }
     CPoint GetViewOrigin() const { return m_ptViewOrigin; }
     double GetViewScale() const { return m_dViewScale; }
     void UpdateViewCache(int size);
@@ -103,8 +104,8 @@ public:
     void ModelToScreenD(CPoint model, CDPoint* screen) const;
     void SetPickPoint(int x, int y) { m_ptPick = CPoint(x, y); }
     CPoint GetPickPoint() const { return m_ptPick; }
-    void SetMemory(int i, double scale, CPoint origin, CPoint pick);
-    int GetMemory(int i, double* scale, CPoint* origin, CPoint* pick) const;
+    void SetMemory(int i, const CViewTransform& view, CPoint pick);
+    int GetMemory(int i, CViewTransform* view, CPoint* pick) const;
     void SetPreview(COLORREF background, const CPreviewList& list);
     void GetPreview(COLORREF* background, CPreviewList* list) const;
 

@@ -125,7 +125,7 @@ void CGStyle::CopyFrom(CGStyle* source) {
     m_ptPick = source->m_ptPick;
     for (int i = 0; i < kMemoryCount; ++i)
         if (source->m_memoryUsed[i])
-            SetMemory(i, source->m_memoryScale[i], source->m_memoryOrigin[i], source->m_memoryPick[i]);
+            SetMemory(i, CViewTransform(source->m_memoryScale[i], source->m_memoryOrigin[i]), source->m_memoryPick[i]);
     ClearLoadIndexTable();
 
     for (CGPattern* piece : source->m_patterns) piece->ClearCtrlPointNumbers();

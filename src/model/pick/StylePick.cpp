@@ -6,6 +6,7 @@
 #include "geometry/PointsLines.h"
 #include "geometry/PolylineIntersect.h"
 #include "geometry/PolylineLocate.h"
+#include "geometry/ViewTransform.h"
 #include "model/elements/GDPLine.h"
 #include "model/elements/GDPPoint.h"
 #include "model/elements/GLengthRecord.h"
@@ -184,23 +185,23 @@ int PickDesignPoint(CGStyle* style, int x, int y, double tol, CGDPPrimitive** el
     return found;
 }
 
-void DrawDesign(CGStyle* style, CDC* dc, double scale, int originX, int originY) {
+void DrawDesign(CGStyle* style, CDC* dc, const CViewTransform& view) {
     if (!style) return;
-    style->SetViewScaleValue(scale);
-    style->SetViewOriginValue(CPoint(originX, originY));
+    style->SetViewScaleValue(view.Scale());
+    style->SetViewOriginValue(view.Origin());
     const int b = style->GetBaseSizeIndex();
     for (POSITION pos = style->GetFirstCtrlPointPosition(); pos;) {
         CGDPPrimitive* e = style->GetNextCtrlPoint(pos);
-        if (e->IsVisible()) e->Draw(b, dc, scale, originX, originY);
+        if (e->IsVisible()) e->Draw(b, dc, view);
     }
 }
 
-void PlotDesign(CGStyle* style, CPlotJob* job, double scale, int originX, int originY) {
+void PlotDesign(CGStyle* style, CPlotJob* job, const CViewTransform& view) {
     if (!style) return;
     const int b = style->GetBaseSizeIndex();
     for (POSITION pos = style->GetFirstCtrlPointPosition(); pos;) {
         CGDPPrimitive* e = style->GetNextCtrlPoint(pos);
-        if (e->IsVisible()) e->Plot(b, job, scale, originX, originY);
+        if (e->IsVisible()) e->Plot(b, job, view);
     }
 }
 
@@ -220,29 +221,29 @@ std::vector<CGPattern*> ShownPieces(const CGStyle* style) {
 }
 }  // namespace
 
-void DrawSizes(CGStyle* style, CDC* dc, double scale, int originX, int originY) {
+void DrawSizes(CGStyle* style, CDC* dc, const CViewTransform& view) {
     if (!style) return;
-    style->SetViewScaleValue(scale);
+    style->SetViewScaleValue(view.Scale());
     const int b = style->GetBaseSizeIndex(), n = style->GetSizeCount();
     for (CGPattern* piece : ShownPieces(style)) {
         for (int i = 0; i < n; ++i)
-            if (i != b && IsSizeShown(style, i)) piece->DrawSizeElements(dc, i, scale, originX, originY);
-        if (b >= 0 && b < n && IsSizeShown(style, b)) piece->DrawSizeElements(dc, b, scale, originX, originY);
+            if (i != b && IsSizeShown(style, i)) piece->DrawSizeElements(dc, i, view);
+        if (b >= 0 && b < n && IsSizeShown(style, b)) piece->DrawSizeElements(dc, b, view);
         if (piece->IsShadowShown()) {
             int flag = 0;
             CGPattern* shadow = nullptr;
             piece->GetShadowLink(&flag, &shadow);
-            if (shadow) shadow->DrawSizeElements(dc, b, scale, originX, originY);
+            if (shadow) shadow->DrawSizeElements(dc, b, view);
         }
     }
 }
 
-void PlotSizes(CGStyle* style, CPlotJob* job, double scale, int originX, int originY) {
+void PlotSizes(CGStyle* style, CPlotJob* job, const CViewTransform& view) {
     if (!style) return;
     const int n = style->GetSizeCount();
     for (CGPattern* piece : ShownPieces(style))
         for (int i = 0; i < n; ++i)
-            if (IsSizeShown(style, i)) piece->PlotSizeElements(job, i, scale, originX, originY);
+            if (IsSizeShown(style, i)) piece->PlotSizeElements(job, i, view);
 }
 
 int PickGradeLabel(CGStyle* style, int screenX, int screenY, double tol, CGGradeDataLabel** label,

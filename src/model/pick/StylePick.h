@@ -8,6 +8,7 @@
 
 class CDC;
 class CPlotJob;
+class CViewTransform;
 class CGStyle;
 class CGDPPrimitive;
 class CGDPLine;
@@ -58,11 +59,11 @@ int FindLengthRecordAt(CGStyle* style, int x, int y, CGLengthRecord** record);
 int PickLengthRecord(CGStyle* style, int x, int y, double tol, CGLengthRecord** record, double* distance);
 // Keeps the view's scale and origin in the style, then draws (or plots) every
 // visible design element in the base size.
-void DrawDesign(CGStyle* style, CDC* dc, double scale, int originX, int originY);
-void PlotDesign(CGStyle* style, CPlotJob* job, double scale, int originX, int originY);
+void DrawDesign(CGStyle* style, CDC* dc, const CViewTransform& view);
+void PlotDesign(CGStyle* style, CPlotJob* job, const CViewTransform& view);
 // The pieces shown in the work area in their shown sizes: the other sizes
 // first, the base size over them, then the piece's shadow in the base size.
 // Only the view scale is kept: each piece is placed by its own offset.
-void DrawSizes(CGStyle* style, CDC* dc, double scale, int originX, int originY);
+void DrawSizes(CGStyle* style, CDC* dc, const CViewTransform& view);
 // The shown pieces in every shown size, in size order.
-void PlotSizes(CGStyle* style, CPlotJob* job, double scale, int originX, int originY);
+void PlotSizes(CGStyle* style, CPlotJob* job, const CViewTransform& view);

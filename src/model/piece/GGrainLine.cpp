@@ -357,8 +357,8 @@ std::vector<std::vector<CPoint>> CGGrainLine::Chevrons(int size) const {
     }
 }
 
-void CGGrainLine::DrawWithColor(CDC* dc, CPoint centre, double sine, double cosine, int size, COLORREF colour,
-                                double scale, CPoint origin) {
+void CGGrainLine::DrawWithColor(CDC* dc, const CPlacement& placement, int size, COLORREF colour,
+                                const CViewTransform& view) {
     if (!m_pStart || !m_pEnd || size < 0 || size >= GetSizeSlotCount()) return;
     if (IsBoundsStale(size)) Rebuild(size);
     CGPattern* piece = GetPattern();
@@ -366,11 +366,7 @@ void CGGrainLine::DrawWithColor(CDC* dc, CPoint centre, double sine, double cosi
     const float width = 1.0f + g_LineThickness;
     const auto toScreen = [&](const std::vector<CPoint>& points) {
         CDPointList out;
-        for (const CPoint& p : points) {
-            CDPoint s;
-            ModelToScreenRotatedDPt(p.x, p.y, scale, origin.x, origin.y, centre.x, centre.y, sine, cosine, s);
-            out.AddTail(s);
-        }
+        for (const CPoint& p : points) out.AddTail(view.ModelToScreenD(p, placement));
         return out;
     };
     DrawPolyline(dc, toScreen({m_pStart->GetPos(size), m_pEnd->GetPos(size)}), 0, width, colour);
@@ -381,28 +377,23 @@ void CGGrainLine::DrawWithColor(CDC* dc, CPoint centre, double sine, double cosi
     for (const bool upper : {true, false}) {
         const CTextBox& box = upper ? m_upper[static_cast<std::size_t>(size)] : m_lower[static_cast<std::size_t>(size)];
         LOGFONT font = ModelFont();
-        font.lfHeight = RoundClamp(font.lfHeight * box.scale / scale);
-        font.lfWidth = RoundClamp(font.lfWidth * box.scale / scale);
+        font.lfHeight = RoundClamp(font.lfHeight * box.scale / view.Scale());
+        font.lfWidth = RoundClamp(font.lfWidth * box.scale / view.Scale());
         font.lfEscapement = RoundClamp(-(rotation + angle) / kHalfTurn * 1800);
         const std::string text = ExpandGrainLabel(piece, upper ? g_GrainLineText1 : g_GrainLineText2, size);
-        CPoint at;
-        ModelToScreenRotatedPt(box.corner[0].x, box.corner[0].y, scale, origin.x, origin.y, centre.x, centre.y, sine,
-                               cosine, at);
-        DrawMultilineText(dc, at.x, at.y, font, text, colour, 1.0, 0, 0);
+        // Placed on the screen already: the text goes through the identity view.
+        const CPoint at = view.ModelToScreen(box.corner[0], placement);
+        DrawMultilineText(dc, at.x, at.y, font, text, colour, CViewTransform());
     }
 }
 
-void CGGrainLine::PlotWithColor(CPlotJob* job, CPoint centre, double sine, double cosine, int size, COLORREF colour,
-                                double scale, CPoint origin) {
+void CGGrainLine::PlotWithColor(CPlotJob* job, const CPlacement& placement, int size, COLORREF colour,
+                                const CViewTransform& view) {
     if (!m_pStart || !m_pEnd || size < 0 || size >= GetSizeSlotCount()) return;
     if (IsBoundsStale(size)) Rebuild(size);
     CGPattern* piece = GetPattern();
     if ((piece && piece->IsShadow()) || !g_PlotGrainLine || (g_LabelSize != -1 && g_LabelSize != size)) return;
-    const auto toPage = [&](CPoint p) {
-        CPoint out;
-        ModelToScreenRotatedPt(p.x, p.y, scale, origin.x, origin.y, centre.x, centre.y, sine, cosine, out);
-        return out;
-    };
+    const auto toPage = [&](CPoint p) { return view.ModelToScreen(p, placement); };
     const double widthMM = g_PlotLineWidth / 10000.0;
     job->SetPen(1, 0, widthMM, 3.0);
     job->SetPenColor(1, colour);
@@ -433,8 +424,8 @@ void CGGrainLine::PlotWithColor(CPlotJob* job, CPoint centre, double sine, doubl
             if (extent.cx > 0) f = f * ow / extent.cx;
         }
         LOGFONT font = model;
-        font.lfHeight = RoundClamp(model.lfHeight * f / scale);
-        font.lfWidth = RoundClamp(model.lfWidth * f / scale);
+        font.lfHeight = RoundClamp(model.lfHeight * f / view.Scale());
+        font.lfWidth = RoundClamp(model.lfWidth * f / view.Scale());
         font.lfEscapement = RoundClamp(-(rotation + angle) / kHalfTurn * 1800);
         job->SetFont(font);
         const CPoint o = box.corner[0], h = box.corner[2];

@@ -54,10 +54,10 @@ public:
     void ReplaceElement(CGDPPrimitive* oldElement, CGDPPrimitive* newElement) override;
     void GetElements(CGDPPrimitiveList* list) override;
     int UsesElement(const CGDPPrimitive* element) override;
-    void DrawWithColor(CDC* dc, CPoint centre, double sine, double cosine, int size, COLORREF colour, double scale,
-                       CPoint origin) override;
-    void PlotWithColor(CPlotJob* job, CPoint centre, double sine, double cosine, int size, COLORREF colour,
-                       double scale, CPoint origin) override;
+    void DrawWithColor(CDC* dc, const CPlacement& placement, int size, COLORREF colour,
+                       const CViewTransform& view) override;
+    void PlotWithColor(CPlotJob* job, const CPlacement& placement, int size, COLORREF colour,
+                       const CViewTransform& view) override;
     int Load(CArchive& ar) override;
     int StoreSize(int size, CArchive& ar, int mirrored) override;
     int Store(CArchive& ar) override;

@@ -220,31 +220,28 @@ void CGPCtrlPoint::ResolveRefs() {
     if (target && target->m_pSeam != m_pSeam) m_pSeam->m_pLink = target->m_pSeam;
 }
 
-void CGPCtrlPoint::Draw(CDC* dc, int size, CPoint centre, double sine, double cosine, COLORREF colour, double scale,
-                        CPoint origin) const {
+void CGPCtrlPoint::Draw(CDC* dc, int size, const CPlacement& placement, COLORREF colour,
+                        const CViewTransform& view) const {
     if (!m_pPoint || size < 0 || size >= m_pPoint->GetPosCount()) return;
     const CPoint p = m_pPoint->GetPos(size);
     if (m_bGrading)
-        DrawSquareMarker(dc, p.x, p.y, colour, centre.x, centre.y, sine, cosine, scale, origin.x, origin.y,
-                         g_PointMarkSize3);
+        DrawSquareMarker(dc, p.x, p.y, colour, placement, view, g_PointMarkSize3);
     else
-        DrawDotRotated(dc, p.x, p.y, colour, centre.x, centre.y, sine, cosine, scale, origin.x, origin.y,
-                       g_PointDotSize);
-    DrawLabel(dc, size, centre, sine, cosine, colour, scale, origin);
+        DrawDotRotated(dc, p.x, p.y, colour, placement, view, g_PointDotSize);
+    DrawLabel(dc, size, placement, colour, view);
 }
 
-void CGPCtrlPoint::DrawHighlight(CDC* dc, int size, CPoint centre, double sine, double cosine, COLORREF colour,
-                                 double scale, CPoint origin) const {
+void CGPCtrlPoint::DrawHighlight(CDC* dc, int size, const CPlacement& placement, COLORREF colour,
+                                 const CViewTransform& view) const {
     if (!m_pPoint || size < 0 || size >= m_pPoint->GetPosCount()) return;
     const CPoint p = m_pPoint->GetPos(size);
-    CDPoint screen;
-    ModelToScreenRotatedDPt(p.x, p.y, scale, origin.x, origin.y, centre.x, centre.y, sine, cosine, screen);
+    const CDPoint screen = view.ModelToScreenD(p, placement);
     const float width = g_LineThickness + 1.0f;
     if (m_bGrading)
         DrawSquareOutline(dc, screen, g_PointMarkSize3 + 4, 0, width, colour);
     else
         DrawCircle(dc, screen, g_PointDotSize + 2, 0, width, colour, 0);
-    DrawLabel(dc, size, centre, sine, cosine, colour, scale, origin);
+    DrawLabel(dc, size, placement, colour, view);
 }
 
 bool CGPCtrlPoint::DrawsLabel(int size) const {
@@ -252,8 +249,8 @@ bool CGPCtrlPoint::DrawsLabel(int size) const {
     return g_ShowGradeNotes && m_pGradeLabel && style && size == style->GetBaseSizeIndex();
 }
 
-void CGPCtrlPoint::DrawLabel(CDC* dc, int size, CPoint centre, double sine, double cosine, COLORREF colour,
-                             double scale, CPoint origin) const {
+void CGPCtrlPoint::DrawLabel(CDC* dc, int size, const CPlacement& placement, COLORREF colour,
+                             const CViewTransform& view) const {
     if (!DrawsLabel(size)) return;
-    m_pGradeLabel->Draw(dc, centre, sine, cosine, colour, scale, origin);
+    m_pGradeLabel->Draw(dc, placement, colour, view);
 }

@@ -9,6 +9,8 @@
 
 class CArchive;
 class CDC;
+class CPlacement;
+class CViewTransform;
 class CGDPPoint;
 class CGDPPrimitive;
 class CGPCurve;
@@ -56,10 +58,10 @@ public:
     void ResolveRefs();
 
     // The mark in the piece drawing, and the larger outline tools highlight with.
-    void Draw(CDC* dc, int size, CPoint centre, double sine, double cosine, COLORREF colour, double scale,
-              CPoint origin) const;
-    void DrawHighlight(CDC* dc, int size, CPoint centre, double sine, double cosine, COLORREF colour,
-                       double scale, CPoint origin) const;
+    void Draw(CDC* dc, int size, const CPlacement& placement, COLORREF colour,
+              const CViewTransform& view) const;
+    void DrawHighlight(CDC* dc, int size, const CPlacement& placement, COLORREF colour,
+                       const CViewTransform& view) const;
     // Whether Draw in this size also draws the grade label (base size only).
     bool DrawsLabel(int size) const;
 
@@ -77,6 +79,6 @@ public:
     int m_nPointIndex = -1, m_nStartTangentIndex = -1, m_nEndTangentIndex = -1;
 
 private:
-    void DrawLabel(CDC* dc, int size, CPoint centre, double sine, double cosine, COLORREF colour, double scale,
-                   CPoint origin) const;
+    void DrawLabel(CDC* dc, int size, const CPlacement& placement, COLORREF colour,
+                   const CViewTransform& view) const;
 };

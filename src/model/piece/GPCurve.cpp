@@ -313,17 +313,14 @@ void CGPCurve::RemoveSize(int index) {
     ForEachSizeArray([index](auto& array) { array.erase(array.begin() + index); });
 }
 
-CRect CGPCurve::CalcPlacedRect(int size, CPoint centre, double sine, double cosine, CPoint offset) {
+CRect CGPCurve::CalcPlacedRect(int size, const CPlacement& placement) {
     if (!ValidSize(size)) return CRect();
     RebuildIfChanged(size);
     const std::size_t s = static_cast<std::size_t>(size);
     CRect rc;
     auto grow = [&](const CPointList& list) {
         if (list.IsEmpty()) return;
-        CPointList turned;
-        RotatePointList(list, centre, sine, cosine, turned);
-        OffsetPointList(turned, -offset.x, -offset.y, turned);
-        rc.UnionRect(rc, PointListExtent(turned));
+        rc.UnionRect(rc, PointListExtent(placement.Apply(list)));
     };
     const CGPattern* piece = GetPattern();
     const bool axis = piece && piece->HasSymmetryAxis();
@@ -336,7 +333,7 @@ CRect CGPCurve::CalcPlacedRect(int size, CPoint centre, double sine, double cosi
     if (g_ShowGradeNotes) {
         for (const CGPCtrlPoint* p : m_CtrlPoints)
             if (p->m_pGradeLabel)
-                rc.UnionRect(rc, p->m_pGradeLabel->GetRect(centre.x, centre.y, sine, cosine, offset.x, offset.y));
+                rc.UnionRect(rc, p->m_pGradeLabel->GetRect(placement));
     }
     SetPlacedCache(size, rc);
     return rc;

@@ -5,6 +5,7 @@
 // in GBorder.h; the cut-line geometry in SeamOutline.h.
 #pragma once
 
+#include "geometry/ViewTransform.h"
 #include "model/elements/GDPLine.h"
 #include "model/piece/GPCtrlPoint.h"
 #include "model/piece/GPPrimitive.h"
@@ -165,7 +166,7 @@ public:
     void MakeCounterClockwise();
 
     // ---- overrides of the primitive.
-    CRect CalcPlacedRect(int size, CPoint centre, double sine, double cosine, CPoint offset) override;
+    CRect CalcPlacedRect(int size, const CPlacement& placement) override;
     void InsertSize(int index) override;
     void RemoveSize(int index) override;
     void SetModified(int size) override;
@@ -179,10 +180,10 @@ public:
     void GetElements(CGDPPrimitiveList* list) override;
     int UsesElement(const CGDPPrimitive* element) override;
     int ReplacePrimitive(CGPPrimitive* oldPrimitive, CGPPrimitive* newPrimitive) override;
-    void DrawWithColor(CDC* dc, CPoint centre, double sine, double cosine, int size, COLORREF colour, double scale,
-                       CPoint origin) override;
-    void PlotWithColor(CPlotJob* job, CPoint centre, double sine, double cosine, int size, COLORREF colour,
-                       double scale, CPoint origin) override;
+    void DrawWithColor(CDC* dc, const CPlacement& placement, int size, COLORREF colour,
+                       const CViewTransform& view) override;
+    void PlotWithColor(CPlotJob* job, const CPlacement& placement, int size, COLORREF colour,
+                       const CViewTransform& view) override;
     int Load(CArchive& ar) override;
     int StoreSize(int size, CArchive& ar, int mirrored) override;
     int Store(CArchive& ar) override;
@@ -219,11 +220,10 @@ protected:
     std::vector<CPointList> m_UnfoldedSeamPolylines;
     std::vector<CGPolyPartList> m_UnfoldedStitchParts;
     int m_bHasSeamAllowance = 0;
-    // Screen forms, for the view parameters below (one set per curve).
+    // Screen forms, for the view and the turn below (one set per curve).
     std::vector<int> m_ScreenValid;
-    double m_dScreenScale = 0.0;
-    CPoint m_ptScreenOrigin, m_ptScreenCentre;
-    double m_dScreenSin = 0.0, m_dScreenCos = 1.0;
+    CViewTransform m_screenView;
+    CPlacement m_screenTurn;
     std::vector<CDPointList> m_ScreenPolylines, m_ScreenSeamPolylines;
     std::vector<CGPolyPartDList> m_ScreenStitchParts;
     std::vector<CDPointList> m_ScreenUnfoldedPolylines, m_ScreenUnfoldedSeamPolylines;
@@ -238,7 +238,7 @@ protected:
     };
     struct CSeamValueTexts {
         bool valid = false;
-        double scale = 0.0;
+        CViewTransform view;
         LOGFONT font;
         int unit = 0, precision = 0;
         double rotation = 0.0;
@@ -253,13 +253,12 @@ private:
     void ForEachSizeArray(F f);
     // The seam widths as texts beside each stretch between two seam records;
     // job null draws on dc, else plots.
-    void OutputSeamValueTexts(CDC* dc, CPlotJob* job, CPoint centre, double sine, double cosine, int size,
-                              COLORREF colour, double scale, CPoint origin);
+    void OutputSeamValueTexts(CDC* dc, CPlotJob* job, const CPlacement& placement, int size, COLORREF colour,
+                              const CViewTransform& view);
     // The texts of a size: model position, font and value; plotting keeps
     // small texts at their size, the screen raises them to a readable one.
     void LayOutSeamValueTexts(int size, double scale, bool plotting, std::vector<CSeamValueText>& out) const;
-    void DrawSegmentLengths(CDC* dc, CPoint centre, double sine, double cosine, int size, double scale,
-                            CPoint origin);
-    void PlotFoldMarks(CPlotJob* job, CPoint centre, double sine, double cosine, int size, COLORREF colour,
-                       double scale, CPoint origin, const CPointList& poly);
+    void DrawSegmentLengths(CDC* dc, const CPlacement& placement, int size, const CViewTransform& view);
+    void PlotFoldMarks(CPlotJob* job, const CPlacement& placement, int size, COLORREF colour,
+                       const CViewTransform& view, const CPointList& poly);
 };

@@ -86,17 +86,17 @@ void CGPCurve::LayOutSeamValueTexts(int size, double scale, bool plotting,
     }
 }
 
-void CGPCurve::OutputSeamValueTexts(CDC* dc, CPlotJob* job, CPoint centre, double sine, double cosine, int size,
-                                    COLORREF colour, double scale, CPoint origin) {
+void CGPCurve::OutputSeamValueTexts(CDC* dc, CPlotJob* job, const CPlacement& placement, int size, COLORREF colour,
+                                    const CViewTransform& view) {
     const CGStyle* style = GetStyle();
     if (!style || !ValidSize(size)) return;
+    const double scale = view.Scale();
     if (job) {
         std::vector<CSeamValueText> texts;
         LayOutSeamValueTexts(size, scale, true, texts);
         for (CSeamValueText& t : texts) {
             t.font.lfHeight = RoundClamp(t.font.lfHeight / scale);
-            CPoint page;
-            ModelToScreenRotatedPt(t.at.x, t.at.y, scale, origin.x, origin.y, centre.x, centre.y, sine, cosine, page);
+            const CPoint page = view.ModelToScreen(t.at, placement);
             job->SetPen(1, 0, g_PlotLineWidth / 10000.0, 3.0);
             job->SetPenColor(1, colour);
             job->SetFont(t.font);
@@ -108,25 +108,23 @@ void CGPCurve::OutputSeamValueTexts(CDC* dc, CPlotJob* job, CPoint centre, doubl
     // view lays it out again) and the settings it reads are unchanged.
     CSeamValueTexts& drawn = m_DrawnSeamValueTexts[static_cast<std::size_t>(size)];
     const double rotation = GetPattern() ? GetPattern()->GetRotation() : 0.0;
-    if (!drawn.valid || drawn.scale != scale || !(drawn.font == g_SeamAmountFont) || drawn.unit != g_LengthUnit ||
+    if (!drawn.valid || drawn.view != view || !(drawn.font == g_SeamAmountFont) || drawn.unit != g_LengthUnit ||
         drawn.precision != g_LengthPrecision || drawn.rotation != rotation) {
         LayOutSeamValueTexts(size, scale, false, drawn.texts);
         drawn.valid = true;
-        drawn.scale = scale;
+        drawn.view = view;
         drawn.font = g_SeamAmountFont;
         drawn.unit = g_LengthUnit;
         drawn.precision = g_LengthPrecision;
         drawn.rotation = rotation;
     }
     for (const CSeamValueText& t : drawn.texts) {
-        CPoint at = t.at;
-        RotatePointInPlace(at, centre, sine, cosine);
-        DrawMultilineText(dc, at.x, at.y, t.font, t.value, SizeColour(style, size), scale, origin.x, origin.y);
+        const CPoint at = placement.Turn(t.at);
+        DrawMultilineText(dc, at.x, at.y, t.font, t.value, SizeColour(style, size), view);
     }
 }
 
-void CGPCurve::DrawSegmentLengths(CDC* dc, CPoint centre, double sine, double cosine, int size, double scale,
-                                  CPoint origin) {
+void CGPCurve::DrawSegmentLengths(CDC* dc, const CPlacement& placement, int size, const CViewTransform& view) {
     const CGStyle* style = GetStyle();
     if (!style || !ValidSize(size)) return;
     const CPointList& poly = m_Polylines[static_cast<std::size_t>(size)];
@@ -138,7 +136,7 @@ void CGPCurve::DrawSegmentLengths(CDC* dc, CPoint centre, double sine, double co
     }
     if (grading.empty()) return;
     LOGFONT font = g_SizeVariableFont;
-    font.lfHeight = RoundClamp(16 * scale);
+    font.lfHeight = RoundClamp(16 * view.Scale());
     const int u = UnitsPerMM();
     for (std::size_t i = 0; i < grading.size(); ++i) {
         const CPoint from = grading[i], to = grading[(i + 1) % grading.size()];
@@ -146,9 +144,8 @@ void CGPCurve::DrawSegmentLengths(CDC* dc, CPoint centre, double sine, double co
         if (!ExtractClosedPartForward(u, poly, from.x, from.y, to.x, to.y, part)) continue;
         double len = 0.0;
         PolylineLengthEx(part, len);
-        CPoint anchor = HalfWay(part);
-        RotatePointInPlace(anchor, centre, sine, cosine);
-        DrawMultilineText(dc, anchor.x, anchor.y, font, LengthToTextCurrent(RoundClamp(len), u),
-                          SizeColour(style, size), scale, origin.x, origin.y);
+        const CPoint anchor = placement.Turn(HalfWay(part));
+        DrawMultilineText(dc, anchor.x, anchor.y, font, LengthToTextCurrent(RoundClamp(len), u), SizeColour(style, size),
+                          view);
     }
 }

@@ -29,7 +29,7 @@ CGPPrimitive::~CGPPrimitive() = default;
 
 CGStyle* CGPPrimitive::GetStyle() const { return m_pPattern ? m_pPattern->GetStyle() : nullptr; }
 
-CRect CGPPrimitive::CalcPlacedRect(int size, CPoint, double, double, CPoint) {
+CRect CGPPrimitive::CalcPlacedRect(int size, const CPlacement&) {
     if (ValidSize(size)) At(size).placedStale = 0;
     return CRect();
 }
@@ -72,8 +72,8 @@ int CGPPrimitive::UsesElement(const CGDPPrimitive*) { return FALSE; }
 int CGPPrimitive::ReplacePrimitive(CGPPrimitive*, CGPPrimitive*) { return 0; }
 void CGPPrimitive::GetPrimitives(CGPPrimitiveList* list) { list->RemoveAll(); }
 int CGPPrimitive::UsesPrimitive(const CGPPrimitive*) { return FALSE; }
-void CGPPrimitive::DrawWithColor(CDC*, CPoint, double, double, int, COLORREF, double, CPoint) {}
-void CGPPrimitive::PlotWithColor(CPlotJob*, CPoint, double, double, int, COLORREF, double, CPoint) {}
+void CGPPrimitive::DrawWithColor(CDC*, const CPlacement&, int, COLORREF, const CViewTransform&) {}
+void CGPPrimitive::PlotWithColor(CPlotJob*, const CPlacement&, int, COLORREF, const CViewTransform&) {}
 
 namespace {
 // Shadow pieces show in one fixed colour in every size; others in the size's.
@@ -86,14 +86,12 @@ COLORREF PrimitiveColor(const CGPPrimitive& p, int size) {
 }
 }  // namespace
 
-void CGPPrimitive::Draw(CDC* dc, CPoint centre, double sine, double cosine, int size, double scale,
-                        CPoint origin) {
-    DrawWithColor(dc, centre, sine, cosine, size, PrimitiveColor(*this, size), scale, origin);
+void CGPPrimitive::Draw(CDC* dc, const CPlacement& placement, int size, const CViewTransform& view) {
+    DrawWithColor(dc, placement, size, PrimitiveColor(*this, size), view);
 }
 
-void CGPPrimitive::Plot(CPlotJob* job, CPoint centre, double sine, double cosine, int size,
-                        double scale, CPoint origin) {
-    PlotWithColor(job, centre, sine, cosine, size, PrimitiveColor(*this, size), scale, origin);
+void CGPPrimitive::Plot(CPlotJob* job, const CPlacement& placement, int size, const CViewTransform& view) {
+    PlotWithColor(job, placement, size, PrimitiveColor(*this, size), view);
 }
 
 // The piece reader has read the kind already to choose the class.
@@ -127,14 +125,11 @@ CRect CGPPrimitive::GetBounds(int size) {
 CRect CGPPrimitive::GetPlacedRect(int size) {
     if (!ValidSize(size)) return CRect();
     if (At(size).placedStale && m_pPattern) {
-        int shown = 0;
-        CPoint offset, centre;
-        double angle = 0.0;
-        m_pPattern->GetPlacement(&shown, &offset, &centre, &angle);
+        const CPlacement placement = m_pPattern->GetPlacement();
         const CGStyle* style = GetStyle();
         const CPoint view = style ? style->GetViewOrigin() : CPoint();
-        CalcPlacedRect(size, centre, std::sin(angle), std::cos(angle),
-                       CPoint(offset.x - view.x, offset.y - view.y));
+        const CPoint offset = placement.Offset();
+        CalcPlacedRect(size, placement.WithOffset(CPoint(offset.x - view.x, offset.y - view.y)));
     }
     return At(size).placed;
 }

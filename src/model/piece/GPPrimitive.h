@@ -10,7 +10,9 @@
 
 class CArchive;
 class CDC;
+class CPlacement;
 class CPlotJob;
+class CViewTransform;
 class CGPattern;
 class CGStyle;
 class CGDPPrimitive;
@@ -62,7 +64,8 @@ public:
     CGPPrimitive& operator=(const CGPPrimitive&) = delete;
 
     // The virtual table, in order.
-    virtual CRect CalcPlacedRect(int size, CPoint centre, double sine, double cosine, CPoint offset);
+    // The size's bound placed in the work area: turned by the placement, less its offset.
+    virtual CRect CalcPlacedRect(int size, const CPlacement& placement);
     virtual void InsertSize(int index);
     virtual void RemoveSize(int index);
     virtual void SetModified(int size);
@@ -81,14 +84,13 @@ public:
     virtual int ReplacePrimitive(CGPPrimitive* oldPrimitive, CGPPrimitive* newPrimitive);
     virtual void GetPrimitives(CGPPrimitiveList* list);
     virtual int UsesPrimitive(const CGPPrimitive* primitive);
-    virtual void DrawWithColor(CDC* dc, CPoint centre, double sine, double cosine, int size,
-                               COLORREF colour, double scale, CPoint origin);
-    virtual void Draw(CDC* dc, CPoint centre, double sine, double cosine, int size, double scale,
-                      CPoint origin);
-    virtual void PlotWithColor(CPlotJob* job, CPoint centre, double sine, double cosine, int size,
-                               COLORREF colour, double scale, CPoint origin);
-    virtual void Plot(CPlotJob* job, CPoint centre, double sine, double cosine, int size,
-                      double scale, CPoint origin);
+    // A piece point p is drawn (plotted) where the view maps it turned by the placement.
+    virtual void DrawWithColor(CDC* dc, const CPlacement& placement, int size, COLORREF colour,
+                               const CViewTransform& view);
+    virtual void Draw(CDC* dc, const CPlacement& placement, int size, const CViewTransform& view);
+    virtual void PlotWithColor(CPlotJob* job, const CPlacement& placement, int size, COLORREF colour,
+                               const CViewTransform& view);
+    virtual void Plot(CPlotJob* job, const CPlacement& placement, int size, const CViewTransform& view);
     virtual int Load(CArchive& ar);
     virtual int StoreSize(int size, CArchive& ar, int mirrored);
     virtual int Store(CArchive& ar);

@@ -4,7 +4,7 @@
 #include "model/piece/GPattern.h"
 
 #include "geometry/PointsLines.h"
-#include "geometry/ViewDraw.h"
+#include "geometry/ViewTransform.h"
 #include "model/kinds/GAssistantCurve.h"
 #include "model/elements/GDPPoint.h"
 #include "model/elements/GElementList.h"
@@ -630,9 +630,8 @@ CRect CGPattern::GetPlacedBounds(int size) {
             offset = m_ptOffset;
         }
         CRect rc;
-        const double sine = std::sin(m_dAngle), cosine = std::cos(m_dAngle);
-        for (CGPPrimitive* p : SizeList(size))
-            rc.UnionRect(rc, p->CalcPlacedRect(size, m_ptCentre, sine, cosine, offset));
+        const CPlacement placement = GetPlacement().WithOffset(offset);
+        for (CGPPrimitive* p : SizeList(size)) rc.UnionRect(rc, p->CalcPlacedRect(size, placement));
         b.placed = rc;
         b.placedStale = 0;
     }
@@ -669,42 +668,27 @@ void CGPattern::GetPlacement(int* shown, CPoint* offset, CPoint* centre, double*
     *angle = m_dAngle;
 }
 
-void CGPattern::GetPlacementTransform(int* shown, CPoint* offset, CPoint* centre, double* scale,
-                                      double* sine, double* cosine) const {
-    *shown = m_bShown;
-    *offset = m_ptOffset;
-    *centre = m_ptCentre;
-    *scale = m_pStyle ? m_pStyle->GetViewScale() : 1.0;
-    *sine = std::sin(m_dAngle);
-    *cosine = std::cos(m_dAngle);
+namespace {
+// A piece is drawn with the style's view scale and its own offset as the origin.
+CViewTransform PlacedView(const CGStyle* style, CPoint offset) {
+    return CViewTransform(style ? style->GetViewScale() : 1.0, offset);
 }
+}  // namespace
 
 CPoint CGPattern::ScreenToPattern(int x, int y) const {
-    CPoint out;
-    ScreenToModelRotatedPt(x, y, m_pStyle ? m_pStyle->GetViewScale() : 1.0, m_ptOffset.x, m_ptOffset.y,
-                           m_ptCentre.x, m_ptCentre.y, std::sin(-m_dAngle), std::cos(-m_dAngle), out);
-    return out;
+    return PlacedView(m_pStyle, m_ptOffset).ScreenToModel(CPoint(x, y), GetPlacement());
 }
 
 CPoint CGPattern::ScreenToPatternD(CDPoint screen) const {
-    CPoint out;
-    ScreenToModelRotatedDPt(screen, m_pStyle ? m_pStyle->GetViewScale() : 1.0, m_ptOffset.x, m_ptOffset.y,
-                            m_ptCentre.x, m_ptCentre.y, std::sin(-m_dAngle), std::cos(-m_dAngle), out);
-    return out;
+    return PlacedView(m_pStyle, m_ptOffset).ScreenToModel(screen, GetPlacement());
 }
 
 CPoint CGPattern::PatternToScreen(int x, int y) const {
-    CPoint out;
-    ModelToScreenRotatedPt(x, y, m_pStyle ? m_pStyle->GetViewScale() : 1.0, m_ptOffset.x, m_ptOffset.y,
-                           m_ptCentre.x, m_ptCentre.y, std::sin(m_dAngle), std::cos(m_dAngle), out);
-    return out;
+    return PlacedView(m_pStyle, m_ptOffset).ModelToScreen(CPoint(x, y), GetPlacement());
 }
 
 CDPoint CGPattern::PatternToScreenD(int x, int y) const {
-    CDPoint out;
-    ModelToScreenRotatedDPt(x, y, m_pStyle ? m_pStyle->GetViewScale() : 1.0, m_ptOffset.x, m_ptOffset.y,
-                            m_ptCentre.x, m_ptCentre.y, std::sin(m_dAngle), std::cos(m_dAngle), out);
-    return out;
+    return PlacedView(m_pStyle, m_ptOffset).ModelToScreenD(CPoint(x, y), GetPlacement());
 }
 
 void CGPattern::RotateXY(int x, int y, int* outX, int* outY) const {
@@ -713,10 +697,9 @@ void CGPattern::RotateXY(int x, int y, int* outX, int* outY) const {
     *outY = p.y;
 }
 
+// Vectors turn about the origin: the placement's turn without its centre.
 CPoint CGPattern::RotatePoint(int x, int y) const {
-    CPoint out;
-    ModelToScreenRotatedPt(x, y, 1.0, 0, 0, 0, 0, std::sin(m_dAngle), std::cos(m_dAngle), out);
-    return out;
+    return CPlacement::FromAngle(CPoint(), CPoint(), m_dAngle).Turn(CPoint(x, y));
 }
 
 void CGPattern::UnrotateXY(int x, int y, int* outX, int* outY) const {
@@ -726,9 +709,7 @@ void CGPattern::UnrotateXY(int x, int y, int* outX, int* outY) const {
 }
 
 CPoint CGPattern::UnrotatePoint(int x, int y) const {
-    CPoint out;
-    ModelToScreenRotatedPt(x, y, 1.0, 0, 0, 0, 0, std::sin(-m_dAngle), std::cos(-m_dAngle), out);
-    return out;
+    return CPlacement::FromAngle(CPoint(), CPoint(), m_dAngle).Inverse().Turn(CPoint(x, y));
 }
 
 void CGPattern::SetMemory(int i, int shown, CPoint offset, CPoint centre, double angle) {

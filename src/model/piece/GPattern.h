@@ -4,6 +4,7 @@
 // shadow link, work-area placement with its transforms, and per-size bounds.
 #pragma once
 
+#include "geometry/Placement.h"
 #include "model/elements/GDPPrimitive.h"
 #include "model/elements/GElementList.h"
 #include "model/piece/GPPrimitive.h"
@@ -19,6 +20,7 @@ class CArchive;
 struct CReadResult;
 class CDC;
 class CPlotJob;
+class CViewTransform;
 class CGStyle;
 class CGDPPoint;
 class CGDPLine;
@@ -193,8 +195,8 @@ public:
     // Placement: θ the angle, C the centre, O the offset, k the style's view scale.
     void SetPlacement(int shown, CPoint offset, CPoint centre, double angle);
     void GetPlacement(int* shown, CPoint* offset, CPoint* centre, double* angle) const;
-    void GetPlacementTransform(int* shown, CPoint* offset, CPoint* centre, double* scale,
-                               double* sine, double* cosine) const;
+    // The offset, the centre and the turn by the stored angle.
+    CPlacement GetPlacement() const { return CPlacement::FromAngle(m_ptOffset, m_ptCentre, m_dAngle); }
     CPoint GetPlacementOffset() const { return m_ptOffset; }
     double GetRotation() const { return m_dAngle; }
     int IsShown() const { return m_bShown; }
@@ -262,8 +264,9 @@ public:
     void RecomputePrimitives();
     void EnsureHelpers();
     void DeleteBlankTexts();
-    void DrawSizeElements(CDC* dc, int size, double scale, int originX, int originY);
-    void PlotSizeElements(CPlotJob* job, int size, double scale, int originX, int originY);
+    // The size's primitives turned by the placement, then mapped by the view.
+    void DrawSizeElements(CDC* dc, int size, const CViewTransform& view);
+    void PlotSizeElements(CPlotJob* job, int size, const CViewTransform& view);
     // Every outline (kinds 1, 2, 8192, 0x4000) sets which side its cut line
     // lies on (CGPCurve::SetSeamSideFlags); plotting and the reduced record
     // run it first.

@@ -23,7 +23,7 @@ TEST(MergeTest, MovesTheOtherStyleIntoTheCurrentOne) {
     CDesignDoc doc;
     doc.New();
     CGStyle* style = doc.GetStyle();
-    style->SetViewport(100.0, CPoint(1000, 2000));
+    style->SetViewport(CViewTransform(100.0, CPoint(1000, 2000)));
     style->AddMaterial("Cotton", RGB(1, 2, 3));
     style->AddMeasure("Bust");
     auto* mine = new CGDPPoint(style, 0, 1);
@@ -31,7 +31,7 @@ TEST(MergeTest, MovesTheOtherStyleIntoTheCurrentOne) {
     style->AddCtrlPoint(mine);
 
     std::unique_ptr<CGStyle> other(MakeTestStyle("Other", 2, 1));
-    other->SetViewport(100.0, CPoint(400, 500));
+    other->SetViewport(CViewTransform(100.0, CPoint(400, 500)));
     other->AddMaterial("Cotton", RGB(9, 9, 9));
     other->AddMaterial("Silk", RGB(4, 5, 6));
     other->AddMeasure("Bust");

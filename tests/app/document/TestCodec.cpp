@@ -56,7 +56,7 @@ CGStyle* CTestCodec::CopyStyle(CGStyle* style) {
                          size->IsGroupBase());
     }
     if (style->GetSizeCount()) copy->SetBaseSize(style->GetBaseSizeIndex());
-    copy->SetViewport(style->GetViewScale(), style->GetViewOrigin());
+    copy->SetViewport(style->GetViewport());
     for (POSITION pos = style->GetFirstPatternPosition(); pos;) AddTestPiece(copy, style->GetNextPattern(pos)->m_strName);
     return copy;
 }
