@@ -56,16 +56,11 @@ void PlacedOutlines(CGPattern* piece, int size, CPointListArray* outlines) {
     if (!border) outlines->RemoveAll();
 }
 
-// A placed piece is drawn with the view's scale and its own offset as the origin.
-CViewTransform PieceView(double scale, const CGPattern* piece) {
-    return CViewTransform(scale, piece->GetPlacementOffset());
-}
-
 void FillPiece(CGPattern* piece, CDC* dc, int base, COLORREF pen, COLORREF fill, double scale) {
     CPointListArray outlines;
     PlacedOutlines(piece, base, &outlines);
     if (outlines.IsEmpty()) return;
-    const CViewTransform view = PieceView(scale, piece);
+    const CViewTransform view = piece->GetPlacedView(scale);
     const float width = g_LineThickness + 1.0f;
     if (!dc) {
         // One tessellated polygon: inner borders cut holes.
@@ -107,7 +102,7 @@ void FillPass(CGStyle* style, CDC* dc, double scale, const CRect& visible, const
 // alone labels the amounts.
 void DrawShownSizes(CGStyle* style, CGPattern* piece, CDC* dc, double scale, int showSeamAmount) {
     const int base = style->GetBaseSizeIndex();
-    const CViewTransform view = PieceView(scale, piece);
+    const CViewTransform view = piece->GetPlacedView(scale);
     g_ShowSeamAmount = 0;
     for (const int groupBases : {0, 1})
         for (int s = 0; s < style->GetSizeCount(); ++s) {

@@ -668,27 +668,29 @@ void CGPattern::GetPlacement(int* shown, CPoint* offset, CPoint* centre, double*
     *angle = m_dAngle;
 }
 
+CViewTransform CGPattern::GetPlacedView(double scale) const { return CViewTransform(scale, m_ptOffset); }
+
 namespace {
-// A piece is drawn with the style's view scale and its own offset as the origin.
-CViewTransform PlacedView(const CGStyle* style, CPoint offset) {
-    return CViewTransform(style ? style->GetViewScale() : 1.0, offset);
+// The screen of the pieces: the style's view scale (one unit a pixel without a style).
+CViewTransform ScreenView(const CGPattern& piece) {
+    return piece.GetPlacedView(piece.GetStyle() ? piece.GetStyle()->GetViewScale() : 1.0);
 }
 }  // namespace
 
 CPoint CGPattern::ScreenToPattern(int x, int y) const {
-    return PlacedView(m_pStyle, m_ptOffset).ScreenToModel(CPoint(x, y), GetPlacement());
+    return ScreenView(*this).ScreenToModel(CPoint(x, y), GetPlacement());
 }
 
 CPoint CGPattern::ScreenToPatternD(CDPoint screen) const {
-    return PlacedView(m_pStyle, m_ptOffset).ScreenToModel(screen, GetPlacement());
+    return ScreenView(*this).ScreenToModel(screen, GetPlacement());
 }
 
 CPoint CGPattern::PatternToScreen(int x, int y) const {
-    return PlacedView(m_pStyle, m_ptOffset).ModelToScreen(CPoint(x, y), GetPlacement());
+    return ScreenView(*this).ModelToScreen(CPoint(x, y), GetPlacement());
 }
 
 CDPoint CGPattern::PatternToScreenD(int x, int y) const {
-    return PlacedView(m_pStyle, m_ptOffset).ModelToScreenD(CPoint(x, y), GetPlacement());
+    return ScreenView(*this).ModelToScreenD(CPoint(x, y), GetPlacement());
 }
 
 void CGPattern::RotateXY(int x, int y, int* outX, int* outY) const {

@@ -4,7 +4,7 @@
 // shadow link, work-area placement with its transforms, and per-size bounds.
 #pragma once
 
-#include "geometry/Placement.h"
+#include "geometry/ViewTransform.h"
 #include "model/elements/GDPPrimitive.h"
 #include "model/elements/GElementList.h"
 #include "model/piece/GPPrimitive.h"
@@ -20,7 +20,6 @@ class CArchive;
 struct CReadResult;
 class CDC;
 class CPlotJob;
-class CViewTransform;
 class CGStyle;
 class CGDPPoint;
 class CGDPLine;
@@ -197,6 +196,8 @@ public:
     void GetPlacement(int* shown, CPoint* offset, CPoint* centre, double* angle) const;
     // The offset, the centre and the turn by the stored angle.
     CPlacement GetPlacement() const { return CPlacement::FromAngle(m_ptOffset, m_ptCentre, m_dAngle); }
+    // The view a placed piece is drawn through: the given scale, the offset as the origin.
+    CViewTransform GetPlacedView(double scale) const;
     CPoint GetPlacementOffset() const { return m_ptOffset; }
     double GetRotation() const { return m_dAngle; }
     int IsShown() const { return m_bShown; }
