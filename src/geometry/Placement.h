@@ -49,6 +49,12 @@ public:
         return {RoundClamp(static_cast<double>(t.x) - m_offset.x), RoundClamp(static_cast<double>(t.y) - m_offset.y)};
     }
     CPointList Apply(const CPointList& points) const;
+    // The same unrounded: turned in doubles, the offset taken away.
+    CDPoint ApplyD(CPoint p) const {
+        double x = 0.0, y = 0.0;
+        RotatePointD(p.x, p.y, m_centre.x, m_centre.y, m_sine, m_cosine, x, y);
+        return {x - m_offset.x, y - m_offset.y};
+    }
     // Placed point back to the piece: the offset added and the point turned back
     // in doubles, rounded once at the end.
     CPoint Invert(CPoint q) const { return InvertD(static_cast<double>(q.x), static_cast<double>(q.y)); }

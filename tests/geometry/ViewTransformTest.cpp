@@ -120,6 +120,16 @@ TEST(PlacementTest, ApplyTakesTheOffsetAwayAndInvertGivesItBack) {
     EXPECT_EQ(CPlacement({kMax, kMin}, {0, 0}, 0.0, 1.0).Invert(CPoint(10, -10)), CPoint(kHigh, kLow));
     // Invert turns back in doubles and rounds once: a placed point between units.
     EXPECT_EQ(CPlacement({0, 0}, {0, 0}, 1.0, 0.0).InvertD(0.4, -2.6), CPoint(-3, 0));
+    // Unrounded, any turn comes back to the piece point, and Apply is ApplyD rounded
+    // when the turn itself lands on whole units.
+    const CPlacement slanted = CPlacement::FromAngle({-250, 75}, {40, -30}, 0.3);
+    for (const CPoint p : {CPoint(0, 0), CPoint(-1234, 987), CPoint(50001, -3)}) {
+        SCOPED_TRACE(p.x);
+        const CDPoint placed = slanted.ApplyD(p);
+        EXPECT_EQ(slanted.InvertD(placed.x, placed.y), p);
+    }
+    const CDPoint quarter = CPlacement({-40, 25}, {0, 0}, 1.0, 0.0).ApplyD(CPoint(10, 0));
+    EXPECT_EQ(quarter, CDPoint(40.0, -15.0));
 }
 
 TEST(PlacementTest, ValuesCompareByEveryPart) {

@@ -452,18 +452,13 @@ void CDesignDoc::BuildPreview(int w, int h, CPreviewList* out) {
         if (!piece->FindInSize(base, PK_BORDER, &border)) continue;
         CPointList cutLine;
         static_cast<CGPCurve*>(border)->GetSeamPolyline(base, &cutLine);
-        // The cut line where the work area shows it: turned about the
-        // piece's centre, then moved by the offset against the view origin.
-        int shown = 0;
-        CPoint offset, centre;
-        double angle = 0.0;
-        piece->GetPlacement(&shown, &offset, &centre, &angle);
-        const double sine = std::sin(angle), cosine = std::cos(angle);
+        // The cut line where the work area shows it: placed (turned about the
+        // piece's centre, less the offset) from the view origin, unrounded.
+        const CPlacement placement = piece->GetPlacement();
         std::vector<CDPoint> points;
         for (const CPoint& p : cutLine) {
-            CDPoint turned;
-            RotatePointD(p.x, p.y, centre.x, centre.y, sine, cosine, turned.x, turned.y);
-            points.emplace_back(turned.x - offset.x + view.x, turned.y - offset.y + view.y);
+            const CDPoint placed = placement.ApplyD(p);
+            points.emplace_back(placed.x + view.x, placed.y + view.y);
         }
         addRecord(baseColour, 1, 0, points);
     }

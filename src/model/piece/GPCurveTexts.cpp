@@ -145,7 +145,7 @@ void CGPCurve::DrawSegmentLengths(CDC* dc, const CPlacement& placement, int size
         double len = 0.0;
         PolylineLengthEx(part, len);
         const CPoint anchor = placement.Turn(HalfWay(part));
-        DrawMultilineText(dc, anchor.x, anchor.y, font, LengthToTextCurrent(RoundClamp(len), u), SizeColour(style, size),
-                          view);
+        DrawMultilineText(dc, anchor.x, anchor.y, font, LengthToTextCurrent(RoundClamp(len), u),
+                          SizeColour(style, size), view);
     }
 }

@@ -527,7 +527,7 @@ TEST_F(DesignDocTest, PreviewHoldsTheVisibleDesignLinesOfTheBaseSize) {
 TEST_F(DesignDocTest, PreviewHoldsTheCutLinesOfShownPiecesWhereTheWorkAreaPlacesThem) {
     CGStyle* style = m_doc.GetStyle();
     style->GetSize(0)->SetColor(RGB(70, 80, 90));
-    style->SetViewport(style->GetViewScale(), CPoint(300, 200));
+    style->SetViewport(CViewTransform(style->GetViewScale(), CPoint(300, 200)));
     m_host.m_pPiecesOf = style;
     // A line on hidden points frames the picture at 100 units per pixel,
     // preview pixel = (model + 50) / 100.
