@@ -673,7 +673,7 @@ TEST_F(DesignFileTest, ValuesBeyondTheModelRangeAreDamage) {
 TEST_F(DesignFileTest, ScalesAndAnglesThatAreNoNumberAreReplaced) {
     auto rich = MakeRichStyle();
     rich->SetViewScaleValue(777.25);
-    rich->SetMemory(2, 555.5, CPoint(0, 0), CPoint(0, 0));
+    rich->SetMemory(2, CViewTransform(555.5, CPoint(0, 0)), CPoint(0, 0));
     CGPattern* piece = rich->GetFirstPattern();
     ASSERT_NE(piece, nullptr);
     piece->SetPlacement(1, CPoint(0, 0), CPoint(0, 0), 0.625);
@@ -698,7 +698,7 @@ TEST_F(DesignFileTest, ScalesAndAnglesThatAreNoNumberAreReplaced) {
         {"view scale infinite", 777.25, HUGE_VAL, [](const CGStyle& s) { return s.GetViewScale(); }, units},
         {"view scale negative", 777.25, -3.0, [](const CGStyle& s) { return s.GetViewScale(); }, units},
         {"stored view scale", 555.5, -HUGE_VAL,
-         [](const CGStyle& s) { double k = 0; CPoint o, p; s.GetMemory(2, &k, &o, &p); return k; }, units},
+         [](const CGStyle& s) { CViewTransform v; CPoint p; s.GetMemory(2, &v, &p); return v.Scale(); }, units},
         {"piece angle", 0.625, std::nan(""), [&](const CGStyle& s) { return firstPiece(s)->GetRotation(); }, 0.0},
         {"stored piece angle", 0.375, HUGE_VAL,
          [&](const CGStyle& s) {
