@@ -1,6 +1,7 @@
 // Reading ".LAN" language files, the file of each language index and the
 // fallbacks, and the program's current library.
 #include "app/LanguageLibrary.h"
+#include "platform/Text.h"
 
 #include <cstdio>
 #include <fstream>
@@ -11,25 +12,12 @@ int g_LanguageLibraryCode = 1;
 
 namespace {
 
-std::string_view Trim(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
-    return s;
-}
-
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'a' && x <= 'z') x = char(x - 32);
-        if (y >= 'a' && y <= 'z') y = char(y - 32);
-        if (x != y) return false;
-    }
-    return true;
-}
+// Blanks around words and values; a line read from a file written on
+// Windows keeps its carriage return.
+std::string_view TrimLine(std::string_view s) { return TrimChars(s, " \t\r"); }
 
 bool ParseId(std::string_view s, UINT* id) {
-    s = Trim(s);
+    s = TrimLine(s);
     if (s.empty() || s.size() > 10) return false;
     unsigned long value = 0;
     int base = 10;
@@ -127,16 +115,16 @@ std::string AccelKeyName(const CAccelEntry& entry) {
 
 bool ParseAccelKey(std::string_view name, BYTE* flags, WORD* key) {
     BYTE f = FVIRTKEY;
-    name = Trim(name);
+    name = TrimLine(name);
     for (;;) {
         std::size_t plus = name.find('+');
         if (plus == std::string_view::npos || plus + 1 == name.size()) break;
-        std::string_view mod = Trim(name.substr(0, plus));
-        if (EqualsNoCase(mod, "Ctrl")) f |= FCONTROL;
-        else if (EqualsNoCase(mod, "Shift")) f |= FSHIFT;
-        else if (EqualsNoCase(mod, "Alt")) f |= FALT;
+        std::string_view mod = TrimLine(name.substr(0, plus));
+        if (EqualNoCase(mod, "Ctrl")) f |= FCONTROL;
+        else if (EqualNoCase(mod, "Shift")) f |= FSHIFT;
+        else if (EqualNoCase(mod, "Alt")) f |= FALT;
         else return false;
-        name = Trim(name.substr(plus + 1));
+        name = TrimLine(name.substr(plus + 1));
     }
     WORD k = 0;
     if (name.size() == 1 && ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= '0' && name[0] <= '9'))) {
@@ -153,7 +141,7 @@ bool ParseAccelKey(std::string_view name, BYTE* flags, WORD* key) {
         k = WORD(0x70 + n - 1);
     } else {
         for (const CKeyName& kn : kKeyNames)
-            if (EqualsNoCase(name, kn.name)) k = kn.key;
+            if (EqualNoCase(name, kn.name)) k = kn.key;
         if (k == 0) return false;
     }
     *flags = f;
@@ -215,7 +203,7 @@ bool CLanguageLibrary::LoadText(std::string_view text, std::string* error) {
         ++lineNo;
         if (raw.size() > kMaxLineBytes) return fail("the line is too long");
         if (!IsValidUtf8(raw)) return fail("the line is not UTF-8 text");
-        std::string_view line = Trim(raw);
+        std::string_view line = TrimLine(raw);
         if (line.empty() || line.front() == '#') continue;
         if (!signature) {
             if (line != "VLLAN 1") return fail("not a language file of format 1");
@@ -226,16 +214,16 @@ bool CLanguageLibrary::LoadText(std::string_view text, std::string* error) {
         if (line.front() == '[') {
             if (section == Menu && !stack.empty() && stack.size() > 1) return fail("a popup is not closed by END");
             if (line.back() != ']') return fail("a section name is not closed by ']'");
-            std::string_view name = Trim(line.substr(1, line.size() - 2));
+            std::string_view name = TrimLine(line.substr(1, line.size() - 2));
             std::size_t blank = name.find(' ');
             std::string_view word = name.substr(0, blank);
-            std::string_view arg = blank == std::string_view::npos ? std::string_view() : Trim(name.substr(blank));
+            std::string_view arg = blank == std::string_view::npos ? std::string_view() : TrimLine(name.substr(blank));
             stack.clear();
-            if (EqualsNoCase(word, "Strings") && arg.empty()) {
+            if (EqualNoCase(word, "Strings") && arg.empty()) {
                 section = Strings;
-            } else if (EqualsNoCase(word, "Menu") || EqualsNoCase(word, "Accelerators")) {
+            } else if (EqualNoCase(word, "Menu") || EqualNoCase(word, "Accelerators")) {
                 if (!ParseId(arg, &sectionId)) return fail("the section needs an id from 1 to 65535");
-                if (EqualsNoCase(word, "Menu")) {
+                if (EqualNoCase(word, "Menu")) {
                     if (parsed.m_menus.count(sectionId)) return fail("the menu is given twice");
                     section = Menu;
                     stack.push_back(&parsed.m_menus[sectionId]);
@@ -258,7 +246,7 @@ bool CLanguageLibrary::LoadText(std::string_view text, std::string* error) {
             if (eq == std::string_view::npos || !ParseId(line.substr(0, eq), &id))
                 return fail("expected <id> = <text>");
             std::string value;
-            if (!Unescape(Trim(line.substr(eq + 1)), &value)) return fail("a bad escape in the text");
+            if (!Unescape(TrimLine(line.substr(eq + 1)), &value)) return fail("a bad escape in the text");
             if (!parsed.m_strings.emplace(id, std::move(value)).second) return fail("the string id is given twice");
             break;
         }
@@ -276,28 +264,28 @@ bool CLanguageLibrary::LoadText(std::string_view text, std::string* error) {
         case Menu: {
             std::size_t blank = line.find_first_of(" \t");
             std::string_view word = line.substr(0, blank);
-            std::string_view rest = blank == std::string_view::npos ? std::string_view() : Trim(line.substr(blank));
+            std::string_view rest = blank == std::string_view::npos ? std::string_view() : TrimLine(line.substr(blank));
             if (stack.empty()) return fail("an entry after the menu's last END");
             std::vector<CMenuEntry>& into = *stack.back();
-            if (EqualsNoCase(word, "END")) {
+            if (EqualNoCase(word, "END")) {
                 if (!rest.empty()) return fail("END takes nothing");
                 if (stack.size() == 1) return fail("END without POPUP");
                 stack.pop_back();
-            } else if (EqualsNoCase(word, "SEPARATOR")) {
+            } else if (EqualNoCase(word, "SEPARATOR")) {
                 if (!rest.empty()) return fail("SEPARATOR takes nothing");
                 into.push_back(CMenuEntry{CMenuEntry::Separator, 0, {}, {}});
-            } else if (EqualsNoCase(word, "POPUP")) {
+            } else if (EqualNoCase(word, "POPUP")) {
                 if (int(stack.size()) > kMaxMenuDepth) return fail("popups nested too deep");
                 CMenuEntry popup{CMenuEntry::Popup, 0, {}, {}};
                 if (!Unescape(rest, &popup.m_strText) || popup.m_strText.empty()) return fail("POPUP needs a text");
                 into.push_back(std::move(popup));
                 stack.push_back(&into.back().m_children);
-            } else if (EqualsNoCase(word, "ITEM")) {
+            } else if (EqualNoCase(word, "ITEM")) {
                 std::size_t idEnd = rest.find_first_of(" \t");
                 CMenuEntry item{CMenuEntry::Command, 0, {}, {}};
                 if (idEnd == std::string_view::npos || !ParseId(rest.substr(0, idEnd), &item.m_nId))
                     return fail("expected ITEM <id> <text>");
-                if (!Unescape(Trim(rest.substr(idEnd)), &item.m_strText)) return fail("a bad escape in the text");
+                if (!Unescape(TrimLine(rest.substr(idEnd)), &item.m_strText)) return fail("a bad escape in the text");
                 into.push_back(std::move(item));
             } else {
                 return fail("expected POPUP, ITEM, SEPARATOR or END");

@@ -5,9 +5,11 @@
 
 #include <cfloat>
 
-// Pi and two pi to eleven decimals: rounded results (circle samples, angles
-// compared against stored data) depend on these exact values.
+// Pi, half and twice pi to eleven decimals or so: rounded results (circle
+// samples, angles compared against stored data, text escapements) depend on
+// these exact values.
 constexpr double kPi = 3.14159265359;
+constexpr double kHalfPi = 1.570796326795;
 constexpr double kTwoPi = 6.28318530718;
 // IsAngleBetween alone wraps its differences with this coarser two pi.
 constexpr double kAngleWrap = 6.2832;

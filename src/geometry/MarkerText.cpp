@@ -22,11 +22,6 @@
 
 namespace {
 
-void GLColour(COLORREF c) {
-    glColor3ub(static_cast<GLubyte>(GetRValue(c)), static_cast<GLubyte>(GetGValue(c)),
-               static_cast<GLubyte>(GetBValue(c)));
-}
-
 // Two GDI strokes with a solid one-pixel pen of the colour.
 void GdiStrokes(CDC* dc, COLORREF colour, const CPoint (&strokes)[2][2]) {
     CPen pen(0, 1, colour);

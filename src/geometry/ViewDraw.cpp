@@ -27,11 +27,6 @@ namespace {
 
 using Vertex = std::array<GLdouble, 3>;
 
-void GLColour(COLORREF c) {
-    glColor3ub(static_cast<GLubyte>(GetRValue(c)), static_cast<GLubyte>(GetGValue(c)),
-               static_cast<GLubyte>(GetBValue(c)));
-}
-
 std::vector<CPoint> RoundedPoints(const CDPointList& screen, std::size_t extra) {
     std::vector<CPoint> pts;
     pts.reserve(static_cast<std::size_t>(screen.GetCount()) + extra);
@@ -231,6 +226,11 @@ void GLTessellatedFill(const std::vector<const CDPointList*>& contours) {
 }  // namespace
 
 // ---- Drawing ------------------------------------------------------------------
+
+void GLColour(COLORREF c) {
+    glColor3ub(static_cast<GLubyte>(GetRValue(c)), static_cast<GLubyte>(GetGValue(c)),
+               static_cast<GLubyte>(GetBValue(c)));
+}
 
 int GdiPenWidth(float width) {
     if (!(width > -2147483648.0f && width < 2147483647.0f)) return width > 0 ? INT_MAX : 0;

@@ -58,6 +58,8 @@ void SetGLLineStipple(int style);
 
 // ---- Shared with the marker drawing ---------------------------------------------
 
+// Makes a colour the current OpenGL colour.
+void GLColour(COLORREF c);
 // The GDI pen width of a float width: truncated, never out of the int range.
 int GdiPenWidth(float width);
 // Switches OpenGL line and point smoothing off, or on again.

@@ -9,7 +9,7 @@
 
 namespace {
 
-std::string CauseText(int cause) {
+std::string ArchiveCauseText(int cause) {
     switch (cause) {
     case CArchiveException::readOnly: return "archive opened for reading was written";
     case CArchiveException::writeOnly: return "archive opened for writing was read";
@@ -43,7 +43,7 @@ T FromLittleEndian(const BYTE* in) {
 }  // namespace
 
 CArchiveException::CArchiveException(int cause, std::string fileName)
-    : CException(CauseText(cause) + (fileName.empty() ? "" : ": " + fileName)),
+    : CException(ArchiveCauseText(cause) + (fileName.empty() ? "" : ": " + fileName)),
       m_cause(cause), m_strFileName(std::move(fileName)) {}
 
 CArchive::CArchive(CFile* file, UINT mode, UINT bufferSize)

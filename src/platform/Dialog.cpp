@@ -2,6 +2,7 @@
 // functions.
 #include "platform/Dialog.h"
 #include "platform/MessageReporter.h"
+#include "platform/Text.h"
 
 #include <atomic>
 #include <charconv>
@@ -16,16 +17,10 @@ std::atomic<CDialogRunner*> g_dialogRunner{nullptr};
 // Thrown by CDataExchange::Fail, caught by UpdateData: it never leaves it.
 struct CDataExchangeFailure {};
 
-std::string_view Trim(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-    return s;
-}
-
 // Whole text as a number: blanks around it and a leading '+' are allowed.
 template <class T>
 bool ParseNumber(std::string_view text, T* value) {
-    std::string_view s = Trim(text);
+    std::string_view s = TrimChars(text, " \t");
     if (!s.empty() && s.front() == '+') s.remove_prefix(1);
     if (s.empty()) return false;
     auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), *value);

@@ -17,7 +17,7 @@
 
 namespace {
 
-std::string CauseText(int cause) {
+std::string FileCauseText(int cause) {
     switch (cause) {
     case CFileException::fileNotFound: return "file not found";
     case CFileException::badPath: return "bad path";
@@ -43,7 +43,7 @@ std::string DirectoryOf(const std::string& path) {
 }  // namespace
 
 CFileException::CFileException(int cause, std::string fileName, int osError)
-    : CException(CauseText(cause) + (fileName.empty() ? "" : ": " + fileName) +
+    : CException(FileCauseText(cause) + (fileName.empty() ? "" : ": " + fileName) +
                  (osError ? " (" + std::string(std::strerror(osError)) + ")" : "")),
       m_cause(cause), m_strFileName(std::move(fileName)), m_lOsError(osError) {}
 

@@ -2,6 +2,7 @@
 // are kept as read, so comments and unknown lines survive a write.
 #include "platform/ProfileFile.h"
 #include "platform/File.h"
+#include "platform/Text.h"
 
 #include <sys/stat.h>
 
@@ -11,42 +12,27 @@
 
 namespace {
 
-std::string_view Trim(std::string_view s) {
-    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-    while (!s.empty() && blank(s.front())) s.remove_prefix(1);
-    while (!s.empty() && blank(s.back())) s.remove_suffix(1);
-    return s;
-}
-
-bool EqualNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-        if (x != y) return false;
-    }
-    return true;
-}
+// Blanks around names, keys and values, and a line's own end.
+std::string_view TrimLine(std::string_view s) { return TrimChars(s, " \t\r\n"); }
 
 // The name of a section header line, or false when the line is none.
 bool SectionName(std::string_view line, std::string_view* name) {
-    std::string_view t = Trim(line);
+    std::string_view t = TrimLine(line);
     if (t.empty() || t.front() != '[') return false;
     std::size_t close = t.find(']');
     if (close == std::string_view::npos) return false;
-    *name = Trim(t.substr(1, close - 1));
+    *name = TrimLine(t.substr(1, close - 1));
     return true;
 }
 
 // Key and value of a "key=value" line; false for comments and other lines.
 bool KeyValue(std::string_view line, std::string_view* key, std::string_view* value) {
-    std::string_view t = Trim(line);
+    std::string_view t = TrimLine(line);
     if (t.empty() || t.front() == ';' || t.front() == '[') return false;
     std::size_t eq = t.find('=');
     if (eq == std::string_view::npos) return false;
-    *key = Trim(t.substr(0, eq));
-    *value = Trim(t.substr(eq + 1));
+    *key = TrimLine(t.substr(0, eq));
+    *value = TrimLine(t.substr(eq + 1));
     return !key->empty();
 }
 
@@ -130,8 +116,8 @@ int CProfileFile::GetProfileInt(std::string_view section, std::string_view key, 
 }
 
 bool CProfileFile::WriteProfileString(std::string_view section, std::string_view key, std::string_view value) {
-    std::string_view name = Trim(section);
-    std::string_view k = Trim(key);
+    std::string_view name = TrimLine(section);
+    std::string_view k = TrimLine(key);
     if (k.empty() || k.find('=') != std::string_view::npos || k.front() == ';' || k.front() == '[' ||
         HasLineBreak(k) || name.find(']') != std::string_view::npos || HasLineBreak(name) ||
         name.find('\0') != std::string_view::npos || k.find('\0') != std::string_view::npos)
@@ -154,11 +140,11 @@ bool CProfileFile::WriteProfileString(std::string_view section, std::string_view
         for (std::size_t j = i + 1; j < lines.size(); ++j) {
             std::string_view other;
             if (SectionName(lines[j], &other)) break;
-            if (!Trim(lines[j]).empty()) at = j + 1;
+            if (!TrimLine(lines[j]).empty()) at = j + 1;
         }
         lines.insert(lines.begin() + static_cast<long>(at), std::string(k) + "=" + std::string(v));
     } else {
-        if (!lines.empty() && !Trim(lines.back()).empty()) lines.emplace_back();
+        if (!lines.empty() && !TrimLine(lines.back()).empty()) lines.emplace_back();
         lines.push_back("[" + std::string(name) + "]");
         lines.push_back(std::string(k) + "=" + std::string(v));
     }

@@ -26,6 +26,12 @@ std::string Utf16ToUtf8(std::u16string_view utf16);
 // so walking with this always ends. Returns utf8.size() at or past the end.
 std::size_t NextCharPos(std::string_view utf8, std::size_t pos);
 
+// The text without any of the characters of blanks at either end.
+std::string_view TrimChars(std::string_view s, std::string_view blanks);
+
+// Equal when the ASCII letters are compared without case; other bytes must match.
+bool EqualNoCase(std::string_view a, std::string_view b);
+
 // The longest prefix of at most maxBytes bytes that ends on a character
 // boundary.
 std::string TruncateUtf8(std::string_view utf8, std::size_t maxBytes);

@@ -16,12 +16,10 @@
 
 namespace {
 
-QString Text(const std::string& utf8) { return QString::fromStdString(utf8); }
-
 QComboBox* MakeCombo(QWidget* parent, int id, const std::vector<std::string>& entries) {
     auto* combo = new QComboBox(parent);
     combo->setObjectName(QStringLiteral("c%1").arg(id));
-    for (const std::string& entry : entries) combo->addItem(Text(entry));
+    for (const std::string& entry : entries) combo->addItem(QString::fromStdString(entry));
     return combo;
 }
 
@@ -140,7 +138,8 @@ CQtDataDirDlg::CQtDataDirDlg(CDataDirDlg& dlg, CSpindrelUi& ui, QWidget* parent)
     m_pList->setViewMode(QListView::ListMode);
     m_pList->setSelectionMode(QAbstractItemView::SingleSelection);
     const QIcon folder = style()->standardIcon(QStyle::SP_DirIcon);
-    for (const std::string& row : m_dlg.m_rows) m_pList->addItem(new QListWidgetItem(folder, Text(row)));
+    for (const std::string& row : m_dlg.m_rows)
+        m_pList->addItem(new QListWidgetItem(folder, QString::fromStdString(row)));
     if (m_dlg.m_nSelected >= 0) m_pList->setCurrentRow(m_dlg.m_nSelected);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_pList);

@@ -20,18 +20,13 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-namespace {
-
-QString Text(const std::string& utf8) { return QString::fromStdString(utf8); }
-
-}  // namespace
-
 CQueueListCtrl::CQueueListCtrl(QWidget* parent) : QTreeWidget(parent) {
     setObjectName(QStringLiteral("c1000"));
     setRootIsDecorated(false);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setColumnCount(2);
-    setHeaderLabels({Text(LoadSpindrelString(IDS_COLUMN_FILE)), Text(LoadSpindrelString(IDS_COLUMN_STATE))});
+    setHeaderLabels({QString::fromStdString(LoadSpindrelString(IDS_COLUMN_FILE)),
+                     QString::fromStdString(LoadSpindrelString(IDS_COLUMN_STATE))});
 }
 
 void CQueueListCtrl::keyPressEvent(QKeyEvent* event) {
@@ -45,7 +40,7 @@ void CQueueListCtrl::OnKeyDown(int key) {
 
 CQtSpindrelDlg::CQtSpindrelDlg(CSpindrelDlg& dlg, CHandOverServer* server, QWidget* parent)
     : QDialog(parent), m_dlg(dlg) {
-    setWindowTitle(Text(LoadSpindrelString(IDS_CAPTION)));
+    setWindowTitle(QString::fromStdString(LoadSpindrelString(IDS_CAPTION)));
     setWindowIcon(style()->standardIcon(QStyle::SP_DriveNetIcon));
     setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
     resize(480, 300);
@@ -138,8 +133,8 @@ void CQtSpindrelDlg::RefreshRows() {
     }
     for (std::size_t i = 0; i < rows.size(); ++i) {
         QTreeWidgetItem* item = m_pList->topLevelItem(static_cast<int>(i));
-        item->setText(0, Text(rows[i].m_strName));
-        item->setText(1, Text(rows[i].m_strState));
+        item->setText(0, QString::fromStdString(rows[i].m_strName));
+        item->setText(1, QString::fromStdString(rows[i].m_strState));
     }
     SyncSelection();
     UpdateCommands();
@@ -176,8 +171,8 @@ void CQtSpindrelDlg::closeEvent(QCloseEvent* event) {
 
 int CQtSpindrelUi::MessageBox(const std::string& text, EIcon icon, EButtons buttons) {
     QMessageBox box(m_pWindow);
-    box.setWindowTitle(Text(LoadSpindrelString(IDS_CAPTION)));
-    box.setText(Text(text));
+    box.setWindowTitle(QString::fromStdString(LoadSpindrelString(IDS_CAPTION)));
+    box.setText(QString::fromStdString(text));
     static const QMessageBox::Icon s_icons[] = {QMessageBox::Warning, QMessageBox::Critical,
                                                 QMessageBox::Question, QMessageBox::Information};
     box.setIcon(s_icons[icon]);
@@ -216,7 +211,7 @@ void CQtSpindrelUi::RunAbout() {
 }
 
 std::vector<std::string> CQtSpindrelUi::ChooseFilesToOpen(const std::string& folder) {
-    QFileDialog chooser(m_pWindow, QString(), Text(folder),
+    QFileDialog chooser(m_pWindow, QString(), QString::fromStdString(folder),
                         QStringLiteral("Plot Files (*.plt);;All Files (*)"));
     chooser.setFileMode(QFileDialog::ExistingFiles);
     chooser.setDefaultSuffix(QStringLiteral("plt"));

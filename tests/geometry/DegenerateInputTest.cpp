@@ -10,6 +10,7 @@
 #include "geometry/Splines.h"
 
 #include "GeometryTestPrint.h"
+#include "PointLists.h"
 
 #include <gtest/gtest.h>
 
@@ -18,8 +19,6 @@
 #include <vector>
 
 namespace {
-
-CPointList L(std::initializer_list<CPoint> pts) { return CPointList(pts); }
 
 std::vector<CPointList> DegenerateLists() {
     std::vector<CPointList> lists = {

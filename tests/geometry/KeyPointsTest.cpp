@@ -5,14 +5,13 @@
 #include "geometry/Splines.h"
 
 #include "GeometryTestPrint.h"
+#include "PointLists.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 namespace {
-
-CPointList L(std::initializer_list<CPoint> pts) { return CPointList(pts); }
 
 // A dense sample polyline: the spline through a few points, sampled finely.
 CPointList Samples(const CPointList& through, int closed) {

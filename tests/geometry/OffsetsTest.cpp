@@ -6,6 +6,7 @@
 #include "geometry/RectMapping.h"
 
 #include "GeometryTestPrint.h"
+#include "PointLists.h"
 
 #include <gtest/gtest.h>
 
@@ -15,8 +16,6 @@
 #include <vector>
 
 namespace {
-
-CPointList L(std::initializer_list<CPoint> pts) { return CPointList(pts); }
 
 CPointList Offset(CPointList poly, double w0, double w1, int side) {
     CPointList out;

@@ -2,18 +2,11 @@
 #include "geometry/PointInPolygon.h"
 
 #include "GeometryTestPrint.h"
+#include "PointLists.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
-
-namespace {
-
-CPointList L(std::initializer_list<CPoint> pts) { return CPointList(pts); }
-
-const CPointList kSquare = L({{0, 0}, {100, 0}, {100, 100}, {0, 100}});
-
-}  // namespace
 
 TEST(PointInPolygonTest, HalfUnitRayWithOutlineBand) {
     struct Case {

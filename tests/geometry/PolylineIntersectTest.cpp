@@ -2,19 +2,12 @@
 #include "geometry/PolylineIntersect.h"
 
 #include "GeometryTestPrint.h"
+#include "PointLists.h"
 
 #include <gtest/gtest.h>
 
 #include <cfloat>
 #include <random>
-
-namespace {
-
-CPointList L(std::initializer_list<CPoint> pts) { return CPointList(pts); }
-
-const CPointList kSquare = L({{0, 0}, {100, 0}, {100, 100}, {0, 100}});
-
-}  // namespace
 
 TEST(PolylineIntersectTest, SegmentThroughVertexGivesThatVertexOnce) {
     CPointList out;

@@ -6,14 +6,13 @@
 #include "geometry/PointsLines.h"
 
 #include "GeometryTestPrint.h"
+#include "PointLists.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 namespace {
-
-CPointList L(std::initializer_list<CPoint> pts) { return CPointList(pts); }
 
 // Largest distance of a polyline's vertices from the circle, and of its chords'
 // midpoints (where a chord lies farthest inside).

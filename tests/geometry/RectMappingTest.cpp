@@ -2,6 +2,7 @@
 #include "geometry/RectMapping.h"
 
 #include "GeometryTestPrint.h"
+#include "PointLists.h"
 
 #include <gtest/gtest.h>
 
@@ -16,8 +17,6 @@ std::vector<CRect> V(const CRectList& l) {
     for (const CRect& r : l) v.push_back(r);
     return v;
 }
-
-CPointList L(std::initializer_list<CPoint> pts) { return CPointList(pts); }
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include "geometry/RectMapping.h"
 
 #include "GeometryTestPrint.h"
+#include "PointLists.h"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +14,6 @@
 #include <vector>
 
 namespace {
-
-CPointList L(std::initializer_list<CPoint> pts) { return CPointList(pts); }
 
 bool Contains(const CPointList& list, const CPoint& p) { return list.Find(p) != nullptr; }
 

@@ -3,6 +3,7 @@
 #include "model/elements/GGradeDataLabel.h"
 
 #include "geometry/Distances.h"
+#include "geometry/GeomConst.h"
 #include "geometry/LengthUnits.h"
 #include "geometry/MarkerText.h"
 #include "geometry/TextMeasure.h"
@@ -26,9 +27,6 @@
 #include <cmath>
 
 namespace {
-// The system's own pi for the escapement of the label font.
-constexpr double kPi = 3.14159265359;
-
 // The piece whose placement turns the label: the piece of the owner point (a
 // piece control point's, or a node's of an assistant curve); none for a point
 // of the drafting area.

@@ -23,7 +23,6 @@
 
 namespace {
 
-constexpr int kCurveKinds = PK_BORDER | PK_INNER_BORDER | PK_SEAM_LINE | PK_INNER_SEAM_LINE;
 
 bool Contains(const CDesignPointRun& run, const CGDPPoint* p) {
     return std::find(run.begin(), run.end(), p) != run.end();
@@ -204,6 +203,14 @@ int SplitIntoSections(std::vector<Entry*> entries, bool closed, IsGrading isGrad
 
 }  // namespace
 
+CNodeRun NodesOf(const CGDPLine* line) {
+    CGDCtrlPointList list;
+    if (line) line->GetNodes(&list);
+    CNodeRun run;
+    for (auto* e : list) run.push_back(e);
+    return run;
+}
+
 int SplitLineSections(const CGDPLine* line, std::vector<CNodeRun>* sections) {
     sections->clear();
     if (!line) return 0;
@@ -272,7 +279,7 @@ void UpdateLineInSize(int s, CGDPLine* line, CSelItemList& items) {
     CGPPrimitiveList curves, others;
     for (POSITION pos = pattern->GetFirstPrimitivePosition(); pos;) {
         CGPPrimitive* p = pattern->GetNextPrimitive(pos);
-        if (p->GetKind() & kCurveKinds) curves.AddTail(p);
+        if (p->GetKind() & PK_MASK_BORDERS_AND_SEAMS) curves.AddTail(p);
         else others.AddTail(p);
     }
     std::vector<CGDPLine*> lines;

@@ -53,6 +53,8 @@ void ChordTransform(int p, int q, const CGDPPoint* a, const CGDPPoint* b, CPoint
                     double* scale);
 void OffsetPointsInSize(const CDesignPointRun& points, int s, int dx, int dy);
 
+// The nodes of a line in order; none for no line.
+CNodeRun NodesOf(const CGDPLine* line);
 // 1 with the runs of nodes from grading node to grading node; 0 for none.
 int SplitLineSections(const CGDPLine* line, std::vector<CNodeRun>* sections);
 

@@ -119,14 +119,6 @@ std::vector<CGAssistantCurve*> AssistantsOf(CGPattern* pattern) {
     return found;
 }
 
-CNodeRun NodesOf(const CGDPLine* line) {
-    CGDCtrlPointList list;
-    if (line) line->GetNodes(&list);
-    CNodeRun run;
-    for (auto* e : list) run.push_back(e);
-    return run;
-}
-
 // The curve's segments in the base size as polylines: the whole ring for a
 // curve of one segment, else one polyline per segment.
 std::vector<CPointList> SegmentPolylines(CGPCurve* curve, int b) {

@@ -2,6 +2,7 @@
 // deleting a design line with what rests on it.
 #include "model/edit/NodeEditing.h"
 
+#include "model/edit/ElementUpdate.h"
 #include "model/kinds/GAssistantCurve.h"
 #include "model/elements/GDPPoint.h"
 #include "model/kinds/GDartPleat.h"
@@ -18,14 +19,6 @@
 #include <vector>
 
 namespace {
-
-std::vector<CGDCtrlPoint*> NodesOf(const CGDPLine* line) {
-    CGDCtrlPointList list;
-    line->GetNodes(&list);
-    std::vector<CGDCtrlPoint*> v;
-    for (CGDCtrlPoint* n : list) v.push_back(n);
-    return v;
-}
 
 void Toggle(CGDCtrlPoint* node, int pushUndo) {
     if (CModelDocument* doc = GetModelDocument(); pushUndo && doc) doc->PushUndo();

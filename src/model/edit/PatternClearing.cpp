@@ -18,12 +18,6 @@
 
 namespace {
 
-constexpr int kCurveKinds = PK_BORDER | PK_INNER_BORDER | PK_SEAM_LINE | PK_INNER_SEAM_LINE;
-
-template <class T>
-bool Has(const std::vector<T>& v, const T& x) {
-    return std::find(v.begin(), v.end(), x) != v.end();
-}
 
 struct CPieceParts {
     std::vector<CGPPrimitive*> curves, others;
@@ -36,7 +30,7 @@ CPieceParts Gather(CGPattern* pattern) {
     CPieceParts parts;
     for (POSITION pos = pattern->GetFirstPrimitivePosition(); pos;) {
         CGPPrimitive* p = pattern->GetNextPrimitive(pos);
-        if (p->GetKind() & kCurveKinds) parts.curves.push_back(p);
+        if (p->GetKind() & PK_MASK_BORDERS_AND_SEAMS) parts.curves.push_back(p);
         else if (auto* a = dynamic_cast<CGAssistantCurve*>(p)) {
             parts.assistants.push_back(a);
             if (a->GetLine()) parts.assistantLines.push_back(a->GetLine());
@@ -45,7 +39,8 @@ CPieceParts Gather(CGPattern* pattern) {
         }
     }
     for (POSITION pos = pattern->GetFirstCtrlPointPosition(); pos;)
-        if (auto* l = dynamic_cast<CGDPLine*>(pattern->GetNextCtrlPoint(pos)); l && !Has(parts.assistantLines, l))
+        if (auto* l = dynamic_cast<CGDPLine*>(pattern->GetNextCtrlPoint(pos));
+            l && std::ranges::find(parts.assistantLines, l) == parts.assistantLines.end())
             parts.otherLines.push_back(l);
     if (CGStyle* style = pattern->GetStyle())
         for (POSITION pos = style->GetFirstLengthRecordPosition(); pos;) parts.records.push_back(style->GetNextLengthRecord(pos));
@@ -127,7 +122,7 @@ void ClearAssistantLineGrading(CGPattern* pattern) {
         l->GetNodes(&nodes);
         for (const CGDCtrlPoint* n : nodes)
             for (CGDPPoint* p : {n->m_pPoint, n->m_pStartTangent, n->m_pEndTangent})
-                if (p && !Has(points, p)) points.push_back(p);
+                if (p && std::ranges::find(points, p) == points.end()) points.push_back(p);
     }
     for (CGDPPoint* p : points) {
         std::vector<CGPPrimitive*> curves;

@@ -3,6 +3,7 @@
 #include "model/elements/DecoratedLine.h"
 
 #include "geometry/Distances.h"
+#include "geometry/GeomConst.h"
 #include "geometry/PointsLines.h"
 #include "geometry/PolylineIntersect.h"
 #include "geometry/PolylineLocate.h"
@@ -13,9 +14,6 @@
 #include <cmath>
 
 namespace {
-
-constexpr double kQuarterTurn = 1.570796326795;
-constexpr double kHalfTurn = 3.14159265359;
 
 struct CMotifFrame {
     CPoint s, e;
@@ -32,17 +30,15 @@ struct CMotifFrame {
     CPoint ThreeQuarters() const { return CPoint(RoundClamp(s.x / 4.0 + e.x * 0.75), RoundClamp(s.y / 4.0 + e.y * 0.75)); }
 };
 
-CPoint Plus(CPoint a, CPoint b) { return CPoint(a.x + b.x, a.y + b.y); }
-
 void Append(CPointList* out, std::initializer_list<CPoint> points) {
     for (CPoint p : points) out->AddTail(p);
 }
 
 void AppendMoved(CPointList* out, const CPointList& part, CPoint by, bool reversed) {
     if (reversed) {
-        for (POSITION pos = part.GetTailPosition(); pos;) out->AddTail(Plus(part.GetPrev(pos), by));
+        for (POSITION pos = part.GetTailPosition(); pos;) out->AddTail(part.GetPrev(pos) + by);
     } else {
-        for (CPoint p : part) out->AddTail(Plus(p, by));
+        for (CPoint p : part) out->AddTail(p + by);
     }
 }
 
@@ -56,7 +52,7 @@ void Waves(const CMotifFrame& f, int variant, double h, int u, CPointList* out) 
     const double angle = GetLineAngle(f.s, f.e);
     for (int k = 0; k < 4; ++k) {
         CPointList arc;
-        ArcPolylineByAngle(0, 0, starts[k].x, starts[k].y, kQuarterTurn, arc, tol);
+        ArcPolylineByAngle(0, 0, starts[k].x, starts[k].y, kHalfPi, arc, tol);
         CPointList scaled;
         for (CPoint p : arc) scaled.AddTail(CPoint(RoundClamp(p.x * (s / 4) / ri), RoundClamp(p.y * (h / 2) / ri)));
         RotatePointList(scaled, 0, 0, std::sin(angle), std::cos(angle), q[k]);
@@ -65,8 +61,8 @@ void Waves(const CMotifFrame& f, int variant, double h, int u, CPointList* out) 
     CPoint c2(RoundClamp(f.s.x + (f.e.x - f.s.x) / 4.0 * 3), RoundClamp(f.s.y + (f.e.y - f.s.y) / 4.0 * 3));
     if (variant != 1) {
         const CPoint w = f.Side(h / 2, -1);
-        c1 = Plus(c1, w);
-        c2 = Plus(c2, w);
+        c1 = c1 + w;
+        c2 = c2 + w;
     }
     AppendMoved(out, q[2], c1, false);
     AppendMoved(out, q[3], c1, false);
@@ -79,7 +75,7 @@ void Arcs(const CMotifFrame& f, double h, int u, CPointList* out) {
     const int ri = std::max(1, RoundClamp(r));
     const CPoint m = f.Mid();
     CPointList arc;
-    ArcPolylineByAngle(0, 0, -ri, 0, -kHalfTurn, arc, u * 0.05);
+    ArcPolylineByAngle(0, 0, -ri, 0, -kPi, arc, u * 0.05);
     CPointList moved;
     OffsetPointList(arc, m.x, m.y, moved);
     const double angle = GetLineAngle(f.s, f.e);
@@ -100,18 +96,18 @@ void BuildDecorationMotif(int style, int variant, CPoint s, CPoint p, double h, 
     case DECO_WAVES: Waves(f, variant, h, u, out); break;
     case DECO_ZIGZAG:
         if (variant == 1)
-            Append(out, {f.s, Plus(f.Quarter(), f.Side(h / 2, -1)), m, Plus(f.ThreeQuarters(), f.Side(h / 2, 1)), f.e});
+            Append(out, {f.s, f.Quarter() + f.Side(h / 2, -1), m, f.ThreeQuarters() + f.Side(h / 2, 1), f.e});
         else
-            Append(out, {f.s, Plus(m, f.Side(h, -1)), f.e});
+            Append(out, {f.s, m + f.Side(h, -1), f.e});
         break;
     case DECO_SQUARE:
         if (variant == 1)
-            Append(out, {f.s, Plus(f.s, f.Side(h / 2, -1)), Plus(m, f.Side(h / 2, -1)), m, Plus(m, f.Side(h / 2, 1)),
-                         Plus(f.e, f.Side(h / 2, 1)), f.e});
+            Append(out, {f.s, f.s + f.Side(h / 2, -1), m + f.Side(h / 2, -1), m, m + f.Side(h / 2, 1),
+                         f.e + f.Side(h / 2, 1), f.e});
         else if (variant == 2)
-            Append(out, {f.s, Plus(f.s, f.Side(h, -1)), Plus(m, f.Side(h, -1)), m, f.e});
+            Append(out, {f.s, f.s + f.Side(h, -1), m + f.Side(h, -1), m, f.e});
         else
-            Append(out, {f.s, m, Plus(m, f.Side(h, -1)), Plus(f.e, f.Side(h, -1)), f.e});
+            Append(out, {f.s, m, m + f.Side(h, -1), f.e + f.Side(h, -1), f.e});
         break;
     case DECO_ARCS: Arcs(f, h, u, out); break;
     default: break;

@@ -14,8 +14,6 @@
 #include <algorithm>
 
 namespace {
-constexpr int kGrainRefLengthMM = 2000;
-constexpr ULONGLONG kMinElementBytes = 12;
 constexpr ULONGLONG kMinPrimitiveBytes = 4;
 constexpr ULONGLONG kMinFabricBytes = 1 + 4;
 
@@ -25,14 +23,6 @@ bool KindError(CReadResult* result, int which) {
     result->message = "Primitive type error ! GPattern::ReadCode:" + std::to_string(which);
     result->caption = kFileErrorCaption;
     return false;
-}
-
-void WritePoint(CArchive& ar, CPoint p) { ar << static_cast<int>(p.x) << static_cast<int>(p.y); }
-
-CPoint ReadPoint(CArchive& ar) {
-    const int x = ReadInt32(ar);
-    const int y = ReadInt32(ar);
-    return CPoint(x, y);
 }
 
 int NumberOf(const CGDPPrimitive* element) { return element ? element->GetNumber() : -1; }

@@ -38,6 +38,19 @@ inline double ReadViewScale(CArchive& ar, double fallback) {
     return std::isfinite(v) && v > 0.0 ? v : fallback;
 }
 
+// A point as two int32 values, x first.
+inline CPoint ReadPoint(CArchive& ar) {
+    const int x = ReadInt32(ar);
+    const int y = ReadInt32(ar);
+    return CPoint(x, y);
+}
+
+inline void WritePoint(CArchive& ar, CPoint p) { ar << static_cast<int>(p.x) << static_cast<int>(p.y); }
+
+// The fewest bytes a stored design element takes: element counts of the piece
+// and drafting-area records are checked against it.
+constexpr ULONGLONG kMinElementBytes = 12;
+
 // An int32 record count, checked against the bytes left: a count that cannot
 // fit in the rest of the file is a damaged file, never a reason to allocate.
 inline int ReadInt32Count(CArchive& ar, ULONGLONG minBytesEach) {

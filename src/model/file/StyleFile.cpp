@@ -28,20 +28,9 @@ constexpr ULONGLONG kMinSizeBytes = 1 + 4 + 4 + 1 + 4;
 constexpr ULONGLONG kMinMaterialBytes = 1 + 4;
 constexpr ULONGLONG kMinPreviewBytesOld = 4;
 constexpr ULONGLONG kMinPreviewBytes = 16;
-constexpr ULONGLONG kMinElementBytes = 12;
 constexpr ULONGLONG kMinLengthRecordBytes = 1 + 4 + 4;
 // Every fixed field of a piece record with empty texts and lists.
 constexpr ULONGLONG kMinPieceBytes = 3 + 16 + 16 + 8 + 8 + 4 + 4 + 4 + 8 + 4 + 24 + 12 + 4 + 24 + 5 * 32;
-
-void WritePoint(CArchive& ar, CPoint p) {
-    ar << static_cast<int>(p.x) << static_cast<int>(p.y);
-}
-
-CPoint ReadPoint(CArchive& ar) {
-    const int x = ReadInt32(ar);
-    const int y = ReadInt32(ar);
-    return CPoint(x, y);
-}
 
 // A design element of the drafting area for a stored kind; NULL for a kind
 // that cannot be read (design texts come with their own work).

@@ -5,6 +5,7 @@
 #include "model/edit/PatternLabels.h"
 
 #include "geometry/Distances.h"
+#include "geometry/GeomConst.h"
 #include "geometry/MarkerText.h"
 #include "geometry/PointsLines.h"
 #include "geometry/PolylineLocate.h"
@@ -23,8 +24,6 @@
 #include <cmath>
 
 namespace {
-constexpr double kQuarterTurn = 1.570796326795;
-constexpr double kHalfTurn = 3.14159265359;
 constexpr double kChevronAngle = 0.523598775;  // 30 degrees either side of the shaft
 // Automatic arrowheads: a sixth of the line up to 120 mm, then 20 mm.
 constexpr double kAutoArrowMM = 20.0;
@@ -45,7 +44,6 @@ CDPoint Rotated(CDPoint v, double angle) {
     return CDPoint(v.x * c - v.y * s, v.x * s + v.y * c);
 }
 
-CPoint Plus(CPoint a, CPoint b) { return CPoint(a.x + b.x, a.y + b.y); }
 CPoint Minus(CPoint a, CPoint b) { return CPoint(a.x - b.x, a.y - b.y); }
 }  // namespace
 
@@ -133,7 +131,7 @@ void CGGrainLine::RemoveSize(int index) {
 double CGGrainLine::TextAngle(int size) const {
     if (m_pDirStart && m_pDirEnd) return GetLineAngle(m_pDirStart->GetPos(size), m_pDirEnd->GetPos(size));
     const double a = GetLineAngle(m_pStart->GetPos(size), m_pEnd->GetPos(size));
-    return m_bTextAcross ? a + kQuarterTurn : a;
+    return m_bTextAcross ? a + kHalfPi : a;
 }
 
 LOGFONT CGGrainLine::ModelFont() const {
@@ -175,25 +173,25 @@ void CGGrainLine::LayOutText(int size, const std::string& text, bool upper, CPoi
             const double k1 = (d - room) / 2, k2 = d - k1;
             const CDPoint e1((w.x - o.x) / d, (w.y - o.y) / d);
             const CPoint o0 = o;
-            w = Plus(o0, Rounded(e1.x * k2, e1.y * k2));
-            o = Plus(o0, Rounded(e1.x * k1, e1.y * k1));
+            w = o0 + Rounded(e1.x * k2, e1.y * k2);
+            o = o0 + Rounded(e1.x * k1, e1.y * k1);
             const CDPoint e2((wh.x - h.x) / d, (wh.y - h.y) / d);
             const CPoint h0 = h;
-            wh = Plus(h0, Rounded(e2.x * k2, e2.y * k2));
-            h = Plus(h0, Rounded(e2.x * k1, e2.y * k1));
+            wh = h0 + Rounded(e2.x * k2, e2.y * k2);
+            h = h0 + Rounded(e2.x * k1, e2.y * k1);
             if (upper) {
-                o = Plus(h, Rounded((o.x - h.x) * f, (o.y - h.y) * f));
-                w = Plus(wh, Rounded((w.x - wh.x) * f, (w.y - wh.y) * f));
+                o = h + Rounded((o.x - h.x) * f, (o.y - h.y) * f);
+                w = wh + Rounded((w.x - wh.x) * f, (w.y - wh.y) * f);
             } else {
-                h = Plus(o, Rounded((h.x - o.x) * f, (h.y - o.y) * f));
-                wh = Plus(w, Rounded((wh.x - w.x) * f, (wh.y - w.y) * f));
+                h = o + Rounded((h.x - o.x) * f, (h.y - o.y) * f);
+                wh = w + Rounded((wh.x - w.x) * f, (wh.y - w.y) * f);
             }
         }
     }
-    box->corner[0] = Plus(o, shift);
-    box->corner[1] = Plus(w, shift);
-    box->corner[2] = Plus(h, shift);
-    box->corner[3] = Plus(wh, shift);
+    box->corner[0] = o + shift;
+    box->corner[1] = w + shift;
+    box->corner[2] = h + shift;
+    box->corner[3] = wh + shift;
 }
 
 void CGGrainLine::Rebuild(int size) {
@@ -379,7 +377,7 @@ void CGGrainLine::DrawWithColor(CDC* dc, const CPlacement& placement, int size, 
         LOGFONT font = ModelFont();
         font.lfHeight = RoundClamp(font.lfHeight * box.scale / view.Scale());
         font.lfWidth = RoundClamp(font.lfWidth * box.scale / view.Scale());
-        font.lfEscapement = RoundClamp(-(rotation + angle) / kHalfTurn * 1800);
+        font.lfEscapement = RoundClamp(-(rotation + angle) / kPi * 1800);
         const std::string text = ExpandGrainLabel(piece, upper ? g_GrainLineText1 : g_GrainLineText2, size);
         // Placed on the screen already: the text goes through the identity view.
         const CPoint at = view.ModelToScreen(box.corner[0], placement);
@@ -426,13 +424,13 @@ void CGGrainLine::PlotWithColor(CPlotJob* job, const CPlacement& placement, int 
         LOGFONT font = model;
         font.lfHeight = RoundClamp(model.lfHeight * f / view.Scale());
         font.lfWidth = RoundClamp(model.lfWidth * f / view.Scale());
-        font.lfEscapement = RoundClamp(-(rotation + angle) / kHalfTurn * 1800);
+        font.lfEscapement = RoundClamp(-(rotation + angle) / kPi * 1800);
         job->SetFont(font);
         const CPoint o = box.corner[0], h = box.corner[2];
         const double stepX = lines > 0 ? (h.x - o.x) / static_cast<double>(lines) : 0.0;
         const double stepY = lines > 0 ? (h.y - o.y) / static_cast<double>(lines) : 0.0;
         for (int i = 0; i < lines; ++i) {
-            const CPoint at = toPage(Plus(o, Rounded(i * stepX, i * stepY)));
+            const CPoint at = toPage(o + Rounded(i * stepX, i * stepY));
             job->TextOut(at.x, at.y, GetTextLine(text, i));
         }
     }

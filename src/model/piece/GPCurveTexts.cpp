@@ -3,6 +3,7 @@
 #include "model/piece/GPCurve.h"
 
 #include "geometry/Distances.h"
+#include "geometry/GeomConst.h"
 #include "geometry/LengthUnits.h"
 #include "geometry/MarkerText.h"
 #include "geometry/PointsLines.h"
@@ -23,9 +24,6 @@
 #include <vector>
 
 namespace {
-// The system's own value of pi for text angles, so escapements match old output.
-constexpr double kPi = 3.14159265359;
-
 COLORREF SizeColour(const CGStyle* style, int size) {
     return style && size >= 0 && size < style->GetSizeCount() ? style->GetSize(size)->GetColor() : 0;
 }

@@ -24,9 +24,6 @@ std::vector<CGPPrimitive*>& VisitedPrimitives() {
     static std::vector<CGPPrimitive*> visited;
     return visited;
 }
-
-// The reference points mark the grain-line reference: 2000 mm apart along +y.
-constexpr int kGrainRefLengthMM = 2000;
 }  // namespace
 
 CGPattern::CGPattern(CGStyle* style) : m_pStyle(style) {

@@ -36,6 +36,8 @@ class CGGradeDataLabel;
 class CGPattern : public CObject {
 public:
     static constexpr int kMemoryCount = 5;
+    // The grain-line reference points lie this far apart along +y.
+    static constexpr int kGrainRefLengthMM = 2000;
 
     explicit CGPattern(CGStyle* style);
     ~CGPattern() override;

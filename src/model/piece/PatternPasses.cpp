@@ -2,6 +2,7 @@
 // line, change marking, the used and dependant passes, blank texts and the
 // cut-line sides.
 #include "geometry/Distances.h"
+#include "geometry/GeomConst.h"
 #include "geometry/PointsLines.h"
 #include "geometry/PolylineIntersect.h"
 #include "model/elements/GDPPoint.h"
@@ -16,7 +17,6 @@
 #include <utility>
 
 namespace {
-constexpr double kHalfTurn = 3.14159265359;
 constexpr double kGrainHalfLengthMM = 100.0;  // the probe line's reach either side of the centre
 constexpr double kGrainMinLengthMM = 10.0;
 
@@ -101,7 +101,7 @@ void CGPattern::CreateGrainline(double angle, double fraction) {
         const CPoint c((box.left + box.right) / 2, (box.top + box.bottom) / 2);
         const double h = kGrainHalfLengthMM * u;
         const CPoint a(c.x + RoundClamp(std::cos(angle) * h), c.y + RoundClamp(std::sin(angle) * h));
-        const CPoint b(c.x + RoundClamp(std::cos(angle + kHalfTurn) * h), c.y + RoundClamp(std::sin(angle + kHalfTurn) * h));
+        const CPoint b(c.x + RoundClamp(std::cos(angle + kPi) * h), c.y + RoundClamp(std::sin(angle + kPi) * h));
         CPointList crossings;
         IntersectLine2PPolyline(b.x, b.y, a.x, a.y, poly, crossings);
         if (crossings.IsEmpty()) continue;

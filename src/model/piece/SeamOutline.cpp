@@ -4,6 +4,7 @@
 #include "model/piece/SeamOutline.h"
 
 #include "geometry/Distances.h"
+#include "geometry/GeomConst.h"
 #include "geometry/Offsets.h"
 #include "geometry/PointListOps.h"
 #include "geometry/PointsLines.h"
@@ -17,9 +18,6 @@
 
 namespace {
 
-// The angle test of the corner dispatch keeps the program's own value of pi,
-// so a corner at exactly the limit falls on the same side as it always did.
-constexpr double kPi = 3.14159265359;
 // A corner opening wider than this is treated as straight: its allowances end
 // square at the point whatever the corner type.
 constexpr double kStraightCornerDegrees = 170.0;
