@@ -12,9 +12,9 @@ include("${CMAKE_CURRENT_LIST_DIR}/VLTiers.cmake")
 
 # vl_add_library(name TIER n SOURCES ... [DEPS ...] [QT])
 # A static library of one folder under src/. TIER restates the folder's row of
-# cmake/VLTiers.cmake, which decides; a mismatch stops the configure. QT adds Qt
-# and its precompiled header; folders without it are Qt-free and may link no Qt
-# target, so no Qt header reaches them.
+# cmake/VLTiers.cmake, which decides; a mismatch stops the configure. QT adds Qt;
+# folders without it are Qt-free and may link no Qt target, so no Qt header
+# reaches them (Qt's include folders come only with a Qt target).
 function(vl_add_library name)
   cmake_parse_arguments(ARG "QT" "TIER" "SOURCES;DEPS" ${ARGN})
   file(RELATIVE_PATH folder "${CMAKE_SOURCE_DIR}/src" "${CMAKE_CURRENT_SOURCE_DIR}")
@@ -34,7 +34,9 @@ function(vl_add_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   if(ARG_QT)
     target_link_libraries(${name} PUBLIC Qt6::Widgets Qt6::Gui Qt6::Core)
-    target_precompile_headers(${name} PRIVATE <QtWidgets/QtWidgets> <QtGui/QtGui>)
+    vl_compile_once(${name} BATCH ${VL_UNITY_BATCH_SIZE} HEADERS QtWidgets/QtWidgets QtGui/QtGui)
+  else()
+    vl_compile_once(${name} BATCH ${VL_UNITY_BATCH_SIZE})
   endif()
   set_target_properties(${name} PROPERTIES
     VL_TIER "${tier}" VL_FOLDER "${folder}" VL_QT "${ARG_QT}")
@@ -168,6 +170,30 @@ if(NOT _vl_tier_check_deferred)
   cmake_language(DEFER DIRECTORY "${CMAKE_SOURCE_DIR}" CALL vl_check_tiers)
 endif()
 
+# vl_compile_once(target BATCH n [HEADERS header ...]): what the sources of a
+# target share is compiled once per batch of them, not once per file.
+# With VL_UNITY the sources compile as unity batches of n files (0: the whole
+# target as one): a batch parses its headers, instruments the inline code it
+# uses and writes the debug information of its types once. A precompiled
+# header would only add its own cost there (hundreds of megabytes for Qt with
+# debug information). Without VL_UNITY, where single files are rebuilt, the
+# HEADERS are precompiled instead.
+# File-local names must differ within a target. In a batch every file is an
+# included one, and GCC's warning about a header whose class uses a file-local
+# type would flag each test fixture kept in an unnamed namespace, where a
+# source file should keep it.
+function(vl_compile_once target)
+  cmake_parse_arguments(ARG "" "BATCH" "HEADERS" ${ARGN})
+  if(VL_UNITY)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${ARG_BATCH})
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  else()
+    foreach(header IN LISTS ARG_HEADERS)
+      target_precompile_headers(${target} PRIVATE "$<$<COMPILE_LANGUAGE:CXX>:<${header}$<ANGLE-R>>")
+    endforeach()
+  endif()
+endfunction()
+
 # vl_add_test(name SOURCES ... [DEPS ...] [WIDGET] [GL])
 # A GoogleTest program registered with CTest. WIDGET tests run on Qt's offscreen
 # platform; GL tests need the X display that test.sh provides through xvfb-run.
@@ -175,7 +201,15 @@ function(vl_add_test name)
   cmake_parse_arguments(ARG "WIDGET;GL" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  # GoogleTest and, for the programs that open windows, Qt are compiled once
+  # per program.
+  set(headers gtest/gtest.h gmock/gmock.h)
+  if(ARG_WIDGET OR ARG_GL)
+    list(APPEND headers QtWidgets/QtWidgets QtGui/QtGui)
+  endif()
+  vl_compile_once(${name} BATCH 0 HEADERS ${headers})
   target_include_directories(${name} PRIVATE "${CMAKE_SOURCE_DIR}/tests")
+  target_compile_options(${name} PRIVATE ${VL_TEST_COMPILE_OPTIONS})
   vl_warnings(${name})
   add_test(NAME ${name} COMMAND ${name})
   set(env "VL_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data")
@@ -199,5 +233,6 @@ function(vl_add_bench name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main)
   target_include_directories(${name} PRIVATE "${CMAKE_SOURCE_DIR}/bench")
+  target_compile_options(${name} PRIVATE ${VL_TEST_COMPILE_OPTIONS})
   vl_warnings(${name})
 endfunction()

@@ -1,4 +1,5 @@
-// GB18030 conversion, character stepping and byte-limited cutting.
+// GB18030 conversion, character stepping, byte-limited cutting, trimming and
+// case-blind comparison.
 #include "platform/Text.h"
 #include "platform/Types.h"
 
@@ -122,4 +123,31 @@ TEST(TextTest, FaceNameIsCutToThirtyOneBytes) {
     EXPECT_EQ(font.FaceName(), std::string(10, 'x') + "宋宋宋宋宋宋宋");  // 31 bytes
     font.SetFaceName("Arial");
     EXPECT_EQ(font.FaceName(), "Arial");
+}
+
+TEST(TextTest, TrimCharsAndEqualNoCase) {
+    struct TrimCase { const char* name; std::string text; std::string blanks; std::string want; };
+    const TrimCase trims[] = {
+        {"both ends", " \tab c\t ", " \t", "ab c"},
+        {"only blanks", " \t \t", " \t", ""},
+        {"empty", "", " \t", ""},
+        {"line end kept when not a blank", " a\r\n", " \t", "a\r\n"},
+        {"line end trimmed when a blank", " a\r\n", " \t\r\n", "a"},
+        {"nothing to trim", "a b", " ", "a b"},
+    };
+    for (const TrimCase& c : trims) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(TrimChars(c.text, c.blanks), c.want);
+    }
+
+    struct CaseCase { const char* a; const char* b; bool equal; };
+    const CaseCase cases[] = {
+        {"Ctrl", "cTRL", true}, {"Ctrl", "Ctr", false}, {"", "", true},
+        // Only ASCII letters fold: '[' and '{' differ by the same bit as 'A' and 'a'.
+        {"[", "{", false}, {"中", "中", true}, {"a1", "A1", true},
+    };
+    for (const CaseCase& c : cases) {
+        SCOPED_TRACE(std::string(c.a) + " / " + c.b);
+        EXPECT_EQ(EqualNoCase(c.a, c.b), c.equal);
+    }
 }
