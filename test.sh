@@ -8,13 +8,15 @@ cd "$(dirname "$0")"
 BUILD_DIR=${VL_TEST_BUILD_DIR:-build/test}
 JOBS=${VL_JOBS:-$(nproc)}
 start=$(date +%s)
-# Unity batches; line tables and types for the sanitizers' reports, without
-# the variable tracking that costs a third of the compile time at -O1 (a
-# debugger then shows variables kept in registers as optimized out).
+# Unity batches; the libraries at -O1, the test programs' own code at -O0;
+# line tables and types for the sanitizers' reports, without the variable
+# tracking that costs a third of the compile time at -O1 (a debugger then
+# shows variables kept in registers as optimized out).
 cmake -S . -B "$BUILD_DIR" -G Ninja \
   -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g -fno-var-tracking" \
-  -DVL_SANITIZE=ON -DVL_WERROR=ON -DVL_UNITY=ON ${VL_CMAKE_ARGS:-} >/dev/null
+  -DVL_SANITIZE=ON -DVL_WERROR=ON -DVL_UNITY=ON -DVL_TEST_COMPILE_OPTIONS=-O0 \
+  ${VL_CMAKE_ARGS:-} >/dev/null
 cmake --build "$BUILD_DIR" -j "$JOBS"
 end=$(date +%s)
 echo "build wall time: $((end - start)) s"
