@@ -75,7 +75,7 @@ protected:
         return line;
     }
     CGAssistantCurve* AddAssistant(CGDPLine* line, CAssistantEnd start, CAssistantEnd end) {
-        CGAssistantCurve* a = CGAssistantCurve::CGAssistantCurveWithLine(m_piece, line);
+        CGAssistantCurve* a = new CGAssistantCurve(m_piece, line);
         a->SetParams(start, end);
         m_piece->AddPrimitive(a);
         m_piece->AddToSize(-1, a);

@@ -212,7 +212,7 @@ TEST_F(RefitTest, ElementUpdateRefitsTheLinesAPrimitiveRestsOn) {
         {"knife pleat", [](CGPattern* piece, CGDPLine* line) -> CGPPrimitive* { return new CFakeKnifePleat(piece, line); }, true},
         {"assistant curve",
          [](CGPattern* piece, CGDPLine* line) -> CGPPrimitive* {
-             return CGAssistantCurve::CGAssistantCurveWithLine(piece, line);
+             return new CGAssistantCurve(piece, line);
          },
          true},
     };

@@ -159,8 +159,8 @@ TEST_F(NodeEditing, DeletingALineTakesWhatRestsOnIt) {
     CGDCtrlPointList nodes;
     line->GetNodes(&nodes);
     const Case cases[] = {
-        {"assistant curve", CGAssistantCurve::CGAssistantCurveWithLine(piece, line), true},
-        {"assistant curve on another line", CGAssistantCurve::CGAssistantCurveWithLine(piece, other), false},
+        {"assistant curve", new CGAssistantCurve(piece, line), true},
+        {"assistant curve on another line", new CGAssistantCurve(piece, other), false},
         {"drill hole along the line", row(new CGDrillHole(piece), line), true},
         {"buttonhole along the line", row(new CGButtonHole(piece), line), true},
         {"drill hole on a node of the line", row(new CGDrillHole(piece), nodes.GetHead()->m_pPoint), false},

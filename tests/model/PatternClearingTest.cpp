@@ -37,7 +37,7 @@ protected:
         nodes.AddTail(Node(m_shared, NODE_CORNER));
         nodes.AddTail(Node(m_own, NODE_CORNER));
         m_line->SetNodes(nodes);
-        m_assistant = CGAssistantCurve::CGAssistantCurveWithLine(m_piece, m_line);
+        m_assistant = new CGAssistantCurve(m_piece, m_line);
         m_assistant->SetParams(CAssistantEnd{2, m_border, nullptr, nullptr}, CAssistantEnd{});
         m_piece->AddPrimitive(m_assistant);
         m_piece->AddToSize(-1, m_assistant);

@@ -65,7 +65,7 @@ protected:
         }
         m_line->SetNodes(nodes);
         m_piece->AddCtrlPoint(m_line);
-        m_assistant = CGAssistantCurve::CGAssistantCurveWithLine(m_piece, m_line);
+        m_assistant = new CGAssistantCurve(m_piece, m_line);
         m_piece->AddPrimitive(m_assistant);
         m_piece->AddToSize(-1, m_assistant);
     }
@@ -99,7 +99,7 @@ TEST_F(PieceGeometryTest, NeighboursFlagsAndLookups) {
     CGDPPoint* stranger = AddPiecePoint(m_piece, 0, 0);
     std::vector<CGDCtrlPoint*> ring;
     CGDPLine* closed = ClosedLine({{0, 0}, {100, 0}, {100, 100}}, &ring);
-    auto* closedCurve = CGAssistantCurve::CGAssistantCurveWithLine(m_piece, closed);
+    auto* closedCurve = new CGAssistantCurve(m_piece, closed);
     m_piece->AddPrimitive(closedCurve);
     struct Case {
         const char* name;

@@ -77,7 +77,7 @@ TEST_F(PieceOutlineTest, NodeAndKeyPointPicks) {
     CGDPPoint* a = AddPiecePoint(m_piece, 200, 500);
     CGDPPoint* b = AddPiecePoint(m_piece, 800, 500);
     CGDPLine* line = AddLine(m_piece, {a, b}, NODE_CORNER, 0);
-    auto* assistant = CGAssistantCurve::CGAssistantCurveWithLine(m_piece, line);
+    auto* assistant = new CGAssistantCurve(m_piece, line);
     Add(assistant);
     CGDCtrlPoint* lineNode = line->GetNodeAt(line->GetFirstNodePosition());
     lineNode->m_nGrading = 1;

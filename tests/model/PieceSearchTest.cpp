@@ -157,7 +157,7 @@ TEST_F(PieceSearchTest, PrimitivePickAndInsideTest) {
 // another assistant line: the section around a pick runs between crossings.
 TEST_F(PieceSearchTest, LineSectionBetweenCrossings) {
     CGDPLine* base = AddLine(m_piece, {AddPiecePoint(m_piece, 0, 0), AddPiecePoint(m_piece, 1000, 0)}, NODE_CORNER, 0);
-    Add(CGAssistantCurve::CGAssistantCurveWithLine(m_piece, base), "base");
+    Add(new CGAssistantCurve(m_piece, base), "base");
     struct Case {
         const char* name;
         bool crossed;
@@ -175,7 +175,7 @@ TEST_F(PieceSearchTest, LineSectionBetweenCrossings) {
         if (c.crossed && m_names.size() == 1) {
             CGDPLine* cross =
                 AddLine(m_piece, {AddPiecePoint(m_piece, 400, -500), AddPiecePoint(m_piece, 400, 500)}, NODE_CORNER, 0);
-            Add(CGAssistantCurve::CGAssistantCurveWithLine(m_piece, cross), "cross");
+            Add(new CGAssistantCurve(m_piece, cross), "cross");
         }
         CPoint foot;
         CPointList section;

@@ -169,7 +169,7 @@ TEST_F(ReferenceEditing, OnlyWhatRestsOnTheOldLineMoves) {
     ReplacePrimitiveLine(elsewhere, m_old, m_new);
     EXPECT_EQ(elsewhere->GetAnchor(), NodePoint(m_old, 0));
 
-    auto* curve = CGAssistantCurve::CGAssistantCurveWithLine(m_piece, m_old);
+    auto* curve = new CGAssistantCurve(m_piece, m_old);
     m_piece->AddPrimitive(curve);
     ReplacePrimitiveLine(curve, m_old, NodePoint(m_new, 0));
     EXPECT_EQ(curve->GetLine(), m_old) << "an assistant curve wraps lines only";

@@ -54,7 +54,7 @@ protected:
         nodes.AddTail(Node(AddPiecePoint(m_piece, 500, 0), NODE_CORNER));
         line->SetNodes(nodes);
         m_piece->AddCtrlPoint(line);
-        m_assistant = CGAssistantCurve::CGAssistantCurveWithLine(m_piece, line);
+        m_assistant = new CGAssistantCurve(m_piece, line);
         for (CGPPrimitive* p : std::initializer_list<CGPPrimitive*>{m_border, m_notch, m_assistant}) {
             m_piece->AddPrimitive(p);
             m_piece->AddToSize(-1, p);

@@ -198,7 +198,7 @@ CGDPLine* CreateLineFromPolyline(int s, CGDPLine* reference, CPointList& polylin
     line->SetClosed(0);
     line->Invalidate();
     if (piece) {
-        CGAssistantCurve* curve = CGAssistantCurve::CGAssistantCurveWithLine(piece, line);
+        CGAssistantCurve* curve = new CGAssistantCurve(piece, line);
         piece->AddPrimitive(curve);
         piece->AddToSize(-1, curve);
         curve->SetModified(-1);

@@ -57,8 +57,7 @@ bool CGPattern::IsShownCurve(CGPPrimitive* primitive) const {
     if (kind & PK_MASK_BORDERS) return true;
     if (kind != PK_ASSISTANT_CURVE) return false;
     auto* curve = dynamic_cast<CGAssistantCurve*>(primitive);
-    if (!curve) return false;
-    return curve->IsTemporary() ? g_ShowTempAssistLines != 0 : g_ShowAssistLines != 0;
+    return curve && !curve->IsHidden();
 }
 
 void CGPattern::CurvePolyline(CGPPrimitive* curve, int size, bool closeBorders, CPointList* out) const {
@@ -188,7 +187,7 @@ int CGPattern::PickNodeOn(int size, int x, int y, CGPPrimitive* primitive, doubl
     }
     if (kind == PK_ASSISTANT_CURVE) {
         auto* curve = dynamic_cast<CGAssistantCurve*>(primitive);
-        return curve && curve->PickNodeByGrading(size, x, y, tol, lineNode, distance, wantGrading, wantOther);
+        return curve && curve->NearestNodeByGrading(size, x, y, tol, lineNode, distance, wantGrading, wantOther);
     }
     return FALSE;
 }

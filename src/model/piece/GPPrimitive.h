@@ -107,6 +107,10 @@ public:
     // pleats carry a sub-kind, pleats also a stored parameter.
     virtual int GetSubKind() const { return 0; }
     virtual int GetCreateParam() const { return 0; }
+    // 0 when a reference the kind cannot work without is missing: a file or
+    // copy named nothing there, or an object of another class. The reader
+    // removes such primitives once the whole style is read.
+    virtual int HasRequiredRefs() const { return 1; }
 
     int GetKind() const { return m_nKind; }
     CGStyle* GetStyle() const;

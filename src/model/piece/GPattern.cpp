@@ -759,6 +759,14 @@ CPoint CGPattern::MirrorAcrossAxis(int size, int x, int y) const {
     return out;
 }
 
+int CGPattern::GetSymmetryAxisAt(int size, CPoint* a, CPoint* b) const {
+    if (!HasSymmetryAxis() || size < 0 || size >= m_pAxisA->GetPosCount() || size >= m_pAxisB->GetPosCount())
+        return FALSE;
+    *a = m_pAxisA->GetPos(size);
+    *b = m_pAxisB->GetPos(size);
+    return TRUE;
+}
+
 void CGPattern::GetGrainlineRefPoints(CGDPPoint** first, CGDPPoint** second) const {
     *first = m_pRef1;
     *second = m_pRef2;

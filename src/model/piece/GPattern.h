@@ -231,6 +231,8 @@ public:
     void GetSymmetryAxis(CGDPPoint** a, CGDPPoint** b) const;
     int HasSymmetryAxis() const { return m_pAxisA && m_pAxisB; }
     CPoint MirrorAcrossAxis(int size, int x, int y) const;
+    // The axis' two positions in a size; false without an axis there.
+    int GetSymmetryAxisAt(int size, CPoint* a, CPoint* b) const;
     void GetGrainlineRefPoints(CGDPPoint** first, CGDPPoint** second) const;
     // The size alignment and the piece copies install new reference points.
     void SetGrainlineRefPoints(CGDPPoint* first, CGDPPoint* second) {

@@ -1,0 +1,353 @@
+// Assistant curve output: the end notches (shown even for a hidden line),
+// the line from a per-size screen cache with its mirrored half and the
+// output-kind mark, node marks, plotting by pass and output kind, placed
+// bounds, the picks and the single-size form.
+#include "model/kinds/GAssistantCurve.h"
+
+#include "geometry/Distances.h"
+#include "geometry/PointsLines.h"
+#include "geometry/ViewDraw.h"
+#include "model/draw/PlotHelpers.h"
+#include "model/draw/PlotJob.h"
+#include "model/elements/GDPLine.h"
+#include "model/elements/GDPPoint.h"
+#include "model/elements/GGradeDataLabel.h"
+#include "model/elements/GSize.h"
+#include "model/elements/GStyle.h"
+#include "model/piece/GBorder.h"
+#include "model/piece/GPattern.h"
+#include "platform/Archive.h"
+#include "settings/Settings.h"
+
+#include <cmath>
+
+namespace {
+// Plot dash length of a line type in mm; never below 1 mm.
+double PatternLength(int lineType) {
+    double m = 3.0;
+    if (lineType == 1) m = g_PlotDashLength1 / 10000.0;
+    if (lineType == 2) m = g_PlotDashLength2 / 10000.0;
+    if (lineType == 3) m = g_PlotDashLength3 / 10000.0;
+    return m < 1.0 ? 1.0 : m;
+}
+
+// The output-kind marks, in pixels from the line's first point (y down): a
+// knife blade, and for the second cutter the blade on its stand.
+struct CMarkPolyline {
+    int count;
+    int xy[6][2];
+};
+constexpr CMarkPolyline kKnifeMark = {4, {{0, -8}, {0, 8}, {6, 2}, {6, -8}}};
+constexpr CMarkPolyline kStandMarks[] = {
+    {3, {{6, 5}, {13, 5}, {13, 8}}},
+    {3, {{-2, 5}, {-10, 5}, {-10, 8}}},
+    {6, {{13, 9}, {-10, 9}, {-10, 10}, {13, 10}, {13, 11}, {-10, 11}}},
+};
+
+void DrawMarkPolyline(CDC* dc, int x, int y, const CMarkPolyline& mark, COLORREF colour) {
+    CDPointList points;
+    for (int i = 0; i < mark.count; ++i) points.AddTail(CDPoint(x + mark.xy[i][0], y + mark.xy[i][1]));
+    DrawPolyline(dc, points, 0, g_LineThickness + 1.0f, colour);
+}
+}  // namespace
+
+// ---- end notches -----------------------------------------------------------------------------
+
+// While the seam lines are hidden, end notches show only where the cut line
+// they sit on is the one left showing: the outline's seam lies inward.
+bool CGAssistantCurve::EndNotchesShown() const {
+    const CGPattern* piece = GetPattern();
+    const CGStyle* style = GetStyle();
+    CGPPrimitive* found = nullptr;
+    if (!piece || !style || !piece->FindInSize(style->GetBaseSizeIndex(), PK_BORDER, &found)) return true;
+    const auto* border = dynamic_cast<const CGBorder*>(found);
+    if (!border) return true;
+    const CGSeamLine* partner = border->GetSeamLinePartner();
+    if (!partner || partner->GetFlag()) return border->HasInwardSeam() != 0;
+    return partner->HasInwardSeam() == 0;
+}
+
+void CGAssistantCurve::DrawNotchShape(CDC* dc, COLORREF colour, const CGNotchGeometry& g, double scale,
+                                      CPoint origin) const {
+    std::vector<CPointList> polylines;
+    NotchShapePolylines(m_Notch.type, m_Notch.width, g, scale, &polylines);
+    for (const CPointList& poly : polylines)
+        DrawPointList(dc, poly, 0, g_LineThickness + 1.0f, colour, scale, origin.x, origin.y);
+}
+
+void CGAssistantCurve::PlotNotchShape(CPlotJob* job, const CGNotchGeometry& g, double scale, CPoint origin) const {
+    std::vector<CPointList> polylines;
+    NotchShapePolylines(m_Notch.type, m_Notch.width, g, scale, &polylines);
+    for (const CPointList& poly : polylines) PlotPointList(job, poly, scale, origin.x, origin.y);
+}
+
+void CGAssistantCurve::DrawEndNotch(CDC* dc, const CGNotchGeometry& g, CPoint centre, double sine, double cosine,
+                                    int size, COLORREF colour, double scale, CPoint origin) const {
+    if (!g_ShowSeamLines && !EndNotchesShown()) return;
+    DrawNotchShape(dc, colour, g.Rotated(centre, sine, cosine), scale, origin);
+    CPoint A, B;
+    if (!GetPattern() || !GetPattern()->GetSymmetryAxisAt(size, &A, &B)) return;
+    double a = 0, b = 0, c = 0;
+    LineCoefficients(A, B, a, b, c);
+    DrawNotchShape(dc, colour, g.Mirrored(a, b, c).Rotated(centre, sine, cosine), scale, origin);
+}
+
+void CGAssistantCurve::PlotEndNotch(CPlotJob* job, const CGNotchGeometry& g, CPoint centre, double sine,
+                                    double cosine, int size, double scale, CPoint origin) const {
+    if (!g_ShowSeamLines && !EndNotchesShown()) return;
+    PlotNotchShape(job, g.Rotated(centre, sine, cosine), scale, origin);
+    CPoint A, B;
+    if (!g_PlotSymmetricWhole || !GetPattern() || !GetPattern()->GetSymmetryAxisAt(size, &A, &B)) return;
+    double a = 0, b = 0, c = 0;
+    LineCoefficients(A, B, a, b, c);
+    PlotNotchShape(job, g.Mirrored(a, b, c).Rotated(centre, sine, cosine), scale, origin);
+}
+
+void CGAssistantCurve::DrawOutputMark(CDC* dc, int outputKind, int x, int y, COLORREF colour) {
+    if (outputKind != ASSIST_KNIFE && outputKind != ASSIST_TOOL2) return;
+    DrawMarkPolyline(dc, x, y, kKnifeMark, colour);
+    if (outputKind == ASSIST_TOOL2)
+        for (const CMarkPolyline& part : kStandMarks) DrawMarkPolyline(dc, x, y, part, colour);
+}
+
+// ---- drawing ----------------------------------------------------------------------------------
+
+void CGAssistantCurve::DrawWithColor(CDC* dc, CPoint centre, double sine, double cosine, int size, COLORREF colour,
+                                     double scale, CPoint origin) {
+    if (!HasSize(size)) return;
+    if (IsBoundsStale(size)) Rebuild(size);
+    const std::size_t s = static_cast<std::size_t>(size);
+    const CGPattern* piece = GetPattern();
+    CPoint A, B;
+    const bool axis = piece && piece->GetSymmetryAxisAt(size, &A, &B);
+    // The end notches belong to the cut line: they show even when the line
+    // itself is hidden.
+    if (m_Notch.atStart && !m_StartNotches[s].IsEmpty())
+        DrawEndNotch(dc, m_StartNotches[s], centre, sine, cosine, size, colour, scale, origin);
+    if (m_Notch.atEnd && !m_EndNotches[s].IsEmpty())
+        DrawEndNotch(dc, m_EndNotches[s], centre, sine, cosine, size, colour, scale, origin);
+    if (IsHidden() || !m_pLine) return;
+
+    COLORREF shown = colour;
+    const CGStyle* style = GetStyle();
+    if (piece && !piece->IsShadow() && m_bTemporary && style && size < style->GetSizeCount() &&
+        colour == style->GetSize(size)->GetColor())
+        shown = g_TempAssistLineColor;
+
+    const bool reuse = m_ScreenValid[s] && m_dScreenScale == scale && m_ptScreenOrigin == origin &&
+                       m_ptScreenCentre == centre && m_dScreenSin == sine && m_dScreenCos == cosine;
+    if (!reuse) {
+        // One set of view values serves every size: other sizes converted
+        // for another view are stale now.
+        if (!(m_dScreenScale == scale && m_ptScreenOrigin == origin && m_ptScreenCentre == centre &&
+              m_dScreenSin == sine && m_dScreenCos == cosine))
+            std::fill(m_ScreenValid.begin(), m_ScreenValid.end(), 0);
+        CPointList poly;
+        GetShownPolyline(size, &poly);
+        m_ScreenValid[s] = 1;
+        m_dScreenScale = scale;
+        m_ptScreenOrigin = origin;
+        m_ptScreenCentre = centre;
+        m_dScreenSin = sine;
+        m_dScreenCos = cosine;
+        ModelToScreenRotatedList(poly, scale, origin.x, origin.y, centre.x, centre.y, sine, cosine,
+                                 m_ScreenPolylines[s]);
+        ++m_nScreenConversions;
+        m_ScreenMirroredPolylines[s].RemoveAll();
+        if (axis) {
+            CPointList mirrored;
+            MirrorPointList2P(poly, A, B, mirrored);
+            ModelToScreenRotatedList(mirrored, scale, origin.x, origin.y, centre.x, centre.y, sine, cosine,
+                                     m_ScreenMirroredPolylines[s]);
+        }
+    }
+    const float width = static_cast<float>(m_pLine->GetLineWidth()) + g_LineThickness;
+    const int penStyle = m_pLine->GetLineType();
+    for (const CDPointList* screen : {&m_ScreenPolylines[s], &m_ScreenMirroredPolylines[s]}) {
+        if (screen->IsEmpty()) continue;
+        DrawPolyline(dc, *screen, penStyle, width, shown);
+        const CDPoint first = screen->GetHead();
+        DrawOutputMark(dc, m_nOutputKind, RoundClamp(first.x), RoundClamp(first.y), shown);
+    }
+    for (POSITION pos = m_pLine->GetFirstNodePosition(); pos;) {
+        const CGDCtrlPoint* node = m_pLine->GetNextNode(pos);
+        if (node->m_nGrading ? g_ShowGradePoints : g_ShowNonGradePoints)
+            node->DrawMark(dc, size, centre.x, centre.y, sine, cosine, colour, scale, origin.x, origin.y);
+    }
+}
+
+// ---- plotting ---------------------------------------------------------------------------------
+
+void CGAssistantCurve::PlotWithColor(CPlotJob* job, CPoint centre, double sine, double cosine, int size,
+                                     COLORREF colour, double scale, CPoint origin) {
+    if (!job || !HasSize(size)) return;
+    if (IsBoundsStale(size)) Rebuild(size);
+    const std::size_t s = static_cast<std::size_t>(size);
+    const double penWidth = g_PlotLineWidth / 10000.0;
+
+    // End notches: cut in the cutting pass (or whenever outlines are not cut
+    // apart), drawn outside it.
+    const bool cutNotch = m_Notch.output == 0 || m_Notch.output == 2;
+    const bool notchTool = cutNotch ? (g_PlotPass == 1 || !g_PlotCutOutline) : (m_Notch.output == 1 && g_PlotPass != 1);
+    const bool startShown = m_Notch.atStart && !m_StartNotches[s].IsEmpty();
+    const bool endShown = m_Notch.atEnd && !m_EndNotches[s].IsEmpty();
+    if (notchTool && (startShown || endShown) && (g_ShowSeamLines || EndNotchesShown())) {
+        if (cutNotch)
+            job->SetKnife(1, 0, penWidth, 3.0);
+        else
+            job->SetPen(1, 0, penWidth, 3.0);
+        if (startShown) PlotEndNotch(job, m_StartNotches[s], centre, sine, cosine, size, scale, origin);
+        if (endShown) PlotEndNotch(job, m_EndNotches[s], centre, sine, cosine, size, scale, origin);
+    }
+    if (IsHidden() || !m_pLine) return;
+
+    const int lineType = m_pLine->GetLineType();
+    const double width = penWidth * m_pLine->GetLineWidth();
+    const double pattern = PatternLength(lineType);
+    bool tool = true;
+    switch (m_nOutputKind) {
+    case ASSIST_PEN:
+        tool = g_PlotPass != 1;
+        if (tool) job->SetPen(1, lineType, width, pattern);
+        break;
+    case ASSIST_KNIFE:
+        // A single pass cuts when the device can; the drawing pass of a
+        // cutter leaves the line to the cutting pass.
+        if (g_PlotPass == 1 || (g_PlotPass == 0 && job->HasCutter()))
+            job->SetKnife(1, lineType, width, pattern);
+        else if (g_PlotPass == 0)
+            job->SetPen(1, lineType, width, pattern);
+        else
+            tool = false;
+        break;
+    case ASSIST_TOOL2:
+        tool = g_PlotPass == 1;
+        if (tool) job->SetTool2(1, lineType, width, pattern);
+        break;
+    default: tool = false; break;
+    }
+    if (tool) {
+        job->SetPenColor(1, colour);
+        CPointList poly, turned;
+        GetShownPolyline(size, &poly);
+        RotatePointList(poly, centre, sine, cosine, turned);
+        PlotPointList(job, turned, scale, origin.x, origin.y);
+        CPoint A, B;
+        if (g_PlotSymmetricWhole && GetPattern() && GetPattern()->GetSymmetryAxisAt(size, &A, &B)) {
+            RotatePointInPlace(A, centre, sine, cosine);
+            RotatePointInPlace(B, centre, sine, cosine);
+            CPointList mirrored;
+            MirrorPointList2P(turned, A, B, mirrored);
+            PlotPointList(job, mirrored, scale, origin.x, origin.y);
+        }
+    }
+    const CGStyle* style = GetStyle();
+    if (g_ShowGradeNotes && g_PlotPass != 1 && style && size == style->GetBaseSizeIndex()) {
+        for (POSITION pos = m_pLine->GetFirstNodePosition(); pos;)
+            if (CGGradeDataLabel* label = m_pLine->GetNextNode(pos)->GetGradeLabel())
+                label->Plot(job, centre, sine, cosine, colour, scale, origin);
+    }
+}
+
+// ---- bounds and picks ------------------------------------------------------------------------
+
+CRect CGAssistantCurve::CalcPlacedRect(int size, CPoint centre, double sine, double cosine, CPoint offset) {
+    if (IsHidden() || !m_pLine) return CRect();
+    CPointList poly, turned;
+    GetShownPolyline(size, &poly);
+    RotatePointList(poly, centre, sine, cosine, turned);
+    OffsetPointList(turned, -offset.x, -offset.y, turned);
+    CRect rc = turned.IsEmpty() ? CRect() : PointListExtent(turned);
+    if (g_ShowGradeNotes) {
+        for (POSITION pos = m_pLine->GetFirstNodePosition(); pos;)
+            if (const CGGradeDataLabel* label = m_pLine->GetNextNode(pos)->GetGradeLabel())
+                rc.UnionRect(rc, label->GetRect(centre.x, centre.y, sine, cosine, offset.x, offset.y));
+    }
+    return rc;
+}
+
+int CGAssistantCurve::HitTestPoint(int size, int x, int y, double tol, CGDPPrimitive** element, double* distance) {
+    CGDCtrlPoint* node = nullptr;
+    double d = 0.0;
+    if (IsHidden() || !m_pLine || !m_pLine->FindNearestNode(x, y, tol, size, &node, &d) || !node) return 0;
+    *element = node->m_pPoint;
+    *distance = d;
+    return 1;
+}
+
+int CGAssistantCurve::HitTestEx(int size, int x, int y, double tol, CGDPPrimitive** first, CGDPPrimitive** second,
+                                CPoint* hit, double* distance) {
+    CGDCtrlPoint *start = nullptr, *on = nullptr, *end = nullptr;
+    CPoint at;
+    double d = 0.0;
+    if (IsHidden() || !m_pLine || !m_pLine->HitTestNodes(size, tol, x, y, &at, &d, &start, &on, &end)) return 0;
+    *first = start ? start->m_pPoint : nullptr;
+    *second = end ? end->m_pPoint : nullptr;
+    *hit = at;
+    *distance = d;
+    return 1;
+}
+
+int CGAssistantCurve::HitTest(int size, int x, int y, double tol, CPoint* nearest, double* distance) {
+    if (IsHidden() || !m_pLine) return 0;
+    return m_pLine->HitTest(x, y, tol, size, nearest, distance);
+}
+
+// The nearest node of the line that shows: corner nodes always, the others
+// by the grading-point display; the first of equally near nodes wins.
+int CGAssistantCurve::PickPoint(int size, int x, int y, double tol, CGDPPrimitive** line, CGDPPrimitive** point,
+                                double* distance) {
+    if (IsHidden() || !m_pLine) return 0;
+    double best = tol * tol + 1;
+    CGDPPoint* found = nullptr;
+    for (POSITION pos = m_pLine->GetFirstNodePosition(); pos;) {
+        const CGDCtrlPoint* node = m_pLine->GetNextNode(pos);
+        const bool takes = node->m_nType == NODE_CORNER || (node->m_nGrading ? g_ShowGradePoints : g_ShowNonGradePoints);
+        if (!takes || !node->m_pPoint || size < 0 || size >= node->m_pPoint->GetPosCount()) continue;
+        const CPoint p = node->m_pPoint->GetPos(size);
+        const double dx = static_cast<double>(p.x) - x, dy = static_cast<double>(p.y) - y;
+        if (dx * dx + dy * dy < best) {
+            best = dx * dx + dy * dy;
+            found = node->m_pPoint;
+        }
+    }
+    const double d = std::sqrt(best);
+    if (!found || d > tol) return 0;
+    *line = m_pLine;
+    *point = found;
+    *distance = d;
+    return 1;
+}
+
+// ---- single-size form ---------------------------------------------------------------------------
+
+int CGAssistantCurve::StoreSize(int size, CArchive& ar, int mirrored) {
+    CGPPrimitive::StoreSize(size, ar, mirrored);
+    const bool valid = HasSize(size);
+    if (valid && IsBoundsStale(size)) Rebuild(size);
+    ar << (m_pLine ? m_pLine->GetLineType() : 0) << (m_pLine ? m_pLine->GetLineWidth() : 0) << m_nOutputKind
+       << m_bTemporary;
+    CPoint A, B;
+    const bool mirror = mirrored && GetPattern() && GetPattern()->GetSymmetryAxisAt(size, &A, &B);
+    const auto write = [&](const CPoint& p) {
+        CPoint out = p;
+        if (mirror) MirrorPoint2P(p, A, B, out);
+        ar << out;
+    };
+    CPointList poly;
+    GetShownPolyline(size, &poly);
+    ar << static_cast<int>(poly.GetCount());
+    for (const CPoint& p : poly) write(p);
+    ar << 0 << m_Notch.output << m_Notch.type << m_Notch.depth << m_Notch.width;
+    const auto writeEnd = [&](int flag, const CGNotchGeometry& g) {
+        const int present = flag && !g.IsEmpty() ? flag : 0;
+        ar << present;
+        if (!present) return;
+        CPointList points;
+        g.ToList(&points);
+        for (const CPoint& p : points) write(p);
+    };
+    writeEnd(m_Notch.atStart, GetStartNotchGeometry(size));
+    writeEnd(m_Notch.atEnd, GetEndNotchGeometry(size));
+    return 1;
+}
