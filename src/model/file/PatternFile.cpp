@@ -9,6 +9,7 @@
 #include "model/file/PrimitiveFactory.h"
 #include "model/file/StoredForm.h"
 #include "model/file/StyleFile.h"
+#include "model/kinds/GNotchBase.h"
 #include "platform/Archive.h"
 
 #include <algorithm>
@@ -278,4 +279,33 @@ int CGPattern::ReadCode(CArchive& ar, CReadResult* result) {
     MarkSizeBoundsChanged(-1);
     MarkBoundsChanged(-1);
     return TRUE;
+}
+
+// ---- passes after the whole style is read ------------------------------------------
+
+namespace {
+// Deletes from every size the primitives the test picks; what a deletion
+// takes with it is gone before its turn comes (DeletePrimitive ignores a
+// primitive that is no longer in the piece).
+template <class Test>
+int DeleteWhere(CGPattern* piece, Test test) {
+    std::vector<CGPPrimitive*> doomed;
+    for (POSITION pos = piece->GetFirstPrimitivePosition(); pos;) {
+        CGPPrimitive* p = piece->GetNextPrimitive(pos);
+        if (test(p)) doomed.push_back(p);
+    }
+    for (CGPPrimitive* p : doomed) piece->DeletePrimitive(-1, p);
+    return static_cast<int>(doomed.size());
+}
+}  // namespace
+
+int CGPattern::DeleteUnresolvedPrimitives() {
+    return DeleteWhere(this, [](const CGPPrimitive* p) { return !p->HasRequiredRefs(); });
+}
+
+void CGPattern::DeleteEmptyNotches() {
+    DeleteWhere(this, [](const CGPPrimitive* p) {
+        const auto* notch = dynamic_cast<const CGNotchBase*>(p);
+        return notch && (p->GetKind() == PK_NOTCH || p->GetKind() == PK_SEAM_LINE_NOTCH) && notch->IsEmptyNotch();
+    });
 }

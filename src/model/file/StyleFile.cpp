@@ -277,6 +277,10 @@ void CGStyle::ReadBody(CArchive& ar, CReadResult* result) {
         AddPattern(piece.release());
     }
     ResolvePieceReferences();
+    // Items that name nothing they can stand on are dropped, and the reader
+    // says so once.
+    int unresolved = 0;
+    for (CGPattern* piece : m_patterns) unresolved += piece->DeleteUnresolvedPrimitives();
 
     // A damaged scale shows a millimetre a pixel, as a new style does.
     m_dViewScale = ReadViewScale(ar, GetUnitsPerMM());
@@ -296,9 +300,15 @@ void CGStyle::ReadBody(CArchive& ar, CReadResult* result) {
 
     PrepareAfterLoad();
     m_nVersion = kStyleFileVersion;
+    for (CGPattern* piece : m_patterns) piece->DeleteEmptyNotches();
     CleanUpAfterLoad();
     g_ShowTempAssistLines = showTempAux;
     g_ShowAssistLines = showAux;
+    if (unresolved > 0)
+        VLMessageBox(std::to_string(unresolved) +
+                         (unresolved == 1 ? " item of the file names nothing it can stand on and was removed."
+                                          : " items of the file name nothing they can stand on and were removed."),
+                     MB_OK | MB_ICONWARNING, "File Error");
 }
 
 // ---- entry points ----------------------------------------------------------------

@@ -250,6 +250,11 @@ public:
     int ReadCode(CArchive& ar, CReadResult* result);
     int WriteCode(CArchive& ar);
     int WriteCompatCode(CArchive& ar);
+    // After the whole style is read: primitives whose required references
+    // did not resolve are deleted (how many went is returned), and so are
+    // notches with no group or no per-size data.
+    int DeleteUnresolvedPrimitives();
+    void DeleteEmptyNotches();
 
     // Attachment records and groups store nothing and carry nothing, so the
     // piece keeps only how many there are.
