@@ -213,7 +213,8 @@ void CGNotchBase::PlotWithColor(CPlotJob* job, CPoint centre, double sine, doubl
     // A draw-only notch is drawn with the pen where the others are cut.
     const ENotchTool cutting = m_Attributes.output == 1 ? ENotchTool::Pen : ENotchTool::Knife;
     const auto plot = [&](const CGNotchGeometryList& records, ENotchTool tool) {
-        if (tool == ENotchTool::None || records.IsEmpty()) return;
+        if (tool == ENotchTool::None || records.IsEmpty() || m_Attributes.type < NOTCH_T || m_Attributes.type > NOTCH_BOX)
+            return;
         if (tool == ENotchTool::Knife) {
             job->SetKnife(2, 0, width, 3.0);
         } else {
