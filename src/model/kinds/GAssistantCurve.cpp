@@ -205,9 +205,22 @@ bool CGAssistantCurve::EndNotchOn(CPointList& line, const CPointList& outline, b
             t.AddTail(CPoint(RoundClamp(a.x + dx * f), RoundClamp(a.y + dy * f)));
             break;
         }
-        CPointList crossings;
-        if (!IntersectPolylines(t, closed, crossings)) return false;
-        q = crossings.GetHead();
+        // The first crossing along the line: within one segment the
+        // crossings come in the outline's order, so the nearest to the
+        // segment's start is taken.
+        bool crossed = false;
+        for (POSITION pos = t.GetHeadPosition(); pos && !crossed;) {
+            const CPoint a = t.GetNext(pos);
+            if (!pos) break;
+            CPointList segment, crossings;
+            segment.AddTail(a);
+            segment.AddTail(t.GetAt(pos));
+            if (!IntersectPolylines(segment, closed, crossings)) continue;
+            int nearest = 0;
+            q = NearestPointInList(a.x, a.y, crossings, nearest);
+            crossed = true;
+        }
+        if (!crossed) return false;
     }
     if (!PointAtDistanceOnOpenExtend(u, line, q.x, q.y, d, e)) return false;
     *out = BuildEndNotch(q, e);
