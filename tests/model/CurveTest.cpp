@@ -6,6 +6,7 @@
 #include "geometry/PointsLines.h"
 #include "model/piece/GBorder.h"
 #include "model/kinds/GDartPleat.h"
+#include "model/kinds/GNotchBase.h"
 #include "model/elements/GGradeDataLabel.h"
 #include "model/piece/GSeamAllowance.h"
 #include "model/piece/GSeamParam.h"
@@ -508,7 +509,7 @@ TEST_F(CurveStoreTest, DamagedReferencesResolveToNothing) {
     CGBorder* border = Square(1000);
     CGPCtrlPoint* p = border->GetCtrlPointByIndex(0);
     // A link naming a primitive that is not a curve, and a partner index out of range.
-    auto* other = new CFakeItem(PK_NOTCH, m_piece, border);
+    auto* other = new CGNotch(m_piece, border, nullptr, 0, 1, 0);
     m_piece->AddPrimitive(other);
     p->m_pSeam = new CGSeamAllowance(p, 1, 1, 6, 0, nullptr);
     p->m_pSeam->m_nLinkPieceIndex = 0;

@@ -91,7 +91,7 @@ TEST_F(PatternTest, DeletingABorderTakesItsItemsAlong) {
     CGDPPoint* axis = AddPiecePoint(m_piece, 7, 7);
     m_piece->SetSymmetryAxis(axis, corner);
     auto* border = new CFakeBorder(m_piece, corner);
-    auto* notch = new CFakeItem(PK_NOTCH, m_piece, border, notchPoint);
+    auto* notch = new CGNotch(m_piece, border, notchPoint, 0, 1, 0);
     auto* dart = new CFakeItem(PK_DART, m_piece, border);
     auto* seam = new CFakeItem(PK_SEAM_LINE, m_piece, border);
     auto* assistant = new CGAssistantCurve(m_piece);
@@ -131,7 +131,7 @@ TEST_F(PatternTest, DeletingABorderTakesItsItemsAlong) {
     EXPECT_EQ(a, nullptr);
     EXPECT_EQ(m_piece->GetCtrlPointCount(), 2);
 
-    CFakeItem stranger(PK_NOTCH, m_piece, nullptr);
+    CGNotch stranger(m_piece);
     m_piece->DeletePrimitive(-1, &stranger);  // not in the piece: nothing happens
     EXPECT_EQ(m_piece->GetPrimitiveCount(), 1);
 }
@@ -261,9 +261,9 @@ TEST_F(PatternTest, RemovingAControlPointFreesWhatIsTiedToIt) {
     auto* border = new CFakeBorder(m_piece, corner);
     CGPCtrlPoint node(border);
     node.m_pPoint = corner;
-    auto* notch = new CFakeItem(PK_NOTCH, m_piece, border, corner);
+    auto* notch = new CGNotch(m_piece, border, corner, 0, 1, 0);
     auto* quilt = new CFakeItem(PK_QUILT_LINES, m_piece, nullptr, corner);
-    auto* keep = new CFakeItem(PK_NOTCH, m_piece, border, other);
+    auto* keep = new CGNotch(m_piece, border, other, 0, 1, 0);
     auto* assistant = new CGAssistantCurve(m_piece);
     CAssistantEnd tied;
     tied.m_nType = 4;

@@ -58,16 +58,16 @@ TEST_F(PieceSearchTest, RemovalCascade) {
         CGDPPoint* innerPoint = AddPiecePoint(m_piece, 300, 300);
         CGDPPoint* unusedAxis = AddPiecePoint(m_piece, 20, 0);
         auto* b = Add(new CFakeBorder(m_piece, cornerB), "B");
-        auto* notchB = Add(new CFakeItem(PK_NOTCH, m_piece, b, notchPoint), "notchB");
+        auto* notchB = Add(new CGNotch(m_piece, b, notchPoint, 0, 1, 0), "notchB");
         auto* dart = Add(new CFakeItem(PK_DART, m_piece, b), "dart");
         Add(new CFakeItem(PK_SEAM_LINE, m_piece, b), "seam");
         auto* cBorder = Add(new CFakeBorder(m_piece, cornerC), "C");
-        Add(new CFakeItem(PK_NOTCH, m_piece, cBorder), "notchC");
+        Add(new CGNotch(m_piece, cBorder, nullptr, 0, 1, 0), "notchC");
         auto* inner = Add(new CFakeItem(PK_DART, m_piece, nullptr, innerPoint), "inner");
         m_piece->SetSymmetryAxis(notchPoint, nullptr);
         (void)unusedAxis;
         (void)dart;
-        CFakeItem stranger(PK_NOTCH, m_piece, b);
+        CGNotch stranger(m_piece, b, nullptr, 0, 1, 0);
 
         std::map<std::string, CGPPrimitive*> byName = {{"B", b}, {"notchB", notchB}, {"inner", inner}, {"", &stranger}};
         m_piece->DeletePrimitive(c.size, byName[c.target]);

@@ -47,22 +47,6 @@ public:
     std::vector<CPoint> m_Holes;
 };
 
-class CFakeNotch : public CGNotch {
-public:
-    using CGNotch::CGNotch;
-    void Rebuild(int size) override {
-        CGNotchGeometryList net;
-        for (const CGNotchGeometry& g : m_Drawn) net.AddTail(g);
-        SetSizeGeometry(size, net, CGNotchGeometryList());
-    }
-    std::vector<CGNotchGeometry> m_Drawn;
-};
-
-// A drawn notch from (x, y) to (x, y + 100), 40 wide.
-CGNotchGeometry Drawn(int x, int y) {
-    return CGNotchGeometry(x, y, x, y + 100, x - 20, y, x + 20, y, x + 20, y + 100, x - 20, y + 100);
-}
-
 // A three-size style (base size 1) with one piece holding two open design
 // lines: the old line along y = 0 and the new line along y = 1000, nodes every
 // 1000 units from x = 0 to 3000; the new line's nodes grade by 100 a size.
@@ -178,7 +162,7 @@ TEST_F(ReferenceEditing, OnlyWhatRestsOnTheOldLineMoves) {
 
     // Notches keep their references when a line is replaced; missing
     // arguments change nothing.
-    CFakeNotch notch(m_piece);
+    CGNotch notch(m_piece);
     notch.SetByUniformDistance(nullptr, NodePoint(m_old, 0), 10, 1, 0, 0);
     ReplacePrimitiveLine(&notch, NodePoint(m_old, 0), NodePoint(m_new, 0));
     EXPECT_TRUE(notch.UsesElement(NodePoint(m_old, 0)));
@@ -206,7 +190,7 @@ TEST_F(ReferenceEditing, NotchReferencesSnapToTheCurvesControlPoints) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        CFakeNotch notch(m_piece);
+        CGNotch notch(m_piece);
         if (c.mode == NOTCH_BY_DISTANCE) notch.SetByDistance(border, nearFirst, {5, 6, 7}, 2, 40, 1);
         if (c.mode == NOTCH_BY_RATIO) notch.SetByPosition(border, nearFirst, nearThird, {0.1, 0.2, 0.3}, 2, 40, 1);
         if (c.mode == NOTCH_AT_CTRL_POINT) notch.SetAtCtrlPoint(border, 1, nearFirst);
@@ -223,7 +207,7 @@ TEST_F(ReferenceEditing, NotchReferencesSnapToTheCurvesControlPoints) {
         EXPECT_EQ(after.spacing, before.spacing);
         EXPECT_EQ(after.backEdge, before.backEdge);
     }
-    CFakeNotch loose(m_piece);
+    CGNotch loose(m_piece);
     loose.SetByUniformDistance(nullptr, nearFirst, 0, 1, 0, 0);
     SnapNotchRefsToCtrlPoints(&loose);
     SnapNotchRefsToCtrlPoints(nullptr);
@@ -319,26 +303,31 @@ TEST_F(ReferenceEditing, NearestHoleByAnchorKind) {
 }
 
 TEST_F(ReferenceEditing, PickingADrawnNotch) {
-    CFakeNotch notch(m_piece);
+    CGBorder* border = Border({CPoint(0, 5000), CPoint(1000, 5000), CPoint(1000, 6000), CPoint(0, 6000)}, CPT_CORNER);
+    CGNotch notch(m_piece, border, CtrlPointAt(border, 0)->m_pPoint, 500, 1, 0);
+    CNotchAttributes attr;
+    attr.type = NOTCH_I;
+    attr.depth = 100;
+    attr.width = 40;
+    notch.SetNotchAttributes(attr);
     int index = -1;
     CGNotchGeometry picked;
     // A single notch is the answer wherever the point is.
-    notch.m_Drawn = {Drawn(0, 0)};
     EXPECT_EQ(PickNotchGeometry(0, 9000, 9000, &notch, &index, &picked), 0);
     EXPECT_EQ(index, 0);
-    EXPECT_EQ(picked, Drawn(0, 0));
-    // Of overlapping extents the last one holding the point wins.
-    notch.m_Drawn = {Drawn(0, 0), Drawn(30, 0), Drawn(500, 0)};
-    notch.SetModified(-1);
-    EXPECT_EQ(PickNotchGeometry(0, 15, 50, &notch, &index, &picked), 1);
+    EXPECT_EQ(picked, CGNotchGeometry(500, 5000, 500, 5100, 480, 5000, 520, 5000, 520, 5100, 480, 5100));
+    // A one-way group at 500, 530 and 560 units: of overlapping extents (40
+    // wide) the last one holding the point wins.
+    notch.SetByUniformDistance(border, CtrlPointAt(border, 0)->m_pPoint, 500, 3, 30, 1);
+    EXPECT_EQ(PickNotchGeometry(0, 515, 5050, &notch, &index, &picked), 1);
     EXPECT_EQ(index, 1);
-    EXPECT_EQ(picked, Drawn(30, 0));
-    EXPECT_EQ(PickNotchGeometry(0, 520, 100, &notch, &index, &picked), 1) << "the extent takes its far edge in";
+    EXPECT_EQ(picked.m_Base, CPoint(530, 5000));
+    EXPECT_EQ(PickNotchGeometry(0, 580, 5100, &notch, &index, &picked), 1) << "the extent takes its far edge in";
     EXPECT_EQ(index, 2);
     // Outside every notch the outputs stay.
-    EXPECT_EQ(PickNotchGeometry(0, 300, 50, &notch, &index, &picked), 1);
+    EXPECT_EQ(PickNotchGeometry(0, 700, 5050, &notch, &index, &picked), 1);
     EXPECT_EQ(index, 2);
-    EXPECT_EQ(picked, Drawn(500, 0));
+    EXPECT_EQ(picked.m_Base, CPoint(560, 5000));
     EXPECT_EQ(PickNotchGeometry(0, 0, 0, nullptr, &index, &picked), 0);
 }
 
@@ -427,7 +416,7 @@ TEST_F(ReferenceEditing, MergingCloseControlPoints) {
     CtrlPointAt(border, 1)->m_nType = CPT_CURVE;
     CGDPPoint* dropped = CtrlPointAt(border, 1)->m_pPoint;
     CGDPPoint* kept = CtrlPointAt(border, 2)->m_pPoint;
-    auto* notch = new CFakeNotch(m_piece);
+    auto* notch = new CGNotch(m_piece);
     notch->SetByUniformDistance(border, dropped, 0, 1, 0, 0);
     m_piece->AddPrimitive(notch);
     EXPECT_EQ(MergeCloseCurvePoints(1, border, 3.0), 0) << "5 units apart";

@@ -47,7 +47,7 @@ protected:
         m_piece->GetFabrics().AddTail(CGPieceFabric("lining", counts));
         CGDPPoint* corner = AddPiecePoint(m_piece, 0, 0);
         m_border = new CFakeBorder(m_piece, corner);
-        m_notch = new CFakeItem(PK_NOTCH, m_piece, m_border, AddPiecePoint(m_piece, 3, 3));
+        m_notch = new CGNotch(m_piece, m_border, AddPiecePoint(m_piece, 3, 3), 100, 2, 50);
         auto* line = new CGDPLine(m_piece, 0, 1);
         CGDCtrlPointList nodes;
         nodes.AddTail(Node(corner, NODE_CORNER));
@@ -60,7 +60,7 @@ protected:
             m_piece->AddToSize(-1, p);
         }
         // Size 6 alone also shows a second notch.
-        m_lastOnly = new CFakeItem(PK_NOTCH, m_piece, m_border);
+        m_lastOnly = new CGNotch(m_piece, m_border, nullptr, 0, 1, 0);
         m_piece->AddPrimitive(m_lastOnly);
         m_piece->AddToSize(6, m_lastOnly);
 
@@ -112,8 +112,8 @@ protected:
     CGMeasure* m_measure = nullptr;
     CGPattern* m_piece = nullptr;
     CFakeBorder* m_border = nullptr;
-    CFakeItem* m_notch = nullptr;
-    CFakeItem* m_lastOnly = nullptr;
+    CGNotch* m_notch = nullptr;
+    CGNotch* m_lastOnly = nullptr;
     CGAssistantCurve* m_assistant = nullptr;
     CGLengthRecord* m_record = nullptr;
 };
