@@ -2,6 +2,7 @@
 // of a rich style, hand-built files of older versions, every result code, the
 // trailing block, damaged files (every prefix, flipped bytes), and copies.
 #include "DesignFileFixtures.h"
+#include "HandBuiltFile.h"
 #include "model/ModelSettings.h"
 #include "model/file/StyleFile.h"
 #include "platform/Archive.h"
@@ -42,25 +43,6 @@ DWORD DwordAt(const std::vector<BYTE>& bytes, std::size_t at) {
     DWORD v = 0;
     std::memcpy(&v, bytes.data() + at, 4);
     return v;
-}
-
-// Fields 1 to 4 and the five empty texts.
-void AddHead(CByteBuilder& b, int version) {
-    b.Int(0x564C4745).Int(version).Int(0).Int(100);
-    for (int i = 0; i < 5; ++i) b.Text("");
-}
-
-// The font the fixture's default font becomes at 100 units per mm.
-void AddFont(CByteBuilder& b) {
-    b.Int(350).Int(0).Int(0).Int(0).Int(400);
-    for (int i = 0; i < 8; ++i) b.Byte(0);
-    b.Text("Sans");
-}
-
-void AddViewAndTail(CByteBuilder& b, int tempAux, int aux) {
-    b.Double(1.0).Point(0, 0).Point(0, 0);
-    for (int i = 0; i < 5; ++i) b.Int(0).Double(1.0).Point(0, 0).Point(0, 0);
-    b.Int(tempAux).Int(aux);
 }
 
 // A style of one size "M" with nothing else, as the writer lays it out.
