@@ -4,6 +4,8 @@
 // writer for hand-built files that does not go through the archive.
 #pragma once
 
+#include "model/kinds/GAssistantCurve.h"
+#include "model/kinds/GNotchBase.h"
 #include "model/piece/GBorder.h"
 #include "model/elements/GDPLine.h"
 #include "model/elements/GDPPoint.h"
@@ -184,6 +186,107 @@ inline CGBorder* RichBorder(CGPattern* piece) {
     return dynamic_cast<CGBorder*>(found);
 }
 
+// ---- Notches and assistant curves ---------------------------------------------
+// On the back piece: a notch of each placement mode on the border (one-way by
+// distance on the plain polyline, by ratio, at a corner), one on the inner
+// border, a seam-line copy of the border (which the border does not name)
+// holding a notch made from the first (partner and source) and a corner notch
+// without a source; assistant curves with every tie type and output kind,
+// temporary and permanent, with end notches and without, one on a decorated line.
+struct CRichNotches {
+    CGNotch *byDistance = nullptr, *byRatio = nullptr, *atCorner = nullptr, *onInner = nullptr;
+    CGSeamLine* seamLine = nullptr;
+    CGSeamLineNotch *copy = nullptr, *withoutSource = nullptr;
+    CGAssistantCurve* curves[4] = {};
+};
+
+inline void AddRichNotch(CGPattern* piece, CGNotchBase* notch, int type, int first, int last, double angle = 0.0) {
+    CNotchAttributes a;
+    a.type = type;
+    a.depth = 400 + 10 * type;
+    a.width = 200 + 10 * type;
+    a.angle = angle;
+    a.output = type % 2;
+    a.matchNumber = type;
+    a.matchX = type & 1;
+    a.matchY = (type >> 1) & 1;
+    notch->SetNotchAttributes(a);
+    piece->AddPrimitive(notch);
+    for (int s = first; s <= last; ++s) piece->AddToSize(s, notch);
+}
+
+inline CRichNotches AddRichNotchesAndAssistantCurves(CGPattern* piece, int offset) {
+    CRichNotches r;
+    CGBorder* border = RichBorder(piece);
+    CGPPrimitive* found = nullptr;
+    piece->FindInSize(0, PK_INNER_BORDER, &found);
+    auto* inner = static_cast<CGInnerBorder*>(found);
+    CGDPPoint* a = border->GetCtrlPointByIndex(0)->m_pPoint;
+    CGDPPoint* d = border->GetCtrlPointByIndex(1)->m_pPoint;
+    CGDPPoint* c = border->GetCtrlPointByIndex(2)->m_pPoint;
+    CGDPPoint* b = border->GetCtrlPointByIndex(3)->m_pPoint;
+
+    r.byDistance = new CGNotch(piece);
+    r.byDistance->SetByDistance(border, a, {500, 600, 700}, 2, 300, 1);
+    r.byDistance->SetPolylinePlacement();
+    AddRichNotch(piece, r.byDistance, NOTCH_V, 0, 2, 15.0);
+    r.byRatio = new CGNotch(piece, border, a, c, 0.5, 3, 200);
+    r.byRatio->SetByPosition(border, a, c, {0.25, 0.5, 0.75}, 3, 200, 0);
+    AddRichNotch(piece, r.byRatio, NOTCH_U, 0, 1, -30.0);
+    r.atCorner = new CGNotch(piece, border, 1, d);
+    AddRichNotch(piece, r.atCorner, NOTCH_BOX, 0, 2);
+    r.onInner = new CGNotch(piece, inner, inner->GetCtrlPointByIndex(0)->m_pPoint, -250, 1, 0);
+    AddRichNotch(piece, r.onInner, NOTCH_T, 0, 1);
+
+    r.seamLine = AddRectCurve<CGSeamLine>(piece, CRect(offset - 1000, -1000, offset + 11000, 21000), 70, 0, 2);
+    r.seamLine->SetBorder(border, 0);
+    r.copy = new CGSeamLineNotch(piece, r.seamLine, r.seamLine->GetCtrlPointByIndex(0)->m_pPoint, 800, 1, 0);
+    r.copy->SetSource(r.byDistance, 1);
+    r.byDistance->SetSeamLinePartner(r.copy);
+    AddRichNotch(piece, r.copy, NOTCH_I, 0, 2);
+    r.withoutSource = new CGSeamLineNotch(piece, r.seamLine, 0, r.seamLine->GetCtrlPointByIndex(2)->m_pPoint);
+    AddRichNotch(piece, r.withoutSource, NOTCH_T, 1, 2);
+
+    CGDPPoint* p1 = AddPieceGradedPoint(piece, offset + 3000, 5000, 10, 1);
+    CGDPPoint* p2 = AddPieceGradedPoint(piece, offset + 7000, 15000, 20, 1);
+    CGDPPoint* p3 = AddPieceGradedPoint(piece, offset + 5000, 2000, 0, 1);
+    CGDPPoint* p4 = AddPieceGradedPoint(piece, offset + 5000, 25000, 30, 1);
+    CGDPLine* lines[4] = {AddLine(piece, {p1, p2}, NODE_CORNER, 0), AddLine(piece, {p3, p4}, NODE_CORNER, 0),
+                          AddLine(piece, {p1, p4}, NODE_CORNER, 0), AddLine(piece, {p2, p3}, NODE_CORNER, 0)};
+    lines[1]->SetLineType(1);
+    lines[3]->SetDecoration(2, 1, 300, 1000);
+    const CAssistantNotchParams none;
+    const CAssistantNotchParams both{1, 1, 0, NOTCH_T, 500, 300};
+    const CAssistantNotchParams first{1, 0, 1, NOTCH_U, 400, 600};
+    const CAssistantNotchParams valuesOnly{0, 0, 2, NOTCH_V, 300, 200};
+    const CAssistantEnd freeEnd;
+    const CAssistantEnd onBorder{2, border, nullptr, nullptr};
+    const CAssistantEnd byDistance{4, border, a, b};
+    const CAssistantEnd byRatio{8, border, c, d};
+    const CAssistantEnd onInner{2, inner, nullptr, nullptr};
+    const struct {
+        int output, temporary;
+        CAssistantEnd start, end;
+        CAssistantNotchParams notches;
+    } made[4] = {
+        {ASSIST_PEN, 0, freeEnd, freeEnd, none},
+        {ASSIST_KNIFE, 1, onBorder, onBorder, both},
+        {ASSIST_TOOL2, 0, byDistance, byRatio, first},
+        {ASSIST_PEN, 1, onInner, freeEnd, valuesOnly},
+    };
+    for (int i = 0; i < 4; ++i) {
+        auto* curve = new CGAssistantCurve(piece, lines[i]);
+        curve->SetLineStyle(made[i].output);
+        curve->SetTemporary(made[i].temporary);
+        curve->SetParams(made[i].start, made[i].end);
+        curve->SetNotchParams(made[i].notches);
+        piece->AddPrimitive(curve);
+        piece->AddToSize(-1, curve);
+        r.curves[i] = curve;
+    }
+    return r;
+}
+
 // Three sizes in two groups, base in the middle; materials, preview, rows, a
 // length record, design points, lines and a reference line; two pieces and
 // a shadow of the first.
@@ -223,6 +326,7 @@ inline std::unique_ptr<CGStyle> MakeRichStyle() {
 
     CGPattern* front = AddRichPiece(style.get(), "Front", 0, true);
     CGPattern* back = AddRichPiece(style.get(), "Back", 40000);
+    AddRichNotchesAndAssistantCurves(back, 40000);
     // A seam corner of the back takes its extension from the front's outline.
     CGPCtrlPoint* from = RichBorder(back)->GetCtrlPointByIndex(2);
     from->m_pSeam->m_pLink = RichBorder(front)->GetCtrlPointByIndex(0)->m_pSeam;

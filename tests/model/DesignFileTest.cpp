@@ -2,6 +2,7 @@
 // of a rich style, hand-built files of older versions, every result code, the
 // trailing block, damaged files (every prefix, flipped bytes), and copies.
 #include "DesignFileFixtures.h"
+#include "EveryKindFile.h"
 #include "HandBuiltFile.h"
 #include "model/ModelSettings.h"
 #include "model/file/StyleFile.h"
@@ -508,7 +509,9 @@ TEST_F(DesignFileTest, ResultCodes) {
                      "This file was written by a newer version of the program (file version 113) and cannot be "
                      "read."});
     cases.push_back({"units per mm", patched(minimal, 12, 0), kReadDamaged});
-    cases.push_back({"truncated", std::vector<BYTE>(good.begin(), good.begin() + good.size() / 2), kReadDamaged});
+    // Cut inside the part the reader reads (the trailing block is never read).
+    const std::size_t bodyEnd = DwordAt(good, good.size() - 8);
+    cases.push_back({"truncated", std::vector<BYTE>(good.begin(), good.begin() + bodyEnd / 2), kReadDamaged});
     cases.push_back({"huge element count", patched(minimal, elementMarker - 4, 0x7FFFFFFF), kReadDamaged});
     {
         // A design text (kind 4) cannot be read yet: no body length to skip it.
@@ -841,6 +844,7 @@ TEST_F(DesignFileTest, WriteSeedCorpus) {
     save("minimal.gtz", MinimalStyleBytes());
     save("rich.gtz", WriteStyleBytes(*MakeRichStyle(), 1));
     save("rich-backup.gtz", WriteStyleBytes(*MakeRichStyle(), 0));
+    save("every-kind.gtz", every_kind::EveryKindFileBytes());
 }
 }  // namespace
 

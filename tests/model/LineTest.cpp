@@ -91,6 +91,31 @@ TEST_F(LineTest, SegmentTypesFollowTheNodeTypes) {
     }
 }
 
+// Found by the fuzzer through an assistant curve's single-size form: a node
+// type outside 1, 2, 4, 8 ended a segment without moving the walk on, so the
+// segment walk cut the same node for ever and filled the memory. Each call
+// now takes at least one node.
+TEST_F(LineTest, UnknownNodeTypesNeverStallTheWalk) {
+    const int C = NODE_CORNER, V = NODE_CURVE, X = 257;
+    struct Case {
+        const char* name;
+        std::vector<int> nodes;
+        int closed;
+    } cases[] = {
+        {"corner unknown corner", {C, X, C}, 0}, {"all unknown", {X, X}, 0},       {"unknown first", {X, C, V, V}, 0},
+        {"closed with unknown", {C, X, V, V}, 1}, {"closed all unknown", {X, X, X}, 1}, {"single unknown", {X}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CGDPLine* line = MakeLine(c.nodes, c.closed);
+        EXPECT_LE(Segments(line).size(), c.nodes.size() + 1);
+        CPointList poly;
+        line->BuildSizePolyline(1, &poly);
+        EXPECT_LE(poly.GetCount(), 200);
+    }
+    EXPECT_EQ(Segments(MakeLine({C, X, C}, 0)), (std::vector<int>{SEG_STRAIGHT, SEG_STRAIGHT}));
+}
+
 TEST_F(LineTest, SetNodesStartsAtTheFirstCorner) {
     const int C = NODE_CORNER, V = NODE_CURVE;
     CGDPLine* line = MakeLine({V, V, C, V}, 0);

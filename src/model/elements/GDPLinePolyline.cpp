@@ -124,7 +124,13 @@ int CGDPLine::GetNextSegment(POSITION stop, POSITION* pos, CGDCtrlPointList* nod
             *pos = next;
             count(node);
         } else {
-            ended = true;  // an unknown type value ends the run
+            // An unknown type value ends the run; a run that has only begun
+            // takes the node along, so that every call moves the walk on.
+            if (nodes->GetCount() == 1) {
+                nodes->AddTail(node);
+                *pos = next;
+            }
+            ended = true;
         }
         if (ended) {
             if ((m_bClosed && *pos == stop) || (!m_bClosed && *pos == tail)) *pos = nullptr;

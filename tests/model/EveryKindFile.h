@@ -1,0 +1,422 @@
+// The every-kind file: a design file of version 112 built field by field
+// (CByteBuilder, never the writer) holding every kind the reader takes, with a
+// trailing block whose reduced records are worked out by hand. The pieces are
+// straight-edged and the same in both sizes, so every outline, notch and end
+// notch of the reduced records can be read off the drawing below.
+//
+// Every kind that joins the reader adds its records here in a block of its
+// own: its elements or primitives, its size-list entries and its reduced
+// records, with the working in a comment.
+//
+// Sizes "S" and "M" (base M). Style elements: 0 and 1 two points, 2 a line
+// between them, 3 a reference line. Three pieces, each with the rectangle
+// R = (0, 0) (10000, 0) (10000, 5000) (0, 5000) as its border (counter-
+// clockwise: a default notch stands into the piece):
+//  - "Front": border, grain line, inner border, notches of the three modes,
+//    a notch on the inner border, a one-way notch group in size S only,
+//    three assistant curves (end notches at both ends, one end met from
+//    outside, notch values without notches);
+//  - "Back": border and inner border with seam-line copies (the border's copy
+//    holds the cut line), a notch with its copy (partner and source) and a
+//    corner notch on the copy without a source;
+//  - "Yoke": border with a 10 mm seam allowance and a notch with its cut-line
+//    copy.
+#pragma once
+
+#include "HandBuiltFile.h"
+
+#include <array>
+
+namespace every_kind {
+
+constexpr int kVersion = 112;
+constexpr int kSizes = 2;
+
+// A record the same in both sizes, written once per size with its flag.
+template <class Write>
+void InEverySize(CByteBuilder& b, Write write) {
+    for (int s = 0; s < kSizes; ++s) {
+        b.Int(1);
+        write(s);
+    }
+}
+
+inline std::vector<CPoint> Same(CPoint p) { return std::vector<CPoint>(kSizes, p); }
+
+inline void AddPoints(CByteBuilder& b, std::initializer_list<CPoint> points) {
+    for (CPoint p : points) AddPoint(b, 0, 1, Same(p));
+}
+
+inline void AddList(CByteBuilder& b, std::initializer_list<CPoint> points) {
+    b.Int(static_cast<int>(points.size()));
+    for (CPoint p : points) b.Point(p.x, p.y);
+}
+
+// The border of the pieces' rectangle as a reduced record without seam
+// allowance: kind, no fold, one outline, no stitch lines.
+inline void AddPlainOutlineRecord(CByteBuilder& b, int kind, std::initializer_list<CPoint> outline) {
+    b.Int(kind);
+    if (kind == PK_BORDER) b.Int(0);
+    b.Int(0);
+    AddList(b, outline);
+    b.Int(0);
+}
+
+// The head of a notch's reduced record: kind, reserved, type, width, output,
+// plaid matching.
+inline void AddNotchRecordHead(CByteBuilder& b, int type, int width, int output = 0) {
+    b.Int(PK_NOTCH).Int(0).Int(type).Int(width).Int(output).Int(0).Int(0).Int(0);
+}
+
+// A line slot of a notch's reduced record: base and tip of each notch.
+inline void AddNotchSlot(CByteBuilder& b, std::initializer_list<std::pair<CPoint, CPoint>> notches) {
+    b.Int(static_cast<int>(notches.size()));
+    for (const auto& [base, tip] : notches) b.Point(base.x, base.y).Point(tip.x, tip.y);
+}
+
+// An end notch's six points from its base, tip and half width h, for a tip
+// straight above or below the base (n turns base - tip a quarter).
+inline void AddEndNotchPoints(CByteBuilder& b, CPoint base, CPoint tip, int h) {
+    const int s = tip.y > base.y ? 1 : -1;  // n = (s h, 0)
+    b.Int(1);
+    b.Point(base.x, base.y).Point(tip.x, tip.y);
+    b.Point(base.x - s * h, base.y).Point(base.x + s * h, base.y);
+    b.Point(tip.x + s * h, tip.y).Point(tip.x - s * h, tip.y);
+}
+
+// ---- the style up to its pieces -----------------------------------------------------------
+
+inline void AddStyleHead(CByteBuilder& b) {
+    AddHead(b, kVersion, {"EK-1", "Every kind", "Customer", "Every kind the reader takes", ""});
+    b.Dword(0xFFFFFF).Int(1).Dword(0x0000FF).Int(1).Int(0).Int(2).Point(1, 2).Point(30, 40);
+    b.Int(1).Text("Cloth").Dword(0x102030);
+    b.Int(2).Text("S").Dword(0x0000FF).Int(1).Text("A").Int(0);
+    b.Text("M").Dword(0x00FF00).Int(1).Text("A").Int(1);
+    b.Int(1).Dword(0xA95491EA);
+    b.Int(1).Text("Waist").Int(700000).Int(720000);
+    // A length record measuring straight from style point 0 to point 1.
+    b.Int(1).Text("Top").Int(1).Int(1);
+    b.Int(1).Int(1).Int(-1).Int(0).Int(1).Int(-1).Int(-1).Int(0).Double(0.0).Point(0, 0);
+    AddFont(b);
+    b.Dword(0xA8585AA5);
+    b.Int(4);
+    AddPoint(b, 0x010203, 1, {CPoint(0, 0), CPoint(0, 0)});
+    AddPoint(b, 0x010203, 1, {CPoint(29000, 0), CPoint(30000, 0)});
+    AddCornerLine(b, kVersion, 0x070809, 0, 0, 1, {1, 0, 0, 0}, {0, 1});
+    b.Int(8).Dword(0x090909).Int(1).Int(3).Int(100).Int(200).Double(0.5);
+    b.Dword(0xA55A5AA5);
+}
+
+// ---- Front ---------------------------------------------------------------------------------
+// Elements: 0, 1 reference points; 2-5 R's corners; 6, 7 grain line; 8-11 the
+// inner border (2000, 1000) (4000, 1000) (4000, 2000) (2000, 2000); 12-17 the
+// ends of three assistant lines, 18-20 the lines.
+// Primitives: 0 border, 1 grain line, 2 inner border, 3-7 notches, 8-10
+// assistant curves.
+inline void AddFrontRecord(CByteBuilder& b) {
+    AddPieceHead(b, "Front", kSizes);
+    b.Int(21);
+    AddReferencePoints(b, kSizes);
+    AddPoints(b, {{0, 0}, {10000, 0}, {10000, 5000}, {0, 5000}});
+    AddPoints(b, {{5000, 1000}, {5000, 4000}});
+    AddPoints(b, {{2000, 1000}, {4000, 1000}, {4000, 2000}, {2000, 2000}});
+    AddPoints(b, {{6000, 2000}, {6000, 4500}, {7000, -2000}, {7000, 3000}, {8000, 1000}, {9000, 4000}});
+    AddCornerLine(b, kVersion, 0x0000FF, 0, 0, 1, {1, 0, 0, 0}, {12, 13});
+    AddCornerLine(b, kVersion, 0x0000FF, 0, 1, 2, {1, 0, 0, 0}, {14, 15});
+    AddCornerLine(b, kVersion, 0x0000FF, 0, 2, 1, {1, 0, 0, 0}, {16, 17});
+
+    b.Int(11);
+    AddBorderCurve(b, kVersion, PK_BORDER, {2, 3, 4, 5}, nullptr, -1);
+    AddGrainLine(b, 6, 7, 1);
+    AddBorderCurve(b, kVersion, PK_INNER_BORDER, {8, 9, 10, 11}, nullptr, -1);
+    // 3: by distance from (0, 0), a centred group of three 4 mm apart.
+    CNotchBody byDistance;
+    byDistance.pointA = 2;
+    byDistance.distances = {3000, 3500};
+    byDistance.ratios = {0.0, 0.0};
+    byDistance.count = 3;
+    byDistance.spacing = 400;
+    byDistance.type = NOTCH_T;
+    AddNotch(b, kVersion, byDistance, -1);
+    // 4: by ratio from (10000, 0) to (10000, 5000).
+    CNotchBody byRatio;
+    byRatio.pointA = 3;
+    byRatio.pointB = 4;
+    byRatio.mode = 1;
+    byRatio.distances = {0, 0};
+    byRatio.ratios = {0.5, 0.25};
+    byRatio.type = NOTCH_V;
+    byRatio.match = 2;
+    byRatio.matchX = 1;
+    AddNotch(b, kVersion, byRatio, -1);
+    // 5: at the corner (10000, 5000) along the arriving edge.
+    CNotchBody atCorner;
+    atCorner.pointA = 4;
+    atCorner.mode = 2;
+    atCorner.distances = {0, 0};
+    atCorner.ratios = {0.0, 0.0};
+    atCorner.type = NOTCH_BOX;
+    atCorner.backEdge = 1;
+    atCorner.output = 1;
+    AddNotch(b, kVersion, atCorner, -1);
+    // 6: on the inner border, 5 mm from its first corner.
+    CNotchBody onInner;
+    onInner.curve = 2;
+    onInner.pointA = 8;
+    onInner.distances = {500, 500};
+    onInner.ratios = {0.0, 0.0};
+    onInner.type = NOTCH_I;
+    AddNotch(b, kVersion, onInner, -1);
+    // 7: a one-way pair backwards from (0, 5000) on the plain polyline, at
+    // an angle that brings it back to the default direction.
+    CNotchBody oneWay;
+    oneWay.pointA = 5;
+    oneWay.distances = {-1000, -1000};
+    oneWay.ratios = {0.0, 0.0};
+    oneWay.count = 2;
+    oneWay.spacing = 500;
+    oneWay.type = NOTCH_U;
+    oneWay.oneWay = 1;
+    oneWay.angle = 360.0;
+    oneWay.onPolyline = 1;
+    AddNotch(b, kVersion, oneWay, -1);
+    // 8: free ends, notches at both ends; 9: temporary knife line from
+    // outside, tied by type 2 and 4, a notch at its start; 10: the second
+    // cutter, tied by type 8, notch values but no notch.
+    CAssistantBody both;
+    both.line = 18;
+    const int bothNotches[6] = {1, 1, 1, NOTCH_T, 500, 300};
+    std::copy(std::begin(bothNotches), std::end(bothNotches), both.notch);
+    AddAssistant(b, kVersion, both);
+    CAssistantBody fromOutside;
+    fromOutside.line = 19;
+    fromOutside.output = 1;
+    fromOutside.temporary = 1;
+    const int tiesOutside[2][4] = {{2, 0, -1, -1}, {4, 0, 2, 3}};
+    std::copy(&tiesOutside[0][0], &tiesOutside[0][0] + 8, &fromOutside.ties[0][0]);
+    const int startNotch[6] = {1, 0, 0, NOTCH_U, 500, 600};
+    std::copy(std::begin(startNotch), std::end(startNotch), fromOutside.notch);
+    AddAssistant(b, kVersion, fromOutside);
+    CAssistantBody valuesOnly;
+    valuesOnly.line = 20;
+    valuesOnly.output = 2;
+    const int tiesRatio[2][4] = {{8, 0, 4, 5}, {1, -1, -1, -1}};
+    std::copy(&tiesRatio[0][0], &tiesRatio[0][0] + 8, &valuesOnly.ties[0][0]);
+    const int values[6] = {0, 0, 2, NOTCH_V, 300, 200};
+    std::copy(std::begin(values), std::end(values), valuesOnly.notch);
+    AddAssistant(b, kVersion, valuesOnly);
+
+    AddPieceTail(b, {{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, {0, 1, 2, 3, 4, 5, 6, 8, 9, 10}}, 0, 1);
+}
+
+// The reduced record: the border and inner border first, then the others in
+// list order, each once per size.
+inline void AddFrontReduced(CByteBuilder& b) {
+    AddPieceHead(b, "Front", kSizes);
+    b.Int(11);
+    InEverySize(b, [&](int) { AddPlainOutlineRecord(b, PK_BORDER, {{0, 0}, {10000, 0}, {10000, 5000}, {0, 5000}}); });
+    InEverySize(b, [&](int) {
+        AddPlainOutlineRecord(b, PK_INNER_BORDER, {{2000, 1000}, {4000, 1000}, {4000, 2000}, {2000, 2000}});
+    });
+    InEverySize(b, [&](int) { b.Int(PK_GRAIN_LINE).Int(2).Point(5000, 1000).Point(5000, 4000).Int(1); });
+    // 3: d = distance - 4 mm, then every 4 mm along the bottom edge; tips 5 mm
+    // into the piece. No seam allowance: the net records fill the first slot.
+    InEverySize(b, [&](int s) {
+        AddNotchRecordHead(b, NOTCH_T, 300);
+        const int x = s == 0 ? 2600 : 3100;
+        AddNotchSlot(b, {{{x, 0}, {x, 500}}, {{x + 400, 0}, {x + 400, 500}}, {{x + 800, 0}, {x + 800, 500}}});
+        b.Int(0);
+    });
+    // 4: half, then a quarter, of the right edge; the tip points left.
+    InEverySize(b, [&](int s) {
+        b.Int(PK_NOTCH).Int(0).Int(NOTCH_V).Int(300).Int(0).Int(2).Int(1).Int(0);
+        const int y = s == 0 ? 2500 : 1250;
+        AddNotchSlot(b, {{{10000, y}, {9500, y}}});
+        b.Int(0);
+    });
+    // 5: 5 mm back along the right edge from the corner.
+    InEverySize(b, [&](int) {
+        AddNotchRecordHead(b, NOTCH_BOX, 300, 1);
+        AddNotchSlot(b, {{{10000, 5000}, {10000, 4500}}});
+        b.Int(0);
+    });
+    // 6: 5 mm along the inner border's first edge; its tip up.
+    InEverySize(b, [&](int) {
+        AddNotchRecordHead(b, NOTCH_I, 300);
+        AddNotchSlot(b, {{{2500, 1000}, {2500, 1500}}});
+        b.Int(0);
+    });
+    // 7: backwards from (0, 5000) is along the top edge towards +x: 10 and
+    // 15 mm; in size S only.
+    b.Int(1);
+    AddNotchRecordHead(b, NOTCH_U, 300);
+    AddNotchSlot(b, {{{1000, 5000}, {1000, 4500}}, {{1500, 5000}, {1500, 4500}}});
+    b.Int(0);
+    b.Int(0);
+    // 8: both ends inside: the first and last millimetre carried on straight
+    // to the outline at (6000, 0) and (6000, 5000).
+    InEverySize(b, [&](int) {
+        b.Int(PK_ASSISTANT_CURVE).Int(0).Int(1).Int(0).Int(0);
+        AddList(b, {{6000, 2000}, {6000, 4500}});
+        b.Int(0).Int(1).Int(NOTCH_T).Int(500).Int(300);
+        AddEndNotchPoints(b, {6000, 0}, {6000, 500}, 150);
+        AddEndNotchPoints(b, {6000, 5000}, {6000, 4500}, 150);
+    });
+    // 9: from outside: the first crossing at (7000, 0).
+    InEverySize(b, [&](int) {
+        b.Int(PK_ASSISTANT_CURVE).Int(1).Int(2).Int(1).Int(1);
+        AddList(b, {{7000, -2000}, {7000, 3000}});
+        b.Int(0).Int(0).Int(NOTCH_U).Int(500).Int(600);
+        AddEndNotchPoints(b, {7000, 0}, {7000, 500}, 300);
+        b.Int(0);
+    });
+    // 10: no notch flags: nothing present.
+    InEverySize(b, [&](int) {
+        b.Int(PK_ASSISTANT_CURVE).Int(2).Int(1).Int(2).Int(0);
+        AddList(b, {{8000, 1000}, {9000, 4000}});
+        b.Int(0).Int(2).Int(NOTCH_V).Int(300).Int(200);
+        b.Int(0).Int(0);
+    });
+}
+
+// ---- Back ------------------------------------------------------------------------------------
+// Elements: 0, 1 reference points; 2-5 R's corners; 6-9 the seam-line copy
+// (-1000, -1000) (11000, -1000) (11000, 6000) (-1000, 6000); 10-13 the inner
+// border (2000, 1000) (4000, 1000) (4000, 3000) (2000, 3000); 14-17 its copy
+// (2500, 1500) (3500, 1500) (3500, 2500) (2500, 2500).
+// Primitives: 0 border, 1 its copy (holding the cut line), 2 inner border,
+// 3 its copy (holding the net line), 4 a notch, 5 its copy on the seam line,
+// 6 a corner notch on the seam line without a source.
+inline void AddBackRecord(CByteBuilder& b) {
+    AddPieceHead(b, "Back", kSizes);
+    b.Int(18);
+    AddReferencePoints(b, kSizes);
+    AddPoints(b, {{0, 0}, {10000, 0}, {10000, 5000}, {0, 5000}});
+    AddPoints(b, {{-1000, -1000}, {11000, -1000}, {11000, 6000}, {-1000, 6000}});
+    AddPoints(b, {{2000, 1000}, {4000, 1000}, {4000, 3000}, {2000, 3000}});
+    AddPoints(b, {{2500, 1500}, {3500, 1500}, {3500, 2500}, {2500, 2500}});
+    b.Int(7);
+    AddBorderCurve(b, kVersion, PK_BORDER, {2, 3, 4, 5}, nullptr, 1);
+    AddSeamLineCurve(b, kVersion, PK_SEAM_LINE, {6, 7, 8, 9}, 1, 0);
+    AddBorderCurve(b, kVersion, PK_INNER_BORDER, {10, 11, 12, 13}, nullptr, 3);
+    AddSeamLineCurve(b, kVersion, PK_INNER_SEAM_LINE, {14, 15, 16, 17}, 0, 2);
+    CNotchBody onBorder;
+    onBorder.pointA = 2;
+    onBorder.distances = {3000, 3000};
+    onBorder.ratios = {0.0, 0.0};
+    AddNotch(b, kVersion, onBorder, 5);
+    CNotchBody copy = onBorder;
+    copy.curve = 1;
+    copy.pointA = 6;
+    copy.distances = {4000, 4000};
+    AddSeamLineNotch(b, kVersion, copy, 0, 4);
+    CNotchBody corner;
+    corner.curve = 1;
+    corner.pointA = 7;
+    corner.mode = 2;
+    corner.distances = {0, 0};
+    corner.ratios = {0.0, 0.0};
+    corner.type = NOTCH_I;
+    AddSeamLineNotch(b, kVersion, corner, 0, -1);
+    AddPieceTail(b, {{0, 1, 2, 3, 4, 5, 6}, {0, 1, 2, 3, 4, 5, 6}}, 0, 1);
+}
+
+// The copies are not written: their lines go out through their borders.
+// The border's copy holds the cut line, which lies outside: the copy's outline
+// first. The inner border's copy holds the net line; the inner border's own
+// outline (its cut line) is the larger, so it does not lie outward: the net
+// line first.
+inline void AddBackReduced(CByteBuilder& b) {
+    AddPieceHead(b, "Back", kSizes);
+    b.Int(5);
+    InEverySize(b, [&](int) {
+        b.Int(PK_BORDER).Int(0).Int(1);
+        AddList(b, {{-1000, -1000}, {11000, -1000}, {11000, 6000}, {-1000, 6000}});
+        AddList(b, {{0, 0}, {10000, 0}, {10000, 5000}, {0, 5000}});
+        b.Int(0);
+    });
+    InEverySize(b, [&](int) {
+        b.Int(PK_INNER_BORDER).Int(1);
+        AddList(b, {{2500, 1500}, {3500, 1500}, {3500, 2500}, {2500, 2500}});
+        AddList(b, {{2000, 1000}, {4000, 1000}, {4000, 3000}, {2000, 3000}});
+        b.Int(0);
+    });
+    // 4: on the border of a pair whose cut line lies outward while the border
+    // is not the pair's cut line: the second slot.
+    InEverySize(b, [&](int) {
+        AddNotchRecordHead(b, NOTCH_T, 300);
+        b.Int(0);
+        AddNotchSlot(b, {{{3000, 0}, {3000, 500}}});
+    });
+    // 5: on the copy, which is the pair's cut line and lies outward: first.
+    InEverySize(b, [&](int) {
+        AddNotchRecordHead(b, NOTCH_T, 300);
+        AddNotchSlot(b, {{{3000, -1000}, {3000, -500}}});
+        b.Int(0);
+    });
+    // 6: 5 mm along the leaving edge from (11000, -1000).
+    InEverySize(b, [&](int) {
+        AddNotchRecordHead(b, NOTCH_I, 300);
+        AddNotchSlot(b, {{{11000, -1000}, {11000, -500}}});
+        b.Int(0);
+    });
+}
+
+// ---- Yoke ------------------------------------------------------------------------------------
+// Elements: 0, 1 reference points; 2-5 R's corners, each with a 10 mm seam
+// record (plain corner). Primitives: 0 border, 1 a notch at 30 mm.
+inline void AddYokeRecord(CByteBuilder& b) {
+    AddPieceHead(b, "Yoke", kSizes);
+    b.Int(6);
+    AddReferencePoints(b, kSizes);
+    AddPoints(b, {{0, 0}, {10000, 0}, {10000, 5000}, {0, 5000}});
+    b.Int(2);
+    const CSeamValues seam{1000, 1000, 1, 0};
+    AddBorderCurve(b, kVersion, PK_BORDER, {2, 3, 4, 5}, &seam, -1);
+    CNotchBody notch;
+    notch.pointA = 2;
+    notch.distances = {3000, 3000};
+    notch.ratios = {0.0, 0.0};
+    notch.type = NOTCH_I;
+    AddNotch(b, kVersion, notch, -1);
+    AddPieceTail(b, {{0, 1}, {0, 1}}, 0, 1);
+}
+
+// The cut line lies outward: it comes first, in the border's record and in
+// the notch's, whose copy on it stands 10 mm further out.
+inline void AddYokeReduced(CByteBuilder& b) {
+    AddPieceHead(b, "Yoke", kSizes);
+    b.Int(2);
+    InEverySize(b, [&](int) {
+        b.Int(PK_BORDER).Int(0).Int(1);
+        AddList(b, {{-1000, -1000}, {11000, -1000}, {11000, 6000}, {-1000, 6000}});
+        AddList(b, {{0, 0}, {10000, 0}, {10000, 5000}, {0, 5000}});
+        b.Int(0);
+    });
+    InEverySize(b, [&](int) {
+        AddNotchRecordHead(b, NOTCH_I, 300);
+        AddNotchSlot(b, {{{3000, -1000}, {3000, -500}}});
+        AddNotchSlot(b, {{{3000, 0}, {3000, 500}}});
+    });
+}
+
+// ---- the whole file ----------------------------------------------------------------------------
+
+inline std::vector<BYTE> EveryKindFileBytes() {
+    CByteBuilder b;
+    AddStyleHead(b);
+    b.Int(3);
+    AddFrontRecord(b);
+    AddBackRecord(b);
+    AddYokeRecord(b);
+    AddViewAndTail(b, 1, 1);
+    const int trailing = static_cast<int>(b.m_bytes.size());
+    b.Dword(0xD395EBDC).Int(3);
+    AddFrontReduced(b);
+    AddBackReduced(b);
+    AddYokeReduced(b);
+    b.Int(trailing).Dword(0xAA456E64);
+    return b.m_bytes;
+}
+
+}  // namespace every_kind

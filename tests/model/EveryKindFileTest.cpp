@@ -1,0 +1,54 @@
+// The every-kind file: built by hand from the format's field tables, it
+// reads and writes back byte for byte, trailing block included, and the copy
+// kept for the round-trip program and the fuzzer is the one built here.
+#include "EveryKindFile.h"
+#include "model/file/StyleFile.h"
+#include "platform/File.h"
+#include "platform/RecordingReporter.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+::testing::AssertionResult SameBytes(const std::vector<BYTE>& a, const std::vector<BYTE>& b) {
+    const auto [pa, pb] = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
+    if (pa == a.end() && pb == b.end()) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "sizes " << a.size() << " and " << b.size() << ", first difference at "
+                                         << (pa - a.begin());
+}
+
+std::string DataPath() {
+    const char* root = std::getenv("VL_TEST_DATA");
+    return std::string(root ? root : "tests/data") + "/gtz/every-kind.gtz";
+}
+
+TEST(EveryKindFile, ReadsAndWritesBackByteIdentical) {
+    ResetModelSettings();
+    CRecordingReporter reporter;
+    const std::vector<BYTE> bytes = every_kind::EveryKindFileBytes();
+    std::vector<BYTE> out;
+    std::string summary;
+    ASSERT_EQ(RoundTripStyleBytes(bytes, &out, &summary), 1);
+    EXPECT_EQ(summary, "version 112, 2 sizes, 4 design elements, 3 pieces");
+    EXPECT_TRUE(SameBytes(out, bytes));
+    EXPECT_EQ(reporter.Count(), 0u);
+}
+
+// VL_SEED_DIR=tests/data/gtz build/test/bin/design_file_tests
+// --gtest_filter=*EveryKind* writes the copy again after a change here.
+TEST(EveryKindFile, StoredCopyIsCurrent) {
+    const std::vector<BYTE> bytes = every_kind::EveryKindFileBytes();
+    if (const char* dir = std::getenv("VL_SEED_DIR")) {
+        CFile file(std::string(dir) + "/every-kind.gtz", CFile::modeCreate | CFile::modeWrite);
+        file.Write(bytes.data(), static_cast<UINT>(bytes.size()));
+    }
+    CFile file(DataPath(), CFile::modeRead);
+    std::vector<BYTE> stored(static_cast<std::size_t>(file.GetLength()));
+    file.Read(stored.data(), static_cast<UINT>(stored.size()));
+    EXPECT_TRUE(SameBytes(stored, bytes));
+}
+
+}  // namespace
