@@ -5,6 +5,8 @@
 #include "HandBuiltFile.h"
 #include "model/file/StyleFile.h"
 #include "model/kinds/GAssistantCurve.h"
+#include "platform/Archive.h"
+#include "platform/File.h"
 #include "platform/RecordingReporter.h"
 
 #include <gtest/gtest.h>
@@ -221,6 +223,121 @@ TEST_F(NotchFileTest, Mends) {
         ASSERT_TRUE(reread) << code;
         EXPECT_EQ(WriteStyleBytes(*reread, 1), again);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The rich style's back piece after a read or a copy: every notch and
+// assistant curve names objects of its own piece, as the original did.
+void ExpectNotchesWired(CGPattern* back) {
+    ASSERT_TRUE(back);
+    ASSERT_EQ(back->GetPrimitiveCount(), 14);
+    const auto at = [&](int i) { return back->GetPrimitiveAt(i); };
+    auto* byDistance = dynamic_cast<CGNotch*>(at(3));
+    auto* byRatio = dynamic_cast<CGNotch*>(at(4));
+    auto* atCorner = dynamic_cast<CGNotch*>(at(5));
+    auto* onInner = dynamic_cast<CGNotch*>(at(6));
+    auto* copy = dynamic_cast<CGSeamLineNotch*>(at(8));
+    auto* withoutSource = dynamic_cast<CGSeamLineNotch*>(at(9));
+    ASSERT_TRUE(byDistance && byRatio && atCorner && onInner && copy && withoutSource);
+    CNotchPlacement p;
+    byDistance->GetPlacement(&p);
+    EXPECT_EQ(p.curve, at(1));
+    EXPECT_EQ(p.pointA->GetOwnerPattern(), back);
+    EXPECT_EQ(p.distances, (std::vector<int>{500, 600, 700}));
+    EXPECT_EQ(p.oneWay, 1);
+    EXPECT_EQ(byDistance->IsPolylinePlacement(), 1);
+    EXPECT_EQ(byDistance->GetSeamLinePartner(), copy);
+    EXPECT_EQ(byDistance->GetNotchAttributes().angle, 15.0);
+    byRatio->GetPlacement(&p);
+    EXPECT_EQ(p.mode, NOTCH_BY_RATIO);
+    ASSERT_TRUE(p.pointB);
+    EXPECT_EQ(p.pointB->GetOwnerPattern(), back);
+    EXPECT_EQ(p.ratios, (std::vector<double>{0.25, 0.5, 0.75}));
+    atCorner->GetPlacement(&p);
+    EXPECT_EQ(p.mode, NOTCH_AT_CTRL_POINT);
+    EXPECT_EQ(p.backEdge, 1);
+    EXPECT_EQ(onInner->GetCurve(), at(2));
+    EXPECT_EQ(copy->GetCurve(), at(7));
+    EXPECT_EQ(copy->GetSource(), byDistance);
+    EXPECT_EQ(copy->GetSourceFlag(), 1);
+    EXPECT_EQ(withoutSource->GetSource(), nullptr);
+    int outputs = 0, temporary = 0, withNotches = 0;
+    for (int i = 10; i < 14; ++i) {
+        auto* curve = dynamic_cast<CGAssistantCurve*>(at(i));
+        ASSERT_TRUE(curve && curve->GetLine());
+        EXPECT_EQ(curve->GetLine()->GetOwnerPattern(), back);
+        outputs = outputs * 10 + curve->GetLineStyle();
+        temporary = temporary * 10 + curve->IsTemporary();
+        withNotches = withNotches * 10 + curve->HasEndNotches();
+    }
+    EXPECT_EQ(outputs, 120);
+    EXPECT_EQ(temporary, 101);
+    EXPECT_EQ(withNotches, 110);
+    CAssistantEnd start, end;
+    dynamic_cast<CGAssistantCurve*>(at(12))->GetParams(&start, &end);
+    EXPECT_EQ(start.m_nType, 4);
+    EXPECT_EQ(start.m_pPrimitive, at(1));
+    EXPECT_EQ(end.m_nType, 8);
+    ASSERT_TRUE(end.m_pElement1 && end.m_pElement2);
+    EXPECT_EQ(end.m_pElement2->GetOwnerPattern(), back);
+    dynamic_cast<CGAssistantCurve*>(at(13))->GetParams(&start, &end);
+    EXPECT_EQ(start.m_pPrimitive, at(2));
+    EXPECT_EQ(end, CAssistantEnd());
+}
+
+// The bytes of one piece record.
+std::vector<BYTE> PieceBytes(CGPattern* piece) {
+    piece->NumberCtrlPoints();
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        piece->WriteCode(ar);
+        ar.Close();
+    }
+    piece->ClearCtrlPointNumbers();
+    return file.Detach();
+}
+
+TEST_F(NotchFileTest, RichVariantsThroughReadAndCopies) {
+    std::unique_ptr<CGStyle> source = MakeRichStyle();
+    ExpectNotchesWired(source->GetPatternAt(1));
+    const std::vector<BYTE> bytes = WriteStyleBytes(*source, 1);
+    int code = 0;
+    std::unique_ptr<CGStyle> read = ReadStyleBytes(bytes, &code);
+    ASSERT_TRUE(read) << code;
+    ExpectNotchesWired(read->GetPatternAt(1));
+    EXPECT_EQ(WriteStyleBytes(*read, 1), bytes);
+
+    CGStyle copy;
+    copy.CopyFrom(read.get());
+    ExpectNotchesWired(copy.GetPatternAt(1));
+    EXPECT_EQ(WriteStyleBytes(copy, 1), bytes);
+
+    // A piece copy in the same style writes the same piece record.
+    auto* piece = new CGPattern(read.get());
+    read->AddPattern(piece);
+    read->GetPatternAt(1)->NumberCtrlPoints();
+    piece->CopyFrom(read->GetPatternAt(1));
+    read->GetPatternAt(1)->ClearCtrlPointNumbers();
+    for (POSITION pos = piece->GetFirstPrimitivePosition(); pos;) piece->GetNextPrimitive(pos)->ResolveRefs();
+    ExpectNotchesWired(piece);
+    EXPECT_EQ(PieceBytes(piece), PieceBytes(read->GetPatternAt(1)));
+
+    // The clipboard copy: the pieces alone, read back and written again.
+    CList<CGPattern*> chosen;
+    chosen.AddTail(read->GetPatternAt(1));
+    chosen.AddTail(read->GetPatternAt(0));
+    CGStyle clip;
+    clip.CopySelectedPatterns(read.get(), chosen);
+    ExpectNotchesWired(clip.GetPatternAt(0));
+    const std::vector<BYTE> clipBytes = WriteStyleBytes(clip, 1);
+    std::unique_ptr<CGStyle> pasted = ReadStyleBytes(clipBytes, &code);
+    ASSERT_TRUE(pasted) << code;
+    ExpectNotchesWired(pasted->GetPatternAt(0));
+    EXPECT_EQ(WriteStyleBytes(*pasted, 1), clipBytes);
 }
 
 }  // namespace
