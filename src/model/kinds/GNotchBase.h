@@ -212,6 +212,7 @@ private:
     void Place(CGPCurve* curve, CGDPPoint* pointA, CGDPPoint* pointB, int mode, int count, int spacing, int oneWay);
     bool HasSize(int size) const { return size >= 0 && size < static_cast<int>(m_Net.size()); }
     int UnitsPerMM() const;
+    bool TipOnRing(const std::vector<CPoint>& ring, std::size_t start, CPoint p, double angle, CPoint* tip) const;
     // The key points of a size: the curve's polyline (every point kind 0)
     // when placed on the polyline, else its typed points.
     std::vector<CKindPoint> KeyPoints(int size) const;

@@ -9,21 +9,26 @@
 #include "geometry/PointsLines.h"
 #include "geometry/PolylineIntersect.h"
 #include "geometry/PolylineLocate.h"
+#include "geometry/PointListOps.h"
 #include "geometry/RectMapping.h"
 #include "model/elements/GDPPoint.h"
 #include "model/piece/GPCurve.h"
 #include "model/piece/GPattern.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
+// The outlines of a size as rings: the curve's outline L (its cached list too,
+// for the corner walk) and its cut line S closed by its first point. On a
+// symmetric piece L and S are unfolded; a notch not found there is looked for
+// on the plain outlines.
 struct CNotchOutlines {
-    CPointList L;  // the curve's outline; notch points are inserted into this copy
-    CPointList S;  // its cut line, closed by its first point
-    // On a symmetric piece L and S are unfolded; a notch not found there is
-    // looked for on the plain outlines.
+    const CPointList* list = nullptr;
+    std::vector<CPoint> L, S;
     bool symmetric = false;
-    CPointList plainL, plainS;
+    std::vector<CPoint> plainL, plainS;
 };
 
 namespace {
@@ -71,12 +76,11 @@ CPoint Mirrored(CPoint q, CPoint l1, CPoint l2) {
 // One step of a walk along the key points: from one entry to the next in the
 // walking direction. A step between equal points, or across a dart or pleat
 // opening (kind 1 to kind 2 forward, kind 2 to kind 1 backward), counts
-// nothing; end is the length walked once the step is done.
+// nothing.
 struct CWalkStep {
     CPoint from, to;
     bool counted = false;
     double length = 0.0;
-    double end = 0.0;
 };
 
 class CKeyRing {
@@ -97,17 +101,9 @@ public:
         s.to = At(to);
         const int k0 = m_keys[Wrap(from)].kind, k1 = m_keys[Wrap(to)].kind;
         const bool opening = forward ? (k0 == 1 && k1 == 2) : (k0 == 2 && k1 == 1);
-        s.length = Length(s.from, s.to);
         s.counted = !opening && s.from != s.to;
-        if (!s.counted) s.length = 0.0;
+        s.length = s.counted ? Length(s.from, s.to) : 0.0;
         return s;
-    }
-    // The steps of one lap from an entry, n of them (at most one lap).
-    std::vector<CWalkStep> Lap(int start, bool forward, int n) const {
-        std::vector<CWalkStep> steps;
-        steps.reserve(static_cast<std::size_t>(n));
-        for (int j = 0; j < n; ++j) steps.push_back(Step(forward ? start + j : start - j, forward));
-        return steps;
     }
     // Length of the curve from entry a forward to entry b, openings left out;
     // a to itself is a whole lap.
@@ -128,30 +124,42 @@ private:
     std::vector<CKindPoint> m_keys;
 };
 
-void Accumulate(std::vector<CWalkStep>& steps) {
+// A walk of count steps, each made on demand by stepAt (j): one lap, so the
+// steps are never kept.
+template <class StepAt>
+double WalkLength(int count, const StepAt& stepAt) {
     double total = 0.0;
-    for (CWalkStep& s : steps) {
-        total += s.length;
-        s.end = total;
-    }
+    for (int j = 0; j < count; ++j) total += stepAt(j).length;
+    return total;
 }
 
-// Where the walked length first reaches target (> 0): inside the first
-// counted step whose end reaches it. Returns the step's index.
-std::size_t StepReaching(const std::vector<CWalkStep>& steps, double target, CPoint* at) {
-    std::size_t lo = 0, hi = steps.size() - 1;
-    while (lo < hi) {
-        const std::size_t mid = (lo + hi) / 2;
-        if (steps[mid].end >= target)
-            hi = mid;
-        else
-            lo = mid + 1;
+// A length to reach along a walk, and which notch it places.
+struct CTarget {
+    double length;
+    int index;
+};
+
+// Walks the steps once and places each target (ascending, each above 0)
+// where the walked length first reaches it, inside a counted step. The step
+// of each target comes out too.
+template <class StepAt>
+void PlaceAlong(int count, const StepAt& stepAt, const std::vector<CTarget>& targets, std::vector<CPoint>* points,
+                std::vector<int>* steps = nullptr) {
+    double total = 0.0;
+    std::size_t next = 0;
+    for (int j = 0; j < count && next < targets.size(); ++j) {
+        const CWalkStep s = stepAt(j);
+        if (!s.counted) continue;
+        const double before = total;
+        total += s.length;
+        // The last step takes what rounding leaves a hair beyond the total.
+        for (; next < targets.size() && (targets[next].length <= total || j == count - 1); ++next) {
+            const double f = (targets[next].length - before) / s.length;
+            (*points)[static_cast<std::size_t>(targets[next].index)] =
+                AddClamped(s.from, (static_cast<double>(s.to.x) - s.from.x) * f, (static_cast<double>(s.to.y) - s.from.y) * f);
+            if (steps) (*steps)[static_cast<std::size_t>(targets[next].index)] = j;
+        }
     }
-    const CWalkStep& s = steps[lo];
-    const double into = target - (s.end - s.length);
-    const double f = s.length > 0.0 ? into / s.length : 0.0;
-    *at = AddClamped(s.from, (static_cast<double>(s.to.x) - s.from.x) * f, (static_cast<double>(s.to.y) - s.from.y) * f);
-    return lo;
 }
 
 // A walked length reduced to within one lap: whole laps bring the walk back
@@ -160,27 +168,80 @@ double WithinLap(double length, double lap) {
     const double r = std::fmod(length, lap);
     return r > 0.0 ? r : lap;
 }
+
+std::vector<CPoint> ClosedRing(const CPointList& list) {
+    std::vector<CPoint> ring = PointListToVector(list);
+    if (!ring.empty()) ring.push_back(ring.front());
+    return ring;
+}
+
+// As LocateOnClosedPolyline, on a ring without its closing point: an exact
+// vertex first, else the nearest point of a segment within tol (the later
+// segment wins ties). Out: the index of the segment's start.
+bool LocateOnRing(const std::vector<CPoint>& ring, double tol, CPoint p, std::size_t* segStart) {
+    const std::size_t n = ring.size();
+    if (n < 3) return false;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (ring[i] == p) {
+            *segStart = i;
+            return true;
+        }
+    }
+    const double reach = std::ceil(tol);
+    double best = std::numeric_limits<double>::max();
+    bool found = false;
+    for (std::size_t i = 0; i < n; ++i) {
+        const CPoint a = ring[i], b = ring[(i + 1) % n];
+        // Segments whose box lies beyond the tolerance cannot hold the point.
+        if (std::min(a.x, b.x) > p.x + reach || std::max(a.x, b.x) < p.x - reach ||
+            std::min(a.y, b.y) > p.y + reach || std::max(a.y, b.y) < p.y - reach)
+            continue;
+        CPoint q;
+        double d = 0.0;
+        if (NearestPointOnSegment(a.x, a.y, b.x, b.y, tol, p.x, p.y, q, d) && d <= best) {
+            best = d;
+            *segStart = i;
+            found = true;
+        }
+    }
+    return found;
+}
+
+// The point of the closed ring nearest to near among those where the line
+// from through from ... through meets it at or ahead of from (as
+// IntersectRayPolyline and NearestPointInList).
+bool NearestRayHit(const std::vector<CPoint>& closed, CPoint from, CPoint through, CPoint near, CPoint* out) {
+    if (from == through) return false;
+    double a = 0, b = 0, c = 0;
+    GetLineCoefficients(from, through, a, b, c);
+    CPointList hits;
+    for (std::size_t i = 0; i + 1 < closed.size(); ++i) {
+        CPoint x;
+        if (IntersectLineSegmentPt(a, b, c, closed[i], closed[i + 1], x) == 1 && SegmentParameter(x, from, through) >= 0.0)
+            hits.AddTail(x);
+    }
+    if (hits.IsEmpty()) return false;
+    int nearest = 0;
+    *out = NearestPointInList(near.x, near.y, hits, nearest);
+    return true;
+}
 }  // namespace
 
 // ---- tip and corner direction ------------------------------------------------------------
 
 bool CGNotchBase::TipPoint(const CPointList& outline, CPoint p, double angle, CPoint* tip) const {
-    const double u = UnitsPerMM();
-    CPoint snapped;
-    double distance = 0.0;
-    POSITION segStart = nullptr, vertex = nullptr, segEnd = nullptr;
-    if (!std::isfinite(angle) ||
-        !LocateOnClosedPolyline(outline, kTipLocateMM * u, p.x, p.y, snapped, distance, segStart, vertex, segEnd))
-        return false;
-    std::vector<CPoint> ring;
-    int start = 0;
-    for (POSITION pos = outline.GetHeadPosition(); pos;) {
-        if (pos == segStart) start = static_cast<int>(ring.size());
-        ring.push_back(outline.GetNext(pos));
-    }
+    const std::vector<CPoint> ring = PointListToVector(outline);
+    std::size_t start = 0;
+    return LocateOnRing(ring, kTipLocateMM * UnitsPerMM(), p, &start) && TipOnRing(ring, start, p, angle, tip);
+}
+
+// The tip of a notch at p, which lies on the ring's segment from start.
+bool CGNotchBase::TipOnRing(const std::vector<CPoint>& ring, std::size_t start, CPoint p, double angle,
+                            CPoint* tip) const {
+    if (!std::isfinite(angle) || ring.empty()) return false;
     const int n = static_cast<int>(ring.size());
     const auto at = [&](int i) { return ring[static_cast<std::size_t>(((i % n) + n) % n)]; };
-    const double reach = kBisectorReachMM * u;
+    const double reach = kBisectorReachMM * UnitsPerMM();
     // The first vertex with at least the reach of outline between it and p;
     // one lap at most (a shorter outline has no such vertex).
     const auto reachOut = [&](int first, int step, CPoint* out) {
@@ -192,7 +253,8 @@ bool CGNotchBase::TipPoint(const CPointList& outline, CPoint p, double angle, CP
         return true;
     };
     CPoint b, f;
-    if (!reachOut(start, -1, &b) || !reachOut(start + 1, 1, &f)) return false;
+    const int s = static_cast<int>(start);
+    if (!reachOut(s, -1, &b) || !reachOut(s + 1, 1, &f)) return false;
     const double half = LineAngleDiff(p, f, p, b) / 2.0;
     double bx = 0.0, by = 0.0;
     RotatePointD(f.x, f.y, p.x, p.y, std::sin(half), std::cos(half), bx, by);
@@ -255,13 +317,9 @@ CGNotchGeometry CGNotchBase::ShapePoints(const CPointList&, CPoint base, CPoint 
 std::vector<CKindPoint> CGNotchBase::KeyPoints(int size) const {
     std::vector<CKindPoint> keys;
     if (m_bOnPolyline) {
-        CPointList poly;
-        m_pCurve->GetPolyline(size, &poly);
-        for (const CPoint& p : poly) keys.push_back(CKindPoint{p.x, p.y, 0});
+        for (const CPoint& p : m_pCurve->PolylineRef(size)) keys.push_back(CKindPoint{p.x, p.y, 0});
     } else {
-        CKindPointList typed;
-        m_pCurve->GetTypedPoints(size, &typed);
-        for (const CKindPoint& k : typed) keys.push_back(k);
+        for (const CKindPoint& k : m_pCurve->TypedPointsRef(size)) keys.push_back(k);
     }
     return keys;
 }
@@ -323,13 +381,13 @@ CPoint CGNotchBase::LocateOnCurve(int size) const {
         return fallback;
     }
     if (d == 0) return fallback;
-    std::vector<CWalkStep> steps = ring.Lap(posA, d >= 0, ring.Count());
-    Accumulate(steps);
-    const double lap = steps.back().end;
+    const bool forward = d > 0;
+    const auto step = [&](int j) { return ring.Step(forward ? posA + j : posA - j, forward); };
+    const double lap = WalkLength(ring.Count(), step);
     if (!(lap > 0.0)) return fallback;
-    CPoint g;
-    StepReaching(steps, WithinLap(std::fabs(d), lap), &g);
-    return g;
+    std::vector<CPoint> g(1, fallback);
+    PlaceAlong(ring.Count(), step, {CTarget{WithinLap(std::fabs(d), lap), 0}}, &g);
+    return g[0];
 }
 
 void CGNotchBase::PlaceGroup(int size, CNotchOutlines& o, bool inward, CGNotchGeometryList* net,
@@ -343,90 +401,89 @@ void CGNotchBase::PlaceGroup(int size, CNotchOutlines& o, bool inward, CGNotchGe
     const CKeyRing ring(keys);
     const int n = ring.Count();
 
-    // The group walks one lap from its start G, in its own direction.
-    std::vector<CWalkStep> group;
+    // The start G, and the step of the start walk it lies on.
     CPoint g = ring.At(posA);
-    if (d == 0) {
-        group = ring.Lap(posA, forward, n);
-    } else {
+    int a = posA, b = posA;
+    if (d != 0) {
         const bool startForward = d > 0;
-        std::vector<CWalkStep> steps = ring.Lap(posA, startForward, n);
-        Accumulate(steps);
-        const double lap = steps.back().end;
+        const auto step = [&](int j) { return ring.Step(startForward ? posA + j : posA - j, startForward); };
+        const double lap = WalkLength(n, step);
         if (!(lap > 0.0)) return;
-        const std::size_t k = StepReaching(steps, WithinLap(std::fabs(d), lap), &g);
-        // G lies on the step from entry a to entry b of the start walk.
-        const int a = startForward ? posA + static_cast<int>(k) : posA - static_cast<int>(k);
-        const int b = startForward ? a + 1 : a - 1;
-        const bool along = forward == startForward;
-        const int ahead = along ? b : a, behind = along ? a : b;
-        const auto partial = [](CPoint from, CPoint to) {
-            CWalkStep s;
-            s.from = from;
-            s.to = to;
-            s.length = Length(from, to);
-            s.counted = s.length > 0.0;
-            return s;
-        };
-        group.push_back(partial(g, ring.At(ahead)));
-        std::vector<CWalkStep> rest = ring.Lap(ahead, forward, n - 1);
-        group.insert(group.end(), rest.begin(), rest.end());
-        group.push_back(partial(ring.At(behind), g));
+        std::vector<CPoint> start(1, g);
+        std::vector<int> startStep(1, 0);
+        PlaceAlong(n, step, {CTarget{WithinLap(std::fabs(d), lap), 0}}, &start, &startStep);
+        g = start[0];
+        a = startForward ? posA + startStep[0] : posA - startStep[0];
+        b = startForward ? a + 1 : a - 1;
     }
-    Accumulate(group);
-    const double groupLap = group.back().end;
+    // The group walks one lap from G in its own direction: from an entry, or
+    // from inside a step (the rest of it first, its beginning last).
+    const bool along = d == 0 || (forward == (d > 0));
+    const int ahead = along ? b : a, behind = along ? a : b;
+    const auto partial = [](CPoint from, CPoint to) {
+        CWalkStep s;
+        s.from = from;
+        s.to = to;
+        s.length = Length(from, to);
+        s.counted = s.length > 0.0;
+        return s;
+    };
+    const int steps = d == 0 ? n : n + 1;
+    const auto groupStep = [&](int j) {
+        if (d == 0) return ring.Step(forward ? posA + j : posA - j, forward);
+        if (j == 0) return partial(g, ring.At(ahead));
+        if (j == n) return partial(ring.At(behind), g);
+        return ring.Step(forward ? ahead + j - 1 : ahead - (j - 1), forward);
+    };
+    const double groupLap = WalkLength(steps, groupStep);
     if (!(groupLap > 0.0)) return;
 
-    std::vector<CPoint> points;
+    std::vector<CPoint> points(static_cast<std::size_t>(m_nNotchCount), g);
+    std::vector<CTarget> targets;
     const double w = std::fabs(static_cast<double>(m_nSpacing));
     for (int k = 0; k < m_nNotchCount; ++k) {
-        const double t = k * w;
-        CPoint p;
-        if (t > 0.0) {
-            StepReaching(group, WithinLap(t, groupLap), &p);
-        } else {
-            // No length walked: the start of the first counted step, or of a
-            // leading opening when a single notch stands at its point.
-            std::size_t i = 0;
-            while (i < group.size() && !group[i].counted && (group[i].from == group[i].to || !(m_nNotchCount == 1 && d == 0)))
-                ++i;
-            p = i < group.size() ? group[i].from : g;
+        if (k * w > 0.0) {
+            targets.push_back(CTarget{WithinLap(k * w, groupLap), k});
+            continue;
         }
-        points.push_back(p);
+        // No length walked: the start of the first counted step, or of a
+        // leading opening when a single notch stands at its point.
+        for (int j = 0; j < steps; ++j) {
+            const CWalkStep s = groupStep(j);
+            if (s.counted || (s.from != s.to && m_nNotchCount == 1 && d == 0)) {
+                points[static_cast<std::size_t>(k)] = s.from;
+                break;
+            }
+        }
     }
+    std::sort(targets.begin(), targets.end(), [](const CTarget& x, const CTarget& y) { return x.length < y.length; });
+    PlaceAlong(steps, groupStep, targets, &points);
 
     const double u = UnitsPerMM();
     const double angle = m_Attributes.angle / 180.0 * kPi;
-    double a = std::fmod(m_Attributes.angle, 360.0);
-    if (a > 180.0) a -= 360.0;
-    if (a < -180.0) a += 360.0;
-    const bool flip = std::fabs(a) > kFlipAngle;
+    double turn = std::fmod(m_Attributes.angle, 360.0);
+    if (turn > 180.0) turn -= 360.0;
+    if (turn < -180.0) turn += 360.0;
+    const bool flip = std::fabs(turn) > kFlipAngle;
     for (const CPoint& p0 : points) {
-        CPointList* L = &o.L;
-        CPointList* S = &o.S;
-        CPoint snapped;
-        double distance = 0.0;
-        POSITION segStart = nullptr, vertex = nullptr, segEnd = nullptr;
-        bool found = LocateOnClosedPolyline(*L, kLocateMM * u, p0.x, p0.y, snapped, distance, segStart, vertex, segEnd);
+        const std::vector<CPoint>* L = &o.L;
+        const std::vector<CPoint>* S = &o.S;
+        std::size_t start = 0;
+        bool found = LocateOnRing(*L, kLocateMM * u, p0, &start);
         if (!found && o.symmetric) {
             L = &o.plainL;
             S = &o.plainS;
-            found = LocateOnClosedPolyline(*L, kLocateMM * u, p0.x, p0.y, snapped, distance, segStart, vertex, segEnd);
+            found = LocateOnRing(*L, kLocateMM * u, p0, &start);
         }
-        if (!found) continue;
-        if (!vertex) L->InsertAfter(segStart, p0);
         CPoint tip;
-        if (!TipPoint(*L, p0, angle, &tip)) continue;
-        net->AddTail(ShapePoints(*L, p0, tip));
-        if (tip == p0) continue;
+        if (!found || !TipOnRing(*L, start, p0, angle, &tip)) continue;
+        const CPointList none;
+        net->AddTail(ShapePoints(none, p0, tip));
         const bool outward = (inward && !flip) || (!inward && flip);
-        const CPoint from = outward ? p0 : tip, through = outward ? tip : p0;
-        CPointList hits;
-        if (!IntersectRayPolyline(from.x, from.y, through.x, through.y, *S, hits)) continue;
-        int nearest = 0;
-        const CPoint c = NearestPointInList(p0.x, p0.y, hits, nearest);
+        CPoint c;
+        if (!NearestRayHit(*S, outward ? p0 : tip, outward ? tip : p0, p0, &c)) continue;
         const CPoint tip2 = AddClamped(c, static_cast<double>(tip.x) - p0.x, static_cast<double>(tip.y) - p0.y);
-        cut->AddTail(ShapePoints(*S, c, tip2));
+        cut->AddTail(ShapePoints(none, c, tip2));
     }
 }
 
@@ -437,12 +494,14 @@ void CGNotchBase::PlaceCornerNotch(int size, CNotchOutlines& o, bool inward, CGN
     const CPoint p = m_pPointA->GetPos(size);
     CPoint qb, qf;
     // A point off the outline has no edges to follow: no notch.
-    if (!PointAtDistanceOnClosed(o.L, p.x, p.y, -u, qb) || !PointAtDistanceOnClosed(o.L, p.x, p.y, u, qf)) return;
+    if (!PointAtDistanceOnClosed(*o.list, p.x, p.y, -u, qb) || !PointAtDistanceOnClosed(*o.list, p.x, p.y, u, qf))
+        return;
     const CPoint q = m_bBackEdge ? qb : qf;
     CPoint tip;
     if (!PointToward(p, static_cast<double>(q.x) - p.x, static_cast<double>(q.y) - p.y, m_Attributes.depth, &tip))
         return;
-    net->AddTail(ShapePoints(o.L, p, tip));
+    const CPointList none;
+    net->AddTail(ShapePoints(none, p, tip));
     if (!m_pCurve->HasSeamAllowance() || inward || !(LineAngleDiff(p, qf, p, qb) < kCornerCopyLimit)) return;
     int before = 0, after = 0, corner = 1, extension = 0;
     m_pCurve->GetSeamAllowanceAt(m_pPointA, &before, &after, &corner, &extension);
@@ -452,18 +511,18 @@ void CGNotchBase::PlaceCornerNotch(int size, CNotchOutlines& o, bool inward, CGN
     CPoint c;
     double distance = 0.0;
     POSITION segStart = nullptr, vertex = nullptr, segEnd = nullptr;
-    if (!(withE && LocateOnPolyline(o.S, u, e.x, e.y, c, distance, segStart, vertex, segEnd))) {
-        CPointList hits;
-        if (!IntersectRayPolyline(p.x, p.y, d.x, d.y, o.S, hits)) return;
-        int nearest = 0;
-        c = NearestPointInList(p.x, p.y, hits, nearest);
-    }
+    CPointList cutLine;
+    if (withE)
+        for (const CPoint& q : o.S) cutLine.AddTail(q);
+    if (!(withE && LocateOnPolyline(cutLine, u, e.x, e.y, c, distance, segStart, vertex, segEnd)) &&
+        !NearestRayHit(o.S, p, d, p, &c))
+        return;
     const CPoint axisEnd = PointDistance(p, c) > u / 10 ? c : d;
     CPoint tip2;
     if (!PointToward(c, static_cast<double>(p.x) - axisEnd.x, static_cast<double>(p.y) - axisEnd.y,
                      m_Attributes.depth, &tip2))
         return;
-    cut->AddTail(ShapePoints(o.S, c, tip2));
+    cut->AddTail(ShapePoints(none, c, tip2));
 }
 
 void CGNotchBase::Rebuild(int size) {
@@ -473,16 +532,15 @@ void CGNotchBase::Rebuild(int size) {
         const CGPattern* piece = GetPattern();
         o.symmetric = piece && piece->HasSymmetryAxis();
         if (o.symmetric) {
-            m_pCurve->GetUnfoldedPolyline(size, &o.L);
-            m_pCurve->GetUnfoldedSeamPolyline(size, &o.S);
-            m_pCurve->GetPolyline(size, &o.plainL);
-            m_pCurve->GetSeamPolyline(size, &o.plainS);
-            if (!o.plainS.IsEmpty()) o.plainS.AddTail(o.plainS.GetHead());
+            o.plainL = PointListToVector(m_pCurve->PolylineRef(size));
+            o.plainS = ClosedRing(m_pCurve->SeamPolylineRef(size));
+            o.S = ClosedRing(m_pCurve->UnfoldedSeamPolylineRef(size));
+            o.list = &m_pCurve->UnfoldedPolylineRef(size);
         } else {
-            m_pCurve->GetPolyline(size, &o.L);
-            m_pCurve->GetSeamPolyline(size, &o.S);
+            o.S = ClosedRing(m_pCurve->SeamPolylineRef(size));
+            o.list = &m_pCurve->PolylineRef(size);
         }
-        if (!o.S.IsEmpty()) o.S.AddTail(o.S.GetHead());
+        o.L = PointListToVector(*o.list);
         const bool inward = m_pCurve->HasInwardSeam() != 0;
         if (m_nPlacement == NOTCH_AT_CTRL_POINT)
             PlaceCornerNotch(size, o, inward, &net, &cut);

@@ -174,40 +174,44 @@ void CGPCurve::ClearType4Points() {
 
 void CGPCurve::EnsureRebuilt(int size) { RebuildIfChanged(size); }
 
-void CGPCurve::GetPolyline(int size, CPointList* out) {
-    out->RemoveAll();
-    if (!ValidSize(size)) return;
-    RebuildIfChanged(size);
-    *out = m_Polylines[static_cast<std::size_t>(size)];
+namespace {
+template <class List>
+const List& CacheOf(std::vector<List>& lists, int size) {
+    static const List empty;
+    return size >= 0 && size < static_cast<int>(lists.size()) ? lists[static_cast<std::size_t>(size)] : empty;
+}
+}  // namespace
+
+const CPointList& CGPCurve::PolylineRef(int size) {
+    if (ValidSize(size)) RebuildIfChanged(size);
+    return CacheOf(m_Polylines, size);
 }
 
-void CGPCurve::GetSeamPolyline(int size, CPointList* out) {
-    out->RemoveAll();
-    if (!ValidSize(size)) return;
-    RebuildIfChanged(size);
-    *out = m_SeamPolylines[static_cast<std::size_t>(size)];
+const CPointList& CGPCurve::SeamPolylineRef(int size) {
+    if (ValidSize(size)) RebuildIfChanged(size);
+    return CacheOf(m_SeamPolylines, size);
 }
 
-void CGPCurve::GetTypedPoints(int size, CKindPointList* out) {
-    out->RemoveAll();
-    if (!ValidSize(size)) return;
-    RebuildIfChanged(size);
-    *out = m_KindPoints[static_cast<std::size_t>(size)];
+const CKindPointList& CGPCurve::TypedPointsRef(int size) {
+    if (ValidSize(size)) RebuildIfChanged(size);
+    return CacheOf(m_KindPoints, size);
 }
 
-void CGPCurve::GetUnfoldedPolyline(int size, CPointList* out) {
-    out->RemoveAll();
-    if (!ValidSize(size)) return;
-    RebuildIfChanged(size);
-    *out = m_UnfoldedPolylines[static_cast<std::size_t>(size)];
+const CPointList& CGPCurve::UnfoldedPolylineRef(int size) {
+    if (ValidSize(size)) RebuildIfChanged(size);
+    return CacheOf(m_UnfoldedPolylines, size);
 }
 
-void CGPCurve::GetUnfoldedSeamPolyline(int size, CPointList* out) {
-    out->RemoveAll();
-    if (!ValidSize(size)) return;
-    RebuildIfChanged(size);
-    *out = m_UnfoldedSeamPolylines[static_cast<std::size_t>(size)];
+const CPointList& CGPCurve::UnfoldedSeamPolylineRef(int size) {
+    if (ValidSize(size)) RebuildIfChanged(size);
+    return CacheOf(m_UnfoldedSeamPolylines, size);
 }
+
+void CGPCurve::GetPolyline(int size, CPointList* out) { *out = PolylineRef(size); }
+void CGPCurve::GetSeamPolyline(int size, CPointList* out) { *out = SeamPolylineRef(size); }
+void CGPCurve::GetTypedPoints(int size, CKindPointList* out) { *out = TypedPointsRef(size); }
+void CGPCurve::GetUnfoldedPolyline(int size, CPointList* out) { *out = UnfoldedPolylineRef(size); }
+void CGPCurve::GetUnfoldedSeamPolyline(int size, CPointList* out) { *out = UnfoldedSeamPolylineRef(size); }
 
 void CGPCurve::GetStitchLines(int size, CGPolyPartList* out) {
     out->RemoveAll();

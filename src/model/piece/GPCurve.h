@@ -95,6 +95,14 @@ public:
     void GetTypedPoints(int size, CKindPointList* out);
     void GetUnfoldedPolyline(int size, CPointList* out);
     void GetUnfoldedSeamPolyline(int size, CPointList* out);
+    // The same caches without a copy, valid until the size is rebuilt again
+    // (an empty list for a size out of range). These read the curve's own
+    // caches, not the virtual GetPolyline.
+    const CPointList& PolylineRef(int size);
+    const CPointList& SeamPolylineRef(int size);
+    const CKindPointList& TypedPointsRef(int size);
+    const CPointList& UnfoldedPolylineRef(int size);
+    const CPointList& UnfoldedSeamPolylineRef(int size);
     void GetStitchLines(int size, CGPolyPartList* out);
     void GetMirroredStitchLines(int size, CGPolyPartList* out);
     void EnsureRebuilt(int size);
