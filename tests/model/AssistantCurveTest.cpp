@@ -5,8 +5,6 @@
 #include "model/draw/PlotJob.h"
 #include "model/elements/GDPLine.h"
 #include "model/kinds/GAssistantCurve.h"
-#include "platform/Archive.h"
-#include "platform/File.h"
 #include "platform/RecordingDC.h"
 
 namespace {
@@ -308,23 +306,7 @@ TEST_F(AssistantCurves, SingleSizeForm) {
     curve->SetLineStyle(ASSIST_KNIFE);
     curve->SetTemporary(1);
     curve->GetLine()->SetLineType(1);
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        curve->StoreSize(1, ar, 0);
-        ar.Close();
-    }
-    file.SeekToBegin();
-    CArchive in(&file, CArchive::load);
-    std::vector<int> values;
-    int v = 0;
-    try {
-        for (;;) {
-            in >> v;
-            values.push_back(v);
-        }
-    } catch (const CException&) {
-    }
+    const std::vector<int> values = StoredSizeInts(curve, 1, 0);
     ASSERT_GE(values.size(), 16u);
     EXPECT_EQ(std::vector<int>(values.begin(), values.begin() + 6), (std::vector<int>{PK_ASSISTANT_CURVE, 1, 1, 1, 1, 2}));
     EXPECT_EQ(std::vector<int>(values.begin() + 6, values.begin() + 10), (std::vector<int>{3000, 2000, 3000, 4000}));

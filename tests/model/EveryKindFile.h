@@ -130,52 +130,28 @@ inline void AddFrontRecord(CByteBuilder& b) {
     AddGrainLine(b, 6, 7, 1);
     AddBorderCurve(b, kVersion, PK_INNER_BORDER, {8, 9, 10, 11}, nullptr, -1);
     // 3: by distance from (0, 0), a centred group of three 4 mm apart.
-    CNotchBody byDistance;
-    byDistance.pointA = 2;
-    byDistance.distances = {3000, 3500};
-    byDistance.ratios = {0.0, 0.0};
+    CNotchBody byDistance = NotchBody(0, 2, 0, {3000, 3500}, {0.0, 0.0}, NOTCH_T);
     byDistance.count = 3;
     byDistance.spacing = 400;
-    byDistance.type = NOTCH_T;
     AddNotch(b, kVersion, byDistance, -1);
     // 4: by ratio from (10000, 0) to (10000, 5000).
-    CNotchBody byRatio;
-    byRatio.pointA = 3;
+    CNotchBody byRatio = NotchBody(0, 3, 1, {0, 0}, {0.5, 0.25}, NOTCH_V);
     byRatio.pointB = 4;
-    byRatio.mode = 1;
-    byRatio.distances = {0, 0};
-    byRatio.ratios = {0.5, 0.25};
-    byRatio.type = NOTCH_V;
     byRatio.match = 2;
     byRatio.matchX = 1;
     AddNotch(b, kVersion, byRatio, -1);
     // 5: at the corner (10000, 5000) along the arriving edge.
-    CNotchBody atCorner;
-    atCorner.pointA = 4;
-    atCorner.mode = 2;
-    atCorner.distances = {0, 0};
-    atCorner.ratios = {0.0, 0.0};
-    atCorner.type = NOTCH_BOX;
+    CNotchBody atCorner = NotchBody(0, 4, 2, {0, 0}, {0.0, 0.0}, NOTCH_BOX);
     atCorner.backEdge = 1;
     atCorner.output = 1;
     AddNotch(b, kVersion, atCorner, -1);
     // 6: on the inner border, 5 mm from its first corner.
-    CNotchBody onInner;
-    onInner.curve = 2;
-    onInner.pointA = 8;
-    onInner.distances = {500, 500};
-    onInner.ratios = {0.0, 0.0};
-    onInner.type = NOTCH_I;
-    AddNotch(b, kVersion, onInner, -1);
+    AddNotch(b, kVersion, NotchBody(2, 8, 0, {500, 500}, {0.0, 0.0}, NOTCH_I), -1);
     // 7: a one-way pair backwards from (0, 5000) on the plain polyline, at
     // an angle that brings it back to the default direction.
-    CNotchBody oneWay;
-    oneWay.pointA = 5;
-    oneWay.distances = {-1000, -1000};
-    oneWay.ratios = {0.0, 0.0};
+    CNotchBody oneWay = NotchBody(0, 5, 0, {-1000, -1000}, {0.0, 0.0}, NOTCH_U);
     oneWay.count = 2;
     oneWay.spacing = 500;
-    oneWay.type = NOTCH_U;
     oneWay.oneWay = 1;
     oneWay.angle = 360.0;
     oneWay.onPolyline = 1;
@@ -183,28 +159,10 @@ inline void AddFrontRecord(CByteBuilder& b) {
     // 8: free ends, notches at both ends; 9: temporary knife line from
     // outside, tied by type 2 and 4, a notch at its start; 10: the second
     // cutter, tied by type 8, notch values but no notch.
-    CAssistantBody both;
-    both.line = 18;
-    const int bothNotches[6] = {1, 1, 1, NOTCH_T, 500, 300};
-    std::copy(std::begin(bothNotches), std::end(bothNotches), both.notch);
-    AddAssistant(b, kVersion, both);
-    CAssistantBody fromOutside;
-    fromOutside.line = 19;
-    fromOutside.output = 1;
-    fromOutside.temporary = 1;
-    const int tiesOutside[2][4] = {{2, 0, -1, -1}, {4, 0, 2, 3}};
-    std::copy(&tiesOutside[0][0], &tiesOutside[0][0] + 8, &fromOutside.ties[0][0]);
-    const int startNotch[6] = {1, 0, 0, NOTCH_U, 500, 600};
-    std::copy(std::begin(startNotch), std::end(startNotch), fromOutside.notch);
-    AddAssistant(b, kVersion, fromOutside);
-    CAssistantBody valuesOnly;
-    valuesOnly.line = 20;
-    valuesOnly.output = 2;
-    const int tiesRatio[2][4] = {{8, 0, 4, 5}, {1, -1, -1, -1}};
-    std::copy(&tiesRatio[0][0], &tiesRatio[0][0] + 8, &valuesOnly.ties[0][0]);
-    const int values[6] = {0, 0, 2, NOTCH_V, 300, 200};
-    std::copy(std::begin(values), std::end(values), valuesOnly.notch);
-    AddAssistant(b, kVersion, valuesOnly);
+    const std::array<int, 4> freeEnd = {1, -1, -1, -1};
+    AddAssistant(b, kVersion, AssistantBody(18, 0, 0, freeEnd, freeEnd, {1, 1, 1, NOTCH_T, 500, 300}));
+    AddAssistant(b, kVersion, AssistantBody(19, 1, 1, {2, 0, -1, -1}, {4, 0, 2, 3}, {1, 0, 0, NOTCH_U, 500, 600}));
+    AddAssistant(b, kVersion, AssistantBody(20, 2, 0, {8, 0, 4, 5}, freeEnd, {0, 0, 2, NOTCH_V, 300, 200}));
 
     AddPieceTail(b, {{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, {0, 1, 2, 3, 4, 5, 6, 8, 9, 10}}, 0, 1);
 }
@@ -300,24 +258,9 @@ inline void AddBackRecord(CByteBuilder& b) {
     AddSeamLineCurve(b, kVersion, PK_SEAM_LINE, {6, 7, 8, 9}, 1, 0);
     AddBorderCurve(b, kVersion, PK_INNER_BORDER, {10, 11, 12, 13}, nullptr, 3);
     AddSeamLineCurve(b, kVersion, PK_INNER_SEAM_LINE, {14, 15, 16, 17}, 0, 2);
-    CNotchBody onBorder;
-    onBorder.pointA = 2;
-    onBorder.distances = {3000, 3000};
-    onBorder.ratios = {0.0, 0.0};
-    AddNotch(b, kVersion, onBorder, 5);
-    CNotchBody copy = onBorder;
-    copy.curve = 1;
-    copy.pointA = 6;
-    copy.distances = {4000, 4000};
-    AddSeamLineNotch(b, kVersion, copy, 0, 4);
-    CNotchBody corner;
-    corner.curve = 1;
-    corner.pointA = 7;
-    corner.mode = 2;
-    corner.distances = {0, 0};
-    corner.ratios = {0.0, 0.0};
-    corner.type = NOTCH_I;
-    AddSeamLineNotch(b, kVersion, corner, 0, -1);
+    AddNotch(b, kVersion, NotchBody(0, 2, 0, {3000, 3000}, {0.0, 0.0}, NOTCH_T), 5);
+    AddSeamLineNotch(b, kVersion, NotchBody(1, 6, 0, {4000, 4000}, {0.0, 0.0}, NOTCH_T), 0, 4);
+    AddSeamLineNotch(b, kVersion, NotchBody(1, 7, 2, {0, 0}, {0.0, 0.0}, NOTCH_I), 0, -1);
     AddPieceTail(b, {{0, 1, 2, 3, 4, 5, 6}, {0, 1, 2, 3, 4, 5, 6}}, 0, 1);
 }
 
@@ -373,12 +316,7 @@ inline void AddYokeRecord(CByteBuilder& b) {
     b.Int(2);
     const CSeamValues seam{1000, 1000, 1, 0};
     AddBorderCurve(b, kVersion, PK_BORDER, {2, 3, 4, 5}, &seam, -1);
-    CNotchBody notch;
-    notch.pointA = 2;
-    notch.distances = {3000, 3000};
-    notch.ratios = {0.0, 0.0};
-    notch.type = NOTCH_I;
-    AddNotch(b, kVersion, notch, -1);
+    AddNotch(b, kVersion, NotchBody(0, 2, 0, {3000, 3000}, {0.0, 0.0}, NOTCH_I), -1);
     AddPieceTail(b, {{0, 1}, {0, 1}}, 0, 1);
 }
 

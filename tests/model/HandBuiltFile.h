@@ -7,6 +7,8 @@
 
 #include "DesignFileFixtures.h"
 
+#include <algorithm>
+#include <array>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -132,6 +134,18 @@ struct CNotchBody {
     double angle = 0.0;
     int output = 0, match = 0, matchX = 0, matchY = 0, onPolyline = 0;
 };
+// A body on a curve from point A in a mode, with its per-size values and type.
+inline CNotchBody NotchBody(int curve, int pointA, int mode, std::vector<int> distances, std::vector<double> ratios,
+                            int type) {
+    CNotchBody n;
+    n.curve = curve;
+    n.pointA = pointA;
+    n.mode = mode;
+    n.distances = std::move(distances);
+    n.ratios = std::move(ratios);
+    n.type = type;
+    return n;
+}
 inline void AddNotchFields(CByteBuilder& b, int version, int kind, const CNotchBody& n) {
     b.Int(kind).Int(n.curve).Int(n.pointA).Int(n.pointB).Int(n.mode);
     b.Int(static_cast<int>(n.distances.size()));
@@ -162,6 +176,17 @@ struct CAssistantBody {
     int ties[2][4] = {{1, -1, -1, -1}, {1, -1, -1, -1}};
     int notch[6] = {0, 0, 0, 0, 0, 0};
 };
+inline CAssistantBody AssistantBody(int line, int output, int temporary, std::array<int, 4> startTie,
+                                    std::array<int, 4> endTie, std::array<int, 6> notch) {
+    CAssistantBody a;
+    a.line = line;
+    a.output = output;
+    a.temporary = temporary;
+    std::copy(startTie.begin(), startTie.end(), a.ties[0]);
+    std::copy(endTie.begin(), endTie.end(), a.ties[1]);
+    std::copy(notch.begin(), notch.end(), a.notch);
+    return a;
+}
 inline void AddAssistant(CByteBuilder& b, int version, const CAssistantBody& a) {
     b.Int(512).Int(a.line).Int(a.output).Int(a.temporary);
     for (const auto& tie : a.ties)

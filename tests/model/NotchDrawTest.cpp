@@ -4,8 +4,6 @@
 // the notch's references, clones and scaling.
 #include "NotchFixtures.h"
 #include "model/draw/PlotJob.h"
-#include "platform/Archive.h"
-#include "platform/File.h"
 #include "platform/RecordingDC.h"
 
 #include <cmath>
@@ -301,24 +299,16 @@ TEST_F(NotchOutput, SingleSizeSlotsForTheCurveStates) {
         attr.matchNumber = 7;
         attr.matchY = 1;
         notch->SetNotchAttributes(attr);
-        CMemFile file;
-        {
-            CArchive ar(&file, CArchive::store);
-            notch->StoreSize(1, ar, 0);
-            ar.Close();
-        }
-        file.SeekToBegin();
-        CArchive in(&file, CArchive::load);
-        int v[8];
-        for (int& x : v) in >> x;
-        EXPECT_EQ(std::vector<int>(v, v + 8), (std::vector<int>{PK_NOTCH, 0, NOTCH_T, 300, 0, 7, 0, 1}));
+        const std::vector<int> v = StoredSizeInts(notch, 1, 0);
+        ASSERT_GE(v.size(), 10u);
+        EXPECT_EQ(std::vector<int>(v.begin(), v.begin() + 8), (std::vector<int>{PK_NOTCH, 0, NOTCH_T, 300, 0, 7, 0, 1}));
+        // Each slot: a count, then base and tip of each notch.
         std::string slots[2];
+        std::size_t at = 8;
         for (std::string& slot : slots) {
-            int n = 0;
-            in >> n;
-            for (int i = 0; i < n; ++i) {
-                CPoint base, tip;
-                in >> base >> tip;
+            const int n = v[at++];
+            for (int i = 0; i < n; ++i, at += 4) {
+                const CPoint base(v[at], v[at + 1]), tip(v[at + 2], v[at + 3]);
                 slot += base.y == 0 && tip == CPoint(3000, 500) ? "N" : base.y == -1000 && tip == CPoint(3000, -500) ? "C" : "?";
             }
         }
@@ -332,22 +322,9 @@ TEST_F(NotchOutput, SingleSizeMirroredCopy) {
     CGBorder* border = AddRectangle(0);
     AddAxis();
     CGNotch* notch = AddNotchAt30(border);
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        notch->StoreSize(1, ar, 1);
-        ar.Close();
-    }
-    file.SeekToBegin();
-    CArchive in(&file, CArchive::load);
-    int head[8], n = 0;
-    for (int& x : head) in >> x;
-    in >> n;
-    ASSERT_EQ(n, 1);
-    CPoint base, tip;
-    in >> base >> tip;
-    EXPECT_EQ(base, CPoint(-3000, 0));
-    EXPECT_EQ(tip, CPoint(-3000, 500));
+    // The head, one notch in the first slot, its base and tip reflected in
+    // the axis x = 0, and an empty second slot.
+    EXPECT_EQ(StoredSizeInts(notch, 1, 1), (std::vector<int>{PK_NOTCH, 0, NOTCH_I, 300, 0, 0, 0, 0, 1, -3000, 0, -3000, 500, 0}));
 }
 
 TEST_F(NotchOutput, PartnerSourceAndCurveReferences) {

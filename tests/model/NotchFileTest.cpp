@@ -19,10 +19,10 @@ class NotchFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ResetModelSettings();
-        g_DefaultFont = LOGFONT();
-        g_DefaultFont.lfHeight = 35000;
-        g_DefaultFont.lfWeight = 400;
-        g_DefaultFont.SetFaceName("Sans");
+        g_SizeVariableFont = LOGFONT();
+        g_SizeVariableFont.lfHeight = 35000;
+        g_SizeVariableFont.lfWeight = 400;
+        g_SizeVariableFont.SetFaceName("Sans");
     }
 };
 
@@ -107,9 +107,9 @@ TEST_F(NotchFileTest, OlderVersionsReadWithTheirDefaults) {
         CNotchFile f;
         f.version = version;
         f.notch.oneWay = 1;
-        int code = 0;
+        CReadResult code;
         std::unique_ptr<CGStyle> style = ReadStyleBytes(f.Bytes(), &code);
-        ASSERT_TRUE(style) << code;
+        ASSERT_TRUE(style) << code.code;
         auto* notch = Find<CGNotch>(*style, PK_NOTCH);
         auto* copy = Find<CGSeamLineNotch>(*style, PK_SEAM_LINE_NOTCH);
         auto* assistant = Find<CGAssistantCurve>(*style, PK_ASSISTANT_CURVE);
@@ -126,7 +126,7 @@ TEST_F(NotchFileTest, OlderVersionsReadWithTheirDefaults) {
         // Written again in the current layout, with every field.
         const std::vector<BYTE> again = WriteStyleBytes(*style, 1);
         std::unique_ptr<CGStyle> reread = ReadStyleBytes(again, &code);
-        ASSERT_TRUE(reread) << code;
+        ASSERT_TRUE(reread) << code.code;
         EXPECT_EQ(WriteStyleBytes(*reread, 1), again);
         EXPECT_EQ(reporter.Count(), 0u);
     }
@@ -136,16 +136,18 @@ TEST_F(NotchFileTest, OlderVersionsReadWithTheirDefaults) {
 // aside (built empty here).
 TEST_F(NotchFileTest, CurrentLayoutRewritesItsRecords) {
     const std::vector<BYTE> bytes = CNotchFile().Bytes();
-    int code = 0;
+    CReadResult code;
     std::unique_ptr<CGStyle> style = ReadStyleBytes(bytes, &code);
-    ASSERT_TRUE(style) << code;
+    ASSERT_TRUE(style) << code.code;
     const std::vector<BYTE> again = WriteStyleBytes(*style, 0);
     const std::size_t body = bytes.size() - 16;
     ASSERT_GE(again.size(), body);
     EXPECT_TRUE(std::equal(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(body), again.begin()));
 }
 
-// What the reader does with each damaged or unusable value.
+// What the reader does with each damaged or unusable value: a damaged file
+// is refused; items that name nothing they can stand on go, and the result
+// says once how many.
 TEST_F(NotchFileTest, Mends) {
     enum { DAMAGED, REMOVED, KEPT };
     struct Case {
@@ -201,26 +203,24 @@ TEST_F(NotchFileTest, Mends) {
         CRecordingReporter reporter;
         CNotchFile f;
         c.change(f);
-        int code = 0;
+        CReadResult code;
         std::unique_ptr<CGStyle> style = ReadStyleBytes(f.Bytes(), &code);
         if (c.outcome == DAMAGED) {
-            EXPECT_EQ(code, kReadDamaged);
+            EXPECT_EQ(code.code, kReadDamaged);
             EXPECT_FALSE(style);
             continue;
         }
-        ASSERT_TRUE(style) << code;
+        ASSERT_TRUE(style) << code.code;
         EXPECT_EQ(style->GetPatternAt(0)->GetPrimitiveCount(), c.primitivesLeft);
-        if (c.outcome == REMOVED) {
-            ASSERT_EQ(reporter.Count(), 1u);
-            EXPECT_EQ(reporter.Last().text, c.message);
-            EXPECT_EQ(reporter.Last().caption, "File Error");
-        } else {
-            EXPECT_EQ(reporter.Count(), 0u);
-        }
+        // The reader shows nothing itself: its notice is in the result.
+        EXPECT_EQ(reporter.Count(), 0u);
+        EXPECT_EQ(code.code, 1);
+        EXPECT_EQ(code.message, c.message);
+        EXPECT_EQ(code.caption, c.outcome == REMOVED ? "File Error" : "");
         // Whatever is left wires to itself and rewrites.
         const std::vector<BYTE> again = WriteStyleBytes(*style, 1);
         std::unique_ptr<CGStyle> reread = ReadStyleBytes(again, &code);
-        ASSERT_TRUE(reread) << code;
+        ASSERT_TRUE(reread) << code.code;
         EXPECT_EQ(WriteStyleBytes(*reread, 1), again);
     }
 }
@@ -305,9 +305,9 @@ TEST_F(NotchFileTest, RichVariantsThroughReadAndCopies) {
     std::unique_ptr<CGStyle> source = MakeRichStyle();
     ExpectNotchesWired(source->GetPatternAt(1));
     const std::vector<BYTE> bytes = WriteStyleBytes(*source, 1);
-    int code = 0;
+    CReadResult code;
     std::unique_ptr<CGStyle> read = ReadStyleBytes(bytes, &code);
-    ASSERT_TRUE(read) << code;
+    ASSERT_TRUE(read) << code.code;
     ExpectNotchesWired(read->GetPatternAt(1));
     EXPECT_EQ(WriteStyleBytes(*read, 1), bytes);
 
@@ -335,7 +335,7 @@ TEST_F(NotchFileTest, RichVariantsThroughReadAndCopies) {
     ExpectNotchesWired(clip.GetPatternAt(0));
     const std::vector<BYTE> clipBytes = WriteStyleBytes(clip, 1);
     std::unique_ptr<CGStyle> pasted = ReadStyleBytes(clipBytes, &code);
-    ASSERT_TRUE(pasted) << code;
+    ASSERT_TRUE(pasted) << code.code;
     ExpectNotchesWired(pasted->GetPatternAt(0));
     EXPECT_EQ(WriteStyleBytes(*pasted, 1), clipBytes);
 }

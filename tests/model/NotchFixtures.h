@@ -7,7 +7,10 @@
 #include "model/kinds/GNotchBase.h"
 #include "model/piece/GBorder.h"
 #include "model/piece/GSeamAllowance.h"
+#include "platform/Archive.h"
+#include "platform/File.h"
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -79,6 +82,20 @@ protected:
     std::unique_ptr<CGStyle> m_style;
     CGPattern* m_piece = nullptr;
 };
+
+// The single-size form a primitive writes for a size, as the ints it holds.
+inline std::vector<int> StoredSizeInts(CGPPrimitive* primitive, int size, int mirrored) {
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        primitive->StoreSize(size, ar, mirrored);
+        ar.Close();
+    }
+    const std::vector<BYTE> bytes = file.Detach();
+    std::vector<int> ints(bytes.size() / 4);
+    std::memcpy(ints.data(), bytes.data(), ints.size() * 4);
+    return ints;
+}
 
 inline std::string PointsText(const std::vector<CPoint>& points) {
     std::string s;

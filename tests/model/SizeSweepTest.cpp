@@ -55,6 +55,7 @@ protected:
         line->SetNodes(nodes);
         m_piece->AddCtrlPoint(line);
         m_assistant = new CGAssistantCurve(m_piece, line);
+        m_assistant->SetNotchParams(CAssistantNotchParams{1, 1, 0, NOTCH_T, 500, 300});
         for (CGPPrimitive* p : std::initializer_list<CGPPrimitive*>{m_border, m_notch, m_assistant}) {
             m_piece->AddPrimitive(p);
             m_piece->AddToSize(-1, p);
@@ -99,6 +100,19 @@ protected:
             EXPECT_EQ(m_piece->GetNextCtrlPoint(pos)->GetSizeSlotCount(), n);
         for (POSITION pos = m_piece->GetFirstPrimitivePosition(); pos;)
             EXPECT_EQ(m_piece->GetNextPrimitive(pos)->GetSizeSlotCount(), n);
+        // The notch keeps a distance and a ratio per size, and every size can
+        // be placed and drawn as a record of its own; so can the assistant
+        // curve's end notches.
+        CNotchPlacement placed;
+        m_notch->GetPlacement(&placed);
+        EXPECT_EQ(placed.distances.size(), static_cast<std::size_t>(n));
+        EXPECT_EQ(placed.ratios.size(), static_cast<std::size_t>(n));
+        for (int s = 0; s < n; ++s) {
+            CGNotchGeometryList drawn;
+            m_notch->GetGeometry(s, &drawn);
+            m_assistant->Rebuild(s);
+        }
+        EXPECT_EQ(m_assistant->GetStartNotchGeometry(n), CGNotchGeometry());
         for (int s = 0; s < n; ++s) {
             EXPECT_TRUE(m_piece->IsInSize(s, m_border));
             // The record measures in every size without reading past an array.

@@ -236,7 +236,10 @@ int CDesignDoc::ReadPath(const std::string& path, CGStyle* style) {
     }
     // The one place where the user learns why a file could not be read:
     // readers below only say why.
-    if (!result.Succeeded()) VLMessageBox(result.message, MB_OK | MB_ICONERROR, result.caption);
+    if (!result.Succeeded())
+        VLMessageBox(result.message, MB_OK | MB_ICONERROR, result.caption);
+    else if (!result.message.empty())
+        VLMessageBox(result.message, MB_OK | MB_ICONWARNING, result.caption);
     return result.code;
 }
 

@@ -6,7 +6,10 @@
 
 CReadResult CDesignFileCodec::ReadStyle(CGStyle* style, CArchive& ar) {
     CReadResult result;
-    if (style->ReadCode(ar, &result)) return CReadResult{1};
+    if (style->ReadCode(ar, &result)) {
+        result.code = 1;  // with the reader's notice, if any
+        return result;
+    }
     if (result.code >= 0) result.code = kReadWrongMagic;
     return result;
 }

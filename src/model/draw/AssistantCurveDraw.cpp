@@ -22,15 +22,6 @@
 #include <cmath>
 
 namespace {
-// Plot dash length of a line type in mm; never below 1 mm.
-double PatternLength(int lineType) {
-    double m = 3.0;
-    if (lineType == 1) m = g_PlotDashLength1 / 10000.0;
-    if (lineType == 2) m = g_PlotDashLength2 / 10000.0;
-    if (lineType == 3) m = g_PlotDashLength3 / 10000.0;
-    return m < 1.0 ? 1.0 : m;
-}
-
 // The output-kind marks, in pixels from the line's first point (y down): a
 // knife blade, and for the second cutter the blade on its stand.
 struct CMarkPolyline {
@@ -203,7 +194,7 @@ void CGAssistantCurve::PlotWithColor(CPlotJob* job, CPoint centre, double sine, 
 
     const int lineType = m_pLine->GetLineType();
     const double width = penWidth * m_pLine->GetLineWidth();
-    const double pattern = PatternLength(lineType);
+    const double pattern = PlotPatternLengthMM(lineType);
     bool tool = true;
     switch (m_nOutputKind) {
     case ASSIST_PEN:
@@ -327,13 +318,8 @@ int CGAssistantCurve::StoreSize(int size, CArchive& ar, int mirrored) {
     if (valid && IsBoundsStale(size)) Rebuild(size);
     ar << (m_pLine ? m_pLine->GetLineType() : 0) << (m_pLine ? m_pLine->GetLineWidth() : 0) << m_nOutputKind
        << m_bTemporary;
-    CPoint A, B;
-    const bool mirror = mirrored && GetPattern() && GetPattern()->GetSymmetryAxisAt(size, &A, &B);
-    const auto write = [&](const CPoint& p) {
-        CPoint out = p;
-        if (mirror) MirrorPoint2P(p, A, B, out);
-        ar << out;
-    };
+    const CGPattern* piece = mirrored ? GetPattern() : nullptr;
+    const auto write = [&](const CPoint& p) { ar << (piece ? piece->MirrorAcrossAxis(size, p.x, p.y) : p); };
     CPointList poly;
     GetShownPolyline(size, &poly);
     ar << static_cast<int>(poly.GetCount());

@@ -18,16 +18,6 @@ namespace {
 
 float PenWidth(int lineWidth) { return static_cast<float>(lineWidth) + g_LineThickness; }
 
-// Plot dash length in mm for a line type: the three settings for types 1 to
-// 3, 3 mm otherwise; never below 1 mm, which a pen cannot draw as dashes.
-double PlotDashMM(int lineType) {
-    double d = 3.0;
-    if (lineType == 1) d = g_PlotDashLength1 / 10000.0;
-    else if (lineType == 2) d = g_PlotDashLength2 / 10000.0;
-    else if (lineType == 3) d = g_PlotDashLength3 / 10000.0;
-    return d < 1.0 ? 1.0 : d;
-}
-
 bool HasPos(const CGDPPoint* p, int size) { return p && size >= 0 && size < p->GetPosCount(); }
 
 }  // namespace
@@ -57,7 +47,7 @@ void CGDPLine::Draw(int size, CDC* dc, const CViewTransform& view) {
 
 void CGDPLine::Plot(int size, CPlotJob* job, const CViewTransform& view) {
     if (!IsVisible() || !job) return;
-    job->SetPen(1, m_nLineType, g_PlotLineWidth / 10000.0 * m_nLineWidth, PlotDashMM(m_nLineType));
+    job->SetPen(1, m_nLineType, g_PlotLineWidth / 10000.0 * m_nLineWidth, PlotPatternLengthMM(m_nLineType));
     job->SetPenColor(1, GetColor());
     CPointList points;
     if (m_nDecoStyle == 1) BuildSizePolyline(size, &points);

@@ -36,15 +36,6 @@ void PartsToScreen(const CGPolyPartList& parts, const CViewTransform& view, cons
     }
 }
 
-// Plot pattern length of a line type, in mm; never below 1 mm.
-double PatternLength(int lineType) {
-    double m = 3.0;
-    if (lineType == 1) m = g_PlotDashLength1 / 10000.0;
-    if (lineType == 2) m = g_PlotDashLength2 / 10000.0;
-    if (lineType == 3) m = g_PlotDashLength3 / 10000.0;
-    return m < 1.0 ? 1.0 : m;
-}
-
 int ShownSizeCount(const CGStyle* style) {
     int n = 0;
     for (int i = 0; i < style->GetSizeCount(); ++i) n += style->GetSize(i)->IsShown() ? 1 : 0;
@@ -153,7 +144,7 @@ void CGPCurve::PlotWithColor(CPlotJob* job, const CPlacement& placement, int siz
     if (flags & CURVE_PLOT_STITCH_LINES) {
         auto plotParts = [&](const CGPolyPartList& parts) {
             for (const CGPolyPart& part : parts) {
-                job->SetPen(1, part.m_nType, w, PatternLength(part.m_nType));
+                job->SetPen(1, part.m_nType, w, PlotPatternLengthMM(part.m_nType));
                 job->SetPenColor(1, colour);
                 PlotRotated(job, part.m_points, placement, view);
             }

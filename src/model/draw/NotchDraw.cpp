@@ -197,8 +197,8 @@ void CGNotchBase::DrawWithColor(CDC* dc, CPoint centre, double sine, double cosi
     };
     // Solid on the outlines themselves, dotted on seam-line copies and on
     // the cut line.
-    if (flags & (2 | 4)) draw(m_Net[s], (m_pCurve->GetKind() & PK_MASK_BORDERS) ? 0 : 2);
-    if (flags & 1) draw(m_Cut[s], 2);
+    if (flags & CURVE_DRAW_POLYLINE) draw(m_Net[s], (m_pCurve->GetKind() & PK_MASK_BORDERS) ? 0 : 2);
+    if (flags & CURVE_DRAW_SEAM_OUTLINE) draw(m_Cut[s], 2);
 }
 
 void CGNotchBase::PlotWithColor(CPlotJob* job, CPoint centre, double sine, double cosine, int size, COLORREF colour,
@@ -229,14 +229,14 @@ void CGNotchBase::PlotWithColor(CPlotJob* job, CPoint centre, double sine, doubl
     };
     // The later condition wins.
     ENotchTool net = ENotchTool::None;
-    if (flags & 8) net = cutting;
-    if (flags & 0x10) net = ENotchTool::Pen;
-    if ((flags & 0x20) && g_PlotNetNotches) net = ENotchTool::Pen;
+    if (flags & CURVE_PLOT_LINE_KNIFE) net = cutting;
+    if (flags & CURVE_PLOT_LINE_PEN) net = ENotchTool::Pen;
+    if ((flags & CURVE_PLOT_LINE_INNER_PEN) && g_PlotNetNotches) net = ENotchTool::Pen;
     plot(m_Net[s], net);
     ENotchTool cut = ENotchTool::None;
-    if (flags & 1) cut = cutting;
-    if (flags & 2) cut = ENotchTool::Pen;
-    if ((flags & 4) && g_PlotNetNotches) cut = ENotchTool::Pen;
+    if (flags & CURVE_PLOT_SEAM_KNIFE) cut = cutting;
+    if (flags & CURVE_PLOT_SEAM_PEN) cut = ENotchTool::Pen;
+    if ((flags & CURVE_PLOT_SEAM_INNER_PEN) && g_PlotNetNotches) cut = ENotchTool::Pen;
     plot(m_Cut[s], cut);
 }
 
@@ -309,13 +309,8 @@ int CGNotchBase::StoreSize(int size, CArchive& ar, int mirrored) {
        << m_Attributes.matchX << m_Attributes.matchY;
     CGNotchGeometryList first, second;
     if (valid) SingleSizeLists(size, &first, &second);
-    CPoint A, B;
-    const bool mirror = mirrored && GetPattern() && GetPattern()->GetSymmetryAxisAt(size, &A, &B);
-    const auto write = [&](const CPoint& p) {
-        CPoint out = p;
-        if (mirror) MirrorPoint2P(p, A, B, out);
-        ar << out;
-    };
+    const CGPattern* piece = mirrored ? GetPattern() : nullptr;
+    const auto write = [&](const CPoint& p) { ar << (piece ? piece->MirrorAcrossAxis(size, p.x, p.y) : p); };
     for (const CGNotchGeometryList* list : {&first, &second}) {
         ar << static_cast<int>(list->GetCount());
         for (const CGNotchGeometry& g : *list) {

@@ -4,6 +4,7 @@
 #include "geometry/PointsLines.h"
 #include "geometry/ViewTransform.h"
 #include "model/draw/PlotJob.h"
+#include "settings/Settings.h"
 
 #include <cmath>
 #include <utility>
@@ -57,4 +58,12 @@ void PlotClosedPointList(CPlotJob* job, const CPointList& points, const CViewTra
     if (!job || points.IsEmpty()) return;
     const std::vector<CPoint> page = ToPage(points, view);
     job->Polygon(page.data(), static_cast<int>(page.size()));
+}
+
+double PlotPatternLengthMM(int lineType) {
+    double m = 3.0;
+    if (lineType == 1) m = g_PlotDashLength1 / 10000.0;
+    if (lineType == 2) m = g_PlotDashLength2 / 10000.0;
+    if (lineType == 3) m = g_PlotDashLength3 / 10000.0;
+    return m < 1.0 ? 1.0 : m;
 }

@@ -13,5 +13,9 @@ class CViewTransform;
 void PlotPointMarkSymbol(CPlotJob* job, int x, int y, double size, const CViewTransform& view);
 // Every point to page units, then one polyline (an empty list writes nothing).
 void PlotPointList(CPlotJob* job, const CPointList& points, const CViewTransform& view);
+// The plot pattern (dash) length of a line type in mm: the three settings for
+// types 1 to 3, 3 mm otherwise; never below 1 mm, which a pen cannot draw as
+// dashes.
+double PlotPatternLengthMM(int lineType);
 // The same as one closed polygon.
 void PlotClosedPointList(CPlotJob* job, const CPointList& points, const CViewTransform& view);

@@ -228,7 +228,8 @@ public:
     // empty. ReadCode reads into a freshly constructed style: 1, or 0 with a
     // reader result code (StyleFile.h) and, where the reader knows why, its
     // message in *result, which it does not show; on success *result is left
-    // alone. A failed style is for the bin. The archive must start at offset
+    // alone, unless the reader left something out: then it holds code 1 and
+    // the notice. A failed style is for the bin. The archive must start at offset
     // 0 of its file.
     int WriteCode(CArchive& ar, int trailing);
     int ReadCode(CArchive& ar, CReadResult* result);

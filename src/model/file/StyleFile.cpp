@@ -147,7 +147,10 @@ int CGStyle::ReadCode(CArchive& ar, CReadResult* result) {
         // this style, so nothing here needs undoing beyond the index tables.
         read = CReadResult{kReadDamaged};
     }
-    if (read.code == 1) return 1;
+    if (read.code == 1) {
+        if (result && !read.message.empty()) *result = std::move(read);
+        return 1;
+    }
     ClearLoadIndexTable();
     for (CGPattern* piece : m_patterns) piece->ClearLoadIndexTable();
     if (result) *result = std::move(read);
@@ -304,11 +307,13 @@ void CGStyle::ReadBody(CArchive& ar, CReadResult* result) {
     CleanUpAfterLoad();
     g_ShowTempAssistLines = showTempAux;
     g_ShowAssistLines = showAux;
-    if (unresolved > 0)
-        VLMessageBox(std::to_string(unresolved) +
-                         (unresolved == 1 ? " item of the file names nothing it can stand on and was removed."
-                                          : " items of the file name nothing they can stand on and were removed."),
-                     MB_OK | MB_ICONWARNING, "File Error");
+    // The read succeeds; the caller tells the user once what was left out.
+    if (unresolved > 0) {
+        result->message =
+            std::to_string(unresolved) + (unresolved == 1 ? " item of the file names nothing it can stand on and was removed."
+                                                          : " items of the file name nothing they can stand on and were removed.");
+        result->caption = kFileErrorCaption;
+    }
 }
 
 // ---- entry points ----------------------------------------------------------------
@@ -320,7 +325,7 @@ std::unique_ptr<CGStyle> ReadStyleFile(CArchive& ar, CReadResult* result) {
         if (result) *result = std::move(read);
         return nullptr;
     }
-    if (result) *result = CReadResult{1};
+    if (result) *result = read.message.empty() ? CReadResult{1} : std::move(read);
     return style;
 }
 

@@ -129,19 +129,20 @@ void CGAssistantCurve::RemoveSize(int index) {
     RemoveSizeSlot(m_ScreenMirroredPolylines, index);
 }
 
-void CGAssistantCurve::SetModified(int size) {
-    CGPPrimitive::SetModified(size);
+void CGAssistantCurve::ForgetScreen(int size) {
     if (size == -1)
         std::fill(m_ScreenValid.begin(), m_ScreenValid.end(), 0);
     else if (HasSize(size))
         m_ScreenValid[static_cast<std::size_t>(size)] = 0;
 }
 
+void CGAssistantCurve::SetModified(int size) {
+    CGPPrimitive::SetModified(size);
+    ForgetScreen(size);
+}
+
 void CGAssistantCurve::InvalidateRect(int size) {
-    if (size == -1)
-        std::fill(m_ScreenValid.begin(), m_ScreenValid.end(), 0);
-    else if (HasSize(size))
-        m_ScreenValid[static_cast<std::size_t>(size)] = 0;
+    ForgetScreen(size);
     CGPPrimitive::InvalidateRect(size);
 }
 

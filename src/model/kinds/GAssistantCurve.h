@@ -147,6 +147,8 @@ public:
 
 private:
     bool HasSize(int size) const { return size >= 0 && size < static_cast<int>(m_ScreenValid.size()); }
+    // The screen cache of a size (every size for -1) is stale.
+    void ForgetScreen(int size);
     int UnitsPerMM() const;
     // The line's polyline of a size as drawn: plain for decoration style 1,
     // else decorated.

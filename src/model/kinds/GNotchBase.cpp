@@ -303,14 +303,21 @@ void CGNotchBase::RegisterWithElements() {
     if (m_pPointB) m_pPointB->AddDependant(this);
 }
 
-int CGNotch::ReplacePrimitive(CGPPrimitive* oldPrimitive, CGPPrimitive* newPrimitive) {
+// A link to another notch follows a replacement; one of another class counts
+// as none.
+template <class T>
+int CGNotchBase::ReplaceLink(T*& link, CGPPrimitive* oldPrimitive, CGPPrimitive* newPrimitive) {
     int replaced = CGNotchBase::ReplacePrimitive(oldPrimitive, newPrimitive);
-    if (oldPrimitive && m_pSeamLinePartner == oldPrimitive) {
-        m_pSeamLinePartner = dynamic_cast<CGSeamLineNotch*>(newPrimitive);
+    if (oldPrimitive && link == oldPrimitive) {
+        link = dynamic_cast<T*>(newPrimitive);
         SetModified(-1);
         replaced = 1;
     }
     return replaced;
+}
+
+int CGNotch::ReplacePrimitive(CGPPrimitive* oldPrimitive, CGPPrimitive* newPrimitive) {
+    return ReplaceLink(m_pSeamLinePartner, oldPrimitive, newPrimitive);
 }
 
 void CGSeamLineNotch::SetSource(CGNotch* source, int flag) {
@@ -320,13 +327,7 @@ void CGSeamLineNotch::SetSource(CGNotch* source, int flag) {
 }
 
 int CGSeamLineNotch::ReplacePrimitive(CGPPrimitive* oldPrimitive, CGPPrimitive* newPrimitive) {
-    int replaced = CGNotchBase::ReplacePrimitive(oldPrimitive, newPrimitive);
-    if (oldPrimitive && m_pSource == oldPrimitive) {
-        m_pSource = dynamic_cast<CGNotch*>(newPrimitive);
-        SetModified(-1);
-        replaced = 1;
-    }
-    return replaced;
+    return ReplaceLink(m_pSource, oldPrimitive, newPrimitive);
 }
 
 // ---- stored body ----------------------------------------------------------------------------

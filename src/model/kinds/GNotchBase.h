@@ -207,6 +207,9 @@ protected:
     virtual CGNotchBase* MakeEmpty(CGPattern* piece) const = 0;
     // The partner (CGNotch) or the source (CGSeamLineNotch) for the clone.
     virtual void CloneLinkInto(CGNotchBase* copy) const = 0;
+    // The curve and that link after a primitive is replaced.
+    template <class T>
+    int ReplaceLink(T*& link, CGPPrimitive* oldPrimitive, CGPPrimitive* newPrimitive);
 
 private:
     void Place(CGPCurve* curve, CGDPPoint* pointA, CGDPPoint* pointB, int mode, int count, int spacing, int oneWay);

@@ -14,6 +14,7 @@
 #include "model/elements/GDPPoint.h"
 #include "model/piece/GPCurve.h"
 #include "model/piece/GPattern.h"
+#include "model/piece/SeamCorners.h"
 
 #include <algorithm>
 #include <cmath>
@@ -271,13 +272,13 @@ bool CGNotchBase::CornerDirection(CPoint qb, CPoint p, CPoint qf, int cornerType
     const bool back = m_bBackEdge != 0;
     *withE = false;
     switch (cornerType) {
-    case 1:
-    case 11: *d = Reflected(p, back ? qb : qf); return true;
-    case 2: *d = back ? Reflected(p, qb) : Mirrored(qf, p, qb); return true;
-    case 3: *d = back ? Mirrored(qb, p, qf) : Reflected(p, qf); return true;
-    case 4:
-    case 6:
-    case 8:
+    case SEAM_CORNER_MITRE:
+    case SEAM_CORNER_EDGE_LINES: *d = Reflected(p, back ? qb : qf); return true;
+    case SEAM_CORNER_HEM_AT_END: *d = back ? Reflected(p, qb) : Mirrored(qf, p, qb); return true;
+    case SEAM_CORNER_HEM_AT_START: *d = back ? Mirrored(qb, p, qf) : Reflected(p, qf); return true;
+    case SEAM_CORNER_SQUARE_AT_END:
+    case SEAM_CORNER_EXTENDED_SQUARE_AT_END:
+    case SEAM_CORNER_STEPPED_AT_END:
         if (!back) {
             *d = Turned(qb, p, 1.0);
             return true;
@@ -285,9 +286,9 @@ bool CGNotchBase::CornerDirection(CPoint qb, CPoint p, CPoint qf, int cornerType
         *d = Reflected(p, qb);
         *withE = PointToward(p, static_cast<double>(p.x) - qb.x, static_cast<double>(p.y) - qb.y, extension, e);
         return true;
-    case 5:
-    case 7:
-    case 9:
+    case SEAM_CORNER_SQUARE_AT_START:
+    case SEAM_CORNER_EXTENDED_SQUARE_AT_START:
+    case SEAM_CORNER_STEPPED_AT_START:
         if (back) {
             *d = Turned(qf, p, -1.0);
             return true;
@@ -295,9 +296,9 @@ bool CGNotchBase::CornerDirection(CPoint qb, CPoint p, CPoint qf, int cornerType
         *d = Reflected(p, qf);
         *withE = PointToward(p, static_cast<double>(p.x) - qf.x, static_cast<double>(p.y) - qf.y, extension, e);
         return true;
-    case 10:
-    case 12: *d = back ? Turned(qb, p, 1.0) : Turned(qf, p, -1.0); return true;
-    case 13: {
+    case SEAM_CORNER_PERPENDICULAR:
+    case SEAM_CORNER_BISECTOR_CUT: *d = back ? Turned(qb, p, 1.0) : Turned(qf, p, -1.0); return true;
+    case SEAM_CORNER_REFLECTED_CUT: {
         if (extension <= 0) return false;
         const CPoint m(RoundClamp((static_cast<double>(qb.x) + qf.x) / 2.0),
                        RoundClamp((static_cast<double>(qb.y) + qf.y) / 2.0));
@@ -503,7 +504,7 @@ void CGNotchBase::PlaceCornerNotch(int size, CNotchOutlines& o, bool inward, CGN
     const CPointList none;
     net->AddTail(ShapePoints(none, p, tip));
     if (!m_pCurve->HasSeamAllowance() || inward || !(LineAngleDiff(p, qf, p, qb) < kCornerCopyLimit)) return;
-    int before = 0, after = 0, corner = 1, extension = 0;
+    int before = 0, after = 0, corner = SEAM_CORNER_MITRE, extension = 0;
     m_pCurve->GetSeamAllowanceAt(m_pPointA, &before, &after, &corner, &extension);
     CPoint d, e;
     bool withE = false;

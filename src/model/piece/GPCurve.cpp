@@ -174,37 +174,20 @@ void CGPCurve::ClearType4Points() {
 
 void CGPCurve::EnsureRebuilt(int size) { RebuildIfChanged(size); }
 
-namespace {
 template <class List>
-const List& CacheOf(std::vector<List>& lists, int size) {
+const List& CGPCurve::CacheAt(std::vector<List> CGPCurve::*lists, int size) {
     static const List empty;
-    return size >= 0 && size < static_cast<int>(lists.size()) ? lists[static_cast<std::size_t>(size)] : empty;
-}
-}  // namespace
-
-const CPointList& CGPCurve::PolylineRef(int size) {
-    if (ValidSize(size)) RebuildIfChanged(size);
-    return CacheOf(m_Polylines, size);
+    if (!ValidSize(size)) return empty;
+    RebuildIfChanged(size);
+    return (this->*lists)[static_cast<std::size_t>(size)];
 }
 
-const CPointList& CGPCurve::SeamPolylineRef(int size) {
-    if (ValidSize(size)) RebuildIfChanged(size);
-    return CacheOf(m_SeamPolylines, size);
-}
-
-const CKindPointList& CGPCurve::TypedPointsRef(int size) {
-    if (ValidSize(size)) RebuildIfChanged(size);
-    return CacheOf(m_KindPoints, size);
-}
-
-const CPointList& CGPCurve::UnfoldedPolylineRef(int size) {
-    if (ValidSize(size)) RebuildIfChanged(size);
-    return CacheOf(m_UnfoldedPolylines, size);
-}
-
+const CPointList& CGPCurve::PolylineRef(int size) { return CacheAt(&CGPCurve::m_Polylines, size); }
+const CPointList& CGPCurve::SeamPolylineRef(int size) { return CacheAt(&CGPCurve::m_SeamPolylines, size); }
+const CKindPointList& CGPCurve::TypedPointsRef(int size) { return CacheAt(&CGPCurve::m_KindPoints, size); }
+const CPointList& CGPCurve::UnfoldedPolylineRef(int size) { return CacheAt(&CGPCurve::m_UnfoldedPolylines, size); }
 const CPointList& CGPCurve::UnfoldedSeamPolylineRef(int size) {
-    if (ValidSize(size)) RebuildIfChanged(size);
-    return CacheOf(m_UnfoldedSeamPolylines, size);
+    return CacheAt(&CGPCurve::m_UnfoldedSeamPolylines, size);
 }
 
 void CGPCurve::GetPolyline(int size, CPointList* out) { *out = PolylineRef(size); }

@@ -259,6 +259,8 @@ protected:
 private:
     template <class F>
     void ForEachSizeArray(F f);
+    template <class List>
+    const List& CacheAt(std::vector<List> CGPCurve::*lists, int size);
     // The seam widths as texts beside each stretch between two seam records;
     // job null draws on dc, else plots.
     void OutputSeamValueTexts(CDC* dc, CPlotJob* job, const CPlacement& placement, int size, COLORREF colour,

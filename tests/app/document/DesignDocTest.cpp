@@ -205,6 +205,22 @@ TEST_F(DesignDocTest, FailedOpenChangesNothing) {
     }
 }
 
+// A read that left something out opens the style and the user is told once.
+TEST_F(DesignDocTest, OpenShowsTheReadersNoticeOnce) {
+    SaveNamed("good.gtz", "Good");
+    m_reporter.Clear();
+    const char* notice = "2 items of the file name nothing they can stand on and were removed.";
+    m_codec.m_forcedRead = {1, notice, "File Error"};
+    EXPECT_EQ(m_doc.Open(m_dir.Path("good.gtz")), 1);
+    m_codec.m_forcedRead = {};
+    ASSERT_EQ(m_reporter.Count(), 1u);
+    EXPECT_EQ(m_reporter.Last().text, notice);
+    EXPECT_EQ(m_reporter.Last().caption, "File Error");
+    EXPECT_EQ(m_reporter.Last().flags & MB_ICONMASK, MB_ICONWARNING);
+    EXPECT_EQ(m_doc.GetPathName(), m_dir.Path("good.gtz"));
+    EXPECT_EQ(m_doc.IsModified(), 0);
+}
+
 TEST_F(DesignDocTest, ReadStyleFileLeavesTheDocumentAlone) {
     SaveNamed("other.gtz", "Other", 2);
     m_doc.New();
