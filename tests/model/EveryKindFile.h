@@ -31,6 +31,10 @@ namespace every_kind {
 
 constexpr int kVersion = 112;
 constexpr int kSizes = 2;
+// Where the work area shows the pieces, side by side below the drafting.
+constexpr CPoint kFrontOffset(-4000, -8000);
+constexpr CPoint kBackOffset(-18000, -8000);
+constexpr CPoint kYokeOffset(-32000, -8000);
 
 // A record the same in both sizes, written once per size with its flag.
 template <class Write>
@@ -164,7 +168,8 @@ inline void AddFrontRecord(CByteBuilder& b) {
     AddAssistant(b, kVersion, AssistantBody(19, 1, 1, {2, 0, -1, -1}, {4, 0, 2, 3}, {1, 0, 0, NOTCH_U, 500, 600}));
     AddAssistant(b, kVersion, AssistantBody(20, 2, 0, {8, 0, 4, 5}, freeEnd, {0, 0, 2, NOTCH_V, 300, 200}));
 
-    AddPieceTail(b, {{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, {0, 1, 2, 3, 4, 5, 6, 8, 9, 10}}, 0, 1);
+    AddPieceTail(b, {{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, {0, 1, 2, 3, 4, 5, 6, 8, 9, 10}}, 0, 1, -1, -1,
+                 kFrontOffset);
 }
 
 // The reduced record: the border and inner border first, then the others in
@@ -261,7 +266,7 @@ inline void AddBackRecord(CByteBuilder& b) {
     AddNotch(b, kVersion, NotchBody(0, 2, 0, {3000, 3000}, {0.0, 0.0}, NOTCH_T), 5);
     AddSeamLineNotch(b, kVersion, NotchBody(1, 6, 0, {4000, 4000}, {0.0, 0.0}, NOTCH_T), 0, 4);
     AddSeamLineNotch(b, kVersion, NotchBody(1, 7, 2, {0, 0}, {0.0, 0.0}, NOTCH_I), 0, -1);
-    AddPieceTail(b, {{0, 1, 2, 3, 4, 5, 6}, {0, 1, 2, 3, 4, 5, 6}}, 0, 1);
+    AddPieceTail(b, {{0, 1, 2, 3, 4, 5, 6}, {0, 1, 2, 3, 4, 5, 6}}, 0, 1, -1, -1, kBackOffset);
 }
 
 // The copies are not written: their lines go out through their borders.
@@ -317,7 +322,7 @@ inline void AddYokeRecord(CByteBuilder& b) {
     const CSeamValues seam{1000, 1000, 1, 0};
     AddBorderCurve(b, kVersion, PK_BORDER, {2, 3, 4, 5}, &seam, -1);
     AddNotch(b, kVersion, NotchBody(0, 2, 0, {3000, 3000}, {0.0, 0.0}, NOTCH_I), -1);
-    AddPieceTail(b, {{0, 1}, {0, 1}}, 0, 1);
+    AddPieceTail(b, {{0, 1}, {0, 1}}, 0, 1, -1, -1, kYokeOffset);
 }
 
 // The cut line lies outward: it comes first, in the border's record and in
@@ -347,7 +352,7 @@ inline std::vector<BYTE> EveryKindFileBytes() {
     AddFrontRecord(b);
     AddBackRecord(b);
     AddYokeRecord(b);
-    AddViewAndTail(b, 1, 1);
+    AddViewAndTail(b, 1, 1, 50.0, CPoint(-6000, -8000));
     const int trailing = static_cast<int>(b.m_bytes.size());
     b.Dword(0xD395EBDC).Int(3);
     AddFrontReduced(b);

@@ -29,9 +29,10 @@ inline void AddFont(CByteBuilder& b) {
     b.Text("Sans");
 }
 
-// Fields 26 to 28: view, five unused memories, the auxiliary-line options.
-inline void AddViewAndTail(CByteBuilder& b, int tempAux, int aux) {
-    b.Double(1.0).Point(0, 0).Point(0, 0);
+// Fields 26 to 28: view (units per pixel, origin), five unused memories, the
+// auxiliary-line options.
+inline void AddViewAndTail(CByteBuilder& b, int tempAux, int aux, double scale = 1.0, CPoint origin = CPoint()) {
+    b.Double(scale).Point(origin.x, origin.y).Point(0, 0);
     for (int i = 0; i < 5; ++i) b.Int(0).Double(1.0).Point(0, 0).Point(0, 0);
     b.Int(tempAux).Int(aux);
 }
@@ -197,16 +198,17 @@ inline void AddAssistant(CByteBuilder& b, int version, const CAssistantBody& a) 
 
 // The piece record's tail: per-size lists, attachments, alignment mode, the
 // six reference points (alignment A and B, the two grain references, axis A
-// and B), shadow fields, placement and five unused memories.
+// and B), shadow fields, placement (shown at the offset) and five unused
+// memories.
 inline void AddPieceTail(CByteBuilder& b, const std::vector<std::vector<int>>& sizeLists, int ref1, int ref2,
-                         int axisA = -1, int axisB = -1) {
+                         int axisA = -1, int axisB = -1, CPoint offset = CPoint()) {
     for (const std::vector<int>& list : sizeLists) {
         b.Int(static_cast<int>(list.size()));
         for (int i : list) b.Int(i);
     }
     b.Int(0).Int(0).Int(1);
     b.Int(-1).Int(-1).Int(ref1).Int(ref2).Int(axisA).Int(axisB);
-    b.Int(0).Int(-1).Int(0).Int(1).Point(0, 0).Point(0, 0).Double(0.0);
+    b.Int(0).Int(-1).Int(0).Int(1).Point(offset.x, offset.y).Point(0, 0).Double(0.0);
     for (int i = 0; i < 5; ++i) b.Int(0).Int(0).Point(0, 0).Point(0, 0).Double(0.0);
 }
 
