@@ -10,6 +10,8 @@
 #include "model/kinds/GNotchBase.h"
 #include "model/piece/GBorder.h"
 #include "model/piece/GPattern.h"
+#include "geometry/Placement.h"
+#include "geometry/ViewTransform.h"
 #include "platform/Dc.h"
 
 #include "common/BenchStyleParts.h"
@@ -101,10 +103,10 @@ void RebuildEverySize(CNotchBenchStyle& b) {
 }
 
 void Repaint(CNotchBenchStyle& b, CDC* dc, double scale) {
+    const CViewTransform view(scale, CPoint(-40000, -40000));
     for (int s = 0; s < kSizes; ++s) {
-        for (CGNotch* n : b.notches) n->DrawWithColor(dc, CPoint(), 0.0, 1.0, s, RGB(1, 2, 3), scale, CPoint(-40000, -40000));
-        for (CGAssistantCurve* c : b.curves)
-            c->DrawWithColor(dc, CPoint(), 0.0, 1.0, s, RGB(1, 2, 3), scale, CPoint(-40000, -40000));
+        for (CGNotch* n : b.notches) n->DrawWithColor(dc, CPlacement(), s, RGB(1, 2, 3), view);
+        for (CGAssistantCurve* c : b.curves) c->DrawWithColor(dc, CPlacement(), s, RGB(1, 2, 3), view);
     }
 }
 

@@ -95,9 +95,9 @@ TEST_F(AssistantCurves, NoBorderAndNoDepth) {
         CGAssistantCurve* curve = AddAssistant({{3000, 2000}, {3000, 4000}}, Notches(1, 1, border ? 0 : 500));
         g_PlotCutOutline = 0;
         CRecordingDC dc;
-        curve->DrawWithColor(&dc, CPoint(), 0.0, 1.0, 1, RGB(1, 1, 1), 10.0, CPoint());
+        curve->DrawWithColor(&dc, CPlacement(), 1, RGB(1, 1, 1), CViewTransform(10.0, CPoint()));
         CRecordingPlotJob job;
-        curve->PlotWithColor(&job, CPoint(), 0.0, 1.0, 1, RGB(1, 1, 1), 10.0, CPoint());
+        curve->PlotWithColor(&job, CPlacement(), 1, RGB(1, 1, 1), CViewTransform(10.0, CPoint()));
         EXPECT_EQ(PlotCalls(job), "SetPen 1 0 0.35 3") << "the line alone";
         EXPECT_EQ(Polylines(job), 1);
         EXPECT_EQ(curve->GetStartNotchGeometry(1).m_Base, border ? CPoint(3000, -1000) : CPoint());
@@ -115,11 +115,11 @@ TEST_F(AssistantCurves, HiddenLinesKeepTheirNotches) {
     g_ShowTempAssistLines = 0;
     g_PlotCutOutline = 0;
     CRecordingPlotJob job;
-    curve->PlotWithColor(&job, CPoint(), 0.0, 1.0, 1, 0, 10.0, CPoint());
+    curve->PlotWithColor(&job, CPlacement(), 1, 0, CViewTransform(10.0, CPoint()));
     EXPECT_EQ(PlotCalls(job), "SetPen 1 0 0.35 3");
     EXPECT_EQ(Polylines(job), 1) << "the notch, not the line";
     CRecordingDC dc;
-    curve->DrawWithColor(&dc, CPoint(), 0.0, 1.0, 1, 0, 10.0, CPoint());
+    curve->DrawWithColor(&dc, CPlacement(), 1, 0, CViewTransform(10.0, CPoint()));
     EXPECT_EQ(dc.DumpDrawing(), "Polyline 300,-100 300,-50 300,-49\n");
     CPoint at;
     double d = 0;
@@ -130,12 +130,12 @@ TEST_F(AssistantCurves, HiddenLinesKeepTheirNotches) {
     EXPECT_EQ(curve->HitTestPoint(1, 3000, 2000, 50.0, &point, &d), 0);
     EXPECT_EQ(curve->PickNodeByGrading(1, 3000, 2000, 50.0, &node, &d, 1, 1), 0);
     EXPECT_EQ(curve->NearestNodeByGrading(1, 3000, 2000, 50.0, &node, &d, 1, 1), 1) << "the piece's node pick";
-    EXPECT_TRUE(curve->CalcPlacedRect(1, CPoint(), 0.0, 1.0, CPoint()).IsRectEmpty());
+    EXPECT_TRUE(curve->CalcPlacedRect(1, CPlacement()).IsRectEmpty());
     g_ShowTempAssistLines = 1;
     EXPECT_EQ(curve->PickPoint(1, 3000, 2010, 50.0, &line, &point, &d), 1);
     EXPECT_EQ(line, curve->GetLine());
     EXPECT_EQ(d, 10.0);
-    EXPECT_EQ(curve->CalcPlacedRect(1, CPoint(), 0.0, 1.0, CPoint(0, 1000)), CRect(3000, 1000, 3001, 3001));
+    EXPECT_EQ(curve->CalcPlacedRect(1, CPlacement(CPoint(0, 1000), CPoint(), 0.0, 1.0)), CRect(3000, 1000, 3001, 3001));
 }
 
 // While the seam lines are hidden an end notch shows only on a border whose
@@ -149,7 +149,7 @@ TEST_F(AssistantCurves, EndNotchesWithSeamLinesHidden) {
         g_ShowSeamLines = 0;
         g_ShowAssistLines = 0;
         CRecordingDC dc;
-        curve->DrawWithColor(&dc, CPoint(), 0.0, 1.0, 1, 0, 10.0, CPoint());
+        curve->DrawWithColor(&dc, CPlacement(), 1, 0, CViewTransform(10.0, CPoint()));
         EXPECT_EQ(dc.DumpDrawing().empty(), width > 0);
     }
 }
@@ -177,7 +177,7 @@ TEST_F(AssistantCurves, OutputKindsByPass) {
         g_PlotPass = c.pass;
         CRecordingPlotJob job;
         job.m_bHasCutter = c.cutter;
-        curve->PlotWithColor(&job, CPoint(), 0.0, 1.0, 1, 0, 10.0, CPoint());
+        curve->PlotWithColor(&job, CPlacement(), 1, 0, CViewTransform(10.0, CPoint()));
         EXPECT_EQ(PlotCalls(job), c.expected);
         EXPECT_EQ(Polylines(job), c.expected[0] ? 1 : 0);
     }
@@ -187,7 +187,7 @@ TEST_F(AssistantCurves, OutputKindsByPass) {
     curve->SetLineStyle(ASSIST_PEN);
     g_PlotPass = 0;
     CRecordingPlotJob job;
-    curve->PlotWithColor(&job, CPoint(), 0.0, 1.0, 1, 0, 10.0, CPoint());
+    curve->PlotWithColor(&job, CPlacement(), 1, 0, CViewTransform(10.0, CPoint()));
     EXPECT_EQ(PlotCalls(job), "SetPen 1 2 0.7 2");
 }
 
@@ -213,7 +213,7 @@ TEST_F(AssistantCurves, EndNotchToolsByPass) {
         g_PlotPass = c.pass;
         g_PlotCutOutline = c.cutOutline;
         CRecordingPlotJob job;
-        curve->PlotWithColor(&job, CPoint(), 0.0, 1.0, 1, 0, 10.0, CPoint());
+        curve->PlotWithColor(&job, CPlacement(), 1, 0, CViewTransform(10.0, CPoint()));
         EXPECT_EQ(PlotCalls(job), c.expected);
     }
 }
@@ -239,7 +239,7 @@ TEST_F(AssistantCurves, TemporaryColour) {
         curve->SetTemporary(c.temporary);
         m_piece->SetShadowFlag(c.shadow);
         CRecordingDC dc;
-        curve->DrawWithColor(&dc, CPoint(), 0.0, 1.0, 1, c.given, 10.0, CPoint());
+        curve->DrawWithColor(&dc, CPlacement(), 1, c.given, CViewTransform(10.0, CPoint()));
         COLORREF pen = 1;
         for (const SDCCall& call : dc.GetCalls())
             if (call.kind == SDCCall::EKind::SelectPen) {
@@ -273,7 +273,7 @@ TEST_F(AssistantCurves, RepaintReusesTheScreenCache) {
     CRecordingDC dc;
     const auto draw = [&](int size, double scale) {
         dc.Clear();
-        curve->DrawWithColor(&dc, CPoint(), 0.0, 1.0, size, RGB(1, 1, 1), scale, CPoint());
+        curve->DrawWithColor(&dc, CPlacement(), size, RGB(1, 1, 1), CViewTransform(scale, CPoint()));
     };
     draw(1, 10.0);
     const std::string first = dc.DumpDrawing();

@@ -58,8 +58,8 @@ TEST_F(GlNotchTest, NotchesAndAssistantCurvesDrawInTheView) {
     g_ShowNonGradePoints = 0;
 
     const CPoint origin(-2000, -2000);
-    notch->DrawWithColor(nullptr, CPoint(), 0.0, 1.0, 1, kRed, 100.0, origin);
-    curve->DrawWithColor(nullptr, CPoint(), 0.0, 1.0, 1, kRed, 100.0, origin);
+    notch->DrawWithColor(nullptr, CPlacement(), 1, kRed, CViewTransform(100.0, origin));
+    curve->DrawWithColor(nullptr, CPlacement(), 1, kRed, CViewTransform(100.0, origin));
     glFinish();
     EXPECT_TRUE(Lit(50, 25)) << "the notch at 30 mm, 10 mm into the piece";
     EXPECT_FALSE(Lit(50, 35)) << "below its tip";

@@ -151,11 +151,11 @@ TEST_F(NotchOutput, DrawingStylesAndMirrors) {
         if (axis) AddAxis();
         CGNotch* notch = AddNotchAt30(border);
         CRecordingDC dc;
-        notch->DrawWithColor(&dc, CPoint(), 0.0, 1.0, 1, RGB(1, 2, 3), 10.0, CPoint());
+        notch->DrawWithColor(&dc, CPlacement(), 1, RGB(1, 2, 3), CViewTransform(10.0, CPoint()));
         EXPECT_EQ(DrawnStyles(dc), axis ? "0022" : "02");
         g_ShowSeamLines = 0;
         dc.Clear();
-        notch->DrawWithColor(&dc, CPoint(), 0.0, 1.0, 1, RGB(1, 2, 3), 10.0, CPoint());
+        notch->DrawWithColor(&dc, CPlacement(), 1, RGB(1, 2, 3), CViewTransform(10.0, CPoint()));
         EXPECT_EQ(DrawnStyles(dc), axis ? "00" : "0") << "the cut line is hidden";
         g_ShowSeamLines = 1;
     }
@@ -165,7 +165,7 @@ TEST_F(NotchOutput, DrawingStylesAndMirrors) {
     for (CPoint p : {CPoint(0, 0), CPoint(10000, 0), CPoint(10000, 5000)}) AddCurvePoint(m_piece, line, p.x, p.y, CPT_CORNER);
     auto* onSeamLine = AddNotch(new CGSeamLineNotch(m_piece, line, PointOf(line, 0), 1000, 1, 0));
     CRecordingDC dc;
-    onSeamLine->DrawWithColor(&dc, CPoint(), 0.0, 1.0, 1, RGB(1, 2, 3), 10.0, CPoint());
+    onSeamLine->DrawWithColor(&dc, CPlacement(), 1, RGB(1, 2, 3), CViewTransform(10.0, CPoint()));
     EXPECT_EQ(DrawnStyles(dc), "2");
 }
 
@@ -175,11 +175,11 @@ TEST_F(NotchOutput, UnknownTypeKeepsGeometry) {
     EXPECT_EQ(Bases(notch, 1).size(), 1u);
     EXPECT_FALSE(notch->GetBounds(1).IsRectEmpty());
     CRecordingDC dc;
-    notch->DrawWithColor(&dc, CPoint(), 0.0, 1.0, 1, 0, 10.0, CPoint());
+    notch->DrawWithColor(&dc, CPlacement(), 1, 0, CViewTransform(10.0, CPoint()));
     EXPECT_EQ(DrawnStyles(dc), "");
     CRecordingPlotJob job;
     g_PlotCutOutline = 0;
-    notch->PlotWithColor(&job, CPoint(), 0.0, 1.0, 1, 0, 10.0, CPoint());
+    notch->PlotWithColor(&job, CPlacement(), 1, 0, CViewTransform(10.0, CPoint()));
     EXPECT_TRUE(job.m_calls.empty());
     CPoint at;
     double d = 0;
@@ -221,7 +221,7 @@ TEST_F(NotchOutput, PlotToolsByTheCurvesRoles) {
         g_PlotCutOutline = c.cutOutline;
         g_PlotNetNotches = c.netNotches;
         CRecordingPlotJob job;
-        notch->PlotWithColor(&job, CPoint(), 0.0, 1.0, 1, RGB(9, 9, 9), 10.0, CPoint());
+        notch->PlotWithColor(&job, CPlacement(), 1, RGB(9, 9, 9), CViewTransform(10.0, CPoint()));
         EXPECT_EQ(PlotSummary(job), c.expected);
         g_PlotPass = 0;
     }
@@ -236,7 +236,7 @@ TEST_F(NotchOutput, MirrorsOnPaperOnlyWhenPlottedWhole) {
         SCOPED_TRACE(whole);
         g_PlotSymmetricWhole = whole;
         CRecordingPlotJob job;
-        notch->PlotWithColor(&job, CPoint(), 0.0, 1.0, 1, 0, 10.0, CPoint());
+        notch->PlotWithColor(&job, CPlacement(), 1, 0, CViewTransform(10.0, CPoint()));
         // Net records only: a border without seam allowance has no cut line
         // of its own, and its copies lie on the net line.
         EXPECT_EQ(PlotSummary(job), whole ? "SetPen 1 0 0.35 3 x2" : "SetPen 1 0 0.35 3 x1");
@@ -257,11 +257,11 @@ TEST_F(NotchOutput, HitsAndPlacedBounds) {
     EXPECT_EQ(notch->HitTestPoint(1, 3000, 0, 50.0, &a, &d), 0);
     EXPECT_EQ(notch->HitTestEx(1, 3000, 0, 50.0, &a, &b, &at, &d), 0);
     // Turned a quarter about the origin and moved: x' = -y, y' = x.
-    const CRect placed = notch->CalcPlacedRect(1, CPoint(), 1.0, 0.0, CPoint(100, 200));
+    const CRect placed = notch->CalcPlacedRect(1, CPlacement(CPoint(100, 200), CPoint(), 1.0, 0.0));
     EXPECT_EQ(placed, CRect(-500 - 100, 2850 - 200, 1001 - 100, 3151 - 200));
     EXPECT_EQ(notch->GetPlacedRect(1), placed);
     CGNotch empty(m_piece);
-    EXPECT_TRUE(empty.CalcPlacedRect(1, CPoint(), 0.0, 1.0, CPoint()).IsRectEmpty());
+    EXPECT_TRUE(empty.CalcPlacedRect(1, CPlacement()).IsRectEmpty());
 }
 
 // The single-size form: the two line slots by the state of the curve.

@@ -4,6 +4,8 @@
 #pragma once
 
 #include "ModelFixtures.h"
+#include "geometry/Placement.h"
+#include "geometry/ViewTransform.h"
 #include "model/kinds/GNotchBase.h"
 #include "model/piece/GBorder.h"
 #include "model/piece/GSeamAllowance.h"

@@ -58,40 +58,39 @@ bool CGAssistantCurve::EndNotchesShown() const {
     return partner->HasInwardSeam() == 0;
 }
 
-void CGAssistantCurve::DrawNotchShape(CDC* dc, COLORREF colour, const CGNotchGeometry& g, double scale,
-                                      CPoint origin) const {
+void CGAssistantCurve::DrawNotchShape(CDC* dc, COLORREF colour, const CGNotchGeometry& g,
+                                      const CViewTransform& view) const {
     std::vector<CPointList> polylines;
-    NotchShapePolylines(m_Notch.type, m_Notch.width, g, scale, &polylines);
-    for (const CPointList& poly : polylines)
-        DrawPointList(dc, poly, 0, g_LineThickness + 1.0f, colour, scale, origin.x, origin.y);
+    NotchShapePolylines(m_Notch.type, m_Notch.width, g, view.Scale(), &polylines);
+    for (const CPointList& poly : polylines) DrawPointList(dc, poly, 0, g_LineThickness + 1.0f, colour, view);
 }
 
-void CGAssistantCurve::PlotNotchShape(CPlotJob* job, const CGNotchGeometry& g, double scale, CPoint origin) const {
+void CGAssistantCurve::PlotNotchShape(CPlotJob* job, const CGNotchGeometry& g, const CViewTransform& view) const {
     std::vector<CPointList> polylines;
-    NotchShapePolylines(m_Notch.type, m_Notch.width, g, scale, &polylines);
-    for (const CPointList& poly : polylines) PlotPointList(job, poly, scale, origin.x, origin.y);
+    NotchShapePolylines(m_Notch.type, m_Notch.width, g, view.Scale(), &polylines);
+    for (const CPointList& poly : polylines) PlotPointList(job, poly, view);
 }
 
-void CGAssistantCurve::DrawEndNotch(CDC* dc, const CGNotchGeometry& g, CPoint centre, double sine, double cosine,
-                                    int size, COLORREF colour, double scale, CPoint origin) const {
+void CGAssistantCurve::DrawEndNotch(CDC* dc, const CGNotchGeometry& g, const CPlacement& placement, int size,
+                                    COLORREF colour, const CViewTransform& view) const {
     if (!g_ShowSeamLines && !EndNotchesShown()) return;
-    DrawNotchShape(dc, colour, g.Rotated(centre, sine, cosine), scale, origin);
+    DrawNotchShape(dc, colour, g.Turned(placement), view);
     CPoint A, B;
     if (!GetPattern() || !GetPattern()->GetSymmetryAxisAt(size, &A, &B)) return;
     double a = 0, b = 0, c = 0;
     LineCoefficients(A, B, a, b, c);
-    DrawNotchShape(dc, colour, g.Mirrored(a, b, c).Rotated(centre, sine, cosine), scale, origin);
+    DrawNotchShape(dc, colour, g.Mirrored(a, b, c).Turned(placement), view);
 }
 
-void CGAssistantCurve::PlotEndNotch(CPlotJob* job, const CGNotchGeometry& g, CPoint centre, double sine,
-                                    double cosine, int size, double scale, CPoint origin) const {
+void CGAssistantCurve::PlotEndNotch(CPlotJob* job, const CGNotchGeometry& g, const CPlacement& placement, int size,
+                                    const CViewTransform& view) const {
     if (!g_ShowSeamLines && !EndNotchesShown()) return;
-    PlotNotchShape(job, g.Rotated(centre, sine, cosine), scale, origin);
+    PlotNotchShape(job, g.Turned(placement), view);
     CPoint A, B;
     if (!g_PlotSymmetricWhole || !GetPattern() || !GetPattern()->GetSymmetryAxisAt(size, &A, &B)) return;
     double a = 0, b = 0, c = 0;
     LineCoefficients(A, B, a, b, c);
-    PlotNotchShape(job, g.Mirrored(a, b, c).Rotated(centre, sine, cosine), scale, origin);
+    PlotNotchShape(job, g.Mirrored(a, b, c).Turned(placement), view);
 }
 
 void CGAssistantCurve::DrawOutputMark(CDC* dc, int outputKind, int x, int y, COLORREF colour) {
@@ -103,8 +102,8 @@ void CGAssistantCurve::DrawOutputMark(CDC* dc, int outputKind, int x, int y, COL
 
 // ---- drawing ----------------------------------------------------------------------------------
 
-void CGAssistantCurve::DrawWithColor(CDC* dc, CPoint centre, double sine, double cosine, int size, COLORREF colour,
-                                     double scale, CPoint origin) {
+void CGAssistantCurve::DrawWithColor(CDC* dc, const CPlacement& placement, int size, COLORREF colour,
+                                     const CViewTransform& view) {
     if (!HasSize(size)) return;
     if (IsBoundsStale(size)) Rebuild(size);
     const std::size_t s = static_cast<std::size_t>(size);
@@ -114,9 +113,8 @@ void CGAssistantCurve::DrawWithColor(CDC* dc, CPoint centre, double sine, double
     // The end notches belong to the cut line: they show even when the line
     // itself is hidden.
     if (m_Notch.atStart && !m_StartNotches[s].IsEmpty())
-        DrawEndNotch(dc, m_StartNotches[s], centre, sine, cosine, size, colour, scale, origin);
-    if (m_Notch.atEnd && !m_EndNotches[s].IsEmpty())
-        DrawEndNotch(dc, m_EndNotches[s], centre, sine, cosine, size, colour, scale, origin);
+        DrawEndNotch(dc, m_StartNotches[s], placement, size, colour, view);
+    if (m_Notch.atEnd && !m_EndNotches[s].IsEmpty()) DrawEndNotch(dc, m_EndNotches[s], placement, size, colour, view);
     if (IsHidden() || !m_pLine) return;
 
     COLORREF shown = colour;
@@ -125,31 +123,24 @@ void CGAssistantCurve::DrawWithColor(CDC* dc, CPoint centre, double sine, double
         colour == style->GetSize(size)->GetColor())
         shown = g_TempAssistLineColor;
 
-    const bool reuse = m_ScreenValid[s] && m_dScreenScale == scale && m_ptScreenOrigin == origin &&
-                       m_ptScreenCentre == centre && m_dScreenSin == sine && m_dScreenCos == cosine;
-    if (!reuse) {
-        // One set of view values serves every size: other sizes converted
-        // for another view are stale now.
-        if (!(m_dScreenScale == scale && m_ptScreenOrigin == origin && m_ptScreenCentre == centre &&
-              m_dScreenSin == sine && m_dScreenCos == cosine))
-            std::fill(m_ScreenValid.begin(), m_ScreenValid.end(), 0);
+    // The screen forms follow the view and the turn; the offset plays no part.
+    const CPlacement turn = placement.WithOffset(CPoint());
+    const bool sameView = m_screenView == view && m_screenTurn == turn;
+    if (!(m_ScreenValid[s] && sameView)) {
+        // One view serves every size: sizes converted for another are stale now.
+        if (!sameView) std::fill(m_ScreenValid.begin(), m_ScreenValid.end(), 0);
         CPointList poly;
         GetShownPolyline(size, &poly);
         m_ScreenValid[s] = 1;
-        m_dScreenScale = scale;
-        m_ptScreenOrigin = origin;
-        m_ptScreenCentre = centre;
-        m_dScreenSin = sine;
-        m_dScreenCos = cosine;
-        ModelToScreenRotatedList(poly, scale, origin.x, origin.y, centre.x, centre.y, sine, cosine,
-                                 m_ScreenPolylines[s]);
+        m_screenView = view;
+        m_screenTurn = turn;
+        m_ScreenPolylines[s] = view.ModelToScreenD(poly, placement);
         ++m_nScreenConversions;
         m_ScreenMirroredPolylines[s].RemoveAll();
         if (axis) {
             CPointList mirrored;
             MirrorPointList2P(poly, A, B, mirrored);
-            ModelToScreenRotatedList(mirrored, scale, origin.x, origin.y, centre.x, centre.y, sine, cosine,
-                                     m_ScreenMirroredPolylines[s]);
+            m_ScreenMirroredPolylines[s] = view.ModelToScreenD(mirrored, placement);
         }
     }
     const float width = static_cast<float>(m_pLine->GetLineWidth()) + g_LineThickness;
@@ -163,14 +154,14 @@ void CGAssistantCurve::DrawWithColor(CDC* dc, CPoint centre, double sine, double
     for (POSITION pos = m_pLine->GetFirstNodePosition(); pos;) {
         const CGDCtrlPoint* node = m_pLine->GetNextNode(pos);
         if (node->m_nGrading ? g_ShowGradePoints : g_ShowNonGradePoints)
-            node->DrawMark(dc, size, centre.x, centre.y, sine, cosine, colour, scale, origin.x, origin.y);
+            node->DrawMark(dc, size, placement, colour, view);
     }
 }
 
 // ---- plotting ---------------------------------------------------------------------------------
 
-void CGAssistantCurve::PlotWithColor(CPlotJob* job, CPoint centre, double sine, double cosine, int size,
-                                     COLORREF colour, double scale, CPoint origin) {
+void CGAssistantCurve::PlotWithColor(CPlotJob* job, const CPlacement& placement, int size, COLORREF colour,
+                                     const CViewTransform& view) {
     if (!job || !HasSize(size)) return;
     if (IsBoundsStale(size)) Rebuild(size);
     const std::size_t s = static_cast<std::size_t>(size);
@@ -187,8 +178,8 @@ void CGAssistantCurve::PlotWithColor(CPlotJob* job, CPoint centre, double sine, 
             job->SetKnife(1, 0, penWidth, 3.0);
         else
             job->SetPen(1, 0, penWidth, 3.0);
-        if (startShown) PlotEndNotch(job, m_StartNotches[s], centre, sine, cosine, size, scale, origin);
-        if (endShown) PlotEndNotch(job, m_EndNotches[s], centre, sine, cosine, size, scale, origin);
+        if (startShown) PlotEndNotch(job, m_StartNotches[s], placement, size, view);
+        if (endShown) PlotEndNotch(job, m_EndNotches[s], placement, size, view);
     }
     if (IsHidden() || !m_pLine) return;
 
@@ -219,40 +210,36 @@ void CGAssistantCurve::PlotWithColor(CPlotJob* job, CPoint centre, double sine, 
     }
     if (tool) {
         job->SetPenColor(1, colour);
-        CPointList poly, turned;
+        CPointList poly;
         GetShownPolyline(size, &poly);
-        RotatePointList(poly, centre, sine, cosine, turned);
-        PlotPointList(job, turned, scale, origin.x, origin.y);
+        const CPointList turned = placement.Turn(poly);
+        PlotPointList(job, turned, view);
         CPoint A, B;
         if (g_PlotSymmetricWhole && GetPattern() && GetPattern()->GetSymmetryAxisAt(size, &A, &B)) {
-            RotatePointInPlace(A, centre, sine, cosine);
-            RotatePointInPlace(B, centre, sine, cosine);
             CPointList mirrored;
-            MirrorPointList2P(turned, A, B, mirrored);
-            PlotPointList(job, mirrored, scale, origin.x, origin.y);
+            MirrorPointList2P(turned, placement.Turn(A), placement.Turn(B), mirrored);
+            PlotPointList(job, mirrored, view);
         }
     }
     const CGStyle* style = GetStyle();
     if (g_ShowGradeNotes && g_PlotPass != 1 && style && size == style->GetBaseSizeIndex()) {
         for (POSITION pos = m_pLine->GetFirstNodePosition(); pos;)
             if (CGGradeDataLabel* label = m_pLine->GetNextNode(pos)->GetGradeLabel())
-                label->Plot(job, centre, sine, cosine, colour, scale, origin);
+                label->Plot(job, placement, colour, view);
     }
 }
 
 // ---- bounds and picks ------------------------------------------------------------------------
 
-CRect CGAssistantCurve::CalcPlacedRect(int size, CPoint centre, double sine, double cosine, CPoint offset) {
+CRect CGAssistantCurve::CalcPlacedRect(int size, const CPlacement& placement) {
     if (IsHidden() || !m_pLine) return CRect();
-    CPointList poly, turned;
+    CPointList poly;
     GetShownPolyline(size, &poly);
-    RotatePointList(poly, centre, sine, cosine, turned);
-    OffsetPointList(turned, -offset.x, -offset.y, turned);
-    CRect rc = turned.IsEmpty() ? CRect() : PointListExtent(turned);
+    CRect rc = poly.IsEmpty() ? CRect() : PointListExtent(placement.Apply(poly));
     if (g_ShowGradeNotes) {
         for (POSITION pos = m_pLine->GetFirstNodePosition(); pos;)
             if (const CGGradeDataLabel* label = m_pLine->GetNextNode(pos)->GetGradeLabel())
-                rc.UnionRect(rc, label->GetRect(centre.x, centre.y, sine, cosine, offset.x, offset.y));
+                rc.UnionRect(rc, label->GetRect(placement));
     }
     return rc;
 }

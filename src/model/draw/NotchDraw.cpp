@@ -8,7 +8,9 @@
 #include "geometry/PolylineLocate.h"
 #include "geometry/PolylineParts.h"
 #include "geometry/Distances.h"
+#include "geometry/Placement.h"
 #include "geometry/ViewDraw.h"
+#include "geometry/ViewTransform.h"
 #include "model/draw/PlotHelpers.h"
 #include "model/draw/PlotJob.h"
 #include "model/piece/GPCurve.h"
@@ -35,15 +37,12 @@ CGNotchGeometry Transformed(const CGNotchGeometry& g, auto move) {
     return out;
 }
 
-// The symmetry axis of a size as line coefficients, its points turned about
-// the centre first; false for a piece without one.
-bool AxisLine(const CGPattern* piece, int size, CPoint centre, double sine, double cosine, double* a, double* b,
-              double* c) {
+// The symmetry axis of a size as line coefficients, its points turned by the
+// placement first; false for a piece without one.
+bool AxisLine(const CGPattern* piece, int size, const CPlacement& placement, double* a, double* b, double* c) {
     CPoint A, B;
     if (!piece || !piece->GetSymmetryAxisAt(size, &A, &B)) return false;
-    RotatePointInPlace(A, centre, sine, cosine);
-    RotatePointInPlace(B, centre, sine, cosine);
-    LineCoefficients(A, B, *a, *b, *c);
+    LineCoefficients(placement.Turn(A), placement.Turn(B), *a, *b, *c);
     return true;
 }
 
@@ -136,8 +135,8 @@ void NotchHitPolylines(int type, const CGNotchGeometry& g, std::vector<CPointLis
     }
 }
 
-CGNotchGeometry CGNotchGeometry::Rotated(CPoint centre, double sine, double cosine) const {
-    return Transformed(*this, [&](CPoint& p) { RotatePointInPlace(p, centre, sine, cosine); });
+CGNotchGeometry CGNotchGeometry::Turned(const CPlacement& placement) const {
+    return Transformed(*this, [&](CPoint& p) { p = placement.Turn(p); });
 }
 
 CGNotchGeometry CGNotchGeometry::Mirrored(double a, double b, double c) const {
@@ -159,40 +158,39 @@ int CGNotchGeometry::HitTest(int type, int x, int y, double tol, CPoint* nearest
 
 // ---- shapes of this notch ---------------------------------------------------------------
 
-void CGNotchBase::DrawShape(CDC* dc, int penStyle, COLORREF colour, const CGNotchGeometry& g, double scale,
-                            CPoint origin) const {
+void CGNotchBase::DrawShape(CDC* dc, int penStyle, COLORREF colour, const CGNotchGeometry& g,
+                            const CViewTransform& view) const {
     std::vector<CPointList> polylines;
-    NotchShapePolylines(m_Attributes.type, m_Attributes.width, g, scale, &polylines);
-    for (const CPointList& poly : polylines)
-        DrawPointList(dc, poly, penStyle, g_LineThickness + 1.0f, colour, scale, origin.x, origin.y);
+    NotchShapePolylines(m_Attributes.type, m_Attributes.width, g, view.Scale(), &polylines);
+    for (const CPointList& poly : polylines) DrawPointList(dc, poly, penStyle, g_LineThickness + 1.0f, colour, view);
 }
 
-void CGNotchBase::DrawShapePlaced(CDC* dc, CPoint centre, double sine, double cosine, int penStyle, COLORREF colour,
-                                  const CGNotchGeometry& g, double scale, CPoint origin) const {
-    DrawShape(dc, penStyle, colour, g.Rotated(centre, sine, cosine), scale, origin);
+void CGNotchBase::DrawShapePlaced(CDC* dc, const CPlacement& placement, int penStyle, COLORREF colour,
+                                  const CGNotchGeometry& g, const CViewTransform& view) const {
+    DrawShape(dc, penStyle, colour, g.Turned(placement), view);
 }
 
-void CGNotchBase::PlotShape(CPlotJob* job, const CGNotchGeometry& g, double scale, CPoint origin) const {
+void CGNotchBase::PlotShape(CPlotJob* job, const CGNotchGeometry& g, const CViewTransform& view) const {
     std::vector<CPointList> polylines;
-    NotchShapePolylines(m_Attributes.type, m_Attributes.width, g, scale, &polylines);
-    for (const CPointList& poly : polylines) PlotPointList(job, poly, scale, origin.x, origin.y);
+    NotchShapePolylines(m_Attributes.type, m_Attributes.width, g, view.Scale(), &polylines);
+    for (const CPointList& poly : polylines) PlotPointList(job, poly, view);
 }
 
 // ---- drawing and plotting ----------------------------------------------------------------
 
-void CGNotchBase::DrawWithColor(CDC* dc, CPoint centre, double sine, double cosine, int size, COLORREF colour,
-                                double scale, CPoint origin) {
+void CGNotchBase::DrawWithColor(CDC* dc, const CPlacement& placement, int size, COLORREF colour,
+                                const CViewTransform& view) {
     if (!HasSize(size) || !m_pCurve) return;
     if (IsBoundsStale(size)) Rebuild(size);
     const std::size_t s = static_cast<std::size_t>(size);
     const int flags = m_pCurve->GetDrawFlags();
     double a = 0, b = 0, c = 0;
-    const bool axis = AxisLine(GetPattern(), size, centre, sine, cosine, &a, &b, &c);
+    const bool axis = AxisLine(GetPattern(), size, placement, &a, &b, &c);
     const auto draw = [&](const CGNotchGeometryList& records, int penStyle) {
         for (const CGNotchGeometry& g : records) {
-            const CGNotchGeometry turned = g.Rotated(centre, sine, cosine);
-            DrawShape(dc, penStyle, colour, turned, scale, origin);
-            if (axis) DrawShape(dc, penStyle, colour, turned.Mirrored(a, b, c), scale, origin);
+            const CGNotchGeometry turned = g.Turned(placement);
+            DrawShape(dc, penStyle, colour, turned, view);
+            if (axis) DrawShape(dc, penStyle, colour, turned.Mirrored(a, b, c), view);
         }
     };
     // Solid on the outlines themselves, dotted on seam-line copies and on
@@ -201,14 +199,14 @@ void CGNotchBase::DrawWithColor(CDC* dc, CPoint centre, double sine, double cosi
     if (flags & CURVE_DRAW_SEAM_OUTLINE) draw(m_Cut[s], 2);
 }
 
-void CGNotchBase::PlotWithColor(CPlotJob* job, CPoint centre, double sine, double cosine, int size, COLORREF colour,
-                                double scale, CPoint origin) {
+void CGNotchBase::PlotWithColor(CPlotJob* job, const CPlacement& placement, int size, COLORREF colour,
+                                const CViewTransform& view) {
     if (!job || !HasSize(size) || !m_pCurve) return;
     if (IsBoundsStale(size)) Rebuild(size);
     const std::size_t s = static_cast<std::size_t>(size);
     const int flags = m_pCurve->GetPlotFlags();
     double a = 0, b = 0, c = 0;
-    const bool whole = AxisLine(GetPattern(), size, centre, sine, cosine, &a, &b, &c) && g_PlotSymmetricWhole;
+    const bool whole = AxisLine(GetPattern(), size, placement, &a, &b, &c) && g_PlotSymmetricWhole;
     const double width = g_PlotLineWidth / 10000.0;
     // A draw-only notch is drawn with the pen where the others are cut.
     const ENotchTool cutting = m_Attributes.output == 1 ? ENotchTool::Pen : ENotchTool::Knife;
@@ -222,9 +220,9 @@ void CGNotchBase::PlotWithColor(CPlotJob* job, CPoint centre, double sine, doubl
             job->SetPenColor(1, colour);
         }
         for (const CGNotchGeometry& g : records) {
-            const CGNotchGeometry turned = g.Rotated(centre, sine, cosine);
-            PlotShape(job, turned, scale, origin);
-            if (whole) PlotShape(job, turned.Mirrored(a, b, c), scale, origin);
+            const CGNotchGeometry turned = g.Turned(placement);
+            PlotShape(job, turned, view);
+            if (whole) PlotShape(job, turned.Mirrored(a, b, c), view);
         }
     };
     // The later condition wins.
@@ -261,18 +259,16 @@ int CGNotchBase::HitTestEx(int, int, int, double, CGDPPrimitive**, CGDPPrimitive
 
 int CGNotchBase::HitTestPoint(int, int, int, double, CGDPPrimitive**, double*) { return 0; }
 
-CRect CGNotchBase::CalcPlacedRect(int size, CPoint centre, double sine, double cosine, CPoint offset) {
+CRect CGNotchBase::CalcPlacedRect(int size, const CPlacement& placement) {
     CRect rc;
     if (!HasSize(size)) return rc;
     if (IsBoundsStale(size)) Rebuild(size);
     const std::size_t s = static_cast<std::size_t>(size);
     for (const CGNotchGeometryList* list : {&m_Net[s], &m_Cut[s]}) {
         for (const CGNotchGeometry& g : *list) {
-            CPointList points, turned;
+            CPointList points;
             g.ToList(&points);
-            RotatePointList(points, centre, sine, cosine, turned);
-            OffsetPointList(turned, -offset.x, -offset.y, turned);
-            rc.UnionRect(rc, PointListExtent(turned));
+            rc.UnionRect(rc, PointListExtent(placement.Apply(points)));
         }
     }
     SetPlacedCache(size, rc);

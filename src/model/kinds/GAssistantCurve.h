@@ -6,6 +6,8 @@
 // draw/AssistantCurveDraw.cpp.
 #pragma once
 
+#include "geometry/Placement.h"
+#include "geometry/ViewTransform.h"
 #include "model/kinds/GNotchBase.h"
 #include "model/piece/GPPrimitive.h"
 
@@ -100,15 +102,15 @@ public:
 
     // End notches and the output-kind mark; tools that preview end notches
     // call these directly.
-    void DrawNotchShape(CDC* dc, COLORREF colour, const CGNotchGeometry& g, double scale, CPoint origin) const;
-    void PlotNotchShape(CPlotJob* job, const CGNotchGeometry& g, double scale, CPoint origin) const;
-    void DrawEndNotch(CDC* dc, const CGNotchGeometry& g, CPoint centre, double sine, double cosine, int size,
-                      COLORREF colour, double scale, CPoint origin) const;
-    void PlotEndNotch(CPlotJob* job, const CGNotchGeometry& g, CPoint centre, double sine, double cosine, int size,
-                      double scale, CPoint origin) const;
+    void DrawNotchShape(CDC* dc, COLORREF colour, const CGNotchGeometry& g, const CViewTransform& view) const;
+    void PlotNotchShape(CPlotJob* job, const CGNotchGeometry& g, const CViewTransform& view) const;
+    void DrawEndNotch(CDC* dc, const CGNotchGeometry& g, const CPlacement& placement, int size, COLORREF colour,
+                      const CViewTransform& view) const;
+    void PlotEndNotch(CPlotJob* job, const CGNotchGeometry& g, const CPlacement& placement, int size,
+                      const CViewTransform& view) const;
     static void DrawOutputMark(CDC* dc, int outputKind, int x, int y, COLORREF colour);
 
-    CRect CalcPlacedRect(int size, CPoint centre, double sine, double cosine, CPoint offset) override;
+    CRect CalcPlacedRect(int size, const CPlacement& placement) override;
     void InsertSize(int index) override;
     void RemoveSize(int index) override;
     void SetModified(int size) override;
@@ -125,10 +127,10 @@ public:
     int ReplacePrimitive(CGPPrimitive* oldPrimitive, CGPPrimitive* newPrimitive) override;
     void GetPrimitives(CGPPrimitiveList* list) override;
     int UsesPrimitive(const CGPPrimitive* primitive) override;
-    void DrawWithColor(CDC* dc, CPoint centre, double sine, double cosine, int size, COLORREF colour, double scale,
-                       CPoint origin) override;
-    void PlotWithColor(CPlotJob* job, CPoint centre, double sine, double cosine, int size, COLORREF colour,
-                       double scale, CPoint origin) override;
+    void DrawWithColor(CDC* dc, const CPlacement& placement, int size, COLORREF colour,
+                       const CViewTransform& view) override;
+    void PlotWithColor(CPlotJob* job, const CPlacement& placement, int size, COLORREF colour,
+                       const CViewTransform& view) override;
     int Load(CArchive& ar) override;
     int StoreSize(int size, CArchive& ar, int mirrored) override;
     int Store(CArchive& ar) override;
@@ -165,11 +167,10 @@ private:
     CAssistantNotchParams m_Notch;
     std::vector<CGNotchGeometry> m_StartNotches;
     std::vector<CGNotchGeometry> m_EndNotches;
-    // The screen cache: one set of view values for the whole curve.
+    // The screen cache: one view and turn for the whole curve.
     std::vector<int> m_ScreenValid;
-    double m_dScreenScale = 0.0;
-    CPoint m_ptScreenOrigin, m_ptScreenCentre;
-    double m_dScreenSin = 0.0, m_dScreenCos = 1.0;
+    CViewTransform m_screenView;
+    CPlacement m_screenTurn;
     std::vector<CDPointList> m_ScreenPolylines;
     std::vector<CDPointList> m_ScreenMirroredPolylines;
     int m_nScreenConversions = 0;

@@ -35,8 +35,8 @@ public:
     // 1 when the outline of the type lies within tol of (x, y): the nearest
     // point on it and its distance out.
     int HitTest(int type, int x, int y, double tol, CPoint* nearest, double* distance) const;
-    // The record turned about a centre, and mirrored in the line a x + b y + c = 0.
-    CGNotchGeometry Rotated(CPoint centre, double sine, double cosine) const;
+    // The record turned by a placement, and mirrored in the line a x + b y + c = 0.
+    CGNotchGeometry Turned(const CPlacement& placement) const;
     CGNotchGeometry Mirrored(double a, double b, double c) const;
     // The six points as a list, in the record's order, and back.
     void ToList(CPointList* out) const;
@@ -158,13 +158,12 @@ public:
     CGNotchGeometry ShapePoints(const CPointList& outline, CPoint base, CPoint tip) const;
 
     // Output of records in this notch's type (tools preview with these).
-    void DrawShape(CDC* dc, int penStyle, COLORREF colour, const CGNotchGeometry& g, double scale,
-                   CPoint origin) const;
-    void DrawShapePlaced(CDC* dc, CPoint centre, double sine, double cosine, int penStyle, COLORREF colour,
-                         const CGNotchGeometry& g, double scale, CPoint origin) const;
-    void PlotShape(CPlotJob* job, const CGNotchGeometry& g, double scale, CPoint origin) const;
+    void DrawShape(CDC* dc, int penStyle, COLORREF colour, const CGNotchGeometry& g, const CViewTransform& view) const;
+    void DrawShapePlaced(CDC* dc, const CPlacement& placement, int penStyle, COLORREF colour, const CGNotchGeometry& g,
+                         const CViewTransform& view) const;
+    void PlotShape(CPlotJob* job, const CGNotchGeometry& g, const CViewTransform& view) const;
 
-    CRect CalcPlacedRect(int size, CPoint centre, double sine, double cosine, CPoint offset) override;
+    CRect CalcPlacedRect(int size, const CPlacement& placement) override;
     void InsertSize(int index) override;
     void RemoveSize(int index) override;
     void Rebuild(int size) override;
@@ -179,10 +178,10 @@ public:
     int ReplacePrimitive(CGPPrimitive* oldPrimitive, CGPPrimitive* newPrimitive) override;
     void GetPrimitives(CGPPrimitiveList* list) override;
     int UsesPrimitive(const CGPPrimitive* primitive) override;
-    void DrawWithColor(CDC* dc, CPoint centre, double sine, double cosine, int size, COLORREF colour, double scale,
-                       CPoint origin) override;
-    void PlotWithColor(CPlotJob* job, CPoint centre, double sine, double cosine, int size, COLORREF colour,
-                       double scale, CPoint origin) override;
+    void DrawWithColor(CDC* dc, const CPlacement& placement, int size, COLORREF colour,
+                       const CViewTransform& view) override;
+    void PlotWithColor(CPlotJob* job, const CPlacement& placement, int size, COLORREF colour,
+                       const CViewTransform& view) override;
     int Load(CArchive& ar) override;
     int StoreSize(int size, CArchive& ar, int mirrored) override;
     int Store(CArchive& ar) override;
