@@ -20,10 +20,19 @@
 #include "model/elements/GStyle.h"
 #include "ModelFixtures.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
+
+// Equal byte strings, or the first offset where they part.
+inline ::testing::AssertionResult SameBytes(const std::vector<BYTE>& a, const std::vector<BYTE>& b) {
+    const auto [pa, pb] = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
+    if (pa == a.end() && pb == b.end()) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "sizes " << a.size() << " and " << b.size() << ", first difference at "
+                                         << (pa - a.begin());
+}
 
 // Appends values in the file's byte order.
 class CByteBuilder {

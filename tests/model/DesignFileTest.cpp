@@ -32,14 +32,6 @@ protected:
     CRecordingReporter m_reporter;
 };
 
-// Equal byte strings, or the first offset where they part.
-::testing::AssertionResult SameBytes(const std::vector<BYTE>& a, const std::vector<BYTE>& b) {
-    const auto [pa, pb] = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
-    if (pa == a.end() && pb == b.end()) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "sizes " << a.size() << " and " << b.size() << ", first difference at "
-                                         << (pa - a.begin());
-}
-
 DWORD DwordAt(const std::vector<BYTE>& bytes, std::size_t at) {
     DWORD v = 0;
     std::memcpy(&v, bytes.data() + at, 4);

@@ -13,13 +13,6 @@
 
 namespace {
 
-::testing::AssertionResult SameBytes(const std::vector<BYTE>& a, const std::vector<BYTE>& b) {
-    const auto [pa, pb] = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
-    if (pa == a.end() && pb == b.end()) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "sizes " << a.size() << " and " << b.size() << ", first difference at "
-                                         << (pa - a.begin());
-}
-
 std::string DataPath() {
     const char* root = std::getenv("VL_TEST_DATA");
     return std::string(root ? root : "tests/data") + "/gtz/every-kind.gtz";

@@ -8,6 +8,7 @@
 #include "model/elements/GStyle.h"
 #include "model/file/PrimitiveFactory.h"
 #include "model/file/StoredForm.h"
+#include "model/file/StoredRefs.h"
 #include "model/file/StyleFile.h"
 #include "model/kinds/GNotchBase.h"
 #include "platform/Archive.h"
@@ -25,8 +26,6 @@ bool KindError(CReadResult* result, int which) {
     result->caption = kFileErrorCaption;
     return false;
 }
-
-int NumberOf(const CGDPPrimitive* element) { return element ? element->GetNumber() : -1; }
 
 // Kinds that have a mirrored copy in the reduced record of a piece with a
 // symmetry axis; borders, grain lines, texts and seam lines have none.
@@ -83,7 +82,7 @@ int CGPattern::WriteCode(CArchive& ar) {
     ar << static_cast<int>(m_nAttachments) << static_cast<int>(m_nAttachmentGroups);
     ar << static_cast<int>(m_nAlignmentMode);
     for (const CGDPPoint* p : {m_pAlignA, m_pAlignB, m_pRef1, m_pRef2, m_pAxisA, m_pAxisB})
-        ar << static_cast<int>(NumberOf(p));
+        ar << static_cast<int>(StoredElementNumber(p));
     ar << static_cast<int>(m_bShadow);
     ar << static_cast<int>(m_pLinked && m_pStyle ? m_pStyle->GetPatternListIndex(m_pLinked) : -1);
     ar << static_cast<int>(m_bShadowShown) << static_cast<int>(m_bShown);

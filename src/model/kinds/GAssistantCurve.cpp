@@ -15,6 +15,7 @@
 #include "model/elements/GStyle.h"
 #include "model/file/PrimitiveFactory.h"
 #include "model/file/StoredForm.h"
+#include "model/file/StoredRefs.h"
 #include "model/piece/GBorder.h"
 #include "model/piece/GPattern.h"
 #include "model/piece/SizeSlots.h"
@@ -29,15 +30,6 @@
 namespace {
 // Files before this version kept no end notches.
 constexpr int kVersionEndNotches = 105;
-
-int StoredVersion(const CGPPrimitive* p) {
-    const CGStyle* style = p->GetStyle();
-    return style ? style->GetVersion() : CGStyle::kCurrentVersion;
-}
-
-int NumberOf(const CGDPPrimitive* element) { return element ? element->GetNumber() : -1; }
-
-int IndexIn(const CGPattern* piece, const CGPPrimitive* p) { return piece && p ? piece->GetPrimitiveIndex(p) : -1; }
 
 // The tie elements an end refers to, whether its type uses them or not.
 auto TieElements(CAssistantEnd& end) { return std::array<CGDPPrimitive**, 2>{&end.m_pElement1, &end.m_pElement2}; }
@@ -340,7 +332,7 @@ int CGAssistantCurve::Load(CArchive& ar) {
         for (int& index : m_nTieIndices[i]) index = ReadInt32(ar);
     }
     m_Notch.atStart = m_Notch.atEnd = 0;
-    if (StoredVersion(this) >= kVersionEndNotches) {
+    if (StoredVersionOf(this) >= kVersionEndNotches) {
         m_Notch.atStart = ReadInt32(ar);
         m_Notch.atEnd = ReadInt32(ar);
         m_Notch.output = ReadInt32(ar);
@@ -354,10 +346,10 @@ int CGAssistantCurve::Load(CArchive& ar) {
 
 int CGAssistantCurve::Store(CArchive& ar) {
     CGPPrimitive::Store(ar);
-    ar << NumberOf(m_pLine) << m_nOutputKind << m_bTemporary;
+    ar << StoredElementNumber(m_pLine) << m_nOutputKind << m_bTemporary;
     for (const CAssistantEnd& end : m_ends)
-        ar << end.m_nType << IndexIn(GetPattern(), end.m_pPrimitive) << NumberOf(end.m_pElement1)
-           << NumberOf(end.m_pElement2);
+        ar << end.m_nType << StoredPrimitiveIndex(GetPattern(), end.m_pPrimitive) << StoredElementNumber(end.m_pElement1)
+           << StoredElementNumber(end.m_pElement2);
     ar << m_Notch.atStart << m_Notch.atEnd << m_Notch.output << m_Notch.type << m_Notch.depth << m_Notch.width;
     return 1;
 }
@@ -382,7 +374,7 @@ void CGAssistantCurve::ResolveRefs() {
 void CGAssistantCurve::CopyFrom(const CGPPrimitive* other) {
     const auto* source = dynamic_cast<const CGAssistantCurve*>(other);
     if (!source) return;
-    m_nLineIndex = NumberOf(source->m_pLine);
+    m_nLineIndex = StoredElementNumber(source->m_pLine);
     m_nOutputKind = source->m_nOutputKind;
     m_bTemporary = source->m_bTemporary;
     m_Notch = source->m_Notch;
@@ -390,9 +382,9 @@ void CGAssistantCurve::CopyFrom(const CGPPrimitive* other) {
         const CAssistantEnd& from = source->m_ends[i];
         m_ends[i] = CAssistantEnd();
         m_ends[i].m_nType = from.m_nType;
-        m_nTieIndices[i][0] = IndexIn(source->GetPattern(), from.m_pPrimitive);
-        m_nTieIndices[i][1] = NumberOf(from.m_pElement1);
-        m_nTieIndices[i][2] = NumberOf(from.m_pElement2);
+        m_nTieIndices[i][0] = StoredPrimitiveIndex(source->GetPattern(), from.m_pPrimitive);
+        m_nTieIndices[i][1] = StoredElementNumber(from.m_pElement1);
+        m_nTieIndices[i][2] = StoredElementNumber(from.m_pElement2);
     }
 }
 

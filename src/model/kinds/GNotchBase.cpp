@@ -8,6 +8,7 @@
 #include "model/elements/GStyle.h"
 #include "model/file/PrimitiveFactory.h"
 #include "model/file/StoredForm.h"
+#include "model/file/StoredRefs.h"
 #include "model/piece/GPCurve.h"
 #include "model/piece/GPattern.h"
 #include "model/piece/SizeSlots.h"
@@ -24,24 +25,11 @@ constexpr int kVersionBackEdge = 101;
 constexpr int kVersionPartner = 104;
 constexpr int kVersionOneWay = 108;
 
-int StoredVersion(const CGPPrimitive* p) {
-    const CGStyle* style = p->GetStyle();
-    return style ? style->GetVersion() : CGStyle::kCurrentVersion;
-}
-
-int NumberOf(const CGDPPrimitive* element) { return element ? element->GetNumber() : -1; }
-
-int IndexIn(const CGPattern* piece, const CGPPrimitive* p) { return piece && p ? piece->GetPrimitiveIndex(p) : -1; }
-
 // A stored index names a primitive of the piece only when it is one of the
 // class wanted; anything else counts as none.
 template <class T>
 T* PrimitiveOfClass(const CGPattern* piece, int index) {
     return piece && index >= 0 ? dynamic_cast<T*>(piece->GetPrimitiveAt(index)) : nullptr;
-}
-
-CGDPPoint* PointAt(const CGPattern* piece, int number) {
-    return piece ? dynamic_cast<CGDPPoint*>(piece->GetCtrlPointAt(number)) : nullptr;
 }
 }  // namespace
 
@@ -349,7 +337,7 @@ int CGNotchBase::Load(CArchive& ar) {
     m_nNotchCount = ReadInt32(ar);
     m_nSpacing = ReadModelValue(ar);
     m_Attributes.type = ReadInt32(ar);
-    const int version = StoredVersion(this);
+    const int version = StoredVersionOf(this);
     m_bBackEdge = version >= kVersionBackEdge ? ReadInt32(ar) : 1;
     m_bOneWay = version >= kVersionOneWay ? ReadInt32(ar) : 0;
     m_Attributes.depth = ReadModelValue(ar);
@@ -366,7 +354,7 @@ int CGNotchBase::Load(CArchive& ar) {
 
 int CGNotchBase::Store(CArchive& ar) {
     CGPPrimitive::Store(ar);
-    ar << IndexIn(GetPattern(), m_pCurve) << NumberOf(m_pPointA) << NumberOf(m_pPointB) << m_nPlacement;
+    ar << StoredPrimitiveIndex(GetPattern(), m_pCurve) << StoredElementNumber(m_pPointA) << StoredElementNumber(m_pPointB) << m_nPlacement;
     ar << static_cast<int>(m_Distances.size());
     for (int d : m_Distances) ar << d;
     for (double r : m_Ratios) ar << r;
@@ -378,13 +366,13 @@ int CGNotchBase::Store(CArchive& ar) {
 
 int CGNotch::Load(CArchive& ar) {
     CGNotchBase::Load(ar);
-    m_nPartnerIndex = StoredVersion(this) >= kVersionPartner ? ReadInt32(ar) : -1;
+    m_nPartnerIndex = StoredVersionOf(this) >= kVersionPartner ? ReadInt32(ar) : -1;
     return 1;
 }
 
 int CGNotch::Store(CArchive& ar) {
     CGNotchBase::Store(ar);
-    ar << IndexIn(GetPattern(), m_pSeamLinePartner);
+    ar << StoredPrimitiveIndex(GetPattern(), m_pSeamLinePartner);
     return 1;
 }
 
@@ -397,7 +385,7 @@ int CGSeamLineNotch::Load(CArchive& ar) {
 
 int CGSeamLineNotch::Store(CArchive& ar) {
     CGNotchBase::Store(ar);
-    ar << m_nSourceFlag << IndexIn(GetPattern(), m_pSource);
+    ar << m_nSourceFlag << StoredPrimitiveIndex(GetPattern(), m_pSource);
     return 1;
 }
 
@@ -406,8 +394,8 @@ int CGSeamLineNotch::Store(CArchive& ar) {
 void CGNotchBase::ResolveRefs() {
     CGPattern* piece = GetPattern();
     m_pCurve = PrimitiveOfClass<CGPCurve>(piece, m_nCurveIndex);
-    m_pPointA = PointAt(piece, m_nPointAIndex);
-    m_pPointB = PointAt(piece, m_nPointBIndex);
+    m_pPointA = StoredPointAt(piece, m_nPointAIndex);
+    m_pPointB = StoredPointAt(piece, m_nPointBIndex);
     SetModified(-1);
 }
 
@@ -437,22 +425,22 @@ void CGNotchBase::CopyFrom(const CGPPrimitive* other) {
     m_bOnPolyline = source->m_bOnPolyline;
     // Indices in the source's piece name the same-numbered objects of this
     // piece once it resolves them.
-    m_nCurveIndex = IndexIn(source->GetPattern(), source->m_pCurve);
-    m_nPointAIndex = NumberOf(source->m_pPointA);
-    m_nPointBIndex = NumberOf(source->m_pPointB);
+    m_nCurveIndex = StoredPrimitiveIndex(source->GetPattern(), source->m_pCurve);
+    m_nPointAIndex = StoredElementNumber(source->m_pPointA);
+    m_nPointBIndex = StoredElementNumber(source->m_pPointB);
 }
 
 void CGNotch::CopyFrom(const CGPPrimitive* other) {
     CGNotchBase::CopyFrom(other);
     const auto* source = dynamic_cast<const CGNotch*>(other);
-    m_nPartnerIndex = source ? IndexIn(source->GetPattern(), source->m_pSeamLinePartner) : -1;
+    m_nPartnerIndex = source ? StoredPrimitiveIndex(source->GetPattern(), source->m_pSeamLinePartner) : -1;
 }
 
 void CGSeamLineNotch::CopyFrom(const CGPPrimitive* other) {
     CGNotchBase::CopyFrom(other);
     const auto* source = dynamic_cast<const CGSeamLineNotch*>(other);
     m_nSourceFlag = source ? source->m_nSourceFlag : 0;
-    m_nSourceIndex = source ? IndexIn(source->GetPattern(), source->m_pSource) : -1;
+    m_nSourceIndex = source ? StoredPrimitiveIndex(source->GetPattern(), source->m_pSource) : -1;
 }
 
 CGPPrimitive* CGNotchBase::Clone(CGDPPrimitiveList* sources, CGDPPrimitiveList* copies, int flag) {

@@ -10,19 +10,13 @@
 #include "model/elements/GStyle.h"
 #include "model/file/PrimitiveFactory.h"
 #include "model/file/StoredForm.h"
+#include "model/file/StoredRefs.h"
 
 namespace {
 // Files before this version kept no seam-line partner of a border.
 constexpr int kVersionPartner = 104;
 // The fold ends are located on the outline within this many model units.
 constexpr double kFoldEndTolerance = 2.0;
-
-int StyleVersion(const CGPPrimitive* p) {
-    const CGStyle* style = p->GetStyle();
-    return style ? style->GetVersion() : CGStyle::kCurrentVersion;
-}
-
-int IndexIn(const CGPattern* piece, const CGPPrimitive* p) { return piece && p ? piece->GetPrimitiveIndex(p) : -1; }
 
 void WriteList(CArchive& ar, const CPointList& list) {
     ar << list.GetCount();
@@ -86,20 +80,20 @@ int CGBorderBase::ReplacePrimitive(CGPPrimitive* oldPrimitive, CGPPrimitive* new
 int CGBorderBase::Load(CArchive& ar) {
     CGPCurve::Load(ar);
     m_nPartnerIndex = -1;
-    if (StyleVersion(this) >= kVersionPartner) m_nPartnerIndex = ReadInt32(ar);
+    if (StoredVersionOf(this) >= kVersionPartner) m_nPartnerIndex = ReadInt32(ar);
     return 1;
 }
 
 int CGBorderBase::Store(CArchive& ar) {
     CGPCurve::Store(ar);
-    ar << IndexIn(GetPattern(), m_pPartner);
+    ar << StoredPrimitiveIndex(GetPattern(), m_pPartner);
     return 1;
 }
 
 void CGBorderBase::CopyFrom(const CGPPrimitive* other) {
     CGPCurve::CopyFrom(other);
     const auto* source = dynamic_cast<const CGBorderBase*>(other);
-    m_nPartnerIndex = source ? IndexIn(source->GetPattern(), source->m_pPartner) : -1;
+    m_nPartnerIndex = source ? StoredPrimitiveIndex(source->GetPattern(), source->m_pPartner) : -1;
 }
 
 void CGBorderBase::ResolveRefs() {
@@ -234,14 +228,14 @@ int CGSeamLineBase::Load(CArchive& ar) {
 
 int CGSeamLineBase::Store(CArchive& ar) {
     CGPCurve::Store(ar);
-    ar << m_bHoldsCutLine << IndexIn(GetPattern(), m_pBorder);
+    ar << m_bHoldsCutLine << StoredPrimitiveIndex(GetPattern(), m_pBorder);
     return 1;
 }
 
 void CGSeamLineBase::CopyFrom(const CGPPrimitive* other) {
     CGPCurve::CopyFrom(other);
     const auto* source = dynamic_cast<const CGSeamLineBase*>(other);
-    m_nBorderIndex = source ? IndexIn(source->GetPattern(), source->m_pBorder) : -1;
+    m_nBorderIndex = source ? StoredPrimitiveIndex(source->GetPattern(), source->m_pBorder) : -1;
     m_bHoldsCutLine = source ? source->m_bHoldsCutLine : 0;
 }
 

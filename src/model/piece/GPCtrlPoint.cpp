@@ -12,6 +12,7 @@
 #include "model/piece/GSeamParam.h"
 #include "model/elements/GStyle.h"
 #include "model/file/StoredForm.h"
+#include "model/file/StoredRefs.h"
 
 #include <cstdlib>
 
@@ -21,16 +22,6 @@ namespace {
 constexpr int kVersionFullStitch = 109;
 constexpr int kVersionGradeLabel = 112;
 
-int StyleVersion(const CGPCurve* curve) {
-    const CGStyle* style = curve ? curve->GetStyle() : nullptr;
-    return style ? style->GetVersion() : CGStyle::kCurrentVersion;
-}
-
-// A stored index of the piece's design elements, kept only when it names a point.
-CGDPPoint* PointAt(const CGPattern* piece, int index) {
-    if (!piece || index < 0) return nullptr;
-    return dynamic_cast<CGDPPoint*>(piece->GetCtrlPointAt(index));
-}
 }  // namespace
 
 CGPCtrlPoint::~CGPCtrlPoint() {
@@ -40,7 +31,7 @@ CGPCtrlPoint::~CGPCtrlPoint() {
 }
 
 int CGPCtrlPoint::Load(CArchive& ar) {
-    const int version = StyleVersion(m_pCurve);
+    const int version = StoredVersionOf(m_pCurve);
     m_nType = ReadInt32(ar);
     m_nPointIndex = ReadInt32(ar);
     m_nStartTangentIndex = ReadInt32(ar);
@@ -205,9 +196,9 @@ CGPCtrlPoint* CGPCtrlPoint::Clone(CGPCurve* curve, CGDPPrimitiveList* sources, C
 
 void CGPCtrlPoint::ResolveRefs() {
     const CGPattern* piece = m_pCurve ? m_pCurve->GetPattern() : nullptr;
-    m_pPoint = PointAt(piece, m_nPointIndex);
-    m_pStartTangent = PointAt(piece, m_nStartTangentIndex);
-    m_pEndTangent = PointAt(piece, m_nEndTangentIndex);
+    m_pPoint = StoredPointAt(piece, m_nPointIndex);
+    m_pStartTangent = StoredPointAt(piece, m_nStartTangentIndex);
+    m_pEndTangent = StoredPointAt(piece, m_nEndTangentIndex);
     if (!m_pSeam || m_pSeam->m_nLinkPieceIndex == -1) return;
     // Every step checks what it finds: an index of a damaged file that names a
     // primitive of another kind, or a point without a record, leaves no link.
