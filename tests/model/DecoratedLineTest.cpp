@@ -124,15 +124,23 @@ TEST(DecoratedLine, ShortRestIsCutAtTheLineEnd) {
     EXPECT_EQ(tiny.GetTail(), CPoint(2000, 0));
 }
 
+// The limit itself still decorates: one zigzag motif of four points a step.
+TEST(DecoratedLine, MotifsUpToTheLimit) {
+    CPointList out;
+    BuildDecorationPolyline(DECO_ZIGZAG, 1, 40, 10, kU, Straight(static_cast<int>(kMaxDecorationMotifs) * 10), &out);
+    EXPECT_EQ(out.GetCount(), static_cast<int>(kMaxDecorationMotifs) * 4 + 1);
+}
+
 TEST(DecoratedLine, UnusableValuesDrawThePlainLine) {
-    const CPointList plain = Straight(5000);
     struct Case {
         const char* name;
         int style, height, step;
         bool plainOut;
+        CPointList line = Straight(5000);
     };
     const Case cases[] = {
         {"step below one unit", DECO_ZIGZAG, 400, 0, true},
+        {"more motifs than the limit", DECO_WAVES, 400, 1, true, Straight(2600 * kU)},
         {"negative step", DECO_WAVES, 400, -10, true},
         {"zero height", DECO_ARCS, 0, 1000, true},
         {"negative height", DECO_SQUARE, -5, 1000, true},
@@ -142,9 +150,9 @@ TEST(DecoratedLine, UnusableValuesDrawThePlainLine) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CPointList out;
-        BuildDecorationPolyline(c.style, 1, c.height, c.step, kU, plain, &out);
+        BuildDecorationPolyline(c.style, 1, c.height, c.step, kU, c.line, &out);
         if (c.plainOut) {
-            EXPECT_EQ(out, plain);
+            EXPECT_EQ(out, c.line);
         } else {
             EXPECT_TRUE(out.IsEmpty());
         }

@@ -12,8 +12,13 @@ enum : int { DECO_PLAIN = 1, DECO_WAVES = 2, DECO_ZIGZAG = 4, DECO_SQUARE = 8, D
 // first. unitsPerMM sets the arc flatness. Nothing for s = p.
 void BuildDecorationMotif(int style, int variant, CPoint s, CPoint p, double height, double step, int unitsPerMM,
                           CPointList* out);
-// The decoration polyline of a plain polyline. A step below one unit or a
-// height of 0 or less cannot make a motif: the plain polyline stands in for
-// it, so the line is still drawn. Styles other than 2, 4, 8, 16 give nothing.
+// At most this many motifs along one polyline (10 m at a step of 1 mm).
+constexpr double kMaxDecorationMotifs = 10000.0;
+
+// The decoration polyline of a plain polyline. A step below one unit, a
+// height of 0 or less, or a step that would take more than
+// kMaxDecorationMotifs motifs cannot make a decoration: the plain polyline
+// stands in for it, so the line is still drawn. Styles other than 2, 4, 8, 16
+// give nothing.
 void BuildDecorationPolyline(int style, int variant, int height, int step, int unitsPerMM, const CPointList& plain,
                              CPointList* out);

@@ -139,7 +139,12 @@ void BuildDecorationPolyline(int style, int variant, int height, int step, int u
                              CPointList* out) {
     out->RemoveAll();
     if (style != DECO_WAVES && style != DECO_ZIGZAG && style != DECO_SQUARE && style != DECO_ARCS) return;
-    if (step < 1 || height <= 0) {
+    // A step so short against the line that it would take more motifs than
+    // kMaxDecorationMotifs (a stored value of a damaged file, never a drawing)
+    // would build and write millions of points: the plain line stands in.
+    double length = 0.0;
+    PolylineLengthEx(plain, length);
+    if (step < 1 || height <= 0 || length / step > kMaxDecorationMotifs) {
         *out = plain;
         return;
     }
