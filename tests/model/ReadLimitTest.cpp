@@ -4,6 +4,8 @@
 // quickly with their own message; a large real style still reads.
 #include "DesignFileFixtures.h"
 #include "model/ModelSettings.h"
+#include "model/file/PrimitiveFactory.h"
+#include "model/file/StoredForm.h"
 #include "model/file/StyleFile.h"
 #include "model/piece/GBorder.h"
 #include "platform/File.h"
@@ -14,7 +16,10 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <algorithm>
 #include <filesystem>
+#include <iostream>
+#include <iterator>
 
 namespace {
 
@@ -77,6 +82,18 @@ long ReaderPeakKB(const std::string& in, const std::string& out) {
     pclose(pipe);
     EXPECT_GT(peak, 0) << "the reader reported no peak";
     return peak;
+}
+
+// Bytes an object writes through its Store.
+template <typename T>
+ULONGLONG StoredLength(T& object) {
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        object.Store(ar);
+        ar.Close();
+    }
+    return file.GetLength();
 }
 
 }  // namespace
@@ -150,4 +167,77 @@ TEST_F(ReadLimitTest, LargeRealStyleStillReads) {
     ASSERT_TRUE(read) << result.code << " " << result.message;
     EXPECT_EQ(read->GetCtrlPointCount(), 5000);
     EXPECT_EQ(read->GetSizeCount(), 200);
+}
+
+TEST_F(ReadLimitTest, CountsAreBoundedByEachKindsSmallestRecord) {
+    // The reader bounds a count by the bytes left over the smallest record
+    // of its kind: no record of any kind may be shorter, or a real file
+    // would be refused; the bound is the smallest kind's, so it is honest.
+    for (int sizes : {1, 2, 5, 40}) {
+        SCOPED_TRACE(std::to_string(sizes) + " sizes");
+        CGStyle style;
+        for (int s = 0; s < sizes; ++s) style.InsertSize(s, std::to_string(s), 0, 1, "", 0);
+        CGDPPoint point(&style, 0xFFFFFF, 1);
+        CGDPLine line(&style, 0xFFFFFF, 1);
+        CGDPRefLine refLine(&style, 0xFFFFFF, 1);
+        const ULONGLONG lengths[] = {StoredLength(point), StoredLength(line), StoredLength(refLine)};
+        for (ULONGLONG length : lengths) EXPECT_GE(length, MinElementBytes(sizes));
+        EXPECT_EQ(*std::min_element(std::begin(lengths), std::end(lengths)), MinElementBytes(sizes));
+    }
+
+    CGStyle style;
+    style.InsertSize(0, "M", 0, 1, "", 0);
+    auto* piece = new CGPattern(&style);
+    style.AddPattern(piece);
+    const CPrimitiveFactory& factory = CPrimitiveFactory::Instance();
+    ULONGLONG smallest = ~0ULL;
+    for (const auto& [kind, subKind] : factory.Rows()) {
+        SCOPED_TRACE("kind " + std::to_string(kind) + "/" + std::to_string(subKind));
+        std::unique_ptr<CGPPrimitive> primitive(factory.Create(CPrimitiveHeader{kind, subKind, 0}, piece));
+        ASSERT_TRUE(primitive);
+        const ULONGLONG length = StoredLength(*primitive);
+        EXPECT_GE(length, kMinPrimitiveBytes);
+        smallest = std::min(smallest, length);
+    }
+    EXPECT_GE(smallest, kMinPrimitiveBytes);
+}
+
+TEST_F(ReadLimitTest, ReadMemoryGrowsLinearlyWithTheFile) {
+    // Below the overall limit a short file is still held to kReadCellsPerByte:
+    // 1,200 sizes of 1,600 empty borders pass it below 2,000,000 cells.
+    CReadResult result;
+    const std::vector<BYTE> dense = CraftedStyle(1200, 1600, false);
+    ASSERT_LT(1200ULL * 1600, kMaxReadCells);
+    ASSERT_GT(1200ULL * 1600, kReadCellsPerByte * dense.size());
+    EXPECT_FALSE(ReadStyleBytes(dense, &result));
+    EXPECT_EQ(result.code, kReadDamaged);
+    EXPECT_NE(result.message.find("for each byte of the file"), std::string::npos) << result.message;
+
+    // The densest file that reads: its memory above a minimal file's read,
+    // per byte of the file, stays within the factor docs/architecture.md
+    // states: kReadCellsPerByte cells of at most 700 bytes each (a piece
+    // curve's per-size caches, in this sanitizer build).
+    CTempDir dir;
+    auto save = [&](const char* name, const std::vector<BYTE>& bytes) {
+        CFile file(dir.Path(name), CFile::modeCreate | CFile::modeWrite);
+        file.Write(bytes.data(), static_cast<UINT>(bytes.size()));
+        file.Close();
+        return dir.Path(name);
+    };
+    const long baselineKB = ReaderPeakKB(save("minimal.gtz", CraftedStyle(1, 1, false)), dir.Path("out.gtz"));
+    int count = 200;
+    std::vector<BYTE> densest = CraftedStyle(1000, count, false);
+    while (true) {
+        std::vector<BYTE> next = CraftedStyle(1000, count + 50, false);
+        if (1000ULL * static_cast<ULONGLONG>(count + 50) > kReadCellsPerByte * next.size()) break;
+        densest = std::move(next);
+        count += 50;
+    }
+    ASSERT_TRUE(ReadStyleBytes(densest, &result)) << result.message;
+    const long peakKB = ReaderPeakKB(save("dense.gtz", densest), dir.Path("dense-out.gtz"));
+    const double perByte = 1024.0 * static_cast<double>(peakKB - baselineKB) / static_cast<double>(densest.size());
+    std::cout << "[ peak ] " << densest.size() / 1024 << " KB file of 1000 sizes x " << count << " borders: "
+              << (peakKB - baselineKB) / 1024 << " MB above a minimal file's read, " << perByte
+              << " bytes per byte of the file\n";
+    EXPECT_LT(perByte, static_cast<double>(kReadCellsPerByte) * 700.0);
 }

@@ -1,13 +1,15 @@
 // gtz-roundtrip IN OUT: reads a design file with the design-file reader,
 // prints the reader's result code and a one-line summary, writes the style to
 // OUT with the writer, and exits non-zero when the read failed. It also prints
-// its peak resident memory ("peak N KB", the kernel's VmHWM of this program's
+// its peak resident memory after the read ("peak N KB", the kernel's VmHWM of this program's
 // own memory image, which a fresh exec starts anew) for the reader's memory test.
+#include "model/elements/GStyle.h"
 #include "model/file/StyleFile.h"
 #include "platform/File.h"
 
 #include <cstdio>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -38,13 +40,16 @@ int main(int argc, char** argv) {
                 return 2;
             }
         }
-        std::vector<BYTE> out;
-        std::string summary;
-        const int code = RoundTripStyleBytes(in, &out, &summary);
+        // The peak is taken after the read, before the writer builds what it
+        // writes: it is the reader's memory.
+        CReadResult read;
+        std::unique_ptr<CGStyle> style = ReadStyleBytes(in, &read);
+        const int code = style ? 1 : read.code;
         std::printf("result %d\n", code);
         std::printf("peak %ld KB\n", PeakKB());
         if (code != 1) return 1;
-        std::printf("%s\n", summary.c_str());
+        std::printf("%s\n", DescribeStyle(*style).c_str());
+        const std::vector<BYTE> out = WriteStyleBytes(*style, 1);
         CAtomicSaveFile file(argv[2]);
         file.Write(out.data(), static_cast<UINT>(out.size()));
         file.Commit();

@@ -235,7 +235,8 @@ public:
     int ReadCode(CArchive& ar, CReadResult* result);
     // While reading: counts design elements and piece primitives as their
     // counts are read, before any is built, and refuses the file (kReadDamaged
-    // with its own message) once sizes x their total passes kMaxReadCells.
+    // with its own message) once sizes x their total passes kMaxReadCells or
+    // kReadCellsPerByte for each byte of the file.
     void ChargeReadCells(int count);
 
     // Copies and the passes after reading (StyleCopy.cpp). Both copies expect
@@ -257,6 +258,7 @@ private:
 
     int m_nVersion = kCurrentVersion;
     unsigned long long m_nReadCells = 0;  // ChargeReadCells' running total of the read
+    unsigned long long m_nReadFileBytes = 0;  // the length of the file being read
     int m_nUnitsPerMM = kDefaultUnitsPerMM;
     std::string m_strOrderNo, m_strStyleName, m_strCustomer, m_strDescription, m_strPictureFile;
     CMaterialList m_materials;

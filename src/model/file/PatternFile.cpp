@@ -16,7 +16,6 @@
 #include <algorithm>
 
 namespace {
-constexpr ULONGLONG kMinPrimitiveBytes = 4;
 constexpr ULONGLONG kMinFabricBytes = 1 + 4;
 
 // An element or primitive of a kind no table holds: no body length is stored,
@@ -170,7 +169,7 @@ void CGPattern::ReadHead(CArchive& ar) {
 
 bool CGPattern::ReadElements(CArchive& ar, CReadResult* result) {
     m_elements.DeleteAll();
-    const int count = ReadInt32Count(ar, kMinElementBytes);
+    const int count = ReadInt32Count(ar, MinElementBytes(GetSizeListCount()));
     if (m_pStyle) m_pStyle->ChargeReadCells(count);
     std::vector<CGDPPrimitive*> table;
     table.reserve(static_cast<std::size_t>(count));

@@ -27,6 +27,12 @@ bool CPrimitiveFactory::IsRegistered(int kind, int subKind) const {
     return m_rows.count({kind, KindHasSubKind(kind) ? subKind : 0}) != 0;
 }
 
+std::vector<std::pair<int, int>> CPrimitiveFactory::Rows() const {
+    std::vector<std::pair<int, int>> rows;
+    for (const auto& row : m_rows) rows.push_back(row.first);
+    return rows;
+}
+
 CPrimitiveHeader CPrimitiveFactory::ReadHeader(CArchive& ar) {
     CPrimitiveHeader header;
     header.kind = ReadInt32(ar);

@@ -8,6 +8,7 @@
 
 #include <map>
 #include <utility>
+#include <vector>
 
 class CArchive;
 class CGPattern;
@@ -19,6 +20,11 @@ struct CPrimitiveHeader {
     int subKind = 0;
     int param = 0;
 };
+
+// The fewest bytes a stored primitive takes, its kind code included: a curve
+// of no points (kind and point count). Every kind's smallest record is at
+// least this long, so a primitive count is bounded by the bytes left.
+constexpr unsigned long long kMinPrimitiveBytes = 4 + 4;
 
 // Darts (64, 0x10000) store a sub-kind after the kind code; pleats (128,
 // 0x20000) a sub-kind and a parameter their constructor takes.
@@ -35,6 +41,8 @@ public:
     void Register(int kind, int subKind, CreateFn create);
     void Unregister(int kind, int subKind);
     bool IsRegistered(int kind, int subKind) const;
+    // Every registered kind and sub-kind, in order.
+    std::vector<std::pair<int, int>> Rows() const;
 
     // Reads the kind code, and the sub-kind and parameter where the kind has them.
     static CPrimitiveHeader ReadHeader(CArchive& ar);

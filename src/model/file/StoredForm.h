@@ -4,6 +4,7 @@
 
 #include "platform/Archive.h"
 
+#include <algorithm>
 #include <cmath>
 
 inline int ReadInt32(CArchive& ar) {
@@ -47,9 +48,18 @@ inline CPoint ReadPoint(CArchive& ar) {
 
 inline void WritePoint(CArchive& ar, CPoint p) { ar << static_cast<int>(p.x) << static_cast<int>(p.y); }
 
-// The fewest bytes a stored design element takes: element counts of the piece
-// and drafting-area records are checked against it.
-constexpr ULONGLONG kMinElementBytes = 12;
+// The fewest bytes a stored design element takes, for element counts of the
+// piece and drafting-area records: every element has a kind, colour and
+// visibility (12 bytes); a design point adds a position per size and its
+// attribute value, a reference line its orientation, position and angle, a
+// design line seven fields and its node count.
+constexpr ULONGLONG kMinElementHeadBytes = 12;
+constexpr ULONGLONG kMinRefLineBytes = kMinElementHeadBytes + 4 + 8 + 8;
+constexpr ULONGLONG kMinDesignLineBytes = kMinElementHeadBytes + 7 * 4 + 4;
+inline ULONGLONG MinElementBytes(int sizes) {
+    const ULONGLONG point = kMinElementHeadBytes + 8ULL * static_cast<ULONGLONG>(sizes > 0 ? sizes : 0) + 8;
+    return std::min({point, kMinRefLineBytes, kMinDesignLineBytes});
+}
 
 // An int32 record count, checked against the bytes left: a count that cannot
 // fit in the rest of the file is a damaged file, never a reason to allocate.

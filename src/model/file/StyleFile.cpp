@@ -131,6 +131,10 @@ void CGStyle::ChargeReadCells(int count) {
         throw CReadLimitExceeded{"This file is damaged: its " + std::to_string(GetSizeCount()) +
                                  " sizes times its elements pass " + std::to_string(kMaxReadCells) +
                                  ", more than any style holds, and it cannot be read."};
+    if (m_nReadCells > kReadCellsPerByte * m_nReadFileBytes / sizes)
+        throw CReadLimitExceeded{"This file is damaged: its " + std::to_string(GetSizeCount()) +
+                                 " sizes times its elements pass " + std::to_string(kReadCellsPerByte) +
+                                 " for each byte of the file, more than any style holds, and it cannot be read."};
 }
 
 int CGStyle::ReadCode(CArchive& ar, CReadResult* result) {
@@ -138,6 +142,7 @@ int CGStyle::ReadCode(CArchive& ar, CReadResult* result) {
     CReadResult read;
     read.code = 1;
     m_nReadCells = 0;
+    m_nReadFileBytes = ar.GetBytesLeft();
     try {
         ReadBody(ar, &read);
     } catch (const CReadLimitExceeded& e) {
@@ -246,7 +251,7 @@ void CGStyle::ReadBody(CArchive& ar, CReadResult* result) {
         return;
     }
 
-    const int elements = ReadInt32Count(ar, kMinElementBytes);
+    const int elements = ReadInt32Count(ar, MinElementBytes(GetSizeCount()));
     ChargeReadCells(elements);
     std::vector<CGDPPrimitive*> table;
     table.reserve(static_cast<std::size_t>(elements));

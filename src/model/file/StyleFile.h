@@ -31,6 +31,12 @@ constexpr DWORD kMarkerEnd = 0xAA456E64;
 // elements + piece primitives) passes this limit: a real style has at most a
 // few hundred sizes and some thousands of elements (400 x 5,000 is 2,000,000).
 constexpr unsigned long long kMaxReadCells = 2000000;
+// A short file is held to less: sizes x elements may not pass this many per
+// byte of the file, so the memory a read builds grows at most linearly with
+// the file's length (docs/architecture.md gives the factor). Real styles stay
+// far below it: a design point stores 8 bytes per size, a piece's records take
+// tens of bytes each, so even 400 sizes of small records come to about 10.
+constexpr unsigned long long kReadCellsPerByte = 24;
 
 // Reader result codes. -1, -5, -7 and -8 are the format's own; the others name
 // the failures the format leaves open.
