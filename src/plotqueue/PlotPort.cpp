@@ -115,7 +115,7 @@ std::string DefaultPortMapText() {
     return text;
 }
 
-std::string PortDevicePath(const std::string& mapFile, const std::string& portName) {
+CPortDevice FindPortDevice(const std::string& mapFile, const std::string& portName) {
     std::ifstream in(mapFile);
     std::string line;
     // A map of a few dozen lines; a line longer than this is not one of ours.
@@ -124,7 +124,7 @@ std::string PortDevicePath(const std::string& mapFile, const std::string& portNa
         const std::size_t eq = line.find('=');
         if (eq == std::string::npos || Trim(line.substr(0, eq)) != portName) continue;
         const std::string device = Trim(line.substr(eq + 1));
-        if (!device.empty() && device[0] == '/') return device;
+        if (!device.empty() && device[0] == '/') return {device, lines + 1};
     }
     auto numbered = [&](const char* prefix, const char* device, int last) -> std::string {
         const std::size_t n = std::strlen(prefix);
@@ -139,7 +139,11 @@ std::string PortDevicePath(const std::string& mapFile, const std::string& portNa
     };
     std::string device = numbered("COM", "/dev/ttyS", 12);
     if (device.empty()) device = numbered("LPT", "/dev/lp", 4);
-    return device;
+    return {device, 0};
+}
+
+std::string PortDevicePath(const std::string& mapFile, const std::string& portName) {
+    return FindPortDevice(mapFile, portName).path;
 }
 
 std::optional<std::string> SerialSettingsProblem(const CSerialSettings& serial) {

@@ -37,15 +37,24 @@ CPlotPort::EWrite WaitForDsr(const std::function<bool()>& dsrHigh,
                              const std::function<bool()>& stopRequested,
                              const CPortTimings& timings);
 
+// A port's device and the port map file's line (from 1) that named it, 0 when
+// the default rule did.
+struct CPortDevice {
+    std::string path;
+    int mapLine = 0;
+};
+
 struct CPortOpenResult {
     enum EStatus { Opened, Busy, Failed };
     EStatus m_eStatus = Failed;
     std::unique_ptr<CPlotPort> m_pPort;
-    std::string m_strError;
+    std::string m_strError;   // the system's reason
+    CPortDevice m_device;     // what the port name was mapped to
 };
 
 // The device of a port name (no colon): from the port map file when it names the
 // port ("COM1=/dev/ttyUSB0"), otherwise COMn gives /dev/ttyS(n-1), LPTn /dev/lp(n-1).
+CPortDevice FindPortDevice(const std::string& mapFile, const std::string& portName);
 std::string PortDevicePath(const std::string& mapFile, const std::string& portName);
 // The default lines of the port map file, written once so users can edit it.
 std::string DefaultPortMapText();

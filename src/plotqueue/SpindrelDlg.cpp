@@ -9,11 +9,42 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// A printf form of the string table with its values (positional forms allowed).
+template <typename... Args>
+std::string FormatSpindrelString(int id, Args... args) {
+    const std::string form = LoadSpindrelString(id);
+    const int length = std::snprintf(nullptr, 0, form.c_str(), args...);
+    if (length <= 0) return form;
+    std::string text(static_cast<std::size_t>(length) + 1, '\0');
+    std::snprintf(text.data(), text.size(), form.c_str(), args...);
+    text.resize(static_cast<std::size_t>(length));
+    return text;
+}
+
+}  // namespace
+
+std::string PortOpenFailureText(const std::string& portName, const CPortOpenResult& result,
+                                const std::string& mapFile) {
+    std::string text = LoadSpindrelString(IDS_PORT_OPEN_FAILED) + "\n";
+    if (result.m_device.path.empty())
+        return text + FormatSpindrelString(IDS_PORT_NO_DEVICE, portName.c_str(), mapFile.c_str());
+    text += FormatSpindrelString(IDS_PORT_DEVICE_REASON, result.m_device.path.c_str(), result.m_strError.c_str());
+    text += "\n";
+    if (result.m_device.mapLine > 0)
+        text += FormatSpindrelString(IDS_PORT_MAPPED_LINE, portName.c_str(), mapFile.c_str(), result.m_device.mapLine);
+    else
+        text += FormatSpindrelString(IDS_PORT_MAPPED_DEFAULT, portName.c_str(), mapFile.c_str());
+    return text;
+}
 
 unsigned SendThreadProc(CSenderParams p) {
     std::vector<unsigned char> block(static_cast<std::size_t>(p.m_nBlockSize));
@@ -68,8 +99,10 @@ CSpindrelDlg::CSpindrelDlg(CSpindrelPaths paths, CSpindrelUi& ui, CSpindrelTimin
     : m_paths(std::move(paths)), m_ui(ui), m_timings(timings) {
     m_fnOpenPort = [this](const std::string& name, const CSerialSettings& serial) {
         const bool isSerial = name.compare(0, 3, "COM") == 0;
-        return OpenDevicePort(PortDevicePath(m_paths.PortMapPath(), name), isSerial, serial,
-                              m_timings.m_port);
+        const CPortDevice device = FindPortDevice(m_paths.PortMapPath(), name);
+        CPortOpenResult result = OpenDevicePort(device.path, isSerial, serial, m_timings.m_port);
+        result.m_device = device;
+        return result;
     };
     ReadSettings(true);
 }
@@ -169,7 +202,7 @@ void CSpindrelDlg::OpenPort() {
     }
     if (!m_bOpenFailWarned) {
         m_ui.Activate();
-        m_ui.MessageBox(LoadSpindrelString(IDS_PORT_OPEN_FAILED), CSpindrelUi::IconError,
+        m_ui.MessageBox(PortOpenFailureText(name, result, m_paths.PortMapPath()), CSpindrelUi::IconError,
                         CSpindrelUi::ButtonsOk);
         m_bOpenFailWarned = 1;
     }

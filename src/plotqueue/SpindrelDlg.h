@@ -22,6 +22,12 @@
 
 class CSpindrelUi;
 
+// What the user is told when a port does not open: the device, the system's
+// reason, and the line of the port map file that named the device (or that the
+// default rule did, or that no device was found).
+std::string PortOpenFailureText(const std::string& portName, const CPortOpenResult& result,
+                                const std::string& mapFile);
+
 struct CSpindrelTimings {
     int m_nTimerMs = 500;        // period of the scan timer
     int m_nRetryTicks = 1200;    // a busy port is tried again once the tick count exceeds it

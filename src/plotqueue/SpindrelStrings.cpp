@@ -23,6 +23,10 @@ std::string LoadSpindrelString(int id) {
         {IDS_NO_DATA_FOLDER, "没有选择数据目录!"},
         {IDS_SEND_FAILED, "绘图传送失败,已暂停!"},
         {IDS_SERIAL_UNSUPPORTED, "串口不支持4位数据位或1.5位停止位!"},
+        {IDS_PORT_DEVICE_REASON, "设备 %s: %s"},
+        {IDS_PORT_MAPPED_LINE, "端口 %s 由 %s 第 %d 行映射到该设备。"},
+        {IDS_PORT_MAPPED_DEFAULT, "%2$s 中没有端口 %1$s 的映射, 按默认规则 (COMn → /dev/ttyS(n-1), LPTn → /dev/lp(n-1)) 使用该设备。"},
+        {IDS_PORT_NO_DEVICE, "端口 %s 没有对应的设备, 请在 %s 中映射它 (例如 COM1=/dev/ttyUSB0)。"},
     };
     for (const auto& [number, text] : s_table)
         if (number == id) return text;

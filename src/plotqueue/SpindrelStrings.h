@@ -24,6 +24,12 @@ enum : int {
     // Texts of our own for what the port layer of this platform adds.
     IDS_SEND_FAILED = 33796,
     IDS_SERIAL_UNSUPPORTED = 33797,
+    // Why a port did not open: the device and the system's reason, and where the
+    // device came from (printf forms).
+    IDS_PORT_DEVICE_REASON = 33798,
+    IDS_PORT_MAPPED_LINE = 33799,
+    IDS_PORT_MAPPED_DEFAULT = 33800,
+    IDS_PORT_NO_DEVICE = 33801,
 };
 
 // The text of a string; empty for an unknown number.

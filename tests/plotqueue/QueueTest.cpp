@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -255,6 +257,38 @@ TEST_F(QueueTest, OpenFailureWarnsOnceUntilTheSettingsChange) {
     Tick();
     EXPECT_EQ(CountMessages(IDS_PORT_OPEN_FAILED), 2);
     EXPECT_GE(m_ui.m_nActivated, 2);
+}
+
+TEST_F(QueueTest, OpenFailureNamesTheDeviceTheReasonAndTheMapLine) {
+    // The program's own opener, with the port mapped on the map file's second
+    // line to a device that does not exist.
+    Configure();
+    const std::string map = m_root.Paths().PortMapPath();
+    m_root.Make("SpindrelPorts.ini", "# ports\nCOM1=/dev/vl-no-such-plotter\n");
+    CSpindrelDlg dlg(m_root.Paths(), m_ui, QuickTimings());
+    m_ui.m_pDlg = &dlg;
+    dlg.OnInitDialog();
+    PlotFile("a.plt", "A");
+    dlg.OnTimer(CSpindrelDlg::IDT_SCAN);
+    ASSERT_EQ(CountMessages(IDS_PORT_OPEN_FAILED), 1);
+    const std::string& text = m_ui.m_messages.back().m_strText;
+    EXPECT_NE(text.find("/dev/vl-no-such-plotter"), std::string::npos) << text;
+    EXPECT_NE(text.find(std::strerror(ENOENT)), std::string::npos) << text;
+    EXPECT_NE(text.find(map), std::string::npos) << text;
+    EXPECT_NE(text.find(" 2 "), std::string::npos) << text;
+    m_ui.m_pDlg = nullptr;
+
+    // The default rule and a name no rule maps say so instead of a line.
+    CPortOpenResult byRule;
+    byRule.m_device = {"/dev/ttyS3", 0};
+    byRule.m_strError = std::strerror(EACCES);
+    const std::string ruleText = PortOpenFailureText("COM4", byRule, map);
+    EXPECT_NE(ruleText.find("/dev/ttyS3"), std::string::npos) << ruleText;
+    EXPECT_NE(ruleText.find("COMn → /dev/ttyS(n-1)"), std::string::npos) << ruleText;
+    EXPECT_NE(ruleText.find(std::strerror(EACCES)), std::string::npos) << ruleText;
+    const std::string unmapped = PortOpenFailureText("NET1", CPortOpenResult{}, map);
+    EXPECT_NE(unmapped.find("NET1"), std::string::npos) << unmapped;
+    EXPECT_NE(unmapped.find("COM1=/dev/ttyUSB0"), std::string::npos) << unmapped;
 }
 
 TEST_F(QueueTest, ExitQuestionDecidesWhichFilesRemain) {
