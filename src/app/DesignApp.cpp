@@ -30,6 +30,7 @@ CDesignApp::~CDesignApp() {
     if (m_pDoc) m_pDoc->SetHost(nullptr);
     m_pFrame.reset();
     if (GetModelDocument() == m_pDoc.get()) SetModelDocument(nullptr);
+    if (GetToolDocument() == m_pDoc.get()) SetToolDocument(nullptr);
     m_pDoc.reset();
     if (g_DesignApp == this) g_DesignApp = nullptr;
 }
@@ -49,6 +50,7 @@ bool CDesignApp::InitInstance(const std::vector<std::string>& args) {
     // Model services push their undo steps through the document, and the unit
     // helpers read the current style from it.
     SetModelDocument(m_pDoc.get());
+    SetToolDocument(m_pDoc.get());
     m_pDoc->OnNewDocument();
     m_pFrame = std::make_unique<CMainFrame>(m_pDoc.get(), m_pProfile.get(), m_strProgramFolder, this);
     m_pDoc->SetHost(m_pFrame.get());

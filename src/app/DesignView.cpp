@@ -7,6 +7,7 @@
 #include "app/document/DesignDoc.h"
 #include "geometry/PointsLines.h"
 #include "geometry/ViewDraw.h"
+#include "model/pick/PatternSelection.h"
 #include "model/piece/GPattern.h"
 #include "model/elements/GStyle.h"
 #include "platform/QtPainterDC.h"
@@ -168,6 +169,15 @@ void CDesignView::DisengageZoom() {
 
 void CDesignView::ShowPrompt(UINT id) {
     if (g_MainFrame) g_MainFrame->ShowPrompt(id);
+}
+
+CPoint CDesignView::GetCursorPos() const {
+    const QPoint q = mapFromGlobal(QCursor::pos());
+    return CPoint(q.x(), q.y());
+}
+
+void CDesignView::InvalidateView() {
+    update();
 }
 
 // ---------------------------------------------------------------- undo, redo, cancel
@@ -778,7 +788,11 @@ void CDesignView::DrawGdiOn(CDC& dc, int w, int h) {
 void CDesignView::DrawCommonOrder(CDC* pDC) {
     // Piece fills, reference lines, drafting and pieces: the style's drawing
     // in the view's order (StyleDrawing.h); the tools draw on top.
-    DrawStyleInView(m_pDoc->GetStyle(), pDC, m_pDoc->GetViewport(), g_ViewClientRect);
+    CPieceFillLists lists;
+    lists.m_lists[0] = g_PatternSelection.GetSelected();
+    lists.m_lists[1] = g_PatternSelection.GetSecond();
+    lists.m_lists[2] = g_PatternSelection.GetThird();
+    DrawStyleInView(m_pDoc->GetStyle(), pDC, m_pDoc->GetViewport(), g_ViewClientRect, &lists);
     m_pCurTool->Draw(pDC);
     if (m_bZoomEngaged && m_pZoom) m_pZoom->Draw(pDC);
 }
@@ -797,10 +811,10 @@ void CDesignView::SetScaleAndOrigin(double scale, int x, int y, BOOL updateScrol
     if (!m_pDoc->HasStyle()) return;
     CPoint oldOrigin = GetOrigin();
     // Keep the tool's rubber band on its model point.
-    CPoint cursor = m_pCurTool->GetCursorPoint();
+    CPoint cursor = m_pCurTool->GetBoxAnchor(m_pCurTool);
     if (cursor != ModelToScreen(m_ptToolAnchor)) m_ptToolAnchor = ScreenToModel(cursor);
     m_pDoc->SetViewport(CViewTransform(scale, CPoint(x, y)));
-    m_pCurTool->SetCursorPoint(ModelToScreen(m_ptToolAnchor));
+    m_pCurTool->SetBoxAnchor(ModelToScreen(m_ptToolAnchor), m_pCurTool);
     // Pieces scroll and zoom with the drafting.
     m_pDoc->ShiftPiecePlacements(x - oldOrigin.x, y - oldOrigin.y);
     // The rulers take the new scale and start here once they exist.

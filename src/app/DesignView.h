@@ -103,6 +103,8 @@ public:
     // CToolHost
     void DisengageZoom() override;
     void ShowPrompt(UINT id) override;
+    CPoint GetCursorPos() const override;
+    void InvalidateView() override;
 
     // --- undo, redo, cancel ---
     void OnUndo();

@@ -1,12 +1,22 @@
 // The base of every interactive tool: the operations through which the design
-// view hands a tool its mouse and key input and switches tools, and the narrow
-// host interface through which a tool reaches the view and the prompt line.
-// The base does nothing with input; tools override what they use.
+// view hands a tool its mouse and key input and switches tools, the pick and
+// snap engine every mouse move runs, typed values and point entry, prompts,
+// cursor texts and the undo hooks into the document; and the narrow host and
+// document interfaces through which a tool reaches the view and the document.
+// A derived tool overrides what it uses and usually calls the base first.
 #pragma once
 
+#include "model/pick/SelItem.h"
 #include "platform/Types.h"
+#include "tools/PickRecords.h"
+
+#include <string>
+#include <vector>
 
 class CDC;
+class CGStyle;
+class CGPattern;
+class CGDPPrimitive;
 
 // Key flags of mouse messages.
 constexpr UINT MK_LBUTTON = 0x0001;
@@ -14,6 +24,9 @@ constexpr UINT MK_RBUTTON = 0x0002;
 constexpr UINT MK_SHIFT = 0x0004;
 constexpr UINT MK_CONTROL = 0x0008;
 constexpr UINT MK_MBUTTON = 0x0010;
+
+// The prompt id of the idle prompt ("就绪"), for which the frame shows its piece counts.
+constexpr UINT kIdlePromptId = 0xE001;
 
 // What tools need of the design view, implemented by the view. Tools are built
 // below the application, so they reach it only through this.
@@ -24,69 +37,200 @@ public:
     virtual void DisengageZoom() = 0;
     // Shows a string-table text on the main frame's prompt line.
     virtual void ShowPrompt(UINT id) = 0;
+    // The cursor in view pixels, for re-running a mouse move where it rests.
+    virtual CPoint GetCursorPos() const { return CPoint(0, 0); }
+    // Repaints the view.
+    virtual void InvalidateView() {}
 };
 // The one view, set while it exists; null in tests that drive a tool alone.
 extern CToolHost* g_ToolHost;
 
+// What tools need of the document's undo lists, implemented by the document.
+class CToolDocument {
+public:
+    virtual ~CToolDocument() = default;
+    // Pushes a full copy of the style; 1 when pushed.
+    virtual int SaveUndo() = 0;
+    virtual void DropUndo() = 0;
+    virtual void DropRedo() = 0;
+    // Takes back the tool's own newest entry and drops the redo entry that
+    // made, without resetting the tool that asks: its Cancel runs this.
+    virtual int RollBack() = 0;
+};
+// The caller keeps the document alive while it is installed; null uninstalls.
+void SetToolDocument(CToolDocument* document);
+CToolDocument* GetToolDocument();
+
 class CTKSTool {
 public:
-    CTKSTool() = default;
+    CTKSTool();
     virtual ~CTKSTool() = default;
     CTKSTool(const CTKSTool&) = delete;
     CTKSTool& operator=(const CTKSTool&) = delete;
 
-    // Back to the first state; also releases the view's zoom routing.
+    // ---- the slots, in table order.
+    // Back to the idle state: the piece highlights emptied, the pick state and
+    // the owner tool reset (the owner link cleared first), steps, box lists
+    // and typed texts cleared, the view's zoom routing released.
     virtual void Reset();
-    // The tool becomes current (base: Reset), stops being current (base:
-    // Reset and the idle prompt).
+    // The tool becomes current (Reset), stops being current (Reset, idle prompt).
     virtual void Activate();
     virtual void Deactivate();
-    // Esc (base: Reset).
-    virtual void Cancel();
-    // Whether the tool has an inner step to take back, and taking it back.
-    virtual int CanUndoStep() { return 0; }
-    virtual int UndoStep() { return 0; }
-
-    // Mouse input: key flags (MK_...) and the client point in pixels.
-    virtual int OnLButtonDown(UINT, CPoint) { return 0; }
-    virtual int OnLButtonUp(UINT, CPoint) { return 0; }
-    virtual int OnLButtonDblClk(UINT, CPoint) { return 0; }
-    virtual int OnRButtonDown(UINT, CPoint) { return 0; }
-    virtual int OnRButtonUp(UINT, CPoint) { return 0; }
-    virtual int OnRButtonDblClk(UINT, CPoint) { return 0; }
-    virtual int OnMouseMove(UINT, CPoint) { return 0; }
-
-    // Keys. OnSpaceDown returns non-zero when the tool keeps Space for itself
-    // (the view then does not engage the zoom tool).
     virtual int OnShiftDown() { return 0; }
     virtual int OnShiftUp() { return 0; }
     virtual int OnCtrlDown() { return 0; }
     virtual int OnCtrlUp() { return 0; }
+    // Non-zero keeps Space for the tool (the view then does not engage the zoom tool).
     virtual int OnSpaceDown() { return 0; }
     virtual int OnSpaceUp() { return 0; }
-    virtual int OnEnterDown() { return 0; }
-    virtual int OnEnterUp() { return 0; }
+    virtual int OnEnterDown();
+    virtual int OnEnterUp();
     virtual int OnDeleteDown() { return 0; }
     virtual int OnDeleteUp() { return 0; }
     virtual int OnInsertDown() { return 0; }
     virtual int OnInsertUp() { return 0; }
     virtual int OnEndDown() { return 0; }
     virtual int OnEndUp() { return 0; }
-    virtual int OnBackspaceDown() { return 0; }
-    virtual int OnBackspaceUp() { return 0; }
-    virtual int OnDigitDown(char) { return 0; }
-    virtual int OnDigitUp(char) { return 0; }
-    virtual int OnCharDown(char) { return 0; }
+    // The view sends the main-row '+' and '-' as characters; only tools call these.
+    virtual int OnPlusDown();
+    virtual int OnPlusUp() { return 0; }
+    virtual int OnMinusDown();
+    virtual int OnMinusUp() { return 0; }
+    virtual int OnDigitDown(char digit);
+    virtual int OnDigitUp(char) { return 1; }
+    // 'D' and 'd' are never typed.
+    virtual int OnCharDown(char c);
     virtual int OnCharUp(char) { return 0; }
-
-    // Draws the tool's rubber bands and marks; a null DC means the view's
-    // OpenGL context.
+    virtual int OnBackspaceDown();
+    virtual int OnBackspaceUp() { return 0; }
+    // Enter with no typed value or pick to complete.
+    virtual int OnConfirm() { return 1; }
+    // Echoes the typed text and re-runs the mouse move where the cursor rests.
+    virtual int RefreshTypedInput();
+    // Mouse input: key flags (MK_...) and the client point in pixels.
+    // OnLButtonDown: 1 when the pick now holds a usable point.
+    virtual int OnLButtonDown(UINT flags, CPoint pt);
+    virtual int OnLButtonUp(UINT, CPoint) { return 0; }
+    virtual int OnLButtonDblClk(UINT, CPoint) { return 0; }
+    // The floating tool panel is not built yet: nothing shows; handled.
+    virtual int OnRButtonDown(UINT, CPoint) { return 1; }
+    virtual int OnRButtonDblClk(UINT flags, CPoint pt) { return OnRButtonDown(flags, pt); }
+    virtual int OnRButtonUp(UINT, CPoint) { return 0; }
+    // The pick and snap engine; 1 when the pick holds a result.
+    virtual int OnMouseMove(UINT flags, CPoint pt);
+    // Esc.
+    virtual void Cancel();
+    // The operation is done: the idle prompt, and the owner reset when this
+    // tool works as a helper (not this tool itself).
+    virtual void Finish();
+    // What a helper picked, for its owner.
+    virtual void OnHelperResult(void*) {}
+    virtual int UndoStep() { return 0; }
+    // Temporary graphics over the drawn style; a null DC means the view's OpenGL context.
     virtual void Draw(CDC*) {}
+    virtual int CanUndoStep() { return 0; }
+    // Moves the pending offset pick by (dx, dy) model units along the view's axes.
+    virtual void MoveToPoint(int dx, int dy);
+    // Makes the other end of the picked line the reference end.
+    virtual void SwapReferenceEnd();
 
-    // The tool's last cursor point in view pixels, kept in place across a zoom.
-    virtual CPoint GetCursorPoint() const { return m_ptCursor; }
-    virtual void SetCursorPoint(CPoint pt) { m_ptCursor = pt; }
+    // ---- operations every tool uses.
+    static CGStyle* GetStyle();
+    void SetPrompt(UINT id);
+    // Push, drop the newest undo or redo entry, take back this tool's own entry.
+    int SaveUndo();
+    void DropUndo();
+    void DropRedo();
+    int RollBack();
+    // Adds a primitive to its piece's element list of every size, size 0 first.
+    static void AddToAllSizes(CGPPrimitive* primitive);
+    // A copy of the text 20 pixels right of the model point.
+    void AddCursorText(int x, int y, const CCursorText& text);
+    void SetCursorText(int x, int y, const CCursorText& text);
+    void SetCursorTexts(int x, int y, const std::vector<CCursorText>& texts);
+    void ClearCursorTexts() { m_PickState.m_CursorTexts.clear(); }
+    int HasNoCursorTexts() const { return m_PickState.m_CursorTexts.empty(); }
+    void SetOwner(CTKSTool* owner) { m_pOwner = owner; }
+    CTKSTool* GetOwner() const { return m_pOwner; }
+    CTKSTool* GetHelper() const { return m_pHelper; }
+
+    // Places the pending pick at a point given in the pick's own frame (the
+    // piece's for a piece pick, else the model's): the point is kept, the
+    // tool's own mouse move runs at its view position, and the engine takes
+    // the kept point unchanged. The point-entry dialogs move the pick this way.
+    void PlacePickPoint(CPoint point);
+
+    // Where a box drag began, in view pixels, kept in the innermost helper:
+    // the view keeps it on its model point across a zoom.
+    void SetBoxAnchor(CPoint pt, const CTKSTool* requester);
+    CPoint GetBoxAnchor(const CTKSTool* requester) const;
+
+    // ---- the engine's stages (PickEngine.cpp); each 1 when it set the pick.
+    int PickDraftPoint(UINT flags, int x, int y);
+    int PickPiecePoint(UINT flags, int x, int y);
+    int PickFreePoint(UINT flags, int x, int y);
+    int PickPiecePointInSize(CGPattern* piece, int size, int x, int y, double* best);
+    int PickPieceLine(int size, CGPattern* piece, int x, int y, double radius, CPickInfo* info, double* best);
+    // The nearest point dividing the polyline into n equal parts, when it lies
+    // within the radius (a distance equal to it counts).
+    static int PickDivisionPoint(int x, int y, const CPointList& polyline, int parts, double radius, CPoint* point,
+                                 double* distance);
+    // The reference-line snaps (RefLineSnap.cpp).
+    int SnapToRefLineCrossing(int x, int y, CGPattern* piece, CGDPPrimitive** first, CGDPPrimitive** second,
+                              CPoint* point, double* distance);
+    int SnapLinePointToRefLine(int x, int y, CPickInfo* pick, double* distance);
+
+    // ---- state (public: the view, helpers and dialogs read it).
+    CPickState m_PickState;
+    int m_nStep = 0;
+    int m_bPicking = 1;
+    int m_bEnterHeld = 0;
+    int m_bMoveDlgOpen = 0;
+    CPoint m_ptMoveRef{0, 0};
+    int m_bPosDlgOpen = 0;
+    int m_bBoxPick = 0;
+    CPoint m_ptAux{0, 0};
+    CPoint m_ptBoxStart{0, 0};
+    CPoint m_ptBoxEnd{0, 0};
+    std::vector<CGDPPrimitive*> m_BoxElements;
+    std::vector<CGPPrimitive*> m_BoxPrimitives;
+    std::vector<int> m_BoxPrimitiveSizes;
+    std::vector<CLineRef> m_BoxSegments;
+    std::vector<int> m_BoxSegmentSizes;
+    std::vector<CSelItem> m_BoxPoints;
+    int m_bTypedInput = 1;
+    std::string m_strTyped;
+    std::string m_strTypedX;
+    std::string m_strTypedY;
+    int m_bNextIsX = 1;
+    int m_nToolFlag = 0;
 
 protected:
-    CPoint m_ptCursor{0, 0};
+    // The point-entry dialogs (move amount, point position); IDOK or IDCANCEL.
+    // Until the dialogs are built the base answers Cancel; tests stand in.
+    virtual int RunMoveAmountDialog() { return 2; }
+    struct CPositionAnswer {
+        int m_nLength = 0;
+        double m_dRatio = 0.0;
+        int m_bByLength = 1;
+    };
+    virtual int RunPointPositionDialog(CPositionAnswer*) { return 2; }
+    // A delegating tool sets its helper here (constructors only, by the rule).
+    void SetHelper(CTKSTool* helper) { m_pHelper = helper; }
+    // The pick point in view pixels.
+    CPoint PickToScreen(const CPickInfo& pick) const;
+
+    CTKSTool* m_pOwner = nullptr;
+    CTKSTool* m_pHelper = nullptr;
+    CPoint m_ptBoxAnchor{0, 0};
+    // Set while PlacePickPoint runs the mouse move: the engine keeps m_ptPlaced.
+    int m_bPlacing = 0;
+    CPoint m_ptPlaced{0, 0};
+    // Guards Reset against re-entry through the owner chain.
+    int m_bResetting = 0;
+
+private:
+    void ResetBase();
+    void FillCursorTexts(CPoint cursorModel);
+    void BoxPickAll();
 };

@@ -1,6 +1,8 @@
 // The design document: new, open, save, merge, undo and redo, per-step backups.
 #include "app/document/DesignDoc.h"
 
+#include "model/pick/PatternSelection.h"
+
 #include "app/document/Backups.h"
 #include "app/document/DocumentHost.h"
 #include "app/document/StyleCodec.h"
@@ -12,6 +14,7 @@
 #include "model/piece/GPCurve.h"
 #include "model/piece/GPPrimitive.h"
 #include "model/piece/GPattern.h"
+#include "model/pick/PatternSelection.h"
 #include "model/elements/GStyle.h"
 #include "model/file/StyleFile.h"
 #include "platform/Archive.h"
@@ -175,6 +178,8 @@ CGStyle* CDesignDoc::MakeEmptyStyle() const {
 
 int CDesignDoc::New() {
     m_pHost->ReactivateTool();
+    // The selection points into the style that is about to go.
+    g_PatternSelection.Clear();
     m_pHost->ClearPieceSelection();
     CGStyle* style = MakeEmptyStyle();
     delete m_pStyle;
@@ -254,6 +259,8 @@ int CDesignDoc::Open(const std::string& path) {
 
     const int oldCount = m_pStyle ? m_pStyle->GetPatternCount() : 0;
     m_pHost->ReactivateTool();
+    // The selection points into the style that is about to go.
+    g_PatternSelection.Clear();
     m_pHost->ClearPieceSelection();
     ClearUndoList();
     ClearRedoList();
@@ -569,6 +576,22 @@ void CDesignDoc::PushUndo() {
 
 void CDesignDoc::DropNewestUndo() { m_UndoList.RemoveTail(); }
 
+int CDesignDoc::SaveUndo() {
+    if (!m_pStyle) return 0;
+    PushUndo();
+    return 1;
+}
+
+int CDesignDoc::RollBack() {
+    // The tool that asks is the one cancelling: reactivating it would reset
+    // it from inside its own Cancel.
+    m_bRollingBack = true;
+    const int result = Undo();
+    m_bRollingBack = false;
+    if (result) DropNewestRedo();
+    return result;
+}
+
 void CDesignDoc::DropNewestRedo() {
     if (!m_RedoList.empty()) m_RedoList.pop_back();
 }
@@ -610,8 +633,10 @@ int CDesignDoc::AfterUndoOrRedo(CUndoEntryPtr entry, int oldPieceCount) {
     m_pStyle = entry->m_pStyle;
     entry->m_pStyle = nullptr;
     AfterStyleReplaced(oldPieceCount);
+    // The selection points into the style that is about to go.
+    g_PatternSelection.Clear();
     m_pHost->ClearPieceSelection();
-    m_pHost->ReactivateTool();
+    if (!m_bRollingBack) m_pHost->ReactivateTool();
     m_pHost->RefreshAfterUndo();
     return 1;
 }

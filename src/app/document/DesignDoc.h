@@ -9,6 +9,7 @@
 #include "app/document/ShellDocument.h"
 #include "app/document/UndoEntry.h"
 #include "model/ModelDocument.h"
+#include "tools/TKSTool.h"
 #include "platform/ReadResult.h"
 #include "platform/Types.h"
 
@@ -36,7 +37,7 @@ constexpr DWORD kOldFileMagic2 = 0xAAAAAAAA;
 constexpr DWORD kOldFileMagic3 = 0xB5686E9D;
 constexpr DWORD kTemplateFileMagic = 0xE5686E9D;
 
-class CDesignDoc : public CShellDocument, public CModelDocument {
+class CDesignDoc : public CShellDocument, public CModelDocument, public CToolDocument {
 public:
     CDesignDoc();
     ~CDesignDoc() override;
@@ -108,6 +109,11 @@ public:
     void PushUndo() override;
     void DropNewestUndo();
     void DropNewestRedo();
+    // CToolDocument
+    int SaveUndo() override;
+    void DropUndo() override { DropNewestUndo(); }
+    void DropRedo() override { DropNewestRedo(); }
+    int RollBack() override;
     int CanUndo() const override;
     int CanRedo() const override;
     int Undo() override;
@@ -152,6 +158,7 @@ private:
     std::atomic<int> m_nSaveBusy{0};
     int m_bWritePreview = 1;
     CUndoList m_UndoList;
+    bool m_bRollingBack = false;  // a tool's Cancel takes back its own entry
     std::list<CUndoEntryPtr> m_RedoList;  // used on the user-interface thread only
 
     std::string m_strPathName;

@@ -382,15 +382,15 @@ void UpdatePatternInSize(int s, CGPattern* pattern) {
 
 void UpdatePickedElement(CSelItem& item) {
     if (!item.m_pPoint) return;
-    if (!item.m_pPrimitive) {
+    if (!item.m_pElement) {
         if (CGPattern* pattern = item.m_pPoint->GetOwnerPattern()) {
             item.m_pPoint->MarkChanged(-1);
             pattern->UpdateCtrlPointInSize(-1, item.m_pPoint);
         }
         return;
     }
-    if (!item.m_pPrimitive->GetPattern()) return;
+    if (!item.m_pElement->GetPattern()) return;
     CSelItemList list{item};
-    UpdateElementInSize(-1, item.m_pPrimitive, list);
+    UpdateElementInSize(-1, item.m_pElement, list);
     item = list.front();
 }

@@ -1,23 +1,30 @@
-// CSelItem: one item of a selection as the model's updates see it: the picked
-// design point and what it was picked on (a primitive, a curve's control point,
-// a design line's node). The selection tool keeps lists of them.
+// CSelItem: one selected point of a piece with what holds it (a piece element,
+// a curve's control point, a design line's node or the line) and the size it
+// was picked in. The selection tool keeps lists of them, the box pick collects
+// them, and the model's updates take them. Two items stand for the same
+// selected point when their m_pPoint is equal. An item points into the style
+// and owns nothing.
 #pragma once
 
 #include <vector>
 
 class CGDPPoint;
-class CGDPPrimitive;
+class CGDPLine;
 class CGPPrimitive;
 class CGPCtrlPoint;
 class CGDCtrlPoint;
 
 struct CSelItem {
-    CGDPPoint* m_pPoint = nullptr;          // the picked design point
-    CGPPrimitive* m_pPrimitive = nullptr;   // none for a drafting-area or lone point
-    CGPCtrlPoint* m_pCtrlPoint = nullptr;   // for an item on a curve
-    CGDCtrlPoint* m_pNode = nullptr;        // for an item on a design line
-    CGDPPrimitive* m_pElement = nullptr;    // the design line of an assistant-line end
-    int m_nSize = -1;                       // -1: none
+    CGDPPoint* m_pPoint = nullptr;         // the selected design point
+    CGPPrimitive* m_pElement = nullptr;    // the piece element holding it; none for a lone point
+    CGPCtrlPoint* m_pCtrlPoint = nullptr;  // when it is a border's or inner border's control point
+    CGDCtrlPoint* m_pNode = nullptr;       // when it is a node of a design line
+    CGDPLine* m_pLine = nullptr;           // the line of that node, or the line a hole row rests on
+    int m_nSize = -1;                      // -1: none
+
+    void Clear() { *this = CSelItem(); }
+    // The grading flag of the control point, else of the node, else 0.
+    int IsGradePoint() const;
 };
 
 using CSelItemList = std::vector<CSelItem>;

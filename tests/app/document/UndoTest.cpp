@@ -14,6 +14,7 @@
 #include "model/elements/GDPLine.h"
 #include "model/elements/GDPPoint.h"
 #include "model/elements/GStyle.h"
+#include "model/pick/PatternSelection.h"
 #include "platform/AppFolders.h"
 #include "platform/RecordingReporter.h"
 #include "platform/TempDir.h"
@@ -23,6 +24,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <thread>
 
 namespace {
@@ -254,6 +256,44 @@ TEST_F(UndoTest, ModelServicesPushIntoTheInstalledDocument) {
     EXPECT_EQ(m_doc.IsModified(), 1);
     SetModelDocument(nullptr);
     EXPECT_EQ(GetCurrentStyle(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// A tool's Cancel takes back its own entry without being reset from inside
+// it, and leaves no redo step behind; the selection never outlives the style
+// it points into.
+TEST_F(UndoTest, ToolRollBackAndSelectionAcrossStyleChanges) {
+    AddTestPiece(m_doc.GetStyle(), "A");
+    CToolDocument& tools = m_doc;
+    ASSERT_EQ(tools.SaveUndo(), 1);
+    AddTestPiece(m_doc.GetStyle(), "B");
+    const int reactivated = m_host.m_nReactivate;
+    ASSERT_EQ(tools.RollBack(), 1);
+    EXPECT_EQ(m_host.m_nReactivate, reactivated);
+    EXPECT_EQ(m_doc.GetStyle()->GetPatternCount(), 1);
+    EXPECT_EQ(m_doc.CanRedo(), 0);
+    EXPECT_EQ(m_doc.CanUndo(), 0);
+
+    struct Step {
+        const char* name;
+        std::function<void()> run;
+    } steps[] = {
+        {"undo", [&] { m_doc.Undo(); }},
+        {"redo", [&] { m_doc.Redo(); }},
+        {"new", [&] { m_doc.New(); }},
+    };
+    m_doc.PushUndo();
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        g_PatternSelection.SelectOnly(m_doc.GetStyle()->GetFirstPattern());
+        g_PatternSelection.SetSecondOnly(m_doc.GetStyle()->GetFirstPattern());
+        s.run();
+        EXPECT_TRUE(g_PatternSelection.GetSelected().empty());
+        EXPECT_TRUE(g_PatternSelection.GetSecond().empty());
+    }
 }
 
 }  // namespace

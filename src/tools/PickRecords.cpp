@@ -1,0 +1,178 @@
+// The pick records' operations and the making of a design point from a pick.
+#include "tools/PickRecords.h"
+
+#include "geometry/LengthUnits.h"
+#include "geometry/PolylineIntersect.h"
+#include "geometry/RectMapping.h"
+#include "model/CurrentUnits.h"
+#include "model/ModelDocument.h"
+#include "model/elements/GDPLine.h"
+#include "model/elements/GDPPoint.h"
+#include "model/elements/GStyle.h"
+#include "model/kinds/GAssistantCurve.h"
+#include "model/piece/GPCtrlPoint.h"
+#include "model/piece/GPCurve.h"
+#include "model/piece/GPattern.h"
+#include "settings/ViewSettings.h"
+
+int CPickElemRef::IsGradePoint() const {
+    if (m_pCtrlPoint) return m_pCtrlPoint->m_bGrading;
+    if (m_pNode) return m_pNode->m_nGrading;
+    return 0;
+}
+
+CGDPPoint* CPickElemRef::GetDesignPoint() const {
+    if (m_pCtrlPoint) return m_pCtrlPoint->m_pPoint;
+    if (m_pNode) return m_pNode->m_pPoint;
+    return nullptr;
+}
+
+void CCursorText::SetLengthText(const std::string& label, int length, int unitsPerMM) {
+    m_strText = label + LengthToTextCurrent(length, unitsPerMM) + UnitSuffixText(g_LengthUnit);
+}
+
+void CPickState::Reset() {
+    m_nKindMask = PICK_AREA_DRAFTING | PICK_AREA_PIECES;
+    m_nDetailMask = PD_DEFAULT;
+    m_nElementKinds = 3;
+    m_nPieceKinds = 0x303;
+    m_nSizeFilter = -1;
+    m_pPieceFilter = nullptr;
+    m_Candidate.Clear();
+    m_Pick.Clear();
+    m_CursorTexts.clear();
+    m_nPromptId = 0;
+}
+
+bool CPickState::operator==(const CPickState& o) const {
+    return m_nKindMask == o.m_nKindMask && m_nDetailMask == o.m_nDetailMask && m_nElementKinds == o.m_nElementKinds &&
+           m_nPieceKinds == o.m_nPieceKinds && m_nSizeFilter == o.m_nSizeFilter &&
+           m_pPieceFilter == o.m_pPieceFilter && m_Candidate == o.m_Candidate && m_Pick == o.m_Pick;
+}
+
+void CPickState::SetPieceFilter(CGPattern* piece) {
+    m_pPieceFilter = piece;
+    m_nKindMask = piece ? PICK_AREA_PIECES : PICK_AREA_DRAFTING;
+}
+
+namespace {
+
+// A line of a crossing in one size: a drafting line (or an assistant curve's
+// line) by its nodes, a piece curve by its outline. Closed ones repeat their
+// first point so that a crossing on the closing stretch is found too.
+void CrossingLinePolyline(const CLineRef& line, int size, CPointList* out) {
+    out->RemoveAll();
+    bool closed = false;
+    if (line.m_pLine) {
+        line.m_pLine->BuildSizePolyline(size, out);
+        closed = line.m_pLine->IsClosed() != 0;
+    } else if (auto* curve = dynamic_cast<CGPCurve*>(line.m_pCurve)) {
+        curve->GetPolyline(size, out);
+        closed = true;
+    }
+    if (closed && out->GetCount() > 1 && !(out->GetHead() == out->GetTail())) out->AddTail(out->GetHead());
+}
+
+// Places a new point lying on the pick's host in the pick's size and lets the
+// host carry it into the other sizes by its relative place along it.
+bool GradeAlongHost(CGPPrimitive* host, int size, CGDPPoint* point) {
+    if (!host) return false;
+    const int kind = host->GetKind();
+    if (kind == PK_BORDER || kind == PK_INNER_BORDER) {
+        if (auto* curve = dynamic_cast<CGPCurve*>(host)) {
+            curve->GradePointAlongCurve(size, point);
+            return true;
+        }
+    } else if (kind == PK_ASSISTANT_CURVE) {
+        auto* assistant = static_cast<CGAssistantCurve*>(host);
+        if (assistant->GetLine()) {
+            assistant->GetLine()->GradePointAlong(size, point);
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+CGDPPoint* CPickInfo::MakePoint() {
+    switch (m_nKind) {
+    case PICK_POINT: return m_pPoint;
+    case PICK_CTRL_POINT: return m_Elem.GetDesignPoint();
+    case PICK_FREE:
+    case PICK_ON_LINE:
+    case PICK_ON_LINE_RATIO:
+    case PICK_DIVISION:
+    case PICK_CROSSING:
+    case PICK_CROSSING_OFFSET:
+    case PICK_POINT_OFFSET:
+    case PICK_DIVISION_OFFSET: break;
+    default: return nullptr;
+    }
+    CGStyle* style = m_pPiece ? m_pPiece->GetStyle() : GetCurrentStyle();
+    if (!style) return nullptr;
+    const int sizes = style->GetSizeCount();
+    const int base = style->GetBaseSizeIndex();
+    CGDPPoint* point = m_pPiece ? new CGDPPoint(m_pPiece, 0xFFFFFF, 1) : new CGDPPoint(style, 0xFFFFFF, 1);
+    if (m_pPiece) m_pPiece->AddCtrlPoint(point);
+    else style->AddCtrlPoint(point);
+
+    switch (m_nKind) {
+    case PICK_ON_LINE:
+    case PICK_ON_LINE_RATIO:
+    case PICK_DIVISION:
+        point->SetPos(-1, m_pt.x, m_pt.y);
+        if (m_pPiece) GradeAlongHost(m_pHost, m_nSize, point);
+        break;
+    case PICK_CROSSING:
+    case PICK_CROSSING_OFFSET: {
+        const CSize offset = m_nKind == PICK_CROSSING_OFFSET ? m_szOffset : CSize(0, 0);
+        point->SetPos(base, m_pt.x, m_pt.y);
+        CPointList a, b, crossings;
+        // Each walk away from the base size follows the crossing from size to
+        // size, so a size where the lines part keeps the last crossing found.
+        auto follow = [&](int size, CPoint& running) {
+            CrossingLinePolyline(m_Line1, size, &a);
+            CrossingLinePolyline(m_Line2, size, &b);
+            if (IntersectPolylines(a, b, crossings) > 0 && crossings.GetCount() > 0) {
+                int distance = 0;
+                running = NearestPointInList(running.x, running.y, crossings, distance);
+            }
+            point->SetPos(size, running.x + offset.cx, running.y + offset.cy);
+        };
+        // An offset pick holds the crossing in m_ptRef and the moved point in
+        // m_pt: walking from m_pt would add the offset twice in a size where
+        // the lines do not cross.
+        const CPoint start = m_nKind == PICK_CROSSING_OFFSET ? m_ptRef : m_pt;
+        CPoint running = start;
+        for (int s = base + 1; s < sizes; ++s) follow(s, running);
+        running = start;
+        for (int s = base - 1; s >= 0; --s) follow(s, running);
+        break;
+    }
+    case PICK_POINT_OFFSET:
+        for (int s = 0; s < sizes; ++s) {
+            const CPoint p = m_pPoint && s < m_pPoint->GetPosCount() ? m_pPoint->GetPos(s) : m_pt;
+            point->SetPos(s, p.x + m_szOffset.cx, p.y + m_szOffset.cy);
+        }
+        break;
+    case PICK_DIVISION_OFFSET: {
+        const int kind = m_pHost ? m_pHost->GetKind() : 0;
+        if (m_pPiece && (kind == PK_BORDER || kind == PK_INNER_BORDER || kind == PK_ASSISTANT_CURVE)) {
+            m_pt = CPoint(m_pt.x - m_szOffset.cx, m_pt.y - m_szOffset.cy);
+            point->SetPos(-1, m_pt.x, m_pt.y);
+            GradeAlongHost(m_pHost, m_nSize, point);
+            for (int s = 0; s < sizes; ++s) {
+                const CPoint p = point->GetPos(s);
+                point->SetPos(s, p.x + m_szOffset.cx, p.y + m_szOffset.cy);
+            }
+        } else {
+            point->SetPos(-1, m_pt.x, m_pt.y);
+        }
+        break;
+    }
+    default: point->SetPos(-1, m_pt.x, m_pt.y); break;
+    }
+    point->MarkChanged(-1);
+    return point;
+}

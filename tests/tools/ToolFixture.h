@@ -1,0 +1,148 @@
+// A tool harness without a window: a small style installed as the current
+// document's, a view scale and origin, a host that records prompts, a document
+// that counts undo calls, and helpers that drive a tool with events in view
+// pixels. Settings are reset for every test.
+#pragma once
+
+#include "model/ModelDocument.h"
+#include "model/ModelSettings.h"
+#include "model/elements/GDPLine.h"
+#include "model/elements/GDPPoint.h"
+#include "model/elements/GDPRefLine.h"
+#include "model/elements/GStyle.h"
+#include "model/pick/PatternSelection.h"
+#include "model/piece/GBorder.h"
+#include "model/piece/GPCtrlPoint.h"
+#include "model/piece/GPattern.h"
+#include "platform/RecordingDC.h"
+#include "geometry/ViewDraw.h"
+#include "settings/ViewSettings.h"
+#include "tools/TKSTool.h"
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+// The document as tools and the model see it: the style, and undo calls counted.
+class CTestToolDocument : public CModelDocument, public CToolDocument {
+public:
+    void PushUndo() override { ++m_nPushes; }
+    CGStyle* GetStyle() const override { return m_pStyle; }
+    int SaveUndo() override {
+        ++m_nPushes;
+        return m_pStyle ? 1 : 0;
+    }
+    void DropUndo() override { ++m_nUndoDrops; }
+    void DropRedo() override { ++m_nRedoDrops; }
+    int RollBack() override {
+        ++m_nRollBacks;
+        return 1;
+    }
+    CGStyle* m_pStyle = nullptr;
+    int m_nPushes = 0, m_nUndoDrops = 0, m_nRedoDrops = 0, m_nRollBacks = 0;
+};
+
+class CTestToolHost : public CToolHost {
+public:
+    void DisengageZoom() override { ++m_nDisengaged; }
+    void ShowPrompt(UINT id) override { m_prompts.push_back(id); }
+    CPoint GetCursorPos() const override { return m_ptCursor; }
+    void InvalidateView() override { ++m_nInvalidated; }
+    std::vector<UINT> m_prompts;
+    CPoint m_ptCursor{0, 0};
+    int m_nDisengaged = 0, m_nInvalidated = 0;
+};
+
+// A three-size style (base size 1) seen at 10 model units (0.1 mm) a pixel
+// from the model origin: the pick radius of 10 pixels is 100 units.
+class ToolTest : public ::testing::Test {
+protected:
+    static constexpr double kScale = 10.0;
+
+    void SetUp() override {
+        ResetModelSettings();
+        g_PatternSelection.Clear();
+        m_style = new CGStyle("", "test", "", "", "", CGStyle::kCurrentVersion, 100);
+        for (int i = 0; i < 3; ++i)
+            m_style->InsertSize(i, "S" + std::to_string(i), RGB(10 * i, 0, 0), 1, "", 0);
+        m_style->SetBaseSize(1);
+        m_style->SetViewport(CViewTransform(kScale, CPoint(0, 0)));
+        m_doc.m_pStyle = m_style;
+        SetModelDocument(&m_doc);
+        SetToolDocument(&m_doc);
+        g_ToolHost = &m_host;
+    }
+    void TearDown() override {
+        g_PatternSelection.Clear();
+        g_ToolHost = nullptr;
+        SetToolDocument(nullptr);
+        SetModelDocument(nullptr);
+        delete m_style;
+    }
+
+    // A drafting point at p in the base size, moved by step·(size - base) in x.
+    CGDPPoint* Point(CPoint p, int step = 0) {
+        auto* point = new CGDPPoint(m_style, 0, 1);
+        for (int s = 0; s < 3; ++s) point->SetPos(s, p.x + step * (s - 1), p.y);
+        m_style->AddCtrlPoint(point);
+        return point;
+    }
+    CGDPLine* Line(std::initializer_list<CGDPPoint*> points) {
+        auto* line = new CGDPLine(m_style, 0, 1);
+        CGDCtrlPointList nodes;
+        for (CGDPPoint* p : points) {
+            auto* n = new CGDCtrlPoint();
+            n->m_pPoint = p;
+            n->m_nType = NODE_CORNER;
+            nodes.AddTail(n);
+        }
+        line->SetNodes(nodes);
+        m_style->AddCtrlPoint(line);
+        return line;
+    }
+    // A piece whose border is the polygon through the corners (each a grading
+    // corner point, the same in every size unless grown), placed at the offset
+    // and turned by the angle (radians) about its first corner.
+    CGPattern* Piece(std::initializer_list<CPoint> corners, CPoint offset = CPoint(0, 0), double angle = 0.0,
+                     int grow = 0) {
+        auto* piece = new CGPattern(m_style);
+        m_style->AddPattern(piece);
+        auto* border = new CGBorder(piece);
+        piece->AddPrimitive(border);
+        piece->AddToSize(-1, border);
+        int i = 0;
+        for (CPoint c : corners) {
+            auto* cp = new CGPCtrlPoint(border);
+            cp->m_nType = CPT_CORNER;
+            cp->m_bGrading = 1;
+            auto* p = new CGDPPoint(piece, 0, 0);
+            // Growing pushes every corner but the first away in x per size.
+            for (int s = 0; s < 3; ++s) p->SetPos(s, c.x + (i ? grow * (s - 1) : 0), c.y);
+            piece->AddCtrlPoint(p);
+            cp->m_pPoint = p;
+            border->AddCtrlPointTail(cp, 0);
+            ++i;
+        }
+        border->SetModified(-1);
+        piece->SetPlacement(1, offset, corners.begin()[0], angle);
+        return piece;
+    }
+    // A reference line, painted once so that its visible ends are known.
+    CGDPRefLine* RefLine(int orientation, CPoint through) {
+        auto* ref = new CGDPRefLine(m_style, 0, 1);
+        ref->SetAxisLine(orientation, through.x, through.y);
+        m_style->AddCtrlPoint(ref);
+        g_ViewClientRect = CRect(0, 0, 2000, 2000);
+        CRecordingDC dc;
+        ref->DrawVisible(m_style->GetBaseSizeIndex(), &dc, 0, 0, m_style->GetViewport());
+        return ref;
+    }
+    // Model point to view pixels.
+    CPoint Px(CPoint model) const { return m_style->ModelToScreen(model); }
+
+    CGStyle* m_style = nullptr;
+    CTestToolDocument m_doc;
+    CTestToolHost m_host;
+};
