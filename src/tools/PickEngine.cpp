@@ -100,8 +100,17 @@ int CTKSTool::OnMouseMove(UINT flags, CPoint pt) {
     CPickInfo& pick = m_PickState.m_Pick;
     if (m_bBoxPick) {
         m_ptBoxEnd = pt;
-        BoxPickAll();
-        return !m_BoxElements.empty() || !m_BoxPrimitives.empty() || !m_BoxSegments.empty();
+        m_BoxElements.clear();
+        m_BoxPrimitives.clear();
+        m_BoxPrimitiveSizes.clear();
+        int found = 0;
+        if (m_PickState.m_nKindMask & PICK_AREA_DRAFTING) found = BoxPickDraftElements();
+        m_BoxSegments.clear();
+        m_BoxSegmentSizes.clear();
+        if (!found && (m_PickState.m_nKindMask & PICK_AREA_PIECES) && (m_PickState.m_nDetailMask & PD_SEGMENTS))
+            found = BoxPickPieceSegments();
+        if (!found && (m_PickState.m_nKindMask & PICK_AREA_PIECES)) found = BoxPickPieceElements();
+        return found;
     }
     // A point-entry dialog places the pick itself (PlacePickPoint); the view's
     // mouse moves meanwhile leave it alone.
@@ -787,10 +796,3 @@ int CTKSTool::PickFreePoint(UINT, int x, int y) {
     return 0;
 }
 
-void CTKSTool::BoxPickAll() {
-    m_BoxElements.clear();
-    m_BoxPrimitives.clear();
-    m_BoxPrimitiveSizes.clear();
-    m_BoxSegments.clear();
-    m_BoxSegmentSizes.clear();
-}

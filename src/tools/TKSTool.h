@@ -17,6 +17,7 @@ class CDC;
 class CGStyle;
 class CGPattern;
 class CGDPPrimitive;
+class CGDPPoint;
 
 // Key flags of mouse messages.
 constexpr UINT MK_LBUTTON = 0x0001;
@@ -175,6 +176,33 @@ public:
     // within the radius (a distance equal to it counts).
     static int PickDivisionPoint(int x, int y, const CPointList& polyline, int parts, double radius, CPoint* point,
                                  double* distance);
+    // The box pick over the box from m_ptBoxStart to m_ptBoxEnd (BoxPick.cpp);
+    // each 1 when its list is not empty afterwards.
+    int BoxPickDraftElements();
+    int BoxPickPieceElements();
+    int BoxPickPieceSegments();
+    // Mode -1 grading and other points, 0 other points only, 1 grading points only.
+    int BoxPickPiecePoints(int mode);
+    // Searches tools call directly (BoxPick.cpp); the nearest within the
+    // radius, a later candidate only when strictly nearer.
+    // The nearest design point of the visible drafting elements in a size,
+    // passing over an element and a point.
+    int PickDraftNodeExcept(int x, int y, double radius, int size, const CGDPPrimitive* skipElement,
+                            const CGDPPrimitive* skipPoint, CGDPPoint** point, double* distance);
+    // The nearest point of a piece's curves, darts, pleats, point marks and
+    // shown assistant curves in a size, passing over a primitive and a point;
+    // in piece coordinates.
+    int PickPieceCtrlPointInPiece(CGPattern* piece, int size, int x, int y, double radius,
+                                  const CGPPrimitive* skipPrimitive, const CGDPPrimitive* skipPoint,
+                                  CGPPrimitive** primitive, CGDPPoint** point, double* distance);
+    // The same over every shown piece in the base size; x, y in view pixels.
+    int PickPieceCtrlPoint(int x, int y, const CGPPrimitive* skipPrimitive, const CGDPPrimitive* skipPoint,
+                           CGPattern** piece, CGPPrimitive** primitive, CGDPPoint** point, double* distance);
+    // The shown pieces whose first border crosses the quadrilateral (view pixels) in a shown size.
+    void FindPiecesCrossingQuad(const CPoint quad[4], std::vector<CGPattern*>* pieces);
+    // The first shown piece containing the view point in a shown size.
+    CGPattern* FindPieceAt(int x, int y);
+
     // The reference-line snaps (RefLineSnap.cpp).
     int SnapToRefLineCrossing(int x, int y, CGPattern* piece, CGDPPrimitive** first, CGDPPrimitive** second,
                               CPoint* point, double* distance);
@@ -231,6 +259,7 @@ protected:
 
 private:
     void ResetBase();
-    void FillCursorTexts(CPoint cursorModel);
-    void BoxPickAll();
+    void FillCursorTexts(CPoint cursor);
+    bool PieceSearched(CGPattern* piece) const;
+    bool SizeSearched(int size) const;
 };

@@ -1,0 +1,365 @@
+// The box pick, which collects what lies in or crosses the rectangle a tool
+// drags, and the searches that tools call directly for a particular kind of
+// object near the cursor. Pieces are tested in view pixels as they are shown;
+// a primitive counts when one of its outline points lies in the box or one of
+// its outline segments crosses it.
+#include "tools/TKSTool.h"
+
+#include "geometry/Distances.h"
+#include "geometry/PolylineIntersect.h"
+#include "geometry/RectMapping.h"
+#include "model/elements/GDPLine.h"
+#include "model/elements/GDPPoint.h"
+#include "model/elements/GDPRefLine.h"
+#include "model/elements/GSize.h"
+#include "model/elements/GStyle.h"
+#include "model/kinds/GAssistantCurve.h"
+#include "model/piece/GPCtrlPoint.h"
+#include "model/piece/GPCurve.h"
+#include "model/piece/GPattern.h"
+#include "platform/Rounding.h"
+#include "settings/ViewSettings.h"
+
+#include <algorithm>
+#include <cfloat>
+
+namespace {
+
+// The normalised rectangle of two corners, edges included.
+CRect BoxOf(CPoint a, CPoint b) {
+    return CRect(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x) + 1, std::max(a.y, b.y) + 1);
+}
+
+bool AssistantShown(const CGPPrimitive* primitive) {
+    auto* curve = dynamic_cast<const CGAssistantCurve*>(primitive);
+    if (!curve) return false;
+    return curve->IsTemporary() ? g_ShowTempAssistLines && g_ShowAssistLines : g_ShowAssistLines != 0;
+}
+
+// The points of a piece primitive in a size, for the box and the point
+// searches: an assistant curve's line points, the design points (and the
+// polylines of design lines) the other kinds stand on.
+void PrimitiveOutline(CGPPrimitive* primitive, int size, CPointList* out) {
+    out->RemoveAll();
+    if (auto* curve = dynamic_cast<CGAssistantCurve*>(primitive)) {
+        if (curve->GetLine()) curve->GetLine()->BuildSizePolyline(size, out);
+        return;
+    }
+    CGDPPrimitiveList elements;
+    primitive->GetElements(&elements);
+    for (CGDPPrimitive* e : elements) {
+        if (auto* point = dynamic_cast<CGDPPoint*>(e)) {
+            if (size < point->GetPosCount()) out->AddTail(point->GetPos(size));
+        } else if (auto* line = dynamic_cast<CGDPLine*>(e)) {
+            CPointList part;
+            line->BuildSizePolyline(size, &part);
+            out->AddTail(part);
+        }
+    }
+}
+
+void PieceToScreen(const CGPattern* piece, const CPointList& in, CPointList* out) {
+    out->RemoveAll();
+    for (const CPoint& p : in) out->AddTail(piece->PatternToScreen(p.x, p.y));
+}
+
+}  // namespace
+
+bool CTKSTool::PieceSearched(CGPattern* piece) const {
+    return piece->IsShown() && !piece->IsShadow() &&
+           (!m_PickState.m_pPieceFilter || m_PickState.m_pPieceFilter == piece);
+}
+
+bool CTKSTool::SizeSearched(int size) const {
+    CGStyle* style = GetStyle();
+    return style && size >= 0 && size < style->GetSizeCount() && style->GetSize(size)->IsShown() &&
+           (m_PickState.m_nSizeFilter == -1 || m_PickState.m_nSizeFilter == size);
+}
+
+int CTKSTool::BoxPickDraftElements() {
+    CGStyle* style = GetStyle();
+    if (!style || !g_ShowDrafting) return !m_BoxElements.empty();
+    const int b = style->GetBaseSizeIndex();
+    const CRect box = BoxOf(style->ScreenToModel(m_ptBoxStart), style->ScreenToModel(m_ptBoxEnd));
+    const int kinds = m_PickState.m_nElementKinds;
+    for (POSITION pos = style->GetFirstCtrlPointPosition(); pos;) {
+        CGDPPrimitive* e = style->GetNextCtrlPoint(pos);
+        if (!e->IsVisible() || !(e->GetKind() & kinds)) continue;
+        bool in = false;
+        if (auto* point = dynamic_cast<CGDPPoint*>(e)) {
+            in = box.PtInRect(point->GetPos(b)) != 0;
+        } else if (auto* line = dynamic_cast<CGDPLine*>(e)) {
+            CPointList polyline;
+            line->BuildSizePolyline(b, &polyline);
+            in = PolylineIntersectsRect(box, polyline) != 0;
+        } else if (auto* ref = dynamic_cast<CGDPRefLine*>(e)) {
+            if (ref->IsOffView()) continue;
+            CPointList segment;
+            CPoint a, c;
+            ref->GetVisibleEnds(&a, &c);
+            segment.AddTail(a);
+            segment.AddTail(c);
+            in = PolylineIntersectsRect(box, segment) != 0;
+        } else {
+            // A text by the outline of its box.
+            const CRect r = e->GetBounds(b);
+            CPointList outline;
+            for (CPoint p : {CPoint(r.left, r.top), CPoint(r.right, r.top), CPoint(r.right, r.bottom),
+                             CPoint(r.left, r.bottom), CPoint(r.left, r.top)})
+                outline.AddTail(p);
+            in = PolylineIntersectsRect(box, outline) != 0;
+        }
+        if (in) m_BoxElements.push_back(e);
+    }
+    return !m_BoxElements.empty();
+}
+
+int CTKSTool::BoxPickPieceElements() {
+    CGStyle* style = GetStyle();
+    if (!style || !g_ShowPieces) return !m_BoxPrimitives.empty();
+    const CRect box = BoxOf(m_ptBoxStart, m_ptBoxEnd);
+    // Borders and inner borders are taken as segments, and seam-line copies
+    // follow their borders.
+    constexpr int kBoxKinds = PK_POINT_MARK | PK_ASSISTANT_CURVE | PK_BUTTONHOLE | PK_DRILL_HOLE | PK_TEXT |
+                              PK_DART | PK_PLEAT;
+    for (POSITION pos = style->GetFirstPatternPosition(); pos;) {
+        CGPattern* piece = style->GetNextPattern(pos);
+        if (!PieceSearched(piece)) continue;
+        for (int s = 0; s < piece->GetSizeListCount(); ++s) {
+            if (!SizeSearched(s)) continue;
+            for (POSITION p = piece->GetFirstInSize(s); p;) {
+                CGPPrimitive* primitive = piece->GetNextInSize(s, p);
+                const int kind = primitive->GetKind();
+                if (!(kind & kBoxKinds) || !(kind & m_PickState.m_nPieceKinds)) continue;
+                if (kind == PK_ASSISTANT_CURVE && !AssistantShown(primitive)) continue;
+                if (std::find(m_BoxPrimitives.begin(), m_BoxPrimitives.end(), primitive) != m_BoxPrimitives.end())
+                    continue;
+                CPointList outline, screen;
+                PrimitiveOutline(primitive, s, &outline);
+                PieceToScreen(piece, outline, &screen);
+                if (!PolylineIntersectsRect(box, screen)) continue;
+                m_BoxPrimitives.push_back(primitive);
+                m_BoxPrimitiveSizes.push_back(s);
+            }
+        }
+    }
+    return !m_BoxPrimitives.empty();
+}
+
+int CTKSTool::BoxPickPieceSegments() {
+    CGStyle* style = GetStyle();
+    if (!style || !g_ShowPieces) return !m_BoxSegments.empty();
+    const CRect box = BoxOf(m_ptBoxStart, m_ptBoxEnd);
+    for (POSITION pos = style->GetFirstPatternPosition(); pos;) {
+        CGPattern* piece = style->GetNextPattern(pos);
+        if (!PieceSearched(piece)) continue;
+        for (int s = 0; s < piece->GetSizeListCount(); ++s) {
+            if (!SizeSearched(s)) continue;
+            for (POSITION p = piece->GetFirstInSize(s); p;) {
+                auto* curve = dynamic_cast<CGPCurve*>(piece->GetNextInSize(s, p));
+                if (!curve || !(curve->GetKind() & PK_MASK_BORDERS)) continue;
+                POSITION stop = nullptr;
+                POSITION walk = curve->FindFirstCorner(&stop);
+                CCtrlPointList segment;
+                for (int type; (type = curve->GetNextSegment(stop, &walk, &segment)) != 0;) {
+                    CLineRef ref;
+                    ref.m_pCurve = curve;
+                    for (CGPCtrlPoint* cp : segment) ref.m_CtrlPoints.push_back(cp);
+                    ref.m_nSegmentKind = type;
+                    curve->BuildSegmentPolyline(type, s, segment, &ref.m_Polyline);
+                    CPointList screen;
+                    PieceToScreen(piece, ref.m_Polyline, &screen);
+                    const bool closedKind = type == 4 || type == 16 || type == 64;
+                    if (closedKind && screen.GetCount() > 1) screen.AddTail(screen.GetHead());
+                    if (!PolylineIntersectsRect(box, screen)) continue;
+                    bool seen = false;
+                    for (std::size_t i = 0; i < m_BoxSegments.size() && !seen; ++i)
+                        seen = m_BoxSegmentSizes[i] == s && m_BoxSegments[i] == ref;
+                    if (seen) continue;
+                    m_BoxSegments.push_back(ref);
+                    m_BoxSegmentSizes.push_back(s);
+                }
+            }
+        }
+    }
+    return !m_BoxSegments.empty();
+}
+
+int CTKSTool::BoxPickPiecePoints(int mode) {
+    CGStyle* style = GetStyle();
+    if (!style || !g_ShowPieces || m_ptBoxStart == m_ptBoxEnd) return !m_BoxPoints.empty();
+    const CRect box = BoxOf(m_ptBoxStart, m_ptBoxEnd);
+    auto wanted = [mode](int grading) { return mode == -1 || (mode == 1) == (grading != 0); };
+    auto add = [&](CGPattern* piece, int s, const CSelItem& item) {
+        if (!item.m_pPoint || s >= item.m_pPoint->GetPosCount()) return;
+        const CPoint p = item.m_pPoint->GetPos(s);
+        if (!box.PtInRect(piece->PatternToScreen(p.x, p.y))) return;
+        const bool seen = std::any_of(m_BoxPoints.begin(), m_BoxPoints.end(),
+                                      [&](const CSelItem& other) { return other.m_pPoint == item.m_pPoint; });
+        if (!seen) m_BoxPoints.push_back(item);
+    };
+    for (POSITION pos = style->GetFirstPatternPosition(); pos;) {
+        CGPattern* piece = style->GetNextPattern(pos);
+        if (!PieceSearched(piece)) continue;
+        for (int s = 0; s < piece->GetSizeListCount(); ++s) {
+            if (!SizeSearched(s)) continue;
+            for (POSITION p = piece->GetFirstInSize(s); p;) {
+                CGPPrimitive* primitive = piece->GetNextInSize(s, p);
+                if (!(primitive->GetKind() & m_PickState.m_nPieceKinds)) continue;
+                if (auto* curve = dynamic_cast<CGPCurve*>(primitive)) {
+                    for (POSITION c = curve->GetFirstCtrlPointPosition(); c;) {
+                        CGPCtrlPoint* cp = curve->GetNextCtrlPoint(c);
+                        if (wanted(cp->m_bGrading)) add(piece, s, CSelItem{cp->m_pPoint, curve, cp, nullptr, nullptr, s});
+                    }
+                } else if (auto* assist = dynamic_cast<CGAssistantCurve*>(primitive)) {
+                    CGDPLine* line = assist->GetLine();
+                    if (!line || !AssistantShown(assist)) continue;
+                    for (POSITION n = line->GetFirstNodePosition(); n;) {
+                        CGDCtrlPoint* node = line->GetNextNode(n);
+                        if (wanted(node->m_nGrading)) add(piece, s, CSelItem{node->m_pPoint, assist, nullptr, node, line, s});
+                    }
+                } else if (wanted(0)) {
+                    CGDPPrimitiveList elements;
+                    primitive->GetElements(&elements);
+                    for (CGDPPrimitive* e : elements)
+                        if (auto* point = dynamic_cast<CGDPPoint*>(e))
+                            add(piece, s, CSelItem{point, primitive, nullptr, nullptr, nullptr, s});
+                }
+            }
+        }
+    }
+    return !m_BoxPoints.empty();
+}
+
+int CTKSTool::PickDraftNodeExcept(int x, int y, double radius, int size, const CGDPPrimitive* skipElement,
+                                  const CGDPPrimitive* skipPoint, CGDPPoint** point, double* distance) {
+    CGStyle* style = GetStyle();
+    if (!style) return 0;
+    double best = DBL_MAX;
+    for (POSITION pos = style->GetFirstCtrlPointPosition(); pos;) {
+        CGDPPrimitive* e = style->GetNextCtrlPoint(pos);
+        if (e == skipElement || !e->IsVisible()) continue;
+        auto consider = [&](CGDPPoint* p) {
+            if (!p || p == skipPoint || size >= p->GetPosCount()) return;
+            double d = 0.0;
+            PointDistanceEx(p->GetPos(size), CPoint(x, y), d);
+            if (d <= radius && d < best) {
+                best = d;
+                *point = p;
+            }
+        };
+        if (auto* p = dynamic_cast<CGDPPoint*>(e)) consider(p);
+        else if (auto* line = dynamic_cast<CGDPLine*>(e))
+            for (POSITION n = line->GetFirstNodePosition(); n;) consider(line->GetNextNode(n)->m_pPoint);
+    }
+    if (best == DBL_MAX) return 0;
+    *distance = best;
+    return 1;
+}
+
+int CTKSTool::PickPieceCtrlPointInPiece(CGPattern* piece, int size, int x, int y, double radius,
+                                        const CGPPrimitive* skipPrimitive, const CGDPPrimitive* skipPoint,
+                                        CGPPrimitive** primitive, CGDPPoint** point, double* distance) {
+    if (size < 0 || size >= piece->GetSizeListCount()) return 0;
+    CRect bounds = piece->GetSizeBounds(size);
+    const int grow = RoundClamp(radius);
+    bounds = CRect(bounds.left - grow, bounds.top - grow, bounds.right + grow + 1, bounds.bottom + grow + 1);
+    if (!bounds.PtInRect(CPoint(x, y))) return 0;
+    double best = DBL_MAX;
+    auto consider = [&](CGPPrimitive* owner, CGDPPoint* p) {
+        if (!p || p == skipPoint || size >= p->GetPosCount()) return;
+        double d = 0.0;
+        PointDistanceEx(p->GetPos(size), CPoint(x, y), d);
+        if (d <= radius && d < best) {
+            best = d;
+            *primitive = owner;
+            *point = p;
+        }
+    };
+    constexpr int kPointKinds = int(PK_MASK_BORDERS) | PK_DART | PK_PLEAT | PK_POINT_MARK | PK_ASSISTANT_CURVE;
+    for (POSITION pos = piece->GetFirstInSize(size); pos;) {
+        CGPPrimitive* item = piece->GetNextInSize(size, pos);
+        if (item == skipPrimitive || !(item->GetKind() & kPointKinds)) continue;
+        if (auto* curve = dynamic_cast<CGPCurve*>(item)) {
+            for (POSITION c = curve->GetFirstCtrlPointPosition(); c;) consider(curve, curve->GetNextCtrlPoint(c)->m_pPoint);
+        } else if (auto* assist = dynamic_cast<CGAssistantCurve*>(item)) {
+            if (!AssistantShown(assist) || !assist->GetLine()) continue;
+            for (POSITION n = assist->GetLine()->GetFirstNodePosition(); n;)
+                consider(assist, assist->GetLine()->GetNextNode(n)->m_pPoint);
+        } else {
+            CGDPPrimitiveList elements;
+            item->GetElements(&elements);
+            for (CGDPPrimitive* e : elements) consider(item, dynamic_cast<CGDPPoint*>(e));
+        }
+    }
+    if (best == DBL_MAX) return 0;
+    *distance = best;
+    return 1;
+}
+
+int CTKSTool::PickPieceCtrlPoint(int x, int y, const CGPPrimitive* skipPrimitive, const CGDPPrimitive* skipPoint,
+                                 CGPattern** piece, CGPPrimitive** primitive, CGDPPoint** point, double* distance) {
+    CGStyle* style = GetStyle();
+    if (!style || !g_ShowPieces) return 0;
+    const int b = style->GetBaseSizeIndex();
+    const double r = g_PickRadius * style->GetViewScale();
+    double best = DBL_MAX;
+    for (POSITION pos = style->GetFirstPatternPosition(); pos;) {
+        CGPattern* candidate = style->GetNextPattern(pos);
+        if (!candidate->IsShown() || candidate->IsShadow()) continue;
+        const CPoint p = candidate->ScreenToPattern(x, y);
+        CGPPrimitive* item = nullptr;
+        CGDPPoint* found = nullptr;
+        double d = 0.0;
+        if (PickPieceCtrlPointInPiece(candidate, b, p.x, p.y, r, skipPrimitive, skipPoint, &item, &found, &d) &&
+            d < best) {
+            best = d;
+            *piece = candidate;
+            *primitive = item;
+            *point = found;
+        }
+    }
+    if (best == DBL_MAX) return 0;
+    *distance = best;
+    return 1;
+}
+
+void CTKSTool::FindPiecesCrossingQuad(const CPoint quad[4], std::vector<CGPattern*>* pieces) {
+    pieces->clear();
+    CGStyle* style = GetStyle();
+    if (!style) return;
+    CPointList outline;
+    for (int i = 0; i < 4; ++i) outline.AddTail(quad[i]);
+    outline.AddTail(quad[0]);
+    for (POSITION pos = style->GetFirstPatternPosition(); pos;) {
+        CGPattern* piece = style->GetNextPattern(pos);
+        if (!piece->IsShown()) continue;
+        for (int s = 0; s < piece->GetSizeListCount(); ++s) {
+            if (!style->GetSize(s)->IsShown()) continue;
+            CGPPrimitive* first = nullptr;
+            auto* border = piece->FindInSize(s, PK_BORDER, &first) ? dynamic_cast<CGPCurve*>(first) : nullptr;
+            if (!border) continue;
+            CPointList polyline, screen, crossings;
+            border->GetPolyline(s, &polyline);
+            PieceToScreen(piece, polyline, &screen);
+            if (screen.GetCount() > 1) screen.AddTail(screen.GetHead());
+            if (IntersectPolylines(screen, outline, crossings) > 0 && crossings.GetCount() > 0) {
+                pieces->push_back(piece);
+                break;
+            }
+        }
+    }
+}
+
+CGPattern* CTKSTool::FindPieceAt(int x, int y) {
+    CGStyle* style = GetStyle();
+    if (!style) return nullptr;
+    for (POSITION pos = style->GetFirstPatternPosition(); pos;) {
+        CGPattern* piece = style->GetNextPattern(pos);
+        if (!piece->IsShown()) continue;
+        const CPoint p = piece->ScreenToPattern(x, y);
+        for (int s = 0; s < piece->GetSizeListCount(); ++s)
+            if (style->GetSize(s)->IsShown() && piece->ContainsPoint(s, p.x, p.y)) return piece;
+    }
+    return nullptr;
+}

@@ -1,0 +1,107 @@
+// The box pick over the drafting area and the pieces, and the searches tools
+// call directly.
+#include "ToolFixture.h"
+
+namespace {
+
+class BoxPick : public ToolTest {
+protected:
+    void SetUp() override {
+        ToolTest::SetUp();
+        m_p = Point({1000, 1000});
+        m_q = Point({3000, 1000});
+        m_line = Line({m_p, m_q});
+        m_far = Point({9000, 9000});
+        // A square whose right edge moves 500 units per size step.
+        m_piece = Piece({{0, 0}, {2000, 0}, {2000, 2000}, {0, 2000}}, {-20000, -20000}, 0.0, 500);
+    }
+    int Drag(CPoint from, CPoint to) {
+        m_tool.m_bBoxPick = 1;
+        m_tool.m_ptBoxStart = from;
+        return m_tool.OnMouseMove(0, to);
+    }
+    CTKSTool m_tool;
+    CGDPPoint *m_p = nullptr, *m_q = nullptr, *m_far = nullptr;
+    CGDPLine* m_line = nullptr;
+    CGPattern* m_piece = nullptr;
+};
+
+TEST_F(BoxPick, DraftingElementsInOrAcrossTheBox) {
+    // The box holds P and crosses the line; Q and the far point lie outside.
+    EXPECT_EQ(Drag(Px({500, 500}), Px({1500, 1500})), 1);
+    EXPECT_EQ(m_tool.m_BoxElements, (std::vector<CGDPPrimitive*>{m_p, m_line}));
+    // Only lines.
+    m_tool.m_PickState.m_nElementKinds = DP_LINE;
+    Drag(Px({1500, 500}), Px({2500, 1500}));
+    EXPECT_EQ(m_tool.m_BoxElements, (std::vector<CGDPPrimitive*>{m_line}));
+    EXPECT_EQ(m_tool.m_ptBoxEnd, Px({2500, 1500}));
+}
+
+TEST_F(BoxPick, BorderSegmentsOncePerSize) {
+    m_tool.m_PickState.m_nKindMask = PICK_AREA_PIECES;
+    m_tool.m_PickState.m_nDetailMask |= PD_SEGMENTS;
+    // Across the top edge near its start: the same segment in all three sizes.
+    const CPoint a = m_piece->PatternToScreen(100, -100), b = m_piece->PatternToScreen(300, 100);
+    EXPECT_EQ(Drag(a, b), 1);
+    ASSERT_EQ(m_tool.m_BoxSegments.size(), 3u);
+    EXPECT_EQ(m_tool.m_BoxSegmentSizes, (std::vector<int>{0, 1, 2}));
+    for (const CLineRef& ref : m_tool.m_BoxSegments) {
+        EXPECT_EQ(ref.m_pCurve, m_piece->GetPrimitiveAt(0));
+        EXPECT_EQ(ref.m_CtrlPoints.size(), 2u);
+    }
+    // The right edge of the largest size only.
+    const CPoint c = m_piece->PatternToScreen(2400, 900), d = m_piece->PatternToScreen(2600, 1100);
+    Drag(c, d);
+    EXPECT_EQ(m_tool.m_BoxSegmentSizes, std::vector<int>{2});
+}
+
+TEST_F(BoxPick, PiecePointsNeedABox) {
+    m_tool.m_ptBoxStart = m_tool.m_ptBoxEnd = m_piece->PatternToScreen(2000, 0);
+    EXPECT_EQ(m_tool.BoxPickPiecePoints(-1), 0);
+    m_tool.m_ptBoxEnd = m_piece->PatternToScreen(2100, 100);
+    m_tool.m_ptBoxStart = m_piece->PatternToScreen(1900, -100);
+    ASSERT_EQ(m_tool.BoxPickPiecePoints(-1), 1);
+    // The base size's corner; the grown sizes' corners lie outside.
+    ASSERT_EQ(m_tool.m_BoxPoints.size(), 1u);
+    EXPECT_EQ(m_tool.m_BoxPoints[0].m_nSize, 1);
+    EXPECT_NE(m_tool.m_BoxPoints[0].m_pCtrlPoint, nullptr);
+    EXPECT_TRUE(m_tool.m_BoxPoints[0].IsGradePoint());
+    m_tool.m_BoxPoints.clear();
+    EXPECT_EQ(m_tool.BoxPickPiecePoints(0), 0);  // only non-grading points wanted
+}
+
+TEST_F(BoxPick, HiddenPiecesLeaveTheDraftingArea) {
+    g_ShowPieces = 0;
+    m_tool.m_PickState.m_nDetailMask |= PD_SEGMENTS;
+    m_tool.m_PickState.m_nKindMask = PICK_AREA_PIECES;
+    EXPECT_EQ(Drag(m_piece->PatternToScreen(-100, -100), m_piece->PatternToScreen(3000, 3000)), 0);
+    EXPECT_TRUE(m_tool.m_BoxSegments.empty());
+}
+
+TEST_F(BoxPick, DirectSearches) {
+    CGDPPoint* found = nullptr;
+    double d = 0;
+    ASSERT_EQ(m_tool.PickDraftNodeExcept(1010, 1000, 100, 1, m_line, nullptr, &found, &d), 1);
+    EXPECT_EQ(found, m_p);  // the point itself, with its line passed over
+    EXPECT_DOUBLE_EQ(d, 10.0);
+    EXPECT_EQ(m_tool.PickDraftNodeExcept(1010, 1000, 100, 1, nullptr, m_p, &found, &d), 0);
+
+    EXPECT_EQ(m_tool.FindPieceAt(m_piece->PatternToScreen(1000, 1000).x, m_piece->PatternToScreen(1000, 1000).y),
+              m_piece);
+    EXPECT_EQ(m_tool.FindPieceAt(0, 0), nullptr);
+
+    CGPattern* piece = nullptr;
+    CGPPrimitive* primitive = nullptr;
+    const CPoint corner = m_piece->PatternToScreen(2000, 2000);
+    ASSERT_EQ(m_tool.PickPieceCtrlPoint(corner.x + 2, corner.y, nullptr, nullptr, &piece, &primitive, &found, &d), 1);
+    EXPECT_EQ(piece, m_piece);
+    EXPECT_EQ(found->GetPos(1), CPoint(2000, 2000));
+
+    const CPoint quad[4] = {m_piece->PatternToScreen(-100, 500), m_piece->PatternToScreen(100, 500),
+                            m_piece->PatternToScreen(100, 600), m_piece->PatternToScreen(-100, 600)};
+    std::vector<CGPattern*> crossing;
+    m_tool.FindPiecesCrossingQuad(quad, &crossing);
+    EXPECT_EQ(crossing, std::vector<CGPattern*>{m_piece});
+}
+
+}  // namespace
