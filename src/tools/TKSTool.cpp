@@ -129,7 +129,7 @@ void CTKSTool::AddCursorText(int x, int y, const CCursorText& text) {
     CGStyle* style = GetStyle();
     const double scale = style ? style->GetViewScale() : 1.0;
     CCursorText copy = text;
-    copy.m_ptPos = CPoint(RoundClamp(x + RoundClamp(kCursorTextGapPx * scale) * 1.0), y);
+    copy.m_ptPos = CPoint(RoundClamp(static_cast<double>(x) + RoundClamp(kCursorTextGapPx * scale)), y);
     m_PickState.m_CursorTexts.push_back(copy);
 }
 
@@ -230,6 +230,20 @@ void PickLinePolyline(const CPickInfo& pick, CPointList* out, bool* closed) {
 }
 }  // namespace
 
+int CTKSTool::TypedDistancePoint(const CPickInfo& pick, const std::string& typed, CPoint* point) const {
+    // The sign of a typed distance plays no part: the reference end says
+    // which way it runs.
+    const int d = std::abs(TextToLengthCurrent(typed));
+    CPointList polyline;
+    bool closed = false;
+    PickLinePolyline(pick, &polyline, &closed);
+    const double signedDistance = pick.m_bFromStart ? d : -static_cast<double>(d);
+    *point = pick.m_pt;
+    if (closed) return PointAtDistanceOnClosed(polyline, pick.m_ptRef.x, pick.m_ptRef.y, signedDistance, *point);
+    return PointAtDistanceOnOpenExtend(GetCurrentUnitsPerMM(), polyline, pick.m_ptRef.x, pick.m_ptRef.y,
+                                       signedDistance, *point);
+}
+
 int CTKSTool::OnEnterDown() {
     CPickInfo& pick = m_PickState.m_Pick;
     if (!m_bTypedInput || !(IsOffsetKind(pick.m_nKind) || IsDistanceKind(pick.m_nKind))) {
@@ -301,21 +315,11 @@ int CTKSTool::OnLButtonDown(UINT, CPoint) {
     default: return 0;
     }
     if (!m_strTyped.empty()) {
-        // The sign of a typed distance plays no part: the reference end says
-        // which way it runs.
-        const int d = std::abs(TextToLengthCurrent(m_strTyped));
-        pick.m_nDistance = d;
+        CPoint target;
+        TypedDistancePoint(pick, m_strTyped, &target);
+        pick.m_nDistance = std::abs(TextToLengthCurrent(m_strTyped));
         pick.m_nKind = PICK_ON_LINE;
-        CPointList polyline;
-        bool closed = false;
-        PickLinePolyline(pick, &polyline, &closed);
-        const double signedDistance = pick.m_bFromStart ? d : -static_cast<double>(d);
-        CPoint out = pick.m_pt;
-        if (closed) PointAtDistanceOnClosed(polyline, pick.m_ptRef.x, pick.m_ptRef.y, signedDistance, out);
-        else
-            PointAtDistanceOnOpenExtend(GetCurrentUnitsPerMM(), polyline, pick.m_ptRef.x, pick.m_ptRef.y,
-                                        signedDistance, out);
-        pick.m_pt = out;
+        pick.m_pt = target;
         m_strTyped.clear();
         return 1;
     }

@@ -127,8 +127,9 @@ public:
     // What a helper picked, for its owner.
     virtual void OnHelperResult(void*) {}
     virtual int UndoStep() { return 0; }
-    // Temporary graphics over the drawn style; a null DC means the view's OpenGL context.
-    virtual void Draw(CDC*) {}
+    // Temporary graphics over the drawn style: the box pick, the pick, its
+    // marks and previews, the cursor texts. A null DC means the view's OpenGL context.
+    virtual void Draw(CDC* dc);
     virtual int CanUndoStep() { return 0; }
     // Moves the pending offset pick by (dx, dy) model units along the view's axes.
     virtual void MoveToPoint(int dx, int dy);
@@ -154,6 +155,28 @@ public:
     void SetOwner(CTKSTool* owner) { m_pOwner = owner; }
     CTKSTool* GetOwner() const { return m_pOwner; }
     CTKSTool* GetHelper() const { return m_pHelper; }
+
+    // ---- drawing helpers (ToolDraw.cpp): coordinates in the piece's frame, or
+    // the drafting area's for a null piece; a null DC draws through OpenGL.
+    // Pen style 0 solid, 1 dash, 2 dot; widths and mark sizes in pixels.
+    // On screen a polyline is laid three times: background colour, colour, colour.
+    void DrawPointList(CGPattern* piece, CDC* dc, const CPointList& points, int style, float width,
+                       COLORREF colour) const;
+    void DrawClosedPointList(CGPattern* piece, CDC* dc, const CPointList& points, int style, float width,
+                             COLORREF colour) const;
+    void DrawFilledPointList(CGPattern* piece, CDC* dc, const CPointList& points, int style, float width,
+                             COLORREF pen, COLORREF fill) const;
+    void DrawFilledRect(CGPattern* piece, CDC* dc, int x1, int y1, int x2, int y2, int style, float width,
+                        COLORREF pen, COLORREF fill) const;
+    void DrawXMark(CGPattern* piece, CDC* dc, int x, int y, COLORREF colour, int halfSize) const;
+    void DrawDotMark(CGPattern* piece, CDC* dc, int x, int y, COLORREF colour, int radius) const;
+    void DrawPointMark(CGPattern* piece, CDC* dc, int x, int y, COLORREF colour, int radius, int halfSize) const;
+    void DrawSquareMark(CGPattern* piece, CDC* dc, int x, int y, COLORREF colour, int size) const;
+    // In view pixels: a square outline, or a circle round the point.
+    void DrawPickMarker(CDC* dc, int x, int y, int square) const;
+    void DrawCursorTexts(CDC* dc) const;
+    // Where a typed distance puts the pick's point along its line, as the click does.
+    int TypedDistancePoint(const CPickInfo& pick, const std::string& typed, CPoint* point) const;
 
     // Places the pending pick at a point given in the pick's own frame (the
     // piece's for a piece pick, else the model's): the point is kept, the
@@ -261,5 +284,7 @@ private:
     void ResetBase();
     void FillCursorTexts(CPoint cursor);
     bool PieceSearched(CGPattern* piece) const;
+    void HighlightDraftElement(CDC* dc, CGDPPrimitive* element) const;
+    void HighlightPrimitive(CDC* dc, CGPPrimitive* primitive, int size, bool closeBorder) const;
     bool SizeSearched(int size) const;
 };
