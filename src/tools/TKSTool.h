@@ -6,6 +6,7 @@
 // A derived tool overrides what it uses and usually calls the base first.
 #pragma once
 
+#include "model/elements/GDPLine.h"
 #include "model/pick/SelItem.h"
 #include "platform/Types.h"
 #include "tools/PickRecords.h"
@@ -18,6 +19,10 @@ class CGStyle;
 class CGPattern;
 class CGDPPrimitive;
 class CGDPPoint;
+class CGDPLine;
+class CGDCtrlPoint;
+class CGPCurve;
+class CGPCtrlPoint;
 
 // Key flags of mouse messages.
 constexpr UINT MK_LBUTTON = 0x0001;
@@ -177,6 +182,43 @@ public:
     void DrawCursorTexts(CDC* dc) const;
     // Where a typed distance puts the pick's point along its line, as the click does.
     int TypedDistancePoint(const CPickInfo& pick, const std::string& typed, CPoint* point) const;
+
+    // ---- editing helpers (EditHelpers.cpp); none pushes an undo entry.
+    // In the base size every size moves along (the grades stay); in another
+    // size only that size (its grade changes). The owner updates the point.
+    static void MovePoint(CGDPPoint* point, int size, int x, int y);
+    static void MovePointsTo(const std::vector<CGDPPoint*>& points, int x, int y, int size);
+    // The design points of the piece (or the drafting area) within mm of (x, y) in a size.
+    static void CollectPointsNear(CGPattern* piece, int size, int x, int y, double mm, std::vector<CGDPPoint*>* out);
+    // The first design point exactly at the position in the size, else a new
+    // hidden one there in every size.
+    static CGDPPoint* FindOrMakePoint(int size, CGPattern* piece, CPoint position);
+    static void CtrlPointsToPoints(int size, const CGDCtrlPointList& nodes, CPointList* out);
+    // The first point, the inner points that are keys, the last point; the
+    // caller's points lose their repeats.
+    static void FilterPolylinePoints(CPointList& points, const CPointList& keys, CPointList* out);
+    // The candidate the polyline deviates least from; -1 for none.
+    static int FindNearestPolyline(const CPointList& polyline, const CPointListArray& candidates);
+    // Copies of the nodes; reversed (tangents swapped) unless forward.
+    static void CopyNodes(const CGDCtrlPointList& nodes, CGDCtrlPointList* out, int forward);
+    // New nodes on the points (found or made) of a point list of a segment type.
+    static void BuildCtrlPoints(int size, CGPattern* piece, const CPointList& points, int type, CGDCtrlPointList* out);
+    static void BuildSegmentPartNodes(int size, CGPattern* piece, const CPointList& segment,
+                                      const CGDCtrlPointList& segmentNodes, int type, const CPointList& part,
+                                      CGDCtrlPointList* out);
+    static void BuildLinePartNodes(int size, CGDPLine* line, const CPointList& part, CGDCtrlPointList* out);
+    // Of consecutive nodes on one point one stays (corners before arc nodes
+    // before curve nodes); the others are deleted.
+    static void MergeDuplicateNodes(CGDCtrlPointList* nodes);
+    // A new line (on a piece wrapped in an assistant curve in every size) along
+    // part of a line; null for fewer than two points or nodes.
+    static CGDPLine* NewLineFromPart(int size, CGDPLine* line, const CPointList& part);
+    // A new node or control point at (x, y) on the segment under it (within
+    // the pick radius), graded along the line; 0 and nothing changed on a miss.
+    static int InsertPointOnLine(int size, CGDPLine* line, int x, int y, CGDCtrlPoint** node);
+    static int InsertPointOnPieceLine(int size, CGPCurve* curve, int x, int y, CGPCtrlPoint** point);
+    // The flag of a border's (or inner border's) seam-line partner, else 0.
+    static int GetSeamLineFlag(const CGPPrimitive* primitive);
 
     // Places the pending pick at a point given in the pick's own frame (the
     // piece's for a piece pick, else the model's): the point is kept, the

@@ -1,0 +1,410 @@
+// The point and line editing helpers tools share: moving points in one size or
+// all, collecting coincident points, inserting a point where the user clicked
+// a line or a piece curve, building node lists of new lines from point lists
+// or from part of an existing line. None pushes an undo entry: the calling
+// tool has done that before its first change.
+#include "tools/TKSTool.h"
+
+#include "geometry/Distances.h"
+#include "geometry/KeyPoints.h"
+#include "geometry/PolylineIntersect.h"
+#include "geometry/RectMapping.h"
+#include "model/elements/GDPLine.h"
+#include "model/elements/GDPPoint.h"
+#include "model/elements/GStyle.h"
+#include "model/kinds/GAssistantCurve.h"
+#include "model/piece/GBorder.h"
+#include "model/piece/GPCtrlPoint.h"
+#include "model/piece/GPCurve.h"
+#include "model/piece/GPattern.h"
+#include "settings/ViewSettings.h"
+
+#include <cfloat>
+
+namespace {
+
+int NodeTypeOfListType(int type) {
+    switch (type) {
+    case SEG_SPLINE:
+    case SEG_SPLINE_NATURAL:
+    case SEG_CLOSED_SPLINE: return NODE_CURVE;
+    case SEG_STRAIGHT:
+    case SEG_POLYGON: return NODE_CORNER;
+    case SEG_ARC:
+    case SEG_CIRCLE: return NODE_ARC;
+    default: return NODE_CORNER;
+    }
+}
+
+CGDCtrlPoint* CopyNode(const CGDCtrlPoint* from) {
+    auto* n = new CGDCtrlPoint();
+    n->m_nType = from->m_nType;
+    n->m_pPoint = from->m_pPoint;
+    n->m_pStartTangent = from->m_pStartTangent;
+    n->m_pEndTangent = from->m_pEndTangent;
+    n->m_nGrading = from->m_nGrading;
+    n->m_nSectionMode = from->m_nSectionMode;
+    return n;
+}
+
+void UpdatePointThroughOwner(CGDPPoint* point) {
+    if (CGPattern* piece = point->GetOwnerPattern()) piece->UpdateCtrlPoint(point);
+    else if (CGStyle* style = point->GetOwnerStyle()) style->UpdateCtrlPoint(point);
+}
+
+}  // namespace
+
+void CTKSTool::MovePoint(CGDPPoint* point, int size, int x, int y) {
+    CGStyle* style = point ? point->GetStyle() : nullptr;
+    if (!style) return;
+    const int b = style->GetBaseSizeIndex();
+    if (size == b) {
+        // The base size carries every size with it: the grades stay.
+        const CPoint base = point->GetPos(b);
+        const int dx = x - base.x, dy = y - base.y;
+        for (int s = 0; s < point->GetPosCount(); ++s) {
+            const CPoint p = point->GetPos(s);
+            point->SetPos(s, p.x + dx, p.y + dy);
+        }
+    } else {
+        point->SetPos(size, x, y);
+    }
+    UpdatePointThroughOwner(point);
+}
+
+void CTKSTool::MovePointsTo(const std::vector<CGDPPoint*>& points, int x, int y, int size) {
+    for (CGDPPoint* p : points) MovePoint(p, size, x, y);
+}
+
+void CTKSTool::CollectPointsNear(CGPattern* piece, int size, int x, int y, double mm,
+                                 std::vector<CGDPPoint*>* out) {
+    out->clear();
+    CGStyle* style = piece ? piece->GetStyle() : GetStyle();
+    if (!style) return;
+    const double tol = style->GetUnitsPerMM() * mm;
+    auto visit = [&](CGDPPrimitive* e) {
+        auto* p = dynamic_cast<CGDPPoint*>(e);
+        if (!p || size < 0 || size >= p->GetPosCount()) return;
+        double d = 0.0;
+        PointDistanceEx(p->GetPos(size), CPoint(x, y), d);
+        if (d <= tol) out->push_back(p);
+    };
+    if (piece)
+        for (POSITION pos = piece->GetFirstCtrlPointPosition(); pos;) visit(piece->GetNextCtrlPoint(pos));
+    else
+        for (POSITION pos = style->GetFirstCtrlPointPosition(); pos;) visit(style->GetNextCtrlPoint(pos));
+}
+
+CGDPPoint* CTKSTool::FindOrMakePoint(int size, CGPattern* piece, CPoint position) {
+    CGStyle* style = piece ? piece->GetStyle() : GetStyle();
+    if (!style) return nullptr;
+    auto match = [&](CGDPPrimitive* e) -> CGDPPoint* {
+        auto* p = dynamic_cast<CGDPPoint*>(e);
+        return p && size >= 0 && size < p->GetPosCount() && p->GetPos(size) == position ? p : nullptr;
+    };
+    if (piece) {
+        for (POSITION pos = piece->GetFirstCtrlPointPosition(); pos;)
+            if (CGDPPoint* p = match(piece->GetNextCtrlPoint(pos))) return p;
+    } else {
+        for (POSITION pos = style->GetFirstCtrlPointPosition(); pos;)
+            if (CGDPPoint* p = match(style->GetNextCtrlPoint(pos))) return p;
+    }
+    CGDPPoint* p = piece ? new CGDPPoint(piece, g_LineColor, 0) : new CGDPPoint(style, g_LineColor, 0);
+    p->SetPos(-1, position.x, position.y);
+    if (piece) piece->AddCtrlPoint(p);
+    else style->AddCtrlPoint(p);
+    return p;
+}
+
+void CTKSTool::CtrlPointsToPoints(int size, const CGDCtrlPointList& nodes, CPointList* out) {
+    out->RemoveAll();
+    for (const CGDCtrlPoint* n : nodes)
+        if (n->m_pPoint && size >= 0 && size < n->m_pPoint->GetPosCount()) out->AddTail(n->m_pPoint->GetPos(size));
+}
+
+void CTKSTool::FilterPolylinePoints(CPointList& points, const CPointList& keys, CPointList* out) {
+    out->RemoveAll();
+    if (keys.GetCount() == 0) return;
+    RemoveDuplicatePointsOpen(points);
+    if (points.GetCount() == 0) return;
+    out->AddTail(points.GetHead());
+    int i = 0;
+    const int last = points.GetCount() - 1;
+    for (const CPoint& p : points) {
+        if (i > 0 && i < last && keys.Find(p)) out->AddTail(p);
+        ++i;
+    }
+    if (last > 0) out->AddTail(points.GetTail());
+}
+
+int CTKSTool::FindNearestPolyline(const CPointList& polyline, const CPointListArray& candidates) {
+    if (polyline.GetCount() == 0 || candidates.GetSize() == 0) return -1;
+    int best = -1;
+    double nearest = DBL_MAX;
+    for (int i = 0; i < candidates.GetSize(); ++i) {
+        const double d = MaxDeviationFrom(polyline, candidates[i]);
+        if (d < nearest) {
+            nearest = d;
+            best = i;
+        }
+    }
+    return best;
+}
+
+void CTKSTool::CopyNodes(const CGDCtrlPointList& nodes, CGDCtrlPointList* out, int forward) {
+    out->RemoveAll();
+    for (const CGDCtrlPoint* n : nodes) {
+        CGDCtrlPoint* copy = CopyNode(n);
+        if (forward) {
+            out->AddTail(copy);
+        } else {
+            // Walked the other way, a node's tangents swap roles.
+            std::swap(copy->m_pStartTangent, copy->m_pEndTangent);
+            out->AddHead(copy);
+        }
+    }
+}
+
+void CTKSTool::BuildCtrlPoints(int size, CGPattern* piece, const CPointList& points, int type,
+                               CGDCtrlPointList* out) {
+    out->RemoveAll();
+    if (points.GetCount() == 0) return;
+    if (points.GetCount() <= 2) type = SEG_STRAIGHT;
+    for (const CPoint& p : points) {
+        auto* n = new CGDCtrlPoint();
+        n->m_nType = NodeTypeOfListType(type);
+        n->m_pPoint = FindOrMakePoint(size, piece, p);
+        out->AddTail(n);
+    }
+    const bool open = !(points.GetHead() == points.GetTail());
+    const bool curve = type == SEG_SPLINE || type == SEG_SPLINE_NATURAL || type == SEG_CLOSED_SPLINE;
+    if ((curve && open) || type == SEG_ARC) out->GetHead()->m_nType = out->GetTail()->m_nType = NODE_CORNER;
+    if (piece) out->GetHead()->m_nGrading = out->GetTail()->m_nGrading = 1;
+}
+
+void CTKSTool::BuildSegmentPartNodes(int size, CGPattern* piece, const CPointList& segment,
+                                     const CGDCtrlPointList& segmentNodes, int type, const CPointList& part,
+                                     CGDCtrlPointList* out) {
+    out->RemoveAll();
+    if (part.GetCount() == 0 || segment.GetCount() == 0) return;
+    CGStyle* style = piece ? piece->GetStyle() : GetStyle();
+    if (!style) return;
+    const int u = style->GetUnitsPerMM();
+    // A part that runs the whole segment keeps the segment's own nodes.
+    if (MaxDeviationBetween(part, segment) < 0.1 * u) {
+        if (part.GetHead() == segment.GetHead() && part.GetTail() == segment.GetTail()) {
+            CopyNodes(segmentNodes, out, 1);
+            return;
+        }
+        if (part.GetHead() == segment.GetTail() && part.GetTail() == segment.GetHead()) {
+            CopyNodes(segmentNodes, out, 0);
+            return;
+        }
+    }
+    CPointList samples = part, positions, keys;
+    CtrlPointsToPoints(size, segmentNodes, &positions);
+    switch (type) {
+    case SEG_SPLINE:
+    case SEG_SPLINE_NATURAL:
+    case SEG_CLOSED_SPLINE:
+        FilterPolylinePoints(samples, positions, &keys);
+        if (FitSplineKeyPointsEx(u, samples, keys, 0.05 * u, 0.1 * u, 0, CPoint(), 0, CPoint(), 0, 0))
+            BuildCtrlPoints(size, piece, keys, SEG_SPLINE, out);
+        else BuildCtrlPoints(size, piece, samples, SEG_SPLINE, out);
+        break;
+    case SEG_STRAIGHT:
+    case SEG_POLYGON: BuildCtrlPoints(size, piece, samples, type, out); break;
+    case SEG_ARC:
+    case SEG_CIRCLE:
+        FilterPolylinePoints(samples, positions, &keys);
+        while (keys.GetCount() > 3) keys.RemoveAt(keys.FindIndex(1));
+        if (keys.GetCount() == 2) InsertFarthestKeyPoint(samples, keys);
+        if (keys.GetCount() == 3) BuildCtrlPoints(size, piece, keys, type, out);
+        else BuildCtrlPoints(size, piece, samples, SEG_STRAIGHT, out);
+        break;
+    default: break;
+    }
+}
+
+void CTKSTool::BuildLinePartNodes(int size, CGDPLine* line, const CPointList& part, CGDCtrlPointList* out) {
+    out->RemoveAll();
+    if (!line) return;
+    CGPattern* piece = line->GetOwnerPattern();
+    int single = 0;
+    if (line->GetSingleSegmentType(&single)) {
+        CPointList polyline;
+        CGDCtrlPointList nodes;
+        line->BuildSizePolyline(size, &polyline);
+        line->GetNodes(&nodes);
+        BuildSegmentPartNodes(size, piece, polyline, nodes, single, part, out);
+    } else {
+        const std::vector<CGDPLine::CSegment> segments = line->GetSegments();
+        CPointListArray polylines;
+        CPointList joints;
+        for (std::size_t k = 0; k < segments.size(); ++k) {
+            CPointList poly;
+            line->BuildSegment(segments[k].type, size, segments[k].nodes, &poly);
+            if (poly.GetCount() == 0) continue;
+            if (k == 0) joints.AddTail(poly.GetHead());
+            joints.AddTail(poly.GetTail());
+            polylines.Add(poly);
+        }
+        CPointListArray pieces;
+        SplitPolylineAtPoints(part, joints, pieces);
+        for (int i = 0; i < pieces.GetSize(); ++i) {
+            const int k = FindNearestPolyline(pieces[i], polylines);
+            CGDCtrlPointList nodes;
+            if (k < 0) BuildCtrlPoints(size, piece, pieces[i], SEG_STRAIGHT, &nodes);
+            else
+                BuildSegmentPartNodes(size, piece, polylines[k], segments[static_cast<std::size_t>(k)].nodes,
+                                      segments[static_cast<std::size_t>(k)].type, pieces[i], &nodes);
+            out->AddTail(nodes);
+        }
+    }
+    MergeDuplicateNodes(out);
+}
+
+void CTKSTool::MergeDuplicateNodes(CGDCtrlPointList* nodes) {
+    if (nodes->GetCount() < 2) return;
+    POSITION posA = nodes->GetHeadPosition();
+    POSITION posB = posA;
+    nodes->GetNext(posB);
+    while (posB) {
+        CGDCtrlPoint* a = nodes->GetAt(posA);
+        CGDCtrlPoint* b = nodes->GetAt(posB);
+        POSITION next = posB;
+        nodes->GetNext(next);
+        if (b->m_pPoint != a->m_pPoint) {
+            posA = posB;
+        } else {
+            // A corner holds its place; a curve node gives way to what follows it;
+            // an arc node gives way to a corner and keeps its place before a curve.
+            const bool dropA = a->m_nType == NODE_CURVE || (a->m_nType != NODE_CORNER && b->m_nType == NODE_CORNER);
+            if (dropA) {
+                delete a;
+                nodes->RemoveAt(posA);
+                posA = posB;
+            } else {
+                delete b;
+                nodes->RemoveAt(posB);
+            }
+        }
+        posB = next;
+    }
+}
+
+CGDPLine* CTKSTool::NewLineFromPart(int size, CGDPLine* line, const CPointList& part) {
+    if (!line || part.GetCount() < 2) return nullptr;
+    CGDCtrlPointList nodes;
+    BuildLinePartNodes(size, line, part, &nodes);
+    if (nodes.GetCount() < 2) {
+        for (CGDCtrlPoint* n : nodes) delete n;
+        return nullptr;
+    }
+    int single = 0;
+    if (line->GetSingleSegmentType(&single) && single == SEG_CIRCLE && nodes.GetCount() == 3) {
+        const int types[3] = {NODE_CORNER, NODE_ARC, NODE_CORNER}, grading[3] = {1, 0, 1};
+        int i = 0;
+        for (CGDCtrlPoint* n : nodes) {
+            n->m_nType = types[i];
+            n->m_nGrading = grading[i];
+            ++i;
+        }
+    }
+    for (CGDCtrlPoint* n : nodes)
+        if (n->m_pPoint) line->GradePointAlong(size, n->m_pPoint);
+    CGDPLine* made = nullptr;
+    if (CGPattern* piece = line->GetOwnerPattern()) {
+        made = new CGDPLine(piece, g_LineColor, 1);
+        piece->AddCtrlPoint(made);
+        CGAssistantCurve* curve = CGAssistantCurve::CGAssistantCurveWithLine(piece, made);
+        piece->AddPrimitive(curve);
+        AddToAllSizes(curve);
+    } else {
+        CGStyle* style = line->GetStyle();
+        made = new CGDPLine(style, g_LineColor, 1);
+        style->AddCtrlPoint(made);
+    }
+    nodes.GetHead()->m_pEndTangent = nullptr;
+    nodes.GetTail()->m_pStartTangent = nullptr;
+    made->SetNodes(nodes);
+    made->SetColor(line->GetColor());
+    made->SetLineType(line->GetLineType());
+    made->SetLineWidth(line->GetLineWidth());
+    int style = 0, variant = 0, height = 0, step = 0;
+    line->GetDecoration(&style, &variant, &height, &step);
+    made->SetDecoration(style, variant, height, step);
+    return made;
+}
+
+int CTKSTool::InsertPointOnLine(int size, CGDPLine* line, int x, int y, CGDCtrlPoint** node) {
+    CGStyle* style = line ? line->GetStyle() : nullptr;
+    if (!style) return 0;
+    const double tol = g_PickRadius * style->GetViewScale();
+    CPoint hit;
+    double d = 0.0;
+    POSITION before = nullptr, on = nullptr, after = nullptr;
+    if (!line->HitSegmentNodes(size, tol, x, y, &hit, &d, &before, &on, &after) || !before || !after) return 0;
+    CPickInfo pick;
+    pick.m_nKind = PICK_FREE;
+    pick.m_pPiece = line->GetOwnerPattern();
+    pick.m_pt = CPoint(x, y);
+    CGDPPoint* point = pick.MakePoint();
+    if (!point) return 0;
+    line->GradePointAlong(size, point);
+    CGDCtrlPoint* a = line->GetNodeAt(before);
+    CGDCtrlPoint* b = line->GetNodeAt(after);
+    auto* n = new CGDCtrlPoint();
+    n->m_pPoint = point;
+    n->m_nType = NODE_CURVE;
+    // A point inserted into an arc takes over as its arc node.
+    if (a->m_nType == NODE_ARC && b->m_nType == NODE_ARC) {
+        n->m_nType = NODE_ARC;
+        a->m_nType = b->m_nType = NODE_CORNER;
+    }
+    *node = n;
+    line->InsertNode(before, n);
+    line->DemoteNodeType4();
+    UpdatePointThroughOwner(point);
+    return 1;
+}
+
+int CTKSTool::InsertPointOnPieceLine(int size, CGPCurve* curve, int x, int y, CGPCtrlPoint** out) {
+    CGPattern* piece = curve ? curve->GetPattern() : nullptr;
+    CGStyle* style = piece ? piece->GetStyle() : nullptr;
+    if (!style) return 0;
+    const double tol = g_PickRadius * style->GetViewScale();
+    CPoint hit;
+    double d = 0.0;
+    POSITION before = nullptr, on = nullptr, after = nullptr;
+    if (!curve->PickSegmentPositions(size, tol, x, y, &hit, &d, &before, &on, &after) || !before || !after) return 0;
+    CPickInfo pick;
+    pick.m_nKind = PICK_FREE;
+    pick.m_pPiece = piece;
+    pick.m_pt = CPoint(x, y);
+    CGDPPoint* point = pick.MakePoint();
+    if (!point) return 0;
+    curve->GradePointAlongCurve(size, point);
+    CGPCtrlPoint* a = curve->GetCtrlPointAt(before);
+    CGPCtrlPoint* b = curve->GetCtrlPointAt(after);
+    auto* cp = new CGPCtrlPoint(curve);
+    cp->m_pPoint = point;
+    cp->m_nType = CPT_CURVE;
+    if (a->m_nType == CPT_ARC && b->m_nType == CPT_ARC) {
+        cp->m_nType = CPT_ARC;
+        a->m_nType = b->m_nType = CPT_STRAIGHT;
+    }
+    *out = cp;
+    curve->InsertCtrlPointAfter(before, cp, GetSeamLineFlag(curve));
+    curve->ClearType4Points();
+    piece->UpdateCtrlPoint(point);
+    return 1;
+}
+
+int CTKSTool::GetSeamLineFlag(const CGPPrimitive* primitive) {
+    if (auto* border = dynamic_cast<const CGBorder*>(primitive))
+        return border->GetSeamLinePartner() ? border->GetSeamLinePartner()->GetFlag() : 0;
+    if (auto* inner = dynamic_cast<const CGInnerBorder*>(primitive))
+        return inner->GetSeamLinePartner() ? inner->GetSeamLinePartner()->GetFlag() : 0;
+    return 0;
+}
