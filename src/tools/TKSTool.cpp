@@ -11,6 +11,8 @@
 #include "model/piece/GPCurve.h"
 #include "model/piece/GPattern.h"
 #include "platform/Rounding.h"
+#include "tooldialogs/LengthDlg.h"
+#include "tooldialogs/MoveAmountDlg.h"
 
 #include <cstdlib>
 
@@ -230,18 +232,49 @@ void PickLinePolyline(const CPickInfo& pick, CPointList* out, bool* closed) {
 }
 }  // namespace
 
-int CTKSTool::TypedDistancePoint(const CPickInfo& pick, const std::string& typed, CPoint* point) const {
-    // The sign of a typed distance plays no part: the reference end says
-    // which way it runs.
-    const int d = std::abs(TextToLengthCurrent(typed));
+int CTKSTool::PointAtPickLength(int length, CPoint* point) const {
+    const CPickInfo& pick = m_PickState.m_Pick;
+    if (!pick.m_Line1.m_pLine && !pick.m_Line1.m_pCurve) return 0;
+    // The sign of a length plays no part: the reference end says which way it runs.
+    const double d = std::abs(static_cast<double>(length));
     CPointList polyline;
     bool closed = false;
     PickLinePolyline(pick, &polyline, &closed);
-    const double signedDistance = pick.m_bFromStart ? d : -static_cast<double>(d);
+    const double signedDistance = pick.m_bFromStart ? d : -d;
     *point = pick.m_pt;
-    if (closed) return PointAtDistanceOnClosed(polyline, pick.m_ptRef.x, pick.m_ptRef.y, signedDistance, *point);
-    return PointAtDistanceOnOpenExtend(GetCurrentUnitsPerMM(), polyline, pick.m_ptRef.x, pick.m_ptRef.y,
-                                       signedDistance, *point);
+    if (closed) PointAtDistanceOnClosed(polyline, pick.m_ptRef.x, pick.m_ptRef.y, signedDistance, *point);
+    else
+        PointAtDistanceOnOpenExtend(GetCurrentUnitsPerMM(), polyline, pick.m_ptRef.x, pick.m_ptRef.y, signedDistance,
+                                    *point);
+    return 1;
+}
+
+int CTKSTool::TypedDistancePoint(const std::string& typed, CPoint* point) const {
+    return PointAtPickLength(TextToLengthCurrent(typed), point);
+}
+
+int CTKSTool::RunMoveAmountDialog() {
+    CMoveAmountDlg dlg(this);
+    const int result = dlg.DoModal();
+    // The values handed back are those the texts show; the pick takes them.
+    if (result == IDOK) MoveToPoint(dlg.m_nX, dlg.m_nY);
+    return result;
+}
+
+int CTKSTool::RunPointPositionDialog(CPositionAnswer* answer) {
+    const CPickInfo& pick = m_PickState.m_Pick;
+    CPointPositionDlg dlg(this);
+    bool closed = false;
+    PickLinePolyline(pick, &dlg.m_Line, &closed);
+    dlg.m_ptPoint = pick.m_pt;
+    dlg.m_ptRefEnd = pick.m_ptRef;
+    const int result = dlg.DoModal();
+    if (result == IDOK) {
+        answer->m_nLength = dlg.m_nLength;
+        answer->m_dRatio = dlg.m_dRatio;
+        answer->m_bByLength = dlg.m_bLengthActive;
+    }
+    return result;
 }
 
 int CTKSTool::OnEnterDown() {
@@ -316,7 +349,7 @@ int CTKSTool::OnLButtonDown(UINT, CPoint) {
     }
     if (!m_strTyped.empty()) {
         CPoint target;
-        TypedDistancePoint(pick, m_strTyped, &target);
+        TypedDistancePoint(m_strTyped, &target);
         pick.m_nDistance = std::abs(TextToLengthCurrent(m_strTyped));
         pick.m_nKind = PICK_ON_LINE;
         pick.m_pt = target;

@@ -9,6 +9,7 @@
 #include "model/elements/GDPLine.h"
 #include "model/pick/SelItem.h"
 #include "platform/Types.h"
+#include "tooldialogs/CursorDlg.h"
 #include "tools/PickRecords.h"
 
 #include <string>
@@ -67,10 +68,11 @@ public:
 void SetToolDocument(CToolDocument* document);
 CToolDocument* GetToolDocument();
 
-class CTKSTool {
+// The tool is the owner of its point-entry dialogs.
+class CTKSTool : public CPointEntryOwner {
 public:
     CTKSTool();
-    virtual ~CTKSTool() = default;
+    ~CTKSTool() override = default;
     CTKSTool(const CTKSTool&) = delete;
     CTKSTool& operator=(const CTKSTool&) = delete;
 
@@ -137,9 +139,10 @@ public:
     virtual void Draw(CDC* dc);
     virtual int CanUndoStep() { return 0; }
     // Moves the pending offset pick by (dx, dy) model units along the view's axes.
-    virtual void MoveToPoint(int dx, int dy);
+    void MoveToPoint(int dx, int dy) override;
     // Makes the other end of the picked line the reference end.
-    virtual void SwapReferenceEnd();
+    void SwapReferenceEnd() override;
+    int PointAtPickLength(int length, CPoint* point) const override;
 
     // ---- operations every tool uses.
     static CGStyle* GetStyle();
@@ -181,7 +184,7 @@ public:
     void DrawPickMarker(CDC* dc, int x, int y, int square) const;
     void DrawCursorTexts(CDC* dc) const;
     // Where a typed distance puts the pick's point along its line, as the click does.
-    int TypedDistancePoint(const CPickInfo& pick, const std::string& typed, CPoint* point) const;
+    int TypedDistancePoint(const std::string& typed, CPoint* point) const;
 
     // ---- editing helpers (EditHelpers.cpp); none pushes an undo entry.
     // In the base size every size moves along (the grades stay); in another
@@ -224,7 +227,7 @@ public:
     // piece's for a piece pick, else the model's): the point is kept, the
     // tool's own mouse move runs at its view position, and the engine takes
     // the kept point unchanged. The point-entry dialogs move the pick this way.
-    void PlacePickPoint(CPoint point);
+    void PlacePickPoint(CPoint point) override;
 
     // Where a box drag began, in view pixels, kept in the innermost helper:
     // the view keeps it on its model point across a zoom.
@@ -299,15 +302,15 @@ public:
     int m_nToolFlag = 0;
 
 protected:
-    // The point-entry dialogs (move amount, point position); IDOK or IDCANCEL.
-    // Until the dialogs are built the base answers Cancel; tests stand in.
-    virtual int RunMoveAmountDialog() { return 2; }
+    // The point-entry dialogs, move amount (153) and point position (166),
+    // run on this tool; IDOK or IDCANCEL (or -1 when no dialog can run).
+    virtual int RunMoveAmountDialog();
     struct CPositionAnswer {
         int m_nLength = 0;
         double m_dRatio = 0.0;
         int m_bByLength = 1;
     };
-    virtual int RunPointPositionDialog(CPositionAnswer*) { return 2; }
+    virtual int RunPointPositionDialog(CPositionAnswer* answer);
     // A delegating tool sets its helper here (constructors only, by the rule).
     void SetHelper(CTKSTool* helper) { m_pHelper = helper; }
     // The pick point in view pixels.

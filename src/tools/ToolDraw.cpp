@@ -232,7 +232,7 @@ void CTKSTool::Draw(CDC* dc) {
         freeMark(pick.m_pt);
         if (kind == PICK_ON_LINE && !m_strTyped.empty()) {
             CPoint target;
-            if (TypedDistancePoint(pick, m_strTyped, &target))
+            if (TypedDistancePoint(m_strTyped, &target))
                 DrawXMark(piece, dc, target.x, target.y, g_MarkColor2, g_PointMarkSize2);
         }
         break;

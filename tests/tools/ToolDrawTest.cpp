@@ -86,7 +86,7 @@ TEST_F(ToolDraw, TypedDistancePreviewPastTheEnd) {
     m_tool.OnMouseMove(0, Px({4500, 1000}));  // from the end
     m_tool.m_strTyped = "50";
     CPoint target;
-    m_tool.TypedDistancePoint(m_tool.m_PickState.m_Pick, "50", &target);
+    m_tool.TypedDistancePoint("50", &target);
     EXPECT_EQ(target, CPoint(0, 1000));  // on past the start
     m_tool.Draw(&m_dc);
     // The preview cross in the second mark colour, centred on the extension.

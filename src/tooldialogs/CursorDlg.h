@@ -1,0 +1,48 @@
+// The bases of the tools' small dialogs: CCursorDlg opens beside the mouse
+// cursor, on the side facing the middle of the design view, so the place just
+// clicked stays in sight; CCalcCursorDlg adds the calculator button, which
+// computes a length for the focused length edit. Dialogs reach the tool that
+// opened them through CPointEntryOwner, which the tool base implements.
+#pragma once
+
+#include "platform/Dialog.h"
+#include "platform/Types.h"
+
+// What the point-entry dialogs ask of their tool.
+class CPointEntryOwner {
+public:
+    virtual ~CPointEntryOwner() = default;
+    // The pending offset pick moved by (dx, dy) model units along the view's axes.
+    virtual void MoveToPoint(int dx, int dy) = 0;
+    // The pending pick placed at a point of the pick's own frame.
+    virtual void PlacePickPoint(CPoint point) = 0;
+    // The other end of the picked line becomes the reference end.
+    virtual void SwapReferenceEnd() = 0;
+    // The point a length gives along the tool's picked line from its
+    // reference end, as a typed distance does; 0 without a picked line.
+    virtual int PointAtPickLength(int length, CPoint* point) const = 0;
+};
+
+class CCursorDlg : public CDialog {
+public:
+    explicit CCursorDlg(UINT id) : CDialog(id) {}
+    // The top-left corner of a dialog of the size beside the cursor within the
+    // view's rectangle (screen pixels), m_nCursorOffset pixels away.
+    CPoint PlaceBesideCursor(const CSize& size, const CPoint& cursor, const CRect& view) const;
+
+    int m_nCursorOffset = 20;
+};
+
+class CCalcCursorDlg : public CCursorDlg {
+public:
+    explicit CCalcCursorDlg(UINT id) : CCursorDlg(id) {}
+    // The calculator (command 24521) on the focused length edit. The
+    // calculator dialog is not built yet, so the button stays disabled and
+    // this leaves every text as it is.
+    virtual void RunCalculator() {}
+    static bool IsCalculatorAvailable() { return false; }
+
+    int m_nCalcValue = 0;
+    int m_bCalcPressed = 0;
+    int m_bCalcTracking = 0;
+};

@@ -1,0 +1,13 @@
+// The texts of lengths, ratios and angles in the tools' dialogs: the current
+// unit and precision of the current style, trailing zeros trimmed; numbers
+// formatted and read without the locale.
+#pragma once
+
+#include <string>
+
+std::string DialogLengthText(int length);
+int DialogTextLength(const std::string& text);
+// "%.<decimals>f" with trailing zeros trimmed.
+std::string DialogNumberText(double value, int decimals);
+// A plain decimal number; 0 for text that is no number.
+double DialogTextNumber(const std::string& text);

@@ -1,0 +1,177 @@
+// The tools' small dialogs without a window: placement beside the cursor, the
+// move-amount and offset dialogs recomputing their fields and feeding the
+// owner, and the length and point-position dialogs.
+#include "model/ModelSettings.h"
+#include "settings/ViewSettings.h"
+#include "tooldialogs/DialogText.h"
+#include "tooldialogs/LengthDlg.h"
+#include "tooldialogs/MoveAmountDlg.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+class CRecordingOwner : public CPointEntryOwner {
+public:
+    void MoveToPoint(int dx, int dy) override { m_moves.emplace_back(dx, dy); }
+    void PlacePickPoint(CPoint point) override { m_placed.push_back(point); }
+    void SwapReferenceEnd() override { ++m_nSwaps; }
+    int PointAtPickLength(int, CPoint*) const override { return 0; }
+    std::vector<CPoint> m_moves, m_placed;
+    int m_nSwaps = 0;
+};
+
+class ToolDialogs : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetModelSettings();
+        g_LengthUnit = 3;  // millimetres, 100 units each without a style
+    }
+    CRecordingOwner m_owner;
+};
+
+TEST_F(ToolDialogs, CursorDialogOpensBesideTheCursor) {
+    CCursorDlg dlg(153);
+    const CRect view(0, 0, 1000, 800);
+    const CSize size(200, 100);
+    struct Case {
+        const char* name;
+        CPoint cursor, corner;
+    } cases[] = {
+        {"upper left", {100, 100}, {120, 120}},
+        {"upper right", {900, 100}, {680, 120}},
+        {"lower left", {100, 700}, {120, 580}},
+        {"lower right", {900, 700}, {680, 580}},
+        {"near the right edge, left half", {450, 100}, {470, 120}},
+        {"pushed back at the right edge", {499, 100}, {519, 120}},
+        {"near the left edge, right half", {510, 100}, {290, 120}},
+        {"pushed back at the bottom", {100, 399}, {120, 419}},
+        {"never left of the view", {150, 100}, {170, 120}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(dlg.PlaceBesideCursor(size, c.cursor, view), c.corner);
+    }
+    // A dialog that would stick out beyond the right edge ends there.
+    EXPECT_EQ(dlg.PlaceBesideCursor(CSize(600, 100), CPoint(450, 100), view).x, 400);
+    EXPECT_EQ(dlg.PlaceBesideCursor(CSize(600, 100), CPoint(550, 100), view).x, 0);
+    EXPECT_FALSE(CCalcCursorDlg::IsCalculatorAvailable());
+}
+
+TEST_F(ToolDialogs, MoveAmountFieldsFollowEachOther) {
+    CMoveAmountDlg dlg(&m_owner);
+    dlg.OnInitDialog();
+    EXPECT_EQ(dlg.m_strDistance, "0");
+    EXPECT_EQ(dlg.m_strAngle, "0");
+
+    CMoveAmountDlg shown(&m_owner);
+    shown.m_nX = 3000;
+    shown.m_nY = -4000;  // shown as 40 mm up
+    shown.OnInitDialog();
+    EXPECT_EQ(shown.m_strY, DialogLengthText(4000));
+    EXPECT_EQ(shown.m_strDistance, DialogLengthText(5000));
+    EXPECT_EQ(shown.m_strAngle, "53.130102");
+
+    shown.m_strAngle = "90";
+    shown.m_strDistance = DialogLengthText(1000);
+    shown.OnChangeDistanceAngle();
+    EXPECT_EQ(shown.m_nX, 0);
+    EXPECT_EQ(shown.m_nY, -1000);
+    EXPECT_EQ(shown.m_strY, DialogLengthText(1000));
+    ASSERT_EQ(m_owner.m_moves.size(), 1u);
+    EXPECT_EQ(m_owner.m_moves.back(), CPoint(0, -1000));
+
+    shown.m_strX = DialogLengthText(500);
+    shown.OnChangeXY();
+    EXPECT_EQ(shown.m_nX, 500);
+    EXPECT_EQ(m_owner.m_moves.size(), 2u);
+    EXPECT_EQ(m_owner.m_moves.back(), CPoint(500, -1000));
+    EXPECT_EQ(shown.m_strAngle, DialogNumberText(63.434949, 6));
+
+    // Without an owner the fields still follow each other.
+    CMoveAmountDlg alone(nullptr);
+    alone.m_strX = DialogLengthText(3000);
+    alone.m_strY = DialogLengthText(4000);
+    alone.OnChangeXY();
+    EXPECT_EQ(alone.m_strDistance, DialogLengthText(5000));
+}
+
+TEST_F(ToolDialogs, OffsetBetweenPointsTakesTheDirectionsSign) {
+    COffsetPointDlg dlg(&m_owner);
+    dlg.m_ptA = CPoint(100, 100);
+    dlg.m_ptB = CPoint(50, 300);
+    dlg.OnInitDialog();
+    EXPECT_EQ(dlg.m_strX, DialogLengthText(50));
+    EXPECT_EQ(dlg.m_strY, DialogLengthText(200));
+    dlg.m_strX = DialogLengthText(70);
+    dlg.OnChangeXY();
+    EXPECT_EQ(dlg.m_nX, -70);  // A lies right of B
+    EXPECT_EQ(dlg.m_nY, 200);
+    // A typed minus stands where the direction is positive.
+    dlg.m_strY = "-" + DialogLengthText(30);
+    dlg.OnChangeXY();
+    EXPECT_EQ(dlg.m_nY, -30);
+}
+
+TEST_F(ToolDialogs, LengthAngleOkKeepsTheOwnersValues) {
+    CMoveAmountDlg dlg(&m_owner, IDD_LENGTH_ANGLE);
+    dlg.m_nX = 123;
+    dlg.m_nY = 456;
+    dlg.OnInitDialog();
+    dlg.OnOK();
+    EXPECT_EQ(dlg.GetResult(), IDOK);
+    EXPECT_EQ(dlg.m_nX, 123);
+    EXPECT_EQ(dlg.m_nY, 456);
+}
+
+TEST_F(ToolDialogs, LengthDialogPlacesAlongTheLine) {
+    CLengthDlg dlg(&m_owner);
+    dlg.m_ptStart = CPoint(0, 0);
+    dlg.m_ptEnd = CPoint(3000, 4000);
+    dlg.OnInitDialog();
+    EXPECT_EQ(dlg.m_nLength, 5000);
+    dlg.m_strLength = DialogLengthText(1000);
+    dlg.OnChangeLength();
+    ASSERT_EQ(m_owner.m_placed.size(), 1u);
+    EXPECT_EQ(m_owner.m_placed[0], CPoint(600, 800));
+}
+
+TEST_F(ToolDialogs, PointPositionOnALine) {
+    CPointPositionDlg dlg(&m_owner);
+    dlg.m_Line.AddTail(CPoint(0, 0));
+    dlg.m_Line.AddTail(CPoint(10000, 0));  // 100 mm
+    dlg.m_ptPoint = CPoint(2500, 0);
+    dlg.m_ptRefEnd = CPoint(0, 0);
+    dlg.OnInitDialog();
+    EXPECT_EQ(dlg.m_nLength, 2500);
+    EXPECT_EQ(dlg.m_strRatio, "0.25");
+    EXPECT_EQ(dlg.m_bLengthActive, 1);
+
+    dlg.m_strRatio = "3/4";
+    dlg.OnRatioChanged();
+    ASSERT_EQ(m_owner.m_placed.size(), 1u);
+    EXPECT_EQ(m_owner.m_placed[0], CPoint(7500, 0));
+    EXPECT_EQ(dlg.m_nLength, 7500);
+
+    dlg.OnOtherEnd();
+    EXPECT_EQ(m_owner.m_nSwaps, 1);
+    EXPECT_EQ(dlg.m_nLength, 2500);
+    EXPECT_EQ(dlg.m_strRatio, "0.25");
+
+    // Measured from the other end now: 10 mm from the tail.
+    dlg.m_bOtherEnd = 1;
+    dlg.m_strLength = DialogLengthText(1000);
+    dlg.OnChangeLength();
+    EXPECT_EQ(m_owner.m_placed.back(), CPoint(9000, 0));
+
+    dlg.OnByRatio();
+    EXPECT_EQ(dlg.m_bLengthActive, 0);
+    dlg.m_strRatio = "1/2";
+    dlg.OnOK();
+    EXPECT_EQ(g_PointPositionMode, 1);
+    EXPECT_DOUBLE_EQ(dlg.m_dRatio, 0.5);
+}
+
+}  // namespace
