@@ -65,6 +65,20 @@ void PieceToScreen(const CGPattern* piece, const CPointList& in, CPointList* out
 
 }  // namespace
 
+template <class F>
+void CTKSTool::ForEachSearchedPrimitive(F visit) const {
+    CGStyle* style = GetStyle();
+    if (!style) return;
+    for (POSITION pos = style->GetFirstPatternPosition(); pos;) {
+        CGPattern* piece = style->GetNextPattern(pos);
+        if (!PieceSearched(piece)) continue;
+        for (int s = 0; s < piece->GetSizeListCount(); ++s) {
+            if (!SizeSearched(s)) continue;
+            for (POSITION p = piece->GetFirstInSize(s); p;) visit(piece, s, piece->GetNextInSize(s, p));
+        }
+    }
+}
+
 bool CTKSTool::PieceSearched(CGPattern* piece) const {
     return piece->IsShown() && !piece->IsShadow() &&
            (!m_PickState.m_pPieceFilter || m_PickState.m_pPieceFilter == piece);
@@ -122,27 +136,18 @@ int CTKSTool::BoxPickPieceElements() {
     // follow their borders.
     constexpr int kBoxKinds = PK_POINT_MARK | PK_ASSISTANT_CURVE | PK_BUTTONHOLE | PK_DRILL_HOLE | PK_TEXT |
                               PK_DART | PK_PLEAT;
-    for (POSITION pos = style->GetFirstPatternPosition(); pos;) {
-        CGPattern* piece = style->GetNextPattern(pos);
-        if (!PieceSearched(piece)) continue;
-        for (int s = 0; s < piece->GetSizeListCount(); ++s) {
-            if (!SizeSearched(s)) continue;
-            for (POSITION p = piece->GetFirstInSize(s); p;) {
-                CGPPrimitive* primitive = piece->GetNextInSize(s, p);
-                const int kind = primitive->GetKind();
-                if (!(kind & kBoxKinds) || !(kind & m_PickState.m_nPieceKinds)) continue;
-                if (kind == PK_ASSISTANT_CURVE && !AssistantShown(primitive)) continue;
-                if (std::find(m_BoxPrimitives.begin(), m_BoxPrimitives.end(), primitive) != m_BoxPrimitives.end())
-                    continue;
-                CPointList outline, screen;
-                PrimitiveOutline(primitive, s, &outline);
-                PieceToScreen(piece, outline, &screen);
-                if (!PolylineIntersectsRect(box, screen)) continue;
-                m_BoxPrimitives.push_back(primitive);
-                m_BoxPrimitiveSizes.push_back(s);
-            }
-        }
-    }
+    ForEachSearchedPrimitive([&](CGPattern* piece, int s, CGPPrimitive* primitive) {
+        const int kind = primitive->GetKind();
+        if (!(kind & kBoxKinds) || !(kind & m_PickState.m_nPieceKinds)) return;
+        if (kind == PK_ASSISTANT_CURVE && !AssistantShown(primitive)) return;
+        if (std::find(m_BoxPrimitives.begin(), m_BoxPrimitives.end(), primitive) != m_BoxPrimitives.end()) return;
+        CPointList outline, screen;
+        PrimitiveOutline(primitive, s, &outline);
+        PieceToScreen(piece, outline, &screen);
+        if (!PolylineIntersectsRect(box, screen)) return;
+        m_BoxPrimitives.push_back(primitive);
+        m_BoxPrimitiveSizes.push_back(s);
+    });
     return !m_BoxPrimitives.empty();
 }
 
@@ -150,38 +155,31 @@ int CTKSTool::BoxPickPieceSegments() {
     CGStyle* style = GetStyle();
     if (!style || !g_ShowPieces) return !m_BoxSegments.empty();
     const CRect box = BoxOf(m_ptBoxStart, m_ptBoxEnd);
-    for (POSITION pos = style->GetFirstPatternPosition(); pos;) {
-        CGPattern* piece = style->GetNextPattern(pos);
-        if (!PieceSearched(piece)) continue;
-        for (int s = 0; s < piece->GetSizeListCount(); ++s) {
-            if (!SizeSearched(s)) continue;
-            for (POSITION p = piece->GetFirstInSize(s); p;) {
-                auto* curve = dynamic_cast<CGPCurve*>(piece->GetNextInSize(s, p));
-                if (!curve || !(curve->GetKind() & PK_MASK_BORDERS)) continue;
-                POSITION stop = nullptr;
-                POSITION walk = curve->FindFirstCorner(&stop);
-                CCtrlPointList segment;
-                for (int type; (type = curve->GetNextSegment(stop, &walk, &segment)) != 0;) {
-                    CLineRef ref;
-                    ref.m_pCurve = curve;
-                    for (CGPCtrlPoint* cp : segment) ref.m_CtrlPoints.push_back(cp);
-                    ref.m_nSegmentKind = type;
-                    curve->BuildSegmentPolyline(type, s, segment, &ref.m_Polyline);
-                    CPointList screen;
-                    PieceToScreen(piece, ref.m_Polyline, &screen);
-                    const bool closedKind = type == 4 || type == 16 || type == 64;
-                    if (closedKind && screen.GetCount() > 1) screen.AddTail(screen.GetHead());
-                    if (!PolylineIntersectsRect(box, screen)) continue;
-                    bool seen = false;
-                    for (std::size_t i = 0; i < m_BoxSegments.size() && !seen; ++i)
-                        seen = m_BoxSegmentSizes[i] == s && m_BoxSegments[i] == ref;
-                    if (seen) continue;
-                    m_BoxSegments.push_back(ref);
-                    m_BoxSegmentSizes.push_back(s);
-                }
-            }
+    ForEachSearchedPrimitive([&](CGPattern* piece, int s, CGPPrimitive* primitive) {
+        auto* curve = dynamic_cast<CGPCurve*>(primitive);
+        if (!curve || !(curve->GetKind() & PK_MASK_BORDERS)) return;
+        POSITION stop = nullptr;
+        POSITION walk = curve->FindFirstCorner(&stop);
+        CCtrlPointList segment;
+        for (int type; (type = curve->GetNextSegment(stop, &walk, &segment)) != 0;) {
+            CLineRef ref;
+            ref.m_pCurve = curve;
+            for (CGPCtrlPoint* cp : segment) ref.m_CtrlPoints.push_back(cp);
+            ref.m_nSegmentKind = type;
+            curve->BuildSegmentPolyline(type, s, segment, &ref.m_Polyline);
+            CPointList screen;
+            PieceToScreen(piece, ref.m_Polyline, &screen);
+            const bool closedKind = type == SEG_CLOSED_SPLINE || type == SEG_POLYGON || type == SEG_CIRCLE;
+            if (closedKind && screen.GetCount() > 1) screen.AddTail(screen.GetHead());
+            if (!PolylineIntersectsRect(box, screen)) continue;
+            bool seen = false;
+            for (std::size_t i = 0; i < m_BoxSegments.size() && !seen; ++i)
+                seen = m_BoxSegmentSizes[i] == s && m_BoxSegments[i] == ref;
+            if (seen) continue;
+            m_BoxSegments.push_back(ref);
+            m_BoxSegmentSizes.push_back(s);
         }
-    }
+    });
     return !m_BoxSegments.empty();
 }
 
@@ -198,36 +196,28 @@ int CTKSTool::BoxPickPiecePoints(int mode) {
                                       [&](const CSelItem& other) { return other.m_pPoint == item.m_pPoint; });
         if (!seen) m_BoxPoints.push_back(item);
     };
-    for (POSITION pos = style->GetFirstPatternPosition(); pos;) {
-        CGPattern* piece = style->GetNextPattern(pos);
-        if (!PieceSearched(piece)) continue;
-        for (int s = 0; s < piece->GetSizeListCount(); ++s) {
-            if (!SizeSearched(s)) continue;
-            for (POSITION p = piece->GetFirstInSize(s); p;) {
-                CGPPrimitive* primitive = piece->GetNextInSize(s, p);
-                if (!(primitive->GetKind() & m_PickState.m_nPieceKinds)) continue;
-                if (auto* curve = dynamic_cast<CGPCurve*>(primitive)) {
-                    for (POSITION c = curve->GetFirstCtrlPointPosition(); c;) {
-                        CGPCtrlPoint* cp = curve->GetNextCtrlPoint(c);
-                        if (wanted(cp->m_bGrading)) add(piece, s, CSelItem{cp->m_pPoint, curve, cp, nullptr, nullptr, s});
-                    }
-                } else if (auto* assist = dynamic_cast<CGAssistantCurve*>(primitive)) {
-                    CGDPLine* line = assist->GetLine();
-                    if (!line || !AssistantShown(assist)) continue;
-                    for (POSITION n = line->GetFirstNodePosition(); n;) {
-                        CGDCtrlPoint* node = line->GetNextNode(n);
-                        if (wanted(node->m_nGrading)) add(piece, s, CSelItem{node->m_pPoint, assist, nullptr, node, line, s});
-                    }
-                } else if (wanted(0)) {
-                    CGDPPrimitiveList elements;
-                    primitive->GetElements(&elements);
-                    for (CGDPPrimitive* e : elements)
-                        if (auto* point = dynamic_cast<CGDPPoint*>(e))
-                            add(piece, s, CSelItem{point, primitive, nullptr, nullptr, nullptr, s});
-                }
+    ForEachSearchedPrimitive([&](CGPattern* piece, int s, CGPPrimitive* primitive) {
+        if (!(primitive->GetKind() & m_PickState.m_nPieceKinds)) return;
+        if (auto* curve = dynamic_cast<CGPCurve*>(primitive)) {
+            for (POSITION c = curve->GetFirstCtrlPointPosition(); c;) {
+                CGPCtrlPoint* cp = curve->GetNextCtrlPoint(c);
+                if (wanted(cp->m_bGrading)) add(piece, s, CSelItem{cp->m_pPoint, curve, cp, nullptr, nullptr, s});
             }
+        } else if (auto* assist = dynamic_cast<CGAssistantCurve*>(primitive)) {
+            CGDPLine* line = assist->GetLine();
+            if (!line || !AssistantShown(assist)) return;
+            for (POSITION n = line->GetFirstNodePosition(); n;) {
+                CGDCtrlPoint* node = line->GetNextNode(n);
+                if (wanted(node->m_nGrading)) add(piece, s, CSelItem{node->m_pPoint, assist, nullptr, node, line, s});
+            }
+        } else if (wanted(0)) {
+            CGDPPrimitiveList elements;
+            primitive->GetElements(&elements);
+            for (CGDPPrimitive* e : elements)
+                if (auto* point = dynamic_cast<CGDPPoint*>(e))
+                    add(piece, s, CSelItem{point, primitive, nullptr, nullptr, nullptr, s});
         }
-    }
+    });
     return !m_BoxPoints.empty();
 }
 

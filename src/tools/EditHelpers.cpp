@@ -47,6 +47,15 @@ CGDCtrlPoint* CopyNode(const CGDCtrlPoint* from) {
     return n;
 }
 
+// A new point at (x, y) in every size of the piece (or the drafting area).
+CGDPPoint* NewFreePoint(CGPattern* piece, int x, int y) {
+    CPickInfo pick;
+    pick.m_nKind = PICK_FREE;
+    pick.m_pPiece = piece;
+    pick.m_pt = CPoint(x, y);
+    return pick.MakePoint();
+}
+
 void UpdatePointThroughOwner(CGDPPoint* point) {
     if (CGPattern* piece = point->GetOwnerPattern()) piece->UpdateCtrlPoint(point);
     else if (CGStyle* style = point->GetOwnerStyle()) style->UpdateCtrlPoint(point);
@@ -345,11 +354,7 @@ int CTKSTool::InsertPointOnLine(int size, CGDPLine* line, int x, int y, CGDCtrlP
     double d = 0.0;
     POSITION before = nullptr, on = nullptr, after = nullptr;
     if (!line->HitSegmentNodes(size, tol, x, y, &hit, &d, &before, &on, &after) || !before || !after) return 0;
-    CPickInfo pick;
-    pick.m_nKind = PICK_FREE;
-    pick.m_pPiece = line->GetOwnerPattern();
-    pick.m_pt = CPoint(x, y);
-    CGDPPoint* point = pick.MakePoint();
+    CGDPPoint* point = NewFreePoint(line->GetOwnerPattern(), x, y);
     if (!point) return 0;
     line->GradePointAlong(size, point);
     CGDCtrlPoint* a = line->GetNodeAt(before);
@@ -378,11 +383,7 @@ int CTKSTool::InsertPointOnPieceLine(int size, CGPCurve* curve, int x, int y, CG
     double d = 0.0;
     POSITION before = nullptr, on = nullptr, after = nullptr;
     if (!curve->PickSegmentPositions(size, tol, x, y, &hit, &d, &before, &on, &after) || !before || !after) return 0;
-    CPickInfo pick;
-    pick.m_nKind = PICK_FREE;
-    pick.m_pPiece = piece;
-    pick.m_pt = CPoint(x, y);
-    CGDPPoint* point = pick.MakePoint();
+    CGDPPoint* point = NewFreePoint(piece, x, y);
     if (!point) return 0;
     curve->GradePointAlongCurve(size, point);
     CGPCtrlPoint* a = curve->GetCtrlPointAt(before);

@@ -54,6 +54,23 @@ bool ClassShown(int grading) {
     return grading ? g_ShowGradePoints != 0 : g_ShowNonGradePoints != 0;
 }
 
+// The lengths along the polyline from its start to the point (dS) and from
+// the point to its end (dE).
+void LengthsFromEnds(int u, const CPointList& polyline, CPoint at, double* dS, double* dE) {
+    CPointList head;
+    double total = 0.0;
+    *dS = 0.0;
+    PolylineLengthEx(polyline, total);
+    if (PolylineStartToPoint(u, polyline, at.x, at.y, head)) PolylineLengthEx(head, *dS);
+    *dE = total - *dS;
+}
+
+// The nearer end by length is the reference end, the start at exactly the middle.
+void SetNearerEnd(CPickInfo* pick, double dS, double dE) {
+    pick->m_bFromStart = !(dS > dE);
+    pick->m_nDistance = RoundClamp(pick->m_bFromStart ? dS : dE);
+}
+
 // A point on a drafting line: measured on the smallest stretch between the
 // line's crossings around the pick, or along the whole line, from the nearer
 // end (the start at exactly the middle).
@@ -66,25 +83,21 @@ void MeasureOnDraftLine(CGStyle* style, CGDPLine* line, CPoint hit, double r, bo
         CPointList section;
         double dS = 0.0, dE = 0.0;
         if (GetLineSectionAt(style, line, hit.x, hit.y, r, &foot, &section, &dS, &dE) && section.GetCount() > 0) {
-            pick->m_bFromStart = dS <= dE;
-            pick->m_nDistance = RoundClamp(pick->m_bFromStart ? dS : dE);
+            SetNearerEnd(pick, dS, dE);
             pick->m_ptRef = pick->m_bFromStart ? section.GetHead() : section.GetTail();
             pick->m_Line1.m_Polyline = section;
             return;
         }
     }
-    CPointList polyline, head;
+    CPointList polyline;
     line->BuildSizePolyline(b, &polyline);
-    double total = 0.0, dS = 0.0;
-    PolylineLengthEx(polyline, total);
-    if (PolylineStartToPoint(style->GetUnitsPerMM(), polyline, hit.x, hit.y, head)) PolylineLengthEx(head, dS);
-    const double dE = total - dS;
+    double dS = 0.0, dE = 0.0;
+    LengthsFromEnds(style->GetUnitsPerMM(), polyline, hit, &dS, &dE);
     CGDCtrlPoint* first = line->GetNodeAt(line->GetFirstNodePosition());
     CGDCtrlPointList nodes;
     line->GetNodes(&nodes);
     CGDCtrlPoint* last = nodes.GetCount() ? nodes.GetTail() : nullptr;
-    pick->m_bFromStart = !(dS > dE);
-    pick->m_nDistance = RoundClamp(pick->m_bFromStart ? dS : dE);
+    SetNearerEnd(pick, dS, dE);
     CGDCtrlPoint* end = pick->m_bFromStart ? first : last;
     if (end && end->m_pPoint) {
         pick->m_ptRef = end->m_pPoint->GetPos(b);
@@ -184,6 +197,31 @@ int CTKSTool::PickDraftPoint(UINT, int x, int y) {
         best = d;
         found = 1;
     };
+    // A point on a line, measured from its nearer end; then the line's
+    // division point when it lies nearer than the best before this hit.
+    auto acceptOnLine = [&](CGDPLine* line, CPoint hit, double d, bool candidate, bool divisions) {
+        const double before = best;
+        accept(PICK_ON_LINE, hit, d);
+        MeasureOnDraftLine(style, line, hit, r, candidate, &pick);
+        CPoint p;
+        double dd = 0.0;
+        if (divisions && PickDivisionPoint(m.x, m.y, pick.m_Line1.m_Polyline, g_EqualParts, r, &p, &dd) &&
+            dd < before) {
+            accept(PICK_DIVISION, p, dd);
+            pick.m_pPoint = nullptr;
+        }
+    };
+
+    // A whole design element of one kind.
+    auto acceptElement = [&](int kind) {
+        CGDPPrimitive* element = nullptr;
+        CPoint p;
+        double d = 0.0;
+        if (PickElement(style, m.x, m.y, r, kind, &element, &p, &d) && d < best) {
+            accept(PICK_ELEMENT, p, d);
+            pick.m_pElement = element;
+        }
+    };
 
     if (g_ShowDrafting) {
         CGDPLine* cand = m_PickState.m_Candidate.m_pLine;
@@ -228,19 +266,8 @@ int CTKSTool::PickDraftPoint(UINT, int x, int y) {
             if ((mask & PD_ON_CANDIDATE) && !found) {
                 CPoint hit;
                 double d = 0.0;
-                if (cand->HitTest(m.x, m.y, r, b, &hit, &d) && d < best) {
-                    const double before = best;
-                    accept(PICK_ON_LINE, hit, d);
-                    MeasureOnDraftLine(style, cand, hit, r, true, &pick);
-                    CPoint p;
-                    double dd = 0.0;
-                    if ((mask & PD_CANDIDATE_DIVISION) &&
-                        PickDivisionPoint(m.x, m.y, pick.m_Line1.m_Polyline, g_EqualParts, r, &p, &dd) &&
-                        dd < before) {
-                        accept(PICK_DIVISION, p, dd);
-                        pick.m_pPoint = nullptr;
-                    }
-                }
+                if (cand->HitTest(m.x, m.y, r, b, &hit, &d) && d < best)
+                    acceptOnLine(cand, hit, d, true, (mask & PD_CANDIDATE_DIVISION) != 0);
             }
         }
         if (!found && (mask & (PD_POINT | PD_CROSSING))) {
@@ -269,15 +296,7 @@ int CTKSTool::PickDraftPoint(UINT, int x, int y) {
                 }
             }
         }
-        if (!found && (mask & PD_ELEMENT) && (m_PickState.m_nElementKinds & DP_POINT)) {
-            CGDPPrimitive* element = nullptr;
-            CPoint p;
-            double d = 0.0;
-            if (PickElement(style, m.x, m.y, r, DP_POINT, &element, &p, &d) && d < best) {
-                accept(PICK_ELEMENT, p, d);
-                pick.m_pElement = element;
-            }
-        }
+        if (!found && (mask & PD_ELEMENT) && (m_PickState.m_nElementKinds & DP_POINT)) acceptElement(DP_POINT);
         if (!found && (mask & (PD_ON_LINE | PD_ELEMENT))) {
             if ((mask & PD_ON_LINE) || (m_PickState.m_nElementKinds & DP_LINE)) {
                 CGDPPrimitive* element = nullptr;
@@ -286,44 +305,19 @@ int CTKSTool::PickDraftPoint(UINT, int x, int y) {
                 if (PickElement(style, m.x, m.y, r, DP_LINE, &element, &p, &d) && d < best) {
                     auto* line = dynamic_cast<CGDPLine*>(element);
                     if (line && (mask & PD_ON_LINE)) {
-                        const double before = best;
-                        accept(PICK_ON_LINE, p, d);
+                        acceptOnLine(line, p, d, false, (mask & PD_DIVISION) != 0);
                         pick.m_pElement = line;
-                        MeasureOnDraftLine(style, line, p, r, false, &pick);
-                        CPoint q;
-                        double dd = 0.0;
-                        if ((mask & PD_DIVISION) &&
-                            PickDivisionPoint(m.x, m.y, pick.m_Line1.m_Polyline, g_EqualParts, r, &q, &dd) &&
-                            dd < before) {
-                            accept(PICK_DIVISION, q, dd);
-                            pick.m_pPoint = nullptr;
-                        }
                     } else if (line) {
                         accept(PICK_ELEMENT, p, d);
                         pick.m_pElement = line;
                     }
                 }
             }
-            if (!found && (mask & PD_ELEMENT) && (m_PickState.m_nElementKinds & DP_TEXT)) {
-                CGDPPrimitive* element = nullptr;
-                CPoint p;
-                double d = 0.0;
-                if (PickElement(style, m.x, m.y, r, DP_TEXT, &element, &p, &d) && d < best) {
-                    accept(PICK_ELEMENT, p, d);
-                    pick.m_pElement = element;
-                }
-            }
+            if (!found && (mask & PD_ELEMENT) && (m_PickState.m_nElementKinds & DP_TEXT)) acceptElement(DP_TEXT);
         }
     }
-    if (g_ShowReferenceLines && (mask & PD_ELEMENT) && (m_PickState.m_nElementKinds & DP_REFLINE)) {
-        CGDPPrimitive* element = nullptr;
-        CPoint p;
-        double d = 0.0;
-        if (PickElement(style, m.x, m.y, r, DP_REFLINE, &element, &p, &d) && d < best) {
-            accept(PICK_ELEMENT, p, d);
-            pick.m_pElement = element;
-        }
-    }
+    if (g_ShowReferenceLines && (mask & PD_ELEMENT) && (m_PickState.m_nElementKinds & DP_REFLINE))
+        acceptElement(DP_REFLINE);
     if (found) pick.m_nSize = b;
     return found;
 }
@@ -486,13 +480,9 @@ int CTKSTool::PickPiecePointInSize(CGPattern* piece, int s, int x, int y, double
                 accept(PICK_ON_LINE, hit, d);
                 pick.m_pHost = C;
                 pick.m_Line1 = cand;
-                CPointList head;
-                double total = 0.0, dS = 0.0;
-                PolylineLengthEx(cand.m_Polyline, total);
-                if (PolylineStartToPoint(style->GetUnitsPerMM(), cand.m_Polyline, hit.x, hit.y, head))
-                    PolylineLengthEx(head, dS);
-                const double dE = total - dS;
-                pick.m_bFromStart = !(dS > dE);
+                double dS = 0.0, dE = 0.0;
+                LengthsFromEnds(style->GetUnitsPerMM(), cand.m_Polyline, hit, &dS, &dE);
+                SetNearerEnd(&pick, dS, dE);
                 CGDPPoint* endPoint = nullptr;
                 if (cand.m_pLine) {
                     CGDCtrlPointList nodes;
@@ -504,7 +494,6 @@ int CTKSTool::PickPiecePointInSize(CGPattern* piece, int s, int x, int y, double
                 }
                 pick.m_pPoint = endPoint;
                 if (endPoint) pick.m_ptRef = endPoint->GetPos(s);
-                pick.m_nDistance = RoundClamp(pick.m_bFromStart ? dS : dE);
             }
         }
     }
@@ -644,14 +633,9 @@ int CTKSTool::PickPieceLine(int s, CGPattern* piece, int x, int y, double r, CPi
             for (CGPCtrlPoint* cp : segment) info->m_Line1.m_CtrlPoints.push_back(cp);
             info->m_Line1.m_nSegmentKind = type;
             curve->BuildSegmentPolyline(type, s, segment, &info->m_Line1.m_Polyline);
-            CPointList head;
-            double total = 0.0, dS = 0.0;
-            PolylineLengthEx(info->m_Line1.m_Polyline, total);
-            if (PolylineStartToPoint(style->GetUnitsPerMM(), info->m_Line1.m_Polyline, hit.x, hit.y, head))
-                PolylineLengthEx(head, dS);
-            const double dE = total - dS;
-            info->m_bFromStart = !(dS > dE);
-            info->m_nDistance = RoundClamp(info->m_bFromStart ? dS : dE);
+            double dS = 0.0, dE = 0.0;
+            LengthsFromEnds(style->GetUnitsPerMM(), info->m_Line1.m_Polyline, hit, &dS, &dE);
+            SetNearerEnd(info, dS, dE);
             CGPCtrlPoint* endPoint = segment.GetCount() ? (info->m_bFromStart ? segment.GetHead() : segment.GetTail())
                                                          : (info->m_bFromStart ? start : end);
             if (endPoint && endPoint->m_pPoint) {
@@ -680,22 +664,17 @@ int CTKSTool::PickPieceLine(int s, CGPattern* piece, int x, int y, double r, CPi
             double dS = 0.0, dE = 0.0;
             if (g_SelectSmallestSegment &&
                 piece->GetLineSectionAt(s, line, hit.x, hit.y, r, &foot, &section, &dS, &dE) && section.GetCount()) {
-                info->m_bFromStart = !(dS > dE);
+                SetNearerEnd(info, dS, dE);
                 info->m_ptRef = info->m_bFromStart ? section.GetHead() : section.GetTail();
                 info->m_Line1.m_Polyline = section;
             } else {
-                CPointList polyline, head;
+                CPointList polyline;
                 line->BuildSizePolyline(s, &polyline);
-                double total = 0.0;
-                PolylineLengthEx(polyline, total);
-                if (PolylineStartToPoint(style->GetUnitsPerMM(), polyline, hit.x, hit.y, head))
-                    PolylineLengthEx(head, dS);
-                dE = total - dS;
-                info->m_bFromStart = !(dS > dE);
+                LengthsFromEnds(style->GetUnitsPerMM(), polyline, hit, &dS, &dE);
+                SetNearerEnd(info, dS, dE);
                 info->m_ptRef = info->m_bFromStart ? polyline.GetHead() : polyline.GetTail();
                 info->m_Line1.m_Polyline = polyline;
             }
-            info->m_nDistance = RoundClamp(info->m_bFromStart ? dS : dE);
         }
     }
     if (found) {

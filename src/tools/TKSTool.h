@@ -329,6 +329,9 @@ private:
     void ResetBase();
     void FillCursorTexts(CPoint cursor);
     bool PieceSearched(CGPattern* piece) const;
+    // Every primitive of every searched piece in every searched size.
+    template <class F>
+    void ForEachSearchedPrimitive(F visit) const;
     void HighlightDraftElement(CDC* dc, CGDPPrimitive* element) const;
     void HighlightPrimitive(CDC* dc, CGPPrimitive* primitive, int size, bool closeBorder) const;
     bool SizeSearched(int size) const;
