@@ -9,6 +9,7 @@
 #include "platform/QtMessageReporter.h"
 #include "platform/QtPainterDC.h"
 #include "settings/Settings.h"
+#include "tooldialogs/ui/ToolDialogViews.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -26,6 +27,7 @@ int main(int argc, char** argv) {
     CQtDialogRunner runner;
     SetDialogRunner(&runner);
     RegisterAboutView();
+    RegisterToolDialogViews();
 
     CSystemDefaults system;
     system.m_nLanguageIndex = LanguageIndexForLocale(QLocale::system().name().toStdString());

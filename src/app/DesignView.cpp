@@ -8,6 +8,7 @@
 #include "geometry/PointsLines.h"
 #include "geometry/ViewDraw.h"
 #include "model/pick/PatternSelection.h"
+#include "tooldialogs/ui/ToolDialogViews.h"
 #include "model/piece/GPattern.h"
 #include "model/elements/GStyle.h"
 #include "platform/QtPainterDC.h"
@@ -67,6 +68,11 @@ CDesignView::CDesignView(CShellDocument* doc, QWidget* parent) : QOpenGLWidget(p
     // Tools read the view through these while they are built.
     g_DesignView = this;
     g_ToolHost = this;
+    // The tools' dialogs open beside the cursor within the view.
+    SetCursorDialogBounds([this] {
+        const QPoint topLeft = mapToGlobal(QPoint(0, 0));
+        return CRect(topLeft.x(), topLeft.y(), topLeft.x() + width(), topLeft.y() + height());
+    });
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
     setAttribute(Qt::WA_InputMethodEnabled, false);
@@ -90,7 +96,10 @@ CDesignView::CDesignView(CShellDocument* doc, QWidget* parent) : QOpenGLWidget(p
 
 CDesignView::~CDesignView() {
     if (g_ToolHost == this) g_ToolHost = nullptr;
-    if (g_DesignView == this) g_DesignView = nullptr;
+    if (g_DesignView == this) {
+        g_DesignView = nullptr;
+        SetCursorDialogBounds(nullptr);
+    }
     m_pCurTool = nullptr;
     m_pZoom = nullptr;
     m_toolByCmd.clear();

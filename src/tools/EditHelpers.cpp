@@ -326,7 +326,7 @@ CGDPLine* CTKSTool::NewLineFromPart(int size, CGDPLine* line, const CPointList& 
     if (CGPattern* piece = line->GetOwnerPattern()) {
         made = new CGDPLine(piece, g_LineColor, 1);
         piece->AddCtrlPoint(made);
-        CGAssistantCurve* curve = CGAssistantCurve::CGAssistantCurveWithLine(piece, made);
+        auto* curve = new CGAssistantCurve(piece, made);
         piece->AddPrimitive(curve);
         AddToAllSizes(curve);
     } else {

@@ -1,0 +1,164 @@
+// Qt views of the point-entry dialogs.
+#include "tooldialogs/ui/ToolDialogViews.h"
+
+#include "platform/QtDialogRunner.h"
+#include "platform/QtPlaceBeside.h"
+#include "tooldialogs/LengthDlg.h"
+#include "tooldialogs/MoveAmountDlg.h"
+#include "widgets/LengthEdit.h"
+
+#include <QCheckBox>
+#include <QCursor>
+#include <QDialog>
+#include <QFormLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+std::function<CRect()> s_cursorDialogBounds;
+
+QString Name(int id) {
+    return QStringLiteral("c%1").arg(id);
+}
+
+template <class Edit>
+Edit* AddEdit(QFormLayout* form, QDialog& view, int id, const QString& label) {
+    auto* edit = new Edit(&view);
+    edit->setObjectName(Name(id));
+    form->addRow(label, edit);
+    return edit;
+}
+
+// Typing in an edit is its change notification; texts the dialog writes
+// back raise none, which ends the chain of recomputations.
+void OnEdited(QLineEdit* edit, std::function<void()> handler) {
+    QObject::connect(edit, &QLineEdit::textEdited, edit, [handler](const QString&) { handler(); });
+}
+
+void AddButtons(QVBoxLayout* layout, QDialog& view) {
+    auto* row = new QHBoxLayout;
+    auto* ok = new QPushButton(QStringLiteral("确定(&O)"), &view);
+    ok->setObjectName(Name(1));
+    ok->setDefault(true);
+    auto* cancel = new QPushButton(QStringLiteral("取消(&C)"), &view);
+    cancel->setObjectName(Name(2));
+    row->addStretch();
+    row->addWidget(ok);
+    row->addWidget(cancel);
+    layout->addLayout(row);
+}
+
+// Beside the cursor, once the view has its size.
+void PlaceBesideCursor(QDialog& view, const CCursorDlg& dlg) {
+    QTimer::singleShot(0, &view, [&view, offset = dlg.m_nCursorOffset] {
+        CRect bounds;
+        if (s_cursorDialogBounds) {
+            bounds = s_cursorDialogBounds();
+        } else if (QScreen* screen = QGuiApplication::primaryScreen()) {
+            const QRect r = screen->availableGeometry();
+            bounds = CRect(r.left(), r.top(), r.right() + 1, r.bottom() + 1);
+        }
+        const QPoint cursor = QCursor::pos();
+        PlaceWindowBeside(&view, CPoint(cursor.x(), cursor.y()), bounds, offset);
+    });
+}
+
+void BuildMoveAmountView(QDialog& view, CDialog& dialog, const QString& caption) {
+    auto& dlg = static_cast<CMoveAmountDlg&>(dialog);
+    view.setWindowTitle(caption);
+    auto* layout = new QVBoxLayout(&view);
+    auto* form = new QFormLayout;
+    layout->addLayout(form);
+    const UINT id = dlg.GetDialogId();
+    if (id != IDD_LENGTH_ANGLE) {
+        OnEdited(AddEdit<CLengthEdit>(form, view, IDC_MOVE_X, QStringLiteral("X")), [&dlg] { dlg.OnChangeXY(); });
+        OnEdited(AddEdit<CLengthEdit>(form, view, IDC_MOVE_Y, QStringLiteral("Y")), [&dlg] { dlg.OnChangeXY(); });
+    }
+    if (id != IDD_OFFSET && id != IDD_OFFSET_POINT) {
+        OnEdited(AddEdit<CLengthEdit>(form, view, IDC_MOVE_DISTANCE, QStringLiteral("L")),
+                 [&dlg] { dlg.OnChangeDistanceAngle(); });
+        OnEdited(AddEdit<QLineEdit>(form, view, IDC_MOVE_ANGLE, QStringLiteral("度")),
+                 [&dlg] { dlg.OnChangeDistanceAngle(); });
+    }
+    if (id == IDD_MOVE_AMOUNT_EX) {
+        auto* inner = new QCheckBox(QStringLiteral("内部图元一起移动"), &view);
+        inner->setObjectName(Name(IDC_MOVE_INNER));
+        layout->addWidget(inner);
+    }
+    AddButtons(layout, view);
+    PlaceBesideCursor(view, dlg);
+}
+
+void BuildLengthView(QDialog& view, CDialog& dialog) {
+    auto& dlg = static_cast<CLengthValueDlg&>(dialog);
+    view.setWindowTitle(QStringLiteral("长度"));
+    auto* layout = new QVBoxLayout(&view);
+    auto* form = new QFormLayout;
+    layout->addLayout(form);
+    OnEdited(AddEdit<CLengthEdit>(form, view, IDC_LENGTH_VALUE, QStringLiteral("长度=")),
+             [&dlg] { dlg.OnChangeLength(); });
+    AddButtons(layout, view);
+    PlaceBesideCursor(view, dlg);
+}
+
+void BuildPointPositionView(QDialog& view, CDialog& dialog) {
+    auto& dlg = static_cast<CPointPositionDlg&>(dialog);
+    view.setWindowTitle(QStringLiteral("点的位置"));
+    auto* layout = new QVBoxLayout(&view);
+    auto* form = new QFormLayout;
+    layout->addLayout(form);
+    auto* byLength = new QRadioButton(QStringLiteral("长度"), &view);
+    byLength->setObjectName(Name(IDC_POSITION_BY_LENGTH));
+    auto* length = new CLengthEdit(&view);
+    length->setObjectName(Name(IDC_LENGTH_VALUE));
+    form->addRow(byLength, length);
+    auto* byRatio = new QRadioButton(QStringLiteral("比例"), &view);
+    byRatio->setObjectName(Name(IDC_POSITION_BY_RATIO));
+    auto* ratio = new QLineEdit(&view);
+    ratio->setObjectName(Name(IDC_POSITION_RATIO));
+    form->addRow(byRatio, ratio);
+    auto* otherEnd = new QCheckBox(QStringLiteral("参考另一端(&R)"), &view);
+    otherEnd->setObjectName(Name(IDC_POSITION_OTHER_END));
+    layout->addWidget(otherEnd);
+    (dlg.m_nMode == 0 ? byLength : byRatio)->setChecked(true);
+    OnEdited(length, [&dlg] { dlg.OnChangeLength(); });
+    OnEdited(ratio, [&dlg] { dlg.OnRatioChanged(); });
+    QObject::connect(byLength, &QRadioButton::clicked, &view, [&dlg, length] {
+        dlg.OnByLength();
+        length->setFocus();
+        length->selectAll();
+    });
+    QObject::connect(byRatio, &QRadioButton::clicked, &view, [&dlg, ratio] {
+        dlg.OnByRatio();
+        ratio->setFocus();
+        ratio->selectAll();
+    });
+    QObject::connect(otherEnd, &QCheckBox::clicked, &view, [&dlg] { dlg.OnOtherEnd(); });
+    AddButtons(layout, view);
+    (dlg.m_nMode == 0 ? static_cast<QLineEdit*>(length) : ratio)->setFocus();
+    PlaceBesideCursor(view, dlg);
+}
+
+}  // namespace
+
+void SetCursorDialogBounds(std::function<CRect()> bounds) {
+    s_cursorDialogBounds = std::move(bounds);
+}
+
+void RegisterToolDialogViews() {
+    CQtDialogRunner::RegisterView(IDD_MOVE_AMOUNT, [](QDialog& v, CDialog& d) { BuildMoveAmountView(v, d, QStringLiteral("移动量")); });
+    CQtDialogRunner::RegisterView(IDD_MOVE_AMOUNT_EX, [](QDialog& v, CDialog& d) { BuildMoveAmountView(v, d, QStringLiteral("移动量")); });
+    CQtDialogRunner::RegisterView(IDD_OFFSET, [](QDialog& v, CDialog& d) { BuildMoveAmountView(v, d, QStringLiteral("偏移")); });
+    CQtDialogRunner::RegisterView(IDD_OFFSET_POINT, [](QDialog& v, CDialog& d) { BuildMoveAmountView(v, d, QStringLiteral("偏移")); });
+    CQtDialogRunner::RegisterView(IDD_LENGTH_ANGLE, [](QDialog& v, CDialog& d) { BuildMoveAmountView(v, d, QStringLiteral("长度和角度")); });
+    CQtDialogRunner::RegisterView(IDD_LENGTH, BuildLengthView);
+    CQtDialogRunner::RegisterView(IDD_POINT_POSITION, BuildPointPositionView);
+}

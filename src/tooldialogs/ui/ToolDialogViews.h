@@ -1,0 +1,13 @@
+// The Qt views of the tools' point-entry dialogs (153, 788, 883, 886, 935,
+// 164, 166): controls named c<id>, length fields as length edits, each edit's
+// change notification wired to the dialog's handler, and the dialog placed
+// beside the cursor within the design view.
+#pragma once
+
+#include "platform/Types.h"
+
+#include <functional>
+
+// The design view's rectangle in screen pixels; without one the screen's.
+void SetCursorDialogBounds(std::function<CRect()> bounds);
+void RegisterToolDialogViews();

@@ -1,0 +1,115 @@
+// The Qt views of the point-entry dialogs on the offscreen platform: typing
+// into a field reaches the dialog's handler (and so the owner), the fields the
+// dialog recomputes show in the view, and OK hands back what the texts show.
+#include "common/QtTestApp.h"
+#include "model/ModelSettings.h"
+#include "platform/QtDialogRunner.h"
+#include "settings/ViewSettings.h"
+#include "tooldialogs/DialogText.h"
+#include "tooldialogs/LengthDlg.h"
+#include "tooldialogs/MoveAmountDlg.h"
+#include "tooldialogs/ui/ToolDialogViews.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+namespace {
+
+class CRecordingOwner : public CPointEntryOwner {
+public:
+    void MoveToPoint(int dx, int dy) override { m_moves.emplace_back(dx, dy); }
+    void PlacePickPoint(CPoint point) override { m_placed.push_back(point); }
+    void SwapReferenceEnd() override {}
+    int PointAtPickLength(int, CPoint*) const override { return 0; }
+    std::vector<CPoint> m_moves, m_placed;
+};
+
+void WhenModal(std::function<void(QWidget*)> act) {
+    auto* timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, [timer, act] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible()) return;
+        timer->stop();
+        timer->deleteLater();
+        act(modal);
+    });
+    timer->start(5);
+}
+
+QLineEdit* Edit(QWidget* view, int id) {
+    auto* edit = view->findChild<QLineEdit*>(QStringLiteral("c%1").arg(id));
+    EXPECT_NE(edit, nullptr) << id;
+    return edit;
+}
+
+// Replaces the text as a user would: select all, then type.
+void Type(QLineEdit* edit, const QString& text) {
+    edit->setFocus();
+    edit->selectAll();
+    for (QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(edit, &press);
+    }
+}
+
+class QtToolDialogViews : public ::testing::Test {
+protected:
+    void SetUp() override {
+        EnsureQtApplication();
+        ResetModelSettings();
+        g_LengthUnit = 3;
+        m_previous = SetDialogRunner(&m_runner);
+        RegisterToolDialogViews();
+    }
+    void TearDown() override { SetDialogRunner(m_previous); }
+    CQtDialogRunner m_runner;
+    CDialogRunner* m_previous = nullptr;
+    CRecordingOwner m_owner;
+};
+
+TEST_F(QtToolDialogViews, MoveAmountTypingReachesTheOwner) {
+    CMoveAmountDlg dlg(&m_owner);
+    dlg.m_nX = 3000;
+    dlg.m_nY = -4000;
+    QString distance, angle;
+    WhenModal([&](QWidget* view) {
+        distance = Edit(view, IDC_MOVE_DISTANCE)->text();
+        Type(Edit(view, IDC_MOVE_X), QString::fromStdString(DialogLengthText(0)));
+        angle = Edit(view, IDC_MOVE_ANGLE)->text();
+        view->findChild<QPushButton*>(QStringLiteral("c1"))->click();
+    });
+    ASSERT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(distance.toStdString(), DialogLengthText(5000));
+    EXPECT_EQ(angle.toStdString(), "90");
+    ASSERT_FALSE(m_owner.m_moves.empty());
+    EXPECT_EQ(m_owner.m_moves.back(), CPoint(0, -4000));
+    EXPECT_EQ(dlg.m_nX, 0);
+    EXPECT_EQ(dlg.m_nY, -4000);
+}
+
+TEST_F(QtToolDialogViews, PointPositionRatioPlacesThePoint) {
+    CPointPositionDlg dlg(&m_owner);
+    dlg.m_Line.AddTail(CPoint(0, 0));
+    dlg.m_Line.AddTail(CPoint(10000, 0));
+    dlg.m_ptPoint = CPoint(2500, 0);
+    dlg.m_ptRefEnd = CPoint(0, 0);
+    WhenModal([&](QWidget* view) {
+        EXPECT_EQ(Edit(view, IDC_POSITION_RATIO)->text().toStdString(), "0.25");
+        Edit(view, IDC_POSITION_RATIO)->setEnabled(true);
+        Type(Edit(view, IDC_POSITION_RATIO), QStringLiteral("1/4"));
+        view->findChild<QPushButton*>(QStringLiteral("c2"))->click();
+    });
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    ASSERT_FALSE(m_owner.m_placed.empty());
+    EXPECT_EQ(m_owner.m_placed.back(), CPoint(2500, 0));
+}
+
+}  // namespace
