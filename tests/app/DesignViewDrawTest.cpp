@@ -5,6 +5,7 @@
 #include "AppTestSupport.h"
 
 #include "app/DesignView.h"
+#include "model/pick/PatternSelection.h"
 #include "platform/QtPainterDC.h"
 #include "settings/Settings.h"
 #include "settings/ViewSettings.h"
@@ -78,6 +79,27 @@ TEST_F(DesignViewDrawTest, DrawsEveryShownSizeOnTheScreenWithAndWithoutOpenGL) {
             EXPECT_TRUE(Near(PixelOf(frame, 100, 100), kWhite, 1)) << Hex(PixelOf(frame, 100, 100));
         }
     }
+}
+
+// The view fills pieces by the program's piece selection.
+TEST_F(DesignViewDrawTest, FillsTheSelectedPieceInItsColour) {
+    ASSERT_TRUE(View().isValid());
+    g_FillPieces = 1;
+    g_UseSmoothCurves = 0;
+    m_style.ShowSizes(false, true, false);
+    struct Case {
+        const char* name;
+        bool selected;
+        COLORREF fill;
+    } cases[] = {{"not selected", false, g_PieceColor}, {"selected", true, g_SelectedPieceColor}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_PatternSelection.SelectOnly(c.selected ? m_style.piece : nullptr);
+        const QImage frame = View().grabFramebuffer();
+        // Inside the border, outside the inner border's hole.
+        EXPECT_EQ(Hex(PixelOf(frame, 25, 25)), Hex(c.fill));
+    }
+    g_PatternSelection.Clear();
 }
 
 TEST_F(DesignViewDrawTest, APrintTakesTheGdiPathEvenWithSmoothCurves) {
