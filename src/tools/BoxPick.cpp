@@ -314,6 +314,54 @@ int CTKSTool::PickPieceCtrlPoint(int x, int y, const CGPPrimitive* skipPrimitive
     return 1;
 }
 
+int CTKSTool::PickAssistantNotchInSize(CGPattern* piece, int size, int x, int y, double radius,
+                                       CNotchPick* pick) const {
+    if (size < 0 || size >= piece->GetSizeListCount()) return 0;
+    int found = 0;
+    double best = pick->m_pCurve ? pick->m_dDistance : DBL_MAX;
+    for (POSITION pos = piece->GetFirstInSize(size); pos;) {
+        auto* curve = dynamic_cast<CGAssistantCurve*>(piece->GetNextInSize(size, pos));
+        if (!curve || !curve->HasEndNotches() || curve->IsHidden()) continue;
+        const CAssistantNotchParams params = curve->GetNotchParams();
+        for (int atStart : {1, 0}) {
+            if (!(atStart ? params.atStart : params.atEnd)) continue;
+            const CGNotchGeometry notch = atStart ? curve->GetStartNotchGeometry(size) : curve->GetEndNotchGeometry(size);
+            CPoint nearest;
+            double d = 0.0;
+            if (notch.IsEmpty() || !notch.HitTest(params.type, x, y, radius, &nearest, &d) || d >= best) continue;
+            best = d;
+            found = 1;
+            *pick = CNotchPick{curve, atStart, notch, size, piece, d};
+        }
+    }
+    return found;
+}
+
+int CTKSTool::PickAssistantNotchInPiece(CGPattern* piece, int x, int y, double radius, CNotchPick* pick) const {
+    CGStyle* style = GetStyle();
+    if (!style) return 0;
+    const int b = style->GetBaseSizeIndex();
+    if (style->GetSize(b)->IsShown() && PickAssistantNotchInSize(piece, b, x, y, radius, pick)) return 1;
+    int found = 0;
+    for (int s = 0; s < style->GetSizeCount(); ++s)
+        if (s != b && style->GetSize(s)->IsShown()) found |= PickAssistantNotchInSize(piece, s, x, y, radius, pick);
+    return found;
+}
+
+int CTKSTool::PickAssistantNotch(int x, int y, CNotchPick* pick) const {
+    CGStyle* style = GetStyle();
+    if (!style || !g_ShowPieces) return 0;
+    const double r = g_PickRadius * style->GetViewScale();
+    int found = 0;
+    for (POSITION pos = style->GetFirstPatternPosition(); pos;) {
+        CGPattern* piece = style->GetNextPattern(pos);
+        if (!piece->IsShown() || piece->IsShadow()) continue;
+        const CPoint p = piece->ScreenToPattern(x, y);
+        found |= PickAssistantNotchInPiece(piece, p.x, p.y, r, pick);
+    }
+    return found;
+}
+
 void CTKSTool::FindPiecesCrossingQuad(const CPoint quad[4], std::vector<CGPattern*>* pieces) {
     pieces->clear();
     CGStyle* style = GetStyle();

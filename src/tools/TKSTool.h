@@ -7,6 +7,7 @@
 #pragma once
 
 #include "model/elements/GDPLine.h"
+#include "model/kinds/GNotchBase.h"
 #include "model/pick/SelItem.h"
 #include "platform/Types.h"
 #include "tooldialogs/CursorDlg.h"
@@ -266,6 +267,23 @@ public:
     // The same over every shown piece in the base size; x, y in view pixels.
     int PickPieceCtrlPoint(int x, int y, const CGPPrimitive* skipPrimitive, const CGDPPrimitive* skipPoint,
                            CGPattern** piece, CGPPrimitive** primitive, CGDPPoint** point, double* distance);
+    // The nearest end notch of a shown assistant curve that carries one (its
+    // outline by the notch type within the radius), in piece coordinates: the
+    // curve, the end (1 start, 0 end), the notch record and the distance. The
+    // piece form tries the base size, then the other shown sizes; the
+    // style-wide form every shown piece (x, y in view pixels) and gives the
+    // size and piece too.
+    struct CNotchPick {
+        CGPPrimitive* m_pCurve = nullptr;
+        int m_bAtStart = 0;
+        CGNotchGeometry m_Notch;
+        int m_nSize = -1;
+        CGPattern* m_pPiece = nullptr;
+        double m_dDistance = 0.0;
+    };
+    int PickAssistantNotchInSize(CGPattern* piece, int size, int x, int y, double radius, CNotchPick* pick) const;
+    int PickAssistantNotchInPiece(CGPattern* piece, int x, int y, double radius, CNotchPick* pick) const;
+    int PickAssistantNotch(int x, int y, CNotchPick* pick) const;
     // The shown pieces whose first border crosses the quadrilateral (view pixels) in a shown size.
     void FindPiecesCrossingQuad(const CPoint quad[4], std::vector<CGPattern*>* pieces);
     // The first shown piece containing the view point in a shown size.

@@ -2,6 +2,8 @@
 // call directly.
 #include "ToolFixture.h"
 
+#include "model/kinds/GAssistantCurve.h"
+
 namespace {
 
 class BoxPick : public ToolTest {
@@ -102,6 +104,51 @@ TEST_F(BoxPick, DirectSearches) {
     std::vector<CGPattern*> crossing;
     m_tool.FindPiecesCrossingQuad(quad, &crossing);
     EXPECT_EQ(crossing, std::vector<CGPattern*>{m_piece});
+}
+
+}  // namespace
+
+namespace {
+
+// An assistant line from inside the square out across its top edge, with a
+// notch where it meets the outline.
+TEST_F(BoxPick, AssistantEndNotch) {
+    auto* line = new CGDPLine(m_piece, 0, 1);
+    CGDCtrlPointList nodes;
+    for (CPoint p : {CPoint(1000, 1000), CPoint(1000, -500)}) {
+        auto* point = new CGDPPoint(m_piece, 0, 0);
+        point->SetPos(-1, p.x, p.y);
+        m_piece->AddCtrlPoint(point);
+        auto* n = new CGDCtrlPoint();
+        n->m_pPoint = point;
+        nodes.AddTail(n);
+    }
+    line->SetNodes(nodes);
+    m_piece->AddCtrlPoint(line);
+    auto* curve = new CGAssistantCurve(m_piece, line);
+    m_piece->AddPrimitive(curve);
+    m_piece->AddToSize(-1, curve);
+    CAssistantNotchParams notch;
+    notch.atEnd = 1;
+    notch.type = NOTCH_I;
+    notch.depth = 500;
+    notch.width = 300;
+    notch.output = 1;
+    curve->SetNotchParams(notch);
+    for (int s = 0; s < 3; ++s) curve->Rebuild(s);
+    const CGNotchGeometry built = curve->GetEndNotchGeometry(1);
+    ASSERT_FALSE(built.IsEmpty());
+
+    CTKSTool::CNotchPick pick;
+    const CPoint at = m_piece->PatternToScreen(built.m_Base.x, built.m_Base.y);
+    ASSERT_EQ(m_tool.PickAssistantNotch(at.x + 2, at.y, &pick), 1);
+    EXPECT_EQ(pick.m_pCurve, curve);
+    EXPECT_EQ(pick.m_bAtStart, 0);
+    EXPECT_EQ(pick.m_nSize, 1);
+    EXPECT_EQ(pick.m_pPiece, m_piece);
+    EXPECT_EQ(pick.m_Notch, built);
+    CTKSTool::CNotchPick none;
+    EXPECT_EQ(m_tool.PickAssistantNotch(0, 0, &none), 0);
 }
 
 }  // namespace
