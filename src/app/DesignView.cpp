@@ -1098,7 +1098,8 @@ void CDesignView::ZoomActualSize() {
 
 void CDesignView::ResetAfterOpen() {
     if (m_pDoc->HasStyle()) {
-        // The piece selection is cleared here once it exists.
+        // The selection pointed into the style that was replaced.
+        g_PatternSelection.Clear();
         m_pDoc->GetStyle()->SetPickPoint(0, 0);
         double scale = GetScale();
         // A stored scale that is no number or not above zero (a damaged file)
