@@ -1,5 +1,6 @@
 // The Qt backends of the message reporter and the dialog runner, driven on the
 // offscreen platform: a timer finds the modal window and works it as a user.
+#include "common/QtModal.h"
 #include "platform/QtDialogRunner.h"
 #include "platform/QtMessageReporter.h"
 #include "platform/RecordingReporter.h"
@@ -31,19 +32,6 @@ constexpr int IDC_BOTH_SIDES = 1004;
 constexpr int IDC_KIND = 1005;
 constexpr int IDC_NOT_IN_VIEW = 1006;
 
-// Runs act on the next modal window that shows up (polling, so it also finds
-// boxes opened from inside nested event loops).
-void WhenModal(std::function<void(QWidget*)> act) {
-    auto* timer = new QTimer;
-    QObject::connect(timer, &QTimer::timeout, [timer, act] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || !modal->isVisible()) return;
-        timer->stop();
-        timer->deleteLater();
-        act(modal);
-    });
-    timer->start(5);
-}
 
 void PressEscape(QWidget* w) {
     QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);

@@ -1,6 +1,7 @@
 // The Qt views of the point-entry dialogs on the offscreen platform: typing
 // into a field reaches the dialog's handler (and so the owner), the fields the
 // dialog recomputes show in the view, and OK hands back what the texts show.
+#include "common/QtModal.h"
 #include "common/QtTestApp.h"
 #include "model/ModelSettings.h"
 #include "platform/QtDialogRunner.h"
@@ -32,17 +33,6 @@ public:
     std::vector<CPoint> m_moves, m_placed;
 };
 
-void WhenModal(std::function<void(QWidget*)> act) {
-    auto* timer = new QTimer;
-    QObject::connect(timer, &QTimer::timeout, [timer, act] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || !modal->isVisible()) return;
-        timer->stop();
-        timer->deleteLater();
-        act(modal);
-    });
-    timer->start(5);
-}
 
 QLineEdit* Edit(QWidget* view, int id) {
     auto* edit = view->findChild<QLineEdit*>(QStringLiteral("c%1").arg(id));

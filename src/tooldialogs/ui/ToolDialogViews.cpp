@@ -131,16 +131,16 @@ void BuildPointPositionView(QDialog& view, CDialog& dialog) {
     (dlg.m_nMode == 0 ? byLength : byRatio)->setChecked(true);
     OnEdited(length, [&dlg] { dlg.OnChangeLength(); });
     OnEdited(ratio, [&dlg] { dlg.OnRatioChanged(); });
-    QObject::connect(byLength, &QRadioButton::clicked, &view, [&dlg, length] {
-        dlg.OnByLength();
-        length->setFocus();
-        length->selectAll();
-    });
-    QObject::connect(byRatio, &QRadioButton::clicked, &view, [&dlg, ratio] {
-        dlg.OnByRatio();
-        ratio->setFocus();
-        ratio->selectAll();
-    });
+    // A mode button enables its edit and puts the focus there, all selected.
+    auto wireMode = [&view](QRadioButton* button, QLineEdit* edit, std::function<void()> handler) {
+        QObject::connect(button, &QRadioButton::clicked, &view, [edit, handler] {
+            handler();
+            edit->setFocus();
+            edit->selectAll();
+        });
+    };
+    wireMode(byLength, length, [&dlg] { dlg.OnByLength(); });
+    wireMode(byRatio, ratio, [&dlg] { dlg.OnByRatio(); });
     QObject::connect(otherEnd, &QCheckBox::clicked, &view, [&dlg] { dlg.OnOtherEnd(); });
     AddButtons(layout, view);
     (dlg.m_nMode == 0 ? static_cast<QLineEdit*>(length) : ratio)->setFocus();
