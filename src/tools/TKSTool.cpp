@@ -194,6 +194,12 @@ int CTKSTool::RefreshTypedInput() {
     return 1;
 }
 
+CSize CTKSTool::OffsetInPickFrame(const CPickInfo& pick, int dx, int dy) {
+    if (!pick.m_pPiece) return CSize(dx, dy);
+    const CPoint turned = pick.m_pPiece->UnrotatePoint(dx, dy);
+    return CSize(turned.x, turned.y);
+}
+
 CPoint CTKSTool::PickToScreen(const CPickInfo& pick) const {
     if (pick.m_pPiece) return pick.m_pPiece->PatternToScreen(pick.m_pt.x, pick.m_pt.y);
     CGStyle* style = GetStyle();
@@ -209,12 +215,6 @@ bool IsDistanceKind(int kind) {
 }
 int OffsetKindOf(int kind) {
     return kind == PICK_POINT ? PICK_POINT_OFFSET : kind == PICK_CROSSING ? PICK_CROSSING_OFFSET : PICK_DIVISION_OFFSET;
-}
-// An offset typed or entered along the view's axes, in the pick's frame.
-CSize OffsetInPickFrame(const CPickInfo& pick, int dx, int dy) {
-    if (!pick.m_pPiece) return CSize(dx, dy);
-    const CPoint turned = pick.m_pPiece->UnrotatePoint(dx, dy);
-    return CSize(turned.x, turned.y);
 }
 // The line of a pick in the pick's size; piece curves count as closed.
 void PickLinePolyline(const CPickInfo& pick, CPointList* out, bool* closed) {

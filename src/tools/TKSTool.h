@@ -333,6 +333,9 @@ protected:
     void SetHelper(CTKSTool* helper) { m_pHelper = helper; }
     // The pick point in view pixels.
     CPoint PickToScreen(const CPickInfo& pick) const;
+    // An offset typed or entered along the view's axes, in the pick's frame
+    // (turned back by a placed piece's turn).
+    static CSize OffsetInPickFrame(const CPickInfo& pick, int dx, int dy);
 
     CTKSTool* m_pOwner = nullptr;
     CTKSTool* m_pHelper = nullptr;

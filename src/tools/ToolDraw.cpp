@@ -239,12 +239,13 @@ void CTKSTool::Draw(CDC* dc) {
     }
     default: break;
     }
-    // The typed offset runs in the pick's own frame here, without the turn
-    // the click gives it on a turned piece.
+    // The preview stands where the click will put the point: on a turned
+    // piece the typed offset is turned back into the piece's frame as there.
     if ((kind == PICK_POINT || kind == PICK_CROSSING || kind == PICK_DIVISION) && !m_strTypedX.empty() &&
         !m_strTypedY.empty()) {
-        const int dx = TextToLengthCurrent(m_strTypedX), dy = TextToLengthCurrent(m_strTypedY);
-        DrawXMark(piece, dc, RoundClamp(double(pick.m_pt.x) + dx), RoundClamp(double(pick.m_pt.y) + dy),
+        const CSize offset =
+            OffsetInPickFrame(pick, TextToLengthCurrent(m_strTypedX), TextToLengthCurrent(m_strTypedY));
+        DrawXMark(piece, dc, RoundClamp(double(pick.m_pt.x) + offset.cx), RoundClamp(double(pick.m_pt.y) + offset.cy),
                   g_MarkColor1, g_PointMarkSize2);
     }
     DrawCursorTexts(dc);

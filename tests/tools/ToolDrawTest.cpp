@@ -137,3 +137,37 @@ TEST_F(ToolDraw, PickMarkerSizes) {
 }
 
 }  // namespace
+
+namespace {
+
+// On a turned piece the preview of a typed offset stands where the click puts
+// the point: the offset runs along the view's axes in both.
+TEST_F(ToolDraw, TypedOffsetPreviewOnATurnedPiece) {
+    CGPattern* piece = Piece({{0, 0}, {2000, 0}, {2000, 2000}, {0, 2000}}, {-20000, -20000}, 3.14159265358979 / 2);
+    const CPoint corner = piece->PatternToScreen(2000, 0);
+    m_tool.OnMouseMove(0, corner);
+    ASSERT_EQ(m_tool.m_PickState.m_Pick.m_nKind, PICK_POINT);
+    m_tool.m_strTypedX = "10";  // 10 mm right on screen
+    m_tool.m_strTypedY = "0";
+    m_tool.Draw(&m_dc);
+    // The X mark's centre: the middle of the extent of its lines in the mark colour.
+    int minX = 1 << 30, maxX = -(1 << 30), minY = 1 << 30, maxY = -(1 << 30);
+    COLORREF pen = 0;
+    CPoint last;
+    for (const SDCCall& c : m_dc.GetCalls()) {
+        if (c.kind == EKind::SelectPen) pen = c.colour;
+        if (pen != g_MarkColor1 || c.points.empty()) continue;
+        for (CPoint p : c.points) {
+            // Only the mark 100 pixels right of the corner counts.
+            if (std::abs(p.x - (corner.x + 100)) > g_PointMarkSize2 + 1 || std::abs(p.y - corner.y) > g_PointMarkSize2 + 1)
+                continue;
+            minX = std::min(minX, int(p.x)), maxX = std::max(maxX, int(p.x));
+            minY = std::min(minY, int(p.y)), maxY = std::max(maxY, int(p.y));
+        }
+    }
+    ASSERT_LE(minX, maxX) << "no mark beside the corner";
+    EXPECT_NEAR((minX + maxX) / 2.0, corner.x + 100, 1.0);
+    EXPECT_NEAR((minY + maxY) / 2.0, corner.y, 1.0);
+}
+
+}  // namespace
