@@ -10,6 +10,7 @@
 #include "model/piece/GPCurve.h"
 #include "model/piece/GPattern.h"
 #include "model/elements/GStyle.h"
+#include "model/pick/StylePick.h"
 #include "settings/ViewSettings.h"
 
 #include <algorithm>
@@ -180,6 +181,7 @@ void DrawStyleInView(CGStyle* style, CDC* dc, const CViewTransform& view, const 
             CGDPPrimitive* e = style->GetNextCtrlPoint(pos);
             if (e->GetKind() == DP_REFLINE) e->Draw(base, dc, view);
         }
+    if (g_ShowDrafting && g_ShowVariableNotes) DrawLengthRecords(style, dc, view);
     if (g_ShowDrafting)
         for (POSITION pos = style->GetFirstCtrlPointPosition(); pos;) {
             CGDPPrimitive* e = style->GetNextCtrlPoint(pos);

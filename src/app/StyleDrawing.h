@@ -32,9 +32,10 @@ CRect VisibleModelRect(const CViewTransform& view, const CRect& client);
 int GrainLineDrawSize(CGStyle* style, CGPattern* piece);
 
 // Draws the style in the view's order within the client rectangle (pixels):
-// fills, reference lines, drafting, pieces. Settings read at every call:
-// g_FillPieces, g_ShowPieces, g_ShowDrafting, g_ShowReferenceLines, the piece
-// fill colours, g_ViewBackColor and g_LineThickness. g_LabelSize and
+// fills, reference lines, drafting (the shown length records first), pieces.
+// Settings read at every call: g_FillPieces, g_ShowPieces, g_ShowDrafting,
+// g_ShowVariableNotes, g_ShowReferenceLines, the piece fill colours,
+// g_ViewBackColor and g_LineThickness. g_LabelSize and
 // g_ShowSeamAmount hold temporary values only while the pieces are drawn.
 void DrawStyleInView(CGStyle* style, CDC* dc, const CViewTransform& view, const CRect& client,
                      const CPieceFillLists* lists = nullptr);

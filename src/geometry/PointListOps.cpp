@@ -1,6 +1,9 @@
 // Small point-list operations shared by the drafting tools and the key-point fitting.
 #include "geometry/PointListOps.h"
 
+#include "geometry/PointsLines.h"
+
+#include <algorithm>
 #include <cmath>
 
 int FindPointIndexInArray(int x, int y, const CPoint* points, int count) {
@@ -35,3 +38,53 @@ double SquaredDistance(const CPoint& a, const CPoint& b) {
 }
 
 double ExactDistance(const CPoint& a, const CPoint& b) { return std::sqrt(SquaredDistance(a, b)); }
+
+namespace {
+// Free point k follows the similarity that carries source[j] to target[j]
+// (and source[l] to target[l] when the pair has a length).
+struct CPairMap {
+    CPoint from, to;
+    double scale = 1.0, sine = 0.0, cosine = 1.0;
+    CPoint Apply(const CPoint& p) const {
+        const double dx = static_cast<double>(p.x) - from.x, dy = static_cast<double>(p.y) - from.y;
+        return AddClamped(to, RoundClamp(scale * (dx * cosine - dy * sine)),
+                          RoundClamp(scale * (dx * sine + dy * cosine)));
+    }
+};
+
+CPairMap PairMap(const CPoint& s1, const CPoint& s2, const CPoint& t1, const CPoint& t2) {
+    CPairMap m{s1, t1};
+    const double length = ExactDistance(s1, s2);
+    if (length == 0.0) return m;
+    m.scale = ExactDistance(t1, t2) / length;
+    const double theta = LineAngle(t1, t2) - LineAngle(s1, s2);
+    m.sine = std::sin(theta);
+    m.cosine = std::cos(theta);
+    return m;
+}
+}  // namespace
+
+void InterpolateFreePoints(const std::vector<CPoint>& source, std::vector<CPoint>& target,
+                           const std::vector<int>& fixed) {
+    const std::size_t n = std::min({source.size(), target.size(), fixed.size()});
+    if (n < 2) return;
+    std::vector<std::size_t> known;
+    for (std::size_t k = 0; k < n; ++k)
+        if (fixed[k] == 0) known.push_back(k);
+    if (known.empty()) return;
+    const auto place = [&](const CPairMap& m, std::size_t first, std::size_t last) {
+        for (std::size_t k = first; k <= last; ++k)
+            if (fixed[k] != 0) target[k] = m.Apply(source[k]);
+    };
+    if (known.size() == 1) {
+        const std::size_t j = known[0];
+        place(PairMap(source[j], source[j], target[j], target[j]), 0, n - 1);
+        return;
+    }
+    for (std::size_t i = 0; i + 1 < known.size(); ++i) {
+        const std::size_t j = known[i], l = known[i + 1];
+        const std::size_t first = i == 0 ? 0 : j;
+        const std::size_t last = i + 2 == known.size() ? n - 1 : l;
+        place(PairMap(source[j], source[l], target[j], target[l]), first, last);
+    }
+}

@@ -23,3 +23,17 @@ CPointList VectorToPointList(const std::vector<CPoint>& points);
 // Exact distance and squared distance of two points, in doubles.
 double ExactDistance(const CPoint& a, const CPoint& b);
 double SquaredDistance(const CPoint& a, const CPoint& b);
+
+// Places the free points of a point sequence in one size from the points whose
+// position there is known. fixed[k] == 0 marks a fixed point, whose target
+// entry already holds its position; every other target entry is overwritten.
+// One fixed point moves the source shape so that it lies where it belongs;
+// with more, each pair of consecutive fixed points carries the source onto
+// the target by rotation, uniform scale and translation for the points between
+// them, the points before the first fixed point following the first pair and
+// those after the last following the last pair (also when the pair's points
+// are neighbours). A pair on one source position has no scale: its points move
+// with the pair's first point. Nothing changes with fewer than two points or
+// no fixed point; the three arrays are taken up to the shortest.
+void InterpolateFreePoints(const std::vector<CPoint>& source, std::vector<CPoint>& target,
+                           const std::vector<int>& fixed);

@@ -16,10 +16,12 @@ namespace {
 
 bool IsBreak(char ch) { return ch == '\r' || ch == '\n'; }
 
-// Running measure of one line and of the lines so far.
+// Running measure of one line and of the lines so far; the widths add up in
+// 64 bits (a long line of wide characters) and clamp when handed out.
 struct LineMeasure {
     int extra = 0;
-    LONG w = 0, h = 0, widest = 0, tallest = 0;
+    long long w = 0, widest = 0;
+    LONG h = 0, tallest = 0;
     void EndLine() {
         if (extra < w) w -= extra;  // no spacing after the last character
         tallest = std::max(tallest, h);
@@ -28,11 +30,20 @@ struct LineMeasure {
     }
 };
 
+// Fonts beyond this many pixels are measured at this size and the extent
+// scaled up, as they are drawn: a font no screen shows (a damaged file, an
+// extreme zoom) would otherwise overflow the sums of its character widths.
+constexpr double kLargestMeasuredPixels = 1000.0;
+
 // The text measured unturned on the screen DC in the font, its height and
 // width first divided by scale (model units per pixel; 1 keeps pixels).
 CSize MeasureOnScreen(LOGFONT font, const std::string& text, double scale) {
-    font.lfHeight = RoundClamp(font.lfHeight / scale);
-    font.lfWidth = RoundClamp(font.lfWidth / scale);
+    const double h = std::fabs(font.lfHeight / scale), w = std::fabs(font.lfWidth / scale);
+    const double s = h > kLargestMeasuredPixels || w > kLargestMeasuredPixels
+                         ? std::max(h, w) / kLargestMeasuredPixels
+                         : 1.0;
+    font.lfHeight = RoundClamp(font.lfHeight / scale / s);
+    font.lfWidth = RoundClamp(font.lfWidth / scale / s);
     font.lfEscapement = 0;
     CScreenDC dc;
     CFont created;
@@ -41,7 +52,8 @@ CSize MeasureOnScreen(LOGFONT font, const std::string& text, double scale) {
     const CSize size = TextExtentOf(&dc, text);
     if (old) dc.SelectObject(old);
     created.DeleteObject();
-    return size;
+    if (s == 1.0) return size;
+    return CSize(RoundClamp(size.cx * s), RoundClamp(size.cy * s));
 }
 
 // Turns the corners about the origin by minus the font's escapement.
@@ -79,7 +91,7 @@ CSize MultilineTextExtent(CDC* dc, const std::string& text, int& lines) {
     if (open) ++n;
     m.EndLine();
     lines = n;
-    return CSize(m.widest, RoundClamp(static_cast<double>(m.tallest) * n));
+    return CSize(RoundClamp(static_cast<double>(m.widest)), RoundClamp(static_cast<double>(m.tallest) * n));
 }
 
 CSize TextExtentOf(CDC* dc, const std::string& text) {
@@ -162,4 +174,12 @@ std::string TrimTrailingNewlines(const std::string& text) {
     std::size_t n = text.size();
     while (n > 0 && IsBreak(text[n - 1])) --n;
     return text.substr(0, n);
+}
+
+LONG EscapementOnPlacedPiece(double escapement, double rotation) {
+    // In 64 bits and by remainder: a stored escapement may be any int.
+    long long e = static_cast<long long>(RoundClamp(escapement)) - RoundClamp(rotation / kPi * 1800);
+    e %= 3600;
+    if (e < 0) e += 3600;
+    return static_cast<LONG>(e);
 }

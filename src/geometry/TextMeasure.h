@@ -36,3 +36,8 @@ void TrimTrailingZeros(std::string& text);
 // Copies without the CR and LF characters at the start (the end).
 std::string TrimLeadingNewlines(const std::string& text);
 std::string TrimTrailingNewlines(const std::string& text);
+
+// The escapement of a text that turns with a piece placed at the rotation
+// (radians; a positive rotation turns +x towards +y, against the sense of an
+// escapement), brought into 0..3599 tenths of a degree.
+LONG EscapementOnPlacedPiece(double escapement, double rotation);

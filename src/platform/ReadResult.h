@@ -11,6 +11,8 @@ struct CReadResult {
     // 1 when read; 0 or the reader's negative failure code when not.
     int code = 0;
     // The reader's own text for the failure; empty: the caller's general one.
+    // After a successful read, a notice of what the reader had to mend (items
+    // of a damaged file it removed), which the caller shows once; empty: none.
     std::string message = {};
     // The box caption that goes with the message; empty: the product title.
     std::string caption = {};

@@ -7,6 +7,11 @@ extern int g_PlotPointRadius;   // half the plotted point diameter
 extern int g_PlotDashLength1;   // line type 1, also a dashed outer outline
 extern int g_PlotDashLength2;
 extern int g_PlotDashLength3;
+// Dash lengths of plot line styles 1 to 3 for the drafting-template and
+// oldest-format models, in 1/100 mm; not stored, apart from the three above.
+extern int g_PlotStyleDashLength1;
+extern int g_PlotStyleDashLength2;
+extern int g_PlotStyleDashLength3;
 extern int g_PlotCutOutline;    // cut the outline with the knife
 extern int g_PlotFixedSegment;  // uncut bridge length; below 250 means no bridges
 extern int g_PlotCutSegment;    // length cut between bridges, at least 1000

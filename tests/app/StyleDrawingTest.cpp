@@ -8,10 +8,16 @@
 
 #include "common/GlFixture.h"
 #include "model/elements/GDPPoint.h"
+#include "model/elements/GDPText.h"
+#include "model/elements/GLengthRecord.h"
+#include "model/kinds/GPatternText.h"
+#include "model/kinds/GPointMark.h"
 #include "model/piece/GGrainLine.h"
 #include "model/piece/GPattern.h"
 #include "model/elements/GStyle.h"
 #include "platform/QtPainterDC.h"
+#include "platform/RecordingDC.h"
+#include "geometry/ViewDraw.h"
 #include "settings/Settings.h"
 #include "settings/ViewSettings.h"
 
@@ -165,6 +171,93 @@ TEST_F(StyleDrawingTest, AnUnchangingGrainLineIsDrawnInOneSize) {
     piece->RemoveFromSize(0, grain);
     piece->AddToSize(0, other);
     EXPECT_EQ(GrainLineDrawSize(style, piece), -1);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace draw_test;
+
+// Some pixel of the rectangle (edges included) is near the colour.
+bool AnyPixelNear(const QImage& image, const CRect& r, COLORREF colour, int tol) {
+    for (int y = r.top; y <= r.bottom; ++y)
+        for (int x = r.left; x <= r.right; ++x)
+            if (Near(PixelOf(image, x, y), colour, tol)) return true;
+    return false;
+}
+
+// Texts, length records and point marks through OpenGL (and the GDI path):
+// a design text in its colour right of the piece, a record's dimension in the
+// annotation colour below it, and on the piece a text and a point mark in the
+// base size's colour, which lies on top.
+TEST_F(StyleDrawingTest, TextsRecordsAndMarksDrawThroughOpenGl) {
+    constexpr COLORREF kMagenta = RGB(255, 0, 255);
+    constexpr COLORREF kCyan = RGB(0, 200, 200);
+    g_AnnotationColor = kCyan;
+    // OpenGL text is clipped to the view's client rectangle.
+    const CRect client = g_ViewClientRect;
+    g_ViewClientRect = CRect(0, 0, kWidth - 1, kHeight - 1);
+    CGStyle* style = m_style.style.get();
+    LOGFONT font;
+    font.lfHeight = 1500;  // 15 pixels
+    font.lfWeight = FW_BOLD;
+    auto* title = new CGDPText(style, kMagenta, 1);
+    title->SetTextAttributes(CPoint(10000, 1000), "HH", font);
+    style->AddCtrlPoint(title);
+    auto* from = new CGDPPoint(style, kWhite, 0);
+    auto* to = new CGDPPoint(style, kWhite, 0);
+    from->SetPos(-1, 9500, 9000);
+    to->SetPos(-1, 15500, 9000);
+    style->AddCtrlPoint(from);
+    style->AddCtrlPoint(to);
+    auto* record = new CGLengthRecord(style);
+    auto* item = new CGLengthItem(record, 1, from, to);
+    item->SetLayout(0.0, 0, 0, 2000);
+    record->SetItems(CGLengthItemList{item});
+    record->SetName("L");
+    style->AddLengthRecord(record);
+
+    CGPattern* piece = m_style.piece;
+    CGDPPoint* anchor = m_style.Point(2300, 2300, 0);
+    LOGFONT label = font;
+    label.lfHeight = 1200;
+    auto* text = CGPatternText::CGPatternTextFromParams(piece, anchor, label, "HH");
+    piece->AddPrimitive(text);
+    piece->AddToSize(-1, text);
+    auto* mark = CGPointMark::CGPointMarkWithPoint(piece, m_style.Point(5000, 3000, 0));
+    piece->AddPrimitive(mark);
+    piece->AddToSize(-1, mark);
+
+    DrawGl();
+    const QImage gl = m_gl.ReadPixels();
+    const QImage gdi = DrawGdi(style);
+    for (const QImage* image : {&gl, &gdi}) {
+        SCOPED_TRACE(image == &gl ? "OpenGL" : "GDI");
+        EXPECT_TRUE(AnyPixelNear(*image, CRect(100, 10, 140, 28), kMagenta, 40));
+        EXPECT_TRUE(Near(PixelOf(*image, 125, 90), kCyan, 40)) << Hex(PixelOf(*image, 125, 90));
+        EXPECT_TRUE(AnyPixelNear(*image, CRect(110, 91, 140, 119), kCyan, 40)) << "the label below its line";
+        EXPECT_TRUE(AnyPixelNear(*image, CRect(23, 23, 33, 33), kBlue, 40));
+        EXPECT_TRUE(Near(PixelOf(*image, 50, 30), kBlue, 40)) << Hex(PixelOf(*image, 50, 30));
+        EXPECT_TRUE(Near(PixelOf(*image, 125, 60), kWhite, 8)) << "nothing where nothing stands";
+    }
+    // On a recording device context: the dimension in the annotation pen.
+    CRecordingDC dc(kWidth, kHeight);
+    DrawStyleInView(style, &dc, CViewTransform(kScale, CPoint(0, 0)), CRect(0, 0, kWidth - 1, kHeight - 1));
+    COLORREF pen = 0;
+    bool dimension = false;
+    for (const SDCCall& call : dc.GetCalls()) {
+        if (call.kind == SDCCall::EKind::SelectPen) pen = call.colour;
+        if (call.kind == SDCCall::EKind::Polyline && pen == kCyan && call.points.front() == CPoint(95, 90))
+            dimension = true;
+    }
+    EXPECT_TRUE(dimension) << dc.DumpDrawing();
+    // Without the records' switch the dimension is gone; the rest stays.
+    g_ShowVariableNotes = 0;
+    DrawGl();
+    EXPECT_TRUE(Near(m_gl.PixelAt(125, 90), kWhite, 8)) << Hex(m_gl.PixelAt(125, 90));
+    EXPECT_TRUE(Near(m_gl.PixelAt(50, 30), kBlue, 40));
+    g_ViewClientRect = client;
 }
 
 }  // namespace

@@ -190,6 +190,19 @@ TEST(TextMeasureTest, ModelUnitsAndTurnedCorners) {
     EXPECT_EQ(MeasureTextWithFont(ModelFont(100), "", CPoint(0, 0), up, right, far, 10.0), CSize(0, 0));
 }
 
+// A font far larger than any screen (a damaged file at a tenth of a unit a
+// pixel) is measured at 1000 pixels and scaled up: the extent keeps its
+// proportions and the width sums never wrap, however long the text.
+TEST(TextMeasureTest, HugeFontsMeasureInProportion) {
+    CPoint up, right, far;
+    const std::string text(4000, 'W');
+    const CSize size = MeasureTextWithFont(ModelFont(1 << 28), text, CPoint(0, 0), up, right, far, 0.1);
+    // Both come to the int limit in pixels, a tenth of it in model units.
+    EXPECT_EQ(size, CSize(214748365, 214748365));
+    EXPECT_EQ(TextSizeWithFont(ModelFont(2000), "ab"), CSize(2000, 2000));
+    EXPECT_EQ(TextSizeWithFont(ModelFont(1000), "abcd"), CSize(2000, 1000)) << "measured as it stands";
+}
+
 TEST(TextDrawGdiTest, LinesStackDownTheTurnedText) {
     CRecordingDC dc;
     CFont* font = dc.GetCurrentFont();

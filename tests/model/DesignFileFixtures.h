@@ -10,6 +10,7 @@
 #include "model/elements/GDPLine.h"
 #include "model/elements/GDPPoint.h"
 #include "model/elements/GDPRefLine.h"
+#include "model/elements/GDPText.h"
 #include "model/elements/GGradeDataLabel.h"
 #include "model/piece/GGrainLine.h"
 #include "model/elements/GLengthRecord.h"
@@ -17,8 +18,11 @@
 #include "model/piece/GPattern.h"
 #include "model/piece/GSeamAllowance.h"
 #include "model/piece/GSeamParam.h"
+#include "model/kinds/GPatternText.h"
+#include "model/kinds/GPointMark.h"
 #include "model/elements/GStyle.h"
 #include "ModelFixtures.h"
+#include "TextTestSupport.h"
 
 #include <algorithm>
 #include <cstring>
@@ -296,9 +300,51 @@ inline CRichNotches AddRichNotchesAndAssistantCurves(CGPattern* piece, int offse
     return r;
 }
 
+// ---- Texts and point marks --------------------------------------------------------
+// Two design texts (one of two lines, one of a space at a quarter turn with
+// every font field set), and on the back piece a text with its own wording in
+// each size, a text in the first two sizes, a point mark in every size and one
+// in the first size, and reserved counts 3 and 2. They follow the notches and
+// assistant curves among the back piece's primitives.
+constexpr int kRichBackTextsAndMarks = 4;
+inline void AddRichTextsAndMarks(CGStyle* style, CGPattern* back) {
+    LOGFONT plain;
+    plain.lfHeight = 500;
+    plain.lfWeight = FW_NORMAL;
+    plain.SetFaceName("Courier New");
+    auto* title = new CGDPText(style, RGB(20, 30, 40), 1);
+    title->SetTextAttributes(CPoint(5000, 45000), "Front\r\nJacket", plain);
+    style->AddCtrlPoint(title);
+    const LOGFONT turned = FontWithEveryField();
+    auto* blank = new CGDPText(style, RGB(50, 60, 70), 1);
+    blank->SetTextAttributes(CPoint(6000, 47000), " ", turned);
+    style->AddCtrlPoint(blank);
+
+    CGDPPoint* at = AddPieceGradedPoint(back, 42000, 5000, 30, 1);
+    LOGFONT label = plain;
+    label.lfHeight = 400;
+    label.lfEscapement = 450;
+    std::vector<std::string> wording;
+    for (int s = 0; s < style->GetSizeCount(); ++s) wording.push_back("Back " + style->GetSize(s)->GetName());
+    auto* perSize = CGPatternText::CGPatternTextWithAttributes(back, at, wording, label);
+    back->AddPrimitive(perSize);
+    back->AddToSize(-1, perSize);
+    auto* early = CGPatternText::CGPatternTextFromParams(back, at, turned, "cut 2\nlining");
+    back->AddPrimitive(early);
+    for (int s = 0; s < 2; ++s) back->AddToSize(s, early);
+    CGDPPoint* marked = AddPieceGradedPoint(back, 43000, 6000, 40, 0);
+    auto* mark = CGPointMark::CGPointMarkWithPoint(back, marked);
+    back->AddPrimitive(mark);
+    back->AddToSize(-1, mark);
+    auto* firstOnly = CGPointMark::CGPointMarkWithPoint(back, at);
+    back->AddPrimitive(firstOnly);
+    back->AddToSize(0, firstOnly);
+    back->SetAttachmentCounts(3, 2);
+}
+
 // Three sizes in two groups, base in the middle; materials, preview, rows, a
 // length record, design points, lines and a reference line; two pieces and
-// a shadow of the first.
+// a shadow of the first; design texts, piece texts and point marks.
 inline std::unique_ptr<CGStyle> MakeRichStyle() {
     auto style = std::make_unique<CGStyle>("PO-7", "Jacket", "Customer", "Spring", "pic.jpg", 112, 100);
     style->InsertSize(0, "S", RGB(255, 0, 0), 1, "A", 0);
@@ -347,6 +393,7 @@ inline std::unique_ptr<CGStyle> MakeRichStyle() {
     shadow->SetShadowLink(1, front);
     style->AddPattern(shadow);
     front->SetShadowLink(0, shadow);
+    AddRichTextsAndMarks(style.get(), back);
     style->SetViewport(CViewTransform(0.75, CPoint(-10, 20)));
     style->SetPickPoint(5, 6);
     style->SetMemory(1, CViewTransform(2.0, CPoint(7, 8)), CPoint(9, 10));

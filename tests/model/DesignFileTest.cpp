@@ -373,7 +373,7 @@ TEST_F(DesignFileTest, RichStyleRewritesByteIdentical) {
 
     // What came back is wired to itself: the line stands on the copy's points,
     // the shadow names the copy of its piece, the grain line its piece's points.
-    EXPECT_EQ(read->GetCtrlPointCount(), 5);
+    EXPECT_EQ(read->GetCtrlPointCount(), 7);  // with the two design texts
     EXPECT_EQ(read->GetPatternListCount(), 3);
     EXPECT_EQ(read->GetLengthRecordCount(), 1);
     int shadow = 0;
@@ -506,10 +506,10 @@ TEST_F(DesignFileTest, ResultCodes) {
     cases.push_back({"truncated", std::vector<BYTE>(good.begin(), good.begin() + bodyEnd / 2), kReadDamaged});
     cases.push_back({"huge element count", patched(minimal, elementMarker - 4, 0x7FFFFFFF), kReadDamaged});
     {
-        // A design text (kind 4) cannot be read yet: no body length to skip it.
+        // A kind no design element has: no body length to skip it.
         std::vector<BYTE> bytes = patched(minimal, elementMarker - 4, 1);
         CByteBuilder element;
-        element.Int(4).Dword(0).Int(1);
+        element.Int(16).Dword(0).Int(1);
         bytes.insert(bytes.begin() + static_cast<std::ptrdiff_t>(elementMarker), element.m_bytes.begin(),
                      element.m_bytes.end());
         cases.push_back({"element kind", bytes, kReadBadElementKind});
@@ -624,6 +624,8 @@ TEST_F(DesignFileTest, ValuesBeyondTheModelRangeAreDamage) {
     const std::size_t stitch = find({1, 0, 0, 0, 300});          // its forward stitch group
     const std::size_t label = find({300, -200});                 // the grade label's offset
     const std::size_t point = find({40000, 0, 40050, 50});       // the back's first point
+    const std::size_t textAt = find({5000, 45000});              // the first design text's position
+    const std::size_t labelFont = find({400, 0, 450});           // the back's text's font
     ASSERT_LT(point, good.size());
     const Case cases[] = {
         {"seam width", seamWidth, 0x7FFFFFFF, kReadDamaged},
@@ -631,6 +633,11 @@ TEST_F(DesignFileTest, ValuesBeyondTheModelRangeAreDamage) {
         {"stitch distance", stitch + 16, 1 << 29, kReadDamaged},
         {"grade-label offset", label, -(1 << 29), kReadDamaged},
         {"point position", point, 0x7FFFFF00, kReadDamaged},
+        {"design text position", textAt + 4, -(1 << 29), kReadDamaged},
+        {"design text font height", textAt + 8 + 1 + 13, 1 << 29, kReadDamaged},
+        {"piece text font height", labelFont, 0x7FFFFFFF, kReadDamaged},
+        {"piece text font width", labelFont + 4, -0x7FFFFFFF - 1, kReadDamaged},
+        {"a font at the limit", labelFont, 1 << 28, 1},
         {"the limit", point, 1 << 28, 1},
     };
     for (const Case& c : cases) {
@@ -812,7 +819,7 @@ TEST_F(DesignFileTest, PassesAfterReading) {
     CReadResult result;
     std::unique_ptr<CGStyle> read = ReadStyleBytes(WriteStyleBytes(*style, 1), &result);
     ASSERT_TRUE(read) << result.code;
-    EXPECT_EQ(read->GetCtrlPointCount(), 5);  // the lonely point went
+    EXPECT_EQ(read->GetCtrlPointCount(), 7);  // the lonely point went
     EXPECT_FALSE(read->GetCtrlPointAt(0)->IsVisible());
     EXPECT_EQ(read->GetPatternListCount(), 4);  // the orphan shadow went
     int flag = 0;
@@ -891,4 +898,323 @@ TEST_F(DesignFileTest, LengthItemGoesWithTheDeletedPieceOfAnyOfItsPoints) {
         EXPECT_EQ(RoundTripStyleBytes(out, &again, nullptr), 1);
     }
 }
+}  // namespace
+
+// ---- texts and point marks ------------------------------------------------------------------
+
+namespace {
+
+// The design texts and the back piece's texts and marks of a style made by
+// MakeRichStyle (read or copied) stand on their own piece's points.
+void ExpectTextsAndMarksWired(CGStyle& style, int backIndex) {
+    auto* title = dynamic_cast<CGDPText*>(style.GetCtrlPointAt(5));
+    auto* blank = dynamic_cast<CGDPText*>(style.GetCtrlPointAt(6));
+    if (backIndex == 1) {
+        ASSERT_TRUE(title && blank);
+        EXPECT_EQ(title->GetText(), "Front\r\nJacket");
+        EXPECT_EQ(title->GetColor(), RGB(20, 30, 40));
+        EXPECT_EQ(blank->GetText(), " ");
+        CPoint at;
+        std::string text;
+        LOGFONT font;
+        blank->GetTextAttributes(&at, &text, &font);
+        EXPECT_EQ(font.FaceName(), "宋体");
+        EXPECT_EQ(font.lfPitchAndFamily, 49);
+    }
+    CGPattern* back = style.GetPatternAt(backIndex);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->GetAttachmentCount(), 3);
+    EXPECT_EQ(back->GetAttachmentGroupCount(), 2);
+    std::vector<CGPatternText*> texts;
+    std::vector<CGPointMark*> marks;
+    for (POSITION pos = back->GetFirstPrimitivePosition(); pos;) {
+        CGPPrimitive* p = back->GetNextPrimitive(pos);
+        if (auto* t = dynamic_cast<CGPatternText*>(p)) texts.push_back(t);
+        if (auto* m = dynamic_cast<CGPointMark*>(p)) marks.push_back(m);
+    }
+    ASSERT_EQ(texts.size(), 2u);
+    ASSERT_EQ(marks.size(), 2u);
+    CGDPPoint* anchor = nullptr;
+    std::vector<std::string> wording;
+    LOGFONT font;
+    texts[0]->GetTextAttributes(&anchor, &wording, &font);
+    ASSERT_TRUE(anchor);
+    EXPECT_EQ(anchor->GetOwnerPattern(), back);
+    EXPECT_EQ(anchor->GetPos(2), CPoint(42060, 5060));
+    EXPECT_EQ(wording, (std::vector<std::string>{"Back S", "Back M", "Back XL"}));
+    EXPECT_EQ(font.lfEscapement, 450);
+    EXPECT_TRUE(back->IsInSize(1, texts[1]));
+    EXPECT_FALSE(back->IsInSize(2, texts[1]));
+    ASSERT_TRUE(marks[0]->GetPoint());
+    EXPECT_EQ(marks[0]->GetPoint()->GetOwnerPattern(), back);
+    EXPECT_EQ(marks[0]->GetPoint()->GetPos(1), CPoint(43040, 6040));
+    EXPECT_EQ(marks[1]->GetPoint(), anchor);
+    EXPECT_TRUE(back->IsInSize(0, marks[1]));
+    EXPECT_FALSE(back->IsInSize(1, marks[1]));
+}
+
+TEST_F(DesignFileTest, TextsAndMarksReadBackWired) {
+    std::unique_ptr<CGStyle> style = MakeRichStyle();
+    CReadResult code;
+    std::unique_ptr<CGStyle> read = ReadStyleBytes(WriteStyleBytes(*style, 1), &code);
+    ASSERT_TRUE(read) << code.code;
+    ExpectTextsAndMarksWired(*read, 1);
+    EXPECT_TRUE(code.message.empty()) << code.message;
+}
+
+// The full copy writes the same file (FullCopyWritesTheSameFileAndStandsAlone);
+// a copy of the back piece in the same style writes the same piece record, and
+// the clipboard copy of the back piece reads back and writes itself again.
+TEST_F(DesignFileTest, TextsAndMarksSurviveTheCopies) {
+    std::unique_ptr<CGStyle> style = MakeRichStyle();
+    auto copy = std::make_unique<CGStyle>();
+    copy->CopyFrom(style.get());
+    ExpectTextsAndMarksWired(*copy, 1);
+
+    // Numbered as a write numbers them: the seam record's link names the
+    // front's numbers.
+    const auto numbered = [&](bool on) {
+        if (on) style->NumberCtrlPoints();
+        else style->ClearCtrlPointNumbers();
+        for (POSITION pos = style->GetFirstPatternPosition(); pos;) {
+            CGPattern* piece = style->GetNextPattern(pos);
+            if (on) piece->NumberCtrlPoints();
+            else piece->ClearCtrlPointNumbers();
+        }
+    };
+    CGPattern* back = style->GetPatternAt(1);
+    auto* twin = new CGPattern(style.get());
+    numbered(true);
+    twin->CopyFrom(back);
+    numbered(false);
+    style->AddPattern(twin);
+    for (POSITION pos = twin->GetFirstPrimitivePosition(); pos;) twin->GetNextPrimitive(pos)->ResolveRefs();
+    twin->ResolveShadowLink();
+    ExpectTextsAndMarksWired(*style, style->GetPatternListIndex(twin));
+    const auto record = [&](CGPattern* piece) {
+        CMemFile file;
+        {
+            CArchive ar(&file, CArchive::store);
+            numbered(true);
+            piece->WriteCode(ar);
+            numbered(false);
+            ar.Close();
+        }
+        return file.Detach();
+    };
+    EXPECT_TRUE(SameBytes(record(twin), record(back)));
+
+    CList<CGPattern*> list;
+    list.AddTail(back);
+    CGStyle clipboard;
+    clipboard.CopySelectedPatterns(style.get(), list);
+    ExpectTextsAndMarksWired(clipboard, 0);
+    const std::vector<BYTE> bytes = WriteStyleBytes(clipboard, 1);
+    CReadResult code;
+    std::unique_ptr<CGStyle> read = ReadStyleBytes(bytes, &code);
+    ASSERT_TRUE(read) << code.code;
+    ExpectTextsAndMarksWired(*read, 0);
+    EXPECT_TRUE(SameBytes(WriteStyleBytes(*read, 1), bytes));
+}
+
+// A piece record of the layout every version writes: empty texts, no
+// fabrics, the given element and primitive bodies, every primitive in every
+// size, no references, not placed.
+void AddPieceRecord(CByteBuilder& b, int sizes, int elements, const CByteBuilder& elementBodies, int primitives,
+                    const CByteBuilder& primitiveBodies) {
+    b.Text("P").Text("").Text("").Double(0.0).Double(0.0).Int(0).Int(2).Int(0).Int(0).Double(0.0).Int(0).Int(0);
+    b.Int(0);  // fabrics
+    b.Int(elements).Bytes(elementBodies.m_bytes);
+    b.Int(primitives).Bytes(primitiveBodies.m_bytes);
+    for (int s = 0; s < sizes; ++s) {
+        b.Int(primitives);
+        for (int i = 0; i < primitives; ++i) b.Int(i);
+    }
+    b.Int(0).Int(0).Int(1);  // reserved counts, alignment by a point
+    for (int i = 0; i < 6; ++i) b.Int(-1);
+    b.Int(0).Int(-1).Int(0).Int(0).Point(0, 0).Point(0, 0).Double(0.0);
+    for (int i = 0; i < 5; ++i) b.Int(0).Int(0).Point(0, 0).Point(0, 0).Double(0.0);
+}
+
+// Files before version 106 keep one text for every size of a piece text.
+TEST_F(DesignFileTest, Version105GivesEverySizeTheOneText) {
+    CByteBuilder b;
+    AddHead(b, 105);
+    b.Dword(0).Int(0).Int(0);  // preview background and count, materials
+    b.Int(3);
+    for (const char* name : {"S", "M", "L"}) b.Text(name).Dword(0).Int(1).Text("").Int(0);
+    b.Int(1).Dword(0xA95491EA).Int(0).Int(0);
+    AddFont(b);
+    b.Int(0);  // design elements
+    CByteBuilder point, text;
+    point.Int(1).Dword(0).Int(1).Point(100, 200).Point(110, 200).Point(120, 200).Double(0.0);
+    text.Int(16).Int(0).Text("label");
+    text.Int(300).Int(0).Int(0).Int(0).Int(400);
+    for (int i = 0; i < 8; ++i) text.Byte(0);
+    text.Text("Sans");
+    b.Int(1);
+    AddPieceRecord(b, 3, 1, point, 1, text);
+    AddViewAndTail(b, 0, 0);
+
+    CReadResult code;
+    std::unique_ptr<CGStyle> style = ReadStyleBytes(b.m_bytes, &code);
+    ASSERT_TRUE(style) << code.code;
+    auto* read = dynamic_cast<CGPatternText*>(style->GetPatternAt(0)->GetPrimitiveAt(0));
+    ASSERT_TRUE(read);
+    CGDPPoint* anchor = nullptr;
+    std::vector<std::string> texts;
+    LOGFONT font;
+    read->GetTextAttributes(&anchor, &texts, &font);
+    EXPECT_EQ(texts, (std::vector<std::string>{"label", "label", "label"}));
+    ASSERT_TRUE(anchor);
+    EXPECT_EQ(anchor->GetPos(2), CPoint(120, 200));
+    EXPECT_EQ(font.lfHeight, 300);
+    // Written again, every size has its own copy of it.
+    std::unique_ptr<CGStyle> again = ReadStyleBytes(WriteStyleBytes(*style, 1), &code);
+    ASSERT_TRUE(again) << code.code;
+    auto* reread = dynamic_cast<CGPatternText*>(again->GetPatternAt(0)->GetPrimitiveAt(0));
+    ASSERT_TRUE(reread);
+    reread->GetTextAttributes(&anchor, &texts, &font);
+    EXPECT_EQ(texts, (std::vector<std::string>{"label", "label", "label"}));
+}
+
+// After reading, a design text of nothing but line breaks is gone; one of a
+// space stays, and so does a piece text with wording in one size only.
+TEST_F(DesignFileTest, BlankTextsGoAfterReading) {
+    CGStyle style;
+    style.InsertSize(0, "S", 0, 1, "", 0);
+    style.InsertSize(1, "M", 0, 1, "", 1);
+    LOGFONT font;
+    font.lfHeight = 300;
+    for (const char* text : {"\r\n\n", " ", "\n\rA\r\n", ""}) {
+        auto* t = new CGDPText(&style, 0, 1);
+        t->SetTextAttributes(CPoint(1, 2), text, font);
+        style.AddCtrlPoint(t);
+    }
+    auto* piece = new CGPattern(&style);
+    style.AddPattern(piece);
+    CGDPPoint* at = AddPieceGradedPoint(piece, 0, 0, 0, 1);
+    for (const std::vector<std::string>& texts :
+         {std::vector<std::string>{"\n", "\r\n"}, std::vector<std::string>{"", "M only"}}) {
+        auto* t = CGPatternText::CGPatternTextWithAttributes(piece, at, texts, font);
+        piece->AddPrimitive(t);
+        piece->AddToSize(-1, t);
+    }
+    CReadResult code;
+    std::unique_ptr<CGStyle> read = ReadStyleBytes(WriteStyleBytes(style, 1), &code);
+    ASSERT_TRUE(read) << code.code;
+    ASSERT_EQ(read->GetCtrlPointCount(), 2);
+    EXPECT_EQ(dynamic_cast<CGDPText*>(read->GetCtrlPointAt(0))->GetText(), " ");
+    EXPECT_EQ(dynamic_cast<CGDPText*>(read->GetCtrlPointAt(1))->GetText(), "\n\rA\r\n");
+    CGPattern* back = read->GetPatternAt(0);
+    ASSERT_EQ(back->GetPrimitiveCount(), 1);
+    EXPECT_FALSE(dynamic_cast<CGPatternText*>(back->GetPrimitiveAt(0))->IsBlank());
+}
+
+// A piece text whose anchor names nothing, or an element that is not a point,
+// is removed after reading, and the read's result says how many went; a
+// point mark without its point stays, drawing nothing.
+TEST_F(DesignFileTest, TextsWithoutTheirAnchorAreRemovedAndReportedOnce) {
+    CGStyle style;
+    style.InsertSize(0, "M", 0, 1, "", 1);
+    auto* piece = new CGPattern(&style);
+    style.AddPattern(piece);
+    CGDPPoint* at = AddPieceGradedPoint(piece, 0, 0, 0, 1);
+    CGDPPoint* other = AddPieceGradedPoint(piece, 100, 0, 0, 1);
+    AddLine(piece, {at, other}, NODE_CORNER, 0);
+    LOGFONT font;
+    font.lfHeight = 300;
+    for (const char* text : {"first", "second", "kept"}) {
+        auto* t = CGPatternText::CGPatternTextFromParams(piece, text[0] == 'k' ? other : at, font, text);
+        piece->AddPrimitive(t);
+        piece->AddToSize(-1, t);
+    }
+    auto* mark = CGPointMark::CGPointMarkWithPoint(piece, at);
+    piece->AddPrimitive(mark);
+    piece->AddToSize(-1, mark);
+    std::vector<BYTE> bytes = WriteStyleBytes(style, 1);
+    const int atIndex = piece->GetCtrlPointIndex(at);
+    const int lineIndex = piece->GetCtrlPointIndex(piece->GetCtrlPointAt(piece->GetCtrlPointCount() - 1));
+    // Kind and anchor index: the first two texts and the mark stand on the same point.
+    const auto patch = [&](int kind, int to) {
+        const int pattern[2] = {kind, atIndex};
+        const auto* p = reinterpret_cast<const BYTE*>(pattern);
+        const auto it = std::search(bytes.begin(), bytes.end(), p, p + 8);
+        ASSERT_NE(it, bytes.end());
+        std::memcpy(&*(it + 4), &to, 4);
+    };
+    patch(PK_TEXT, 99);
+    patch(PK_TEXT, lineIndex);
+    patch(PK_POINT_MARK, -1);
+    CReadResult code;
+    std::unique_ptr<CGStyle> read = ReadStyleBytes(bytes, &code);
+    ASSERT_TRUE(read) << code.code;
+    CGPattern* back = read->GetPatternAt(0);
+    ASSERT_EQ(back->GetPrimitiveCount(), 2);
+    auto* kept = dynamic_cast<CGPatternText*>(back->GetPrimitiveAt(0));
+    ASSERT_TRUE(kept);
+    ASSERT_TRUE(kept->GetAnchor());
+    auto* pointless = dynamic_cast<CGPointMark*>(back->GetPrimitiveAt(1));
+    ASSERT_TRUE(pointless);
+    EXPECT_EQ(pointless->GetPoint(), nullptr);
+    // The read says so once, in its result; the reader itself shows nothing.
+    EXPECT_EQ(code.code, 1);
+    EXPECT_EQ(code.caption, "File Error");
+    EXPECT_NE(code.message.find('2'), std::string::npos) << code.message;
+    EXPECT_EQ(m_reporter.Count(), 0u);
+    // The same file cut short before its end has no such notice: the read failed.
+    const DWORD trailingStart = DwordAt(bytes, bytes.size() - 8);
+    CReadResult shortCode;
+    EXPECT_FALSE(ReadStyleBytes(std::vector<BYTE>(bytes.begin(), bytes.begin() + trailingStart - 4), &shortCode));
+    EXPECT_EQ(shortCode.code, kReadDamaged);
+    EXPECT_EQ(shortCode.message.find("removed"), std::string::npos);
+}
+
+// A face name longer than the font's field is cut to 31 bytes on a character
+// boundary; the rest of the text reads on.
+TEST_F(DesignFileTest, LongFaceNamesAreCutOnACharacterBoundary) {
+    std::unique_ptr<CGStyle> style = MakeRichStyle();
+    const std::vector<BYTE> good = WriteStyleBytes(*style, 1);
+    const auto encoded = [](const std::string& text) {
+        CMemFile file;
+        {
+            CArchive ar(&file, CArchive::store);
+            ar.WriteCString(text);
+            ar.Close();
+        }
+        return file.Detach();
+    };
+    const std::vector<BYTE> face = encoded("Courier New");
+    const struct {
+        const char* name;
+        std::string longer;
+        std::string kept;
+    } cases[] = {
+        {"ASCII", std::string(40, 'F'), std::string(31, 'F')},
+        {"Chinese", "宋体宋体宋体宋体宋体宋体", "宋体宋体宋体宋体宋体"},  // 36 bytes in memory: ten characters fit
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<BYTE> bytes = good;
+        const auto at = std::search(bytes.begin(), bytes.end(), face.begin(), face.end());
+        ASSERT_NE(at, bytes.end());
+        const std::vector<BYTE> replacement = encoded(c.longer);
+        const auto pos = at - bytes.begin();
+        bytes.erase(at, at + static_cast<std::ptrdiff_t>(face.size()));
+        bytes.insert(bytes.begin() + pos, replacement.begin(), replacement.end());
+        CReadResult code;
+        std::unique_ptr<CGStyle> read = ReadStyleBytes(bytes, &code);
+        ASSERT_TRUE(read) << code.code;
+        auto* title = dynamic_cast<CGDPText*>(read->GetCtrlPointAt(5));
+        ASSERT_TRUE(title);
+        CPoint p;
+        std::string text;
+        LOGFONT font;
+        title->GetTextAttributes(&p, &text, &font);
+        EXPECT_EQ(font.FaceName(), c.kept);
+        EXPECT_EQ(text, "Front\r\nJacket");
+        ExpectTextsAndMarksWired(*read, 1);
+    }
+}
+
 }  // namespace

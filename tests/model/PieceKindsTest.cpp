@@ -39,7 +39,7 @@ TEST_F(PieceKinds, ElementReferences) {
         const char* name;
         std::function<CGPPrimitive*(PieceKinds&)> make;
         int elements;
-        bool caches; // the text has no measured box yet
+        bool caches;
     };
     const Case cases[] = {
         {"notch by ratio",
@@ -65,7 +65,7 @@ TEST_F(PieceKinds, ElementReferences) {
          [](PieceKinds& t) {
              return CGPatternText::CGPatternTextFromParams(t.m_piece, t.m_a, LOGFONT(), "A");
          },
-         1, false},
+         1, true},
         {"point mark", [](PieceKinds& t) { return CGPointMark::CGPointMarkWithPoint(t.m_piece, t.m_a); }, 1, true},
     };
     for (const Case& c : cases) {

@@ -4,6 +4,9 @@
 #include "ModelFixtures.h"
 
 #include "model/kinds/GAssistantCurve.h"
+#include "model/kinds/GPatternText.h"
+#include "model/kinds/GPointMark.h"
+#include "model/elements/GDPText.h"
 #include "model/elements/GDPRefLine.h"
 #include "model/elements/GLengthRecord.h"
 #include "geometry/PointsLines.h"
@@ -76,6 +79,32 @@ protected:
             CPointList poly;
             for (int s = 0; s < n; ++s) l->BuildSizePolyline(s, &poly);
         }
+
+        // Texts and marks: a design text, a piece text worded per size and a
+        // point mark, their boxes and bounds made in every size.
+        auto* title = new CGDPText(m_style.get(), 0, 1);
+        LOGFONT font;
+        font.lfHeight = 300;
+        title->SetTextAttributes(CPoint(10, 20), "title", font);
+        m_style->AddCtrlPoint(title);
+        std::vector<std::string> wording;
+        for (int s = 0; s < n; ++s) wording.push_back("size " + std::to_string(s));
+        CGDPPoint* at = AddPiecePoint(m_piece, 200, 300);
+        m_text = CGPatternText::CGPatternTextWithAttributes(m_piece, at, wording, font);
+        m_mark = CGPointMark::CGPointMarkWithPoint(m_piece, at);
+        for (CGPPrimitive* p : std::initializer_list<CGPPrimitive*>{m_text, m_mark}) {
+            m_piece->AddPrimitive(p);
+            m_piece->AddToSize(-1, p);
+            for (int s = 0; s < n; ++s) p->GetBounds(s);
+        }
+    }
+
+    std::vector<std::string> Wording() const {
+        CGDPPoint* anchor = nullptr;
+        std::vector<std::string> texts;
+        LOGFONT font;
+        m_text->GetTextAttributes(&anchor, &texts, &font);
+        return texts;
     }
 
     // Every per-size array of every object has one entry per size.
@@ -113,6 +142,13 @@ protected:
             m_assistant->Rebuild(s);
         }
         EXPECT_EQ(m_assistant->GetStartNotchGeometry(n), CGNotchGeometry());
+        EXPECT_EQ(static_cast<int>(Wording().size()), n);
+        for (int s = 0; s < n; ++s) {
+            CPoint c0, c1, c2, c3;
+            m_text->GetTextCorners(s, &c0, &c1, &c2, &c3);
+            EXPECT_EQ(c0, CPoint(200, 300));
+            EXPECT_EQ(m_mark->GetBounds(s), CRect(200, 300, 202, 301));
+        }
         for (int s = 0; s < n; ++s) {
             EXPECT_TRUE(m_piece->IsInSize(s, m_border));
             // The record measures in every size without reading past an array.
@@ -130,6 +166,8 @@ protected:
     CGNotch* m_lastOnly = nullptr;
     CGAssistantCurve* m_assistant = nullptr;
     CGLengthRecord* m_record = nullptr;
+    CGPatternText* m_text = nullptr;
+    CGPointMark* m_mark = nullptr;
 };
 
 TEST_F(SizeSweepTest, InsertAndRemoveKeepEveryArrayInStep) {
@@ -148,6 +186,7 @@ TEST_F(SizeSweepTest, InsertAndRemoveKeepEveryArrayInStep) {
     EXPECT_EQ(m_piece->GetFabrics().GetHead().m_counts[7], 2);  // the base size's count
     EXPECT_TRUE(m_piece->IsInSize(7, m_lastOnly));
     EXPECT_EQ(m_style->GetBaseSizeIndex(), 3);
+    EXPECT_EQ(Wording()[7], "size 6");
 
     // In the middle, before the base size: midpoint, base index moves up.
     m_style->InsertSize(2, "S+", 0, 1, "S", 0);
@@ -156,6 +195,7 @@ TEST_F(SizeSweepTest, InsertAndRemoveKeepEveryArrayInStep) {
     EXPECT_EQ(m_measure->GetValue(2), 800 + 40 * 1);
     EXPECT_EQ(m_style->GetBaseSizeIndex(), 4);
     EXPECT_FALSE(m_piece->IsInSize(2, m_lastOnly));
+    EXPECT_EQ(Wording()[2], "size 2") << "the text of the size it displaces";
 
     // At the front: the first step repeats backwards.
     m_style->InsertSize(0, "XXS", 0, 1, "S", 0);

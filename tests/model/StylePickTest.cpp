@@ -3,6 +3,7 @@
 #include "ModelFixtures.h"
 #include "model/piece/GBorder.h"
 #include "model/elements/GDPRefLine.h"
+#include "model/elements/GDPText.h"
 #include "model/elements/GGradeDataLabel.h"
 #include "model/elements/GLengthRecord.h"
 #include "model/pick/StylePick.h"
@@ -136,15 +137,15 @@ TEST_F(StylePick, SectionBetweenCrossings) {
 
 namespace {
 
-// A design text reduced to what the pick asks of it: its box.
-class CFakeText : public CGDPPrimitive, public CGDPTextBox {
-public:
-    CFakeText(CGStyle* style, CRect box, int visible) : CGDPPrimitive(DP_TEXT, style, 0, visible), m_box(box) {}
-    int ContainsPoint(int x, int y) const override {
-        return x >= m_box.left && x <= m_box.right && y >= m_box.top && y <= m_box.bottom;
-    }
-    CRect m_box;
-};
+// A text of the drafting area whose box is the square (-r, -r)-(r, r): "xx"
+// at height 2r measures 2r wide and high (r = 10 or 20).
+CGDPText* SquareText(CGStyle* style, int r, int visible) {
+    auto* text = new CGDPText(style, 0, visible);
+    LOGFONT font;
+    font.lfHeight = 2 * r;
+    text->SetTextAttributes(CPoint(-r, -r), "xx", font);
+    return text;
+}
 
 TEST_F(StylePick, TextsOnlyWhenNothingSharperIsNear) {
     // Texts and a hidden reference line over the point (0, 0); a point at
@@ -172,8 +173,8 @@ TEST_F(StylePick, TextsOnlyWhenNothingSharperIsNear) {
         SetUp();
         CGDPPoint* point = AddGradedPoint(m_style, 0, 0, 60);
         CGDPLine* line = c.withLine ? Line(CPoint(-1000, 30), CPoint(1000, 30)) : nullptr;
-        auto* text1 = new CFakeText(m_style, CRect(-10, -10, 10, 10), c.hiddenFirstText ? 0 : 1);
-        auto* text2 = new CFakeText(m_style, CRect(-20, -20, 20, 20), 1);
+        CGDPText* text1 = SquareText(m_style, 10, c.hiddenFirstText ? 0 : 1);
+        CGDPText* text2 = SquareText(m_style, 20, 1);
         m_style->AddCtrlPoint(text1);
         m_style->AddCtrlPoint(text2);
         auto* ref = new CGDPRefLine(m_style, 0, 0);
@@ -280,8 +281,9 @@ TEST_F(LabelPick, LaterPieceWinsEqualDistancesHiddenAndShadowPiecesStayOut) {
 
 namespace {
 
-// Length records whose one item has its display geometry set by hand: a
-// horizontal dimension at height y over x 0..1000 and a label box above it.
+// Length records of one straight item under the points (0, 0) and
+// (1000, 0): a horizontal dimension at height y over x 0..1000 and the label
+// "abcd" (200 x 50 in the style's font) in the box (400, y - 60)-(600, y - 10).
 class RecordPick : public ModelTest {
 protected:
     void SetUp() override {
@@ -289,22 +291,21 @@ protected:
         m_style = MakeStyle({"g", "g"}, 0);
         m_a = AddGradedPoint(m_style, 0, 0, 0);
         m_b = AddGradedPoint(m_style, 1000, 0, 0);
+        LOGFONT font;
+        font.lfHeight = 5000;  // 0.5 mm: 50 units
+        font.lfWidth = 5000;
+        m_style->SetFont(font);
     }
     void TearDown() override { delete m_style; }
+    // Without geometry the item's ends coincide: it gives no direction.
     CGLengthRecord* Record(int y, bool withGeometry = true) {
         auto* record = new CGLengthRecord(m_style);
-        auto* item = new CGLengthItem(record, 1, m_a, m_b);
-        if (withGeometry) {
-            item->m_dimension = {CPoint(0, y), CPoint(1000, y)};
-            // Corners in field order: top-left, top-right, bottom-left, bottom-right.
-            item->m_textCorners[0] = CPoint(400, y - 60);
-            item->m_textCorners[1] = CPoint(600, y - 60);
-            item->m_textCorners[2] = CPoint(400, y - 10);
-            item->m_textCorners[3] = CPoint(600, y - 10);
-        }
+        auto* item = new CGLengthItem(record, 1, m_a, withGeometry ? m_b : m_a);
+        item->SetLayout(0.0, -y, 0, -35);
         CGLengthItemList items;
         items.AddTail(item);
         record->SetItems(items);
+        record->SetName("abcd");
         m_style->AddLengthRecord(record);
         return record;
     }

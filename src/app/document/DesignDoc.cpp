@@ -100,7 +100,7 @@ CRect DraftingBounds(const CGStyle* style) {
     CRect bounds;
     if (!style || !g_ShowDrafting || style->GetSizeCount() == 0) return bounds;
     for (POSITION pos = style->GetFirstLengthRecordPosition(); pos;) {
-        const CGLengthRecord* record = style->GetNextLengthRecord(pos);
+        CGLengthRecord* record = style->GetNextLengthRecord(pos);
         if (record->IsShown()) bounds.UnionRect(bounds, record->GetBounds());
     }
     bounds.UnionRect(bounds, style->GetDesignBounds(style->GetBaseSizeIndex()));

@@ -5,6 +5,7 @@
 #include "geometry/ViewTransform.h"
 #include "model/draw/PlotJob.h"
 #include "settings/Settings.h"
+#include "settings/PlotSettings.h"
 
 #include <cmath>
 #include <utility>
@@ -66,4 +67,13 @@ double PlotPatternLengthMM(int lineType) {
     if (lineType == 2) m = g_PlotDashLength2 / 10000.0;
     if (lineType == 3) m = g_PlotDashLength3 / 10000.0;
     return m < 1.0 ? 1.0 : m;
+}
+
+double GetPlotDashLength(int lineStyle) {
+    switch (lineStyle) {
+    case 1: return g_PlotStyleDashLength1 / 100.0;
+    case 2: return g_PlotStyleDashLength2 / 100.0;
+    case 3: return g_PlotStyleDashLength3 / 100.0;
+    default: return 2.0;
+    }
 }

@@ -269,6 +269,11 @@ int CGLengthRecord::GetTotal(int size) const {
     return RoundClamp(static_cast<double>(total));
 }
 
+void CGLengthRecord::SetName(const std::string& name) {
+    m_strName = name;
+    Recalculate();
+}
+
 void CGLengthRecord::Recalculate() {
     for (CGLengthItem* item : m_items) item->MarkChanged();
 }
@@ -319,50 +324,6 @@ void CGLengthRecord::RegisterWithElements() {
 
 void CGLengthRecord::Scale(double factor) {
     for (CGLengthItem* item : m_items) item->Scale(factor);
-}
-
-CRect CGLengthRecord::GetBounds() const {
-    CRect bounds;
-    if (!m_bShown) return bounds;
-    for (const CGLengthItem* item : m_items) bounds.UnionRect(bounds, item->m_rcExtent);
-    return bounds;
-}
-
-// An item whose dimension has not been made has no box either: its corners
-// would all stand at the origin.
-int CGLengthItem::HitTestText(int x, int y) const {
-    if (m_dimension.GetCount() < 2) return 0;
-    const CPointList box = {m_textCorners[0], m_textCorners[1], m_textCorners[3], m_textCorners[2]};
-    return IsPointInPolygonOrOn(x, y, box) ? 1 : 0;
-}
-
-int CGLengthItem::HitTestLine(int x, int y, double tol, double* distance) const {
-    if (m_dimension.GetCount() < 2) return 0;
-    CPoint snapped;
-    double d = 0.0;
-    POSITION a = nullptr, b = nullptr, c = nullptr;
-    if (!LocateOnPolyline(m_dimension, tol, x, y, snapped, d, a, b, c)) return 0;
-    *distance = d;
-    return 1;
-}
-
-int CGLengthRecord::HitTestText(int x, int y) const {
-    if (!m_bShown) return 0;
-    for (const CGLengthItem* item : m_items)
-        if (item->HitTestText(x, y)) return 1;
-    return 0;
-}
-
-int CGLengthRecord::HitTestLine(int x, int y, double tol, double* distance) const {
-    if (!m_bShown) return 0;
-    for (const CGLengthItem* item : m_items) {
-        double d = 0.0;
-        if (item->HitTestLine(x, y, tol, &d) && d < tol + 1.0) {
-            *distance = d;
-            return 1;
-        }
-    }
-    return 0;
 }
 
 int CGLengthRecord::Store(CArchive& ar) {

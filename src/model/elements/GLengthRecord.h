@@ -9,6 +9,10 @@
 #include <string>
 
 class CArchive;
+class CDC;
+class CPlacement;
+class CPlotJob;
+class CViewTransform;
 class CGStyle;
 class CGPattern;
 class CGDPPrimitive;
@@ -64,18 +68,56 @@ public:
     void ResolveRefs();
     int GetStoredCurveIndex() const { return m_nCurveIndex; }
 
-    // Hit tests on the display geometry as it stands (none before it is made):
-    // inside or on the label box (corners first, second, fourth, third), or
-    // within tol of the dimension polyline.
-    int HitTestText(int x, int y) const;
-    int HitTestLine(int x, int y, double tol, double* distance) const;
+    // ---- Display (LengthRecordDisplay.cpp, draw/LengthRecordDraw.cpp) ----
+    // The dimension: a copy of the measured path in the base size moved
+    // sideways by the offset (in two halves through a middle end when the path
+    // bends back past its end), its extent, and the label box at its middle.
+    // An item without its points or path, or whose path gives no direction
+    // (ends that coincide), has no dimension. Clears the changed mark.
+    void Recompute();
+    // The label box corners about (x, y) plus the text offset, turned by the
+    // text angle.
+    void PlaceTextBox(int x, int y);
+    // The label's size in model units, in the style font at ten pixels a
+    // millimetre.
+    CSize MeasureLabel() const;
+    // The record's name, with ";n=" (n from 1) when the record has more items.
+    std::string GetLabel() const;
+    // The label and the record's total in the base size in the current unit.
+    std::string GetDisplayText() const;
+    // An item of a piece is drawn where the piece lies in the work area, and
+    // not at all while the piece is not placed there.
+    void Draw(CDC* dc, const CViewTransform& view);
+    void DrawWithColor(CDC* dc, COLORREF colour, const CViewTransform& view);
+    // Items of unplaced pieces are plotted too.
+    void Plot(CPlotJob* job, const CViewTransform& view);
+    // Label box and dimension where they lie in the work area; empty without
+    // a dimension.
+    CRect GetBounds();
+    // Inside or on the label box (corners first, second, fourth, third), or
+    // within tol of the dimension, both where they lie in the work area; an
+    // item without a dimension never hits.
+    int HitTestText(int x, int y);
+    int HitTestLine(int x, int y, double tol, double* distance);
 
-    // Display geometry, computed in the base size by the record display.
+    // Display geometry in the base size, in the coordinates of the item's
+    // owner (the drafting area or its piece).
     CPointList m_dimension;
     CRect m_rcExtent;
     CPoint m_textCorners[4];
 
 private:
+    // The piece of the start point, whose placement the item follows; NULL
+    // for an item of the drafting area.
+    const CGPattern* PlacingPiece() const;
+    // Where the geometry lies in the work area: turned by that piece's
+    // placement and moved by the style's view origin less its offset (Apply
+    // and Invert); no turn and no offset for the drafting area.
+    CPlacement WorkAreaPlacement() const;
+    void ClearDisplay();
+    void RecomputeIfChanged() {
+        if (m_bChanged) Recompute();
+    }
     struct CRefIndices {
         int piece, start, end, line, curve;
     };
@@ -112,7 +154,8 @@ public:
     CGStyle* GetStyle() const { return m_pStyle; }
     void SetStyle(CGStyle* style) { m_pStyle = style; }
     std::string GetName() const { return m_strName; }
-    void SetName(const std::string& name) { m_strName = name; }
+    // The name is every item's label: they are laid out again.
+    void SetName(const std::string& name);
     int IsShown() const { return m_bShown; }
     void SetShown(int shown) { m_bShown = shown; }
 
@@ -135,12 +178,16 @@ public:
     void MarkElementsUsed();
     void RegisterWithElements();
     void Scale(double factor);
-    // Union of the items' display extents; empty while the record is hidden.
-    CRect GetBounds() const;
+    // Union of the items' bounds; empty while the record is hidden.
+    CRect GetBounds();
     // Nothing hits a hidden record. The label test hits as soon as one item's
     // does; the line test takes the first item in order within tol + 1.
-    int HitTestText(int x, int y) const;
-    int HitTestLine(int x, int y, double tol, double* distance) const;
+    int HitTestText(int x, int y);
+    int HitTestLine(int x, int y, double tol, double* distance);
+    // Every item; nothing while the record is hidden.
+    void Draw(CDC* dc, const CViewTransform& view);
+    void DrawWithColor(CDC* dc, COLORREF colour, const CViewTransform& view);
+    void Plot(CPlotJob* job, const CViewTransform& view);
 
     int Load(CArchive& ar);
     int Store(CArchive& ar);

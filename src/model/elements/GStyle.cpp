@@ -48,6 +48,9 @@ void CGStyle::SetUnitsPerMM(int unitsPerMM) {
         return;
     }
     const double f = static_cast<double>(unitsPerMM) / m_nUnitsPerMM;
+    // The new units first: what measures itself while it scales (the texts'
+    // boxes) measures at the new units.
+    m_nUnitsPerMM = unitsPerMM;
     for (CGMeasure* row : m_measures) row->Scale(f);
     for (CGLengthRecord* record : m_lengthRecords) record->Scale(f);
     m_font.lfHeight = RoundClamp(m_font.lfHeight * f);
@@ -63,7 +66,6 @@ void CGStyle::SetUnitsPerMM(int unitsPerMM) {
         m_memoryOrigin[i] = scalePoint(m_memoryOrigin[i]);
         m_memoryPick[i] = scalePoint(m_memoryPick[i]);
     }
-    m_nUnitsPerMM = unitsPerMM;
 }
 
 // ---- materials and font ------------------------------------------------------

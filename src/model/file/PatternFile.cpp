@@ -14,6 +14,7 @@
 #include "platform/Archive.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 constexpr ULONGLONG kMinFabricBytes = 1 + 4;

@@ -3,6 +3,8 @@
 
 #include "model/piece/GPPrimitive.h"
 #include "model/file/StoredForm.h"
+#include "model/kinds/GPatternText.h"
+#include "model/kinds/GPointMark.h"
 
 bool KindHasSubKind(int kind) {
     return kind == PK_DART || kind == PK_SEAM_LINE_DART || kind == PK_PLEAT || kind == PK_SEAM_LINE_PLEAT;
@@ -49,7 +51,19 @@ CPrimitiveHeader CPrimitiveFactory::HeaderOf(const CGPPrimitive& primitive) {
     return header;
 }
 
+namespace {
+// Each kind registers its row from its own file when that file is linked, and
+// a static library links a file only when something names it: a program that
+// only reads and writes design files names no piece text or point mark, so
+// the factory names them here (registering a row again changes nothing).
+void RegisterKindsNothingElseNames() {
+    static const bool registered = (RegisterPatternTextKind(), RegisterPointMarkKind(), true);
+    (void)registered;
+}
+}  // namespace
+
 CGPPrimitive* CPrimitiveFactory::Create(const CPrimitiveHeader& header, CGPattern* piece) const {
+    RegisterKindsNothingElseNames();
     auto it = m_rows.find({header.kind, KindHasSubKind(header.kind) ? header.subKind : 0});
     if (it == m_rows.end()) return nullptr;
     return it->second(piece, header.param);

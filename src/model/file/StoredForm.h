@@ -79,3 +79,20 @@ inline int ReadModelValue(CArchive& ar) {
     if (v > kModelValueLimit || v < -kModelValueLimit) throw CArchiveException(CArchiveException::badLength, "");
     return v;
 }
+
+// A font whose height and width are model lengths (texts of the drafting area
+// and of pieces): beyond the model range the file is damaged. The face name is
+// cut to the font's field on a character boundary.
+inline LOGFONT ReadModelFont(CArchive& ar) {
+    LOGFONT f;
+    f.lfHeight = ReadModelValue(ar);
+    f.lfWidth = ReadModelValue(ar);
+    f.lfEscapement = ReadInt32(ar);
+    f.lfOrientation = ReadInt32(ar);
+    f.lfWeight = ReadInt32(ar);
+    for (BYTE* b : {&f.lfItalic, &f.lfUnderline, &f.lfStrikeOut, &f.lfCharSet, &f.lfOutPrecision,
+                    &f.lfClipPrecision, &f.lfQuality, &f.lfPitchAndFamily})
+        ar >> *b;
+    f.SetFaceName(ar.ReadCString());
+    return f;
+}

@@ -4,12 +4,14 @@
 #include "model/elements/GDPLine.h"
 #include "model/elements/GDPPoint.h"
 #include "model/elements/GDPRefLine.h"
+#include "model/elements/GDPText.h"
 #include "model/elements/GLengthRecord.h"
 #include "model/elements/GMeasure.h"
 #include "model/piece/GPCurve.h"
 #include "model/piece/GSeamAllowance.h"
 #include "model/piece/GPattern.h"
 #include "model/elements/GStyle.h"
+#include "geometry/TextMeasure.h"
 
 namespace {
 // The seam records of a piece's outlines forget the links they were copied
@@ -32,9 +34,16 @@ CGDPPrimitive* MakeElementLike(CGStyle* style, const CGDPPrimitive& source) {
     switch (source.GetKind()) {
     case DP_POINT: return new CGDPPoint(style, 0xFFFFFF, 1);
     case DP_LINE: return new CGDPLine(style, 0xFFFFFF, 1);
+    case DP_TEXT: return new CGDPText(style, 0xFFFFFF, 1);
     case DP_REFLINE: return new CGDPRefLine(style, 0xFFFFFF, 1);
     default: return nullptr;
     }
+}
+
+// Nothing but line breaks: a text that shows nothing and cannot be picked.
+bool IsBlankDesignText(const CGDPPrimitive* element) {
+    const auto* text = element->GetKind() == DP_TEXT ? dynamic_cast<const CGDPText*>(element) : nullptr;
+    return text && TrimTrailingNewlines(TrimLeadingNewlines(text->GetText())).empty();
 }
 }  // namespace
 
@@ -172,8 +181,10 @@ void CGStyle::PrepareAfterLoad() {
 }
 
 void CGStyle::CleanUpAfterLoad() {
-    // Design texts with nothing but line breaks arrive with the design texts
-    // themselves; this build reads no texts.
+    for (POSITION pos = m_elements.GetHeadPosition(); pos;) {
+        CGDPPrimitive* element = m_elements.GetNext(pos);
+        if (IsBlankDesignText(element)) Unlink(element);
+    }
     CGDPPrimitiveList hidden;
     for (CGDPPrimitive* element : m_elements)
         if (!element->IsVisible()) hidden.AddTail(element);

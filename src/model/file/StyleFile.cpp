@@ -6,6 +6,7 @@
 #include "model/elements/GDPLine.h"
 #include "model/elements/GDPPoint.h"
 #include "model/elements/GDPRefLine.h"
+#include "model/elements/GDPText.h"
 #include "model/elements/GLengthRecord.h"
 #include "model/elements/GMeasure.h"
 #include "model/piece/GPattern.h"
@@ -33,11 +34,12 @@ constexpr ULONGLONG kMinLengthRecordBytes = 1 + 4 + 4;
 constexpr ULONGLONG kMinPieceBytes = 3 + 16 + 16 + 8 + 8 + 4 + 4 + 4 + 8 + 4 + 24 + 12 + 4 + 24 + 5 * 32;
 
 // A design element of the drafting area for a stored kind; NULL for a kind
-// that cannot be read (design texts come with their own work).
+// that cannot be read.
 CGDPPrimitive* MakeStyleElement(CGStyle* style, int kind) {
     switch (kind) {
     case DP_POINT: return new CGDPPoint(style, 0xFFFFFF, 1);
     case DP_LINE: return new CGDPLine(style, 0xFFFFFF, 1);
+    case DP_TEXT: return new CGDPText(style, 0xFFFFFF, 1);
     case DP_REFLINE: return new CGDPRefLine(style, 0xFFFFFF, 1);
     default: return nullptr;
     }

@@ -9,6 +9,7 @@
 #include "geometry/ViewTransform.h"
 #include "model/elements/GDPLine.h"
 #include "model/elements/GDPPoint.h"
+#include "model/elements/GDPText.h"
 #include "model/elements/GLengthRecord.h"
 #include "model/piece/GPattern.h"
 #include "model/elements/GSize.h"
@@ -83,8 +84,8 @@ int PickElement(CGStyle* style, int x, int y, double tol, int mask, CGDPPrimitiv
     for (POSITION pos = style->GetFirstCtrlPointPosition(); pos && best >= tol;) {
         CGDPPrimitive* e = style->GetNextCtrlPoint(pos);
         if (e->GetKind() != DP_TEXT || !e->IsVisible() || !Passes(mask, DP_TEXT)) continue;
-        const auto* text = dynamic_cast<const CGDPTextBox*>(e);
-        if (text && text->ContainsPoint(x, y)) {
+        const auto* text = dynamic_cast<const CGDPText*>(e);
+        if (text && text->IsInside(x, y)) {
             best = 0.0;
             *element = e;
             *point = CPoint(x, y);
@@ -185,6 +186,16 @@ int PickDesignPoint(CGStyle* style, int x, int y, double tol, CGDPPrimitive** el
     return found;
 }
 
+void DrawLengthRecords(CGStyle* style, CDC* dc, const CViewTransform& view) {
+    if (!style) return;
+    for (POSITION pos = style->GetFirstLengthRecordPosition(); pos;) style->GetNextLengthRecord(pos)->Draw(dc, view);
+}
+
+void PlotLengthRecords(CGStyle* style, CPlotJob* job, const CViewTransform& view) {
+    if (!style) return;
+    for (POSITION pos = style->GetFirstLengthRecordPosition(); pos;) style->GetNextLengthRecord(pos)->Plot(job, view);
+}
+
 void DrawDesign(CGStyle* style, CDC* dc, const CViewTransform& view) {
     if (!style) return;
     style->SetViewScaleValue(view.Scale());
@@ -194,6 +205,7 @@ void DrawDesign(CGStyle* style, CDC* dc, const CViewTransform& view) {
         CGDPPrimitive* e = style->GetNextCtrlPoint(pos);
         if (e->IsVisible()) e->Draw(b, dc, view);
     }
+    DrawLengthRecords(style, dc, view);
 }
 
 void PlotDesign(CGStyle* style, CPlotJob* job, const CViewTransform& view) {
@@ -203,6 +215,7 @@ void PlotDesign(CGStyle* style, CPlotJob* job, const CViewTransform& view) {
         CGDPPrimitive* e = style->GetNextCtrlPoint(pos);
         if (e->IsVisible()) e->Plot(b, job, view);
     }
+    PlotLengthRecords(style, job, view);
 }
 
 namespace {
@@ -236,6 +249,7 @@ void DrawSizes(CGStyle* style, CDC* dc, const CViewTransform& view) {
             if (shadow) shadow->DrawSizeElements(dc, b, view);
         }
     }
+    DrawLengthRecords(style, dc, view);
 }
 
 void PlotSizes(CGStyle* style, CPlotJob* job, const CViewTransform& view) {
@@ -244,6 +258,7 @@ void PlotSizes(CGStyle* style, CPlotJob* job, const CViewTransform& view) {
     for (CGPattern* piece : ShownPieces(style))
         for (int i = 0; i < n; ++i)
             if (IsSizeShown(style, i)) piece->PlotSizeElements(job, i, view);
+    PlotLengthRecords(style, job, view);
 }
 
 int PickGradeLabel(CGStyle* style, int screenX, int screenY, double tol, CGGradeDataLabel** label,

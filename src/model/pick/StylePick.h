@@ -17,14 +17,6 @@ class CGPPrimitive;
 class CGGradeDataLabel;
 class CGLengthRecord;
 
-// What the pick asks of a design text (kind DP_TEXT): whether its box, the
-// polygon of its four corners, holds a point (edges included).
-class CGDPTextBox {
-public:
-    virtual ~CGDPTextBox() = default;
-    virtual int ContainsPoint(int x, int y) const = 0;
-};
-
 // kindMask -1 takes every kind. Points count by distance alone; lines by their
 // hit test; a visible text whose box holds the point (distance 0) only when no
 // point or line is within tol; reference lines, hidden or not, only when
@@ -57,13 +49,18 @@ int FindLengthRecordAt(CGStyle* style, int x, int y, CGLengthRecord** record);
 // The shown length record whose dimension line is nearest within tol; the
 // first in list order of equal distances.
 int PickLengthRecord(CGStyle* style, int x, int y, double tol, CGLengthRecord** record, double* distance);
+// The shown length records (a hidden record draws and plots nothing).
+void DrawLengthRecords(CGStyle* style, CDC* dc, const CViewTransform& view);
+void PlotLengthRecords(CGStyle* style, CPlotJob* job, const CViewTransform& view);
 // Keeps the view's scale and origin in the style, then draws (or plots) every
-// visible design element in the base size.
+// visible design element in the base size and the shown length records.
 void DrawDesign(CGStyle* style, CDC* dc, const CViewTransform& view);
 void PlotDesign(CGStyle* style, CPlotJob* job, const CViewTransform& view);
 // The pieces shown in the work area in their shown sizes: the other sizes
-// first, the base size over them, then the piece's shadow in the base size.
-// Only the view scale is kept: each piece is placed by its own offset.
+// first, the base size over them, then the piece's shadow in the base size;
+// then the shown length records. Only the view scale is kept: each piece is
+// placed by its own offset.
 void DrawSizes(CGStyle* style, CDC* dc, const CViewTransform& view);
-// The shown pieces in every shown size, in size order.
+// The shown pieces in every shown size, in size order, then the shown length
+// records.
 void PlotSizes(CGStyle* style, CPlotJob* job, const CViewTransform& view);

@@ -5,8 +5,10 @@
 
 #include "TestCodec.h"
 
+#include "model/elements/GDPPoint.h"
 #include "model/piece/GPattern.h"
 #include "model/elements/GStyle.h"
+#include "model/kinds/GPatternText.h"
 #include "platform/AppFolders.h"
 #include "platform/RecordingReporter.h"
 #include "platform/TempDir.h"
@@ -14,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 
 namespace {
@@ -87,6 +91,48 @@ TEST(RealStyleTest, SaveOpenBackupAndUndoWithTheDesignFile) {
         EXPECT_EQ(reporter.Last().text, c.text);
         EXPECT_EQ(reporter.Last().caption, c.caption);
     }
+    SetDataRootOverride({});
+}
+
+// A file whose piece text stands on nothing opens without it, and the user
+// is told once how many items went; opened again as saved, nothing is said.
+TEST(RealStyleTest, RemovedItemsAreToldOnceOnOpening) {
+    SetDefaultSettings();
+    CTempDir dir;
+    SetDataRootOverride(dir.Path("root"));
+    CRecordingReporter reporter;
+    CDesignDoc doc;
+    doc.New();
+    CGStyle* style = doc.GetStyle();
+    auto* piece = new CGPattern(style);
+    style->AddPattern(piece);
+    auto* anchor = new CGDPPoint(piece, 0, 1);
+    anchor->SetPos(-1, 100, 200);
+    piece->AddCtrlPoint(anchor);
+    LOGFONT font;
+    font.lfHeight = 300;
+    auto* text = CGPatternText::CGPatternTextFromParams(piece, anchor, font, "label");
+    piece->AddPrimitive(text);
+    piece->AddToSize(-1, text);
+    ASSERT_EQ(doc.Save(dir.Path("good.gtz"), 1), 1);
+    std::string bytes = dir.ReadFile("good.gtz");
+    const int pattern[2] = {PK_TEXT, piece->GetCtrlPointIndex(anchor)};
+    const std::string needle(reinterpret_cast<const char*>(pattern), sizeof pattern);
+    const std::size_t at = bytes.find(needle);
+    ASSERT_NE(at, std::string::npos);
+    const int nothing = 999;
+    std::memcpy(&bytes[at + 4], &nothing, 4);
+    dir.WriteFile("damaged.gtz", bytes);
+
+    CDesignDoc other;
+    ASSERT_EQ(other.Open(dir.Path("damaged.gtz")), 1);
+    EXPECT_EQ(other.GetStyle()->GetPatternAt(0)->GetPrimitiveCount(), 0);
+    ASSERT_EQ(reporter.Count(), 1u);
+    EXPECT_EQ(reporter.Last().caption, "File Error");
+    EXPECT_NE(reporter.Last().text.find('1'), std::string::npos) << reporter.Last().text;
+    reporter.Clear();
+    ASSERT_EQ(other.Open(dir.Path("good.gtz")), 1);
+    EXPECT_EQ(reporter.Count(), 0u);
     SetDataRootOverride({});
 }
 
