@@ -108,21 +108,42 @@ TEST_F(RecordDisplay, PathBendingBackGoesThroughAMiddleEnd) {
     EXPECT_EQ(dim[4], CPoint(2000, 3000));
 }
 
-// Ends that coincide, or a path that gives no direction, make no dimension:
-// nothing is drawn or hit, and the bounds are empty.
+// Ends that coincide, or a path that runs out and straight back (the middle
+// end R falls on the middle M), make no dimension: nothing is drawn or hit,
+// and the bounds are empty.
 TEST_F(RecordDisplay, NoDirectionNoDimension) {
-    CGLengthRecord* record = Record("z", {});
-    CGLengthItem* item = Straight(record, CPoint(500, 500), CPoint(500, 500), 1000);
-    record->SetItems(CGLengthItemList{item});
-    item->Recompute();
-    EXPECT_TRUE(item->m_dimension.IsEmpty());
-    EXPECT_TRUE(item->GetBounds().IsRectEmpty());
-    CRecordingDC dc;
-    item->Draw(&dc, CViewTransform(1.0, CPoint(0, 0)));
-    EXPECT_TRUE(dc.GetCalls().empty());
-    EXPECT_FALSE(item->HitTestText(500, 500));
-    double d = 0;
-    EXPECT_FALSE(item->HitTestLine(500, 500, 1000.0, &d));
+    const struct {
+        const char* name;
+        std::vector<CPoint> line;  // empty: a straight item between the two ends
+    } cases[] = {
+        {"ends that coincide", {{500, 500}, {500, 500}}},
+        {"R on M", {{500, 500}, {10500, 500}, {500, 501}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CGLengthRecord* record = Record("z", {});
+        CGLengthItem* item = nullptr;
+        if (c.line.size() == 2 && c.line[0] == c.line[1]) {
+            item = Straight(record, c.line[0], c.line[1], 1000);
+        } else {
+            std::vector<CGDPPoint*> nodes;
+            for (const CPoint& p : c.line) nodes.push_back(AddGradedPoint(m_style.get(), p.x, 0, p.y));
+            CGDPLine* line = nodes.size() == 2 ? AddCornerLine(m_style.get(), {nodes[0], nodes[1]})
+                                               : AddCornerLine(m_style.get(), {nodes[0], nodes[1], nodes[2]});
+            item = new CGLengthItem(record, 1, nodes.front(), nodes.back(), line);
+            item->SetLayout(0.0, 1000, 0, 0);
+        }
+        record->SetItems(CGLengthItemList{item});
+        item->Recompute();
+        EXPECT_TRUE(item->m_dimension.IsEmpty());
+        EXPECT_TRUE(item->GetBounds().IsRectEmpty());
+        CRecordingDC dc;
+        item->Draw(&dc, CViewTransform(1.0, CPoint(0, 0)));
+        EXPECT_TRUE(dc.GetCalls().empty());
+        EXPECT_FALSE(item->HitTestText(500, 500));
+        double d = 0;
+        EXPECT_FALSE(item->HitTestLine(500, 500, 1000.0, &d));
+    }
 }
 
 // Three items: each label is the name and its place; every item shows the
