@@ -9,9 +9,9 @@
 // records, with the working in a comment.
 //
 // Sizes "S" and "M" (base M). Style elements: 0 and 1 two points, 2 a line
-// between them, 3 a reference line. Three pieces, each with the rectangle
-// R = (0, 0) (10000, 0) (10000, 5000) (0, 5000) as its border (counter-
-// clockwise: a default notch stands into the piece):
+// between them, 3 a reference line, 4 and 5 texts. Three pieces, each with
+// the rectangle R = (0, 0) (10000, 0) (10000, 5000) (0, 5000) as its border
+// (counter-clockwise: a default notch stands into the piece):
 //  - "Front": border, grain line, inner border, notches of the three modes,
 //    a notch on the inner border, a one-way notch group in size S only,
 //    three assistant curves (end notches at both ends, one end met from
@@ -20,7 +20,8 @@
 //    holds the cut line), a notch with its copy (partner and source) and a
 //    corner notch on the copy without a source;
 //  - "Yoke": border with a 10 mm seam allowance and a notch with its cut-line
-//    copy.
+//    copy; piece texts and point marks, some in one size only, and reserved
+//    counts 3 and 2.
 #pragma once
 
 #include "HandBuiltFile.h"
@@ -88,6 +89,45 @@ inline void AddEndNotchPoints(CByteBuilder& b, CPoint base, CPoint tip, int h) {
     b.Point(tip.x + s * h, tip.y).Point(tip.x - s * h, tip.y);
 }
 
+// ---- texts and point marks ---------------------------------------------------------------
+// Design elements 4 and 5: a text of two lines in the default font above the
+// line, and a text of a space at a quarter turn in a font with every field
+// set (a text of a space stays after reading; one of line breaks would go).
+inline void AddDesignTexts(CByteBuilder& b) {
+    AddDesignTextHead(b, 0x203040, CPoint(2000, -3000), "Every kind\r\nof text");
+    AddFont(b);
+    AddDesignTextHead(b, 0x506070, CPoint(20000, -3000), " ");
+    AddStoredFont(b, 420, 77, 900, 700, {1, 2, 3, 134, 5, 6, 7, 49}, "Serif");
+}
+
+// The Yoke's texts and marks. Elements 6 (2000, 2000) and 7 (8000, 1000).
+// Primitives 2: a text with its own wording in each size; 3: a text in size S
+// only, in a turned font; 4: a mark on element 7 in both sizes; 5: a mark on
+// element 6 in size M only. Reserved counts 3 and 2.
+inline void AddYokeTextsAndMarks(CByteBuilder& b) {
+    AddPieceTextHead(b, 6, {"Yoke S", "Yoke M"});
+    AddFont(b);
+    AddPieceTextHead(b, 6, {"cut 2", ""});
+    AddStoredFont(b, 300, 0, 450, 400, {0, 0, 0, 0, 0, 0, 0, 0}, "Sans");
+    b.Int(PK_POINT_MARK).Int(7);
+    b.Int(PK_POINT_MARK).Int(6);
+}
+
+// Their reduced records: a text's anchor position, its text in the size and
+// the font; a mark's point and the mirrored flag 0.
+inline void AddYokeTextsAndMarksReduced(CByteBuilder& b) {
+    InEverySize(b, [&](int s) {
+        b.Int(16).Point(2000, 2000).Text(s == 0 ? "Yoke S" : "Yoke M");
+        AddFont(b);
+    });
+    b.Int(1).Int(16).Point(2000, 2000).Text("cut 2");
+    AddStoredFont(b, 300, 0, 450, 400, {0, 0, 0, 0, 0, 0, 0, 0}, "Sans");
+    b.Int(0);
+    InEverySize(b, [&](int) { b.Int(PK_POINT_MARK).Point(8000, 1000).Int(0); });
+    b.Int(0);
+    b.Int(1).Int(PK_POINT_MARK).Point(2000, 2000).Int(0);
+}
+
 // ---- the style up to its pieces -----------------------------------------------------------
 
 inline void AddStyleHead(CByteBuilder& b) {
@@ -103,11 +143,12 @@ inline void AddStyleHead(CByteBuilder& b) {
     b.Int(1).Int(1).Int(-1).Int(0).Int(1).Int(-1).Int(-1).Int(0).Double(0.0).Point(0, 0);
     AddFont(b);
     b.Dword(0xA8585AA5);
-    b.Int(4);
+    b.Int(6);
     AddPoint(b, 0x010203, 1, {CPoint(0, 0), CPoint(0, 0)});
     AddPoint(b, 0x010203, 1, {CPoint(29000, 0), CPoint(30000, 0)});
     AddCornerLine(b, kVersion, 0x070809, 0, 0, 1, {1, 0, 0, 0}, {0, 1});
     b.Int(8).Dword(0x090909).Int(1).Int(3).Int(100).Int(200).Double(0.5);
+    AddDesignTexts(b);
     b.Dword(0xA55A5AA5);
 }
 
@@ -312,24 +353,27 @@ inline void AddBackReduced(CByteBuilder& b) {
 
 // ---- Yoke ------------------------------------------------------------------------------------
 // Elements: 0, 1 reference points; 2-5 R's corners, each with a 10 mm seam
-// record (plain corner). Primitives: 0 border, 1 a notch at 30 mm.
+// record (plain corner); 6, 7 the points of the texts and marks.
+// Primitives: 0 border, 1 a notch at 30 mm, 2-5 texts and marks.
 inline void AddYokeRecord(CByteBuilder& b) {
     AddPieceHead(b, "Yoke", kSizes);
-    b.Int(6);
+    b.Int(8);
     AddReferencePoints(b, kSizes);
     AddPoints(b, {{0, 0}, {10000, 0}, {10000, 5000}, {0, 5000}});
-    b.Int(2);
+    AddPoints(b, {{2000, 2000}, {8000, 1000}});
+    b.Int(6);
     const CSeamValues seam{1000, 1000, 1, 0};
     AddBorderCurve(b, kVersion, PK_BORDER, {2, 3, 4, 5}, &seam, -1);
     AddNotch(b, kVersion, NotchBody(0, 2, 0, {3000, 3000}, {0.0, 0.0}, NOTCH_I), -1);
-    AddPieceTail(b, {{0, 1}, {0, 1}}, 0, 1, -1, -1, kYokeOffset);
+    AddYokeTextsAndMarks(b);
+    AddPieceTail(b, {{0, 1, 2, 3, 4}, {0, 1, 2, 4, 5}}, 0, 1, -1, -1, kYokeOffset, 3, 2);
 }
 
 // The cut line lies outward: it comes first, in the border's record and in
 // the notch's, whose copy on it stands 10 mm further out.
 inline void AddYokeReduced(CByteBuilder& b) {
     AddPieceHead(b, "Yoke", kSizes);
-    b.Int(2);
+    b.Int(6);
     InEverySize(b, [&](int) {
         b.Int(PK_BORDER).Int(0).Int(1);
         AddList(b, {{-1000, -1000}, {11000, -1000}, {11000, 6000}, {-1000, 6000}});
@@ -341,6 +385,7 @@ inline void AddYokeReduced(CByteBuilder& b) {
         AddNotchSlot(b, {{{3000, -1000}, {3000, -500}}});
         AddNotchSlot(b, {{{3000, 0}, {3000, 500}}});
     });
+    AddYokeTextsAndMarksReduced(b);
 }
 
 // ---- the whole file ----------------------------------------------------------------------------

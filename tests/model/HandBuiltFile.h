@@ -196,17 +196,42 @@ inline void AddAssistant(CByteBuilder& b, int version, const CAssistantBody& a) 
         for (int v : a.notch) b.Int(v);
 }
 
+// ---- texts and point marks ------------------------------------------------------------------
+
+// A font as stored: height, width, escapement, orientation, weight, the eight
+// byte fields (italic first), the face name.
+inline void AddStoredFont(CByteBuilder& b, int height, int width, int escapement, int weight,
+                          std::array<BYTE, 8> bytes, const std::string& face) {
+    b.Int(height).Int(width).Int(escapement).Int(escapement).Int(weight);
+    for (BYTE v : bytes) b.Byte(v);
+    b.Text(face);
+}
+
+// A design text (4): colour, visible, position, text; the font follows.
+inline void AddDesignTextHead(CByteBuilder& b, DWORD colour, CPoint at, const std::string& text) {
+    b.Int(4).Dword(colour).Int(1).Point(at.x, at.y).Text(text);
+}
+
+// A piece text (16) on an element number with one text per size; the font
+// follows.
+inline void AddPieceTextHead(CByteBuilder& b, int anchor, const std::vector<std::string>& texts) {
+    b.Int(16).Int(anchor);
+    for (const std::string& t : texts) b.Text(t);
+}
+
 // The piece record's tail: per-size lists, attachments, alignment mode, the
 // six reference points (alignment A and B, the two grain references, axis A
 // and B), shadow fields, placement (shown at the offset) and five unused
 // memories.
+// The two reserved counts have nothing behind them.
 inline void AddPieceTail(CByteBuilder& b, const std::vector<std::vector<int>>& sizeLists, int ref1, int ref2,
-                         int axisA = -1, int axisB = -1, CPoint offset = CPoint()) {
+                         int axisA = -1, int axisB = -1, CPoint offset = CPoint(), int reserved1 = 0,
+                         int reserved2 = 0) {
     for (const std::vector<int>& list : sizeLists) {
         b.Int(static_cast<int>(list.size()));
         for (int i : list) b.Int(i);
     }
-    b.Int(0).Int(0).Int(1);
+    b.Int(reserved1).Int(reserved2).Int(1);
     b.Int(-1).Int(-1).Int(ref1).Int(ref2).Int(axisA).Int(axisB);
     b.Int(0).Int(-1).Int(0).Int(1).Point(offset.x, offset.y).Point(0, 0).Double(0.0);
     for (int i = 0; i < 5; ++i) b.Int(0).Int(0).Point(0, 0).Point(0, 0).Double(0.0);
