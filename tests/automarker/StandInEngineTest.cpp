@@ -8,6 +8,13 @@
 
 #include <gtest/gtest.h>
 
+// The public header names the stand-in's results for outside callers.
+static_assert(VAM_STANDIN_BAD_WIDTH == kTNBadWidth);
+static_assert(VAM_STANDIN_BAD_ARGUMENTS == kTNBadArguments);
+static_assert(VAM_STANDIN_BAD_MODE == kTNBadMode);
+static_assert(VAM_STANDIN_CANCELLED == kTNCancelled);
+static_assert(VAM_STANDIN_NO_ENVIRONMENT == kTNNoEnvironment);
+
 namespace {
 
 CMarkerItem Box(std::int64_t minX, std::int64_t minY, std::int64_t maxX, std::int64_t maxY) {
