@@ -144,10 +144,11 @@ typedef int32_t (*AMOneIntCallback)(int32_t);
  * wide, 5 units between pieces. The whole program, which also checks the
  * placements, is built and run as a test of this library.
  *
- *   static int32_t g_length;
+ *   static int32_t g_placedSeen, g_markerLength;
  *   static int32_t OnPlaced(int32_t placed, int32_t markerLength) {
- *       g_length = markerLength;  // the pieces' placement words are filled now
- *       return placed;
+ *       g_placedSeen = placed;  // the pieces' placement words are filled now
+ *       g_markerLength = markerLength;
+ *       return 0;
  *   }
  *   ...
  *   const int32_t sizes[3][2] = {{300, 200}, {250, 400}, {100, 100}};
