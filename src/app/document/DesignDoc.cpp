@@ -7,6 +7,7 @@
 #include "app/document/DocumentHost.h"
 #include "app/document/StyleCodec.h"
 #include "geometry/PointsLines.h"
+#include "model/kinds/GCraftPicture.h"
 #include "model/elements/GDPLine.h"
 #include "model/elements/GDPPoint.h"
 #include "model/elements/GLengthRecord.h"
@@ -505,7 +506,13 @@ void CDesignDoc::MergeStyle(CGStyle* other, int dx, int dy) {
             OffsetPoints(element, dx, dy);
             element->MarkChanged(-1);
         }
-        for (int i = 0; i < piece->GetPrimitiveCount(); ++i) piece->GetPrimitiveAt(i)->SetModified(-1);
+        for (int i = 0; i < piece->GetPrimitiveCount(); ++i) {
+            CGPPrimitive* primitive = piece->GetPrimitiveAt(i);
+            // Craft pictures hold their own points, which move with the drawing.
+            if (auto* picture = dynamic_cast<CGCraftPicture*>(primitive))
+                picture->Transform(CPoint(0, 0), 0.0, 1.0, 1.0, 1.0, CPoint(dx, dy));
+            primitive->SetModified(-1);
+        }
         int shown = 0;
         CPoint offset, centre;
         double angle = 0.0;

@@ -13,6 +13,7 @@
 #include "model/elements/GStyle.h"
 #include "model/file/PrimitiveFactory.h"
 #include "model/file/StoredForm.h"
+#include "model/kinds/SymmetryAxis.h"
 #include "model/piece/GPattern.h"
 #include "model/piece/SizeSlots.h"
 #include "settings/PlotSettings.h"
@@ -194,13 +195,7 @@ bool CGHoleRow::AnchorPolyline(int size, CPointList* out) const {
 }
 
 bool CGHoleRow::TurnedAxis(int size, const CPlacement& placement, double* a, double* b, double* c) const {
-    CGPattern* piece = GetPattern();
-    if (!piece || !piece->HasSymmetryAxis()) return false;
-    CGDPPoint *first = nullptr, *second = nullptr;
-    piece->GetSymmetryAxis(&first, &second);
-    if (size < 0 || size >= first->GetPosCount() || size >= second->GetPosCount()) return false;
-    LineCoefficients(placement.Turn(first->GetPos(size)), placement.Turn(second->GetPos(size)), *a, *b, *c);
-    return true;
+    return TurnedSymmetryAxis(GetPattern(), size, placement, a, b, c);
 }
 
 // ---- CGHoleRow: stored fields ---------------------------------------------------------------
