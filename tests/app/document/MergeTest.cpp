@@ -6,6 +6,7 @@
 #include "TestCodec.h"
 #include "model/elements/GDPPoint.h"
 #include "model/elements/GMeasure.h"
+#include "model/kinds/GCraftPicture.h"
 #include "model/piece/GPattern.h"
 #include "model/elements/GStyle.h"
 #include "platform/RecordingReporter.h"
@@ -80,6 +81,40 @@ TEST(MergeTest, MovesTheOtherStyleIntoTheCurrentOne) {
     EXPECT_EQ(other->GetMeasureCount(), 1);
     EXPECT_EQ(other->GetMeasureAt(0)->GetName(), "Bust");
     EXPECT_EQ(style->GetMeasureAt(1)->GetName(), "Waist");
+}
+
+}  // namespace
+
+namespace {
+
+// A craft picture holds its own points: every part moves with the drawing.
+TEST(MergeTest, CraftPicturePartsMoveWithTheDrawing) {
+    SetDefaultSettings();
+    CRecordingReporter reporter;
+    CDesignDoc doc;
+    doc.New();
+    std::unique_ptr<CGStyle> other(MakeTestStyle("Other", 2, 1));
+    CGPattern* piece = other->GetPatternByIndex(0);
+    CPointList dot, polyline;
+    dot.AddTail(CPoint(10, 20));
+    polyline.AddTail(CPoint(0, 0));
+    polyline.AddTail(CPoint(300, -40));
+    CGPicturePartList parts;
+    auto* picture = new CGCraftPicture(piece);
+    parts.AddTail(new CGPicturePart(picture, PICTURE_POINT, 0, 1, dot, 0, 0));
+    parts.AddTail(new CGPicturePart(picture, PICTURE_POLYLINE, 0, 1, polyline, 0, 0));
+    picture->SetParts(parts);
+    piece->AddPrimitive(picture);
+
+    doc.MergeStyle(other.get(), 5, 7);
+
+    CGPicturePartList moved;
+    picture->GetParts(&moved);
+    ASSERT_EQ(moved.GetCount(), 2);
+    EXPECT_EQ(moved.GetHead()->GetPoints().GetHead(), CPoint(15, 27));
+    EXPECT_EQ(moved.GetTail()->GetPoints().GetHead(), CPoint(5, 7));
+    EXPECT_EQ(moved.GetTail()->GetPoints().GetTail(), CPoint(305, -33));
+    EXPECT_EQ(picture->GetBounds(0), CRect(5, -33, 306, 28));
 }
 
 }  // namespace
