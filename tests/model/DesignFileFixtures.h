@@ -21,6 +21,9 @@
 #include "model/kinds/GPatternText.h"
 #include "model/kinds/GPointMark.h"
 #include "model/elements/GStyle.h"
+#include "model/kinds/GButtonHole.h"
+#include "model/kinds/GCraftPicture.h"
+#include "model/kinds/GDrillHole.h"
 #include "ModelFixtures.h"
 #include "TextTestSupport.h"
 
@@ -342,6 +345,95 @@ inline void AddRichTextsAndMarks(CGStyle* style, CGPattern* back) {
     back->SetAttachmentCounts(3, 2);
 }
 
+// ---- Drill holes, buttonholes and craft pictures --------------------------------
+// Below the back's outline: an open line, a closed square and a point, with
+// drill holes on the point and along both lines in both modes (gaps, groups,
+// hidden ends, backwards), a buttonhole of every type (one outside the
+// geometry's domain) on points and lines, some turning with the line, and a
+// craft picture with a part of every kind (an open spline with tangent points,
+// an unknown kind).
+struct CRichHoles {
+    std::vector<CGDrillHole*> drills;
+    std::vector<CGButtonHole*> buttons;
+    CGCraftPicture* picture = nullptr;
+};
+
+inline CRichHoles AddRichHolesAndPictures(CGPattern* piece, int offset) {
+    CRichHoles r;
+    CGDPPoint* q1 = AddPieceGradedPoint(piece, offset + 2000, 30000, 10, 1);
+    CGDPPoint* q2 = AddPieceGradedPoint(piece, offset + 9000, 30000, 20, 1);
+    CGDPPoint* q3 = AddPieceGradedPoint(piece, offset + 5000, 32000, 5, 1);
+    CGDPLine* line = AddLine(piece, {q1, q2}, NODE_CORNER, 0);
+    std::vector<CGDPPoint*> corners;
+    for (CPoint p : {CPoint(2000, 34000), CPoint(9000, 34000), CPoint(9000, 39000), CPoint(2000, 39000)})
+        corners.push_back(AddPieceGradedPoint(piece, offset + p.x, p.y, 0, 0));
+    CGDPLine* square = AddLine(piece, corners, NODE_CORNER, 1);
+    const auto add = [&](CGPPrimitive* p) {
+        piece->AddPrimitive(p);
+        piece->AddToSize(-1, p);
+    };
+
+    r.drills.push_back(new CGDrillHole(piece, q3, CGDrillAttr{0, 200, 2, 1, 0}));
+    r.drills.push_back(new CGDrillHole(piece, line, {3, 3, 4}, q1, 1, {500, 600, 700}, {{1200, 1500}, {1300}, {}},
+                                       CGDrillAttr{1, 150, 0, 0, 1}));
+    auto* backwards = new CGDrillHole(piece, square, {2, 2, 2}, corners[2], 0, {400, 410, 420},
+                                      {{2500}, {2600}, {2700}}, CGDrillAttr{3, 250, 0, 0, 0});
+    CHoleRowParams p;
+    backwards->GetParams(&p);
+    p.groupSize = 2;
+    p.groupSpacings = {300, 310, 320};
+    backwards->SetParams(p);
+    r.drills.push_back(backwards);
+    r.drills.push_back(new CGDrillHole(piece, line, {4, 4, 4}, q1, {0, 0, 0}, q2, {100, 110, 120}, 0, 1, 2,
+                                       {450, 450, 450}, CGDrillAttr{2, 180, 4, 0, 1}));
+    r.drills.push_back(new CGDrillHole(piece, square, {3, 3, 3}, corners[0], {0, 0, 0}, corners[2], {0, 0, 0}, 1, 0,
+                                       1, {0, 0, 0}, CGDrillAttr{4, 220, 0, 1, 1}));
+    for (CGDrillHole* d : r.drills) add(d);
+
+    const auto spacing = [&](CGDPLine* on, CGDPPoint* start, int direction, const CGButtonHoleAttr& a) {
+        return new CGButtonHole(piece, on, {2, 2, 3}, start, direction, {300, 350, 400}, {{2200}, {2300, 100}, {}},
+                                a);
+    };
+    const auto evenly = [&](CGDPLine* on, CGDPPoint* first, CGDPPoint* last, int group, const CGButtonHoleAttr& a) {
+        return new CGButtonHole(piece, on, {3, 3, 3}, first, {200, 200, 250}, last, {150, 150, 150}, 1, 0, group,
+                                {700, 700, 700}, a);
+    };
+    r.buttons = {
+        new CGButtonHole(piece, q3, CGButtonHoleAttr(0, 15.0, 1000, 600, 100, 0, 0)),
+        spacing(line, q1, 1, CGButtonHoleAttr(1, 0.0, 3000, 500, 200, 0, 0)),
+        evenly(line, q1, q2, 1, CGButtonHoleAttr(2, 30.0, 3000, 500, 800, 600, 100)),
+        spacing(square, corners[1], 0, CGButtonHoleAttr(3, 0.0, 3000, 500, 200, 400, 600)),
+        new CGButtonHole(piece, q3, CGButtonHoleAttr(4, 45.0, 3000, 400, 600, 100, 800)),
+        evenly(square, corners[0], corners[2], 1, CGButtonHoleAttr(5, 0.0, 3000, 400, 900, 100, 0)),
+        spacing(line, q2, 0, CGButtonHoleAttr(6, 90.0, 1000, 200, 0, 0, 0)),
+        new CGButtonHole(piece, q1, CGButtonHoleAttr(7, -20.0, 1000, 400, 100, 0, 0)),
+        evenly(line, q1, q2, 2, CGButtonHoleAttr(8, 0.0, 500, 300, 0, 0, 0)),
+        new CGButtonHole(piece, q2, CGButtonHoleAttr(1, 0.0, 500, 500, 100, 0, 0)),
+    };
+    for (int i : {1, 3, 6}) r.buttons[static_cast<std::size_t>(i)]->SetExtraValue(1);
+    for (CGButtonHole* b : r.buttons) add(b);
+
+    r.picture = new CGCraftPicture(piece);
+    CGPicturePartList parts;
+    const auto part = [&](int kind, int type, int width, std::initializer_list<CPoint> points, int t0, int t1) {
+        CPointList list;
+        for (CPoint pt : points) list.AddTail(CPoint(offset + pt.x, pt.y));
+        parts.AddTail(new CGPicturePart(r.picture, kind, type, width, list, t0, t1));
+    };
+    part(PICTURE_POINT, 0, 1, {CPoint(3000, 41000)}, 0, 0);
+    part(PICTURE_OPEN_SPLINE, 1, 2, {CPoint(3000, 42000), CPoint(4000, 43000), CPoint(5000, 42000)}, 0, 0);
+    part(PICTURE_OPEN_SPLINE, 0, 1,
+         {CPoint(2500, 44000), CPoint(3000, 44500), CPoint(4000, 45000), CPoint(5000, 44500), CPoint(5500, 44000)}, 1,
+         1);
+    part(PICTURE_CLOSED_SPLINE, 2, 1, {CPoint(6000, 41000), CPoint(8000, 41000), CPoint(8000, 43000)}, 0, 0);
+    part(PICTURE_POLYLINE, 3, 0, {CPoint(6000, 44000), CPoint(7000, 45000), CPoint(8000, 44000)}, 0, 0);
+    part(PICTURE_CLOSED_POLYLINE, 0, 3, {CPoint(6000, 46000), CPoint(8000, 46000), CPoint(7000, 47000)}, 0, 0);
+    part(6, 0, 1, {CPoint(1, 2)}, 0, 0);
+    r.picture->SetParts(parts);
+    add(r.picture);
+    return r;
+}
+
 // Three sizes in two groups, base in the middle; materials, preview, rows, a
 // length record, design points, lines and a reference line; two pieces and
 // a shadow of the first; design texts, piece texts and point marks.
@@ -394,6 +486,7 @@ inline std::unique_ptr<CGStyle> MakeRichStyle() {
     style->AddPattern(shadow);
     front->SetShadowLink(0, shadow);
     AddRichTextsAndMarks(style.get(), back);
+    AddRichHolesAndPictures(back, 40000);
     style->SetViewport(CViewTransform(0.75, CPoint(-10, 20)));
     style->SetPickPoint(5, 6);
     style->SetMemory(1, CViewTransform(2.0, CPoint(7, 8)), CPoint(9, 10));
