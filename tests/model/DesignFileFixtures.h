@@ -352,6 +352,8 @@ inline void AddRichTextsAndMarks(CGStyle* style, CGPattern* back) {
 // geometry's domain) on points and lines, some turning with the line, and a
 // craft picture with a part of every kind (an open spline with tangent points,
 // an unknown kind).
+// The primitives the block adds after the notches and assistant curves.
+constexpr int kRichHolePrimitives = 5 + 10 + 1;
 struct CRichHoles {
     std::vector<CGDrillHole*> drills;
     std::vector<CGButtonHole*> buttons;
