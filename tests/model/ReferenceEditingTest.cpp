@@ -17,36 +17,6 @@
 
 namespace {
 
-// Holes and notches whose placement the test gives per size, standing in for
-// the walk along a line that the kinds do not have yet.
-class CFakeDrillHole : public CGDrillHole {
-public:
-    using CGDrillHole::CGDrillHole;
-    void Rebuild(int size) override {
-        CPointList holes;
-        for (CPoint p : m_Holes) holes.AddTail(CPoint(p.x + size, p.y));
-        SetSizeHoles(size, holes);
-        ++m_nRebuilds;
-    }
-    std::vector<CPoint> m_Holes;
-    int m_nRebuilds = 0;
-};
-
-class CFakeButtonHole : public CGButtonHole {
-public:
-    using CGButtonHole::CGButtonHole;
-    void Rebuild(int size) override {
-        CGButtonHoleAttrList placed;
-        for (CPoint p : m_Holes) {
-            CGButtonHoleAttr a = GetAttributes();
-            a.m_Points[0] = p;
-            placed.AddTail(a);
-        }
-        SetSizeHoles(size, placed, CRect());
-    }
-    std::vector<CPoint> m_Holes;
-};
-
 // A three-size style (base size 1) with one piece holding two open design
 // lines: the old line along y = 0 and the new line along y = 1000, nodes every
 // 1000 units from x = 0 to 3000; the new line's nodes grade by 100 a size.
@@ -92,6 +62,21 @@ protected:
         m_piece->AddPrimitive(row);
         return row;
     }
+    // The row's holes at the given distances along the old line from its
+    // node, in every size (spacing mode: the first distance, then the gaps).
+    void PlaceAt(CGHoleRow* row, const std::vector<int>& along, int fromNode = 0, int direction = 1) {
+        CHoleRowParams p;
+        row->GetParams(&p);
+        p.mode = HOLES_BY_SPACING;
+        p.direction = direction;
+        p.startPoint = NodePoint(m_old, fromNode);
+        std::vector<int> gaps;
+        for (std::size_t i = 1; i < along.size(); ++i) gaps.push_back(along[i] - along[i - 1]);
+        p.counts.assign(3, static_cast<int>(along.size()));
+        p.firstDistances.assign(3, along.empty() ? 0 : along.front());
+        p.gaps.assign(3, gaps);
+        row->SetParams(p);
+    }
     // A border through the given points, all of one type.
     CGBorder* Border(const std::vector<CPoint>& at, int type) {
         auto* border = new CGBorder(m_piece);
@@ -118,8 +103,8 @@ TEST_F(ReferenceEditing, RowsMoveToTheNewLineAndSnapOntoItsNodes) {
         const char* name;
         CGHoleRow* row;
     } cases[] = {
-        {"drill hole", Row<CFakeDrillHole>(2, 3)},
-        {"buttonhole", Row<CFakeButtonHole>(2, 3)},
+        {"drill hole", Row<CGDrillHole>(2, 3)},
+        {"buttonhole", Row<CGButtonHole>(2, 3)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -130,7 +115,7 @@ TEST_F(ReferenceEditing, RowsMoveToTheNewLineAndSnapOntoItsNodes) {
         EXPECT_FALSE(c.row->UsesElement(m_old));
     }
     // An absent end point stays absent; a start point on the line stays.
-    auto* spaced = Row<CFakeDrillHole>(1, -1);
+    auto* spaced = Row<CGDrillHole>(1, -1);
     ReplacePrimitiveLine(spaced, m_old, m_new);
     EXPECT_EQ(spaced->GetStartPoint(), NodePoint(m_new, 1));
     EXPECT_EQ(spaced->GetEndPoint(), nullptr);
@@ -145,7 +130,7 @@ TEST_F(ReferenceEditing, RowsMoveToTheNewLineAndSnapOntoItsNodes) {
 }
 
 TEST_F(ReferenceEditing, OnlyWhatRestsOnTheOldLineMoves) {
-    auto* elsewhere = Row<CFakeDrillHole>(0, 1);
+    auto* elsewhere = Row<CGDrillHole>(0, 1);
     CHoleRowParams p;
     elsewhere->GetParams(&p);
     p.anchor = NodePoint(m_old, 0);
@@ -244,35 +229,33 @@ TEST_F(ReferenceEditing, LengthItemsFollowTheirLine) {
 }
 
 TEST_F(ReferenceEditing, NearestHoleAndButtonhole) {
-    auto* hole = Row<CFakeDrillHole>(0, 3);
-    hole->m_Holes = {CPoint(0, 0), CPoint(1000, 0), CPoint(2000, 0), CPoint(3000, 0)};
-    auto* button = Row<CFakeButtonHole>(0, 3);
-    button->m_Holes = hole->m_Holes;
+    auto* hole = Row<CGDrillHole>(0, 3);
+    PlaceAt(hole, {0, 1000, 2000, 3000});
+    auto* button = Row<CGButtonHole>(0, 3);
+    PlaceAt(button, {0, 1000, 2000, 3000});
     struct Case {
         int x, y, expected;
     } cases[] = {{10, 500, 0}, {1400, -30, 1}, {1500, 0, 1}, {2600, 0, 3}, {9000, 0, 3}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.x);
         int index = 7;
-        // Size 0 places the drill holes as given; ties keep the earlier hole.
+        // Ties keep the earlier hole.
         EXPECT_EQ(NearestDrillHoleIndex(0, c.x, c.y, hole, &index), 1);
         EXPECT_EQ(index, c.expected);
         index = 7;
         EXPECT_EQ(NearestButtonholeIndex(0, c.x, c.y, button, &index), 1);
         EXPECT_EQ(index, c.expected);
     }
-    // A size marked changed is placed again before it is searched.
-    hole->m_Holes = {CPoint(5000, 0), CPoint(0, 0)};
-    hole->SetModified(-1);
+    // A size marked changed is placed again before it is searched: the row
+    // now runs backwards from the last node.
+    PlaceAt(hole, {0, 3000}, 3, 0);
     int index = -5;
     EXPECT_EQ(NearestDrillHoleIndex(0, 0, 0, hole, &index), 1);
     EXPECT_EQ(index, 1);
 
     // No hole on the line: the drill hole answers 0, the buttonhole -1.
-    hole->m_Holes.clear();
-    button->m_Holes.clear();
-    hole->SetModified(-1);
-    button->SetModified(-1);
+    PlaceAt(hole, {});
+    PlaceAt(button, {});
     EXPECT_EQ(NearestDrillHoleIndex(0, 0, 0, hole, &index), 1);
     EXPECT_EQ(index, 0);
     EXPECT_EQ(NearestButtonholeIndex(0, 0, 0, button, &index), 1);
@@ -280,11 +263,11 @@ TEST_F(ReferenceEditing, NearestHoleAndButtonhole) {
 }
 
 TEST_F(ReferenceEditing, NearestHoleByAnchorKind) {
-    CFakeDrillHole onPoint(m_piece, NodePoint(m_old, 1), CGDrillAttr());
+    CGDrillHole onPoint(m_piece, NodePoint(m_old, 1), CGDrillAttr());
     int index = -1;
     EXPECT_EQ(NearestDrillHoleIndex(1, 5000, 5000, &onPoint, &index), 1);
     EXPECT_EQ(index, 0);
-    CFakeButtonHole button(m_piece);
+    CGButtonHole button(m_piece);
     button.SetOnPoint(NodePoint(m_old, 1));
     EXPECT_EQ(NearestButtonholeIndex(1, 5000, 5000, &button, &index), 1);
     EXPECT_EQ(index, 0);
@@ -296,7 +279,7 @@ TEST_F(ReferenceEditing, NearestHoleByAnchorKind) {
     onPoint.SetParams(p);
     EXPECT_EQ(NearestDrillHoleIndex(1, 0, 0, &onPoint, &index), 0);
     EXPECT_EQ(index, -1);
-    CFakeDrillHole empty(m_piece);
+    CGDrillHole empty(m_piece);
     EXPECT_EQ(NearestDrillHoleIndex(1, 0, 0, &empty, &index), 0);
     EXPECT_EQ(NearestDrillHoleIndex(1, 0, 0, nullptr, &index), 0);
     EXPECT_EQ(NearestButtonholeIndex(1, 0, 0, nullptr, &index), 0);
