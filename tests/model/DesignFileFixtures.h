@@ -26,9 +26,12 @@
 #include "model/kinds/GDrillHole.h"
 #include "ModelFixtures.h"
 #include "TextTestSupport.h"
+#include "platform/Archive.h"
+#include "platform/File.h"
 
 #include <algorithm>
 #include <cstring>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -67,6 +70,32 @@ private:
         return *this;
     }
 };
+
+// The offset of the first run of these int32 values in the bytes (the size
+// of the bytes when there is none).
+inline std::size_t FindInts(const std::vector<BYTE>& bytes, std::initializer_list<int> ints) {
+    std::vector<BYTE> pattern;
+    for (int v : ints) {
+        const auto* b = reinterpret_cast<const BYTE*>(&v);
+        pattern.insert(pattern.end(), b, b + 4);
+    }
+    return static_cast<std::size_t>(std::search(bytes.begin(), bytes.end(), pattern.begin(), pattern.end()) -
+                                    bytes.begin());
+}
+
+// The bytes of one piece record, its design elements numbered while it is
+// written.
+inline std::vector<BYTE> PieceRecordBytes(CGPattern* piece) {
+    piece->NumberCtrlPoints();
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        piece->WriteCode(ar);
+        ar.Close();
+    }
+    piece->ClearCtrlPointNumbers();
+    return file.Detach();
+}
 
 inline CGDPPoint* AddStylePoint(CGStyle* style, int x, int y, int step) {
     auto* p = new CGDPPoint(style, RGB(1, 2, 3), 1);

@@ -605,15 +605,7 @@ TEST_F(DesignFileTest, DamagedFilesNeverCrash) {
 // The limit itself still reads.
 TEST_F(DesignFileTest, ValuesBeyondTheModelRangeAreDamage) {
     const std::vector<BYTE> good = WriteStyleBytes(*MakeRichStyle(), 1);
-    const auto find = [&](std::initializer_list<int> ints) {
-        std::vector<BYTE> pattern;
-        for (int v : ints) {
-            const auto* b = reinterpret_cast<const BYTE*>(&v);
-            pattern.insert(pattern.end(), b, b + 4);
-        }
-        const auto at = std::search(good.begin(), good.end(), pattern.begin(), pattern.end());
-        return static_cast<std::size_t>(at - good.begin());
-    };
+    const auto find = [&](std::initializer_list<int> ints) { return FindInts(good, ints); };
     struct Case {
         const char* name;
         std::size_t at;

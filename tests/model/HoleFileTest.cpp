@@ -70,18 +70,6 @@ void ExpectHolesWired(CGPattern* piece) {
     EXPECT_EQ(k.pictures[0]->GetPartCount(), 7);
 }
 
-std::vector<BYTE> PieceRecordBytes(CGPattern* piece) {
-    piece->NumberCtrlPoints();
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        piece->WriteCode(ar);
-        ar.Close();
-    }
-    piece->ClearCtrlPointNumbers();
-    return file.Detach();
-}
-
 TEST_F(HoleFileTest, RichVariantsThroughReadAndCopies) {
     std::unique_ptr<CGStyle> source = MakeRichStyle();
     ExpectHolesWired(source->GetPatternAt(1));
@@ -244,15 +232,7 @@ TEST_F(OldRowBodies, DamagedBodiesThrow) {
 // Values beyond the model range in a whole file: damaged, nothing read.
 TEST_F(HoleFileTest, ValuesBeyondTheModelRangeAreDamage) {
     const std::vector<BYTE> good = WriteStyleBytes(*MakeRichStyle(), 1);
-    const auto find = [&](std::initializer_list<int> ints) {
-        std::vector<BYTE> pattern;
-        for (int v : ints) {
-            const auto* b = reinterpret_cast<const BYTE*>(&v);
-            pattern.insert(pattern.end(), b, b + 4);
-        }
-        return static_cast<std::size_t>(std::search(good.begin(), good.end(), pattern.begin(), pattern.end()) -
-                                        good.begin());
-    };
+    const auto find = [&](std::initializer_list<int> ints) { return FindInts(good, ints); };
     struct Case {
         const char* name;
         std::size_t at;

@@ -288,19 +288,6 @@ void ExpectNotchesWired(CGPattern* back) {
     EXPECT_EQ(end, CAssistantEnd());
 }
 
-// The bytes of one piece record.
-std::vector<BYTE> PieceBytes(CGPattern* piece) {
-    piece->NumberCtrlPoints();
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        piece->WriteCode(ar);
-        ar.Close();
-    }
-    piece->ClearCtrlPointNumbers();
-    return file.Detach();
-}
-
 TEST_F(NotchFileTest, RichVariantsThroughReadAndCopies) {
     std::unique_ptr<CGStyle> source = MakeRichStyle();
     ExpectNotchesWired(source->GetPatternAt(1));
@@ -324,7 +311,7 @@ TEST_F(NotchFileTest, RichVariantsThroughReadAndCopies) {
     read->GetPatternAt(1)->ClearCtrlPointNumbers();
     for (POSITION pos = piece->GetFirstPrimitivePosition(); pos;) piece->GetNextPrimitive(pos)->ResolveRefs();
     ExpectNotchesWired(piece);
-    EXPECT_EQ(PieceBytes(piece), PieceBytes(read->GetPatternAt(1)));
+    EXPECT_EQ(PieceRecordBytes(piece), PieceRecordBytes(read->GetPatternAt(1)));
 
     // The clipboard copy: the pieces alone, read back and written again.
     CList<CGPattern*> chosen;

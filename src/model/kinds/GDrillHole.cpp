@@ -13,6 +13,7 @@
 #include "model/elements/GStyle.h"
 #include "model/file/PrimitiveFactory.h"
 #include "model/file/StoredForm.h"
+#include "model/file/StoredRefs.h"
 #include "model/kinds/SymmetryAxis.h"
 #include "model/piece/GPattern.h"
 #include "model/piece/SizeSlots.h"
@@ -169,8 +170,8 @@ int CGHoleRow::UsesElement(const CGDPPrimitive* element) {
 void CGHoleRow::ResolveRefs() {
     CGPattern* piece = GetPattern();
     m_Params.anchor = piece ? piece->GetCtrlPointAt(m_nStoredAnchor) : nullptr;
-    m_Params.startPoint = piece ? dynamic_cast<CGDPPoint*>(piece->GetCtrlPointAt(m_nStoredStart)) : nullptr;
-    m_Params.endPoint = piece ? dynamic_cast<CGDPPoint*>(piece->GetCtrlPointAt(m_nStoredEnd)) : nullptr;
+    m_Params.startPoint = StoredPointAt(piece, m_nStoredStart);
+    m_Params.endPoint = StoredPointAt(piece, m_nStoredEnd);
     SetModified(-1);
 }
 
@@ -205,9 +206,9 @@ void CGHoleRow::CopyRowFrom(const CGHoleRow& source) {
     p.anchor = nullptr;
     p.startPoint = p.endPoint = nullptr;
     SetParams(p);
-    m_nStoredAnchor = source.m_Params.anchor ? source.m_Params.anchor->GetNumber() : -1;
-    m_nStoredStart = source.m_Params.startPoint ? source.m_Params.startPoint->GetNumber() : -1;
-    m_nStoredEnd = source.m_Params.endPoint ? source.m_Params.endPoint->GetNumber() : -1;
+    m_nStoredAnchor = StoredElementNumber(source.m_Params.anchor);
+    m_nStoredStart = StoredElementNumber(source.m_Params.startPoint);
+    m_nStoredEnd = StoredElementNumber(source.m_Params.endPoint);
 }
 
 CHoleRowParams CGHoleRow::CloneParams(CGDPPrimitiveList* sources, CGDPPrimitiveList* copies, int flag) const {
@@ -218,16 +219,13 @@ CHoleRowParams CGHoleRow::CloneParams(CGDPPrimitiveList* sources, CGDPPrimitiveL
     return p;
 }
 
-bool CGHoleRow::ReadsPerSizeValues() const {
-    const CGStyle* style = GetStyle();
-    return (style ? style->GetVersion() : CGStyle::kCurrentVersion) >= kHoleRowVersion;
-}
+bool CGHoleRow::ReadsPerSizeValues() const { return StoredVersionOf(this) >= kHoleRowVersion; }
 
 void CGHoleRow::StoreRefs(CArchive& ar) const {
     CGPattern* piece = GetPattern();
     ar << static_cast<int>(piece ? piece->GetCtrlPointIndex(m_Params.anchor) : -1);
-    ar << static_cast<int>(m_Params.startPoint ? m_Params.startPoint->GetNumber() : -1);
-    ar << static_cast<int>(m_Params.endPoint ? m_Params.endPoint->GetNumber() : -1);
+    ar << static_cast<int>(StoredElementNumber(m_Params.startPoint));
+    ar << static_cast<int>(StoredElementNumber(m_Params.endPoint));
 }
 
 void CGHoleRow::LoadRefs(CArchive& ar) {
