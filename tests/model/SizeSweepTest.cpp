@@ -7,6 +7,9 @@
 #include "model/kinds/GPatternText.h"
 #include "model/kinds/GPointMark.h"
 #include "model/elements/GDPText.h"
+#include "model/kinds/GButtonHole.h"
+#include "model/kinds/GCraftPicture.h"
+#include "model/kinds/GDrillHole.h"
 #include "model/elements/GDPRefLine.h"
 #include "model/elements/GLengthRecord.h"
 #include "geometry/PointsLines.h"
@@ -59,6 +62,20 @@ protected:
         m_piece->AddCtrlPoint(line);
         m_assistant = new CGAssistantCurve(m_piece, line);
         m_assistant->SetNotchParams(CAssistantNotchParams{1, 1, 0, NOTCH_T, 500, 300});
+        // A row of drill holes, one of buttonholes and a craft picture.
+        m_drill = new CGDrillHole(m_piece, line, std::vector<int>(n, 2), corner, 1, std::vector<int>(n, 100),
+                                  std::vector<std::vector<int>>(n, {200}), CGDrillAttr());
+        m_button = new CGButtonHole(m_piece, corner, CGButtonHoleAttr(8, 0.0, 50, 20, 0, 0, 0));
+        m_picture = new CGCraftPicture(m_piece);
+        CGPicturePartValues parts(1);
+        CPointList dots;
+        dots.AddTail(CPoint(10, 20));
+        parts[0].Set(nullptr, PICTURE_POINT, 0, 1, dots, 0, 0);
+        m_picture->SetPartValues(parts);
+        for (CGPPrimitive* p : std::initializer_list<CGPPrimitive*>{m_drill, m_button, m_picture}) {
+            m_piece->AddPrimitive(p);
+            m_piece->AddToSize(-1, p);
+        }
         for (CGPPrimitive* p : std::initializer_list<CGPPrimitive*>{m_border, m_notch, m_assistant}) {
             m_piece->AddPrimitive(p);
             m_piece->AddToSize(-1, p);
@@ -149,6 +166,19 @@ protected:
             EXPECT_EQ(c0, CPoint(200, 300));
             EXPECT_EQ(m_mark->GetBounds(s), CRect(200, 300, 202, 301));
         }
+        // The hole rows keep their values per size and place in every size.
+        CHoleRowParams row;
+        m_drill->GetParams(&row);
+        EXPECT_EQ(row.counts.size(), static_cast<std::size_t>(n));
+        EXPECT_EQ(row.gaps.size(), static_cast<std::size_t>(n));
+        CPoint hole;
+        CGButtonHoleAttr button;
+        for (int s = 0; s < n; ++s) {
+            EXPECT_EQ(m_drill->GetHole(s, 1, &hole, nullptr), 1);
+            EXPECT_EQ(m_button->GetHoleAttributes(s, 0, &button), 1);
+            EXPECT_EQ(m_picture->GetBounds(s), CRect(10, 20, 11, 21));
+        }
+        EXPECT_EQ(m_drill->GetHole(n, 0, &hole, nullptr), 0);
         for (int s = 0; s < n; ++s) {
             EXPECT_TRUE(m_piece->IsInSize(s, m_border));
             // The record measures in every size without reading past an array.
@@ -165,6 +195,9 @@ protected:
     CGNotch* m_notch = nullptr;
     CGNotch* m_lastOnly = nullptr;
     CGAssistantCurve* m_assistant = nullptr;
+    CGDrillHole* m_drill = nullptr;
+    CGButtonHole* m_button = nullptr;
+    CGCraftPicture* m_picture = nullptr;
     CGLengthRecord* m_record = nullptr;
     CGPatternText* m_text = nullptr;
     CGPointMark* m_mark = nullptr;
