@@ -65,6 +65,9 @@ public:
     bool GetPenColor(int pen, COLORREF* colour) const;
     bool IsKnifeSelected() const { return m_bKnife != 0; }
     int GetCurrentPen() const { return m_nPen; }
+    int GetLineType() const { return m_nLineType; }
+    double GetPenWidth() const { return m_dWidth; }
+    double GetPatternLength() const { return m_dPattern; }
     int GetPageCounter() const { return m_nPageCounter; }
     int GetPageLength() const { return m_nPageLength; }
     int GetPageWidth() const { return m_nPageWidth; }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <initializer_list>
 
 int g_PlotPass = 0;
 
@@ -89,3 +90,39 @@ void CRecordingPlotJob::Polygon(const CPoint* points, int count) {
 void CRecordingPlotJob::Circle(int x, int y, int radius) {
     m_calls.push_back("Circle " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(radius));
 }
+
+namespace {
+std::string RecordedInts(std::initializer_list<int> values) {
+    std::string s;
+    for (int v : values) s += " " + std::to_string(v);
+    return s;
+}
+}  // namespace
+
+void CRecordingPlotJob::Rectangle(int left, int top, int right, int bottom) {
+    m_calls.push_back("Rectangle" + RecordedInts({left, top, right, bottom}));
+}
+
+void CRecordingPlotJob::Ellipse(int left, int top, int right, int bottom) {
+    m_calls.push_back("Ellipse" + RecordedInts({left, top, right, bottom}));
+}
+
+void CRecordingPlotJob::Arc(int left, int top, int right, int bottom, int startX, int startY, int endX, int endY) {
+    m_calls.push_back("Arc" + RecordedInts({left, top, right, bottom, startX, startY, endX, endY}));
+}
+
+void CRecordingPlotJob::PlotMark(int x, int y, int kind, int value) {
+    m_calls.push_back("PlotMark" + RecordedInts({x, y, kind, value}));
+}
+
+void CRecordingPlotJob::PleatMark(int value, const CPoint (&points)[6]) {
+    m_calls.push_back("PleatMark " + std::to_string(value) + PointsText(points, 6));
+}
+
+void CRecordingPlotJob::DriverText(int x, int y, const std::string& text) {
+    m_calls.push_back("DriverText" + RecordedInts({x, y}) + " " + text);
+}
+
+void CRecordingPlotJob::PauseAt(int x, int y) { m_calls.push_back("PauseAt" + RecordedInts({x, y})); }
+void CRecordingPlotJob::BeginPiece(int number) { m_calls.push_back("BeginPiece" + RecordedInts({number})); }
+void CRecordingPlotJob::EndPiece() { m_calls.push_back("EndPiece"); }

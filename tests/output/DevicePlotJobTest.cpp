@@ -1,0 +1,387 @@
+// The plot job on a string output: page layout, joining marks, clipping, pens,
+// circles and arcs. HPGL_VL_MJ writes one command per driver call ("PU x,y;",
+// "PD x,y;", "SP1;" per selection), so its text shows the calls one to one.
+#include "output/DevicePlotJob.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <regex>
+#include <set>
+
+namespace {
+CPlotSettings Settings(const char* driver, int paperWidth, int paperLength, int orientation = 1) {
+    CPlotSettings s;
+    s.m_strDriverName = driver;
+    s.m_nPaperWidth = paperWidth;
+    s.m_nPaperLength = paperLength;
+    s.m_nOrientation = orientation;
+    s.m_strOutputFolder = "/nonexistent/";
+    return s;
+}
+
+CPlotRequest Request(double x, double y) {
+    CPlotRequest r;
+    r.m_dExtentX = x;
+    r.m_dExtentY = y;
+    r.m_strName = "Drawing";
+    return r;
+}
+
+struct CDrawnPoint {
+    bool down;
+    int x, y;
+};
+
+// The pen moves and draws of a driver text of HPGL_VL_MJ.
+std::vector<CDrawnPoint> Strokes(const std::string& text) {
+    std::vector<CDrawnPoint> points;
+    static const std::regex command("P([UD])(-?\\d+),(-?\\d+);");
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), command); it != std::sregex_iterator(); ++it)
+        points.push_back({(*it)[1] == "D", std::stoi((*it)[2]), std::stoi((*it)[3])});
+    return points;
+}
+
+int Count(const std::string& text, const std::string& what) {
+    int n = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+}  // namespace
+
+TEST(DevicePlotJob, PageLayout) {
+    struct Case {
+        const char* name;
+        CPlotSettings settings;
+        double x, y;
+        int L, W, TL, TW, P, S, leftover;
+    } cases[] = {
+        {"roll, one strip", Settings("HPGL_VL", 1600, -1), 2000, 1000, 20000, 64000, 80000, 40000, 4, 1, 24000},
+        {"two strips", Settings("HPGL_VL", 1600, -1), 2000, 2000, 20000, 64000, 80000, 80000, 4, 2, 48000},
+        {"one page", Settings("HPGL_VL", 1600, -1), 400, 100, 20000, 64000, 16000, 4000, 1, 1, 60000},
+        // The plot's y axis along the paper: 3000 mm tall lies along the roll.
+        {"orientation 0", Settings("HPGL_VL", 1600, -1, 0), 500, 3000, 20000, 64000, 120000, 20000, 6, 1, 44000},
+        {"ACCUPLOT roll", Settings("ACCUPLOT", 1600, -1), 1000, 100, 16200, 62992, 39370, 3937, 3, 1, 59055},
+        {"one page of the plot's length", Settings("HPGL/2_1PAGE", 1000, 500), 1234.4, 10, 49400, 40000, 49376, 400, 1,
+         1, 39600},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CStringPlotOutput out;
+        CDevicePlotJob job(c.settings, Request(c.x, c.y), &out);
+        ASSERT_EQ(job.GetError(), EPlotJobError::None) << job.GetErrorText();
+        EXPECT_EQ(job.GetPageLength(), c.L);
+        EXPECT_EQ(job.GetPrintableWidth(), c.W);
+        EXPECT_EQ(job.GetTotalLength(), c.TL);
+        EXPECT_EQ(job.GetTotalWidth(), c.TW);
+        EXPECT_EQ(job.GetPagesPerStrip(), c.P);
+        EXPECT_EQ(job.GetStripCount(), c.S);
+        EXPECT_EQ(job.GetPageCount(), c.P * c.S);
+        EXPECT_EQ(job.GetLeftoverWidth(), c.leftover);
+    }
+}
+
+TEST(DevicePlotJob, CorrectionAndMarginsScaleTheLayout) {
+    CPlotSettings s = Settings("HPGL_VL", 1600, -1);
+    s.m_nLengthCorrection = 50000;  // one metre plots as half a metre: stretch by two
+    s.m_nWidthCorrection = 200000;
+    s.m_nTopMargin = 10;
+    s.m_nBottomMargin = 20;
+    s.m_nRightMargin = 5;
+    CStringPlotOutput out;
+    CDevicePlotJob job(s, Request(100, 100), &out);
+    EXPECT_EQ(job.GetPageLength(), 40000);          // 500 mm x 2 x 40
+    EXPECT_EQ(job.GetPrintableWidth(), 32000 - 600);  // (1600 - 10 - 20) mm / 2 x 40
+    EXPECT_EQ(job.GetTotalLength(), 8000 + 400);
+    EXPECT_EQ(job.GetTotalWidth(), 2000);
+    int dx = 0, dy = 0;
+    job.ModelToDevice(100, 100, &dx, &dy);
+    EXPECT_EQ(dx, 200);
+    EXPECT_EQ(dy, 50 + job.GetLeftoverWidth());
+    EXPECT_EQ(job.DeviceToModel(dx, dy), CPoint(100, 100));
+}
+
+TEST(DevicePlotJob, OrientationZeroTurnsThePlot) {
+    CStringPlotOutput out;
+    CDevicePlotJob job(Settings("HPGL_VL", 1600, -1, 0), Request(500, 3000), &out);
+    int dx = 0, dy = 0;
+    job.ModelToDevice(0, 0, &dx, &dy);
+    EXPECT_EQ(dx, 0);
+    EXPECT_EQ(dy, 20000 + 44000);
+    job.ModelToDevice(20000, 120000, &dx, &dy);
+    EXPECT_EQ(dx, 120000);
+    EXPECT_EQ(dy, 44000);
+    EXPECT_EQ(job.DeviceToModel(120000, 44000), CPoint(20000, 120000));
+}
+
+TEST(DevicePlotJob, PageRectsAndPageOperations) {
+    CStringPlotOutput out;
+    CDevicePlotJob job(Settings("HPGL_VL_MJ", 1600, -1), Request(1100, 100), &out);
+    ASSERT_EQ(job.GetPageCount(), 3);
+    EXPECT_EQ(job.GetPageRect(0), CRect(0, 0, 20000, 64000));
+    EXPECT_EQ(job.GetPageRect(2), CRect(40000, 0, 44000, 64000));
+    for (int i = 0; i < job.GetPageCount(); ++i) {
+        job.BeginPage(1);
+        job.EndPage();
+    }
+    // One strip: BeginPlot, NewPage twice, NextFrame after all but the last.
+    EXPECT_EQ(out.m_bytes, "IN;PU20000,0;PG;IN;PU0,0;PU20000,0;PG;IN;PU0,0;PU4000,0;PG;");
+}
+
+TEST(DevicePlotJob, OnePagePerStripBeginsAndEndsEveryPage) {
+    CStringPlotOutput out;
+    CDevicePlotJob job(Settings("HPGL_VL_MJ", 1600, -1), Request(400, 2000), &out);
+    ASSERT_EQ(job.GetPagesPerStrip(), 1);
+    ASSERT_EQ(job.GetPageCount(), 2);
+    for (int i = 0; i < job.GetPageCount(); ++i) {
+        job.BeginPage(1);
+        job.EndPage();
+    }
+    EXPECT_EQ(Count(out.m_bytes, "IN;"), 2);
+    EXPECT_EQ(Count(out.m_bytes, "IN;PU0,0;"), 0);
+    EXPECT_EQ(Count(out.m_bytes, "PU16000,0;PG;"), 2);
+}
+
+TEST(DevicePlotJob, JoiningMarksAlongTheSharedEdge) {
+    CPlotSettings s = Settings("HPGL_VL_MJ", 1600, -1);
+    CStringPlotOutput out;
+    CDevicePlotJob job(s, Request(2000, 2000), &out);
+    ASSERT_EQ(job.GetStripCount(), 2);
+    ASSERT_EQ(job.GetPageCount(), 8);
+    for (int i = 0; i < 8; ++i) {
+        SCOPED_TRACE(i);
+        out.m_bytes.clear();
+        job.BeginPage(1);
+        job.EndPage();
+        // Marks 30 mm long every 200 mm + 30 mm = 9200 units, never at x = 0:
+        // on the first tile at 9200 and 18400; the diagonals cross the edge
+        // mid-way. Row 0 has them on its top edge, row 1 on its bottom edge;
+        // both are the edge the strips share, at the driver's y = 64000 or 0.
+        std::set<int> xs;
+        int minY = INT_MAX, maxY = INT_MIN;
+        for (const CDrawnPoint& p : Strokes(out.m_bytes)) {
+            if (p.y == 0 && (p.x == 0 || p.x == 20000)) continue;  // page start and feed
+            xs.insert(p.x);
+            minY = std::min(minY, p.y);
+            maxY = std::max(maxY, p.y);
+        }
+        if (i % 4 == 0) {
+            EXPECT_EQ(xs, (std::set<int>{9200, 9800, 10400, 18400, 19000, 19600}));
+        }
+        EXPECT_EQ(xs.count(0), 0u);
+        if (i < 4) {
+            EXPECT_GE(minY, 63600);
+            EXPECT_LE(maxY, 64000);
+        } else {
+            EXPECT_GE(minY, 0);
+            EXPECT_LE(maxY, 400);
+        }
+        EXPECT_EQ(Count(out.m_bytes, "SP1;LT1,2,1;"), i == 0 ? 1 : 0);
+    }
+}
+
+TEST(DevicePlotJob, ClippingAndPenUpMoves) {
+    // A page of 100 x 100 mm: tile = plot, driver y = 4000 - y.
+    struct Case {
+        const char* name;
+        std::vector<std::pair<bool, CPoint>> calls;  // true: LineTo
+        std::string want;
+    } cases[] = {
+        {"inside: one move, two draws", {{false, {10, 10}}, {true, {20, 10}}, {true, {30, 10}}},
+         "PU10,3990;PD20,3990;PD30,3990;"},
+        {"from outside in: move to the edge", {{false, {-10, 100}}, {true, {10, 100}}}, "PU0,3900;PD10,3900;"},
+        {"outside gives nothing, then a move", {{false, {-10, -10}}, {true, {-5, -5}}, {true, {10, 10}}},
+         "PU0,4000;PD10,3990;"},
+        {"a start on the edge always moves", {{false, {5, 10}}, {true, {0, 10}}, {true, {0, 20}}},
+         "PU5,3990;PD0,3990;PU0,3990;PD0,3980;"},
+        {"across the page", {{false, {-100, 50}}, {true, {5000, 50}}}, "PU0,3950;PD4000,3950;"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CStringPlotOutput out;
+        CDevicePlotJob job(Settings("HPGL_VL_MJ", 100, 100), Request(100, 100), &out);
+        job.BeginPage(1);
+        out.m_bytes.clear();
+        for (const auto& [line, p] : c.calls) line ? job.LineTo(p.x, p.y) : job.MoveTo(p.x, p.y);
+        EXPECT_EQ(out.m_bytes, c.want);
+    }
+}
+
+TEST(DevicePlotJob, ClipSegmentCases) {
+    const CRect rc(0, 0, 100, 50);
+    struct Case {
+        const char* name;
+        int x1, y1, x2, y2;
+        bool kept;
+        CRect want;  // the clipped ends as left/top = start, right/bottom = end
+    } cases[] = {
+        {"inside", 1, 2, 3, 4, true, {1, 2, 3, 4}},
+        {"on the edges", 0, 0, 100, 50, true, {0, 0, 100, 50}},
+        {"outside the same side", -5, 1, -1, 40, false, {}},
+        {"crosses two edges", -10, 25, 110, 25, true, {0, 25, 100, 25}},
+        {"diagonal corner cut", -10, 10, 10, -10, true, {0, 0, 0, 0}},
+        {"far out, huge values", -2000000000, 25, 2000000000, 25, true, {0, 25, 100, 25}},
+        {"misses a corner", -10, 5, 5, -10, false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int x1 = c.x1, y1 = c.y1, x2 = c.x2, y2 = c.y2;
+        ASSERT_EQ(CDevicePlotJob::ClipSegment(&x1, &y1, &x2, &y2, rc), c.kept);
+        if (c.kept) {
+            EXPECT_EQ(CRect(x1, y1, x2, y2), c.want);
+        }
+    }
+}
+
+TEST(DevicePlotJob, PensReachTheDriverLazily) {
+    CStringPlotOutput out;
+    CDevicePlotJob job(Settings("HPGL_VL_MJ", 100, 100), Request(100, 100), &out);
+    job.BeginPage(1);
+    out.m_bytes.clear();
+    job.SetPen(2, 1, 0.35, 5.0);
+    job.SetPen(2, 1, 0.35, 5.0);
+    EXPECT_EQ(out.m_bytes, "");
+    job.MoveTo(10, 10);
+    job.LineTo(20, 10);
+    job.SetKnife(2, 1, 0.35, 5.0);  // the same values, another tool: a new selection
+    job.LineTo(30, 10);
+    EXPECT_EQ(out.m_bytes, "SP2;LT2,5,1;PU10,3990;PD20,3990;SP2;PD30,3990;");
+    EXPECT_TRUE(job.GetDriver()->IsKnifeSelected());
+    EXPECT_EQ(job.GetCurrentPen(), 2);
+}
+
+TEST(DevicePlotJob, CirclesAndArcs) {
+    struct Case {
+        const char* name;
+        std::function<void(CDevicePlotJob&)> draw;
+        int chords;
+    } cases[] = {
+        {"circle r 1: 10 degree steps", [](CDevicePlotJob& j) { j.Circle(1000, 1000, 1); }, 36},
+        {"circle r 10000: 3 degree steps", [](CDevicePlotJob& j) { j.Circle(20000, 20000, 10000); }, 120},
+        {"circle r 0", [](CDevicePlotJob& j) { j.Circle(1000, 1000, 0); }, 120},
+        {"ellipse: the width's circle", [](CDevicePlotJob& j) { j.Ellipse(10000, 10000, 30000, 10000); }, 120},
+        {"arc, equal ends: a full circle", [](CDevicePlotJob& j) { j.Arc(0, 0, 2000, 2000, 2000, 1000, 2000, 1000); },
+         120},
+        {"quarter arc, decreasing angles",
+         [](CDevicePlotJob& j) { j.Arc(0, 0, 2000, 2000, 1000, 2000, 2000, 1000); }, 30},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CStringPlotOutput out;
+        CDevicePlotJob job(Settings("HPGL_VL_MJ", 1000, 1000), Request(1000, 1000), &out);
+        job.BeginPage(1);
+        out.m_bytes.clear();
+        c.draw(job);
+        const auto strokes = Strokes(out.m_bytes);
+        int draws = 0;
+        for (const auto& s : strokes) draws += s.down;
+        EXPECT_EQ(draws, c.chords);
+    }
+    CStringPlotOutput out;
+    CDevicePlotJob job(Settings("HPGL_VL_MJ", 1000, 1000), Request(1000, 1000), &out);
+    job.BeginPage(1);
+    out.m_bytes.clear();
+    job.Arc(0, 0, 2000, 2000, 2000, 1000, 2000, 1000);
+    const auto strokes = Strokes(out.m_bytes);
+    ASSERT_FALSE(strokes.empty());
+    // Starts and ends at angle 0, (2000, 1000), driver y = 40000 - y.
+    EXPECT_EQ(strokes.front().x, 2000);
+    EXPECT_EQ(strokes.front().y, 39000);
+    EXPECT_EQ(strokes.back().x, 2000);
+    EXPECT_NEAR(strokes.back().y, 39000, 1);
+    EXPECT_DOUBLE_EQ(CDevicePlotJob::PointAngle(0, 0, 0, -1), 4.7123889803850005);
+    EXPECT_DOUBLE_EQ(CDevicePlotJob::PointAngle(0, 0, 1, -1), std::atan(-1.0) + 6.28318530718);
+}
+
+TEST(DevicePlotJob, QueriesFontsAndPolylines) {
+    CStringPlotOutput out;
+    CDevicePlotJob job(Settings("HPGL_VL_MJ", 100, 100), Request(100, 100), &out);
+    LOGFONT font{};
+    font.lfHeight = -120;
+    font.lfEscapement = 900;
+    job.SetFont(font);
+    EXPECT_EQ(job.GetFontHeight(), 120);
+    EXPECT_NEAR(job.GetEscapement(), 1.57079635, 1e-9);
+    int lines = 0;
+    EXPECT_EQ(job.GetTextExtent("a\r\nb\nc", 100, &lines), CSize(0, 0));
+    EXPECT_EQ(lines, 3);
+    EXPECT_TRUE(job.IsSinglePen());
+    EXPECT_FALSE(job.HasCutter());
+    EXPECT_FALSE(job.IsDigitalCutter());
+    EXPECT_DOUBLE_EQ(job.GetUnitsPerMM(), 40.0);
+    job.BeginPage(1);
+    out.m_bytes.clear();
+    const CPoint one[] = {{10, 10}};
+    job.Polyline(one, 1);
+    job.Polyline(one, 0);
+    job.LineTo(20, 10);  // the one point moved the current point
+    EXPECT_EQ(out.m_bytes, "PU10,3990;PD20,3990;");
+}
+
+TEST(DevicePlotJob, KnifePolylinesAreCutInRuns) {
+    CStringPlotOutput out;
+    CDevicePlotJob job(Settings("HPGL_VL_MJ", 100, 100), Request(200, 100), &out);
+    ASSERT_EQ(job.GetPageCount(), 2);
+    job.BeginPage(1);
+    out.m_bytes.clear();
+    job.SetKnife(1, 0, 0.35, 3.0);
+    // Leaves the first page at x = 4000 and comes back: two runs.
+    const CPoint path[] = {{1000, 1000}, {5000, 1000}, {5000, 2000}, {1000, 2000}};
+    job.Polyline(path, 4);
+    EXPECT_EQ(out.m_bytes, "SP1;LT;PU1000,3000;PD4000,3000;PU4000,2000;PD1000,2000;");
+}
+
+TEST(DevicePlotJob, OptimisedOrderHoldsStrokesUntilThePageEnds) {
+    CPlotSettings s = Settings("HPGL_VL_MJ", 100, 100);
+    s.m_nOptimiseOrder = 1;
+    CStringPlotOutput out;
+    CDevicePlotJob job(s, Request(100, 100), &out);
+    job.BeginPage(1);
+    out.m_bytes.clear();
+    job.MoveTo(10, 10);
+    job.LineTo(20, 10);
+    job.SetPen(2, 0, 0.35, 3.0);
+    job.MoveTo(30, 30);
+    job.LineTo(40, 30);
+    EXPECT_EQ(out.m_bytes, "");
+    job.EndPage();
+    // The first stroke had no pen: the job asked for pen 1 itself.
+    EXPECT_EQ(out.m_bytes, "SP1;LT;PU10,3990;PD20,3990;SP2;PU30,3970;PD40,3970;PU4000,0;PG;");
+}
+
+TEST(DevicePlotJob, RefusesWhatItCannotPlot) {
+    struct Case {
+        const char* name;
+        CPlotSettings settings;
+        CPlotRequest request;
+        EPlotJobError want;
+    };
+    CPlotSettings noCorrection = Settings("HPGL_VL", 1600, -1);
+    noCorrection.m_nWidthCorrection = 0;
+    CPlotSettings marginsEatPaper = Settings("HPGL_VL", 100, -1);
+    marginsEatPaper.m_nTopMargin = 60;
+    marginsEatPaper.m_nBottomMargin = 40;
+    CPlotRequest noName = Request(100, 100);
+    noName.m_strName = "  ";
+    const Case cases[] = {
+        {"the short-file default driver", Settings("HPGL_VL_MF", 1600, -1), Request(100, 100),
+         EPlotJobError::UnknownDriver},
+        {"a driver not built", Settings("TAC_RS274D", 1600, -1), Request(100, 100), EPlotJobError::UnknownDriver},
+        {"names compare with case", Settings("hpgl_vl", 1600, -1), Request(100, 100), EPlotJobError::UnknownDriver},
+        {"correction 0", noCorrection, Request(100, 100), EPlotJobError::BadCorrection},
+        {"page length 0", Settings("HPGL_VL", 1600, 0), Request(100, 100), EPlotJobError::BadPaper},
+        {"margins eat the paper", marginsEatPaper, Request(100, 100), EPlotJobError::BadPaper},
+        {"beyond the int range", Settings("HPGL_VL", 1600, -1), Request(1e9, 100), EPlotJobError::TooLarge},
+        {"too many pages", Settings("HPGL_VL", 1, 1), Request(5e6, 5e6), EPlotJobError::TooLarge},
+        {"not a number", Settings("HPGL_VL", 1600, -1), Request(NAN, 100), EPlotJobError::TooLarge},
+        {"under half a millimetre", Settings("HPGL_VL", 1600, -1), Request(0.4, 100), EPlotJobError::TooSmall},
+        {"no name", Settings("HPGL_VL", 1600, -1), noName, EPlotJobError::NoName},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CDevicePlotJob job(c.settings, c.request);
+        EXPECT_EQ(job.GetError(), c.want);
+        EXPECT_FALSE(job.GetErrorText().empty());
+        EXPECT_EQ(job.GetOutputPath(), "");
+    }
+}
