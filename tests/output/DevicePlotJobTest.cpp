@@ -2,6 +2,7 @@
 // circles and arcs. HPGL_VL_MJ writes one command per driver call ("PU x,y;",
 // "PD x,y;", "SP1;" per selection), so its text shows the calls one to one.
 #include "output/DevicePlotJob.h"
+#include "platform/AppFolders.h"
 
 #include <gtest/gtest.h>
 
@@ -383,5 +384,17 @@ TEST(DevicePlotJob, RefusesWhatItCannotPlot) {
         EXPECT_EQ(job.GetError(), c.want);
         EXPECT_FALSE(job.GetErrorText().empty());
         EXPECT_EQ(job.GetOutputPath(), "");
+    }
+}
+
+TEST(DevicePlotJob, EveryShippedPlotterHasADriver) {
+    const CPlotterList list = ParsePlotterList(ReadSettingsLines(GetProgramFolder() + kPlotterListFile));
+    ASSERT_GE(list.m_plotters.size(), 16u);
+    for (const CPlotterEntry& e : list.m_plotters) {
+        SCOPED_TRACE(e.m_strName);
+        CStringPlotOutput out;
+        CDevicePlotJob job(Settings(e.m_strDriver.c_str(), 1600, -1), Request(100, 100), &out);
+        EXPECT_EQ(job.GetError(), EPlotJobError::None);
+        for (const std::string& paper : CPlotterList::SplitPapers(e.m_strPapers)) EXPECT_NE(list.FindPaper(paper), nullptr) << paper;
     }
 }
