@@ -1,0 +1,99 @@
+// The plot files as an outside reader sees them: hp2xx reads every HPGL and
+// HP-GL/2 driver's file of the two-strip script without error, and the
+// coordinate range it reports for each page is the box of that page's pen-down
+// points in plotter units (worked out by hand from the script).
+#include "output/HPGL2Drivers.h"
+#include "output/PenPlotDrivers.h"
+#include "DriverScript.h"
+#include "platform/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <regex>
+
+namespace {
+using MakeFn = std::function<std::unique_ptr<CPlotDriver>(CPlotOutput&, const CPlotJobInfo*)>;
+
+template <class T>
+MakeFn Driver() {
+    return [](CPlotOutput& out, const CPlotJobInfo* job) { return std::make_unique<T>(out, job); };
+}
+
+struct CRange {
+    int x0, y0, x1, y1;
+    bool operator==(const CRange&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const CRange& r) {
+    return os << "(" << r.x0 << ", " << r.y0 << ") ... (" << r.x1 << ", " << r.y1 << ")";
+}
+
+// Runs hp2xx on one page; the exit code and the drawn page's coordinate ranges
+// (hp2xx also prints an empty range for every page it skips).
+int RunHp2xx(const CTempDir& dir, const std::string& file, int page, bool ignoreSize, std::vector<CRange>* ranges) {
+    const std::string log = dir.Path("hp2xx.log");
+    const std::string command = std::string(HP2XX) + " -t -m eps" + (ignoreSize ? " -N" : "") + " -P " +
+                                std::to_string(page) + ":" + std::to_string(page) + " -f '" + dir.Path("out.eps") +
+                                "' '" + file + "' > '" + log + "' 2>&1 < /dev/null";
+    const int status = std::system(command.c_str());
+    static const std::regex line(R"(Coordinate range: \((-?[0-9.e+]+), (-?[0-9.e+]+)\) \.\.\. \((-?[0-9.e+]+), (-?[0-9.e+]+)\))");
+    const std::string text = dir.ReadFile("hp2xx.log");
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), line); it != std::sregex_iterator(); ++it) {
+        if ((*it)[1].str().find('e') != std::string::npos) continue;
+        ranges->push_back({std::stoi((*it)[1]), std::stoi((*it)[2]), std::stoi((*it)[3]), std::stoi((*it)[4])});
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+}  // namespace
+
+TEST(Hp2xx, ReadsEveryHpglDriverPageByPage) {
+    struct Case {
+        const char* name;
+        MakeFn make;
+        int width;
+        bool setsSize;
+        std::vector<CRange> pages;
+    } cases[] = {
+        // Page feeds after every page: one hp2xx page per tile.
+        {"HPGL_VL", Driver<CPlotDriver_HPGL_VL>(), 50, false,
+         {{10, 20, 30, 20}, {5, 5, 5, 15}, {1, 2, 3, 4}, {7, 8, 9, 8}}},
+        {"HPGL_VL_MJ", Driver<CPlotDriver_HPGL_VL_MJ>(), 50, false,
+         {{10, 20, 30, 20}, {5, 5, 5, 15}, {1, 2, 3, 4}, {7, 8, 9, 8}}},
+        // Roll drivers: one program, tiles at 0, 100, 160, 260, and the origin dot.
+        {"HPGL_ASC_137A", Driver<CPlotDriver_HPGL_ASC_137A>(), 50, false, {{0, 0, 269, 20}}},
+        {"HPGL_SB", Driver<CPlotDriver_HPGL_SB>(), 50, false, {{0, 0, 269, 20}}},
+        {"HPGL_EVOLUTION", Driver<CPlotDriver_HPGL_EVOLUTION>(), 50, false, {{0, 0, 269, 20}}},
+        {"HPGL_GRAPHTEC", Driver<CPlotDriver_HPGL_GRAPHTEC>(), 50, false, {{0, 0, 269, 20}}},
+        {"HPGL_GRAPHTEC_NEW", Driver<CPlotDriver_HPGL_GRAPHTEC_NEW>(), 50, false, {{0, 0, 269, 20}}},
+        {"HPGL/2_PROJET", Driver<CPlotDriver_HPGL2_PROJET>(), 50, false, {{0, 0, 269, 20}}},
+        {"HPGL/2_STREAMJET", Driver<CPlotDriver_HPGL2_STREAMJET>(), 50, false, {{0, 0, 269, 20}}},
+        // Centred on x = 0 with T = 1001 (strips start at -501), y less W/2 = 25.
+        {"HPGL_MUTOH", Driver<CPlotDriver_HPGL_MUTOH>(), 51, true, {{-500, -23, -392, -5}}},
+        // No page feed at all: one page. The second strip's "IN" puts the pen
+        // away and pen -1 selects none, so its first tile draws nothing.
+        {"WILD", Driver<CPlotDriver_WILD>(), 50, false, {{5, 5, 30, 20}}},
+        // A page per strip with the dot at its origin (hp2xx skips the frame advance).
+        {"HPGL/2", Driver<CPlotDriver_HPGL2>(), 50, true, {{0, 0, 30, 20}, {0, 0, 9, 8}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CTempDir dir;
+        CStringPlotOutput out;
+        CFixedTotalLength job(1001);
+        auto driver = c.make(out, &job);
+        driver->SetCornerAngle(8 * 3.14159265 / 180);
+        RunTwoStrips(*driver, c.width);
+        dir.WriteFile("plot.plt", out.m_bytes);
+        for (std::size_t page = 0; page < c.pages.size(); ++page) {
+            SCOPED_TRACE(page + 1);
+            std::vector<CRange> ranges;
+            ASSERT_EQ(RunHp2xx(dir, dir.Path("plot.plt"), static_cast<int>(page) + 1, c.setsSize, &ranges), 0)
+                << dir.ReadFile("hp2xx.log");
+            ASSERT_EQ(ranges.size(), 1u) << dir.ReadFile("hp2xx.log");
+            EXPECT_EQ(ranges[0], c.pages[page]);
+        }
+    }
+}
