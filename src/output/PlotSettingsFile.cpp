@@ -42,6 +42,11 @@ std::vector<std::string> ReadSettingsLines(const std::string& path) {
     std::string bytes(kMaxSettingsFileBytes, '\0');
     bytes.resize(std::fread(bytes.data(), 1, bytes.size(), f));
     std::fclose(f);
+    return SettingsLinesFromBytes(bytes);
+}
+
+std::vector<std::string> SettingsLinesFromBytes(std::string_view bytes) {
+    std::vector<std::string> lines;
     const std::string text = GbkToUtf8(bytes);
     std::size_t start = 0;
     while (start < text.size()) {

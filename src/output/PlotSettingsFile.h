@@ -45,6 +45,7 @@ std::string PlotSettingsReadPath(const char* fileName);
 // At most 1 MiB is read: a larger file is damaged and reads as its start.
 // A missing file gives no lines.
 std::vector<std::string> ReadSettingsLines(const std::string& path);
+std::vector<std::string> SettingsLinesFromBytes(std::string_view bytes);
 // Writes the lines with CRLF in GB18030 through a temporary file. False with
 // the reason when the file cannot be written; the old file is then untouched.
 bool WriteSettingsLines(const std::string& path, const std::vector<std::string>& lines, std::string* error);

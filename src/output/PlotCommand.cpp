@@ -1,0 +1,172 @@
+// The plot command's work.
+#include "output/PlotCommand.h"
+
+#include "model/draw/PlotJob.h"
+#include "model/elements/GDPPoint.h"
+#include "model/elements/GSize.h"
+#include "model/elements/GStyle.h"
+#include "model/pick/StylePick.h"
+#include "model/piece/GGrainLine.h"
+#include "model/piece/GPattern.h"
+#include "settings/PlotSettings.h"
+#include "settings/ViewSettings.h"
+
+#include <cmath>
+
+namespace {
+constexpr int kGrainLineKind = 4;
+
+// Puts back every value the plot changes, whichever way the command ends.
+class CPlotSwitchGuard {
+public:
+    explicit CPlotSwitchGuard(CGStyle* style) : m_pStyle(style) {
+        for (int i = 0; i < style->GetSizeCount(); ++i) m_shown.push_back(style->GetSize(i)->IsShown());
+    }
+    ~CPlotSwitchGuard() {
+        for (std::size_t i = 0; i < m_shown.size(); ++i) m_pStyle->GetSize(static_cast<int>(i))->SetShown(m_shown[i]);
+        g_ShowSeamAmount = m_nSeamAmount;
+        g_PlotCutOutline = m_nCutOutline;
+        g_ShowGradeNotes = m_nGradeNotes;
+        g_LabelSize = m_nLabelSize;
+        g_PlotPass = m_nPlotPass;
+    }
+    CPlotSwitchGuard(const CPlotSwitchGuard&) = delete;
+    CPlotSwitchGuard& operator=(const CPlotSwitchGuard&) = delete;
+
+private:
+    CGStyle* m_pStyle;
+    std::vector<int> m_shown;
+    int m_nSeamAmount = g_ShowSeamAmount;
+    int m_nCutOutline = g_PlotCutOutline;
+    int m_nGradeNotes = g_ShowGradeNotes;
+    int m_nLabelSize = g_LabelSize;
+    int m_nPlotPass = g_PlotPass;
+};
+
+CRect Union(const CRect& a, const CRect& b) {
+    if (a.Width() <= 0 && a.Height() <= 0 && a.left == a.right) return b;
+    return CRect(std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+                 std::max(a.bottom, b.bottom));
+}
+
+CGPPrimitive* GrainLineInSize(const CGPattern* piece, int size) {
+    CGPPrimitive* found = nullptr;
+    return piece->FindInSize(size, kGrainLineKind, &found) ? found : nullptr;
+}
+}  // namespace
+
+int ChooseGrainLineSize(const CGStyle* style, const CGPattern* piece, bool overlap) {
+    if (!overlap) return -1;
+    const int n = style->GetSizeCount(), base = style->GetBaseSizeIndex();
+    CGPPrimitive* first = GrainLineInSize(piece, 0);
+    for (int k = 1; k < n; ++k)
+        if (GrainLineInSize(piece, k) && GrainLineInSize(piece, k) != first) return -1;
+    // A graded grain line would be plotted once in a place that fits one size only.
+    if (auto* grain = dynamic_cast<CGGrainLine*>(GrainLineInSize(piece, base))) {
+        CGDPPoint *a = nullptr, *b = nullptr;
+        grain->GetEnds(&a, &b);
+        for (int k = 0; k < n; ++k)
+            if ((a && a->GetPos(k) != a->GetPos(0)) || (b && b->GetPos(k) != b->GetPos(0))) return -1;
+    }
+    auto shown = [style](int k) { return style->GetSize(k)->IsShown() != 0; };
+    if (base >= 0 && base < n && shown(base)) return base;
+    for (int k = base + 1; k < n; ++k)
+        if (shown(k)) return k;
+    for (int k = base - 1; k >= 0; --k)
+        if (shown(k)) return k;
+    return -1;
+}
+
+CPlotCommandResult RunPlotCommand(const CPlotCommandInput& in) {
+    CPlotCommandResult result;
+    CGStyle* style = in.style;
+    if (!style) return result;
+    CPlotSwitchGuard guard(style);
+    const int n = style->GetSizeCount();
+    int shownCount = 0;
+    for (int k = 0; k < n; ++k) {
+        const int chosen = k < static_cast<int>(in.chosenSizes.size()) && in.chosenSizes[static_cast<std::size_t>(k)];
+        style->GetSize(k)->SetShown(chosen);
+        shownCount += chosen;
+    }
+    CRect X = g_ShowDrafting && in.draftingBounds ? in.draftingBounds() : CRect();
+    CRect Q;
+    if (g_ShowPieces && in.piecesBounds) {
+        for (POSITION pos = style->GetFirstPatternPosition(); pos;) {
+            CGPattern* piece = style->GetNextPattern(pos);
+            if (piece && piece->IsShown() && !piece->IsShadow()) piece->MarkChanged(-1);
+        }
+        Q = in.piecesBounds();
+        X = Union(X, Q);
+        if (!in.overlap && shownCount > 1) X.right += Q.Width() * (shownCount - 1);
+    }
+    const int u = style->GetUnitsPerMM();
+    if (X.Width() < u || X.Height() < u) {
+        result.error = "绘图范围太小!";
+        return result;
+    }
+    const int grow = static_cast<int>(std::lround(u / 10.0));
+    X = CRect(X.left - grow, X.top - grow, X.right + grow, X.bottom + grow);
+    const double s = in.scale;
+    CPlotRequest request;
+    request.m_dExtentX = X.Width() / static_cast<double>(u) * s;
+    request.m_dExtentY = X.Height() / static_cast<double>(u) * s;
+    request.m_bToPlotFolder = in.toPlotFolder;
+    request.m_strName = in.name;
+    request.m_dFixedLengthMM = g_PlotFixedSegment / 10000.0;
+    request.m_dCutLengthMM = g_PlotCutSegment / 10000.0;
+    request.m_dPerforationMM = g_PlotDashLength2 / 10000.0;
+    CDevicePlotJob job(in.settings, request, in.output);
+    if (job.GetError() != EPlotJobError::None) {
+        result.error = job.GetErrorText();
+        return result;
+    }
+    const double f = u / job.GetUnitsPerMM() / s;
+    const int base = style->GetBaseSizeIndex();
+    const int seamAmount = g_ShowSeamAmount;
+    const bool severalSizes = in.overlap && n > 1;
+    if (severalSizes) g_PlotCutOutline = 0;
+    if (!job.IsDigitalCutter() && !job.HasCutter()) g_PlotCutOutline = 0;
+    if (!severalSizes) g_ShowGradeNotes = 0;
+    const bool cutPass = job.IsDigitalCutter() || (g_PlotCutOutline && job.HasCutter());
+    std::vector<CGPattern*> pieces;
+    for (POSITION pos = style->GetFirstPatternPosition(); pos;) {
+        CGPattern* piece = style->GetNextPattern(pos);
+        if (piece && piece->IsShown() && !piece->IsShadow()) pieces.push_back(piece);
+    }
+    // Every page draws the whole plot; the job clips each to its own tile.
+    for (int page = 0; page < job.GetPageCount(); ++page) {
+        job.BeginPage(1);
+        g_PlotPass = cutPass ? 2 : 0;
+        if (g_ShowDrafting) PlotDesign(style, &job, CViewTransform(f, CPoint(X.left, X.top)));
+        if (g_ShowPieces) {
+            auto plotSize = [&](CGPattern* piece, int k, int column) {
+                const int x = in.overlap ? X.left : X.left - Q.Width() * column;
+                g_ShowSeamAmount = k == base || !in.overlap ? seamAmount : 0;
+                piece->PlotSizeElements(&job, k, CViewTransform(f, CPoint(x, X.top)));
+            };
+            for (CGPattern* piece : pieces) {
+                g_LabelSize = ChooseGrainLineSize(style, piece, in.overlap);
+                for (int k = 0, c = 0; k < n; ++k)
+                    if (style->GetSize(k)->IsShown()) plotSize(piece, k, c++);
+            }
+            if (cutPass) {
+                g_PlotPass = 1;
+                for (int k = 0, c = 0; k < n; ++k) {
+                    if (!style->GetSize(k)->IsShown()) continue;
+                    for (CGPattern* piece : pieces) plotSize(piece, k, c);
+                    ++c;
+                }
+            }
+        }
+        job.EndPage();
+    }
+    if (job.GetError() != EPlotJobError::None) {
+        result.error = job.GetErrorText();
+        return result;
+    }
+    result.plotted = true;
+    result.pages = job.GetPageCount();
+    result.path = job.GetOutputPath();
+    return result;
+}

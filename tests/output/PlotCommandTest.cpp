@@ -1,0 +1,142 @@
+// The plot command's work on a small style of rectangular pieces graded in
+// width over three sizes.
+#include "output/PlotCommand.h"
+
+#include "model/ModelSettings.h"
+#include "model/elements/GDPPoint.h"
+#include "model/elements/GSize.h"
+#include "model/elements/GStyle.h"
+#include "model/piece/GBorder.h"
+#include "model/piece/GPCtrlPoint.h"
+#include "model/piece/GPattern.h"
+#include "platform/TempDir.h"
+#include "settings/PlotSettings.h"
+#include "settings/ViewSettings.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <regex>
+
+namespace {
+// Sizes 100, 120 and 140 mm wide by 50 mm; base size 1; units of 0.01 mm.
+struct CRectangleStyle {
+    std::unique_ptr<CGStyle> style;
+    CGPattern* piece = nullptr;
+
+    CRectangleStyle() {
+        ResetModelSettings();
+        style = std::make_unique<CGStyle>("", "plot", "", "", "", CGStyle::kCurrentVersion, 100);
+        for (int s = 0; s < 3; ++s) style->InsertSize(s, "S" + std::to_string(s), RGB(0, 0, 0), 1, "", 0);
+        style->SetBaseSize(1);
+        piece = new CGPattern(style.get());
+        style->AddPattern(piece);
+        auto* border = new CGBorder(piece);
+        piece->AddPrimitive(border);
+        piece->AddToSize(-1, border);
+        const int widths[3] = {10000, 12000, 14000};
+        const CPoint corners[4] = {{0, 0}, {0, 5000}, {1, 5000}, {1, 0}};
+        for (const CPoint& corner : corners) {
+            auto* p = new CGDPPoint(piece, 0, 1);
+            for (int s = 0; s < 3; ++s) p->SetPos(s, corner.x * widths[s], corner.y);
+            piece->AddCtrlPoint(p);
+            auto* c = new CGPCtrlPoint(border);
+            c->m_nType = CPT_CORNER;
+            c->m_pPoint = p;
+            border->AddCtrlPointTail(c, 0);
+        }
+        border->SetModified(-1);
+        piece->SetPlacement(1, CPoint(0, 0), CPoint(0, 0), 0.0);
+    }
+};
+
+CPlotCommandInput Input(CGStyle* style, const char* driver) {
+    CPlotCommandInput in;
+    in.style = style;
+    in.chosenSizes = {1, 1, 1};
+    in.name = "plot";
+    in.settings.m_strDriverName = driver;
+    in.settings.m_strOutputFolder = "/nonexistent/";
+    in.draftingBounds = [] { return CRect(); };
+    in.piecesBounds = [] { return CRect(0, 0, 14000, 5000); };
+    return in;
+}
+}  // namespace
+
+TEST(PlotCommand, SizesApartSpanThreePieceWidths) {
+    CRectangleStyle s;
+    g_ShowPieces = 1;
+    g_ShowDrafting = 0;
+    CStringPlotOutput out;
+    CPlotCommandInput in = Input(s.style.get(), "HPGL_VL");
+    in.output = &out;
+    const CPlotCommandResult r = RunPlotCommand(in);
+    ASSERT_TRUE(r.plotted) << r.error;
+    EXPECT_EQ(r.pages, 1);
+    // hp2xx measures what the file draws: 3 x 140 mm by 50 mm, 40 units a mm.
+    CTempDir dir;
+    dir.WriteFile("plot.plt", out.m_bytes);
+    const std::string command = std::string(HP2XX) + " -t -m eps -f '" + dir.Path("o.eps") + "' '" +
+                                dir.Path("plot.plt") + "' > '" + dir.Path("log") + "' 2>&1 < /dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    const std::string log = dir.ReadFile("log");
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(log, m, std::regex(R"(Coordinate range: \((-?\d+), (-?\d+)\) \.\.\. \((-?\d+), (-?\d+)\))")))
+        << log;
+    const int width = std::stoi(m[3]) - std::stoi(m[1]), height = std::stoi(m[4]) - std::stoi(m[2]);
+    EXPECT_NEAR(width, 3 * 140 * 40, 1) << log;
+    EXPECT_NEAR(height, 50 * 40, 1) << log;
+}
+
+TEST(PlotCommand, RestoresSwitchesAndShownSizesOnEveryPath) {
+    CRectangleStyle s;
+    s.style->GetSize(0)->SetShown(0);
+    g_ShowPieces = 1;
+    g_ShowSeamAmount = 1;
+    g_ShowGradeNotes = 1;
+    g_PlotCutOutline = 1;
+    g_LabelSize = -1;
+    struct Case {
+        const char* name;
+        const char* driver;
+        CRect pieces;
+        bool plotted;
+    } cases[] = {
+        {"plotted", "HPGL_ASC_137A", CRect(0, 0, 14000, 5000), true},
+        {"unknown driver", "HPGL_VL_MF", CRect(0, 0, 14000, 5000), false},
+        {"under a millimetre: no job", "HPGL_VL", CRect(0, 0, 40, 5000), false},  // 2 x 0.4 mm
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CStringPlotOutput out;
+        CPlotCommandInput in = Input(s.style.get(), c.driver);
+        in.output = &out;
+        in.chosenSizes = {1, 0, 1};
+        in.piecesBounds = [&c] { return c.pieces; };
+        const CPlotCommandResult r = RunPlotCommand(in);
+        EXPECT_EQ(r.plotted, c.plotted) << r.error;
+        EXPECT_EQ(r.error.empty(), c.plotted);
+        if (!c.plotted) {
+            EXPECT_EQ(out.m_bytes, "");
+        }
+        EXPECT_EQ(s.style->GetSize(0)->IsShown(), 0);
+        EXPECT_EQ(s.style->GetSize(1)->IsShown(), 1);
+        EXPECT_EQ(s.style->GetSize(2)->IsShown(), 1);
+        EXPECT_EQ(g_ShowSeamAmount, 1);
+        EXPECT_EQ(g_ShowGradeNotes, 1);
+        EXPECT_EQ(g_PlotCutOutline, 1);
+        EXPECT_EQ(g_LabelSize, -1);
+    }
+}
+
+TEST(PlotCommand, GrainLineSizeWhenSizesOverlap) {
+    CRectangleStyle s;
+    EXPECT_EQ(ChooseGrainLineSize(s.style.get(), s.piece, false), -1);
+    // No grain line passes both tests: the base size when shown, else the
+    // nearest shown size above it, else below.
+    EXPECT_EQ(ChooseGrainLineSize(s.style.get(), s.piece, true), 1);
+    s.style->GetSize(1)->SetShown(0);
+    EXPECT_EQ(ChooseGrainLineSize(s.style.get(), s.piece, true), 2);
+    s.style->GetSize(2)->SetShown(0);
+    EXPECT_EQ(ChooseGrainLineSize(s.style.get(), s.piece, true), 0);
+}
