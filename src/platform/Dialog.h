@@ -31,6 +31,12 @@ public:
     virtual void AddString(int id, const std::string& utf8) = 0;
     virtual void EnableControl(int id, bool enable) = 0;
     virtual void ShowControl(int id, bool show) = 0;
+    // Moves the keyboard focus to a control; selectAll marks an edit box's whole
+    // text, so the user's next keys replace a refused entry.
+    virtual void SetFocus(int id, bool selectAll) = 0;
+    // Lists that allow several selected rows.
+    virtual bool GetSel(int id, int index) const = 0;
+    virtual void SetSel(int id, int index, bool selected) = 0;
     // Closes the view; the dialog has already recorded its result.
     virtual void EndModal(int result) = 0;
 };

@@ -129,6 +129,20 @@ public:
     void ShowControl(int id, bool show) override {
         if (QWidget* w = Find(id)) w->setVisible(show);
     }
+    void SetFocus(int id, bool selectAll) override {
+        QWidget* w = Find(id);
+        if (!w) return;
+        w->setFocus(Qt::OtherFocusReason);
+        if (auto* e = qobject_cast<QLineEdit*>(w); e && selectAll) e->selectAll();
+    }
+    bool GetSel(int id, int index) const override {
+        auto* l = qobject_cast<QListWidget*>(Find(id));
+        return l && index >= 0 && index < l->count() && l->item(index)->isSelected();
+    }
+    void SetSel(int id, int index, bool selected) override {
+        auto* l = qobject_cast<QListWidget*>(Find(id));
+        if (l && index >= 0 && index < l->count()) l->item(index)->setSelected(selected);
+    }
     void EndModal(int result) override { m_view.Finish(result); }
 
 private:

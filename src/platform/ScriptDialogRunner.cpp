@@ -1,6 +1,8 @@
 // The scripted dialog runner and its in-memory controls.
 #include "platform/ScriptDialogRunner.h"
 
+#include <algorithm>
+
 std::string CScriptDialogSite::GetText(int id) const {
     auto it = m_controls.find(id);
     return it == m_controls.end() ? std::string() : it->second.text;
@@ -20,6 +22,19 @@ void CScriptDialogSite::ResetContent(int id) {
     CControl& c = m_controls[id];
     c.items.clear();
     c.curSel = -1;
+    c.selected.clear();
+}
+
+bool CScriptDialogSite::GetSel(int id, int index) const {
+    auto it = m_controls.find(id);
+    if (it == m_controls.end()) return false;
+    return std::find(it->second.selected.begin(), it->second.selected.end(), index) != it->second.selected.end();
+}
+
+void CScriptDialogSite::SetSel(int id, int index, bool selected) {
+    std::vector<int>& rows = m_controls[id].selected;
+    rows.erase(std::remove(rows.begin(), rows.end(), index), rows.end());
+    if (selected) rows.push_back(index);
 }
 
 CScriptDialogSite::CControl CScriptDialogSite::Control(int id) const {

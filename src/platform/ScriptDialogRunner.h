@@ -25,6 +25,7 @@ public:
         std::vector<std::string> items;
         bool enabled = true;
         bool visible = true;
+        std::vector<int> selected;  // rows of a list with several selected
     };
 
     explicit CScriptDialogSite(bool exchangesData = false) : m_bExchange(exchangesData) {}
@@ -40,13 +41,24 @@ public:
     void AddString(int id, const std::string& utf8) override { m_controls[id].items.push_back(utf8); }
     void EnableControl(int id, bool enable) override { m_controls[id].enabled = enable; }
     void ShowControl(int id, bool show) override { m_controls[id].visible = show; }
+    void SetFocus(int id, bool selectAll) override {
+        m_nFocus = id;
+        m_bFocusSelectsAll = selectAll;
+    }
+    bool GetSel(int id, int index) const override;
+    void SetSel(int id, int index, bool selected) override;
     void EndModal(int) override {}
+    // The control that last took the focus (0 none), and whether its text was selected.
+    int Focus() const { return m_nFocus; }
+    bool FocusSelectsAll() const { return m_bFocusSelectsAll; }
     // A control as the dialog left it (an empty one when never touched).
     CControl Control(int id) const;
 
 private:
     bool m_bExchange;
     std::map<int, CControl> m_controls;
+    int m_nFocus = 0;
+    bool m_bFocusSelectsAll = false;
 };
 
 class CScriptDialogRunner : public CDialogRunner {
