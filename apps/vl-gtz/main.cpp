@@ -3,6 +3,7 @@
 #include "app/AboutDlg.h"
 #include "app/DesignApp.h"
 #include "app/DesignView.h"
+#include "output/ui/PlotDialogViews.h"
 #include "platform/File.h"
 #include "platform/MessageReporter.h"
 #include "platform/QtDialogRunner.h"
@@ -28,6 +29,8 @@ int main(int argc, char** argv) {
     SetDialogRunner(&runner);
     RegisterAboutView();
     RegisterToolDialogViews();
+    RegisterPlotDialogViews();
+    InstallPlotDialogServices(nullptr);
 
     CSystemDefaults system;
     system.m_nLanguageIndex = LanguageIndexForLocale(QLocale::system().name().toStdString());

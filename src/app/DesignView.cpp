@@ -11,6 +11,9 @@
 #include "tooldialogs/ui/ToolDialogViews.h"
 #include "model/piece/GPattern.h"
 #include "model/elements/GStyle.h"
+#include "output/PlotCommand.h"
+#include "output/PlotDialogs.h"
+#include "platform/MessageReporter.h"
 #include "platform/QtPainterDC.h"
 #include "settings/Settings.h"
 #include "tools/ToolCatalog.h"
@@ -852,6 +855,37 @@ CRect CDesignView::GetPieceShownSizesBounds(CGPattern* piece) const {
 }
 
 CRect CDesignView::GetShownPiecesBounds() const { return ShownPiecesBounds(m_pDoc->GetStyle()); }
+
+void CDesignView::OnPlot() {
+    CGStyle* style = m_pDoc->GetStyle();
+    if (!style) return;
+    CPlotDlg dlg(style);
+    dlg.m_onPaperChanged = [this] { update(); };
+    if (dlg.DoModal() != IDOK) return;
+    CPlotCommandInput in;
+    in.style = style;
+    in.overlap = dlg.IsSizesOverlapped();
+    in.scale = dlg.m_dScale;
+    in.chosenSizes = dlg.m_sizeSelected;
+    in.toPlotFolder = dlg.m_bOutputToFile == 0;
+    if (in.toPlotFolder) {
+        // The plot is named after the document: its file name without folder
+        // and extension, or the default name of an unsaved one.
+        std::string name = m_pDoc->GetPathName();
+        if (name.find('*') != std::string::npos) name.clear();
+        name = name.substr(name.find_last_of('/') == std::string::npos ? 0 : name.find_last_of('/') + 1);
+        if (const std::size_t dot = name.find_last_of('.'); dot != std::string::npos && dot > 0) name.resize(dot);
+        in.name = name.empty() ? std::string("Untitled") : name;
+    } else {
+        in.name = dlg.m_strOutputFile;
+    }
+    in.settings = ReadPlotSettings();
+    in.draftingBounds = [this] { return GetDraftingBounds(); };
+    in.piecesBounds = [this] { return GetShownPiecesBounds(); };
+    const CPlotCommandResult result = RunPlotCommand(in);
+    if (!result.error.empty()) VLMessageBox(result.error, MB_OK | MB_ICONERROR);
+    update();
+}
 
 void CDesignView::ShowPieceInWorkArea(CGPattern* piece) {
     int shown = 0;

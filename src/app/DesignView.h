@@ -145,6 +145,8 @@ public:
     CRect GetDraftingBounds() const;
     CRect GetPieceShownSizesBounds(CGPattern* piece) const;
     CRect GetShownPiecesBounds() const;
+    // Command 24194: the plot dialog, then the plot of the shown work area.
+    void OnPlot();
     // Puts a piece into the work area; its offset, centre and angle stay.
     void ShowPieceInWorkArea(CGPattern* piece);
     // The zero point of the rulers (once they exist) and the style's pick point.

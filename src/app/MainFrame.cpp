@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QToolBar>
 #include <QMimeData>
 
 #include <algorithm>
@@ -128,6 +129,9 @@ int CMainFrame::OnCreate() {
     // 8-10. The toolbars, the right-button tool panel, the style picture bar,
     // the point-grading bar and the length-comparison window are created here
     // once they exist.
+    // The plot command's button, on a bar of its own until the frame's
+    // toolbars carry it.
+    CreateQuickPlotBar();
     // 11. The status bar.
     if (!CreateStatusBar()) return -1;
     // 12, 13. The piece list bar and the rulers, shown by their settings.
@@ -282,6 +286,16 @@ void CMainFrame::BuildAccelerators() {
     }
 }
 
+void CMainFrame::CreateQuickPlotBar() {
+    QToolBar* bar = addToolBar(QStringLiteral("绘图"));
+    bar->setObjectName(QStringLiteral("QuickPlotBar"));
+    QAction* plot = bar->addAction(QStringLiteral("绘图"));
+    plot->setObjectName(QStringLiteral("c%1").arg(ID_PLOT));
+    connect(plot, &QAction::triggered, this, [this] {
+        if (IsCommandEnabled(ID_PLOT)) OnCommand(ID_PLOT);
+    });
+}
+
 QAction* CMainFrame::FindMenuAction(UINT id) const {
     auto it = m_menuActions.find(id);
     return it == m_menuActions.end() ? nullptr : it->second;
@@ -309,6 +323,9 @@ void CMainFrame::OnCommand(UINT id) {
     case ID_CANCEL:
         if (view) view->OnCancel();
         return;
+    case ID_PLOT:
+        if (view) view->OnPlot();
+        return;
     default: break;
     }
     if (id >= ID_FILE_MRU_FIRST && id <= ID_FILE_MRU_LAST) {
@@ -328,6 +345,7 @@ bool CMainFrame::IsCommandEnabled(UINT id) const {
     case ID_CANCEL: return true;
     case ID_FILE_SAVE: return m_pDoc->HasStyle() && m_pDoc->IsModified();
     case ID_FILE_SAVE_AS: return m_pDoc->HasStyle();
+    case ID_PLOT: return m_pDoc->HasStyle();
     case ID_APP_ABOUT: return m_pApp != nullptr;
     case ID_EDIT_UNDO: return view && view->OnUpdateUndo();
     case ID_EDIT_REDO: return view && view->OnUpdateRedo();

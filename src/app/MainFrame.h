@@ -34,6 +34,7 @@ constexpr UINT ID_FILE_SAVE_AS = 24191;
 constexpr UINT ID_EDIT_UNDO = 24192;
 constexpr UINT ID_EDIT_REDO = 24193;
 constexpr UINT ID_CANCEL = 24217;
+constexpr UINT ID_PLOT = 24194;
 constexpr UINT ID_APP_ABOUT = 57664;
 constexpr UINT ID_APP_EXIT = 57665;
 constexpr UINT ID_FILE_MRU_FIRST = 57616;
@@ -127,6 +128,7 @@ protected:
 private:
     bool CreateStatusBar();
     void BuildMenus();
+    void CreateQuickPlotBar();
     void AddMenuEntries(QMenu* menu, const std::vector<CMenuEntry>& entries);
     void BuildAccelerators();
     void UpdateMenu(QMenu* menu);
