@@ -5,6 +5,10 @@
 #include "AppTestSupport.h"
 
 #include "app/DesignView.h"
+#include "model/elements/GSize.h"
+#include "model/elements/GStyle.h"
+#include "output/PlotDialogs.h"
+#include "platform/ScriptDialogRunner.h"
 #include "geometry/PointsLines.h"
 #include "platform/RecordingReporter.h"
 #include "settings/Settings.h"
@@ -20,6 +24,8 @@
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 namespace {
 
@@ -460,3 +466,25 @@ TEST(DesignViewCatalogTest, ToolsComeFromTheCatalogsFactories) {
 }
 
 }  // namespace
+
+TEST_F(DesignViewTest, PlotCommandRunsTheDialogAndReportsWhatCannotBePlotted) {
+    CGStyle* style = m_doc.GetStyle();
+    style->InsertSize(0, "M", RGB(0, 0, 0), 0, "", 0);
+    CScriptDialogRunner runner;
+    // Cancel: nothing happens.
+    runner.ExpectDialog<CPlotDlg>(IDD_PLOT, [](CPlotDlg& d) { d.OnCancel(); });
+    View().OnPlot();
+    EXPECT_EQ(m_reporter.Count(), 0u);
+    // An empty work area: told, no file, and the size shown as before.
+    runner.ExpectDialog<CPlotDlg>(IDD_PLOT, [](CPlotDlg& d) {
+        EXPECT_EQ(d.m_sizeSelected, std::vector<int>{0});
+        d.m_sizeSelected = {1};
+        d.OnOK();
+    });
+    View().OnPlot();
+    ASSERT_EQ(m_reporter.Count(), 1u);
+    EXPECT_EQ(m_reporter.Last().text, "绘图范围太小!");
+    EXPECT_EQ(style->GetSize(0)->IsShown(), 0);
+    EXPECT_FALSE(std::filesystem::exists(m_folders.DataRoot() + "Plot/Untitled.plt"));
+    EXPECT_TRUE(runner.Problems().empty());
+}
