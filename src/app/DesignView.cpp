@@ -11,6 +11,10 @@
 #include "tooldialogs/ui/ToolDialogViews.h"
 #include "model/piece/GPattern.h"
 #include "model/elements/GStyle.h"
+#include "geometry/MarkerText.h"
+#include "model/edit/PatternGeometry.h"
+#include "model/elements/GDPPoint.h"
+#include "model/piece/GGrainLine.h"
 #include "output/PlotCommand.h"
 #include "output/PlotDialogs.h"
 #include "platform/MessageReporter.h"
@@ -19,6 +23,8 @@
 #include "tools/ToolCatalog.h"
 
 #include <QApplication>
+#include <QPageSize>
+#include <QPrinterInfo>
 #include <QCursor>
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -78,6 +84,7 @@ CDesignView::CDesignView(CShellDocument* doc, QWidget* parent) : QOpenGLWidget(p
     });
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
+    ReadPlotPaper();
     setAttribute(Qt::WA_InputMethodEnabled, false);
 
     const CToolCatalog& catalog = GetToolCatalog();
@@ -805,6 +812,15 @@ void CDesignView::DrawCommonOrder(CDC* pDC) {
     lists.m_lists[1] = g_PatternSelection.GetSecond();
     lists.m_lists[2] = g_PatternSelection.GetThird();
     DrawStyleInView(m_pDoc->GetStyle(), pDC, m_pDoc->GetViewport(), g_ViewClientRect, &lists);
+    if (g_ShowPaperRange && g_ShowPieces && m_pDoc->GetStyle()) {
+        CGStyle* style = m_pDoc->GetStyle();
+        for (POSITION pos = style->GetFirstPatternPosition(); pos;) {
+            CGPattern* piece = style->GetNextPattern(pos);
+            if (piece && piece->IsShown() && !piece->IsShadow()) DrawPieceOutsideMark(pDC, piece);
+        }
+    }
+    DrawPaperBand(pDC);
+    DrawPrintPageFrame(pDC);
     m_pCurTool->Draw(pDC);
     if (m_bZoomEngaged && m_pZoom) m_pZoom->Draw(pDC);
 }
@@ -856,11 +872,104 @@ CRect CDesignView::GetPieceShownSizesBounds(CGPattern* piece) const {
 
 CRect CDesignView::GetShownPiecesBounds() const { return ShownPiecesBounds(m_pDoc->GetStyle()); }
 
+void CDesignView::ReadPlotPaper() { m_paper = ::ReadPlotPaper(); }
+
+void CDesignView::UpdatePaperBand() {
+    CRect extent;
+    GetDrawingExtent(&extent);  // keeps the extent and its left edge
+    PaperBandEdges(m_rcExtent, m_paper, m_pDoc->GetUnitsPerMM(), &m_nBandTop, &m_nBandBottom);
+}
+
+CSize CDesignView::GetPrinterPaperSize() {
+    m_nPrinterPaperWidth = m_nPrinterPaperHeight = 0;
+    const QPrinterInfo printer = QPrinterInfo::defaultPrinter();
+    if (!printer.isNull()) {
+        const QSizeF mm = printer.defaultPageSize().size(QPageSize::Millimeter);
+        m_nPrinterPaperWidth = static_cast<int>(std::lround(mm.width() * 10));
+        m_nPrinterPaperHeight = static_cast<int>(std::lround(mm.height() * 10));
+    }
+    return CSize(m_nPrinterPaperWidth, m_nPrinterPaperHeight);
+}
+
+void CDesignView::OnShowPaperRange() {
+    g_ShowPaperRange = !g_ShowPaperRange;
+    if (g_ShowPaperRange) UpdatePaperBand();
+    update();
+}
+
+void CDesignView::OnShowPrintFrame() {
+    m_bShowPrintFrame = !m_bShowPrintFrame;
+    if (m_bShowPrintFrame) {
+        GetPrinterPaperSize();
+        CRect extent;
+        GetDrawingExtent(&extent);
+    }
+    update();
+}
+
+void CDesignView::DrawPaperBand(CDC* pDC) {
+    const CViewTransform view = m_pDoc->GetViewport();
+    const int u = m_pDoc->GetUnitsPerMM();
+    if (!g_ShowPaperRange || m_nBandBottom - m_nBandTop < u || !(view.Scale() > 0)) return;
+    const CPoint a = view.ScreenToModel(CPoint(0, 0)), b = view.ScreenToModel(CPoint(width(), height()));
+    const float lineWidth = static_cast<float>(g_LineThickness + 1);
+    for (int y : {m_nBandBottom, m_nBandTop}) {
+        CPointList edge;
+        edge.AddTail(CPoint(a.x, y));
+        edge.AddTail(CPoint(b.x, y));
+        DrawPointList(pDC, edge, 1, lineWidth, g_MarkColor1, view);
+    }
+    if (m_nBandBottom < a.y || m_nBandTop > b.y) return;
+    for (int x : PageBreaks(m_nExtentLeft, m_paper, u, a.x, b.x)) {
+        CPointList line;
+        line.AddTail(CPoint(x, m_nBandTop));
+        line.AddTail(CPoint(x, m_nBandBottom));
+        DrawPointList(pDC, line, 1, lineWidth, g_MarkColor1, view);
+    }
+}
+
+void CDesignView::DrawPieceOutsideMark(CDC* pDC, CGPattern* piece) {
+    const CViewTransform view = m_pDoc->GetViewport();
+    const int u = m_pDoc->GetUnitsPerMM();
+    if (!g_ShowPaperRange || (m_rcExtent.Width() < u && m_rcExtent.Height() < u) || !(view.Scale() > 0)) return;
+    const CRect bounds = GetPieceShownSizesBounds(piece);
+    if (bounds.top >= m_nBandTop && bounds.bottom <= m_nBandBottom) return;
+    CGStyle* style = m_pDoc->GetStyle();
+    CGPPrimitive* found = nullptr;
+    auto* grain = piece->FindInSize(style->GetBaseSizeIndex(), 4, &found) ? dynamic_cast<CGGrainLine*>(found) : nullptr;
+    if (!grain) return;
+    CGDPPoint *start = nullptr, *end = nullptr;
+    grain->GetEnds(&start, &end);
+    if (!start || !end) return;
+    const int base = style->GetBaseSizeIndex();
+    const CPoint p = start->GetPos(base), q = end->GetPos(base);
+    const CPoint mid = PatternToWorkPoint(piece, RoundClamp((static_cast<double>(p.x) + q.x) / 2),
+                                          RoundClamp((static_cast<double>(p.y) + q.y) / 2));
+    DrawDot(pDC, mid.x, mid.y, g_MarkColor1, view, 10);
+    DrawCircle(pDC, view.ModelToScreenD(mid), 10.0, 0, static_cast<float>(g_LineThickness + 1),
+               0xFFFFFF ^ g_ViewBackColor, 0);
+}
+
+void CDesignView::DrawPrintPageFrame(CDC* pDC) {
+    const CViewTransform view = m_pDoc->GetViewport();
+    if (!m_bShowPrintFrame || !(view.Scale() > 0)) return;
+    const std::vector<CPoint> frame =
+        PrintPageFrame(m_rcExtent, m_nPrinterPaperWidth, m_nPrinterPaperHeight, m_pDoc->GetUnitsPerMM());
+    if (frame.empty()) return;
+    CPointList outline;
+    for (const CPoint& p : frame) outline.AddTail(p);
+    DrawPointList(pDC, outline, 1, static_cast<float>(g_LineThickness + 1), g_MarkColor2, view);
+}
+
 void CDesignView::OnPlot() {
     CGStyle* style = m_pDoc->GetStyle();
     if (!style) return;
     CPlotDlg dlg(style);
-    dlg.m_onPaperChanged = [this] { update(); };
+    dlg.m_onPaperChanged = [this] {
+        ReadPlotPaper();
+        UpdatePaperBand();
+        update();
+    };
     if (dlg.DoModal() != IDOK) return;
     CPlotCommandInput in;
     in.style = style;

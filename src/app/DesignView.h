@@ -5,6 +5,8 @@
 // redo and cancel commands. CDesignViewArea puts it beside its scroll bars.
 #pragma once
 
+#include "output/PlotPaper.h"
+
 #include "app/document/ShellDocument.h"
 #include "tools/TKSTool.h"
 
@@ -147,6 +149,18 @@ public:
     CRect GetShownPiecesBounds() const;
     // Command 24194: the plot dialog, then the plot of the shown work area.
     void OnPlot();
+    // The plotter paper in the work area: the paper from "plotset.ini", the
+    // band placed under the drawing, the printer's page size (0.1 mm).
+    void ReadPlotPaper();
+    void UpdatePaperBand();
+    CSize GetPrinterPaperSize();
+    // Commands 24512 (the paper band) and 24731 (one printer page's frame).
+    void OnShowPaperRange();
+    void OnShowPrintFrame();
+    bool IsPrintFrameShown() const { return m_bShowPrintFrame; }
+    int GetBandTop() const { return m_nBandTop; }
+    int GetBandBottom() const { return m_nBandBottom; }
+    const CPlotPaper& GetPlotPaper() const { return m_paper; }
     // Puts a piece into the work area; its offset, centre and angle stay.
     void ShowPieceInWorkArea(CGPattern* piece);
     // The zero point of the rulers (once they exist) and the style's pick point.
@@ -214,6 +228,9 @@ private:
     void DrawGdiOn(CDC& dc, int w, int h);
     // pDC null: through OpenGL.
     void DrawCommonOrder(CDC* pDC);
+    void DrawPaperBand(CDC* pDC);
+    void DrawPieceOutsideMark(CDC* pDC, CGPattern* piece);
+    void DrawPrintPageFrame(CDC* pDC);
     void ApplyScrollInfo(bool horizontal, const CScrollInfo& info);
     void OnScroll(bool horizontal, UINT code, int thumbPos);
     bool IsScrollBarShown(bool horizontal) const;
@@ -222,6 +239,10 @@ private:
     void AfterStyleReplaced();
 
     CShellDocument* m_pDoc;
+    CPlotPaper m_paper;
+    int m_nBandTop = 0, m_nBandBottom = 0;
+    bool m_bShowPrintFrame = false;
+    int m_nPrinterPaperWidth = 0, m_nPrinterPaperHeight = 0;
     bool m_bFocusOnHover = true;
     CPoint m_ptScrollBase{0, 0};
     CTKSTool* m_pCurTool = nullptr;  // not owning; never null

@@ -326,6 +326,12 @@ void CMainFrame::OnCommand(UINT id) {
     case ID_PLOT:
         if (view) view->OnPlot();
         return;
+    case ID_SHOW_PAPER_RANGE:
+        if (view) view->OnShowPaperRange();
+        return;
+    case ID_SHOW_PRINT_FRAME:
+        if (view) view->OnShowPrintFrame();
+        return;
     default: break;
     }
     if (id >= ID_FILE_MRU_FIRST && id <= ID_FILE_MRU_LAST) {
@@ -345,7 +351,9 @@ bool CMainFrame::IsCommandEnabled(UINT id) const {
     case ID_CANCEL: return true;
     case ID_FILE_SAVE: return m_pDoc->HasStyle() && m_pDoc->IsModified();
     case ID_FILE_SAVE_AS: return m_pDoc->HasStyle();
-    case ID_PLOT: return m_pDoc->HasStyle();
+    case ID_PLOT:
+    case ID_SHOW_PAPER_RANGE:
+    case ID_SHOW_PRINT_FRAME: return m_pDoc->HasStyle();
     case ID_APP_ABOUT: return m_pApp != nullptr;
     case ID_EDIT_UNDO: return view && view->OnUpdateUndo();
     case ID_EDIT_REDO: return view && view->OnUpdateRedo();
@@ -360,6 +368,8 @@ bool CMainFrame::IsCommandEnabled(UINT id) const {
 
 bool CMainFrame::IsCommandChecked(UINT id) const {
     CDesignView* view = View();
+    if (id == ID_SHOW_PAPER_RANGE) return g_ShowPaperRange != 0;
+    if (id == ID_SHOW_PRINT_FRAME) return view && view->IsPrintFrameShown();
     return view && view->IsToolCommandChecked(id);
 }
 

@@ -117,4 +117,33 @@ TEST_F(DesignViewDrawTest, APrintTakesTheGdiPathEvenWithSmoothCurves) {
     EXPECT_EQ(g_InViewDraw, 0);
 }
 
+TEST_F(DesignViewDrawTest, PaperBandBreaksAndOutsideMark) {
+    // No plotset.ini: an 890 mm band under the extent, a break every 500 mm
+    // from its left edge. The piece reaches 10 mm below the band.
+    m_doc.SetExtent(CRect(1000, 2000, 7000, 5000));
+    View().ReadPlotPaper();
+    EXPECT_EQ(View().GetPlotPaper(), CPlotPaper{});
+    View().OnShowPaperRange();
+    EXPECT_EQ(View().GetBandBottom(), 5000);
+    EXPECT_EQ(View().GetBandTop(), 5000 - 89000);
+    for (const int smooth : {0, 1}) {
+        SCOPED_TRACE(smooth ? "OpenGL" : "GDI");
+        g_UseSmoothCurves = smooth;
+        const QImage frame = View().grabFramebuffer();
+        auto red = [&frame](int x, int y) { return Near(PixelOf(frame, x, y), kRed, 90); };
+        int breakPixels = 0, edgePixels = 0;
+        for (int y = 5; y < 45; ++y) breakPixels += red(10, y);
+        for (int x = 80; x < 320; ++x) edgePixels += red(x, 50);
+        EXPECT_GT(breakPixels, 10);  // dashed
+        EXPECT_GT(edgePixels, 100);
+        EXPECT_FALSE(red(11 + 3, 25));  // the break is one line only
+        // The mark: a red dot on the grain line's middle.
+        EXPECT_TRUE(red(40, 57)) << Hex(PixelOf(frame, 40, 57));
+    }
+    View().OnShowPaperRange();
+    const QImage off = View().grabFramebuffer();
+    EXPECT_TRUE(Near(PixelOf(off, 10, 25), kWhite, 1)) << Hex(PixelOf(off, 10, 25));
+    EXPECT_FALSE(Near(PixelOf(off, 40, 57), kRed, 90));
+}
+
 }  // namespace
