@@ -1,0 +1,80 @@
+// The plot command on the benchmark style: 100 pieces of 120 points with seam
+// allowances in a 10 x 10 grid, 5 sizes plotted apart, HPGL_VL on a 1600 mm
+// roll, written through the hand-over file into a temporary plot folder.
+#include "common/BenchStyleParts.h"
+
+#include "model/ModelSettings.h"
+#include "model/elements/GSize.h"
+#include "output/PlotCommand.h"
+#include "settings/Settings.h"
+#include "settings/ViewSettings.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+namespace {
+constexpr int kPlotSizes = 5;
+constexpr int kGrid = 10;
+constexpr int kSpacing = 12000;  // 120 mm between piece centres
+constexpr int kRadius = 5000;
+
+std::unique_ptr<CGStyle> MakePlotStyle() {
+    SetDefaultSettings();
+    ResetModelSettings();
+    auto style = std::make_unique<CGStyle>("", "bench", "", "", "", 112, 100);
+    for (int s = 0; s < kPlotSizes; ++s) style->InsertSize(s, "S" + std::to_string(s), 0, 1, "", s == 2);
+    style->SetBaseSize(2);
+    for (int k = 0; k < kGrid * kGrid; ++k) {
+        const CPoint centre(kSpacing / 2 + (k % kGrid) * kSpacing, kSpacing / 2 + (k / kGrid) * kSpacing);
+        BenchBorderPiece(style.get(), kPlotSizes, 120, kRadius, centre);
+        CPoint offset, pivot;
+        double angle = 0;
+        int shown = 0;
+        CGPattern* piece = style->GetPatternByIndex(k);
+        piece->GetPlacement(&shown, &offset, &pivot, &angle);
+        piece->SetPlacement(1, offset, pivot, angle);
+    }
+    return style;
+}
+
+void BM_PlotStyleApart(benchmark::State& state) {
+    auto style = MakePlotStyle();
+    g_ShowPieces = 1;
+    g_ShowDrafting = 0;
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "vl-plot-bench";
+    std::filesystem::create_directories(folder);
+    CPlotCommandInput in;
+    in.style = style.get();
+    in.chosenSizes.assign(kPlotSizes, 1);
+    in.name = "bench";
+    in.settings.m_strDriverName = "HPGL_VL";
+    in.settings.m_nPaperWidth = 1600;
+    in.settings.m_nPaperLength = -1;
+    in.settings.m_strOutputFolder = folder.string() + "/";
+    in.piecesBounds = [] { return CRect(0, 0, kGrid * kSpacing, kGrid * kSpacing); };
+    int pages = 0;
+    std::uintmax_t bytes = 0;
+    for (auto _ : state) {
+        const CPlotCommandResult r = RunPlotCommand(in);
+        if (!r.plotted) {
+            state.SkipWithError(r.error.c_str());
+            break;
+        }
+        pages = r.pages;
+        bytes = std::filesystem::file_size(r.path);
+        state.PauseTiming();
+        std::filesystem::remove(r.path);
+        state.ResumeTiming();
+    }
+    state.counters["pages"] = pages;
+    state.counters["bytes"] = static_cast<double>(bytes);
+    state.counters["per_page"] = benchmark::Counter(static_cast<double>(pages) * state.iterations(),
+                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_PlotStyleApart)->Unit(benchmark::kMillisecond);
+}  // namespace
+
