@@ -4,6 +4,7 @@
 
 #include "output/HPGL2Drivers.h"
 #include "output/PenPlotDrivers.h"
+#include "platform/Text.h"
 
 #include <algorithm>
 #include <climits>
@@ -378,17 +379,21 @@ void CDevicePlotJob::SetPenColor(int pen, COLORREF colour) {
     if (pen >= 0 && pen < 100) m_penColours[pen] = static_cast<int>(colour & 0xFFFFFF);
 }
 
+void CDevicePlotJob::SelectOnDriver(const CRequestedPen& p) {
+    if (p.tool == 1)
+        m_pDriver->SelectKnife(p.pen, p.lineType, p.width, p.pattern);
+    else if (p.tool == 2)
+        m_pDriver->SelectTool2(p.pen, p.lineType, p.width, p.pattern);
+    else
+        m_pDriver->SelectPen(p.pen, p.lineType, p.width, p.pattern);
+}
+
 // Pens reach the device only when a stroke needs them.
 void CDevicePlotJob::ApplyRequestedPen() {
     m_bPenDirty = false;
     const CRequestedPen& p = m_requested;
     if (!m_nOptimiseOrder) {
-        if (p.tool == 1)
-            m_pDriver->SelectKnife(p.pen, p.lineType, p.width, p.pattern);
-        else if (p.tool == 2)
-            m_pDriver->SelectTool2(p.pen, p.lineType, p.width, p.pattern);
-        else
-            m_pDriver->SelectPen(p.pen, p.lineType, p.width, p.pattern);
+        SelectOnDriver(p);
         return;
     }
     CStrokeGroup group;
@@ -407,12 +412,7 @@ void CDevicePlotJob::FlushQueue() {
     for (const CStrokeGroup& g : m_groups) {
         if (g.paths.empty()) continue;
         if (g.hasColour) m_pDriver->SetPenColor(g.pen.pen, g.colour);
-        if (g.pen.tool == 1)
-            m_pDriver->SelectKnife(g.pen.pen, g.pen.lineType, g.pen.width, g.pen.pattern);
-        else if (g.pen.tool == 2)
-            m_pDriver->SelectTool2(g.pen.pen, g.pen.lineType, g.pen.width, g.pen.pattern);
-        else
-            m_pDriver->SelectPen(g.pen.pen, g.pen.lineType, g.pen.width, g.pen.pattern);
+        SelectOnDriver(g.pen);
         for (const CStrokePath& path : g.paths) {
             if (path.points.empty()) continue;
             m_pDriver->MoveTo(path.points[0].x, path.points[0].y);

@@ -144,6 +144,7 @@ private:
     void OpenOutput();
     void Request(const CRequestedPen& pen);
     void ApplyRequestedPen();
+    void SelectOnDriver(const CRequestedPen& pen);
     CPoint ToDriver(CPoint tile) const { return CPoint(tile.x, m_nPrintableWidth + m_nBottomMargin - tile.y); }
     CPoint ToTile(int x, int y) const;
     void FlushQueue();

@@ -16,9 +16,7 @@ std::string PenWidthCommand(double widthMM) { return "PW" + PlotFixed(widthMM, 2
 }  // namespace
 
 CPlotDriver_HPGL2::CPlotDriver_HPGL2(CPlotOutput& output, const CPlotJobInfo* job) : CPlotDriver(output, job) {
-    m_nLineType = -1;
-    m_nPen = -1;
-    m_dWidth = -1.0;
+    MarkNoSelection();
 }
 
 std::string CPlotDriver_HPGL2::LineTypeCommand(int lineType, double patternMM) const {

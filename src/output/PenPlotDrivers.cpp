@@ -36,9 +36,7 @@ bool SameDash(double a, double b) { return a == b; }
 // ---- HPGL_VL ---------------------------------------------------------------
 
 CPlotDriver_HPGL_VL::CPlotDriver_HPGL_VL(CPlotOutput& output, const CPlotJobInfo* job) : CPlotDriver(output, job) {
-    m_nLineType = -1;
-    m_nPen = -1;
-    m_dWidth = -1.0;
+    MarkNoSelection();
 }
 
 void CPlotDriver_HPGL_VL::CloseCommand() {
@@ -122,9 +120,7 @@ void CPlotDriver_HPGL_VL::LineTo(int x, int y) {
 
 CPlotDriver_HPGL_VL_MJ::CPlotDriver_HPGL_VL_MJ(CPlotOutput& output, const CPlotJobInfo* job)
     : CPlotDriver(output, job) {
-    m_nLineType = -1;
-    m_nPen = -1;
-    m_dWidth = -1.0;
+    MarkNoSelection();
 }
 
 void CPlotDriver_HPGL_VL_MJ::SelectPen(int pen, int lineType, double widthMM, double patternMM) {
@@ -174,9 +170,7 @@ void CRollPlotDriver::LineTo(int x, int y) { Out(PenPointCommand("PD", x + m_nSt
 
 CPlotDriver_HPGL_ASC_137A::CPlotDriver_HPGL_ASC_137A(CPlotOutput& output, const CPlotJobInfo* job)
     : CRollPlotDriver(output, job) {
-    m_nLineType = -1;
-    m_nPen = -1;
-    m_dWidth = -1.0;
+    MarkNoSelection();
 }
 
 void CPlotDriver_HPGL_ASC_137A::LineTypeCommand(int lineType, double patternMM) {
@@ -215,7 +209,7 @@ void CPlotDriver_HPGL_ASC_137A::BeginPlot(int length, int width, int startPen) {
     CPlotDriver::BeginPlot(length, width, startPen);
     AdvanceOffsets();
     if (IsFirstPage()) {
-        Out("IN;");
+        Out(InitCommand());
         Out("SP1;PA;");
         m_nPen = 1;
         WriteOriginDot();
@@ -230,24 +224,7 @@ void CPlotDriver_HPGL_ASC_137A::NewPage(int length, int width, int startPen) {
 void CPlotDriver_HPGL_ASC_137A::NextFrame() { WritePause(); }
 
 void CPlotDriver_HPGL_ASC_137A::EndPlot() {
-    if (!IsLastPage()) return;
-    Out(PenPointCommand("PU", m_nEndOffset, 0, ";PU;"));
-    Out("!PG400;EC;PG2;");
-}
-
-void CPlotDriver_HPGL_GRAPHTEC::BeginPlot(int length, int width, int startPen) {
-    CPlotDriver::BeginPlot(length, width, startPen);
-    AdvanceOffsets();
-    if (IsFirstPage()) {
-        Out("IN;DF;");
-        Out("SP1;PA;");
-        m_nPen = 1;
-        WriteOriginDot();
-    }
-}
-
-void CPlotDriver_HPGL_GRAPHTEC::EndPlot() {
-    if (IsLastPage()) Out(PenPointCommand("PU", m_nEndOffset, 0, ";PG;"));
+    if (IsLastPage()) Out(PenPointCommand("PU", m_nEndOffset, 0, ClosingCommand()));
 }
 
 // ---- HPGL_SB -----------------------------------------------------------------
@@ -268,9 +245,7 @@ std::string SbKnifeCommands(int pen, int lineType) {
 
 CPlotDriver_HPGL_SB::CPlotDriver_HPGL_SB(CPlotOutput& output, const CPlotJobInfo* job)
     : CRollPlotDriver(output, job) {
-    m_nLineType = -1;
-    m_nPen = -1;
-    m_dWidth = -1.0;
+    MarkNoSelection();
 }
 
 void CPlotDriver_HPGL_SB::SelectPen(int pen, int lineType, double widthMM, double patternMM) {
@@ -307,9 +282,7 @@ void CPlotDriver_HPGL_SB::EndPlot() {
 
 CPlotDriver_HPGL_EVOLUTION::CPlotDriver_HPGL_EVOLUTION(CPlotOutput& output, const CPlotJobInfo* job)
     : CRollPlotDriver(output, job) {
-    m_nLineType = -1;
-    m_nPen = -1;
-    m_dWidth = -1.0;
+    MarkNoSelection();
 }
 
 void CPlotDriver_HPGL_EVOLUTION::CloseCommand() {
@@ -375,9 +348,7 @@ void CPlotDriver_HPGL_EVOLUTION::LineTo(int x, int y) {
 
 CPlotDriver_HPGL_MUTOH::CPlotDriver_HPGL_MUTOH(CPlotOutput& output, const CPlotJobInfo* job)
     : CRollPlotDriver(output, job) {
-    m_nLineType = -1;
-    m_nPen = -1;
-    m_dWidth = -1.0;
+    MarkNoSelection();
 }
 
 void CPlotDriver_HPGL_MUTOH::SelectPen(int pen, int lineType, double widthMM, double patternMM) {
@@ -455,9 +426,7 @@ void CPlotDriver_HPGL_MUTOH::LineTo(int x, int y) {
 
 CPlotDriver_HPGL_GRAPHTEC_NEW::CPlotDriver_HPGL_GRAPHTEC_NEW(CPlotOutput& output, const CPlotJobInfo* job)
     : CRollPlotDriver(output, job) {
-    m_nLineType = -1;
-    m_nPen = -1;
-    m_dWidth = -1.0;
+    MarkNoSelection();
 }
 
 void CPlotDriver_HPGL_GRAPHTEC_NEW::SelectPen(int, int lineType, double, double patternMM) {
@@ -512,9 +481,7 @@ void CPlotDriver_HPGL_GRAPHTEC_NEW::EndPlot() {
 // ---- WILD --------------------------------------------------------------------
 
 CPlotDriver_WILD::CPlotDriver_WILD(CPlotOutput& output, const CPlotJobInfo* job) : CPlotDriver(output, job) {
-    m_nLineType = -1;
-    m_nPen = -1;
-    m_dWidth = -1.0;
+    MarkNoSelection();
 }
 
 void CPlotDriver_WILD::SelectPen(int pen, int lineType, double widthMM, double patternMM) {
@@ -574,9 +541,7 @@ void CPlotDriver_WILD::LineTo(int x, int y) { Out(PenPointCommand("PD", x, y, "\
 // ---- DMPL_SB -----------------------------------------------------------------
 
 CPlotDriver_DMPL_SB::CPlotDriver_DMPL_SB(CPlotOutput& output, const CPlotJobInfo* job) : CPlotDriver(output, job) {
-    m_nLineType = -1;
-    m_nPen = -1;
-    m_dWidth = -1.0;
+    MarkNoSelection();
 }
 
 void CPlotDriver_DMPL_SB::SelectPen(int pen, int lineType, double widthMM, double patternMM) {
@@ -610,9 +575,7 @@ void CPlotDriver_DMPL_SB::LineTo(int x, int y) { Out(PenPointCommand("D", x, y, 
 
 CPlotDriver_ACCUPLOT::CPlotDriver_ACCUPLOT(CPlotOutput& output, const CPlotJobInfo* job)
     : CPlotDriver(output, job) {
-    m_nLineType = -1;
-    m_nPen = -1;
-    m_dWidth = -1.0;
+    MarkNoSelection();
 }
 
 // One packet: ENQ, the length + 32, "N", the characters and a 16-bit sum of

@@ -86,6 +86,9 @@ public:
 protected:
     virtual double PatternScale() const { return 1.0; }
     virtual const char* LongDashCommand() const { return "LT5,"; }
+    virtual const char* InitCommand() const { return "IN;"; }
+    // After the final pen-up point.
+    virtual const char* ClosingCommand() const { return ";PU;!PG400;EC;PG2;"; }
     void LineTypeCommand(int lineType, double patternMM);
     void FixedToolSelect(int tool, int lineType, double patternMM);
 };
@@ -93,11 +96,11 @@ protected:
 class CPlotDriver_HPGL_GRAPHTEC : public CPlotDriver_HPGL_ASC_137A {
 public:
     using CPlotDriver_HPGL_ASC_137A::CPlotDriver_HPGL_ASC_137A;
-    void BeginPlot(int length, int width, int startPen) override;
-    void EndPlot() override;
 
 protected:
     double PatternScale() const override { return 0.1; }
+    const char* InitCommand() const override { return "IN;DF;"; }
+    const char* ClosingCommand() const override { return ";PG;"; }
 };
 
 // "HPGL_SB": single pen, "SP" and line type on every selection.

@@ -148,6 +148,10 @@ void CPlotterSetupDlg::FillPapers(const std::string& offered, const std::string&
     } else {
         m_papers.push_back(kCustomPaperLabel);
     }
+    ShowPapers();
+}
+
+void CPlotterSetupDlg::ShowPapers() {
     if (CDialogSite* site = GetSite()) {
         site->ResetContent(kPaperList);
         for (const std::string& p : m_papers) site->AddString(kPaperList, p);
@@ -230,10 +234,7 @@ void CPlotterSetupDlg::OnSelChangePaper() {
     if (size.DoModal() != IDOK) return;
     m_papers.back() = CustomPaperLabel(size.m_nWidth, size.m_nLength);
     m_nPaper = static_cast<int>(m_papers.size()) - 1;
-    if (CDialogSite* site = GetSite()) {
-        site->ResetContent(kPaperList);
-        for (const std::string& p : m_papers) site->AddString(kPaperList, p);
-    }
+    ShowPapers();
     UpdateData(FALSE);
 }
 

@@ -108,6 +108,7 @@ protected:
 
 private:
     void FillPapers(const std::string& offered, const std::string& current);
+    void ShowPapers();
     void ShowQualityEnabled();
 };
 

@@ -84,6 +84,13 @@ public:
 
 protected:
     void Out(std::string_view text) { m_output.Write(text); }
+    // Every concrete driver starts with no pen, line type or width selected, so
+    // that the first selection counts as a change.
+    void MarkNoSelection() {
+        m_nLineType = -1;
+        m_nPen = -1;
+        m_dWidth = -1.0;
+    }
     bool IsFirstPage() const { return m_nPageCounter == m_nFirstPage; }
     bool IsLastPage() const { return m_nPageCounter == m_nLastPage; }
 

@@ -141,19 +141,28 @@ bool CPlotHandOverFile::CreateAt(const std::string& target) {
 
 void CPlotHandOverFile::Write(std::string_view bytes) {
     if (m_fd < 0 || m_nError) return;
-    while (!bytes.empty()) {
+    // Drivers write command by command: collect them, one system call a block.
+    m_buffer.append(bytes);
+    if (m_buffer.size() >= kWriteBlock) Flush();
+}
+
+void CPlotHandOverFile::Flush() {
+    std::string_view bytes = m_buffer;
+    while (!bytes.empty() && m_nError == 0) {
         const ssize_t n = ::write(m_fd, bytes.data(), bytes.size());
         if (n < 0) {
             if (errno == EINTR) continue;
             Fail(errno, m_strPart);
-            return;
+            break;
         }
         bytes.remove_prefix(static_cast<std::size_t>(n));
     }
+    m_buffer.clear();
 }
 
 bool CPlotHandOverFile::Commit() {
     if (m_fd < 0) return m_nError == 0 ? Fail(EBADF, m_strFinal) : false;
+    Flush();
     if (m_nError == 0 && ::fsync(m_fd) != 0) Fail(errno, m_strPart);
     if (m_nError) {
         Abandon();
@@ -204,6 +213,7 @@ void CPlotHandOverFile::Abandon() {
 }
 
 void CPlotHandOverFile::CloseAll() {
+    m_buffer.clear();
     if (m_fd >= 0) ::close(m_fd);
     m_fd = -1;
     if (m_fdTarget >= 0) ::close(m_fdTarget);

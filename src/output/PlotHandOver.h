@@ -40,7 +40,9 @@ public:
     const std::string& GetErrorText() const { return m_strError; }
 
 private:
+    static constexpr std::size_t kWriteBlock = 64 * 1024;
     bool Fail(int error, const std::string& path);
+    void Flush();
     bool OpenPart(const std::string& final, bool* nameTaken);
     void CloseAll();
 
@@ -51,6 +53,7 @@ private:
     std::string m_strFinal, m_strPart;
     int m_nError = 0;
     std::string m_strError;
+    std::string m_buffer;
 };
 
 // "<folder>/<title>.plt" on the rule of CreateInFolder, without creating it:

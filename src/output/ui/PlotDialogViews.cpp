@@ -52,24 +52,26 @@ QLineEdit* MillimetreRow(QDialog& view, QFormLayout* form, const QString& label,
     return edit;
 }
 
-void BuildCorrectionView(QDialog& view, CDialog&) {
-    view.setWindowTitle(QStringLiteral("绘图误差修正"));
+// A title, two rows of a millimetre value and the buttons.
+void BuildTwoLengthView(QDialog& view, const QString& title, const QString& label1, int id1, const QString& label2,
+                        int id2) {
+    view.setWindowTitle(title);
     auto* layout = new QVBoxLayout(&view);
     auto* form = new QFormLayout;
-    MillimetreRow(view, form, QStringLiteral("↕ 1米实际绘出"), CPlotCorrectionDlg::kWidthEdit);
-    MillimetreRow(view, form, QStringLiteral("↔ 1米实际绘出"), CPlotCorrectionDlg::kLengthEdit);
+    MillimetreRow(view, form, label1, id1);
+    MillimetreRow(view, form, label2, id2);
     layout->addLayout(form);
     AddOkCancel(view, layout);
 }
 
+void BuildCorrectionView(QDialog& view, CDialog&) {
+    BuildTwoLengthView(view, QStringLiteral("绘图误差修正"), QStringLiteral("↕ 1米实际绘出"),
+                       CPlotCorrectionDlg::kWidthEdit, QStringLiteral("↔ 1米实际绘出"), CPlotCorrectionDlg::kLengthEdit);
+}
+
 void BuildPageSizeView(QDialog& view, CDialog&) {
-    view.setWindowTitle(QStringLiteral("页大小"));
-    auto* layout = new QVBoxLayout(&view);
-    auto* form = new QFormLayout;
-    MillimetreRow(view, form, QStringLiteral("宽"), CPageSizeDlg::kWidthEdit);
-    MillimetreRow(view, form, QStringLiteral("长"), CPageSizeDlg::kLengthEdit);
-    layout->addLayout(form);
-    AddOkCancel(view, layout);
+    BuildTwoLengthView(view, QStringLiteral("页大小"), QStringLiteral("宽"), CPageSizeDlg::kWidthEdit,
+                       QStringLiteral("长"), CPageSizeDlg::kLengthEdit);
 }
 
 void BuildSetupView(QDialog& view, CDialog& base) {
