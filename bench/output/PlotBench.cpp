@@ -40,8 +40,11 @@ std::unique_ptr<CGStyle> MakePlotStyle() {
     return style;
 }
 
+// Argument 1 plots the seam allowance amounts as the defaults do; 0 leaves
+// their text layout out, which shows the job's and the driver's own share.
 void BM_PlotStyleApart(benchmark::State& state) {
     auto style = MakePlotStyle();
+    g_ShowSeamAmount = static_cast<int>(state.range(0));
     g_ShowPieces = 1;
     g_ShowDrafting = 0;
     const std::filesystem::path folder = std::filesystem::temp_directory_path() / "vl-plot-bench";
@@ -75,6 +78,6 @@ void BM_PlotStyleApart(benchmark::State& state) {
                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     std::filesystem::remove_all(folder);
 }
-BENCHMARK(BM_PlotStyleApart)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlotStyleApart)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 }  // namespace
 
