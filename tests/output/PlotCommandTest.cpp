@@ -11,6 +11,7 @@
 #include "model/piece/GPattern.h"
 #include "platform/TempDir.h"
 #include "settings/PlotSettings.h"
+#include "settings/Settings.h"
 #include "settings/ViewSettings.h"
 
 #include <gtest/gtest.h>
@@ -50,6 +51,14 @@ struct CRectangleStyle {
     }
 };
 
+// The command changes and restores program-wide switches: every test starts
+// and ends with the defaults.
+class PlotCommand : public ::testing::Test {
+protected:
+    void SetUp() override { SetDefaultSettings(); }
+    void TearDown() override { SetDefaultSettings(); }
+};
+
 CPlotCommandInput Input(CGStyle* style, const char* driver) {
     CPlotCommandInput in;
     in.style = style;
@@ -63,7 +72,7 @@ CPlotCommandInput Input(CGStyle* style, const char* driver) {
 }
 }  // namespace
 
-TEST(PlotCommand, SizesApartSpanThreePieceWidths) {
+TEST_F(PlotCommand, SizesApartSpanThreePieceWidths) {
     CRectangleStyle s;
     g_ShowPieces = 1;
     g_ShowDrafting = 0;
@@ -88,7 +97,7 @@ TEST(PlotCommand, SizesApartSpanThreePieceWidths) {
     EXPECT_NEAR(height, 50 * 40, 1) << log;
 }
 
-TEST(PlotCommand, RestoresSwitchesAndShownSizesOnEveryPath) {
+TEST_F(PlotCommand, RestoresSwitchesAndShownSizesOnEveryPath) {
     CRectangleStyle s;
     s.style->GetSize(0)->SetShown(0);
     g_ShowPieces = 1;
@@ -129,7 +138,7 @@ TEST(PlotCommand, RestoresSwitchesAndShownSizesOnEveryPath) {
     }
 }
 
-TEST(PlotCommand, GrainLineSizeWhenSizesOverlap) {
+TEST_F(PlotCommand, GrainLineSizeWhenSizesOverlap) {
     CRectangleStyle s;
     EXPECT_EQ(ChooseGrainLineSize(s.style.get(), s.piece, false), -1);
     // No grain line passes both tests: the base size when shown, else the
@@ -139,4 +148,24 @@ TEST(PlotCommand, GrainLineSizeWhenSizesOverlap) {
     EXPECT_EQ(ChooseGrainLineSize(s.style.get(), s.piece, true), 2);
     s.style->GetSize(2)->SetShown(0);
     EXPECT_EQ(ChooseGrainLineSize(s.style.get(), s.piece, true), 0);
+}
+
+TEST_F(PlotCommand, KnifePlotterCutsOnlyWhenSizesLieApart) {
+    // A plotter with a knife runs the cutting pass when the outline is cut,
+    // unless several sizes lie over each other (one cut could not serve them all).
+    CRectangleStyle s;
+    g_ShowPieces = 1;
+    g_ShowDrafting = 0;
+    auto plotted = [&s](bool overlap, int cutOutline) {
+        g_PlotCutOutline = cutOutline;
+        CStringPlotOutput out;
+        CPlotCommandInput in = Input(s.style.get(), "HPGL_ASC_137A");
+        in.output = &out;
+        in.overlap = overlap;
+        EXPECT_TRUE(RunPlotCommand(in).plotted);
+        EXPECT_EQ(g_PlotCutOutline, cutOutline);
+        return out.m_bytes.size();
+    };
+    EXPECT_EQ(plotted(true, 1), plotted(true, 0));
+    EXPECT_GT(plotted(false, 1), plotted(false, 0));
 }
