@@ -228,6 +228,54 @@ CGdiObject* CDC::SelectObject(CGdiObject* object) {
 
 CGdiObject* CDC::SelectStockObject(int index) { return SelectObject(GetStockObject(index)); }
 
+void CDC::FillSolidRect(const CRect& rect, COLORREF colour) {
+    if (rect.right <= rect.left || rect.bottom <= rect.top) return;
+    CBrush brush(colour);
+    CPen* oldPen = SelectObject(static_cast<CPen*>(GetStockObject(NULL_PEN)));
+    CBrush* oldBrush = SelectObject(&brush);
+    const CPoint corners[4] = {CPoint(rect.left, rect.top), CPoint(rect.right, rect.top),
+                               CPoint(rect.right, rect.bottom), CPoint(rect.left, rect.bottom)};
+    Polygon(corners, 4);
+    if (oldBrush) SelectObject(oldBrush);
+    if (oldPen) SelectObject(oldPen);
+}
+
+int CDC::DrawText(std::string_view utf8, const CRect& rect, UINT format) {
+    const CSize extent = GetTextExtent(utf8);
+    int x = rect.left;
+    if (format & DT_CENTER) x = rect.left + (rect.Width() - extent.cx) / 2;
+    else if (format & DT_RIGHT) x = rect.right - extent.cx;
+    int y = rect.top;
+    if (format & DT_VCENTER) y = rect.top + (rect.Height() - extent.cy) / 2;
+    if (!utf8.empty()) TextOut(x, y, utf8);
+    return extent.cy;
+}
+
+int CDC::SaveDC() {
+    m_savedStates.push_back({m_pPen, m_pBrush, m_pFont, m_nBkMode, m_crBk, m_crText, m_nCharExtra,
+                             m_nMapMode, m_ptCurrent});
+    return static_cast<int>(m_savedStates.size());
+}
+
+BOOL CDC::RestoreDC(int level) {
+    const int count = static_cast<int>(m_savedStates.size());
+    if (level < 0) level = count + 1 + level;
+    if (level < 1 || level > count) return FALSE;
+    const SavedState state = m_savedStates[static_cast<std::size_t>(level - 1)];
+    m_savedStates.resize(static_cast<std::size_t>(level - 1));
+    // Only what changed is set again, so a backend sees no needless calls.
+    if (state.pen && state.pen != m_pPen) SelectObject(state.pen);
+    if (state.brush && state.brush != m_pBrush) SelectObject(state.brush);
+    if (state.font && state.font != m_pFont) SelectObject(state.font);
+    if (state.bkMode != m_nBkMode) SetBkMode(state.bkMode);
+    if (state.bk != m_crBk) SetBkColor(state.bk);
+    if (state.text != m_crText) SetTextColor(state.text);
+    if (state.charExtra != m_nCharExtra) SetTextCharacterExtra(state.charExtra);
+    if (state.mapMode != m_nMapMode) SetMapMode(state.mapMode);
+    if (state.current != m_ptCurrent) MoveTo(state.current.x, state.current.y);
+    return TRUE;
+}
+
 int CDC::SetBkMode(int mode) {
     if (mode != TRANSPARENT && mode != OPAQUE) return 0;
     return std::exchange(m_nBkMode, mode);

@@ -63,6 +63,13 @@ constexpr int NULL_PEN = 8;
 constexpr int SYSTEM_FONT = 13;
 constexpr int DEFAULT_GUI_FONT = 17;
 
+// DrawText formats (the single-line forms only).
+constexpr UINT DT_LEFT = 0x0;
+constexpr UINT DT_CENTER = 0x1;
+constexpr UINT DT_RIGHT = 0x2;
+constexpr UINT DT_VCENTER = 0x4;
+constexpr UINT DT_SINGLELINE = 0x20;
+
 constexpr BYTE DEFAULT_CHARSET = 1;
 constexpr BYTE GB2312_CHARSET = 134;
 constexpr BYTE CHINESEBIG5_CHARSET = 136;
@@ -220,6 +227,13 @@ public:
     // Text in UTF-8 with its cell's top-left corner at (x, y), turned by the
     // font's escapement about that point.
     virtual BOOL TextOut(int x, int y, std::string_view utf8) = 0;
+    // The rectangle [left, right) x [top, bottom) filled with the colour, no
+    // outline; the selected pen and brush stay selected.
+    void FillSolidRect(const CRect& rect, COLORREF colour);
+    // One line of text in the rectangle: horizontally by DT_LEFT, DT_CENTER or
+    // DT_RIGHT, vertically centred with DT_VCENTER (else at the top). Text that
+    // does not fit is not cut at the rectangle. Returns the text height.
+    int DrawText(std::string_view utf8, const CRect& rect, UINT format);
     // Width and height of the text in the selected font, each character
     // followed by the character extra, as GDI measures.
     virtual CSize GetTextExtent(std::string_view utf8) const;
@@ -250,6 +264,13 @@ public:
     int GetMapMode() const { return m_nMapMode; }
 
     virtual int GetDeviceCaps(int index) const;
+
+    // The selected objects, colours, modes and current position pushed on a
+    // stack; RestoreDC(-1) takes back the newest, RestoreDC(n) the state saved
+    // as level n (and drops the newer ones). The objects must outlive the
+    // restore that selects them again. SaveDC returns the new level (from 1).
+    int SaveDC();
+    BOOL RestoreDC(int level);
     BOOL IsPrinting() const { return m_bPrinting ? TRUE : FALSE; }
 
 protected:
@@ -278,6 +299,18 @@ private:
     int m_nBitsPixel = 32;
     bool m_bPrinting = false;
     bool m_bMemory = false;
+    struct SavedState {
+        CPen* pen;
+        CBrush* brush;
+        CFont* font;
+        int bkMode;
+        COLORREF bk;
+        COLORREF text;
+        int charExtra;
+        int mapMode;
+        CPoint current;
+    };
+    std::vector<SavedState> m_savedStates;
 };
 
 // The screen's device context (the desktop DC): measures text through the

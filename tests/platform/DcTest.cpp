@@ -193,3 +193,61 @@ TEST(CMemoryDCTest, WithoutARasterBackendCreationFailsAndNothingIsDrawn) {
     EXPECT_FALSE(mem.TextOut(0, 0, "x"));
     EXPECT_EQ(mem.SelectObject(old), &bitmap);
 }
+
+TEST(CDCTest, SaveAndRestoreTakeBackObjectsModesAndNestedLevels) {
+    CRecordingDC dc;
+    CPen* stockPen = dc.GetCurrentPen();
+    CPen red(PS_SOLID, 1, RGB(255, 0, 0));
+    CFont font;
+    LOGFONT lf;
+    lf.lfHeight = -20;
+    font.CreateFontIndirect(&lf);
+
+    EXPECT_EQ(dc.SaveDC(), 1);
+    dc.SelectObject(&red);
+    dc.SetBkMode(TRANSPARENT);
+    dc.MoveTo(5, 6);
+    EXPECT_EQ(dc.SaveDC(), 2);
+    dc.SelectObject(&font);
+    dc.SetTextColor(RGB(1, 2, 3));
+    ASSERT_TRUE(dc.RestoreDC(-1));
+    EXPECT_EQ(dc.GetCurrentFont(), GetStockObject(SYSTEM_FONT));
+    EXPECT_EQ(dc.GetTextColor(), RGB(0, 0, 0));
+    EXPECT_EQ(dc.GetCurrentPen(), &red);
+    // Level 1 also drops what level 2 saved.
+    dc.SaveDC();
+    ASSERT_TRUE(dc.RestoreDC(1));
+    EXPECT_EQ(dc.GetCurrentPen(), stockPen);
+    EXPECT_EQ(dc.GetBkMode(), OPAQUE);
+    EXPECT_EQ(dc.GetCurrentPosition(), CPoint(0, 0));
+    EXPECT_FALSE(dc.RestoreDC(-1));
+    EXPECT_FALSE(dc.RestoreDC(1));
+}
+
+TEST(CDCTest, SolidFillAndOneLineTextInARectangle) {
+    CRecordingDC dc;
+    CPen* pen = dc.GetCurrentPen();
+    CBrush* brush = dc.GetCurrentBrush();
+    dc.FillSolidRect(CRect(1, 2, 11, 7), RGB(9, 8, 7));
+    dc.FillSolidRect(CRect(1, 2, 1, 7), RGB(9, 8, 7));  // empty: nothing
+    EXPECT_EQ(dc.DumpDrawing(), "Polygon 1,2 11,2 11,7 1,7\n");
+    EXPECT_EQ(dc.GetCurrentPen(), pen);
+    EXPECT_EQ(dc.GetCurrentBrush(), brush);
+
+    // Fake metrics, system font (16 high): "ab" is 16 wide.
+    struct Case {
+        UINT format;
+        const char* call;
+    };
+    const Case cases[] = {
+        {DT_LEFT | DT_VCENTER | DT_SINGLELINE, "TextOut 10,22 \"ab\""},
+        {DT_CENTER | DT_VCENTER | DT_SINGLELINE, "TextOut 52,22 \"ab\""},
+        {DT_RIGHT | DT_SINGLELINE, "TextOut 94,20 \"ab\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.call);
+        dc.Clear();
+        EXPECT_EQ(dc.DrawText("ab", CRect(10, 20, 110, 40), c.format), 16);
+        EXPECT_EQ(dc.DumpDrawing(), std::string(c.call) + "\n");
+    }
+}
