@@ -90,6 +90,36 @@ int CCellTable::Create(int bands, int cellsPerBand, CGridCell* templateCell) {
     return 1;
 }
 
+int CCellTable::PutBand(int position, Band cells, int thickness) {
+    if (position < 0 || position > GetBandCount()) return 0;
+    m_arrBands.insert(m_arrBands.begin() + position, std::move(cells));
+    m_arrBandSizes.insert(m_arrBandSizes.begin() + position, thickness);
+    return 1;
+}
+
+int CCellTable::PutCell(int band, int position, std::unique_ptr<CGridCell> cell) {
+    Band* b = BandAt(band);
+    if (!b || position < 0 || position > static_cast<int>(b->size())) return 0;
+    b->insert(b->begin() + position, std::move(cell));
+    return 1;
+}
+
+int CCellTable::RemoveCellSlot(int band, int index) {
+    if (!IsValidCell(band, index)) return 0;
+    Band& b = *BandAt(band);
+    b.erase(b.begin() + (index - 1));
+    return 1;
+}
+
+int CCellTable::RemoveBandOnly(int band) {
+    Band* b = BandAt(band);
+    if (!b) return 0;
+    while (!b->empty()) b->pop_back();
+    m_arrBands.erase(m_arrBands.begin() + (band - 1));
+    m_arrBandSizes.erase(m_arrBandSizes.begin() + (band - 1));
+    return 1;
+}
+
 int CCellTable::RemoveAll() {
     for (auto band = m_arrBands.rbegin(); band != m_arrBands.rend(); ++band)
         while (!band->empty()) band->pop_back();
@@ -238,11 +268,7 @@ int CCellTable::DeleteBand(int band) {
             MoveCellBottom(copy.get(), -h);
             InsertInOrder(next, std::move(copy));
         }
-    Band& doomed = m_arrBands[static_cast<std::size_t>(band - 1)];
-    while (!doomed.empty()) doomed.pop_back();
-    m_arrBands.erase(m_arrBands.begin() + (band - 1));
-    m_arrBandSizes.erase(m_arrBandSizes.begin() + (band - 1));
-    return 1;
+    return RemoveBandOnly(band);
 }
 
 int CCellTable::IsValidCell(int band, int index) const {

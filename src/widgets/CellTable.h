@@ -139,8 +139,20 @@ public:
     // The frame outline at GetFrameRect with the selected pen.
     void DrawFrame(CDC* dc) const;
 
-private:
+protected:
     using Band = std::vector<std::unique_ptr<CGridCell>>;
+    // Structure edits for a subclass that lays out its own bands: nothing moves.
+    // A band of the cells at 0-based position, a cell at 0-based position in a
+    // band, a cell or band removed with its slot.
+    int PutBand(int position, Band cells, int thickness);
+    int PutCell(int band, int position, std::unique_ptr<CGridCell> cell);
+    int RemoveCellSlot(int band, int index);
+    int RemoveBandOnly(int band);
+    std::unique_ptr<CGridCell> Clone(const CGridCell& cell);
+    // Sets the origin without moving any cell (before the cells are made).
+    void SetOrigin(CPoint origin) { m_ptOrigin = origin; }
+
+private:
     Band* BandAt(int band);
     const Band* BandAt(int band) const;
     // Sum of the thicknesses of bands 1 .. n (the bottom line of band n, from the origin).
@@ -154,7 +166,6 @@ private:
     void InsertInOrder(Band* band, std::unique_ptr<CGridCell> cell);
     template <class Visit>
     int FindFirst(int x, int y, CCellAddress* out, Visit matches) const;
-    std::unique_ptr<CGridCell> Clone(const CGridCell& cell);
 
     CPoint m_ptOrigin;
     COLORREF m_crBorder = RGB(192, 192, 192);
