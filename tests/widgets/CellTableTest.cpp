@@ -33,8 +33,7 @@ std::string Layout(const CCellTable& t) {
                 s += " -";  // an emptied slot
                 continue;
             }
-            s += " " + std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) +
-                 "," + std::to_string(r.bottom);
+            s += " " + GridRectText(r);
         }
         s += " h" + std::to_string(t.GetBandSize(b)) + "\n";
     }

@@ -1,6 +1,7 @@
 // The grid row: its two layouts and scrolling, line editing with the current
 // line, check summaries, colours, and collapse and expand keeping edits.
 
+#include "GridFixtures.h"
 #include "widgets/GridRow.h"
 
 #include "platform/RecordingDC.h"
@@ -12,17 +13,12 @@
 
 namespace {
 
-std::string RectText(const CRect& r) {
-    return std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
-           std::to_string(r.bottom);
-}
-
 // Every cell rectangle, band by band, with the band thickness.
 std::string RowLayout(const CGridRow& row) {
     std::string s;
     for (int b = 1; b <= row.GetBandCount(); ++b) {
         s += std::to_string(b) + ":";
-        for (int i = 1; i <= row.GetCellCount(b); ++i) s += " " + RectText(row.GetCell(b, i)->GetRect());
+        for (int i = 1; i <= row.GetCellCount(b); ++i) s += " " + GridRectText(row.GetCell(b, i)->GetRect());
         s += " h" + std::to_string(row.GetBandSize(b)) + "\n";
     }
     return s;
@@ -232,10 +228,10 @@ TEST(GridRowTest, DrawRecordsCheckAndSwatchRectangles) {
     row.SetExpandable(1);
     CRecordingDC dc;
     row.Draw(&dc, 1, 0);
-    EXPECT_EQ(RectText(row.GetExpandBoxRect()), "7,15,20,28");
-    EXPECT_EQ(RectText(row.GetCheckBoxRect()), "25,15,38,28");
-    EXPECT_EQ(RectText(row.GetCell(2, 2)->GetCheckRect()), "83,26,96,39");
-    EXPECT_EQ(RectText(row.GetCell(2, 2)->GetSwatchRect()), "151,22,160,44");
+    EXPECT_EQ(GridRectText(row.GetExpandBoxRect()), "7,15,20,28");
+    EXPECT_EQ(GridRectText(row.GetCheckBoxRect()), "25,15,38,28");
+    EXPECT_EQ(GridRectText(row.GetCell(2, 2)->GetCheckRect()), "83,26,96,39");
+    EXPECT_EQ(GridRectText(row.GetCell(2, 2)->GetSwatchRect()), "151,22,160,44");
     EXPECT_NE(dc.DumpDrawing().find("Polygon 151,24 158,24 158,43 151,43"), std::string::npos);
 
     row.Draw(&dc, 1, 3);

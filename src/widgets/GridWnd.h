@@ -1,0 +1,161 @@
+// CGridWnd: the grid control under every table the user types values into
+// (size table, per-size value grids, point-grading bar). This is its model,
+// without a window: the rows, the per-row and per-column configuration, the
+// two layouts and the layout pass. The Qt widget paints it, scrolls it and
+// feeds it mouse and keys.
+//
+// Rows are CGridRow objects: row 0 is the title row (one line), rows 1 and up
+// hold data (in the size table one size group each, one line per size).
+// Columns 0 and 1 never scroll; column 0 holds each row's title cell, column
+// 1 the line titles. Layouts: rows across (the rows stand side by side, lines
+// are screen columns, the grid's columns screen rows 22 pixels high) or rows
+// stacked (rows one below the other, lines screen rows, columns screen
+// columns). Every setter refuses a bad argument with 0 and changes nothing.
+#pragma once
+
+#include "widgets/GridRow.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+// A cell of the grid: row, column, line; (-1, -1, -1) is none.
+struct CGridCellAddr {
+    int row = -1;
+    int col = -1;
+    int line = -1;
+    bool operator==(const CGridCellAddr&) const = default;
+};
+
+// Grid styles (layout and default kinds of columns 0 and 1) and title styles
+// (title row, check boxes, colour swatches); see SetGridStyle / SetTitleStyle.
+constexpr int GRID_STYLE_FIRST = 100;
+constexpr int GRID_STYLE_LAST = 107;
+constexpr int GRID_TITLE_STYLE_FIRST = 108;
+constexpr int GRID_TITLE_STYLE_LAST = 115;
+// Screen height of a grid column (rows across) or of a line (rows stacked).
+constexpr int kGridLineHeight = 22;
+
+class CGridWnd {
+public:
+    CGridWnd();
+    virtual ~CGridWnd();
+    CGridWnd(const CGridWnd&) = delete;
+    CGridWnd& operator=(const CGridWnd&) = delete;
+
+    // Columns (2 at least), styles, rows (exactly one data row, highlighted,
+    // without many rows), lines per row, current line, line colour and font.
+    int Setup(int rows, int cols, int linesPerRow, int colKind, int gridStyle, int titleStyle,
+              int highlightRow, int currentLine, COLORREF lineColor, const LOGFONT* font);
+    int SetGridStyle(int style);
+    int SetTitleStyle(int style);
+    // (Re)creates every row from the configuration and lays them out.
+    int BuildRows();
+    // Places every row from the first visible line and column; 0 (nothing
+    // moved) without rows or when the first visible line lies past the last.
+    int RecalcLayout();
+    int DeleteAllRows();
+    void ResetCursorState();
+
+    int GetRowCount() const { return m_nRows; }
+    CGridWnd* SetRowCount(int n) { m_nRows = n; return this; }
+    int GetColumnCount() const;
+    CGridRow* GetRow(int row) const;
+    int GetRowLineCount(int row) const;
+    int GetTotalLineCount() const;
+    int GetRowCurrentLine(int row) const;
+    int SetRowCurrentLine(int row, int line);
+    int SetInitialHighlightRow(int row);
+    int GetHighlightRow() const { return m_nHighlightRow; }
+    int GetCurrentCell(int* row, int* col, int* line) const;
+    void SetCurrentCellFields(CGridCellAddr cell) { m_nCurRow = cell.row, m_nCurCol = cell.col, m_nCurLine = cell.line; }
+
+    int SetLinesPerRow(int n);
+    int SetRowLines(int row, int n);
+    int GetRowLines(int row) const;
+    int SetAllColumnKinds(int kind);
+    int SetColumnKind(int col, int kind);
+    int GetColumnKind(int col) const;
+    int SetAllRowsCurLine(int line);
+    int SetRowCurLineSetting(int row, int line);
+    int GetRowCurLineSetting(int row) const;
+    int InitRowColors(COLORREF colour);
+    int GetRowColors(int row, std::vector<COLORREF>* colours) const;
+    int SetRowColor(int row, int line, COLORREF colour);
+    void FreeRowColors() { m_arrRowColors.clear(); }
+    int ConfigureRow(int row, int lines, int currentLine, const std::vector<COLORREF>& colours);
+    int SetTitleCellKind(int col, int kind);
+    int GetTitleCellKind(int col) const;
+    int SetAllTitleKinds(int kind);
+    int SetColumnCellKind(int col, int kind);
+
+    int GetRowsAcross() const { return m_bRowsAcross; }
+    void SetRowsAcross(int flag) { m_bRowsAcross = flag; }
+    int GetManyRows() const { return m_bManyRows; }
+    void SetManyRows(int flag) { m_bManyRows = flag; }
+    int GetShowChecks() const { return m_bShowChecks; }
+    int SetShowChecks(int flag) { m_bShowChecks = flag; return RecalcLayout(); }
+    int GetShowColors() const { return m_bShowColors; }
+    int SetShowColors(int flag) { m_bShowColors = flag; return RecalcLayout(); }
+    int GetShowTitleRow() const { return m_bShowTitleRow; }
+    int SetShowTitleRow(int flag) { m_bShowTitleRow = flag; return RecalcLayout(); }
+    int SetRowCollapse(int flag) { m_bRowCollapse = flag; return 1; }
+    int GetFirstColumn() const { return m_nFirstCol; }
+    int GetFirstLine() const { return m_nFirstLine; }
+    void SetScrollPosition(int firstCol, int firstLine) { m_nFirstCol = firstCol, m_nFirstLine = firstLine; }
+
+    // Extents for the layout and the scroll bars (0 without rows).
+    int GetColumnStackHeight() const;
+    int GetColumnsWidth() const;
+    int GetLinesWidth(int withTitle) const;
+    int GetRowsHeight(int withTitle) const;
+
+    // Workbook exchange belongs to the size table; the plain grid has none.
+    virtual int ImportExcel() { return 0; }
+    virtual int ExportExcel() { return 0; }
+
+protected:
+    // After a layout pass: the window updates its scroll bars and repaints.
+    virtual void OnLayoutDone() {}
+
+private:
+    std::unique_ptr<CGridRow> CreateRow(CPoint origin, int cols, int lines);
+    bool IsDataRow(int row) const { return row >= 1 && row < m_nRows; }
+    int ApplyKinds();
+
+    int m_nRows = 0;
+    int m_nFirstCol = 2;
+    int m_nFirstLine = 1;
+    int m_nEditRow = -1, m_nEditCol = -1, m_nEditLine = -1;
+    int m_nCurRow = -1, m_nCurCol = -1, m_nCurLine = -1;
+    std::vector<std::unique_ptr<CGridRow>> m_arrRows;
+    int m_bManyRows = 1;
+    int m_bRowsAcross = 1;
+    int m_nHighlightRow = -1;
+    int m_bShowChecks = 1;
+    int m_bShowColors = 1;
+    int m_bShowTitleRow = 1;
+    int m_nColWidth = 80;
+    int m_nCols = 0;
+    std::vector<int> m_arrRowLines;
+    std::vector<int> m_arrColKinds;
+    std::vector<int> m_arrRowCurLine;
+    std::vector<std::vector<COLORREF>> m_arrRowColors;  // entry 0 (title row) empty
+    std::vector<int> m_arrTitleKinds;
+    int m_bRowCollapse = 0;
+    int m_bRangeSelect = 0;
+    int m_bCurRowLineEditable = 0;
+    int m_bRowCurLinesEditable = 0;
+    int m_bNoRangeSelect = 1;
+    int m_bSelEdge[4] = {};
+    std::vector<CGridCellAddr> m_lstSel;
+    CRect m_rcSelFrame;
+    std::string m_strTyped;
+    int m_bAutoAppendAnyColumn = 1;
+    int m_bSingleColumnSelect = 0;
+    LOGFONT m_lfFont;
+    int m_bCustomFont = 0;
+};
+
+// Kinds a setter accepts: 0 to 5 but 3 (no in-place control is made for it).
+bool IsValidCellKind(int kind);
