@@ -1,5 +1,7 @@
 #include "widgets/GridWnd.h"
 
+#include "platform/Text.h"
+
 #include <algorithm>
 
 namespace {
@@ -437,4 +439,18 @@ int CGridWnd::GetRowsHeight(int withTitle) const {
         sum += r->GetHeight();
     }
     return sum;
+}
+
+int CGridWnd::IsNumberText(std::string_view text) {
+    const std::string_view t = TrimChars(text, " \t");
+    if (t.empty()) return 1;
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    if (!(digit(t.front()) || t.front() == '-') || !digit(t.back())) return 0;
+    int points = 0;
+    for (std::size_t i = 1; i + 1 < t.size(); ++i) {
+        if (digit(t[i])) continue;
+        if (t[i] != '.' || ++points > 1) return 0;
+    }
+    // A point needs a digit on each side, so a text with one is three long.
+    return points == 0 || t.size() >= 3 ? 1 : 0;
 }

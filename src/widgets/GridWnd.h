@@ -17,6 +17,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // A cell of the grid: row, column, line; (-1, -1, -1) is none.
@@ -109,6 +110,11 @@ public:
     int GetColumnsWidth() const;
     int GetLinesWidth(int withTitle) const;
     int GetRowsHeight(int withTitle) const;
+
+    // Whether an edited value cell holds a number: after trimming blanks, empty,
+    // or a digit or '-' first, a digit last and digits between with at most one
+    // '.' (only in three characters or more). Locale-free: "1,5" is no number.
+    static int IsNumberText(std::string_view text);
 
     // Workbook exchange belongs to the size table; the plain grid has none.
     virtual int ImportExcel() { return 0; }

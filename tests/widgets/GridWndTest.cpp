@@ -4,6 +4,8 @@
 #include "GridFixtures.h"
 #include "widgets/GridWnd.h"
 
+#include "common/CommaLocale.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -151,5 +153,29 @@ TEST(GridWndTest, ConfigurationArraysRefuseBadIndices) {
     EXPECT_EQ(grid.GetRowCount(), 0);
     EXPECT_EQ(grid.GetCurrentCell(&row, &col, &line), 0);
 }
+
+}  // namespace
+
+namespace {
+
+class GridNumberTextTest : public CCommaLocaleTest {};
+
+TEST_P(GridNumberTextTest, NumbersAsTheGridChecksThem) {
+    struct Case {
+        const char* text;
+        int number;
+    };
+    const Case cases[] = {
+        {"12", 1}, {"-3", 1}, {"1.5", 1}, {"", 1}, {"  7 ", 1}, {"0.5", 1}, {"-.5", 1},
+        {"1.", 0}, {"5.", 0}, {".5", 0}, {"1.2.3", 0}, {"-", 0}, {"1a2", 0}, {"1,5", 0}, {"--1", 0},
+        {"+1", 0}, {"1e5", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(CGridWnd::IsNumberText(c.text), c.number);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, GridNumberTextTest, testing::Bool(), CommaLocaleName);
 
 }  // namespace
