@@ -399,27 +399,20 @@ int CGridWnd::RecalcLayout() {
     return 1;
 }
 
-int CGridWnd::GetColumnStackHeight() const {
+// The title row's cells column by column, scrolled-away columns counting 0.
+int CGridWnd::SumTitleCells(bool heights) const {
     const CGridRow* title = GetRow(0);
     if (!title) return 0;
     int sum = 0;
     for (int col = 0; col < title->GetBandCount(); ++col) {
         if (col >= 2 && col < m_nFirstCol) continue;
-        if (const CGridCell* cell = title->GetCell(col + 1, 1)) sum += cell->GetHeight();
+        if (const CGridCell* cell = title->GetCell(col + 1, 1)) sum += heights ? cell->GetHeight() : cell->GetWidth();
     }
     return sum;
 }
 
-int CGridWnd::GetColumnsWidth() const {
-    const CGridRow* title = GetRow(0);
-    if (!title) return 0;
-    int sum = 0;
-    for (int col = 0; col < title->GetBandCount(); ++col) {
-        if (col >= 2 && col < m_nFirstCol) continue;
-        if (const CGridCell* cell = title->GetCell(col + 1, 1)) sum += cell->GetWidth();
-    }
-    return sum;
-}
+int CGridWnd::GetColumnStackHeight() const { return SumTitleCells(true); }
+int CGridWnd::GetColumnsWidth() const { return SumTitleCells(false); }
 
 int CGridWnd::GetLinesWidth(int withTitle) const {
     int sum = 0;

@@ -128,6 +128,7 @@ private:
     std::unique_ptr<CGridRow> CreateRow(CPoint origin, int cols, int lines);
     bool IsDataRow(int row) const { return row >= 1 && row < m_nRows; }
     int ApplyKinds();
+    int SumTitleCells(bool heights) const;
 
     int m_nRows = 0;
     int m_nFirstCol = 2;
