@@ -111,6 +111,52 @@ public:
     int GetLinesWidth(int withTitle) const;
     int GetRowsHeight(int withTitle) const;
 
+    // ---- Cells by address, the current cell, moves and hit tests ----
+    // Inside the grid: row, column of the row and line of that column exist.
+    int IsValidCell(int row, int col, int line) const;
+    // The line counted over all rows in row order (the title row's line is 0).
+    int GetGlobalLineIndex(int row, int line) const;
+    int GlobalLineToRowLine(int global, int* row, int* line) const;
+    int SetCellText(int row, int col, int line, const std::string& text);
+    // "Error" for an address outside the grid.
+    std::string GetCellText(int row, int col, int line) const;
+    int IsLineEmpty(int row, int line) const;
+    int IsColumnEmptyInRow(int row, int col) const;
+    int IsRowEmpty(int row) const;
+
+    // The in-place control the grid opens on the current cell: which one
+    // (by cell kind; none for read-only cells), where and with what text.
+    enum EInPlace { INPLACE_NONE, INPLACE_EDIT, INPLACE_COMBO, INPLACE_LIST };
+    struct SInPlace {
+        EInPlace control = INPLACE_NONE;
+        CRect rect;
+        std::string text;
+    };
+    const SInPlace& GetInPlace() const { return m_inPlace; }
+    void HideInPlace() { m_inPlace = SInPlace(); }
+    // The visible client area the grid scrolls cells into.
+    void SetClientSize(CSize size) { m_szClient = size; }
+    CSize GetClientSize() const { return m_szClient; }
+    // Makes the cell current, scrolls it into view (never past its own line or
+    // column) and opens its in-place control. 0 for a cell outside the grid.
+    int SetCurrentCell(int row, int col, int line);
+    CGridCellAddr GetEditCell() const { return {m_nEditRow, m_nEditCol, m_nEditLine}; }
+
+    // Arrow-key moves over value cells of data rows, wrapping over lines, rows
+    // and columns by layout; 1 when a cell became current.
+    virtual int MoveDown();
+    virtual int MoveUp();
+    virtual int MoveRight();
+    virtual int MoveLeft();
+    int StepLineForward();
+    int StepLineBack();
+    int StepColumnForward();
+    int StepColumnBack();
+
+    // The cell under a client point; on a column border (within 2 pixels of the
+    // cell's left or right edge) the outputs go back to -1 but the result is 1.
+    int HitTest(int x, int y, int* row, int* col, int* line) const;
+
     // Whether an edited value cell holds a number: after trimming blanks, empty,
     // or a digit or '-' first, a digit last and digits between with at most one
     // '.' (only in three characters or more). Locale-free: "1,5" is no number.
@@ -129,6 +175,9 @@ private:
     bool IsDataRow(int row) const { return row >= 1 && row < m_nRows; }
     int ApplyKinds();
     int SumTitleCells(bool heights) const;
+    void SetEditCellToCurrent();
+    bool IsCurrentRowCollapsed() const;
+    bool SingleLineRowsAcross() const;
 
     int m_nRows = 0;
     int m_nFirstCol = 2;
@@ -162,6 +211,8 @@ private:
     int m_bSingleColumnSelect = 0;
     LOGFONT m_lfFont;
     int m_bCustomFont = 0;
+    SInPlace m_inPlace;
+    CSize m_szClient{1 << 20, 1 << 20};  // no window yet: everything fits
 };
 
 // Kinds a setter accepts: 0 to 5 but 3 (no in-place control is made for it).
