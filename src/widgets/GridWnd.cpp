@@ -1,5 +1,6 @@
 #include "widgets/GridWnd.h"
 
+#include "platform/Dc.h"
 #include "platform/Text.h"
 
 #include <algorithm>
@@ -446,4 +447,32 @@ int CGridWnd::IsNumberText(std::string_view text) {
     }
     // A point needs a digit on each side, so a text with one is three long.
     return points == 0 || t.size() >= 3 ? 1 : 0;
+}
+
+int CGridWnd::GetDrawMode() const {
+    if (m_bShowChecks) return m_bShowColors ? 0 : 2;
+    return m_bShowColors ? 1 : 3;
+}
+
+void CGridWnd::Paint(CDC* dc) {
+    if (!dc) return;
+    dc->FillSolidRect(CRect(0, 0, m_szClient.cx, m_szClient.cy), RGB(192, 192, 192));
+    if (m_nRows <= 0 || !GetRow(0)) return;
+    if (m_nCols >= 2) {
+        CGridRow* title = GetRow(0);
+        for (int b = 1; b <= title->GetBandCount(); ++b)
+            for (int i = 1; i <= title->GetCellCount(b); ++i)
+                if (CGridCell* cell = title->GetCell(b, i)) cell->SetRaised(1);
+        for (int row = 1; row < m_nRows; ++row) {
+            CGridRow* r = GetRow(row);
+            if (!r) continue;
+            if (CGridCell* head = r->GetCell(1, 1)) head->SetRaised(1);
+            for (int i = 1; i <= r->GetCellCount(2); ++i)
+                if (CGridCell* cell = r->GetCell(2, i)) cell->SetRaised(1);
+        }
+    }
+    GetRow(0)->DrawTitleRow(dc);
+    const int mode = GetDrawMode();
+    for (int row = 1; row < m_nRows; ++row)
+        if (CGridRow* r = GetRow(row)) r->Draw(dc, row == m_nHighlightRow ? 1 : 0, mode);
 }

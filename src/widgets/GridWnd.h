@@ -157,6 +157,14 @@ public:
     // cell's left or right edge) the outputs go back to -1 but the result is 1.
     int HitTest(int x, int y, int* row, int* col, int* line) const;
 
+    // The picture of the grid: light grey, then the title row and every data
+    // row (the highlighted one in its style) with the draw mode of the check
+    // and colour flags. Title cells and the header cells of data rows are
+    // drawn raised. The window copies this picture once per paint.
+    void Paint(CDC* dc);
+    // The draw mode of the rows: 0 checks and swatches, 1 swatches, 2 checks, 3 neither.
+    int GetDrawMode() const;
+
     // Whether an edited value cell holds a number: after trimming blanks, empty,
     // or a digit or '-' first, a digit last and digits between with at most one
     // '.' (only in three characters or more). Locale-free: "1,5" is no number.
