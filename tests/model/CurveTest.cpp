@@ -5,6 +5,7 @@
 #include "geometry/Distances.h"
 #include "geometry/PointsLines.h"
 #include "model/piece/GBorder.h"
+#include "model/kinds/GVDart.h"
 #include "model/kinds/GDartPleat.h"
 #include "model/kinds/GNotchBase.h"
 #include "model/elements/GGradeDataLabel.h"
@@ -856,25 +857,27 @@ TEST(SeamOutlineCleanUpTest, SpikesNecksAndSlivers) {
     EXPECT_EQ(square.GetCount(), 4);
 }
 
-namespace {
-// A V-dart whose fold puts its tip into the middle of the border's first side.
-class CTipDart : public CGVDartBase {
-public:
-    CTipDart(CGPattern* piece, CGPCurve* border) : CGVDartBase(PK_DART, piece) { m_params.border = border; }
-    void FoldIntoBorder(int, CPointList& border) override {
-        border.InsertAfter(border.GetHeadPosition(), CPoint(500, 200));
-    }
-};
-}  // namespace
-
 TEST_F(CurveTest, DartsOnTheBorderAreFoldedInAndMarkItChanged) {
-    CGBorder* border = Square(1000);
-    auto* dart = new CTipDart(m_piece, border);
+    CGBorder* border = Square(10000);
+    // A V dart 4 mm wide and 30 mm deep on the first side, folded towards its
+    // first leg: the edge beyond that leg, out to where the mirrored centre
+    // line meets it, comes back mirrored as a cap 0.26 mm high.
+    CGDPPoint* p1 = AddPiecePoint(m_piece, 4800, 0);
+    CGDPPoint* apex = AddPiecePoint(m_piece, 5000, 3000);
+    auto* line = new CGDPLine(m_piece, 0, 1);
+    CGDCtrlPointList nodes;
+    nodes.AddTail(Node(p1, NODE_CORNER));
+    nodes.AddTail(Node(apex, NODE_CORNER));
+    line->SetNodes(nodes);
+    m_piece->AddCtrlPoint(line);
+    auto* dart = new CGVDart(m_piece);
+    dart->SetParams(CVDartParams{border, p1, AddPiecePoint(m_piece, 5200, 0), apex, line, 1500});
     m_piece->AddPrimitive(dart);
     m_piece->AddToSize(-1, dart);
     CPointList poly;
     border->GetPolyline(0, &poly);
-    EXPECT_EQ(Points(poly), (std::vector<CPoint>{{0, 0}, {500, 200}, {1000, 0}, {1000, 1000}, {0, 1000}}));
+    EXPECT_EQ(Points(poly), (std::vector<CPoint>{{0, 0}, {4800, 0}, {4999, -26}, {5200, 0}, {10000, 0}, {10000, 10000},
+                                                 {0, 10000}}));
     // The typed points are the outline before the dart is worked in.
     CKindPointList typed;
     border->GetTypedPoints(0, &typed);

@@ -7,6 +7,11 @@
 #include "model/kinds/GAssistantCurve.h"
 #include "model/kinds/GNotchBase.h"
 #include "model/piece/GBorder.h"
+#include "model/kinds/GBoxPleat.h"
+#include "model/kinds/GInnerDart.h"
+#include "model/kinds/GKnifePleat.h"
+#include "model/kinds/GTaperedDart.h"
+#include "model/kinds/GVDart.h"
 #include "model/elements/GDPLine.h"
 #include "model/elements/GDPPoint.h"
 #include "model/elements/GDPRefLine.h"
@@ -336,8 +341,8 @@ inline CRichNotches AddRichNotchesAndAssistantCurves(CGPattern* piece, int offse
 // Two design texts (one of two lines, one of a space at a quarter turn with
 // every font field set), and on the back piece a text with its own wording in
 // each size, a text in the first two sizes, a point mark in every size and one
-// in the first size, and reserved counts 3 and 2. They follow the notches and
-// assistant curves among the back piece's primitives.
+// in the first size, and reserved counts 3 and 2. They follow the notches,
+// assistant curves, darts and pleats among the back piece's primitives.
 constexpr int kRichBackTextsAndMarks = 4;
 inline void AddRichTextsAndMarks(CGStyle* style, CGPattern* back) {
     LOGFONT plain;
@@ -465,6 +470,116 @@ inline CRichHoles AddRichHolesAndPictures(CGPattern* piece, int offset) {
     return r;
 }
 
+// ---- Darts and pleats ------------------------------------------------------------------
+// Every dart and pleat class on a piece made by AddRichPiece (the back: the
+// front's reduced record is counted by the tests), each plain dart and pleat
+// linked both ways with a seam-line copy on the same border, attributes all
+// different so that a swapped field shows. Legs lie on the border's bottom
+// side, which runs from right to left.
+// The primitives the block adds: three copied pairs, the three inner darts,
+// two copied pleats and a pleat without copy.
+constexpr int kRichDartPleatPrimitives = 2 + 2 + 3 + 2 + 2 + 1;
+inline void AddRichDartsAndPleats(CGPattern* piece, int offset) {
+    CGBorder* border = RichBorder(piece);
+    const auto point = [&](int x, int y) { return AddPieceGradedPoint(piece, offset + x, y, 10, 0); };
+    const auto line = [&](CGDPPoint* a, CGDPPoint* b) { return AddLine(piece, {a, b}, NODE_CORNER, 0); };
+    const auto add = [&](auto* item) {
+        piece->AddPrimitive(item);
+        piece->AddToSize(-1, item);
+        return item;
+    };
+    CGDPPoint *v1 = point(8000, 0), *v2 = point(7000, 0), *va = point(7500, 5000);
+    CGDPLine* vl = line(va, v1);  // stored from the apex
+    CVDartParams vp{border, v1, v2, va, vl, 1500};
+    auto* vDart = add(new CGVDart(piece));
+    auto* vCopy = add(new CGSeamLineVDart(piece));
+    for (CGVDartBase* d : {static_cast<CGVDartBase*>(vDart), static_cast<CGVDartBase*>(vCopy)}) {
+        d->SetParams(vp);
+        d->SetFoldDirection(DART_FOLD_CLOCKWISE);
+        d->SetPunch(DRILL_M44, 310);
+        d->SetNotches(LEG_NOTCH_M68, LEG_NOTCH_U, 520, 230);
+    }
+    vDart->SetSeamLinePartner(vCopy);
+    vCopy->SetSources(vDart, 1);
+
+    CGDPPoint *t1 = point(6000, 0), *t2 = point(4500, 0), *tw = point(5600, 3000), *tt = point(5250, 7000);
+    CTaperedDartParams tp{border, t1, t2, tw, tt, line(t1, tw), line(tt, tw), 1100, 450};
+    auto* tDart = add(new CGTaperedDart(piece));
+    auto* tCopy = add(new CGSeamLineTaperedDart(piece));
+    for (CGTaperedDartBase* d : {static_cast<CGTaperedDartBase*>(tDart), static_cast<CGTaperedDartBase*>(tCopy)}) {
+        d->SetParams(tp);
+        d->SetParam(DART_CUT);
+        d->SetFoldDirection(DART_FOLD_COUNTER_CLOCKWISE);
+        d->SetPunch(DRILL_M43, 320);
+        d->SetNotches(LEG_NOTCH_CUT, LEG_NOTCH_BOX, 540, 250);
+    }
+    tDart->SetSeamLinePartner(tCopy);
+    tCopy->SetSources(tDart, 0);
+
+    CGDPPoint *i1 = point(2000, 10000), *i2 = point(3000, 10000), *ia = point(2500, 14000);
+    auto* innerV = add(new CGInnerVDart(piece));
+    innerV->SetParams(CInnerVDartParams{i1, i2, ia, line(i1, ia), 1200, 300});
+    innerV->SetPunch(DRILL_DRAW_ONLY, 330);
+    CGDPPoint *d1 = point(5000, 10000), *d2 = point(6000, 10000), *dw = point(5300, 12000), *dt = point(5500, 15000);
+    auto* diamond = add(new CGDiamondDart(piece));
+    diamond->SetParams(CDiamondDartParams{d1, d2, dw, dt, line(d1, dw), line(dw, dt), 1300, 350, 250});
+    diamond->SetPunch(DRILL_M45, 340);
+    diamond->SetParam(DART_PROCESS_NONE);
+    CGDPPoint *e1 = point(7500, 9000), *e2 = point(7500, 15000), *ew = point(8000, 12000);
+    auto* innerTapered = add(new CGInnerTaperedDart(piece));
+    innerTapered->SetParams(CInnerTaperedDartParams{e1, e2, ew, line(e1, ew), line(ew, e2), 800, 150});
+
+    // A through knife pleat across the piece with a length in one size, and
+    // a hidden box pleat that ends inside; a visible box pleat without copy.
+    CPleatParams kp;
+    kp.firstBorder = kp.secondBorder = border;
+    kp.lineStart1 = point(3500, 0);
+    kp.lineEnd1 = point(3300, 20000);
+    kp.lineStart2 = point(4000, 0);
+    kp.lineEnd2 = point(3800, 20000);
+    kp.pleatLine = line(kp.lineStart1, kp.lineEnd1);
+    kp.lengths = {0, 6000, 0};
+    kp.foldToOtherSide = 1;
+    auto* knife = add(new CGKnifePleat(piece, 0));
+    auto* knifeCopy = add(new CGSeamLineKnifePleat(piece, 0));
+    for (CGPleat* p : {static_cast<CGPleat*>(knife), static_cast<CGPleat*>(knifeCopy)}) {
+        p->SetParams(kp);
+        p->SetNotches(LEG_NOTCH_CUT, LEG_NOTCH_V, 560, 270);
+        p->SetLineAttributes(600, 3, 1700);
+    }
+    knife->SetSeamLinePartner(knifeCopy);
+    knifeCopy->SetSources(knife, 1);
+
+    CPleatParams bp;
+    bp.firstBorder = border;
+    bp.lineStart1 = point(2500, 0);
+    bp.lineEnd1 = point(2500, 6000);
+    bp.lineStart2 = point(1500, 0);
+    bp.lineEnd2 = point(1500, 6000);
+    bp.pleatLine = line(bp.lineStart1, bp.lineEnd1);
+    bp.lengths = {0, 0, 0};
+    bp.hidden = 1;
+    auto* box = add(new CGBoxPleat(piece, 1));
+    auto* boxCopy = add(new CGSeamLineBoxPleat(piece, 1));
+    for (CGPleat* p : {static_cast<CGPleat*>(box), static_cast<CGPleat*>(boxCopy)}) {
+        p->SetParams(bp);
+        p->SetNotches(LEG_NOTCH_DRAW_ONLY, LEG_NOTCH_I, 580, 290);
+        p->SetLineAttributes(650, 2, 1900);
+    }
+    box->SetSeamLinePartner(boxCopy);
+    boxCopy->SetSources(box, 0);
+    bp.lineStart1 = point(1200, 0);
+    bp.lineEnd1 = point(1200, 5000);
+    bp.lineStart2 = point(200, 0);
+    bp.lineEnd2 = point(200, 5000);
+    bp.pleatLine = line(bp.lineStart1, bp.lineEnd1);
+    bp.lengths = {100, 200, 300};
+    bp.hidden = 0;
+    auto* visible = add(new CGBoxPleat(piece, 1));
+    visible->SetParams(bp);
+    visible->SetLineAttributes(500, 2, 1000);
+}
+
 // Three sizes in two groups, base in the middle; materials, preview, rows, a
 // length record, design points, lines and a reference line; two pieces and
 // a shadow of the first; design texts, piece texts and point marks.
@@ -505,6 +620,7 @@ inline std::unique_ptr<CGStyle> MakeRichStyle() {
     CGPattern* front = AddRichPiece(style.get(), "Front", 0, true);
     CGPattern* back = AddRichPiece(style.get(), "Back", 40000);
     AddRichNotchesAndAssistantCurves(back, 40000);
+    AddRichDartsAndPleats(back, 40000);
     // A seam corner of the back takes its extension from the front's outline.
     CGPCtrlPoint* from = RichBorder(back)->GetCtrlPointByIndex(2);
     from->m_pSeam->m_pLink = RichBorder(front)->GetCtrlPointByIndex(0)->m_pSeam;

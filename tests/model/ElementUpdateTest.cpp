@@ -5,7 +5,10 @@
 #include "model/edit/ElementUpdate.h"
 #include "model/kinds/GAssistantCurve.h"
 #include "model/kinds/GButtonHole.h"
-#include "model/kinds/GDartPleat.h"
+#include "model/kinds/GInnerDart.h"
+#include "model/kinds/GKnifePleat.h"
+#include "model/kinds/GTaperedDart.h"
+#include "model/kinds/GVDart.h"
 #include "model/kinds/GDrillHole.h"
 #include "model/kinds/GPatternText.h"
 #include "model/kinds/GPointMark.h"
@@ -204,12 +207,42 @@ TEST_F(RefitTest, ElementUpdateRefitsTheLinesAPrimitiveRestsOn) {
              return static_cast<CGPPrimitive*>(b);
          },
          true},
-        {"V dart", [](CGPattern* piece, CGDPLine* line) -> CGPPrimitive* { return new CFakeVDart(piece, line); }, true},
+        {"V dart",
+         [](CGPattern* piece, CGDPLine* line) -> CGPPrimitive* {
+             auto* d = new CGVDart(piece);
+             CVDartParams params;
+             params.dartLine = line;
+             d->SetParams(params);
+             return d;
+         },
+         true},
         {"tapered dart on a seam line",
-         [](CGPattern* piece, CGDPLine* line) -> CGPPrimitive* { return new CFakeTwoLineDart(piece, 4, line); }, true},
-        {"inner V dart", [](CGPattern* piece, CGDPLine* line) -> CGPPrimitive* { return new CFakeTwoLineDart(piece, 2, line); },
+         [](CGPattern* piece, CGDPLine* line) -> CGPPrimitive* {
+             auto* d = new CGSeamLineTaperedDart(piece);
+             CTaperedDartParams params;
+             params.upperLine = line;
+             d->SetParams(params);
+             return d;
+         },
+         true},
+        {"inner V dart",
+         [](CGPattern* piece, CGDPLine* line) -> CGPPrimitive* {
+             auto* d = new CGInnerVDart(piece);
+             CInnerVDartParams params;
+             params.dartLine = line;
+             d->SetParams(params);
+             return d;
+         },
          false},
-        {"knife pleat", [](CGPattern* piece, CGDPLine* line) -> CGPPrimitive* { return new CFakeKnifePleat(piece, line); }, true},
+        {"knife pleat",
+         [](CGPattern* piece, CGDPLine* line) -> CGPPrimitive* {
+             auto* p = new CGKnifePleat(piece, 0);
+             CPleatParams params;
+             params.pleatLine = line;
+             p->SetParams(params);
+             return p;
+         },
+         true},
         {"assistant curve",
          [](CGPattern* piece, CGDPLine* line) -> CGPPrimitive* {
              return new CGAssistantCurve(piece, line);

@@ -91,6 +91,24 @@ TEST_F(LineTest, SegmentTypesFollowTheNodeTypes) {
     }
 }
 
+// A node type no program writes (a damaged file) ends a run and starts the
+// next: the walk moves on and ends, open or closed, and the polyline still
+// passes through every node.
+TEST_F(LineTest, UnknownNodeTypeEndsARunAndTheWalkMovesOn) {
+    const int C = NODE_CORNER, V = NODE_CURVE;
+    for (const auto& [nodes, closed] : {std::pair{std::vector<int>{C, 99, C}, 0}, std::pair{std::vector<int>{C, 99, V, C}, 0},
+                                        std::pair{std::vector<int>{99, C, C, V}, 1}, std::pair{std::vector<int>{99, 99}, 1}}) {
+        SCOPED_TRACE(::testing::PrintToString(nodes) + (closed ? " closed" : ""));
+        CGDPLine* line = MakeLine(nodes, closed);
+        EXPECT_LE(Segments(line).size(), nodes.size() + 1);
+        CPointList poly;
+        line->BuildSizePolyline(1, &poly);
+        CGDCtrlPointList list;
+        line->GetNodes(&list);
+        for (const CGDCtrlPoint* node : list) EXPECT_TRUE(poly.Find(node->m_pPoint->GetPos(1)));
+    }
+}
+
 // Found by the fuzzer through an assistant curve's single-size form: a node
 // type outside 1, 2, 4, 8 ended a segment without moving the walk on, so the
 // segment walk cut the same node for ever and filled the memory. Each call

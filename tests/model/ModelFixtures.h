@@ -4,7 +4,6 @@
 #pragma once
 
 #include "model/elements/GDPLine.h"
-#include "model/kinds/GDartPleat.h"
 #include "model/elements/GDPPoint.h"
 #include "model/piece/GPCurve.h"
 #include "model/piece/GPattern.h"
@@ -114,31 +113,6 @@ public:
     CGPPrimitive* m_pOn;
     CGDPPoint* m_pPoint;
     int m_nNotified = 0;
-};
-
-// Darts and pleats as the piece services see them: a sub-kind and the lines
-// they rest on.
-class CFakeVDart : public CGVDartBase {
-public:
-    CFakeVDart(CGPattern* piece, CGDPLine* line) : CGVDartBase(PK_DART, piece), m_pLine(line) {}
-    CGDPLine* GetDartLine() const override { return m_pLine; }
-    CGDPLine* m_pLine;
-};
-class CFakeTwoLineDart : public CGDart {
-public:
-    CFakeTwoLineDart(CGPattern* piece, int subKind, CGDPLine* line)
-        : CGDart(PK_SEAM_LINE_DART, piece, subKind), m_pLine(line) {}
-    void GetExtraRefs(CGDPPrimitive** first, CGDPPrimitive** second) const override {
-        *first = m_pLine;
-        *second = nullptr;
-    }
-    CGDPLine* m_pLine;
-};
-class CFakeKnifePleat : public CGKnifePleatBase {
-public:
-    CFakeKnifePleat(CGPattern* piece, CGDPLine* line) : CGKnifePleatBase(PK_PLEAT, piece), m_pLine(line) {}
-    CGDPLine* GetPleatLine() const override { return m_pLine; }
-    CGDPLine* m_pLine;
 };
 
 // A piece point at (x, y) in every size.

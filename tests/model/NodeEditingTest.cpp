@@ -4,6 +4,10 @@
 #include "model/kinds/GAssistantCurve.h"
 #include "model/kinds/GButtonHole.h"
 #include "model/kinds/GDrillHole.h"
+#include "model/kinds/GInnerDart.h"
+#include "model/kinds/GKnifePleat.h"
+#include "model/kinds/GTaperedDart.h"
+#include "model/kinds/GVDart.h"
 #include "model/elements/GLengthRecord.h"
 #include "model/ModelDocument.h"
 #include "model/edit/NodeEditing.h"
@@ -158,17 +162,45 @@ TEST_F(NodeEditing, DeletingALineTakesWhatRestsOnIt) {
     };
     CGDCtrlPointList nodes;
     line->GetNodes(&nodes);
+    const auto vDart = [piece](CGDPLine* l) {
+        auto* d = new CGVDart(piece);
+        CVDartParams params;
+        params.dartLine = l;
+        d->SetParams(params);
+        return d;
+    };
+    const auto taperedDart = [piece](CGDPLine* l) {
+        auto* d = new CGTaperedDart(piece);
+        CTaperedDartParams params;
+        params.lowerLine = l;
+        d->SetParams(params);
+        return d;
+    };
+    const auto innerTaperedDart = [piece](CGDPLine* l) {
+        auto* d = new CGInnerTaperedDart(piece);
+        CInnerTaperedDartParams params;
+        params.secondLine = l;
+        d->SetParams(params);
+        return d;
+    };
+    const auto knifePleat = [piece](CGDPLine* l) {
+        auto* p = new CGKnifePleat(piece, 0);
+        CPleatParams params;
+        params.pleatLine = l;
+        p->SetParams(params);
+        return p;
+    };
     const Case cases[] = {
         {"assistant curve", new CGAssistantCurve(piece, line), true},
         {"assistant curve on another line", new CGAssistantCurve(piece, other), false},
         {"drill hole along the line", row(new CGDrillHole(piece), line), true},
         {"buttonhole along the line", row(new CGButtonHole(piece), line), true},
         {"drill hole on a node of the line", row(new CGDrillHole(piece), nodes.GetHead()->m_pPoint), false},
-        {"V dart", new CFakeVDart(piece, line), true},
-        {"tapered dart", new CFakeTwoLineDart(piece, 4, line), true},
-        {"inner tapered dart", new CFakeTwoLineDart(piece, 16, line), true},
-        {"inner V dart", new CFakeTwoLineDart(piece, 2, line), false},
-        {"knife pleat", new CFakeKnifePleat(piece, line), true},
+        {"V dart", vDart(line), true},
+        {"tapered dart", taperedDart(line), true},
+        {"inner tapered dart", innerTaperedDart(line), true},
+        {"tapered dart on another line", taperedDart(other), false},
+        {"knife pleat", knifePleat(line), true},
     };
     for (const Case& c : cases) {
         piece->AddPrimitive(c.primitive);
@@ -188,6 +220,20 @@ TEST_F(NodeEditing, DeletingALineTakesWhatRestsOnIt) {
     EXPECT_EQ(piece->FindCtrlPoint(line), nullptr);
     EXPECT_EQ(m_style->GetFirstLengthRecordPosition(), nullptr);
     DeleteLineWithDependants(nullptr);
+
+    // An inner V dart is not asked for its leg line: it stays, and the line it
+    // still uses is only hidden.
+    CGDPLine* leg = addLine(900);
+    auto* inner = new CGInnerVDart(piece);
+    CInnerVDartParams params;
+    params.dartLine = leg;
+    inner->SetParams(params);
+    piece->AddPrimitive(inner);
+    piece->AddToSize(-1, inner);
+    DeleteLineWithDependants(leg);
+    EXPECT_TRUE(piece->FindPrimitive(inner));
+    ASSERT_TRUE(piece->FindCtrlPoint(leg));
+    EXPECT_FALSE(leg->IsVisible());
 }
 
 }  // namespace

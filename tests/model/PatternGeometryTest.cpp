@@ -7,6 +7,9 @@
 #include "model/kinds/GAssistantCurve.h"
 #include "model/piece/GBorder.h"
 #include "model/kinds/GDrillHole.h"
+#include "model/kinds/GInnerDart.h"
+#include "model/kinds/GTaperedDart.h"
+#include "model/kinds/GVDart.h"
 #include "model/piece/GGrainLine.h"
 #include "model/kinds/GNotchBase.h"
 #include "model/edit/OutlineQueries.h"
@@ -14,6 +17,7 @@
 #include "settings/Settings.h"
 
 #include <cmath>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -461,52 +465,108 @@ TEST_F(GrainlineTest, NothingWithoutABaseBorderOrAKnownDirection) {
 
 // ---- darts -----------------------------------------------------------------------------
 
-// A dart as the re-centring sees it: its design elements in parameter order.
-class CFakeDart : public CGPPrimitive {
+// A dart kind that records the sizes it is told changed.
+template <class Dart>
+class CCountingDart : public Dart {
 public:
-    CFakeDart(int kind, CGPattern* piece, int subKind, std::vector<CGDPPrimitive*> elements)
-        : CGPPrimitive(kind, piece), m_nSubKind(subKind), m_elements(std::move(elements)) {}
+    using Dart::Dart;
+    void SetModified(int size) override {
+        m_modified.push_back(size);
+        Dart::SetModified(size);
+    }
+    std::vector<int> m_modified;
+};
+
+// A primitive of the dart kind with a sub-kind no dart class has, or elements
+// no dart class takes, to show that the re-centring checks what it is given.
+class CStubDart : public CGPPrimitive {
+public:
+    CStubDart(CGPattern* piece, int subKind, std::vector<CGDPPrimitive*> elements)
+        : CGPPrimitive(PK_DART, piece), m_nSubKind(subKind), m_elements(std::move(elements)) {}
     int GetSubKind() const override { return m_nSubKind; }
     void GetElements(CGDPPrimitiveList* list) override {
         list->RemoveAll();
         for (CGDPPrimitive* e : m_elements) list->AddTail(e);
     }
-    void SetModified(int size) override {
-        m_modified.push_back(size);
-        CGPPrimitive::SetModified(size);
-    }
     int m_nSubKind;
     std::vector<CGDPPrimitive*> m_elements;
-    std::vector<int> m_modified;
 };
 
 TEST_F(PieceGeometryTest, DartPointsRecentredInOneSize) {
+    // Each dart takes its points in parameter order and the line where a line
+    // goes; it reports the sizes marked changed.
+    using Points = std::vector<CGDPPoint*>;
+    using Made = std::pair<CGPPrimitive*, std::vector<int>*>;
+    const auto vDart = [](auto* d, const Points& p, CGDPLine* line) {
+        CVDartParams params;
+        params.legStart = p[0];
+        params.legEnd = p[1];
+        params.apex = p[2];
+        params.dartLine = line;
+        d->SetParams(params);
+        d->m_modified.clear();
+        return Made{d, &d->m_modified};
+    };
+    const std::map<std::string, std::function<Made(CGPattern*, const Points&, CGDPLine*)>> make = {
+        {"V", [&](CGPattern* piece, const Points& p, CGDPLine* l) { return vDart(new CCountingDart<CGVDart>(piece), p, l); }},
+        {"seam V",
+         [&](CGPattern* piece, const Points& p, CGDPLine* l) {
+             return vDart(new CCountingDart<CGSeamLineVDart>(piece), p, l);
+         }},
+        {"inner V",
+         [](CGPattern* piece, const Points& p, CGDPLine* l) {
+             auto* d = new CCountingDart<CGInnerVDart>(piece);
+             d->SetParams(CInnerVDartParams{p[0], p[1], p[2], l, 0, 0});
+             d->m_modified.clear();
+             return Made{d, &d->m_modified};
+         }},
+        {"tapered",
+         [](CGPattern* piece, const Points& p, CGDPLine* l) {
+             auto* d = new CCountingDart<CGTaperedDart>(piece);
+             d->SetParams(CTaperedDartParams{nullptr, p[0], p[1], p[2], p[3], l, l, 0, 0});
+             d->m_modified.clear();
+             return Made{d, &d->m_modified};
+         }},
+        {"diamond",
+         [](CGPattern* piece, const Points& p, CGDPLine* l) {
+             auto* d = new CCountingDart<CGDiamondDart>(piece);
+             d->SetParams(CDiamondDartParams{p[0], p[1], p[2], p[3], l, l, 0, 0, 0});
+             d->m_modified.clear();
+             return Made{d, &d->m_modified};
+         }},
+        {"inner tapered",
+         [](CGPattern* piece, const Points& p, CGDPLine* l) {
+             auto* d = new CCountingDart<CGInnerTaperedDart>(piece);
+             d->SetParams(CInnerTaperedDartParams{p[0], p[1], p[2], l, l, 0, 0});
+             d->m_modified.clear();
+             return Made{d, &d->m_modified};
+         }},
+    };
     struct Case {
         const char* name;
-        int kind, subKind, size;
+        const char* dart;
+        int size;
         int moved;  // index of the element that moves, -1 none
         CPoint to;
     };
     // Elements: (0, 0), (1000, 2000), then points at (7, 7), (8, 8), (9, 9).
     const Case cases[] = {
-        {"V dart: apex", PK_DART, 1, 2, 2, {500, 1000}},
-        {"inner V dart: apex", PK_DART, 2, 0, 2, {500, 1000}},
-        {"tapered dart: tip", PK_DART, 4, 2, 3, {500, 1000}},
-        {"diamond dart: tip", PK_DART, 8, 1, 3, {500, 1000}},
-        {"inner tapered dart: second tip", PK_DART, 16, 2, 1, {0, 0}},
-        {"seam-line dart", PK_SEAM_LINE_DART, 1, 2, -1, {}},
-        {"every size", PK_DART, 1, -1, -1, {}},
-        {"unknown sub-kind", PK_DART, 32, 2, -1, {}},
+        {"V dart: apex", "V", 2, 2, {500, 1000}},
+        {"inner V dart: apex", "inner V", 0, 2, {500, 1000}},
+        {"tapered dart: tip", "tapered", 2, 3, {500, 1000}},
+        {"diamond dart: tip", "diamond", 1, 3, {500, 1000}},
+        {"inner tapered dart: second tip", "inner tapered", 2, 1, {0, 0}},
+        {"seam-line dart", "seam V", 2, -1, {}},
+        {"every size", "V", -1, -1, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<CGDPPoint*> points;
         for (CPoint p : {CPoint(0, 0), CPoint(1000, 2000), CPoint(7, 7), CPoint(8, 8), CPoint(9, 9)})
             points.push_back(AddPiecePoint(m_piece, p.x, p.y));
-        std::vector<CGDPPrimitive*> elements(points.begin(), points.end());
-        elements.push_back(m_line);
-        CFakeDart dart(c.kind, m_piece, c.subKind, elements);
-        RecentreDartPoint(c.size, &dart);
+        const Made dart = make.at(c.dart)(m_piece, points, m_line);
+        std::unique_ptr<CGPPrimitive> owned(dart.first);
+        RecentreDartPoint(c.size, dart.first);
         for (int i = 0; i < 5; ++i) {
             for (int s = 0; s < 3; ++s) {
                 const CPoint before = i < 2 ? (i == 0 ? CPoint(0, 0) : CPoint(1000, 2000)) : CPoint(5 + i, 5 + i);
@@ -514,13 +574,19 @@ TEST_F(PieceGeometryTest, DartPointsRecentredInOneSize) {
                 EXPECT_EQ(points[static_cast<std::size_t>(i)]->GetPos(s), expected) << "element " << i << " size " << s;
             }
         }
-        EXPECT_EQ(dart.m_modified, c.moved >= 0 ? std::vector<int>{c.size} : std::vector<int>{});
+        EXPECT_EQ(*dart.second, c.moved >= 0 ? std::vector<int>{c.size} : std::vector<int>{});
     }
-    // Too few elements, or a line where a point should be, change nothing.
+    // An unknown sub-kind, too few elements, or a line where a point should
+    // be, change nothing.
     CGDPPoint* a = AddPiecePoint(m_piece, 0, 0);
-    CFakeDart shortDart(PK_DART, m_piece, 4, {a, a, a});
+    CGDPPoint* b = AddPiecePoint(m_piece, 1000, 2000);
+    CGDPPoint* x = AddPiecePoint(m_piece, 7, 7);
+    CStubDart unknown(m_piece, 32, {a, b, x});
+    RecentreDartPoint(1, &unknown);
+    EXPECT_EQ(x->GetPos(1), CPoint(7, 7));
+    CStubDart shortDart(m_piece, 4, {a, a, a});
     RecentreDartPoint(1, &shortDart);
-    CFakeDart lineDart(PK_DART, m_piece, 1, {a, m_line, a});
+    CStubDart lineDart(m_piece, 1, {a, m_line, a});
     RecentreDartPoint(1, &lineDart);
     EXPECT_EQ(a->GetPos(1), CPoint(0, 0));
     RecentreDartPoint(1, nullptr);

@@ -10,6 +10,13 @@
 #include "model/kinds/GButtonHole.h"
 #include "model/kinds/GCraftPicture.h"
 #include "model/kinds/GDrillHole.h"
+#include "model/kinds/GBoxPleat.h"
+#include "model/kinds/GInnerDart.h"
+#include "model/kinds/GKnifePleat.h"
+#include "model/kinds/GTaperedDart.h"
+#include "model/kinds/GVDart.h"
+#include "platform/Archive.h"
+#include "platform/File.h"
 #include "model/elements/GDPRefLine.h"
 #include "model/elements/GLengthRecord.h"
 #include "geometry/PointsLines.h"
@@ -84,6 +91,7 @@ protected:
         m_lastOnly = new CGNotch(m_piece, m_border, nullptr, 0, 1, 0);
         m_piece->AddPrimitive(m_lastOnly);
         m_piece->AddToSize(6, m_lastOnly);
+        AddDartsAndPleats(corner);
 
         auto* record = new CGLengthRecord(m_style.get());
         CGLengthItemList items;
@@ -124,6 +132,64 @@ protected:
         return texts;
     }
 
+    // One item of every dart and pleat class on the border, graded points.
+    void AddDartsAndPleats(CGDPPoint* corner) {
+        const auto pt = [&](int x, int y) { return AddPiecePoint(m_piece, x, y); };
+        const auto line = [&](CGDPPoint* a, CGDPPoint* b) {
+            auto* l = new CGDPLine(m_piece, 0, 1);
+            CGDCtrlPointList nodes;
+            nodes.AddTail(Node(a, NODE_CORNER));
+            nodes.AddTail(Node(b, NODE_CORNER));
+            l->SetNodes(nodes);
+            m_piece->AddCtrlPoint(l);
+            return l;
+        };
+        const auto add = [&](CGPPrimitive* p) {
+            m_piece->AddPrimitive(p);
+            m_piece->AddToSize(-1, p);
+            m_items.push_back(p);
+        };
+        (void)corner;
+        CGDPPoint *a = pt(200, 0), *b = pt(400, 0), *c = pt(300, 500), *w = pt(250, 250);
+        for (auto* d : {static_cast<CGVDartBase*>(new CGVDart(m_piece)), static_cast<CGVDartBase*>(new CGSeamLineVDart(m_piece))}) {
+            d->SetParams(CVDartParams{m_border, a, b, c, line(a, c), 100});
+            add(d);
+        }
+        auto* tapered = new CGSeamLineTaperedDart(m_piece);
+        tapered->SetParams(CTaperedDartParams{m_border, a, b, w, c, line(a, w), line(w, c), 100, 50});
+        add(tapered);
+        auto* innerV = new CGInnerVDart(m_piece);
+        innerV->SetParams(CInnerVDartParams{a, b, c, line(a, c), 100, 50});
+        add(innerV);
+        auto* diamond = new CGDiamondDart(m_piece);
+        diamond->SetParams(CDiamondDartParams{a, b, w, c, line(a, w), line(w, c), 100, 50, 20});
+        add(diamond);
+        auto* innerTapered = new CGInnerTaperedDart(m_piece);
+        innerTapered->SetParams(CInnerTaperedDartParams{a, c, w, line(w, a), line(w, c), 100, 50});
+        add(innerTapered);
+        CPleatParams params;
+        params.firstBorder = params.secondBorder = m_border;
+        params.lineStart1 = a;
+        params.lineEnd1 = pt(200, 1000);
+        params.lineStart2 = b;
+        params.lineEnd2 = pt(400, 1000);
+        params.pleatLine = line(params.lineStart1, params.lineEnd1);
+        // Lengths 10 + size: a new size takes its neighbour's.
+        for (int i = 0; i < m_style->GetSizeCount(); ++i) params.lengths.push_back(10 + i);
+        for (CGPleat* p : {static_cast<CGPleat*>(new CGKnifePleat(m_piece, 0)), static_cast<CGPleat*>(new CGBoxPleat(m_piece, 0)),
+                           static_cast<CGPleat*>(new CGSeamLineKnifePleat(m_piece, 0)),
+                           static_cast<CGPleat*>(new CGSeamLineBoxPleat(m_piece, 0))}) {
+            p->SetParams(params);
+            add(p);
+        }
+    }
+
+    int PleatLength(int size) const {
+        for (CGPPrimitive* item : m_items)
+            if (auto* pleat = dynamic_cast<CGPleat*>(item)) return pleat->GetPleatLength(size);
+        return -1;
+    }
+
     // Every per-size array of every object has one entry per size.
     void ExpectInStep() {
         const int n = m_style->GetSizeCount();
@@ -146,6 +212,21 @@ protected:
             EXPECT_EQ(m_piece->GetNextCtrlPoint(pos)->GetSizeSlotCount(), n);
         for (POSITION pos = m_piece->GetFirstPrimitivePosition(); pos;)
             EXPECT_EQ(m_piece->GetNextPrimitive(pos)->GetSizeSlotCount(), n);
+        // Each dart and pleat builds and writes its shape in every size.
+        for (CGPPrimitive* item : m_items) {
+            for (int s = 0; s < n; ++s) {
+                PassesReducedSizeTest(item, s);
+                CMemFile file;
+                CArchive ar(&file, CArchive::store);
+                item->StoreSize(s, ar, 0);
+                ar.Close();
+            }
+            if (auto* pleat = dynamic_cast<CGPleat*>(item)) {
+                CPleatParams params;
+                pleat->GetParams(&params);
+                EXPECT_EQ(static_cast<int>(params.lengths.size()), n);
+            }
+        }
         // The notch keeps a distance and a ratio per size, and every size can
         // be placed and drawn as a record of its own; so can the assistant
         // curve's end notches.
@@ -201,6 +282,7 @@ protected:
     CGLengthRecord* m_record = nullptr;
     CGPatternText* m_text = nullptr;
     CGPointMark* m_mark = nullptr;
+    std::vector<CGPPrimitive*> m_items;
 };
 
 TEST_F(SizeSweepTest, InsertAndRemoveKeepEveryArrayInStep) {
@@ -220,6 +302,7 @@ TEST_F(SizeSweepTest, InsertAndRemoveKeepEveryArrayInStep) {
     EXPECT_TRUE(m_piece->IsInSize(7, m_lastOnly));
     EXPECT_EQ(m_style->GetBaseSizeIndex(), 3);
     EXPECT_EQ(Wording()[7], "size 6");
+    EXPECT_EQ(PleatLength(7), 16);  // a pleat length repeats the last size's
 
     // In the middle, before the base size: midpoint, base index moves up.
     m_style->InsertSize(2, "S+", 0, 1, "S", 0);
@@ -229,11 +312,13 @@ TEST_F(SizeSweepTest, InsertAndRemoveKeepEveryArrayInStep) {
     EXPECT_EQ(m_style->GetBaseSizeIndex(), 4);
     EXPECT_FALSE(m_piece->IsInSize(2, m_lastOnly));
     EXPECT_EQ(Wording()[2], "size 2") << "the text of the size it displaces";
+    EXPECT_EQ(PleatLength(2), 12);  // and in the middle takes the following size's
 
     // At the front: the first step repeats backwards.
     m_style->InsertSize(0, "XXS", 0, 1, "S", 0);
     ExpectInStep();
     EXPECT_EQ(p->GetPos(0).x, 5000 - 15);
+    EXPECT_EQ(PleatLength(0), 10);
     EXPECT_EQ(m_measure->GetValue(0), 800);
     EXPECT_EQ(m_style->GetBaseSizeIndex(), 5);
 

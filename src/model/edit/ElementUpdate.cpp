@@ -6,7 +6,7 @@
 #include "geometry/PointsLines.h"
 #include "model/kinds/GAssistantCurve.h"
 #include "model/kinds/GButtonHole.h"
-#include "model/kinds/GDartPleat.h"
+#include "model/kinds/GVDart.h"
 #include "model/kinds/GDrillHole.h"
 #include "model/elements/GDPLine.h"
 #include "model/elements/GDPPoint.h"

@@ -5,7 +5,7 @@
 #include "model/edit/ElementUpdate.h"
 #include "model/kinds/GAssistantCurve.h"
 #include "model/elements/GDPPoint.h"
-#include "model/kinds/GDartPleat.h"
+#include "model/kinds/GVDart.h"
 #include "model/kinds/GDrillHole.h"
 #include "model/elements/GLengthRecord.h"
 #include "model/piece/GPCurve.h"

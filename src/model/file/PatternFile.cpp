@@ -10,6 +10,7 @@
 #include "model/file/StoredForm.h"
 #include "model/file/StoredRefs.h"
 #include "model/file/StyleFile.h"
+#include "model/kinds/GDartPleat.h"
 #include "model/kinds/GNotchBase.h"
 #include "platform/Archive.h"
 
@@ -124,20 +125,21 @@ int CGPattern::WriteCompatCode(CArchive& ar) {
     RefreshSeamSides();
 
     const int sizes = GetSizeListCount();
-    const auto writeItem = [&](CGPPrimitive* p, int mirror) {
+    // sizeTest: a dart or pleat too small in a size to be made is left out there.
+    const auto writeItem = [&](CGPPrimitive* p, int mirror, bool sizeTest) {
         for (int s = 0; s < sizes; ++s) {
-            const int flag = IsInSize(s, p) ? 1 : 0;
+            const int flag = IsInSize(s, p) && (!sizeTest || PassesReducedSizeTest(p, s)) ? 1 : 0;
             ar << flag;
             if (flag) p->StoreSize(s, ar, mirror);
         }
     };
     for (CGPPrimitive* p : m_primitives)
-        if (p->GetKind() & PK_MASK_BORDERS) writeItem(p, 0);
+        if (p->GetKind() & PK_MASK_BORDERS) writeItem(p, 0, false);
     for (CGPPrimitive* p : m_primitives)
-        if (!(p->GetKind() & (PK_MASK_BORDERS | kSeamLineKinds))) writeItem(p, 0);
+        if (!(p->GetKind() & (PK_MASK_BORDERS | kSeamLineKinds))) writeItem(p, 0, true);
     if (mirrored) {
         for (CGPPrimitive* p : m_primitives)
-            if (p->GetKind() & kMirroredKinds) writeItem(p, 1);
+            if (p->GetKind() & kMirroredKinds) writeItem(p, 1, true);
     }
     return TRUE;
 }

@@ -7,6 +7,10 @@
 #include <algorithm>
 #include <cmath>
 
+// Files from this version on store the seam-line partners and sources of
+// borders, notches, darts and pleats.
+inline constexpr int kVersionSeamPartners = 104;
+
 inline int ReadInt32(CArchive& ar) {
     int v = 0;
     ar >> v;

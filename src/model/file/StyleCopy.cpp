@@ -12,6 +12,7 @@
 #include "model/piece/GPattern.h"
 #include "model/elements/GStyle.h"
 #include "geometry/TextMeasure.h"
+#include "model/kinds/GDartPleat.h"
 
 namespace {
 // The seam records of a piece's outlines forget the links they were copied

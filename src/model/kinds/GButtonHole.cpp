@@ -2,6 +2,7 @@
 // on request), hit test, drawing, plotting, stored forms and copies.
 #include "model/kinds/GButtonHole.h"
 
+#include "geometry/GeomConst.h"
 #include "geometry/PointsLines.h"
 #include "geometry/PolylineLocate.h"
 #include "model/draw/PlotJob.h"
@@ -15,8 +16,6 @@
 #include <algorithm>
 
 namespace {
-constexpr double kTwoPi = 6.28318530718;
-constexpr double kHalfTurnPi = 3.14159265359;
 constexpr int kButtonholeAttrBytes = 32;
 }  // namespace
 
@@ -109,7 +108,7 @@ void CGButtonHole::Rebuild(int size) {
             double a = -GetLineAngle(p, q);
             while (a > kTwoPi) a -= kTwoPi;
             while (a < 0) a += kTwoPi;
-            copy.m_dAngle += a / kHalfTurnPi * 180;
+            copy.m_dAngle += a / kPi * 180;
         }
         copy.m_bPointsStale = 1;
         copy.ComputeShape(p.x, p.y);

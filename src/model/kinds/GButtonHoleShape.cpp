@@ -4,6 +4,7 @@
 #include "model/kinds/GButtonHole.h"
 
 #include "geometry/Distances.h"
+#include "geometry/GeomConst.h"
 #include "geometry/PointsLines.h"
 #include "geometry/PolylineLocate.h"
 #include "geometry/PolylineParts.h"
@@ -16,7 +17,6 @@
 #include <limits>
 
 namespace {
-constexpr double kShapePi = 3.14159265359;
 // Arcs and circles are sampled so that a chord of 5 degrees' half-angle stays
 // within the tolerance.
 constexpr double kArcHalfStep = 0.08726646259972222;
@@ -219,7 +219,7 @@ void CGButtonHoleAttr::ComputeShape(int x, int y) {
     for (int i = 1; i < 10; ++i) m_Points[i] = CPoint(0, 0);
     if (HasShape()) {
         ShapeInOwnFrame(m_Points);
-        const double theta = (-m_dAngle / 180.0) * kShapePi;
+        const double theta = (-m_dAngle / 180.0) * kPi;
         const double sinT = std::sin(theta), cosT = std::cos(theta);
         for (int i = 1; i < 10; ++i) RotatePointInPlace(m_Points[i], CPoint(0, 0), sinT, cosT);
     }

@@ -22,7 +22,6 @@ namespace {
 // Files before these versions kept no back-edge flag (every corner notch
 // followed the arriving edge), no one-way flag, no seam-line partner.
 constexpr int kVersionBackEdge = 101;
-constexpr int kNotchVersionPartner = 104;
 constexpr int kVersionOneWay = 108;
 
 // A stored index names a primitive of the piece only when it is one of the
@@ -366,7 +365,7 @@ int CGNotchBase::Store(CArchive& ar) {
 
 int CGNotch::Load(CArchive& ar) {
     CGNotchBase::Load(ar);
-    m_nPartnerIndex = StoredVersionOf(this) >= kNotchVersionPartner ? ReadInt32(ar) : -1;
+    m_nPartnerIndex = StoredVersionOf(this) >= kVersionSeamPartners ? ReadInt32(ar) : -1;
     return 1;
 }
 

@@ -6,6 +6,7 @@
 #include "model/kinds/GNotchBase.h"
 
 #include "geometry/Distances.h"
+#include "geometry/GeomConst.h"
 #include "geometry/PointsLines.h"
 #include "geometry/PolylineIntersect.h"
 #include "geometry/PolylineLocate.h"
@@ -33,7 +34,6 @@ struct CNotchOutlines {
 };
 
 namespace {
-constexpr double kNotchAnglePi = 3.14159265359;
 // Corner notches get a cut-line copy only at corners sharper than this
 // (the angle inside the piece from the leaving to the arriving edge).
 constexpr double kCornerCopyLimit = 2.3561944901925003;  // 3/4 pi
@@ -461,7 +461,7 @@ void CGNotchBase::PlaceGroup(int size, CNotchOutlines& o, bool inward, CGNotchGe
     PlaceAlong(steps, groupStep, targets, &points);
 
     const double u = UnitsPerMM();
-    const double angle = m_Attributes.angle / 180.0 * kNotchAnglePi;
+    const double angle = m_Attributes.angle / 180.0 * kPi;
     double turn = std::fmod(m_Attributes.angle, 360.0);
     if (turn > 180.0) turn -= 360.0;
     if (turn < -180.0) turn += 360.0;

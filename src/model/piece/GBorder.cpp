@@ -13,8 +13,6 @@
 #include "model/file/StoredRefs.h"
 
 namespace {
-// Files before this version kept no seam-line partner of a border.
-constexpr int kVersionPartner = 104;
 // The fold ends are located on the outline within this many model units.
 constexpr double kFoldEndTolerance = 2.0;
 
@@ -80,7 +78,7 @@ int CGBorderBase::ReplacePrimitive(CGPPrimitive* oldPrimitive, CGPPrimitive* new
 int CGBorderBase::Load(CArchive& ar) {
     CGPCurve::Load(ar);
     m_nPartnerIndex = -1;
-    if (StoredVersionOf(this) >= kVersionPartner) m_nPartnerIndex = ReadInt32(ar);
+    if (StoredVersionOf(this) >= kVersionSeamPartners) m_nPartnerIndex = ReadInt32(ar);
     return 1;
 }
 

@@ -260,7 +260,9 @@ void CGPCurve::BuildUnfolded(int size) {
 }
 
 void CGPCurve::OnPrimitiveChanged(int size, CGPPrimitive* changed) {
-    if (!changed || (changed->GetKind() != PK_DART && changed->GetKind() != PK_PLEAT) || !GetPattern()) return;
+    // Seam-line darts and pleats fold into the seam line as the others into
+    // the border, so a change of either refolds the curve it sits on.
+    if (!changed || !(changed->GetKind() & kFoldKinds) || !GetPattern()) return;
     CGPCurve *b1 = nullptr, *b2 = nullptr;
     GetFoldBorders(changed, &b1, &b2);
     if (b1 == this) GetPattern()->UpdatePrimitiveInSize(size, this, 0);

@@ -487,12 +487,17 @@ void CGPattern::DeletePrimitive(int size, CGPPrimitive* p) {
         m_primitives.DeleteAt(FindPrimitive(p));
         CleanUpElements();
     }
-    if (kind == PK_DART || kind == PK_PLEAT) {
+    // The outlines a dart or pleat was folded into drop its fold; a seam-line
+    // copy is folded into a seam line.
+    const int folded = kind == PK_DART || kind == PK_PLEAT                         ? PK_MASK_BORDERS
+                       : kind == PK_SEAM_LINE_DART || kind == PK_SEAM_LINE_PLEAT ? PK_MASK_BORDERS_AND_SEAMS
+                                                                                  : 0;
+    if (folded) {
         std::vector<CGPPrimitive*> borders;
         for (int s = 0; s < static_cast<int>(m_sizeLists.size()); ++s) {
             if (size != -1 && s != size) continue;
             for (CGPPrimitive* b : SizeList(s))
-                if ((b->GetKind() & PK_MASK_BORDERS) && std::find(borders.begin(), borders.end(), b) == borders.end())
+                if ((b->GetKind() & folded) && std::find(borders.begin(), borders.end(), b) == borders.end())
                     borders.push_back(b);
         }
         for (CGPPrimitive* b : borders) UpdatePrimitive(b, 1);

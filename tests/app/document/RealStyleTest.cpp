@@ -6,6 +6,9 @@
 #include "TestCodec.h"
 
 #include "model/elements/GDPPoint.h"
+#include "model/elements/GDPLine.h"
+#include "model/elements/GDPPoint.h"
+#include "model/kinds/GVDart.h"
 #include "model/piece/GPattern.h"
 #include "model/elements/GStyle.h"
 #include "model/kinds/GPatternText.h"
@@ -133,6 +136,51 @@ TEST(RealStyleTest, RemovedItemsAreToldOnceOnOpening) {
     reporter.Clear();
     ASSERT_EQ(other.Open(dir.Path("good.gtz")), 1);
     EXPECT_EQ(reporter.Count(), 0u);
+    SetDataRootOverride({});
+}
+
+// A file whose dart lost its border opens without the dart, and the document
+// says once, as a warning, how many items went.
+TEST(RealStyleTest, ItemsOfADamagedFileRemovedWithOneNotice) {
+    SetDefaultSettings();
+    CTempDir dir;
+    SetDataRootOverride(dir.Path("root"));
+    CRecordingReporter reporter;
+    CDesignDoc doc;
+    doc.New();
+    CGStyle* style = doc.GetStyle();
+    auto* piece = new CGPattern(style);
+    style->AddPattern(piece);
+    std::vector<CGDPPoint*> points;
+    for (CPoint p : {CPoint(0, 0), CPoint(2000, 0), CPoint(1000, 5000)}) {
+        points.push_back(new CGDPPoint(piece, 0, 1));
+        points.back()->SetPos(-1, p.x, p.y);
+        piece->AddCtrlPoint(points.back());
+    }
+    auto* line = new CGDPLine(piece, 0, 1);
+    CGDCtrlPointList nodes;
+    for (CGDPPoint* p : {points[0], points[2]}) {
+        auto* node = new CGDCtrlPoint();
+        node->m_pPoint = p;
+        nodes.AddTail(node);
+    }
+    line->SetNodes(nodes);
+    piece->AddCtrlPoint(line);
+    auto* dart = new CGVDart(piece);  // on no border: a file cannot hold that
+    dart->SetParams(CVDartParams{nullptr, points[0], points[1], points[2], line, 1500});
+    piece->AddPrimitive(dart);
+    piece->AddToSize(-1, dart);
+    ASSERT_EQ(doc.Save(dir.Path("darts.gtz"), 1), 1);
+    reporter.Clear();
+
+    CDesignDoc other;
+    ASSERT_EQ(other.Open(dir.Path("darts.gtz")), 1);
+    EXPECT_EQ(other.GetStyle()->GetPatternAt(0)->GetPrimitiveCount(), 0);
+    ASSERT_EQ(reporter.Count(), 1u);
+    EXPECT_EQ(reporter.Last().text,
+              "1 item of the file names nothing it can stand on and was removed.");
+    EXPECT_EQ(reporter.Last().caption, "File Error");
+    EXPECT_TRUE(reporter.Last().flags & MB_ICONWARNING);
     SetDataRootOverride({});
 }
 
