@@ -7,6 +7,7 @@
 #include "model/elements/GDPPoint.h"
 #include "model/elements/GStyle.h"
 #include "model/file/StoredForm.h"
+#include "model/file/StoredRefs.h"
 #include "model/piece/GPCurve.h"
 #include "model/piece/GPattern.h"
 #include "model/draw/PlotJob.h"
@@ -112,10 +113,6 @@ void CItemElements::CloneOf(const CItemElements& other, CGDPPrimitiveList* sourc
 
 // ---- border curves and links ---------------------------------------------------------
 
-int ItemPrimitiveIndex(const CGPattern* piece, const CGPPrimitive* p) {
-    return piece && p ? piece->GetPrimitiveIndex(p) : -1;
-}
-
 CGPCurve* ItemCurveAt(const CGPattern* piece, int index) {
     CGPPrimitive* p = piece && index >= 0 ? piece->GetPrimitiveAt(index) : nullptr;
     if (!p || !(p->GetKind() & PK_MASK_BORDERS_AND_SEAMS)) return nullptr;
@@ -144,13 +141,12 @@ void ReadSeamLink(CArchive& ar, const CGPPrimitive* owner, CSeamLink* link) {
         link->index = ReadInt32(ar);
         return;
     }
-    const CGStyle* style = owner->GetStyle();
-    if ((style ? style->GetVersion() : CGStyle::kCurrentVersion) >= kVersionSeamPartners) link->index = ReadInt32(ar);
+    if (StoredVersionOf(owner) >= kVersionSeamPartners) link->index = ReadInt32(ar);
 }
 
 void WriteSeamLink(CArchive& ar, const CGPPrimitive* owner, const CSeamLink& link) {
     if (owner->GetKind() & (PK_SEAM_LINE_DART | PK_SEAM_LINE_PLEAT)) ar << static_cast<int>(link.flag);
-    ar << static_cast<int>(ItemPrimitiveIndex(owner->GetPattern(), link.item));
+    ar << static_cast<int>(StoredPrimitiveIndex(owner->GetPattern(), link.item));
 }
 
 void ResolveSeamLink(const CGPPrimitive* owner, CSeamLink* link) {
@@ -160,7 +156,7 @@ void ResolveSeamLink(const CGPPrimitive* owner, CSeamLink* link) {
 }
 
 CSeamLink SeamLinkIndexOf(const CSeamLink& other, const CGPattern* otherPiece) {
-    return CSeamLink{nullptr, other.flag, ItemPrimitiveIndex(otherPiece, other.item)};
+    return CSeamLink{nullptr, other.flag, StoredPrimitiveIndex(otherPiece, other.item)};
 }
 
 int ReplaceSeamLink(const CGPPrimitive* owner, CSeamLink* link, const CGPPrimitive* oldPrimitive,

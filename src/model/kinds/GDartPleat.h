@@ -190,8 +190,6 @@ private:
     int m_nListed;
 };
 
-// The primitive index of p in the piece's list, -1 for none.
-int ItemPrimitiveIndex(const CGPattern* piece, const CGPPrimitive* p);
 // The curve at a primitive index when it is an outline of the piece (a
 // border, inner border or one of their seam-line copies); else none.
 CGPCurve* ItemCurveAt(const CGPattern* piece, int index);

@@ -17,6 +17,7 @@
 #include "model/elements/GStyle.h"
 #include "model/file/PrimitiveFactory.h"
 #include "model/file/StoredForm.h"
+#include "model/file/StoredRefs.h"
 #include "model/piece/GPCurve.h"
 #include "model/piece/GPattern.h"
 #include "settings/PlotSettings.h"
@@ -306,7 +307,7 @@ int CGBorderDart::Store(CArchive& ar) {
     CGDart::Store(ar);
     ar << static_cast<int>(m_nSubKind);
     WriteBorderDartAttributes(ar, m_nFoldDirection, m_nProcessMode, m_nDrillCommand, m_nDrillRadius, m_notch);
-    ar << static_cast<int>(ItemPrimitiveIndex(GetPattern(), m_pBorder));
+    ar << static_cast<int>(StoredPrimitiveIndex(GetPattern(), m_pBorder));
     WriteElementsAndDistances(ar);
     WriteSeamLink(ar, this, m_link);
     return 1;
@@ -317,7 +318,7 @@ void CGBorderDart::CopyFrom(const CGPPrimitive* other) {
     if (!o) return;
     CopyAttributes(*o);
     CopyElementsAndDistances(*o);
-    m_nBorderIndex = ItemPrimitiveIndex(o->GetPattern(), o->m_pBorder);
+    m_nBorderIndex = StoredPrimitiveIndex(o->GetPattern(), o->m_pBorder);
     m_link = SeamLinkIndexOf(o->m_link, o->GetPattern());
 }
 

@@ -18,6 +18,7 @@
 #include "model/file/StoredForm.h"
 #include "model/piece/GPCurve.h"
 #include "geometry/GeomConst.h"
+#include "model/file/StoredRefs.h"
 #include "model/piece/GPattern.h"
 #include "model/piece/SizeSlots.h"
 #include "settings/PlotSettings.h"
@@ -30,11 +31,6 @@ namespace {
 constexpr int kVersionPleatLine = 103;
 
 enum { LINE_START1, LINE_END1, LINE_START2, LINE_END2, PLEAT_LINE };
-
-int StyleVersion(const CGPPrimitive* p) {
-    const CGStyle* style = p->GetStyle();
-    return style ? style->GetVersion() : CGStyle::kCurrentVersion;
-}
 
 CGPCurve* OutlineCurve(CGPPrimitive* p) {
     auto* curve = dynamic_cast<CGPCurve*>(p);
@@ -457,7 +453,7 @@ int CGPleat::Load(CArchive& ar) {
     m_nBorderIndex1 = ReadInt32(ar);
     m_nBorderIndex2 = ReadInt32(ar);
     m_elements.ReadNumbers(ar, LINE_START1, 4);
-    const int version = StyleVersion(this);
+    const int version = StoredVersionOf(this);
     if (version >= kVersionPleatLine) {
         m_elements.ReadNumbers(ar, PLEAT_LINE, 1);
         // One length per size: any other count is a damaged file.
@@ -477,8 +473,8 @@ int CGPleat::Store(CArchive& ar) {
     WritePleatValues(ar, m_notch, m_nSlashInterval, m_nSlashCount, m_nSlashStart);
     WriteFlags(ar);
     const CGPattern* piece = GetPattern();
-    ar << static_cast<int>(ItemPrimitiveIndex(piece, m_pFirstBorder))
-       << static_cast<int>(ItemPrimitiveIndex(piece, m_pSecondBorder));
+    ar << static_cast<int>(StoredPrimitiveIndex(piece, m_pFirstBorder))
+       << static_cast<int>(StoredPrimitiveIndex(piece, m_pSecondBorder));
     m_elements.WriteNumbers(ar, piece, LINE_START1, 5);
     ar << static_cast<int>(m_lengths.size());
     for (int length : m_lengths) ar << static_cast<int>(length);
@@ -519,8 +515,8 @@ void CGPleat::CopyFrom(const CGPPrimitive* other) {
     m_nFoldToOtherSide = o->m_nFoldToOtherSide;
     m_nHidden = o->m_nHidden;
     const CGPattern* from = o->GetPattern();
-    m_nBorderIndex1 = ItemPrimitiveIndex(from, o->m_pFirstBorder);
-    m_nBorderIndex2 = ItemPrimitiveIndex(from, o->m_pSecondBorder);
+    m_nBorderIndex1 = StoredPrimitiveIndex(from, o->m_pFirstBorder);
+    m_nBorderIndex2 = StoredPrimitiveIndex(from, o->m_pSecondBorder);
     m_elements.TakeNumbersOf(o->m_elements);
     m_link = SeamLinkIndexOf(o->m_link, from);
 }
