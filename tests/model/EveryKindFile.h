@@ -22,9 +22,12 @@
 //  - "Yoke": border with a 10 mm seam allowance and a notch with its cut-line
 //    copy; piece texts and point marks, some in one size only, and reserved
 //    counts 3 and 2.
+//  - "Darts": border and the three inner darts (inner V, diamond, inner
+//    tapered), their lines stored from either end.
 #pragma once
 
 #include "HandBuiltFile.h"
+#include "model/kinds/GDartPleat.h"
 
 #include <array>
 
@@ -36,6 +39,7 @@ constexpr int kSizes = 2;
 constexpr CPoint kFrontOffset(-4000, -8000);
 constexpr CPoint kBackOffset(-18000, -8000);
 constexpr CPoint kYokeOffset(-32000, -8000);
+constexpr CPoint kDartsOffset(-46000, -8000);
 
 // A record the same in both sizes, written once per size with its flag.
 template <class Write>
@@ -388,21 +392,96 @@ inline void AddYokeReduced(CByteBuilder& b) {
     AddYokeTextsAndMarksReduced(b);
 }
 
+// ---- Darts -----------------------------------------------------------------------------------
+// Elements: 0, 1 reference points; 2-5 R's corners; 6-8 the inner V dart's
+// mouth ends and apex, 9 its line from the apex; 10-13 the diamond dart's
+// mouth ends, waist and tip, 14 its upper line, 15 its lower line from the
+// tip; 16-18 the inner tapered dart's tips and waist, 19 its first side from
+// the waist, 20 its second side from the tip.
+// Primitives: 0 border, 1 inner V dart, 2 diamond dart, 3 inner tapered dart.
+inline void AddDartsRecord(CByteBuilder& b) {
+    AddPieceHead(b, "Darts", kSizes);
+    b.Int(21);
+    AddReferencePoints(b, kSizes);
+    AddPoints(b, {{0, 0}, {10000, 0}, {10000, 5000}, {0, 5000}});
+    AddPoints(b, {{2000, 1000}, {3000, 1000}, {2500, 4000}});
+    AddCornerLine(b, kVersion, 0x0000FF, 0, 0, 1, {1, 0, 0, 0}, {8, 6});
+    AddPoints(b, {{5000, 1000}, {6000, 1000}, {5200, 2000}, {5500, 4000}});
+    AddCornerLine(b, kVersion, 0x0000FF, 0, 0, 1, {1, 0, 0, 0}, {10, 12});
+    AddCornerLine(b, kVersion, 0x0000FF, 0, 0, 1, {1, 0, 0, 0}, {13, 12});
+    AddPoints(b, {{8000, 1000}, {8000, 4000}, {8500, 2500}});
+    AddCornerLine(b, kVersion, 0x0000FF, 0, 0, 1, {1, 0, 0, 0}, {18, 16});
+    AddCornerLine(b, kVersion, 0x0000FF, 0, 0, 1, {1, 0, 0, 0}, {17, 18});
+
+    b.Int(4);
+    AddBorderCurve(b, kVersion, PK_BORDER, {2, 3, 4, 5}, nullptr, -1);
+    // Kind, sub-kind, processing mode, drill command and radius, the elements
+    // in parameter order, the drill distances.
+    b.Int(PK_DART).Int(DART_INNER_V).Int(0).Int(DRILL_MAKE).Int(300).Int(6).Int(7).Int(8).Int(9).Int(500).Int(200);
+    b.Int(PK_DART).Int(DART_DIAMOND).Int(DART_PROCESS_NONE).Int(DRILL_M43).Int(250);
+    b.Int(10).Int(11).Int(12).Int(13).Int(14).Int(15).Int(400).Int(300).Int(100);
+    b.Int(PK_DART).Int(DART_INNER_TAPERED).Int(DART_CUT).Int(DRILL_M44).Int(200);
+    b.Int(16).Int(17).Int(18).Int(19).Int(20).Int(600).Int(150);
+    AddPieceTail(b, {{0, 1, 2, 3}, {0, 1, 2, 3}}, 0, 1, -1, -1, kDartsOffset);
+}
+
+// Inner darts leave the border as it is. Their shapes, the same in both sizes:
+// - inner V dart: the line runs from the mouth start to the apex; the second
+//   leg is it mirrored about the line from the mouth's middle (2500, 1000) to
+//   the apex, x = 2500;
+// - diamond dart: the upper line from the mouth start to the waist, the lower
+//   one from the waist to the tip (stored the other way); both mirrored about
+//   x = 5500, the line from the mouth's middle to the tip, and so the waist;
+// - inner tapered dart: each side from the waist to its tip, both and the
+//   waist mirrored about the line through the tips, x = 8000.
+inline void AddDartsReduced(CByteBuilder& b) {
+    AddPieceHead(b, "Darts", kSizes);
+    b.Int(4);
+    InEverySize(b, [&](int) { AddPlainOutlineRecord(b, PK_BORDER, {{0, 0}, {10000, 0}, {10000, 5000}, {0, 5000}}); });
+    InEverySize(b, [&](int) {
+        b.Int(PK_DART).Int(DART_INNER_V).Int(0).Int(DRILL_MAKE).Int(300);
+        b.Point(2000, 1000).Point(3000, 1000).Point(2500, 4000);
+        AddList(b, {{2000, 1000}, {2500, 4000}});
+        AddList(b, {{3000, 1000}, {2500, 4000}});
+        b.Int(500).Int(200);
+    });
+    InEverySize(b, [&](int) {
+        b.Int(PK_DART).Int(DART_DIAMOND).Int(DART_PROCESS_NONE).Int(DRILL_M43).Int(250);
+        b.Point(5000, 1000).Point(6000, 1000).Point(5200, 2000).Point(5800, 2000).Point(5500, 4000);
+        AddList(b, {{5000, 1000}, {5200, 2000}});
+        AddList(b, {{5200, 2000}, {5500, 4000}});
+        AddList(b, {{6000, 1000}, {5800, 2000}});
+        AddList(b, {{5800, 2000}, {5500, 4000}});
+        b.Int(400).Int(300).Int(100);
+    });
+    InEverySize(b, [&](int) {
+        b.Int(PK_DART).Int(DART_INNER_TAPERED).Int(DART_CUT).Int(DRILL_M44).Int(200);
+        b.Point(8000, 1000).Point(8000, 4000).Point(8500, 2500).Point(7500, 2500);
+        AddList(b, {{8500, 2500}, {8000, 1000}});
+        AddList(b, {{7500, 2500}, {8000, 1000}});
+        AddList(b, {{8500, 2500}, {8000, 4000}});
+        AddList(b, {{7500, 2500}, {8000, 4000}});
+        b.Int(600).Int(150);
+    });
+}
+
 // ---- the whole file ----------------------------------------------------------------------------
 
 inline std::vector<BYTE> EveryKindFileBytes() {
     CByteBuilder b;
     AddStyleHead(b);
-    b.Int(3);
+    b.Int(4);
     AddFrontRecord(b);
     AddBackRecord(b);
     AddYokeRecord(b);
+    AddDartsRecord(b);
     AddViewAndTail(b, 1, 1, 50.0, CPoint(-6000, -8000));
     const int trailing = static_cast<int>(b.m_bytes.size());
-    b.Dword(0xD395EBDC).Int(3);
+    b.Dword(0xD395EBDC).Int(4);
     AddFrontReduced(b);
     AddBackReduced(b);
     AddYokeReduced(b);
+    AddDartsReduced(b);
     b.Int(trailing).Dword(0xAA456E64);
     return b.m_bytes;
 }
