@@ -35,11 +35,12 @@ namespace every_kind {
 
 constexpr int kVersion = 112;
 constexpr int kSizes = 2;
-// Where the work area shows the pieces, side by side below the drafting.
+// Where the work area shows the pieces: side by side below the drafting, the
+// darts piece below the first.
 constexpr CPoint kFrontOffset(-4000, -8000);
 constexpr CPoint kBackOffset(-18000, -8000);
 constexpr CPoint kYokeOffset(-32000, -8000);
-constexpr CPoint kDartsOffset(-46000, -8000);
+constexpr CPoint kDartsOffset(-4000, -16000);
 
 // A record the same in both sizes, written once per size with its flag.
 template <class Write>
