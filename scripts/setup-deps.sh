@@ -6,6 +6,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config lld
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libqt6openglwidgets6
+  qt6-translations-l10n  # Qt's own dialogs and buttons in the interface language
   libgl-dev libglu1-mesa-dev mesa-utils libgl1-mesa-dri
   libjpeg-dev libpng-dev libtiff-dev zlib1g-dev libopenjp2-7-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev

@@ -332,6 +332,13 @@ CLanguageFile LanguageFileForIndex(int index) {
     return kFiles[index];
 }
 
+namespace {
+constexpr UINT IDS_LANGUAGE_FILE_UNUSABLE = 46504;  // %1 the file, %2 why
+constexpr UINT IDS_ENGLISH_FILE_USED = 46505;
+constexpr UINT IDS_ENGLISH_FILE_UNUSABLE = 46506;   // %1 the file, %2 why
+constexpr UINT IDS_BUILT_IN_TEXTS_USED = 46507;
+}  // namespace
+
 CLanguageChoice ChooseLanguageLibrary(const std::string& programFolder, int index) {
     CLanguageChoice choice;
     CLanguageFile file = LanguageFileForIndex(index);
@@ -342,19 +349,20 @@ CLanguageChoice ChooseLanguageLibrary(const std::string& programFolder, int inde
         choice.m_nCode = file.m_nCode;
         return choice;
     }
-    choice.m_strNotice = "The language file \"" + programFolder + file.m_pszFile + "\" cannot be used (" + why + ").";
+    // The notice is in the language of the texts in use until now.
+    choice.m_strNotice = FormatResString(IDS_LANGUAGE_FILE_UNUSABLE, {programFolder + file.m_pszFile, why});
     CLanguageFile english = LanguageFileForIndex(kEnglishLanguageIndex);
     choice.m_nCode = english.m_nCode;
     if (std::string(file.m_pszFile) != english.m_pszFile &&
         library->LoadFile(programFolder + english.m_pszFile, &why)) {
         choice.m_pLibrary = std::move(library);
-        choice.m_strNotice += " The English texts are used.";
+        choice.m_strNotice += " " + LoadResString(IDS_ENGLISH_FILE_USED);
         return choice;
     }
     if (std::string(file.m_pszFile) != english.m_pszFile)
         choice.m_strNotice +=
-            " The English file \"" + programFolder + english.m_pszFile + "\" cannot be used either (" + why + ").";
-    choice.m_strNotice += " The program's built-in English texts are used.";
+            " " + FormatResString(IDS_ENGLISH_FILE_UNUSABLE, {programFolder + english.m_pszFile, why});
+    choice.m_strNotice += " " + LoadResString(IDS_BUILT_IN_TEXTS_USED);
     choice.m_pLibrary = BuiltInEnglishLibrary();
     return choice;
 }
@@ -368,14 +376,30 @@ std::unique_ptr<CLanguageLibrary>& CurrentLibrary() {
 
 const CLanguageLibrary& GetResourceLibrary() {
     std::unique_ptr<CLanguageLibrary>& library = CurrentLibrary();
-    if (!library) library = BuiltInEnglishLibrary();
+    if (!library) {
+        library = BuiltInEnglishLibrary();
+        SetStringSource(library.get());
+    }
     return *library;
 }
 
-void SetResourceLibrary(std::unique_ptr<CLanguageLibrary> library) {
+std::unique_ptr<CLanguageLibrary> SetResourceLibrary(std::unique_ptr<CLanguageLibrary> library) {
+    if (!library) library = BuiltInEnglishLibrary();
+    // The new library serves lookups before the old one goes.
+    SetStringSource(library.get());
+    std::unique_ptr<CLanguageLibrary> previous = std::move(CurrentLibrary());
     CurrentLibrary() = std::move(library);
+    return previous;
 }
 
-std::string LoadResString(UINT id) {
-    return GetResourceLibrary().LoadString(id);
-}
+namespace {
+// The shell's texts serve every lookup from the start, before the language
+// file of the settings is loaded, and stay as the fallback for an id a
+// language file lacks.
+[[maybe_unused]] const bool kBuiltInTextsInstalled = [] {
+    static const std::unique_ptr<CLanguageLibrary> builtIn = BuiltInEnglishLibrary();
+    SetFallbackStringSource(builtIn.get());
+    GetResourceLibrary();
+    return true;
+}();
+}  // namespace

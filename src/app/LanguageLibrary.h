@@ -4,6 +4,7 @@
 // with its fallbacks. The program's current library serves every text lookup.
 #pragma once
 
+#include "platform/ResourceStrings.h"
 #include "platform/Types.h"
 
 #include <map>
@@ -54,7 +55,7 @@ struct CAccelEntry {
 // escapes \t, \n and \\. Keys are modifiers joined by '+' (Ctrl, Shift, Alt)
 // and one key name (A-Z, 0-9, F1-F24, Esc, Enter, Space, Tab, Backspace,
 // Delete, Insert, Home, End, PageUp, PageDown, Left, Up, Right, Down).
-class CLanguageLibrary {
+class CLanguageLibrary : public CStringSource {
 public:
     // Files beyond these bounds are refused as damaged.
     static constexpr std::size_t kMaxFileBytes = 2 * 1024 * 1024;
@@ -69,7 +70,7 @@ public:
     bool LoadText(std::string_view text, std::string* error);
 
     // The text of a string id, or null.
-    const std::string* FindString(UINT id) const;
+    const std::string* FindString(UINT id) const override;
     // The text of a string id, empty when the library has none.
     std::string LoadString(UINT id) const;
     const std::vector<CMenuEntry>* FindMenu(UINT id) const;
@@ -114,8 +115,9 @@ struct CLanguageChoice {
 // file, and that to the built-in English texts; the index is left as it is.
 CLanguageChoice ChooseLanguageLibrary(const std::string& programFolder, int index);
 
-// The program's current library (the built-in English texts until one is set).
+// The program's current library (the built-in English texts until one is
+// set); it is also the program-wide string source (ResourceStrings.h), which
+// serves LoadResString.
 const CLanguageLibrary& GetResourceLibrary();
-void SetResourceLibrary(std::unique_ptr<CLanguageLibrary> library);
-// A string of the current library, empty when it has none.
-std::string LoadResString(UINT id);
+// Null puts the built-in English texts back. Returns the library it replaced.
+std::unique_ptr<CLanguageLibrary> SetResourceLibrary(std::unique_ptr<CLanguageLibrary> library);

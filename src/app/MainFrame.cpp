@@ -6,6 +6,7 @@
 #include "app/DesignView.h"
 #include "app/FileChooser.h"
 #include "app/LanguageLibrary.h"
+#include "app/QtTranslations.h"
 #include "app/document/DesignDoc.h"
 #include "model/elements/GStyle.h"
 #include "platform/MessageReporter.h"
@@ -38,7 +39,8 @@ constexpr const char* kPlacementSection = "Settings";
 constexpr const char* kPlacementKey = "WindowPos";
 constexpr const char* kBarStateSection = "GTZ";
 constexpr const char* kBarStateKey = "BarState";
-constexpr const char* kSaveAsFilter = "GTZ Files(*.gtz)|*.gtz|";
+constexpr UINT IDS_SAVE_AS_FILTER = 46503;
+constexpr const char* kDesignFileExtension = "gtz";  // added to a name typed without one
 
 // The text of the unit pane for a length unit.
 std::string UnitPaneText(int unit) {
@@ -171,7 +173,11 @@ bool CMainFrame::CreateStatusBar() {
 void CMainFrame::LoadLanguageLibrary() {
     CLanguageChoice choice = ChooseLanguageLibrary(m_strProgramFolder, g_LanguageIndex);
     g_LanguageLibraryCode = choice.m_nCode;
-    SetResourceLibrary(std::move(choice.m_pLibrary));
+    // Qt's dialogs and buttons speak the language of the texts in use.
+    InstallQtTranslations(QtLocaleForLanguageIndex(choice.m_strNotice.empty() ? g_LanguageIndex : kEnglishLanguageIndex));
+    const std::unique_ptr<CLanguageLibrary> previous = SetResourceLibrary(std::move(choice.m_pLibrary));
+    // Names that are still the previous language's defaults follow the switch.
+    RetranslateDefaultNames(previous.get());
     BuildMenus();
     BuildAccelerators();
     // The piece data dialog and the length-comparison window are made anew
@@ -443,7 +449,8 @@ CRect CMainFrame::GetShownPiecesBounds() {
 }
 
 std::string CMainFrame::AskSaveFileName(const std::string& current) {
-    return GetFileChooser().ChooseSaveFile(this, LoadResString(IDS_SAVE_AS_TITLE), current, kSaveAsFilter, "gtz");
+    return GetFileChooser().ChooseSaveFile(this, LoadResString(IDS_SAVE_AS_TITLE), current,
+                                           LoadResString(IDS_SAVE_AS_FILTER), kDesignFileExtension);
 }
 
 // ---------------------------------------------------------------- file commands

@@ -3,18 +3,20 @@
 
 #include "model/ModelSettings.h"
 #include "platform/MessageReporter.h"
+#include "platform/ResourceStrings.h"
 
 namespace {
-constexpr const char* kCaption = "Varnolith";
-}
+constexpr UINT IDS_WRONG_OWNER = 46300;      // %1 the support address
+constexpr UINT IDS_LOST_LINE_NODE = 46301;   // %1 the support address
+constexpr UINT IDS_SUPPORT_CAPTION = 46302;  // the caption naming the support
+}  // namespace
 
 void ReportWrongOwner() {
-    VLMessageBox("It isn't GDPPrimitive of pattern , please remember the tool of you using and contact varnolith : " +
-                     g_SupportAddress,
-                 MB_OK | MB_ICONWARNING, kCaption);
+    VLMessageBox(FormatResString(IDS_WRONG_OWNER, {g_SupportAddress}), MB_OK | MB_ICONWARNING,
+                 LoadResString(IDS_SUPPORT_CAPTION));
 }
 
 void ReportLostLineNode() {
-    VLMessageBox("Find a error at curve, please contact varnolith : " + g_SupportAddress,
-                 MB_OK | MB_ICONWARNING, kCaption);
+    VLMessageBox(FormatResString(IDS_LOST_LINE_NODE, {g_SupportAddress}), MB_OK | MB_ICONWARNING,
+                 LoadResString(IDS_SUPPORT_CAPTION));
 }

@@ -1,6 +1,7 @@
 // Program folder and data root. The executable's own path comes from
 // /proc/self/exe, so the program finds its resources however it was started.
 #include "platform/AppFolders.h"
+#include "platform/ResourceStrings.h"
 
 #include <cerrno>
 #include <climits>
@@ -26,6 +27,9 @@ bool IsWritableFolder(const std::string& folder) {
     return stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && access(folder.c_str(), W_OK | X_OK) == 0;
 }
 
+constexpr UINT IDS_CANNOT_CREATE_FOLDER = 46401;  // %1 folder, %2 the system's reason
+constexpr UINT IDS_NOT_A_FOLDER = 46402;         // %1 path
+
 // mkdir -p: makes every missing folder of the path.
 bool MakeFolders(const std::string& path, std::string* error) {
     std::string partial;
@@ -35,7 +39,7 @@ bool MakeFolders(const std::string& path, std::string* error) {
         const std::size_t end = next == std::string::npos ? path.size() : next;
         partial = path.substr(0, end);
         if (!partial.empty() && mkdir(partial.c_str(), 0755) != 0 && errno != EEXIST) {
-            if (error) *error = "cannot create folder " + partial + ": " + std::strerror(errno);
+            if (error) *error = FormatResString(IDS_CANNOT_CREATE_FOLDER, {partial, std::strerror(errno)});
             return false;
         }
         if (next == std::string::npos) break;
@@ -43,7 +47,7 @@ bool MakeFolders(const std::string& path, std::string* error) {
     }
     struct stat st {};
     if (stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
-        if (error) *error = path + " is not a folder";
+        if (error) *error = FormatResString(IDS_NOT_A_FOLDER, {path});
         return false;
     }
     return true;

@@ -2,6 +2,7 @@
 // functions.
 #include "platform/Dialog.h"
 #include "platform/MessageReporter.h"
+#include "platform/ResourceStrings.h"
 #include "platform/Text.h"
 
 #include <atomic>
@@ -13,6 +14,12 @@
 namespace {
 
 std::atomic<CDialogRunner*> g_dialogRunner{nullptr};
+
+// The data exchange's prompts.
+constexpr UINT IDS_PARSE_INT = 46200;
+constexpr UINT IDS_PARSE_REAL = 61713;
+constexpr UINT IDS_PARSE_INT_RANGE = 46201;   // %1 lowest, %2 highest
+constexpr UINT IDS_PARSE_REAL_RANGE = 46202;  // %1 lowest, %2 highest
 
 // Thrown by CDataExchange::Fail, caught by UpdateData: it never leaves it.
 struct CDataExchangeFailure {};
@@ -152,7 +159,7 @@ void DDX_Text(CDataExchange* pDX, int id, int& value) {
         return;
     }
     int parsed;
-    if (!ParseNumber(site->GetText(id), &parsed)) FailWith(pDX, "请输入一个整数。");
+    if (!ParseNumber(site->GetText(id), &parsed)) FailWith(pDX, LoadResString(IDS_PARSE_INT));
     value = parsed;
 }
 
@@ -164,7 +171,7 @@ void DDX_Text(CDataExchange* pDX, int id, double& value) {
         return;
     }
     double parsed;
-    if (!ParseNumber(site->GetText(id), &parsed) || !std::isfinite(parsed)) FailWith(pDX, "请输入一个数字。");
+    if (!ParseNumber(site->GetText(id), &parsed) || !std::isfinite(parsed)) FailWith(pDX, LoadResString(IDS_PARSE_REAL));
     value = parsed;
 }
 
@@ -184,12 +191,10 @@ void DDX_CBIndex(CDataExchange* pDX, int id, int& index) {
 
 void DDV_MinMaxInt(CDataExchange* pDX, int value, int minValue, int maxValue) {
     if (!pDX->m_bSaveAndValidate || (value >= minValue && value <= maxValue)) return;
-    FailWith(pDX, "请输入一个介于 " + std::to_string(minValue) + " 和 " + std::to_string(maxValue) +
-                      " 之间的整数。");
+    FailWith(pDX, FormatResString(IDS_PARSE_INT_RANGE, {std::to_string(minValue), std::to_string(maxValue)}));
 }
 
 void DDV_MinMaxDouble(CDataExchange* pDX, double value, double minValue, double maxValue) {
     if (!pDX->m_bSaveAndValidate || (value >= minValue && value <= maxValue)) return;
-    FailWith(pDX, "请输入一个介于 " + FormatDouble(minValue) + " 和 " + FormatDouble(maxValue) +
-                      " 之间的数字。");
+    FailWith(pDX, FormatResString(IDS_PARSE_REAL_RANGE, {FormatDouble(minValue), FormatDouble(maxValue)}));
 }

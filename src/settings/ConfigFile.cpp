@@ -3,6 +3,7 @@
 // versions that hold it. The reader stages every value of the file and applies
 // them only after the last field was read, so a damaged file changes nothing.
 #include "settings/ConfigFile.h"
+#include "settings/SettingsStrings.h"
 
 #include "platform/AppFolders.h"
 #include "platform/Archive.h"
@@ -449,7 +450,7 @@ bool WriteConfigFile(const std::string& path, std::string* error) {
         file.Commit();
         return true;
     } catch (const CException& e) {
-        if (error) *error = "cannot write " + path + ": " + ExceptionText(e);
+        if (error) *error = FormatResString(IDS_CANNOT_WRITE_SETTINGS, {path, ExceptionText(e)});
         return false;
     }
 }

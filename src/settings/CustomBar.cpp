@@ -5,6 +5,7 @@
 
 #include "platform/AppFolders.h"
 #include "platform/Text.h"
+#include "settings/SettingsStrings.h"
 #include "settings/ViewSettings.h"
 
 #include <cstdint>
@@ -14,9 +15,6 @@
 
 namespace {
 
-constexpr const char* kDefaultBarNames[kCustomBarCount] = {
-    "自定义工具栏1", "自定义工具栏2", "自定义工具栏3", "自定义工具栏4", "自定义工具栏5"};
-
 // The right-button tool panel of a fresh installation: adjust, smart pen, undo, cancel.
 constexpr UINT kDefaultToolPanel[] = {24220, 24221, 24192, 24217};
 
@@ -24,7 +22,6 @@ constexpr UINT kDefaultToolPanel[] = {24220, 24221, 24192, 24217};
 constexpr long kMaxFileSize = 16 * 1024 * 1024;
 // The interface page never writes a longer string.
 constexpr std::int32_t kMaxStringBytes = 1023;
-constexpr const char* kStandardSchemeName = "标准";
 
 // Everything one scheme of the file sets.
 struct CScheme {
@@ -161,7 +158,7 @@ bool ReadSchemes(CByteReader& in, int version, CScheme* found, bool* matched, st
 
 // Versions 100 and 101 hold one unnamed set: the standard scheme.
 bool ReadOldLayout(CByteReader& in, int version, CScheme* scheme, std::string* error) {
-    scheme->m_strName = kStandardSchemeName;
+    scheme->m_strName = LoadResString(IDS_STANDARD_SCHEME);
     for (int i = 0; i < kCustomBarCount; ++i) scheme->m_strBarNames[i] = g_CustomBarNames[i];
     const int names = version >= 101 ? kCustomBarCount : 2;
     if (!ReadBarNames(in, scheme->m_strBarNames, names, error)) return false;
@@ -192,12 +189,12 @@ void ApplyScheme(const CScheme& scheme) {
 }  // namespace
 
 std::string DefaultCustomBarName(int i) {
-    return i >= 0 && i < kCustomBarCount ? kDefaultBarNames[i] : std::string();
+    return i >= 0 && i < kCustomBarCount ? LoadResString(IDS_CUSTOM_BAR_NAMES[i]) : std::string();
 }
 
 void SetCustomBarDefaults() {
     g_CustomBarScheme.clear();
-    for (int i = 0; i < kCustomBarCount; ++i) g_CustomBarNames[i] = kDefaultBarNames[i];
+    for (int i = 0; i < kCustomBarCount; ++i) g_CustomBarNames[i] = DefaultCustomBarName(i);
     for (auto& list : g_CustomCommandLists) list.RemoveAll();
     for (UINT id : kDefaultToolPanel) g_CustomCommandLists[0].Add(id);
 }

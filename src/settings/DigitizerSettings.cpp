@@ -1,5 +1,6 @@
 // Defaults of the digitizer settings, their stored body and "DigiConfig.dat".
 #include "settings/DigitizerSettings.h"
+#include "settings/SettingsStrings.h"
 
 #include "platform/Archive.h"
 #include "platform/File.h"
@@ -104,7 +105,7 @@ bool SaveDigitizerConfig(const std::string& path, std::string* error) {
         file.Commit();
         return true;
     } catch (const CException& e) {
-        if (error) *error = "cannot write " + path + ": " + e.what();
+        if (error) *error = FormatResString(IDS_CANNOT_WRITE_SETTINGS, {path, e.what()});
         return false;
     }
 }

@@ -6,6 +6,7 @@
 
 #include "platform/TextMetrics.h"
 #include "settings/SettingUnits.h"
+#include "settings/SettingsStrings.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -565,7 +566,7 @@ void SetFileDefaults() {
     g_StyleDlgPath.clear();
     g_SizeDlgText.clear();
     for (std::string& name : g_DictionaryNames) name.clear();
-    g_BaseSizeName = "基码";
+    g_BaseSizeName = LoadResString(IDS_BASE_SIZE_NAME);
     g_ConfigReserved[0] = 1;
     g_ConfigReserved[1] = 0;
     g_ConfigReserved[2] = 0;
@@ -583,6 +584,16 @@ void SetDefaultSettings() {
     SetToolDefaults();
     SetFileDefaults();
     SetCustomBarDefaults();
+}
+
+void RetranslateDefaultNames(const CStringSource* before) {
+    auto retranslate = [before](std::string& value, UINT id) {
+        const std::string* old = before ? before->FindString(id) : nullptr;
+        if (old && value == *old) value = LoadResString(id);
+    };
+    retranslate(g_BaseSizeName, IDS_BASE_SIZE_NAME);
+    for (int i = 0; i < kCustomBarCount; ++i) retranslate(g_CustomBarNames[i], IDS_CUSTOM_BAR_NAMES[i]);
+    retranslate(g_CustomBarScheme, IDS_STANDARD_SCHEME);
 }
 
 namespace {

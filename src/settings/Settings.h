@@ -31,6 +31,12 @@ void GetDefaultGuiFont(LOGFONT* pFont);
 // Every setting to its default: the base block, the digitizer, the rest of the
 // stored fields, the settings that are never stored, the interface scheme.
 void SetDefaultSettings();
+
+class CStringSource;
+// After the interface language changed from the texts of before: the
+// settings that still hold a default name of that language (base size name,
+// custom toolbar names, standard scheme) take the current language's.
+void RetranslateDefaultNames(const CStringSource* before);
 // The first settings block (units, plot switches, grain line, fonts, display
 // switches) and the view's run-time states.
 void SetBaseDefaults();

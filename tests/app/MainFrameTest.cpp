@@ -6,12 +6,17 @@
 #include "app/DesignView.h"
 #include "app/LanguageLibrary.h"
 #include "app/MainFrame.h"
+#include "app/QtTranslations.h"
 #include "platform/AppFolders.h"
 #include "platform/ProfileFile.h"
 #include "platform/RecordingReporter.h"
 #include "settings/Settings.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QMessageBox>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -69,6 +74,45 @@ TEST_F(MainFrameTest, BuildsChineseMenusAndKeysFromTheLanguageFile) {
     EXPECT_TRUE(keys.contains("F"));
     EXPECT_EQ(frame->GetTitle(), "VL-GTZ 服装CAD系统");
     EXPECT_EQ(frame->windowTitle().toStdString(), "VL-GTZ 服装CAD系统 - []");
+}
+
+// Qt's own dialogs and buttons, and the names that are defaults, follow the
+// interface language, also when it is switched.
+TEST_F(MainFrameTest, QtDialogsAndDefaultNamesSpeakTheInterfaceLanguage) {
+    // The file chooser's and a message box's standard buttons.
+    const auto buttons = [] {
+        QFileDialog chooser;
+        chooser.setOption(QFileDialog::DontUseNativeDialog);
+        chooser.setAcceptMode(QFileDialog::AcceptOpen);
+        QStringList texts;
+        if (auto* box = chooser.findChild<QDialogButtonBox*>()) {
+            for (QAbstractButton* button : box->buttons()) texts << button->text();
+        }
+        QMessageBox question(QMessageBox::Question, QString(), QString(), QMessageBox::Yes | QMessageBox::No);
+        for (QAbstractButton* button : question.buttons()) texts << button->text();
+        texts.sort();
+        return texts;
+    };
+    auto frame = MakeFrame(0);
+    EXPECT_EQ(buttons(), QStringList({"取消", "否(&N)", "打开(&O)", "是(&Y)"}));
+    EXPECT_EQ(frame->FindMenuAction(24549)->text(), "自定义工具栏1");
+    EXPECT_EQ(g_CustomBarNames[4], "自定义工具栏5");
+    EXPECT_EQ(g_BaseSizeName, "基码");
+
+    g_LanguageIndex = kEnglishLanguageIndex;
+    frame->LoadLanguageLibrary();
+    EXPECT_EQ(buttons(), QStringList({"&No", "&Open", "&Yes", "Cancel"}));
+    EXPECT_EQ(frame->FindMenuAction(24549)->text(), "Custom toolbar 1");
+    EXPECT_EQ(g_BaseSizeName, "Base");
+
+    // A name the user gave stays as it is.
+    g_CustomBarNames[1] = "Mine";
+    g_LanguageIndex = 0;
+    frame->LoadLanguageLibrary();
+    EXPECT_EQ(g_CustomBarNames[0], "自定义工具栏1");
+    EXPECT_EQ(g_CustomBarNames[1], "Mine");
+    EXPECT_EQ(buttons().first(), "取消");
+    InstallQtTranslations("en");  // the next tests meet Qt in English
 }
 
 TEST_F(MainFrameTest, MissingLanguageFallsBackWithANoticeAndKeepsTheIndex) {

@@ -4,7 +4,9 @@
 #include "DesignFileFixtures.h"
 #include "EveryKindFile.h"
 #include "HandBuiltFile.h"
+#include "common/LanguageFileTexts.h"
 #include "model/ModelSettings.h"
+#include "model/file/PrimitiveFactory.h"
 #include "model/file/StyleFile.h"
 #include "platform/Archive.h"
 #include "platform/RecordingReporter.h"
@@ -512,7 +514,8 @@ TEST_F(DesignFileTest, ResultCodes) {
         element.Int(16).Dword(0).Int(1);
         bytes.insert(bytes.begin() + static_cast<std::ptrdiff_t>(elementMarker), element.m_bytes.begin(),
                      element.m_bytes.end());
-        cases.push_back({"element kind", bytes, kReadBadElementKind});
+        cases.push_back({"element kind", bytes, kReadBadElementKind,
+                         "This file holds drafting elements of a kind this version cannot read yet: design texts."});
     }
     {
         // The VLGT magic that the document's open command also hands over.
@@ -525,8 +528,8 @@ TEST_F(DesignFileTest, ResultCodes) {
         CReadResult result;
         std::unique_ptr<CGStyle> style = ReadStyleBytes(c.bytes, &result);
         EXPECT_EQ(result.code, c.code);
-        EXPECT_EQ(result.message, c.message);
-        EXPECT_EQ(result.caption, c.message.empty() ? "" : "File Error");
+        EXPECT_EQ(result.Message(), c.message);
+        EXPECT_EQ(result.Caption(), c.message.empty() ? "" : "File Error");
         EXPECT_EQ(style != nullptr, c.code == 1);
         EXPECT_EQ(g_StyleLoading, 0);
         EXPECT_EQ(g_ShowAssistLines, c.code == 1 ? 1 : 7);
@@ -568,10 +571,65 @@ TEST_F(DesignFileTest, PieceKindErrorsAreReported) {
         CReadResult result;
         EXPECT_FALSE(ReadStyleBytes(bytes, &result));
         EXPECT_EQ(result.code, kReadBadPiece);
-        EXPECT_EQ(result.message, c.text);
-        EXPECT_EQ(result.caption, "File Error");
+        EXPECT_EQ(result.Message(), c.text);
+        EXPECT_EQ(result.Caption(), "File Error");
         EXPECT_EQ(m_reporter.Count(), 0u);
     }
+}
+
+// A piece element of a kind this version knows by name but cannot read yet
+// is named to the user in a sentence of their language, the reader's own line
+// below it.
+TEST_F(DesignFileTest, UnreadablePieceKindsAreNamed) {
+    CGStyle style;
+    style.InsertSize(0, "M", 0, 1, "", 1);
+    style.AddPattern(new CGPattern(&style));
+    const std::vector<BYTE> good = WriteStyleBytes(style, 1);
+    const std::size_t primCount = kMinimalElementMarker + 8 + 64 + 4 + 2 * 28;
+    ASSERT_EQ(DwordAt(good, primCount), 0u);
+    struct Kind {
+        int kind;
+        const char* english;
+        const char* chinese;
+    };
+    const Kind kinds[] = {{PK_LASER_TEMPLATE, "laser templates", "激光模版"}, {PK_CRAFT_PICTURE, "craft pictures", "工艺图片"},
+                          {PK_QUILT_LINES, "quilting lines", "绗缝线"},       {PK_DRILL_HOLE, "drill holes", "钻孔"},
+                          {PK_BUTTONHOLE, "buttonholes", "扣眼"},             {PK_TEXT, "piece texts", "纸样文字"}};
+    int tried = 0;
+    for (const Kind& k : kinds) {
+        if (CPrimitiveFactory::Instance().IsRegistered(k.kind, 0)) continue;  // readable by now
+        ++tried;
+        std::vector<BYTE> bytes = good;
+        const DWORD one = 1;
+        std::memcpy(bytes.data() + primCount, &one, 4);
+        BYTE kind[4];
+        std::memcpy(kind, &k.kind, 4);
+        bytes.insert(bytes.begin() + static_cast<std::ptrdiff_t>(primCount + 4), kind, kind + 4);
+        const struct {
+            const char* file;
+            std::string message;
+            const char* caption;
+        } languages[] = {
+            {"GTZ_En.LAN",
+             std::string("This file holds piece elements of a kind this version cannot read yet: ") + k.english +
+                 ".\r\nPrimitive type error ! GPattern::ReadCode:2",
+             "File Error"},
+            {"GTZ_Chs.LAN",
+             std::string("此文件含有本版本尚不能读取的纸样元素：") + k.chinese +
+                 "。\r\nPrimitive type error ! GPattern::ReadCode:2",
+             "文件错误"},
+        };
+        for (const auto& language : languages) {
+            SCOPED_TRACE(std::string(k.english) + " in " + language.file);
+            CLanguageFileTexts texts(language.file);
+            CReadResult result;
+            EXPECT_FALSE(ReadStyleBytes(bytes, &result));
+            EXPECT_EQ(result.code, kReadBadPiece);
+            EXPECT_EQ(result.Message(), language.message);
+            EXPECT_EQ(result.Caption(), language.caption);
+        }
+    }
+    if (tried == 0) GTEST_SKIP() << "every named kind reads";
 }
 
 // Hostile input: every prefix of a valid file and every byte flipped either
@@ -951,7 +1009,7 @@ TEST_F(DesignFileTest, TextsAndMarksReadBackWired) {
     std::unique_ptr<CGStyle> read = ReadStyleBytes(WriteStyleBytes(*style, 1), &code);
     ASSERT_TRUE(read) << code.code;
     ExpectTextsAndMarksWired(*read, 1);
-    EXPECT_TRUE(code.message.empty()) << code.message;
+    EXPECT_TRUE(code.Message().empty()) << code.Message();
 }
 
 // The full copy writes the same file (FullCopyWritesTheSameFileAndStandsAlone);
@@ -1151,15 +1209,15 @@ TEST_F(DesignFileTest, TextsWithoutTheirAnchorAreRemovedAndReportedOnce) {
     EXPECT_EQ(pointless->GetPoint(), nullptr);
     // The read says so once, in its result; the reader itself shows nothing.
     EXPECT_EQ(code.code, 1);
-    EXPECT_EQ(code.caption, "File Error");
-    EXPECT_NE(code.message.find('2'), std::string::npos) << code.message;
+    EXPECT_EQ(code.Caption(), "File Error");
+    EXPECT_NE(code.Message().find('2'), std::string::npos) << code.Message();
     EXPECT_EQ(m_reporter.Count(), 0u);
     // The same file cut short before its end has no such notice: the read failed.
     const DWORD trailingStart = DwordAt(bytes, bytes.size() - 8);
     CReadResult shortCode;
     EXPECT_FALSE(ReadStyleBytes(std::vector<BYTE>(bytes.begin(), bytes.begin() + trailingStart - 4), &shortCode));
     EXPECT_EQ(shortCode.code, kReadDamaged);
-    EXPECT_EQ(shortCode.message.find("removed"), std::string::npos);
+    EXPECT_EQ(shortCode.Message().find("removed"), std::string::npos);
 }
 
 // A face name longer than the font's field is cut to 31 bytes on a character

@@ -215,8 +215,8 @@ TEST_F(NotchFileTest, Mends) {
         // The reader shows nothing itself: its notice is in the result.
         EXPECT_EQ(reporter.Count(), 0u);
         EXPECT_EQ(code.code, 1);
-        EXPECT_EQ(code.message, c.message);
-        EXPECT_EQ(code.caption, c.outcome == REMOVED ? "File Error" : "");
+        EXPECT_EQ(code.Message(), c.message);
+        EXPECT_EQ(code.Caption(), c.outcome == REMOVED ? "File Error" : "");
         // Whatever is left wires to itself and rewrites.
         const std::vector<BYTE> again = WriteStyleBytes(*style, 1);
         std::unique_ptr<CGStyle> reread = ReadStyleBytes(again, &code);

@@ -136,7 +136,7 @@ TEST_F(ReadLimitTest, SizesTimesRecordsBeyondTheLimitAreRefusedQuickly) {
         EXPECT_FALSE(ReadStyleBytes(bytes, &result));
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         EXPECT_EQ(result.code, kReadDamaged);
-        EXPECT_NE(result.message.find("sizes times its elements"), std::string::npos) << result.message;
+        EXPECT_NE(result.Message().find("sizes times its elements"), std::string::npos) << result.Message();
         EXPECT_LT(seconds, 5.0);
 
         CFile file(dir.Path("crafted.gtz"), CFile::modeCreate | CFile::modeWrite);
@@ -164,7 +164,7 @@ TEST_F(ReadLimitTest, LargeRealStyleStillReads) {
     ASSERT_EQ(style.GetCtrlPointCount(), 5000);
     CReadResult result;
     std::unique_ptr<CGStyle> read = ReadStyleBytes(WriteStyleBytes(style, 1), &result);
-    ASSERT_TRUE(read) << result.code << " " << result.message;
+    ASSERT_TRUE(read) << result.code << " " << result.Message();
     EXPECT_EQ(read->GetCtrlPointCount(), 5000);
     EXPECT_EQ(read->GetSizeCount(), 200);
 }
@@ -211,7 +211,7 @@ TEST_F(ReadLimitTest, ReadMemoryGrowsLinearlyWithTheFile) {
     ASSERT_GT(1200ULL * 1600, kReadCellsPerByte * dense.size());
     EXPECT_FALSE(ReadStyleBytes(dense, &result));
     EXPECT_EQ(result.code, kReadDamaged);
-    EXPECT_NE(result.message.find("for each byte of the file"), std::string::npos) << result.message;
+    EXPECT_NE(result.Message().find("for each byte of the file"), std::string::npos) << result.Message();
 
     // The densest file that reads: its memory above a minimal file's read,
     // per byte of the file, stays within the factor docs/architecture.md
@@ -233,7 +233,7 @@ TEST_F(ReadLimitTest, ReadMemoryGrowsLinearlyWithTheFile) {
         densest = std::move(next);
         count += 50;
     }
-    ASSERT_TRUE(ReadStyleBytes(densest, &result)) << result.message;
+    ASSERT_TRUE(ReadStyleBytes(densest, &result)) << result.Message();
     const long peakKB = ReaderPeakKB(save("dense.gtz", densest), dir.Path("dense-out.gtz"));
     const double perByte = 1024.0 * static_cast<double>(peakKB - baselineKB) / static_cast<double>(densest.size());
     std::cout << "[ peak ] " << densest.size() / 1024 << " KB file of 1000 sizes x " << count << " borders: "

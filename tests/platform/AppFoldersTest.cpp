@@ -1,6 +1,7 @@
 // Program folder and data root: the executable's folder, the override tests use,
 // and the folders the program writes.
 #include "platform/AppFolders.h"
+#include "platform/ResourceStrings.h"
 
 #include "platform/TempDir.h"
 
@@ -32,11 +33,13 @@ TEST(AppFoldersTest, OverriddenRootGetsTheWrittenFolders) {
     // Running again over existing folders is fine.
     EXPECT_TRUE(CreateDataFolders(&error)) << error;
 
-    // A file where a folder should be is reported.
+    // A file where a folder should be is reported, in the interface language.
+    const CStringTable texts{{46401, "cannot create folder %1: %2"}, {46402, "%1 is not a folder"}};
+    CStringSourceScope language(&texts);
     dir.WriteFile("blocked", "x");
     SetDataRootOverride(dir.Path("blocked"));
     EXPECT_FALSE(CreateDataFolders(&error));
-    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(error.rfind("cannot create folder " + dir.Path("blocked") + "/", 0), 0u) << error;
 
     SetDataRootOverride("");
     EXPECT_NE(GetDataRoot(), dir.Path("blocked") + "/");

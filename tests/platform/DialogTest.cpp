@@ -1,6 +1,7 @@
 // Modal dialogs run by the script runner, and data exchange on in-memory
 // controls.
 #include "platform/RecordingReporter.h"
+#include "platform/ResourceStrings.h"
 #include "platform/ScriptDialogRunner.h"
 
 #include <gtest/gtest.h>
@@ -75,6 +76,8 @@ TEST(DialogTest, ScriptSetsMembersAndPressesOk) {
 }
 
 TEST(DialogTest, ValidationKeepsTheDialogOpenUntilCancel) {
+    const CStringTable texts{{46201, "请输入一个介于 %1 和 %2 之间的整数。"}};
+    CStringSourceScope language(&texts);
     CRecordingReporter reporter;
     CScriptDialogRunner runner;
     runner.ExpectDialog<COffsetDlg>(IDD_OFFSET, [](COffsetDlg& dlg) {

@@ -4,6 +4,7 @@
 #include "platform/QtDialogRunner.h"
 #include "platform/QtMessageReporter.h"
 #include "platform/RecordingReporter.h"
+#include "platform/ResourceStrings.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -118,6 +119,8 @@ TEST_F(QtDialogTest, OkTakesTheControlsIntoTheMembers) {
 }
 
 TEST_F(QtDialogTest, BadInputKeepsTheDialogOpenAndCancelLeavesTheMembers) {
+    const CStringTable texts{{46200, "请输入一个整数。"}};
+    CStringSourceScope language(&texts);
     CRecordingReporter reporter;
     WhenModal([&](QWidget* view) {
         Control<QLineEdit>(view, IDC_NAME)->setText(QStringLiteral("changed"));

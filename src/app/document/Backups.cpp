@@ -1,6 +1,7 @@
 // The recovery index, the backup lock, the backup step and the fixed save
 // folder rule.
 #include "app/document/Backups.h"
+#include "app/document/DocumentStrings.h"
 
 #include "platform/AppFolders.h"
 #include "platform/Archive.h"
@@ -156,7 +157,7 @@ std::string WriteStepBackup(const std::string& docPathName, bool byStyleName,
     if (::rename(tmpPath.c_str(), bakPath.c_str()) != 0) {
         const int err = errno;
         ::unlink(tmpPath.c_str());
-        VLMessageBox("保存文件错误!\r\n" + bakPath + "\r\n" + std::strerror(err), MB_OK | MB_ICONERROR);
+        VLMessageBox(LoadResString(IDS_SAVE_CREATE_ERROR) + "\r\n" + bakPath + "\r\n" + std::strerror(err), MB_OK | MB_ICONERROR);
         return {};
     }
     index.AddNewest(TodayDateText(), bakPath);
@@ -169,6 +170,6 @@ bool CheckFixedFolder(const std::string& path, bool fixedOnly, const std::string
     const std::size_t sep = LastSeparator(path);
     const std::string folder = sep == std::string::npos ? std::string() : path.substr(0, sep + 1);
     if (folder.compare(0, fixedFolder.size(), fixedFolder) == 0) return true;
-    VLMessageBox("存盘目录与限定的目录不符!\r\n" + path + "\r\n" + fixedFolder, MB_OK);
+    VLMessageBox(LoadResString(IDS_FIXED_FOLDER_REFUSED) + "\r\n" + path + "\r\n" + fixedFolder, MB_OK);
     return false;
 }

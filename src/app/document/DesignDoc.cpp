@@ -5,6 +5,7 @@
 
 #include "app/document/Backups.h"
 #include "app/document/DocumentHost.h"
+#include "app/document/DocumentStrings.h"
 #include "app/document/StyleCodec.h"
 #include "geometry/PointsLines.h"
 #include "model/kinds/GCraftPicture.h"
@@ -22,6 +23,7 @@
 #include "platform/File.h"
 #include "platform/MessageReporter.h"
 #include "settings/FileSettings.h"
+#include "settings/SettingsStrings.h"
 #include "settings/ViewSettings.h"
 
 #include <sys/stat.h>
@@ -35,13 +37,13 @@ CDesignDoc* g_DesignDoc = nullptr;
 
 namespace {
 
-const char* const kUnknownFile = "不明文件!";
-const char* const kSaveCreateError = "保存文件错误!";
-const char* const kSaveWriteError = "保存文件出现错误！";
-const char* const kOpenFailed = "打开文档失败。";
-const char* const kFormatNotSupported = "不支持此文件格式!";
-const char* const kDefaultBaseSizeName = "基码";
-const char* const kPieceCountsDiffer = "纸样的各号型的份数不一样 !";
+// A failed read with one of the document's own texts.
+CReadResult DocumentReadFailure(UINT messageId, std::string detail = {}) {
+    CReadResult result;
+    result.messageId = messageId;
+    result.detail = std::move(detail);
+    return result;
+}
 
 CDocumentHost g_noHost;
 
@@ -53,16 +55,10 @@ bool FileExists(const std::string& path) {
 }  // namespace
 
 std::string SaveErrorCauseText(const CException& e) {
-    static const char* const fileCauses[] = {
-        "generic", "fileNotFound", "badPath", "tooManyOpenFiles", "accessDenied",
-        "invalidFile", "removeCurrentDir", "directoryFull", "badSeek", "hardIO",
-        "sharingViolation", "lockViolation", "diskFull", "endOfFile"};
-    static const char* const archiveCauses[] = {"generic",  "readOnly", "endOfFile", "writeOnly",
-                                                "badIndex", "badClass", "badSchema"};
     if (const auto* fe = dynamic_cast<const CFileException*>(&e)) {
-        if (fe->m_cause >= 1 && fe->m_cause <= 14) return std::string("CFileException::") + fileCauses[fe->m_cause - 1];
+        if (fe->m_cause >= 1 && fe->m_cause <= 14) return LoadResString(IDS_FILE_CAUSE_FIRST + UINT(fe->m_cause) - 1);
     } else if (const auto* ae = dynamic_cast<const CArchiveException*>(&e)) {
-        if (ae->m_cause >= 1 && ae->m_cause <= 7) return std::string("CArchiveException::") + archiveCauses[ae->m_cause - 1];
+        if (ae->m_cause >= 1 && ae->m_cause <= 7) return LoadResString(IDS_ARCHIVE_CAUSE_FIRST + UINT(ae->m_cause) - 1);
     }
     return {};
 }
@@ -169,7 +165,7 @@ int CDesignDoc::OnNewDocument() {
 
 CGStyle* CDesignDoc::MakeEmptyStyle() const {
     auto* style = new CGStyle("", "", "", "", "", CGStyle::kCurrentVersion, CGStyle::kDefaultUnitsPerMM);
-    const std::string sizeName = g_BaseSizeName.empty() ? kDefaultBaseSizeName : g_BaseSizeName;
+    const std::string sizeName = g_BaseSizeName.empty() ? LoadResString(IDS_BASE_SIZE_NAME) : g_BaseSizeName;
     style->InsertSize(0, sizeName, m_pHost->GetSizeColorByName(sizeName), 1, "", 1);
     style->SetBaseSize(0);
     // One pixel shows one millimetre.
@@ -194,11 +190,11 @@ CReadResult CDesignDoc::ReadByFirstWord(CArchive& ar, CGStyle* style) {
     CFile* file = ar.GetFile();
     BYTE bytes[4] = {};
     try {
-        if (file->Read(bytes, 4) != 4) return {0, kUnknownFile};
+        if (file->Read(bytes, 4) != 4) return DocumentReadFailure(IDS_UNKNOWN_FILE);
         // Every reader starts again at the first byte.
         file->SeekToBegin();
     } catch (const CException& e) {
-        return {0, std::string(kOpenFailed) + "\r\n" + e.what()};
+        return DocumentReadFailure(IDS_OPEN_FAILED, SaveErrorCauseText(e));
     }
     const DWORD word = static_cast<DWORD>(bytes[0]) | static_cast<DWORD>(bytes[1]) << 8 |
                        static_cast<DWORD>(bytes[2]) << 16 | static_cast<DWORD>(bytes[3]) << 24;
@@ -206,16 +202,16 @@ CReadResult CDesignDoc::ReadByFirstWord(CArchive& ar, CGStyle* style) {
     case kDesignFileMagic:
     case kDesignFileMagic2: {
         CStyleCodec* codec = GetStyleCodec();
-        if (!codec) return {0, kFormatNotSupported};
+        if (!codec) return DocumentReadFailure(IDS_FORMAT_NOT_SUPPORTED);
         CReadResult result;
         try {
             CStyleLoadingGuard busy;  // whatever reader the codec runs
             result = codec->ReadStyle(style, ar);
         } catch (const CException& e) {
             const std::string cause = SaveErrorCauseText(e);
-            return {0, std::string(kUnknownFile) + (cause.empty() ? "" : "\r\n" + cause)};
+            return DocumentReadFailure(IDS_UNKNOWN_FILE, cause);
         }
-        if (!result.Succeeded() && result.message.empty()) result.message = kUnknownFile;
+        if (!result.Succeeded() && !result.HasMessage()) result.messageId = IDS_UNKNOWN_FILE;
         return result;
     }
     case kOldFileMagic1:
@@ -224,8 +220,8 @@ CReadResult CDesignDoc::ReadByFirstWord(CArchive& ar, CGStyle* style) {
     case kTemplateFileMagic:
         // The readers of the oldest design files and of drafting templates
         // are not part of this program yet.
-        return {0, kFormatNotSupported};
-    default: return {0, kUnknownFile};
+        return DocumentReadFailure(IDS_FORMAT_NOT_SUPPORTED);
+    default: return DocumentReadFailure(IDS_UNKNOWN_FILE);
     }
 }
 
@@ -234,7 +230,8 @@ int CDesignDoc::ReadPath(const std::string& path, CGStyle* style) {
     CFile file;
     CFileException error(CFileException::none, path);
     if (!file.Open(path, CFile::modeRead | CFile::typeBinary, &error)) {
-        result.message = std::string(kOpenFailed) + "\r\n" + error.what();
+        const std::string cause = SaveErrorCauseText(error);
+        result = DocumentReadFailure(IDS_OPEN_FAILED, path + (cause.empty() ? "" : "\r\n" + cause));
     } else {
         CArchive ar(&file, CArchive::load, 4096);
         result = ReadByFirstWord(ar, style);
@@ -243,9 +240,9 @@ int CDesignDoc::ReadPath(const std::string& path, CGStyle* style) {
     // The one place where the user learns why a file could not be read:
     // readers below only say why.
     if (!result.Succeeded())
-        VLMessageBox(result.message, MB_OK | MB_ICONERROR, result.caption);
-    else if (!result.message.empty())
-        VLMessageBox(result.message, MB_OK | MB_ICONWARNING, result.caption);
+        VLMessageBox(result.Message(), MB_OK | MB_ICONERROR, result.Caption());
+    else if (result.HasMessage())
+        VLMessageBox(result.Message(), MB_OK | MB_ICONWARNING, result.Caption());
     return result.code;
 }
 
@@ -330,14 +327,14 @@ int CDesignDoc::Save(const std::string& path, int userSave, int remember) {
     if (userSave && !CheckFixedFolder(path)) return 0;
     CStyleCodec* codec = GetStyleCodec();
     if (!m_pStyle || !codec) {
-        VLMessageBox(kSaveWriteError, MB_OK | MB_ICONERROR);
+        VLMessageBox(LoadResString(IDS_SAVE_WRITE_ERROR), MB_OK | MB_ICONERROR);
         return 0;
     }
     std::unique_ptr<CAtomicSaveFile> file;
     try {
         file = std::make_unique<CAtomicSaveFile>(path);
     } catch (const CFileException&) {
-        VLMessageBox(kSaveCreateError, MB_OK | MB_ICONERROR);
+        VLMessageBox(LoadResString(IDS_SAVE_CREATE_ERROR), MB_OK | MB_ICONERROR);
         return 0;
     }
     try {
@@ -356,7 +353,7 @@ int CDesignDoc::Save(const std::string& path, int userSave, int remember) {
             result = codec->WriteStyle(m_pStyle, ar, userSave);
             if (result <= 0) {
                 ar.Abort();
-                VLMessageBox(kSaveWriteError, MB_OK | MB_ICONERROR);
+                VLMessageBox(LoadResString(IDS_SAVE_WRITE_ERROR), MB_OK | MB_ICONERROR);
                 return 0;  // the temporary file goes; the old file stays
             }
             ar.Close();
@@ -365,7 +362,7 @@ int CDesignDoc::Save(const std::string& path, int userSave, int remember) {
         return result;
     } catch (const CException& e) {
         if (!dynamic_cast<const CFileException*>(&e) && !dynamic_cast<const CArchiveException*>(&e)) throw;
-        VLMessageBox(kSaveWriteError + SaveErrorCauseText(e), MB_OK | MB_ICONERROR);
+        VLMessageBox(LoadResString(IDS_SAVE_WRITE_ERROR) + SaveErrorCauseText(e), MB_OK | MB_ICONERROR);
         return 0;
     }
 }
@@ -376,7 +373,7 @@ int CDesignDoc::SaveDocument(int saveAs) {
         std::string name = m_pHost->AskSaveFileName(target);
         if (name.empty()) return 0;
         if (FileExists(name) &&
-            VLMessageBox(name + " 已存在。\r\n要替换它吗？", MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) != IDYES)
+            VLMessageBox(FormatResString(IDS_ASK_REPLACE_FILE, {name}), MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) != IDYES)
             return 0;
         target = name;
     }
@@ -389,7 +386,7 @@ int CDesignDoc::SaveDocument(int saveAs) {
 
 int CDesignDoc::ConfirmSaveModified() {
     if (!m_bModified) return 1;
-    const int answer = VLMessageBox("将改动保存到 " + m_strPathName + "？", MB_YESNOCANCEL | MB_ICONEXCLAMATION);
+    const int answer = VLMessageBox(FormatResString(IDS_ASK_SAVE_CHANGES, {m_strPathName}), MB_YESNOCANCEL | MB_ICONEXCLAMATION);
     if (answer == IDCANCEL) return 0;
     if (answer == IDNO) {
         m_bModified = 0;
@@ -411,7 +408,7 @@ void CDesignDoc::CheckPieceQuantities() {
         const int baseCount = piece->GetPieceCount(base);
         for (int size = 0; size < sizes; ++size) {
             if (piece->GetPieceCount(size) != baseCount) {
-                VLMessageBox(piece->m_strName + " : " + kPieceCountsDiffer, MB_OK | MB_ICONWARNING);
+                VLMessageBox(piece->m_strName + " : " + LoadResString(IDS_PIECE_COUNTS_DIFFER), MB_OK | MB_ICONWARNING);
                 return;
             }
         }

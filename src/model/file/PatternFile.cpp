@@ -7,6 +7,7 @@
 #include "model/piece/GPattern.h"
 #include "model/elements/GStyle.h"
 #include "model/file/PrimitiveFactory.h"
+#include "model/file/ReadMessages.h"
 #include "model/file/StoredForm.h"
 #include "model/file/StoredRefs.h"
 #include "model/file/StyleFile.h"
@@ -21,10 +22,16 @@ namespace {
 constexpr ULONGLONG kMinFabricBytes = 1 + 4;
 
 // An element or primitive of a kind no table holds: no body length is stored,
-// so nothing after it can be read. which: 1 elements, 2 primitives.
-bool KindError(CReadResult* result, int which) {
-    result->message = "Primitive type error ! GPattern::ReadCode:" + std::to_string(which);
-    result->caption = kFileErrorCaption;
+// so nothing after it can be read. which: 1 elements, 2 primitives. A kind
+// this version knows by name but cannot read yet is named to the user in a
+// sentence above the reader's own line.
+bool KindError(CReadResult* result, int which, UINT kindNameId) {
+    *result = ReadFailure(result->code, IDS_READ_KIND_ERROR, {std::to_string(which)});
+    if (kindNameId) {
+        result->detail = FormatResString(IDS_READ_KIND_ERROR, {std::to_string(which)});
+        result->messageId = IDS_READ_UNSUPPORTED_PIECE_KIND;
+        result->args = {LoadResString(kindNameId)};
+    }
     return false;
 }
 
@@ -181,7 +188,7 @@ bool CGPattern::ReadElements(CArchive& ar, CReadResult* result) {
         std::unique_ptr<CGDPPrimitive> element;
         if (kind == DP_POINT) element = std::make_unique<CGDPPoint>(this, 0xFFFFFF, 1);
         else if (kind == DP_LINE) element = std::make_unique<CGDPLine>(this, 0xFFFFFF, 1);
-        if (!element) return KindError(result, 1);
+        if (!element) return KindError(result, 1, DesignKindNameId(kind));
         element->Load(ar);
         table.push_back(element.get());
         m_elements.AddTail(element.release());
@@ -198,7 +205,7 @@ bool CGPattern::ReadPrimitives(CArchive& ar, CReadResult* result) {
     for (int i = 0; i < count; ++i) {
         const CPrimitiveHeader header = CPrimitiveFactory::ReadHeader(ar);
         std::unique_ptr<CGPPrimitive> primitive(CPrimitiveFactory::Instance().Create(header, this));
-        if (!primitive) return KindError(result, 2);
+        if (!primitive) return KindError(result, 2, PieceKindNameId(header.kind));
         primitive->Load(ar);
         m_primitives.AddTail(primitive.release());
     }

@@ -11,6 +11,7 @@
 #include "model/elements/GMeasure.h"
 #include "model/piece/GPattern.h"
 #include "model/elements/GStyle.h"
+#include "model/file/ReadMessages.h"
 #include "model/file/StoredForm.h"
 #include "platform/Archive.h"
 
@@ -121,7 +122,7 @@ namespace {
 
 // Thrown by ChargeReadCells: ends the read wherever it stands, with the text.
 struct CReadLimitExceeded {
-    std::string message;
+    CReadResult result;
 };
 
 }  // namespace
@@ -130,13 +131,11 @@ void CGStyle::ChargeReadCells(int count) {
     m_nReadCells += static_cast<unsigned long long>(std::max(count, 0));
     const auto sizes = static_cast<unsigned long long>(std::max(GetSizeCount(), 1));
     if (m_nReadCells > kMaxReadCells / sizes)
-        throw CReadLimitExceeded{"This file is damaged: its " + std::to_string(GetSizeCount()) +
-                                 " sizes times its elements pass " + std::to_string(kMaxReadCells) +
-                                 ", more than any style holds, and it cannot be read."};
+        throw CReadLimitExceeded{ReadFailure(kReadDamaged, IDS_READ_TOO_MANY_CELLS,
+                                             {std::to_string(GetSizeCount()), std::to_string(kMaxReadCells)})};
     if (m_nReadCells > kReadCellsPerByte * m_nReadFileBytes / sizes)
-        throw CReadLimitExceeded{"This file is damaged: its " + std::to_string(GetSizeCount()) +
-                                 " sizes times its elements pass " + std::to_string(kReadCellsPerByte) +
-                                 " for each byte of the file, more than any style holds, and it cannot be read."};
+        throw CReadLimitExceeded{ReadFailure(kReadDamaged, IDS_READ_CELLS_PER_BYTE,
+                                             {std::to_string(GetSizeCount()), std::to_string(kReadCellsPerByte)})};
 }
 
 int CGStyle::ReadCode(CArchive& ar, CReadResult* result) {
@@ -148,14 +147,14 @@ int CGStyle::ReadCode(CArchive& ar, CReadResult* result) {
     try {
         ReadBody(ar, &read);
     } catch (const CReadLimitExceeded& e) {
-        read = CReadResult{kReadDamaged, e.message, kFileErrorCaption};
+        read = e.result;
     } catch (const CException&) {
         // Archive and file errors: a short or damaged file. The caller drops
         // this style, so nothing here needs undoing beyond the index tables.
         read = CReadResult{kReadDamaged};
     }
     if (read.code == 1) {
-        if (result && !read.message.empty()) *result = std::move(read);
+        if (result && read.HasMessage()) *result = std::move(read);
         return 1;
     }
     ClearLoadIndexTable();
@@ -172,10 +171,7 @@ void CGStyle::ReadBody(CArchive& ar, CReadResult* result) {
     }
     m_nVersion = ReadInt32(ar);
     if (m_nVersion > kStyleFileVersion) {
-        *result = CReadResult{kReadNewerVersion,
-                              "This file was written by a newer version of the program (file version " +
-                                  std::to_string(m_nVersion) + ") and cannot be read.",
-                              kFileErrorCaption};
+        *result = ReadFailure(kReadNewerVersion, IDS_READ_NEWER_VERSION, {std::to_string(m_nVersion)});
         return;
     }
     ReadInt32(ar);  // reserved
@@ -260,9 +256,14 @@ void CGStyle::ReadBody(CArchive& ar, CReadResult* result) {
     for (int i = 0; i < elements; ++i) {
         // No body length is stored, so an element of another kind cannot be
         // stepped over: the read stops here.
-        std::unique_ptr<CGDPPrimitive> element(MakeStyleElement(this, ReadInt32(ar)));
+        const int kind = ReadInt32(ar);
+        std::unique_ptr<CGDPPrimitive> element(MakeStyleElement(this, kind));
         if (!element) {
-            result->code = kReadBadElementKind;
+            // A kind this version knows by name but cannot read yet is said
+            // so; any other code is a damaged file.
+            const UINT name = DesignKindNameId(kind);
+            *result = name ? ReadFailure(kReadBadElementKind, IDS_READ_UNSUPPORTED_DRAFTING_KIND, {LoadResString(name)})
+                           : CReadResult{kReadBadElementKind};
             return;
         }
         element->Load(ar);
@@ -316,10 +317,8 @@ void CGStyle::ReadBody(CArchive& ar, CReadResult* result) {
     g_ShowAssistLines = showAux;
     // The read succeeds; the caller tells the user once what was left out.
     if (unresolved > 0) {
-        result->message =
-            std::to_string(unresolved) + (unresolved == 1 ? " item of the file names nothing it can stand on and was removed."
-                                                          : " items of the file name nothing they can stand on and were removed.");
-        result->caption = kFileErrorCaption;
+        *result = unresolved == 1 ? ReadFailure(1, IDS_READ_ONE_UNRESOLVED)
+                                  : ReadFailure(1, IDS_READ_UNRESOLVED, {std::to_string(unresolved)});
     }
 }
 
@@ -332,7 +331,7 @@ std::unique_ptr<CGStyle> ReadStyleFile(CArchive& ar, CReadResult* result) {
         if (result) *result = std::move(read);
         return nullptr;
     }
-    if (result) *result = read.message.empty() ? CReadResult{1} : std::move(read);
+    if (result) *result = read.HasMessage() ? std::move(read) : CReadResult{1};
     return style;
 }
 

@@ -51,9 +51,6 @@ enum : int {
     kReadNewerVersion = -9,     // written by a newer program (the reader says so)
 };
 
-// The caption of the messages the readers give for the failures they name.
-constexpr const char* kFileErrorCaption = "File Error";
-
 // 1 while CGStyle::ReadCode runs; the design view neither paints nor takes
 // input meanwhile. Cleared on every way out of the reader.
 extern int g_StyleLoading;
@@ -68,7 +65,7 @@ public:
 };
 
 // Reads a design file into a new style. On failure the half-read style is
-// destroyed, NULL is returned and *result holds the reader's code and message;
+// destroyed, NULL is returned and *result holds the reader's code and text;
 // on success its code is 1.
 std::unique_ptr<CGStyle> ReadStyleFile(CArchive& ar, CReadResult* result);
 std::unique_ptr<CGStyle> ReadStyleBytes(const std::vector<BYTE>& bytes, CReadResult* result);

@@ -18,6 +18,8 @@
 #include "platform/AppFolders.h"
 #include "platform/Archive.h"
 #include "platform/File.h"
+#include "common/LanguageFileTexts.h"
+#include "model/file/ReadMessages.h"
 #include "platform/RecordingReporter.h"
 #include "platform/TempDir.h"
 #include "settings/Settings.h"
@@ -183,7 +185,8 @@ TEST_F(DesignDocTest, FailedOpenChangesNothing) {
         m_host = CRecordingHost();
         std::filesystem::remove(m_dir.Path("bad.gtz"));
         if (c.bytes) m_dir.WriteFile("bad.gtz", *c.bytes);
-        m_codec.m_forcedRead = {c.readResult, c.readMessage};
+        m_codec.m_forcedRead = {c.readResult};
+        m_codec.m_forcedRead.detail = c.readMessage;
         const int result = m_doc.Open(m_dir.Path("bad.gtz"));
         m_codec.m_forcedRead = {};
         EXPECT_LE(result, 0);
@@ -209,8 +212,9 @@ TEST_F(DesignDocTest, FailedOpenChangesNothing) {
 TEST_F(DesignDocTest, OpenShowsTheReadersNoticeOnce) {
     SaveNamed("good.gtz", "Good");
     m_reporter.Clear();
+    CLanguageFileTexts english("GTZ_En.LAN");
     const char* notice = "2 items of the file name nothing they can stand on and were removed.";
-    m_codec.m_forcedRead = {1, notice, "File Error"};
+    m_codec.m_forcedRead = ReadFailure(1, IDS_READ_UNRESOLVED, {"2"});
     EXPECT_EQ(m_doc.Open(m_dir.Path("good.gtz")), 1);
     m_codec.m_forcedRead = {};
     ASSERT_EQ(m_reporter.Count(), 1u);

@@ -80,8 +80,7 @@ TEST(RealStyleTest, SaveOpenBackupAndUndoWithTheDesignFile) {
     } cases[] = {
         {"damaged", std::string("EGLV") + std::string(3, '\x7f'), "不明文件!", GetDefaultMessageCaption()},
         {"newer program", newer,
-         "This file was written by a newer version of the program (file version 113) and cannot be read.",
-         "File Error"},
+         "此文件由较新版本的程序写成（文件版本 113），不能读取。", "文件错误"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

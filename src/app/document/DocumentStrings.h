@@ -1,0 +1,16 @@
+// String ids of the document's messages.
+#pragma once
+
+#include "platform/ResourceStrings.h"
+
+constexpr UINT IDS_FIXED_FOLDER_REFUSED = 10009;   // then the path and the fixed folder
+constexpr UINT IDS_SAVE_CREATE_ERROR = 20292;
+constexpr UINT IDS_PIECE_COUNTS_DIFFER = 20293;    // after the piece name and " : "
+constexpr UINT IDS_UNKNOWN_FILE = 21100;
+constexpr UINT IDS_SAVE_WRITE_ERROR = 31001;       // then the cause
+constexpr UINT IDS_ARCHIVE_CAUSE_FIRST = 31002;    // archive exception causes 1 to 7
+constexpr UINT IDS_FILE_CAUSE_FIRST = 31009;       // file exception causes 1 to 14
+constexpr UINT IDS_OPEN_FAILED = 61697;            // then the path and the cause
+constexpr UINT IDS_ASK_SAVE_CHANGES = 61699;       // %1 the path
+constexpr UINT IDS_FORMAT_NOT_SUPPORTED = 46000;
+constexpr UINT IDS_ASK_REPLACE_FILE = 46001;       // %1 the path

@@ -1,0 +1,54 @@
+// The program-wide source of interface texts and the %n formatting.
+#include "platform/ResourceStrings.h"
+
+#include <atomic>
+
+namespace {
+std::atomic<const CStringSource*> g_stringSource{nullptr};
+std::atomic<const CStringSource*> g_fallbackSource{nullptr};
+}
+
+const CStringSource* SetStringSource(const CStringSource* source) { return g_stringSource.exchange(source); }
+
+const CStringSource* GetStringSource() { return g_stringSource.load(); }
+
+void SetFallbackStringSource(const CStringSource* source) { g_fallbackSource.store(source); }
+
+std::string LoadResString(UINT id) {
+    for (const CStringSource* source : {GetStringSource(), g_fallbackSource.load()}) {
+        const std::string* text = source ? source->FindString(id) : nullptr;
+        if (text) return *text;
+    }
+    return {};
+}
+
+std::string FormatResText(const std::string& text, const std::vector<std::string>& args) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 1 < text.size()) {
+            const char next = text[i + 1];
+            if (next == '%') {
+                out += '%';
+                ++i;
+                continue;
+            }
+            if (next >= '1' && next <= '9' && static_cast<std::size_t>(next - '1') < args.size()) {
+                out += args[static_cast<std::size_t>(next - '1')];
+                ++i;
+                continue;
+            }
+        }
+        out += text[i];
+    }
+    return out;
+}
+
+std::string FormatResString(UINT id, const std::vector<std::string>& args) {
+    return FormatResText(LoadResString(id), args);
+}
+
+const std::string* CStringTable::FindString(UINT id) const {
+    auto it = m_strings.find(id);
+    return it == m_strings.end() ? nullptr : &it->second;
+}

@@ -1,0 +1,64 @@
+// Interface texts by string id. Every text the user sees comes from the
+// current language library; code below the application shell (model,
+// settings, platform) asks for it here, and the shell installs its library
+// as the source. Tests install a small table (CStringTable).
+//
+// Ids: the string table's own, plus 46000 to 46999 for texts of our own
+// (46000-46099 files and documents, 46100-46199 readers of design files,
+// 46200-46299 dialogs and data exchange, 46300-46399 model warnings,
+// 46400-46499 settings and folders, 46500-46599 the shell).
+#pragma once
+
+#include "platform/Types.h"
+
+#include <initializer_list>
+#include <map>
+#include <string>
+#include <vector>
+
+class CStringSource {
+public:
+    virtual ~CStringSource() = default;
+    // The text of a string id, or null when the source has none.
+    virtual const std::string* FindString(UINT id) const = 0;
+};
+
+// Installs the program-wide source (null: none) and returns the previous one.
+// The caller keeps ownership.
+const CStringSource* SetStringSource(const CStringSource* source);
+const CStringSource* GetStringSource();
+// The texts asked for where the current source has none (the shell's
+// built-in English, so that a file that lacks an id still shows a text).
+void SetFallbackStringSource(const CStringSource* source);
+
+// The text of a string id in the current source, else in the fallback;
+// empty when neither has it.
+std::string LoadResString(UINT id);
+// The text of a string id with %1 to %9 replaced by the values in order
+// ("%%" is one '%'); a marker without a value stays as it is.
+std::string FormatResString(UINT id, const std::vector<std::string>& args);
+std::string FormatResText(const std::string& text, const std::vector<std::string>& args);
+
+// A source held in a map: the tests' tables.
+class CStringTable : public CStringSource {
+public:
+    CStringTable() = default;
+    CStringTable(std::initializer_list<std::pair<const UINT, std::string>> entries) : m_strings(entries) {}
+    const std::string* FindString(UINT id) const override;
+    void Set(UINT id, std::string text) { m_strings[id] = std::move(text); }
+
+private:
+    std::map<UINT, std::string> m_strings;
+};
+
+// Installs a source for a scope and puts the previous one back.
+class CStringSourceScope {
+public:
+    explicit CStringSourceScope(const CStringSource* source) : m_pPrevious(SetStringSource(source)) {}
+    ~CStringSourceScope() { SetStringSource(m_pPrevious); }
+    CStringSourceScope(const CStringSourceScope&) = delete;
+    CStringSourceScope& operator=(const CStringSourceScope&) = delete;
+
+private:
+    const CStringSource* m_pPrevious;
+};

@@ -1,0 +1,64 @@
+// The document's messages in the interface language: with the English file a
+// missing file, a damaged file and failed saves say so in English, with the
+// Chinese file in Chinese, through the real design file reader.
+#include "app/document/DesignDoc.h"
+
+#include "common/LanguageFileTexts.h"
+#include "platform/AppFolders.h"
+#include "platform/RecordingReporter.h"
+#include "platform/TempDir.h"
+#include "settings/Settings.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+TEST(LanguageMessagesTest, OpenAndSaveFailuresSpeakTheInterfaceLanguage) {
+    struct Language {
+        const char* file;
+        const char* missing;   // then the path and the cause
+        const char* damaged;
+        const char* saveCreate;
+        const char* fixedFolder;
+    } languages[] = {
+        {"GTZ_En.LAN", "Failed to open document.", "Unknown file!", "Error saving the file!",
+         "The save folder is not the fixed folder!"},
+        {"GTZ_Chs.LAN", "打开文档失败。", "不明文件!", "保存文件错误!", "存盘目录与限定的目录不符!"},
+    };
+    for (const Language& language : languages) {
+        SCOPED_TRACE(language.file);
+        CLanguageFileTexts texts(language.file);
+        SetDefaultSettings();
+        CTempDir dir;
+        SetDataRootOverride(dir.Path("root"));
+        CRecordingReporter reporter;
+        CDesignDoc doc;
+        doc.New();
+
+        ASSERT_LT(doc.Open(dir.Path("missing.gtz")), 1);
+        ASSERT_EQ(reporter.Count(), 1u);
+        EXPECT_EQ(reporter.Last().text,
+                  std::string(language.missing) + "\r\n" + dir.Path("missing.gtz") + "\r\nCFileException::fileNotFound");
+
+        dir.WriteFile("bad.gtz", std::string("EGLV") + std::string(3, '\x7f'));
+        EXPECT_LT(doc.Open(dir.Path("bad.gtz")), 1);
+        ASSERT_EQ(reporter.Count(), 2u);
+        EXPECT_EQ(reporter.Last().text, language.damaged);
+
+        EXPECT_EQ(doc.Save(dir.Path("no/such/folder/x.gtz"), 1), 0);
+        ASSERT_EQ(reporter.Count(), 3u);
+        EXPECT_EQ(reporter.Last().text, language.saveCreate);
+
+        g_FixedSaveFolderOnly = 1;
+        g_FixedSaveFolder = dir.Path("fixed/");
+        EXPECT_EQ(doc.Save(dir.Path("x.gtz"), 1), 0);
+        ASSERT_EQ(reporter.Count(), 4u);
+        EXPECT_EQ(reporter.Last().text,
+                  std::string(language.fixedFolder) + "\r\n" + dir.Path("x.gtz") + "\r\n" + dir.Path("fixed/"));
+        SetDataRootOverride({});
+    }
+}
+
+}  // namespace
