@@ -2,7 +2,7 @@
 #include "app/AboutDlg.h"
 
 #include "platform/QtDialogRunner.h"
-#include "platform/ResourceStrings.h"
+#include "platform/QtResourceStrings.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -19,22 +19,20 @@ namespace {
 constexpr UINT IDS_ABOUT_TITLE = 46500;
 constexpr UINT IDS_ABOUT_VERSION = 46501;
 constexpr UINT IDS_ABOUT_DESCRIPTION = 46502;
-
-QString ResText(UINT id) { return QString::fromStdString(LoadResString(id)); }
 }  // namespace
 
 void RegisterAboutView() {
     CQtDialogRunner::RegisterView(IDD_ABOUTBOX, [](QDialog& view, CDialog&) {
-        view.setWindowTitle(ResText(IDS_ABOUT_TITLE));
+        view.setWindowTitle(LoadResQString(IDS_ABOUT_TITLE));
         auto* layout = new QVBoxLayout(&view);
-        layout->addWidget(new QLabel(ResText(IDS_ABOUT_VERSION), &view));
+        layout->addWidget(new QLabel(LoadResQString(IDS_ABOUT_VERSION), &view));
         auto* line = new QFrame(&view);
         line->setFrameShape(QFrame::HLine);
         layout->addWidget(line);
         auto* version = new QLabel(&view);
         version->setObjectName(QStringLiteral("c%1").arg(IDC_VERSION_ID));
         layout->addWidget(version);
-        layout->addWidget(new QLabel(ResText(IDS_ABOUT_DESCRIPTION), &view));
+        layout->addWidget(new QLabel(LoadResQString(IDS_ABOUT_DESCRIPTION), &view));
         // Qt's standard button speaks the interface language.
         auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &view);
         QPushButton* ok = buttons->button(QDialogButtonBox::Ok);

@@ -8,6 +8,9 @@
 #include <memory>
 
 namespace {
+// The file name stem of Qt's translations of its widgets and dialogs.
+constexpr const char* kQtBaseCatalogue = "qtbase_";
+
 std::unique_ptr<QTranslator>& CurrentQtTranslator() {
     static std::unique_ptr<QTranslator> translator;
     return translator;
@@ -31,7 +34,7 @@ bool InstallQtTranslations(const std::string& locale) {
     if (locale == "en") return true;  // Qt's own texts are English
     auto translator = std::make_unique<QTranslator>();
     const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
-    if (!translator->load(QStringLiteral("qtbase_") + QString::fromStdString(locale), folder)) return false;
+    if (!translator->load(QString::fromLatin1(kQtBaseCatalogue) + QString::fromStdString(locale), folder)) return false;
     QCoreApplication::installTranslator(translator.get());
     current = std::move(translator);
     return true;

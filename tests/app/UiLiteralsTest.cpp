@@ -91,7 +91,8 @@ const char* const kWatchedCalls[] = {
     "detail =",      "QLabel(",      "setWindowTitle(",  "setText(",        "setToolTip(",          "setStatusTip(",
     "setWhatsThis(", "addAction(",   "addMenu(",         "QPushButton(",    "QCheckBox(",           "QRadioButton(",
     "QGroupBox(",    "QAction(",     "setTitle(",        "SetPaneText(",    "SetStatusText(",       "SetWindowText(",
-    "showMessage(",  "QMessageBox",  "setPlaceholderText(", "ChooseSaveFile(", "ChooseOpenFile(",   "m_strNotice ="};
+    "showMessage(",  "QMessageBox",  "setPlaceholderText(", "ChooseSaveFile(", "ChooseOpenFile(",   "m_strNotice =",
+    "QStringLiteral(", "tr(",       "addRow("};
 
 // The literals a file hands to the watched calls. A line that says
 // "ui-literal-ok" (with its reason) is let through.
@@ -138,7 +139,11 @@ std::vector<CFinding> FindUserLiterals(const std::string& name, const std::strin
                 for (++p; p < end && code[p] != '"'; ++p)
                     if (code[p] == '\\') ++p;
                 const std::string body = code.substr(start, p - start);
-                if (!IsUserText(body) || lineText(start).find("ui-literal-ok") != std::string::npos) continue;
+                const std::string line = lineText(start);
+                // Object names are for finding a widget, not for reading.
+                if (!IsUserText(body) || line.find("ui-literal-ok") != std::string::npos ||
+                    line.find("setObjectName(") != std::string::npos || line.find("findChild") != std::string::npos)
+                    continue;
                 CFinding finding{name + ":" + std::to_string(lineOf(start)), body};
                 if (std::find(found.begin(), found.end(), finding) == found.end()) found.push_back(finding);
             }

@@ -514,8 +514,7 @@ TEST_F(DesignFileTest, ResultCodes) {
         element.Int(16).Dword(0).Int(1);
         bytes.insert(bytes.begin() + static_cast<std::ptrdiff_t>(elementMarker), element.m_bytes.begin(),
                      element.m_bytes.end());
-        cases.push_back({"element kind", bytes, kReadBadElementKind,
-                         "This file holds drafting elements of a kind this version cannot read yet: design texts."});
+        cases.push_back({"element kind", bytes, kReadBadElementKind});
     }
     {
         // The VLGT magic that the document's open command also hands over.

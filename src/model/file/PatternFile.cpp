@@ -188,7 +188,7 @@ bool CGPattern::ReadElements(CArchive& ar, CReadResult* result) {
         std::unique_ptr<CGDPPrimitive> element;
         if (kind == DP_POINT) element = std::make_unique<CGDPPoint>(this, 0xFFFFFF, 1);
         else if (kind == DP_LINE) element = std::make_unique<CGDPLine>(this, 0xFFFFFF, 1);
-        if (!element) return KindError(result, 1, DesignKindNameId(kind));
+        if (!element) return KindError(result, 1, 0);
         element->Load(ar);
         table.push_back(element.get());
         m_elements.AddTail(element.release());

@@ -1,7 +1,6 @@
 // Reader results with their texts and the names of the element kinds.
 #include "model/file/ReadMessages.h"
 
-#include "model/elements/GDPPrimitive.h"
 #include "model/piece/GPPrimitive.h"
 
 #include <bit>
@@ -18,12 +17,4 @@ CReadResult ReadFailure(int code, UINT messageId, std::vector<std::string> args)
 UINT PieceKindNameId(int kind) {
     if (kind <= 0 || kind > PK_LASER_TEMPLATE || !std::has_single_bit(static_cast<unsigned>(kind))) return 0;
     return IDS_PIECE_KIND_NAME_FIRST + static_cast<UINT>(std::countr_zero(static_cast<unsigned>(kind)));
-}
-
-UINT DesignKindNameId(int kind) {
-    switch (kind) {
-    case DP_TEXT: return IDS_DESIGN_TEXT_KIND_NAME;
-    case DP_REFLINE: return IDS_REFLINE_KIND_NAME;
-    default: return 0;
-    }
 }

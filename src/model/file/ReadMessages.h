@@ -1,6 +1,6 @@
 // The texts the design file's readers give, by string id (the caller shows
-// them in the interface language), and the names of the element kinds this
-// version cannot read yet.
+// them in the interface language), and the names of the piece element kinds
+// a version may not read yet.
 #pragma once
 
 #include "platform/ReadResult.h"
@@ -12,13 +12,9 @@ constexpr UINT IDS_READ_CELLS_PER_BYTE = 46102;  // %1 sizes, %2 the limit per b
 constexpr UINT IDS_READ_ONE_UNRESOLVED = 46103;
 constexpr UINT IDS_READ_UNRESOLVED = 46104;       // %1 the count
 constexpr UINT IDS_READ_KIND_ERROR = 46106;       // %1 1 design elements, 2 primitives
-constexpr UINT IDS_READ_UNSUPPORTED_PIECE_KIND = 46107;     // %1 the kind's name
-constexpr UINT IDS_READ_UNSUPPORTED_DRAFTING_KIND = 46108;  // %1 the kind's name
+constexpr UINT IDS_READ_UNSUPPORTED_PIECE_KIND = 46107;  // %1 the kind's name
 // Names of the piece primitive kinds: 46120 plus the kind's bit number.
 constexpr UINT IDS_PIECE_KIND_NAME_FIRST = 46120;
-// Names of the design element kinds 4 (texts) and 8 (reference lines).
-constexpr UINT IDS_DESIGN_TEXT_KIND_NAME = 46140;
-constexpr UINT IDS_REFLINE_KIND_NAME = 46141;
 
 // A result with a reader's text and its caption.
 CReadResult ReadFailure(int code, UINT messageId, std::vector<std::string> args = {});
@@ -26,6 +22,3 @@ CReadResult ReadFailure(int code, UINT messageId, std::vector<std::string> args 
 // The string id of the name of a piece primitive kind code (one bit), 0 for
 // a code that names no kind.
 UINT PieceKindNameId(int kind);
-// The same for a design element kind code (texts, reference lines), 0 when
-// the kind has no name to give.
-UINT DesignKindNameId(int kind);

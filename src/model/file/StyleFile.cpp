@@ -256,14 +256,9 @@ void CGStyle::ReadBody(CArchive& ar, CReadResult* result) {
     for (int i = 0; i < elements; ++i) {
         // No body length is stored, so an element of another kind cannot be
         // stepped over: the read stops here.
-        const int kind = ReadInt32(ar);
-        std::unique_ptr<CGDPPrimitive> element(MakeStyleElement(this, kind));
+        std::unique_ptr<CGDPPrimitive> element(MakeStyleElement(this, ReadInt32(ar)));
         if (!element) {
-            // A kind this version knows by name but cannot read yet is said
-            // so; any other code is a damaged file.
-            const UINT name = DesignKindNameId(kind);
-            *result = name ? ReadFailure(kReadBadElementKind, IDS_READ_UNSUPPORTED_DRAFTING_KIND, {LoadResString(name)})
-                           : CReadResult{kReadBadElementKind};
+            result->code = kReadBadElementKind;
             return;
         }
         element->Load(ar);

@@ -3,6 +3,7 @@
 
 #include "platform/QtDialogRunner.h"
 #include "platform/QtPlaceBeside.h"
+#include "platform/QtResourceStrings.h"
 #include "tooldialogs/LengthDlg.h"
 #include "tooldialogs/MoveAmountDlg.h"
 #include "widgets/LengthEdit.h"
@@ -25,6 +26,20 @@ namespace {
 
 std::function<CRect()> s_cursorDialogBounds;
 
+// The views' texts.
+constexpr UINT IDS_TOOL_DLG_OK = 46600;
+constexpr UINT IDS_TOOL_DLG_CANCEL = 46601;
+constexpr UINT IDS_TOOL_DLG_DEGREES = 46602;
+constexpr UINT IDS_TOOL_DLG_MOVE_INNER = 46603;
+constexpr UINT IDS_TOOL_DLG_LENGTH = 46604;
+constexpr UINT IDS_TOOL_DLG_LENGTH_IS = 46605;
+constexpr UINT IDS_TOOL_DLG_POINT_POSITION = 46606;
+constexpr UINT IDS_TOOL_DLG_RATIO = 46607;
+constexpr UINT IDS_TOOL_DLG_OTHER_END = 46608;
+constexpr UINT IDS_TOOL_DLG_MOVE_AMOUNT = 46609;
+constexpr UINT IDS_TOOL_DLG_OFFSET = 46610;
+constexpr UINT IDS_TOOL_DLG_LENGTH_ANGLE = 46611;
+
 QString Name(int id) {
     return QStringLiteral("c%1").arg(id);
 }
@@ -45,10 +60,10 @@ void OnEdited(QLineEdit* edit, std::function<void()> handler) {
 
 void AddButtons(QVBoxLayout* layout, QDialog& view) {
     auto* row = new QHBoxLayout;
-    auto* ok = new QPushButton(QStringLiteral("确定(&O)"), &view);
+    auto* ok = new QPushButton(LoadResQString(IDS_TOOL_DLG_OK), &view);
     ok->setObjectName(Name(1));
     ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("取消(&C)"), &view);
+    auto* cancel = new QPushButton(LoadResQString(IDS_TOOL_DLG_CANCEL), &view);
     cancel->setObjectName(Name(2));
     row->addStretch();
     row->addWidget(ok);
@@ -85,11 +100,11 @@ void BuildMoveAmountView(QDialog& view, CDialog& dialog, const QString& caption)
     if (id != IDD_OFFSET && id != IDD_OFFSET_POINT) {
         OnEdited(AddEdit<CLengthEdit>(form, view, IDC_MOVE_DISTANCE, QStringLiteral("L")),
                  [&dlg] { dlg.OnChangeDistanceAngle(); });
-        OnEdited(AddEdit<QLineEdit>(form, view, IDC_MOVE_ANGLE, QStringLiteral("度")),
+        OnEdited(AddEdit<QLineEdit>(form, view, IDC_MOVE_ANGLE, LoadResQString(IDS_TOOL_DLG_DEGREES)),
                  [&dlg] { dlg.OnChangeDistanceAngle(); });
     }
     if (id == IDD_MOVE_AMOUNT_EX) {
-        auto* inner = new QCheckBox(QStringLiteral("内部图元一起移动"), &view);
+        auto* inner = new QCheckBox(LoadResQString(IDS_TOOL_DLG_MOVE_INNER), &view);
         inner->setObjectName(Name(IDC_MOVE_INNER));
         layout->addWidget(inner);
     }
@@ -99,11 +114,11 @@ void BuildMoveAmountView(QDialog& view, CDialog& dialog, const QString& caption)
 
 void BuildLengthView(QDialog& view, CDialog& dialog) {
     auto& dlg = static_cast<CLengthValueDlg&>(dialog);
-    view.setWindowTitle(QStringLiteral("长度"));
+    view.setWindowTitle(LoadResQString(IDS_TOOL_DLG_LENGTH));
     auto* layout = new QVBoxLayout(&view);
     auto* form = new QFormLayout;
     layout->addLayout(form);
-    OnEdited(AddEdit<CLengthEdit>(form, view, IDC_LENGTH_VALUE, QStringLiteral("长度=")),
+    OnEdited(AddEdit<CLengthEdit>(form, view, IDC_LENGTH_VALUE, LoadResQString(IDS_TOOL_DLG_LENGTH_IS)),
              [&dlg] { dlg.OnChangeLength(); });
     AddButtons(layout, view);
     PlaceBesideCursor(view, dlg);
@@ -111,21 +126,21 @@ void BuildLengthView(QDialog& view, CDialog& dialog) {
 
 void BuildPointPositionView(QDialog& view, CDialog& dialog) {
     auto& dlg = static_cast<CPointPositionDlg&>(dialog);
-    view.setWindowTitle(QStringLiteral("点的位置"));
+    view.setWindowTitle(LoadResQString(IDS_TOOL_DLG_POINT_POSITION));
     auto* layout = new QVBoxLayout(&view);
     auto* form = new QFormLayout;
     layout->addLayout(form);
-    auto* byLength = new QRadioButton(QStringLiteral("长度"), &view);
+    auto* byLength = new QRadioButton(LoadResQString(IDS_TOOL_DLG_LENGTH), &view);
     byLength->setObjectName(Name(IDC_POSITION_BY_LENGTH));
     auto* length = new CLengthEdit(&view);
     length->setObjectName(Name(IDC_LENGTH_VALUE));
     form->addRow(byLength, length);
-    auto* byRatio = new QRadioButton(QStringLiteral("比例"), &view);
+    auto* byRatio = new QRadioButton(LoadResQString(IDS_TOOL_DLG_RATIO), &view);
     byRatio->setObjectName(Name(IDC_POSITION_BY_RATIO));
     auto* ratio = new QLineEdit(&view);
     ratio->setObjectName(Name(IDC_POSITION_RATIO));
     form->addRow(byRatio, ratio);
-    auto* otherEnd = new QCheckBox(QStringLiteral("参考另一端(&R)"), &view);
+    auto* otherEnd = new QCheckBox(LoadResQString(IDS_TOOL_DLG_OTHER_END), &view);
     otherEnd->setObjectName(Name(IDC_POSITION_OTHER_END));
     layout->addWidget(otherEnd);
     (dlg.m_nMode == 0 ? byLength : byRatio)->setChecked(true);
@@ -154,11 +169,21 @@ void SetCursorDialogBounds(std::function<CRect()> bounds) {
 }
 
 void RegisterToolDialogViews() {
-    CQtDialogRunner::RegisterView(IDD_MOVE_AMOUNT, [](QDialog& v, CDialog& d) { BuildMoveAmountView(v, d, QStringLiteral("移动量")); });
-    CQtDialogRunner::RegisterView(IDD_MOVE_AMOUNT_EX, [](QDialog& v, CDialog& d) { BuildMoveAmountView(v, d, QStringLiteral("移动量")); });
-    CQtDialogRunner::RegisterView(IDD_OFFSET, [](QDialog& v, CDialog& d) { BuildMoveAmountView(v, d, QStringLiteral("偏移")); });
-    CQtDialogRunner::RegisterView(IDD_OFFSET_POINT, [](QDialog& v, CDialog& d) { BuildMoveAmountView(v, d, QStringLiteral("偏移")); });
-    CQtDialogRunner::RegisterView(IDD_LENGTH_ANGLE, [](QDialog& v, CDialog& d) { BuildMoveAmountView(v, d, QStringLiteral("长度和角度")); });
+    CQtDialogRunner::RegisterView(IDD_MOVE_AMOUNT, [](QDialog& v, CDialog& d) {
+        BuildMoveAmountView(v, d, LoadResQString(IDS_TOOL_DLG_MOVE_AMOUNT));
+    });
+    CQtDialogRunner::RegisterView(IDD_MOVE_AMOUNT_EX, [](QDialog& v, CDialog& d) {
+        BuildMoveAmountView(v, d, LoadResQString(IDS_TOOL_DLG_MOVE_AMOUNT));
+    });
+    CQtDialogRunner::RegisterView(IDD_OFFSET, [](QDialog& v, CDialog& d) {
+        BuildMoveAmountView(v, d, LoadResQString(IDS_TOOL_DLG_OFFSET));
+    });
+    CQtDialogRunner::RegisterView(IDD_OFFSET_POINT, [](QDialog& v, CDialog& d) {
+        BuildMoveAmountView(v, d, LoadResQString(IDS_TOOL_DLG_OFFSET));
+    });
+    CQtDialogRunner::RegisterView(IDD_LENGTH_ANGLE, [](QDialog& v, CDialog& d) {
+        BuildMoveAmountView(v, d, LoadResQString(IDS_TOOL_DLG_LENGTH_ANGLE));
+    });
     CQtDialogRunner::RegisterView(IDD_LENGTH, BuildLengthView);
     CQtDialogRunner::RegisterView(IDD_POINT_POSITION, BuildPointPositionView);
 }

@@ -4,6 +4,7 @@
 #include "app/document/DesignDoc.h"
 
 #include "TestCodec.h"
+#include "common/LanguageFileTexts.h"
 
 #include "model/elements/GDPPoint.h"
 #include "model/elements/GDPLine.h"
@@ -102,6 +103,7 @@ TEST(RealStyleTest, RemovedItemsAreToldOnceOnOpening) {
     SetDefaultSettings();
     CTempDir dir;
     SetDataRootOverride(dir.Path("root"));
+    CLanguageFileTexts english("GTZ_En.LAN");
     CRecordingReporter reporter;
     CDesignDoc doc;
     doc.New();
