@@ -11,6 +11,7 @@
 #include "model/elements/GStyle.h"
 #include "platform/MessageReporter.h"
 #include "platform/ProfileFile.h"
+#include "platform/QtResourceStrings.h"
 #include "settings/ConfigFile.h"
 #include "settings/Settings.h"
 
@@ -40,6 +41,7 @@ constexpr const char* kPlacementKey = "WindowPos";
 constexpr const char* kBarStateSection = "GTZ";
 constexpr const char* kBarStateKey = "BarState";
 constexpr UINT IDS_SAVE_AS_FILTER = 46503;
+constexpr UINT IDS_QUICK_PLOT = 46723;  // the quick plot bar and its button
 constexpr const char* kDesignFileExtension = "gtz";  // added to a name typed without one
 
 // The text of the unit pane for a length unit.
@@ -293,9 +295,9 @@ void CMainFrame::BuildAccelerators() {
 }
 
 void CMainFrame::CreateQuickPlotBar() {
-    QToolBar* bar = addToolBar(QStringLiteral("绘图"));
+    QToolBar* bar = addToolBar(LoadResQString(IDS_QUICK_PLOT));
     bar->setObjectName(QStringLiteral("QuickPlotBar"));
-    QAction* plot = bar->addAction(QStringLiteral("绘图"));
+    QAction* plot = bar->addAction(LoadResQString(IDS_QUICK_PLOT));
     plot->setObjectName(QStringLiteral("c%1").arg(ID_PLOT));
     connect(plot, &QAction::triggered, this, [this] {
         if (IsCommandEnabled(ID_PLOT)) OnCommand(ID_PLOT);

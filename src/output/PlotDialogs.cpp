@@ -6,10 +6,15 @@
 #include "output/PlotFormat.h"
 #include "platform/AppFolders.h"
 #include "platform/MessageReporter.h"
+#include "platform/ResourceStrings.h"
 #include "platform/Rounding.h"
 #include "platform/Text.h"
 
 #include <charconv>
+
+namespace {
+constexpr UINT IDS_PLOT_SETTINGS_NOT_SAVED = 46739;  // then the reason
+}  // namespace
 
 namespace {
 CPlotDialogServices* g_pPlotDialogServices = nullptr;
@@ -327,7 +332,7 @@ void CPlotterSetupDlg::OnOK() {
     m_strWriteError.clear();
     if (!WriteSettingsLines(GetDataRoot() + kPlotSettingsFile, settings, &m_strWriteError) ||
         !WriteSettingsLines(GetDataRoot() + kPlotterListFile, PlotterListLines(m_list), &m_strWriteError)) {
-        VLMessageBox("绘图设置无法保存!\n" + m_strWriteError, MB_OK | MB_ICONERROR);
+        VLMessageBox(LoadResString(IDS_PLOT_SETTINGS_NOT_SAVED) + "\n" + m_strWriteError, MB_OK | MB_ICONERROR);
         return;
     }
     if (m_onPaperChanged) m_onPaperChanged();

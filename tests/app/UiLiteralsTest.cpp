@@ -210,11 +210,14 @@ TEST(UiLiteralsTest, EveryStringIdHasItsTextInBothFiles) {
     const CLanguageLibrary files[] = {LoadShipped("GTZ_Chs.LAN"), LoadShipped("GTZ_En.LAN")};
     std::vector<std::pair<std::string, UINT>> ids;
     const std::regex one(R"(constexpr\s+UINT\s+(IDS_\w+)\s*=\s*(0x[0-9A-Fa-f]+|\d+))");
+    const std::regex byNumber(R"(\b(?:LoadResString|LoadResQString|FormatResString)\(\s*(0x[0-9A-Fa-f]+|\d+)\b)");
     const std::regex table(R"(constexpr\s+UINT\s+(IDS_\w+)\s*\[\s*\d*\s*\]\s*=\s*\{([^}]*)\})");
     for (const fs::path& file : ProgramSources()) {
         const std::string code = BlankComments(ReadText(file));
         for (std::sregex_iterator it(code.begin(), code.end(), one), end; it != end; ++it)
             ids.emplace_back((*it)[1].str(), UINT(std::stoul((*it)[2].str(), nullptr, 0)));
+        for (std::sregex_iterator it(code.begin(), code.end(), byNumber), end; it != end; ++it)
+            ids.emplace_back("the id in " + file.filename().string(), UINT(std::stoul((*it)[1].str(), nullptr, 0)));
         for (std::sregex_iterator it(code.begin(), code.end(), table), end; it != end; ++it) {
             std::istringstream values((*it)[2].str());
             std::string value;

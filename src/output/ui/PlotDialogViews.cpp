@@ -4,6 +4,7 @@
 
 #include "output/PlotDialogs.h"
 #include "platform/QtDialogRunner.h"
+#include "platform/QtResourceStrings.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -25,6 +26,12 @@
 #include <memory>
 
 namespace {
+// The texts of the views are string ids 46700 to 46738 (the OK and Cancel
+// buttons share the tool dialogs' 46600 and 46601); the five plot qualities
+// from poor to best start here.
+constexpr UINT IDS_PLOT_QUALITY_FIRST = 46734;
+constexpr const char* kPlotFileExtension = "plt";  // added to a name typed without one
+
 QString Name(int id) { return QStringLiteral("c%1").arg(id); }
 
 template <class W>
@@ -36,10 +43,10 @@ W* Named(W* widget, int id) {
 void AddOkCancel(QDialog& view, QBoxLayout* layout) {
     auto* row = new QHBoxLayout;
     row->addStretch();
-    auto* ok = Named(new QPushButton(QStringLiteral("确定(&O)"), &view), 1);
+    auto* ok = Named(new QPushButton(LoadResQString(46600), &view), 1);
     ok->setDefault(true);
     row->addWidget(ok);
-    row->addWidget(Named(new QPushButton(QStringLiteral("取消(&C)"), &view), 2));
+    row->addWidget(Named(new QPushButton(LoadResQString(46601), &view), 2));
     layout->addLayout(row);
 }
 
@@ -47,7 +54,7 @@ QLineEdit* MillimetreRow(QDialog& view, QFormLayout* form, const QString& label,
     auto* row = new QHBoxLayout;
     auto* edit = Named(new QLineEdit(&view), id);
     row->addWidget(edit);
-    row->addWidget(new QLabel(QStringLiteral("mm"), &view));
+    row->addWidget(new QLabel(LoadResQString(46700), &view));
     form->addRow(label, row);
     return edit;
 }
@@ -65,58 +72,58 @@ void BuildTwoLengthView(QDialog& view, const QString& title, const QString& labe
 }
 
 void BuildCorrectionView(QDialog& view, CDialog&) {
-    BuildTwoLengthView(view, QStringLiteral("绘图误差修正"), QStringLiteral("↕ 1米实际绘出"),
-                       CPlotCorrectionDlg::kWidthEdit, QStringLiteral("↔ 1米实际绘出"), CPlotCorrectionDlg::kLengthEdit);
+    BuildTwoLengthView(view, LoadResQString(46701), LoadResQString(46702),
+                       CPlotCorrectionDlg::kWidthEdit, LoadResQString(46703), CPlotCorrectionDlg::kLengthEdit);
 }
 
 void BuildPageSizeView(QDialog& view, CDialog&) {
-    BuildTwoLengthView(view, QStringLiteral("页大小"), QStringLiteral("宽"), CPageSizeDlg::kWidthEdit,
-                       QStringLiteral("长"), CPageSizeDlg::kLengthEdit);
+    BuildTwoLengthView(view, LoadResQString(46704), LoadResQString(46705), CPageSizeDlg::kWidthEdit,
+                       LoadResQString(46706), CPageSizeDlg::kLengthEdit);
 }
 
 void BuildSetupView(QDialog& view, CDialog& base) {
     auto& dlg = static_cast<CPlotterSetupDlg&>(base);
     using D = CPlotterSetupDlg;
-    view.setWindowTitle(QStringLiteral("绘图仪"));
+    view.setWindowTitle(LoadResQString(46707));
     auto* layout = new QVBoxLayout(&view);
     auto* form = new QFormLayout;
     auto* plotter = Named(new QComboBox(&view), D::kPlotterList);
     auto* paper = Named(new QComboBox(&view), D::kPaperList);
-    form->addRow(QStringLiteral("当前绘图仪"), plotter);
-    form->addRow(QStringLiteral("纸张大小"), paper);
-    MillimetreRow(view, form, QStringLiteral("上边距"), D::kTopMargin);
-    MillimetreRow(view, form, QStringLiteral("下边距"), D::kBottomMargin);
-    MillimetreRow(view, form, QStringLiteral("右边距"), D::kRightMargin);
-    MillimetreRow(view, form, QStringLiteral("接缝标记间距"), D::kJoinMarkSpacing);
+    form->addRow(LoadResQString(46708), plotter);
+    form->addRow(LoadResQString(46709), paper);
+    MillimetreRow(view, form, LoadResQString(46710), D::kTopMargin);
+    MillimetreRow(view, form, LoadResQString(46711), D::kBottomMargin);
+    MillimetreRow(view, form, LoadResQString(46712), D::kRightMargin);
+    MillimetreRow(view, form, LoadResQString(46713), D::kJoinMarkSpacing);
     layout->addLayout(form);
     auto* orientation = new QHBoxLayout;
-    orientation->addWidget(Named(new QRadioButton(QStringLiteral("纵向"), &view), D::kPortrait));
-    orientation->addWidget(Named(new QRadioButton(QStringLiteral("横向"), &view), D::kLandscape));
+    orientation->addWidget(Named(new QRadioButton(LoadResQString(46714), &view), D::kPortrait));
+    orientation->addWidget(Named(new QRadioButton(LoadResQString(46715), &view), D::kLandscape));
     layout->addLayout(orientation);
-    layout->addWidget(Named(new QCheckBox(QStringLiteral("使用轮廓字"), &view), D::kOutlineText));
-    layout->addWidget(Named(new QCheckBox(QStringLiteral("每页暂停"), &view), D::kPausePerPage));
-    auto* optimise = Named(new QCheckBox(QStringLiteral("优化绘图顺序"), &view), D::kOptimiseOrder);
+    layout->addWidget(Named(new QCheckBox(LoadResQString(46716), &view), D::kOutlineText));
+    layout->addWidget(Named(new QCheckBox(LoadResQString(46717), &view), D::kPausePerPage));
+    auto* optimise = Named(new QCheckBox(LoadResQString(46718), &view), D::kOptimiseOrder);
     layout->addWidget(optimise);
-    auto* quality = new QGroupBox(QStringLiteral("绘图质量"), &view);
+    auto* quality = new QGroupBox(LoadResQString(46719), &view);
     auto* qualityRow = new QHBoxLayout(quality);
-    const char* const names[] = {"差", "一般", "较好", "好", "最佳"};
     for (int i = 0; i < 5; ++i)
-        qualityRow->addWidget(Named(new QRadioButton(QString::fromUtf8(names[i]), quality), D::kQualityFirst + i));
+        qualityRow->addWidget(
+            Named(new QRadioButton(LoadResQString(IDS_PLOT_QUALITY_FIRST + UINT(i)), quality), D::kQualityFirst + i));
     layout->addWidget(quality);
-    auto* toFile = Named(new QCheckBox(QStringLiteral("输出到文件(&F)"), &view), D::kOutputToFile);
+    auto* toFile = Named(new QCheckBox(LoadResQString(46720), &view), D::kOutputToFile);
     auto* fileRow = new QHBoxLayout;
     fileRow->addWidget(toFile);
     fileRow->addWidget(Named(new QLineEdit(&view), D::kOutputPath));
     auto* chooseFile = Named(new QPushButton(QStringLiteral("..."), &view), D::kChooseOutput);
     fileRow->addWidget(chooseFile);
     layout->addLayout(fileRow);
-    auto* folder = new QGroupBox(QStringLiteral("工作目录"), &view);
+    auto* folder = new QGroupBox(LoadResQString(46721), &view);
     auto* folderRow = new QHBoxLayout(folder);
     folderRow->addWidget(Named(new QLineEdit(folder), D::kWorkFolder));
     auto* chooseFolder = Named(new QPushButton(QStringLiteral("..."), folder), D::kChooseFolder);
     folderRow->addWidget(chooseFolder);
     layout->addWidget(folder);
-    auto* correction = Named(new QPushButton(QStringLiteral("误差修正"), &view), D::kCorrection);
+    auto* correction = Named(new QPushButton(LoadResQString(46722), &view), D::kCorrection);
     layout->addWidget(correction, 0, Qt::AlignLeft);
     AddOkCancel(view, layout);
     QObject::connect(plotter, qOverload<int>(&QComboBox::activated), &view, [&dlg] { dlg.OnSelChangePlotter(); });
@@ -131,22 +138,22 @@ void BuildSetupView(QDialog& view, CDialog& base) {
 void BuildPlotView(QDialog& view, CDialog& base) {
     auto& dlg = static_cast<CPlotDlg&>(base);
     using D = CPlotDlg;
-    view.setWindowTitle(QStringLiteral("绘图"));
+    view.setWindowTitle(LoadResQString(46723));
     auto* layout = new QHBoxLayout(&view);
-    auto* sizes = new QGroupBox(QStringLiteral("尺寸"), &view);
+    auto* sizes = new QGroupBox(LoadResQString(46724), &view);
     auto* sizesLayout = new QVBoxLayout(sizes);
     auto* list = Named(new QListWidget(sizes), D::kSizeList);
     list->setSelectionMode(QAbstractItemView::MultiSelection);
     sizesLayout->addWidget(list);
     layout->addWidget(sizes);
     auto* right = new QVBoxLayout;
-    auto* mode = new QGroupBox(QStringLiteral("绘图方式"), &view);
+    auto* mode = new QGroupBox(LoadResQString(46725), &view);
     auto* modeLayout = new QVBoxLayout(mode);
-    modeLayout->addWidget(Named(new QRadioButton(QStringLiteral("各码重叠"), mode), D::kOverlap));
-    modeLayout->addWidget(Named(new QRadioButton(QStringLiteral("各码分开"), mode), D::kApart));
+    modeLayout->addWidget(Named(new QRadioButton(LoadResQString(46726), mode), D::kOverlap));
+    modeLayout->addWidget(Named(new QRadioButton(LoadResQString(46727), mode), D::kApart));
     right->addWidget(mode);
-    auto* actual = Named(new QRadioButton(QStringLiteral("实际尺寸(1:1)"), &view), D::kActualSize);
-    auto* scaled = Named(new QRadioButton(QStringLiteral("绘图比例"), &view), D::kScaled);
+    auto* actual = Named(new QRadioButton(LoadResQString(46728), &view), D::kActualSize);
+    auto* scaled = Named(new QRadioButton(LoadResQString(46729), &view), D::kScaled);
     auto* scaleGroup = new QButtonGroup(&view);
     scaleGroup->addButton(actual);
     scaleGroup->addButton(scaled);
@@ -163,7 +170,7 @@ void BuildPlotView(QDialog& view, CDialog& base) {
     scaleRow->addWidget(spin);
     scaleRow->addWidget(new QLabel(QStringLiteral("%"), &view));
     right->addLayout(scaleRow);
-    auto* settings = Named(new QPushButton(QStringLiteral("设置(&S)"), &view), D::kSettings);
+    auto* settings = Named(new QPushButton(LoadResQString(46730), &view), D::kSettings);
     right->addWidget(settings);
     right->addStretch();
     AddOkCancel(view, right);
@@ -180,17 +187,17 @@ class CQtPlotDialogServices : public CPlotDialogServices {
 public:
     explicit CQtPlotDialogServices(QWidget* parent) : m_pParent(parent) {}
     bool ChooseOutputFile(std::string* path) override {
-        QFileDialog dialog(m_pParent, QStringLiteral("输出文件名"));
+        QFileDialog dialog(m_pParent, LoadResQString(46731));
         dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setDefaultSuffix(QStringLiteral("plt"));
-        dialog.setNameFilters({QStringLiteral("Plot Files (*.plt)"), QStringLiteral("All Files (*)")});
+        dialog.setDefaultSuffix(QString::fromLatin1(kPlotFileExtension));
+        dialog.setNameFilters({LoadResQString(46732), LoadResQString(46733)});
         dialog.setOption(QFileDialog::ReadOnly, false);
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
         *path = dialog.selectedFiles().front().toStdString();
         return true;
     }
     bool ChooseFolder(std::string* folder) override {
-        const QString chosen = QFileDialog::getExistingDirectory(m_pParent, QStringLiteral("工作目录"));
+        const QString chosen = QFileDialog::getExistingDirectory(m_pParent, LoadResQString(46721));
         if (chosen.isEmpty()) return false;
         *folder = chosen.toStdString() + "/";
         return true;
