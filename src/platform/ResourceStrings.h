@@ -6,7 +6,8 @@
 // Ids: the string table's own, plus 46000 to 46999 for texts of our own
 // (46000-46099 files and documents, 46100-46199 readers of design files,
 // 46200-46299 dialogs and data exchange, 46300-46399 model warnings,
-// 46400-46499 settings and folders, 46500-46599 the shell).
+// 46400-46499 settings and folders, 46500-46599 the shell, 46600-46699 the
+// tool dialogs' views, 46700-46799 the plot dialogs' views).
 #pragma once
 
 #include "platform/Types.h"
