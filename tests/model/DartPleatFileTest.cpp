@@ -506,11 +506,11 @@ TEST_F(ReaderMendTest, LostReferences) {
         // The notice goes with the result, for the document to show once.
         EXPECT_EQ(m_reporter.Count(), 0u);
         if (c.removed) {
-            EXPECT_EQ(code.caption, "File Error");
-            EXPECT_EQ(code.message,
+            EXPECT_EQ(code.Caption(), "File Error");
+            EXPECT_EQ(code.Message(),
                       "1 item of the file names nothing it can stand on and was removed.");
         } else {
-            EXPECT_TRUE(code.message.empty());
+            EXPECT_TRUE(code.Message().empty());
         }
         for (POSITION pos = piece->GetFirstPrimitivePosition(); pos;) {
             CGPPrimitive* p = piece->GetNextPrimitive(pos);
