@@ -178,9 +178,9 @@ TEST(RealStyleTest, ItemsOfADamagedFileRemovedWithOneNotice) {
     ASSERT_EQ(other.Open(dir.Path("darts.gtz")), 1);
     EXPECT_EQ(other.GetStyle()->GetPatternAt(0)->GetPrimitiveCount(), 0);
     ASSERT_EQ(reporter.Count(), 1u);
-    EXPECT_EQ(reporter.Last().text,
-              "1 item of the file names nothing it can stand on and was removed.");
-    EXPECT_EQ(reporter.Last().caption, "File Error");
+    // The document tests run with the Chinese texts.
+    EXPECT_EQ(reporter.Last().text, "文件中有 1 个元素找不到它所依附的对象，已被删除。");
+    EXPECT_EQ(reporter.Last().caption, "文件错误");
     EXPECT_TRUE(reporter.Last().flags & MB_ICONWARNING);
     SetDataRootOverride({});
 }
