@@ -27,6 +27,7 @@
 #include "model/kinds/GPointMark.h"
 #include "model/elements/GStyle.h"
 #include "model/kinds/GButtonHole.h"
+#include "model/file/StyleFile.h"
 #include "model/kinds/GCraftPicture.h"
 #include "model/kinds/GDrillHole.h"
 #include "ModelFixtures.h"
@@ -34,8 +35,11 @@
 #include "platform/Archive.h"
 #include "platform/File.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -638,6 +642,48 @@ inline std::unique_ptr<CGStyle> MakeRichStyle() {
     style->SetPickPoint(5, 6);
     style->SetMemory(1, CViewTransform(2.0, CPoint(7, 8)), CPoint(9, 10));
     return style;
+}
+
+// The rich style through a read, a style copy, a piece copy in the same style
+// and a clipboard copy read back: each writes the same bytes as its source, and
+// `wired` checks the back piece's references after every step.
+inline void ExpectRichStyleSurvivesReadAndCopies(const std::function<void(CGPattern*)>& wired) {
+    std::unique_ptr<CGStyle> source = MakeRichStyle();
+    wired(source->GetPatternAt(1));
+    const std::vector<BYTE> bytes = WriteStyleBytes(*source, 1);
+    CReadResult code;
+    std::unique_ptr<CGStyle> read = ReadStyleBytes(bytes, &code);
+    ASSERT_TRUE(read) << code.code;
+    wired(read->GetPatternAt(1));
+    EXPECT_EQ(WriteStyleBytes(*read, 1), bytes);
+
+    CGStyle copy;
+    copy.CopyFrom(read.get());
+    wired(copy.GetPatternAt(1));
+    EXPECT_EQ(WriteStyleBytes(copy, 1), bytes);
+
+    // A piece copy in the same style writes the same piece record.
+    auto* piece = new CGPattern(read.get());
+    read->AddPattern(piece);
+    read->GetPatternAt(1)->NumberCtrlPoints();
+    piece->CopyFrom(read->GetPatternAt(1));
+    read->GetPatternAt(1)->ClearCtrlPointNumbers();
+    for (POSITION pos = piece->GetFirstPrimitivePosition(); pos;) piece->GetNextPrimitive(pos)->ResolveRefs();
+    wired(piece);
+    EXPECT_EQ(PieceRecordBytes(piece), PieceRecordBytes(read->GetPatternAt(1)));
+
+    // The clipboard copy: the pieces alone, read back and written again.
+    CList<CGPattern*> chosen;
+    chosen.AddTail(read->GetPatternAt(1));
+    chosen.AddTail(read->GetPatternAt(0));
+    CGStyle clip;
+    clip.CopySelectedPatterns(read.get(), chosen);
+    wired(clip.GetPatternAt(0));
+    const std::vector<BYTE> clipBytes = WriteStyleBytes(clip, 1);
+    std::unique_ptr<CGStyle> pasted = ReadStyleBytes(clipBytes, &code);
+    ASSERT_TRUE(pasted) << code.code;
+    wired(pasted->GetPatternAt(0));
+    EXPECT_EQ(WriteStyleBytes(*pasted, 1), clipBytes);
 }
 
 // A style of two sizes with one empty piece, settings reset; primitives added

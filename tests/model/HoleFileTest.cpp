@@ -71,42 +71,7 @@ void ExpectHolesWired(CGPattern* piece) {
 }
 
 TEST_F(HoleFileTest, RichVariantsThroughReadAndCopies) {
-    std::unique_ptr<CGStyle> source = MakeRichStyle();
-    ExpectHolesWired(source->GetPatternAt(1));
-    const std::vector<BYTE> bytes = WriteStyleBytes(*source, 1);
-    CReadResult code;
-    std::unique_ptr<CGStyle> read = ReadStyleBytes(bytes, &code);
-    ASSERT_TRUE(read) << code.code;
-    ExpectHolesWired(read->GetPatternAt(1));
-    EXPECT_EQ(WriteStyleBytes(*read, 1), bytes);
-
-    CGStyle copy;
-    copy.CopyFrom(read.get());
-    ExpectHolesWired(copy.GetPatternAt(1));
-    EXPECT_EQ(WriteStyleBytes(copy, 1), bytes);
-
-    // A piece copy in the same style writes the same piece record.
-    auto* piece = new CGPattern(read.get());
-    read->AddPattern(piece);
-    read->GetPatternAt(1)->NumberCtrlPoints();
-    piece->CopyFrom(read->GetPatternAt(1));
-    read->GetPatternAt(1)->ClearCtrlPointNumbers();
-    for (POSITION pos = piece->GetFirstPrimitivePosition(); pos;) piece->GetNextPrimitive(pos)->ResolveRefs();
-    ExpectHolesWired(piece);
-    EXPECT_EQ(PieceRecordBytes(piece), PieceRecordBytes(read->GetPatternAt(1)));
-
-    // The clipboard copy: the pieces alone, read back and written again.
-    CList<CGPattern*> chosen;
-    chosen.AddTail(read->GetPatternAt(1));
-    chosen.AddTail(read->GetPatternAt(0));
-    CGStyle clip;
-    clip.CopySelectedPatterns(read.get(), chosen);
-    ExpectHolesWired(clip.GetPatternAt(0));
-    const std::vector<BYTE> clipBytes = WriteStyleBytes(clip, 1);
-    std::unique_ptr<CGStyle> pasted = ReadStyleBytes(clipBytes, &code);
-    ASSERT_TRUE(pasted) << code.code;
-    ExpectHolesWired(pasted->GetPatternAt(0));
-    EXPECT_EQ(WriteStyleBytes(*pasted, 1), clipBytes);
+    ExpectRichStyleSurvivesReadAndCopies([](CGPattern* piece) { ExpectHolesWired(piece); });
 }
 
 // A piece of a style of the given version: a point and an open line from

@@ -289,42 +289,7 @@ void ExpectNotchesWired(CGPattern* back) {
 }
 
 TEST_F(NotchFileTest, RichVariantsThroughReadAndCopies) {
-    std::unique_ptr<CGStyle> source = MakeRichStyle();
-    ExpectNotchesWired(source->GetPatternAt(1));
-    const std::vector<BYTE> bytes = WriteStyleBytes(*source, 1);
-    CReadResult code;
-    std::unique_ptr<CGStyle> read = ReadStyleBytes(bytes, &code);
-    ASSERT_TRUE(read) << code.code;
-    ExpectNotchesWired(read->GetPatternAt(1));
-    EXPECT_EQ(WriteStyleBytes(*read, 1), bytes);
-
-    CGStyle copy;
-    copy.CopyFrom(read.get());
-    ExpectNotchesWired(copy.GetPatternAt(1));
-    EXPECT_EQ(WriteStyleBytes(copy, 1), bytes);
-
-    // A piece copy in the same style writes the same piece record.
-    auto* piece = new CGPattern(read.get());
-    read->AddPattern(piece);
-    read->GetPatternAt(1)->NumberCtrlPoints();
-    piece->CopyFrom(read->GetPatternAt(1));
-    read->GetPatternAt(1)->ClearCtrlPointNumbers();
-    for (POSITION pos = piece->GetFirstPrimitivePosition(); pos;) piece->GetNextPrimitive(pos)->ResolveRefs();
-    ExpectNotchesWired(piece);
-    EXPECT_EQ(PieceRecordBytes(piece), PieceRecordBytes(read->GetPatternAt(1)));
-
-    // The clipboard copy: the pieces alone, read back and written again.
-    CList<CGPattern*> chosen;
-    chosen.AddTail(read->GetPatternAt(1));
-    chosen.AddTail(read->GetPatternAt(0));
-    CGStyle clip;
-    clip.CopySelectedPatterns(read.get(), chosen);
-    ExpectNotchesWired(clip.GetPatternAt(0));
-    const std::vector<BYTE> clipBytes = WriteStyleBytes(clip, 1);
-    std::unique_ptr<CGStyle> pasted = ReadStyleBytes(clipBytes, &code);
-    ASSERT_TRUE(pasted) << code.code;
-    ExpectNotchesWired(pasted->GetPatternAt(0));
-    EXPECT_EQ(WriteStyleBytes(*pasted, 1), clipBytes);
+    ExpectRichStyleSurvivesReadAndCopies([](CGPattern* piece) { ExpectNotchesWired(piece); });
 }
 
 }  // namespace
