@@ -142,10 +142,6 @@ CPortDevice FindPortDevice(const std::string& mapFile, const std::string& portNa
     return {device, 0};
 }
 
-std::string PortDevicePath(const std::string& mapFile, const std::string& portName) {
-    return FindPortDevice(mapFile, portName).path;
-}
-
 std::optional<std::string> SerialSettingsProblem(const CSerialSettings& serial) {
     switch (serial.m_nBaudRate) {
     case 1200: case 2400: case 4800: case 9600: case 19200: case 38400: case 57600: case 115200:

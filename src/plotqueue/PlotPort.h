@@ -55,7 +55,6 @@ struct CPortOpenResult {
 // The device of a port name (no colon): from the port map file when it names the
 // port ("COM1=/dev/ttyUSB0"), otherwise COMn gives /dev/ttyS(n-1), LPTn /dev/lp(n-1).
 CPortDevice FindPortDevice(const std::string& mapFile, const std::string& portName);
-std::string PortDevicePath(const std::string& mapFile, const std::string& portName);
 // The default lines of the port map file, written once so users can edit it.
 std::string DefaultPortMapText();
 

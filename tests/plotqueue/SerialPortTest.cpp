@@ -191,16 +191,19 @@ TEST(PortMap, NamesMapToDevices) {
     struct Case {
         const char* port;
         const char* device;
+        int mapLine;  // 0: the default rule
     };
-    const Case cases[] = {{"COM1", "/dev/ttyUSB0"}, {"COM2", "/dev/ttyS1"}, {"COM12", "/dev/ttyS11"},
-                          {"LPT1", "/dev/lp0"},     {"LPT4", "/dev/lp3"},   {"LPT5", ""},
-                          {"COM13", ""},            {"COM0", ""},           {"com1", ""},
-                          {"", ""}};
+    const Case cases[] = {{"COM1", "/dev/ttyUSB0", 2}, {"COM2", "/dev/ttyS1", 0}, {"COM12", "/dev/ttyS11", 0},
+                          {"LPT1", "/dev/lp0", 0},     {"LPT4", "/dev/lp3", 0},   {"LPT5", "", 0},
+                          {"COM13", "", 0},            {"COM0", "", 0},           {"com1", "", 0},
+                          {"", "", 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.port);
-        EXPECT_EQ(PortDevicePath(map, c.port), c.device);
+        const CPortDevice device = FindPortDevice(map, c.port);
+        EXPECT_EQ(device.path, c.device);
+        EXPECT_EQ(device.mapLine, c.mapLine);
     }
-    EXPECT_EQ(PortDevicePath(root.Path() + "none.ini", "COM3"), "/dev/ttyS2");
+    EXPECT_EQ(FindPortDevice(root.Path() + "none.ini", "COM3").path, "/dev/ttyS2");
 }
 
 TEST_F(SerialPortTest, OpenAppliesSettingsAndHoldsThePortAlone) {
