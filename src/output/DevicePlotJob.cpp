@@ -4,6 +4,7 @@
 
 #include "output/HPGL2Drivers.h"
 #include "output/PenPlotDrivers.h"
+#include "geometry/GeomConst.h"
 #include "platform/Text.h"
 
 #include <algorithm>
@@ -13,7 +14,6 @@
 #include <unistd.h>
 
 namespace {
-constexpr double kPlotPi = 3.14159265359;
 
 // How a driver name changes the page set-up.
 enum class EPageRule { Configured, OnePage };
@@ -580,15 +580,15 @@ void CDevicePlotJob::Polygon(const CPoint* points, int count) {
 
 void CDevicePlotJob::Circle(int cx, int cy, int r) {
     double step = std::acos(1.0 - 1.0 / r);
-    const double minStep = 3 * kPlotPi / 180, maxStep = 10 * kPlotPi / 180;
+    const double minStep = 3 * kPi / 180, maxStep = 10 * kPi / 180;
     if (std::isnan(step)) step = minStep;
     step = std::clamp(step, minStep, maxStep);
     MoveTo(TruncClamp(cx + r * std::cos(0.0)), TruncClamp(cy + r * std::sin(0.0)));
     // Counted steps: summing the step would leave a sliver of a last chord
     // where the sum falls an ulp short of the full turn.
-    const int steps = ChordCount(2 * kPlotPi, step);
+    const int steps = ChordCount(2 * kPi, step);
     for (int k = 1; k <= steps; ++k) {
-        const double a = std::min(k * step, 2 * kPlotPi);
+        const double a = std::min(k * step, 2 * kPi);
         LineTo(TruncClamp(cx + r * std::cos(a)), TruncClamp(cy + r * std::sin(a)));
     }
 }
@@ -615,17 +615,17 @@ void CDevicePlotJob::Arc(int left, int top, int right, int bottom, int sx, int s
     const double radius = (static_cast<double>(right) - left) / 2;
     double a = PointAngle(cx, cy, sx, sy);
     double b = PointAngle(cx, cy, ex, ey);
-    while (b >= a) b -= 2 * kPlotPi;
+    while (b >= a) b -= 2 * kPi;
     if (sx == ex && sy == ey) {
         a = 0;
-        b = -2 * kPlotPi;
+        b = -2 * kPi;
     }
     auto at = [&](double angle) {
         return CPoint(TruncClamp(cx + radius * std::cos(angle)), TruncClamp(cy + radius * std::sin(angle)));
     };
     CPoint p = at(a);
     MoveTo(p.x, p.y);
-    const double step = kPlotPi / 180 * (360 / 120);
+    const double step = kPi / 180 * (360 / 120);
     const double start = a;
     const int steps = ChordCount(a - b, step);
     for (int k = 1; k <= steps; ++k) {
