@@ -8,6 +8,7 @@
 #include "app/LanguageLibrary.h"
 #include "app/QtTranslations.h"
 #include "app/document/DesignDoc.h"
+#include "geometry/LengthUnits.h"
 #include "model/elements/GStyle.h"
 #include "platform/MessageReporter.h"
 #include "platform/ProfileFile.h"
@@ -43,18 +44,6 @@ constexpr const char* kBarStateKey = "BarState";
 constexpr UINT IDS_SAVE_AS_FILTER = 46503;
 constexpr UINT IDS_QUICK_PLOT = 46723;  // the quick plot bar and its button
 constexpr const char* kDesignFileExtension = "gtz";  // added to a name typed without one
-
-// The text of the unit pane for a length unit.
-std::string UnitPaneText(int unit) {
-    switch (unit) {
-    case 0:
-    case 1: return "inch";
-    case 2: return LoadResString(ID_INDICATOR_UNIT);
-    case 3: return "mm";
-    case 4: return "\xE5\xAF\xB8";  // cun
-    default: return {};
-    }
-}
 
 // Folder, name and extension of a path ("/a/b.gtz" gives "/a/", "b", ".gtz").
 void SplitPath(const std::string& path, std::string* folder, std::string* name, std::string* ext) {
@@ -150,6 +139,10 @@ int CMainFrame::OnCreate() {
     return 0;
 }
 
+void CMainFrame::UpdateUnitPane() {
+    if (m_pStatusBar) m_pStatusBar->SetPaneText(4, UnitSuffixText(g_LengthUnit));
+}
+
 bool CMainFrame::CreateStatusBar() {
     m_pStatusBar = new CCtrlStatusBar(this);
     m_pStatusBar->setObjectName(QStringLiteral("StatusBar"));
@@ -168,7 +161,7 @@ bool CMainFrame::CreateStatusBar() {
     m_pStatusBar->GetPaneInfo(index, &id, &style, &width);
     m_pStatusBar->SetPaneInfo(index, id, style, 12);
     m_pStatusBar->AddPaneControl(m_pStatusPicture, ID_PANE_MATCH_ONE_SIZE, true);
-    m_pStatusBar->SetPaneText(4, UnitPaneText(g_LengthUnit));
+    UpdateUnitPane();
     return true;
 }
 

@@ -70,6 +70,9 @@ public:
 
     // Prompt line.
     void ShowPrompt(UINT id);
+    // The unit pane shows the symbol of g_LengthUnit; called whenever the
+    // unit setting changes.
+    void UpdateUnitPane();
     UINT GetPromptId() const { return m_nPromptId; }
     void SetStatusText(const std::string& text);
     // True to go on: unchanged, saved successfully, or answered No (which

@@ -164,8 +164,9 @@ TEST(LanguageLibrary, ShippedFilesAgreeOnMenusAndAccelerators) {
     EXPECT_EQ(chs.FindAccelerators(IDR_MAINFRAME)->size(), 57u);
     EXPECT_EQ(*chs.FindAccelerators(IDR_MAINFRAME), *en.FindAccelerators(IDR_MAINFRAME));
 
-    // Both menus hold the same commands, and every string the English file
-    // has the Chinese one has too.
+    // Both menus hold the same commands, and the two files hold the same
+    // strings: a text missing from one language shows the built-in English
+    // or nothing at all.
     auto commands = [](const CLanguageLibrary& lib) {
         std::multiset<UINT> ids;
         auto walk = [&](auto&& self, const std::vector<CMenuEntry>& entries) -> void {
@@ -181,6 +182,10 @@ TEST(LanguageLibrary, ShippedFilesAgreeOnMenusAndAccelerators) {
     for (const auto& [id, text] : en.Strings()) {
         SCOPED_TRACE(id);
         EXPECT_NE(chs.FindString(id), nullptr);
+    }
+    for (const auto& [id, text] : chs.Strings()) {
+        SCOPED_TRACE(id);
+        EXPECT_NE(en.FindString(id), nullptr);
     }
     EXPECT_EQ(chs.LoadString(21008), "未命名.gtz");
     EXPECT_EQ(chs.LoadString(21104), "总纸样数=");

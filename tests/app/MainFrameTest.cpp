@@ -166,6 +166,24 @@ TEST_F(MainFrameTest, PromptLineShowsPieceCountsAndToolTexts) {
     EXPECT_EQ(bar->GetPaneText(0), "橡皮擦 (E)\n橡皮擦 (E)");
 }
 
+// The unit pane shows the unit's short symbol, the one the length fields
+// show after their numbers.
+TEST_F(MainFrameTest, UnitPaneShowsTheUnitSymbol) {
+    const int saved = g_LengthUnit;
+    const struct {
+        int unit;
+        const char* text;
+    } cases[] = {{0, "in."}, {1, "in."}, {2, "cm"}, {3, "mm"}, {4, "\xE5\xAF\xB8"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.unit);
+        auto frame = MakeFrame(3);
+        g_LengthUnit = c.unit;
+        frame->UpdateUnitPane();
+        EXPECT_EQ(frame->StatusBar()->GetPaneText(4), c.text);
+    }
+    g_LengthUnit = saved;
+}
+
 TEST_F(MainFrameTest, WindowPlacementComesFromTheProfile) {
     struct Case {
         const char* name;
