@@ -40,8 +40,10 @@ std::unique_ptr<CGStyle> MakePlotStyle() {
     return style;
 }
 
-// Argument 1 plots the seam allowance amounts as the defaults do; 0 leaves
-// their text layout out, which shows the job's and the driver's own share.
+// The first argument 1 plots the seam allowance amounts as the defaults do; 0
+// leaves their text layout out, which shows the job's and the driver's own
+// share. The second 1 lets each page replay only the pieces on it; 0 replays
+// every piece on every page, as a plot without the culling would.
 void BM_PlotStyleApart(benchmark::State& state) {
     auto style = MakePlotStyle();
     g_ShowSeamAmount = static_cast<int>(state.range(0));
@@ -58,6 +60,7 @@ void BM_PlotStyleApart(benchmark::State& state) {
     in.settings.m_nPaperLength = -1;
     in.settings.m_strOutputFolder = folder.string() + "/";
     in.piecesBounds = [] { return CRect(0, 0, kGrid * kSpacing, kGrid * kSpacing); };
+    in.cullPages = state.range(1) != 0;
     int pages = 0;
     std::uintmax_t bytes = 0;
     for (auto _ : state) {
@@ -78,6 +81,6 @@ void BM_PlotStyleApart(benchmark::State& state) {
                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     std::filesystem::remove_all(folder);
 }
-BENCHMARK(BM_PlotStyleApart)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlotStyleApart)->ArgsProduct({{1, 0}, {1, 0}})->Unit(benchmark::kMillisecond);
 }  // namespace
 

@@ -275,6 +275,24 @@ CPoint CDevicePlotJob::DeviceToModel(int x, int y) const {
     return CPoint(Round((static_cast<double>(m_nTotalWidth) - y + m_nLeftoverWidth) / m_dKy), Round(x / m_dKx));
 }
 
+CRect CDevicePlotJob::TileInPlot(int margin) const {
+    const CPoint a = DeviceToModel(m_rcTile.left, m_rcTile.top);
+    const CPoint b = DeviceToModel(ClampToInt(static_cast<long long>(m_rcTile.left) + m_nPageLength),
+                                   ClampToInt(static_cast<long long>(m_rcTile.top) + m_nPrintableWidth));
+    return CRect(ClampToInt(static_cast<long long>(std::min(a.x, b.x)) - margin),
+                 ClampToInt(static_cast<long long>(std::min(a.y, b.y)) - margin),
+                 ClampToInt(static_cast<long long>(std::max(a.x, b.x)) + margin),
+                 ClampToInt(static_cast<long long>(std::max(a.y, b.y)) + margin));
+}
+
+CRect CDevicePlotJob::GetPageInPlot() const {
+    // A plot unit is 1/K device units: the rounding on the way there and back
+    // moves an edge by less than one plot unit plus one device unit.
+    const double k = std::min(std::abs(m_dKx), std::abs(m_dKy));
+    const double margin = k > 0 ? 2.0 + 2.0 / k : 1e9;
+    return TileInPlot(static_cast<int>(std::min(margin, 1e9)));
+}
+
 CPoint CDevicePlotJob::ToTile(int x, int y) const {
     int dx = 0, dy = 0;
     ModelToDevice(x, y, &dx, &dy);
@@ -543,10 +561,7 @@ void CDevicePlotJob::Polyline(const CPoint* points, int count) {
     if (!points || count <= 0) return;
     if (m_pDriver && !m_pDriver->IsDigitalCutter() && m_bPenRequested && m_requested.tool == 1) {
         const CRequestedPen remembered = m_requested;
-        const CPoint a = DeviceToModel(m_rcTile.left, m_rcTile.top);
-        const CPoint b = DeviceToModel(ClampToInt(static_cast<long long>(m_rcTile.left) + m_nPageLength),
-                                       ClampToInt(static_cast<long long>(m_rcTile.top) + m_nPrintableWidth));
-        const CRect tile(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y));
+        const CRect tile = TileInPlot(0);
         std::vector<CPoint> run;
         for (int i = 0; i + 1 < count; ++i) {
             int x1 = points[i].x, y1 = points[i].y, x2 = points[i + 1].x, y2 = points[i + 1].y;

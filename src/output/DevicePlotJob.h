@@ -4,8 +4,9 @@
 // lays the plot out as strips across the paper cut into pages along it, opens
 // the plot file (the hand-over to the plot queue) and then takes the elements'
 // strokes in plot coordinates, converts, clips them to the current page tile
-// and hands them to the driver. Every element draws the whole plot once per
-// page; the clipping keeps each page to its part.
+// and hands them to the driver. Every page is given the strokes that may reach
+// it (the plot command replays recorded element groups); the clipping keeps
+// each page to its part.
 //
 // Frames: plot coordinates (what elements give; plotter units before the
 // correction, x along the plot), device coordinates (after correction and
@@ -72,6 +73,10 @@ public:
     int GetTotalWidth() const { return m_nTotalWidth; }
     int GetLeftoverWidth() const { return m_nLeftoverWidth; }
     CRect GetPageRect(int index) const;
+    // The page begun last in plot coordinates, grown so that it holds every
+    // plot point the job maps into it (a stroke outside it draws nothing on
+    // this page).
+    CRect GetPageInPlot() const;
     void BeginPage(int startPen);
     // Ends the tile; after the last page the plot file is completed (check
     // GetError afterwards).
@@ -147,6 +152,7 @@ private:
     void SelectOnDriver(const CRequestedPen& pen);
     CPoint ToDriver(CPoint tile) const { return CPoint(tile.x, m_nPrintableWidth + m_nBottomMargin - tile.y); }
     CPoint ToTile(int x, int y) const;
+    CRect TileInPlot(int margin) const;
     void FlushQueue();
     void DrawJoinMark(const CRect& device);
     void CutRun(const std::vector<CPoint>& run);

@@ -8,10 +8,12 @@
 #include "model/pick/StylePick.h"
 #include "model/piece/GGrainLine.h"
 #include "model/piece/GPattern.h"
+#include "output/PlotRecording.h"
 #include "settings/PlotSettings.h"
 #include "settings/ViewSettings.h"
 
 #include <cmath>
+#include <memory>
 
 namespace {
 constexpr int kGrainLineKind = 4;
@@ -134,31 +136,41 @@ CPlotCommandResult RunPlotCommand(const CPlotCommandInput& in) {
         CGPattern* piece = style->GetNextPattern(pos);
         if (piece && piece->IsShown() && !piece->IsShadow()) pieces.push_back(piece);
     }
-    // Every page draws the whole plot; the job clips each to its own tile.
-    for (int page = 0; page < job.GetPageCount(); ++page) {
-        job.BeginPage(1);
-        g_PlotPass = cutPass ? 2 : 0;
-        if (g_ShowDrafting) PlotDesign(style, &job, CViewTransform(f, CPoint(X.left, X.top)));
-        if (g_ShowPieces) {
-            auto plotSize = [&](CGPattern* piece, int k, int column) {
-                const int x = in.overlap ? X.left : X.left - Q.Width() * column;
-                g_ShowSeamAmount = k == base || !in.overlap ? seamAmount : 0;
-                piece->PlotSizeElements(&job, k, CViewTransform(f, CPoint(x, X.top)));
-            };
-            for (CGPattern* piece : pieces) {
-                g_LabelSize = ChooseGrainLineSize(style, piece, in.overlap);
-                for (int k = 0, c = 0; k < n; ++k)
-                    if (style->GetSize(k)->IsShown()) plotSize(piece, k, c++);
-            }
-            if (cutPass) {
-                g_PlotPass = 1;
-                for (int k = 0, c = 0; k < n; ++k) {
-                    if (!style->GetSize(k)->IsShown()) continue;
-                    for (CGPattern* piece : pieces) plotSize(piece, k, c);
-                    ++c;
-                }
+    // Every element lays itself out once, into a recording per group (the
+    // drafting, a piece in one size); each page replays the groups that reach
+    // its tile and only the pen requests and machine operations of the rest.
+    std::vector<std::unique_ptr<CPlotRecording>> groups;
+    auto record = [&](auto plot) {
+        groups.push_back(std::make_unique<CPlotRecording>(job));
+        plot(*groups.back());
+    };
+    g_PlotPass = cutPass ? 2 : 0;
+    if (g_ShowDrafting)
+        record([&](CPlotJob& into) { PlotDesign(style, &into, CViewTransform(f, CPoint(X.left, X.top))); });
+    if (g_ShowPieces) {
+        auto plotSize = [&](CGPattern* piece, int k, int column) {
+            const int x = in.overlap ? X.left : X.left - Q.Width() * column;
+            g_ShowSeamAmount = k == base || !in.overlap ? seamAmount : 0;
+            record([&](CPlotJob& into) { piece->PlotSizeElements(&into, k, CViewTransform(f, CPoint(x, X.top))); });
+        };
+        for (CGPattern* piece : pieces) {
+            g_LabelSize = ChooseGrainLineSize(style, piece, in.overlap);
+            for (int k = 0, c = 0; k < n; ++k)
+                if (style->GetSize(k)->IsShown()) plotSize(piece, k, c++);
+        }
+        if (cutPass) {
+            g_PlotPass = 1;
+            for (int k = 0, c = 0; k < n; ++k) {
+                if (!style->GetSize(k)->IsShown()) continue;
+                for (CGPattern* piece : pieces) plotSize(piece, k, c);
+                ++c;
             }
         }
+    }
+    for (int page = 0; page < job.GetPageCount(); ++page) {
+        job.BeginPage(1);
+        const CRect tile = job.GetPageInPlot();
+        for (const auto& group : groups) group->Replay(job, !in.cullPages || group->Touches(tile));
         job.EndPage();
     }
     if (job.GetError() != EPlotJobError::None) {

@@ -28,6 +28,9 @@ struct CPlotCommandInput {
     std::function<CRect()> piecesBounds;
     // Replaces the plot file of the job (tests); null writes the hand-over file.
     CPlotOutput* output = nullptr;
+    // Off: every page plays every element group in full, as a plot without
+    // the page culling would (tests compare the two).
+    bool cullPages = true;
 };
 
 struct CPlotCommandResult {

@@ -2,6 +2,8 @@
 // width over three sizes.
 #include "output/PlotCommand.h"
 
+#include "../../bench/common/BenchStyleParts.h"
+
 #include "model/ModelSettings.h"
 #include "model/elements/GDPPoint.h"
 #include "model/elements/GSize.h"
@@ -168,4 +170,61 @@ TEST_F(PlotCommand, KnifePlotterCutsOnlyWhenSizesLieApart) {
     };
     EXPECT_EQ(plotted(true, 1), plotted(true, 0));
     EXPECT_GT(plotted(false, 1), plotted(false, 0));
+}
+
+// Each page replays only the element groups that reach it: the bytes must be
+// those of a plot where every page plays every group, on every kind of
+// driver, with the cutting pass, with the sizes apart or over each other, and
+// with the plot order optimised. A 3 x 3 grid of graded pieces with seam
+// allowances on narrow paper gives strips and pages with pieces across their
+// edges and pages with none.
+TEST_F(PlotCommand, PagesThatSkipDistantPiecesPlotTheSameBytes) {
+    constexpr int kSizes = 3, kGrid = 3, kSpacing = 12000, kRadius = 5000;
+    auto style = std::make_unique<CGStyle>("", "pages", "", "", "", CGStyle::kCurrentVersion, 100);
+    for (int s = 0; s < kSizes; ++s) style->InsertSize(s, "S" + std::to_string(s), RGB(0, 0, 0), 1, "", 0);
+    style->SetBaseSize(1);
+    for (int k = 0; k < kGrid * kGrid; ++k) {
+        const CPoint centre(kSpacing / 2 + (k % kGrid) * kSpacing, kSpacing / 2 + (k / kGrid) * kSpacing);
+        BenchBorderPiece(style.get(), kSizes, 40, kRadius, centre);
+        style->GetPatternByIndex(k)->SetPlacement(1, CPoint(0, 0), CPoint(0, 0), 0.0);
+    }
+    g_ShowPieces = 1;
+    g_ShowDrafting = 0;
+    g_ShowSeamAmount = 1;
+    const struct {
+        const char* driver;
+        bool overlap;
+        int optimise;
+        int cutOutline;
+    } cases[] = {
+        {"HPGL_VL", false, 0, 0},      {"HPGL_VL", true, 1, 0},     {"HPGL_ASC_137A", false, 0, 1},
+        {"HPGL_ASC_137A", true, 1, 1}, {"HPGL/2", false, 0, 0},     {"DMPL_SB", false, 1, 0},
+        {"HPGL_MUTOH", false, 0, 1},   {"HPGL_GRAPHTEC_NEW", false, 1, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.driver) + (c.overlap ? " overlapping" : " apart"));
+        auto plot = [&](bool cull, int* pages) {
+            g_PlotCutOutline = c.cutOutline;
+            CStringPlotOutput out;
+            CPlotCommandInput in = Input(style.get(), c.driver);
+            in.chosenSizes = {1, 1, 1};
+            in.overlap = c.overlap;
+            in.output = &out;
+            in.cullPages = cull;
+            in.settings.m_nPaperWidth = 150;
+            in.settings.m_nPaperLength = 250;
+            in.settings.m_nOptimiseOrder = c.optimise;
+            in.piecesBounds = [] { return CRect(0, 0, kGrid * kSpacing, kGrid * kSpacing); };
+            const CPlotCommandResult r = RunPlotCommand(in);
+            EXPECT_TRUE(r.plotted) << r.error;
+            *pages = r.pages;
+            return out.m_bytes;
+        };
+        int culledPages = 0, fullPages = 0;
+        const std::string culled = plot(true, &culledPages), full = plot(false, &fullPages);
+        EXPECT_EQ(culledPages, fullPages);
+        EXPECT_GE(culledPages, 6);
+        EXPECT_FALSE(culled.empty());
+        EXPECT_TRUE(culled == full) << culled.size() << " bytes against " << full.size();
+    }
 }
