@@ -23,7 +23,13 @@
 //    copy; piece texts and point marks, some in one size only, and reserved
 //    counts 3 and 2.
 //  - "Darts": border and the three inner darts (inner V, diamond, inner
-//    tapered), their lines stored from either end.
+//    tapered), their lines stored from either end;
+//  - "Border darts": a wider rectangle whose border, paired with a seam-line
+//    copy, carries a V dart and a tapered dart folding it (fold directions 0
+//    and 1), and their seam-line copies;
+//  - "Pleats": R paired with a seam-line copy, a knife pleat ending inside
+//    and a visible box pleat through the piece folding its border at both
+//    ends, and their seam-line copies.
 #pragma once
 
 #include "HandBuiltFile.h"
@@ -41,6 +47,8 @@ constexpr CPoint kFrontOffset(-4000, -8000);
 constexpr CPoint kBackOffset(-18000, -8000);
 constexpr CPoint kYokeOffset(-32000, -8000);
 constexpr CPoint kDartsOffset(-4000, -16000);
+constexpr CPoint kBorderDartsOffset(-18000, -16000);
+constexpr CPoint kPleatsOffset(-42000, -16000);
 
 // A record the same in both sizes, written once per size with its flag.
 template <class Write>
@@ -466,23 +474,287 @@ inline void AddDartsReduced(CByteBuilder& b) {
     });
 }
 
+// ---- Border darts ----------------------------------------------------------------------------
+// A wider rectangle W = (0, 0) (20000, 0) (20000, 10000) (0, 10000), so that
+// the edge part a dart folds over stays on one edge, with its seam-line copy
+// (-1000, -1000) (21000, -1000) (21000, 11000) (-1000, 11000) holding the cut
+// line, as on the Back. The darts' legs run in the direction (3, 4), so that
+// the point 1 mm along a leg, which fixes the fold line, is a whole point.
+// Elements: 0, 1 reference points; 2-5 W's corners; 6-9 the copy's; 10-12 the
+// V dart's legs (10000, 0) (14200, 0) and apex (12100, 2800), 13 its line
+// stored from the apex; 14-16 the tapered dart's mouth (14200, 10000)
+// (10000, 10000) and waist (13600, 9200), 17 its tip (12100, 4000), 18 its
+// upper line stored from the waist, 19 its lower line.
+// Primitives: 0 border, 1 its copy, 2 V dart, 3 tapered dart, 4 and 5 their
+// seam-line copies on the copy (the same points and lines, as the exchange
+// makes them).
+inline void AddBorderDartsRecord(CByteBuilder& b) {
+    AddPieceHead(b, "Border darts", kSizes);
+    b.Int(20);
+    AddReferencePoints(b, kSizes);
+    AddPoints(b, {{0, 0}, {20000, 0}, {20000, 10000}, {0, 10000}});
+    AddPoints(b, {{-1000, -1000}, {21000, -1000}, {21000, 11000}, {-1000, 11000}});
+    AddPoints(b, {{10000, 0}, {14200, 0}, {12100, 2800}});
+    AddCornerLine(b, kVersion, 0x0000FF, 0, 0, 1, {1, 0, 0, 0}, {12, 10});
+    AddPoints(b, {{14200, 10000}, {10000, 10000}, {13600, 9200}, {12100, 4000}});
+    AddCornerLine(b, kVersion, 0x0000FF, 0, 0, 1, {1, 0, 0, 0}, {16, 14});
+    AddCornerLine(b, kVersion, 0x0000FF, 0, 0, 1, {1, 0, 0, 0}, {16, 17});
+
+    b.Int(6);
+    AddBorderCurve(b, kVersion, PK_BORDER, {2, 3, 4, 5}, nullptr, 1);
+    AddSeamLineCurve(b, kVersion, PK_SEAM_LINE, {6, 7, 8, 9}, 1, 0);
+    // Kind, sub-kind, fold direction, processing mode, drill command and
+    // radius, notch command, type, depth and width, then the class's body:
+    // border, elements, distances, partner (or exchange flag and source).
+    const auto vDart = [&](int kind, int border) {
+        b.Int(kind).Int(DART_V).Int(DART_FOLD_NONE).Int(DART_DRILL_AND_NOTCHES).Int(DRILL_MAKE).Int(300);
+        b.Int(LEG_NOTCH_CUT).Int(LEG_NOTCH_T).Int(500).Int(200);
+        b.Int(border).Int(10).Int(11).Int(12).Int(13).Int(1500);
+    };
+    const auto tapered = [&](int kind, int border) {
+        b.Int(kind).Int(DART_TAPERED).Int(DART_FOLD_CLOCKWISE).Int(DART_CUT).Int(DRILL_M45).Int(250);
+        b.Int(LEG_NOTCH_M68).Int(LEG_NOTCH_U).Int(400).Int(300);
+        b.Int(border).Int(14).Int(15).Int(16).Int(17).Int(18).Int(19).Int(1000).Int(500);
+    };
+    vDart(PK_DART, 0);
+    b.Int(4);
+    tapered(PK_DART, 0);
+    b.Int(5);
+    vDart(PK_SEAM_LINE_DART, 1);
+    b.Int(1).Int(2);
+    tapered(PK_SEAM_LINE_DART, 1);
+    b.Int(0).Int(3);
+    AddPieceTail(b, {{0, 1, 2, 3, 4, 5}, {0, 1, 2, 3, 4, 5}}, 0, 1, -1, -1, kBorderDartsOffset);
+}
+
+// ---- Pleats ----------------------------------------------------------------------------------
+// R with a seam-line copy holding the cut line, as on the Back.
+// Elements: 0, 1 reference points; 2-5 R's corners; 6-9 the copy's; 10-13
+// the knife pleat's lines (2000, 0)-(2000, 3000) and (3000, 0)-(3000, 3000),
+// 14 its pleat line; 15-18 the box pleat's lines (6000, 0)-(6000, 5000) and
+// (8000, 0)-(8000, 5000), 19 its pleat line stored from the far end.
+// Primitives: 0 border, 1 its copy, 2 a knife pleat ending inside, 3 a
+// visible box pleat through the piece, folded at both ends of the one
+// border, 20 mm long in size M only; 4 and 5 their seam-line copies.
+inline void AddPleatsRecord(CByteBuilder& b) {
+    AddPieceHead(b, "Pleats", kSizes);
+    b.Int(20);
+    AddReferencePoints(b, kSizes);
+    AddPoints(b, {{0, 0}, {10000, 0}, {10000, 5000}, {0, 5000}});
+    AddPoints(b, {{-1000, -1000}, {11000, -1000}, {11000, 6000}, {-1000, 6000}});
+    AddPoints(b, {{2000, 0}, {2000, 3000}, {3000, 0}, {3000, 3000}});
+    AddCornerLine(b, kVersion, 0x0000FF, 0, 0, 1, {1, 0, 0, 0}, {10, 11});
+    AddPoints(b, {{6000, 0}, {6000, 5000}, {8000, 0}, {8000, 5000}});
+    AddCornerLine(b, kVersion, 0x0000FF, 0, 0, 1, {1, 0, 0, 0}, {16, 15});
+
+    b.Int(6);
+    AddBorderCurve(b, kVersion, PK_BORDER, {2, 3, 4, 5}, nullptr, 1);
+    AddSeamLineCurve(b, kVersion, PK_SEAM_LINE, {6, 7, 8, 9}, 1, 0);
+    // Kind, sub-kind, ends inside, notch command, type, depth and width,
+    // slash interval, count and start; the family's flags, the borders, the
+    // elements, the lengths, then partner (or exchange flag and source).
+    const auto knife = [&](int kind, int border) {
+        b.Int(kind).Int(PLEAT_KNIFE).Int(1).Int(LEG_NOTCH_CUT).Int(LEG_NOTCH_T).Int(500).Int(200);
+        b.Int(600).Int(0).Int(1000);
+        b.Int(0).Int(1).Int(border).Int(-1).Int(10).Int(11).Int(12).Int(13).Int(14).Int(2).Int(3000).Int(3000);
+    };
+    const auto box = [&](int kind, int border) {
+        b.Int(kind).Int(PLEAT_BOX).Int(0).Int(LEG_NOTCH_M68).Int(LEG_NOTCH_V).Int(400).Int(300);
+        b.Int(500).Int(0).Int(800);
+        b.Int(0).Int(border).Int(border).Int(15).Int(16).Int(17).Int(18).Int(19).Int(2).Int(0).Int(2000);
+    };
+    knife(PK_PLEAT, 0);
+    b.Int(4);
+    box(PK_PLEAT, 0);
+    b.Int(5);
+    knife(PK_SEAM_LINE_PLEAT, 1);
+    b.Int(1).Int(2);
+    box(PK_SEAM_LINE_PLEAT, 1);
+    b.Int(0).Int(3);
+    AddPieceTail(b, {{0, 1, 2, 3, 4, 5}, {0, 1, 2, 3, 4, 5}}, 0, 1, -1, -1, kPleatsOffset);
+}
+
+// The folds, the same in both sizes. Each dart folds the edge part beyond one
+// leg over that leg (the line through the leg point and the point 1 mm along
+// the leg): the part runs from the leg point to where the fold's image of
+// the centre line meets the outline, H, and its mirror image, which ends on
+// the centre line, becomes the cap from P1 to P2.
+// - V dart, fold direction 0, on the bottom edge: P1 (10000, 0), P2
+//   (14200, 0), apex A (12100, 2800), M (12100, 0). The fold line runs
+//   through P1 along (3, 4); M mirrored about it is (9412, 2016), A stays.
+//   The line through them, along (24, 7), meets the bottom edge at
+//   H = (9412 - 2016 x 24 / 7, 0) = (2500, 0), 75 mm back from P1 (its other
+//   crossing, on the right edge, lies much farther round). H mirrored:
+//   P1 + 300 x (7, -24) = (12100, -7200), the cap point.
+// - Tapered dart, fold direction 1, on the top edge (which runs towards -x):
+//   P1 (14200, 10000), P2 (10000, 10000), tip (12100, 4000). Clockwise, the
+//   fold is over the second leg: the point 1 mm along the upper line,
+//   (14140, 9920), mirrored about the centre line x = 12100 gives (10060,
+//   9920), and the fold line runs through P2 along (3, -4). Everything is
+//   the V dart's case turned half round: H = (2500, 10000), 75 mm on from
+//   P2, and the cap point (12100, 17200).
+// The copies' legs do not lie on the copy: it stays as it is. The outline
+// keeps no point twice: P1, the cap point, P2.
+inline void AddBorderDartsReduced(CByteBuilder& b) {
+    AddPieceHead(b, "Border darts", kSizes);
+    b.Int(5);
+    InEverySize(b, [&](int) {
+        b.Int(PK_BORDER).Int(0).Int(1);
+        AddList(b, {{-1000, -1000}, {21000, -1000}, {21000, 11000}, {-1000, 11000}});
+        AddList(b, {{0, 0}, {10000, 0}, {12100, -7200}, {14200, 0}, {20000, 0}, {20000, 10000}, {14200, 10000},
+                    {12100, 17200}, {10000, 10000}, {0, 10000}});
+        b.Int(0);
+    });
+    // A dart's shape slots: the first for the net line, the second for the
+    // cut line. The border is the net line of a pair whose cut line lies
+    // outward: a dart on it fills the first slot, a copy on the copy (the cut
+    // line) the second. Both copies write kind 64 and the border's number 0.
+    // V dart shape: P1, P2, A; leg 1 from P1 to A (the line is stored from
+    // the apex); leg 2 its mirror about x = 12100.
+    const auto vDart = [&](bool copy) {
+        InEverySize(b, [&](int) {
+            b.Int(PK_DART).Int(DART_V).Int(DART_FOLD_NONE).Int(DART_DRILL_AND_NOTCHES).Int(DRILL_MAKE).Int(300);
+            b.Int(LEG_NOTCH_CUT).Int(LEG_NOTCH_T).Int(500).Int(200).Int(0);
+            if (copy) b.Int(0);
+            b.Int(1).Point(10000, 0).Point(14200, 0).Point(12100, 2800);
+            AddList(b, {{10000, 0}, {12100, 2800}});
+            AddList(b, {{14200, 0}, {12100, 2800}});
+            if (!copy) b.Int(0);
+            b.Int(1500);
+        });
+    };
+    // Tapered dart shape: P1, P2, the waist P3 (13600, 9200) and its mirror
+    // about x = 12100, P3' (10600, 9200), the tip; the upper segment from P1
+    // (stored from the waist), the lower one, and their mirrors.
+    const auto tapered = [&](bool copy) {
+        InEverySize(b, [&](int) {
+            b.Int(PK_DART).Int(DART_TAPERED).Int(DART_FOLD_CLOCKWISE).Int(DART_CUT).Int(DRILL_M45).Int(250);
+            b.Int(LEG_NOTCH_M68).Int(LEG_NOTCH_U).Int(400).Int(300).Int(0);
+            if (copy) b.Int(0);
+            b.Int(1).Point(14200, 10000).Point(10000, 10000).Point(13600, 9200).Point(10600, 9200).Point(12100, 4000);
+            AddList(b, {{14200, 10000}, {13600, 9200}});
+            AddList(b, {{13600, 9200}, {12100, 4000}});
+            AddList(b, {{10000, 10000}, {10600, 9200}});
+            AddList(b, {{10600, 9200}, {12100, 4000}});
+            if (!copy) b.Int(0);
+            b.Int(1000).Int(500);
+        });
+    };
+    vDart(false);
+    tapered(false);
+    vDart(true);
+    tapered(true);
+}
+
+// The folds on the bottom edge, then on the top edge; each leg point is
+// inserted into the edge it lies on and the outline keeps no point twice.
+// - Knife pleat, folded over its first line x = 2000: the middle line
+//   x = 2500 mirrored is x = 1500, which meets the edge 5 mm back from P1;
+//   that piece of edge mirrored, (2000, 0)-(2500, 0), and carried on to P3:
+//   (2000, 0) (2500, 0) (3000, 0).
+// - Box pleat, first end: the outer lines x = 5500 and x = 8500 (the quarter
+//   lines 6500 and 7500 mirrored about the pleat lines) meet the edge 5 mm
+//   beyond each leg; each piece mirrored back and carried to the middle:
+//   (6000, 0) (6500, 0) (7000, 0) (7500, 0) (8000, 0). Second end, on the top
+//   edge from P4 to P2: (8000, 5000) (7500, 5000) (7000, 5000) (6500, 5000)
+//   (6000, 5000).
+// The copies' legs do not lie on the copy: it stays as it is.
+inline void AddPleatsReduced(CByteBuilder& b) {
+    AddPieceHead(b, "Pleats", kSizes);
+    b.Int(5);
+    InEverySize(b, [&](int) {
+        b.Int(PK_BORDER).Int(0).Int(1);
+        AddList(b, {{-1000, -1000}, {11000, -1000}, {11000, 6000}, {-1000, 6000}});
+        AddList(b, {{0, 0}, {2000, 0}, {2500, 0}, {3000, 0}, {6000, 0}, {6500, 0}, {7000, 0}, {7500, 0}, {8000, 0},
+                    {10000, 0}, {10000, 5000}, {8000, 5000}, {7500, 5000}, {7000, 5000}, {6500, 5000}, {6000, 5000},
+                    {0, 5000}});
+        b.Int(0);
+    });
+    // The slots as for the darts: the pleats on the border (the net line)
+    // fill the first, their copies the second. Kind 128 and the border's
+    // number 0 for all.
+    // Knife pleat: ends inside, so field 3 is 1 and no second border; fold
+    // 0, hidden 1; P1..P4, the middle line's ends M1 (2500, 0) and M2 (2500,
+    // 3000), lines A, B, C, no slashes. The copy's M1 is snapped onto the
+    // copy along the middle line: (2500, -1000).
+    const auto knife = [&](bool copy) {
+        const int m1 = copy ? -1000 : 0;
+        InEverySize(b, [&](int) {
+            b.Int(PK_PLEAT).Int(PLEAT_KNIFE).Int(1).Int(LEG_NOTCH_CUT).Int(LEG_NOTCH_T).Int(500).Int(200);
+            b.Int(600).Int(0).Int(1000).Int(0).Int(0).Int(1);
+            if (copy) b.Int(0);
+            b.Int(1).Point(2000, 0).Point(2000, 3000).Point(3000, 0).Point(3000, 3000).Point(2500, m1).Point(2500, 3000);
+            AddList(b, {{2000, 0}, {2000, 3000}});
+            AddList(b, {{3000, 0}, {3000, 3000}});
+            AddList(b, {{2500, m1}, {2500, 3000}});
+            b.Int(0);
+            if (!copy) b.Int(0);
+        });
+    };
+    // Box pleat, visible, through: in size S (length 0) field 3 is its own
+    // 0 and the second border's number follows; in size M (20 mm) it is 1.
+    // Points M, P, Q, R (Q halfway between P and M, R = Q mirrored about its
+    // pleat line): the ends of the middle, quarter and outer lines are
+    // snapped onto the first and second border, which for the copy is the
+    // copy (y = -1000 and 6000); P stays. Lines C, A, B, D, E, F, G from
+    // their start points to their ends; with 20 mm, F, D, E and G end 20 mm
+    // along, and A, B and C where the joining segments cross them, at the
+    // same height. The pleat line is stored from its far end: it is turned
+    // to run from P1.
+    const auto box = [&](bool copy) {
+        const int y1 = copy ? -1000 : 0, y2 = copy ? 6000 : 5000;
+        InEverySize(b, [&](int s) {
+            const int field3 = s == 0 ? 0 : 1;
+            b.Int(PK_PLEAT).Int(PLEAT_BOX).Int(field3).Int(LEG_NOTCH_M68).Int(LEG_NOTCH_V).Int(400).Int(300);
+            b.Int(500).Int(0).Int(800).Int(0);
+            if (field3 == 0) b.Int(0);
+            b.Int(0);
+            if (copy) b.Int(0);
+            b.Int(1).Point(7000, y1).Point(7000, y2).Point(6000, 0).Point(6000, 5000).Point(8000, 0).Point(8000, 5000);
+            b.Point(6500, y1).Point(6500, y2).Point(7500, y1).Point(7500, y2);
+            b.Point(5500, y1).Point(5500, y2).Point(8500, y1).Point(8500, y2);
+            // Where a line ends: its end point, or 20 mm along the outer and
+            // quarter lines in size M (y1 + 2000) and as high on the others.
+            const int cut = y1 + 2000;
+            const auto line = [&](int x, int from, int to) { AddList(b, {{x, from}, {x, s == 0 ? to : cut}}); };
+            line(7000, y1, y2);
+            line(6000, 0, 5000);
+            line(8000, 0, 5000);
+            line(6500, y1, y2);
+            line(7500, y1, y2);
+            line(5500, y1, y2);
+            line(8500, y1, y2);
+            b.Int(0).Int(0);
+            if (!copy) b.Int(0);
+        });
+    };
+    knife(false);
+    box(false);
+    knife(true);
+    box(true);
+}
+
 // ---- the whole file ----------------------------------------------------------------------------
 
 inline std::vector<BYTE> EveryKindFileBytes() {
     CByteBuilder b;
     AddStyleHead(b);
-    b.Int(4);
+    b.Int(6);
     AddFrontRecord(b);
     AddBackRecord(b);
     AddYokeRecord(b);
     AddDartsRecord(b);
+    AddBorderDartsRecord(b);
+    AddPleatsRecord(b);
     AddViewAndTail(b, 1, 1, 50.0, CPoint(-6000, -8000));
     const int trailing = static_cast<int>(b.m_bytes.size());
-    b.Dword(0xD395EBDC).Int(4);
+    b.Dword(0xD395EBDC).Int(6);
     AddFrontReduced(b);
     AddBackReduced(b);
     AddYokeReduced(b);
     AddDartsReduced(b);
+    AddBorderDartsReduced(b);
+    AddPleatsReduced(b);
     b.Int(trailing).Dword(0xAA456E64);
     return b.m_bytes;
 }
