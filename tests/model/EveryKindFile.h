@@ -29,7 +29,10 @@
 //    and 1), and their seam-line copies;
 //  - "Pleats": R paired with a seam-line copy, a knife pleat ending inside
 //    and a visible box pleat through the piece folding its border at both
-//    ends, and their seam-line copies.
+//    ends, and their seam-line copies;
+//  - "Holes": drill holes on a point and in rows of both modes, a buttonhole
+//    of every type, one outside the geometry's domain and a row turning with
+//    its line, and a craft picture of every part kind.
 #pragma once
 
 #include "HandBuiltFile.h"
@@ -49,6 +52,7 @@ constexpr CPoint kYokeOffset(-32000, -8000);
 constexpr CPoint kDartsOffset(-4000, -16000);
 constexpr CPoint kBorderDartsOffset(-18000, -16000);
 constexpr CPoint kPleatsOffset(-42000, -16000);
+constexpr CPoint kHolesOffset(-18000, -30000);
 
 // A record the same in both sizes, written once per size with its flag.
 template <class Write>
@@ -734,27 +738,250 @@ inline void AddPleatsReduced(CByteBuilder& b) {
     box(true);
 }
 
+// ---- Holes ---------------------------------------------------------------------------------
+// R with drill holes, buttonholes and a craft picture; none of them touches
+// the border.
+// Elements: 0, 1 reference points; 2-5 R's corners; 6 (1000, 1000); 7, 8
+// (1000, 2000) and (9000, 2000), 9 the line between them; 10-18 (1000,
+// 3500) to (9000, 3500) 10 mm apart, one per buttonhole type 0 to 8; 19
+// (9500, 1000); 20, 21 (500, 4500) and (500, 500), 22 the line between them,
+// running down.
+// Primitives: 0 border; 1-3 drill holes: on point 6, a row 10 mm apart with
+// gaps along line 9 (spacing mode), groups spread evenly along it (even
+// mode); 4-12 a buttonhole of each type on points 10-18; 13 a buttonhole
+// whose values leave the geometry's domain; 14 a row of buttonholes along
+// line 22 whose angle follows the line; 15 a craft picture of every part
+// kind.
+struct CButtonValues {
+    int type;
+    double angle;
+    int d[5];
+};
+inline constexpr CButtonValues kButtons[] = {
+    {0, 0.0, {1000, 600, 200, 0, 0}},   {1, 0.0, {800, 300, 100, 0, 0}},    {2, 0.0, {900, 300, 200, 600, 100}},
+    {3, 0.0, {800, 300, 100, 400, 100}}, {4, 0.0, {900, 250, 400, 100, 300}}, {5, 0.0, {900, 200, 500, 100, 0}},
+    {6, 90.0, {800, 200, 0, 0, 0}},     {7, 0.0, {800, 400, 200, 0, 0}},    {8, 0.0, {400, 200, 0, 0, 0}},
+    {2, 0.0, {900, 600, 200, 200, 0}},  {6, 0.0, {600, 100, 0, 0, 0}},
+};
+inline void AddButtonValues(CByteBuilder& b, const CButtonValues& v) {
+    b.Int(v.type).Double(v.angle);
+    for (int d : v.d) b.Int(d);
+}
+// A row's references and its one-off values: placement mode, direction, show
+// first and last, group size.
+inline void AddRowHead(CByteBuilder& b, int kind, std::array<int, 3> refs, std::array<int, 5> values) {
+    b.Int(kind);
+    for (int r : refs) b.Int(r);
+    for (int v : values) b.Int(v);
+}
+// A size's row values: count, first and last distance, group spacing, gaps.
+inline void AddRowSize(CByteBuilder& b, int count, int first, int last, int spacing, std::initializer_list<int> gaps) {
+    b.Int(count).Int(first).Int(last).Int(spacing).Int(static_cast<int>(gaps.size()));
+    for (int g : gaps) b.Int(g);
+}
+// The picture's parts: kind, line type, width, points, the tangent flags.
+struct CPictureValues {
+    int kind, lineType, width;
+    std::vector<CPoint> points;
+    int startTangent, endTangent;
+};
+inline const std::vector<CPictureValues>& PictureParts() {
+    static const std::vector<CPictureValues> parts = {
+        {0, 0, 1, {{2000, 4500}}, 0, 0},
+        {3, 1, 2, {{3000, 4200}, {4000, 4800}, {5000, 4200}}, 0, 0},
+        {4, 0, 1, {{6000, 4200}, {7000, 4200}, {7000, 4800}}, 0, 0},
+        {1, 2, 1, {{7500, 4500}, {8000, 4500}, {9000, 4500}, {9500, 4500}}, 1, 1},
+        {2, 0, 1, {{1000, 4200}, {1500, 4200}}, 0, 0},
+        {6, 0, 1, {{1000, 4800}}, 0, 0},
+    };
+    return parts;
+}
+
+inline void AddHolesRecord(CByteBuilder& b) {
+    AddPieceHead(b, "Holes", kSizes);
+    b.Int(23);
+    AddReferencePoints(b, kSizes);
+    AddPoints(b, {{0, 0}, {10000, 0}, {10000, 5000}, {0, 5000}});
+    AddPoints(b, {{1000, 1000}, {1000, 2000}, {9000, 2000}});
+    AddCornerLine(b, kVersion, 0x0000FF, 0, 0, 1, {1, 0, 0, 0}, {7, 8});
+    for (int x = 1000; x <= 9000; x += 1000) AddPoints(b, {{x, 3500}});
+    AddPoints(b, {{9500, 1000}, {500, 4500}, {500, 500}});
+    AddCornerLine(b, kVersion, 0x0000FF, 0, 0, 1, {1, 0, 0, 0}, {20, 21});
+
+    b.Int(16);
+    AddBorderCurve(b, kVersion, PK_BORDER, {2, 3, 4, 5}, nullptr, -1);
+    // Drill holes: the row head, the attributes (operation, radius, matching
+    // number, x, y), the per-size values.
+    AddRowHead(b, PK_DRILL_HOLE, {6, -1, -1}, {0, 1, 1, 1, 1});
+    b.Int(0).Int(200).Int(0).Int(0).Int(0);
+    for (int s = 0; s < kSizes; ++s) AddRowSize(b, 1, 0, 0, 0, {});
+    AddRowHead(b, PK_DRILL_HOLE, {9, 7, -1}, {1, 1, 1, 1, 1});
+    b.Int(1).Int(150).Int(2).Int(1).Int(0);
+    AddRowSize(b, 3, 1000, 0, 0, {2000, 3000});
+    AddRowSize(b, 3, 1000, 0, 0, {2000});
+    AddRowHead(b, PK_DRILL_HOLE, {9, 7, 8}, {0, 1, 1, 0, 2});
+    b.Int(3).Int(100).Int(0).Int(0).Int(1);
+    AddRowSize(b, 4, 0, 0, 500, {});
+    AddRowSize(b, 4, 500, 0, 500, {});
+    // Buttonholes: the row head, the values, the per-size values, the
+    // angle-follows-line flag.
+    for (int i = 0; i < 10; ++i) {
+        AddRowHead(b, PK_BUTTONHOLE, {i < 9 ? 10 + i : 19, -1, -1}, {0, 1, 1, 1, 1});
+        AddButtonValues(b, kButtons[i]);
+        for (int s = 0; s < kSizes; ++s) AddRowSize(b, 1, 0, 0, 0, {});
+        b.Int(0);
+    }
+    AddRowHead(b, PK_BUTTONHOLE, {22, 20, -1}, {1, 1, 1, 1, 1});
+    AddButtonValues(b, kButtons[10]);
+    for (int s = 0; s < kSizes; ++s) AddRowSize(b, 2, 500, 0, 0, {3000});
+    b.Int(1);
+    // The picture: its parts.
+    b.Int(PK_CRAFT_PICTURE).Int(static_cast<int>(PictureParts().size()));
+    for (const CPictureValues& part : PictureParts()) {
+        b.Int(part.kind).Int(part.lineType).Int(part.width).Int(static_cast<int>(part.points.size()));
+        for (CPoint p : part.points) b.Point(p.x, p.y);
+        b.Int(part.startTangent).Int(part.endTangent);
+    }
+    std::vector<int> all;
+    for (int i = 0; i < 16; ++i) all.push_back(i);
+    AddPieceTail(b, {all, all}, 0, 1, -1, -1, kHolesOffset);
+}
+
+// The rows in each size, then each item's record.
+// - A drill hole's record: its holes' centres, each with the five attribute
+//   words.
+// - A buttonhole's: the count of positions, the type and the nine shape
+//   points of each. The points are worked in the shape's own frame (x along
+//   its axis), turned by minus the angle and moved to the position; a point
+//   the type does not use stays at the position.
+// - The picture's: each part's kind, line type, width and built outline,
+//   then 0.
+inline void AddHolesReduced(CByteBuilder& b) {
+    AddPieceHead(b, "Holes", kSizes);
+    b.Int(16);
+    InEverySize(b, [&](int) { AddPlainOutlineRecord(b, PK_BORDER, {{0, 0}, {10000, 0}, {10000, 5000}, {0, 5000}}); });
+    const auto holes = [&](std::array<int, 5> attr, std::initializer_list<CPoint> centres) {
+        b.Int(1).Int(PK_DRILL_HOLE).Int(static_cast<int>(centres.size()));
+        for (CPoint c : centres) {
+            b.Point(c.x, c.y);
+            for (int v : attr) b.Int(v);
+        }
+    };
+    // 1: the point.
+    for (int s = 0; s < kSizes; ++s) holes({0, 200, 0, 0, 0}, {{1000, 1000}});
+    // 2: from (1000, 2000), 10 mm, then the gaps 20 and 30 mm: 10, 30 and 60
+    // mm. Size M has one gap: the third group starts where the second did.
+    holes({1, 150, 2, 1, 0}, {{2000, 2000}, {4000, 2000}, {7000, 2000}});
+    holes({1, 150, 2, 1, 0}, {{2000, 2000}, {4000, 2000}, {4000, 2000}});
+    // 3: four groups of two 5 mm apart over the 80 mm from the start to the
+    // end point, the last group left out. Size S: 80 mm, the gap between
+    // groups (80 - 4 x 5) / 3 = 20 mm, so groups at 0, 25 and 50 mm. Size M
+    // starts 5 mm in: 75 mm, gap 55 / 3 mm, groups at 0, 23.33 and 46.67 mm
+    // from there, rounded to whole units.
+    holes({3, 100, 0, 0, 1}, {{1000, 2000}, {1500, 2000}, {3500, 2000}, {4000, 2000}, {6000, 2000}, {6500, 2000}});
+    holes({3, 100, 0, 0, 1}, {{1500, 2000}, {2000, 2000}, {3833, 2000}, {4333, 2000}, {6167, 2000}, {6667, 2000}});
+    const auto button = [&](int type, std::initializer_list<std::array<CPoint, 9>> placed) {
+        InEverySize(b, [&](int) {
+            b.Int(PK_BUTTONHOLE).Int(static_cast<int>(placed.size())).Int(type);
+            for (const auto& points : placed)
+                for (CPoint p : points) b.Point(p.x, p.y);
+        });
+    };
+    // 4, type 0 at (1000, 3500): the slit's bars at -d3 = -200 and d1 - d3 =
+    // 800, each d2 / 2 = 300 to either side.
+    button(0, {{{{800, 3200}, {800, 3500}, {800, 3800}, {1800, 3200}, {1800, 3500}, {1800, 3800},
+                 {1000, 3500}, {1000, 3500}, {1000, 3500}}}});
+    // 5, type 1 at (2000, 3500): the tip at d1 - d2 = 500; the eye's tangent
+    // points at the angle whose cosine is d2 / 500 = 3 / 5: (180, -+240).
+    button(1, {{{{2000, 3500}, {2100, 3500}, {2500, 3500}, {2180, 3260}, {2180, 3740}, {2000, 3500},
+                 {2000, 3500}, {2000, 3500}, {2000, 3500}}}});
+    // 6, type 2 at (3000, 3500): c = 900 - 300 - 200 = 400, b = 300, h = 500;
+    // the angle is acos(4 / 5) + acos(3 / 5), a right angle: the tangent
+    // points straight across the eye, (0, -+300); the rectangle from c to
+    // c + d3 = 600, 300 to either side.
+    button(2, {{{{3000, 3500}, {3100, 3500}, {3400, 3500}, {3000, 3200}, {3000, 3800}, {3400, 3200},
+                 {3400, 3800}, {3600, 3200}, {3600, 3800}}}});
+    // 7, type 3 at (4000, 3500): type 1's eye, and the cross bar of d4 = 400
+    // at e = 800 - 300 - 100 = 400.
+    button(3, {{{{4000, 3500}, {4100, 3500}, {4500, 3500}, {4180, 3260}, {4180, 3740}, {4400, 3300},
+                 {4400, 3500}, {4400, 3700}, {4000, 3500}}}});
+    // 8, type 4 at (5000, 3500): the slot of d5 = 300, narrower than the eye:
+    // its edges meet the eye where the sine is 150 / 250, at (200, -+150);
+    // the end bar of d3 = 400 at d1 - d2 = 650.
+    button(4, {{{{5000, 3500}, {5100, 3500}, {5650, 3500}, {5200, 3350}, {5200, 3650}, {5650, 3300},
+                 {5650, 3350}, {5650, 3650}, {5650, 3700}}}});
+    // 9, type 5 at (6000, 3500): the slot of d3 = 500 is at least twice the
+    // eye radius: the eyes' points straight across, (0, +-200) and (f, +-200)
+    // with f = 900 - 400 = 500.
+    button(5, {{{{6000, 3500}, {6100, 3500}, {6400, 3500}, {6500, 3500}, {6000, 3700}, {6000, 3300},
+                 {6500, 3700}, {6500, 3300}, {6000, 3500}}}});
+    // 10, type 6 at (7000, 3500) at 90 degrees: the slit from -200 to 600 on
+    // its axis, turned a quarter clockwise: (0, 200) and (0, -600).
+    button(6, {{{{7000, 3700}, {7000, 2900}, {7000, 3500}, {7000, 3500}, {7000, 3500}, {7000, 3500},
+                 {7000, 3500}, {7000, 3500}, {7000, 3500}}}});
+    // 11, type 7 at (8000, 3500): the rectangle from -200 to 600, 200 to
+    // either side, with its centre slit.
+    button(7, {{{{7800, 3500}, {8600, 3500}, {7800, 3300}, {8600, 3300}, {7800, 3700}, {8600, 3700},
+                 {8000, 3500}, {8000, 3500}, {8000, 3500}}}});
+    // 12, type 8 at (9000, 3500): the centre and the two radii.
+    button(8, {{{{9000, 3500}, {9200, 3500}, {9400, 3500}, {9000, 3500}, {9000, 3500}, {9000, 3500},
+                 {9000, 3500}, {9000, 3500}, {9000, 3500}}}});
+    // 13, type 2 with h = |(100, 100)| below the eye radius 600: outside the
+    // geometry's domain, every point at the position.
+    const CPoint p13(9500, 1000);
+    button(2, {{{p13, p13, p13, p13, p13, p13, p13, p13, p13}}});
+    // 14, type 6 along the line running down from (500, 4500): 5 mm, then
+    // the gap of 30 mm: (500, 4000) and (500, 1000). The line runs at 270
+    // degrees; following it adds 90 to the angle of 0, so the slit, from
+    // -100 to 500 on its axis, runs down the line.
+    const CPoint q1(500, 4000), q2(500, 1000);
+    button(6, {{{{500, 4100}, {500, 3500}, q1, q1, q1, q1, q1, q1, q1}},
+               {{{500, 1100}, {500, 500}, q2, q2, q2, q2, q2, q2, q2}}});
+    // 15: the point and the polyline as they are; the closed polyline closed
+    // on its first point; the open spline between its tangent points, which
+    // lie on its line, is that straight piece; the closed spline of two
+    // points, too few for a spline, is the points closed; the unknown kind
+    // has no outline.
+    InEverySize(b, [&](int) {
+        b.Int(PK_CRAFT_PICTURE).Int(static_cast<int>(PictureParts().size()));
+        b.Int(0).Int(0).Int(1);
+        AddList(b, {{2000, 4500}});
+        b.Int(3).Int(1).Int(2);
+        AddList(b, {{3000, 4200}, {4000, 4800}, {5000, 4200}});
+        b.Int(4).Int(0).Int(1);
+        AddList(b, {{6000, 4200}, {7000, 4200}, {7000, 4800}, {6000, 4200}});
+        b.Int(1).Int(2).Int(1);
+        AddList(b, {{8000, 4500}, {9000, 4500}});
+        b.Int(2).Int(0).Int(1);
+        AddList(b, {{1000, 4200}, {1500, 4200}, {1000, 4200}});
+        b.Int(6).Int(0).Int(1).Int(0);
+        b.Int(0);
+    });
+}
+
 // ---- the whole file ----------------------------------------------------------------------------
 
 inline std::vector<BYTE> EveryKindFileBytes() {
     CByteBuilder b;
     AddStyleHead(b);
-    b.Int(6);
+    b.Int(7);
     AddFrontRecord(b);
     AddBackRecord(b);
     AddYokeRecord(b);
     AddDartsRecord(b);
     AddBorderDartsRecord(b);
     AddPleatsRecord(b);
+    AddHolesRecord(b);
     AddViewAndTail(b, 1, 1, 50.0, CPoint(-6000, -8000));
     const int trailing = static_cast<int>(b.m_bytes.size());
-    b.Dword(0xD395EBDC).Int(6);
+    b.Dword(0xD395EBDC).Int(7);
     AddFrontReduced(b);
     AddBackReduced(b);
     AddYokeReduced(b);
     AddDartsReduced(b);
     AddBorderDartsReduced(b);
     AddPleatsReduced(b);
+    AddHolesReduced(b);
     b.Int(trailing).Dword(0xAA456E64);
     return b.m_bytes;
 }
