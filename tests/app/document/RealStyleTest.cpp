@@ -13,6 +13,7 @@
 #include "model/piece/GPattern.h"
 #include "model/elements/GStyle.h"
 #include "model/kinds/GPatternText.h"
+#include "model/file/StyleFile.h"
 #include "platform/AppFolders.h"
 #include "platform/RecordingReporter.h"
 #include "platform/TempDir.h"
@@ -21,8 +22,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -182,6 +186,72 @@ TEST(RealStyleTest, ItemsOfADamagedFileRemovedWithOneNotice) {
     EXPECT_EQ(reporter.Last().text, "文件中有 1 个元素找不到它所依附的对象，已被删除。");
     EXPECT_EQ(reporter.Last().caption, "文件错误");
     EXPECT_TRUE(reporter.Last().flags & MB_ICONWARNING);
+    SetDataRootOverride({});
+}
+
+// The every-kind file with one value of a dart, a pleat, a drill hole, a
+// buttonhole or a picture beyond what the model can hold, or a count beyond
+// the bytes left, is damaged: the open document keeps its style, name,
+// changes and undo, and the user is told once.
+TEST(RealStyleTest, DamagedHoleDartAndPleatValuesLeaveTheDocument) {
+    SetDefaultSettings();
+    CTempDir dir;
+    SetDataRootOverride(dir.Path("root"));
+    CRecordingReporter reporter;
+    const char* root = std::getenv("VL_TEST_DATA");
+    std::ifstream in(std::string(root ? root : "tests/data") + "/gtz/every-kind.gtz", std::ios::binary);
+    const std::string good((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(good.empty());
+    // Where a run of ints first stands in the file: the pieces' records come
+    // before the trailing block, so each run below names a field of the
+    // record itself.
+    const auto find = [&](std::initializer_list<int> ints) {
+        std::string run;
+        for (int v : ints) run.append(reinterpret_cast<const char*>(&v), 4);
+        return good.find(run);
+    };
+    const int beyond = (1 << 28) + 1;
+    struct Case {
+        const char* name;
+        std::size_t at;
+        int value;
+    } cases[] = {
+        {"V dart drill radius", find({64, 1, 0, 0, 0, 300, 0, 1, 500, 200, 0, 10, 11, 12, 13}) + 5 * 4, beyond},
+        {"tapered dart notch depth", find({64, 4, 1, 2, 4, 250, 2, 3, 400, 300, 0, 14}) + 8 * 4, -beyond},
+        {"knife pleat length count", find({0, 1, 0, -1, 10, 11, 12, 13, 14, 2}) + 9 * 4, 3},
+        {"box pleat length", find({0, 0, 0, 15, 16, 17, 18, 19, 2, 0, 2000}) + 10 * 4, beyond},
+        {"drill radius", find({8, 9, 7, -1, 1, 1, 1, 1, 1, 1, 150}) + 10 * 4, beyond},
+        {"drill gap count", find({3, 1000, 0, 0, 2, 2000, 3000}) + 4 * 4, 0x40000000},
+        {"buttonhole dimension", find({1024, 10, -1, -1, 0, 1, 1, 1, 1, 0}) + 12 * 4, -beyond},
+        {"picture point", find({2048, 6, 0, 0, 1, 1, 2000, 4500}) + 6 * 4, beyond},
+    };
+    CDesignDoc doc;
+    doc.New();
+    doc.GetStyle()->SetStyleName("Open");
+    AddLine(doc.GetStyle(), CPoint(0, 0), CPoint(1000, 0));
+    doc.SetModifiedFlag(1);
+    doc.PushUndo();
+    CGStyle* style = doc.GetStyle();
+    const int elements = style->GetCtrlPointCount();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_LT(c.at, good.size());
+        std::string bytes = good;
+        std::memcpy(&bytes[c.at], &c.value, 4);
+        dir.WriteFile("bad.gtz", bytes);
+        reporter.Clear();
+        EXPECT_EQ(doc.Open(dir.Path("bad.gtz")), kReadDamaged);
+        EXPECT_EQ(doc.GetStyle(), style);
+        EXPECT_EQ(style->GetStyleName(), "Open");
+        EXPECT_EQ(style->GetCtrlPointCount(), elements);
+        EXPECT_EQ(doc.IsModified(), 1);
+        EXPECT_EQ(doc.CanUndo(), 1);
+        EXPECT_EQ(reporter.Count(), 1u);
+    }
+    // The file itself opens.
+    dir.WriteFile("good.gtz", good);
+    EXPECT_EQ(doc.Open(dir.Path("good.gtz")), 1);
+    EXPECT_EQ(doc.GetStyle()->GetPatternCount(), 7);
     SetDataRootOverride({});
 }
 
