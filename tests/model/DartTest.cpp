@@ -10,6 +10,7 @@
 #include "settings/Settings.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 namespace {
@@ -462,6 +463,63 @@ TEST_F(DartTest, AreaAndPerimeterOfAFoldedBorder) {
     EXPECT_GT(m_piece->GetPerimeter(1, 0), perimeter);
     m_piece->DeletePrimitive(-1, dart);
     EXPECT_DOUBLE_EQ(m_piece->GetArea(1, 0), area);
+}
+
+// The piece's picks on darts and pleats: a hit on a leg or between the pleat
+// lines answers with the query point, the mask keeps them out, neither has a
+// key point of its own, and the inside test takes the dart's cap.
+TEST_F(DartTest, PiecePicksOnDartsAndPleats) {
+    CGBorder* border = Square();
+    CGVDart* dart = VDart(border, {4000, 0}, {6000, 0}, {5000, 5000});
+    auto* knife = Pleat<CGKnifePleat>(border, nullptr, {1000, 0}, {1000, 4000}, {2000, 0}, {2000, 4000});
+    // A pleat is hit on the shape it last built, as drawn before any click.
+    knife->GetSizeShape(1);
+    struct Case {
+        const char* name;
+        CPoint at;
+        int mask;
+        CGPPrimitive* expected;
+        double distance;
+    };
+    const int both = PK_DART | PK_PLEAT;
+    const Case cases[] = {
+        {"on the first leg", {4500, 2500}, both, dart, 0.0},
+        {"beside the second leg", {5540, 2500}, both, dart, 40.0 * 5000.0 / std::hypot(1000.0, 5000.0)},
+        {"between the pleat lines", {1500, 2000}, both, knife, 0.0},
+        {"the dart masked out", {4500, 2500}, PK_PLEAT, nullptr, 0.0},
+        {"inside the dart, off its legs", {5000, 2500}, both, nullptr, 0.0},
+        {"beyond the pleat's end", {1500, 4500}, both, nullptr, 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CGPPrimitive* hit = nullptr;
+        CPoint point;
+        double distance = -1.0;
+        const int found = m_piece->PickPrimitive(1, c.at.x, c.at.y, 50.0, c.mask, &hit, &point, &distance);
+        EXPECT_EQ(found != 0, c.expected != nullptr);
+        EXPECT_EQ(hit, c.expected);
+        if (c.expected) {
+            EXPECT_EQ(point, c.at);
+            EXPECT_NEAR(distance, c.distance, 1.0);
+        }
+    }
+    // No key point: at the apex the pick finds nothing of theirs, and with
+    // the borders in the mask the corner nearest wins.
+    CGDPPrimitive* element = nullptr;
+    CGPPrimitive* primitive = nullptr;
+    double distance = 0.0;
+    EXPECT_FALSE(m_piece->PickKeyPoint(1, 5000, 5000, 50.0, both, &element, &primitive, &distance));
+    EXPECT_FALSE(m_piece->PickKeyPoint(1, 1000, 4000, 50.0, both, &element, &primitive, &distance));
+    ASSERT_TRUE(m_piece->PickKeyPoint(1, 10, 10, 50.0, both | PK_BORDER, &element, &primitive, &distance));
+    EXPECT_EQ(primitive, border);
+    // The cap below the mouth belongs to the piece; beside it, it does not.
+    const std::vector<CPoint> outline = Pts(Polyline(border, 1));
+    const CPoint T = *std::min_element(outline.begin(), outline.end(),
+                                       [](CPoint a, CPoint b) { return a.y < b.y; });
+    ASSERT_LT(T.y, 0);
+    EXPECT_EQ(T.x, 5000);
+    EXPECT_EQ(m_piece->ContainsPoint(1, 5000, T.y / 2), 1);
+    EXPECT_EQ(m_piece->ContainsPoint(1, 3000, T.y / 2), 0);
 }
 
 }  // namespace

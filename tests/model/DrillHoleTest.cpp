@@ -2,8 +2,10 @@
 // on screen and on paper, and scaling.
 #include "HoleFixtures.h"
 #include "model/draw/PlotJob.h"
+#include "model/edit/PatternGeometry.h"
 #include "platform/RecordingDC.h"
 #include "settings/PlotSettings.h"
+#include "settings/ToolSettings.h"
 
 #include <functional>
 
@@ -251,6 +253,98 @@ TEST_F(DrillHoles, ScaleDoublesLengthsNotCounts) {
     EXPECT_EQ(p.gaps, (std::vector<std::vector<int>>{{2, 4}, {}, {6}}));
     EXPECT_EQ(hole->GetAttributes().m_nRadius, 400);
     EXPECT_EQ(hole->GetGroupSize(), 2);
+}
+
+// The defaults replace what is done with the holes and their radius; the
+// row, its plaid matching and its places stay, and the hit test works with
+// the new radius at once.
+TEST_F(DrillHoles, DefaultsReplaceOperationAndRadiusOnly) {
+    auto* hole = Add(new CGDrillHole(m_piece, m_line, {3, 3, 3}, m_a, 1, {1000, 1000, 1000},
+                                     {{2000, 3000}, {}, {2000, 3000}}, CGDrillAttr{1, 100, 7, 1, 1}));
+    CHoleRowParams before;
+    hole->GetParams(&before);
+    const std::vector<CPoint> places = Holes(hole, 0);
+    const int command = g_DrillCommand, radius = g_DrillRadius;
+    g_DrillCommand = 3;
+    g_DrillRadius = 25000;  // 2.5 mm
+    ApplyDrillDefaults(hole);
+    g_DrillCommand = command;
+    g_DrillRadius = radius;
+    EXPECT_EQ(hole->GetAttributes(), (CGDrillAttr{3, 250, 7, 1, 1}));
+    CHoleRowParams after;
+    hole->GetParams(&after);
+    EXPECT_EQ(after.anchor, before.anchor);
+    EXPECT_EQ(after.startPoint, before.startPoint);
+    EXPECT_EQ(after.mode, before.mode);
+    EXPECT_EQ(after.counts, before.counts);
+    EXPECT_EQ(after.firstDistances, before.firstDistances);
+    EXPECT_EQ(after.gaps, before.gaps);
+    EXPECT_EQ(Holes(hole, 0), places);
+    CGDrillAttr placed;
+    CPoint at;
+    ASSERT_EQ(hole->GetHole(0, 1, &at, &placed), 1);
+    EXPECT_EQ(placed, hole->GetAttributes());
+    // On the rim of the new radius, outside the old bounds.
+    double distance = -1.0;
+    ASSERT_EQ(hole->HitTest(0, at.x + 250, 0, 10.0, &at, &distance), 1);
+    EXPECT_DOUBLE_EQ(distance, 0.0);
+}
+
+// The piece's picks on holes, buttonholes and pictures: a drill hole answers
+// with its centre, a buttonhole and a picture with the query point; the mask
+// keeps each kind out, and none of them has a key point.
+TEST_F(DrillHoles, PiecePicksOnHolesButtonholesAndPictures) {
+    auto* hole = Add(new CGDrillHole(m_piece, m_graded, CGDrillAttr{0, 200, 0, 0, 0}));
+    auto* button = Add(new CGButtonHole(m_piece, AddPiecePoint(m_piece, 5000, 5000), CGButtonHoleAttr(6, 0.0, 800, 200,
+                                                                                                        0, 0, 0)));
+    auto* picture = Add(new CGCraftPicture(m_piece));
+    CPointList square;
+    for (CPoint p : {CPoint(2000, 6000), CPoint(4000, 6000), CPoint(4000, 8000), CPoint(2000, 8000)}) square.AddTail(p);
+    CGPicturePartList parts;
+    parts.AddTail(new CGPicturePart(picture, PICTURE_CLOSED_POLYLINE, 0, 1, square, 0, 0));
+    picture->SetParts(parts);
+    for (CGPPrimitive* p : std::initializer_list<CGPPrimitive*>{hole, button, picture}) m_piece->AddToSize(-1, p);
+    const int all = PK_DRILL_HOLE | PK_BUTTONHOLE | PK_CRAFT_PICTURE;
+    struct Case {
+        const char* name;
+        CPoint at;
+        int mask;
+        CGPPrimitive* expected;
+        CPoint point;
+        double distance;
+    };
+    // The graded point lies at (600, 650) in size 1; the slit runs from
+    // (4800, 5000) to (5600, 5000).
+    const Case cases[] = {
+        {"near the hole's centre", {630, 650}, all, hole, {600, 650}, 30.0},
+        {"on the hole's rim", {800, 650}, all, hole, {600, 650}, 0.0},
+        {"the hole masked out", {630, 650}, PK_BUTTONHOLE | PK_CRAFT_PICTURE, nullptr, {}, 0.0},
+        {"just beside the slit", {5300, 5002}, all, button, {5300, 5002}, 2.0},
+        // A slit's bounds reach 2 units to either side: a click farther off
+        // is outside them, however close.
+        {"beside the slit", {5300, 5010}, all, nullptr, {}, 0.0},
+        {"beyond the slit's end", {5700, 5000}, all, nullptr, {}, 0.0},
+        {"on the picture's edge", {3000, 6020}, all, picture, {3000, 6020}, 20.0},
+        {"inside the picture, off its outline", {3000, 7000}, all, nullptr, {}, 0.0},
+        {"the picture masked out", {3000, 6020}, PK_DRILL_HOLE | PK_BUTTONHOLE, nullptr, {}, 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CGPPrimitive* hit = nullptr;
+        CPoint point;
+        double distance = -1.0;
+        const int found = m_piece->PickPrimitive(1, c.at.x, c.at.y, 50.0, c.mask, &hit, &point, &distance);
+        EXPECT_EQ(found != 0, c.expected != nullptr);
+        EXPECT_EQ(hit, c.expected);
+        if (c.expected) {
+            EXPECT_EQ(point, c.point);
+            EXPECT_NEAR(distance, c.distance, 0.5);
+        }
+    }
+    CGDPPrimitive* element = nullptr;
+    CGPPrimitive* primitive = nullptr;
+    double distance = 0.0;
+    EXPECT_FALSE(m_piece->PickKeyPoint(1, 600, 650, 50.0, all, &element, &primitive, &distance));
 }
 
 }  // namespace

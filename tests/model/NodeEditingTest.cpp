@@ -2,7 +2,9 @@
 // coincident nodes and deleting a line with what rests on it.
 #include "ModelFixtures.h"
 #include "model/kinds/GAssistantCurve.h"
+#include "model/kinds/GBoxPleat.h"
 #include "model/kinds/GButtonHole.h"
+#include "model/kinds/GCraftPicture.h"
 #include "model/kinds/GDrillHole.h"
 #include "model/kinds/GInnerDart.h"
 #include "model/kinds/GKnifePleat.h"
@@ -190,8 +192,51 @@ TEST_F(NodeEditing, DeletingALineTakesWhatRestsOnIt) {
         p->SetParams(params);
         return p;
     };
+    const auto boxPleat = [piece](CGDPLine* l) {
+        auto* p = new CGBoxPleat(piece, 0);
+        CPleatParams params;
+        params.pleatLine = l;
+        p->SetParams(params);
+        return p;
+    };
+    const auto diamond = [piece](CGDPLine* l) {
+        auto* d = new CGDiamondDart(piece);
+        CDiamondDartParams params;
+        params.upperLine = l;
+        d->SetParams(params);
+        return d;
+    };
+    // The seam-line copies share the line with the darts and pleats they
+    // belong to: they go with them.
+    CGVDart* pairedDart = vDart(line);
+    auto* dartCopy = new CGSeamLineVDart(piece);
+    CVDartParams dartParams;
+    dartParams.dartLine = line;
+    dartCopy->SetParams(dartParams);
+    dartCopy->SetSources(pairedDart, 1);
+    pairedDart->SetSeamLinePartner(dartCopy);
+    auto* pleatCopy = new CGSeamLineKnifePleat(piece, 0);
+    CPleatParams pleatParams;
+    pleatParams.pleatLine = line;
+    pleatCopy->SetParams(pleatParams);
+    auto* picture = new CGCraftPicture(piece);
+    CGPicturePartList parts;
+    CPointList polyline;
+    polyline.AddTail(CPoint(0, 0));
+    polyline.AddTail(CPoint(100, 0));
+    parts.AddTail(new CGPicturePart(picture, PICTURE_POLYLINE, 0, 1, polyline, 0, 0));
+    picture->SetParts(parts);
     const Case cases[] = {
         {"assistant curve", new CGAssistantCurve(piece, line), true},
+        {"box pleat", boxPleat(line), true},
+        {"diamond dart", diamond(line), true},
+        {"V dart with a copy", pairedDart, true},
+        {"its seam-line copy", dartCopy, true},
+        {"seam-line knife pleat", pleatCopy, true},
+        {"box pleat on another line", boxPleat(other), false},
+        {"buttonhole on a node of the line", new CGButtonHole(piece, nodes.GetHead()->m_pPoint, CGButtonHoleAttr()),
+         false},
+        {"craft picture over the line", picture, false},
         {"assistant curve on another line", new CGAssistantCurve(piece, other), false},
         {"drill hole along the line", row(new CGDrillHole(piece), line), true},
         {"buttonhole along the line", row(new CGButtonHole(piece), line), true},
