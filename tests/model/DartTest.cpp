@@ -474,35 +474,17 @@ TEST_F(DartTest, PiecePicksOnDartsAndPleats) {
     auto* knife = Pleat<CGKnifePleat>(border, nullptr, {1000, 0}, {1000, 4000}, {2000, 0}, {2000, 4000});
     // A pleat is hit on the shape it last built, as drawn before any click.
     knife->GetSizeShape(1);
-    struct Case {
-        const char* name;
-        CPoint at;
-        int mask;
-        CGPPrimitive* expected;
-        double distance;
-    };
     const int both = PK_DART | PK_PLEAT;
-    const Case cases[] = {
-        {"on the first leg", {4500, 2500}, both, dart, 0.0},
-        {"beside the second leg", {5540, 2500}, both, dart, 40.0 * 5000.0 / std::hypot(1000.0, 5000.0)},
-        {"between the pleat lines", {1500, 2000}, both, knife, 0.0},
-        {"the dart masked out", {4500, 2500}, PK_PLEAT, nullptr, 0.0},
-        {"inside the dart, off its legs", {5000, 2500}, both, nullptr, 0.0},
-        {"beyond the pleat's end", {1500, 4500}, both, nullptr, 0.0},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        CGPPrimitive* hit = nullptr;
-        CPoint point;
-        double distance = -1.0;
-        const int found = m_piece->PickPrimitive(1, c.at.x, c.at.y, 50.0, c.mask, &hit, &point, &distance);
-        EXPECT_EQ(found != 0, c.expected != nullptr);
-        EXPECT_EQ(hit, c.expected);
-        if (c.expected) {
-            EXPECT_EQ(point, c.at);
-            EXPECT_NEAR(distance, c.distance, 1.0);
-        }
-    }
+    const double beside = 40.0 * 5000.0 / std::hypot(1000.0, 5000.0);
+    ExpectPicks(m_piece, 1, 50.0, 1.0,
+                {
+                    {"on the first leg", {4500, 2500}, both, dart, {4500, 2500}, 0.0},
+                    {"beside the second leg", {5540, 2500}, both, dart, {5540, 2500}, beside},
+                    {"between the pleat lines", {1500, 2000}, both, knife, {1500, 2000}, 0.0},
+                    {"the dart masked out", {4500, 2500}, PK_PLEAT, nullptr, {}, 0.0},
+                    {"inside the dart, off its legs", {5000, 2500}, both, nullptr, {}, 0.0},
+                    {"beyond the pleat's end", {1500, 4500}, both, nullptr, {}, 0.0},
+                });
     // No key point: at the apex the pick finds nothing of theirs, and with
     // the borders in the mask the corner nearest wins.
     CGDPPrimitive* element = nullptr;

@@ -305,42 +305,22 @@ TEST_F(DrillHoles, PiecePicksOnHolesButtonholesAndPictures) {
     picture->SetParts(parts);
     for (CGPPrimitive* p : std::initializer_list<CGPPrimitive*>{hole, button, picture}) m_piece->AddToSize(-1, p);
     const int all = PK_DRILL_HOLE | PK_BUTTONHOLE | PK_CRAFT_PICTURE;
-    struct Case {
-        const char* name;
-        CPoint at;
-        int mask;
-        CGPPrimitive* expected;
-        CPoint point;
-        double distance;
-    };
     // The graded point lies at (600, 650) in size 1; the slit runs from
     // (4800, 5000) to (5600, 5000).
-    const Case cases[] = {
-        {"near the hole's centre", {630, 650}, all, hole, {600, 650}, 30.0},
-        {"on the hole's rim", {800, 650}, all, hole, {600, 650}, 0.0},
-        {"the hole masked out", {630, 650}, PK_BUTTONHOLE | PK_CRAFT_PICTURE, nullptr, {}, 0.0},
-        {"just beside the slit", {5300, 5002}, all, button, {5300, 5002}, 2.0},
-        // A slit's bounds reach 2 units to either side: a click farther off
-        // is outside them, however close.
-        {"beside the slit", {5300, 5010}, all, nullptr, {}, 0.0},
-        {"beyond the slit's end", {5700, 5000}, all, nullptr, {}, 0.0},
-        {"on the picture's edge", {3000, 6020}, all, picture, {3000, 6020}, 20.0},
-        {"inside the picture, off its outline", {3000, 7000}, all, nullptr, {}, 0.0},
-        {"the picture masked out", {3000, 6020}, PK_DRILL_HOLE | PK_BUTTONHOLE, nullptr, {}, 0.0},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        CGPPrimitive* hit = nullptr;
-        CPoint point;
-        double distance = -1.0;
-        const int found = m_piece->PickPrimitive(1, c.at.x, c.at.y, 50.0, c.mask, &hit, &point, &distance);
-        EXPECT_EQ(found != 0, c.expected != nullptr);
-        EXPECT_EQ(hit, c.expected);
-        if (c.expected) {
-            EXPECT_EQ(point, c.point);
-            EXPECT_NEAR(distance, c.distance, 0.5);
-        }
-    }
+    ExpectPicks(m_piece, 1, 50.0, 0.5,
+                {
+                    {"near the hole's centre", {630, 650}, all, hole, {600, 650}, 30.0},
+                    {"on the hole's rim", {800, 650}, all, hole, {600, 650}, 0.0},
+                    {"the hole masked out", {630, 650}, PK_BUTTONHOLE | PK_CRAFT_PICTURE, nullptr, {}, 0.0},
+                    {"just beside the slit", {5300, 5002}, all, button, {5300, 5002}, 2.0},
+                    // A slit's bounds reach 2 units to either side: a click
+                    // farther off is outside them, however close.
+                    {"beside the slit", {5300, 5010}, all, nullptr, {}, 0.0},
+                    {"beyond the slit's end", {5700, 5000}, all, nullptr, {}, 0.0},
+                    {"on the picture's edge", {3000, 6020}, all, picture, {3000, 6020}, 20.0},
+                    {"inside the picture, off its outline", {3000, 7000}, all, nullptr, {}, 0.0},
+                    {"the picture masked out", {3000, 6020}, PK_DRILL_HOLE | PK_BUTTONHOLE, nullptr, {}, 0.0},
+                });
     CGDPPrimitive* element = nullptr;
     CGPPrimitive* primitive = nullptr;
     double distance = 0.0;

@@ -125,6 +125,32 @@ inline CGDPPoint* AddPiecePoint(CGPattern* piece, int x, int y, int visible = 0)
 
 // A control point of the given type at the end of the curve, standing on a new
 // piece point at (x, y) in every size.
+// What a piece's primitive pick answers at a point: the primitive expected
+// (none for a miss) and, for a hit, the point and distance it gives.
+struct CPickCase {
+    const char* name;
+    CPoint at;
+    int mask;
+    CGPPrimitive* expected;
+    CPoint point;
+    double distance;
+};
+inline void ExpectPicks(CGPattern* piece, int size, double tol, double slack, std::initializer_list<CPickCase> cases) {
+    for (const CPickCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CGPPrimitive* hit = nullptr;
+        CPoint point;
+        double distance = -1.0;
+        const int found = piece->PickPrimitive(size, c.at.x, c.at.y, tol, c.mask, &hit, &point, &distance);
+        EXPECT_EQ(found != 0, c.expected != nullptr);
+        EXPECT_EQ(hit, c.expected);
+        if (c.expected) {
+            EXPECT_EQ(point, c.point);
+            EXPECT_NEAR(distance, c.distance, slack);
+        }
+    }
+}
+
 inline CGPCtrlPoint* AddCurvePoint(CGPattern* piece, CGPCurve* curve, int x, int y, int type) {
     auto* c = new CGPCtrlPoint(curve);
     c->m_nType = type;

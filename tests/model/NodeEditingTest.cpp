@@ -164,61 +164,33 @@ TEST_F(NodeEditing, DeletingALineTakesWhatRestsOnIt) {
     };
     CGDCtrlPointList nodes;
     line->GetNodes(&nodes);
-    const auto vDart = [piece](CGDPLine* l) {
-        auto* d = new CGVDart(piece);
-        CVDartParams params;
-        params.dartLine = l;
-        d->SetParams(params);
-        return d;
+    // A dart or pleat of the piece holding the line in one field of its
+    // parameters.
+    const auto holding = []<class T, class P>(T* item, CGDPLine* P::*field, CGDPLine* l) {
+        P params;
+        params.*field = l;
+        item->SetParams(params);
+        return item;
     };
-    const auto taperedDart = [piece](CGDPLine* l) {
-        auto* d = new CGTaperedDart(piece);
-        CTaperedDartParams params;
-        params.lowerLine = l;
-        d->SetParams(params);
-        return d;
+    const auto vDart = [&](CGDPLine* l) { return holding(new CGVDart(piece), &CVDartParams::dartLine, l); };
+    const auto taperedDart = [&](CGDPLine* l) {
+        return holding(new CGTaperedDart(piece), &CTaperedDartParams::lowerLine, l);
     };
-    const auto innerTaperedDart = [piece](CGDPLine* l) {
-        auto* d = new CGInnerTaperedDart(piece);
-        CInnerTaperedDartParams params;
-        params.secondLine = l;
-        d->SetParams(params);
-        return d;
+    const auto innerTaperedDart = [&](CGDPLine* l) {
+        return holding(new CGInnerTaperedDart(piece), &CInnerTaperedDartParams::secondLine, l);
     };
-    const auto knifePleat = [piece](CGDPLine* l) {
-        auto* p = new CGKnifePleat(piece, 0);
-        CPleatParams params;
-        params.pleatLine = l;
-        p->SetParams(params);
-        return p;
-    };
-    const auto boxPleat = [piece](CGDPLine* l) {
-        auto* p = new CGBoxPleat(piece, 0);
-        CPleatParams params;
-        params.pleatLine = l;
-        p->SetParams(params);
-        return p;
-    };
-    const auto diamond = [piece](CGDPLine* l) {
-        auto* d = new CGDiamondDart(piece);
-        CDiamondDartParams params;
-        params.upperLine = l;
-        d->SetParams(params);
-        return d;
+    const auto knifePleat = [&](CGDPLine* l) { return holding(new CGKnifePleat(piece, 0), &CPleatParams::pleatLine, l); };
+    const auto boxPleat = [&](CGDPLine* l) { return holding(new CGBoxPleat(piece, 0), &CPleatParams::pleatLine, l); };
+    const auto diamond = [&](CGDPLine* l) {
+        return holding(new CGDiamondDart(piece), &CDiamondDartParams::upperLine, l);
     };
     // The seam-line copies share the line with the darts and pleats they
     // belong to: they go with them.
     CGVDart* pairedDart = vDart(line);
-    auto* dartCopy = new CGSeamLineVDart(piece);
-    CVDartParams dartParams;
-    dartParams.dartLine = line;
-    dartCopy->SetParams(dartParams);
+    auto* dartCopy = holding(new CGSeamLineVDart(piece), &CVDartParams::dartLine, line);
     dartCopy->SetSources(pairedDart, 1);
     pairedDart->SetSeamLinePartner(dartCopy);
-    auto* pleatCopy = new CGSeamLineKnifePleat(piece, 0);
-    CPleatParams pleatParams;
-    pleatParams.pleatLine = line;
-    pleatCopy->SetParams(pleatParams);
+    auto* pleatCopy = holding(new CGSeamLineKnifePleat(piece, 0), &CPleatParams::pleatLine, line);
     auto* picture = new CGCraftPicture(piece);
     CGPicturePartList parts;
     CPointList polyline;
