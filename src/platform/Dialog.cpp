@@ -72,6 +72,20 @@ int CDialog::DoModal() {
     return runner->RunModal(*this);
 }
 
+int CDialog::CreateModeless() {
+    if (m_bModeless) return 1;
+    CDialogRunner* runner = GetDialogRunner();
+    m_bModeless = runner && runner->OpenModeless(*this);
+    return m_bModeless ? 1 : 0;
+}
+
+void CDialog::DestroyWindow() {
+    if (!m_bModeless) return;
+    m_bModeless = false;
+    if (CDialogRunner* runner = GetDialogRunner()) runner->CloseModeless(*this);
+    AttachSite(nullptr);
+}
+
 BOOL CDialog::OnInitDialog() {
     UpdateData(FALSE);
     return TRUE;

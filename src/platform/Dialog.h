@@ -69,6 +69,11 @@ public:
     // Runs the dialog through the program-wide runner and returns the value
     // given to EndDialog (IDOK, IDCANCEL, ...), or -1 when it cannot run.
     virtual int DoModal();
+    // A modeless window through the runner; 1 when it opened. DestroyWindow
+    // closes it (nothing when none is open).
+    int CreateModeless();
+    void DestroyWindow();
+    bool IsModelessOpen() const { return m_bModeless; }
 
     // Called once the controls exist: fills them from the members.
     virtual BOOL OnInitDialog();
@@ -108,6 +113,7 @@ private:
     CDialogSite* m_pSite = nullptr;
     int m_nResult = -1;
     bool m_bEnded = false;
+    bool m_bModeless = false;
 };
 
 // Runs a dialog modally: attaches a site, calls OnInitDialog, lets the user
@@ -116,6 +122,11 @@ class CDialogRunner {
 public:
     virtual ~CDialogRunner() = default;
     virtual int RunModal(CDialog& dlg) = 0;
+    // A modeless window for the dialog: attaches a site, calls OnInitDialog and
+    // shows it; 1 when it is open. Closing detaches the site and destroys the
+    // window. A runner without modeless windows opens none.
+    virtual int OpenModeless(CDialog&) { return 0; }
+    virtual void CloseModeless(CDialog&) {}
 };
 
 CDialogRunner* GetDialogRunner();

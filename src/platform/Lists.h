@@ -160,6 +160,15 @@ using CPointList = CList<CPoint>;
 using CDPointList = CList<CDPoint>;
 using CPtrList = CList<void*>;
 
+// The elements of a list in order, for index walks and the standard algorithms.
+template <class T>
+std::vector<T> ListToVector(const CList<T>& list) {
+    std::vector<T> out;
+    out.reserve(static_cast<std::size_t>(list.GetCount()));
+    for (const T& v : list) out.push_back(v);
+    return out;
+}
+
 // A list of pointers that owns what it points to: the destructor and
 // DeleteAll delete the elements; RemoveAt only unlinks, as its name says.
 template <class T>

@@ -17,6 +17,7 @@
 
 #include <cstdio>
 #include <map>
+#include <memory>
 
 namespace {
 
@@ -151,6 +152,24 @@ private:
     CQtDialogView& m_view;
 };
 
+struct CModelessWindow {
+    CQtDialogView* view = nullptr;
+    std::unique_ptr<CQtDialogSite> site;
+};
+
+std::map<const CDialog*, CModelessWindow>& ModelessWindows() {
+    static std::map<const CDialog*, CModelessWindow> windows;
+    return windows;
+}
+
+// OK and Cancel buttons of a view go to its accept and reject.
+void WireOkCancel(CQtDialogView& view) {
+    for (QAbstractButton* ok : view.findChildren<QAbstractButton*>(QStringLiteral("c%1").arg(IDOK)))
+        QObject::connect(ok, &QAbstractButton::clicked, &view, &QDialog::accept);
+    for (QAbstractButton* cancel : view.findChildren<QAbstractButton*>(QStringLiteral("c%1").arg(IDCANCEL)))
+        QObject::connect(cancel, &QAbstractButton::clicked, &view, &QDialog::reject);
+}
+
 }  // namespace
 
 void CQtDialogRunner::RegisterView(UINT id, ViewFactory factory) { Registry()[id] = std::move(factory); }
@@ -165,10 +184,7 @@ int CQtDialogRunner::RunModal(CDialog& dlg) {
     }
     CQtDialogView view(QApplication::activeWindow(), dlg);
     it->second(view, dlg);
-    for (QAbstractButton* ok : view.findChildren<QAbstractButton*>(QStringLiteral("c%1").arg(IDOK)))
-        QObject::connect(ok, &QAbstractButton::clicked, &view, &QDialog::accept);
-    for (QAbstractButton* cancel : view.findChildren<QAbstractButton*>(QStringLiteral("c%1").arg(IDCANCEL)))
-        QObject::connect(cancel, &QAbstractButton::clicked, &view, &QDialog::reject);
+    WireOkCancel(view);
 
     CQtDialogSite site(view);
     dlg.AttachSite(&site);
@@ -178,4 +194,42 @@ int CQtDialogRunner::RunModal(CDialog& dlg) {
     if (!dlg.IsEnded()) dlg.EndDialog(IDCANCEL);
     dlg.AttachSite(nullptr);
     return dlg.GetResult();
+}
+
+int CQtDialogRunner::OpenModeless(CDialog& dlg) {
+    auto it = Registry().find(dlg.GetDialogId());
+    if (it == Registry().end()) {
+        std::fprintf(stderr, "dialog %u: no view registered\n", dlg.GetDialogId());
+        return 0;
+    }
+    if (ModelessWindows().count(&dlg)) return 1;
+    CModelessWindow window;
+    window.view = new CQtDialogView(nullptr, dlg);
+    window.view->setModal(false);
+    it->second(*window.view, dlg);
+    WireOkCancel(*window.view);
+    window.site = std::make_unique<CQtDialogSite>(*window.view);
+    CQtDialogView* view = window.view;
+    dlg.AttachSite(window.site.get());
+    ModelessWindows()[&dlg] = std::move(window);
+    Guarded([&] { dlg.OnInitDialog(); });
+    view->show();
+    return 1;
+}
+
+void CQtDialogRunner::CloseModeless(CDialog& dlg) {
+    auto it = ModelessWindows().find(&dlg);
+    if (it == ModelessWindows().end()) return;
+    dlg.AttachSite(nullptr);
+    CQtDialogView* view = it->second.view;
+    ModelessWindows().erase(it);
+    // The close may come from one of the window's own buttons: it goes once
+    // that handler has returned.
+    view->hide();
+    view->deleteLater();
+}
+
+QDialog* CQtDialogRunner::ModelessView(const CDialog& dlg) {
+    auto it = ModelessWindows().find(&dlg);
+    return it == ModelessWindows().end() ? nullptr : it->second.view;
 }

@@ -21,4 +21,10 @@ public:
 
     // Without a view for the id: an error on standard error and -1.
     int RunModal(CDialog& dlg) override;
+    // A window without a parent that stays open beside the others; its close
+    // box, OK and Cancel go to the dialog's handlers, which close it.
+    int OpenModeless(CDialog& dlg) override;
+    void CloseModeless(CDialog& dlg) override;
+    // The open modeless window of a dialog, or null (tests look into it).
+    static QDialog* ModelessView(const CDialog& dlg);
 };
