@@ -66,12 +66,12 @@ struct CDartFrame {
 };
 
 bool FrameOfDart(CGPPrimitive* dart, CDartFrame* frame) {
-    if (auto* v = dynamic_cast<CGVDartBase*>(dart); v && dart->GetSubKind() == 1) {
+    if (auto* v = dynamic_cast<CGVDartBase*>(dart); v && dart->GetSubKind() == DART_V) {
         CVDartParams p;
         v->GetParams(&p);
         *frame = CDartFrame{p.legStart, p.legEnd, {p.apex}, {}};
         if (p.dartLine) frame->lines.push_back(p.dartLine);
-    } else if (auto* t = dynamic_cast<CGTaperedDartBase*>(dart); t && dart->GetSubKind() == 4) {
+    } else if (auto* t = dynamic_cast<CGTaperedDartBase*>(dart); t && dart->GetSubKind() == DART_TAPERED) {
         CTaperedDartParams p;
         t->GetParams(&p);
         *frame = CDartFrame{p.mouthStart, p.mouthEnd, {p.waistPoint, p.tipPoint}, {}};
@@ -255,10 +255,14 @@ void CTSelect::RegradePiece(CGPattern* piece, const CSelItemList& items) {
 
     std::vector<CGPPrimitive*> darts;
     CollectCarriedDarts(items, &darts);
-    CSavedPositions dartEnds;
+    // The mouth of each dart in every size before the refit: the refit may
+    // give the border copies of the mouth points.
+    std::vector<std::pair<std::vector<CPoint>, std::vector<CPoint>>> mouths;
     for (CGPPrimitive* dart : darts) {
         CDartFrame frame;
-        if (FrameOfDart(dart, &frame)) SavePositions({frame.a, frame.b}, &dartEnds);
+        CSavedPositions ends;
+        if (FrameOfDart(dart, &frame)) SavePositions({frame.a, frame.b}, &ends);
+        mouths.emplace_back(ends[frame.a], ends[frame.b]);
     }
     const std::vector<CGDPPoint*> points = PointsOfItems(items);
     CSavedPositions saved;
@@ -282,12 +286,13 @@ void CTSelect::RegradePiece(CGPattern* piece, const CSelItemList& items) {
     }
 
     // Each carried dart turns and moves with its two border points.
-    for (CGPPrimitive* dart : darts) {
+    for (std::size_t d = 0; d < darts.size(); ++d) {
+        CGPPrimitive* dart = darts[d];
         CDartFrame frame;
         if (!FrameOfDart(dart, &frame)) continue;
         const std::vector<CGDPPoint*> moved = MovedPointsOf(frame);
-        const std::vector<CPoint>& a0s = dartEnds[frame.a];
-        const std::vector<CPoint>& b0s = dartEnds[frame.b];
+        const std::vector<CPoint>& a0s = mouths[d].first;
+        const std::vector<CPoint>& b0s = mouths[d].second;
         for (int s = 0; s < sizes; ++s) {
             if (s == base || s >= static_cast<int>(a0s.size()) || s >= static_cast<int>(b0s.size())) continue;
             const CPoint a0 = a0s[s], b0 = b0s[s], a1 = frame.a->GetPos(s), b1 = frame.b->GetPos(s);
