@@ -11,6 +11,7 @@
 #include "platform/QtPainterDC.h"
 #include "settings/Settings.h"
 #include "tooldialogs/ui/ToolDialogViews.h"
+#include "tools/select/SelectTool.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -29,6 +30,8 @@ int main(int argc, char** argv) {
     SetDialogRunner(&runner);
     RegisterAboutView();
     RegisterToolDialogViews();
+    // The tool families give the catalog their tools before the view is made.
+    RegisterSelectTools();
     RegisterPlotDialogViews();
     InstallPlotDialogServices(nullptr);
 

@@ -15,6 +15,8 @@
 #include "platform/QtResourceStrings.h"
 #include "settings/ConfigFile.h"
 #include "settings/Settings.h"
+#include "tools/select/GradeBarLink.h"
+#include "tools/select/SelectTool.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -26,6 +28,8 @@
 #include <QMenuBar>
 #include <QToolBar>
 #include <QMimeData>
+#include <QPainter>
+#include <QPixmap>
 
 #include <algorithm>
 
@@ -43,6 +47,8 @@ constexpr const char* kBarStateSection = "GTZ";
 constexpr const char* kBarStateKey = "BarState";
 constexpr UINT IDS_SAVE_AS_FILTER = 46503;
 constexpr UINT IDS_QUICK_PLOT = 46723;  // the quick plot bar and its button
+constexpr UINT IDS_GRADING_METHOD_BAR = 46508;
+constexpr int kCommandUpdateInterval = 250;  // ms between the bars' enable and check updates
 constexpr const char* kDesignFileExtension = "gtz";  // added to a name typed without one
 
 // Folder, name and extension of a path ("/a/b.gtz" gives "/a/", "b", ".gtz").
@@ -125,6 +131,7 @@ int CMainFrame::OnCreate() {
     // The plot command's button, on a bar of its own until the frame's
     // toolbars carry it.
     CreateQuickPlotBar();
+    CreateGradingMethodBar();
     // 11. The status bar.
     if (!CreateStatusBar()) return -1;
     // 12, 13. The piece list bar and the rulers, shown by their settings.
@@ -297,6 +304,61 @@ void CMainFrame::CreateQuickPlotBar() {
     });
 }
 
+namespace {
+
+// The mixed state of a grading-method button: half of a square filled.
+QIcon MixedStateIcon() {
+    QPixmap picture(16, 16);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setPen(Qt::black);
+    painter.drawRect(2, 2, 11, 11);
+    painter.fillRect(3, 3, 5, 10, Qt::black);
+    return QIcon(picture);
+}
+
+}  // namespace
+
+void CMainFrame::CreateGradingMethodBar() {
+    // Until the frame's toolbars exist the two grading-method commands have a
+    // bar of their own; its buttons show the commands' three states.
+    QToolBar* bar = addToolBar(LoadResQString(IDS_GRADING_METHOD_BAR));
+    bar->setObjectName(QStringLiteral("GradingMethodBar"));
+    for (UINT id : {ID_GRADE_EQUAL_AMPLITUDE, ID_GRADE_FIXED_SHAPE}) {
+        const QString text = LoadResQString(id);
+        const qsizetype tip = text.indexOf(QLatin1Char('\n'));
+        QAction* action = bar->addAction(tip < 0 ? text : text.mid(tip + 1));
+        action->setObjectName(QStringLiteral("c%1").arg(id));
+        action->setStatusTip(tip < 0 ? text : text.left(tip));
+        action->setCheckable(true);
+        connect(action, &QAction::triggered, this, [this, id] {
+            if (IsCommandEnabled(id)) OnCommand(id);
+            UpdateGradingMethodButtons();
+        });
+        m_gradingActions.push_back(action);
+    }
+    connect(&m_commandUpdateTimer, &QTimer::timeout, this, [this] { UpdateGradingMethodButtons(); });
+    m_commandUpdateTimer.start(kCommandUpdateInterval);
+    UpdateGradingMethodButtons();
+}
+
+void CMainFrame::UpdateGradingMethodButtons() {
+    for (QAction* action : m_gradingActions) {
+        const UINT id = action->objectName().mid(1).toUInt();
+        const int state = GradingMethodCommandState(CurrentSelectTool(), id);
+        action->setEnabled(state >= 0);
+        action->setChecked(state >= 1);
+        action->setIcon(state == 2 ? MixedStateIcon() : QIcon());
+        action->setProperty("checkState", state < 0 ? 0 : state);
+    }
+}
+
+CTSelect* CMainFrame::CurrentSelectTool() const {
+    CDesignView* view = View();
+    if (!view || view->GetCurToolCmd() != ID_TOOL_SELECT) return nullptr;
+    return dynamic_cast<CTSelect*>(view->GetCurrentTool());
+}
+
 QAction* CMainFrame::FindMenuAction(UINT id) const {
     auto it = m_menuActions.find(id);
     return it == m_menuActions.end() ? nullptr : it->second;
@@ -333,6 +395,13 @@ void CMainFrame::OnCommand(UINT id) {
     case ID_SHOW_PRINT_FRAME:
         if (view) view->OnShowPrintFrame();
         return;
+    case ID_GRADE_EQUAL_AMPLITUDE:
+    case ID_GRADE_FIXED_SHAPE:
+        if (RunGradingMethodCommand(CurrentSelectTool(), id)) {
+            RefreshGradeBar(0);
+            if (view) view->update();
+        }
+        return;
     default: break;
     }
     if (id >= ID_FILE_MRU_FIRST && id <= ID_FILE_MRU_LAST) {
@@ -358,6 +427,8 @@ bool CMainFrame::IsCommandEnabled(UINT id) const {
     case ID_APP_ABOUT: return m_pApp != nullptr;
     case ID_EDIT_UNDO: return view && view->OnUpdateUndo();
     case ID_EDIT_REDO: return view && view->OnUpdateRedo();
+    case ID_GRADE_EQUAL_AMPLITUDE:
+    case ID_GRADE_FIXED_SHAPE: return GradingMethodCommandState(CurrentSelectTool(), id) >= 0;
     default: break;
     }
     if (id >= ID_FILE_MRU_FIRST && id <= ID_FILE_MRU_LAST)
@@ -371,6 +442,9 @@ bool CMainFrame::IsCommandChecked(UINT id) const {
     CDesignView* view = View();
     if (id == ID_SHOW_PAPER_RANGE) return g_ShowPaperRange != 0;
     if (id == ID_SHOW_PRINT_FRAME) return view && view->IsPrintFrameShown();
+    // A mixed state (2) shows checked.
+    if (id == ID_GRADE_EQUAL_AMPLITUDE || id == ID_GRADE_FIXED_SHAPE)
+        return GradingMethodCommandState(CurrentSelectTool(), id) >= 1;
     return view && view->IsToolCommandChecked(id);
 }
 

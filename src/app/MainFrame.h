@@ -16,11 +16,13 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 class CDesignApp;
 class CDesignView;
 class CDesignViewArea;
 class CProfileFile;
+class CTSelect;
 class QAction;
 class QLabel;
 class QMenu;
@@ -134,6 +136,10 @@ private:
     bool CreateStatusBar();
     void BuildMenus();
     void CreateQuickPlotBar();
+    void CreateGradingMethodBar();
+    void UpdateGradingMethodButtons();
+    // The selection tool while it is the current tool, else null.
+    CTSelect* CurrentSelectTool() const;
     void AddMenuEntries(QMenu* menu, const std::vector<CMenuEntry>& entries);
     void BuildAccelerators();
     void UpdateMenu(QMenu* menu);
@@ -156,6 +162,8 @@ private:
     UINT m_nPromptId = 0;
     std::string m_strTitle;
     QTimer m_autosaveTimer;
+    QTimer m_commandUpdateTimer;
+    std::vector<QAction*> m_gradingActions;
     bool m_bShowMaximized = false;
     bool m_bCreated = false;
 };

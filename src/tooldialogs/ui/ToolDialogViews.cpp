@@ -6,6 +6,7 @@
 #include "platform/QtResourceStrings.h"
 #include "tooldialogs/LengthDlg.h"
 #include "tooldialogs/MoveAmountDlg.h"
+#include "tooldialogs/PointAttrDlg.h"
 #include "widgets/LengthEdit.h"
 
 #include <QCheckBox>
@@ -21,6 +22,9 @@
 #include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <initializer_list>
+#include <vector>
 
 namespace {
 
@@ -39,6 +43,14 @@ constexpr UINT IDS_TOOL_DLG_OTHER_END = 46608;
 constexpr UINT IDS_TOOL_DLG_MOVE_AMOUNT = 46609;
 constexpr UINT IDS_TOOL_DLG_OFFSET = 46610;
 constexpr UINT IDS_TOOL_DLG_LENGTH_ANGLE = 46611;
+constexpr UINT IDS_POINT_ATTR_CAPTION = 46640;
+constexpr UINT IDS_POINT_ATTR_GRADING = 46641;
+constexpr UINT IDS_POINT_ATTR_SEGMENT_END = 46642;
+constexpr UINT IDS_POINT_ATTR_CORNER = 46643;
+constexpr UINT IDS_POINT_ATTR_CURVE = 46644;
+constexpr UINT IDS_POINT_ATTR_ARC = 46645;
+constexpr UINT IDS_POINT_ATTR_CLOSE = 46646;
+constexpr UINT IDS_POINT_ATTR_APPLY = 46647;
 
 QString Name(int id) {
     return QStringLiteral("c%1").arg(id);
@@ -162,6 +174,67 @@ void BuildPointPositionView(QDialog& view, CDialog& dialog) {
     PlaceBesideCursor(view, dlg);
 }
 
+// Radios of one group that may also show none checked: a click checks the
+// clicked one and clears the others.
+std::vector<QRadioButton*> AddKindRadios(QVBoxLayout* layout, QDialog& view,
+                                         std::initializer_list<std::pair<int, UINT>> radios) {
+    std::vector<QRadioButton*> group;
+    for (auto [id, text] : radios) {
+        auto* radio = new QRadioButton(LoadResQString(text), &view);
+        radio->setObjectName(Name(id));
+        radio->setAutoExclusive(false);
+        layout->addWidget(radio);
+        group.push_back(radio);
+    }
+    for (QRadioButton* radio : group)
+        QObject::connect(radio, &QRadioButton::clicked, &view, [radio, group] {
+            for (QRadioButton* other : group) other->setChecked(other == radio);
+        });
+    return group;
+}
+
+void BuildPointAttrView(QDialog& view, CDialog& dialog) {
+    auto& dlg = static_cast<CPointAttrDlg&>(dialog);
+    view.setWindowTitle(LoadResQString(IDS_POINT_ATTR_CAPTION));
+    auto* layout = new QVBoxLayout(&view);
+    auto* grading = new QCheckBox(LoadResQString(IDS_POINT_ATTR_GRADING), &view);
+    grading->setObjectName(Name(IDC_POINT_ATTR_GRADING));
+    layout->addWidget(grading);
+    QObject::connect(grading, &QCheckBox::clicked, &view, [&dlg] { dlg.OnGradingClicked(); });
+    for (QRadioButton* radio : AddKindRadios(layout, view,
+                                             {{IDC_POINT_ATTR_SEGMENT_END, IDS_POINT_ATTR_SEGMENT_END},
+                                              {IDC_POINT_ATTR_CORNER, IDS_POINT_ATTR_CORNER},
+                                              {IDC_POINT_ATTR_CURVE, IDS_POINT_ATTR_CURVE},
+                                              {IDC_POINT_ATTR_ARC, IDS_POINT_ATTR_ARC}}))
+        QObject::connect(radio, &QRadioButton::clicked, &view, [&dlg] { dlg.OnKindClicked(); });
+    auto* row = new QHBoxLayout;
+    auto* close = new QPushButton(LoadResQString(IDS_POINT_ATTR_CLOSE), &view);
+    close->setObjectName(Name(IDC_POINT_ATTR_CLOSE));
+    auto* apply = new QPushButton(LoadResQString(IDS_POINT_ATTR_APPLY), &view);
+    apply->setObjectName(Name(IDC_POINT_ATTR_APPLY));
+    apply->setDefault(true);
+    row->addStretch();
+    row->addWidget(apply);
+    row->addWidget(close);
+    layout->addLayout(row);
+    QObject::connect(apply, &QPushButton::clicked, &view, [&dlg] { dlg.OnApply(); });
+    QObject::connect(close, &QPushButton::clicked, &view, [&dlg] { dlg.Close(); });
+    PlaceBesideCursor(view, dlg);
+}
+
+void BuildPointKindView(QDialog& view, CDialog&) {
+    view.setWindowTitle(LoadResQString(IDS_POINT_ATTR_CAPTION));
+    auto* layout = new QVBoxLayout(&view);
+    auto* grading = new QCheckBox(LoadResQString(IDS_POINT_ATTR_GRADING), &view);
+    grading->setObjectName(Name(IDC_POINT_KIND_GRADING));
+    layout->addWidget(grading);
+    AddKindRadios(layout, view,
+                  {{IDC_POINT_KIND_CORNER, IDS_POINT_ATTR_CORNER},
+                   {IDC_POINT_KIND_CURVE, IDS_POINT_ATTR_CURVE},
+                   {IDC_POINT_KIND_ARC, IDS_POINT_ATTR_ARC}});
+    AddButtons(layout, view);
+}
+
 }  // namespace
 
 void SetCursorDialogBounds(std::function<CRect()> bounds) {
@@ -186,4 +259,6 @@ void RegisterToolDialogViews() {
     });
     CQtDialogRunner::RegisterView(IDD_LENGTH, BuildLengthView);
     CQtDialogRunner::RegisterView(IDD_POINT_POSITION, BuildPointPositionView);
+    CQtDialogRunner::RegisterView(IDD_POINT_ATTR, BuildPointAttrView);
+    CQtDialogRunner::RegisterView(IDD_POINT_KIND, BuildPointKindView);
 }
