@@ -11,9 +11,18 @@
 #include "platform/ProfileFile.h"
 #include "platform/RecordingReporter.h"
 #include "settings/Settings.h"
+#include "model/elements/GDPPoint.h"
+#include "model/elements/GStyle.h"
+#include "model/piece/GBorder.h"
+#include "model/piece/GPCtrlPoint.h"
+#include "model/piece/GPattern.h"
+#include "tools/select/SelectTool.h"
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QToolBar>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -307,6 +316,63 @@ TEST_F(MainFrameTest, AutosaveTimerRunsOnlyWithoutPerStepBackups) {
     g_AutoBackup.m_nUse = 0;
     frame->RestartAutosaveTimer();
     EXPECT_FALSE(frame->IsAutosaveTimerActive());
+}
+
+// The grading-method commands act on the selection tool's points while it is
+// the current tool; their buttons show the three check states.
+TEST_F(MainFrameTest, GradingMethodCommandsWorkOnTheSelectionTool) {
+    auto frame = MakeFrame(1);
+    CDesignView* view = frame->View();
+    ASSERT_NE(view, nullptr);
+    view->InstallTool(ID_TOOL_SELECT, std::make_unique<CTSelect>());
+    auto* tool = dynamic_cast<CTSelect*>(view->GetToolForCommand(ID_TOOL_SELECT));
+    ASSERT_NE(tool, nullptr);
+    CGStyle* style = m_doc.GetStyle();
+    auto* piece = new CGPattern(style);
+    style->AddPattern(piece);
+    auto* border = new CGBorder(piece);
+    piece->AddPrimitive(border);
+    std::vector<CGPCtrlPoint*> points;
+    for (int i = 0; i < 4; ++i) {
+        auto* cp = new CGPCtrlPoint(border);
+        cp->m_nType = CPT_CORNER;
+        cp->m_bGrading = 1;
+        cp->m_pPoint = new CGDPPoint(piece, 0, 0);
+        piece->AddCtrlPoint(cp->m_pPoint);
+        border->AddCtrlPointTail(cp, 0);
+        points.push_back(cp);
+    }
+    for (CGPCtrlPoint* cp : {points[0], points[1], points[2]})
+        tool->AddItem(CSelItem{cp->m_pPoint, border, cp, nullptr, nullptr, 0});
+    // Only while the selection tool is current.
+    EXPECT_FALSE(frame->IsCommandEnabled(ID_GRADE_EQUAL_AMPLITUDE));
+    ASSERT_TRUE(view->OnToolCommand(ID_TOOL_SELECT));
+    tool->AddItem(CSelItem{points[0]->m_pPoint, border, points[0], nullptr, nullptr, 0});
+    tool->ClearSelection();
+    EXPECT_FALSE(frame->IsCommandEnabled(ID_GRADE_EQUAL_AMPLITUDE));
+    for (CGPCtrlPoint* cp : {points[0], points[1], points[2]})
+        tool->AddItem(CSelItem{cp->m_pPoint, border, cp, nullptr, nullptr, 0});
+    EXPECT_TRUE(frame->IsCommandEnabled(ID_GRADE_EQUAL_AMPLITUDE));
+    EXPECT_FALSE(frame->IsCommandChecked(ID_GRADE_EQUAL_AMPLITUDE));
+    frame->OnCommand(ID_GRADE_EQUAL_AMPLITUDE);
+    EXPECT_EQ(points[0]->m_nFlagB, 2);
+    EXPECT_EQ(points[1]->m_nFlagB, 3);
+    EXPECT_EQ(points[2]->m_nFlagB, 1);
+    EXPECT_TRUE(frame->IsCommandChecked(ID_GRADE_EQUAL_AMPLITUDE));
+    EXPECT_FALSE(frame->IsCommandChecked(ID_GRADE_FIXED_SHAPE));
+    // One end set: mixed, shown checked, and the button shows the mixed picture.
+    points[2]->m_nFlagB = 0;
+    EXPECT_TRUE(frame->IsCommandChecked(ID_GRADE_EQUAL_AMPLITUDE));
+    auto* button = frame->findChild<QAction*>(QStringLiteral("c%1").arg(ID_GRADE_EQUAL_AMPLITUDE));
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->toolTip().toStdString(), "Equal amplitude grading");
+    QElapsedTimer waited;
+    waited.start();
+    while (button->property("checkState").toInt() != 2 && waited.elapsed() < 2000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_EQ(button->property("checkState").toInt(), 2);
+    EXPECT_TRUE(button->isChecked());
+    EXPECT_FALSE(button->icon().isNull());
 }
 
 }  // namespace

@@ -9,12 +9,17 @@
 #include "tooldialogs/DialogText.h"
 #include "tooldialogs/LengthDlg.h"
 #include "tooldialogs/MoveAmountDlg.h"
+#include "tooldialogs/PointAttrDlg.h"
+#include "model/elements/GDPLine.h"
 #include "tooldialogs/ui/ToolDialogViews.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QDialog>
+#include <QCheckBox>
+#include <QRadioButton>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -100,6 +105,57 @@ TEST_F(QtToolDialogViews, PointPositionRatioPlacesThePoint) {
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
     ASSERT_FALSE(m_owner.m_placed.empty());
     EXPECT_EQ(m_owner.m_placed.back(), CPoint(2500, 0));
+}
+
+// The selection as the point dialog's owner: one node, counted applications.
+class CNodeOwner : public CPointAttrOwner {
+public:
+    CNodeOwner() {
+        m_node.m_nType = NODE_CURVE;
+        m_node.m_nGrading = 1;
+        m_items.push_back(CSelItem{nullptr, nullptr, nullptr, &m_node, nullptr, 0});
+    }
+    const CSelItemList& GetSelectedItems() const override { return m_items; }
+    void DemoteNode(CGPPrimitive*, CGDCtrlPoint*) override { ++m_nDemoted; }
+    void DemoteCtrlPoint(CGPCtrlPoint*) override {}
+    void OnPointsApplied() override { ++m_nApplied; }
+    CGDCtrlPoint m_node;
+    CSelItemList m_items;
+    int m_nDemoted = 0, m_nApplied = 0;
+};
+
+TEST_F(QtToolDialogViews, PointAttributeDialogStaysOpenBesideTheViewUntilClosed) {
+    CNodeOwner owner;
+    CPointAttrDlg dlg;
+    dlg.SetOwner(&owner);
+    ASSERT_EQ(dlg.Open(), 1);
+    QDialog* view = CQtDialogRunner::ModelessView(dlg);
+    ASSERT_NE(view, nullptr);
+    EXPECT_FALSE(view->isModal());
+    auto radio = [&](int id) { return view->findChild<QRadioButton*>(QStringLiteral("c%1").arg(id)); };
+    auto* grading = view->findChild<QCheckBox*>(QStringLiteral("c%1").arg(IDC_POINT_ATTR_GRADING));
+    ASSERT_NE(grading, nullptr);
+    // A node: curve point shown, grading checked, no border-segment end to choose.
+    EXPECT_TRUE(radio(IDC_POINT_ATTR_CURVE)->isChecked());
+    EXPECT_FALSE(radio(IDC_POINT_ATTR_SEGMENT_END)->isEnabled());
+    EXPECT_TRUE(grading->isChecked());
+    // Clearing the check and applying makes the node an ordinary point.
+    grading->click();
+    radio(IDC_POINT_ATTR_CORNER)->click();
+    EXPECT_FALSE(radio(IDC_POINT_ATTR_CURVE)->isChecked());
+    view->findChild<QPushButton*>(QStringLiteral("c%1").arg(IDC_POINT_ATTR_APPLY))->click();
+    EXPECT_EQ(owner.m_nApplied, 1);
+    EXPECT_EQ(owner.m_node.m_nGrading, 0);
+    EXPECT_EQ(owner.m_nDemoted, 1);
+    EXPECT_EQ(dlg.m_nKind, 1);
+    view->findChild<QPushButton*>(QStringLiteral("c%1").arg(IDC_POINT_ATTR_CLOSE))->click();
+    EXPECT_FALSE(dlg.IsOpen());
+    EXPECT_EQ(CQtDialogRunner::ModelessView(dlg), nullptr);
+    // Opened again, the window shows the selection as it is now.
+    ASSERT_EQ(dlg.Open(), 1);
+    EXPECT_FALSE(CQtDialogRunner::ModelessView(dlg)->findChild<QCheckBox*>(
+        QStringLiteral("c%1").arg(IDC_POINT_ATTR_GRADING))->isChecked());
+    dlg.Close();
 }
 
 }  // namespace
