@@ -257,6 +257,32 @@ TEST_F(SelectGrading, AOneSizeStyleIsNotReGraded) {
     delete style;
 }
 
+TEST_F(SelectGrading, GradeNodeWalksStopAtOpenEndsAndWrapOnClosedLines) {
+    CGPattern* piece = Hexagon();
+    CGAssistantCurve* open = Assistant(piece, {{300, 500}, {600, 500}, {900, 500}, {1200, 500}});
+    CGAssistantCurve* closed = Assistant(piece, {{300, 700}, {600, 700}, {900, 700}, {1200, 900}}, true);
+    for (CGAssistantCurve* c : {open, closed}) Node(c, 2)->m_nGrading = Node(c, 3)->m_nGrading = 0;
+    EXPECT_EQ(CTSelect::NextGradeNode(open->GetLine(), Node(open, 2)), Node(open, 4));
+    EXPECT_EQ(CTSelect::PrevGradeNode(open->GetLine(), Node(open, 2)), Node(open, 1));
+    EXPECT_EQ(CTSelect::PrevGradeNode(open->GetLine(), Node(open, 1)), nullptr);
+    EXPECT_EQ(CTSelect::NextGradeNode(closed->GetLine(), Node(closed, 4)), Node(closed, 1));
+    EXPECT_EQ(CTSelect::PrevGradeNode(closed->GetLine(), Node(closed, 1)), Node(closed, 4));
+    // The only grading node finds no other.
+    Node(closed, 4)->m_nGrading = 0;
+    EXPECT_EQ(CTSelect::NextGradeNode(closed->GetLine(), Node(closed, 1)), nullptr);
+}
+
+TEST_F(SelectGrading, ADemotedAssistantNodeFollowsItsLineInTheOtherSizes) {
+    CGPattern* piece = Hexagon();
+    CGAssistantCurve* curve = Assistant(piece, {{300, 500}, {900, 500}, {1500, 500}});
+    Node(curve, 3)->m_pPoint->SetPos(2, 1800, 500);
+    Node(curve, 2)->m_pPoint->SetPos(2, 900, 800);
+    m_tool.OnRButtonDown(0, At(Node(curve, 2)->m_pPoint));
+    ASSERT_EQ(Node(curve, 2)->m_nGrading, 0);
+    EXPECT_NEAR(Node(curve, 2)->m_pPoint->GetPos(2).x, 1050, 2);
+    EXPECT_NEAR(Node(curve, 2)->m_pPoint->GetPos(2).y, 500, 2);
+}
+
 // ---- the point attribute dialog.
 
 // Opens modeless dialogs on a script site the test reads.

@@ -121,6 +121,28 @@ void RestorePointPositions(const CSelItemList& items, const CSavedPositions& sav
     }
 }
 
+// From the node one way along its line, the first grading node: a closed line
+// wraps, an open one stops at its end; null when the walk comes back.
+CGDCtrlPoint* WalkToGradeNode(const CGDPLine* line, const CGDCtrlPoint* node, int step) {
+    if (!line || !node) return nullptr;
+    CGDCtrlPointList list;
+    line->GetNodes(&list);
+    const std::vector<CGDCtrlPoint*> nodes = ListToVector(list);
+    const auto at = std::find(nodes.begin(), nodes.end(), node);
+    if (at == nodes.end()) return nullptr;
+    const long n = static_cast<long>(nodes.size());
+    long i = at - nodes.begin();
+    for (long k = 1; k < n; ++k) {
+        i += step;
+        if (i < 0 || i >= n) {
+            if (!line->IsClosed()) return nullptr;
+            i = (i + n) % n;
+        }
+        if (nodes[static_cast<std::size_t>(i)]->m_nGrading) return nodes[static_cast<std::size_t>(i)];
+    }
+    return nullptr;
+}
+
 double Span(CPoint a, CPoint b) { return std::hypot(double(a.x - b.x), double(a.y - b.y)); }
 
 // The part of a closed outline from a forward to b; the whole outline when
@@ -429,39 +451,11 @@ void CTSelect::CollectCarriedDarts(const CSelItemList& items, std::vector<CGPPri
 // ---- demotion.
 
 CGDCtrlPoint* CTSelect::PrevGradeNode(const CGDPLine* line, const CGDCtrlPoint* node) {
-    if (!line || !node) return nullptr;
-    POSITION pos = line->FindNode(node);
-    if (!pos) return nullptr;
-    line->GetPrevNode(pos);
-    for (int guard = line->GetNodeCount(); guard > 0; --guard) {
-        if (!pos) {
-            if (!line->IsClosed()) return nullptr;
-            CGDCtrlPointList nodes;
-            line->GetNodes(&nodes);
-            pos = line->FindNode(nodes.GetTail());
-        }
-        CGDCtrlPoint* n = line->GetPrevNode(pos);
-        if (n == node) return nullptr;
-        if (n->m_nGrading) return n;
-    }
-    return nullptr;
+    return WalkToGradeNode(line, node, -1);
 }
 
 CGDCtrlPoint* CTSelect::NextGradeNode(const CGDPLine* line, const CGDCtrlPoint* node) {
-    if (!line || !node) return nullptr;
-    POSITION pos = line->FindNode(node);
-    if (!pos) return nullptr;
-    line->GetNextNode(pos);
-    for (int guard = line->GetNodeCount(); guard > 0; --guard) {
-        if (!pos) {
-            if (!line->IsClosed()) return nullptr;
-            pos = line->GetFirstNodePosition();
-        }
-        CGDCtrlPoint* n = line->GetNextNode(pos);
-        if (n == node) return nullptr;
-        if (n->m_nGrading) return n;
-    }
-    return nullptr;
+    return WalkToGradeNode(line, node, 1);
 }
 
 void CTSelect::DemoteCtrlPoint(CGPCtrlPoint* point) {
