@@ -359,6 +359,45 @@ TEST_F(SelectTest, KeysAndCancel) {
     EXPECT_EQ(m_tool.UndoStep(), 0);
 }
 
+// A grading bar that counts its refreshes and asks for rotated axes at 30 degrees.
+class CCountingBar : public CGradeBarLink {
+public:
+    void RefreshFromSelection(int) override { ++m_nRefreshed; }
+    bool IsBarShown() const override { return true; }
+    bool UsesRotatedAxes() const override { return true; }
+    std::string GetAxisAngleText() const override { return "30"; }
+    int m_nRefreshed = 0;
+};
+
+TEST_F(SelectTest, EverySelectionChangeRefreshesTheGradingBarWhichGetsItsAxes) {
+    CGPattern* piece = Hexagon();
+    CCountingBar bar;
+    SetGradeBarLink(&bar);
+    Click(At(P(piece, 1)->m_pPoint));
+    EXPECT_GE(bar.m_nRefreshed, 2);
+    CSelItem first;
+    EXPECT_EQ(m_tool.GetFirstGradeItem(&first), 1);
+    EXPECT_EQ(first.m_pCtrlPoint, P(piece, 1));
+    CRecordingDC dc;
+    m_tool.Draw(&dc);
+    std::vector<std::string> labels;
+    for (const SDCCall& call : dc.GetCalls())
+        if (!call.text.empty()) labels.push_back(call.text);
+    EXPECT_EQ(labels, (std::vector<std::string>{"x", "y"}));
+    SetGradeBarLink(nullptr);
+}
+
+TEST_F(SelectTest, DoubleClickSelectsThePieceOrOpensThePointDialog) {
+    CGPattern* piece = Hexagon();
+    EXPECT_EQ(m_tool.OnLButtonDblClk(0, At(piece, CPoint(500, 300))), 1);
+    EXPECT_EQ(g_PatternSelection.GetSelected(), std::vector<CGPattern*>{piece});
+    // Without a runner for modeless windows the dialog cannot open; the tool goes on.
+    Click(At(P(piece, 2)->m_pPoint));
+    EXPECT_EQ(m_tool.OnLButtonDblClk(0, At(P(piece, 2)->m_pPoint)), 1);
+    EXPECT_EQ(m_tool.OnEnterDown(), 1);
+    EXPECT_FALSE(m_tool.PointDialog().IsOpen());
+}
+
 TEST_F(SelectTest, DrawMarksTheSelectionTheGestureAndTheBox) {
     CGPattern* piece = Hexagon();
     Click(At(P(piece, 1)->m_pPoint));
