@@ -198,7 +198,7 @@ endfunction()
 # A GoogleTest program registered with CTest. WIDGET tests run on Qt's offscreen
 # platform; GL tests need the X display that test.sh provides through xvfb-run.
 function(vl_add_test name)
-  cmake_parse_arguments(ARG "WIDGET;GL" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "WIDGET;GL" "" "SOURCES;DEPS;SEPARATE" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   # GoogleTest and, for the programs that open windows, Qt are compiled once
@@ -211,12 +211,25 @@ function(vl_add_test name)
   target_include_directories(${name} PRIVATE "${CMAKE_SOURCE_DIR}/tests")
   target_compile_options(${name} PRIVATE ${VL_TEST_COMPILE_OPTIONS})
   vl_warnings(${name})
+  # SEPARATE names long tests of the program (Suite.Test) that run as CTest
+  # entries of their own, beside the entry of all the others.
+  set(runner)
   if(ARG_WIDGET OR ARG_GL)
     # Programs with Qt's or Mesa's threads: see the script for the one case
     # it runs again.
-    add_test(NAME ${name} COMMAND "${CMAKE_SOURCE_DIR}/tests/rerun-after-tracer-crash.sh" $<TARGET_FILE:${name}>)
+    set(runner "${CMAKE_SOURCE_DIR}/tests/rerun-after-tracer-crash.sh")
+  endif()
+  set(entries ${name})
+  if(ARG_SEPARATE)
+    list(JOIN ARG_SEPARATE ":" apart)
+    add_test(NAME ${name} COMMAND ${runner} $<TARGET_FILE:${name}> "--gtest_filter=-${apart}")
+    foreach(one IN LISTS ARG_SEPARATE)
+      string(REGEX REPLACE "^.*\\." "" short "${one}")
+      add_test(NAME ${name}.${short} COMMAND ${runner} $<TARGET_FILE:${name}> "--gtest_filter=${one}")
+      list(APPEND entries ${name}.${short})
+    endforeach()
   else()
-    add_test(NAME ${name} COMMAND ${name})
+    add_test(NAME ${name} COMMAND ${runner} $<TARGET_FILE:${name}>)
   endif()
   set(env "VL_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data")
   if(ARG_WIDGET)
@@ -228,9 +241,9 @@ function(vl_add_test name)
     # world at exit, which now and then crashes its tracer; drawing on the
     # calling thread keeps the leak check and loses nothing a test looks at.
     list(APPEND env "LP_NUM_THREADS=0")
-    set_tests_properties(${name} PROPERTIES LABELS gl)
+    set_tests_properties(${entries} PROPERTIES LABELS gl)
   endif()
-  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 600)
+  set_tests_properties(${entries} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 600)
 endfunction()
 
 # vl_add_bench(name SOURCES ... [DEPS ...])

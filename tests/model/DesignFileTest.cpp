@@ -633,7 +633,9 @@ TEST_F(DesignFileTest, UnreadablePieceKindsAreNamed) {
 
 // Hostile input: every prefix of a valid file and every byte flipped either
 // reads as a style or fails with a code; the sanitizers watch for the rest.
-TEST_F(DesignFileTest, DamagedFilesNeverCrash) {
+// The two sweeps read the rich style thousands of times each: they are tests
+// of their own, which CTest runs beside the others.
+TEST_F(DesignFileTest, TruncatedFilesNeverCrash) {
     const std::vector<BYTE> good = WriteStyleBytes(*MakeRichStyle(), 1);
     const DWORD trailingStart = DwordAt(good, good.size() - 8);
     DWORD failures = 0;
@@ -646,6 +648,11 @@ TEST_F(DesignFileTest, DamagedFilesNeverCrash) {
         EXPECT_EQ(g_StyleLoading, 0);
     }
     EXPECT_EQ(failures, trailingStart);
+}
+
+TEST_F(DesignFileTest, FlippedBytesNeverCrash) {
+    const std::vector<BYTE> good = WriteStyleBytes(*MakeRichStyle(), 1);
+    const DWORD trailingStart = DwordAt(good, good.size() - 8);
     // A low bit flipped changes a count or a kind by one, all bits flipped
     // makes it huge or negative: alternate the two along the file.
     for (std::size_t at = 0; at < trailingStart; ++at) {
@@ -654,6 +661,7 @@ TEST_F(DesignFileTest, DamagedFilesNeverCrash) {
         CReadResult result;
         std::unique_ptr<CGStyle> style = ReadStyleBytes(bytes, &result);
         if (style) WriteStyleBytes(*style, 1);
+        EXPECT_EQ(g_StyleLoading, 0);
     }
 }
 
