@@ -1,0 +1,767 @@
+// The AAMA/ASTM export run: preparing the copy, the blocks, the entities
+// section, the grade-rule file and the two-file save.
+#include "exchange/ASTMExporter.h"
+
+#include "exchange/ASTMStrings.h"
+#include "geometry/Distances.h"
+#include "geometry/PolylineLocate.h"
+#include "model/elements/DecoratedLine.h"
+#include "model/elements/GDPLine.h"
+#include "model/elements/GDPPoint.h"
+#include "model/elements/GSize.h"
+#include "model/elements/GStyle.h"
+#include "model/kinds/GAssistantCurve.h"
+#include "model/kinds/GButtonHole.h"
+#include "model/kinds/GCraftPicture.h"
+#include "model/kinds/GDrillHole.h"
+#include "model/kinds/GNotchBase.h"
+#include "model/kinds/GPatternText.h"
+#include "model/piece/GBorder.h"
+#include "model/piece/GGrainLine.h"
+#include "model/piece/GPCurve.h"
+#include "model/piece/GPattern.h"
+#include "model/piece/GPieceFabric.h"
+#include "platform/File.h"
+#include "platform/MessageReporter.h"
+#include "platform/ResourceStrings.h"
+#include "settings/SettingUnits.h"
+#include "settings/ToolSettings.h"
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+// The angle factor of the format: this value of pi, not a more precise one.
+constexpr double kASTMDegreesPerRadian = 180.0 / 3.14159265359;
+
+constexpr int kCutLayer = 1;
+constexpr int kTurnLayer = 2;
+constexpr int kCurveLayer = 3;
+constexpr int kGradeRefLayer = 5;
+constexpr int kMirrorLayer = 6;
+constexpr int kGrainLayer = 7;
+constexpr int kInternalLayer = 8;
+constexpr int kHoleLayer = 13;
+constexpr int kSewLayer = 14;
+constexpr int kTextLayer = 15;
+constexpr int kFullCutLayer = 84;
+constexpr int kFullInternalLayer = 85;
+constexpr int kFullSewLayer = 87;
+
+int NotchLayerOfType(int type) {
+    switch (type) {
+    case 1: return 80;
+    case 2: return 82;
+    case 3: return 83;
+    case 5: return 81;
+    default: return 4;
+    }
+}
+
+// Curve points (types 2 and 4) on layer 3, every other point on layer 2.
+int PointLayerOfType(int type) { return type == 2 || type == 4 ? kCurveLayer : kTurnLayer; }
+
+std::string UtcText(std::time_t now, const char* format) {
+    std::tm parts{};
+    gmtime_r(&now, &parts);
+    char buffer[64];
+    const std::size_t n = std::strftime(buffer, sizeof buffer, format, &parts);
+    return std::string(buffer, n);
+}
+
+// The file name without folder and extension.
+std::string PathStem(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    const std::size_t dot = name.find_last_of('.');
+    if (dot != std::string::npos && dot > 0) name.erase(dot);
+    return name;
+}
+
+double AbsArea(const CPointList& ring) { return std::fabs(PolygonSignedArea(ring)); }
+
+std::string SizeNameOf(const CGStyle* style, int size) {
+    return size >= 0 && size < style->GetSizeCount() ? style->GetSize(size)->GetName() : std::string();
+}
+
+// Holes of a drill or buttonhole row in a size (the size rebuilt first when
+// marked changed), and the position of hole i there.
+int HoleCount(CGPPrimitive* primitive, int size) {
+    if (primitive->GetKind() == PK_DRILL_HOLE) {
+        auto* row = static_cast<CGDrillHole*>(primitive);
+        CPoint p;
+        CGDrillAttr a;
+        row->GetHole(size, 0, &p, &a);
+        return row->GetHoleCount(size);
+    }
+    CGButtonHoleAttrList holes;
+    static_cast<CGButtonHole*>(primitive)->GetHoles(size, &holes);
+    return holes.GetCount();
+}
+
+bool HolePosition(CGPPrimitive* primitive, int size, int index, CPoint* out) {
+    if (primitive->GetKind() == PK_DRILL_HOLE) {
+        CGDrillAttr a;
+        return static_cast<CGDrillHole*>(primitive)->GetHole(size, index, out, &a) != 0;
+    }
+    CGButtonHoleAttr a;
+    if (!static_cast<CGButtonHole*>(primitive)->GetHoleAttributes(size, index, &a)) return false;
+    *out = a.GetPosition();
+    return true;
+}
+
+}  // namespace
+
+std::string CASTMExporter::RulePath(const std::string& dxfPath) {
+    const std::size_t slash = dxfPath.find_last_of('/');
+    const std::size_t dot = dxfPath.find_last_of('.');
+    if (dot != std::string::npos && (slash == std::string::npos || dot > slash + 1))
+        return dxfPath.substr(0, dot) + ".rul";
+    return dxfPath + ".rul";
+}
+
+CFilePoint CASTMExporter::PosOf(const CGDPPoint* point, int size) const {
+    if (!point || size < 0 || size >= point->GetPosCount()) return FilePoint(0, 0);
+    const CPoint p = point->GetPos(size);
+    return FilePoint(p.x, p.y);
+}
+
+// ---- the check before a grade-rule export -------------------------------
+
+int CASTMExporter::CheckGradedContent(CGStyle* style, std::string* countList, std::string* quiltList) const {
+    if (!style) return 0;
+    // Three blanks and the comma; the language files trim the blanks of a text.
+    const std::string separator = "   " + LoadResString(IDS_ASTM_PIECE_SEPARATOR);
+    countList->clear();
+    quiltList->clear();
+    const int sizes = style->GetSizeCount();
+    const int base = style->GetBaseSizeIndex();
+    int result = 0;
+    int number = 0;
+    for (POSITION pos = style->GetFirstPatternPosition(); pos;) {
+        CGPattern* piece = style->GetNextPattern(pos);
+        if (!piece || piece->IsShadow()) continue;
+        ++number;
+        bool countProblem = false, quiltProblem = false;
+        for (POSITION p = piece->GetFirstPrimitivePosition(); p;) {
+            CGPPrimitive* primitive = piece->GetNextPrimitive(p);
+            std::vector<int> in;
+            for (int s = 0; s < sizes; ++s)
+                if (piece->IsInSize(s, primitive)) in.push_back(s);
+            if (in.empty()) continue;
+            if (static_cast<int>(in.size()) < sizes) {
+                countProblem = true;
+                continue;
+            }
+            const int kind = primitive->GetKind();
+            if (kind == PK_DRILL_HOLE || kind == PK_BUTTONHOLE) {
+                // A row that has more holes in a later size than in its first.
+                const int first = HoleCount(primitive, in.front());
+                for (int s : in)
+                    if (HoleCount(primitive, s) > first) countProblem = true;
+            } else if (kind == PK_BORDER || kind == PK_INNER_BORDER) {
+                CGPolyPartList stitches;
+                static_cast<CGPCurve*>(primitive)->GetStitchLines(base, &stitches);
+                if (!stitches.IsEmpty()) quiltProblem = true;
+            } else if (kind == PK_QUILT_LINES) {
+                quiltProblem = true;
+            }
+        }
+        if (countProblem) {
+            *countList += std::to_string(number) + separator;
+            result |= 1;
+        }
+        if (quiltProblem) {
+            *quiltList += std::to_string(number) + separator;
+            result |= 2;
+        }
+    }
+    return result;
+}
+
+// ---- the run --------------------------------------------------------------
+
+void CASTMExporter::Prepare(CGStyle* style, std::time_t now, const std::string& path) {
+    m_pStyle = style;
+    m_strPath = path;
+    m_nUnitsPerMM = style->GetUnitsPerMM() > 0 ? style->GetUnitsPerMM() : 100;
+    m_nBaseSize = style->GetBaseSizeIndex();
+    m_dSnapTolerance = m_nUnitsPerMM * 0.1;
+    m_Units = CASTMUnits(m_nUnitsPerMM, m_bInch != 0);
+    m_Writer = CASTMWriter(&m_Dxf, m_bEnglishText != 0);
+    ConvertPieces();
+    WriteFiles(now);
+}
+
+EASTMExportResult CASTMExporter::Export(CGStyle* style, const std::string& path, std::time_t now,
+                                        CMessageReporter& reporter) {
+    if (!style) return EASTMExportResult::Cancelled;
+    if (m_nMode == ASTM_MODE_RULE_FILE && style->GetSizeCount() > 1) {
+        std::string counts, quilts;
+        const int check = CheckGradedContent(style, &counts, &quilts);
+        if (check != 0) {
+            const std::string head = LoadResString(IDS_ASTM_PIECE_NUMBERS) + "  ";
+            std::string text;
+            if (check & 1) text = head + counts + "\n" + LoadResString(IDS_ASTM_COUNTS_DIFFER);
+            if (check & 2) {
+                if (!text.empty()) text += "\n";
+                text += head + quilts + "\n" + LoadResString(IDS_ASTM_NO_QUILTING);
+            }
+            if (reporter.MessageBox(text, LoadResString(IDS_ASTM_CAPTION), MB_OKCANCEL | MB_ICONWARNING) != IDOK)
+                return EASTMExportResult::Cancelled;
+        }
+    }
+    Prepare(style, now, path);
+
+    // Both files go to temporary files first; the targets are replaced only
+    // when every byte of both has been written.
+    std::string failedPath = path;
+    try {
+        CAtomicSaveFile dxf(path);
+        std::unique_ptr<CAtomicSaveFile> rul;
+        if (m_nMode == ASTM_MODE_RULE_FILE) {
+            failedPath = RulePath(path);
+            rul = std::make_unique<CAtomicSaveFile>(failedPath);
+        }
+        failedPath = path;
+        dxf.Write(m_Dxf.data(), static_cast<UINT>(m_Dxf.size()));
+        if (rul) {
+            failedPath = rul->GetTargetPath();
+            rul->Write(m_Rul.data(), static_cast<UINT>(m_Rul.size()));
+            rul->Commit();
+        }
+        failedPath = path;
+        dxf.Commit();
+    } catch (const CException& e) {
+        reporter.MessageBox(FormatResString(IDS_ASTM_CANNOT_WRITE, {failedPath, e.what()}),
+                            LoadResString(IDS_ASTM_CAPTION), MB_OK | MB_ICONERROR);
+        return EASTMExportResult::Failed;
+    }
+    return EASTMExportResult::Written;
+}
+
+// ---- preparing the copy ---------------------------------------------------
+
+void CASTMExporter::ConvertPieces() {
+    for (POSITION pos = m_pStyle->GetFirstPatternPosition(); pos;) {
+        CGPattern* piece = m_pStyle->GetNextPattern(pos);
+        if (!piece || piece->IsShadow()) continue;
+        SplitHoleRows(piece);
+    }
+}
+
+// A row of drill holes or buttonholes along a line becomes single holes, each
+// on a design point of its own that carries the hole's position in every size,
+// so that it gets a rule number. In the all-sizes mode a hole exists in the
+// sizes that have it; else the base size's holes go to every size, and a size
+// with fewer holes keeps the base size's positions for the rest.
+void CASTMExporter::SplitHoleRows(CGPattern* piece) {
+    const int sizes = m_pStyle->GetSizeCount();
+    std::vector<CGPPrimitive*> rows;
+    for (POSITION pos = piece->GetFirstPrimitivePosition(); pos;) {
+        CGPPrimitive* primitive = piece->GetNextPrimitive(pos);
+        if (primitive->GetKind() != PK_DRILL_HOLE && primitive->GetKind() != PK_BUTTONHOLE) continue;
+        auto* row = static_cast<CGHoleRow*>(primitive);
+        if (!row->GetAnchor() || dynamic_cast<CGDPPoint*>(row->GetAnchor())) continue;
+        rows.push_back(primitive);
+    }
+    for (CGPPrimitive* primitive : rows) {
+        auto* row = static_cast<CGHoleRow*>(primitive);
+        std::vector<int> listed;
+        for (int s = 0; s < sizes; ++s)
+            if (piece->IsInSize(s, primitive)) listed.push_back(s);
+        if (listed.empty()) continue;
+        // The size whose holes are made.
+        int source = -1;
+        if (m_nMode == ASTM_MODE_ALL_SIZES) {
+            for (int s : listed)
+                if (source < 0 || HoleCount(primitive, s) > HoleCount(primitive, source)) source = s;
+        } else if (piece->IsInSize(m_nBaseSize, primitive)) {
+            source = m_nBaseSize;
+        }
+        const int count = source >= 0 ? HoleCount(primitive, source) : 0;
+        for (int i = 0; i < count; ++i) {
+            CPoint at;
+            if (!HolePosition(primitive, source, i, &at)) continue;
+            auto* point = new CGDPPoint(piece, 0xFFFFFF, 1);
+            piece->AddCtrlPoint(point);
+            for (int s = 0; s < sizes; ++s) {
+                CPoint p;
+                point->SetPos(s, at.x, at.y);
+                if (HolePosition(primitive, s, i, &p)) point->SetPos(s, p.x, p.y);
+            }
+            CGPPrimitive* single = nullptr;
+            if (primitive->GetKind() == PK_DRILL_HOLE) {
+                single = new CGDrillHole(piece, point, static_cast<CGDrillHole*>(row)->GetAttributes());
+            } else {
+                CGButtonHoleAttr attributes;
+                if (!static_cast<CGButtonHole*>(row)->GetHoleAttributes(source, i, &attributes))
+                    attributes = static_cast<CGButtonHole*>(row)->GetAttributes();
+                single = new CGButtonHole(piece, point, attributes);
+            }
+            piece->AddPrimitive(single);
+            if (m_nMode == ASTM_MODE_ALL_SIZES) {
+                CPoint p;
+                for (int s : listed)
+                    if (HolePosition(primitive, s, i, &p)) piece->AddToSize(s, single);
+            } else {
+                piece->AddToSize(-1, single);
+            }
+        }
+        for (int s : listed) piece->RemoveFromSize(s, primitive);
+    }
+}
+
+// ---- writing ----------------------------------------------------------------
+
+void CASTMExporter::WriteFiles(std::time_t now) {
+    m_Dxf.clear();
+    m_Rul.clear();
+    m_Writer.BeginSection("HEADER");
+    m_Writer.EndSection();
+    m_Writer.BeginSection("BLOCKS");
+    for (POSITION pos = m_pStyle->GetFirstPatternPosition(); pos;) {
+        CGPattern* piece = m_pStyle->GetNextPattern(pos);
+        if (!piece || piece->IsShadow()) continue;
+        ++m_nPieceCount;
+        if (m_nMode == ASTM_MODE_ALL_SIZES) {
+            for (int s = 0; s < m_pStyle->GetSizeCount(); ++s) WritePieceBlock(piece, s);
+        } else {
+            WritePieceBlock(piece, m_nBaseSize);
+        }
+    }
+    m_Writer.EndSection();
+    WriteEntities(now);
+    m_Writer.Pair("  0", "EOF");
+    if (m_nMode == ASTM_MODE_RULE_FILE) WriteRuleFile(now);
+}
+
+void CASTMExporter::WriteBlockHeader(CGPattern* piece, int size) {
+    const bool base = size == m_nBaseSize;
+    const std::string sizeName = FileSizeName(SizeNameOf(m_pStyle, size));
+    const std::string number = std::to_string(m_nPieceCount);
+    const std::string name = m_Names.Make(FileText(piece->m_strName + "_" + sizeName + number, m_bEnglishText != 0));
+    m_Writer.Pair("  0", "BLOCK");
+    m_Writer.Pair("  8", "0");
+    m_Writer.Pair("  2", name);
+    m_Writer.Pair(" 70", "64");
+    m_Writer.Pair(" 10", "0.0000");
+    m_Writer.Pair(" 20", "0.0000");
+
+    const CRect bounds = piece->GetSizeBounds(size);
+    m_BlockNames.push_back(name);
+    m_BlockWidths.push_back(static_cast<double>(bounds.Width()));
+
+    std::vector<std::string> lines;
+    if (m_bEnglishText)
+        lines.push_back(FileText("Piece Name: Piece" + number, true));
+    else
+        lines.push_back(FileText("Piece Name: " + piece->m_strName + number, false));
+    lines.push_back(FileText((base ? "SAMPLE SIZE: " : "SIZE: ") + sizeName, m_bEnglishText != 0));
+    if (base) {
+        if (m_bOutputText)
+            lines.push_back(FileTextCut("ANNOTATION: " + piece->m_strDescription, m_bEnglishText != 0, 255));
+        const CGPieceFabricList& fabrics = piece->GetFabrics();
+        if (fabrics.IsEmpty()) {
+            lines.push_back("CATEGORY:  A");
+            lines.push_back("QUANTITY:  1");
+        }
+        for (const CGPieceFabric& fabric : fabrics) {
+            lines.push_back(FileText("CATEGORY: " + fabric.m_strName, m_bEnglishText != 0));
+            const int count = size < fabric.m_counts.GetSize() ? fabric.m_counts[size] : 0;
+            lines.push_back("QUANTITY: " + std::to_string(count));
+        }
+    }
+    // The centre in model units, halves truncated toward zero.
+    const int cx = static_cast<int>((static_cast<long long>(bounds.left) + bounds.right) / 2);
+    const int cy = static_cast<int>((static_cast<long long>(bounds.top) + bounds.bottom) / 2);
+    CFilePoint at = FilePoint(cx, cy);
+    for (const std::string& line : lines) {
+        m_Writer.TextEntity(kCutLayer, at, m_Units.TextHeight(), line, false);
+        at.y = static_cast<float>(at.y + m_Units.LineStep());
+    }
+}
+
+void CASTMExporter::WriteRule(int size, CGDPPoint* point, int layer) {
+    if (!point || !WritesRules(size)) return;
+    auto found = m_Rules.find(point);
+    int rule = 0;
+    if (found == m_Rules.end()) {
+        rule = m_nNextRule++;
+        m_Rules.emplace(point, rule);
+        point->SetAttrValue(rule);
+        m_GradePoints.push_back(point);
+    } else {
+        rule = found->second;
+    }
+    m_Writer.RuleText(layer, PosOf(point, size), m_Units.TextHeight(), rule);
+}
+
+// The curve's control points closed on the node layer, its full polyline on
+// the full layer, a POINT per control point and the rule numbers of its
+// grading points.
+void CASTMExporter::WriteCurve(int size, CGPCurve* curve, int nodeLayer, int fullLayer, int ruleLayer,
+                               bool closedNet) {
+    std::vector<CFilePoint> nodes;
+    std::vector<CGPCtrlPoint*> points;
+    for (POSITION pos = curve->GetFirstCtrlPointPosition(); pos;) {
+        CGPCtrlPoint* point = curve->GetNextCtrlPoint(pos);
+        if (!point || !point->m_pPoint) continue;
+        points.push_back(point);
+        nodes.push_back(PosOf(point->m_pPoint, size));
+    }
+    m_Writer.Polyline(nodeLayer, nodes.data(), nodes.size(), closedNet);
+    std::vector<CFilePoint> full;
+    for (const CPoint& p : curve->PolylineRef(size)) full.push_back(FilePoint(p.x, p.y));
+    m_Writer.Polyline(fullLayer, full.data(), full.size(), closedNet);
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        m_Writer.Point(PointLayerOfType(points[i]->m_nType), nodes[i]);
+        if (points[i]->m_bGrading) WriteRule(size, points[i]->m_pPoint, ruleLayer);
+    }
+}
+
+// The cut outline of a border with seam allowance: its vertices as the node
+// polyline and as the full polyline, a turn POINT at each vertex.
+void CASTMExporter::WriteSeamOutline(int size, CGPCurve* border, int nodeLayer, int fullLayer) {
+    std::vector<CFilePoint> ring;
+    for (const CPoint& p : border->SeamPolylineRef(size)) ring.push_back(FilePoint(p.x, p.y));
+    m_Writer.Polyline(nodeLayer, ring.data(), ring.size(), true);
+    m_Writer.Polyline(fullLayer, ring.data(), ring.size(), true);
+    std::size_t count = ring.size();
+    if (count > 1 && ring.front().x == ring.back().x && ring.front().y == ring.back().y) --count;
+    for (std::size_t i = 0; i < count; ++i) m_Writer.Point(kTurnLayer, ring[i]);
+}
+
+void CASTMExporter::WriteCurveNotches(CGPattern* piece, int size, CGPCurve* curve, bool onCutLine) {
+    if (!m_bOutputNotches) return;
+    // The cut line closed, so that its closing segment is searched too.
+    CPointList cutLine = onCutLine ? curve->SeamPolylineRef(size) : CPointList();
+    if (cutLine.GetCount() > 1 && cutLine.GetHead() != cutLine.GetTail()) cutLine.AddTail(cutLine.GetHead());
+    for (POSITION pos = piece->GetFirstInSize(size); pos;) {
+        CGPPrimitive* primitive = piece->GetNextInSize(size, pos);
+        if (!(primitive->GetKind() & (PK_NOTCH | PK_SEAM_LINE_NOTCH))) continue;
+        auto* notch = static_cast<CGNotchBase*>(primitive);
+        if (notch->GetCurve() != curve) continue;
+        const CNotchAttributes attributes = notch->GetNotchAttributes();
+        const int layer = NotchLayerOfType(attributes.type);
+        CGNotchGeometryList shapes;
+        if (onCutLine)
+            notch->GetCutLineGeometry(size, &shapes);
+        else
+            notch->GetGeometry(size, &shapes);
+        for (const CGNotchGeometry& shape : shapes) {
+            const CPoint first = shape.m_Base;
+            const CPoint second = shape.m_Tip;
+            // Both points with y turned upward, then their difference: a
+            // horizontal notch has +0 as its y and points to 180, not -180.
+            const double dy = -static_cast<double>(second.y) - -static_cast<double>(first.y);
+            const double dx = static_cast<double>(second.x) - static_cast<double>(first.x);
+            const double degrees = std::atan2(dy, dx) * kASTMDegreesPerRadian;
+            CPoint at = first;
+            bool link = false;
+            CPoint linkFrom;
+            if (onCutLine) {
+                CPoint snapped;
+                double distance = 0.0;
+                POSITION segStart = nullptr, vertex = nullptr, segEnd = nullptr;
+                if (LocateOnPolyline(cutLine, m_dSnapTolerance, first.x, first.y, snapped, distance, segStart, vertex,
+                                     segEnd)) {
+                    at = snapped;
+                    if (!vertex && segStart) {
+                        link = true;
+                        linkFrom = cutLine.GetAt(segStart);
+                    }
+                }
+            } else {
+                CPoint hit;
+                double distance = 0.0;
+                CGPCtrlPoint *start = nullptr, *atEnd = nullptr, *end = nullptr;
+                if (curve->PickSegmentEx(size, m_dSnapTolerance, first.x, first.y, &hit, &distance, &start, &atEnd,
+                                         &end)) {
+                    at = hit;
+                    if (!atEnd && start && start->m_pPoint) {
+                        link = true;
+                        linkFrom = start->m_pPoint->GetPos(size);
+                    }
+                }
+            }
+            const CFilePoint p = FilePoint(at.x, at.y);
+            m_Writer.NotchPoint(layer, p, m_Units.Length(attributes.depth), m_Units.Length(attributes.width),
+                                degrees);
+            if (link) m_Writer.NotchLink(FilePoint(linkFrom.x, linkFrom.y), p, m_Units.TextHeight(), layer);
+        }
+    }
+}
+
+void CASTMExporter::WriteStitchLines(int size, CGPCurve* curve) {
+    if (m_nMode != ASTM_MODE_ALL_SIZES) return;
+    CGPolyPartList parts;
+    curve->GetStitchLines(size, &parts);
+    for (const CGPolyPart& part : parts) {
+        std::vector<CFilePoint> points;
+        for (const CPoint& p : part.m_points) points.push_back(FilePoint(p.x, p.y));
+        if (points.size() < 2) continue;
+        const bool closed = part.m_points.GetHead() == part.m_points.GetTail();
+        m_Writer.Polyline(kInternalLayer, points.data(), points.size(), closed);
+        m_Writer.Polyline(kFullInternalLayer, points.data(), points.size(), closed);
+        for (const CFilePoint& p : points) m_Writer.Point(kTurnLayer, p);
+    }
+}
+
+void CASTMExporter::WriteBorder(CGPattern* piece, int size, CGPCurve* border) {
+    CGPCurve* partner = border->GetPairedCurve();
+    if (partner) {
+        // After a seam-line exchange: the curve that encloses more is the cut line.
+        const bool partnerOuter = AbsArea(partner->PolylineRef(m_nBaseSize)) > AbsArea(border->PolylineRef(m_nBaseSize));
+        CGPCurve* outer = partnerOuter ? partner : border;
+        CGPCurve* inner = partnerOuter ? border : partner;
+        WriteCurve(size, outer, kCutLayer, kFullCutLayer, kCutLayer, true);
+        WriteCurveNotches(piece, size, outer, false);
+        WriteCurve(size, inner, kSewLayer, kFullSewLayer, kCutLayer, true);
+        WriteCurveNotches(piece, size, inner, false);
+    } else {
+        const bool seam = border->HasSeamAllowance() && !border->SeamPolylineRef(size).IsEmpty();
+        const bool cutOutside =
+            seam && AbsArea(border->SeamPolylineRef(m_nBaseSize)) > AbsArea(border->PolylineRef(m_nBaseSize));
+        if (cutOutside) {
+            WriteSeamOutline(size, border, kCutLayer, kFullCutLayer);
+            WriteCurveNotches(piece, size, border, true);
+            WriteCurve(size, border, kSewLayer, kFullSewLayer, kSewLayer, true);
+            WriteCurveNotches(piece, size, border, false);
+        } else {
+            WriteCurve(size, border, kCutLayer, kFullCutLayer, kCutLayer, true);
+            WriteCurveNotches(piece, size, border, false);
+            if (seam) {
+                WriteSeamOutline(size, border, kSewLayer, kFullSewLayer);
+                WriteCurveNotches(piece, size, border, true);
+            }
+        }
+    }
+    WriteStitchLines(size, border);
+}
+
+void CASTMExporter::WriteAssistantCurve(int size, CGPPrimitive* primitive, int nodeLayer, int fullLayer) {
+    auto* curve = static_cast<CGAssistantCurve*>(primitive);
+    CGDPLine* line = curve->GetLine();
+    if (!line || line->GetNodeCount() == 0) return;
+    const bool closed = line->IsClosed() != 0;
+    std::vector<CGDCtrlPoint*> nodes;
+    for (POSITION pos = line->GetFirstNodePosition(); pos;) {
+        CGDCtrlPoint* node = line->GetNextNode(pos);
+        if (node && node->m_pPoint) nodes.push_back(node);
+    }
+    int style = 1, variant = 0, height = 0, step = 0;
+    line->GetDecoration(&style, &variant, &height, &step);
+    // The line as drawn: plain for style 1, else decorated.
+    CPointList shown;
+    curve->GetPolyline(size, &shown);
+    if (style != 1) {
+        CPointList decorated;
+        BuildDecorationPolyline(style, variant, height, step, m_nUnitsPerMM, shown, &decorated);
+        if (!decorated.IsEmpty()) shown = decorated;
+    }
+    std::vector<CFilePoint> full;
+    for (const CPoint& p : shown) full.push_back(FilePoint(p.x, p.y));
+    if (style == 1) {
+        std::vector<CFilePoint> points;
+        for (CGDCtrlPoint* node : nodes) points.push_back(PosOf(node->m_pPoint, size));
+        m_Writer.Polyline(nodeLayer, points.data(), points.size(), closed);
+        m_Writer.Polyline(fullLayer, full.data(), full.size(), closed);
+        for (std::size_t i = 0; i < nodes.size(); ++i) {
+            m_Writer.Point(PointLayerOfType(nodes[i]->m_nType), points[i]);
+            if (nodes[i]->m_nGrading) WriteRule(size, nodes[i]->m_pPoint, nodeLayer);
+        }
+        return;
+    }
+    // A decorated line: its drawn polyline on both layers, a POINT on every
+    // vertex and every node's rule number at the vertex nearest to it.
+    if (full.empty()) return;
+    m_Writer.Polyline(nodeLayer, full.data(), full.size(), closed);
+    m_Writer.Polyline(fullLayer, full.data(), full.size(), closed);
+    for (std::size_t i = 0; i < full.size(); ++i) {
+        const bool end = i == 0 || i + 1 == full.size();
+        m_Writer.Point(end || style != 2 ? kTurnLayer : kCurveLayer, full[i]);
+    }
+    for (std::size_t k = 0; k < nodes.size(); ++k) {
+        if (!WritesRules(size)) break;
+        WriteRule(size, nodes[k]->m_pPoint, nodeLayer);
+    }
+}
+
+void CASTMExporter::WriteElement(CGPattern* piece, int size, CGPPrimitive* primitive) {
+    switch (primitive->GetKind()) {
+    case PK_INNER_BORDER: {
+        auto* curve = static_cast<CGPCurve*>(primitive);
+        WriteCurve(size, curve, kInternalLayer, kFullInternalLayer, kInternalLayer, true);
+        WriteCurveNotches(piece, size, curve, false);
+        WriteStitchLines(size, curve);
+        return;
+    }
+    case PK_INNER_SEAM_LINE: {
+        auto* curve = static_cast<CGPCurve*>(primitive);
+        WriteCurve(size, curve, kInternalLayer, kFullInternalLayer, kCutLayer, true);
+        WriteCurveNotches(piece, size, curve, false);
+        return;
+    }
+    case PK_GRAIN_LINE: {
+        CGDPPoint *a = nullptr, *b = nullptr;
+        static_cast<CGGrainLine*>(primitive)->GetEnds(&a, &b);
+        if (!a || !b) return;
+        const CPoint pa = a->GetPos(size), pb = b->GetPos(size);
+        const CFilePoint fa = PosOf(a, size), fb = PosOf(b, size);
+        m_Writer.LineEntity(kGrainLayer, fa, fb);
+        if (pa.y == pb.y) m_Writer.LineEntity(kGradeRefLayer, fa, fb);
+        m_Writer.Point(kTurnLayer, fa);
+        WriteRule(size, a, kGrainLayer);
+        m_Writer.Point(kTurnLayer, fb);
+        WriteRule(size, b, kGrainLayer);
+        if (pa.y != pb.y) {
+            const double mx = (static_cast<double>(pa.x) + pb.x) / 2.0;
+            const double my = (static_cast<double>(pa.y) + pb.y) / 2.0;
+            const double half = std::round(std::hypot(pb.x - pa.x, pb.y - pa.y) / 2.0);
+            const CFilePoint l{m_Units.X(mx - half), m_Units.Y(my)};
+            const CFilePoint r{m_Units.X(mx + half), m_Units.Y(my)};
+            m_Writer.LineEntity(kGradeRefLayer, l, r);
+            m_Writer.Point(kTurnLayer, l);
+            m_Writer.Point(kTurnLayer, r);
+        }
+        return;
+    }
+    case PK_DRILL_HOLE:
+    case PK_BUTTONHOLE: {
+        auto* anchor = dynamic_cast<CGDPPoint*>(static_cast<CGHoleRow*>(primitive)->GetAnchor());
+        if (!anchor) return;
+        const int diameter = 2 * SettingToUnits(g_DrillRadius, m_nUnitsPerMM);
+        m_Writer.HolePoint(kHoleLayer, PosOf(anchor, size), m_Units.Length(diameter));
+        WriteRule(size, anchor, kHoleLayer);
+        return;
+    }
+    case PK_TEXT: {
+        if (!m_bOutputText) return;
+        CGDPPoint* anchor = nullptr;
+        std::vector<std::string> texts;
+        LOGFONT font{};
+        static_cast<CGPatternText*>(primitive)->GetTextAttributes(&anchor, &texts, &font);
+        if (!anchor) return;
+        const std::string text = size < static_cast<int>(texts.size()) ? texts[static_cast<std::size_t>(size)] : "";
+        m_Writer.TextEntity(kTextLayer, PosOf(anchor, size), m_Units.TextHeight(),
+                            FileText(text, m_bEnglishText != 0), true);
+        return;
+    }
+    case PK_ASSISTANT_CURVE: WriteAssistantCurve(size, primitive, kInternalLayer, kFullInternalLayer); return;
+    case PK_CRAFT_PICTURE: {
+        CGPicturePartList parts;
+        static_cast<CGCraftPicture*>(primitive)->GetParts(&parts);
+        for (CGPicturePart* part : parts) {
+            const CPointList& list = part->GetPoints();
+            if (list.GetCount() < 2) continue;
+            std::vector<CFilePoint> points;
+            for (const CPoint& p : list) points.push_back(FilePoint(p.x, p.y));
+            const bool closed = list.GetHead() == list.GetTail();
+            m_Writer.Polyline(kInternalLayer, points.data(), points.size(), closed);
+            m_Writer.Polyline(kFullInternalLayer, points.data(), points.size(), closed);
+            for (const CFilePoint& p : points) m_Writer.Point(kTurnLayer, p);
+            if (size == m_nBaseSize) {
+                m_Writer.RuleText(kInternalLayer, points.front(), m_Units.TextHeight(), 0);
+                m_Writer.RuleText(kInternalLayer, points.back(), m_Units.TextHeight(), 0);
+            }
+        }
+        return;
+    }
+    default: return;
+    }
+}
+
+void CASTMExporter::WritePieceBlock(CGPattern* piece, int size) {
+    WriteBlockHeader(piece, size);
+    CGPPrimitive* border = nullptr;
+    if (piece->FindInSize(size, PK_BORDER, &border) && border) WriteBorder(piece, size, static_cast<CGPCurve*>(border));
+    for (POSITION pos = piece->GetFirstInSize(size); pos;) {
+        CGPPrimitive* primitive = piece->GetNextInSize(size, pos);
+        if (primitive) WriteElement(piece, size, primitive);
+    }
+    CPoint a, b;
+    if (piece->GetSymmetryAxisAt(size, &a, &b) && a != b)
+        m_Writer.LineEntity(kMirrorLayer, FilePoint(a.x, a.y), FilePoint(b.x, b.y));
+    m_Writer.Pair("  0", "ENDBLK");
+}
+
+void CASTMExporter::WriteEntities(std::time_t now) {
+    m_Writer.BeginSection("ENTITIES");
+    const bool seven = m_bEnglishText != 0;
+    const std::string styleName = m_pStyle->GetStyleName().empty() ? "style" : m_pStyle->GetStyleName();
+    const std::string stem = m_nMode == ASTM_MODE_RULE_FILE ? PathStem(m_strPath) : std::string();
+    const std::string baseName = FileSizeName(SizeNameOf(m_pStyle, m_nBaseSize));
+    const float right = m_Units.RightColumn();
+    struct CHeadText {
+        std::string text;
+        float x;
+    };
+    const CHeadText texts[] = {
+        {"Style Name: " + styleName, 0.0f},
+        {"Creation Date: " + UtcText(now, "%m-%d-%Y"), 0.0f},
+        {"Creation Time: " + UtcText(now, "%H:%M:%S"), 0.0f},
+        {"Author: VARNOLITH TECHNOLOGY", 0.0f},
+        {"PRODUCT: DU_Dodidu", 0.0f},
+        {"VERSION: V8.0", 0.0f},
+        {"Sample Size: " + baseName, 0.0f},
+        {"Grade Rule Table: " + stem, 0.0f},
+        {m_Units.IsInch() ? "Units: ENGLISH" : "Units: METRIC", right},
+        {"TOLERANCE: .0001", right},
+    };
+    float y = 0.0f;
+    for (const CHeadText& t : texts) {
+        m_Writer.TextEntity(kCutLayer, {t.x, y}, m_Units.TextHeight(), FileText(t.text, seven), false);
+        y = static_cast<float>(y + m_Units.LineStep());
+    }
+    double x = right;
+    for (std::size_t i = 0; i < m_BlockNames.size(); ++i) {
+        m_Writer.Insert(m_BlockNames[i], {static_cast<float>(x), 0.0f});
+        x += m_BlockWidths[i] / m_Units.Divisor();
+    }
+    m_Writer.EndSection();
+}
+
+void CASTMExporter::WriteRuleFile(std::time_t now) {
+    CASTMWriter rul(&m_Rul, false);
+    const int sizes = m_pStyle->GetSizeCount();
+    rul.Line("ASTM/D13Proposal 1 Version: D 6673-04");
+    rul.Line("AUTHOR: VARNOLITH TECHNOLOGY");
+    rul.Line("PRODUCT: VIDIVA");
+    rul.Line("VERSION: V8.0");
+    rul.Line("CREATION DATE: " + UtcText(now, "%m-%d-%Y"));
+    rul.Line("CREATION TIME: " + UtcText(now, "%H:%M:%S"));
+    rul.Line(m_Units.IsInch() ? "UNITS: ENGLISH" : "UNITS: METRIC");
+    rul.Line(FileText("GRADE RULE TABLE: " + PathStem(m_strPath), false));
+    rul.Line("NUMBER OF SIZES: " + std::to_string(sizes));
+    std::string list = "SIZE LIST: ";
+    for (int s = 0; s < sizes; ++s) list += " " + FileSizeName(SizeNameOf(m_pStyle, s));
+    rul.Line(FileText(list, false));
+    rul.Line(FileText("SAMPLE SIZE: " + FileSizeName(SizeNameOf(m_pStyle, m_nBaseSize)), false));
+    if (sizes > 1) {
+        // Entries follow each other; a line holds at most four sizes.
+        auto rule = [&](const std::string& head, auto entry) {
+            rul.Line(head);
+            std::string row;
+            for (int s = 0; s < sizes; ++s) {
+                if (s > 0 && s % 4 == 0) {
+                    rul.Line(row);
+                    row.clear();
+                }
+                row += entry(s);
+            }
+            rul.Line(row);
+        };
+        rule("RULE: DELTA 0", [](int) { return std::string("     0.00,    0.00"); });
+        for (CGDPPoint* point : m_GradePoints) {
+            const CPoint b = point->GetPos(m_nBaseSize);
+            rule("RULE: DELTA " + std::to_string(m_Rules[point]), [&](int s) {
+                if (s == m_nBaseSize) return std::string("      0.00,     0.00");
+                const CPoint p = point->GetPos(s);
+                return FormatFixed2(m_Units.X(p.x - b.x), 10) + "," + FormatFixed2(m_Units.Y(p.y - b.y), 9);
+            });
+        }
+    }
+    rul.Line("END");
+}

@@ -1,0 +1,112 @@
+// CASTMExporter: writes a style as an AAMA/ASTM DXF file (one block per piece,
+// or per piece and size) and, in the grade-rule mode, the ".rul" file beside
+// it. It works on a copy of the style that it may change (row holes become
+// single holes); the caller deletes the copy afterwards. It sees neither the
+// view, the frame nor the document: it gets the copy, the path, the options,
+// the time and the message reporter.
+#pragma once
+
+#include "exchange/ASTMWriter.h"
+
+#include <ctime>
+#include <map>
+#include <string>
+#include <vector>
+
+class CGStyle;
+class CGPattern;
+class CGPPrimitive;
+class CGPCurve;
+class CGPCtrlPoint;
+class CGDPPoint;
+class CGDPLine;
+class CGNotchBase;
+class CMessageReporter;
+
+// Output content.
+enum : int { ASTM_MODE_BASE_SIZE = 0, ASTM_MODE_RULE_FILE = 1, ASTM_MODE_ALL_SIZES = 2 };
+
+// What Export did.
+enum class EASTMExportResult { Written, Cancelled, Failed };
+
+class CASTMExporter {
+public:
+    CASTMExporter() = default;
+    CASTMExporter(const CASTMExporter&) = delete;
+    CASTMExporter& operator=(const CASTMExporter&) = delete;
+
+    // The options, set by the caller before Export.
+    int m_nMode = ASTM_MODE_RULE_FILE;
+    int m_bEnglishText = 0;
+    int m_bOutputNotches = 1;
+    int m_bNotchCtrlPoints = 1;
+    int m_bOutputText = 0;
+    // Inch output (the program's length unit is one of the inch units).
+    int m_bInch = 0;
+
+    // Prepares the style (a copy: it is changed) and writes the DXF file and,
+    // in the grade-rule mode, the rule file. Both are written to temporary
+    // files and renamed over the targets only when both are complete; a file
+    // that cannot be written is reported through the reporter and leaves the
+    // targets as they were. `now` gives the date and time written (UTC).
+    EASTMExportResult Export(CGStyle* style, const std::string& path, std::time_t now, CMessageReporter& reporter);
+
+    // The check before a grade-rule export of several sizes: bit 1 when a
+    // piece has an element in some sizes only or a hole row that grows after
+    // its first size, bit 2 when a piece has quilting lines or stitch lines.
+    // The lists name the pieces (running numbers, each with the separator).
+    int CheckGradedContent(CGStyle* style, std::string* countList, std::string* quiltList) const;
+
+    // The two files as bytes, without touching the disk (Export writes them).
+    // Call after Prepare.
+    void Prepare(CGStyle* style, std::time_t now, const std::string& path);
+    const std::string& DxfBytes() const { return m_Dxf; }
+    const std::string& RuleBytes() const { return m_Rul; }
+
+    // The rule file's path for a DXF path: the same folder and name, ".rul".
+    static std::string RulePath(const std::string& dxfPath);
+
+private:
+    // Conversion of the copy before writing.
+    void ConvertPieces();
+    void SplitHoleRows(CGPattern* piece);
+
+    // Writing.
+    void WriteFiles(std::time_t now);
+    void WritePieceBlock(CGPattern* piece, int size);
+    void WriteBlockHeader(CGPattern* piece, int size);
+    void WriteBorder(CGPattern* piece, int size, CGPCurve* border);
+    void WriteCurve(int size, CGPCurve* curve, int nodeLayer, int fullLayer, int ruleLayer, bool closedNet);
+    void WriteSeamOutline(int size, CGPCurve* border, int nodeLayer, int fullLayer);
+    void WriteCurveNotches(CGPattern* piece, int size, CGPCurve* curve, bool onCutLine);
+    void WriteElement(CGPattern* piece, int size, CGPPrimitive* primitive);
+    void WriteAssistantCurve(int size, CGPPrimitive* primitive, int nodeLayer, int fullLayer);
+    void WriteStitchLines(int size, CGPCurve* curve);
+    void WriteEntities(std::time_t now);
+    void WriteRuleFile(std::time_t now);
+
+    // A rule-number text at a point, numbering the point the first time.
+    void WriteRule(int size, CGDPPoint* point, int layer);
+    bool WritesRules(int size) const { return m_nMode == ASTM_MODE_ALL_SIZES || size == m_nBaseSize; }
+    CFilePoint FilePoint(int x, int y) const { return {m_Units.X(x), m_Units.Y(y)}; }
+    CFilePoint PosOf(const CGDPPoint* point, int size) const;
+
+    CGStyle* m_pStyle = nullptr;
+    int m_nUnitsPerMM = 100;
+    int m_nBaseSize = 0;
+    double m_dSnapTolerance = 10.0;
+    CASTMUnits m_Units;
+    std::string m_strPath;
+
+    std::string m_Dxf;
+    std::string m_Rul;
+    CASTMWriter m_Writer{&m_Dxf, false};
+    CASTMBlockNames m_Names;
+
+    std::vector<CGDPPoint*> m_GradePoints;
+    std::map<const CGDPPoint*, int> m_Rules;
+    int m_nNextRule = 1;
+    std::vector<std::string> m_BlockNames;
+    std::vector<double> m_BlockWidths;
+    int m_nPieceCount = 0;
+};

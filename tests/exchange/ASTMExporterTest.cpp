@@ -1,0 +1,249 @@
+// The AAMA/ASTM export of whole styles: the golden files of the square piece
+// in millimetres and inches and under a decimal-comma locale, rule files of
+// several sizes, the header texts, the modes, the check before a grade-rule
+// export, and the document's style left as it was.
+#include "exchange/ASTMFixtures.h"
+#include "exchange/ASTMGolden.h"
+#include "common/CommaLocale.h"
+#include "platform/RecordingReporter.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <sstream>
+
+namespace {
+
+std::vector<std::string> FileLines(const std::string& bytes) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < bytes.size()) {
+        const std::size_t end = bytes.find("\r\n", start);
+        if (end == std::string::npos) {
+            lines.push_back(bytes.substr(start));
+            break;
+        }
+        lines.push_back(bytes.substr(start, end - start));
+        start = end + 2;
+    }
+    return lines;
+}
+
+// The value lines that follow a group-code line with that value, in order.
+std::vector<std::string> ValuesAfter(const std::string& bytes, const std::string& code) {
+    std::vector<std::string> values;
+    const std::vector<std::string> lines = FileLines(bytes);
+    for (std::size_t i = 0; i + 1 < lines.size(); i += 2)
+        if (lines[i] == code) values.push_back(lines[i + 1]);
+    return values;
+}
+
+std::size_t Count(const std::vector<std::string>& values, const std::string& value) {
+    return static_cast<std::size_t>(std::count(values.begin(), values.end(), value));
+}
+
+class ASTMGoldenTest : public CCommaLocaleTest {};
+
+// The square piece in millimetres against the file written by hand, the
+// same bytes under a decimal-comma locale; the inch file differs exactly in
+// its units.
+TEST_P(ASTMGoldenTest, SquarePiece) {
+    CSquareStyle square({"M"});
+    square.piece->GetFabrics().RemoveAll();
+    const CASTMOutput mm = ExportCopy(square.style.get(), ASTM_MODE_RULE_FILE, false);
+    EXPECT_EQ(mm.dxf, GoldenLines(kSquareGoldenMM));
+    EXPECT_EQ(mm.rul, GoldenLines(kSquareGoldenRuleMM));
+
+    const CASTMOutput inch = ExportCopy(square.style.get(), ASTM_MODE_RULE_FILE, true);
+    const std::vector<std::string> heights = ValuesAfter(inch.dxf, " 40");
+    ASSERT_FALSE(heights.empty());
+    EXPECT_EQ(Count(heights, "0.1400"), heights.size());
+    EXPECT_EQ(ValuesAfter(inch.dxf, "  2").back(), "Front_M1");
+    // The INSERT: 5 inches; the cut line's corner 110 mm right is 4.3307 in.
+    const std::vector<std::string> xs = ValuesAfter(inch.dxf, " 10");
+    EXPECT_EQ(xs.back(), "5.0000");
+    EXPECT_EQ(xs[6], "4.3307");
+    const std::vector<std::string> texts = ValuesAfter(inch.dxf, "  1");
+    EXPECT_EQ(Count(texts, "Units: ENGLISH"), 1u);
+    EXPECT_EQ(Count(texts, "Units: METRIC"), 0u);
+    // The second header text one step of 0.16 in above the first.
+    const std::vector<std::string> ys = ValuesAfter(inch.dxf, " 20");
+    EXPECT_EQ(ys[1], "-1.9685");
+    EXPECT_EQ(ys[2], "-1.8085");
+    EXPECT_NE(inch.rul.find("UNITS: ENGLISH\r\n"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, ASTMGoldenTest, testing::Bool());
+
+// Grade-rule files for one, three and nine sizes: the rule table four sizes
+// a line, the base size's entry zero, deltas in file units.
+TEST(ASTMRuleFileTest, RuleTables) {
+    CSquareStyle three({"S", "M", "L"}, 1);
+    const CASTMOutput out = ExportCopy(three.style.get(), ASTM_MODE_RULE_FILE, false);
+    const std::string zero = "      0.00,    -0.00      0.00,     0.00      0.00,    -0.00";
+    const std::string table = "NUMBER OF SIZES: 3\r\n"
+                              "SIZE LIST:  S M L\r\n"
+                              "SAMPLE SIZE: M\r\n"
+                              "RULE: DELTA 0\r\n"
+                              "     0.00,    0.00     0.00,    0.00     0.00,    0.00\r\n"
+                              "RULE: DELTA 1\r\n" +
+                              zero +
+                              "\r\n"
+                              "RULE: DELTA 2\r\n"
+                              "     -1.00,    -0.00      0.00,     0.00      1.00,    -0.00\r\n"
+                              "RULE: DELTA 3\r\n"
+                              "     -1.00,     1.00      0.00,     0.00      1.00,    -1.00\r\n"
+                              "RULE: DELTA 4\r\n"
+                              "      0.00,     1.00      0.00,     0.00      0.00,    -1.00\r\n"
+                              "RULE: DELTA 5\r\n" +
+                              zero + "\r\nRULE: DELTA 6\r\n" + zero + "\r\nRULE: DELTA 7\r\n" + zero + "\r\nEND\r\n";
+    ASSERT_NE(out.rul.find("NUMBER OF SIZES"), std::string::npos);
+    EXPECT_EQ(out.rul.substr(out.rul.find("NUMBER OF SIZES")), table);
+
+    std::vector<std::string> nine;
+    for (int i = 0; i < 9; ++i) nine.push_back("Z" + std::to_string(i));
+    CSquareStyle large(nine, 4);
+    const std::vector<std::string> lines = FileLines(ExportCopy(large.style.get(), 1, false).rul);
+    const auto rule = std::find(lines.begin(), lines.end(), "RULE: DELTA 3");
+    ASSERT_NE(rule, lines.end());
+    ASSERT_LT(rule + 3, lines.end());
+    // 4, 4 and 1 entries of 20 characters.
+    EXPECT_EQ(rule[1].size(), 80u);
+    EXPECT_EQ(rule[2].size(), 80u);
+    EXPECT_EQ(rule[3], "      4.00,    -4.00");
+    EXPECT_EQ(rule[1].substr(0, 20), "     -4.00,     4.00");
+    EXPECT_EQ(lines.back(), "END");
+}
+
+// The header texts of a block: fabric entries with their counts, a Chinese
+// name made 7-bit, an annotation cut to 255 bytes on a character boundary,
+// names that DXF readers refuse as block names, blanks in size names.
+TEST(ASTMBlockHeaderTest, Texts) {
+    CSquareStyle square({"S M", "L/XL"});
+    square.piece->GetFabrics().RemoveAll();
+    CArray<int> shell, lining;
+    shell.Add(12);
+    shell.Add(13);
+    lining.Add(2);
+    lining.Add(3);
+    square.piece->GetFabrics().AddTail(CGPieceFabric("Shell", shell));
+    square.piece->GetFabrics().AddTail(CGPieceFabric("Lining", lining));
+    square.piece->m_strName = "前片/A:B";
+    square.piece->m_strDescription = "line one\nline two " + std::string(300, 'x');
+
+    const CASTMOutput out = ExportCopy(square.style.get(), ASTM_MODE_ALL_SIZES, false);
+    const std::vector<std::string> texts = ValuesAfter(out.dxf, "  1");
+    EXPECT_EQ(Count(texts, "CATEGORY: Shell"), 1u);
+    EXPECT_EQ(Count(texts, "QUANTITY: 12"), 1u);
+    EXPECT_EQ(Count(texts, "CATEGORY: Lining"), 1u);
+    EXPECT_EQ(Count(texts, "QUANTITY: 2"), 1u);
+    EXPECT_EQ(Count(texts, "SAMPLE SIZE: S_M"), 1u);
+    EXPECT_EQ(Count(texts, "SIZE: L/XL"), 1u);
+    const auto annotation = std::find_if(texts.begin(), texts.end(),
+                                         [](const std::string& t) { return t.rfind("ANNOTATION: ", 0) == 0; });
+    ASSERT_NE(annotation, texts.end());
+    EXPECT_EQ(annotation->size(), 255u);
+    EXPECT_EQ(annotation->substr(0, 30), "ANNOTATION: line one line two ");
+    // Block names: GBK bytes of the name, refused characters as "_".
+    const std::vector<std::string> names = ValuesAfter(out.dxf, "  2");
+    const std::string gbkName = FileText("前片", false);
+    EXPECT_EQ(Count(names, gbkName + "_A_B_S_M1"), 2u);   // the BLOCK and its INSERT
+    EXPECT_EQ(Count(names, gbkName + "_A_B_L_XL1"), 2u);
+    EXPECT_EQ(Count(names, "BLOCKS"), 1u);
+
+    // English characters: the Chinese bytes lose their high bit, the piece
+    // name line names the piece by number.
+    const CASTMOutput seven = ExportCopy(square.style.get(), ASTM_MODE_BASE_SIZE, false, "/tmp/a.dxf", 1);
+    const std::vector<std::string> sevenTexts = ValuesAfter(seven.dxf, "  1");
+    EXPECT_EQ(Count(sevenTexts, "Piece Name: Piece1"), 1u);
+    for (char c : seven.dxf) EXPECT_LT(static_cast<unsigned char>(c), 128u);
+}
+
+// The modes: blocks per piece and size, the rule texts, the rule file only in
+// mode 1; a design point shared by two elements carries one number.
+TEST(ASTMModesTest, BlocksAndRules) {
+    CSquareStyle square({"S", "M", "L"}, 1);
+    // The grain line starts on the border's first corner.
+    CGPPrimitive* grain = nullptr;
+    square.piece->FindInSize(0, PK_GRAIN_LINE, &grain);
+    ASSERT_TRUE(grain);
+    CGDPPoint *a = nullptr, *b = nullptr;
+    static_cast<CGGrainLine*>(grain)->GetEnds(&a, &b);
+    static_cast<CGGrainLine*>(grain)->SetEnds(square.border->GetCtrlPointByIndex(0)->m_pPoint, b);
+
+    struct Case {
+        int mode;
+        std::size_t blocks;
+        std::size_t ruleTexts;
+        bool rul;
+    };
+    // Four corners, the grain line's ends (its start is the first corner) and
+    // the hole: six numbers, seven texts per written block.
+    for (const Case& c : {Case{0, 1, 7, false}, Case{1, 1, 7, true}, Case{2, 3, 21, false}}) {
+        SCOPED_TRACE(c.mode);
+        const CASTMOutput out = ExportCopy(square.style.get(), c.mode, false);
+        const std::vector<std::string> entities = ValuesAfter(out.dxf, "  0");
+        EXPECT_EQ(Count(entities, "BLOCK"), c.blocks);
+        EXPECT_EQ(Count(entities, "INSERT"), c.blocks);
+        const std::vector<std::string> texts = ValuesAfter(out.dxf, "  1");
+        const auto rules = static_cast<std::size_t>(std::count_if(
+            texts.begin(), texts.end(), [](const std::string& t) { return t.rfind("# ", 0) == 0; }));
+        EXPECT_EQ(rules, c.ruleTexts);
+        EXPECT_EQ(Count(texts, "# 1"), 2 * c.blocks);
+        EXPECT_EQ(Count(texts, "# 7"), 0u);
+        EXPECT_EQ(!out.rul.empty(), c.rul);
+    }
+}
+
+// The check before a grade-rule export of several sizes: an element in one
+// size only lists its piece; Cancel writes nothing, OK writes both files.
+TEST(ASTMCheckTest, ListsAndAnswer) {
+    CSquareStyle square({"S", "M"});
+    auto* second = new CGPattern(square.style.get());
+    square.style->AddPattern(second);
+    second->m_strName = "Back";
+    AddRectCurve<CGBorder>(second, CRect(0, 0, 5000, 5000), 0, 0, 1);
+    auto* third = new CGPattern(square.style.get());
+    square.style->AddPattern(third);
+    third->m_strName = "Sleeve";
+    AddRectCurve<CGBorder>(third, CRect(0, 0, 5000, 5000), 0, 0, 0);  // in size S only
+
+    CASTMExporter checker;
+    std::string counts, quilts;
+    EXPECT_EQ(checker.CheckGradedContent(square.style.get(), &counts, &quilts), 1);
+    EXPECT_EQ(counts, "3   ,");
+    EXPECT_EQ(quilts, "");
+
+    const std::string folder = ::testing::TempDir() + "astm-check";
+    std::remove((folder + "/style.dxf").c_str());
+    std::remove((folder + "/style.rul").c_str());
+    ASSERT_TRUE(CreateFolderForTest(folder));
+    for (int answer : {IDCANCEL, IDOK}) {
+        SCOPED_TRACE(answer);
+        CRecordingReporter reporter;
+        reporter.Answer(answer);
+        std::unique_ptr<CGStyle> copy(new CGStyle());
+        copy->CopyFrom(square.style.get());
+        CASTMExporter exporter;
+        const EASTMExportResult result = exporter.Export(copy.get(), folder + "/style.dxf", kASTMTestClock, reporter);
+        ASSERT_EQ(reporter.Count(), 1u);
+        EXPECT_EQ(reporter.Last().flags & MB_TYPEMASK, MB_OKCANCEL);
+        EXPECT_NE(reporter.Last().text.find("Piece numbers:  3   ,\n"), std::string::npos);
+        EXPECT_EQ(result, answer == IDOK ? EASTMExportResult::Written : EASTMExportResult::Cancelled);
+        EXPECT_EQ(FileExistsForTest(folder + "/style.dxf"), answer == IDOK);
+        EXPECT_EQ(FileExistsForTest(folder + "/style.rul"), answer == IDOK);
+    }
+}
+
+// The export works on a copy: the document's design file is the same byte for
+// byte afterwards, even when the copy's hole rows were split.
+TEST(ASTMCopyTest, DocumentUnchanged) {
+    std::unique_ptr<CGStyle> style(MakeStyle({"", "", ""}, 1));
+    AddRichPiece(style.get(), "Front", 0);
+    AddRichPiece(style.get(), "Back", 30000, true);
+    const std::vector<BYTE> before = WriteStyleBytes(*style, 1);
+    for (int mode : {0, 1, 2}) ExportCopy(style.get(), mode, mode == 1);
+    EXPECT_EQ(WriteStyleBytes(*style, 1), before);
+}
+
+}  // namespace
