@@ -3,6 +3,7 @@
 #include "app/AboutDlg.h"
 #include "app/DesignApp.h"
 #include "app/DesignView.h"
+#include "exchange/ui/ASTMExportDlgView.h"
 #include "output/ui/PlotDialogViews.h"
 #include "platform/File.h"
 #include "platform/MessageReporter.h"
@@ -33,6 +34,7 @@ int main(int argc, char** argv) {
     // The tool families give the catalog their tools before the view is made.
     RegisterSelectTools();
     RegisterPlotDialogViews();
+    RegisterASTMExportDialogView();
     InstallPlotDialogServices(nullptr);
 
     CSystemDefaults system;

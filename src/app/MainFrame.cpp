@@ -373,6 +373,7 @@ void CMainFrame::OnCommand(UINT id) {
     case ID_FILE_OPEN: OnFileOpen(); return;
     case ID_FILE_SAVE: OnFileSave(); return;
     case ID_FILE_SAVE_AS: OnFileSaveAs(); return;
+    case ID_EXPORT_ASTM: OnExportASTM(); return;
     case ID_APP_EXIT: close(); return;
     case ID_APP_ABOUT:
         if (m_pApp) m_pApp->OnAppAbout();
@@ -417,6 +418,7 @@ bool CMainFrame::IsCommandEnabled(UINT id) const {
     switch (id) {
     case ID_FILE_NEW:
     case ID_FILE_OPEN:
+    case ID_EXPORT_ASTM:
     case ID_APP_EXIT:
     case ID_CANCEL: return true;
     case ID_FILE_SAVE: return m_pDoc->HasStyle() && m_pDoc->IsModified();

@@ -37,6 +37,7 @@ constexpr UINT ID_EDIT_UNDO = 24192;
 constexpr UINT ID_EDIT_REDO = 24193;
 constexpr UINT ID_CANCEL = 24217;
 constexpr UINT ID_PLOT = 24194;
+constexpr UINT ID_EXPORT_ASTM = 24561;
 constexpr UINT ID_SHOW_PAPER_RANGE = 24512;
 constexpr UINT ID_SHOW_PRINT_FRAME = 24731;
 constexpr UINT ID_APP_ABOUT = 57664;
@@ -106,6 +107,8 @@ public:
     void OnFileOpen();
     bool OnFileSave();
     bool OnFileSaveAs();
+    // Writes the style as an AAMA/ASTM DXF file (MainFrameASTMExport.cpp).
+    void OnExportASTM();
     // Opens a file (command line, recent files, dropped files, Open); true
     // when the file replaced the style.
     bool OpenDocumentFile(const std::string& path);

@@ -1,0 +1,49 @@
+// The frame's AAMA/ASTM export command: refuses a style without pieces, asks
+// for the file and the options, and writes a copy of the style, so that the
+// document's style never changes.
+#include "app/FileChooser.h"
+#include "app/LanguageLibrary.h"
+#include "app/MainFrame.h"
+#include "app/document/ShellDocument.h"
+#include "exchange/ASTMExportDlg.h"
+#include "exchange/ASTMExporter.h"
+#include "exchange/ASTMStrings.h"
+#include "model/elements/GStyle.h"
+#include "platform/MessageReporter.h"
+#include "platform/ResourceStrings.h"
+#include "settings/ViewSettings.h"
+
+#include <ctime>
+#include <memory>
+
+namespace {
+constexpr const char* kASTMFileExtension = "dxf";
+}  // namespace
+
+void CMainFrame::OnExportASTM() {
+    CGStyle* style = m_pDoc->GetStyle();
+    // Shadow pieces count: a style of shadows alone may be written.
+    if (!style || style->GetPatternListCount() == 0) {
+        GetMessageReporter().MessageBox(LoadResString(IDS_ASTM_NO_PIECES), LoadResString(IDS_PRODUCT_TITLE), MB_OK);
+        return;
+    }
+    // The document's file name, without its folder, as the DXF file's name.
+    std::string name = m_pDoc->GetPathName();
+    const std::size_t slash = name.find_last_of('/');
+    if (slash != std::string::npos) name.erase(0, slash + 1);
+    const std::size_t dot = name.find_last_of('.');
+    if (dot != std::string::npos) name.erase(dot);
+    if (name.find('*') != std::string::npos) name.clear();
+    if (!name.empty()) name += std::string(".") + kASTMFileExtension;
+    const std::string path = GetFileChooser().ChooseSaveFile(this, LoadResString(46283), name,
+                                                             LoadResString(IDS_ASTM_FILTER), kASTMFileExtension);
+    if (path.empty()) return;
+    CASTMExportDlg dlg;
+    if (dlg.DoModal() != IDOK) return;
+    CASTMExporter exporter;
+    dlg.ApplyTo(exporter);
+    exporter.m_bInch = g_LengthUnit < 2;  // the two inch units
+    std::unique_ptr<CGStyle> copy(new CGStyle());
+    copy->CopyFrom(style);
+    exporter.Export(copy.get(), path, std::time(nullptr), GetMessageReporter());
+}

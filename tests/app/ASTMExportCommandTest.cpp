@@ -1,0 +1,122 @@
+// The frame's AAMA/ASTM export command on Qt's offscreen platform: a style
+// without pieces is refused with its message, the chooser and the options
+// dialog are scripted, either Cancel ends the command, OK writes the file and
+// keeps the choices.
+#include "AppTestSupport.h"
+
+#include "app/FileChooser.h"
+#include "app/MainFrame.h"
+#include "exchange/ASTMExportDlg.h"
+#include "model/DesignFileFixtures.h"
+#include "platform/ProfileFile.h"
+#include "platform/RecordingReporter.h"
+#include "platform/ScriptDialogRunner.h"
+#include "platform/TempDir.h"
+#include "settings/Settings.h"
+#include "settings/ToolSettings.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+class CExportChooser : public CFileChooser {
+public:
+    CExportChooser() { SetFileChooser(this); }
+    ~CExportChooser() override { SetFileChooser(nullptr); }
+    std::string ChooseOpenFile(QWidget*, const std::string&, const std::string&) override { return {}; }
+    std::string ChooseSaveFile(QWidget*, const std::string&, const std::string& initial, const std::string& filter,
+                               const std::string& ext) override {
+        m_initials.push_back(initial);
+        m_filters.push_back(filter + " " + ext);
+        return m_answer;
+    }
+    std::string m_answer;
+    std::vector<std::string> m_initials, m_filters;
+};
+
+class ASTMExportCommandTest : public ::testing::Test {
+protected:
+    ASTMExportCommandTest() : m_profile(DataFilePath("Ini", "vl-gtz.ini")) {
+        SetSystemDefaults(CSystemDefaults());
+        m_frame = std::make_unique<CMainFrame>(&m_doc, &m_profile, m_folders.ProgramFolder());
+        EXPECT_EQ(m_frame->OnCreate(), 0);
+        m_doc.SetHasStyle(true);
+        m_doc.SetPathName("/work/styles/shirt.gtz");
+        std::fill(std::begin(g_ASTMExportOptions), std::end(g_ASTMExportOptions), 1);
+    }
+    void AddPiece() {
+        CGStyle* style = m_doc.GetStyle();
+        auto* piece = new CGPattern(style);
+        piece->m_strName = "Front";
+        style->AddPattern(piece);
+        AddRectCurve<CGBorder>(piece, CRect(0, 0, 10000, 10000), 0, 0, style->GetSizeCount() - 1);
+    }
+
+    CTestFolders m_folders;
+    CRecordingReporter m_reporter;
+    CTestDocument m_doc;
+    CProfileFile m_profile;
+    CScriptDialogRunner m_runner;
+    CExportChooser m_chooser;
+    CTempDir m_dir;
+    std::unique_ptr<CMainFrame> m_frame;
+};
+
+TEST_F(ASTMExportCommandTest, StyleWithoutPiecesIsRefused) {
+    ASSERT_TRUE(m_frame->IsCommandEnabled(ID_EXPORT_ASTM));
+    m_frame->OnCommand(ID_EXPORT_ASTM);
+    ASSERT_EQ(m_reporter.Count(), 1u);
+    EXPECT_EQ(m_reporter.Last().text, "款式中没有纸样，不能输出DXF!");
+    EXPECT_TRUE(m_chooser.m_initials.empty());
+    EXPECT_TRUE(m_runner.Opened().empty());
+}
+
+// Cancel in the chooser, then Cancel in the dialog: nothing is written.
+// Then OK: the file is written with the dialog's choices, which are kept.
+TEST_F(ASTMExportCommandTest, ChooserDialogAndExport) {
+    AddPiece();
+    m_frame->OnCommand(ID_EXPORT_ASTM);
+    ASSERT_EQ(m_chooser.m_initials.size(), 1u);
+    EXPECT_EQ(m_chooser.m_initials[0], "shirt.dxf");
+    EXPECT_EQ(m_chooser.m_filters[0], "ASTM 文件 (*.dxf)|*.dxf| dxf");
+    EXPECT_TRUE(m_runner.Opened().empty());
+
+    const std::string path = m_dir.Path("shirt.dxf");
+    m_chooser.m_answer = path;
+    m_runner.ExpectDialog<CASTMExportDlg>(CASTMExportDlg::IDD, [](CASTMExportDlg& dlg) { dlg.OnCancel(); });
+    m_frame->OnCommand(ID_EXPORT_ASTM);
+    EXPECT_FALSE(std::filesystem::exists(path));
+
+    m_runner.ExpectDialog<CASTMExportDlg>(CASTMExportDlg::IDD, [](CASTMExportDlg& dlg, CScriptDialogSite& site) {
+        EXPECT_EQ(dlg.m_nContent, 1);
+        EXPECT_TRUE(site.Control(CASTMExportDlg::kNotchCtrlPoints).enabled);
+        dlg.m_bOutputNotches = 0;
+        dlg.OnOutputNotches();
+        EXPECT_FALSE(site.Control(CASTMExportDlg::kNotchCtrlPoints).enabled);
+        dlg.m_nContent = 2;
+        dlg.m_bEnglishText = 0;
+        dlg.OnOK();
+    });
+    m_frame->OnCommand(ID_EXPORT_ASTM);
+    EXPECT_TRUE(m_runner.Problems().empty());
+    EXPECT_TRUE(std::filesystem::exists(path));
+    EXPECT_FALSE(std::filesystem::exists(m_dir.Path("shirt.rul")));  // mode 2 has no rule file
+    EXPECT_EQ(g_ASTMExportOptions[0], 0);
+    EXPECT_EQ(g_ASTMExportOptions[1], 0);
+    EXPECT_EQ(g_ASTMExportOptions[2], 2);
+    EXPECT_EQ(m_doc.GetStyle()->GetPatternListCount(), 1);
+    EXPECT_EQ(m_reporter.Count(), 0u);
+
+    // The next dialog opens with the kept choices, 2472 disabled.
+    m_runner.ExpectDialog<CASTMExportDlg>(CASTMExportDlg::IDD, [](CASTMExportDlg& dlg, CScriptDialogSite& site) {
+        EXPECT_EQ(dlg.m_nContent, 2);
+        EXPECT_EQ(dlg.m_bOutputNotches, 0);
+        EXPECT_FALSE(site.Control(CASTMExportDlg::kNotchCtrlPoints).enabled);
+        dlg.OnCancel();
+    });
+    m_frame->OnCommand(ID_EXPORT_ASTM);
+}
+
+}  // namespace
