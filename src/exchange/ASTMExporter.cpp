@@ -60,7 +60,7 @@ int NotchLayerOfType(int type) {
 }
 
 // Curve points (types 2 and 4) on layer 3, every other point on layer 2.
-int PointLayerOfType(int type) { return type == 2 || type == 4 ? kCurveLayer : kTurnLayer; }
+int PointLayerOfType(int type) { return type == CPT_CURVE || type == CPT_FREE_CURVE ? kCurveLayer : kTurnLayer; }
 
 std::string UtcText(std::time_t now, const char* format) {
     std::tm parts{};
@@ -247,8 +247,37 @@ void CASTMExporter::ConvertPieces() {
     for (POSITION pos = m_pStyle->GetFirstPatternPosition(); pos;) {
         CGPattern* piece = m_pStyle->GetNextPattern(pos);
         if (!piece || piece->IsShadow()) continue;
+        // Every written outline begins at a corner of the piece.
+        for (POSITION p = piece->GetFirstInSize(m_nBaseSize); p;) {
+            CGPPrimitive* primitive = piece->GetNextInSize(m_nBaseSize, p);
+            if (!(primitive->GetKind() & PK_MASK_BORDERS)) continue;
+            auto* curve = static_cast<CGPCurve*>(primitive);
+            StartAtCorner(curve);
+            if (CGPCurve* partner = curve->GetPairedCurve()) StartAtCorner(partner);
+        }
         SplitHoleRows(piece);
     }
+}
+
+// Rotates the curve's control points so that the first is a corner (type 1
+// or 16); a curve without corners begins at its last point.
+void CASTMExporter::StartAtCorner(CGPCurve* curve) {
+    CCtrlPointList points;
+    curve->CopyCtrlPoints(&points);
+    if (points.IsEmpty()) return;
+    auto corner = [](const CGPCtrlPoint* p) { return p->m_nType == CPT_STRAIGHT || p->m_nType == CPT_CORNER; };
+    if (corner(points.GetHead())) return;
+    int first = points.GetCount() - 1;
+    int index = 0;
+    for (const CGPCtrlPoint* p : points) {
+        if (corner(p)) {
+            first = index;
+            break;
+        }
+        ++index;
+    }
+    for (int i = 0; i < first; ++i) points.AddTail(points.RemoveHead());
+    curve->SetCtrlPoints(points, 0);
 }
 
 // A row of drill holes or buttonholes along a line becomes single holes, each

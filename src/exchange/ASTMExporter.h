@@ -70,6 +70,7 @@ private:
     // Conversion of the copy before writing.
     void ConvertPieces();
     void SplitHoleRows(CGPattern* piece);
+    static void StartAtCorner(CGPCurve* curve);
 
     // Writing.
     void WriteFiles(std::time_t now);

@@ -247,3 +247,72 @@ TEST(ASTMCopyTest, DocumentUnchanged) {
 }
 
 }  // namespace
+
+namespace {
+
+// Holes on layer 13 in each block, in writing order.
+std::vector<int> HolesPerBlock(const std::string& dxf) {
+    std::vector<int> holes;
+    const std::vector<std::string> lines = FileLines(dxf);
+    std::string entity;
+    for (std::size_t i = 0; i + 1 < lines.size(); i += 2) {
+        if (lines[i] == "  0") {
+            entity = lines[i + 1];
+            if (entity == "BLOCK") holes.push_back(0);
+        } else if (lines[i] == "  8" && entity == "POINT" && lines[i + 1] == "13" && !holes.empty()) {
+            ++holes.back();
+        }
+    }
+    return holes;
+}
+
+// A drill row of 3 holes in size S and 4 in size L: in the all-sizes mode four
+// single holes, the fourth in L only; in the grade-rule mode the base size's
+// three in every size, each numbered.
+TEST(ASTMHoleRowTest, SplitBySizes) {
+    CSquareStyle square({"S", "L"});
+    CGDPPoint* a = AddPieceGradedPoint(square.piece, 1000, 9000, 0, 1);
+    CGDPPoint* b = AddPieceGradedPoint(square.piece, 9000, 9000, 0, 1);
+    CGDPLine* line = AddLine(square.piece, {a, b}, NODE_CORNER, 0);
+    square.Add(new CGDrillHole(square.piece, line, {3, 4}, a, 1, {1000, 1000}, {{2000, 2000}, {2000, 2000, 2000}},
+                               CGDrillAttr{}));
+    // One hole on a point besides.
+    EXPECT_EQ(HolesPerBlock(ExportCopy(square.style.get(), ASTM_MODE_ALL_SIZES, false).dxf),
+              (std::vector<int>{4, 5}));
+    const CASTMOutput graded = ExportCopy(square.style.get(), ASTM_MODE_RULE_FILE, false);
+    EXPECT_EQ(HolesPerBlock(graded.dxf), (std::vector<int>{4}));
+    // Rules 8 to 10 are the row's holes: 2 mm apart in both sizes, no delta.
+    EXPECT_NE(graded.rul.find("RULE: DELTA 10\r\n      0.00,     0.00      0.00,    -0.00\r\n"), std::string::npos);
+}
+
+// Every written outline begins at a corner: a border whose first two points
+// are curve points is written from its third.
+TEST(ASTMOutlineTest, StartsAtACorner) {
+    CSquareStyle square({"M"}, 0, false);
+    auto* second = new CGPattern(square.style.get());
+    square.style->AddPattern(second);
+    auto* border = new CGBorder(second);
+    AddCurvePoint(second, border, 5000, 20000, CPT_CURVE);
+    AddCurvePoint(second, border, 0, 15000, CPT_CURVE);
+    AddCurvePoint(second, border, 0, 12000, CPT_STRAIGHT);
+    AddCurvePoint(second, border, 10000, 12000, CPT_STRAIGHT);
+    second->AddPrimitive(border);
+    second->AddToSize(-1, border);
+    const CASTMOutput out = ExportCopy(square.style.get(), ASTM_MODE_BASE_SIZE, false);
+    const std::vector<std::string> lines = FileLines(out.dxf);
+    // The second block's cut line: its first vertex.
+    std::size_t blocks = 0, at = 0;
+    for (std::size_t i = 0; i + 1 < lines.size(); i += 2) {
+        if (lines[i] == "  0" && lines[i + 1] == "BLOCK") ++blocks;
+        if (blocks == 2 && lines[i] == "  0" && lines[i + 1] == "VERTEX") {
+            at = i;
+            break;
+        }
+    }
+    ASSERT_GT(at, 0u);
+    EXPECT_EQ(lines[at + 3], "1");
+    EXPECT_EQ(lines[at + 5], "0.0000");
+    EXPECT_EQ(lines[at + 7], "-120.0000");
+}
+
+}  // namespace
