@@ -183,6 +183,15 @@ int CASTMExporter::CheckGradedContent(CGStyle* style, std::string* countList, st
 // ---- the run --------------------------------------------------------------
 
 void CASTMExporter::Prepare(CGStyle* style, std::time_t now, const std::string& path) {
+    Convert(style, path);
+    Write(now);
+}
+
+void CASTMExporter::Write(std::time_t now) {
+    if (m_pStyle) WriteFiles(now);
+}
+
+void CASTMExporter::Convert(CGStyle* style, const std::string& path) {
     m_pStyle = style;
     m_strPath = path;
     m_nUnitsPerMM = style->GetUnitsPerMM() > 0 ? style->GetUnitsPerMM() : 100;
@@ -191,7 +200,6 @@ void CASTMExporter::Prepare(CGStyle* style, std::time_t now, const std::string& 
     m_Units = CASTMUnits(m_nUnitsPerMM, m_bInch != 0);
     m_Writer = CASTMWriter(&m_Dxf, m_bEnglishText != 0);
     ConvertPieces();
-    WriteFiles(now);
 }
 
 EASTMExportResult CASTMExporter::Export(CGStyle* style, const std::string& path, std::time_t now,

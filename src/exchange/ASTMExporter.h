@@ -57,9 +57,12 @@ public:
     // The lists name the pieces (running numbers, each with the separator).
     int CheckGradedContent(CGStyle* style, std::string* countList, std::string* quiltList) const;
 
-    // The two files as bytes, without touching the disk (Export writes them).
-    // Call after Prepare.
+    // The two files as bytes, without touching the disk (Export writes them):
+    // Prepare converts the style and writes the bytes; Convert and Write are
+    // its two halves.
     void Prepare(CGStyle* style, std::time_t now, const std::string& path);
+    void Convert(CGStyle* style, const std::string& path);
+    void Write(std::time_t now);
     const std::string& DxfBytes() const { return m_Dxf; }
     const std::string& RuleBytes() const { return m_Rul; }
 

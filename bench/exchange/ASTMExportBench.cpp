@@ -1,0 +1,135 @@
+// The AAMA/ASTM export of a 40-piece, 12-size style: wavy graded borders of
+// 120 points with seam allowances, four notches, a grain line and a drill hole
+// each. Timed apart: the conversion of the copy, the cut lines (every border's
+// seam outline in every size), and the writing of the bytes (bytes per second
+// given); and the whole export to a temporary file. Argument: the mode (1 the
+// base size with the rule file, 2 every size as blocks).
+#include "common/BenchStyleParts.h"
+
+#include "exchange/ASTMExporter.h"
+#include "model/ModelSettings.h"
+#include "model/kinds/GDrillHole.h"
+#include "model/kinds/GNotchBase.h"
+#include "model/piece/GGrainLine.h"
+#include "platform/MessageReporter.h"
+#include "settings/Settings.h"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+
+namespace {
+constexpr int kExportSizes = 12;
+constexpr int kExportPieces = 40;
+
+std::unique_ptr<CGStyle> MakeExportStyle() {
+    SetDefaultSettings();
+    ResetModelSettings();
+    auto style = std::make_unique<CGStyle>("", "bench", "", "", "", 112, 100);
+    for (int s = 0; s < kExportSizes; ++s) style->InsertSize(s, "S" + std::to_string(s), 0, 1, "", s == 6);
+    style->SetBaseSize(6);
+    for (int k = 0; k < kExportPieces; ++k) {
+        const CPoint centre(6000 + (k % 8) * 12000, 6000 + (k / 8) * 12000);
+        CGBorder* border = BenchBorderPiece(style.get(), kExportSizes, 120, 5000, centre);
+        CGPattern* piece = style->GetPatternByIndex(k);
+        piece->m_strName = "P" + std::to_string(k);
+        CGDPPoint* corner = border->GetCtrlPointByIndex(0)->m_pPoint;
+        for (int n = 0; n < 4; ++n) {
+            auto* notch = new CGNotch(piece, border, corner, 3000 + 6000 * n, 1, 0);
+            CNotchAttributes a;
+            a.type = 1 + n % 5;
+            a.depth = 500;
+            a.width = 200;
+            notch->SetNotchAttributes(a);
+            piece->AddPrimitive(notch);
+            piece->AddToSize(-1, notch);
+        }
+        CGDPPoint* g1 = BenchPoint(piece, kExportSizes, centre.x, centre.y - 3000);
+        CGDPPoint* g2 = BenchPoint(piece, kExportSizes, centre.x, centre.y + 3000);
+        auto* grain = new CGGrainLine(piece, g1, g2);
+        piece->AddPrimitive(grain);
+        piece->AddToSize(-1, grain);
+        auto* hole = new CGDrillHole(piece, BenchPoint(piece, kExportSizes, centre.x + 1000, centre.y), CGDrillAttr{});
+        piece->AddPrimitive(hole);
+        piece->AddToSize(-1, hole);
+    }
+    return style;
+}
+
+std::unique_ptr<CGStyle> CopyOf(CGStyle* style) {
+    auto copy = std::make_unique<CGStyle>();
+    copy->CopyFrom(style);
+    return copy;
+}
+
+void RebuildCutLines(CGStyle* style) {
+    for (POSITION pos = style->GetFirstPatternPosition(); pos;) {
+        CGPattern* piece = style->GetNextPattern(pos);
+        CGPPrimitive* border = nullptr;
+        piece->FindInSize(style->GetBaseSizeIndex(), PK_BORDER, &border);
+        for (int s = 0; s < style->GetSizeCount() && border; ++s)
+            benchmark::DoNotOptimize(static_cast<CGPCurve*>(border)->SeamPolylineRef(s).GetCount());
+    }
+}
+
+void BM_ASTMConvert(benchmark::State& state) {
+    auto style = MakeExportStyle();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto copy = CopyOf(style.get());
+        CASTMExporter exporter;
+        exporter.m_nMode = static_cast<int>(state.range(0));
+        state.ResumeTiming();
+        exporter.Convert(copy.get(), "bench.dxf");
+    }
+}
+BENCHMARK(BM_ASTMConvert)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+void BM_ASTMCutLines(benchmark::State& state) {
+    auto style = MakeExportStyle();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto copy = CopyOf(style.get());
+        CASTMExporter exporter;
+        exporter.m_nMode = static_cast<int>(state.range(0));
+        exporter.Convert(copy.get(), "bench.dxf");
+        state.ResumeTiming();
+        RebuildCutLines(copy.get());
+    }
+}
+BENCHMARK(BM_ASTMCutLines)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+void BM_ASTMWrite(benchmark::State& state) {
+    auto style = MakeExportStyle();
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto copy = CopyOf(style.get());
+        CASTMExporter exporter;
+        exporter.m_nMode = static_cast<int>(state.range(0));
+        exporter.Convert(copy.get(), "bench.dxf");
+        RebuildCutLines(copy.get());
+        state.ResumeTiming();
+        exporter.Write(0);
+        bytes += exporter.DxfBytes().size() + exporter.RuleBytes().size();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(bytes));
+}
+BENCHMARK(BM_ASTMWrite)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// The whole command after the dialogs: copy, convert, write, save.
+void BM_ASTMExportWhole(benchmark::State& state) {
+    auto style = MakeExportStyle();
+    const std::string path = (std::filesystem::temp_directory_path() / "vl-astm-bench.dxf").string();
+    for (auto _ : state) {
+        auto copy = CopyOf(style.get());
+        CASTMExporter exporter;
+        exporter.m_nMode = static_cast<int>(state.range(0));
+        exporter.Export(copy.get(), path, 0, GetMessageReporter());
+    }
+    std::filesystem::remove(path);
+    std::filesystem::remove(CASTMExporter::RulePath(path));
+}
+BENCHMARK(BM_ASTMExportWhole)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+}  // namespace
