@@ -15,6 +15,7 @@ PACKAGES=(
   clang libclang-rt-14-dev
   hp2xx socat
   locales
+  python3-ezdxf librecad poppler-utils  # outside readers of the AAMA/ASTM export
 )
 
 # Number text must not follow the process locale: the tests run once under a
