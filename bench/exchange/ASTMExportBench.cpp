@@ -63,6 +63,14 @@ std::unique_ptr<CGStyle> CopyOf(CGStyle* style) {
     return copy;
 }
 
+// A copy converted by an exporter of the benchmark's mode.
+std::unique_ptr<CGStyle> ConvertedCopy(CGStyle* style, const benchmark::State& state, CASTMExporter* exporter) {
+    auto copy = CopyOf(style);
+    exporter->m_nMode = static_cast<int>(state.range(0));
+    exporter->Convert(copy.get(), "bench.dxf");
+    return copy;
+}
+
 void RebuildCutLines(CGStyle* style) {
     for (POSITION pos = style->GetFirstPatternPosition(); pos;) {
         CGPattern* piece = style->GetNextPattern(pos);
@@ -90,10 +98,8 @@ void BM_ASTMCutLines(benchmark::State& state) {
     auto style = MakeExportStyle();
     for (auto _ : state) {
         state.PauseTiming();
-        auto copy = CopyOf(style.get());
         CASTMExporter exporter;
-        exporter.m_nMode = static_cast<int>(state.range(0));
-        exporter.Convert(copy.get(), "bench.dxf");
+        auto copy = ConvertedCopy(style.get(), state, &exporter);
         state.ResumeTiming();
         RebuildCutLines(copy.get());
     }
@@ -105,10 +111,8 @@ void BM_ASTMWrite(benchmark::State& state) {
     std::size_t bytes = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto copy = CopyOf(style.get());
         CASTMExporter exporter;
-        exporter.m_nMode = static_cast<int>(state.range(0));
-        exporter.Convert(copy.get(), "bench.dxf");
+        auto copy = ConvertedCopy(style.get(), state, &exporter);
         RebuildCutLines(copy.get());
         state.ResumeTiming();
         exporter.Write(0);

@@ -10,6 +10,7 @@
 #include "platform/File.h"
 #include "platform/MessageReporter.h"
 #include "platform/ResourceStrings.h"
+#include "ToolFileBytes.h"
 
 #include <cstdio>
 #include <cstring>
@@ -52,14 +53,7 @@ int main(int argc, char** argv) {
     }
     try {
         std::vector<BYTE> in;
-        {
-            CFile file(argv[1], CFile::modeRead);
-            in.resize(static_cast<std::size_t>(file.GetLength()));
-            if (!in.empty() && file.Read(in.data(), static_cast<UINT>(in.size())) != in.size()) {
-                std::fprintf(stderr, "dxf-export: short read of %s\n", argv[1]);
-                return 1;
-            }
-        }
+        if (!ReadToolFileBytes("dxf-export", argv[1], &in)) return 1;
         CReadResult read;
         std::unique_ptr<CGStyle> style = ReadStyleBytes(in, &read);
         if (!style) {

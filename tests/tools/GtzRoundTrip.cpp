@@ -6,6 +6,7 @@
 #include "model/elements/GStyle.h"
 #include "model/file/StyleFile.h"
 #include "platform/File.h"
+#include "ToolFileBytes.h"
 
 #include <cstdio>
 #include <fstream>
@@ -32,14 +33,7 @@ int main(int argc, char** argv) {
     }
     try {
         std::vector<BYTE> in;
-        {
-            CFile file(argv[1], CFile::modeRead);
-            in.resize(static_cast<std::size_t>(file.GetLength()));
-            if (!in.empty() && file.Read(in.data(), static_cast<UINT>(in.size())) != in.size()) {
-                std::fprintf(stderr, "gtz-roundtrip: short read of %s\n", argv[1]);
-                return 2;
-            }
-        }
+        if (!ReadToolFileBytes("gtz-roundtrip", argv[1], &in)) return 2;
         // The peak is taken after the read, before the writer builds what it
         // writes: it is the reader's memory.
         CReadResult read;
