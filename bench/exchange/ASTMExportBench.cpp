@@ -1,7 +1,8 @@
 // The AAMA/ASTM export of a 40-piece, 12-size style: wavy graded borders of
 // 120 points with seam allowances, four notches, a grain line and a drill hole
 // each. Timed apart: the conversion of the copy, the cut lines (every border's
-// seam outline in every size), and the writing of the bytes (bytes per second
+// seam outline and the other geometry the writer reads, in every size), and
+// the writing of the bytes (bytes per second
 // given); and the whole export to a temporary file. Argument: the mode (1 the
 // base size with the rule file, 2 every size as blocks).
 #include "common/BenchStyleParts.h"
@@ -71,13 +72,26 @@ std::unique_ptr<CGStyle> ConvertedCopy(CGStyle* style, const benchmark::State& s
     return copy;
 }
 
+// Every size's geometry that the writer reads: the borders' polylines and
+// seam outlines (the cut lines), the notches' shapes and the pieces' bounds.
 void RebuildCutLines(CGStyle* style) {
     for (POSITION pos = style->GetFirstPatternPosition(); pos;) {
         CGPattern* piece = style->GetNextPattern(pos);
-        CGPPrimitive* border = nullptr;
-        piece->FindInSize(style->GetBaseSizeIndex(), PK_BORDER, &border);
-        for (int s = 0; s < style->GetSizeCount() && border; ++s)
-            benchmark::DoNotOptimize(static_cast<CGPCurve*>(border)->SeamPolylineRef(s).GetCount());
+        for (int s = 0; s < style->GetSizeCount(); ++s) {
+            benchmark::DoNotOptimize(piece->GetSizeBounds(s));
+            for (POSITION p = piece->GetFirstInSize(s); p;) {
+                CGPPrimitive* primitive = piece->GetNextInSize(s, p);
+                if (primitive->GetKind() == PK_BORDER) {
+                    auto* border = static_cast<CGPCurve*>(primitive);
+                    benchmark::DoNotOptimize(border->SeamPolylineRef(s).GetCount());
+                    benchmark::DoNotOptimize(border->PolylineRef(s).GetCount());
+                } else if (primitive->GetKind() == PK_NOTCH) {
+                    CGNotchGeometryList shapes;
+                    static_cast<CGNotchBase*>(primitive)->GetGeometry(s, &shapes);
+                    static_cast<CGNotchBase*>(primitive)->GetCutLineGeometry(s, &shapes);
+                }
+            }
+        }
     }
 }
 
@@ -121,6 +135,23 @@ void BM_ASTMWrite(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(bytes));
 }
 BENCHMARK(BM_ASTMWrite)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// The line writer alone: a polyline of 100000 vertices and its points.
+void BM_ASTMWriterLines(benchmark::State& state) {
+    std::vector<CFilePoint> points;
+    for (int i = 0; i < 100000; ++i) points.push_back({i * 0.37f, -i * 0.11f});
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        std::string out;
+        CASTMWriter writer(&out, false);
+        writer.Polyline(84, points.data(), points.size(), true);
+        for (const CFilePoint& p : points) writer.Point(2, p);
+        bytes += out.size();
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(bytes));
+}
+BENCHMARK(BM_ASTMWriterLines)->Unit(benchmark::kMillisecond);
 
 // The whole command after the dialogs: copy, convert, write, save.
 void BM_ASTMExportWhole(benchmark::State& state) {
