@@ -160,7 +160,7 @@ int CASTMExporter::CheckGradedContent(CGStyle* style, std::string* countList, st
                 const int first = HoleCount(primitive, in.front());
                 for (int s : in)
                     if (HoleCount(primitive, s) > first) countProblem = true;
-            } else if (kind == PK_BORDER || kind == PK_INNER_BORDER) {
+            } else if ((kind == PK_BORDER || kind == PK_INNER_BORDER) && base >= 0 && base < sizes) {
                 CGPolyPartList stitches;
                 static_cast<CGPCurve*>(primitive)->GetStitchLines(base, &stitches);
                 if (!stitches.IsEmpty()) quiltProblem = true;
@@ -252,6 +252,9 @@ EASTMExportResult CASTMExporter::Export(CGStyle* style, const std::string& path,
 // ---- preparing the copy ---------------------------------------------------
 
 void CASTMExporter::ConvertPieces() {
+    // A style without sizes (or with its base size out of range) has nothing
+    // to convert; its file holds no blocks.
+    if (m_nBaseSize < 0 || m_nBaseSize >= m_pStyle->GetSizeCount()) return;
     for (POSITION pos = m_pStyle->GetFirstPatternPosition(); pos;) {
         CGPattern* piece = m_pStyle->GetNextPattern(pos);
         if (!piece || piece->IsShadow()) continue;
@@ -711,6 +714,7 @@ void CASTMExporter::WriteElement(CGPattern* piece, int size, CGPPrimitive* primi
 }
 
 void CASTMExporter::WritePieceBlock(CGPattern* piece, int size) {
+    if (size < 0 || size >= m_pStyle->GetSizeCount() || size >= piece->GetSizeListCount()) return;
     WriteBlockHeader(piece, size);
     CGPPrimitive* border = nullptr;
     if (piece->FindInSize(size, PK_BORDER, &border) && border) WriteBorder(piece, size, static_cast<CGPCurve*>(border));

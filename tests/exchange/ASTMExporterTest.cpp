@@ -235,6 +235,19 @@ TEST(ASTMCheckTest, ListsAndAnswer) {
     }
 }
 
+// A style without sizes: a file without blocks, nothing read out of range.
+TEST(ASTMCopyTest, StyleWithoutSizes) {
+    std::unique_ptr<CGStyle> style(new CGStyle("", "empty", "", "", "", CGStyle::kCurrentVersion, 100));
+    auto* piece = new CGPattern(style.get());
+    style->AddPattern(piece);
+    for (int mode : {0, 1, 2}) {
+        SCOPED_TRACE(mode);
+        const CASTMOutput out = ExportCopy(style.get(), mode, false);
+        EXPECT_EQ(Count(ValuesAfter(out.dxf, "  0"), "BLOCK"), 0u);
+        EXPECT_EQ(FileLines(out.dxf).back(), "EOF");
+    }
+}
+
 // The export works on a copy: the document's design file is the same byte for
 // byte afterwards, even when the copy's hole rows were split.
 TEST(ASTMCopyTest, DocumentUnchanged) {
