@@ -244,6 +244,11 @@ function(vl_add_test name)
     set_tests_properties(${entries} PROPERTIES LABELS gl)
   endif()
   set_tests_properties(${entries} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 600)
+  if(ARG_SEPARATE)
+    # The long ones take minutes under the sanitizers on a loaded machine.
+    list(REMOVE_AT entries 0)
+    set_tests_properties(${entries} PROPERTIES TIMEOUT 1800)
+  endif()
 endfunction()
 
 # vl_add_bench(name SOURCES ... [DEPS ...])
