@@ -11,7 +11,9 @@
 #include "geometry/PolylineParts.h"
 #include "geometry/RectMapping.h"
 #include "geometry/SegmentBoxTree.h"
+#include "geometry/SegmentChain.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -336,24 +338,25 @@ void OffsetPolylineTapered(CPointList& poly, double w0, double w1, int side, CPo
 
 namespace {
 
-// Whether segment i (v[i]→v[i+1]) and segment j (v[j-1]→v[j]) cross on both
-// segments; x gets the crossing.
-bool SegmentsFormLoop(const std::vector<CPoint>& v, std::size_t i, std::size_t j, CPoint& x) {
-    const CPoint &a0 = v[i], &a1 = v[i + 1], &b0 = v[j - 1], &b1 = v[j];
+// Whether the segments a0→a1 and b0→b1 cross on both; x gets the crossing. At
+// the meeting point of a closed outline's two ends (ends set when the pair is
+// the first and the last segment) the outline makes no loop.
+bool SegmentsFormLoop(const CPoint& a0, const CPoint& a1, const CPoint& b0, const CPoint& b1, bool ends,
+                      const CPoint& front, const CPoint& back, CPoint& x) {
     if (AreParallel(a0, a1, b0, b1)) return false;
     x = a0;
     IntersectLinesRef(a0, a1, b0, b1, x);
-    // The meeting point of a closed outline's two ends is no loop.
-    if (i == 0 && j == v.size() - 1 && x == v.front() && x == v.back()) return false;
+    if (ends && x == front && x == back) return false;
     return OnSegment(x, a0, a1) && OnSegment(x, b0, b1);
 }
 
-// The first pair of the plain search: i from the start, j from the end down.
+// The first pair of the plain search: segment i (v[i]→v[i+1]) from the start,
+// segment j - 1 (v[j-1]→v[j]) from the end down.
 bool FindLoopPlain(const std::vector<CPoint>& v, std::size_t& fi, std::size_t& fj, CPoint& fx) {
     const std::size_t n = v.size();
     for (std::size_t i = 0; i + 3 < n; ++i)
         for (std::size_t j = n - 1; j >= i + 3; --j)
-            if (SegmentsFormLoop(v, i, j, fx)) {
+            if (SegmentsFormLoop(v[i], v[i + 1], v[j - 1], v[j], i == 0 && j == n - 1, v.front(), v.back(), fx)) {
                 fi = i;
                 fj = j;
                 return true;
@@ -361,31 +364,8 @@ bool FindLoopPlain(const std::vector<CPoint>& v, std::size_t& fi, std::size_t& f
     return false;
 }
 
-// The same pair, found through a box tree. A crossing that lies on both segments
-// lies, once rounded, within half a unit of each segment's box, so segments
-// whose boxes widened by one unit do not meet can never form the pair: the tree
-// only skips pairs the plain search rejects, and offers the rest in its order.
-bool FindLoopIndexed(const std::vector<CPoint>& v, std::size_t& fi, std::size_t& fj, CPoint& fx) {
-    const std::size_t n = v.size();
-    const CSegmentBoxTree tree(v.data(), static_cast<int>(n), 1);
-    std::vector<int> hits;
-    for (std::size_t i = 0; i + 3 < n; ++i) {
-        hits.clear();
-        // Segment j of the search is tree segment j - 1, for j from n - 1 down to i + 3.
-        tree.QueryDescending(tree.Box(static_cast<int>(i)), static_cast<int>(i) + 2, static_cast<int>(n) - 2, hits);
-        for (int s : hits) {
-            const std::size_t j = static_cast<std::size_t>(s) + 1;
-            if (SegmentsFormLoop(v, i, j, fx)) {
-                fi = i;
-                fj = j;
-                return true;
-            }
-        }
-    }
-    return false;
-}
-
-void RemoveLoops(CPointList& poly, int closed, bool indexed) {
+// The plain search from the start after every cut, kept as the reference.
+void RemoveLoopsPlain(CPointList& poly, int closed) {
     RemoveDuplicatePointsOpen(poly);
     std::vector<CPoint> v = PointListToVector(poly);
     // Each cut leaves fewer points or a different loop; the bound only stops a
@@ -394,19 +374,18 @@ void RemoveLoops(CPointList& poly, int closed, bool indexed) {
     for (std::size_t cut = 0; cut < maxCuts && v.size() > 3; ++cut) {
         std::size_t i = 0, j = 0;
         CPoint x;
-        if (!(indexed ? FindLoopIndexed(v, i, j, x) : FindLoopPlain(v, i, j, x))) break;
+        if (!FindLoopPlain(v, i, j, x)) break;
         std::vector<CPoint> main(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(i) + 1);
         main.push_back(x);
         main.insert(main.end(), v.begin() + static_cast<std::ptrdiff_t>(j), v.end());
-        CPointList next = VectorToPointList(main);
         if (closed) {
             std::vector<CPoint> loop{x};
             loop.insert(loop.end(), v.begin() + static_cast<std::ptrdiff_t>(i) + 1,
                         v.begin() + static_cast<std::ptrdiff_t>(j));
             loop.push_back(x);
-            CPointList loopList = VectorToPointList(loop);
-            if (std::fabs(PolygonSignedArea(loopList)) > std::fabs(PolygonSignedArea(next))) next.Swap(loopList);
+            if (AbsArea(TwiceSignedArea(loop)) > AbsArea(TwiceSignedArea(main))) main.swap(loop);
         }
+        CPointList next = VectorToPointList(main);
         RemoveDuplicatePointsOpen(next);
         v = PointListToVector(next);
     }
@@ -414,11 +393,104 @@ void RemoveLoops(CPointList& poly, int closed, bool indexed) {
     poly.Swap(result);
 }
 
+// One sweep of the same search over linked nodes. Every segment before the
+// sweep's place crosses none after it, so after a cut only the (at most two)
+// segments the cut made can cross an earlier one: those pairs are checked
+// first, in the plain search's order, and the sweep goes on from the cut. The
+// cuts, and so the result, are the plain search's. A kept loop replaces the
+// outline: v then holds it and the function returns true to start over on it.
+bool SweepLoops(std::vector<CPoint>& v, int closed, std::size_t& cutsLeft) {
+    CSegmentChain c(v, false, 1);
+    std::vector<int> hits, earlier, made;
+    int resume = c.Head();
+    auto formsLoop = [&](int i, int s, CPoint& x) {
+        return SegmentsFormLoop(c.At(i), c.At(c.Next(i)), c.At(s), c.At(c.Next(s)),
+                                i == c.Head() && c.Next(s) == c.Tail(), c.At(c.Head()), c.At(c.Tail()), x);
+    };
+    auto byKey = [&](int p, int q) { return c.Key(p) < c.Key(q); };
+    while (c.Count() > 3 && cutsLeft > 0) {
+        int fi = -1, fs = -1;
+        CPoint x;
+        if (!made.empty() && resume != c.Head()) {
+            earlier.clear();
+            for (int s : made) {
+                c.Query(c.At(s), c.At(c.Next(s)), c.Key(c.Head()), c.Key(c.Prev(resume)), true, hits);
+                earlier.insert(earlier.end(), hits.begin(), hits.end());
+            }
+            std::sort(earlier.begin(), earlier.end(), byKey);
+            earlier.erase(std::unique(earlier.begin(), earlier.end()), earlier.end());
+            // The later of the made segments first, as the plain search runs j down.
+            std::sort(made.begin(), made.end(), [&](int p, int q) { return byKey(q, p); });
+            for (int i : earlier) {
+                const int afterNext = c.Next(c.Next(i));
+                for (int s : made)
+                    if (c.Key(s) >= c.Key(afterNext) && formsLoop(i, s, x)) {
+                        fi = i;
+                        fs = s;
+                        break;
+                    }
+                if (fi >= 0) break;
+            }
+        }
+        for (int i = fi >= 0 ? -1 : resume; i >= 0 && fi < 0; i = c.Next(i)) {
+            const int n1 = c.Next(i), n2 = n1 >= 0 ? c.Next(n1) : -1;
+            if (n2 < 0 || c.Next(n2) < 0) break;
+            c.Query(c.At(i), c.At(n1), c.Key(n2), c.Key(c.Prev(c.Tail())), false, hits);
+            for (int s : hits)
+                if (formsLoop(i, s, x)) {
+                    fi = i;
+                    fs = s;
+                    break;
+                }
+        }
+        if (fi < 0) break;
+        --cutsLeft;
+        const int j = c.Next(fs);
+        const CPoint a = c.At(fi), b = c.At(j);
+        if (closed) {
+            const int first = c.Next(fi);
+            const __int128 removed = c.PathArea(fi, j);
+            const __int128 loopArea = removed - EdgeCross(a, c.At(first)) - EdgeCross(c.At(fs), b) +
+                                      EdgeCross(x, c.At(first)) + EdgeCross(c.At(fs), x);
+            const __int128 mainArea = c.Area() - removed + EdgeCross(a, x) + EdgeCross(x, b);
+            if (AbsArea(loopArea) > AbsArea(mainArea)) {
+                std::vector<CPoint> loop{x};
+                for (int n = first; n != j; n = c.Next(n)) loop.push_back(c.At(n));
+                loop.push_back(x);
+                CPointList kept = VectorToPointList(loop);
+                RemoveDuplicatePointsOpen(kept);
+                v = PointListToVector(kept);
+                return true;
+            }
+            c.SetArea(mainArea);
+        }
+        const bool insert = !(x == a);
+        c.ReplaceBetween(fi, j, x, insert);
+        if (b == (insert ? x : a)) c.Remove(j);
+        resume = c.CompactIfNeeded(fi);
+        made.assign(1, resume);
+        if (insert && c.Next(c.Next(resume)) >= 0) made.push_back(c.Next(resume));
+        if (c.Next(resume) < 0) made.clear();
+    }
+    v = c.Points();
+    return false;
+}
+
+void RemoveLoopsSwept(CPointList& poly, int closed) {
+    RemoveDuplicatePointsOpen(poly);
+    std::vector<CPoint> v = PointListToVector(poly);
+    std::size_t cutsLeft = v.size();
+    while (v.size() > 3 && SweepLoops(v, closed, cutsLeft)) {
+    }
+    CPointList result = VectorToPointList(v);
+    poly.Swap(result);
+}
+
 }  // namespace
 
-void RemoveSelfLoops(CPointList& poly, int closed) { RemoveLoops(poly, closed, true); }
+void RemoveSelfLoops(CPointList& poly, int closed) { RemoveLoopsSwept(poly, closed); }
 
-void RemoveSelfLoopsPlain(CPointList& poly, int closed) { RemoveLoops(poly, closed, false); }
+void RemoveSelfLoopsPlain(CPointList& poly, int closed) { RemoveLoopsPlain(poly, closed); }
 
 // ---------------------------------------------------------------- clipping by an outline
 

@@ -7,6 +7,7 @@
 
 #include "GeometryTestPrint.h"
 #include "PointLists.h"
+#include "common/LoopShapes.h"
 
 #include <gtest/gtest.h>
 
@@ -133,6 +134,44 @@ TEST(OffsetsTest, IndexedLoopRemovalEqualsPlainSearch) {
         RemoveSelfLoopsPlain(plain, closed);
         EXPECT_EQ(fast, plain);
     }
+}
+
+// Several hundred self-crossing shapes, open and closed, and their offsets both
+// ways: the one-sweep loop removal cuts exactly the plain search's loops.
+TEST(OffsetsTest, SweptLoopRemovalEqualsPlainSearchOnCurlsAndEights) {
+    int cuts = 0;
+    for (const CLoopShape& shape : MakeLoopShapes(2412, 50)) {
+        for (int closed = 0; closed <= 1; ++closed) {
+            SCOPED_TRACE(shape.kind + (closed ? " closed" : " open"));
+            const CPointList poly = LoopShapeList(shape.points, closed == 1);
+            CPointList fast(poly), plain(poly);
+            RemoveSelfLoops(fast, closed);
+            RemoveSelfLoopsPlain(plain, closed);
+            ASSERT_EQ(fast, plain);
+            if (fast.GetCount() < poly.GetCount()) ++cuts;
+            if (!closed) continue;
+            // The raw offset of every segment, unjoined: it crosses itself at
+            // every corner, in both directions of turn.
+            for (int side = 0; side <= 1; ++side) {
+                SCOPED_TRACE(side);
+                std::vector<CPoint> ring(shape.points);
+                ring.push_back(ring.front());
+                CPointList raw;
+                for (std::size_t i = 0; i + 1 < ring.size(); ++i) {
+                    CPoint p, q;
+                    OffsetSegment(ring[i], ring[i + 1], 120, 120, side, &p, &q);
+                    raw.AddTail(p);
+                    raw.AddTail(q);
+                }
+                raw.AddTail(raw.GetHead());
+                CPointList rawFast(raw), rawPlain(raw);
+                RemoveSelfLoops(rawFast, 1);
+                RemoveSelfLoopsPlain(rawPlain, 1);
+                ASSERT_EQ(rawFast, rawPlain);
+            }
+        }
+    }
+    EXPECT_GT(cuts, 150);  // the shapes do make loops
 }
 
 TEST(OffsetsTest, ClipByOutline) {

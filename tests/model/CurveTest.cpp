@@ -17,6 +17,7 @@
 #include "platform/Archive.h"
 #include "platform/RecordingDC.h"
 #include "platform/File.h"
+#include "common/LoopShapes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -1008,6 +1009,21 @@ TEST(SeamOutlineCleanUpTest, BoxTestKeepsTheLoopScanResult) {
         CSeamOutline::RemoveOutlineLoopsPlain(plain);
         EXPECT_EQ(Points(ring), Points(plain));
     }
+}
+
+// Curls, figure-eights, spirals and random rings: the sweep over linked nodes
+// cuts the plain scan's loops, in its order, whatever the ring.
+TEST(SeamOutlineCleanUpTest, SweepKeepsTheLoopScanResultOnCurlsAndEights) {
+    int cut = 0;
+    for (const CLoopShape& shape : MakeLoopShapes(1217, 80)) {
+        SCOPED_TRACE(shape.kind);
+        CPointList ring = LoopShapeList(shape.points, false), plain = ring;
+        CSeamOutline::RemoveOutlineLoops(ring);
+        CSeamOutline::RemoveOutlineLoopsPlain(plain);
+        ASSERT_EQ(Points(ring), Points(plain));
+        if (ring.GetCount() < static_cast<int>(shape.points.size())) ++cut;
+    }
+    EXPECT_GT(cut, 200);  // the shapes do make loops
 }
 
 TEST_F(CurveTest, HalfPlottedSymmetricPieceGetsFoldMarksInOneSize) {

@@ -11,9 +11,11 @@
 #include "geometry/PolylineIntersect.h"
 #include "geometry/PolylineLocate.h"
 #include "geometry/RectMapping.h"
+#include "geometry/SegmentChain.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 namespace {
@@ -637,19 +639,93 @@ void CSeamOutline::BuildMitredOutline(const CSeamVertexList& vertices, CPointLis
 
 namespace {
 // Segments whose boxes lie apart by more than the crossing test's one-unit
-// slack cannot meet; skipping them keeps the scan order and so the result.
-constexpr LONG kBoxSlack = 2;
-bool BoxesApart(CPoint a, CPoint b, CPoint c, CPoint d) {
-    return std::max(a.x, b.x) + kBoxSlack < std::min(c.x, d.x) || std::max(c.x, d.x) + kBoxSlack < std::min(a.x, b.x) ||
-           std::max(a.y, b.y) + kBoxSlack < std::min(c.y, d.y) || std::max(c.y, d.y) + kBoxSlack < std::min(a.y, b.y);
+// slack cannot meet (each box widened by one unit then still misses the other).
+constexpr std::int64_t kSeamBoxWiden = 1;
+
+// The crossing of A→B with C→D that cuts a loop, taken at D when the two only
+// touch there or overlap.
+bool OutlineLoopAt(const CPoint& A, const CPoint& B, const CPoint& C, const CPoint& D, CPoint& X) {
+    const int code = IntersectSegmentsPt(A, B, C, D, X);
+    if (code != 1 && code != 4 && code != 5) return false;
+    if (code != 1) X = D;
+    return true;
+}
+
+// The loop X, points..., as the ring that replaces the outline.
+std::vector<CPoint> KeptLoop(std::vector<CPoint> loop) {
+    CPointList loopList = VectorToPointList(loop);
+    RemoveDuplicatePoints(loopList);
+    return PointListToVector(loopList);
+}
+
+// One sweep of the loop removal over linked nodes: the segments after A→B that
+// its box meets come from the box tree in scan order, and a cut relinks nodes
+// instead of moving the ring. The areas are kept exactly as the cuts go. A kept
+// loop replaces the ring: r then holds it and the function returns true to
+// sweep it from its start.
+bool SweepOutlineLoops(std::vector<CPoint>& r) {
+    CSegmentChain c(r, true, kSeamBoxWiden);
+    std::vector<int> hits;
+    int i = c.Head();
+    while (c.Count() > 3 && i != c.Tail()) {
+        i = c.CompactIfNeeded(i);
+        const int bn = c.Next(i);
+        const CPoint A = c.At(i), B = c.At(bn);
+        const int from = c.Next(bn);
+        if (A == B || from < 0) {
+            i = bn;
+            continue;
+        }
+        // The closing segment is adjacent to the first one and is not tested there.
+        const int to = i == c.Head() ? c.Prev(c.Tail()) : c.Tail();
+        c.Query(A, B, c.Key(from), c.Key(to), true, hits);
+        bool cut = false;
+        for (int s : hits) {
+            const int dn = c.SegmentEnd(s);
+            const CPoint C = c.At(s), D = c.At(dn);
+            CPoint X;
+            if (C == D || !OutlineLoopAt(A, B, C, D, X)) continue;
+            const __int128 removed = c.PathArea(i, dn);
+            const __int128 loopArea =
+                removed - EdgeCross(A, B) - EdgeCross(C, D) + EdgeCross(X, B) + EdgeCross(C, X);
+            const __int128 mainArea = c.Area() - removed + EdgeCross(A, X) + EdgeCross(X, D);
+            if (AbsArea(mainArea) < AbsArea(loopArea)) {
+                std::vector<CPoint> loop{X};
+                for (int n = bn;; n = c.Next(n)) {
+                    loop.push_back(c.At(n));
+                    if (n == s) break;
+                }
+                r = KeptLoop(std::move(loop));
+                return true;
+            }
+            c.SetArea(mainArea);
+            const bool insert = X != A && X != D;
+            c.ReplaceBetween(i, dn, X, insert);
+            if (!insert && A == D && c.Count() > 1) c.Remove(i);
+            // Step back so the new joint is tested again; a step back past the
+            // first point stops at it.
+            i = dn != c.Head() && c.Prev(dn) != c.Head() ? c.Prev(c.Prev(dn)) : c.Head();
+            cut = true;
+            break;
+        }
+        if (!cut) i = c.Next(i);
+    }
+    r = c.Points();
+    return false;
 }
 }  // namespace
 
-void CSeamOutline::RemoveOutlineLoops(CPointList& ring) { RemoveLoops(ring, true); }
+void CSeamOutline::RemoveOutlineLoops(CPointList& ring) {
+    std::vector<CPoint> r = PointListToVector(ring);
+    if (r.size() <= 3) return;
+    while (r.size() > 3 && SweepOutlineLoops(r)) {
+    }
+    ring = VectorToPointList(r);
+}
 
-void CSeamOutline::RemoveOutlineLoopsPlain(CPointList& ring) { RemoveLoops(ring, false); }
-
-void CSeamOutline::RemoveLoops(CPointList& list, bool prune) {
+// The plain scan of every later segment, with the ring kept in a vector: the
+// reference of the sweep.
+void CSeamOutline::RemoveOutlineLoopsPlain(CPointList& list) {
     std::vector<CPoint> r = PointListToVector(list);
     if (r.size() <= 3) return;
     std::size_t i = 0;
@@ -665,11 +741,8 @@ void CSeamOutline::RemoveLoops(CPointList& list, bool prune) {
         bool cut = false;
         for (std::size_t jx = i + 2; jx <= lastStart && !cut; ++jx) {
             const CPoint Cc = r[jx], D = r[(jx + 1) % n];
-            if (Cc == D || (prune && BoxesApart(A, B, Cc, D))) continue;
             CPoint X;
-            const int code = IntersectSegmentsPt(A, B, Cc, D, X);
-            if (code != 1 && code != 4 && code != 5) continue;
-            if (code != 1) X = D;
+            if (Cc == D || !OutlineLoopAt(A, B, Cc, D, X)) continue;
             std::vector<CPoint> loop;
             loop.push_back(X);
             loop.insert(loop.end(), r.begin() + static_cast<std::ptrdiff_t>(i) + 1,
@@ -684,16 +757,10 @@ void CSeamOutline::RemoveLoops(CPointList& list, bool prune) {
                 r.erase(r.begin() + static_cast<std::ptrdiff_t>(i));
                 dIndex = i % r.size();
             }
-            // The areas are taken on the vectors: a list at every cut would cost a
-            // node allocation per point.
-            if (PolygonArea(r) < PolygonArea(loop)) {
-                CPointList loopList = VectorToPointList(loop);
-                RemoveDuplicatePoints(loopList);
-                r = PointListToVector(loopList);
+            if (AbsArea(TwiceSignedArea(r)) < AbsArea(TwiceSignedArea(loop))) {
+                r = KeptLoop(std::move(loop));
                 i = 0;
             } else {
-                // Step back so the new joint is tested again; a step back past the
-                // first point stops at it.
                 i = dIndex >= 2 ? dIndex - 2 : 0;
             }
             cut = true;

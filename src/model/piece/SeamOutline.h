@@ -84,8 +84,8 @@ public:
     // crossing splits the outline into, the larger stays; the scan order decides
     // which crossing is cut first.
     static void RemoveOutlineLoops(CPointList& ring);
-    // The same without the box test that skips segments far apart: the reference
-    // the faster scan must equal.
+    // The same scan over every later segment with the ring in a vector: the
+    // reference the sweep must equal.
     static void RemoveOutlineLoopsPlain(CPointList& ring);
     // Tips sharper than 3 degrees whose arms end within 1 mm of each other.
     void RemoveOutlineSpikes(CPointList& ring) const;
@@ -93,7 +93,6 @@ public:
     void SmoothOutlineAt(CPointList& ring, CPoint X, int limit) const;
 
 private:
-    static void RemoveLoops(CPointList& ring, bool prune);
     // First pass, clean-up and closing of the reference outline.
     void CleanRing(CPointList& ring) const;
     void AppendMitres(const CSeamVertexList& v, int first, CPointList& out) const;
