@@ -10,6 +10,7 @@ PACKAGES=(
   libgl-dev libglu1-mesa-dev mesa-utils libgl1-mesa-dri
   libjpeg-dev libpng-dev libtiff-dev zlib1g-dev libopenjp2-7-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
+  libpolyclipping-dev  # benchmarks only: the offset compared with the Clipper library
   xvfb xauth x11-utils
   fontconfig fonts-dejavu-core fonts-wqy-microhei
   clang libclang-rt-14-dev

@@ -298,6 +298,10 @@ void JoinClosingSegments(const CPoint& sl, CPoint& el, CPoint& sf, const CPoint&
 
 }  // namespace
 
+namespace {
+void RemoveLoopsSwept(std::vector<CPoint>& v, int closed);
+}  // namespace
+
 void OffsetPolylineTapered(CPointList& poly, double w0, double w1, int side, CPointList& out, double closeTol) {
     RemoveDuplicatePointsOpen(poly);
     if (poly.GetCount() <= 1) {
@@ -327,10 +331,8 @@ void OffsetPolylineTapered(CPointList& poly, double w0, double w1, int side, CPo
         JoinOffsetSegments(off[2 * k], off[2 * k + 1], off[2 * k + 2], off[2 * k + 3]);
     if (closed && segments >= 2)
         JoinClosingSegments(off[2 * segments - 2], off[2 * segments - 1], off[0], off[1]);
-    CPointList result;
-    for (const CPoint& p : off)
-        if (result.IsEmpty() || !(result.GetTail() == p)) result.AddTail(p);
-    RemoveSelfLoops(result, closed ? 1 : 0);
+    RemoveLoopsSwept(off, closed ? 1 : 0);
+    CPointList result = VectorToPointList(off);
     out.Swap(result);
 }
 
@@ -476,19 +478,24 @@ bool SweepLoops(std::vector<CPoint>& v, int closed, std::size_t& cutsLeft) {
     return false;
 }
 
-void RemoveLoopsSwept(CPointList& poly, int closed) {
-    RemoveDuplicatePointsOpen(poly);
-    std::vector<CPoint> v = PointListToVector(poly);
+// The sweep over a polyline in a vector, its repeated points dropped first as
+// RemoveDuplicatePointsOpen drops them.
+void RemoveLoopsSwept(std::vector<CPoint>& v, int closed) {
+    v.erase(std::unique(v.begin(), v.end()), v.end());
+    if (v.size() == 2 && v.front() == v.back()) v.pop_back();
     std::size_t cutsLeft = v.size();
     while (v.size() > 3 && SweepLoops(v, closed, cutsLeft)) {
     }
-    CPointList result = VectorToPointList(v);
-    poly.Swap(result);
 }
 
 }  // namespace
 
-void RemoveSelfLoops(CPointList& poly, int closed) { RemoveLoopsSwept(poly, closed); }
+void RemoveSelfLoops(CPointList& poly, int closed) {
+    std::vector<CPoint> v = PointListToVector(poly);
+    RemoveLoopsSwept(v, closed);
+    CPointList result = VectorToPointList(v);
+    poly.Swap(result);
+}
 
 void RemoveSelfLoopsPlain(CPointList& poly, int closed) { RemoveLoopsPlain(poly, closed); }
 

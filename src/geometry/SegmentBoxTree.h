@@ -35,7 +35,8 @@ struct CSegBox {
 };
 
 // Segment i joins pts[i] and pts[i + 1]. The tree is a complete binary tree over
-// the segment indices; a node holds the union box of its range. Consecutive
+// blocks of consecutive segments; a node holds the union box of its range, and
+// a block's segments are scanned in order. Consecutive
 // segments of a drawn polyline lie near each other, so the union boxes stay small.
 class CSegmentBoxTree {
 public:
@@ -56,6 +57,7 @@ private:
                std::vector<int>& hits) const;
 
     int m_count = 0;
+    int m_blocks = 0;
     std::vector<CSegBox> m_leaves;
     std::vector<CSegBox> m_nodes;
 };
