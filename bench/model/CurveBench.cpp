@@ -43,6 +43,22 @@ void BM_SeamOutline100PointsAllSizes(benchmark::State& state) {
 }
 BENCHMARK(BM_SeamOutline100PointsAllSizes)->Unit(benchmark::kMillisecond);
 
+// One border of n control points rebuilt in every size: the time per control
+// point and size stays flat when the rebuild is linear in its points.
+void BM_CurveRebuildPerPoint(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    auto style = MakeSizes();
+    CGBorder* border = AddBorder(style.get(), n, 300 * 100, CPoint());
+    for (auto _ : state) {
+        border->SetModified(-1);
+        for (int s = 0; s < kSizes; ++s) border->EnsureRebuilt(s);
+    }
+    state.counters["per_point"] = benchmark::Counter(static_cast<double>(n) * kSizes,
+                                                     benchmark::Counter::kIsIterationInvariantRate |
+                                                         benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_CurveRebuildPerPoint)->Arg(40)->Arg(160)->Arg(640)->Unit(benchmark::kMillisecond);
+
 void BM_FiftyPieceStyleRebuild(benchmark::State& state) {
     auto style = MakeSizes();
     std::vector<CGBorder*> borders;

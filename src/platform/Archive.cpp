@@ -177,6 +177,18 @@ CArchive& CArchive::WriteValue(T v) {
     return *this;
 }
 
+void CArchive::WritePointCoords(const CPointList& points) {
+    if (!m_pFile) Throw(CArchiveException::genericException);
+    if (IsLoading()) Throw(CArchiveException::readOnly);
+    constexpr std::size_t kPair = 2 * sizeof(std::int32_t);
+    for (const CPoint& p : points) {
+        if (m_cur + kPair > m_buffer.size()) FlushBuffer();
+        ToLittleEndian(static_cast<std::int32_t>(p.x), m_buffer.data() + m_cur);
+        ToLittleEndian(static_cast<std::int32_t>(p.y), m_buffer.data() + m_cur + sizeof(std::int32_t));
+        m_cur += kPair;
+    }
+}
+
 template <class T>
 CArchive& CArchive::ReadValue(T& v) {
     BYTE bytes[sizeof(T)];

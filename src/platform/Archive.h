@@ -62,6 +62,9 @@ public:
     UINT Read(void* buffer, UINT count);
     void ReadFully(void* buffer, UINT count);
     void Write(const void* buffer, UINT count);
+    // Each point as two 32-bit ints (x, then y), straight into the buffer: the
+    // same bytes as writing every coordinate with <<, without a call for each.
+    void WritePointCoords(const CPointList& points);
 
     // Bytes between the read position and the end of the file: every length
     // and count read from a file is bounded by it.

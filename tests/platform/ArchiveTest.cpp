@@ -50,6 +50,32 @@ TEST(ArchiveTest, ValuesAreLittleEndianWithoutPadding) {
     EXPECT_EQ(ar.GetBytesLeft(), 0u);
 }
 
+// The bulk point writer gives the bytes of one << per coordinate, wherever the
+// buffer fills (the smallest buffer fills after two points, odd offsets after
+// a leading byte), and refuses a loading archive.
+TEST(ArchiveTest, PointCoordinatesInBulkEqualOneValueAtATime) {
+    CPointList points;
+    for (int i = 0; i < 9; ++i) points.AddTail(CPoint(i * 0x01020304 - 7, -i * 65537));
+    for (const bool lead : {false, true}) {
+        SCOPED_TRACE(lead);
+        auto store = [&](bool bulk) {
+            CMemFile file;
+            CArchive ar(&file, CArchive::store, 16);
+            if (lead) ar << BYTE(0xAB);
+            if (bulk) ar.WritePointCoords(points);
+            else
+                for (const CPoint& p : points) ar << static_cast<int>(p.x) << static_cast<int>(p.y);
+            ar.Close();
+            return file.GetData();
+        };
+        EXPECT_EQ(store(true), store(false));
+        EXPECT_EQ(store(true).size(), 8u * 9 + (lead ? 1 : 0));
+    }
+    CMemFile file(B({1, 2, 3}));
+    CArchive ar(&file, CArchive::load);
+    EXPECT_THROW(ar.WritePointCoords(points), CArchiveException);
+}
+
 TEST(ArchiveTest, StringPrefixAtEachLengthBoundary) {
     struct Case { const char* name; std::string text; std::size_t encoded; Bytes prefix; };
     std::string chinese127, chinese128;

@@ -18,7 +18,7 @@ constexpr double kFoldEndTolerance = 2.0;
 
 void WriteList(CArchive& ar, const CPointList& list) {
     ar << list.GetCount();
-    for (const CPoint& p : list) ar << static_cast<int>(p.x) << static_cast<int>(p.y);
+    ar.WritePointCoords(list);
 }
 
 void WriteStitchLines(CArchive& ar, const CGPolyPartList& plain, const CGPolyPartList* mirrored) {
@@ -101,38 +101,33 @@ void CGBorderBase::ResolveRefs() {
     m_pPartner = IsPartnerKind(p) ? static_cast<CGSeamLineBase*>(p) : nullptr;
 }
 
-void CGBorderBase::ChooseOutlines(int size, bool unfolded, CPointList* first, CPointList* second) {
-    first->RemoveAll();
-    second->RemoveAll();
-    if (!ValidSize(size)) return;
+CGBorderBase::COutlines CGBorderBase::OutlineRefs(int size, bool unfolded) {
+    static const CPointList none;
+    if (!ValidSize(size)) return {&none, &none};
     RebuildIfChanged(size);
+    const CPointList* other = nullptr;
+    if (m_pPartner) other = unfolded ? &m_pPartner->UnfoldedPolylineRef(size) : &m_pPartner->PolylineRef(size);
     const std::size_t s = static_cast<std::size_t>(size);
-    CPointList A = unfolded ? m_UnfoldedPolylines[s] : m_Polylines[s];
-    CPointList B = unfolded ? m_UnfoldedSeamPolylines[s] : m_SeamPolylines[s];
-    int two = m_bHasSeamAllowance;
-    if (m_pPartner) {
+    const CPointList* A = unfolded ? &m_UnfoldedPolylines[s] : &m_Polylines[s];
+    const CPointList* B = unfolded ? &m_UnfoldedSeamPolylines[s] : &m_SeamPolylines[s];
+    if (other) {
         // The copy stands for the cut line (flag set) or for the net line.
-        two = 1;
-        CPointList other;
-        if (unfolded)
-            m_pPartner->GetUnfoldedPolyline(size, &other);
-        else
-            m_pPartner->GetPolyline(size, &other);
         if (m_pPartner->GetFlag()) {
             B = other;
         } else {
             B = A;
             A = other;
         }
+    } else if (!m_bHasSeamAllowance) {
+        return {A, A};
     }
-    if (!two) {
-        if (!A.IsEmpty()) *first = *second = A;
-        return;
-    }
-    const CPointList& f = m_bSeamOutward ? B : A;
-    const CPointList& g = m_bSeamOutward ? A : B;
-    if (!f.IsEmpty()) *first = f;
-    if (!g.IsEmpty()) *second = g;
+    return m_bSeamOutward ? COutlines{B, A} : COutlines{A, B};
+}
+
+void CGBorderBase::ChooseOutlines(int size, bool unfolded, CPointList* first, CPointList* second) {
+    const COutlines o = OutlineRefs(size, unfolded);
+    *first = *o.first;
+    *second = *o.second;
 }
 
 void CGBorderBase::WriteOutlinesAndStitches(int size, CArchive& ar, const CPointList& first,
@@ -165,14 +160,20 @@ int CGBorder::StoreSize(int size, CArchive& ar, int mirrored) {
     // The unfolded outline of the plain pass already holds both halves.
     if (mirrored || !ValidSize(size)) return 1;
     CGPCurve::StoreSize(size, ar, mirrored);
-    CPointList first, second;
-    GetOutlines(size, &first, &second);
-    CPoint e1, e2;
     const CGPattern* piece = GetPattern();
-    const bool fold = piece && piece->HasSymmetryAxis() && InsertFoldEnds(piece, size, &first, &e1, &e2);
+    const bool symmetric = piece && piece->HasSymmetryAxis();
+    const COutlines o = OutlineRefs(size, symmetric);
+    // Only a folded piece's first outline changes (it gains the fold's ends).
+    CPointList folded;
+    CPoint e1, e2;
+    bool fold = false;
+    if (symmetric) {
+        folded = *o.first;
+        fold = InsertFoldEnds(piece, size, &folded, &e1, &e2);
+    }
     ar << static_cast<int>(fold);
     if (fold) ar << static_cast<int>(e1.x) << static_cast<int>(e1.y) << static_cast<int>(e2.x) << static_cast<int>(e2.y);
-    WriteOutlinesAndStitches(size, ar, first, second, false, fold);
+    WriteOutlinesAndStitches(size, ar, symmetric ? folded : *o.first, *o.second, false, fold);
     return 1;
 }
 
@@ -189,9 +190,8 @@ void CGInnerBorder::GetOutlines(int size, CPointList* first, CPointList* second,
 int CGInnerBorder::StoreSize(int size, CArchive& ar, int mirrored) {
     if (!ValidSize(size)) return 1;
     CGPCurve::StoreSize(size, ar, mirrored);
-    CPointList first, second;
-    GetOutlines(size, &first, &second, mirrored);
-    WriteOutlinesAndStitches(size, ar, first, second, mirrored != 0, false);
+    const COutlines o = OutlineRefs(size, mirrored != 0);
+    WriteOutlinesAndStitches(size, ar, *o.first, *o.second, mirrored != 0, false);
     return 1;
 }
 

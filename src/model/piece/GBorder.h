@@ -25,7 +25,14 @@ protected:
     CGBorderBase(int kind, CGPattern* piece) : CGPCurve(kind, piece) {}
     // The partner's class for this kind (a wrong kind in a file counts as none).
     virtual bool IsPartnerKind(const CGPPrimitive* p) const = 0;
-    // Both outlines of a size from the given (plain or unfolded) lists.
+    // Both outlines of a size from the given (plain or unfolded) lists, as the
+    // curves' own caches: valid until this curve or its partner is rebuilt.
+    struct COutlines {
+        const CPointList* first;
+        const CPointList* second;
+    };
+    COutlines OutlineRefs(int size, bool unfolded);
+    // The same, copied.
     void ChooseOutlines(int size, bool unfolded, CPointList* first, CPointList* second);
     void WriteOutlinesAndStitches(int size, CArchive& ar, const CPointList& first, const CPointList& second,
                                   bool mirroredLines, bool withMirrored);

@@ -1,0 +1,64 @@
+// Saving styles of bordered pieces (40 control points, seam allowances on
+// every fifth): the steady save of a style whose outlines are all built, to
+// memory, and the first save after opening, which builds what the read left
+// unbuilt. Arguments: pieces, sizes.
+#include "model/elements/GStyle.h"
+#include "model/file/StyleFile.h"
+#include "model/ModelSettings.h"
+#include "platform/Archive.h"
+
+#include "common/BenchStyleParts.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+std::unique_ptr<CGStyle> MakeBorderStyle(int pieces, int sizes) {
+    ResetModelSettings();
+    auto style = std::make_unique<CGStyle>("", "bench", "", "", "", CGStyle::kCurrentVersion, 100);
+    for (int s = 0; s < sizes; ++s) style->InsertSize(s, "S" + std::to_string(s), 0, 1, "A", s == sizes / 2);
+    style->SetBaseSize(sizes / 2);
+    for (int k = 0; k < pieces; ++k) BenchBorderPiece(style.get(), sizes, 40, 150 * 100, CPoint((k % 20) * 40000, (k / 20) * 40000));
+    return style;
+}
+
+void BM_SteadySave(benchmark::State& state) {
+    auto style = MakeBorderStyle(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    const std::size_t bytes = WriteStyleBytes(*style, 1).size();  // builds every outline
+    CMemFile file;
+    for (auto _ : state) {
+        file.SetLength(0);
+        file.SeekToBegin();
+        CArchive ar(&file, CArchive::store);
+        style->WriteCode(ar, 1);
+        ar.Close();
+        benchmark::DoNotOptimize(file.GetData().data());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
+    state.counters["file_bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_SteadySave)->Args({100, 20})->Unit(benchmark::kMillisecond);
+
+void BM_FirstSaveAfterOpen(benchmark::State& state) {
+    const std::vector<BYTE> saved =
+        WriteStyleBytes(*MakeBorderStyle(static_cast<int>(state.range(0)), static_cast<int>(state.range(1))), 1);
+    for (auto _ : state) {
+        state.PauseTiming();
+        CReadResult result;
+        std::unique_ptr<CGStyle> style = ReadStyleBytes(saved, &result);
+        if (!style) state.SkipWithError("read failed");
+        state.ResumeTiming();
+        const std::vector<BYTE> again = WriteStyleBytes(*style, 1);
+        benchmark::DoNotOptimize(again.data());
+        state.PauseTiming();
+        style.reset();
+        state.ResumeTiming();
+    }
+    state.counters["file_bytes"] = static_cast<double>(saved.size());
+}
+BENCHMARK(BM_FirstSaveAfterOpen)->Args({100, 20})->Args({500, 30})->Iterations(2)->Unit(benchmark::kMillisecond);
+
+}  // namespace
