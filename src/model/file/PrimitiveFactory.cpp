@@ -3,8 +3,10 @@
 
 #include "model/piece/GPPrimitive.h"
 #include "model/file/StoredForm.h"
+#include "model/kinds/GLaserTemplate.h"
 #include "model/kinds/GPatternText.h"
 #include "model/kinds/GPointMark.h"
+#include "model/kinds/GQuiltLines.h"
 
 bool KindHasSubKind(int kind) {
     return kind == PK_DART || kind == PK_SEAM_LINE_DART || kind == PK_PLEAT || kind == PK_SEAM_LINE_PLEAT;
@@ -57,7 +59,8 @@ namespace {
 // only reads and writes design files names no piece text or point mark, so
 // the factory names them here (registering a row again changes nothing).
 void RegisterKindsNothingElseNames() {
-    static const bool registered = (RegisterPatternTextKind(), RegisterPointMarkKind(), true);
+    static const bool registered = (RegisterPatternTextKind(), RegisterPointMarkKind(), RegisterQuiltLinesKind(),
+                                          RegisterLaserTemplateKind(), true);
     (void)registered;
 }
 }  // namespace
