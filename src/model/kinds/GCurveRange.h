@@ -57,7 +57,7 @@ public:
 using CGCurveRangeList = std::vector<CGCurveRange*>;
 
 // Each range takes at least its four stored ints.
-constexpr ULONGLONG kStoredRangeBytes = 16;
+constexpr unsigned long long kStoredRangeBytes = 16;
 
 // Invariant: the screen-cache flags hold one entry per size of the style.
 // Ownership: the ranges belong to the primitive; what they name belongs to
