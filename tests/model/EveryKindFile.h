@@ -32,7 +32,9 @@
 //    ends, and their seam-line copies;
 //  - "Holes": drill holes on a point and in rows of both modes, a buttonhole
 //    of every type, one outside the geometry's domain and a row turning with
-//    its line, and a craft picture of every part kind.
+//    its line, and a craft picture of every part kind;
+//  - "Quilt": border, quilting lines and laser templates on ranges of plain
+//    segments, of the border and of a design line.
 #pragma once
 
 #include "HandBuiltFile.h"
@@ -53,6 +55,7 @@ constexpr CPoint kDartsOffset(-4000, -16000);
 constexpr CPoint kBorderDartsOffset(-18000, -16000);
 constexpr CPoint kPleatsOffset(-42000, -16000);
 constexpr CPoint kHolesOffset(-18000, -30000);
+constexpr CPoint kQuiltOffset(-4000, -30000);
 
 // A record the same in both sizes, written once per size with its flag.
 template <class Write>
@@ -959,12 +962,84 @@ inline void AddHolesReduced(CByteBuilder& b) {
     });
 }
 
+// ---- Quilt -----------------------------------------------------------------------------------
+// Elements: 0, 1 reference points; 2-5 R's corners; 6, 7 the quilting's
+// reference points (0, 2500) and (5000, 2500); 8, 9 (2000, 1000) and
+// (8000, 1000), 10 the open line between them.
+// Primitives: 0 border; 1-3 quilting lines, 4-6 laser templates:
+//  1: R by four plain segments, solid single lines (code 1) in one family
+//     along the reference points, 10 mm apart;
+//  2: the whole border (a range from a corner to itself), to the seam,
+//     crossing waves, no reference points: an outline and no lines;
+//  3: the bottom edge on the border, then the line and back by a plain
+//     segment, battlements on two companions, crossing at 30 and 60 degrees,
+//     no first reference point: no lines either;
+//  4: a 2 mm slot along the plain segment from element 8 to 9;
+//  5: the border from (0, 0) to (10000, 5000), lengthened by 1 and 2 mm, and
+//  6: the line, both without width.
+inline void AddQuiltRecord(CByteBuilder& b) {
+    AddPieceHead(b, "Quilt", kSizes);
+    b.Int(11);
+    AddReferencePoints(b, kSizes);
+    AddPoints(b, {{0, 0}, {10000, 0}, {10000, 5000}, {0, 5000}});
+    AddPoints(b, {{0, 2500}, {5000, 2500}, {2000, 1000}, {8000, 1000}});
+    AddCornerLine(b, kVersion, 0x0000FF, 0, 0, 1, {1, 0, 0, 0}, {8, 9});
+
+    b.Int(7);
+    AddBorderCurve(b, kVersion, PK_BORDER, {2, 3, 4, 5}, nullptr, -1);
+    // Straight and curve pattern, crossing, offsets A and B, period, height;
+    // the reference points; direction and crossing angle; spacing, to the
+    // seam; the ranges (curve index, line, start and end point).
+    b.Int(PK_QUILT_LINES).Int(1).Int(0).Int(0).Int(0).Int(0).Int(0).Int(0);
+    b.Int(6).Int(7).Double(0.0).Double(0.0).Int(1000).Int(0);
+    b.Int(4).Int(-1).Int(-1).Int(2).Int(3).Int(-1).Int(-1).Int(3).Int(4);
+    b.Int(-1).Int(-1).Int(4).Int(5).Int(-1).Int(-1).Int(5).Int(2);
+    b.Int(PK_QUILT_LINES).Int(0).Int(1).Int(1).Int(0).Int(0).Int(2000).Int(300);
+    b.Int(-1).Int(-1).Double(15.0).Double(90.0).Int(500).Int(1);
+    b.Int(1).Int(0).Int(-1).Int(2).Int(2);
+    b.Int(PK_QUILT_LINES).Int(64).Int(4).Int(1).Int(100).Int(200).Int(1500).Int(400);
+    b.Int(-1).Int(7).Double(30.0).Double(60.0).Int(800).Int(0);
+    b.Int(3).Int(0).Int(-1).Int(2).Int(3).Int(-1).Int(10).Int(8).Int(9).Int(-1).Int(-1).Int(9).Int(8);
+    // Width, start and end extension, the ranges.
+    b.Int(PK_LASER_TEMPLATE).Int(200).Int(0).Int(0).Int(1).Int(-1).Int(-1).Int(8).Int(9);
+    b.Int(PK_LASER_TEMPLATE).Int(0).Int(100).Int(-200).Int(1).Int(0).Int(-1).Int(2).Int(4);
+    b.Int(PK_LASER_TEMPLATE).Int(0).Int(0).Int(0).Int(1).Int(-1).Int(10).Int(8).Int(9);
+    AddPieceTail(b, {{0, 1, 2, 3, 4, 5, 6}, {0, 1, 2, 3, 4, 5, 6}}, 0, 1, -1, -1, kQuiltOffset);
+}
+
+// 1: the family line runs through (0, 2500) and (5000, 2500); the spacing
+// moves it by (0, -1000) and (0, 1000) in turn: y = 2500, 1500, 3500, 500,
+// 4500 (-500 and 5500 lie outside). Each is cut at x = 0 and x = 10000 and
+// keeps its direction (+x) and its pen (solid).
+// 2, 3: no lines. 4: the 2 mm slot about y = 1000: the offset at y = 900
+// along the path, the one at y = 1100 back, closed by the first point.
+// 5, 6: no width, no outline: an assistant curve of no points.
+inline void AddQuiltReduced(CByteBuilder& b) {
+    AddPieceHead(b, "Quilt", kSizes);
+    b.Int(7);
+    InEverySize(b, [&](int) { AddPlainOutlineRecord(b, PK_BORDER, {{0, 0}, {10000, 0}, {10000, 5000}, {0, 5000}}); });
+    InEverySize(b, [&](int) {
+        b.Int(PK_QUILT_LINES).Int(5);
+        for (int y : {2500, 1500, 3500, 500, 4500}) b.Int(0).Int(2).Point(0, y).Point(10000, y);
+    });
+    InEverySize(b, [&](int) { b.Int(PK_QUILT_LINES).Int(0); });
+    InEverySize(b, [&](int) { b.Int(PK_QUILT_LINES).Int(0); });
+    const auto laserHead = [&](std::initializer_list<CPoint> outline) {
+        b.Int(PK_ASSISTANT_CURVE).Int(0).Int(1).Int(1).Int(0);
+        AddList(b, outline);
+        b.Int(0).Int(2).Int(500).Int(300).Int(0).Int(0);
+    };
+    InEverySize(b, [&](int) { laserHead({{2000, 900}, {8000, 900}, {8000, 1100}, {2000, 1100}, {2000, 900}}); });
+    InEverySize(b, [&](int) { laserHead({}); });
+    InEverySize(b, [&](int) { laserHead({}); });
+}
+
 // ---- the whole file ----------------------------------------------------------------------------
 
 inline std::vector<BYTE> EveryKindFileBytes() {
     CByteBuilder b;
     AddStyleHead(b);
-    b.Int(7);
+    b.Int(8);
     AddFrontRecord(b);
     AddBackRecord(b);
     AddYokeRecord(b);
@@ -972,9 +1047,10 @@ inline std::vector<BYTE> EveryKindFileBytes() {
     AddBorderDartsRecord(b);
     AddPleatsRecord(b);
     AddHolesRecord(b);
+    AddQuiltRecord(b);
     AddViewAndTail(b, 1, 1, 50.0, CPoint(-6000, -8000));
     const int trailing = static_cast<int>(b.m_bytes.size());
-    b.Dword(0xD395EBDC).Int(7);
+    b.Dword(0xD395EBDC).Int(8);
     AddFrontReduced(b);
     AddBackReduced(b);
     AddYokeReduced(b);
@@ -982,6 +1058,7 @@ inline std::vector<BYTE> EveryKindFileBytes() {
     AddBorderDartsReduced(b);
     AddPleatsReduced(b);
     AddHolesReduced(b);
+    AddQuiltReduced(b);
     b.Int(trailing).Dword(0xAA456E64);
     return b.m_bytes;
 }

@@ -25,7 +25,7 @@ TEST(EveryKindFile, ReadsAndWritesBackByteIdentical) {
     std::vector<BYTE> out;
     std::string summary;
     ASSERT_EQ(RoundTripStyleBytes(bytes, &out, &summary), 1);
-    EXPECT_EQ(summary, "version 112, 2 sizes, 6 design elements, 7 pieces");
+    EXPECT_EQ(summary, "version 112, 2 sizes, 6 design elements, 8 pieces");
     EXPECT_TRUE(SameBytes(out, bytes));
     EXPECT_EQ(reporter.Count(), 0u);
 }
