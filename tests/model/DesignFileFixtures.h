@@ -30,6 +30,8 @@
 #include "model/file/StyleFile.h"
 #include "model/kinds/GCraftPicture.h"
 #include "model/kinds/GDrillHole.h"
+#include "model/kinds/GLaserTemplate.h"
+#include "model/kinds/GQuiltLines.h"
 #include "ModelFixtures.h"
 #include "TextTestSupport.h"
 #include "platform/Archive.h"
@@ -584,6 +586,71 @@ inline void AddRichDartsAndPleats(CGPattern* piece, int offset) {
     visible->SetLineAttributes(500, 2, 1000);
 }
 
+// ---- Quilting lines and laser templates ------------------------------------------
+// On the back piece (border corners a, d, c, b; symmetry axis a b): quilting
+// of the whole border out to the seam; of the left edge on the border, a
+// line over the top and the rest of the border back, crossing waves; of a
+// rectangle of plain segments, battlements on two companions. Laser
+// templates along the border from a (on the axis: joined with its mirror),
+// along the line, and along a plain segment.
+struct CRichQuilts {
+    std::vector<CGQuiltLines*> quilts;
+    std::vector<CGLaserTemplate*> lasers;
+};
+
+inline CRichQuilts AddRichQuiltsAndLasers(CGPattern* piece, int offset) {
+    CRichQuilts r;
+    CGBorder* border = RichBorder(piece);
+    CGDPPoint* corner[4] = {};
+    for (int i = 0; i < 4; ++i) corner[i] = border->GetCtrlPointByIndex(i)->m_pPoint;
+    CGDPPoint *a = corner[0], *d = corner[1], *c = corner[2];
+    CGDPPoint* r1 = AddPieceGradedPoint(piece, offset + 1000, 10000, 20, 0);
+    CGDPPoint* r2 = AddPieceGradedPoint(piece, offset + 6000, 10500, 20, 0);
+    CGDPPoint* top = AddPieceGradedPoint(piece, offset + 5000, 22000, 30, 0);
+    CGDPLine* over = AddLine(piece, {d, top, c}, NODE_CORNER, 0);
+    std::vector<CGDPPoint*> box;
+    for (CPoint p : {CPoint(2000, 12000), CPoint(8000, 12000), CPoint(8000, 16000), CPoint(2000, 16000)})
+        box.push_back(AddPieceGradedPoint(piece, offset + p.x, p.y, 10, 0));
+    const auto add = [&](CGPPrimitive* p) {
+        piece->AddPrimitive(p);
+        piece->AddToSize(-1, p);
+    };
+    const auto quilt = [&](const CQuiltParams& v, const CGCurveRangeList& ranges) {
+        auto* q = new CGQuiltLines(piece);
+        q->SetParams(v, ranges);
+        q->SetModified(-1);
+        add(q);
+        r.quilts.push_back(q);
+    };
+    CQuiltParams v;
+    v.straightPattern = 16;
+    v.offsetA = 200;
+    v.ref1 = r1;
+    v.ref2 = r2;
+    v.spacing = 1500;
+    v.extendToSeam = 1;
+    quilt(v, {new CGCurveRange(border, nullptr, a, a)});
+    v = CQuiltParams{0, QUILT_WAVE, 1, 0, 0, 2000, 300, r1, r2, 20.0, 70.0, 2500, 0};
+    quilt(v, {new CGCurveRange(border, nullptr, a, d), new CGCurveRange(nullptr, over, d, c),
+              new CGCurveRange(border, nullptr, c, a)});
+    v = CQuiltParams{128, QUILT_BATTLEMENT, 0, 100, 150, 800, 150, r2, r1, 0.0, 0.0, 1200, 1};
+    CGCurveRangeList plain;
+    for (std::size_t i = 0; i < box.size(); ++i)
+        plain.push_back(new CGCurveRange(nullptr, nullptr, box[i], box[(i + 1) % box.size()]));
+    quilt(v, plain);
+
+    const auto laser = [&](const CGCurveRangeList& ranges, int width, int start, int end) {
+        auto* t = new CGLaserTemplate(piece);
+        t->SetParams(ranges, width, start, end);
+        add(t);
+        r.lasers.push_back(t);
+    };
+    laser({new CGCurveRange(border, nullptr, a, c)}, 300, 100, -150);
+    laser({new CGCurveRange(nullptr, over, d, c)}, 200, 0, 0);
+    laser({new CGCurveRange(nullptr, nullptr, box[0], box[2])}, 250, -100, 0);
+    return r;
+}
+
 // Three sizes in two groups, base in the middle; materials, preview, rows, a
 // length record, design points, lines and a reference line; two pieces and
 // a shadow of the first; design texts, piece texts and point marks.
@@ -638,6 +705,7 @@ inline std::unique_ptr<CGStyle> MakeRichStyle() {
     front->SetShadowLink(0, shadow);
     AddRichTextsAndMarks(style.get(), back);
     AddRichHolesAndPictures(back, 40000);
+    AddRichQuiltsAndLasers(back, 40000);
     style->SetViewport(CViewTransform(0.75, CPoint(-10, 20)));
     style->SetPickPoint(5, 6);
     style->SetMemory(1, CViewTransform(2.0, CPoint(7, 8)), CPoint(9, 10));
