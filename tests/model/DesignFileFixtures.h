@@ -589,10 +589,13 @@ inline void AddRichDartsAndPleats(CGPattern* piece, int offset) {
 // ---- Quilting lines and laser templates ------------------------------------------
 // On the back piece (border corners a, d, c, b; symmetry axis a b): quilting
 // of the whole border out to the seam; of the left edge on the border, a
-// line over the top and the rest of the border back, crossing waves; of a
+// line over the top and the rest of the border back, crossing zigzags; of a
 // rectangle of plain segments, battlements on two companions. Laser
 // templates along the border from a (on the axis: joined with its mirror),
 // along the line, and along a plain segment.
+// The primitives AddRichQuiltsAndLasers adds to the back piece.
+constexpr int kRichQuiltPrimitives = 3 + 3;
+
 struct CRichQuilts {
     std::vector<CGQuiltLines*> quilts;
     std::vector<CGLaserTemplate*> lasers;
@@ -627,13 +630,13 @@ inline CRichQuilts AddRichQuiltsAndLasers(CGPattern* piece, int offset) {
     v.offsetA = 200;
     v.ref1 = r1;
     v.ref2 = r2;
-    v.spacing = 1500;
+    v.spacing = 4000;
     v.extendToSeam = 1;
     quilt(v, {new CGCurveRange(border, nullptr, a, a)});
-    v = CQuiltParams{0, QUILT_WAVE, 1, 0, 0, 2000, 300, r1, r2, 20.0, 70.0, 2500, 0};
+    v = CQuiltParams{0, QUILT_ZIGZAG, 1, 0, 0, 2000, 300, r1, r2, 20.0, 70.0, 6000, 0};
     quilt(v, {new CGCurveRange(border, nullptr, a, d), new CGCurveRange(nullptr, over, d, c),
               new CGCurveRange(border, nullptr, c, a)});
-    v = CQuiltParams{128, QUILT_BATTLEMENT, 0, 100, 150, 800, 150, r2, r1, 0.0, 0.0, 1200, 1};
+    v = CQuiltParams{128, QUILT_BATTLEMENT, 0, 100, 150, 800, 150, r2, r1, 0.0, 0.0, 2500, 1};
     CGCurveRangeList plain;
     for (std::size_t i = 0; i < box.size(); ++i)
         plain.push_back(new CGCurveRange(nullptr, nullptr, box[i], box[(i + 1) % box.size()]));

@@ -233,7 +233,8 @@ namespace {
 // assistant curve names objects of its own piece, as the original did.
 void ExpectNotchesWired(CGPattern* back) {
     ASSERT_TRUE(back);
-    ASSERT_EQ(back->GetPrimitiveCount(), 14 + kRichBackTextsAndMarks + kRichDartPleatPrimitives + kRichHolePrimitives);
+    ASSERT_EQ(back->GetPrimitiveCount(), 14 + kRichBackTextsAndMarks + kRichDartPleatPrimitives + kRichHolePrimitives +
+                                             kRichQuiltPrimitives);
     const auto at = [&](int i) { return back->GetPrimitiveAt(i); };
     auto* byDistance = dynamic_cast<CGNotch*>(at(3));
     auto* byRatio = dynamic_cast<CGNotch*>(at(4));
