@@ -1,48 +1,16 @@
 // Drill holes, buttonholes and craft pictures drawn through OpenGL (no device
 // context), read back from a context with the design view's state. Needs the
 // X display of test.sh.
-#include "ModelFixtures.h"
-#include "common/GlFixture.h"
-#include "geometry/ViewDraw.h"
+#include "GlPieceFixture.h"
 #include "model/kinds/GButtonHole.h"
 #include "model/kinds/GCraftPicture.h"
 #include "model/kinds/GDrillHole.h"
 
 #include <GL/gl.h>
 
-#include <memory>
-
 namespace {
 
-constexpr COLORREF kHoleBackground = RGB(0, 0, 0);
-constexpr COLORREF kHoleColour = RGB(255, 0, 0);
-
-class GlHoleTest : public CGlFixture {
-protected:
-    void SetUp() override {
-        CGlFixture::SetUp();
-        ResetModelSettings();
-        m_style.reset(MakeStyle({"g", "g"}, 0));
-        m_piece = new CGPattern(m_style.get());
-        m_style->AddPattern(m_piece);
-        m_gl.Clear(kHoleBackground);
-        g_ViewClientRect = CRect(0, 0, kWidth - 1, kHeight - 1);
-    }
-    void TearDown() override { g_ViewClientRect = CRect(); }
-    bool Lit(int x, int y) const {
-        const COLORREF c = m_gl.PixelAt(x, y);
-        return GetRValue(c) > 100 && GetGValue(c) < 100;
-    }
-    // A one-pixel line may land on either neighbour of its ideal pixel.
-    bool LitNear(int x, int y) const {
-        for (int dx = -1; dx <= 1; ++dx)
-            for (int dy = -1; dy <= 1; ++dy)
-                if (Lit(x + dx, y + dy)) return true;
-        return false;
-    }
-    std::unique_ptr<CGStyle> m_style;
-    CGPattern* m_piece = nullptr;
-};
+using GlHoleTest = GlPieceTest;
 
 // At 100 units a pixel from the model point (-2000, -2000) a model point
 // (x, y) lies at pixel ((x + 2000) / 100, (y + 2000) / 100).
@@ -59,7 +27,7 @@ TEST_F(GlHoleTest, HolesButtonholesAndPicturesDrawInTheView) {
     picture->SetParts(parts);
     for (CGPPrimitive* p : std::initializer_list<CGPPrimitive*>{hole, button, picture}) {
         m_piece->AddPrimitive(p);
-        p->DrawWithColor(nullptr, CPlacement(), 0, kHoleColour, CViewTransform(100.0, CPoint(-2000, -2000)));
+        p->DrawWithColor(nullptr, CPlacement(), 0, kPieceColour, CViewTransform(100.0, CPoint(-2000, -2000)));
     }
     glFinish();
     EXPECT_TRUE(LitNear(35, 30)) << "the hole's circle, 5 px about its centre";

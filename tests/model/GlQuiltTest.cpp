@@ -1,43 +1,16 @@
 // Quilting lines and a laser template drawn through OpenGL (no device
 // context), read back from a context with the design view's state. Needs
 // the X display of test.sh.
-#include "ModelFixtures.h"
-#include "common/GlFixture.h"
-#include "geometry/ViewDraw.h"
+#include "GlPieceFixture.h"
 #include "model/kinds/GLaserTemplate.h"
 #include "model/kinds/GQuiltLines.h"
 
 #include <GL/gl.h>
 
-#include <memory>
-
 namespace {
 
-constexpr COLORREF kQuiltBackground = RGB(0, 0, 0);
-constexpr COLORREF kQuiltColour = RGB(255, 0, 0);
-
-class GlQuiltTest : public CGlFixture {
+class GlQuiltTest : public GlPieceTest {
 protected:
-    void SetUp() override {
-        CGlFixture::SetUp();
-        ResetModelSettings();
-        m_style.reset(MakeStyle({"g", "g"}, 0));
-        m_piece = new CGPattern(m_style.get());
-        m_style->AddPattern(m_piece);
-        m_gl.Clear(kQuiltBackground);
-        g_ViewClientRect = CRect(0, 0, kWidth - 1, kHeight - 1);
-    }
-    void TearDown() override { g_ViewClientRect = CRect(); }
-    bool Lit(int x, int y) const {
-        const COLORREF c = m_gl.PixelAt(x, y);
-        return GetRValue(c) > 100 && GetGValue(c) < 100;
-    }
-    bool LitNear(int x, int y) const {
-        for (int dx = -1; dx <= 1; ++dx)
-            for (int dy = -1; dy <= 1; ++dy)
-                if (Lit(x + dx, y + dy)) return true;
-        return false;
-    }
     CGCurveRangeList Ring(std::initializer_list<CPoint> corners) {
         std::vector<CGDPPoint*> points;
         for (CPoint p : corners) points.push_back(AddPiecePoint(m_piece, p.x, p.y));
@@ -46,8 +19,6 @@ protected:
             ranges.push_back(new CGCurveRange(nullptr, nullptr, points[i], points[(i + 1) % points.size()]));
         return ranges;
     }
-    std::unique_ptr<CGStyle> m_style;
-    CGPattern* m_piece = nullptr;
 };
 
 // At 100 units a pixel from (-2000, -2000) a model point (x, y) lies at
@@ -70,7 +41,7 @@ TEST_F(GlQuiltTest, QuiltingAndSlotDrawInTheView) {
     const CViewTransform view(100.0, CPoint(-2000, -2000));
     for (CGPPrimitive* p : std::initializer_list<CGPPrimitive*>{quilt, slot}) {
         m_piece->AddPrimitive(p);
-        p->DrawWithColor(nullptr, CPlacement(), 0, kQuiltColour, view);
+        p->DrawWithColor(nullptr, CPlacement(), 0, kPieceColour, view);
     }
     glFinish();
     for (int row : {30, 40, 50}) EXPECT_TRUE(LitNear(60, row)) << row;
