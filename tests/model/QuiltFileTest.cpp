@@ -135,7 +135,7 @@ TEST(QuiltFileTest, Mends) {
             continue;
         }
         ASSERT_TRUE(style) << code.code;
-        EXPECT_EQ(style->GetPatternAt(4)->GetPrimitiveCount(), c.primitivesLeft);
+        EXPECT_EQ(style->GetPatternAt(7)->GetPrimitiveCount(), c.primitivesLeft);
         EXPECT_EQ(reporter.Count(), 0u);
         EXPECT_EQ(code.Message(), c.message);
         EXPECT_EQ(code.Caption(), c.outcome == REMOVED ? "File Error" : "");
