@@ -198,6 +198,27 @@ TEST_F(QuiltTest, LinesOnTheOutlineDropAndSpacingZeroKeepsTheFamilyLine) {
     EXPECT_EQ(lines.GetHead().m_points.GetHead().y, 5000);
 }
 
+// Only the copies that reach the region are made: reference points 1 km
+// away, at the finest spacing, give the lines that near ones give, at once.
+TEST_F(QuiltTest, FarReferencePointsGiveTheSameLines) {
+    const auto rows = [&](CGQuiltLines* q) {
+        std::vector<int> ys;
+        for (const CGPolyPart& line : Lines(q, 0)) ys.push_back(line.m_points.GetHead().y);
+        std::sort(ys.begin(), ys.end());
+        return ys;
+    };
+    CQuiltParams v = Plain();
+    const std::vector<int> near = rows(AddQuilt(v));
+    ASSERT_EQ(near.size(), 9u);
+    v.ref1 = AddPiecePoint(m_piece, 0, 5000 + 100000000);
+    v.ref2 = AddPiecePoint(m_piece, 10000, 5000 + 100000000);
+    EXPECT_EQ(rows(AddQuilt(v)), near);
+    // Every unit from y = 1 to 9999, but those within 3 units of an edge,
+    // which count as on the outline.
+    v.spacing = 1;
+    EXPECT_EQ(rows(AddQuilt(v)).size(), 9999u - 4u);
+}
+
 // Crossing at 90 degrees adds a perpendicular family; at 0 the second family
 // repeats the first.
 TEST_F(QuiltTest, CrossingFamilies) {

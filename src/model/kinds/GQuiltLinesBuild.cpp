@@ -363,22 +363,47 @@ bool CGQuiltLines::AddFamily(const CGPolyPartList& prototype, const CPointList& 
     if (m_Params.straightPattern >= 64) d += m_Params.offsetB;
     const CPoint uPoint = QuiltToward(h, t, static_cast<double>(d));
     const long long m = CountRepeats(h, uPoint, pts.data(), static_cast<int>(pts.size()));
+    const CPoint turned = QuarterTurn(uPoint, h, -1.0);
+    const long long wx = static_cast<long long>(turned.x) - h.x, wy = static_cast<long long>(turned.y) - h.y;
+    // Only the copies that can reach the region are made: the others would
+    // be cut away whole. In steps of W: where the outline lies, and how far
+    // the prototype's parts stand off the line through H (one step spare).
+    long long first = -m, last = m;
+    const double ww = static_cast<double>(wx) * wx + static_cast<double>(wy) * wy;
+    if (ww > 0.0) {
+        const auto steps = [&](CPoint p) {
+            return ((static_cast<double>(p.x) - h.x) * wx + (static_cast<double>(p.y) - h.y) * wy) / ww;
+        };
+        double lo = 1e300, hi = -1e300, plo = 1e300, phi = -1e300;
+        for (const CPoint& p : pts) lo = std::min(lo, steps(p)), hi = std::max(hi, steps(p));
+        for (const CGPolyPart& part : prototype)
+            for (const CPoint& p : part.m_points) plo = std::min(plo, steps(p)), phi = std::max(phi, steps(p));
+        first = std::max(first, static_cast<long long>(std::max(std::floor(lo - phi) - 1.0, -1e15)));
+        last = std::min(last, static_cast<long long>(std::min(std::ceil(hi - plo) + 1.0, 1e15)));
+    }
+    const auto reaches = [&](long long k) { return k >= first && k <= last; };
+    long long copies = 0;
+    if (last >= first) copies = std::min(last, m) - std::max(first, -m) + 1;
     // Checked before anything is built: the family's points against what the
     // size has left.
-    const double points = FamilyLinePoints(prototype, n) * (2.0 * static_cast<double>(m) + 1.0);
+    const double points = FamilyLinePoints(prototype, n) * static_cast<double>(copies);
     if (points > static_cast<double>(*budget)) return false;
     *budget -= static_cast<long long>(points);
+    if (copies == 0) return true;
 
     CGPolyPartList family = prototype;
     for (long long k = 1; k <= n; ++k) {
         ExtendFamily(&family, prototype, e, k, 0);
         ExtendFamily(&family, prototype, e, k, 1);
     }
-    lines->AddTail(family);
-    const CPoint turned = QuarterTurn(uPoint, h, -1.0);
-    const long long wx = static_cast<long long>(turned.x) - h.x, wy = static_cast<long long>(turned.y) - h.y;
-    for (long long k = 1; k <= m; ++k) {
+    if (reaches(0)) lines->AddTail(family);
+    // The steps k or -k that reach: from the nearer end of the range when it
+    // lies on one side of the line through H.
+    const long long kFrom = first > 0 ? first : last < 0 ? -last : 1;
+    const long long kTo = std::min(m, std::max(std::llabs(first), std::llabs(last)));
+    for (long long k = kFrom; k <= kTo; ++k) {
         for (long long sign : {1LL, -1LL}) {
+            if (!reaches(sign * k)) continue;
             CGPolyPartList moved = family;
             OffsetParts(&moved, sign * k * wx, sign * k * wy);
             lines->AddTail(moved);
