@@ -190,7 +190,8 @@ TEST(RealStyleTest, ItemsOfADamagedFileRemovedWithOneNotice) {
 }
 
 // The every-kind file with one value of a dart, a pleat, a drill hole, a
-// buttonhole or a picture beyond what the model can hold, or a count beyond
+// buttonhole, a picture, a quilting or a laser template beyond what the
+// model can hold, or a count beyond
 // the bytes left, is damaged: the open document keeps its style, name,
 // changes and undo, and the user is told once.
 TEST(RealStyleTest, DamagedHoleDartAndPleatValuesLeaveTheDocument) {
@@ -224,6 +225,8 @@ TEST(RealStyleTest, DamagedHoleDartAndPleatValuesLeaveTheDocument) {
         {"drill gap count", find({3, 1000, 0, 0, 2, 2000, 3000}) + 4 * 4, 0x40000000},
         {"buttonhole dimension", find({1024, 10, -1, -1, 0, 1, 1, 1, 1, 0}) + 12 * 4, -beyond},
         {"picture point", find({2048, 6, 0, 0, 1, 1, 2000, 4500}) + 6 * 4, beyond},
+        {"quilting spacing", find({4096, 1, 0, 0, 0, 0, 0, 0, 6, 7}) + 14 * 4, beyond},
+        {"laser template width", find({0x40000, 200, 0, 0, 1}) + 4, -beyond},
     };
     CDesignDoc doc;
     doc.New();
@@ -251,7 +254,7 @@ TEST(RealStyleTest, DamagedHoleDartAndPleatValuesLeaveTheDocument) {
     // The file itself opens.
     dir.WriteFile("good.gtz", good);
     EXPECT_EQ(doc.Open(dir.Path("good.gtz")), 1);
-    EXPECT_EQ(doc.GetStyle()->GetPatternCount(), 7);
+    EXPECT_EQ(doc.GetStyle()->GetPatternCount(), 8);
     SetDataRootOverride({});
 }
 
