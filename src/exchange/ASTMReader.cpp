@@ -1,0 +1,440 @@
+// The import flow of the AAMA/ASTM reader: the first pass over the blocks and
+// the header texts, the grade-rule file, the sizes, the second pass that reads
+// every block into a piece, and the finishing order.
+#include "exchange/ASTMReader.h"
+
+#include "exchange/ASTMText.h"
+#include "exchange/DXFLineSource.h"
+#include "model/elements/GStyle.h"
+#include "model/piece/GPattern.h"
+#include "platform/File.h"
+#include "platform/ResourceStrings.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+
+using namespace astm;
+
+const char* const g_ASTMProducerNames[13] = {"OPTITEX", "SCANVEC", "PAD",   "ASSYST", "GRAFIS",
+                                             "DOCAD",   "ECHO",    "SYSTEMA", "LECTRA", "ET",
+                                             "NISSYO",  "SoftFashion", ""};
+
+namespace {
+
+// Reads a whole outside file, bounded; false when it cannot be read.
+bool ReadWholeFile(const std::string& path, std::vector<BYTE>* bytes, bool* tooLarge) {
+    *tooLarge = false;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    in.seekg(0, std::ios::end);
+    const std::streamoff length = in.tellg();
+    if (length < 0) return false;
+    if (static_cast<unsigned long long>(length) > CASTMLimits::kMaxFileBytes) {
+        *tooLarge = true;
+        return false;
+    }
+    in.seekg(0, std::ios::beg);
+    bytes->resize(static_cast<std::size_t>(length));
+    if (length > 0 && !in.read(reinterpret_cast<char*>(bytes->data()), length)) return false;
+    return true;
+}
+
+std::string FolderOf(const std::string& path) {
+    const std::size_t cut = path.find_last_of("/\\");
+    return cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
+}
+
+// The colour of a new size by its index; the sample size is black.
+COLORREF ImportSizeColour(int index) {
+    static const COLORREF table[22] = {
+        RGB(0, 255, 0),     RGB(255, 0, 0),    RGB(0, 0, 255),    RGB(0, 255, 255),  RGB(128, 0, 128),
+        RGB(255, 128, 0),   RGB(128, 128, 128), RGB(128, 128, 0),  RGB(192, 192, 192), RGB(0, 128, 0),
+        RGB(0, 0, 128),     RGB(255, 0, 255),  RGB(0, 128, 128),  RGB(128, 0, 0),    RGB(0, 255, 0),
+        RGB(49, 65, 206),   RGB(247, 56, 9),   RGB(220, 3, 149),  RGB(220, 151, 35), RGB(131, 193, 13),
+        RGB(0, 255, 128),   RGB(255, 0, 255)};
+    if (index >= 0 && index < 22) return table[index];
+    const int g = ((index + 5) * 30) % 255;
+    return RGB((index * 200) % 255, g, 255 - g);
+}
+
+}  // namespace
+
+// The colour table is needed by the tests through the style; keep a name the
+// unity build does not share.
+COLORREF ASTMImportSizeColour(int index) { return ImportSizeColour(index); }
+
+CASTMReader::CASTMReader(const std::string& path) : m_strPath(path), m_strRulePath(path) {}
+
+CASTMReader::~CASTMReader() = default;
+
+std::unique_ptr<CGStyle> CASTMReader::TakeStyle() { return std::move(m_pStyle); }
+
+void CASTMReader::Refuse(UINT id) {
+    throw CRefusal{id, m_src ? m_src->LineNumber() : 0};
+}
+
+void CASTMReader::Refuse(UINT id, int line) { throw CRefusal{id, line}; }
+
+int CASTMReader::Import(const std::string& path) {
+    m_strPath = m_strRulePath = path;
+    std::vector<BYTE> bytes;
+    bool tooLarge = false;
+    if (!ReadWholeFile(path, &bytes, &tooLarge)) {
+        m_result = CReadResult{};
+        m_result.messageId = tooLarge ? 46254 : 20271;
+        m_result.detail = path;
+        return 0;
+    }
+    const std::string folder = FolderOf(path);
+    return ImportBytes(bytes, [folder](const std::string& name, std::vector<BYTE>* out) {
+        bool big = false;
+        return ReadWholeFile(folder + name, out, &big);
+    });
+}
+
+int CASTMReader::ImportBytes(const std::vector<BYTE>& dxf, const CRuleFileSource& rules) {
+    m_result = CReadResult{};
+    m_nRefusalLine = 0;
+    m_warnings.clear();
+    m_ruleSource = rules;
+    if (dxf.size() > CASTMLimits::kMaxFileBytes) {
+        m_result.messageId = 46254;
+        return 0;
+    }
+    m_src = std::make_unique<CDXFLineSource>(dxf);
+    m_pStyle = std::make_unique<CGStyle>("", "", "", "", "", 112, 100);
+    m_nUnitsPerMM = m_pStyle->GetUnitsPerMM();
+    m_dFactor = m_nUnitsPerMM;
+    m_pStyle->SetViewScaleValue(m_nUnitsPerMM);
+    m_pStyle->SetViewOriginValue(CPoint(0, 0));
+    m_pStyle->SetPickPoint(0, 0);
+    m_dTolerance = m_nUnitsPerMM * 0.1;
+    try {
+        Parse();
+    } catch (const CRefusal& refusal) {
+        m_pStyle.reset();
+        m_pPiece = nullptr;
+        m_Rules.clear();
+        m_warnings.clear();
+        m_result.code = 0;
+        m_result.messageId = refusal.id;
+        m_nRefusalLine = refusal.line;
+        if (refusal.line > 0) m_result.detail = FormatResString(46255, {std::to_string(refusal.line)});
+        m_src.reset();
+        return 0;
+    }
+    m_src.reset();
+    m_result.code = 1;
+    return 1;
+}
+
+// ---- the first pass ------------------------------------------------------------------
+
+void CASTMReader::PreScan() {
+    m_SizeList.clear();
+    m_BlockNames.clear();
+    m_BlockSizes.clear();
+    m_nBlockCount = 0;
+    auto evenOut = [this] {
+        if (m_BlockNames.size() < m_BlockSizes.size()) m_BlockNames.push_back(" ");
+        else if (m_BlockSizes.size() < m_BlockNames.size()) m_BlockSizes.push_back(" ");
+    };
+    std::string line;
+    while (NextTrimmed(&line)) {
+        if (EqualsNoCase(line, "ENTITIES")) {
+            evenOut();
+            ReadHeaderTexts();
+            break;
+        }
+        if (!EqualsNoCase(line, "BLOCK")) continue;
+        if (++m_nBlockCount > CASTMLimits::kMaxBlocks) Refuse(46252);
+        evenOut();
+        int borders = 0, astmBorders = 0;
+        bool ended = false;
+        while (NextTrimmed(&line)) {
+            if (EqualsNoCase(line, "ENDBLK")) {
+                ended = true;
+                break;
+            }
+            if (EqualsNoCase(line, "TEXT")) {
+                ReadBlockText();
+            } else if (EqualsNoCase(line, "POLYLINE") || EqualsNoCase(line, "LINE")) {
+                const bool poly = EqualsNoCase(line, "POLYLINE");
+                if (!NextLine(&line)) break;
+                const int code = GroupCode(line);
+                if (poly && code == 999) Refuse(20273);
+                if (!poly && code != 8) continue;
+                if (!NextLine(&line)) break;
+                const int layer = GroupCode(line);
+                if (layer == 1) ++borders;
+                else if (layer == 84) ++astmBorders;
+            }
+        }
+        if (!ended) Refuse(20275);
+        m_BlockBorderCount.push_back(borders);
+        m_BlockASTMCount.push_back(astmBorders);
+    }
+    // Both lists hold one entry per block whatever the texts gave.
+    while (static_cast<int>(m_BlockNames.size()) < m_nBlockCount) m_BlockNames.push_back(" ");
+    while (static_cast<int>(m_BlockSizes.size()) < m_nBlockCount) m_BlockSizes.push_back(" ");
+}
+
+void CASTMReader::ReadBlockText() {
+    std::string line;
+    if (!NextLine(&line) || !NextLine(&line)) return;
+    bool found = false;
+    while (NextTrimmed(&line))
+        if (line == "1") {
+            found = true;
+            break;
+        }
+    if (!found || !NextLine(&line)) return;
+    const std::string text = Trim(line);
+    const std::size_t colon = text.find(':');
+    if (colon != std::string::npos) {
+        const std::string key = Upper(text.substr(0, colon));
+        const std::string value = Trim(text.substr(colon + 1));
+        if (key.find("PIECE NAME") != std::string::npos) {
+            m_BlockNames.push_back(value);
+            m_bBlockLabelled = true;
+        } else if (key.find("SIZE") != std::string::npos) {
+            m_BlockSizes.push_back(value);
+            m_bBlockLabelled = true;
+            const bool known = std::any_of(m_SizeList.begin(), m_SizeList.end(),
+                                           [&](const std::string& s) { return EqualsNoCase(s, value); });
+            if (!known) {
+                if (static_cast<int>(m_SizeList.size()) >= CASTMLimits::kMaxSizes) Refuse(46252);
+                m_SizeList.push_back(value);
+            }
+        }
+    }
+    if (Upper(text).find("SAMPLE SIZE") != std::string::npos && !m_BlockSizes.empty())
+        m_strSampleSize = m_BlockSizes.back();
+}
+
+void CASTMReader::ReadHeaderTexts() {
+    std::string line;
+    while (NextLine(&line)) {
+        if (line != "TEXT" && Trim(line) != "TEXT") continue;
+        bool ok = false;
+        while (NextLine(&line))
+            if (GroupCode(line) == 10) {
+                ok = true;
+                break;
+            }
+        if (!ok) return;
+        ok = false;
+        while (NextTrimmed(&line))
+            if (line == "1") {
+                ok = true;
+                break;
+            }
+        if (!ok || !NextLine(&line)) return;
+        ParseHeaderText(line);
+    }
+}
+
+void CASTMReader::ParseHeaderText(const std::string& raw) {
+    const std::string text = Trim(raw);
+    const std::size_t colon = text.find(':');
+    if (colon == std::string::npos) return;
+    const std::string key = Upper(text.substr(0, colon));
+    const std::string value = Trim(text.substr(colon + 1));
+    if (key.find("NAME") != std::string::npos) {
+        m_pStyle->SetStyleName(value);
+    } else if (key.find("UNITS") != std::string::npos) {
+        if (EqualsNoCase(value, "METRIC")) {
+            m_dFactor = m_nUnitsPerMM;
+            m_bUnitsGiven = 1;
+        } else if (EqualsNoCase(value, "ENGLISH") || value == "INCH") {
+            m_dFactor = m_nUnitsPerMM * 25.4;
+            m_bUnitsGiven = 1;
+        }
+    } else if (key.find("TABLE") != std::string::npos) {
+        if (!value.empty()) m_strRulePath = value;
+    } else if (key.find("SIZE") != std::string::npos) {
+        for (std::size_t i = 0; i < m_SizeList.size(); ++i)
+            if (EqualsNoCase(m_SizeList[i], value)) {
+                m_nSampleSize = static_cast<int>(i);
+                m_strSampleSize = value;
+                break;
+            }
+    } else if (key.find("AUTHOR") != std::string::npos) {
+        m_strAuthor = value;
+    }
+}
+
+void CASTMReader::ApplyScaleText() {
+    const std::string scale = Trim(m_strScale);
+    if (!m_bUnitsGiven || scale != "1.0") {
+        const double value = ParseRatio(scale);
+        // A scale that is no finite number above 0 would give no model at all.
+        if (!std::isfinite(value) || value <= 0.0 || !std::isfinite(value * m_nUnitsPerMM)) Refuse(46251, 0);
+        m_dFactor = m_nUnitsPerMM * value;
+    }
+}
+
+// ---- the whole import ------------------------------------------------------------------
+
+void CASTMReader::Parse() {
+    PreScan();
+    if (!m_bBlockLabelled) {
+        if (m_nBlockCount == 0) Refuse(20273, 0);
+        for (int i = 0; i < m_nBlockCount; ++i) {
+            m_BlockNames[static_cast<std::size_t>(i)] = std::to_string(i);
+            m_BlockSizes[static_cast<std::size_t>(i)] = "M";
+        }
+        m_SizeList = {"M"};
+        m_strSampleSize = "M";
+    }
+    ApplyScaleText();
+    m_BlockSin.assign(static_cast<std::size_t>(m_nBlockCount), 0.0);
+    m_BlockCos.assign(static_cast<std::size_t>(m_nBlockCount), 1.0);
+    ReadGradeRules();
+    CreateSizes();
+    m_nBlock = -1;
+    if (m_bBaseSizeOnly) m_bGraded = 1;
+    SecondPass();
+    Finish();
+}
+
+void CASTMReader::ReadGradeRules() {
+    // The rule file is looked for by its file name alone, in the DXF's folder:
+    // a TABLE text never reaches another folder.
+    auto ruleName = [](const std::string& path) { return StemOf(FileNamePart(path)) + ".rul"; };
+    std::vector<std::string> names = {ruleName(m_strRulePath)};
+    if (m_strRulePath != m_strPath && ruleName(m_strPath) != names[0]) names.push_back(ruleName(m_strPath));
+    std::vector<std::string> ruleSizes;
+    bool headerRead = false;
+    std::vector<BYTE> bytes;
+    for (const std::string& name : names) {
+        bytes.clear();
+        if (!m_ruleSource || !m_ruleSource(name, &bytes)) continue;
+        if (bytes.size() > CASTMLimits::kMaxFileBytes) Refuse(46254, 0);
+        CDXFLineSource rules(bytes);
+        ruleSizes.clear();
+        if (ReadRuleHeader(rules, &ruleSizes)) {
+            headerRead = true;
+            ReadRules(rules, static_cast<int>(ruleSizes.size()));
+            break;
+        }
+    }
+    if (!headerRead) ruleSizes.clear();
+    SettleSizes(ruleSizes);
+}
+
+void CASTMReader::SettleSizes(const std::vector<std::string>& ruleSizes) {
+    if (!m_Rules.empty() || m_bGraded) {
+        m_bGraded = 1;
+        m_SizeList = ruleSizes;
+    } else {
+        m_bGraded = 0;
+        if (m_SizeList.size() < 2) {
+            if (ruleSizes.size() < 2) {
+                const std::string sample = Trim(m_strSampleSize);
+                if (!sample.empty()) {
+                    m_SizeList = {m_strSampleSize};
+                    m_nSampleSize = 0;
+                } else if (m_SizeList.size() == 1) {
+                    m_strSampleSize = m_SizeList[0];
+                    m_nSampleSize = 0;
+                }
+            } else {
+                m_SizeList = ruleSizes;
+                for (std::string& s : m_SizeList)
+                    if (EqualsNoCase(s, m_strSampleSize)) {
+                        s = m_strSampleSize;
+                        break;
+                    }
+            }
+        }
+    }
+    // A file whose blocks name no size at all still reads as one size.
+    if (m_SizeList.empty()) {
+        m_SizeList = {"M"};
+        m_strSampleSize = "M";
+        for (std::string& s : m_BlockSizes)
+            if (Trim(s).empty()) s = "M";
+    }
+    m_nSampleSize = 0;
+    bool found = false;
+    for (std::size_t i = 0; i < m_SizeList.size(); ++i)
+        if (m_SizeList[i] == m_strSampleSize) {
+            m_nSampleSize = static_cast<int>(i);
+            found = true;
+            break;
+        }
+    if (!found) {
+        m_strSampleSize = m_SizeList[0];
+        m_nSampleSize = 0;
+    }
+}
+
+void CASTMReader::CreateSizes() {
+    for (std::size_t i = 0; i < m_SizeList.size(); ++i) {
+        const int index = static_cast<int>(i);
+        const COLORREF colour = index == m_nSampleSize ? RGB(0, 0, 0) : ImportSizeColour(index);
+        m_pStyle->InsertSize(index, m_SizeList[i], colour, 1, "", index == m_nSampleSize ? 1 : 0);
+    }
+    m_pStyle->SetBaseSize(m_nSampleSize);
+    m_MirrorStart.assign(m_SizeList.size(), CPoint());
+    m_MirrorEnd.assign(m_SizeList.size(), CPoint());
+}
+
+CGPattern* CASTMReader::NewPiece(const std::string& name) {
+    auto* piece = new CGPattern(m_pStyle.get());
+    piece->m_strName = name;
+    m_pStyle->AddPattern(piece);
+    m_PieceBlock[piece] = m_nBlock;
+    m_MirrorStart.assign(m_SizeList.size(), CPoint());
+    m_MirrorEnd.assign(m_SizeList.size(), CPoint());
+    return piece;
+}
+
+void CASTMReader::SecondPass() {
+    m_src->Rewind();
+    const bool onePerPiece = m_SizeList.size() < 2 || m_bGraded;
+    std::string line, previousSize;
+    while (NextTrimmed(&line)) {
+        if (EqualsNoCase(line, "ENTITIES")) break;
+        if (!EqualsNoCase(line, "BLOCK")) continue;
+        ++m_nBlock;
+        m_bDefaultGrain = 1;
+        m_nQuantity = m_nMaterial = 0;
+        const std::size_t b = static_cast<std::size_t>(m_nBlock);
+        const std::string size = b < m_BlockSizes.size() ? m_BlockSizes[b] : " ";
+        const std::string name = b < m_BlockNames.size() ? m_BlockNames[b] : " ";
+        m_pPiece = nullptr;
+        if (onePerPiece) {
+            if (EqualsNoCase(size, m_strSampleSize)) {
+                m_pPiece = NewPiece(name);
+                m_nSize = m_nSampleSize;
+            }
+        } else {
+            for (std::size_t i = 0; i < m_SizeList.size(); ++i)
+                if (m_SizeList[i] == size) m_nSize = static_cast<int>(i);
+            if (m_nBlock > 0) {
+                for (POSITION pos = m_pStyle->GetFirstPatternPosition(); pos;) {
+                    CGPattern* piece = m_pStyle->GetNextPattern(pos);
+                    if (piece->m_strName != name) continue;
+                    if (size == previousSize || piece->GetSizeElementCount(m_nSize) == 0) {
+                        m_pPiece = piece;
+                        break;
+                    }
+                }
+            }
+            if (!m_pPiece) m_pPiece = NewPiece(name);
+        }
+        previousSize = size;
+        if (!m_pPiece) {
+            // A block of another size: read past it.
+            while (NextTrimmed(&line))
+                if (EqualsNoCase(line, "ENDBLK")) break;
+            continue;
+        }
+        ReadBlock();
+        if (m_bDefaultGrain) m_pPiece->CreateGrainline(0.0, 0.618);
+    }
+    m_pPiece = nullptr;
+}

@@ -1,0 +1,245 @@
+// CASTMReader: turns an AAMA/ASTM DXF file written by another pattern CAD
+// system, with its optional grade-rule file (".rul"), into a new graded style.
+// One reader serves one import: construct it with the DXF path, set the
+// dialog's options, call Import (or ImportBytes), take the style with
+// TakeStyle. Every input is hostile: the reader bounds what it reads (file
+// size, sizes, blocks, points, fabric records, coordinates), refuses with a
+// message and the line, and never hands out a half-built style.
+#pragma once
+
+#include "platform/ReadResult.h"
+#include "platform/Types.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+class CDXFLineSource;
+class CGStyle;
+class CGPattern;
+class CGPCurve;
+class CGBorder;
+class CGPCtrlPoint;
+class CGDPPoint;
+class CGDPLine;
+class CGDCtrlPoint;
+class CGAssistantCurve;
+class CGNotch;
+
+// The system names whose files give grade deltas in the file's own axes even
+// when a block has a grade reference line; the empty entry ends the table.
+extern const char* const g_ASTMProducerNames[13];
+
+struct CASTMTextRecord {
+    int x = 0, y = 0;
+    std::string text;
+    LOGFONT font{};
+};
+struct CASTMGradePoint {
+    int x = 0, y = 0;
+    int rule = 0;
+    int used = 0;
+};
+struct CASTMDrillRecord {
+    int x = 0, y = 0;
+    int radius = 0;
+    int fromFile = 0;
+};
+struct CASTMNotchRecord {
+    int type = 1;
+    int x = 0, y = 0;
+    double width = 0.0, depth = 0.0;
+    double angle = 0.0;  // degrees, as in the file
+    int angleGiven = 0;
+};
+
+// Limits of what one import reads; beyond them the file is refused.
+struct CASTMLimits {
+    static constexpr std::size_t kMaxFileBytes = 64u << 20;  // DXF and rule file each
+    static constexpr int kMaxSizes = 256;
+    static constexpr int kMaxBlocks = 20000;
+    static constexpr int kMaxPointsPerBlock = 200000;
+    static constexpr int kMaxFabrics = 64;
+    static constexpr int kMaxRuleNumber = 99999;
+    static constexpr std::size_t kMaxRuleEntries = 4u << 20;  // rules times sizes
+    // Model coordinates, lengths and deltas stay within ±2^28 units.
+    static constexpr double kMaxModelValue = 268435456.0;
+    // Point-pair comparisons the outline joining and the seam recognition may
+    // spend on one import; past it joining stops and recognition is skipped.
+    static constexpr long long kWorkBudget = 60'000'000;
+};
+
+class CASTMReader {
+public:
+    // Finds the bytes of a grade-rule file by its file name (no folder);
+    // false when there is none.
+    using CRuleFileSource = std::function<bool(const std::string& fileName, std::vector<BYTE>* bytes)>;
+
+    explicit CASTMReader(const std::string& path);
+    virtual ~CASTMReader();
+    CASTMReader(const CASTMReader&) = delete;
+    CASTMReader& operator=(const CASTMReader&) = delete;
+
+    // Options of the import file dialog.
+    int m_bReadTexts = 1;
+    std::string m_strScale = "1.0";
+    int m_bSeamAllowance = 0;
+    int m_bBaseSizeOnly = 0;
+
+    // Reads the file at the path and the rule file it names, from the DXF's
+    // folder. 1 on success, 0 after a refusal (Result says why).
+    int Import(const std::string& path);
+    // The same over bytes already read; rules finds a rule file by name.
+    int ImportBytes(const std::vector<BYTE>& dxf, const CRuleFileSource& rules);
+    // The style built by a successful import; the caller owns it.
+    std::unique_ptr<CGStyle> TakeStyle();
+    // The refusal after a failed import.
+    const CReadResult& Result() const { return m_result; }
+    // The file line the refusal points at; 0 when it concerns no line.
+    int RefusalLine() const { return m_nRefusalLine; }
+    // What a successful import had to leave out, one line each, in the
+    // interface language.
+    const std::vector<std::string>& Warnings() const { return m_warnings; }
+
+    // The model point of a file point: x times the factor, y times minus the
+    // factor, each truncated toward zero; refused beyond the model range.
+    CPoint FileToModel(double x, double y);
+    // 1 when the grade rules moved pieces (visible to tests).
+    int IsGraded() const { return m_bGraded; }
+    double Factor() const { return m_dFactor; }
+
+private:
+    struct CBlockLists;
+    struct CRefusal {
+        UINT id;
+        int line;
+    };
+
+    // ---- the flow.
+    void Parse();
+    void PreScan();
+    void ReadBlockText();
+    void ReadHeaderTexts();
+    void ParseHeaderText(const std::string& text);
+    void ApplyScaleText();
+    void ReadGradeRules();
+    void SettleSizes(const std::vector<std::string>& ruleSizes);
+    void CreateSizes();
+    void SecondPass();
+    CGPattern* NewPiece(const std::string& name);
+    void Finish();
+    [[noreturn]] void Refuse(UINT id);
+    void Refuse(UINT id, int line);
+    // ---- rule file.
+    bool ReadRuleHeader(CDXFLineSource& src, std::vector<std::string>* sizes);
+    void ReadRules(CDXFLineSource& src, int sizeCount);
+    // ---- block entities.
+    void ReadBlock();
+    void ReadBlockEntities(bool astm);
+    void ReadVertices(std::vector<CPoint>* points, std::vector<CPoint>* curvePoints);
+    bool ReadLineEnds(CPoint* a, CPoint* b, bool needsBothY);
+    void ReadPointEntity(CBlockLists& lists);
+    void ReadCircle();
+    void ReadText(CBlockLists& lists);
+    void ApplyPieceAttribute(const std::string& text);
+    void ReadGrainLine();
+    void ReadMirrorLine();
+    void ReadGradeReferenceLine();
+    void ReadNotchPoint(CASTMNotchRecord* record);
+    double ReadNumberLine();
+    bool NextLine(std::string* line);
+    bool NextTrimmed(std::string* line);
+    void CountPoints(std::size_t n);
+    // ---- outlines and elements.
+    void BuildBlock(CBlockLists& lists, bool astm);
+    void AssembleOutline(std::vector<std::vector<CPoint>>& segments, std::vector<CPoint>* outline);
+    bool JoinSegment(std::vector<CPoint>& outline, std::vector<CPoint>& segment);
+    void OutlineFromInnerLines(std::vector<std::vector<CPoint>>& segments, std::vector<CPoint>* outline);
+    CGBorder* BuildBorder(std::vector<CPoint> outline, CBlockLists& lists);
+    CGAssistantCurve* BuildInnerLine(std::vector<CPoint> points, CBlockLists& lists);
+    void BuildDrillHole(const CASTMDrillRecord& drill, CBlockLists& lists);
+    void BuildText(const CASTMTextRecord& text);
+    void BuildNotch(CGPCurve* border, const CASTMNotchRecord& record);
+    void SetMirrorAxis(CGPCurve* border);
+    int TakeGradePoint(CPoint at, CBlockLists& lists);
+    CGDPPoint* NewPiecePoint(CPoint at);
+    void DropDuplicateNotches();
+    // ---- grading and finishing.
+    void ClassifyPiecePoints(CGPattern* piece);
+    int IgnoreGradeReferenceLines();
+    void GradePiece(CGPattern* piece, int block);
+    void ApplyRule(CGDPPoint* point, int rule, int block);
+    CPoint FollowGradePoints(CGDPPoint* a, CGDPPoint* b, CGDPPoint* p, int size) const;
+    void CopySampleSizeOfPiece(CGPattern* piece);
+    void AssembleSizeBlocks(CGPattern* piece);
+    int MergeBorder(CGPCurve* bs, CGPCurve* b0, int size);
+    int MergeInnerLine(CGAssistantCurve* cs, CGAssistantCurve* c0, int size);
+    void FillMissingSizes(CGPattern* piece);
+    void FollowGradingPoints(CGPattern* piece);
+    void FollowRun(const std::vector<CGDPPoint*>& run);
+    void ClearImportMarks(CGPattern* piece);
+    void CorrectNotchAngles(CGPattern* piece);
+    void SquareGrainLine(CGPattern* piece);
+    void RebuildPiece(CGPattern* piece);
+    // ---- seam allowance recognition.
+    void RecogniseSeamAllowance(CGPattern* piece);
+    int SeamWidthAt(CPoint p, const std::vector<CPoint>& reference, const std::vector<CPoint>& target,
+                    CPoint* hit);
+    bool SpendWork(long long amount);
+
+    // ---- file and options.
+    std::string m_strPath;
+    std::string m_strRulePath;
+    CRuleFileSource m_ruleSource;
+    std::unique_ptr<CDXFLineSource> m_src;
+    CReadResult m_result;
+    int m_nRefusalLine = 0;
+    std::vector<std::string> m_warnings;
+    long long m_nWorkLeft = CASTMLimits::kWorkBudget;
+
+    // ---- the style being built.
+    std::unique_ptr<CGStyle> m_pStyle;
+    CGPattern* m_pPiece = nullptr;
+    std::string m_strAuthor = " ";
+    std::vector<std::string> m_BlockSizes, m_BlockNames;
+    std::vector<int> m_BlockBorderCount, m_BlockASTMCount;
+    int m_nBlockCount = 0;
+    bool m_bBlockLabelled = false;
+    std::vector<std::string> m_SizeList;
+    std::string m_strSampleSize = " ";
+    std::vector<CASTMTextRecord> m_Texts;
+    std::vector<CASTMDrillRecord> m_Drills;
+    std::vector<CASTMNotchRecord> m_Notches;
+    int m_bDefaultGrain = 1;
+    int m_bGraded = 0;
+    int m_bUnitsGiven = 0;
+    int m_nSize = 0;
+    int m_nSampleSize = 0;
+    int m_nBlock = -1;
+    int m_nQuantity = 0;
+    int m_nMaterial = 0;
+    int m_nUnitsPerMM = 100;
+    double m_dFactor = 100.0;
+    double m_dTolerance = 10.0;
+    bool m_bMergedSizes = false;
+    // Rule number -> the x and y delta of every size (y already turned).
+    std::unordered_map<int, std::vector<CPoint>> m_Rules;
+    std::vector<double> m_BlockSin, m_BlockCos;
+    std::vector<CPoint> m_MirrorStart, m_MirrorEnd;
+    bool m_bBlockMirror = false;
+    int m_nPointsInBlock = 0;
+    // Import marks: the grade rule numbers of border control points and line
+    // nodes, and which notches had their angle in the file. They live until
+    // the finishing steps clear them.
+    std::unordered_map<const void*, int> m_RuleOf;
+    std::unordered_map<const CGNotch*, int> m_NotchAngleGiven;
+    std::unordered_map<const CGNotch*, double> m_NotchFileAngle;
+    std::unordered_set<const CGAssistantCurve*> m_SeamTargets;
+    // The block each piece was made for: its grade reference line turns its deltas.
+    std::unordered_map<const CGPattern*, int> m_PieceBlock;
+};

@@ -1,0 +1,416 @@
+// The entities of one AAMA/ASTM block: outlines, inner lines, turn and curve
+// points, grade points, notches, drill holes, texts, grain, mirror and grade
+// reference lines, sorted by layer for the AAMA or the ASTM layer set.
+#include "exchange/ASTMReader.h"
+#include "exchange/ASTMReaderLists.h"
+
+#include "exchange/ASTMText.h"
+#include "exchange/DXFLineSource.h"
+#include "geometry/Distances.h"
+#include "geometry/PointsLines.h"
+#include "model/elements/GDPPoint.h"
+#include "model/elements/GStyle.h"
+#include "model/piece/GGrainLine.h"
+#include "model/piece/GPattern.h"
+#include "platform/Rounding.h"
+#include "settings/ToolSettings.h"
+#include "settings/ViewSettings.h"
+
+#include <cmath>
+
+using namespace astm;
+
+bool CASTMReader::NextLine(std::string* line) { return m_src->ReadLine(line); }
+
+bool CASTMReader::NextTrimmed(std::string* line) {
+    if (!m_src->ReadLine(line)) return false;
+    *line = Trim(*line);
+    return true;
+}
+
+// A number line of the file; a value that is no finite number refuses the file.
+double CASTMReader::ReadNumberLine() {
+    std::string line;
+    if (!NextLine(&line)) return 0.0;
+    const double v = ParseNumber(line);
+    if (!std::isfinite(v)) Refuse(46250);
+    return v;
+}
+
+CPoint CASTMReader::FileToModel(double x, double y) {
+    const double mx = x * m_dFactor, my = -y * m_dFactor;
+    if (!std::isfinite(mx) || !std::isfinite(my) || std::fabs(mx) > CASTMLimits::kMaxModelValue ||
+        std::fabs(my) > CASTMLimits::kMaxModelValue)
+        Refuse(46250);
+    return CPoint(static_cast<int>(std::trunc(mx)), static_cast<int>(std::trunc(my)));
+}
+
+void CASTMReader::CountPoints(std::size_t n) {
+    m_nPointsInBlock += static_cast<int>(n);
+    if (m_nPointsInBlock > CASTMLimits::kMaxPointsPerBlock) Refuse(46252);
+}
+
+void CASTMReader::ReadBlock() {
+    const std::size_t b = static_cast<std::size_t>(m_nBlock);
+    const bool astmLayers = m_strAuthor.find("VARNOLITH") == std::string::npos && b < m_BlockASTMCount.size() &&
+                            m_BlockASTMCount[b] != 0;
+    ReadBlockEntities(astmLayers);
+}
+
+void CASTMReader::ReadVertices(std::vector<CPoint>* points, std::vector<CPoint>* curvePoints) {
+    std::string line;
+    bool closed = false;
+    while (NextLine(&line)) {
+        if (line == "SEQEND") break;
+        if (GroupCode(line) == 70) {
+            if (!NextLine(&line)) break;
+            if (GroupCode(line) == 1) closed = true;
+            continue;
+        }
+        if (line != "VERTEX") continue;
+        bool found = false;
+        while (NextLine(&line))
+            if (GroupCode(line) == 10) {
+                found = true;
+                break;
+            }
+        if (!found) break;
+        const double x = ReadNumberLine();
+        double y = 0.0;
+        if (NextLine(&line) && GroupCode(line) == 20) y = ReadNumberLine();
+        const CPoint p = FileToModel(x, y);
+        CountPoints(1);
+        points->push_back(p);
+        if (NextLine(&line) && GroupCode(line) == 70) curvePoints->push_back(p);
+        // The flag's value line after a 70 is passed over by the loop.
+    }
+    if (closed && points->size() > 1 && points->back() != points->front()) points->push_back(points->front());
+}
+
+bool CASTMReader::ReadLineEnds(CPoint* a, CPoint* b, bool needsBothY) {
+    std::string line;
+    int got = 0;
+    for (int end = 0; end < 2; ++end) {
+        const int codeX = end == 0 ? 10 : 11, codeY = end == 0 ? 20 : 21;
+        bool found = false;
+        while (NextLine(&line))
+            if (GroupCode(line) == codeX) {
+                found = true;
+                break;
+            }
+        if (!found) break;
+        const double x = ReadNumberLine();
+        double y = 0.0;
+        bool haveY = false;
+        if (NextLine(&line) && GroupCode(line) == codeY) {
+            y = ReadNumberLine();
+            haveY = true;
+        }
+        if (!haveY && needsBothY) continue;
+        (end == 0 ? *a : *b) = FileToModel(x, y);
+        got |= 1 << end;
+    }
+    return got == 3;
+}
+
+void CASTMReader::ReadPointEntity(CBlockLists& lists) {
+    std::string line;
+    bool found = false;
+    while (NextTrimmed(&line))
+        if (EqualsNoCase(line, "8")) {
+            found = true;
+            break;
+        }
+    if (!found || !NextLine(&line)) return;
+    const int layer = GroupCode(line);
+    if (layer == 2 || layer == 3) {
+        found = false;
+        while (NextLine(&line))
+            if (GroupCode(line) == 10) {
+                found = true;
+                break;
+            }
+        if (!found) return;
+        const double x = ReadNumberLine();
+        double y = 0.0;
+        if (NextLine(&line) && GroupCode(line) == 20) y = ReadNumberLine();
+        CountPoints(1);
+        lists.Add(layer == 2 ? lists.turn : lists.curve, FileToModel(x, y));
+    } else if (layer == 4 || (layer >= 80 && layer <= 83)) {
+        CASTMNotchRecord notch;
+        notch.type = layer == 4 ? 4 : layer == 81 ? 5 : layer == 82 ? 2 : layer == 83 ? 3 : 1;
+        ReadNotchPoint(&notch);
+        CountPoints(1);
+        m_Notches.push_back(notch);
+    } else if (layer == 13) {
+        ReadCircle();
+    }
+}
+
+void CASTMReader::ReadNotchPoint(CASTMNotchRecord* record) {
+    std::string line;
+    double x = 0.0, y = 0.0;
+    while (NextTrimmed(&line)) {
+        if (line == "0") break;
+        if (line == "10") x = ReadNumberLine();
+        else if (line == "20") y = ReadNumberLine();
+        else if (line == "50") {
+            record->angle = ReadNumberLine();
+            record->angleGiven = 1;
+        } else if (line == "39" || line == "30" || line == "38") {
+            NextLine(&line);
+        }
+    }
+    record->width = m_nUnitsPerMM * static_cast<double>(g_NotchWidth) / 10000.0;
+    record->depth = m_nUnitsPerMM * static_cast<double>(g_NotchDepth) / 10000.0;
+    const CPoint p = FileToModel(x, y);
+    record->x = p.x;
+    record->y = p.y;
+}
+
+void CASTMReader::ReadCircle() {
+    std::string line;
+    double x = 0.0, y = 0.0;
+    int radius = 0, fromFile = 0;
+    while (NextTrimmed(&line)) {
+        if (line == "0") break;
+        if (line == "10") x = ReadNumberLine();
+        else if (line == "20") y = ReadNumberLine();
+        else if (line == "30" || line == "40") {
+            const double r = ReadNumberLine() / 2.0 * m_dFactor;
+            if (!std::isfinite(r) || std::fabs(r) > CASTMLimits::kMaxModelValue) Refuse(46250);
+            radius = static_cast<int>(std::trunc(r));
+            if (line == "40") fromFile = 1;
+        }
+    }
+    CASTMDrillRecord drill;
+    const CPoint c = FileToModel(x, y);
+    drill.x = c.x;
+    drill.y = c.y;
+    if (radius != 0) {
+        drill.radius = radius;
+        drill.fromFile = fromFile;
+    } else {
+        drill.radius = static_cast<int>(static_cast<long long>(g_DrillRadius) * m_nUnitsPerMM / 10000);
+    }
+    CountPoints(1);
+    m_Drills.push_back(drill);
+}
+
+void CASTMReader::ReadText(CBlockLists& lists) {
+    std::string line, text;
+    bool layer15 = false, haveText = false;
+    double x = 0.0, y = 0.0, height = 0.0, angle = 0.0;
+    bool haveHeight = false;
+    while (NextTrimmed(&line)) {
+        if (line == "8") {
+            if (!NextLine(&line)) break;
+            layer15 = Trim(line) == "15";
+        } else if (line == "1") {
+            if (!NextLine(&line)) break;
+            text = Trim(line);
+            haveText = true;
+        } else if (GroupCode(line) == 10) {
+            const bool ends = line == "10";
+            x = ReadNumberLine();
+            if (ends) break;
+        } else if (!NextLine(&line)) {
+            break;
+        }
+    }
+    while (NextTrimmed(&line)) {
+        if (line == "0") break;
+        if (line == "20") y = ReadNumberLine();
+        else if (line == "40") {
+            height = ReadNumberLine();
+            haveHeight = true;
+        } else if (line == "50") angle = ReadNumberLine();
+        else if (line == "1") {
+            if (!NextLine(&line)) break;
+            text = Trim(line);
+            haveText = true;
+        }
+    }
+    if (!haveText || text.empty()) return;
+    CASTMTextRecord record;
+    const CPoint at = FileToModel(x, y);
+    record.x = at.x;
+    record.y = at.y;
+    record.font = g_TextToolFont;
+    if (haveHeight) {
+        const double h = height * m_dFactor;
+        if (!std::isfinite(h) || std::fabs(h) > CASTMLimits::kMaxModelValue) Refuse(46250);
+        record.font.lfHeight = static_cast<LONG>(std::trunc(h));
+    } else {
+        record.font.lfHeight = RoundClamp(static_cast<double>(g_TextToolFont.lfHeight) * m_nUnitsPerMM / 10000.0);
+    }
+    const double tenths = angle * 10.0;
+    if (std::fabs(tenths) > CASTMLimits::kMaxModelValue) Refuse(46250);
+    record.font.lfEscapement = RoundClamp(tenths);
+    const std::size_t hash = text.find('#');
+    if (hash != std::string::npos) {
+        CASTMGradePoint g;
+        g.x = at.x;
+        g.y = at.y;
+        g.rule = GroupCode(Trim(text.substr(hash + 1)));
+        CountPoints(1);
+        lists.AddGradePoint(g);
+        return;
+    }
+    ApplyPieceAttribute(text);
+    if (!m_bReadTexts) return;
+    const std::size_t colon = text.find(':');
+    if (layer15 || colon == std::string::npos) {
+        record.text = text;
+    } else {
+        const std::string key = Upper(text.substr(0, colon));
+        if (key.find("COMMENT") == std::string::npos && key.find("ANNOTATION") == std::string::npos) return;
+        record.text = Trim(text.substr(colon + 1));
+        if (record.text.empty()) return;
+    }
+    CountPoints(1);
+    m_Texts.push_back(record);
+}
+
+void CASTMReader::ApplyPieceAttribute(const std::string& raw) {
+    const std::string text = Trim(raw);
+    const std::size_t colon = text.find(':');
+    if (colon == std::string::npos) return;
+    const std::string key = Upper(text.substr(0, colon));
+    const std::string value = text.substr(colon + 1);
+    auto has = [&](const char* word) { return key.find(word) != std::string::npos; };
+    CGPattern* piece = m_pPiece;
+    const int sizes = m_pStyle->GetSizeCount();
+    // The fabric record of a number (1 for the record every piece has), made
+    // at the end of the list when the list is shorter.
+    auto fabricAt = [&](int number, bool quantity) -> CGPieceFabric& {
+        CGPieceFabricList& fabrics = piece->GetFabrics();
+        if (number > CASTMLimits::kMaxFabrics) Refuse(46252);
+        if (number > fabrics.GetCount()) {
+            CArray<int> counts;
+            for (int s = 0; s < sizes; ++s) counts.Add(0);
+            fabrics.AddTail(CGPieceFabric("", counts));
+            (void)quantity;
+            return fabrics.GetTail();
+        }
+        CGPieceFabric& f = fabrics.GetAt(fabrics.FindIndex(number - 1));
+        if (f.m_counts.GetSize() != sizes) {
+            f.m_counts.RemoveAll();
+            for (int s = 0; s < sizes; ++s) f.m_counts.Add(0);
+        }
+        return f;
+    };
+    if (has("FLIP")) {
+        const std::string v = Trim(value);
+        piece->m_bAllowFlip = (EqualsNoCase(v, "y") || EqualsNoCase(v, "x")) ? 1 : 0;
+        return;
+    }
+    if (has("QUANTITY")) {
+        ++m_nQuantity;
+        CGPieceFabric& f = fabricAt(m_nQuantity, true);
+        int q = GroupCode(Trim(value));
+        q = q < 0 ? 0 : q > 9999 ? 9999 : q;
+        for (int s = 0; s < sizes; ++s) f.m_counts.SetAt(s, q);
+        return;
+    }
+    if (has("MATERIAL") || has("CATEGORY")) {
+        ++m_nMaterial;
+        fabricAt(m_nMaterial, false).m_strName = Trim(value);
+    }
+    if (has("TILT")) {
+        const double tilt = ParseNumber(value);
+        if (!std::isfinite(tilt)) Refuse(46250);
+        piece->m_dMaxTilt = tilt;
+    }
+    if (has("COMMENT") || has("ANNOTATION")) piece->m_strDescription += value;
+}
+
+void CASTMReader::ReadGrainLine() {
+    CPoint a, b;
+    ReadLineEnds(&a, &b, false);
+    double exact = 0.0;
+    PointDistanceEx(a, b, exact);
+    if (exact <= m_nUnitsPerMM) return;
+    m_bDefaultGrain = 0;
+    CGDPPoint* pa = NewPiecePoint(a);
+    CGDPPoint* pb = NewPiecePoint(b);
+    auto* grain = new CGGrainLine(m_pPiece, pa, pb);
+    m_pPiece->AddPrimitive(grain);
+    m_pPiece->AddToSize(m_nSize, grain);
+}
+
+void CASTMReader::ReadMirrorLine() {
+    CPoint a, b;
+    ReadLineEnds(&a, &b, false);
+    if (m_nSize >= 0 && m_nSize < static_cast<int>(m_MirrorStart.size())) {
+        m_MirrorStart[static_cast<std::size_t>(m_nSize)] = a;
+        m_MirrorEnd[static_cast<std::size_t>(m_nSize)] = b;
+    }
+    m_bBlockMirror = true;
+}
+
+void CASTMReader::ReadGradeReferenceLine() {
+    CPoint a, b;
+    ReadLineEnds(&a, &b, false);
+    const double angle = GetLineAngle(a, b);
+    const std::size_t block = static_cast<std::size_t>(m_nBlock);
+    if (block < m_BlockSin.size()) {
+        m_BlockSin[block] = std::fabs(std::sin(angle));
+        m_BlockCos[block] = std::fabs(std::cos(angle));
+    }
+}
+
+void CASTMReader::ReadBlockEntities(bool astm) {
+    CBlockLists lists;
+    m_Texts.clear();
+    m_Drills.clear();
+    m_Notches.clear();
+    m_bBlockMirror = false;
+    m_nPointsInBlock = 0;
+    std::string line;
+    while (NextTrimmed(&line)) {
+        if (EqualsNoCase(line, "ENDBLK")) break;
+        if (EqualsNoCase(line, "POLYLINE")) {
+            if (!NextLine(&line)) break;
+            if (GroupCode(line) != 8) continue;
+            if (!NextLine(&line)) break;
+            const int layer = GroupCode(line);
+            std::vector<CPoint> points, curvePoints;
+            ReadVertices(&points, &curvePoints);
+            const bool astmLayer = layer >= 84 && layer <= 87;
+            if (!astm && astmLayer) continue;
+            for (const CPoint& p : curvePoints) lists.Add(lists.curve, p);
+            if (astm) {
+                std::vector<CPoint>& vertices = astmLayer ? lists.astmVertices : lists.aamaVertices;
+                vertices.insert(vertices.end(), points.begin(), points.end());
+            }
+            if (points.size() < 2) continue;
+            lists.SegmentsOfLayer(layer, astm, true)->push_back(std::move(points));
+        } else if (EqualsNoCase(line, "LINE")) {
+            if (!NextLine(&line)) break;
+            if (GroupCode(line) != 8) continue;
+            if (!NextLine(&line)) break;
+            const int layer = GroupCode(line);
+            if (layer == 5) ReadGradeReferenceLine();
+            else if (layer == 6) ReadMirrorLine();
+            else if (layer == 7) {
+                if (m_bDefaultGrain) ReadGrainLine();
+            } else {
+                std::vector<std::vector<CPoint>>* target = lists.SegmentsOfLayer(layer, astm, false);
+                CPoint a, b;
+                const bool both = ReadLineEnds(&a, &b, true);
+                if (target && both) {
+                    CountPoints(2);
+                    target->push_back({a, b});
+                }
+            }
+        } else if (EqualsNoCase(line, "POINT")) {
+            ReadPointEntity(lists);
+        } else if (EqualsNoCase(line, "TEXT")) {
+            ReadText(lists);
+        } else if (EqualsNoCase(line, "CIRCLE")) {
+            ReadCircle();
+        }
+    }
+    BuildBlock(lists, astm);
+}

@@ -1,0 +1,302 @@
+// The finishing work of the AAMA/ASTM import: grading points, grade rules,
+// followers, the base-size copy, the assembly of per-size blocks, notch
+// angles, grain-line squaring and the rebuild.
+#include "exchange/ASTMReader.h"
+#include "exchange/ASTMReaderLists.h"
+
+#include "geometry/Distances.h"
+#include "geometry/GeomConst.h"
+#include "geometry/PointsLines.h"
+#include "model/elements/GDPLine.h"
+#include "model/elements/GDPPoint.h"
+#include "model/elements/GStyle.h"
+#include "model/kinds/GAssistantCurve.h"
+#include "model/kinds/GDrillHole.h"
+#include "model/kinds/GNotchBase.h"
+#include "model/piece/GBorder.h"
+#include "model/piece/GGrainLine.h"
+#include "model/piece/GPCtrlPoint.h"
+#include "model/piece/GPattern.h"
+#include "platform/ResourceStrings.h"
+#include "platform/Rounding.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+using namespace astm;
+
+namespace {
+
+bool IsTurnType(int type) { return type == CPT_STRAIGHT || type == CPT_CORNER; }
+
+}  // namespace
+
+void CASTMReader::ClassifyPiecePoints(CGPattern* piece) {
+    for (CGPPrimitive* primitive : PrimitivesOf(piece)) {
+        if (primitive->GetKind() & PK_MASK_BORDERS) {
+            const std::vector<CGPCtrlPoint*> points = CtrlPointsOf(static_cast<CGPCurve*>(primitive));
+            int g = 0, t = 0;
+            const int n = static_cast<int>(points.size());
+            for (int i = 0; i < n; ++i) {
+                if (i > 0 && points[static_cast<std::size_t>(i)]->m_bGrading) ++g;
+                if (IsTurnType(points[static_cast<std::size_t>(i)]->m_nType)) ++t;
+            }
+            if (g > 0) {
+                for (CGPCtrlPoint* p : points)
+                    if (p->m_bGrading && p->m_nType == CPT_STRAIGHT) p->m_nType = CPT_CORNER;
+            } else if (t < n || (t == n && n <= 4)) {
+                for (CGPCtrlPoint* p : points)
+                    if (IsTurnType(p->m_nType)) {
+                        p->m_bGrading = 1;
+                        p->m_nType = CPT_CORNER;
+                    }
+            }
+        } else if (primitive->GetKind() == PK_ASSISTANT_CURVE) {
+            auto* curve = static_cast<CGAssistantCurve*>(primitive);
+            std::vector<CGDCtrlPoint*> nodes = NodesOf(curve);
+            if (nodes.empty()) continue;
+            CGDCtrlPoint* first = nodes.front();
+            CGDCtrlPoint* last = nodes.back();
+            const auto rf = m_RuleOf.find(first), rl = m_RuleOf.find(last);
+            if (rf != m_RuleOf.end() && rl == m_RuleOf.end()) m_RuleOf[last] = rf->second;
+            else if (rl != m_RuleOf.end() && rf == m_RuleOf.end()) m_RuleOf[first] = rl->second;
+            if (nodes.size() == 2) {
+                first->m_nGrading = last->m_nGrading = 1;
+                continue;
+            }
+            int f = first->m_nGrading, l = last->m_nGrading;
+            first->m_nGrading = last->m_nGrading = 0;
+            int g = 0, t = 0;
+            const int n = static_cast<int>(nodes.size());
+            for (CGDCtrlPoint* node : nodes) {
+                if (node->m_nGrading) ++g;
+                if (node->m_nType == NODE_CORNER) ++t;
+            }
+            const bool closed = curve->GetLine()->IsClosed() != 0;
+            if (closed && t == 0) {
+                for (CGDCtrlPoint* node : nodes) node->m_nType = NODE_CORNER;
+                t = n;
+            }
+            if ((g == 0 && (t < n || (t == n && n < 5))) || (g > 0 && closed && t == n && n < 5)) {
+                for (CGDCtrlPoint* node : nodes)
+                    if (node->m_nType == NODE_CORNER) node->m_nGrading = 1;
+                if (first->m_nType == NODE_CORNER) f = 1;
+                if (last->m_nType == NODE_CORNER) l = 1;
+            }
+            if (closed) {
+                first->m_nGrading = f;
+                last->m_nGrading = l;
+            } else {
+                first->m_nType = last->m_nType = NODE_CORNER;
+                first->m_nGrading = last->m_nGrading = 1;
+            }
+        }
+    }
+}
+
+int CASTMReader::IgnoreGradeReferenceLines() {
+    std::string author = m_strAuthor;
+    for (char& c : author)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    for (int i = 0; g_ASTMProducerNames[i][0]; ++i) {
+        std::string name = g_ASTMProducerNames[i];
+        for (char& c : name)
+            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        if (author.find(name) == std::string::npos) continue;
+        for (std::size_t b = 0; b < m_BlockCos.size(); ++b) {
+            m_BlockSin[b] = 0.0;
+            m_BlockCos[b] = 1.0;
+        }
+        return 1;
+    }
+    return 0;
+}
+
+void CASTMReader::ApplyRule(CGDPPoint* point, int rule, int block) {
+    const auto found = m_Rules.find(std::abs(rule));
+    // A point whose rule the file does not give keeps its created positions.
+    if (found == m_Rules.end()) return;
+    const std::size_t b = static_cast<std::size_t>(block);
+    const double sn = b < m_BlockSin.size() ? m_BlockSin[b] : 0.0;
+    const double cs = b < m_BlockCos.size() ? m_BlockCos[b] : 1.0;
+    const CPoint base = point->GetPos(m_nSampleSize);
+    const int sizes = m_pStyle->GetSizeCount();
+    for (int s = 0; s < sizes && s < static_cast<int>(found->second.size()); ++s) {
+        if (s == m_nSampleSize) continue;
+        const CPoint d = found->second[static_cast<std::size_t>(s)];
+        const double rx = std::trunc(d.x * cs - d.y * sn), ry = std::trunc(d.x * sn + d.y * cs);
+        point->SetPos(s, base.x + static_cast<int>(rx), base.y + static_cast<int>(ry));
+    }
+}
+
+CPoint CASTMReader::FollowGradePoints(CGDPPoint* a, CGDPPoint* b, CGDPPoint* p, int size) const {
+    const int base = m_nSampleSize;
+    const CPoint ab = a->GetPos(base), bb = b->GetPos(base), bs = b->GetPos(size), as = a->GetPos(size);
+    const CPoint pb = p->GetPos(base);
+    double d1 = 0.0, d2 = 0.0, d3 = 0.0, d4 = 0.0;
+    PointDistanceEx(ab, bs, d1);
+    PointDistanceEx(ab, bb, d2);
+    PointDistanceEx(bs, as, d3);
+    PointDistanceEx(bs, ab, d4);
+    // A distance to divide by that is zero leaves the point where the sample has it.
+    if (d2 == 0.0 || d4 == 0.0) return pb;
+    const double k1 = d1 / d2;
+    const double phi1 = LineAngleDiff(ab, bb, ab, bs);
+    CPoint q(RoundClamp(ab.x + k1 * (pb.x - ab.x)), RoundClamp(ab.y + k1 * (pb.y - ab.y)));
+    RotatePointInPlace(q, ab, std::sin(phi1), std::cos(phi1));
+    const double k2 = d3 / d4;
+    const double phi2 = LineAngleDiff(bs, ab, bs, as);
+    CPoint r(RoundClamp(bs.x + k2 * (q.x - bs.x)), RoundClamp(bs.y + k2 * (q.y - bs.y)));
+    RotatePointInPlace(r, bs, std::sin(phi2), std::cos(phi2));
+    return r;
+}
+
+void CASTMReader::GradePiece(CGPattern* piece, int block) {
+    const int sizes = m_pStyle->GetSizeCount();
+    const int base = m_nSampleSize;
+    auto joinOthers = [&](CGPPrimitive* p) {
+        for (int s = 0; s < sizes; ++s)
+            if (s != base && !piece->IsInSize(s, p)) piece->AddToSize(s, p);
+    };
+    auto keepSample = [&](CGDPPoint* point) {
+        const CPoint at = point->GetPos(base);
+        for (int s = 0; s < sizes; ++s)
+            if (s != base) point->SetPos(s, at.x, at.y);
+    };
+    for (CGPPrimitive* primitive : SizeElements(piece, base)) {
+        switch (primitive->GetKind()) {
+        case PK_BORDER: {
+            std::vector<CGPCtrlPoint*> points = CtrlPointsOf(static_cast<CGPCurve*>(primitive));
+            std::vector<int> grading;
+            for (std::size_t i = 0; i < points.size(); ++i)
+                if (points[i]->m_bGrading) {
+                    const auto r = m_RuleOf.find(points[i]);
+                    ApplyRule(points[i]->m_pPoint, r == m_RuleOf.end() ? 0 : r->second, block);
+                    grading.push_back(static_cast<int>(i));
+                }
+            const int n = static_cast<int>(points.size());
+            if (grading.size() < 2) {
+                for (CGPCtrlPoint* p : points)
+                    if (!p->m_bGrading) keepSample(p->m_pPoint);
+            } else {
+                // For each point the nearest grading points before and after it, wrapping.
+                std::vector<int> before(static_cast<std::size_t>(n)), after(static_cast<std::size_t>(n));
+                int last = grading.back();
+                for (int i = 0; i < n; ++i) {
+                    if (points[static_cast<std::size_t>(i)]->m_bGrading) last = i;
+                    before[static_cast<std::size_t>(i)] = last;
+                }
+                int next = grading.front();
+                for (int i = n - 1; i >= 0; --i) {
+                    if (points[static_cast<std::size_t>(i)]->m_bGrading) next = i;
+                    after[static_cast<std::size_t>(i)] = next;
+                }
+                for (int i = 0; i < n; ++i) {
+                    CGPCtrlPoint* p = points[static_cast<std::size_t>(i)];
+                    if (p->m_bGrading) continue;
+                    CGDPPoint* a = points[static_cast<std::size_t>(before[static_cast<std::size_t>(i)])]->m_pPoint;
+                    CGDPPoint* b = points[static_cast<std::size_t>(after[static_cast<std::size_t>(i)])]->m_pPoint;
+                    for (int s = 0; s < sizes; ++s) {
+                        if (s == base) continue;
+                        const CPoint at = FollowGradePoints(a, b, p->m_pPoint, s);
+                        p->m_pPoint->SetPos(s, at.x, at.y);
+                    }
+                }
+            }
+            joinOthers(primitive);
+            break;
+        }
+        case PK_GRAIN_LINE: {
+            CGDPPoint *a = nullptr, *b = nullptr;
+            static_cast<CGGrainLine*>(primitive)->GetEnds(&a, &b);
+            if (a) keepSample(a);
+            if (b) keepSample(b);
+            joinOthers(primitive);
+            break;
+        }
+        case PK_DRILL_HOLE: {
+            auto* hole = static_cast<CGDrillHole*>(primitive);
+            CGDrillAttr attributes = hole->GetAttributes();
+            const int rule = attributes.m_nMatchNumber;
+            attributes.m_nMatchNumber = 0;
+            hole->SetAttributes(attributes);
+            if (auto* anchor = dynamic_cast<CGDPPoint*>(hole->GetAnchor())) ApplyRule(anchor, rule, block);
+            joinOthers(primitive);
+            break;
+        }
+        case PK_TEXT:
+        case PK_NOTCH: joinOthers(primitive); break;
+        case PK_ASSISTANT_CURVE: {
+            std::vector<CGDCtrlPoint*> nodes = NodesOf(static_cast<CGAssistantCurve*>(primitive));
+            auto ruleOf = [&](CGDCtrlPoint* node) {
+                const auto r = m_RuleOf.find(node);
+                return r == m_RuleOf.end() ? 0 : r->second;
+            };
+            const int n = static_cast<int>(nodes.size());
+            if (n < 3 && n > 0) {
+                CGDCtrlPoint* first = nodes.front();
+                CGDCtrlPoint* last = nodes.back();
+                if (first->m_nGrading != last->m_nGrading) {
+                    CGDCtrlPoint* graded = first->m_nGrading ? first : last;
+                    CGDCtrlPoint* other = graded == first ? last : first;
+                    other->m_nGrading = 1;
+                    m_RuleOf[other] = ruleOf(graded);
+                }
+            }
+            std::vector<int> grading;
+            for (int i = 0; i < n; ++i)
+                if (nodes[static_cast<std::size_t>(i)]->m_nGrading) {
+                    ApplyRule(nodes[static_cast<std::size_t>(i)]->m_pPoint, ruleOf(nodes[static_cast<std::size_t>(i)]),
+                              block);
+                    grading.push_back(i);
+                }
+            if (grading.size() < 2 || n < 3) {
+                for (CGDCtrlPoint* node : nodes)
+                    if (!node->m_nGrading) keepSample(node->m_pPoint);
+            } else {
+                std::vector<int> before(static_cast<std::size_t>(n)), after(static_cast<std::size_t>(n));
+                int last = grading.back();
+                for (int i = 0; i < n; ++i) {
+                    if (nodes[static_cast<std::size_t>(i)]->m_nGrading) last = i;
+                    before[static_cast<std::size_t>(i)] = last;
+                }
+                int next = grading.front();
+                for (int i = n - 1; i >= 0; --i) {
+                    if (nodes[static_cast<std::size_t>(i)]->m_nGrading) next = i;
+                    after[static_cast<std::size_t>(i)] = next;
+                }
+                for (int i = 0; i < n; ++i) {
+                    CGDCtrlPoint* node = nodes[static_cast<std::size_t>(i)];
+                    if (node->m_nGrading) continue;
+                    CGDPPoint* a = nodes[static_cast<std::size_t>(before[static_cast<std::size_t>(i)])]->m_pPoint;
+                    CGDPPoint* b = nodes[static_cast<std::size_t>(after[static_cast<std::size_t>(i)])]->m_pPoint;
+                    for (int s = 0; s < sizes; ++s) {
+                        if (s == base) continue;
+                        const CPoint at = FollowGradePoints(a, b, node->m_pPoint, s);
+                        node->m_pPoint->SetPos(s, at.x, at.y);
+                    }
+                }
+            }
+            joinOthers(primitive);
+            break;
+        }
+        default: break;
+        }
+    }
+    piece->MarkChanged(-1);
+}
+
+void CASTMReader::CopySampleSizeOfPiece(CGPattern* piece) {
+    const int sizes = m_pStyle->GetSizeCount();
+    if (sizes < 2) return;
+    const int base = m_nSampleSize;
+    const std::vector<CGPPrimitive*> sample = SizeElements(piece, base);
+    for (int s = 0; s < sizes; ++s) {
+        if (s == base) continue;
+        for (CGPPrimitive* p : SizeElements(piece, s))
+            if (!piece->IsInSize(base, p)) piece->DeletePrimitive(s, p);
+            else piece->RemoveFromSize(s, p);
+        for (CGPPrimitive* p : sample) piece->AddToSize(s, p);
+    }
+}

@@ -1,0 +1,97 @@
+// What the AAMA/ASTM reader collects while it reads one block, with the
+// indexes that keep its look-ups by position linear in what the block holds.
+#pragma once
+
+#include "exchange/ASTMReader.h"
+#include "model/elements/GDPLine.h"
+#include "model/kinds/GAssistantCurve.h"
+#include "model/piece/GPCurve.h"
+#include "model/piece/GPattern.h"
+#include "platform/Lists.h"
+
+#include <cstdint>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace astm {
+inline std::uint64_t PointKey(CPoint p) {
+    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(p.x)) << 32) | static_cast<std::uint32_t>(p.y);
+}
+
+template <class T>
+std::vector<T> ListToVector(const CList<T>& list) {
+    std::vector<T> out;
+    out.reserve(static_cast<std::size_t>(list.GetCount()));
+    for (const T& item : list) out.push_back(item);
+    return out;
+}
+
+inline std::vector<CGPCtrlPoint*> CtrlPointsOf(const CGPCurve* curve) {
+    CCtrlPointList list;
+    curve->CopyCtrlPoints(&list);
+    return ListToVector(list);
+}
+
+inline std::vector<CGDCtrlPoint*> NodesOf(const CGPPrimitive* assistant) {
+    CGDCtrlPointList list;
+    const auto* curve = static_cast<const CGAssistantCurve*>(assistant);
+    if (curve->GetLine()) curve->GetLine()->GetNodes(&list);
+    return ListToVector(list);
+}
+
+inline std::vector<CGPPrimitive*> SizeElements(const CGPattern* piece, int size) {
+    std::vector<CGPPrimitive*> out;
+    for (POSITION pos = piece->GetFirstInSize(size); pos;) out.push_back(piece->GetNextInSize(size, pos));
+    return out;
+}
+
+inline std::vector<CGPPrimitive*> PrimitivesOf(const CGPattern* piece) {
+    std::vector<CGPPrimitive*> out;
+    for (POSITION pos = piece->GetFirstPrimitivePosition(); pos;) out.push_back(piece->GetNextPrimitive(pos));
+    return out;
+}
+}  // namespace astm
+
+struct CASTMReader::CBlockLists {
+    using CSegments = std::vector<std::vector<CPoint>>;
+    CSegments boundary, astmBoundary, sew, astmSew, internal, astmInternal;
+    std::vector<CPoint> turn, curve, aamaVertices, astmVertices;
+    std::vector<CASTMGradePoint> grade;
+    // Grade points by position, in the order they were read.
+    std::unordered_map<std::uint64_t, std::vector<int>> gradeAt;
+    std::unordered_set<std::uint64_t> turnSet, curveSet;
+
+    void Add(std::vector<CPoint>& list, CPoint p) { list.push_back(p); }
+    void AddGradePoint(const CASTMGradePoint& g) {
+        gradeAt[astm::PointKey(CPoint(g.x, g.y))].push_back(static_cast<int>(grade.size()));
+        grade.push_back(g);
+    }
+    void IndexPoints() {
+        for (const CPoint& p : turn) turnSet.insert(astm::PointKey(p));
+        for (const CPoint& p : curve) curveSet.insert(astm::PointKey(p));
+    }
+    bool IsTurn(CPoint p) const { return turnSet.count(astm::PointKey(p)) != 0; }
+    bool IsCurve(CPoint p) const { return curveSet.count(astm::PointKey(p)) != 0; }
+
+    // The list of a POLYLINE or LINE entity's layer; null when ignored.
+    CSegments* SegmentsOfLayer(int layer, bool astm, bool polyline) {
+        switch (layer) {
+        case 1: return &boundary;
+        case 8:
+        case 11: return &internal;
+        case 9:
+        case 10:
+            if (astm) return polyline ? &astmInternal : nullptr;
+            return &internal;
+        case 14: return &sew;
+        case 84:
+            if (astm) return &astmBoundary;
+            return polyline ? nullptr : &internal;
+        case 85:
+        case 86: return astm ? &astmInternal : nullptr;
+        case 87: return astm ? &astmSew : nullptr;
+        default: return astm ? &astmInternal : &internal;
+        }
+    }
+};

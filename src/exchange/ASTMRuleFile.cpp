@@ -1,0 +1,123 @@
+// The grade-rule file of the AAMA/ASTM import: its header (sizes, sample
+// size) and its rules (one x, y delta per size and rule number).
+#include "exchange/ASTMReader.h"
+
+#include "exchange/ASTMText.h"
+#include "exchange/DXFLineSource.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+
+using namespace astm;
+
+bool CASTMReader::ReadRuleHeader(CDXFLineSource& src, std::vector<std::string>* sizes) {
+    sizes->clear();
+    int count = -1;
+    std::string line;
+    if (!src.ReadLine(&line)) return false;
+    do {
+        if (line.find("RULE") != std::string::npos && line.find("DELTA") != std::string::npos) {
+            return sizes->size() >= 2;
+        }
+        if (StartsWithNoCase(line, "UNITS")) continue;
+        const std::size_t colon = line.find(':');
+        const std::string value = colon == std::string::npos ? std::string() : Trim(line.substr(colon + 1));
+        if (StartsWithNoCase(line, "SAMPLE SIZE") && colon != std::string::npos) {
+            m_strSampleSize = value;
+        } else if (line.compare(0, 15, "NUMBER OF SIZES") == 0) {
+            count = GroupCode(value);
+            if (count <= 1) return false;
+            if (count > CASTMLimits::kMaxSizes) Refuse(46252, src.LineNumber());
+        } else if (line.compare(0, 9, "SIZE LIST") == 0) {
+            sizes->clear();
+            std::istringstream names(value);
+            std::string name;
+            std::vector<std::string> all;
+            while (names >> name) {
+                all.push_back(name);
+                if (static_cast<int>(all.size()) > CASTMLimits::kMaxSizes) Refuse(46252, src.LineNumber());
+            }
+            if (count > 0) {
+                for (int i = 0; i < count && !all.empty(); ++i)
+                    sizes->push_back(i < static_cast<int>(all.size()) ? all[static_cast<std::size_t>(i)] : all.back());
+            } else {
+                *sizes = all;
+            }
+            if (sizes->size() <= 1) return false;
+        }
+    } while (src.ReadLine(&line));
+    return false;
+}
+
+void CASTMReader::ReadRules(CDXFLineSource& src, int sizeCount) {
+    if (sizeCount < 1) return;
+    const bool lectra = m_strAuthor.find("LECTRA") != std::string::npos;
+    std::size_t entries = 0;
+    auto toModel = [&](double dx, double dy) {
+        const double x = dx * m_dFactor, y = -dy * m_dFactor;
+        if (!std::isfinite(x) || !std::isfinite(y) || std::fabs(x) > CASTMLimits::kMaxModelValue ||
+            std::fabs(y) > CASTMLimits::kMaxModelValue)
+            Refuse(46250, src.LineNumber());
+        return CPoint(static_cast<int>(std::trunc(x)), static_cast<int>(std::trunc(y)));
+    };
+    // The rules are every rule line of the file; the header before the first
+    // one holds none, so the file is walked again from its start.
+    std::string line;
+    src.Rewind();
+    while (src.ReadLine(&line)) {
+        while (line.find("RULE") != std::string::npos && line.find("DELTA") != std::string::npos) {
+            const std::size_t a = line.find('A');
+            const std::string after = a == std::string::npos ? std::string() : line.substr(a + 1);
+            const std::string afterTrim = Trim(after);
+            const long long number = std::llabs(static_cast<long long>(GroupCode(afterTrim)));
+            // The rest of the rule line after the number.
+            std::size_t i = 0;
+            while (i < afterTrim.size() && (afterTrim[i] == '-' || afterTrim[i] == '+')) ++i;
+            while (i < afterTrim.size() && afterTrim[i] >= '0' && afterTrim[i] <= '9') ++i;
+            const std::string rest = afterTrim.substr(i);
+            std::vector<CPoint> deltas(static_cast<std::size_t>(sizeCount));
+            // Pairs on the following lines: x, a comma right after it, y.
+            int pairs = 0;
+            for (; pairs < sizeCount; ++pairs) {
+                double x = 0.0, y = 0.0;
+                if (!src.ScanNumber(&x)) break;
+                if (!src.ScanChar(',', false) || !src.ScanNumber(&y)) {
+                    // Half a pair: the x stays unread for the line loop.
+                    break;
+                }
+                if (lectra) {
+                    if (std::fabs(x) > 1000.0) x = 0.0;
+                    if (std::fabs(y) > 1000.0) y = 0.0;
+                }
+                deltas[static_cast<std::size_t>(pairs)] = toModel(x, y);
+            }
+            if (pairs == 0) {
+                // No pair follows: the deltas stand on the rule line itself.
+                std::size_t at = 0;
+                for (int s = 0; s < sizeCount; ++s) {
+                    double v[2] = {0.0, 0.0};
+                    for (double& d : v) {
+                        std::size_t took = 0;
+                        const double value = ParseNumber(rest.substr(at), &took);
+                        if (took == 0) break;
+                        d = value;
+                        at += took;
+                    }
+                    deltas[static_cast<std::size_t>(s)] = toModel(v[0], v[1]);
+                }
+            }
+            if (number <= CASTMLimits::kMaxRuleNumber) {
+                if (m_Rules.find(static_cast<int>(number)) == m_Rules.end()) {
+                    entries += static_cast<std::size_t>(sizeCount);
+                    if (entries > CASTMLimits::kMaxRuleEntries) Refuse(46252, src.LineNumber());
+                }
+                m_Rules[static_cast<int>(number)] = std::move(deltas);
+                m_bGraded = 1;
+            }
+            // The scan may have stopped inside a line; what is left of it is
+            // the next line to look at.
+            if (!src.ReadLine(&line)) return;
+        }
+    }
+}

@@ -1,0 +1,71 @@
+#include "exchange/DXFLineSource.h"
+
+#include "exchange/ASTMText.h"
+
+bool CDXFLineSource::ReadLine(std::string* line) {
+    line->clear();
+    // Line ends met before any byte of the line are skipped.
+    while (m_pos < m_bytes.size() && (m_bytes[m_pos] == '\r' || m_bytes[m_pos] == '\n')) ++m_pos;
+    m_lineStart = m_pos;
+    if (m_pos >= m_bytes.size()) return false;
+    while (m_pos < m_bytes.size() && line->size() < kMaxLineLength) {
+        const BYTE c = m_bytes[m_pos];
+        if (c == '\r' || c == '\n') break;
+        line->push_back(static_cast<char>(c));
+        ++m_pos;
+    }
+    return true;
+}
+
+int CDXFLineSource::LineNumber() const {
+    int line = 1;
+    const std::size_t end = m_lineStart < m_bytes.size() ? m_lineStart : m_bytes.size();
+    for (std::size_t i = 0; i < end; ++i) {
+        if (m_bytes[i] == '\n') ++line;
+        else if (m_bytes[i] == '\r' && (i + 1 >= m_bytes.size() || m_bytes[i + 1] != '\n')) ++line;
+    }
+    return line;
+}
+
+void CDXFLineSource::SkipBlanks(bool skipLineEnds) {
+    while (m_pos < m_bytes.size()) {
+        const BYTE c = m_bytes[m_pos];
+        if (c == ' ' || c == '\t' || ((c == '\r' || c == '\n') && skipLineEnds)) ++m_pos;
+        else break;
+    }
+}
+
+bool CDXFLineSource::ScanNumber(double* value) {
+    const std::size_t start = m_pos;
+    SkipBlanks(true);
+    // Numbers are short; 64 bytes hold any sensible one and bound the work.
+    std::string token;
+    for (std::size_t i = m_pos; i < m_bytes.size() && token.size() < 64; ++i) {
+        const char c = static_cast<char>(m_bytes[i]);
+        if ((c >= '0' && c <= '9') || c == '.' || c == '+' || c == '-' || c == 'e' || c == 'E' || c == 'i' ||
+            c == 'n' || c == 'f' || c == 'a' || c == 'I' || c == 'N' || c == 'F' || c == 'A')
+            token.push_back(c);
+        else break;
+    }
+    std::size_t used = 0;
+    const double v = astm::ParseNumber(token, &used);
+    if (used == 0) {
+        m_pos = start;
+        return false;
+    }
+    m_pos += used;
+    m_lineStart = m_pos;
+    *value = v;
+    return true;
+}
+
+bool CDXFLineSource::ScanChar(char c, bool skipLineEnds) {
+    const std::size_t start = m_pos;
+    SkipBlanks(skipLineEnds);
+    if (m_pos < m_bytes.size() && m_bytes[m_pos] == static_cast<BYTE>(c)) {
+        ++m_pos;
+        return true;
+    }
+    m_pos = start;
+    return false;
+}

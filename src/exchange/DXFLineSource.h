@@ -1,0 +1,44 @@
+// CDXFLineSource: the lines of an exchange file held whole in memory, read the
+// way the AAMA/ASTM reader reads its files: CR, LF and CR LF all end a line,
+// empty lines are skipped, a line is cut after 2048 bytes (the rest comes back
+// as the next line). It also scans numbers across line ends for the grade-rule
+// deltas, and knows the line number of what it returned last, for messages.
+#pragma once
+
+#include "platform/Types.h"
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+class CDXFLineSource {
+public:
+    static constexpr std::size_t kMaxLineLength = 2048;
+
+    explicit CDXFLineSource(const std::vector<BYTE>& bytes) : m_bytes(bytes) {}
+
+    // The next non-empty line into *line; false (and an empty line) when
+    // nothing is left.
+    bool ReadLine(std::string* line);
+    bool AtEnd() const { return m_pos >= m_bytes.size(); }
+    void Rewind() { m_pos = 0, m_lineStart = 0; }
+
+    // The 1-based line number of the last line returned (or of the place the
+    // scan stopped); counted on demand, so reading stays linear.
+    int LineNumber() const;
+
+    // Skips blanks and line ends, then reads a decimal number the way the C
+    // library does (the longest prefix that is a number); false, with the
+    // position unchanged, when no number stands there.
+    bool ScanNumber(double* value);
+    // Skips blanks only on the current line when sameLine, else line ends too;
+    // true and past it when the next byte is c.
+    bool ScanChar(char c, bool skipLineEnds);
+
+private:
+    void SkipBlanks(bool skipLineEnds);
+
+    const std::vector<BYTE>& m_bytes;
+    std::size_t m_pos = 0;
+    std::size_t m_lineStart = 0;
+};

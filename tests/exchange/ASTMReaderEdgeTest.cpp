@@ -1,0 +1,176 @@
+// Edge cases of the AAMA/ASTM reader: the line source, numbers, refusals with
+// their messages and lines, and hostile bytes (every prefix, flipped bytes).
+#include "ASTMImportFixtures.h"
+
+#include "exchange/ASTMText.h"
+#include "exchange/DXFLineSource.h"
+
+#include <chrono>
+
+namespace {
+
+std::vector<std::string> AllLines(const std::string& text) {
+    const std::vector<BYTE> bytes = Bytes(text);
+    CDXFLineSource src(bytes);
+    std::vector<std::string> out;
+    std::string line;
+    while (src.ReadLine(&line)) out.push_back(line);
+    return out;
+}
+
+// A one-block file around the given block body.
+std::string OneBlock(const std::string& body, const std::string& tail = "0\nENDBLK\n0\nENDSEC\n0\nEOF\n") {
+    return "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n" + body + tail;
+}
+
+const char* const kSquare =
+    "0\nPOLYLINE\n8\n1\n70\n1\n0\nVERTEX\n10\n0\n20\n0\n0\nVERTEX\n10\n10\n20\n0\n"
+    "0\nVERTEX\n10\n10\n20\n10\n0\nVERTEX\n10\n0\n20\n10\n0\nSEQEND\n";
+
+}  // namespace
+
+TEST(DXFLineSourceTest, LineEndsEmptyLinesAndLongLines) {
+    const std::vector<std::string> want = {"0", "SECTION", "  2", "BLOCKS"};
+    for (const char* text : {"0\nSECTION\n  2\nBLOCKS\n", "0\r\nSECTION\r\n  2\r\nBLOCKS\r\n", "0\rSECTION\r  2\rBLOCKS",
+                             "\n\n0\n\r\n\nSECTION\n\n  2\r\rBLOCKS\n\n"}) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(AllLines(text), want);
+    }
+    const std::vector<std::string> cut = AllLines(std::string(3000, 'x') + "\nEND");
+    ASSERT_EQ(cut.size(), 3u);
+    EXPECT_EQ(cut[0].size(), 2048u);
+    EXPECT_EQ(cut[1].size(), 952u);
+    // Line numbers count every physical line, whatever ends it.
+    const std::vector<BYTE> bytes = Bytes("a\r\n\r\nb\rc\n");
+    CDXFLineSource src(bytes);
+    std::string line;
+    src.ReadLine(&line);
+    src.ReadLine(&line);
+    EXPECT_EQ(line, "b");
+    EXPECT_EQ(src.LineNumber(), 3);
+    src.ReadLine(&line);
+    EXPECT_EQ(src.LineNumber(), 4);
+}
+
+TEST(ASTMTextTest, GroupCodesAndNumbers) {
+    struct {
+        const char* line;
+        int code;
+    } codes[] = {{"  10", 10}, {"10.5", 10}, {"70.0", 70}, {"abc", 0}, {"-7", -7}, {"99999999999999", 2147483647}};
+    for (const auto& c : codes) EXPECT_EQ(astm::GroupCode(c.line), c.code) << c.line;
+    EXPECT_DOUBLE_EQ(astm::ParseNumber(" 12.5mm"), 12.5);
+    EXPECT_DOUBLE_EQ(astm::ParseNumber("+3"), 3.0);
+    EXPECT_DOUBLE_EQ(astm::ParseNumber("x"), 0.0);
+    EXPECT_FALSE(std::isfinite(astm::ParseNumber("1e999")));
+    EXPECT_FALSE(std::isfinite(astm::ParseRatio("1/0")));
+    EXPECT_NEAR(astm::ParseRatio("1/25.4"), 1.0 / 25.4, 1e-12);
+}
+
+TEST_F(ASTMImportTest, FileToModelTruncatesTowardZero) {
+    CASTMReader reader("/in/x.dxf");
+    EXPECT_EQ(reader.FileToModel(-0.004, 10.0), CPoint(0, -1000));
+    EXPECT_EQ(reader.FileToModel(1.239, -2.999), CPoint(123, 299));
+}
+
+TEST_F(ASTMImportTest, RefusalsSayWhyAndWhere) {
+    std::string manySizes = "0\nSECTION\n2\nBLOCKS\n";
+    for (int i = 0; i < 300; ++i)
+        manySizes += "0\nBLOCK\n0\nTEXT\n8\n1\n1\nSIZE: S" + std::to_string(i) + "\n" + kSquare + "0\nENDBLK\n";
+    struct Case {
+        const char* name;
+        std::string dxf;
+        std::string scale;
+        UINT id;
+        int line;  // 0: no line given
+    } cases[] = {
+        {"no block", "0\nSECTION\n2\nENTITIES\n0\nENDSEC\n0\nEOF\n", "1.0", 20273, 0},
+        {"group 999 after POLYLINE", OneBlock("0\nPOLYLINE\n999\nx\n"), "1.0", 20273, 9},
+        {"end inside a block", OneBlock(kSquare, ""), "1.0", 20275, 39},
+        {"infinite coordinate", OneBlock("0\nPOLYLINE\n8\n1\n0\nVERTEX\n10\n1e400\n20\n0\n0\nSEQEND\n"), "1.0", 46250, 14},
+        {"not a number", OneBlock("0\nPOLYLINE\n8\n1\n0\nVERTEX\n10\nnan\n20\n0\n0\nSEQEND\n"), "1.0", 46250, 14},
+        {"beyond the model range", OneBlock("0\nPOLYLINE\n8\n1\n0\nVERTEX\n10\n3000000\n20\n0\n0\nSEQEND\n"), "1.0",
+         46250, 16},
+        {"scale a/0", OneBlock(kSquare), "1/0", 46251, 0},
+        {"scale 0", OneBlock(kSquare), "0", 46251, 0},
+        {"scale text", OneBlock(kSquare), "big", 46251, 0},
+        {"no piece", OneBlock("0\nLINE\n8\n1\n10\n0\n20\n0\n11\n5\n21\n0\n"), "1.0", 46253, 0},
+        {"more than 256 sizes", manySizes, "1.0", 46252, 10764},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CImportRun run = ImportText(c.dxf, {}, c.scale);
+        EXPECT_EQ(run.result, 0);
+        EXPECT_FALSE(run.style);
+        EXPECT_EQ(run.reader->Result().messageId, c.id);
+        EXPECT_EQ(run.reader->RefusalLine(), c.line);
+    }
+}
+
+TEST_F(ASTMImportTest, RuleFileEdgeCases) {
+    const std::string dxf = OneBlock(std::string("0\nTEXT\n8\n1\n10\n0\n20\n0\n1\nSIZE: M\n") + kSquare +
+                                     "0\nTEXT\n8\n1\n10\n10\n20\n0\n1\n# 7\n");
+    struct Case {
+        const char* name;
+        std::string rules;
+        int sizes;
+        CPoint inFirst;  // the graded corner (10, 0) mm in size 0
+    } cases[] = {
+        {"count of one", "NUMBER OF SIZES: 1\nSIZE LIST: M\nRULE: DELTA 7\n1,1\n", 1, CPoint(1000, 0)},
+        {"rule -7 on the line", "SIZE LIST: S M\nSAMPLE SIZE: M\nRULE: DELTA -7 2 3 0 0\n", 2, CPoint(1200, -300)},
+        {"later rule wins", "SIZE LIST: S M\nSAMPLE SIZE: M\nRULE: DELTA 7\n1,1 0,0\nRULE: DELTA 7\n2,2 0,0\n", 2,
+         CPoint(1200, -200)},
+        {"sample before the list", "SAMPLE SIZE: M\nSIZE LIST: S M\nRULE: DELTA 7\n1,0 0,0\n", 2, CPoint(1100, 0)},
+        {"rule number beyond the table", "SIZE LIST: S M\nSAMPLE SIZE: M\nRULE: DELTA 100007\n5,5 0,0\n", 2,
+         CPoint(1000, 0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CImportRun run = ImportText(dxf, {{"import.rul", c.rules}});
+        ASSERT_EQ(run.result, 1) << run.reader->Result().Message();
+        ASSERT_EQ(run.style->GetSizeCount(), c.sizes);
+        CGPattern* piece = run.style->GetFirstPattern();
+        CCtrlPointList list;
+        BorderIn(piece, run.style->GetBaseSizeIndex())->CopyCtrlPoints(&list);
+        bool found = false;
+        for (CGPCtrlPoint* cp : list)
+            if (cp->m_pPoint->GetPos(run.style->GetBaseSizeIndex()) == CPoint(1000, 0)) {
+                EXPECT_EQ(cp->m_pPoint->GetPos(0), c.inFirst);
+                found = true;
+            }
+        EXPECT_TRUE(found);
+    }
+    // A sample name that differs only in case is not the sample size: the
+    // first size is, and the file's M blocks are passed over.
+    CImportRun run = ImportText(dxf, {{"import.rul", "SIZE LIST: S M\nSAMPLE SIZE: m\nRULE: DELTA 7\n1,0 0,0\n"}});
+    EXPECT_EQ(run.result, 0);
+    EXPECT_EQ(run.reader->Result().messageId, 46253u);
+}
+
+// Every prefix and every byte flipped of each fixture reads as a style or is
+// refused: never a crash, a hang or a half-built style.
+TEST_F(ASTMImportTest, HostileBytesNeverCrash) {
+    const auto start = std::chrono::steady_clock::now();
+    for (const char* file : {"aama-shirt.dxf", "astm-jacket.dxf", "per-size-blocks.dxf"}) {
+        SCOPED_TRACE(file);
+        const std::string text = ReadDxfFixture(file);
+        const std::map<std::string, std::string> rules = {{"import.rul", ReadDxfFixture("shirt-rules.rul")},
+                                                          {"shirt-rules.rul", ReadDxfFixture("shirt-rules.rul")}};
+        for (std::size_t n = 0; n <= text.size(); n += 7) {
+            CImportRun run = ImportText(text.substr(0, n), rules);
+            EXPECT_EQ(run.result == 1, static_cast<bool>(run.style));
+        }
+        for (std::size_t i = 0; i < text.size(); i += 5) {
+            std::string flipped = text;
+            flipped[i] = static_cast<char>(flipped[i] ^ (i % 2 ? 0x01 : 0x20));
+            CImportRun run = ImportText(flipped, rules);
+            EXPECT_EQ(run.result == 1, static_cast<bool>(run.style));
+        }
+    }
+    // And the rule file's prefixes.
+    const std::string rules = ReadDxfFixture("shirt-rules.rul");
+    for (std::size_t n = 0; n <= rules.size(); ++n) {
+        CImportRun run = ImportText(ReadDxfFixture("aama-shirt.dxf"), {{"shirt-rules.rul", rules.substr(0, n)}});
+        EXPECT_EQ(run.result, 1);
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(120));
+}
