@@ -1,7 +1,16 @@
 // Qt's file dialogs as the program's file chooser.
 #include "app/FileChooser.h"
 
+#include "exchange/ReadDXFFileDlg.h"
+#include "platform/MessageReporter.h"
+#include "platform/QtResourceStrings.h"
+
+#include <QCheckBox>
+#include <QComboBox>
 #include <QFileDialog>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QStringList>
 
 namespace {
@@ -51,3 +60,46 @@ CFileChooser* g_pChooser = nullptr;
 void SetFileChooser(CFileChooser* chooser) { g_pChooser = chooser; }
 
 CFileChooser& GetFileChooser() { return g_pChooser ? *g_pChooser : g_qtChooser; }
+
+int RunQtReadDXFFileDlg(QWidget* parent, CReadDXFFileDlg& dlg) {
+    std::string start = dlg.m_strInitial;
+    if (start.find('*') != std::string::npos) start = start.substr(0, start.find_last_of('/') + 1);
+    QFileDialog dialog(parent, QString(), QString::fromStdString(start), QtFilterOf(dlg.m_strFilter));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    auto* row = new QWidget(&dialog);
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 0, 0, 0);
+    auto* label = new QLabel(LoadResQString(IDC_DXF_SCALE_LABEL), row);
+    label->setObjectName(QStringLiteral("c%1").arg(IDC_DXF_SCALE_LABEL));
+    auto* scale = new QComboBox(row);
+    scale->setObjectName(QStringLiteral("c%1").arg(IDC_DXF_SCALE));
+    for (int i = 0; i < CReadDXFFileDlg::kScaleCount; ++i) scale->addItem(QString::fromUtf8(CReadDXFFileDlg::ScaleShown(i)));
+    scale->setCurrentIndex(0);
+    auto makeCheck = [&](int id, int ticked) {
+        auto* check = new QCheckBox(LoadResQString(static_cast<UINT>(id)), row);
+        check->setObjectName(QStringLiteral("c%1").arg(id));
+        check->setChecked(ticked != 0);
+        return check;
+    };
+    QCheckBox* texts = makeCheck(IDC_DXF_READ_TEXTS, dlg.m_bReadTexts);
+    QCheckBox* baseOnly = nullptr;
+    QCheckBox* seams = nullptr;
+    line->addWidget(label);
+    line->addWidget(scale);
+    line->addWidget(texts);
+    if (dlg.m_bASTMImport) {
+        baseOnly = makeCheck(IDC_DXF_BASE_SIZE_ONLY, dlg.m_bBaseSizeOnly);
+        seams = makeCheck(IDC_DXF_SEAM_ALLOWANCE, dlg.m_bSeamAllowance);
+        line->addWidget(baseOnly);
+        line->addWidget(seams);
+    }
+    line->addStretch(1);
+    if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout())) grid->addWidget(row, grid->rowCount(), 0, 1, -1);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return IDCANCEL;
+    auto state = [](QCheckBox* c) { return c ? (c->isChecked() ? 1 : 0) : -1; };
+    dlg.OnFileNameOK(dialog.selectedFiles().front().toStdString(), state(texts), state(baseOnly), state(seams),
+                     scale->currentIndex());
+    return IDOK;
+}

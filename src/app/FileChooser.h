@@ -4,6 +4,8 @@
 
 #include <string>
 
+class CReadDXFFileDlg;
+
 class QWidget;
 
 class CFileChooser {
@@ -22,3 +24,8 @@ public:
 // The installed chooser (null: Qt's file dialogs again).
 void SetFileChooser(CFileChooser* chooser);
 CFileChooser& GetFileChooser();
+
+// The exchange import dialog as Qt's non-native file dialog with the scale
+// list and the option checks in a row below it; IDOK after a file was chosen
+// (the choices then stored through CReadDXFFileDlg::OnFileNameOK), else IDCANCEL.
+int RunQtReadDXFFileDlg(QWidget* parent, CReadDXFFileDlg& dialog);

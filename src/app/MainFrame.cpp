@@ -2,6 +2,9 @@
 // the prompt line, the frame's file commands, window placement and closing.
 #include "app/MainFrame.h"
 
+#include "exchange/ASTMReader.h"
+#include "exchange/ReadDXFFileDlg.h"
+
 #include "app/DesignApp.h"
 #include "app/DesignView.h"
 #include "app/FileChooser.h"
@@ -371,6 +374,7 @@ void CMainFrame::OnCommand(UINT id) {
     switch (id) {
     case ID_FILE_NEW: OnFileNew(); return;
     case ID_FILE_OPEN: OnFileOpen(); return;
+    case ID_IMPORT_ASTM: OnImportASTM(); return;
     case ID_FILE_SAVE: OnFileSave(); return;
     case ID_FILE_SAVE_AS: OnFileSaveAs(); return;
     case ID_EXPORT_ASTM: OnExportASTM(); return;
@@ -419,6 +423,7 @@ bool CMainFrame::IsCommandEnabled(UINT id) const {
     case ID_FILE_NEW:
     case ID_FILE_OPEN:
     case ID_EXPORT_ASTM:
+    case ID_IMPORT_ASTM:
     case ID_APP_EXIT:
     case ID_CANCEL: return true;
     case ID_FILE_SAVE: return m_pDoc->HasStyle() && m_pDoc->IsModified();
@@ -573,6 +578,43 @@ void CMainFrame::OnFileOpen() {
     OpenDocumentFile(chosen);
 }
 
+void CMainFrame::OnImportASTM() {
+    std::string start = StartingPath();
+    if (!start.empty() && start.back() == '/') start += "*.dxf";
+    // The open work is saved first (or the user said No); a failed save stops here.
+    if (!SaveChangesFirst()) return;
+    CReadDXFFileDlg dialog(1, start, LoadResString(IDS_ASTM_IMPORT_FILTER));
+    const int answer = CReadDXFFileDlg::HasView() ? dialog.DoModal() : RunQtReadDXFFileDlg(this, dialog);
+    if (answer != IDOK || dialog.m_strPath.empty()) return;
+    CASTMReader reader(dialog.m_strPath);
+    reader.m_strScale = dialog.m_strScale;
+    reader.m_bReadTexts = dialog.m_bReadTexts;
+    reader.m_bBaseSizeOnly = dialog.m_bBaseSizeOnly;
+    reader.m_bSeamAllowance = dialog.m_bSeamAllowance;
+    ImportStyle(dialog.m_strPath, reader.Import(dialog.m_strPath) ? reader.TakeStyle() : nullptr,
+                reader.Result(), reader.Warnings());
+}
+
+void CMainFrame::ImportStyle(const std::string& path, std::unique_ptr<CGStyle> style, const CReadResult& refusal,
+                             const std::vector<std::string>& warnings) {
+    if (!style) {
+        // A refused file changes nothing: the open style, its name, its
+        // modified flag and its undo lists stay.
+        VLMessageBox(refusal.Message(), MB_OK | MB_ICONWARNING, m_strTitle);
+        return;
+    }
+    if (CDesignView* view = View()) view->GetCurrentTool()->Reset();
+    m_pDoc->AdoptImportedStyle(std::move(style), path);
+    ShowPrompt(IDS_IDLE_PROMPT);
+    OnUpdateFrameTitle();
+    // What the reader had to leave out, said once.
+    if (!warnings.empty()) {
+        std::string text;
+        for (const std::string& w : warnings) text += (text.empty() ? "" : "\r\n") + w;
+        VLMessageBox(text, MB_OK | MB_ICONWARNING, m_strTitle);
+    }
+}
+
 void CMainFrame::SaveCopy(const std::string& path) {
     if (!g_SaveCopyOnSave || g_SaveCopyFolder.empty()) return;
     std::string folder, name, ext;
@@ -583,7 +625,8 @@ void CMainFrame::SaveCopy(const std::string& path) {
 
 bool CMainFrame::OnFileSave() {
     std::string path = m_pDoc->GetPathName();
-    if (IsUnnamed(path)) return OnFileSaveAs();
+    // A converted style (an import) never overwrites a file of its name unasked.
+    if (IsUnnamed(path) || m_pDoc->IsConverted()) return OnFileSaveAs();
     SaveCopy(path);
     if (!m_pDoc->SaveTo(path, 1)) return false;
     m_pDoc->SetModifiedFlag(0);
@@ -616,6 +659,7 @@ bool CMainFrame::OnFileSaveAs() {
     if (!m_pDoc->SaveTo(chosen, 1)) return false;
     m_pDoc->SetPathName(chosen, true);
     m_pDoc->SetModifiedFlag(0);
+    m_pDoc->SetConverted(0);
     OnUpdateFrameTitle();
     return true;
 }

@@ -15,6 +15,7 @@
 #include <QTimer>
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,12 +28,15 @@ class QAction;
 class QLabel;
 class QMenu;
 struct CMenuEntry;
+struct CReadResult;
+class CGStyle;
 
 // Command ids of the frame.
 constexpr UINT ID_FILE_NEW = 24183;
 constexpr UINT ID_FILE_OPEN = 24184;
 constexpr UINT ID_FILE_SAVE = 24190;
 constexpr UINT ID_FILE_SAVE_AS = 24191;
+constexpr UINT ID_IMPORT_ASTM = 24559;
 constexpr UINT ID_EDIT_UNDO = 24192;
 constexpr UINT ID_EDIT_REDO = 24193;
 constexpr UINT ID_CANCEL = 24217;
@@ -105,6 +109,14 @@ public:
     // File commands.
     void OnFileNew();
     void OnFileOpen();
+    // File > Open AAMA/ASTM file: the exchange dialog, the reader, and the
+    // imported style in place of the open one.
+    void OnImportASTM();
+    // The steps every import shares once its reader ran: a refusal is shown
+    // and changes nothing; a style replaces the open one and the reader's
+    // warnings are shown once.
+    void ImportStyle(const std::string& path, std::unique_ptr<CGStyle> style, const CReadResult& refusal,
+                     const std::vector<std::string>& warnings);
     bool OnFileSave();
     bool OnFileSaveAs();
     // Writes the style as an AAMA/ASTM DXF file (MainFrameASTMExport.cpp).

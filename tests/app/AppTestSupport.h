@@ -55,6 +55,13 @@ public:
         m_openedPaths.push_back(path);
         return 0;
     }
+    // The frame's tests of the imports use the real document.
+    void AdoptImportedStyle(std::unique_ptr<CGStyle> style, const std::string& sourcePath) override {
+        m_pStyle = std::move(style);
+        m_strPath = sourcePath;
+    }
+    int IsConverted() const override { return 0; }
+    void SetConverted(int) override {}
     int SaveTo(const std::string& path, int) override {
         m_savedPaths.push_back(path);
         return m_bSaveSucceeds;

@@ -255,6 +255,24 @@ int CDesignDoc::Open(const std::string& path) {
     const int result = ReadPath(path, style.get());
     if (result <= 0) return result;
 
+    const std::string name = StripExtension(path) + ".gtz";
+    g_LastFilePath = name;
+    m_bModified = 0;
+    m_bConverted = 0;
+    ReplaceStyle(std::move(style), name);
+    return result;
+}
+
+void CDesignDoc::AdoptImportedStyle(std::unique_ptr<CGStyle> style, const std::string& sourcePath) {
+    g_LastFilePath = sourcePath;
+    // The style lives only in memory, and a plain Save must not overwrite a
+    // design file of the same name without asking.
+    m_bModified = 1;
+    m_bConverted = 1;
+    ReplaceStyle(std::move(style), StripExtension(sourcePath) + ".gtz");
+}
+
+void CDesignDoc::ReplaceStyle(std::unique_ptr<CGStyle> style, const std::string& name) {
     const int oldCount = m_pStyle ? m_pStyle->GetPatternCount() : 0;
     m_pHost->ReactivateTool();
     // The selection points into the style that is about to go.
@@ -264,16 +282,10 @@ int CDesignDoc::Open(const std::string& path) {
     ClearRedoList();
     delete m_pStyle;
     m_pStyle = style.release();
-
-    const std::string name = StripExtension(path) + ".gtz";
-    g_LastFilePath = name;
     SetPathName(name, true);
-    m_bModified = 0;
-    m_bConverted = 0;
     AfterStyleReplaced(oldCount);
     m_pHost->ShowStylePicture(m_pStyle->GetPictureFile());
     m_pHost->ResetAfterOpen();
-    return result;
 }
 
 int CDesignDoc::OnOpenDocument(const std::string& path) {

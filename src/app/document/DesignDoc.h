@@ -76,6 +76,11 @@ public:
     // piece selection) as it was.
     int Open(const std::string& path);
     int OnOpenDocument(const std::string& path);
+    // A style another system's file gave (the imports) replaces the open
+    // one as Open does, named after the source with ".gtz" and marked
+    // modified and converted (the first Save asks for a name); the source
+    // path is remembered as the last file.
+    void AdoptImportedStyle(std::unique_ptr<CGStyle> style, const std::string& sourcePath) override;
     // Reads another file's style for a merge without touching the document.
     // *style always receives a style the caller owns: the one read, or a new
     // empty one when the read failed.
@@ -141,8 +146,8 @@ public:
     void SetWritePreview(int on) override { m_bWritePreview = on ? 1 : 0; }
     // A style converted from another format: a plain Save must not overwrite
     // a file before a Save As has named one.
-    int IsConverted() const { return m_bConverted; }
-    void SetConverted(int converted) { m_bConverted = converted ? 1 : 0; }
+    int IsConverted() const override { return m_bConverted; }
+    void SetConverted(int converted) override { m_bConverted = converted ? 1 : 0; }
 
 private:
     CGStyle* MakeEmptyStyle() const;
@@ -152,6 +157,9 @@ private:
     // The reader the first word names; shows nothing.
     CReadResult ReadByFirstWord(CArchive& ar, CGStyle* style);
     void AfterStyleReplaced(int oldPieceCount);
+    // The open style gives way to a new one: selection, undo and redo lists
+    // emptied, name set, piece list and view reset.
+    void ReplaceStyle(std::unique_ptr<CGStyle> style, const std::string& name);
     int AfterUndoOrRedo(CUndoEntryPtr entry, int oldPieceCount);
 
     CGStyle* m_pStyle = nullptr;

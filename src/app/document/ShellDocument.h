@@ -7,6 +7,7 @@
 #include "geometry/ViewTransform.h"
 #include "platform/Types.h"
 
+#include <memory>
 #include <string>
 
 class CGStyle;
@@ -45,6 +46,12 @@ public:
     // Non-zero when the file replaced the style (and the document took its
     // name); otherwise the document is as it was.
     virtual int OpenFile(const std::string& path) = 0;
+    // An imported style replaces the open one as Open does; named after the
+    // source with ".gtz", modified and converted.
+    virtual void AdoptImportedStyle(std::unique_ptr<CGStyle> style, const std::string& sourcePath) = 0;
+    // A converted style is saved under a name the user gives first.
+    virtual int IsConverted() const = 0;
+    virtual void SetConverted(int converted) = 0;
     // A save the user asked for (or the timed copy): the fixed-folder rule,
     // the quantity check, then the file. remember: the path becomes the last
     // file path. Non-zero on success; the modified flag is the caller's.

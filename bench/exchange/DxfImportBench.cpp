@@ -1,0 +1,108 @@
+// The AAMA/ASTM import of a graded file made in memory: 40 pieces in 12 sizes,
+// each a 150-point cut line with a sew line 10 mm inside, 30 graded points, a
+// grain line, notches and a drill hole; the rule file gives 30 rules a piece.
+// The whole import, parse to rebuilt pieces, with and without seam allowance
+// recognition. Target: well under 50 ms.
+#include "exchange/ASTMReader.h"
+#include "model/elements/GStyle.h"
+#include "settings/Settings.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+constexpr int kPieces = 40;
+constexpr int kSizes = 12;
+constexpr int kPoints = 150;
+constexpr int kRulesPerPiece = 30;
+
+void Add(std::string& out, std::initializer_list<std::string> lines) {
+    for (const std::string& l : lines) out += l + "\n";
+}
+
+std::string Num(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.3f", v);
+    return buf;
+}
+
+struct CBenchFiles {
+    std::string dxf, rules;
+};
+
+CBenchFiles MakeFiles() {
+    CBenchFiles f;
+    Add(f.dxf, {"0", "SECTION", "2", "BLOCKS"});
+    for (int p = 0; p < kPieces; ++p) {
+        const double cx = (p % 8) * 400.0, cy = (p / 8) * 500.0, rx = 150.0, ry = 200.0;
+        Add(f.dxf, {"0", "BLOCK", "8", "1", "2", "P" + std::to_string(p)});
+        Add(f.dxf, {"0", "TEXT", "8", "1", "10", "0", "20", "0", "1", "PIECE NAME: P" + std::to_string(p)});
+        Add(f.dxf, {"0", "TEXT", "8", "1", "10", "0", "20", "0", "1", "SIZE: 40"});
+        for (int ring = 0; ring < 2; ++ring) {
+            const double inset = ring ? 10.0 : 0.0;
+            Add(f.dxf, {"0", "POLYLINE", "8", ring ? "14" : "1", "66", "1", "70", "1"});
+            for (int i = 0; i < kPoints; ++i) {
+                const double a = 2.0 * 3.14159265358979 * i / kPoints;
+                Add(f.dxf, {"0", "VERTEX", "8", ring ? "14" : "1", "10", Num(cx + (rx - inset) * std::cos(a)), "20",
+                            Num(cy + (ry - inset) * std::sin(a))});
+                if (!ring && i % 5 != 0) Add(f.dxf, {"70", "0"});
+            }
+            Add(f.dxf, {"0", "SEQEND"});
+        }
+        for (int i = 0; i < kPoints; i += kPoints / kRulesPerPiece) {
+            const double a = 2.0 * 3.14159265358979 * i / kPoints;
+            Add(f.dxf, {"0", "TEXT", "8", "1", "10", Num(cx + rx * std::cos(a)), "20", Num(cy + ry * std::sin(a)), "1",
+                        "# " + std::to_string(p * kRulesPerPiece + i / (kPoints / kRulesPerPiece) + 1)});
+        }
+        Add(f.dxf, {"0", "LINE", "8", "7", "10", Num(cx), "20", Num(cy - 100), "11", Num(cx), "21", Num(cy + 100)});
+        for (int n = 0; n < 4; ++n) {
+            const double a = 2.0 * 3.14159265358979 * (n * 37 + 2) / kPoints;
+            Add(f.dxf, {"0", "POINT", "8", "4", "10", Num(cx + rx * std::cos(a)), "20", Num(cy + ry * std::sin(a))});
+        }
+        Add(f.dxf, {"0", "CIRCLE", "8", "13", "10", Num(cx), "20", Num(cy), "40", "3"});
+        Add(f.dxf, {"0", "ENDBLK"});
+    }
+    Add(f.dxf, {"0", "ENDSEC", "0", "SECTION", "2", "ENTITIES"});
+    Add(f.dxf, {"0", "TEXT", "8", "1", "10", "0", "20", "0", "1", "SAMPLE SIZE: 40"});
+    Add(f.dxf, {"0", "ENDSEC", "0", "EOF"});
+    Add(f.rules, {"UNITS: METRIC", "NUMBER OF SIZES: " + std::to_string(kSizes)});
+    std::string list = "SIZE LIST:";
+    for (int s = 0; s < kSizes; ++s) list += " " + std::to_string(34 + 2 * s);
+    Add(f.rules, {list, "SAMPLE SIZE: 40"});
+    for (int r = 1; r <= kPieces * kRulesPerPiece; ++r) {
+        Add(f.rules, {"RULE: DELTA " + std::to_string(r)});
+        std::string pairs;
+        for (int s = 0; s < kSizes; ++s) pairs += Num((s - 3) * 0.5 * ((r % 3) - 1)) + "," + Num((s - 3) * 0.7) + " ";
+        Add(f.rules, {pairs});
+    }
+    return f;
+}
+
+void RunImport(benchmark::State& state, int seams) {
+    SetDefaultSettings();
+    static const CBenchFiles files = MakeFiles();
+    const std::vector<BYTE> dxf(files.dxf.begin(), files.dxf.end());
+    const std::vector<BYTE> rules(files.rules.begin(), files.rules.end());
+    for (auto _ : state) {
+        CASTMReader reader("/bench/graded.dxf");
+        reader.m_bSeamAllowance = seams;
+        const int ok = reader.ImportBytes(dxf, [&](const std::string&, std::vector<BYTE>* out) {
+            *out = rules;
+            return true;
+        });
+        std::unique_ptr<CGStyle> style = reader.TakeStyle();
+        if (!ok || style->GetSizeCount() != kSizes) state.SkipWithError("the import failed");
+        benchmark::DoNotOptimize(style.get());
+    }
+}
+
+void BM_DxfImportGraded(benchmark::State& state) { RunImport(state, 0); }
+void BM_DxfImportGradedSeams(benchmark::State& state) { RunImport(state, 1); }
+
+}  // namespace
+
+BENCHMARK(BM_DxfImportGraded)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DxfImportGradedSeams)->Unit(benchmark::kMillisecond);

@@ -1,0 +1,157 @@
+// File > Open AAMA/ASTM file on the real document: the dialog answered by a
+// script, an import that replaces the style as Open does (name, modified,
+// converted, last path, undo emptied), and refusals that say why once and
+// leave the open document exactly as it was.
+#include "AppTestSupport.h"
+
+#include "app/DesignApp.h"
+#include "app/FileChooser.h"
+#include "app/MainFrame.h"
+#include "app/document/DesignDoc.h"
+#include "exchange/ReadDXFFileDlg.h"
+#include "model/ModelFixtures.h"
+#include "model/file/StyleFile.h"
+#include "platform/RecordingReporter.h"
+#include "platform/TempDir.h"
+#include "settings/FileSettings.h"
+
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+std::string ImportFixtureText(const std::string& name) {
+    const char* data = std::getenv("VL_TEST_DATA");
+    std::ifstream in(std::string(data ? data : "tests/data") + "/dxf/" + name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Answers the import dialog with a file and the row's states; counts the runs.
+class CScriptedDxfDialog {
+public:
+    CScriptedDxfDialog() {
+        CReadDXFFileDlg::SetView([this](CReadDXFFileDlg& dlg) {
+            ++m_nRuns;
+            if (m_strPath.empty()) return IDCANCEL;
+            dlg.OnFileNameOK(m_strPath, 1, m_nBaseOnly, 0, 0);
+            return IDOK;
+        });
+    }
+    ~CScriptedDxfDialog() { CReadDXFFileDlg::SetView({}); }
+    std::string m_strPath;
+    int m_nBaseOnly = 0;
+    int m_nRuns = 0;
+};
+
+class CSaveAsAnswer : public CFileChooser {
+public:
+    CSaveAsAnswer() { SetFileChooser(this); }
+    ~CSaveAsAnswer() override { SetFileChooser(nullptr); }
+    std::string ChooseOpenFile(QWidget*, const std::string&, const std::string&) override { return {}; }
+    std::string ChooseSaveFile(QWidget*, const std::string&, const std::string& initial, const std::string&,
+                               const std::string&) override {
+        m_asked.push_back(initial);
+        return m_answer;
+    }
+    std::vector<std::string> m_asked;
+    std::string m_answer;
+};
+
+class ImportCommandTest : public ::testing::Test {
+protected:
+    CTestFolders m_folders;
+    CRecordingReporter m_reporter;
+    CTempDir m_dir;
+    CScriptedDxfDialog m_dialog;
+    CSaveAsAnswer m_saveAs;
+};
+
+TEST_F(ImportCommandTest, AnImportReplacesTheStyleAsOpenDoes) {
+    m_dir.WriteFile("shirt.dxf", ImportFixtureText("aama-shirt.dxf"));
+    m_dir.WriteFile("shirt-rules.rul", ImportFixtureText("shirt-rules.rul"));
+    CDesignApp app(m_folders.ProgramFolder());
+    ASSERT_TRUE(app.InitInstance({}));
+    CDesignDoc* doc = app.Document();
+    doc->PushUndo();
+    doc->SetModifiedFlag(0);
+    m_dialog.m_strPath = m_dir.Path("shirt.dxf");
+    app.MainFrame()->OnCommand(ID_IMPORT_ASTM);
+    QApplication::processEvents();
+    EXPECT_EQ(m_dialog.m_nRuns, 1);
+    EXPECT_EQ(m_reporter.Count(), 0u) << m_reporter.Last().text;
+    ASSERT_TRUE(doc->HasStyle());
+    EXPECT_EQ(doc->GetStyle()->GetStyleName(), "SHIRT");
+    EXPECT_EQ(doc->GetStyle()->GetSizeCount(), 3);
+    EXPECT_EQ(doc->GetPatternCount(), 2);
+    EXPECT_EQ(doc->GetPathName(), m_dir.Path("shirt.gtz"));
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_TRUE(doc->IsConverted());
+    EXPECT_FALSE(doc->CanUndo());
+    EXPECT_EQ(g_LastFilePath, m_dir.Path("shirt.dxf"));
+    // Two pieces in the work area: the one-piece display goes off.
+    EXPECT_EQ(g_ShowOnePiece, 0);
+    // The first Save asks for a name instead of writing shirt.gtz.
+    m_saveAs.m_answer = m_dir.Path("saved.gtz");
+    app.MainFrame()->OnCommand(ID_FILE_SAVE);
+    ASSERT_EQ(m_saveAs.m_asked.size(), 1u);
+    EXPECT_FALSE(std::filesystem::exists(m_dir.Path("shirt.gtz")));
+    EXPECT_TRUE(std::filesystem::exists(m_dir.Path("saved.gtz")));
+    EXPECT_FALSE(doc->IsConverted());
+    EXPECT_FALSE(doc->IsModified());
+}
+
+TEST_F(ImportCommandTest, RefusalsLeaveTheOpenDocumentAsItWas) {
+    m_dir.WriteFile("blocked.dxf", "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n0\nPOLYLINE\n999\nx\n0\nENDBLK\n");
+    m_dir.WriteFile("cut.dxf", ImportFixtureText("aama-shirt.dxf").substr(0, 700));
+    m_dir.WriteFile("nan.dxf", "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n0\nPOLYLINE\n8\n1\n0\nVERTEX\n10\nnan\n20\n0\n0\nSEQEND\n"
+                               "0\nENDBLK\n");
+    m_dir.WriteFile("empty.dxf", "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n0\nENDBLK\n0\nENDSEC\n0\nEOF\n");
+    CDesignApp app(m_folders.ProgramFolder());
+    ASSERT_TRUE(app.InitInstance({}));
+    CDesignDoc* doc = app.Document();
+    CGStyle* style = doc->GetStyle();
+    AddCornerLine(style, {AddGradedPoint(style, 0, 0, 0), AddGradedPoint(style, 30000, 0, 20000)});
+    doc->PushUndo();
+    doc->SetPathName(m_dir.Path("work.gtz"), false);
+    const std::vector<BYTE> before = WriteStyleBytes(*style, 1);
+    struct Case {
+        const char* file;
+        const char* says;
+    } cases[] = {{"missing.dxf", "文件不能打开"},
+                 {"blocked.dxf", "非AAMA/ASTM格式文件"},
+                 {"cut.dxf", "文件数据不全"},
+                 {"nan.dxf", "数值无效"},
+                 {"empty.dxf", "没有纸样"}};
+    for (int modified : {1, 0})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.file) + (modified ? " modified" : ""));
+            doc->SetModifiedFlag(modified);
+            // The save question is answered No.
+            if (modified) m_reporter.Answer(IDNO);
+            const std::size_t shown = m_reporter.Count();
+            m_dialog.m_strPath = m_dir.Path(c.file);
+            app.MainFrame()->OnCommand(ID_IMPORT_ASTM);
+            EXPECT_EQ(m_reporter.Count(), shown + (modified ? 2u : 1u));
+            EXPECT_NE(m_reporter.Last().text.find(c.says), std::string::npos) << m_reporter.Last().text;
+            EXPECT_EQ(doc->GetStyle(), style);
+            EXPECT_EQ(WriteStyleBytes(*doc->GetStyle(), 1), before);
+            EXPECT_EQ(doc->GetPathName(), m_dir.Path("work.gtz"));
+            EXPECT_EQ(doc->IsModified(), modified);
+            EXPECT_TRUE(doc->CanUndo());
+            EXPECT_FALSE(doc->IsConverted());
+        }
+    // Cancel in the dialog does nothing at all.
+    m_dialog.m_strPath.clear();
+    const std::size_t shown = m_reporter.Count();
+    doc->SetModifiedFlag(0);
+    app.MainFrame()->OnCommand(ID_IMPORT_ASTM);
+    EXPECT_EQ(m_reporter.Count(), shown);
+    EXPECT_EQ(doc->GetStyle(), style);
+}
+
+}  // namespace

@@ -1,0 +1,46 @@
+// libFuzzer target over the AAMA/ASTM import: one input holds a DXF file and,
+// after the first 0x1E byte, the grade-rule file it may name. Any input must
+// be refused or give a style, and a style must write a design file that reads
+// back.
+#include "exchange/ASTMReader.h"
+#include "model/elements/GStyle.h"
+#include "model/file/StyleFile.h"
+#include "platform/MessageReporter.h"
+#include "settings/Settings.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+class CQuietDxfReporter : public CMessageReporter {
+public:
+    int MessageBox(const std::string&, const std::string&, UINT) override { return IDOK; }
+};
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static CQuietDxfReporter reporter;
+    static const bool ready = (SetDefaultSettings(), SetMessageReporter(&reporter), true);
+    (void)ready;
+    const uint8_t* cut = std::find(data, data + size, static_cast<uint8_t>(0x1E));
+    const std::vector<BYTE> dxf(data, cut);
+    const std::vector<BYTE> rules(cut == data + size ? cut : cut + 1, data + size);
+    const bool haveRules = cut != data + size;
+    CASTMReader reader("/in/fuzz.dxf");
+    reader.m_bSeamAllowance = size % 2;
+    reader.m_bBaseSizeOnly = (size / 2) % 3 == 0;
+    const int ok = reader.ImportBytes(dxf, [&](const std::string&, std::vector<BYTE>* out) {
+        if (!haveRules) return false;
+        *out = rules;
+        return true;
+    });
+    std::unique_ptr<CGStyle> style = reader.TakeStyle();
+    if (ok != (style ? 1 : 0)) std::abort();
+    if (!style) return 0;
+    const std::vector<BYTE> written = WriteStyleBytes(*style, 1);
+    CReadResult read;
+    if (!ReadStyleBytes(written, &read)) std::abort();
+    return 0;
+}

@@ -1,0 +1,77 @@
+// dxf-import IN.dxf [RULES.rul] OUT.gtz: imports an AAMA/ASTM DXF file with
+// the import options the program last remembered (config.dat in the data
+// folder, else the defaults) and writes the style as a design file. Exit 0 on
+// success; otherwise non-zero with the user's message on stderr and nothing
+// written. A rule file given here is used whatever name the DXF asks for.
+#include "app/LanguageLibrary.h"
+#include "exchange/ASTMReader.h"
+#include "model/elements/GStyle.h"
+#include "model/file/StyleFile.h"
+#include "platform/File.h"
+#include "settings/ConfigFile.h"
+#include "settings/Settings.h"
+#include "settings/ToolSettings.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+bool ReadAll(const std::string& path, std::vector<BYTE>* out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    out->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return true;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3 && argc != 4) {
+        std::fprintf(stderr, "usage: dxf-import IN.dxf [RULES.rul] OUT.gtz\n");
+        return 2;
+    }
+    SetDefaultSettings();
+    ReadConfig();
+    SetResourceLibrary(nullptr);
+    const std::string in = argv[1];
+    const std::string out = argv[argc - 1];
+    CASTMReader reader(in);
+    reader.m_bReadTexts = g_ASTMExportMore3;
+    reader.m_bBaseSizeOnly = g_ASTMExportMore1;
+    reader.m_bSeamAllowance = g_ASTMExportMore2;
+    int ok = 0;
+    if (argc == 4) {
+        std::vector<BYTE> dxf, rules;
+        const bool haveRules = ReadAll(argv[2], &rules);
+        if (ReadAll(in, &dxf)) {
+            ok = reader.ImportBytes(dxf, [&](const std::string&, std::vector<BYTE>* bytes) {
+                if (!haveRules) return false;
+                *bytes = rules;
+                return true;
+            });
+        } else {
+            ok = reader.Import(in);
+        }
+    } else {
+        ok = reader.Import(in);
+    }
+    if (!ok) {
+        std::fprintf(stderr, "%s\n", reader.Result().Message().c_str());
+        return 1;
+    }
+    for (const std::string& warning : reader.Warnings()) std::fprintf(stderr, "%s\n", warning.c_str());
+    std::unique_ptr<CGStyle> style = reader.TakeStyle();
+    try {
+        const std::vector<BYTE> bytes = WriteStyleBytes(*style, 1);
+        CAtomicSaveFile file(out);
+        file.Write(bytes.data(), static_cast<UINT>(bytes.size()));
+        file.Commit();
+    } catch (const CException& e) {
+        std::fprintf(stderr, "dxf-import: %s\n", e.what());
+        return 2;
+    }
+    std::printf("%s\n", DescribeStyle(*style).c_str());
+    return 0;
+}
