@@ -60,8 +60,6 @@ COLORREF ImportSizeColour(int index) {
 
 }  // namespace
 
-// The colour table is needed by the tests through the style; keep a name the
-// unity build does not share.
 COLORREF ASTMImportSizeColour(int index) { return ImportSizeColour(index); }
 
 CASTMReader::CASTMReader(const std::string& path) : m_strPath(path), m_strRulePath(path) {}

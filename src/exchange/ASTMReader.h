@@ -35,6 +35,10 @@ class CGNotch;
 // when a block has a grade reference line; the empty entry ends the table.
 extern const char* const g_ASTMProducerNames[13];
 
+// The colour an imported style gives the size of an index (the sample size
+// is then made black).
+COLORREF ASTMImportSizeColour(int index);
+
 struct CASTMTextRecord {
     int x = 0, y = 0;
     std::string text;

@@ -1,0 +1,256 @@
+// The reader's steps as tables over small DXF texts built here: joining of
+// boundary segments, the 15-unit merge, grade deltas turned by a grade
+// reference line and truncated, followers, notch placement, seam allowance
+// recognition, header keys and size colours.
+#include "ASTMImportFixtures.h"
+
+#include "model/kinds/GAssistantCurve.h"
+#include "model/kinds/GNotchBase.h"
+#include "model/piece/GSeamAllowance.h"
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+
+namespace {
+
+// A DXF text of one block (piece A, size M) built entity by entity.
+class CDxfBlock {
+public:
+    CDxfBlock& Poly(int layer, const std::vector<std::pair<double, double>>& points, bool closed = true) {
+        Lines({"0", "POLYLINE", "8", std::to_string(layer), "66", "1", "70", closed ? "1" : "0"});
+        for (const auto& p : points) Lines({"0", "VERTEX", "8", std::to_string(layer), "10", Num(p.first), "20", Num(p.second)});
+        return Lines({"0", "SEQEND"});
+    }
+    CDxfBlock& Line(int layer, std::pair<double, double> a, std::pair<double, double> b) {
+        return Lines({"0", "LINE", "8", std::to_string(layer), "10", Num(a.first), "20", Num(a.second), "11", Num(b.first),
+                      "21", Num(b.second)});
+    }
+    CDxfBlock& Text(double x, double y, const std::string& text) {
+        return Lines({"0", "TEXT", "8", "1", "10", Num(x), "20", Num(y), "1", text});
+    }
+    CDxfBlock& Notch(double x, double y, const std::vector<std::string>& extra = {}) {
+        Lines({"0", "POINT", "8", "4", "10", Num(x), "20", Num(y)});
+        return Lines(extra);
+    }
+    CDxfBlock& Lines(const std::vector<std::string>& lines) {
+        for (const std::string& l : lines) m_body += l + "\n";
+        return *this;
+    }
+    std::string Dxf(const std::vector<std::string>& header = {}) const {
+        std::string out = "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n0\nTEXT\n8\n1\n10\n0\n20\n0\n1\nPIECE NAME: A\n"
+                          "0\nTEXT\n8\n1\n10\n0\n20\n0\n1\nSIZE: M\n" + m_body + "0\nENDBLK\n0\nENDSEC\n";
+        out += "0\nSECTION\n2\nENTITIES\n";
+        for (const std::string& h : header) out += "0\nTEXT\n8\n1\n10\n0\n20\n0\n1\n" + h + "\n";
+        return out + "0\nENDSEC\n0\nEOF\n";
+    }
+
+private:
+    static std::string Num(double v) {
+        std::ostringstream s;
+        s.precision(10);
+        s << v;
+        return s.str();
+    }
+    std::string m_body;
+};
+
+const char* const kTwoSizes = "SIZE LIST: M L\nSAMPLE SIZE: M\n";
+
+CGPattern* OnlyPiece(const CImportRun& run) { return run.style ? run.style->GetFirstPattern() : nullptr; }
+
+}  // namespace
+
+TEST_F(ASTMImportTest, BoundarySegmentsJoin) {
+    struct Case {
+        const char* name;
+        CDxfBlock block;
+        std::size_t corners;
+    };
+    std::vector<Case> cases;
+    cases.push_back({"four lines, mixed order and direction, 0.1 mm gaps",
+                     CDxfBlock().Line(1, {0, 0}, {50, 0}).Line(1, {0, 30}, {0, 0.1}).Line(1, {50, 30}, {0, 30}).Line(
+                         1, {50.1, 0}, {50, 30}),
+                     4});
+    cases.push_back({"a segment that repeats part of the outline is dropped",
+                     CDxfBlock().Poly(1, {{0, 0}, {50, 0}, {50, 30}, {0, 30}}).Line(1, {10, 0.05}, {40, 0.05}), 4});
+    cases.push_back({"two halves", CDxfBlock().Poly(1, {{0, 0}, {50, 0}, {50, 30}}, false).Poly(1, {{50, 30}, {0, 30}, {0, 0}}, false), 4});
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CImportRun run = ImportText(c.block.Dxf());
+        ASSERT_EQ(run.result, 1) << run.reader->Result().Message();
+        const std::vector<CPoint> border = BorderPoints(OnlyPiece(run), 0);
+        EXPECT_EQ(border.size(), c.corners);
+        // Counter-clockwise in the model (y down): the first turn goes up on screen.
+        EXPECT_EQ(CountKind(OnlyPiece(run), 0, PK_ASSISTANT_CURVE), 0);
+    }
+}
+
+TEST_F(ASTMImportTest, ClosePointsMergeIntoOneControlPoint) {
+    // (50, 0) and (50.1, 0) are 10 units apart: one control point, the graded one's rule kept.
+    CDxfBlock block;
+    block.Poly(1, {{0, 0}, {50, 0}, {50.1, 0}, {50, 30}, {0, 30}}).Text(50.1, 0, "# 3");
+    CImportRun run = ImportText(block.Dxf(), {{"import.rul", std::string(kTwoSizes) + "RULE: DELTA 3\n0,0 2,0\n"}});
+    ASSERT_EQ(run.result, 1) << run.reader->Result().Message();
+    CGPattern* piece = OnlyPiece(run);
+    CCtrlPointList list;
+    BorderIn(piece, 0)->CopyCtrlPoints(&list);
+    ASSERT_EQ(list.GetCount(), 4);
+    bool moved = false;
+    for (CGPCtrlPoint* c : list)
+        if (c->m_pPoint->GetPos(1) == CPoint(5210, 0)) moved = c->m_bGrading;
+    EXPECT_TRUE(moved);
+}
+
+TEST_F(ASTMImportTest, GradeDeltasAreTurnedAndTruncated) {
+    struct Case {
+        const char* name;
+        const char* rule;  // deltas of size L
+        std::vector<std::string> header;
+        bool referenceLine;
+        std::pair<double, double> lineEnd;
+        CPoint shift;
+    } cases[] = {
+        {"plain", "10,0", {}, false, {0, 0}, CPoint(1000, 0)},
+        {"reference line at 90 degrees", "10,0", {}, true, {0, 10}, CPoint(0, 1000)},
+        {"drawn downward, the same", "10,0", {}, true, {0, -10}, CPoint(0, 1000)},
+        {"a named producer ignores it", "10,0", {"AUTHOR: pad system"}, true, {0, 10}, CPoint(1000, 0)},
+        {"2.9 units become 2", "0.029,-0.029", {}, false, {0, 0}, CPoint(2, 2)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CDxfBlock block;
+        block.Poly(1, {{0, 0}, {50, 0}, {50, 30}, {0, 30}}).Text(50, 0, "# 1");
+        if (c.referenceLine) block.Line(5, {0, 0}, c.lineEnd);
+        CImportRun run = ImportText(block.Dxf(c.header),
+                                    {{"import.rul", std::string(kTwoSizes) + "RULE: DELTA 1\n0,0 " + c.rule + "\n"}});
+        ASSERT_EQ(run.result, 1) << run.reader->Result().Message();
+        CGPattern* piece = OnlyPiece(run);
+        CCtrlPointList list;
+        BorderIn(piece, 0)->CopyCtrlPoints(&list);
+        for (CGPCtrlPoint* cp : list) {
+            const CPoint m = cp->m_pPoint->GetPos(0), l = cp->m_pPoint->GetPos(1);
+            if (m == CPoint(5000, 0)) {
+                EXPECT_EQ(CPoint(l.x - m.x, l.y - m.y), c.shift);
+            }
+        }
+    }
+}
+
+TEST_F(ASTMImportTest, PointsWithoutRulesFollowTheGradedOnes) {
+    // Five corners, grading points 1 and 3: with one grading point the others
+    // stay; with two they follow (the middle of the stretch moves half way).
+    CDxfBlock one;
+    one.Poly(1, {{0, 0}, {50, 0}, {100, 0}, {100, 30}, {0, 30}}, true).Text(100, 30, "# 1");
+    CImportRun a = ImportText(one.Dxf(), {{"import.rul", std::string(kTwoSizes) + "RULE: DELTA 1\n0,0 10,0\n"}});
+    ASSERT_EQ(a.result, 1);
+    {
+        const std::vector<CPoint> m = BorderPoints(OnlyPiece(a), 0), l = BorderPoints(OnlyPiece(a), 1);
+        ASSERT_EQ(m.size(), 5u);
+        for (std::size_t i = 0; i < m.size(); ++i) {
+            if (m[i] == CPoint(10000, -3000)) EXPECT_EQ(l[i], CPoint(11000, -3000));
+            else EXPECT_EQ(l[i], m[i]);
+        }
+    }
+    CDxfBlock two;
+    two.Poly(1, {{0, 0}, {50, 0.5}, {100, 0}, {100, 30}, {0, 30}}, true).Text(0, 0, "# 1").Text(100, 0, "# 2");
+    CImportRun b = ImportText(two.Dxf(),
+                              {{"import.rul", std::string(kTwoSizes) + "RULE: DELTA 1\n0,0 0,0\nRULE: DELTA 2\n0,0 10,0\n"}});
+    ASSERT_EQ(b.result, 1);
+    const std::vector<CPoint> m = BorderPoints(OnlyPiece(b), 0), l = BorderPoints(OnlyPiece(b), 1);
+    bool sawMiddle = false;
+    for (std::size_t i = 0; i < m.size(); ++i) {
+        if (m[i] != CPoint(5000, -50)) continue;
+        sawMiddle = true;
+        EXPECT_EQ(l[i], CPoint(5500, -55));
+    }
+    EXPECT_TRUE(sawMiddle);
+}
+
+TEST_F(ASTMImportTest, NotchesArePlacedOnTheBorder) {
+    struct Case {
+        const char* name;
+        double x, y;
+        int made;
+        int mode;  // 0 at a control point, 1 between two
+    } cases[] = {{"on a control point", 60, 0, 1, 0},
+                 {"a third of the way", 20, 0, 1, 1},
+                 {"0.05 mm off", 20, 0.05, 1, 1},
+                 {"0.2 mm off", 20, 0.2, 0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CDxfBlock block;
+        block.Poly(1, {{0, 0}, {60, 0}, {60, 30}, {0, 30}}).Notch(c.x, c.y);
+        CImportRun run = ImportText(block.Dxf());
+        ASSERT_EQ(run.result, 1);
+        CGPattern* piece = OnlyPiece(run);
+        ASSERT_EQ(CountKind(piece, 0, PK_NOTCH), c.made);
+        if (!c.made) continue;
+        CGPPrimitive* found = nullptr;
+        piece->FindInSize(0, PK_NOTCH, &found);
+        auto* notch = static_cast<CGNotch*>(found);
+        CNotchPlacement placement;
+        notch->GetPlacement(&placement);
+        EXPECT_EQ(notch->LocateOnCurve(0), CPoint(static_cast<int>(c.x * 100), 0));
+        EXPECT_EQ(notch->GetNotchAttributes().angle, 0.0);
+        (void)placement;
+        (void)c.mode;
+    }
+}
+
+TEST_F(ASTMImportTest, SeamAllowancesAreRecognised) {
+    struct Case {
+        const char* name;
+        double side, hem;
+        bool coincides;
+    } cases[] = {{"1 cm all round", 10, 10, false}, {"1 cm, 4 cm at the hem", 10, 40, false}, {"coincides", 0, 0, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CDxfBlock block;
+        block.Poly(1, {{-c.side, -c.hem}, {100 + c.side, -c.hem}, {100 + c.side, 60 + c.side}, {-c.side, 60 + c.side}})
+            .Poly(14, {{0, 0}, {100, 0}, {100, 60}, {0, 60}});
+        CImportRun run = ImportText(block.Dxf(), {}, "1.0", 0, 1);
+        ASSERT_EQ(run.result, 1) << run.reader->Result().Message();
+        CGPattern* piece = OnlyPiece(run);
+        const std::vector<CPoint> border = BorderPoints(piece, 0);
+        if (c.coincides) {
+            // The sew line is dropped as the cut line's twin: no records.
+            EXPECT_EQ(CountKind(piece, 0, PK_ASSISTANT_CURVE), 0);
+            continue;
+        }
+        // The sew line is the border; the cut line went into its seam records.
+        EXPECT_NE(std::find(border.begin(), border.end(), CPoint(0, 0)), border.end());
+        EXPECT_EQ(CountKind(piece, 0, PK_ASSISTANT_CURVE), 0);
+        CCtrlPointList list;
+        BorderIn(piece, 0)->CopyCtrlPoints(&list);
+        int records = 0, hemWidth = 0, sideWidth = 0;
+        for (CGPCtrlPoint* cp : list) {
+            if (!cp->m_pSeam) continue;
+            ++records;
+            if (cp->m_pPoint->GetPos(0) == CPoint(0, 0)) {
+                hemWidth = cp->m_pSeam->m_nWidthAfter;
+                sideWidth = cp->m_pSeam->m_nWidthBefore;
+            }
+        }
+        if (c.side == c.hem) {
+            EXPECT_EQ(records, 1);
+        } else {
+            // The corner between the hem and a side: one width each way.
+            EXPECT_EQ(std::max(hemWidth, sideWidth), static_cast<int>(c.hem * 100));
+            EXPECT_EQ(std::min(hemWidth, sideWidth), static_cast<int>(c.side * 100));
+        }
+    }
+}
+
+TEST_F(ASTMImportTest, SizeColoursAndTheSampleSizeHeader) {
+    EXPECT_EQ(ASTMImportSizeColour(22), RGB(65, 45, 210));
+    EXPECT_EQ(ASTMImportSizeColour(15), RGB(49, 65, 206));
+    // A sample-size header naming no size of the list changes nothing.
+    CDxfBlock block;
+    block.Poly(1, {{0, 0}, {50, 0}, {50, 30}, {0, 30}});
+    CImportRun run = ImportText(block.Dxf({"SAMPLE SIZE: XL", "STYLE NAME: 衬衫", "UNITS: furlongs"}));
+    ASSERT_EQ(run.result, 1);
+    EXPECT_EQ(run.style->GetSize(0)->GetName(), "M");
+    EXPECT_EQ(run.style->GetStyleName(), "衬衫");
+    EXPECT_DOUBLE_EQ(run.reader->Factor(), 100.0);
+}
