@@ -7,6 +7,7 @@
 // message and the line, and never hands out a half-built style.
 #pragma once
 
+#include "platform/Lists.h"
 #include "platform/ReadResult.h"
 #include "platform/Types.h"
 
@@ -168,7 +169,8 @@ private:
     CGAssistantCurve* BuildInnerLine(std::vector<CPoint> points, CBlockLists& lists);
     void BuildDrillHole(const CASTMDrillRecord& drill, CBlockLists& lists);
     void BuildText(const CASTMTextRecord& text);
-    void BuildNotch(CGPCurve* border, const CASTMNotchRecord& record);
+    void BuildNotches(CGPCurve* border);
+    void BuildNotch(CGPCurve* border, const CPointList& poly, const CASTMNotchRecord& record);
     void SetMirrorAxis(CGPCurve* border);
     int TakeGradePoint(CPoint at, CBlockLists& lists);
     CGDPPoint* NewPiecePoint(CPoint at);

@@ -5,6 +5,7 @@
 #include "exchange/ASTMReaderLists.h"
 
 #include "geometry/Distances.h"
+#include "geometry/PointListOps.h"
 #include "geometry/GeomConst.h"
 #include "geometry/PointsLines.h"
 #include "model/elements/GDPLine.h"
@@ -130,25 +131,38 @@ void CASTMReader::ApplyRule(CGDPPoint* point, int rule, int block) {
     }
 }
 
+namespace {
+// The sine and cosine of the counter-clockwise angle from direction u to
+// direction v (both non-zero), without an angle in between.
+void TurnBetween(double ux, double uy, double vx, double vy, double* sn, double* cs) {
+    const double n = std::sqrt((ux * ux + uy * uy) * (vx * vx + vy * vy));
+    *sn = (ux * vy - uy * vx) / n;
+    *cs = (ux * vx + uy * vy) / n;
+}
+}  // namespace
+
 CPoint CASTMReader::FollowGradePoints(CGDPPoint* a, CGDPPoint* b, CGDPPoint* p, int size) const {
     const int base = m_nSampleSize;
     const CPoint ab = a->GetPos(base), bb = b->GetPos(base), bs = b->GetPos(size), as = a->GetPos(size);
     const CPoint pb = p->GetPos(base);
-    double d1 = 0.0, d2 = 0.0, d3 = 0.0, d4 = 0.0;
-    PointDistanceEx(ab, bs, d1);
-    PointDistanceEx(ab, bb, d2);
-    PointDistanceEx(bs, as, d3);
-    PointDistanceEx(bs, ab, d4);
+    const double d1 = ExactDistance(ab, bs), d2 = ExactDistance(ab, bb);
+    const double d3 = ExactDistance(bs, as), d4 = ExactDistance(bs, ab);
     // A distance to divide by that is zero leaves the point where the sample has it.
     if (d2 == 0.0 || d4 == 0.0) return pb;
-    const double k1 = d1 / d2;
-    const double phi1 = LineAngleDiff(ab, bb, ab, bs);
-    CPoint q(RoundClamp(ab.x + k1 * (pb.x - ab.x)), RoundClamp(ab.y + k1 * (pb.y - ab.y)));
-    RotatePointInPlace(q, ab, std::sin(phi1), std::cos(phi1));
-    const double k2 = d3 / d4;
-    const double phi2 = LineAngleDiff(bs, ab, bs, as);
-    CPoint r(RoundClamp(bs.x + k2 * (q.x - bs.x)), RoundClamp(bs.y + k2 * (q.y - bs.y)));
-    RotatePointInPlace(r, bs, std::sin(phi2), std::cos(phi2));
+    // About A(b): the similarity that carries B(b) to B(s).
+    CPoint q(RoundClamp(ab.x + d1 / d2 * (pb.x - ab.x)), RoundClamp(ab.y + d1 / d2 * (pb.y - ab.y)));
+    if (d1 > 0.0) {
+        double sn = 0.0, cs = 1.0;
+        TurnBetween(bb.x - ab.x, bb.y - ab.y, bs.x - ab.x, bs.y - ab.y, &sn, &cs);
+        RotatePointInPlace(q, ab, sn, cs);
+    }
+    // About B(s): the similarity that carries A(b) to A(s).
+    CPoint r(RoundClamp(bs.x + d3 / d4 * (q.x - bs.x)), RoundClamp(bs.y + d3 / d4 * (q.y - bs.y)));
+    if (d3 > 0.0) {
+        double sn = 0.0, cs = 1.0;
+        TurnBetween(ab.x - bs.x, ab.y - bs.y, as.x - bs.x, as.y - bs.y, &sn, &cs);
+        RotatePointInPlace(r, bs, sn, cs);
+    }
     return r;
 }
 
@@ -284,7 +298,8 @@ void CASTMReader::GradePiece(CGPattern* piece, int block) {
         default: break;
         }
     }
-    piece->MarkChanged(-1);
+    // Every size's geometry is rebuilt on first use: the piece's rebuild at
+    // the end marks it all changed.
 }
 
 void CASTMReader::CopySampleSizeOfPiece(CGPattern* piece) {

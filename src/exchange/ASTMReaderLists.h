@@ -27,6 +27,16 @@ std::vector<T> ListToVector(const CList<T>& list) {
     return out;
 }
 
+// Whether every point of a lies closer than limit to the polyline b. Each
+// point starts its search at the segment where the one before found its
+// match, so lines that run together cost about their length, and the first
+// point too far away ends the test.
+bool LiesWithin(const std::vector<CPoint>& a, const std::vector<CPoint>& b, double limit);
+// Both ways: neither line strays limit or more from the other.
+inline bool RunTogether(const std::vector<CPoint>& a, const std::vector<CPoint>& b, double limit) {
+    return LiesWithin(a, b, limit) && LiesWithin(b, a, limit);
+}
+
 inline std::vector<CGPCtrlPoint*> CtrlPointsOf(const CGPCurve* curve) {
     CCtrlPointList list;
     curve->CopyCtrlPoints(&list);

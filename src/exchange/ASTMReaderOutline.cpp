@@ -65,6 +65,29 @@ double AbsArea(const std::vector<CPoint>& list) {
 
 }  // namespace
 
+bool astm::LiesWithin(const std::vector<CPoint>& a, const std::vector<CPoint>& b, double limit) {
+    if (a.empty() || b.empty()) return false;
+    if (b.size() == 1) {
+        for (const CPoint& p : a)
+            if (ExactGap(p, b[0]) >= limit) return false;
+        return true;
+    }
+    const std::size_t segments = b.size() - 1;
+    std::size_t hint = 0;
+    for (const CPoint& p : a) {
+        bool near = false;
+        for (std::size_t k = 0; k < segments && !near; ++k) {
+            const std::size_t i = (hint + k) % segments;
+            if (DistanceToSegment(p, b[i], b[i + 1]) < limit) {
+                near = true;
+                hint = i;
+            }
+        }
+        if (!near) return false;
+    }
+    return true;
+}
+
 bool CASTMReader::SpendWork(long long amount) {
     if (amount < 0 || amount > m_nWorkLeft) {
         m_nWorkLeft = 0;
@@ -104,8 +127,7 @@ bool CASTMReader::JoinSegment(std::vector<CPoint>& outline, std::vector<CPoint>&
         hOn = meets(h, H) || meets(h, T);
         tOn = meets(t, H) || meets(t, T);
     }
-    const CPointList segmentList = VectorToPointList(segment);
-    if (MaxDeviationBetween(segmentList, outlineList) < tol) {
+    if (RunTogether(segment, outline, tol)) {
         segment.clear();
         return true;
     }
@@ -407,9 +429,17 @@ void CASTMReader::DropDuplicateNotches() {
     m_Notches.swap(out);
 }
 
-void CASTMReader::BuildNotch(CGPCurve* border, const CASTMNotchRecord& record) {
+void CASTMReader::BuildNotches(CGPCurve* border) {
+    // The border is rebuilt once for all the block's notches: a notch placed
+    // on it changes none of its geometry.
     border->SetModified(m_nSize);
     border->EnsureRebuilt(m_nSize);
+    CPointList poly;
+    border->GetPolyline(m_nSize, &poly);
+    for (const CASTMNotchRecord& record : m_Notches) BuildNotch(border, poly, record);
+}
+
+void CASTMReader::BuildNotch(CGPCurve* border, const CPointList& poly, const CASTMNotchRecord& record) {
     CPoint hit;
     double distance = 0.0;
     CGPCtrlPoint *start = nullptr, *atEnd = nullptr, *end = nullptr;
@@ -428,8 +458,6 @@ void CASTMReader::BuildNotch(CGPCurve* border, const CASTMNotchRecord& record) {
     if (atEnd) {
         notch->SetByUniformDistance(border, atEnd->m_pPoint, 0, 1, 0, 0);
     } else {
-        CPointList poly;
-        border->GetPolyline(m_nSize, &poly);
         const CPoint a = start->m_pPoint->GetPos(m_nSize), b = end->m_pPoint->GetPos(m_nSize);
         auto along = [&](CPoint from, CPoint to) {
             CPointList part;
@@ -498,7 +526,7 @@ void CASTMReader::BuildBlock(CBlockLists& lists, bool astm) {
     bool sewDropped = false;
     if (!cut.empty() && !sew.empty() &&
         SpendWork(static_cast<long long>(cut.size()) * static_cast<long long>(sew.size()) * 2) &&
-        MaxDeviationBetween(VectorToPointList(cut), VectorToPointList(sew)) < m_nUnitsPerMM) {
+        RunTogether(cut, sew, m_nUnitsPerMM)) {
         sew.clear();
         sewDropped = true;
     }
@@ -589,8 +617,7 @@ void CASTMReader::BuildBlock(CBlockLists& lists, bool astm) {
     m_Drills.clear();
     if (!m_Notches.empty()) {
         if (sewDropped) DropDuplicateNotches();
-        if (border)
-            for (const CASTMNotchRecord& n : m_Notches) BuildNotch(border, n);
+        if (border) BuildNotches(border);
         m_Notches.clear();
     }
     if (m_bReadTexts)

@@ -90,7 +90,7 @@ void CASTMReader::RecogniseSeamAllowance(CGPattern* piece) {
         m_warnings.push_back(FormatResString(46256, {piece->m_strName}));
         return;
     }
-    if (MaxDeviationFrom(borderLine, targetLine) < m_nUnitsPerMM) {
+    if (astm::LiesWithin(astm::ListToVector(borderLine), astm::ListToVector(targetLine), m_nUnitsPerMM)) {
         for (CGPPrimitive* p : temporary) piece->DeletePrimitive(-1, p);
         return;
     }
@@ -113,7 +113,7 @@ void CASTMReader::RecogniseSeamAllowance(CGPattern* piece) {
         CPointList seam;
         border->GetSeamPolyline(b, &seam);
         CloseRing(seam);
-        uniform = MaxDeviationBetween(seam, targetLine) < 2.0 * m_nUnitsPerMM;
+        uniform = astm::RunTogether(astm::ListToVector(seam), astm::ListToVector(targetLine), 2.0 * m_nUnitsPerMM);
         break;
     }
     if (!uniform) {
