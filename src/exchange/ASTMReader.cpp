@@ -181,13 +181,7 @@ void CASTMReader::PreScan() {
 void CASTMReader::ReadBlockText() {
     std::string line;
     if (!NextLine(&line) || !NextLine(&line)) return;
-    bool found = false;
-    while (NextTrimmed(&line))
-        if (line == "1") {
-            found = true;
-            break;
-        }
-    if (!found || !NextLine(&line)) return;
+    if (!SkipPastLine("1", false) || !NextLine(&line)) return;
     const std::string text = Trim(line);
     const std::size_t colon = text.find(':');
     if (colon != std::string::npos) {
@@ -215,20 +209,9 @@ void CASTMReader::ReadHeaderTexts() {
     std::string line;
     while (NextLine(&line)) {
         if (line != "TEXT" && Trim(line) != "TEXT") continue;
-        bool ok = false;
-        while (NextLine(&line))
-            if (GroupCode(line) == 10) {
-                ok = true;
-                break;
-            }
-        if (!ok) return;
-        ok = false;
-        while (NextTrimmed(&line))
-            if (line == "1") {
-                ok = true;
-                break;
-            }
-        if (!ok || !NextLine(&line)) return;
+        bool found = false;
+        while (!found && NextLine(&line)) found = GroupCode(line) == 10;
+        if (!found || !SkipPastLine("1", false) || !NextLine(&line)) return;
         ParseHeaderText(line);
     }
 }

@@ -148,6 +148,11 @@ private:
     void ReadBlockEntities(bool astm);
     void ReadVertices(std::vector<CPoint>* points, std::vector<CPoint>* curvePoints);
     bool ReadLineEnds(CPoint* a, CPoint* b, bool needsBothY);
+    // Reads on to the next line holding group code codeX, then x, and y when
+    // the line after holds codeY (else y is 0). False at the end of the file.
+    bool ReadCodedPoint(int codeX, int codeY, double* x, double* y, bool* haveY);
+    // Reads on past the next line that, trimmed, is the text. False at the end.
+    bool SkipPastLine(const char* text, bool noCase);
     void ReadPointEntity(CBlockLists& lists);
     void ReadCircle();
     void ReadText(CBlockLists& lists);
@@ -172,13 +177,17 @@ private:
     void BuildNotches(CGPCurve* border);
     void BuildNotch(CGPCurve* border, const CPointList& poly, const CASTMNotchRecord& record);
     void SetMirrorAxis(CGPCurve* border);
-    int TakeGradePoint(CPoint at, CBlockLists& lists);
     CGDPPoint* NewPiecePoint(CPoint at);
     void DropDuplicateNotches();
     // ---- grading and finishing.
     void ClassifyPiecePoints(CGPattern* piece);
     int IgnoreGradeReferenceLines();
     void GradePiece(CGPattern* piece, int block);
+    // Points with a rule (>= 0; -1: none) move by it; with two or more of them
+    // (and mayFollow) the others follow their nearest ones before and after,
+    // wrapping; otherwise they keep their sample positions.
+    void GradePointRing(const std::vector<CGDPPoint*>& points, const std::vector<int>& rules, int block,
+                        bool mayFollow);
     void ApplyRule(CGDPPoint* point, int rule, int block);
     CPoint FollowGradePoints(CGDPPoint* a, CGDPPoint* b, CGDPPoint* p, int size) const;
     void CopySampleSizeOfPiece(CGPattern* piece);

@@ -17,6 +17,7 @@
 #include "settings/ViewSettings.h"
 
 #include <cmath>
+#include <cstdlib>
 
 using namespace astm;
 
@@ -68,16 +69,9 @@ void CASTMReader::ReadVertices(std::vector<CPoint>* points, std::vector<CPoint>*
             continue;
         }
         if (line != "VERTEX") continue;
-        bool found = false;
-        while (NextLine(&line))
-            if (GroupCode(line) == 10) {
-                found = true;
-                break;
-            }
-        if (!found) break;
-        const double x = ReadNumberLine();
-        double y = 0.0;
-        if (NextLine(&line) && GroupCode(line) == 20) y = ReadNumberLine();
+        double x = 0.0, y = 0.0;
+        bool haveY = false;
+        if (!ReadCodedPoint(10, 20, &x, &y, &haveY)) break;
         const CPoint p = FileToModel(x, y);
         CountPoints(1);
         points->push_back(p);
@@ -87,25 +81,34 @@ void CASTMReader::ReadVertices(std::vector<CPoint>* points, std::vector<CPoint>*
     if (closed && points->size() > 1 && points->back() != points->front()) points->push_back(points->front());
 }
 
-bool CASTMReader::ReadLineEnds(CPoint* a, CPoint* b, bool needsBothY) {
+bool CASTMReader::ReadCodedPoint(int codeX, int codeY, double* x, double* y, bool* haveY) {
     std::string line;
+    *haveY = false;
+    *y = 0.0;
+    bool found = false;
+    while (!found && NextLine(&line)) found = GroupCode(line) == codeX;
+    if (!found) return false;
+    *x = ReadNumberLine();
+    if (NextLine(&line) && GroupCode(line) == codeY) {
+        *y = ReadNumberLine();
+        *haveY = true;
+    }
+    return true;
+}
+
+bool CASTMReader::SkipPastLine(const char* text, bool noCase) {
+    std::string line;
+    while (NextTrimmed(&line))
+        if (noCase ? EqualsNoCase(line, text) : line == text) return true;
+    return false;
+}
+
+bool CASTMReader::ReadLineEnds(CPoint* a, CPoint* b, bool needsBothY) {
     int got = 0;
     for (int end = 0; end < 2; ++end) {
-        const int codeX = end == 0 ? 10 : 11, codeY = end == 0 ? 20 : 21;
-        bool found = false;
-        while (NextLine(&line))
-            if (GroupCode(line) == codeX) {
-                found = true;
-                break;
-            }
-        if (!found) break;
-        const double x = ReadNumberLine();
-        double y = 0.0;
+        double x = 0.0, y = 0.0;
         bool haveY = false;
-        if (NextLine(&line) && GroupCode(line) == codeY) {
-            y = ReadNumberLine();
-            haveY = true;
-        }
+        if (!ReadCodedPoint(end == 0 ? 10 : 11, end == 0 ? 20 : 21, &x, &y, &haveY)) break;
         if (!haveY && needsBothY) continue;
         (end == 0 ? *a : *b) = FileToModel(x, y);
         got |= 1 << end;
@@ -115,25 +118,12 @@ bool CASTMReader::ReadLineEnds(CPoint* a, CPoint* b, bool needsBothY) {
 
 void CASTMReader::ReadPointEntity(CBlockLists& lists) {
     std::string line;
-    bool found = false;
-    while (NextTrimmed(&line))
-        if (EqualsNoCase(line, "8")) {
-            found = true;
-            break;
-        }
-    if (!found || !NextLine(&line)) return;
+    if (!SkipPastLine("8", true) || !NextLine(&line)) return;
     const int layer = GroupCode(line);
     if (layer == 2 || layer == 3) {
-        found = false;
-        while (NextLine(&line))
-            if (GroupCode(line) == 10) {
-                found = true;
-                break;
-            }
-        if (!found) return;
-        const double x = ReadNumberLine();
-        double y = 0.0;
-        if (NextLine(&line) && GroupCode(line) == 20) y = ReadNumberLine();
+        double x = 0.0, y = 0.0;
+        bool haveY = false;
+        if (!ReadCodedPoint(10, 20, &x, &y, &haveY)) return;
         CountPoints(1);
         lists.Add(layer == 2 ? lists.turn : lists.curve, FileToModel(x, y));
     } else if (layer == 4 || (layer >= 80 && layer <= 83)) {
@@ -252,7 +242,9 @@ void CASTMReader::ReadText(CBlockLists& lists) {
         CASTMGradePoint g;
         g.x = at.x;
         g.y = at.y;
-        g.rule = GroupCode(Trim(text.substr(hash + 1)));
+        // Only the size of a rule number counts; one beyond the table names no rule.
+        const long long rule = std::llabs(static_cast<long long>(GroupCode(Trim(text.substr(hash + 1)))));
+        g.rule = rule > CASTMLimits::kMaxRuleNumber ? CASTMLimits::kMaxRuleNumber + 1 : static_cast<int>(rule);
         CountPoints(1);
         lists.AddGradePoint(g);
         return;

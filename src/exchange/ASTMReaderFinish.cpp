@@ -59,6 +59,16 @@ void PairMarkedInOrder(const std::vector<Item*>& to, const std::vector<Item*>& f
     }
 }
 
+// Each item of the first list takes the size-s position of the item at the
+// same place in the second (lists of the same length).
+template <class Item>
+void CopyPositionsInOrder(const std::vector<Item*>& to, const std::vector<Item*>& from, int size) {
+    for (std::size_t i = 0; i < to.size() && i < from.size(); ++i) {
+        const CPoint at = from[i]->m_pPoint->GetPos(size);
+        to[i]->m_pPoint->SetPos(size, at.x, at.y);
+    }
+}
+
 }  // namespace
 
 int CASTMReader::MergeBorder(CGPCurve* bs, CGPCurve* b0, int size) {
@@ -80,10 +90,7 @@ int CASTMReader::MergeBorder(CGPCurve* bs, CGPCurve* b0, int size) {
         return 1;
     }
     if (l0.size() == ls.size()) {
-        for (std::size_t i = 0; i < l0.size(); ++i) {
-            const CPoint at = ls[i]->m_pPoint->GetPos(size);
-            l0[i]->m_pPoint->SetPos(size, at.x, at.y);
-        }
+        CopyPositionsInOrder(l0, ls, size);
         return 1;
     }
     return 0;
@@ -100,10 +107,7 @@ int CASTMReader::MergeInnerLine(CGAssistantCurve* cs, CGAssistantCurve* c0, int 
         return 1;
     }
     if (n0.size() == ns.size()) {
-        for (std::size_t i = 0; i < n0.size(); ++i) {
-            const CPoint at = ns[i]->m_pPoint->GetPos(size);
-            n0[i]->m_pPoint->SetPos(size, at.x, at.y);
-        }
+        CopyPositionsInOrder(n0, ns, size);
         return 1;
     }
     return 0;

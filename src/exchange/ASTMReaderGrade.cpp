@@ -166,6 +166,52 @@ CPoint CASTMReader::FollowGradePoints(CGDPPoint* a, CGDPPoint* b, CGDPPoint* p, 
     return r;
 }
 
+void CASTMReader::GradePointRing(const std::vector<CGDPPoint*>& points, const std::vector<int>& rules, int block,
+                                 bool mayFollow) {
+    const int n = static_cast<int>(points.size());
+    const int sizes = m_pStyle->GetSizeCount();
+    const int base = m_nSampleSize;
+    std::vector<int> grading;
+    for (int i = 0; i < n; ++i)
+        if (rules[static_cast<std::size_t>(i)] >= 0) {
+            ApplyRule(points[static_cast<std::size_t>(i)], rules[static_cast<std::size_t>(i)], block);
+            grading.push_back(i);
+        }
+    if (grading.size() < 2 || !mayFollow) {
+        for (int i = 0; i < n; ++i) {
+            if (rules[static_cast<std::size_t>(i)] >= 0) continue;
+            CGDPPoint* p = points[static_cast<std::size_t>(i)];
+            const CPoint at = p->GetPos(base);
+            for (int s = 0; s < sizes; ++s)
+                if (s != base) p->SetPos(s, at.x, at.y);
+        }
+        return;
+    }
+    // For each point the nearest grading points before and after it, wrapping.
+    std::vector<int> before(static_cast<std::size_t>(n)), after(static_cast<std::size_t>(n));
+    int last = grading.back();
+    for (int i = 0; i < n; ++i) {
+        if (rules[static_cast<std::size_t>(i)] >= 0) last = i;
+        before[static_cast<std::size_t>(i)] = last;
+    }
+    int next = grading.front();
+    for (int i = n - 1; i >= 0; --i) {
+        if (rules[static_cast<std::size_t>(i)] >= 0) next = i;
+        after[static_cast<std::size_t>(i)] = next;
+    }
+    for (int i = 0; i < n; ++i) {
+        if (rules[static_cast<std::size_t>(i)] >= 0) continue;
+        CGDPPoint* p = points[static_cast<std::size_t>(i)];
+        CGDPPoint* a = points[static_cast<std::size_t>(before[static_cast<std::size_t>(i)])];
+        CGDPPoint* b = points[static_cast<std::size_t>(after[static_cast<std::size_t>(i)])];
+        for (int s = 0; s < sizes; ++s) {
+            if (s == base) continue;
+            const CPoint at = FollowGradePoints(a, b, p, s);
+            p->SetPos(s, at.x, at.y);
+        }
+    }
+}
+
 void CASTMReader::GradePiece(CGPattern* piece, int block) {
     const int sizes = m_pStyle->GetSizeCount();
     const int base = m_nSampleSize;
@@ -181,43 +227,14 @@ void CASTMReader::GradePiece(CGPattern* piece, int block) {
     for (CGPPrimitive* primitive : SizeElements(piece, base)) {
         switch (primitive->GetKind()) {
         case PK_BORDER: {
-            std::vector<CGPCtrlPoint*> points = CtrlPointsOf(static_cast<CGPCurve*>(primitive));
-            std::vector<int> grading;
-            for (std::size_t i = 0; i < points.size(); ++i)
-                if (points[i]->m_bGrading) {
-                    const auto r = m_RuleOf.find(points[i]);
-                    ApplyRule(points[i]->m_pPoint, r == m_RuleOf.end() ? 0 : r->second, block);
-                    grading.push_back(static_cast<int>(i));
-                }
-            const int n = static_cast<int>(points.size());
-            if (grading.size() < 2) {
-                for (CGPCtrlPoint* p : points)
-                    if (!p->m_bGrading) keepSample(p->m_pPoint);
-            } else {
-                // For each point the nearest grading points before and after it, wrapping.
-                std::vector<int> before(static_cast<std::size_t>(n)), after(static_cast<std::size_t>(n));
-                int last = grading.back();
-                for (int i = 0; i < n; ++i) {
-                    if (points[static_cast<std::size_t>(i)]->m_bGrading) last = i;
-                    before[static_cast<std::size_t>(i)] = last;
-                }
-                int next = grading.front();
-                for (int i = n - 1; i >= 0; --i) {
-                    if (points[static_cast<std::size_t>(i)]->m_bGrading) next = i;
-                    after[static_cast<std::size_t>(i)] = next;
-                }
-                for (int i = 0; i < n; ++i) {
-                    CGPCtrlPoint* p = points[static_cast<std::size_t>(i)];
-                    if (p->m_bGrading) continue;
-                    CGDPPoint* a = points[static_cast<std::size_t>(before[static_cast<std::size_t>(i)])]->m_pPoint;
-                    CGDPPoint* b = points[static_cast<std::size_t>(after[static_cast<std::size_t>(i)])]->m_pPoint;
-                    for (int s = 0; s < sizes; ++s) {
-                        if (s == base) continue;
-                        const CPoint at = FollowGradePoints(a, b, p->m_pPoint, s);
-                        p->m_pPoint->SetPos(s, at.x, at.y);
-                    }
-                }
+            std::vector<CGDPPoint*> points;
+            std::vector<int> rules;
+            for (CGPCtrlPoint* cp : CtrlPointsOf(static_cast<CGPCurve*>(primitive))) {
+                points.push_back(cp->m_pPoint);
+                const auto r = m_RuleOf.find(cp);
+                rules.push_back(!cp->m_bGrading ? -1 : r == m_RuleOf.end() ? 0 : std::abs(r->second));
             }
+            GradePointRing(points, rules, block, true);
             joinOthers(primitive);
             break;
         }
@@ -258,40 +275,13 @@ void CASTMReader::GradePiece(CGPattern* piece, int block) {
                     m_RuleOf[other] = ruleOf(graded);
                 }
             }
-            std::vector<int> grading;
-            for (int i = 0; i < n; ++i)
-                if (nodes[static_cast<std::size_t>(i)]->m_nGrading) {
-                    ApplyRule(nodes[static_cast<std::size_t>(i)]->m_pPoint, ruleOf(nodes[static_cast<std::size_t>(i)]),
-                              block);
-                    grading.push_back(i);
-                }
-            if (grading.size() < 2 || n < 3) {
-                for (CGDCtrlPoint* node : nodes)
-                    if (!node->m_nGrading) keepSample(node->m_pPoint);
-            } else {
-                std::vector<int> before(static_cast<std::size_t>(n)), after(static_cast<std::size_t>(n));
-                int last = grading.back();
-                for (int i = 0; i < n; ++i) {
-                    if (nodes[static_cast<std::size_t>(i)]->m_nGrading) last = i;
-                    before[static_cast<std::size_t>(i)] = last;
-                }
-                int next = grading.front();
-                for (int i = n - 1; i >= 0; --i) {
-                    if (nodes[static_cast<std::size_t>(i)]->m_nGrading) next = i;
-                    after[static_cast<std::size_t>(i)] = next;
-                }
-                for (int i = 0; i < n; ++i) {
-                    CGDCtrlPoint* node = nodes[static_cast<std::size_t>(i)];
-                    if (node->m_nGrading) continue;
-                    CGDPPoint* a = nodes[static_cast<std::size_t>(before[static_cast<std::size_t>(i)])]->m_pPoint;
-                    CGDPPoint* b = nodes[static_cast<std::size_t>(after[static_cast<std::size_t>(i)])]->m_pPoint;
-                    for (int s = 0; s < sizes; ++s) {
-                        if (s == base) continue;
-                        const CPoint at = FollowGradePoints(a, b, node->m_pPoint, s);
-                        node->m_pPoint->SetPos(s, at.x, at.y);
-                    }
-                }
+            std::vector<CGDPPoint*> points;
+            std::vector<int> rules;
+            for (CGDCtrlPoint* node : nodes) {
+                points.push_back(node->m_pPoint);
+                rules.push_back(node->m_nGrading ? std::abs(ruleOf(node)) : -1);
             }
+            GradePointRing(points, rules, block, n >= 3);
             joinOthers(primitive);
             break;
         }

@@ -77,6 +77,22 @@ struct CASTMReader::CBlockLists {
         gradeAt[astm::PointKey(CPoint(g.x, g.y))].push_back(static_cast<int>(grade.size()));
         grade.push_back(g);
     }
+    // The grade point at exactly this position: the first one not yet used,
+    // else the last used one; it is marked used. False when none is there.
+    bool TakeGradePoint(CPoint at, int* rule) {
+        const auto found = gradeAt.find(astm::PointKey(at));
+        if (found == gradeAt.end()) return false;
+        int pick = found->second.back();
+        for (int i : found->second)
+            if (!grade[static_cast<std::size_t>(i)].used) {
+                pick = i;
+                break;
+            }
+        CASTMGradePoint& g = grade[static_cast<std::size_t>(pick)];
+        g.used = 1;
+        *rule = g.rule;
+        return true;
+    }
     void IndexPoints() {
         for (const CPoint& p : turn) turnSet.insert(astm::PointKey(p));
         for (const CPoint& p : curve) curveSet.insert(astm::PointKey(p));

@@ -104,14 +104,6 @@ CGDPPoint* CASTMReader::NewPiecePoint(CPoint at) {
     return point;
 }
 
-int CASTMReader::TakeGradePoint(CPoint at, CBlockLists& lists) {
-    const auto found = lists.gradeAt.find(PointKey(at));
-    if (found == lists.gradeAt.end()) return -1;
-    for (int i : found->second)
-        if (!lists.grade[static_cast<std::size_t>(i)].used) return i;
-    return found->second.back();
-}
-
 bool CASTMReader::JoinSegment(std::vector<CPoint>& outline, std::vector<CPoint>& segment) {
     if (segment.empty() || outline.empty()) return false;
     const double tol = m_dFactor * 0.15;
@@ -256,12 +248,18 @@ struct CImportNode {
     int rule = 0;
 };
 
-// The nodes of an outline with the merge of close points.
-std::vector<CImportNode> LayOutImportNodes(const std::vector<CPoint>& points, const std::vector<CImportNode>& kinds) {
+// The nodes of an outline: each point's kind (a curve point that is no turn
+// point bends the line, any other is a corner) and grade rule, with the merge
+// of close points.
+template <class Lists>
+std::vector<CImportNode> LayOutImportNodes(const std::vector<CPoint>& points, Lists& lists) {
     std::vector<CImportNode> nodes;
     CPoint compare;
-    for (std::size_t i = 0; i < points.size(); ++i) {
-        const CImportNode& k = kinds[i];
+    for (const CPoint& at : points) {
+        CImportNode k;
+        k.at = at;
+        k.curve = lists.IsCurve(at) && !lists.IsTurn(at);
+        k.graded = lists.TakeGradePoint(at, &k.rule);
         if (nodes.empty()) {
             nodes.push_back(k);
             compare = k.at;
@@ -302,24 +300,11 @@ CGBorder* CASTMReader::BuildBorder(std::vector<CPoint> outline, CBlockLists& lis
     RemoveConsecutiveRepeats(outline);
     if (outline.size() > 1 && outline.back() == outline.front()) outline.pop_back();
     if (outline.size() < 2) return nullptr;
-    std::vector<CImportNode> kinds(outline.size());
-    for (std::size_t i = 0; i < outline.size(); ++i) {
-        CImportNode& k = kinds[i];
-        k.at = outline[i];
-        k.curve = lists.IsCurve(k.at) && !lists.IsTurn(k.at);
-        const int g = TakeGradePoint(k.at, lists);
-        if (g >= 0) {
-            CASTMGradePoint& gp = lists.grade[static_cast<std::size_t>(g)];
-            gp.used = 1;
-            k.graded = true;
-            k.rule = gp.rule;
-        }
-    }
     auto* border = new CGBorder(m_pPiece);
     m_pPiece->AddPrimitive(border);
     m_pPiece->AddToSize(m_nSize, border);
     CCtrlPointList points;
-    for (const CImportNode& n : LayOutImportNodes(outline, kinds)) {
+    for (const CImportNode& n : LayOutImportNodes(outline, lists)) {
         auto* cp = new CGPCtrlPoint(border);
         cp->m_nType = n.curve ? CPT_CURVE : CPT_STRAIGHT;
         cp->m_pPoint = NewPiecePoint(n.at);
@@ -341,20 +326,7 @@ CGAssistantCurve* CASTMReader::BuildInnerLine(std::vector<CPoint> points, CBlock
         points.pop_back();
         if (points.size() < 2) return nullptr;
     }
-    std::vector<CImportNode> kinds(points.size());
-    for (std::size_t i = 0; i < points.size(); ++i) {
-        CImportNode& k = kinds[i];
-        k.at = points[i];
-        k.curve = lists.IsCurve(k.at) && !lists.IsTurn(k.at);
-        const int g = TakeGradePoint(k.at, lists);
-        if (g >= 0) {
-            CASTMGradePoint& gp = lists.grade[static_cast<std::size_t>(g)];
-            gp.used = 1;
-            k.graded = true;
-            k.rule = gp.rule;
-        }
-    }
-    std::vector<CImportNode> nodes = LayOutImportNodes(points, kinds);
+    std::vector<CImportNode> nodes = LayOutImportNodes(points, lists);
     if (nodes.size() < 2) return nullptr;
     if (!closed) {
         for (CImportNode* end : {&nodes.front(), &nodes.back()}) {
@@ -385,11 +357,7 @@ CGAssistantCurve* CASTMReader::BuildInnerLine(std::vector<CPoint> points, CBlock
 void CASTMReader::BuildDrillHole(const CASTMDrillRecord& drill, CBlockLists& lists) {
     const CPoint at(drill.x, drill.y);
     int rule = 0;
-    const int g = TakeGradePoint(at, lists);
-    if (g >= 0) {
-        lists.grade[static_cast<std::size_t>(g)].used = 1;
-        rule = lists.grade[static_cast<std::size_t>(g)].rule;
-    }
+    lists.TakeGradePoint(at, &rule);
     CGDrillAttr attributes;
     attributes.m_nOperation = drill.fromFile;
     attributes.m_nRadius = std::abs(drill.radius);

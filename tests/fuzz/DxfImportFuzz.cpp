@@ -5,7 +5,7 @@
 #include "exchange/ASTMReader.h"
 #include "model/elements/GStyle.h"
 #include "model/file/StyleFile.h"
-#include "platform/MessageReporter.h"
+#include "QuietReporter.h"
 #include "settings/Settings.h"
 
 #include <algorithm>
@@ -13,15 +13,8 @@
 #include <cstdlib>
 #include <vector>
 
-namespace {
-class CQuietDxfReporter : public CMessageReporter {
-public:
-    int MessageBox(const std::string&, const std::string&, UINT) override { return IDOK; }
-};
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static CQuietDxfReporter reporter;
+    static CQuietFuzzReporter reporter;
     static const bool ready = (SetDefaultSettings(), SetMessageReporter(&reporter), true);
     (void)ready;
     const uint8_t* cut = std::find(data, data + size, static_cast<uint8_t>(0x1E));

@@ -2,7 +2,7 @@
 // style or fail with a code, and a style that reads must write a file that
 // reads back and writes the same bytes again.
 #include "model/file/StyleFile.h"
-#include "platform/MessageReporter.h"
+#include "QuietReporter.h"
 #include "settings/Settings.h"
 
 #include <cstdint>
@@ -10,16 +10,8 @@
 #include <string>
 #include <vector>
 
-namespace {
-// The reader's messages would flood the fuzzer's output.
-class CSilentReporter : public CMessageReporter {
-public:
-    int MessageBox(const std::string&, const std::string&, UINT) override { return IDOK; }
-};
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static CSilentReporter reporter;
+    static CQuietFuzzReporter reporter;
     static const bool ready = (SetDefaultSettings(), SetMessageReporter(&reporter), true);
     (void)ready;
     const std::vector<BYTE> in(data, data + size);
