@@ -93,8 +93,8 @@ TEST_F(ImportCommandTest, AnImportReplacesTheStyleAsOpenDoes) {
     EXPECT_TRUE(doc->IsConverted());
     EXPECT_FALSE(doc->CanUndo());
     EXPECT_EQ(g_LastFilePath, m_dir.Path("shirt.dxf"));
-    // Two pieces in the work area: the one-piece display goes off.
-    EXPECT_EQ(g_ShowOnePiece, 0);
+    // The pieces wait in the piece list, none placed in the work area yet.
+    EXPECT_EQ(doc->GetShownPatternCount(), 0);
     // The first Save asks for a name instead of writing shirt.gtz.
     m_saveAs.m_answer = m_dir.Path("saved.gtz");
     app.MainFrame()->OnCommand(ID_FILE_SAVE);

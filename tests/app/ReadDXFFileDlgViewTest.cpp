@@ -1,0 +1,71 @@
+// The import dialog's Qt view offscreen: Qt's non-native file dialog with the
+// scale list and the checks in a row below it, showing the remembered
+// choices, and handing the chosen file and the row's states back.
+#include "AppTestSupport.h"
+
+#include "app/FileChooser.h"
+#include "common/QtModal.h"
+#include "exchange/ReadDXFFileDlg.h"
+#include "platform/MessageReporter.h"
+#include "platform/TempDir.h"
+#include "settings/Settings.h"
+#include "settings/ToolSettings.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QLabel>
+
+#include <gtest/gtest.h>
+
+TEST(ReadDXFFileDlgViewTest, TheRowShowsAndReturnsTheChoices) {
+    SetDefaultSettings();
+    g_ASTMExportMore2 = 1;  // seam allowances were ticked last time
+    CTempDir dir;
+    dir.WriteFile("coat.dxf", "0\nEOF\n");
+    for (int astm : {1, 0}) {
+        SCOPED_TRACE(astm ? "AAMA/ASTM" : "TIIP");
+        CReadDXFFileDlg dialog(astm, dir.Path("*.dxf"), "DXF (*.dxf)|*.dxf|");
+        bool sawRow = false;
+        WhenModal([&](QWidget* modal) {
+            auto* files = qobject_cast<QFileDialog*>(modal);
+            ASSERT_NE(files, nullptr);
+            auto* scale = files->findChild<QComboBox*>(QStringLiteral("c20300"));
+            auto* texts = files->findChild<QCheckBox*>(QStringLiteral("c20299"));
+            auto* base = files->findChild<QCheckBox*>(QStringLiteral("c20337"));
+            auto* seams = files->findChild<QCheckBox*>(QStringLiteral("c20336"));
+            EXPECT_NE(files->findChild<QLabel*>(QStringLiteral("c20298")), nullptr);
+            if (scale && texts) {
+                sawRow = true;
+                EXPECT_EQ(scale->count(), 6);
+                EXPECT_EQ(scale->currentIndex(), 0);
+                EXPECT_EQ(scale->itemText(5), QStringLiteral("1 / 25.4"));
+                EXPECT_TRUE(texts->isChecked());
+                scale->setCurrentIndex(5);
+                texts->setChecked(false);
+            }
+            EXPECT_EQ(base != nullptr, astm == 1);
+            EXPECT_EQ(seams != nullptr, astm == 1);
+            if (seams) {
+                EXPECT_TRUE(seams->isChecked());
+                base->setChecked(true);
+            }
+            files->selectFile(QString::fromStdString(dir.Path("coat.dxf")));
+            static_cast<QDialog*>(files)->accept();
+        });
+        EXPECT_EQ(RunQtReadDXFFileDlg(nullptr, dialog), IDOK);
+        EXPECT_TRUE(sawRow);
+        EXPECT_EQ(dialog.m_strPath, dir.Path("coat.dxf"));
+        EXPECT_EQ(dialog.m_strScale, "1/25.4");
+        EXPECT_EQ(dialog.m_bReadTexts, 0);
+    }
+    // The AAMA/ASTM choices were stored; the TIIP one apart.
+    EXPECT_EQ(g_ASTMExportMore1, 1);
+    EXPECT_EQ(g_ASTMExportMore3, 0);
+    EXPECT_EQ(g_ASTMExportMore4, 0);
+    // Cancel gives nothing back.
+    CReadDXFFileDlg cancelled(1, dir.Path("*.dxf"), "");
+    WhenModal([](QWidget* modal) { modal->close(); });
+    EXPECT_EQ(RunQtReadDXFFileDlg(nullptr, cancelled), IDCANCEL);
+    EXPECT_TRUE(cancelled.m_strPath.empty());
+}
