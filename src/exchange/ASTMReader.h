@@ -69,6 +69,11 @@ struct CASTMLimits {
     static constexpr int kMaxSizes = 256;
     static constexpr int kMaxBlocks = 20000;
     static constexpr int kMaxPointsPerBlock = 200000;
+    // Lines, drill holes, notches and texts of one block.
+    static constexpr int kMaxElementsPerBlock = 5000;
+    // The same in the whole file: the finishing steps stay well within a
+    // second even where a step is quadratic in a piece's elements.
+    static constexpr int kMaxElements = 20000;
     static constexpr int kMaxFabrics = 64;
     static constexpr int kMaxRuleNumber = 99999;
     static constexpr std::size_t kMaxRuleEntries = 4u << 20;  // rules times sizes
@@ -165,6 +170,7 @@ private:
     bool NextLine(std::string* line);
     bool NextTrimmed(std::string* line);
     void CountPoints(std::size_t n);
+    void CountElement();
     // ---- outlines and elements.
     void BuildBlock(CBlockLists& lists, bool astm);
     void AssembleOutline(std::vector<std::vector<CPoint>>& segments, std::vector<CPoint>* outline);
@@ -248,6 +254,8 @@ private:
     std::vector<CPoint> m_MirrorStart, m_MirrorEnd;
     bool m_bBlockMirror = false;
     int m_nPointsInBlock = 0;
+    int m_nElementsInBlock = 0;
+    int m_nElementsTotal = 0;
     // Import marks: the grade rule numbers of border control points and line
     // nodes, and which notches had their angle in the file. They live until
     // the finishing steps clear them.

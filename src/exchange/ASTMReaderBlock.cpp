@@ -46,6 +46,11 @@ CPoint CASTMReader::FileToModel(double x, double y) {
     return CPoint(static_cast<int>(std::trunc(mx)), static_cast<int>(std::trunc(my)));
 }
 
+void CASTMReader::CountElement() {
+    if (++m_nElementsInBlock > CASTMLimits::kMaxElementsPerBlock || ++m_nElementsTotal > CASTMLimits::kMaxElements)
+        Refuse(46252);
+}
+
 void CASTMReader::CountPoints(std::size_t n) {
     m_nPointsInBlock += static_cast<int>(n);
     if (m_nPointsInBlock > CASTMLimits::kMaxPointsPerBlock) Refuse(46252);
@@ -131,6 +136,7 @@ void CASTMReader::ReadPointEntity(CBlockLists& lists) {
         notch.type = layer == 4 ? 4 : layer == 81 ? 5 : layer == 82 ? 2 : layer == 83 ? 3 : 1;
         ReadNotchPoint(&notch);
         CountPoints(1);
+        CountElement();
         m_Notches.push_back(notch);
     } else if (layer == 13) {
         ReadCircle();
@@ -184,6 +190,7 @@ void CASTMReader::ReadCircle() {
         drill.radius = static_cast<int>(static_cast<long long>(g_DrillRadius) * m_nUnitsPerMM / 10000);
     }
     CountPoints(1);
+    CountElement();
     m_Drills.push_back(drill);
 }
 
@@ -261,6 +268,7 @@ void CASTMReader::ReadText(CBlockLists& lists) {
         if (record.text.empty()) return;
     }
     CountPoints(1);
+    CountElement();
     m_Texts.push_back(record);
 }
 
@@ -359,6 +367,7 @@ void CASTMReader::ReadBlockEntities(bool astm) {
     m_Notches.clear();
     m_bBlockMirror = false;
     m_nPointsInBlock = 0;
+    m_nElementsInBlock = 0;
     std::string line;
     while (NextTrimmed(&line)) {
         if (EqualsNoCase(line, "ENDBLK")) break;
@@ -377,6 +386,7 @@ void CASTMReader::ReadBlockEntities(bool astm) {
                 vertices.insert(vertices.end(), points.begin(), points.end());
             }
             if (points.size() < 2) continue;
+            CountElement();
             lists.SegmentsOfLayer(layer, astm, true)->push_back(std::move(points));
         } else if (EqualsNoCase(line, "LINE")) {
             if (!NextLine(&line)) break;
@@ -393,6 +403,7 @@ void CASTMReader::ReadBlockEntities(bool astm) {
                 const bool both = ReadLineEnds(&a, &b, true);
                 if (target && both) {
                     CountPoints(2);
+                    CountElement();
                     target->push_back({a, b});
                 }
             }

@@ -25,6 +25,8 @@
 #include "platform/Rounding.h"
 
 #include <cmath>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 using namespace astm;
@@ -155,6 +157,8 @@ void CASTMReader::AssembleSizeBlocks(CGPattern* piece) {
             piece->RemoveFromSize(s, gs[0]);
         }
         other = SizeElements(piece, s);
+        // What size s lists, kept up to date below: membership tests stay O(1).
+        std::unordered_set<const CGPPrimitive*> inS(other.begin(), other.end());
         // Inner lines, two-node lines first, then the others, paired in order.
         for (int pass = 0; pass < 2; ++pass) {
             auto ofClass = [&](const std::vector<CGPPrimitive*>& list) {
@@ -166,10 +170,11 @@ void CASTMReader::AssembleSizeBlocks(CGPattern* piece) {
             const auto c0 = ofClass(sample), cs = ofClass(SizeElements(piece, s));
             for (std::size_t k = 0; k < c0.size() && k < cs.size(); ++k) {
                 if (c0[k] == cs[k]) break;
-                if (!piece->IsInSize(s, cs[k])) continue;
+                if (!inS.count(cs[k])) continue;
                 if (MergeInnerLine(static_cast<CGAssistantCurve*>(cs[k]), static_cast<CGAssistantCurve*>(c0[k]), s)) {
+                    inS.erase(cs[k]);
                     piece->DeletePrimitive(s, cs[k]);
-                    if (!piece->IsInSize(s, c0[k])) piece->AddToSizeHead(s, c0[k]);
+                    if (inS.insert(c0[k]).second) piece->AddToSizeHead(s, c0[k]);
                     c0[k]->Rebuild(s);
                 }
             }
@@ -181,15 +186,20 @@ void CASTMReader::AssembleSizeBlocks(CGPattern* piece) {
             auto* a0 = dynamic_cast<CGDPPoint*>(static_cast<CGDrillHole*>(d0[k])->GetAnchor());
             auto* as = dynamic_cast<CGDPPoint*>(static_cast<CGDrillHole*>(ds[k])->GetAnchor());
             if (a0 && as) a0->SetPos(s, as->GetPos(s).x, as->GetPos(s).y);
+            inS.erase(ds[k]);
             piece->DeletePrimitive(s, ds[k]);
-            if (!piece->IsInSize(s, d0[k])) piece->AddToSizeHead(s, d0[k]);
+            if (inS.insert(d0[k]).second) piece->AddToSizeHead(s, d0[k]);
             d0[k]->Rebuild(s);
         }
         // Notches sit on the merged border by their placement.
+        const std::vector<CGPPrimitive*> baseNow = SizeElements(piece, base);
+        const std::unordered_set<const CGPPrimitive*> inBase(baseNow.begin(), baseNow.end());
         for (CGPPrimitive* p : OfKind(SizeElements(piece, s), PK_NOTCH))
-            if (!piece->IsInSize(base, p)) piece->DeletePrimitive(s, p);
-        for (CGPPrimitive* p : OfKind(SizeElements(piece, base), PK_NOTCH))
-            if (!piece->IsInSize(s, p)) piece->AddToSize(s, p);
+            if (!inBase.count(p)) piece->DeletePrimitive(s, p);
+        const std::vector<CGPPrimitive*> sNow = SizeElements(piece, s);
+        const std::unordered_set<const CGPPrimitive*> inSNow(sNow.begin(), sNow.end());
+        for (CGPPrimitive* p : OfKind(baseNow, PK_NOTCH))
+            if (!inSNow.count(p)) piece->AddToSize(s, p);
     }
     FillMissingSizes(piece);
 }
@@ -253,10 +263,12 @@ void CASTMReader::FollowRun(const std::vector<CGDPPoint*>& run) {
 void CASTMReader::FollowGradingPoints(CGPattern* piece) {
     const int sizes = m_pStyle->GetSizeCount();
     if (sizes < 2) return;
+    // How many sizes list each primitive, in one pass over the lists.
+    std::unordered_map<const CGPPrimitive*, int> listed;
+    for (int s = 0; s < sizes; ++s)
+        for (CGPPrimitive* p : SizeElements(piece, s)) ++listed[p];
     for (CGPPrimitive* p : PrimitivesOf(piece)) {
-        int in = 0;
-        for (int s = 0; s < sizes; ++s) in += piece->IsInSize(s, p) ? 1 : 0;
-        if (in < 2) continue;
+        if (listed[p] < 2) continue;
         if (p->GetKind() == PK_BORDER) {
             const std::vector<CGPCtrlPoint*> ring = CtrlPointsOf(static_cast<CGPCurve*>(p));
             const std::size_t n = ring.size();

@@ -215,9 +215,11 @@ void CASTMReader::GradePointRing(const std::vector<CGDPPoint*>& points, const st
 void CASTMReader::GradePiece(CGPattern* piece, int block) {
     const int sizes = m_pStyle->GetSizeCount();
     const int base = m_nSampleSize;
+    // A graded piece was read from its sample-size block alone: the other
+    // sizes' lists are empty until the elements join them here.
     auto joinOthers = [&](CGPPrimitive* p) {
         for (int s = 0; s < sizes; ++s)
-            if (s != base && !piece->IsInSize(s, p)) piece->AddToSize(s, p);
+            if (s != base) piece->AddToSize(s, p);
     };
     auto keepSample = [&](CGDPPoint* point) {
         const CPoint at = point->GetPos(base);
@@ -299,9 +301,14 @@ void CASTMReader::CopySampleSizeOfPiece(CGPattern* piece) {
     const std::vector<CGPPrimitive*> sample = SizeElements(piece, base);
     for (int s = 0; s < sizes; ++s) {
         if (s == base) continue;
-        for (CGPPrimitive* p : SizeElements(piece, s))
-            if (!piece->IsInSize(base, p)) piece->DeletePrimitive(s, p);
-            else piece->RemoveFromSize(s, p);
+        // The sample's own elements only leave s; the rest go one at a time
+        // from the head (a deletion may take the items that sat on it too).
+        for (CGPPrimitive* p : sample) piece->RemoveFromSize(s, p);
+        while (CGPPrimitive* head = piece->GetHeadInSize(s)) {
+            const int before = piece->GetSizeElementCount(s);
+            piece->DeletePrimitive(s, head);
+            if (piece->GetSizeElementCount(s) >= before) piece->RemoveFromSize(s, head);
+        }
         for (CGPPrimitive* p : sample) piece->AddToSize(s, p);
     }
 }

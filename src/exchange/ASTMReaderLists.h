@@ -68,13 +68,18 @@ struct CASTMReader::CBlockLists {
     CSegments boundary, astmBoundary, sew, astmSew, internal, astmInternal;
     std::vector<CPoint> turn, curve, aamaVertices, astmVertices;
     std::vector<CASTMGradePoint> grade;
-    // Grade points by position, in the order they were read.
-    std::unordered_map<std::uint64_t, std::vector<int>> gradeAt;
+    // Grade points by position, in the order they were read, with the first
+    // one not yet used (they are used in order).
+    struct CGradeSlot {
+        std::vector<int> ids;
+        std::size_t next = 0;
+    };
+    std::unordered_map<std::uint64_t, CGradeSlot> gradeAt;
     std::unordered_set<std::uint64_t> turnSet, curveSet;
 
     void Add(std::vector<CPoint>& list, CPoint p) { list.push_back(p); }
     void AddGradePoint(const CASTMGradePoint& g) {
-        gradeAt[astm::PointKey(CPoint(g.x, g.y))].push_back(static_cast<int>(grade.size()));
+        gradeAt[astm::PointKey(CPoint(g.x, g.y))].ids.push_back(static_cast<int>(grade.size()));
         grade.push_back(g);
     }
     // The grade point at exactly this position: the first one not yet used,
@@ -82,12 +87,8 @@ struct CASTMReader::CBlockLists {
     bool TakeGradePoint(CPoint at, int* rule) {
         const auto found = gradeAt.find(astm::PointKey(at));
         if (found == gradeAt.end()) return false;
-        int pick = found->second.back();
-        for (int i : found->second)
-            if (!grade[static_cast<std::size_t>(i)].used) {
-                pick = i;
-                break;
-            }
+        CGradeSlot& slot = found->second;
+        const int pick = slot.next < slot.ids.size() ? slot.ids[slot.next++] : slot.ids.back();
         CASTMGradePoint& g = grade[static_cast<std::size_t>(pick)];
         g.used = 1;
         *rule = g.rule;

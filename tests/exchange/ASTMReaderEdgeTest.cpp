@@ -104,6 +104,13 @@ TEST_F(ASTMImportTest, RefusalsSayWhyAndWhere) {
         EXPECT_EQ(run.reader->Result().messageId, c.id);
         EXPECT_EQ(run.reader->RefusalLine(), c.line);
     }
+    // More lines in one block than a piece can sensibly hold.
+    std::string manyLines = std::string(kSquare);
+    for (int i = 0; i < 5001; ++i) manyLines += "0\nLINE\n8\n8\n10\n0\n20\n0\n11\n1\n21\n1\n";
+    CImportRun run = ImportText(OneBlock(manyLines));
+    EXPECT_EQ(run.result, 0);
+    EXPECT_EQ(run.reader->Result().messageId, 46252u);
+    EXPECT_GT(run.reader->RefusalLine(), 32);
 }
 
 TEST_F(ASTMImportTest, RuleFileEdgeCases) {
