@@ -19,14 +19,6 @@ inline std::uint64_t PointKey(CPoint p) {
     return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(p.x)) << 32) | static_cast<std::uint32_t>(p.y);
 }
 
-template <class T>
-std::vector<T> ListToVector(const CList<T>& list) {
-    std::vector<T> out;
-    out.reserve(static_cast<std::size_t>(list.GetCount()));
-    for (const T& item : list) out.push_back(item);
-    return out;
-}
-
 // Whether every point of a lies closer than limit to the polyline b. Each
 // point starts its search at the segment where the one before found its
 // match, so lines that run together cost about their length, and the first

@@ -90,13 +90,13 @@ void CASTMReader::RecogniseSeamAllowance(CGPattern* piece) {
         m_warnings.push_back(FormatResString(46256, {piece->m_strName}));
         return;
     }
-    if (astm::LiesWithin(astm::ListToVector(borderLine), astm::ListToVector(targetLine), m_nUnitsPerMM)) {
+    if (astm::LiesWithin(ListToVector(borderLine), ListToVector(targetLine), m_nUnitsPerMM)) {
         for (CGPPrimitive* p : temporary) piece->DeletePrimitive(-1, p);
         return;
     }
     for (CGPPrimitive* p : temporary) static_cast<CGAssistantCurve*>(p)->SetTemporary(0);
-    const std::vector<CPoint> ref = astm::ListToVector(borderLine);
-    const std::vector<CPoint> tgt = astm::ListToVector(targetLine);
+    const std::vector<CPoint> ref = ListToVector(borderLine);
+    const std::vector<CPoint> tgt = ListToVector(targetLine);
     CCtrlPointList cps;
     border->CopyCtrlPoints(&cps);
     bool uniform = false;
@@ -113,7 +113,7 @@ void CASTMReader::RecogniseSeamAllowance(CGPattern* piece) {
         CPointList seam;
         border->GetSeamPolyline(b, &seam);
         CloseRing(seam);
-        uniform = astm::RunTogether(astm::ListToVector(seam), astm::ListToVector(targetLine), 2.0 * m_nUnitsPerMM);
+        uniform = astm::RunTogether(ListToVector(seam), ListToVector(targetLine), 2.0 * m_nUnitsPerMM);
         break;
     }
     if (!uniform) {
