@@ -274,6 +274,7 @@ TEST_F(ASTMImportTest, ImportedStyleSavesAndReadsBackByteForByte) {
 }
 
 TEST_F(ASTMImportTest, RoundTripWithTheExportWaitsForIt) {
-    GTEST_SKIP() << "the AAMA/ASTM export is not built yet: styles exported in modes 1 and 2, mm and inch, "
-                    "must read back with the same pieces, sizes and grading points";
+    GTEST_SKIP() << "not written yet (the AAMA/ASTM export reached main at the end of this work): styles "
+                    "exported in modes 1 and 2, mm and inch, must read back with the same pieces, sizes and "
+                    "grading points, and a 10 mm allowance as one 10 mm record";
 }
