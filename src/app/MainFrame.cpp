@@ -18,6 +18,7 @@
 #include "platform/QtResourceStrings.h"
 #include "settings/ConfigFile.h"
 #include "settings/Settings.h"
+#include "sizes/SizeColors.h"
 #include "tools/select/GradeBarLink.h"
 #include "tools/select/SelectTool.h"
 
@@ -761,3 +762,5 @@ void CMainFrame::dropEvent(QDropEvent* event) {
         return;
     }
 }
+
+COLORREF CMainFrame::GetSizeColorByName(const std::string& name) { return ReadSizeColor(name); }

@@ -100,6 +100,8 @@ public:
     void AddToRecentFiles(const std::string& path) override;
     CRect GetShownPiecesBounds() override;
     std::string AskSaveFileName(const std::string& current) override;
+    // File New colours its base size as the size colour memory remembers it.
+    COLORREF GetSizeColorByName(const std::string& name) override;
 
     // Commands: run one, or ask whether it is enabled.
     void OnCommand(UINT id);

@@ -300,6 +300,11 @@ void ApplyField(const CConfigField& f, const CStaged& value) {
     case EKind::Strings: {
         const auto& texts = std::get<std::vector<std::string>>(value);
         std::copy(texts.begin(), texts.end(), TargetOf<std::string>(f));
+        // A dictionary name becomes part of a path: one that could leave the
+        // dictionary folder or match other files reads as no dictionary.
+        if (TargetOf<std::string>(f) == g_DictionaryNames)
+            for (std::string& name : g_DictionaryNames)
+                if (!IsSafeDictionaryName(name)) name.clear();
         break;
     }
     case EKind::Font:

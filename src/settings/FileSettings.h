@@ -27,6 +27,9 @@ extern std::string g_BaseSizeName;
 
 constexpr int kDictionaryCount = 30;
 extern std::string g_DictionaryNames[kDictionaryCount];
+// A dictionary (category) name names a file in the dictionary folder: false for
+// one holding '/', '\\', "..", '*' or '?' (the empty name is safe: no dictionary).
+bool IsSafeDictionaryName(const std::string& name);
 
 // Reserved integers of "config.dat" that no code reads; kept so a save writes back
 // what the file held. Order: the fields after the drill radius, after grading all

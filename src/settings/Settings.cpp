@@ -260,6 +260,10 @@ std::string g_StyleDlgPath;
 std::string g_SizeDlgText;
 std::string g_BaseSizeName;
 std::string g_DictionaryNames[kDictionaryCount];
+
+bool IsSafeDictionaryName(const std::string& name) {
+    return name.find_first_of("/\\*?") == std::string::npos && name.find("..") == std::string::npos;
+}
 int g_ConfigReserved[kConfigReservedCount];
 
 // ---- DigitizerSettings.h and CustomBar.h: defined here so that the initial
