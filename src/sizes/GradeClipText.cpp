@@ -51,11 +51,11 @@ std::string GradeClipText(const CGradeClip& clip) {
                                                                            : CPoint(0, 0);
             text += "," + std::to_string(p.x) + "," + std::to_string(p.y);
         }
-        char angle[64];
-        // "%lf" with six decimals; snprintf of a double obeys LC_NUMERIC, so the
-        // point is written by hand from the C-locale digits.
+        // "%lf" with six decimals, always with a decimal point: snprintf would
+        // follow LC_NUMERIC. The largest double takes 309 digits before the point.
+        char angle[400];
         const auto r = std::to_chars(angle, angle + sizeof angle, clip.m_angles[i], std::chars_format::fixed, 6);
-        text += "," + std::string(angle, r.ptr);
+        text += "," + (r.ec == std::errc() ? std::string(angle, r.ptr) : std::string("0.000000"));
     }
     return text + ",";
 }

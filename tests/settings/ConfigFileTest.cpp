@@ -507,6 +507,19 @@ TEST_F(ConfigFileTest, OlderFilesAreWrittenBackAsVersion132) {
     EXPECT_EQ(g_PieceListBackColor, 0xFFFFFFu);
 }
 
+TEST_F(ConfigFileTest, DictionaryNamesThatCouldLeaveTheirFolderReadAsNone) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"号型", "号型"}, {"../escape", ""}, {"a/b", ""}, {"a\\b", ""}, {"*", ""}, {"what?", ""}, {"a..b", ""}};
+    for (std::size_t i = 0; i < cases.size(); ++i) g_DictionaryNames[i] = cases[i].first;
+    const std::vector<BYTE> bytes = StoredBytes();
+    SetDefaultSettings();
+    ASSERT_EQ(ReadBytes(bytes).m_status, CConfigResult::Read);
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].first);
+        EXPECT_EQ(g_DictionaryNames[i], cases[i].second);
+    }
+}
+
 TEST_F(ConfigFileTest, RefusedFilesChangeNothing) {
     CFixture fixture(kConfigVersion);
     const std::vector<BYTE> good = fixture.Build();
