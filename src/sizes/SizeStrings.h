@@ -10,3 +10,13 @@ constexpr UINT IDS_EXCEL_IMPORT_ERROR = 31312;  // the workbook could not be rea
 constexpr UINT IDS_EXCEL_EXPORT_ERROR = 31313;  // then the cause
 constexpr UINT IDS_DICT_SAVE_ERROR = 31314;     // %1 the category, then the cause
 constexpr UINT IDS_COLOR_SAVE_ERROR = 31315;    // then the cause
+
+// The size table editor's checks before OK.
+constexpr UINT IDS_NO_MEASURE_NAME = 20107;
+constexpr UINT IDS_NO_SIZES = 20108;
+constexpr UINT IDS_DUPLICATE_GROUP_NAME = 20109;
+constexpr UINT IDS_NO_SIZE_NAME = 20110;
+constexpr UINT IDS_DUPLICATE_SIZE_NAME = 20111;
+constexpr UINT IDS_NO_BASE_GROUP = 20128;
+constexpr UINT IDS_NO_GROUP_BASE = 20129;
+constexpr UINT IDS_SIZE_NAME_IN_TWO_GROUPS = 23013;

@@ -45,3 +45,7 @@ CSizeUnits CurrentSizeUnits() {
 std::string SizeLengthText(int length, const CSizeUnits& units) {
     return LengthToText(length, units.m_nUnitsPerMM, units.m_nUnit, units.m_nPrecision);
 }
+
+int SizeTextLength(const std::string& text, const CSizeUnits& units) {
+    return TextToLength(text, units.m_nUnitsPerMM, units.m_nUnit, g_FractionDefaultDenominator, units.m_nPrecision);
+}

@@ -12,11 +12,23 @@
 // The colour of a size line that no file or memory coloured.
 constexpr COLORREF kNewSizeLineColor = 0xFF6401;
 
+// A value as the editor wrote it from the style: while the cell still shows
+// this text the size keeps this exact length (the text is rounded).
+struct CShownLength {
+    std::string m_strText;
+    int m_nValue = 0;
+    bool operator==(const CShownLength&) const = default;
+};
+
 struct CSizeTableLine {
     std::string m_strName;
     COLORREF m_crColor = kNewSizeLineColor;
     int m_nShown = 1;
     std::vector<std::string> m_values;  // one text per measurement column
+    // The editor's record of the style: the size this line stands for (-1:
+    // a new line) and the exact values behind the texts (empty: none).
+    int m_nStyleIndex = -1;
+    std::vector<CShownLength> m_exact;
     bool operator==(const CSizeTableLine&) const = default;
 };
 
@@ -24,6 +36,7 @@ struct CSizeTableRow {
     std::string m_strName;
     int m_nBaseLine = 0;  // the group's base size, a line index
     std::vector<CSizeTableLine> m_lines;
+    int m_nNew = 1;  // 0: the row stands for a group of the style
     bool operator==(const CSizeTableRow&) const = default;
 };
 
@@ -51,3 +64,4 @@ struct CSizeUnits {
 // The current style's units with the user's display unit and precision.
 CSizeUnits CurrentSizeUnits();
 std::string SizeLengthText(int length, const CSizeUnits& units);
+int SizeTextLength(const std::string& text, const CSizeUnits& units);

@@ -533,7 +533,7 @@ bool TableFromExcelRows(const CSheetRows& records, const CSizeColorList* colors,
         auto row = std::find_if(fresh.m_rows.begin(), fresh.m_rows.end(),
                                 [&](const CSizeTableRow& r) { return r.m_strName == group; });
         if (row == fresh.m_rows.end()) {
-            fresh.m_rows.push_back(CSizeTableRow{group, 0, {}});
+            fresh.m_rows.push_back(CSizeTableRow{group, 0, {}, 1});
             row = fresh.m_rows.end() - 1;
         }
         CSizeTableLine line;

@@ -42,8 +42,8 @@ CSizeTableLine Line(const std::string& name, COLORREF colour, std::vector<std::s
 CSizeTableData TwoGroupTable() {
     CSizeTableData t;
     t.m_titles = {"衣长", "胸围"};
-    t.m_rows = {{"A", 1, {Line("S", 1, {"66.5", "88"}), Line("M", 2, {"68.5", "92"}), Line("L", 3, {"70", ""})}},
-                {"B", 0, {Line("XL", 4, {"72", "100"})}}};
+    t.m_rows = {{"A", 1, {Line("S", 1, {"66.5", "88"}), Line("M", 2, {"68.5", "92"}), Line("L", 3, {"70", ""})}, 1},
+                {"B", 0, {Line("XL", 4, {"72", "100"})}, 1}};
     t.m_nBaseRow = 1;
     return t;
 }
@@ -66,8 +66,8 @@ TEST_F(SizeFileTest, TheCurrentLayoutRoundTrips) {
 TEST_F(SizeFileTest, SavingDropsEmptyRowsAndLinesAndCountsFilledRows) {
     CSizeTableData table = TwoGroupTable();
     // An empty row before the base row, an empty line before a group base.
-    table.m_rows.insert(table.m_rows.begin() + 1, CSizeTableRow{"", 0, {Line("", 0, {"", ""})}});
-    table.m_rows.insert(table.m_rows.begin() + 1, CSizeTableRow{"named but empty", 0, {}});
+    table.m_rows.insert(table.m_rows.begin() + 1, CSizeTableRow{"", 0, {Line("", 0, {"", ""})}, 1});
+    table.m_rows.insert(table.m_rows.begin() + 1, CSizeTableRow{"named but empty", 0, {}, 1});
     table.m_nBaseRow = 3;
     table.m_rows[0].m_lines.insert(table.m_rows[0].m_lines.begin(), Line("", 0, {"", ""}));
     table.m_rows[0].m_nBaseLine = 2;

@@ -32,13 +32,19 @@ protected:
     }
 };
 
+CSizeTableLine WorkbookLine(const std::string& name, COLORREF colour, std::vector<std::string> values) {
+    CSizeTableLine line;
+    line.m_strName = name;
+    line.m_crColor = colour;
+    line.m_values = std::move(values);
+    return line;
+}
+
 CSizeTableData AbaTable() {
     CSizeTableData t;
     t.m_titles = {"衣长", "O'Neil"};
-    CSizeTableLine s{"S", 1, 1, {"66.5", "it's"}};
-    CSizeTableLine m{"M", 2, 1, {"68", ""}};
-    CSizeTableLine l{"L", 3, 1, {"70", "x"}};
-    t.m_rows = {{"A", 0, {s, m}}, {"B", 0, {l}}};
+    t.m_rows = {{"A", 0, {WorkbookLine("S", 1, {"66.5", "it's"}), WorkbookLine("M", 2, {"68", ""})}, 1},
+                {"B", 0, {WorkbookLine("L", 3, {"70", "x"})}, 1}};
     return t;
 }
 
