@@ -15,6 +15,8 @@ PACKAGES=(
   fontconfig fonts-dejavu-core fonts-wqy-microhei
   clang libclang-rt-14-dev
   hp2xx socat
+  libxlsxwriter-dev libminizip-dev libexpat1-dev libfreexl-dev  # size tables in workbooks
+  python3-openpyxl python3-xlwt  # the workbook tests' other writers and readers
   locales
   python3-ezdxf librecad poppler-utils  # outside readers of the AAMA/ASTM export
 )
