@@ -10,6 +10,7 @@
 #include "sizes/SizeStrings.h"
 
 #include "SizeDataRoot.h"
+#include "SizeTableLines.h"
 
 #include <gtest/gtest.h>
 
@@ -31,19 +32,12 @@ std::vector<BYTE> ArchiveBytes(const std::function<void(CArchive&)>& write) {
     return file.Detach();
 }
 
-CSizeTableLine Line(const std::string& name, COLORREF colour, std::vector<std::string> values) {
-    CSizeTableLine line;
-    line.m_strName = name;
-    line.m_crColor = colour;
-    line.m_values = std::move(values);
-    return line;
-}
-
 CSizeTableData TwoGroupTable() {
     CSizeTableData t;
     t.m_titles = {"衣长", "胸围"};
-    t.m_rows = {{"A", 1, {Line("S", 1, {"66.5", "88"}), Line("M", 2, {"68.5", "92"}), Line("L", 3, {"70", ""})}, 1},
-                {"B", 0, {Line("XL", 4, {"72", "100"})}, 1}};
+    t.m_rows = {
+        {"A", 1, {TableLine("S", 1, {"66.5", "88"}), TableLine("M", 2, {"68.5", "92"}), TableLine("L", 3, {"70", ""})}, 1},
+        {"B", 0, {TableLine("XL", 4, {"72", "100"})}, 1}};
     t.m_nBaseRow = 1;
     return t;
 }
@@ -66,10 +60,10 @@ TEST_F(SizeFileTest, TheCurrentLayoutRoundTrips) {
 TEST_F(SizeFileTest, SavingDropsEmptyRowsAndLinesAndCountsFilledRows) {
     CSizeTableData table = TwoGroupTable();
     // An empty row before the base row, an empty line before a group base.
-    table.m_rows.insert(table.m_rows.begin() + 1, CSizeTableRow{"", 0, {Line("", 0, {"", ""})}, 1});
+    table.m_rows.insert(table.m_rows.begin() + 1, CSizeTableRow{"", 0, {TableLine("", 0, {"", ""})}, 1});
     table.m_rows.insert(table.m_rows.begin() + 1, CSizeTableRow{"named but empty", 0, {}, 1});
     table.m_nBaseRow = 3;
-    table.m_rows[0].m_lines.insert(table.m_rows[0].m_lines.begin(), Line("", 0, {"", ""}));
+    table.m_rows[0].m_lines.insert(table.m_rows[0].m_lines.begin(), TableLine("", 0, {"", ""}));
     table.m_rows[0].m_nBaseLine = 2;
     CSizeTableData read;
     ASSERT_TRUE(ParseSizeFile(SizeFileBytes(table), kMillimetres, &read).Succeeded());

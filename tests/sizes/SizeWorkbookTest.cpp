@@ -8,6 +8,7 @@
 #include "sizes/SizeWorkbook.h"
 
 #include "SizeDataRoot.h"
+#include "SizeTableLines.h"
 
 #include <gtest/gtest.h>
 
@@ -32,19 +33,11 @@ protected:
     }
 };
 
-CSizeTableLine WorkbookLine(const std::string& name, COLORREF colour, std::vector<std::string> values) {
-    CSizeTableLine line;
-    line.m_strName = name;
-    line.m_crColor = colour;
-    line.m_values = std::move(values);
-    return line;
-}
-
 CSizeTableData AbaTable() {
     CSizeTableData t;
     t.m_titles = {"衣长", "O'Neil"};
-    t.m_rows = {{"A", 0, {WorkbookLine("S", 1, {"66.5", "it's"}), WorkbookLine("M", 2, {"68", ""})}, 1},
-                {"B", 0, {WorkbookLine("L", 3, {"70", "x"})}, 1}};
+    t.m_rows = {{"A", 0, {TableLine("S", 1, {"66.5", "it's"}), TableLine("M", 2, {"68", ""})}, 1},
+                {"B", 0, {TableLine("L", 3, {"70", "x"})}, 1}};
     return t;
 }
 
