@@ -6,6 +6,7 @@
 #include "platform/Text.h"
 #include "settings/FileSettings.h"
 #include "sizes/SizeStrings.h"
+#include "sizes/SizeWorkbook.h"
 
 #include <algorithm>
 
@@ -464,4 +465,46 @@ std::string CSizeTableEditor::ApplyToStyle(CGStyle* style, const CSizeUnits& uni
                 if (s < measure->GetValueCount()) measure->SetValue(s++, ValueOf(line, k, units));
     }
     return baseName;
+}
+
+CReadResult CSizeTableEditor::OpenTableFile(const std::string& path, const CSizeReadContext& context) {
+    CSizeTableData table;
+    if (SniffSizeFileKind(path) != ESizeFileKind::Siz) {
+        CSheetRows records;
+        if (!ImportExcel(path, &records) || !TableFromExcelRows(records, context.m_pColors, &table))
+            return CReadResult{.code = 0, .messageId = IDS_EXCEL_IMPORT_ERROR, .detail = path};
+    } else {
+        const CReadResult read = ReadSizeFile(path, context, &table);
+        if (!read.Succeeded()) return read;
+        g_SizeDlgText = path;
+    }
+    ReplaceTable(std::move(table));
+    return CReadResult{.code = 1};
+}
+
+CReadResult CSizeTableEditor::ImportSmlFile(const std::string& path, const CSizeReadContext& context) {
+    const std::size_t dot = path.find_last_of('.');
+    CSizeTableData table;
+    if (dot == std::string::npos || !EqualNoCase(std::string_view(path).substr(dot), ".SML"))
+        return CReadResult{.code = 0, .messageId = IDS_SML_FILE_ERROR};
+    const CReadResult read = ReadSmlFile(path, context, &table);
+    if (!read.Succeeded()) return read;
+    ReplaceTable(std::move(table));
+    return read;
+}
+
+CReadResult CSizeTableEditor::SaveTableFile(const std::string& path) {
+    ClearEmptyRowsAndColumns();
+    const std::size_t dot = path.find_last_of('.');
+    const bool workbook = dot != std::string::npos && EqualNoCase(std::string_view(path).substr(dot), ".xlsx");
+    std::string error;
+    if (workbook) {
+        if (!ExportExcel(path, SizeTableColumns(m_table), true, &error))
+            return CReadResult{.code = 0, .messageId = IDS_EXCEL_EXPORT_ERROR, .detail = error};
+        return CReadResult{.code = 1};
+    }
+    g_SizeDlgText = path;
+    if (!WriteSizeFile(path, m_table, &error))
+        return CReadResult{.code = 0, .messageId = IDS_SIZE_SAVE_ERROR, .detail = error};
+    return CReadResult{.code = 1};
 }

@@ -10,8 +10,10 @@
 // name, column 2 + k measurement k; a line is a size of the row.
 #pragma once
 
+#include "platform/ReadResult.h"
 #include "platform/Types.h"
 #include "sizes/SizeColors.h"
+#include "sizes/SizeFile.h"
 #include "sizes/SizeTableData.h"
 
 #include <string>
@@ -45,6 +47,17 @@ public:
     int IsReplaced() const { return m_bReplaced; }
     int IsGrouped() const { return m_bGrouped; }
     void SetGrouped(int grouped) { m_bGrouped = grouped; }
+
+    // The file commands. Open takes a size file in any layout (every column
+    // and line) or a workbook, told by its first bytes; the .SML import its
+    // one group. Both replace the whole table on success and leave it as it
+    // was on failure, with the message to show. Save writes a workbook when
+    // the name ends in ".xlsx" (any case), else a size file; a failure is
+    // returned with its message and cause. Size-file paths are remembered in
+    // g_SizeDlgText.
+    CReadResult OpenTableFile(const std::string& path, const CSizeReadContext& context);
+    CReadResult ImportSmlFile(const std::string& path, const CSizeReadContext& context);
+    CReadResult SaveTableFile(const std::string& path);
 
     // Emptiness as the editor counts it.
     int GetTitledColumnCount() const;

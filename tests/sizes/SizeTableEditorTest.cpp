@@ -7,6 +7,7 @@
 
 #include "sizes/SizeTableEditor.h"
 
+#include "SizeDataRoot.h"
 #include "model/DesignFileFixtures.h"
 #include "settings/FileSettings.h"
 #include "sizes/SizeStrings.h"
@@ -286,6 +287,46 @@ TEST_F(SizeTableEditorTest, ColoursGoToTheMemoryByName) {
     EXPECT_EQ(memory.FindSizeColor("s"), 123);
     m_editor.CollectSizeColors(&memory);
     EXPECT_EQ(memory.FindSizeColor("XL"), static_cast<long long>(RGB(0, 0, 255)));
+}
+
+}  // namespace
+
+namespace {
+
+using SizeTableFileCommandsTest = SizeDataRootTest;
+
+TEST_F(SizeTableFileCommandsTest, OpenAndSaveReplaceTheTableOrReportWhy) {
+    auto style = MakeRichStyle();
+    CSizeTableEditor editor;
+    editor.FillFromStyle(*style, kMm);
+    editor.PrepareInputCells();
+    const CSizeReadContext context{kMm, nullptr};
+    for (const char* name : {"t.siz", "t.XLSX"}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(editor.SaveTableFile(m_root + name).Succeeded());
+        CSizeTableEditor other;
+        ASSERT_TRUE(other.OpenTableFile(m_root + name, context).Succeeded());
+        EXPECT_TRUE(other.IsReplaced());
+        ASSERT_EQ(other.GetTable().m_rows.size(), 2u);
+        EXPECT_EQ(other.GetTable().m_rows[0].m_lines[1].m_strName, "M");
+        EXPECT_EQ(other.GetTable().m_rows[0].m_lines[1].m_values, std::vector<std::string>{"940"});
+        EXPECT_EQ(other.GetTable().m_rows[0].m_lines[1].m_nStyleIndex, -1) << "stands for no style size";
+    }
+    EXPECT_EQ(g_SizeDlgText, m_root + "t.siz");
+
+    PutFile("bad.siz", "\x28\xF8\xFF\xFF");
+    PutFile("bad.xlsx", "PK\x03\x04 not a zip");
+    const CSizeTableData before = editor.GetTable();
+    EXPECT_EQ(editor.OpenTableFile(m_root + "bad.siz", context).messageId, IDS_SIZE_FILE_ERROR);
+    EXPECT_EQ(editor.OpenTableFile(m_root + "bad.xlsx", context).messageId, IDS_EXCEL_IMPORT_ERROR);
+    EXPECT_EQ(editor.ImportSmlFile(m_root + "bad.siz", context).messageId, IDS_SML_FILE_ERROR) << "not .SML";
+    EXPECT_EQ(editor.GetTable(), before);
+    EXPECT_FALSE(editor.IsReplaced());
+
+    std::filesystem::permissions(m_root + "t.siz", std::filesystem::perms::owner_read);
+    const CReadResult failed = editor.SaveTableFile(m_root + "t.siz");
+    EXPECT_EQ(failed.messageId, IDS_SIZE_SAVE_ERROR);
+    EXPECT_FALSE(failed.detail.empty());
 }
 
 }  // namespace
