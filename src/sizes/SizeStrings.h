@@ -20,3 +20,8 @@ constexpr UINT IDS_DUPLICATE_SIZE_NAME = 20111;
 constexpr UINT IDS_NO_BASE_GROUP = 20128;
 constexpr UINT IDS_NO_GROUP_BASE = 20129;
 constexpr UINT IDS_SIZE_NAME_IN_TWO_GROUPS = 23013;
+
+// The dictionary name dialog.
+constexpr UINT IDS_DICT_NAME_EMPTY = 20114;
+constexpr UINT IDS_DICT_NAME_EXISTS = 20115;
+constexpr UINT IDS_DICT_NAME_UNSAFE = 31316;  // a name that cannot be a file name

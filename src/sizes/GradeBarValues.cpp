@@ -1,0 +1,127 @@
+#include "sizes/GradeBarValues.h"
+
+#include "geometry/GeomConst.h"
+#include "model/edit/PatternGeometry.h"
+#include "model/elements/GDPPoint.h"
+#include "model/elements/GSize.h"
+#include "model/elements/GStyle.h"
+#include "platform/Rounding.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+namespace {
+
+// The style's groups read once: first size, count and base offset per group.
+struct CBarGroups {
+    std::vector<int> first, count, offset;
+    int base = 0, baseGroup = 0, sizes = 0;
+
+    explicit CBarGroups(const CGStyle& style) : sizes(style.GetSizeCount()) {
+        for (int g = 0; g < style.GetGroupCount(); ++g) {
+            first.push_back(style.GetGroupFirstSize(g));
+            count.push_back(style.GetSizeCountInGroup(g));
+            offset.push_back(std::clamp(style.GetGroupBaseOffset(g), 0, std::max(0, count.back() - 1)));
+        }
+        base = style.GetBaseSizeIndex();
+        baseGroup = style.GetBaseSizeGroup();
+    }
+    int Groups() const { return static_cast<int>(first.size()); }
+    int GroupBase(int g) const { return first[static_cast<std::size_t>(g)] + offset[static_cast<std::size_t>(g)]; }
+    bool Valid() const {
+        int total = 0;
+        for (int c : count) total += c;
+        return total == sizes && base >= 0 && base < sizes && baseGroup >= 0 && baseGroup < Groups();
+    }
+};
+
+// For each size the size its value is measured from (-1: none) by mode.
+std::vector<int> GradeReferences(const CBarGroups& s, int mode) {
+    std::vector<int> from(static_cast<std::size_t>(s.sizes), -1);
+    for (int g = 0; g < s.Groups(); ++g) {
+        const int f = s.first[static_cast<std::size_t>(g)], c = s.count[static_cast<std::size_t>(g)];
+        const int o = s.offset[static_cast<std::size_t>(g)];
+        for (int p = 0; p < c; ++p) {
+            int& ref = from[static_cast<std::size_t>(f + p)];
+            if (mode == GRADE_SMALL_TO_LARGE) {
+                if (p < c - 1) ref = f + p + 1;
+            } else if (mode == GRADE_ABSOLUTE_MODE) {
+                if (p != o) ref = s.GroupBase(g);
+                else if (g != s.baseGroup) ref = s.base;
+            } else {
+                if (p < o) ref = f + p + 1;
+                else if (p > o) ref = f + p - 1;
+                else if (g < s.baseGroup) ref = s.GroupBase(g + 1);
+                else if (g > s.baseGroup) ref = s.GroupBase(g - 1);
+            }
+        }
+    }
+    if (mode != GRADE_SMALL_TO_LARGE) from[static_cast<std::size_t>(s.base)] = -1;
+    return from;
+}
+
+}  // namespace
+
+std::vector<CPoint> GradeValuesFromPositions(const std::vector<CPoint>& w, const CGStyle& style, int mode,
+                                             int angleGrading, double angleDegrees) {
+    const CBarGroups groups(style);
+    if (!groups.Valid() || static_cast<int>(w.size()) != groups.sizes || mode < 0 || mode > 2) return {};
+    const double radians = angleDegrees * kPi / 180;
+    const double s = angleGrading ? std::sin(radians) : 0.0, k = angleGrading ? std::cos(radians) : 1.0;
+    const std::vector<int> from = GradeReferences(groups, mode);
+    std::vector<CPoint> values(w.size(), CPoint(0, 0));
+    for (std::size_t i = 0; i < w.size(); ++i) {
+        if (from[i] < 0) continue;
+        // 64-bit differences: positions far apart do not overflow.
+        const double dx = static_cast<double>(w[i].x) - w[static_cast<std::size_t>(from[i])].x;
+        const double dy = static_cast<double>(w[i].y) - w[static_cast<std::size_t>(from[i])].y;
+        CPoint v(RoundClamp(dx * k - dy * s), RoundClamp(dx * s + dy * k));
+        if (angleGrading) v.y = -v.y;
+        values[i] = v;
+    }
+    return values;
+}
+
+bool ComputeGradeValues(const CGDPPoint* point, const CGStyle& style, int mode, int angleGrading, double angleDegrees,
+                        std::vector<CPoint>* values) {
+    values->clear();
+    if (!point) return false;
+    std::vector<CPoint> w;
+    for (int i = 0; i < style.GetSizeCount(); ++i) {
+        const CPoint p = point->GetPos(i);
+        w.push_back(point->GetOwnerPattern() ? PatternToWorkPoint(point->GetOwnerPattern(), p.x, p.y) : p);
+    }
+    *values = GradeValuesFromPositions(w, style, mode, angleGrading, angleDegrees);
+    return values->size() == w.size();
+}
+
+std::string GradeValueText(int value, const CSizeUnits& units) {
+    const std::string text = SizeLengthText(value, units);
+    if (text == "-0" || text == "-0.0" || text == "-0.00" || text == "-0.000") return "0";
+    return text;
+}
+
+std::vector<std::pair<std::string, std::string>> GradeValueTexts(const std::vector<CPoint>& values, int mode,
+                                                                  int angleGrading, const CSizeUnits& units) {
+    std::vector<std::pair<std::string, std::string>> texts;
+    for (CPoint v : values) {
+        long long x = v.x, y = angleGrading ? v.y : -static_cast<long long>(v.y);
+        if (mode == GRADE_SMALL_TO_LARGE) x = -x, y = -y;
+        auto fit = [](long long n) { return static_cast<int>(std::clamp<long long>(n, INT_MIN + 1, INT_MAX)); };
+        texts.emplace_back(GradeValueText(fit(x), units), GradeValueText(fit(y), units));
+    }
+    return texts;
+}
+
+std::vector<std::string> GradeSizeLabels(const CGStyle& style, int mode, int byGradeType) {
+    std::vector<std::string> labels;
+    for (int i = 0; i < style.GetSizeCount(); ++i) labels.push_back(style.GetSize(i)->GetName());
+    const CBarGroups groups(style);
+    if (!byGradeType || !groups.Valid()) return labels;
+    const std::vector<int> from = GradeReferences(groups, mode);
+    std::vector<std::string> out = labels;
+    for (std::size_t i = 0; i < labels.size(); ++i)
+        if (from[i] >= 0) out[i] = labels[i] + " - " + labels[static_cast<std::size_t>(from[i])];
+    return out;
+}

@@ -1,0 +1,38 @@
+// The point-grading bar's numbers without its window: the grade values of a
+// design point size by size in the three modes (relative, absolute, from small
+// to large), optionally along a rotated X axis, the texts the bar shows, and
+// the size labels by grade type.
+//
+// Internal form (what the editing and clipboard operations use): the rotated
+// difference, its Y negated when angle grading is on. Shown: dX = x and
+// dY = -y with angle grading off, y with it on; mode 2 negates both once more.
+#pragma once
+
+#include "platform/Types.h"
+#include "sizes/SizeTableData.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+class CGDPPoint;
+class CGStyle;
+
+enum EGradeValueMode { GRADE_RELATIVE = 0, GRADE_ABSOLUTE_MODE = 1, GRADE_SMALL_TO_LARGE = 2 };
+
+// The values from the point's positions per size (work-area coordinates).
+// Empty when the positions do not match the style's sizes.
+std::vector<CPoint> GradeValuesFromPositions(const std::vector<CPoint>& positions, const CGStyle& style, int mode,
+                                             int angleGrading, double angleDegrees);
+// The same for a design point (through its piece's placement); false without one.
+bool ComputeGradeValues(const CGDPPoint* point, const CGStyle& style, int mode, int angleGrading, double angleDegrees,
+                        std::vector<CPoint>* values);
+
+// A value as the bar shows it: the length text, "0" for a negative zero.
+std::string GradeValueText(int value, const CSizeUnits& units);
+// Per size the shown (dX, dY) texts.
+std::vector<std::pair<std::string, std::string>> GradeValueTexts(const std::vector<CPoint>& values, int mode,
+                                                                  int angleGrading, const CSizeUnits& units);
+// Per size the text of the size column: the name, or with byGradeType the
+// names of the size and of the size its value is measured from.
+std::vector<std::string> GradeSizeLabels(const CGStyle& style, int mode, int byGradeType);

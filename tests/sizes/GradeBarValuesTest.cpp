@@ -1,0 +1,77 @@
+// The grading bar's numbers: grade values in the three modes with and without
+// a rotated axis, the shown texts (a negative zero shown as "0") and the size
+// labels by grade type, on six sizes in two groups.
+
+#include "sizes/GradeBarValues.h"
+
+#include "model/elements/GStyle.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Group A = S0..S3 with base S1 (the base size), group B = S4 (base), S5.
+std::unique_ptr<CGStyle> BarStyle() {
+    auto style = std::make_unique<CGStyle>("", "bar", "", "", "", CGStyle::kCurrentVersion, 100);
+    const char* groups[] = {"A", "A", "A", "A", "B", "B"};
+    const int bases[] = {0, 1, 0, 0, 1, 0};
+    for (int i = 0; i < 6; ++i) style->InsertSize(i, "S" + std::to_string(i), 0, 1, groups[i], bases[i]);
+    style->SetBaseSize(1);
+    return style;
+}
+
+const std::vector<CPoint> kPositions = {CPoint(100, 10),  CPoint(200, 20), CPoint(350, 40),
+                                        CPoint(500, 45),  CPoint(800, 100), CPoint(1000, 130)};
+
+TEST(GradeBarValuesTest, ValuesInEachMode) {
+    auto style = BarStyle();
+    struct Case {
+        int mode;
+        std::vector<CPoint> expected;
+    };
+    const std::vector<Case> cases = {
+        {GRADE_RELATIVE, {{-100, -10}, {0, 0}, {150, 20}, {150, 5}, {600, 80}, {200, 30}}},
+        {GRADE_ABSOLUTE_MODE, {{-100, -10}, {0, 0}, {150, 20}, {300, 25}, {600, 80}, {200, 30}}},
+        {GRADE_SMALL_TO_LARGE, {{-100, -10}, {-150, -20}, {-150, -5}, {0, 0}, {-200, -30}, {0, 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        EXPECT_EQ(GradeValuesFromPositions(kPositions, *style, c.mode, 0, 30.0), c.expected) << "angle off: unused";
+        // A 90 degree axis: (dx, dy) turns into (-dy, dx), then Y is negated.
+        std::vector<CPoint> turned;
+        for (CPoint v : c.expected) turned.push_back(CPoint(-v.y, -v.x));
+        EXPECT_EQ(GradeValuesFromPositions(kPositions, *style, c.mode, 1, 90.0), turned);
+    }
+    EXPECT_TRUE(GradeValuesFromPositions({CPoint(0, 0)}, *style, 1, 0, 0).empty()) << "one position for six sizes";
+    EXPECT_TRUE(GradeValuesFromPositions(kPositions, *style, 3, 0, 0).empty());
+    // A 45 degree axis rounds halves away from zero.
+    const std::vector<CPoint> tilted = GradeValuesFromPositions(kPositions, *style, 1, 1, 45.0);
+    EXPECT_EQ(tilted[2], CPoint(92, -120)) << "(150, 20) turned: (91.92, 120.21)";
+}
+
+TEST(GradeBarValuesTest, ShownTextsFollowTheSignRules) {
+    const CSizeUnits mm{100, 3, 10};
+    const std::vector<CPoint> values = {{-100, -10}, {0, 0}, {150, 20}};
+    using Texts = std::vector<std::pair<std::string, std::string>>;
+    EXPECT_EQ(GradeValueTexts(values, 1, 0, mm), (Texts{{"-1", "0.1"}, {"0", "0"}, {"1.5", "-0.2"}}));
+    EXPECT_EQ(GradeValueTexts(values, 1, 1, mm), (Texts{{"-1", "-0.1"}, {"0", "0"}, {"1.5", "0.2"}}));
+    EXPECT_EQ(GradeValueTexts(values, 2, 0, mm), (Texts{{"1", "-0.1"}, {"0", "0"}, {"-1.5", "0.2"}}));
+    EXPECT_EQ(GradeValueText(-4, mm), "0") << "a negative zero";
+    EXPECT_EQ(GradeValueText(-4, CSizeUnits{100, 3, 100}), "-0.04");
+    EXPECT_EQ(GradeValueText(-4, CSizeUnits{100, 2, 100}), "0") << "-0.00 cm";
+}
+
+TEST(GradeBarValuesTest, SizeLabelsByGradeType) {
+    auto style = BarStyle();
+    using Labels = std::vector<std::string>;
+    EXPECT_EQ(GradeSizeLabels(*style, 0, 0), (Labels{"S0", "S1", "S2", "S3", "S4", "S5"}));
+    EXPECT_EQ(GradeSizeLabels(*style, 0, 1), (Labels{"S0 - S1", "S1", "S2 - S1", "S3 - S2", "S4 - S1", "S5 - S4"}));
+    EXPECT_EQ(GradeSizeLabels(*style, 1, 1), (Labels{"S0 - S1", "S1", "S2 - S1", "S3 - S1", "S4 - S1", "S5 - S4"}));
+    EXPECT_EQ(GradeSizeLabels(*style, 2, 1), (Labels{"S0 - S1", "S1 - S2", "S2 - S3", "S3", "S4 - S5", "S5"}));
+}
+
+}  // namespace
