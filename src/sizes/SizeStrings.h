@@ -1,15 +1,19 @@
-// String ids of the size work's own messages (texts in the language files).
+// String ids of the size work's texts (in the language files; our own in 46240-46259).
 #pragma once
 
 #include "platform/Types.h"
 
+// Titles of the size table's name columns, also the workbook's row heads.
+constexpr UINT IDS_GROUP_NAME_TITLE = 10010;
+constexpr UINT IDS_SIZE_NAME_TITLE = 10011;
+
 constexpr UINT IDS_SML_FILE_ERROR = 20078;      // the .SML file could not be read
-constexpr UINT IDS_SIZE_FILE_ERROR = 31310;     // the size file could not be read
-constexpr UINT IDS_SIZE_SAVE_ERROR = 31311;     // then the cause
-constexpr UINT IDS_EXCEL_IMPORT_ERROR = 31312;  // the workbook could not be read
-constexpr UINT IDS_EXCEL_EXPORT_ERROR = 31313;  // then the cause
-constexpr UINT IDS_DICT_SAVE_ERROR = 31314;     // %1 the category, then the cause
-constexpr UINT IDS_COLOR_SAVE_ERROR = 31315;    // then the cause
+constexpr UINT IDS_SIZE_FILE_ERROR = 46240;     // the size file could not be read
+constexpr UINT IDS_SIZE_SAVE_ERROR = 46241;     // then the cause
+constexpr UINT IDS_EXCEL_IMPORT_ERROR = 46242;  // the workbook could not be read
+constexpr UINT IDS_EXCEL_EXPORT_ERROR = 46243;  // then the cause
+constexpr UINT IDS_DICT_SAVE_ERROR = 46244;     // %1 the category, then the cause
+constexpr UINT IDS_COLOR_SAVE_ERROR = 46245;    // then the cause
 
 // The size table editor's checks before OK.
 constexpr UINT IDS_NO_MEASURE_NAME = 20107;
@@ -24,4 +28,4 @@ constexpr UINT IDS_SIZE_NAME_IN_TWO_GROUPS = 23013;
 // The dictionary name dialog.
 constexpr UINT IDS_DICT_NAME_EMPTY = 20114;
 constexpr UINT IDS_DICT_NAME_EXISTS = 20115;
-constexpr UINT IDS_DICT_NAME_UNSAFE = 31316;  // a name that cannot be a file name
+constexpr UINT IDS_DICT_NAME_UNSAFE = 46246;  // a name that cannot be a file name

@@ -2,6 +2,7 @@
 
 #include "sizes/SizeDataFiles.h"
 #include "sizes/SizeFile.h"
+#include "sizes/SizeStrings.h"
 
 #include <expat.h>
 #include <freexl.h>
@@ -500,8 +501,8 @@ bool ExportExcel(const std::string& path, const CSheetRows& gridColumns, bool ti
 
 CSheetRows SizeTableColumns(const CSizeTableData& table) {
     CSheetRows columns(2 + table.m_titles.size());
-    columns[0].push_back("组名");
-    columns[1].push_back("号型名");
+    columns[0].push_back(LoadResString(IDS_GROUP_NAME_TITLE));
+    columns[1].push_back(LoadResString(IDS_SIZE_NAME_TITLE));
     for (std::size_t m = 0; m < table.m_titles.size(); ++m) columns[2 + m].push_back(table.m_titles[m]);
     for (const CSizeTableRow& row : table.m_rows) {
         for (const CSizeTableLine& line : row.m_lines) {
