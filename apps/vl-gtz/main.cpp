@@ -12,6 +12,9 @@
 #include "platform/QtPainterDC.h"
 #include "settings/Settings.h"
 #include "tooldialogs/ui/ToolDialogViews.h"
+#include "tools/curves/Curve.h"
+#include "tools/drafting/IPen.h"
+#include "tools/editing/Rectangle.h"
 #include "tools/select/SelectTool.h"
 
 #include <QApplication>
@@ -33,6 +36,9 @@ int main(int argc, char** argv) {
     RegisterToolDialogViews();
     // The tool families give the catalog their tools before the view is made.
     RegisterSelectTools();
+    RegisterDraftingTools();
+    RegisterCurveTools();
+    RegisterEditingTools();
     RegisterPlotDialogViews();
     RegisterASTMExportDialogView();
     InstallPlotDialogServices(nullptr);

@@ -21,6 +21,7 @@
 #include "platform/QtPainterDC.h"
 #include "settings/Settings.h"
 #include "tools/ToolCatalog.h"
+#include "app/ToolCursors.h"
 
 #include <QApplication>
 #include <QPageSize>
@@ -77,6 +78,7 @@ CDesignView::CDesignView(CShellDocument* doc, QWidget* parent) : QOpenGLWidget(p
     // Tools read the view through these while they are built.
     g_DesignView = this;
     g_ToolHost = this;
+    g_ZoomHost = this;
     // The tools' dialogs open beside the cursor within the view.
     SetCursorDialogBounds([this] {
         const QPoint topLeft = mapToGlobal(QPoint(0, 0));
@@ -98,6 +100,8 @@ CDesignView::CDesignView(CShellDocument* doc, QWidget* parent) : QOpenGLWidget(p
         m_pCurTool = m_tools.back().get();
     }
     m_nCurToolCmd = ID_TOOL_IPEN;
+    // The zoom tool's command and the Space key share one object.
+    m_pZoom = GetToolForCommand(ID_TOOL_ZOOM);
     SetToolCursor(catalog.SwitchFor(ID_TOOL_IPEN)->m_nCursor);
     m_middleButtonTicks.start();
     // The worker that deletes the oldest undo snapshots runs while the view lives.
@@ -106,6 +110,7 @@ CDesignView::CDesignView(CShellDocument* doc, QWidget* parent) : QOpenGLWidget(p
 
 CDesignView::~CDesignView() {
     if (g_ToolHost == this) g_ToolHost = nullptr;
+    if (g_ZoomHost == this) g_ZoomHost = nullptr;
     if (g_DesignView == this) {
         g_DesignView = nullptr;
         SetCursorDialogBounds(nullptr);
@@ -176,9 +181,28 @@ void CDesignView::SetToolCursor(int id) {
     if (g_ViewCursorOption) id = kCursorEveryTool;
     if (id == m_nCursorId) return;
     m_nCursorId = id;
-    // The cursor pictures come with the tool families; until then every tool
-    // shows a cross and the zoom a pointing hand.
-    setCursor(id == kCursorZoom ? Qt::PointingHandCursor : Qt::CrossCursor);
+    setCursor(ToolCursor(id));
+}
+
+void CDesignView::RestoreSavedCursor() {
+    if (m_nSavedCursorId != m_nCursorId) SetToolCursor(m_nSavedCursorId);
+}
+
+void CDesignView::GetZoomRouting(bool* engaged, bool* spaceHeld) const {
+    *engaged = m_bZoomEngaged;
+    *spaceHeld = m_bSpaceHeld;
+}
+
+void CDesignView::SetZoomRouting(bool engaged, bool spaceHeld) {
+    m_bZoomEngaged = engaged;
+    m_bSpaceHeld = spaceHeld;
+}
+
+void CDesignView::AfterZoomDuringSpace(CPoint cursor) {
+    CTZoom* zoom = ZoomTool();
+    if (!zoom || !m_bZoomEngaged) return;
+    if (zoom->IsDraggingPiece()) zoom->KeepGrabUnderCursor(cursor);
+    zoom->CancelSpaceTap();
 }
 
 void CDesignView::DisengageZoom() {
@@ -251,8 +275,9 @@ void CDesignView::OnCancel() {
 // ---------------------------------------------------------------- mouse
 
 CTKSTool* CDesignView::LeftButtonTarget() {
-    // The zoom tool's held piece also engages it once the zoom tool exists.
-    if (m_bSpaceHeld) m_bZoomEngaged = true;
+    // A piece the zoom tool drags takes the left button too.
+    const CTZoom* zoom = ZoomTool();
+    if (m_bSpaceHeld || (zoom && zoom->IsDraggingPiece())) m_bZoomEngaged = true;
     return MouseTarget();
 }
 
@@ -366,8 +391,7 @@ bool CDesignView::OnMouseWheel(UINT flags, int delta, CPoint pt) {
         SetScaleAndOrigin(newScale, newOrigin.x, newOrigin.y, TRUE);
         if (moveCursor) QCursor::setPos(mapToGlobal(QPoint(centre.x, centre.y)));
     }
-    // A piece dragged by the zoom or piece-moving tool is kept under the
-    // cursor, and the zoom tool's pending Space tap is cancelled, once those tools exist.
+    if (changed) AfterZoomDuringSpace(moveCursor ? centre : pt);
     return true;
 }
 
@@ -434,9 +458,12 @@ void CDesignView::OnKeyUp(UINT vk, UINT, UINT) {
     case VK_SPACE:
         if (m_bSpaceHeld) {
             if (m_pZoom) m_pZoom->OnSpaceUp();
-            // A zoom tool holding a piece stays engaged; that check comes with it.
-            if (m_nSavedCursorId != m_nCursorId) SetToolCursor(m_nSavedCursorId);
-            DisengageZoom();
+            // A zoom tool that grabbed a piece stays engaged while it drags.
+            const CTZoom* zoom = ZoomTool();
+            if (!zoom || !zoom->IsDraggingPiece()) {
+                RestoreSavedCursor();
+                DisengageZoom();
+            }
         } else {
             tool->OnSpaceUp();
         }
@@ -469,7 +496,7 @@ void CDesignView::KeypadZoom(bool zoomIn) {
     CPoint newOrigin(m.x - RoundClamp((m.x - origin.x) * newScale / scale),
                      m.y - RoundClamp((m.y - origin.y) * newScale / scale));
     SetScaleAndOrigin(newScale, newOrigin.x, newOrigin.y, TRUE);
-    // The zoom tool's held piece and pending Space tap are handled here once it exists.
+    AfterZoomDuringSpace(p);
 }
 
 UINT CDesignView::VirtualKeyOf(int qtKey, bool keypad) {
@@ -1228,6 +1255,13 @@ void CDesignView::ZoomToRect(int left, int top, int right, int bottom) {
             horizontalOf(scale);
         }
         if (!taken || w <= 0 || h <= 0) break;
+    }
+    // A rectangle of no size zooms to the closest scale, not to none.
+    const double clamped = ClampZoomScale(scale);
+    if (clamped != scale) {
+        scale = clamped;
+        horizontalOf(scale);
+        verticalOf(scale);
     }
     SetScaleAndOrigin(scale, v.left, v.top, TRUE);
 }

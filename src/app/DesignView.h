@@ -9,6 +9,7 @@
 
 #include "app/document/ShellDocument.h"
 #include "tools/TKSTool.h"
+#include "tools/editing/Zoom.h"
 
 #include <QElapsedTimer>
 #include <QImage>
@@ -70,7 +71,7 @@ struct CScrollInfo {
 // The one design view, set while it exists.
 extern CDesignView* g_DesignView;
 
-class CDesignView : public QOpenGLWidget, public CToolHost {
+class CDesignView : public QOpenGLWidget, public CToolHost, public CZoomHost {
 public:
     explicit CDesignView(CShellDocument* doc, QWidget* parent = nullptr);
     ~CDesignView() override;
@@ -89,7 +90,7 @@ public:
     void InstallZoomTool(std::unique_ptr<CTKSTool> tool);
     CTKSTool* GetCurrentTool() const { return m_pCurTool; }
     UINT GetCurToolCmd() const { return m_nCurToolCmd; }
-    CTKSTool* GetToolForCommand(UINT id) const;
+    CTKSTool* GetToolForCommand(UINT id) const override;
     // Runs a tool command; false when the id is no tool command or its tool is missing.
     bool OnToolCommand(UINT id);
     bool IsToolCommandEnabled(UINT id) const;
@@ -99,7 +100,7 @@ public:
     // Deactivates and activates the current tool, so that it drops what it
     // held of a style that has been replaced.
     void ReactivateTool();
-    void SetToolCursor(int id);
+    void SetToolCursor(int id) override;
     int GetCursorId() const { return m_nCursorId; }
 
     // CToolHost
@@ -107,6 +108,13 @@ public:
     void ShowPrompt(UINT id) override;
     CPoint GetCursorPos() const override;
     void InvalidateView() override;
+
+    // CZoomHost (the zoom and point tools)
+    CRect GetZoomClientRect() const override { return CRect(0, 0, ClientWidth(), ClientHeight()); }
+    void RestoreSavedCursor() override;
+    bool IsSpaceKeyDown() const override { return IsKeyDown(VK_SPACE); }
+    void GetZoomRouting(bool* engaged, bool* spaceHeld) const override;
+    void SetZoomRouting(bool engaged, bool spaceHeld) override;
 
     // --- undo, redo, cancel ---
     void OnUndo();
@@ -139,7 +147,7 @@ public:
     // --- scale, origin, scrolling, zoom ---
     void SetScaleAndOrigin(double scale, int x, int y, BOOL updateScrollBars);
     void SetScale(double scale, BOOL updateScrollBars);
-    void UpdateScrollBars();
+    void UpdateScrollBars() override;
     // The union of everything shown; false when nothing is shown.
     bool GetDrawingExtent(CRect* extent);
     // Its parts (model units; empty when nothing counts): the drafting, one
@@ -164,12 +172,12 @@ public:
     // Puts a piece into the work area; its offset, centre and angle stay.
     void ShowPieceInWorkArea(CGPattern* piece);
     // The zero point of the rulers (once they exist) and the style's pick point.
-    void SetOrigin(int x, int y);
+    void SetOrigin(int x, int y) override;
     void OnHScroll(UINT code, int thumbPos);
     void OnVScroll(UINT code, int thumbPos);
-    void ZoomToFit();
-    void ZoomToRect(int left, int top, int right, int bottom);
-    void ZoomActualSize();
+    void ZoomToFit() override;
+    void ZoomToRect(int left, int top, int right, int bottom) override;
+    void ZoomActualSize() override;
     // After File New and Open and commands that replace the style.
     void ResetAfterOpen();
 
@@ -219,6 +227,11 @@ private:
     CTKSTool* LeftButtonTarget();
     CTKSTool* MouseTarget() const;
     void KeypadZoom(bool zoomIn);
+    // The zoom tool, when the installed one is the program's own.
+    CTZoom* ZoomTool() const { return dynamic_cast<CTZoom*>(m_pZoom); }
+    // After a wheel or keypad zoom: a dragged piece stays under the cursor,
+    // and the Space press that came with the zoom grabs nothing.
+    void AfterZoomDuringSpace(CPoint cursor);
     double ClampZoomScale(double scale) const;
     void OnSize(int cx, int cy);
     void DrawOpenGL();

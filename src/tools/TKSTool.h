@@ -25,6 +25,7 @@ class CGDPLine;
 class CGDCtrlPoint;
 class CGPCurve;
 class CGPCtrlPoint;
+class CTKSTool;
 
 // Key flags of mouse messages.
 constexpr UINT MK_LBUTTON = 0x0001;
@@ -49,6 +50,11 @@ public:
     virtual CPoint GetCursorPos() const { return CPoint(0, 0); }
     // Repaints the view.
     virtual void InvalidateView() {}
+    // Shows a tool cursor by its resource id.
+    virtual void SetToolCursor(int) {}
+    // The view's tool object of a tool command (its own, or the one its menu
+    // twin selects); null when the view has none.
+    virtual CTKSTool* GetToolForCommand(UINT) const { return nullptr; }
 };
 // The one view, set while it exists; null in tests that drive a tool alone.
 extern CToolHost* g_ToolHost;
@@ -164,6 +170,22 @@ public:
     void SetOwner(CTKSTool* owner) { m_pOwner = owner; }
     CTKSTool* GetOwner() const { return m_pOwner; }
     CTKSTool* GetHelper() const { return m_pHelper; }
+
+    // A pick of a whole drill hole or buttonhole becomes a pick of its anchor
+    // (kind 2, the hole kept as the picked primitive) when the anchor is a
+    // design point, else a free point at the cursor; with othersFree every
+    // other whole-primitive pick becomes a free point as well (HoleAnchor.cpp).
+    void SnapPickToHoleAnchor(bool othersFree);
+    // The cursor, when a view exists.
+    static void SetCursorId(int id) {
+        if (g_ToolHost) g_ToolHost->SetToolCursor(id);
+    }
+    static void Redraw() {
+        if (g_ToolHost) g_ToolHost->InvalidateView();
+    }
+    // Before a dart or pleat is deleted: the control points of its host
+    // curves at its legs become plain points of kind 16 again.
+    static void MarkDartPleatPoints(CGPPrimitive* primitive);
 
     // ---- drawing helpers (ToolDraw.cpp): coordinates in the piece's frame, or
     // the drafting area's for a null piece; a null DC draws through OpenGL.
@@ -337,6 +359,11 @@ protected:
     // (turned back by a placed piece's turn).
     static CSize OffsetInPickFrame(const CPickInfo& pick, int dx, int dy);
 
+    // A design element in the base size, a piece element in a size (borders
+    // as their outline), in the first mark colour through its piece's placement.
+    void HighlightDraftElement(CDC* dc, CGDPPrimitive* element) const;
+    void HighlightPrimitive(CDC* dc, CGPPrimitive* primitive, int size, bool closeBorder) const;
+
     CTKSTool* m_pOwner = nullptr;
     CTKSTool* m_pHelper = nullptr;
     CPoint m_ptBoxAnchor{0, 0};
@@ -353,7 +380,5 @@ private:
     // Every primitive of every searched piece in every searched size.
     template <class F>
     void ForEachSearchedPrimitive(F visit) const;
-    void HighlightDraftElement(CDC* dc, CGDPPrimitive* element) const;
-    void HighlightPrimitive(CDC* dc, CGPPrimitive* primitive, int size, bool closeBorder) const;
     bool SizeSearched(int size) const;
 };

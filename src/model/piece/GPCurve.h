@@ -113,6 +113,11 @@ public:
     int IsSeamOutward() const { return m_bSeamOutward; }
     void SetSeamOutward(int outward) { m_bSeamOutward = outward; }
     int PickStitchLine(int size, int x, int y, double tol, CPoint* hit, CGPolyPartList* out);
+    // The seam-allowance stretch under a point (piece coordinates) within tol
+    // in a size: its part of the cut line, bounded by the two control points
+    // with seam records around it (m_pElement1 the start, m_pElement2 the end,
+    // which may be missing); 1 with the distance when the cut line is hit.
+    int PickSeamParts(int size, CPoint point, double tol, double* distance, CGPolyPartList* out);
 
     // ---- outline roles.
     int GetDrawFlags() const;

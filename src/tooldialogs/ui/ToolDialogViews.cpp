@@ -7,6 +7,7 @@
 #include "tooldialogs/LengthDlg.h"
 #include "tooldialogs/MoveAmountDlg.h"
 #include "tooldialogs/PointAttrDlg.h"
+#include "tooldialogs/RectSizeDlg.h"
 #include "widgets/LengthEdit.h"
 
 #include <QCheckBox>
@@ -43,6 +44,10 @@ constexpr UINT IDS_TOOL_DLG_OTHER_END = 46608;
 constexpr UINT IDS_TOOL_DLG_MOVE_AMOUNT = 46609;
 constexpr UINT IDS_TOOL_DLG_OFFSET = 46610;
 constexpr UINT IDS_TOOL_DLG_LENGTH_ANGLE = 46611;
+constexpr UINT IDS_TOOL_DLG_RECTANGLE = 46612;
+constexpr UINT IDS_TOOL_DLG_HV_LINE = 46613;
+constexpr UINT IDS_TOOL_DLG_WIDTH = 46614;
+constexpr UINT IDS_TOOL_DLG_HEIGHT = 46615;
 constexpr UINT IDS_POINT_ATTR_CAPTION = 46640;
 constexpr UINT IDS_POINT_ATTR_GRADING = 46641;
 constexpr UINT IDS_POINT_ATTR_SEGMENT_END = 46642;
@@ -235,6 +240,20 @@ void BuildPointKindView(QDialog& view, CDialog&) {
     AddButtons(layout, view);
 }
 
+void BuildRectSizeView(QDialog& view, CDialog& dialog, const QString& caption) {
+    auto& dlg = static_cast<CRectSizeDlg&>(dialog);
+    view.setWindowTitle(caption);
+    auto* layout = new QVBoxLayout(&view);
+    auto* form = new QFormLayout;
+    layout->addLayout(form);
+    OnEdited(AddEdit<CLengthEdit>(form, view, IDC_RECT_WIDTH, LoadResQString(IDS_TOOL_DLG_WIDTH)),
+             [&dlg] { dlg.OnChangeSize(); });
+    OnEdited(AddEdit<CLengthEdit>(form, view, IDC_RECT_HEIGHT, LoadResQString(IDS_TOOL_DLG_HEIGHT)),
+             [&dlg] { dlg.OnChangeSize(); });
+    AddButtons(layout, view);
+    PlaceBesideCursor(view, dlg);
+}
+
 }  // namespace
 
 void SetCursorDialogBounds(std::function<CRect()> bounds) {
@@ -261,4 +280,10 @@ void RegisterToolDialogViews() {
     CQtDialogRunner::RegisterView(IDD_POINT_POSITION, BuildPointPositionView);
     CQtDialogRunner::RegisterView(IDD_POINT_ATTR, BuildPointAttrView);
     CQtDialogRunner::RegisterView(IDD_POINT_KIND, BuildPointKindView);
+    CQtDialogRunner::RegisterView(IDD_RECT_SIZE, [](QDialog& v, CDialog& d) {
+        BuildRectSizeView(v, d, LoadResQString(IDS_TOOL_DLG_RECTANGLE));
+    });
+    CQtDialogRunner::RegisterView(IDD_HV_LINE_SIZE, [](QDialog& v, CDialog& d) {
+        BuildRectSizeView(v, d, LoadResQString(IDS_TOOL_DLG_HV_LINE));
+    });
 }

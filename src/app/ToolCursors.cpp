@@ -1,0 +1,75 @@
+// The tools' cursor pictures.
+#include "app/ToolCursors.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+
+#include <map>
+
+namespace {
+constexpr int kSide = 32;
+constexpr int kHot = 8;  // the cross's centre, top left so the picture sits beside it
+
+// The glyph beside the cross, in the lower right quarter.
+void DrawGlyph(QPainter& p, int id) {
+    switch (id) {
+    case 581: p.drawRect(QRectF(15, 17, 14, 10)); break;  // rectangle
+    case 584: p.drawEllipse(QPointF(22, 22), 5, 5); p.drawPoint(QPointF(22, 22)); break;  // point
+    case 585: {  // a piece moved: four arrows
+        p.drawLine(QPointF(22, 14), QPointF(22, 30));
+        p.drawLine(QPointF(14, 22), QPointF(30, 22));
+        for (QPointF tip : {QPointF(22, 14), QPointF(22, 30), QPointF(14, 22), QPointF(30, 22)}) {
+            const QPointF d = (QPointF(22, 22) - tip) / 4.0;
+            p.drawLine(tip, tip + d + QPointF(d.y(), d.x()));
+            p.drawLine(tip, tip + d - QPointF(d.y(), d.x()));
+        }
+        break;
+    }
+    case 586: {  // a smooth curve
+        QPainterPath path(QPointF(15, 28));
+        path.cubicTo(QPointF(18, 12), QPointF(26, 32), QPointF(29, 16));
+        p.drawPath(path);
+        break;
+    }
+    case 587: p.drawPolyline(QPolygonF({{15, 28}, {19, 16}, {23, 28}, {27, 16}})); break;  // corners
+    case 588: p.drawPolygon(QPolygonF({{16, 24}, {24, 16}, {30, 22}, {22, 30}})); break;  // eraser
+    case 616: p.drawEllipse(QPointF(20, 20), 5, 5); p.drawLine(QPointF(24, 24), QPointF(30, 30)); break;  // lens
+    case 624: {  // ruler
+        p.drawRect(QRectF(14, 20, 16, 6));
+        for (int x = 16; x < 30; x += 3) p.drawLine(QPointF(x, 20), QPointF(x, 23));
+        break;
+    }
+    case 625:
+    case 996: {  // pen nib; the grading pen carries a tick
+        p.drawPolygon(QPolygonF({{15, 15}, {27, 23}, {29, 29}, {23, 27}}));
+        if (id == 996) p.drawPolyline(QPolygonF({{16, 26}, {18, 29}, {22, 24}}));
+        break;
+    }
+    default: break;
+    }
+}
+
+QCursor MakeCursor(int id) {
+    QPixmap pixmap(kSide, kSide);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    // A white halo under black lines shows on every background.
+    for (const auto& [colour, width] : {std::pair{QColor(Qt::white), 3.0}, std::pair{QColor(Qt::black), 1.0}}) {
+        p.setPen(QPen(colour, width));
+        p.setBrush(Qt::NoBrush);
+        p.drawLine(QPointF(kHot, 0), QPointF(kHot, 2 * kHot));
+        p.drawLine(QPointF(0, kHot), QPointF(2 * kHot, kHot));
+        DrawGlyph(p, id);
+    }
+    p.end();
+    return QCursor(pixmap, kHot, kHot);
+}
+}  // namespace
+
+QCursor ToolCursor(int id) {
+    static std::map<int, QCursor> made;
+    auto it = made.find(id);
+    if (it == made.end()) it = made.emplace(id, MakeCursor(id)).first;
+    return it->second;
+}

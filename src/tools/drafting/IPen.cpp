@@ -1,0 +1,481 @@
+// The intelligent pen: gestures, hand-overs, the selection.
+#include "tools/drafting/IPen.h"
+
+#include "geometry/Distances.h"
+#include "model/CurrentUnits.h"
+#include "model/elements/GDPLine.h"
+#include "model/elements/GStyle.h"
+#include "model/piece/GPattern.h"
+#include "settings/ViewSettings.h"
+#include "tools/ToolCatalog.h"
+#include "tools/curves/Curve.h"
+#include "tools/drafting/Eraser.h"
+#include "tools/editing/Rectangle.h"
+
+namespace {
+constexpr int kCursorPen = 625;
+// A press and a release this many pixels apart are a drag; one less is a click.
+constexpr int kPenDragPixels = 30;
+// "Not available yet": the prompt of a gesture whose tool is still to come.
+constexpr UINT kPromptNotAvailable = 46620;
+
+bool IsPointLike(int kind) {
+    return kind == PICK_POINT || kind == PICK_ON_LINE || kind == PICK_CROSSING || kind == PICK_DIVISION;
+}
+}  // namespace
+
+CTIPen::CTIPen() {
+    CTIPen::Reset();
+}
+
+void CTIPen::Reset() {
+    CTKSTool::Reset();
+    if (CTKSTool* helper = m_pHelper) {
+        m_pHelper = nullptr;
+        helper->SetOwner(nullptr);
+        helper->Reset();
+    }
+    m_bLeftPressed = 0;
+    m_bRightPressed = 0;
+    m_SelElements.clear();
+    m_SelPrimitives.clear();
+    m_SelSizes.clear();
+    m_bRightConsumed = 0;
+    m_bRightOwn = 1;
+}
+
+CTKSTool* CTIPen::HandOver(UINT command) {
+    CTKSTool* tool = g_ToolHost ? g_ToolHost->GetToolForCommand(command) : nullptr;
+    if (!tool || tool == this) return nullptr;
+    tool->Reset();
+    tool->SetOwner(this);
+    m_pHelper = tool;
+    return tool;
+}
+
+void CTIPen::NotAvailable() {
+    m_bLeftPressed = 0;
+    m_bRightPressed = 0;
+    m_bBoxPick = 0;
+    m_BoxElements.clear();
+    m_BoxPrimitives.clear();
+    m_BoxPrimitiveSizes.clear();
+    SetPrompt(kPromptNotAvailable);
+    Redraw();
+}
+
+bool CTIPen::IsDrag(CPoint pt) const {
+    return PointDistance(m_ptPress, pt) >= kPenDragPixels;
+}
+
+bool CTIPen::IsFromPoint() const {
+    return IsPointLike(m_PressPick.m_Pick.m_nKind) && !HasSelection();
+}
+
+// ---- the keys and operations passed on to a linked tool.
+
+#define VL_PEN_PASS(call, own) \
+    do {                       \
+        if (m_pHelper) return m_pHelper->call; \
+        return own;            \
+    } while (0)
+
+int CTIPen::OnShiftDown() { VL_PEN_PASS(OnShiftDown(), CTKSTool::OnShiftDown()); }
+int CTIPen::OnShiftUp() { VL_PEN_PASS(OnShiftUp(), CTKSTool::OnShiftUp()); }
+int CTIPen::OnCtrlDown() { VL_PEN_PASS(OnCtrlDown(), CTKSTool::OnCtrlDown()); }
+int CTIPen::OnCtrlUp() { VL_PEN_PASS(OnCtrlUp(), CTKSTool::OnCtrlUp()); }
+int CTIPen::OnSpaceDown() { VL_PEN_PASS(OnSpaceDown(), CTKSTool::OnSpaceDown()); }
+int CTIPen::OnSpaceUp() { VL_PEN_PASS(OnSpaceUp(), CTKSTool::OnSpaceUp()); }
+int CTIPen::OnEnterUp() { VL_PEN_PASS(OnEnterUp(), CTKSTool::OnEnterUp()); }
+int CTIPen::OnDeleteUp() { VL_PEN_PASS(OnDeleteUp(), CTKSTool::OnDeleteUp()); }
+int CTIPen::OnInsertDown() { VL_PEN_PASS(OnInsertDown(), CTKSTool::OnInsertDown()); }
+int CTIPen::OnInsertUp() { VL_PEN_PASS(OnInsertUp(), CTKSTool::OnInsertUp()); }
+int CTIPen::OnEndDown() { VL_PEN_PASS(OnEndDown(), CTKSTool::OnEndDown()); }
+int CTIPen::OnEndUp() { VL_PEN_PASS(OnEndUp(), CTKSTool::OnEndUp()); }
+int CTIPen::OnPlusDown() { VL_PEN_PASS(OnPlusDown(), CTKSTool::OnPlusDown()); }
+int CTIPen::OnPlusUp() { VL_PEN_PASS(OnPlusUp(), CTKSTool::OnPlusUp()); }
+int CTIPen::OnMinusDown() { VL_PEN_PASS(OnMinusDown(), CTKSTool::OnMinusDown()); }
+int CTIPen::OnMinusUp() { VL_PEN_PASS(OnMinusUp(), CTKSTool::OnMinusUp()); }
+int CTIPen::OnDigitDown(char digit) { VL_PEN_PASS(OnDigitDown(digit), CTKSTool::OnDigitDown(digit)); }
+int CTIPen::OnDigitUp(char digit) { VL_PEN_PASS(OnDigitUp(digit), CTKSTool::OnDigitUp(digit)); }
+int CTIPen::OnCharDown(char c) { VL_PEN_PASS(OnCharDown(c), CTKSTool::OnCharDown(c)); }
+int CTIPen::OnCharUp(char c) { VL_PEN_PASS(OnCharUp(c), CTKSTool::OnCharUp(c)); }
+int CTIPen::OnBackspaceDown() { VL_PEN_PASS(OnBackspaceDown(), CTKSTool::OnBackspaceDown()); }
+int CTIPen::OnBackspaceUp() { VL_PEN_PASS(OnBackspaceUp(), CTKSTool::OnBackspaceUp()); }
+int CTIPen::OnConfirm() { VL_PEN_PASS(OnConfirm(), CTKSTool::OnConfirm()); }
+int CTIPen::RefreshTypedInput() { VL_PEN_PASS(RefreshTypedInput(), CTKSTool::RefreshTypedInput()); }
+int CTIPen::OnLButtonDblClk(UINT flags, CPoint pt) { VL_PEN_PASS(OnLButtonDblClk(flags, pt), 0); }
+int CTIPen::OnRButtonDblClk(UINT flags, CPoint pt) { VL_PEN_PASS(OnRButtonDblClk(flags, pt), 0); }
+
+#undef VL_PEN_PASS
+
+int CTIPen::UndoStep() {
+    if (m_pHelper) return m_pHelper->UndoStep();
+    Cancel();
+    return 1;
+}
+
+int CTIPen::CanUndoStep() {
+    if (m_pHelper) return 1;
+    return m_bBoxPick || HasSelection() ? 1 : 0;
+}
+
+void CTIPen::Cancel() {
+    if (m_pHelper) m_pHelper->Cancel();
+    CTKSTool::Cancel();
+    Redraw();
+}
+
+void CTIPen::Finish() {
+    CTKSTool::Finish();
+    Reset();
+    Redraw();
+}
+
+// ---- picks.
+
+int CTIPen::HoverPick(UINT flags, CPoint pt) {
+    SetCursorId(kCursorPen);
+    CGStyle* style = GetStyle();
+    m_PickState.Reset();
+    if (style) m_PickState.m_nSizeFilter = style->GetBaseSizeIndex();
+    int result = 0;
+    if (HasSelection()) {
+        // Picking stays in the selection's area.
+        CGPattern* piece = m_SelElements.empty() ? nullptr : m_SelElements.front()->GetOwnerPattern();
+        if (!m_SelPrimitives.empty()) piece = m_SelPrimitives.front()->GetPattern();
+        if (piece) {
+            m_PickState.SetPieceFilter(piece);
+            m_PickState.m_nDetailMask = 0x442;
+            m_PickState.m_nPieceKinds = 0x303;
+        } else {
+            m_PickState.m_nKindMask = PICK_AREA_DRAFTING;
+            m_PickState.m_nDetailMask = 0x242;
+            m_PickState.m_nElementKinds = 3;
+        }
+        result = CTKSTool::OnMouseMove(flags, pt);
+        if (!result) {
+            m_PickState.m_nDetailMask = 0xC7;
+            result = CTKSTool::OnMouseMove(flags, pt);
+        }
+    } else {
+        m_PickState.m_nKindMask = PICK_AREA_DRAFTING | PICK_AREA_PIECES;
+        m_PickState.m_nDetailMask = 0x4C7;
+        m_PickState.m_nPieceKinds = 0x60B;
+        result = CTKSTool::OnMouseMove(flags, pt);
+        SnapPickToHoleAnchor(false);
+    }
+    const CPickInfo& pick = m_PickState.m_Pick;
+    if (m_strTyped.empty() && style) {
+        ClearCursorTexts();
+        if (pick.m_nKind == PICK_ON_LINE || pick.m_nKind == PICK_ON_LINE_RATIO) {
+            const CPoint at = style->ScreenToModel(pt);
+            CCursorText text;
+            text.m_strText = " D=" + LengthToTextCurrent(pick.m_nDistance, style->GetUnitsPerMM());
+            AddCursorText(at.x, at.y, text);
+        }
+    }
+    Redraw();
+    return result;
+}
+
+int CTIPen::BoxMove(UINT flags, CPoint pt, bool left) {
+    CGStyle* style = GetStyle();
+    m_PickState.Reset();
+    if (style) m_PickState.m_nSizeFilter = style->GetBaseSizeIndex();
+    m_PickState.m_nKindMask = PICK_AREA_DRAFTING | PICK_AREA_PIECES;
+    m_PickState.m_nDetailMask = PD_ELEMENT | PD_PIECE_ELEMENT;
+    m_PickState.m_nElementKinds = left ? 7 : 2;
+    m_PickState.m_nPieceKinds = PK_POINT_MARK | PK_ASSISTANT_CURVE;
+    m_bBoxPick = 1;
+    m_ptBoxStart = m_ptPress;
+    m_ptBoxEnd = pt;
+    CTKSTool::OnMouseMove(flags, pt);
+    Redraw();
+    return 1;
+}
+
+void CTIPen::ToggleBoxed() {
+    for (CGDPPrimitive* element : m_BoxElements) {
+        const int at = IndexOfElement(m_SelElements, element);
+        if (at >= 0) m_SelElements.erase(m_SelElements.begin() + at);
+        else m_SelElements.push_back(element);
+    }
+    for (std::size_t i = 0; i < m_BoxPrimitives.size(); ++i) {
+        const int at = IndexOfElement(m_SelPrimitives, m_BoxPrimitives[i]);
+        if (at >= 0) {
+            m_SelPrimitives.erase(m_SelPrimitives.begin() + at);
+            m_SelSizes.erase(m_SelSizes.begin() + at);
+        } else {
+            m_SelPrimitives.push_back(m_BoxPrimitives[i]);
+            m_SelSizes.push_back(i < m_BoxPrimitiveSizes.size() ? m_BoxPrimitiveSizes[i] : 0);
+        }
+    }
+    m_BoxElements.clear();
+    m_BoxPrimitives.clear();
+    m_BoxPrimitiveSizes.clear();
+    m_bBoxPick = 0;
+}
+
+// ---- moves.
+
+int CTIPen::OnMouseMove(UINT flags, CPoint pt) {
+    if (m_pHelper) return m_pHelper->OnMouseMove(flags, pt);
+    if (m_bRightConsumed && (flags & MK_RBUTTON)) return 1;
+    m_bRightConsumed = 0;
+    const bool shift = (flags & MK_SHIFT) != 0;
+    const int pressKind = m_PressPick.m_Pick.m_nKind;
+    if (m_bLeftPressed && (flags & MK_LBUTTON) && IsDrag(pt)) {
+        m_ptBoxEnd = pt;
+        if (!IsFromPoint()) return BoxMove(flags, pt, true);
+        // Parallels, intersecting parallels and the set square come with their tools.
+        if (shift || pressKind == PICK_ON_LINE) {
+            NotAvailable();
+            return 1;
+        }
+        return HoverPick(flags, pt);
+    }
+    if (m_bRightPressed && (flags & MK_RBUTTON) && IsDrag(pt)) {
+        m_ptBoxEnd = pt;
+        if (!IsFromPoint()) return BoxMove(flags, pt, false);
+        if (shift && pressKind == PICK_ON_LINE) return HoverPick(flags, pt);
+        // Offset points and horizontal or vertical lines come with their tools.
+        NotAvailable();
+        return 1;
+    }
+    return HoverPick(flags, pt);
+}
+
+// ---- the left button.
+
+int CTIPen::OnLButtonDown(UINT flags, CPoint pt) {
+    if (m_pHelper) return m_pHelper->OnLButtonDown(flags, pt);
+    m_bLeftPressed = 1;
+    m_ptPress = pt;
+    if (!OnMouseMove(flags, pt)) return 0;
+    const int kind = m_PickState.m_Pick.m_nKind;
+    if ((kind == PICK_ELEMENT || kind == PICK_PIECE_ELEMENT) && HasSelection()) {
+        // Transferring a dart (Shift) and aligning to an edge come with their tools.
+        NotAvailable();
+        return 1;
+    }
+    m_PressPick = m_PickState;
+    if (!m_bBoxPick) m_ptBoxStart = m_ptBoxEnd = pt;
+    Redraw();
+    return 1;
+}
+
+int CTIPen::OnLButtonUp(UINT flags, CPoint pt) {
+    if (m_pHelper) return m_pHelper->OnLButtonUp(flags, pt);
+    const int moved = OnMouseMove(flags | MK_LBUTTON, pt);
+    if ((!moved && !m_bBoxPick) || !m_bLeftPressed) {
+        m_bLeftPressed = 0;
+        return 0;
+    }
+    m_bLeftPressed = 0;
+    const bool shift = (flags & MK_SHIFT) != 0;
+    if (m_bBoxPick) {
+        if (m_BoxElements.empty() && m_BoxPrimitives.empty() && !HasSelection()) {
+            // A box over empty space draws a rectangle from the press to the release.
+            m_bBoxPick = 0;
+            m_PickState.Reset();
+            const CPoint press = m_ptPress;
+            if (CTKSTool* rect = HandOver(ID_TOOL_RECTANGLE)) {
+                if (rect->OnLButtonDown(0, press)) {
+                    rect->OnLButtonUp(0, press);
+                    rect->OnMouseMove(0, pt);
+                    rect->OnLButtonDown(0, pt);
+                } else {
+                    Reset();
+                }
+            }
+        } else {
+            ToggleBoxed();
+        }
+    } else if (HasSelection()) {
+        // A click with a selection changes nothing.
+    } else if (shift) {
+        m_PressPick.m_Pick.m_pt = m_PickState.m_Pick.m_pt;
+        if (m_PressPick.m_Pick == m_PickState.m_Pick) {
+            const CPickState state = m_PickState;
+            const std::string typed = m_strTyped;
+            m_PickState.Reset();
+            if (CTKSTool* rect = HandOver(ID_TOOL_RECTANGLE)) {
+                rect->m_strTyped = typed;
+                rect->m_PickState = state;
+                if (rect->OnLButtonDown(flags, pt)) rect->OnLButtonUp(flags, pt);
+                else Reset();
+            }
+        }
+    } else {
+        const int current = m_PickState.m_Pick.m_nKind;
+        if (m_PressPick.m_Pick.m_nKind == PICK_POINT && IsDrag(pt) &&
+            (current == PICK_POINT || current == PICK_ON_LINE || current == PICK_ON_LINE_RATIO ||
+             current == PICK_DIVISION)) {
+            // The compasses come with their tool.
+            NotAvailable();
+            return 0;
+        }
+        const CPoint at = PickToScreen(m_PressPick.m_Pick);
+        const CPickState state = m_PickState;
+        const std::string typed = m_strTyped;
+        m_PickState.Reset();
+        if (CTKSTool* curve = HandOver(ID_TOOL_CURVE)) {
+            curve->m_strTyped = typed;
+            curve->m_PickState = state;
+            if (curve->OnLButtonDown(flags, at)) curve->OnLButtonUp(flags, at);
+            else Reset();
+        }
+    }
+    Redraw();
+    return 0;
+}
+
+// ---- the right button.
+
+int CTIPen::OnRButtonDown(UINT flags, CPoint pt) {
+    m_bRightOwn = 1;
+    if (m_pHelper) {
+        m_bRightOwn = 0;
+        const int result = m_pHelper->OnRButtonDown(flags, pt);
+        if (!m_pHelper) m_bRightConsumed = 1;
+        if (result) return result;
+        Reset();
+        m_bRightConsumed = 1;
+    }
+    if (HasSelection()) {
+        if (flags & MK_SHIFT) {
+            // Moving and copying the selection come with its tool.
+            NotAvailable();
+            return 1;
+        }
+        int lines = 0, curves = 0;
+        for (CGDPPrimitive* e : m_SelElements)
+            if (dynamic_cast<CGDPLine*>(e)) ++lines;
+        for (CGPPrimitive* p : m_SelPrimitives)
+            if (p->GetKind() == PK_ASSISTANT_CURVE) ++curves;
+        const int count = lines + curves;
+        if ((count == 2 && (lines == 2 || curves == 2)) || (count == 4 && (lines == 4 || curves == 4))) {
+            // A corner of two lines and a dart cap of four come with their tools.
+            NotAvailable();
+            return 1;
+        }
+        Reset();
+        Redraw();
+        return 1;
+    }
+    m_bRightPressed = 1;
+    m_ptPress = pt;
+    if (!OnMouseMove(flags, pt)) return 0;
+    m_PressPick = m_PickState;
+    return 1;
+}
+
+int CTIPen::OnRButtonUp(UINT flags, CPoint pt) {
+    if (m_pHelper) return m_pHelper->OnRButtonUp(flags, pt);
+    if (!OnMouseMove(flags | MK_RBUTTON, pt)) return 0;
+    if (m_pHelper) return 1;
+    if (!m_bRightPressed) return 0;
+    bool showPanel = false;
+    const int kind = m_PickState.m_Pick.m_nKind;
+    if (m_bBoxPick) {
+        const std::size_t caught = m_BoxElements.size() + m_BoxPrimitives.size();
+        const bool oneLine = caught == 1 && ((m_BoxElements.size() == 1 && dynamic_cast<CGDPLine*>(m_BoxElements[0])) ||
+                                             (m_BoxPrimitives.size() == 1 &&
+                                              m_BoxPrimitives[0]->GetKind() == PK_ASSISTANT_CURVE));
+        if (oneLine) {
+            // Taking in a dart and snipping a line come with their tools.
+            NotAvailable();
+        } else {
+            Reset();
+            showPanel = true;
+        }
+    } else if (HasSelection()) {
+        // Nothing.
+    } else if (kind == PICK_NONE || kind == PICK_FREE || kind == PICK_POINT || kind == PICK_CROSSING ||
+               kind == PICK_CTRL_POINT) {
+        showPanel = true;
+    } else {
+        // Stretching (Shift) and adjusting a line come with their tools.
+        NotAvailable();
+    }
+    m_bRightPressed = 0;
+    if (showPanel && m_bRightOwn) CTKSTool::OnRButtonDown(flags, pt);
+    return 0;
+}
+
+// ---- Enter and Delete.
+
+int CTIPen::OnEnterDown() {
+    if (m_pHelper) return m_pHelper->OnEnterDown();
+    const int kind = m_PickState.m_Pick.m_nKind;
+    const bool typed = !m_strTyped.empty();
+    const bool onLine = kind == PICK_ON_LINE || kind == PICK_ON_LINE_RATIO;
+    const bool pointLike = kind == PICK_POINT || kind == PICK_CROSSING || kind == PICK_DIVISION;
+    if (!(typed && onLine) && !pointLike) return 0;
+    if (pointLike && m_bNextIsX && typed) return CTKSTool::OnEnterDown();
+    const CPickState state = m_PickState;
+    const std::string text = m_strTyped, x = m_strTypedX, y = m_strTypedY;
+    const int nextIsX = m_bNextIsX;
+    m_PickState.Reset();
+    m_strTyped.clear();
+    m_strTypedX.clear();
+    m_strTypedY.clear();
+    m_bNextIsX = 1;
+    CTKSTool* curve = HandOver(ID_TOOL_CURVE);
+    if (!curve) return 1;
+    curve->m_strTyped = text;
+    curve->m_PickState = state;
+    if (pointLike) {
+        curve->m_strTypedX = x;
+        curve->m_strTypedY = y;
+        curve->m_bNextIsX = nextIsX;
+    }
+    if (!curve->OnEnterDown()) Reset();
+    return 1;
+}
+
+int CTIPen::OnDeleteDown() {
+    if (m_pHelper) return m_pHelper->OnDeleteDown();
+    if (!HasSelection()) return CTKSTool::OnDeleteDown();
+    const auto elements = m_SelElements;
+    const auto primitives = m_SelPrimitives;
+    const auto sizes = m_SelSizes;
+    auto* eraser = dynamic_cast<CTEraser*>(HandOver(ID_TOOL_ERASER));
+    if (!eraser) {
+        Reset();
+        return 1;
+    }
+    eraser->m_Elements = elements;
+    eraser->m_Primitives = primitives;
+    eraser->m_Sizes = sizes;
+    eraser->Finish();
+    return 1;
+}
+
+// ---- drawing.
+
+void CTIPen::Draw(CDC* dc) {
+    if (m_pHelper) {
+        m_pHelper->Draw(dc);
+        return;
+    }
+    for (CGDPPrimitive* element : m_SelElements) HighlightDraftElement(dc, element);
+    for (std::size_t i = 0; i < m_SelPrimitives.size(); ++i)
+        HighlightPrimitive(dc, m_SelPrimitives[i], m_SelSizes[i], false);
+    CGStyle* style = GetStyle();
+    const CPickInfo& press = m_PressPick.m_Pick;
+    const CPickInfo& pick = m_PickState.m_Pick;
+    if (m_bLeftPressed && style && press.m_nKind == PICK_POINT && PointDistance(press.m_pt, pick.m_pt) >= 30) {
+        // The rubber line from the pressed point, both ends where they show.
+        CPointList rubber{style->ScreenToModel(PickToScreen(press)), style->ScreenToModel(PickToScreen(pick))};
+        DrawPointList(nullptr, dc, rubber, 0, 1.0f + g_LineThickness, g_MarkColor1);
+    }
+    CTKSTool::Draw(dc);
+}
+
+void RegisterDraftingTools() {
+    CToolCatalog& catalog = GetToolCatalog();
+    for (UINT id : {ID_TOOL_IPEN, ID_TOOL_IPEN_GRADE_NOTE, ID_TOOL_IPEN_LASER}) catalog.SetFactory(id, MakeTool<CTIPen>);
+    catalog.SetFactory(ID_TOOL_ERASER, MakeTool<CTEraser>);
+}

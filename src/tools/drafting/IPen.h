@@ -1,0 +1,95 @@
+// The intelligent pen: the view's tool at start. It reads the gesture (click,
+// drag, right click, right drag, Shift, box drags, Enter, Delete), decides
+// from what lies under the cursor at the press and the release which of the
+// view's tools does the work, hands the gesture over and passes every further
+// event on until that tool has finished. Between gestures it keeps a selection
+// of design elements and piece elements made by box drags.
+#pragma once
+
+#include "tools/TKSTool.h"
+
+#include <vector>
+
+constexpr UINT ID_TOOL_IPEN_GRADE_NOTE = 24729;
+constexpr UINT ID_TOOL_IPEN_LASER = 24732;
+
+class CTIPen : public CTKSTool {
+public:
+    CTIPen();
+
+    void Reset() override;
+    int OnShiftDown() override;
+    int OnShiftUp() override;
+    int OnCtrlDown() override;
+    int OnCtrlUp() override;
+    int OnSpaceDown() override;
+    int OnSpaceUp() override;
+    int OnEnterDown() override;
+    int OnEnterUp() override;
+    int OnDeleteDown() override;
+    int OnDeleteUp() override;
+    int OnInsertDown() override;
+    int OnInsertUp() override;
+    int OnEndDown() override;
+    int OnEndUp() override;
+    int OnPlusDown() override;
+    int OnPlusUp() override;
+    int OnMinusDown() override;
+    int OnMinusUp() override;
+    int OnDigitDown(char digit) override;
+    int OnDigitUp(char digit) override;
+    int OnCharDown(char c) override;
+    int OnCharUp(char c) override;
+    int OnBackspaceDown() override;
+    int OnBackspaceUp() override;
+    int OnConfirm() override;
+    int RefreshTypedInput() override;
+    int OnLButtonDown(UINT flags, CPoint pt) override;
+    int OnLButtonUp(UINT flags, CPoint pt) override;
+    int OnLButtonDblClk(UINT flags, CPoint pt) override;
+    int OnRButtonDown(UINT flags, CPoint pt) override;
+    int OnRButtonDblClk(UINT flags, CPoint pt) override;
+    int OnRButtonUp(UINT flags, CPoint pt) override;
+    int OnMouseMove(UINT flags, CPoint pt) override;
+    void Cancel() override;
+    void Finish() override;
+    void OnHelperResult(void*) override { Reset(); }
+    int UndoStep() override;
+    void Draw(CDC* dc) override;
+    int CanUndoStep() override;
+
+    // The index of the first entry that is the element, or -1.
+    template <class T>
+    static int IndexOfElement(const std::vector<T*>& list, const T* element) {
+        for (std::size_t i = 0; i < list.size(); ++i)
+            if (list[i] == element) return static_cast<int>(i);
+        return -1;
+    }
+
+    CPoint m_ptPress{0, 0};
+    CPickState m_PressPick;
+    int m_bLeftPressed = 0;
+    int m_bRightPressed = 0;
+    std::vector<CGDPPrimitive*> m_SelElements;
+    std::vector<CGPPrimitive*> m_SelPrimitives;
+    std::vector<int> m_SelSizes;
+    int m_bRightConsumed = 0;
+    int m_bRightOwn = 1;
+
+private:
+    bool HasSelection() const { return !m_SelElements.empty() || !m_SelPrimitives.empty(); }
+    bool IsDrag(CPoint pt) const;
+    bool IsFromPoint() const;
+    int HoverPick(UINT flags, CPoint pt);
+    int BoxMove(UINT flags, CPoint pt, bool left);
+    void ToggleBoxed();
+    // The view's tool of a command, reset and linked as this pen's sub-tool;
+    // null when the view has none.
+    CTKSTool* HandOver(UINT command);
+    // A gesture whose tool is not built yet: it matches no case. The
+    // selection stays; the press flags and the box go; a prompt says so.
+    void NotAvailable();
+};
+
+// Gives the drafting family's commands (the three pens, the eraser) their factories.
+void RegisterDraftingTools();

@@ -1,0 +1,11 @@
+// The editing family's commands.
+#include "tools/ToolCatalog.h"
+#include "tools/editing/Rectangle.h"
+#include "tools/editing/Zoom.h"
+
+void RegisterEditingTools() {
+    CToolCatalog& catalog = GetToolCatalog();
+    catalog.SetFactory(ID_TOOL_RECTANGLE, MakeTool<CTRectangle>);
+    catalog.SetFactory(ID_TOOL_ZOOM, MakeTool<CTZoom>);
+    catalog.SetFactory(ID_TOOL_PICK_POINT, MakeTool<CTPickPoint>);
+}
