@@ -24,6 +24,26 @@ int NearestIndex(const CPointList& list, CPoint p) {
     }
     return best;
 }
+// The index of the segment of the ring nearest to p (the last one closes it).
+int NearestSegment(const CPointList& ring, CPoint p) {
+    std::vector<CPoint> v;
+    for (const CPoint& q : ring) v.push_back(q);
+    const std::size_t n = v.size();
+    int best = 0;
+    double bestDistance = -1.0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const CPoint a = v[i], b = v[(i + 1) % n];
+        const double dx = double(b.x) - a.x, dy = double(b.y) - a.y, len2 = dx * dx + dy * dy;
+        double t = len2 > 0.0 ? ((double(p.x) - a.x) * dx + (double(p.y) - a.y) * dy) / len2 : 0.0;
+        t = t < 0.0 ? 0.0 : t > 1.0 ? 1.0 : t;
+        const double ex = a.x + t * dx - p.x, ey = a.y + t * dy - p.y, d = ex * ex + ey * ey;
+        if (bestDistance < 0.0 || d < bestDistance) {
+            bestDistance = d;
+            best = static_cast<int>(i);
+        }
+    }
+    return best;
+}
 }  // namespace
 
 int CGPCurve::PickSeamParts(int size, CPoint point, double tol, double* distance, CGPolyPartList* out) {
@@ -46,7 +66,7 @@ int CGPCurve::PickSeamParts(int size, CPoint point, double tol, double* distance
         bounds.push_back({cp, NearestIndex(own, cp->m_pPoint->GetPos(size))});
     }
     if (bounds.empty()) return 0;
-    const int here = NearestIndex(own, snapped);
+    const int here = NearestSegment(own, snapped);
     // The last bound at or before the hit starts the stretch (the ring wraps).
     std::size_t start = bounds.size() - 1;
     for (std::size_t i = 0; i < bounds.size(); ++i)

@@ -1,0 +1,132 @@
+// The drafting tools on the tool harness: the view's line, rectangle and
+// eraser tools reachable by command as the pen hands gestures to them, a
+// dialog runner answering scripts, and a check of the model in every size.
+#pragma once
+
+#include "ToolFixture.h"
+
+#include "model/kinds/GAssistantCurve.h"
+#include "model/kinds/GPointMark.h"
+#include "platform/ScriptDialogRunner.h"
+#include "tooldialogs/LengthDlg.h"
+#include "tools/curves/Curve.h"
+#include "tools/drafting/Eraser.h"
+#include "tools/drafting/IPen.h"
+#include "tools/editing/Rectangle.h"
+
+#include <map>
+
+class CDraftHost : public CTestToolHost {
+public:
+    CTKSTool* GetToolForCommand(UINT id) const override {
+        auto it = m_tools.find(id);
+        return it == m_tools.end() ? nullptr : it->second;
+    }
+    void SetToolCursor(int id) override { m_nCursor = id; }
+    std::map<UINT, CTKSTool*> m_tools;
+    int m_nCursor = 0;
+};
+
+class DraftTest : public ToolTest {
+protected:
+    static constexpr UINT kNotAvailable = 46620;
+
+    void SetUp() override {
+        ToolTest::SetUp();
+        g_LengthUnit = 3;  // millimetres: 1 mm is 100 units
+        m_draft.m_tools = {{ID_TOOL_CURVE, &m_curve}, {ID_TOOL_RECTANGLE, &m_rect}, {ID_TOOL_ERASER, &m_eraser}};
+        g_ToolHost = &m_draft;
+    }
+
+    // Mouse events at model points.
+    void Move(CTKSTool& tool, CPoint model, UINT flags = 0) { tool.OnMouseMove(flags, Px(model)); }
+    void Press(CTKSTool& tool, CPoint model, UINT flags = 0) {
+        Move(tool, model, flags);
+        tool.OnLButtonDown(flags | MK_LBUTTON, Px(model));
+    }
+    void Release(CTKSTool& tool, CPoint model, UINT flags = 0) { tool.OnLButtonUp(flags, Px(model)); }
+    void Click(CTKSTool& tool, CPoint model, UINT flags = 0) {
+        Press(tool, model, flags);
+        Release(tool, model, flags);
+    }
+    void RightClick(CTKSTool& tool, CPoint model, UINT flags = 0) {
+        Move(tool, model, flags);
+        tool.OnRButtonDown(flags | MK_RBUTTON, Px(model));
+        tool.OnRButtonUp(flags, Px(model));
+    }
+    // A left drag in view pixels, with a move on the way.
+    void DragPx(CTKSTool& tool, CPoint from, CPoint to, UINT flags = 0) {
+        tool.OnMouseMove(flags, from);
+        tool.OnLButtonDown(flags | MK_LBUTTON, from);
+        tool.OnMouseMove(flags | MK_LBUTTON, to);
+        tool.OnLButtonUp(flags, to);
+    }
+    void Type(CTKSTool& tool, const std::string& text) {
+        for (char c : text) {
+            if (c >= '0' && c <= '9') tool.OnDigitDown(c);
+            else tool.OnCharDown(c);
+        }
+    }
+
+    template <class T>
+    std::vector<T*> StyleElements() const {
+        std::vector<T*> out;
+        for (POSITION pos = m_style->GetFirstCtrlPointPosition(); pos;)
+            if (auto* e = dynamic_cast<T*>(m_style->GetNextCtrlPoint(pos))) out.push_back(e);
+        return out;
+    }
+    template <class T>
+    static std::vector<T*> Primitives(const CGPattern* piece) {
+        std::vector<T*> out;
+        for (POSITION pos = piece->GetFirstPrimitivePosition(); pos;)
+            if (auto* p = dynamic_cast<T*>(piece->GetNextPrimitive(pos))) out.push_back(p);
+        return out;
+    }
+    static std::vector<CGDPPoint*> NodePoints(const CGDPLine* line) {
+        std::vector<CGDPPoint*> out;
+        for (POSITION pos = line->GetFirstNodePosition(); pos;) out.push_back(line->GetNextNode(pos)->m_pPoint);
+        return out;
+    }
+    static std::vector<int> NodeTypes(const CGDPLine* line) {
+        std::vector<int> out;
+        for (POSITION pos = line->GetFirstNodePosition(); pos;) out.push_back(line->GetNextNode(pos)->m_nType);
+        return out;
+    }
+
+    // Every line of the style and of its pieces stands on points with a
+    // position in every size and has a polyline in every size; every piece
+    // element is in a size list.
+    void CheckModelInEverySize() {
+        const int sizes = m_style->GetSizeCount();
+        auto checkLine = [&](CGDPLine* line) {
+            for (CGDPPoint* p : NodePoints(line)) {
+                ASSERT_NE(p, nullptr);
+                EXPECT_EQ(p->GetPosCount(), sizes);
+            }
+            for (int s = 0; s < sizes; ++s) {
+                CPointList polyline;
+                line->BuildSizePolyline(s, &polyline);
+                EXPECT_GE(polyline.GetCount(), 2) << "size " << s;
+            }
+        };
+        for (CGDPLine* line : StyleElements<CGDPLine>()) checkLine(line);
+        for (POSITION pos = m_style->GetFirstPatternPosition(); pos;) {
+            CGPattern* piece = m_style->GetNextPattern(pos);
+            for (POSITION e = piece->GetFirstCtrlPointPosition(); e;)
+                if (auto* line = dynamic_cast<CGDPLine*>(piece->GetNextCtrlPoint(e))) checkLine(line);
+            for (POSITION p = piece->GetFirstPrimitivePosition(); p;) {
+                CGPPrimitive* primitive = piece->GetNextPrimitive(p);
+                bool inSome = false;
+                for (int s = 0; s < sizes; ++s) inSome = inSome || piece->IsInSize(s, primitive);
+                EXPECT_TRUE(inSome);
+            }
+        }
+    }
+
+    CTCurve m_curve;
+    CTRectangle m_rect;
+    CTEraser m_eraser;
+    CTIPen m_pen;
+    CDraftHost m_draft;
+    CScriptDialogRunner m_runner;
+};
