@@ -3,6 +3,8 @@
 // OUT with the writer, and exits non-zero when the read failed. It also prints
 // its peak resident memory after the read ("peak N KB", the kernel's VmHWM of this program's
 // own memory image, which a fresh exec starts anew) for the reader's memory test.
+// The summary ends with the number of design lines of the drafting area.
+#include "model/elements/GDPLine.h"
 #include "model/elements/GStyle.h"
 #include "model/file/StyleFile.h"
 #include "platform/File.h"
@@ -24,6 +26,13 @@ long PeakKB() {
     return -1;
 }
 
+int DesignLineCount(const CGStyle& style) {
+    int lines = 0;
+    for (POSITION pos = style.GetFirstCtrlPointPosition(); pos;)
+        if (dynamic_cast<const CGDPLine*>(style.GetNextCtrlPoint(pos))) ++lines;
+    return lines;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -42,7 +51,7 @@ int main(int argc, char** argv) {
         std::printf("result %d\n", code);
         std::printf("peak %ld KB\n", PeakKB());
         if (code != 1) return 1;
-        std::printf("%s\n", DescribeStyle(*style).c_str());
+        std::printf("%s, %d design lines\n", DescribeStyle(*style).c_str(), DesignLineCount(*style));
         const std::vector<BYTE> out = WriteStyleBytes(*style, 1);
         CAtomicSaveFile file(argv[2]);
         file.Write(out.data(), static_cast<UINT>(out.size()));

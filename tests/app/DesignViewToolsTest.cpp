@@ -1,0 +1,216 @@
+// The design view with the program's own tools under a real X display: the
+// pen current from the start drafts a line from mouse messages, the zoom tool
+// engaged by Space grabs a piece that then follows the mouse, a wheel zoom
+// keeps the grabbed point under the cursor, a left release with Space held
+// keeps the zoom routing; a rectangle of no size keeps a finite scale; the
+// tools' cursors are pictures.
+#include "AppTestSupport.h"
+
+#include "app/DesignView.h"
+#include "model/ModelDocument.h"
+#include "model/elements/GDPLine.h"
+#include "model/elements/GDPPoint.h"
+#include "model/elements/GStyle.h"
+#include "model/pick/PatternSelection.h"
+#include "model/piece/GBorder.h"
+#include "model/piece/GPCtrlPoint.h"
+#include "model/piece/GPattern.h"
+#include "platform/RecordingReporter.h"
+#include "settings/Settings.h"
+#include "tools/ToolCatalog.h"
+#include "tools/curves/Curve.h"
+#include "tools/drafting/IPen.h"
+#include "tools/editing/Rectangle.h"
+#include "tools/editing/Zoom.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QThread>
+#include <QWheelEvent>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The tools reach the style through the model's document.
+class CViewModelDocument : public CModelDocument {
+public:
+    explicit CViewModelDocument(CShellDocument* doc) : m_pDoc(doc) {}
+    void PushUndo() override {}
+    CGStyle* GetStyle() const override { return m_pDoc->GetStyle(); }
+    CShellDocument* m_pDoc;
+};
+
+// The style is seen as the view shows it, as the real document keeps it.
+class CStyleViewDocument : public CTestDocument {
+public:
+    CStyleViewDocument() {
+        if (GetStyle() && GetStyle()->GetSizeCount() == 0) GetStyle()->InsertSize(0, "M", 0, 1, "", 0);
+    }
+    void SetViewport(const CViewTransform& view) override {
+        CTestDocument::SetViewport(view);
+        if (GetStyle()) GetStyle()->SetViewport(view);
+    }
+};
+
+// The program's tool families, for one test: the catalog is shared.
+struct CFamilies {
+    CFamilies() {
+        RegisterDraftingTools();
+        RegisterCurveTools();
+        RegisterEditingTools();
+    }
+    ~CFamilies() {
+        for (const CToolCommand& row : GetToolCatalog().Commands())
+            if (row.OwnsTool()) GetToolCatalog().SetFactory(row.m_nId, nullptr);
+    }
+};
+
+class DesignViewTools : public ::testing::Test {
+protected:
+    DesignViewTools() : m_model(&m_doc) {
+        SetModelDocument(&m_model);
+        m_area = std::make_unique<CDesignViewArea>(&m_doc);
+        m_doc.SetExtent(CRect(0, 0, 200000, 100000));
+        m_doc.SetViewport(CViewTransform(100.0, CPoint(0, 0)));
+        m_area->resize(800, 600);
+        m_area->show();
+        m_area->activateWindow();
+        View().setFocus();
+        QElapsedTimer waited;
+        waited.start();
+        while ((!View().isValid() || !View().hasFocus()) && waited.elapsed() < 10000) {
+            QApplication::processEvents(QEventLoop::AllEvents, 50);
+            if (!View().hasFocus()) {
+                m_area->activateWindow();
+                View().setFocus();
+            }
+            QThread::msleep(5);
+        }
+        QApplication::processEvents();
+    }
+    ~DesignViewTools() override {
+        m_area.reset();
+        g_PatternSelection.Clear();
+        SetModelDocument(nullptr);
+    }
+    CDesignView& View() { return *m_area->View(); }
+    CGStyle* Style() { return m_doc.GetStyle(); }
+    void Key(int qtKey, bool press) {
+        QKeyEvent event(press ? QEvent::KeyPress : QEvent::KeyRelease, qtKey, Qt::NoModifier, QString(), false);
+        QApplication::sendEvent(&View(), &event);
+    }
+    void Wheel(int delta, QPointF at) {
+        QWheelEvent event(at, View().mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&View(), &event);
+    }
+    // The cursor at a view point, as the system reports it to the tools.
+    void PutCursor(CPoint pt) {
+        QCursor::setPos(View().mapToGlobal(QPoint(pt.x, pt.y)));
+        QApplication::processEvents();
+    }
+    // A square piece of the style, its corners the same in every size.
+    CGPattern* AddSquare(CPoint offset) {
+        auto* piece = new CGPattern(Style());
+        Style()->AddPattern(piece);
+        auto* border = new CGBorder(piece);
+        piece->AddPrimitive(border);
+        piece->AddToSize(-1, border);
+        for (CPoint c : {CPoint(0, 0), CPoint(20000, 0), CPoint(20000, 20000), CPoint(0, 20000)}) {
+            auto* cp = new CGPCtrlPoint(border);
+            cp->m_nType = CPT_CORNER;
+            auto* p = new CGDPPoint(piece, 0, 0);
+            p->SetPos(-1, c.x, c.y);
+            piece->AddCtrlPoint(p);
+            cp->m_pPoint = p;
+            border->AddCtrlPointTail(cp, 0);
+        }
+        border->SetModified(-1);
+        piece->SetPlacement(1, offset, CPoint(0, 0), 0.0);
+        return piece;
+    }
+
+    CFamilies m_families;
+    CTestFolders m_folders;
+    CRecordingReporter m_reporter;
+    CStyleViewDocument m_doc;
+    CViewModelDocument m_model;
+    std::unique_ptr<CDesignViewArea> m_area;
+};
+
+TEST_F(DesignViewTools, ThePenIsCurrentAndDraftsALine) {
+    CTKSTool* pen = View().GetToolForCommand(ID_TOOL_IPEN);
+    ASSERT_NE(dynamic_cast<CTIPen*>(pen), nullptr);
+    EXPECT_EQ(View().GetCurrentTool(), pen);
+    // The three pens are three objects.
+    EXPECT_NE(View().GetToolForCommand(ID_TOOL_IPEN_GRADE_NOTE), pen);
+    EXPECT_NE(View().GetToolForCommand(ID_TOOL_IPEN_LASER), View().GetToolForCommand(ID_TOOL_IPEN_GRADE_NOTE));
+    EXPECT_EQ(View().cursor().shape(), Qt::BitmapCursor);
+    for (CPoint p : {CPoint(100, 100), CPoint(300, 100), CPoint(300, 250)}) {
+        View().OnMouseMove(0, p);
+        View().OnLButtonDown(MK_LBUTTON, p);
+        View().OnLButtonUp(0, p);
+    }
+    View().OnRButtonDown(MK_RBUTTON, CPoint(300, 250));
+    View().OnRButtonUp(0, CPoint(300, 250));
+    int lines = 0;
+    for (POSITION pos = Style()->GetFirstCtrlPointPosition(); pos;)
+        if (auto* line = dynamic_cast<CGDPLine*>(Style()->GetNextCtrlPoint(pos))) {
+            ++lines;
+            EXPECT_EQ(line->GetNodeCount(), 3);
+        }
+    EXPECT_EQ(lines, 1);
+    EXPECT_EQ(pen->GetHelper(), nullptr);
+    View().repaint();
+}
+
+TEST_F(DesignViewTools, ASpaceTapGrabsAPieceThatFollowsTheMouseThroughAZoom) {
+    // The piece lies under the view's centre.
+    CGPattern* piece = AddSquare(CPoint(-30000, -20000));
+    ASSERT_NE(dynamic_cast<CTZoom*>(View().GetToolForCommand(ID_TOOL_ZOOM)), nullptr);
+    auto* zoom = static_cast<CTZoom*>(View().GetToolForCommand(ID_TOOL_ZOOM));
+    // A quick tap over the piece, at the view's centre.
+    const CPoint centre(View().width() / 2, View().height() / 2);
+    PutCursor(centre);
+    Key(Qt::Key_Space, true);
+    EXPECT_TRUE(View().IsZoomEngaged());
+    Key(Qt::Key_Space, false);
+    ASSERT_EQ(zoom->IsDraggingPiece(), 1);
+    EXPECT_EQ(zoom->m_pGrabPiece, piece);
+    EXPECT_TRUE(View().IsZoomEngaged());
+    // The piece follows the mouse.
+    const CPoint to = centre + CSize(20, 10);
+    View().OnMouseMove(0, to);
+    EXPECT_EQ(piece->PatternToScreen(zoom->m_ptGrabInPiece.x, zoom->m_ptGrabInPiece.y), to);
+    // A wheel zoom keeps the grabbed point under the cursor.
+    g_WheelZoom = 1;
+    const double before = View().GetScale();
+    Wheel(-120, QPointF(to.x, to.y));
+    g_WheelZoom = 0;
+    EXPECT_NE(View().GetScale(), before);
+    const CPoint grabbed = piece->PatternToScreen(zoom->m_ptGrabInPiece.x, zoom->m_ptGrabInPiece.y);
+    EXPECT_LE(std::abs(grabbed.x - to.x) + std::abs(grabbed.y - to.y), 2);
+    // Space held while the left button comes up: the drag ends, the routing stays.
+    Key(Qt::Key_Space, true);
+    View().OnLButtonDown(MK_LBUTTON, to);
+    View().OnLButtonUp(0, to);
+    EXPECT_EQ(zoom->IsDraggingPiece(), 0);
+    EXPECT_TRUE(View().IsZoomEngaged());
+    Key(Qt::Key_Space, false);
+    EXPECT_FALSE(View().IsZoomEngaged());
+}
+
+TEST_F(DesignViewTools, ARectangleOfNoSizeKeepsAFiniteScale) {
+    View().ZoomToRect(5000, 5000, 5000, 5000);
+    const double scale = View().GetScale();
+    EXPECT_TRUE(std::isfinite(scale));
+    // No closer than the zoom allows: one unit a pixel and 0.02 mm.
+    EXPECT_GE(scale, 2.0);
+    const CPoint at = View().ModelToScreen(CPoint(5000, 5000));
+    EXPECT_NEAR(at.x, View().width() / 2, 3);
+}
+
+}  // namespace
