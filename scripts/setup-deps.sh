@@ -12,6 +12,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libpolyclipping-dev  # benchmarks only: the offset compared with the Clipper library
   xvfb xauth x11-utils
+  xdotool  # drives the real program under xvfb (drafting lines by mouse)
   fontconfig fonts-dejavu-core fonts-wqy-microhei
   clang libclang-rt-14-dev
   hp2xx socat
