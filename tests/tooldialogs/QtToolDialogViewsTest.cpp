@@ -11,6 +11,7 @@
 #include "tooldialogs/MoveAmountDlg.h"
 #include "tooldialogs/PointAttrDlg.h"
 #include "model/elements/GDPLine.h"
+#include "tooldialogs/RectSizeDlg.h"
 #include "tooldialogs/ui/ToolDialogViews.h"
 
 #include <QApplication>
@@ -156,6 +157,25 @@ TEST_F(QtToolDialogViews, PointAttributeDialogStaysOpenBesideTheViewUntilClosed)
     EXPECT_FALSE(CQtDialogRunner::ModelessView(dlg)->findChild<QCheckBox*>(
         QStringLiteral("c%1").arg(IDC_POINT_ATTR_GRADING))->isChecked());
     dlg.Close();
+}
+
+// A drag from (0, 0) to (-30, 20) mm shows 30 by 20; typing a width of 50
+// places the corner at (-50, 20) mm, on the side the drag went.
+TEST_F(QtToolDialogViews, RectangleSizeTypingPlacesTheCorner) {
+    CRectSizeDlg dlg(&m_owner);
+    dlg.m_ptSecond = CPoint(-3000, 2000);
+    QString width, height;
+    WhenModal([&](QWidget* view) {
+        width = Edit(view, IDC_RECT_WIDTH)->text();
+        height = Edit(view, IDC_RECT_HEIGHT)->text();
+        Type(Edit(view, IDC_RECT_WIDTH), QStringLiteral("50"));
+        view->findChild<QPushButton*>(QStringLiteral("c1"))->click();
+    });
+    ASSERT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(width.toStdString(), "30");
+    EXPECT_EQ(height.toStdString(), "20");
+    ASSERT_FALSE(m_owner.m_placed.empty());
+    EXPECT_EQ(m_owner.m_placed.back(), CPoint(-5000, 2000));
 }
 
 }  // namespace
