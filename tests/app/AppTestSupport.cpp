@@ -1,9 +1,15 @@
 // Temporary folders and settings for the application-shell tests.
 #include "AppTestSupport.h"
 
+#include "app/DesignView.h"
+
 #include "model/elements/GStyle.h"
 #include "platform/AppFolders.h"
 #include "settings/Settings.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QThread>
 
 #include <cstdlib>
 #include <filesystem>
@@ -74,4 +80,23 @@ int CTestDocument::Redo() {
     ++m_nUndo;
     ++m_nRedoCalls;
     return 1;
+}
+
+void ShowViewAndWaitForFocus(CDesignViewArea& area, int width, int height) {
+    CDesignView& view = *area.View();
+    area.resize(width, height);
+    area.show();
+    area.activateWindow();
+    view.setFocus();
+    QElapsedTimer waited;
+    waited.start();
+    while ((!view.isValid() || !view.hasFocus()) && waited.elapsed() < 10000) {
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+        if (!view.hasFocus()) {
+            area.activateWindow();
+            view.setFocus();
+        }
+        QThread::msleep(5);
+    }
+    QApplication::processEvents();
 }

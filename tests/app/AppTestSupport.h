@@ -10,6 +10,12 @@
 #include <vector>
 
 class CGStyle;
+class CDesignViewArea;
+
+// Shows the view's area at the size and waits until the view has its OpenGL
+// context and the focus: without a window manager the X server activates the
+// window when it gets to it, which on a loaded machine can take a while.
+void ShowViewAndWaitForFocus(CDesignViewArea& area, int width, int height);
 
 class CTestFolders {
 public:

@@ -84,24 +84,7 @@ protected:
     DesignViewTest() : m_area(&m_doc) {
         m_doc.SetExtent(CRect(0, 0, 200000, 100000));
         m_doc.SetViewport(CViewTransform(500.0, CPoint(0, 0)));
-        m_area.resize(800, 600);
-        m_area.show();
-        m_area.activateWindow();
-        View().setFocus();
-        // Without a window manager the X server activates the window when it
-        // gets to it; on a loaded machine that can take a while, so wait for
-        // the context and the focus instead of a fixed number of passes.
-        QElapsedTimer waited;
-        waited.start();
-        while ((!View().isValid() || !View().hasFocus()) && waited.elapsed() < 10000) {
-            QApplication::processEvents(QEventLoop::AllEvents, 50);
-            if (!View().hasFocus()) {
-                m_area.activateWindow();
-                View().setFocus();
-            }
-            QThread::msleep(5);
-        }
-        QApplication::processEvents();
+        ShowViewAndWaitForFocus(m_area, 800, 600);
         auto pen = std::make_unique<CRecordingTool>("pen", &m_log);
         m_pPen = pen.get();
         View().InstallTool(24221, std::move(pen));

@@ -75,21 +75,7 @@ protected:
         m_area = std::make_unique<CDesignViewArea>(&m_doc);
         m_doc.SetExtent(CRect(0, 0, 200000, 100000));
         m_doc.SetViewport(CViewTransform(100.0, CPoint(0, 0)));
-        m_area->resize(800, 600);
-        m_area->show();
-        m_area->activateWindow();
-        View().setFocus();
-        QElapsedTimer waited;
-        waited.start();
-        while ((!View().isValid() || !View().hasFocus()) && waited.elapsed() < 10000) {
-            QApplication::processEvents(QEventLoop::AllEvents, 50);
-            if (!View().hasFocus()) {
-                m_area->activateWindow();
-                View().setFocus();
-            }
-            QThread::msleep(5);
-        }
-        QApplication::processEvents();
+        ShowViewAndWaitForFocus(*m_area, 800, 600);
     }
     ~DesignViewTools() override {
         m_area.reset();

@@ -53,6 +53,19 @@ CTKSTool* CTIPen::HandOver(UINT command) {
     return tool;
 }
 
+void CTIPen::HandOverClick(UINT command, UINT flags, CPoint at) {
+    const CPickState state = m_PickState;
+    const std::string typed = m_strTyped;
+    m_PickState.Reset();
+    CTKSTool* tool = HandOver(command);
+    if (!tool) return;
+    tool->m_strTyped = typed;
+    tool->m_PickState = state;
+    // A tool that refuses the press frees the pen again.
+    if (tool->OnLButtonDown(flags, at)) tool->OnLButtonUp(flags, at);
+    else Reset();
+}
+
 void CTIPen::NotAvailable() {
     m_bLeftPressed = 0;
     m_bRightPressed = 0;
@@ -297,15 +310,7 @@ int CTIPen::OnLButtonUp(UINT flags, CPoint pt) {
     } else if (shift) {
         m_PressPick.m_Pick.m_pt = m_PickState.m_Pick.m_pt;
         if (m_PressPick.m_Pick == m_PickState.m_Pick) {
-            const CPickState state = m_PickState;
-            const std::string typed = m_strTyped;
-            m_PickState.Reset();
-            if (CTKSTool* rect = HandOver(ID_TOOL_RECTANGLE)) {
-                rect->m_strTyped = typed;
-                rect->m_PickState = state;
-                if (rect->OnLButtonDown(flags, pt)) rect->OnLButtonUp(flags, pt);
-                else Reset();
-            }
+            HandOverClick(ID_TOOL_RECTANGLE, flags, pt);
         }
     } else {
         const int current = m_PickState.m_Pick.m_nKind;
@@ -316,16 +321,7 @@ int CTIPen::OnLButtonUp(UINT flags, CPoint pt) {
             NotAvailable();
             return 0;
         }
-        const CPoint at = PickToScreen(m_PressPick.m_Pick);
-        const CPickState state = m_PickState;
-        const std::string typed = m_strTyped;
-        m_PickState.Reset();
-        if (CTKSTool* curve = HandOver(ID_TOOL_CURVE)) {
-            curve->m_strTyped = typed;
-            curve->m_PickState = state;
-            if (curve->OnLButtonDown(flags, at)) curve->OnLButtonUp(flags, at);
-            else Reset();
-        }
+        HandOverClick(ID_TOOL_CURVE, flags, PickToScreen(m_PressPick.m_Pick));
     }
     Redraw();
     return 0;

@@ -86,6 +86,8 @@ private:
     // The view's tool of a command, reset and linked as this pen's sub-tool;
     // null when the view has none.
     CTKSTool* HandOver(UINT command);
+    // A click replayed on a command's tool with the pen's pick and typed text.
+    void HandOverClick(UINT command, UINT flags, CPoint at);
     // A gesture whose tool is not built yet: it matches no case. The
     // selection stays; the press flags and the box go; a prompt says so.
     void NotAvailable();
