@@ -47,6 +47,10 @@ void CGridWnd::ResetCursorState() {
     std::fill(std::begin(m_bSelEdge), std::end(m_bSelEdge), 0);
     m_bAutoAppendAnyColumn = 1;
     m_strTyped.clear();
+    m_bResizing = 0;
+    m_pResizeRow = nullptr;
+    m_bSelecting = 0;
+    m_lstDragCells.clear();
 }
 
 int CGridWnd::Setup(int rows, int cols, int linesPerRow, int colKind, int gridStyle, int titleStyle,
@@ -305,6 +309,8 @@ std::unique_ptr<CGridRow> CGridWnd::CreateRow(CPoint origin, int cols, int lines
 int CGridWnd::BuildRows() {
     if (m_nRows <= 0 || m_nCols <= 0) return 0;
     const bool across = m_bRowsAcross != 0;
+    m_pResizeRow = nullptr;
+    m_bResizing = 0;
     const int titleWidth = across ? m_nColWidth : m_nColWidth * m_nCols;
     const int titleHeight = across ? kGridLineHeight * m_nCols : kGridLineHeight;
     m_arrRows.clear();
@@ -475,4 +481,6 @@ void CGridWnd::Paint(CDC* dc) {
     const int mode = GetDrawMode();
     for (int row = 1; row < m_nRows; ++row)
         if (CGridRow* r = GetRow(row)) r->Draw(dc, row == m_nHighlightRow ? 1 : 0, mode);
+    DrawDragFrame(dc);
+    DrawSelectionFrame(dc);
 }

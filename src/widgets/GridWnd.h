@@ -13,8 +13,10 @@
 // columns). Every setter refuses a bad argument with 0 and changes nothing.
 #pragma once
 
+#include "platform/WheelSteps.h"
 #include "widgets/GridRow.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -36,6 +38,28 @@ constexpr int GRID_TITLE_STYLE_FIRST = 108;
 constexpr int GRID_TITLE_STYLE_LAST = 115;
 // Screen height of a grid column (rows across) or of a line (rows stacked).
 constexpr int kGridLineHeight = 22;
+constexpr int kDefaultColumnWidth = 80;
+// A dragged column border stops at this width; SetColumnWidth wants more.
+constexpr int kMinColumnWidth = 35;
+// The in-place combo box of a row head keeps its text clear of the check box
+// and of the expand glyph; a very tall head gets a band of this height.
+constexpr int kHeadComboInset = 25;
+constexpr int kHeadComboInsetWithGlyph = 40;
+constexpr int kMaxHeadComboHeight = 206;
+constexpr int kDropListHeight = 200;
+// A point this near a cell's left or right edge is on the column border.
+constexpr int kBorderSlack = 2;
+
+// Scroll bar codes of OnScroll.
+enum EGridScrollCode {
+    SB_LINEUP = 0, SB_LINEDOWN = 1, SB_PAGEUP = 2, SB_PAGEDOWN = 3, SB_THUMBPOSITION = 4,
+    SB_THUMBTRACK = 5, SB_TOP = 6, SB_BOTTOM = 7, SB_ENDSCROLL = 8
+};
+// Keys OnKeyDown tells apart from characters.
+enum EGridKey { GRID_KEY_OTHER = 0, GRID_KEY_BACK = 8, GRID_KEY_DELETE = 46 };
+enum EGridCursor { GRID_CURSOR_ARROW, GRID_CURSOR_SIZE_WE };
+
+class IGridOwner;
 
 class CGridWnd {
 public:
@@ -174,11 +198,187 @@ public:
     virtual int ImportExcel() { return 0; }
     virtual int ExportExcel() { return 0; }
 
+    // ---- The owner ----
+    void SetOwner(IGridOwner* owner) { m_pOwner = owner; }
+    IGridOwner* GetOwner() const { return m_pOwner; }
+    // The window the grid's menus and dialogs belong to (a QWidget*).
+    void SetWindow(void* window) { m_pWindow = window; }
+    // Notices that wait until the current handler has returned; the window
+    // delivers them from its event loop (it hears of them through the hook).
+    void Post(std::function<void()> notice);
+    int DeliverPosted();
+    bool HasPosted() const { return !m_posted.empty(); }
+    void SetPostedHook(std::function<void()> hook) { m_fnPostedWaiting = std::move(hook); }
+    void SetRepaintHook(std::function<void()> hook) { m_fnRepaint = std::move(hook); }
+
+    // ---- Structure editing ----
+    int InsertColumn(int col);
+    int InsertColumnBefore(int col);
+    int DeleteColumn(int col);
+    int AppendColumn();
+    int InsertRowLine(int row, int line);
+    int InsertRowLineBefore(int row, int line);
+    int DeleteRowLine(int row, int line);
+    int InsertRow(int row);
+    int InsertRowBefore(int row);
+    int DeleteRow(int row);
+    // The user commands on the current cell: a message box and 0 when it
+    // does not suit; the in-place control reopens afterwards.
+    int CmdAppendGroup();
+    int CmdInsertGroup();
+    int CmdDeleteGroup();
+    int CmdSetBase();
+    int CmdSetGroupBase();
+    int CmdAppendColumn();
+    int CmdAppendRow();
+    int CmdDeleteColumn();
+    int CmdDeleteRow();
+    int CmdInsertColumn();
+    int CmdInsertRow();
+    // Widths over 34 pixels: the column (rows stacked) or the row's lines
+    // (rows across); 0 in the other layout (the width is kept for new cells).
+    int SetColumnWidth(int col, int width);
+    int SetRowLineWidth(int row, int width);
+    int GetColumnWidth() const { return m_nColWidth; }
+
+    // ---- Options ----
+    CGridWnd* SetAutoAppendColumn(int flag) { m_bAutoAppendColumn = flag; return this; }
+    int GetAutoAppendColumn() const { return m_bAutoAppendColumn; }
+    CGridWnd* SetAutoAppendRow(int flag) { m_bAutoAppendRow = flag; return this; }
+    int GetAutoAppendRow() const { return m_bAutoAppendRow; }
+    CGridWnd* SetAutoAppendLine(int flag) { m_bAutoAppendLine = flag; return this; }
+    int GetAutoAppendLine() const { return m_bAutoAppendLine; }
+    CGridWnd* SetCheckToggle(int flag) { m_bCheckToggle = flag; return this; }
+    int GetCheckToggle() const { return m_bCheckToggle; }
+    CGridWnd* SetColorPick(int flag) { m_bColorPick = flag; return this; }
+    int GetColorPick() const { return m_bColorPick; }
+    int SetAutoAppendAnyColumn(int flag) { m_bAutoAppendAnyColumn = flag; return flag; }
+    CGridWnd* SetTitleSelectsColumn(int flag) { m_bTitleSelectsColumn = flag; return this; }
+    int GetTitleSelectsColumn() const { return m_bTitleSelectsColumn; }
+    void SetCheckNumber(int flag) { m_bCheckNumber = flag; }
+    int GetCheckNumber() const { return m_bCheckNumber; }
+    void SetSingleColumnSelect(int flag) { m_bSingleColumnSelect = flag; }
+    void SetCurrentRowLineEditable(int flag) { m_bCurRowLineEditable = flag; }
+    void SetRowCurrentLinesEditable(int flag) { m_bRowCurLinesEditable = flag; }
+    int GetWheelHorz() const { return m_bWheelHorz; }
+
+    // ---- Mouse, keys and the in-place controls ----
+    // Client points. The window grabs the mouse while IsResizing or
+    // IsSelecting and clamps the points it passes to the client area.
+    int OnLButtonDown(int x, int y);
+    int OnMouseMove(int x, int y);
+    int OnLButtonUp(int x, int y);
+    // The right click; the value menu pops up at the screen point.
+    virtual int OnCellClick(int x, int y, CPoint screen);
+    int OnMButtonDown();
+    // One wheel event; whole notches (120) scroll one line each.
+    int OnMouseWheel(int delta);
+    // A key while no in-place control has the focus: Backspace, Delete, or
+    // the character the key gives without modifiers (0: none).
+    int OnKeyDown(int key, char ch, bool ctrl);
+    int IsResizing() const { return m_bResizing; }
+    int IsSelecting() const { return m_bSelecting; }
+    int GetCursorKind() const { return m_nCursor; }
+    int IsEditing() const { return m_inPlace.control != INPLACE_NONE ? 1 : 0; }
+    // Counts the openings of an in-place control: the window gives it the
+    // focus and selects its text when this changes.
+    int GetInPlaceSerial() const { return m_nInPlaceSerial; }
+    // The in-place control's text changed (typed or chosen).
+    int OnInPlaceText(const std::string& text);
+    int OnEditEnd();
+    int OnEditKillFocus();
+    int PlaceOpenEditor();
+    CRect GetPaintRect() const;
+
+    // Automatic growing and trimming on clicks and moves.
+    int IsLastColumnEmpty() const;
+    int IsLastLineEmpty(int row) const;
+    int IsLastRowEmpty() const;
+    int MaintainSpareCells();
+
+    // ---- Range selection, typed input, copy buffer ----
+    void EnableRangeSelect(int flag);
+    int GetRangeSelect() const { return m_bRangeSelect; }
+    void SelectRange(int row1, int col1, int line1, int row2, int col2, int line2);
+    int SetSelection(const std::vector<CGridCellAddr>& cells);
+    int GetSelection(std::vector<CGridCellAddr>* cells) const;
+    const std::vector<CGridCellAddr>& GetDragCells() const { return m_lstDragCells; }
+    const std::string& GetTypedText() const { return m_strTyped; }
+    virtual int OnCellInput(const std::string& text);
+    // After range input changed a cell: (line << 16 | column, row).
+    virtual int ValidateCell(int /*first*/, int /*second*/) { return 0; }
+    virtual int Copy();
+    virtual int Paste();
+    std::string GetTextByGlobalLine(int col, int global) const;
+    int SetTextByGlobalLine(int col, int global, const std::string& text);
+
+    // ---- Value menus ----
+    void ShowValueMenu(CPoint screen);
+    int OnValueMenuCommand(UINT id);
+
+    // ---- Rows that collapse ----
+    int CollapseRow(int row);
+    int ExpandRow(int row);
+    virtual int OnRowLayoutChanging(int row, int state, int lines, int currentLine);
+    virtual int OnRowLayoutChanged(int /*row*/, int /*state*/, int /*lines*/, int /*currentLine*/) { return 1; }
+
+    // ---- Scroll bars ----
+    struct SScrollBar {
+        bool shown = false;
+        int max = 0;
+        int pos = 0;
+    };
+    SScrollBar GetScrollBar(bool vertical) const;
+    int OnScroll(bool vertical, int code, int thumb);
+    int GetContentRight() const;
+    int GetContentBottom() const;
+
 protected:
-    // After a layout pass: the window updates its scroll bars and repaints.
-    virtual void OnLayoutDone() {}
+    // After a layout pass or a change to show: the window updates its scroll
+    // bars and repaints.
+    virtual void OnLayoutDone() {
+        if (m_fnRepaint) m_fnRepaint();
+    }
+    void Repaint();
+    bool IsProtectedLine(int row, int line) const;
 
 private:
+    int InsertGridColumn(int col, bool before);
+    int InsertGridLine(int row, int line, bool before);
+    int InsertGridRow(int row, bool before);
+    void ReopenCurrentCell(bool combos);
+    void NotifyCheck(int row, int line, int state);
+    void NotifyTextChanged();
+    void NotifyCellChosen();
+    void TrimEmptyColumns();
+    void AppendColumnIfLast();
+    void TrimEmptyLines(CGridCellAddr clicked);
+    void AppendLineIfLast(CGridCellAddr clicked);
+    void TrimEmptyRows(CGridCellAddr clicked);
+    void AppendRowIfLast(CGridCellAddr clicked);
+    void AutoGrow(CGridCellAddr clicked);
+    void OpenInPlaceAtCurrent();
+    int ToggleRowCheck(CGridRow* r, int row);
+    int ToggleLineCheck(CGridRow* r, int row, int line);
+    int PickLineColor(CGridRow* r, int row, int line);
+    int SelectWholeColumn(int col);
+    bool IsColumnTitleClick(CGridCellAddr a) const;
+    int HandleExpandClick(int row, int x, int y);
+    void DragBorder(int lastX, int x);
+    bool IsValueCell(CGridCellAddr a) const;
+    void BeginDragSelect();
+    void DragSelectMove(int x, int y);
+    CRect GetSelectScrollArea() const;
+    void DragSelectTo(int x, int y, std::vector<CGridCellAddr>* run);
+    int HitTestCell(int x, int y, CGridCellAddr* out) const;
+    void BuildStraightRun(CGridCellAddr s, CGridCellAddr e, std::vector<CGridCellAddr>* run) const;
+    bool IsWritable(int row, int col, int line) const;
+    bool SelectionSpan(int* k1, int* k2, int* g1, int* g2) const;
+    int ColumnScrollMax(int overflow) const;
+    int LineScrollMax(int overflow) const;
+    void DrawDragFrame(CDC* dc) const;
+    void DrawSelectionFrame(CDC* dc);
+
     std::unique_ptr<CGridRow> CreateRow(CPoint origin, int cols, int lines);
     bool IsDataRow(int row) const { return row >= 1 && row < m_nRows; }
     int ApplyKinds();
@@ -221,6 +421,30 @@ private:
     int m_bCustomFont = 0;
     SInPlace m_inPlace;
     CSize m_szClient{1 << 20, 1 << 20};  // no window yet: everything fits
+    int m_bAutoAppendColumn = 0;
+    int m_bAutoAppendRow = 0;
+    int m_bAutoAppendLine = 0;
+    int m_bCheckToggle = 0;
+    int m_bColorPick = 1;
+    int m_bCheckNumber = 0;
+    int m_bWheelHorz = 0;
+    int m_bTitleSelectsColumn = 1;
+    int m_bResizing = 0;
+    CPoint m_ptResizeLast{-1, -1};
+    CPoint m_ptResizeCell{-1, -1};
+    CGridRow* m_pResizeRow = nullptr;  // not owned
+    int m_bSelecting = 0;
+    std::vector<CGridCellAddr> m_lstDragCells;
+    std::vector<std::vector<std::string>> m_arrCopyBuf;
+    int m_nCursor = GRID_CURSOR_ARROW;
+    int m_nInPlaceSerial = 0;
+    int m_bInPlaceChanged = 0;
+    CWheelSteps m_wheel;
+    IGridOwner* m_pOwner = nullptr;  // not owned
+    void* m_pWindow = nullptr;       // not owned
+    std::vector<std::function<void()>> m_posted;
+    std::function<void()> m_fnPostedWaiting;
+    std::function<void()> m_fnRepaint;
 };
 
 // Kinds a setter accepts: 0 to 5 but 3 (no in-place control is made for it).

@@ -5,19 +5,6 @@
 #include <algorithm>
 #include <cstdlib>
 
-namespace {
-
-// The in-place combo box of a row head keeps its text clear of the check box
-// and of the expand glyph; a very tall head gets a band of this height.
-constexpr int kHeadComboInset = 25;
-constexpr int kHeadComboInsetWithGlyph = 40;
-constexpr int kMaxHeadComboHeight = 206;
-constexpr int kDropListHeight = 200;
-// A point this near a cell's left or right edge is on the column border.
-constexpr int kBorderSlack = 2;
-
-}  // namespace
-
 int CGridWnd::IsValidCell(int row, int col, int line) const {
     const CGridRow* r = GetRow(row);
     return r && col >= 0 && col < r->GetBandCount() && line >= 0 && line < r->GetCellCount(col + 1) &&

@@ -1,0 +1,44 @@
+#include "platform/PopupMenu.h"
+
+namespace {
+
+class CDismissingPopups : public CPopupMenuRunner, public CColorChooser {
+public:
+    UINT TrackPopupMenu(const std::vector<CPopupMenuEntry>&, CPoint, void*) override { return 0; }
+    bool ChooseColor(COLORREF, COLORREF*, void*) override { return false; }
+};
+
+CDismissingPopups g_dismissingPopups;
+CPopupMenuRunner* g_pPopupMenuRunner = nullptr;
+CColorChooser* g_pColorChooser = nullptr;
+
+}  // namespace
+
+CPopupMenuRunner& GetPopupMenuRunner() { return g_pPopupMenuRunner ? *g_pPopupMenuRunner : g_dismissingPopups; }
+
+CPopupMenuRunner* SetPopupMenuRunner(CPopupMenuRunner* runner) {
+    CPopupMenuRunner* previous = g_pPopupMenuRunner;
+    g_pPopupMenuRunner = runner;
+    return previous;
+}
+
+CColorChooser& GetColorChooser() { return g_pColorChooser ? *g_pColorChooser : g_dismissingPopups; }
+
+CColorChooser* SetColorChooser(CColorChooser* chooser) {
+    CColorChooser* previous = g_pColorChooser;
+    g_pColorChooser = chooser;
+    return previous;
+}
+
+UINT CScriptedPopups::TrackPopupMenu(const std::vector<CPopupMenuEntry>& entries, CPoint screen, void*) {
+    m_menus.push_back(entries);
+    m_menuPoints.push_back(screen);
+    return m_nAnswer;
+}
+
+bool CScriptedPopups::ChooseColor(COLORREF initial, COLORREF* chosen, void*) {
+    m_colorRequests.push_back(initial);
+    if (!m_bColorOk) return false;
+    if (chosen) *chosen = m_clrAnswer;
+    return true;
+}

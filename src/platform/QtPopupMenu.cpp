@@ -1,0 +1,27 @@
+#include "platform/QtPopupMenu.h"
+
+#include <QAction>
+#include <QColorDialog>
+#include <QMenu>
+#include <QWidget>
+
+UINT CQtPopups::TrackPopupMenu(const std::vector<CPopupMenuEntry>& entries, CPoint screen, void* owner) {
+    QMenu menu(static_cast<QWidget*>(owner));
+    for (const CPopupMenuEntry& entry : entries) {
+        if (entry.m_nId == 0) {
+            menu.addSeparator();
+            continue;
+        }
+        menu.addAction(QString::fromStdString(entry.m_strText))->setData(entry.m_nId);
+    }
+    const QAction* chosen = menu.exec(QPoint(screen.x, screen.y));
+    return chosen ? chosen->data().toUInt() : 0;
+}
+
+bool CQtPopups::ChooseColor(COLORREF initial, COLORREF* chosen, void* owner) {
+    const QColor start(GetRValue(initial), GetGValue(initial), GetBValue(initial));
+    const QColor colour = QColorDialog::getColor(start, static_cast<QWidget*>(owner));
+    if (!colour.isValid()) return false;
+    if (chosen) *chosen = RGB(colour.red(), colour.green(), colour.blue());
+    return true;
+}
