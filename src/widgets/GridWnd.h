@@ -172,6 +172,8 @@ public:
     virtual int MoveUp();
     virtual int MoveRight();
     virtual int MoveLeft();
+    // Tab in the in-place edit: subclasses move; the plain grid does nothing.
+    virtual int OnTab() { return 0; }
     int StepLineForward();
     int StepLineBack();
     int StepColumnForward();

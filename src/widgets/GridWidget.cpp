@@ -1,0 +1,313 @@
+#include "widgets/GridWidget.h"
+
+#include "platform/QtPainterDC.h"
+
+#include <QComboBox>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QWheelEvent>
+
+#include <algorithm>
+
+namespace {
+
+constexpr COLORREF kGridBackground = RGB(192, 192, 192);
+
+// The character a key gives with no modifier held, 0 for none.
+char UnmodifiedKeyChar(const QKeyEvent* event) {
+    const int key = event->key();
+    if (key >= Qt::Key_0 && key <= Qt::Key_9) return static_cast<char>('0' + (key - Qt::Key_0));
+    if (key >= Qt::Key_A && key <= Qt::Key_Z) return static_cast<char>('a' + (key - Qt::Key_A));
+    switch (key) {
+    case Qt::Key_Period: return '.';
+    case Qt::Key_Minus: return '-';
+    case Qt::Key_Slash: return '/';
+    case Qt::Key_Apostrophe: return '\'';
+    case Qt::Key_QuoteDbl: return '"';
+    default: break;
+    }
+    const QString text = event->text();
+    if (text.size() == 1 && text[0].unicode() >= 0x20 && text[0].unicode() < 0x7F) return static_cast<char>(text[0].unicode());
+    return 0;
+}
+
+}  // namespace
+
+CGridWidget::CGridWidget(std::unique_ptr<CGridWnd> grid, QWidget* parent)
+    : QWidget(parent), m_grid(grid ? std::move(grid) : std::make_unique<CGridWnd>()) {
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+    m_vbar = new QScrollBar(Qt::Vertical, this);
+    m_hbar = new QScrollBar(Qt::Horizontal, this);
+    m_vbar->hide();
+    m_hbar->hide();
+    connect(m_vbar, &QScrollBar::valueChanged, this, [this](int v) { OnBarMoved(true, v); });
+    connect(m_hbar, &QScrollBar::valueChanged, this, [this](int v) { OnBarMoved(false, v); });
+
+    m_edit = new QLineEdit(this);
+    m_edit->setObjectName("gridEdit");
+    m_edit->hide();
+    m_edit->installEventFilter(this);
+    connect(m_edit, &QLineEdit::textEdited, this, [this](const QString& text) {
+        m_grid->OnInPlaceText(text.toStdString());
+        SyncWithModel();
+    });
+    for (QComboBox** combo : {&m_combo, &m_comboList}) {
+        *combo = new QComboBox(this);
+        (*combo)->setEditable(true);
+        (*combo)->setInsertPolicy(QComboBox::NoInsert);
+        (*combo)->hide();
+        (*combo)->installEventFilter(this);
+        QComboBox* c = *combo;
+        connect(c, &QComboBox::editTextChanged, this, [this](const QString& text) {
+            if (m_bSyncing) return;
+            m_grid->OnInPlaceText(text.toStdString());
+            SyncWithModel();
+        });
+    }
+    m_combo->setObjectName("gridCombo");
+    m_comboList->setObjectName("gridComboList");
+
+    m_grid->SetWindow(this);
+    m_grid->SetRepaintHook([this] { update(); });
+    m_grid->SetPostedHook([this] {
+        if (m_bDeliveryQueued) return;
+        m_bDeliveryQueued = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_bDeliveryQueued = false;
+                m_grid->DeliverPosted();
+                SyncWithModel();
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+CGridWidget::~CGridWidget() {
+    m_grid->SetRepaintHook(nullptr);
+    m_grid->SetPostedHook(nullptr);
+    m_grid->SetWindow(nullptr);
+}
+
+CPoint CGridWidget::ClientPoint(const QPointF& p) const {
+    CPoint pt(static_cast<int>(p.x()), static_cast<int>(p.y()));
+    // While a drag holds the mouse the points stay inside the grid.
+    if (m_grid->IsResizing() || m_grid->IsSelecting()) {
+        const CSize client = m_grid->GetClientSize();
+        pt.x = std::clamp(pt.x, 0, std::max(0, static_cast<int>(client.cx) - 1));
+        pt.y = std::clamp(pt.y, 0, std::max(0, static_cast<int>(client.cy) - 1));
+    }
+    return pt;
+}
+
+void CGridWidget::UpdateClientSize() {
+    const int w = width() - (m_vbar->isVisible() ? m_vbar->sizeHint().width() : 0);
+    const int h = height() - (m_hbar->isVisible() ? m_hbar->sizeHint().height() : 0);
+    m_grid->SetClientSize(CSize(std::max(0, w), std::max(0, h)));
+}
+
+void CGridWidget::UpdateScrollBars() {
+    // Showing one bar narrows the client, which may call for the other.
+    for (int pass = 0; pass < 2; ++pass) {
+        UpdateClientSize();
+        const CGridWnd::SScrollBar v = m_grid->GetScrollBar(true), h = m_grid->GetScrollBar(false);
+        m_vbar->setVisible(v.shown);
+        m_hbar->setVisible(h.shown);
+    }
+    UpdateClientSize();
+    const QSignalBlocker vb(m_vbar), hb(m_hbar);
+    const CGridWnd::SScrollBar v = m_grid->GetScrollBar(true), h = m_grid->GetScrollBar(false);
+    const int vw = m_vbar->sizeHint().width(), hh = m_hbar->sizeHint().height();
+    m_vbar->setRange(0, v.max);
+    m_vbar->setPageStep(1);
+    m_vbar->setValue(v.pos);
+    m_vbar->setGeometry(width() - vw, 0, vw, height() - (h.shown ? hh : 0));
+    m_hbar->setRange(0, h.max);
+    m_hbar->setPageStep(1);
+    m_hbar->setValue(h.pos);
+    m_hbar->setGeometry(0, height() - hh, width() - (v.shown ? vw : 0), hh);
+}
+
+void CGridWidget::SyncInPlace() {
+    const CGridWnd::SInPlace& open = m_grid->GetInPlace();
+    QWidget* shown = open.control == CGridWnd::INPLACE_EDIT    ? static_cast<QWidget*>(m_edit)
+                     : open.control == CGridWnd::INPLACE_COMBO ? static_cast<QWidget*>(m_combo)
+                     : open.control == CGridWnd::INPLACE_LIST  ? static_cast<QWidget*>(m_comboList)
+                                                               : nullptr;
+    for (QWidget* control : {static_cast<QWidget*>(m_edit), static_cast<QWidget*>(m_combo),
+                             static_cast<QWidget*>(m_comboList)})
+        if (control != shown && control->isVisible()) control->hide();
+    if (!shown) return;
+    const CRect r = open.rect;
+    if (shown == m_edit) {
+        m_edit->setGeometry(r.left, r.top, r.Width(), r.Height());
+    } else {
+        // The selection field keeps the cell's height; the list drops below.
+        const CRect cell = m_grid->GetRow(m_grid->GetEditCell().row)
+                               ? m_grid->GetRow(m_grid->GetEditCell().row)
+                                     ->GetCell(m_grid->GetEditCell().col + 1, m_grid->GetEditCell().line + 1)
+                                     ->GetRect()
+                               : r;
+        shown->setGeometry(r.left, r.top, r.Width(), std::max(cell.Height(), 18));
+    }
+    if (m_nShownSerial != m_grid->GetInPlaceSerial()) {
+        m_nShownSerial = m_grid->GetInPlaceSerial();
+        m_bSyncing = true;
+        const QString text = QString::fromStdString(open.text);
+        if (shown == m_edit) {
+            m_edit->setText(text);
+            m_edit->selectAll();
+        } else {
+            auto* combo = static_cast<QComboBox*>(shown);
+            combo->setEditText(text);
+            if (combo->lineEdit()) combo->lineEdit()->selectAll();
+        }
+        m_bSyncing = false;
+        shown->show();
+        shown->raise();
+        shown->setFocus();
+    }
+}
+
+void CGridWidget::SyncWithModel() {
+    UpdateScrollBars();
+    SyncInPlace();
+    setCursor(m_grid->GetCursorKind() == GRID_CURSOR_SIZE_WE ? Qt::SizeHorCursor : Qt::ArrowCursor);
+    update();
+}
+
+void CGridWidget::paintEvent(QPaintEvent*) {
+    QImage image(std::max(1, width()), std::max(1, height()), QImage::Format_RGB32);
+    image.fill(QColor(GetRValue(kGridBackground), GetGValue(kGridBackground), GetBValue(kGridBackground)));
+    {
+        CQtPainterDC dc(&image);
+        m_grid->Paint(&dc);
+    }
+    QPainter painter(this);
+    painter.drawImage(0, 0, image);
+}
+
+void CGridWidget::resizeEvent(QResizeEvent*) {
+    UpdateScrollBars();
+    m_grid->RecalcLayout();
+    m_grid->PlaceOpenEditor();
+    SyncWithModel();
+}
+
+void CGridWidget::mousePressEvent(QMouseEvent* event) {
+    const CPoint pt = ClientPoint(event->position());
+    if (event->button() == Qt::LeftButton) {
+        m_grid->OnLButtonDown(pt.x, pt.y);
+    } else if (event->button() == Qt::RightButton) {
+        const QPoint screen = event->globalPosition().toPoint();
+        m_grid->OnCellClick(pt.x, pt.y, CPoint(screen.x(), screen.y()));
+    } else if (event->button() == Qt::MiddleButton) {
+        m_grid->OnMButtonDown();
+    }
+    if (!m_grid->IsEditing()) setFocus();
+    SyncWithModel();
+}
+
+void CGridWidget::mouseMoveEvent(QMouseEvent* event) {
+    const CPoint pt = ClientPoint(event->position());
+    m_grid->OnMouseMove(pt.x, pt.y);
+    SyncWithModel();
+}
+
+void CGridWidget::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return;
+    const CPoint pt = ClientPoint(event->position());
+    m_grid->OnLButtonUp(pt.x, pt.y);
+    SyncWithModel();
+}
+
+void CGridWidget::wheelEvent(QWheelEvent* event) {
+    m_grid->OnMouseWheel(event->angleDelta().y());
+    SyncWithModel();
+    event->accept();
+}
+
+void CGridWidget::keyPressEvent(QKeyEvent* event) {
+    const bool ctrl = (event->modifiers() & Qt::ControlModifier) != 0;
+    int key = GRID_KEY_OTHER;
+    if (event->key() == Qt::Key_Backspace) key = GRID_KEY_BACK;
+    else if (event->key() == Qt::Key_Delete) key = GRID_KEY_DELETE;
+    const char ch = key == GRID_KEY_OTHER ? UnmodifiedKeyChar(event) : 0;
+    m_grid->OnKeyDown(key, ch, ctrl);
+    SyncWithModel();
+    QWidget::keyPressEvent(event);
+}
+
+bool CGridWidget::eventFilter(QObject* watched, QEvent* event) {
+    auto* control = qobject_cast<QWidget*>(watched);
+    if (!control) return false;
+    if (event->type() == QEvent::ContextMenu) {
+        ForwardRightClick(control, static_cast<QContextMenuEvent*>(event)->pos());
+        return true;
+    }
+    if (watched == m_edit && event->type() == QEvent::FocusOut) {
+        m_grid->OnEditKillFocus();
+        update();
+    }
+    if (watched == m_edit && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        int moved = -1;
+        switch (key->key()) {
+        case Qt::Key_Down: moved = m_grid->MoveDown(); break;
+        case Qt::Key_Up: moved = m_grid->MoveUp(); break;
+        case Qt::Key_Tab: moved = m_grid->OnTab(); break;
+        case Qt::Key_Return:
+        case Qt::Key_Enter: moved = m_grid->MoveDown(); break;
+        default: break;
+        }
+        if (moved >= 0) {
+            SyncWithModel();
+            return true;
+        }
+    }
+    return false;
+}
+
+void CGridWidget::ForwardRightClick(QWidget* from, const QPoint& pos) {
+    // The click reaches the grid after the control's own handling.
+    const QPoint at = from->mapTo(this, pos);
+    const QPoint screen = from->mapToGlobal(pos);
+    QMetaObject::invokeMethod(
+        this,
+        [this, at, screen] {
+            m_grid->OnCellClick(at.x(), at.y(), CPoint(screen.x(), screen.y()));
+            SyncWithModel();
+        },
+        Qt::QueuedConnection);
+}
+
+void CGridWidget::OnBarMoved(bool vertical, int value) {
+    m_grid->OnScroll(vertical, SB_THUMBPOSITION, value);
+    SyncWithModel();
+}
+
+void CGridWidget::AddSorted(QComboBox* combo, const std::string& text) {
+    const QSignalBlocker quiet(combo);
+    int at = 0;
+    while (at < combo->count() && combo->itemText(at).toStdString() <= text) ++at;
+    combo->insertItem(at, QString::fromStdString(text));
+}
+
+void CGridWidget::ResetComboItems() {
+    const QSignalBlocker quiet(m_combo);
+    m_combo->clear();
+}
+
+void CGridWidget::ResetListItems() {
+    const QSignalBlocker quiet(m_comboList);
+    m_comboList->clear();
+}
+void CGridWidget::AddComboString(const std::string& text) { AddSorted(m_combo, text); }
+void CGridWidget::AddListString(const std::string& text) { AddSorted(m_comboList, text); }

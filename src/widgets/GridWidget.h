@@ -1,0 +1,74 @@
+// CGridWidget: the window of a grid. It owns the grid model (CGridWnd or a
+// subclass), paints it through one image per paint, keeps two scroll bars on
+// the model's first visible column and line, turns mouse, wheel and keys into
+// the model's handlers, and shows the model's in-place control as a QLineEdit
+// or one of two QComboBoxes over the current cell. Notices the model posts
+// reach the owner from the event loop, after the handler has returned.
+#pragma once
+
+#include "widgets/GridWnd.h"
+
+#include <QWidget>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class QComboBox;
+class QLineEdit;
+class QScrollBar;
+
+class CGridWidget : public QWidget {
+public:
+    explicit CGridWidget(std::unique_ptr<CGridWnd> grid, QWidget* parent = nullptr);
+    ~CGridWidget() override;
+
+    CGridWnd* GetGrid() const { return m_grid.get(); }
+    // The in-place controls (tests type into them; owners fill the lists).
+    QLineEdit* GetEdit() const { return m_edit; }
+    QComboBox* GetCombo() const { return m_combo; }
+    QComboBox* GetComboList() const { return m_comboList; }
+    QScrollBar* GetVerticalBar() const { return m_vbar; }
+    QScrollBar* GetHorizontalBar() const { return m_hbar; }
+
+    // The items of the combo box of kinds 0 and 1, and of the drop-down list
+    // of kind 2. Both keep their items sorted (byte order of the UTF-8 text,
+    // so the same everywhere): an added text goes before the first greater one.
+    void ResetComboItems();
+    void ResetListItems();
+    void AddComboString(const std::string& text);
+    void AddListString(const std::string& text);
+
+    // Brings scroll bars, the in-place control, the cursor and the picture in
+    // line with the model after the owner changed it directly.
+    void SyncWithModel();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    CPoint ClientPoint(const QPointF& p) const;
+    void UpdateClientSize();
+    void UpdateScrollBars();
+    void SyncInPlace();
+    void OnBarMoved(bool vertical, int value);
+    void ForwardRightClick(QWidget* from, const QPoint& pos);
+    static void AddSorted(QComboBox* combo, const std::string& text);
+
+    std::unique_ptr<CGridWnd> m_grid;
+    QScrollBar* m_vbar = nullptr;
+    QScrollBar* m_hbar = nullptr;
+    QLineEdit* m_edit = nullptr;
+    QComboBox* m_combo = nullptr;
+    QComboBox* m_comboList = nullptr;
+    int m_nShownSerial = -1;  // the in-place opening the controls show
+    bool m_bSyncing = false;
+    bool m_bDeliveryQueued = false;
+};
