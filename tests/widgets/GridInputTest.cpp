@@ -3,6 +3,7 @@
 // automatic spare column, the right click with its value menu, range input,
 // the copy buffer and the wheel. No window: the owner is a recorder.
 
+#include "GridFixtures.h"
 #include "widgets/GridOwner.h"
 #include "widgets/GridWnd.h"
 #include "widgets/LengthMenu.h"
@@ -36,26 +37,6 @@ public:
     }
     std::vector<std::string> log;
 };
-
-// A size table of two groups (3 and 2 sizes), rows stacked, four columns,
-// values "r.c.l" in every value cell.
-void BuildTable(CGridWnd* grid, int style = 104, int titleStyle = 108) {
-    ASSERT_EQ(grid->Setup(3, 4, 3, CELL_EDIT, style, titleStyle, 1, 0, RGB(255, 0, 0), nullptr), 1);
-    ASSERT_EQ(grid->ConfigureRow(2, 2, 0, {RGB(1, 2, 3), RGB(4, 5, 6)}), 1);
-    ASSERT_EQ(grid->BuildRows(), 1);
-    grid->SetClientSize({600, 400});
-    grid->RecalcLayout();
-    for (int row = 1; row < 3; ++row)
-        for (int line = 0; line < grid->GetRowLineCount(row); ++line)
-            for (int col = 1; col < 4; ++col)
-                grid->SetCellText(row, col, line,
-                                  std::to_string(row) + "." + std::to_string(col) + "." + std::to_string(line));
-}
-
-CPoint CentreOf(const CGridWnd& grid, int row, int col, int line) {
-    const CRect r = grid.GetRow(row)->GetCell(col + 1, line + 1)->GetRect();
-    return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-}
 
 std::string Column(const CGridWnd& grid, int col) {
     std::string s;

@@ -1,0 +1,162 @@
+// The grid's window on the offscreen platform, driven by mouse, wheel and key
+// events: the edit opens on release over the same cell and follows typing,
+// a drag opens nothing, the wheel counts notches, typed range input reaches
+// the owner only after the key's handling, and the picture is painted once
+// per paint over a light grey ground.
+
+#include "GridFixtures.h"
+#include "widgets/GridOwner.h"
+#include "widgets/GridWidget.h"
+
+#include "common/QtTestApp.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+class CCountingOwner : public IGridOwner {
+public:
+    void OnGridTextChanged(CGridWnd*) override { ++texts; }
+    void OnGridCellChosen(CGridWnd*) override { ++chosen; }
+    void OnGridRangeInput(CGridWnd*, int, int, int) override { ++ranges; }
+    int texts = 0, chosen = 0, ranges = 0;
+};
+
+void Mouse(QWidget* w, QEvent::Type type, CPoint at, Qt::MouseButton button = Qt::LeftButton) {
+    const QPointF local(at.x, at.y);
+    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
+    QMouseEvent event(type, local, w->mapToGlobal(local), button, held, Qt::NoModifier);
+    QApplication::sendEvent(w, &event);
+}
+
+void Click(QWidget* w, CPoint at) {
+    Mouse(w, QEvent::MouseButtonPress, at);
+    Mouse(w, QEvent::MouseButtonRelease, at);
+}
+
+void Key(QWidget* w, int key, const QString& text, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QKeyEvent event(QEvent::KeyPress, key, mods, text);
+    QApplication::sendEvent(w, &event);
+}
+
+void Wheel(QWidget* w, int delta) {
+    QWheelEvent event(QPointF(50, 50), w->mapToGlobal(QPointF(50, 50)), QPoint(), QPoint(0, delta), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(w, &event);
+}
+
+struct GridWidgetFixture : ::testing::Test {
+    void SetUp() override {
+        EnsureQtApplication();
+        widget = std::make_unique<CGridWidget>(std::make_unique<CGridWnd>());
+        grid = widget->GetGrid();
+        BuildTable(grid);
+        grid->SetOwner(&owner);
+        widget->resize(600, 400);
+        widget->show();
+        widget->SyncWithModel();
+        QApplication::processEvents();
+    }
+    std::unique_ptr<CGridWidget> widget;
+    CGridWnd* grid = nullptr;
+    CCountingOwner owner;
+};
+
+TEST_F(GridWidgetFixture, EditOpensOnReleaseAndCarriesTypingToTheCell) {
+    const CPoint at = CentreOf(*grid, 2, 3, 1);
+    Mouse(widget.get(), QEvent::MouseButtonPress, at);
+    EXPECT_FALSE(widget->GetEdit()->isVisible());
+    Mouse(widget.get(), QEvent::MouseButtonRelease, at);
+    ASSERT_TRUE(widget->GetEdit()->isVisible());
+    const CRect cell = grid->GetRow(2)->GetCell(4, 2)->GetRect();
+    EXPECT_EQ(widget->GetEdit()->geometry(), QRect(cell.left, cell.top, cell.Width(), cell.Height()));
+    EXPECT_EQ(widget->GetEdit()->text().toStdString(), "2.3.1");
+    EXPECT_EQ(widget->GetEdit()->selectedText().toStdString(), "2.3.1");
+    Key(widget->GetEdit(), Qt::Key_7, "7");
+    EXPECT_EQ(grid->GetCellText(2, 3, 1), "7");
+    EXPECT_EQ(owner.texts, 1);
+
+    // A drag to another cell opens nothing and ends the edit's showing.
+    const CPoint from = CentreOf(*grid, 1, 2, 0), to = CentreOf(*grid, 1, 2, 2);
+    Mouse(widget.get(), QEvent::MouseButtonPress, from);
+    Mouse(widget.get(), QEvent::MouseMove, to);
+    EXPECT_EQ(grid->GetDragCells().size(), 3u);
+    Mouse(widget.get(), QEvent::MouseButtonRelease, to);
+    EXPECT_FALSE(widget->GetEdit()->isVisible());
+}
+
+TEST_F(GridWidgetFixture, HeadAndTitleCellsOpenTheirComboBoxes) {
+    widget->AddListString("b");
+    widget->AddListString("a");
+    widget->AddListString("c");
+    EXPECT_EQ(widget->GetComboList()->itemText(0).toStdString(), "a");
+    EXPECT_EQ(widget->GetComboList()->itemText(2).toStdString(), "c");
+    // Column 1 of a data row (kind 1): the combo box right of the check box.
+    const CRect cell = grid->GetRow(1)->GetCell(2, 2)->GetRect();
+    Click(widget.get(), CPoint(cell.left + 40, (cell.top + cell.bottom) / 2));
+    ASSERT_TRUE(widget->GetCombo()->isVisible());
+    EXPECT_EQ(widget->GetCombo()->x(), cell.left + 18);
+    widget->GetCombo()->setEditText("XL");
+    EXPECT_EQ(grid->GetCellText(1, 1, 1), "XL");
+    EXPECT_GE(owner.texts, 1);
+}
+
+TEST_F(GridWidgetFixture, ThreeWheelEventsOfFortyScrollOneLine) {
+    widget->resize(600, 90);
+    QApplication::processEvents();
+    ASSERT_TRUE(widget->GetVerticalBar()->isVisible());
+    EXPECT_EQ(widget->GetVerticalBar()->value(), 0);
+    for (int i = 0; i < 3; ++i) Wheel(widget.get(), -40);
+    EXPECT_EQ(grid->GetFirstLine(), 2);
+    EXPECT_EQ(widget->GetVerticalBar()->value(), 1);
+    widget->GetVerticalBar()->setValue(0);
+    EXPECT_EQ(grid->GetFirstLine(), 1);
+}
+
+TEST_F(GridWidgetFixture, TypedRangeInputNotifiesAfterTheKey) {
+    grid->EnableRangeSelect(1);
+    grid->SetRowCurrentLinesEditable(1);
+    grid->SelectRange(2, 2, 0, 2, 3, 1);  // 2 x 2, row 2 is not highlighted
+    widget->setFocus();
+    Key(widget.get(), Qt::Key_1, "1");
+    Key(widget.get(), Qt::Key_2, "2");
+    Key(widget.get(), Qt::Key_Backspace, "\b");
+    Key(widget.get(), Qt::Key_5, "5");
+    EXPECT_EQ(grid->GetCellText(2, 3, 1), "15");
+    EXPECT_EQ(owner.ranges, 0);
+    QApplication::processEvents();
+    EXPECT_EQ(owner.ranges, 16);
+    // Ctrl+C, Ctrl+V through keys.
+    Key(widget.get(), Qt::Key_C, "\x03", Qt::ControlModifier);
+    grid->SelectRange(1, 2, 1, 1, 2, 1);
+    Key(widget.get(), Qt::Key_V, "\x16", Qt::ControlModifier);
+    EXPECT_EQ(grid->GetCellText(1, 2, 1), "15");
+}
+
+TEST_F(GridWidgetFixture, PaintsTheGridOverLightGrey) {
+    widget->resize(700, 300);
+    QApplication::processEvents();
+    const QImage image = widget->grab().toImage();
+    if (const char* folder = std::getenv("VL_GRID_PICTURES")) image.save(QString::fromUtf8(folder) + "/widget.png");
+    const CRect paint = grid->GetPaintRect();
+    ASSERT_LT(paint.right, 690);
+    EXPECT_EQ(image.pixelColor(695, 5), QColor(192, 192, 192));
+    // A value cell's inside is white.
+    const CPoint inside = CentreOf(*grid, 2, 3, 1);
+    EXPECT_EQ(image.pixelColor(inside.x - 25, inside.y - 6), QColor(255, 255, 255));
+}
+
+}  // namespace
