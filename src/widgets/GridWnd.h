@@ -267,7 +267,7 @@ public:
     // ---- Mouse, keys and the in-place controls ----
     // Client points. The window grabs the mouse while IsResizing or
     // IsSelecting and clamps the points it passes to the client area.
-    int OnLButtonDown(int x, int y);
+    virtual int OnLButtonDown(int x, int y);
     int OnMouseMove(int x, int y);
     int OnLButtonUp(int x, int y);
     // The right click; the value menu pops up at the screen point.
@@ -343,6 +343,8 @@ protected:
     }
     void Repaint();
     bool IsProtectedLine(int row, int line) const;
+    // Whether Paste writes the cell at a column and global line.
+    virtual bool IsPasteTarget(int /*col*/, int /*global*/) const { return true; }
 
 private:
     int InsertGridColumn(int col, bool before);

@@ -738,7 +738,7 @@ int CGridWnd::Paste() {
     for (int k = k1; k <= std::min(k2, k1 + columns - 1); ++k) {
         const std::vector<std::string>& column = m_arrCopyBuf[static_cast<std::size_t>(k - k1)];
         for (int g = g1; g <= std::min(g2, g1 + lines - 1); ++g)
-            if (g - g1 < static_cast<int>(column.size()))
+            if (g - g1 < static_cast<int>(column.size()) && IsPasteTarget(k, g))
                 SetTextByGlobalLine(k, g, column[static_cast<std::size_t>(g - g1)]);
     }
     Repaint();
