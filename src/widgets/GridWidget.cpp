@@ -50,29 +50,10 @@ CGridWidget::CGridWidget(std::unique_ptr<CGridWnd> grid, QWidget* parent)
     connect(m_vbar, &QScrollBar::valueChanged, this, [this](int v) { OnBarMoved(true, v); });
     connect(m_hbar, &QScrollBar::valueChanged, this, [this](int v) { OnBarMoved(false, v); });
 
-    m_edit = new QLineEdit(this);
-    m_edit->setObjectName("gridEdit");
-    m_edit->hide();
-    m_edit->installEventFilter(this);
-    connect(m_edit, &QLineEdit::textEdited, this, [this](const QString& text) {
+    m_controls = std::make_unique<CInPlaceControls>(this, this, [this](const QString& text) {
         m_grid->OnInPlaceText(text.toStdString());
         SyncWithModel();
     });
-    for (QComboBox** combo : {&m_combo, &m_comboList}) {
-        *combo = new QComboBox(this);
-        (*combo)->setEditable(true);
-        (*combo)->setInsertPolicy(QComboBox::NoInsert);
-        (*combo)->hide();
-        (*combo)->installEventFilter(this);
-        QComboBox* c = *combo;
-        connect(c, &QComboBox::editTextChanged, this, [this](const QString& text) {
-            if (m_bSyncing) return;
-            m_grid->OnInPlaceText(text.toStdString());
-            SyncWithModel();
-        });
-    }
-    m_combo->setObjectName("gridCombo");
-    m_comboList->setObjectName("gridComboList");
 
     m_grid->SetWindow(this);
     m_grid->SetRepaintHook([this] { update(); });
@@ -137,43 +118,21 @@ void CGridWidget::UpdateScrollBars() {
 
 void CGridWidget::SyncInPlace() {
     const CGridWnd::SInPlace& open = m_grid->GetInPlace();
-    QWidget* shown = open.control == CGridWnd::INPLACE_EDIT    ? static_cast<QWidget*>(m_edit)
-                     : open.control == CGridWnd::INPLACE_COMBO ? static_cast<QWidget*>(m_combo)
-                     : open.control == CGridWnd::INPLACE_LIST  ? static_cast<QWidget*>(m_comboList)
-                                                               : nullptr;
-    for (QWidget* control : {static_cast<QWidget*>(m_edit), static_cast<QWidget*>(m_combo),
-                             static_cast<QWidget*>(m_comboList)})
-        if (control != shown && control->isVisible()) control->hide();
-    if (!shown) return;
-    const CRect r = open.rect;
-    if (shown == m_edit) {
-        m_edit->setGeometry(r.left, r.top, r.Width(), r.Height());
-    } else {
+    const CInPlaceControls::EControl which = open.control == CGridWnd::INPLACE_EDIT    ? CInPlaceControls::EDIT
+                                             : open.control == CGridWnd::INPLACE_COMBO ? CInPlaceControls::COMBO
+                                             : open.control == CGridWnd::INPLACE_LIST  ? CInPlaceControls::LIST
+                                                                                       : CInPlaceControls::NONE;
+    CRect r = open.rect;
+    if (which == CInPlaceControls::COMBO || which == CInPlaceControls::LIST) {
         // The selection field keeps the cell's height; the list drops below.
-        const CRect cell = m_grid->GetRow(m_grid->GetEditCell().row)
-                               ? m_grid->GetRow(m_grid->GetEditCell().row)
-                                     ->GetCell(m_grid->GetEditCell().col + 1, m_grid->GetEditCell().line + 1)
-                                     ->GetRect()
-                               : r;
-        shown->setGeometry(r.left, r.top, r.Width(), std::max(cell.Height(), 18));
+        const CGridCellAddr at = m_grid->GetEditCell();
+        const CGridRow* row = m_grid->GetRow(at.row);
+        const CGridCell* cell = row ? row->GetCell(at.col + 1, at.line + 1) : nullptr;
+        r.bottom = r.top + std::max(cell ? cell->GetHeight() : kGridLineHeight, 18);
     }
-    if (m_nShownSerial != m_grid->GetInPlaceSerial()) {
-        m_nShownSerial = m_grid->GetInPlaceSerial();
-        m_bSyncing = true;
-        const QString text = QString::fromStdString(open.text);
-        if (shown == m_edit) {
-            m_edit->setText(text);
-            m_edit->selectAll();
-        } else {
-            auto* combo = static_cast<QComboBox*>(shown);
-            combo->setEditText(text);
-            if (combo->lineEdit()) combo->lineEdit()->selectAll();
-        }
-        m_bSyncing = false;
-        shown->show();
-        shown->raise();
-        shown->setFocus();
-    }
+    const bool fresh = m_nShownSerial != m_grid->GetInPlaceSerial();
+    m_nShownSerial = m_grid->GetInPlaceSerial();
+    m_controls->Show(which, QRect(r.left, r.top, r.Width(), r.Height()), QString::fromStdString(open.text), fresh);
 }
 
 void CGridWidget::SyncWithModel() {
@@ -252,11 +211,11 @@ bool CGridWidget::eventFilter(QObject* watched, QEvent* event) {
         ForwardRightClick(control, static_cast<QContextMenuEvent*>(event)->pos());
         return true;
     }
-    if (watched == m_edit && event->type() == QEvent::FocusOut) {
+    if (watched == GetEdit() && event->type() == QEvent::FocusOut) {
         m_grid->OnEditKillFocus();
         update();
     }
-    if (watched == m_edit && event->type() == QEvent::KeyPress) {
+    if (watched == GetEdit() && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         int moved = -1;
         switch (key->key()) {
@@ -293,21 +252,72 @@ void CGridWidget::OnBarMoved(bool vertical, int value) {
     SyncWithModel();
 }
 
-void CGridWidget::AddSorted(QComboBox* combo, const std::string& text) {
+void CGridWidget::ResetComboItems() { CInPlaceControls::Reset(GetCombo()); }
+void CGridWidget::ResetListItems() { CInPlaceControls::Reset(GetComboList()); }
+void CGridWidget::AddComboString(const std::string& text) { CInPlaceControls::AddSorted(GetCombo(), text); }
+void CGridWidget::AddListString(const std::string& text) { CInPlaceControls::AddSorted(GetComboList(), text); }
+
+// ---- In-place controls ----
+
+CInPlaceControls::CInPlaceControls(QWidget* parent, QObject* filter, std::function<void(const QString&)> onText) {
+    m_edit = new QLineEdit(parent);
+    m_edit->setObjectName("gridEdit");
+    m_edit->hide();
+    m_edit->installEventFilter(filter);
+    QObject::connect(m_edit, &QLineEdit::textEdited, parent, [onText](const QString& text) { onText(text); });
+    for (QComboBox** combo : {&m_combo, &m_list}) {
+        *combo = new QComboBox(parent);
+        (*combo)->setEditable(true);
+        (*combo)->setInsertPolicy(QComboBox::NoInsert);
+        (*combo)->hide();
+        (*combo)->installEventFilter(filter);
+        QObject::connect(*combo, &QComboBox::editTextChanged, parent, [this, onText](const QString& text) {
+            if (!m_bFilling) onText(text);
+        });
+    }
+    m_combo->setObjectName("gridCombo");
+    m_list->setObjectName("gridComboList");
+}
+
+QWidget* CInPlaceControls::Control(EControl which) const {
+    switch (which) {
+    case EDIT: return m_edit;
+    case COMBO: return m_combo;
+    case LIST: return m_list;
+    default: return nullptr;
+    }
+}
+
+void CInPlaceControls::Show(EControl which, const QRect& rect, const QString& text, bool fresh) {
+    QWidget* shown = Control(which);
+    for (QWidget* control : {static_cast<QWidget*>(m_edit), static_cast<QWidget*>(m_combo), static_cast<QWidget*>(m_list)})
+        if (control != shown && control->isVisible()) control->hide();
+    if (!shown) return;
+    shown->setGeometry(rect);
+    if (!fresh) return;
+    m_bFilling = true;
+    if (shown == m_edit) {
+        m_edit->setText(text);
+        m_edit->selectAll();
+    } else {
+        auto* combo = static_cast<QComboBox*>(shown);
+        combo->setEditText(text);
+        if (combo->lineEdit()) combo->lineEdit()->selectAll();
+    }
+    m_bFilling = false;
+    shown->show();
+    shown->raise();
+    shown->setFocus();
+}
+
+void CInPlaceControls::AddSorted(QComboBox* combo, const std::string& text) {
     const QSignalBlocker quiet(combo);
     int at = 0;
     while (at < combo->count() && combo->itemText(at).toStdString() <= text) ++at;
     combo->insertItem(at, QString::fromStdString(text));
 }
 
-void CGridWidget::ResetComboItems() {
-    const QSignalBlocker quiet(m_combo);
-    m_combo->clear();
+void CInPlaceControls::Reset(QComboBox* combo) {
+    const QSignalBlocker quiet(combo);
+    combo->clear();
 }
-
-void CGridWidget::ResetListItems() {
-    const QSignalBlocker quiet(m_comboList);
-    m_comboList->clear();
-}
-void CGridWidget::AddComboString(const std::string& text) { AddSorted(m_combo, text); }
-void CGridWidget::AddListString(const std::string& text) { AddSorted(m_comboList, text); }

@@ -10,6 +10,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +20,32 @@ class QComboBox;
 class QLineEdit;
 class QScrollBar;
 
+// The three in-place controls of a grid window: an edit and two combo boxes,
+// of which one at a time shows over a cell. Both grid windows use them.
+class CInPlaceControls {
+public:
+    enum EControl { NONE = -1, EDIT = 0, COMBO = 1, LIST = 2 };
+    // Children of 'parent'; 'filter' sees their events; 'onText' hears the
+    // user's typing and choosing (never the texts put in by Show).
+    CInPlaceControls(QWidget* parent, QObject* filter, std::function<void(const QString&)> onText);
+    QLineEdit* Edit() const { return m_edit; }
+    QComboBox* Combo(EControl which) const { return which == LIST ? m_list : m_combo; }
+    QWidget* Control(EControl which) const;
+    // Shows one control over the rectangle (the others hide); with 'fresh'
+    // it takes the text, selects it all and gets the focus.
+    void Show(EControl which, const QRect& rect, const QString& text, bool fresh);
+    void HideAll() { Show(NONE, QRect(), QString(), false); }
+    // Sorted lists: a text goes before the first greater one (UTF-8 bytes).
+    static void AddSorted(QComboBox* combo, const std::string& text);
+    static void Reset(QComboBox* combo);
+
+private:
+    QLineEdit* m_edit = nullptr;
+    QComboBox* m_combo = nullptr;
+    QComboBox* m_list = nullptr;
+    bool m_bFilling = false;
+};
+
 class CGridWidget : public QWidget {
 public:
     explicit CGridWidget(std::unique_ptr<CGridWnd> grid, QWidget* parent = nullptr);
@@ -25,9 +53,9 @@ public:
 
     CGridWnd* GetGrid() const { return m_grid.get(); }
     // The in-place controls (tests type into them; owners fill the lists).
-    QLineEdit* GetEdit() const { return m_edit; }
-    QComboBox* GetCombo() const { return m_combo; }
-    QComboBox* GetComboList() const { return m_comboList; }
+    QLineEdit* GetEdit() const { return m_controls->Edit(); }
+    QComboBox* GetCombo() const { return m_controls->Combo(CInPlaceControls::COMBO); }
+    QComboBox* GetComboList() const { return m_controls->Combo(CInPlaceControls::LIST); }
     QScrollBar* GetVerticalBar() const { return m_vbar; }
     QScrollBar* GetHorizontalBar() const { return m_hbar; }
 
@@ -60,15 +88,11 @@ private:
     void SyncInPlace();
     void OnBarMoved(bool vertical, int value);
     void ForwardRightClick(QWidget* from, const QPoint& pos);
-    static void AddSorted(QComboBox* combo, const std::string& text);
 
     std::unique_ptr<CGridWnd> m_grid;
     QScrollBar* m_vbar = nullptr;
     QScrollBar* m_hbar = nullptr;
-    QLineEdit* m_edit = nullptr;
-    QComboBox* m_combo = nullptr;
-    QComboBox* m_comboList = nullptr;
+    std::unique_ptr<CInPlaceControls> m_controls;
     int m_nShownSerial = -1;  // the in-place opening the controls show
-    bool m_bSyncing = false;
     bool m_bDeliveryQueued = false;
 };

@@ -1,0 +1,153 @@
+// CHeaderGridWnd: a small table of text cells with a fixed header row (row 0)
+// and header column (column 0), rows and columns of their own size that the
+// user resizes by dragging their borders in the headers, and three in-place
+// controls: an edit for body cells and one drop-down list each for the header
+// row and the header column. Every cell holds a text and a 32-bit value; rows
+// and columns have an editable flag. This is the model; CHeaderGridWidget is
+// its window (it shares the grid's in-place controls).
+#pragma once
+
+#include "platform/Types.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class CDC;
+class CHeaderGridWnd;
+
+// What the owner hears, directly while the grid handles an event.
+class IHeaderGridOwner {
+public:
+    virtual ~IHeaderGridOwner() = default;
+    // Just before the current cell changes (the old one can still be read).
+    virtual void OnHeaderCellLeaving(CHeaderGridWnd* /*grid*/) {}
+    // After the current cell changed.
+    virtual void OnHeaderCellEntered(CHeaderGridWnd* /*grid*/) {}
+    // An in-place control's text changed (typed or chosen).
+    virtual void OnHeaderTextChanged(CHeaderGridWnd* /*grid*/) {}
+};
+
+constexpr int kHeaderRowHeight = 22;
+constexpr int kHeaderColumnWidth = 70;
+constexpr int kHeaderMinSize = 10;
+// Cursor resources over a column border and over a row border.
+constexpr UINT IDC_HEADER_COLUMN_RESIZE = 579;
+constexpr UINT IDC_HEADER_ROW_RESIZE = 580;
+
+class CHeaderGridWnd {
+public:
+    enum ERegion { REGION_NONE, REGION_BODY, REGION_HEADER_ROW, REGION_HEADER_COLUMN };
+    struct SInPlace {
+        ERegion region = REGION_NONE;
+        CRect rect;
+        std::string text;
+    };
+    struct SScrollBar {
+        bool shown = false;
+        int max = 0;
+        int pos = 0;
+    };
+
+    virtual ~CHeaderGridWnd() = default;
+
+    void SetOwner(IHeaderGridOwner* owner) { m_pOwner = owner; }
+    void SetRepaintHook(std::function<void()> hook) { m_fnRepaint = std::move(hook); }
+    void SetClientSize(CSize size) { m_szClient = size; }
+    CSize GetClientSize() const { return m_szClient; }
+
+    // Grows the table to hold the cell (rows 22 high, columns 70 wide, flags 0).
+    void SetCell(int row, int col, const std::string& text, UINT value);
+    // 0 for a cell outside the table (the outputs stay as they were).
+    int GetCell(int row, int col, std::string* text, UINT* value) const;
+    int GetSize(int* rows, int* cols) const;
+    void SetRowFormat(int row, int height, int flag);
+    void SetColumnFormat(int col, int width, int flag);
+    int GetRowHeight(int row) const;
+    int GetColumnWidth(int col) const;
+    int GetRowFlag(int row) const;
+    int GetColumnFlag(int col) const;
+    virtual void InsertRow(int index, int height, int flag);
+    virtual void AppendRow(int height, int flag) { InsertRow(RowCount(), height, flag); }
+    virtual void DeleteRow(int index);
+    virtual void InsertColumn(int index, int width, int flag);
+    virtual void AppendColumn(int width, int flag) { InsertColumn(ColumnCount(), width, flag); }
+    virtual void DeleteColumn(int index);
+    int GetCurrentCell(int* row, int* col) const;
+    void SetCurrentCell(int row, int col);
+    // The text of the open in-place control.
+    std::string GetEditText() const { return m_inPlace.text; }
+    const SInPlace& GetInPlace() const { return m_inPlace; }
+    int GetInPlaceSerial() const { return m_nInPlaceSerial; }
+    int GetFirstRow() const { return m_nFirstRow; }
+    int GetFirstColumn() const { return m_nFirstCol; }
+
+    // The cell's rectangle on screen; empty when it is scrolled away.
+    CRect GetCellRect(int row, int col) const;
+    bool IsCellVisible(int row, int col) const;
+
+    // Mouse: client points; the window holds the mouse while IsResizing.
+    virtual int OnLButtonDown(int x, int y);
+    virtual int OnLButtonUp(int x, int y);
+    int OnMouseMove(int x, int y);
+    int IsResizing() const { return m_bRowResize || m_bColResize; }
+    // 0 arrow, else the cursor resource to show.
+    UINT GetCursorId() const { return m_nCursor; }
+    // Keys of the in-place controls.
+    int MoveRight();
+    int MoveLeft();
+    int MoveDown();
+    int MoveUp();
+    // Tab and Shift+Tab: down or up in the header column, right or left elsewhere.
+    int OnTab(bool back);
+    int OnInPlaceText(const std::string& text);
+
+    SScrollBar GetScrollBar(bool vertical) const;
+    int OnScroll(bool vertical, int code, int thumb);
+
+    void Paint(CDC* dc);
+    virtual void DrawCell(CDC* dc, int row, int col, const CRect& rect, const std::string& text, UINT value);
+
+private:
+    int RowCount() const { return static_cast<int>(m_arrRowHeights.size()); }
+    int ColumnCount() const { return static_cast<int>(m_arrColWidths.size()); }
+    bool IsCell(int row, int col) const { return row >= 0 && row < RowCount() && col >= 0 && col < ColumnCount(); }
+    ERegion RegionOf(int row, int col) const;
+    void OpenAt(int row, int col);
+    void PlaceInPlace();
+    void ScrollIntoView(int row, int col);
+    int MoveTo(int row, int col);
+    int FindBorder(int x, int y, bool columns) const;
+    void HitCell(int x, int y, int* row, int* col) const;
+    void Repaint() {
+        if (m_fnRepaint) m_fnRepaint();
+    }
+    void NotifyLeaving() {
+        if (m_pOwner) m_pOwner->OnHeaderCellLeaving(this);
+    }
+    void NotifyEntered() {
+        if (m_pOwner) m_pOwner->OnHeaderCellEntered(this);
+    }
+
+    std::vector<int> m_arrRowHeights;
+    std::vector<int> m_arrRowFlags;
+    std::vector<int> m_arrColWidths;
+    std::vector<int> m_arrColFlags;
+    std::vector<std::vector<std::string>> m_arrTexts;
+    std::vector<std::vector<UINT>> m_arrValues;
+    int m_nFirstRow = 1;
+    int m_nFirstCol = 1;
+    int m_nCurRow = -1;
+    int m_nCurCol = -1;
+    int m_bRowResize = 0;
+    int m_bColResize = 0;
+    int m_nResizeStartSize = 0;
+    int m_nResizeIndex = -1;
+    CPoint m_ptResizeStart;
+    UINT m_nCursor = 0;
+    SInPlace m_inPlace;
+    int m_nInPlaceSerial = 0;
+    CSize m_szClient{1 << 20, 1 << 20};
+    IHeaderGridOwner* m_pOwner = nullptr;  // not owned
+    std::function<void()> m_fnRepaint;
+};
