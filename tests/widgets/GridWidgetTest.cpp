@@ -7,6 +7,7 @@
 #include "GridFixtures.h"
 #include "widgets/GridOwner.h"
 #include "widgets/GridWidget.h"
+#include "widgets/HeaderGridWidget.h"
 
 #include "common/QtTestApp.h"
 
@@ -157,6 +158,49 @@ TEST_F(GridWidgetFixture, PaintsTheGridOverLightGrey) {
     // A value cell's inside is white.
     const CPoint inside = CentreOf(*grid, 2, 3, 1);
     EXPECT_EQ(image.pixelColor(inside.x - 25, inside.y - 6), QColor(255, 255, 255));
+}
+
+TEST(HeaderGridWidgetTest, BodyEditTakesEveryCharacterAndHeadersListTheirTexts) {
+    EnsureQtApplication();
+    CHeaderGridWidget widget;
+    CHeaderGridWnd* grid = widget.GetGrid();
+    const char* fabrics[] = {"", "面料", "里料", "衬"};
+    for (int row = 0; row < 4; ++row)
+        for (int col = 0; col < 4; ++col)
+            grid->SetCell(row, col, row == 0 ? std::string(col ? "颜色 " + std::to_string(col) : "")
+                                             : col == 0 ? fabrics[row] : std::to_string(row * 10 + col),
+                          RGB(row * 60, col * 60, 100));
+    for (int i = 1; i < 4; ++i) {
+        grid->SetRowFormat(i, 22, 1);
+        grid->SetColumnFormat(i, 70, 1);
+    }
+    grid->SetRowFormat(0, 22, 1);
+    grid->SetColumnFormat(0, 70, 1);
+    widget.AddHeaderColumnListString("面料");
+    widget.AddHeaderColumnListString("衬");
+    EXPECT_EQ(widget.GetHeaderColumnList()->itemText(1).toStdString(), "衬");  // in the order added
+    widget.resize(320, 120);
+    widget.show();
+    QApplication::processEvents();
+
+    Click(&widget, CPoint(100, 55));  // body (2, 1)
+    ASSERT_TRUE(widget.GetEdit()->isVisible());
+    EXPECT_EQ(widget.GetEdit()->text().toStdString(), "21");
+    Key(widget.GetEdit(), Qt::Key_Ampersand, "&");
+    Key(widget.GetEdit(), Qt::Key_ParenLeft, "(");
+    EXPECT_EQ(grid->GetEditText(), "&(");
+    Key(widget.GetEdit(), Qt::Key_Return, "\r");  // Enter moves right
+    int row, col;
+    grid->GetCurrentCell(&row, &col);
+    EXPECT_EQ(col, 2);
+    Click(&widget, CPoint(20, 55));  // header column (2, 0): its drop-down
+    EXPECT_TRUE(widget.GetHeaderColumnList()->isVisible());
+    EXPECT_FALSE(widget.GetEdit()->isVisible());
+
+    const QImage image = widget.grab().toImage();
+    if (const char* folder = std::getenv("VL_GRID_PICTURES")) image.save(QString::fromUtf8(folder) + "/header.png");
+    EXPECT_EQ(image.pixelColor(230, 80), QColor(255, 255, 255));  // body cell (3, 3)
+    EXPECT_EQ(image.pixelColor(300, 5), QColor(192, 192, 192));    // right of the last column
 }
 
 }  // namespace

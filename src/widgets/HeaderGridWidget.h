@@ -1,0 +1,49 @@
+// CHeaderGridWidget: the window of a header grid (CHeaderGridWnd): one image
+// per paint, two scroll bars for the body, border drags with the mouse held,
+// the resize cursors, and the grid's in-place controls (the edit for body
+// cells, the drop-downs for the header row and the header column).
+#pragma once
+
+#include "widgets/GridWidget.h"
+#include "widgets/HeaderGrid.h"
+
+#include <QWidget>
+
+#include <memory>
+#include <string>
+
+class CHeaderGridWidget : public QWidget {
+public:
+    explicit CHeaderGridWidget(std::unique_ptr<CHeaderGridWnd> grid = nullptr, QWidget* parent = nullptr);
+    ~CHeaderGridWidget() override;
+
+    CHeaderGridWnd* GetGrid() const { return m_grid.get(); }
+    QLineEdit* GetEdit() const { return m_controls->Edit(); }
+    // The drop-down of the header row and that of the header column.
+    QComboBox* GetHeaderRowList() const { return m_controls->Combo(CInPlaceControls::COMBO); }
+    QComboBox* GetHeaderColumnList() const { return m_controls->Combo(CInPlaceControls::LIST); }
+    QScrollBar* GetVerticalBar() const { return m_vbar; }
+    // The lists keep the order the texts were added in.
+    void ResetHeaderRowList();
+    void AddHeaderRowListString(const std::string& text);
+    void ResetHeaderColumnList();
+    void AddHeaderColumnListString(const std::string& text);
+    void SyncWithModel();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void UpdateScrollBars();
+
+    std::unique_ptr<CHeaderGridWnd> m_grid;
+    QScrollBar* m_vbar = nullptr;
+    QScrollBar* m_hbar = nullptr;
+    std::unique_ptr<CInPlaceControls> m_controls;
+    int m_nShownSerial = -1;
+};
