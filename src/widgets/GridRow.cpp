@@ -1,5 +1,7 @@
 #include "widgets/GridRow.h"
 
+#include "widgets/GridImages.h"
+
 #include "platform/Dc.h"
 
 #include <algorithm>
@@ -445,8 +447,69 @@ int CGridRow::SetSavedCell(int column, int line, const std::string& text, int ch
     return 1;
 }
 
+void CGridRow::PlaceButtonArea(bool checks, int state) {
+    const CRect title = GetTitleCellRect();
+    if (title.IsRectEmpty()) return;
+    const int middle = (title.top + title.bottom) / 2;
+    if (checks) {
+        const int width = state ? 2 * kCheckSide : kCheckSide;
+        m_rcButton = CRect(title.left + 7, middle - 7, title.left + 7 + width, middle - 7 + kCheckSide);
+        const int centre = (m_rcButton.left + m_rcButton.right) / 2;
+        if (state) {
+            m_rcExpandBox = CRect(m_rcButton.left, m_rcButton.top, centre, m_rcButton.bottom);
+            m_rcCheckBox = CRect(centre + 5, m_rcButton.top, m_rcButton.right + 5, m_rcButton.bottom);
+        } else {
+            m_rcCheckBox = m_rcButton;
+        }
+    } else if (state) {
+        m_rcButton = CRect(title.left + 7, middle - 7, title.left + 7 + kCheckSide, middle - 7 + kCheckSide);
+        m_rcExpandBox = m_rcButton;
+    }
+}
+
+void CGridRow::DrawButtonArea(CDC* dc, bool checks, int state, int highlighted) {
+    PlaceButtonArea(checks, state);
+    if (GetTitleCellRect().IsRectEmpty()) return;
+    if (state) DrawGridImage(dc, state == 1 ? IDB_GRID_EXPANDED : IDB_GRID_COLLAPSED, m_rcExpandBox);
+    if (checks && (highlighted ? m_bHighlightChecks : m_bNormalChecks))
+        DrawGridImage(dc, GridCheckImage(m_nRowCheck, highlighted != 0), m_rcCheckBox);
+}
+
+void CGridRow::DrawLineCheck(CDC* dc, int line, bool checks) {
+    CGridCell* cell = GetCell(2, line + 1);
+    if (!cell) return;
+    const CRect& r = cell->GetRect();
+    if (checks) {
+        const int top = (r.top + r.bottom) / 2 - 7;
+        cell->SetCheckRect(CRect(r.left + 3, top, r.left + 3 + kCheckSide, top + kCheckSide));
+        // The current line shows the highlighted pair.
+        const bool current = line == m_nCurLine;
+        if (current ? m_bHighlightChecks : m_bNormalChecks)
+            DrawGridImage(dc, GridCheckImage(GetLineCheck(line), current), cell->GetCheckRect());
+    } else {
+        cell->SetCheckRect(kNoCellRect);
+    }
+}
+
+void CGridRow::DrawLineSwatch(CDC* dc, int line, bool swatches) {
+    CGridCell* cell = GetCell(2, line + 1);
+    if (!cell) return;
+    const CRect& r = cell->GetRect();
+    if (!swatches) {
+        cell->SetSwatchRect(kNoCellRect);
+        return;
+    }
+    const CRect swatch(r.right - 9, r.top, r.right, r.bottom);
+    cell->SetSwatchRect(swatch);
+    CBrush brush(GetLineColor(line));
+    CBrush* old = dc->SelectObject(&brush);
+    const CPoint corners[4] = {{swatch.left, swatch.top + 2}, {swatch.right - 2, swatch.top + 2},
+                               {swatch.right - 2, swatch.bottom - 1}, {swatch.left, swatch.bottom - 1}};
+    dc->Polygon(corners, 4);
+    if (old) dc->SelectObject(old);
+}
+
 void CGridRow::Draw(CDC* dc, int highlighted, int mode) {
-    (void)highlighted;  // picks the check-box images, which the grid draws
     if (!dc) return;
     UpdateExpandState();
     const bool checks = mode == 0 || mode == 2;
@@ -454,50 +517,31 @@ void CGridRow::Draw(CDC* dc, int highlighted, int mode) {
     const int state = GetExpandState();
     static constexpr int kModeWithState[] = {4, 6, 5, 7};
     CCellTable::Draw(dc, state && mode >= 0 && mode <= 3 ? kModeWithState[mode] : mode);
-
-    const CRect title = GetTitleCellRect();
-    const int middle = (title.top + title.bottom) / 2;
-    if (checks) {
-        if (!title.IsRectEmpty()) {
-            const int width = state ? 2 * kCheckSide : kCheckSide;
-            m_rcButton = CRect(title.left + 7, middle - 7, title.left + 7 + width, middle - 7 + kCheckSide);
-            const int centre = (m_rcButton.left + m_rcButton.right) / 2;
-            if (state) {
-                m_rcExpandBox = CRect(m_rcButton.left, m_rcButton.top, centre, m_rcButton.bottom);
-                m_rcCheckBox = CRect(centre + 5, m_rcButton.top, m_rcButton.right + 5, m_rcButton.bottom);
-            } else {
-                m_rcCheckBox = m_rcButton;
-            }
-        }
-        for (int line = 0; line < m_nLines; ++line)
-            if (CGridCell* cell = GetCell(2, line + 1)) {
-                const CRect& r = cell->GetRect();
-                const int top = (r.top + r.bottom) / 2 - 7;
-                cell->SetCheckRect(CRect(r.left + 3, top, r.left + 3 + kCheckSide, top + kCheckSide));
-            }
-    } else {
-        if (!title.IsRectEmpty() && state) {
-            m_rcButton = CRect(title.left + 7, middle - 7, title.left + 7 + kCheckSide, middle - 7 + kCheckSide);
-            m_rcExpandBox = m_rcButton;
-        }
-        for (int line = 0; line < m_nLines; ++line)
-            if (CGridCell* cell = GetCell(2, line + 1)) cell->SetCheckRect(kNoCellRect);
-    }
+    DrawButtonArea(dc, checks, state, highlighted);
     for (int line = 0; line < m_nLines; ++line) {
-        CGridCell* cell = GetCell(2, line + 1);
-        if (!cell) continue;
-        if (!swatches) {
-            cell->SetSwatchRect(kNoCellRect);
-            continue;
-        }
-        const CRect& r = cell->GetRect();
-        const CRect swatch(r.right - 9, r.top, r.right, r.bottom);
-        cell->SetSwatchRect(swatch);
-        CBrush brush(GetLineColor(line));
-        CBrush* old = dc->SelectObject(&brush);
-        const CPoint corners[4] = {{swatch.left, swatch.top + 2}, {swatch.right - 2, swatch.top + 2},
-                                   {swatch.right - 2, swatch.bottom - 1}, {swatch.left, swatch.bottom - 1}};
-        dc->Polygon(corners, 4);
-        if (old) dc->SelectObject(old);
+        DrawLineCheck(dc, line, checks);
+        DrawLineSwatch(dc, line, swatches);
     }
+}
+
+int CGridRow::DrawLine(CDC* dc, int column, int line, int highlighted, int mode) {
+    if (!dc || column < 0 || column > 1) return 0;
+    UpdateExpandState();
+    const CGridCell* cell = GetCell(column + 1, column == 0 ? 1 : line + 1);
+    if (!cell || !IsLine(line)) return 0;
+    const int state = GetExpandState();
+    const bool checks = mode == 0 || mode == 2;
+    const bool swatches = mode == 0 || mode == 1;
+    int style = CELL_STYLE_CENTRED;
+    if (mode == 0 || mode == 2)
+        style = column == 1 ? (mode == 0 ? CELL_STYLE_LINE_CHECK_SWATCH : CELL_STYLE_LINE_CHECK)
+                            : (state ? CELL_STYLE_ROW_TITLE_EXPAND : CELL_STYLE_ROW_TITLE);
+    else if (mode == 1)
+        style = column == 1 ? CELL_STYLE_SWATCH : CELL_STYLE_CENTRED;
+    // Drawn as a title (the flat face): the current cell's look.
+    cell->Draw(dc, style, 1);
+    if (column == 0) DrawButtonArea(dc, checks, state, highlighted);
+    else DrawLineCheck(dc, line, checks);
+    DrawLineSwatch(dc, line, swatches);
+    return 1;
 }

@@ -113,8 +113,15 @@ public:
     // and the line swatches (modes 0 and 1), which the grid's hit tests read.
     void Draw(CDC* dc, int highlighted, int mode);
     void DrawTitleRow(CDC* dc) const { CCellTable::Draw(dc, 3); }
+    // One header cell (column 0 or 1) again, flat, with its check box, glyph
+    // and swatch as Draw gives them; 0 for another column or a missing cell.
+    int DrawLine(CDC* dc, int column, int line, int highlighted, int mode);
 
 private:
+    void PlaceButtonArea(bool checks, int state);
+    void DrawButtonArea(CDC* dc, bool checks, int state, int highlighted);
+    void DrawLineCheck(CDC* dc, int line, bool checks);
+    void DrawLineSwatch(CDC* dc, int line, bool swatches);
     int InsertLine(CCellAddress a, int after);
     void LayoutBands(int firstBand, int firstLine, bool across);
     bool IsLine(int line) const { return line >= 0 && line < m_nLines; }

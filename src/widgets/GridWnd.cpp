@@ -481,6 +481,10 @@ void CGridWnd::Paint(CDC* dc) {
     const int mode = GetDrawMode();
     for (int row = 1; row < m_nRows; ++row)
         if (CGridRow* r = GetRow(row)) r->Draw(dc, row == m_nHighlightRow ? 1 : 0, mode);
+    // The current header cell stands out.
+    if (IsDataRow(m_nCurRow) && (m_nCurCol == 0 || m_nCurCol == 1) && m_nCurLine >= 0)
+        if (CGridRow* r = GetRow(m_nCurRow); r && m_nCurLine < r->GetCellCount(2))
+            r->DrawLine(dc, m_nCurCol, m_nCurLine, m_nCurRow == m_nHighlightRow ? 1 : 0, mode);
     DrawDragFrame(dc);
     DrawSelectionFrame(dc);
 }

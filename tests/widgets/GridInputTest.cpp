@@ -415,3 +415,25 @@ TEST(GridScrollTest, ThreeWheelEventsOfFortyScrollOneLine) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GridRowDrawTest, DrawLineRedrawsOneHeaderCellWithItsCheckBoxes) {
+    CGridWnd grid;
+    BuildTable(&grid);
+    CGridRow* row = grid.GetRow(1);
+    CRecordingDC dc;
+    EXPECT_EQ(row->DrawLine(&dc, 2, 0, 0, 0), 0);
+    EXPECT_EQ(row->DrawLine(&dc, 1, 3, 0, 0), 0);
+    EXPECT_EQ(row->DrawLine(&dc, 1, 1, 0, 0), 1);
+    EXPECT_FALSE(row->GetCell(2, 2)->GetCheckRect().IsRectEmpty());
+    EXPECT_FALSE(row->GetCell(2, 2)->GetSwatchRect().IsRectEmpty());
+    // Column 0 leaves the lines' boxes alone; mode 3 clears both.
+    EXPECT_EQ(row->DrawLine(&dc, 0, 1, 1, 3), 1);
+    EXPECT_FALSE(row->GetCell(2, 2)->GetCheckRect().IsRectEmpty());
+    EXPECT_TRUE(row->GetCell(2, 2)->GetSwatchRect().IsRectEmpty());
+    EXPECT_EQ(row->DrawLine(&dc, 1, 1, 1, 3), 1);
+    EXPECT_TRUE(row->GetCell(2, 2)->GetCheckRect().IsRectEmpty());
+}
+
+}  // namespace
