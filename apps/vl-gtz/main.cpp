@@ -9,6 +9,7 @@
 #include "platform/MessageReporter.h"
 #include "platform/QtDialogRunner.h"
 #include "platform/QtMessageReporter.h"
+#include "platform/QtPopupMenu.h"
 #include "platform/QtPainterDC.h"
 #include "settings/Settings.h"
 #include "tooldialogs/ui/ToolDialogViews.h"
@@ -30,6 +31,10 @@ int main(int argc, char** argv) {
     InstallQtDrawing();  // font metrics of the screen DC, memory DCs
     CQtMessageReporter reporter;
     SetMessageReporter(&reporter);
+    // Pop-up menus and the colour dialog of the grids and length edits.
+    CQtPopups popups;
+    SetPopupMenuRunner(&popups);
+    SetColorChooser(&popups);
     CQtDialogRunner runner;
     SetDialogRunner(&runner);
     RegisterAboutView();
@@ -62,6 +67,8 @@ int main(int argc, char** argv) {
         if (rc == 0) rc = exitRc;
     }
     SetDialogRunner(nullptr);
+    SetPopupMenuRunner(nullptr);
+    SetColorChooser(nullptr);
     SetMessageReporter(nullptr);
     return rc;
 }

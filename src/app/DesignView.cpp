@@ -54,7 +54,6 @@ constexpr int kCursorEveryTool = 617;
 // Zoom steps: the keypad changes the scale by 5 % a press, the wheel by 20 % a notch.
 constexpr double kKeypadZoomFactor = 0.95;
 constexpr double kWheelZoomFactor = 0.8;
-constexpr int kWheelNotch = 120;
 // Wheel turns right after a middle-button press are the user's finger leaving
 // the wheel, not a scroll.
 constexpr double kWheelQuietAfterMiddle = 0.3;
@@ -670,14 +669,13 @@ void CDesignView::mouseMoveEvent(QMouseEvent* event) {
 
 void CDesignView::wheelEvent(QWheelEvent* event) {
     // Fine-grained wheels send parts of a notch; they add up to whole notches.
-    m_nWheelRemainder += event->angleDelta().y();
+    const int notches = m_wheel.Add(event->angleDelta().y());
     UINT flags = KeyFlags();
     if (event->modifiers() & Qt::ShiftModifier) flags |= MK_SHIFT;
     CPoint pt = ClientPoint(event->position());
     bool handled = true;
-    while (std::abs(m_nWheelRemainder) >= kWheelNotch) {
-        int notch = m_nWheelRemainder > 0 ? kWheelNotch : -kWheelNotch;
-        m_nWheelRemainder -= notch;
+    for (int i = 0; i < std::abs(notches); ++i) {
+        const int notch = notches > 0 ? kWheelNotch : -kWheelNotch;
         handled = OnMouseWheel(flags, notch, pt) && handled;
     }
     if (handled) event->accept();

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "output/PlotPaper.h"
+#include "platform/WheelSteps.h"
 
 #include "app/document/ShellDocument.h"
 #include "tools/TKSTool.h"
@@ -271,7 +272,7 @@ private:
     bool m_bSwallowClick = false;
     bool m_bRefLineDrag = false;
     QElapsedTimer m_middleButtonTicks;
-    int m_nWheelRemainder = 0;  // wheel delta not yet a whole notch
+    CWheelSteps m_wheel;  // wheel delta not yet a whole notch
     std::set<UINT> m_keysDown;
     CRect m_rcExtent;
     int m_nExtentLeft = 0;

@@ -9,7 +9,6 @@
 
 #include "platform/Dc.h"
 #include "platform/PopupMenu.h"
-#include "settings/ViewSettings.h"
 #include "widgets/GridOwner.h"
 #include "widgets/LengthMenu.h"
 
@@ -769,10 +768,7 @@ int CGridWnd::OnKeyDown(int key, char ch, bool ctrl) {
 // ---- Value menus ----
 
 void CGridWnd::ShowValueMenu(CPoint screen) {
-    const ELengthPopup popup = LengthPopupFor(g_LengthUnit, g_LengthPrecision);
-    std::vector<CPopupMenuEntry> entries;
-    for (const CLengthMenuItem& item : LengthPopupItems(popup)) entries.push_back({item.m_nId, item.m_strText});
-    const UINT chosen = GetPopupMenuRunner().TrackPopupMenu(entries, screen, m_pWindow);
+    const UINT chosen = GetPopupMenuRunner().TrackPopupMenu(CurrentLengthPopupEntries(), screen, m_pWindow);
     if (chosen) OnValueMenuCommand(chosen);
 }
 

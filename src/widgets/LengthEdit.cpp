@@ -1,11 +1,10 @@
 // The length edit and its pop-up.
 #include "widgets/LengthEdit.h"
 
-#include "settings/ViewSettings.h"
+#include "platform/PopupMenu.h"
 #include "widgets/LengthMenu.h"
 
 #include <QContextMenuEvent>
-#include <QMenu>
 
 CLengthEdit::CLengthEdit(QWidget* parent) : QLineEdit(parent) {}
 
@@ -16,15 +15,7 @@ void CLengthEdit::OnLengthMenuCommand(unsigned id) {
 }
 
 void CLengthEdit::contextMenuEvent(QContextMenuEvent* event) {
-    QMenu menu(this);
-    for (const CLengthMenuItem& item : LengthPopupItems(LengthPopupFor(g_LengthUnit, g_LengthPrecision))) {
-        if (item.m_nId == 0) {
-            menu.addSeparator();
-            continue;
-        }
-        QAction* action = menu.addAction(QString::fromStdString(item.m_strText));
-        const unsigned id = item.m_nId;
-        connect(action, &QAction::triggered, this, [this, id] { OnLengthMenuCommand(id); });
-    }
-    menu.exec(event->globalPos());
+    const QPoint at = event->globalPos();
+    const UINT id = GetPopupMenuRunner().TrackPopupMenu(CurrentLengthPopupEntries(), CPoint(at.x(), at.y()), this);
+    if (id) OnLengthMenuCommand(id);
 }

@@ -1,6 +1,8 @@
 // Menu 904's items and the rule that joins a chosen fraction to the typed text.
 #include "widgets/LengthMenu.h"
 
+#include "settings/ViewSettings.h"
+
 #include <numeric>
 
 namespace {
@@ -86,4 +88,11 @@ std::string ApplyLengthMenuCommand(UINT id, const std::string& current) {
     }
     if (point + 1 == current.size()) return current.substr(0, point) + "\"" + text;
     return text;
+}
+
+std::vector<CPopupMenuEntry> CurrentLengthPopupEntries() {
+    std::vector<CPopupMenuEntry> entries;
+    for (const CLengthMenuItem& item : LengthPopupItems(LengthPopupFor(g_LengthUnit, g_LengthPrecision)))
+        entries.push_back({item.m_nId, item.m_strText});
+    return entries;
 }

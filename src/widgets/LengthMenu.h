@@ -4,6 +4,7 @@
 // or decimal combines with the text already typed. No Qt here.
 #pragma once
 
+#include "platform/PopupMenu.h"
 #include "platform/Types.h"
 
 #include <string>
@@ -30,6 +31,8 @@ struct CLengthMenuItem {
 };
 // The items of one pop-up in menu order.
 const std::vector<CLengthMenuItem>& LengthPopupItems(ELengthPopup popup);
+// The pop-up the current unit and precision choose, as menu entries.
+std::vector<CPopupMenuEntry> CurrentLengthPopupEntries();
 // The text a command gives, empty for an id of no item.
 std::string LengthMenuText(UINT id);
 // The edit's new text after the command on its current text: a decimal
