@@ -242,6 +242,21 @@ public:
     int SetColumnWidth(int col, int width);
     int SetRowLineWidth(int row, int width);
     int GetColumnWidth() const { return m_nColWidth; }
+    // Colours by address: one cell, one line over the value columns, one
+    // value column over the lines of a row; 0 for an address outside.
+    int SetCellColors(int row, int col, int line, COLORREF text, COLORREF back);
+    int SetRowLineColors(int row, int line, COLORREF text, COLORREF back);
+    int SetColumnLineColors(int row, int col, COLORREF text, COLORREF back);
+    // A data row's line colour (its swatch); -1 / 0 without swatches.
+    COLORREF GetRowLineValue(int row, int line) const;
+    int SetRowLineValue(int row, int line, COLORREF colour);
+    // Checks of a data row: line -1 is the row check (it sets every line).
+    int SetCheck(int row, int line, int value);
+    int GetCheck(int row, int line) const;
+    int SetRowNormalChecks(int row, int flag);
+    // The highlighted row (the base group).
+    int SetCurrentRow(int row);
+    int GetCurrentRow() const { return m_nHighlightRow; }
 
     // ---- Options ----
     CGridWnd* SetAutoAppendColumn(int flag) { m_bAutoAppendColumn = flag; return this; }

@@ -319,3 +319,70 @@ int CGridWnd::SetRowLineWidth(int row, int width) {
     RecalcLayout();
     return 1;
 }
+
+// ---- Colours and checks by address ----
+
+int CGridWnd::SetCellColors(int row, int col, int line, COLORREF text, COLORREF back) {
+    if (!IsValidCell(row, col, line)) return 0;
+    CGridCell* cell = GetRow(row)->GetCell(col + 1, line + 1);
+    cell->SetTextColor(text);
+    cell->SetBackColor(back);
+    Repaint();
+    return 1;
+}
+
+int CGridWnd::SetRowLineColors(int row, int line, COLORREF text, COLORREF back) {
+    if (line < 0 || line >= GetRowLineCount(row)) return 0;
+    for (int col = 2; col < m_nCols; ++col) SetCellColors(row, col, line, text, back);
+    return 1;
+}
+
+int CGridWnd::SetColumnLineColors(int row, int col, COLORREF text, COLORREF back) {
+    if (col < 2 || GetRowLineCount(row) < 0) return 0;
+    for (int line = 0; line < GetRowLineCount(row); ++line) SetCellColors(row, col, line, text, back);
+    return 1;
+}
+
+COLORREF CGridWnd::GetRowLineValue(int row, int line) const {
+    const CGridRow* r = IsDataRow(row) ? GetRow(row) : nullptr;
+    if (!m_bShowColors || !r || line < 0 || line >= r->GetLineCount()) return static_cast<COLORREF>(-1);
+    return r->GetLineColor(line);
+}
+
+int CGridWnd::SetRowLineValue(int row, int line, COLORREF colour) {
+    CGridRow* r = IsDataRow(row) ? GetRow(row) : nullptr;
+    if (!m_bShowColors || !r || line < 0 || line >= r->GetLineCount()) return 0;
+    r->SetLineColor(line, colour);
+    Repaint();
+    return 1;
+}
+
+int CGridWnd::SetCheck(int row, int line, int value) {
+    CGridRow* r = IsDataRow(row) ? GetRow(row) : nullptr;
+    if (!r || line < -1 || line >= r->GetLineCount()) return 0;
+    if (line == -1) r->SetRowCheck(value);
+    else r->SetLineCheck(line, value);
+    Repaint();
+    return 1;
+}
+
+int CGridWnd::GetCheck(int row, int line) const {
+    const CGridRow* r = IsDataRow(row) ? GetRow(row) : nullptr;
+    if (!r || line < -1 || line >= r->GetLineCount()) return 0;
+    return line == -1 ? r->GetRowCheck() : r->GetLineCheck(line);
+}
+
+int CGridWnd::SetRowNormalChecks(int row, int flag) {
+    CGridRow* r = GetRow(row);
+    if (!r) return 0;
+    r->SetNormalChecks(flag);
+    Repaint();
+    return 1;
+}
+
+int CGridWnd::SetCurrentRow(int row) {
+    if (!IsDataRow(row)) return 0;
+    m_nHighlightRow = row;
+    Repaint();
+    return 1;
+}

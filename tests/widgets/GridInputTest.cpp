@@ -437,3 +437,34 @@ TEST(GridRowDrawTest, DrawLineRedrawsOneHeaderCellWithItsCheckBoxes) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GridAddressTest, ColoursAndChecksByAddressRefuseCellsOutside) {
+    CGridWnd grid;
+    BuildTable(&grid);
+    EXPECT_EQ(grid.SetRowLineColors(2, 1, RGB(1, 1, 1), RGB(2, 2, 2)), 1);
+    EXPECT_EQ(grid.GetRow(2)->GetCell(3, 2)->GetBackColor(), RGB(2, 2, 2));
+    EXPECT_EQ(grid.GetRow(2)->GetCell(4, 2)->GetTextColor(), RGB(1, 1, 1));
+    EXPECT_NE(grid.GetRow(2)->GetCell(2, 2)->GetBackColor(), RGB(2, 2, 2));  // the line title keeps its own
+    EXPECT_EQ(grid.SetColumnLineColors(1, 3, RGB(3, 3, 3), RGB(4, 4, 4)), 1);
+    EXPECT_EQ(grid.GetRow(1)->GetCell(4, 3)->GetBackColor(), RGB(4, 4, 4));
+    EXPECT_EQ(grid.SetColumnLineColors(1, 1, 0, 0), 0);
+    EXPECT_EQ(grid.SetRowLineColors(2, 2, 0, 0), 0);
+    EXPECT_EQ(grid.SetCellColors(3, 2, 0, 0, 0), 0);
+
+    EXPECT_EQ(grid.GetRowLineValue(2, 1), RGB(4, 5, 6));
+    EXPECT_EQ(grid.SetRowLineValue(2, 1, RGB(7, 7, 7)), 1);
+    EXPECT_EQ(grid.GetRowLineValue(2, 1), RGB(7, 7, 7));
+    EXPECT_EQ(grid.GetRowLineValue(0, 0), static_cast<COLORREF>(-1));
+
+    EXPECT_EQ(grid.SetCheck(1, -1, 0), 1);
+    for (int line = 0; line < 3; ++line) EXPECT_EQ(grid.GetCheck(1, line), 0);
+    EXPECT_EQ(grid.SetCheck(0, -1, 1), 0);
+    EXPECT_EQ(grid.SetCheck(1, 3, 1), 0);
+    EXPECT_EQ(grid.SetCurrentRow(2), 1);
+    EXPECT_EQ(grid.GetCurrentRow(), 2);
+    EXPECT_EQ(grid.SetCurrentRow(0), 0);
+}
+
+}  // namespace
