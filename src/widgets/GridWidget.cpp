@@ -43,12 +43,7 @@ CGridWidget::CGridWidget(std::unique_ptr<CGridWnd> grid, QWidget* parent)
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
-    m_vbar = new QScrollBar(Qt::Vertical, this);
-    m_hbar = new QScrollBar(Qt::Horizontal, this);
-    m_vbar->hide();
-    m_hbar->hide();
-    connect(m_vbar, &QScrollBar::valueChanged, this, [this](int v) { OnBarMoved(true, v); });
-    connect(m_hbar, &QScrollBar::valueChanged, this, [this](int v) { OnBarMoved(false, v); });
+    m_bars = std::make_unique<CGridScrollBars>(this, [this](bool vertical, int v) { OnBarMoved(vertical, v); });
 
     m_controls = std::make_unique<CInPlaceControls>(this, this, [this](const QString& text) {
         m_grid->OnInPlaceText(text.toStdString());
@@ -88,32 +83,16 @@ CPoint CGridWidget::ClientPoint(const QPointF& p) const {
     return pt;
 }
 
-void CGridWidget::UpdateClientSize() {
-    const int w = width() - (m_vbar->isVisible() ? m_vbar->sizeHint().width() : 0);
-    const int h = height() - (m_hbar->isVisible() ? m_hbar->sizeHint().height() : 0);
-    m_grid->SetClientSize(CSize(std::max(0, w), std::max(0, h)));
-}
+void CGridWidget::UpdateClientSize() { m_grid->SetClientSize(m_bars->ClientBeside(this)); }
 
 void CGridWidget::UpdateScrollBars() {
     // Showing one bar narrows the client, which may call for the other.
-    for (int pass = 0; pass < 2; ++pass) {
+    for (int pass = 0; pass < 3; ++pass) {
         UpdateClientSize();
         const CGridWnd::SScrollBar v = m_grid->GetScrollBar(true), h = m_grid->GetScrollBar(false);
-        m_vbar->setVisible(v.shown);
-        m_hbar->setVisible(h.shown);
+        m_bars->Place(this, v.shown, v.max, v.pos, h.shown, h.max, h.pos);
     }
     UpdateClientSize();
-    const QSignalBlocker vb(m_vbar), hb(m_hbar);
-    const CGridWnd::SScrollBar v = m_grid->GetScrollBar(true), h = m_grid->GetScrollBar(false);
-    const int vw = m_vbar->sizeHint().width(), hh = m_hbar->sizeHint().height();
-    m_vbar->setRange(0, v.max);
-    m_vbar->setPageStep(1);
-    m_vbar->setValue(v.pos);
-    m_vbar->setGeometry(width() - vw, 0, vw, height() - (h.shown ? hh : 0));
-    m_hbar->setRange(0, h.max);
-    m_hbar->setPageStep(1);
-    m_hbar->setValue(h.pos);
-    m_hbar->setGeometry(0, height() - hh, width() - (v.shown ? vw : 0), hh);
 }
 
 void CGridWidget::SyncInPlace() {
@@ -320,4 +299,35 @@ void CInPlaceControls::AddSorted(QComboBox* combo, const std::string& text) {
 void CInPlaceControls::Reset(QComboBox* combo) {
     const QSignalBlocker quiet(combo);
     combo->clear();
+}
+
+// ---- Scroll bars ----
+
+CGridScrollBars::CGridScrollBars(QWidget* parent, std::function<void(bool, int)> moved)
+    : v(new QScrollBar(Qt::Vertical, parent)), h(new QScrollBar(Qt::Horizontal, parent)) {
+    for (QScrollBar* bar : {v, h}) {
+        bar->hide();
+        bar->setPageStep(1);
+        const bool vertical = bar == v;
+        QObject::connect(bar, &QScrollBar::valueChanged, parent, [moved, vertical](int pos) { moved(vertical, pos); });
+    }
+}
+
+void CGridScrollBars::Place(QWidget* parent, bool vShown, int vMax, int vPos, bool hShown, int hMax, int hPos) {
+    const QSignalBlocker vb(v), hb(h);
+    const int vw = v->sizeHint().width(), hh = h->sizeHint().height();
+    v->setVisible(vShown);
+    h->setVisible(hShown);
+    v->setRange(0, vMax);
+    v->setValue(vPos);
+    v->setGeometry(parent->width() - vw, 0, vw, parent->height() - (hShown ? hh : 0));
+    h->setRange(0, hMax);
+    h->setValue(hPos);
+    h->setGeometry(0, parent->height() - hh, parent->width() - (vShown ? vw : 0), hh);
+}
+
+CSize CGridScrollBars::ClientBeside(const QWidget* parent) const {
+    const int w = parent->width() - (v->isVisible() ? v->sizeHint().width() : 0);
+    const int hgt = parent->height() - (h->isVisible() ? h->sizeHint().height() : 0);
+    return CSize(std::max(0, w), std::max(0, hgt));
 }

@@ -46,6 +46,18 @@ private:
     bool m_bFilling = false;
 };
 
+// The two scroll bars of a grid window, hidden until needed; 'moved' hears
+// the user's moves (vertical or not, the new position).
+struct CGridScrollBars {
+    CGridScrollBars(QWidget* parent, std::function<void(bool, int)> moved);
+    // Shows the bars asked for along the right and bottom edges.
+    void Place(QWidget* parent, bool vShown, int vMax, int vPos, bool hShown, int hMax, int hPos);
+    // The client size left beside the bars shown now.
+    CSize ClientBeside(const QWidget* parent) const;
+    QScrollBar* v = nullptr;
+    QScrollBar* h = nullptr;
+};
+
 class CGridWidget : public QWidget {
 public:
     explicit CGridWidget(std::unique_ptr<CGridWnd> grid, QWidget* parent = nullptr);
@@ -56,8 +68,8 @@ public:
     QLineEdit* GetEdit() const { return m_controls->Edit(); }
     QComboBox* GetCombo() const { return m_controls->Combo(CInPlaceControls::COMBO); }
     QComboBox* GetComboList() const { return m_controls->Combo(CInPlaceControls::LIST); }
-    QScrollBar* GetVerticalBar() const { return m_vbar; }
-    QScrollBar* GetHorizontalBar() const { return m_hbar; }
+    QScrollBar* GetVerticalBar() const { return m_bars->v; }
+    QScrollBar* GetHorizontalBar() const { return m_bars->h; }
 
     // The items of the combo box of kinds 0 and 1, and of the drop-down list
     // of kind 2. Both keep their items sorted (byte order of the UTF-8 text,
@@ -90,8 +102,7 @@ private:
     void ForwardRightClick(QWidget* from, const QPoint& pos);
 
     std::unique_ptr<CGridWnd> m_grid;
-    QScrollBar* m_vbar = nullptr;
-    QScrollBar* m_hbar = nullptr;
+    std::unique_ptr<CGridScrollBars> m_bars;
     std::unique_ptr<CInPlaceControls> m_controls;
     int m_nShownSerial = -1;  // the in-place opening the controls show
     bool m_bDeliveryQueued = false;

@@ -55,6 +55,22 @@ enum EGridScrollCode {
     SB_LINEUP = 0, SB_LINEDOWN = 1, SB_PAGEUP = 2, SB_PAGEDOWN = 3, SB_THUMBPOSITION = 4,
     SB_THUMBTRACK = 5, SB_TOP = 6, SB_BOTTOM = 7, SB_ENDSCROLL = 8
 };
+// The position a scroll code asks for from the current one, clamped to
+// 0 .. max; -1 for a code that keeps the position (SB_ENDSCROLL).
+inline int ScrollPositionFor(int code, int pos, int thumb, int max) {
+    switch (code) {
+    case SB_LINEUP:
+    case SB_PAGEUP: --pos; break;
+    case SB_LINEDOWN:
+    case SB_PAGEDOWN: ++pos; break;
+    case SB_THUMBPOSITION:
+    case SB_THUMBTRACK: pos = thumb; break;
+    case SB_TOP: pos = 0; break;
+    case SB_BOTTOM: pos = max; break;
+    default: return -1;
+    }
+    return pos < 0 ? 0 : pos > max ? (max < 0 ? 0 : max) : pos;
+}
 // Keys OnKeyDown tells apart from characters.
 enum EGridKey { GRID_KEY_OTHER = 0, GRID_KEY_BACK = 8, GRID_KEY_DELETE = 46 };
 enum EGridCursor { GRID_CURSOR_ARROW, GRID_CURSOR_SIZE_WE };

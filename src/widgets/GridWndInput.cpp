@@ -929,19 +929,8 @@ CGridWnd::SScrollBar CGridWnd::GetScrollBar(bool vertical) const {
 
 int CGridWnd::OnScroll(bool vertical, int code, int thumb) {
     const SScrollBar bar = GetScrollBar(vertical);
-    int pos = bar.pos;
-    switch (code) {
-    case SB_LINEUP:
-    case SB_PAGEUP: --pos; break;
-    case SB_LINEDOWN:
-    case SB_PAGEDOWN: ++pos; break;
-    case SB_THUMBPOSITION:
-    case SB_THUMBTRACK: pos = thumb; break;
-    case SB_TOP: pos = 0; break;
-    case SB_BOTTOM: pos = bar.max; break;
-    default: return 0;
-    }
-    pos = std::clamp(pos, 0, std::max(0, bar.max));
+    const int pos = ScrollPositionFor(code, bar.pos, thumb, bar.max);
+    if (pos < 0) return 0;
     const bool lines = vertical != (m_bRowsAcross != 0);
     if (lines) {
         if (GetTotalLineCount() <= 0 || pos + 1 == m_nFirstLine) return 0;

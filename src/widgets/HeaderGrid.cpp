@@ -380,19 +380,8 @@ CHeaderGridWnd::SScrollBar CHeaderGridWnd::GetScrollBar(bool vertical) const {
 
 int CHeaderGridWnd::OnScroll(bool vertical, int code, int thumb) {
     const SScrollBar bar = GetScrollBar(vertical);
-    int pos = bar.pos;
-    switch (code) {
-    case SB_LINEUP:
-    case SB_PAGEUP: --pos; break;
-    case SB_LINEDOWN:
-    case SB_PAGEDOWN: ++pos; break;
-    case SB_THUMBPOSITION:
-    case SB_THUMBTRACK: pos = thumb; break;
-    case SB_TOP: pos = 0; break;
-    case SB_BOTTOM: pos = bar.max; break;
-    default: return 0;
-    }
-    pos = std::clamp(pos, 0, bar.max);
+    const int pos = ScrollPositionFor(code, bar.pos, thumb, bar.max);
+    if (pos < 0) return 0;
     int& first = vertical ? m_nFirstRow : m_nFirstCol;
     if (pos + 1 == first) return 0;
     first = pos + 1;

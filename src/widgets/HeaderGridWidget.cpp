@@ -29,16 +29,8 @@ CHeaderGridWidget::CHeaderGridWidget(std::unique_ptr<CHeaderGridWnd> grid, QWidg
     : QWidget(parent), m_grid(grid ? std::move(grid) : std::make_unique<CHeaderGridWnd>()) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
-    m_vbar = new QScrollBar(Qt::Vertical, this);
-    m_hbar = new QScrollBar(Qt::Horizontal, this);
-    m_vbar->hide();
-    m_hbar->hide();
-    connect(m_vbar, &QScrollBar::valueChanged, this, [this](int v) {
-        m_grid->OnScroll(true, SB_THUMBPOSITION, v);
-        SyncWithModel();
-    });
-    connect(m_hbar, &QScrollBar::valueChanged, this, [this](int v) {
-        m_grid->OnScroll(false, SB_THUMBPOSITION, v);
+    m_bars = std::make_unique<CGridScrollBars>(this, [this](bool vertical, int v) {
+        m_grid->OnScroll(vertical, SB_THUMBPOSITION, v);
         SyncWithModel();
     });
     m_controls = std::make_unique<CInPlaceControls>(this, this, [this](const QString& text) {
@@ -63,22 +55,12 @@ void CHeaderGridWidget::AddHeaderColumnListString(const std::string& text) {
 }
 
 void CHeaderGridWidget::UpdateScrollBars() {
-    for (int pass = 0; pass < 2; ++pass) {
-        const int w = width() - (m_vbar->isVisible() ? m_vbar->sizeHint().width() : 0);
-        const int h = height() - (m_hbar->isVisible() ? m_hbar->sizeHint().height() : 0);
-        m_grid->SetClientSize(CSize(std::max(0, w), std::max(0, h)));
-        m_vbar->setVisible(m_grid->GetScrollBar(true).shown);
-        m_hbar->setVisible(m_grid->GetScrollBar(false).shown);
+    for (int pass = 0; pass < 3; ++pass) {
+        m_grid->SetClientSize(m_bars->ClientBeside(this));
+        const CHeaderGridWnd::SScrollBar v = m_grid->GetScrollBar(true), h = m_grid->GetScrollBar(false);
+        m_bars->Place(this, v.shown, v.max, v.pos, h.shown, h.max, h.pos);
     }
-    const QSignalBlocker vb(m_vbar), hb(m_hbar);
-    const CHeaderGridWnd::SScrollBar v = m_grid->GetScrollBar(true), h = m_grid->GetScrollBar(false);
-    const int vw = m_vbar->sizeHint().width(), hh = m_hbar->sizeHint().height();
-    m_vbar->setRange(0, v.max);
-    m_vbar->setValue(v.pos);
-    m_vbar->setGeometry(width() - vw, 0, vw, height() - (h.shown ? hh : 0));
-    m_hbar->setRange(0, h.max);
-    m_hbar->setValue(h.pos);
-    m_hbar->setGeometry(0, height() - hh, width() - (v.shown ? vw : 0), hh);
+    m_grid->SetClientSize(m_bars->ClientBeside(this));
 }
 
 void CHeaderGridWidget::SyncWithModel() {

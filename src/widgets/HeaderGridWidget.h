@@ -22,7 +22,7 @@ public:
     // The drop-down of the header row and that of the header column.
     QComboBox* GetHeaderRowList() const { return m_controls->Combo(CInPlaceControls::COMBO); }
     QComboBox* GetHeaderColumnList() const { return m_controls->Combo(CInPlaceControls::LIST); }
-    QScrollBar* GetVerticalBar() const { return m_vbar; }
+    QScrollBar* GetVerticalBar() const { return m_bars->v; }
     // The lists keep the order the texts were added in.
     void ResetHeaderRowList();
     void AddHeaderRowListString(const std::string& text);
@@ -42,8 +42,7 @@ private:
     void UpdateScrollBars();
 
     std::unique_ptr<CHeaderGridWnd> m_grid;
-    QScrollBar* m_vbar = nullptr;
-    QScrollBar* m_hbar = nullptr;
+    std::unique_ptr<CGridScrollBars> m_bars;
     std::unique_ptr<CInPlaceControls> m_controls;
     int m_nShownSerial = -1;
 };

@@ -16,13 +16,18 @@ CGridCellAddr Current(const CGridWnd& grid) {
     return a;
 }
 
+// The table with row 1's base on its middle line, protected or not.
+void BuildWithBase(CSizeValueGrid* grid, int editable) {
+    BuildTable(grid);
+    grid->SetRowCurrentLine(1, 1);
+    grid->SetBaseLineEditable(editable);
+}
+
 TEST(SizeValueGridTest, ProtectedBaseLineTakesNoClick) {
     for (int editable : {0, 1}) {
         SCOPED_TRACE(editable);
         CSizeValueGrid grid;
-        BuildTable(&grid);
-        grid.SetRowCurrentLine(1, 1);
-        grid.SetBaseLineEditable(editable);
+        BuildWithBase(&grid, editable);
         CRecordingDC dc;
         grid.Paint(&dc);
         const CPoint base = CentreOf(grid, 1, 2, 1);
@@ -81,9 +86,7 @@ TEST(SizeValueGridTest, PasteLeavesTheProtectedBaseLine) {
     for (int editable : {0, 1}) {
         SCOPED_TRACE(editable);
         CSizeValueGrid grid;
-        BuildTable(&grid);
-        grid.SetRowCurrentLine(1, 1);
-        grid.SetBaseLineEditable(editable);
+        BuildWithBase(&grid, editable);
         grid.EnableRangeSelect(1);
         // A 1 x 5 buffer from column 3, pasted over column 2's five lines.
         grid.SelectRange(1, 3, 0, 2, 3, 1);
