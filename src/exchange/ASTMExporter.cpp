@@ -13,6 +13,7 @@
 #include "model/kinds/GAssistantCurve.h"
 #include "model/kinds/GButtonHole.h"
 #include "model/kinds/GCraftPicture.h"
+#include "model/kinds/GDartPleat.h"
 #include "model/kinds/GDrillHole.h"
 #include "model/kinds/GNotchBase.h"
 #include "model/kinds/GPatternText.h"
@@ -31,9 +32,6 @@
 #include <memory>
 
 namespace {
-
-// The angle factor of the format: this value of pi, not a more precise one.
-constexpr double kASTMDegreesPerRadian = 180.0 / 3.14159265359;
 
 constexpr int kCutLayer = 1;
 constexpr int kTurnLayer = 2;
@@ -191,12 +189,16 @@ void CASTMExporter::Write(std::time_t now) {
     if (m_pStyle) WriteFiles(now);
 }
 
-void CASTMExporter::Convert(CGStyle* style, const std::string& path) {
+void CASTMExporter::SetStyle(CGStyle* style) {
     m_pStyle = style;
-    m_strPath = path;
     m_nUnitsPerMM = style->GetUnitsPerMM() > 0 ? style->GetUnitsPerMM() : 100;
     m_nBaseSize = style->GetBaseSizeIndex();
     m_dSnapTolerance = m_nUnitsPerMM * 0.1;
+}
+
+void CASTMExporter::Convert(CGStyle* style, const std::string& path) {
+    SetStyle(style);
+    m_strPath = path;
     m_Units = CASTMUnits(m_nUnitsPerMM, m_bInch != 0);
     m_Writer = CASTMWriter(&m_Dxf, m_bEnglishText != 0);
     ConvertPieces();
@@ -258,6 +260,7 @@ void CASTMExporter::ConvertPieces() {
     for (POSITION pos = m_pStyle->GetFirstPatternPosition(); pos;) {
         CGPattern* piece = m_pStyle->GetNextPattern(pos);
         if (!piece || piece->IsShadow()) continue;
+        ConvertPieceDarts(piece);
         // Every written outline begins at a corner of the piece.
         for (POSITION p = piece->GetFirstInSize(m_nBaseSize); p;) {
             CGPPrimitive* primitive = piece->GetNextInSize(m_nBaseSize, p);
@@ -267,6 +270,20 @@ void CASTMExporter::ConvertPieces() {
             if (CGPCurve* partner = curve->GetPairedCurve()) StartAtCorner(partner);
         }
         SplitHoleRows(piece);
+    }
+}
+
+// The darts of the piece become internal lines, holes and notches, and go.
+// The list is taken first: the conversion appends to it.
+void CASTMExporter::ConvertPieceDarts(CGPattern* piece) {
+    std::vector<CGDart*> darts;
+    for (POSITION pos = piece->GetFirstPrimitivePosition(); pos;) {
+        CGPPrimitive* primitive = piece->GetNextPrimitive(pos);
+        if (primitive->GetKind() == PK_DART) darts.push_back(static_cast<CGDart*>(primitive));
+    }
+    for (CGDart* dart : darts) {
+        ConvertDart(piece, dart);
+        piece->DeletePrimitive(-1, dart);
     }
 }
 

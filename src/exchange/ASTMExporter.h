@@ -8,6 +8,8 @@
 
 #include "exchange/ASTMWriter.h"
 
+#include "platform/Lists.h"
+
 #include <ctime>
 #include <map>
 #include <string>
@@ -22,6 +24,16 @@ class CGDPPoint;
 class CGDPLine;
 class CGNotchBase;
 class CMessageReporter;
+class CGDart;
+class CGVDartBase;
+class CGInnerVDart;
+class CGTaperedDartBase;
+class CGDiamondDart;
+class CGInnerTaperedDart;
+struct CLegNotch;
+
+// The format's angle factor: this value of pi, not a more precise one.
+inline constexpr double kASTMDegreesPerRadian = 180.0 / 3.14159265359;
 
 // Output content.
 enum : int { ASTM_MODE_BASE_SIZE = 0, ASTM_MODE_RULE_FILE = 1, ASTM_MODE_ALL_SIZES = 2 };
@@ -69,11 +81,65 @@ public:
     // The rule file's path for a DXF path: the same folder and name, ".rul".
     static std::string RulePath(const std::string& dxfPath);
 
+    // Turns a dart of the piece (in the copy) into internal lines for its legs
+    // and their mirror images, drill holes at its punch positions and, for a
+    // dart on a border, notches at its mouth; every new point is placed in
+    // every size from the dart's points. The dart stays for the caller to
+    // delete. A sub-kind it does not know makes nothing.
+    void ConvertDart(CGPattern* piece, CGDart* dart);
+    void ConvertVDart(CGPattern* piece, CGVDartBase* dart);
+    void ConvertInnerVDart(CGPattern* piece, CGInnerVDart* dart);
+    void ConvertTaperedDart(CGPattern* piece, CGTaperedDartBase* dart);
+    void ConvertDiamondDart(CGPattern* piece, CGDiamondDart* dart);
+    void ConvertInnerTaperedDart(CGPattern* piece, CGInnerTaperedDart* dart);
+
+    // The point at the distance from a toward b, rounded; a itself when a
+    // equals b.
+    static CPoint PointToward(CPoint a, CPoint b, double distance);
+    // Sets the points' positions in the size from the list, pairwise in order.
+    static void SetPositionsInSize(int size, const std::vector<CGDPPoint*>& points, const CPointList& at);
+    // A point on the bisector of the closed border's corner at `at` (the
+    // vertices 1 mm back and ahead), on the piece's side.
+    CPoint InwardBisectorPoint(const CPointList& border, CPoint at) const;
+
+    // The style worked on, with its scale, base size and tolerances; enough
+    // for the conversion helpers on their own (Convert sets it).
+    void SetStyle(CGStyle* style);
+
 private:
     // Conversion of the copy before writing.
     void ConvertPieces();
     void SplitHoleRows(CGPattern* piece);
+    void ConvertPieceDarts(CGPattern* piece);
     static void StartAtCorner(CGPCurve* curve);
+
+    // Pieces of the dart conversion. A point's positions, one per size.
+    using CSizePoints = std::vector<CPoint>;
+    struct CTaperedLegs {
+        CGDPPoint* mouthStart;
+        CGDPPoint* mouthEnd;
+        CGDPPoint* waist;
+        CGDPPoint* tip;
+        CGDPLine* upper;
+        CGDPLine* lower;
+        int tipDistance;
+        int waistDistance;
+    };
+    static CGDPPoint* NewDesignPoint(CGPattern* piece);
+    static CGDPPoint* NewGradedPoint(CGPattern* piece, const CSizePoints& positions);
+    CSizePoints SizePositions(const CGDPPoint* point) const;
+    CSizePoints SizeMidpoints(const CGDPPoint* a, const CGDPPoint* b) const;
+    static void AddInternalLine(CGPattern* piece, CGDPLine* line);
+    static void WrapDartLine(CGPattern* piece, CGDPLine* line);
+    void MirrorDartLine(CGPattern* piece, CGDPLine* line, const CSizePoints& axisStart, const CSizePoints& axisEnd,
+                        const CGDPPoint* start, CGDPPoint* newStart, CGDPPoint* newEnd);
+    void DartDrillHole(CGPattern* piece, const CSizePoints& from, const CSizePoints& toward, int distance,
+                       int command, int radius);
+    void DartBorderNotch(CGPattern* piece, CGPCurve* border, CGDPPoint* at, const CPointList& leg,
+                         bool straightLegs, const CLegNotch& settings);
+    static void AddBorderNotch(CGPattern* piece, CGPCurve* border, CGDPPoint* reference, int offset, int type,
+                               int depth, int width, double radians, int command);
+    void ConvertTaperedLegs(CGPattern* piece, const CTaperedLegs& legs, int command, int radius);
 
     // Writing.
     void WriteFiles(std::time_t now);
