@@ -260,7 +260,7 @@ void CASTMExporter::ConvertPieces() {
     for (POSITION pos = m_pStyle->GetFirstPatternPosition(); pos;) {
         CGPattern* piece = m_pStyle->GetNextPattern(pos);
         if (!piece || piece->IsShadow()) continue;
-        ConvertPieceDarts(piece);
+        ConvertPieceItems(piece);
         // Every written outline begins at a corner of the piece.
         for (POSITION p = piece->GetFirstInSize(m_nBaseSize); p;) {
             CGPPrimitive* primitive = piece->GetNextInSize(m_nBaseSize, p);
@@ -273,17 +273,18 @@ void CASTMExporter::ConvertPieces() {
     }
 }
 
-// The darts of the piece become internal lines, holes and notches, and go.
-// The list is taken first: the conversion appends to it.
-void CASTMExporter::ConvertPieceDarts(CGPattern* piece) {
-    std::vector<CGDart*> darts;
+// The darts and pleats of the piece become internal lines, holes and
+// notches, and go. The list is taken first: the conversion appends to it.
+void CASTMExporter::ConvertPieceItems(CGPattern* piece) {
+    std::vector<CGPPrimitive*> items;
     for (POSITION pos = piece->GetFirstPrimitivePosition(); pos;) {
         CGPPrimitive* primitive = piece->GetNextPrimitive(pos);
-        if (primitive->GetKind() == PK_DART) darts.push_back(static_cast<CGDart*>(primitive));
+        if (primitive->GetKind() == PK_DART || primitive->GetKind() == PK_PLEAT) items.push_back(primitive);
     }
-    for (CGDart* dart : darts) {
-        ConvertDart(piece, dart);
-        piece->DeletePrimitive(-1, dart);
+    for (CGPPrimitive* item : items) {
+        if (item->GetKind() == PK_DART) ConvertDart(piece, static_cast<CGDart*>(item));
+        else ConvertPleat(piece, static_cast<CGPleat*>(item));
+        piece->DeletePrimitive(-1, item);
     }
 }
 

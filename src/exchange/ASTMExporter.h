@@ -22,6 +22,7 @@ class CGPCurve;
 class CGPCtrlPoint;
 class CGDPPoint;
 class CGDPLine;
+class CGDCtrlPoint;
 class CGNotchBase;
 class CMessageReporter;
 class CGDart;
@@ -30,6 +31,10 @@ class CGInnerVDart;
 class CGTaperedDartBase;
 class CGDiamondDart;
 class CGInnerTaperedDart;
+class CGPleat;
+class CGKnifePleatBase;
+class CGBoxPleatBase;
+struct CSlash;
 struct CLegNotch;
 
 // The format's angle factor: this value of pi, not a more precise one.
@@ -93,6 +98,16 @@ public:
     void ConvertDiamondDart(CGPattern* piece, CGDiamondDart* dart);
     void ConvertInnerTaperedDart(CGPattern* piece, CGInnerTaperedDart* dart);
 
+    // Turns a knife or box pleat of the piece into internal lines along its
+    // drawn lines, hatch lines and border notches; the pleat stays for the
+    // caller to delete. A sub-kind it does not know makes nothing.
+    void ConvertPleat(CGPattern* piece, CGPleat* pleat);
+    void ConvertKnifePleat(CGPattern* piece, CGKnifePleatBase* pleat);
+    void ConvertBoxPleat(CGPattern* piece, CGBoxPleatBase* pleat);
+    // The piece's first design point at the position in the size, or a new
+    // one placed there in every size.
+    static CGDPPoint* FindOrAddDesignPoint(int size, CGPattern* piece, CPoint at);
+
     // The point at the distance from a toward b, rounded; a itself when a
     // equals b.
     static CPoint PointToward(CPoint a, CPoint b, double distance);
@@ -110,7 +125,7 @@ private:
     // Conversion of the copy before writing.
     void ConvertPieces();
     void SplitHoleRows(CGPattern* piece);
-    void ConvertPieceDarts(CGPattern* piece);
+    void ConvertPieceItems(CGPattern* piece);
     static void StartAtCorner(CGPCurve* curve);
 
     // Pieces of the dart conversion. A point's positions, one per size.
@@ -140,6 +155,13 @@ private:
     static void AddBorderNotch(CGPattern* piece, CGPCurve* border, CGDPPoint* reference, int offset, int type,
                                int depth, int width, double radians, int command);
     void ConvertTaperedLegs(CGPattern* piece, const CTaperedLegs& legs, int command, int radius);
+    static void GradeBetweenNodes(const CList<CGDCtrlPoint*>& nodes);
+    void PleatLine(CGPattern* piece, const std::vector<const CPointList*>& sizeLines);
+    void PleatHatchLines(CGPattern* piece, const std::vector<const CList<CSlash>*>& sizeSlashes, int count);
+    void PleatPointNotch(CGPattern* piece, CGPCurve* border, CGDPPoint* at, CPoint target, const CLegNotch& settings,
+                         int command);
+    void PleatFreeNotch(CGPattern* piece, CGPCurve* border, CPoint at, CPoint target, const CLegNotch& settings,
+                        int command);
 
     // Writing.
     void WriteFiles(std::time_t now);

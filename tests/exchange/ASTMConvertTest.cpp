@@ -2,12 +2,15 @@
 // lines, drill holes and border notches on points graded with the dart.
 #include "exchange/ASTMFixtures.h"
 #include "model/kinds/GAssistantCurve.h"
+#include "model/kinds/GBoxPleat.h"
+#include "model/kinds/GKnifePleat.h"
 #include "model/kinds/GInnerDart.h"
 #include "model/kinds/GTaperedDart.h"
 #include "model/kinds/GVDart.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -265,4 +268,149 @@ TEST(ASTMDartConversionTest, TaperedDartOnBorderAndExport) {
     const std::string head = "POLYLINE\r\n  8\r\n8\r\n";
     for (std::size_t at = out.dxf.find(head); at != std::string::npos; at = out.dxf.find(head, at + 1)) ++internal;
     EXPECT_EQ(4, internal) << "the four lines of the dart on the internal layer";
+}
+
+namespace {
+
+// A pleat across the square from the top edge to the bottom edge, which moves
+// down 1 mm per size.
+CPleatParams AcrossSquare(CDartStyle& f) {
+    CPleatParams p;
+    p.firstBorder = p.secondBorder = f.border;
+    p.lineStart1 = FixedPoint(f.piece, {3000, 0});
+    p.lineEnd1 = PointInSizes(f.piece, {{3200, 10000}, {3200, 10100}, {3200, 10200}});
+    p.lineStart2 = FixedPoint(f.piece, {4000, 0});
+    p.lineEnd2 = PointInSizes(f.piece, {{4200, 10000}, {4200, 10100}, {4200, 10200}});
+    p.pleatLine = AddLine(f.piece, {p.lineStart1, p.lineEnd1}, NODE_CORNER, 0);
+    p.lengths = {0, 0, 0};
+    return p;
+}
+
+std::vector<CPoint> Ends(const CGAssistantCurve* curve, int size) {
+    const std::vector<CGDPPoint*> points = LinePoints(curve);
+    return {points.front()->GetPos(size), points.back()->GetPos(size)};
+}
+
+}  // namespace
+
+// A knife pleat: its three lines follow the drawn lines' ends in every size,
+// one hatch line per slash, notches at the four leg points with the pleat's
+// own command, and on the second border only for a through pleat.
+TEST(ASTMPleatConversionTest, KnifePleat) {
+    for (const int endsInside : {0, 1}) {
+        SCOPED_TRACE(endsInside ? "ends inside" : "through");
+        CDartStyle f;
+        const CPleatParams params = AcrossSquare(f);
+        auto* pleat = f.Add(new CGKnifePleat(f.piece, endsInside));
+        pleat->SetParams(params);
+        pleat->SetNotches(LEG_NOTCH_M68, LEG_NOTCH_V, 560, 270);
+        pleat->SetLineAttributes(600, 3, 1700);
+        std::vector<CGKnifePleatShape> shapes;
+        for (int s = 0; s < 3; ++s) shapes.push_back(pleat->GetSizeShape(s));
+        const int before = f.piece->GetPrimitiveCount();
+
+        f.exporter.ConvertPleat(f.piece, pleat);
+        const CConverted added = AddedAfter(f.piece, before);
+        const std::size_t hatches = std::min<std::size_t>(3, shapes[0].slashes.GetCount());
+        ASSERT_EQ(3 + hatches, added.lines.size());
+        for (int s = 0; s < 3; ++s) {
+            SCOPED_TRACE(s);
+            const CPointList* drawn[] = {&shapes[s].A, &shapes[s].B, &shapes[s].C};
+            for (int i = 0; i < 3; ++i)
+                EXPECT_EQ((std::vector<CPoint>{drawn[i]->GetHead(), drawn[i]->GetTail()}), Ends(added.lines[i], s)) << i;
+            int k = 0;
+            for (const CSlash& slash : shapes[s].slashes) {
+                if (k >= static_cast<int>(hatches)) break;
+                EXPECT_EQ((std::vector<CPoint>{slash.from, slash.to}), Ends(added.lines[3 + k], s)) << k;
+                ++k;
+            }
+        }
+        ASSERT_EQ(endsInside ? 2u : 4u, added.notches.size());
+        const struct {
+            CGDPPoint* at;
+        } expected[] = {{params.lineStart1}, {params.lineStart2}, {params.lineEnd1}, {params.lineEnd2}};
+        for (std::size_t i = 0; i < added.notches.size(); ++i) {
+            SCOPED_TRACE(i);
+            CNotchPlacement placement;
+            added.notches[i]->GetPlacement(&placement);
+            EXPECT_EQ(expected[i].at, placement.pointA);
+            const CNotchAttributes a = added.notches[i]->GetNotchAttributes();
+            EXPECT_EQ(LEG_NOTCH_M68, a.output);
+            EXPECT_EQ(LEG_NOTCH_V, a.type);
+            EXPECT_GE(a.angle, 0.0);
+            EXPECT_LT(a.angle, 360.0);
+        }
+    }
+}
+
+// A box pleat, shown and hidden: the lines it draws, two hatch lists, and its
+// notches, all with command -1; free notches sit on the border at their
+// distance from the corner that begins the edge.
+TEST(ASTMPleatConversionTest, BoxPleat) {
+    for (const int hidden : {0, 1}) {
+        SCOPED_TRACE(hidden ? "hidden" : "shown");
+        CDartStyle f;
+        CPleatParams params = AcrossSquare(f);
+        params.hidden = hidden;
+        auto* pleat = f.Add(new CGBoxPleat(f.piece, 0));
+        pleat->SetParams(params);
+        pleat->SetNotches(LEG_NOTCH_CUT, LEG_NOTCH_T, 500, 200);
+        pleat->SetLineAttributes(600, 2, 1700);
+        const CGBoxPleatShape shape = pleat->GetSizeShape(0);
+        const int before = f.piece->GetPrimitiveCount();
+
+        f.exporter.ConvertPleat(f.piece, pleat);
+        const CConverted added = AddedAfter(f.piece, before);
+        const std::size_t hatches = std::min<std::size_t>(2, shape.slashes1.GetCount()) +
+                                    std::min<std::size_t>(2, shape.slashes2.GetCount());
+        EXPECT_EQ((hidden ? 5u : 7u) + hatches, added.lines.size());
+        ASSERT_EQ(hidden ? 6u : 8u, added.notches.size());
+        for (CGNotchBase* notch : added.notches) EXPECT_EQ(-1, notch->GetNotchAttributes().output);
+        // The first free notch: M1 when hidden, else Q1, measured from the top-left corner.
+        CNotchPlacement placement;
+        added.notches[hidden ? 2 : 0]->GetPlacement(&placement);
+        const CPoint free = hidden ? shape.M1 : shape.Q1;
+        EXPECT_EQ(CPoint(0, 0), placement.pointA->GetPos(0));
+        ASSERT_FALSE(placement.distances.empty());
+        EXPECT_NEAR(free.x, placement.distances[0], 1) << "along the folded edge";
+        if (hidden) {
+            added.notches[0]->GetPlacement(&placement);
+            EXPECT_EQ(params.lineStart1, placement.pointA);
+            EXPECT_EQ(0, placement.distances[0]);
+        }
+    }
+}
+
+// The inward bisector of a border corner lies on the piece's side, also where
+// the piece turns inward (a notch of the outline).
+TEST(ASTMPleatConversionTest, InwardBisector) {
+    CDartStyle f;
+    CPointList square;
+    for (CPoint p : {CPoint(0, 0), CPoint(10000, 0), CPoint(10000, 10000), CPoint(0, 10000), CPoint(0, 0)})
+        square.AddTail(p);
+    CPointList notched;
+    for (CPoint p : {CPoint(0, 0), CPoint(4000, 0), CPoint(5000, 3000), CPoint(6000, 0), CPoint(10000, 0),
+                     CPoint(10000, 10000), CPoint(0, 10000), CPoint(0, 0)})
+        notched.AddTail(p);
+    const struct {
+        const char* name;
+        const CPointList* outline;
+        CPoint at;
+        CPoint direction;
+    } cases[] = {{"straight edge", &square, {5000, 0}, {0, 1}},
+                 {"square corner", &square, {10000, 10000}, {-1, -1}},
+                 {"inner corner", &notched, {5000, 3000}, {0, 1}},
+                 {"outline reversed", &square, {0, 5000}, {1, 0}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CPointList outline = *c.outline;
+        if (std::string(c.name) == "outline reversed") {
+            CPointList reversed;
+            for (CPoint p : outline) reversed.AddHead(p);
+            outline = reversed;
+        }
+        const CPoint n = f.exporter.InwardBisectorPoint(outline, c.at);
+        const double angle = DegreesBetween(c.direction, {n.x - c.at.x, n.y - c.at.y});
+        EXPECT_TRUE(angle < 0.05 || angle > 359.95) << angle;
+    }
 }
