@@ -181,7 +181,7 @@ void CASTMExporter::DartDrillHole(CGPattern* piece, const CSizePoints& from, con
 // The notch where a leg meets the border, aimed along the leg from the inward
 // bisector of the border there. Its command is always -1.
 void CASTMExporter::DartBorderNotch(CGPattern* piece, CGPCurve* border, CGDPPoint* at, const CPointList& leg,
-                                    bool straightLegs, const CLegNotch& settings) {
+                                    bool straightLegs, const CLegNotch& settings, int notchKind) {
     if (!border || !at || leg.GetCount() < 2) return;
     CPointList outline;
     border->GetPolyline(m_nBaseSize, &outline);
@@ -190,12 +190,14 @@ void CASTMExporter::DartBorderNotch(CGPattern* piece, CGPCurve* border, CGDPPoin
     CPoint aim = leg.GetTail();
     if (!straightLegs) VertexAtDistanceOnOpen(leg, head.x, head.y, m_nUnitsPerMM, aim);
     AddBorderNotch(piece, border, at, 0, settings.type, settings.depth, settings.width,
-                   LineAngleDiff(head, inward, head, aim), -1);
+                   LineAngleDiff(head, inward, head, aim), -1, notchKind);
 }
 
 void CASTMExporter::AddBorderNotch(CGPattern* piece, CGPCurve* border, CGDPPoint* reference, int offset, int type,
-                                   int depth, int width, double radians, int command) {
-    auto* notch = new CGNotch(piece, border, reference, offset, 1, 0);
+                                   int depth, int width, double radians, int command, int notchKind) {
+    CGNotchBase* notch = nullptr;
+    if (notchKind == PK_SEAM_LINE_NOTCH) notch = new CGSeamLineNotch(piece, border, reference, offset, 1, 0);
+    else notch = new CGNotch(piece, border, reference, offset, 1, 0);
     CNotchAttributes attributes;
     attributes.type = type;
     attributes.depth = depth;
@@ -220,33 +222,78 @@ void CASTMExporter::ConvertDart(CGPattern* piece, CGDart* dart) {
     }
 }
 
+// The leg, its mirror image and the apex hole the two V darts share.
+void CASTMExporter::ConvertVLegs(CGPattern* piece, CGDPPoint* legStart, CGDPPoint* legEnd, CGDPPoint* apex,
+                                 CGDPLine* line, int tipDistance, int command, int radius) {
+    const CSizePoints middle = SizeMidpoints(legStart, legEnd), tip = SizePositions(apex);
+    WrapDartLine(piece, line);
+    MirrorDartLine(piece, line, middle, tip, legStart, legEnd, apex);
+    DartDrillHole(piece, tip, middle, tipDistance, command, radius);
+}
+
+// The notches of a border dart's mouth; the first leg decides for both
+// whether they aim at the far end of their leg.
+void CASTMExporter::DartMouthNotches(CGPattern* piece, CGBorderDart* dart, CGDPPoint* first, CGDPPoint* second,
+                                     const CPointList& firstLeg, const CPointList& secondLeg) {
+    const bool straight = firstLeg.GetCount() == 2;
+    DartBorderNotch(piece, dart->GetBorder(), first, firstLeg, straight, dart->GetNotch(), PK_NOTCH);
+    DartBorderNotch(piece, dart->GetBorder(), second, secondLeg, straight, dart->GetNotch(), PK_NOTCH);
+}
+
+// ---- marks of the seam-line copies ----------------------------------------------------
+
+// Notches of a seam-line kind on seam lines, plain ones on borders.
+int CASTMExporter::MarkNotchKind(const CGPCurve* curve) {
+    return curve && (curve->GetKind() & (PK_SEAM_LINE | PK_INNER_SEAM_LINE)) ? PK_SEAM_LINE_NOTCH : PK_NOTCH;
+}
+
+// A seam-line copy of a border dart marks where each leg meets its curve; each
+// leg decides on its own whether its notch aims at its far end.
+void CASTMExporter::DartNotches(CGDart* dart) {
+    CGPattern* piece = dart->GetPattern();
+    CGDPPoint *first = nullptr, *second = nullptr;
+    CPointList firstLeg, secondLeg;
+    if (dart->GetSubKind() == DART_V) {
+        auto* v = static_cast<CGVDartBase*>(dart);
+        CVDartParams p;
+        v->GetParams(&p);
+        const CGVDartShape shape = v->GetSizeShape(m_nBaseSize);
+        first = p.legStart, second = p.legEnd, firstLeg = shape.leg1, secondLeg = shape.leg2;
+    } else if (dart->GetSubKind() == DART_TAPERED) {
+        auto* t = static_cast<CGTaperedDartBase*>(dart);
+        CTaperedDartParams p;
+        t->GetParams(&p);
+        const CGTaperedDartShape shape = t->GetSizeShape(m_nBaseSize);
+        first = p.mouthStart, second = p.mouthEnd, firstLeg = shape.l1, secondLeg = shape.l3;
+    } else {
+        return;
+    }
+    auto* border = static_cast<CGBorderDart*>(dart);
+    const int kind = MarkNotchKind(border->GetBorder());
+    DartBorderNotch(piece, border->GetBorder(), first, firstLeg, firstLeg.GetCount() == 2, border->GetNotch(), kind);
+    DartBorderNotch(piece, border->GetBorder(), second, secondLeg, secondLeg.GetCount() == 2, border->GetNotch(),
+                    kind);
+}
+
 void CASTMExporter::ConvertVDart(CGPattern* piece, CGVDartBase* dart) {
     CVDartParams p;
     dart->GetParams(&p);
     if (!p.legStart || !p.legEnd || !p.apex) return;
     const CGVDartShape shape = dart->GetSizeShape(m_nBaseSize);
-    const CSizePoints middle = SizeMidpoints(p.legStart, p.legEnd), apex = SizePositions(p.apex);
-    WrapDartLine(piece, p.dartLine);
-    MirrorDartLine(piece, p.dartLine, middle, apex, p.legStart, p.legEnd, p.apex);
     int command = 0, radius = 0;
     dart->GetPunch(&command, &radius);
-    DartDrillHole(piece, apex, middle, p.drillDistance, command, radius);
-    const bool straight = shape.leg1.GetCount() == 2;
-    DartBorderNotch(piece, p.border, p.legStart, shape.leg1, straight, dart->GetNotch());
-    DartBorderNotch(piece, p.border, p.legEnd, shape.leg2, straight, dart->GetNotch());
+    ConvertVLegs(piece, p.legStart, p.legEnd, p.apex, p.dartLine, p.drillDistance, command, radius);
+    DartMouthNotches(piece, dart, p.legStart, p.legEnd, shape.leg1, shape.leg2);
 }
 
 void CASTMExporter::ConvertInnerVDart(CGPattern* piece, CGInnerVDart* dart) {
     CInnerVDartParams p;
     dart->GetParams(&p);
     if (!p.legStart || !p.legEnd || !p.apex) return;
-    const CSizePoints first = SizePositions(p.legStart), second = SizePositions(p.legEnd);
-    const CSizePoints middle = SizeMidpoints(p.legStart, p.legEnd), apex = SizePositions(p.apex);
-    WrapDartLine(piece, p.dartLine);
-    MirrorDartLine(piece, p.dartLine, middle, apex, p.legStart, p.legEnd, p.apex);
     int command = 0, radius = 0;
     dart->GetPunch(&command, &radius);
-    DartDrillHole(piece, apex, middle, p.tipDrillDistance, command, radius);
+    ConvertVLegs(piece, p.legStart, p.legEnd, p.apex, p.dartLine, p.tipDrillDistance, command, radius);
+    const CSizePoints first = SizePositions(p.legStart), second = SizePositions(p.legEnd);
     DartDrillHole(piece, second, first, p.baseDrillDistance, command, radius);
     DartDrillHole(piece, first, second, p.baseDrillDistance, command, radius);
 }
@@ -279,9 +326,7 @@ void CASTMExporter::ConvertTaperedDart(CGPattern* piece, CGTaperedDartBase* dart
                        {p.mouthStart, p.mouthEnd, p.waistPoint, p.tipPoint, p.upperLine, p.lowerLine,
                         p.tipDrillDistance, p.waistDrillDistance},
                        command, radius);
-    const bool straight = shape.l1.GetCount() == 2;
-    DartBorderNotch(piece, p.border, p.mouthStart, shape.l1, straight, dart->GetNotch());
-    DartBorderNotch(piece, p.border, p.mouthEnd, shape.l3, straight, dart->GetNotch());
+    DartMouthNotches(piece, dart, p.mouthStart, p.mouthEnd, shape.l1, shape.l3);
 }
 
 void CASTMExporter::ConvertDiamondDart(CGPattern* piece, CGDiamondDart* dart) {

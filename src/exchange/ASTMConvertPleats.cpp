@@ -133,19 +133,19 @@ void CASTMExporter::PleatHatchLines(CGPattern* piece, const std::vector<const CS
 // A notch at a design point of the border, aimed at the target from the
 // inward bisector.
 void CASTMExporter::PleatPointNotch(CGPattern* piece, CGPCurve* border, CGDPPoint* at, CPoint target,
-                                    const CLegNotch& settings, int command) {
+                                    const CLegNotch& settings, int command, int notchKind) {
     if (!border || !at) return;
     CPointList outline;
     border->GetPolyline(m_nBaseSize, &outline);
     const CPoint p = at->GetPos(m_nBaseSize);
     AddBorderNotch(piece, border, at, 0, settings.type, settings.depth, settings.width,
-                   LineAngleDiff(p, InwardBisectorPoint(outline, p), p, target), command);
+                   LineAngleDiff(p, InwardBisectorPoint(outline, p), p, target), command, notchKind);
 }
 
 // A notch at a drawn point that is no design point: snapped onto the border
 // and placed by its distance from the control point that begins the segment.
 void CASTMExporter::PleatFreeNotch(CGPattern* piece, CGPCurve* border, CPoint at, CPoint target,
-                                   const CLegNotch& settings, int command) {
+                                   const CLegNotch& settings, int command, int notchKind) {
     if (!border) return;
     CPointList outline;
     border->GetPolyline(m_nBaseSize, &outline);
@@ -178,7 +178,7 @@ void CASTMExporter::PleatFreeNotch(CGPattern* piece, CGPCurve* border, CPoint at
         if (measure(hit) || measure(snapped)) offset = PolylineLength(part);
     }
     AddBorderNotch(piece, border, reference->m_pPoint, offset, settings.type, settings.depth, settings.width, radians,
-                   command);
+                   command, notchKind);
 }
 
 void CASTMExporter::ConvertKnifePleat(CGPattern* piece, CGKnifePleatBase* pleat) {
@@ -202,12 +202,23 @@ void CASTMExporter::ConvertKnifePleat(CGPattern* piece, CGKnifePleatBase* pleat)
     PleatHatchLines(piece, slashes, count);
     CLegNotch settings;
     pleat->GetNotches(&settings.command, &settings.type, &settings.depth, &settings.width);
+    KnifePleatMarks(pleat, settings.command, PK_NOTCH);
+}
+
+// The notches at a knife pleat's four leg points, on the second curve only
+// for a pleat that reaches it.
+void CASTMExporter::KnifePleatMarks(CGKnifePleatBase* pleat, int command, int notchKind) {
+    CPleatParams p;
+    pleat->GetParams(&p);
+    CLegNotch settings;
+    pleat->GetNotches(&settings.command, &settings.type, &settings.depth, &settings.width);
+    CGPattern* piece = pleat->GetPattern();
     const auto base = [&](const CGDPPoint* point) { return point ? point->GetPos(m_nBaseSize) : CPoint(); };
-    PleatPointNotch(piece, p.firstBorder, p.lineStart1, base(p.lineEnd1), settings, settings.command);
-    PleatPointNotch(piece, p.firstBorder, p.lineStart2, base(p.lineEnd2), settings, settings.command);
+    PleatPointNotch(piece, p.firstBorder, p.lineStart1, base(p.lineEnd1), settings, command, notchKind);
+    PleatPointNotch(piece, p.firstBorder, p.lineStart2, base(p.lineEnd2), settings, command, notchKind);
     if (pleat->GetParam() == 0) {
-        PleatPointNotch(piece, p.secondBorder, p.lineEnd1, base(p.lineStart1), settings, settings.command);
-        PleatPointNotch(piece, p.secondBorder, p.lineEnd2, base(p.lineStart2), settings, settings.command);
+        PleatPointNotch(piece, p.secondBorder, p.lineEnd1, base(p.lineStart1), settings, command, notchKind);
+        PleatPointNotch(piece, p.secondBorder, p.lineEnd2, base(p.lineStart2), settings, command, notchKind);
     }
 }
 
@@ -237,24 +248,44 @@ void CASTMExporter::ConvertBoxPleat(CGPattern* piece, CGBoxPleatBase* pleat) {
         for (const CGBoxPleatShape& shape : shapes) slashes.push_back(&(shape.*member));
         PleatHatchLines(piece, slashes, count);
     }
+    BoxPleatMarks(pleat, shapes[static_cast<std::size_t>(m_nBaseSize)], PK_NOTCH);
+}
+
+// The notches of a box pleat (its base-size shape given), all with command -1: a shown pleat marks its
+// leg points and middle line, a hidden one its quarter and outer lines.
+void CASTMExporter::BoxPleatMarks(CGBoxPleatBase* pleat, const CGBoxPleatShape& b, int notchKind) {
+    CPleatParams p;
+    pleat->GetParams(&p);
     CLegNotch settings;
     pleat->GetNotches(&settings.command, &settings.type, &settings.depth, &settings.width);
-    const CGBoxPleatShape& b = shapes[static_cast<std::size_t>(m_nBaseSize)];
+    CGPattern* piece = pleat->GetPattern();
     const bool bothEnds = pleat->GetParam() == 0;
-    if (!shown) {
-        PleatPointNotch(piece, p.firstBorder, p.lineStart1, b.P2, settings, -1);
-        PleatPointNotch(piece, p.firstBorder, p.lineStart2, b.P4, settings, -1);
-        PleatFreeNotch(piece, p.firstBorder, b.M1, b.M2, settings, -1);
+    if (p.hidden) {
+        PleatPointNotch(piece, p.firstBorder, p.lineStart1, b.P2, settings, -1, notchKind);
+        PleatPointNotch(piece, p.firstBorder, p.lineStart2, b.P4, settings, -1, notchKind);
+        PleatFreeNotch(piece, p.firstBorder, b.M1, b.M2, settings, -1, notchKind);
         if (bothEnds) {
-            PleatPointNotch(piece, p.secondBorder, p.lineEnd1, b.P1, settings, -1);
-            PleatPointNotch(piece, p.secondBorder, p.lineEnd2, b.P3, settings, -1);
-            PleatFreeNotch(piece, p.secondBorder, b.M2, b.M1, settings, -1);
+            PleatPointNotch(piece, p.secondBorder, p.lineEnd1, b.P1, settings, -1, notchKind);
+            PleatPointNotch(piece, p.secondBorder, p.lineEnd2, b.P3, settings, -1, notchKind);
+            PleatFreeNotch(piece, p.secondBorder, b.M2, b.M1, settings, -1, notchKind);
         }
         return;
     }
     for (const auto& [at, target] : {std::pair{b.Q1, b.Q2}, {b.Q3, b.Q4}, {b.R1, b.R2}, {b.R3, b.R4}})
-        PleatFreeNotch(piece, p.firstBorder, at, target, settings, -1);
+        PleatFreeNotch(piece, p.firstBorder, at, target, settings, -1, notchKind);
     if (bothEnds)
         for (const auto& [at, target] : {std::pair{b.Q2, b.Q1}, {b.Q4, b.Q3}, {b.R2, b.R1}, {b.R4, b.R3}})
-            PleatFreeNotch(piece, p.secondBorder, at, target, settings, -1);
+            PleatFreeNotch(piece, p.secondBorder, at, target, settings, -1, notchKind);
+}
+
+// A seam-line copy of a pleat marks where its lines meet its curves; the
+// first curve's kind decides the kind of every notch, and every command is -1.
+void CASTMExporter::PleatNotches(CGPleat* pleat) {
+    CGPCurve *first = nullptr, *second = nullptr;
+    pleat->GetBorders(&first, &second);
+    const int kind = MarkNotchKind(first);
+    if (pleat->GetSubKind() == PLEAT_KNIFE) KnifePleatMarks(static_cast<CGKnifePleatBase*>(pleat), -1, kind);
+    if (pleat->GetSubKind() != PLEAT_BOX) return;
+    auto* box = static_cast<CGBoxPleatBase*>(pleat);
+    BoxPleatMarks(box, box->GetSizeShape(m_nBaseSize), kind);
 }

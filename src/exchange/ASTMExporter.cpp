@@ -274,16 +274,22 @@ void CASTMExporter::ConvertPieces() {
 }
 
 // The darts and pleats of the piece become internal lines, holes and
-// notches, and go. The list is taken first: the conversion appends to it.
+// notches, and go; their seam-line copies leave notches where they meet their
+// curves. The list is taken first: the conversion appends to it.
 void CASTMExporter::ConvertPieceItems(CGPattern* piece) {
     std::vector<CGPPrimitive*> items;
     for (POSITION pos = piece->GetFirstPrimitivePosition(); pos;) {
         CGPPrimitive* primitive = piece->GetNextPrimitive(pos);
-        if (primitive->GetKind() == PK_DART || primitive->GetKind() == PK_PLEAT) items.push_back(primitive);
+        if (primitive->GetKind() & (PK_DART | PK_PLEAT | PK_SEAM_LINE_DART | PK_SEAM_LINE_PLEAT))
+            items.push_back(primitive);
     }
     for (CGPPrimitive* item : items) {
-        if (item->GetKind() == PK_DART) ConvertDart(piece, static_cast<CGDart*>(item));
-        else ConvertPleat(piece, static_cast<CGPleat*>(item));
+        switch (item->GetKind()) {
+        case PK_SEAM_LINE_DART: DartNotches(static_cast<CGDart*>(item)); continue;
+        case PK_SEAM_LINE_PLEAT: PleatNotches(static_cast<CGPleat*>(item)); continue;
+        case PK_DART: ConvertDart(piece, static_cast<CGDart*>(item)); break;
+        default: ConvertPleat(piece, static_cast<CGPleat*>(item)); break;
+        }
         piece->DeletePrimitive(-1, item);
     }
 }

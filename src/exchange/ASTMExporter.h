@@ -26,6 +26,7 @@ class CGDCtrlPoint;
 class CGNotchBase;
 class CMessageReporter;
 class CGDart;
+class CGBorderDart;
 class CGVDartBase;
 class CGInnerVDart;
 class CGTaperedDartBase;
@@ -34,6 +35,7 @@ class CGInnerTaperedDart;
 class CGPleat;
 class CGKnifePleatBase;
 class CGBoxPleatBase;
+class CGBoxPleatShape;
 struct CSlash;
 struct CLegNotch;
 
@@ -108,6 +110,12 @@ public:
     // one placed there in every size.
     static CGDPPoint* FindOrAddDesignPoint(int size, CGPattern* piece, CPoint at);
 
+    // The seam-line copies of border darts (kind 0x10000) and of pleats
+    // (0x20000) are marked with notches where their legs and lines meet their
+    // curves: seam-line notches on seam lines, plain ones on borders.
+    void DartNotches(CGDart* dart);
+    void PleatNotches(CGPleat* pleat);
+
     // The point at the distance from a toward b, rounded; a itself when a
     // equals b.
     static CPoint PointToward(CPoint a, CPoint b, double distance);
@@ -151,17 +159,24 @@ private:
     void DartDrillHole(CGPattern* piece, const CSizePoints& from, const CSizePoints& toward, int distance,
                        int command, int radius);
     void DartBorderNotch(CGPattern* piece, CGPCurve* border, CGDPPoint* at, const CPointList& leg,
-                         bool straightLegs, const CLegNotch& settings);
+                         bool straightLegs, const CLegNotch& settings, int notchKind);
     static void AddBorderNotch(CGPattern* piece, CGPCurve* border, CGDPPoint* reference, int offset, int type,
-                               int depth, int width, double radians, int command);
+                               int depth, int width, double radians, int command, int notchKind);
     void ConvertTaperedLegs(CGPattern* piece, const CTaperedLegs& legs, int command, int radius);
+    void ConvertVLegs(CGPattern* piece, CGDPPoint* legStart, CGDPPoint* legEnd, CGDPPoint* apex, CGDPLine* line,
+                      int tipDistance, int command, int radius);
+    void DartMouthNotches(CGPattern* piece, CGBorderDart* dart, CGDPPoint* first, CGDPPoint* second,
+                          const CPointList& firstLeg, const CPointList& secondLeg);
     static void GradeBetweenNodes(const CList<CGDCtrlPoint*>& nodes);
     void PleatLine(CGPattern* piece, const std::vector<const CPointList*>& sizeLines);
     void PleatHatchLines(CGPattern* piece, const std::vector<const CList<CSlash>*>& sizeSlashes, int count);
     void PleatPointNotch(CGPattern* piece, CGPCurve* border, CGDPPoint* at, CPoint target, const CLegNotch& settings,
-                         int command);
+                         int command, int notchKind);
     void PleatFreeNotch(CGPattern* piece, CGPCurve* border, CPoint at, CPoint target, const CLegNotch& settings,
-                        int command);
+                        int command, int notchKind);
+    void KnifePleatMarks(CGKnifePleatBase* pleat, int command, int notchKind);
+    void BoxPleatMarks(CGBoxPleatBase* pleat, const CGBoxPleatShape& base, int notchKind);
+    static int MarkNotchKind(const CGPCurve* curve);
 
     // Writing.
     void WriteFiles(std::time_t now);

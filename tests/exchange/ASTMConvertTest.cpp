@@ -414,3 +414,68 @@ TEST(ASTMPleatConversionTest, InwardBisector) {
         EXPECT_TRUE(angle < 0.05 || angle > 359.95) << angle;
     }
 }
+
+// The seam-line copies of a dart and of pleats are marked with notches where
+// they meet their curves, of the seam-line kind on a seam line and plain on a
+// border, every command -1; the copies themselves stay.
+TEST(ASTMSeamLineMarksTest, DartsAndPleats) {
+    for (const bool onSeamLine : {false, true}) {
+        SCOPED_TRACE(onSeamLine ? "on a seam line" : "on a border");
+        CDartStyle f;
+        CGPCurve* curve = f.border;
+        if (onSeamLine) {
+            curve = AddRectCurve<CGSeamLine>(f.piece, CRect(0, 0, 10000, 10000), 100, 0, 2);
+            f.before = f.piece->GetPrimitiveCount();
+        }
+        const int expectedKind = onSeamLine ? PK_SEAM_LINE_NOTCH : PK_NOTCH;
+        const auto marks = [&](int before) {
+            std::vector<CGNotchBase*> out;
+            int index = 0;
+            for (POSITION pos = f.piece->GetFirstPrimitivePosition(); pos; ++index) {
+                CGPPrimitive* p = f.piece->GetNextPrimitive(pos);
+                if (index >= before && (p->GetKind() & (PK_NOTCH | PK_SEAM_LINE_NOTCH))) {
+                    EXPECT_EQ(expectedKind, p->GetKind());
+                    EXPECT_EQ(-1, static_cast<CGNotchBase*>(p)->GetNotchAttributes().output);
+                    out.push_back(static_cast<CGNotchBase*>(p));
+                }
+            }
+            return out;
+        };
+
+        CGDPPoint* p1 = FixedPoint(f.piece, {6000, 0});
+        CGDPPoint* p2 = FixedPoint(f.piece, {4000, 0});
+        CGDPPoint* apex = FixedPoint(f.piece, {5000, 4000});
+        auto* dart = f.Add(new CGSeamLineVDart(f.piece));
+        dart->SetParams(CVDartParams{curve, p1, p2, apex, AddLine(f.piece, {p1, apex}, NODE_CORNER, 0), 1500});
+        dart->SetNotches(LEG_NOTCH_CUT, LEG_NOTCH_V, 500, 200);
+        int before = f.piece->GetPrimitiveCount();
+        f.exporter.DartNotches(dart);
+        std::vector<CGNotchBase*> made = marks(before);
+        ASSERT_EQ(2u, made.size());
+        CNotchPlacement placement;
+        made[0]->GetPlacement(&placement);
+        EXPECT_EQ(p1, placement.pointA);
+        made[1]->GetPlacement(&placement);
+        EXPECT_EQ(p2, placement.pointA);
+
+        for (const int endsInside : {0, 1}) {
+            CPleatParams params = AcrossSquare(f);
+            params.firstBorder = params.secondBorder = curve;
+            auto* knife = f.Add(new CGSeamLineKnifePleat(f.piece, endsInside));
+            knife->SetParams(params);
+            knife->SetNotches(LEG_NOTCH_M68, LEG_NOTCH_V, 560, 270);
+            before = f.piece->GetPrimitiveCount();
+            f.exporter.PleatNotches(knife);
+            EXPECT_EQ(endsInside ? 2u : 4u, marks(before).size()) << "knife, ends inside " << endsInside;
+            for (const int hidden : {0, 1}) {
+                params.hidden = hidden;
+                auto* box = f.Add(new CGSeamLineBoxPleat(f.piece, endsInside));
+                box->SetParams(params);
+                before = f.piece->GetPrimitiveCount();
+                f.exporter.PleatNotches(box);
+                EXPECT_EQ((hidden ? 3u : 4u) * (endsInside ? 1 : 2), marks(before).size())
+                    << "box, hidden " << hidden << ", ends inside " << endsInside;
+            }
+        }
+    }
+}
