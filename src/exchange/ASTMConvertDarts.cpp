@@ -298,16 +298,25 @@ void CASTMExporter::ConvertInnerVDart(CGPattern* piece, CGInnerVDart* dart) {
     DartDrillHole(piece, first, second, p.baseDrillDistance, command, radius);
 }
 
-// The legs, mirrored legs and drill holes the tapered and the diamond dart share;
-// the new waist point's positions come back through waist.
+// The two lines of a waisted dart wrapped as they are, and the new point at the
+// waist's mirror image about each size's axis (its positions returned too).
+CGDPPoint* CASTMExporter::WrapLinesAndMirrorWaist(CGPattern* piece, CGDPLine* first, CGDPLine* second,
+                                                  const CSizePoints& waist, const CSizePoints& axisStart,
+                                                  const CSizePoints& axisEnd, CSizePoints* mirroredWaist) {
+    WrapDartLine(piece, first);
+    WrapDartLine(piece, second);
+    mirroredWaist->resize(waist.size());
+    for (std::size_t s = 0; s < waist.size(); ++s)
+        (*mirroredWaist)[s] = MirroredAbout(waist[s], axisStart[s], axisEnd[s]);
+    return NewGradedPoint(piece, *mirroredWaist);
+}
+
+// The legs, mirrored legs and drill holes the tapered and the diamond dart share.
 void CASTMExporter::ConvertTaperedLegs(CGPattern* piece, const CTaperedLegs& legs, int command, int radius) {
     const CSizePoints middle = SizeMidpoints(legs.mouthStart, legs.mouthEnd), tip = SizePositions(legs.tip);
     const CSizePoints waist = SizePositions(legs.waist);
-    WrapDartLine(piece, legs.upper);
-    WrapDartLine(piece, legs.lower);
-    CSizePoints mirroredWaist(waist.size());
-    for (std::size_t s = 0; s < waist.size(); ++s) mirroredWaist[s] = MirroredAbout(waist[s], middle[s], tip[s]);
-    CGDPPoint* waist2 = NewGradedPoint(piece, mirroredWaist);
+    CSizePoints mirroredWaist;
+    CGDPPoint* waist2 = WrapLinesAndMirrorWaist(piece, legs.upper, legs.lower, waist, middle, tip, &mirroredWaist);
     MirrorDartLine(piece, legs.upper, middle, tip, legs.mouthStart, legs.mouthEnd, waist2);
     MirrorDartLine(piece, legs.lower, middle, tip, legs.waist, waist2, legs.tip);
     DartDrillHole(piece, tip, middle, legs.tipDistance, command, radius);
@@ -350,11 +359,8 @@ void CASTMExporter::ConvertInnerTaperedDart(CGPattern* piece, CGInnerTaperedDart
     if (!p.firstTip || !p.secondTip || !p.waistPoint) return;
     const CSizePoints first = SizePositions(p.firstTip), second = SizePositions(p.secondTip);
     const CSizePoints waist = SizePositions(p.waistPoint);
-    WrapDartLine(piece, p.firstLine);
-    WrapDartLine(piece, p.secondLine);
-    CSizePoints mirroredWaist(waist.size());
-    for (std::size_t s = 0; s < waist.size(); ++s) mirroredWaist[s] = MirroredAbout(waist[s], first[s], second[s]);
-    CGDPPoint* waist2 = NewGradedPoint(piece, mirroredWaist);
+    CSizePoints mirroredWaist;
+    CGDPPoint* waist2 = WrapLinesAndMirrorWaist(piece, p.firstLine, p.secondLine, waist, first, second, &mirroredWaist);
     MirrorDartLine(piece, p.firstLine, first, second, p.waistPoint, waist2, p.firstTip);
     MirrorDartLine(piece, p.secondLine, first, second, p.waistPoint, waist2, p.secondTip);
     int command = 0, radius = 0;

@@ -163,6 +163,9 @@ private:
     static void AddBorderNotch(CGPattern* piece, CGPCurve* border, CGDPPoint* reference, int offset, int type,
                                int depth, int width, double radians, int command, int notchKind);
     void ConvertTaperedLegs(CGPattern* piece, const CTaperedLegs& legs, int command, int radius);
+    CGDPPoint* WrapLinesAndMirrorWaist(CGPattern* piece, CGDPLine* first, CGDPLine* second, const CSizePoints& waist,
+                                       const CSizePoints& axisStart, const CSizePoints& axisEnd,
+                                       CSizePoints* mirroredWaist);
     void ConvertVLegs(CGPattern* piece, CGDPPoint* legStart, CGDPPoint* legEnd, CGDPPoint* apex, CGDPLine* line,
                       int tipDistance, int command, int radius);
     void DartMouthNotches(CGPattern* piece, CGBorderDart* dart, CGDPPoint* first, CGDPPoint* second,
