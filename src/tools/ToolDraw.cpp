@@ -17,6 +17,7 @@
 #include "model/piece/GPCurve.h"
 #include "model/piece/GPattern.h"
 #include "platform/Rounding.h"
+#include "settings/ToolSettings.h"
 #include "settings/ViewSettings.h"
 
 #include <algorithm>
