@@ -16,6 +16,7 @@
 #include "model/elements/GSize.h"
 #include "model/elements/GStyle.h"
 #include "model/kinds/GAssistantCurve.h"
+#include "model/pick/DraftIndex.h"
 #include "model/pick/PatternSelection.h"
 #include "model/pick/StylePick.h"
 #include "model/piece/GPCtrlPoint.h"
@@ -74,7 +75,8 @@ void SetNearerEnd(CPickInfo* pick, double dS, double dE) {
 // A point on a drafting line: measured on the smallest stretch between the
 // line's crossings around the pick, or along the whole line, from the nearer
 // end (the start at exactly the middle).
-void MeasureOnDraftLine(CGStyle* style, CGDPLine* line, CPoint hit, double r, bool candidate, CPickInfo* pick) {
+void MeasureOnDraftLine(CGStyle* style, const CDraftIndex& index, CGDPLine* line, CPoint hit, double r, bool candidate,
+                        CPickInfo* pick) {
     const int b = style->GetBaseSizeIndex();
     pick->m_Line1.m_pLine = line;
     pick->m_pPoint = nullptr;
@@ -82,7 +84,7 @@ void MeasureOnDraftLine(CGStyle* style, CGDPLine* line, CPoint hit, double r, bo
         CPoint foot;
         CPointList section;
         double dS = 0.0, dE = 0.0;
-        if (GetLineSectionAt(style, line, hit.x, hit.y, r, &foot, &section, &dS, &dE) && section.GetCount() > 0) {
+        if (GetLineSectionAt(style, index, line, hit.x, hit.y, r, &foot, &section, &dS, &dE) && section.GetCount() > 0) {
             SetNearerEnd(pick, dS, dE);
             pick->m_ptRef = pick->m_bFromStart ? section.GetHead() : section.GetTail();
             pick->m_Line1.m_Polyline = section;
@@ -188,6 +190,8 @@ int CTKSTool::PickDraftPoint(UINT, int x, int y) {
     const int mask = m_PickState.m_nDetailMask;
     const double r = PickRadiusUnits(style);
     const CPoint m = style->ScreenToModel(CPoint(x, y));
+    // The style-wide searches ask the index; it answers as a full walk would.
+    const CDraftIndex& index = RefreshedDraftIndex(style);
     double best = r + 1.0;
     int found = 0;
     auto accept = [&](int kind, CPoint p, double d) {
@@ -202,7 +206,7 @@ int CTKSTool::PickDraftPoint(UINT, int x, int y) {
     auto acceptOnLine = [&](CGDPLine* line, CPoint hit, double d, bool candidate, bool divisions) {
         const double before = best;
         accept(PICK_ON_LINE, hit, d);
-        MeasureOnDraftLine(style, line, hit, r, candidate, &pick);
+        MeasureOnDraftLine(style, index, line, hit, r, candidate, &pick);
         CPoint p;
         double dd = 0.0;
         if (divisions && PickDivisionPoint(m.x, m.y, pick.m_Line1.m_Polyline, g_EqualParts, r, &p, &dd) &&
@@ -217,7 +221,7 @@ int CTKSTool::PickDraftPoint(UINT, int x, int y) {
         CGDPPrimitive* element = nullptr;
         CPoint p;
         double d = 0.0;
-        if (PickElement(style, m.x, m.y, r, kind, &element, &p, &d) && d < best) {
+        if (PickElement(style, index, m.x, m.y, r, kind, &element, &p, &d) && d < best) {
             accept(PICK_ELEMENT, p, d);
             pick.m_pElement = element;
         }
@@ -256,7 +260,7 @@ int CTKSTool::PickDraftPoint(UINT, int x, int y) {
                 CGDPLine* other = nullptr;
                 CPoint p;
                 double d = 0.0;
-                if (PickCrossingOnLine(style, cand, m.x, m.y, r, &other, &p, &d) && d < best) {
+                if (PickCrossingOnLine(style, index, cand, m.x, m.y, r, &other, &p, &d) && d < best) {
                     accept(PICK_CROSSING, p, d);
                     pick.m_Line1.m_pLine = cand;
                     pick.m_Line2.m_pLine = other;
@@ -275,7 +279,7 @@ int CTKSTool::PickDraftPoint(UINT, int x, int y) {
                 CGDPPrimitive *element = nullptr, *picked = nullptr;
                 double d = 0.0;
                 auto* point = static_cast<CGDPPoint*>(nullptr);
-                if (PickDesignPoint(style, m.x, m.y, r, &element, &picked, &d) &&
+                if (PickDesignPoint(style, index, m.x, m.y, r, &element, &picked, &d) &&
                     (point = dynamic_cast<CGDPPoint*>(picked)) && d < best) {
                     accept(PICK_POINT, point->GetPos(b), d);
                     pick.m_pPoint = point;
@@ -287,7 +291,7 @@ int CTKSTool::PickDraftPoint(UINT, int x, int y) {
                 CGDPLine *first = nullptr, *second = nullptr;
                 CPoint p;
                 double d = 0.0;
-                if (PickLineCrossing(style, m.x, m.y, r, &first, &second, &p, &d) && d < best) {
+                if (PickLineCrossing(style, index, m.x, m.y, r, &first, &second, &p, &d) && d < best) {
                     accept(PICK_CROSSING, p, d);
                     pick.m_pPoint = nullptr;
                     pick.m_Line1.Clear();
@@ -302,7 +306,7 @@ int CTKSTool::PickDraftPoint(UINT, int x, int y) {
                 CGDPPrimitive* element = nullptr;
                 CPoint p;
                 double d = 0.0;
-                if (PickElement(style, m.x, m.y, r, DP_LINE, &element, &p, &d) && d < best) {
+                if (PickElement(style, index, m.x, m.y, r, DP_LINE, &element, &p, &d) && d < best) {
                     auto* line = dynamic_cast<CGDPLine*>(element);
                     if (line && (mask & PD_ON_LINE)) {
                         acceptOnLine(line, p, d, false, (mask & PD_DIVISION) != 0);

@@ -10,6 +10,7 @@
 #include "geometry/PolylineParts.h"
 #include "model/elements/GDPRefLine.h"
 #include "model/elements/GStyle.h"
+#include "model/pick/DraftIndex.h"
 #include "model/piece/GPattern.h"
 #include "platform/Rounding.h"
 #include "settings/ViewSettings.h"
@@ -24,10 +25,9 @@ struct CRefSegment {
 };
 
 // The reference lines in list order, as segments between their visible ends.
-std::vector<CRefSegment> RefSegments(const CGStyle* style) {
+std::vector<CRefSegment> RefSegments(CGStyle* style) {
     std::vector<CRefSegment> out;
-    for (POSITION pos = style->GetFirstCtrlPointPosition(); pos;) {
-        CGDPPrimitive* e = style->GetNextCtrlPoint(pos);
+    for (CGDPPrimitive* e : RefreshedDraftIndex(style).RefLines()) {
         auto* ref = e->GetKind() == DP_REFLINE ? dynamic_cast<CGDPRefLine*>(e) : nullptr;
         if (!ref) continue;
         CRefSegment seg{e, {}, {}};

@@ -1,6 +1,8 @@
 // The style-wide picks of the drafting tools and the drafting area's output.
 #include "model/pick/StylePick.h"
 
+#include "model/pick/DraftIndex.h"
+
 #include "geometry/Distances.h"
 #include "geometry/PointInPolygon.h"
 #include "geometry/PointsLines.h"
@@ -38,10 +40,19 @@ CRect Clip(const CRect& a, const CRect& b) {
                  std::min(a.bottom, b.bottom));
 }
 
-std::vector<CGDPLine*> VisibleLines(const CGStyle* style) {
+using CElementRun = std::vector<CGDPPrimitive*>;
+
+CElementRun AllElements(const CGStyle* style) {
+    CElementRun all;
+    all.reserve(static_cast<std::size_t>(style->GetCtrlPointCount()));
+    for (POSITION pos = style->GetFirstCtrlPointPosition(); pos;) all.push_back(style->GetNextCtrlPoint(pos));
+    return all;
+}
+
+std::vector<CGDPLine*> VisibleLines(const CElementRun& elements) {
     std::vector<CGDPLine*> lines;
-    for (POSITION pos = style->GetFirstCtrlPointPosition(); pos;) {
-        auto* l = dynamic_cast<CGDPLine*>(style->GetNextCtrlPoint(pos));
+    for (CGDPPrimitive* e : elements) {
+        auto* l = dynamic_cast<CGDPLine*>(e);
         if (l && l->IsVisible()) lines.push_back(l);
     }
     return lines;
@@ -49,16 +60,27 @@ std::vector<CGDPLine*> VisibleLines(const CGStyle* style) {
 
 bool Passes(int mask, int kind) { return mask == -1 || (mask & kind) != 0; }
 
-}  // namespace
+// The area an index is asked for around a pick: at least the search square
+// and every rectangle grown by the rounded tolerance.
+CRect IndexArea(int x, int y, double tol) {
+    const double grow = std::min(std::ceil(std::max(tol, 0.0)) + 1.0, 4.0e9);
+    auto clampInt = [](double v) {
+        return static_cast<LONG>(std::clamp(v, double(std::numeric_limits<LONG>::min()),
+                                            double(std::numeric_limits<LONG>::max())));
+    };
+    return CRect(clampInt(x - grow), clampInt(y - grow), clampInt(x + grow), clampInt(y + grow));
+}
 
-int PickElement(CGStyle* style, int x, int y, double tol, int mask, CGDPPrimitive** element, CPoint* point,
-                double* distance) {
-    if (!style) return FALSE;
+// The searches below run over runs of elements in list order: the whole
+// style, or the part of it an index says may be near. Points and lines come
+// from `near`, texts from `texts`, reference lines from `refLines`; each loop
+// still checks kinds, so a run may hold more than it needs.
+int PickElementIn(CGStyle* style, const CElementRun& near, const CElementRun& texts, const CElementRun& refLines,
+                  int x, int y, double tol, int mask, CGDPPrimitive** element, CPoint* point, double* distance) {
     const int b = style->GetBaseSizeIndex();
     const CRect square = SearchSquare(x, y, tol);
     double best = kNone;
-    for (POSITION pos = style->GetFirstCtrlPointPosition(); pos;) {
-        CGDPPrimitive* e = style->GetNextCtrlPoint(pos);
+    for (CGDPPrimitive* e : near) {
         if (!e->IsVisible() || !Passes(mask, e->GetKind())) continue;
         if (auto* p = dynamic_cast<CGDPPoint*>(e)) {
             double d = kNone;
@@ -81,8 +103,8 @@ int PickElement(CGStyle* style, int x, int y, double tol, int mask, CGDPPrimitiv
     }
     // A text is hit anywhere inside its box, but only when nothing sharper is
     // near; reference lines count, shown or not, only when nothing at all is.
-    for (POSITION pos = style->GetFirstCtrlPointPosition(); pos && best >= tol;) {
-        CGDPPrimitive* e = style->GetNextCtrlPoint(pos);
+    for (CGDPPrimitive* e : texts) {
+        if (best < tol) break;
         if (e->GetKind() != DP_TEXT || !e->IsVisible() || !Passes(mask, DP_TEXT)) continue;
         const auto* text = dynamic_cast<const CGDPText*>(e);
         if (text && text->IsInside(x, y)) {
@@ -91,29 +113,26 @@ int PickElement(CGStyle* style, int x, int y, double tol, int mask, CGDPPrimitiv
             *point = CPoint(x, y);
         }
     }
-    if (best >= tol) {
-        for (POSITION pos = style->GetFirstCtrlPointPosition(); pos && best >= tol;) {
-            CGDPPrimitive* e = style->GetNextCtrlPoint(pos);
-            if (e->GetKind() != DP_REFLINE || !Passes(mask, DP_REFLINE)) continue;
-            CPoint hit;
-            double d = kNone;
-            if (e->HitTest(x, y, tol, b, &hit, &d)) {
-                best = d;
-                *element = e;
-                *point = hit;
-            }
+    for (CGDPPrimitive* e : refLines) {
+        if (best < tol) break;
+        if (e->GetKind() != DP_REFLINE || !Passes(mask, DP_REFLINE)) continue;
+        CPoint hit;
+        double d = kNone;
+        if (e->HitTest(x, y, tol, b, &hit, &d)) {
+            best = d;
+            *element = e;
+            *point = hit;
         }
     }
     *distance = best;
     return best < tol;
 }
 
-int PickLineCrossing(CGStyle* style, int x, int y, double tol, CGDPLine** first, CGDPLine** second, CPoint* crossing,
-                     double* distance) {
-    if (!style) return FALSE;
+int PickLineCrossingIn(CGStyle* style, const CElementRun& near, int x, int y, double tol, CGDPLine** first,
+                       CGDPLine** second, CPoint* crossing, double* distance) {
     const int b = style->GetBaseSizeIndex();
     const CRect square = SearchSquare(x, y, tol);
-    const std::vector<CGDPLine*> lines = VisibleLines(style);
+    const std::vector<CGDPLine*> lines = VisibleLines(near);
     double best = kNone;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (!Meets(lines[i]->GetBaseRect(), square)) continue;
@@ -139,15 +158,14 @@ int PickLineCrossing(CGStyle* style, int x, int y, double tol, CGDPLine** first,
     return best < tol;
 }
 
-int PickCrossingOnLine(CGStyle* style, CGDPLine* line, int x, int y, double tol, CGDPLine** other, CPoint* crossing,
-                       double* distance) {
-    if (!style || !line) return FALSE;
+int PickCrossingOnLineIn(CGStyle* style, const CElementRun& near, CGDPLine* line, int x, int y, double tol,
+                         CGDPLine** other, CPoint* crossing, double* distance) {
     const int b = style->GetBaseSizeIndex();
     const CRect r = Clip(line->GetBaseRect(), SearchSquare(x, y, tol));
     CPointList a;
     line->BuildSizePolyline(b, &a);
     double best = kNone;
-    for (CGDPLine* l : VisibleLines(style)) {
+    for (CGDPLine* l : VisibleLines(near)) {
         if (l == line || !Meets(l->GetBaseRect(), r)) continue;
         CPointList c;
         l->BuildSizePolyline(b, &c);
@@ -164,14 +182,12 @@ int PickCrossingOnLine(CGStyle* style, CGDPLine* line, int x, int y, double tol,
     return best < tol;
 }
 
-int PickDesignPoint(CGStyle* style, int x, int y, double tol, CGDPPrimitive** element, CGDPPrimitive** picked,
-                    double* distance) {
-    if (!style) return FALSE;
+int PickDesignPointIn(CGStyle* style, const CElementRun& near, int x, int y, double tol, CGDPPrimitive** element,
+                      CGDPPrimitive** picked, double* distance) {
     const int b = style->GetBaseSizeIndex();
     double best = kNone;
     int found = FALSE;
-    for (POSITION pos = style->GetFirstCtrlPointPosition(); pos;) {
-        CGDPPrimitive* e = style->GetNextCtrlPoint(pos);
+    for (CGDPPrimitive* e : near) {
         if (!e->IsVisible()) continue;
         CGDPPrimitive* hit = nullptr;
         double d = kNone;
@@ -184,6 +200,65 @@ int PickDesignPoint(CGStyle* style, int x, int y, double tol, CGDPPrimitive** el
     }
     *distance = best;
     return found;
+}
+
+}  // namespace
+
+int PickElement(CGStyle* style, int x, int y, double tol, int mask, CGDPPrimitive** element, CPoint* point,
+                double* distance) {
+    if (!style) return FALSE;
+    const CElementRun all = AllElements(style);
+    return PickElementIn(style, all, all, all, x, y, tol, mask, element, point, distance);
+}
+
+int PickElement(CGStyle* style, const CDraftIndex& index, int x, int y, double tol, int mask, CGDPPrimitive** element,
+                CPoint* point, double* distance) {
+    if (!style) return FALSE;
+    CElementRun near;
+    index.Query(IndexArea(x, y, tol), DP_POINT | DP_LINE, &near);
+    return PickElementIn(style, near, index.Texts(), index.RefLines(), x, y, tol, mask, element, point, distance);
+}
+
+int PickLineCrossing(CGStyle* style, int x, int y, double tol, CGDPLine** first, CGDPLine** second, CPoint* crossing,
+                     double* distance) {
+    if (!style) return FALSE;
+    return PickLineCrossingIn(style, AllElements(style), x, y, tol, first, second, crossing, distance);
+}
+
+int PickLineCrossing(CGStyle* style, const CDraftIndex& index, int x, int y, double tol, CGDPLine** first,
+                     CGDPLine** second, CPoint* crossing, double* distance) {
+    if (!style) return FALSE;
+    CElementRun near;
+    index.Query(IndexArea(x, y, tol), DP_LINE, &near);
+    return PickLineCrossingIn(style, near, x, y, tol, first, second, crossing, distance);
+}
+
+int PickCrossingOnLine(CGStyle* style, CGDPLine* line, int x, int y, double tol, CGDPLine** other, CPoint* crossing,
+                       double* distance) {
+    if (!style || !line) return FALSE;
+    return PickCrossingOnLineIn(style, AllElements(style), line, x, y, tol, other, crossing, distance);
+}
+
+int PickCrossingOnLine(CGStyle* style, const CDraftIndex& index, CGDPLine* line, int x, int y, double tol,
+                       CGDPLine** other, CPoint* crossing, double* distance) {
+    if (!style || !line) return FALSE;
+    CElementRun near;
+    index.Query(IndexArea(x, y, tol), DP_LINE, &near);
+    return PickCrossingOnLineIn(style, near, line, x, y, tol, other, crossing, distance);
+}
+
+int PickDesignPoint(CGStyle* style, int x, int y, double tol, CGDPPrimitive** element, CGDPPrimitive** picked,
+                    double* distance) {
+    if (!style) return FALSE;
+    return PickDesignPointIn(style, AllElements(style), x, y, tol, element, picked, distance);
+}
+
+int PickDesignPoint(CGStyle* style, const CDraftIndex& index, int x, int y, double tol, CGDPPrimitive** element,
+                    CGDPPrimitive** picked, double* distance) {
+    if (!style) return FALSE;
+    CElementRun near;
+    index.Query(IndexArea(x, y, tol), DP_POINT | DP_LINE, &near);
+    return PickDesignPointIn(style, near, x, y, tol, element, picked, distance);
 }
 
 void DrawLengthRecords(CGStyle* style, CDC* dc, const CViewTransform& view) {
@@ -331,9 +406,10 @@ double SegmentLength(CPoint a, CPoint b) {
 
 }  // namespace
 
-int GetLineSectionAt(CGStyle* style, CGDPLine* line, int x, int y, double tol, CPoint* foot, CPointList* section,
-                     double* before, double* after) {
-    if (!style || !line) return FALSE;
+namespace {
+
+int LineSectionIn(CGStyle* style, const CElementRun& near, CGDPLine* line, int x, int y, double tol, CPoint* foot,
+                  CPointList* section, double* before, double* after) {
     const int b = style->GetBaseSizeIndex();
     CPointList poly;
     line->BuildSizePolyline(b, &poly);
@@ -342,7 +418,7 @@ int GetLineSectionAt(CGStyle* style, CGDPLine* line, int x, int y, double tol, C
     // Crossings with the other visible lines; a line that grazes this one
     // gives clusters of crossings a few units apart, which count as one.
     CPointList found;
-    for (CGDPLine* other : VisibleLines(style)) {
+    for (CGDPLine* other : VisibleLines(near)) {
         if (other == line || !Meets(other->GetBaseRect(), line->GetBaseRect())) continue;
         CPointList otherPoly, hits;
         other->BuildSizePolyline(b, &otherPoly);
@@ -409,4 +485,20 @@ int GetLineSectionAt(CGStyle* style, CGDPLine* line, int x, int y, double tol, C
     section->RemoveAll();
     for (std::size_t j = start; j <= end; ++j) section->AddTail(pv[j]);
     return TRUE;
+}
+
+}  // namespace
+
+int GetLineSectionAt(CGStyle* style, CGDPLine* line, int x, int y, double tol, CPoint* foot, CPointList* section,
+                     double* before, double* after) {
+    if (!style || !line) return FALSE;
+    return LineSectionIn(style, AllElements(style), line, x, y, tol, foot, section, before, after);
+}
+
+int GetLineSectionAt(CGStyle* style, const CDraftIndex& index, CGDPLine* line, int x, int y, double tol,
+                     CPoint* foot, CPointList* section, double* before, double* after) {
+    if (!style || !line) return FALSE;
+    CElementRun near;
+    index.Query(line->GetBaseRect(), DP_LINE, &near);
+    return LineSectionIn(style, near, line, x, y, tol, foot, section, before, after);
 }

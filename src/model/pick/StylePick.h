@@ -16,6 +16,7 @@ class CGPattern;
 class CGPPrimitive;
 class CGGradeDataLabel;
 class CGLengthRecord;
+class CDraftIndex;
 
 // kindMask -1 takes every kind. Points count by distance alone; lines by their
 // hit test; a visible text whose box holds the point (distance 0) only when no
@@ -39,6 +40,19 @@ int PickDesignPoint(CGStyle* style, int x, int y, double tol, CGDPPrimitive** el
 // one other line closer than 4 units to each other count as one.
 int GetLineSectionAt(CGStyle* style, CGDPLine* line, int x, int y, double tol, CPoint* foot, CPointList* section,
                      double* before, double* after);
+// The same searches asking a refreshed index (DraftIndex.h) instead of
+// walking the style: the same answer whenever the search succeeds (the out
+// values after a failed search may differ).
+int PickElement(CGStyle* style, const CDraftIndex& index, int x, int y, double tol, int kindMask,
+                CGDPPrimitive** element, CPoint* point, double* distance);
+int PickLineCrossing(CGStyle* style, const CDraftIndex& index, int x, int y, double tol, CGDPLine** first,
+                     CGDPLine** second, CPoint* crossing, double* distance);
+int PickCrossingOnLine(CGStyle* style, const CDraftIndex& index, CGDPLine* line, int x, int y, double tol,
+                       CGDPLine** other, CPoint* crossing, double* distance);
+int PickDesignPoint(CGStyle* style, const CDraftIndex& index, int x, int y, double tol, CGDPPrimitive** element,
+                    CGDPPrimitive** picked, double* distance);
+int GetLineSectionAt(CGStyle* style, const CDraftIndex& index, CGDPLine* line, int x, int y, double tol,
+                     CPoint* foot, CPointList* section, double* before, double* after);
 // The grade label nearest to a point of the work area among the shown pieces
 // (shadows aside), each asked in its own coordinates; of equal distances the
 // later piece wins. TRUE when the best lies within the tolerance.
