@@ -1,8 +1,7 @@
 // The selection tool's marks drawn through OpenGL (no device context), read
 // back from a context with the design view's state. Needs the X display of
 // test.sh.
-#include "ToolFixture.h"
-#include "common/GlFixture.h"
+#include "ToolGlFixture.h"
 #include "tools/select/SelectTool.h"
 
 namespace {
@@ -10,26 +9,12 @@ namespace {
 constexpr COLORREF kBackground = RGB(0, 0, 0);
 constexpr COLORREF kMark = RGB(255, 0, 0);
 
-class SelectDrawGlTest : public CGlFixture {
+class SelectDrawGlTest : public CToolGlTest {
 protected:
     void SetUp() override {
-        CGlFixture::SetUp();
-        ResetModelSettings();
+        CToolGlTest::SetUp();
         g_MarkColor1 = kMark;
-        m_style = new CGStyle("", "draw", "", "", "", CGStyle::kCurrentVersion, 100);
-        for (int i = 0; i < 3; ++i) m_style->InsertSize(i, "S" + std::to_string(i), 0, 1, "", 0);
-        m_style->SetBaseSize(1);
-        // Ten model units a pixel from the model origin.
-        m_style->SetViewport(CViewTransform(10.0, CPoint(0, 0)));
-        m_doc.m_pStyle = m_style;
-        SetModelDocument(&m_doc);
-        SetToolDocument(&m_doc);
         m_gl.Clear(kBackground);
-    }
-    void TearDown() override {
-        SetToolDocument(nullptr);
-        SetModelDocument(nullptr);
-        delete m_style;
     }
     bool LitNear(int x, int y) const {
         for (int dx = -1; dx <= 1; ++dx)
@@ -39,8 +24,6 @@ protected:
             }
         return false;
     }
-    CGStyle* m_style = nullptr;
-    CTestToolDocument m_doc;
 };
 
 TEST_F(SelectDrawGlTest, TheBoxOutlineAndTheMarksOfSelectedPointsShow) {

@@ -2,8 +2,7 @@
 // drafting area, read back: the picked line shows in the mark colour (laid on
 // the background colour, then the colour), the other line keeps its own and
 // the space between stays background. Needs the X display of test.sh.
-#include "ToolFixture.h"
-#include "common/GlFixture.h"
+#include "ToolGlFixture.h"
 #include "model/pick/StylePick.h"
 
 namespace {
@@ -12,44 +11,22 @@ constexpr COLORREF kViewBack = RGB(0, 0, 96);
 constexpr COLORREF kLineColour = RGB(0, 200, 0);
 constexpr COLORREF kHighlight = RGB(255, 0, 0);
 
-class ToolDrawGlTest : public CGlFixture {
+class ToolDrawGlTest : public CToolGlTest {
 protected:
     void SetUp() override {
-        CGlFixture::SetUp();
-        ResetModelSettings();
+        CToolGlTest::SetUp();
         g_MarkColor1 = kHighlight;
         g_ViewBackColor = kViewBack;
-        m_style = new CGStyle("", "draw", "", "", "", CGStyle::kCurrentVersion, 100);
-        for (int i = 0; i < 3; ++i) m_style->InsertSize(i, "S" + std::to_string(i), 0, 1, "", 0);
-        m_style->SetBaseSize(1);
-        // Ten model units a pixel from the model origin.
-        m_style->SetViewport(CViewTransform(10.0, CPoint(0, 0)));
-        m_doc.m_pStyle = m_style;
-        SetModelDocument(&m_doc);
-        SetToolDocument(&m_doc);
-        m_gl.Clear(kViewBack);
-    }
-    void TearDown() override {
-        SetToolDocument(nullptr);
-        SetModelDocument(nullptr);
-        delete m_style;
     }
     // A straight drafting line at pixel row y from x 20 to 140.
     CGDPLine* Row(int y) {
-        auto* line = new CGDPLine(m_style, kLineColour, 1);
-        CGDCtrlPointList nodes;
-        for (int x : {200, 1400}) {
+        auto point = [&](int x) {
             auto* p = new CGDPPoint(m_style, kLineColour, 0);
             for (int s = 0; s < 3; ++s) p->SetPos(s, x, 10 * y);
             m_style->AddCtrlPoint(p);
-            auto* n = new CGDCtrlPoint();
-            n->m_pPoint = p;
-            n->m_nType = NODE_CORNER;
-            nodes.AddTail(n);
-        }
-        line->SetNodes(nodes);
-        m_style->AddCtrlPoint(line);
-        return line;
+            return p;
+        };
+        return AddToolLine(m_style, {point(200), point(1400)}, kLineColour);
     }
     // The colour class of the pixels round (x, y): the brightest channel of
     // the 3x3 block decides, so smoothing at the edges does not.
@@ -63,8 +40,6 @@ protected:
             }
         return r > 150 ? 'H' : g > 120 ? 'L' : 'B';
     }
-    CGStyle* m_style = nullptr;
-    CTestToolDocument m_doc;
 };
 
 TEST_F(ToolDrawGlTest, PickedLineShowsInTheMarkColourOverTheDrawing) {

@@ -57,6 +57,31 @@ public:
 
 // A three-size style (base size 1) seen at 10 model units (0.1 mm) a pixel
 // from the model origin: the pick radius of 10 pixels is 100 units.
+// The tool tests' style: sizes S0 to S2, the base size S1, seen at `scale`
+// model units a pixel from the model origin.
+inline CGStyle* MakeToolStyle(double scale) {
+    auto* style = new CGStyle("", "test", "", "", "", CGStyle::kCurrentVersion, 100);
+    for (int i = 0; i < 3; ++i) style->InsertSize(i, "S" + std::to_string(i), RGB(10 * i, 0, 0), 1, "", 0);
+    style->SetBaseSize(1);
+    style->SetViewport(CViewTransform(scale, CPoint(0, 0)));
+    return style;
+}
+
+// A drafting line of corner nodes through the points.
+inline CGDPLine* AddToolLine(CGStyle* style, std::initializer_list<CGDPPoint*> points, COLORREF colour = 0) {
+    auto* line = new CGDPLine(style, colour, 1);
+    CGDCtrlPointList nodes;
+    for (CGDPPoint* p : points) {
+        auto* n = new CGDCtrlPoint();
+        n->m_pPoint = p;
+        n->m_nType = NODE_CORNER;
+        nodes.AddTail(n);
+    }
+    line->SetNodes(nodes);
+    style->AddCtrlPoint(line);
+    return line;
+}
+
 class ToolTest : public ::testing::Test {
 protected:
     static constexpr double kScale = 10.0;
@@ -64,11 +89,7 @@ protected:
     void SetUp() override {
         ResetModelSettings();
         g_PatternSelection.Clear();
-        m_style = new CGStyle("", "test", "", "", "", CGStyle::kCurrentVersion, 100);
-        for (int i = 0; i < 3; ++i)
-            m_style->InsertSize(i, "S" + std::to_string(i), RGB(10 * i, 0, 0), 1, "", 0);
-        m_style->SetBaseSize(1);
-        m_style->SetViewport(CViewTransform(kScale, CPoint(0, 0)));
+        m_style = MakeToolStyle(kScale);
         m_doc.m_pStyle = m_style;
         SetModelDocument(&m_doc);
         SetToolDocument(&m_doc);
@@ -89,19 +110,7 @@ protected:
         m_style->AddCtrlPoint(point);
         return point;
     }
-    CGDPLine* Line(std::initializer_list<CGDPPoint*> points) {
-        auto* line = new CGDPLine(m_style, 0, 1);
-        CGDCtrlPointList nodes;
-        for (CGDPPoint* p : points) {
-            auto* n = new CGDCtrlPoint();
-            n->m_pPoint = p;
-            n->m_nType = NODE_CORNER;
-            nodes.AddTail(n);
-        }
-        line->SetNodes(nodes);
-        m_style->AddCtrlPoint(line);
-        return line;
-    }
+    CGDPLine* Line(std::initializer_list<CGDPPoint*> points) { return AddToolLine(m_style, points); }
     // A piece whose border is the polygon through the corners (each a grading
     // corner point, the same in every size unless grown), placed at the offset
     // and turned by the angle (radians) about its first corner.
