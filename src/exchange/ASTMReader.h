@@ -207,10 +207,38 @@ private:
     void CorrectNotchAngles(CGPattern* piece);
     void SquareGrainLine(CGPattern* piece);
     void RebuildPiece(CGPattern* piece);
-    // ---- seam allowance recognition.
+    // ---- seam allowance recognition (ASTMSeamRecognition.cpp).
+    // A cross section of the outline: the line from a point inside through a
+    // point on the outline.
+    struct CSeamSection {
+        CPoint from, through;
+    };
     void RecogniseSeamAllowance(CGPattern* piece);
-    int SeamWidthAt(CPoint p, const std::vector<CPoint>& reference, const std::vector<CPoint>& target,
-                    CPoint* hit);
+    int FindSeamPair(CGPattern* piece, int b, CGPCurve** border, CGAssistantCurve** target);
+    int PrepareSeamRecognition(CGPCurve* border, CGAssistantCurve* target, int b, CPointList* targetLine);
+    CGPattern* KeepShadowCopy(CGPattern* piece);
+    int IsNotSingleBorder(const CGPattern* piece) const;
+    int AssignSeamWidths(CGPCurve* border, const CPointList& target, int b);
+    void AssignStretchWidths(const std::vector<CGPCtrlPoint*>& points, const CPointList& stretch,
+                             const CPointList& target, int b, int wholeOutline);
+    int SeamWidthAt(CPoint p, const CPointList& reference, const CPointList& target, CPoint* hit) const;
+    void SmoothWidthSteps(CGPCurve* border, const CPointList& target, int b);
+    void SettleNarrowings(CGPCurve* border, const CPointList& target, int b);
+    void EvenOutWidths(CGPCurve* border, const CPointList& target, int b);
+    void DropRedundantRecords(CGPCurve* border);
+    void RecogniseCorners(CGPCurve* border, const CPointList& target, int b);
+    void TryCornerTypes(CGPCtrlPoint* corner, CGPCurve* border, int b, const CPointList& ring,
+                        const CPointList& part, const CSeamSection& s1, const CSeamSection& s2);
+    int CornerMatches(CGPCurve* border, int b, const CPointList& part, const CSeamSection& s1,
+                      const CSeamSection& s2);
+    void ClearFoldSeam(CGPattern* piece, CGPCurve* border);
+    int SeamMatchesTarget(CGPCurve* border, const CPointList& target, int b);
+    CPoint BisectorPoint(CPoint p, const CPointList& ring) const;
+    CSeamSection SectionAt(CPoint at, const CPointList& ring) const;
+    std::unordered_set<const CGDPPoint*> NotchedPoints(int size, const CGPattern* piece) const;
+    // Spends from the work budget; once it runs out the recognition of the
+    // piece at hand is taken back and no later piece is recognised.
+    bool SeamWork(long long amount);
     bool SpendWork(long long amount);
 
     // ---- file and options.
@@ -263,6 +291,8 @@ private:
     std::unordered_map<const CGNotch*, int> m_NotchAngleGiven;
     std::unordered_map<const CGNotch*, double> m_NotchFileAngle;
     std::unordered_set<const CGAssistantCurve*> m_SeamTargets;
+    bool m_bSeamWorkOut = false;
+    CGPattern* m_pShadowCopy = nullptr;  // of the piece being recognised
     // The block each piece was made for: its grade reference line turns its deltas.
     std::unordered_map<const CGPattern*, int> m_PieceBlock;
 };

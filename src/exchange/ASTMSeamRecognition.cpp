@@ -1,5 +1,8 @@
 // Seam allowance recognition of imported pieces: the cut line kept beside the
-// border as a temporary inner line becomes the border's seam allowance.
+// border as a temporary inner line becomes the border's seam allowance. The
+// border gets seam records whose widths, and at corners whose corner shapes,
+// make its seam outline follow the cut line; a shadow copy keeps the piece as
+// it was read.
 #include "exchange/ASTMReader.h"
 #include "exchange/ASTMReaderLists.h"
 
@@ -12,6 +15,7 @@
 #include "model/elements/GDPPoint.h"
 #include "model/elements/GStyle.h"
 #include "model/kinds/GAssistantCurve.h"
+#include "model/kinds/GNotchBase.h"
 #include "model/piece/GBorder.h"
 #include "model/piece/GPCtrlPoint.h"
 #include "model/piece/GPattern.h"
@@ -19,6 +23,8 @@
 #include "platform/ResourceStrings.h"
 
 #include <cmath>
+#include <cstdlib>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -27,26 +33,124 @@ void CloseRing(CPointList& list) {
     if (!list.IsEmpty() && list.GetTail() != list.GetHead()) list.AddTail(list.GetHead());
 }
 
+CPointList ClosedPolyline(CGPCurve* curve, int size) {
+    CPointList out;
+    curve->GetPolyline(size, &out);
+    CloseRing(out);
+    return out;
+}
+
+CPointList ClosedSeamOutline(CGPCurve* curve, int size) {
+    CPointList out;
+    curve->SetModified(size);
+    curve->GetSeamPolyline(size, &out);
+    CloseRing(out);
+    return out;
+}
+
+// The point a signed distance along a closed outline from a point on it; the
+// point itself when it is not on the outline.
+CPoint AlongClosed(const CPointList& ring, CPoint p, double distance) {
+    CPoint out = p;
+    if (!PointAtDistanceOnClosed(ring, p.x, p.y, distance, out)) out = p;
+    return out;
+}
+
+// The same on an open polyline; past an end the walk stops there.
+CPoint AlongOpen(int u, const CPointList& line, CPoint p, double distance) {
+    CPoint out = p;
+    PointAtDistanceOnOpen(u, line, p.x, p.y, distance, out);
+    return out;
+}
+
+// The part of a closed outline from a to b, counter-clockwise; empty when
+// either point is not on it.
+CPointList PartOf(int u, const CPointList& ring, CPoint a, CPoint b) {
+    CPointList part;
+    if (!ExtractClosedPartCCW(u, ring, a.x, a.y, b.x, b.y, part)) part.RemoveAll();
+    return part;
+}
+
+// The crossings of the line from p1 through p2 with the polyline, at or
+// beyond p1: none gives p2, several the one nearest to p2.
+CPoint RayHit(CPoint p1, CPoint p2, const CPointList& poly) {
+    CPointList hits;
+    if (p1 == p2 || !IntersectRayPolyline(p1.x, p1.y, p2.x, p2.y, poly, hits) || hits.IsEmpty()) return p2;
+    int dist = 0;
+    return NearestPointInList(p2.x, p2.y, hits, dist);
+}
+
+// The list point farthest from p and its distance; p and 0 for an empty list.
+CPoint FarthestPointInList(CPoint p, const CPointList& list, int* distance) {
+    CPoint best = p;
+    *distance = 0;
+    for (const CPoint& q : list) {
+        const int d = PointDistance(p, q);
+        if (d > *distance) *distance = d, best = q;
+    }
+    return best;
+}
+
+std::vector<CGPCtrlPoint*> WithRecords(const CGPCurve* curve) {
+    std::vector<CGPCtrlPoint*> out;
+    for (CGPCtrlPoint* c : astm::CtrlPointsOf(curve))
+        if (c->m_pSeam) out.push_back(c);
+    return out;
+}
+
+// The record of a control point, made with the given widths when missing.
+CGSeamAllowance* RecordOf(CGPCtrlPoint* c, int before, int after) {
+    if (!c->m_pSeam) c->m_pSeam = new CGSeamAllowance(c, before, after, SEAM_CORNER_MITRE, 0, nullptr);
+    return c->m_pSeam;
+}
+
 }  // namespace
 
-int CASTMReader::SeamWidthAt(CPoint p, const std::vector<CPoint>& reference, const std::vector<CPoint>& target,
-                             CPoint* hit) {
+// ---- helpers ---------------------------------------------------------------
+
+bool CASTMReader::SeamWork(long long amount) {
+    if (!m_bSeamWorkOut && !SpendWork(amount)) m_bSeamWorkOut = true;
+    return !m_bSeamWorkOut;
+}
+
+CPoint CASTMReader::BisectorPoint(CPoint p, const CPointList& ring) const {
+    const CPoint back = AlongClosed(ring, p, -m_nUnitsPerMM), ahead = AlongClosed(ring, p, m_nUnitsPerMM);
+    if (back == p || ahead == p) return p;
+    const double half = LineAngleDiff(p, ahead, p, back) / 2.0;
+    CPoint out = ahead;
+    RotatePointInPlace(out, p, std::sin(half), std::cos(half));
+    return out;
+}
+
+CASTMReader::CSeamSection CASTMReader::SectionAt(CPoint at, const CPointList& ring) const {
+    return CSeamSection{BisectorPoint(at, ring), at};
+}
+
+int CASTMReader::SeamWidthAt(CPoint p, const CPointList& reference, const CPointList& target, CPoint* hit) const {
     *hit = p;
-    if (reference.size() < 2 || target.size() < 2) return 0;
-    const CPointList ref = VectorToPointList(reference);
-    CPoint t;
-    if (!PointAtDistanceOnClosed(ref, p.x, p.y, m_nUnitsPerMM, t)) return 0;
-    RotatePointInPlace(t, p, 1.0, 0.0);
+    if (reference.GetCount() < 2 || target.GetCount() < 2) return 0;
+    // Across the outline at p, towards its inside: 1 mm ahead turned a quarter
+    // turn; at the end of an open line, 1 mm back turned the other way.
+    CPoint t = AlongOpen(m_nUnitsPerMM, reference, p, m_nUnitsPerMM);
+    if (t != p) {
+        RotatePointInPlace(t, p, 1.0, 0.0);
+    } else {
+        t = AlongOpen(m_nUnitsPerMM, reference, p, -m_nUnitsPerMM);
+        if (t == p) return 0;
+        RotatePointInPlace(t, p, -1.0, 0.0);
+    }
     CPointList crossings;
-    IntersectRayPolyline(t.x, t.y, p.x, p.y, VectorToPointList(target), crossings);
+    IntersectRayPolyline(t.x, t.y, p.x, p.y, target, crossings);
     if (crossings.IsEmpty()) return 0;
     const CRect box = RectFromPoints(p.x, p.y, t.x, t.y);
     CPoint best;
     double bestD = -1.0;
-    for (const CPoint& c : crossings) {
-        if (crossings.GetCount() > 1 && IsPointInBox(c.x, c.y, box.left, box.top, box.right, box.bottom)) continue;
-        const double d = SquaredDistance(c, p);
-        if (bestD < 0.0 || d < bestD) bestD = d, best = c;
+    if (crossings.GetCount() > 1) {
+        for (const CPoint& c : crossings) {
+            if (IsPointInBox(c.x, c.y, box.left, box.top, box.right, box.bottom)) continue;
+            const double d = SquaredDistance(c, p);
+            if (bestD < 0.0 || d < bestD) bestD = d, best = c;
+        }
     }
     if (bestD < 0.0) {
         int dist = 0;
@@ -56,81 +160,491 @@ int CASTMReader::SeamWidthAt(CPoint p, const std::vector<CPoint>& reference, con
     return PointDistance(p, best);
 }
 
-// What is built: the uniform width when the cut line keeps one distance from
-// the border all round, else one record per control point with the widths
-// measured just before and after it. The finer steps of other systems'
-// recognisers (corner shapes, smoothing of width steps) are not made.
-void CASTMReader::RecogniseSeamAllowance(CGPattern* piece) {
-    const int b = m_nSampleSize;
-    CGBorder* border = nullptr;
-    CGAssistantCurve* target = nullptr;
-    for (POSITION pos = piece->GetFirstInSize(b); pos && !(border && target);) {
+int CASTMReader::SeamMatchesTarget(CGPCurve* border, const CPointList& target, int b) {
+    const CPointList seam = ClosedSeamOutline(border, b);
+    if (seam.IsEmpty() || target.IsEmpty()) return 1;
+    if (!SeamWork(4LL * (seam.GetCount() + target.GetCount()) * 8)) return 1;
+    return astm::RunTogether(ListToVector(seam), ListToVector(target), 2.0 * m_nUnitsPerMM + 1e-6);
+}
+
+std::unordered_set<const CGDPPoint*> CASTMReader::NotchedPoints(int size, const CGPattern* piece) const {
+    std::unordered_set<const CGDPPoint*> out;
+    for (POSITION pos = piece->GetFirstInSize(size); pos;) {
+        CGPPrimitive* p = piece->GetNextInSize(size, pos);
+        if (p->GetKind() != PK_NOTCH) continue;
+        CNotchPlacement placement;
+        static_cast<CGNotchBase*>(p)->GetPlacement(&placement);
+        if (placement.pointA) out.insert(placement.pointA);
+    }
+    return out;
+}
+
+// ---- the steps -------------------------------------------------------------
+
+int CASTMReader::FindSeamPair(CGPattern* piece, int b, CGPCurve** border, CGAssistantCurve** target) {
+    *border = nullptr;
+    *target = nullptr;
+    for (POSITION pos = piece->GetFirstInSize(b); pos && !(*border && *target);) {
         CGPPrimitive* p = piece->GetNextInSize(b, pos);
-        if (p->GetKind() == PK_BORDER) border = static_cast<CGBorder*>(p);
-        else if (p->GetKind() == PK_ASSISTANT_CURVE && !target && static_cast<CGAssistantCurve*>(p)->IsTemporary())
-            target = static_cast<CGAssistantCurve*>(p);
+        if (p->GetKind() == PK_BORDER) *border = static_cast<CGPCurve*>(p);
+        else if (p->GetKind() == PK_ASSISTANT_CURVE && !*target && static_cast<CGAssistantCurve*>(p)->IsTemporary())
+            *target = static_cast<CGAssistantCurve*>(p);
     }
-    if (!border || !target) return;
-    std::vector<CGPPrimitive*> temporary;
-    for (POSITION pos = piece->GetFirstPrimitivePosition(); pos;) {
-        CGPPrimitive* p = piece->GetNextPrimitive(pos);
+    if (!*border || !*target) return 0;
+    std::vector<CGAssistantCurve*> temporary;
+    for (CGPPrimitive* p : astm::PrimitivesOf(piece))
         if (p->GetKind() == PK_ASSISTANT_CURVE && static_cast<CGAssistantCurve*>(p)->IsTemporary())
-            temporary.push_back(p);
-    }
+            temporary.push_back(static_cast<CGAssistantCurve*>(p));
     CPointList borderLine, targetLine;
-    border->GetPolyline(b, &borderLine);
-    target->GetPolyline(b, &targetLine);
+    (*border)->GetPolyline(b, &borderLine);
+    (*target)->GetPolyline(b, &targetLine);
     CloseRing(borderLine);
     CloseRing(targetLine);
     const long long pairs = static_cast<long long>(borderLine.GetCount()) * targetLine.GetCount();
-    const int points = border->GetCtrlPointCount();
-    // Each control point measures a few widths against the whole target line.
-    if (!SpendWork(pairs * 4 + static_cast<long long>(points) * targetLine.GetCount() * 8)) {
-        for (CGPPrimitive* p : temporary) static_cast<CGAssistantCurve*>(p)->SetTemporary(0);
+    if (!SeamWork(pairs)) return 1;  // the caller says why and keeps the cut line
+    if (astm::LiesWithin(ListToVector(borderLine), ListToVector(targetLine), m_nUnitsPerMM)) {
+        for (CGAssistantCurve* t : temporary) piece->DeletePrimitive(-1, t);
+        return 0;
+    }
+    for (CGAssistantCurve* t : temporary) t->SetTemporary(0);
+    return 1;
+}
+
+int CASTMReader::IsNotSingleBorder(const CGPattern* piece) const {
+    int borders = 0;
+    for (CGPPrimitive* p : astm::PrimitivesOf(piece)) borders += p->GetKind() == PK_BORDER;
+    return borders != 1;
+}
+
+CGPattern* CASTMReader::KeepShadowCopy(CGPattern* piece) {
+    int shadow = 0;
+    CGPattern* linked = nullptr;
+    piece->GetShadowLink(&shadow, &linked);
+    if (!shadow && linked && linked != piece) {
+        linked->SetShadowLink(0, nullptr);
+        piece->SetShadowLink(0, nullptr);
+        piece->SetShadowShown(0);
+        m_pStyle->DeletePattern(linked);
+    }
+    auto* copy = new CGPattern(m_pStyle.get());
+    piece->NumberCtrlPoints();
+    copy->CopyFrom(piece);
+    piece->ClearCtrlPointNumbers();
+    for (CGPPrimitive* p : astm::PrimitivesOf(copy)) p->ResolveRefs();
+    m_pStyle->AddPattern(copy);
+    copy->SetShadowLink(1, piece);
+    piece->SetShadowLink(0, copy);
+    piece->SetShadowShown(1);
+    copy->SetShown(0);
+    return copy;
+}
+
+int CASTMReader::PrepareSeamRecognition(CGPCurve* border, CGAssistantCurve* target, int b, CPointList* targetLine) {
+    target->GetPolyline(b, targetLine);
+    if (targetLine->IsEmpty()) return 1;
+    CGPattern* piece = border->GetPattern();
+    m_pShadowCopy = KeepShadowCopy(piece);
+    CloseRing(*targetLine);
+    if (IsNotSingleBorder(piece)) CopySampleSizeOfPiece(piece);
+    return AssignSeamWidths(border, *targetLine, b);
+}
+
+int CASTMReader::AssignSeamWidths(CGPCurve* border, const CPointList& target, int b) {
+    const CPointList ring = ClosedPolyline(border, b);
+    const std::vector<CGPCtrlPoint*> points = astm::CtrlPointsOf(border);
+    const long long perWidth = ring.GetCount() + target.GetCount();
+    const double u = m_nUnitsPerMM;
+    for (CGPCtrlPoint* cp : points) {
+        if (!SeamWork(perWidth * 4)) return 0;
+        const CPoint at = cp->m_pPoint->GetPos(b);
+        CPoint hit;
+        const int w1 = SeamWidthAt(AlongClosed(ring, at, 10.0 * u), ring, target, &hit);
+        const int w2 = SeamWidthAt(AlongClosed(ring, at, -10.0 * u), ring, target, &hit);
+        if (std::abs(w1 - w2) >= u) continue;
+        border->SetSeamAllowanceWhole(new CGSeamAllowance(cp, w1, w1, SEAM_CORNER_MITRE, 0, nullptr));
+        const CPointList seam = ClosedSeamOutline(border, b);
+        if (SeamWork(4LL * (seam.GetCount() + target.GetCount()) * 8) &&
+            astm::RunTogether(ListToVector(seam), ListToVector(target), 2.0 * u))
+            return 1;
+        break;
+    }
+    for (CGPCtrlPoint* cp : points) border->ReleaseSeamLink(cp);
+    POSITION stop = nullptr;
+    POSITION pos = border->FindFirstCorner(&stop);
+    if (stop) {
+        CCtrlPointList segment;
+        for (int type; (type = border->GetNextSegment(stop, &pos, &segment)) != 0;) {
+            CPointList poly;
+            border->BuildSegmentPolyline(type, b, segment, &poly);
+            AssignStretchWidths(ListToVector(segment), poly, target, b, 0);
+        }
+    } else {
+        AssignStretchWidths(points, ring, target, b, 1);
+    }
+    border->SetModified(b);
+    return 0;
+}
+
+void CASTMReader::AssignStretchWidths(const std::vector<CGPCtrlPoint*>& points, const CPointList& stretch,
+                                      const CPointList& target, int b, int wholeOutline) {
+    if (points.size() < 2) return;
+    const double u = m_nUnitsPerMM;
+    const long long perWidth = stretch.GetCount() + target.GetCount();
+    CPoint hit;
+    auto widthsAround = [&](CGPCtrlPoint* cp) {
+        const CPoint at = cp->m_pPoint->GetPos(b);
+        const CPoint back = wholeOutline ? AlongClosed(stretch, at, -u) : AlongOpen(m_nUnitsPerMM, stretch, at, -u);
+        const CPoint ahead = wholeOutline ? AlongClosed(stretch, at, u) : AlongOpen(m_nUnitsPerMM, stretch, at, u);
+        const int wb = SeamWidthAt(back, stretch, target, &hit), wf = SeamWidthAt(ahead, stretch, target, &hit);
+        CGSeamAllowance* r = RecordOf(cp, wb, wf);
+        r->m_nWidthBefore = wb;
+        r->m_nWidthAfter = wf;
+    };
+    if (wholeOutline) {
+        for (CGPCtrlPoint* cp : points) {
+            if (!SeamWork(perWidth * 4)) return;
+            widthsAround(cp);
+        }
+        return;
+    }
+    if (stretch.GetCount() < 2 || !SeamWork(perWidth * 4)) return;
+    const CPoint first = stretch.GetHead(), last = stretch.GetTail();
+    int wf = 0, wb = 0;
+    if (PolylineLength(stretch) < u) {
+        wf = wb = SeamWidthAt(first, stretch, target, &hit);
+    } else {
+        wf = SeamWidthAt(AlongOpen(m_nUnitsPerMM, stretch, first, u), stretch, target, &hit);
+        wb = SeamWidthAt(AlongOpen(m_nUnitsPerMM, stretch, last, -u), stretch, target, &hit);
+    }
+    RecordOf(points.front(), 0, wf)->m_nWidthAfter = wf;
+    RecordOf(points.back(), wb, 0)->m_nWidthBefore = wb;
+    for (std::size_t i = 1; i + 1 < points.size(); ++i) {
+        CGPCtrlPoint* cp = points[i];
+        if (!cp->m_bGrading) continue;
+        const CPoint at = cp->m_pPoint->GetPos(b);
+        if (PointDistance(at, first) < u || PointDistance(at, last) < u) continue;
+        if (!SeamWork(perWidth * 4)) return;
+        widthsAround(cp);
+    }
+}
+
+void CASTMReader::SmoothWidthSteps(CGPCurve* border, const CPointList& target, int b) {
+    const std::vector<CGPCtrlPoint*> records = WithRecords(border);
+    const std::size_t n = records.size();
+    if (n == 0) return;
+    if (n == 1) {
+        records[0]->m_pSeam->m_nWidthBefore = records[0]->m_pSeam->m_nWidthAfter;
+        return;
+    }
+    const double u = m_nUnitsPerMM;
+    if (n == 2) {
+        CGSeamAllowance* f = records[0]->m_pSeam;
+        CGSeamAllowance* g = records[1]->m_pSeam;
+        if (3LL * f->m_nWidthAfter < g->m_nWidthBefore) g->m_nWidthBefore = f->m_nWidthAfter;
+        if (3LL * g->m_nWidthBefore < f->m_nWidthAfter) f->m_nWidthAfter = g->m_nWidthBefore;
+        return;
+    }
+    const CPointList ring = ClosedPolyline(border, b);
+    const long long perStep = (ring.GetCount() + target.GetCount()) * 8LL;
+    auto near = [u](double a, double c) { return std::fabs(a - c) <= u; };
+    auto lengthAlong = [&](CGPCtrlPoint* from, CGPCtrlPoint* to) {
+        return PolylineLength(PartOf(m_nUnitsPerMM, ring, from->m_pPoint->GetPos(b), to->m_pPoint->GetPos(b)));
+    };
+    // Widths at a quarter, a half and three quarters of a length from a point
+    // (back for a negative length).
+    auto quarterWidths = [&](CPoint at, double length, int* w) {
+        CPoint hit;
+        for (int k = 1; k <= 3; ++k)
+            w[k - 1] = SeamWidthAt(AlongClosed(ring, at, std::trunc(length * k / 4.0)), ring, target, &hit);
+    };
+    CGSeamAllowance* prev = records[n - 1]->m_pSeam;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (!SeamWork(perStep)) return;
+        CGSeamAllowance* e = records[i]->m_pSeam;
+        CGSeamAllowance* next = records[(i + 1) % n]->m_pSeam;
+        const CPoint at = records[i]->m_pPoint->GetPos(b);
+        CGSeamAllowance* prevForEnd = prev;
+        if (std::abs(e->m_nWidthBefore - prev->m_nWidthAfter) > 0.5 * u) {
+            const int lenBack = lengthAlong(prev->m_pOwner, records[i]);
+            if (lenBack <= 10.0 * u) {
+                if (prev->m_nWidthAfter < e->m_nWidthBefore) e->m_nWidthBefore = prev->m_nWidthAfter;
+            } else {
+                int w[3];
+                quarterWidths(at, -static_cast<double>(lenBack), w);
+                if (near(w[1], w[0]) && near(w[2], w[0])) {
+                    e->m_nWidthBefore = w[0];
+                    prevForEnd = e;
+                } else if (near(w[0], e->m_nWidthBefore) && near(w[1], e->m_nWidthBefore)) {
+                    prevForEnd = e;
+                } else if (near(w[1], prev->m_nWidthAfter) && near(w[2], prev->m_nWidthAfter) &&
+                           near(w[2], prev->m_nWidthBefore)) {
+                    e->m_nWidthBefore = prev->m_nWidthAfter;
+                } else if (std::abs(e->m_nWidthAfter - e->m_nWidthBefore) < 3.0 * u &&
+                           near(next->m_nWidthBefore, e->m_nWidthAfter)) {
+                    e->m_nWidthBefore = e->m_nWidthAfter;
+                } else if (2LL * prev->m_nWidthAfter < e->m_nWidthBefore) {
+                    e->m_nWidthBefore = prev->m_nWidthAfter;
+                }
+            }
+        }
+        if (std::abs(e->m_nWidthAfter - next->m_nWidthBefore) > 0.5 * u) {
+            const int lenFwd = lengthAlong(records[i], next->m_pOwner);
+            if (lenFwd <= 10.0 * u) {
+                if (next->m_nWidthBefore < e->m_nWidthAfter) e->m_nWidthAfter = next->m_nWidthBefore;
+            } else {
+                int w[3];
+                quarterWidths(at, static_cast<double>(lenFwd), w);
+                if (near(w[1], w[0]) && near(w[2], w[0])) {
+                    e->m_nWidthAfter = w[0];
+                } else if (near(w[0], e->m_nWidthAfter) && near(w[1], e->m_nWidthAfter)) {
+                    // kept as it is
+                } else if (near(w[1], next->m_nWidthBefore) && near(w[2], next->m_nWidthBefore) &&
+                           near(w[2], next->m_nWidthAfter)) {
+                    e->m_nWidthAfter = next->m_nWidthBefore;
+                } else if (std::abs(e->m_nWidthAfter - e->m_nWidthBefore) < 3.0 * u &&
+                           near(prevForEnd->m_nWidthAfter, e->m_nWidthBefore)) {
+                    e->m_nWidthAfter = e->m_nWidthBefore;
+                } else if (2LL * next->m_nWidthBefore < e->m_nWidthAfter) {
+                    e->m_nWidthAfter = next->m_nWidthBefore;
+                }
+            }
+        }
+        prev = e;
+    }
+    border->SetModified(b);
+}
+
+void CASTMReader::SettleNarrowings(CGPCurve* border, const CPointList& target, int b) {
+    if (SeamMatchesTarget(border, target, b)) return;
+    const std::vector<CGPCtrlPoint*> records = WithRecords(border);
+    const std::size_t n = records.size();
+    if (n == 1) records[0]->m_pSeam->m_nWidthBefore = records[0]->m_pSeam->m_nWidthAfter;
+    if (n < 3) return;
+    const CPointList ring = ClosedPolyline(border, b);
+    const long long perStep = (ring.GetCount() + target.GetCount()) * 8LL;
+    const double u = m_nUnitsPerMM;
+    for (std::size_t i = 0; i < n; ++i) {
+        CGSeamAllowance* e = records[i]->m_pSeam;
+        CGSeamAllowance* p = records[(i + n - 1) % n]->m_pSeam;
+        if (!(2LL * e->m_nWidthAfter < e->m_nWidthBefore)) continue;
+        if (!SeamWork(perStep)) return;
+        const CPoint t1 = AlongClosed(ring, p->m_pOwner->m_pPoint->GetPos(b), -u);
+        const CPoint t2 = AlongClosed(ring, records[i]->m_pPoint->GetPos(b), u);
+        const CPoint x1 = RayHit(BisectorPoint(t1, ring), t1, target);
+        const CPoint x2 = RayHit(BisectorPoint(t2, ring), t2, target);
+        const int m = PolylineLength(PartOf(m_nUnitsPerMM, ring, t1, t2));
+        const int len = PolylineLength(PartOf(m_nUnitsPerMM, target, x1, x2));
+        if (len < m) {
+            p->m_nWidthAfter = p->m_nWidthBefore;
+            e->m_nWidthBefore = e->m_nWidthAfter;
+            if (PointDistance(x1, x2) < 2.0 * u) p->m_nWidthAfter = e->m_nWidthBefore = 0;
+        }
+    }
+    border->SetModified(b);
+}
+
+void CASTMReader::EvenOutWidths(CGPCurve* border, const CPointList& target, int b) {
+    if (SeamMatchesTarget(border, target, b)) return;
+    const std::vector<CGPCtrlPoint*> records = WithRecords(border);
+    const std::size_t n = records.size();
+    const double u = m_nUnitsPerMM;
+    if (n == 1) {
+        records[0]->m_pSeam->m_nWidthBefore = records[0]->m_pSeam->m_nWidthAfter;
+    } else if (n == 2) {
+        CGSeamAllowance* f = records[0]->m_pSeam;
+        CGSeamAllowance* g = records[1]->m_pSeam;
+        if (2LL * f->m_nWidthAfter < g->m_nWidthBefore) g->m_nWidthBefore = f->m_nWidthAfter;
+        if (2LL * g->m_nWidthBefore < f->m_nWidthAfter) f->m_nWidthAfter = g->m_nWidthBefore;
+    } else if (n >= 3) {
+        for (std::size_t i = 0; i < n; ++i) {
+            CGSeamAllowance* e = records[i]->m_pSeam;
+            const CGSeamAllowance* p = records[(i + n - 1) % n]->m_pSeam;
+            const CGSeamAllowance* q = records[(i + 1) % n]->m_pSeam;
+            if (std::abs(p->m_nWidthAfter - q->m_nWidthBefore) < u && p->m_nWidthAfter < e->m_nWidthAfter)
+                e->m_nWidthBefore = e->m_nWidthAfter = p->m_nWidthAfter;
+        }
+        for (std::size_t i = 0; i < n; ++i) {
+            CGSeamAllowance* e = records[i]->m_pSeam;
+            CGSeamAllowance* p = records[(i + n - 1) % n]->m_pSeam;
+            if (std::abs(p->m_nWidthBefore - e->m_nWidthAfter) >= u) continue;
+            if (10LL * p->m_nWidthBefore < p->m_nWidthAfter) p->m_nWidthAfter = 0;
+            if (10LL * e->m_nWidthAfter < e->m_nWidthBefore) e->m_nWidthBefore = 0;
+        }
+    }
+    border->SetModified(b);
+}
+
+void CASTMReader::DropRedundantRecords(CGPCurve* border) {
+    std::vector<CGPCtrlPoint*> records = WithRecords(border);
+    const std::size_t n = records.size();
+    const double u = m_nUnitsPerMM;
+    auto even = [u](const CGSeamAllowance* r) { return std::abs(r->m_nWidthBefore - r->m_nWidthAfter) < u; };
+    auto near = [u](int a, int c) { return std::abs(a - c) <= u; };
+    auto redundant = [&](const CGSeamAllowance* p, const CGSeamAllowance* e, const CGSeamAllowance* q) {
+        return e->m_nCornerType == SEAM_CORNER_MITRE && p->m_nCornerType == SEAM_CORNER_MITRE &&
+               q->m_nCornerType == SEAM_CORNER_MITRE && even(e) && near(p->m_nWidthAfter, e->m_nWidthBefore) &&
+               near(q->m_nWidthBefore, e->m_nWidthAfter);
+    };
+    if (n == 2) {
+        const CGSeamAllowance* f = records[0]->m_pSeam;
+        const CGSeamAllowance* g = records[1]->m_pSeam;
+        if (f->m_nCornerType != SEAM_CORNER_MITRE || g->m_nCornerType != SEAM_CORNER_MITRE) return;
+        if (even(g) && (near(f->m_nWidthAfter, g->m_nWidthBefore) || near(f->m_nWidthBefore, g->m_nWidthAfter)))
+            border->ReleaseSeamLink(records[1]);
+        else if (even(f) && (near(g->m_nWidthAfter, f->m_nWidthBefore) || near(g->m_nWidthBefore, f->m_nWidthAfter)))
+            border->ReleaseSeamLink(records[0]);
+        border->SetModified(-1);
+        return;
+    }
+    if (n < 3) return;
+    CGPCtrlPoint* prev = records[0];
+    for (std::size_t i = 1; i < n; ++i) {
+        CGPCtrlPoint* e = records[i];
+        CGPCtrlPoint* next = i + 1 < n ? records[i + 1] : records[0];
+        if (redundant(prev->m_pSeam, e->m_pSeam, next->m_pSeam)) border->ReleaseSeamLink(e);
+        else prev = e;
+    }
+    // The first record against the last one left and the next one that still
+    // has its record.
+    const std::vector<CGPCtrlPoint*> left = WithRecords(border);
+    if (left.size() >= 2 && left.front() == records[0]) {
+        CGPCtrlPoint* last = left.back();
+        CGPCtrlPoint* next = left[1];
+        if (redundant(last->m_pSeam, records[0]->m_pSeam, next->m_pSeam)) border->ReleaseSeamLink(records[0]);
+    }
+    border->SetModified(-1);
+}
+
+int CASTMReader::CornerMatches(CGPCurve* border, int b, const CPointList& part, const CSeamSection& s1,
+                               const CSeamSection& s2) {
+    const CPointList seam = ClosedSeamOutline(border, b);
+    if (!SeamWork((seam.GetCount() + part.GetCount()) * 16LL)) return 0;
+    const CPoint h1 = RayHit(s1.from, s1.through, seam), h2 = RayHit(s2.from, s2.through, seam);
+    const CPointList piece = PartOf(m_nUnitsPerMM, seam, h1, h2);
+    if (piece.IsEmpty() || !SeamWork(static_cast<long long>(piece.GetCount()) * part.GetCount() * 2)) return 0;
+    return astm::RunTogether(ListToVector(piece), ListToVector(part), m_nUnitsPerMM);
+}
+
+void CASTMReader::TryCornerTypes(CGPCtrlPoint* corner, CGPCurve* border, int b, const CPointList& ring,
+                                 const CPointList& part, const CSeamSection& s1, const CSeamSection& s2) {
+    CGSeamAllowance* r = corner->m_pSeam;
+    const CPoint p = corner->m_pPoint->GetPos(b);
+    r->m_nExtension = 0;
+    auto tryType = [&](int type, int extension) {
+        r->m_nCornerType = type;
+        r->m_nExtension = extension;
+        return CornerMatches(border, b, part, s1, s2) != 0;
+    };
+    // The farthest crossing of the cut line with the line from the point 1 mm
+    // along the outline (ahead or back) through the corner; 0 without one.
+    auto alongEdge = [&](double step) {
+        const CPoint from = AlongClosed(ring, p, step);
+        CPointList hits;
+        if (from == p) return 0;
+        IntersectRayPolyline(from.x, from.y, p.x, p.y, part, hits);
+        int d = 0;
+        FarthestPointInList(p, hits, &d);
+        return d;
+    };
+    for (int type : {SEAM_CORNER_HEM_AT_START, SEAM_CORNER_HEM_AT_END, SEAM_CORNER_SQUARE_AT_START,
+                     SEAM_CORNER_SQUARE_AT_END})
+        if (tryType(type, 0)) return;
+    const double u = m_nUnitsPerMM;
+    const int ahead = alongEdge(u), back = alongEdge(-u);
+    if (tryType(SEAM_CORNER_EXTENDED_SQUARE_AT_START, ahead)) return;
+    if (tryType(SEAM_CORNER_EXTENDED_SQUARE_AT_END, back)) return;
+    int nearest = 0;
+    NearestPointInList(p.x, p.y, part, nearest);
+    if (part.IsEmpty()) nearest = 0;
+    if (tryType(SEAM_CORNER_REFLECTED_CUT, nearest) || tryType(SEAM_CORNER_EDGE_LINES, nearest)) return;
+    const int across = PointDistance(p, RayHit(BisectorPoint(p, ring), p, part));
+    if (tryType(SEAM_CORNER_BISECTOR_CUT, across) || tryType(SEAM_CORNER_PERPENDICULAR, across)) return;
+    if (tryType(SEAM_CORNER_STEPPED_AT_START, ahead) || tryType(SEAM_CORNER_STEPPED_AT_END, back)) return;
+    r->m_nCornerType = SEAM_CORNER_MITRE;
+    r->m_nExtension = 0;
+    border->SetModified(b);
+}
+
+void CASTMReader::RecogniseCorners(CGPCurve* border, const CPointList& target, int b) {
+    if (SeamMatchesTarget(border, target, b)) return;
+    border->SetModified(b);
+    const CPointList ring = ClosedPolyline(border, b);
+    if (ring.IsEmpty()) return;
+    CPointList seam = ClosedSeamOutline(border, b);
+    const std::unordered_set<const CGDPPoint*> notched = NotchedPoints(b, border->GetPattern());
+    const double u = m_nUnitsPerMM;
+    auto lookDistance = [u](int w) { return w < 10.0 * u ? 20.0 * u : w <= 30.0 * u ? 2.0 * w : w; };
+    for (CGPCtrlPoint* c : astm::CtrlPointsOf(border)) {
+        if (c->m_nType != CPT_STRAIGHT && c->m_nType != CPT_CORNER) continue;
+        if (!c->m_pPoint || notched.count(c->m_pPoint)) continue;
+        if (!SeamWork((ring.GetCount() + seam.GetCount() + target.GetCount()) * 16LL)) return;
+        const CPoint at = c->m_pPoint->GetPos(b);
+        int s = 0, e = 0, type = 0, extension = 0;
+        border->GetSeamAllowanceAtPoint(b, at.x, at.y, &s, &e, &type, &extension);
+        const CPoint t1 = AlongClosed(ring, at, -lookDistance(s)), t2 = AlongClosed(ring, at, lookDistance(e));
+        const CSeamSection s1 = SectionAt(t1, ring), s2 = SectionAt(t2, ring);
+        const CPoint y1 = RayHit(s1.from, s1.through, seam), x1 = RayHit(s1.from, s1.through, target);
+        const CPoint y2 = RayHit(s2.from, s2.through, seam), x2 = RayHit(s2.from, s2.through, target);
+        const CPointList q = PartOf(m_nUnitsPerMM, seam, y1, y2), r = PartOf(m_nUnitsPerMM, target, x1, x2);
+        if (q.IsEmpty() || r.IsEmpty()) continue;
+        if (!SeamWork(static_cast<long long>(q.GetCount()) * r.GetCount() * 2)) return;
+        if (astm::RunTogether(ListToVector(q), ListToVector(r), u + 1e-6)) continue;
+        RecordOf(c, s, e);
+        TryCornerTypes(c, border, b, ring, r, s1, s2);
+        if (m_bSeamWorkOut) return;
+        seam = ClosedSeamOutline(border, b);
+    }
+}
+
+void CASTMReader::ClearFoldSeam(CGPattern* piece, CGPCurve* border) {
+    if (!piece->HasSymmetryAxis()) return;
+    CGDPPoint *a = nullptr, *c = nullptr;
+    piece->GetSymmetryAxis(&a, &c);
+    CGPCtrlPoint* pa = border->FindCtrlPointByPoint(a);
+    CGPCtrlPoint* pb = border->FindCtrlPointByPoint(c);
+    if (!pa || !pb) return;
+    for (CGPCtrlPoint* p : {pa, pb}) {
+        if (p->m_pSeam) continue;
+        int before = 0, after = 0, type = SEAM_CORNER_MITRE, extension = 0;
+        border->GetSeamAllowanceAt(p->m_pPoint, &before, &after, &type, &extension);
+        p->m_pSeam = new CGSeamAllowance(p, before, after, type, extension, nullptr);
+    }
+    pa->m_pSeam->m_nWidthAfter = 0;
+    pb->m_pSeam->m_nWidthBefore = 0;
+    border->SetModified(-1);
+}
+
+void CASTMReader::RecogniseSeamAllowance(CGPattern* piece) {
+    const int b = m_nSampleSize;
+    CGPCurve* border = nullptr;
+    CGAssistantCurve* target = nullptr;
+    m_pShadowCopy = nullptr;
+    if (!FindSeamPair(piece, b, &border, &target)) return;
+    CPointList targetLine;
+    if (!m_bSeamWorkOut && !PrepareSeamRecognition(border, target, b, &targetLine)) {
+        SmoothWidthSteps(border, targetLine, b);
+        SettleNarrowings(border, targetLine, b);
+        EvenOutWidths(border, targetLine, b);
+        DropRedundantRecords(border);
+        RecogniseCorners(border, targetLine, b);
+        ClearFoldSeam(piece, border);
+    }
+    if (m_bSeamWorkOut) {
+        // Past the work budget the piece stays as read: the cut line as an
+        // inner line, no seam records, no shadow copy.
+        for (CGPCtrlPoint* cp : astm::CtrlPointsOf(border)) border->ReleaseSeamLink(cp);
+        for (CGPPrimitive* p : astm::PrimitivesOf(piece))
+            if (p->GetKind() == PK_ASSISTANT_CURVE) static_cast<CGAssistantCurve*>(p)->SetTemporary(0);
+        if (m_pShadowCopy) {
+            piece->SetShadowLink(0, nullptr);
+            piece->SetShadowShown(0);
+            m_pStyle->DeletePattern(m_pShadowCopy);
+            m_pShadowCopy = nullptr;
+        }
+        border->SetModified(-1);
         m_warnings.push_back(FormatResString(46256, {piece->m_strName}));
         return;
     }
-    if (astm::LiesWithin(ListToVector(borderLine), ListToVector(targetLine), m_nUnitsPerMM)) {
-        for (CGPPrimitive* p : temporary) piece->DeletePrimitive(-1, p);
-        return;
-    }
-    for (CGPPrimitive* p : temporary) static_cast<CGAssistantCurve*>(p)->SetTemporary(0);
-    const std::vector<CPoint> ref = ListToVector(borderLine);
-    const std::vector<CPoint> tgt = ListToVector(targetLine);
-    CCtrlPointList cps;
-    border->CopyCtrlPoints(&cps);
-    bool uniform = false;
-    for (CGPCtrlPoint* cp : cps) {
-        const CPoint at = cp->m_pPoint->GetPos(b);
-        CPoint ahead, back, hit;
-        if (!PointAtDistanceOnClosed(borderLine, at.x, at.y, 10.0 * m_nUnitsPerMM, ahead) ||
-            !PointAtDistanceOnClosed(borderLine, at.x, at.y, -10.0 * m_nUnitsPerMM, back))
-            continue;
-        const int w1 = SeamWidthAt(ahead, ref, tgt, &hit), w2 = SeamWidthAt(back, ref, tgt, &hit);
-        if (std::abs(w1 - w2) >= m_nUnitsPerMM) continue;
-        border->SetSeamAllowanceWhole(new CGSeamAllowance(cp, w1, w1, 1, 0, nullptr));
-        border->SetModified(b);
-        CPointList seam;
-        border->GetSeamPolyline(b, &seam);
-        CloseRing(seam);
-        uniform = astm::RunTogether(ListToVector(seam), ListToVector(targetLine), 2.0 * m_nUnitsPerMM);
-        break;
-    }
-    if (!uniform) {
-        for (CGPCtrlPoint* cp : cps) {
-            const CPoint at = cp->m_pPoint->GetPos(b);
-            CPoint ahead, back, hit;
-            PointAtDistanceOnClosed(borderLine, at.x, at.y, m_nUnitsPerMM, ahead);
-            PointAtDistanceOnClosed(borderLine, at.x, at.y, -m_nUnitsPerMM, back);
-            const int wb = SeamWidthAt(back, ref, tgt, &hit), wf = SeamWidthAt(ahead, ref, tgt, &hit);
-            if (cp->m_pSeam) {
-                cp->m_pSeam->m_nWidthBefore = wb;
-                cp->m_pSeam->m_nWidthAfter = wf;
-            } else {
-                cp->m_pSeam = new CGSeamAllowance(cp, wb, wf, 1, 0, nullptr);
-            }
-        }
-        border->SetModified(-1);
-    }
     piece->DeletePrimitive(-1, target);
+    if (m_pShadowCopy) RebuildPiece(m_pShadowCopy);
 }
