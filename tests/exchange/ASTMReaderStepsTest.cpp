@@ -7,9 +7,13 @@
 #include "model/kinds/GAssistantCurve.h"
 #include "model/kinds/GNotchBase.h"
 #include "model/piece/GSeamAllowance.h"
+#include "model/file/StyleFile.h"
+#include "geometry/PolylineIntersect.h"
+#include "platform/ResourceStrings.h"
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <sstream>
 
 namespace {
@@ -253,4 +257,173 @@ TEST_F(ASTMImportTest, SizeColoursAndTheSampleSizeHeader) {
     EXPECT_EQ(run.style->GetSize(0)->GetName(), "M");
     EXPECT_EQ(run.style->GetStyleName(), "衬衫");
     EXPECT_DOUBLE_EQ(run.reader->Factor(), 100.0);
+}
+
+namespace {
+
+// The seam records of the sample border by control-point position.
+std::map<std::pair<int, int>, CGSeamAllowance> SeamRecords(CGPattern* piece) {
+    std::map<std::pair<int, int>, CGSeamAllowance> out;
+    CCtrlPointList list;
+    BorderIn(piece, 0)->CopyCtrlPoints(&list);
+    for (CGPCtrlPoint* cp : list) {
+        const CPoint p = cp->m_pPoint->GetPos(0);
+        if (cp->m_pSeam) out[{p.x, p.y}] = *cp->m_pSeam;
+    }
+    return out;
+}
+
+// The largest distance from a point of the border's seam outline to the cut
+// line, given in file millimetres (y up), and the other way round.
+double SeamOutlineDeviation(CGPattern* piece, const std::vector<std::pair<double, double>>& cut) {
+    CPointList target, seam;
+    for (const auto& p : cut) target.AddTail(CPoint(static_cast<int>(p.first * 100), static_cast<int>(-p.second * 100)));
+    target.AddTail(target.GetHead());
+    BorderIn(piece, 0)->GetSeamPolyline(0, &seam);
+    seam.AddTail(seam.GetHead());
+    double worst = 0.0;
+    for (const CPoint& p : seam) worst = std::max(worst, DistanceToPolyline(p.x, p.y, target));
+    for (const CPoint& p : target) worst = std::max(worst, DistanceToPolyline(p.x, p.y, seam));
+    return worst;
+}
+
+}  // namespace
+
+// A sew line (0, 0) to (100, 60) mm as border and cut lines around it: the
+// border's seam outline takes the cut line's shape, corners that a plain mitre
+// misses get a corner shape unless a notch sits on them, and a fold keeps no
+// allowance.
+TEST_F(ASTMImportTest, SeamRecognitionFollowsTheCutLine) {
+    const std::vector<std::pair<double, double>> sew = {{0, 0}, {100, 0}, {100, 60}, {0, 60}};
+    const std::pair<int, int> hemRight = {10000, 0}, hemLeft = {0, 0}, topRight = {10000, -6000};
+    struct Case {
+        const char* name;
+        std::vector<std::pair<double, double>> cut;
+        bool notchOnCorner, fold;
+        std::size_t records;  // 0: any number
+        double deviationMM;   // of the seam outline from the cut line, at most
+    } cases[] = {
+        {"1 cm all round", {{-10, -10}, {110, -10}, {110, 70}, {-10, 70}}, false, false, 1, 0.1},
+        {"1 cm, 4 cm at the hem", {{-10, -40}, {110, -40}, {110, 70}, {-10, 70}}, false, false, 2, 0.1},
+        {"a chamfered corner", {{-10, -10}, {105, -10}, {110, -5}, {110, 70}, {-10, 70}}, false, false, 0, 1.0},
+        {"the same with a notch on the corner", {{-10, -10}, {105, -10}, {110, -5}, {110, 70}, {-10, 70}}, true,
+         false, 0, 0},
+        {"folded on the left side", {{0, -10}, {110, -10}, {110, 70}, {0, 70}}, false, true, 0, 0.1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CDxfBlock block;
+        block.Poly(1, c.cut).Poly(14, sew);
+        if (c.notchOnCorner) block.Notch(100, 0);
+        if (c.fold) block.Line(6, {0, 0}, {0, 60});
+        CImportRun run = ImportText(block.Dxf(), {}, "1.0", 0, 1);
+        ASSERT_EQ(run.result, 1) << run.reader->Result().Message();
+        CGPattern* piece = OnlyPiece(run);
+        EXPECT_EQ(CountKind(piece, 0, PK_ASSISTANT_CURVE), 0);
+        const auto records = SeamRecords(piece);
+        if (c.records) {
+            EXPECT_EQ(records.size(), c.records);
+        }
+        if (c.deviationMM > 0) {
+            EXPECT_LE(SeamOutlineDeviation(piece, c.cut), c.deviationMM * 100);
+        }
+        const auto corner = records.find(hemRight);
+        if (std::string(c.name) == "1 cm, 4 cm at the hem") {
+            ASSERT_NE(corner, records.end());
+            EXPECT_EQ(corner->second.m_nWidthBefore, 1000);
+            EXPECT_EQ(corner->second.m_nWidthAfter, 4000);
+            ASSERT_TRUE(records.count(hemLeft));
+            EXPECT_EQ(records.at(hemLeft).m_nWidthBefore, 4000);
+            EXPECT_EQ(records.at(hemLeft).m_nWidthAfter, 1000);
+        } else if (std::string(c.name) == "a chamfered corner") {
+            // A mitre would leave the corner square: a corner shape cuts it.
+            ASSERT_NE(corner, records.end());
+            EXPECT_NE(corner->second.m_nCornerType, SEAM_CORNER_MITRE);
+        } else if (c.notchOnCorner) {
+            EXPECT_TRUE(corner == records.end() || corner->second.m_nCornerType == SEAM_CORNER_MITRE);
+            EXPECT_GT(SeamOutlineDeviation(piece, c.cut), 100.0);
+        } else if (c.fold) {
+            // The fold runs from (0, 0) up to (0, 60) mm; neither end gives it width.
+            ASSERT_TRUE(records.count(hemLeft));
+            ASSERT_TRUE(records.count({0, -6000}));
+            EXPECT_EQ(records.at(hemLeft).m_nWidthAfter, 0);
+            EXPECT_EQ(records.at({0, -6000}).m_nWidthBefore, 0);
+            EXPECT_EQ(records.at(topRight).m_nWidthAfter, 1000);
+        }
+    }
+}
+
+// The piece as read stays beside the recognised one as its shadow: hidden,
+// linked both ways and shown as the piece's shadow, with the cut line as a
+// plain inner line. Without a distinct cut line no copy is made.
+TEST_F(ASTMImportTest, SeamRecognitionKeepsTheReadPieceAsShadow) {
+    const std::vector<std::pair<double, double>> sew = {{0, 0}, {100, 0}, {100, 60}, {0, 60}};
+    struct Case {
+        const char* name;
+        std::vector<std::pair<double, double>> cut;  // empty: no sew line
+        int pieces;
+    } cases[] = {{"recognised", {{-10, -10}, {110, -10}, {110, 70}, {-10, 70}}, 2},
+                 {"coincides", {{0, 0}, {100, 0}, {100, 60}, {0, 60}}, 1},
+                 {"no sew line", {}, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CDxfBlock block;
+        if (c.cut.empty()) block.Poly(1, sew);
+        else block.Poly(1, c.cut).Poly(14, sew);
+        CImportRun run = ImportText(block.Dxf(), {}, "1.0", 0, 1);
+        ASSERT_EQ(run.result, 1) << run.reader->Result().Message();
+        ASSERT_EQ(run.style->GetPatternListCount(), c.pieces);
+        CGPattern* piece = PieceNamed(run.style.get(), "A");
+        ASSERT_NE(piece, nullptr);
+        int flag = 0;
+        CGPattern* linked = nullptr;
+        piece->GetShadowLink(&flag, &linked);
+        if (c.pieces == 1) {
+            EXPECT_EQ(linked, nullptr);
+            EXPECT_TRUE(SeamRecords(piece).empty());
+            continue;
+        }
+        ASSERT_NE(linked, nullptr);
+        EXPECT_EQ(flag, 0);
+        EXPECT_TRUE(piece->IsShadowShown());
+        EXPECT_TRUE(linked->IsShadow());
+        EXPECT_FALSE(linked->IsShown());
+        int back = 0;
+        CGPattern* owner = nullptr;
+        linked->GetShadowLink(&back, &owner);
+        EXPECT_EQ(owner, piece);
+        ASSERT_EQ(CountKind(linked, 0, PK_ASSISTANT_CURVE), 1);
+        CGPPrimitive* line = nullptr;
+        linked->FindInSize(0, PK_ASSISTANT_CURVE, &line);
+        EXPECT_FALSE(static_cast<CGAssistantCurve*>(line)->IsTemporary());
+        EXPECT_TRUE(SeamRecords(linked).empty());
+        // The copy is a piece of its own: it survives the design-file round trip.
+        const std::vector<BYTE> bytes = WriteStyleBytes(*run.style, 1);
+        CReadResult read;
+        std::unique_ptr<CGStyle> again = ReadStyleBytes(bytes, &read);
+        ASSERT_TRUE(again) << read.Message();
+        EXPECT_EQ(WriteStyleBytes(*again, 1), bytes);
+    }
+}
+
+// A piece whose outlines are too long for the recognition's work budget keeps
+// its cut line as an inner line and gets no records and no shadow, said once.
+TEST_F(ASTMImportTest, SeamRecognitionPastTheBudgetKeepsTheCutLine) {
+    std::vector<std::pair<double, double>> cut, sew;
+    const int n = 8000;
+    for (int i = 0; i < n; ++i) {
+        const double a = 2.0 * 3.14159265358979 * i / n;
+        cut.push_back({300 * std::cos(a), 300 * std::sin(a)});
+        sew.push_back({290 * std::cos(a), 290 * std::sin(a)});
+    }
+    CDxfBlock block;
+    block.Poly(1, cut).Poly(14, sew);
+    CImportRun run = ImportText(block.Dxf(), {}, "1.0", 0, 1);
+    ASSERT_EQ(run.result, 1) << run.reader->Result().Message();
+    ASSERT_EQ(run.style->GetPatternListCount(), 1);
+    CGPattern* piece = OnlyPiece(run);
+    EXPECT_TRUE(SeamRecords(piece).empty());
+    ASSERT_EQ(CountKind(piece, 0, PK_ASSISTANT_CURVE), 1);
+    ASSERT_EQ(run.reader->Warnings().size(), 1u);
+    EXPECT_EQ(run.reader->Warnings()[0], FormatResString(46256, {"A"}));
 }
