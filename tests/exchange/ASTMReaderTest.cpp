@@ -2,6 +2,7 @@
 // by rule files, the ASTM layers, per-size blocks, texts and attributes, and
 // an imported style that saves and reads back.
 #include "ASTMImportFixtures.h"
+#include "exchange/ASTMFixtures.h"
 
 #include "model/elements/GDPLine.h"
 #include "model/kinds/GAssistantCurve.h"
@@ -273,8 +274,62 @@ TEST_F(ASTMImportTest, ImportedStyleSavesAndReadsBackByteForByte) {
     EXPECT_EQ(WriteStyleBytes(*again, 1), once);
 }
 
-TEST_F(ASTMImportTest, RoundTripWithTheExportWaitsForIt) {
-    GTEST_SKIP() << "not written yet (the AAMA/ASTM export reached main at the end of this work): styles "
-                    "exported in modes 1 and 2, mm and inch, must read back with the same pieces, sizes and "
-                    "grading points, and a 10 mm allowance as one 10 mm record";
+// The export's files read back: modes 1 (rule file) and 2 (every size's
+// block too), millimetres and inches. The pieces keep their names with their
+// numbers, the sizes their names and sample, and every grading point of the
+// border stands, in every size, within the file's precision of a design point
+// of the imported piece. With "识别缝份" the sew line comes back as the border
+// and its 10 mm allowance as one 10 mm record.
+TEST_F(ASTMImportTest, RoundTripWithTheExport) {
+    CSquareStyle square({"S", "M", "L"}, 1);
+    // Four decimals of a millimetre or an inch, truncated on reading.
+    constexpr int kPrecision = 2;
+    std::vector<std::vector<CPoint>> graded(3);
+    for (int s = 0; s < 3; ++s)
+        for (int i = 0; i < square.border->GetCtrlPointCount(); ++i)
+            if (square.border->GetCtrlPointByIndex(i)->m_bGrading)
+                graded[static_cast<std::size_t>(s)].push_back(square.border->GetCtrlPointByIndex(i)->m_pPoint->GetPos(s));
+    for (int mode : {ASTM_MODE_RULE_FILE, ASTM_MODE_ALL_SIZES})
+        for (bool inch : {false, true})
+            for (int seams : {0, 1}) {
+                SCOPED_TRACE("mode " + std::to_string(mode) + (inch ? " inch" : " mm") + (seams ? " seams" : ""));
+                const CASTMOutput out = ExportCopy(square.style.get(), mode, inch, "/tmp/out/square.dxf");
+                CImportRun run = ImportText(out.dxf, {{"square.rul", out.rul}}, "1.0", 0, seams, "/tmp/out/square.dxf");
+                ASSERT_EQ(run.result, 1) << run.reader->Result().Message();
+                CGStyle* style = run.style.get();
+                ASSERT_EQ(style->GetSizeCount(), 3);
+                for (int s = 0; s < 3; ++s) EXPECT_EQ(style->GetSize(s)->GetName(), square.style->GetSize(s)->GetName());
+                EXPECT_EQ(style->GetBaseSizeIndex(), 1);
+                CGPattern* piece = PieceNamed(style, "Front1");
+                ASSERT_NE(piece, nullptr);
+                int pieces = 0;
+                for (POSITION pos = style->GetFirstPatternPosition(); pos;) pieces += !style->GetNextPattern(pos)->IsShadow();
+                EXPECT_EQ(pieces, 1);
+                for (int s = 0; s < 3; ++s) {
+                    std::vector<CPoint> points;
+                    if (seams) {
+                        points = BorderPoints(piece, s);
+                    } else {
+                        for (POSITION pos = piece->GetFirstCtrlPointPosition(); pos;)
+                            if (auto* p = dynamic_cast<CGDPPoint*>(piece->GetNextCtrlPoint(pos))) points.push_back(p->GetPos(s));
+                    }
+                    for (const CPoint& want : graded[static_cast<std::size_t>(s)]) {
+                        const bool near = std::any_of(points.begin(), points.end(), [&](const CPoint& p) {
+                            return std::abs(p.x - want.x) <= kPrecision && std::abs(p.y - want.y) <= kPrecision;
+                        });
+                        EXPECT_TRUE(near) << "size " << s << " (" << want.x << ", " << want.y << ")";
+                    }
+                }
+                if (!seams) continue;
+                CCtrlPointList list;
+                BorderIn(piece, 1)->CopyCtrlPoints(&list);
+                int records = 0;
+                for (CGPCtrlPoint* c : list) {
+                    if (!c->m_pSeam) continue;
+                    ++records;
+                    EXPECT_NEAR(c->m_pSeam->m_nWidthBefore, 1000, kPrecision);
+                    EXPECT_NEAR(c->m_pSeam->m_nWidthAfter, 1000, kPrecision);
+                }
+                EXPECT_EQ(records, 1);
+            }
 }
