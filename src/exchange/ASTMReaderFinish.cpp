@@ -253,7 +253,8 @@ void CASTMReader::FollowRun(const std::vector<CGDPPoint*>& run) {
                 const CPoint v = run[i]->GetPos(b);
                 CPoint a(v.x + qs.x - qb.x, v.y + qs.y - qb.y);
                 RotatePointInPlace(a, qs, std::sin(phi), std::cos(phi));
-                const CPoint at = InterpolatePoint(qs, a, k);
+                // Q(s) + k (A - Q(s)): InterpolatePoint(p1, p2, t) is p2 + t (p1 - p2).
+                const CPoint at = InterpolatePoint(a, qs, k);
                 run[i]->SetPos(s, at.x, at.y);
             }
         }

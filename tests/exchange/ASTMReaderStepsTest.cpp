@@ -12,6 +12,7 @@
 #include "platform/ResourceStrings.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <sstream>
@@ -426,4 +427,119 @@ TEST_F(ASTMImportTest, SeamRecognitionPastTheBudgetKeepsTheCutLine) {
     ASSERT_EQ(CountKind(piece, 0, PK_ASSISTANT_CURVE), 1);
     ASSERT_EQ(run.reader->Warnings().size(), 1u);
     EXPECT_EQ(run.reader->Warnings()[0], FormatResString(46256, {"A"}));
+}
+
+// A notch whose file gives its angle takes its reference direction from the
+// symmetry axis when it sits on an axis end, else from its own direction on
+// the outline: the same file angle then stores differently.
+TEST_F(ASTMImportTest, NotchAngleAtAnAxisEndIsTakenFromTheAxis) {
+    struct Case {
+        const char* name;
+        bool axis;
+        double stored;  // degrees; NAN: anything but the axis value
+    } cases[] = {
+        // Model y runs down: from (0, 0) the axis end (0, 60) mm lies at 270
+        // degrees, so 360 - 30 - 270.
+        {"on the axis end", true, 60.0},
+        {"the same corner without an axis", false, NAN},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CDxfBlock block;
+        block.Poly(1, {{0, 0}, {100, 0}, {100, 60}, {0, 60}}).Notch(0, 0, {"50", "30"});
+        if (c.axis) block.Line(6, {0, 0}, {0, 60});
+        CImportRun run = ImportText(block.Dxf());
+        ASSERT_EQ(run.result, 1) << run.reader->Result().Message();
+        CGPattern* piece = OnlyPiece(run);
+        EXPECT_EQ(piece->HasSymmetryAxis() != 0, c.axis);
+        CGPPrimitive* found = nullptr;
+        ASSERT_TRUE(piece->FindInSize(0, PK_NOTCH, &found));
+        const double angle = static_cast<CGNotch*>(found)->GetNotchAttributes().angle;
+        if (std::isnan(c.stored)) EXPECT_GT(std::fabs(angle - 60.0), 1.0);
+        else EXPECT_NEAR(angle, c.stored, 1e-6);
+    }
+}
+
+namespace {
+
+// A block of piece P in a size: a closed POLYLINE on layer 1 whose vertices
+// flagged true are curve points (a group 70 after them), the others turns.
+std::string SizeBlock(const std::string& size, const std::vector<std::pair<CPoint, bool>>& vertices) {
+    std::string out = "0\nBLOCK\n0\nTEXT\n8\n1\n10\n0\n20\n0\n1\nPIECE NAME: P\n0\nTEXT\n8\n1\n10\n0\n20\n0\n1\nSIZE: " +
+                      size + "\n0\nPOLYLINE\n8\n1\n66\n1\n70\n1\n";
+    for (const auto& [p, curve] : vertices) {
+        out += "0\nVERTEX\n8\n1\n10\n" + std::to_string(p.x) + "\n20\n" + std::to_string(p.y) + "\n";
+        if (curve) out += "70\n0\n";
+    }
+    return out + "0\nSEQEND\n0\nENDBLK\n";
+}
+
+// A w × h mm rectangle with its four corners as turns and, on its edges in
+// turn, the given numbers of evenly spaced curve points.
+std::vector<std::pair<CPoint, bool>> Rectangle(int w, int h, const std::array<int, 4>& curves) {
+    const CPoint corners[4] = {CPoint(0, 0), CPoint(w, 0), CPoint(w, h), CPoint(0, h)};
+    std::vector<std::pair<CPoint, bool>> out;
+    for (int e = 0; e < 4; ++e) {
+        const CPoint a = corners[e], b = corners[(e + 1) % 4];
+        out.push_back({a, false});
+        for (int k = 1; k <= curves[static_cast<std::size_t>(e)]; ++k) {
+            const int n = curves[static_cast<std::size_t>(e)] + 1;
+            out.push_back({CPoint(a.x + (b.x - a.x) * k / n, a.y + (b.y - a.y) * k / n), true});
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+// Per-size blocks whose borders differ in their curve points merge by their
+// turn points, which become grading points; the sample's curve points then
+// follow them into the other size. Borders that differ in their turns and
+// their counts do not merge.
+TEST_F(ASTMImportTest, PerSizeMergePairsTurnPointsAndCurvePointsFollow) {
+    // Sample M: 100 × 60 mm, 20 curve points; L: 110 × 66 mm with 26, or with
+    // a fifth turn (a notch cut into the top edge) for the case without merge.
+    const auto m = Rectangle(100, 60, {5, 5, 5, 5});
+    auto fiveTurns = Rectangle(110, 66, {6, 7, 6, 7});
+    fiveTurns.insert(fiveTurns.begin() + 12, {CPoint(60, 66), false});
+    struct Case {
+        const char* name;
+        std::vector<std::pair<CPoint, bool>> l;
+        bool merged;
+    } cases[] = {{"four turns each", Rectangle(110, 66, {6, 7, 6, 7}), true}, {"five turns in L", fiveTurns, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string dxf = "0\nSECTION\n2\nBLOCKS\n" + SizeBlock("M", m) + SizeBlock("L", c.l) +
+                                "0\nENDSEC\n0\nSECTION\n2\nENTITIES\n0\nTEXT\n8\n1\n10\n0\n20\n0\n1\nSAMPLE SIZE: M\n"
+                                "0\nENDSEC\n0\nEOF\n";
+        CImportRun run = ImportText(dxf);
+        ASSERT_EQ(run.result, 1) << run.reader->Result().Message();
+        ASSERT_EQ(run.style->GetSizeCount(), 2);
+        const int sample = run.style->GetBaseSizeIndex(), other = 1 - sample;
+        ASSERT_EQ(run.style->GetSize(sample)->GetName(), "M");
+        CGPattern* piece = OnlyPiece(run);
+        const std::vector<CPoint> inSample = BorderPoints(piece, sample), inOther = BorderPoints(piece, other);
+        ASSERT_EQ(inSample.size(), 24u);
+        if (!c.merged) {
+            EXPECT_NE(BorderIn(piece, other), BorderIn(piece, sample));
+            EXPECT_EQ(inOther.size(), c.l.size());
+            continue;
+        }
+        EXPECT_EQ(BorderIn(piece, other), BorderIn(piece, sample));
+        // L is M scaled by 1.1 about the origin: every point of the sample,
+        // turn or curve, stands there in L (to a unit of rounding).
+        CCtrlPointList list;
+        BorderIn(piece, sample)->CopyCtrlPoints(&list);
+        int turns = 0;
+        for (CGPCtrlPoint* cp : list) {
+            const CPoint at = cp->m_pPoint->GetPos(sample), want(at.x * 11 / 10, at.y * 11 / 10);
+            const CPoint got = cp->m_pPoint->GetPos(other);
+            EXPECT_LE(std::abs(got.x - want.x) + std::abs(got.y - want.y), 2) << at.x << ", " << at.y << " -> " << got.x << ", " << got.y;
+            if (cp->m_bGrading) {
+                ++turns;
+                EXPECT_EQ(got, want);
+            }
+        }
+        EXPECT_EQ(turns, 4);
+    }
 }
