@@ -157,19 +157,21 @@ TEST_F(ASTMImportTest, RuleFileEdgeCases) {
 // refused: never a crash, a hang or a half-built style.
 TEST_F(ASTMImportTest, HostileBytesNeverCrash) {
     const auto start = std::chrono::steady_clock::now();
-    for (const char* file : {"aama-shirt.dxf", "astm-jacket.dxf", "per-size-blocks.dxf"}) {
+    for (const char* file : {"aama-shirt.dxf", "astm-jacket.dxf", "per-size-blocks.dxf", "aama-seams.dxf"}) {
         SCOPED_TRACE(file);
+        // The seam fixture goes through the seam recognition too.
+        const int seams = std::string(file) == "aama-seams.dxf";
         const std::string text = ReadDxfFixture(file);
         const std::map<std::string, std::string> rules = {{"import.rul", ReadDxfFixture("shirt-rules.rul")},
                                                           {"shirt-rules.rul", ReadDxfFixture("shirt-rules.rul")}};
         for (std::size_t n = 0; n <= text.size(); n += 7) {
-            CImportRun run = ImportText(text.substr(0, n), rules);
+            CImportRun run = ImportText(text.substr(0, n), rules, "1.0", 0, seams);
             EXPECT_EQ(run.result == 1, static_cast<bool>(run.style));
         }
         for (std::size_t i = 0; i < text.size(); i += 5) {
             std::string flipped = text;
             flipped[i] = static_cast<char>(flipped[i] ^ (i % 2 ? 0x01 : 0x20));
-            CImportRun run = ImportText(flipped, rules);
+            CImportRun run = ImportText(flipped, rules, "1.0", 0, seams);
             EXPECT_EQ(run.result == 1, static_cast<bool>(run.style));
         }
     }

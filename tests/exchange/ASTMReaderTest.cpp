@@ -11,6 +11,7 @@
 #include "model/kinds/GPatternText.h"
 #include "model/file/StyleFile.h"
 #include "model/piece/GGrainLine.h"
+#include "model/piece/GSeamAllowance.h"
 
 #include <algorithm>
 
@@ -272,6 +273,60 @@ TEST_F(ASTMImportTest, ImportedStyleSavesAndReadsBackByteForByte) {
     ASSERT_TRUE(again) << read.Message();
     EXPECT_EQ(DescribeStyle(*again), DescribeStyle(*run.style));
     EXPECT_EQ(WriteStyleBytes(*again, 1), once);
+}
+
+// A skirt with a 4 cm hem, a chamfered corner and a notch on another corner,
+// and a back folded on its left side, read with "识别缝份": each piece keeps
+// its sew line as border with the cut line as its seam allowance, and the
+// piece as read as its hidden shadow; the style saves and reads back.
+TEST_F(ASTMImportTest, SeamFixtureIsRecognisedAndSaves) {
+    for (const char* eol : {"\n", "\r\n"}) {
+        SCOPED_TRACE(eol[1] ? "CRLF" : "LF");
+        CImportRun run = ImportText(WithLineEnds(ReadDxfFixture("aama-seams.dxf"), eol), {}, "1.0", 0, 1);
+        ASSERT_EQ(run.result, 1) << run.reader->Result().Message();
+        EXPECT_TRUE(run.reader->Warnings().empty());
+        ASSERT_EQ(run.style->GetPatternListCount(), 4);
+        CGPattern* skirt = PieceNamed(run.style.get(), "SKIRT");
+        CGPattern* back = PieceNamed(run.style.get(), "BACK");
+        ASSERT_TRUE(skirt && back);
+        for (CGPattern* piece : {skirt, back}) {
+            EXPECT_EQ(CountKind(piece, 0, PK_ASSISTANT_CURVE), 0);
+            int flag = 0;
+            CGPattern* shadow = nullptr;
+            piece->GetShadowLink(&flag, &shadow);
+            ASSERT_NE(shadow, nullptr);
+            EXPECT_TRUE(shadow->IsShadow());
+            EXPECT_EQ(CountKind(shadow, 0, PK_ASSISTANT_CURVE), 1);
+        }
+        auto record = [](CGPattern* piece, CPoint at) -> const CGSeamAllowance* {
+            CGPCtrlPoint* c = CtrlPointAt(piece, 0, at);
+            return c ? c->m_pSeam : nullptr;
+        };
+        // The hem's corners: 1 cm up the side, 4 cm along the hem.
+        const CGSeamAllowance* hemLeft = record(skirt, CPoint(0, 0));
+        ASSERT_NE(hemLeft, nullptr);
+        EXPECT_EQ(hemLeft->m_nWidthBefore, 4000);
+        EXPECT_EQ(hemLeft->m_nWidthAfter, 1000);
+        // The chamfer at the top right takes a corner shape; the notched top
+        // left corner none.
+        const CGSeamAllowance* chamfer = record(skirt, CPoint(30000, -39000));
+        ASSERT_NE(chamfer, nullptr);
+        EXPECT_NE(chamfer->m_nCornerType, SEAM_CORNER_MITRE);
+        const CGSeamAllowance* notched = record(skirt, CPoint(0, -39000));
+        EXPECT_TRUE(!notched || notched->m_nCornerType == SEAM_CORNER_MITRE);
+        // No allowance along the back's fold.
+        const CGSeamAllowance* foldStart = record(back, CPoint(0, 0));
+        const CGSeamAllowance* foldEnd = record(back, CPoint(0, -30000));
+        ASSERT_TRUE(foldStart && foldEnd);
+        EXPECT_EQ(foldStart->m_nWidthAfter, 0);
+        EXPECT_EQ(foldEnd->m_nWidthBefore, 0);
+        const std::vector<BYTE> once = WriteStyleBytes(*run.style, 1);
+        CReadResult read;
+        std::unique_ptr<CGStyle> again = ReadStyleBytes(once, &read);
+        ASSERT_TRUE(again) << read.Message();
+        EXPECT_EQ(DescribeStyle(*again), DescribeStyle(*run.style));
+        EXPECT_EQ(WriteStyleBytes(*again, 1), once);
+    }
 }
 
 // The export's files read back: modes 1 (rule file) and 2 (every size's
