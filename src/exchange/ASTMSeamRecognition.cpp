@@ -357,58 +357,44 @@ void CASTMReader::SmoothWidthSteps(CGPCurve* border, const CPointList& target, i
         for (int k = 1; k <= 3; ++k)
             w[k - 1] = SeamWidthAt(AlongClosed(ring, at, std::trunc(length * k / 4.0)), ring, target, &hit);
     };
+    // One side of a record, the start side looking back or the end side ahead:
+    // width is the record's width on that side, other its width on the other
+    // side, from and to the stretch's ends, nearW and farW the neighbour's
+    // widths next to and away from it, crossW the width the rule of a small
+    // step compares with. True when the widths along the stretch confirm the
+    // record's own: it then stands as the previous record for the end side.
+    auto smoothSide = [&](int& width, int other, int nearW, int farW, int crossW, CPoint at, CGPCtrlPoint* from,
+                          CGPCtrlPoint* to, bool back) {
+        if (std::abs(width - nearW) <= 0.5 * u) return false;
+        const int length = lengthAlong(from, to);
+        if (length <= 10.0 * u) {
+            if (nearW < width) width = nearW;
+            return false;
+        }
+        int w[3];
+        quarterWidths(at, back ? -static_cast<double>(length) : static_cast<double>(length), w);
+        if (near(w[1], w[0]) && near(w[2], w[0])) {
+            width = w[0];
+            return true;
+        }
+        if (near(w[0], width) && near(w[1], width)) return true;
+        if (near(w[1], nearW) && near(w[2], nearW) && near(w[2], farW)) width = nearW;
+        else if (std::abs(other - width) < 3.0 * u && near(crossW, other)) width = other;
+        else if (2LL * nearW < width) width = nearW;
+        return false;
+    };
     CGSeamAllowance* prev = records[n - 1]->m_pSeam;
     for (std::size_t i = 0; i < n; ++i) {
         if (!SeamWork(perStep)) return;
         CGSeamAllowance* e = records[i]->m_pSeam;
         CGSeamAllowance* next = records[(i + 1) % n]->m_pSeam;
         const CPoint at = records[i]->m_pPoint->GetPos(b);
-        CGSeamAllowance* prevForEnd = prev;
-        if (std::abs(e->m_nWidthBefore - prev->m_nWidthAfter) > 0.5 * u) {
-            const int lenBack = lengthAlong(prev->m_pOwner, records[i]);
-            if (lenBack <= 10.0 * u) {
-                if (prev->m_nWidthAfter < e->m_nWidthBefore) e->m_nWidthBefore = prev->m_nWidthAfter;
-            } else {
-                int w[3];
-                quarterWidths(at, -static_cast<double>(lenBack), w);
-                if (near(w[1], w[0]) && near(w[2], w[0])) {
-                    e->m_nWidthBefore = w[0];
-                    prevForEnd = e;
-                } else if (near(w[0], e->m_nWidthBefore) && near(w[1], e->m_nWidthBefore)) {
-                    prevForEnd = e;
-                } else if (near(w[1], prev->m_nWidthAfter) && near(w[2], prev->m_nWidthAfter) &&
-                           near(w[2], prev->m_nWidthBefore)) {
-                    e->m_nWidthBefore = prev->m_nWidthAfter;
-                } else if (std::abs(e->m_nWidthAfter - e->m_nWidthBefore) < 3.0 * u &&
-                           near(next->m_nWidthBefore, e->m_nWidthAfter)) {
-                    e->m_nWidthBefore = e->m_nWidthAfter;
-                } else if (2LL * prev->m_nWidthAfter < e->m_nWidthBefore) {
-                    e->m_nWidthBefore = prev->m_nWidthAfter;
-                }
-            }
-        }
-        if (std::abs(e->m_nWidthAfter - next->m_nWidthBefore) > 0.5 * u) {
-            const int lenFwd = lengthAlong(records[i], next->m_pOwner);
-            if (lenFwd <= 10.0 * u) {
-                if (next->m_nWidthBefore < e->m_nWidthAfter) e->m_nWidthAfter = next->m_nWidthBefore;
-            } else {
-                int w[3];
-                quarterWidths(at, static_cast<double>(lenFwd), w);
-                if (near(w[1], w[0]) && near(w[2], w[0])) {
-                    e->m_nWidthAfter = w[0];
-                } else if (near(w[0], e->m_nWidthAfter) && near(w[1], e->m_nWidthAfter)) {
-                    // kept as it is
-                } else if (near(w[1], next->m_nWidthBefore) && near(w[2], next->m_nWidthBefore) &&
-                           near(w[2], next->m_nWidthAfter)) {
-                    e->m_nWidthAfter = next->m_nWidthBefore;
-                } else if (std::abs(e->m_nWidthAfter - e->m_nWidthBefore) < 3.0 * u &&
-                           near(prevForEnd->m_nWidthAfter, e->m_nWidthBefore)) {
-                    e->m_nWidthAfter = e->m_nWidthBefore;
-                } else if (2LL * next->m_nWidthBefore < e->m_nWidthAfter) {
-                    e->m_nWidthAfter = next->m_nWidthBefore;
-                }
-            }
-        }
+        const CGSeamAllowance* prevForEnd = prev;
+        if (smoothSide(e->m_nWidthBefore, e->m_nWidthAfter, prev->m_nWidthAfter, prev->m_nWidthBefore,
+                       next->m_nWidthBefore, at, prev->m_pOwner, records[i], true))
+            prevForEnd = e;
+        smoothSide(e->m_nWidthAfter, e->m_nWidthBefore, next->m_nWidthBefore, next->m_nWidthAfter,
+                   prevForEnd->m_nWidthAfter, at, records[i], next->m_pOwner, false);
         prev = e;
     }
     border->SetModified(b);

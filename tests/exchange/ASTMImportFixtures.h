@@ -5,6 +5,7 @@
 
 #include "exchange/ASTMReader.h"
 #include "model/elements/GStyle.h"
+#include "model/file/StyleFile.h"
 #include "model/elements/GDPPoint.h"
 #include "model/piece/GPCtrlPoint.h"
 #include "model/piece/GPCurve.h"
@@ -98,6 +99,17 @@ inline int CountKind(CGPattern* piece, int size, int kind) {
     for (POSITION pos = piece->GetFirstInSize(size); pos;)
         if (piece->GetNextInSize(size, pos)->GetKind() == kind) ++n;
     return n;
+}
+
+// A style written as a design file reads back to the same description and
+// writes the same bytes again.
+inline void ExpectSavesByteForByte(CGStyle& style) {
+    const std::vector<BYTE> once = WriteStyleBytes(style, 1);
+    CReadResult read;
+    std::unique_ptr<CGStyle> again = ReadStyleBytes(once, &read);
+    ASSERT_TRUE(again) << read.Message();
+    EXPECT_EQ(DescribeStyle(*again), DescribeStyle(style));
+    EXPECT_EQ(WriteStyleBytes(*again, 1), once);
 }
 
 class ASTMImportTest : public ::testing::Test {

@@ -399,11 +399,7 @@ TEST_F(ASTMImportTest, SeamRecognitionKeepsTheReadPieceAsShadow) {
         EXPECT_FALSE(static_cast<CGAssistantCurve*>(line)->IsTemporary());
         EXPECT_TRUE(SeamRecords(linked).empty());
         // The copy is a piece of its own: it survives the design-file round trip.
-        const std::vector<BYTE> bytes = WriteStyleBytes(*run.style, 1);
-        CReadResult read;
-        std::unique_ptr<CGStyle> again = ReadStyleBytes(bytes, &read);
-        ASSERT_TRUE(again) << read.Message();
-        EXPECT_EQ(WriteStyleBytes(*again, 1), bytes);
+        ExpectSavesByteForByte(*run.style);
     }
 }
 

@@ -267,12 +267,7 @@ TEST_F(ASTMImportTest, UnitsHeaderAndScaleText) {
 TEST_F(ASTMImportTest, ImportedStyleSavesAndReadsBackByteForByte) {
     CImportRun run = ImportText(ReadDxfFixture("aama-shirt.dxf"), ShirtRules());
     ASSERT_EQ(run.result, 1);
-    const std::vector<BYTE> once = WriteStyleBytes(*run.style, 1);
-    CReadResult read;
-    std::unique_ptr<CGStyle> again = ReadStyleBytes(once, &read);
-    ASSERT_TRUE(again) << read.Message();
-    EXPECT_EQ(DescribeStyle(*again), DescribeStyle(*run.style));
-    EXPECT_EQ(WriteStyleBytes(*again, 1), once);
+    ExpectSavesByteForByte(*run.style);
 }
 
 // A skirt with a 4 cm hem, a chamfered corner and a notch on another corner,
@@ -320,12 +315,7 @@ TEST_F(ASTMImportTest, SeamFixtureIsRecognisedAndSaves) {
         ASSERT_TRUE(foldStart && foldEnd);
         EXPECT_EQ(foldStart->m_nWidthAfter, 0);
         EXPECT_EQ(foldEnd->m_nWidthBefore, 0);
-        const std::vector<BYTE> once = WriteStyleBytes(*run.style, 1);
-        CReadResult read;
-        std::unique_ptr<CGStyle> again = ReadStyleBytes(once, &read);
-        ASSERT_TRUE(again) << read.Message();
-        EXPECT_EQ(DescribeStyle(*again), DescribeStyle(*run.style));
-        EXPECT_EQ(WriteStyleBytes(*again, 1), once);
+        ExpectSavesByteForByte(*run.style);
     }
 }
 
