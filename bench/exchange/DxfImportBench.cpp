@@ -2,7 +2,7 @@
 // each a 150-point cut line with a sew line 10 mm inside, 30 graded points, a
 // grain line, notches and a drill hole; the rule file gives 30 rules a piece.
 // The whole import, parse to rebuilt pieces, with and without seam allowance
-// recognition. Target: well under 50 ms.
+// recognition (an even and an uneven allowance). Target: well under 50 ms.
 #include "exchange/ASTMReader.h"
 #include "model/elements/GStyle.h"
 #include "settings/Settings.h"
@@ -33,7 +33,9 @@ struct CBenchFiles {
     std::string dxf, rules;
 };
 
-CBenchFiles MakeFiles() {
+// insetY: the sew line's inset at the top and bottom; 10 mm makes the
+// allowance about even all round, more makes it vary along the outline.
+CBenchFiles MakeFiles(double insetY) {
     CBenchFiles f;
     Add(f.dxf, {"0", "SECTION", "2", "BLOCKS"});
     for (int p = 0; p < kPieces; ++p) {
@@ -42,12 +44,12 @@ CBenchFiles MakeFiles() {
         Add(f.dxf, {"0", "TEXT", "8", "1", "10", "0", "20", "0", "1", "PIECE NAME: P" + std::to_string(p)});
         Add(f.dxf, {"0", "TEXT", "8", "1", "10", "0", "20", "0", "1", "SIZE: 40"});
         for (int ring = 0; ring < 2; ++ring) {
-            const double inset = ring ? 10.0 : 0.0;
+            const double inset = ring ? 10.0 : 0.0, insetTopBottom = ring ? insetY : 0.0;
             Add(f.dxf, {"0", "POLYLINE", "8", ring ? "14" : "1", "66", "1", "70", "1"});
             for (int i = 0; i < kPoints; ++i) {
                 const double a = 2.0 * 3.14159265358979 * i / kPoints;
                 Add(f.dxf, {"0", "VERTEX", "8", ring ? "14" : "1", "10", Num(cx + (rx - inset) * std::cos(a)), "20",
-                            Num(cy + (ry - inset) * std::sin(a))});
+                            Num(cy + (ry - insetTopBottom) * std::sin(a))});
                 if (!ring && i % 5 != 0) Add(f.dxf, {"70", "0"});
             }
             Add(f.dxf, {"0", "SEQEND"});
@@ -81,9 +83,9 @@ CBenchFiles MakeFiles() {
     return f;
 }
 
-void RunImport(benchmark::State& state, int seams) {
+void RunImport(benchmark::State& state, int seams, double insetY = 10.0) {
     SetDefaultSettings();
-    static const CBenchFiles files = MakeFiles();
+    const CBenchFiles files = MakeFiles(insetY);
     const std::vector<BYTE> dxf(files.dxf.begin(), files.dxf.end());
     const std::vector<BYTE> rules(files.rules.begin(), files.rules.end());
     for (auto _ : state) {
@@ -101,8 +103,13 @@ void RunImport(benchmark::State& state, int seams) {
 
 void BM_DxfImportGraded(benchmark::State& state) { RunImport(state, 0); }
 void BM_DxfImportGradedSeams(benchmark::State& state) { RunImport(state, 1); }
+// The allowance grows from 10 mm at the sides to 30 mm at the top and bottom:
+// no single width fits, so every stretch is measured, smoothed and its
+// corners tried.
+void BM_DxfImportGradedUnevenSeams(benchmark::State& state) { RunImport(state, 1, 30.0); }
 
 }  // namespace
 
 BENCHMARK(BM_DxfImportGraded)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DxfImportGradedSeams)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DxfImportGradedUnevenSeams)->Unit(benchmark::kMillisecond);

@@ -104,6 +104,14 @@ CGSeamAllowance* RecordOf(CGPCtrlPoint* c, int before, int after) {
     return c->m_pSeam;
 }
 
+// Drops a control point's record. The records the import makes link nowhere
+// and nothing links to them, so this spares the model's search of the whole
+// style for links (which made dropping a record per point quadratic).
+void DropImportRecord(CGPCtrlPoint* c) {
+    delete c->m_pSeam;
+    c->m_pSeam = nullptr;
+}
+
 }  // namespace
 
 // ---- helpers ---------------------------------------------------------------
@@ -268,7 +276,7 @@ int CASTMReader::AssignSeamWidths(CGPCurve* border, const CPointList& target, in
             return 1;
         break;
     }
-    for (CGPCtrlPoint* cp : points) border->ReleaseSeamLink(cp);
+    for (CGPCtrlPoint* cp : points) DropImportRecord(cp);
     POSITION stop = nullptr;
     POSITION pos = border->FindFirstCorner(&stop);
     if (stop) {
@@ -476,9 +484,9 @@ void CASTMReader::DropRedundantRecords(CGPCurve* border) {
         const CGSeamAllowance* g = records[1]->m_pSeam;
         if (f->m_nCornerType != SEAM_CORNER_MITRE || g->m_nCornerType != SEAM_CORNER_MITRE) return;
         if (even(g) && (near(f->m_nWidthAfter, g->m_nWidthBefore) || near(f->m_nWidthBefore, g->m_nWidthAfter)))
-            border->ReleaseSeamLink(records[1]);
+            DropImportRecord(records[1]);
         else if (even(f) && (near(g->m_nWidthAfter, f->m_nWidthBefore) || near(g->m_nWidthBefore, f->m_nWidthAfter)))
-            border->ReleaseSeamLink(records[0]);
+            DropImportRecord(records[0]);
         border->SetModified(-1);
         return;
     }
@@ -487,7 +495,7 @@ void CASTMReader::DropRedundantRecords(CGPCurve* border) {
     for (std::size_t i = 1; i < n; ++i) {
         CGPCtrlPoint* e = records[i];
         CGPCtrlPoint* next = i + 1 < n ? records[i + 1] : records[0];
-        if (redundant(prev->m_pSeam, e->m_pSeam, next->m_pSeam)) border->ReleaseSeamLink(e);
+        if (redundant(prev->m_pSeam, e->m_pSeam, next->m_pSeam)) DropImportRecord(e);
         else prev = e;
     }
     // The first record against the last one left and the next one that still
@@ -496,7 +504,7 @@ void CASTMReader::DropRedundantRecords(CGPCurve* border) {
     if (left.size() >= 2 && left.front() == records[0]) {
         CGPCtrlPoint* last = left.back();
         CGPCtrlPoint* next = left[1];
-        if (redundant(last->m_pSeam, records[0]->m_pSeam, next->m_pSeam)) border->ReleaseSeamLink(records[0]);
+        if (redundant(last->m_pSeam, records[0]->m_pSeam, next->m_pSeam)) DropImportRecord(records[0]);
     }
     border->SetModified(-1);
 }
@@ -618,7 +626,7 @@ void CASTMReader::RecogniseSeamAllowance(CGPattern* piece) {
     if (m_bSeamWorkOut) {
         // Past the work budget the piece stays as read: the cut line as an
         // inner line, no seam records, no shadow copy.
-        for (CGPCtrlPoint* cp : astm::CtrlPointsOf(border)) border->ReleaseSeamLink(cp);
+        for (CGPCtrlPoint* cp : astm::CtrlPointsOf(border)) DropImportRecord(cp);
         for (CGPPrimitive* p : astm::PrimitivesOf(piece))
             if (p->GetKind() == PK_ASSISTANT_CURVE) static_cast<CGAssistantCurve*>(p)->SetTemporary(0);
         if (m_pShadowCopy) {
