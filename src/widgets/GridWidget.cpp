@@ -194,12 +194,23 @@ bool CGridWidget::eventFilter(QObject* watched, QEvent* event) {
         m_grid->OnEditKillFocus();
         update();
     }
+    if (watched == GetEdit() && EditMouseEvent(event)) return false;
     if (watched == GetEdit() && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
+        const QLineEdit* edit = GetEdit();
+        // Left and Right move to the next cell only from the text's ends.
+        const bool caretOnly = !edit->hasSelectedText();
+        const int caret = edit->cursorPosition(), length = static_cast<int>(edit->text().size());
         int moved = -1;
         switch (key->key()) {
         case Qt::Key_Down: moved = m_grid->MoveDown(); break;
         case Qt::Key_Up: moved = m_grid->MoveUp(); break;
+        case Qt::Key_Left:
+            if (caretOnly && (caret == 0 || length == 0)) moved = m_grid->MoveLeft();
+            break;
+        case Qt::Key_Right:
+            if (caretOnly && (caret >= length || length == 0)) moved = m_grid->MoveRight();
+            break;
         case Qt::Key_Tab: moved = m_grid->OnTab(); break;
         case Qt::Key_Return:
         case Qt::Key_Enter: moved = m_grid->MoveDown(); break;
@@ -211,6 +222,29 @@ bool CGridWidget::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return false;
+}
+
+bool CGridWidget::EditMouseEvent(QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease) return false;
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    QLineEdit* edit = GetEdit();
+    const QPoint pos = mouse->position().toPoint();
+    const CPoint at(pos.x(), pos.y());
+    if (type == QEvent::MouseButtonPress) {
+        if (mouse->button() != Qt::LeftButton) return false;
+        const QPoint inGrid = edit->mapTo(this, pos);
+        m_grid->OnParentNotify(CPoint(inGrid.x(), inGrid.y()));
+        m_grid->OnEditLButtonDown(at);
+        return true;
+    }
+    if (type == QEvent::MouseButtonRelease && mouse->button() != Qt::LeftButton) return false;
+    if (type == QEvent::MouseMove && !(mouse->buttons() & Qt::LeftButton)) return false;
+    const bool inside = edit->rect().contains(pos);
+    if (type == QEvent::MouseMove) m_grid->OnEditMouseMove(at, inside);
+    else m_grid->OnEditLButtonUp(at, inside);
+    if (!inside) SyncWithModel();
+    return true;
 }
 
 void CGridWidget::ForwardRightClick(QWidget* from, const QPoint& pos) {

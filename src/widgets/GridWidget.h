@@ -100,6 +100,9 @@ private:
     void SyncInPlace();
     void OnBarMoved(bool vertical, int value);
     void ForwardRightClick(QWidget* from, const QPoint& pos);
+    // The in-place edit's mouse for a drag selection that starts inside it;
+    // true for a mouse event (the edit still handles it).
+    bool EditMouseEvent(QEvent* event);
 
     std::unique_ptr<CGridWnd> m_grid;
     std::unique_ptr<CGridScrollBars> m_bars;

@@ -190,6 +190,10 @@ public:
     virtual int MoveLeft();
     // Tab in the in-place edit: subclasses move; the plain grid does nothing.
     virtual int OnTab() { return 0; }
+    enum EMoveDirection { MOVE_UP = 0, MOVE_RIGHT = 1, MOVE_DOWN = 2, MOVE_LEFT = 3 };
+    // Grows a spare line or column ahead of a move, or trims an empty one
+    // behind it (automatic appending only); the current and edit cells stay.
+    void GrowOrTrimBeforeMove(EMoveDirection d);
     int StepLineForward();
     int StepLineBack();
     int StepColumnForward();
@@ -309,6 +313,17 @@ public:
     // A key while no in-place control has the focus: Backspace, Delete, or
     // the character the key gives without modifiers (0: none).
     int OnKeyDown(int key, char ch, bool ctrl);
+    // A left press in a child control, at a grid client point: recorded
+    // while the in-place edit (and no combo box) shows.
+    void OnParentNotify(CPoint gridPoint);
+    CPoint GetChildClickPoint() const { return m_ptChildClick; }
+    // The in-place edit's mouse, at points in the edit's own coordinates:
+    // a press there starts a drag selection; once the mouse leaves the edit
+    // the edit hides and the drag goes on in the grid at the child-click
+    // point moved as far as the mouse has moved since the press.
+    void OnEditLButtonDown(CPoint editPoint);
+    void OnEditMouseMove(CPoint editPoint, bool insideEdit);
+    void OnEditLButtonUp(CPoint editPoint, bool insideEdit);
     int IsResizing() const { return m_bResizing; }
     int IsSelecting() const { return m_bSelecting; }
     int GetCursorKind() const { return m_nCursor; }
@@ -421,6 +436,9 @@ private:
     void SetEditCellToCurrent();
     bool IsCurrentRowCollapsed() const;
     bool SingleLineRowsAcross() const;
+    // Spare-cell maintenance after a move's step (rows are not appended);
+    // returns the step's result.
+    int AfterMoveStep(int stepped);
 
     int m_nRows = 0;
     int m_nFirstCol = 2;
@@ -469,6 +487,8 @@ private:
     CPoint m_ptResizeCell{-1, -1};
     CGridRow* m_pResizeRow = nullptr;  // not owned
     int m_bSelecting = 0;
+    CPoint m_ptChildClick{0, 0};   // last press in a child, grid client coordinates
+    CPoint m_ptEditPress{0, 0};    // that press in the edit's coordinates
     std::vector<CGridCellAddr> m_lstDragCells;
     std::vector<std::vector<std::string>> m_arrCopyBuf;
     int m_nCursor = GRID_CURSOR_ARROW;

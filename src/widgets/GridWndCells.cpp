@@ -240,32 +240,75 @@ bool CGridWnd::SingleLineRowsAcross() const {
     return m_bRowsAcross && m_bManyRows && GetRowLineCount(m_nCurRow) == 1;
 }
 
+// Before a move the grid grows a spare line or column ahead of the current
+// cell, or trims an empty one behind it. The operations it calls may move the
+// current and edit cells, so both come back afterwards.
+void CGridWnd::GrowOrTrimBeforeMove(EMoveDirection d) {
+    const CGridCellAddr cur{m_nCurRow, m_nCurCol, m_nCurLine};
+    const CGridCellAddr edit = GetEditCell();
+    const int lines = GetRowLineCount(cur.row);
+    const int rowCols = GetRow(cur.row) ? GetRow(cur.row)->GetBandCount() : 0;
+    // A move along lines (down stacked, right across) or along columns.
+    const bool alongLines = m_bRowsAcross ? d == MOVE_RIGHT : d == MOVE_DOWN;
+    const bool backLines = m_bRowsAcross ? d == MOVE_LEFT : d == MOVE_UP;
+    const bool alongColumns = m_bRowsAcross ? d == MOVE_DOWN : d == MOVE_RIGHT;
+    const bool backColumns = m_bRowsAcross ? d == MOVE_UP : d == MOVE_LEFT;
+    if (alongLines && m_bAutoAppendLine && cur.line == lines - 2) {
+        ++m_nCurLine;
+        CmdAppendColumn();
+    } else if (backLines && m_bAutoAppendLine && cur.line > 0 && IsLastLineEmpty(cur.row) &&
+               IsLineEmpty(cur.row, lines - 2) && (m_bRowsAcross || !IsCurrentRowCollapsed())) {
+        DeleteRowLine(cur.row, lines - 1);
+    } else if (alongColumns && m_bAutoAppendColumn && cur.col == rowCols - 2) {
+        m_nCurCol = m_nCols - 1;
+        CmdAppendRow();
+    } else if (backColumns && m_bAutoAppendColumn && cur.col >= 3 && IsLastColumnEmpty() &&
+               IsColumnEmptyInRow(cur.row, m_nCols - 2)) {
+        DeleteColumn(m_nCols - 1);
+    }
+    SetCurrentCellFields(cur);
+    m_nEditRow = edit.row, m_nEditCol = edit.col, m_nEditLine = edit.line;
+}
+
+// After a step the spare cells are kept, without appending rows.
+int CGridWnd::AfterMoveStep(int stepped) {
+    const int appendRow = m_bAutoAppendRow;
+    m_bAutoAppendRow = 0;
+    MaintainSpareCells();
+    m_bAutoAppendRow = appendRow;
+    return stepped;
+}
+
 int CGridWnd::MoveDown() {
     if (!IsValidCell(m_nCurRow, m_nCurCol, m_nCurLine)) return 0;
     if (!m_bRowsAcross && IsCurrentRowCollapsed()) return 0;
-    return m_bRowsAcross ? StepColumnForward() : StepLineForward();
+    GrowOrTrimBeforeMove(MOVE_DOWN);
+    return AfterMoveStep(m_bRowsAcross ? StepColumnForward() : StepLineForward());
 }
 
 int CGridWnd::MoveUp() {
     if (!IsValidCell(m_nCurRow, m_nCurCol, m_nCurLine)) return 0;
-    if (m_bRowsAcross) return StepColumnBack();
-    return m_nCurLine == 0 ? MoveDown() : StepLineBack();
+    GrowOrTrimBeforeMove(MOVE_UP);
+    if (m_bRowsAcross) return m_nCurCol == 2 && m_bAutoAppendColumn ? MoveDown() : AfterMoveStep(StepColumnBack());
+    return m_nCurLine == 0 ? MoveDown() : AfterMoveStep(StepLineBack());
 }
 
 int CGridWnd::MoveRight() {
     if (!IsValidCell(m_nCurRow, m_nCurCol, m_nCurLine)) return 0;
     if (m_bRowsAcross && IsCurrentRowCollapsed()) return 0;
-    if (!m_bRowsAcross) return StepColumnForward();
-    if (SingleLineRowsAcross()) return 0;
+    if (m_bRowsAcross && SingleLineRowsAcross()) return 0;
+    GrowOrTrimBeforeMove(MOVE_RIGHT);
+    if (!m_bRowsAcross) return AfterMoveStep(StepColumnForward());
     if (m_bManyRows && m_nCurLine == GetRowLineCount(m_nCurRow) - 1) return MoveLeft();
-    return StepLineForward();
+    return AfterMoveStep(StepLineForward());
 }
 
 int CGridWnd::MoveLeft() {
     if (!IsValidCell(m_nCurRow, m_nCurCol, m_nCurLine)) return 0;
-    if (!m_bRowsAcross) return m_nCurCol == 2 ? MoveRight() : StepColumnBack();
-    if (SingleLineRowsAcross()) return 0;
-    return m_nCurLine == 0 ? MoveRight() : StepLineBack();
+    if (m_bRowsAcross && SingleLineRowsAcross()) return 0;
+    GrowOrTrimBeforeMove(MOVE_LEFT);
+    if (!m_bRowsAcross) return m_nCurCol == 2 ? MoveRight() : AfterMoveStep(StepColumnBack());
+    return m_nCurLine == 0 ? MoveRight() : AfterMoveStep(StepLineBack());
 }
 
 int CGridWnd::HitTest(int x, int y, int* row, int* col, int* line) const {

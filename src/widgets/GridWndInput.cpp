@@ -555,6 +555,37 @@ int CGridWnd::GetSelection(std::vector<CGridCellAddr>* cells) const {
     return 1;
 }
 
+void CGridWnd::OnParentNotify(CPoint gridPoint) {
+    if (m_inPlace.control == INPLACE_EDIT) m_ptChildClick = gridPoint;
+}
+
+void CGridWnd::OnEditLButtonDown(CPoint editPoint) {
+    BeginDragSelect();
+    m_ptEditPress = editPoint;
+}
+
+namespace {
+CPoint GridPointOfEditMove(CPoint childClick, CPoint press, CPoint now) {
+    return CPoint(childClick.x + (now.x - press.x), childClick.y + (now.y - press.y));
+}
+}  // namespace
+
+void CGridWnd::OnEditMouseMove(CPoint editPoint, bool insideEdit) {
+    if (insideEdit) return;
+    HideInPlace();
+    const CPoint at = GridPointOfEditMove(m_ptChildClick, m_ptEditPress, editPoint);
+    DragSelectMove(at.x, at.y);
+}
+
+void CGridWnd::OnEditLButtonUp(CPoint editPoint, bool insideEdit) {
+    if (insideEdit) {
+        m_bSelecting = 0;
+        return;
+    }
+    const CPoint at = GridPointOfEditMove(m_ptChildClick, m_ptEditPress, editPoint);
+    OnLButtonUp(at.x, at.y);
+}
+
 void CGridWnd::BeginDragSelect() {
     m_lstDragCells.clear();
     m_bSelecting = 1;

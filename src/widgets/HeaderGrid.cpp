@@ -30,6 +30,7 @@ void HeaderLine(CDC* dc, COLORREF colour, int x1, int y1, int x2, int y2) {
 
 void CHeaderGridWnd::SetCell(int row, int col, const std::string& text, UINT value) {
     if (row < 0 || col < 0) return;
+    const bool grows = !IsCell(row, col);
     while (RowCount() <= row) {
         m_arrRowHeights.push_back(kHeaderRowHeight);
         m_arrRowFlags.push_back(0);
@@ -50,7 +51,15 @@ void CHeaderGridWnd::SetCell(int row, int col, const std::string& text, UINT val
         m_inPlace.text = text;
         ++m_nInPlaceSerial;
     }
-    Repaint();
+    if (grows) Repaint();
+    else InvalidateCell(row, col);
+}
+
+void CHeaderGridWnd::InvalidateCell(int row, int col, bool) {
+    const CRect r = GetCellRect(row, col);
+    if (r.IsRectEmpty() || r.left >= m_szClient.cx || r.top >= m_szClient.cy) return;
+    if (m_fnRepaintRect) m_fnRepaintRect(r);
+    else Repaint();
 }
 
 int CHeaderGridWnd::GetCell(int row, int col, std::string* text, UINT* value) const {

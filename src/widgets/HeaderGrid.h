@@ -53,6 +53,8 @@ public:
 
     void SetOwner(IHeaderGridOwner* owner) { m_pOwner = owner; }
     void SetRepaintHook(std::function<void()> hook) { m_fnRepaint = std::move(hook); }
+    // Repaints one rectangle; without it a cell's repaint repaints the window.
+    void SetRectRepaintHook(std::function<void(const CRect&)> hook) { m_fnRepaintRect = std::move(hook); }
     void SetClientSize(CSize size) { m_szClient = size; }
     CSize GetClientSize() const { return m_szClient; }
 
@@ -85,6 +87,9 @@ public:
     // The cell's rectangle on screen; empty when it is scrolled away.
     CRect GetCellRect(int row, int col) const;
     bool IsCellVisible(int row, int col) const;
+    // Repaints the cell's rectangle when any of it shows (the ground is
+    // always painted, so the erase flag changes nothing).
+    void InvalidateCell(int row, int col, bool erase = true);
 
     // Mouse: client points; the window holds the mouse while IsResizing.
     virtual int OnLButtonDown(int x, int y);
@@ -150,4 +155,5 @@ private:
     CSize m_szClient{1 << 20, 1 << 20};
     IHeaderGridOwner* m_pOwner = nullptr;  // not owned
     std::function<void()> m_fnRepaint;
+    std::function<void(const CRect&)> m_fnRepaintRect;
 };

@@ -37,9 +37,13 @@ CHeaderGridWidget::CHeaderGridWidget(std::unique_ptr<CHeaderGridWnd> grid, QWidg
         m_grid->OnInPlaceText(text.toStdString());
     });
     m_grid->SetRepaintHook([this] { update(); });
+    m_grid->SetRectRepaintHook([this](const CRect& r) { update(QRect(r.left, r.top, r.Width(), r.Height())); });
 }
 
-CHeaderGridWidget::~CHeaderGridWidget() { m_grid->SetRepaintHook(nullptr); }
+CHeaderGridWidget::~CHeaderGridWidget() {
+    m_grid->SetRepaintHook(nullptr);
+    m_grid->SetRectRepaintHook(nullptr);
+}
 
 void CHeaderGridWidget::ResetHeaderRowList() { CInPlaceControls::Reset(GetHeaderRowList()); }
 void CHeaderGridWidget::ResetHeaderColumnList() { CInPlaceControls::Reset(GetHeaderColumnList()); }

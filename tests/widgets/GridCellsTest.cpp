@@ -150,6 +150,60 @@ TEST(GridCellsTest, MovesWrapByLayout) {
     }
 }
 
+// With automatic appending a move grows a spare line or column ahead of it,
+// trims an empty one behind it, and keeps a spare column after it.
+TEST(GridCellsTest, MovesGrowAndTrimTheGrid) {
+    enum { LINES = 1, COLUMNS = 2 };
+    struct Case {
+        const char* name;
+        int style, cols, lines, append;
+        CGridCellAddr filled;  // a cell given a text first (row -1: none)
+        CGridCellAddr from;
+        char move;
+        std::string to;
+        int colsAfter, linesAfter;  // the grid's columns, row 1's lines
+    };
+    const Case cases[] = {
+        {"stacked down from the second-last line appends a line", 104, 4, 2, LINES, {-1, 0, 0}, {1, 2, 0}, 'D', "1,2,1", 4, 3},
+        {"stacked down elsewhere appends nothing", 104, 4, 3, LINES, {-1, 0, 0}, {1, 2, 0}, 'D', "1,2,1", 4, 3},
+        {"stacked up trims an empty last line", 104, 4, 3, LINES, {-1, 0, 0}, {1, 2, 1}, 'U', "1,2,0", 4, 2},
+        {"stacked up keeps a last line beside a filled one", 104, 4, 3, LINES, {1, 3, 1}, {1, 2, 1}, 'U', "1,2,0", 4, 3},
+        {"stacked right from the second-last column appends one", 104, 4, 2, COLUMNS, {-1, 0, 0}, {1, 2, 0}, 'R', "1,3,0", 5, 2},
+        {"stacked left trims an empty last column", 104, 5, 2, COLUMNS, {-1, 0, 0}, {1, 3, 0}, 'L', "1,2,0", 4, 2},
+        {"stacked left keeps the last column beside a filled one", 104, 5, 2, COLUMNS, {1, 3, 1}, {1, 3, 0}, 'L', "1,2,0", 5, 2},
+        {"a filled last column gets a spare one after the move", 104, 4, 2, COLUMNS, {2, 3, 0}, {1, 2, 0}, 'D', "1,2,1", 5, 2},
+        {"without appending nothing grows", 104, 4, 2, 0, {2, 3, 0}, {1, 2, 0}, 'D', "1,2,1", 4, 2},
+        {"across right from the second-last line appends a line", 100, 4, 2, LINES, {-1, 0, 0}, {1, 2, 0}, 'R', "1,2,1", 4, 3},
+        {"across left trims an empty last line", 100, 4, 3, LINES, {-1, 0, 0}, {1, 2, 1}, 'L', "1,2,0", 4, 2},
+        {"across down from the second-last column appends one", 100, 4, 2, COLUMNS, {-1, 0, 0}, {1, 2, 0}, 'D', "1,3,0", 5, 2},
+        {"across up trims an empty last column", 100, 5, 2, COLUMNS, {-1, 0, 0}, {1, 3, 0}, 'U', "1,2,0", 4, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CGridWnd grid;
+        ASSERT_EQ(grid.Setup(3, c.cols, c.lines, CELL_EDIT, c.style, 108, 1, 0, 0, nullptr), 1);
+        ASSERT_EQ(grid.BuildRows(), 1);
+        grid.SetAutoAppendLine((c.append & LINES) != 0)->SetAutoAppendColumn((c.append & COLUMNS) != 0);
+        if (c.filled.row >= 0) {
+            ASSERT_EQ(grid.SetCellText(c.filled.row, c.filled.col, c.filled.line, "5"), 1);
+        }
+        grid.SetCurrentCellFields(c.from);
+        int result = 0;
+        switch (c.move) {
+        case 'D': result = grid.MoveDown(); break;
+        case 'U': result = grid.MoveUp(); break;
+        case 'L': result = grid.MoveLeft(); break;
+        default: result = grid.MoveRight(); break;
+        }
+        EXPECT_EQ(result, 1);
+        int row = 0, col = 0, line = 0;
+        grid.GetCurrentCell(&row, &col, &line);
+        EXPECT_EQ(std::to_string(row) + "," + std::to_string(col) + "," + std::to_string(line), c.to);
+        EXPECT_EQ(grid.GetColumnCount(), c.colsAfter);
+        EXPECT_EQ(grid.GetRowLineCount(1), c.linesAfter);
+    }
+}
+
 TEST(GridCellsTest, HitTestsCellsBordersAndAHiddenTitleRow) {
     BuiltGrid g(100, 2, 112);  // rows across, title row outside the window
     g.grid.SetClientSize({1000, 1000});

@@ -99,6 +99,60 @@ TEST_F(GridWidgetFixture, EditOpensOnReleaseAndCarriesTypingToTheCell) {
     EXPECT_FALSE(widget->GetEdit()->isVisible());
 }
 
+TEST_F(GridWidgetFixture, DragSelectionStartsInsideTheOpenEdit) {
+    grid->OnParentNotify(CPoint(7, 7));  // no edit shows: not recorded
+    EXPECT_EQ(grid->GetChildClickPoint(), CPoint(0, 0));
+    Click(widget.get(), CentreOf(*grid, 2, 3, 1));
+    QLineEdit* edit = widget->GetEdit();
+    ASSERT_TRUE(edit->isVisible());
+    // Press in the edit, move within it, then out over another cell.
+    const CPoint press(5, edit->height() / 2);
+    Mouse(edit, QEvent::MouseButtonPress, press);
+    EXPECT_EQ(grid->GetChildClickPoint(), CPoint(edit->x() + press.x, edit->y() + press.y));
+    EXPECT_TRUE(grid->IsSelecting());
+    Mouse(edit, QEvent::MouseMove, CPoint(10, press.y));
+    EXPECT_TRUE(edit->isVisible());
+    EXPECT_TRUE(grid->GetDragCells().empty());
+    // The edit's own coordinates of the target cell: the grid takes the press
+    // point moved by as much as the mouse moved in the edit.
+    const CPoint target = CentreOf(*grid, 1, 2, 1);
+    const CPoint inEdit(target.x - edit->x(), target.y - edit->y());
+    Mouse(edit, QEvent::MouseMove, inEdit);
+    EXPECT_FALSE(edit->isVisible());
+    EXPECT_FALSE(grid->GetDragCells().empty());
+    std::vector<CGridCellAddr> range;
+    ASSERT_EQ(grid->GetSelection(&range), 1);
+    EXPECT_EQ(range[0].row * 100 + range[0].col * 10 + range[0].line, 121);  // the range's corners
+    EXPECT_EQ(range[1].row * 100 + range[1].col * 10 + range[1].line, 231);
+    Mouse(edit, QEvent::MouseButtonRelease, inEdit);
+    EXPECT_FALSE(grid->IsSelecting());
+    EXPECT_FALSE(edit->isVisible());
+}
+
+TEST_F(GridWidgetFixture, LeftAndRightLeaveTheEditOnlyFromTheTextEnds) {
+    Click(widget.get(), CentreOf(*grid, 1, 3, 0));
+    QLineEdit* edit = widget->GetEdit();
+    ASSERT_TRUE(edit->isVisible());
+    Key(edit, Qt::Key_Right, QString());  // the selection goes, the caret stays
+    EXPECT_EQ(grid->GetEditCell().col, 3);
+    ASSERT_EQ(edit->cursorPosition(), static_cast<int>(edit->text().size()));
+    Key(edit, Qt::Key_Left, QString());  // the caret moves inside the text
+    EXPECT_EQ(grid->GetEditCell().col, 3);
+    Key(edit, Qt::Key_End, QString());
+    Key(edit, Qt::Key_Right, QString());  // from the end: the next cell
+    int row = 0, col = 0, line = 0;
+    grid->GetCurrentCell(&row, &col, &line);
+    EXPECT_EQ(col, 2);  // the last value column wraps to the next line's first
+    EXPECT_EQ(line, 1);
+    edit->setCursorPosition(1);
+    Key(edit, Qt::Key_Left, QString());  // inside the text: the caret moves
+    grid->GetCurrentCell(&row, &col, &line);
+    EXPECT_EQ(col * 10 + line, 21);
+    Key(edit, Qt::Key_Left, QString());  // from the start: Left in the first value column moves right
+    grid->GetCurrentCell(&row, &col, &line);
+    EXPECT_EQ(col * 10 + line, 31);
+}
+
 TEST_F(GridWidgetFixture, HeadAndTitleCellsOpenTheirComboBoxes) {
     widget->AddListString("b");
     widget->AddListString("a");

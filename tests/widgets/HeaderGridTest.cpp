@@ -114,6 +114,31 @@ TEST(HeaderGridTest, ScrollingKeepsTheHeaders) {
     EXPECT_EQ(grid.GetFirstColumn(), 1);
 }
 
+TEST(HeaderGridTest, ANewTextRepaintsOnlyItsCell) {
+    CHeaderGridWnd grid;
+    FillFabrics(&grid);
+    grid.SetClientSize({150, 60});
+    int whole = 0;
+    std::vector<CRect> cells;
+    grid.SetRepaintHook([&] { ++whole; });
+    grid.SetRectRepaintHook([&](const CRect& r) { cells.push_back(r); });
+    grid.SetCell(1, 1, "new", 0);
+    ASSERT_EQ(cells.size(), 1u);
+    EXPECT_EQ(cells[0], CRect(70, 22, 140, 44));
+    grid.SetCell(2, 2, "partly shown", 0);  // right of the client edge in part
+    ASSERT_EQ(cells.size(), 2u);
+    EXPECT_EQ(cells[1], CRect(140, 44, 210, 66));
+    grid.SetCell(4, 3, "below the client", 0);
+    grid.OnScroll(true, SB_LINEDOWN, 0);
+    whole = 0;
+    grid.SetCell(1, 1, "scrolled away", 0);
+    EXPECT_EQ(cells.size(), 2u);
+    EXPECT_EQ(whole, 0);
+    grid.SetCell(6, 1, "grows", 0);  // a new row repaints everything
+    EXPECT_EQ(whole, 1);
+    EXPECT_EQ(cells.size(), 2u);
+}
+
 TEST(HeaderGridTest, MovesWrapOverEditableColumnsAndRows) {
     CHeaderGridWnd grid;
     FillFabrics(&grid);
