@@ -22,15 +22,6 @@ constexpr UINT IDS_PRODUCT_TITLE = 0xE000;  // the application's name
 constexpr UINT IDS_IDLE_PROMPT = 0xE001;    // prompt line when no tool step runs
 constexpr UINT IDR_MAINFRAME = 101;         // main menu and accelerator table
 
-// One entry of a menu: a command, a separator, or a popup with its own entries.
-struct CMenuEntry {
-    enum Kind { Command, Separator, Popup };
-    Kind m_kind = Command;
-    UINT m_nId = 0;          // command id (Command only)
-    std::string m_strText;   // "&" marks the mnemonic; "\t" starts the key text
-    std::vector<CMenuEntry> m_children;  // Popup only
-};
-
 // Modifier flags of an accelerator, as the platform's table stores them.
 constexpr BYTE FVIRTKEY = 0x01;
 constexpr BYTE FSHIFT = 0x04;
@@ -73,7 +64,7 @@ public:
     const std::string* FindString(UINT id) const override;
     // The text of a string id, empty when the library has none.
     std::string LoadString(UINT id) const;
-    const std::vector<CMenuEntry>* FindMenu(UINT id) const;
+    const std::vector<CMenuEntry>* FindMenu(UINT id) const override;
     const std::vector<CAccelEntry>* FindAccelerators(UINT id) const;
 
     const std::map<UINT, std::string>& Strings() const { return m_strings; }

@@ -22,6 +22,14 @@ std::string LoadResString(UINT id) {
     return {};
 }
 
+const std::vector<CMenuEntry>* LoadResMenu(UINT id) {
+    for (const CStringSource* source : {GetStringSource(), g_fallbackSource.load()}) {
+        const std::vector<CMenuEntry>* menu = source ? source->FindMenu(id) : nullptr;
+        if (menu) return menu;
+    }
+    return nullptr;
+}
+
 std::string FormatResText(const std::string& text, const std::vector<std::string>& args) {
     std::string out;
     out.reserve(text.size());
@@ -51,4 +59,9 @@ std::string FormatResString(UINT id, const std::vector<std::string>& args) {
 const std::string* CStringTable::FindString(UINT id) const {
     auto it = m_strings.find(id);
     return it == m_strings.end() ? nullptr : &it->second;
+}
+
+const std::vector<CMenuEntry>* CStringTable::FindMenu(UINT id) const {
+    auto it = m_menus.find(id);
+    return it == m_menus.end() ? nullptr : &it->second;
 }

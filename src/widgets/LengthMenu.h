@@ -29,8 +29,9 @@ struct CLengthMenuItem {
     UINT m_nId;        // 0: a separator
     std::string m_strText;
 };
-// The items of one pop-up in menu order.
-const std::vector<CLengthMenuItem>& LengthPopupItems(ELengthPopup popup);
+// The items of one pop-up in menu order, from menu 904 of the language
+// library (empty when it has none).
+std::vector<CLengthMenuItem> LengthPopupItems(ELengthPopup popup);
 // The pop-up the current unit and precision choose, as menu entries.
 std::vector<CPopupMenuEntry> CurrentLengthPopupEntries();
 // The text a command gives, empty for an id of no item.

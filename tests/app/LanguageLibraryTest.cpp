@@ -2,6 +2,7 @@
 // language index, the fallbacks to English and to the built-in texts, and the
 // shipped files themselves.
 #include "app/LanguageLibrary.h"
+#include "widgets/LengthMenu.h"
 
 #include <gtest/gtest.h>
 
@@ -189,6 +190,34 @@ TEST(LanguageLibrary, ShippedFilesAgreeOnMenusAndAccelerators) {
     }
     EXPECT_EQ(chs.LoadString(21008), "未命名.gtz");
     EXPECT_EQ(chs.LoadString(21104), "总纸样数=");
+}
+
+// Menu 904, the length pop-ups: the same captions in both files, each the
+// text its command types.
+TEST(LanguageLibrary, ShippedFilesGiveTheLengthMenu) {
+    for (const char* name : {"GTZ_Chs.LAN", "GTZ_En.LAN"}) {
+        SCOPED_TRACE(name);
+        CLanguageLibrary library;
+        std::string error;
+        ASSERT_TRUE(library.LoadFile(SourceFile(name), &error)) << error;
+        CStringSourceScope scope(&library);
+        struct Case {
+            UINT id;
+            const char* text;
+        } cases[] = {
+            {24626, "1/16"}, {24631, "3/8"},  {24640, "15/16"}, {24641, "1"},     {24642, "1\"1/2"}, {24643, "2"},
+            {24644, "1.0"},  {24654, "0.125"}, {24662, "0.875"}, {24663, "1/8"},  {24669, "7/8"},    {24670, "1/32"},
+            {24671, "1/16"}, {24685, "1/2"},  {24700, "31/32"}, {24625, ""},      {24701, ""},       {0, ""},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.id);
+            EXPECT_EQ(LengthMenuText(c.id), c.text);
+        }
+        EXPECT_EQ(LengthPopupItems(LENGTH_POPUP_THIRTYSECONDS).size(), 31u);
+        EXPECT_EQ(LengthPopupItems(LENGTH_POPUP_SIXTEENTHS).size(), 19u);  // with the separator
+        EXPECT_EQ(LengthPopupItems(LENGTH_POPUP_DECIMAL).size(), 20u);
+        EXPECT_EQ(LengthPopupItems(LENGTH_POPUP_EIGHTHS).size(), 7u);
+    }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "widgets/GridOwner.h"
 #include "widgets/GridWnd.h"
 #include "widgets/LengthMenu.h"
+#include "LengthMenuTable.h"
 
 #include "platform/PopupMenu.h"
 #include "platform/RecordingDC.h"
@@ -357,6 +358,8 @@ TEST(GridMenuTest, RightClickShowsTheMenuOfTheUnitAndEntersTheChoice) {
     grid.SetOwner(&owner);
     CScriptedPopups popups;
     CPopupsScope scope(&popups);
+    CStringTable menus = LengthMenuTable();
+    CStringSourceScope menuScope(&menus);
     const int unit = g_LengthUnit, precision = g_LengthPrecision;
     struct Case {
         int unit, precision;

@@ -2,6 +2,8 @@
 // command texts, and how a fraction or decimal joins the typed text.
 #include "widgets/LengthMenu.h"
 
+#include "LengthMenuTable.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -21,24 +23,27 @@ TEST(LengthMenu, PopupByUnitAndPrecision) {
     }
 }
 
-TEST(LengthMenu, CommandTexts) {
-    struct Case {
-        UINT id;
-        const char* text;
-    } cases[] = {
-        {24626, "1/16"}, {24631, "3/8"},  {24640, "15/16"}, {24641, "1"},     {24642, "1\"1/2"}, {24643, "2"},
-        {24644, "1.0"},  {24654, "0.125"}, {24662, "0.875"}, {24663, "1/8"},  {24669, "7/8"},    {24670, "1/32"},
-        {24671, "1/16"}, {24685, "1/2"},  {24700, "31/32"}, {24625, ""},      {24701, ""},       {0, ""},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.id);
-        EXPECT_EQ(LengthMenuText(c.id), c.text);
-    }
+// The captions are the language library's: without menu 904 there are none,
+// and a translated caption is what the command types. (The shipped files'
+// captions are checked by the application's language tests.)
+TEST(LengthMenu, CaptionsComeFromTheLanguageLibrary) {
+    EXPECT_TRUE(LengthPopupItems(LENGTH_POPUP_DECIMAL).empty());
+    EXPECT_EQ(LengthMenuText(24629), "");
+    EXPECT_EQ(ApplyLengthMenuCommand(24629, "12\""), "12\"");
+    CStringTable table = LengthMenuTable();
+    CStringSourceScope scope(&table);
     EXPECT_EQ(LengthPopupItems(LENGTH_POPUP_THIRTYSECONDS).size(), 31u);
-    EXPECT_EQ(LengthPopupItems(LENGTH_POPUP_SIXTEENTHS).size(), 19u);  // with the separator
+    EXPECT_EQ(LengthMenuText(24629), "1/4");
+    CStringTable other;
+    other.SetMenu(904, {LengthTestPopup("FractionData", 24626, {"a", "b", "¼"})});
+    CStringSourceScope translated(&other);
+    EXPECT_EQ(LengthMenuText(24628), "¼");
+    EXPECT_EQ(ApplyLengthMenuCommand(24628, "12\""), "12\"¼");
 }
 
 TEST(LengthMenu, FractionJoinsWholeInches) {
+    CStringTable table = LengthMenuTable();
+    CStringSourceScope scope(&table);
     const UINT quarter = 24629;  // "1/4"
     struct Case {
         const char* before;
