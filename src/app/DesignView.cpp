@@ -222,6 +222,10 @@ void CDesignView::InvalidateView() {
     update();
 }
 
+void CDesignView::ShowToolPanel(CPoint pt) {
+    if (g_MainFrame) g_MainFrame->ShowToolPanel(mapToGlobal(QPoint(pt.x, pt.y)));
+}
+
 // ---------------------------------------------------------------- undo, redo, cancel
 
 void CDesignView::AfterStyleReplaced() {

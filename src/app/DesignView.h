@@ -109,6 +109,7 @@ public:
     void ShowPrompt(UINT id) override;
     CPoint GetCursorPos() const override;
     void InvalidateView() override;
+    void ShowToolPanel(CPoint pt) override;
 
     // CZoomHost (the zoom and point tools)
     CRect GetZoomClientRect() const override { return CRect(0, 0, ClientWidth(), ClientHeight()); }

@@ -17,10 +17,13 @@
 #include "platform/ProfileFile.h"
 #include "platform/QtResourceStrings.h"
 #include "settings/ConfigFile.h"
+#include "settings/CustomBar.h"
 #include "settings/Settings.h"
 #include "sizes/SizeColors.h"
+#include "tools/ToolCatalog.h"
 #include "tools/select/GradeBarLink.h"
 #include "tools/select/SelectTool.h"
+#include "widgets/ToolPanel.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -136,6 +139,7 @@ int CMainFrame::OnCreate() {
     // toolbars carry it.
     CreateQuickPlotBar();
     CreateGradingMethodBar();
+    BuildToolPanel();
     // 11. The status bar.
     if (!CreateStatusBar()) return -1;
     // 12, 13. The piece list bar and the rulers, shown by their settings.
@@ -148,6 +152,33 @@ int CMainFrame::OnCreate() {
     ShowPrompt(IDS_IDLE_PROMPT);
     OnUpdateFrameTitle();
     return 0;
+}
+
+namespace {
+// Commands the tool panel takes: the tools, undo and cancel (the rest of the
+// toolbars' commands have no place on it).
+bool IsToolPanelCommand(UINT id) {
+    return id == ID_CANCEL || id == ID_EDIT_UNDO || GetToolCatalog().IsToolCommand(id);
+}
+
+// A command's tooltip: the string-table text after its line break.
+std::string ToolPanelText(UINT id) {
+    const std::string text = LoadResString(id);
+    const std::size_t br = text.find('\n');
+    return br == std::string::npos ? text : text.substr(br + 1);
+}
+}  // namespace
+
+bool CMainFrame::BuildToolPanel() {
+    const CArray<UINT>& list = g_CustomCommandLists[0];
+    if (list.IsEmpty()) return false;
+    if (!m_pToolPanel)
+        m_pToolPanel = new CToolPanel(IsToolPanelCommand, ToolPanelText, [this](UINT id) { OnCommand(id); }, this);
+    return m_pToolPanel->Build(std::vector<UINT>(list.begin(), list.end()));
+}
+
+void CMainFrame::ShowToolPanel(const QPoint& screen) {
+    if (m_pToolPanel && !g_CustomCommandLists[0].IsEmpty()) m_pToolPanel->ShowAt(screen);
 }
 
 void CMainFrame::UpdateUnitPane() {

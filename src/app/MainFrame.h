@@ -21,6 +21,7 @@
 
 class CDesignApp;
 class CDesignView;
+class CToolPanel;
 class CDesignViewArea;
 class CProfileFile;
 class CTSelect;
@@ -105,6 +106,11 @@ public:
 
     // Commands: run one, or ask whether it is enabled.
     void OnCommand(UINT id);
+    // The floating right-button tool panel: built from the first command
+    // list (none while it is empty), shown at a screen point.
+    bool BuildToolPanel();
+    void ShowToolPanel(const QPoint& screen);
+    CToolPanel* GetToolPanel() const { return m_pToolPanel; }
     bool IsCommandEnabled(UINT id) const;
     bool IsCommandChecked(UINT id) const;
 
@@ -173,6 +179,7 @@ private:
     CDesignApp* m_pApp;
     CDesignViewArea* m_pViewArea = nullptr;
     CCtrlStatusBar* m_pStatusBar = nullptr;
+    CToolPanel* m_pToolPanel = nullptr;  // child window, made on the first non-empty build
     QLabel* m_pStatusPicture = nullptr;
     std::multimap<UINT, QAction*> m_menuActions;
     std::vector<QAction*> m_accelActions;

@@ -11,6 +11,7 @@
 #include "model/piece/GPCurve.h"
 #include "model/piece/GPattern.h"
 #include "platform/Rounding.h"
+#include "settings/CustomBar.h"
 #include "tooldialogs/LengthDlg.h"
 #include "tooldialogs/MoveAmountDlg.h"
 
@@ -310,6 +311,11 @@ int CTKSTool::OnEnterDown() {
 
 int CTKSTool::OnEnterUp() {
     m_bEnterHeld = 0;
+    return 1;
+}
+
+int CTKSTool::OnRButtonDown(UINT, CPoint pt) {
+    if (g_ToolHost && !g_CustomCommandLists[0].IsEmpty()) g_ToolHost->ShowToolPanel(pt);
     return 1;
 }
 

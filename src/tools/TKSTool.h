@@ -55,6 +55,9 @@ public:
     // The view's tool object of a tool command (its own, or the one its menu
     // twin selects); null when the view has none.
     virtual CTKSTool* GetToolForCommand(UINT) const { return nullptr; }
+    // Shows the floating tool panel with its top-left corner at a view point
+    // and gives it the mouse; the view has none while the panel's list is empty.
+    virtual void ShowToolPanel(CPoint) {}
 };
 // The one view, set while it exists; null in tests that drive a tool alone.
 extern CToolHost* g_ToolHost;
@@ -128,7 +131,8 @@ public:
     virtual int OnLButtonUp(UINT, CPoint) { return 0; }
     virtual int OnLButtonDblClk(UINT, CPoint) { return 0; }
     // The floating tool panel is not built yet: nothing shows; handled.
-    virtual int OnRButtonDown(UINT, CPoint) { return 1; }
+    // The floating tool panel at the cursor, when its command list has any.
+    virtual int OnRButtonDown(UINT flags, CPoint pt);
     virtual int OnRButtonDblClk(UINT flags, CPoint pt) { return OnRButtonDown(flags, pt); }
     virtual int OnRButtonUp(UINT, CPoint) { return 0; }
     // The pick and snap engine; 1 when the pick holds a result.

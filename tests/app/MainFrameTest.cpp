@@ -17,12 +17,14 @@
 #include "model/piece/GPCtrlPoint.h"
 #include "model/piece/GPattern.h"
 #include "tools/select/SelectTool.h"
+#include "widgets/ToolPanel.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -83,6 +85,26 @@ TEST_F(MainFrameTest, BuildsChineseMenusAndKeysFromTheLanguageFile) {
     EXPECT_TRUE(keys.contains("F"));
     EXPECT_EQ(frame->GetTitle(), "VL-GTZ 服装CAD系统");
     EXPECT_EQ(frame->windowTitle().toStdString(), "VL-GTZ 服装CAD系统 - []");
+}
+
+// The right-button tool panel holds the default list's four commands with
+// their tooltips, and the view's right button shows it at the cursor.
+TEST_F(MainFrameTest, ToolPanelShowsTheFirstCommandListAtTheCursor) {
+    auto frame = MakeFrame(0);
+    CToolPanel* panel = frame->GetToolPanel();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_EQ(panel->GetButtons().size(), 4u);
+    EXPECT_EQ(panel->GetButtons()[0]->toolTip().toStdString(), "调整工具(A)");
+    EXPECT_EQ(panel->GetButtons()[3]->toolTip().toStdString(), "取消");
+    EXPECT_EQ(panel->size(), QSize(82, 72));
+    frame->show();
+    CDesignView* view = frame->View();
+    ASSERT_NE(view, nullptr);
+    view->ShowToolPanel(CPoint(30, 40));
+    EXPECT_TRUE(panel->isVisible());
+    // The offscreen platform gives every window a 2-pixel frame margin.
+    EXPECT_LE((panel->pos() - view->mapToGlobal(QPoint(30, 40))).manhattanLength(), 4);
+    panel->hide();
 }
 
 // Qt's own dialogs and buttons, and the names that are defaults, follow the

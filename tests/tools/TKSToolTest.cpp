@@ -4,6 +4,7 @@
 #include "ToolFixture.h"
 
 #include "model/piece/GGrainLine.h"
+#include "settings/CustomBar.h"
 
 #include <functional>
 
@@ -322,9 +323,19 @@ TEST_F(ToolBase, BoxAnchorLivesInTheInnermostHelper) {
     EXPECT_EQ(m_tool.GetBoxAnchor(&m_tool), CPoint(7, 8));
 }
 
+// The right button shows the floating tool panel at the cursor, and nothing
+// while the panel's command list is empty; it is handled either way.
 TEST_F(ToolBase, RightButtonIsHandled) {
+    const CArray<UINT> kept = g_CustomCommandLists[0];
+    g_CustomCommandLists[0].RemoveAll();
     EXPECT_EQ(m_tool.OnRButtonDown(0, CPoint(1, 1)), 1);
     EXPECT_EQ(m_tool.OnRButtonDblClk(0, CPoint(1, 1)), 1);
+    EXPECT_TRUE(m_host.m_panelPoints.empty());
+    g_CustomCommandLists[0].Add(24221);
+    EXPECT_EQ(m_tool.OnRButtonDown(0, CPoint(30, 40)), 1);
+    EXPECT_EQ(m_tool.OnRButtonDblClk(0, CPoint(5, 6)), 1);
+    EXPECT_EQ(m_host.m_panelPoints, (std::vector<CPoint>{CPoint(30, 40), CPoint(5, 6)}));
+    g_CustomCommandLists[0] = kept;
 }
 
 }  // namespace

@@ -50,7 +50,9 @@ public:
     void ShowPrompt(UINT id) override { m_prompts.push_back(id); }
     CPoint GetCursorPos() const override { return m_ptCursor; }
     void InvalidateView() override { ++m_nInvalidated; }
+    void ShowToolPanel(CPoint pt) override { m_panelPoints.push_back(pt); }
     std::vector<UINT> m_prompts;
+    std::vector<CPoint> m_panelPoints;
     CPoint m_ptCursor{0, 0};
     int m_nDisengaged = 0, m_nInvalidated = 0;
 };
