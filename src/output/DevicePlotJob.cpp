@@ -2,6 +2,7 @@
 // operations every element plots through.
 #include "output/DevicePlotJob.h"
 
+#include "output/CutterDrivers.h"
 #include "output/HPGL2Drivers.h"
 #include "output/PenPlotDrivers.h"
 #include "geometry/GeomConst.h"
@@ -16,7 +17,9 @@
 namespace {
 
 // How a driver name changes the page set-up.
-enum class EPageRule { Configured, OnePage };
+// Cutter: one page as long and as wide as the plot, the plot order kept and
+// every stroke of the ordinary kind.
+enum class EPageRule { Configured, OnePage, Cutter };
 
 struct CDriverChoice {
     const char* name;
@@ -31,8 +34,8 @@ std::unique_ptr<CPlotDriver> MakeDriver(CPlotOutput& out, const CPlotJobInfo* jo
 }
 
 // The driver names, compared case-sensitively and whole. Of the system's 41
-// names these are the classes built so far; any other name (the RS-274-D,
-// DMPL, further HPGL and binary drivers, and the short-file default
+// names these are the classes built so far; any other name (the other RS-274-D,
+// the DMPL, further HPGL and binary drivers, and the short-file default
 // "HPGL_VL_MF") is an unknown driver.
 const CDriverChoice kDriverChoices[] = {
     {"HPGL/2", MakeDriver<CPlotDriver_HPGL2>, EPageRule::Configured, false},
@@ -51,6 +54,7 @@ const CDriverChoice kDriverChoices[] = {
     {"HPGL_VL_MJ", MakeDriver<CPlotDriver_HPGL_VL_MJ>, EPageRule::Configured, false},
     {"HPGL_VL1", MakeDriver<CPlotDriver_HPGL_VL>, EPageRule::Configured, true},
     {"HPGL_ASC_137A", MakeDriver<CPlotDriver_HPGL_ASC_137A>, EPageRule::Configured, false},
+    {"TAC_RS274D", MakeDriver<CPlotDriver_TAC_RS274D>, EPageRule::Cutter, false},
 };
 
 // Rounds as the drivers do, in 64 bits: the layout checks its own range.
@@ -134,11 +138,15 @@ std::string CDevicePlotJob::GetErrorText() const {
 }
 
 bool CDevicePlotJob::ChooseDriver(double* pageLengthMM, double* paperWidthMM) {
-    (void)paperWidthMM;  // only drivers not built yet change the width
     for (const CDriverChoice& choice : kDriverChoices) {
         if (m_strDriverName != choice.name) continue;
         m_pDriver = choice.make(m_output, this);
-        if (choice.page == EPageRule::OnePage) *pageLengthMM = Round(m_request.m_dExtentX) + 1.0;
+        if (choice.page != EPageRule::Configured) *pageLengthMM = Round(m_request.m_dExtentX) + 1.0;
+        if (choice.page == EPageRule::Cutter) {
+            *paperWidthMM = Round(m_request.m_dExtentY) + 1.0;
+            m_nOptimiseOrder = 0;
+            m_nStrokeKind = 0;
+        }
         if (choice.cornerAngle) m_pDriver->SetCornerAngle(8 * 3.14159265 / 180);
         return true;
     }

@@ -367,7 +367,7 @@ TEST(DevicePlotJob, RefusesWhatItCannotPlot) {
     const Case cases[] = {
         {"the short-file default driver", Settings("HPGL_VL_MF", 1600, -1), Request(100, 100),
          EPlotJobError::UnknownDriver},
-        {"a driver not built", Settings("TAC_RS274D", 1600, -1), Request(100, 100), EPlotJobError::UnknownDriver},
+        {"a driver not built", Settings("PCAM_RS274D", 1600, -1), Request(100, 100), EPlotJobError::UnknownDriver},
         {"names compare with case", Settings("hpgl_vl", 1600, -1), Request(100, 100), EPlotJobError::UnknownDriver},
         {"correction 0", noCorrection, Request(100, 100), EPlotJobError::BadCorrection},
         {"page length 0", Settings("HPGL_VL", 1600, 0), Request(100, 100), EPlotJobError::BadPaper},

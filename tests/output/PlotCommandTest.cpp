@@ -10,7 +10,9 @@
 #include "model/elements/GStyle.h"
 #include "model/piece/GBorder.h"
 #include "model/piece/GPCtrlPoint.h"
+#include "model/piece/GPPrimitive.h"
 #include "model/piece/GPattern.h"
+#include "model/draw/PlotJob.h"
 #include "platform/TempDir.h"
 #include "settings/PlotSettings.h"
 #include "settings/Settings.h"
@@ -18,8 +20,12 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
 
 namespace {
 // Sizes 100, 120 and 140 mm wide by 50 mm; base size 1; units of 0.01 mm.
@@ -170,6 +176,87 @@ TEST_F(PlotCommand, KnifePlotterCutsOnlyWhenSizesLieApart) {
     };
     EXPECT_EQ(plotted(true, 1), plotted(true, 0));
     EXPECT_GT(plotted(false, 1), plotted(false, 0));
+}
+
+// Records, each time the command plots it, the size, whether seam amounts are
+// shown and the pass; it plots as a drill hole does, in every pass, one tool
+// mark per size.
+class CPlotProbe : public CGPPrimitive {
+public:
+    explicit CPlotProbe(CGPattern* owner) : CGPPrimitive(PK_DRILL_HOLE, owner) {}
+    void Plot(CPlotJob* job, const CPlacement&, int size, const CViewTransform&) override {
+        m_plots.push_back(std::to_string(size) + (g_ShowSeamAmount ? "+" : "-") + "/" + std::to_string(g_PlotPass));
+        job->PlotMark(100 * (size + 1), 100, 2, 0);
+    }
+    std::vector<std::string> m_plots;
+};
+
+CPlotProbe* AddProbe(CGPattern* piece) {
+    auto* probe = new CPlotProbe(piece);
+    piece->AddPrimitive(probe);
+    piece->AddToSize(-1, probe);
+    return probe;
+}
+
+// A digital cutter gets one page as long as the plot, on which every piece
+// comes twice: drawn, then cut.
+TEST_F(PlotCommand, DigitalCutterGetsEveryPieceTwicePerPage) {
+    CRectangleStyle s;
+    CPlotProbe* probe = AddProbe(s.piece);
+    g_ShowPieces = 1;
+    g_ShowDrafting = 0;
+    g_ShowSeamAmount = 0;
+    CStringPlotOutput out;
+    CPlotCommandInput in = Input(s.style.get(), "TAC_RS274D");
+    in.output = &out;
+    in.settings.m_nPaperLength = 100;  // a cutter's page is as long as the plot whatever is set
+    const CPlotCommandResult r = RunPlotCommand(in);
+    ASSERT_TRUE(r.plotted) << r.error;
+    EXPECT_EQ(r.pages, 1);
+    EXPECT_EQ(probe->m_plots, (std::vector<std::string>{"0-/2", "1-/2", "2-/2", "0-/1", "1-/1", "2-/1"}));
+    // On the page every size's mark comes twice, and the outline once (cut).
+    std::map<std::string, int> marks;
+    int cuts = 0;
+    std::istringstream lines(out.m_bytes);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("M43*", 0) == 0) ++marks[line];
+        if (line.rfind("M14*", 0) == 0) ++cuts;
+    }
+    ASSERT_EQ(marks.size(), 3u) << out.m_bytes;
+    for (const auto& [line, count] : marks) EXPECT_EQ(count, 2) << line;
+    EXPECT_EQ(cuts, 3 * 4);
+    EXPECT_EQ(out.m_bytes.rfind("H1*\r\nG71*\r\n", 0), 0u);
+    EXPECT_EQ(out.m_bytes.substr(out.m_bytes.size() - 5), "M0*\r\n");
+}
+
+// Sizes over each other on a knife plotter: no cutting pass, and seam amounts
+// only on the base size; apart, every size shows its own and is cut.
+TEST_F(PlotCommand, OverlappingSizesShowSeamAmountsOnTheBaseSizeOnly) {
+    CRectangleStyle s;
+    CPlotProbe* probe = AddProbe(s.piece);
+    g_ShowPieces = 1;
+    g_ShowDrafting = 0;
+    g_ShowSeamAmount = 1;
+    g_PlotCutOutline = 1;
+    const struct {
+        bool overlap;
+        std::vector<std::string> plots;
+    } cases[] = {
+        {true, {"0-/0", "1+/0", "2-/0"}},
+        {false, {"0+/2", "1+/2", "2+/2", "0+/1", "1+/1", "2+/1"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.overlap ? "over each other" : "apart");
+        probe->m_plots.clear();
+        CStringPlotOutput out;
+        CPlotCommandInput in = Input(s.style.get(), "HPGL_ASC_137A");
+        in.output = &out;
+        in.overlap = c.overlap;
+        ASSERT_TRUE(RunPlotCommand(in).plotted);
+        EXPECT_EQ(probe->m_plots, c.plots);
+        EXPECT_EQ(g_ShowSeamAmount, 1);
+        EXPECT_EQ(g_PlotCutOutline, 1);
+    }
 }
 
 // Each page replays only the element groups that reach it: the bytes must be
