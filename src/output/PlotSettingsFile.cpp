@@ -58,9 +58,14 @@ std::vector<std::string> SettingsLinesFromBytes(std::string_view bytes) {
     return lines;
 }
 
-bool WriteSettingsLines(const std::string& path, const std::vector<std::string>& lines, std::string* error) {
+std::string SettingsBytesFromLines(const std::vector<std::string>& lines) {
     std::string text;
     for (const std::string& line : lines) text += Utf8ToGbk(line) + "\r\n";
+    return text;
+}
+
+bool WriteSettingsLines(const std::string& path, const std::vector<std::string>& lines, std::string* error) {
+    const std::string text = SettingsBytesFromLines(lines);
     try {
         CAtomicSaveFile file(path);
         file.Write(text.data(), static_cast<UINT>(text.size()));

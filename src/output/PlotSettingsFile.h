@@ -46,6 +46,8 @@ std::string PlotSettingsReadPath(const char* fileName);
 // A missing file gives no lines.
 std::vector<std::string> ReadSettingsLines(const std::string& path);
 std::vector<std::string> SettingsLinesFromBytes(std::string_view bytes);
+// The bytes of a settings file: every line in GB18030 followed by CRLF.
+std::string SettingsBytesFromLines(const std::vector<std::string>& lines);
 // Writes the lines with CRLF in GB18030 through a temporary file. False with
 // the reason when the file cannot be written; the old file is then untouched.
 bool WriteSettingsLines(const std::string& path, const std::vector<std::string>& lines, std::string* error);

@@ -13,10 +13,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)PlotSettingsFromLines(lines);
     int width = 0, length = 0;
     for (const std::string& line : lines) (void)ParseCustomPaper(line, &width, &length);
+    // Written as the settings files are (GB18030, CRLF) and read back.
     auto reread = [](const std::vector<std::string>& written) {
-        std::string bytes;
-        for (const std::string& line : written) bytes += line + "\r\n";
-        return PlotterListLines(ParsePlotterList(SettingsLinesFromBytes(bytes)));
+        return PlotterListLines(ParsePlotterList(SettingsLinesFromBytes(SettingsBytesFromLines(written))));
     };
     const std::vector<std::string> once = PlotterListLines(ParsePlotterList(lines));
     const std::vector<std::string> twice = reread(once);
