@@ -19,13 +19,12 @@
 #include "output/PlotDialogs.h"
 #include "platform/MessageReporter.h"
 #include "platform/QtPainterDC.h"
+#include "platform/QtPrinterPage.h"
 #include "settings/Settings.h"
 #include "tools/ToolCatalog.h"
 #include "app/ToolCursors.h"
 
 #include <QApplication>
-#include <QPageSize>
-#include <QPrinterInfo>
 #include <QCursor>
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -910,14 +909,10 @@ void CDesignView::UpdatePaperBand() {
 }
 
 CSize CDesignView::GetPrinterPaperSize() {
-    m_nPrinterPaperWidth = m_nPrinterPaperHeight = 0;
-    const QPrinterInfo printer = QPrinterInfo::defaultPrinter();
-    if (!printer.isNull()) {
-        const QSizeF mm = printer.defaultPageSize().size(QPageSize::Millimeter);
-        m_nPrinterPaperWidth = static_cast<int>(std::lround(mm.width() * 10));
-        m_nPrinterPaperHeight = static_cast<int>(std::lround(mm.height() * 10));
-    }
-    return CSize(m_nPrinterPaperWidth, m_nPrinterPaperHeight);
+    const CSize page = DefaultPrinterPageTenthsMM();
+    m_nPrinterPaperWidth = page.cx;
+    m_nPrinterPaperHeight = page.cy;
+    return page;
 }
 
 void CDesignView::OnShowPaperRange() {
