@@ -30,20 +30,9 @@ namespace {
 
 template <class W>
 W* Control(QWidget* view, int id) {
-    auto* w = view->findChild<W*>(QStringLiteral("c%1").arg(id));
-    EXPECT_NE(w, nullptr) << id;
-    return w;
+    return DialogControl<W>(view, id);
 }
-
-// Replaces the text as a user would: select all, then type.
-void Type(QLineEdit* edit, const QString& text) {
-    edit->setFocus();
-    edit->selectAll();
-    for (QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(edit, &press);
-    }
-}
+void Type(QLineEdit* edit, const QString& text) { TypeInto(edit, text); }
 
 void ClickOk(QWidget* view) { Control<QPushButton>(view, 1)->click(); }
 

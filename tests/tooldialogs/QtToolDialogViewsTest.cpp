@@ -40,21 +40,8 @@ public:
 };
 
 
-QLineEdit* Edit(QWidget* view, int id) {
-    auto* edit = view->findChild<QLineEdit*>(QStringLiteral("c%1").arg(id));
-    EXPECT_NE(edit, nullptr) << id;
-    return edit;
-}
-
-// Replaces the text as a user would: select all, then type.
-void Type(QLineEdit* edit, const QString& text) {
-    edit->setFocus();
-    edit->selectAll();
-    for (QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(edit, &press);
-    }
-}
+QLineEdit* Edit(QWidget* view, int id) { return DialogControl<QLineEdit>(view, id); }
+void Type(QLineEdit* edit, const QString& text) { TypeInto(edit, text); }
 
 class QtToolDialogViews : public ::testing::Test {
 protected:
