@@ -219,6 +219,8 @@ void CMainFrame::LoadLanguageLibrary() {
     BuildAccelerators();
     // The piece data dialog and the length-comparison window are made anew
     // here once they exist.
+    // The tool panel's texts follow a switch of language.
+    if (m_pToolPanel) BuildToolPanel();
     m_strTitle = LoadResString(IDS_PRODUCT_TITLE);
     SetDefaultMessageCaption(m_strTitle);
     ShowPrompt(IDS_IDLE_PROMPT);

@@ -105,6 +105,13 @@ TEST_F(MainFrameTest, ToolPanelShowsTheFirstCommandListAtTheCursor) {
     // The offscreen platform gives every window a 2-pixel frame margin.
     EXPECT_LE((panel->pos() - view->mapToGlobal(QPoint(30, 40))).manhattanLength(), 4);
     panel->hide();
+    // The texts follow a switch of language.
+    g_LanguageIndex = kEnglishLanguageIndex;
+    frame->LoadLanguageLibrary();
+    ASSERT_EQ(frame->GetToolPanel(), panel);
+    ASSERT_EQ(panel->GetButtons().size(), 4u);
+    EXPECT_EQ(panel->GetButtons()[0]->toolTip().toStdString(), "Adjust Tool (A)");
+    InstallQtTranslations("en");  // the next tests meet Qt in English
 }
 
 // Qt's own dialogs and buttons, and the names that are defaults, follow the
