@@ -267,7 +267,14 @@ void CASTMExporter::ConvertPieces() {
             if (!(primitive->GetKind() & PK_MASK_BORDERS)) continue;
             auto* curve = static_cast<CGPCurve*>(primitive);
             StartAtCorner(curve);
-            if (CGPCurve* partner = curve->GetPairedCurve()) StartAtCorner(partner);
+            CGPCurve* partner = curve->GetPairedCurve();
+            if (partner) StartAtCorner(partner);
+            // The rule file grades the cut line too: it gets vertices that
+            // correspond from size to size.
+            curve->EnsureRebuilt(m_nBaseSize);
+            if (m_nMode == ASTM_MODE_RULE_FILE && primitive->GetKind() == PK_BORDER && !partner &&
+                curve->HasSeamAllowance())
+                BuildCutLineCurve(curve);
         }
         SplitHoleRows(piece);
     }
@@ -497,6 +504,29 @@ void CASTMExporter::WriteSeamOutline(int size, CGPCurve* border, int nodeLayer, 
     for (std::size_t i = 0; i < count; ++i) m_Writer.Point(kTurnLayer, ring[i]);
 }
 
+// The graded cut line: its nodes on the node layer with their rule numbers,
+// the true cut outline of the size on the full layer.
+void CASTMExporter::WriteCutLine(int size, CGPCurve* border, CGAssistantCurve* cutLine, int nodeLayer,
+                                 int fullLayer) {
+    CGDPLine* line = cutLine->GetLine();
+    std::vector<CGDCtrlPoint*> nodes;
+    std::vector<CFilePoint> points;
+    for (POSITION pos = line->GetFirstNodePosition(); pos;) {
+        CGDCtrlPoint* node = line->GetNextNode(pos);
+        if (!node || !node->m_pPoint) continue;
+        nodes.push_back(node);
+        points.push_back(PosOf(node->m_pPoint, size));
+    }
+    m_Writer.Polyline(nodeLayer, points.data(), points.size(), true);
+    std::vector<CFilePoint> full;
+    for (const CPoint& p : border->SeamPolylineRef(size)) full.push_back(FilePoint(p.x, p.y));
+    m_Writer.Polyline(fullLayer, full.data(), full.size(), true);
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        m_Writer.Point(PointLayerOfType(nodes[i]->m_nType), points[i]);
+        if (nodes[i]->m_nGrading) WriteRule(size, nodes[i]->m_pPoint, nodeLayer);
+    }
+}
+
 void CASTMExporter::WriteCurveNotches(CGPattern* piece, int size, CGPCurve* curve, bool onCutLine) {
     if (!m_bOutputNotches) return;
     // The cut line closed, so that its closing segment is searched too.
@@ -588,8 +618,12 @@ void CASTMExporter::WriteBorder(CGPattern* piece, int size, CGPCurve* border) {
         const bool seam = border->HasSeamAllowance() && !border->SeamPolylineRef(size).IsEmpty();
         const bool cutOutside =
             seam && AbsArea(border->SeamPolylineRef(m_nBaseSize)) > AbsArea(border->PolylineRef(m_nBaseSize));
+        CGAssistantCurve* cutLine = CutLineOf(border);
         if (cutOutside) {
-            WriteSeamOutline(size, border, kCutLayer, kFullCutLayer);
+            if (cutLine)
+                WriteCutLine(size, border, cutLine, kCutLayer, kFullCutLayer);
+            else
+                WriteSeamOutline(size, border, kCutLayer, kFullCutLayer);
             WriteCurveNotches(piece, size, border, true);
             WriteCurve(size, border, kSewLayer, kFullSewLayer, kSewLayer, true);
             WriteCurveNotches(piece, size, border, false);
@@ -597,7 +631,10 @@ void CASTMExporter::WriteBorder(CGPattern* piece, int size, CGPCurve* border) {
             WriteCurve(size, border, kCutLayer, kFullCutLayer, kCutLayer, true);
             WriteCurveNotches(piece, size, border, false);
             if (seam) {
-                WriteSeamOutline(size, border, kSewLayer, kFullSewLayer);
+                if (cutLine)
+                    WriteCutLine(size, border, cutLine, kSewLayer, kFullSewLayer);
+                else
+                    WriteSeamOutline(size, border, kSewLayer, kFullSewLayer);
                 WriteCurveNotches(piece, size, border, true);
             }
         }

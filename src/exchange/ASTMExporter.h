@@ -24,6 +24,7 @@ class CGDPPoint;
 class CGDPLine;
 class CGDCtrlPoint;
 class CGNotchBase;
+class CGAssistantCurve;
 class CMessageReporter;
 class CGDart;
 class CGBorderDart;
@@ -38,6 +39,18 @@ class CGBoxPleatBase;
 class CGBoxPleatShape;
 struct CSlash;
 struct CLegNotch;
+
+// One vertex of a border's cut line in a size: its position, 1 when it is
+// its control point's own position, and the control point whose seam corner
+// made it.
+struct CExportVertex {
+    CPoint pos;
+    int onPoint = 0;
+    CGPCtrlPoint* source = nullptr;
+    bool operator==(const CExportVertex&) const = default;
+};
+// The cut vertices of one size in outline order; the last joins the first.
+using CExportVertexArray = std::vector<CExportVertex>;
 
 // The format's angle factor: this value of pi, not a more precise one.
 inline constexpr double kASTMDegreesPerRadian = 180.0 / 3.14159265359;
@@ -129,12 +142,47 @@ public:
     // for the conversion helpers on their own (Convert sets it).
     void SetStyle(CGStyle* style);
 
+    // ---- the graded cut line of a border with seam allowance. These need
+    // nothing but the style (SetStyle), so the seam tools use them as well.
+    // The border's cut vertices in the size: grouped by control point in
+    // list order, cleaned of near points, loops and spikes, each on the size's
+    // cut outline (a curve point's vertex that is not is dropped).
+    void BuildCutVertices(int size, CGPCurve* border, CExportVertexArray* out) const;
+    // Makes `array` as long as `reference`, entry k the vertex of the same
+    // control point as reference entry k; `cutOutline` is the size's.
+    void AlignCutVertices(int size, const CExportVertexArray& reference, CExportVertexArray* array,
+                          const CPointList& cutOutline) const;
+    void RemoveNearVertices(CExportVertexArray* array) const;
+    void RemoveSelfIntersections(CExportVertexArray* array) const;
+    void RemoveSpikes(CExportVertexArray* array) const;
+    static void VerticesToPolyline(const CExportVertexArray& array, CPointList* out);
+    static int IndexOfVertex(const CExportVertexArray& array, const CExportVertex& vertex);
+    static int FindVertexBySource(const CGPCtrlPoint* source, const CExportVertexArray& array);
+    // The cut line as a closed internal line of the piece (added to its
+    // primitives, in no size): one node per cut vertex of the base size with
+    // the aligned positions of every size, refined in the base size so that
+    // its curve segments follow the cut outline.
+    CGAssistantCurve* BuildCutLineCurve(CGPCurve* border);
+    // The cut line made for a border by the conversion, or null.
+    CGAssistantCurve* CutLineOf(const CGPCurve* border) const;
+    // Positions in the size of the control points' (nodes') design points.
+    static void CtrlPointPositions(int size, const CList<CGPCtrlPoint*>& points, CPointList* out);
+    static void NodePositions(int size, const CList<CGDCtrlPoint*>& nodes, CPointList* out);
+    // The point of the polyline nearest to p (an equal vertex first), and its distance.
+    static CPoint SnapToPolyline(const CPointList& polyline, CPoint p, double* distance = nullptr);
+    // Points closer than 0.1 mm to the last kept point go (lists of three or more).
+    void DropClosePoints(CPointList* points) const;
+
 private:
     // Conversion of the copy before writing.
     void ConvertPieces();
     void SplitHoleRows(CGPattern* piece);
     void ConvertPieceItems(CGPattern* piece);
     static void StartAtCorner(CGPCurve* curve);
+    void CreateCutLineCurve(int size, CGPattern* piece, const CExportVertexArray& reference);
+    void SetCutLineSizePositions(int size, const CExportVertexArray& array);
+    void RefineCutLine(int size, CGPCurve* border, CGAssistantCurve* curve);
+    void WriteCutLine(int size, CGPCurve* border, CGAssistantCurve* cutLine, int nodeLayer, int fullLayer);
 
     // Pieces of the dart conversion. A point's positions, one per size.
     using CSizePoints = std::vector<CPoint>;
@@ -212,6 +260,14 @@ private:
     std::string m_Rul;
     CASTMWriter m_Writer{&m_Dxf, false};
     CASTMBlockNames m_Names;
+
+    // The cut line being built: the per-size vertex arrays, its nodes in vertex
+    // order (the design line may rotate its list) and the curve; the cut lines
+    // made, by border.
+    std::vector<CExportVertexArray> m_CutVertices;
+    std::vector<CGDCtrlPoint*> m_CutNodes;
+    CGAssistantCurve* m_pCutCurve = nullptr;
+    std::map<const CGPCurve*, CGAssistantCurve*> m_CutLines;
 
     std::vector<CGDPPoint*> m_GradePoints;
     std::map<const CGDPPoint*, int> m_Rules;

@@ -59,10 +59,12 @@ TEST_P(ASTMGoldenTest, SquarePiece) {
     ASSERT_FALSE(heights.empty());
     EXPECT_EQ(Count(heights, "0.1400"), heights.size());
     EXPECT_EQ(ValuesAfter(inch.dxf, "  2").back(), "Front_M1");
-    // The INSERT: 5 inches; the cut line's corner 110 mm right is 4.3307 in.
+    // The INSERT: 5 inches; the cut line's corners 10 mm left and 110 mm
+    // right are -0.3937 in and 4.3307 in.
     const std::vector<std::string> xs = ValuesAfter(inch.dxf, " 10");
     EXPECT_EQ(xs.back(), "5.0000");
-    EXPECT_EQ(xs[6], "4.3307");
+    EXPECT_EQ(xs[6], "-0.3937");
+    EXPECT_EQ(xs[7], "4.3307");
     const std::vector<std::string> texts = ValuesAfter(inch.dxf, "  1");
     EXPECT_EQ(Count(texts, "Units: ENGLISH"), 1u);
     EXPECT_EQ(Count(texts, "Units: METRIC"), 0u);
@@ -81,6 +83,7 @@ TEST(ASTMRuleFileTest, RuleTables) {
     CSquareStyle three({"S", "M", "L"}, 1);
     const CASTMOutput out = ExportCopy(three.style.get(), ASTM_MODE_RULE_FILE, false);
     const std::string zero = "      0.00,    -0.00      0.00,     0.00      0.00,    -0.00";
+    // The graded cut line's corners (rules 1 to 4) move with the sew line's.
     const std::string table = "NUMBER OF SIZES: 3\r\n"
                               "SIZE LIST:  S M L\r\n"
                               "SAMPLE SIZE: M\r\n"
@@ -96,7 +99,16 @@ TEST(ASTMRuleFileTest, RuleTables) {
                               "RULE: DELTA 4\r\n"
                               "      0.00,     1.00      0.00,     0.00      0.00,    -1.00\r\n"
                               "RULE: DELTA 5\r\n" +
-                              zero + "\r\nRULE: DELTA 6\r\n" + zero + "\r\nRULE: DELTA 7\r\n" + zero + "\r\nEND\r\n";
+                              zero +
+                              "\r\n"
+                              "RULE: DELTA 6\r\n"
+                              "     -1.00,    -0.00      0.00,     0.00      1.00,    -0.00\r\n"
+                              "RULE: DELTA 7\r\n"
+                              "     -1.00,     1.00      0.00,     0.00      1.00,    -1.00\r\n"
+                              "RULE: DELTA 8\r\n"
+                              "      0.00,     1.00      0.00,     0.00      0.00,    -1.00\r\n"
+                              "RULE: DELTA 9\r\n" +
+                              zero + "\r\nRULE: DELTA 10\r\n" + zero + "\r\nRULE: DELTA 11\r\n" + zero + "\r\nEND\r\n";
     ASSERT_NE(out.rul.find("NUMBER OF SIZES"), std::string::npos);
     EXPECT_EQ(out.rul.substr(out.rul.find("NUMBER OF SIZES")), table);
 
@@ -176,10 +188,14 @@ TEST(ASTMModesTest, BlocksAndRules) {
         std::size_t blocks;
         std::size_t ruleTexts;
         bool rul;
+        const char* shared;
+        const char* unused;
     };
     // Four corners, the grain line's ends (its start is the first corner) and
-    // the hole: six numbers, seven texts per written block.
-    for (const Case& c : {Case{0, 1, 7, false}, Case{1, 1, 7, true}, Case{2, 3, 21, false}}) {
+    // the hole: six numbers, seven texts per written block; mode 1 numbers the
+    // graded cut line's four corners first.
+    for (const Case& c : {Case{0, 1, 7, false, "# 1", "# 7"}, Case{1, 1, 11, true, "# 5", "# 11"},
+                          Case{2, 3, 21, false, "# 1", "# 7"}}) {
         SCOPED_TRACE(c.mode);
         const CASTMOutput out = ExportCopy(square.style.get(), c.mode, false);
         const std::vector<std::string> entities = ValuesAfter(out.dxf, "  0");
@@ -189,8 +205,8 @@ TEST(ASTMModesTest, BlocksAndRules) {
         const auto rules = static_cast<std::size_t>(std::count_if(
             texts.begin(), texts.end(), [](const std::string& t) { return t.rfind("# ", 0) == 0; }));
         EXPECT_EQ(rules, c.ruleTexts);
-        EXPECT_EQ(Count(texts, "# 1"), 2 * c.blocks);
-        EXPECT_EQ(Count(texts, "# 7"), 0u);
+        EXPECT_EQ(Count(texts, c.shared), 2 * c.blocks);
+        EXPECT_EQ(Count(texts, c.unused), 0u);
         EXPECT_EQ(!out.rul.empty(), c.rul);
     }
 }

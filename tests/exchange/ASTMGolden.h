@@ -81,6 +81,10 @@ inline const char* const kSquareGoldenMM = R"(
  70|1
   0|VERTEX
   8|1
+ 10|-10.0000
+ 20|10.0000
+  0|VERTEX
+  8|1
  10|110.0000
  20|10.0000
   0|VERTEX
@@ -94,10 +98,6 @@ inline const char* const kSquareGoldenMM = R"(
   0|VERTEX
   8|1
  10|-10.0000
- 20|10.0000
-  0|VERTEX
-  8|1
- 10|110.0000
  20|10.0000
   0|SEQEND
   0|POLYLINE
@@ -127,20 +127,48 @@ inline const char* const kSquareGoldenMM = R"(
   0|SEQEND
   0|POINT
   8|2
+ 10|-10.0000
+ 20|10.0000
+  0|TEXT
+  8|1
+ 10|-10.0000
+ 20|10.0000
+ 40|3.0000
+  1|# 1
+  7|STANDARD
+  0|POINT
+  8|2
  10|110.0000
  20|10.0000
+  0|TEXT
+  8|1
+ 10|110.0000
+ 20|10.0000
+ 40|3.0000
+  1|# 2
+  7|STANDARD
   0|POINT
   8|2
  10|110.0000
  20|-110.0000
+  0|TEXT
+  8|1
+ 10|110.0000
+ 20|-110.0000
+ 40|3.0000
+  1|# 3
+  7|STANDARD
   0|POINT
   8|2
  10|-10.0000
  20|-110.0000
-  0|POINT
-  8|2
+  0|TEXT
+  8|1
  10|-10.0000
- 20|10.0000
+ 20|-110.0000
+ 40|3.0000
+  1|# 4
+  7|STANDARD
   0|POINT
   8|82
  10|50.0000
@@ -237,7 +265,7 @@ inline const char* const kSquareGoldenMM = R"(
  10|0.0000
  20|-0.0000
  40|3.0000
-  1|# 1
+  1|# 5
   7|STANDARD
   0|POINT
   8|2
@@ -248,7 +276,7 @@ inline const char* const kSquareGoldenMM = R"(
  10|100.0000
  20|-0.0000
  40|3.0000
-  1|# 2
+  1|# 6
   7|STANDARD
   0|POINT
   8|2
@@ -259,7 +287,7 @@ inline const char* const kSquareGoldenMM = R"(
  10|100.0000
  20|-100.0000
  40|3.0000
-  1|# 3
+  1|# 7
   7|STANDARD
   0|POINT
   8|2
@@ -270,7 +298,7 @@ inline const char* const kSquareGoldenMM = R"(
  10|0.0000
  20|-100.0000
  40|3.0000
-  1|# 4
+  1|# 8
   7|STANDARD
   0|POINT
   8|82
@@ -324,7 +352,7 @@ inline const char* const kSquareGoldenMM = R"(
  10|50.0000
  20|-20.0000
  40|3.0000
-  1|# 5
+  1|# 9
   7|STANDARD
   0|POINT
   8|2
@@ -335,7 +363,7 @@ inline const char* const kSquareGoldenMM = R"(
  10|50.0000
  20|-80.0000
  40|3.0000
-  1|# 6
+  1|# 10
   7|STANDARD
   0|LINE
   8|5
@@ -361,7 +389,7 @@ inline const char* const kSquareGoldenMM = R"(
  10|30.0000
  20|-30.0000
  40|3.0000
-  1|# 7
+  1|# 11
   7|STANDARD
   0|TEXT
   8|15

@@ -156,6 +156,12 @@ public:
     void BuildUnfolded(int size);
     void BuildSeamOutline(int size, const CSeamVertexList& vertices, CPointList* out);
     void BuildMitredOutline(int size, const CSeamVertexList& vertices, CPointList* out);
+    // The cut-line points the seam construction puts at P in the size, between
+    // its neighbours prev and next (widths of the stretches arriving at and
+    // leaving P), clipped against the reference outline; out is replaced.
+    void BuildSeamCorner(int size, CPoint prev, int prevWidth, CPoint P, int widthBefore, int widthAfter,
+                         int cornerType, int extension, CPoint next, int nextWidth, const CPointList& reference,
+                         CPointList* out) const;
     void SmoothOutlineAt(CPointList* ring, CPoint x, int limit) const;
 
     // ---- stitch lines.

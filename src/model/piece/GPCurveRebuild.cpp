@@ -38,6 +38,14 @@ void CGPCurve::BuildMitredOutline(int size, const CSeamVertexList& vertices, CPo
     SeamBuilder(size).BuildMitredOutline(vertices, *out);
 }
 
+void CGPCurve::BuildSeamCorner(int size, CPoint prev, int prevWidth, CPoint P, int widthBefore, int widthAfter,
+                               int cornerType, int extension, CPoint next, int nextWidth,
+                               const CPointList& reference, CPointList* out) const {
+    out->RemoveAll();
+    SeamBuilder(size).BuildCorner(prev, prevWidth, P, widthBefore, widthAfter, cornerType, extension, next, nextWidth,
+                                  reference, *out);
+}
+
 void CGPCurve::SmoothOutlineAt(CPointList* ring, CPoint x, int limit) const {
     CSeamOutline(UnitsPerMM(), nullptr).SmoothOutlineAt(*ring, x, limit);
 }
