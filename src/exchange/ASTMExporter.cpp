@@ -260,6 +260,15 @@ void CASTMExporter::ConvertPieces() {
     for (POSITION pos = m_pStyle->GetFirstPatternPosition(); pos;) {
         CGPattern* piece = m_pStyle->GetNextPattern(pos);
         if (!piece || piece->IsShadow()) continue;
+        // The outline takes its darts and pleats as control points first (the
+        // seam-line partner's, then the border's own); then they become
+        // internal lines, holes and notches and go.
+        CGPPrimitive* found = nullptr;
+        if (piece->FindInSize(m_nBaseSize, PK_BORDER, &found) && found) {
+            auto* border = static_cast<CGPCurve*>(found);
+            if (CGPCurve* partner = border->GetPairedCurve()) ConvertFoldsOfBorder(piece, partner);
+            ConvertFoldsOfBorder(piece, border);
+        }
         ConvertPieceItems(piece);
         // Every written outline begins at a corner of the piece.
         for (POSITION p = piece->GetFirstInSize(m_nBaseSize); p;) {

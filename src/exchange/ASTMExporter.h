@@ -142,6 +142,31 @@ public:
     // for the conversion helpers on their own (Convert sets it).
     void SetStyle(CGStyle* style);
 
+    // ---- darts and pleats folded into a border's control points: the border
+    // between a fold's outer points is replaced by control points along its
+    // folded outline, with a corner at every fold point, graded from the
+    // outer points. The polyline is the border's folded one in the size.
+    void ConvertFoldsOfBorder(CGPattern* piece, CGPCurve* border);
+    void ConvertDart(int size, CGDart* dart, const CPointList& polyline, CList<CGPCtrlPoint*>* part,
+                     CGPCurve* border);
+    void ConvertOneEndPleat(int size, CGPleat* pleat, const CPointList& polyline, CList<CGPCtrlPoint*>* part,
+                            CGPCurve* border);
+    void ConvertTwoEndPleat(int size, CGPleat* pleat, const CPointList& polyline, CList<CGPCtrlPoint*>* part1,
+                            CList<CGPCtrlPoint*>* part2, CGPCurve* border);
+    // Replaces the border's control points between the part's first and last
+    // design points by the part's inner control points; the part's own ends go.
+    // A border without control points at both ends stays as it was.
+    void SpliceCtrlPoints(CGPCurve* border, CList<CGPCtrlPoint*>* part);
+    // Places the design points between the part's grading points in every size.
+    static void GradeNewPoints(const CList<CGPCtrlPoint*>& part);
+    // New control points of the curve on the points (found or new design points
+    // of the piece); run kinds 1, 2, 4 make curve points between corner ends, 8
+    // and 16 corners; with a piece the ends are grading points.
+    void MakeCtrlPoints(int size, CGPattern* piece, CGPCurve* curve, const CPointList& points, int runKind,
+                        CList<CGPCtrlPoint*>* out);
+    // Moves every point of the list onto the polyline (three points or more).
+    static void SnapPointsToPolyline(CPointList* points, const CPointList& polyline);
+
     // ---- the graded cut line of a border with seam allowance. These need
     // nothing but the style (SetStyle), so the seam tools use them as well.
     // The border's cut vertices in the size: grouped by control point in
@@ -179,6 +204,12 @@ private:
     void SplitHoleRows(CGPattern* piece);
     void ConvertPieceItems(CGPattern* piece);
     static void StartAtCorner(CGPCurve* curve);
+    void FoldRun(int size, CGPattern* piece, CGPCurve* border, CPointList sample, CPoint from, CPoint to,
+                 const CPointList* snapTo, CList<CGPCtrlPoint*>* run);
+    static void JoinFoldRuns(std::vector<CList<CGPCtrlPoint*>>& runs, CGDPPoint* first, CGDPPoint* last,
+                             CList<CGPCtrlPoint*>* part);
+    void FoldPleatEnd(int size, CGPattern* piece, CGPCurve* border, const CPointList& polyline, CGDPPoint* first,
+                      const std::vector<CPoint>& folds, CGDPPoint* last, CList<CGPCtrlPoint*>* part);
     void CreateCutLineCurve(int size, CGPattern* piece, const CExportVertexArray& reference);
     void SetCutLineSizePositions(int size, const CExportVertexArray& array);
     void RefineCutLine(int size, CGPCurve* border, CGAssistantCurve* curve);
