@@ -193,8 +193,9 @@ void CASTMExporter::DartBorderNotch(CGPattern* piece, CGPCurve* border, CGDPPoin
                    LineAngleDiff(head, inward, head, aim), -1, notchKind);
 }
 
-void CASTMExporter::AddBorderNotch(CGPattern* piece, CGPCurve* border, CGDPPoint* reference, int offset, int type,
-                                   int depth, int width, double radians, int command, int notchKind) {
+CGNotchBase* CASTMExporter::AddBorderNotch(CGPattern* piece, CGPCurve* border, CGDPPoint* reference, int offset,
+                                           int type, int depth, int width, double radians, int command, int notchKind,
+                                           int size) {
     CGNotchBase* notch = nullptr;
     if (notchKind == PK_SEAM_LINE_NOTCH) notch = new CGSeamLineNotch(piece, border, reference, offset, 1, 0);
     else notch = new CGNotch(piece, border, reference, offset, 1, 0);
@@ -206,7 +207,8 @@ void CASTMExporter::AddBorderNotch(CGPattern* piece, CGPCurve* border, CGDPPoint
     attributes.output = command;
     notch->SetNotchAttributes(attributes);
     piece->AddPrimitive(notch);
-    piece->AddToSize(-1, notch);
+    piece->AddToSize(size, notch);
+    return notch;
 }
 
 // ---- the five darts ------------------------------------------------------------------

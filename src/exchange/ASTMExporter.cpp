@@ -259,34 +259,55 @@ void CASTMExporter::ConvertPieces() {
     if (m_nBaseSize < 0 || m_nBaseSize >= m_pStyle->GetSizeCount()) return;
     for (POSITION pos = m_pStyle->GetFirstPatternPosition(); pos;) {
         CGPattern* piece = m_pStyle->GetNextPattern(pos);
-        if (!piece || piece->IsShadow()) continue;
+        if (piece && !piece->IsShadow()) ConvertPiece(piece);
+    }
+}
+
+void CASTMExporter::ConvertPiece(CGPattern* piece) {
+    CGPPrimitive* found = nullptr;
+    CGPCurve* border =
+        piece->FindInSize(m_nBaseSize, PK_BORDER, &found) && found ? static_cast<CGPCurve*>(found) : nullptr;
+    CGPCurve* partner = border ? border->GetPairedCurve() : nullptr;
+    bool seam = false, cutOutside = false, partnerOutside = false;
+    if (border) {
+        border->EnsureRebuilt(m_nBaseSize);
+        if (partner) {
+            partner->EnsureRebuilt(m_nBaseSize);
+            partnerOutside =
+                AbsArea(partner->PolylineRef(m_nBaseSize)) > AbsArea(border->PolylineRef(m_nBaseSize));
+        } else if (border->HasSeamAllowance()) {
+            seam = true;
+            cutOutside = AbsArea(border->SeamPolylineRef(m_nBaseSize)) > AbsArea(border->PolylineRef(m_nBaseSize));
+        }
         // The outline takes its darts and pleats as control points first (the
         // seam-line partner's, then the border's own); then they become
         // internal lines, holes and notches and go.
-        CGPPrimitive* found = nullptr;
-        if (piece->FindInSize(m_nBaseSize, PK_BORDER, &found) && found) {
-            auto* border = static_cast<CGPCurve*>(found);
-            if (CGPCurve* partner = border->GetPairedCurve()) ConvertFoldsOfBorder(piece, partner);
-            ConvertFoldsOfBorder(piece, border);
-        }
-        ConvertPieceItems(piece);
-        // Every written outline begins at a corner of the piece.
-        for (POSITION p = piece->GetFirstInSize(m_nBaseSize); p;) {
-            CGPPrimitive* primitive = piece->GetNextInSize(m_nBaseSize, p);
-            if (!(primitive->GetKind() & PK_MASK_BORDERS)) continue;
-            auto* curve = static_cast<CGPCurve*>(primitive);
-            StartAtCorner(curve);
-            CGPCurve* partner = curve->GetPairedCurve();
-            if (partner) StartAtCorner(partner);
-            // The rule file grades the cut line too: it gets vertices that
-            // correspond from size to size.
-            curve->EnsureRebuilt(m_nBaseSize);
-            if (m_nMode == ASTM_MODE_RULE_FILE && primitive->GetKind() == PK_BORDER && !partner &&
-                curve->HasSeamAllowance())
-                BuildCutLineCurve(curve);
-        }
-        SplitHoleRows(piece);
+        if (partner) ConvertFoldsOfBorder(piece, partner);
+        ConvertFoldsOfBorder(piece, border);
     }
+    ConvertPieceItems(piece);
+    const bool notchPoints = m_bNotchCtrlPoints && m_bOutputNotches;
+    if (border && notchPoints && !seam) AddNotchPointsOfPiece(piece);
+    // Every written outline begins at a corner of the piece.
+    for (POSITION p = piece->GetFirstInSize(m_nBaseSize); p;) {
+        CGPPrimitive* primitive = piece->GetNextInSize(m_nBaseSize, p);
+        if (!(primitive->GetKind() & PK_MASK_BORDERS)) continue;
+        auto* curve = static_cast<CGPCurve*>(primitive);
+        StartAtCorner(curve);
+        if (CGPCurve* paired = curve->GetPairedCurve()) StartAtCorner(paired);
+    }
+    // The rule file grades the cut line too: it gets vertices that correspond
+    // from size to size.
+    CGAssistantCurve* cutLine = nullptr;
+    if (border && seam && m_nMode == ASTM_MODE_RULE_FILE) {
+        cutLine = BuildCutLineCurve(border);
+        if (cutLine && notchPoints) AddNotchNodesOfPiece(piece, border, cutLine);
+    }
+    // The mirror line runs along the written cut line: on the graded cut line
+    // in the grade-rule mode, on a seam-line partner that encloses the border.
+    if (piece->HasSymmetryAxis() && ((cutOutside && cutLine) || partnerOutside))
+        MoveFoldAxisToCutLine(piece, cutLine);
+    SplitHoleRows(piece);
 }
 
 // The darts and pleats of the piece become internal lines, holes and
@@ -296,11 +317,12 @@ void CASTMExporter::ConvertPieceItems(CGPattern* piece) {
     std::vector<CGPPrimitive*> items;
     for (POSITION pos = piece->GetFirstPrimitivePosition(); pos;) {
         CGPPrimitive* primitive = piece->GetNextPrimitive(pos);
-        if (primitive->GetKind() & (PK_DART | PK_PLEAT | PK_SEAM_LINE_DART | PK_SEAM_LINE_PLEAT))
+        if (primitive->GetKind() & (PK_DART | PK_PLEAT | PK_SEAM_LINE_DART | PK_SEAM_LINE_PLEAT | PK_ASSISTANT_CURVE))
             items.push_back(primitive);
     }
     for (CGPPrimitive* item : items) {
         switch (item->GetKind()) {
+        case PK_ASSISTANT_CURVE: InternalLineEndNotches(static_cast<CGAssistantCurve*>(item)); continue;
         case PK_SEAM_LINE_DART: DartNotches(static_cast<CGDart*>(item)); continue;
         case PK_SEAM_LINE_PLEAT: PleatNotches(static_cast<CGPleat*>(item)); continue;
         case PK_DART: ConvertDart(piece, static_cast<CGDart*>(item)); break;
@@ -541,6 +563,14 @@ void CASTMExporter::WriteCurveNotches(CGPattern* piece, int size, CGPCurve* curv
     // The cut line closed, so that its closing segment is searched too.
     CPointList cutLine = onCutLine ? curve->SeamPolylineRef(size) : CPointList();
     if (cutLine.GetCount() > 1 && cutLine.GetHead() != cutLine.GetTail()) cutLine.AddTail(cutLine.GetHead());
+    // The graded cut line's vertices, as written: a notch on one needs no link.
+    CPointList nodeRing;
+    if (CGAssistantCurve* graded = onCutLine ? CutLineOf(curve) : nullptr) {
+        CGDCtrlPointList nodes;
+        graded->GetLine()->GetNodes(&nodes);
+        NodePositions(size, nodes, &nodeRing);
+        if (nodeRing.GetCount() > 1) nodeRing.AddTail(nodeRing.GetHead());
+    }
     for (POSITION pos = piece->GetFirstInSize(size); pos;) {
         CGPPrimitive* primitive = piece->GetNextInSize(size, pos);
         if (!(primitive->GetKind() & (PK_NOTCH | PK_SEAM_LINE_NOTCH))) continue;
@@ -568,12 +598,17 @@ void CASTMExporter::WriteCurveNotches(CGPattern* piece, int size, CGPCurve* curv
                 CPoint snapped;
                 double distance = 0.0;
                 POSITION segStart = nullptr, vertex = nullptr, segEnd = nullptr;
-                if (LocateOnPolyline(cutLine, m_dSnapTolerance, first.x, first.y, snapped, distance, segStart, vertex,
-                                     segEnd)) {
+                const CPointList& ring =
+                    !nodeRing.IsEmpty() && LocateOnPolyline(nodeRing, m_dSnapTolerance, first.x, first.y, snapped,
+                                                            distance, segStart, vertex, segEnd)
+                        ? nodeRing
+                        : cutLine;
+                if (&ring == &nodeRing || LocateOnPolyline(cutLine, m_dSnapTolerance, first.x, first.y, snapped,
+                                                           distance, segStart, vertex, segEnd)) {
                     at = snapped;
                     if (!vertex && segStart) {
                         link = true;
-                        linkFrom = cutLine.GetAt(segStart);
+                        linkFrom = ring.GetAt(segStart);
                     }
                 }
             } else {

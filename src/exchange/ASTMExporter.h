@@ -167,6 +167,32 @@ public:
     // Moves every point of the list onto the polyline (three points or more).
     static void SnapPointsToPolyline(CPointList* points, const CPointList& polyline);
 
+    // ---- control points at notches, notches at the ends of internal lines,
+    // the fold axis on the cut line.
+    // Each record of the notch on its curve gets a control point: an existing
+    // one within 0.1 mm moves onto it, else a new one is queued after the
+    // segment's start; the point follows the notch in every size.
+    void AddNotchCtrlPoints(CGNotchBase* notch, CList<CGPCtrlPoint*>* anchors, CList<CGPCtrlPoint*>* points);
+    // The same for the notch's records on the cut outline and the cut line's nodes.
+    void AddNotchNodesToCutLine(CGAssistantCurve* cutLine, CGPCurve* border, CGNotchBase* notch,
+                                CList<CGDCtrlPoint*>* anchors, CList<CGDCtrlPoint*>* nodes);
+    // Places the point on the first point of the notch's k-th record of every
+    // size that has one (the cut-outline records for seam 1).
+    void FollowNotchInAllSizes(int k, CGNotchBase* notch, CGDPPoint* point, int seam) const;
+    // Queue a new point after its anchor; one anchor's entries stand farthest first.
+    void QueueCtrlPoint(CList<CGPCtrlPoint*>* anchors, CGPCtrlPoint* anchor, CList<CGPCtrlPoint*>* points,
+                        CGPCtrlPoint* point) const;
+    void QueueNode(CList<CGDCtrlPoint*>* anchors, CGDCtrlPoint* anchor, CList<CGDCtrlPoint*>* nodes,
+                   CGDCtrlPoint* node) const;
+    // The notches set at the ends of an internal line become notches of the
+    // outline where the line meets it, turned along the line, in every size.
+    void InternalLineEndNotches(CGAssistantCurve* line);
+    // The angle in degrees from the outline's inward bisector at n to n -> r.
+    double AngleFromInwardBisector(const CPointList& outline, CPoint n, CPoint r) const;
+    // Sets the piece's fold axis on the cut line's (or the seam-line partner's)
+    // segment under its two ends; removes it when that fails.
+    void MoveFoldAxisToCutLine(CGPattern* piece, CGAssistantCurve* cutLine);
+
     // ---- the graded cut line of a border with seam allowance. These need
     // nothing but the style (SetStyle), so the seam tools use them as well.
     // The border's cut vertices in the size: grouped by control point in
@@ -203,6 +229,11 @@ private:
     void ConvertPieces();
     void SplitHoleRows(CGPattern* piece);
     void ConvertPieceItems(CGPattern* piece);
+    void ConvertPiece(CGPattern* piece);
+    void AddNotchPointsOfPiece(CGPattern* piece);
+    void AddNotchNodesOfPiece(CGPattern* piece, CGPCurve* border, CGAssistantCurve* cutLine);
+    bool LocateLineEnd(int size, CGAssistantCurve* line, CGPCurve* target, bool first, CPoint* at, CPoint* aim,
+                       CGDPPoint** reference);
     static void StartAtCorner(CGPCurve* curve);
     void FoldRun(int size, CGPattern* piece, CGPCurve* border, CPointList sample, CPoint from, CPoint to,
                  const CPointList* snapTo, CList<CGPCtrlPoint*>* run);
@@ -239,8 +270,11 @@ private:
                        int command, int radius);
     void DartBorderNotch(CGPattern* piece, CGPCurve* border, CGDPPoint* at, const CPointList& leg,
                          bool straightLegs, const CLegNotch& settings, int notchKind);
-    static void AddBorderNotch(CGPattern* piece, CGPCurve* border, CGDPPoint* reference, int offset, int type,
-                               int depth, int width, double radians, int command, int notchKind);
+    // A notch of the kind on the curve at the distance from the reference, in
+    // the size (every size for -1).
+    static CGNotchBase* AddBorderNotch(CGPattern* piece, CGPCurve* border, CGDPPoint* reference, int offset, int type,
+                                       int depth, int width, double radians, int command, int notchKind,
+                                       int size = -1);
     void ConvertTaperedLegs(CGPattern* piece, const CTaperedLegs& legs, int command, int radius);
     CGDPPoint* WrapLinesAndMirrorWaist(CGPattern* piece, CGDPLine* first, CGDPLine* second, const CSizePoints& waist,
                                        const CSizePoints& axisStart, const CSizePoints& axisEnd,

@@ -60,11 +60,12 @@ TEST_P(ASTMGoldenTest, SquarePiece) {
     EXPECT_EQ(Count(heights, "0.1400"), heights.size());
     EXPECT_EQ(ValuesAfter(inch.dxf, "  2").back(), "Front_M1");
     // The INSERT: 5 inches; the cut line's corners 10 mm left and 110 mm
-    // right are -0.3937 in and 4.3307 in.
+    // right are -0.3937 in and 4.3307 in, its notch node at 50 mm 1.9685 in.
     const std::vector<std::string> xs = ValuesAfter(inch.dxf, " 10");
     EXPECT_EQ(xs.back(), "5.0000");
     EXPECT_EQ(xs[6], "-0.3937");
-    EXPECT_EQ(xs[7], "4.3307");
+    EXPECT_EQ(xs[7], "1.9685");
+    EXPECT_EQ(xs[8], "4.3307");
     const std::vector<std::string> texts = ValuesAfter(inch.dxf, "  1");
     EXPECT_EQ(Count(texts, "Units: ENGLISH"), 1u);
     EXPECT_EQ(Count(texts, "Units: METRIC"), 0u);
@@ -81,7 +82,8 @@ INSTANTIATE_TEST_SUITE_P(Locales, ASTMGoldenTest, testing::Bool());
 // a line, the base size's entry zero, deltas in file units.
 TEST(ASTMRuleFileTest, RuleTables) {
     CSquareStyle three({"S", "M", "L"}, 1);
-    const CASTMOutput out = ExportCopy(three.style.get(), ASTM_MODE_RULE_FILE, false);
+    // Without control points at the notches: the table holds the corners only.
+    const CASTMOutput out = ExportCopy(three.style.get(), ASTM_MODE_RULE_FILE, false, "/tmp/out/square.dxf", 0, 1, 0);
     const std::string zero = "      0.00,    -0.00      0.00,     0.00      0.00,    -0.00";
     // The graded cut line's corners (rules 1 to 4) move with the sew line's.
     const std::string table = "NUMBER OF SIZES: 3\r\n"
@@ -115,7 +117,7 @@ TEST(ASTMRuleFileTest, RuleTables) {
     std::vector<std::string> nine;
     for (int i = 0; i < 9; ++i) nine.push_back("Z" + std::to_string(i));
     CSquareStyle large(nine, 4);
-    const std::vector<std::string> lines = FileLines(ExportCopy(large.style.get(), 1, false).rul);
+    const std::vector<std::string> lines = FileLines(ExportCopy(large.style.get(), 1, false, "/tmp/out/square.dxf", 0, 1, 0).rul);
     const auto rule = std::find(lines.begin(), lines.end(), "RULE: DELTA 3");
     ASSERT_NE(rule, lines.end());
     ASSERT_LT(rule + 3, lines.end());
@@ -197,7 +199,7 @@ TEST(ASTMModesTest, BlocksAndRules) {
     for (const Case& c : {Case{0, 1, 7, false, "# 1", "# 7"}, Case{1, 1, 11, true, "# 5", "# 11"},
                           Case{2, 3, 21, false, "# 1", "# 7"}}) {
         SCOPED_TRACE(c.mode);
-        const CASTMOutput out = ExportCopy(square.style.get(), c.mode, false);
+        const CASTMOutput out = ExportCopy(square.style.get(), c.mode, false, "/tmp/out/square.dxf", 0, 1, 0);
         const std::vector<std::string> entities = ValuesAfter(out.dxf, "  0");
         EXPECT_EQ(Count(entities, "BLOCK"), c.blocks);
         EXPECT_EQ(Count(entities, "INSERT"), c.blocks);
@@ -308,7 +310,8 @@ TEST(ASTMHoleRowTest, SplitBySizes) {
     // One hole on a point besides.
     EXPECT_EQ(HolesPerBlock(ExportCopy(square.style.get(), ASTM_MODE_ALL_SIZES, false).dxf),
               (std::vector<int>{4, 5}));
-    const CASTMOutput graded = ExportCopy(square.style.get(), ASTM_MODE_RULE_FILE, false);
+    const CASTMOutput graded =
+        ExportCopy(square.style.get(), ASTM_MODE_RULE_FILE, false, "/tmp/out/square.dxf", 0, 1, 0);
     EXPECT_EQ(HolesPerBlock(graded.dxf), (std::vector<int>{4}));
     // Rules 8 to 10 are the row's holes: 2 mm apart in both sizes, no delta.
     EXPECT_NE(graded.rul.find("RULE: DELTA 10\r\n      0.00,     0.00      0.00,    -0.00\r\n"), std::string::npos);

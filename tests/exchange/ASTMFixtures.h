@@ -90,7 +90,7 @@ struct CASTMOutput {
 };
 
 inline CASTMOutput ExportCopy(CGStyle* style, int mode, bool inch, const std::string& path = "/tmp/out/square.dxf",
-                              int englishText = 0, int outputText = 1) {
+                              int englishText = 0, int outputText = 1, int notchPoints = 1) {
     std::unique_ptr<CGStyle> copy(new CGStyle());
     copy->CopyFrom(style);
     CASTMExporter exporter;
@@ -98,6 +98,7 @@ inline CASTMOutput ExportCopy(CGStyle* style, int mode, bool inch, const std::st
     exporter.m_bInch = inch ? 1 : 0;
     exporter.m_bEnglishText = englishText;
     exporter.m_bOutputText = outputText;
+    exporter.m_bNotchCtrlPoints = notchPoints;
     exporter.Prepare(copy.get(), kASTMTestClock, path);
     return {exporter.DxfBytes(), exporter.RuleBytes()};
 }

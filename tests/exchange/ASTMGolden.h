@@ -22,7 +22,8 @@ inline std::string GoldenLines(const std::string& table) {
     return out;
 }
 
-// One size "M", mode 1, millimetres, piece texts on, no fabric entries.
+// One size "M", mode 1, millimetres, piece texts on, no fabric entries,
+// control points at the notches: the graded cut line has a node at each.
 inline const char* const kSquareGoldenMM = R"(
   0|SECTION
   2|HEADER
@@ -85,8 +86,16 @@ inline const char* const kSquareGoldenMM = R"(
  20|10.0000
   0|VERTEX
   8|1
+ 10|50.0000
+ 20|10.0000
+  0|VERTEX
+  8|1
  10|110.0000
  20|10.0000
+  0|VERTEX
+  8|1
+ 10|110.0000
+ 20|-50.0000
   0|VERTEX
   8|1
  10|110.0000
@@ -138,11 +147,11 @@ inline const char* const kSquareGoldenMM = R"(
   7|STANDARD
   0|POINT
   8|2
- 10|110.0000
+ 10|50.0000
  20|10.0000
   0|TEXT
   8|1
- 10|110.0000
+ 10|50.0000
  20|10.0000
  40|3.0000
   1|# 2
@@ -150,13 +159,35 @@ inline const char* const kSquareGoldenMM = R"(
   0|POINT
   8|2
  10|110.0000
+ 20|10.0000
+  0|TEXT
+  8|1
+ 10|110.0000
+ 20|10.0000
+ 40|3.0000
+  1|# 3
+  7|STANDARD
+  0|POINT
+  8|2
+ 10|110.0000
+ 20|-50.0000
+  0|TEXT
+  8|1
+ 10|110.0000
+ 20|-50.0000
+ 40|3.0000
+  1|# 4
+  7|STANDARD
+  0|POINT
+  8|2
+ 10|110.0000
  20|-110.0000
   0|TEXT
   8|1
  10|110.0000
  20|-110.0000
  40|3.0000
-  1|# 3
+  1|# 5
   7|STANDARD
   0|POINT
   8|2
@@ -167,7 +198,7 @@ inline const char* const kSquareGoldenMM = R"(
  10|-10.0000
  20|-110.0000
  40|3.0000
-  1|# 4
+  1|# 6
   7|STANDARD
   0|POINT
   8|82
@@ -176,36 +207,12 @@ inline const char* const kSquareGoldenMM = R"(
  30|5.0000
  39|2.0000
  50|-90.0000
-  0|ATTDEF
-  8|1
- 10|-10.0000
- 20|10.0000
- 11|50.0000
- 21|10.0000
- 40|3.0000
-  1|Link:82
-  2|Dependency
-  3|
-  70|2
-  72|3
   0|POINT
   8|4
  10|110.0000
  20|-50.0000
  30|5.0000
  50|180.0000
-  0|ATTDEF
-  8|1
- 10|110.0000
- 20|10.0000
- 11|110.0000
- 21|-50.0000
- 40|3.0000
-  1|Link:4
-  2|Dependency
-  3|
-  70|2
-  72|3
   0|POLYLINE
   8|14
  66|1
@@ -264,33 +271,33 @@ inline const char* const kSquareGoldenMM = R"(
   8|14
  10|0.0000
  20|-0.0000
- 40|3.0000
-  1|# 5
-  7|STANDARD
-  0|POINT
-  8|2
- 10|100.0000
- 20|-0.0000
-  0|TEXT
-  8|14
- 10|100.0000
- 20|-0.0000
- 40|3.0000
-  1|# 6
-  7|STANDARD
-  0|POINT
-  8|2
- 10|100.0000
- 20|-100.0000
-  0|TEXT
-  8|14
- 10|100.0000
- 20|-100.0000
  40|3.0000
   1|# 7
   7|STANDARD
   0|POINT
   8|2
+ 10|100.0000
+ 20|-0.0000
+  0|TEXT
+  8|14
+ 10|100.0000
+ 20|-0.0000
+ 40|3.0000
+  1|# 8
+  7|STANDARD
+  0|POINT
+  8|2
+ 10|100.0000
+ 20|-100.0000
+  0|TEXT
+  8|14
+ 10|100.0000
+ 20|-100.0000
+ 40|3.0000
+  1|# 9
+  7|STANDARD
+  0|POINT
+  8|2
  10|0.0000
  20|-100.0000
   0|TEXT
@@ -298,7 +305,7 @@ inline const char* const kSquareGoldenMM = R"(
  10|0.0000
  20|-100.0000
  40|3.0000
-  1|# 8
+  1|# 10
   7|STANDARD
   0|POINT
   8|82
@@ -352,7 +359,7 @@ inline const char* const kSquareGoldenMM = R"(
  10|50.0000
  20|-20.0000
  40|3.0000
-  1|# 9
+  1|# 11
   7|STANDARD
   0|POINT
   8|2
@@ -363,7 +370,7 @@ inline const char* const kSquareGoldenMM = R"(
  10|50.0000
  20|-80.0000
  40|3.0000
-  1|# 10
+  1|# 12
   7|STANDARD
   0|LINE
   8|5
@@ -389,7 +396,7 @@ inline const char* const kSquareGoldenMM = R"(
  10|30.0000
  20|-30.0000
  40|3.0000
-  1|# 11
+  1|# 13
   7|STANDARD
   0|TEXT
   8|15
