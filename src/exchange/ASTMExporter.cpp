@@ -17,6 +17,7 @@
 #include "model/kinds/GDrillHole.h"
 #include "model/kinds/GNotchBase.h"
 #include "model/kinds/GPatternText.h"
+#include "model/kinds/GQuiltLines.h"
 #include "model/piece/GBorder.h"
 #include "model/piece/GGrainLine.h"
 #include "model/piece/GPCurve.h"
@@ -636,6 +637,12 @@ void CASTMExporter::WriteStitchLines(int size, CGPCurve* curve) {
     if (m_nMode != ASTM_MODE_ALL_SIZES) return;
     CGPolyPartList parts;
     curve->GetStitchLines(size, &parts);
+    WriteLineParts(parts);
+}
+
+// Quilting and stitch lines: every part an internal line with a turn POINT
+// at each of its points, closed when its ends meet.
+void CASTMExporter::WriteLineParts(const CGPolyPartList& parts) {
     for (const CGPolyPart& part : parts) {
         std::vector<CFilePoint> points;
         for (const CPoint& p : part.m_points) points.push_back(FilePoint(p.x, p.y));
@@ -795,6 +802,14 @@ void CASTMExporter::WriteElement(CGPattern* piece, int size, CGPPrimitive* primi
         return;
     }
     case PK_ASSISTANT_CURVE: WriteAssistantCurve(size, primitive, kInternalLayer, kFullInternalLayer); return;
+    case PK_QUILT_LINES: {
+        // Quilting has no grade rules: only the all-sizes file carries it.
+        if (m_nMode != ASTM_MODE_ALL_SIZES) return;
+        CGPolyPartList parts;
+        static_cast<CGQuiltLines*>(primitive)->GetLines(size, &parts);
+        WriteLineParts(parts);
+        return;
+    }
     case PK_CRAFT_PICTURE: {
         CGPicturePartList parts;
         static_cast<CGCraftPicture*>(primitive)->GetParts(&parts);

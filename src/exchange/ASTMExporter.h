@@ -38,6 +38,7 @@ class CGKnifePleatBase;
 class CGBoxPleatBase;
 class CGBoxPleatShape;
 struct CSlash;
+class CGPolyPartList;
 struct CLegNotch;
 
 // One vertex of a border's cut line in a size: its position, 1 when it is
@@ -305,6 +306,7 @@ private:
     void WriteElement(CGPattern* piece, int size, CGPPrimitive* primitive);
     void WriteAssistantCurve(int size, CGPPrimitive* primitive, int nodeLayer, int fullLayer);
     void WriteStitchLines(int size, CGPCurve* curve);
+    void WriteLineParts(const CGPolyPartList& parts);
     void WriteEntities(std::time_t now);
     void WriteRuleFile(std::time_t now);
 

@@ -4,6 +4,7 @@
 // export, and the document's style left as it was.
 #include "exchange/ASTMFixtures.h"
 #include "exchange/ASTMGolden.h"
+#include "model/kinds/GQuiltLines.h"
 #include "common/CommaLocale.h"
 #include "platform/RecordingReporter.h"
 
@@ -348,3 +349,42 @@ TEST(ASTMOutlineTest, StartsAtACorner) {
 }
 
 }  // namespace
+
+// Quilting lines go to the all-sizes file only: one internal line per
+// drawn line in every block, none in the grade-rule file.
+TEST(ASTMQuiltTest, OnlyInModeTwo) {
+    CSquareStyle square({"S", "M", "L"}, 1, false);
+    CGCurveRangeList ranges;
+    for (int i = 0; i < 4; ++i)
+        ranges.push_back(new CGCurveRange(nullptr, nullptr, square.border->GetCtrlPointByIndex(i)->m_pPoint,
+                                          square.border->GetCtrlPointByIndex((i + 1) % 4)->m_pPoint));
+    CQuiltParams v;
+    v.straightPattern = 1;
+    v.ref1 = AddPieceGradedPoint(square.piece, 0, 5000, 0, 0);
+    v.ref2 = AddPieceGradedPoint(square.piece, 10000, 5000, 0, 0);
+    v.spacing = 1000;
+    auto* quilt = new CGQuiltLines(square.piece);
+    quilt->SetParams(v, ranges);
+    quilt->SetModified(-1);
+    square.Add(quilt);
+    std::size_t drawn = 0;
+    for (int size = 0; size < 3; ++size) {
+        CGPolyPartList lines;
+        quilt->GetLines(size, &lines);
+        drawn += static_cast<std::size_t>(lines.GetCount());
+    }
+    ASSERT_GT(drawn, 6u);
+
+    const auto internalLines = [](const std::string& dxf) {
+        const std::vector<std::string> l = FileLines(dxf);
+        std::size_t n = 0;
+        for (std::size_t i = 0; i + 3 < l.size(); i += 2)
+            if (l[i] == "  0" && l[i + 1] == "POLYLINE" && l[i + 2] == "  8" && l[i + 3] == "8") ++n;
+        return n;
+    };
+    const CASTMOutput all = ExportCopy(square.style.get(), ASTM_MODE_ALL_SIZES, false);
+    EXPECT_EQ(internalLines(all.dxf), drawn);
+    const CASTMOutput graded =
+        ExportCopy(square.style.get(), ASTM_MODE_RULE_FILE, false, "/tmp/out/square.dxf", 0, 1, 0);
+    EXPECT_EQ(internalLines(graded.dxf), 0u);
+}
