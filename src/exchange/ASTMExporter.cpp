@@ -283,8 +283,12 @@ void CASTMExporter::ConvertPiece(CGPattern* piece) {
         // The outline takes its darts and pleats as control points first (the
         // seam-line partner's, then the border's own); then they become
         // internal lines, holes and notches and go.
-        if (partner) ConvertFoldsOfBorder(piece, partner);
+        if (partner) {
+            ConvertFoldsOfBorder(piece, partner);
+            ConvertBorderArcs(partner);
+        }
         ConvertFoldsOfBorder(piece, border);
+        ConvertBorderArcs(border);
     }
     ConvertPieceItems(piece);
     const bool notchPoints = m_bNotchCtrlPoints && m_bOutputNotches;
@@ -294,8 +298,10 @@ void CASTMExporter::ConvertPiece(CGPattern* piece) {
         CGPPrimitive* primitive = piece->GetNextInSize(m_nBaseSize, p);
         if (!(primitive->GetKind() & PK_MASK_BORDERS)) continue;
         auto* curve = static_cast<CGPCurve*>(primitive);
+        CGPCurve* paired = curve->GetPairedCurve();
+        if (curve != border) ConvertBorderArcs(paired ? paired : curve);
         StartAtCorner(curve);
-        if (CGPCurve* paired = curve->GetPairedCurve()) StartAtCorner(paired);
+        if (paired) StartAtCorner(paired);
     }
     // The rule file grades the cut line too: it gets vertices that correspond
     // from size to size.
@@ -323,7 +329,10 @@ void CASTMExporter::ConvertPieceItems(CGPattern* piece) {
     }
     for (CGPPrimitive* item : items) {
         switch (item->GetKind()) {
-        case PK_ASSISTANT_CURVE: InternalLineEndNotches(static_cast<CGAssistantCurve*>(item)); continue;
+        case PK_ASSISTANT_CURVE:
+            InternalLineEndNotches(static_cast<CGAssistantCurve*>(item));
+            if (!ConvertLineArcs(static_cast<CGAssistantCurve*>(item))) piece->DeletePrimitive(-1, item);
+            continue;
         case PK_SEAM_LINE_DART: DartNotches(static_cast<CGDart*>(item)); continue;
         case PK_SEAM_LINE_PLEAT: PleatNotches(static_cast<CGPleat*>(item)); continue;
         case PK_DART: ConvertDart(piece, static_cast<CGDart*>(item)); break;

@@ -168,6 +168,17 @@ public:
     // Moves every point of the list onto the polyline (three points or more).
     static void SnapPointsToPolyline(CPointList* points, const CPointList& polyline);
 
+    // ---- three-point arcs become curve points fitted to the arc, graded
+    // between the arc's own points.
+    void ConvertBorderArcs(CGPCurve* curve);
+    // False when the line must go (a circle through fewer than three points).
+    bool ConvertLineArcs(CGAssistantCurve* curve);
+    // Line nodes by the control points' rule (MakeCtrlPoints).
+    void MakeNodes(int size, CGPattern* piece, const CPointList& points, int runKind, std::vector<CGDCtrlPoint*>* out);
+    // The existing point replaces the new one on its design point, which is deleted.
+    static void KeepOriginalCtrlPoint(CGPCtrlPoint* original, std::vector<CGPCtrlPoint*>& made);
+    static void KeepOriginalNode(CGDCtrlPoint* original, std::vector<CGDCtrlPoint*>& made);
+
     // ---- control points at notches, notches at the ends of internal lines,
     // the fold axis on the cut line.
     // Each record of the notch on its curve gets a control point: an existing

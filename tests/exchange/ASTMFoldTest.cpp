@@ -3,12 +3,15 @@
 // folded outline, with a corner at each fold point, graded from the outer points.
 #include "exchange/ASTMFixtures.h"
 #include "geometry/PolylineLocate.h"
+#include "model/kinds/GAssistantCurve.h"
 #include "model/kinds/GInnerDart.h"
 #include "model/kinds/GKnifePleat.h"
 #include "model/kinds/GTaperedDart.h"
 #include "model/kinds/GVDart.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace {
 
@@ -171,4 +174,56 @@ TEST(ASTMFoldTest, KnifePleatEnds) {
         if (endsInside) EXPECT_EQ(added, static_cast<int>(f.Between().size()));
         else EXPECT_GT(added, static_cast<int>(f.Between().size()));
     }
+}
+
+// A three-point arc on the top edge becomes curve points on the arc between
+// its ends, which become grading points; the middle point stays as a curve
+// point. A line that is a circle through two coinciding points goes.
+TEST(ASTMArcTest, ArcsBecomeCurvePoints) {
+    CSquareStyle square({"S", "M", "L"}, 0, false);
+    CGDPPoint* middle = FoldPoint(square.piece, {{5000, -1000}, {5050, -1000}, {5100, -1000}});
+    CCtrlPointList points;
+    square.border->CopyCtrlPoints(&points);
+    auto* arc = new CGPCtrlPoint(square.border);
+    arc->m_nType = CPT_ARC;
+    arc->m_pPoint = middle;
+    points.InsertAfter(points.GetHeadPosition(), arc);
+    square.border->SetCtrlPoints(points, 0);
+
+    CGDPPoint* p = FoldPoint(square.piece, {{2000, 2000}, {2000, 2000}, {2000, 2000}});
+    CGDPPoint* q = FoldPoint(square.piece, {{4000, 4000}, {4000, 4000}, {4000, 4000}});
+    auto* circle = square.Add(new CGAssistantCurve(square.piece, AddLine(square.piece, {p, p, q}, NODE_ARC, 1)));
+    (void)circle;
+
+    std::unique_ptr<CGStyle> copy(new CGStyle());
+    copy->CopyFrom(square.style.get());
+    CASTMExporter exporter;
+    exporter.m_bNotchCtrlPoints = 0;
+    exporter.Convert(copy.get(), "/tmp/out/arc.dxf");
+    POSITION pos = copy->GetFirstPatternPosition();
+    CGPattern* piece = copy->GetNextPattern(pos);
+    CGPPrimitive* found = nullptr;
+    piece->FindInSize(0, PK_BORDER, &found);
+    auto* border = static_cast<CGPCurve*>(found);
+    int onArc = 0;
+    bool middleKept = false;
+    for (POSITION at = border->GetFirstCtrlPointPosition(); at;) {
+        const CGPCtrlPoint* c = border->GetNextCtrlPoint(at);
+        EXPECT_NE(c->m_nType, CPT_ARC);
+        const CPoint b = c->m_pPoint->GetPos(0);
+        if (b == CPoint(0, 0) || b == CPoint(10000, 0)) {
+            EXPECT_EQ(c->m_bGrading, 1);
+        }
+        if (b.y >= 0 || b.x <= 0 || b.x >= 10000) continue;
+        ++onArc;
+        // The circle through the three points: centre (5000, 12000), radius 13000.
+        EXPECT_NEAR(std::hypot(b.x - 5000.0, b.y - 12000.0), 13000.0, 10.0);
+        if (b == CPoint(5000, -1000)) middleKept = c->m_nType == CPT_CURVE;
+    }
+    EXPECT_GE(onArc, 1);
+    EXPECT_TRUE(middleKept);
+    int lines = 0;
+    for (POSITION at = piece->GetFirstPrimitivePosition(); at;)
+        lines += piece->GetNextPrimitive(at)->GetKind() == PK_ASSISTANT_CURVE ? 1 : 0;
+    EXPECT_EQ(lines, 0) << "the circle through two points is dropped";
 }
