@@ -273,14 +273,13 @@ void CASTMExporter::RemoveSpikes(CExportVertexArray* array) const {
 void CASTMExporter::BuildCutVertices(int size, CGPCurve* border, CExportVertexArray* out) const {
     out->clear();
     if (!border || !m_pStyle) return;
-    border->SetModified(size);
-    border->Rebuild(size);
-    CPointList net;
-    border->GetPolyline(size, &net);
+    // The size's geometry as the curve has built it (rebuilt when marked
+    // changed); its cut outline is also the reference the corners clip against.
+    border->EnsureRebuilt(size);
+    const CPointList& net = border->PolylineRef(size);
     CCtrlPointList points;
     border->CopyCtrlPoints(&points);
-    CPointList O;
-    border->GetSeamPolyline(size, &O);
+    const CPointList& O = border->SeamPolylineRef(size);
     if (net.GetCount() < 3 || O.IsEmpty()) return;
 
     // The seam values on the vertices of the net polyline.
@@ -299,9 +298,7 @@ void CASTMExporter::BuildCutVertices(int size, CGPCurve* border, CExportVertexAr
             break;
         }
     }
-    CPointList reference;
-    border->BuildSeamOutline(size, seams, &reference);
-    reference = ClosedRing(reference);
+    const CPointList reference = ClosedRing(O);
     // The widths every vertex has along the outline (what the curve answers for
     // one point at a time), taken once for all control points.
     CSeamVertexList spread = seams;
@@ -485,11 +482,8 @@ void CASTMExporter::SetCutLineSizePositions(int size, const CExportVertexArray& 
 void CASTMExporter::RefineCutLine(int size, CGPCurve* border, CGAssistantCurve* curve) {
     CGDPLine* line = curve ? curve->GetLine() : nullptr;
     if (!line || m_CutNodes.size() < 3) return;
-    border->SetModified(size);
-    border->Rebuild(size);
-    CPointList O;
-    border->GetSeamPolyline(size, &O);
-    O = ClosedRing(O);
+    border->EnsureRebuilt(size);
+    CPointList O = ClosedRing(border->SeamPolylineRef(size));
     if (O.GetCount() < 4) return;
     std::vector<CPoint> P;
     for (CGDCtrlPoint* node : m_CutNodes) P.push_back(node->m_pPoint->GetPos(size));
