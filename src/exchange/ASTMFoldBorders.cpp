@@ -7,6 +7,7 @@
 
 #include "geometry/Distances.h"
 #include "geometry/KeyPoints.h"
+#include "geometry/Offsets.h"
 #include "geometry/PointsLines.h"
 #include "geometry/PolylineIntersect.h"
 #include "geometry/PolylineParts.h"
