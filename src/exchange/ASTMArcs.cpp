@@ -14,7 +14,7 @@
 #include "model/piece/GPattern.h"
 
 #include <algorithm>
-#include <memory>
+#include <functional>
 
 namespace {
 
@@ -67,18 +67,105 @@ void KeepOriginal(P* original, std::vector<P*>& made) {
     }
 }
 
-// Grades the design points between the grading points of a run of new points.
+// One conversion for outlines and lines: what differs is how points are made,
+// measured, graded and read, which the caller hands in.
 template <class P>
-void GradeArcRun(const std::vector<P*>& run, bool (*grading)(const P*)) {
-    CList<CGPCtrlPoint*> part;
-    std::vector<std::unique_ptr<CGPCtrlPoint>> stand;
-    for (P* p : run) {
-        stand.push_back(std::make_unique<CGPCtrlPoint>());
-        stand.back()->m_pPoint = p->m_pPoint;
-        stand.back()->m_bGrading = grading(p) ? 1 : 0;
-        part.AddTail(stand.back().get());
+struct CArcOps {
+    int arc = 0, curve = 0, corner = 0;
+    bool closed = true;
+    int scale = 100;
+    double tolerance = 10.0;
+    // New points on the list, of the run kind.
+    std::function<std::vector<P*>(const CPointList& points, int kind)> make;
+    std::function<void(P*, std::vector<P*>&)> keep;
+    std::function<void(const std::vector<P*>&)> grade;
+    std::function<void(P*)> setGrading;
+    // The middle point's position in the compared size when it slid along.
+    std::function<CPoint(CPoint base, int other)> slid;
+    std::function<void(P*, P*, P*, CPointList*)> arcPolyline;
+    std::function<void(CPointList*)> wholePolyline;
+};
+
+// New points on the keys fitted to the samples, or on every sample as corners
+// when the fit fails.
+template <class P>
+std::vector<P*> FittedArcPoints(const CArcOps<P>& ops, const CPointList& keysIn, const CPointList& samples,
+                                int kind) {
+    CPointList keys = keysIn;
+    if (FitSplineKeyPointsEx(ops.scale, samples, keys, ops.scale * 0.05, ops.tolerance, 0, CPoint(), 0, CPoint(), 0,
+                             1))
+        return ops.make(keys, kind);
+    return ops.make(samples, SEG_STRAIGHT);
+}
+
+// The position in the compared size of a probe at the base position after
+// sliding along the curve or line.
+template <class Along>
+CPoint SlidArcPoint(CGPattern* piece, CPoint at, int other, Along along) {
+    CGDPPoint probe(piece, 0xFFFFFF, 0);
+    probe.SetPos(-1, at.x, at.y);
+    along(&probe);
+    return probe.GetPos(other);
+}
+
+template <class P>
+bool ConvertArcList(std::vector<P*>& points, int base, int sizes, const CArcOps<P>& ops) {
+    if (points.size() == 3 && points[0]->m_nType == ops.arc) {
+        // A whole circle through its three points.
+        CPointList keys, samples;
+        for (P* p : points) keys.AddTail(ArcPointPos(p->m_pPoint, base));
+        RemoveDuplicatePointsOpen(keys);
+        if (keys.GetCount() < 3) return false;
+        ops.wholePolyline(&samples);
+        CloseArcRing(&keys, &samples);
+        std::vector<P*> made = FittedArcPoints(ops, keys, samples, SEG_CLOSED_SPLINE);
+        DropClosingPoint(made);
+        if (made.empty()) return false;
+        for (P* p : points) {
+            ops.setGrading(p);
+            ops.keep(p, made);
+        }
+        if (sizes > 1) ops.grade(made);
+        made.front()->m_nType = ops.corner;
+        made.back()->m_nType = ops.corner;
+        points = made;
+        return true;
     }
-    CASTMExporter::GradeNewPoints(part);
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        if (points[i]->m_nType != ops.arc) continue;
+        const std::size_t n = points.size();
+        // An open line's end cannot be an arc's middle.
+        if (!ops.closed && (i == 0 || i + 1 == n)) {
+            points[i]->m_nType = ops.corner;
+            continue;
+        }
+        const std::size_t r = (i + n - 1) % n;
+        P* R = points[r];
+        P* M = points[i];
+        P* N = points[(i + 1) % n];
+        if (sizes > 1 && M->m_pPoint) {
+            // The middle point grades when sliding along would put it elsewhere.
+            const int other = base == 0 ? 1 : 0;
+            if (ops.slid(M->m_pPoint->GetPos(base), other) != M->m_pPoint->GetPos(other)) ops.setGrading(M);
+        }
+        M->m_nType = ops.curve;
+        ops.setGrading(R);
+        ops.setGrading(N);
+        CPointList arc, keys;
+        ops.arcPolyline(R, M, N, &arc);
+        for (P* p : {R, M, N}) keys.AddTail(ArcPointPos(p->m_pPoint, base));
+        std::vector<P*> made = FittedArcPoints(ops, keys, arc, SEG_SPLINE);
+        for (P* p : {R, M, N}) ops.keep(p, made);
+        if (sizes > 1) ops.grade(made);
+        // A closed ring turns so that the arc leads; its start means nothing.
+        if (ops.closed) std::rotate(points.begin(), points.begin() + static_cast<std::ptrdiff_t>(r), points.end());
+        const std::size_t at = ops.closed ? 0 : r;
+        points.erase(points.begin() + static_cast<std::ptrdiff_t>(at),
+                     points.begin() + static_cast<std::ptrdiff_t>(at + 3));
+        points.insert(points.begin() + static_cast<std::ptrdiff_t>(at), made.begin(), made.end());
+        i = at + made.size() - 1;
+    }
+    return true;
 }
 
 }  // namespace
@@ -116,77 +203,34 @@ void CASTMExporter::ConvertBorderArcs(CGPCurve* curve) {
     bool any = false;
     for (CGPCtrlPoint* p : points) any |= p->m_nType == CPT_ARC;
     if (!any || points.size() < 3) return;
-    const int sizes = m_pStyle->GetSizeCount();
-    const auto grading = [](const CGPCtrlPoint* p) { return p->m_bGrading != 0; };
-    const auto fitted = [&](const CPointList& keysIn, const CPointList& samples, int kind) {
-        CPointList keys = keysIn;
-        std::vector<CGPCtrlPoint*> made;
-        CList<CGPCtrlPoint*> list;
-        if (FitSplineKeyPointsEx(m_nUnitsPerMM, samples, keys, m_nUnitsPerMM * 0.05, m_dSnapTolerance, 0, CPoint(), 0,
-                                 CPoint(), 0, 1))
-            MakeCtrlPoints(m_nBaseSize, piece, curve, keys, kind, &list);
-        else
-            MakeCtrlPoints(m_nBaseSize, piece, curve, samples, SEG_STRAIGHT, &list);
-        made = ArcVector(list);
-        return made;
+    CArcOps<CGPCtrlPoint> ops;
+    ops.arc = CPT_ARC;
+    ops.curve = CPT_CURVE;
+    ops.corner = CPT_STRAIGHT;
+    ops.scale = m_nUnitsPerMM;
+    ops.tolerance = m_dSnapTolerance;
+    ops.make = [&](const CPointList& at, int kind) {
+        CList<CGPCtrlPoint*> made;
+        MakeCtrlPoints(m_nBaseSize, piece, curve, at, kind, &made);
+        return ArcVector(made);
     };
-
-    if (points.size() == 3 && points[0]->m_nType == CPT_ARC) {
-        // A whole circle through its three points.
-        CPointList keys, samples;
-        for (CGPCtrlPoint* p : points) keys.AddTail(ArcPointPos(p->m_pPoint, m_nBaseSize));
-        curve->GetPolyline(m_nBaseSize, &samples);
-        CloseArcRing(&keys, &samples);
-        std::vector<CGPCtrlPoint*> made = fitted(keys, samples, SEG_CLOSED_SPLINE);
-        DropClosingPoint(made);
-        for (CGPCtrlPoint* p : points) {
-            p->m_bGrading = 1;
-            KeepOriginalCtrlPoint(p, made);
-        }
-        if (sizes > 1) GradeArcRun<CGPCtrlPoint>(made, grading);
-        made.front()->m_nType = CPT_STRAIGHT;
-        made.back()->m_nType = CPT_STRAIGHT;
-        CCtrlPointList result;
-        for (CGPCtrlPoint* p : made) result.AddTail(p);
-        curve->SetCtrlPoints(result, 0);
-        return;
-    }
-
-    for (std::size_t i = 0; i < points.size(); ++i) {
-        if (points[i]->m_nType != CPT_ARC) continue;
-        // Rotate the ring so that the arc's first point leads.
-        const std::size_t n = points.size();
-        std::rotate(points.begin(), points.begin() + static_cast<std::ptrdiff_t>((i + n - 1) % n), points.end());
-        CGPCtrlPoint* R = points[0];
-        CGPCtrlPoint* P = points[1];
-        CGPCtrlPoint* N = points[2];
-        if (sizes > 1 && P->m_pPoint) {
-            // The middle point grades when sliding along the curve would put it elsewhere.
-            CGDPPoint probe(piece, 0xFFFFFF, 0);
-            const CPoint at = P->m_pPoint->GetPos(m_nBaseSize);
-            probe.SetPos(-1, at.x, at.y);
-            curve->GradePointAlongCurve(m_nBaseSize, &probe);
-            const int other = m_nBaseSize == 0 ? 1 : 0;
-            if (probe.GetPos(other) != P->m_pPoint->GetPos(other)) P->m_bGrading = 1;
-        }
-        P->m_nType = CPT_CURVE;
-        R->m_bGrading = 1;
-        N->m_bGrading = 1;
+    ops.keep = &KeepOriginalCtrlPoint;
+    ops.grade = [](const std::vector<CGPCtrlPoint*>& made) {
+        CList<CGPCtrlPoint*> part;
+        for (CGPCtrlPoint* p : made) part.AddTail(p);
+        GradeNewPoints(part);
+    };
+    ops.setGrading = [](CGPCtrlPoint* p) { p->m_bGrading = 1; };
+    ops.slid = [&](CPoint at, int other) {
+        return SlidArcPoint(piece, at, other, [&](CGDPPoint* p) { curve->GradePointAlongCurve(m_nBaseSize, p); });
+    };
+    ops.arcPolyline = [&](CGPCtrlPoint* r, CGPCtrlPoint* m, CGPCtrlPoint* n, CPointList* out) {
         CCtrlPointList segment;
-        segment.AddTail(R);
-        segment.AddTail(P);
-        segment.AddTail(N);
-        CPointList arc, keys;
-        curve->BuildSegmentPolyline(SEG_ARC, m_nBaseSize, segment, &arc);
-        for (CGPCtrlPoint* p : {R, P, N}) keys.AddTail(ArcPointPos(p->m_pPoint, m_nBaseSize));
-        std::vector<CGPCtrlPoint*> made = fitted(keys, arc, SEG_SPLINE);
-        for (CGPCtrlPoint* p : {R, P, N}) KeepOriginalCtrlPoint(p, made);
-        if (sizes > 1) GradeArcRun<CGPCtrlPoint>(made, grading);
-        // The arc's ends stay as they were: corners or curve points of their neighbours.
-        points.erase(points.begin(), points.begin() + 3);
-        points.insert(points.begin(), made.begin(), made.end());
-        i = made.size() - 1;
-    }
+        for (CGPCtrlPoint* p : {r, m, n}) segment.AddTail(p);
+        curve->BuildSegmentPolyline(SEG_ARC, m_nBaseSize, segment, out);
+    };
+    ops.wholePolyline = [&](CPointList* out) { curve->GetPolyline(m_nBaseSize, out); };
+    if (!ConvertArcList(points, m_nBaseSize, m_pStyle->GetSizeCount(), ops)) return;
     CCtrlPointList result;
     for (CGPCtrlPoint* p : points) result.AddTail(p);
     curve->SetCtrlPoints(result, 0);
@@ -202,87 +246,40 @@ bool CASTMExporter::ConvertLineArcs(CGAssistantCurve* curve) {
     bool any = false;
     for (CGDCtrlPoint* p : nodes) any |= p->m_nType == NODE_ARC;
     if (!any || nodes.size() < 3) return true;
-    const int sizes = m_pStyle->GetSizeCount();
-    const auto grading = [](const CGDCtrlPoint* p) { return p->m_nGrading != 0; };
-    const auto fitted = [&](const CPointList& keysIn, const CPointList& samples, int kind) {
-        CPointList keys = keysIn;
+    CArcOps<CGDCtrlPoint> ops;
+    ops.arc = NODE_ARC;
+    ops.curve = NODE_CURVE;
+    ops.corner = NODE_CORNER;
+    ops.closed = line->IsClosed() != 0;
+    ops.scale = m_nUnitsPerMM;
+    ops.tolerance = m_dSnapTolerance;
+    ops.make = [&](const CPointList& at, int kind) {
         std::vector<CGDCtrlPoint*> made;
-        if (FitSplineKeyPointsEx(m_nUnitsPerMM, samples, keys, m_nUnitsPerMM * 0.05, m_dSnapTolerance, 0, CPoint(), 0,
-                                 CPoint(), 0, 1))
-            MakeNodes(m_nBaseSize, piece, keys, kind, &made);
-        else
-            MakeNodes(m_nBaseSize, piece, samples, SEG_STRAIGHT, &made);
+        MakeNodes(m_nBaseSize, piece, at, kind, &made);
         return made;
     };
-    const auto finish = [&](const std::vector<CGDCtrlPoint*>& made) {
-        CGDCtrlPointList result;
-        for (CGDCtrlPoint* p : made) result.AddTail(p);
-        line->SetNodes(result);
-        line->MarkChanged(-1);
-        curve->SetModified(-1);
+    ops.keep = &KeepOriginalNode;
+    ops.grade = [](const std::vector<CGDCtrlPoint*>& made) {
+        CGDCtrlPointList part;
+        for (CGDCtrlPoint* p : made) part.AddTail(p);
+        GradeBetweenNodes(part);
     };
-
-    if (nodes.size() == 3 && nodes[0]->m_nType == NODE_ARC) {
-        CPointList keys, samples;
-        for (CGDCtrlPoint* p : nodes) keys.AddTail(ArcPointPos(p->m_pPoint, m_nBaseSize));
-        RemoveDuplicatePointsOpen(keys);
-        // Two of the three points together make no circle: the line goes.
-        if (keys.GetCount() < 3) return false;
-        line->BuildSizePolyline(m_nBaseSize, &samples);
-        CloseArcRing(&keys, &samples);
-        std::vector<CGDCtrlPoint*> made = fitted(keys, samples, SEG_CLOSED_SPLINE);
-        DropClosingPoint(made);
-        for (CGDCtrlPoint* p : nodes) {
-            p->m_nGrading = 1;
-            KeepOriginalNode(p, made);
-        }
-        if (sizes > 1) GradeArcRun<CGDCtrlPoint>(made, grading);
-        made.front()->m_nType = NODE_CORNER;
-        made.back()->m_nType = NODE_CORNER;
-        finish(made);
-        return true;
-    }
-
-    const bool closed = line->IsClosed() != 0;
-    for (std::size_t i = 0; i < nodes.size(); ++i) {
-        if (nodes[i]->m_nType != NODE_ARC) continue;
-        const std::size_t n = nodes.size();
-        // An open line's end cannot be an arc's middle.
-        if (!closed && (i == 0 || i + 1 == n)) {
-            nodes[i]->m_nType = NODE_CORNER;
-            continue;
-        }
-        const std::size_t r = (i + n - 1) % n;
-        CGDCtrlPoint* R = nodes[r];
-        CGDCtrlPoint* P = nodes[i];
-        CGDCtrlPoint* N = nodes[(i + 1) % n];
-        if (sizes > 1 && P->m_pPoint) {
-            CGDPPoint probe(piece, 0xFFFFFF, 0);
-            const CPoint at = P->m_pPoint->GetPos(m_nBaseSize);
-            probe.SetPos(-1, at.x, at.y);
-            line->GradePointAlong(m_nBaseSize, &probe);
-            const int other = m_nBaseSize == 0 ? 1 : 0;
-            if (probe.GetPos(other) != P->m_pPoint->GetPos(other)) P->m_nGrading = 1;
-        }
-        P->m_nType = NODE_CURVE;
-        R->m_nGrading = 1;
-        N->m_nGrading = 1;
+    ops.setGrading = [](CGDCtrlPoint* p) { p->m_nGrading = 1; };
+    ops.slid = [&](CPoint at, int other) {
+        return SlidArcPoint(piece, at, other, [&](CGDPPoint* p) { line->GradePointAlong(m_nBaseSize, p); });
+    };
+    ops.arcPolyline = [&](CGDCtrlPoint* r, CGDCtrlPoint* m, CGDCtrlPoint* n, CPointList* out) {
         CGDCtrlPointList segment;
-        segment.AddTail(R);
-        segment.AddTail(P);
-        segment.AddTail(N);
-        CPointList arc, keys;
-        line->BuildSegment(SEG_ARC, m_nBaseSize, segment, &arc);
-        for (CGDCtrlPoint* p : {R, P, N}) keys.AddTail(ArcPointPos(p->m_pPoint, m_nBaseSize));
-        std::vector<CGDCtrlPoint*> made = fitted(keys, arc, SEG_SPLINE);
-        for (CGDCtrlPoint* p : {R, P, N}) KeepOriginalNode(p, made);
-        if (sizes > 1) GradeArcRun<CGDCtrlPoint>(made, grading);
-        if (closed) std::rotate(nodes.begin(), nodes.begin() + static_cast<std::ptrdiff_t>(r), nodes.end());
-        const std::size_t at = closed ? 0 : r;
-        nodes.erase(nodes.begin() + static_cast<std::ptrdiff_t>(at), nodes.begin() + static_cast<std::ptrdiff_t>(at + 3));
-        nodes.insert(nodes.begin() + static_cast<std::ptrdiff_t>(at), made.begin(), made.end());
-        i = at + made.size() - 1;
-    }
-    finish(nodes);
+        for (CGDCtrlPoint* p : {r, m, n}) segment.AddTail(p);
+        line->BuildSegment(SEG_ARC, m_nBaseSize, segment, out);
+    };
+    ops.wholePolyline = [&](CPointList* out) { line->BuildSizePolyline(m_nBaseSize, out); };
+    // Two of a circle's three points together make no circle: the line goes.
+    if (!ConvertArcList(nodes, m_nBaseSize, m_pStyle->GetSizeCount(), ops)) return false;
+    CGDCtrlPointList result;
+    for (CGDCtrlPoint* p : nodes) result.AddTail(p);
+    line->SetNodes(result);
+    line->MarkChanged(-1);
+    curve->SetModified(-1);
     return true;
 }

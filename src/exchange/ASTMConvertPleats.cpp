@@ -5,6 +5,7 @@
 // geometry decided once (key points, notch angles, free notch places) is
 // decided in the base size.
 #include "exchange/ASTMExporter.h"
+#include "exchange/ASTMGradeRuns.h"
 
 #include "geometry/Distances.h"
 #include "geometry/KeyPoints.h"
@@ -44,18 +45,8 @@ CGDPPoint* CASTMExporter::FindOrAddDesignPoint(int size, CGPattern* piece, CPoin
 // Gives the points between two grading nodes their places in the other sizes
 // from the movement of the two; the walk does not wrap.
 void CASTMExporter::GradeBetweenNodes(const CGDCtrlPointList& nodes) {
-    CDesignPointRun run;
-    for (const CGDCtrlPoint* node : nodes) {
-        if (!node->m_nGrading) {
-            if (!run.empty()) run.push_back(node->m_pPoint);
-            continue;
-        }
-        if (!run.empty()) {
-            run.push_back(node->m_pPoint);
-            RefitSectionPoints(-1, run, 0, 0);
-        }
-        run.assign(1, node->m_pPoint);
-    }
+    GradeGradingRuns(
+        nodes, [](const CGDCtrlPoint* n) { return n->m_nGrading != 0; }, [](const CGDCtrlPoint*) { return 0; });
 }
 
 // An internal line along one drawn line of the pleat: key points fitted in

@@ -284,20 +284,7 @@ void CASTMExporter::BuildCutVertices(int size, CGPCurve* border, CExportVertexAr
 
     // The seam values on the vertices of the net polyline.
     CSeamVertexList seams;
-    for (const CPoint& p : net) seams.push_back(CSeamVertex{p.x, p.y, SEAM_CORNER_NONE, 0, 0, 0});
-    for (const CGPCtrlPoint* point : points) {
-        CGSeamAllowance* seam = point->m_pSeam;
-        if (!seam || !point->m_pPoint) continue;
-        const CPoint P = CutSourcePos(point, size);
-        for (CSeamVertex& v : seams) {
-            if (v.Point() != P) continue;
-            v.cornerType = seam->m_nCornerType;
-            v.widthBefore = seam->m_nWidthBefore;
-            v.widthAfter = seam->m_nWidthAfter;
-            v.extension = seam->m_pLink ? seam->GetExtensionInSize(size) : seam->m_nExtension;
-            break;
-        }
-    }
+    border->SeamVerticesOf(size, net, &seams);
     const CPointList reference = ClosedRing(O);
     // The widths every vertex has along the outline (what the curve answers for
     // one point at a time), taken once for all control points.

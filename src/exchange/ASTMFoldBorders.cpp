@@ -5,6 +5,7 @@
 // new points are graded from the outer points into every other size.
 #include "exchange/ASTMExporter.h"
 
+#include "exchange/ASTMGradeRuns.h"
 #include "geometry/Distances.h"
 #include "geometry/KeyPoints.h"
 #include "geometry/Offsets.h"
@@ -68,20 +69,9 @@ void CASTMExporter::MakeCtrlPoints(int size, CGPattern* piece, CGPCurve* curve, 
 }
 
 void CASTMExporter::GradeNewPoints(const CFoldPart& part) {
-    CDesignPointRun run;
-    int startBits = 0;
-    for (const CGPCtrlPoint* point : part) {
-        if (!point->m_bGrading) {
-            if (!run.empty()) run.push_back(point->m_pPoint);
-            continue;
-        }
-        if (!run.empty()) {
-            run.push_back(point->m_pPoint);
-            if (run.size() > 2) RefitSectionPoints(-1, run, startBits, point->m_nFlagB);
-        }
-        run.assign(1, point->m_pPoint);
-        startBits = point->m_nFlagB;
-    }
+    GradeGradingRuns(
+        part, [](const CGPCtrlPoint* p) { return p->m_bGrading != 0; },
+        [](const CGPCtrlPoint* p) { return p->m_nFlagB; });
 }
 
 // One run of a fold: the border part between two key positions thinned, the

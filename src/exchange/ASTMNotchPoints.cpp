@@ -65,6 +65,19 @@ void QueueAfterAnchor(CList<T*>* anchors, T* anchor, CList<T*>* points, T* point
     points->AddTail(point);
 }
 
+// The first points of the notch's records in the size, on its curve or (seam
+// 1) on the curve's cut outline.
+std::vector<CPoint> NotchRecordBases(CGNotchBase* notch, int size, int seam) {
+    CGNotchGeometryList records;
+    if (seam)
+        notch->GetCutLineGeometry(size, &records);
+    else
+        notch->GetGeometry(size, &records);
+    std::vector<CPoint> out;
+    for (const CGNotchGeometry& record : records) out.push_back(record.m_Base);
+    return out;
+}
+
 // The closed form of an outline, for intersecting and extracting.
 CPointList NotchClosedRing(const CPointList& ring) {
     CPointList out = ring;
@@ -86,15 +99,9 @@ void CASTMExporter::QueueNode(CList<CGDCtrlPoint*>* anchors, CGDCtrlPoint* ancho
 
 void CASTMExporter::FollowNotchInAllSizes(int k, CGNotchBase* notch, CGDPPoint* point, int seam) const {
     for (int s = 0; s < m_pStyle->GetSizeCount(); ++s) {
-        CGNotchGeometryList records;
-        if (seam)
-            notch->GetCutLineGeometry(s, &records);
-        else
-            notch->GetGeometry(s, &records);
-        const POSITION at = records.FindIndex(k);
-        if (!at) continue;
-        const CPoint p = records.GetAt(at).m_Base;
-        point->SetPos(s, p.x, p.y);
+        const std::vector<CPoint> bases = NotchRecordBases(notch, s, seam);
+        if (k >= 0 && k < static_cast<int>(bases.size()))
+            point->SetPos(s, bases[static_cast<std::size_t>(k)].x, bases[static_cast<std::size_t>(k)].y);
     }
 }
 
@@ -103,12 +110,9 @@ void CASTMExporter::AddNotchCtrlPoints(CGNotchBase* notch, CList<CGPCtrlPoint*>*
     CGPCurve* curve = notch->GetCurve();
     CGPattern* piece = notch->GetPattern();
     if (!curve || !piece) return;
-    CGNotchGeometryList records;
-    notch->GetGeometry(m_nBaseSize, &records);
-    int k = -1;
-    for (const CGNotchGeometry& record : records) {
-        ++k;
-        const CPoint P = record.m_Base;
+    const std::vector<CPoint> bases = NotchRecordBases(notch, m_nBaseSize, 0);
+    for (int k = 0; k < static_cast<int>(bases.size()); ++k) {
+        const CPoint P = bases[static_cast<std::size_t>(k)];
         CPoint H;
         double distance = 0.0;
         CGPCtrlPoint *S = nullptr, *atEnd = nullptr, *E = nullptr;
@@ -152,12 +156,9 @@ void CASTMExporter::AddNotchNodesToCutLine(CGAssistantCurve* cutLine, CGPCurve* 
     CGDPLine* line = cutLine->GetLine();
     CGPattern* piece = cutLine->GetPattern();
     if (!line || !piece) return;
-    CGNotchGeometryList records;
-    notch->GetCutLineGeometry(m_nBaseSize, &records);
-    int k = -1;
-    for (const CGNotchGeometry& record : records) {
-        ++k;
-        const CPoint P = record.m_Base;
+    const std::vector<CPoint> bases = NotchRecordBases(notch, m_nBaseSize, 1);
+    for (int k = 0; k < static_cast<int>(bases.size()); ++k) {
+        const CPoint P = bases[static_cast<std::size_t>(k)];
         CPoint H;
         double distance = 0.0;
         CGDCtrlPoint *S = nullptr, *on = nullptr, *E = nullptr;

@@ -15,14 +15,6 @@
 
 namespace {
 
-// A design point of the piece at the given position in each size.
-CGDPPoint* PointInSizes(CGPattern* piece, const std::vector<CPoint>& positions) {
-    auto* p = new CGDPPoint(piece, RGB(4, 5, 6), 1);
-    for (int s = 0; s < static_cast<int>(positions.size()); ++s) p->SetPos(s, positions[s].x, positions[s].y);
-    piece->AddCtrlPoint(p);
-    return p;
-}
-
 CGDPPoint* FixedPoint(CGPattern* piece, CPoint at) { return PointInSizes(piece, {at, at, at}); }
 
 // What a conversion added to the piece, in the order it was appended.

@@ -83,6 +83,14 @@ inline bool CreateFolderForTest(const std::string& path) {
     return ::mkdir(path.c_str(), 0755) == 0 || errno == EEXIST;
 }
 
+// A design point of the piece at the given position in each size.
+inline CGDPPoint* PointInSizes(CGPattern* piece, const std::vector<CPoint>& positions) {
+    auto* p = new CGDPPoint(piece, RGB(4, 5, 6), 1);
+    for (int s = 0; s < static_cast<int>(positions.size()); ++s) p->SetPos(s, positions[s].x, positions[s].y);
+    piece->AddCtrlPoint(p);
+    return p;
+}
+
 // The exporter's two files for a copy of the style (the style itself stays).
 struct CASTMOutput {
     std::string dxf;

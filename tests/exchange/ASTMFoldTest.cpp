@@ -16,10 +16,7 @@
 namespace {
 
 CGDPPoint* FoldPoint(CGPattern* piece, const std::vector<CPoint>& positions) {
-    auto* p = new CGDPPoint(piece, RGB(4, 5, 6), 1);
-    for (int s = 0; s < static_cast<int>(positions.size()); ++s) p->SetPos(s, positions[s].x, positions[s].y);
-    piece->AddCtrlPoint(p);
-    return p;
+    return PointInSizes(piece, positions);
 }
 
 // The square of three sizes without allowance, with two more corners on its

@@ -155,6 +155,10 @@ public:
     // ---- rebuild and cut line.
     void BuildUnfolded(int size);
     void BuildSeamOutline(int size, const CSeamVertexList& vertices, CPointList* out);
+    // One seam vertex per point of the polyline, the seam records of the
+    // control points placed on the first vertex at each one's position in the
+    // size; 1 when a record was placed.
+    int SeamVerticesOf(int size, const CPointList& polyline, CSeamVertexList* out) const;
     void BuildMitredOutline(int size, const CSeamVertexList& vertices, CPointList* out);
     // The cut-line points the seam construction puts at P in the size, between
     // its neighbours prev and next (widths of the stretches arriving at and

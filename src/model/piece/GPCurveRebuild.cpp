@@ -38,6 +38,27 @@ void CGPCurve::BuildMitredOutline(int size, const CSeamVertexList& vertices, CPo
     SeamBuilder(size).BuildMitredOutline(vertices, *out);
 }
 
+int CGPCurve::SeamVerticesOf(int size, const CPointList& polyline, CSeamVertexList* out) const {
+    out->clear();
+    for (const CPoint& p : polyline) out->push_back(CSeamVertex{p.x, p.y, SEAM_CORNER_NONE, 0, 0, 0});
+    int placed = 0;
+    for (CGPCtrlPoint* c : m_CtrlPoints) {
+        CGSeamAllowance* seam = c->m_pSeam;
+        if (!seam || !c->m_pPoint) continue;
+        const CPoint P = c->m_pPoint->GetPos(size);
+        for (CSeamVertex& v : *out) {
+            if (v.Point() != P) continue;
+            v.cornerType = seam->m_nCornerType;
+            v.widthBefore = seam->m_nWidthBefore;
+            v.widthAfter = seam->m_nWidthAfter;
+            v.extension = seam->m_pLink ? seam->GetExtensionInSize(size) : seam->m_nExtension;
+            placed = 1;
+            break;
+        }
+    }
+    return placed;
+}
+
 void CGPCurve::BuildSeamCorner(int size, CPoint prev, int prevWidth, CPoint P, int widthBefore, int widthAfter,
                                int cornerType, int extension, CPoint next, int nextWidth,
                                const CPointList& reference, CPointList* out) const {
@@ -99,22 +120,7 @@ void CGPCurve::Rebuild(int size) {
     m_Polylines[s] = L;
 
     CSeamVertexList vertices;
-    for (const CPoint& p : L) vertices.push_back(CSeamVertex{p.x, p.y, SEAM_CORNER_NONE, 0, 0, 0});
-    m_bHasSeamAllowance = 0;
-    for (CGPCtrlPoint* c : m_CtrlPoints) {
-        CGSeamAllowance* seam = c->m_pSeam;
-        if (!seam || !c->m_pPoint) continue;
-        const CPoint P = c->m_pPoint->GetPos(size);
-        for (CSeamVertex& v : vertices) {
-            if (v.Point() != P) continue;
-            v.cornerType = seam->m_nCornerType;
-            v.widthBefore = seam->m_nWidthBefore;
-            v.widthAfter = seam->m_nWidthAfter;
-            v.extension = seam->m_pLink ? seam->GetExtensionInSize(size) : seam->m_nExtension;
-            m_bHasSeamAllowance = 1;
-            break;
-        }
-    }
+    m_bHasSeamAllowance = SeamVerticesOf(size, L, &vertices);
     if (m_bHasSeamAllowance) {
         const double t = UnitsPerMM() * kSeamMergeMM;
         CSeamVertexList merged;

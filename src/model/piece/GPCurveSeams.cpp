@@ -228,20 +228,7 @@ int CGPCurve::GetSeamAllowanceAtPoint(int size, int x, int y, int* before, int* 
     if (!LocateOnClosedPolyline(L, UnitsPerMM() * kPlaceTolMM, x, y, snapped, d, start, vertex, end)) return 0;
     if (!vertex) L.InsertAfter(start, CPoint(x, y));
     CSeamVertexList V;
-    for (const CPoint& p : L) V.push_back(CSeamVertex{p.x, p.y, SEAM_CORNER_NONE, 0, 0, 0});
-    for (CGPCtrlPoint* c : m_CtrlPoints) {
-        CGSeamAllowance* s = c->m_pSeam;
-        if (!s || !c->m_pPoint) continue;
-        const CPoint P = c->m_pPoint->GetPos(size);
-        for (CSeamVertex& v : V) {
-            if (v.Point() != P) continue;
-            v.cornerType = s->m_nCornerType;
-            v.widthBefore = s->m_nWidthBefore;
-            v.widthAfter = s->m_nWidthAfter;
-            v.extension = s->m_pLink ? s->GetExtensionInSize(size) : s->m_nExtension;
-            break;
-        }
-    }
+    SeamVerticesOf(size, L, &V);
     if (V.size() < 3) return 0;
     CSeamOutline::InterpolateWidths(V);
     for (const CSeamVertex& v : V) {
