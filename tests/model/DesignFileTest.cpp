@@ -650,12 +650,20 @@ TEST_F(DesignFileTest, TruncatedFilesNeverCrash) {
     EXPECT_EQ(failures, trailingStart);
 }
 
-TEST_F(DesignFileTest, FlippedBytesNeverCrash) {
+// The flip sweep writes every style it reads again, which rebuilds all of its
+// outlines: it is the longest sweep, so it runs as interleaved shards that
+// CTest runs side by side (tests/model/CMakeLists.txt lists the same eight).
+// Together they flip every byte once.
+class DesignFileFlipTest : public DesignFileTest, public ::testing::WithParamInterface<int> {};
+
+constexpr int kFlipShards = 8;
+
+TEST_P(DesignFileFlipTest, FlippedBytesNeverCrash) {
     const std::vector<BYTE> good = WriteStyleBytes(*MakeRichStyle(), 1);
     const DWORD trailingStart = DwordAt(good, good.size() - 8);
     // A low bit flipped changes a count or a kind by one, all bits flipped
     // makes it huge or negative: alternate the two along the file.
-    for (std::size_t at = 0; at < trailingStart; ++at) {
+    for (std::size_t at = static_cast<std::size_t>(GetParam()); at < trailingStart; at += kFlipShards) {
         std::vector<BYTE> bytes = good;
         bytes[at] ^= at % 2 ? BYTE(0x01) : BYTE(0xFF);
         CReadResult result;
@@ -664,6 +672,8 @@ TEST_F(DesignFileTest, FlippedBytesNeverCrash) {
         EXPECT_EQ(g_StyleLoading, 0);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Shard, DesignFileFlipTest, ::testing::Range(0, kFlipShards));
 
 // Positions and seam values beyond the model's range would overflow the
 // outline geometry when the file is written again: such a file is damaged.
