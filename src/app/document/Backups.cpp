@@ -135,7 +135,7 @@ std::string StripExtension(const std::string& path) {
 }
 
 std::string WriteStepBackup(const std::string& docPathName, bool byStyleName,
-                            const std::function<bool(const std::string& tmpPath)>& save) {
+                            const std::function<bool(const std::string& tmpPath)>& save, std::string* failure) {
     // Several running instances share the slots and the index: the whole step
     // runs under one lock. Without the lock file the step still runs, as a
     // lone instance would.
@@ -157,7 +157,11 @@ std::string WriteStepBackup(const std::string& docPathName, bool byStyleName,
     if (::rename(tmpPath.c_str(), bakPath.c_str()) != 0) {
         const int err = errno;
         ::unlink(tmpPath.c_str());
-        VLMessageBox(LoadResString(IDS_SAVE_CREATE_ERROR) + "\r\n" + bakPath + "\r\n" + std::strerror(err), MB_OK | MB_ICONERROR);
+        const std::string text = LoadResString(IDS_SAVE_CREATE_ERROR) + "\r\n" + bakPath + "\r\n" + std::strerror(err);
+        if (failure)
+            *failure = text;
+        else
+            VLMessageBox(text, MB_OK | MB_ICONERROR);
         return {};
     }
     index.AddNewest(TodayDateText(), bakPath);

@@ -65,9 +65,11 @@ std::string StripExtension(const std::string& path);
 // byStyleName and the document has a name, else the next numbered slot),
 // lets save write the style to that name with ".tmp", renames it over the
 // ".bak" and lists it in the index. Returns the backup path, empty when
-// nothing was written; a failed rename is reported, the index then unchanged.
+// nothing was written; a failed rename is reported (into *failure when given,
+// else to the user), the index then unchanged.
 std::string WriteStepBackup(const std::string& docPathName, bool byStyleName,
-                            const std::function<bool(const std::string& tmpPath)>& save);
+                            const std::function<bool(const std::string& tmpPath)>& save,
+                            std::string* failure = nullptr);
 
 // True when the path may be saved under the fixed-folder setting; otherwise
 // tells the user and returns false.

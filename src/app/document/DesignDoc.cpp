@@ -63,10 +63,42 @@ std::string SaveErrorCauseText(const CException& e) {
     return {};
 }
 
-CDesignDoc::CDesignDoc() : m_pHost(&g_noHost) { g_DesignDoc = this; }
+namespace {
+
+// One per-step backup of a snapshot, on the backup worker: through the
+// backup step's temporary name and rename, without the preview, and
+// without a message, which the editing thread shows.
+std::string WriteSnapshotBackup(const CBackupJob& job) {
+    std::string failure;
+    ::WriteStepBackup(
+        job.docPathName, job.byStyleName,
+        [&](const std::string& tmpPath) {
+            if (!job.codec || !job.style) {
+                failure = LoadResString(IDS_SAVE_WRITE_ERROR);
+                return false;
+            }
+            return WriteStyleFile(job.codec, job.style, tmpPath, 0, &failure) > 0;
+        },
+        &failure);
+    return failure;
+}
+
+}  // namespace
+
+CDesignDoc::CDesignDoc() : m_pHost(&g_noHost), m_backups(WriteSnapshotBackup) {
+    g_DesignDoc = this;
+    // A snapshot leaves the undo list (Undo, Redo, trimming, dropping) only
+    // once the backup worker is done with it.
+    m_UndoList.SetReleaseWait([this](const CGStyle* style) { m_backups.WaitFor(style); });
+}
 
 CDesignDoc::~CDesignDoc() {
     m_UndoList.StopTrimming();
+    // Closing waits for the backup in progress (and one still waiting), so
+    // the last backup on disk is a whole one.
+    m_backups.Stop();
+    ReportBackupFailure();
+    m_UndoList.SetReleaseWait(nullptr);
     m_UndoList.Clear();
     m_RedoList.clear();
     delete m_pStyle;
@@ -342,30 +374,40 @@ int CDesignDoc::Save(const std::string& path, int userSave, int remember) {
         VLMessageBox(LoadResString(IDS_SAVE_WRITE_ERROR), MB_OK | MB_ICONERROR);
         return 0;
     }
+    std::string failure;
+    const int result = WriteStyleFile(codec, m_pStyle, path, userSave, &failure, [&] {
+        if (userSave) {
+            if (remember) g_LastFilePath = path;
+            CheckPieceQuantities();
+        }
+        if (m_bWritePreview) {
+            CPreviewList preview;
+            BuildPreview(166, 130, &preview);
+            m_pStyle->SetPreview(g_ViewBackColor, preview);
+        }
+    });
+    if (result <= 0) VLMessageBox(failure, MB_OK | MB_ICONERROR);
+    return result;
+}
+
+int WriteStyleFile(CStyleCodec* codec, CGStyle* style, const std::string& path, int userSave, std::string* failure,
+                   const std::function<void()>& beforeWriting) {
     std::unique_ptr<CAtomicSaveFile> file;
     try {
         file = std::make_unique<CAtomicSaveFile>(path);
     } catch (const CFileException&) {
-        VLMessageBox(LoadResString(IDS_SAVE_CREATE_ERROR), MB_OK | MB_ICONERROR);
+        *failure = LoadResString(IDS_SAVE_CREATE_ERROR);
         return 0;
     }
     try {
         int result;
         {
             CArchive ar(file.get(), CArchive::store, 4096);
-            if (userSave) {
-                if (remember) g_LastFilePath = path;
-                CheckPieceQuantities();
-            }
-            if (m_bWritePreview) {
-                CPreviewList preview;
-                BuildPreview(166, 130, &preview);
-                m_pStyle->SetPreview(g_ViewBackColor, preview);
-            }
-            result = codec->WriteStyle(m_pStyle, ar, userSave);
+            if (beforeWriting) beforeWriting();
+            result = codec->WriteStyle(style, ar, userSave);
             if (result <= 0) {
                 ar.Abort();
-                VLMessageBox(LoadResString(IDS_SAVE_WRITE_ERROR), MB_OK | MB_ICONERROR);
+                *failure = LoadResString(IDS_SAVE_WRITE_ERROR);
                 return 0;  // the temporary file goes; the old file stays
             }
             ar.Close();
@@ -374,7 +416,7 @@ int CDesignDoc::Save(const std::string& path, int userSave, int remember) {
         return result;
     } catch (const CException& e) {
         if (!dynamic_cast<const CFileException*>(&e) && !dynamic_cast<const CArchiveException*>(&e)) throw;
-        VLMessageBox(LoadResString(IDS_SAVE_WRITE_ERROR) + SaveErrorCauseText(e), MB_OK | MB_ICONERROR);
+        *failure = LoadResString(IDS_SAVE_WRITE_ERROR) + SaveErrorCauseText(e);
         return 0;
     }
 }
@@ -580,12 +622,19 @@ void CDesignDoc::MergeStyle(CGStyle* other, int dx, int dy) {
 
 void CDesignDoc::PushUndo() {
     SetModifiedFlag(1);
-    if (g_AutoBackup.m_nUse && g_AutoBackup.m_nEveryStep) WriteStepBackup();
+    ReportBackupFailure();
     m_UndoList.WaitWhileFull();
     if (!m_pStyle) return;
     CStyleCodec* codec = GetStyleCodec();
+    const bool backup = g_AutoBackup.m_nUse && g_AutoBackup.m_nEveryStep;
+    // The snapshot carries the built outlines, so that its writer builds
+    // nothing and never changes it.
+    if (backup) m_pStyle->EnsureOutlinesBuilt();
     CGStyle* copy = codec ? codec->CopyStyle(m_pStyle) : nullptr;
     if (!copy) return;
+    // Handed over before it enters the list, where the trimming worker could
+    // reach it: from then on, whoever takes it out waits for the write.
+    if (backup) m_backups.Submit(CBackupJob{copy, m_strPathName, g_BackupByStyleName != 0, codec});
     m_UndoList.AddTail(std::make_unique<CUndoEntry>(copy));
     ClearRedoList();
 }
@@ -621,6 +670,7 @@ void CDesignDoc::ClearUndoList() { m_UndoList.Clear(); }
 void CDesignDoc::ClearRedoList() { m_RedoList.clear(); }
 
 int CDesignDoc::Undo() {
+    ReportBackupFailure();
     CUndoEntryPtr entry = m_UndoList.RemoveTail();
     if (!entry) return 0;
     const int oldCount = m_pStyle ? m_pStyle->GetPatternCount() : 0;
@@ -632,6 +682,7 @@ int CDesignDoc::Undo() {
 }
 
 int CDesignDoc::Redo() {
+    ReportBackupFailure();
     if (m_RedoList.empty()) return 0;
     const int oldCount = m_pStyle ? m_pStyle->GetPatternCount() : 0;
     // Deleted outside the list's lock when it goes out of scope.
@@ -657,15 +708,9 @@ int CDesignDoc::AfterUndoOrRedo(CUndoEntryPtr entry, int oldPieceCount) {
     return 1;
 }
 
-void CDesignDoc::WriteStepBackup() {
-    // Only a changed style needs a backup; from PushUndo it always is.
-    if (!m_pStyle || !m_bModified) return;
-    ::WriteStepBackup(m_strPathName, g_BackupByStyleName != 0, [this](const std::string& tmpPath) {
-        m_bWritePreview = 0;
-        const int result = Save(tmpPath, 0);
-        m_bWritePreview = 1;
-        return result > 0;
-    });
+void CDesignDoc::ReportBackupFailure() {
+    const std::string failure = m_backups.TakeFailure();
+    if (!failure.empty()) VLMessageBox(failure, MB_OK | MB_ICONERROR);
 }
 
 int CDesignDoc::CheckFixedFolder(const std::string& path) {

@@ -6,6 +6,7 @@
 // application has installed it, through CModelDocument.
 #pragma once
 
+#include "app/document/BackupWorker.h"
 #include "app/document/ShellDocument.h"
 #include "app/document/UndoEntry.h"
 #include "model/ModelDocument.h"
@@ -15,6 +16,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <list>
 #include <mutex>
 #include <string>
@@ -133,7 +135,14 @@ public:
     int GetRedoCount() const { return static_cast<int>(m_RedoList.size()); }
 
     // --- backups and the fixed folder ---
-    void WriteStepBackup();
+    // The per-step backups run on a worker (BackupWorker.h): the push hands it
+    // the snapshot; Undo, Redo and trimming wait for a snapshot in writing.
+    CBackupWorker& GetBackupWorker() { return m_backups; }
+    // Returns once every backup handed over is written (or failed); closing
+    // and tests wait here.
+    void WaitForBackups() { m_backups.WaitIdle(); }
+    // Tells the user of a failed backup, once for a run of failures.
+    void ReportBackupFailure();
     int CheckFixedFolder(const std::string& path);
     int IsInFixedFolder(const std::string& path) override { return CheckFixedFolder(path); }
 
@@ -174,6 +183,10 @@ private:
     int m_bConverted = 0;
     CDocumentHost* m_pHost = nullptr;
 
+    // Declared after the undo list: it goes first, after writing what waits,
+    // while the snapshots it writes still stand.
+    CBackupWorker m_backups;
+
     std::mutex m_saveLock;
     std::condition_variable m_saveDone;
     std::thread::id m_saveThread;
@@ -185,6 +198,13 @@ extern CDesignDoc* g_DesignDoc;
 // The text of a file or archive exception's cause as the save message shows
 // it; empty for a cause without one.
 std::string SaveErrorCauseText(const class CException& e);
+
+class CStyleCodec;
+// Writes the style through a temporary file renamed over path when complete;
+// beforeWriting runs once the temporary file exists. The writer's result (1)
+// when written; 0 with the user's message in *failure, any old file kept.
+int WriteStyleFile(CStyleCodec* codec, CGStyle* style, const std::string& path, int userSave, std::string* failure,
+                   const std::function<void()>& beforeWriting = {});
 
 // The parts of the drawing extent, model units, empty when nothing counts:
 // the drafting (with g_ShowDrafting: the shown length records and the visible

@@ -20,28 +20,42 @@ void CUndoList::AddTail(CUndoEntryPtr entry) {
     m_entries.push_back(std::move(entry));
 }
 
-CUndoEntryPtr CUndoList::RemoveTail() {
-    std::lock_guard<std::mutex> lock(m_UndoListLock);
-    if (m_entries.empty()) return nullptr;
-    CUndoEntryPtr entry = std::move(m_entries.back());
-    m_entries.pop_back();
+CUndoEntryPtr CUndoList::Released(CUndoEntryPtr entry) const {
+    if (entry && m_releaseWait) m_releaseWait(entry->m_pStyle);
     return entry;
+}
+
+CUndoEntryPtr CUndoList::RemoveTail() {
+    CUndoEntryPtr entry;
+    {
+        std::lock_guard<std::mutex> lock(m_UndoListLock);
+        if (m_entries.empty()) return nullptr;
+        entry = std::move(m_entries.back());
+        m_entries.pop_back();
+    }
+    return Released(std::move(entry));
 }
 
 CUndoEntryPtr CUndoList::RemoveHeadIfAtLeast(int atLeast) {
-    std::lock_guard<std::mutex> lock(m_UndoListLock);
-    if (m_entries.empty() || static_cast<int>(m_entries.size()) < atLeast) return nullptr;
-    CUndoEntryPtr entry = std::move(m_entries.front());
-    m_entries.pop_front();
-    return entry;
+    CUndoEntryPtr entry;
+    {
+        std::lock_guard<std::mutex> lock(m_UndoListLock);
+        if (m_entries.empty() || static_cast<int>(m_entries.size()) < atLeast) return nullptr;
+        entry = std::move(m_entries.front());
+        m_entries.pop_front();
+    }
+    return Released(std::move(entry));
 }
 
 CUndoEntryPtr CUndoList::RemoveHeadIfExactly(int count) {
-    std::lock_guard<std::mutex> lock(m_UndoListLock);
-    if (m_entries.empty() || static_cast<int>(m_entries.size()) != count) return nullptr;
-    CUndoEntryPtr entry = std::move(m_entries.front());
-    m_entries.pop_front();
-    return entry;
+    CUndoEntryPtr entry;
+    {
+        std::lock_guard<std::mutex> lock(m_UndoListLock);
+        if (m_entries.empty() || static_cast<int>(m_entries.size()) != count) return nullptr;
+        entry = std::move(m_entries.front());
+        m_entries.pop_front();
+    }
+    return Released(std::move(entry));
 }
 
 void CUndoList::Clear() {
@@ -51,6 +65,7 @@ void CUndoList::Clear() {
         taken.swap(m_entries);
     }
     // The styles are deleted after the lock is released.
+    for (CUndoEntryPtr& entry : taken) entry = Released(std::move(entry));
 }
 
 const CGStyle* CUndoList::PeekStyle(int i) const {

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <list>
 #include <memory>
 #include <mutex>
@@ -53,6 +54,10 @@ public:
     // The oldest entry when the list holds exactly `count` entries.
     CUndoEntryPtr RemoveHeadIfExactly(int count);
     void Clear();
+    // Called, outside the list's lock, with the style of every entry taken
+    // out of the list before the taker gets or deletes it: a writer still
+    // reading the snapshot is waited for. Set while no other thread uses the list.
+    void SetReleaseWait(std::function<void(const CGStyle*)> wait) { m_releaseWait = std::move(wait); }
     // The style of the entry at index i (0 the oldest); for tests and tools
     // that look without taking.
     const CGStyle* PeekStyle(int i) const;
@@ -74,6 +79,9 @@ public:
 
 private:
     void UndoTrimThreadProc();
+    CUndoEntryPtr Released(CUndoEntryPtr entry) const;
+
+    std::function<void(const CGStyle*)> m_releaseWait;
 
     mutable std::mutex m_UndoListLock;
     std::list<CUndoEntryPtr> m_entries;

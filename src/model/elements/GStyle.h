@@ -242,6 +242,8 @@ public:
     // Copies and the passes after reading (StyleCopy.cpp). Both copies expect
     // a freshly constructed target; the source is numbered and un-numbered.
     void CopyFrom(CGStyle* source);
+    // Builds every curve's outlines in every size (what a save would build).
+    void EnsureOutlinesBuilt();
     void CopySelectedPatterns(CGStyle* source, const CList<CGPattern*>& pieces);
     void CopyTextsAndSizes(const CGStyle& source);
     void PrepareAfterLoad();
@@ -253,6 +255,8 @@ private:
     // After every piece exists: primitive references, shadow links and the
     // length records' references are bound (reader and copy alike).
     void ResolvePieceReferences();
+    // After a copy: each curve takes the outlines its source has built.
+    void CopyBuiltOutlinesFrom(const CGStyle& source);
     void InsertMeasure(POSITION before, bool atHead, CGMeasure* row);
     void Unlink(CGDPPrimitive* element);
 

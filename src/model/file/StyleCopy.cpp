@@ -140,6 +140,32 @@ void CGStyle::CopyFrom(CGStyle* source) {
 
     for (CGPattern* piece : source->m_patterns) piece->ClearCtrlPointNumbers();
     source->ClearCtrlPointNumbers();
+    CopyBuiltOutlinesFrom(*source);
+}
+
+void CGStyle::CopyBuiltOutlinesFrom(const CGStyle& source) {
+    // A snapshot written in the background must not build on the writer's
+    // thread, and building again what the source already holds would cost
+    // every copy a full rebuild: the copy takes the built outlines along.
+    if (source.m_patterns.GetCount() != m_patterns.GetCount()) return;
+    POSITION from = source.m_patterns.GetHeadPosition();
+    for (POSITION to = m_patterns.GetHeadPosition(); from && to;) {
+        const CGPattern* a = source.m_patterns.GetNext(from);
+        CGPattern* b = m_patterns.GetNext(to);
+        if (a->GetPrimitiveCount() != b->GetPrimitiveCount()) continue;
+        POSITION pa = a->GetFirstPrimitivePosition();
+        for (POSITION pb = b->GetFirstPrimitivePosition(); pa && pb;) {
+            const auto* ca = dynamic_cast<const CGPCurve*>(a->GetNextPrimitive(pa));
+            auto* cb = dynamic_cast<CGPCurve*>(b->GetNextPrimitive(pb));
+            if (ca && cb && ca->GetKind() == cb->GetKind()) cb->CopyBuiltOutlines(*ca);
+        }
+    }
+}
+
+void CGStyle::EnsureOutlinesBuilt() {
+    for (CGPattern* piece : m_patterns)
+        for (POSITION pos = piece->GetFirstPrimitivePosition(); pos;)
+            if (auto* curve = dynamic_cast<CGPCurve*>(piece->GetNextPrimitive(pos))) curve->EnsureAllRebuilt();
 }
 
 void CGStyle::CopySelectedPatterns(CGStyle* source, const CList<CGPattern*>& pieces) {

@@ -174,6 +174,30 @@ void CGPCurve::ClearType4Points() {
 
 void CGPCurve::EnsureRebuilt(int size) { RebuildIfChanged(size); }
 
+void CGPCurve::EnsureAllRebuilt() {
+    for (int size = 0; size < static_cast<int>(m_Polylines.size()); ++size) RebuildIfChanged(size);
+}
+
+void CGPCurve::CopyBuiltOutlines(const CGPCurve& source) {
+    const int n = static_cast<int>(std::min(m_Polylines.size(), source.m_Polylines.size()));
+    for (int size = 0; size < n; ++size) {
+        if (!ValidSize(size) || size >= source.GetSizeSlotCount() || size >= GetSizeSlotCount() ||
+            source.IsChanged(size))
+            continue;
+        const std::size_t s = static_cast<std::size_t>(size);
+        m_Polylines[s] = source.m_Polylines[s];
+        m_SeamPolylines[s] = source.m_SeamPolylines[s];
+        m_KindPoints[s] = source.m_KindPoints[s];
+        m_StitchParts[s].Copy(source.m_StitchParts[s]);
+        m_UnfoldedPolylines[s] = source.m_UnfoldedPolylines[s];
+        m_UnfoldedSeamPolylines[s] = source.m_UnfoldedSeamPolylines[s];
+        m_UnfoldedStitchParts[s].Copy(source.m_UnfoldedStitchParts[s]);
+        CopySizeCacheFrom(source, size);
+    }
+    m_bHasSeamAllowance = source.m_bHasSeamAllowance;
+    m_bSeamOutward = source.m_bSeamOutward;
+}
+
 template <class List>
 const List& CGPCurve::CacheAt(std::vector<List> CGPCurve::*lists, int size) {
     static const List empty;

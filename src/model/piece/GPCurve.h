@@ -106,6 +106,13 @@ public:
     void GetStitchLines(int size, CGPolyPartList* out);
     void GetMirroredStitchLines(int size, CGPolyPartList* out);
     void EnsureRebuilt(int size);
+    // Every size's outlines built, so that a copy can take them over and a
+    // writer of that copy finds nothing left to build.
+    void EnsureAllRebuilt();
+    // Takes over the outlines, stitch lines and rectangles of every size the
+    // source (a curve of the same shape, as a style copy makes) has built; the
+    // other sizes stay changed and build on first use.
+    void CopyBuiltOutlines(const CGPCurve& source);
 
     virtual int HasSeamAllowance() const { return m_bHasSeamAllowance; }
     // 1 when some seam record has a negative width and none a positive one.

@@ -148,6 +148,10 @@ void CGPPrimitive::SetBoundsCache(int size, const CRect& rc) {
     At(size).boundsStale = 0;
 }
 
+void CGPPrimitive::CopySizeCacheFrom(const CGPPrimitive& source, int size) {
+    if (ValidSize(size) && source.ValidSize(size)) At(size) = source.At(size);
+}
+
 void CGPPrimitive::SetPlacedCache(int size, const CRect& rc) {
     if (!ValidSize(size)) return;
     At(size).placed = rc;

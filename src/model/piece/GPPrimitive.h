@@ -132,6 +132,9 @@ protected:
     // For Rebuild and CalcPlacedRect of the kinds: store a size's rectangle.
     void SetBoundsCache(int size, const CRect& rc);
     void SetPlacedCache(int size, const CRect& rc);
+    // Takes over a size's rectangles and their stale flags from a primitive
+    // whose derived forms are being copied along.
+    void CopySizeCacheFrom(const CGPPrimitive& source, int size);
 
 private:
     struct CSizeCache {

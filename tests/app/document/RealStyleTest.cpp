@@ -63,6 +63,7 @@ TEST(RealStyleTest, SaveOpenBackupAndUndoWithTheDesignFile) {
     const int elements = style->GetCtrlPointCount();
     doc.PushUndo();
     AddLine(style, CPoint(0, 5000), CPoint(10000, 5000));
+    doc.WaitForBackups();
     ASSERT_EQ(other.Open(dir.Path("shirt.bak")), 1);
     EXPECT_EQ(other.GetStyle()->GetCtrlPointCount(), elements);
     ASSERT_EQ(doc.Undo(), 1);

@@ -201,12 +201,14 @@ TEST_F(UndoTest, PushWritesTheStepBackupOfTheStyleBeforeTheChange) {
     m_doc.GetStyle()->SetStyleName("before");
     m_doc.PushUndo();
     m_doc.GetStyle()->SetStyleName("after");
+    m_doc.WaitForBackups();
     CDesignDoc reader;
     ASSERT_EQ(reader.Open(m_dir.Path("root/Backup/0.bak")), 1);
     EXPECT_EQ(reader.GetStyle()->GetStyleName(), "before");
 
     m_doc.SetPathName(m_dir.Path("shirt.gtz"));
     m_doc.PushUndo();
+    m_doc.WaitForBackups();
     ASSERT_EQ(reader.Open(m_dir.Path("shirt.bak")), 1);
     EXPECT_EQ(reader.GetStyle()->GetStyleName(), "after");
     CRestoreIndex index;
@@ -219,6 +221,7 @@ TEST_F(UndoTest, PushWritesTheStepBackupOfTheStyleBeforeTheChange) {
     g_AutoBackup.m_nEveryStep = 0;
     std::filesystem::remove(m_dir.Path("shirt.bak"));
     m_doc.PushUndo();
+    m_doc.WaitForBackups();
     EXPECT_FALSE(std::filesystem::exists(m_dir.Path("shirt.bak")));
     EXPECT_EQ(m_reporter.Count(), 0u);
 }
