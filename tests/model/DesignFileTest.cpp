@@ -798,6 +798,39 @@ TEST_F(DesignFileTest, FullCopyWritesTheSameFileAndStandsAlone) {
     EXPECT_TRUE(SameBytes(WriteStyleBytes(*copy, 1), bytes));
 }
 
+// The stale flag of every curve in every size, piece by piece.
+static std::vector<int> CurveSizesStale(const CGStyle& style) {
+    std::vector<int> stale;
+    for (POSITION at = style.GetFirstPatternPosition(); at;) {
+        const CGPattern* piece = style.GetNextPattern(at);
+        for (POSITION pos = piece->GetFirstPrimitivePosition(); pos;) {
+            const CGPPrimitive* p = piece->GetNextPrimitive(pos);
+            if (!dynamic_cast<const CGPCurve*>(p)) continue;
+            for (int size = 0; size < p->GetSizeSlotCount(); ++size) stale.push_back(p->IsBoundsStale(size));
+        }
+    }
+    return stale;
+}
+
+// An undo snapshot is written on another thread: it carries the outlines its
+// source has built, so its writer builds nothing, and writes the same bytes.
+TEST_F(DesignFileTest, CopyCarriesTheBuiltOutlines) {
+    std::unique_ptr<CGStyle> source = MakeRichStyle();
+    CGStyle early;
+    early.CopyFrom(source.get());
+    source->EnsureOutlinesBuilt();
+    const std::vector<int> built = CurveSizesStale(*source);
+    ASSERT_FALSE(built.empty());
+    EXPECT_GT(std::count(built.begin(), built.end(), 0), 0);
+    CGStyle copy;
+    copy.CopyFrom(source.get());
+    EXPECT_EQ(CurveSizesStale(copy), built);
+    const std::vector<BYTE> bytes = WriteStyleBytes(*source, 1);
+    EXPECT_TRUE(SameBytes(WriteStyleBytes(copy, 1), bytes));
+    // A copy of an unbuilt style builds on its first write, to the same bytes.
+    EXPECT_TRUE(SameBytes(WriteStyleBytes(early, 1), bytes));
+}
+
 // The clipboard copy: header data and the chosen pieces only. A shadow link
 // follows its partner into the copy, or is dropped when the partner stays.
 TEST_F(DesignFileTest, SelectedPiecesCopy) {
