@@ -1,11 +1,17 @@
 // Undo snapshots of a style of 100 pieces in 20 sizes: the push (a full copy
 // of the style, per-step backups off), the undo (the newest snapshot swapped
 // in), and the memory a full undo list of 30 snapshots holds against one copy.
+// With the default backup setting (every step) on styles of bordered pieces
+// (40 control points) at 100 x 20 and 500 x 30: the push, and the backup
+// the worker writes meanwhile (counter backup_ms: what is left of the write
+// when the push returns); the third argument 1 times the push and its whole
+// backup together, as a push that writes its backup itself would take.
 #include "app/document/DesignDoc.h"
 #include "app/document/DesignFileCodec.h"
 #include "model/elements/GDPLine.h"
 #include "model/elements/GDPPoint.h"
 #include "model/piece/GPattern.h"
+#include "platform/AppFolders.h"
 #include "model/elements/GStyle.h"
 #include "settings/Settings.h"
 
@@ -14,6 +20,10 @@
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
 
 #include <memory>
 
@@ -82,6 +92,54 @@ void BM_Undo(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_Undo)->Unit(benchmark::kMicrosecond);
+
+// A document of bordered pieces (as the save bench's) with its outlines built.
+std::unique_ptr<CDesignDoc> MakeBorderDocument(int pieces, int sizes) {
+    SetDefaultSettings();
+    auto doc = std::make_unique<CDesignDoc>();
+    doc->New();
+    CGStyle* style = doc->GetStyle();
+    for (int s = 1; s < sizes; ++s) style->InsertSize(s, "S" + std::to_string(s), 0, 1, "A", 0);
+    for (int k = 0; k < pieces; ++k)
+        BenchBorderPiece(style, sizes, 40, 150 * 100, CPoint((k % 20) * 40000, (k / 20) * 40000));
+    style->EnsureOutlinesBuilt();
+    return doc;
+}
+
+void BM_PushUndoWithBackup(benchmark::State& state) {
+    SetStyleCodec(&g_codec);
+    char folder[] = "/tmp/vl-undo-bench-XXXXXX";
+    if (!mkdtemp(folder)) {
+        state.SkipWithError("no temporary folder");
+        return;
+    }
+    SetDataRootOverride(folder);
+    std::filesystem::create_directories(std::string(folder) + "/Backup");
+    auto doc = MakeBorderDocument(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    const bool together = state.range(2) != 0;
+    double backupSeconds = 0.0;
+    for (auto _ : state) {
+        doc->PushUndo();
+        if (together) doc->WaitForBackups();
+        state.PauseTiming();
+        const auto start = std::chrono::steady_clock::now();
+        doc->WaitForBackups();
+        backupSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        doc->DropNewestUndo();
+        state.ResumeTiming();
+    }
+    state.counters["backup_ms"] = backupSeconds * 1e3 / static_cast<double>(state.iterations());
+    doc.reset();
+    SetDataRootOverride({});
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_PushUndoWithBackup)
+    ->Args({100, 20, 0})
+    ->Args({100, 20, 1})
+    ->Args({500, 30, 0})
+    ->Args({500, 30, 1})
+    ->Iterations(4)
+    ->Unit(benchmark::kMillisecond);
 
 // Heap bytes held by a full undo list (30 snapshots) over the bytes of one
 // copy: the target is about 30.
