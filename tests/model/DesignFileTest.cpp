@@ -812,8 +812,9 @@ static std::vector<int> CurveSizesStale(const CGStyle& style) {
     return stale;
 }
 
-// An undo snapshot is written on another thread: it carries the outlines its
-// source has built, so its writer builds nothing, and writes the same bytes.
+// An undo snapshot is written on another thread: for that write it carries
+// the outlines its source has built, so its writer builds nothing, and writes
+// the same bytes.
 TEST_F(DesignFileTest, CopyCarriesTheBuiltOutlines) {
     std::unique_ptr<CGStyle> source = MakeRichStyle();
     CGStyle early;
@@ -824,11 +825,17 @@ TEST_F(DesignFileTest, CopyCarriesTheBuiltOutlines) {
     EXPECT_GT(std::count(built.begin(), built.end(), 0), 0);
     CGStyle copy;
     copy.CopyFrom(source.get());
+    copy.CopyBuiltOutlinesFrom(*source);
     EXPECT_EQ(CurveSizesStale(copy), built);
     const std::vector<BYTE> bytes = WriteStyleBytes(*source, 1);
     EXPECT_TRUE(SameBytes(WriteStyleBytes(copy, 1), bytes));
-    // A copy of an unbuilt style builds on its first write, to the same bytes.
+    // A copy of an unbuilt style builds on its first write, to the same bytes;
+    // so does one whose outlines were dropped after its write.
     EXPECT_TRUE(SameBytes(WriteStyleBytes(early, 1), bytes));
+    copy.ForgetBuiltOutlines();
+    const std::vector<int> dropped = CurveSizesStale(copy);
+    EXPECT_EQ(std::count(dropped.begin(), dropped.end(), 0), 0);
+    EXPECT_TRUE(SameBytes(WriteStyleBytes(copy, 1), bytes));
 }
 
 // The clipboard copy: header data and the chosen pieces only. A shadow link

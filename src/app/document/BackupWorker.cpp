@@ -4,14 +4,19 @@
 
 #include <utility>
 
-CBackupWorker::CBackupWorker(Writer writer) : m_writer(std::move(writer)) {}
+CBackupWorker::CBackupWorker(Writer writer, Discard discard)
+    : m_writer(std::move(writer)), m_discard(std::move(discard)) {}
 
 CBackupWorker::~CBackupWorker() { Stop(); }
 
 void CBackupWorker::Submit(CBackupJob job) {
+    std::optional<CBackupJob> dropped;
     {
         std::lock_guard<std::mutex> lock(m_lock);
-        if (m_waiting) ++m_nReplaced;
+        if (m_waiting) {
+            ++m_nReplaced;
+            dropped = std::move(m_waiting);
+        }
         m_waiting = std::move(job);
         if (!m_thread.joinable()) {
             m_bStop = false;
@@ -19,6 +24,8 @@ void CBackupWorker::Submit(CBackupJob job) {
         }
     }
     m_wake.notify_one();
+    // Out of the queue, the dropped job's snapshot belongs to its list alone.
+    if (dropped && m_discard) m_discard(*dropped);
 }
 
 void CBackupWorker::WaitFor(const CGStyle* style) {

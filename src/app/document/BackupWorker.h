@@ -29,7 +29,10 @@ public:
     // Writes one job; returns empty when written, else the message for the user.
     using Writer = std::function<std::string(const CBackupJob&)>;
 
-    explicit CBackupWorker(Writer writer);
+    // Called, on the submitting thread, for a job dropped unwritten.
+    using Discard = std::function<void(const CBackupJob&)>;
+
+    explicit CBackupWorker(Writer writer, Discard discard = {});
     // Writes what waits, then ends the thread.
     ~CBackupWorker();
     CBackupWorker(const CBackupWorker&) = delete;
@@ -57,6 +60,7 @@ private:
     void Run();
 
     Writer m_writer;
+    Discard m_discard;
     mutable std::mutex m_lock;
     std::condition_variable m_wake;  // a job or the stop for the thread
     std::condition_variable m_done;  // a job finished, for the waits

@@ -65,6 +65,12 @@ std::string SaveErrorCauseText(const CException& e) {
 
 namespace {
 
+// A snapshot carries its source's built outlines only for its backup: in
+// the undo list they would multiply its memory by the outlines' bulk.
+void ForgetSnapshotOutlines(const CBackupJob& job) {
+    if (job.style) job.style->ForgetBuiltOutlines();
+}
+
 // One per-step backup of a snapshot, on the backup worker: through the
 // backup step's temporary name and rename, without the preview, and
 // without a message, which the editing thread shows.
@@ -80,12 +86,13 @@ std::string WriteSnapshotBackup(const CBackupJob& job) {
             return WriteStyleFile(job.codec, job.style, tmpPath, 0, &failure) > 0;
         },
         &failure);
+    ForgetSnapshotOutlines(job);
     return failure;
 }
 
 }  // namespace
 
-CDesignDoc::CDesignDoc() : m_pHost(&g_noHost), m_backups(WriteSnapshotBackup) {
+CDesignDoc::CDesignDoc() : m_pHost(&g_noHost), m_backups(WriteSnapshotBackup, ForgetSnapshotOutlines) {
     g_DesignDoc = this;
     // A snapshot leaves the undo list (Undo, Redo, trimming, dropping) only
     // once the backup worker is done with it.
@@ -632,6 +639,7 @@ void CDesignDoc::PushUndo() {
     if (backup) m_pStyle->EnsureOutlinesBuilt();
     CGStyle* copy = codec ? codec->CopyStyle(m_pStyle) : nullptr;
     if (!copy) return;
+    if (backup) copy->CopyBuiltOutlinesFrom(*m_pStyle);
     // Handed over before it enters the list, where the trimming worker could
     // reach it: from then on, whoever takes it out waits for the write.
     if (backup) m_backups.Submit(CBackupJob{copy, m_strPathName, g_BackupByStyleName != 0, codec});

@@ -244,6 +244,12 @@ public:
     void CopyFrom(CGStyle* source);
     // Builds every curve's outlines in every size (what a save would build).
     void EnsureOutlinesBuilt();
+    // For a copy of source (CopyFrom): each curve takes the outlines its
+    // source has built, so that writing the copy builds nothing. Outlines are
+    // bulky: a copy keeps them only while it needs them.
+    void CopyBuiltOutlinesFrom(const CGStyle& source);
+    // Every curve's outlines dropped, to be built again on first use.
+    void ForgetBuiltOutlines();
     void CopySelectedPatterns(CGStyle* source, const CList<CGPattern*>& pieces);
     void CopyTextsAndSizes(const CGStyle& source);
     void PrepareAfterLoad();
@@ -255,8 +261,6 @@ private:
     // After every piece exists: primitive references, shadow links and the
     // length records' references are bound (reader and copy alike).
     void ResolvePieceReferences();
-    // After a copy: each curve takes the outlines its source has built.
-    void CopyBuiltOutlinesFrom(const CGStyle& source);
     void InsertMeasure(POSITION before, bool atHead, CGMeasure* row);
     void Unlink(CGDPPrimitive* element);
 

@@ -140,13 +140,9 @@ void CGStyle::CopyFrom(CGStyle* source) {
 
     for (CGPattern* piece : source->m_patterns) piece->ClearCtrlPointNumbers();
     source->ClearCtrlPointNumbers();
-    CopyBuiltOutlinesFrom(*source);
 }
 
 void CGStyle::CopyBuiltOutlinesFrom(const CGStyle& source) {
-    // A snapshot written in the background must not build on the writer's
-    // thread, and building again what the source already holds would cost
-    // every copy a full rebuild: the copy takes the built outlines along.
     if (source.m_patterns.GetCount() != m_patterns.GetCount()) return;
     POSITION from = source.m_patterns.GetHeadPosition();
     for (POSITION to = m_patterns.GetHeadPosition(); from && to;) {
@@ -160,6 +156,12 @@ void CGStyle::CopyBuiltOutlinesFrom(const CGStyle& source) {
             if (ca && cb && ca->GetKind() == cb->GetKind()) cb->CopyBuiltOutlines(*ca);
         }
     }
+}
+
+void CGStyle::ForgetBuiltOutlines() {
+    for (CGPattern* piece : m_patterns)
+        for (POSITION pos = piece->GetFirstPrimitivePosition(); pos;)
+            if (auto* curve = dynamic_cast<CGPCurve*>(piece->GetNextPrimitive(pos))) curve->ForgetBuiltOutlines();
 }
 
 void CGStyle::EnsureOutlinesBuilt() {

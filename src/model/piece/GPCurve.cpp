@@ -198,6 +198,15 @@ void CGPCurve::CopyBuiltOutlines(const CGPCurve& source) {
     m_bSeamOutward = source.m_bSeamOutward;
 }
 
+void CGPCurve::ForgetBuiltOutlines() {
+    for (auto* lists : {&m_Polylines, &m_SeamPolylines, &m_UnfoldedPolylines, &m_UnfoldedSeamPolylines})
+        for (CPointList& list : *lists) list.RemoveAll();
+    for (CKindPointList& list : m_KindPoints) list.RemoveAll();
+    for (auto* lists : {&m_StitchParts, &m_UnfoldedStitchParts})
+        for (CGPolyPartList& list : *lists) list.RemoveAll();
+    SetModified(-1);
+}
+
 template <class List>
 const List& CGPCurve::CacheAt(std::vector<List> CGPCurve::*lists, int size) {
     static const List empty;

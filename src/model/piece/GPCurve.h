@@ -113,6 +113,8 @@ public:
     // source (a curve of the same shape, as a style copy makes) has built; the
     // other sizes stay changed and build on first use.
     void CopyBuiltOutlines(const CGPCurve& source);
+    // Drops the outlines and stitch lines of every size, all sizes changed.
+    void ForgetBuiltOutlines();
 
     virtual int HasSeamAllowance() const { return m_bHasSeamAllowance; }
     // 1 when some seam record has a negative width and none a positive one.
