@@ -832,6 +832,16 @@ TEST_F(DesignFileTest, CopyCarriesTheBuiltOutlines) {
     // A copy of an unbuilt style builds on its first write, to the same bytes;
     // so does one whose outlines were dropped after its write.
     EXPECT_TRUE(SameBytes(WriteStyleBytes(early, 1), bytes));
+    // The copy shares the outlines: the source rebuilding after a change
+    // leaves the copy's as they were; and the copy writes the view options
+    // of its making, not the ones changed meanwhile.
+    copy.HoldAssistLineOptions(g_ShowTempAssistLines, g_ShowAssistLines);
+    source->GetPatternAt(0)->Scale(1.5);
+    g_ShowAssistLines = !g_ShowAssistLines;
+    EXPECT_FALSE(SameBytes(WriteStyleBytes(*source, 1), bytes));
+    EXPECT_TRUE(SameBytes(WriteStyleBytes(copy, 1), bytes));
+    g_ShowAssistLines = !g_ShowAssistLines;
+    copy.ReleaseAssistLineOptions();
     copy.ForgetBuiltOutlines();
     const std::vector<int> dropped = CurveSizesStale(copy);
     EXPECT_EQ(std::count(dropped.begin(), dropped.end(), 0), 0);

@@ -65,10 +65,13 @@ std::string SaveErrorCauseText(const CException& e) {
 
 namespace {
 
-// A snapshot carries its source's built outlines only for its backup: in
-// the undo list they would multiply its memory by the outlines' bulk.
+// A snapshot shares its source's built outlines and holds the view options
+// of its push only for its backup: back in the undo list, or swapped in by an
+// Undo, it builds its own and follows the program's options.
 void ForgetSnapshotOutlines(const CBackupJob& job) {
-    if (job.style) job.style->ForgetBuiltOutlines();
+    if (!job.style) return;
+    job.style->ForgetBuiltOutlines();
+    job.style->ReleaseAssistLineOptions();
 }
 
 // One per-step backup of a snapshot, on the backup worker: through the
@@ -639,7 +642,10 @@ void CDesignDoc::PushUndo() {
     if (backup) m_pStyle->EnsureOutlinesBuilt();
     CGStyle* copy = codec ? codec->CopyStyle(m_pStyle) : nullptr;
     if (!copy) return;
-    if (backup) copy->CopyBuiltOutlinesFrom(*m_pStyle);
+    if (backup) {
+        copy->CopyBuiltOutlinesFrom(*m_pStyle);
+        copy->HoldAssistLineOptions(g_ShowTempAssistLines, g_ShowAssistLines);
+    }
     // Handed over before it enters the list, where the trimming worker could
     // reach it: from then on, whoever takes it out waits for the write.
     if (backup) m_backups.Submit(CBackupJob{copy, m_strPathName, g_BackupByStyleName != 0, codec});

@@ -63,13 +63,14 @@ void CGPCurve::DrawWithColor(CDC* dc, const CPlacement& placement, int size, COL
         m_DrawnSeamValueTexts[s].valid = false;
         m_screenView = view;
         m_screenTurn = turn;
-        m_ScreenPolylines[s] = view.ModelToScreenD(m_Polylines[s], placement);
-        m_ScreenSeamPolylines[s] = view.ModelToScreenD(m_SeamPolylines[s], placement);
-        PartsToScreen(m_StitchParts[s], view, placement, &m_ScreenStitchParts[s]);
+        const CCurveOutlines& built = BuiltAt(s);
+        m_ScreenPolylines[s] = view.ModelToScreenD(built.polyline, placement);
+        m_ScreenSeamPolylines[s] = view.ModelToScreenD(built.seamPolyline, placement);
+        PartsToScreen(built.stitchParts, view, placement, &m_ScreenStitchParts[s]);
         if (axis) {
-            m_ScreenUnfoldedPolylines[s] = view.ModelToScreenD(m_UnfoldedPolylines[s], placement);
-            m_ScreenUnfoldedSeamPolylines[s] = view.ModelToScreenD(m_UnfoldedSeamPolylines[s], placement);
-            PartsToScreen(m_UnfoldedStitchParts[s], view, placement, &m_ScreenUnfoldedStitchParts[s]);
+            m_ScreenUnfoldedPolylines[s] = view.ModelToScreenD(built.unfoldedPolyline, placement);
+            m_ScreenUnfoldedSeamPolylines[s] = view.ModelToScreenD(built.unfoldedSeamPolyline, placement);
+            PartsToScreen(built.unfoldedStitchParts, view, placement, &m_ScreenUnfoldedStitchParts[s]);
         }
     }
     const int flags = GetDrawFlags();
@@ -100,8 +101,9 @@ void CGPCurve::DrawWithColor(CDC* dc, const CPlacement& placement, int size, COL
         if (!dc) off.emplace();
         // Only points on the drawn outline get a mark; sorted for the look-up.
         std::vector<CPoint> outline;
-        outline.reserve(static_cast<std::size_t>(m_Polylines[s].GetCount()));
-        for (const CPoint& q : m_Polylines[s]) outline.push_back(q);
+        const CPointList& polyline = BuiltAt(s).polyline;
+        outline.reserve(static_cast<std::size_t>(polyline.GetCount()));
+        for (const CPoint& q : polyline) outline.push_back(q);
         std::sort(outline.begin(), outline.end(), PointLess);
         for (const CGPCtrlPoint* p : m_CtrlPoints) {
             if (!p->m_pPoint || !(p->m_bGrading ? g_ShowGradePoints : g_ShowNonGradePoints)) continue;
@@ -149,8 +151,8 @@ void CGPCurve::PlotWithColor(CPlotJob* job, const CPlacement& placement, int siz
                 PlotRotated(job, part.m_points, placement, view);
             }
         };
-        plotParts(m_StitchParts[s]);
-        if (whole) plotParts(m_UnfoldedStitchParts[s]);
+        plotParts(BuiltAt(s).stitchParts);
+        if (whole) plotParts(BuiltAt(s).unfoldedStitchParts);
     }
     auto outlines = [&](const CPointList& polyIn, const CPointList& seamIn, bool withInnerSeam, bool seamLineKind) {
         CPointList poly = polyIn, seam = seamIn;
@@ -190,11 +192,12 @@ void CGPCurve::PlotWithColor(CPlotJob* job, const CPlacement& placement, int siz
     };
     const bool borderKind = kind == PK_BORDER || kind == PK_SEAM_LINE;
     const bool seamLineKind = kind == PK_SEAM_LINE || kind == PK_INNER_SEAM_LINE;
-    const CPointList& poly = borderKind && whole ? m_UnfoldedPolylines[s] : m_Polylines[s];
-    const CPointList& seam = borderKind && whole ? m_UnfoldedSeamPolylines[s] : m_SeamPolylines[s];
+    const CCurveOutlines& built = BuiltAt(s);
+    const CPointList& poly = borderKind && whole ? built.unfoldedPolyline : built.polyline;
+    const CPointList& seam = borderKind && whole ? built.unfoldedSeamPolyline : built.seamPolyline;
     outlines(poly, seam, true, seamLineKind);
     if (!borderKind && whole)
-        outlines(m_UnfoldedPolylines[s], m_UnfoldedSeamPolylines[s], false, kind == PK_INNER_SEAM_LINE);
+        outlines(built.unfoldedPolyline, built.unfoldedSeamPolyline, false, kind == PK_INNER_SEAM_LINE);
     if (g_PlotPass != 1 && axis && !g_PlotSymmetricWhole && borderKind) {
         CPointList closed = poly;
         if (!closed.IsEmpty()) closed.AddTail(closed.GetHead());

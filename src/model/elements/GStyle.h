@@ -250,6 +250,11 @@ public:
     void CopyBuiltOutlinesFrom(const CGStyle& source);
     // Every curve's outlines dropped, to be built again on first use.
     void ForgetBuiltOutlines();
+    // The two assist-line view options a write records are the program's
+    // current ones; a copy written on another thread holds the values of the
+    // moment it was made instead, which the editing thread may change meanwhile.
+    void HoldAssistLineOptions(int showTemp, int show) { m_heldAssistLines = {true, showTemp, show}; }
+    void ReleaseAssistLineOptions() { m_heldAssistLines = {}; }
     void CopySelectedPatterns(CGStyle* source, const CList<CGPattern*>& pieces);
     void CopyTextsAndSizes(const CGStyle& source);
     void PrepareAfterLoad();
@@ -287,4 +292,8 @@ private:
     COLORREF m_crPreviewBackground = 0;
     CPreviewList m_preview;
     int m_bDestroying = 0;
+    struct CHeldAssistLines {
+        bool held = false;
+        int showTemp = 0, show = 0;
+    } m_heldAssistLines;
 };

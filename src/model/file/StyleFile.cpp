@@ -96,7 +96,10 @@ int CGStyle::WriteCode(CArchive& ar, int trailing) {
         WritePoint(ar, m_memoryOrigin[i]);
         WritePoint(ar, m_memoryPick[i]);
     }
-    ar << static_cast<int>(g_ShowTempAssistLines) << static_cast<int>(g_ShowAssistLines);
+    if (m_heldAssistLines.held)
+        ar << m_heldAssistLines.showTemp << m_heldAssistLines.show;
+    else
+        ar << static_cast<int>(g_ShowTempAssistLines) << static_cast<int>(g_ShowAssistLines);
 
     // Readers outside this program find the reduced pieces through this
     // offset, a position in the file, so the archive must start at offset 0.

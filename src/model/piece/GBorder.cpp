@@ -108,8 +108,9 @@ CGBorderBase::COutlines CGBorderBase::OutlineRefs(int size, bool unfolded) {
     const CPointList* other = nullptr;
     if (m_pPartner) other = unfolded ? &m_pPartner->UnfoldedPolylineRef(size) : &m_pPartner->PolylineRef(size);
     const std::size_t s = static_cast<std::size_t>(size);
-    const CPointList* A = unfolded ? &m_UnfoldedPolylines[s] : &m_Polylines[s];
-    const CPointList* B = unfolded ? &m_UnfoldedSeamPolylines[s] : &m_SeamPolylines[s];
+    const CCurveOutlines& built = BuiltAt(s);
+    const CPointList* A = unfolded ? &built.unfoldedPolyline : &built.polyline;
+    const CPointList* B = unfolded ? &built.unfoldedSeamPolyline : &built.seamPolyline;
     if (other) {
         // The copy stands for the cut line (flag set) or for the net line.
         if (m_pPartner->GetFlag()) {
@@ -139,13 +140,8 @@ void CGBorderBase::WriteOutlinesAndStitches(int size, CArchive& ar, const CPoint
     // A copy that keeps the net line also keeps the stitch lines.
     CGPCurve* source = this;
     if (m_pPartner && !m_pPartner->GetFlag()) source = m_pPartner;
-    CGPolyPartList plain, mirror;
-    if (mirroredLines)
-        source->GetMirroredStitchLines(size, &plain);
-    else
-        source->GetStitchLines(size, &plain);
-    if (withMirrored) source->GetMirroredStitchLines(size, &mirror);
-    WriteStitchLines(ar, plain, withMirrored ? &mirror : nullptr);
+    const CGPolyPartList& plain = mirroredLines ? source->MirroredStitchLinesRef(size) : source->StitchLinesRef(size);
+    WriteStitchLines(ar, plain, withMirrored ? &source->MirroredStitchLinesRef(size) : nullptr);
 }
 
 void CGBorder::SetSeamLinePartner(CGSeamLine* partner) { m_pPartner = partner; }

@@ -14,6 +14,7 @@
 #include "model/elements/GStyle.h"
 
 #include <algorithm>
+#include <atomic>
 
 CGPCurve::CGPCurve(int kind, CGPattern* owner) : CGPPrimitive(kind, owner) {
     const CGStyle* style = GetStyle();
@@ -36,13 +37,7 @@ CGPCurve::~CGPCurve() {
 
 template <class F>
 void CGPCurve::ForEachSizeArray(F f) {
-    f(m_Polylines);
-    f(m_SeamPolylines);
-    f(m_KindPoints);
-    f(m_StitchParts);
-    f(m_UnfoldedPolylines);
-    f(m_UnfoldedSeamPolylines);
-    f(m_UnfoldedStitchParts);
+    f(m_Outlines);
     f(m_ScreenValid);
     f(m_DrawnSeamValueTexts);
     f(m_ScreenPolylines);
@@ -51,6 +46,26 @@ void CGPCurve::ForEachSizeArray(F f) {
     f(m_ScreenUnfoldedPolylines);
     f(m_ScreenUnfoldedSeamPolylines);
     f(m_ScreenUnfoldedStitchParts);
+}
+
+const CCurveOutlines& CGPCurve::BuiltAt(std::size_t s) const {
+    static const CCurveOutlines none;
+    const std::shared_ptr<CCurveOutlines>& p = m_Outlines[s];
+    return p ? *p : none;
+}
+
+CCurveOutlines& CGPCurve::BuiltForRebuild(std::size_t s) {
+    std::shared_ptr<CCurveOutlines>& p = m_Outlines[s];
+    if (!p) {
+        p = std::make_shared<CCurveOutlines>();
+    } else if (p.use_count() != 1) {
+        // A copy (for a backup being written) still reads these: this curve
+        // takes its own. The copies only ever drop theirs, so a count of one
+        // stays one; the fence orders that drop before the writes below.
+        p = std::make_shared<CCurveOutlines>(*p);
+    }
+    std::atomic_thread_fence(std::memory_order_acquire);
+    return *p;
 }
 
 int CGPCurve::UnitsPerMM() const {
@@ -175,23 +190,17 @@ void CGPCurve::ClearType4Points() {
 void CGPCurve::EnsureRebuilt(int size) { RebuildIfChanged(size); }
 
 void CGPCurve::EnsureAllRebuilt() {
-    for (int size = 0; size < static_cast<int>(m_Polylines.size()); ++size) RebuildIfChanged(size);
+    for (int size = 0; size < static_cast<int>(m_Outlines.size()); ++size) RebuildIfChanged(size);
 }
 
 void CGPCurve::CopyBuiltOutlines(const CGPCurve& source) {
-    const int n = static_cast<int>(std::min(m_Polylines.size(), source.m_Polylines.size()));
+    const int n = static_cast<int>(std::min(m_Outlines.size(), source.m_Outlines.size()));
     for (int size = 0; size < n; ++size) {
         if (!ValidSize(size) || size >= source.GetSizeSlotCount() || size >= GetSizeSlotCount() ||
             source.IsChanged(size))
             continue;
         const std::size_t s = static_cast<std::size_t>(size);
-        m_Polylines[s] = source.m_Polylines[s];
-        m_SeamPolylines[s] = source.m_SeamPolylines[s];
-        m_KindPoints[s] = source.m_KindPoints[s];
-        m_StitchParts[s].Copy(source.m_StitchParts[s]);
-        m_UnfoldedPolylines[s] = source.m_UnfoldedPolylines[s];
-        m_UnfoldedSeamPolylines[s] = source.m_UnfoldedSeamPolylines[s];
-        m_UnfoldedStitchParts[s].Copy(source.m_UnfoldedStitchParts[s]);
+        m_Outlines[s] = source.m_Outlines[s];
         CopySizeCacheFrom(source, size);
     }
     m_bHasSeamAllowance = source.m_bHasSeamAllowance;
@@ -199,28 +208,30 @@ void CGPCurve::CopyBuiltOutlines(const CGPCurve& source) {
 }
 
 void CGPCurve::ForgetBuiltOutlines() {
-    for (auto* lists : {&m_Polylines, &m_SeamPolylines, &m_UnfoldedPolylines, &m_UnfoldedSeamPolylines})
-        for (CPointList& list : *lists) list.RemoveAll();
-    for (CKindPointList& list : m_KindPoints) list.RemoveAll();
-    for (auto* lists : {&m_StitchParts, &m_UnfoldedStitchParts})
-        for (CGPolyPartList& list : *lists) list.RemoveAll();
-    SetModified(-1);
+    for (std::shared_ptr<CCurveOutlines>& built : m_Outlines) built.reset();
+    // Every curve of the copy forgets its own: no linked curve needs telling.
+    CGPPrimitive::SetModified(-1);
+    std::fill(m_ScreenValid.begin(), m_ScreenValid.end(), 0);
 }
 
 template <class List>
-const List& CGPCurve::CacheAt(std::vector<List> CGPCurve::*lists, int size) {
+const List& CGPCurve::CacheAt(List CCurveOutlines::*list, int size) {
     static const List empty;
     if (!ValidSize(size)) return empty;
     RebuildIfChanged(size);
-    return (this->*lists)[static_cast<std::size_t>(size)];
+    return BuiltAt(static_cast<std::size_t>(size)).*list;
 }
 
-const CPointList& CGPCurve::PolylineRef(int size) { return CacheAt(&CGPCurve::m_Polylines, size); }
-const CPointList& CGPCurve::SeamPolylineRef(int size) { return CacheAt(&CGPCurve::m_SeamPolylines, size); }
-const CKindPointList& CGPCurve::TypedPointsRef(int size) { return CacheAt(&CGPCurve::m_KindPoints, size); }
-const CPointList& CGPCurve::UnfoldedPolylineRef(int size) { return CacheAt(&CGPCurve::m_UnfoldedPolylines, size); }
+const CPointList& CGPCurve::PolylineRef(int size) { return CacheAt(&CCurveOutlines::polyline, size); }
+const CPointList& CGPCurve::SeamPolylineRef(int size) { return CacheAt(&CCurveOutlines::seamPolyline, size); }
+const CKindPointList& CGPCurve::TypedPointsRef(int size) { return CacheAt(&CCurveOutlines::kindPoints, size); }
+const CPointList& CGPCurve::UnfoldedPolylineRef(int size) { return CacheAt(&CCurveOutlines::unfoldedPolyline, size); }
 const CPointList& CGPCurve::UnfoldedSeamPolylineRef(int size) {
-    return CacheAt(&CGPCurve::m_UnfoldedSeamPolylines, size);
+    return CacheAt(&CCurveOutlines::unfoldedSeamPolyline, size);
+}
+const CGPolyPartList& CGPCurve::StitchLinesRef(int size) { return CacheAt(&CCurveOutlines::stitchParts, size); }
+const CGPolyPartList& CGPCurve::MirroredStitchLinesRef(int size) {
+    return CacheAt(&CCurveOutlines::unfoldedStitchParts, size);
 }
 
 void CGPCurve::GetPolyline(int size, CPointList* out) { *out = PolylineRef(size); }
@@ -229,19 +240,8 @@ void CGPCurve::GetTypedPoints(int size, CKindPointList* out) { *out = TypedPoint
 void CGPCurve::GetUnfoldedPolyline(int size, CPointList* out) { *out = UnfoldedPolylineRef(size); }
 void CGPCurve::GetUnfoldedSeamPolyline(int size, CPointList* out) { *out = UnfoldedSeamPolylineRef(size); }
 
-void CGPCurve::GetStitchLines(int size, CGPolyPartList* out) {
-    out->RemoveAll();
-    if (!ValidSize(size)) return;
-    RebuildIfChanged(size);
-    out->Copy(m_StitchParts[static_cast<std::size_t>(size)]);
-}
-
-void CGPCurve::GetMirroredStitchLines(int size, CGPolyPartList* out) {
-    out->RemoveAll();
-    if (!ValidSize(size)) return;
-    RebuildIfChanged(size);
-    out->Copy(m_UnfoldedStitchParts[static_cast<std::size_t>(size)]);
-}
+void CGPCurve::GetStitchLines(int size, CGPolyPartList* out) { out->Copy(StitchLinesRef(size)); }
+void CGPCurve::GetMirroredStitchLines(int size, CGPolyPartList* out) { out->Copy(MirroredStitchLinesRef(size)); }
 
 int CGPCurve::HasInwardSeam() const {
     bool negative = false, positive = false;
@@ -259,7 +259,7 @@ int CGPCurve::HasInwardSeam() const {
 int CGPCurve::PickStitchLine(int size, int x, int y, double tol, CPoint* hit, CGPolyPartList* out) {
     out->RemoveAll();
     if (!ValidSize(size)) return 0;
-    const CGPolyPartList& lines = m_StitchParts[static_cast<std::size_t>(size)];
+    const CGPolyPartList& lines = BuiltAt(static_cast<std::size_t>(size)).stitchParts;
     for (const CGPolyPart& line : lines) {
         CPoint snapped;
         double distance = 0.0;
@@ -279,7 +279,7 @@ void CGPCurve::SetModified(int size) {
     // Return at once when every flag concerned is set already: this ends the
     // notification between two pieces whose curves link to each other.
     bool allSet = true;
-    for (int s = 0; s < static_cast<int>(m_Polylines.size()) && allSet; ++s)
+    for (int s = 0; s < static_cast<int>(m_Outlines.size()) && allSet; ++s)
         if ((size == -1 || s == size) && !IsChanged(s)) allSet = false;
     if (allSet) return;
     CGPPrimitive::SetModified(size);
@@ -313,7 +313,7 @@ void CGPCurve::InvalidateRect(int size) {
 }
 
 void CGPCurve::InsertSize(int index) {
-    const int n = static_cast<int>(m_Polylines.size());
+    const int n = static_cast<int>(m_Outlines.size());
     if (index < 0 || index > n) return;
     CGPPrimitive::InsertSize(index);
     // A new size starts as a copy of its neighbour (the last size when appended),
@@ -344,11 +344,12 @@ CRect CGPCurve::CalcPlacedRect(int size, const CPlacement& placement) {
     };
     const CGPattern* piece = GetPattern();
     const bool axis = piece && piece->HasSymmetryAxis();
-    grow(m_Polylines[s]);
-    if (axis) grow(m_UnfoldedPolylines[s]);
+    const CCurveOutlines& built = BuiltAt(s);
+    grow(built.polyline);
+    if (axis) grow(built.unfoldedPolyline);
     if (g_ShowSeamLines && m_bHasSeamAllowance) {
-        grow(m_SeamPolylines[s]);
-        if (axis) grow(m_UnfoldedSeamPolylines[s]);
+        grow(built.seamPolyline);
+        if (axis) grow(built.unfoldedSeamPolyline);
     }
     if (g_ShowGradeNotes) {
         for (const CGPCtrlPoint* p : m_CtrlPoints)

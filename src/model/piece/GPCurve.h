@@ -13,6 +13,7 @@
 #include "model/piece/SeamOutline.h"
 #include "platform/Lists.h"
 
+#include <memory>
 #include <vector>
 
 class CGSeamAllowance;
@@ -29,6 +30,20 @@ struct CKindPoint {
 };
 using CKindPointList = CList<CKindPoint>;
 using CCtrlPointList = CList<CGPCtrlPoint*>;
+
+// What a curve derives in one size from its control points. A copy of the
+// curve made for a backup shares it read-only: a rebuild of the curve writes
+// into a fresh one while the copy is still held, so the writer on the other
+// thread never sees it change and the copy costs a pointer per size.
+struct CCurveOutlines {
+    CPointList polyline;
+    CPointList seamPolyline;
+    CKindPointList kindPoints;
+    CGPolyPartList stitchParts;
+    CPointList unfoldedPolyline;
+    CPointList unfoldedSeamPolyline;
+    CGPolyPartList unfoldedStitchParts;
+};
 
 // Segment types of the walk are the design line's (SEG_SPLINE ... SEG_CIRCLE).
 
@@ -103,15 +118,17 @@ public:
     const CKindPointList& TypedPointsRef(int size);
     const CPointList& UnfoldedPolylineRef(int size);
     const CPointList& UnfoldedSeamPolylineRef(int size);
+    const CGPolyPartList& StitchLinesRef(int size);
+    const CGPolyPartList& MirroredStitchLinesRef(int size);
     void GetStitchLines(int size, CGPolyPartList* out);
     void GetMirroredStitchLines(int size, CGPolyPartList* out);
     void EnsureRebuilt(int size);
     // Every size's outlines built, so that a copy can take them over and a
     // writer of that copy finds nothing left to build.
     void EnsureAllRebuilt();
-    // Takes over the outlines, stitch lines and rectangles of every size the
+    // Shares the outlines, stitch lines and rectangles of every size the
     // source (a curve of the same shape, as a style copy makes) has built; the
-    // other sizes stay changed and build on first use.
+    // other sizes stay changed and build on first use. Costs a pointer a size.
     void CopyBuiltOutlines(const CGPCurve& source);
     // Drops the outlines and stitch lines of every size, all sizes changed.
     void ForgetBuiltOutlines();
@@ -236,21 +253,19 @@ protected:
     int UnitsPerMM() const;
     bool IsChanged(int size) const { return IsBoundsStale(size) != 0; }
     void RebuildIfChanged(int size);
-    bool ValidSize(int size) const { return size >= 0 && size < static_cast<int>(m_Polylines.size()); }
+    bool ValidSize(int size) const { return size >= 0 && size < static_cast<int>(m_Outlines.size()); }
+    // A size's derived lists as built (empty ones when never built), for reading.
+    const CCurveOutlines& BuiltAt(std::size_t s) const;
+    // The same for writing: first made the curve's own when a copy shares them.
+    CCurveOutlines& BuiltForRebuild(std::size_t s);
     // The typed points of a size from the segments alone.
     void BuildTypedPoints(int size, CKindPointList* out) const;
     CSeamOutline SeamBuilder(int size) const;
     int BasicKind() const;
 
     CCtrlPointList m_CtrlPoints;
-    // Derived per size.
-    std::vector<CPointList> m_Polylines;
-    std::vector<CPointList> m_SeamPolylines;
-    std::vector<CKindPointList> m_KindPoints;
-    std::vector<CGPolyPartList> m_StitchParts;
-    std::vector<CPointList> m_UnfoldedPolylines;
-    std::vector<CPointList> m_UnfoldedSeamPolylines;
-    std::vector<CGPolyPartList> m_UnfoldedStitchParts;
+    // Derived per size; null until first built (BuiltAt, BuiltForRebuild).
+    std::vector<std::shared_ptr<CCurveOutlines>> m_Outlines;
     int m_bHasSeamAllowance = 0;
     // Screen forms, for the view and the turn below (one set per curve).
     std::vector<int> m_ScreenValid;
@@ -284,7 +299,7 @@ private:
     template <class F>
     void ForEachSizeArray(F f);
     template <class List>
-    const List& CacheAt(std::vector<List> CGPCurve::*lists, int size);
+    const List& CacheAt(List CCurveOutlines::*list, int size);
     // The seam widths as texts beside each stretch between two seam records;
     // job null draws on dc, else plots.
     void OutputSeamValueTexts(CDC* dc, CPlotJob* job, const CPlacement& placement, int size, COLORREF colour,

@@ -27,7 +27,7 @@ constexpr int kFoldKinds = PK_DART | PK_PLEAT | PK_SEAM_LINE_DART | PK_SEAM_LINE
 }  // namespace
 
 CSeamOutline CGPCurve::SeamBuilder(int size) const {
-    return CSeamOutline(UnitsPerMM(), ValidSize(size) ? &m_Polylines[static_cast<std::size_t>(size)] : nullptr);
+    return CSeamOutline(UnitsPerMM(), ValidSize(size) ? &BuiltAt(static_cast<std::size_t>(size)).polyline : nullptr);
 }
 
 void CGPCurve::BuildSeamOutline(int size, const CSeamVertexList& vertices, CPointList* out) {
@@ -99,14 +99,15 @@ void CGPCurve::BuildTypedPoints(int size, CKindPointList* out) const {
 void CGPCurve::Rebuild(int size) {
     if (!ValidSize(size)) return;
     const std::size_t s = static_cast<std::size_t>(size);
-    m_Polylines[s].RemoveAll();
-    m_SeamPolylines[s].RemoveAll();
-    m_KindPoints[s].RemoveAll();
+    CCurveOutlines& built = BuiltForRebuild(s);
+    built.polyline.RemoveAll();
+    built.seamPolyline.RemoveAll();
+    built.kindPoints.RemoveAll();
     // Fewer than three points make no outline; the size stays changed.
     if (m_CtrlPoints.GetCount() < 3) return;
-    BuildTypedPoints(size, &m_KindPoints[s]);
+    BuildTypedPoints(size, &built.kindPoints);
     CPointList L;
-    for (const CKindPoint& k : m_KindPoints[s]) L.AddTail(CPoint(k.x, k.y));
+    for (const CKindPoint& k : built.kindPoints) L.AddTail(CPoint(k.x, k.y));
     CGPattern* piece = GetPattern();
     if (piece && size < piece->GetSizeListCount()) {
         POSITION pos = piece->GetFirstInSize(size);
@@ -117,7 +118,7 @@ void CGPCurve::Rebuild(int size) {
         }
     }
     RemoveDuplicatePoints(L);
-    m_Polylines[s] = L;
+    built.polyline = L;
 
     CSeamVertexList vertices;
     m_bHasSeamAllowance = SeamVerticesOf(size, L, &vertices);
@@ -135,9 +136,9 @@ void CGPCurve::Rebuild(int size) {
             }
             merged.push_back(v);
         }
-        BuildSeamOutline(size, merged, &m_SeamPolylines[s]);
+        BuildSeamOutline(size, merged, &built.seamPolyline);
     } else {
-        m_SeamPolylines[s] = L;
+        built.seamPolyline = L;
     }
     BuildStitchLines(size);
     const bool axis = piece && piece->HasSymmetryAxis();
@@ -146,10 +147,10 @@ void CGPCurve::Rebuild(int size) {
     auto unite = [&](const CPointList& list) {
         if (!list.IsEmpty()) bounds.UnionRect(bounds, PointListExtent(list));
     };
-    if (m_bHasSeamAllowance) unite(m_SeamPolylines[s]);
+    if (m_bHasSeamAllowance) unite(built.seamPolyline);
     if (axis) {
-        unite(m_UnfoldedPolylines[s]);
-        unite(m_UnfoldedSeamPolylines[s]);
+        unite(built.unfoldedPolyline);
+        unite(built.unfoldedSeamPolyline);
     }
     SetBoundsCache(size, bounds);
     m_ScreenValid[s] = 0;
@@ -214,8 +215,8 @@ bool Unfold(CPointList& P, CPoint A, CPoint B, CPoint E, CPoint F, double t, CPo
 }  // namespace
 
 void CGPCurve::BuildUnfolded(int size) {
-    const std::size_t s = static_cast<std::size_t>(size);
-    CPointList P = m_Polylines[s], S = m_SeamPolylines[s];
+    CCurveOutlines& built = BuiltForRebuild(static_cast<std::size_t>(size));
+    CPointList P = built.polyline, S = built.seamPolyline;
     CGPattern* piece = GetPattern();
     CGDPPoint *pa = nullptr, *pb = nullptr;
     if (piece) piece->GetSymmetryAxis(&pa, &pb);
@@ -262,15 +263,15 @@ void CGPCurve::BuildUnfolded(int size) {
                 S = P;
             }
         }
-        m_UnfoldedStitchParts[s].RemoveAll();
-        for (const CGPolyPart& part : m_StitchParts[s]) {
+        built.unfoldedStitchParts.RemoveAll();
+        for (const CGPolyPart& part : built.stitchParts) {
             CGPolyPart copy = part;
             MirrorPointList(part.m_points, a, b, c, copy.m_points);
-            if (!copy.m_points.IsEmpty()) m_UnfoldedStitchParts[s].AddTail(copy);
+            if (!copy.m_points.IsEmpty()) built.unfoldedStitchParts.AddTail(copy);
         }
     }
-    m_UnfoldedPolylines[s] = P;
-    m_UnfoldedSeamPolylines[s] = S;
+    built.unfoldedPolyline = P;
+    built.unfoldedSeamPolyline = S;
 }
 
 void CGPCurve::OnPrimitiveChanged(int size, CGPPrimitive* changed) {

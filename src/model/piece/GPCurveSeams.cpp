@@ -221,7 +221,7 @@ int CGPCurve::GetSeamAllowanceAtPoint(int size, int x, int y, int* before, int* 
     *corner = SEAM_CORNER_MITRE;
     if (!ValidSize(size)) return 0;
     RebuildIfChanged(size);
-    CPointList L = m_Polylines[static_cast<std::size_t>(size)];
+    CPointList L = BuiltAt(static_cast<std::size_t>(size)).polyline;
     CPoint snapped;
     double d = 0.0;
     POSITION start = nullptr, vertex = nullptr, end = nullptr;

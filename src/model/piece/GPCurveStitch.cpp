@@ -109,7 +109,7 @@ void ExtendEnd(int u, CPointList* line, const CPointList& closed) {
 
 void CGPCurve::BuildStitchLines(int size) {
     if (!ValidSize(size)) return;
-    CGPolyPartList& lines = m_StitchParts[static_cast<std::size_t>(size)];
+    CGPolyPartList& lines = BuiltForRebuild(static_cast<std::size_t>(size)).stitchParts;
     lines.RemoveAll();
     std::vector<CGPCtrlPoint*> points;
     for (CGPCtrlPoint* c : m_CtrlPoints) {
@@ -164,7 +164,7 @@ void CGPCurve::BuildStitchLinesAt(int size, CGPCtrlPoint* a, CGPCtrlPoint* b, in
     }
     const int type = g.m_nLineType;
     const int inside = A < 0 ? 0 : (A == 0 && type >= 4 && B < 0) ? 0 : 1;
-    const CPointList& D = m_Polylines[static_cast<std::size_t>(size)];
+    const CPointList& D = BuiltAt(static_cast<std::size_t>(size)).polyline;
     CPointList R = D;
     if (!R.IsEmpty()) R.AddTail(R.GetHead());
     const int u = UnitsPerMM();
@@ -225,7 +225,7 @@ void CGPCurve::BuildClosedStitchLines(int size, CGPCtrlPoint* a, CGPolyPartList*
     const CGStitchGroup& g = r.m_forward.m_bEnabled && r.m_forward.m_nLength == 0 ? r.m_forward : r.m_backward;
     const int A = g.m_nDistanceA, B = g.m_nDistanceB, C = g.m_nDistanceC;
     const int inside = A != 0 ? A > 0 : B != 0 ? B > 0 : C != 0 ? C > 0 : 1;
-    const CPointList& D = m_Polylines[static_cast<std::size_t>(size)];
+    const CPointList& D = BuiltAt(static_cast<std::size_t>(size)).polyline;
     CSeamOutline builder = SeamBuilder(size);
     // Negative widths lie to the left of the direction of travel: inside.
     auto ring = [&](int distance) {

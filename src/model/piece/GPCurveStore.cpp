@@ -143,7 +143,7 @@ int CGPCurve::ReplacePrimitive(CGPPrimitive*, CGPPrimitive*) { return 0; }
 int CGPCurve::HitTest(int size, int x, int y, double tol, CPoint* nearest, double* distance) {
     if (!ValidSize(size)) return 0;
     RebuildIfChanged(size);
-    const CPointList& poly = m_Polylines[static_cast<std::size_t>(size)];
+    const CPointList& poly = BuiltAt(static_cast<std::size_t>(size)).polyline;
     if (poly.GetCount() < 2) return 0;
     POSITION a = nullptr, b = nullptr, c = nullptr;
     return LocateOnClosedPolyline(poly, tol, x, y, *nearest, *distance, a, b, c);
@@ -152,7 +152,7 @@ int CGPCurve::HitTest(int size, int x, int y, double tol, CPoint* nearest, doubl
 int CGPCurve::HitTestPoint(int size, int x, int y, double tol, CGDPPrimitive** element, double* distance) {
     if (!ValidSize(size)) return 0;
     RebuildIfChanged(size);
-    if (m_KindPoints[static_cast<std::size_t>(size)].GetCount() < 2) return 0;
+    if (BuiltAt(static_cast<std::size_t>(size)).kindPoints.GetCount() < 2) return 0;
     // Strictly closer than the tolerance.
     double best = tol;
     CGDPPoint* found = nullptr;

@@ -53,7 +53,7 @@ void CGPCurve::LayOutSeamValueTexts(int size, double scale, bool plotting,
     for (const CGPCtrlPoint* p : m_CtrlPoints)
         if (p->m_pSeam && p->m_pPoint) records.push_back(p);
     const std::size_t n = records.size();
-    const CPointList& poly = m_Polylines[static_cast<std::size_t>(size)];
+    const CPointList& poly = BuiltAt(static_cast<std::size_t>(size)).polyline;
     for (std::size_t i = 0; i < n; ++i) {
         const CGPCtrlPoint* prev = records[i];
         const CGPCtrlPoint* next = records[(i + 1) % n];
@@ -125,7 +125,7 @@ void CGPCurve::OutputSeamValueTexts(CDC* dc, CPlotJob* job, const CPlacement& pl
 void CGPCurve::DrawSegmentLengths(CDC* dc, const CPlacement& placement, int size, const CViewTransform& view) {
     const CGStyle* style = GetStyle();
     if (!style || !ValidSize(size)) return;
-    const CPointList& poly = m_Polylines[static_cast<std::size_t>(size)];
+    const CPointList& poly = BuiltAt(static_cast<std::size_t>(size)).polyline;
     std::vector<CPoint> grading;
     for (const CGPCtrlPoint* p : m_CtrlPoints) {
         if (!p->m_bGrading || !p->m_pPoint) continue;
