@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <thread>
 
 namespace {
 
@@ -846,6 +847,29 @@ TEST_F(DesignFileTest, CopyCarriesTheBuiltOutlines) {
     const std::vector<int> dropped = CurveSizesStale(copy);
     EXPECT_EQ(std::count(dropped.begin(), dropped.end(), 0), 0);
     EXPECT_TRUE(SameBytes(WriteStyleBytes(copy, 1), bytes));
+}
+
+// A backup copy is written on another thread while its source changes and
+// rebuilds its outlines again and again: the source takes new lists for its
+// rebuilds and the writer reads the shared ones unchanged (under the address
+// checker, a list freed or reused under the writer shows).
+TEST_F(DesignFileTest, CopyWrittenWhileItsSourceRebuilds) {
+    std::unique_ptr<CGStyle> source = MakeRichStyle();
+    source->EnsureOutlinesBuilt();
+    const std::vector<BYTE> bytes = WriteStyleBytes(*source, 1);
+    CGStyle copy;
+    copy.CopyFrom(source.get());
+    copy.CopyBuiltOutlinesFrom(*source);
+    copy.HoldAssistLineOptions(g_ShowTempAssistLines, g_ShowAssistLines);
+    std::vector<BYTE> written;
+    std::thread writer([&] { written = WriteStyleBytes(copy, 1); });
+    for (int i = 0; i < 4; ++i) {
+        for (POSITION at = source->GetFirstPatternPosition(); at;) source->GetNextPattern(at)->Scale(1.25);
+        source->EnsureOutlinesBuilt();
+    }
+    writer.join();
+    EXPECT_TRUE(SameBytes(written, bytes));
+    EXPECT_FALSE(SameBytes(WriteStyleBytes(*source, 1), bytes));
 }
 
 // The clipboard copy: header data and the chosen pieces only. A shadow link
