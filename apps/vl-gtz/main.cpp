@@ -12,6 +12,7 @@
 #include "platform/QtPopupMenu.h"
 #include "platform/QtPainterDC.h"
 #include "settings/Settings.h"
+#include "sizes/ui/SizeDialogViews.h"
 #include "tooldialogs/ui/ToolDialogViews.h"
 #include "tools/curves/Curve.h"
 #include "tools/drafting/IPen.h"
@@ -39,6 +40,7 @@ int main(int argc, char** argv) {
     SetDialogRunner(&runner);
     RegisterAboutView();
     RegisterToolDialogViews();
+    RegisterSizeDialogViews();
     // The tool families give the catalog their tools before the view is made.
     RegisterSelectTools();
     RegisterDraftingTools();

@@ -412,6 +412,8 @@ void CMainFrame::OnCommand(UINT id) {
     case ID_FILE_SAVE: OnFileSave(); return;
     case ID_FILE_SAVE_AS: OnFileSaveAs(); return;
     case ID_EXPORT_ASTM: OnExportASTM(); return;
+    case ID_EDIT_SIZES: OnEditSizes(); return;
+    case ID_SIZE_VARIABLES: OnSizeVariables(); return;
     case ID_APP_EXIT: close(); return;
     case ID_APP_ABOUT:
         if (m_pApp) m_pApp->OnAppAbout();
@@ -458,6 +460,8 @@ bool CMainFrame::IsCommandEnabled(UINT id) const {
     case ID_FILE_OPEN:
     case ID_EXPORT_ASTM:
     case ID_IMPORT_ASTM:
+    case ID_EDIT_SIZES:
+    case ID_SIZE_VARIABLES:
     case ID_APP_EXIT:
     case ID_CANCEL: return true;
     case ID_FILE_SAVE: return m_pDoc->HasStyle() && m_pDoc->IsModified();

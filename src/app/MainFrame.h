@@ -43,6 +43,8 @@ constexpr UINT ID_EDIT_REDO = 24193;
 constexpr UINT ID_CANCEL = 24217;
 constexpr UINT ID_PLOT = 24194;
 constexpr UINT ID_EXPORT_ASTM = 24561;
+constexpr UINT ID_EDIT_SIZES = 24187;
+constexpr UINT ID_SIZE_VARIABLES = 24214;
 constexpr UINT ID_SHOW_PAPER_RANGE = 24512;
 constexpr UINT ID_SHOW_PRINT_FRAME = 24731;
 constexpr UINT ID_APP_ABOUT = 57664;
@@ -129,6 +131,11 @@ public:
     bool OnFileSaveAs();
     // Writes the style as an AAMA/ASTM DXF file (MainFrameASTMExport.cpp).
     void OnExportASTM();
+    // The size table editor and the size variables dialog (MainFrameSizes.cpp).
+    void OnEditSizes();
+    void OnSizeVariables();
+    // What depends on the sizes and the selection is shown again.
+    void RefreshAfterSelectionChange();
     // Opens a file (command line, recent files, dropped files, Open); true
     // when the file replaced the style.
     bool OpenDocumentFile(const std::string& path);

@@ -2,6 +2,7 @@
 
 #include "geometry/LengthUnits.h"
 #include "model/CurrentUnits.h"
+#include "model/elements/GStyle.h"
 #include "settings/ViewSettings.h"
 
 #include <algorithm>
@@ -40,6 +41,10 @@ void CSizeTableData::DropEmptyRowsAndLines() {
 
 CSizeUnits CurrentSizeUnits() {
     return CSizeUnits{GetCurrentUnitsPerMM(), g_LengthUnit, g_LengthPrecision};
+}
+
+CSizeUnits StyleSizeUnits(const CGStyle& style) {
+    return CSizeUnits{style.GetUnitsPerMM(), g_LengthUnit, g_LengthPrecision};
 }
 
 std::string SizeLengthText(int length, const CSizeUnits& units) {

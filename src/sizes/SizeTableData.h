@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+class CGStyle;
+
 // The colour of a size line that no file or memory coloured.
 constexpr COLORREF kNewSizeLineColor = 0xFF6401;
 
@@ -63,5 +65,7 @@ struct CSizeUnits {
 };
 // The current style's units with the user's display unit and precision.
 CSizeUnits CurrentSizeUnits();
+// The same for a given style.
+CSizeUnits StyleSizeUnits(const CGStyle& style);
 std::string SizeLengthText(int length, const CSizeUnits& units);
 int SizeTextLength(const std::string& text, const CSizeUnits& units);

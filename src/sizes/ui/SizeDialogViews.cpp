@@ -1,0 +1,158 @@
+// Qt views of the size dialogs.
+#include "sizes/ui/SizeDialogViews.h"
+
+#include "platform/QtDialogRunner.h"
+#include "platform/QtResourceStrings.h"
+#include "sizes/ui/SizeTableDlg.h"
+#include "sizes/ui/SizeVariablesDlg.h"
+#include "sizes/ui/SizeWindowStrings.h"
+#include "widgets/GridWidget.h"
+
+#include <QDialog>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QString SizeControlName(int id) { return QStringLiteral("c%1").arg(id); }
+
+QPushButton* AddSizeButton(QBoxLayout* layout, QDialog& view, int id, const QString& text) {
+    auto* button = new QPushButton(text, &view);
+    button->setObjectName(SizeControlName(id));
+    button->setAutoDefault(false);
+    layout->addWidget(button);
+    return button;
+}
+
+// A dictionary button: its picture, and the pressed one while held down.
+QPushButton* AddDictionaryButton(QBoxLayout* layout, QDialog& view, int id, UINT normal, UINT pressed) {
+    auto* button = AddSizeButton(layout, view, id, QString());
+    const QPixmap up = SizeDictionaryBitmap(normal), down = SizeDictionaryBitmap(pressed);
+    button->setIcon(up);
+    button->setIconSize(up.size());
+    QObject::connect(button, &QPushButton::pressed, button, [button, down] { button->setIcon(down); });
+    QObject::connect(button, &QPushButton::released, button, [button, up] { button->setIcon(up); });
+    return button;
+}
+
+// The placeholder the dialog's grid goes into once the dialog made it.
+QWidget* AddGridPlace(QDialog& view, CSizeGridDialog& dlg, int placeId) {
+    auto* place = new QWidget(&view);
+    place->setObjectName(SizeControlName(placeId));
+    place->setMinimumSize(560, 300);
+    auto* placeLayout = new QVBoxLayout(place);
+    placeLayout->setContentsMargins(0, 0, 0, 0);
+    dlg.m_fnHostGrid = [place, placeLayout, &dlg](std::unique_ptr<CGridWnd> grid) {
+        auto* widget = new CGridWidget(std::move(grid), place);
+        widget->setObjectName(SizeControlName(IDC_SIZE_GRID));
+        placeLayout->addWidget(widget);
+        dlg.m_fnGridChanged = [widget] { widget->SyncWithModel(); };
+        dlg.m_fnChoicesChanged = [widget, &dlg] {
+            widget->ResetComboItems();
+            for (const std::string& name : dlg.m_sizeNameChoices) widget->AddComboString(name);
+            widget->ResetListItems();
+            for (const std::string& name : dlg.m_measureNameChoices) widget->AddListString(name);
+        };
+    };
+    return place;
+}
+
+void BuildSizeTableView(QDialog& view, CDialog& dialog) {
+    auto& dlg = static_cast<CSizeTableDlg&>(dialog);
+    view.setWindowTitle(LoadResQString(IDS_SIZE_TABLE_CAPTION));
+    view.setSizeGripEnabled(true);
+    auto* outer = new QVBoxLayout(&view);
+    auto* top = new QHBoxLayout;
+    outer->addLayout(top, 1);
+    top->addWidget(AddGridPlace(view, dlg, IDC_SIZE_GRID_PLACE), 1);
+    auto* right = new QVBoxLayout;
+    top->addLayout(right);
+    AddDictionaryButton(right, view, IDC_SIZE_NAME_DICT, 238, 237);
+    AddDictionaryButton(right, view, IDC_SIZE_MEASURE_DICT, 239, 240);
+    AddSizeButton(right, view, IDC_SIZE_OPEN, LoadResQString(IDS_SIZE_BTN_OPEN));
+    AddSizeButton(right, view, IDC_SIZE_SAVE, LoadResQString(IDS_SIZE_BTN_SAVE));
+    AddSizeButton(right, view, IDC_SIZE_DELETE, LoadResQString(IDS_SIZE_MENU_DELETE));
+    AddSizeButton(right, view, IDC_SIZE_INSERT, LoadResQString(IDS_SIZE_MENU_INSERT));
+    right->addStretch();
+    auto* ok = AddSizeButton(right, view, 1, LoadResQString(IDS_SIZE_BTN_OK));
+    ok->setAutoDefault(true);
+    AddSizeButton(right, view, 2, LoadResQString(IDS_SIZE_BTN_CANCEL));
+
+    auto* bottom = new QHBoxLayout;
+    outer->addLayout(bottom);
+    bottom->addWidget(new QLabel(LoadResQString(IDS_SIZE_STEP_LABEL), &view));
+    auto* step = new QLineEdit(&view);
+    step->setObjectName(SizeControlName(IDC_SIZE_STEP));
+    step->setMaximumWidth(80);
+    bottom->addWidget(step);
+    QObject::connect(step, &QLineEdit::textEdited, &view, [&dlg](const QString& text) {
+        dlg.m_strStep = text.toStdString();
+        dlg.UpdateButtons();
+    });
+    AddSizeButton(bottom, view, IDC_SIZE_UNIT, QStringLiteral("mm"));
+    AddSizeButton(bottom, view, IDC_SIZE_GRADE_GROUPS, LoadResQString(IDS_SIZE_BTN_GRADE_GROUPS));
+    AddSizeButton(bottom, view, IDC_SIZE_GRADE_IN_GROUP, LoadResQString(IDS_SIZE_BTN_GRADE_IN_GROUP));
+    AddSizeButton(bottom, view, IDC_SIZE_SET_BASE, LoadResQString(IDS_SIZE_BTN_SET_BASE));
+    AddSizeButton(bottom, view, IDC_SIZE_COMPUTE_COLUMN, LoadResQString(IDS_SIZE_BTN_COMPUTE_COLUMN));
+    AddSizeButton(bottom, view, IDC_SIZE_IMPORT_SML, LoadResQString(IDS_SIZE_BTN_IMPORT_SML));
+    AddSizeButton(bottom, view, IDC_SIZE_CLEAR_EMPTY, LoadResQString(IDS_SIZE_BTN_CLEAR));
+    AddSizeButton(bottom, view, IDC_SIZE_LAYOUT, LoadResQString(IDS_SIZE_LAYOUT_GROUPED));
+    for (int id : {IDC_SIZE_OPEN, IDC_SIZE_SAVE, IDC_SIZE_DELETE, IDC_SIZE_INSERT, IDC_SIZE_UNIT, IDC_SIZE_GRADE_GROUPS,
+                   IDC_SIZE_GRADE_IN_GROUP, IDC_SIZE_SET_BASE, IDC_SIZE_COMPUTE_COLUMN, IDC_SIZE_IMPORT_SML,
+                   IDC_SIZE_CLEAR_EMPTY, IDC_SIZE_LAYOUT, IDC_SIZE_NAME_DICT, IDC_SIZE_MEASURE_DICT}) {
+        auto* button = view.findChild<QPushButton*>(SizeControlName(id));
+        QObject::connect(button, &QPushButton::clicked, &view, [&dlg, id] { dlg.OnCommand(static_cast<UINT>(id)); });
+    }
+    view.resize(900, 520);
+}
+
+void BuildSizeVariablesView(QDialog& view, CDialog& dialog) {
+    auto& dlg = static_cast<CSizeVariablesDlg&>(dialog);
+    view.setWindowTitle(LoadResQString(IDS_SIZE_VARIABLES_CAPTION));
+    view.setSizeGripEnabled(true);
+    auto* top = new QHBoxLayout(&view);
+    top->addWidget(AddGridPlace(view, dlg, IDC_VARIABLES_GRID_PLACE), 1);
+    auto* right = new QVBoxLayout;
+    top->addLayout(right);
+    auto* ok = AddSizeButton(right, view, 1, LoadResQString(IDS_SIZE_BTN_OK));
+    ok->setAutoDefault(true);
+    AddSizeButton(right, view, 2, LoadResQString(IDS_SIZE_BTN_CANCEL));
+    auto* remove = AddSizeButton(right, view, IDC_VARIABLES_DELETE, LoadResQString(IDS_SIZE_MENU_DELETE));
+    QObject::connect(remove, &QPushButton::clicked, &view, [&dlg] { dlg.OnDelete(); });
+    auto* dict = AddDictionaryButton(right, view, IDC_VARIABLES_DICT, 239, 240);
+    QObject::connect(dict, &QPushButton::clicked, &view, [&dlg] { dlg.OnDictionary(); });
+    right->addStretch();
+    view.resize(760, 420);
+}
+
+}  // namespace
+
+QPixmap SizeDictionaryBitmap(UINT id) {
+    const bool sizes = id == 237 || id == 238;
+    const bool pressed = id == 237 || id == 240;
+    QPixmap picture(56, 28);
+    picture.fill(pressed ? QColor(160, 160, 160) : QColor(212, 208, 200));
+    QPainter painter(&picture);
+    // A book: two pages bound in the middle, the kind's word over it.
+    const int shift = pressed ? 1 : 0;
+    painter.setPen(pressed ? Qt::white : Qt::black);
+    painter.drawRect(QRect(3 + shift, 3 + shift, 49, 21));
+    painter.setPen(sizes ? QColor(0, 0, 160) : QColor(0, 110, 0));
+    QFont font = painter.font();
+    font.setPixelSize(11);
+    font.setBold(true);
+    painter.setFont(font);
+    painter.drawText(QRect(4 + shift, 4 + shift, 48, 20), Qt::AlignCenter,
+                     sizes ? QStringLiteral("SIZE D") : QStringLiteral("BODY D"));
+    return picture;
+}
+
+void RegisterSizeDialogViews() {
+    CQtDialogRunner::RegisterView(IDD_SIZE_TABLE, BuildSizeTableView);
+    CQtDialogRunner::RegisterView(IDD_SIZE_VARIABLES, BuildSizeVariablesView);
+}

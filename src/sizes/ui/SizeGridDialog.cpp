@@ -1,0 +1,81 @@
+#include "sizes/ui/SizeGridDialog.h"
+
+#include "platform/ResourceStrings.h"
+#include "sizes/SizeStrings.h"
+#include "widgets/GridCell.h"
+#include "widgets/GridWnd.h"
+
+#include <algorithm>
+
+namespace {
+
+// The grid styles of the two layouts: groups as rows, or one group.
+constexpr int kGroupedGridStyle = 100;
+constexpr int kSingleGroupGridStyle = 102;
+constexpr int kSizeGridTitleStyle = 108;
+constexpr COLORREF kSizeGridLineColor = 0xFF00;
+// The client size the grid lays out in until a window gives it one.
+constexpr CSize kHeadlessGridSize{760, 360};
+
+}  // namespace
+
+CSizeGridDialog::CSizeGridDialog(UINT id) : CDialog(id) {}
+
+CSizeGridDialog::~CSizeGridDialog() { CloseGrid(); }
+
+void CSizeGridDialog::AdoptGrid(std::unique_ptr<CGridWnd> grid, IGridOwner* owner) {
+    m_pHostedGrid = grid.get();
+    grid->SetOwner(owner);
+    grid->SetClientSize(kHeadlessGridSize);
+    if (m_fnHostGrid)
+        m_fnHostGrid(std::move(grid));
+    else
+        m_ownedGrid = std::move(grid);
+}
+
+void CSizeGridDialog::CloseGrid() {
+    if (m_pHostedGrid) m_pHostedGrid->SetOwner(nullptr);
+    m_pHostedGrid = nullptr;
+    m_ownedGrid.reset();
+}
+
+void CSizeGridDialog::GridChanged() const {
+    if (m_fnGridChanged) m_fnGridChanged();
+}
+
+void CSizeGridDialog::ChoicesChanged() const {
+    if (m_fnChoicesChanged) m_fnChoicesChanged();
+}
+
+void ShowSizeTableInGrid(CGridWnd* grid, const CSizeTableData& t, bool grouped) {
+    const int rows = std::max<int>(1, static_cast<int>(t.m_rows.size())) + 1;
+    const int highlight = std::clamp(t.m_nBaseRow + 1, 1, rows - 1);
+    grid->Setup(rows, static_cast<int>(t.m_titles.size()) + 2, 1, CELL_EDIT,
+                grouped ? kGroupedGridStyle : kSingleGroupGridStyle, kSizeGridTitleStyle, highlight, 0,
+                kSizeGridLineColor, nullptr);
+    for (std::size_t r = 0; r < t.m_rows.size() && static_cast<int>(r) + 1 < rows; ++r) {
+        const CSizeTableRow& row = t.m_rows[r];
+        std::vector<COLORREF> colours;
+        for (const CSizeTableLine& line : row.m_lines) colours.push_back(line.m_crColor);
+        if (colours.empty()) colours.push_back(kNewSizeLineColor);
+        grid->ConfigureRow(static_cast<int>(r) + 1, static_cast<int>(colours.size()),
+                           std::clamp(row.m_nBaseLine, 0, static_cast<int>(colours.size()) - 1), colours);
+    }
+    grid->BuildRows();
+    grid->RecalcLayout();
+    grid->SetCellText(0, 0, 0, LoadResString(IDS_GROUP_NAME_TITLE));
+    grid->SetCellText(0, 1, 0, LoadResString(IDS_SIZE_NAME_TITLE));
+    for (std::size_t k = 0; k < t.m_titles.size(); ++k) grid->SetCellText(0, static_cast<int>(k) + 2, 0, t.m_titles[k]);
+    for (std::size_t r = 0; r < t.m_rows.size() && static_cast<int>(r) + 1 < rows; ++r) {
+        const int row = static_cast<int>(r) + 1;
+        grid->SetCellText(row, 0, 0, t.m_rows[r].m_strName);
+        for (std::size_t l = 0; l < t.m_rows[r].m_lines.size(); ++l) {
+            const CSizeTableLine& line = t.m_rows[r].m_lines[l];
+            const int at = static_cast<int>(l);
+            grid->SetCellText(row, 1, at, line.m_strName);
+            grid->SetCheck(row, at, line.m_nShown);
+            for (std::size_t k = 0; k < line.m_values.size() && k < t.m_titles.size(); ++k)
+                grid->SetCellText(row, static_cast<int>(k) + 2, at, line.m_values[k]);
+        }
+    }
+}

@@ -1,0 +1,53 @@
+// What the dialogs that show sizes in a grid share: the grid, kept by the
+// dialog until a window takes it into the dialog's placeholder, the hooks the
+// window sets, the name choices of the grid's combo box and drop-down list,
+// and the size table shown in the grid (rows the groups, lines the sizes with
+// their colours and shown boxes, current lines the group bases).
+#pragma once
+
+#include "platform/Dialog.h"
+#include "sizes/SizeTableData.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CGridWnd;
+class IGridOwner;
+
+class CSizeGridDialog : public CDialog {
+public:
+    explicit CSizeGridDialog(UINT id);
+    ~CSizeGridDialog() override;
+
+    // Set by the view before OnInitDialog: it takes the grid into its
+    // placeholder window.
+    std::function<void(std::unique_ptr<CGridWnd>)> m_fnHostGrid;
+    // Called after the dialog changed the grid directly (the window syncs),
+    // and after the name choices changed (the window fills its combo boxes).
+    std::function<void()> m_fnGridChanged;
+    std::function<void()> m_fnChoicesChanged;
+    // The size names (the size-name column's combo box) and the measurement
+    // or variable names (the titles' drop-down list) offered.
+    std::vector<std::string> m_sizeNameChoices, m_measureNameChoices;
+
+protected:
+    // Gives the grid to the window, or keeps it (headless).
+    void AdoptGrid(std::unique_ptr<CGridWnd> grid, IGridOwner* owner);
+    // The grid is deleted (or let go to its window) when the dialog closes.
+    void CloseGrid();
+    void GridChanged() const;
+    void ChoicesChanged() const;
+
+private:
+    std::unique_ptr<CGridWnd> m_ownedGrid;
+    CGridWnd* m_pHostedGrid = nullptr;
+};
+
+// The grid set up for the table: one row per group (grouped: grid style 100,
+// else 102 with exactly one data row), one line per size with its colour,
+// columns 0 and 1 the name columns, then one per title; then every text and
+// shown box. The current row is the base row, every row's current line its
+// base line.
+void ShowSizeTableInGrid(CGridWnd* grid, const CSizeTableData& table, bool grouped);

@@ -1,0 +1,56 @@
+// CSizeTableGrid: the grid of the size table editor. It adds to the grid the
+// two right-button menus (grade steps on a value cell; insert, delete and base
+// on a name or measurement title), the upkeep of the blank first line and
+// group row after a left click, and the colours of the base lines. Every
+// menu command goes to the editor dialog, which owns the table.
+#pragma once
+
+#include "platform/PopupMenu.h"
+#include "widgets/GridWnd.h"
+
+#include <string>
+#include <vector>
+
+class CSizeTableDlg;
+
+// The grid menus' commands.
+constexpr UINT ID_SIZE_INSERT = 24010;
+constexpr UINT ID_SIZE_DELETE = 24012;
+constexpr UINT ID_SIZE_SET_BASE = 24557;
+constexpr UINT ID_SIZE_STEP_FIRST = 24045;  // ten steps, 24045 .. 24054
+constexpr UINT ID_SIZE_STEP_LAST = 24054;
+constexpr UINT ID_SIZE_COMPUTE = 24055;
+
+// Back colours of the base size's line and of the other groups' base lines.
+constexpr COLORREF kBaseSizeBackColor = 0xD8E9EC;
+constexpr COLORREF kGroupBaseBackColor = 0xFFF0F0;
+
+class CSizeTableGrid : public CGridWnd {
+public:
+    explicit CSizeTableGrid(CSizeTableDlg* dlg) : m_pDlg(dlg) {}
+
+    // The left click as the grid handles it, then the dialog's upkeep.
+    int OnLButtonDown(int x, int y) override;
+    // The menus act on the current cell the preceding left click chose.
+    int OnCellClick(int x, int y, CPoint screen) override;
+
+    // The back colours of the value cells: the base size, the group bases,
+    // white elsewhere; set before every repaint.
+    void ColourBaseLines();
+    // The step menu's entries with the dialog's ten step texts, and the edit
+    // menu of a name (column 0: the group texts) or a measurement title.
+    std::vector<CPopupMenuEntry> StepMenu() const;
+    std::vector<CPopupMenuEntry> EditMenu(int row, int col) const;
+
+    // A check box, colour swatch or expand box was hit by the click being
+    // handled (the dialog hears of it through the grid's notices).
+    void NoteBoxHit() { m_bBoxHit = true; }
+
+protected:
+    void OnLayoutDone() override;
+
+private:
+    CSizeTableDlg* m_pDlg;
+    bool m_bBoxHit = false;
+    int m_nMenuRow = -1, m_nMenuCol = -1, m_nMenuLine = -1;
+};

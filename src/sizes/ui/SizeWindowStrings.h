@@ -1,0 +1,31 @@
+// String ids of the size windows' texts: the table's own where it has them,
+// our own in 46257-46279 for the views' captions, buttons and menus.
+#pragma once
+
+#include "platform/Types.h"
+
+constexpr UINT IDS_SIZE_LAYOUT_GROUPED = 20164;  // "分组"
+constexpr UINT IDS_SIZE_LAYOUT_SINGLE = 20165;   // "单组"
+constexpr UINT IDS_SIZE_INSERT_GROUP = 23011;
+constexpr UINT IDS_SIZE_DELETE_GROUP = 23012;
+
+constexpr UINT IDS_SIZE_TABLE_CAPTION = 46257;
+constexpr UINT IDS_SIZE_MENU_COMPUTE = 46258;
+constexpr UINT IDS_SIZE_MENU_INSERT = 46259;
+constexpr UINT IDS_SIZE_MENU_DELETE = 46260;
+constexpr UINT IDS_SIZE_MENU_BASE = 46261;
+constexpr UINT IDS_SIZE_BTN_GRADE_GROUPS = 46262;
+constexpr UINT IDS_SIZE_BTN_GRADE_IN_GROUP = 46263;
+constexpr UINT IDS_SIZE_BTN_SET_BASE = 46264;
+constexpr UINT IDS_SIZE_BTN_COMPUTE_COLUMN = 46265;
+constexpr UINT IDS_SIZE_BTN_IMPORT_SML = 46266;
+constexpr UINT IDS_SIZE_BTN_CLEAR = 46267;
+constexpr UINT IDS_SIZE_BTN_OPEN = 46268;
+constexpr UINT IDS_SIZE_BTN_SAVE = 46269;
+constexpr UINT IDS_SIZE_BTN_OK = 46270;
+constexpr UINT IDS_SIZE_BTN_CANCEL = 46271;
+constexpr UINT IDS_SIZE_OPEN_FILTER = 46272;
+constexpr UINT IDS_SIZE_SAVE_FILTER = 46273;
+constexpr UINT IDS_SML_FILTER = 46274;
+constexpr UINT IDS_SIZE_STEP_LABEL = 46275;
+constexpr UINT IDS_SIZE_VARIABLES_CAPTION = 46276;

@@ -1,0 +1,419 @@
+// The size table editor's dialog and the size variables dialog on the rich
+// style, driven without a person: the grid the dialog shows, clicks and menus
+// on it, typing into its cells, and OK and Cancel through the host (one undo
+// entry, the grading bar emptied before the sizes change, the refresh after).
+// Then the editor's Qt view on the offscreen platform: the grid in its
+// placeholder, OK through the button, the drawn dictionary pictures.
+
+#include "SizeDataRoot.h"
+#include "common/QtModal.h"
+#include "common/QtTestApp.h"
+#include "model/DesignFileFixtures.h"
+#include "model/elements/GLengthRecord.h"
+#include "platform/PopupMenu.h"
+#include "platform/QtDialogRunner.h"
+#include "platform/RecordingReporter.h"
+#include "platform/ScriptDialogRunner.h"
+#include "settings/ViewSettings.h"
+#include "sizes/SizeStrings.h"
+#include "sizes/ui/DictionaryGrid.h"
+#include "sizes/ui/SizeDialogViews.h"
+#include "sizes/ui/SizeTableDlg.h"
+#include "sizes/ui/SizeTableGrid.h"
+#include "sizes/ui/SizeVariablesDlg.h"
+#include "sizes/ui/SizeWindowStrings.h"
+#include "widgets/GridWidget.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QImage>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class CRecordingSizeHost : public CSizeTableHost {
+public:
+    void PushUndo() override { m_calls.push_back("undo"); }
+    void ClearGradeSelection() override { m_calls.push_back("clear"); }
+    void RefreshAfterSizes() override { m_calls.push_back("refresh"); }
+    void RepaintView() override { m_calls.push_back("repaint"); }
+    std::vector<std::string> m_calls;
+};
+
+CPoint CellCentre(const CGridWnd& grid, int row, int col, int line) {
+    const CRect r = grid.GetRow(row)->GetCell(col + 1, line + 1)->GetRect();
+    return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+}
+
+// The line of a size name in the grid, as (row, line).
+std::pair<int, int> FindSizeLine(const CGridWnd& grid, const std::string& name) {
+    for (int row = 1; row < grid.GetRowCount(); ++row)
+        for (int line = 0; line < grid.GetRowLineCount(row); ++line)
+            if (grid.GetCellText(row, 1, line) == name) return {row, line};
+    ADD_FAILURE() << name << " not in the grid";
+    return {-1, -1};
+}
+
+// Lengths shown in millimetres to a tenth, put back after each test.
+class SizeWindowTest : public SizeDataRootTest {
+protected:
+    void SetUp() override {
+        SizeDataRootTest::SetUp();
+        m_nUnit = g_LengthUnit;
+        m_nPrecision = g_LengthPrecision;
+        g_LengthUnit = 3;
+        g_LengthPrecision = 10;
+    }
+    void TearDown() override {
+        g_LengthUnit = m_nUnit;
+        g_LengthPrecision = m_nPrecision;
+        SizeDataRootTest::TearDown();
+    }
+    int m_nUnit = 0, m_nPrecision = 0;
+};
+
+class SizeTableDlgTest : public SizeWindowTest {
+protected:
+    void SetUp() override {
+        SizeWindowTest::SetUp();
+        m_style = MakeRichStyle();
+        m_before = WriteStyleBytes(*m_style, 0);
+    }
+    // Runs the editor with a script; the script gets the open dialog.
+    int Run(std::function<void(CSizeTableDlg&, CScriptDialogSite&)> script) {
+        CScriptDialogRunner runner;
+        runner.ExpectDialog<CSizeTableDlg>(IDD_SIZE_TABLE, script);
+        CSizeTableDlg dlg(m_style.get(), &m_host);
+        const int result = dlg.DoModal();
+        EXPECT_TRUE(runner.Problems().empty()) << runner.Problems().front();
+        return result;
+    }
+
+    std::unique_ptr<CGStyle> m_style;
+    std::vector<BYTE> m_before;
+    CRecordingSizeHost m_host;
+    CRecordingReporter m_reporter;
+};
+
+TEST_F(SizeTableDlgTest, OpensGroupedWithBlankSlotsAndOkUnchangedKeepsTheStyle) {
+    EXPECT_EQ(Run([](CSizeTableDlg& dlg, CScriptDialogSite& site) {
+                  CSizeTableGrid* grid = dlg.GetGrid();
+                  ASSERT_NE(grid, nullptr);
+                  // Two groups: the grouped layout, its switch disabled; a blank
+                  // group row first and last, a blank line first in each group.
+                  EXPECT_FALSE(site.Control(IDC_SIZE_LAYOUT).enabled);
+                  EXPECT_EQ(grid->GetRowCount(), 5);
+                  EXPECT_EQ(grid->GetCellText(2, 0, 0), "A");
+                  EXPECT_EQ(grid->GetCellText(2, 1, 0), "");
+                  EXPECT_EQ(grid->GetCellText(2, 1, 1), "S");
+                  EXPECT_EQ(grid->GetCellText(2, 2, 1), "900");
+                  EXPECT_EQ(grid->GetCellText(0, 2, 0), "Chest");
+                  // The base size M is the current line of the current row.
+                  EXPECT_EQ(grid->GetHighlightRow(), 2);
+                  EXPECT_EQ(grid->GetRowCurrentLine(2), 2);
+                  EXPECT_EQ(grid->GetRow(2)->GetCell(3, 3)->GetBackColor(), kBaseSizeBackColor);
+                  EXPECT_EQ(grid->GetRow(3)->GetCell(3, 2)->GetBackColor(), kGroupBaseBackColor);
+                  EXPECT_EQ(grid->GetRow(2)->GetCell(3, 2)->GetBackColor(), 0xFFFFFFu);
+                  dlg.OnOK();
+              }),
+              IDOK);
+    EXPECT_TRUE(SameBytes(WriteStyleBytes(*m_style, 0), m_before));
+    EXPECT_EQ(m_host.m_calls, (std::vector<std::string>{"undo", "clear", "refresh"}));
+    EXPECT_EQ(m_reporter.Count(), 0u);
+}
+
+TEST_F(SizeTableDlgTest, TypedCellsReachTheStyleOnOk) {
+    Run([](CSizeTableDlg& dlg, CScriptDialogSite&) {
+        CSizeTableGrid* grid = dlg.GetGrid();
+        auto [row, line] = FindSizeLine(*grid, "XL");
+        grid->SetCellText(row, 1, line, "XXL");
+        grid->SetCellText(row, 2, line, "1000");
+        // A new size typed into the blank line before S.
+        auto [rowS, lineS] = FindSizeLine(*grid, "S");
+        grid->SetCellText(rowS, 1, lineS - 1, "XS");
+        grid->SetCellText(rowS, 2, lineS - 1, "860");
+        dlg.OnOK();
+    });
+    ASSERT_EQ(m_style->GetSizeCount(), 4);
+    EXPECT_EQ(m_style->GetSize(0)->GetName(), "XS");
+    EXPECT_EQ(m_style->GetSize(3)->GetName(), "XXL");
+    EXPECT_EQ(m_style->GetMeasureAt(0)->GetValue(0), 86000);
+    EXPECT_EQ(m_style->GetMeasureAt(0)->GetValue(3), 100000);
+    EXPECT_EQ(m_style->GetBaseSizeIndex(), 2);
+    EXPECT_EQ(m_style->GetSize(2)->GetName(), "M");
+}
+
+TEST_F(SizeTableDlgTest, AFailedCheckKeepsTheDialogOpenAndTheStyleUntouched) {
+    Run([this](CSizeTableDlg& dlg, CScriptDialogSite&) {
+        CSizeTableGrid* grid = dlg.GetGrid();
+        auto [row, line] = FindSizeLine(*grid, "S");
+        grid->SetCellText(row, 1, line, "");  // a value without a size name
+        dlg.OnOK();
+        EXPECT_FALSE(dlg.IsEnded());
+        ASSERT_EQ(m_reporter.Count(), 1u);
+        EXPECT_EQ(m_reporter.Last().text, LoadResString(IDS_NO_SIZE_NAME));
+        int r = -1, c = -1, l = -1;
+        grid->GetCurrentCell(&r, &c, &l);
+        EXPECT_EQ(std::vector<int>({r, c, l}), std::vector<int>({row, 1, line}));
+        dlg.OnCancel();
+    });
+    EXPECT_TRUE(SameBytes(WriteStyleBytes(*m_style, 0), m_before));
+    EXPECT_TRUE(m_host.m_calls.empty());
+}
+
+TEST_F(SizeTableDlgTest, AShownBoxReachesTheStyleAtOnceAndCancelKeepsIt) {
+    Run([this](CSizeTableDlg& dlg, CScriptDialogSite&) {
+        CSizeTableGrid* grid = dlg.GetGrid();
+        auto [row, line] = FindSizeLine(*grid, "M");
+        dlg.OnGridCheckChanged(grid, row, line, 0);
+        EXPECT_FALSE(m_style->GetSize(1)->IsShown());
+        dlg.OnCancel();
+    });
+    EXPECT_FALSE(m_style->GetSize(1)->IsShown());
+    EXPECT_EQ(m_host.m_calls, std::vector<std::string>{"repaint"});
+}
+
+TEST_F(SizeTableDlgTest, ButtonsInsertDeleteAndSetTheBaseAtTheCurrentCell) {
+    Run([](CSizeTableDlg& dlg, CScriptDialogSite& site) {
+        CSizeTableGrid* grid = dlg.GetGrid();
+        auto [row, line] = FindSizeLine(*grid, "XL");
+        grid->SetCurrentCell(row, 1, line);
+        dlg.UpdateButtons();
+        EXPECT_TRUE(site.Control(IDC_SIZE_INSERT).enabled);
+        dlg.OnCommand(IDC_SIZE_INSERT);
+        EXPECT_EQ(grid->GetCellText(row, 1, line), "");
+        EXPECT_EQ(grid->GetCellText(row, 1, line + 1), "XL");
+        grid->SetCellText(row, 1, line, "L");
+        grid->SetCellText(row, 2, line, "950");
+        // The new size becomes the group's base, S is deleted.
+        grid->SetCurrentCell(row, 1, line);
+        dlg.OnCommand(ID_SIZE_SET_BASE);
+        EXPECT_EQ(grid->GetRowCurrentLine(row), line);
+        auto [rowS, lineS] = FindSizeLine(*grid, "S");
+        grid->SetCurrentCell(rowS, 1, lineS);
+        dlg.OnCommand(IDC_SIZE_DELETE);
+        // A value cell enables neither insert nor delete.
+        grid->SetCurrentCell(row, 2, line);
+        dlg.UpdateButtons();
+        EXPECT_FALSE(site.Control(IDC_SIZE_DELETE).enabled);
+        dlg.OnOK();
+    });
+    ASSERT_EQ(m_style->GetSizeCount(), 3);
+    EXPECT_EQ(m_style->GetSize(0)->GetName(), "M");
+    EXPECT_EQ(m_style->GetSize(1)->GetName(), "L");
+    EXPECT_EQ(m_style->GetSize(2)->GetName(), "XL");
+    EXPECT_TRUE(m_style->GetSize(1)->IsGroupBase());
+    EXPECT_FALSE(m_style->GetSize(2)->IsGroupBase());
+    EXPECT_EQ(m_style->GetMeasureAt(0)->GetValue(1), 95000);
+}
+
+TEST_F(SizeTableDlgTest, StepsGradeWithinTheGroupAndBetweenGroups) {
+    Run([](CSizeTableDlg& dlg, CScriptDialogSite&) {
+        CSizeTableGrid* grid = dlg.GetGrid();
+        // The default steps in mm: 5, 10, ..., 50.
+        ASSERT_EQ(dlg.GetGradeStepTexts().size(), 10u);
+        EXPECT_EQ(dlg.GetGradeStepTexts().front(), "5");
+        EXPECT_EQ(dlg.GetGradeStepTexts().back(), "50");
+        auto [row, base] = FindSizeLine(*grid, "M");
+        // Within the group from the base M: S one line before gets -20.
+        grid->SetCurrentCell(row, 2, base - 1);
+        dlg.OnCommand(ID_SIZE_STEP_FIRST + 3);
+        EXPECT_EQ(grid->GetCellText(row, 2, base - 1), "920");
+        // On a group base: between groups, XL's group one row on gets +20.
+        grid->SetCurrentCell(row, 2, base);
+        dlg.m_strStep = "20";
+        dlg.OnCommand(IDC_SIZE_GRADE_GROUPS);
+        auto [rowXL, lineXL] = FindSizeLine(*grid, "XL");
+        EXPECT_EQ(grid->GetCellText(rowXL, 2, lineXL), "960");
+        dlg.OnCancel();
+    });
+}
+
+TEST_F(SizeTableDlgTest, RightClickMenusActOnTheCurrentCell) {
+    CScriptedPopups popups;
+    CPopupsScope scope(&popups);
+    Run([&popups](CSizeTableDlg& dlg, CScriptDialogSite&) {
+        CSizeTableGrid* grid = dlg.GetGrid();
+        auto [row, line] = FindSizeLine(*grid, "S");
+        // On a value cell: the step menu, whose first step grades the group.
+        grid->SetCurrentCell(row, 2, line);
+        popups.m_nAnswer = ID_SIZE_STEP_FIRST;
+        grid->OnCellClick(0, 0, CPoint(300, 50));
+        ASSERT_EQ(popups.m_menus.size(), 1u);
+        ASSERT_EQ(popups.m_menus[0].size(), 11u);
+        EXPECT_EQ(popups.m_menus[0][0].m_strText, "计算尺寸");
+        EXPECT_EQ(popups.m_menus[0][1].m_strText, "5");
+        EXPECT_EQ(popups.m_menuPoints[0], CPoint(295, 0));
+        EXPECT_EQ(grid->GetCellText(row, 2, line), "935");
+        // On a group name: the group texts and the base; on a title no base.
+        grid->SetCurrentCell(row, 0, 0);
+        popups.m_nAnswer = 0;
+        grid->OnCellClick(0, 0, CPoint(300, 300));
+        grid->SetCurrentCell(0, 2, 0);
+        grid->OnCellClick(0, 0, CPoint(300, 300));
+        ASSERT_EQ(popups.m_menus.size(), 3u);
+        std::vector<std::string> group, title;
+        for (const CPopupMenuEntry& e : popups.m_menus[1]) group.push_back(e.m_strText);
+        for (const CPopupMenuEntry& e : popups.m_menus[2]) title.push_back(e.m_strText);
+        EXPECT_EQ(group, (std::vector<std::string>{"插入一组", "删除一组", "基码"}));
+        EXPECT_EQ(title, (std::vector<std::string>{"插入", "删除"}));
+        dlg.OnCancel();
+    });
+}
+
+TEST_F(SizeTableDlgTest, ClicksKeepOneBlankFirstLineAndGroupRow) {
+    Run([](CSizeTableDlg& dlg, CScriptDialogSite&) {
+        CSizeTableGrid* grid = dlg.GetGrid();
+        auto [row, line] = FindSizeLine(*grid, "S");
+        ASSERT_EQ(line, 1);
+        // The blank first line: another blank goes before it.
+        CPoint at = CellCentre(*grid, row, 1, 0);
+        grid->OnLButtonDown(at.x, at.y);
+        grid->OnLButtonUp(at.x, at.y);
+        EXPECT_EQ(FindSizeLine(*grid, "S").second, 2);
+        int r = -1, c = -1, l = -1;
+        grid->GetCurrentCell(&r, &c, &l);
+        EXPECT_EQ(std::vector<int>({r, c, l}), std::vector<int>({row, 1, 1}));
+        // A filled line after two blanks: one blank stays.
+        at = CellCentre(*grid, row, 1, 2);
+        grid->OnLButtonDown(at.x, at.y);
+        grid->OnLButtonUp(at.x, at.y);
+        EXPECT_EQ(FindSizeLine(*grid, "S").second, 1);
+        // The blank first group row: another goes before it.
+        const int rows = grid->GetRowCount();
+        at = CellCentre(*grid, 1, 0, 0);
+        grid->OnLButtonDown(at.x, at.y);
+        grid->OnLButtonUp(at.x, at.y);
+        EXPECT_EQ(grid->GetRowCount(), rows + 1);
+        EXPECT_EQ(grid->GetCellText(3, 0, 0), "A");
+        dlg.OnOK();
+    });
+    EXPECT_TRUE(SameBytes(WriteStyleBytes(*m_style, 0), m_before));
+}
+
+TEST_F(SizeTableDlgTest, OneGroupSwitchesLayoutAndAnEditedNameTakesItsColour) {
+    // One group: the single-group layout with its switch enabled.
+    CSizeColorMemory memory;
+    memory.RememberSizeColor("XXL", RGB(1, 2, 3));
+    ASSERT_TRUE(memory.SaveSizeColors());
+    m_style->GetSize(2)->SetGroupName("A");
+    Run([](CSizeTableDlg& dlg, CScriptDialogSite& site) {
+        CSizeTableGrid* grid = dlg.GetGrid();
+        EXPECT_TRUE(site.Control(IDC_SIZE_LAYOUT).enabled);
+        EXPECT_EQ(grid->GetRowCount(), 2);
+        dlg.OnCommand(IDC_SIZE_LAYOUT);
+        EXPECT_EQ(grid->GetRowCount(), 4);
+        EXPECT_EQ(site.Control(IDC_SIZE_LAYOUT).text, LoadResString(IDS_SIZE_LAYOUT_SINGLE));
+        // Typing a remembered name ("xxl": letter case ignored) colours its line.
+        auto [row, line] = FindSizeLine(*grid, "XL");
+        grid->SetCurrentCell(row, 1, line);
+        grid->OnInPlaceText("xxl");
+        EXPECT_EQ(grid->GetRowLineValue(row, line), RGB(1, 2, 3));
+        grid->OnInPlaceText("new");
+        EXPECT_EQ(grid->GetRowLineValue(row, line), kNewSizeLineColor);
+        dlg.OnCancel();
+    });
+}
+
+class SizeVariablesDlgTest : public SizeWindowTest {
+protected:
+    void SetUp() override {
+        SizeWindowTest::SetUp();
+        m_style = MakeRichStyle();
+        auto* second = new CGLengthRecord(m_style.get());
+        second->SetName("hip");
+        m_style->AddLengthRecord(second);
+    }
+    void Run(std::function<void(CSizeVariablesDlg&)> script) {
+        CScriptDialogRunner runner;
+        runner.ExpectDialog<CSizeVariablesDlg>(IDD_SIZE_VARIABLES, script);
+        CSizeVariablesDlg dlg(m_style.get());
+        dlg.DoModal();
+        EXPECT_TRUE(runner.Problems().empty()) << runner.Problems().front();
+    }
+    std::unique_ptr<CGStyle> m_style;
+    CRecordingReporter m_reporter;
+};
+
+TEST_F(SizeVariablesDlgTest, DeleteAndRenameReachTheStyleOnOk) {
+    Run([](CSizeVariablesDlg& dlg) {
+        CGridWnd* grid = dlg.GetGrid();
+        ASSERT_EQ(grid->GetColumnCount(), 4);
+        EXPECT_EQ(grid->GetCellText(0, 2, 0), "waist");
+        EXPECT_EQ(grid->GetCellText(0, 3, 0), "hip");
+        EXPECT_EQ(grid->GetCellText(1, 1, 1), "M");
+        // Delete on the last title moves to the new last column.
+        grid->SetCurrentCell(0, 3, 0);
+        dlg.OnDelete();
+        EXPECT_EQ(grid->GetColumnCount(), 3);
+        int r = -1, c = -1, l = -1;
+        grid->GetCurrentCell(&r, &c, &l);
+        EXPECT_EQ(c, 2);
+        grid->SetCellText(0, 2, 0, "chest");
+        dlg.OnOK();
+    });
+    ASSERT_EQ(m_style->GetLengthRecordCount(), 1);
+    EXPECT_EQ(m_style->GetLengthRecordAt(0)->GetName(), "chest");
+}
+
+TEST_F(SizeVariablesDlgTest, EqualNamesBlockOkOnTheLaterColumn) {
+    Run([this](CSizeVariablesDlg& dlg) {
+        CGridWnd* grid = dlg.GetGrid();
+        grid->SetCellText(0, 3, 0, "waist");
+        dlg.OnOK();
+        EXPECT_FALSE(dlg.IsEnded());
+        EXPECT_EQ(m_reporter.Last().text, "重名!");
+        int r = -1, c = -1, l = -1;
+        grid->GetCurrentCell(&r, &c, &l);
+        EXPECT_EQ(c, 3);
+        dlg.OnCancel();
+    });
+    EXPECT_EQ(m_style->GetLengthRecordCount(), 2);
+    EXPECT_EQ(m_style->GetLengthRecordAt(1)->GetName(), "hip");
+}
+
+class SizeTableViewTest : public SizeWindowTest {
+protected:
+    void SetUp() override {
+        SizeWindowTest::SetUp();
+        EnsureQtApplication();
+        RegisterSizeDialogViews();
+    }
+};
+
+TEST_F(SizeTableViewTest, TheViewHostsTheGridAndOkAppliesOnce) {
+    CQtDialogRunner runner;
+    CDialogRunner* previous = SetDialogRunner(&runner);
+    std::unique_ptr<CGStyle> style = MakeRichStyle();
+    const std::vector<BYTE> before = WriteStyleBytes(*style, 0);
+    CRecordingSizeHost host;
+    CSizeTableDlg dlg(style.get(), &host);
+    bool seen = false;
+    WhenModal([&seen](QWidget* view) {
+        QWidget* place = view->findChild<QWidget*>(QStringLiteral("c%1").arg(IDC_SIZE_GRID_PLACE));
+        auto* grid = view->findChild<CGridWidget*>(QStringLiteral("c%1").arg(IDC_SIZE_GRID));
+        seen = place && grid && grid->parentWidget() == place && grid->GetGrid()->GetRowCount() == 5;
+        view->findChild<QPushButton*>(QStringLiteral("c1"))->click();
+    });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    SetDialogRunner(previous);
+    EXPECT_TRUE(seen);
+    EXPECT_TRUE(SameBytes(WriteStyleBytes(*style, 0), before));
+    EXPECT_EQ(host.m_calls, (std::vector<std::string>{"undo", "clear", "refresh"}));
+}
+
+TEST_F(SizeTableViewTest, DictionaryPicturesDifferByKindAndPress) {
+    std::vector<QImage> pictures;
+    for (UINT id : {237u, 238u, 239u, 240u}) pictures.push_back(SizeDictionaryBitmap(id).toImage());
+    for (std::size_t i = 0; i < pictures.size(); ++i) {
+        EXPECT_FALSE(pictures[i].isNull());
+        for (std::size_t j = i + 1; j < pictures.size(); ++j) EXPECT_NE(pictures[i], pictures[j]) << i << " " << j;
+    }
+}
+
+}  // namespace
