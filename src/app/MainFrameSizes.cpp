@@ -14,6 +14,8 @@
 
 namespace {
 
+constexpr const char* kSizeFileExtension = "siz";
+
 class CFrameSizeHost : public CSizeTableHost {
 public:
     explicit CFrameSizeHost(CMainFrame* frame) : m_pFrame(frame) {}
@@ -26,7 +28,7 @@ public:
         return GetFileChooser().ChooseOpenFile(m_pFrame, g_SizeDlgText, LoadResString(filterId));
     }
     std::string ChooseSaveFile(UINT filterId) override {
-        return GetFileChooser().ChooseSaveFile(m_pFrame, std::string(), g_SizeDlgText, LoadResString(filterId), "siz");
+        return GetFileChooser().ChooseSaveFile(m_pFrame, std::string(), g_SizeDlgText, LoadResString(filterId), kSizeFileExtension);
     }
 
 private:

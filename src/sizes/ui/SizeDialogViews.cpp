@@ -94,7 +94,7 @@ void BuildSizeTableView(QDialog& view, CDialog& dialog) {
         dlg.m_strStep = text.toStdString();
         dlg.UpdateButtons();
     });
-    AddSizeButton(bottom, view, IDC_SIZE_UNIT, QStringLiteral("mm"));
+    AddSizeButton(bottom, view, IDC_SIZE_UNIT, QString());  // the unit's name comes from the dialog
     AddSizeButton(bottom, view, IDC_SIZE_GRADE_GROUPS, LoadResQString(IDS_SIZE_BTN_GRADE_GROUPS));
     AddSizeButton(bottom, view, IDC_SIZE_GRADE_IN_GROUP, LoadResQString(IDS_SIZE_BTN_GRADE_IN_GROUP));
     AddSizeButton(bottom, view, IDC_SIZE_SET_BASE, LoadResQString(IDS_SIZE_BTN_SET_BASE));
@@ -148,7 +148,7 @@ QPixmap SizeDictionaryBitmap(UINT id) {
     font.setBold(true);
     painter.setFont(font);
     painter.drawText(QRect(4 + shift, 4 + shift, 48, 20), Qt::AlignCenter,
-                     sizes ? QStringLiteral("SIZE D") : QStringLiteral("BODY D"));
+                     LoadResQString(sizes ? IDS_SIZE_DICT_PICTURE : IDS_MEASURE_DICT_PICTURE));
     return picture;
 }
 

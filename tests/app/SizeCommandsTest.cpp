@@ -1,0 +1,77 @@
+// The frame's size commands on Qt's offscreen platform: Ctrl+E and the menu
+// row open the size table editor, whose OK pushes one undo entry through the
+// tool document and marks the document modified; Cancel does neither. The
+// size variables row opens its dialog.
+#include "AppTestSupport.h"
+
+#include "app/MainFrame.h"
+#include "model/elements/GSize.h"
+#include "model/elements/GStyle.h"
+#include "platform/ProfileFile.h"
+#include "platform/RecordingReporter.h"
+#include "platform/ScriptDialogRunner.h"
+#include "settings/Settings.h"
+#include "sizes/ui/SizeTableDlg.h"
+#include "sizes/ui/SizeVariablesDlg.h"
+#include "tools/TKSTool.h"
+
+#include <QAction>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class CCountingToolDocument : public CToolDocument {
+public:
+    CCountingToolDocument() : m_pPrevious(GetToolDocument()) { SetToolDocument(this); }
+    ~CCountingToolDocument() override { SetToolDocument(m_pPrevious); }
+    int SaveUndo() override { return ++m_nSaved; }
+    void DropUndo() override {}
+    void DropRedo() override {}
+    int RollBack() override { return 0; }
+    int m_nSaved = 0;
+
+private:
+    CToolDocument* m_pPrevious;
+};
+
+class SizeCommandsTest : public ::testing::Test {
+protected:
+    SizeCommandsTest() : m_profile(DataFilePath("Ini", "vl-gtz.ini")) {
+        SetSystemDefaults(CSystemDefaults());
+        m_frame = std::make_unique<CMainFrame>(&m_doc, &m_profile, m_folders.ProgramFolder());
+        EXPECT_EQ(m_frame->OnCreate(), 0);
+        m_doc.SetHasStyle(true);
+        m_doc.GetStyle()->InsertSize(0, "M", 0xFF, 1, "A", 1);
+        m_doc.GetStyle()->SetBaseSize(0);
+        m_doc.SetModifiedFlag(0);
+    }
+
+    CTestFolders m_folders;
+    CRecordingReporter m_reporter;
+    CTestDocument m_doc;
+    CProfileFile m_profile;
+    CScriptDialogRunner m_runner;
+    CCountingToolDocument m_undo;
+    std::unique_ptr<CMainFrame> m_frame;
+};
+
+TEST_F(SizeCommandsTest, TheMenuRowsOpenTheirDialogsAndOkPushesOneUndoEntry) {
+    ASSERT_NE(m_frame->FindMenuAction(ID_EDIT_SIZES), nullptr);
+    ASSERT_NE(m_frame->FindMenuAction(ID_SIZE_VARIABLES), nullptr);
+    EXPECT_TRUE(m_frame->IsCommandEnabled(ID_EDIT_SIZES));
+    m_runner.Expect(IDD_SIZE_TABLE, [](CDialog& dlg, CScriptDialogSite&) { dlg.OnCancel(); });
+    m_frame->OnCommand(ID_EDIT_SIZES);
+    EXPECT_EQ(m_undo.m_nSaved, 0);
+    EXPECT_FALSE(m_doc.IsModified());
+    m_runner.Expect(IDD_SIZE_TABLE, [](CDialog& dlg, CScriptDialogSite&) { dlg.OnOK(); });
+    m_frame->OnCommand(ID_EDIT_SIZES);
+    EXPECT_EQ(m_undo.m_nSaved, 1);
+    EXPECT_TRUE(m_doc.IsModified());
+    m_runner.Expect(IDD_SIZE_VARIABLES, [](CDialog& dlg, CScriptDialogSite&) { dlg.OnCancel(); });
+    m_frame->OnCommand(ID_SIZE_VARIABLES);
+    EXPECT_EQ(m_runner.Opened(), (std::vector<UINT>{IDD_SIZE_TABLE, IDD_SIZE_TABLE, IDD_SIZE_VARIABLES}));
+    EXPECT_TRUE(m_runner.Problems().empty());
+}
+
+}  // namespace
