@@ -83,6 +83,72 @@ std::vector<CPoint> GradeValuesFromPositions(const std::vector<CPoint>& w, const
     return values;
 }
 
+bool GradePositionsFromValues(const std::vector<CPoint>& values, const CGStyle& style, int mode, int angleGrading,
+                              double angleDegrees, std::vector<CPoint>* positions) {
+    const CBarGroups groups(style);
+    const std::size_t n = static_cast<std::size_t>(groups.sizes);
+    if (!groups.Valid() || values.size() != n || positions->size() != n || mode < 0 || mode > 2) return false;
+    // The differences in work-area axes: the internal Y back, then turned by -angle.
+    const double radians = angleDegrees * kPi / 180;
+    const double s = angleGrading ? std::sin(-radians) : 0.0, k = angleGrading ? std::cos(-radians) : 1.0;
+    std::vector<CPoint> d(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const double dx = values[i].x, dy = angleGrading ? -static_cast<double>(values[i].y) : values[i].y;
+        d[i] = CPoint(RoundClamp(dx * k - dy * s), RoundClamp(dx * s + dy * k));
+    }
+    auto plus = [](CPoint a, CPoint b, int sign) {
+        return CPoint(RoundClamp(static_cast<double>(a.x) + sign * static_cast<double>(b.x)),
+                      RoundClamp(static_cast<double>(a.y) + sign * static_cast<double>(b.y)));
+    };
+    std::vector<CPoint>& w = *positions;
+    if (mode == GRADE_SMALL_TO_LARGE) {
+        // Each size is measured from the next larger one; the group base stays.
+        for (int g = 0; g < groups.Groups(); ++g) {
+            const int f = groups.first[static_cast<std::size_t>(g)], gb = groups.GroupBase(g);
+            const int c = groups.count[static_cast<std::size_t>(g)];
+            for (int i = gb - 1; i >= f; --i) w[static_cast<std::size_t>(i)] = plus(w[static_cast<std::size_t>(i + 1)], d[static_cast<std::size_t>(i)], 1);
+            for (int i = gb + 1; i < f + c; ++i) w[static_cast<std::size_t>(i)] = plus(w[static_cast<std::size_t>(i - 1)], d[static_cast<std::size_t>(i - 1)], -1);
+        }
+        return true;
+    }
+    // Every other size follows its reference, which leads to the base size:
+    // resolve in passes until every size is placed.
+    const std::vector<int> from = GradeReferences(groups, mode);
+    std::vector<char> placed(n, 0);
+    for (std::size_t i = 0; i < n; ++i) placed[i] = from[i] < 0;
+    for (std::size_t pass = 0; pass < n; ++pass) {
+        bool moved = false;
+        for (std::size_t i = 0; i < n; ++i) {
+            if (placed[i] || !placed[static_cast<std::size_t>(from[i])]) continue;
+            w[i] = plus(w[static_cast<std::size_t>(from[i])], d[i], 1);
+            placed[i] = 1;
+            moved = true;
+        }
+        if (!moved) break;
+    }
+    return true;
+}
+
+bool ApplyGradeValues(CGDPPoint* point, const CGStyle& style, int mode, int angleGrading, double angleDegrees,
+                      const std::vector<CPoint>& values) {
+    if (!point || point->GetPosCount() < style.GetSizeCount()) return false;
+    const CGPattern* piece = point->GetOwnerPattern();
+    std::vector<CPoint> w;
+    for (int i = 0; i < style.GetSizeCount(); ++i) {
+        const CPoint p = point->GetPos(i);
+        w.push_back(piece ? PatternToWorkPoint(piece, p.x, p.y) : p);
+    }
+    const std::vector<CPoint> before = w;
+    if (!GradePositionsFromValues(values, style, mode, angleGrading, angleDegrees, &w)) return false;
+    if (angleGrading) point->SetAttrValue(angleDegrees);
+    for (std::size_t i = 0; i < w.size(); ++i) {
+        if (w[i] == before[i]) continue;
+        const CPoint p = piece ? WorkToPatternPoint(piece, w[i].x, w[i].y) : w[i];
+        point->SetPos(static_cast<int>(i), p.x, p.y);
+    }
+    return true;
+}
+
 bool ComputeGradeValues(const CGDPPoint* point, const CGStyle& style, int mode, int angleGrading, double angleDegrees,
                         std::vector<CPoint>* values) {
     values->clear();

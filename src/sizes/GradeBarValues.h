@@ -28,6 +28,17 @@ std::vector<CPoint> GradeValuesFromPositions(const std::vector<CPoint>& position
 bool ComputeGradeValues(const CGDPPoint* point, const CGStyle& style, int mode, int angleGrading, double angleDegrees,
                         std::vector<CPoint>* values);
 
+// The inverse: the positions of every size but the anchors rewritten from
+// internal values (the same mode, axis and angle). Anchors keep theirs: the
+// base size, and in mode 2 every group base. False (positions untouched)
+// when the counts do not match the style.
+bool GradePositionsFromValues(const std::vector<CPoint>& values, const CGStyle& style, int mode, int angleGrading,
+                              double angleDegrees, std::vector<CPoint>* positions);
+// Writes a design point's positions from internal values through its
+// piece's placement; false without a point or when the counts differ.
+bool ApplyGradeValues(CGDPPoint* point, const CGStyle& style, int mode, int angleGrading, double angleDegrees,
+                      const std::vector<CPoint>& values);
+
 // A value as the bar shows it: the length text, "0" for a negative zero.
 std::string GradeValueText(int value, const CSizeUnits& units);
 // Per size the shown (dX, dY) texts.

@@ -53,6 +53,33 @@ TEST(GradeBarValuesTest, ValuesInEachMode) {
     EXPECT_EQ(tilted[2], CPoint(92, -120)) << "(150, 20) turned: (91.92, 120.21)";
 }
 
+TEST(GradeBarValuesTest, ValuesWriteThePositionsBackInEachMode) {
+    auto style = BarStyle();
+    for (int mode : {GRADE_RELATIVE, GRADE_ABSOLUTE_MODE, GRADE_SMALL_TO_LARGE}) {
+        for (int angle : {0, 90}) {
+            SCOPED_TRACE(std::to_string(mode) + " at " + std::to_string(angle));
+            const std::vector<CPoint> values = GradeValuesFromPositions(kPositions, *style, mode, angle != 0, angle);
+            // From positions that only keep the anchors, the values give them all back.
+            std::vector<CPoint> w(kPositions.size(), CPoint(-7, -7));
+            w[1] = kPositions[1];
+            if (mode == GRADE_SMALL_TO_LARGE) w[4] = kPositions[4];
+            else w[4] = CPoint(-7, -7);
+            ASSERT_TRUE(GradePositionsFromValues(values, *style, mode, angle != 0, angle, &w));
+            EXPECT_EQ(w, kPositions);
+        }
+    }
+    // Negated X in absolute mode mirrors every size about the base size's X.
+    std::vector<CPoint> values = GradeValuesFromPositions(kPositions, *style, GRADE_ABSOLUTE_MODE, 0, 0);
+    for (CPoint& v : values) v.x = -v.x;
+    std::vector<CPoint> w = kPositions;
+    ASSERT_TRUE(GradePositionsFromValues(values, *style, GRADE_ABSOLUTE_MODE, 0, 0, &w));
+    EXPECT_EQ(w[0], CPoint(300, 10));
+    EXPECT_EQ(w[1], kPositions[1]);
+    EXPECT_EQ(w[5], CPoint(-600, 130)) << "B's base at -400, S5 200 before it";
+    std::vector<CPoint> shortList(3);
+    EXPECT_FALSE(GradePositionsFromValues(values, *style, GRADE_ABSOLUTE_MODE, 0, 0, &shortList));
+}
+
 TEST(GradeBarValuesTest, ShownTextsFollowTheSignRules) {
     const CSizeUnits mm{100, 3, 10};
     const std::vector<CPoint> values = {{-100, -10}, {0, 0}, {150, 20}};
