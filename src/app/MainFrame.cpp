@@ -1,6 +1,8 @@
 // The main frame: creation, menus and accelerators from the language library,
 // the prompt line, the frame's file commands, window placement and closing.
 #include "app/MainFrame.h"
+#include "sizes/ui/GradeBar.h"
+#include "sizes/ui/GradeBarWindow.h"
 
 #include "exchange/ASTMReader.h"
 #include "exchange/ReadDXFFileDlg.h"
@@ -111,6 +113,9 @@ CMainFrame::CMainFrame(CShellDocument* doc, CProfileFile* profile, std::string p
 }
 
 CMainFrame::~CMainFrame() {
+    // The bar's window goes before the bar it shows.
+    delete m_pGradeBarWindow;
+    m_pGradeBarWindow = nullptr;
     if (g_MainFrame == this) g_MainFrame = nullptr;
 }
 
@@ -140,6 +145,7 @@ int CMainFrame::OnCreate() {
     CreateQuickPlotBar();
     CreateGradingMethodBar();
     BuildToolPanel();
+    CreateGradeBar();
     // 11. The status bar.
     if (!CreateStatusBar()) return -1;
     // 12, 13. The piece list bar and the rulers, shown by their settings.
@@ -339,6 +345,7 @@ void CMainFrame::CreateQuickPlotBar() {
     connect(plot, &QAction::triggered, this, [this] {
         if (IsCommandEnabled(ID_PLOT)) OnCommand(ID_PLOT);
     });
+    AddGradeBarButton(bar);
 }
 
 namespace {
@@ -374,7 +381,10 @@ void CMainFrame::CreateGradingMethodBar() {
         });
         m_gradingActions.push_back(action);
     }
-    connect(&m_commandUpdateTimer, &QTimer::timeout, this, [this] { UpdateGradingMethodButtons(); });
+    connect(&m_commandUpdateTimer, &QTimer::timeout, this, [this] {
+        UpdateGradingMethodButtons();
+        UpdateGradeBarButtons();
+    });
     m_commandUpdateTimer.start(kCommandUpdateInterval);
     UpdateGradingMethodButtons();
 }
@@ -449,6 +459,7 @@ void CMainFrame::OnCommand(UINT id) {
         if (m_pApp) m_pApp->OnFileMru(id);
         return;
     }
+    if (RunGradeBarCommand(id)) return;
     // Tool commands; the view ignores any other id.
     if (view) view->OnToolCommand(id);
 }
@@ -478,6 +489,7 @@ bool CMainFrame::IsCommandEnabled(UINT id) const {
     }
     if (id >= ID_FILE_MRU_FIRST && id <= ID_FILE_MRU_LAST)
         return m_pApp && id - ID_FILE_MRU_FIRST < m_pApp->RecentFiles().size();
+    if (const int state = GradeBarCommandState(id, false); state >= 0) return state != 0;
     // Tool commands whose tool exists; commands whose subsystems have not
     // been built yet are disabled.
     return view && view->IsToolCommandEnabled(id);
@@ -490,6 +502,7 @@ bool CMainFrame::IsCommandChecked(UINT id) const {
     // A mixed state (2) shows checked.
     if (id == ID_GRADE_EQUAL_AMPLITUDE || id == ID_GRADE_FIXED_SHAPE)
         return GradingMethodCommandState(CurrentSelectTool(), id) >= 1;
+    if (const int state = GradeBarCommandState(id, true); state >= 0) return state != 0;
     return view && view->IsToolCommandChecked(id);
 }
 

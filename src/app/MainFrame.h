@@ -25,9 +25,13 @@ class CToolPanel;
 class CDesignViewArea;
 class CProfileFile;
 class CTSelect;
+class CGradeBar;
+class CGradeBarHost;
+class CGradeBarWindow;
 class QAction;
 class QLabel;
 class QMenu;
+class QToolBar;
 struct CMenuEntry;
 struct CReadResult;
 class CGStyle;
@@ -134,8 +138,13 @@ public:
     // The size table editor and the size variables dialog (MainFrameSizes.cpp).
     void OnEditSizes();
     void OnSizeVariables();
-    // What depends on the sizes and the selection is shown again.
+    // What depends on the sizes and the selection is shown again: windows
+    // not built yet are skipped.
     void RefreshAfterSelectionChange();
+    void RefreshAfterStyleChange();
+    // The point-grading bar (MainFrameSizes.cpp), null before OnCreate.
+    CGradeBar* GradeBar() const { return m_gradeBar.get(); }
+    CGradeBarWindow* GradeBarWindow() const { return m_pGradeBarWindow; }
     // Opens a file (command line, recent files, dropped files, Open); true
     // when the file replaced the style.
     bool OpenDocumentFile(const std::string& path);
@@ -167,6 +176,13 @@ private:
     void BuildMenus();
     void CreateQuickPlotBar();
     void CreateGradingMethodBar();
+    void CreateGradeBar();
+    // 24196 on the quick bar, shared with the plot command.
+    void AddGradeBarButton(QToolBar* bar);
+    void UpdateGradeBarButtons();
+    // The bar's commands and 24196: false for any other id.
+    bool RunGradeBarCommand(UINT id);
+    int GradeBarCommandState(UINT id, bool checked) const;
     void UpdateGradingMethodButtons();
     // The selection tool while it is the current tool, else null.
     CTSelect* CurrentSelectTool() const;
@@ -195,6 +211,9 @@ private:
     QTimer m_autosaveTimer;
     QTimer m_commandUpdateTimer;
     std::vector<QAction*> m_gradingActions;
+    std::unique_ptr<CGradeBarHost> m_gradeHost;
+    std::unique_ptr<CGradeBar> m_gradeBar;
+    CGradeBarWindow* m_pGradeBarWindow = nullptr;
     bool m_bShowMaximized = false;
     bool m_bCreated = false;
 };

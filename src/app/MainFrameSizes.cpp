@@ -6,21 +6,64 @@
 #include "app/DesignView.h"
 #include "app/MainFrame.h"
 #include "app/document/ShellDocument.h"
+#include "platform/QtResourceStrings.h"
 #include "platform/ResourceStrings.h"
 #include "settings/FileSettings.h"
 #include "sizes/ui/SizeTableDlg.h"
 #include "sizes/ui/SizeVariablesDlg.h"
+#include "sizes/ui/GradeBar.h"
+#include "sizes/ui/GradeBarWindow.h"
 #include "tools/TKSTool.h"
+#include "tools/select/SelectTool.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QToolBar>
+
+#include <algorithm>
 
 namespace {
 
 constexpr const char* kSizeFileExtension = "siz";
+
+class CFrameGradeHost : public CGradeBarHost {
+public:
+    explicit CFrameGradeHost(CMainFrame* frame, CShellDocument* doc) : m_pFrame(frame), m_pDoc(doc) {}
+    CGStyle* GetStyle() const override { return m_pDoc->GetStyle(); }
+    CTSelect* GetSelectTool() const override {
+        CDesignView* view = m_pFrame->View();
+        if (!view || view->GetCurToolCmd() != ID_TOOL_SELECT) return nullptr;
+        return dynamic_cast<CTSelect*>(view->GetCurrentTool());
+    }
+    void PushUndo() override {
+        if (CToolDocument* doc = GetToolDocument()) doc->SaveUndo();
+    }
+    void RedrawView() override { m_pFrame->RedrawBars(); }
+    void SetClipboardText(const std::string& mime, const std::string& text) override {
+        auto* data = new QMimeData;
+        data->setData(QString::fromStdString(mime), QByteArray::fromStdString(text));
+        QGuiApplication::clipboard()->setMimeData(data);
+    }
+    std::string GetClipboardText(const std::string& mime) const override {
+        const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+        return data ? data->data(QString::fromStdString(mime)).toStdString() : std::string();
+    }
+
+private:
+    CMainFrame* m_pFrame;
+    CShellDocument* m_pDoc;
+};
 
 class CFrameSizeHost : public CSizeTableHost {
 public:
     explicit CFrameSizeHost(CMainFrame* frame) : m_pFrame(frame) {}
     void PushUndo() override {
         if (CToolDocument* doc = GetToolDocument()) doc->SaveUndo();
+    }
+    void ClearGradeSelection() override {
+        if (CGradeBar* bar = m_pFrame->GradeBar()) bar->ClearSelection();
     }
     void RefreshAfterSizes() override { m_pFrame->RefreshAfterSelectionChange(); }
     void RepaintView() override { m_pFrame->RedrawBars(); }
@@ -57,7 +100,64 @@ void CMainFrame::OnSizeVariables() {
 }
 
 void CMainFrame::RefreshAfterSelectionChange() {
-    // The point-grading bar, the piece list and the length table are
-    // refreshed here once they exist; the view shows the sizes now.
+    // The piece list and the length table are refreshed here once they exist.
+    if (m_gradeBar) m_gradeBar->RefreshFromSelection(0);
     RedrawBars();
+}
+
+void CMainFrame::RefreshAfterStyleChange() {
+    if (m_gradeBar) m_gradeBar->RefreshFromSelection(1);
+    RedrawBars();
+}
+
+void CMainFrame::CreateGradeBar() {
+    m_gradeHost = std::make_unique<CFrameGradeHost>(this, m_pDoc);
+    m_gradeBar = std::make_unique<CGradeBar>(m_gradeHost.get());
+    m_pGradeBarWindow = new CGradeBarWindow(m_gradeBar.get(), [this](UINT id) {
+        if (IsCommandEnabled(id)) OnCommand(id);
+    }, this);
+    // Floating beside the frame's top left corner.
+    m_pGradeBarWindow->move(mapToGlobal(QPoint(100, 100)));
+    m_gradeBar->SetShown(false);
+    SetGradeBarLink(m_gradeBar.get());
+}
+
+void CMainFrame::AddGradeBarButton(QToolBar* bar) {
+    QAction* action = bar->addAction(LoadResQString(IDS_GRADE_BAR_CAPTION));
+    action->setObjectName(QStringLiteral("c%1").arg(ID_VIEW_GRADE_BAR));
+    action->setCheckable(true);
+    connect(action, &QAction::triggered, this, [this] { OnCommand(ID_VIEW_GRADE_BAR); });
+}
+
+void CMainFrame::UpdateGradeBarButtons() {
+    if (!m_pGradeBarWindow) return;
+    m_pGradeBarWindow->UpdateControls([this](UINT id) { return IsCommandEnabled(id); },
+                                      [this](UINT id) { return IsCommandChecked(id); });
+    if (auto* action = findChild<QAction*>(QStringLiteral("c%1").arg(ID_VIEW_GRADE_BAR)))
+        action->setChecked(m_pGradeBarWindow->isVisible());
+}
+
+bool CMainFrame::RunGradeBarCommand(UINT id) {
+    if (!m_gradeBar || GradeBarCommandState(id, false) < 0) return false;
+    if (id == ID_VIEW_GRADE_BAR) {
+        m_pGradeBarWindow->setVisible(!m_pGradeBarWindow->isVisible());
+        if (m_pGradeBarWindow->isVisible()) m_gradeBar->RefreshFromSelection(0);
+        return true;
+    }
+    m_gradeBar->OnCommand(id);
+    if (id != ID_GRADE_COPY) RedrawBars();
+    UpdateGradeBarButtons();
+    return true;
+}
+
+int CMainFrame::GradeBarCommandState(UINT id, bool checked) const {
+    if (!m_gradeBar) return -1;
+    if (id == ID_VIEW_GRADE_BAR) return checked ? m_pGradeBarWindow->isVisible() : 1;
+    static constexpr UINT kBarCommands[] = {
+        ID_GRADE_COPY,     ID_GRADE_PASTE_XY, ID_GRADE_PASTE_X,       ID_GRADE_PASTE_Y,     ID_GRADE_NEGATE_X,
+        ID_GRADE_NEGATE_Y, ID_GRADE_NEGATE_XY, ID_GRADE_ZERO_X,       ID_GRADE_ZERO_Y,      ID_GRADE_TYPED_X,
+        ID_GRADE_TYPED_Y,  ID_GRADE_TYPED_XY, ID_GRADE_LABELS_BY_TYPE, ID_GRADE_ALL_GROUPS, ID_GRADE_AUTO_SIGN,
+        ID_GRADE_ANGLE};
+    if (std::find(std::begin(kBarCommands), std::end(kBarCommands), id) == std::end(kBarCommands)) return -1;
+    return checked ? m_gradeBar->IsCommandChecked(id) : m_gradeBar->IsCommandEnabled(id);
 }

@@ -1,0 +1,381 @@
+#include "sizes/ui/GradeBar.h"
+
+#include "geometry/LengthUnits.h"
+#include "model/elements/GDPPoint.h"
+#include "model/elements/GSize.h"
+#include "model/elements/GStyle.h"
+#include "model/pick/SelItem.h"
+#include "platform/ResourceStrings.h"
+#include "settings/ToolSettings.h"
+#include "settings/ViewSettings.h"
+#include "sizes/GradeBarValues.h"
+#include "sizes/GradeClipText.h"
+#include "tools/select/SelectTool.h"
+#include "widgets/GridCell.h"
+#include "widgets/GridWnd.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+constexpr int kGradeBarOneGroupStyle = 107;
+constexpr int kGradeBarGroupsStyle = 105;
+constexpr int kGradeBarTitleStyle = 108;
+constexpr COLORREF kGradeBarLineColor = RGB(0, 255, 0);
+constexpr int kGradeTitleKind = 5;
+constexpr int kOneGroupColumnWidth = 68;
+constexpr int kGroupsColumnWidth = 52;
+constexpr CSize kGradeBarGridSize{220, 300};
+
+}  // namespace
+
+CGradeBar::CGradeBar(CGradeBarHost* host) : m_pHost(host) {
+    m_ownedGrid = std::make_unique<CGridWnd>();
+    m_pGrid = m_ownedGrid.get();
+    m_pGrid->SetOwner(this);
+    m_pGrid->SetClientSize(kGradeBarGridSize);
+}
+
+CGradeBar::~CGradeBar() {
+    if (GetGradeBarLink() == this) SetGradeBarLink(nullptr);
+    if (m_pGrid) m_pGrid->SetOwner(nullptr);
+}
+
+std::unique_ptr<CGridWnd> CGradeBar::TakeGrid() { return std::move(m_ownedGrid); }
+
+void CGradeBar::Changed() const {
+    if (m_fnChanged) m_fnChanged();
+}
+
+void CGradeBar::BuildGrid() {
+    const CGStyle* style = m_pHost->GetStyle();
+    if (!style || style->GetGroupCount() <= 0) return;
+    const int groups = style->GetGroupCount();
+    m_pGrid->DeleteAllRows();
+    m_pGrid->EnableRangeSelect(1);
+    m_pGrid->SetRowCurrentLinesEditable(1);
+    m_pGrid->SetSingleColumnSelect(1);
+    m_pGrid->SetCurrentRowLineEditable(1);
+    m_pGrid->SetCheckToggle(1)->SetColorPick(1);
+    m_pGrid->SetRowCollapse(1);
+    m_pGrid->Setup(groups + 1, 4, 1, CELL_EDIT, groups == 1 ? kGradeBarOneGroupStyle : kGradeBarGroupsStyle,
+                   kGradeBarTitleStyle, std::max(1, style->GetBaseSizeGroup() + 1), 0, kGradeBarLineColor, nullptr);
+    for (int g = 0; g < groups; ++g) {
+        std::vector<COLORREF> colours;
+        for (int p = 0; p < style->GetSizeCountInGroup(g); ++p)
+            colours.push_back(style->GetSize(style->GetGroupFirstSize(g) + p)->GetColor());
+        if (colours.empty()) colours.push_back(kGradeBarLineColor);
+        m_pGrid->ConfigureRow(g + 1, static_cast<int>(colours.size()), std::max(0, style->GetGroupBaseOffset(g)), colours);
+    }
+    m_pGrid->SetTitleCellKind(2, kGradeTitleKind);
+    m_pGrid->SetTitleCellKind(3, kGradeTitleKind);
+    m_pGrid->BuildRows();
+    const int width = groups == 1 ? kOneGroupColumnWidth : kGroupsColumnWidth;
+    for (int col = 0; col < 4; ++col) m_pGrid->SetColumnWidth(col, width);
+    m_pGrid->RecalcLayout();
+    m_pGrid->SetCellText(0, 1, 0, LoadResString(IDS_GRADE_SIZE_TITLE));
+    m_pGrid->SetCellText(0, 2, 0, "dX");
+    m_pGrid->SetCellText(0, 3, 0, "dY");
+    for (int g = 0; g < groups; ++g) {
+        const int first = style->GetGroupFirstSize(g);
+        m_pGrid->SetCellText(g + 1, 0, 0, style->GetSize(first)->GetGroupName());
+        for (int p = 0; p < style->GetSizeCountInGroup(g); ++p) {
+            m_pGrid->SetCellText(g + 1, 1, p, style->GetSize(first + p)->GetName());
+            m_pGrid->SetCheck(g + 1, p, style->GetSize(first + p)->IsShown());
+        }
+    }
+    m_copyPoints.clear();
+    m_copyAngles.clear();
+}
+
+bool CGradeBar::NeedsRebuild() const {
+    const CGStyle* style = m_pHost->GetStyle();
+    if (!style) return false;
+    if (m_pGrid->GetRowCount() != style->GetGroupCount() + 1 ||
+        m_pGrid->GetHighlightRow() != style->GetBaseSizeGroup() + 1)
+        return true;
+    for (int g = 0; g < style->GetGroupCount(); ++g) {
+        const int first = style->GetGroupFirstSize(g);
+        if (m_pGrid->GetCellText(g + 1, 0, 0) != style->GetSize(first)->GetGroupName() ||
+            m_pGrid->GetRowLineCount(g + 1) != style->GetSizeCountInGroup(g) ||
+            m_pGrid->GetRowCurrentLine(g + 1) != style->GetGroupBaseOffset(g))
+            return true;
+        for (int p = 0; p < style->GetSizeCountInGroup(g); ++p)
+            if (m_pGrid->GetCellText(g + 1, 1, p).rfind(style->GetSize(first + p)->GetName(), 0) != 0) return true;
+    }
+    return false;
+}
+
+int CGradeBar::SizeOfLine(int row, int line) const {
+    const CGStyle* style = m_pHost->GetStyle();
+    if (!style || row < 1 || row > style->GetGroupCount()) return -1;
+    const int size = style->GetGroupFirstSize(row - 1) + line;
+    return line >= 0 && line < style->GetSizeCountInGroup(row - 1) ? size : -1;
+}
+
+void CGradeBar::SetSizeLabels() {
+    const CGStyle* style = m_pHost->GetStyle();
+    if (!style || m_pGrid->GetTotalLineCount() != style->GetSizeCount() + 1) return;
+    const std::vector<std::string> labels = GradeSizeLabels(*style, g_GradeBarOption, g_SizeNamesByGradeType);
+    for (int row = 1; row < m_pGrid->GetRowCount(); ++row)
+        for (int line = 0; line < m_pGrid->GetRowLineCount(row); ++line)
+            if (const int size = SizeOfLine(row, line); size >= 0)
+                m_pGrid->SetCellText(row, 1, line, labels[static_cast<std::size_t>(size)]);
+}
+
+void CGradeBar::FillGrid(const std::vector<CPoint>& values) {
+    const CGStyle* style = m_pHost->GetStyle();
+    if (!style) return;
+    const auto texts = GradeValueTexts(values, g_GradeBarOption, m_bAngleGrading, StyleSizeUnits(*style));
+    for (int row = 1; row < m_pGrid->GetRowCount(); ++row) {
+        for (int line = 0; line < m_pGrid->GetRowLineCount(row); ++line) {
+            const int size = SizeOfLine(row, line);
+            if (size < 0 || size >= static_cast<int>(texts.size())) continue;
+            m_pGrid->SetCellText(row, 2, line, texts[static_cast<std::size_t>(size)].first);
+            m_pGrid->SetCellText(row, 3, line, texts[static_cast<std::size_t>(size)].second);
+            m_pGrid->SetRowLineValue(row, line, style->GetSize(size)->GetColor());
+            m_pGrid->SetCheck(row, line, style->GetSize(size)->IsShown());
+        }
+    }
+}
+
+std::vector<CPoint> CGradeBar::ReadGrid() const {
+    std::vector<CPoint> values;
+    const CGStyle* style = m_pHost->GetStyle();
+    if (!style) return values;
+    const CSizeUnits units = StyleSizeUnits(*style);
+    for (int row = 1; row < m_pGrid->GetRowCount(); ++row) {
+        for (int line = 0; line < m_pGrid->GetRowLineCount(row); ++line) {
+            CPoint v(SizeTextLength(m_pGrid->GetCellText(row, 2, line), units),
+                     SizeTextLength(m_pGrid->GetCellText(row, 3, line), units));
+            if (g_GradeBarOption == GRADE_SMALL_TO_LARGE) v = CPoint(-v.x, -v.y);
+            values.push_back(v);
+        }
+    }
+    return values;
+}
+
+std::vector<CGDPPoint*> CGradeBar::GradePoints() const {
+    std::vector<CGDPPoint*> points;
+    CTSelect* select = SelectTool();
+    if (!select) return points;
+    CSelItemList items;
+    select->GetGradeItems(&items);
+    for (const CSelItem& item : items)
+        if (item.m_pPoint && std::find(points.begin(), points.end(), item.m_pPoint) == points.end())
+            points.push_back(item.m_pPoint);
+    return points;
+}
+
+double CGradeBar::Angle() const { return std::strtod(m_strAngle.c_str(), nullptr); }
+
+void CGradeBar::RefreshFromSelection(int rebuild) {
+    const CGStyle* style = m_pHost->GetStyle();
+    if (!style) return;
+    if (rebuild || NeedsRebuild()) BuildGrid();
+    SetSizeLabels();
+    m_strAngle = "0";
+    m_pGrid->HideInPlace();
+    const std::vector<CGDPPoint*> points = GradePoints();
+    m_bShowing = !points.empty();
+    if (!m_bShowing) {
+        m_pGrid->SetCurrentCellFields({0, 0, 0});
+        for (int row = 1; row < m_pGrid->GetRowCount(); ++row)
+            for (int line = 0; line < m_pGrid->GetRowLineCount(row); ++line)
+                for (int col : {2, 3}) m_pGrid->SetCellText(row, col, line, std::string());
+    } else {
+        m_strAngle = DoubleToText2(points.front()->GetAttrValue());
+        std::vector<CPoint> values;
+        if (ComputeGradeValues(points.front(), *style, g_GradeBarOption, m_bAngleGrading, points.front()->GetAttrValue(),
+                               &values))
+            FillGrid(values);
+    }
+    Changed();
+}
+
+void CGradeBar::ClearSelection() {
+    if (CTSelect* select = SelectTool()) select->ClearSelection();
+    RefreshFromSelection(0);
+}
+
+void CGradeBar::SetMode(int mode) {
+    if (mode < 0 || mode > 2) return;
+    g_GradeBarOption = mode;
+    RefreshFromSelection(0);
+}
+
+void CGradeBar::EditPoints(const std::function<void(std::vector<CPoint>&)>& change) {
+    CGStyle* style = m_pHost->GetStyle();
+    const std::vector<CGDPPoint*> points = GradePoints();
+    if (!m_bShowing || !style || points.empty()) return;
+    m_pHost->PushUndo();
+    const double angle = Angle();
+    for (CGDPPoint* point : points) {
+        std::vector<CPoint> values;
+        if (!ComputeGradeValues(point, *style, g_GradeBarOption, m_bAngleGrading, angle, &values)) continue;
+        change(values);
+        ApplyGradeValues(point, *style, g_GradeBarOption, m_bAngleGrading, angle, values);
+    }
+    if (CTSelect* select = SelectTool()) select->RegradeSelection();
+    RefreshFromSelection(0);
+    m_pHost->RedrawView();
+}
+
+void CGradeBar::ModifyGroupValues(int op) {
+    const CGStyle* style = m_pHost->GetStyle();
+    if (!style) return;
+    int row = -1, col = -1, line = -1;
+    m_pGrid->GetCurrentCell(&row, &col, &line);
+    const bool everyGroup = g_GradeAllGroups || row <= 0 || row > style->GetGroupCount();
+    const int first = everyGroup ? 0 : style->GetGroupFirstSize(row - 1);
+    const int count = everyGroup ? style->GetSizeCount() : style->GetSizeCountInGroup(row - 1);
+    EditPoints([&](std::vector<CPoint>& values) {
+        for (int i = first; i < first + count && i < static_cast<int>(values.size()); ++i) {
+            CPoint& v = values[static_cast<std::size_t>(i)];
+            switch (op) {
+            case 1: v.x = -v.x; break;
+            case 2: v.y = -v.y; break;
+            case 3: v = CPoint(-v.x, -v.y); break;
+            case 4: v.x = 0; break;
+            case 5: v.y = 0; break;
+            default: break;
+            }
+        }
+    });
+}
+
+void CGradeBar::ApplyTypedValues(int component) {
+    std::vector<CPoint> typed = ReadGrid();
+    // The shown Y back into the internal form.
+    if (!m_bAngleGrading)
+        for (CPoint& v : typed) v.y = -v.y;
+    EditPoints([&](std::vector<CPoint>& values) {
+        if (typed.size() != values.size()) return;
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            if (component & 40) values[i].x = typed[i].x;
+            if (component & 48) values[i].y = typed[i].y;
+        }
+    });
+}
+
+void CGradeBar::CopyGradeValues() {
+    const CGStyle* style = m_pHost->GetStyle();
+    if (!style || !m_bShowing) return;
+    CGradeClip clip;
+    clip.m_nUnitsPerMM = style->GetUnitsPerMM();
+    clip.m_nBaseSize = style->GetBaseSizeIndex();
+    const double angle = Angle();
+    for (CGDPPoint* point : GradePoints()) {
+        std::vector<CPoint> values;
+        if (!ComputeGradeValues(point, *style, GRADE_ABSOLUTE_MODE, m_bAngleGrading, angle, &values)) continue;
+        clip.m_points.push_back(values);
+        clip.m_angles.push_back(angle);
+    }
+    if (clip.m_points.empty()) return;
+    m_copyPoints = clip.m_points;
+    m_copyAngles = clip.m_angles;
+    m_pHost->SetClipboardText(kGradeClipMimeType, GradeClipText(clip));
+}
+
+bool CGradeBar::CanPaste() const {
+    CGradeClip clip;
+    return !m_copyPoints.empty() || ParseGradeClipText(m_pHost->GetClipboardText(kGradeClipMimeType), &clip);
+}
+
+void CGradeBar::Paste(int components) {
+    CGStyle* style = m_pHost->GetStyle();
+    if (!style) return;
+    CGradeClip clip;
+    if (ParseGradeClipText(m_pHost->GetClipboardText(kGradeClipMimeType), &clip)) {
+        AdaptGradeClip(&clip, style->GetSizeCount(), style->GetBaseSizeIndex(), style->GetUnitsPerMM());
+    } else if (!m_copyPoints.empty()) {
+        clip.m_points = m_copyPoints;
+        clip.m_angles = m_copyAngles;
+    } else {
+        return;
+    }
+    // Pasted values are absolute: the points are edited in absolute mode.
+    const int mode = g_GradeBarOption;
+    g_GradeBarOption = GRADE_ABSOLUTE_MODE;
+    std::size_t next = 0;
+    EditPoints([&](std::vector<CPoint>& values) {
+        const std::vector<CPoint>& source = clip.m_points[std::min(next++, clip.m_points.size() - 1)];
+        for (std::size_t i = 0; i < values.size() && i < source.size(); ++i) {
+            if (components & 1) values[i].x = source[i].x;
+            if (components & 2) values[i].y = source[i].y;
+        }
+    });
+    g_GradeBarOption = mode;
+    RefreshFromSelection(0);
+}
+
+void CGradeBar::OnCommand(UINT id) {
+    switch (id) {
+    case ID_GRADE_COPY: CopyGradeValues(); return;
+    case ID_GRADE_PASTE_XY: Paste(3); return;
+    case ID_GRADE_PASTE_X: Paste(1); return;
+    case ID_GRADE_PASTE_Y: Paste(2); return;
+    case ID_GRADE_NEGATE_X: ModifyGroupValues(1); return;
+    case ID_GRADE_NEGATE_Y: ModifyGroupValues(2); return;
+    case ID_GRADE_NEGATE_XY: ModifyGroupValues(3); return;
+    case ID_GRADE_ZERO_X: ModifyGroupValues(4); return;
+    case ID_GRADE_ZERO_Y: ModifyGroupValues(5); return;
+    case ID_GRADE_TYPED_X: ApplyTypedValues(8); return;
+    case ID_GRADE_TYPED_Y: ApplyTypedValues(16); return;
+    case ID_GRADE_TYPED_XY: ApplyTypedValues(32); return;
+    case ID_GRADE_LABELS_BY_TYPE:
+        g_SizeNamesByGradeType = !g_SizeNamesByGradeType;
+        RefreshFromSelection(0);
+        return;
+    case ID_GRADE_ALL_GROUPS: g_GradeAllGroups = !g_GradeAllGroups; return;
+    case ID_GRADE_AUTO_SIGN: g_AutoGradeSign = !g_AutoGradeSign; return;
+    case ID_GRADE_ANGLE:
+        m_bAngleGrading = !m_bAngleGrading;
+        RefreshFromSelection(0);
+        return;
+    default: return;
+    }
+}
+
+bool CGradeBar::IsCommandEnabled(UINT id) const {
+    const CGStyle* style = m_pHost->GetStyle();
+    const bool holdsPoint = style && style->GetSizeCount() > 1 && m_bShowing;
+    switch (id) {
+    case ID_GRADE_COPY: return m_bShowing;
+    case ID_GRADE_PASTE_XY:
+    case ID_GRADE_PASTE_X:
+    case ID_GRADE_PASTE_Y: return holdsPoint && CanPaste();
+    case ID_GRADE_LABELS_BY_TYPE:
+    case ID_GRADE_ALL_GROUPS:
+    case ID_GRADE_AUTO_SIGN:
+    case ID_GRADE_ANGLE: return true;
+    default: return holdsPoint;
+    }
+}
+
+bool CGradeBar::IsCommandChecked(UINT id) const {
+    switch (id) {
+    case ID_GRADE_LABELS_BY_TYPE: return g_SizeNamesByGradeType != 0;
+    case ID_GRADE_ALL_GROUPS: return g_GradeAllGroups != 0;
+    case ID_GRADE_AUTO_SIGN: return g_AutoGradeSign != 0;
+    case ID_GRADE_ANGLE: return m_bAngleGrading != 0;
+    default: return false;
+    }
+}
+
+void CGradeBar::OnGridCheckChanged(CGridWnd* grid, int row, int line, int state) {
+    CGStyle* style = m_pHost->GetStyle();
+    const int size = SizeOfLine(row, line);
+    if (grid != m_pGrid || !style || size < 0) return;
+    style->GetSize(size)->SetShown(state);
+    m_pHost->RedrawView();
+}
+
+void CGradeBar::OnGridLineColorChosen(CGridWnd* grid, int row, int line, COLORREF colour) {
+    CGStyle* style = m_pHost->GetStyle();
+    const int size = SizeOfLine(row, line);
+    if (grid != m_pGrid || !style || size < 0) return;
+    style->GetSize(size)->SetColor(colour);
+    m_pHost->RedrawView();
+}

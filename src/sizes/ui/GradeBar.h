@@ -1,0 +1,139 @@
+// CGradeBar: the point-grading bar without its window. It shows in a grid,
+// size by size, the grade values of the grade point the selection tool has
+// selected, in the mode the user chose (relative, absolute, from small to
+// large) and optionally along a rotated X axis; its commands write edited,
+// negated or zeroed values back into the selected points (one undo entry
+// each) and copy and paste values through the clipboard. The selection tool
+// reaches it through CGradeBarLink; the frame's window (GradeBarWindow) shows
+// the grid and the controls and routes the toolbar commands here.
+#pragma once
+
+#include "platform/Types.h"
+#include "tools/select/GradeBarLink.h"
+#include "widgets/GridOwner.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CGDPPoint;
+class CGridWnd;
+class CGStyle;
+
+// The bar's commands (the frame's toolbar buttons).
+constexpr UINT ID_GRADE_COPY = 24098;
+constexpr UINT ID_GRADE_PASTE_XY = 24099;
+constexpr UINT ID_GRADE_PASTE_X = 24100;
+constexpr UINT ID_GRADE_PASTE_Y = 24101;
+constexpr UINT ID_GRADE_NEGATE_X = 24110;
+constexpr UINT ID_GRADE_NEGATE_Y = 24111;
+constexpr UINT ID_GRADE_NEGATE_XY = 24112;
+constexpr UINT ID_GRADE_ZERO_X = 24107;
+constexpr UINT ID_GRADE_ZERO_Y = 24108;
+constexpr UINT ID_GRADE_TYPED_X = 24069;
+constexpr UINT ID_GRADE_TYPED_Y = 24070;
+constexpr UINT ID_GRADE_TYPED_XY = 24106;
+constexpr UINT ID_GRADE_LABELS_BY_TYPE = 24027;
+constexpr UINT ID_GRADE_ALL_GROUPS = 24506;
+constexpr UINT ID_GRADE_AUTO_SIGN = 24526;
+constexpr UINT ID_GRADE_ANGLE = 24513;
+// The frame's command that shows or hides the bar.
+constexpr UINT ID_VIEW_GRADE_BAR = 24196;
+constexpr UINT IDS_GRADE_BAR_CAPTION = 20147;  // "点放码表"
+constexpr UINT IDS_GRADE_SIZE_TITLE = 20148;   // "号型"
+constexpr UINT IDS_GRADE_MODE_FIRST = 22048;   // the three modes' names, 22048-22050
+
+// What the bar needs of the program around it.
+class CGradeBarHost {
+public:
+    virtual ~CGradeBarHost() = default;
+    virtual CGStyle* GetStyle() const = 0;
+    // The view's selection tool while it is the current tool, else null.
+    virtual CTSelect* GetSelectTool() const { return nullptr; }
+    // One undo entry before a command changes points.
+    virtual void PushUndo() {}
+    // The design view shows the changed points.
+    virtual void RedrawView() {}
+    // The clipboard: the grade-value text under its MIME type.
+    virtual void SetClipboardText(const std::string& /*mime*/, const std::string& /*text*/) {}
+    virtual std::string GetClipboardText(const std::string& /*mime*/) const { return {}; }
+};
+
+class CGradeBar : public CGradeBarLink, public IGridOwner {
+public:
+    explicit CGradeBar(CGradeBarHost* host);
+    ~CGradeBar() override;
+
+    // The grid, kept by the bar until a window takes it.
+    CGridWnd* GetGrid() const { return m_pGrid; }
+    std::unique_ptr<CGridWnd> TakeGrid();
+    // Called after the bar changed the grid (the window syncs).
+    std::function<void()> m_fnChanged;
+
+    // CGradeBarLink
+    void RefreshFromSelection(int rebuild) override;
+    bool IsBarShown() const override { return m_bShown; }
+    bool UsesRotatedAxes() const override { return m_bAngleGrading != 0; }
+    std::string GetAxisAngleText() const override { return m_strAngle; }
+    void SetSelectTool(CTSelect* tool) override { m_pSelect = tool; }
+    void SetShown(bool shown) { m_bShown = shown; }
+
+    // The grid rebuilt for the style's groups and sizes, when out of date.
+    void BuildGrid();
+    bool NeedsRebuild() const;
+    void SetSizeLabels();
+    // The values shown, and the typed texts read back (dX, dY per size,
+    // both negated in mode 2).
+    void FillGrid(const std::vector<CPoint>& values);
+    std::vector<CPoint> ReadGrid() const;
+
+    // The selection tool lets go of its points (the size editor's OK).
+    void ClearSelection();
+
+    // The mode combo's choice and the angle box.
+    void SetMode(int mode);
+    void SetAngleText(const std::string& text) { m_strAngle = text; }
+    int IsShowing() const { return m_bShowing; }
+    int m_bAngleGrading = 0;
+
+    // A toolbar command, and whether it is enabled or checked.
+    void OnCommand(UINT id);
+    bool IsCommandEnabled(UINT id) const;
+    bool IsCommandChecked(UINT id) const;
+
+    // Negate or zero (1 -X, 2 -Y, 3 -XY, 4 X = 0, 5 Y = 0) in the current
+    // row's group or, with all groups or no current row, in every group.
+    void ModifyGroupValues(int op);
+    // Every size takes its typed X (8), Y (16) or both (32).
+    void ApplyTypedValues(int component);
+    void CopyGradeValues();
+    // Pastes X (1), Y (2) or both (3) from the clipboard or the bar's copy.
+    void Paste(int components);
+    bool CanPaste() const;
+
+    // IGridOwner: a size's shown box and colour change the style at once.
+    void OnGridCheckChanged(CGridWnd* grid, int row, int line, int state) override;
+    void OnGridLineColorChosen(CGridWnd* grid, int row, int line, COLORREF colour) override;
+
+private:
+    std::vector<CGDPPoint*> GradePoints() const;
+    CTSelect* SelectTool() const { return m_pSelect ? m_pSelect : m_pHost->GetSelectTool(); }
+    double Angle() const;
+    int SizeOfLine(int row, int line) const;
+    // The edit cycle: undo, each point's values changed and written, the
+    // selection regraded, the bar refreshed.
+    void EditPoints(const std::function<void(std::vector<CPoint>&)>& change);
+    void Changed() const;
+
+    CGradeBarHost* m_pHost;
+    CTSelect* m_pSelect = nullptr;
+    std::unique_ptr<CGridWnd> m_ownedGrid;
+    CGridWnd* m_pGrid = nullptr;
+    bool m_bShown = true;
+    int m_bShowing = 0;
+    std::string m_strAngle = "0";
+    // Per copied point its values in absolute mode, and its axis angle.
+    std::vector<std::vector<CPoint>> m_copyPoints;
+    std::vector<double> m_copyAngles;
+};

@@ -1,0 +1,108 @@
+#include "sizes/ui/GradeBarWindow.h"
+
+#include "platform/QtResourceStrings.h"
+#include "settings/ToolSettings.h"
+#include "sizes/ui/GradeBar.h"
+#include "widgets/GridWidget.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace {
+
+// The two rows of buttons, as the bar's toolbar lays them out.
+constexpr UINT kGradeBarRows[2][8] = {
+    {ID_GRADE_COPY, ID_GRADE_PASTE_XY, ID_GRADE_PASTE_X, ID_GRADE_PASTE_Y, ID_GRADE_NEGATE_X, ID_GRADE_NEGATE_Y,
+     ID_GRADE_NEGATE_XY, ID_GRADE_LABELS_BY_TYPE},
+    {ID_GRADE_TYPED_X, ID_GRADE_TYPED_Y, ID_GRADE_TYPED_XY, ID_GRADE_ZERO_X, ID_GRADE_ZERO_Y, ID_GRADE_ALL_GROUPS,
+     ID_GRADE_AUTO_SIGN, ID_GRADE_ANGLE}};
+constexpr int kGradeModeCombo = 2943;
+constexpr int kGradeAngleEdit = 2221;
+constexpr int kGradeGridId = 201;
+// The bar's width and the least height of its grid.
+constexpr int kGradeBarWidth = 300;
+constexpr int kGradeGridMinHeight = 150;
+
+// A command's button text: the tooltip part after the prompt's line break.
+QString ButtonText(UINT id) {
+    const QString text = LoadResQString(id);
+    const qsizetype tip = text.indexOf(QLatin1Char('\n'));
+    return tip < 0 ? text : text.mid(tip + 1);
+}
+
+}  // namespace
+
+CGradeBarWindow::CGradeBarWindow(CGradeBar* bar, std::function<void(UINT)> command, QWidget* parent)
+    : QWidget(parent, Qt::Tool), m_pBar(bar) {
+    setObjectName(QStringLiteral("GradeBar"));
+    setWindowTitle(LoadResQString(IDS_GRADE_BAR_CAPTION));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(2, 2, 2, 2);
+    for (const auto& row : kGradeBarRows) {
+        auto* tools = new QToolBar(this);
+        tools->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        for (UINT id : row) {
+            QAction* action = tools->addAction(ButtonText(id));
+            action->setObjectName(QStringLiteral("c%1").arg(id));
+            action->setStatusTip(LoadResQString(id).section(QLatin1Char('\n'), 0, 0));
+            connect(action, &QAction::triggered, this, [command, id] { command(id); });
+        }
+        layout->addWidget(tools);
+    }
+    auto* controls = new QHBoxLayout;
+    layout->addLayout(controls);
+    m_pMode = new QComboBox(this);
+    m_pMode->setObjectName(QStringLiteral("c%1").arg(kGradeModeCombo));
+    for (UINT i = 0; i < 3; ++i) m_pMode->addItem(LoadResQString(IDS_GRADE_MODE_FIRST + i));
+    m_pMode->setCurrentIndex(g_GradeBarOption >= 0 && g_GradeBarOption <= 2 ? g_GradeBarOption : -1);
+    connect(m_pMode, &QComboBox::activated, this, [this](int index) { m_pBar->SetMode(index); });
+    controls->addWidget(m_pMode);
+    m_pAngle = new QLineEdit(this);
+    m_pAngle->setObjectName(QStringLiteral("c%1").arg(kGradeAngleEdit));
+    m_pAngle->setMaximumWidth(60);
+    connect(m_pAngle, &QLineEdit::textEdited, this,
+            [this](const QString& text) { m_pBar->SetAngleText(text.toStdString()); });
+    controls->addWidget(m_pAngle);
+    controls->addStretch();
+    m_pGrid = new CGridWidget(bar->TakeGrid(), this);
+    m_pGrid->setObjectName(QStringLiteral("c%1").arg(kGradeGridId));
+    m_pGrid->setMinimumHeight(kGradeGridMinHeight);
+    layout->addWidget(m_pGrid, 1);
+    bar->m_fnChanged = [this] {
+        m_pGrid->SyncWithModel();
+        m_pAngle->setVisible(m_pBar->m_bAngleGrading != 0);
+        if (m_pAngle->text().toStdString() != m_pBar->GetAxisAngleText())
+            m_pAngle->setText(QString::fromStdString(m_pBar->GetAxisAngleText()));
+        m_pMode->setCurrentIndex(g_GradeBarOption >= 0 && g_GradeBarOption <= 2 ? g_GradeBarOption : -1);
+    };
+    m_pAngle->setVisible(false);
+    resize(kGradeBarWidth, 420);
+}
+
+void CGradeBarWindow::UpdateControls(const std::function<bool(UINT)>& enabled,
+                                     const std::function<bool(UINT)>& checked) {
+    for (const auto& row : kGradeBarRows) {
+        for (UINT id : row) {
+            if (auto* action = findChild<QAction*>(QStringLiteral("c%1").arg(id))) {
+                action->setEnabled(enabled(id));
+                const bool on = checked(id);
+                action->setCheckable(on);
+                action->setChecked(on);
+            }
+        }
+    }
+}
+
+void CGradeBarWindow::showEvent(QShowEvent* event) {
+    m_pBar->SetShown(true);
+    QWidget::showEvent(event);
+}
+
+void CGradeBarWindow::hideEvent(QHideEvent* event) {
+    m_pBar->SetShown(false);
+    QWidget::hideEvent(event);
+}

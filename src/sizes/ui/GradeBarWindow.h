@@ -1,0 +1,34 @@
+// The point-grading bar's window: a floating tool window with the bar's
+// command buttons in two rows, the mode combo box, the angle box and the
+// grid. Buttons go to the command handler the frame gives (the frame decides
+// enabling and redraws after them); the controls go straight to the bar.
+#pragma once
+
+#include "platform/Types.h"
+
+#include <QWidget>
+
+#include <functional>
+
+class CGradeBar;
+class CGridWidget;
+class QComboBox;
+class QLineEdit;
+
+class CGradeBarWindow : public QWidget {
+public:
+    CGradeBarWindow(CGradeBar* bar, std::function<void(UINT)> command, QWidget* parent);
+    CGridWidget* GetGridWidget() const { return m_pGrid; }
+    // Enabled and checked states of the buttons, and the controls, from the bar.
+    void UpdateControls(const std::function<bool(UINT)>& enabled, const std::function<bool(UINT)>& checked);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    CGradeBar* m_pBar;
+    CGridWidget* m_pGrid = nullptr;
+    QComboBox* m_pMode = nullptr;
+    QLineEdit* m_pAngle = nullptr;
+};

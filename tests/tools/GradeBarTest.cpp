@@ -1,0 +1,181 @@
+// The point-grading bar without its window, on the selection tool's harness:
+// the values of the selected grade point in each mode, size labels by grade
+// type, typed values, negation and zeroing written back with one undo entry
+// each, copy and paste between points through the clipboard text, a hostile
+// clipboard text refused, and the bar emptied when nothing is selected.
+#include "SelectFixture.h"
+
+#include "settings/ToolSettings.h"
+#include "settings/ViewSettings.h"
+#include "sizes/GradeBarValues.h"
+#include "sizes/GradeClipText.h"
+#include "sizes/ui/GradeBar.h"
+#include "widgets/GridWnd.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class CTestGradeHost : public CGradeBarHost {
+public:
+    CGStyle* GetStyle() const override { return m_pStyle; }
+    CTSelect* GetSelectTool() const override { return m_pSelect; }
+    void PushUndo() override {
+        if (CToolDocument* doc = GetToolDocument()) doc->SaveUndo();
+    }
+    void SetClipboardText(const std::string& mime, const std::string& text) override {
+        m_strMime = mime;
+        m_strClip = text;
+    }
+    std::string GetClipboardText(const std::string& mime) const override { return mime == m_strMime ? m_strClip : ""; }
+    CGStyle* m_pStyle = nullptr;
+    CTSelect* m_pSelect = nullptr;
+    std::string m_strMime, m_strClip;
+};
+
+class GradeBarTest : public SelectTest {
+protected:
+    void SetUp() override {
+        SelectTest::SetUp();
+        m_saved = {g_GradeBarOption, g_SizeNamesByGradeType, g_LengthUnit, g_LengthPrecision, g_GradeAllGroups};
+        g_GradeBarOption = GRADE_ABSOLUTE_MODE;
+        g_SizeNamesByGradeType = 0;
+        g_LengthUnit = 3;
+        g_LengthPrecision = 10;
+        m_host.m_pStyle = m_style;
+        m_host.m_pSelect = &m_tool;
+        m_piece = Hexagon();
+        // P3 grows: S0 1 mm left and 2 mm up of the base size, S2 the other way.
+        CGDPPoint* p3 = P(m_piece, 3)->m_pPoint;
+        const CPoint base = p3->GetPos(1);
+        p3->SetPos(0, base.x - 100, base.y - 200);
+        p3->SetPos(2, base.x + 100, base.y + 200);
+    }
+    void TearDown() override {
+        g_GradeBarOption = m_saved[0];
+        g_SizeNamesByGradeType = m_saved[1];
+        g_LengthUnit = m_saved[2];
+        g_LengthPrecision = m_saved[3];
+        g_GradeAllGroups = m_saved[4];
+        SelectTest::TearDown();
+    }
+    std::vector<std::string> Column(int col) const {
+        std::vector<std::string> texts;
+        for (int line = 0; line < m_bar.GetGrid()->GetRowLineCount(1); ++line)
+            texts.push_back(m_bar.GetGrid()->GetCellText(1, col, line));
+        return texts;
+    }
+    CPoint Offset(CGDPPoint* point, int size) const {
+        const CPoint p = point->GetPos(size), base = point->GetPos(1);
+        return CPoint(p.x - base.x, p.y - base.y);
+    }
+
+    std::vector<int> m_saved;
+    CTestGradeHost m_host;
+    CGradeBar m_bar{&m_host};
+    CGPattern* m_piece = nullptr;
+};
+
+using Texts = std::vector<std::string>;
+
+TEST_F(GradeBarTest, ShowsTheSelectedPointInEachModeWithItsLabels) {
+    m_bar.RefreshFromSelection(1);
+    EXPECT_EQ(m_bar.IsShowing(), 0);
+    EXPECT_EQ(Column(1), (Texts{"S0", "S1", "S2"}));
+    EXPECT_EQ(Column(2), (Texts{"", "", ""}));
+    m_tool.AddItem(ItemOf(m_piece, 3));
+    struct Case {
+        int mode;
+        Texts dx, dy, labels;
+    };
+    const std::vector<Case> cases = {
+        {GRADE_RELATIVE, {"-1", "0", "1"}, {"2", "0", "-2"}, {"S0 - S1", "S1", "S2 - S1"}},
+        {GRADE_ABSOLUTE_MODE, {"-1", "0", "1"}, {"2", "0", "-2"}, {"S0 - S1", "S1", "S2 - S1"}},
+        {GRADE_SMALL_TO_LARGE, {"1", "1", "0"}, {"-2", "-2", "0"}, {"S0 - S1", "S1 - S2", "S2"}},
+    };
+    g_SizeNamesByGradeType = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        m_bar.SetMode(c.mode);
+        EXPECT_EQ(m_bar.IsShowing(), 1);
+        EXPECT_EQ(Column(2), c.dx);
+        EXPECT_EQ(Column(3), c.dy);
+        EXPECT_EQ(Column(1), c.labels);
+    }
+    // A change of sizes rebuilds the grid.
+    m_style->GetSize(2)->SetName("L");
+    EXPECT_TRUE(m_bar.NeedsRebuild());
+    m_tool.ClearSelection();
+    m_bar.RefreshFromSelection(0);
+    EXPECT_EQ(Column(1), (Texts{"S0 - S1", "S1 - L", "L"}));
+    EXPECT_EQ(Column(2), (Texts{"", "", ""}));
+}
+
+TEST_F(GradeBarTest, EditsWriteThePointBackWithOneUndoEntryEach) {
+    CGDPPoint* p3 = P(m_piece, 3)->m_pPoint;
+    m_tool.AddItem(ItemOf(m_piece, 3));
+    m_bar.RefreshFromSelection(1);
+    const CPoint base = p3->GetPos(1);
+    // Typed X values: S0 3 mm to the left.
+    m_bar.GetGrid()->SetCellText(1, 2, 0, "-3");
+    m_bar.OnCommand(ID_GRADE_TYPED_X);
+    EXPECT_EQ(Offset(p3, 0), CPoint(-300, -200));
+    EXPECT_EQ(m_doc.m_nPushes, 1);
+    struct Case {
+        UINT command;
+        CPoint s0, s2;
+    };
+    const std::vector<Case> cases = {
+        {ID_GRADE_NEGATE_X, {300, -200}, {-100, 200}},
+        {ID_GRADE_NEGATE_XY, {-300, 200}, {100, -200}},
+        {ID_GRADE_ZERO_Y, {-300, 0}, {100, 0}},
+        {ID_GRADE_ZERO_X, {0, 0}, {0, 0}},
+    };
+    int pushes = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        ASSERT_TRUE(m_bar.IsCommandEnabled(c.command));
+        m_bar.OnCommand(c.command);
+        EXPECT_EQ(Offset(p3, 0), c.s0);
+        EXPECT_EQ(Offset(p3, 2), c.s2);
+        EXPECT_EQ(p3->GetPos(1), base) << "the base size never moves";
+        EXPECT_EQ(m_doc.m_nPushes, ++pushes);
+    }
+    // Without a selected point nothing changes and no entry is pushed.
+    m_tool.ClearSelection();
+    m_bar.RefreshFromSelection(0);
+    EXPECT_FALSE(m_bar.IsCommandEnabled(ID_GRADE_NEGATE_X));
+    m_bar.ModifyGroupValues(1);
+    EXPECT_EQ(m_doc.m_nPushes, pushes);
+}
+
+TEST_F(GradeBarTest, CopyAndPasteCarryValuesBetweenPoints) {
+    CGDPPoint* p3 = P(m_piece, 3)->m_pPoint;
+    CGDPPoint* p5 = P(m_piece, 5)->m_pPoint;
+    m_tool.AddItem(ItemOf(m_piece, 3));
+    m_bar.RefreshFromSelection(1);
+    m_bar.CopyGradeValues();
+    EXPECT_EQ(m_host.m_strMime, kGradeClipMimeType);
+    CGradeClip clip;
+    ASSERT_TRUE(ParseGradeClipText(m_host.m_strClip, &clip));
+    EXPECT_EQ(clip.m_points.size(), 1u);
+    m_tool.ClearSelection();
+    m_tool.AddItem(ItemOf(m_piece, 5));
+    m_bar.RefreshFromSelection(0);
+    ASSERT_TRUE(m_bar.IsCommandEnabled(ID_GRADE_PASTE_Y));
+    m_bar.OnCommand(ID_GRADE_PASTE_Y);
+    EXPECT_EQ(Offset(p5, 0), CPoint(0, -200));
+    m_bar.OnCommand(ID_GRADE_PASTE_XY);
+    EXPECT_EQ(Offset(p5, 0), Offset(p3, 0));
+    EXPECT_EQ(Offset(p5, 2), Offset(p3, 2));
+    EXPECT_EQ(m_doc.m_nPushes, 2);
+    // A clipboard text that is no grade copy falls back to the bar's own copy.
+    m_host.m_strClip = "1,2,3,x";
+    m_bar.OnCommand(ID_GRADE_PASTE_X);
+    EXPECT_EQ(Offset(p5, 0), Offset(p3, 0));
+}
+
+}  // namespace
