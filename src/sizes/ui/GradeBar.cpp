@@ -30,17 +30,21 @@ constexpr CSize kGradeBarGridSize{220, 300};
 
 }  // namespace
 
-CGradeBar::CGradeBar(CGradeBarHost* host) : m_pHost(host) {
+CGradeBar::CGradeBar(CGradeBarHost* host) : m_pHost(host) { GridWindowGone(); }
+
+CGradeBar::~CGradeBar() {
+    if (GetGradeBarLink() == this) SetGradeBarLink(nullptr);
+}
+
+void CGradeBar::GridWindowGone() {
+    m_fnChanged = nullptr;
     m_ownedGrid = std::make_unique<CGridWnd>();
     m_pGrid = m_ownedGrid.get();
     m_pGrid->SetOwner(this);
     m_pGrid->SetClientSize(kGradeBarGridSize);
 }
 
-CGradeBar::~CGradeBar() {
-    if (GetGradeBarLink() == this) SetGradeBarLink(nullptr);
-    if (m_pGrid) m_pGrid->SetOwner(nullptr);
-}
+std::string CGradeBar::GetCellText(int row, int col, int line) const { return m_pGrid->GetCellText(row, col, line); }
 
 std::unique_ptr<CGridWnd> CGradeBar::TakeGrid() { return std::move(m_ownedGrid); }
 

@@ -67,7 +67,11 @@ public:
 
     // The grid, kept by the bar until a window takes it.
     CGridWnd* GetGrid() const { return m_pGrid; }
+    // A cell's text ("Error" outside the grid), for callers without the grid's header.
+    std::string GetCellText(int row, int col, int line) const;
     std::unique_ptr<CGridWnd> TakeGrid();
+    // The window that took the grid is going: the bar keeps a grid of its own.
+    void GridWindowGone();
     // Called after the bar changed the grid (the window syncs).
     std::function<void()> m_fnChanged;
 

@@ -24,7 +24,7 @@ constexpr int kGradeModeCombo = 2943;
 constexpr int kGradeAngleEdit = 2221;
 constexpr int kGradeGridId = 201;
 // The bar's width and the least height of its grid.
-constexpr int kGradeBarWidth = 300;
+constexpr int kGradeBarWidth = 460;
 constexpr int kGradeGridMinHeight = 150;
 
 // A command's button text: the tooltip part after the prompt's line break.
@@ -81,6 +81,12 @@ CGradeBarWindow::CGradeBarWindow(CGradeBar* bar, std::function<void(UINT)> comma
     };
     m_pAngle->setVisible(false);
     resize(kGradeBarWidth, 420);
+}
+
+CGradeBarWindow::~CGradeBarWindow() {
+    // The grid widget (and the grid with it) goes with this window.
+    m_pGrid->GetGrid()->SetOwner(nullptr);
+    m_pBar->GridWindowGone();
 }
 
 void CGradeBarWindow::UpdateControls(const std::function<bool(UINT)>& enabled,

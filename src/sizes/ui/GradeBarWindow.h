@@ -18,6 +18,7 @@ class QLineEdit;
 class CGradeBarWindow : public QWidget {
 public:
     CGradeBarWindow(CGradeBar* bar, std::function<void(UINT)> command, QWidget* parent);
+    ~CGradeBarWindow() override;
     CGridWidget* GetGridWidget() const { return m_pGrid; }
     // Enabled and checked states of the buttons, and the controls, from the bar.
     void UpdateControls(const std::function<bool(UINT)>& enabled, const std::function<bool(UINT)>& checked);

@@ -1,0 +1,99 @@
+// The size windows in the real program under the test X display: Ctrl+E on
+// a graded style opens the size table editor with the style's groups, sizes
+// and measurements; the selection tool made current through its command
+// (24270) with a grade point selected fills the point-grading bar, which
+// 24196 shows. With VL_SCREENSHOT_DIR set both windows are saved there as
+// PNG files.
+#include "AppTestSupport.h"
+
+#include "app/DesignApp.h"
+#include "app/DesignView.h"
+#include "app/MainFrame.h"
+#include "app/document/DesignDoc.h"
+#include "common/QtModal.h"
+#include "model/DesignFileFixtures.h"
+#include "platform/QtDialogRunner.h"
+#include "platform/RecordingReporter.h"
+#include "sizes/ui/GradeBar.h"
+#include "sizes/ui/GradeBarWindow.h"
+#include "sizes/ui/SizeDialogViews.h"
+#include "sizes/ui/SizeTableDlg.h"
+#include "tools/ToolCatalog.h"
+#include "tools/select/SelectTool.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace {
+
+void SaveShot(QWidget* window, const char* name) {
+    if (const char* dir = std::getenv("VL_SCREENSHOT_DIR"))
+        window->grab().save(QString::fromUtf8(dir) + QLatin1Char('/') + QString::fromUtf8(name));
+}
+
+TEST(SizeWindowsScreen, CtrlEOpensTheEditorAndTheBarShowsTheSelectedPoint) {
+    CTestFolders folders;
+    CRecordingReporter reporter;
+    CQtDialogRunner runner;
+    CDialogRunner* previous = SetDialogRunner(&runner);
+    RegisterSizeDialogViews();
+    RegisterSelectTools();
+    {
+        CDesignApp app(folders.ProgramFolder());
+        ASSERT_TRUE(app.InitInstance({}));
+        CMainFrame* frame = app.MainFrame();
+        app.Document()->AdoptImportedStyle(MakeRichStyle(), folders.ProgramFolder() + "rich.dxf");
+        CGStyle* style = app.Document()->GetStyle();
+        frame->ResetAfterOpen();
+        QApplication::processEvents();
+
+        // Ctrl+E: the frame's accelerator action for it.
+        QAction* ctrlE = nullptr;
+        for (QAction* action : frame->actions())
+            if (action->shortcut() == QKeySequence(QStringLiteral("Ctrl+E"))) ctrlE = action;
+        ASSERT_NE(ctrlE, nullptr);
+        bool hosted = false;
+        WhenModal([&hosted](QWidget* view) {
+            hosted = view->findChild<QWidget*>(QStringLiteral("c%1").arg(IDC_SIZE_GRID)) != nullptr;
+            SaveShot(view, "size-table-editor.png");
+            view->findChild<QPushButton*>(QStringLiteral("c2"))->click();
+        });
+        ctrlE->trigger();
+        EXPECT_TRUE(hosted);
+
+        // The selection tool with one grade point of the front piece selected.
+        frame->OnCommand(ID_TOOL_SELECT);
+        auto* select = dynamic_cast<CTSelect*>(frame->View()->GetCurrentTool());
+        ASSERT_NE(select, nullptr);
+        CGPattern* front = style->GetPatternAt(0);
+        CGPCurve* border = nullptr;
+        for (int i = 0; i < front->GetPrimitiveCount() && !border; ++i)
+            if (front->GetPrimitiveAt(i)->GetKind() == 1) border = dynamic_cast<CGPCurve*>(front->GetPrimitiveAt(i));
+        ASSERT_NE(border, nullptr);
+        CGPCtrlPoint* corner = border->GetCtrlPointByIndex(2);
+        corner->m_bGrading = 1;
+        select->AddItem(CSelItem{corner->m_pPoint, border, corner, nullptr, nullptr, style->GetBaseSizeIndex()});
+        frame->OnCommand(ID_VIEW_GRADE_BAR);
+        frame->RefreshAfterSelectionChange();
+        QApplication::processEvents();
+        CGradeBarWindow* bar = frame->GradeBarWindow();
+        ASSERT_TRUE(bar->isVisible());
+        EXPECT_EQ(frame->GradeBar()->IsShowing(), 1);
+        EXPECT_EQ(frame->GradeBar()->GetCellText(1, 1, 1), "M");
+        EXPECT_EQ(frame->GradeBar()->GetCellText(1, 2, 1), "0");
+        SaveShot(bar, "grade-bar.png");
+        app.Document()->SetModifiedFlag(0);
+        frame->close();
+        app.ExitInstance();
+    }
+    SetDialogRunner(previous);
+    for (const CToolCommand& row : GetToolCatalog().Commands())
+        if (row.OwnsTool()) GetToolCatalog().SetFactory(row.m_nId, nullptr);
+}
+
+}  // namespace
