@@ -31,3 +31,13 @@ constexpr UINT IDS_SIZE_STEP_LABEL = 46275;
 constexpr UINT IDS_SIZE_VARIABLES_CAPTION = 46276;
 constexpr UINT IDS_SIZE_DICT_PICTURE = 46277;     // "SIZE D"
 constexpr UINT IDS_MEASURE_DICT_PICTURE = 46278;  // "BODY D"
+
+// The unit dialog's texts (with the settings' own ids).
+constexpr UINT IDS_UNIT_CAPTION = 46410;
+constexpr UINT IDS_UNIT_CM = 46411;
+constexpr UINT IDS_UNIT_MM = 46412;
+constexpr UINT IDS_UNIT_INCH = 46413;
+constexpr UINT IDS_UNIT_CUN = 46414;
+constexpr UINT IDS_UNIT_FRACTION = 46415;
+constexpr UINT IDS_UNIT_DEFAULT_DENOMINATOR = 46416;
+constexpr UINT IDS_UNIT_PRECISION = 46417;
