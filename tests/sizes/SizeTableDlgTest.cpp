@@ -16,6 +16,9 @@
 #include "platform/ScriptDialogRunner.h"
 #include "settings/ViewSettings.h"
 #include "sizes/SizeStrings.h"
+#include "settings/FileSettings.h"
+#include "sizes/Dictionary.h"
+#include "sizes/ui/DictionaryDlgs.h"
 #include "sizes/ui/DictionaryGrid.h"
 #include "sizes/ui/SizeDialogViews.h"
 #include "sizes/ui/SizeTableDlg.h"
@@ -411,6 +414,41 @@ TEST_F(UnitDlgTest, TheEditorsUnitButtonConvertsItsTexts) {
     CSizeTableDlg dlg(style.get(), &host);
     dlg.DoModal();
     EXPECT_TRUE(runner.Problems().empty());
+}
+
+// The size-name button of the editor: the dictionary editor makes a new
+// category (its name dialog refusing an empty name first), the typed entries
+// are saved, the category becomes current and the size names offer them.
+TEST_F(SizeTableDlgTest, TheSizeNameDictionaryButtonEditsAndOffersTheNames) {
+    const std::string saved = g_DictionaryNames[1];
+    Run([this](CSizeTableDlg& dlg, CScriptDialogSite&) {
+        CScriptDialogRunner inner;
+        inner.ExpectDialog<CEditDictDlg>(IDD_EDIT_DICT, [](CEditDictDlg& edit) {
+            edit.OnNew();
+            edit.OnNew();
+            EXPECT_EQ(edit.GetEditor().GetCategory(), "Shirts");
+            edit.GetEditor().m_strEntries = " XS\r\nS \r\n\r\nXS";
+            edit.OnOK();
+        });
+        inner.ExpectDialog<CDictNameDlg>(IDD_DICT_NAME, [](CDictNameDlg& name) {
+            name.m_strName = "  ";
+            name.OnOK();
+            EXPECT_FALSE(name.IsEnded());
+            name.OnCancel();
+        });
+        inner.ExpectDialog<CDictNameDlg>(IDD_DICT_NAME, [](CDictNameDlg& name) {
+            name.m_strName = " Shirts ";
+            name.OnOK();
+        });
+        dlg.OnCommand(IDC_SIZE_NAME_DICT);
+        EXPECT_TRUE(inner.Problems().empty());
+        EXPECT_EQ(m_reporter.Last().text, LoadResString(IDS_DICT_NAME_EMPTY));
+        EXPECT_EQ(dlg.m_sizeNameChoices, (std::vector<std::string>{"S", "XS"}));
+        dlg.OnCancel();
+    });
+    EXPECT_EQ(g_DictionaryNames[1], "Shirts");
+    EXPECT_EQ(FileBytes("Dict/Shirts.d01"), "S\r\nXS\r\n");
+    g_DictionaryNames[1] = saved;
 }
 
 class SizeVariablesDlgTest : public SizeWindowTest {

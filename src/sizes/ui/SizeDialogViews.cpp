@@ -3,6 +3,7 @@
 
 #include "platform/QtDialogRunner.h"
 #include "platform/QtResourceStrings.h"
+#include "sizes/ui/DictionaryDlgs.h"
 #include "sizes/ui/SizeTableDlg.h"
 #include "sizes/ui/SizeVariablesDlg.h"
 #include "sizes/ui/UnitDlg.h"
@@ -17,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -164,6 +166,59 @@ void BuildUnitView(QDialog& view, CDialog& dialog) {
     AddSizeButton(buttons, view, 2, LoadResQString(IDS_SIZE_BTN_CANCEL));
 }
 
+void BuildEditDictView(QDialog& view, CDialog& dialog) {
+    auto& dlg = static_cast<CEditDictDlg&>(dialog);
+    view.setWindowTitle(LoadResQString(IDS_DICT_CAPTION));
+    auto* layout = new QVBoxLayout(&view);
+    auto* top = new QHBoxLayout;
+    layout->addLayout(top);
+    top->addWidget(new QLabel(LoadResQString(IDS_DICT_CATEGORY), &view));
+    auto* categories = new QComboBox(&view);
+    categories->setObjectName(SizeControlName(IDC_DICT_CATEGORY));
+    top->addWidget(categories, 1);
+    QObject::connect(categories, &QComboBox::activated, &view, [&dlg](int index) { dlg.OnSelectCategory(index); });
+    auto* entries = new QPlainTextEdit(&view);
+    entries->setObjectName(SizeControlName(IDC_DICT_ENTRIES));
+    layout->addWidget(entries, 1);
+    auto* buttons = new QHBoxLayout;
+    layout->addLayout(buttons);
+    const std::pair<int, UINT> commands[] = {{IDC_DICT_NEW, IDS_DICT_NEW},
+                                             {IDC_DICT_SAVE, IDS_SIZE_BTN_SAVE},
+                                             {IDC_DICT_SAVE_AS, IDS_DICT_SAVE_AS},
+                                             {IDC_DICT_DELETE, IDS_SIZE_MENU_DELETE}};
+    for (const auto& [id, text] : commands) {
+        auto* button = AddSizeButton(buttons, view, id, LoadResQString(text));
+        QObject::connect(button, &QPushButton::clicked, &view, [&dlg, id = id] {
+            switch (id) {
+            case IDC_DICT_NEW: dlg.OnNew(); break;
+            case IDC_DICT_SAVE: dlg.OnSave(); break;
+            case IDC_DICT_SAVE_AS: dlg.OnSaveAs(); break;
+            default: dlg.OnDelete(); break;
+            }
+        });
+    }
+    buttons->addStretch();
+    AddSizeButton(buttons, view, 1, LoadResQString(IDS_SIZE_BTN_OK))->setAutoDefault(true);
+    AddSizeButton(buttons, view, 2, LoadResQString(IDS_SIZE_BTN_CANCEL));
+    view.resize(420, 460);
+}
+
+void BuildDictNameView(QDialog& view, CDialog&) {
+    view.setWindowTitle(LoadResQString(IDS_DICT_NAME_CAPTION));
+    auto* layout = new QVBoxLayout(&view);
+    auto* row = new QHBoxLayout;
+    layout->addLayout(row);
+    row->addWidget(new QLabel(LoadResQString(IDS_DICT_NAME_LABEL), &view));
+    auto* name = new QLineEdit(&view);
+    name->setObjectName(SizeControlName(IDC_DICT_NAME));
+    row->addWidget(name, 1);
+    auto* buttons = new QHBoxLayout;
+    layout->addLayout(buttons);
+    buttons->addStretch();
+    AddSizeButton(buttons, view, 1, LoadResQString(IDS_SIZE_BTN_OK))->setAutoDefault(true);
+    AddSizeButton(buttons, view, 2, LoadResQString(IDS_SIZE_BTN_CANCEL));
+}
+
 }  // namespace
 
 QPixmap SizeDictionaryBitmap(UINT id) {
@@ -190,4 +245,6 @@ void RegisterSizeDialogViews() {
     CQtDialogRunner::RegisterView(IDD_SIZE_TABLE, BuildSizeTableView);
     CQtDialogRunner::RegisterView(IDD_SIZE_VARIABLES, BuildSizeVariablesView);
     CQtDialogRunner::RegisterView(IDD_UNIT, BuildUnitView);
+    CQtDialogRunner::RegisterView(IDD_EDIT_DICT, BuildEditDictView);
+    CQtDialogRunner::RegisterView(IDD_DICT_NAME, BuildDictNameView);
 }

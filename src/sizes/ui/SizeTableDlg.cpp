@@ -6,6 +6,7 @@
 #include "platform/ResourceStrings.h"
 #include "sizes/Dictionary.h"
 #include "sizes/SizeStrings.h"
+#include "sizes/ui/DictionaryDlgs.h"
 #include "sizes/ui/SizeTableGrid.h"
 #include "sizes/ui/SizeWindowStrings.h"
 #include "widgets/GridCell.h"
@@ -182,6 +183,12 @@ void CSizeTableDlg::OnCommand(UINT id) {
     case IDC_SIZE_OPEN: OpenFile(); return;
     case IDC_SIZE_SAVE: SaveFile(); return;
     case IDC_SIZE_IMPORT_SML: ImportSml(); return;
+    case IDC_SIZE_NAME_DICT:
+        if (EditCurrentDictionary(".d01")) LoadNameChoices();
+        return;
+    case IDC_SIZE_MEASURE_DICT:
+        if (EditCurrentDictionary(".d02")) LoadNameChoices();
+        return;
     default: break;
     }
     // The compute commands (24055 and the column button) do nothing.

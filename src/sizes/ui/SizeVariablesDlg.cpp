@@ -1,5 +1,6 @@
 #include "sizes/ui/SizeVariablesDlg.h"
 
+#include "sizes/ui/DictionaryDlgs.h"
 #include "sizes/ui/DictionaryGrid.h"
 
 #include "model/elements/GStyle.h"
@@ -41,13 +42,17 @@ BOOL CSizeVariablesDlg::OnInitDialog() {
     ShowSizeTableInGrid(m_pGrid, table, m_pStyle->GetGroupCount() > 1);
     m_pGrid->SetAutoAppendRow(0)->SetAutoAppendColumn(0)->SetAutoAppendLine(0)->SetCheckToggle(1);
     GridChanged();
-    OnDictionary();
+    FillVariableNames();
     return TRUE;
 }
 
-void CSizeVariablesDlg::OnDictionary() {
+void CSizeVariablesDlg::FillVariableNames() {
     m_measureNameChoices = EntriesOfCurrent(".d10");
     ChoicesChanged();
+}
+
+void CSizeVariablesDlg::OnDictionary() {
+    if (EditCurrentDictionary(".d10")) FillVariableNames();
 }
 
 void CSizeVariablesDlg::OnDelete() {

@@ -27,7 +27,8 @@ public:
     void OnCancel() override;
     // Delete (2048): the variable whose title is current leaves the grid.
     void OnDelete();
-    // The dictionary button: the drop-down list is filled again.
+    // The dictionary button: the dictionary editor on dictionary 10, then
+    // the drop-down list filled again.
     void OnDictionary();
 
     CDictionaryGrid* GetGrid() const { return m_pGrid; }
@@ -35,6 +36,8 @@ public:
     const std::vector<CSizeVariableColumn>& GetColumns() const { return m_columns; }
 
 private:
+    void FillVariableNames();
+
     CGStyle* m_pStyle;
     CDictionaryGrid* m_pGrid = nullptr;
     std::vector<CSizeVariableColumn> m_columns;

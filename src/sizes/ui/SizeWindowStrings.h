@@ -31,6 +31,14 @@ constexpr UINT IDS_SIZE_STEP_LABEL = 46275;
 constexpr UINT IDS_SIZE_VARIABLES_CAPTION = 46276;
 constexpr UINT IDS_SIZE_DICT_PICTURE = 46277;     // "SIZE D"
 constexpr UINT IDS_MEASURE_DICT_PICTURE = 46278;  // "BODY D"
+constexpr UINT IDS_DICT_CAPTION = 46279;
+// The dictionary dialogs' other texts (with the dialogs' ids of 46200-46299
+// used up, beside the unit dialog's).
+constexpr UINT IDS_DICT_CATEGORY = 46420;
+constexpr UINT IDS_DICT_NEW = 46421;
+constexpr UINT IDS_DICT_SAVE_AS = 46422;
+constexpr UINT IDS_DICT_NAME_CAPTION = 46423;
+constexpr UINT IDS_DICT_NAME_LABEL = 46424;
 
 // The unit dialog's texts (with the settings' own ids).
 constexpr UINT IDS_UNIT_CAPTION = 46410;
