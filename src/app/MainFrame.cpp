@@ -419,6 +419,7 @@ void CMainFrame::OnCommand(UINT id) {
     case ID_FILE_NEW: OnFileNew(); return;
     case ID_FILE_OPEN: OnFileOpen(); return;
     case ID_IMPORT_ASTM: OnImportASTM(); return;
+    case ID_IMPORT_TIIP: OnImportTIIP(); return;
     case ID_FILE_SAVE: OnFileSave(); return;
     case ID_FILE_SAVE_AS: OnFileSaveAs(); return;
     case ID_EXPORT_ASTM: OnExportASTM(); return;
@@ -473,6 +474,7 @@ bool CMainFrame::IsCommandEnabled(UINT id) const {
     case ID_IMPORT_ASTM:
     case ID_EDIT_SIZES:
     case ID_SIZE_VARIABLES:
+    case ID_IMPORT_TIIP:
     case ID_APP_EXIT:
     case ID_CANCEL: return true;
     case ID_FILE_SAVE: return m_pDoc->HasStyle() && m_pDoc->IsModified();

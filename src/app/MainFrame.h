@@ -35,6 +35,7 @@ class QToolBar;
 struct CMenuEntry;
 struct CReadResult;
 class CGStyle;
+class CGPattern;
 
 // Command ids of the frame.
 constexpr UINT ID_FILE_NEW = 24183;
@@ -42,6 +43,7 @@ constexpr UINT ID_FILE_OPEN = 24184;
 constexpr UINT ID_FILE_SAVE = 24190;
 constexpr UINT ID_FILE_SAVE_AS = 24191;
 constexpr UINT ID_IMPORT_ASTM = 24559;
+constexpr UINT ID_IMPORT_TIIP = 24560;
 constexpr UINT ID_EDIT_UNDO = 24192;
 constexpr UINT ID_EDIT_REDO = 24193;
 constexpr UINT ID_CANCEL = 24217;
@@ -126,6 +128,11 @@ public:
     // File > Open AAMA/ASTM file: the exchange dialog, the reader, and the
     // imported style in place of the open one.
     void OnImportASTM();
+    // File > Open TIIP file: the same steps with the TIIP reader.
+    void OnImportTIIP();
+    // The grading fix of an imported TIIP piece: every border, drill hole and
+    // assistant curve that more than one size lists is updated in all sizes.
+    static void UpdateTIIPElements(CGPattern* piece);
     // The steps every import shares once its reader ran: a refusal is shown
     // and changes nothing; a style replaces the open one and the reader's
     // warnings are shown once.

@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 
 using namespace astm;
 
@@ -21,24 +20,6 @@ const char* const g_ASTMProducerNames[13] = {"OPTITEX", "SCANVEC", "PAD",   "ASS
                                              "NISSYO",  "SoftFashion", ""};
 
 namespace {
-
-// Reads a whole outside file, bounded; false when it cannot be read.
-bool ReadWholeFile(const std::string& path, std::vector<BYTE>* bytes, bool* tooLarge) {
-    *tooLarge = false;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    in.seekg(0, std::ios::end);
-    const std::streamoff length = in.tellg();
-    if (length < 0) return false;
-    if (static_cast<unsigned long long>(length) > CASTMLimits::kMaxFileBytes) {
-        *tooLarge = true;
-        return false;
-    }
-    in.seekg(0, std::ios::beg);
-    bytes->resize(static_cast<std::size_t>(length));
-    if (length > 0 && !in.read(reinterpret_cast<char*>(bytes->data()), length)) return false;
-    return true;
-}
 
 std::string FolderOf(const std::string& path) {
     const std::size_t cut = path.find_last_of("/\\");
@@ -78,7 +59,7 @@ int CASTMReader::Import(const std::string& path) {
     m_strPath = m_strRulePath = path;
     std::vector<BYTE> bytes;
     bool tooLarge = false;
-    if (!ReadWholeFile(path, &bytes, &tooLarge)) {
+    if (!CDXFLineSource::ReadFile(path, CASTMLimits::kMaxFileBytes, &bytes, &tooLarge)) {
         m_result = CReadResult{};
         m_result.messageId = tooLarge ? 46254 : 20271;
         m_result.detail = path;
@@ -87,7 +68,7 @@ int CASTMReader::Import(const std::string& path) {
     const std::string folder = FolderOf(path);
     return ImportBytes(bytes, [folder](const std::string& name, std::vector<BYTE>* out) {
         bool big = false;
-        return ReadWholeFile(folder + name, out, &big);
+        return CDXFLineSource::ReadFile(folder + name, CASTMLimits::kMaxFileBytes, out, &big);
     });
 }
 

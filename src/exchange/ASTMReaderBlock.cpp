@@ -281,24 +281,10 @@ void CASTMReader::ApplyPieceAttribute(const std::string& raw) {
     auto has = [&](const char* word) { return key.find(word) != std::string::npos; };
     CGPattern* piece = m_pPiece;
     const int sizes = m_pStyle->GetSizeCount();
-    // The fabric record of a number (1 for the record every piece has), made
-    // at the end of the list when the list is shorter.
-    auto fabricAt = [&](int number, bool quantity) -> CGPieceFabric& {
-        CGPieceFabricList& fabrics = piece->GetFabrics();
-        if (number > CASTMLimits::kMaxFabrics) Refuse(46252);
-        if (number > fabrics.GetCount()) {
-            CArray<int> counts;
-            for (int s = 0; s < sizes; ++s) counts.Add(0);
-            fabrics.AddTail(CGPieceFabric("", counts));
-            (void)quantity;
-            return fabrics.GetTail();
-        }
-        CGPieceFabric& f = fabrics.GetAt(fabrics.FindIndex(number - 1));
-        if (f.m_counts.GetSize() != sizes) {
-            f.m_counts.RemoveAll();
-            for (int s = 0; s < sizes; ++s) f.m_counts.Add(0);
-        }
-        return f;
+    auto fabricAt = [&](int number) -> CGPieceFabric& {
+        CGPieceFabric* record = FabricRecordAt(piece, number, sizes);
+        if (!record) Refuse(46252);
+        return *record;
     };
     if (has("FLIP")) {
         const std::string v = Trim(value);
@@ -307,7 +293,7 @@ void CASTMReader::ApplyPieceAttribute(const std::string& raw) {
     }
     if (has("QUANTITY")) {
         ++m_nQuantity;
-        CGPieceFabric& f = fabricAt(m_nQuantity, true);
+        CGPieceFabric& f = fabricAt(m_nQuantity);
         int q = GroupCode(Trim(value));
         q = q < 0 ? 0 : q > 9999 ? 9999 : q;
         for (int s = 0; s < sizes; ++s) f.m_counts.SetAt(s, q);
@@ -315,7 +301,7 @@ void CASTMReader::ApplyPieceAttribute(const std::string& raw) {
     }
     if (has("MATERIAL") || has("CATEGORY")) {
         ++m_nMaterial;
-        fabricAt(m_nMaterial, false).m_strName = Trim(value);
+        fabricAt(m_nMaterial).m_strName = Trim(value);
     }
     if (has("TILT")) {
         const double tilt = ParseNumber(value);

@@ -48,6 +48,26 @@ inline std::vector<CGPPrimitive*> SizeElements(const CGPattern* piece, int size)
     return out;
 }
 
+// A piece's fabric record of a number (counted from 1), appended when the
+// piece has fewer; its count array holds one entry per size (0 each when it
+// did not). Null past the number of records an import may make.
+inline CGPieceFabric* FabricRecordAt(CGPattern* piece, int number, int sizes) {
+    CGPieceFabricList& fabrics = piece->GetFabrics();
+    if (number < 1 || number > CASTMLimits::kMaxFabrics) return nullptr;
+    if (number > fabrics.GetCount()) {
+        CArray<int> counts;
+        for (int s = 0; s < sizes; ++s) counts.Add(0);
+        fabrics.AddTail(CGPieceFabric("", counts));
+        return &fabrics.GetTail();
+    }
+    CGPieceFabric& f = fabrics.GetAt(fabrics.FindIndex(number - 1));
+    if (f.m_counts.GetSize() != sizes) {
+        f.m_counts.RemoveAll();
+        for (int s = 0; s < sizes; ++s) f.m_counts.Add(0);
+    }
+    return &f;
+}
+
 inline std::vector<CGPPrimitive*> PrimitivesOf(const CGPattern* piece) {
     std::vector<CGPPrimitive*> out;
     for (POSITION pos = piece->GetFirstPrimitivePosition(); pos;) out.push_back(piece->GetNextPrimitive(pos));

@@ -2,15 +2,35 @@
 
 #include "exchange/ASTMText.h"
 
+#include <fstream>
+
+bool CDXFLineSource::ReadFile(const std::string& path, std::size_t maxBytes, std::vector<BYTE>* bytes,
+                              bool* tooLarge) {
+    *tooLarge = false;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    in.seekg(0, std::ios::end);
+    const std::streamoff length = in.tellg();
+    if (length < 0) return false;
+    if (static_cast<unsigned long long>(length) > maxBytes) {
+        *tooLarge = true;
+        return false;
+    }
+    in.seekg(0, std::ios::beg);
+    bytes->resize(static_cast<std::size_t>(length));
+    if (length > 0 && !in.read(reinterpret_cast<char*>(bytes->data()), length)) return false;
+    return true;
+}
+
 bool CDXFLineSource::ReadLine(std::string* line) {
     line->clear();
     // Line ends met before any byte of the line are skipped.
-    while (m_pos < m_bytes.size() && (m_bytes[m_pos] == '\r' || m_bytes[m_pos] == '\n')) ++m_pos;
+    while (m_pos < m_bytes.size() && EndsLine(m_bytes[m_pos])) ++m_pos;
     m_lineStart = m_pos;
     if (m_pos >= m_bytes.size()) return false;
-    while (m_pos < m_bytes.size() && line->size() < kMaxLineLength) {
+    while (m_pos < m_bytes.size() && line->size() < m_maxLength) {
         const BYTE c = m_bytes[m_pos];
-        if (c == '\r' || c == '\n') break;
+        if (EndsLine(c)) break;
         line->push_back(static_cast<char>(c));
         ++m_pos;
     }

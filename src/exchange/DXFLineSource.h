@@ -16,6 +16,14 @@ public:
     static constexpr std::size_t kMaxLineLength = 2048;
 
     explicit CDXFLineSource(const std::vector<BYTE>& bytes) : m_bytes(bytes) {}
+    // maxLength: where a long line is cut; stopByte (0: none) ends a line
+    // like CR and LF do (some writers pad their files with 0xFF).
+    CDXFLineSource(const std::vector<BYTE>& bytes, std::size_t maxLength, BYTE stopByte)
+        : m_bytes(bytes), m_maxLength(maxLength), m_stopByte(stopByte) {}
+
+    // Reads a whole outside file of at most maxBytes; false when it cannot be
+    // read (*tooLarge set when it is larger).
+    static bool ReadFile(const std::string& path, std::size_t maxBytes, std::vector<BYTE>* bytes, bool* tooLarge);
 
     // The next non-empty line into *line; false (and an empty line) when
     // nothing is left.
@@ -37,8 +45,11 @@ public:
 
 private:
     void SkipBlanks(bool skipLineEnds);
+    bool EndsLine(BYTE c) const { return c == '\r' || c == '\n' || (m_stopByte != 0 && c == m_stopByte); }
 
     const std::vector<BYTE>& m_bytes;
     std::size_t m_pos = 0;
     std::size_t m_lineStart = 0;
+    std::size_t m_maxLength = kMaxLineLength;
+    BYTE m_stopByte = 0;
 };

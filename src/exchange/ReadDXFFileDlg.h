@@ -20,6 +20,8 @@ constexpr int IDC_DXF_SEAM_ALLOWANCE = 20336;
 constexpr int IDC_DXF_BASE_SIZE_ONLY = 20337;
 // The open filter of the AAMA/ASTM import.
 constexpr UINT IDS_ASTM_IMPORT_FILTER = 20276;
+// The open filter of the TIIP import.
+constexpr UINT IDS_TIIP_IMPORT_FILTER = 20278;
 
 class CReadDXFFileDlg {
 public:

@@ -1,0 +1,284 @@
+// The import flow of the TIIP reader: the comment convention, the first pass
+// over the blocks' names and sizes and the header texts, the sizes and the
+// scale; the second pass and the finishing steps live beside it.
+#include "exchange/TIIPReader.h"
+
+#include "exchange/ASTMReader.h"
+#include "exchange/ASTMText.h"
+#include "exchange/DXFLineSource.h"
+#include "model/elements/GStyle.h"
+#include "model/piece/GPattern.h"
+#include "platform/ResourceStrings.h"
+
+#include <algorithm>
+#include <cmath>
+
+using namespace astm;
+
+namespace {
+
+// The refusal texts of the TIIP import.
+constexpr UINT IDS_TIIP_NOT_TIIP = 20277;
+constexpr UINT IDS_TIIP_INCOMPLETE = 20275;
+constexpr UINT IDS_TIIP_CANNOT_OPEN = 20271;
+// Shared with the AAMA/ASTM import: a bad number, a bad scale, beyond the
+// limits, too large, "line n".
+constexpr UINT IDS_TIIP_BAD_NUMBER = 46250;
+constexpr UINT IDS_TIIP_BAD_SCALE = 46251;
+constexpr UINT IDS_TIIP_LIMITS = 46252;
+constexpr UINT IDS_TIIP_TOO_LARGE = 46254;
+constexpr UINT IDS_TIIP_LINE = 46255;
+// The name of the one size of a file that names none.
+constexpr UINT IDS_TIIP_BASE_SIZE = 20015;
+
+}  // namespace
+
+CTIIPReader::CTIIPReader() = default;
+
+CTIIPReader::~CTIIPReader() = default;
+
+std::unique_ptr<CGStyle> CTIIPReader::TakeStyle() { return std::move(m_pStyle); }
+
+COLORREF CTIIPReader::SizeColour(int index) {
+    // The AAMA/ASTM import's table; every size past it is red.
+    return index >= 0 && index < 22 ? ASTMImportSizeColour(index) : RGB(255, 0, 0);
+}
+
+CTIIPComment CTIIPReader::ParseComment(const std::string& raw) {
+    const std::string text = Trim(raw);
+    CTIIPComment out;
+    int* fields[3] = {&out.a, &out.b, &out.c};
+    std::size_t start = 0;
+    for (int k = 0; k < 3; ++k) {
+        const std::size_t comma = text.find(',', start);
+        *fields[k] = GroupCode(text.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+        if (comma == std::string::npos) return out;
+        start = comma + 1;
+    }
+    out.rest = start < text.size() ? 1 : 0;
+    return out;
+}
+
+int CTIIPReader::LineTypeOfCode(int code) {
+    switch (code) {
+    case 1: return 2;
+    case 2: return 1;
+    case 3: return 3;
+    default: return 0;
+    }
+}
+
+void CTIIPReader::Refuse(UINT id) { throw CRefusal{id, m_src ? m_src->LineNumber() : 0}; }
+
+void CTIIPReader::Refuse(UINT id, int line) { throw CRefusal{id, line}; }
+
+bool CTIIPReader::NextLine(std::string* line) { return m_src->ReadLine(line); }
+
+bool CTIIPReader::NextTrimmed(std::string* line) {
+    if (!m_src->ReadLine(line)) return false;
+    *line = Trim(*line);
+    return true;
+}
+
+bool CTIIPReader::SkipToCode(int code) {
+    std::string line;
+    while (NextLine(&line))
+        if (GroupCode(line) == code) return true;
+    return false;
+}
+
+bool CTIIPReader::SkipToLine(const char* text) {
+    std::string line;
+    while (NextTrimmed(&line))
+        if (line == text) return true;
+    return false;
+}
+
+double CTIIPReader::NumberLine() {
+    std::string line;
+    if (!NextLine(&line)) return 0.0;
+    const double v = ParseNumber(line);
+    if (!std::isfinite(v)) Refuse(IDS_TIIP_BAD_NUMBER);
+    return v;
+}
+
+CPoint CTIIPReader::FileToModel(double x, double y) {
+    const double mx = x * m_dFactor, my = -y * m_dFactor;
+    if (!std::isfinite(mx) || !std::isfinite(my) || std::fabs(mx) > CASTMLimits::kMaxModelValue ||
+        std::fabs(my) > CASTMLimits::kMaxModelValue)
+        Refuse(IDS_TIIP_BAD_NUMBER);
+    return CPoint(static_cast<int>(std::trunc(mx)), static_cast<int>(std::trunc(my)));
+}
+
+void CTIIPReader::CountPoint() {
+    if (++m_nPointsInBlock > CASTMLimits::kMaxPointsPerBlock) Refuse(IDS_TIIP_LIMITS);
+}
+
+void CTIIPReader::CountElement() {
+    if (++m_nElements > CASTMLimits::kMaxElements) Refuse(IDS_TIIP_LIMITS);
+}
+
+int CTIIPReader::Import(const std::string& path) {
+    std::vector<BYTE> bytes;
+    bool tooLarge = false;
+    if (!CDXFLineSource::ReadFile(path, CASTMLimits::kMaxFileBytes, &bytes, &tooLarge)) {
+        m_result = CReadResult{};
+        m_result.messageId = tooLarge ? IDS_TIIP_TOO_LARGE : IDS_TIIP_CANNOT_OPEN;
+        m_result.detail = path;
+        m_pStyle.reset();
+        return 0;
+    }
+    return ImportBytes(bytes);
+}
+
+int CTIIPReader::ImportBytes(const std::vector<BYTE>& bytes) {
+    m_result = CReadResult{};
+    m_nRefusalLine = 0;
+    if (bytes.size() > CASTMLimits::kMaxFileBytes) {
+        m_result.messageId = IDS_TIIP_TOO_LARGE;
+        return 0;
+    }
+    m_src = std::make_unique<CDXFLineSource>(bytes, kLineLength, BYTE(0xFF));
+    m_pStyle = std::make_unique<CGStyle>("", "", "", "", "", 112, 100);
+    m_nUnitsPerMM = m_pStyle->GetUnitsPerMM();
+    m_dFactor = m_nUnitsPerMM;
+    m_pStyle->SetPickPoint(0, 0);
+    m_pStyle->SetViewScaleValue(m_dFactor);
+    m_pStyle->SetViewOriginValue(CPoint(0, 0));
+    try {
+        Parse();
+    } catch (const CRefusal& refusal) {
+        m_pStyle.reset();
+        m_pPiece = nullptr;
+        m_result.code = 0;
+        m_result.messageId = refusal.id;
+        m_nRefusalLine = refusal.line;
+        if (refusal.line > 0) m_result.detail = FormatResString(IDS_TIIP_LINE, {std::to_string(refusal.line)});
+        m_src.reset();
+        return 0;
+    }
+    m_src.reset();
+    m_result.code = 1;
+    return 1;
+}
+
+void CTIIPReader::Parse() {
+    PreScan();
+    if (m_BlockNames.empty() && m_BlockSizes.empty()) Refuse(IDS_TIIP_NOT_TIIP, 0);
+    CreateSizes();
+    ApplyScaleText();
+    m_src->Rewind();
+    ReadBlocks();
+}
+
+// ---- the first pass ------------------------------------------------------------------
+
+void CTIIPReader::PreScan() {
+    auto evenOut = [this] {
+        if (m_BlockNames.size() < m_BlockSizes.size()) m_BlockNames.push_back(" ");
+        else if (m_BlockSizes.size() < m_BlockNames.size()) m_BlockSizes.push_back(" ");
+    };
+    std::string line;
+    while (NextTrimmed(&line)) {
+        if (EqualsNoCase(line, "ENTITIES")) {
+            evenOut();
+            ReadHeaderTexts();
+            return;
+        }
+        if (!EqualsNoCase(line, "BLOCK")) continue;
+        if (++m_nBlockCount > CASTMLimits::kMaxBlocks) Refuse(IDS_TIIP_LIMITS);
+        evenOut();
+        bool ended = false;
+        while (NextTrimmed(&line)) {
+            if (EqualsNoCase(line, "ENDBLK")) {
+                ended = true;
+                break;
+            }
+            if (EqualsNoCase(line, "TEXT")) {
+                ReadBlockText();
+            } else if (EqualsNoCase(line, "POLYLINE")) {
+                if (!NextTrimmed(&line)) break;
+                if (GroupCode(line) != 999) Refuse(IDS_TIIP_NOT_TIIP);
+            }
+        }
+        if (!ended) Refuse(IDS_TIIP_INCOMPLETE);
+    }
+}
+
+void CTIIPReader::ReadBlockText() {
+    std::string text;
+    if (!SkipToCode(10) || !SkipToLine("1") || !NextLine(&text)) return;
+    const std::size_t colon = text.find(':');
+    if (colon == std::string::npos) return;
+    const std::string key = Upper(text.substr(0, colon));
+    const std::string value = Trim(text.substr(colon + 1));
+    if (key.find("PIECE") != std::string::npos) {
+        if (static_cast<int>(m_BlockNames.size()) >= CASTMLimits::kMaxBlocks) Refuse(IDS_TIIP_LIMITS);
+        m_BlockNames.push_back(value);
+    }
+    if (key.find("SIZE") != std::string::npos) {
+        if (static_cast<int>(m_BlockSizes.size()) >= CASTMLimits::kMaxBlocks) Refuse(IDS_TIIP_LIMITS);
+        m_BlockSizes.push_back(value);
+        const bool known = std::any_of(m_SizeList.begin(), m_SizeList.end(),
+                                       [&](const std::string& s) { return EqualsNoCase(s, value); });
+        if (!known) {
+            if (static_cast<int>(m_SizeList.size()) >= CASTMLimits::kMaxSizes) Refuse(IDS_TIIP_LIMITS);
+            m_SizeList.push_back(value);
+        }
+    }
+}
+
+void CTIIPReader::ReadHeaderTexts() {
+    std::string line;
+    while (NextTrimmed(&line)) {
+        if (!EqualsNoCase(line, "TEXT")) continue;
+        std::string text;
+        if (!SkipToCode(10) || !SkipToLine("1") || !NextLine(&text)) return;
+        ParseHeaderText(text);
+    }
+}
+
+void CTIIPReader::ParseHeaderText(const std::string& raw) {
+    const std::string text = Trim(raw);
+    const std::size_t colon = text.find(':');
+    if (colon == std::string::npos) return;
+    const std::string key = Upper(text.substr(0, colon));
+    const std::string value = Trim(text.substr(colon + 1));
+    auto has = [&](const char* word) { return key.find(word) != std::string::npos; };
+    if (has("DESIGN")) m_pStyle->SetStyleName(value);
+    if (has("UNITS")) {
+        if (EqualsNoCase(value, "METRIC")) m_dFactor = m_nUnitsPerMM;
+        else if (EqualsNoCase(value, "ENGLISH")) m_dFactor = m_nUnitsPerMM * 25.4;
+    }
+    if (has("SIZE")) {
+        for (std::size_t i = 0; i < m_SizeList.size(); ++i)
+            if (EqualsNoCase(m_SizeList[i], value)) {
+                m_nSampleSize = static_cast<int>(i);
+                break;
+            }
+    }
+    // AUTHOR is accepted and changes nothing.
+}
+
+void CTIIPReader::CreateSizes() {
+    // Blocks that name pieces but no size give the style one size.
+    if (m_SizeList.empty()) {
+        m_SizeList = {LoadResString(IDS_TIIP_BASE_SIZE)};
+        m_nSampleSize = 0;
+    }
+    for (std::size_t i = 0; i < m_SizeList.size(); ++i) {
+        const int index = static_cast<int>(i);
+        const bool sample = index == m_nSampleSize;
+        m_pStyle->InsertSize(index, m_SizeList[i], sample ? RGB(0, 0, 0) : SizeColour(index), 1, "", sample ? 1 : 0);
+    }
+    m_pStyle->SetBaseSize(m_nSampleSize);
+}
+
+void CTIIPReader::ApplyScaleText() {
+    const std::string scale = Trim(m_strScale);
+    if (EqualsNoCase(scale, "1.0")) return;
+    const double value = ParseRatio(scale);
+    // A scale that is no finite number above 0 would give no model at all.
+    if (!std::isfinite(value) || value <= 0.0 || !std::isfinite(value * m_nUnitsPerMM)) Refuse(IDS_TIIP_BAD_SCALE, 0);
+    m_dFactor = m_nUnitsPerMM * value;
+}

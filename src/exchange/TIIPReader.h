@@ -1,0 +1,159 @@
+// CTIIPReader: turns a TIIP file (a DXF file in which another pattern CAD
+// system hands over graded pieces, one block per piece and size, each
+// entity's meaning in a group-999 comment) into a new graded style.
+// One reader serves one import: set the dialog's options, call Import (or
+// ImportBytes), take the style with TakeStyle. The file is hostile input: the
+// reader bounds what it reads (file size, sizes, blocks, points, elements,
+// coordinates), refuses with a message and the line, and never hands out a
+// half-built style.
+#pragma once
+
+#include "platform/Lists.h"
+#include "platform/ReadResult.h"
+#include "platform/Types.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class CDXFLineSource;
+class CGStyle;
+class CGPattern;
+class CGPCurve;
+class CGBorder;
+class CGPPrimitive;
+class CGPCtrlPoint;
+class CGDCtrlPoint;
+class CGDPPoint;
+class CGAssistantCurve;
+
+// The four fields of an entity's or a vertex's group-999 comment.
+struct CTIIPComment {
+    int a = 0;
+    int b = 0;
+    int c = 0;
+    int rest = 0;  // 1 when text follows the third comma
+};
+
+class CTIIPReader {
+public:
+    // Lines are cut after this many bytes (the rest is the next line).
+    static constexpr std::size_t kLineLength = 1023;
+
+    CTIIPReader();
+    virtual ~CTIIPReader();
+    CTIIPReader(const CTIIPReader&) = delete;
+    CTIIPReader& operator=(const CTIIPReader&) = delete;
+
+    // Options of the import file dialog.
+    int m_bReadTexts = 1;
+    std::string m_strScale = "1.0";
+
+    // 1 on success, 0 after a refusal (Result says why).
+    int Import(const std::string& path);
+    int ImportBytes(const std::vector<BYTE>& bytes);
+    // The style built by a successful import; the caller owns it.
+    std::unique_ptr<CGStyle> TakeStyle();
+    const CReadResult& Result() const { return m_result; }
+    // The file line the refusal points at; 0 when it concerns no line.
+    int RefusalLine() const { return m_nRefusalLine; }
+
+    static CTIIPComment ParseComment(const std::string& text);
+    // The pen style of a design line from the number after group code 6.
+    static int LineTypeOfCode(int code);
+    // x times the factor, y times minus the factor, truncated toward zero;
+    // refused beyond the model range.
+    CPoint FileToModel(double x, double y);
+    double Factor() const { return m_dFactor; }
+    // The colour of a new size by its index (the sample size is made black).
+    static COLORREF SizeColour(int index);
+    // The notch angle relative to the inward bisector at P of the closed
+    // outline, from the file's angle (degrees).
+    double NotchAngleFrom(const CPointList& polyline, CPoint p, double fileAngle) const;
+
+private:
+    struct CRefusal {
+        UINT id;
+        int line;
+    };
+    struct CNotchRequest {
+        std::size_t node;
+        int depthGiven;
+        double width;
+        double angle;
+    };
+
+    // ---- the flow and the first pass.
+    void Parse();
+    void PreScan();
+    void ReadBlockText();
+    void ReadHeaderTexts();
+    void ParseHeaderText(const std::string& text);
+    void CreateSizes();
+    void ApplyScaleText();
+    [[noreturn]] void Refuse(UINT id);
+    [[noreturn]] void Refuse(UINT id, int line);
+    bool NextLine(std::string* line);
+    bool NextTrimmed(std::string* line);
+    // Reads on past the next line holding the group code; false at the end.
+    bool SkipToCode(int code);
+    // Reads on past the next line that, trimmed, is the text; false at the end.
+    bool SkipToLine(const char* text);
+    // The number of the next line (0 at the end of the file); refused when
+    // it is not finite.
+    double NumberLine();
+    void CountPoint();
+    void CountElement();
+    // ---- the second pass.
+    void ReadBlocks();
+    CGPattern* NewPiece(const std::string& name);
+    void ReadBlockEntities();
+    void ReadPolyline();
+    void ReadBorder();
+    void ReadInnerPolyline();
+    void ReadLineEntity();
+    void ReadLineEnds(CPoint* a, CPoint* b);
+    void BuildInnerLine(int grading);
+    void ReadGrainLine();
+    void ReadMirrorLine();
+    void ReadPointEntity();
+    void BuildDrillHole();
+    void ReadText();
+    void ApplyPieceAttribute(const std::string& text);
+    CGDPPoint* NewPiecePoint(CPoint at);
+    CGPCtrlPoint* NewBorderNode(CGBorder* border, CPoint at, int grading, int type);
+    CGDCtrlPoint* NewLineNode(CPoint at, int grading, int type);
+    void BuildNotch(CGBorder* border, CGDPPoint* point, const CNotchRequest& request);
+    // ---- notch angles, the size merge and grading points.
+    void CorrectNotchAngles();
+    void AssembleSizeBlocks();
+    int MergeBorder(CGPCurve* bs, CGPCurve* bi, int size);
+    int MergeInnerLine(CGAssistantCurve* as, CGAssistantCurve* ai, int size);
+    void MergeGrainLine(int size);
+    void MergeInnerLines(int size, int twoNodes);
+    void MergeDrills(int size);
+    void MergeNotches(int size);
+    CGPPrimitive* FindNextInnerLine(CGPattern* piece, int size, int twoNodes, CGPPrimitive* current) const;
+    void ClassifyGradePoints();
+    static void ClassifyPiecePoints(CGPattern* piece);
+
+    std::unique_ptr<CDXFLineSource> m_src;
+    CReadResult m_result;
+    int m_nRefusalLine = 0;
+
+    std::unique_ptr<CGStyle> m_pStyle;
+    CGPattern* m_pPiece = nullptr;
+    int m_nSize = 0;
+    double m_dFactor = 0.0;
+    std::vector<std::string> m_BlockSizes;
+    std::vector<std::string> m_BlockNames;
+    std::vector<std::string> m_SizeList;
+    int m_nSampleSize = 0;
+    int m_nQuantity = 0;
+    int m_nMaterial = 0;
+    int m_bGrainLineRead = 0;
+    int m_nUnitsPerMM = 100;
+    int m_nBlockCount = 0;
+    int m_nPointsInBlock = 0;
+    int m_nElements = 0;
+};

@@ -1,0 +1,334 @@
+// The finishing steps of the TIIP reader: notch angles turned relative to the
+// outline, each piece's per-size blocks merged into one graded piece point by
+// point, and grading points marked where the file gave none.
+#include "exchange/TIIPReader.h"
+
+#include "exchange/ASTMReaderLists.h"
+#include "geometry/PointInPolygon.h"
+#include "geometry/PointsLines.h"
+#include "geometry/PolylineLocate.h"
+#include "model/elements/GDPLine.h"
+#include "model/elements/GDPPoint.h"
+#include "model/elements/GStyle.h"
+#include "model/kinds/GAssistantCurve.h"
+#include "model/kinds/GDrillHole.h"
+#include "model/kinds/GNotchBase.h"
+#include "model/piece/GGrainLine.h"
+#include "model/piece/GPCtrlPoint.h"
+#include "model/piece/GPattern.h"
+
+#include <cmath>
+#include <unordered_set>
+
+using namespace astm;
+
+namespace {
+
+constexpr double kTIIPPi = 3.14159265359;
+
+std::vector<CGPattern*> PiecesOf(CGStyle* style) {
+    std::vector<CGPattern*> out;
+    for (POSITION pos = style->GetFirstPatternPosition(); pos;) out.push_back(style->GetNextPattern(pos));
+    return out;
+}
+
+std::vector<CGPPrimitive*> SizeElementsOfKind(const CGPattern* piece, int size, int kind) {
+    std::vector<CGPPrimitive*> out;
+    for (CGPPrimitive* p : SizeElements(piece, size))
+        if (p->GetKind() == kind) out.push_back(p);
+    return out;
+}
+
+CGPPrimitive* FirstBorderInSize(const CGPattern* piece, int size) {
+    CGPPrimitive* found = nullptr;
+    return piece->FindInSize(size, PK_BORDER, &found) ? found : nullptr;
+}
+
+// The walk that pairs the marked entries of two point lists in list order:
+// each marked sample entry takes, in the size, the position of its partner.
+// Both lists hold the same number of marked entries; a state in which
+// neither list can move on ends the walk.
+template <class Item, class Marked, class Pair>
+void WalkMarked(const std::vector<Item*>& sample, const std::vector<Item*>& other, Marked marked, Pair pair) {
+    if (sample.empty() || other.empty()) return;
+    std::size_t i = 0, j = 0;
+    const std::size_t ns = sample.size(), no = other.size();
+    auto nextS = [&] { return i + 1 < ns; };
+    auto nextO = [&] { return j + 1 < no; };
+    auto advance = [&](bool s, bool o) {
+        if (s && nextS()) ++i;
+        if (o && nextO()) ++j;
+    };
+    while (nextS() || nextO()) {
+        const bool a = marked(sample[i]), b = marked(other[j]);
+        if (!a && !b) {
+            advance(true, true);
+            while (!marked(sample[i]) && !marked(other[j]) && nextS() && nextO()) advance(true, true);
+        } else if (a && b) {
+            pair(sample[i], other[j]);
+            advance(true, true);
+        } else if (!a && nextS()) {
+            advance(true, false);
+        } else if (a && nextO()) {
+            advance(false, true);
+        } else {
+            break;
+        }
+    }
+    if (marked(sample[i]) && marked(other[j])) pair(sample[i], other[j]);
+}
+
+// The merge of two point lists, by grading flags, else by corners, else
+// point by point when both are as long. byCornersNeedsNoGrading: the corner
+// walk also asks the other list to hold no grading point (borders).
+template <class Item, class Grading, class Corner>
+int MergePointLists(const std::vector<Item*>& sample, const std::vector<Item*>& other, int size, Grading grading,
+                    Corner corner, bool byCornersNeedsNoGrading, void (*markGrading)(Item*)) {
+    int gs = 0, go = 0, cs = 0, co = 0;
+    for (Item* p : sample) gs += grading(p), cs += corner(p);
+    for (Item* p : other) go += grading(p), co += corner(p);
+    auto take = [size](Item* to, Item* from) {
+        const CPoint at = from->m_pPoint->GetPos(size);
+        to->m_pPoint->SetPos(size, at.x, at.y);
+    };
+    if (gs >= 2 && gs == go) {
+        WalkMarked(sample, other, grading, take);
+        return 1;
+    }
+    if (cs >= 2 && cs == co && (!byCornersNeedsNoGrading || go == 0)) {
+        WalkMarked(sample, other, corner, [&](Item* to, Item* from) {
+            take(to, from);
+            markGrading(to);
+        });
+        return 1;
+    }
+    if (sample.size() == other.size()) {
+        for (std::size_t k = 0; k < sample.size(); ++k) take(sample[k], other[k]);
+        return 1;
+    }
+    return 0;
+}
+
+void GradeCtrlPoint(CGPCtrlPoint* p) { p->m_bGrading = 1; }
+void GradeNode(CGDCtrlPoint* p) { p->m_nGrading = 1; }
+
+}  // namespace
+
+// ---- notch angles ------------------------------------------------------------------------
+
+double CTIIPReader::NotchAngleFrom(const CPointList& polyline, CPoint p, double fileAngle) const {
+    CPoint a = p, b = p;
+    VertexAtDistanceOnClosed(polyline, p.x, p.y, -m_dFactor, a);
+    VertexAtDistanceOnClosed(polyline, p.x, p.y, m_dFactor, b);
+    const double d = LineAngleDiff(p, a, p, b);
+    CPoint c = a;
+    RotatePointInPlace(c, p, std::sin(d / 2.0), std::cos(d / 2.0));
+    if (!IsPointInPolygonOrOn(c.x, c.y, polyline)) RotatePointInPlace(c, p, std::sin(kTIIPPi), std::cos(kTIIPPi));
+    return 360.0 - GetLineAngle(p, c) * 180.0 / kTIIPPi - fileAngle;
+}
+
+void CTIIPReader::CorrectNotchAngles() {
+    const int sizes = m_pStyle->GetSizeCount();
+    for (CGPattern* piece : PiecesOf(m_pStyle.get())) {
+        for (int s = 0; s < sizes; ++s) {
+            auto* border = static_cast<CGPCurve*>(FirstBorderInSize(piece, s));
+            if (!border) continue;
+            CPointList polyline;
+            border->GetPolyline(s, &polyline);
+            if (polyline.IsEmpty()) continue;
+            for (CGPPrimitive* p : SizeElementsOfKind(piece, s, PK_NOTCH)) {
+                auto* notch = static_cast<CGNotch*>(p);
+                CNotchAttributes attributes = notch->GetNotchAttributes();
+                if (attributes.angle <= 0.1 && attributes.angle >= -0.1) continue;
+                CNotchPlacement placement;
+                notch->GetPlacement(&placement);
+                CGDPPoint* at = placement.pointA ? placement.pointA : placement.pointB;
+                if (!at) continue;
+                const double angle = NotchAngleFrom(polyline, at->GetPos(s), attributes.angle);
+                attributes.angle = std::trunc(angle * 100.0) / 100.0;
+                notch->SetNotchAttributes(attributes);
+                notch->Rebuild(s);
+            }
+        }
+    }
+}
+
+// ---- the size merge ------------------------------------------------------------------------
+
+int CTIIPReader::MergeBorder(CGPCurve* bs, CGPCurve* bi, int size) {
+    if (!bs || !bi) return 0;
+    return MergePointLists(
+        CtrlPointsOf(bs), CtrlPointsOf(bi), size, [](CGPCtrlPoint* p) { return p->m_bGrading != 0; },
+        [](CGPCtrlPoint* p) { return p->m_nType == CPT_STRAIGHT; }, true, &GradeCtrlPoint);
+}
+
+int CTIIPReader::MergeInnerLine(CGAssistantCurve* as, CGAssistantCurve* ai, int size) {
+    if (!as || !ai || !as->GetLine() || !ai->GetLine()) return 0;
+    return MergePointLists(
+        NodesOf(as), NodesOf(ai), size, [](CGDCtrlPoint* p) { return p->m_nGrading != 0; },
+        [](CGDCtrlPoint* p) { return p->m_nType == NODE_CORNER; }, false, &GradeNode);
+}
+
+CGPPrimitive* CTIIPReader::FindNextInnerLine(CGPattern* piece, int size, int twoNodes, CGPPrimitive* current) const {
+    bool past = current == nullptr;
+    for (CGPPrimitive* p : SizeElements(piece, size)) {
+        if (!past) {
+            past = p == current;
+            continue;
+        }
+        if (p->GetKind() != PK_ASSISTANT_CURVE) continue;
+        if ((NodesOf(p).size() == 2) == (twoNodes != 0)) return p;
+    }
+    return nullptr;
+}
+
+void CTIIPReader::MergeGrainLine(int size) {
+    const int base = m_nSampleSize;
+    CGPPrimitive *gs = nullptr, *gi = nullptr;
+    m_pPiece->FindInSize(base, PK_GRAIN_LINE, &gs);
+    m_pPiece->FindInSize(size, PK_GRAIN_LINE, &gi);
+    auto endsOf = [](CGPPrimitive* g, CGDPPoint** a, CGDPPoint** e) {
+        *a = *e = nullptr;
+        static_cast<CGGrainLine*>(g)->GetEnds(a, e);
+    };
+    auto copy = [](CGDPPoint* to, int toSize, CGDPPoint* from, int fromSize) {
+        if (!to || !from) return;
+        const CPoint at = from->GetPos(fromSize);
+        to->SetPos(toSize, at.x, at.y);
+    };
+    CGDPPoint *as = nullptr, *es = nullptr, *ai = nullptr, *ei = nullptr;
+    if (gs && gi && gs != gi) {
+        endsOf(gs, &as, &es);
+        endsOf(gi, &ai, &ei);
+        copy(as, size, ai, size);
+        copy(es, size, ei, size);
+        m_pPiece->DeletePrimitive(size, gi);
+        if (!m_pPiece->IsInSize(size, gs)) m_pPiece->AddToSizeHead(size, gs);
+        gs->Rebuild(size);
+    } else if (gs && !gi) {
+        endsOf(gs, &as, &es);
+        copy(as, size, as, base);
+        copy(es, size, es, base);
+        m_pPiece->AddToSizeHead(size, gs);
+        gs->Rebuild(size);
+    } else if (gi && !gs) {
+        endsOf(gi, &ai, &ei);
+        copy(ai, base, ai, size);
+        copy(ei, base, ei, size);
+        m_pPiece->AddToSizeHead(base, gi);
+        gi->Rebuild(base);
+    }
+}
+
+void CTIIPReader::MergeInnerLines(int size, int twoNodes) {
+    const int base = m_nSampleSize;
+    CGPPrimitive* as = FindNextInnerLine(m_pPiece, base, twoNodes, nullptr);
+    CGPPrimitive* ai = FindNextInnerLine(m_pPiece, size, twoNodes, nullptr);
+    while (as && ai && as != ai) {
+        if (MergeInnerLine(static_cast<CGAssistantCurve*>(as), static_cast<CGAssistantCurve*>(ai), size)) {
+            CGPPrimitive* next = FindNextInnerLine(m_pPiece, size, twoNodes, ai);
+            m_pPiece->DeletePrimitive(size, ai);
+            if (!m_pPiece->IsInSize(size, as)) m_pPiece->AddToSizeHead(size, as);
+            as->Rebuild(size);
+            // Whatever went with the old curve is not walked on.
+            ai = next && m_pPiece->IsInSize(size, next) ? next : nullptr;
+        } else {
+            ai = FindNextInnerLine(m_pPiece, size, twoNodes, ai);
+        }
+        as = FindNextInnerLine(m_pPiece, base, twoNodes, as);
+    }
+}
+
+void CTIIPReader::MergeDrills(int size) {
+    const int base = m_nSampleSize;
+    const std::vector<CGPPrimitive*> ds = SizeElementsOfKind(m_pPiece, base, PK_DRILL_HOLE);
+    const std::vector<CGPPrimitive*> di = SizeElementsOfKind(m_pPiece, size, PK_DRILL_HOLE);
+    for (std::size_t k = 0; k < ds.size() && k < di.size(); ++k) {
+        if (ds[k] == di[k] || m_pPiece->IsInSize(base, di[k])) break;
+        auto* anchor = dynamic_cast<CGDPPoint*>(static_cast<CGDrillHole*>(ds[k])->GetAnchor());
+        auto* from = dynamic_cast<CGDPPoint*>(static_cast<CGDrillHole*>(di[k])->GetAnchor());
+        if (anchor && from) {
+            const CPoint at = from->GetPos(size);
+            anchor->SetPos(size, at.x, at.y);
+        }
+        m_pPiece->DeletePrimitive(size, di[k]);
+        if (!m_pPiece->IsInSize(size, ds[k])) m_pPiece->AddToSizeHead(size, ds[k]);
+        ds[k]->Rebuild(size);
+    }
+}
+
+void CTIIPReader::MergeNotches(int size) {
+    const int base = m_nSampleSize;
+    const std::vector<CGPPrimitive*> sample = SizeElementsOfKind(m_pPiece, base, PK_NOTCH);
+    const std::unordered_set<const CGPPrimitive*> inSample(sample.begin(), sample.end());
+    for (CGPPrimitive* p : SizeElementsOfKind(m_pPiece, size, PK_NOTCH))
+        if (!inSample.count(p)) m_pPiece->DeletePrimitive(size, p);
+    for (CGPPrimitive* p : sample) {
+        if (!m_pPiece->IsInSize(size, p)) m_pPiece->AddToSize(size, p);
+        p->Rebuild(size);
+    }
+}
+
+void CTIIPReader::AssembleSizeBlocks() {
+    const int sizes = m_pStyle->GetSizeCount();
+    const int base = m_nSampleSize;
+    for (CGPattern* piece : PiecesOf(m_pStyle.get())) {
+        m_pPiece = piece;
+        for (int i = 0; i < sizes; ++i) {
+            if (i == base) continue;
+            if (piece->GetSizeElementCount(i) == 0 || piece->GetSizeElementCount(base) == 0) {
+                // The size shows the sample's elements.
+                for (CGPPrimitive* p : SizeElements(piece, base))
+                    if (!piece->IsInSize(i, p)) piece->AddToSize(i, p);
+                continue;
+            }
+            auto* bs = static_cast<CGPCurve*>(FirstBorderInSize(piece, base));
+            auto* bi = static_cast<CGPCurve*>(FirstBorderInSize(piece, i));
+            bool merged = false;
+            if (bs && bi && bs != bi && MergeBorder(bs, bi, i)) {
+                piece->DeletePrimitive(i, bi);
+                bs->Rebuild(i);
+                if (!piece->IsInSize(i, bs)) piece->AddToSizeHead(i, bs);
+                merged = true;
+            } else if (bs && !bi) {
+                piece->AddToSizeHead(i, bs);
+                bs->Rebuild(i);
+            }
+            if (!merged) continue;
+            MergeGrainLine(i);
+            MergeInnerLines(i, 1);
+            MergeInnerLines(i, 0);
+            MergeDrills(i);
+            MergeNotches(i);
+        }
+    }
+    m_pPiece = nullptr;
+}
+
+// ---- grading points ------------------------------------------------------------------------
+
+void CTIIPReader::ClassifyPiecePoints(CGPattern* piece) {
+    for (CGPPrimitive* primitive : PrimitivesOf(piece)) {
+        const int kind = primitive->GetKind();
+        if (kind == 1 || kind == 2) {
+            const std::vector<CGPCtrlPoint*> points = CtrlPointsOf(static_cast<CGPCurve*>(primitive));
+            int graded = 0, corners = 0;
+            for (CGPCtrlPoint* p : points) graded += p->m_bGrading != 0, corners += p->m_nType == CPT_STRAIGHT;
+            const int all = static_cast<int>(points.size());
+            if (graded == 0 && (corners < all || (corners == 4 && all == 4)))
+                for (CGPCtrlPoint* p : points)
+                    if (p->m_nType == CPT_STRAIGHT) p->m_bGrading = 1;
+        } else if (kind == PK_ASSISTANT_CURVE) {
+            const std::vector<CGDCtrlPoint*> nodes = NodesOf(primitive);
+            int graded = 0, corners = 0;
+            for (CGDCtrlPoint* p : nodes) graded += p->m_nGrading != 0, corners += p->m_nType == NODE_CORNER;
+            if (graded == 0 && corners < static_cast<int>(nodes.size()))
+                for (CGDCtrlPoint* p : nodes)
+                    if (p->m_nType == NODE_CORNER) p->m_nGrading = 1;
+        }
+    }
+}
+
+void CTIIPReader::ClassifyGradePoints() {
+    for (CGPattern* piece : PiecesOf(m_pStyle.get())) ClassifyPiecePoints(piece);
+}

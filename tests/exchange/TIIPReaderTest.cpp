@@ -1,0 +1,536 @@
+// The TIIP import over the hand-made fixtures and small inline files: the
+// comment convention, the line reader, blocks into pieces with every entity
+// code, the merge of the per-size blocks, notch angles, grading points,
+// refusals with their lines, hostile bytes, and a style that saves and reads
+// back byte-identical.
+#include "ASTMImportFixtures.h"
+
+#include "exchange/DXFLineSource.h"
+#include "exchange/TIIPReader.h"
+#include "model/elements/GDPLine.h"
+#include "model/file/StyleFile.h"
+#include "model/kinds/GAssistantCurve.h"
+#include "model/kinds/GDrillHole.h"
+#include "model/kinds/GNotchBase.h"
+#include "model/kinds/GPatternText.h"
+#include "model/piece/GGrainLine.h"
+#include "geometry/PolylineIntersect.h"
+#include "platform/ResourceStrings.h"
+
+#include <chrono>
+
+namespace {
+
+struct CTIIPRun {
+    std::unique_ptr<CTIIPReader> reader;
+    std::unique_ptr<CGStyle> style;
+    int result = 0;
+};
+
+CTIIPRun ImportTIIP(const std::string& text, const std::string& scale = "1.0", int readTexts = 1) {
+    CTIIPRun run;
+    run.reader = std::make_unique<CTIIPReader>();
+    run.reader->m_strScale = scale;
+    run.reader->m_bReadTexts = readTexts;
+    run.result = run.reader->ImportBytes(Bytes(text));
+    run.style = run.reader->TakeStyle();
+    return run;
+}
+
+std::string Vertex(double x, double y, const std::string& comment, const std::string& extra = "") {
+    std::ostringstream s;
+    s << "0\nVERTEX\n999\n" << comment << "\n10\n" << x << "\n20\n" << y << "\n" << extra;
+    return s.str();
+}
+
+// A border polyline through the points (file units), all with one comment.
+std::string Border(const std::vector<std::pair<double, double>>& points, const std::string& comment,
+                   const std::string& code = "1") {
+    std::string out = "0\nPOLYLINE\n999\n" + code + "\n8\n1\n66\n1\n70\n1\n";
+    for (const auto& p : points) out += Vertex(p.first, p.second, comment);
+    return out + "0\nSEQEND\n";
+}
+
+std::string Block(const std::string& piece, const std::string& size, const std::string& body) {
+    std::string out = "0\nBLOCK\n2\n" + piece + "\n0\nTEXT\n8\n1\n10\n5\n20\n5\n1\nPIECE NAME: " + piece + "\n";
+    if (!size.empty()) out += "0\nTEXT\n8\n1\n10\n5\n20\n5\n1\nSIZE: " + size + "\n";
+    return out + body + "0\nENDBLK\n";
+}
+
+std::string File(const std::string& blocks, const std::string& header = "") {
+    std::string out = "0\nSECTION\n2\nBLOCKS\n" + blocks + "0\nENDSEC\n";
+    if (!header.empty()) out += "0\nSECTION\n2\nENTITIES\n" + header + "0\nENDSEC\n";
+    return out + "0\nEOF\n";
+}
+
+std::string HeaderText(const std::string& text) { return "0\nTEXT\n8\n1\n10\n0\n20\n0\n1\n" + text + "\n"; }
+
+std::vector<CGPPrimitive*> OfKindIn(CGPattern* piece, int size, int kind) {
+    std::vector<CGPPrimitive*> out;
+    for (POSITION pos = piece->GetFirstInSize(size); pos;) {
+        CGPPrimitive* p = piece->GetNextInSize(size, pos);
+        if (p->GetKind() == kind) out.push_back(p);
+    }
+    return out;
+}
+
+std::vector<int> GradingFlags(CGPattern* piece, int size) {
+    std::vector<int> out;
+    CCtrlPointList list;
+    BorderIn(piece, size)->CopyCtrlPoints(&list);
+    for (CGPCtrlPoint* c : list) out.push_back(c->m_bGrading);
+    return out;
+}
+
+std::vector<CGDCtrlPoint*> CurveNodes(CGPPrimitive* p) {
+    CGDCtrlPointList list;
+    static_cast<CGAssistantCurve*>(p)->GetLine()->GetNodes(&list);
+    return ListToVector(list);
+}
+
+}  // namespace
+
+TEST(TIIPCommentTest, FieldsAndRest) {
+    struct {
+        const char* text;
+        int a, b, c, rest;
+    } cases[] = {{"1", 1, 0, 0, 0},        {"1,2", 1, 2, 0, 0},     {"0,2,1,7", 0, 2, 1, 1},
+                 {"0,2,1,", 0, 2, 1, 0},   {"  0,1,0,3  ", 0, 1, 0, 1}, {"", 0, 0, 0, 0},
+                 {",,1", 0, 0, 1, 0},      {"x,2", 0, 2, 0, 0},     {"10,0,0,1", 10, 0, 0, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const CTIIPComment got = CTIIPReader::ParseComment(c.text);
+        EXPECT_EQ(got.a, c.a);
+        EXPECT_EQ(got.b, c.b);
+        EXPECT_EQ(got.c, c.c);
+        EXPECT_EQ(got.rest, c.rest);
+    }
+    EXPECT_EQ(CTIIPReader::LineTypeOfCode(1), 2);
+    EXPECT_EQ(CTIIPReader::LineTypeOfCode(2), 1);
+    EXPECT_EQ(CTIIPReader::LineTypeOfCode(3), 3);
+    EXPECT_EQ(CTIIPReader::LineTypeOfCode(0), 0);
+    EXPECT_EQ(CTIIPReader::LineTypeOfCode(7), 0);
+}
+
+TEST(TIIPLineTest, LineEndsStopByteAndLongLines) {
+    const std::string text = "0\r\nBLOCK\rA\n\n\nB" + std::string(1, '\xFF') + "C" + std::string(2000, 'x');
+    const std::vector<BYTE> bytes(text.begin(), text.end());
+    CDXFLineSource src(bytes, CTIIPReader::kLineLength, 0xFF);
+    std::vector<std::string> lines;
+    std::string line;
+    while (src.ReadLine(&line)) lines.push_back(line);
+    ASSERT_EQ(lines.size(), 6u);
+    EXPECT_EQ(lines[0], "0");
+    EXPECT_EQ(lines[1], "BLOCK");
+    EXPECT_EQ(lines[2], "A");
+    EXPECT_EQ(lines[3], "B");
+    EXPECT_EQ(lines[4].size(), 1023u);
+    EXPECT_EQ(lines[4][0], 'C');
+    EXPECT_EQ(lines[5].size(), 978u);
+}
+
+TEST_F(ASTMImportTest, TIIPFixturesReadTheSameInEveryOrderAndLineEnd) {
+    struct {
+        const char* file;
+        int sample;
+        const char* name;
+    } files[] = {{"tiip-two-pieces.dxf", 1, "JACKET"}, {"tiip-interleaved.dxf", 0, ""}};
+    for (const auto& f : files)
+        for (const char* eol : {"\n", "\r\n", "\r"}) {
+            SCOPED_TRACE(std::string(f.file) + (eol[0] == '\r' ? (eol[1] ? " CRLF" : " CR") : " LF"));
+            CTIIPRun run = ImportTIIP(WithLineEnds(ReadDxfFixture(f.file), eol));
+            ASSERT_EQ(run.result, 1) << run.reader->Result().Message();
+            CGStyle* style = run.style.get();
+            EXPECT_EQ(style->GetStyleName(), f.name);
+            ASSERT_EQ(style->GetSizeCount(), 3);
+            EXPECT_EQ(style->GetSize(0)->GetName(), "S");
+            EXPECT_EQ(style->GetSize(2)->GetName(), "L");
+            EXPECT_EQ(style->GetBaseSizeIndex(), f.sample);
+            EXPECT_EQ(style->GetSize(f.sample)->GetColor(), RGB(0, 0, 0));
+            EXPECT_EQ(style->GetPatternCount(), 2);
+            CGPattern* front = PieceNamed(style, "FRONT");
+            CGPattern* back = PieceNamed(style, "BACK");
+            ASSERT_NE(front, nullptr);
+            ASSERT_NE(back, nullptr);
+            // One border per size, the sample's, carrying every size's corners.
+            const double k[3] = {1.0, 1.1, 1.2};
+            for (int s = 0; s < 3; ++s) {
+                SCOPED_TRACE(s);
+                EXPECT_EQ(CountKind(front, s, PK_BORDER), 1);
+                EXPECT_EQ(BorderIn(front, s), BorderIn(front, f.sample));
+                const std::vector<CPoint> pts = BorderPoints(front, s);
+                ASSERT_EQ(pts.size(), 5u);
+                auto at = [&](double x, double y, double scale) {
+                    return CPoint(static_cast<int>(x * scale * 100), static_cast<int>(-y * scale * 100));
+                };
+                const double ks = k[s], kb = k[f.sample];
+                // a, e, d, c, b: read counter-clockwise in the file, stored the
+                // other way round; a, c and e are grading points and follow the
+                // size, b and d keep the sample's position.
+                EXPECT_EQ(pts[0], at(0, 0, ks));
+                EXPECT_EQ(pts[1], at(0, 150, ks));
+                EXPECT_EQ(pts[2], at(50, 170, kb));
+                EXPECT_EQ(pts[3], at(100, 150, ks));
+                EXPECT_EQ(pts[4], at(100, 0, kb));
+                EXPECT_EQ(GradingFlags(front, s), (std::vector<int>{1, 1, 0, 1, 0}));
+                // The back's corners, without grading points, pair as corners.
+                const std::vector<CPoint> bp = BorderPoints(back, s);
+                ASSERT_EQ(bp.size(), 4u);
+                EXPECT_EQ(bp[2], at(90, 120, ks));
+                EXPECT_EQ(GradingFlags(back, s), (std::vector<int>{1, 1, 1, 1}));
+                EXPECT_EQ(CountKind(front, s, PK_NOTCH), 1);
+                EXPECT_EQ(CountKind(back, s, PK_NOTCH), 1);
+                EXPECT_EQ(CountKind(front, s, PK_GRAIN_LINE), 1);
+                EXPECT_EQ(CountKind(front, s, PK_DRILL_HOLE), 1);
+            }
+            CGPCurve* border = BorderIn(front, f.sample);
+            CPointList polyline;
+            border->GetPolyline(f.sample, &polyline);
+            EXPECT_FALSE(IsClockwise(polyline));
+            CCtrlPointList cps;
+            border->CopyCtrlPoints(&cps);
+            EXPECT_EQ(cps.GetAt(cps.FindIndex(2))->m_nType, CPT_CURVE);
+            EXPECT_EQ(cps.GetAt(cps.FindIndex(4))->m_nType, CPT_STRAIGHT);
+            // The notch of b: a depth given (38), width 0.3 file units.
+            auto* notch = static_cast<CGNotch*>(OfKindIn(front, f.sample, PK_NOTCH)[0]);
+            const CNotchAttributes na = notch->GetNotchAttributes();
+            EXPECT_EQ(na.type, 2);
+            EXPECT_EQ(na.width, 30);
+            EXPECT_EQ(na.output, 0);
+            EXPECT_NE(na.angle, 90.0);
+            // The back's notch on the repeated closing vertex sits on the first
+            // node, with the half-unit width of a zero width and type 4.
+            auto* backNotch = static_cast<CGNotch*>(OfKindIn(back, f.sample, PK_NOTCH)[0]);
+            CNotchPlacement placement;
+            backNotch->GetPlacement(&placement);
+            CCtrlPointList backCps;
+            BorderIn(back, f.sample)->CopyCtrlPoints(&backCps);
+            EXPECT_EQ(placement.pointA, backCps.GetHead()->m_pPoint);
+            EXPECT_EQ(backNotch->GetNotchAttributes().type, 4);
+            EXPECT_EQ(backNotch->GetNotchAttributes().width, 50);
+            // The symmetry axis lies on a and e.
+            EXPECT_TRUE(front->HasSymmetryAxis());
+            // Assistant curves: the open polyline (ends graded, line type 2),
+            // the closed square (four nodes), two LINE curves (10 without a
+            // rest: not graded; with one: graded); code 7 builds nothing.
+            const std::vector<CGPPrimitive*> curves = OfKindIn(front, f.sample, PK_ASSISTANT_CURVE);
+            ASSERT_EQ(curves.size(), 4u);
+            int open = 0, closed = 0, lines = 0, gradedLines = 0;
+            for (CGPPrimitive* c : curves) {
+                const std::vector<CGDCtrlPoint*> nodes = CurveNodes(c);
+                CGDPLine* line = static_cast<CGAssistantCurve*>(c)->GetLine();
+                if (nodes.size() == 3) {
+                    ++open;
+                    EXPECT_EQ(line->GetLineType(), 2);
+                    EXPECT_TRUE(nodes.front()->m_nGrading && nodes.back()->m_nGrading);
+                    EXPECT_FALSE(line->IsClosed());
+                } else if (nodes.size() == 4) {
+                    ++closed;
+                    EXPECT_TRUE(line->IsClosed());
+                } else if (nodes.size() == 2) {
+                    ++lines;
+                    gradedLines += nodes[0]->m_nGrading;
+                }
+            }
+            EXPECT_EQ(open, 1);
+            EXPECT_EQ(closed, 1);
+            EXPECT_EQ(lines, 2);
+            EXPECT_EQ(gradedLines, 1);
+            // The BACK's code-5 LINE: a two-node curve with graded nodes.
+            ASSERT_EQ(CountKind(back, f.sample, PK_ASSISTANT_CURVE), 1);
+            // Texts and fabric records.
+            const std::vector<CGPPrimitive*> texts = OfKindIn(front, f.sample, PK_TEXT);
+            ASSERT_EQ(texts.size(), 1u);
+            CGDPPoint* anchor = nullptr;
+            std::vector<std::string> shown;
+            LOGFONT font{};
+            static_cast<CGPatternText*>(texts[0])->GetTextAttributes(&anchor, &shown, &font);
+            ASSERT_FALSE(shown.empty());
+            EXPECT_EQ(shown[0], " POCKET");
+            EXPECT_EQ(font.lfHeight, 500);
+            const CGPieceFabricList& fabrics = front->GetFabrics();
+            ASSERT_EQ(fabrics.GetCount(), 2);
+            EXPECT_EQ(fabrics.GetHead().m_strName, " SHELL");
+            EXPECT_EQ(fabrics.GetHead().m_counts.GetAt(0), 2);
+            EXPECT_EQ(fabrics.GetTail().m_counts.GetAt(2), 1);
+        }
+}
+
+TEST_F(ASTMImportTest, TIIPSizesScaleAndHeaderTexts) {
+    const std::string square = Border({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, "0,1,0");
+    // M and m are one size; the sample size is the header's; a header size
+    // that is not among the blocks leaves size 0.
+    {
+        CTIIPRun run = ImportTIIP(File(Block("A", "M", square) + Block("A", "m", square),
+                                       HeaderText("SAMPLE SIZE: x") + HeaderText("UNITS: ENGLISH")));
+        ASSERT_EQ(run.result, 1) << run.reader->Result().Message();
+        EXPECT_EQ(run.style->GetSizeCount(), 1);
+        EXPECT_EQ(run.style->GetBaseSizeIndex(), 0);
+        EXPECT_DOUBLE_EQ(run.reader->Factor(), 2540.0);
+    }
+    struct {
+        const char* scale;
+        const char* units;
+        double factor;
+    } scales[] = {{"1.0", "METRIC", 100.0},  {"1.0", "ENGLISH", 2540.0}, {"10.0", "ENGLISH", 1000.0},
+                  {"1/25.4", "", 100.0 / 25.4}, {" 25.4 ", "", 2540.0}};
+    for (const auto& c : scales) {
+        SCOPED_TRACE(c.scale);
+        CTIIPRun run = ImportTIIP(File(Block("A", "M", square), HeaderText(std::string("UNITS: ") + c.units)), c.scale);
+        ASSERT_EQ(run.result, 1);
+        EXPECT_DOUBLE_EQ(run.reader->Factor(), c.factor);
+    }
+    // 23 sizes: the 23rd is red, the base black whatever its index.
+    std::string blocks;
+    for (int i = 0; i < 23; ++i) blocks += Block("A", "S" + std::to_string(i), square);
+    CTIIPRun many = ImportTIIP(File(blocks, HeaderText("SIZE: S3")));
+    ASSERT_EQ(many.result, 1);
+    ASSERT_EQ(many.style->GetSizeCount(), 23);
+    EXPECT_EQ(many.style->GetSize(22)->GetColor(), RGB(255, 0, 0));
+    EXPECT_EQ(many.style->GetSize(3)->GetColor(), RGB(0, 0, 0));
+    EXPECT_EQ(many.style->GetSize(1)->GetColor(), RGB(255, 0, 0));
+    EXPECT_EQ(many.style->GetSize(2)->GetColor(), RGB(0, 0, 255));
+    // Blocks with names but no size give one size named as the base size.
+    CTIIPRun unsized = ImportTIIP(File(Block("A", "", square) + Block("B", "", square)));
+    ASSERT_EQ(unsized.result, 1);
+    ASSERT_EQ(unsized.style->GetSizeCount(), 1);
+    EXPECT_EQ(unsized.style->GetSize(0)->GetName(), LoadResString(20015));
+    EXPECT_EQ(unsized.style->GetPatternCount(), 2);
+}
+
+TEST_F(ASTMImportTest, TIIPBlocksFindTheirPieces) {
+    const std::string square = Border({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, "0,1,0");
+    struct {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> blocks;  // piece, size
+        int pieces;
+    } cases[] = {
+        {"sizes in order", {{"F", "S"}, {"F", "M"}, {"F", "L"}}, 1},
+        {"interleaved", {{"F", "S"}, {"B", "S"}, {"F", "M"}, {"B", "M"}}, 2},
+        {"a second group", {{"F", "S"}, {"F", "M"}, {"F", "S"}, {"F", "M"}}, 2},
+        {"a size that matches none", {{"F", "S"}, {"F", "M"}, {"G", "?"}}, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string blocks;
+        for (const auto& b : c.blocks) blocks += Block(b.first, b.second, square);
+        CTIIPRun run = ImportTIIP(File(blocks));
+        ASSERT_EQ(run.result, 1) << run.reader->Result().Message();
+        EXPECT_EQ(run.style->GetPatternCount(), c.pieces);
+    }
+    // A block without names or sizes at the end: never read past the lists.
+    CTIIPRun run = ImportTIIP(File(Block("F", "S", square) + Block("F", "M", square) + "0\nBLOCK\n" + square +
+                                   "0\nENDBLK\n"));
+    ASSERT_EQ(run.result, 1) << run.reader->Result().Message();
+    EXPECT_NE(PieceNamed(run.style.get(), "3"), nullptr);
+}
+
+TEST_F(ASTMImportTest, TIIPSizeMergeTable) {
+    // Size S is the sample; M's border differs as the case says (points in
+    // the stored order: read counter-clockwise, kept the other way). Grading
+    // points at four corners in both pair them; the fifth point of the
+    // sample keeps its own position in M.
+    const std::string gradedS = "0\nPOLYLINE\n999\n1\n" + Vertex(0, 0, "0,1,0,3") + Vertex(5, 0, "0,2,0") +
+                                Vertex(10, 0, "0,1,0,3") + Vertex(10, 10, "0,1,0,3") + Vertex(0, 10, "0,1,0,3") +
+                                "0\nSEQEND\n";
+    struct {
+        const char* what;
+        std::string s, m;
+        bool merged;
+        std::vector<CPoint> mPositions;  // the sample border's points in size M
+    } cases[] = {
+        {"grading points at the same corners", gradedS, Border({{0, 0}, {20, 0}, {20, 20}, {0, 20}}, "0,1,0,3"), true,
+         {CPoint(0, 0), CPoint(0, -2000), CPoint(2000, -2000), CPoint(2000, 0), CPoint(500, 0)}},
+        {"corners, different curve points",
+         "0\nPOLYLINE\n999\n1\n" + Vertex(0, 0, "0,1,0") + Vertex(5, -1, "0,2,0") + Vertex(10, 0, "0,1,0") +
+             Vertex(10, 10, "0,1,0") + Vertex(0, 10, "0,1,0") + "0\nSEQEND\n",
+         Border({{0, 0}, {20, 0}, {20, 20}, {0, 20}}, "0,1,0"), true,
+         {CPoint(0, 0), CPoint(0, -2000), CPoint(2000, -2000), CPoint(2000, 0), CPoint(500, 100)}},
+        {"same count, nothing matches",
+         "0\nPOLYLINE\n999\n1\n" + Vertex(0, 0, "0,2,0") + Vertex(10, 0, "0,2,0") + Vertex(10, 10, "0,2,0") +
+             "0\nSEQEND\n",
+         "0\nPOLYLINE\n999\n1\n" + Vertex(0, 0, "0,1,0") + Vertex(20, 0, "0,2,0") + Vertex(20, 20, "0,2,0") +
+             "0\nSEQEND\n",
+         true, {CPoint(0, 0), CPoint(2000, -2000), CPoint(2000, 0)}},
+        {"different counts, no marks",
+         "0\nPOLYLINE\n999\n1\n" + Vertex(0, 0, "0,2,0") + Vertex(10, 0, "0,2,0") + Vertex(10, 10, "0,2,0") +
+             "0\nSEQEND\n",
+         Border({{0, 0}, {20, 0}, {20, 20}, {0, 20}}, "0,2,0"), false, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string grain = "0\nLINE\n999\n3\n10\n1\n20\n1\n11\n1\n21\n5\n";
+        CTIIPRun run = ImportTIIP(File(Block("F", "S", c.s + grain) + Block("F", "M", c.m)));
+        ASSERT_EQ(run.result, 1) << run.reader->Result().Message();
+        CGPattern* piece = PieceNamed(run.style.get(), "F");
+        ASSERT_NE(piece, nullptr);
+        if (c.merged) {
+            EXPECT_EQ(BorderIn(piece, 1), BorderIn(piece, 0));
+            EXPECT_EQ(BorderPoints(piece, 1), c.mPositions);
+            // A grain line only in the sample: M shows it at its sample place.
+            EXPECT_EQ(CountKind(piece, 1, PK_GRAIN_LINE), 1);
+        } else {
+            EXPECT_NE(BorderIn(piece, 1), BorderIn(piece, 0));
+            EXPECT_EQ(BorderPoints(piece, 1).size(), 4u);
+        }
+    }
+    // A piece only in the sample size shows its elements in every size.
+    CTIIPRun alone = ImportTIIP(File(Block("F", "S", Border({{0, 0}, {10, 0}, {10, 10}}, "0,1,0")) +
+                                     Block("G", "M", Border({{0, 0}, {10, 0}, {10, 10}}, "0,1,0"))));
+    ASSERT_EQ(alone.result, 1);
+    CGPattern* f = PieceNamed(alone.style.get(), "F");
+    EXPECT_EQ(BorderIn(f, 1), BorderIn(f, 0));
+    // A size with a grain line where the sample has none lends it to the sample.
+    const std::string sq = Border({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, "0,1,0");
+    CTIIPRun lent = ImportTIIP(File(Block("F", "S", sq) + Block("F", "M", sq + "0\nLINE\n999\n3\n10\n2\n20\n2\n11\n2\n21\n8\n")));
+    ASSERT_EQ(lent.result, 1);
+    CGPattern* g = PieceNamed(lent.style.get(), "F");
+    // The sample's default grain line was made from its outline; M's own
+    // grain line replaces it in M.
+    EXPECT_EQ(CountKind(g, 1, PK_GRAIN_LINE), 1);
+}
+
+TEST_F(ASTMImportTest, TIIPInnerLinesPairInOrderAndGradingPointsAreMarked) {
+    const std::string sq = Border({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, "0,1,0");
+    auto two = [](double y, double k) {
+        std::ostringstream s;
+        s << "0\nLINE\n999\n5\n10\n1\n20\n" << y * k << "\n11\n9\n21\n" << y * k << "\n";
+        return s.str();
+    };
+    auto five = [](double k) {
+        std::string out = "0\nPOLYLINE\n999\n2\n";
+        for (int i = 0; i < 5; ++i) out += Vertex(1 + i, 3 * k, i % 2 ? "0,2,0" : "0,1,0");
+        return out + "0\nSEQEND\n";
+    };
+    CTIIPRun run = ImportTIIP(File(Block("F", "S", sq + two(1, 1) + five(1) + two(2, 1)) +
+                                   Block("F", "M", sq + two(1, 2) + five(2) + two(2, 2))));
+    ASSERT_EQ(run.result, 1);
+    CGPattern* piece = PieceNamed(run.style.get(), "F");
+    const std::vector<CGPPrimitive*> s = OfKindIn(piece, 0, PK_ASSISTANT_CURVE);
+    const std::vector<CGPPrimitive*> m = OfKindIn(piece, 1, PK_ASSISTANT_CURVE);
+    ASSERT_EQ(s.size(), 3u);
+    ASSERT_EQ(m.size(), 3u);
+    for (CGPPrimitive* p : s) EXPECT_TRUE(piece->IsInSize(1, p));
+    // The first two-node line of S takes M's first line's ends in M.
+    CGPPrimitive* first = s[0];
+    EXPECT_EQ(CurveNodes(first)[0]->m_pPoint->GetPos(1), CPoint(100, -200));
+    EXPECT_EQ(CurveNodes(first)[0]->m_pPoint->GetPos(0), CPoint(100, -100));
+    // A border of four corners gets them as grading points; five corners none.
+    CTIIPRun corners = ImportTIIP(File(Block("F", "S", Border({{0, 0}, {5, 0}, {10, 0}, {10, 10}, {0, 10}}, "0,1,0")) +
+                                       Block("G", "S", Border({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, "0,1,0"))));
+    ASSERT_EQ(corners.result, 1);
+    EXPECT_EQ(GradingFlags(PieceNamed(corners.style.get(), "F"), 0), (std::vector<int>(5, 0)));
+    EXPECT_EQ(GradingFlags(PieceNamed(corners.style.get(), "G"), 0), (std::vector<int>(4, 1)));
+}
+
+TEST_F(ASTMImportTest, TIIPEntityEdgeCases) {
+    const std::string sq = Border({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, "0,1,0");
+    // One vertex builds no assistant curve; a COMMENT text needs the option
+    // and the word in capitals; two grain lines give one.
+    const std::string body = sq + "0\nPOLYLINE\n999\n2\n" + Vertex(1, 1, "0,1,0") + "0\nSEQEND\n" +
+                             "0\nTEXT\n10\n3\n20\n3\n1\nCOMMENT: A\n0\nTEXT\n10\n3\n20\n3\n1\ncomment: B\n" +
+                             "0\nLINE\n999\n3\n10\n2\n20\n2\n11\n2\n21\n8\n0\nLINE\n999\n3\n10\n3\n20\n2\n11\n3\n21\n8\n" +
+                             "0\nPOINT\n999\n9\n10\n4\n20\n4\n0\nPOINT\n999\n10\n10\n5\n20\n5\n";
+    for (int readTexts : {1, 0}) {
+        SCOPED_TRACE(readTexts);
+        CTIIPRun run = ImportTIIP(File(Block("F", "S", body)), "1.0", readTexts);
+        ASSERT_EQ(run.result, 1) << run.reader->Result().Message();
+        CGPattern* piece = PieceNamed(run.style.get(), "F");
+        EXPECT_EQ(CountKind(piece, 0, PK_ASSISTANT_CURVE), 0);
+        EXPECT_EQ(CountKind(piece, 0, PK_TEXT), readTexts);
+        EXPECT_EQ(CountKind(piece, 0, PK_GRAIN_LINE), 1);
+        EXPECT_EQ(CountKind(piece, 0, PK_DRILL_HOLE), 2);
+    }
+    // A notch of angle 0 keeps it; a notch of 90 on the straight bottom edge
+    // is turned against the inward normal.
+    const std::string notched = "0\nPOLYLINE\n999\n1\n" + Vertex(0, 0, "0,1,0") +
+                                Vertex(5, 0, "0,2,1", "50\n0\n0\n") + Vertex(10, 0, "0,1,0") +
+                                Vertex(10, 10, "0,1,0") + Vertex(5, 10, "0,2,1", "50\n90\n0\n") +
+                                Vertex(0, 10, "0,1,0") + "0\nSEQEND\n";
+    CTIIPRun run = ImportTIIP(File(Block("F", "S", notched)));
+    ASSERT_EQ(run.result, 1);
+    const std::vector<CGPPrimitive*> notches = OfKindIn(PieceNamed(run.style.get(), "F"), 0, PK_NOTCH);
+    ASSERT_EQ(notches.size(), 2u);
+    EXPECT_EQ(static_cast<CGNotch*>(notches[0])->GetNotchAttributes().angle, 0.0);
+    // The top edge in the file is y = -1000 in the model; inward is +y (90
+    // degrees): 360 - 90 - 90.
+    EXPECT_NEAR(static_cast<CGNotch*>(notches[1])->GetNotchAttributes().angle, 180.0, 0.011);
+    CPointList square;
+    for (CPoint p : {CPoint(0, 0), CPoint(1000, 0), CPoint(1000, 1000), CPoint(0, 1000)}) square.AddTail(p);
+    EXPECT_NEAR(run.reader->NotchAngleFrom(square, CPoint(500, 0), 90.0), 180.0, 1e-9);
+    EXPECT_NEAR(run.reader->NotchAngleFrom(square, CPoint(1000, 500), 0.0), 180.0, 1e-9);
+}
+
+TEST_F(ASTMImportTest, TIIPRefusalsSayWhyAndWhere) {
+    const std::string sq = Border({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, "0,1,0");
+    struct {
+        const char* what;
+        std::string text;
+        std::string scale;
+        UINT id;
+        int line;
+    } cases[] = {
+        {"no blocks", File("", HeaderText("SIZE: M")), "1.0", 20277, 0},
+        {"a block without texts", File("0\nBLOCK\n" + sq + "0\nENDBLK\n"), "1.0", 20277, 0},
+        {"a polyline with a layer first", "0\nBLOCK\n0\nPOLYLINE\n8\n1\n0\nENDBLK\n", "1.0", 20277, 5},
+        {"no end of the block", "0\nBLOCK\n0\nTEXT\n10\n0\n20\n0\n1\nPIECE: A\n", "1.0", 20275, 11},
+        {"a number that is none", File(Block("A", "M", Border({{0, 0}, {1e300, 0}, {1, 1}}, "0,1,0"))), "1.0",
+         46250, 0},
+        {"a nan", File(Block("A", "M", "0\nPOLYLINE\n999\n1\n" + Vertex(0, 0, "0,1,0") +
+                                           "0\nVERTEX\n999\n0,1,0\n10\nnan\n20\n0\n0\nSEQEND\n")),
+         "1.0", 46250, 0},
+        {"a scale of 0", File(Block("A", "M", sq)), "0", 46251, 0},
+        {"a scale that is no number", File(Block("A", "M", sq)), "x", 46251, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CTIIPRun run = ImportTIIP(c.text, c.scale);
+        EXPECT_EQ(run.result, 0);
+        EXPECT_EQ(run.style, nullptr);
+        EXPECT_EQ(run.reader->Result().messageId, c.id);
+        if (c.line) {
+            EXPECT_EQ(run.reader->RefusalLine(), c.line);
+        }
+    }
+    CTIIPReader reader;
+    EXPECT_EQ(reader.Import("/no/such/file.dxf"), 0);
+    EXPECT_EQ(reader.Result().messageId, 20271u);
+    EXPECT_EQ(reader.TakeStyle(), nullptr);
+}
+
+// Every prefix and every byte flipped of each fixture reads as a style or is
+// refused: never a crash, a hang or a half-built style.
+TEST_F(ASTMImportTest, TIIPHostileBytesNeverCrash) {
+    const auto start = std::chrono::steady_clock::now();
+    for (const char* file : {"tiip-two-pieces.dxf", "tiip-interleaved.dxf"}) {
+        SCOPED_TRACE(file);
+        const std::string text = ReadDxfFixture(file);
+        for (std::size_t n = 0; n <= text.size(); n += 37) {
+            CTIIPRun run = ImportTIIP(text.substr(0, n));
+            EXPECT_EQ(run.result == 1, static_cast<bool>(run.style));
+        }
+        for (std::size_t i = 0; i < text.size(); i += 23) {
+            std::string flipped = text;
+            flipped[i] = static_cast<char>(flipped[i] ^ (i % 2 ? 0x01 : 0x20));
+            CTIIPRun run = ImportTIIP(flipped);
+            EXPECT_EQ(run.result == 1, static_cast<bool>(run.style));
+        }
+    }
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 20.0);
+}
+
+TEST_F(ASTMImportTest, TIIPImportSavesAndReadsBackByteIdentical) {
+    for (const char* file : {"tiip-two-pieces.dxf", "tiip-interleaved.dxf"}) {
+        SCOPED_TRACE(file);
+        CTIIPRun run = ImportTIIP(ReadDxfFixture(file));
+        ASSERT_EQ(run.result, 1);
+        // As the import command leaves it.
+        for (POSITION pos = run.style->GetFirstPatternPosition(); pos;) run.style->GetNextPattern(pos)->MarkChanged(-1);
+        const std::vector<BYTE> written = WriteStyleBytes(*run.style, 1);
+        CReadResult read;
+        std::unique_ptr<CGStyle> back(ReadStyleBytes(written, &read));
+        ASSERT_NE(back, nullptr) << read.Message();
+        EXPECT_EQ(DescribeStyle(*back), DescribeStyle(*run.style));
+        EXPECT_EQ(WriteStyleBytes(*back, 1), written);
+    }
+}
