@@ -133,6 +133,9 @@ public:
     // The grading fix of an imported TIIP piece: every border, drill hole and
     // assistant curve that more than one size lists is updated in all sizes.
     static void UpdateTIIPElements(CGPattern* piece);
+    // What the TIIP command does to an imported style before the document
+    // takes it: the grading fix and every piece marked changed in all sizes.
+    static void FinishTIIPStyle(CGStyle* style);
     // The steps every import shares once its reader ran: a refusal is shown
     // and changes nothing; a style replaces the open one and the reader's
     // warnings are shown once.

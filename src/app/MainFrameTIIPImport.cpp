@@ -23,16 +23,18 @@ void CMainFrame::OnImportTIIP() {
     reader.m_strScale = dialog.m_strScale;
     reader.m_bReadTexts = dialog.m_bReadTexts;
     std::unique_ptr<CGStyle> style = reader.Import(dialog.m_strPath) ? reader.TakeStyle() : nullptr;
-    if (style) {
-        // The sizes came as whole outlines; what they share is fitted once
-        // before the style is shown.
-        for (POSITION pos = style->GetFirstPatternPosition(); pos;) {
-            CGPattern* piece = style->GetNextPattern(pos);
-            UpdateTIIPElements(piece);
-            piece->MarkChanged(-1);
-        }
-    }
+    if (style) FinishTIIPStyle(style.get());
     ImportStyle(dialog.m_strPath, std::move(style), reader.Result(), {});
+}
+
+void CMainFrame::FinishTIIPStyle(CGStyle* style) {
+    // The sizes came as whole outlines; what they share is fitted once
+    // before the style is shown.
+    for (POSITION pos = style->GetFirstPatternPosition(); pos;) {
+        CGPattern* piece = style->GetNextPattern(pos);
+        UpdateTIIPElements(piece);
+        piece->MarkChanged(-1);
+    }
 }
 
 void CMainFrame::UpdateTIIPElements(CGPattern* piece) {

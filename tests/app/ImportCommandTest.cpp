@@ -1,4 +1,4 @@
-// File > Open AAMA/ASTM file on the real document: the dialog answered by a
+// File > Open AAMA/ASTM file and Open TIIP file on the real document: the dialog answered by a
 // script, an import that replaces the style as Open does (name, modified,
 // converted, last path, undo emptied), and refusals that say why once and
 // leave the open document exactly as it was.
@@ -152,6 +152,66 @@ TEST_F(ImportCommandTest, RefusalsLeaveTheOpenDocumentAsItWas) {
     app.MainFrame()->OnCommand(ID_IMPORT_ASTM);
     EXPECT_EQ(m_reporter.Count(), shown);
     EXPECT_EQ(doc->GetStyle(), style);
+}
+
+TEST_F(ImportCommandTest, TIIPImportReplacesTheStyleAndRefusalsChangeNothing) {
+    m_dir.WriteFile("jacket.dxf", ImportFixtureText("tiip-two-pieces.dxf"));
+    m_dir.WriteFile("astm.dxf", ImportFixtureText("aama-shirt.dxf"));
+    m_dir.WriteFile("cut.dxf", ImportFixtureText("tiip-two-pieces.dxf").substr(0, 900));
+    m_dir.WriteFile("layer.dxf", "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n0\nPOLYLINE\n8\n1\n0\nENDBLK\n");
+    m_dir.WriteFile("huge.dxf", "0\nBLOCK\n0\nTEXT\n10\n0\n20\n0\n1\nSIZE: M\n0\nPOLYLINE\n999\n1\n0\nVERTEX\n999\n"
+                                "0\n10\n1e30\n20\n0\n0\nSEQEND\n0\nENDBLK\n");
+    CDesignApp app(m_folders.ProgramFolder());
+    ASSERT_TRUE(app.InitInstance({}));
+    CDesignDoc* doc = app.Document();
+    CGStyle* style = doc->GetStyle();
+    AddCornerLine(style, {AddGradedPoint(style, 0, 0, 0), AddGradedPoint(style, 30000, 0, 20000)});
+    doc->PushUndo();
+    doc->SetPathName(m_dir.Path("work.gtz"), false);
+    const std::vector<BYTE> before = WriteStyleBytes(*style, 1);
+    struct Case {
+        const char* file;
+        const char* says;
+    } cases[] = {{"missing.dxf", "文件不能打开"},
+                 {"astm.dxf", "非TIIP格式文件"},
+                 {"layer.dxf", "非TIIP格式文件"},
+                 {"cut.dxf", "文件数据不全"},
+                 {"huge.dxf", "数值无效"}};
+    for (int modified : {1, 0})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.file) + (modified ? " modified" : ""));
+            doc->SetModifiedFlag(modified);
+            if (modified) m_reporter.Answer(IDNO);
+            const std::size_t shown = m_reporter.Count();
+            m_dialog.m_strPath = m_dir.Path(c.file);
+            app.MainFrame()->OnCommand(ID_IMPORT_TIIP);
+            EXPECT_EQ(m_reporter.Count(), shown + (modified ? 2u : 1u));
+            EXPECT_NE(m_reporter.Last().text.find(c.says), std::string::npos) << m_reporter.Last().text;
+            EXPECT_EQ(doc->GetStyle(), style);
+            EXPECT_EQ(WriteStyleBytes(*doc->GetStyle(), 1), before);
+            EXPECT_EQ(doc->GetPathName(), m_dir.Path("work.gtz"));
+            EXPECT_EQ(doc->IsModified(), modified);
+            EXPECT_TRUE(doc->CanUndo());
+            EXPECT_FALSE(doc->IsConverted());
+        }
+    doc->SetModifiedFlag(0);
+    const std::size_t shown = m_reporter.Count();
+    m_dialog.m_strPath = m_dir.Path("jacket.dxf");
+    app.MainFrame()->OnCommand(ID_IMPORT_TIIP);
+    QApplication::processEvents();
+    EXPECT_EQ(m_reporter.Count(), shown) << m_reporter.Last().text;
+    ASSERT_TRUE(doc->HasStyle());
+    EXPECT_NE(doc->GetStyle(), style);
+    EXPECT_EQ(doc->GetStyle()->GetStyleName(), "JACKET");
+    EXPECT_EQ(doc->GetStyle()->GetSizeCount(), 3);
+    EXPECT_EQ(doc->GetStyle()->GetBaseSizeIndex(), 1);
+    EXPECT_EQ(doc->GetPatternCount(), 2);
+    EXPECT_EQ(doc->GetPathName(), m_dir.Path("jacket.gtz"));
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_TRUE(doc->IsConverted());
+    EXPECT_FALSE(doc->CanUndo());
+    EXPECT_EQ(g_LastFilePath, m_dir.Path("jacket.dxf"));
+    EXPECT_TRUE(app.MainFrame()->IsCommandEnabled(ID_IMPORT_TIIP));
 }
 
 }  // namespace

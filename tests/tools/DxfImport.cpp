@@ -3,8 +3,12 @@
 // folder, else the defaults) and writes the style as a design file. Exit 0 on
 // success; otherwise non-zero with the user's message on stderr and nothing
 // written. A rule file given here is used whatever name the DXF asks for.
+// dxf-import --tiip IN.dxf OUT.gtz reads a TIIP file as File > Open TIIP
+// file does (scale 1.0, texts read).
 #include "app/LanguageLibrary.h"
+#include "app/MainFrame.h"
 #include "exchange/ASTMReader.h"
+#include "exchange/TIIPReader.h"
 #include "model/elements/GStyle.h"
 #include "model/file/StyleFile.h"
 #include "platform/File.h"
@@ -25,16 +29,43 @@ bool ReadAll(const std::string& path, std::vector<BYTE>* out) {
     out->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     return true;
 }
+
+int WriteDesignFile(CGStyle& style, const std::string& out) {
+    try {
+        const std::vector<BYTE> bytes = WriteStyleBytes(style, 1);
+        CAtomicSaveFile file(out);
+        file.Write(bytes.data(), static_cast<UINT>(bytes.size()));
+        file.Commit();
+    } catch (const CException& e) {
+        std::fprintf(stderr, "dxf-import: %s\n", e.what());
+        return 2;
+    }
+    std::printf("%s\n", DescribeStyle(style).c_str());
+    return 0;
+}
+
+int ImportTIIP(const std::string& in, const std::string& out) {
+    CTIIPReader reader;
+    if (!reader.Import(in)) {
+        std::fprintf(stderr, "%s\n", reader.Result().Message().c_str());
+        return 1;
+    }
+    std::unique_ptr<CGStyle> style = reader.TakeStyle();
+    CMainFrame::FinishTIIPStyle(style.get());
+    return WriteDesignFile(*style, out);
+}
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3 && argc != 4) {
-        std::fprintf(stderr, "usage: dxf-import IN.dxf [RULES.rul] OUT.gtz\n");
+    const std::string mode = argc > 1 ? argv[1] : "";
+    if (mode == "--tiip" ? argc != 4 : (argc != 3 && argc != 4)) {
+        std::fprintf(stderr, "usage: dxf-import IN.dxf [RULES.rul] OUT.gtz\n       dxf-import --tiip IN.dxf OUT.gtz\n");
         return 2;
     }
     SetDefaultSettings();
     ReadConfig();
     SetResourceLibrary(nullptr);
+    if (mode == "--tiip") return ImportTIIP(argv[2], argv[3]);
     const std::string in = argv[1];
     const std::string out = argv[argc - 1];
     CASTMReader reader(in);
@@ -63,15 +94,5 @@ int main(int argc, char** argv) {
     }
     for (const std::string& warning : reader.Warnings()) std::fprintf(stderr, "%s\n", warning.c_str());
     std::unique_ptr<CGStyle> style = reader.TakeStyle();
-    try {
-        const std::vector<BYTE> bytes = WriteStyleBytes(*style, 1);
-        CAtomicSaveFile file(out);
-        file.Write(bytes.data(), static_cast<UINT>(bytes.size()));
-        file.Commit();
-    } catch (const CException& e) {
-        std::fprintf(stderr, "dxf-import: %s\n", e.what());
-        return 2;
-    }
-    std::printf("%s\n", DescribeStyle(*style).c_str());
-    return 0;
+    return WriteDesignFile(*style, out);
 }
