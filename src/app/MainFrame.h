@@ -35,7 +35,6 @@ class QToolBar;
 struct CMenuEntry;
 struct CReadResult;
 class CGStyle;
-class CGPattern;
 
 // Command ids of the frame.
 constexpr UINT ID_FILE_NEW = 24183;
@@ -128,14 +127,9 @@ public:
     // File > Open AAMA/ASTM file: the exchange dialog, the reader, and the
     // imported style in place of the open one.
     void OnImportASTM();
-    // File > Open TIIP file: the same steps with the TIIP reader.
+    // File > Open TIIP file: the same steps with the TIIP reader, whose
+    // style gets its grading fix (CTIIPReader::FinishStyle) first.
     void OnImportTIIP();
-    // The grading fix of an imported TIIP piece: every border, drill hole and
-    // assistant curve that more than one size lists is updated in all sizes.
-    static void UpdateTIIPElements(CGPattern* piece);
-    // What the TIIP command does to an imported style before the document
-    // takes it: the grading fix and every piece marked changed in all sizes.
-    static void FinishTIIPStyle(CGStyle* style);
     // The steps every import shares once its reader ran: a refusal is shown
     // and changes nothing; a style replaces the open one and the reader's
     // warnings are shown once.

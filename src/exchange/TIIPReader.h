@@ -58,6 +58,13 @@ public:
     // The file line the refusal points at; 0 when it concerns no line.
     int RefusalLine() const { return m_nRefusalLine; }
 
+    // What the import command does to the style before the document takes
+    // it: UpdateTIIPElements and every piece marked changed in all sizes.
+    static void FinishStyle(CGStyle* style);
+    // The grading fix of an imported piece: every border, drill hole and
+    // assistant curve that more than one size lists is updated in all sizes.
+    static void UpdateTIIPElements(CGPattern* piece);
+
     static CTIIPComment ParseComment(const std::string& text);
     // The pen style of a design line from the number after group code 6.
     static int LineTypeOfCode(int code);

@@ -5,6 +5,7 @@
 
 #include "exchange/ASTMReaderLists.h"
 #include "geometry/PointInPolygon.h"
+#include "model/edit/ElementUpdate.h"
 #include "geometry/PointsLines.h"
 #include "geometry/PolylineLocate.h"
 #include "model/elements/GDPLine.h"
@@ -331,4 +332,31 @@ void CTIIPReader::ClassifyPiecePoints(CGPattern* piece) {
 
 void CTIIPReader::ClassifyGradePoints() {
     for (CGPattern* piece : PiecesOf(m_pStyle.get())) ClassifyPiecePoints(piece);
+}
+
+// ---- after the import ------------------------------------------------------------------------
+
+void CTIIPReader::UpdateTIIPElements(CGPattern* piece) {
+    const CGStyle* style = piece ? piece->GetStyle() : nullptr;
+    if (!style || style->GetSizeCount() == 1) return;
+    const int sizes = style->GetSizeCount();
+    std::vector<CGPPrimitive*> shared;
+    for (CGPPrimitive* p : PrimitivesOf(piece)) {
+        const int kind = p->GetKind();
+        if (kind != PK_BORDER && kind != PK_DRILL_HOLE && kind != PK_ASSISTANT_CURVE) continue;
+        int listed = 0;
+        for (int s = 0; s < sizes && listed < 2; ++s) listed += piece->IsInSize(s, p) ? 1 : 0;
+        if (listed > 1) shared.push_back(p);
+    }
+    CSelItemList items;
+    for (CGPPrimitive* p : shared) UpdateElementInSize(-1, p, items);
+}
+
+void CTIIPReader::FinishStyle(CGStyle* style) {
+    // The sizes came as whole outlines; what they share is fitted once
+    // before the style is shown.
+    for (CGPattern* piece : PiecesOf(style)) {
+        UpdateTIIPElements(piece);
+        piece->MarkChanged(-1);
+    }
 }

@@ -525,7 +525,7 @@ TEST_F(ASTMImportTest, TIIPImportSavesAndReadsBackByteIdentical) {
         CTIIPRun run = ImportTIIP(ReadDxfFixture(file));
         ASSERT_EQ(run.result, 1);
         // As the import command leaves it.
-        for (POSITION pos = run.style->GetFirstPatternPosition(); pos;) run.style->GetNextPattern(pos)->MarkChanged(-1);
+        CTIIPReader::FinishStyle(run.style.get());
         const std::vector<BYTE> written = WriteStyleBytes(*run.style, 1);
         CReadResult read;
         std::unique_ptr<CGStyle> back(ReadStyleBytes(written, &read));

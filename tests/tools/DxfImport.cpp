@@ -6,7 +6,6 @@
 // dxf-import --tiip IN.dxf OUT.gtz reads a TIIP file as File > Open TIIP
 // file does (scale 1.0, texts read).
 #include "app/LanguageLibrary.h"
-#include "app/MainFrame.h"
 #include "exchange/ASTMReader.h"
 #include "exchange/TIIPReader.h"
 #include "model/elements/GStyle.h"
@@ -51,7 +50,7 @@ int ImportTIIP(const std::string& in, const std::string& out) {
         return 1;
     }
     std::unique_ptr<CGStyle> style = reader.TakeStyle();
-    CMainFrame::FinishTIIPStyle(style.get());
+    CTIIPReader::FinishStyle(style.get());
     return WriteDesignFile(*style, out);
 }
 }  // namespace

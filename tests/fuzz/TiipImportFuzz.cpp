@@ -1,0 +1,32 @@
+// libFuzzer target over the TIIP import: any input must be refused or give a
+// style, and a style, finished as the import command finishes it, must write
+// a design file that reads back and writes the same bytes again.
+#include "exchange/TIIPReader.h"
+#include "model/elements/GStyle.h"
+#include "model/file/StyleFile.h"
+#include "QuietReporter.h"
+#include "settings/Settings.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static CQuietFuzzReporter reporter;
+    static const bool ready = (SetDefaultSettings(), SetMessageReporter(&reporter), true);
+    (void)ready;
+    CTIIPReader reader;
+    reader.m_bReadTexts = size % 2;
+    reader.m_strScale = (size / 2) % 3 == 0 ? "1/25.4" : "1.0";
+    const int ok = reader.ImportBytes(std::vector<BYTE>(data, data + size));
+    std::unique_ptr<CGStyle> style = reader.TakeStyle();
+    if (ok != (style ? 1 : 0)) std::abort();
+    if (!style) return 0;
+    CTIIPReader::FinishStyle(style.get());
+    const std::vector<BYTE> written = WriteStyleBytes(*style, 1);
+    CReadResult read;
+    std::unique_ptr<CGStyle> back = ReadStyleBytes(written, &read);
+    if (!back) std::abort();
+    if (WriteStyleBytes(*back, 1) != written) std::abort();
+    return 0;
+}
