@@ -1,6 +1,7 @@
 // Qt's file dialogs as the program's file chooser.
 #include "app/FileChooser.h"
 
+#include "exchange/AutoCADDXFFileDlg.h"
 #include "exchange/ReadDXFFileDlg.h"
 #include "platform/MessageReporter.h"
 #include "platform/QtResourceStrings.h"
@@ -11,6 +12,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QRadioButton>
 #include <QStringList>
 
 namespace {
@@ -61,16 +63,37 @@ void SetFileChooser(CFileChooser* chooser) { g_pChooser = chooser; }
 
 CFileChooser& GetFileChooser() { return g_pChooser ? *g_pChooser : g_qtChooser; }
 
-int RunQtReadDXFFileDlg(QWidget* parent, CReadDXFFileDlg& dlg) {
-    std::string start = dlg.m_strInitial;
+namespace {
+
+// The imports' open dialog: Qt's non-native file dialog for an existing file,
+// starting in the folder of the initial path, with an empty row below it
+// that the caller fills.
+void PrepareImportDialog(QFileDialog& dialog, const std::string& initial, const std::string& filter,
+                         QWidget** row, QHBoxLayout** line) {
+    std::string start = initial;
     if (start.find('*') != std::string::npos) start = start.substr(0, start.find_last_of('/') + 1);
-    QFileDialog dialog(parent, QString(), QString::fromStdString(start), QtFilterOf(dlg.m_strFilter));
+    dialog.setDirectory(QString::fromStdString(start));
+    dialog.setNameFilter(QtFilterOf(filter));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
-    auto* row = new QWidget(&dialog);
-    auto* line = new QHBoxLayout(row);
-    line->setContentsMargins(0, 0, 0, 0);
+    *row = new QWidget(&dialog);
+    *line = new QHBoxLayout(*row);
+    (*line)->setContentsMargins(0, 0, 0, 0);
+}
+
+void AttachImportRow(QFileDialog& dialog, QWidget* row, QHBoxLayout* line) {
+    line->addStretch(1);
+    if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout())) grid->addWidget(row, grid->rowCount(), 0, 1, -1);
+}
+
+}  // namespace
+
+int RunQtReadDXFFileDlg(QWidget* parent, CReadDXFFileDlg& dlg) {
+    QFileDialog dialog(parent);
+    QWidget* row = nullptr;
+    QHBoxLayout* line = nullptr;
+    PrepareImportDialog(dialog, dlg.m_strInitial, dlg.m_strFilter, &row, &line);
     auto* label = new QLabel(LoadResQString(IDC_DXF_SCALE_LABEL), row);
     label->setObjectName(QStringLiteral("c%1").arg(IDC_DXF_SCALE_LABEL));
     auto* scale = new QComboBox(row);
@@ -95,11 +118,40 @@ int RunQtReadDXFFileDlg(QWidget* parent, CReadDXFFileDlg& dlg) {
         line->addWidget(baseOnly);
         line->addWidget(seams);
     }
-    line->addStretch(1);
-    if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout())) grid->addWidget(row, grid->rowCount(), 0, 1, -1);
+    AttachImportRow(dialog, row, line);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return IDCANCEL;
     auto state = [](QCheckBox* c) { return c ? (c->isChecked() ? 1 : 0) : -1; };
     dlg.OnFileNameOK(dialog.selectedFiles().front().toStdString(), state(texts), state(baseOnly), state(seams),
                      scale->currentIndex());
+    return IDOK;
+}
+
+int RunQtAutoCADDXFFileDlg(QWidget* parent, CAutoCADDXFFileDlg& dlg) {
+    QFileDialog dialog(parent);
+    QWidget* row = nullptr;
+    QHBoxLayout* line = nullptr;
+    PrepareImportDialog(dialog, dlg.m_strInitial, dlg.m_strFilter, &row, &line);
+    auto* label = new QLabel(LoadResQString(IDC_ACAD_UNIT_LABEL), row);
+    label->setObjectName(QStringLiteral("c%1").arg(IDC_ACAD_UNIT_LABEL));
+    line->addWidget(label);
+    const int ids[3] = {IDC_ACAD_UNIT_MM, IDC_ACAD_UNIT_CM, IDC_ACAD_UNIT_INCH};
+    const UINT texts[3] = {IDS_ACAD_UNIT_MM, IDS_ACAD_UNIT_CM, IDS_ACAD_UNIT_INCH};
+    QRadioButton* radios[3] = {nullptr, nullptr, nullptr};
+    for (int i = 0; i < 3; ++i) {
+        radios[i] = new QRadioButton(LoadResQString(texts[i]), row);
+        radios[i]->setObjectName(QStringLiteral("c%1").arg(ids[i]));
+        radios[i]->setChecked(dlg.m_nUnit == i);
+        line->addWidget(radios[i]);
+    }
+    auto* check = new QCheckBox(LoadResQString(static_cast<UINT>(IDC_ACAD_READ_TEXTS)), row);
+    check->setObjectName(QStringLiteral("c%1").arg(IDC_ACAD_READ_TEXTS));
+    check->setChecked(dlg.m_bReadText != 0);
+    line->addWidget(check);
+    AttachImportRow(dialog, row, line);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return IDCANCEL;
+    int unit = -1;
+    for (int i = 0; i < 3 && unit < 0; ++i)
+        if (radios[i]->isChecked()) unit = i;
+    dlg.OnFileNameOK(dialog.selectedFiles().front().toStdString(), unit, check->isChecked() ? 1 : 0);
     return IDOK;
 }

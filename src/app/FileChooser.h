@@ -5,6 +5,7 @@
 #include <string>
 
 class CReadDXFFileDlg;
+class CAutoCADDXFFileDlg;
 
 class QWidget;
 
@@ -29,3 +30,6 @@ CFileChooser& GetFileChooser();
 // list and the option checks in a row below it; IDOK after a file was chosen
 // (the choices then stored through CReadDXFFileDlg::OnFileNameOK), else IDCANCEL.
 int RunQtReadDXFFileDlg(QWidget* parent, CReadDXFFileDlg& dialog);
+// The AutoCAD DXF import dialog the same way, with the unit radios and the
+// read-text check; the choices go to CAutoCADDXFFileDlg::OnFileNameOK.
+int RunQtAutoCADDXFFileDlg(QWidget* parent, CAutoCADDXFFileDlg& dialog);

@@ -420,6 +420,7 @@ void CMainFrame::OnCommand(UINT id) {
     case ID_FILE_OPEN: OnFileOpen(); return;
     case ID_IMPORT_ASTM: OnImportASTM(); return;
     case ID_IMPORT_TIIP: OnImportTIIP(); return;
+    case ID_IMPORT_AUTOCAD_DXF: OnImportAutoCADDXF(); return;
     case ID_FILE_SAVE: OnFileSave(); return;
     case ID_FILE_SAVE_AS: OnFileSaveAs(); return;
     case ID_EXPORT_ASTM: OnExportASTM(); return;
@@ -475,6 +476,7 @@ bool CMainFrame::IsCommandEnabled(UINT id) const {
     case ID_EDIT_SIZES:
     case ID_SIZE_VARIABLES:
     case ID_IMPORT_TIIP:
+    case ID_IMPORT_AUTOCAD_DXF:
     case ID_APP_EXIT:
     case ID_CANCEL: return true;
     case ID_FILE_SAVE: return m_pDoc->HasStyle() && m_pDoc->IsModified();

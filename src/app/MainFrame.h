@@ -43,6 +43,7 @@ constexpr UINT ID_FILE_SAVE = 24190;
 constexpr UINT ID_FILE_SAVE_AS = 24191;
 constexpr UINT ID_IMPORT_ASTM = 24559;
 constexpr UINT ID_IMPORT_TIIP = 24560;
+constexpr UINT ID_IMPORT_AUTOCAD_DXF = 24725;
 constexpr UINT ID_EDIT_UNDO = 24192;
 constexpr UINT ID_EDIT_REDO = 24193;
 constexpr UINT ID_CANCEL = 24217;
@@ -130,6 +131,8 @@ public:
     // File > Open TIIP file: the same steps with the TIIP reader, whose
     // style gets its grading fix (CTIIPReader::FinishStyle) first.
     void OnImportTIIP();
+    // File > Open AutoCAD DXF file: pieces cut from a plain drawing.
+    void OnImportAutoCADDXF();
     // The steps every import shares once its reader ran: a refusal is shown
     // and changes nothing; a style replaces the open one and the reader's
     // warnings are shown once.

@@ -147,15 +147,21 @@ void CTIIPReader::ReadBorder() {
     std::vector<CNotchRequest> notches;
     CPoint first;
     // The nodes belong to no curve until they are set; a refusal frees them.
+    // Points no element stands on would go at the next open, so a saved
+    // import would not read back as it was written: they go with their node.
     struct CPending {
         CGBorder*& border;
         std::vector<CGPCtrlPoint*>& nodes;
+        CGPattern* piece;
         ~CPending() {
             if (!border) return;
-            for (CGPCtrlPoint* p : nodes) delete p;
+            for (CGPCtrlPoint* p : nodes) {
+                piece->DeleteCtrlPoint(p->m_pPoint);
+                delete p;
+            }
             delete border;
         }
-    } pending{border, nodes};
+    } pending{border, nodes, m_pPiece};
     std::string line;
     while (NextLine(&line)) {
         if (line == "SEQEND") break;
@@ -244,12 +250,16 @@ void CTIIPReader::ReadInnerPolyline() {
     std::vector<CGDCtrlPoint*> nodes;
     struct CPendingNodes {
         std::vector<CGDCtrlPoint*>& nodes;
+        CGPattern* piece;
         bool owned = true;
         ~CPendingNodes() {
-            if (owned)
-                for (CGDCtrlPoint* p : nodes) delete p;
+            if (!owned) return;
+            for (CGDCtrlPoint* p : nodes) {
+                piece->DeleteCtrlPoint(p->m_pPoint);
+                delete p;
+            }
         }
-    } pending{nodes};
+    } pending{nodes, m_pPiece};
     CPoint first, last;
     std::string line;
     bool have = NextLine(&line);
@@ -283,6 +293,7 @@ void CTIIPReader::ReadInnerPolyline() {
         have = NextLine(&line);
     }
     if (nodes.size() > 1 && last == first) {
+        m_pPiece->DeleteCtrlPoint(nodes.front()->m_pPoint);
         delete nodes.front();
         nodes.erase(nodes.begin());
         closed = 1;

@@ -331,7 +331,16 @@ void CTIIPReader::ClassifyPiecePoints(CGPattern* piece) {
 }
 
 void CTIIPReader::ClassifyGradePoints() {
-    for (CGPattern* piece : PiecesOf(m_pStyle.get())) ClassifyPiecePoints(piece);
+    for (CGPattern* piece : PiecesOf(m_pStyle.get())) {
+        ClassifyPiecePoints(piece);
+        // What the next open of a saved import would drop goes now (a notch
+        // that found no place on its border, a COMMENT text with an empty
+        // label, with the points only they used), so the import reads back
+        // as it was written.
+        piece->DeleteUnresolvedPrimitives();
+        piece->DeleteEmptyNotches();
+        piece->DeleteBlankTexts();
+    }
 }
 
 // ---- after the import ------------------------------------------------------------------------

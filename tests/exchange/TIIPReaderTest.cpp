@@ -519,8 +519,10 @@ TEST_F(ASTMImportTest, TIIPHostileBytesNeverCrash) {
     EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 20.0);
 }
 
+// tiip-fuzz-empty-comment.dxf, found by the fuzz target, holds a COMMENT text
+// with an empty label, which the next open would have dropped.
 TEST_F(ASTMImportTest, TIIPImportSavesAndReadsBackByteIdentical) {
-    for (const char* file : {"tiip-two-pieces.dxf", "tiip-interleaved.dxf"}) {
+    for (const char* file : {"tiip-two-pieces.dxf", "tiip-interleaved.dxf", "tiip-fuzz-empty-comment.dxf"}) {
         SCOPED_TRACE(file);
         CTIIPRun run = ImportTIIP(ReadDxfFixture(file));
         ASSERT_EQ(run.result, 1);

@@ -1,0 +1,518 @@
+// The AutoCAD DXF reader's piece building: sizes from the drawing's texts,
+// open lines chained into closed contours, one piece per large outline with
+// what lies inside it, the rest in one piece bordered by its extent.
+#include "exchange/AutoCADDXFReader.h"
+
+#include "exchange/ASTMReader.h"
+#include "geometry/Distances.h"
+#include "geometry/PointInPolygon.h"
+#include "geometry/PolylineIntersect.h"
+#include "model/elements/GDPLine.h"
+#include "model/elements/GDPPoint.h"
+#include "model/elements/GStyle.h"
+#include "model/kinds/GAssistantCurve.h"
+#include "model/kinds/GPatternText.h"
+#include "model/piece/GBorder.h"
+#include "model/piece/GPCtrlPoint.h"
+#include "model/piece/GPattern.h"
+#include "platform/ResourceStrings.h"
+#include "platform/Rounding.h"
+#include "settings/SettingUnits.h"
+#include "settings/ViewSettings.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <unordered_map>
+
+namespace {
+
+constexpr COLORREF kAcadPointColour = RGB(255, 255, 255);
+constexpr int kChainTolerance = 5;
+constexpr UINT IDS_ACAD_BASE_SIZE = 20015;
+
+bool Meet(CPoint a, CPoint b) { return std::abs(a.x - b.x) < kChainTolerance && std::abs(a.y - b.y) < kChainTolerance; }
+
+std::uint64_t CellKey(int cx, int cy) {
+    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(cx)) << 32) | static_cast<std::uint32_t>(cy);
+}
+
+int CellOf(int v) { return v >= 0 ? v / kChainTolerance : -((-v + kChainTolerance - 1) / kChainTolerance); }
+
+bool BoxesMeet(const CRect& a, const CRect& b) {
+    return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
+}
+
+}  // namespace
+
+// The pool of open lines and splines the chaining draws from, with its
+// endpoints in a grid of the chaining tolerance: a search looks at the cells
+// around a point instead of walking the pool.
+struct CAutoCADDXFReader::CChainPool {
+    std::vector<CPointList> items;
+    std::vector<CPoint> first, last;
+    std::vector<int> removed;  // taken into a closed chain, or the chain itself
+    std::vector<int> mark;     // per chain: 0 free, 1 joined, 2 rejected
+    std::unordered_map<std::uint64_t, std::vector<int>> cells;
+
+    void Index() {
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            first.push_back(items[i].GetHead());
+            last.push_back(items[i].GetTail());
+            for (CPoint p : {first.back(), last.back()}) {
+                std::vector<int>& cell = cells[CellKey(CellOf(p.x), CellOf(p.y))];
+                if (cell.empty() || cell.back() != static_cast<int>(i)) cell.push_back(static_cast<int>(i));
+            }
+        }
+        removed.assign(items.size(), 0);
+        mark.assign(items.size(), 0);
+    }
+    bool Free(int i) const { return !removed[i] && mark[i] == 0; }
+    // Free items with an end within the tolerance of p, after index `after`.
+    void Near(CPoint p, int after, std::vector<int>* out) const {
+        const int cx = CellOf(p.x), cy = CellOf(p.y);
+        for (int dx = -1; dx <= 1; ++dx)
+            for (int dy = -1; dy <= 1; ++dy) {
+                const auto it = cells.find(CellKey(cx + dx, cy + dy));
+                if (it == cells.end()) continue;
+                for (int i : it->second)
+                    if (i > after && Free(i) && (Meet(first[i], p) || Meet(last[i], p))) out->push_back(i);
+            }
+    }
+    // Free items that start or end exactly at p.
+    int CountEndpointUses(CPoint p) const {
+        int n = 0;
+        const auto it = cells.find(CellKey(CellOf(p.x), CellOf(p.y)));
+        if (it == cells.end()) return 0;
+        for (int i : it->second)
+            if (Free(i) && (first[i] == p || last[i] == p)) ++n;
+        return n;
+    }
+};
+
+int CAutoCADDXFReader::HasGeometry() {
+    const bool any = !m_Arcs.empty() || !m_Circles.empty() || !m_Ellipses.empty() || !m_Splines.empty() ||
+                     !m_OpenLines.empty() || !m_ClosedLines.empty();
+    m_nMode = m_ClosedLines.empty() ? 0 : 1;
+    return any ? 1 : 0;
+}
+
+void CAutoCADDXFReader::CreateSizes() {
+    if (m_SizeNames.empty()) {
+        m_pStyle->InsertSize(0, LoadResString(IDS_ACAD_BASE_SIZE), RGB(0, 0, 0), 1, "", 1);
+        m_pStyle->SetBaseSize(0);
+        return;
+    }
+    int base = 0;
+    for (std::size_t i = 0; i < m_SizeNames.size(); ++i) {
+        const int index = static_cast<int>(i);
+        m_pStyle->InsertSize(index, m_SizeNames[i], ASTMImportSizeColour(index), 1, "", 0);
+        if (m_SizeNames[i] == m_strSampleSize && base == 0) base = index;
+    }
+    m_pStyle->SetBaseSize(base);
+    m_pStyle->GetSize(base)->SetColor(RGB(0, 0, 0));
+}
+
+int CAutoCADDXFReader::Build() {
+    if (!HasGeometry()) return 0;
+    CreateSizes();
+    // A drawing made only of LINE entities is never chained.
+    if (m_nMode == 0 && m_bLongPolyline && (!m_OpenLines.empty() || !m_Splines.empty())) {
+        ChainContours();
+        if (!m_ClosedLines.empty()) m_nMode = 1;
+    }
+    if (m_nMode == 0) {
+        CGPattern* made = nullptr;
+        return BuildSinglePiece(&made);
+    }
+    return BuildPieces();
+}
+
+// ---- chaining ---------------------------------------------------------------------------------
+
+bool CAutoCADDXFReader::ExtendChain(CPointList& chain, CChainPool& pool) {
+    if (chain.GetCount() < 2) return false;
+    std::fill(pool.mark.begin(), pool.mark.end(), 0);
+    const CPointList start = chain;
+    bool closed = false, joinedAny = false;
+    const std::size_t passes = pool.items.size() + 1;
+    std::vector<int> candidates;
+    for (std::size_t pass = 0; pass < passes && !closed; ++pass) {
+        bool joined = false;
+        int cursor = -1;
+        // The items in pool order, as a walk over every free item would meet
+        // them, but only those with an end near one of the chain's ends.
+        while (!closed) {
+            candidates.clear();
+            pool.Near(chain.GetHead(), cursor, &candidates);
+            pool.Near(chain.GetTail(), cursor, &candidates);
+            if (candidates.empty()) break;
+            const int i = *std::min_element(candidates.begin(), candidates.end());
+            cursor = i;
+            const CPointList& item = pool.items[static_cast<std::size_t>(i)];
+            const CPoint cs = chain.GetHead(), ce = chain.GetTail(), is = pool.first[i], ie = pool.last[i];
+            if (!joinedAny && ie == ce) continue;
+            int pairing = 0;
+            if (Meet(cs, is)) pairing = 1;
+            else if (Meet(cs, ie)) pairing = 2;
+            else if (Meet(ce, is)) pairing = 3;
+            else if (Meet(ce, ie)) pairing = 4;
+            if (pairing == 0) continue;
+            if (item.GetCount() == 2) {
+                // The item's other end and the chain's other end.
+                const CPoint itemOther = (pairing == 1 || pairing == 3) ? ie : is;
+                const CPoint chainOther = pairing <= 2 ? ce : cs;
+                pool.mark[i] = -1;
+                const bool alone = pool.CountEndpointUses(chainOther) == 0;
+                pool.mark[i] = 0;
+                if (Meet(itemOther, chainOther) && alone) {
+                    pool.mark[i] = 2;
+                    continue;
+                }
+            }
+            switch (pairing) {
+            case 1:
+                for (POSITION pos = item.GetHeadPosition(); pos;) chain.AddHead(item.GetNext(pos));
+                break;
+            case 2:
+                for (POSITION pos = item.GetTailPosition(); pos;) chain.AddHead(item.GetPrev(pos));
+                break;
+            case 3:
+                for (POSITION pos = item.GetHeadPosition(); pos;) chain.AddTail(item.GetNext(pos));
+                break;
+            default:
+                for (POSITION pos = item.GetTailPosition(); pos;) chain.AddTail(item.GetPrev(pos));
+                break;
+            }
+            if (static_cast<std::size_t>(chain.GetCount()) > kMaxPoints) Refuse(46252);
+            pool.mark[i] = 1;
+            joined = joinedAny = true;
+            if (Meet(chain.GetHead(), chain.GetTail())) closed = true;
+        }
+        // A pass that joined nothing leaves everything as it was: the next
+        // one would do the same.
+        if (!joined) break;
+    }
+    if (closed) {
+        for (std::size_t i = 0; i < pool.items.size(); ++i)
+            if (pool.mark[i] != 0) pool.removed[i] = 1;
+        RemoveDuplicatePoints(chain);
+        return true;
+    }
+    chain = start;
+    return false;
+}
+
+void CAutoCADDXFReader::ChainContours() {
+    if (m_OpenLines.empty() && m_Splines.empty()) return;
+    CChainPool pool;
+    const std::size_t lineCount = m_OpenLines.size();
+    for (CPointList& l : m_OpenLines) pool.items.push_back(l);
+    for (CPointList& s : m_Splines) pool.items.push_back(s);
+    pool.Index();
+    std::vector<CPointList> lines, splines;
+    for (std::size_t next = 0; next < pool.items.size(); ++next) {
+        if (pool.removed[next]) continue;
+        pool.removed[next] = 1;
+        CPointList chain = pool.items[next];
+        if (ExtendChain(chain, pool)) {
+            if (chain.GetCount() >= 3) m_ClosedLines.push_back(std::move(chain));
+            continue;
+        }
+        // A chain that is one of the splines stays a spline.
+        const bool spline = next >= lineCount;
+        (spline ? splines : lines).push_back(std::move(chain));
+    }
+    m_OpenLines.swap(lines);
+    m_Splines.swap(splines);
+}
+
+// ---- pieces ------------------------------------------------------------------------------------
+
+CRect CAutoCADDXFReader::UnionExtent() const {
+    CRect r(0, 0, 0, 0);
+    bool any = false;
+    for (const auto* list : {&m_ClosedLines, &m_Splines, &m_OpenLines, &m_Arcs, &m_Circles, &m_Ellipses})
+        for (const CPointList& p : *list) {
+            if (p.IsEmpty()) continue;
+            const CRect e = PointListExtent(p);
+            if (!any) r = e;
+            else {
+                r.left = std::min(r.left, e.left);
+                r.top = std::min(r.top, e.top);
+                r.right = std::max(r.right, e.right);
+                r.bottom = std::max(r.bottom, e.bottom);
+            }
+            any = true;
+        }
+    return r;
+}
+
+CGPattern* CAutoCADDXFReader::NewPiece(const std::string& name) {
+    auto* piece = new CGPattern(m_pStyle.get());
+    piece->m_strName = name;
+    m_pStyle->AddPattern(piece);
+    return piece;
+}
+
+int CAutoCADDXFReader::BuildSinglePiece(CGPattern** made) {
+    *made = nullptr;
+    const CRect r = UnionExtent();
+    const int minimum = 10 * m_nUnitsPerMM;
+    if (r.right - r.left < minimum || r.bottom - r.top < minimum) return 0;
+    CGPattern* piece = NewPiece("1");
+    CPointList box;
+    box.AddTail(CPoint(r.left, r.top));
+    box.AddTail(CPoint(r.right, r.top));
+    box.AddTail(CPoint(r.right, r.bottom));
+    box.AddTail(CPoint(r.left, r.bottom));
+    if (!BuildBorder(piece, box)) {
+        m_pStyle->DeletePattern(piece);
+        return 0;
+    }
+    for (const CPointList& p : m_Arcs) BuildArcCurve(piece, p);
+    for (const CPointList& p : m_Circles) BuildCircleCurve(piece, p);
+    for (const CPointList& p : m_Ellipses) BuildEllipseCurve(piece, p);
+    for (const CPointList& p : m_ClosedLines) BuildPolylineCurve(piece, p, true);
+    for (const CPointList& p : m_Splines) BuildSplineCurve(piece, p);
+    for (const CPointList& p : m_OpenLines) BuildPolylineCurve(piece, p, false);
+    if (m_bReadTexts)
+        for (const CDXFTextRecord& t : m_Texts)
+            if (t.pos.x >= r.left && t.pos.x < r.right && t.pos.y >= r.top && t.pos.y < r.bottom) BuildText(piece, t);
+    piece->CreateGrainline(0.0, 0.618);
+    *made = piece;
+    return 1;
+}
+
+bool CAutoCADDXFReader::IsInsideByVotes(const CPointList& p, const CPointList& outlineIn) {
+    if (p.IsEmpty() || outlineIn.IsEmpty()) return false;
+    // Boxes apart: outside without walking a point.
+    if (!BoxesMeet(PointListExtent(p), PointListExtent(outlineIn))) return false;
+    CPointList outline = outlineIn;
+    if (outline.GetTail() != outline.GetHead()) outline.AddTail(outline.GetHead());
+    CPointList hits;
+    const bool crossing = IntersectPolylines(p, outline, hits) > 0 || !hits.IsEmpty();
+    int n = 10;
+    if (crossing) {
+        n = static_cast<int>(p.GetCount());
+        if (n > 4) n /= 2;
+    }
+    int inside = 0, outside = 0;
+    bool walkedAll = true;
+    for (POSITION pos = p.GetHeadPosition(); pos;) {
+        if (inside >= n && outside >= n) {
+            walkedAll = false;
+            break;
+        }
+        const CPoint q = p.GetNext(pos);
+        if (IsPointInPolygonOrOn(q.x, q.y, outline)) ++inside;
+        else ++outside;
+    }
+    if (inside == n) return true;
+    if (outside == n) return false;
+    if (walkedAll) return crossing ? inside >= outside : inside > outside;
+    return false;
+}
+
+bool CAutoCADDXFReader::IsInsideByCentre(const CPointList& p, const CPointList& outline) {
+    if (p.GetCount() <= 2 || outline.GetCount() <= 2) return false;
+    const CRect e = PointListExtent(p), o = PointListExtent(outline);
+    if (e.IsRectEmpty() || o.IsRectEmpty() || !BoxesMeet(e, o)) return false;
+    const CPoint c((e.left + e.right) / 2, (e.top + e.bottom) / 2);
+    return IsPointInPolygonOrOn(c.x, c.y, outline) != 0;
+}
+
+CGPattern* CAutoCADDXFReader::BuildPiece(const std::string& name, const CPointList& outlineIn,
+                                         const std::vector<CPointList>& group, std::vector<CPointList>& small) {
+    CPointList outline = outlineIn;
+    if (outline.GetCount() < 3) return nullptr;
+    RemoveDuplicatePoints(outline);
+    if (outline.GetCount() < 3) return nullptr;
+    CGPattern* piece = NewPiece(name);
+    BuildBorder(piece, outline);
+    for (const CPointList& c : group) BuildPolylineCurve(piece, c, true);
+    auto takeInside = [&](std::vector<CPointList>& list, auto build) {
+        std::vector<CPointList> kept;
+        for (CPointList& p : list) {
+            if (IsInsideByVotes(p, outline)) build(p);
+            else kept.push_back(std::move(p));
+        }
+        list.swap(kept);
+    };
+    takeInside(m_Arcs, [&](const CPointList& p) { BuildArcCurve(piece, p); });
+    takeInside(m_Circles, [&](const CPointList& p) { BuildCircleCurve(piece, p); });
+    takeInside(m_Ellipses, [&](const CPointList& p) { BuildEllipseCurve(piece, p); });
+    takeInside(m_Splines, [&](const CPointList& p) { BuildSplineCurve(piece, p); });
+    takeInside(m_OpenLines, [&](const CPointList& p) { BuildPolylineCurve(piece, p, false); });
+    takeInside(small, [&](const CPointList& p) { BuildPolylineCurve(piece, p, true); });
+    if (m_bReadTexts) {
+        const CRect box = PointListExtent(outline);
+        std::vector<CDXFTextRecord> kept;
+        for (CDXFTextRecord& t : m_Texts) {
+            const bool near = t.pos.x >= box.left && t.pos.x <= box.right && t.pos.y >= box.top && t.pos.y <= box.bottom;
+            if (near && IsPointInPolygonOrOn(t.pos.x, t.pos.y, outline)) BuildText(piece, t);
+            else kept.push_back(std::move(t));
+        }
+        m_Texts.swap(kept);
+    }
+    piece->CreateGrainline(0.0, 0.618);
+    return piece;
+}
+
+int CAutoCADDXFReader::BuildPieces() {
+    const double limit = static_cast<double>(m_nUnitsPerMM) * m_nUnitsPerMM * 400.0;
+    std::vector<CPointList> big, small;
+    std::vector<double> area;
+    for (CPointList& c : m_ClosedLines) {
+        const double a = std::fabs(PolygonSignedArea(c));
+        if (a > limit) {
+            big.push_back(c);
+            area.push_back(a);
+        } else {
+            small.push_back(c);
+        }
+    }
+    // Outlines by decreasing area (the first of equal ones first), each with
+    // the big contours inside it.
+    std::vector<CPointList> outlines;
+    std::vector<std::vector<CPointList>> groups;
+    std::vector<int> taken(big.size(), 0);
+    std::vector<std::size_t> order(big.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return area[a] > area[b]; });
+    for (std::size_t k : order) {
+        if (taken[k]) continue;
+        taken[k] = 1;
+        outlines.push_back(big[k]);
+        groups.emplace_back();
+        for (std::size_t c = 0; c < big.size(); ++c) {
+            if (taken[c]) continue;
+            if (IsInsideByVotes(big[c], big[k]) || IsInsideByCentre(big[c], big[k])) {
+                taken[c] = 1;
+                groups.back().push_back(big[c]);
+            }
+        }
+    }
+    if (outlines.empty()) {
+        CGPattern* made = nullptr;
+        BuildSinglePiece(&made);
+        return 1;
+    }
+    for (std::size_t k = 0; k < outlines.size(); ++k) BuildPiece(std::to_string(k + 1), outlines[k], groups[k], small);
+    m_ClosedLines.clear();
+    HasGeometry();
+    if (!m_OpenLines.empty() || !m_Arcs.empty() || !m_Circles.empty() || !m_Ellipses.empty() || !m_Splines.empty()) {
+        m_ClosedLines = small;
+        CGPattern* rest = nullptr;
+        if (BuildSinglePiece(&rest) && rest) rest->m_strName = std::to_string(outlines.size() + 1);
+    }
+    return 1;
+}
+
+// ---- element makers ------------------------------------------------------------------------------
+
+CGBorder* CAutoCADDXFReader::BuildBorder(CGPattern* piece, CPointList outline) {
+    RemoveDuplicatePoints(outline);
+    if (outline.GetCount() < 3) return nullptr;
+    if (IsClockwise(outline)) ReverseClosedPointList(outline, outline);
+    const bool few = outline.GetCount() <= 4;
+    auto* border = new CGBorder(piece);
+    piece->AddPrimitive(border);
+    piece->AddToSize(-1, border);
+    CCtrlPointList list;
+    for (POSITION pos = outline.GetHeadPosition(); pos;) {
+        const CPoint p = outline.GetNext(pos);
+        auto* node = new CGPCtrlPoint(border);
+        auto* point = new CGDPPoint(piece, kAcadPointColour, 1);
+        point->SetPos(-1, p.x, p.y);
+        piece->AddCtrlPoint(point);
+        node->m_pPoint = point;
+        node->m_nType = few ? CPT_CORNER : CPT_STRAIGHT;
+        node->m_bGrading = few ? 1 : 0;
+        list.AddTail(node);
+    }
+    border->SetCtrlPoints(list, 1);
+    return border;
+}
+
+void CAutoCADDXFReader::BuildCurve(CGPattern* piece, const CPointList& points, const std::vector<int>& types,
+                                   const std::vector<int>& graded, bool closed) {
+    auto* line = new CGDPLine(piece, kAcadPointColour, 1);
+    piece->AddCtrlPoint(line);
+    CGDCtrlPointList nodes;
+    std::size_t k = 0;
+    for (POSITION pos = points.GetHeadPosition(); pos; ++k) {
+        const CPoint p = points.GetNext(pos);
+        auto* point = new CGDPPoint(piece, kAcadPointColour, 1);
+        point->SetPos(-1, p.x, p.y);
+        piece->AddCtrlPoint(point);
+        auto* node = new CGDCtrlPoint();
+        node->m_pPoint = point;
+        node->m_nType = types[k];
+        node->m_nGrading = graded[k];
+        nodes.AddTail(node);
+    }
+    line->SetNodes(nodes);
+    line->SetClosed(closed ? 1 : 0);
+    auto* curve = new CGAssistantCurve(piece, line);
+    piece->AddPrimitive(curve);
+    piece->AddToSize(-1, curve);
+    curve->SetModified(-1);
+}
+
+void CAutoCADDXFReader::BuildArcCurve(CGPattern* piece, CPointList points) {
+    RemoveDuplicatePoints(points);
+    if (points.GetCount() != 3) return;
+    BuildCurve(piece, points, {NODE_CORNER, NODE_ARC, NODE_CORNER}, {1, 1, 1}, false);
+}
+
+void CAutoCADDXFReader::BuildCircleCurve(CGPattern* piece, CPointList points) {
+    RemoveDuplicatePoints(points);
+    if (points.GetCount() != 3) return;
+    BuildCurve(piece, points, {NODE_ARC, NODE_ARC, NODE_ARC}, {1, 1, 1}, true);
+}
+
+void CAutoCADDXFReader::BuildEllipseCurve(CGPattern* piece, const CPointList& points) {
+    const std::size_t n = static_cast<std::size_t>(points.GetCount());
+    if (n < 2) return;
+    std::vector<int> types(n, NODE_CURVE), graded(n, 0);
+    const bool full = n == static_cast<std::size_t>(kEllipseSamples);
+    if (full) {
+        for (std::size_t i = 0; i < n; i += 7) graded[i] = 1;
+    } else {
+        types.front() = types.back() = NODE_CORNER;
+        graded.front() = graded.back() = 1;
+    }
+    BuildCurve(piece, points, types, graded, full);
+}
+
+void CAutoCADDXFReader::BuildSplineCurve(CGPattern* piece, const CPointList& points) {
+    const std::size_t n = static_cast<std::size_t>(points.GetCount());
+    if (n < 2) return;
+    std::vector<int> types(n, NODE_CURVE), graded(n, 0);
+    types.front() = types.back() = NODE_CORNER;
+    graded.front() = graded.back() = 1;
+    BuildCurve(piece, points, types, graded, false);
+}
+
+void CAutoCADDXFReader::BuildPolylineCurve(CGPattern* piece, CPointList points, bool closed) {
+    if (!closed && points.GetCount() > 2 && points.GetHead() == points.GetTail()) closed = true;
+    RemoveDuplicatePoints(points);
+    const std::size_t n = static_cast<std::size_t>(points.GetCount());
+    if (n < 2) return;
+    std::vector<int> types(n, NODE_CORNER), graded(n, closed && n < 5 ? 1 : 0);
+    if (!closed) graded.front() = graded.back() = 1;
+    BuildCurve(piece, points, types, graded, closed);
+}
+
+void CAutoCADDXFReader::BuildText(CGPattern* piece, const CDXFTextRecord& text) {
+    if (text.text.empty()) return;
+    LOGFONT font = g_TextToolFont;
+    font.lfHeight = SettingToUnits(g_TextToolFont.lfHeight, m_nUnitsPerMM);
+    auto* anchor = new CGDPPoint(piece, kAcadPointColour, 1);
+    anchor->SetPos(-1, text.pos.x, text.pos.y);
+    piece->AddCtrlPoint(anchor);
+    CGPatternText* made = CGPatternText::CGPatternTextFromParams(piece, anchor, font, text.text);
+    piece->AddPrimitive(made);
+    piece->AddToSize(-1, made);
+}

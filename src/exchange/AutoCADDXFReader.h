@@ -1,0 +1,132 @@
+// CAutoCADDXFReader: opens a plain AutoCAD DXF drawing as a new style. The
+// scan turns every entity it knows (arcs, circles, ellipses, lines,
+// polylines, splines, texts) into a point list in model units; Build makes
+// pieces from it: one per large closed outline with what lies inside it, the
+// rest in one more piece bordered by its extent. Every drawing element
+// becomes an assistant curve, so the user cuts real pieces from them.
+// The drawing is hostile input: the reader bounds what it keeps, refuses
+// numbers that are not finite or leave the model range, binary DXF, and a
+// drawing that gives no piece, each with its own message.
+#pragma once
+
+#include "platform/Lists.h"
+#include "platform/ReadResult.h"
+#include "platform/Types.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class CDXFLineSource;
+class CGStyle;
+class CGPattern;
+class CGBorder;
+
+struct CDXFTextRecord {
+    CPoint pos;
+    std::string text;
+};
+
+class CAutoCADDXFReader {
+public:
+    // Points the scan keeps from one drawing; past it the drawing is refused.
+    static constexpr std::size_t kMaxPoints = 2'000'000;
+    // Samples of a full ellipse.
+    static constexpr int kEllipseSamples = 28;
+
+    CAutoCADDXFReader();
+    ~CAutoCADDXFReader();
+    CAutoCADDXFReader(const CAutoCADDXFReader&) = delete;
+    CAutoCADDXFReader& operator=(const CAutoCADDXFReader&) = delete;
+
+    void Reset();
+    // 1 on success, 0 after a refusal (Result says why).
+    int Import(const std::string& path);
+    int ImportBytes(const std::vector<BYTE>& bytes);
+    std::unique_ptr<CGStyle> TakeStyle();
+    const CReadResult& Result() const { return m_result; }
+    int RefusalLine() const { return m_nRefusalLine; }
+
+    CPoint FileToModel(double x, double y);
+    // The three points of an arc (start, middle, end), angles in degrees.
+    static void ArcToPoints(CPoint centre, int radius, double start, double end, CPointList* out);
+    static void CircleToPoints(CPoint centre, int radius, CPointList* out);
+    // An ellipse about the centre with the major axis end at centre + (dx,
+    // dy), sampled with its long axis along x; parameters in radians.
+    static void SampleEllipse(CPoint centre, int dx, int dy, double ratio, double start, double end,
+                              CPointList* out);
+
+    // Options of the file dialog.
+    int m_bReadTexts = 1;
+    int m_nUnit = 1;  // 0 mm, 1 cm, 2 inch
+
+    // What the scan found (visible to tests).
+    std::vector<CPointList> m_Arcs, m_Circles, m_Ellipses, m_Splines, m_OpenLines, m_ClosedLines;
+    std::vector<CDXFTextRecord> m_Texts;
+    std::vector<std::string> m_SizeNames;
+    std::string m_strSampleSize;
+    std::string m_strStyleName;
+    int m_bLongPolyline = 0;
+    int m_nMode = 1;
+    double m_dScale = 1.0;
+    int m_nUnitsPerMM = 1;
+
+    // Piece building (also run by tests on lists they fill).
+    int Build();
+    int HasGeometry();
+    // Joins open lines and splines end to end into closed contours.
+    void ChainContours();
+
+private:
+    struct CRefusal {
+        UINT id;
+        int line;
+    };
+    struct CChainPool;
+
+    [[noreturn]] void Refuse(UINT id);
+    void ReadEntities();
+    bool NextPair(int* code, std::string* value);
+    bool SeekCode(int code, std::string* value);
+    double Number(const std::string& text);
+    int Length(double value);
+    void Keep(std::vector<CPointList>& list, CPointList&& points);
+    void ReadArc();
+    void ReadCircle();
+    void ReadEllipse();
+    void ReadLineEntity();
+    void ReadPolyline();
+    void ReadLwPolyline();
+    void ReadSpline();
+    void ReadPoint();
+    void ReadText();
+    void FileLongPolyline(CPointList&& points, bool closed, bool spline);
+    void ApplyText(CPoint pos, const std::string& text);
+
+    void CreateSizes();
+    bool ExtendChain(CPointList& chain, CChainPool& pool);
+    int BuildSinglePiece(CGPattern** made);
+    int BuildPieces();
+    CGPattern* BuildPiece(const std::string& name, const CPointList& outline, const std::vector<CPointList>& group,
+                          std::vector<CPointList>& small);
+    CRect UnionExtent() const;
+    static bool IsInsideByVotes(const CPointList& p, const CPointList& outline);
+    static bool IsInsideByCentre(const CPointList& p, const CPointList& outline);
+    CGPattern* NewPiece(const std::string& name);
+    CGBorder* BuildBorder(CGPattern* piece, CPointList outline);
+    void BuildCurve(CGPattern* piece, const CPointList& points, const std::vector<int>& types,
+                    const std::vector<int>& graded, bool closed);
+    void BuildArcCurve(CGPattern* piece, CPointList points);
+    void BuildCircleCurve(CGPattern* piece, CPointList points);
+    void BuildEllipseCurve(CGPattern* piece, const CPointList& points);
+    void BuildSplineCurve(CGPattern* piece, const CPointList& points);
+    void BuildPolylineCurve(CGPattern* piece, CPointList points, bool closed);
+    void BuildText(CGPattern* piece, const CDXFTextRecord& text);
+    CGPattern* m_pPiece = nullptr;
+
+    std::unique_ptr<CDXFLineSource> m_src;
+    std::unique_ptr<CGStyle> m_pStyle;
+    CReadResult m_result;
+    int m_nRefusalLine = 0;
+    std::size_t m_nPoints = 0;
+};
