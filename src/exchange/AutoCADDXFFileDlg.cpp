@@ -1,5 +1,6 @@
 #include "exchange/AutoCADDXFFileDlg.h"
 
+#include "platform/MessageReporter.h"
 #include "settings/ToolSettings.h"
 
 #include <utility>

@@ -76,7 +76,7 @@ int CAutoCADDXFReader::Import(const std::string& path) {
     return ImportBytes(bytes);
 }
 
-int CAutoCADDXFReader::ImportBytes(const std::vector<BYTE>& bytes) {
+void CAutoCADDXFReader::StartScan(const std::vector<BYTE>& bytes) {
     m_result = CReadResult{};
     m_nRefusalLine = 0;
     m_pStyle = std::make_unique<CGStyle>("", "", "", "", "", 112, 100);
@@ -86,25 +86,43 @@ int CAutoCADDXFReader::ImportBytes(const std::vector<BYTE>& bytes) {
     m_pStyle->SetViewOriginValue(CPoint(0, 0));
     if (m_nUnit == 1) m_dScale *= 10.0;
     else if (m_nUnit == 2) m_dScale *= 25.4;
+    static const char kBinary[] = "AutoCAD Binary DXF";
+    if (bytes.size() >= sizeof kBinary - 1 && std::memcmp(bytes.data(), kBinary, sizeof kBinary - 1) == 0)
+        throw CRefusal{IDS_ACAD_BINARY, 0};
+    m_src = std::make_unique<CDXFLineSource>(bytes, CDXFLineSource::kMaxLineLength, BYTE(0xFF));
+    ReadEntities();
+    m_src.reset();
+}
+
+int CAutoCADDXFReader::Refused(UINT id, int line) {
+    m_pStyle.reset();
+    m_pPiece = nullptr;
+    m_result.code = 0;
+    m_result.messageId = id;
+    m_nRefusalLine = line;
+    if (line > 0) m_result.detail = FormatResString(IDS_ACAD_LINE, {std::to_string(line)});
+    m_src.reset();
+    return 0;
+}
+
+int CAutoCADDXFReader::ScanBytes(const std::vector<BYTE>& bytes) {
     try {
-        static const char kBinary[] = "AutoCAD Binary DXF";
-        if (bytes.size() >= sizeof kBinary - 1 && std::memcmp(bytes.data(), kBinary, sizeof kBinary - 1) == 0)
-            throw CRefusal{IDS_ACAD_BINARY, 0};
-        m_src = std::make_unique<CDXFLineSource>(bytes, CDXFLineSource::kMaxLineLength, BYTE(0xFF));
-        ReadEntities();
-        m_src.reset();
+        StartScan(bytes);
+    } catch (const CRefusal& refusal) {
+        return Refused(refusal.id, refusal.line);
+    }
+    m_result.code = 1;
+    return 1;
+}
+
+int CAutoCADDXFReader::ImportBytes(const std::vector<BYTE>& bytes) {
+    try {
+        StartScan(bytes);
         // A drawing that gives no piece is refused, not taken as an empty style.
         if (!Build() || m_pStyle->GetPatternListCount() == 0) throw CRefusal{IDS_ACAD_NO_PIECE, 0};
         m_pStyle->SetStyleName(m_strStyleName);
     } catch (const CRefusal& refusal) {
-        m_pStyle.reset();
-        m_pPiece = nullptr;
-        m_result.code = 0;
-        m_result.messageId = refusal.id;
-        m_nRefusalLine = refusal.line;
-        if (refusal.line > 0) m_result.detail = FormatResString(IDS_ACAD_LINE, {std::to_string(refusal.line)});
-        m_src.reset();
-        return 0;
+        return Refused(refusal.id, refusal.line);
     }
     m_result.code = 1;
     return 1;
@@ -378,11 +396,15 @@ void CAutoCADDXFReader::ReadSpline() {
         if (code == 70) {
             closed = (GroupCode(value) & 1) != 0;
         } else if (code == 73) {
+            // No control points: the fit points, when the spline has them,
+            // are its points (writers of fit-point splines give 73 = 0).
             controlCount = GroupCode(value);
-            if (controlCount == 0) return;
         } else if (code == 74) {
             fitCount = GroupCode(value);
             fitPoints = fitCount != 0;
+            if (!fitPoints && controlCount == 0) return;
+        } else if (code == 10 && !fitPoints && controlCount == 0) {
+            return;
         } else if ((code == 10 && !fitPoints) || (code == 11 && fitPoints)) {
             const int seek = code;
             const long long count = fitPoints ? fitCount : controlCount;

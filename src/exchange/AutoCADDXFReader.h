@@ -43,6 +43,8 @@ public:
     // 1 on success, 0 after a refusal (Result says why).
     int Import(const std::string& path);
     int ImportBytes(const std::vector<BYTE>& bytes);
+    // The scan alone, its lists left for a look (tests): 1, or 0 after a refusal.
+    int ScanBytes(const std::vector<BYTE>& bytes);
     std::unique_ptr<CGStyle> TakeStyle();
     const CReadResult& Result() const { return m_result; }
     int RefusalLine() const { return m_nRefusalLine; }
@@ -85,6 +87,9 @@ private:
     struct CChainPool;
 
     [[noreturn]] void Refuse(UINT id);
+    // Both: a new style, the scale, the scan; a refusal throws.
+    void StartScan(const std::vector<BYTE>& bytes);
+    int Refused(UINT id, int line);
     void ReadEntities();
     bool NextPair(int* code, std::string* value);
     bool SeekCode(int code, std::string* value);

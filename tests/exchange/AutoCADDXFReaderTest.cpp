@@ -1,0 +1,268 @@
+// The AutoCAD DXF import: drawings written by ezdxf (R2013 and R12) and by
+// hand, the entity conversions, the keyword scan that starts a reader
+// wherever a keyword stands, closed flags, chaining, the pieces made, the
+// refusals, hostile bytes, and a style that saves and reads back.
+#include "ASTMImportFixtures.h"
+
+#include "exchange/AutoCADDXFReader.h"
+#include "geometry/Distances.h"
+#include "geometry/PointListOps.h"
+#include "model/elements/GDPLine.h"
+#include "model/file/StyleFile.h"
+#include "model/kinds/GAssistantCurve.h"
+#include "platform/ResourceStrings.h"
+
+#include <chrono>
+
+namespace {
+
+struct CAcadRun {
+    std::unique_ptr<CAutoCADDXFReader> reader;
+    std::unique_ptr<CGStyle> style;
+    int result = 0;
+};
+
+CAcadRun ImportAcad(const std::string& text, int unit = 0, int readTexts = 1) {
+    CAcadRun run;
+    run.reader = std::make_unique<CAutoCADDXFReader>();
+    run.reader->m_nUnit = unit;
+    run.reader->m_bReadTexts = readTexts;
+    run.result = run.reader->ImportBytes(Bytes(text));
+    run.style = run.reader->TakeStyle();
+    return run;
+}
+
+// Scans only: the reader's lists after a drawing that also builds a piece.
+std::string Entities(const std::string& body) { return "0\nSECTION\n2\nENTITIES\n" + body + "0\nENDSEC\n0\nEOF\n"; }
+
+std::string Num(double v) {
+    std::ostringstream s;
+    s << v;
+    return s.str();
+}
+
+std::string Lw(const std::vector<std::pair<double, double>>& pts, int flags) {
+    std::string out = "0\nLWPOLYLINE\n8\n0\n90\n" + std::to_string(pts.size()) + "\n70\n" + std::to_string(flags) + "\n";
+    for (const auto& p : pts) out += "10\n" + Num(p.first) + "\n20\n" + Num(p.second) + "\n";
+    return out;
+}
+
+std::string Line(double x1, double y1, double x2, double y2) {
+    return "0\nLINE\n8\n0\n10\n" + Num(x1) + "\n20\n" + Num(y1) + "\n11\n" + Num(x2) + "\n21\n" + Num(y2) + "\n";
+}
+
+std::string Box(double x, double y, double w, double h, int flags = 1) {
+    return Lw({{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}}, flags);
+}
+
+int CountKindAll(CGStyle* style, const std::string& name, int kind) {
+    CGPattern* piece = PieceNamed(style, name);
+    return piece ? CountKind(piece, style->GetBaseSizeIndex(), kind) : -1;
+}
+
+}  // namespace
+
+TEST_F(ASTMImportTest, AcadFixturesFromEzdxf) {
+    for (const char* eol : {"\n", "\r\n", "\r"}) {
+        SCOPED_TRACE(eol[0] == '\r' ? (eol[1] ? "CRLF" : "CR") : "LF");
+        CAcadRun run = ImportAcad(WithLineEnds(ReadDxfFixture("acad-r2013.dxf"), eol));
+        ASSERT_EQ(run.result, 1) << run.reader->Result().Message();
+        CGStyle* style = run.style.get();
+        EXPECT_EQ(style->GetStyleName(), "A1");
+        ASSERT_EQ(style->GetSizeCount(), 2);
+        EXPECT_EQ(style->GetSize(0)->GetName(), "M");
+        EXPECT_EQ(style->GetSize(1)->GetName(), "L");
+        EXPECT_EQ(style->GetBaseSizeIndex(), 1);
+        EXPECT_EQ(style->GetSize(1)->GetColor(), RGB(0, 0, 0));
+        // The 500 x 300 outline (flags 129: closed) and the 100 x 100 one.
+        EXPECT_EQ(style->GetPatternCount(), 2);
+        CGPattern* big = PieceNamed(style, "1");
+        ASSERT_NE(big, nullptr);
+        const std::vector<CPoint> border = BorderPoints(big, 1);
+        ASSERT_EQ(border.size(), 4u);
+        // Line, circle, arc, ellipse, spline and the 15 mm square inside it.
+        EXPECT_EQ(CountKind(big, 1, PK_ASSISTANT_CURVE), 6);
+        EXPECT_EQ(CountKind(big, 1, PK_TEXT), 1);
+        EXPECT_EQ(CountKindAll(style, "2", PK_ASSISTANT_CURVE), 0);
+    }
+    CAcadRun r12 = ImportAcad(ReadDxfFixture("acad-r12.dxf"));
+    ASSERT_EQ(r12.result, 1) << r12.reader->Result().Message();
+    EXPECT_EQ(r12.style->GetPatternCount(), 2);
+    EXPECT_EQ(r12.style->GetSize(0)->GetName(), LoadResString(20015));
+    EXPECT_EQ(CountKindAll(r12.style.get(), "1", PK_ASSISTANT_CURVE), 2);
+}
+
+TEST(AcadGeometryTest, ArcsCirclesEllipses) {
+    CPointList arc;
+    CAutoCADDXFReader::ArcToPoints(CPoint(0, 0), 1000, 350.0, 10.0, &arc);
+    ASSERT_EQ(arc.GetCount(), 3);
+    // The middle at 0 degrees: (r, 0).
+    EXPECT_EQ(arc.GetAt(arc.FindIndex(1)), CPoint(1000, 0));
+    CPointList circle;
+    CAutoCADDXFReader::CircleToPoints(CPoint(10, 10), 5, &circle);
+    EXPECT_EQ(circle.GetHead(), CPoint(10, 15));
+    EXPECT_EQ(circle.GetTail(), CPoint(10, 5));
+    CPointList ellipse;
+    CAutoCADDXFReader::SampleEllipse(CPoint(0, 0), 0, 4000, 0.5, 0.0, 6.28318530718, &ellipse);
+    ASSERT_EQ(ellipse.GetCount(), 28);
+    // Sampled with the long axis along x whatever the drawing said.
+    EXPECT_EQ(ellipse.GetHead(), CPoint(4000, 0));
+    CAutoCADDXFReader::SampleEllipse(CPoint(0, 0), 4000, 0, 0.0005, 0.0, 6.28318530718, &ellipse);
+    EXPECT_EQ(ellipse.GetCount(), 0);
+    // Huge or non-finite parameters: one turn at most, or nothing.
+    CAutoCADDXFReader::SampleEllipse(CPoint(0, 0), 4000, 0, 0.5, 1e9, 2e9, &ellipse);
+    EXPECT_LE(ellipse.GetCount(), 30);
+    CAutoCADDXFReader::SampleEllipse(CPoint(0, 0), 4000, 0, 0.5, std::nan(""), 1.0, &ellipse);
+    EXPECT_EQ(ellipse.GetCount(), 0);
+}
+
+TEST_F(ASTMImportTest, AcadScanEdgeCases) {
+    struct {
+        const char* what;
+        std::string body;
+        std::size_t closed, open, arcs, circles, ellipses, splines;
+    } cases[] = {
+        {"closed by flags 1, 129 and 11; open by 0",
+         Box(0, 0, 50, 50, 129) + Box(60, 0, 50, 50, 11) + Box(0, 60, 50, 50, 0), 2, 1, 0, 0, 0, 0},
+        {"a vertex's 70 closes nothing",
+         "0\nPOLYLINE\n8\n0\n66\n1\n70\n0\n0\nVERTEX\n8\n0\n10\n0\n20\n0\n70\n1\n0\nVERTEX\n8\n0\n10\n50\n20\n0\n70\n1\n"
+         "0\nVERTEX\n8\n0\n10\n50\n20\n50\n70\n1\n0\nSEQEND\n",
+         0, 1, 0, 0, 0, 0},
+        {"lower-case line", "0\nline\n8\n0\n10\n0\n20\n0\n11\n5\n21\n5\n", 0, 1, 0, 0, 0, 0},
+        {"a table entry named LINE starts a LINE", "0\nLTYPE\n2\nLINE\n10\n1\n20\n1\n11\n9\n21\n9\n", 0, 1, 0, 0, 0, 0},
+        {"a LINE of two equal points is kept", Line(3, 3, 3, 3), 0, 1, 0, 0, 0, 0},
+        {"an arc across 0 and one of equal angles",
+         "0\nARC\n10\n0\n20\n0\n40\n10\n50\n350\n51\n10\n0\nARC\n10\n0\n20\n0\n40\n10\n50\n30\n51\n30\n", 0, 0, 1, 0,
+         0, 0},
+        {"an arc of angles past one turn", "0\nARC\n10\n0\n20\n0\n40\n10\n50\n1e12\n51\n1000000000045\n", 0, 0, 1, 0, 0, 0},
+        {"a circle of 0.004 mm", "0\nCIRCLE\n10\n0\n20\n0\n40\n0.004\n0\nCIRCLE\n10\n0\n20\n0\n40\n5\n", 0, 0, 0, 1, 0, 0},
+        {"a full ellipse", "0\nELLIPSE\n10\n0\n20\n0\n11\n0\n21\n40\n40\n0.5\n41\n0\n42\n6.283185307\n", 0, 0, 0, 0, 1,
+         0},
+        {"a spline of control points (74 = 0)",
+         "0\nSPLINE\n70\n8\n73\n3\n74\n0\n10\n0\n20\n0\n10\n5\n20\n5\n10\n9\n20\n0\n", 0, 0, 0, 0, 0, 1},
+        {"a closed spline (70 = 11)",
+         "0\nSPLINE\n70\n11\n73\n3\n74\n0\n10\n0\n20\n0\n10\n5\n20\n5\n10\n9\n20\n0\n", 1, 0, 0, 0, 0, 0},
+        {"a fit-point spline with 73 = 0",
+         "0\nSPLINE\n70\n8\n73\n0\n74\n3\n11\n0\n21\n0\n11\n5\n21\n5\n11\n9\n21\n0\n", 0, 0, 0, 0, 0, 1},
+        {"no control and no fit points", "0\nSPLINE\n70\n8\n73\n0\n74\n0\n10\n0\n20\n0\n", 0, 0, 0, 0, 0, 0},
+        {"a spline without 74 reads on to the next 11",
+         "0\nSPLINE\n70\n8\n73\n3\n10\n0\n20\n0\n10\n5\n20\n5\n" + Line(1, 1, 9, 9), 0, 0, 0, 0, 0, 0},
+        {"a huge vertex count ends with the file",
+         "0\nLWPOLYLINE\n90\n2000000000\n70\n0\n10\n0\n20\n0\n10\n5\n20\n0\n10\n5\n20\n5\n", 0, 1, 0, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CAutoCADDXFReader reader;
+        reader.m_nUnit = 0;
+        ASSERT_EQ(reader.ScanBytes(Bytes(Entities(c.body))), 1) << reader.Result().Message();
+        EXPECT_EQ(reader.m_ClosedLines.size(), c.closed);
+        EXPECT_EQ(reader.m_OpenLines.size(), c.open);
+        EXPECT_EQ(reader.m_Arcs.size(), c.arcs);
+        EXPECT_EQ(reader.m_Circles.size(), c.circles);
+        EXPECT_EQ(reader.m_Ellipses.size(), c.ellipses);
+        EXPECT_EQ(reader.m_Splines.size(), c.splines);
+    }
+    // Texts: keys name the style, the sizes and the sample size.
+    CAutoCADDXFReader texts;
+    texts.ScanBytes(Bytes(Entities("0\nTEXT\n10\n0\n20\n0\n1\nSAMPLE SIZE: 38\n0\nMTEXT\n10\n0\n20\n0\n1\nSTYLE NAME: A1\n")));
+    EXPECT_EQ(texts.m_strSampleSize, "38");
+    EXPECT_EQ(texts.m_SizeNames, std::vector<std::string>{"38"});
+    EXPECT_EQ(texts.m_strStyleName, "A1");
+    EXPECT_EQ(texts.m_Texts.size(), 2u);
+}
+
+TEST_F(ASTMImportTest, AcadPiecesTable) {
+    const std::string square15 = Box(100, 100, 15, 15);
+    struct {
+        const char* what;
+        std::string body;
+        int unit;
+        int pieces;
+        int curvesInFirst;
+    } cases[] = {
+        {"a rectangle with a line", Box(0, 0, 500, 300) + Line(10, 10, 400, 10), 0, 1, 1},
+        {"two outlines", Box(0, 0, 100, 100) + Box(300, 0, 200, 200), 0, 2, 0},
+        {"a 15 mm square inside", Box(0, 0, 500, 300) + square15, 0, 1, 1},
+        {"a 15 mm square alone", square15, 0, 1, 1},
+        {"chains meeting within 4 units",
+         Lw({{0, 0}, {50, 0}, {100, 0}}, 0) + Lw({{100.04, 0}, {100, 50}, {100, 100}}, 0) +
+             Lw({{100, 100.04}, {50, 100}, {0, 100}}, 0) + Lw({{0, 100.04}, {0, 50}, {0, 0.04}}, 0),
+         0, 1, 0},
+        {"chains 5 units apart", Lw({{0, 0}, {50, 0}, {100, 0}}, 0) + Lw({{100.05, 0}, {100, 50}, {100, 100}}, 0) +
+                                     Lw({{100, 100.05}, {50, 100}, {0, 100}}, 0) + Lw({{0, 100.05}, {0, 50}, {0, 0.05}}, 0),
+         0, 1, 4},
+        {"only LINEs forming a square", Line(0, 0, 100, 0) + Line(100, 0, 100, 100) + Line(100, 100, 0, 100) + Line(0, 100, 0, 0),
+         0, 1, 4},
+        {"inch units", Box(0, 0, 2, 2), 2, 1, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CAcadRun run = ImportAcad(Entities(c.body), c.unit);
+        ASSERT_EQ(run.result, 1) << run.reader->Result().Message();
+        EXPECT_EQ(run.style->GetPatternCount(), c.pieces);
+        EXPECT_EQ(CountKindAll(run.style.get(), "1", PK_ASSISTANT_CURVE), c.curvesInFirst);
+    }
+    // The larger outline is piece 1; inch: (2, 2) is (5080, -5080).
+    CAcadRun two = ImportAcad(Entities(Box(0, 0, 100, 100) + Box(300, 0, 200, 200)));
+    EXPECT_EQ(BorderPoints(PieceNamed(two.style.get(), "1"), 0).size(), 4u);
+    EXPECT_EQ(PointListExtent(VectorToPointList(BorderPoints(PieceNamed(two.style.get(), "1"), 0))).Width(), 20001);
+    CAcadRun inch = ImportAcad(Entities(Box(0, 0, 2, 2)), 2);
+    EXPECT_EQ(inch.reader->FileToModel(2, 2), CPoint(5080, -5080));
+}
+
+TEST_F(ASTMImportTest, AcadRefusals) {
+    struct {
+        const char* what;
+        std::string text;
+        UINT id;
+    } cases[] = {
+        {"binary", "AutoCAD Binary DXF\r\n\x1a", 46270},
+        {"no geometry", Entities("0\nTEXT\n10\n0\n20\n0\n1\nHELLO\n"), 46271},
+        {"under 10 mm", Entities(Line(0, 0, 5, 5)), 46271},
+        {"a small closed contour only", Entities(Box(0, 0, 5, 5)), 46271},
+        {"a coordinate that is no number", Entities(Line(0, 0, 1e300, 5)), 46250},
+        {"nan", Entities("0\nLINE\n10\nnan\n20\n0\n11\n5\n21\n5\n"), 46250},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CAcadRun run = ImportAcad(c.text);
+        EXPECT_EQ(run.result, 0);
+        EXPECT_EQ(run.style, nullptr);
+        EXPECT_EQ(run.reader->Result().messageId, c.id);
+    }
+    CAutoCADDXFReader reader;
+    EXPECT_EQ(reader.Import("/no/such/drawing.dxf"), 0);
+    EXPECT_EQ(reader.Result().messageId, 20338u);
+}
+
+TEST_F(ASTMImportTest, AcadHostileBytesNeverCrash) {
+    const auto start = std::chrono::steady_clock::now();
+    for (const char* file : {"acad-r2013.dxf", "acad-r12.dxf"}) {
+        SCOPED_TRACE(file);
+        const std::string text = ReadDxfFixture(file);
+        for (std::size_t n = 0; n <= text.size(); n += 97) {
+            CAcadRun run = ImportAcad(text.substr(0, n));
+            EXPECT_EQ(run.result == 1, static_cast<bool>(run.style));
+        }
+        for (std::size_t i = 0; i < text.size(); i += 61) {
+            std::string flipped = text;
+            flipped[i] = static_cast<char>(flipped[i] ^ (i % 2 ? 0x01 : 0x20));
+            CAcadRun run = ImportAcad(flipped);
+            EXPECT_EQ(run.result == 1, static_cast<bool>(run.style));
+        }
+    }
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 20.0);
+}
+
+TEST_F(ASTMImportTest, AcadImportSavesAndReadsBackByteIdentical) {
+    for (const char* file : {"acad-r2013.dxf", "acad-r12.dxf"}) {
+        SCOPED_TRACE(file);
+        CAcadRun run = ImportAcad(ReadDxfFixture(file));
+        ASSERT_EQ(run.result, 1);
+        const std::vector<BYTE> written = WriteStyleBytes(*run.style, 1);
+        CReadResult read;
+        std::unique_ptr<CGStyle> back(ReadStyleBytes(written, &read));
+        ASSERT_NE(back, nullptr) << read.Message();
+        EXPECT_EQ(WriteStyleBytes(*back, 1), written);
+    }
+}

@@ -1,0 +1,31 @@
+// libFuzzer target over the AutoCAD DXF import: any input must be refused or
+// give a style, and a style must write a design file that reads back and
+// writes the same bytes again.
+#include "exchange/AutoCADDXFReader.h"
+#include "model/elements/GStyle.h"
+#include "model/file/StyleFile.h"
+#include "QuietReporter.h"
+#include "settings/Settings.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static CQuietFuzzReporter reporter;
+    static const bool ready = (SetDefaultSettings(), SetMessageReporter(&reporter), true);
+    (void)ready;
+    CAutoCADDXFReader reader;
+    reader.m_bReadTexts = size % 2;
+    reader.m_nUnit = static_cast<int>((size / 2) % 3);
+    const int ok = reader.ImportBytes(std::vector<BYTE>(data, data + size));
+    std::unique_ptr<CGStyle> style = reader.TakeStyle();
+    if (ok != (style ? 1 : 0)) std::abort();
+    if (!style) return 0;
+    const std::vector<BYTE> written = WriteStyleBytes(*style, 1);
+    CReadResult read;
+    std::unique_ptr<CGStyle> back = ReadStyleBytes(written, &read);
+    if (!back) std::abort();
+    if (WriteStyleBytes(*back, 1) != written) std::abort();
+    return 0;
+}
