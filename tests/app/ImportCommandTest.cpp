@@ -8,12 +8,14 @@
 #include "app/FileChooser.h"
 #include "app/MainFrame.h"
 #include "app/document/DesignDoc.h"
+#include "exchange/AutoCADDXFFileDlg.h"
 #include "exchange/ReadDXFFileDlg.h"
 #include "model/ModelFixtures.h"
 #include "model/file/StyleFile.h"
 #include "platform/RecordingReporter.h"
 #include "platform/TempDir.h"
 #include "settings/FileSettings.h"
+#include "settings/ToolSettings.h"
 
 #include <QApplication>
 
@@ -212,6 +214,77 @@ TEST_F(ImportCommandTest, TIIPImportReplacesTheStyleAndRefusalsChangeNothing) {
     EXPECT_FALSE(doc->CanUndo());
     EXPECT_EQ(g_LastFilePath, m_dir.Path("jacket.dxf"));
     EXPECT_TRUE(app.MainFrame()->IsCommandEnabled(ID_IMPORT_TIIP));
+}
+
+TEST_F(ImportCommandTest, AutoCADImportTakesTheDialogsChoicesAndRefusalsChangeNothing) {
+    m_dir.WriteFile("plan.dxf", ImportFixtureText("acad-r2013.dxf"));
+    m_dir.WriteFile("binary.dxf", std::string("AutoCAD Binary DXF\r\n\x1a\0", 22));
+    m_dir.WriteFile("tiny.dxf", "0\nLINE\n10\n0\n20\n0\n11\n0.5\n21\n0.5\n0\nEOF\n");
+    m_dir.WriteFile("huge.dxf", "0\nLINE\n10\n0\n20\n0\n11\n1e300\n21\n0\n0\nEOF\n");
+    struct CScriptedAcadDialog {
+        std::string path;
+        int unit = 0;
+        int runs = 0;
+        int sawUnit = -1, sawText = -1;
+    } script;
+    CAutoCADDXFFileDlg::SetView([&script](CAutoCADDXFFileDlg& dlg) {
+        ++script.runs;
+        script.sawUnit = dlg.m_nUnit;
+        script.sawText = dlg.m_bReadText;
+        if (script.path.empty()) return IDCANCEL;
+        dlg.OnFileNameOK(script.path, script.unit, 1);
+        return IDOK;
+    });
+    CDesignApp app(m_folders.ProgramFolder());
+    ASSERT_TRUE(app.InitInstance({}));
+    CDesignDoc* doc = app.Document();
+    CGStyle* style = doc->GetStyle();
+    AddCornerLine(style, {AddGradedPoint(style, 0, 0, 0), AddGradedPoint(style, 30000, 0, 20000)});
+    doc->PushUndo();
+    doc->SetPathName(m_dir.Path("work.gtz"), false);
+    doc->SetModifiedFlag(0);
+    const std::vector<BYTE> before = WriteStyleBytes(*style, 1);
+    struct Case {
+        const char* file;
+        const char* says;
+    } cases[] = {{"missing.dxf", "文件不能打开"}, {"binary.dxf", "二进制"}, {"tiny.dxf", "10毫米"}, {"huge.dxf", "数值无效"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::size_t shown = m_reporter.Count();
+        script.path = m_dir.Path(c.file);
+        app.MainFrame()->OnCommand(ID_IMPORT_AUTOCAD_DXF);
+        EXPECT_EQ(m_reporter.Count(), shown + 1u);
+        EXPECT_NE(m_reporter.Last().text.find(c.says), std::string::npos) << m_reporter.Last().text;
+        EXPECT_EQ(doc->GetStyle(), style);
+        EXPECT_EQ(WriteStyleBytes(*doc->GetStyle(), 1), before);
+        EXPECT_EQ(doc->GetPathName(), m_dir.Path("work.gtz"));
+        EXPECT_FALSE(doc->IsModified());
+        EXPECT_TRUE(doc->CanUndo());
+    }
+    // The dialog starts from the settings every time; the choice (mm) is not
+    // written back.
+    EXPECT_EQ(script.sawUnit, 1);
+    EXPECT_EQ(script.sawText, 0);
+    EXPECT_EQ(g_DXFImportOption1, 1);
+    const std::size_t shown = m_reporter.Count();
+    script.path = m_dir.Path("plan.dxf");
+    app.MainFrame()->OnCommand(ID_IMPORT_AUTOCAD_DXF);
+    QApplication::processEvents();
+    EXPECT_EQ(m_reporter.Count(), shown) << m_reporter.Last().text;
+    ASSERT_NE(doc->GetStyle(), style);
+    EXPECT_EQ(doc->GetStyle()->GetStyleName(), "A1");
+    EXPECT_EQ(doc->GetPatternCount(), 2);
+    EXPECT_EQ(doc->GetPathName(), m_dir.Path("plan.gtz"));
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_FALSE(doc->CanUndo());
+    EXPECT_EQ(g_DXFImportOption1, 1);
+    EXPECT_EQ(g_DXFImportOption2, 0);
+    // Cancel does nothing.
+    script.path.clear();
+    CGStyle* imported = doc->GetStyle();
+    app.MainFrame()->OnCommand(ID_IMPORT_AUTOCAD_DXF);
+    EXPECT_EQ(doc->GetStyle(), imported);
+    CAutoCADDXFFileDlg::SetView({});
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "app/FileChooser.h"
 #include "common/QtModal.h"
+#include "exchange/AutoCADDXFFileDlg.h"
 #include "exchange/ReadDXFFileDlg.h"
 #include "platform/MessageReporter.h"
 #include "platform/TempDir.h"
@@ -15,6 +16,7 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QLabel>
+#include <QRadioButton>
 
 #include <gtest/gtest.h>
 
@@ -67,5 +69,48 @@ TEST(ReadDXFFileDlgViewTest, TheRowShowsAndReturnsTheChoices) {
     CReadDXFFileDlg cancelled(1, dir.Path("*.dxf"), "");
     WhenModal([](QWidget* modal) { modal->close(); });
     EXPECT_EQ(RunQtReadDXFFileDlg(nullptr, cancelled), IDCANCEL);
+    EXPECT_TRUE(cancelled.m_strPath.empty());
+}
+
+TEST(ReadDXFFileDlgViewTest, TheAutoCADRowStartsFromTheSettingsAndNeverStoresTheChoice) {
+    SetDefaultSettings();
+    CTempDir dir;
+    dir.WriteFile("plan.dxf", "0\nEOF\n");
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        CAutoCADDXFFileDlg dialog(dir.Path("*.dxf"), "AutoCAD DXF File (*.dxf)|*.dxf|");
+        bool sawRow = false;
+        WhenModal([&](QWidget* modal) {
+            auto* files = qobject_cast<QFileDialog*>(modal);
+            ASSERT_NE(files, nullptr);
+            auto* mm = files->findChild<QRadioButton*>(QStringLiteral("c24722"));
+            auto* cm = files->findChild<QRadioButton*>(QStringLiteral("c24723"));
+            auto* inch = files->findChild<QRadioButton*>(QStringLiteral("c24724"));
+            auto* texts = files->findChild<QCheckBox*>(QStringLiteral("c20299"));
+            EXPECT_NE(files->findChild<QLabel*>(QStringLiteral("c20339")), nullptr);
+            if (mm && cm && inch && texts) {
+                sawRow = true;
+                // Every opening starts at the defaults: cm, texts unticked.
+                EXPECT_FALSE(mm->isChecked());
+                EXPECT_TRUE(cm->isChecked());
+                EXPECT_FALSE(inch->isChecked());
+                EXPECT_FALSE(texts->isChecked());
+                inch->setChecked(true);
+                texts->setChecked(true);
+            }
+            files->selectFile(QString::fromStdString(dir.Path("plan.dxf")));
+            static_cast<QDialog*>(files)->accept();
+        });
+        EXPECT_EQ(RunQtAutoCADDXFFileDlg(nullptr, dialog), IDOK);
+        EXPECT_TRUE(sawRow);
+        EXPECT_EQ(dialog.m_strPath, dir.Path("plan.dxf"));
+        EXPECT_EQ(dialog.m_nUnit, 2);
+        EXPECT_EQ(dialog.m_bReadText, 1);
+        EXPECT_EQ(g_DXFImportOption1, 1);
+        EXPECT_EQ(g_DXFImportOption2, 0);
+    }
+    CAutoCADDXFFileDlg cancelled(dir.Path("*.dxf"), "");
+    WhenModal([](QWidget* modal) { modal->close(); });
+    EXPECT_EQ(RunQtAutoCADDXFFileDlg(nullptr, cancelled), IDCANCEL);
     EXPECT_TRUE(cancelled.m_strPath.empty());
 }

@@ -4,9 +4,12 @@
 // success; otherwise non-zero with the user's message on stderr and nothing
 // written. A rule file given here is used whatever name the DXF asks for.
 // dxf-import --tiip IN.dxf OUT.gtz reads a TIIP file as File > Open TIIP
-// file does (scale 1.0, texts read).
+// file does (scale 1.0, texts read); dxf-import --autocad IN.dxf OUT.gtz a
+// drawing as File > Open AutoCAD DXF file does with the remembered unit and
+// read-text choice.
 #include "app/LanguageLibrary.h"
 #include "exchange/ASTMReader.h"
+#include "exchange/AutoCADDXFReader.h"
 #include "exchange/TIIPReader.h"
 #include "model/elements/GStyle.h"
 #include "model/file/StyleFile.h"
@@ -53,18 +56,32 @@ int ImportTIIP(const std::string& in, const std::string& out) {
     CTIIPReader::FinishStyle(style.get());
     return WriteDesignFile(*style, out);
 }
+int ImportAutoCAD(const std::string& in, const std::string& out) {
+    CAutoCADDXFReader reader;
+    reader.m_nUnit = g_DXFImportOption1;
+    reader.m_bReadTexts = g_DXFImportOption2;
+    if (!reader.Import(in)) {
+        std::fprintf(stderr, "%s\n", reader.Result().Message().c_str());
+        return 1;
+    }
+    std::unique_ptr<CGStyle> style = reader.TakeStyle();
+    return WriteDesignFile(*style, out);
+}
 }  // namespace
 
 int main(int argc, char** argv) {
     const std::string mode = argc > 1 ? argv[1] : "";
-    if (mode == "--tiip" ? argc != 4 : (argc != 3 && argc != 4)) {
-        std::fprintf(stderr, "usage: dxf-import IN.dxf [RULES.rul] OUT.gtz\n       dxf-import --tiip IN.dxf OUT.gtz\n");
+    const bool named = mode == "--tiip" || mode == "--autocad";
+    if (named ? argc != 4 : (argc != 3 && argc != 4)) {
+        std::fprintf(stderr, "usage: dxf-import IN.dxf [RULES.rul] OUT.gtz\n"
+                             "       dxf-import --tiip IN.dxf OUT.gtz\n       dxf-import --autocad IN.dxf OUT.gtz\n");
         return 2;
     }
     SetDefaultSettings();
     ReadConfig();
     SetResourceLibrary(nullptr);
     if (mode == "--tiip") return ImportTIIP(argv[2], argv[3]);
+    if (mode == "--autocad") return ImportAutoCAD(argv[2], argv[3]);
     const std::string in = argv[1];
     const std::string out = argv[argc - 1];
     CASTMReader reader(in);
