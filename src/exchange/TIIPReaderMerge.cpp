@@ -367,5 +367,9 @@ void CTIIPReader::FinishStyle(CGStyle* style) {
     for (CGPattern* piece : PiecesOf(style)) {
         UpdateTIIPElements(piece);
         piece->MarkChanged(-1);
+        // Also in the sizes whose lists do not hold them (a notch of one
+        // size's border keeps data for every size): what the next open
+        // computes, the first save writes.
+        for (CGPPrimitive* p : PrimitivesOf(piece)) p->SetModified(-1);
     }
 }

@@ -519,20 +519,25 @@ TEST_F(ASTMImportTest, TIIPHostileBytesNeverCrash) {
     EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 20.0);
 }
 
-// tiip-fuzz-empty-comment.dxf, found by the fuzz target, holds a COMMENT text
-// with an empty label, which the next open would have dropped.
+// The fuzz target found tiip-fuzz-empty-comment.dxf (a COMMENT text with an
+// empty label, which the next open would have dropped) and
+// tiip-fuzz-stale-notch.dxf (a notch whose data for a size not listing it
+// was never brought up to date).
 TEST_F(ASTMImportTest, TIIPImportSavesAndReadsBackByteIdentical) {
-    for (const char* file : {"tiip-two-pieces.dxf", "tiip-interleaved.dxf", "tiip-fuzz-empty-comment.dxf"}) {
-        SCOPED_TRACE(file);
-        CTIIPRun run = ImportTIIP(ReadDxfFixture(file));
-        ASSERT_EQ(run.result, 1);
-        // As the import command leaves it.
-        CTIIPReader::FinishStyle(run.style.get());
-        const std::vector<BYTE> written = WriteStyleBytes(*run.style, 1);
-        CReadResult read;
-        std::unique_ptr<CGStyle> back(ReadStyleBytes(written, &read));
-        ASSERT_NE(back, nullptr) << read.Message();
-        EXPECT_EQ(DescribeStyle(*back), DescribeStyle(*run.style));
-        EXPECT_EQ(WriteStyleBytes(*back, 1), written);
-    }
+    for (const char* file :
+         {"tiip-two-pieces.dxf", "tiip-interleaved.dxf", "tiip-fuzz-empty-comment.dxf", "tiip-fuzz-stale-notch.dxf"})
+        for (const char* scale : {"1.0", "1/25.4"})
+            for (int readTexts : {1, 0}) {
+                SCOPED_TRACE(std::string(file) + " " + scale + (readTexts ? " texts" : ""));
+                CTIIPRun run = ImportTIIP(ReadDxfFixture(file), scale, readTexts);
+                ASSERT_EQ(run.result, 1);
+                // As the import command leaves it.
+                CTIIPReader::FinishStyle(run.style.get());
+                const std::vector<BYTE> written = WriteStyleBytes(*run.style, 1);
+                CReadResult read;
+                std::unique_ptr<CGStyle> back(ReadStyleBytes(written, &read));
+                ASSERT_NE(back, nullptr) << read.Message();
+                EXPECT_EQ(DescribeStyle(*back), DescribeStyle(*run.style));
+                EXPECT_EQ(WriteStyleBytes(*back, 1), written);
+            }
 }
