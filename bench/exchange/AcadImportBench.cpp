@@ -1,0 +1,110 @@
+// The AutoCAD DXF import of a drawing made in memory: 40 closed outlines
+// (LWPOLYLINE, 60 points each), 2,000 LINEs inside them and 500 open
+// three-point polylines that chain, in fours, into 125 closed contours. The
+// whole import: scan, grouping and voting, pieces; and the same without the
+// outlines, where the parts are chained. Target: under 200 ms.
+#include "exchange/AutoCADDXFReader.h"
+#include "model/elements/GStyle.h"
+#include "settings/Settings.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+constexpr int kAcadOutlines = 40;
+constexpr int kAcadLines = 2000;
+constexpr int kAcadChainParts = 500;
+
+void Pair(std::string& out, int code, const std::string& value) {
+    out += std::to_string(code) + "\n" + value + "\n";
+}
+
+std::string Coord(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.3f", v);
+    return buf;
+}
+
+// outlines: the closed outlines (pieces mode); without them the drawing
+// holds only open parts and lines, and the parts are chained.
+std::string MakeDrawing(bool outlines) {
+    std::string f;
+    Pair(f, 0, "SECTION");
+    Pair(f, 2, "ENTITIES");
+    for (int o = 0; o < (outlines ? kAcadOutlines : 0); ++o) {
+        const double cx = (o % 8) * 600.0, cy = (o / 8) * 600.0;
+        Pair(f, 0, "LWPOLYLINE");
+        Pair(f, 8, "0");
+        Pair(f, 90, "60");
+        Pair(f, 70, "1");
+        for (int i = 0; i < 60; ++i) {
+            const double a = 2.0 * 3.14159265358979 * i / 60;
+            Pair(f, 10, Coord(cx + 250 * std::cos(a)));
+            Pair(f, 20, Coord(cy + 250 * std::sin(a)));
+        }
+    }
+    for (int l = 0; l < kAcadLines; ++l) {
+        const int o = l % kAcadOutlines;
+        const double cx = (o % 8) * 600.0, cy = (o / 8) * 600.0, d = (l / kAcadOutlines) * 3.0 - 75.0;
+        Pair(f, 0, "LINE");
+        Pair(f, 8, "0");
+        Pair(f, 10, Coord(cx - 100));
+        Pair(f, 20, Coord(cy + d));
+        Pair(f, 11, Coord(cx + 100));
+        Pair(f, 21, Coord(cy + d));
+    }
+    // Squares of 40 mm away from the outlines, each of four open parts.
+    for (int q = 0; q < kAcadChainParts / 4; ++q) {
+        const double x = 6000.0 + (q % 12) * 60.0, y = (q / 12) * 60.0;
+        const double corners[5][2] = {{x, y}, {x + 40, y}, {x + 40, y + 40}, {x, y + 40}, {x, y}};
+        for (int k = 0; k < 4; ++k) {
+            Pair(f, 0, "LWPOLYLINE");
+            Pair(f, 8, "0");
+            Pair(f, 90, "3");
+            Pair(f, 70, "0");
+            const double mx = (corners[k][0] + corners[k + 1][0]) / 2, my = (corners[k][1] + corners[k + 1][1]) / 2;
+            for (const double* p : {corners[k], static_cast<const double*>(nullptr), corners[k + 1]}) {
+                Pair(f, 10, Coord(p ? p[0] : mx));
+                Pair(f, 20, Coord(p ? p[1] : my));
+            }
+        }
+    }
+    Pair(f, 0, "ENDSEC");
+    Pair(f, 0, "EOF");
+    return f;
+}
+
+void RunAcadImport(benchmark::State& state, const std::string& text, int pieces) {
+    SetDefaultSettings();
+    const std::vector<BYTE> bytes(text.begin(), text.end());
+    for (auto _ : state) {
+        CAutoCADDXFReader reader;
+        reader.m_nUnit = 0;
+        const int ok = reader.ImportBytes(bytes);
+        std::unique_ptr<CGStyle> style = reader.TakeStyle();
+        if (!ok || style->GetPatternCount() < pieces) {
+            state.SkipWithError("the import failed");
+            break;
+        }
+        benchmark::DoNotOptimize(style.get());
+    }
+}
+
+void BM_AcadImport(benchmark::State& state) {
+    static const std::string text = MakeDrawing(true);
+    RunAcadImport(state, text, kAcadOutlines);
+}
+
+// The 500 parts chained into 125 squares, the lines in the rest piece.
+void BM_AcadImportChained(benchmark::State& state) {
+    static const std::string text = MakeDrawing(false);
+    RunAcadImport(state, text, kAcadChainParts / 4);
+}
+
+}  // namespace
+
+BENCHMARK(BM_AcadImport)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AcadImportChained)->Unit(benchmark::kMillisecond);
