@@ -5,6 +5,7 @@
 
 #include "exchange/ASTMText.h"
 #include "exchange/DXFLineSource.h"
+#include "exchange/ImportRefusal.h"
 #include "model/elements/GStyle.h"
 #include "model/piece/GPattern.h"
 #include "platform/File.h"
@@ -58,13 +59,7 @@ void CASTMReader::Refuse(UINT id, int line) { throw CRefusal{id, line}; }
 int CASTMReader::Import(const std::string& path) {
     m_strPath = m_strRulePath = path;
     std::vector<BYTE> bytes;
-    bool tooLarge = false;
-    if (!CDXFLineSource::ReadFile(path, CASTMLimits::kMaxFileBytes, &bytes, &tooLarge)) {
-        m_result = CReadResult{};
-        m_result.messageId = tooLarge ? 46254 : 20271;
-        m_result.detail = path;
-        return 0;
-    }
+    if (!ReadImportFile(path, 20271, &bytes, &m_result)) return 0;
     const std::string folder = FolderOf(path);
     return ImportBytes(bytes, [folder](const std::string& name, std::vector<BYTE>* out) {
         bool big = false;
@@ -96,10 +91,8 @@ int CASTMReader::ImportBytes(const std::vector<BYTE>& dxf, const CRuleFileSource
         m_pPiece = nullptr;
         m_Rules.clear();
         m_warnings.clear();
-        m_result.code = 0;
-        m_result.messageId = refusal.id;
+        SetImportRefusal(&m_result, refusal.id, refusal.line);
         m_nRefusalLine = refusal.line;
-        if (refusal.line > 0) m_result.detail = FormatResString(46255, {std::to_string(refusal.line)});
         m_src.reset();
         return 0;
     }

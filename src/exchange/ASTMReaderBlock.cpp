@@ -292,11 +292,7 @@ void CASTMReader::ApplyPieceAttribute(const std::string& raw) {
         return;
     }
     if (has("QUANTITY")) {
-        ++m_nQuantity;
-        CGPieceFabric& f = fabricAt(m_nQuantity);
-        int q = GroupCode(Trim(value));
-        q = q < 0 ? 0 : q > 9999 ? 9999 : q;
-        for (int s = 0; s < sizes; ++s) f.m_counts.SetAt(s, q);
+        if (!SetFabricQuantity(piece, ++m_nQuantity, sizes, value)) Refuse(46252);
         return;
     }
     if (has("MATERIAL") || has("CATEGORY")) {

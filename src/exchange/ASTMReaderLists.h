@@ -3,12 +3,14 @@
 #pragma once
 
 #include "exchange/ASTMReader.h"
+#include "exchange/ASTMText.h"
 #include "model/elements/GDPLine.h"
 #include "model/kinds/GAssistantCurve.h"
 #include "model/piece/GPCurve.h"
 #include "model/piece/GPattern.h"
 #include "platform/Lists.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <unordered_map>
 #include <unordered_set>
@@ -66,6 +68,17 @@ inline CGPieceFabric* FabricRecordAt(CGPattern* piece, int number, int sizes) {
         for (int s = 0; s < sizes; ++s) f.m_counts.Add(0);
     }
     return &f;
+}
+
+// A QUANTITY text: every size's count of the record of that number, from the
+// value's leading integer kept within 0 to 9999. False past the records an
+// import may make.
+inline bool SetFabricQuantity(CGPattern* piece, int number, int sizes, const std::string& value) {
+    CGPieceFabric* record = FabricRecordAt(piece, number, sizes);
+    if (!record) return false;
+    const int q = std::clamp(GroupCode(Trim(value)), 0, 9999);
+    for (int s = 0; s < record->m_counts.GetSize(); ++s) record->m_counts.SetAt(s, q);
+    return true;
 }
 
 inline std::vector<CGPPrimitive*> PrimitivesOf(const CGPattern* piece) {

@@ -6,6 +6,7 @@
 #include "exchange/ASTMReader.h"
 #include "exchange/ASTMText.h"
 #include "exchange/DXFLineSource.h"
+#include "exchange/ImportRefusal.h"
 #include "geometry/PointsLines.h"
 #include "geometry/PolylineIntersect.h"
 #include "model/elements/GStyle.h"
@@ -22,8 +23,6 @@ namespace {
 constexpr UINT IDS_ACAD_CANNOT_OPEN = 20338;
 constexpr UINT IDS_ACAD_BAD_NUMBER = 46250;
 constexpr UINT IDS_ACAD_TOO_MANY = 46252;
-constexpr UINT IDS_ACAD_TOO_LARGE = 46254;
-constexpr UINT IDS_ACAD_LINE = 46255;
 constexpr UINT IDS_ACAD_BINARY = 46270;
 constexpr UINT IDS_ACAD_NO_PIECE = 46271;
 constexpr double kAcadPi = 3.14159265359;
@@ -65,15 +64,9 @@ void CAutoCADDXFReader::Refuse(UINT id) { throw CRefusal{id, m_src ? m_src->Line
 
 int CAutoCADDXFReader::Import(const std::string& path) {
     std::vector<BYTE> bytes;
-    bool tooLarge = false;
-    if (!CDXFLineSource::ReadFile(path, CASTMLimits::kMaxFileBytes, &bytes, &tooLarge)) {
-        m_result = CReadResult{};
-        m_result.messageId = tooLarge ? IDS_ACAD_TOO_LARGE : IDS_ACAD_CANNOT_OPEN;
-        m_result.detail = path;
-        m_pStyle.reset();
-        return 0;
-    }
-    return ImportBytes(bytes);
+    if (ReadImportFile(path, IDS_ACAD_CANNOT_OPEN, &bytes, &m_result)) return ImportBytes(bytes);
+    m_pStyle.reset();
+    return 0;
 }
 
 void CAutoCADDXFReader::StartScan(const std::vector<BYTE>& bytes) {
@@ -97,10 +90,8 @@ void CAutoCADDXFReader::StartScan(const std::vector<BYTE>& bytes) {
 int CAutoCADDXFReader::Refused(UINT id, int line) {
     m_pStyle.reset();
     m_pPiece = nullptr;
-    m_result.code = 0;
-    m_result.messageId = id;
+    SetImportRefusal(&m_result, id, line);
     m_nRefusalLine = line;
-    if (line > 0) m_result.detail = FormatResString(IDS_ACAD_LINE, {std::to_string(line)});
     m_src.reset();
     return 0;
 }
@@ -353,15 +344,20 @@ void CAutoCADDXFReader::ReadLwPolyline() {
         }
     }
     if (code != 10) return;
-    // The count is the file's word: the loop also ends with the file.
-    for (long long i = 0;; ++i) {
-        const double x = Number(value);
-        if (!NextPair(&code, &value)) break;
-        points.AddTail(FileToModel(x, Number(value)));
-        if (m_nPoints + static_cast<std::size_t>(points.GetCount()) > kMaxPoints) Refuse(IDS_ACAD_TOO_MANY);
-        if (i + 1 >= count || !SeekCode(10, &value)) break;
-    }
+    ReadCountedPoints(10, count, &value, &points);
     FileLongPolyline(std::move(points), closed, false);
+}
+
+void CAutoCADDXFReader::ReadCountedPoints(int code, long long count, std::string* value, CPointList* points) {
+    // The count is the file's word: the loop also ends with the file.
+    int got = 0;
+    for (long long i = 0;; ++i) {
+        const double x = Number(*value);
+        if (!NextPair(&got, value)) break;
+        points->AddTail(FileToModel(x, Number(*value)));
+        if (m_nPoints + static_cast<std::size_t>(points->GetCount()) > kMaxPoints) Refuse(IDS_ACAD_TOO_MANY);
+        if (i + 1 >= count || !SeekCode(code, value)) break;
+    }
 }
 
 void CAutoCADDXFReader::ReadPolyline() {
@@ -406,15 +402,7 @@ void CAutoCADDXFReader::ReadSpline() {
         } else if (code == 10 && !fitPoints && controlCount == 0) {
             return;
         } else if ((code == 10 && !fitPoints) || (code == 11 && fitPoints)) {
-            const int seek = code;
-            const long long count = fitPoints ? fitCount : controlCount;
-            for (long long i = 0;; ++i) {
-                const double x = Number(value);
-                if (!NextPair(&code, &value)) break;
-                points.AddTail(FileToModel(x, Number(value)));
-                if (m_nPoints + static_cast<std::size_t>(points.GetCount()) > kMaxPoints) Refuse(IDS_ACAD_TOO_MANY);
-                if (i + 1 >= count || !SeekCode(seek, &value)) break;
-            }
+            ReadCountedPoints(code, fitPoints ? fitCount : controlCount, &value, &points);
             break;
         }
     }

@@ -105,6 +105,9 @@ private:
     void ReadSpline();
     void ReadPoint();
     void ReadText();
+    // From the x value just read: the point, then up to count points each
+    // after the next pair of the code.
+    void ReadCountedPoints(int code, long long count, std::string* value, CPointList* points);
     void FileLongPolyline(CPointList&& points, bool closed, bool spline);
     void ApplyText(CPoint pos, const std::string& text);
 

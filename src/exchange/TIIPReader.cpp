@@ -6,6 +6,7 @@
 #include "exchange/ASTMReader.h"
 #include "exchange/ASTMText.h"
 #include "exchange/DXFLineSource.h"
+#include "exchange/ImportRefusal.h"
 #include "model/elements/GStyle.h"
 #include "model/piece/GPattern.h"
 #include "platform/ResourceStrings.h"
@@ -22,12 +23,11 @@ constexpr UINT IDS_TIIP_NOT_TIIP = 20277;
 constexpr UINT IDS_TIIP_INCOMPLETE = 20275;
 constexpr UINT IDS_TIIP_CANNOT_OPEN = 20271;
 // Shared with the AAMA/ASTM import: a bad number, a bad scale, beyond the
-// limits, too large, "line n".
+// limits, too large.
 constexpr UINT IDS_TIIP_BAD_NUMBER = 46250;
 constexpr UINT IDS_TIIP_BAD_SCALE = 46251;
 constexpr UINT IDS_TIIP_LIMITS = 46252;
 constexpr UINT IDS_TIIP_TOO_LARGE = 46254;
-constexpr UINT IDS_TIIP_LINE = 46255;
 // The name of the one size of a file that names none.
 constexpr UINT IDS_TIIP_BASE_SIZE = 20015;
 
@@ -120,15 +120,9 @@ void CTIIPReader::CountElement() {
 
 int CTIIPReader::Import(const std::string& path) {
     std::vector<BYTE> bytes;
-    bool tooLarge = false;
-    if (!CDXFLineSource::ReadFile(path, CASTMLimits::kMaxFileBytes, &bytes, &tooLarge)) {
-        m_result = CReadResult{};
-        m_result.messageId = tooLarge ? IDS_TIIP_TOO_LARGE : IDS_TIIP_CANNOT_OPEN;
-        m_result.detail = path;
-        m_pStyle.reset();
-        return 0;
-    }
-    return ImportBytes(bytes);
+    if (ReadImportFile(path, IDS_TIIP_CANNOT_OPEN, &bytes, &m_result)) return ImportBytes(bytes);
+    m_pStyle.reset();
+    return 0;
 }
 
 int CTIIPReader::ImportBytes(const std::vector<BYTE>& bytes) {
@@ -150,10 +144,8 @@ int CTIIPReader::ImportBytes(const std::vector<BYTE>& bytes) {
     } catch (const CRefusal& refusal) {
         m_pStyle.reset();
         m_pPiece = nullptr;
-        m_result.code = 0;
-        m_result.messageId = refusal.id;
+        SetImportRefusal(&m_result, refusal.id, refusal.line);
         m_nRefusalLine = refusal.line;
-        if (refusal.line > 0) m_result.detail = FormatResString(IDS_TIIP_LINE, {std::to_string(refusal.line)});
         m_src.reset();
         return 0;
     }

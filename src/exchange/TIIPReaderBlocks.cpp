@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 using namespace astm;
 
@@ -34,6 +35,24 @@ namespace {
 constexpr COLORREF kTIIPPointColour = RGB(255, 255, 255);
 constexpr UINT IDS_TIIP_NUMBER_RANGE = 46250;
 constexpr UINT IDS_TIIP_TOO_MANY = 46252;
+
+// Nodes read but not yet given to a curve. A refusal, or a curve that is not
+// built, frees them with their design points: points no element stands on
+// would go at the next open, so a saved import would not read back as it
+// was written.
+template <class Node>
+struct CTIIPPendingNodes {
+    std::vector<Node*>& nodes;
+    CGPattern* piece;
+    bool owned = true;
+    ~CTIIPPendingNodes() {
+        if (!owned) return;
+        for (Node* p : nodes) {
+            piece->DeleteCtrlPoint(p->m_pPoint);
+            delete p;
+        }
+    }
+};
 
 }  // namespace
 
@@ -142,26 +161,11 @@ void CTIIPReader::ReadPolyline() {
 }
 
 void CTIIPReader::ReadBorder() {
-    auto* border = new CGBorder(m_pPiece);
+    std::unique_ptr<CGBorder> border(new CGBorder(m_pPiece));
     std::vector<CGPCtrlPoint*> nodes;
     std::vector<CNotchRequest> notches;
     CPoint first;
-    // The nodes belong to no curve until they are set; a refusal frees them.
-    // Points no element stands on would go at the next open, so a saved
-    // import would not read back as it was written: they go with their node.
-    struct CPending {
-        CGBorder*& border;
-        std::vector<CGPCtrlPoint*>& nodes;
-        CGPattern* piece;
-        ~CPending() {
-            if (!border) return;
-            for (CGPCtrlPoint* p : nodes) {
-                piece->DeleteCtrlPoint(p->m_pPoint);
-                delete p;
-            }
-            delete border;
-        }
-    } pending{border, nodes, m_pPiece};
+    CTIIPPendingNodes<CGPCtrlPoint> pending{nodes, m_pPiece};
     std::string line;
     while (NextLine(&line)) {
         if (line == "SEQEND") break;
@@ -196,7 +200,7 @@ void CTIIPReader::ReadBorder() {
         if (nodes.empty()) first = at;
         if (nodes.empty() || at != first) {
             if (nodes.size() >= static_cast<std::size_t>(CASTMLimits::kMaxPointsPerBlock)) Refuse(IDS_TIIP_TOO_MANY);
-            nodes.push_back(NewBorderNode(border, at, comment.rest, comment.b == 2 ? CPT_CURVE : CPT_STRAIGHT));
+            nodes.push_back(NewBorderNode(border.get(), at, comment.rest, comment.b == 2 ? CPT_CURVE : CPT_STRAIGHT));
             notch.node = nodes.size() - 1;
         }
         if (comment.c == 1) {
@@ -206,11 +210,12 @@ void CTIIPReader::ReadBorder() {
     }
     // An outline needs two distinct points; fewer build no border.
     if (nodes.size() < 2) return;
+    CountElement();
     CCtrlPointList list;
     for (CGPCtrlPoint* p : nodes) list.AddTail(p);
-    CGBorder* made = border;
-    border = nullptr;  // owned by the piece from here on
-    CountElement();
+    // Owned by the piece from here on.
+    CGBorder* made = border.release();
+    pending.owned = false;
     m_pPiece->AddPrimitive(made);
     m_pPiece->AddToSize(m_nSize, made);
     made->SetCtrlPoints(list, 1);
@@ -248,18 +253,7 @@ void CTIIPReader::BuildNotch(CGBorder* border, CGDPPoint* point, const CNotchReq
 void CTIIPReader::ReadInnerPolyline() {
     int lineType = 0, closed = 0;
     std::vector<CGDCtrlPoint*> nodes;
-    struct CPendingNodes {
-        std::vector<CGDCtrlPoint*>& nodes;
-        CGPattern* piece;
-        bool owned = true;
-        ~CPendingNodes() {
-            if (!owned) return;
-            for (CGDCtrlPoint* p : nodes) {
-                piece->DeleteCtrlPoint(p->m_pPoint);
-                delete p;
-            }
-        }
-    } pending{nodes, m_pPiece};
+    CTIIPPendingNodes<CGDCtrlPoint> pending{nodes, m_pPiece};
     CPoint first, last;
     std::string line;
     bool have = NextLine(&line);
@@ -480,10 +474,7 @@ void CTIIPReader::ApplyPieceAttribute(const std::string& raw) {
     const std::string value = text.substr(colon + 1);
     auto has = [&](const char* word) { return key.find(word) != std::string::npos; };
     if (has("QUANTITY")) {
-        CGPieceFabric* record = FabricRecordAt(m_pPiece, ++m_nQuantity, m_pStyle->GetSizeCount());
-        if (!record) Refuse(IDS_TIIP_TOO_MANY);
-        const int q = std::clamp(GroupCode(value), 0, 9999);
-        for (int s = 0; s < record->m_counts.GetSize(); ++s) record->m_counts.SetAt(s, q);
+        if (!SetFabricQuantity(m_pPiece, ++m_nQuantity, m_pStyle->GetSizeCount(), value)) Refuse(IDS_TIIP_TOO_MANY);
     }
     if (has("FABRIC") || has("CATEGORY")) {
         CGPieceFabric* record = FabricRecordAt(m_pPiece, ++m_nMaterial, m_pStyle->GetSizeCount());

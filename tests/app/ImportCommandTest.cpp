@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <fstream>
 #include <iterator>
 
@@ -66,6 +67,45 @@ public:
 
 class ImportCommandTest : public ::testing::Test {
 protected:
+    struct CRefusalCase {
+        const char* file;
+        const char* says;
+    };
+    // The open document before an import: a line, an undo entry, a name.
+    CGStyle* PrepareOpenDocument(CDesignDoc* doc) {
+        CGStyle* style = doc->GetStyle();
+        AddCornerLine(style, {AddGradedPoint(style, 0, 0, 0), AddGradedPoint(style, 30000, 0, 20000)});
+        doc->PushUndo();
+        doc->SetPathName(m_dir.Path("work.gtz"), false);
+        return style;
+    }
+    // Each file refused by the command (the save question of a modified
+    // document answered No): one message saying why, and the open document
+    // exactly as it was.
+    void ExpectRefusals(CDesignApp& app, UINT command, const std::function<void(const std::string&)>& choose,
+                        const std::vector<CRefusalCase>& cases, std::initializer_list<int> modifiedStates) {
+        CDesignDoc* doc = app.Document();
+        CGStyle* style = doc->GetStyle();
+        const std::vector<BYTE> before = WriteStyleBytes(*style, 1);
+        for (int modified : modifiedStates)
+            for (const CRefusalCase& c : cases) {
+                SCOPED_TRACE(std::string(c.file) + (modified ? " modified" : ""));
+                doc->SetModifiedFlag(modified);
+                if (modified) m_reporter.Answer(IDNO);
+                const std::size_t shown = m_reporter.Count();
+                choose(m_dir.Path(c.file));
+                app.MainFrame()->OnCommand(command);
+                EXPECT_EQ(m_reporter.Count(), shown + (modified ? 2u : 1u));
+                EXPECT_NE(m_reporter.Last().text.find(c.says), std::string::npos) << m_reporter.Last().text;
+                EXPECT_EQ(doc->GetStyle(), style);
+                EXPECT_EQ(WriteStyleBytes(*doc->GetStyle(), 1), before);
+                EXPECT_EQ(doc->GetPathName(), m_dir.Path("work.gtz"));
+                EXPECT_EQ(doc->IsModified(), modified);
+                EXPECT_TRUE(doc->CanUndo());
+                EXPECT_FALSE(doc->IsConverted());
+            }
+    }
+
     CTestFolders m_folders;
     CRecordingReporter m_reporter;
     CTempDir m_dir;
@@ -116,37 +156,15 @@ TEST_F(ImportCommandTest, RefusalsLeaveTheOpenDocumentAsItWas) {
     CDesignApp app(m_folders.ProgramFolder());
     ASSERT_TRUE(app.InitInstance({}));
     CDesignDoc* doc = app.Document();
-    CGStyle* style = doc->GetStyle();
-    AddCornerLine(style, {AddGradedPoint(style, 0, 0, 0), AddGradedPoint(style, 30000, 0, 20000)});
-    doc->PushUndo();
-    doc->SetPathName(m_dir.Path("work.gtz"), false);
-    const std::vector<BYTE> before = WriteStyleBytes(*style, 1);
-    struct Case {
-        const char* file;
-        const char* says;
-    } cases[] = {{"missing.dxf", "文件不能打开"},
-                 {"blocked.dxf", "非AAMA/ASTM格式文件"},
-                 {"cut.dxf", "文件数据不全"},
-                 {"nan.dxf", "数值无效"},
-                 {"empty.dxf", "没有纸样"}};
-    for (int modified : {1, 0})
-        for (const Case& c : cases) {
-            SCOPED_TRACE(std::string(c.file) + (modified ? " modified" : ""));
-            doc->SetModifiedFlag(modified);
-            // The save question is answered No.
-            if (modified) m_reporter.Answer(IDNO);
-            const std::size_t shown = m_reporter.Count();
-            m_dialog.m_strPath = m_dir.Path(c.file);
-            app.MainFrame()->OnCommand(ID_IMPORT_ASTM);
-            EXPECT_EQ(m_reporter.Count(), shown + (modified ? 2u : 1u));
-            EXPECT_NE(m_reporter.Last().text.find(c.says), std::string::npos) << m_reporter.Last().text;
-            EXPECT_EQ(doc->GetStyle(), style);
-            EXPECT_EQ(WriteStyleBytes(*doc->GetStyle(), 1), before);
-            EXPECT_EQ(doc->GetPathName(), m_dir.Path("work.gtz"));
-            EXPECT_EQ(doc->IsModified(), modified);
-            EXPECT_TRUE(doc->CanUndo());
-            EXPECT_FALSE(doc->IsConverted());
-        }
+    CGStyle* style = PrepareOpenDocument(doc);
+    ExpectRefusals(
+        app, ID_IMPORT_ASTM, [this](const std::string& path) { m_dialog.m_strPath = path; },
+        {{"missing.dxf", "文件不能打开"},
+         {"blocked.dxf", "非AAMA/ASTM格式文件"},
+         {"cut.dxf", "文件数据不全"},
+         {"nan.dxf", "数值无效"},
+         {"empty.dxf", "没有纸样"}},
+        {1, 0});
     // Cancel in the dialog does nothing at all.
     m_dialog.m_strPath.clear();
     const std::size_t shown = m_reporter.Count();
@@ -166,36 +184,15 @@ TEST_F(ImportCommandTest, TIIPImportReplacesTheStyleAndRefusalsChangeNothing) {
     CDesignApp app(m_folders.ProgramFolder());
     ASSERT_TRUE(app.InitInstance({}));
     CDesignDoc* doc = app.Document();
-    CGStyle* style = doc->GetStyle();
-    AddCornerLine(style, {AddGradedPoint(style, 0, 0, 0), AddGradedPoint(style, 30000, 0, 20000)});
-    doc->PushUndo();
-    doc->SetPathName(m_dir.Path("work.gtz"), false);
-    const std::vector<BYTE> before = WriteStyleBytes(*style, 1);
-    struct Case {
-        const char* file;
-        const char* says;
-    } cases[] = {{"missing.dxf", "文件不能打开"},
-                 {"astm.dxf", "非TIIP格式文件"},
-                 {"layer.dxf", "非TIIP格式文件"},
-                 {"cut.dxf", "文件数据不全"},
-                 {"huge.dxf", "数值无效"}};
-    for (int modified : {1, 0})
-        for (const Case& c : cases) {
-            SCOPED_TRACE(std::string(c.file) + (modified ? " modified" : ""));
-            doc->SetModifiedFlag(modified);
-            if (modified) m_reporter.Answer(IDNO);
-            const std::size_t shown = m_reporter.Count();
-            m_dialog.m_strPath = m_dir.Path(c.file);
-            app.MainFrame()->OnCommand(ID_IMPORT_TIIP);
-            EXPECT_EQ(m_reporter.Count(), shown + (modified ? 2u : 1u));
-            EXPECT_NE(m_reporter.Last().text.find(c.says), std::string::npos) << m_reporter.Last().text;
-            EXPECT_EQ(doc->GetStyle(), style);
-            EXPECT_EQ(WriteStyleBytes(*doc->GetStyle(), 1), before);
-            EXPECT_EQ(doc->GetPathName(), m_dir.Path("work.gtz"));
-            EXPECT_EQ(doc->IsModified(), modified);
-            EXPECT_TRUE(doc->CanUndo());
-            EXPECT_FALSE(doc->IsConverted());
-        }
+    CGStyle* style = PrepareOpenDocument(doc);
+    ExpectRefusals(
+        app, ID_IMPORT_TIIP, [this](const std::string& path) { m_dialog.m_strPath = path; },
+        {{"missing.dxf", "文件不能打开"},
+         {"astm.dxf", "非TIIP格式文件"},
+         {"layer.dxf", "非TIIP格式文件"},
+         {"cut.dxf", "文件数据不全"},
+         {"huge.dxf", "数值无效"}},
+        {1, 0});
     doc->SetModifiedFlag(0);
     const std::size_t shown = m_reporter.Count();
     m_dialog.m_strPath = m_dir.Path("jacket.dxf");
@@ -238,29 +235,11 @@ TEST_F(ImportCommandTest, AutoCADImportTakesTheDialogsChoicesAndRefusalsChangeNo
     CDesignApp app(m_folders.ProgramFolder());
     ASSERT_TRUE(app.InitInstance({}));
     CDesignDoc* doc = app.Document();
-    CGStyle* style = doc->GetStyle();
-    AddCornerLine(style, {AddGradedPoint(style, 0, 0, 0), AddGradedPoint(style, 30000, 0, 20000)});
-    doc->PushUndo();
-    doc->SetPathName(m_dir.Path("work.gtz"), false);
-    doc->SetModifiedFlag(0);
-    const std::vector<BYTE> before = WriteStyleBytes(*style, 1);
-    struct Case {
-        const char* file;
-        const char* says;
-    } cases[] = {{"missing.dxf", "文件不能打开"}, {"binary.dxf", "二进制"}, {"tiny.dxf", "10毫米"}, {"huge.dxf", "数值无效"}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.file);
-        const std::size_t shown = m_reporter.Count();
-        script.path = m_dir.Path(c.file);
-        app.MainFrame()->OnCommand(ID_IMPORT_AUTOCAD_DXF);
-        EXPECT_EQ(m_reporter.Count(), shown + 1u);
-        EXPECT_NE(m_reporter.Last().text.find(c.says), std::string::npos) << m_reporter.Last().text;
-        EXPECT_EQ(doc->GetStyle(), style);
-        EXPECT_EQ(WriteStyleBytes(*doc->GetStyle(), 1), before);
-        EXPECT_EQ(doc->GetPathName(), m_dir.Path("work.gtz"));
-        EXPECT_FALSE(doc->IsModified());
-        EXPECT_TRUE(doc->CanUndo());
-    }
+    CGStyle* style = PrepareOpenDocument(doc);
+    ExpectRefusals(
+        app, ID_IMPORT_AUTOCAD_DXF, [&script](const std::string& path) { script.path = path; },
+        {{"missing.dxf", "文件不能打开"}, {"binary.dxf", "二进制"}, {"tiny.dxf", "10毫米"}, {"huge.dxf", "数值无效"}},
+        {1, 0});
     // The dialog starts from the settings every time; the choice (mm) is not
     // written back.
     EXPECT_EQ(script.sawUnit, 1);
