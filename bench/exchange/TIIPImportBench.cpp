@@ -69,7 +69,7 @@ std::string MakeTIIPFile() {
     return f;
 }
 
-void BM_TIIPImport(benchmark::State& state) {
+void RunTIIPImport(benchmark::State& state, bool finish) {
     SetDefaultSettings();
     static const std::string text = MakeTIIPFile();
     const std::vector<BYTE> bytes(text.begin(), text.end());
@@ -81,11 +81,16 @@ void BM_TIIPImport(benchmark::State& state) {
             state.SkipWithError("the import failed");
             break;
         }
-        CTIIPReader::FinishStyle(style.get());
+        if (finish) CTIIPReader::FinishStyle(style.get());
         benchmark::DoNotOptimize(style.get());
     }
 }
 
+void BM_TIIPImport(benchmark::State& state) { RunTIIPImport(state, true); }
+// The reader alone, without the grading fix of the command.
+void BM_TIIPImportReaderOnly(benchmark::State& state) { RunTIIPImport(state, false); }
+
 }  // namespace
 
 BENCHMARK(BM_TIIPImport)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TIIPImportReaderOnly)->Unit(benchmark::kMillisecond);

@@ -211,6 +211,14 @@ void CTIIPReader::ReadBorder() {
     // An outline needs two distinct points; fewer build no border.
     if (nodes.size() < 2) return;
     CountElement();
+    const std::vector<CGPCtrlPoint*> readOrder = nodes;
+    // A clockwise outline runs the other way with its first node kept in
+    // front. The turn is taken from the vertices: the outline through them
+    // turns the same way, and building it here would cost more than the
+    // rest of the block.
+    CPointList vertices;
+    for (CGPCtrlPoint* p : nodes) vertices.AddTail(p->m_pPoint->GetPos(m_nSize));
+    if (IsClockwise(vertices)) std::reverse(nodes.begin() + 1, nodes.end());
     CCtrlPointList list;
     for (CGPCtrlPoint* p : nodes) list.AddTail(p);
     // Owned by the piece from here on.
@@ -218,18 +226,8 @@ void CTIIPReader::ReadBorder() {
     pending.owned = false;
     m_pPiece->AddPrimitive(made);
     m_pPiece->AddToSize(m_nSize, made);
-    made->SetCtrlPoints(list, 1);
-    CPointList polyline;
-    made->GetPolyline(m_nSize, &polyline);
-    const std::vector<CGPCtrlPoint*> readOrder = nodes;
-    if (IsClockwise(polyline)) {
-        // The first node stays in front; the others run the other way.
-        std::reverse(nodes.begin() + 1, nodes.end());
-        CCtrlPointList reversed;
-        for (CGPCtrlPoint* p : nodes) reversed.AddTail(p);
-        made->SetCtrlPoints(reversed, 1);
-    }
-    made->Rebuild(m_nSize);
+    made->SetCtrlPoints(list, 0);
+    made->SetModified(-1);
     // A notch on the repeated closing vertex sits on the first node.
     for (const CNotchRequest& request : notches) BuildNotch(made, readOrder[request.node]->m_pPoint, request);
 }

@@ -148,7 +148,7 @@ void CTIIPReader::CorrectNotchAngles() {
                 const double angle = NotchAngleFrom(polyline, at->GetPos(s), attributes.angle);
                 attributes.angle = std::trunc(angle * 100.0) / 100.0;
                 notch->SetNotchAttributes(attributes);
-                notch->Rebuild(s);
+                notch->SetModified(s);
             }
         }
     }
@@ -205,19 +205,19 @@ void CTIIPReader::MergeGrainLine(int size) {
         copy(es, size, ei, size);
         m_pPiece->DeletePrimitive(size, gi);
         if (!m_pPiece->IsInSize(size, gs)) m_pPiece->AddToSizeHead(size, gs);
-        gs->Rebuild(size);
+        gs->SetModified(size);
     } else if (gs && !gi) {
         endsOf(gs, &as, &es);
         copy(as, size, as, base);
         copy(es, size, es, base);
         m_pPiece->AddToSizeHead(size, gs);
-        gs->Rebuild(size);
+        gs->SetModified(size);
     } else if (gi && !gs) {
         endsOf(gi, &ai, &ei);
         copy(ai, base, ai, size);
         copy(ei, base, ei, size);
         m_pPiece->AddToSizeHead(base, gi);
-        gi->Rebuild(base);
+        gi->SetModified(base);
     }
 }
 
@@ -230,7 +230,7 @@ void CTIIPReader::MergeInnerLines(int size, int twoNodes) {
             CGPPrimitive* next = FindNextInnerLine(m_pPiece, size, twoNodes, ai);
             m_pPiece->DeletePrimitive(size, ai);
             if (!m_pPiece->IsInSize(size, as)) m_pPiece->AddToSizeHead(size, as);
-            as->Rebuild(size);
+            as->SetModified(size);
             // Whatever went with the old curve is not walked on.
             ai = next && m_pPiece->IsInSize(size, next) ? next : nullptr;
         } else {
@@ -254,7 +254,7 @@ void CTIIPReader::MergeDrills(int size) {
         }
         m_pPiece->DeletePrimitive(size, di[k]);
         if (!m_pPiece->IsInSize(size, ds[k])) m_pPiece->AddToSizeHead(size, ds[k]);
-        ds[k]->Rebuild(size);
+        ds[k]->SetModified(size);
     }
 }
 
@@ -266,7 +266,7 @@ void CTIIPReader::MergeNotches(int size) {
         if (!inSample.count(p)) m_pPiece->DeletePrimitive(size, p);
     for (CGPPrimitive* p : sample) {
         if (!m_pPiece->IsInSize(size, p)) m_pPiece->AddToSize(size, p);
-        p->Rebuild(size);
+        p->SetModified(size);
     }
 }
 
@@ -288,12 +288,12 @@ void CTIIPReader::AssembleSizeBlocks() {
             bool merged = false;
             if (bs && bi && bs != bi && MergeBorder(bs, bi, i)) {
                 piece->DeletePrimitive(i, bi);
-                bs->Rebuild(i);
+                bs->SetModified(i);
                 if (!piece->IsInSize(i, bs)) piece->AddToSizeHead(i, bs);
                 merged = true;
             } else if (bs && !bi) {
                 piece->AddToSizeHead(i, bs);
-                bs->Rebuild(i);
+                bs->SetModified(i);
             }
             if (!merged) continue;
             MergeGrainLine(i);
