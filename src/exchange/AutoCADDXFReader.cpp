@@ -155,6 +155,17 @@ bool CAutoCADDXFReader::SeekCode(int code, std::string* value) {
     return false;
 }
 
+bool CAutoCADDXFReader::SeekPoint(int code, CPoint* at) {
+    std::string value;
+    int got = 0;
+    if (!SeekCode(code, &value)) return false;
+    const double x = Number(value);
+    // The pair after x is y, whatever its code says.
+    if (!NextPair(&got, &value)) return false;
+    *at = FileToModel(x, Number(value));
+    return true;
+}
+
 void CAutoCADDXFReader::Keep(std::vector<CPointList>& list, CPointList&& points) {
     m_nPoints += static_cast<std::size_t>(points.GetCount());
     if (m_nPoints > kMaxPoints) Refuse(IDS_ACAD_TOO_MANY);
@@ -238,11 +249,9 @@ void CAutoCADDXFReader::SampleEllipse(CPoint centre, int dx, int dy, double rati
 
 void CAutoCADDXFReader::ReadArc() {
     std::string value;
-    if (!SeekCode(10, &value)) return;
-    const double x = Number(value);
+    CPoint centre;
+    if (!SeekPoint(10, &centre)) return;
     int code = 0;
-    if (!NextPair(&code, &value)) return;
-    const CPoint centre = FileToModel(x, Number(value));
     int radius = 0;
     double start = 0.0, end = 0.0;
     bool ended = false;
@@ -266,12 +275,8 @@ void CAutoCADDXFReader::ReadArc() {
 
 void CAutoCADDXFReader::ReadCircle() {
     std::string value;
-    if (!SeekCode(10, &value)) return;
-    const double x = Number(value);
-    int code = 0;
-    if (!NextPair(&code, &value)) return;
-    const CPoint centre = FileToModel(x, Number(value));
-    if (!SeekCode(40, &value)) return;
+    CPoint centre;
+    if (!SeekPoint(10, &centre) || !SeekCode(40, &value)) return;
     const int radius = Length(Number(value));
     if (radius == 0) return;
     CPointList points;
@@ -281,15 +286,8 @@ void CAutoCADDXFReader::ReadCircle() {
 
 void CAutoCADDXFReader::ReadEllipse() {
     std::string value;
-    int code = 0;
-    if (!SeekCode(10, &value)) return;
-    const double x = Number(value);
-    if (!NextPair(&code, &value)) return;
-    const CPoint centre = FileToModel(x, Number(value));
-    if (!SeekCode(11, &value)) return;
-    const double ax = Number(value);
-    if (!NextPair(&code, &value)) return;
-    const CPoint axis = FileToModel(ax, Number(value));
+    CPoint centre, axis;
+    if (!SeekPoint(10, &centre) || !SeekPoint(11, &axis)) return;
     double params[3] = {0.0, 0.0, 0.0};
     for (int k = 0; k < 3; ++k) {
         if (!SeekCode(40 + k, &value)) return;
@@ -301,14 +299,11 @@ void CAutoCADDXFReader::ReadEllipse() {
 }
 
 void CAutoCADDXFReader::ReadLineEntity() {
-    std::string value;
-    int code = 0;
     CPointList points;
     for (int end : {10, 11}) {
-        if (!SeekCode(end, &value)) return;
-        const double x = Number(value);
-        if (!NextPair(&code, &value)) return;
-        points.AddTail(FileToModel(x, Number(value)));
+        CPoint at;
+        if (!SeekPoint(end, &at)) return;
+        points.AddTail(at);
     }
     Keep(m_OpenLines, std::move(points));
 }
@@ -372,10 +367,9 @@ void CAutoCADDXFReader::ReadPolyline() {
         if (code == 70 && !inVertex) closed = (GroupCode(value) & 1) != 0;
         if (EqualsNoCase(word, "VERTEX")) {
             inVertex = true;
-            if (!SeekCode(10, &value)) break;
-            const double x = Number(value);
-            if (!NextPair(&code, &value)) break;
-            points.AddTail(FileToModel(x, Number(value)));
+            CPoint at;
+            if (!SeekPoint(10, &at)) break;
+            points.AddTail(at);
             if (m_nPoints + static_cast<std::size_t>(points.GetCount()) > kMaxPoints) Refuse(IDS_ACAD_TOO_MANY);
         }
     }
@@ -410,21 +404,14 @@ void CAutoCADDXFReader::ReadSpline() {
 }
 
 void CAutoCADDXFReader::ReadPoint() {
-    std::string value;
-    int code = 0;
-    if (!SeekCode(10, &value)) return;
-    const double x = Number(value);
-    if (NextPair(&code, &value)) FileToModel(x, Number(value));
+    CPoint at;
+    SeekPoint(10, &at);
 }
 
 void CAutoCADDXFReader::ReadText() {
     std::string value;
-    int code = 0;
-    if (!SeekCode(10, &value)) return;
-    const double x = Number(value);
-    if (!NextPair(&code, &value)) return;
-    const CPoint pos = FileToModel(x, Number(value));
-    if (!SeekCode(1, &value)) return;
+    CPoint pos;
+    if (!SeekPoint(10, &pos) || !SeekCode(1, &value)) return;
     ApplyText(pos, value);
 }
 

@@ -93,6 +93,8 @@ private:
     void ReadEntities();
     bool NextPair(int* code, std::string* value);
     bool SeekCode(int code, std::string* value);
+    // Seeks the code (x), takes the next pair as y; false at the end.
+    bool SeekPoint(int code, CPoint* at);
     double Number(const std::string& text);
     int Length(double value);
     void Keep(std::vector<CPointList>& list, CPointList&& points);

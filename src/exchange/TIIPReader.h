@@ -116,6 +116,8 @@ private:
     CGPattern* NewPiece(const std::string& name);
     void ReadBlockEntities();
     void ReadPolyline();
+    // A VERTEX's comment and point; false when its comment is not found.
+    bool ReadVertex(CTIIPComment* comment, CPoint* at);
     void ReadBorder();
     void ReadInnerPolyline();
     void ReadLineEntity();

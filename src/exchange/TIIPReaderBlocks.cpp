@@ -160,6 +160,21 @@ void CTIIPReader::ReadPolyline() {
     else ReadInnerPolyline();
 }
 
+bool CTIIPReader::ReadVertex(CTIIPComment* comment, CPoint* at) {
+    std::string line;
+    if (!SkipToCode(999) || !NextTrimmed(&line)) return false;
+    *comment = ParseComment(line);
+    // A coordinate the file does not give reads as 0.
+    double x = 0.0, y = 0.0;
+    if (SkipToCode(10)) {
+        x = NumberLine();
+        NextLine(&line);
+        y = NumberLine();
+    }
+    *at = FileToModel(x, y);
+    return true;
+}
+
 void CTIIPReader::ReadBorder() {
     std::unique_ptr<CGBorder> border(new CGBorder(m_pPiece));
     std::vector<CGPCtrlPoint*> nodes;
@@ -171,15 +186,9 @@ void CTIIPReader::ReadBorder() {
         if (line == "SEQEND") break;
         if (line != "VERTEX") continue;
         CNotchRequest notch{0, 0, 0.5, 0.0};
-        std::string text;
-        if (!SkipToCode(999) || !NextTrimmed(&text)) break;
-        const CTIIPComment comment = ParseComment(text);
-        double x = 0.0, y = 0.0;
-        if (SkipToCode(10)) {
-            x = NumberLine();
-            NextLine(&line);
-            y = NumberLine();
-        }
+        CTIIPComment comment;
+        CPoint at;
+        if (!ReadVertex(&comment, &at)) break;
         if (comment.c == 1) {
             while (NextLine(&line)) {
                 const int code = GroupCode(line);
@@ -196,7 +205,6 @@ void CTIIPReader::ReadBorder() {
                 }
             }
         }
-        const CPoint at = FileToModel(x, y);
         if (nodes.empty()) first = at;
         if (nodes.empty() || at != first) {
             if (nodes.size() >= static_cast<std::size_t>(CASTMLimits::kMaxPointsPerBlock)) Refuse(IDS_TIIP_TOO_MANY);
@@ -268,16 +276,9 @@ void CTIIPReader::ReadInnerPolyline() {
             if (GroupCode(line) == 1) closed = 1;
         }
         if (line == "VERTEX") {
-            std::string text;
-            if (!SkipToCode(999) || !NextTrimmed(&text)) break;
-            const CTIIPComment comment = ParseComment(text);
-            double x = 0.0, y = 0.0;
-            if (SkipToCode(10)) {
-                x = NumberLine();
-                NextLine(&line);
-                y = NumberLine();
-            }
-            const CPoint at = FileToModel(x, y);
+            CTIIPComment comment;
+            CPoint at;
+            if (!ReadVertex(&comment, &at)) break;
             if (nodes.empty()) first = at;
             last = at;
             nodes.push_back(NewLineNode(at, comment.rest, comment.b == 2 ? NODE_CURVE : NODE_CORNER));
