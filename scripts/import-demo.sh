@@ -11,28 +11,7 @@ mkdir -p "$out"
 export QT_QPA_PLATFORM=xcb
 shoot() {
   xwd -root -silent >"$out/$1.xwd"
-  python3 - "$out/$1.xwd" "$out/$1.png" <<'PY'
-# A 24-bit ZPixmap XWD dump (32 bits a pixel) as a PNG.
-import struct, sys, zlib
-data = open(sys.argv[1], "rb").read()
-h = struct.unpack(">25I", data[:100])
-header, width, height, bpl, ncolors = h[0], h[4], h[5], h[12], h[19]
-big = h[7] == 1
-pixels = data[header + ncolors * 12:]
-rows = []
-for y in range(height):
-    row = pixels[y * bpl:y * bpl + width * 4]
-    line = bytearray(b"\0")
-    for x in range(width):
-        b = row[4 * x:4 * x + 4]
-        line += bytes((b[1], b[2], b[3])) if big else bytes((b[2], b[1], b[0]))
-    rows.append(bytes(line))
-def chunk(kind, body):
-    return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF)
-png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
-png += chunk(b"IDAT", zlib.compress(b"".join(rows), 6)) + chunk(b"IEND", b"")
-open(sys.argv[2], "wb").write(png)
-PY
+  python3 "$(dirname "$0")/xwd2png.py" "$out/$1.xwd" "$out/$1.png"
   rm -f "$out/$1.xwd"
 }
 run() {  # name, menu key, fixture

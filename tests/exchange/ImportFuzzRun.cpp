@@ -3,6 +3,8 @@
 // mutations of them. The target aborts when an input is neither refused nor
 // made a style, or when the style does not read back byte-identical. One
 // program per target: VL_FUZZ_SEEDS names the corpus folder.
+#include "common/FuzzMutate.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -11,6 +13,7 @@
 #include <iterator>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
@@ -25,20 +28,7 @@ std::string MutateImportInput(std::string s, std::mt19937& rng) {
     static const std::string kPieces[] = {"\n",     "\r\n",     "\r",       "0\n",       "999\n",   "10\n",
                                           "VERTEX", "SEQEND",   "ENDBLK",   "BLOCK\n",   "1e300\n", "nan\n",
                                           "70\n1\n", "90\n9999\n", "0,1,1\n", "\xFF", "-1\n", "SPLINE\n"};
-    const int edits = 1 + static_cast<int>(rng() % 4);
-    for (int e = 0; e < edits; ++e) {
-        const std::size_t at = s.empty() ? 0 : rng() % (s.size() + 1);
-        switch (rng() % 5) {
-        case 0:
-            if (!s.empty() && at < s.size()) s[at] = static_cast<char>(rng() & 0xFF);
-            break;
-        case 1: s.insert(at, kPieces[rng() % std::size(kPieces)]); break;
-        case 2: s.erase(at, rng() % 64); break;
-        case 3: s.resize(at); break;
-        default: s.insert(at, s.substr(at, rng() % 256)); break;
-        }
-    }
-    return s;
+    return MutateFuzzInput(std::move(s), rng, kPieces, 64, 256);
 }
 
 TEST(ImportFuzzRun, SeedsAndASampleOfMutations) {

@@ -5,6 +5,8 @@
 #include "output/PlotSettingsFile.h"
 #include "platform/AppFolders.h"
 
+#include "common/FuzzMutate.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -12,6 +14,7 @@
 #include <iterator>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
@@ -25,20 +28,7 @@ int RunOne(const std::string& bytes) {
 std::string Mutate(std::string s, std::mt19937& rng) {
     static const std::string kPieces[] = {";", ",", "\r\n", "\n", "\r", "=", "[Paper]", "-1", "\xB0\xA1", "\x80",
                                           std::string(1, '\0'), "自定义 890 x 500 mm", "99999999999"};
-    const int edits = 1 + static_cast<int>(rng() % 4);
-    for (int e = 0; e < edits; ++e) {
-        const std::size_t at = s.empty() ? 0 : rng() % (s.size() + 1);
-        switch (rng() % 5) {
-        case 0:
-            if (!s.empty() && at < s.size()) s[at] = static_cast<char>(rng() & 0xFF);
-            break;
-        case 1: s.insert(at, kPieces[rng() % std::size(kPieces)]); break;
-        case 2: s.erase(at, rng() % 16); break;
-        case 3: s.resize(at); break;
-        default: s.insert(at, s.substr(at, rng() % 64)); break;
-        }
-    }
-    return s;
+    return MutateFuzzInput(std::move(s), rng, kPieces, 16, 64);
 }
 
 TEST(PlotSettingsFuzzRun, SeedsAndASampleOfMutationsReadWithoutFault) {
