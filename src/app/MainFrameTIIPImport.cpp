@@ -9,6 +9,8 @@
 
 #include <memory>
 
+void CMainFrame::UpdateTIIPElements(CGPattern* piece) { CTIIPReader::UpdateTIIPElements(piece); }
+
 void CMainFrame::OnImportTIIP() {
     std::string start = StartingPath();
     if (!start.empty() && start.back() == '/') start += "*.dxf";
