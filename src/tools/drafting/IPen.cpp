@@ -10,6 +10,7 @@
 #include "tools/ToolCatalog.h"
 #include "tools/curves/Curve.h"
 #include "tools/drafting/Eraser.h"
+#include "tools/drafting/Parallel.h"
 #include "tools/editing/Rectangle.h"
 
 namespace {
@@ -64,6 +65,26 @@ void CTIPen::HandOverClick(UINT command, UINT flags, CPoint at) {
     // A tool that refuses the press frees the pen again.
     if (tool->OnLButtonDown(flags, at)) tool->OnLButtonUp(flags, at);
     else Reset();
+}
+
+int CTIPen::HandOverDrag(UINT command, UINT flags, bool withTyped) {
+    const std::string typed = m_strTyped, x = m_strTypedX, y = m_strTypedY;
+    const CPoint press = m_ptPress;
+    m_bLeftPressed = 0;
+    m_PickState.Reset();
+    m_strTyped.clear();
+    m_strTypedX.clear();
+    m_strTypedY.clear();
+    CTKSTool* tool = HandOver(command);
+    if (!tool) {
+        NotAvailable();
+        return 1;
+    }
+    if (withTyped) tool->m_strTyped = typed;
+    tool->m_strTypedX = x;
+    tool->m_strTypedY = y;
+    if (!tool->OnLButtonDown(flags, press)) Reset();
+    return 1;
 }
 
 void CTIPen::NotAvailable() {
@@ -241,8 +262,9 @@ int CTIPen::OnMouseMove(UINT flags, CPoint pt) {
     if (m_bLeftPressed && (flags & MK_LBUTTON) && IsDrag(pt)) {
         m_ptBoxEnd = pt;
         if (!IsFromPoint()) return BoxMove(flags, pt, true);
-        // Parallels, intersecting parallels and the set square come with their tools.
-        if (shift || pressKind == PICK_ON_LINE) {
+        if (!shift && pressKind == PICK_ON_LINE) return HandOverDrag(ID_TOOL_PARALLEL, flags, false);
+        // Intersecting parallels and the set square come with their tools.
+        if (shift) {
             NotAvailable();
             return 1;
         }
@@ -474,4 +496,5 @@ void RegisterDraftingTools() {
     CToolCatalog& catalog = GetToolCatalog();
     for (UINT id : {ID_TOOL_IPEN, ID_TOOL_IPEN_GRADE_NOTE, ID_TOOL_IPEN_LASER}) catalog.SetFactory(id, MakeTool<CTIPen>);
     catalog.SetFactory(ID_TOOL_ERASER, MakeTool<CTEraser>);
+    catalog.SetFactory(ID_TOOL_PARALLEL, MakeTool<CTParallel>);
 }

@@ -88,10 +88,13 @@ private:
     CTKSTool* HandOver(UINT command);
     // A click replayed on a command's tool with the pen's pick and typed text.
     void HandOverClick(UINT command, UINT flags, CPoint at);
+    // A drag from a point handed to a command's tool: the press replayed
+    // with the X and Y texts (and the typed text when asked).
+    int HandOverDrag(UINT command, UINT flags, bool withTyped);
     // A gesture whose tool is not built yet: it matches no case. The
     // selection stays; the press flags and the box go; a prompt says so.
     void NotAvailable();
 };
 
-// Gives the drafting family's commands (the three pens, the eraser) their factories.
+// Gives the drafting family's commands (the three pens, the eraser, the constructions) their factories.
 void RegisterDraftingTools();

@@ -1,0 +1,420 @@
+// The parallel construction (offsets, joints, loop cuts, distances) and the
+// parallel tool on the harness with a document whose undo entries are the
+// design file's bytes, so a rollback really replaces the style.
+#include "DraftFixture.h"
+
+#include "geometry/Distances.h"
+#include "geometry/RectMapping.h"
+#include "model/file/StyleFile.h"
+#include "tooldialogs/ParallelLineDlg.h"
+#include "tools/drafting/Parallel.h"
+
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <random>
+
+namespace {
+
+CPointList Poly(std::initializer_list<CPoint> points) {
+    CPointList list;
+    for (const CPoint& p : points) list.AddTail(p);
+    return list;
+}
+
+std::vector<CPoint> Points(const CPointList& list) {
+    std::vector<CPoint> out;
+    for (POSITION pos = list.GetHeadPosition(); pos;) out.push_back(list.GetNext(pos));
+    return out;
+}
+
+// ---- the construction.
+
+TEST(ParallelBuild, StraightLinesAndReversalsOffsetSquareToTheirSegments) {
+    struct Case {
+        const char* what;
+        CPointList source;
+        int side;
+        std::vector<CPoint> expected;
+    } cases[] = {
+        {"two points, side 0", Poly({{0, 0}, {1000, 0}}), 0, {{0, 50}, {1000, 50}}},
+        {"two points, side 1", Poly({{0, 0}, {1000, 0}}), 1, {{0, -50}, {1000, -50}}},
+        {"a slanted segment moves both ends by one rounded vector", Poly({{0, 0}, {300, 400}}), 0, {{-40, 30}, {260, 430}}},
+        // The way back runs parallel: the joint is the midpoint of the gap.
+        {"a reversal", Poly({{0, 0}, {1000, 0}, {0, 0}}), 0, {{0, 50}, {1000, 0}, {0, -50}}},
+        {"a right angle is mitred", Poly({{0, 0}, {1000, 0}, {1000, 1000}}), 1, {{0, -50}, {1050, -50}, {1050, 1000}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CPointList out;
+        CTParallel::OffsetPolyline(100, c.source, c.side, 50, &out);
+        EXPECT_EQ(Points(out), c.expected);
+    }
+}
+
+TEST(ParallelBuild, NearHairpinsStayNearTheirLine) {
+    // Turns of 179.4 and 178 degrees; without a limit the mitre of the outer
+    // side lies some 10,000 units beyond the tip.
+    for (int rise : {100, 350}) {
+        for (int side : {0, 1}) {
+            SCOPED_TRACE(testing::Message() << "rise " << rise << " side " << side);
+            const CPointList source = Poly({{0, 0}, {10000, 0}, {0, rise}});
+            CPointList out;
+            CTParallel::OffsetPolyline(100, source, side, 50, &out);
+            ASSERT_GE(out.GetCount(), 2);
+            for (const CPoint& p : Points(out)) EXPECT_LT(PointToPolylineDistance(p, source), 25 * 50.0);
+        }
+    }
+}
+
+TEST(ParallelBuild, SmallClosedCurvesOffsetInAndOut) {
+    // A closed circle of radius 300 about (1000, 1000), 72 samples.
+    CPointList circle;
+    for (int i = 0; i <= 72; ++i) {
+        const double a = i * 2.0 * 3.14159265358979 / 72;
+        circle.AddTail(CPoint(1000 + static_cast<int>(std::lround(300 * std::cos(a))),
+                              1000 + static_cast<int>(std::lround(300 * std::sin(a)))));
+    }
+    circle.SetAt(circle.GetTailPosition(), circle.GetHead());
+    std::vector<CPointList> segments{circle}, out;
+    std::vector<double> radii;
+    for (int side : {0, 1}) {
+        CTParallel::OffsetSegments(100, side, 100, segments, &out);
+        ASSERT_EQ(out.size(), 1u);
+        double lo = 1e9, hi = 0;
+        for (const CPoint& p : Points(out[0])) {
+            const double r = std::hypot(p.x - 1000.0, p.y - 1000.0);
+            lo = std::min(lo, r);
+            hi = std::max(hi, r);
+        }
+        EXPECT_LT(hi - lo, 6.0) << "side " << side;
+        radii.push_back((lo + hi) / 2);
+    }
+    // Counter-clockwise, the left side (0) is the inside.
+    EXPECT_NEAR(radii[0], 200, 4);
+    EXPECT_NEAR(radii[1], 400, 4);
+    // Inward by more than the radius: what is left stays within the circle's box.
+    CTParallel::OffsetSegments(100, 0, 500, segments, &out);
+    for (const CPointList& part : out)
+        for (const CPoint& p : Points(part)) {
+            EXPECT_LE(std::abs(p.x - 1000), 900);
+            EXPECT_LE(std::abs(p.y - 1000), 900);
+        }
+}
+
+TEST(ParallelBuild, OpenLoopsAreCutAtTheFirstCrossingAndTheIndexedScanAgrees) {
+    // A polyline that crosses itself once: the loop between the crossing segments goes.
+    CPointList once = Poly({{0, 0}, {1000, 0}, {1000, 500}, {500, 500}, {500, -500}, {2000, -500}});
+    CTParallel::RemoveLoopsOpen(once);
+    EXPECT_EQ(Points(once), (std::vector<CPoint>{{0, 0}, {500, 0}, {500, -500}, {2000, -500}}));
+    // Random walks: the grid only skips pairs that cannot cross.
+    std::mt19937 random(12345);
+    std::uniform_int_distribution<int> step(-400, 400);
+    for (int trial = 0; trial < 60; ++trial) {
+        SCOPED_TRACE(trial);
+        CPointList walk;
+        CPoint p(0, 0);
+        const int n = 8 + trial;
+        for (int i = 0; i < n; ++i) {
+            walk.AddTail(p);
+            p = CPoint(p.x + step(random) + 60, p.y + step(random));
+        }
+        CPointList plain(walk), indexed(walk);
+        CTParallel::RemoveLoopsOpenPlain(plain);
+        CTParallel::RemoveLoopsOpen(indexed);
+        EXPECT_EQ(Points(indexed), Points(plain));
+    }
+}
+
+TEST(ParallelBuild, DistancesAreMeasuredSquareToTheNearestSegment) {
+    const std::vector<CPointList> line{Poly({{0, 0}, {1000, 0}}), Poly({{1000, 0}, {1000, 1000}})};
+    struct Case {
+        CPoint point;
+        int distance;
+    } cases[] = {{{500, 300}, 300}, {{1300, 500}, 300}, {{-200, 40}, 40}, {{1000, 1800}, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.point.x << "," << c.point.y);
+        EXPECT_EQ(CTParallel::DistanceToLine(c.point, line), c.distance);
+    }
+    EXPECT_EQ(CTParallel::DistanceToLine({5, 5}, {}), 0);
+}
+
+// ---- the tool.
+
+// Undo entries as the design file's bytes; a rollback reads the newest back
+// as the style, as the program's document does.
+class CBytesUndoDocument : public CTestToolDocument {
+public:
+    int SaveUndo() override {
+        ++m_nPushes;
+        if (!m_pStyle) return 0;
+        m_entries.push_back(WriteStyleBytes(*m_pStyle, 1));
+        return 1;
+    }
+    void DropUndo() override {
+        ++m_nUndoDrops;
+        if (!m_entries.empty()) m_entries.pop_back();
+    }
+    int RollBack() override {
+        ++m_nRollBacks;
+        if (m_entries.empty() || !m_ppStyle) return 0;
+        CReadResult read;
+        std::unique_ptr<CGStyle> back = ReadStyleBytes(m_entries.back(), &read);
+        m_entries.pop_back();
+        if (!back) return 0;
+        back->SetViewport(m_pStyle->GetViewport());
+        delete m_pStyle;
+        m_pStyle = back.release();
+        *m_ppStyle = m_pStyle;
+        return 1;
+    }
+    CGStyle** m_ppStyle = nullptr;
+    std::vector<std::vector<BYTE>> m_entries;
+};
+
+class ParallelTool : public DraftTest {
+protected:
+    void SetUp() override {
+        DraftTest::SetUp();
+        m_bytes = CBytesUndoDocument();
+        m_bytes.m_pStyle = m_style;
+        m_bytes.m_ppStyle = &m_style;
+        SetModelDocument(&m_bytes);
+        SetToolDocument(&m_bytes);
+        m_draft.m_tools[ID_TOOL_PARALLEL] = &m_parallel;
+        m_a = Point({1000, 1000});
+        m_b = Point({5000, 1000});
+        m_line = Line({m_a, m_b});
+        m_parallel.Reset();
+    }
+    void TearDown() override {
+        m_parallel.m_nMode = 1;
+        SetToolDocument(&m_doc);
+        SetModelDocument(&m_doc);
+        DraftTest::TearDown();
+    }
+    std::vector<BYTE> Bytes() { return WriteStyleBytes(*m_style, 1); }
+    // The style's visible lines other than the first, as their base polylines.
+    std::vector<std::vector<CPoint>> NewLines() {
+        std::vector<std::vector<CPoint>> out;
+        auto lines = StyleElements<CGDPLine>();
+        for (std::size_t i = 1; i < lines.size(); ++i) {
+            if (!lines[i]->IsVisible()) continue;
+            std::vector<CPoint> points;
+            for (CGDPPoint* p : NodePoints(lines[i])) points.push_back(p->GetPos(1));
+            out.push_back(points);
+        }
+        return out;
+    }
+    // Every element of the style is visible: no working copy is left behind.
+    int HiddenLines() {
+        int hidden = 0;
+        for (CGDPLine* line : StyleElements<CGDPLine>()) hidden += line->IsVisible() ? 0 : 1;
+        return hidden;
+    }
+
+    CBytesUndoDocument m_bytes;
+    CTParallel m_parallel;
+    CGDPPoint *m_a = nullptr, *m_b = nullptr;
+    CGDPLine* m_line = nullptr;
+};
+
+TEST_F(ParallelTool, TypedDistancesClickedPointsAndTheDialogInBothModes) {
+    using Lines = std::vector<std::vector<CPoint>>;
+    struct Case {
+        const char* what;
+        int count, spacing;
+        std::function<void()> act;
+        Lines expected;
+    } cases[] = {
+        {"a typed distance on the cursor's side", 3, 200,
+         [this] {
+             Move(m_parallel, {3000, 700});
+             Type(m_parallel, "5");
+             Click(m_parallel, {3000, 700});
+         },
+         {{{1000, 500}, {5000, 500}}}},
+        {"a click on a design point makes one parallel through it", 3, 200,
+         [this] {
+             Point({2500, 1800});
+             Click(m_parallel, {2500, 1800});
+         },
+         {{{1000, 1800}, {5000, 1800}}}},
+        {"the dialog: three parallels 2 mm apart", 1, 200,
+         [this] {
+             m_runner.ExpectDialog<CParallelLineDlg>(IDD_PARALLEL_LINE, [](CParallelLineDlg& dlg) {
+                 dlg.m_strDistance = "5";
+                 dlg.m_nNumber = 3;
+                 dlg.m_strSpacing = "2";
+                 dlg.OnChangeValues();
+                 dlg.OnOK();
+             });
+             Click(m_parallel, {3000, 1600});
+         },
+         {{{1000, 1500}, {5000, 1500}}, {{1000, 1700}, {5000, 1700}}, {{1000, 1900}, {5000, 1900}}}},
+        {"spacing 0 gives one parallel", 1, 200,
+         [this] {
+             m_runner.ExpectDialog<CParallelLineDlg>(IDD_PARALLEL_LINE, [](CParallelLineDlg& dlg) {
+                 dlg.m_strDistance = "5";
+                 dlg.m_nNumber = 3;
+                 dlg.m_strSpacing = "0";
+                 dlg.OnChangeValues();
+                 dlg.OnOK();
+             });
+             Click(m_parallel, {3000, 1600});
+         },
+         {{{1000, 1500}, {5000, 1500}}}},
+        {"a typed distance and Enter away from lines: the remembered count", 2, 300,
+         [this] {
+             Move(m_parallel, {3000, 2600});
+             // Typing re-runs the move where the cursor rests.
+             m_draft.m_ptCursor = Px({3000, 2600});
+             Type(m_parallel, "5");
+             m_parallel.OnEnterDown();
+         },
+         {{{1000, 1500}, {5000, 1500}}, {{1000, 1800}, {5000, 1800}}}},
+    };
+    for (int mode : {0, 1}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.what << ", mode " << mode);
+            TearDown();
+            SetUp();
+            m_parallel.m_nMode = mode;
+            g_ParallelOption = c.count;
+            g_ParallelDistance = c.spacing * 100;  // 1/10000 mm at 100 units a mm
+            const int pushes = m_bytes.m_nPushes;
+            Click(m_parallel, {3000, 1000});
+            ASSERT_EQ(m_parallel.m_nStep, 1);
+            c.act();
+            EXPECT_EQ(m_parallel.m_nStep, 0);
+            EXPECT_EQ(NewLines(), c.expected);
+            EXPECT_EQ(HiddenLines(), 0);
+            // One undo entry for the whole action.
+            EXPECT_EQ(m_bytes.m_nPushes - pushes, 1);
+            EXPECT_EQ(m_bytes.m_entries.size(), 1u);
+            EXPECT_TRUE(m_runner.Problems().empty());
+            CheckModelInEverySize();
+        }
+    }
+}
+
+TEST_F(ParallelTool, CopyModeLeavesTheFileAsItWasWhenTheActionEndsWithoutParallels) {
+    struct Case {
+        const char* what;
+        std::function<void()> end;
+    } cases[] = {
+        {"Cancel", [this] { m_parallel.Cancel(); }},
+        {"a tool change", [this] { m_parallel.Deactivate(); }},
+        {"undo of the step", [this] {
+             EXPECT_EQ(m_parallel.CanUndoStep(), 1);
+             EXPECT_EQ(m_parallel.UndoStep(), 1);
+         }},
+        {"Cancel in the dialog", [this] {
+             m_runner.ExpectDialog<CParallelLineDlg>(IDD_PARALLEL_LINE, [](CParallelLineDlg& dlg) {
+                 dlg.m_nNumber = 4;
+                 dlg.OnChangeValues();
+                 dlg.OnCancel();
+             });
+             Click(m_parallel, {3000, 1600});
+         }},
+        {"a typed 0", [this] {
+             Type(m_parallel, "0");
+             Click(m_parallel, {3000, 1600});
+         }},
+        {"Shift to offset mode, then Cancel", [this] {
+             m_parallel.OnShiftDown();
+             EXPECT_EQ(m_parallel.m_nMode, 0);
+             m_parallel.Cancel();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        const std::vector<BYTE> before = Bytes();
+        Click(m_parallel, {3000, 1000});
+        Move(m_parallel, {3000, 1600});
+        // The working copies stand hidden in the style.
+        EXPECT_EQ(HiddenLines(), 1);
+        EXPECT_EQ(m_parallel.CanUndoStep(), 1);
+        c.end();
+        EXPECT_EQ(m_parallel.m_nStep, 0);
+        EXPECT_TRUE(m_parallel.m_Copies.empty());
+        EXPECT_EQ(Bytes(), before);
+        EXPECT_TRUE(m_bytes.m_entries.empty());
+        EXPECT_EQ(m_parallel.CanUndoStep(), 0);
+        EXPECT_TRUE(m_runner.Problems().empty());
+    }
+}
+
+TEST_F(ParallelTool, AReplacedStyleMakesTheToolForgetItsCopies) {
+    Click(m_parallel, {3000, 1000});
+    Move(m_parallel, {3000, 1600});
+    ASSERT_EQ(m_parallel.m_Copies.size(), 1u);
+    // Another command replaced the style (an undo through the document, an open).
+    ASSERT_EQ(m_bytes.RollBack(), 1);
+    const std::vector<BYTE> after = Bytes();
+    const int rollBacks = m_bytes.m_nRollBacks;
+    m_parallel.Reset();
+    EXPECT_TRUE(m_parallel.m_Copies.empty());
+    EXPECT_EQ(m_bytes.m_nRollBacks, rollBacks);
+    EXPECT_EQ(Bytes(), after);
+}
+
+TEST_F(ParallelTool, ShiftTogglesOnceAndTheModeOutlivesAReset) {
+    EXPECT_EQ(m_parallel.m_nMode, 1);
+    EXPECT_EQ(m_parallel.OnShiftDown(), 1);
+    EXPECT_EQ(m_parallel.OnShiftDown(), 0);  // key repeat
+    EXPECT_EQ(m_parallel.OnShiftUp(), 1);
+    EXPECT_EQ(m_parallel.m_nMode, 0);
+    m_parallel.Cancel();
+    m_parallel.Deactivate();
+    EXPECT_EQ(m_parallel.m_nMode, 0);
+}
+
+TEST_F(ParallelTool, APieceSegmentGivesAGradedAssistantCurveInEverySize) {
+    // A rectangle piece whose right side grows 100 units a size.
+    CGPattern* piece = Piece({{10000, 10000}, {14000, 10000}, {14000, 13000}, {10000, 13000}}, {0, 0}, 0.0, 100);
+    for (int mode : {0, 1}) {
+        SCOPED_TRACE(mode);
+        m_parallel.m_nMode = mode;
+        Click(m_parallel, {12000, 10000});
+        ASSERT_EQ(m_parallel.m_nStep, 1);
+        ASSERT_EQ(m_parallel.m_pPiece, piece);
+        Move(m_parallel, {12000, 10600});
+        Type(m_parallel, "5");
+        Click(m_parallel, {12000, 10600});
+        auto curves = Primitives<CGAssistantCurve>(piece);
+        ASSERT_EQ(curves.size(), static_cast<std::size_t>(mode + 1));
+        curves = {curves.back()};
+        CGDPLine* line = curves[0]->GetLine();
+        ASSERT_NE(line, nullptr);
+        for (int s = 0; s < 3; ++s) {
+            SCOPED_TRACE(s);
+            EXPECT_TRUE(piece->IsInSize(s, curves[0]));
+            CPointList polyline;
+            line->BuildSizePolyline(s, &polyline);
+            ASSERT_GE(polyline.GetCount(), 2);
+            EXPECT_EQ(polyline.GetHead(), CPoint(10000, 10500));
+            EXPECT_EQ(polyline.GetTail(), CPoint(14000 + 100 * (s - 1), 10500));
+        }
+        CheckModelInEverySize();
+    }
+}
+
+TEST_F(ParallelTool, ThePenHandsADragFromALineToTheParallels) {
+    m_pen.Reset();
+    // Away from the line's middle, which is a division point.
+    DragPx(m_pen, Px({2300, 1000}), Px({2300, 1600}));
+    EXPECT_EQ(m_pen.GetHelper(), &m_parallel);
+    EXPECT_EQ(m_parallel.m_nStep, 1);
+    EXPECT_EQ(m_parallel.m_pLine, m_line);
+    m_draft.m_ptCursor = Px({2300, 1600});
+    Type(m_pen, "5");
+    m_pen.OnLButtonDown(MK_LBUTTON, Px({2300, 1600}));
+    m_pen.OnLButtonUp(0, Px({2300, 1600}));
+    EXPECT_EQ(NewLines(), (std::vector<std::vector<CPoint>>{{{1000, 1500}, {5000, 1500}}}));
+    EXPECT_EQ(m_pen.GetHelper(), nullptr);
+}
+
+}  // namespace
