@@ -36,3 +36,9 @@ protected:
 private:
     CPointEntryOwner* m_pTool;
 };
+
+// The horizontal and vertical line's dialog (816): the same two lengths.
+class CHVLineDlg : public CRectSizeDlg {
+public:
+    explicit CHVLineDlg(CPointEntryOwner* tool) : CRectSizeDlg(tool, IDD_HV_LINE_SIZE) {}
+};

@@ -46,7 +46,10 @@ void CTIPen::Reset() {
 }
 
 CTKSTool* CTIPen::HandOver(UINT command) {
-    CTKSTool* tool = g_ToolHost ? g_ToolHost->GetToolForCommand(command) : nullptr;
+    return HandOverTo(g_ToolHost ? g_ToolHost->GetToolForCommand(command) : nullptr);
+}
+
+CTKSTool* CTIPen::HandOverTo(CTKSTool* tool) {
     if (!tool || tool == this) return nullptr;
     tool->Reset();
     tool->SetOwner(this);
@@ -274,8 +277,39 @@ int CTIPen::OnMouseMove(UINT flags, CPoint pt) {
         m_ptBoxEnd = pt;
         if (!IsFromPoint()) return BoxMove(flags, pt, false);
         if (shift && pressKind == PICK_ON_LINE) return HoverPick(flags, pt);
-        // Offset points and horizontal or vertical lines come with their tools.
-        NotAvailable();
+        const CPickState press = m_PressPick;
+        const CPoint at = m_ptPress;
+        m_bRightPressed = 0;
+        if (shift) {
+            // An offset point from the pressed point, with its guide lines.
+            const std::string typed = m_strTyped, x = m_strTypedX, y = m_strTypedY;
+            const int nextIsX = m_bNextIsX;
+            m_PickState.Reset();
+            m_strTyped.clear();
+            m_strTypedX.clear();
+            m_strTypedY.clear();
+            m_bNextIsX = 1;
+            CTKSTool* tool = HandOverTo(&m_OffsetPoint);
+            tool->m_PickState = press;
+            tool->m_strTyped = typed;
+            tool->m_strTypedX = x;
+            tool->m_strTypedY = y;
+            tool->m_bNextIsX = nextIsX;
+            m_OffsetPoint.m_bGuideLines = 1;
+            if (!tool->OnLButtonDown(flags & ~MK_SHIFT, at)) Reset();
+            return 1;
+        }
+        const std::string typed = m_strTyped;
+        m_PickState.Reset();
+        CTKSTool* tool = HandOver(ID_TOOL_HVLINE);
+        if (!tool) {
+            NotAvailable();
+            return 1;
+        }
+        tool->m_strTyped = typed;
+        tool->m_PickState = press;
+        if (tool->OnLButtonDown(flags, at)) tool->OnLButtonUp(flags, at);
+        else Reset();
         return 1;
     }
     return HoverPick(flags, pt);
@@ -497,4 +531,5 @@ void RegisterDraftingTools() {
     for (UINT id : {ID_TOOL_IPEN, ID_TOOL_IPEN_GRADE_NOTE, ID_TOOL_IPEN_LASER}) catalog.SetFactory(id, MakeTool<CTIPen>);
     catalog.SetFactory(ID_TOOL_ERASER, MakeTool<CTEraser>);
     catalog.SetFactory(ID_TOOL_PARALLEL, MakeTool<CTParallel>);
+    catalog.SetFactory(ID_TOOL_HVLINE, MakeTool<CTHVLine>);
 }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "tools/TKSTool.h"
+#include "tools/drafting/HVLine.h"
 
 #include <vector>
 
@@ -75,6 +76,8 @@ public:
     std::vector<int> m_SelSizes;
     int m_bRightConsumed = 0;
     int m_bRightOwn = 1;
+    // The offset point has no command of its own: the pen keeps it.
+    CTOffsetPoint m_OffsetPoint;
 
 private:
     bool HasSelection() const { return !m_SelElements.empty() || !m_SelPrimitives.empty(); }
@@ -86,6 +89,7 @@ private:
     // The view's tool of a command, reset and linked as this pen's sub-tool;
     // null when the view has none.
     CTKSTool* HandOver(UINT command);
+    CTKSTool* HandOverTo(CTKSTool* tool);
     // A click replayed on a command's tool with the pen's pick and typed text.
     void HandOverClick(UINT command, UINT flags, CPoint at);
     // A drag from a point handed to a command's tool: the press replayed

@@ -14,8 +14,6 @@
 #include <cstdlib>
 
 namespace {
-constexpr int kCursorRectangle = 581;
-constexpr UINT kPromptRectangle = 39014;
 // A release this far from the first corner takes the second one.
 constexpr int kRectDragPixels = 30;
 }  // namespace
@@ -65,11 +63,11 @@ void CTRectangle::Corners(CPoint* a, CPoint* b, CPoint* c, CPoint* d) const {
 int CTRectangle::OnMouseMove(UINT flags, CPoint pt) {
     // While the size dialog runs only the corner it places counts.
     if (m_bDialogOpen && !m_bPlacing) return 1;
-    SetPrompt(kPromptRectangle);
-    SetCursorId(kCursorRectangle);
+    if (m_nPromptId) SetPrompt(m_nPromptId);
+    SetCursorId(m_nCursorId);
     m_PickState.m_pPieceFilter = nullptr;
     m_PickState.m_nKindMask = PICK_AREA_DRAFTING | PICK_AREA_PIECES;
-    m_PickState.m_nDetailMask = 0x4C7;
+    m_PickState.m_nDetailMask = m_nPickDetail;
     m_PickState.m_nPieceKinds = 0x60B;
     if (m_nStep == 1) m_PickState.SetPieceFilter(m_FirstPick.m_pPiece);
     CTKSTool::OnMouseMove(flags, pt);

@@ -35,11 +35,17 @@ protected:
     // The size dialog (115) on the two corners; IDOK or IDCANCEL.
     virtual int RunSizeDialog();
 
-private:
     CGPattern* Piece() const { return m_FirstPick.m_pPiece ? m_FirstPick.m_pPiece : m_SecondPick.m_pPiece; }
     // Into the shown frame and back.
     CPoint ToFrame(CPoint p) const;
     CPoint FromFrame(CPoint p) const;
+    // What a shape from two corners along the view's axes shows: the tools
+    // built on this one (the horizontal and vertical lines) set their own.
+    int m_nCursorId = 581;
+    UINT m_nPromptId = 39014;
+    int m_nPickDetail = 0x4C7;
+
+private:
     // The four corners A (first), B, C, D (second) in the piece's frame.
     void Corners(CPoint* a, CPoint* b, CPoint* c, CPoint* d) const;
 };
