@@ -9,6 +9,7 @@
 #include "settings/ViewSettings.h"
 #include "tools/ToolCatalog.h"
 #include "tools/curves/Curve.h"
+#include "tools/drafting/Corner.h"
 #include "tools/drafting/Eraser.h"
 #include "tools/drafting/Parallel.h"
 #include "tools/editing/Rectangle.h"
@@ -87,6 +88,38 @@ int CTIPen::HandOverDrag(UINT command, UINT flags, bool withTyped) {
     tool->m_strTypedX = x;
     tool->m_strTypedY = y;
     if (!tool->OnLButtonDown(flags, press)) Reset();
+    return 1;
+}
+
+int CTIPen::HandOverCorner(UINT flags, CPoint pt) {
+    CGStyle* style = GetStyle();
+    CPickInfo picks[2];
+    int n = 0;
+    for (CGDPPrimitive* e : m_SelElements)
+        if (auto* line = dynamic_cast<CGDPLine*>(e); line && n < 2) {
+            picks[n].m_nKind = PICK_ELEMENT;
+            picks[n].m_nSize = style ? style->GetBaseSizeIndex() : 0;
+            picks[n++].m_pElement = line;
+        }
+    for (std::size_t i = 0; i < m_SelPrimitives.size() && n < 2; ++i) {
+        CGPPrimitive* p = m_SelPrimitives[i];
+        if (p->GetKind() != PK_ASSISTANT_CURVE) continue;
+        picks[n].m_nKind = PICK_PIECE_ELEMENT;
+        picks[n].m_pPiece = p->GetPattern();
+        picks[n].m_nSize = i < m_SelSizes.size() ? m_SelSizes[i] : 0;
+        picks[n++].m_pHost = p;
+    }
+    auto* corner = dynamic_cast<CTCorner*>(HandOver(ID_TOOL_CORNER));
+    if (!corner || n != 2) {
+        if (corner) Reset();
+        else NotAvailable();
+        return 1;
+    }
+    corner->m_Pick1 = picks[0];
+    corner->m_Pick2 = picks[1];
+    corner->m_nStep = 2;
+    m_PickState.Reset();
+    if (!corner->OnLButtonDown(flags, pt)) Reset();
     return 1;
 }
 
@@ -407,8 +440,9 @@ int CTIPen::OnRButtonDown(UINT flags, CPoint pt) {
         for (CGPPrimitive* p : m_SelPrimitives)
             if (p->GetKind() == PK_ASSISTANT_CURVE) ++curves;
         const int count = lines + curves;
-        if ((count == 2 && (lines == 2 || curves == 2)) || (count == 4 && (lines == 4 || curves == 4))) {
-            // A corner of two lines and a dart cap of four come with their tools.
+        if (count == 2 && (lines == 2 || curves == 2)) return HandOverCorner(flags, pt);
+        if (count == 4 && (lines == 4 || curves == 4)) {
+            // A dart cap of four comes with its tool.
             NotAvailable();
             return 1;
         }
@@ -532,4 +566,5 @@ void RegisterDraftingTools() {
     catalog.SetFactory(ID_TOOL_ERASER, MakeTool<CTEraser>);
     catalog.SetFactory(ID_TOOL_PARALLEL, MakeTool<CTParallel>);
     catalog.SetFactory(ID_TOOL_HVLINE, MakeTool<CTHVLine>);
+    catalog.SetFactory(ID_TOOL_CORNER, MakeTool<CTCorner>);
 }

@@ -95,6 +95,9 @@ private:
     // A drag from a point handed to a command's tool: the press replayed
     // with the X and Y texts (and the typed text when asked).
     int HandOverDrag(UINT command, UINT flags, bool withTyped);
+    // Two selected lines (or assistant curves) and a right click: a corner
+    // whose kept parts the click chooses.
+    int HandOverCorner(UINT flags, CPoint pt);
     // A gesture whose tool is not built yet: it matches no case. The
     // selection stays; the press flags and the box go; a prompt says so.
     void NotAvailable();
