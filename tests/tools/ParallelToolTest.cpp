@@ -7,6 +7,7 @@
 #include "geometry/RectMapping.h"
 #include "model/file/StyleFile.h"
 #include "tooldialogs/ParallelLineDlg.h"
+#include "tools/drafting/IntParallel.h"
 #include "tools/drafting/Parallel.h"
 
 #include <cmath>
@@ -415,6 +416,77 @@ TEST_F(ParallelTool, ThePenHandsADragFromALineToTheParallels) {
     m_pen.OnLButtonUp(0, Px({2300, 1600}));
     EXPECT_EQ(NewLines(), (std::vector<std::vector<CPoint>>{{{1000, 1500}, {5000, 1500}}}));
     EXPECT_EQ(m_pen.GetHelper(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+class IntParallelTool : public DraftTest {
+protected:
+    void SetUp() override {
+        DraftTest::SetUp();
+        m_draft.m_tools[ID_TOOL_INT_PARALLEL] = &m_int;
+        m_line = Line({Point({1000, 1000}), Point({9000, 1000})});
+    }
+    std::vector<CPoint> LastLine() {
+        std::vector<CPoint> out;
+        for (CGDPPoint* p : NodePoints(StyleElements<CGDPLine>().back())) out.push_back(p->GetPos(1));
+        return out;
+    }
+    CTIntParallel m_int;
+    CGDPLine* m_line = nullptr;
+};
+
+TEST_F(IntParallelTool, ParallelsRunFromBoundaryToBoundary) {
+    Line({Point({2000, 0}), Point({2000, 5000})});
+    Line({Point({8000, 0}), Point({8000, 5000})});
+    Line({Point({10000, 0}), Point({10000, 5000})});
+    struct Case {
+        const char* what;
+        CPoint first, second;
+        std::vector<CPoint> expected;
+    } cases[] = {
+        {"trimmed at both boundaries", {2000, 3000}, {8000, 3000}, {{2000, 1500}, {8000, 1500}}},
+        // The parallel runs from the first boundary picked to the second.
+        {"boundaries picked the other way round", {8000, 3000}, {2000, 3000}, {{8000, 1500}, {2000, 1500}}},
+        {"extended to a boundary it falls short of", {2000, 3000}, {10000, 3000}, {{2000, 1500}, {10000, 1500}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int pushes = m_doc.m_nPushes;
+        Click(m_int, {5000, 1000});
+        ASSERT_EQ(m_int.m_nStep, 1);
+        // The picked line is no boundary.
+        Click(m_int, {6000, 1000});
+        EXPECT_EQ(m_int.m_nStep, 1);
+        Click(m_int, c.first);
+        ASSERT_EQ(m_int.m_nStep, 2);
+        Click(m_int, c.second);
+        ASSERT_EQ(m_int.m_nStep, 3);
+        Move(m_int, {5000, 1600});
+        m_draft.m_ptCursor = Px({5000, 1600});
+        Type(m_int, "5");
+        m_int.OnEnterDown();
+        m_int.OnEnterUp();
+        EXPECT_EQ(m_int.m_nStep, 0);
+        EXPECT_EQ(LastLine(), c.expected);
+        EXPECT_EQ(m_doc.m_nPushes - pushes, 1);
+    }
+    CheckModelInEverySize();
+}
+
+TEST_F(IntParallelTool, ThePenHandsAShiftDragFromALineToIt) {
+    DragPx(m_pen, Px({2300, 1000}), Px({2300, 1600}), MK_SHIFT);
+    EXPECT_EQ(m_pen.GetHelper(), &m_int);
+    EXPECT_EQ(m_int.m_nStep, 1);
+    EXPECT_EQ(m_int.m_pLine, m_line);
+    // Undo while a boundary is awaited goes back to step 0 and frees the pen.
+    EXPECT_EQ(m_pen.CanUndoStep(), 1);
+    m_pen.UndoStep();
+    EXPECT_EQ(m_int.m_nStep, 0);
+    EXPECT_EQ(m_pen.GetHelper(), nullptr);
+    EXPECT_EQ(m_doc.m_nPushes, 0);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "tools/curves/Curve.h"
 #include "tools/drafting/Corner.h"
 #include "tools/drafting/Eraser.h"
+#include "tools/drafting/IntParallel.h"
 #include "tools/drafting/Parallel.h"
 #include "tools/editing/Rectangle.h"
 
@@ -298,8 +299,8 @@ int CTIPen::OnMouseMove(UINT flags, CPoint pt) {
     if (m_bLeftPressed && (flags & MK_LBUTTON) && IsDrag(pt)) {
         m_ptBoxEnd = pt;
         if (!IsFromPoint()) return BoxMove(flags, pt, true);
-        if (!shift && pressKind == PICK_ON_LINE) return HandOverDrag(ID_TOOL_PARALLEL, flags, false);
-        // Intersecting parallels and the set square come with their tools.
+        if (pressKind == PICK_ON_LINE) return HandOverDrag(shift ? ID_TOOL_INT_PARALLEL : ID_TOOL_PARALLEL, flags, shift);
+        // The set square comes with its tool.
         if (shift) {
             NotAvailable();
             return 1;
@@ -567,4 +568,5 @@ void RegisterDraftingTools() {
     catalog.SetFactory(ID_TOOL_PARALLEL, MakeTool<CTParallel>);
     catalog.SetFactory(ID_TOOL_HVLINE, MakeTool<CTHVLine>);
     catalog.SetFactory(ID_TOOL_CORNER, MakeTool<CTCorner>);
+    catalog.SetFactory(ID_TOOL_INT_PARALLEL, MakeTool<CTIntParallel>);
 }
