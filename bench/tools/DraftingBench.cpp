@@ -1,7 +1,9 @@
 // The drafting tools' mouse moves over a style of 2,000 drafting lines and
 // 100 pieces in 5 sizes: one hover move of the intelligent pen, and one move
 // of the line tool with 100 placed curve points, whose rubber band rebuilds
-// its splines on every move. Target: each under 5 ms.
+// its splines on every move, and one step-1 move of the parallel tool beside a
+// picked spline of some 1,000 samples in offset and copy mode. Target: each
+// under 5 ms.
 #include "common/BenchToolStyle.h"
 #include "tools/curves/Curve.h"
 #include "tools/drafting/IPen.h"
@@ -34,5 +36,62 @@ void BM_LineToolMoveWith100Points(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(curve.OnMouseMove(0, BenchCursorWalk(i++)));
 }
 BENCHMARK(BM_LineToolMoveWith100Points)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+#include "tools/drafting/Parallel.h"
+
+#include "model/elements/GDPLine.h"
+#include "model/elements/GDPPoint.h"
+
+#include <cmath>
+
+namespace {
+
+// A drafting line of curve nodes along a wave whose polyline has some 1,000
+// samples, picked by the parallel tool; the cursor walks both sides of it.
+struct CParallelBench {
+    explicit CParallelBench(int mode) : bench(2000) {
+        CGStyle* style = bench.style;
+        auto* line = new CGDPLine(style, 0, 1);
+        CGDCtrlPointList nodes;
+        for (int k = 0; k <= 92; ++k) {
+            const int x = k * 1500, y = -60000 + static_cast<int>(std::lround(8000.0 * std::sin(k * 0.9)));
+            CGDPPoint* point = BenchPoint(style, CToolBenchStyle::kSizes, x, y);
+            auto* node = new CGDCtrlPoint();
+            node->m_pPoint = point;
+            node->m_nType = k == 0 || k == 92 ? NODE_CORNER : NODE_CURVE;
+            nodes.AddTail(node);
+        }
+        line->SetNodes(nodes);
+        style->AddCtrlPoint(line);
+        tool.m_nMode = mode;
+        tool.m_pLine = line;
+        tool.m_nStep = 1;
+        tool.m_nSize = style->GetBaseSizeIndex();
+        CTParallel::GetLineSegments(tool.m_nSize, line, &tool.m_Segments, &tool.m_Types);
+        samples = 0;
+        for (const CPointList& s : tool.m_Segments) samples += s.GetCount();
+    }
+    // Cursor positions within 20 mm of the wave, on both sides.
+    CPoint Cursor(int i) const {
+        const int x = (i * 37) % 1800;
+        const int y = -600 + static_cast<int>(std::lround(80.0 * std::sin(x / 15.0 * 0.9))) + ((i % 2) ? 20 : -20);
+        return bench.style->ModelToScreen(CPoint(x * 100, y * 100));
+    }
+    CToolBenchStyle bench;
+    CTParallel tool;
+    int samples = 0;
+};
+
+void BM_ParallelMove(benchmark::State& state) {
+    CParallelBench b(static_cast<int>(state.range(0)));
+    int i = 0;
+    for (auto _ : state) benchmark::DoNotOptimize(b.tool.OnMouseMove(0, b.Cursor(i++)));
+    state.counters["samples"] = b.samples;
+    b.tool.m_Copies.clear();
+}
+// 0 offset mode, 1 copy mode.
+BENCHMARK(BM_ParallelMove)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "tooldialogs/MoveAmountDlg.h"
 #include "tooldialogs/PointAttrDlg.h"
 #include "model/elements/GDPLine.h"
+#include "tooldialogs/ParallelLineDlg.h"
 #include "tooldialogs/RectSizeDlg.h"
 #include "tooldialogs/ui/ToolDialogViews.h"
 
@@ -163,6 +164,49 @@ TEST_F(QtToolDialogViews, RectangleSizeTypingPlacesTheCorner) {
     EXPECT_EQ(height.toStdString(), "20");
     ASSERT_FALSE(m_owner.m_placed.empty());
     EXPECT_EQ(m_owner.m_placed.back(), CPoint(-5000, 2000));
+}
+
+// The parallel dialog hands every change to its tool: the distance and the
+// number as absolute values, the spacing as typed; 816 places the end.
+class CParallelValuesOwner : public CParallelLineOwner {
+public:
+    void SetParallelValues(int distance, int number, int spacing) override {
+        m_values.push_back({distance, number, spacing});
+    }
+    std::vector<std::vector<int>> m_values;
+};
+
+TEST_F(QtToolDialogViews, ParallelLineTypingReachesTheTool) {
+    CParallelValuesOwner owner;
+    CParallelLineDlg dlg(&owner);
+    dlg.m_nDistance = 500;
+    dlg.m_nNumber = 1;
+    dlg.m_nSpacing = 200;
+    QString distance, number;
+    WhenModal([&](QWidget* view) {
+        distance = Edit(view, IDC_PARALLEL_DISTANCE)->text();
+        number = Edit(view, IDC_PARALLEL_NUMBER)->text();
+        Type(Edit(view, IDC_PARALLEL_NUMBER), QStringLiteral("3"));
+        Type(Edit(view, IDC_PARALLEL_SPACING), QStringLiteral("-2"));
+        view->findChild<QPushButton*>(QStringLiteral("c1"))->click();
+    });
+    ASSERT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(distance.toStdString(), "5");
+    EXPECT_EQ(number.toStdString(), "1");
+    ASSERT_FALSE(owner.m_values.empty());
+    EXPECT_EQ(owner.m_values.back(), (std::vector<int>{500, 3, -200}));
+}
+
+TEST_F(QtToolDialogViews, HorizontalVerticalLineTypingPlacesTheEnd) {
+    CHVLineDlg dlg(&m_owner);
+    dlg.m_ptSecond = CPoint(3000, -2000);
+    WhenModal([&](QWidget* view) {
+        Type(Edit(view, IDC_RECT_HEIGHT), QStringLiteral("40"));
+        view->findChild<QPushButton*>(QStringLiteral("c1"))->click();
+    });
+    ASSERT_EQ(dlg.DoModal(), IDOK);
+    ASSERT_FALSE(m_owner.m_placed.empty());
+    EXPECT_EQ(m_owner.m_placed.back(), CPoint(3000, -4000));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "tooldialogs/DialogText.h"
 #include "tooldialogs/LengthDlg.h"
 #include "tooldialogs/MoveAmountDlg.h"
+#include "tooldialogs/ParallelLineDlg.h"
 
 #include <gtest/gtest.h>
 
@@ -113,6 +114,31 @@ TEST_F(ToolDialogs, OffsetBetweenPointsTakesTheDirectionsSign) {
     dlg.m_strY = "-" + DialogLengthText(30);
     dlg.OnChangeXY();
     EXPECT_EQ(dlg.m_nY, -30);
+}
+
+// Typed negative: the distance and number reach the tool as absolute values,
+// the spacing as typed; the dialog opens with the tool's values.
+TEST_F(ToolDialogs, ParallelLineValuesReachTheTool) {
+    struct CValues : CParallelLineOwner {
+        void SetParallelValues(int distance, int number, int spacing) override {
+            seen = {distance, number, spacing};
+        }
+        std::vector<int> seen;
+    } owner;
+    CParallelLineDlg dlg(&owner);
+    dlg.m_nDistance = 500;
+    dlg.m_nSpacing = 200;
+    dlg.OnInitDialog();
+    EXPECT_EQ(dlg.m_strDistance, DialogLengthText(500));
+    EXPECT_EQ(dlg.m_strSpacing, DialogLengthText(200));
+    dlg.m_strDistance = "-7";
+    dlg.m_nNumber = -5;
+    dlg.m_strSpacing = "-2";
+    dlg.OnChangeValues();
+    EXPECT_EQ(owner.seen, (std::vector<int>{700, 5, -200}));
+    // Without a tool nothing is handed on.
+    CParallelLineDlg alone(nullptr);
+    alone.OnChangeValues();
 }
 
 TEST_F(ToolDialogs, LengthAngleOkKeepsTheOwnersValues) {

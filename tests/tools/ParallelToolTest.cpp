@@ -362,6 +362,39 @@ TEST_F(ParallelTool, AReplacedStyleMakesTheToolForgetItsCopies) {
     EXPECT_EQ(Bytes(), after);
 }
 
+TEST_F(ParallelTool, NodesMergedAtSegmentJointsLeaveNoPointBehind) {
+    // A curve run then a straight run: the offset's segments meet at a joint
+    // whose two new nodes merge into one.
+    auto* bent = new CGDPLine(m_style, 0, 1);
+    CGDCtrlPointList nodes;
+    const CPoint at[] = {{1000, 5000}, {3000, 6000}, {5000, 5000}, {9000, 5000}};
+    const int types[] = {NODE_CORNER, NODE_CURVE, NODE_CORNER, NODE_CORNER};
+    for (int i = 0; i < 4; ++i) {
+        auto* node = new CGDCtrlPoint();
+        node->m_pPoint = Point(at[i]);
+        node->m_nType = types[i];
+        nodes.AddTail(node);
+    }
+    bent->SetNodes(nodes);
+    m_style->AddCtrlPoint(bent);
+    m_parallel.m_nMode = 0;
+    Click(m_parallel, {8000, 5000});
+    ASSERT_EQ(m_parallel.m_pLine, bent);
+    Move(m_parallel, {8000, 4000});
+    Type(m_parallel, "5");
+    Click(m_parallel, {8000, 4000});
+    CGDPLine* made = StyleElements<CGDPLine>().back();
+    ASSERT_NE(made, bent);
+    EXPECT_GE(made->GetNodeCount(), 3);
+    // Every design point of the style stands under some line or is shown.
+    for (CGDPPoint* p : StyleElements<CGDPPoint>()) {
+        bool used = p->IsVisible() != 0;
+        for (CGDPLine* line : StyleElements<CGDPLine>()) used = used || line->HasPoint(p);
+        EXPECT_TRUE(used) << p->GetPos(1).x << "," << p->GetPos(1).y;
+    }
+    CheckModelInEverySize();
+}
+
 TEST_F(ParallelTool, ShiftTogglesOnceAndTheModeOutlivesAReset) {
     EXPECT_EQ(m_parallel.m_nMode, 1);
     EXPECT_EQ(m_parallel.OnShiftDown(), 1);

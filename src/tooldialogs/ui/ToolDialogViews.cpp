@@ -7,6 +7,7 @@
 #include "tooldialogs/LengthDlg.h"
 #include "tooldialogs/MoveAmountDlg.h"
 #include "tooldialogs/PointAttrDlg.h"
+#include "tooldialogs/ParallelLineDlg.h"
 #include "tooldialogs/RectSizeDlg.h"
 #include "widgets/LengthEdit.h"
 
@@ -48,6 +49,10 @@ constexpr UINT IDS_TOOL_DLG_RECTANGLE = 46612;
 constexpr UINT IDS_TOOL_DLG_HV_LINE = 46613;
 constexpr UINT IDS_TOOL_DLG_WIDTH = 46614;
 constexpr UINT IDS_TOOL_DLG_HEIGHT = 46615;
+constexpr UINT IDS_TOOL_DLG_PARALLEL = 46616;
+constexpr UINT IDS_TOOL_DLG_PARALLEL_DISTANCE = 46617;
+constexpr UINT IDS_TOOL_DLG_PARALLEL_NUMBER = 46618;
+constexpr UINT IDS_TOOL_DLG_PARALLEL_SPACING = 46619;
 constexpr UINT IDS_POINT_ATTR_CAPTION = 46640;
 constexpr UINT IDS_POINT_ATTR_GRADING = 46641;
 constexpr UINT IDS_POINT_ATTR_SEGMENT_END = 46642;
@@ -254,6 +259,23 @@ void BuildRectSizeView(QDialog& view, CDialog& dialog, const QString& caption) {
     PlaceBesideCursor(view, dlg);
 }
 
+void BuildParallelLineView(QDialog& view, CDialog& dialog) {
+    auto& dlg = static_cast<CParallelLineDlg&>(dialog);
+    view.setWindowTitle(LoadResQString(IDS_TOOL_DLG_PARALLEL));
+    auto* layout = new QVBoxLayout(&view);
+    auto* form = new QFormLayout;
+    layout->addLayout(form);
+    auto changed = [&dlg] { dlg.OnChangeValues(); };
+    OnEdited(AddEdit<CLengthEdit>(form, view, IDC_PARALLEL_DISTANCE, LoadResQString(IDS_TOOL_DLG_PARALLEL_DISTANCE)),
+             changed);
+    OnEdited(AddEdit<QLineEdit>(form, view, IDC_PARALLEL_NUMBER, LoadResQString(IDS_TOOL_DLG_PARALLEL_NUMBER)),
+             changed);
+    OnEdited(AddEdit<CLengthEdit>(form, view, IDC_PARALLEL_SPACING, LoadResQString(IDS_TOOL_DLG_PARALLEL_SPACING)),
+             changed);
+    AddButtons(layout, view);
+    PlaceBesideCursor(view, dlg);
+}
+
 }  // namespace
 
 void SetCursorDialogBounds(std::function<CRect()> bounds) {
@@ -283,6 +305,7 @@ void RegisterToolDialogViews() {
     CQtDialogRunner::RegisterView(IDD_RECT_SIZE, [](QDialog& v, CDialog& d) {
         BuildRectSizeView(v, d, LoadResQString(IDS_TOOL_DLG_RECTANGLE));
     });
+    CQtDialogRunner::RegisterView(IDD_PARALLEL_LINE, BuildParallelLineView);
     CQtDialogRunner::RegisterView(IDD_HV_LINE_SIZE, [](QDialog& v, CDialog& d) {
         BuildRectSizeView(v, d, LoadResQString(IDS_TOOL_DLG_HV_LINE));
     });

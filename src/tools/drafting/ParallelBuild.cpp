@@ -219,6 +219,34 @@ private:
     std::vector<std::vector<int>> m_cells;
 };
 
+// The first position (and index) of each point of a polyline.
+class CParallelVertexIndex {
+public:
+    explicit CParallelVertexIndex(const CPointList& list) {
+        int i = 0;
+        for (POSITION pos = list.GetHeadPosition(); pos; ++i) {
+            const POSITION at = pos;
+            m_first.emplace(Key(list.GetNext(pos)), std::make_pair(at, i));
+        }
+    }
+    POSITION First(const CPoint& p) const {
+        auto it = m_first.find(Key(p));
+        return it == m_first.end() ? nullptr : it->second.first;
+    }
+    int FirstIndex(const CPoint& p) const {
+        auto it = m_first.find(Key(p));
+        return it == m_first.end() ? -1 : it->second.second;
+    }
+
+private:
+    static unsigned long long Key(const CPoint& p) {
+        return (static_cast<unsigned long long>(static_cast<unsigned int>(p.x)) << 32) |
+               static_cast<unsigned int>(p.y);
+    }
+    // emplace keeps the first of equal points.
+    std::unordered_map<unsigned long long, std::pair<POSITION, int>> m_first;
+};
+
 // The next node of the fitted key points: new hidden design points.
 CGDPPoint* MakeNodePoint(CGStyle* style, CGPattern* piece, const CPoint& at) {
     CGDPPoint* point = piece ? new CGDPPoint(piece, g_LineColor, 0) : new CGDPPoint(style, g_LineColor, 0);
@@ -593,10 +621,8 @@ void CTParallel::TakeSegmentPart(const CPointList& segment, CPointList& whole, C
     part->RemoveAll();
     if (segment.GetCount() < 2 || whole.GetCount() < 2) return;
     int h = -1;
-    for (POSITION pos = segment.GetHeadPosition(); pos;) {
-        const CPoint p = segment.GetNext(pos);
-        h = std::max(h, PointListIndexOf(p.x, p.y, whole));
-    }
+    const CParallelVertexIndex first(whole);
+    for (POSITION pos = segment.GetHeadPosition(); pos;) h = std::max(h, first.FirstIndex(segment.GetNext(pos)));
     if (h < 0) {
         if (segment.GetCount() != 2) return;
         h = 1;
@@ -782,11 +808,18 @@ void CTParallel::MoveCopyNodes(int size, CGDPLine* copy, int distance, int side)
     copy->BuildSizePolyline(size, &line);
     closeAgain(line);
     // The point square to the line at P, on the side the rotation gives.
+    // A node's point is a vertex of the line as a rule: the walk then starts
+    // at its first occurrence, as the located walk would, without the copy
+    // of the whole polyline that locating makes.
+    const CParallelVertexIndex vertices(line);
     auto squarePoint = [&](const CPoint& p, bool closedForm, CPoint* out) {
         CPoint before, after;
         if (closedForm) {
             PointAtDistanceOnClosed(line, p.x, p.y, -u, before);
             PointAtDistanceOnClosed(line, p.x, p.y, u, after);
+        } else if (POSITION at = vertices.First(p)) {
+            PointAtDistanceFromPosExtend(u, line, at, -u, before);
+            PointAtDistanceFromPosExtend(u, line, at, u, after);
         } else {
             PointAtDistanceOnOpenExtend(u, line, p.x, p.y, -u, before);
             PointAtDistanceOnOpenExtend(u, line, p.x, p.y, u, after);
