@@ -4,6 +4,8 @@
 
 #include "tools/drafting/Corner.h"
 
+#include <functional>
+
 namespace {
 
 class CornerTool : public DraftTest {
@@ -29,6 +31,34 @@ protected:
             line->SetVisible(0);
             m_style->DeleteCtrlPoint(line);
         }
+    }
+    // A piece line of grading corner nodes wrapped in an assistant curve in
+    // every size; each point's positions per size come from the function.
+    CGAssistantCurve* PieceLine(CGPattern* piece, std::initializer_list<CPoint> at,
+                                std::function<CPoint(CPoint, int index, int size)> graded) {
+        auto* line = new CGDPLine(piece, 0, 0);
+        CGDCtrlPointList nodes;
+        int i = 0;
+        for (CPoint p : at) {
+            auto* point = new CGDPPoint(piece, 0, 1);
+            for (int s = 0; s < 3; ++s) {
+                const CPoint q = graded(p, i, s);
+                point->SetPos(s, q.x, q.y);
+            }
+            piece->AddCtrlPoint(point);
+            auto* node = new CGDCtrlPoint();
+            node->m_pPoint = point;
+            node->m_nType = NODE_CORNER;
+            node->m_nGrading = 1;
+            nodes.AddTail(node);
+            ++i;
+        }
+        piece->AddCtrlPoint(line);
+        line->SetNodes(nodes);
+        auto* curve = new CGAssistantCurve(piece, line);
+        piece->AddPrimitive(curve);
+        piece->AddToSize(-1, curve);
+        return curve;
     }
     using Lines = std::vector<std::vector<CPoint>>;
     CTCorner m_corner;
@@ -96,31 +126,10 @@ TEST_F(CornerTool, ATwoNodeLineStaysStraightAndKeyNodesOfPieceLinesPassOn) {
     // A piece with two assistant curves: a three-node line whose middle node
     // grades, crossing a two-node line.
     CGPattern* piece = Piece({{0, 0}, {20000, 0}, {20000, 20000}, {0, 20000}});
-    auto pieceLine = [&](std::initializer_list<CPoint> at, int gradedMiddleStep) {
-        auto* line = new CGDPLine(piece, 0, 0);
-        CGDCtrlPointList nodes;
-        int i = 0;
-        for (CPoint p : at) {
-            auto* point = new CGDPPoint(piece, 0, 1);
-            const bool middle = i == 1 && at.size() == 3;
-            for (int s = 0; s < 3; ++s) point->SetPos(s, p.x, p.y + (middle ? gradedMiddleStep * (s - 1) : 0));
-            piece->AddCtrlPoint(point);
-            auto* node = new CGDCtrlPoint();
-            node->m_pPoint = point;
-            node->m_nType = NODE_CORNER;
-            node->m_nGrading = 1;
-            nodes.AddTail(node);
-            ++i;
-        }
-        piece->AddCtrlPoint(line);
-        line->SetNodes(nodes);
-        auto* curve = new CGAssistantCurve(piece, line);
-        piece->AddPrimitive(curve);
-        piece->AddToSize(-1, curve);
-        return curve;
-    };
-    CGAssistantCurve* bent = pieceLine({{2000, 10000}, {8000, 10000}, {14000, 10000}}, 50);
-    CGAssistantCurve* straight = pieceLine({{12000, 2000}, {12000, 18000}}, 0);
+    // The bent line's middle node moves 50 units a size in y.
+    CGAssistantCurve* bent = PieceLine(piece, {{2000, 10000}, {8000, 10000}, {14000, 10000}},
+                                       [](CPoint p, int i, int s) { return CPoint(p.x, p.y + (i == 1 ? 50 * (s - 1) : 0)); });
+    CGAssistantCurve* straight = PieceLine(piece, {{12000, 2000}, {12000, 18000}}, [](CPoint p, int, int) { return p; });
     Click(m_corner, {3000, 10000});
     ASSERT_EQ(m_corner.m_nStep, 1);
     ASSERT_EQ(m_corner.m_Pick1.m_pPiece, piece);
@@ -152,27 +161,9 @@ TEST_F(CornerTool, ATwoNodeLineStaysStraightAndKeyNodesOfPieceLinesPassOn) {
 TEST_F(CornerTool, APieceCornerIsPlacedInEverySize) {
     CGPattern* piece = Piece({{0, 0}, {20000, 0}, {20000, 20000}, {0, 20000}});
     // Two crossing piece lines whose crossing moves 100 units a size along x.
-    auto pieceLine = [&](CPoint a, CPoint b, int stepX) {
-        auto* line = new CGDPLine(piece, 0, 0);
-        CGDCtrlPointList nodes;
-        for (CPoint p : {a, b}) {
-            auto* point = new CGDPPoint(piece, 0, 1);
-            for (int s = 0; s < 3; ++s) point->SetPos(s, p.x + stepX * (s - 1), p.y);
-            piece->AddCtrlPoint(point);
-            auto* node = new CGDCtrlPoint();
-            node->m_pPoint = point;
-            node->m_nGrading = 1;
-            nodes.AddTail(node);
-        }
-        piece->AddCtrlPoint(line);
-        line->SetNodes(nodes);
-        auto* curve = new CGAssistantCurve(piece, line);
-        piece->AddPrimitive(curve);
-        piece->AddToSize(-1, curve);
-        return curve;
-    };
-    CGAssistantCurve* h = pieceLine({2000, 10000}, {18000, 10000}, 0);
-    CGAssistantCurve* v = pieceLine({10000, 2000}, {10000, 18000}, 100);
+    CGAssistantCurve* h = PieceLine(piece, {{2000, 10000}, {18000, 10000}}, [](CPoint p, int, int) { return p; });
+    CGAssistantCurve* v = PieceLine(piece, {{10000, 2000}, {10000, 18000}},
+                                    [](CPoint p, int, int s) { return CPoint(p.x + 100 * (s - 1), p.y); });
     Click(m_corner, {3000, 10000});
     Click(m_corner, {10000, 17000});
     ASSERT_EQ(m_corner.m_nStep, 0);

@@ -195,6 +195,16 @@ protected:
         DraftTest::TearDown();
     }
     std::vector<BYTE> Bytes() { return WriteStyleBytes(*m_style, 1); }
+    // The parallel dialog's next run: the values typed, then OK.
+    void AnswerDialog(const char* distance, int number, const char* spacing) {
+        m_runner.ExpectDialog<CParallelLineDlg>(IDD_PARALLEL_LINE, [=](CParallelLineDlg& dlg) {
+            dlg.m_strDistance = distance;
+            dlg.m_nNumber = number;
+            dlg.m_strSpacing = spacing;
+            dlg.OnChangeValues();
+            dlg.OnOK();
+        });
+    }
     // The style's visible lines other than the first, as their base polylines.
     std::vector<std::vector<CPoint>> NewLines() {
         std::vector<std::vector<CPoint>> out;
@@ -243,25 +253,13 @@ TEST_F(ParallelTool, TypedDistancesClickedPointsAndTheDialogInBothModes) {
          {{{1000, 1800}, {5000, 1800}}}},
         {"the dialog: three parallels 2 mm apart", 1, 200,
          [this] {
-             m_runner.ExpectDialog<CParallelLineDlg>(IDD_PARALLEL_LINE, [](CParallelLineDlg& dlg) {
-                 dlg.m_strDistance = "5";
-                 dlg.m_nNumber = 3;
-                 dlg.m_strSpacing = "2";
-                 dlg.OnChangeValues();
-                 dlg.OnOK();
-             });
+             AnswerDialog("5", 3, "2");
              Click(m_parallel, {3000, 1600});
          },
          {{{1000, 1500}, {5000, 1500}}, {{1000, 1700}, {5000, 1700}}, {{1000, 1900}, {5000, 1900}}}},
         {"spacing 0 gives one parallel", 1, 200,
          [this] {
-             m_runner.ExpectDialog<CParallelLineDlg>(IDD_PARALLEL_LINE, [](CParallelLineDlg& dlg) {
-                 dlg.m_strDistance = "5";
-                 dlg.m_nNumber = 3;
-                 dlg.m_strSpacing = "0";
-                 dlg.OnChangeValues();
-                 dlg.OnOK();
-             });
+             AnswerDialog("5", 3, "0");
              Click(m_parallel, {3000, 1600});
          },
          {{{1000, 1500}, {5000, 1500}}}},

@@ -2,6 +2,8 @@
 // prolonged ends, sectors around the corner) and the new lines.
 #include "tools/drafting/Corner.h"
 
+#include "tools/drafting/Parallel.h"
+
 #include "geometry/Distances.h"
 #include "geometry/Offsets.h"
 #include "geometry/PointInPolygon.h"
@@ -211,18 +213,23 @@ int CTCorner::OnRButtonDown(UINT flags, CPoint pt) {
 
 // ---- the corner.
 
-int CTCorner::ComputeByPicks() {
+int CTCorner::LinePolylines(CPointList* p1, CPointList* p2, int* u) {
     m_Part1.RemoveAll();
     m_Part2.RemoveAll();
     CGStyle* style = GetStyle();
     CGDPLine* l1 = LineOf(m_Pick1);
     CGDPLine* l2 = LineOf(m_Pick2);
     if (!style || !l1 || !l2 || l1 == l2) return 0;
-    const int u = style->GetUnitsPerMM();
+    *u = style->GetUnitsPerMM();
+    l1->BuildSizePolyline(m_Pick1.m_nSize, p1);
+    l2->BuildSizePolyline(m_Pick2.m_nSize, p2);
+    return p1->GetCount() >= 2 && p2->GetCount() >= 2 ? 1 : 0;
+}
+
+int CTCorner::ComputeByPicks() {
     CPointList p1, p2;
-    l1->BuildSizePolyline(m_Pick1.m_nSize, &p1);
-    l2->BuildSizePolyline(m_Pick2.m_nSize, &p2);
-    if (p1.GetCount() < 2 || p2.GetCount() < 2) return 0;
+    int u = 0;
+    if (!LinePolylines(&p1, &p2, &u)) return 0;
     const CPoint k1 = m_Pick1.m_pt, k2 = m_Pick2.m_pt;
     CPointList part1, part2;
     CPoint c;
@@ -283,17 +290,9 @@ struct CCornerArm {
 }  // namespace
 
 int CTCorner::ComputeByChoicePoint() {
-    m_Part1.RemoveAll();
-    m_Part2.RemoveAll();
-    CGStyle* style = GetStyle();
-    CGDPLine* l1 = LineOf(m_Pick1);
-    CGDPLine* l2 = LineOf(m_Pick2);
-    if (!style || !l1 || !l2 || l1 == l2) return 0;
-    const int u = style->GetUnitsPerMM();
     CPointList p[3];
-    l1->BuildSizePolyline(m_Pick1.m_nSize, &p[1]);
-    l2->BuildSizePolyline(m_Pick2.m_nSize, &p[2]);
-    if (p[1].GetCount() < 2 || p[2].GetCount() < 2) return 0;
+    int u = 0;
+    if (!LinePolylines(&p[1], &p[2], &u)) return 0;
     const CPoint k = m_ChoicePoint;
     std::vector<CCornerArm> arms;
     auto bothArms = [&](int line, const CPoint& c) {
@@ -417,12 +416,7 @@ CGDPLine* CTCorner::MakeLineFromPart(int size, CGDPLine* line, const CPointList&
     if (piece) piece->AddCtrlPoint(made);
     else style->AddCtrlPoint(made);
     made->SetNodes(nodes);
-    made->SetColor(line->GetColor());
-    made->SetLineType(line->GetLineType());
-    made->SetLineWidth(line->GetLineWidth());
-    int decoStyle = 1, variant = 0, height = 0, step = 0;
-    line->GetDecoration(&decoStyle, &variant, &height, &step);
-    made->SetDecoration(decoStyle, variant, height, step);
+    CTParallel::CopyLineLook(line, made);
     return made;
 }
 

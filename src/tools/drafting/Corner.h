@@ -44,4 +44,9 @@ public:
     CPoint m_Corner{0, 0};
     CPointList m_Part1;
     CPointList m_Part2;
+
+private:
+    // Both picked lines' polylines in their sizes, the parts emptied; 0 when
+    // a line is missing, the same line twice or shorter than two points.
+    int LinePolylines(CPointList* p1, CPointList* p2, int* u);
 };

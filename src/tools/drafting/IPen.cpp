@@ -59,35 +59,48 @@ CTKSTool* CTIPen::HandOverTo(CTKSTool* tool) {
     return tool;
 }
 
-void CTIPen::HandOverClick(UINT command, UINT flags, CPoint at) {
+bool CTIPen::HandOverClick(UINT command, UINT flags, CPoint at) {
     const CPickState state = m_PickState;
     const std::string typed = m_strTyped;
     m_PickState.Reset();
     CTKSTool* tool = HandOver(command);
-    if (!tool) return;
+    if (!tool) return false;
     tool->m_strTyped = typed;
     tool->m_PickState = state;
     // A tool that refuses the press frees the pen again.
     if (tool->OnLButtonDown(flags, at)) tool->OnLButtonUp(flags, at);
     else Reset();
+    return true;
 }
 
-int CTIPen::HandOverDrag(UINT command, UINT flags, bool withTyped) {
-    const std::string typed = m_strTyped, x = m_strTypedX, y = m_strTypedY;
-    const CPoint press = m_ptPress;
-    m_bLeftPressed = 0;
+CTIPen::CTypedTexts CTIPen::TakeTypedTexts() {
+    CTypedTexts texts{m_strTyped, m_strTypedX, m_strTypedY, m_bNextIsX};
     m_PickState.Reset();
     m_strTyped.clear();
     m_strTypedX.clear();
     m_strTypedY.clear();
+    m_bNextIsX = 1;
+    return texts;
+}
+
+void CTIPen::CTypedTexts::GiveTo(CTKSTool* tool, bool typed, bool values) const {
+    if (typed) tool->m_strTyped = m_strTyped;
+    if (!values) return;
+    tool->m_strTypedX = m_strX;
+    tool->m_strTypedY = m_strY;
+    tool->m_bNextIsX = m_bNextIsX;
+}
+
+int CTIPen::HandOverDrag(UINT command, UINT flags, bool withTyped) {
+    const CPoint press = m_ptPress;
+    m_bLeftPressed = 0;
+    const CTypedTexts texts = TakeTypedTexts();
     CTKSTool* tool = HandOver(command);
     if (!tool) {
         NotAvailable();
         return 1;
     }
-    if (withTyped) tool->m_strTyped = typed;
-    tool->m_strTypedX = x;
-    tool->m_strTypedY = y;
+    texts.GiveTo(tool, withTyped, true);
     if (!tool->OnLButtonDown(flags, press)) Reset();
     return 1;
 }
@@ -316,34 +329,17 @@ int CTIPen::OnMouseMove(UINT flags, CPoint pt) {
         m_bRightPressed = 0;
         if (shift) {
             // An offset point from the pressed point, with its guide lines.
-            const std::string typed = m_strTyped, x = m_strTypedX, y = m_strTypedY;
-            const int nextIsX = m_bNextIsX;
-            m_PickState.Reset();
-            m_strTyped.clear();
-            m_strTypedX.clear();
-            m_strTypedY.clear();
-            m_bNextIsX = 1;
+            const CTypedTexts texts = TakeTypedTexts();
             CTKSTool* tool = HandOverTo(&m_OffsetPoint);
             tool->m_PickState = press;
-            tool->m_strTyped = typed;
-            tool->m_strTypedX = x;
-            tool->m_strTypedY = y;
-            tool->m_bNextIsX = nextIsX;
+            texts.GiveTo(tool, true, true);
             m_OffsetPoint.m_bGuideLines = 1;
             if (!tool->OnLButtonDown(flags & ~MK_SHIFT, at)) Reset();
             return 1;
         }
-        const std::string typed = m_strTyped;
-        m_PickState.Reset();
-        CTKSTool* tool = HandOver(ID_TOOL_HVLINE);
-        if (!tool) {
-            NotAvailable();
-            return 1;
-        }
-        tool->m_strTyped = typed;
-        tool->m_PickState = press;
-        if (tool->OnLButtonDown(flags, at)) tool->OnLButtonUp(flags, at);
-        else Reset();
+        // A horizontal and a vertical line from the pressed point.
+        m_PickState = press;
+        if (!HandOverClick(ID_TOOL_HVLINE, flags, at)) NotAvailable();
         return 1;
     }
     return HoverPick(flags, pt);
@@ -502,22 +498,11 @@ int CTIPen::OnEnterDown() {
     if (!(typed && onLine) && !pointLike) return 0;
     if (pointLike && m_bNextIsX && typed) return CTKSTool::OnEnterDown();
     const CPickState state = m_PickState;
-    const std::string text = m_strTyped, x = m_strTypedX, y = m_strTypedY;
-    const int nextIsX = m_bNextIsX;
-    m_PickState.Reset();
-    m_strTyped.clear();
-    m_strTypedX.clear();
-    m_strTypedY.clear();
-    m_bNextIsX = 1;
+    const CTypedTexts texts = TakeTypedTexts();
     CTKSTool* curve = HandOver(ID_TOOL_CURVE);
     if (!curve) return 1;
-    curve->m_strTyped = text;
+    texts.GiveTo(curve, true, pointLike);
     curve->m_PickState = state;
-    if (pointLike) {
-        curve->m_strTypedX = x;
-        curve->m_strTypedY = y;
-        curve->m_bNextIsX = nextIsX;
-    }
     if (!curve->OnEnterDown()) Reset();
     return 1;
 }

@@ -9,6 +9,7 @@
 #include "tools/TKSTool.h"
 #include "tools/drafting/HVLine.h"
 
+#include <string>
 #include <vector>
 
 constexpr UINT ID_TOOL_IPEN_GRADE_NOTE = 24729;
@@ -90,8 +91,17 @@ private:
     // null when the view has none.
     CTKSTool* HandOver(UINT command);
     CTKSTool* HandOverTo(CTKSTool* tool);
-    // A click replayed on a command's tool with the pen's pick and typed text.
-    void HandOverClick(UINT command, UINT flags, CPoint at);
+    // A click replayed on a command's tool with the pen's pick and typed
+    // text; false when the view has no such tool.
+    bool HandOverClick(UINT command, UINT flags, CPoint at);
+    // The typed text, the X and Y texts and the next-is-X flag, taken from
+    // the pen (which is left without them and its pick) for a tool.
+    struct CTypedTexts {
+        std::string m_strTyped, m_strX, m_strY;
+        int m_bNextIsX = 1;
+        void GiveTo(CTKSTool* tool, bool typed, bool values) const;
+    };
+    CTypedTexts TakeTypedTexts();
     // A drag from a point handed to a command's tool: the press replayed
     // with the X and Y texts (and the typed text when asked).
     int HandOverDrag(UINT command, UINT flags, bool withTyped);

@@ -25,17 +25,6 @@
 
 namespace {
 constexpr int kCursorIntParallel = 634;
-constexpr UINT kLabelIntDistance = 22000;
-
-CPointList JoinedWithoutRepeats(const std::vector<CPointList>& parts) {
-    CPointList whole;
-    for (const CPointList& part : parts)
-        for (POSITION pos = part.GetHeadPosition(); pos;) {
-            const CPoint p = part.GetNext(pos);
-            if (whole.IsEmpty() || !(whole.GetTail() == p)) whole.AddTail(p);
-        }
-    return whole;
-}
 
 // The point u beyond an end along the straight extension of the end segment.
 bool EndExtension(int u, const CPointList& poly, bool atStart, CPoint* end, CPoint* beyond) {
@@ -95,9 +84,7 @@ int CTIntParallel::OnMouseMove(UINT flags, CPoint pt) {
     }
     SetCursorId(kCursorIntParallel);
     m_ptLast = pt;
-    const int u = UnitsPerMM();
-    if (m_nSpacing < 0) m_nSpacing = static_cast<int>(static_cast<long long>(g_ParallelDistance) * u / 10000);
-    if (m_nCount < 0) m_nCount = std::clamp(g_ParallelOption, 0, kMaxParallels);
+    TakeRememberedValues();
     ClearCursorTexts();
     CGStyle* style = GetStyle();
     if (!style) return 0;
@@ -122,19 +109,8 @@ int CTIntParallel::OnMouseMove(UINT flags, CPoint pt) {
         m_PickState.SetPieceFilter(m_pPiece);
         m_PickState.m_nDetailMask = PD_DEFAULT;
         result = CTKSTool::OnMouseMove(flags, pt);
-        const CPickInfo& pick = m_PickState.m_Pick;
-        const CPoint reference =
-            pick.m_nKind == PICK_POINT && pick.m_pPoint ? pick.m_pPoint->GetPos(m_nSize) : pick.m_pt;
-        BuildIntPreview(reference, !m_bDistanceFixed);
-        CCursorText text;
-        const CPoint at = style->ScreenToModel(pt);
-        if (m_strTyped.empty()) {
-            text.SetLengthText(LoadResString(kLabelIntDistance), m_nDistance, u);
-        } else {
-            text.m_strText = LoadResString(kLabelIntDistance) + m_strTyped;
-            text.m_bHighlight = 1;
-        }
-        AddCursorText(at.x, at.y, text);
+        BuildIntPreview(PickReference(), !m_bDistanceFixed);
+        AddDistanceText(pt);
     }
     SetPrompt(kIdlePromptId);
     Redraw();
@@ -233,7 +209,7 @@ int CTIntParallel::OnConfirm() {
 
 void CTIntParallel::FindBoundaryOrder() {
     m_bOrderKnown = 0;
-    const CPointList line = JoinedWithoutRepeats(m_Segments);
+    const CPointList line = JoinSegments(m_Segments);
     const int u = UnitsPerMM();
     auto nearest = [&](const CPointList& boundary, double* length) {
         CPointList crossings;
@@ -398,7 +374,7 @@ void CTIntParallel::CutOffsets(const std::vector<CPointList>& segments, int dist
                                std::vector<CPointList>* parts) const {
     std::vector<CPointList> offsets;
     OffsetSegments(UnitsPerMM(), distance > 0 ? side : 1 - side, distance, segments, &offsets);
-    CPointList joined = JoinedWithoutRepeats(offsets);
+    CPointList joined = JoinSegments(offsets);
     if (IsStraightPick()) Straighten(joined);
     TrimBetween(joined, first, second, whole);
     if (IsStraightPick()) Straighten(*whole);
@@ -429,12 +405,9 @@ void CTIntParallel::BuildIntPreview(CPoint reference, int follow) {
     BuildPreview(UnitsPerMM(), reference, m_nCount, m_nSpacing, m_Segments, &preview, follow, &m_nDistance, &m_nSide);
     m_Preview.clear();
     if (preview.empty()) return;
-    const int count = m_nCount > 1 && m_nSpacing != 0 ? m_nCount : 1;
-    for (int i = 0; i < count && i < static_cast<int>(preview.size()); ++i) {
-        const long long wide = static_cast<long long>(m_nDistance) + static_cast<long long>(i) * m_nSpacing;
+    for (int i = 0; i < LinesToMake() && i < static_cast<int>(preview.size()); ++i) {
         CPointList cut;
-        CutOffsets(m_Segments, static_cast<int>(std::clamp<long long>(wide, -1000000000LL, 1000000000LL)), m_nSide,
-                   m_Bound1, m_Bound2, &cut, nullptr);
+        CutOffsets(m_Segments, DistanceOf(i), m_nSide, m_Bound1, m_Bound2, &cut, nullptr);
         m_Preview.push_back(cut);
     }
 }
@@ -456,23 +429,7 @@ CGDPLine* CTIntParallel::MakeIntParallel(int distance, int side) {
         DropNodes(piece, &nodes);
         return nullptr;
     }
-    CGDPLine* line = piece ? new CGDPLine(piece, g_LineColor, 0) : new CGDPLine(style, g_LineColor, 1);
-    if (piece) piece->AddCtrlPoint(line);
-    else style->AddCtrlPoint(line);
-    line->SetNodes(nodes);
-    if (m_pLine) {
-        line->SetColor(m_pLine->GetColor());
-        line->SetLineType(m_pLine->GetLineType());
-        int decoStyle = 1, variant = 0, height = 0, step = 0;
-        m_pLine->GetDecoration(&decoStyle, &variant, &height, &step);
-        line->SetDecoration(decoStyle, variant, height, step);
-        line->SetLineWidth(m_pLine->GetLineWidth());
-    } else {
-        line->SetLineType(g_LineStyle);
-        line->SetLineWidth(g_LineKind);
-    }
-    line->Invalidate();
-    return line;
+    return NewParallelLine(piece, nodes);
 }
 
 void CTIntParallel::Finish() {
@@ -486,13 +443,12 @@ void CTIntParallel::Finish() {
     SaveUndo();
     const int u = UnitsPerMM();
     const int base = style->GetBaseSizeIndex();
-    const int count = m_nCount > 1 && m_nSpacing != 0 ? m_nCount : 1;
+    const int count = LinesToMake();
     std::vector<int> sizes;
     if (m_pPiece) SizesToFill(&sizes);
     int made = 0;
     for (int i = 0; i < count; ++i) {
-        const long long wide = static_cast<long long>(m_nDistance) + static_cast<long long>(i) * m_nSpacing;
-        const int d = static_cast<int>(std::clamp<long long>(wide, -1000000000LL, 1000000000LL));
+        const int d = DistanceOf(i);
         CGDPLine* line = MakeIntParallel(d, m_nSide);
         if (!line) continue;
         ++made;
@@ -522,8 +478,7 @@ void CTIntParallel::Finish() {
         AddAsAssistantCurve(m_pPiece, line, sizes);
     }
     if (!made) DropUndo();
-    if (m_nSpacing > 0) g_ParallelDistance = static_cast<int>(static_cast<long long>(m_nSpacing) * 10000 / u);
-    g_ParallelOption = m_nCount;
+    RememberValues(false);
     CTKSTool::Finish();
     Reset();
     Redraw();
@@ -540,15 +495,9 @@ void CTIntParallel::Draw(CDC* dc) {
     const CPickInfo& pick = m_PickState.m_Pick;
     auto underCursor = [&](COLORREF colour) {
         CPointList polyline;
-        if (auto* line = dynamic_cast<CGDPLine*>(pick.m_pElement); line && pick.m_nKind == PICK_ELEMENT)
-            line->BuildSizePolyline(m_nSize, &polyline);
-        else if (pick.m_pHost && pick.m_pHost->GetKind() == PK_ASSISTANT_CURVE)
-            static_cast<CGAssistantCurve*>(pick.m_pHost)->GetLine()->BuildSizePolyline(m_nSize, &polyline);
-        else if (pick.m_Line1.m_CtrlPoints.size() >= 2)
-            polyline = pick.m_Line1.m_Polyline;
-        else if (pick.m_nKind == PICK_FREE)
-            DrawXMark(m_pPiece, dc, pick.m_pt.x, pick.m_pt.y, colour, g_PointMarkSize2);
+        PickedLinePolyline(pick, m_nSize, &polyline);
         if (polyline.GetCount() > 1) DrawPointList(m_pPiece, dc, polyline, 0, width, colour);
+        else if (pick.m_nKind == PICK_FREE) DrawXMark(m_pPiece, dc, pick.m_pt.x, pick.m_pt.y, colour, g_PointMarkSize2);
     };
     if (m_nStep < 3) {
         for (const CPointList& segment : m_Segments) DrawPointList(m_pPiece, dc, segment, 0, width, g_MarkColor1);
@@ -559,11 +508,6 @@ void CTIntParallel::Draw(CDC* dc) {
     DrawPointList(m_pPiece, dc, m_Bound1, 0, width, g_MarkColor2);
     DrawPointList(m_pPiece, dc, m_Bound2, 0, width, g_MarkColor3);
     for (const CPointList& polyline : m_Preview) DrawPointList(m_pPiece, dc, polyline, 0, width, g_MarkColor1);
-    if (pick.m_nKind == PICK_POINT && pick.m_pPoint) {
-        const CPoint p = pick.m_pPoint->GetPos(m_nSize);
-        DrawPointMark(m_pPiece, dc, p.x, p.y, g_MarkColor1, g_PointDotSize, g_PointMarkSize2);
-    } else {
-        DrawXMark(m_pPiece, dc, pick.m_pt.x, pick.m_pt.y, g_MarkColor1, g_PointMarkSize2);
-    }
+    DrawPickMark(dc);
     DrawCursorTexts(dc);
 }

@@ -153,8 +153,41 @@ void CTParallel::SegmentsInSize(int size, std::vector<CPointList>* segments) con
     else GetCurveSegment(size, m_Segment, segments, &types);
 }
 
-int CTParallel::OnMouseMove(UINT flags, CPoint pt) {
+void CTParallel::TakeRememberedValues() {
+    if (m_nSpacing < 0) m_nSpacing = SettingToModelUnits(g_ParallelDistance, UnitsPerMM());
+    if (m_nCount < 0) m_nCount = std::clamp(g_ParallelOption, 0, kMaxParallels);
+}
+
+void CTParallel::RememberValues(bool onlyPositive) {
+    if (!onlyPositive || m_nSpacing > 0) g_ParallelDistance = ModelUnitsToSetting(m_nSpacing, UnitsPerMM());
+    if (!onlyPositive || m_nCount > 0) g_ParallelOption = m_nCount;
+}
+
+int CTParallel::DistanceOf(int i) const {
+    const long long wide = static_cast<long long>(m_nDistance) + static_cast<long long>(i) * m_nSpacing;
+    return static_cast<int>(std::clamp<long long>(wide, -1000000000LL, 1000000000LL));
+}
+
+CPoint CTParallel::PickReference() const {
+    const CPickInfo& pick = m_PickState.m_Pick;
+    return pick.m_nKind == PICK_POINT && pick.m_pPoint ? pick.m_pPoint->GetPos(m_nSize) : pick.m_pt;
+}
+
+void CTParallel::AddDistanceText(CPoint pt) {
+    CGStyle* style = GetStyle();
+    if (!style) return;
     CCursorText text;
+    const CPoint at = style->ScreenToModel(pt);
+    if (m_strTyped.empty()) {
+        text.SetLengthText(LoadResString(kLabelDistance), m_nDistance, style->GetUnitsPerMM());
+    } else {
+        text.m_strText = LoadResString(kLabelDistance) + m_strTyped;
+        text.m_bHighlight = 1;
+    }
+    AddCursorText(at.x, at.y, text);
+}
+
+int CTParallel::OnMouseMove(UINT flags, CPoint pt) {
     SetCursorId(m_nMode ? kCursorParallelCopy : kCursorParallelOffset);
     m_ptLast = pt;
     if (flags & MK_SHIFT) {
@@ -165,8 +198,7 @@ int CTParallel::OnMouseMove(UINT flags, CPoint pt) {
         m_bShiftUp = 1;
     }
     const int u = UnitsPerMM();
-    if (m_nSpacing < 0) m_nSpacing = SettingToModelUnits(g_ParallelDistance, u);
-    if (m_nCount < 0) m_nCount = std::clamp(g_ParallelOption, 0, kMaxParallels);
+    TakeRememberedValues();
     ClearCursorTexts();
     CGStyle* style = GetStyle();
     if (!style) return 0;
@@ -196,19 +228,11 @@ int CTParallel::OnMouseMove(UINT flags, CPoint pt) {
         }
         m_PickState.m_nDetailMask = PD_DEFAULT;
         result = CTKSTool::OnMouseMove(flags, pt);
-        const CPickInfo& pick = m_PickState.m_Pick;
-        const CPoint reference = pick.m_nKind == PICK_POINT && pick.m_pPoint ? pick.m_pPoint->GetPos(m_nSize) : pick.m_pt;
+        const CPoint reference = PickReference();
         if (m_nMode == 0) BuildPreview(u, reference, m_nCount, m_nSpacing, m_Segments, &m_Preview, !m_bDistanceFixed,
                                        &m_nDistance, &m_nSide);
         else UpdateCopies(reference, !m_bDistanceFixed);
-        const CPoint at = style->ScreenToModel(pt);
-        if (m_strTyped.empty()) {
-            text.SetLengthText(LoadResString(kLabelDistance), m_nDistance, u);
-        } else {
-            text.m_strText = LoadResString(kLabelDistance) + m_strTyped;
-            text.m_bHighlight = 1;
-        }
-        AddCursorText(at.x, at.y, text);
+        AddDistanceText(pt);
     }
     SetPrompt(kPromptParallelMode);
     Redraw();
@@ -365,15 +389,21 @@ CGDPLine* CTParallel::MakeParallelFromLine(int distance, int side) {
         DropNodes(piece, &nodes);
         return nullptr;
     }
-    CGDPLine* line = piece ? new CGDPLine(piece, m_pLine->GetColor(), 0) : new CGDPLine(style, m_pLine->GetColor(), 1);
+    return NewParallelLine(piece, nodes);
+}
+
+CGDPLine* CTParallel::NewParallelLine(CGPattern* piece, const CGDCtrlPointList& nodes) {
+    CGStyle* style = GetStyle();
+    CGDPLine* line = piece ? new CGDPLine(piece, g_LineColor, 0) : new CGDPLine(style, g_LineColor, 1);
     if (piece) piece->AddCtrlPoint(line);
     else style->AddCtrlPoint(line);
     line->SetNodes(nodes);
-    line->SetLineType(m_pLine->GetLineType());
-    int decoStyle = 1, variant = 0, height = 0, step = 0;
-    m_pLine->GetDecoration(&decoStyle, &variant, &height, &step);
-    line->SetDecoration(decoStyle, variant, height, step);
-    line->SetLineWidth(m_pLine->GetLineWidth());
+    if (m_pLine) {
+        CopyLineLook(m_pLine, line);
+    } else {
+        line->SetLineType(g_LineStyle);
+        line->SetLineWidth(g_LineKind);
+    }
     line->Invalidate();
     return line;
 }
@@ -392,13 +422,7 @@ CGDPLine* CTParallel::MakeParallelFromCurve(int distance, int side) {
         DropNodes(piece, &nodes);
         return nullptr;
     }
-    auto* line = new CGDPLine(piece, g_LineColor, 0);
-    piece->AddCtrlPoint(line);
-    line->SetNodes(nodes);
-    line->SetLineType(g_LineStyle);
-    line->SetLineWidth(g_LineKind);
-    line->Invalidate();
-    return line;
+    return NewParallelLine(piece, nodes);
 }
 
 void CTParallel::DropNodes(CGPattern* piece, CGDCtrlPointList* nodes) {
@@ -425,12 +449,11 @@ void CTParallel::Finish() {
     int made = 0;
     const int base = style->GetBaseSizeIndex();
     const int u = UnitsPerMM();
-    const int count = (m_nCount > 1 && m_nSpacing != 0) ? m_nCount : 1;
+    const int count = LinesToMake();
     std::vector<int> sizes;
     if (m_pPiece) SizesToFill(&sizes);
     for (int i = 0; i < count; ++i) {
-        const long long wide = static_cast<long long>(m_nDistance) + static_cast<long long>(i) * m_nSpacing;
-        const int d = static_cast<int>(std::clamp<long long>(wide, -1000000000LL, 1000000000LL));
+        const int d = DistanceOf(i);
         CGDPLine* line = m_pLine ? MakeParallelFromLine(d, m_nSide) : MakeParallelFromCurve(d, m_nSide);
         if (!line) continue;
         ++made;
@@ -451,8 +474,7 @@ void CTParallel::Finish() {
     // here is dropped, copy mode's is rolled back by the reset.
     if (made) m_bCopyUndo = 0;
     else if (pushedHere) DropUndo();
-    g_ParallelDistance = ModelUnitsToSetting(m_nSpacing, u);
-    g_ParallelOption = m_nCount;
+    RememberValues(false);
     CTKSTool::Finish();
     Reset();
     Redraw();
@@ -505,12 +527,7 @@ CGDPLine* CTParallel::MakeCopy() {
             node->m_nSectionMode = source->m_nSectionMode;
             nodes.AddTail(node);
         }
-        copy->SetColor(m_pLine->GetColor());
-        copy->SetLineType(m_pLine->GetLineType());
-        int decoStyle = 1, variant = 0, height = 0, step = 0;
-        m_pLine->GetDecoration(&decoStyle, &variant, &height, &step);
-        copy->SetDecoration(decoStyle, variant, height, step);
-        copy->SetLineWidth(m_pLine->GetLineWidth());
+        CopyLineLook(m_pLine, copy);
         copy->SetClosed(m_pLine->IsClosed());
     } else {
         for (CGPCtrlPoint* cp : m_Segment.m_CtrlPoints) {
@@ -622,11 +639,8 @@ void CTParallel::UpdateCopies(CPoint point, int follow) {
         RestoreCopy(first);
         m_nSide = PointToPolylineDistance(point, one) < PointToPolylineDistance(point, zero) ? 1 : 0;
     }
-    for (std::size_t i = 0; i < m_Copies.size(); ++i) {
-        const long long wide = static_cast<long long>(m_nDistance) + static_cast<long long>(i) * m_nSpacing;
-        MoveCopyNodes(size, m_Copies[i], static_cast<int>(std::clamp<long long>(wide, -1000000000LL, 1000000000LL)),
-                      m_nSide);
-    }
+    for (std::size_t i = 0; i < m_Copies.size(); ++i)
+        MoveCopyNodes(size, m_Copies[i], DistanceOf(static_cast<int>(i)), m_nSide);
 }
 
 void CTParallel::ApplyCopies() {
@@ -680,9 +694,7 @@ void CTParallel::ApplyCopies() {
     m_Copies.clear();
     m_bCopyUndo = 0;
     m_pCopyStyle = nullptr;
-    const int u = UnitsPerMM();
-    if (m_nSpacing > 0) g_ParallelDistance = ModelUnitsToSetting(m_nSpacing, u);
-    if (m_nCount > 0) g_ParallelOption = m_nCount;
+    RememberValues(true);
     CTKSTool::Finish();
     Reset();
     Redraw();
@@ -697,17 +709,10 @@ void CTParallel::Draw(CDC* dc) {
     const CPickInfo& pick = m_PickState.m_Pick;
     if (m_nStep == 0) {
         CPointList polyline;
-        if (auto* line = dynamic_cast<CGDPLine*>(pick.m_pElement); line && pick.m_nKind == PICK_ELEMENT) {
-            line->BuildSizePolyline(pick.m_nSize, &polyline);
-        } else if (pick.m_pHost && pick.m_pHost->GetKind() == PK_ASSISTANT_CURVE) {
-            if (CGDPLine* wrapped = static_cast<CGAssistantCurve*>(pick.m_pHost)->GetLine())
-                wrapped->BuildSizePolyline(pick.m_nSize, &polyline);
-        } else if (pick.m_Line1.m_CtrlPoints.size() >= 2) {
-            polyline = pick.m_Line1.m_Polyline;
-        } else if (pick.m_nKind == PICK_FREE) {
-            DrawXMark(pick.m_pPiece, dc, pick.m_pt.x, pick.m_pt.y, g_MarkColor1, g_PointMarkSize2);
-        }
+        PickedLinePolyline(pick, pick.m_nSize, &polyline);
         if (polyline.GetCount() > 1) DrawPointList(pick.m_pPiece, dc, polyline, 0, width, g_MarkColor1);
+        else if (pick.m_nKind == PICK_FREE)
+            DrawXMark(pick.m_pPiece, dc, pick.m_pt.x, pick.m_pt.y, g_MarkColor1, g_PointMarkSize2);
         CTKSTool::Draw(dc);
         return;
     }
@@ -721,6 +726,23 @@ void CTParallel::Draw(CDC* dc) {
         }
     }
     CTKSTool::Draw(dc);
+    DrawPickMark(dc);
+}
+
+void CTParallel::PickedLinePolyline(const CPickInfo& pick, int size, CPointList* out) {
+    out->RemoveAll();
+    if (auto* line = dynamic_cast<CGDPLine*>(pick.m_pElement); line && pick.m_nKind == PICK_ELEMENT) {
+        line->BuildSizePolyline(size, out);
+    } else if (pick.m_pHost && pick.m_pHost->GetKind() == PK_ASSISTANT_CURVE) {
+        if (CGDPLine* wrapped = static_cast<CGAssistantCurve*>(pick.m_pHost)->GetLine())
+            wrapped->BuildSizePolyline(size, out);
+    } else if (pick.m_Line1.m_CtrlPoints.size() >= 2) {
+        *out = pick.m_Line1.m_Polyline;
+    }
+}
+
+void CTParallel::DrawPickMark(CDC* dc) const {
+    const CPickInfo& pick = m_PickState.m_Pick;
     if (pick.m_nKind == PICK_POINT && pick.m_pPoint) {
         const CPoint p = pick.m_pPoint->GetPos(m_nSize);
         DrawPointMark(m_pPiece, dc, p.x, p.y, g_MarkColor1, g_PointDotSize, g_PointMarkSize2);

@@ -59,6 +59,8 @@ public:
     static void RemoveLoopsClosed(CPointList& polyline);
     static void OffsetSegments(int u, int side, int distance, const std::vector<CPointList>& segments,
                                std::vector<CPointList>* out);
+    // The segments joined into one polyline without repeated points.
+    static CPointList JoinSegments(const std::vector<CPointList>& segments);
     static void TakeSegmentPart(const CPointList& segment, CPointList& whole, CPointList* part);
     // Offset mode's preview; writes the distance (when following) and the side.
     static void BuildPreview(int u, CPoint reference, int count, int spacing, const std::vector<CPointList>& segments,
@@ -76,6 +78,8 @@ public:
     static void GradePoint(int u, int size, CGDPPoint* point, int base, const std::vector<CPointList>& baseOffsets,
                            const std::vector<CPointList>& sizeOffsets);
     static void MoveCopyNodes(int size, CGDPLine* copy, int distance, int side);
+    // Colour, line type, decoration and width of one line given to another.
+    static void CopyLineLook(const CGDPLine* from, CGDPLine* to);
 
     // ---- state.
     CGPattern* m_pPiece = nullptr;
@@ -121,6 +125,23 @@ protected:
     // The source's design points in the size, in node order.
     void SourcePoints(int size, std::vector<CGDPPoint*>* points, std::vector<int>* grading) const;
     int UnitsPerMM() const;
+    // The remembered spacing and count where the tool has none.
+    void TakeRememberedValues();
+    // The spacing and count remembered after an action (only positive ones when asked).
+    void RememberValues(bool onlyPositive);
+    // How many parallels an action makes, and the distance of the i-th.
+    int LinesToMake() const { return m_nCount > 1 && m_nSpacing != 0 ? m_nCount : 1; }
+    int DistanceOf(int i) const;
+    // The picked design point in the working size, else the pick point.
+    CPoint PickReference() const;
+    // "距离=" with the distance, or with the typed text, beside the cursor.
+    void AddDistanceText(CPoint pt);
+    // A new line on the nodes: hidden in the piece or shown in the style,
+    // looking like the picked line (or as the tool bar says for a segment).
+    CGDPLine* NewParallelLine(CGPattern* piece, const CGDCtrlPointList& nodes);
+    // The line a pick names as a polyline in the size (empty for none).
+    static void PickedLinePolyline(const CPickInfo& pick, int size, CPointList* out);
+    void DrawPickMark(CDC* dc) const;
     bool HasPick() const { return m_pLine || m_Segment.m_CtrlPoints.size() >= 2; }
     void SizesToFill(std::vector<int>* sizes) const;
     void SegmentsInSize(int size, std::vector<CPointList>* segments) const;

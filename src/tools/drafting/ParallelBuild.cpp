@@ -91,17 +91,6 @@ void DropRepeats(CPointList& list) {
     RemoveDuplicatePointsOpen(list);
 }
 
-// Joins the polylines into one without repeated points.
-CPointList JoinParallelParts(const std::vector<CPointList>& parts) {
-    CPointList whole;
-    for (const CPointList& part : parts)
-        for (POSITION pos = part.GetHeadPosition(); pos;) {
-            const CPoint p = part.GetNext(pos);
-            if (whole.IsEmpty() || !(whole.GetTail() == p)) whole.AddTail(p);
-        }
-    return whole;
-}
-
 // f keeps its part up to the crossings, g its part from them; without a
 // crossing both ends meet at the mitre joint. atEnd: f's end meets g's start,
 // else f's start meets g's end (the closing joint of a closed line).
@@ -344,6 +333,26 @@ void MergeCoincidentNodes(int u, int size, CGStyle* style, CGPattern* piece, CGD
 
 // ---- segments and distances.
 
+CPointList CTParallel::JoinSegments(const std::vector<CPointList>& segments) {
+    CPointList whole;
+    for (const CPointList& part : segments)
+        for (POSITION pos = part.GetHeadPosition(); pos;) {
+            const CPoint p = part.GetNext(pos);
+            if (whole.IsEmpty() || !(whole.GetTail() == p)) whole.AddTail(p);
+        }
+    return whole;
+}
+
+void CTParallel::CopyLineLook(const CGDPLine* from, CGDPLine* to) {
+    if (!from || !to) return;
+    to->SetColor(from->GetColor());
+    to->SetLineType(from->GetLineType());
+    int decoStyle = 1, variant = 0, height = 0, step = 0;
+    from->GetDecoration(&decoStyle, &variant, &height, &step);
+    to->SetDecoration(decoStyle, variant, height, step);
+    to->SetLineWidth(from->GetLineWidth());
+}
+
 void CTParallel::GetLineSegments(int size, CGDPLine* line, std::vector<CPointList>* segments,
                                  std::vector<int>* types) {
     segments->clear();
@@ -414,7 +423,7 @@ int CTParallel::FindNearestSegment(CPoint point, const CPointList& polyline, CPo
 
 int CTParallel::DistanceToLine(CPoint point, const std::vector<CPointList>& segments) {
     if (segments.empty()) return 0;
-    const CPointList whole = JoinParallelParts(segments);
+    const CPointList whole = CTParallel::JoinSegments(segments);
     CPoint a, b;
     if (!FindNearestSegment(point, whole, &a, &b)) return 0;
     CPoint foot;
@@ -610,7 +619,7 @@ void CTParallel::OffsetSegments(int u, int side, int distance, const std::vector
         DropRepeats(entry);
         if (entry.GetCount() < 2) entry.RemoveAll();
     }
-    CPointList whole = JoinParallelParts(work);
+    CPointList whole = CTParallel::JoinSegments(work);
     if (closed) RemoveLoopsClosed(whole);
     else RemoveLoopsOpen(whole);
     out->resize(work.size());
@@ -651,9 +660,9 @@ void CTParallel::BuildPreview(int u, CPoint reference, int count, int spacing, c
     if (follow) {
         *distance = DistanceToLine(reference, segments);
         OffsetSegments(u, 1, *distance, segments, &offsets);
-        const CPointList one = JoinParallelParts(offsets);
+        const CPointList one = CTParallel::JoinSegments(offsets);
         OffsetSegments(u, 0, *distance, segments, &offsets);
-        const CPointList zero = JoinParallelParts(offsets);
+        const CPointList zero = CTParallel::JoinSegments(offsets);
         const bool hasOne = one.GetCount() >= 2, hasZero = zero.GetCount() >= 2;
         if (!hasOne && !hasZero) return;
         if (!hasOne) *side = 0;
@@ -662,14 +671,14 @@ void CTParallel::BuildPreview(int u, CPoint reference, int count, int spacing, c
         preview->push_back(*side == 1 ? one : zero);
     } else {
         OffsetSegments(u, *side, *distance, segments, &offsets);
-        preview->push_back(JoinParallelParts(offsets));
+        preview->push_back(CTParallel::JoinSegments(offsets));
     }
     if (count > 1 && spacing != 0)
         for (int i = 1; i < count; ++i) {
             const long long d = static_cast<long long>(i) * spacing + *distance;
             const int clamped = static_cast<int>(std::clamp<long long>(d, -1000000000LL, 1000000000LL));
             OffsetSegments(u, clamped > 0 ? *side : 1 - *side, clamped, segments, &offsets);
-            preview->push_back(JoinParallelParts(offsets));
+            preview->push_back(CTParallel::JoinSegments(offsets));
         }
 }
 
