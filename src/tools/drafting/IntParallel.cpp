@@ -191,14 +191,7 @@ int CTIntParallel::OnLButtonDown(UINT flags, CPoint pt) {
 }
 
 int CTIntParallel::OnConfirm() {
-    if (m_nStep != 3 || m_strTyped.empty()) return 0;
-    m_nDistance = std::abs(TextToLengthCurrent(m_strTyped));
-    m_strTyped.clear();
-    if (m_nDistance == 0) {
-        Reset();
-        Redraw();
-        return 0;
-    }
+    if (m_nStep != 3 || m_strTyped.empty() || !TakeTypedDistance()) return 0;
     m_nCount = 1;
     BuildIntPreview(CPoint(), 0);
     Finish();
@@ -422,14 +415,7 @@ CGDPLine* CTIntParallel::MakeIntParallel(int distance, int side) {
     CutOffsets(m_Segments, distance, side, m_Bound1, m_Bound2, &whole, &parts);
     std::vector<int> types = m_Types;
     if (parts.size() == 1 && types[0] == SEG_STRAIGHT) Straighten(parts[0]);
-    CGPattern* piece = m_pLine ? m_pLine->GetOwnerPattern() : (m_Segment.m_pCurve ? m_Segment.m_pCurve->GetPattern() : nullptr);
-    CGDCtrlPointList nodes;
-    BuildNodes(style->GetBaseSizeIndex(), piece, parts, types, &nodes);
-    if (nodes.GetCount() < 2) {
-        DropNodes(piece, &nodes);
-        return nullptr;
-    }
-    return NewParallelLine(piece, nodes);
+    return LineOnOffsets(parts, types);
 }
 
 void CTIntParallel::Finish() {

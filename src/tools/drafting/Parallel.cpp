@@ -20,6 +20,7 @@
 #include "tooldialogs/ParallelLineDlg.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 
 namespace {
@@ -298,27 +299,25 @@ int CTParallel::OnLButtonDown(UINT flags, CPoint pt) {
         Redraw();
         return 0;
     }
-    m_nDistance = std::abs(TextToLengthCurrent(m_strTyped));
-    m_strTyped.clear();
-    if (m_nDistance == 0) {
-        Reset();
-        Redraw();
-        return 0;
-    }
+    if (!TakeTypedDistance()) return 0;
     m_nCount = 1;
     MakeAtDistance();
     return 1;
 }
 
-int CTParallel::OnConfirm() {
-    if (m_nStep != 1 || m_strTyped.empty()) return 0;
-    m_nDistance = std::abs(TextToLengthCurrent(m_strTyped));
+bool CTParallel::TakeTypedDistance() {
+    const int typed = TextToLengthCurrent(m_strTyped);
+    m_nDistance = typed == INT_MIN ? INT_MAX : std::abs(typed);
     m_strTyped.clear();
-    if (m_nDistance == 0) {
-        Reset();
-        Redraw();
-        return 0;
-    }
+    if (m_nDistance != 0) return true;
+    // A distance of 0 abandons the action.
+    Reset();
+    Redraw();
+    return false;
+}
+
+int CTParallel::OnConfirm() {
+    if (m_nStep != 1 || m_strTyped.empty() || !TakeTypedDistance()) return 0;
     MakeAtDistance();
     return 1;
 }
@@ -377,14 +376,26 @@ void CTParallel::SizesToFill(std::vector<int>* sizes) const {
     else GetCurveSizes(m_Segment, sizes);
 }
 
-CGDPLine* CTParallel::MakeParallelFromLine(int distance, int side) {
-    CGStyle* style = GetStyle();
-    if (!style || !m_pLine || m_Segments.empty() || m_Segments.size() != m_Types.size() || distance == 0) return nullptr;
+CGPattern* CTParallel::SourcePiece() const {
+    if (m_pLine) return m_pLine->GetOwnerPattern();
+    return m_Segment.m_pCurve ? m_Segment.m_pCurve->GetPattern() : nullptr;
+}
+
+CGDPLine* CTParallel::MakeParallel(int distance, int side) {
+    if (!HasPick() || (!m_pLine && !SourcePiece()) || m_Segments.empty() || m_Segments.size() != m_Types.size() ||
+        distance == 0)
+        return nullptr;
     std::vector<CPointList> offsets;
     OffsetSegments(UnitsPerMM(), distance > 0 ? side : 1 - side, distance, m_Segments, &offsets);
-    CGPattern* piece = m_pLine->GetOwnerPattern();
+    return LineOnOffsets(offsets, m_Types);
+}
+
+CGDPLine* CTParallel::LineOnOffsets(const std::vector<CPointList>& offsets, const std::vector<int>& types) {
+    CGStyle* style = GetStyle();
+    if (!style) return nullptr;
+    CGPattern* piece = SourcePiece();
     CGDCtrlPointList nodes;
-    BuildNodes(style->GetBaseSizeIndex(), piece, offsets, m_Types, &nodes);
+    BuildNodes(style->GetBaseSizeIndex(), piece, offsets, types, &nodes);
     if (nodes.GetCount() < 2) {
         DropNodes(piece, &nodes);
         return nullptr;
@@ -406,23 +417,6 @@ CGDPLine* CTParallel::NewParallelLine(CGPattern* piece, const CGDCtrlPointList& 
     }
     line->Invalidate();
     return line;
-}
-
-CGDPLine* CTParallel::MakeParallelFromCurve(int distance, int side) {
-    CGStyle* style = GetStyle();
-    CGPattern* piece = m_Segment.m_pCurve ? m_Segment.m_pCurve->GetPattern() : nullptr;
-    if (!style || !piece || m_Segment.m_CtrlPoints.size() < 2 || m_Segments.empty() ||
-        m_Segments.size() != m_Types.size() || distance == 0)
-        return nullptr;
-    std::vector<CPointList> offsets;
-    OffsetSegments(UnitsPerMM(), distance > 0 ? side : 1 - side, distance, m_Segments, &offsets);
-    CGDCtrlPointList nodes;
-    BuildNodes(style->GetBaseSizeIndex(), piece, offsets, m_Types, &nodes);
-    if (nodes.GetCount() < 2) {
-        DropNodes(piece, &nodes);
-        return nullptr;
-    }
-    return NewParallelLine(piece, nodes);
 }
 
 void CTParallel::DropNodes(CGPattern* piece, CGDCtrlPointList* nodes) {
@@ -454,7 +448,7 @@ void CTParallel::Finish() {
     if (m_pPiece) SizesToFill(&sizes);
     for (int i = 0; i < count; ++i) {
         const int d = DistanceOf(i);
-        CGDPLine* line = m_pLine ? MakeParallelFromLine(d, m_nSide) : MakeParallelFromCurve(d, m_nSide);
+        CGDPLine* line = MakeParallel(d, m_nSide);
         if (!line) continue;
         ++made;
         if (!m_pPiece) continue;

@@ -104,9 +104,13 @@ protected:
     virtual int RunParallelDialog();
     // Makes the parallels of the current mode: Finish or ApplyCopies.
     void MakeParallels();
-    // New lines from a picked line or segment (null when nothing can be made).
-    CGDPLine* MakeParallelFromLine(int distance, int side);
-    CGDPLine* MakeParallelFromCurve(int distance, int side);
+    // A new line beside the picked line or segment (null when nothing can be made).
+    CGDPLine* MakeParallel(int distance, int side);
+    // A new line fitted to offset segments, owned where the source is.
+    CGDPLine* LineOnOffsets(const std::vector<CPointList>& offsets, const std::vector<int>& types);
+    CGPattern* SourcePiece() const;
+    // The typed text as the distance; false (and the tool reset) for 0.
+    bool TakeTypedDistance();
     // Copy mode.
     void UpdateCopies(CPoint point, int follow);
     CGDPLine* MakeCopy();
