@@ -7,6 +7,7 @@
 #include "tooldialogs/LengthDlg.h"
 #include "tooldialogs/MoveAmountDlg.h"
 #include "tooldialogs/ParallelLineDlg.h"
+#include "tooldialogs/ParallelMoveDlg.h"
 
 #include <gtest/gtest.h>
 
@@ -139,6 +140,52 @@ TEST_F(ToolDialogs, ParallelLineValuesReachTheTool) {
     // Without a tool nothing is handed on.
     CParallelLineDlg alone(nullptr);
     alone.OnChangeValues();
+}
+
+// A drag of (-30, 40) mm shows 30 and 40; Dx 50 moves the point to
+// start - 50 (the drag's direction), -50 to start + 50; the point reaches the
+// tool as a placed pick point.
+TEST_F(ToolDialogs, ParallelAdjustKeepsTheDragsDirection) {
+    CParallelAdjustDlg dlg(&m_owner);
+    dlg.m_ptStart = CPoint(10000, 10000);
+    dlg.m_ptEnd = CPoint(7000, 14000);
+    dlg.OnInitDialog();
+    EXPECT_EQ(dlg.m_strDx, DialogLengthText(3000));
+    EXPECT_EQ(dlg.m_strDy, DialogLengthText(4000));
+    struct Case {
+        const char* dx;
+        CPoint placed;
+    } cases[] = {{"50", {5000, 14000}}, {"-50", {15000, 14000}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dx);
+        dlg.m_strDx = c.dx;
+        dlg.OnChangeDelta();
+        ASSERT_FALSE(m_owner.m_placed.empty());
+        EXPECT_EQ(m_owner.m_placed.back(), c.placed);
+    }
+    EXPECT_EQ(dlg.CaptionId(), 22013u);
+    dlg.m_nParallelMode = 0;
+    EXPECT_EQ(dlg.CaptionId(), 22014u);
+}
+
+TEST_F(ToolDialogs, ParallelMoveNamesItsValueByItsTool) {
+    struct CAmount : CParallelMoveOwner {
+        int IsParallelMove() const override { return move; }
+        void SetMoveAmount(int value) override { amount = value; }
+        int move = 1, amount = 0;
+    } owner;
+    CParallelMoveDlg dlg(&owner);
+    dlg.m_nValue = 1500;
+    dlg.OnInitDialog();
+    EXPECT_EQ(dlg.m_strValue, DialogLengthText(1500));
+    dlg.m_strValue = "7";
+    dlg.OnChangeValue();
+    EXPECT_EQ(owner.amount, 700);
+    EXPECT_EQ(dlg.CaptionId(), 20249u);
+    EXPECT_EQ(dlg.LabelId(), 22000u);
+    owner.move = 0;
+    EXPECT_EQ(dlg.CaptionId(), 20326u);
+    EXPECT_EQ(dlg.LabelId(), 20325u);
 }
 
 TEST_F(ToolDialogs, LengthAngleOkKeepsTheOwnersValues) {
