@@ -23,8 +23,8 @@ namespace {
 constexpr UINT IDS_ACAD_CANNOT_OPEN = 20338;
 constexpr UINT IDS_ACAD_BAD_NUMBER = 46250;
 constexpr UINT IDS_ACAD_TOO_MANY = 46252;
-constexpr UINT IDS_ACAD_BINARY = 46270;
-constexpr UINT IDS_ACAD_NO_PIECE = 46271;
+constexpr UINT IDS_ACAD_BINARY = 46293;
+constexpr UINT IDS_ACAD_NO_PIECE = 46294;
 constexpr double kAcadPi = 3.14159265359;
 constexpr double kAcadTwoPi = 6.28318530718;
 

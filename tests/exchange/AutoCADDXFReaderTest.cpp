@@ -216,10 +216,10 @@ TEST_F(ASTMImportTest, AcadRefusals) {
         std::string text;
         UINT id;
     } cases[] = {
-        {"binary", "AutoCAD Binary DXF\r\n\x1a", 46270},
-        {"no geometry", Entities("0\nTEXT\n10\n0\n20\n0\n1\nHELLO\n"), 46271},
-        {"under 10 mm", Entities(Line(0, 0, 5, 5)), 46271},
-        {"a small closed contour only", Entities(Box(0, 0, 5, 5)), 46271},
+        {"binary", "AutoCAD Binary DXF\r\n\x1a", 46293},
+        {"no geometry", Entities("0\nTEXT\n10\n0\n20\n0\n1\nHELLO\n"), 46294},
+        {"under 10 mm", Entities(Line(0, 0, 5, 5)), 46294},
+        {"a small closed contour only", Entities(Box(0, 0, 5, 5)), 46294},
         {"a coordinate that is no number", Entities(Line(0, 0, 1e300, 5)), 46250},
         {"nan", Entities("0\nLINE\n10\nnan\n20\n0\n11\n5\n21\n5\n"), 46250},
     };
