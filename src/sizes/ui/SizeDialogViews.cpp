@@ -4,6 +4,7 @@
 #include "platform/QtDialogRunner.h"
 #include "platform/QtResourceStrings.h"
 #include "sizes/ui/DictionaryDlgs.h"
+#include "sizes/ui/ShoulderSlopeGradeDlg.h"
 #include "sizes/ui/SizeTableDlg.h"
 #include "sizes/ui/SizeVariablesDlg.h"
 #include "sizes/ui/UnitDlg.h"
@@ -13,6 +14,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QGroupBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -219,6 +221,52 @@ void BuildDictNameView(QDialog& view, CDialog&) {
     AddSizeButton(buttons, view, 2, LoadResQString(IDS_SIZE_BTN_CANCEL));
 }
 
+// The grid on the left; the parallel radios, the two boxes, equal grading, OK
+// and Cancel on the right (the layout moves them as the dialog grows).
+void BuildShoulderSlopeView(QDialog& view, CDialog& dialog) {
+    auto& dlg = static_cast<CShoulderSlopeGradeDlg&>(dialog);
+    view.setWindowTitle(LoadResQString(IDS_SLOPE_CAPTION));
+    view.setSizeGripEnabled(true);
+    auto* top = new QHBoxLayout(&view);
+    QWidget* place = AddGridPlace(view, dlg, IDC_SLOPE_GRID_PLACE);
+    place->setMinimumSize(200, 160);
+    top->addWidget(place, 1);
+    auto* right = new QVBoxLayout;
+    top->addLayout(right);
+    auto* box = new QGroupBox(&view);
+    box->setObjectName(SizeControlName(IDC_SLOPE_PARALLEL_BOX));
+    auto* radios = new QVBoxLayout(box);
+    const std::pair<int, UINT> modes[] = {{IDC_SLOPE_PARALLEL_PREVIOUS, IDS_SLOPE_PARALLEL_PREVIOUS},
+                                          {IDC_SLOPE_PARALLEL_NEXT, IDS_SLOPE_PARALLEL_NEXT},
+                                          {IDC_SLOPE_PARALLEL_NONE, IDS_SLOPE_PARALLEL_NONE}};
+    for (const auto& [id, text] : modes) {
+        auto* radio = new QRadioButton(LoadResQString(text), box);
+        radio->setObjectName(SizeControlName(id));
+        radios->addWidget(radio);
+        QObject::connect(radio, &QRadioButton::clicked, &view, [&dlg] { dlg.OnParallelMode(); });
+    }
+    right->addWidget(box);
+    const std::pair<int, UINT> checks[] = {{IDC_SLOPE_GRADE_STEPS, IDS_SLOPE_GRADE_STEPS},
+                                           {IDC_SLOPE_ALL_GROUPS, IDS_SLOPE_ALL_GROUPS}};
+    for (const auto& [id, text] : checks) {
+        auto* check = new QCheckBox(LoadResQString(text), &view);
+        check->setObjectName(SizeControlName(id));
+        right->addWidget(check);
+        QObject::connect(check, &QCheckBox::clicked, &view, [&dlg, id = id] {
+            if (id == IDC_SLOPE_GRADE_STEPS)
+                dlg.OnGradeSteps();
+            else
+                dlg.OnAllGroups();
+        });
+    }
+    auto* equal = AddSizeButton(right, view, IDC_SLOPE_EQUAL, LoadResQString(IDS_SLOPE_EQUAL));
+    QObject::connect(equal, &QPushButton::clicked, &view, [&dlg] { dlg.OnEqualGrading(); });
+    right->addStretch();
+    AddSizeButton(right, view, 1, LoadResQString(IDS_SIZE_BTN_OK))->setAutoDefault(true);
+    AddSizeButton(right, view, 2, LoadResQString(IDS_SIZE_BTN_CANCEL));
+    view.resize(420, 300);
+}
+
 }  // namespace
 
 QPixmap SizeDictionaryBitmap(UINT id) {
@@ -247,4 +295,5 @@ void RegisterSizeDialogViews() {
     CQtDialogRunner::RegisterView(IDD_UNIT, BuildUnitView);
     CQtDialogRunner::RegisterView(IDD_EDIT_DICT, BuildEditDictView);
     CQtDialogRunner::RegisterView(IDD_DICT_NAME, BuildDictNameView);
+    CQtDialogRunner::RegisterView(IDD_SHOULDER_SLOPE_GRADE, BuildShoulderSlopeView);
 }

@@ -39,6 +39,15 @@ constexpr UINT IDS_DICT_NEW = 46421;
 constexpr UINT IDS_DICT_SAVE_AS = 46422;
 constexpr UINT IDS_DICT_NAME_CAPTION = 46423;
 constexpr UINT IDS_DICT_NAME_LABEL = 46424;
+// The shoulder-slope grading dialog's texts.
+constexpr UINT IDS_SLOPE_DISTANCE_TITLE = 20153;  // "距离"
+constexpr UINT IDS_SLOPE_CAPTION = 46425;
+constexpr UINT IDS_SLOPE_GRADE_STEPS = 46426;
+constexpr UINT IDS_SLOPE_ALL_GROUPS = 46427;
+constexpr UINT IDS_SLOPE_EQUAL = 46428;
+constexpr UINT IDS_SLOPE_PARALLEL_PREVIOUS = 46429;
+constexpr UINT IDS_SLOPE_PARALLEL_NEXT = 46430;
+constexpr UINT IDS_SLOPE_PARALLEL_NONE = 46431;
 
 // The unit dialog's texts (with the settings' own ids).
 constexpr UINT IDS_UNIT_CAPTION = 46410;
