@@ -40,10 +40,17 @@ void CEditDictDlg::Show() {
         EnableDlgItem(id, m_editor.CanEdit());
 }
 
+namespace {
+
+void ReportDictSaveError(const std::string& category, const std::string& error) {
+    GetMessageReporter().MessageBox(FormatResString(IDS_DICT_SAVE_ERROR, {category}) + "\r\n" + error, std::string(),
+                                    MB_OK | MB_ICONERROR);
+}
+
+}  // namespace
+
 void CEditDictDlg::Report(bool saved, const std::string& error) const {
-    if (saved) return;
-    GetMessageReporter().MessageBox(FormatResString(IDS_DICT_SAVE_ERROR, {m_editor.GetCategory()}) + "\r\n" + error,
-                                    std::string(), MB_OK | MB_ICONERROR);
+    if (!saved) ReportDictSaveError(m_editor.GetCategory(), error);
 }
 
 void CEditDictDlg::OnSelectCategory(int index) {
@@ -88,6 +95,25 @@ void CEditDictDlg::OnOK() {
     std::string error;
     Report(m_editor.Ok(&error), error);
     m_strCategory = m_editor.GetCategory();
+    EndDialog(IDOK);
+}
+
+void CDictTextDlg::DoDataExchange(CDataExchange* pDX) { DDX_Text(pDX, IDC_DICT_ENTRIES, m_strEntries); }
+
+BOOL CDictTextDlg::OnInitDialog() {
+    CDialog::OnInitDialog();
+    m_strEntries = JoinDictEntries(ReadDictCategory(m_strExtension, m_strCategory));
+    UpdateData(FALSE);
+    return TRUE;
+}
+
+void CDictTextDlg::OnOK() {
+    UpdateData(TRUE);
+    std::string error;
+    if (!WriteDictCategory(m_strExtension, m_strCategory, EditorEntries(m_strEntries), &error)) {
+        ReportDictSaveError(m_strCategory, error);
+        return;
+    }
     EndDialog(IDOK);
 }
 

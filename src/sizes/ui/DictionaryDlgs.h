@@ -10,6 +10,7 @@
 
 constexpr UINT IDD_EDIT_DICT = 171;
 constexpr UINT IDD_DICT_NAME = 119;
+constexpr UINT IDD_DICT_TEXT = 188;
 constexpr int IDC_DICT_CATEGORY = 2046;
 constexpr int IDC_DICT_NEW = 2042;
 constexpr int IDC_DICT_SAVE = 2044;
@@ -58,6 +59,24 @@ private:
     void Report(bool saved, const std::string& error) const;
 
     CDictionaryEditor m_editor;
+};
+
+// The single-category editor (188): one category's entries in a multi-line
+// edit; OK writes them by the editors' rules. A category that cannot be
+// written is reported and the dialog stays open with the text.
+class CDictTextDlg : public CDialog {
+public:
+    CDictTextDlg() : CDialog(IDD_DICT_TEXT) {}
+    BOOL OnInitDialog() override;
+    void OnOK() override;
+
+    // In: the dictionary's extension and the category to edit.
+    std::string m_strExtension;
+    std::string m_strCategory;
+    std::string m_strEntries;
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
 };
 
 // Runs the dictionary editor on the current category of the extension's

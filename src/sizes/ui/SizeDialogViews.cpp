@@ -205,6 +205,20 @@ void BuildEditDictView(QDialog& view, CDialog& dialog) {
     view.resize(420, 460);
 }
 
+void BuildDictTextView(QDialog& view, CDialog&) {
+    view.setWindowTitle(LoadResQString(IDS_DICT_CAPTION));
+    auto* layout = new QVBoxLayout(&view);
+    auto* entries = new QPlainTextEdit(&view);
+    entries->setObjectName(SizeControlName(IDC_DICT_ENTRIES));
+    layout->addWidget(entries, 1);
+    auto* buttons = new QHBoxLayout;
+    layout->addLayout(buttons);
+    buttons->addStretch();
+    AddSizeButton(buttons, view, 1, LoadResQString(IDS_SIZE_BTN_OK))->setAutoDefault(true);
+    AddSizeButton(buttons, view, 2, LoadResQString(IDS_SIZE_BTN_CANCEL));
+    view.resize(360, 420);
+}
+
 void BuildDictNameView(QDialog& view, CDialog&) {
     view.setWindowTitle(LoadResQString(IDS_DICT_NAME_CAPTION));
     auto* layout = new QVBoxLayout(&view);
@@ -295,5 +309,6 @@ void RegisterSizeDialogViews() {
     CQtDialogRunner::RegisterView(IDD_UNIT, BuildUnitView);
     CQtDialogRunner::RegisterView(IDD_EDIT_DICT, BuildEditDictView);
     CQtDialogRunner::RegisterView(IDD_DICT_NAME, BuildDictNameView);
+    CQtDialogRunner::RegisterView(IDD_DICT_TEXT, BuildDictTextView);
     CQtDialogRunner::RegisterView(IDD_SHOULDER_SLOPE_GRADE, BuildShoulderSlopeView);
 }

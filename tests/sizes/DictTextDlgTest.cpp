@@ -1,0 +1,63 @@
+// The single-category dictionary editor: it shows one category's entries,
+// OK writes them by the editors' rules, Cancel writes nothing, and a category
+// that cannot be written is reported with the dialog left open.
+
+#include "SizeDataRoot.h"
+#include "platform/RecordingReporter.h"
+#include "platform/ScriptDialogRunner.h"
+#include "sizes/ui/DictionaryDlgs.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+namespace {
+
+class DictTextDlgTest : public SizeDataRootTest {
+protected:
+    int Run(const std::string& category, std::function<void(CDictTextDlg&)> script) {
+        CScriptDialogRunner runner;
+        runner.ExpectDialog<CDictTextDlg>(IDD_DICT_TEXT, script);
+        CDictTextDlg dlg;
+        dlg.m_strExtension = ".d06";
+        dlg.m_strCategory = category;
+        const int result = dlg.DoModal();
+        EXPECT_TRUE(runner.Problems().empty()) << runner.Problems().front();
+        return result;
+    }
+    CRecordingReporter m_reporter;
+};
+
+TEST_F(DictTextDlgTest, ShowsTheCategoryAndOkWritesItByTheEditorsRules) {
+    PutFile("Dict/free.d06", "one\r\ntwo\r\n");
+    EXPECT_EQ(Run("free", [](CDictTextDlg& dlg) {
+                  EXPECT_EQ(dlg.m_strEntries, "one\r\ntwo");
+                  dlg.m_strEntries = " two\r\n\r\nthree \r\ntwo";
+                  dlg.OnCancel();
+              }),
+              IDCANCEL);
+    EXPECT_EQ(FileBytes("Dict/free.d06"), "one\r\ntwo\r\n");
+    EXPECT_EQ(Run("free", [](CDictTextDlg& dlg) {
+                  dlg.m_strEntries = " two\r\n\r\nthree \r\ntwo";
+                  dlg.OnOK();
+              }),
+              IDOK);
+    EXPECT_EQ(FileBytes("Dict/free.d06"), "three\r\ntwo\r\n");
+    EXPECT_EQ(m_reporter.Count(), 0u);
+}
+
+TEST_F(DictTextDlgTest, ACategoryThatCannotBeWrittenIsReportedAndTheTextStays) {
+    EXPECT_EQ(Run("../free", [this](CDictTextDlg& dlg) {
+                  dlg.m_strEntries = "kept";
+                  dlg.OnOK();
+                  EXPECT_FALSE(dlg.IsEnded());
+                  EXPECT_EQ(m_reporter.Count(), 1u);
+                  EXPECT_EQ(dlg.m_strEntries, "kept");
+                  dlg.OnCancel();
+              }),
+              IDCANCEL);
+    EXPECT_FALSE(Exists("free.d06"));
+}
+
+}  // namespace
