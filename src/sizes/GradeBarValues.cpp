@@ -191,3 +191,59 @@ std::vector<std::string> GradeSizeLabels(const CGStyle& style, int mode, int byG
         if (from[i] >= 0) out[i] = labels[i] + " - " + labels[static_cast<std::size_t>(from[i])];
     return out;
 }
+
+bool IsEditableGradeLine(const CGStyle& style, int mode, int group, int line) {
+    if (group < 0 || group >= style.GetGroupCount() || line < 0) return false;
+    const int count = style.GetSizeCountInGroup(group);
+    if (mode == GRADE_SMALL_TO_LARGE) return line < count - 1;
+    return line < count && !(group == style.GetBaseSizeGroup() && line == style.GetGroupBaseOffset(group));
+}
+
+void SetEqualSteps(std::vector<CPoint>* values, const CGStyle& style, int mode, int group, int line, int component,
+                   CPoint typed, int allGroups) {
+    const int n = style.GetSizeCount();
+    if (!values || static_cast<int>(values->size()) != n || !IsEditableGradeLine(style, mode, group, line)) return;
+    std::vector<CPoint>& v = *values;
+    const int baseGroup = style.GetBaseSizeGroup();
+    const int offset = style.GetGroupBaseOffset(group);
+    const CPoint current = v[static_cast<std::size_t>(style.GetGroupFirstSize(group) + line)];
+    double r = component == 2 ? current.x : typed.x;
+    double e = component == 1 ? current.y : typed.y;
+    const bool groupBase = line == offset;
+    if (mode == GRADE_ABSOLUTE_MODE) {
+        const int covered = groupBase ? std::abs(group - baseGroup) : std::abs(line - offset);
+        if (covered == 0) return;
+        r = RoundClamp(r / covered);
+        e = RoundClamp(e / covered);
+    }
+    // A reference above its own reference size: its step turned to the one below.
+    if (mode != GRADE_SMALL_TO_LARGE && ((groupBase && group > baseGroup) || (!groupBase && line > offset))) {
+        if (component != 2) r = -r;
+        if (component != 1) e = -e;
+    }
+    const auto put = [&](int size, double k) {
+        CPoint& p = v[static_cast<std::size_t>(size)];
+        if (component != 2) p.x = RoundClamp(r * k);
+        if (component != 1) p.y = RoundClamp(e * k);
+    };
+    const bool absolute = mode == GRADE_ABSOLUTE_MODE;
+    if (mode != GRADE_SMALL_TO_LARGE && groupBase) {
+        for (int g = baseGroup - 1, k = 1; g >= 0; --g, ++k)
+            put(style.GetGroupFirstSize(g) + style.GetGroupBaseOffset(g), absolute ? k : 1);
+        for (int g = baseGroup + 1, k = 1; g < style.GetGroupCount(); ++g, ++k)
+            put(style.GetGroupFirstSize(g) + style.GetGroupBaseOffset(g), absolute ? -k : -1);
+        return;
+    }
+    for (int g = 0; g < style.GetGroupCount(); ++g) {
+        if (!allGroups && g != group) continue;
+        const int first = style.GetGroupFirstSize(g), count = style.GetSizeCountInGroup(g);
+        if (mode == GRADE_SMALL_TO_LARGE) {
+            for (int p = 0; p + 1 < count; ++p) put(first + p, 1);
+            if (count > 0) v[static_cast<std::size_t>(first + count - 1)] = CPoint(0, 0);
+            continue;
+        }
+        const int o = style.GetGroupBaseOffset(g);
+        for (int p = o - 1, k = 1; p >= 0; --p, ++k) put(first + p, absolute ? k : 1);
+        for (int p = o + 1, k = 1; p < count; ++p, ++k) put(first + p, absolute ? -k : -1);
+    }
+}

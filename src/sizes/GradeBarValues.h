@@ -47,3 +47,15 @@ std::vector<std::pair<std::string, std::string>> GradeValueTexts(const std::vect
 // Per size the text of the size column: the name, or with byGradeType the
 // names of the size and of the size its value is measured from.
 std::vector<std::string> GradeSizeLabels(const CGStyle& style, int mode, int byGradeType);
+
+// Equal steps (component 1 X, 2 Y, 4 both) from the reference line `line` of
+// group `group`, whose typed internal value is `typed`: the step is spread
+// over the sizes by the mode (mode 1 divides the typed value by the steps it
+// covers and multiplies it out again), signed so that a step always goes to a
+// size below its reference; only the chosen components change. Nothing for a
+// reference outside the style or on the base size in modes 0 and 1.
+void SetEqualSteps(std::vector<CPoint>* values, const CGStyle& style, int mode, int group, int line, int component,
+                   CPoint typed, int allGroups);
+// Whether the bar's value line (group, line) takes input in the mode: every
+// size but the base size in modes 0 and 1, every size but a group's last in 2.
+bool IsEditableGradeLine(const CGStyle& style, int mode, int group, int line);

@@ -102,3 +102,37 @@ TEST(GradeBarValuesTest, SizeLabelsByGradeType) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GradeBarValuesTest, EqualStepsSpreadTheReferenceStepByMode) {
+    auto style = BarStyle();
+    const CPoint o(7, 7);  // every value before; untouched ones keep it
+    struct Case {
+        const char* what;
+        int mode, group, line, component, allGroups;
+        CPoint typed;
+        std::vector<CPoint> expected;
+    };
+    const std::vector<Case> cases = {
+        {"relative, below the base, X", 0, 0, 0, 1, 0, {50, 9}, {{50, 7}, o, {-50, 7}, {-50, 7}, o, o}},
+        {"relative, above the base, Y, all groups", 0, 0, 2, 2, 1, {5, 30}, {{7, -30}, o, {7, 30}, {7, 30}, o, {7, 30}}},
+        {"absolute: the typed value covers two steps", 1, 0, 3, 4, 0, {300, 60},
+         {{-150, -30}, o, {150, 30}, {300, 60}, o, o}},
+        {"absolute, a group base after the base group", 1, 1, 0, 1, 0, {80, 0}, {o, o, o, o, {80, 7}, o}},
+        {"small to large: the group's last gets 0", 2, 1, 0, 1, 0, {40, 1}, {o, o, o, o, {40, 7}, {0, 0}}},
+        {"the base size takes no step", 1, 0, 1, 4, 1, {40, 40}, {o, o, o, o, o, o}},
+        {"nor a group's last from small to large", 2, 1, 1, 4, 1, {40, 40}, {o, o, o, o, o, o}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<CPoint> values(6, o);
+        SetEqualSteps(&values, *style, c.mode, c.group, c.line, c.component, c.typed, c.allGroups);
+        EXPECT_EQ(values, c.expected);
+    }
+    std::vector<CPoint> few(2, o);
+    SetEqualSteps(&few, *style, 0, 0, 0, 4, {1, 1}, 0);
+    EXPECT_EQ(few, std::vector<CPoint>(2, o)) << "values for other sizes";
+}
+
+}  // namespace

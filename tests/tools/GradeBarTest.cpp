@@ -152,6 +152,27 @@ TEST_F(GradeBarTest, EditsWriteThePointBackWithOneUndoEntryEach) {
     EXPECT_EQ(m_doc.m_nPushes, pushes);
 }
 
+TEST_F(GradeBarTest, EqualStepsFromTheReferenceLineWithOneUndoEntryEach) {
+    CGDPPoint* p3 = P(m_piece, 3)->m_pPoint;
+    m_tool.AddItem(ItemOf(m_piece, 3));
+    m_bar.RefreshFromSelection(1);
+    // S0 typed 4 mm left: S2 goes 4 mm right; Y stays.
+    m_bar.GetGrid()->SetCellText(1, 2, 0, "-4");
+    m_bar.GetGrid()->SetCurrentCell(1, 2, 0);
+    ASSERT_TRUE(m_bar.IsCommandEnabled(ID_GRADE_EQUAL_X));
+    m_bar.OnCommand(ID_GRADE_EQUAL_X);
+    EXPECT_EQ(Offset(p3, 0), CPoint(-400, -200));
+    EXPECT_EQ(Offset(p3, 2), CPoint(400, 200));
+    EXPECT_EQ(m_doc.m_nPushes, 1);
+    // The base line is no reference: the first line that takes input is.
+    m_bar.GetGrid()->SetCellText(1, 3, 0, "3");
+    m_bar.GetGrid()->SetCurrentCell(1, 3, 1);
+    m_bar.OnCommand(ID_GRADE_EQUAL_Y);
+    EXPECT_EQ(Offset(p3, 0), CPoint(-400, -300));
+    EXPECT_EQ(Offset(p3, 2), CPoint(400, 300));
+    EXPECT_EQ(m_doc.m_nPushes, 2);
+}
+
 TEST_F(GradeBarTest, CopyAndPasteCarryValuesBetweenPoints) {
     CGDPPoint* p3 = P(m_piece, 3)->m_pPoint;
     CGDPPoint* p5 = P(m_piece, 5)->m_pPoint;

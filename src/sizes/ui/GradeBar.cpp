@@ -263,6 +263,29 @@ void CGradeBar::ApplyTypedValues(int component) {
     });
 }
 
+void CGradeBar::ApplyEqualSteps(int component) {
+    const CGStyle* style = m_pHost->GetStyle();
+    if (!style || !m_bShowing) return;
+    const int mode = g_GradeBarOption;
+    int row = -1, col = -1, line = -1;
+    m_pGrid->GetCurrentCell(&row, &col, &line);
+    if (col < 2 || !IsEditableGradeLine(*style, mode, row - 1, line)) {
+        row = -1;
+        for (int g = 0; g < style->GetGroupCount() && row < 0; ++g)
+            for (int p = 0; p < style->GetSizeCountInGroup(g) && row < 0; ++p)
+                if (IsEditableGradeLine(*style, mode, g, p)) row = g + 1, line = p;
+        if (row < 0) return;
+    }
+    const std::vector<CPoint> read = ReadGrid();
+    const std::size_t at = static_cast<std::size_t>(style->GetGroupFirstSize(row - 1) + line);
+    if (at >= read.size()) return;
+    // The typed value in the internal form.
+    const CPoint typed(read[at].x, m_bAngleGrading ? read[at].y : -read[at].y);
+    EditPoints([&](std::vector<CPoint>& values) {
+        SetEqualSteps(&values, *style, mode, row - 1, line, component, typed, g_GradeAllGroups);
+    });
+}
+
 void CGradeBar::CopyGradeValues() {
     const CGStyle* style = m_pHost->GetStyle();
     if (!style || !m_bShowing) return;
@@ -328,6 +351,9 @@ void CGradeBar::OnCommand(UINT id) {
     case ID_GRADE_TYPED_X: ApplyTypedValues(8); return;
     case ID_GRADE_TYPED_Y: ApplyTypedValues(16); return;
     case ID_GRADE_TYPED_XY: ApplyTypedValues(32); return;
+    case ID_GRADE_EQUAL_X: ApplyEqualSteps(1); return;
+    case ID_GRADE_EQUAL_Y: ApplyEqualSteps(2); return;
+    case ID_GRADE_EQUAL_XY: ApplyEqualSteps(4); return;
     case ID_GRADE_LABELS_BY_TYPE:
         g_SizeNamesByGradeType = !g_SizeNamesByGradeType;
         RefreshFromSelection(0);

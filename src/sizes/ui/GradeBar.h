@@ -34,6 +34,9 @@ constexpr UINT ID_GRADE_ZERO_Y = 24108;
 constexpr UINT ID_GRADE_TYPED_X = 24069;
 constexpr UINT ID_GRADE_TYPED_Y = 24070;
 constexpr UINT ID_GRADE_TYPED_XY = 24106;
+constexpr UINT ID_GRADE_EQUAL_X = 24103;
+constexpr UINT ID_GRADE_EQUAL_Y = 24104;
+constexpr UINT ID_GRADE_EQUAL_XY = 24105;
 constexpr UINT ID_GRADE_LABELS_BY_TYPE = 24027;
 constexpr UINT ID_GRADE_ALL_GROUPS = 24506;
 constexpr UINT ID_GRADE_AUTO_SIGN = 24526;
@@ -111,6 +114,9 @@ public:
     void ModifyGroupValues(int op);
     // Every size takes its typed X (8), Y (16) or both (32).
     void ApplyTypedValues(int component);
+    // Equal steps in X (1), Y (2) or both (4) from the reference line: the
+    // current value line when it takes input, else the first that does.
+    void ApplyEqualSteps(int component);
     void CopyGradeValues();
     // Pastes X (1), Y (2) or both (3) from the clipboard or the bar's copy.
     void Paste(int components);

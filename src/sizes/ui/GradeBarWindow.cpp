@@ -12,14 +12,16 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <vector>
+
 namespace {
 
 // The two rows of buttons, as the bar's toolbar lays them out.
-constexpr UINT kGradeBarRows[2][8] = {
+const std::vector<std::vector<UINT>> kGradeBarRows = {
     {ID_GRADE_COPY, ID_GRADE_PASTE_XY, ID_GRADE_PASTE_X, ID_GRADE_PASTE_Y, ID_GRADE_NEGATE_X, ID_GRADE_NEGATE_Y,
      ID_GRADE_NEGATE_XY, ID_GRADE_LABELS_BY_TYPE},
-    {ID_GRADE_TYPED_X, ID_GRADE_TYPED_Y, ID_GRADE_TYPED_XY, ID_GRADE_ZERO_X, ID_GRADE_ZERO_Y, ID_GRADE_ALL_GROUPS,
-     ID_GRADE_AUTO_SIGN, ID_GRADE_ANGLE}};
+    {ID_GRADE_EQUAL_X, ID_GRADE_EQUAL_Y, ID_GRADE_EQUAL_XY, ID_GRADE_TYPED_X, ID_GRADE_TYPED_Y, ID_GRADE_TYPED_XY,
+     ID_GRADE_ZERO_X, ID_GRADE_ZERO_Y, ID_GRADE_ALL_GROUPS, ID_GRADE_AUTO_SIGN, ID_GRADE_ANGLE}};
 constexpr int kGradeModeCombo = 2943;
 constexpr int kGradeAngleEdit = 2221;
 constexpr int kGradeGridId = 201;
