@@ -1,4 +1,5 @@
 #include "sizes/ui/GradeBar.h"
+#include "sizes/ui/SizeGridDialog.h"
 
 #include "geometry/LengthUnits.h"
 #include "model/elements/GDPPoint.h"
@@ -65,13 +66,7 @@ void CGradeBar::BuildGrid() {
     m_pGrid->SetRowCollapse(1);
     m_pGrid->Setup(groups + 1, 4, 1, CELL_EDIT, groups == 1 ? kGradeBarOneGroupStyle : kGradeBarGroupsStyle,
                    kGradeBarTitleStyle, std::max(1, style->GetBaseSizeGroup() + 1), 0, kGradeBarLineColor, nullptr);
-    for (int g = 0; g < groups; ++g) {
-        std::vector<COLORREF> colours;
-        for (int p = 0; p < style->GetSizeCountInGroup(g); ++p)
-            colours.push_back(style->GetSize(style->GetGroupFirstSize(g) + p)->GetColor());
-        if (colours.empty()) colours.push_back(kGradeBarLineColor);
-        m_pGrid->ConfigureRow(g + 1, static_cast<int>(colours.size()), std::max(0, style->GetGroupBaseOffset(g)), colours);
-    }
+    ConfigureSizeGroupRows(m_pGrid, *style, kGradeBarLineColor);
     m_pGrid->SetTitleCellKind(2, kGradeTitleKind);
     m_pGrid->SetTitleCellKind(3, kGradeTitleKind);
     m_pGrid->BuildRows();
@@ -81,14 +76,7 @@ void CGradeBar::BuildGrid() {
     m_pGrid->SetCellText(0, 1, 0, LoadResString(IDS_GRADE_SIZE_TITLE));
     m_pGrid->SetCellText(0, 2, 0, "dX");
     m_pGrid->SetCellText(0, 3, 0, "dY");
-    for (int g = 0; g < groups; ++g) {
-        const int first = style->GetGroupFirstSize(g);
-        m_pGrid->SetCellText(g + 1, 0, 0, style->GetSize(first)->GetGroupName());
-        for (int p = 0; p < style->GetSizeCountInGroup(g); ++p) {
-            m_pGrid->SetCellText(g + 1, 1, p, style->GetSize(first + p)->GetName());
-            m_pGrid->SetCheck(g + 1, p, style->GetSize(first + p)->IsShown());
-        }
-    }
+    ShowSizeGroupNames(m_pGrid, *style);
     m_copyPoints.clear();
     m_copyAngles.clear();
 }

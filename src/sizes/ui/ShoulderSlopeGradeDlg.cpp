@@ -61,27 +61,13 @@ void CShoulderSlopeGradeDlg::BuildGrid() {
     if (groups <= 0) return;
     m_pGrid->Setup(groups + 1, 3, 1, CELL_EDIT, groups == 1 ? kSlopeOneGroupStyle : kSlopeGroupsStyle, kSlopeTitleStyle,
                    std::max(1, m_pStyle->GetBaseSizeGroup() + 1), 0, kSlopeLineColor, nullptr);
-    for (int g = 0; g < groups; ++g) {
-        std::vector<COLORREF> colours;
-        for (int p = 0; p < m_pStyle->GetSizeCountInGroup(g); ++p)
-            colours.push_back(m_pStyle->GetSize(m_pStyle->GetGroupFirstSize(g) + p)->GetColor());
-        if (colours.empty()) colours.push_back(kSlopeLineColor);
-        m_pGrid->ConfigureRow(g + 1, static_cast<int>(colours.size()),
-                              std::clamp(m_pStyle->GetGroupBaseOffset(g), 0, static_cast<int>(colours.size()) - 1), colours);
-    }
+    ConfigureSizeGroupRows(m_pGrid, *m_pStyle, kSlopeLineColor);
     m_pGrid->SetTitleCellKind(2, kSlopeTitleKind);
     m_pGrid->BuildRows();
     m_pGrid->SetAutoAppendLine(0)->SetAutoAppendColumn(0)->SetAutoAppendRow(0);
     m_pGrid->SetCellText(0, 1, 0, LoadResString(IDS_GRADE_SIZE_TITLE));
     m_pGrid->SetCellText(0, 2, 0, LoadResString(IDS_SLOPE_DISTANCE_TITLE));
-    for (int g = 0; g < groups; ++g) {
-        const int first = m_pStyle->GetGroupFirstSize(g);
-        m_pGrid->SetCellText(g + 1, 0, 0, m_pStyle->GetSize(first)->GetGroupName());
-        for (int p = 0; p < m_pStyle->GetSizeCountInGroup(g); ++p) {
-            m_pGrid->SetCellText(g + 1, 1, p, m_pStyle->GetSize(first + p)->GetName());
-            m_pGrid->SetCheck(g + 1, p, m_pStyle->GetSize(first + p)->IsShown());
-        }
-    }
+    ShowSizeGroupNames(m_pGrid, *m_pStyle);
     for (int col = 0; col < 3; ++col) m_pGrid->SetColumnWidth(col, m_widths[static_cast<std::size_t>(col)]);
     m_pGrid->RecalcLayout();
     m_pGrid->HideInPlace();

@@ -1,5 +1,7 @@
 #include "sizes/ui/SizeGridDialog.h"
 
+#include "model/elements/GSize.h"
+#include "model/elements/GStyle.h"
 #include "platform/ResourceStrings.h"
 #include "sizes/SizeStrings.h"
 #include "widgets/GridCell.h"
@@ -76,6 +78,28 @@ void ShowSizeTableInGrid(CGridWnd* grid, const CSizeTableData& t, bool grouped) 
             grid->SetCheck(row, at, line.m_nShown);
             for (std::size_t k = 0; k < line.m_values.size() && k < t.m_titles.size(); ++k)
                 grid->SetCellText(row, static_cast<int>(k) + 2, at, line.m_values[k]);
+        }
+    }
+}
+
+void ConfigureSizeGroupRows(CGridWnd* grid, const CGStyle& style, COLORREF emptyColour) {
+    for (int g = 0; g < style.GetGroupCount(); ++g) {
+        std::vector<COLORREF> colours;
+        for (int p = 0; p < style.GetSizeCountInGroup(g); ++p)
+            colours.push_back(style.GetSize(style.GetGroupFirstSize(g) + p)->GetColor());
+        if (colours.empty()) colours.push_back(emptyColour);
+        grid->ConfigureRow(g + 1, static_cast<int>(colours.size()),
+                           std::clamp(style.GetGroupBaseOffset(g), 0, static_cast<int>(colours.size()) - 1), colours);
+    }
+}
+
+void ShowSizeGroupNames(CGridWnd* grid, const CGStyle& style) {
+    for (int g = 0; g < style.GetGroupCount(); ++g) {
+        const int first = style.GetGroupFirstSize(g);
+        grid->SetCellText(g + 1, 0, 0, style.GetSize(first)->GetGroupName());
+        for (int p = 0; p < style.GetSizeCountInGroup(g); ++p) {
+            grid->SetCellText(g + 1, 1, p, style.GetSize(first + p)->GetName());
+            grid->SetCheck(g + 1, p, style.GetSize(first + p)->IsShown());
         }
     }
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 class CGridWnd;
+class CGStyle;
 class IGridOwner;
 
 class CSizeGridDialog : public CDialog {
@@ -51,3 +52,9 @@ private:
 // shown box. The current row is the base row, every row's current line its
 // base line.
 void ShowSizeTableInGrid(CGridWnd* grid, const CSizeTableData& table, bool grouped);
+
+// The style's size groups as the grid's data rows (row g + 1 for group g): one
+// line per size with its colour (`emptyColour` for a group without sizes), the
+// group base the current line; after BuildRows, the names and shown boxes.
+void ConfigureSizeGroupRows(CGridWnd* grid, const CGStyle& style, COLORREF emptyColour);
+void ShowSizeGroupNames(CGridWnd* grid, const CGStyle& style);
