@@ -303,15 +303,27 @@ void CASTMExporter::ConvertPiece(CGPattern* piece) {
         StartAtCorner(curve);
         if (paired) StartAtCorner(paired);
     }
-    // The rule file grades the cut line too: it gets vertices that correspond
-    // from size to size.
+    // The cut line is written graded in every mode: its vertices correspond
+    // from size to size, for the rule file and for the per-size blocks alike.
     CGAssistantCurve* cutLine = nullptr;
-    if (border && seam && m_nMode == ASTM_MODE_RULE_FILE) {
+    if (border && seam) {
         cutLine = BuildCutLineCurve(border);
         if (cutLine && notchPoints) AddNotchNodesOfPiece(piece, border, cutLine);
     }
+    // An inner border with its own allowance gets one as well (after a
+    // seam-line exchange its partner already is the cut line). The list is
+    // taken first: each cut line is added to the piece.
+    std::vector<CGPCurve*> innerBorders;
+    for (POSITION p = piece->GetFirstInSize(m_nBaseSize); p;) {
+        CGPPrimitive* primitive = piece->GetNextInSize(m_nBaseSize, p);
+        if (primitive->GetKind() != PK_INNER_BORDER) continue;
+        auto* curve = static_cast<CGPCurve*>(primitive);
+        curve->EnsureRebuilt(m_nBaseSize);
+        if (!curve->GetPairedCurve() && curve->HasSeamAllowance()) innerBorders.push_back(curve);
+    }
+    for (CGPCurve* curve : innerBorders) BuildCutLineCurve(curve);
     // The mirror line runs along the written cut line: on the graded cut line
-    // in the grade-rule mode, on a seam-line partner that encloses the border.
+    // when it encloses the border, on a seam-line partner that encloses it.
     if (piece->HasSymmetryAxis() && ((cutOutside && cutLine) || partnerOutside))
         MoveFoldAxisToCutLine(piece, cutLine);
     SplitHoleRows(piece);
@@ -545,6 +557,17 @@ void CASTMExporter::WriteSeamOutline(int size, CGPCurve* border, int nodeLayer, 
     for (std::size_t i = 0; i < count; ++i) m_Writer.Point(kTurnLayer, ring[i]);
 }
 
+// The cut line of a curve with seam allowance and the notches carried onto
+// it: the graded cut line the conversion made, or, where it could make none,
+// the size's seam outline as it stands.
+void CASTMExporter::WriteCutOutline(CGPattern* piece, int size, CGPCurve* curve, int nodeLayer, int fullLayer) {
+    if (CGAssistantCurve* cutLine = CutLineOf(curve))
+        WriteCutLine(size, curve, cutLine, nodeLayer, fullLayer);
+    else
+        WriteSeamOutline(size, curve, nodeLayer, fullLayer);
+    WriteCurveNotches(piece, size, curve, true);
+}
+
 // The graded cut line: its nodes on the node layer with their rule numbers,
 // the true cut outline of the size on the full layer.
 void CASTMExporter::WriteCutLine(int size, CGPCurve* border, CGAssistantCurve* cutLine, int nodeLayer,
@@ -678,25 +701,14 @@ void CASTMExporter::WriteBorder(CGPattern* piece, int size, CGPCurve* border) {
         const bool seam = border->HasSeamAllowance() && !border->SeamPolylineRef(size).IsEmpty();
         const bool cutOutside =
             seam && AbsArea(border->SeamPolylineRef(m_nBaseSize)) > AbsArea(border->PolylineRef(m_nBaseSize));
-        CGAssistantCurve* cutLine = CutLineOf(border);
         if (cutOutside) {
-            if (cutLine)
-                WriteCutLine(size, border, cutLine, kCutLayer, kFullCutLayer);
-            else
-                WriteSeamOutline(size, border, kCutLayer, kFullCutLayer);
-            WriteCurveNotches(piece, size, border, true);
+            WriteCutOutline(piece, size, border, kCutLayer, kFullCutLayer);
             WriteCurve(size, border, kSewLayer, kFullSewLayer, kSewLayer, true);
             WriteCurveNotches(piece, size, border, false);
         } else {
             WriteCurve(size, border, kCutLayer, kFullCutLayer, kCutLayer, true);
             WriteCurveNotches(piece, size, border, false);
-            if (seam) {
-                if (cutLine)
-                    WriteCutLine(size, border, cutLine, kSewLayer, kFullSewLayer);
-                else
-                    WriteSeamOutline(size, border, kSewLayer, kFullSewLayer);
-                WriteCurveNotches(piece, size, border, true);
-            }
+            if (seam) WriteCutOutline(piece, size, border, kSewLayer, kFullSewLayer);
         }
     }
     WriteStitchLines(size, border);
@@ -754,6 +766,9 @@ void CASTMExporter::WriteElement(CGPattern* piece, int size, CGPPrimitive* primi
     switch (primitive->GetKind()) {
     case PK_INNER_BORDER: {
         auto* curve = static_cast<CGPCurve*>(primitive);
+        // Its cut line first, as an internal line, then the inner border itself.
+        if (!curve->GetPairedCurve() && curve->HasSeamAllowance() && !curve->SeamPolylineRef(size).IsEmpty())
+            WriteCutOutline(piece, size, curve, kInternalLayer, kFullInternalLayer);
         WriteCurve(size, curve, kInternalLayer, kFullInternalLayer, kInternalLayer, true);
         WriteCurveNotches(piece, size, curve, false);
         WriteStitchLines(size, curve);

@@ -313,6 +313,7 @@ private:
     void WriteBorder(CGPattern* piece, int size, CGPCurve* border);
     void WriteCurve(int size, CGPCurve* curve, int nodeLayer, int fullLayer, int ruleLayer, bool closedNet);
     void WriteSeamOutline(int size, CGPCurve* border, int nodeLayer, int fullLayer);
+    void WriteCutOutline(CGPattern* piece, int size, CGPCurve* curve, int nodeLayer, int fullLayer);
     void WriteCurveNotches(CGPattern* piece, int size, CGPCurve* curve, bool onCutLine);
     void WriteElement(CGPattern* piece, int size, CGPPrimitive* primitive);
     void WriteAssistantCurve(int size, CGPPrimitive* primitive, int nodeLayer, int fullLayer);

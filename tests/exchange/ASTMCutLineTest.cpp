@@ -3,13 +3,16 @@
 // every size to the base size, and the closed internal line written as the
 // piece's cut outline with rule numbers.
 #include "exchange/ASTMFixtures.h"
+#include "exchange/ASTMWriter.h"
 #include "model/elements/GDPLine.h"
 #include "model/kinds/GAssistantCurve.h"
+#include "model/piece/GBorder.h"
 #include "model/piece/GSeamAllowance.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 
 namespace {
 
@@ -33,6 +36,45 @@ CGPCtrlPoint* NewSource(int type) {
     auto* p = new CGPCtrlPoint();
     p->m_nType = type;
     return p;
+}
+
+// The POLYLINEs of a written file: the block they are in (from 1), their
+// layer and their vertices as "x y".
+struct CWrittenPolyline {
+    int block = 0;
+    std::string layer;
+    std::vector<std::string> vertices;
+};
+
+std::vector<CWrittenPolyline> WrittenPolylines(const std::string& dxf) {
+    const std::vector<std::string> lines = FileLines(dxf);
+    std::vector<CWrittenPolyline> out;
+    enum { kOther, kHead, kVertex } state = kOther;
+    int block = 0;
+    std::string x;
+    for (std::size_t i = 0; i + 1 < lines.size(); i += 2) {
+        const std::string& code = lines[i];
+        const std::string& value = lines[i + 1];
+        if (code == "  0") {
+            if (value == "BLOCK") ++block;
+            if (value == "POLYLINE") out.push_back({block, "", {}});
+            state = value == "POLYLINE" ? kHead : value == "VERTEX" && state != kOther ? kVertex : kOther;
+        } else if (code == "  8" && state == kHead) {
+            out.back().layer = value;
+        } else if (code == " 10" && state == kVertex) {
+            x = value;
+        } else if (code == " 20" && state == kVertex) {
+            out.back().vertices.push_back(x + " " + value);
+        }
+    }
+    return out;
+}
+
+std::vector<CWrittenPolyline> OnLayer(const std::vector<CWrittenPolyline>& all, int block, const std::string& layer) {
+    std::vector<CWrittenPolyline> out;
+    for (const CWrittenPolyline& p : all)
+        if (p.block == block && p.layer == layer) out.push_back(p);
+    return out;
 }
 
 }  // namespace
@@ -208,4 +250,87 @@ TEST(ASTMCutLineTest, GradedSquare) {
     EXPECT_NE(out.rul.find("RULE: DELTA 4"), std::string::npos);
     EXPECT_NE(out.rul.find("RULE: DELTA 8"), std::string::npos);
     EXPECT_NE(out.dxf.find("  8\r\n1\r\n 10\r\n110.0000\r\n 20\r\n-110.0000\r\n"), std::string::npos);
+}
+
+// Every mode writes the graded cut line: its nodes at the positions of the
+// size of each block (the square grows 1 mm a size at its right and bottom
+// edges), in the border's order from its first corner.
+TEST(ASTMCutLineCurveTest, WrittenInEveryModeAtEachSizesPositions) {
+    CSquareStyle square({"S", "M", "L"}, 1);
+    const auto corners = [](int size) {
+        const std::string far = std::to_string(110 + size) + ".0000";
+        return std::vector<std::string>{"-10.0000 10.0000", far + " 10.0000", far + " -" + far, "-10.0000 -" + far,
+                                        "-10.0000 10.0000"};
+    };
+    struct Case {
+        int mode;
+        std::vector<int> blockSizes;
+    };
+    for (const Case& c : {Case{ASTM_MODE_BASE_SIZE, {1}}, Case{ASTM_MODE_RULE_FILE, {1}},
+                          Case{ASTM_MODE_ALL_SIZES, {0, 1, 2}}}) {
+        SCOPED_TRACE(c.mode);
+        const std::vector<CWrittenPolyline> all =
+            WrittenPolylines(ExportCopy(square.style.get(), c.mode, false, "/tmp/out/square.dxf", 0, 1, 0).dxf);
+        for (std::size_t b = 0; b < c.blockSizes.size(); ++b) {
+            SCOPED_TRACE(b);
+            const std::vector<CWrittenPolyline> cut = OnLayer(all, static_cast<int>(b) + 1, "1");
+            ASSERT_EQ(cut.size(), 1u);
+            EXPECT_EQ(cut[0].vertices, corners(c.blockSizes[b]));
+        }
+    }
+}
+
+// An inner border with its own allowance: its graded cut line is written as
+// an internal line before the inner border, in every mode and every block,
+// at the corners of the size's true cut outline.
+TEST(ASTMCutLineCurveTest, InnerBorderWithAllowance) {
+    CSquareStyle square({"S", "M", "L"}, 1);
+    auto* inner = AddRectCurve<CGInnerBorder>(square.piece, CRect(3000, 5000, 6000, 9000), 20, 0, 2);
+    for (int i = 0; i < 4; ++i) inner->GetCtrlPointByIndex(i)->m_bGrading = 1;
+    inner->SetSeamAllowanceWhole(new CGSeamAllowance(inner->GetCtrlPointByIndex(1), 500, 500, 1, 0, nullptr));
+    inner->SetModified(-1);
+    // The expected vertices: the distinct corners of the inner cut outline of
+    // each size, as the model builds it.
+    const CASTMUnits units(square.style->GetUnitsPerMM(), false);
+    const auto cutCorners = [&](int size) {
+        inner->EnsureRebuilt(size);
+        std::vector<std::string> out;
+        for (const CPoint& p : inner->SeamPolylineRef(size)) {
+            char text[64];
+            std::snprintf(text, sizeof text, "%.4f %.4f", static_cast<double>(units.X(p.x)),
+                          static_cast<double>(units.Y(p.y)));
+            out.push_back(text);
+        }
+        std::sort(out.begin(), out.end());
+        out.erase(std::unique(out.begin(), out.end()), out.end());
+        return out;
+    };
+    struct Case {
+        int mode;
+        std::vector<int> blockSizes;
+    };
+    for (const Case& c : {Case{ASTM_MODE_BASE_SIZE, {1}}, Case{ASTM_MODE_RULE_FILE, {1}},
+                          Case{ASTM_MODE_ALL_SIZES, {0, 1, 2}}}) {
+        SCOPED_TRACE(c.mode);
+        const std::vector<CWrittenPolyline> all =
+            WrittenPolylines(ExportCopy(square.style.get(), c.mode, false, "/tmp/out/square.dxf", 0, 1, 0).dxf);
+        for (std::size_t b = 0; b < c.blockSizes.size(); ++b) {
+            SCOPED_TRACE(b);
+            const int size = c.blockSizes[b];
+            const std::vector<CWrittenPolyline> lines = OnLayer(all, static_cast<int>(b) + 1, "8");
+            ASSERT_EQ(lines.size(), 2u);
+            // The cut line: four corners, closed.
+            std::vector<std::string> cut = lines[0].vertices;
+            ASSERT_EQ(cut.size(), 5u);
+            EXPECT_EQ(cut.front(), cut.back());
+            cut.pop_back();
+            std::sort(cut.begin(), cut.end());
+            const std::vector<std::string> expected = cutCorners(size);
+            EXPECT_EQ(expected.size(), 4u);
+            EXPECT_EQ(cut, expected);
+            // Then the inner border itself, from its first corner.
+            EXPECT_EQ(lines[1].vertices.front(), "30.0000 -50.0000");
+            EXPECT_EQ(OnLayer(all, static_cast<int>(b) + 1, "85").size(), 2u);
+        }
+    }
 }

@@ -15,21 +15,6 @@
 
 namespace {
 
-std::vector<std::string> FileLines(const std::string& bytes) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < bytes.size()) {
-        const std::size_t end = bytes.find("\r\n", start);
-        if (end == std::string::npos) {
-            lines.push_back(bytes.substr(start));
-            break;
-        }
-        lines.push_back(bytes.substr(start, end - start));
-        start = end + 2;
-    }
-    return lines;
-}
-
 // The value lines that follow a group-code line with that value, in order.
 std::vector<std::string> ValuesAfter(const std::string& bytes, const std::string& code) {
     std::vector<std::string> values;
@@ -194,11 +179,11 @@ TEST(ASTMModesTest, BlocksAndRules) {
         const char* shared;
         const char* unused;
     };
-    // Four corners, the grain line's ends (its start is the first corner) and
-    // the hole: six numbers, seven texts per written block; mode 1 numbers the
-    // graded cut line's four corners first.
-    for (const Case& c : {Case{0, 1, 7, false, "# 1", "# 7"}, Case{1, 1, 11, true, "# 5", "# 11"},
-                          Case{2, 3, 21, false, "# 1", "# 7"}}) {
+    // The graded cut line's four corners come first (numbers 1 to 4), then the
+    // border's four corners, the grain line's ends (its start is the border's
+    // first corner) and the hole: ten numbers, eleven texts per written block.
+    for (const Case& c : {Case{0, 1, 11, false, "# 5", "# 11"}, Case{1, 1, 11, true, "# 5", "# 11"},
+                          Case{2, 3, 33, false, "# 5", "# 11"}}) {
         SCOPED_TRACE(c.mode);
         const CASTMOutput out = ExportCopy(square.style.get(), c.mode, false, "/tmp/out/square.dxf", 0, 1, 0);
         const std::vector<std::string> entities = ValuesAfter(out.dxf, "  0");

@@ -13,6 +13,7 @@
 #include <ctime>
 #include <memory>
 #include <string>
+#include <vector>
 
 // 2026-03-04 05:06:07 UTC: the clock of every golden file.
 constexpr std::time_t kASTMTestClock = 1772600767;
@@ -109,4 +110,20 @@ inline CASTMOutput ExportCopy(CGStyle* style, int mode, bool inch, const std::st
     exporter.m_bNotchCtrlPoints = notchPoints;
     exporter.Prepare(copy.get(), kASTMTestClock, path);
     return {exporter.DxfBytes(), exporter.RuleBytes()};
+}
+
+// The lines of a written file, split at CR LF.
+inline std::vector<std::string> FileLines(const std::string& bytes) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < bytes.size()) {
+        const std::size_t end = bytes.find("\r\n", start);
+        if (end == std::string::npos) {
+            lines.push_back(bytes.substr(start));
+            break;
+        }
+        lines.push_back(bytes.substr(start, end - start));
+        start = end + 2;
+    }
+    return lines;
 }

@@ -197,13 +197,17 @@ TEST(ASTMNotchPointsTest, FoldAxisOnTheCutLine) {
     CGDPPoint* a = square.border->GetCtrlPointByIndex(0)->m_pPoint;
     CGDPPoint* b = square.border->GetCtrlPointByIndex(3)->m_pPoint;
     square.piece->SetSymmetryAxis(a, b);
-    CConvertedCopy on(square.style.get(), ASTM_MODE_RULE_FILE, 0);
-    CGDPPoint *na = nullptr, *nb = nullptr;
-    on.piece->GetSymmetryAxis(&na, &nb);
-    ASSERT_TRUE(na && nb);
-    std::vector<CPoint> ends = {na->GetPos(0), nb->GetPos(0)};
-    std::sort(ends.begin(), ends.end(), [](CPoint p, CPoint q) { return p.y < q.y; });
-    EXPECT_EQ(ends, (std::vector<CPoint>{{0, -1000}, {0, 11000}}));
+    // Every mode writes the graded cut line, so every mode moves the axis.
+    for (int mode : {ASTM_MODE_BASE_SIZE, ASTM_MODE_RULE_FILE, ASTM_MODE_ALL_SIZES}) {
+        SCOPED_TRACE(mode);
+        CConvertedCopy on(square.style.get(), mode, 0);
+        CGDPPoint *na = nullptr, *nb = nullptr;
+        on.piece->GetSymmetryAxis(&na, &nb);
+        ASSERT_TRUE(na && nb);
+        std::vector<CPoint> ends = {na->GetPos(0), nb->GetPos(0)};
+        std::sort(ends.begin(), ends.end(), [](CPoint p, CPoint q) { return p.y < q.y; });
+        EXPECT_EQ(ends, (std::vector<CPoint>{{0, -1000}, {0, 11000}}));
+    }
 
     CASTMExporter exporter;
     exporter.SetStyle(square.style.get());
