@@ -77,6 +77,26 @@ std::vector<CWrittenPolyline> OnLayer(const std::vector<CWrittenPolyline>& all, 
     return out;
 }
 
+// Exports the style in every mode (no notch nodes) and checks each written
+// block with the polylines of the file, the block's number and its size.
+template <class Check>
+void ForEveryModeAndBlock(CGStyle* style, Check check) {
+    for (int mode : {ASTM_MODE_BASE_SIZE, ASTM_MODE_RULE_FILE, ASTM_MODE_ALL_SIZES}) {
+        SCOPED_TRACE(mode);
+        const std::vector<CWrittenPolyline> all =
+            WrittenPolylines(ExportCopy(style, mode, false, "/tmp/out/square.dxf", 0, 1, 0).dxf);
+        std::vector<int> blockSizes = {style->GetBaseSizeIndex()};
+        if (mode == ASTM_MODE_ALL_SIZES) {
+            blockSizes.clear();
+            for (int size = 0; size < style->GetSizeCount(); ++size) blockSizes.push_back(size);
+        }
+        for (std::size_t b = 0; b < blockSizes.size(); ++b) {
+            SCOPED_TRACE(b);
+            check(all, static_cast<int>(b) + 1, blockSizes[b]);
+        }
+    }
+}
+
 }  // namespace
 
 // The square with 10 mm all round: one mitre vertex per corner, each from its
@@ -262,22 +282,11 @@ TEST(ASTMCutLineCurveTest, WrittenInEveryModeAtEachSizesPositions) {
         return std::vector<std::string>{"-10.0000 10.0000", far + " 10.0000", far + " -" + far, "-10.0000 -" + far,
                                         "-10.0000 10.0000"};
     };
-    struct Case {
-        int mode;
-        std::vector<int> blockSizes;
-    };
-    for (const Case& c : {Case{ASTM_MODE_BASE_SIZE, {1}}, Case{ASTM_MODE_RULE_FILE, {1}},
-                          Case{ASTM_MODE_ALL_SIZES, {0, 1, 2}}}) {
-        SCOPED_TRACE(c.mode);
-        const std::vector<CWrittenPolyline> all =
-            WrittenPolylines(ExportCopy(square.style.get(), c.mode, false, "/tmp/out/square.dxf", 0, 1, 0).dxf);
-        for (std::size_t b = 0; b < c.blockSizes.size(); ++b) {
-            SCOPED_TRACE(b);
-            const std::vector<CWrittenPolyline> cut = OnLayer(all, static_cast<int>(b) + 1, "1");
-            ASSERT_EQ(cut.size(), 1u);
-            EXPECT_EQ(cut[0].vertices, corners(c.blockSizes[b]));
-        }
-    }
+    ForEveryModeAndBlock(square.style.get(), [&](const std::vector<CWrittenPolyline>& all, int block, int size) {
+        const std::vector<CWrittenPolyline> cut = OnLayer(all, block, "1");
+        ASSERT_EQ(cut.size(), 1u);
+        EXPECT_EQ(cut[0].vertices, corners(size));
+    });
 }
 
 // An inner border with its own allowance: its graded cut line is written as
@@ -305,32 +314,20 @@ TEST(ASTMCutLineCurveTest, InnerBorderWithAllowance) {
         out.erase(std::unique(out.begin(), out.end()), out.end());
         return out;
     };
-    struct Case {
-        int mode;
-        std::vector<int> blockSizes;
-    };
-    for (const Case& c : {Case{ASTM_MODE_BASE_SIZE, {1}}, Case{ASTM_MODE_RULE_FILE, {1}},
-                          Case{ASTM_MODE_ALL_SIZES, {0, 1, 2}}}) {
-        SCOPED_TRACE(c.mode);
-        const std::vector<CWrittenPolyline> all =
-            WrittenPolylines(ExportCopy(square.style.get(), c.mode, false, "/tmp/out/square.dxf", 0, 1, 0).dxf);
-        for (std::size_t b = 0; b < c.blockSizes.size(); ++b) {
-            SCOPED_TRACE(b);
-            const int size = c.blockSizes[b];
-            const std::vector<CWrittenPolyline> lines = OnLayer(all, static_cast<int>(b) + 1, "8");
-            ASSERT_EQ(lines.size(), 2u);
-            // The cut line: four corners, closed.
-            std::vector<std::string> cut = lines[0].vertices;
-            ASSERT_EQ(cut.size(), 5u);
-            EXPECT_EQ(cut.front(), cut.back());
-            cut.pop_back();
-            std::sort(cut.begin(), cut.end());
-            const std::vector<std::string> expected = cutCorners(size);
-            EXPECT_EQ(expected.size(), 4u);
-            EXPECT_EQ(cut, expected);
-            // Then the inner border itself, from its first corner.
-            EXPECT_EQ(lines[1].vertices.front(), "30.0000 -50.0000");
-            EXPECT_EQ(OnLayer(all, static_cast<int>(b) + 1, "85").size(), 2u);
-        }
-    }
+    ForEveryModeAndBlock(square.style.get(), [&](const std::vector<CWrittenPolyline>& all, int block, int size) {
+        const std::vector<CWrittenPolyline> lines = OnLayer(all, block, "8");
+        ASSERT_EQ(lines.size(), 2u);
+        // The cut line: four corners, closed.
+        std::vector<std::string> cut = lines[0].vertices;
+        ASSERT_EQ(cut.size(), 5u);
+        EXPECT_EQ(cut.front(), cut.back());
+        cut.pop_back();
+        std::sort(cut.begin(), cut.end());
+        const std::vector<std::string> expected = cutCorners(size);
+        EXPECT_EQ(expected.size(), 4u);
+        EXPECT_EQ(cut, expected);
+        // Then the inner border itself, from its first corner.
+        EXPECT_EQ(lines[1].vertices.front(), "30.0000 -50.0000");
+        EXPECT_EQ(OnLayer(all, block, "85").size(), 2u);
+    });
 }
