@@ -678,7 +678,15 @@ void CMainFrame::SaveCopy(const std::string& path) {
     m_pDoc->SaveTo(g_SaveCopyFolder + name + ext, 1);
 }
 
+// A tool's working copies are hidden elements of the style until its step
+// ends; the step is given up before a save, so that the file never holds them.
+void CMainFrame::DropToolWorkingCopies() {
+    if (CDesignView* view = View())
+        if (CTKSTool* tool = view->GetCurrentTool(); tool && tool->HasWorkingCopies()) tool->Reset();
+}
+
 bool CMainFrame::OnFileSave() {
+    DropToolWorkingCopies();
     std::string path = m_pDoc->GetPathName();
     // A converted style (an import) never overwrites a file of its name unasked.
     if (IsUnnamed(path) || m_pDoc->IsConverted()) return OnFileSaveAs();
@@ -690,6 +698,7 @@ bool CMainFrame::OnFileSave() {
 }
 
 bool CMainFrame::OnFileSaveAs() {
+    DropToolWorkingCopies();
     std::string suggestion = m_pDoc->GetPathName();
     std::string folder, name, ext;
     SplitPath(suggestion, &folder, &name, &ext);

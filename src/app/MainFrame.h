@@ -144,6 +144,7 @@ public:
                      const std::vector<std::string>& warnings);
     bool OnFileSave();
     bool OnFileSaveAs();
+    void DropToolWorkingCopies();
     // Writes the style as an AAMA/ASTM DXF file (MainFrameASTMExport.cpp).
     void OnExportASTM();
     // The size table editor and the size variables dialog (MainFrameSizes.cpp).

@@ -149,6 +149,10 @@ public:
     // marks and previews, the cursor texts. A null DC means the view's OpenGL context.
     virtual void Draw(CDC* dc);
     virtual int CanUndoStep() { return 0; }
+    // 1 while the tool's unfinished step keeps working copies as hidden
+    // elements of the style: a save resets the tool first, so that the file
+    // never holds them.
+    virtual int HasWorkingCopies() const { return 0; }
     // Moves the pending offset pick by (dx, dy) model units along the view's axes.
     void MoveToPoint(int dx, int dy) override;
     // Makes the other end of the picked line the reference end.

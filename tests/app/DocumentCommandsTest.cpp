@@ -72,6 +72,22 @@ private:
     std::vector<std::string>* m_pLog;
 };
 
+// A tool whose unfinished step keeps a working copy in the style, as the
+// parallels' copy mode does; its reset takes the copy out again.
+class CCopyingTool : public CTKSTool {
+public:
+    void StartStep() { m_pCopy = AddGradedPoint(GetStyle(), 7000, 7000, 7000); }
+    int HasWorkingCopies() const override { return m_pCopy ? 1 : 0; }
+    void Reset() override {
+        if (m_pCopy) GetStyle()->DeleteCtrlPoint(m_pCopy);
+        m_pCopy = nullptr;
+        ++m_nResets;
+        CTKSTool::Reset();
+    }
+    CGDPPrimitive* m_pCopy = nullptr;
+    int m_nResets = 0;
+};
+
 // Opens a design file with a document of its own, leaving the program's as
 // g_DesignDoc; the style's name and element count, or -1 when it failed.
 int ElementsInFile(const std::string& path, std::string* styleName) {
@@ -361,6 +377,38 @@ TEST_F(DocumentCommandsTest, AFailedSaveKeepsTheDocumentOpenAndModified) {
     EXPECT_TRUE(doc->IsModified());
     EXPECT_EQ(doc->GetStyle()->GetCtrlPointCount(), 4);
     EXPECT_EQ(ReadBytes(path), before);
+}
+
+TEST_F(DocumentCommandsTest, ASaveGivesUpAToolStepThatKeepsWorkingCopies) {
+    CDesignApp app(m_folders.ProgramFolder());
+    ASSERT_TRUE(app.InitInstance({}));
+    CMainFrame& frame = *app.MainFrame();
+    CDesignView& view = View(app);
+    auto owned = std::make_unique<CCopyingTool>();
+    CCopyingTool* tool = owned.get();
+    view.InstallTool(24221, std::move(owned));
+    ASSERT_TRUE(view.OnToolCommand(24221));
+    CDesignDoc* doc = app.Document();
+    doc->PushUndo();
+    AddGradedPoint(doc->GetStyle(), 0, 0, 0);
+    const std::string path = m_dir.Path("copies.gtz");
+    for (UINT command : {ID_FILE_SAVE_AS, ID_FILE_SAVE}) {
+        SCOPED_TRACE(command);
+        tool->StartStep();
+        doc->SetModifiedFlag(1);
+        const int resets = tool->m_nResets;
+        m_chooser.m_answers = {path};
+        frame.OnCommand(command);
+        EXPECT_EQ(tool->m_nResets, resets + 1);
+        EXPECT_EQ(tool->m_pCopy, nullptr);
+        std::string styleName;
+        EXPECT_EQ(ElementsInFile(path, &styleName), 1);
+    }
+    // Without working copies a save leaves the tool's step alone.
+    const int resets = tool->m_nResets;
+    doc->SetModifiedFlag(1);
+    frame.OnCommand(ID_FILE_SAVE);
+    EXPECT_EQ(tool->m_nResets, resets);
 }
 
 TEST_F(DocumentCommandsTest, UndoAndRedoThroughTheDocumentResetTheTool) {

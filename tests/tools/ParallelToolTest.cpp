@@ -336,7 +336,9 @@ TEST_F(ParallelTool, CopyModeLeavesTheFileAsItWasWhenTheActionEndsWithoutParalle
         // The working copies stand hidden in the style.
         EXPECT_EQ(HiddenLines(), 1);
         EXPECT_EQ(m_parallel.CanUndoStep(), 1);
+        EXPECT_EQ(m_parallel.HasWorkingCopies(), 1);
         c.end();
+        EXPECT_EQ(m_parallel.HasWorkingCopies(), 0);
         EXPECT_EQ(m_parallel.m_nStep, 0);
         EXPECT_TRUE(m_parallel.m_Copies.empty());
         EXPECT_EQ(Bytes(), before);

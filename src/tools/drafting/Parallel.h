@@ -37,6 +37,7 @@ public:
     int UndoStep() override;
     void Draw(CDC* dc) override;
     int CanUndoStep() override { return !m_Copies.empty() || m_bCopyUndo ? 1 : 0; }
+    int HasWorkingCopies() const override { return !m_Copies.empty() ? 1 : 0; }
 
     // The dialog's values: the preview follows them at the last cursor
     // position. The number is held to kMaxParallels.
