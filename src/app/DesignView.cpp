@@ -107,6 +107,11 @@ CDesignView::CDesignView(CShellDocument* doc, QWidget* parent) : QOpenGLWidget(p
 }
 
 CDesignView::~CDesignView() {
+    if (isValid()) {
+        makeCurrent();
+        m_keptGl.Release();
+        doneCurrent();
+    }
     if (g_ToolHost == this) g_ToolHost = nullptr;
     if (g_ZoomHost == this) g_ZoomHost = nullptr;
     if (g_DesignView == this) {
@@ -155,7 +160,7 @@ bool CDesignView::OnToolCommand(UINT id) {
     SwitchTool(tool, change->m_nToolCmd, change->m_nCursor, change->m_bAlways, change->m_bRedraw);
     if (change->m_pAfterSwitch) {
         change->m_pAfterSwitch(*tool);
-        update();
+        RedrawAll();
     }
     return true;
 }
@@ -167,7 +172,7 @@ void CDesignView::SwitchTool(CTKSTool* tool, UINT storedId, int cursorId, bool a
     m_pCurTool->Activate();
     m_nCurToolCmd = storedId;
     SetToolCursor(cursorId);
-    if (redraw) update();
+    if (redraw) RedrawAll();
 }
 
 void CDesignView::ReactivateTool() {
@@ -218,7 +223,22 @@ CPoint CDesignView::GetCursorPos() const {
 }
 
 void CDesignView::InvalidateView() {
+    RedrawAll();
+}
+
+void CDesignView::InvalidateToolGraphics() {
+    // The kept frame stays: only what the tools draw over it is new.
     update();
+}
+
+void CDesignView::RedrawAll() {
+    DropKeptFrame();
+    update();
+}
+
+void CDesignView::DropKeptFrame() {
+    m_keptGl.Drop();
+    m_keptImage.Drop();
 }
 
 void CDesignView::ShowToolPanel(CPoint pt) {
@@ -231,7 +251,7 @@ void CDesignView::AfterStyleReplaced() {
     // The document's undo and redo have let the current tool go of the style
     // they replaced (through the frame, its host); what is left is the redraw.
     if (g_MainFrame) g_MainFrame->RedrawBars();
-    update();
+    RedrawAll();
 }
 
 void CDesignView::OnUndo() {
@@ -242,7 +262,7 @@ void CDesignView::OnUndo() {
     }
     if (m_pCurTool->CanUndoStep()) {
         m_pCurTool->UndoStep();
-        update();
+        RedrawAll();
         return;
     }
     if (m_pDoc->Undo()) AfterStyleReplaced();
@@ -271,7 +291,7 @@ void CDesignView::OnCancel() {
         return;
     }
     m_pCurTool->Cancel();
-    update();
+    RedrawAll();
 }
 
 // ---------------------------------------------------------------- mouse
@@ -331,7 +351,7 @@ void CDesignView::OnRButtonDblClk(UINT flags, CPoint pt) {
 void CDesignView::OnMButtonDown(UINT, CPoint) {
     m_middleButtonTicks.restart();
     ZoomToFit();
-    update();
+    RedrawAll();
 }
 
 void CDesignView::OnMButtonUp(UINT, CPoint) {
@@ -722,6 +742,8 @@ bool CDesignView::focusNextPrevChild(bool) {
 // ---------------------------------------------------------------- drawing
 
 void CDesignView::initializeGL() {
+    // A new context: a texture of the one before is no name in this one.
+    m_keptGl = CKeptGlFrame();
     glClearDepth(1.0);
     glEnable(GL_DEPTH_TEST);
     glMatrixMode(GL_MODELVIEW);
@@ -755,7 +777,7 @@ void CDesignView::OnDraw(CDC* pDC) {
     // A print always takes the GDI path, whatever the screen uses: the
     // client area as the screen shows it, pixel for pixel, drawn straight
     // onto the printer rather than copied through the back buffer.
-    if (pDC && pDC->IsPrinting()) DrawGdiOn(*pDC, width(), height());
+    if (pDC && pDC->IsPrinting()) DrawGdiOn(*pDC, width(), height(), kGdiKeptOnly | kGdiToolsOnly);
     else if (!g_UseSmoothCurves) DrawGdi();
     else DrawOpenGL();
     if (g_MainFrame) g_MainFrame->ShowPrompt(g_MainFrame->GetPromptId());
@@ -764,10 +786,16 @@ void CDesignView::OnDraw(CDC* pDC) {
 
 void CDesignView::DrawOpenGL() {
     glDisable(GL_DEPTH_TEST);
-    // The clear colour divides by 256, so white is 255/256 in each channel.
-    glClearColor(GetRValue(g_ViewBackColor) / 256.0f, GetGValue(g_ViewBackColor) / 256.0f,
-                 GetBValue(g_ViewBackColor) / 256.0f, 0.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    const CKeptFrameKey key = KeptFrameKey();
+    const bool kept = m_pDoc->HasStyle() && m_keptGl.IsValidFor(key);
+    if (kept) {
+        m_keptGl.Draw();
+    } else {
+        // The clear colour divides by 256, so white is 255/256 in each channel.
+        glClearColor(GetRValue(g_ViewBackColor) / 256.0f, GetGValue(g_ViewBackColor) / 256.0f,
+                     GetBValue(g_ViewBackColor) / 256.0f, 0.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
     // Without a style only the background shows: the frame buffer of this
     // widget is new after each resize, so there is no previous frame to keep.
     if (!m_pDoc->HasStyle()) return;
@@ -779,7 +807,11 @@ void CDesignView::DrawOpenGL() {
     glPushMatrix();
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    DrawCommonOrder(nullptr);
+    if (!kept) {
+        DrawKeptPart(nullptr);
+        m_keptGl.Capture(key, width(), height());
+    }
+    DrawToolGraphics(nullptr);
     glDisable(GL_BLEND);
     glPopMatrix();
     glDisable(GL_LINE_SMOOTH);
@@ -796,23 +828,38 @@ void CDesignView::DrawGdi() {
         m_nBackHeight = h;
         m_bBackValid = true;
     }
-    {
+    const CKeptFrameKey key = KeptFrameKey();
+    if (m_keptImage.IsValidFor(key)) {
+        // Copied over the back buffer, not shared with it: the tools draw on it next.
+        m_bmBack = m_keptImage.Image().copy();
         CQtPainterDC dc(&m_bmBack);
-        DrawGdiOn(dc, w, h);
+        DrawGdiOn(dc, w, h, kGdiToolsOnly);
+        dc.End();
+    } else {
+        {
+            CQtPainterDC dc(&m_bmBack);
+            DrawGdiOn(dc, w, h, kGdiKeptOnly);
+            dc.End();
+        }
+        if (m_pDoc->HasStyle()) m_keptImage.Capture(key, m_bmBack);
+        CQtPainterDC dc(&m_bmBack);
+        DrawGdiOn(dc, w, h, kGdiToolsOnly);
         dc.End();
     }
     QPainter painter(this);
     painter.drawImage(0, 0, m_bmBack);
 }
 
-void CDesignView::DrawGdiOn(CDC& dc, int w, int h) {
+void CDesignView::DrawGdiOn(CDC& dc, int w, int h, int parts) {
     CPen pen(PS_SOLID, 1, g_ViewBackColor);
     CBrush brush(g_ViewBackColor);
     CPen* oldPen = dc.SelectObject(&pen);
     CBrush* oldBrush = dc.SelectObject(&brush);
     COLORREF oldBack = dc.SetBkColor(g_ViewBackColor);
-    const CPoint client[4] = {{0, 0}, {w, 0}, {w, h}, {0, h}};
-    dc.Polygon(client, 4);
+    if (parts & kGdiKeptOnly) {
+        const CPoint client[4] = {{0, 0}, {w, 0}, {w, h}, {0, h}};
+        dc.Polygon(client, 4);
+    }
     COLORREF oldText = dc.SetTextColor(g_LineColor);
     LOGFONT lf = g_SystemDisplayFont;
     lf.lfEscapement = 0;
@@ -823,7 +870,10 @@ void CDesignView::DrawGdiOn(CDC& dc, int w, int h) {
     CFont* oldFont = dc.SelectObject(&font);
     int oldMode = dc.SetBkMode(TRANSPARENT);
     // Without a style only the background shows, as in the OpenGL path.
-    if (m_pDoc->HasStyle()) DrawCommonOrder(&dc);
+    if (m_pDoc->HasStyle()) {
+        if (parts & kGdiKeptOnly) DrawKeptPart(&dc);
+        if (parts & kGdiToolsOnly) DrawToolGraphics(&dc);
+    }
     dc.SetBkMode(oldMode);
     dc.SelectObject(oldFont);
     dc.SetTextColor(oldText);
@@ -832,9 +882,21 @@ void CDesignView::DrawGdiOn(CDC& dc, int w, int h) {
     dc.SelectObject(oldBrush);
 }
 
-void CDesignView::DrawCommonOrder(CDC* pDC) {
+CKeptFrameKey CDesignView::KeptFrameKey() const {
+    CPieceFillLists lists;
+    lists.m_lists[0] = g_PatternSelection.GetSelected();
+    lists.m_lists[1] = g_PatternSelection.GetSecond();
+    lists.m_lists[2] = g_PatternSelection.GetThird();
+    const CRect& c = g_ViewClientRect;
+    return MakeKeptFrameKey(m_pDoc->GetStyle(), m_pDoc->GetViewport(), width(), height(), &lists,
+                            {m_bShowPrintFrame, m_nBandTop, m_nBandBottom, m_rcExtent.left, m_rcExtent.top,
+                             m_rcExtent.right, m_rcExtent.bottom, m_nPrinterPaperWidth, m_nPrinterPaperHeight,
+                             c.left, c.top, c.right, c.bottom, g_LineThickness > 0 ? 1 : 0});
+}
+
+void CDesignView::DrawKeptPart(CDC* pDC) {
     // Piece fills, reference lines, drafting and pieces: the style's drawing
-    // in the view's order (StyleDrawing.h); the tools draw on top.
+    // in the view's order (StyleDrawing.h), then the view's paper guides.
     CPieceFillLists lists;
     lists.m_lists[0] = g_PatternSelection.GetSelected();
     lists.m_lists[1] = g_PatternSelection.GetSecond();
@@ -849,6 +911,10 @@ void CDesignView::DrawCommonOrder(CDC* pDC) {
     }
     DrawPaperBand(pDC);
     DrawPrintPageFrame(pDC);
+}
+
+void CDesignView::DrawToolGraphics(CDC* pDC) {
+    // The tools draw on top of the kept part, every frame.
     m_pCurTool->Draw(pDC);
     if (m_bZoomEngaged && m_pZoom) m_pZoom->Draw(pDC);
 }
@@ -875,7 +941,7 @@ void CDesignView::SetScaleAndOrigin(double scale, int x, int y, BOOL updateScrol
     m_pDoc->ShiftPiecePlacements(x - oldOrigin.x, y - oldOrigin.y);
     // The rulers take the new scale and start here once they exist.
     if (updateScrollBars) UpdateScrollBars();
-    update();
+    RedrawAll();
 }
 
 void CDesignView::SetScale(double scale, BOOL updateScrollBars) {
@@ -918,7 +984,7 @@ CSize CDesignView::GetPrinterPaperSize() {
 void CDesignView::OnShowPaperRange() {
     g_ShowPaperRange = !g_ShowPaperRange;
     if (g_ShowPaperRange) UpdatePaperBand();
-    update();
+    RedrawAll();
 }
 
 void CDesignView::OnShowPrintFrame() {
@@ -928,7 +994,7 @@ void CDesignView::OnShowPrintFrame() {
         CRect extent;
         GetDrawingExtent(&extent);
     }
-    update();
+    RedrawAll();
 }
 
 void CDesignView::DrawPaperBand(CDC* pDC) {
@@ -992,7 +1058,7 @@ void CDesignView::OnPlot() {
     dlg.m_onPaperChanged = [this] {
         ReadPlotPaper();
         UpdatePaperBand();
-        update();
+        RedrawAll();
     };
     if (dlg.DoModal() != IDOK) return;
     CPlotCommandInput in;
@@ -1017,7 +1083,7 @@ void CDesignView::OnPlot() {
     in.piecesBounds = [this] { return GetShownPiecesBounds(); };
     const CPlotCommandResult result = RunPlotCommand(in);
     if (!result.error.empty()) VLMessageBox(result.error, MB_OK | MB_ICONERROR);
-    update();
+    RedrawAll();
 }
 
 void CDesignView::ShowPieceInWorkArea(CGPattern* piece) {

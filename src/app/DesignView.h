@@ -5,6 +5,7 @@
 // redo and cancel commands. CDesignViewArea puts it beside its scroll bars.
 #pragma once
 
+#include "app/KeptFrame.h"
 #include "output/PlotPaper.h"
 #include "platform/WheelSteps.h"
 
@@ -109,6 +110,7 @@ public:
     void ShowPrompt(UINT id) override;
     CPoint GetCursorPos() const override;
     void InvalidateView() override;
+    void InvalidateToolGraphics() override;
     void ShowToolPanel(CPoint pt) override;
 
     // CZoomHost (the zoom and point tools)
@@ -201,6 +203,11 @@ public:
     // no single character.
     static char CharOfVirtualKey(UINT vk);
 
+    // Repaints everything: the kept frame is dropped first. Whoever changes
+    // what the view shows asks for this (or the tools' InvalidateView); a
+    // plain repaint draws the kept frame again when its key still holds.
+    void RedrawAll();
+
     // Draws the view: with pDC null the screen (OpenGL, or the GDI path into
     // the back buffer when smooth curves are off); a printing pDC always
     // takes the GDI path, drawn straight onto the printer.
@@ -238,11 +245,18 @@ private:
     void OnSize(int cx, int cy);
     void DrawOpenGL();
     void DrawGdi();
-    // The GDI path onto any device context of w x h pixels: background,
-    // text colour and font, the common order.
-    void DrawGdiOn(CDC& dc, int w, int h);
-    // pDC null: through OpenGL.
-    void DrawCommonOrder(CDC* pDC);
+    // The GDI path onto any device context of w x h pixels: text colour and
+    // font, then the background and the kept part, the tools' graphics or both.
+    static constexpr int kGdiKeptOnly = 1;
+    static constexpr int kGdiToolsOnly = 2;
+    void DrawGdiOn(CDC& dc, int w, int h, int parts);
+    // pDC null: through OpenGL. The part a kept frame holds, then what the
+    // tools draw over it.
+    void DrawKeptPart(CDC* pDC);
+    void DrawToolGraphics(CDC* pDC);
+    // What the kept frame depends on, as the view is now.
+    CKeptFrameKey KeptFrameKey() const;
+    void DropKeptFrame();
     void DrawPaperBand(CDC* pDC);
     void DrawPieceOutsideMark(CDC* pDC, CGPattern* piece);
     void DrawPrintPageFrame(CDC* pDC);
@@ -289,6 +303,9 @@ private:
     int m_nBackWidth = 0;
     int m_nBackHeight = 0;
     bool m_bBackValid = false;
+    // The finished frame before the tools drew, on each path.
+    CKeptGlFrame m_keptGl;
+    CKeptImageFrame m_keptImage;
 };
 
 // The view with its two scroll bars: the frame's client.

@@ -50,6 +50,9 @@ public:
     virtual CPoint GetCursorPos() const { return CPoint(0, 0); }
     // Repaints the view.
     virtual void InvalidateView() {}
+    // Repaints the view when only the tool's own temporary graphics (a rubber
+    // band, marks, cursor texts) changed: the style's picture may be kept.
+    virtual void InvalidateToolGraphics() { InvalidateView(); }
     // Shows a tool cursor by its resource id.
     virtual void SetToolCursor(int) {}
     // The view's tool object of a tool command (its own, or the one its menu
@@ -190,6 +193,9 @@ public:
     }
     static void Redraw() {
         if (g_ToolHost) g_ToolHost->InvalidateView();
+    }
+    static void RedrawToolGraphics() {
+        if (g_ToolHost) g_ToolHost->InvalidateToolGraphics();
     }
     // Before a dart or pleat is deleted: the control points of its host
     // curves at its legs become plain points of kind 16 again.

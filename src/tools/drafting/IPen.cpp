@@ -259,7 +259,7 @@ int CTIPen::HoverPick(UINT flags, CPoint pt) {
             AddCursorText(at.x, at.y, text);
         }
     }
-    Redraw();
+    RedrawToolGraphics();
     return result;
 }
 

@@ -108,7 +108,7 @@ int CTRectangle::OnMouseMove(UINT flags, CPoint pt) {
             typed("Y=" + m_strTyped);
         }
     }
-    Redraw();
+    RedrawToolGraphics();
     return 1;
 }
 

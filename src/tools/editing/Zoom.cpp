@@ -108,7 +108,7 @@ int CTZoom::OnMouseMove(UINT, CPoint pt) {
     if (!m_bDragging || !m_pGrabPiece) {
         SetCursorId(kCursorZoomTool);
         m_ptSecond = pt;
-        if (m_nStep == 1) Redraw();
+        if (m_nStep == 1) RedrawToolGraphics();
         return 1;
     }
     SetCursorId(kCursorDragPiece);

@@ -1,0 +1,140 @@
+// The view's kept frame: its key and its two stores.
+#include "app/KeptFrame.h"
+
+#include "app/StyleDrawing.h"
+#include "model/elements/GSize.h"
+#include "model/elements/GStyle.h"
+#include "model/piece/GPattern.h"
+#include "settings/ViewSettings.h"
+
+#include <GL/gl.h>
+
+#include <bit>
+#include <cstring>
+
+namespace {
+
+long long BitsOfDouble(double value) { return std::bit_cast<long long>(value); }
+
+}  // namespace
+
+CKeptFrameKey MakeKeptFrameKey(const CGStyle* style, const CViewTransform& view, int w, int h,
+                               const CPieceFillLists* lists, std::vector<long long> extra) {
+    CKeptFrameKey key;
+    key.m_pStyle = style;
+    key.m_view = view;
+    key.m_nWidth = w;
+    key.m_nHeight = h;
+    // What the style's drawing reads of the settings at every frame.
+    const long long settings[] = {g_UseSmoothCurves, g_ShowSeamLines, g_ShowSeamAmount, g_ShowGradePoints,
+                                  g_ShowNonGradePoints, g_ShowAssistLines, g_ShowTempAssistLines,
+                                  g_ShowStitchLines, g_ShowQuiltLines, g_ShowReferenceLines, g_ShowGradeNotes,
+                                  g_ShowPaperRange, g_ShowChordHeight, g_ShowDrafting, g_ShowPieces,
+                                  g_FillPieces, g_ShowOnePiece, g_ShowVariableNotes, g_ShowSegmentLengths,
+                                  g_SizeNamesByGradeType, g_LabelSize, g_LengthUnit, g_LengthPrecision,
+                                  g_PointDotSize, g_PointMarkSize2, g_PointMarkSize3, g_GradeNoteSize1,
+                                  g_GradeNoteSize2, BitsOfDouble(g_LineThickness), g_ViewBackColor,
+                                  g_AnnotationColor, g_TempAssistLineColor, g_ReferenceLineColor,
+                                  g_ShadowColor, g_LaserTemplateColor, g_MarkColor1, g_MarkColor2,
+                                  g_MarkColor3, g_MarkColor4, g_SizeHintColor, g_PieceColor,
+                                  g_SelectedPieceColor, g_PieceMarkColor1, g_PieceMarkColor2, g_LineColor};
+    key.m_settings.assign(std::begin(settings), std::end(settings));
+    key.m_settings.insert(key.m_settings.end(), extra.begin(), extra.end());
+    if (style) {
+        for (int s = 0; s < style->GetSizeCount(); ++s) key.m_shown.push_back(style->GetSize(s)->IsShown());
+        key.m_shown.push_back(style->GetBaseSizeIndex());
+        for (POSITION pos = style->GetFirstPatternPosition(); pos;) {
+            const CGPattern* piece = style->GetNextPattern(pos);
+            if (!piece) continue;
+            int shown = 0;
+            CPoint offset, centre;
+            double angle = 0.0;
+            piece->GetPlacement(&shown, &offset, &centre, &angle);
+            const long long entry[] = {shown, piece->IsShadow(), piece->IsShadowShown(), offset.x, offset.y,
+                                       centre.x, centre.y, BitsOfDouble(angle)};
+            key.m_shown.insert(key.m_shown.end(), std::begin(entry), std::end(entry));
+        }
+    }
+    if (lists) {
+        for (const std::vector<CGPattern*>& list : lists->m_lists) {
+            key.m_selection.insert(key.m_selection.end(), list.begin(), list.end());
+            key.m_selection.push_back(nullptr);  // the lists' boundaries count too
+        }
+    }
+    return key;
+}
+
+void CKeptGlFrame::Capture(const CKeptFrameKey& key, int w, int h) {
+    m_bValid = false;
+    if (w <= 0 || h <= 0) return;
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    if (!m_nTexture) glGenTextures(1, &m_nTexture);
+    if (!m_nTexture) return;
+    glBindTexture(GL_TEXTURE_2D, m_nTexture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
+    if (w != m_nWidth || h != m_nHeight) {
+        glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 0, 0, w, h, 0);
+        m_nWidth = w;
+        m_nHeight = h;
+    } else {
+        glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, w, h);
+    }
+    glBindTexture(GL_TEXTURE_2D, 0);
+    // A driver without textures of any size keeps nothing: every frame is drawn in full.
+    if (glGetError() != GL_NO_ERROR) {
+        m_nWidth = m_nHeight = 0;
+        return;
+    }
+    m_key = key;
+    m_bValid = true;
+}
+
+void CKeptGlFrame::Draw() const {
+    if (!m_nTexture) return;
+    glPushAttrib(GL_ENABLE_BIT | GL_TEXTURE_BIT | GL_CURRENT_BIT);
+    glDisable(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_LINE_SMOOTH);
+    glDisable(GL_POINT_SMOOTH);
+    glDisable(GL_POLYGON_SMOOTH);
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, m_nTexture);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    // Pixel edges lie half a unit from the centres; the texture's first row is
+    // the frame's bottom one.
+    const float left = -0.5f, top = -0.5f;
+    const float right = static_cast<float>(m_nWidth) - 0.5f, bottom = static_cast<float>(m_nHeight) - 0.5f;
+    glBegin(GL_QUADS);
+    glTexCoord2f(0.0f, 1.0f);
+    glVertex2f(left, top);
+    glTexCoord2f(1.0f, 1.0f);
+    glVertex2f(right, top);
+    glTexCoord2f(1.0f, 0.0f);
+    glVertex2f(right, bottom);
+    glTexCoord2f(0.0f, 0.0f);
+    glVertex2f(left, bottom);
+    glEnd();
+    glPopMatrix();
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glPopAttrib();
+}
+
+void CKeptGlFrame::Release() {
+    if (m_nTexture) glDeleteTextures(1, &m_nTexture);
+    m_nTexture = 0;
+    m_nWidth = m_nHeight = 0;
+    m_bValid = false;
+}
+
+void CKeptImageFrame::Capture(const CKeptFrameKey& key, const QImage& frame) {
+    m_image = frame.copy();
+    m_key = key;
+    m_bValid = !m_image.isNull();
+}
