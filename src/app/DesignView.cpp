@@ -895,6 +895,7 @@ CKeptFrameKey CDesignView::KeptFrameKey() const {
 }
 
 void CDesignView::DrawKeptPart(CDC* pDC) {
+    ++m_nFullFrames;
     // Piece fills, reference lines, drafting and pieces: the style's drawing
     // in the view's order (StyleDrawing.h), then the view's paper guides.
     CPieceFillLists lists;

@@ -207,6 +207,8 @@ public:
     // what the view shows asks for this (or the tools' InvalidateView); a
     // plain repaint draws the kept frame again when its key still holds.
     void RedrawAll();
+    // How many frames drew the style rather than a kept frame (for tests).
+    int GetFullFrameCount() const { return m_nFullFrames; }
 
     // Draws the view: with pDC null the screen (OpenGL, or the GDI path into
     // the back buffer when smooth curves are off); a printing pDC always
@@ -306,6 +308,7 @@ private:
     // The finished frame before the tools drew, on each path.
     CKeptGlFrame m_keptGl;
     CKeptImageFrame m_keptImage;
+    int m_nFullFrames = 0;
 };
 
 // The view with its two scroll bars: the frame's client.

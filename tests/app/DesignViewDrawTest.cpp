@@ -5,6 +5,7 @@
 #include "AppTestSupport.h"
 
 #include "app/DesignView.h"
+#include "geometry/ViewDraw.h"
 #include "model/pick/PatternSelection.h"
 #include "platform/QtPainterDC.h"
 #include "settings/Settings.h"
@@ -13,6 +14,8 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QThread>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -144,6 +147,123 @@ TEST_F(DesignViewDrawTest, PaperBandBreaksAndOutsideMark) {
     const QImage off = View().grabFramebuffer();
     EXPECT_TRUE(Near(PixelOf(off, 10, 25), kWhite, 1)) << Hex(PixelOf(off, 10, 25));
     EXPECT_FALSE(Near(PixelOf(off, 40, 57), kRed, 90));
+}
+
+// A tool whose graphics is a rubber band from (10, 10) to its corner (pixels).
+class CBandTool : public CTKSTool {
+public:
+    CPoint m_corner{100, 80};
+    void Draw(CDC* dc) override {
+        const int x = m_corner.x * 100, y = m_corner.y * 100;
+        CPointList band;
+        for (const CPoint& p : {CPoint(1000, 1000), CPoint(x, 1000), CPoint(x, y), CPoint(1000, y), CPoint(1000, 1000)})
+            band.AddTail(p);
+        ::DrawPointList(dc, band, 0, 1.0f, RGB(200, 0, 200), CViewTransform(kScale, CPoint(0, 0)));
+    }
+};
+
+constexpr UINT kBandToolCmd = 0xFF01;
+
+class DesignViewKeptFrameTest : public DesignViewDrawTest {
+protected:
+    DesignViewKeptFrameTest() {
+        auto tool = std::make_unique<CBandTool>();
+        m_pBand = tool.get();
+        View().InstallTool(kBandToolCmd, std::move(tool));
+        View().SwitchTool(m_pBand, kBandToolCmd, View().GetCursorId(), true, false);
+    }
+    // A repaint of everything, the kept frame dropped first.
+    QImage FullFrame() {
+        View().RedrawAll();
+        const int before = View().GetFullFrameCount();
+        QImage frame = View().grabFramebuffer();
+        EXPECT_EQ(View().GetFullFrameCount(), before + 1);
+        return frame;
+    }
+    CBandTool* m_pBand = nullptr;
+};
+
+TEST_F(DesignViewKeptFrameTest, KeptFrameWithAMovingBandEqualsAFullRedraw) {
+    ASSERT_TRUE(View().isValid());
+    g_FillPieces = 1;
+    for (const int smooth : {1, 0}) {
+        SCOPED_TRACE(smooth ? "OpenGL" : "GDI");
+        g_UseSmoothCurves = smooth;
+        m_pBand->m_corner = CPoint(100, 80);
+        FullFrame();
+        // Across the piece, out of it, back over where the band was.
+        for (const CPoint corner : {CPoint(30, 40), CPoint(55, 62), CPoint(200, 150), CPoint(31, 41)}) {
+            SCOPED_TRACE(std::to_string(corner.x) + "," + std::to_string(corner.y));
+            m_pBand->m_corner = corner;
+            View().InvalidateToolGraphics();
+            const int before = View().GetFullFrameCount();
+            const QImage kept = View().grabFramebuffer();
+            EXPECT_EQ(View().GetFullFrameCount(), before) << "the kept frame was not used";
+            const QImage full = FullFrame();
+            EXPECT_TRUE(kept == full);
+            // The band shows where it is now.
+            EXPECT_TRUE(Near(PixelOf(kept, corner.x, 20), RGB(200, 0, 200), 90)) << Hex(PixelOf(kept, corner.x, 20));
+        }
+    }
+}
+
+TEST_F(DesignViewKeptFrameTest, EveryChangeUnderTheKeptFrameShowsAtOnce) {
+    ASSERT_TRUE(View().isValid());
+    CGStyle* style = m_style.style.get();
+    struct Case {
+        const char* name;
+        std::function<void()> change, restore;
+    } cases[] = {
+        {"shown sizes", [&] { m_style.ShowSizes(true, true, true); }, [&] { m_style.ShowSizes(false, true, false); }},
+        {"view transform", [&] { m_doc.SetViewport(CViewTransform(kScale * 1.5, CPoint(-500, 0))); },
+         [&] { m_doc.SetViewport(CViewTransform(kScale, CPoint(0, 0))); }},
+        {"pieces hidden", [] { g_ShowPieces = 0; }, [] { g_ShowPieces = 1; }},
+        {"fills", [] { g_FillPieces = 1; }, [] { g_FillPieces = 0; }},
+        {"selection",
+         [&] {
+             g_FillPieces = 1;
+             g_PatternSelection.SelectOnly(m_style.piece);
+         },
+         [] {
+             g_PatternSelection.Clear();
+             g_FillPieces = 0;
+         }},
+        {"background", [] { g_ViewBackColor = RGB(230, 230, 160); }, [] { g_ViewBackColor = kWhite; }},
+        {"line thickness", [] { g_LineThickness = 1.0f; }, [] { g_LineThickness = 0.0f; }},
+        {"piece moved", [&] { m_style.piece->SetPlacement(1, CPoint(-1500, -700), CPoint(0, 0), 0.0); },
+         [&] { m_style.piece->SetPlacement(1, CPoint(0, 0), CPoint(0, 0), 0.0); }},
+        {"window size",
+         [&] {
+             m_area.resize(300, 200);
+             QApplication::processEvents();
+         },
+         [&] {
+             m_area.resize(320, 240);
+             QApplication::processEvents();
+         }},
+        // Not in the key: an edit shows because the tools ask for a full redraw.
+        {"size colour edited",
+         [&] {
+             style->GetSize(1)->SetColor(kGreen);
+             View().InvalidateView();
+         },
+         [&] { style->GetSize(1)->SetColor(kBlue); }},
+    };
+    for (const int smooth : {1, 0}) {
+        SCOPED_TRACE(smooth ? "OpenGL" : "GDI");
+        g_UseSmoothCurves = smooth;
+        m_style.ShowSizes(false, true, false);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            const QImage before = FullFrame();
+            c.change();
+            const QImage shown = View().grabFramebuffer();
+            const QImage full = FullFrame();
+            EXPECT_FALSE(shown == before) << "the change made no difference to the picture";
+            EXPECT_TRUE(shown == full) << "a kept frame hid the change";
+            c.restore();
+        }
+    }
 }
 
 }  // namespace
