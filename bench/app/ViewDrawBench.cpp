@@ -2,6 +2,7 @@
 // seam allowances, a grain line each) in 20 sizes and 500 drafting lines, all
 // in a 1280 x 900 window, through OpenGL (the screen with smooth curves) and
 // through the GDI path into an image. Needs an X display (xvfb-run).
+#include "app/KeptFrame.h"
 #include "app/StyleDrawing.h"
 
 #include "common/BenchStyleParts.h"
@@ -67,6 +68,11 @@ CGStyle& SharedStyle() {
     return *style;
 }
 
+// Kept to the end of the process: Qt's statics go before function statics.
+CGlTestContext& SharedGl() {
+    static CGlTestContext* gl = new CGlTestContext;
+    return *gl;
+}
 
 void DrawGl(CGlTestContext& gl, CGStyle& style) {
     gl.Clear(g_ViewBackColor);
@@ -78,14 +84,13 @@ void DrawGl(CGlTestContext& gl, CGStyle& style) {
 void RedrawOpenGL(benchmark::State& state, bool allSizes) {
     CGStyle& style = SharedStyle();
     for (int s = 0; s < kSizes; ++s) style.GetSize(s)->SetShown(allSizes || s == style.GetBaseSizeIndex());
-    // Kept to the end of the process: Qt's statics go before function statics.
-    static CGlTestContext* gl = new CGlTestContext;
-    if (!gl->Create(kWidth, kHeight)) {
-        state.SkipWithError(gl->Error());
+    CGlTestContext& gl = SharedGl();
+    if (!gl.Create(kWidth, kHeight)) {
+        state.SkipWithError(gl.Error());
         return;
     }
-    DrawGl(*gl, style);  // the first frame builds the caches
-    for (auto _ : state) DrawGl(*gl, style);
+    DrawGl(gl, style);  // the first frame builds the caches
+    for (auto _ : state) DrawGl(gl, style);
 }
 
 void BM_RedrawAllSizesOpenGL(benchmark::State& state) { RedrawOpenGL(state, true); }
@@ -93,6 +98,67 @@ BENCHMARK(BM_RedrawAllSizesOpenGL)->Unit(benchmark::kMillisecond)->UseRealTime()
 
 void BM_RedrawBaseSizeOpenGL(benchmark::State& state) { RedrawOpenGL(state, false); }
 BENCHMARK(BM_RedrawBaseSizeOpenGL)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A repaint where only a tool's rubber band moved: the kept frame of all sizes
+// drawn again, then the band at its new place.
+void DrawBand(int step) {
+    const CViewTransform view(1.0, CPoint(0, 0));
+    CPointList band;
+    const int x = 200 + step % 800, y = 150 + step % 600;
+    for (const CPoint& p : {CPoint(100, 100), CPoint(x, 100), CPoint(x, y), CPoint(100, y), CPoint(100, 100)})
+        band.AddTail(p);
+    DrawPointList(nullptr, band, 1, 1.0f, RGB(200, 0, 200), view);
+}
+
+void BM_KeptFrameWithBandOpenGL(benchmark::State& state) {
+    CGStyle& style = SharedStyle();
+    for (int s = 0; s < kSizes; ++s) style.GetSize(s)->SetShown(1);
+    CGlTestContext& gl = SharedGl();
+    if (!gl.Create(kWidth, kHeight)) {
+        state.SkipWithError(gl.Error());
+        return;
+    }
+    DrawGl(gl, style);
+    CKeptGlFrame kept;
+    const CKeptFrameKey key = MakeKeptFrameKey(&style, style.GetViewport(), kWidth, kHeight, nullptr, {});
+    kept.Capture(key, kWidth, kHeight);
+    int step = 0;
+    for (auto _ : state) {
+        // The key is made and compared every repaint, as the view does.
+        if (!kept.IsValidFor(MakeKeptFrameKey(&style, style.GetViewport(), kWidth, kHeight, nullptr, {}))) {
+            state.SkipWithError("the kept frame's key changed");
+            break;
+        }
+        kept.Draw();
+        DrawBand(step++);
+        glFinish();
+    }
+    kept.Release();
+}
+BENCHMARK(BM_KeptFrameWithBandOpenGL)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A frame where something changed: the full redraw, its capture and the band.
+void BM_ChangedFrameWithBandOpenGL(benchmark::State& state) {
+    CGStyle& style = SharedStyle();
+    for (int s = 0; s < kSizes; ++s) style.GetSize(s)->SetShown(1);
+    CGlTestContext& gl = SharedGl();
+    if (!gl.Create(kWidth, kHeight)) {
+        state.SkipWithError(gl.Error());
+        return;
+    }
+    DrawGl(gl, style);
+    CKeptGlFrame kept;
+    int step = 0;
+    for (auto _ : state) {
+        gl.Clear(g_ViewBackColor);
+        DrawStyleInView(&style, nullptr, style.GetViewport(), kClient);
+        kept.Capture(MakeKeptFrameKey(&style, style.GetViewport(), kWidth, kHeight, nullptr, {}), kWidth, kHeight);
+        DrawBand(step++);
+        glFinish();
+    }
+    kept.Release();
+}
+BENCHMARK(BM_ChangedFrameWithBandOpenGL)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The screen without smooth curves: the same frame into the back-buffer image.
 void BM_RedrawAllSizesGdi(benchmark::State& state) {
