@@ -110,15 +110,23 @@ void DrawBand(int step) {
     DrawPointList(nullptr, band, 1, 1.0f, RGB(200, 0, 200), view);
 }
 
-void BM_KeptFrameWithBandOpenGL(benchmark::State& state) {
+// The context with every size drawn once (the caches built); null when none can be made.
+CGlTestContext* AllSizesDrawnOnce(benchmark::State& state) {
     CGStyle& style = SharedStyle();
     for (int s = 0; s < kSizes; ++s) style.GetSize(s)->SetShown(1);
     CGlTestContext& gl = SharedGl();
     if (!gl.Create(kWidth, kHeight)) {
         state.SkipWithError(gl.Error());
-        return;
+        return nullptr;
     }
     DrawGl(gl, style);
+    return &gl;
+}
+
+void BM_KeptFrameWithBandOpenGL(benchmark::State& state) {
+    CGStyle& style = SharedStyle();
+    CGlTestContext* gl = AllSizesDrawnOnce(state);
+    if (!gl) return;
     CKeptGlFrame kept;
     const CKeptFrameKey key = MakeKeptFrameKey(&style, style.GetViewport(), kWidth, kHeight, nullptr, {});
     kept.Capture(key, kWidth, kHeight);
@@ -140,17 +148,12 @@ BENCHMARK(BM_KeptFrameWithBandOpenGL)->Unit(benchmark::kMillisecond)->UseRealTim
 // A frame where something changed: the full redraw, its capture and the band.
 void BM_ChangedFrameWithBandOpenGL(benchmark::State& state) {
     CGStyle& style = SharedStyle();
-    for (int s = 0; s < kSizes; ++s) style.GetSize(s)->SetShown(1);
-    CGlTestContext& gl = SharedGl();
-    if (!gl.Create(kWidth, kHeight)) {
-        state.SkipWithError(gl.Error());
-        return;
-    }
-    DrawGl(gl, style);
+    CGlTestContext* gl = AllSizesDrawnOnce(state);
+    if (!gl) return;
     CKeptGlFrame kept;
     int step = 0;
     for (auto _ : state) {
-        gl.Clear(g_ViewBackColor);
+        gl->Clear(g_ViewBackColor);
         DrawStyleInView(&style, nullptr, style.GetViewport(), kClient);
         kept.Capture(MakeKeptFrameKey(&style, style.GetViewport(), kWidth, kHeight, nullptr, {}), kWidth, kHeight);
         DrawBand(step++);

@@ -882,11 +882,16 @@ void CDesignView::DrawGdiOn(CDC& dc, int w, int h, int parts) {
     dc.SelectObject(oldBrush);
 }
 
-CKeptFrameKey CDesignView::KeptFrameKey() const {
+CPieceFillLists CDesignView::SelectionFillLists() {
     CPieceFillLists lists;
     lists.m_lists[0] = g_PatternSelection.GetSelected();
     lists.m_lists[1] = g_PatternSelection.GetSecond();
     lists.m_lists[2] = g_PatternSelection.GetThird();
+    return lists;
+}
+
+CKeptFrameKey CDesignView::KeptFrameKey() const {
+    const CPieceFillLists lists = SelectionFillLists();
     const CRect& c = g_ViewClientRect;
     return MakeKeptFrameKey(m_pDoc->GetStyle(), m_pDoc->GetViewport(), width(), height(), &lists,
                             {m_bShowPrintFrame, m_nBandTop, m_nBandBottom, m_rcExtent.left, m_rcExtent.top,
@@ -898,10 +903,7 @@ void CDesignView::DrawKeptPart(CDC* pDC) {
     ++m_nFullFrames;
     // Piece fills, reference lines, drafting and pieces: the style's drawing
     // in the view's order (StyleDrawing.h), then the view's paper guides.
-    CPieceFillLists lists;
-    lists.m_lists[0] = g_PatternSelection.GetSelected();
-    lists.m_lists[1] = g_PatternSelection.GetSecond();
-    lists.m_lists[2] = g_PatternSelection.GetThird();
+    const CPieceFillLists lists = SelectionFillLists();
     DrawStyleInView(m_pDoc->GetStyle(), pDC, m_pDoc->GetViewport(), g_ViewClientRect, &lists);
     if (g_ShowPaperRange && g_ShowPieces && m_pDoc->GetStyle()) {
         CGStyle* style = m_pDoc->GetStyle();

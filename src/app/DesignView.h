@@ -6,6 +6,7 @@
 #pragma once
 
 #include "app/KeptFrame.h"
+#include "app/StyleDrawing.h"
 #include "output/PlotPaper.h"
 #include "platform/WheelSteps.h"
 
@@ -258,6 +259,8 @@ private:
     void DrawToolGraphics(CDC* pDC);
     // What the kept frame depends on, as the view is now.
     CKeptFrameKey KeptFrameKey() const;
+    // The fill pass's three lists, from the program's piece selection.
+    static CPieceFillLists SelectionFillLists();
     void DropKeptFrame();
     void DrawPaperBand(CDC* pDC);
     void DrawPieceOutsideMark(CDC* pDC, CGPattern* piece);
