@@ -452,7 +452,7 @@ void CMainFrame::OnCommand(UINT id) {
     case ID_GRADE_FIXED_SHAPE:
         if (RunGradingMethodCommand(CurrentSelectTool(), id)) {
             RefreshGradeBar(0);
-            if (view) view->update();
+            if (view) view->RedrawAll();
         }
         return;
     default: break;
@@ -534,7 +534,7 @@ void CMainFrame::ShowPrompt(UINT id) {
 
 void CMainFrame::RedrawBars() {
     // The piece list bar and the rulers are redrawn here once they exist.
-    if (CDesignView* view = View()) view->update();
+    if (CDesignView* view = View()) view->RedrawAll();
 }
 
 bool CMainFrame::AskSaveModified() {
