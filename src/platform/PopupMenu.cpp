@@ -1,5 +1,7 @@
 #include "platform/PopupMenu.h"
 
+#include "platform/ResourceStrings.h"
+
 namespace {
 
 class CDismissingPopups : public CPopupMenuRunner, public CColorChooser {
@@ -41,4 +43,20 @@ bool CScriptedPopups::ChooseColor(COLORREF initial, COLORREF* chosen, void*) {
     if (!m_bColorOk) return false;
     if (chosen) *chosen = m_clrAnswer;
     return true;
+}
+
+std::vector<CPopupMenuEntry> LoadResPopupEntries(UINT menuId, int popup) {
+    std::vector<CPopupMenuEntry> entries;
+    const std::vector<CMenuEntry>* menu = LoadResMenu(menuId);
+    if (!menu) return entries;
+    int index = 0;
+    for (const CMenuEntry& top : *menu) {
+        if (top.m_kind != CMenuEntry::Popup || index++ != popup) continue;
+        for (const CMenuEntry& entry : top.m_children) {
+            if (entry.m_kind == CMenuEntry::Separator) entries.push_back({0, ""});
+            else if (entry.m_kind == CMenuEntry::Command) entries.push_back({entry.m_nId, entry.m_strText});
+        }
+        break;
+    }
+    return entries;
 }

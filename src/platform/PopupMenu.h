@@ -14,6 +14,11 @@ struct CPopupMenuEntry {
     std::string m_strText;
 };
 
+// The commands and separators of one pop-up of a menu in the language
+// library (pop-ups counted from 0 in menu order), the texts as they stand;
+// empty when the menu or the pop-up is missing.
+std::vector<CPopupMenuEntry> LoadResPopupEntries(UINT menuId, int popup);
+
 class CPopupMenuRunner {
 public:
     virtual ~CPopupMenuRunner() = default;

@@ -27,17 +27,8 @@ std::vector<CLengthMenuItem> LengthPopupItems(ELengthPopup popup) {
     // The captions come from the language library's menu 904, whose pop-ups
     // stand in ELengthPopup's order.
     std::vector<CLengthMenuItem> items;
-    const std::vector<CMenuEntry>* menu = LoadResMenu(IDR_LENGTH_MENU);
-    if (!menu) return items;
-    int index = 0;
-    for (const CMenuEntry& top : *menu) {
-        if (top.m_kind != CMenuEntry::Popup || index++ != popup) continue;
-        for (const CMenuEntry& entry : top.m_children) {
-            if (entry.m_kind == CMenuEntry::Separator) items.push_back({0, ""});
-            else if (entry.m_kind == CMenuEntry::Command) items.push_back({entry.m_nId, entry.m_strText});
-        }
-        break;
-    }
+    for (CPopupMenuEntry& entry : LoadResPopupEntries(IDR_LENGTH_MENU, popup))
+        items.push_back({entry.m_nId, std::move(entry.m_strText)});
     return items;
 }
 

@@ -252,6 +252,10 @@ TEST_F(SizeTableDlgTest, RightClickMenusActOnTheCurrentCell) {
         ASSERT_EQ(popups.m_menus[0].size(), 11u);
         EXPECT_EQ(popups.m_menus[0][0].m_strText, "计算尺寸");
         EXPECT_EQ(popups.m_menus[0][1].m_strText, "5");
+        // The language file's items keep their command ids.
+        EXPECT_EQ(popups.m_menus[0][0].m_nId, ID_SIZE_COMPUTE);
+        for (UINT i = 1; i <= 10; ++i) EXPECT_EQ(popups.m_menus[0][i].m_nId, ID_SIZE_STEP_FIRST + i - 1);
+        EXPECT_EQ(popups.m_menus[0][10].m_strText, "50");
         EXPECT_EQ(popups.m_menuPoints[0], CPoint(295, 0));
         EXPECT_EQ(grid->GetCellText(row, 2, line), "935");
         // On a group name: the group texts and the base; on a title no base.
@@ -266,6 +270,10 @@ TEST_F(SizeTableDlgTest, RightClickMenusActOnTheCurrentCell) {
         for (const CPopupMenuEntry& e : popups.m_menus[2]) title.push_back(e.m_strText);
         EXPECT_EQ(group, (std::vector<std::string>{"插入一组", "删除一组", "基码"}));
         EXPECT_EQ(title, (std::vector<std::string>{"插入", "删除"}));
+        ASSERT_EQ(popups.m_menus[1].size(), 3u);
+        EXPECT_EQ(popups.m_menus[1][0].m_nId, ID_SIZE_INSERT);
+        EXPECT_EQ(popups.m_menus[1][1].m_nId, ID_SIZE_DELETE);
+        EXPECT_EQ(popups.m_menus[1][2].m_nId, ID_SIZE_SET_BASE);
         dlg.OnCancel();
     });
 }

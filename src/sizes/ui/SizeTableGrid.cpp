@@ -33,17 +33,23 @@ int CSizeTableGrid::OnCellClick(int /*x*/, int /*y*/, CPoint screen) {
 }
 
 std::vector<CPopupMenuEntry> CSizeTableGrid::StepMenu() const {
-    std::vector<CPopupMenuEntry> menu{{ID_SIZE_COMPUTE, LoadResString(IDS_SIZE_MENU_COMPUTE)}};
+    // Menu 178's items keep their command ids; the ten after "compute" show
+    // the dialog's own grade steps.
+    std::vector<CPopupMenuEntry> menu = LoadResPopupEntries(IDR_SIZE_STEP_MENU, 0);
     const std::vector<std::string>& steps = m_pDlg->GetGradeStepTexts();
-    for (UINT i = 0; i < 10 && i < steps.size(); ++i) menu.push_back({ID_SIZE_STEP_FIRST + i, steps[i]});
+    for (std::size_t i = 1; i < menu.size() && i - 1 < steps.size() && i <= 10; ++i) menu[i].m_strText = steps[i - 1];
     return menu;
 }
 
 std::vector<CPopupMenuEntry> CSizeTableGrid::EditMenu(int row, int col) const {
-    std::vector<CPopupMenuEntry> menu{
-        {ID_SIZE_INSERT, LoadResString(col == 0 ? IDS_SIZE_INSERT_GROUP : IDS_SIZE_MENU_INSERT)},
-        {ID_SIZE_DELETE, LoadResString(col == 0 ? IDS_SIZE_DELETE_GROUP : IDS_SIZE_MENU_DELETE)}};
-    if (row > 0) menu.push_back({ID_SIZE_SET_BASE, LoadResString(IDS_SIZE_MENU_BASE)});
+    std::vector<CPopupMenuEntry> menu = LoadResPopupEntries(IDR_SIZE_EDIT_MENU, 0);
+    for (CPopupMenuEntry& entry : menu) {
+        // On the group names the first two items act on a whole group.
+        if (col == 0 && entry.m_nId == ID_SIZE_INSERT) entry.m_strText = LoadResString(IDS_SIZE_INSERT_GROUP);
+        if (col == 0 && entry.m_nId == ID_SIZE_DELETE) entry.m_strText = LoadResString(IDS_SIZE_DELETE_GROUP);
+    }
+    // A measurement title has no base.
+    if (row == 0) std::erase_if(menu, [](const CPopupMenuEntry& e) { return e.m_nId == ID_SIZE_SET_BASE; });
     return menu;
 }
 

@@ -13,7 +13,10 @@
 
 class CSizeTableDlg;
 
-// The grid menus' commands.
+// The grid menus: insert, delete and base (125), compute and the steps (178).
+constexpr UINT IDR_SIZE_EDIT_MENU = 125;
+constexpr UINT IDR_SIZE_STEP_MENU = 178;
+// Their commands.
 constexpr UINT ID_SIZE_INSERT = 24010;
 constexpr UINT ID_SIZE_DELETE = 24012;
 constexpr UINT ID_SIZE_SET_BASE = 24557;
@@ -37,8 +40,9 @@ public:
     // The back colours of the value cells: the base size, the group bases,
     // white elsewhere; set before every repaint.
     void ColourBaseLines();
-    // The step menu's entries with the dialog's ten step texts, and the edit
-    // menu of a name (column 0: the group texts) or a measurement title.
+    // Pop-up 0 of menu 178 with the dialog's ten step texts, and pop-up 0 of
+    // menu 125 for a name (column 0: the group texts) or a measurement title
+    // (no base).
     std::vector<CPopupMenuEntry> StepMenu() const;
     std::vector<CPopupMenuEntry> EditMenu(int row, int col) const;
 
