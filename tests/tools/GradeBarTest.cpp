@@ -200,3 +200,70 @@ TEST_F(GradeBarTest, CopyAndPasteCarryValuesBetweenPoints) {
 }
 
 }  // namespace
+
+TEST_F(GradeBarTest, PreviousAndNextGradePointWalkTheOutlineAndLines) {
+    auto selected = [this]() { return PointsOf(m_tool.GetSelection()); };
+    auto select = [this](const CSelItem& item) {
+        m_tool.ClearSelection();
+        m_tool.AddItem(item);
+        m_bar.RefreshFromSelection(1);
+    };
+    // Nothing shown: both disabled, and the commands change nothing.
+    EXPECT_FALSE(m_bar.IsCommandEnabled(ID_GRADE_NEXT_POINT));
+    m_bar.OnCommand(ID_GRADE_NEXT_POINT);
+    EXPECT_TRUE(m_tool.GetSelection().empty());
+
+    // The border: P4 is no grade point, so P3's next is P5; the walk wraps.
+    P(m_piece, 4)->m_bGrading = 0;
+    select(ItemOf(m_piece, 3));
+    EXPECT_TRUE(m_bar.IsCommandEnabled(ID_GRADE_PREV_POINT));
+    EXPECT_TRUE(m_bar.IsCommandEnabled(ID_GRADE_NEXT_POINT));
+    m_bar.OnCommand(ID_GRADE_NEXT_POINT);
+    EXPECT_EQ(selected(), std::vector<CGDPPoint*>{P(m_piece, 5)->m_pPoint});
+    EXPECT_EQ(m_tool.GetSelection().front().m_pCtrlPoint, P(m_piece, 5));
+    EXPECT_EQ(m_bar.IsShowing(), 1);
+    m_bar.OnCommand(ID_GRADE_PREV_POINT);
+    EXPECT_EQ(selected(), std::vector<CGDPPoint*>{P(m_piece, 3)->m_pPoint});
+    select(ItemOf(m_piece, 6));
+    m_bar.OnCommand(ID_GRADE_NEXT_POINT);
+    EXPECT_EQ(selected(), std::vector<CGDPPoint*>{P(m_piece, 1)->m_pPoint});
+    m_bar.OnCommand(ID_GRADE_PREV_POINT);
+    EXPECT_EQ(selected(), std::vector<CGDPPoint*>{P(m_piece, 6)->m_pPoint});
+
+    // Two grade points selected: disabled.
+    m_tool.AddItem(ItemOf(m_piece, 2));
+    EXPECT_FALSE(m_bar.IsCommandEnabled(ID_GRADE_NEXT_POINT));
+    m_bar.OnCommand(ID_GRADE_NEXT_POINT);
+    EXPECT_EQ(m_tool.GetSelection().size(), 2u);
+
+    // An open assistant curve stops at its ends and skips a plain node.
+    CGAssistantCurve* open = Assistant(m_piece, {{100, 100}, {200, 100}, {300, 100}, {400, 100}});
+    Node(open, 3)->m_nGrading = 0;
+    auto nodeItem = [this](CGAssistantCurve* curve, int n) {
+        CGDCtrlPoint* node = Node(curve, n);
+        return CSelItem{node->m_pPoint, curve, nullptr, node, curve->GetLine(), m_style->GetBaseSizeIndex()};
+    };
+    select(nodeItem(open, 1));
+    EXPECT_FALSE(m_bar.IsCommandEnabled(ID_GRADE_PREV_POINT));
+    EXPECT_TRUE(m_bar.IsCommandEnabled(ID_GRADE_NEXT_POINT));
+    m_bar.OnCommand(ID_GRADE_PREV_POINT);
+    EXPECT_EQ(selected(), std::vector<CGDPPoint*>{Node(open, 1)->m_pPoint});
+    m_bar.OnCommand(ID_GRADE_NEXT_POINT);
+    m_bar.OnCommand(ID_GRADE_NEXT_POINT);
+    EXPECT_EQ(selected(), std::vector<CGDPPoint*>{Node(open, 4)->m_pPoint});
+    EXPECT_EQ(m_tool.GetSelection().front().m_pNode, Node(open, 4));
+    EXPECT_EQ(m_tool.GetSelection().front().m_pLine, open->GetLine());
+    EXPECT_FALSE(m_bar.IsCommandEnabled(ID_GRADE_NEXT_POINT));
+    EXPECT_TRUE(m_bar.IsCommandEnabled(ID_GRADE_PREV_POINT));
+    m_bar.OnCommand(ID_GRADE_PREV_POINT);
+    EXPECT_EQ(selected(), std::vector<CGDPPoint*>{Node(open, 2)->m_pPoint});
+
+    // A closed one wraps round.
+    CGAssistantCurve* closed = Assistant(m_piece, {{100, 500}, {200, 500}, {200, 600}}, true);
+    select(nodeItem(closed, 3));
+    EXPECT_TRUE(m_bar.IsCommandEnabled(ID_GRADE_NEXT_POINT));
+    m_bar.OnCommand(ID_GRADE_NEXT_POINT);
+    EXPECT_EQ(selected(), std::vector<CGDPPoint*>{Node(closed, 1)->m_pPoint});
+    m_bar.OnCommand(ID_GRADE_PREV_POINT);
+    EXPECT_EQ(selected(), std::vector<CGDPPoint*>{Node(closed, 3)->m_pPoint});
+}

@@ -2,9 +2,14 @@
 #include "sizes/ui/SizeGridDialog.h"
 
 #include "geometry/LengthUnits.h"
+#include "model/elements/GDPLine.h"
 #include "model/elements/GDPPoint.h"
 #include "model/elements/GSize.h"
 #include "model/elements/GStyle.h"
+#include "model/kinds/GAssistantCurve.h"
+#include "model/kinds/GDrillHole.h"
+#include "model/piece/GGrainLine.h"
+#include "model/piece/GPCurve.h"
 #include "model/pick/SelItem.h"
 #include "platform/ResourceStrings.h"
 #include "settings/ToolSettings.h"
@@ -28,6 +33,84 @@ constexpr int kGradeTitleKind = 5;
 constexpr int kOneGroupColumnWidth = 68;
 constexpr int kGroupsColumnWidth = 52;
 constexpr CSize kGradeBarGridSize{220, 300};
+
+// The design line the item's primitive walks: an assistant curve's line, or
+// the line a drill hole or buttonhole row is placed on; null otherwise.
+CGDPLine* GradeStepLine(const CSelItem& item) {
+    CGPPrimitive* element = item.m_pElement;
+    if (auto* assistant = dynamic_cast<CGAssistantCurve*>(element)) return assistant->GetLine();
+    if (auto* holes = dynamic_cast<CGHoleRow*>(element)) return dynamic_cast<CGDPLine*>(holes->GetAnchor());
+    return nullptr;
+}
+
+// From entry 'start' one step at a time (forwards or backwards), wrapping at
+// the ends when asked: the first graded entry, -1 at an open end or on coming
+// back to an entry of the start's point.
+template <class Entry, class IsGraded>
+int NextGradedEntry(const std::vector<Entry*>& entries, int start, bool forward, bool wrap, const CGDPPoint* point,
+                    IsGraded graded) {
+    const int count = static_cast<int>(entries.size());
+    int i = start;
+    for (int steps = 0; steps < count; ++steps) {
+        i += forward ? 1 : -1;
+        if (i < 0 || i >= count) {
+            if (!wrap) return -1;
+            i = (i + count) % count;
+        }
+        if (entries[i]->m_pPoint == point) return -1;
+        if (graded(entries[i])) return i;
+    }
+    return -1;
+}
+
+int IsGradedCtrlPoint(const CGPCtrlPoint* point) { return point->m_bGrading; }
+int IsGradedNode(const CGDCtrlPoint* node) { return node->m_nGrading; }
+
+template <class Entry>
+int IndexOfEntry(const std::vector<Entry*>& entries, const Entry* entry) {
+    const auto at = std::find(entries.begin(), entries.end(), entry);
+    return at == entries.end() ? -1 : static_cast<int>(at - entries.begin());
+}
+
+// The grade item after 'item' in the direction; false when there is none.
+bool FindSteppedGradeItem(const CSelItem& item, bool forward, CSelItem* found) {
+    CGPPrimitive* element = item.m_pElement;
+    if (!element || !item.m_pPoint) return false;
+    *found = CSelItem{nullptr, element, nullptr, nullptr, nullptr, item.m_nSize};
+    const int kind = element->GetKind();
+    if (kind == PK_BORDER || kind == PK_INNER_BORDER) {
+        auto* curve = dynamic_cast<CGPCurve*>(element);
+        if (!curve || !item.m_pCtrlPoint || item.m_pCtrlPoint->m_pPoint != item.m_pPoint) return false;
+        CCtrlPointList list;
+        curve->CopyCtrlPoints(&list);
+        const std::vector<CGPCtrlPoint*> points = ListToVector(list);
+        const int start = IndexOfEntry(points, static_cast<const CGPCtrlPoint*>(item.m_pCtrlPoint));
+        const int next = start < 0 ? -1 : NextGradedEntry(points, start, forward, true, item.m_pPoint, IsGradedCtrlPoint);
+        if (next < 0) return false;
+        found->m_pPoint = points[next]->m_pPoint;
+        found->m_pCtrlPoint = points[next];
+        return true;
+    }
+    if (kind == PK_GRAIN_LINE) {
+        CGDPPoint *start = nullptr, *end = nullptr;
+        static_cast<CGGrainLine*>(element)->GetEnds(&start, &end);
+        found->m_pPoint = item.m_pPoint == start ? end : start;
+        return found->m_pPoint != nullptr;
+    }
+    CGDPLine* line = GradeStepLine(item);
+    if (!line || !item.m_pNode || item.m_pNode->m_pPoint != item.m_pPoint) return false;
+    CGDCtrlPointList list;
+    line->GetNodes(&list);
+    const std::vector<CGDCtrlPoint*> nodes = ListToVector(list);
+    const int start = IndexOfEntry(nodes, static_cast<const CGDCtrlPoint*>(item.m_pNode));
+    const int next =
+        start < 0 ? -1 : NextGradedEntry(nodes, start, forward, line->IsClosed() != 0, item.m_pPoint, IsGradedNode);
+    if (next < 0) return false;
+    found->m_pPoint = nodes[next]->m_pPoint;
+    found->m_pNode = nodes[next];
+    found->m_pLine = line;
+    return true;
+}
 
 }  // namespace
 
@@ -328,6 +411,8 @@ void CGradeBar::Paste(int components) {
 void CGradeBar::OnCommand(UINT id) {
     switch (id) {
     case ID_GRADE_COPY: CopyGradeValues(); return;
+    case ID_GRADE_PREV_POINT: PrevGradePoint(); return;
+    case ID_GRADE_NEXT_POINT: NextGradePoint(); return;
     case ID_GRADE_PASTE_XY: Paste(3); return;
     case ID_GRADE_PASTE_X: Paste(1); return;
     case ID_GRADE_PASTE_Y: Paste(2); return;
@@ -356,11 +441,57 @@ void CGradeBar::OnCommand(UINT id) {
     }
 }
 
+bool CGradeBar::StepStartItem(CSelItem* item) const {
+    CTSelect* select = SelectTool();
+    return m_bShowing && select && select->CountGradePoints() == 1 && select->GetFirstGradeItem(item) &&
+           item->m_pPoint;
+}
+
+bool CGradeBar::CanStepGradePoint(bool forward) const {
+    CSelItem item;
+    if (!StepStartItem(&item)) return false;
+    // A lone point or any kind not walked below: the one grade point is enough.
+    if (!item.m_pElement) return true;
+    const int kind = item.m_pElement->GetKind();
+    if (kind == PK_BORDER || kind == PK_INNER_BORDER) {
+        auto* curve = dynamic_cast<CGPCurve*>(item.m_pElement);
+        if (!curve) return false;
+        CCtrlPointList list;
+        curve->CopyCtrlPoints(&list);
+        const std::vector<CGPCtrlPoint*> points = ListToVector(list);
+        return std::count_if(points.begin(), points.end(), IsGradedCtrlPoint) >= 2;
+    }
+    if (kind != PK_DRILL_HOLE && kind != PK_BUTTONHOLE && kind != PK_ASSISTANT_CURVE) return true;
+    CGDPLine* line = GradeStepLine(item);
+    if (!line) return false;
+    if (line->IsClosed()) {
+        CGDCtrlPointList list;
+        line->GetNodes(&list);
+        const std::vector<CGDCtrlPoint*> nodes = ListToVector(list);
+        return std::count_if(nodes.begin(), nodes.end(), IsGradedNode) >= 2;
+    }
+    // An open line: another grade node must follow in the direction.
+    CSelItem found;
+    return FindSteppedGradeItem(item, forward, &found);
+}
+
+void CGradeBar::StepGradePoint(bool forward) {
+    CSelItem item, found;
+    if (!StepStartItem(&item) || !FindSteppedGradeItem(item, forward, &found)) return;
+    CTSelect* select = SelectTool();
+    select->ClearSelection();
+    select->AddItem(found);
+    RefreshFromSelection(0);
+    m_pHost->RedrawView();
+}
+
 bool CGradeBar::IsCommandEnabled(UINT id) const {
     const CGStyle* style = m_pHost->GetStyle();
     const bool holdsPoint = style && style->GetSizeCount() > 1 && m_bShowing;
     switch (id) {
     case ID_GRADE_COPY: return m_bShowing;
+    case ID_GRADE_PREV_POINT: return CanStepGradePoint(false);
+    case ID_GRADE_NEXT_POINT: return CanStepGradePoint(true);
     case ID_GRADE_PASTE_XY:
     case ID_GRADE_PASTE_X:
     case ID_GRADE_PASTE_Y: return holdsPoint && CanPaste();

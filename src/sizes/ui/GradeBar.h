@@ -20,12 +20,15 @@
 class CGDPPoint;
 class CGridWnd;
 class CGStyle;
+struct CSelItem;
 
 // The bar's commands (the frame's toolbar buttons).
+constexpr UINT ID_GRADE_PREV_POINT = 24097;
 constexpr UINT ID_GRADE_COPY = 24098;
 constexpr UINT ID_GRADE_PASTE_XY = 24099;
 constexpr UINT ID_GRADE_PASTE_X = 24100;
 constexpr UINT ID_GRADE_PASTE_Y = 24101;
+constexpr UINT ID_GRADE_NEXT_POINT = 24102;
 constexpr UINT ID_GRADE_NEGATE_X = 24110;
 constexpr UINT ID_GRADE_NEGATE_Y = 24111;
 constexpr UINT ID_GRADE_NEGATE_XY = 24112;
@@ -121,6 +124,11 @@ public:
     // Pastes X (1), Y (2) or both (3) from the clipboard or the bar's copy.
     void Paste(int components);
     bool CanPaste() const;
+    // The selection moves from its one grade point to the previous or next
+    // grade point of the same outline or line (a grain line: its other end);
+    // nothing changes when there is none.
+    void PrevGradePoint() { StepGradePoint(false); }
+    void NextGradePoint() { StepGradePoint(true); }
 
     // IGridOwner: a size's shown box and colour change the style at once.
     void OnGridCheckChanged(CGridWnd* grid, int row, int line, int state) override;
@@ -135,6 +143,10 @@ private:
     // selection regraded, the bar refreshed.
     void EditPoints(const std::function<void(std::vector<CPoint>&)>& change);
     void Changed() const;
+    // The one selected grade item the previous/next commands start from.
+    bool StepStartItem(CSelItem* item) const;
+    bool CanStepGradePoint(bool forward) const;
+    void StepGradePoint(bool forward);
 
     CGradeBarHost* m_pHost;
     CTSelect* m_pSelect = nullptr;
