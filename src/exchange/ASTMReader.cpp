@@ -108,10 +108,7 @@ void CASTMReader::PreScan() {
     m_BlockNames.clear();
     m_BlockSizes.clear();
     m_nBlockCount = 0;
-    auto evenOut = [this] {
-        if (m_BlockNames.size() < m_BlockSizes.size()) m_BlockNames.push_back(" ");
-        else if (m_BlockSizes.size() < m_BlockNames.size()) m_BlockSizes.push_back(" ");
-    };
+    auto evenOut = [this] { EvenOutBlockLists(&m_BlockNames, &m_BlockSizes); };
     std::string line;
     while (NextTrimmed(&line)) {
         if (EqualsNoCase(line, "ENTITIES")) {

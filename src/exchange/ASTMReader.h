@@ -84,6 +84,14 @@ struct CASTMLimits {
     static constexpr long long kWorkBudget = 60'000'000;
 };
 
+// A block that names no piece or no size still takes its place in both lists,
+// so that the n-th name and the n-th size belong to the same block: the
+// shorter list is padded with " " before the next block and at the end.
+inline void EvenOutBlockLists(std::vector<std::string>* names, std::vector<std::string>* sizes) {
+    if (names->size() < sizes->size()) names->push_back(" ");
+    else if (sizes->size() < names->size()) sizes->push_back(" ");
+}
+
 class CASTMReader {
 public:
     // Finds the bytes of a grade-rule file by its file name (no folder);

@@ -166,10 +166,7 @@ void CTIIPReader::Parse() {
 // ---- the first pass ------------------------------------------------------------------
 
 void CTIIPReader::PreScan() {
-    auto evenOut = [this] {
-        if (m_BlockNames.size() < m_BlockSizes.size()) m_BlockNames.push_back(" ");
-        else if (m_BlockSizes.size() < m_BlockNames.size()) m_BlockSizes.push_back(" ");
-    };
+    auto evenOut = [this] { EvenOutBlockLists(&m_BlockNames, &m_BlockSizes); };
     std::string line;
     while (NextTrimmed(&line)) {
         if (EqualsNoCase(line, "ENTITIES")) {
