@@ -34,7 +34,6 @@ class QMenu;
 class QToolBar;
 struct CMenuEntry;
 struct CReadResult;
-class CGPattern;
 class CGStyle;
 
 // Command ids of the frame.
@@ -132,9 +131,6 @@ public:
     // File > Open TIIP file: the same steps with the TIIP reader, whose
     // style gets its grading fix (CTIIPReader::FinishStyle) first.
     void OnImportTIIP();
-    // The grading fix of one piece of an imported TIIP style; the reader
-    // holds it, so that the headless tool and the fuzz target share it.
-    static void UpdateTIIPElements(CGPattern* piece);
     // File > Open AutoCAD DXF file: pieces cut from a plain drawing.
     void OnImportAutoCADDXF();
     // The steps every import shares once its reader ran: a refusal is shown

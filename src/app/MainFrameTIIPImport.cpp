@@ -9,8 +9,6 @@
 
 #include <memory>
 
-void CMainFrame::UpdateTIIPElements(CGPattern* piece) { CTIIPReader::UpdateTIIPElements(piece); }
-
 void CMainFrame::OnImportTIIP() {
     std::string start = StartingPath();
     if (!start.empty() && start.back() == '/') start += "*.dxf";
