@@ -96,7 +96,11 @@ void CMainFrame::OnEditSizes() {
         if (CTKSTool* tool = view->GetCurrentTool()) tool->Deactivate();
     CFrameSizeHost host(this);
     CSizeTableDlg dlg(style, &host);
-    if (dlg.DoModal() == IDOK) m_pDoc->SetModifiedFlag(1);
+    if (dlg.DoModal() != IDOK) return;
+    m_pDoc->SetModifiedFlag(1);
+    // Deleting or inserting sizes can leave a piece cut a different number
+    // of times in some size; say so now rather than at the next save.
+    m_pDoc->CheckPieceCopyCounts();
 }
 
 void CMainFrame::OnSizeVariables() {

@@ -88,6 +88,7 @@ public:
     void ClearRedoList() override {}
     void StartUndoTrimming() override { ++m_nTrimStarts; }
     void StopUndoTrimming() override { ++m_nTrimStops; }
+    void CheckPieceCopyCounts() override { ++m_nCopyCountChecks; }
 
     void SetExtent(const CRect& extent) { m_rcExtent = extent; }
     void SetHasStyle(bool has);
@@ -99,6 +100,7 @@ public:
 
     int m_nUndo = 0, m_nRedo = 0, m_nUndoCalls = 0, m_nRedoCalls = 0;
     int m_nTrimStarts = 0, m_nTrimStops = 0;
+    int m_nCopyCountChecks = 0;
     int m_bSaveSucceeds = 1;
     int m_bWritePreview = 1;
     std::vector<std::string> m_savedPaths, m_openedPaths;

@@ -1,6 +1,7 @@
 // The frame's size commands on Qt's offscreen platform: Ctrl+E and the menu
 // row open the size table editor, whose OK pushes one undo entry through the
-// tool document and marks the document modified; Cancel does neither. The
+// tool document, marks the document modified and checks the pieces' cut
+// counts; Cancel does none of it. The
 // size variables row opens its dialog.
 #include "AppTestSupport.h"
 
@@ -64,10 +65,12 @@ TEST_F(SizeCommandsTest, TheMenuRowsOpenTheirDialogsAndOkPushesOneUndoEntry) {
     m_frame->OnCommand(ID_EDIT_SIZES);
     EXPECT_EQ(m_undo.m_nSaved, 0);
     EXPECT_FALSE(m_doc.IsModified());
+    EXPECT_EQ(m_doc.m_nCopyCountChecks, 0);
     m_runner.Expect(IDD_SIZE_TABLE, [](CDialog& dlg, CScriptDialogSite&) { dlg.OnOK(); });
     m_frame->OnCommand(ID_EDIT_SIZES);
     EXPECT_EQ(m_undo.m_nSaved, 1);
     EXPECT_TRUE(m_doc.IsModified());
+    EXPECT_EQ(m_doc.m_nCopyCountChecks, 1);  // the piece counts are checked after OK
     m_runner.Expect(IDD_SIZE_VARIABLES, [](CDialog& dlg, CScriptDialogSite&) { dlg.OnCancel(); });
     m_frame->OnCommand(ID_SIZE_VARIABLES);
     EXPECT_EQ(m_runner.Opened(), (std::vector<UINT>{IDD_SIZE_TABLE, IDD_SIZE_TABLE, IDD_SIZE_VARIABLES}));

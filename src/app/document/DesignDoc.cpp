@@ -388,7 +388,7 @@ int CDesignDoc::Save(const std::string& path, int userSave, int remember) {
     const int result = WriteStyleFile(codec, m_pStyle, path, userSave, &failure, [&] {
         if (userSave) {
             if (remember) g_LastFilePath = path;
-            CheckPieceQuantities();
+            CheckPieceCopyCounts();
         }
         if (m_bWritePreview) {
             CPreviewList preview;
@@ -462,7 +462,7 @@ int CDesignDoc::ConfirmSaveModified() {
     return SaveDocument(named ? 0 : 1) ? 1 : 0;
 }
 
-void CDesignDoc::CheckPieceQuantities() {
+void CDesignDoc::CheckPieceCopyCounts() {
     if (!m_pStyle) return;
     const int base = m_pStyle->GetBaseSizeIndex();
     const int sizes = m_pStyle->GetSizeCount();

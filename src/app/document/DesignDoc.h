@@ -103,7 +103,7 @@ public:
     // 1 when the caller may go on (saved, not modified, or the user said
     // No); 0 when the user cancelled or the save did not happen.
     int ConfirmSaveModified();
-    void CheckPieceQuantities();
+    void CheckPieceCopyCounts() override;
     // The small vector picture a saved file carries: the visible design lines
     // and the cut lines of the pieces shown in the work area, base size,
     // fitted into w x h preview pixels.

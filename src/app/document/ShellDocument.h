@@ -80,4 +80,8 @@ public:
     // made, stopped after its tools are gone.
     virtual void StartUndoTrimming() = 0;
     virtual void StopUndoTrimming() = 0;
+
+    // Warns when a piece is cut a different number of times in some size
+    // than in the base size (after the size table changed).
+    virtual void CheckPieceCopyCounts() = 0;
 };

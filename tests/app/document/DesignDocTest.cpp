@@ -493,7 +493,7 @@ TEST_F(DesignDocTest, PieceCountsThatDifferBetweenSizesAreReported) {
     m_doc.GetStyle()->InsertSize(1, "L", 0, 1, "", 0);
     AddTestPiece(m_doc.GetStyle(), "Front");
     AddTestPiece(m_doc.GetStyle(), "Back");
-    m_doc.CheckPieceQuantities();
+    m_doc.CheckPieceCopyCounts();
     EXPECT_EQ(m_reporter.Count(), 0u);
     CGPattern* back = m_doc.GetStyle()->GetPatternByIndex(1);
     back->GetFabrics().GetHead().m_counts[1] = 2;
