@@ -168,7 +168,7 @@ int CMainFrame::GradeBarCommandState(UINT id, bool checked) const {
         ID_GRADE_COPY,     ID_GRADE_PASTE_XY, ID_GRADE_PASTE_X,       ID_GRADE_PASTE_Y,     ID_GRADE_NEGATE_X,
         ID_GRADE_NEGATE_Y, ID_GRADE_NEGATE_XY, ID_GRADE_ZERO_X,       ID_GRADE_ZERO_Y,      ID_GRADE_TYPED_X,
         ID_GRADE_TYPED_Y,  ID_GRADE_TYPED_XY, ID_GRADE_LABELS_BY_TYPE, ID_GRADE_ALL_GROUPS, ID_GRADE_AUTO_SIGN,
-        ID_GRADE_ANGLE,    ID_GRADE_PREV_POINT, ID_GRADE_NEXT_POINT};
+        ID_GRADE_ANGLE,    ID_GRADE_PREV_POINT, ID_GRADE_NEXT_POINT, ID_GRADE_BASES_ONLY};
     if (std::find(std::begin(kBarCommands), std::end(kBarCommands), id) == std::end(kBarCommands)) return -1;
     return checked ? m_gradeBar->IsCommandChecked(id) : m_gradeBar->IsCommandEnabled(id);
 }

@@ -1,6 +1,7 @@
 #include "sizes/GradeBarValues.h"
 
 #include "geometry/GeomConst.h"
+#include "geometry/PointsLines.h"
 #include "model/edit/PatternGeometry.h"
 #include "model/elements/GDPPoint.h"
 #include "model/elements/GSize.h"
@@ -59,6 +60,17 @@ std::vector<int> GradeReferences(const CBarGroups& s, int mode) {
     }
     if (mode != GRADE_SMALL_TO_LARGE) from[static_cast<std::size_t>(s.base)] = -1;
     return from;
+}
+
+// The point's position per size in the work area (through its piece's placement).
+std::vector<CPoint> WorkPositions(const CGDPPoint* point, const CGStyle& style) {
+    std::vector<CPoint> w;
+    const CGPattern* piece = point->GetOwnerPattern();
+    for (int i = 0; i < style.GetSizeCount(); ++i) {
+        const CPoint p = point->GetPos(i);
+        w.push_back(piece ? PatternToWorkPoint(piece, p.x, p.y) : p);
+    }
+    return w;
 }
 
 }  // namespace
@@ -133,11 +145,7 @@ bool ApplyGradeValues(CGDPPoint* point, const CGStyle& style, int mode, int angl
                       const std::vector<CPoint>& values) {
     if (!point || point->GetPosCount() < style.GetSizeCount()) return false;
     const CGPattern* piece = point->GetOwnerPattern();
-    std::vector<CPoint> w;
-    for (int i = 0; i < style.GetSizeCount(); ++i) {
-        const CPoint p = point->GetPos(i);
-        w.push_back(piece ? PatternToWorkPoint(piece, p.x, p.y) : p);
-    }
+    std::vector<CPoint> w = WorkPositions(point, style);
     const std::vector<CPoint> before = w;
     if (!GradePositionsFromValues(values, style, mode, angleGrading, angleDegrees, &w)) return false;
     if (angleGrading) point->SetAttrValue(angleDegrees);
@@ -153,11 +161,7 @@ bool ComputeGradeValues(const CGDPPoint* point, const CGStyle& style, int mode, 
                         std::vector<CPoint>* values) {
     values->clear();
     if (!point) return false;
-    std::vector<CPoint> w;
-    for (int i = 0; i < style.GetSizeCount(); ++i) {
-        const CPoint p = point->GetPos(i);
-        w.push_back(point->GetOwnerPattern() ? PatternToWorkPoint(point->GetOwnerPattern(), p.x, p.y) : p);
-    }
+    const std::vector<CPoint> w = WorkPositions(point, style);
     *values = GradeValuesFromPositions(w, style, mode, angleGrading, angleDegrees);
     return values->size() == w.size();
 }
@@ -246,4 +250,42 @@ void SetEqualSteps(std::vector<CPoint>* values, const CGStyle& style, int mode, 
         for (int p = o - 1, k = 1; p >= 0; --p, ++k) put(first + p, absolute ? k : 1);
         for (int p = o + 1, k = 1; p < count; ++p, ++k) put(first + p, absolute ? -k : -1);
     }
+}
+
+COLORREF GradeValueCellColor(const CGStyle& style, int mode, int size) {
+    const int groups = style.GetGroupCount();
+    for (int g = 0; g < groups; ++g) {
+        const int line = size - style.GetGroupFirstSize(g);
+        if (line < 0 || line >= style.GetSizeCountInGroup(g)) continue;
+        if (!IsEditableGradeLine(style, mode, g, line)) return kGradeCellGrey;
+        return mode != GRADE_SMALL_TO_LARGE && line == style.GetGroupBaseOffset(g) ? kGradeCellGroupBase
+                                                                                   : kGradeCellPlain;
+    }
+    return kGradeCellGrey;
+}
+
+bool SameGradeOffsets(const std::vector<const CGDPPoint*>& points, const CGStyle& style, int angleGrading) {
+    if (points.size() < 2) return true;
+    const int base = style.GetBaseSizeIndex();
+    if (base < 0 || base >= style.GetSizeCount()) return true;
+    const auto offsets = [&](const CGDPPoint* point) {
+        std::vector<CPoint> w = WorkPositions(point, style);
+        const CPoint b = w[static_cast<std::size_t>(base)];
+        const double radians = point->GetAttrValue() * kPi / 180;
+        for (CPoint& p : w) {
+            if (angleGrading) RotatePointInPlace(p, b, std::sin(radians), std::cos(radians));
+            p = CPoint(RoundClamp(static_cast<double>(p.x) - b.x), RoundClamp(static_cast<double>(p.y) - b.y));
+        }
+        return w;
+    };
+    const double tolerance = style.GetUnitsPerMM() * 0.1;
+    const std::vector<CPoint> first = offsets(points.front());
+    for (std::size_t k = 1; k < points.size(); ++k) {
+        const std::vector<CPoint> other = offsets(points[k]);
+        for (std::size_t i = 0; i < first.size(); ++i)
+            if (std::abs(static_cast<double>(first[i].x) - other[i].x) > tolerance ||
+                std::abs(static_cast<double>(first[i].y) - other[i].y) > tolerance)
+                return false;
+    }
+    return true;
 }

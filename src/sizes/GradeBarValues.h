@@ -59,3 +59,15 @@ void SetEqualSteps(std::vector<CPoint>* values, const CGStyle& style, int mode, 
 // Whether the bar's value line (group, line) takes input in the mode: every
 // size but the base size in modes 0 and 1, every size but a group's last in 2.
 bool IsEditableGradeLine(const CGStyle& style, int mode, int group, int line);
+
+// The bar's value-cell colours: grey for a size that takes no input in the
+// mode, the group bases' colour in modes 0 and 1, else the plain one.
+constexpr COLORREF kGradeCellGrey = RGB(128, 128, 128);
+constexpr COLORREF kGradeCellGroupBase = RGB(236, 233, 216);
+constexpr COLORREF kGradeCellPlain = RGB(255, 245, 245);
+COLORREF GradeValueCellColor(const CGStyle& style, int mode, int size);
+// Whether every point lies off its base-size position as the first does,
+// size by size within 0.1 mm in X and in Y (with angle grading each point's
+// positions first turned about its base-size position by its own angle).
+// True for one point or none.
+bool SameGradeOffsets(const std::vector<const CGDPPoint*>& points, const CGStyle& style, int angleGrading);

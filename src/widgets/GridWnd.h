@@ -207,7 +207,7 @@ public:
     // row (the highlighted one in its style) with the draw mode of the check
     // and colour flags. Title cells and the header cells of data rows are
     // drawn raised. The window copies this picture once per paint.
-    void Paint(CDC* dc);
+    virtual void Paint(CDC* dc);
     // The draw mode of the rows: 0 checks and swatches, 1 swatches, 2 checks, 3 neither.
     int GetDrawMode() const;
 

@@ -859,6 +859,8 @@ int CGridWnd::OnRowLayoutChanging(int row, int state, int /*lines*/, int /*curre
 
 int CGridWnd::CollapseRow(int row) {
     CGridRow* r = IsDataRow(row) ? GetRow(row) : nullptr;
+    // The state follows the line count, also before the row was ever drawn.
+    if (r) r->UpdateExpandState();
     if (!r || r->GetExpandState() != 1 || r->GetLineCount() < 2) return 0;
     if (row == 1 && m_nFirstLine > 1) {
         m_nFirstLine = 1;

@@ -3,6 +3,7 @@
 // type, typed values, negation and zeroing written back with one undo entry
 // each, copy and paste between points through the clipboard text, a hostile
 // clipboard text refused, and the bar emptied when nothing is selected.
+#include "GradeBarHost.h"
 #include "SelectFixture.h"
 
 #include "settings/ToolSettings.h"
@@ -18,23 +19,6 @@
 #include <vector>
 
 namespace {
-
-class CTestGradeHost : public CGradeBarHost {
-public:
-    CGStyle* GetStyle() const override { return m_pStyle; }
-    CTSelect* GetSelectTool() const override { return m_pSelect; }
-    void PushUndo() override {
-        if (CToolDocument* doc = GetToolDocument()) doc->SaveUndo();
-    }
-    void SetClipboardText(const std::string& mime, const std::string& text) override {
-        m_strMime = mime;
-        m_strClip = text;
-    }
-    std::string GetClipboardText(const std::string& mime) const override { return mime == m_strMime ? m_strClip : ""; }
-    CGStyle* m_pStyle = nullptr;
-    CTSelect* m_pSelect = nullptr;
-    std::string m_strMime, m_strClip;
-};
 
 class GradeBarTest : public SelectTest {
 protected:

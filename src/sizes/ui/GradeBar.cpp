@@ -16,8 +16,10 @@
 #include "settings/ViewSettings.h"
 #include "sizes/GradeBarValues.h"
 #include "sizes/GradeClipText.h"
+#include "sizes/ui/GradeBarGrid.h"
 #include "tools/select/SelectTool.h"
 #include "widgets/GridCell.h"
+#include "widgets/GridRow.h"
 #include "widgets/GridWnd.h"
 
 #include <algorithm>
@@ -122,7 +124,7 @@ CGradeBar::~CGradeBar() {
 
 void CGradeBar::GridWindowGone() {
     m_fnChanged = nullptr;
-    m_ownedGrid = std::make_unique<CGridWnd>();
+    m_ownedGrid = std::make_unique<CGradeBarGrid>(this);
     m_pGrid = m_ownedGrid.get();
     m_pGrid->SetOwner(this);
     m_pGrid->SetClientSize(kGradeBarGridSize);
@@ -160,6 +162,7 @@ void CGradeBar::BuildGrid() {
     m_pGrid->SetCellText(0, 2, 0, "dX");
     m_pGrid->SetCellText(0, 3, 0, "dY");
     ShowSizeGroupNames(m_pGrid, *style);
+    m_bGroupBasesOnly = 0;
     m_copyPoints.clear();
     m_copyAngles.clear();
 }
@@ -172,46 +175,100 @@ bool CGradeBar::NeedsRebuild() const {
         return true;
     for (int g = 0; g < style->GetGroupCount(); ++g) {
         const int first = style->GetGroupFirstSize(g);
+        // A collapsed row keeps its lines aside, the group base's in sight.
+        const CGridRow* row = m_pGrid->GetRow(g + 1);
+        int lines = m_pGrid->GetRowLineCount(g + 1), current = m_pGrid->GetRowCurrentLine(g + 1);
+        if (row && row->GetExpandState() == 2) row->GetSavedCounts(nullptr, &lines, &current);
         if (m_pGrid->GetCellText(g + 1, 0, 0) != style->GetSize(first)->GetGroupName() ||
-            m_pGrid->GetRowLineCount(g + 1) != style->GetSizeCountInGroup(g) ||
-            m_pGrid->GetRowCurrentLine(g + 1) != style->GetGroupBaseOffset(g))
+            lines != style->GetSizeCountInGroup(g) || current != style->GetGroupBaseOffset(g))
             return true;
-        for (int p = 0; p < style->GetSizeCountInGroup(g); ++p)
-            if (m_pGrid->GetCellText(g + 1, 1, p).rfind(style->GetSize(first + p)->GetName(), 0) != 0) return true;
+        for (int p = 0; p < style->GetSizeCountInGroup(g); ++p) {
+            std::string label;
+            if (!GetValueText(g + 1, 1, p, &label) || label.rfind(style->GetSize(first + p)->GetName(), 0) != 0)
+                return true;
+        }
     }
     return false;
 }
 
+int CGradeBar::GroupLineOf(int row, int line) const {
+    const CGridRow* r = m_pGrid->GetRow(row);
+    if (!r || row < 1 || line < 0) return -1;
+    if (r->GetExpandState() != 2) return line;
+    int kept = -1;
+    r->GetSavedCounts(nullptr, nullptr, &kept);
+    return line == 0 ? kept : -1;
+}
+
 int CGradeBar::SizeOfLine(int row, int line) const {
     const CGStyle* style = m_pHost->GetStyle();
+    const int p = GroupLineOf(row, line);
     if (!style || row < 1 || row > style->GetGroupCount()) return -1;
-    const int size = style->GetGroupFirstSize(row - 1) + line;
-    return line >= 0 && line < style->GetSizeCountInGroup(row - 1) ? size : -1;
+    return p >= 0 && p < style->GetSizeCountInGroup(row - 1) ? style->GetGroupFirstSize(row - 1) + p : -1;
+}
+
+bool CGradeBar::GetValueText(int row, int col, int groupLine, std::string* text) const {
+    const CGridRow* r = m_pGrid->GetRow(row);
+    if (!r || groupLine < 0) return false;
+    if (r->GetExpandState() == 2 && GroupLineOf(row, 0) != groupLine)
+        return r->GetSavedCell(col, groupLine, text, nullptr, nullptr) != 0;
+    const int line = r->GetExpandState() == 2 ? 0 : groupLine;
+    if (!m_pGrid->IsValidCell(row, col, line)) return false;
+    *text = m_pGrid->GetCellText(row, col, line);
+    return true;
+}
+
+void CGradeBar::SetValueLine(int row, int groupLine, const std::string& x, const std::string& y, int size) {
+    CGridRow* r = m_pGrid->GetRow(row);
+    const CGStyle* style = m_pHost->GetStyle();
+    const CGSize* s = style && size >= 0 && size < style->GetSizeCount() ? style->GetSize(size) : nullptr;
+    if (!r || !s) return;
+    if (r->GetExpandState() == 2 && GroupLineOf(row, 0) != groupLine) {
+        r->SetSavedCell(2, groupLine, x, s->IsShown() ? 1 : 0, s->GetColor());
+        r->SetSavedCell(3, groupLine, y, -1, static_cast<COLORREF>(-1));
+        return;
+    }
+    const int line = r->GetExpandState() == 2 ? 0 : groupLine;
+    m_pGrid->SetCellText(row, 2, line, x);
+    m_pGrid->SetCellText(row, 3, line, y);
+    m_pGrid->SetRowLineValue(row, line, s->GetColor());
+    m_pGrid->SetCheck(row, line, s->IsShown());
 }
 
 void CGradeBar::SetSizeLabels() {
     const CGStyle* style = m_pHost->GetStyle();
-    if (!style || m_pGrid->GetTotalLineCount() != style->GetSizeCount() + 1) return;
+    if (!style || (!m_bGroupBasesOnly && m_pGrid->GetTotalLineCount() != style->GetSizeCount() + 1)) return;
     const std::vector<std::string> labels = GradeSizeLabels(*style, g_GradeBarOption, g_SizeNamesByGradeType);
-    for (int row = 1; row < m_pGrid->GetRowCount(); ++row)
-        for (int line = 0; line < m_pGrid->GetRowLineCount(row); ++line)
-            if (const int size = SizeOfLine(row, line); size >= 0)
-                m_pGrid->SetCellText(row, 1, line, labels[static_cast<std::size_t>(size)]);
+    const int base = style->GetBaseSizeIndex();
+    for (int row = 1; row < m_pGrid->GetRowCount() && row <= style->GetGroupCount(); ++row) {
+        CGridRow* r = m_pGrid->GetRow(row);
+        const int first = style->GetGroupFirstSize(row - 1), kept = GroupLineOf(row, 0);
+        for (int p = 0; p < style->GetSizeCountInGroup(row - 1); ++p) {
+            const std::string& label = labels[static_cast<std::size_t>(first + p)];
+            if (r->GetExpandState() != 2) {
+                m_pGrid->SetCellText(row, 1, p, label);
+            } else if (p != kept) {
+                r->SetSavedCell(1, p, label, -1, static_cast<COLORREF>(-1));
+            } else if (g_SizeNamesByGradeType && g_GradeBarOption == GRADE_ABSOLUTE_MODE && first + p == base) {
+                // A collapsed base group names the base as what it is measured from.
+                m_pGrid->SetCellText(row, 1, 0, label + " - " + label);
+            } else {
+                m_pGrid->SetCellText(row, 1, 0, label);
+            }
+        }
+    }
 }
 
 void CGradeBar::FillGrid(const std::vector<CPoint>& values) {
     const CGStyle* style = m_pHost->GetStyle();
     if (!style) return;
     const auto texts = GradeValueTexts(values, g_GradeBarOption, m_bAngleGrading, StyleSizeUnits(*style));
-    for (int row = 1; row < m_pGrid->GetRowCount(); ++row) {
-        for (int line = 0; line < m_pGrid->GetRowLineCount(row); ++line) {
-            const int size = SizeOfLine(row, line);
-            if (size < 0 || size >= static_cast<int>(texts.size())) continue;
-            m_pGrid->SetCellText(row, 2, line, texts[static_cast<std::size_t>(size)].first);
-            m_pGrid->SetCellText(row, 3, line, texts[static_cast<std::size_t>(size)].second);
-            m_pGrid->SetRowLineValue(row, line, style->GetSize(size)->GetColor());
-            m_pGrid->SetCheck(row, line, style->GetSize(size)->IsShown());
-        }
+    for (int row = 1; row < m_pGrid->GetRowCount() && row <= style->GetGroupCount(); ++row) {
+        const int first = style->GetGroupFirstSize(row - 1);
+        for (int p = 0; p < style->GetSizeCountInGroup(row - 1); ++p)
+            if (first + p < static_cast<int>(texts.size()))
+                SetValueLine(row, p, texts[static_cast<std::size_t>(first + p)].first,
+                             texts[static_cast<std::size_t>(first + p)].second, first + p);
     }
 }
 
@@ -221,14 +278,88 @@ std::vector<CPoint> CGradeBar::ReadGrid() const {
     if (!style) return values;
     const CSizeUnits units = StyleSizeUnits(*style);
     for (int row = 1; row < m_pGrid->GetRowCount(); ++row) {
-        for (int line = 0; line < m_pGrid->GetRowLineCount(row); ++line) {
-            CPoint v(SizeTextLength(m_pGrid->GetCellText(row, 2, line), units),
-                     SizeTextLength(m_pGrid->GetCellText(row, 3, line), units));
+        // A collapsed row: its group base in sight, the other sizes kept aside.
+        const CGridRow* r = m_pGrid->GetRow(row);
+        int lines = m_pGrid->GetRowLineCount(row);
+        if (r && r->GetExpandState() == 2) r->GetSavedCounts(nullptr, &lines, nullptr);
+        for (int p = 0; p < lines; ++p) {
+            std::string x, y;
+            if (!GetValueText(row, 2, p, &x) || !GetValueText(row, 3, p, &y)) return {};
+            CPoint v(SizeTextLength(x, units), SizeTextLength(y, units));
             if (g_GradeBarOption == GRADE_SMALL_TO_LARGE) v = CPoint(-v.x, -v.y);
             values.push_back(v);
         }
     }
+    if (static_cast<int>(values.size()) != style->GetSizeCount()) values.clear();
     return values;
+}
+
+const CGStyle* CGradeBar::GetBarStyle() const { return m_pHost->GetStyle(); }
+
+int CGradeBar::IsEditableCell(int row, int col, int line, int mode) const {
+    const CGStyle* style = m_pHost->GetStyle();
+    CTSelect* select = SelectTool();
+    if (!style || !select || !m_bShowing || select->CountGradePoints() < 1) return 0;
+    if (row < 1 || row >= m_pGrid->GetRowCount() || (col != 2 && col != 3) || !m_pGrid->IsValidCell(row, col, line))
+        return 0;
+    return IsEditableGradeLine(*style, mode, row - 1, GroupLineOf(row, line)) ? 1 : 0;
+}
+
+int CGradeBar::AllSameGrade(const std::vector<CGDPPoint*>& points) const {
+    const CGStyle* style = m_pHost->GetStyle();
+    if (!style) return 1;
+    return SameGradeOffsets(std::vector<const CGDPPoint*>(points.begin(), points.end()), *style, m_bAngleGrading) ? 1
+                                                                                                                 : 0;
+}
+
+int CGradeBar::CollapseAllGroups() {
+    const CGStyle* style = m_pHost->GetStyle();
+    if (!style || style->GetGroupCount() < 2) return 0;
+    m_pGrid->HideInPlace();
+    int collapsed = 0;
+    for (int row = 1; row < m_pGrid->GetRowCount(); ++row) {
+        if (!m_pGrid->CollapseRow(row)) continue;
+        ++collapsed;
+        if (CGridRow* r = m_pGrid->GetRow(row); r->GetLineCheck(0)) r->SetRowCheck(1);
+    }
+    m_pGrid->RecalcLayout();
+    Changed();
+    return collapsed > 0 ? 1 : 0;
+}
+
+int CGradeBar::ExpandAllGroups() {
+    const CGStyle* style = m_pHost->GetStyle();
+    if (!style || style->GetGroupCount() < 2) return 0;
+    m_pGrid->HideInPlace();
+    int expanded = 0;
+    for (int row = 1; row < m_pGrid->GetRowCount(); ++row) expanded += m_pGrid->ExpandRow(row) ? 1 : 0;
+    m_pGrid->RecalcLayout();
+    Changed();
+    return expanded > 0 ? 1 : 0;
+}
+
+void CGradeBar::OnRowLayoutChanged(int row, int state) {
+    if (state == 2) {
+        if (CGridRow* r = m_pGrid->GetRow(row); r && r->GetLineCheck(0)) r->SetRowCheck(1);
+        m_bGroupBasesOnly = 1;
+    } else {
+        m_bGroupBasesOnly = 0;
+        for (int other = 1; other < m_pGrid->GetRowCount(); ++other)
+            if (const CGridRow* r = m_pGrid->GetRow(other); r && r->GetExpandState() == 2) m_bGroupBasesOnly = 1;
+    }
+    // The line in sight changes what it stands for: its label follows.
+    SetSizeLabels();
+}
+
+void CGradeBar::OnGridRangeInput(CGridWnd* grid, int row, int col, int line) {
+    if (grid != m_pGrid || !m_pHost->GetStyle()) return;
+    for (int r = 1; r < m_pGrid->GetRowCount(); ++r)
+        for (int l = 0; l < m_pGrid->GetRowLineCount(r); ++l)
+            for (int c : {2, 3})
+                if (!IsEditableCell(r, c, l, g_GradeBarOption)) m_pGrid->SetCellText(r, c, l, "0");
+    m_pGrid->SetCurrentCellFields({row, col, line});
+    m_pGrid->HideInPlace();
+    Changed();
 }
 
 std::vector<CGDPPoint*> CGradeBar::GradePoints() const {
@@ -254,11 +385,12 @@ void CGradeBar::RefreshFromSelection(int rebuild) {
     m_pGrid->HideInPlace();
     const std::vector<CGDPPoint*> points = GradePoints();
     m_bShowing = !points.empty();
+    m_bSameValues = AllSameGrade(points);
     if (!m_bShowing) {
         m_pGrid->SetCurrentCellFields({0, 0, 0});
-        for (int row = 1; row < m_pGrid->GetRowCount(); ++row)
-            for (int line = 0; line < m_pGrid->GetRowLineCount(row); ++line)
-                for (int col : {2, 3}) m_pGrid->SetCellText(row, col, line, std::string());
+        for (int row = 1; row < m_pGrid->GetRowCount() && row <= style->GetGroupCount(); ++row)
+            for (int p = 0; p < style->GetSizeCountInGroup(row - 1); ++p)
+                SetValueLine(row, p, std::string(), std::string(), style->GetGroupFirstSize(row - 1) + p);
     } else {
         m_strAngle = DoubleToText2(points.front()->GetAttrValue());
         std::vector<CPoint> values;
@@ -340,12 +472,14 @@ void CGradeBar::ApplyEqualSteps(int component) {
     const int mode = g_GradeBarOption;
     int row = -1, col = -1, line = -1;
     m_pGrid->GetCurrentCell(&row, &col, &line);
-    if (col < 2 || !IsEditableGradeLine(*style, mode, row - 1, line)) {
+    if (col < 2 || !IsEditableCell(row, col, line, mode)) {
         row = -1;
         for (int g = 0; g < style->GetGroupCount() && row < 0; ++g)
             for (int p = 0; p < style->GetSizeCountInGroup(g) && row < 0; ++p)
                 if (IsEditableGradeLine(*style, mode, g, p)) row = g + 1, line = p;
         if (row < 0) return;
+    } else {
+        line = GroupLineOf(row, line);
     }
     const std::vector<CPoint> read = ReadGrid();
     const std::size_t at = static_cast<std::size_t>(style->GetGroupFirstSize(row - 1) + line);
@@ -433,6 +567,14 @@ void CGradeBar::OnCommand(UINT id) {
         return;
     case ID_GRADE_ALL_GROUPS: g_GradeAllGroups = !g_GradeAllGroups; return;
     case ID_GRADE_AUTO_SIGN: g_AutoGradeSign = !g_AutoGradeSign; return;
+    case ID_GRADE_BASES_ONLY: {
+        // The switch flips only when the grid could follow it.
+        const int target = m_bGroupBasesOnly ? 0 : 1;
+        if (target ? CollapseAllGroups() : ExpandAllGroups()) m_bGroupBasesOnly = target;
+        m_pGrid->HideInPlace();
+        Changed();
+        return;
+    }
     case ID_GRADE_ANGLE:
         m_bAngleGrading = !m_bAngleGrading;
         RefreshFromSelection(0);
@@ -498,6 +640,7 @@ bool CGradeBar::IsCommandEnabled(UINT id) const {
     case ID_GRADE_LABELS_BY_TYPE:
     case ID_GRADE_ALL_GROUPS:
     case ID_GRADE_AUTO_SIGN:
+    case ID_GRADE_BASES_ONLY:
     case ID_GRADE_ANGLE: return true;
     default: return holdsPoint;
     }
@@ -509,6 +652,7 @@ bool CGradeBar::IsCommandChecked(UINT id) const {
     case ID_GRADE_ALL_GROUPS: return g_GradeAllGroups != 0;
     case ID_GRADE_AUTO_SIGN: return g_AutoGradeSign != 0;
     case ID_GRADE_ANGLE: return m_bAngleGrading != 0;
+    case ID_GRADE_BASES_ONLY: return m_bGroupBasesOnly != 0;
     default: return false;
     }
 }

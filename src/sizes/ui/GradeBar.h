@@ -44,6 +44,7 @@ constexpr UINT ID_GRADE_LABELS_BY_TYPE = 24027;
 constexpr UINT ID_GRADE_ALL_GROUPS = 24506;
 constexpr UINT ID_GRADE_AUTO_SIGN = 24526;
 constexpr UINT ID_GRADE_ANGLE = 24513;
+constexpr UINT ID_GRADE_BASES_ONLY = 24527;
 // The frame's command that shows or hides the bar.
 constexpr UINT ID_VIEW_GRADE_BAR = 24196;
 constexpr UINT IDS_GRADE_BAR_CAPTION = 20147;  // "点放码表"
@@ -101,6 +102,26 @@ public:
     // The selection tool lets go of its points (the size editor's OK).
     void ClearSelection();
 
+    // Whether the value cell (row, col, line) takes input in the mode: a
+    // point is shown, col is dX or dY and the size the line stands for is
+    // no anchor of the mode (a collapsed row's line is its group base).
+    int IsEditableCell(int row, int col, int line, int mode) const;
+    // Whether every selected point has the first one's values (0.1 mm).
+    int AllSameGrade(const std::vector<CGDPPoint*>& points) const;
+    int AreValuesSame() const { return m_bSameValues; }
+    const CGStyle* GetBarStyle() const;
+    CTSelect* GetSelectTool() const { return SelectTool(); }
+    // The size a grid line stands for; -1 for none.
+    int SizeOfLine(int row, int line) const;
+
+    // Every group row collapsed to its group base line, or expanded again;
+    // 0 when nothing can change (no grid, one group).
+    int CollapseAllGroups();
+    int ExpandAllGroups();
+    int IsGroupBasesOnly() const { return m_bGroupBasesOnly; }
+    // A row of the grid collapsed (state 2) or expanded.
+    void OnRowLayoutChanged(int row, int state);
+
     // The mode combo's choice and the angle box.
     void SetMode(int mode);
     void SetAngleText(const std::string& text) { m_strAngle = text; }
@@ -133,12 +154,19 @@ public:
     // IGridOwner: a size's shown box and colour change the style at once.
     void OnGridCheckChanged(CGridWnd* grid, int row, int line, int state) override;
     void OnGridLineColorChosen(CGridWnd* grid, int row, int line, COLORREF colour) override;
+    // Typed range input: cells that take no input go back to "0".
+    void OnGridRangeInput(CGridWnd* grid, int row, int col, int line) override;
 
 private:
     std::vector<CGDPPoint*> GradePoints() const;
     CTSelect* SelectTool() const { return m_pSelect ? m_pSelect : m_pHost->GetSelectTool(); }
     double Angle() const;
-    int SizeOfLine(int row, int line) const;
+    // The position in its group the grid line (row, line) stands for.
+    int GroupLineOf(int row, int line) const;
+    // A value text by group position: a collapsed row keeps the lines
+    // other than its group base aside. false when it cannot be read.
+    bool GetValueText(int row, int col, int groupLine, std::string* text) const;
+    void SetValueLine(int row, int groupLine, const std::string& x, const std::string& y, int size);
     // The edit cycle: undo, each point's values changed and written, the
     // selection regraded, the bar refreshed.
     void EditPoints(const std::function<void(std::vector<CPoint>&)>& change);
@@ -154,6 +182,8 @@ private:
     CGridWnd* m_pGrid = nullptr;
     bool m_bShown = true;
     int m_bShowing = 0;
+    int m_bSameValues = 1;
+    int m_bGroupBasesOnly = 0;
     std::string m_strAngle = "0";
     // Per copied point its values in absolute mode, and its axis angle.
     std::vector<std::vector<CPoint>> m_copyPoints;
