@@ -27,7 +27,9 @@ constexpr int kGradeAngleEdit = 2221;
 constexpr int kGradeGridId = 201;
 // The bar's width and the least height of its grid.
 constexpr int kGradeBarWidth = 460;
+constexpr int kGradeBarHeight = 420;
 constexpr int kGradeGridMinHeight = 150;
+constexpr int kGradeBarBandMargin = 6;
 
 // A command's button text: the tooltip part after the prompt's line break.
 QString ButtonText(UINT id) {
@@ -39,11 +41,12 @@ QString ButtonText(UINT id) {
 }  // namespace
 
 CGradeBarWindow::CGradeBarWindow(CGradeBar* bar, std::function<void(UINT)> command, QWidget* parent)
-    : QWidget(parent, Qt::Tool), m_pBar(bar) {
+    : CSizableBar(parent, Qt::Tool), m_pBar(bar) {
     setObjectName(QStringLiteral("GradeBar"));
     setWindowTitle(LoadResQString(IDS_GRADE_BAR_CAPTION));
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(2, 2, 2, 2);
+    // The right and bottom margins leave the resize bands free of children.
+    layout->setContentsMargins(2, 2, kGradeBarBandMargin, kGradeBarBandMargin);
     for (const auto& row : kGradeBarRows) {
         auto* tools = new QToolBar(this);
         tools->setToolButtonStyle(Qt::ToolButtonTextOnly);
@@ -82,7 +85,8 @@ CGradeBarWindow::CGradeBarWindow(CGradeBar* bar, std::function<void(UINT)> comma
         m_pMode->setCurrentIndex(g_GradeBarOption >= 0 && g_GradeBarOption <= 2 ? g_GradeBarOption : -1);
     };
     m_pAngle->setVisible(false);
-    resize(kGradeBarWidth, 420);
+    const CSize size = CalcDynamicLayout(CSize(kGradeBarWidth, kGradeBarHeight));
+    resize(size.cx, size.cy);
 }
 
 CGradeBarWindow::~CGradeBarWindow() {
@@ -107,10 +111,10 @@ void CGradeBarWindow::UpdateControls(const std::function<bool(UINT)>& enabled,
 
 void CGradeBarWindow::showEvent(QShowEvent* event) {
     m_pBar->SetShown(true);
-    QWidget::showEvent(event);
+    CSizableBar::showEvent(event);
 }
 
 void CGradeBarWindow::hideEvent(QHideEvent* event) {
     m_pBar->SetShown(false);
-    QWidget::hideEvent(event);
+    CSizableBar::hideEvent(event);
 }

@@ -1,12 +1,11 @@
-// The point-grading bar's window: a floating tool window with the bar's
+// The point-grading bar's window: a floating, sizable tool window with the bar's
 // command buttons in two rows, the mode combo box, the angle box and the
 // grid. Buttons go to the command handler the frame gives (the frame decides
 // enabling and redraws after them); the controls go straight to the bar.
 #pragma once
 
 #include "platform/Types.h"
-
-#include <QWidget>
+#include "sizes/ui/SizableBar.h"
 
 #include <functional>
 
@@ -15,7 +14,7 @@ class CGridWidget;
 class QComboBox;
 class QLineEdit;
 
-class CGradeBarWindow : public QWidget {
+class CGradeBarWindow : public CSizableBar {
 public:
     CGradeBarWindow(CGradeBar* bar, std::function<void(UINT)> command, QWidget* parent);
     ~CGradeBarWindow() override;
