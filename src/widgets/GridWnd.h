@@ -225,6 +225,7 @@ public:
     IGridOwner* GetOwner() const { return m_pOwner; }
     // The window the grid's menus and dialogs belong to (a QWidget*).
     void SetWindow(void* window) { m_pWindow = window; }
+    void* GetWindow() const { return m_pWindow; }
     // Notices that wait until the current handler has returned; the window
     // delivers them from its event loop (it hears of them through the hook).
     void Post(std::function<void()> notice);

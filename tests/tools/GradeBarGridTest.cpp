@@ -6,10 +6,12 @@
 #include "GradeBarHost.h"
 #include "SelectFixture.h"
 
+#include "platform/PopupMenu.h"
 #include "platform/RecordingDC.h"
 #include "settings/ToolSettings.h"
 #include "settings/ViewSettings.h"
 #include "sizes/GradeBarValues.h"
+#include "sizes/GradeClipText.h"
 #include "sizes/ui/GradeBarGrid.h"
 #include "widgets/GridCell.h"
 #include "widgets/GridRow.h"
@@ -197,6 +199,31 @@ TEST_F(GradeBarGridTest, ClicksSelectAWholeColumnAndOpenNoEditorOnTheBase) {
     m_grid->OnLButtonUp(other.x, other.y);
     EXPECT_EQ(Current(), (Cell{2, 3, 0}));
     EXPECT_EQ(m_grid->IsEditing(), 1);
+}
+
+TEST_F(GradeBarGridTest, TheSizeColumnOffersCopyAndPasteOfGradeValues) {
+    CScriptedPopups popups;
+    CPopupMenuRunner* previous = SetPopupMenuRunner(&popups);
+    popups.m_nAnswer = ID_GRADE_GRID_COPY;
+    m_bar.RefreshFromSelection(1);
+    const CPoint size = CellCentre(1, 1, 2);
+    m_grid->OnCellClick(size.x, size.y, CPoint(0, 0));
+    EXPECT_TRUE(popups.m_menus.empty()) << "no point shown: no menu";
+    ShowP3();
+    m_grid->OnCellClick(size.x, size.y, CPoint(0, 0));
+    EXPECT_EQ(popups.m_menus.size(), 1u);
+    EXPECT_EQ(m_host.m_strMime, kGradeClipMimeType) << "the chosen copy ran";
+    // Pasting Y onto P5 through the grid's command.
+    m_tool.ClearSelection();
+    m_tool.AddItem(ItemOf(m_piece, 5));
+    m_bar.RefreshFromSelection(0);
+    CGDPPoint* p5 = P(m_piece, 5)->m_pPoint;
+    const int x4 = p5->GetPos(4).x;
+    EXPECT_EQ(m_grid->OnCommand(ID_GRADE_GRID_PASTE_Y), 1);
+    EXPECT_EQ(p5->GetPos(4).y - p5->GetPos(1).y, 600);
+    EXPECT_EQ(p5->GetPos(4).x, x4) << "Y only";
+    EXPECT_EQ(m_grid->OnCommand(ID_GRADE_COPY), 0) << "not one of the grid's commands";
+    SetPopupMenuRunner(previous);
 }
 
 TEST_F(GradeBarGridTest, ValueCellsAreColouredByRoleAndGreyWhenPointsDisagree) {

@@ -1,5 +1,6 @@
 #include "sizes/ui/GradeBarGrid.h"
 
+#include "platform/PopupMenu.h"
 #include "settings/ToolSettings.h"
 #include "sizes/GradeBarValues.h"
 #include "sizes/ui/GradeBar.h"
@@ -9,6 +10,8 @@
 namespace {
 
 constexpr COLORREF kGradeCellText = RGB(0, 0, 0);
+// The grid's "Grade" menu: copy and the three pastes.
+constexpr UINT kGradeGridMenu = 875;
 
 bool IsValueColumn(int col) { return col == 2 || col == 3; }
 
@@ -143,6 +146,12 @@ int CGradeBarGrid::OnCellClick(int x, int y, CPoint screen) {
     if (!m_pBar->IsEditableCell(row, col, line, g_GradeBarOption)) {
         SetCurrentCellFields({0, 0, 0});
         HideInPlace();
+        // The group and size columns offer the copy and paste of grade values.
+        if (col >= 0 && col <= 1 && m_pBar->IsShowing()) {
+            const UINT chosen = GetPopupMenuRunner().TrackPopupMenu(LoadResPopupEntries(kGradeGridMenu, 0), screen,
+                                                                    GetWindow());
+            if (chosen) OnCommand(chosen);
+        }
         return 0;
     }
     return CGridWnd::OnCellClick(x, y, screen);
