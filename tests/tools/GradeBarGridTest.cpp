@@ -4,13 +4,9 @@
 // points disagree), and rows collapsed to their group bases: filled, read
 // back, labelled, edited through and expanded again.
 #include "GradeBarHost.h"
-#include "SelectFixture.h"
 
 #include "platform/PopupMenu.h"
 #include "platform/RecordingDC.h"
-#include "settings/ToolSettings.h"
-#include "settings/ViewSettings.h"
-#include "sizes/GradeBarValues.h"
 #include "sizes/GradeClipText.h"
 #include "sizes/ui/GradeBarGrid.h"
 #include "widgets/GridCell.h"
@@ -23,37 +19,22 @@
 
 namespace {
 
-class GradeBarGridTest : public SelectTest {
+class GradeBarGridTest : public GradeBarFixture {
 protected:
     void SetUp() override {
-        SelectTest::SetUp();
-        m_saved = {g_GradeBarOption, g_SizeNamesByGradeType, g_LengthUnit, g_LengthPrecision, g_GradeAllGroups};
-        g_GradeBarOption = GRADE_ABSOLUTE_MODE;
-        g_SizeNamesByGradeType = 0;
-        g_LengthUnit = 3;
-        g_LengthPrecision = 10;
+        GradeBarFixture::SetUp();
         g_GradeAllGroups = 0;
         // Group A: S0, S1 (the base), S2; group B: S3, S4 (its group base, its last size).
         for (int i = 0; i < 3; ++i) m_style->GetSize(i)->SetGroupName("A");
         m_style->InsertSize(3, "S3", RGB(0, 30, 0), 1, "B", 0);
         m_style->InsertSize(4, "S4", RGB(0, 40, 0), 1, "B", 1);
         m_style->SetBaseSize(1);
-        m_host.m_pStyle = m_style;
-        m_host.m_pSelect = &m_tool;
         m_piece = Hexagon();
         // P3 in size i lies i mm right of and 2i mm below its base-size place.
         m_p3 = P(m_piece, 3)->m_pPoint;
         const CPoint base = m_p3->GetPos(1);
         for (int i = 0; i < 5; ++i) m_p3->SetPos(i, base.x + 100 * (i - 1), base.y + 200 * (i - 1));
         m_grid = dynamic_cast<CGradeBarGrid*>(m_bar.GetGrid());
-    }
-    void TearDown() override {
-        g_GradeBarOption = m_saved[0];
-        g_SizeNamesByGradeType = m_saved[1];
-        g_LengthUnit = m_saved[2];
-        g_LengthPrecision = m_saved[3];
-        g_GradeAllGroups = m_saved[4];
-        SelectTest::TearDown();
     }
     void ShowP3() {
         m_tool.AddItem(ItemOf(m_piece, 3));
@@ -80,9 +61,6 @@ protected:
         return CPoint(p.x - base.x, p.y - base.y);
     }
 
-    std::vector<int> m_saved;
-    CTestGradeHost m_host;
-    CGradeBar m_bar{&m_host};
     CGradeBarGrid* m_grid = nullptr;
     CGPattern* m_piece = nullptr;
     CGDPPoint* m_p3 = nullptr;

@@ -4,13 +4,8 @@
 // each, copy and paste between points through the clipboard text, a hostile
 // clipboard text refused, and the bar emptied when nothing is selected.
 #include "GradeBarHost.h"
-#include "SelectFixture.h"
 
-#include "settings/ToolSettings.h"
-#include "settings/ViewSettings.h"
-#include "sizes/GradeBarValues.h"
 #include "sizes/GradeClipText.h"
-#include "sizes/ui/GradeBar.h"
 #include "widgets/GridWnd.h"
 
 #include <gtest/gtest.h>
@@ -20,31 +15,16 @@
 
 namespace {
 
-class GradeBarTest : public SelectTest {
+class GradeBarTest : public GradeBarFixture {
 protected:
     void SetUp() override {
-        SelectTest::SetUp();
-        m_saved = {g_GradeBarOption, g_SizeNamesByGradeType, g_LengthUnit, g_LengthPrecision, g_GradeAllGroups};
-        g_GradeBarOption = GRADE_ABSOLUTE_MODE;
-        g_SizeNamesByGradeType = 0;
-        g_LengthUnit = 3;
-        g_LengthPrecision = 10;
-        m_host.m_pStyle = m_style;
-        m_host.m_pSelect = &m_tool;
+        GradeBarFixture::SetUp();
         m_piece = Hexagon();
         // P3 grows: S0 1 mm left and 2 mm up of the base size, S2 the other way.
         CGDPPoint* p3 = P(m_piece, 3)->m_pPoint;
         const CPoint base = p3->GetPos(1);
         p3->SetPos(0, base.x - 100, base.y - 200);
         p3->SetPos(2, base.x + 100, base.y + 200);
-    }
-    void TearDown() override {
-        g_GradeBarOption = m_saved[0];
-        g_SizeNamesByGradeType = m_saved[1];
-        g_LengthUnit = m_saved[2];
-        g_LengthPrecision = m_saved[3];
-        g_GradeAllGroups = m_saved[4];
-        SelectTest::TearDown();
     }
     std::vector<std::string> Column(int col) const {
         std::vector<std::string> texts;
@@ -57,9 +37,6 @@ protected:
         return CPoint(p.x - base.x, p.y - base.y);
     }
 
-    std::vector<int> m_saved;
-    CTestGradeHost m_host;
-    CGradeBar m_bar{&m_host};
     CGPattern* m_piece = nullptr;
 };
 

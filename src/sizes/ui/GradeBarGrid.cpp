@@ -50,51 +50,35 @@ int CGradeBarGrid::NearestEditable(const std::vector<CGradeCellRef>& cells, int 
     return -1;
 }
 
-int CGradeBarGrid::MoveDown() {
-    if (UsesOwnMoves()) return CGridWnd::MoveDown();
+int CGradeBarGrid::MoveDown() { return UsesOwnMoves() ? CGridWnd::MoveDown() : MoveAlong(1); }
+int CGradeBarGrid::MoveUp() { return UsesOwnMoves() ? CGridWnd::MoveUp() : MoveAlong(-1); }
+int CGradeBarGrid::MoveRight() { return UsesOwnMoves() ? CGridWnd::MoveRight() : MoveAcross(1); }
+int CGradeBarGrid::MoveLeft() { return UsesOwnMoves() ? CGridWnd::MoveLeft() : MoveAcross(-1); }
+
+int CGradeBarGrid::MoveAlong(int step) {
     std::vector<CGradeCellRef> cells;
     int at = -1, col = -1;
     if (!CurrentValueCell(&cells, &at, &col)) return 0;
-    // At the end the cursor steps back up to the nearest line that takes input.
-    int next = NearestEditable(cells, at, 1);
-    if (next < 0) next = NearestEditable(cells, at, -1);
+    // At either end the cursor turns back to the nearest line that takes input.
+    int next = NearestEditable(cells, at, step);
+    if (next < 0) next = NearestEditable(cells, at, -step);
     if (next >= 0) SetCurrentCell(cells[static_cast<std::size_t>(next)].row, col, cells[static_cast<std::size_t>(next)].line);
     return 1;
 }
 
-int CGradeBarGrid::MoveUp() {
-    if (UsesOwnMoves()) return CGridWnd::MoveUp();
+int CGradeBarGrid::MoveAcross(int step) {
     std::vector<CGradeCellRef> cells;
     int at = -1, col = -1;
     if (!CurrentValueCell(&cells, &at, &col)) return 0;
-    int next = NearestEditable(cells, at, -1);
-    if (next < 0) next = NearestEditable(cells, at, 1);
-    if (next >= 0) SetCurrentCell(cells[static_cast<std::size_t>(next)].row, col, cells[static_cast<std::size_t>(next)].line);
-    return 1;
-}
-
-int CGradeBarGrid::MoveRight() {
-    if (UsesOwnMoves()) return CGridWnd::MoveRight();
-    std::vector<CGradeCellRef> cells;
-    int at = -1, col = -1;
-    if (!CurrentValueCell(&cells, &at, &col)) return 0;
+    // dX to dY on the same line and back; past the line's far column to the
+    // next line that takes input, without wrapping round.
+    const int inner = step > 0 ? 2 : 3, outer = step > 0 ? 3 : 2;
     const CGradeCellRef& cur = cells[static_cast<std::size_t>(at)];
-    if (col == 2) return SetCurrentCell(cur.row, 3, cur.line) ? 1 : 0;
-    const int next = NearestEditable(cells, at, 1);
+    if (col == inner) return SetCurrentCell(cur.row, outer, cur.line) ? 1 : 0;
+    const int next = NearestEditable(cells, at, step);
     if (next < 0) return 0;
-    return SetCurrentCell(cells[static_cast<std::size_t>(next)].row, 2, cells[static_cast<std::size_t>(next)].line) ? 1 : 0;
-}
-
-int CGradeBarGrid::MoveLeft() {
-    if (UsesOwnMoves()) return CGridWnd::MoveLeft();
-    std::vector<CGradeCellRef> cells;
-    int at = -1, col = -1;
-    if (!CurrentValueCell(&cells, &at, &col)) return 0;
-    const CGradeCellRef& cur = cells[static_cast<std::size_t>(at)];
-    if (col == 3) return SetCurrentCell(cur.row, 2, cur.line) ? 1 : 0;
-    const int next = NearestEditable(cells, at, -1);
-    if (next < 0) return 0;
-    return SetCurrentCell(cells[static_cast<std::size_t>(next)].row, 3, cells[static_cast<std::size_t>(next)].line) ? 1 : 0;
+    return SetCurrentCell(cells[static_cast<std::size_t>(next)].row, inner, cells[static_cast<std::size_t>(next)].line) ? 1
+                                                                                                                      : 0;
 }
 
 bool CGradeBarGrid::HitsRowControl(int row, int col, int line, int x, int y) const {

@@ -62,6 +62,9 @@ private:
     // current cell is no value cell of a data row.
     bool CurrentValueCell(std::vector<CGradeCellRef>* cells, int* index, int* col) const;
     static int NearestEditable(const std::vector<CGradeCellRef>& cells, int from, int step);
+    // Down (1) or Up (-1) in the same column; Right (1) or Left (-1).
+    int MoveAlong(int step);
+    int MoveAcross(int step);
     bool UsesOwnMoves() const { return !m_pBar || GetRowsAcross(); }
     // A press on a row's expand glyph or check box, or a line's check box or swatch.
     bool HitsRowControl(int row, int col, int line, int x, int y) const;
