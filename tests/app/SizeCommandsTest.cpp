@@ -1,8 +1,9 @@
 // The frame's size commands on Qt's offscreen platform: Ctrl+E and the menu
 // row open the size table editor, whose OK pushes one undo entry through the
 // tool document, marks the document modified and checks the pieces' cut
-// counts; Cancel does none of it. The
-// size variables row opens its dialog.
+// counts; Cancel does none of it. The size variables row opens its dialog.
+// The grade bar's group-bases switch flips only when the bar's grid could
+// collapse.
 #include "AppTestSupport.h"
 
 #include "app/MainFrame.h"
@@ -12,6 +13,8 @@
 #include "platform/RecordingReporter.h"
 #include "platform/ScriptDialogRunner.h"
 #include "settings/Settings.h"
+#include "sizes/ui/GradeBar.h"
+#include "sizes/ui/GradeBarWindow.h"
 #include "sizes/ui/SizeTableDlg.h"
 #include "sizes/ui/SizeVariablesDlg.h"
 #include "tools/TKSTool.h"
@@ -75,6 +78,29 @@ TEST_F(SizeCommandsTest, TheMenuRowsOpenTheirDialogsAndOkPushesOneUndoEntry) {
     m_frame->OnCommand(ID_SIZE_VARIABLES);
     EXPECT_EQ(m_runner.Opened(), (std::vector<UINT>{IDD_SIZE_TABLE, IDD_SIZE_TABLE, IDD_SIZE_VARIABLES}));
     EXPECT_TRUE(m_runner.Problems().empty());
+}
+
+TEST_F(SizeCommandsTest, TheGroupBasesSwitchFlipsOnlyWhenTheBarCollapses) {
+    m_frame->RefreshAfterStyleChange();
+    // One group: always enabled, but nothing to collapse.
+    EXPECT_TRUE(m_frame->IsCommandEnabled(ID_GRADE_BASES_ONLY));
+    m_frame->OnCommand(ID_GRADE_BASES_ONLY);
+    EXPECT_FALSE(m_frame->IsCommandChecked(ID_GRADE_BASES_ONLY));
+    CGStyle* style = m_doc.GetStyle();
+    style->InsertSize(1, "L", 0xFF00, 1, "A", 0);
+    style->InsertSize(2, "XL", 0xFF0000, 1, "B", 1);
+    m_frame->RefreshAfterStyleChange();
+    m_frame->OnCommand(ID_GRADE_BASES_ONLY);
+    EXPECT_TRUE(m_frame->IsCommandChecked(ID_GRADE_BASES_ONLY));
+    // Group A's row keeps only its group base M in sight.
+    EXPECT_EQ(m_frame->GradeBar()->GetCellText(1, 1, 0), "M");
+    EXPECT_EQ(m_frame->GradeBar()->GetCellText(1, 1, 1), "Error");
+    auto* button = m_frame->GradeBarWindow()->findChild<QAction*>(QStringLiteral("c%1").arg(ID_GRADE_BASES_ONLY));
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->isChecked());
+    m_frame->OnCommand(ID_GRADE_BASES_ONLY);
+    EXPECT_FALSE(m_frame->IsCommandChecked(ID_GRADE_BASES_ONLY));
+    EXPECT_EQ(m_frame->GradeBar()->GetCellText(1, 1, 1), "L");
 }
 
 }  // namespace
