@@ -24,6 +24,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QPushButton>
+#include <QToolBar>
 
 #include <gtest/gtest.h>
 
@@ -86,6 +87,13 @@ TEST(SizeWindowsScreen, CtrlEOpensTheEditorAndTheBarShowsTheSelectedPoint) {
         EXPECT_EQ(frame->GradeBar()->IsShowing(), 1);
         EXPECT_EQ(frame->GradeBar()->GetCellText(1, 1, 1), "M");
         EXPECT_EQ(frame->GradeBar()->GetCellText(1, 2, 1), "0");
+        // Two rows of eleven pictured buttons.
+        const QList<QToolBar*> rows = bar->findChildren<QToolBar*>();
+        ASSERT_EQ(rows.size(), 2);
+        for (QToolBar* row : rows) {
+            ASSERT_EQ(row->actions().size(), 11);
+            for (QAction* action : row->actions()) EXPECT_FALSE(action->icon().isNull()) << action->objectName().toStdString();
+        }
         SaveShot(bar, "grade-bar.png");
         app.Document()->SetModifiedFlag(0);
         frame->close();

@@ -18,9 +18,6 @@ const QColor kXColour(0, 0, 170);
 const QColor kYColour(180, 0, 0);
 const QColor kInk(32, 32, 32);
 
-// The bar's "group bases only" switch.
-constexpr UINT kBasesOnlyCommand = 24527;
-
 struct CPictureLetters {
     bool x = false;
     bool y = false;
@@ -227,8 +224,8 @@ QPixmap GradeBarButtonPicture(UINT id) {
         DrawLabelTag(painter);
         break;
     case ID_GRADE_ALL_GROUPS:
-    case kBasesOnlyCommand:
-        DrawGroupRows(painter, id == kBasesOnlyCommand);
+    case ID_GRADE_BASES_ONLY:
+        DrawGroupRows(painter, id == ID_GRADE_BASES_ONLY);
         break;
     case ID_GRADE_ANGLE:
         DrawAngle(painter);

@@ -3,6 +3,7 @@
 #include "platform/QtResourceStrings.h"
 #include "settings/ToolSettings.h"
 #include "sizes/ui/GradeBar.h"
+#include "sizes/ui/GradeBarPictures.h"
 #include "widgets/GridWidget.h"
 
 #include <QAction>
@@ -16,12 +17,12 @@
 
 namespace {
 
-// The two rows of buttons, as the bar's toolbar lays them out.
+// The two rows of eleven buttons, as the bar's toolbar lays them out.
 const std::vector<std::vector<UINT>> kGradeBarRows = {
     {ID_GRADE_COPY, ID_GRADE_PASTE_XY, ID_GRADE_PASTE_X, ID_GRADE_PASTE_Y, ID_GRADE_NEGATE_X, ID_GRADE_NEGATE_Y,
-     ID_GRADE_NEGATE_XY, ID_GRADE_LABELS_BY_TYPE},
-    {ID_GRADE_PREV_POINT, ID_GRADE_NEXT_POINT, ID_GRADE_EQUAL_X, ID_GRADE_EQUAL_Y, ID_GRADE_EQUAL_XY, ID_GRADE_TYPED_X, ID_GRADE_TYPED_Y, ID_GRADE_TYPED_XY,
-     ID_GRADE_ZERO_X, ID_GRADE_ZERO_Y, ID_GRADE_ALL_GROUPS, ID_GRADE_BASES_ONLY, ID_GRADE_AUTO_SIGN, ID_GRADE_ANGLE}};
+     ID_GRADE_NEGATE_XY, ID_GRADE_LABELS_BY_TYPE, ID_GRADE_ALL_GROUPS, ID_GRADE_BASES_ONLY, ID_GRADE_ANGLE},
+    {ID_GRADE_PREV_POINT, ID_GRADE_NEXT_POINT, ID_GRADE_EQUAL_X, ID_GRADE_EQUAL_Y, ID_GRADE_EQUAL_XY, ID_GRADE_TYPED_X,
+     ID_GRADE_TYPED_Y, ID_GRADE_TYPED_XY, ID_GRADE_ZERO_X, ID_GRADE_ZERO_Y, ID_GRADE_AUTO_SIGN}};
 constexpr int kGradeModeCombo = 2943;
 constexpr int kGradeAngleEdit = 2221;
 constexpr int kGradeGridId = 201;
@@ -49,9 +50,10 @@ CGradeBarWindow::CGradeBarWindow(CGradeBar* bar, std::function<void(UINT)> comma
     layout->setContentsMargins(2, 2, kGradeBarBandMargin, kGradeBarBandMargin);
     for (const auto& row : kGradeBarRows) {
         auto* tools = new QToolBar(this);
-        tools->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        tools->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        tools->setIconSize(QSize(24, 22));
         for (UINT id : row) {
-            QAction* action = tools->addAction(ButtonText(id));
+            QAction* action = tools->addAction(QIcon(GradeBarButtonPicture(id)), ButtonText(id));
             action->setObjectName(QStringLiteral("c%1").arg(id));
             action->setStatusTip(LoadResQString(id).section(QLatin1Char('\n'), 0, 0));
             connect(action, &QAction::triggered, this, [command, id] { command(id); });
