@@ -204,7 +204,7 @@ bool IsEditableGradeLine(const CGStyle& style, int mode, int group, int line) {
 }
 
 void SetEqualSteps(std::vector<CPoint>* values, const CGStyle& style, int mode, int group, int line, int component,
-                   CPoint typed, int allGroups) {
+                   CPoint typed, int allGroups, const CGradeStepSigns& signs) {
     const int n = style.GetSizeCount();
     if (!values || static_cast<int>(values->size()) != n || !IsEditableGradeLine(style, mode, group, line)) return;
     std::vector<CPoint>& v = *values;
@@ -220,8 +220,12 @@ void SetEqualSteps(std::vector<CPoint>* values, const CGStyle& style, int mode, 
         r = RoundClamp(r / covered);
         e = RoundClamp(e / covered);
     }
-    // A reference above its own reference size: its step turned to the one below.
-    if (mode != GRADE_SMALL_TO_LARGE && ((groupBase && group > baseGroup) || (!groupBase && line > offset))) {
+    if (signs) {
+        const CPoint chosen = signs(CPoint(RoundClamp(r), RoundClamp(e)));
+        r = chosen.x;
+        e = chosen.y;
+    } else if (mode != GRADE_SMALL_TO_LARGE && ((groupBase && group > baseGroup) || (!groupBase && line > offset))) {
+        // A reference above its own reference size: its step turned to the one below.
         if (component != 2) r = -r;
         if (component != 1) e = -e;
     }
@@ -288,4 +292,29 @@ bool SameGradeOffsets(const std::vector<const CGDPPoint*>& points, const CGStyle
                 return false;
     }
     return true;
+}
+
+void KeepTypedMagnitudes(std::vector<CPoint>* values, const std::vector<CPoint>& typed, const CGStyle& style,
+                         bool groupBaseReference, int component) {
+    const std::size_t n = static_cast<std::size_t>(style.GetSizeCount());
+    if (!values || values->size() != n || typed.size() != n) return;
+    const auto signed_ = [](int sign, int magnitude) {
+        const int m = magnitude == INT_MIN ? INT_MAX : std::abs(magnitude);
+        return sign < 0 ? -m : m;
+    };
+    const auto keep = [&](int size) {
+        CPoint& v = (*values)[static_cast<std::size_t>(size)];
+        const CPoint t = typed[static_cast<std::size_t>(size)];
+        if (component != 2) v.x = signed_(v.x, t.x);
+        if (component != 1) v.y = signed_(v.y, t.y);
+    };
+    for (int g = 0; g < style.GetGroupCount(); ++g) {
+        const int first = style.GetGroupFirstSize(g), offset = style.GetGroupBaseOffset(g);
+        if (groupBaseReference) {
+            if (g != style.GetBaseSizeGroup()) keep(first + offset);
+            continue;
+        }
+        for (int p = 0; p < style.GetSizeCountInGroup(g); ++p)
+            if (p != offset) keep(first + p);
+    }
 }

@@ -11,6 +11,7 @@
 #include "platform/Types.h"
 #include "sizes/SizeTableData.h"
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -54,8 +55,15 @@ std::vector<std::string> GradeSizeLabels(const CGStyle& style, int mode, int byG
 // covers and multiplies it out again), signed so that a step always goes to a
 // size below its reference; only the chosen components change. Nothing for a
 // reference outside the style or on the base size in modes 0 and 1.
+// With `signs` the step's signs are its choice (automatic signs) instead.
+using CGradeStepSigns = std::function<CPoint(CPoint step)>;
 void SetEqualSteps(std::vector<CPoint>* values, const CGStyle& style, int mode, int group, int line, int component,
-                   CPoint typed, int allGroups);
+                   CPoint typed, int allGroups, const CGradeStepSigns& signs = nullptr);
+// Typed values with automatic signs: the sizes a reference line of the kind
+// (a group base, or any other line) stands for take the typed magnitudes of
+// the chosen components (1 X, 2 Y, 4 both) with the signs the values have.
+void KeepTypedMagnitudes(std::vector<CPoint>* values, const std::vector<CPoint>& typed, const CGStyle& style,
+                         bool groupBaseReference, int component);
 // Whether the bar's value line (group, line) takes input in the mode: every
 // size but the base size in modes 0 and 1, every size but a group's last in 2.
 bool IsEditableGradeLine(const CGStyle& style, int mode, int group, int line);

@@ -1,7 +1,8 @@
 // The grade bar in tests: a host on the fixture's style and selection tool
 // (undo entries into the tool document, a clipboard of one text), and a
 // fixture that keeps the bar's settings (absolute mode, names only, mm with
-// one decimal) and gives them back afterwards.
+// one decimal; the sign and axis switches as they are) and gives them back
+// afterwards.
 #pragma once
 
 #include "SelectFixture.h"
@@ -36,7 +37,8 @@ class GradeBarFixture : public SelectTest {
 protected:
     void SetUp() override {
         SelectTest::SetUp();
-        m_saved = {g_GradeBarOption, g_SizeNamesByGradeType, g_LengthUnit, g_LengthPrecision, g_GradeAllGroups};
+        m_saved = {g_GradeBarOption, g_SizeNamesByGradeType, g_LengthUnit, g_LengthPrecision, g_GradeAllGroups,
+                   g_AutoGradeSign, g_GradeBarOption2};
         g_GradeBarOption = GRADE_ABSOLUTE_MODE;
         g_SizeNamesByGradeType = 0;
         g_LengthUnit = 3;
@@ -50,6 +52,8 @@ protected:
         g_LengthUnit = m_saved[2];
         g_LengthPrecision = m_saved[3];
         g_GradeAllGroups = m_saved[4];
+        g_AutoGradeSign = m_saved[5];
+        g_GradeBarOption2 = m_saved[6];
         SelectTest::TearDown();
     }
 

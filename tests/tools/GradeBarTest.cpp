@@ -3,7 +3,7 @@
 // type, typed values, negation and zeroing written back with one undo entry
 // each, copy and paste between points through the clipboard text, a hostile
 // clipboard text refused, and the bar emptied when nothing is selected.
-#include "GradeBarHost.h"
+#include "GradeBarFixture.h"
 
 #include "sizes/GradeClipText.h"
 #include "widgets/GridWnd.h"
@@ -14,33 +14,6 @@
 #include <vector>
 
 namespace {
-
-class GradeBarTest : public GradeBarFixture {
-protected:
-    void SetUp() override {
-        GradeBarFixture::SetUp();
-        m_piece = Hexagon();
-        // P3 grows: S0 1 mm left and 2 mm up of the base size, S2 the other way.
-        CGDPPoint* p3 = P(m_piece, 3)->m_pPoint;
-        const CPoint base = p3->GetPos(1);
-        p3->SetPos(0, base.x - 100, base.y - 200);
-        p3->SetPos(2, base.x + 100, base.y + 200);
-    }
-    std::vector<std::string> Column(int col) const {
-        std::vector<std::string> texts;
-        for (int line = 0; line < m_bar.GetGrid()->GetRowLineCount(1); ++line)
-            texts.push_back(m_bar.GetGrid()->GetCellText(1, col, line));
-        return texts;
-    }
-    CPoint Offset(CGDPPoint* point, int size) const {
-        const CPoint p = point->GetPos(size), base = point->GetPos(1);
-        return CPoint(p.x - base.x, p.y - base.y);
-    }
-
-    CGPattern* m_piece = nullptr;
-};
-
-using Texts = std::vector<std::string>;
 
 TEST_F(GradeBarTest, ShowsTheSelectedPointInEachModeWithItsLabels) {
     m_bar.RefreshFromSelection(1);
@@ -117,6 +90,8 @@ TEST_F(GradeBarTest, EqualStepsFromTheReferenceLineWithOneUndoEntryEach) {
     CGDPPoint* p3 = P(m_piece, 3)->m_pPoint;
     m_tool.AddItem(ItemOf(m_piece, 3));
     m_bar.RefreshFromSelection(1);
+    // The signs of the fixed rule: a step goes to the size below its reference.
+    g_AutoGradeSign = 0;
     // S0 typed 4 mm left: S2 goes 4 mm right; Y stays.
     m_bar.GetGrid()->SetCellText(1, 2, 0, "-4");
     m_bar.GetGrid()->SetCurrentCell(1, 2, 0);

@@ -17,12 +17,14 @@
 #include "sizes/GradeBarValues.h"
 #include "sizes/GradeClipText.h"
 #include "sizes/ui/GradeBarGrid.h"
+#include "sizes/GradeSelection.h"
 #include "tools/select/SelectTool.h"
 #include "widgets/GridCell.h"
 #include "widgets/GridRow.h"
 #include "widgets/GridWnd.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace {
@@ -35,15 +37,6 @@ constexpr int kGradeTitleKind = 5;
 constexpr int kOneGroupColumnWidth = 68;
 constexpr int kGroupsColumnWidth = 52;
 constexpr CSize kGradeBarGridSize{220, 300};
-
-// The design line the item's primitive walks: an assistant curve's line, or
-// the line a drill hole or buttonhole row is placed on; null otherwise.
-CGDPLine* GradeStepLine(const CSelItem& item) {
-    CGPPrimitive* element = item.m_pElement;
-    if (auto* assistant = dynamic_cast<CGAssistantCurve*>(element)) return assistant->GetLine();
-    if (auto* holes = dynamic_cast<CGHoleRow*>(element)) return dynamic_cast<CGDPLine*>(holes->GetAnchor());
-    return nullptr;
-}
 
 // From entry 'start' one step at a time (forwards or backwards), wrapping at
 // the ends when asked: the first graded entry, -1 at an open end or on coming
@@ -99,7 +92,7 @@ bool FindSteppedGradeItem(const CSelItem& item, bool forward, CSelItem* found) {
         found->m_pPoint = item.m_pPoint == start ? end : start;
         return found->m_pPoint != nullptr;
     }
-    CGDPLine* line = GradeStepLine(item);
+    CGDPLine* line = GradeItemLine(item);
     if (!line || !item.m_pNode || item.m_pNode->m_pPoint != item.m_pPoint) return false;
     CGDCtrlPointList list;
     line->GetNodes(&list);
@@ -382,6 +375,7 @@ void CGradeBar::RefreshFromSelection(int rebuild) {
     if (rebuild || NeedsRebuild()) BuildGrid();
     SetSizeLabels();
     m_strAngle = "0";
+    m_dLastAngle = 0;
     m_pGrid->HideInPlace();
     const std::vector<CGDPPoint*> points = GradePoints();
     m_bShowing = !points.empty();
@@ -399,6 +393,7 @@ void CGradeBar::RefreshFromSelection(int rebuild) {
             FillGrid(values);
     }
     Changed();
+    FollowTangentAxis();
 }
 
 void CGradeBar::ClearSelection() {
@@ -412,21 +407,48 @@ void CGradeBar::SetMode(int mode) {
     RefreshFromSelection(0);
 }
 
-void CGradeBar::EditPoints(const std::function<void(std::vector<CPoint>&)>& change) {
+void CGradeBar::EditPoints(const std::function<void(const CSelItem&, std::vector<CPoint>&)>& change, int steps) {
     CGStyle* style = m_pHost->GetStyle();
-    const std::vector<CGDPPoint*> points = GradePoints();
-    if (!m_bShowing || !style || points.empty()) return;
+    CTSelect* select = SelectTool();
+    CSelItemList items;
+    if (select) select->GetGradeItems(&items);
+    if (!m_bShowing || !style || items.empty()) return;
     m_pHost->PushUndo();
+    if (steps & kEditNormalise) NormaliseToolSelection();
     const double angle = Angle();
-    for (CGDPPoint* point : points) {
+    // A point selected through two of its uses is written once.
+    std::vector<const CGDPPoint*> done;
+    for (const CSelItem& item : items) {
+        if (!IsGradedItemUse(item) || std::find(done.begin(), done.end(), item.m_pPoint) != done.end()) continue;
+        done.push_back(item.m_pPoint);
         std::vector<CPoint> values;
-        if (!ComputeGradeValues(point, *style, g_GradeBarOption, m_bAngleGrading, angle, &values)) continue;
-        change(values);
-        ApplyGradeValues(point, *style, g_GradeBarOption, m_bAngleGrading, angle, values);
+        if (!ComputeGradeValues(item.m_pPoint, *style, g_GradeBarOption, m_bAngleGrading, angle, &values)) continue;
+        change(item, values);
+        ApplyGradeValues(item.m_pPoint, *style, g_GradeBarOption, m_bAngleGrading, angle, values);
     }
-    if (CTSelect* select = SelectTool()) select->RegradeSelection();
+    if (steps & kEditTangentCheck) CheckTangentAxis(items);
+    KeepGrainLines(items, *style);
+    if (select) select->RegradeSelection();
     RefreshFromSelection(0);
     m_pHost->RedrawView();
+}
+
+void CGradeBar::NormaliseToolSelection() {
+    CTSelect* select = SelectTool();
+    const CGStyle* style = m_pHost->GetStyle();
+    if (!select || !style) return;
+    CSelItemList items = select->GetSelection();
+    NormaliseSelection(&items, style->GetBaseSizeIndex());
+    select->SetSelection(std::move(items));
+}
+
+void CGradeBar::CheckTangentAxis(const CSelItemList& items) const {
+    const CGStyle* style = m_pHost->GetStyle();
+    if (!m_bAngleGrading || !g_GradeBarOption2 || items.empty() || !style) return;
+    const double angle = Angle();
+    if (std::fabs(angle - TangentAngle(items.front(), *style, false)) > 1.0 &&
+        std::fabs(angle - TangentAngle(items.front(), *style, true)) > 1.0)
+        g_GradeBarOption2 = 0;
 }
 
 void CGradeBar::ModifyGroupValues(int op) {
@@ -437,58 +459,100 @@ void CGradeBar::ModifyGroupValues(int op) {
     const bool everyGroup = g_GradeAllGroups || row <= 0 || row > style->GetGroupCount();
     const int first = everyGroup ? 0 : style->GetGroupFirstSize(row - 1);
     const int count = everyGroup ? style->GetSizeCount() : style->GetSizeCountInGroup(row - 1);
-    EditPoints([&](std::vector<CPoint>& values) {
-        for (int i = first; i < first + count && i < static_cast<int>(values.size()); ++i) {
-            CPoint& v = values[static_cast<std::size_t>(i)];
-            switch (op) {
-            case 1: v.x = -v.x; break;
-            case 2: v.y = -v.y; break;
-            case 3: v = CPoint(-v.x, -v.y); break;
-            case 4: v.x = 0; break;
-            case 5: v.y = 0; break;
-            default: break;
+    EditPoints(
+        [&](const CSelItem&, std::vector<CPoint>& values) {
+            for (int i = first; i < first + count && i < static_cast<int>(values.size()); ++i) {
+                CPoint& v = values[static_cast<std::size_t>(i)];
+                switch (op) {
+                case 1: v.x = -v.x; break;
+                case 2: v.y = -v.y; break;
+                case 3: v = CPoint(-v.x, -v.y); break;
+                case 4: v.x = 0; break;
+                case 5: v.y = 0; break;
+                default: break;
+                }
             }
-        }
-    });
+        },
+        kEditNormalise);
+}
+
+bool CGradeBar::ReferenceCell(int* group, int* line) const {
+    const CGStyle* style = m_pHost->GetStyle();
+    if (!style) return false;
+    const int mode = g_GradeBarOption;
+    int row = -1, col = -1, cell = -1;
+    m_pGrid->GetCurrentCell(&row, &col, &cell);
+    if (col >= 2 && IsEditableCell(row, col, cell, mode)) {
+        // A collapsed row's line stands for its group base.
+        *group = row - 1;
+        *line = GroupLineOf(row, cell);
+        return true;
+    }
+    for (int g = 0; g < style->GetGroupCount(); ++g)
+        for (int p = 0; p < style->GetSizeCountInGroup(g); ++p)
+            if (IsEditableGradeLine(*style, mode, g, p)) {
+                *group = g, *line = p;
+                return true;
+            }
+    return false;
 }
 
 void CGradeBar::ApplyTypedValues(int component) {
+    const CGStyle* style = m_pHost->GetStyle();
+    if (!style) return;
     std::vector<CPoint> typed = ReadGrid();
     // The shown Y back into the internal form.
     if (!m_bAngleGrading)
         for (CPoint& v : typed) v.y = -v.y;
-    EditPoints([&](std::vector<CPoint>& values) {
-        if (typed.size() != values.size()) return;
-        for (std::size_t i = 0; i < values.size(); ++i) {
-            if (component & 40) values[i].x = typed[i].x;
-            if (component & 48) values[i].y = typed[i].y;
-        }
-    });
+    // With automatic signs the typed sizes keep their magnitudes and take
+    // the signs equal steps from the reference cell would give.
+    int group = -1, line = -1;
+    const bool autoSign = g_AutoGradeSign && ReferenceCell(&group, &line);
+    const int steps = component == 8 ? 1 : component == 16 ? 2 : 4;
+    EditPoints(
+        [&](const CSelItem& item, std::vector<CPoint>& values) {
+            if (typed.size() != values.size()) return;
+            if (!autoSign) {
+                for (std::size_t i = 0; i < values.size(); ++i) {
+                    if (component & 40) values[i].x = typed[i].x;
+                    if (component & 48) values[i].y = typed[i].y;
+                }
+                return;
+            }
+            const CPoint reference = typed[static_cast<std::size_t>(style->GetGroupFirstSize(group) + line)];
+            SetEqualSteps(&values, *style, g_GradeBarOption, group, line, steps, reference, g_GradeAllGroups,
+                          SignChooser(item, group, line, steps));
+            KeepTypedMagnitudes(&values, typed, *style, line == style->GetGroupBaseOffset(group), steps);
+        },
+        kEditNormalise | kEditTangentCheck);
 }
 
 void CGradeBar::ApplyEqualSteps(int component) {
     const CGStyle* style = m_pHost->GetStyle();
     if (!style || !m_bShowing) return;
-    const int mode = g_GradeBarOption;
-    int row = -1, col = -1, line = -1;
-    m_pGrid->GetCurrentCell(&row, &col, &line);
-    if (col < 2 || !IsEditableCell(row, col, line, mode)) {
-        row = -1;
-        for (int g = 0; g < style->GetGroupCount() && row < 0; ++g)
-            for (int p = 0; p < style->GetSizeCountInGroup(g) && row < 0; ++p)
-                if (IsEditableGradeLine(*style, mode, g, p)) row = g + 1, line = p;
-        if (row < 0) return;
-    } else {
-        line = GroupLineOf(row, line);
-    }
+    int group = -1, line = -1;
+    if (!ReferenceCell(&group, &line)) return;
     const std::vector<CPoint> read = ReadGrid();
-    const std::size_t at = static_cast<std::size_t>(style->GetGroupFirstSize(row - 1) + line);
+    const std::size_t at = static_cast<std::size_t>(style->GetGroupFirstSize(group) + line);
     if (at >= read.size()) return;
     // The typed value in the internal form.
     const CPoint typed(read[at].x, m_bAngleGrading ? read[at].y : -read[at].y);
-    EditPoints([&](std::vector<CPoint>& values) {
-        SetEqualSteps(&values, *style, mode, row - 1, line, component, typed, g_GradeAllGroups);
-    });
+    EditPoints(
+        [&](const CSelItem& item, std::vector<CPoint>& values) {
+            SetEqualSteps(&values, *style, g_GradeBarOption, group, line, component, typed, g_GradeAllGroups,
+                          SignChooser(item, group, line, component));
+        },
+        kEditNormalise | kEditTangentCheck);
+}
+
+CGradeStepSigns CGradeBar::SignChooser(const CSelItem& item, int group, int line, int component) const {
+    const CGStyle* style = m_pHost->GetStyle();
+    if (!g_AutoGradeSign || !style) return nullptr;
+    const double angle = Angle();
+    const int angleGrading = m_bAngleGrading;
+    return [item, style, group, line, component, angle, angleGrading](CPoint step) {
+        return ChooseSigns(item, *style, group, line, component, step, angleGrading, angle);
+    };
 }
 
 void CGradeBar::CopyGradeValues() {
@@ -531,13 +595,15 @@ void CGradeBar::Paste(int components) {
     const int mode = g_GradeBarOption;
     g_GradeBarOption = GRADE_ABSOLUTE_MODE;
     std::size_t next = 0;
-    EditPoints([&](std::vector<CPoint>& values) {
-        const std::vector<CPoint>& source = clip.m_points[std::min(next++, clip.m_points.size() - 1)];
-        for (std::size_t i = 0; i < values.size() && i < source.size(); ++i) {
-            if (components & 1) values[i].x = source[i].x;
-            if (components & 2) values[i].y = source[i].y;
-        }
-    });
+    EditPoints(
+        [&](const CSelItem&, std::vector<CPoint>& values) {
+            const std::vector<CPoint>& source = clip.m_points[std::min(next++, clip.m_points.size() - 1)];
+            for (std::size_t i = 0; i < values.size() && i < source.size(); ++i) {
+                if (components & 1) values[i].x = source[i].x;
+                if (components & 2) values[i].y = source[i].y;
+            }
+        },
+        kEditTangentCheck);
     g_GradeBarOption = mode;
     RefreshFromSelection(0);
 }
@@ -575,10 +641,11 @@ void CGradeBar::OnCommand(UINT id) {
         Changed();
         return;
     }
-    case ID_GRADE_ANGLE:
-        m_bAngleGrading = !m_bAngleGrading;
-        RefreshFromSelection(0);
-        return;
+    case ID_GRADE_ANGLE: ToggleAngleGrading(); return;
+    case ID_AXIS_FRONT_TANGENT:
+    case ID_AXIS_BACK_TANGENT:
+    case ID_AXIS_CLOCKWISE:
+    case ID_AXIS_ANTICLOCKWISE: OnAxisCommand(id); return;
     default: return;
     }
 }
@@ -604,7 +671,7 @@ bool CGradeBar::CanStepGradePoint(bool forward) const {
         return std::count_if(points.begin(), points.end(), IsGradedCtrlPoint) >= 2;
     }
     if (kind != PK_DRILL_HOLE && kind != PK_BUTTONHOLE && kind != PK_ASSISTANT_CURVE) return true;
-    CGDPLine* line = GradeStepLine(item);
+    CGDPLine* line = GradeItemLine(item);
     if (!line) return false;
     if (line->IsClosed()) {
         CGDCtrlPointList list;

@@ -8,7 +8,9 @@
 // the grid and the controls and routes the toolbar commands here.
 #pragma once
 
+#include "model/pick/SelItem.h"
 #include "platform/Types.h"
+#include "sizes/GradeBarValues.h"
 #include "tools/select/GradeBarLink.h"
 #include "widgets/GridOwner.h"
 
@@ -20,7 +22,6 @@
 class CGDPPoint;
 class CGridWnd;
 class CGStyle;
-struct CSelItem;
 
 // The bar's commands (the frame's toolbar buttons).
 constexpr UINT ID_GRADE_PREV_POINT = 24097;
@@ -45,6 +46,14 @@ constexpr UINT ID_GRADE_ALL_GROUPS = 24506;
 constexpr UINT ID_GRADE_AUTO_SIGN = 24526;
 constexpr UINT ID_GRADE_ANGLE = 24513;
 constexpr UINT ID_GRADE_BASES_ONLY = 24527;
+// The angle controls: the axis button ">>" (its command opens the axis menu).
+constexpr UINT ID_GRADE_AXIS_MENU = 2280;
+// The axis menu (241): along the front or back tangent, turned by 90 degrees.
+constexpr UINT ID_AXIS_FRONT_TANGENT = 34936;
+constexpr UINT ID_AXIS_BACK_TANGENT = 34937;
+constexpr UINT ID_AXIS_CLOCKWISE = 34939;
+constexpr UINT ID_AXIS_ANTICLOCKWISE = 34940;
+constexpr UINT IDM_GRADE_AXIS = 241;
 // The frame's command that shows or hides the bar.
 constexpr UINT ID_VIEW_GRADE_BAR = 24196;
 constexpr UINT IDS_GRADE_BAR_CAPTION = 20147;  // "点放码表"
@@ -122,6 +131,24 @@ public:
     // A row of the grid collapsed (state 2) or expanded.
     void OnRowLayoutChanged(int row, int state);
 
+    // ---- the rotated X axis (GradeBarAxis.cpp).
+    // The values of the first selected point shown along the typed angle,
+    // when it changed by 0.01 degree or more; the model is not changed.
+    void ApplyAngle();
+    // The spin beside the angle box moved by delta (an up step is -1).
+    void OnSpinDelta(int delta);
+    // An axis menu command: along a tangent, or turned by 90 degrees.
+    // False without a style.
+    bool OnAxisCommand(UINT id);
+    // Angle grading switched on or off (the frame's 24513): the angle
+    // controls shown or hidden, the text "0" when switched off, refreshed.
+    void ToggleAngleGrading();
+    // Called when the angle controls are to be shown (true) or hidden.
+    std::function<void(bool)> m_fnShowAngleControls;
+    // After a refresh: with the angle at 0 an axis that follows a tangent
+    // is turned to it.
+    void FollowTangentAxis();
+
     // The mode combo's choice and the angle box.
     void SetMode(int mode);
     void SetAngleText(const std::string& text) { m_strAngle = text; }
@@ -167,9 +194,22 @@ private:
     // other than its group base aside. false when it cannot be read.
     bool GetValueText(int row, int col, int groupLine, std::string* text) const;
     void SetValueLine(int row, int groupLine, const std::string& x, const std::string& y, int size);
-    // The edit cycle: undo, each point's values changed and written, the
-    // selection regraded, the bar refreshed.
-    void EditPoints(const std::function<void(std::vector<CPoint>&)>& change);
+    // The edit cycle: undo, the selection normalised (unless a paste),
+    // each point's values changed and written, the tangent check (unless
+    // negating or zeroing), grain lines kept, the selection regraded, the
+    // bar refreshed.
+    enum { kEditNormalise = 1, kEditTangentCheck = 2 };
+    void EditPoints(const std::function<void(const CSelItem&, std::vector<CPoint>&)>& change, int steps);
+    // The selection tool's items brought to one per graded use.
+    void NormaliseToolSelection();
+    // Angle grading whose axis follows a tangent stops following it when
+    // the angle was typed away from both tangents of the first item.
+    void CheckTangentAxis(const CSelItemList& items) const;
+    // The reference cell of equal steps: the current value line when it
+    // takes input, else the first that does; false when none does.
+    bool ReferenceCell(int* group, int* line) const;
+    // The automatic sign of a step for the item, while it is switched on.
+    CGradeStepSigns SignChooser(const CSelItem& item, int group, int line, int component) const;
     void Changed() const;
     // The one selected grade item the previous/next commands start from.
     bool StepStartItem(CSelItem* item) const;
@@ -185,6 +225,8 @@ private:
     int m_bSameValues = 1;
     int m_bGroupBasesOnly = 0;
     std::string m_strAngle = "0";
+    // The angle the shown values were computed for.
+    double m_dLastAngle = 0;
     // Per copied point its values in absolute mode, and its axis angle.
     std::vector<std::vector<CPoint>> m_copyPoints;
     std::vector<double> m_copyAngles;

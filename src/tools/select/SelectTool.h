@@ -12,6 +12,7 @@
 #include "tooldialogs/PointAttrDlg.h"
 #include "tools/TKSTool.h"
 
+#include <utility>
 #include <vector>
 
 class CGAssistantCurve;
@@ -65,6 +66,7 @@ public:
     // ---- the selection.
     void ClearSelection() { m_Selection.clear(); }
     void AddItem(CSelItem item) { m_Selection.push_back(item); }
+    void SetSelection(CSelItemList items) { m_Selection = std::move(items); }
     const CSelItemList& GetSelection() const { return m_Selection; }
     const CSelItemList& GetCandidates() const { return m_Candidates; }
     void GetGradeItems(CSelItemList* out) const;
