@@ -156,7 +156,7 @@ bool CMainFrame::RunGradeBarCommand(UINT id) {
         return true;
     }
     m_gradeBar->OnCommand(id);
-    if (id != ID_GRADE_COPY) RedrawBars();
+    if (id != ID_GRADE_COPY && id != ID_GRADE_AXIS_MENU) RedrawBars();
     UpdateGradeBarButtons();
     return true;
 }
@@ -168,7 +168,8 @@ int CMainFrame::GradeBarCommandState(UINT id, bool checked) const {
         ID_GRADE_COPY,     ID_GRADE_PASTE_XY, ID_GRADE_PASTE_X,       ID_GRADE_PASTE_Y,     ID_GRADE_NEGATE_X,
         ID_GRADE_NEGATE_Y, ID_GRADE_NEGATE_XY, ID_GRADE_ZERO_X,       ID_GRADE_ZERO_Y,      ID_GRADE_TYPED_X,
         ID_GRADE_TYPED_Y,  ID_GRADE_TYPED_XY, ID_GRADE_LABELS_BY_TYPE, ID_GRADE_ALL_GROUPS, ID_GRADE_AUTO_SIGN,
-        ID_GRADE_ANGLE,    ID_GRADE_PREV_POINT, ID_GRADE_NEXT_POINT, ID_GRADE_BASES_ONLY};
+        ID_GRADE_ANGLE,    ID_GRADE_PREV_POINT, ID_GRADE_NEXT_POINT, ID_GRADE_BASES_ONLY,
+        ID_GRADE_AXIS_MENU};
     if (std::find(std::begin(kBarCommands), std::end(kBarCommands), id) == std::end(kBarCommands)) return -1;
     return checked ? m_gradeBar->IsCommandChecked(id) : m_gradeBar->IsCommandEnabled(id);
 }

@@ -12,6 +12,7 @@
 struct CPopupMenuEntry {
     UINT m_nId = 0;  // 0: a separator
     std::string m_strText;
+    UINT m_nBitmap = 0;  // the picture beside the text (a registered bitmap id), 0: none
 };
 
 // The commands and separators of one pop-up of a menu in the language

@@ -2,8 +2,23 @@
 
 #include <QAction>
 #include <QColorDialog>
+#include <QIcon>
 #include <QMenu>
+#include <QPixmap>
 #include <QWidget>
+
+#include <map>
+
+namespace {
+
+std::map<UINT, QPixmap>& MenuBitmaps() {
+    static std::map<UINT, QPixmap> bitmaps;
+    return bitmaps;
+}
+
+}  // namespace
+
+void RegisterMenuBitmap(UINT id, const QPixmap& picture) { MenuBitmaps()[id] = picture; }
 
 UINT CQtPopups::TrackPopupMenu(const std::vector<CPopupMenuEntry>& entries, CPoint screen, void* owner) {
     QMenu menu(static_cast<QWidget*>(owner));
@@ -12,7 +27,10 @@ UINT CQtPopups::TrackPopupMenu(const std::vector<CPopupMenuEntry>& entries, CPoi
             menu.addSeparator();
             continue;
         }
-        menu.addAction(QString::fromStdString(entry.m_strText))->setData(entry.m_nId);
+        QAction* action = menu.addAction(QString::fromStdString(entry.m_strText));
+        action->setData(entry.m_nId);
+        if (const auto bitmap = MenuBitmaps().find(entry.m_nBitmap); entry.m_nBitmap && bitmap != MenuBitmaps().end())
+            action->setIcon(QIcon(bitmap->second));
     }
     const QAction* chosen = menu.exec(QPoint(screen.x, screen.y));
     return chosen ? chosen->data().toUInt() : 0;

@@ -3,6 +3,12 @@
 
 #include "platform/PopupMenu.h"
 
+class QPixmap;
+
+// The picture a menu entry shows for its bitmap id; the owner of the picture
+// draws and registers it once (a later registration replaces it).
+void RegisterMenuBitmap(UINT id, const QPixmap& picture);
+
 class CQtPopups : public CPopupMenuRunner, public CColorChooser {
 public:
     UINT TrackPopupMenu(const std::vector<CPopupMenuEntry>& entries, CPoint screen, void* owner) override;

@@ -2,8 +2,9 @@
 // a graded style opens the size table editor with the style's groups, sizes
 // and measurements; the selection tool made current through its command
 // (24270) with a grade point selected fills the point-grading bar, which
-// 24196 shows. With VL_SCREENSHOT_DIR set both windows are saved there as
-// PNG files.
+// 24196 shows; angle grading (24513) shows and hides the bar's angle
+// controls, and the key X pastes. With VL_SCREENSHOT_DIR set the windows are
+// saved there as PNG files.
 #include "AppTestSupport.h"
 
 #include "app/DesignApp.h"
@@ -23,12 +24,14 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QToolBar>
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -95,6 +98,33 @@ TEST(SizeWindowsScreen, CtrlEOpensTheEditorAndTheBarShowsTheSelectedPoint) {
             for (QAction* action : row->actions()) EXPECT_FALSE(action->icon().isNull()) << action->objectName().toStdString();
         }
         SaveShot(bar, "grade-bar.png");
+
+        // Angle grading shows the angle box, its spin and the axis button; off hides them.
+        auto angleControls = [bar] {
+            std::vector<QWidget*> controls;
+            for (const char* name : {"c2221", "c2281u", "c2281d", "c2280"})
+                controls.push_back(bar->findChild<QWidget*>(QString::fromLatin1(name)));
+            return controls;
+        };
+        for (QWidget* control : angleControls()) {
+            ASSERT_NE(control, nullptr);
+            EXPECT_FALSE(control->isVisible());
+        }
+        frame->OnCommand(ID_GRADE_ANGLE);
+        QApplication::processEvents();
+        for (QWidget* control : angleControls()) EXPECT_TRUE(control->isVisible());
+        EXPECT_TRUE(angleControls()[3]->isEnabled()) << "a point is selected";
+        SaveShot(bar, "grade-bar-angle.png");
+        frame->OnCommand(ID_GRADE_ANGLE);
+        QApplication::processEvents();
+        for (QWidget* control : angleControls()) EXPECT_FALSE(control->isVisible());
+
+        // The key X pastes the copied X values (one undo entry).
+        frame->OnCommand(ID_GRADE_COPY);
+        EXPECT_FALSE(frame->View()->OnUpdateUndo());
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+        QApplication::sendEvent(bar, &press);
+        EXPECT_TRUE(frame->View()->OnUpdateUndo());
         app.Document()->SetModifiedFlag(0);
         frame->close();
         app.ExitInstance();

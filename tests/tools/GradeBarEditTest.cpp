@@ -8,6 +8,8 @@
 #include "model/elements/GDPPoint.h"
 #include "model/piece/GBorder.h"
 #include "model/piece/GGrainLine.h"
+#include "platform/PopupMenu.h"
+#include "platform/ResourceStrings.h"
 #include "sizes/GradeSelection.h"
 
 #include <cmath>
@@ -251,6 +253,34 @@ TEST_F(GradeEditTest, AnAngleTypedAwayFromTheTangentsStopsTheAxisFollowingThem) 
     g_GradeBarOption2 = 2;
     m_bar.RefreshFromSelection(0);
     EXPECT_EQ(m_bar.GetAxisAngleText(), "90.00");
+}
+
+TEST_F(GradeEditTest, TheAxisMenuShowsItsPicturesAndAppliesTheChoice) {
+    CStringTable strings;
+    CMenuEntry popup{CMenuEntry::Popup, 0, "X", {}};
+    for (UINT id : {ID_AXIS_FRONT_TANGENT, ID_AXIS_BACK_TANGENT, ID_AXIS_CLOCKWISE, ID_AXIS_ANTICLOCKWISE})
+        popup.m_children.push_back({CMenuEntry::Command, id, std::to_string(id), {}});
+    strings.SetMenu(IDM_GRADE_AXIS, {popup});
+    CStringSourceScope scope(&strings);
+    CScriptedPopups popups;
+    CPopupMenuRunner* previous = SetPopupMenuRunner(&popups);
+    m_bar.m_fnAxisMenuPoint = [] { return CPoint(40, 50); };
+    // Nothing selected: the button is disabled.
+    EXPECT_FALSE(m_bar.IsCommandEnabled(ID_GRADE_AXIS_MENU));
+    Select({ItemOf(m_piece, 3)});
+    m_bar.OnCommand(ID_GRADE_ANGLE);
+    EXPECT_TRUE(m_bar.IsCommandEnabled(ID_GRADE_AXIS_MENU));
+    m_bar.SetAngleText("30");
+    popups.m_nAnswer = ID_AXIS_ANTICLOCKWISE;
+    m_bar.OnCommand(ID_GRADE_AXIS_MENU);
+    SetPopupMenuRunner(previous);
+    ASSERT_EQ(popups.m_menus.size(), 1u);
+    std::vector<UINT> bitmaps;
+    for (const CPopupMenuEntry& entry : popups.m_menus.front()) bitmaps.push_back(entry.m_nBitmap);
+    EXPECT_EQ(bitmaps, (std::vector<UINT>{813, 812, 814, 811}));
+    EXPECT_EQ(popups.m_menuPoints.front(), CPoint(40, 50));
+    EXPECT_EQ(m_bar.GetAxisAngleText(), "120.00");
+    EXPECT_EQ(m_doc.m_nPushes, 0);
 }
 
 }  // namespace

@@ -32,15 +32,15 @@ protected:
 TEST_F(SelectGrading, EqualThenFixedShapeOverARunAndOnePointSetTwiceClears) {
     CGPattern* piece = Hexagon();
     Select(piece, {1, 2, 3, 4});
-    m_tool.SetEqualAmplitudeGrading();
+    m_tool.ToggleEqualHeightGrading();
     EXPECT_EQ(Words(piece, {1, 2, 3, 4}), (std::vector<int>{EQ_START, EQ_END | EQ_START, EQ_END | EQ_START, EQ_END}));
-    m_tool.SetFixedShapeGrading();
+    m_tool.ToggleFixedShapeGrading();
     EXPECT_EQ(Words(piece, {1, 2, 3, 4}), (std::vector<int>{FX_START, FX_END | FX_START, FX_END | FX_START, FX_END}));
 
     Select(piece, {6});
-    m_tool.SetEqualAmplitudeGrading();
+    m_tool.ToggleEqualHeightGrading();
     EXPECT_EQ(Word(P(piece, 6)), EQ_END | EQ_START);
-    m_tool.SetEqualAmplitudeGrading();
+    m_tool.ToggleEqualHeightGrading();
     EXPECT_EQ(Word(P(piece, 6)), 0);
 }
 
@@ -48,15 +48,15 @@ TEST_F(SelectGrading, AWrapAroundRangeIsClearedAtTheEndsItWasSetOn) {
     CGPattern* piece = Hexagon();
     // P5, P6, P1, P2 equal amplitude, as the range gesture from P5 to P2 selects them.
     Select(piece, {5, 6, 1, 2});
-    m_tool.SetEqualAmplitudeGrading();
+    m_tool.ToggleEqualHeightGrading();
     // The neighbouring run P2 to P5 fixed shape.
     Select(piece, {2, 3, 4, 5});
-    m_tool.SetFixedShapeGrading();
+    m_tool.ToggleFixedShapeGrading();
     EXPECT_EQ(Words(piece, {5, 6, 1, 2}), (std::vector<int>{EQ_START | FX_END, EQ_END | EQ_START, EQ_END | EQ_START,
                                                             EQ_END | FX_START}));
     // Running the command again on the wrapping range clears it and keeps the neighbour's bits.
     Select(piece, {5, 6, 1, 2});
-    m_tool.SetEqualAmplitudeGrading();
+    m_tool.ToggleEqualHeightGrading();
     EXPECT_EQ(Words(piece, {5, 6, 1, 2, 3, 4}),
               (std::vector<int>{FX_END, 0, 0, FX_START, FX_END | FX_START, FX_END | FX_START}));
 }
@@ -71,7 +71,7 @@ TEST_F(SelectGrading, ClearingOnAnAssistantLineResetsBothEndWords) {
     m_tool.AddItem(node(3));
     m_tool.AddItem(node(2));
     m_tool.AddItem(node(1));
-    m_tool.SetEqualAmplitudeGrading();
+    m_tool.ToggleEqualHeightGrading();
     EXPECT_EQ(Node(curve, 1)->m_nSectionMode, EQ_START);
     EXPECT_EQ(Node(curve, 2)->m_nSectionMode, EQ_END | EQ_START);
     EXPECT_EQ(Node(curve, 3)->m_nSectionMode, EQ_END);

@@ -642,6 +642,7 @@ void CGradeBar::OnCommand(UINT id) {
         return;
     }
     case ID_GRADE_ANGLE: ToggleAngleGrading(); return;
+    case ID_GRADE_AXIS_MENU: OnAxisMenu(); return;
     case ID_AXIS_FRONT_TANGENT:
     case ID_AXIS_BACK_TANGENT:
     case ID_AXIS_CLOCKWISE:
@@ -709,6 +710,7 @@ bool CGradeBar::IsCommandEnabled(UINT id) const {
     case ID_GRADE_AUTO_SIGN:
     case ID_GRADE_BASES_ONLY:
     case ID_GRADE_ANGLE: return true;
+    case ID_GRADE_AXIS_MENU: return SelectTool() && !SelectTool()->GetSelection().empty();
     default: return holdsPoint;
     }
 }

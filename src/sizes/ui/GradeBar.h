@@ -54,6 +54,12 @@ constexpr UINT ID_AXIS_BACK_TANGENT = 34937;
 constexpr UINT ID_AXIS_CLOCKWISE = 34939;
 constexpr UINT ID_AXIS_ANTICLOCKWISE = 34940;
 constexpr UINT IDM_GRADE_AXIS = 241;
+// The axis menu's pictures: turned anticlockwise, back and front tangent,
+// turned clockwise.
+constexpr UINT IDB_AXIS_ANTICLOCKWISE = 811;
+constexpr UINT IDB_AXIS_BACK_TANGENT = 812;
+constexpr UINT IDB_AXIS_FRONT_TANGENT = 813;
+constexpr UINT IDB_AXIS_CLOCKWISE = 814;
 // The frame's command that shows or hides the bar.
 constexpr UINT ID_VIEW_GRADE_BAR = 24196;
 constexpr UINT IDS_GRADE_BAR_CAPTION = 20147;  // "点放码表"
@@ -143,6 +149,11 @@ public:
     // Angle grading switched on or off (the frame's 24513): the angle
     // controls shown or hidden, the text "0" when switched off, refreshed.
     void ToggleAngleGrading();
+    // The axis menu (241, its pictures 811-814) at the ">>" button; the
+    // choice is applied. The window gives the menu's screen point and owner.
+    void OnAxisMenu();
+    std::function<CPoint()> m_fnAxisMenuPoint;
+    void* m_pAxisMenuOwner = nullptr;
     // Called when the angle controls are to be shown (true) or hidden.
     std::function<void(bool)> m_fnShowAngleControls;
     // After a refresh: with the angle at 0 an axis that follows a tangent

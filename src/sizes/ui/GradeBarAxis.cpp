@@ -8,6 +8,7 @@
 #include "model/elements/GDPPoint.h"
 #include "model/elements/GStyle.h"
 #include "model/pick/SelItem.h"
+#include "platform/PopupMenu.h"
 #include "settings/ToolSettings.h"
 #include "sizes/GradeSelection.h"
 #include "tools/select/SelectTool.h"
@@ -79,4 +80,20 @@ void CGradeBar::FollowTangentAxis() {
     if (!m_bAngleGrading || std::fabs(Angle()) >= 0.01) return;
     if (g_GradeBarOption2 == 1) OnAxisCommand(ID_AXIS_FRONT_TANGENT);
     else if (g_GradeBarOption2 == 2) OnAxisCommand(ID_AXIS_BACK_TANGENT);
+}
+
+void CGradeBar::OnAxisMenu() {
+    std::vector<CPopupMenuEntry> entries = LoadResPopupEntries(IDM_GRADE_AXIS, 0);
+    for (CPopupMenuEntry& entry : entries) {
+        switch (entry.m_nId) {
+        case ID_AXIS_FRONT_TANGENT: entry.m_nBitmap = IDB_AXIS_FRONT_TANGENT; break;
+        case ID_AXIS_BACK_TANGENT: entry.m_nBitmap = IDB_AXIS_BACK_TANGENT; break;
+        case ID_AXIS_CLOCKWISE: entry.m_nBitmap = IDB_AXIS_CLOCKWISE; break;
+        case ID_AXIS_ANTICLOCKWISE: entry.m_nBitmap = IDB_AXIS_ANTICLOCKWISE; break;
+        default: break;
+        }
+    }
+    if (entries.empty()) return;
+    const CPoint at = m_fnAxisMenuPoint ? m_fnAxisMenuPoint() : CPoint(0, 0);
+    if (const UINT id = GetPopupMenuRunner().TrackPopupMenu(entries, at, m_pAxisMenuOwner)) OnCommand(id);
 }

@@ -2,6 +2,7 @@
 
 #include "platform/QtResourceStrings.h"
 #include "settings/ToolSettings.h"
+#include "sizes/ui/GradeAxisBitmaps.h"
 #include "sizes/ui/GradeBar.h"
 #include "sizes/ui/GradeBarPictures.h"
 #include "widgets/GridWidget.h"
@@ -9,8 +10,10 @@
 #include <QAction>
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <vector>
@@ -25,6 +28,8 @@ const std::vector<std::vector<UINT>> kGradeBarRows = {
      ID_GRADE_TYPED_Y, ID_GRADE_TYPED_XY, ID_GRADE_ZERO_X, ID_GRADE_ZERO_Y, ID_GRADE_AUTO_SIGN}};
 constexpr int kGradeModeCombo = 2943;
 constexpr int kGradeAngleEdit = 2221;
+constexpr int kGradeAngleSpin = 2281;
+constexpr UINT IDS_AXIS_BUTTON = 46870;  // ">>"
 constexpr int kGradeGridId = 201;
 // The bar's width and the least height of its grid.
 constexpr int kGradeBarWidth = 460;
@@ -42,7 +47,8 @@ QString ButtonText(UINT id) {
 }  // namespace
 
 CGradeBarWindow::CGradeBarWindow(CGradeBar* bar, std::function<void(UINT)> command, QWidget* parent)
-    : CSizableBar(parent, Qt::Tool), m_pBar(bar) {
+    : CSizableBar(parent, Qt::Tool), m_pBar(bar), m_fnCommand(command) {
+    RegisterGradeAxisBitmaps();
     setObjectName(QStringLiteral("GradeBar"));
     setWindowTitle(LoadResQString(IDS_GRADE_BAR_CAPTION));
     auto* layout = new QVBoxLayout(this);
@@ -71,9 +77,34 @@ CGradeBarWindow::CGradeBarWindow(CGradeBar* bar, std::function<void(UINT)> comma
     m_pAngle = new QLineEdit(this);
     m_pAngle->setObjectName(QStringLiteral("c%1").arg(kGradeAngleEdit));
     m_pAngle->setMaximumWidth(60);
-    connect(m_pAngle, &QLineEdit::textEdited, this,
-            [this](const QString& text) { m_pBar->SetAngleText(text.toStdString()); });
+    connect(m_pAngle, &QLineEdit::textEdited, this, [this](const QString& text) {
+        m_pBar->SetAngleText(text.toStdString());
+        m_pBar->ApplyAngle();
+    });
     controls->addWidget(m_pAngle);
+    // The spin: up adds a degree (the control's delta is -1), down takes one off.
+    auto spin = [this, controls](Qt::ArrowType arrow, const QString& name, int delta) {
+        auto* button = new QToolButton(this);
+        button->setObjectName(name);
+        button->setArrowType(arrow);
+        button->setAutoRepeat(true);
+        connect(button, &QToolButton::clicked, this, [this, delta] { m_pBar->OnSpinDelta(delta); });
+        controls->addWidget(button);
+        return button;
+    };
+    m_pSpinUp = spin(Qt::UpArrow, QStringLiteral("c%1u").arg(kGradeAngleSpin), -1);
+    m_pSpinDown = spin(Qt::DownArrow, QStringLiteral("c%1d").arg(kGradeAngleSpin), 1);
+    m_pAxisButton = new QToolButton(this);
+    m_pAxisButton->setObjectName(QStringLiteral("c%1").arg(ID_GRADE_AXIS_MENU));
+    m_pAxisButton->setText(LoadResQString(IDS_AXIS_BUTTON));
+    connect(m_pAxisButton, &QToolButton::clicked, this, [command] { command(ID_GRADE_AXIS_MENU); });
+    controls->addWidget(m_pAxisButton);
+    bar->m_fnShowAngleControls = [this](bool shown) { ShowAngleControls(shown); };
+    bar->m_fnAxisMenuPoint = [this] {
+        const QPoint at = m_pAxisButton->mapToGlobal(QPoint(m_pAxisButton->width() + 1, 0));
+        return CPoint(at.x(), at.y());
+    };
+    bar->m_pAxisMenuOwner = this;
     controls->addStretch();
     m_pGrid = new CGridWidget(bar->TakeGrid(), this);
     m_pGrid->setObjectName(QStringLiteral("c%1").arg(kGradeGridId));
@@ -81,18 +112,38 @@ CGradeBarWindow::CGradeBarWindow(CGradeBar* bar, std::function<void(UINT)> comma
     layout->addWidget(m_pGrid, 1);
     bar->m_fnChanged = [this] {
         m_pGrid->SyncWithModel();
-        m_pAngle->setVisible(m_pBar->m_bAngleGrading != 0);
+        ShowAngleControls(m_pBar->m_bAngleGrading != 0);
         if (m_pAngle->text().toStdString() != m_pBar->GetAxisAngleText())
             m_pAngle->setText(QString::fromStdString(m_pBar->GetAxisAngleText()));
         m_pMode->setCurrentIndex(g_GradeBarOption >= 0 && g_GradeBarOption <= 2 ? g_GradeBarOption : -1);
     };
-    m_pAngle->setVisible(false);
+    ShowAngleControls(false);
     const CSize size = CalcDynamicLayout(CSize(kGradeBarWidth, kGradeBarHeight));
     resize(size.cx, size.cy);
 }
 
+void CGradeBarWindow::ShowAngleControls(bool shown) {
+    for (QWidget* control : {static_cast<QWidget*>(m_pAngle), static_cast<QWidget*>(m_pSpinUp),
+                             static_cast<QWidget*>(m_pSpinDown), static_cast<QWidget*>(m_pAxisButton)}) {
+        control->setVisible(shown);
+    }
+}
+
+void CGradeBarWindow::keyPressEvent(QKeyEvent* event) {
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (plain && (event->key() == Qt::Key_X || event->key() == Qt::Key_Y)) {
+        m_fnCommand(event->key() == Qt::Key_X ? ID_GRADE_PASTE_X : ID_GRADE_PASTE_Y);
+        event->accept();
+        return;
+    }
+    CSizableBar::keyPressEvent(event);
+}
+
 CGradeBarWindow::~CGradeBarWindow() {
     // The grid widget (and the grid with it) goes with this window.
+    m_pBar->m_fnShowAngleControls = nullptr;
+    m_pBar->m_fnAxisMenuPoint = nullptr;
+    m_pBar->m_pAxisMenuOwner = nullptr;
     m_pGrid->GetGrid()->SetOwner(nullptr);
     m_pBar->GridWindowGone();
 }
@@ -109,6 +160,7 @@ void CGradeBarWindow::UpdateControls(const std::function<bool(UINT)>& enabled,
             }
         }
     }
+    m_pAxisButton->setEnabled(enabled(ID_GRADE_AXIS_MENU));
 }
 
 void CGradeBarWindow::showEvent(QShowEvent* event) {

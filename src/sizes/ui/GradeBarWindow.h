@@ -13,6 +13,7 @@ class CGradeBar;
 class CGridWidget;
 class QComboBox;
 class QLineEdit;
+class QToolButton;
 
 class CGradeBarWindow : public CSizableBar {
 public:
@@ -25,10 +26,18 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    // X and Y paste the copied X or Y values.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     CGradeBar* m_pBar;
     CGridWidget* m_pGrid = nullptr;
     QComboBox* m_pMode = nullptr;
     QLineEdit* m_pAngle = nullptr;
+    // The angle's spin (up and down) and the axis menu's button ">>".
+    QToolButton* m_pSpinUp = nullptr;
+    QToolButton* m_pSpinDown = nullptr;
+    QToolButton* m_pAxisButton = nullptr;
+    std::function<void(UINT)> m_fnCommand;
+    void ShowAngleControls(bool shown);
 };

@@ -24,7 +24,7 @@ void RefreshGradeBar(int mode) {
 int GradingMethodCommandState(const CTSelect* tool, UINT id) {
     if (!tool || tool->CountGradePoints() <= 0) return -1;
     int a = 0, b = 0;
-    if (!tool->GetRangeMethodBits(&a, &b)) return -1;
+    if (!tool->GetSegmentGradeModes(&a, &b)) return -1;
     const bool equal = id == ID_GRADE_EQUAL_AMPLITUDE;
     const bool after = (a & (equal ? SECTION_EQUAL_HEIGHT_START : SECTION_FIXED_SHAPE_START)) != 0;
     const bool before = (b & (equal ? SECTION_EQUAL_HEIGHT_END : SECTION_FIXED_SHAPE_END)) != 0;
@@ -36,8 +36,8 @@ int GradingMethodCommandState(const CTSelect* tool, UINT id) {
 bool RunGradingMethodCommand(CTSelect* tool, UINT id) {
     if (GradingMethodCommandState(tool, id) < 0 || tool->CountGradePoints() <= 0) return false;
     tool->SaveUndo();
-    if (id == ID_GRADE_EQUAL_AMPLITUDE) tool->SetEqualAmplitudeGrading();
-    else tool->SetFixedShapeGrading();
+    if (id == ID_GRADE_EQUAL_AMPLITUDE) tool->ToggleEqualHeightGrading();
+    else tool->ToggleFixedShapeGrading();
     tool->RegradeSelection();
     return true;
 }

@@ -170,7 +170,7 @@ std::vector<CGAssistantCurve*> AssistantCurvesOf(CGPattern* piece) {
 
 // ---- grading methods.
 
-int CTSelect::GetRangeMethodBits(int* a, int* b) const {
+int CTSelect::GetSegmentGradeModes(int* a, int* b) const {
     if (m_Selection.empty()) return 0;
     const CGPPrimitive* element = m_Selection.front().m_pElement;
     for (const CSelItem& item : m_Selection)
@@ -188,9 +188,9 @@ int CTSelect::GetRangeMethodBits(int* a, int* b) const {
     return 1;
 }
 
-void CTSelect::SetEqualAmplitudeGrading() { SetMethod(GRADE_METHOD_EQUAL); }
+void CTSelect::ToggleEqualHeightGrading() { SetMethod(GRADE_METHOD_EQUAL); }
 
-void CTSelect::SetFixedShapeGrading() { SetMethod(GRADE_METHOD_FIXED); }
+void CTSelect::ToggleFixedShapeGrading() { SetMethod(GRADE_METHOD_FIXED); }
 
 void CTSelect::SetMethod(int method) {
     const bool equal = method == GRADE_METHOD_EQUAL;
@@ -199,7 +199,7 @@ void CTSelect::SetMethod(int method) {
     const int otherAfter = equal ? SECTION_FIXED_SHAPE_START : SECTION_EQUAL_HEIGHT_START;
     const int otherBefore = equal ? SECTION_FIXED_SHAPE_END : SECTION_EQUAL_HEIGHT_END;
     int a = 0, b = 0;
-    if (GetRangeMethodBits(&a, &b) &&
+    if (GetSegmentGradeModes(&a, &b) &&
         (((a & after) && (b & before)) || (m_Selection.size() == 1 && ((a & after) || (b & before))))) {
         ClearRangeMethod(method);
         return;

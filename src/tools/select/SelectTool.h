@@ -101,9 +101,9 @@ public:
     void DrawGradeAxes(CDC* dc) const;
 
     // ---- grading methods and re-grading.
-    void SetEqualAmplitudeGrading();
-    void SetFixedShapeGrading();
-    int GetRangeMethodBits(int* a, int* b) const;
+    void ToggleEqualHeightGrading();
+    void ToggleFixedShapeGrading();
+    int GetSegmentGradeModes(int* a, int* b) const;
     void ClearRangeMethod(int mode);
     void RegradeSelection();
     void RegradePiece(CGPattern* piece, const CSelItemList& items);
