@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -46,22 +47,25 @@ struct CSplitParts {
     }
 };
 
-std::vector<CGPCtrlPoint*> CtrlPointsOf(const CGPCurve* curve, const CGDPPoint* point) {
-    std::vector<CGPCtrlPoint*> found;
-    CCtrlPointList list;
-    curve->CopyCtrlPoints(&list);
-    for (CGPCtrlPoint* cp : list)
-        if (cp->m_pPoint == point) found.push_back(cp);
+// The entries (control points or nodes) of the list that hold the point.
+template <class List>
+auto EntriesOfPoint(const List& list, const CGDPPoint* point) {
+    std::vector<std::remove_cvref_t<decltype(*list.begin())>> found;
+    for (auto* entry : list)
+        if (entry->m_pPoint == point) found.push_back(entry);
     return found;
 }
 
+std::vector<CGPCtrlPoint*> CtrlPointsOf(const CGPCurve* curve, const CGDPPoint* point) {
+    CCtrlPointList list;
+    curve->CopyCtrlPoints(&list);
+    return EntriesOfPoint(list, point);
+}
+
 std::vector<CGDCtrlPoint*> NodesOf(const CGDPLine* line, const CGDPPoint* point) {
-    std::vector<CGDCtrlPoint*> found;
     CGDCtrlPointList list;
     line->GetNodes(&list);
-    for (CGDCtrlPoint* node : list)
-        if (node->m_pPoint == point) found.push_back(node);
-    return found;
+    return EntriesOfPoint(list, point);
 }
 
 template <class Entry>
@@ -92,8 +96,13 @@ CPoint WorkPos(const CGDPPoint* point, int size) {
     return piece ? PatternToWorkPoint(piece, p.x, p.y) : p;
 }
 
-// The middle of the bounding box of the points, rounded; false without one.
-bool BoxCentre(const std::vector<CPoint>& points, CPoint* centre) {
+// The middle of the bounding box of the entries' points (control points or
+// nodes) in the size, rounded; false without one.
+template <class List>
+bool CentreOfPoints(const List& list, int size, CPoint* centre) {
+    std::vector<CPoint> points;
+    for (const auto* entry : list)
+        if (entry->m_pPoint) points.push_back(WorkPos(entry->m_pPoint, size));
     if (points.empty()) return false;
     long long x0 = LLONG_MAX, y0 = LLONG_MAX, x1 = LLONG_MIN, y1 = LLONG_MIN;
     for (CPoint p : points) {
@@ -110,24 +119,18 @@ bool BoxCentre(const std::vector<CPoint>& points, CPoint* centre) {
 bool GradeMiddle(const CSelItem& item, int size, CPoint* middle) {
     const CGDPLine* line = GradeItemLine(item);
     if (line && line->GetNodeCount() > 2) {
-        std::vector<CPoint> points;
         CGDCtrlPointList nodes;
         line->GetNodes(&nodes);
-        for (const CGDCtrlPoint* node : nodes)
-            if (node->m_pPoint) points.push_back(WorkPos(node->m_pPoint, size));
-        return BoxCentre(points, middle);
+        return CentreOfPoints(nodes, size, middle);
     }
     const CGPattern* piece = item.m_pPoint ? item.m_pPoint->GetOwnerPattern() : nullptr;
     CGPPrimitive* border = nullptr;
     if (!piece || !piece->FindInSize(size, PK_BORDER, &border)) return false;
     auto* curve = dynamic_cast<CGPCurve*>(border);
     if (!curve) return false;
-    std::vector<CPoint> points;
     CCtrlPointList list;
     curve->CopyCtrlPoints(&list);
-    for (const CGPCtrlPoint* cp : list)
-        if (cp->m_pPoint) points.push_back(WorkPos(cp->m_pPoint, size));
-    return BoxCentre(points, middle);
+    return CentreOfPoints(list, size, middle);
 }
 
 }  // namespace
