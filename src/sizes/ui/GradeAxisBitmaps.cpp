@@ -16,25 +16,31 @@ void DrawArrowHead(QPainter& painter, QPointF from, QPointF tip) {
     const QPointF d = tip - from;
     const double length = std::max(1e-9, std::hypot(d.x(), d.y()));
     const QPointF u = d / length, n(-u.y(), u.x());
-    const QPolygonF head({tip, tip - u * 4 + n * 2.5, tip - u * 4 - n * 2.5});
+    const QPolygonF head({tip, tip - u * 3 + n * 1.6, tip - u * 3 - n * 1.6});
     painter.setBrush(painter.pen().color());
     painter.drawPolygon(head);
     painter.setBrush(Qt::NoBrush);
 }
 
-// A quarter-turn arrow round the centre, its head at the end of the turn.
+// The X axis's old place (grey, right or up) and its new one (black, up or
+// right), with a quarter-turn arrow between them.
 void DrawTurn(QPainter& painter, bool clockwise) {
-    painter.setPen(QPen(QColor(0, 0, 160), 1.5));
-    const QRectF ring(3, 3, 10, 10);
-    // Qt counts angles anticlockwise in 1/16 degree, from three o'clock.
-    const int start = clockwise ? 90 * 16 : 0, span = clockwise ? -90 * 16 : 90 * 16;
-    painter.drawArc(ring, start, span);
-    const QPointF tip = clockwise ? QPointF(13, 8) : QPointF(8, 3);
-    const QPointF from = clockwise ? QPointF(13, 6) : QPointF(10, 3);
-    DrawArrowHead(painter, from, tip);
-    // The X axis the turn ends on.
-    painter.setPen(QPen(Qt::black, 1));
-    painter.drawLine(QPointF(8, 8), clockwise ? QPointF(8, 15) : QPointF(15, 8));
+    const QPointF centre(3, 13), right(15, 13), up(3, 1);
+    painter.setPen(QPen(QColor(150, 150, 150), 1));
+    painter.drawLine(centre, clockwise ? up : right);
+    painter.setPen(QPen(Qt::black, 1.5));
+    painter.drawLine(centre, clockwise ? right : up);
+    // Qt counts angles anticlockwise in degrees from three o'clock.
+    const QRectF ring(centre.x() - 9, centre.y() - 9, 18, 18);
+    const double start = clockwise ? 80 : 10, span = clockwise ? -60 : 60;
+    QPainterPath arc;
+    arc.arcMoveTo(ring, start);
+    arc.arcTo(ring, start, span);
+    painter.setPen(QPen(QColor(0, 0, 200), 1.2));
+    painter.drawPath(arc);
+    QPainterPath before;
+    before.arcMoveTo(ring, start + span * 0.8);
+    DrawArrowHead(painter, before.currentPosition(), arc.currentPosition());
 }
 
 // A curve with its point and the X axis along the tangent there, pointing
