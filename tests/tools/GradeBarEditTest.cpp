@@ -165,6 +165,33 @@ TEST_F(GradeEditTest, AutomaticSignsGiveTheSameResultForEitherSignTyped) {
     }
 }
 
+TEST_F(GradeEditTest, ChooseSignsAimsAtTheMiddleOfThePieceOrOfTheLine) {
+    // P3 lies at (2000, 0), the border's middle at (1000, 500).
+    CGAssistantCurve* curve = Assistant(m_piece, {{100, 100}, {200, 100}, {300, 200}});
+    CGDCtrlPoint* node = Node(curve, 1);
+    const CSelItem onLine{node->m_pPoint, curve, nullptr, node, curve->GetLine(), 1};
+    const CSelItem loose{Point({500, 500}), nullptr, nullptr, nullptr, nullptr, 1};
+    struct Case {
+        const char* what;
+        CSelItem item;
+        int component, angleGrading;
+        CPoint step, chosen;
+    };
+    const std::vector<Case> cases = {
+        {"X towards the middle", ItemOf(m_piece, 3), 1, 0, {400, -200}, {-400, -200}},
+        {"Y towards the middle", ItemOf(m_piece, 3), 2, 0, {-100, -400}, {-100, 400}},
+        {"XY: the nearest of four", ItemOf(m_piece, 3), 4, 0, {300, -400}, {-300, 400}},
+        {"XY along a turned axis: Y back to the internal form", ItemOf(m_piece, 3), 4, 1, {300, 400}, {-300, -400}},
+        // The line's middle (200, 150): from (100, 100) the step goes right.
+        {"the middle of a line of three nodes", onLine, 1, 0, {-50, 0}, {50, 0}},
+        {"no piece: unchanged", loose, 4, 0, {-70, 80}, {-70, 80}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(ChooseSigns(c.item, *m_style, 0, 0, c.component, c.step, c.angleGrading, 0.0), c.chosen);
+    }
+}
+
 TEST_F(GradeEditTest, TangentsFollowTheOutlineAndTheGrainLine) {
     EXPECT_NEAR(TangentAngle(ItemOf(m_piece, 3), *m_style, false), 0.0, 1e-6);
     EXPECT_NEAR(TangentAngle(ItemOf(m_piece, 3), *m_style, true), 90.0, 1e-6);

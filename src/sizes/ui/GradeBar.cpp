@@ -539,6 +539,8 @@ void CGradeBar::ApplyEqualSteps(int component) {
     const CPoint typed(read[at].x, m_bAngleGrading ? read[at].y : -read[at].y);
     EditPoints(
         [&](const CSelItem& item, std::vector<CPoint>& values) {
+            // A point of the drafting area keeps its values.
+            if (!item.m_pPoint->GetOwnerPattern()) return;
             SetEqualSteps(&values, *style, g_GradeBarOption, group, line, component, typed, g_GradeAllGroups,
                           SignChooser(item, group, line, component));
         },
