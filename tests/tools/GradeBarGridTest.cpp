@@ -274,6 +274,9 @@ TEST_F(GradeBarGridTest, CollapsedRowsShowGroupBasesAndEditingStillReachesEveryS
 
     // Editing through a collapsed row: S4 typed 5 mm right of the base; the
     // group's other size follows it (absolute values stay), the base stays.
+    // The typed value as it stands (automatic signs would take their
+    // reference from the current cell).
+    g_AutoGradeSign = 0;
     const CPoint s3 = Offset(3);
     m_grid->SetCellText(2, 2, 0, "5");
     m_bar.OnCommand(ID_GRADE_TYPED_X);

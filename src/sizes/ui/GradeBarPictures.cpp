@@ -148,9 +148,10 @@ void DrawAngle(QPainter& painter) {
     painter.drawLine(2, 19, 18, 3);
     painter.setPen(QPen(kXColour, 1));
     painter.drawArc(QRect(-6, 11, 16, 16), 0, 45 * 16);
-    SetPixelFont(painter, 8);
-    painter.setPen(kYColour);
-    painter.drawText(QRect(12, 9, 12, 10), Qt::AlignCenter, QStringLiteral("°"));
+    // A degree mark.
+    painter.setPen(QPen(kYColour, 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawEllipse(QRect(16, 10, 4, 4));
 }
 
 void DrawLabelTag(QPainter& painter) {
