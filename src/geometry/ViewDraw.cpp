@@ -53,30 +53,42 @@ bool WithinChord(const CDPoint& p, const CDPoint& a, const CDPoint& b) {
 
 // The vertices of a strip through the points, leaving out those that lie on
 // the chord between the drawn ones; the first and last are always drawn.
-void GLStripVertices(const std::vector<CDPoint>& pts) {
-    glVertex2d(pts[0].x, pts[0].y);
+void ThinStrip(const std::vector<CDPoint>& pts, std::vector<CDPoint>& out) {
+    out.clear();
+    if (pts.empty()) return;
+    out.push_back(pts[0]);
     std::size_t anchor = 0;
     for (std::size_t j = 2; j < pts.size(); ++j) {
         bool onChord = j - anchor <= kStripRun;
         for (std::size_t i = anchor + 1; onChord && i < j; ++i) onChord = WithinChord(pts[i], pts[anchor], pts[j]);
         if (onChord) continue;
         anchor = j - 1;
-        glVertex2d(pts[anchor].x, pts[anchor].y);
+        out.push_back(pts[anchor]);
     }
-    if (pts.size() > 1) glVertex2d(pts.back().x, pts.back().y);
+    if (pts.size() > 1) out.push_back(pts.back());
 }
 
-// The line strip of an open or closed outline in OpenGL.
-void GLPolyline(const CDPointList& screen, int style, float width, COLORREF colour, bool closed) {
+// The thinned strip of a screen polyline, closed back to its first point.
+void ThinScreenPolyline(const CDPointList& screen, bool closed, std::vector<CDPoint>& out) {
     static thread_local std::vector<CDPoint> pts;
     pts.clear();
     for (const CDPoint& p : screen) pts.push_back(p);
-    if (closed) pts.push_back(pts.front());
+    if (closed && !pts.empty()) pts.push_back(pts.front());
+    ThinStrip(pts, out);
+}
+
+// The line strip of an open or closed outline in OpenGL, from its kept strip
+// when it has one.
+void GLPolyline(const CDPointList& screen, int style, float width, COLORREF colour, bool closed, CGLStrip* kept) {
+    static thread_local std::vector<CDPoint> thinned;
+    const std::vector<CDPoint>* strip = &thinned;
+    if (kept) strip = &kept->For(screen, closed);
+    else ThinScreenPolyline(screen, closed, thinned);
     SetGLLineStipple(style);
     glLineWidth(width);
     glBegin(GL_LINE_STRIP);
     GLColour(colour);
-    GLStripVertices(pts);
+    for (const CDPoint& p : *strip) glVertex2d(p.x, p.y);
     glEnd();
     glDisable(GL_LINE_STIPPLE);
 }
@@ -284,10 +296,11 @@ void SetGLLineStipple(int style) {
 
 namespace {
 
-void DrawPolylineImpl(CDC* dc, const CDPointList& screen, int style, float width, COLORREF colour, bool closed) {
+void DrawPolylineImpl(CDC* dc, const CDPointList& screen, int style, float width, COLORREF colour, bool closed,
+                      CGLStrip* kept) {
     if (screen.IsEmpty()) return;
     if (!dc) {
-        GLPolyline(screen, style, width, colour, closed);
+        GLPolyline(screen, style, width, colour, closed, kept);
         return;
     }
     // An open polyline ends one pixel below its last point: GDI leaves out a
@@ -344,12 +357,24 @@ void DrawOrNothing(F draw) {
     }
 }
 
-void DrawPolyline(CDC* dc, const CDPointList& screen, int style, float width, COLORREF colour) {
-    DrawOrNothing([&] { DrawPolylineImpl(dc, screen, style, width, colour, false); });
+void DrawPolyline(CDC* dc, const CDPointList& screen, int style, float width, COLORREF colour, CGLStrip* kept) {
+    DrawOrNothing([&] { DrawPolylineImpl(dc, screen, style, width, colour, false, kept); });
 }
 
-void DrawClosedPolyline(CDC* dc, const CDPointList& screen, int style, float width, COLORREF colour) {
-    DrawOrNothing([&] { DrawPolylineImpl(dc, screen, style, width, colour, true); });
+void DrawClosedPolyline(CDC* dc, const CDPointList& screen, int style, float width, COLORREF colour,
+                        CGLStrip* kept) {
+    DrawOrNothing([&] { DrawPolylineImpl(dc, screen, style, width, colour, true, kept); });
+}
+
+const std::vector<CDPoint>& CGLStrip::For(const CDPointList& screen, bool closed) {
+    const std::size_t count = static_cast<std::size_t>(screen.GetCount());
+    if (m_made && m_count == count && m_closed == closed) return m_vertices;
+    m_made = false;
+    ThinScreenPolyline(screen, closed, m_vertices);
+    m_count = count;
+    m_closed = closed;
+    m_made = true;
+    return m_vertices;
 }
 
 void FillPolygon(CDC* dc, const CDPointList& screen, int style, float width, COLORREF pen, COLORREF fill) {

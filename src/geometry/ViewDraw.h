@@ -9,6 +9,9 @@
 #include "platform/Lists.h"
 #include "platform/Types.h"
 
+#include <cstddef>
+#include <vector>
+
 class CDC;
 
 using CDPointListArray = CArray<CDPointList>;
@@ -24,8 +27,35 @@ extern CRect g_ViewClientRect;
 // The GDI pen width is the width truncated (0 and 1 give one pixel); OpenGL
 // takes it as the line width. Empty lists draw nothing and select nothing.
 
-void DrawPolyline(CDC* dc, const CDPointList& screen, int style, float width, COLORREF colour);
-void DrawClosedPolyline(CDC* dc, const CDPointList& screen, int style, float width, COLORREF colour);
+// The vertices an OpenGL line strip draws for a screen polyline: points within
+// a fifth of a pixel of the chord between their drawn neighbours are left out.
+// Working that out checks up to 64 points a vertex, so a screen polyline kept
+// from frame to frame keeps its strip beside it: made on its first OpenGL
+// draw, forgotten by its owner whenever the polyline is made again.
+class CGLStrip {
+public:
+    void Forget() {
+        m_vertices.clear();
+        m_made = false;
+    }
+    bool IsMade() const { return m_made; }
+    // The strip of the points (closed: back to the first), made when it is not
+    // yet, or was made for another count of points or the other closure.
+    const std::vector<CDPoint>& For(const CDPointList& screen, bool closed);
+
+private:
+    std::vector<CDPoint> m_vertices;
+    std::size_t m_count = 0;
+    bool m_closed = false;
+    bool m_made = false;
+};
+
+// With a kept strip, OpenGL draws its vertices (made on first use); GDI draws
+// every point and leaves the strip alone.
+void DrawPolyline(CDC* dc, const CDPointList& screen, int style, float width, COLORREF colour,
+                  CGLStrip* kept = nullptr);
+void DrawClosedPolyline(CDC* dc, const CDPointList& screen, int style, float width, COLORREF colour,
+                        CGLStrip* kept = nullptr);
 // Fill and outline. In OpenGL self-crossing outlines fill by the odd rule.
 void FillPolygon(CDC* dc, const CDPointList& screen, int style, float width, COLORREF pen, COLORREF fill);
 // GDI fills each outline on its own; OpenGL fills all as one polygon by the

@@ -30,6 +30,7 @@ public:
     CGStyle* GetStyle() const override { return m_pDrawn; }
     CViewTransform GetViewport() const override { return m_pDrawn->GetViewport(); }
     void SetViewport(const CViewTransform& view) override { m_pDrawn->SetViewport(view); }
+    void Show(CGStyle* style) { m_pDrawn = style; }
 
 private:
     CGStyle* m_pDrawn;
@@ -261,6 +262,90 @@ TEST_F(DesignViewKeptFrameTest, EveryChangeUnderTheKeptFrameShowsAtOnce) {
             const QImage full = FullFrame();
             EXPECT_FALSE(shown == before) << "the change made no difference to the picture";
             EXPECT_TRUE(shown == full) << "a kept frame hid the change";
+            c.restore();
+        }
+    }
+}
+
+// The border curve of the test piece.
+CGPCurve* BorderOf(CGPattern* piece) {
+    for (POSITION pos = piece->GetFirstPrimitivePosition(); pos;) {
+        CGPPrimitive* primitive = piece->GetNextPrimitive(pos);
+        if (primitive->GetKind() == PK_BORDER) return dynamic_cast<CGPCurve*>(primitive);
+    }
+    return nullptr;
+}
+
+// Edits of an outline or of the points on it show with the tools' next
+// redraw, exactly as a copy of the edited style shows, whose screen forms
+// (strips, marks) are all made anew: none of them outlives the edit.
+TEST_F(DesignViewKeptFrameTest, OutlineAndMarkEditsShowAtOnceAsFromNothing) {
+    ASSERT_TRUE(View().isValid());
+    CGStyle* style = m_style.style.get();
+    CGPattern* piece = m_style.piece;
+    CGPCurve* border = BorderOf(piece);
+    ASSERT_NE(border, nullptr);
+    // The far corner (60, 60 in the base size) and a grade point on the top edge.
+    CGDPPoint* corner = border->GetCtrlPointByIndex(2)->m_pPoint;
+    CGDPPoint* onEdge = m_style.Point(4000, 2000, 0);
+    CGPCtrlPoint* added = nullptr;
+    auto edited = [&] {
+        border->SetModified(-1);
+        View().InvalidateView();
+    };
+    auto addPoint = [&] {
+        added = new CGPCtrlPoint(border);
+        added->m_nType = CPT_CORNER;
+        added->m_bGrading = 1;  // a square mark, wider than the line
+        added->m_pPoint = onEdge;
+        border->AddCtrlPointTail(added, 0);
+        edited();
+    };
+    auto removePoint = [&] {
+        border->RemoveCtrlPoint(added);
+        added = nullptr;
+        edited();
+    };
+    auto fromNothing = [&] {
+        CGStyle copy("", "drawing", "", "", "", CGStyle::kCurrentVersion, 100);
+        copy.CopyFrom(style);
+        copy.SetViewport(style->GetViewport());
+        m_doc.Show(&copy);
+        QImage frame = FullFrame();
+        m_doc.Show(style);
+        View().RedrawAll();
+        return frame;
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> change, restore;
+    } cases[] = {
+        {"corner moved",
+         [&] {
+             corner->SetPos(-1, 6600, 6300);
+             piece->UpdateCtrlPoint(corner);
+             View().InvalidateView();
+         },
+         [&] {
+             corner->SetPos(-1, 6000, 6000);
+             piece->UpdateCtrlPoint(corner);
+         }},
+        // The second takes back the first.
+        {"point added on an edge", addPoint, [] {}},
+        {"point on an edge removed", removePoint, [] {}},
+        {"only grade points shown", [] { g_ShowNonGradePoints = 0; }, [] { g_ShowNonGradePoints = 1; }},
+    };
+    for (const int smooth : {1, 0}) {
+        SCOPED_TRACE(smooth ? "OpenGL" : "GDI");
+        g_UseSmoothCurves = smooth;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            const QImage before = FullFrame();
+            c.change();
+            const QImage shown = View().grabFramebuffer();
+            const QImage fresh = fromNothing();
+            EXPECT_FALSE(shown == before) << "the edit made no difference to the picture";
+            EXPECT_TRUE(shown == fresh) << "a kept screen form outlived the edit";
             c.restore();
         }
     }

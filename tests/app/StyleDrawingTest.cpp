@@ -260,4 +260,25 @@ TEST_F(StyleDrawingTest, TextsRecordsAndMarksDrawThroughOpenGl) {
     g_ViewClientRect = client;
 }
 
+// Every size of a curve follows a new view, not only the first one drawn in
+// it: the sizes drawn after it must not keep screen forms of the old view.
+TEST_F(StyleDrawingTest, EveryShownSizeFollowsANewView) {
+    m_style.ShowSizes(true, true, true);
+    auto draw = [](CGStyle* style, double scale) {
+        QImage image(160, 120, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        CQtPainterDC dc(&image);
+        DrawStyleInView(style, &dc, CViewTransform(scale, CPoint(0, 0)), CRect(0, 0, 159, 119));
+        dc.End();
+        return image;
+    };
+    CGStyle* style = m_style.style.get();
+    const QImage first = draw(style, kScale);
+    const QImage zoomed = draw(style, kScale * 1.5);
+    CGStyle copy("", "drawing", "", "", "", CGStyle::kCurrentVersion, 100);
+    copy.CopyFrom(style);
+    EXPECT_FALSE(zoomed == first);
+    EXPECT_TRUE(zoomed == draw(&copy, kScale * 1.5));
+}
+
 }  // namespace

@@ -35,11 +35,12 @@ void CGDPLine::Draw(int size, CDC* dc, const CViewTransform& view) {
         if (!m_bScreenValid || m_screenView != view) {
             m_screenPolyline = view.ModelToScreenD(plain);
             m_screenDecoration = view.ModelToScreenD(deco);
+            for (CGLStrip& strip : m_screenStrips) strip.Forget();
             m_bScreenValid = 1;
             m_screenView = view;
         }
         DrawPolyline(dc, decorated ? m_screenDecoration : m_screenPolyline, m_nLineType, PenWidth(m_nLineWidth),
-                     GetColor());
+                     GetColor(), &m_screenStrips[decorated ? 1 : 0]);
         return;
     }
     DrawPointList(dc, decorated ? deco : plain, m_nLineType, PenWidth(m_nLineWidth), GetColor(), view);

@@ -57,10 +57,14 @@ void CGPCurve::DrawWithColor(CDC* dc, const CPlacement& placement, int size, COL
     // A repaint with the same view converts nothing.
     // The screen forms follow the view and the turn; the placement's offset plays no part in them.
     const CPlacement turn = placement.WithOffset(CPoint());
-    const bool reuse = m_ScreenValid[s] && m_screenView == view && m_screenTurn == turn;
+    const bool sameView = m_screenView == view && m_screenTurn == turn;
+    const bool reuse = m_ScreenValid[s] && sameView;
     if (!reuse) {
+        // One view serves every size: sizes converted for another are stale now.
+        if (!sameView) std::fill(m_ScreenValid.begin(), m_ScreenValid.end(), 0);
         m_ScreenValid[s] = 1;
         m_DrawnSeamValueTexts[s].valid = false;
+        m_ScreenKept[s] = CScreenKept();
         m_screenView = view;
         m_screenTurn = turn;
         const CCurveOutlines& built = BuiltAt(s);
@@ -73,25 +77,34 @@ void CGPCurve::DrawWithColor(CDC* dc, const CPlacement& placement, int size, COL
             PartsToScreen(built.unfoldedStitchParts, view, placement, &m_ScreenUnfoldedStitchParts[s]);
         }
     }
+    CScreenKept& kept = m_ScreenKept[s];
+    // The strips by their place: the four outlines, then the stitch parts.
+    auto strip = [&kept](std::size_t k) {
+        if (kept.strips.size() <= k) kept.strips.resize(k + 1);
+        return &kept.strips[k];
+    };
     const int flags = GetDrawFlags();
     const float width = g_LineThickness + 1.0f;
     if (flags & CURVE_DRAW_STITCH_LINES) {
-        for (const CGPolyPartD& part : m_ScreenStitchParts[s]) DrawPolyline(dc, part.m_points, part.m_nType, width, colour);
+        std::size_t k = 4;
+        for (const CGPolyPartD& part : m_ScreenStitchParts[s])
+            DrawPolyline(dc, part.m_points, part.m_nType, width, colour, strip(k++));
         if (axis)
             for (const CGPolyPartD& part : m_ScreenUnfoldedStitchParts[s])
-                DrawPolyline(dc, part.m_points, part.m_nType, width, colour);
+                DrawPolyline(dc, part.m_points, part.m_nType, width, colour, strip(k++));
     }
     const int kind = GetKind();
     const int polyStyle = kind == PK_SEAM_LINE || kind == PK_INNER_SEAM_LINE ? 2 : 0;
     const bool line = flags & CURVE_DRAW_POLYLINE;
     const bool inner = kind == PK_INNER_BORDER || kind == PK_INNER_SEAM_LINE;
     if (!axis || inner) {
-        if (line) DrawClosedPolyline(dc, m_ScreenPolylines[s], polyStyle, width, colour);
-        if (flags & CURVE_DRAW_SEAM_OUTLINE) DrawClosedPolyline(dc, m_ScreenSeamPolylines[s], 2, width, colour);
+        if (line) DrawClosedPolyline(dc, m_ScreenPolylines[s], polyStyle, width, colour, strip(0));
+        if (flags & CURVE_DRAW_SEAM_OUTLINE) DrawClosedPolyline(dc, m_ScreenSeamPolylines[s], 2, width, colour, strip(1));
     }
     if (axis) {
-        if (line) DrawClosedPolyline(dc, m_ScreenUnfoldedPolylines[s], polyStyle, width, colour);
-        if (flags & CURVE_DRAW_SEAM_OUTLINE) DrawClosedPolyline(dc, m_ScreenUnfoldedSeamPolylines[s], 2, width, colour);
+        if (line) DrawClosedPolyline(dc, m_ScreenUnfoldedPolylines[s], polyStyle, width, colour, strip(2));
+        if (flags & CURVE_DRAW_SEAM_OUTLINE)
+            DrawClosedPolyline(dc, m_ScreenUnfoldedSeamPolylines[s], 2, width, colour, strip(3));
     }
     if (flags & CURVE_DRAW_SEAM_TEXTS) OutputSeamValueTexts(dc, nullptr, placement, size, colour, view);
     if (line && (kind == PK_BORDER || kind == PK_INNER_BORDER)) {
@@ -99,16 +112,25 @@ void CGPCurve::DrawWithColor(CDC* dc, const CPlacement& placement, int size, COL
         // marks, given back before a mark whose grade label wants it.
         std::optional<CGLSmoothingOff> off;
         if (!dc) off.emplace();
-        // Only points on the drawn outline get a mark; sorted for the look-up.
-        std::vector<CPoint> outline;
-        const CPointList& polyline = BuiltAt(s).polyline;
-        outline.reserve(static_cast<std::size_t>(polyline.GetCount()));
-        for (const CPoint& q : polyline) outline.push_back(q);
-        std::sort(outline.begin(), outline.end(), PointLess);
+        const std::size_t count = static_cast<std::size_t>(m_CtrlPoints.GetCount());
+        if (!kept.marksFound || kept.onOutline.size() != count) {
+            // Only points on the drawn outline get a mark; sorted for the look-up.
+            std::vector<CPoint> outline;
+            const CPointList& polyline = BuiltAt(s).polyline;
+            outline.reserve(static_cast<std::size_t>(polyline.GetCount()));
+            for (const CPoint& q : polyline) outline.push_back(q);
+            std::sort(outline.begin(), outline.end(), PointLess);
+            kept.onOutline.assign(count, 0);
+            std::size_t i = 0;
+            for (const CGPCtrlPoint* p : m_CtrlPoints)
+                kept.onOutline[i++] = p->m_pPoint &&
+                                      std::binary_search(outline.begin(), outline.end(), p->m_pPoint->GetPos(size), PointLess);
+            kept.marksFound = true;
+        }
+        std::size_t i = 0;
         for (const CGPCtrlPoint* p : m_CtrlPoints) {
-            if (!p->m_pPoint || !(p->m_bGrading ? g_ShowGradePoints : g_ShowNonGradePoints)) continue;
-            const CPoint pos = p->m_pPoint->GetPos(size);
-            if (!std::binary_search(outline.begin(), outline.end(), pos, PointLess)) continue;
+            if (!kept.onOutline[i++] || !p->m_pPoint || !(p->m_bGrading ? g_ShowGradePoints : g_ShowNonGradePoints))
+                continue;
             if (off && p->DrawsLabel(size)) off.reset();
             p->Draw(dc, size, placement, colour, view);
         }

@@ -3,6 +3,7 @@
 // nodes by the segment rules and kept until the size is marked changed.
 #pragma once
 
+#include "geometry/ViewDraw.h"
 #include "geometry/ViewTransform.h"
 #include "model/elements/GDPPrimitive.h"
 #include "platform/Lists.h"
@@ -187,4 +188,5 @@ private:
     CViewTransform m_screenView;  // the view the screen copies were made for
     CDPointList m_screenPolyline;
     CDPointList m_screenDecoration;
+    CGLStrip m_screenStrips[2];  // of the two copies above, made again with them
 };

@@ -44,6 +44,7 @@ CGAssistantCurve::CGAssistantCurve(CGPattern* piece) : CGPPrimitive(PK_ASSISTANT
     m_ScreenValid.assign(n, 0);
     m_ScreenPolylines.resize(n);
     m_ScreenMirroredPolylines.resize(n);
+    m_ScreenStrips.resize(n);
 }
 
 CGAssistantCurve::CGAssistantCurve(CGPattern* piece, CGDPLine* line) : CGAssistantCurve(piece) { SetLine(line); }
@@ -109,6 +110,7 @@ void CGAssistantCurve::InsertSize(int index) {
     InsertSizeSlot(m_ScreenValid, index);
     InsertSizeSlot(m_ScreenPolylines, index);
     InsertSizeSlot(m_ScreenMirroredPolylines, index);
+    InsertSizeSlot(m_ScreenStrips, index);
     if (HasSize(index)) m_ScreenValid[static_cast<std::size_t>(index)] = 0;
 }
 
@@ -119,6 +121,7 @@ void CGAssistantCurve::RemoveSize(int index) {
     RemoveSizeSlot(m_ScreenValid, index);
     RemoveSizeSlot(m_ScreenPolylines, index);
     RemoveSizeSlot(m_ScreenMirroredPolylines, index);
+    RemoveSizeSlot(m_ScreenStrips, index);
 }
 
 void CGAssistantCurve::ForgetScreen(int size) {

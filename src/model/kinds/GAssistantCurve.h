@@ -7,10 +7,12 @@
 #pragma once
 
 #include "geometry/Placement.h"
+#include "geometry/ViewDraw.h"
 #include "geometry/ViewTransform.h"
 #include "model/kinds/GNotchBase.h"
 #include "model/piece/GPPrimitive.h"
 
+#include <array>
 #include <vector>
 
 class CGDPLine;
@@ -173,6 +175,8 @@ private:
     CPlacement m_screenTurn;
     std::vector<CDPointList> m_ScreenPolylines;
     std::vector<CDPointList> m_ScreenMirroredPolylines;
+    // The OpenGL strips of the two lists above, made again with them.
+    std::vector<std::array<CGLStrip, 2>> m_ScreenStrips;
     int m_nScreenConversions = 0;
     // Read or copied indices, bound by ResolveRefs: the line, and per end the
     // tie primitive and the two tie elements.

@@ -46,6 +46,7 @@ void CGPCurve::ForEachSizeArray(F f) {
     f(m_ScreenUnfoldedPolylines);
     f(m_ScreenUnfoldedSeamPolylines);
     f(m_ScreenUnfoldedStitchParts);
+    f(m_ScreenKept);
 }
 
 const CCurveOutlines& CGPCurve::BuiltAt(std::size_t s) const {

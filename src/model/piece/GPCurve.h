@@ -5,6 +5,7 @@
 // in GBorder.h; the cut-line geometry in SeamOutline.h.
 #pragma once
 
+#include "geometry/ViewDraw.h"
 #include "geometry/ViewTransform.h"
 #include "model/elements/GDPLine.h"
 #include "model/piece/GPCtrlPoint.h"
@@ -275,6 +276,17 @@ protected:
     std::vector<CGPolyPartDList> m_ScreenStitchParts;
     std::vector<CDPointList> m_ScreenUnfoldedPolylines, m_ScreenUnfoldedSeamPolylines;
     std::vector<CGPolyPartDList> m_ScreenUnfoldedStitchParts;
+    // Kept with a size's screen forms and made again with them: the OpenGL
+    // strips of its outlines (made on first draw) and which control points lie
+    // on its outline, the ones that get a mark (found once, not every frame).
+    struct CScreenKept {
+        // Outline, seam outline, unfolded outline and seam outline, then the
+        // stitch parts and the unfolded stitch parts in list order.
+        std::vector<CGLStrip> strips;
+        std::vector<char> onOutline;  // by control point, in list order
+        bool marksFound = false;
+    };
+    std::vector<CScreenKept> m_ScreenKept;
     // The seam width texts of a size as last drawn (model positions before the
     // turn). Laying them out walks the outline for every stretch, so a repaint
     // with the same view and settings reuses them; they go with the screen forms.
