@@ -6,8 +6,10 @@
 
 #include "app/DesignView.h"
 #include "geometry/ViewDraw.h"
+#include "model/ModelDocument.h"
 #include "model/pick/PatternSelection.h"
 #include "platform/QtPainterDC.h"
+#include "tools/curves/Curve.h"
 #include "settings/Settings.h"
 #include "settings/ViewSettings.h"
 
@@ -349,6 +351,47 @@ TEST_F(DesignViewKeptFrameTest, OutlineAndMarkEditsShowAtOnceAsFromNothing) {
             c.restore();
         }
     }
+}
+
+// The tools reach the drawn style through the model's document.
+class CDrawnModelDocument : public CModelDocument {
+public:
+    explicit CDrawnModelDocument(CGStyle* style) : m_pStyle(style) {}
+    void PushUndo() override {}
+    CGStyle* GetStyle() const override { return m_pStyle; }
+    CGStyle* m_pStyle;
+};
+
+// A real tool's hover over the kept frame: the curve tool's mark on the
+// point or line under the cursor comes and goes without a full redraw, and
+// every picture equals a full redraw with the same mark.
+TEST_F(DesignViewKeptFrameTest, AToolsHoverOverTheKeptFrameEqualsAFullRedraw) {
+    ASSERT_TRUE(View().isValid());
+    CDrawnModelDocument model(m_style.style.get());
+    SetModelDocument(&model);
+    constexpr UINT kCurveCmd = 0xFF02;
+    auto curve = std::make_unique<CTCurve>();
+    CTKSTool* tool = curve.get();
+    View().InstallTool(kCurveCmd, std::move(curve));
+    View().SwitchTool(tool, kCurveCmd, View().GetCursorId(), true, false);
+    for (const int smooth : {1, 0}) {
+        SCOPED_TRACE(smooth ? "OpenGL" : "GDI");
+        g_UseSmoothCurves = smooth;
+        View().OnMouseMove(0, CPoint(200, 150));
+        const QImage idle = FullFrame();
+        // On the border's corner, away from everything, on its left edge.
+        for (const CPoint at : {CPoint(20, 20), CPoint(200, 150), CPoint(20, 40)}) {
+            SCOPED_TRACE(std::to_string(at.x) + "," + std::to_string(at.y));
+            View().OnMouseMove(0, at);
+            const int before = View().GetFullFrameCount();
+            const QImage kept = View().grabFramebuffer();
+            EXPECT_EQ(View().GetFullFrameCount(), before) << "the hover redrew the style";
+            EXPECT_EQ(kept == idle, at == CPoint(200, 150)) << "the highlight does not follow the cursor";
+            EXPECT_TRUE(kept == FullFrame());
+        }
+    }
+    View().SwitchTool(m_pBand, kBandToolCmd, View().GetCursorId(), true, false);
+    SetModelDocument(nullptr);
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include "tools/select/GradeBarLink.h"
 #include "tools/select/PatternTool.h"
 
+#include <functional>
+
 namespace {
 
 using Points = std::vector<CGDPPoint*>;
@@ -408,6 +410,40 @@ TEST_F(SelectTest, DrawMarksTheSelectionTheGestureAndTheBox) {
     CRecordingDC gesture;
     m_tool.Draw(&gesture);
     EXPECT_GT(gesture.GetCalls().size(), idle.GetCalls().size());
+}
+
+// Hovering, an open range and a box only change the tools' marks: the moves
+// ask for a repaint of the tools' graphics, never for a redraw of the style.
+TEST_F(SelectTest, MovesOfBothSelectionToolsRepaintOnlyTheirMarks) {
+    CGPattern* piece = Hexagon();
+    CGAssistantCurve* curve = Assistant(piece, {{200, 500}, {600, 500}, {1000, 500}});
+    CPatternTool range;
+    range.m_PickState.m_nKindMask = PICK_AREA_PIECES;
+    range.m_PickState.m_nDetailMask = PD_BORDER_GRADING | PD_BORDER_OTHER | PD_ASSIST_GRADING | PD_ASSIST_OTHER;
+    range.m_PickState.m_nPieceKinds = PK_MASK_NODE_CURVES;
+    const CPoint p3 = At(P(piece, 3)->m_pPoint), outside = At(piece, CPoint(3000, 2000));
+    struct Case {
+        const char* what;
+        CTKSTool* tool;
+        std::function<void()> start;
+        CPoint to;
+    } cases[] = {
+        {"hovering a border point", &m_tool, [] {}, p3},
+        {"a range pending", &m_tool, [&] { m_tool.OnLButtonDown(0, At(P(piece, 2)->m_pPoint)); }, p3},
+        {"a box", &m_tool, [&] { m_tool.OnLButtonDown(0, outside); }, At(piece, CPoint(500, 300))},
+        {"the pattern tool's range", &range, [&] { range.OnLButtonDown(0, At(Node(curve, 1)->m_pPoint)); },
+         At(Node(curve, 3)->m_pPoint)},
+        {"the pattern tool's box", &range, [&] { range.OnLButtonDown(0, outside); }, At(piece, CPoint(500, 300))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.start();
+        m_host.m_nInvalidated = m_host.m_nToolGraphics = 0;
+        c.tool->OnMouseMove(0, c.to);
+        EXPECT_EQ(m_host.m_nInvalidated, 0);
+        EXPECT_GE(m_host.m_nToolGraphics, 1);
+        c.tool->Reset();
+    }
 }
 
 }  // namespace

@@ -50,11 +50,13 @@ public:
     void ShowPrompt(UINT id) override { m_prompts.push_back(id); }
     CPoint GetCursorPos() const override { return m_ptCursor; }
     void InvalidateView() override { ++m_nInvalidated; }
+    void InvalidateToolGraphics() override { ++m_nToolGraphics; }
     void ShowToolPanel(CPoint pt) override { m_panelPoints.push_back(pt); }
     std::vector<UINT> m_prompts;
     std::vector<CPoint> m_panelPoints;
     CPoint m_ptCursor{0, 0};
-    int m_nDisengaged = 0, m_nInvalidated = 0;
+    // Full redraws, and repaints of the tools' graphics alone.
+    int m_nDisengaged = 0, m_nInvalidated = 0, m_nToolGraphics = 0;
 };
 
 // A three-size style (base size 1) seen at 10 model units (0.1 mm) a pixel

@@ -90,7 +90,8 @@ int CTCurve::OnMouseMove(UINT flags, CPoint pt) {
     }
     BuildPreview();
     FillTexts(pt);
-    Redraw();
+    // The pick, the preview and the texts are the tool's own graphics.
+    RedrawToolGraphics();
     return m_bLengthDlgOpen ? 0 : result;
 }
 

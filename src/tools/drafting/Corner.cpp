@@ -181,7 +181,8 @@ int CTCorner::OnMouseMove(UINT flags, CPoint pt) {
             m_ChoicePoint = m_Pick1.m_pPiece ? m_Pick1.m_pPiece->ScreenToPattern(pt.x, pt.y) : style->ScreenToModel(pt);
         result = ComputeByChoicePoint();
     }
-    Redraw();
+    // The corner is only worked out here; the click makes it.
+    RedrawToolGraphics();
     return result;
 }
 

@@ -102,7 +102,8 @@ int CTEraser::OnMouseMove(UINT flags, CPoint pt) {
         found = m_bSeamHit;
     }
     m_bFound = found;
-    Redraw();
+    // A pick and its highlight: only the tool's graphics change.
+    RedrawToolGraphics();
     return found;
 }
 

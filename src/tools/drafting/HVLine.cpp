@@ -154,7 +154,7 @@ int CTOffsetPoint::OnMouseMove(UINT flags, CPoint pt) {
             AddCursorText(at.x, at.y, y);
         }
     }
-    Redraw();
+    RedrawToolGraphics();
     return 1;
 }
 

@@ -275,7 +275,7 @@ int CTIPen::BoxMove(UINT flags, CPoint pt, bool left) {
     m_ptBoxStart = m_ptPress;
     m_ptBoxEnd = pt;
     CTKSTool::OnMouseMove(flags, pt);
-    Redraw();
+    RedrawToolGraphics();
     return 1;
 }
 

@@ -113,7 +113,7 @@ int CTIntParallel::OnMouseMove(UINT flags, CPoint pt) {
         AddDistanceText(pt);
     }
     SetPrompt(kIdlePromptId);
-    Redraw();
+    RedrawToolGraphics();
     return result;
 }
 

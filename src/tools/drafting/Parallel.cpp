@@ -236,7 +236,10 @@ int CTParallel::OnMouseMove(UINT flags, CPoint pt) {
         AddDistanceText(pt);
     }
     SetPrompt(kPromptParallelMode);
-    Redraw();
+    // Copy mode moves its working copies in the style; otherwise only the
+    // preview and the texts change.
+    if (m_nStep != 0 && m_nMode != 0) Redraw();
+    else RedrawToolGraphics();
     return result;
 }
 

@@ -248,7 +248,7 @@ int CTPickPoint::OnMouseMove(UINT flags, CPoint pt) {
     m_PickState.m_nKindMask = PICK_AREA_DRAFTING | PICK_AREA_PIECES;
     m_PickState.m_nDetailMask = 0xC3;
     const int result = CTKSTool::OnMouseMove(flags, pt);
-    Redraw();
+    RedrawToolGraphics();
     return result;
 }
 

@@ -51,7 +51,7 @@ int CPatternTool::OnMouseMove(UINT flags, CPoint pt) {
     if (m_bBoxPick) {
         m_ptBoxEnd = pt;
         CollectBoxPoints(m_ptBoxStart, m_ptBoxEnd, &m_Points);
-        if (g_ToolHost) g_ToolHost->InvalidateView();
+        RedrawToolGraphics();
         return m_Points.empty() ? 0 : 1;
     }
     CPickState& state = m_PickState;
@@ -77,7 +77,7 @@ int CPatternTool::OnMouseMove(UINT flags, CPoint pt) {
     const int found = CTKSTool::OnMouseMove(flags & ~MK_CONTROL, pt);
     if (!m_bNoStart && m_StartPick.m_pPiece && state.m_Pick.m_nKind != PICK_CTRL_POINT)
         state.m_Pick.m_pt = m_StartPick.m_pPiece->ScreenToPattern(pt.x, pt.y);
-    if (g_ToolHost) g_ToolHost->InvalidateView();
+    RedrawToolGraphics();
     return found;
 }
 

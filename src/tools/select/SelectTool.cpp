@@ -226,7 +226,8 @@ int CTSelect::OnMouseMove(UINT flags, CPoint pt) {
         SearchAtCursor(flags, pt);
     }
     SetPrompt(kIdlePromptId);
-    InvalidateToolView();
+    // The candidates and the box are the tool's own marks.
+    RedrawToolGraphics();
     return m_Candidates.empty() ? 0 : 1;
 }
 

@@ -1,0 +1,105 @@
+// Mouse moves that change only a tool's temporary graphics (picks, previews,
+// rubber bands, cursor texts) ask the view to repaint the tools' graphics over
+// its kept frame, not to redraw the style; a move that changes the style asks
+// for the full redraw.
+#include "DraftFixture.h"
+
+#include "model/file/StyleFile.h"
+#include "tools/drafting/Corner.h"
+#include "tools/drafting/HVLine.h"
+#include "tools/drafting/IntParallel.h"
+#include "tools/drafting/Parallel.h"
+#include "tools/editing/Zoom.h"
+
+#include <functional>
+
+namespace {
+
+class MouseMoveRedraw : public DraftTest {
+protected:
+    void SetUp() override {
+        DraftTest::SetUp();
+        m_draft.m_tools[ID_TOOL_PARALLEL] = &m_parallel;
+        m_draft.m_tools[ID_TOOL_INT_PARALLEL] = &m_int;
+        // A long line with a point at its left end, crossed by two boundaries.
+        Line({Point({1000, 1000}), Point({9000, 1000})});
+        Line({Point({2000, 0}), Point({2000, 5000})});
+        Line({Point({8000, 0}), Point({8000, 5000})});
+    }
+    void TearDown() override {
+        m_parallel.m_nMode = 1;
+        DraftTest::TearDown();
+    }
+
+    CTParallel m_parallel;
+    CTIntParallel m_int;
+    CTCorner m_corner;
+    CTOffsetPoint m_offset;
+    CTPickPoint m_pickPoint;
+};
+
+TEST_F(MouseMoveRedraw, MovesThatChangeOnlyToolGraphicsKeepTheStylesPicture) {
+    struct Case {
+        const char* what;
+        CTKSTool* tool;
+        std::function<void()> start;  // brings the tool to the step whose move is checked
+        CPoint to;
+        UINT flags;
+        bool changesStyle;
+    } cases[] = {
+        {"pen hovering a line", &m_pen, [] {}, {5000, 1000}, 0, false},
+        {"pen's box",
+         &m_pen,
+         [&] {
+             m_pen.OnMouseMove(0, Px({3000, 4000}));
+             m_pen.OnLButtonDown(MK_LBUTTON, Px({3000, 4000}));
+         },
+         {6000, 4500}, MK_LBUTTON, false},
+        {"curve's preview", &m_curve, [&] { Click(m_curve, {3000, 3000}); }, {6000, 4000}, 0, false},
+        {"rectangle's band", &m_rect, [&] { Click(m_rect, {3000, 3000}); }, {6000, 4000}, 0, false},
+        {"offset point from a point", &m_offset, [&] { Click(m_offset, {1000, 1000}); }, {3000, 3000}, 0, false},
+        {"corner over its second line", &m_corner, [&] { Click(m_corner, {5000, 1000}); }, {2000, 3000}, 0, false},
+        {"eraser over a line", &m_eraser, [] {}, {5000, 1000}, 0, false},
+        {"parallel's preview",
+         &m_parallel,
+         [&] {
+             m_parallel.m_nMode = 0;
+             Click(m_parallel, {5000, 1000});
+         },
+         {5000, 3000}, 0, false},
+        {"intersecting parallel's preview",
+         &m_int,
+         [&] {
+             Click(m_int, {5000, 1000});
+             Click(m_int, {2000, 3000});
+             Click(m_int, {8000, 3000});
+         },
+         {5000, 2500}, 0, false},
+        {"point tool over a point", &m_pickPoint, [] {}, {1000, 1000}, 0, false},
+        // Copy mode moves its working copies in the style itself.
+        {"parallel's copies",
+         &m_parallel,
+         [&] {
+             m_parallel.m_nMode = 1;
+             Click(m_parallel, {5000, 1000});
+         },
+         {5000, 3000}, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.start();
+        const std::vector<BYTE> before = WriteStyleBytes(*m_style, 1);
+        m_draft.m_nInvalidated = m_draft.m_nToolGraphics = 0;
+        c.tool->OnMouseMove(c.flags, Px(c.to));
+        if (c.changesStyle) {
+            EXPECT_GE(m_draft.m_nInvalidated, 1);
+        } else {
+            EXPECT_EQ(m_draft.m_nInvalidated, 0) << "a full redraw for a move of the tool's graphics";
+            EXPECT_GE(m_draft.m_nToolGraphics, 1) << "the tool's graphics were not repainted";
+            EXPECT_TRUE(WriteStyleBytes(*m_style, 1) == before) << "the move changed the style";
+        }
+        c.tool->Cancel();
+    }
+}
+
+}  // namespace
