@@ -163,6 +163,23 @@ void BM_ChangedFrameWithBandOpenGL(benchmark::State& state) {
 }
 BENCHMARK(BM_ChangedFrameWithBandOpenGL)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// A frame after the view moved by a pixel: every screen form is made again,
+// with its strips and marks, as after any pan or zoom.
+void BM_MovedViewFrameOpenGL(benchmark::State& state) {
+    CGStyle& style = SharedStyle();
+    CGlTestContext* gl = AllSizesDrawnOnce(state);
+    if (!gl) return;
+    const CViewTransform home = style.GetViewport();
+    int step = 0;
+    for (auto _ : state) {
+        const CPoint o = home.Origin();
+        style.SetViewport(CViewTransform(home.Scale(), CPoint(o.x + (++step % 2) * 250, o.y)));
+        DrawGl(*gl, style);
+    }
+    style.SetViewport(home);
+}
+BENCHMARK(BM_MovedViewFrameOpenGL)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // The screen without smooth curves: the same frame into the back-buffer image.
 void BM_RedrawAllSizesGdi(benchmark::State& state) {
     CGStyle& style = SharedStyle();

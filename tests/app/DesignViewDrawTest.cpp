@@ -183,6 +183,14 @@ protected:
         EXPECT_EQ(View().GetFullFrameCount(), before + 1);
         return frame;
     }
+    // A change shows in the next repaint, and that picture equals the reference.
+    void ExpectShownAtOnce(const std::function<void()>& change, const std::function<QImage()>& reference) {
+        const QImage before = FullFrame();
+        change();
+        const QImage shown = View().grabFramebuffer();
+        EXPECT_FALSE(shown == before) << "the change made no difference to the picture";
+        EXPECT_TRUE(shown == reference()) << "something kept hid the change";
+    }
     CBandTool* m_pBand = nullptr;
 };
 
@@ -258,12 +266,7 @@ TEST_F(DesignViewKeptFrameTest, EveryChangeUnderTheKeptFrameShowsAtOnce) {
         m_style.ShowSizes(false, true, false);
         for (const Case& c : cases) {
             SCOPED_TRACE(c.name);
-            const QImage before = FullFrame();
-            c.change();
-            const QImage shown = View().grabFramebuffer();
-            const QImage full = FullFrame();
-            EXPECT_FALSE(shown == before) << "the change made no difference to the picture";
-            EXPECT_TRUE(shown == full) << "a kept frame hid the change";
+            ExpectShownAtOnce(c.change, [&] { return FullFrame(); });
             c.restore();
         }
     }
@@ -342,12 +345,7 @@ TEST_F(DesignViewKeptFrameTest, OutlineAndMarkEditsShowAtOnceAsFromNothing) {
         g_UseSmoothCurves = smooth;
         for (const Case& c : cases) {
             SCOPED_TRACE(c.name);
-            const QImage before = FullFrame();
-            c.change();
-            const QImage shown = View().grabFramebuffer();
-            const QImage fresh = fromNothing();
-            EXPECT_FALSE(shown == before) << "the edit made no difference to the picture";
-            EXPECT_TRUE(shown == fresh) << "a kept screen form outlived the edit";
+            ExpectShownAtOnce(c.change, fromNothing);
             c.restore();
         }
     }
