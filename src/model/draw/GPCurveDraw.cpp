@@ -99,7 +99,8 @@ void CGPCurve::DrawWithColor(CDC* dc, const CPlacement& placement, int size, COL
     const bool inner = kind == PK_INNER_BORDER || kind == PK_INNER_SEAM_LINE;
     if (!axis || inner) {
         if (line) DrawClosedPolyline(dc, m_ScreenPolylines[s], polyStyle, width, colour, strip(0));
-        if (flags & CURVE_DRAW_SEAM_OUTLINE) DrawClosedPolyline(dc, m_ScreenSeamPolylines[s], 2, width, colour, strip(1));
+        if (flags & CURVE_DRAW_SEAM_OUTLINE)
+            DrawClosedPolyline(dc, m_ScreenSeamPolylines[s], 2, width, colour, strip(1));
     }
     if (axis) {
         if (line) DrawClosedPolyline(dc, m_ScreenUnfoldedPolylines[s], polyStyle, width, colour, strip(2));
@@ -114,7 +115,9 @@ void CGPCurve::DrawWithColor(CDC* dc, const CPlacement& placement, int size, COL
         if (!dc) off.emplace();
         const std::size_t count = static_cast<std::size_t>(m_CtrlPoints.GetCount());
         if (!kept.marksFound || kept.onOutline.size() != count) {
-            // Only points on the drawn outline get a mark; sorted for the look-up.
+            // Only points on the drawn outline get a mark. Found once with the
+            // size's screen forms (the outline sorted for the look-up); a list
+            // of another length than the points' is found again.
             std::vector<CPoint> outline;
             const CPointList& polyline = BuiltAt(s).polyline;
             outline.reserve(static_cast<std::size_t>(polyline.GetCount()));
@@ -122,9 +125,11 @@ void CGPCurve::DrawWithColor(CDC* dc, const CPlacement& placement, int size, COL
             std::sort(outline.begin(), outline.end(), PointLess);
             kept.onOutline.assign(count, 0);
             std::size_t i = 0;
-            for (const CGPCtrlPoint* p : m_CtrlPoints)
-                kept.onOutline[i++] = p->m_pPoint &&
-                                      std::binary_search(outline.begin(), outline.end(), p->m_pPoint->GetPos(size), PointLess);
+            for (const CGPCtrlPoint* p : m_CtrlPoints) {
+                const bool on = p->m_pPoint && std::binary_search(outline.begin(), outline.end(),
+                                                                  p->m_pPoint->GetPos(size), PointLess);
+                kept.onOutline[i++] = on ? 1 : 0;
+            }
             kept.marksFound = true;
         }
         std::size_t i = 0;
