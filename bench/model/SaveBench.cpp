@@ -4,6 +4,7 @@
 // unbuilt. Arguments: pieces, sizes.
 #include "model/elements/GStyle.h"
 #include "model/file/StyleFile.h"
+#include "model/piece/OutlineBuild.h"
 #include "model/ModelSettings.h"
 #include "platform/Archive.h"
 
@@ -59,6 +60,37 @@ void BM_FirstSaveAfterOpen(benchmark::State& state) {
     }
     state.counters["file_bytes"] = static_cast<double>(saved.size());
 }
-BENCHMARK(BM_FirstSaveAfterOpen)->Args({100, 20})->Args({500, 30})->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstSaveAfterOpen)
+    ->Args({100, 20})
+    ->Args({500, 30})
+    ->Iterations(2)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// The build alone that the first save after an open starts with, on a given
+// number of threads. Arguments: pieces, sizes, threads.
+void BM_OutlineBuildAfterOpen(benchmark::State& state) {
+    const std::vector<BYTE> saved =
+        WriteStyleBytes(*MakeBorderStyle(static_cast<int>(state.range(0)), static_cast<int>(state.range(1))), 1);
+    for (auto _ : state) {
+        state.PauseTiming();
+        CReadResult result;
+        std::unique_ptr<CGStyle> style = ReadStyleBytes(saved, &result);
+        if (!style) state.SkipWithError("read failed");
+        state.ResumeTiming();
+        BuildOutlines(*style, {}, {}, static_cast<int>(state.range(2)));
+        state.PauseTiming();
+        style.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_OutlineBuildAfterOpen)
+    ->Args({500, 30, 1})
+    ->Args({500, 30, 2})
+    ->Args({500, 30, 4})
+    ->Args({500, 30, 8})
+    ->Iterations(2)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace

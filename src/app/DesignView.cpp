@@ -26,6 +26,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QElapsedTimer>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -899,8 +900,25 @@ CKeptFrameKey CDesignView::KeptFrameKey() const {
                              c.left, c.top, c.right, c.bottom, g_LineThickness > 0 ? 1 : 0});
 }
 
+void CDesignView::BuildOutlinesShowingProgress() {
+    // After an open nothing is built: the first frame builds what it draws,
+    // and tells the user when that takes a while.
+    QElapsedTimer clock;
+    clock.start();
+    bool told = false;
+    BuildDrawnOutlines(m_pDoc->GetStyle(), [&](int done, int total) {
+        if (clock.elapsed() < kBuildQuietMs || !g_MainFrame) return;
+        if (!told) QApplication::setOverrideCursor(Qt::WaitCursor);
+        told = true;
+        g_MainFrame->ShowWorkProgress(
+            FormatResString(IDS_BUILDING_OUTLINES, {std::to_string(done), std::to_string(total)}));
+    });
+    if (told) QApplication::restoreOverrideCursor();
+}
+
 void CDesignView::DrawKeptPart(CDC* pDC) {
     ++m_nFullFrames;
+    BuildOutlinesShowingProgress();
     // Piece fills, reference lines, drafting and pieces: the style's drawing
     // in the view's order (StyleDrawing.h), then the view's paper guides.
     const CPieceFillLists lists = SelectionFillLists();

@@ -256,6 +256,10 @@ private:
     // pDC null: through OpenGL. The part a kept frame holds, then what the
     // tools draw over it.
     void DrawKeptPart(CDC* pDC);
+    // Builds the outlines the frame draws, with the progress in the status
+    // line once it has taken longer than kBuildQuietMs.
+    void BuildOutlinesShowingProgress();
+    static constexpr qint64 kBuildQuietMs = 500;
     void DrawToolGraphics(CDC* pDC);
     // What the kept frame depends on, as the view is now.
     CKeptFrameKey KeptFrameKey() const;

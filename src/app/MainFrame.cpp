@@ -517,6 +517,11 @@ void CMainFrame::SetStatusText(const std::string& text) {
     if (m_pStatusBar->GetPaneText(0) != text) m_pStatusBar->SetPaneText(0, text);
 }
 
+void CMainFrame::ShowWorkProgress(const std::string& text) {
+    SetStatusText(text);
+    if (m_pStatusBar) m_pStatusBar->repaint();
+}
+
 void CMainFrame::ShowPrompt(UINT id) {
     if (id == IDS_IDLE_PROMPT) {
         m_nPromptId = id;

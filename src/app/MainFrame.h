@@ -65,6 +65,8 @@ constexpr UINT IDS_SAVE_CHANGES = 20017;
 constexpr UINT IDS_OPEN_FILTER = 20019;
 constexpr UINT IDS_UNNAMED_FILE = 21008;
 constexpr UINT IDS_PIECE_COUNT = 21104;
+// Building the outlines: %1 of %2 pieces.
+constexpr UINT IDS_BUILDING_OUTLINES = 46800;
 constexpr UINT IDS_SHOWN_PIECE_COUNT = 21105;
 constexpr UINT IDS_SAVE_AS_TITLE = 10006;
 constexpr int kAutosaveTimerId = 100;
@@ -91,6 +93,9 @@ public:
     void UpdateUnitPane();
     UINT GetPromptId() const { return m_nPromptId; }
     void SetStatusText(const std::string& text);
+    // The status text shown at once, while the program is busy and does not
+    // return to its event loop (the outlines built for the first frame).
+    void ShowWorkProgress(const std::string& text);
     // True to go on: unchanged, saved successfully, or answered No (which
     // clears the modified flag: New and closing drop the changes).
     bool AskSaveModified();

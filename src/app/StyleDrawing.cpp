@@ -24,9 +24,11 @@ bool Meets(const CRect& a, const CRect& b) {
 
 bool IsPlacedPiece(const CGPattern* piece) { return piece->IsShown() && !piece->IsShadow(); }
 
+// Only shown sizes are drawn, so only they are asked for their bounds (which
+// would build a size's outlines).
 bool MeetsInAnySize(CGStyle* style, CGPattern* piece, const CRect& visible) {
     for (int s = 0; s < style->GetSizeCount(); ++s)
-        if (Meets(piece->GetPlacedBounds(s), visible)) return true;
+        if (style->GetSize(s)->IsShown() && Meets(piece->GetPlacedBounds(s), visible)) return true;
     return false;
 }
 
@@ -169,10 +171,22 @@ int GrainLineDrawSize(CGStyle* style, CGPattern* piece) {
     return -1;
 }
 
+void BuildDrawnOutlines(CGStyle* style, const COutlineBuildProgress& progress) {
+    if (!style || !g_ShowPieces) return;
+    COutlineBuildScope scope;
+    const int base = style->GetBaseSizeIndex();
+    for (int s = 0; s < style->GetSizeCount(); ++s)
+        if (style->GetSize(s)->IsShown() || (s == base && g_FillPieces)) scope.sizes.push_back(s);
+    if (scope.sizes.empty()) return;
+    scope.wanted = [](const CGPattern* piece) { return IsPlacedPiece(piece) || piece->IsShadow(); };
+    BuildOutlines(*style, scope, progress);
+}
+
 void DrawStyleInView(CGStyle* style, CDC* dc, const CViewTransform& view, const CRect& client,
                      const CPieceFillLists* lists) {
     const double scale = view.Scale();
     if (!style || style->GetSizeCount() == 0 || !(scale > 0.0)) return;
+    BuildDrawnOutlines(style);
     const int base = style->GetBaseSizeIndex();
     const CRect visible = VisibleModelRect(view, client);
     if (style->GetSize(base)->IsShown() && g_FillPieces && g_ShowPieces) FillPass(style, dc, scale, visible, lists);

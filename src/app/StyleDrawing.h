@@ -4,6 +4,7 @@
 // device context draws through the current OpenGL context. No Qt here.
 #pragma once
 
+#include "model/piece/OutlineBuild.h"
 #include "platform/Types.h"
 
 #include <vector>
@@ -30,6 +31,12 @@ CRect VisibleModelRect(const CViewTransform& view, const CRect& client);
 // else the first shown size above it, else the nearest shown one below; -1
 // (every size) otherwise.
 int GrainLineDrawSize(CGStyle* style, CGPattern* piece);
+
+// Builds what a frame of the view draws and a read left unbuilt: the curves of
+// the placed pieces and shadows in the shown sizes (and the base size when the
+// pieces are filled), on every core; progress as BuildOutlines reports it.
+// DrawStyleInView calls it first, so a caller only needs it for the progress.
+void BuildDrawnOutlines(CGStyle* style, const COutlineBuildProgress& progress = {});
 
 // Draws the style in the view's order within the client rectangle (pixels):
 // fills, reference lines, drafting (the shown length records first), pieces.

@@ -8,6 +8,7 @@
 #include "model/elements/GLengthRecord.h"
 #include "model/elements/GMeasure.h"
 #include "model/piece/GPCurve.h"
+#include "model/piece/OutlineBuild.h"
 #include "model/piece/GSeamAllowance.h"
 #include "model/piece/GPattern.h"
 #include "model/elements/GStyle.h"
@@ -164,11 +165,7 @@ void CGStyle::ForgetBuiltOutlines() {
             if (auto* curve = dynamic_cast<CGPCurve*>(piece->GetNextPrimitive(pos))) curve->ForgetBuiltOutlines();
 }
 
-void CGStyle::EnsureOutlinesBuilt() {
-    for (CGPattern* piece : m_patterns)
-        for (POSITION pos = piece->GetFirstPrimitivePosition(); pos;)
-            if (auto* curve = dynamic_cast<CGPCurve*>(piece->GetNextPrimitive(pos))) curve->EnsureAllRebuilt();
-}
+void CGStyle::EnsureOutlinesBuilt() { BuildOutlines(*this, {}); }
 
 void CGStyle::CopySelectedPatterns(CGStyle* source, const CList<CGPattern*>& pieces) {
     CopyTextsAndSizes(*source);

@@ -107,6 +107,9 @@ int CGStyle::WriteCode(CArchive& ar, int trailing) {
     const ULONGLONG trailingStart = ar.GetFile()->SeekToEnd();
     ar << kMarkerTrailing;
     if (trailing) {
+        // What a read left unbuilt is built here on every core, not a curve
+        // at a time by the records below.
+        EnsureOutlinesBuilt();
         ar << static_cast<int>(GetPatternCount());
         for (CGPattern* piece : m_patterns) piece->WriteCompatCode(ar);
     } else {

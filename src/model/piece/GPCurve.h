@@ -124,6 +124,8 @@ public:
     void GetStitchLines(int size, CGPolyPartList* out);
     void GetMirroredStitchLines(int size, CGPolyPartList* out);
     void EnsureRebuilt(int size);
+    // True while the size is still to build (never built, or changed since).
+    bool NeedsBuild(int size) const { return ValidSize(size) && IsChanged(size); }
     // Every size's outlines built, so that a copy can take them over and a
     // writer of that copy finds nothing left to build.
     void EnsureAllRebuilt();
