@@ -7,6 +7,7 @@
 #include "app/DesignView.h"
 #include "geometry/ViewDraw.h"
 #include "model/ModelDocument.h"
+#include "model/file/StyleFile.h"
 #include "model/pick/PatternSelection.h"
 #include "platform/QtPainterDC.h"
 #include "tools/curves/Curve.h"
@@ -215,6 +216,38 @@ TEST_F(DesignViewKeptFrameTest, KeptFrameWithAMovingBandEqualsAFullRedraw) {
             // The band shows where it is now.
             EXPECT_TRUE(Near(PixelOf(kept, corner.x, 20), RGB(200, 0, 200), 90)) << Hex(PixelOf(kept, corner.x, 20));
         }
+    }
+}
+
+// A style just read has nothing built: its first frame builds the curves of
+// the shown sizes only, and shows what a later frame of the same style shows.
+TEST_F(DesignViewKeptFrameTest, FirstFrameAfterAnOpenEqualsALaterFrame) {
+    ASSERT_TRUE(View().isValid());
+    g_FillPieces = 1;
+    m_style.ShowSizes(true, true, false);
+    for (const int smooth : {1, 0}) {
+        SCOPED_TRACE(smooth ? "OpenGL" : "GDI");
+        g_UseSmoothCurves = smooth;
+        CReadResult result;
+        std::unique_ptr<CGStyle> opened = ReadStyleBytes(WriteStyleBytes(*m_style.style, 1), &result);
+        ASSERT_TRUE(opened) << result.code;
+        m_doc.Show(opened.get());
+        const QImage first = FullFrame();
+        CGPattern* piece = opened->GetPatternAt(0);
+        int curves = 0;
+        for (POSITION pos = piece->GetFirstPrimitivePosition(); pos;) {
+            auto* curve = dynamic_cast<CGPCurve*>(piece->GetNextPrimitive(pos));
+            if (!curve) continue;
+            ++curves;
+            EXPECT_FALSE(curve->NeedsBuild(0) || curve->NeedsBuild(1));
+            EXPECT_TRUE(curve->NeedsBuild(2)) << "a hidden size was built";
+        }
+        EXPECT_EQ(curves, 2);
+        const QImage later = FullFrame();
+        EXPECT_TRUE(first == later);
+        // And the frame of the style it was read from, built long before.
+        m_doc.Show(m_style.style.get());
+        EXPECT_TRUE(FullFrame() == first);
     }
 }
 
