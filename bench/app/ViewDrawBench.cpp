@@ -11,6 +11,7 @@
 #include "geometry/ViewDraw.h"
 #include "model/piece/GGrainLine.h"
 #include "model/ModelSettings.h"
+#include "model/file/StyleFile.h"
 #include "platform/QtPainterDC.h"
 #include "settings/Settings.h"
 #include "settings/ViewSettings.h"
@@ -179,6 +180,40 @@ void BM_MovedViewFrameOpenGL(benchmark::State& state) {
     style.SetViewport(home);
 }
 BENCHMARK(BM_MovedViewFrameOpenGL)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The first frame after opening the style, saved with every size shown (or
+// the base size alone): the read leaves every outline to build, and the frame
+// builds what it draws. The read itself is not timed.
+void FirstFrameAfterOpen(benchmark::State& state, bool allSizes) {
+    CGStyle& source = SharedStyle();
+    for (int s = 0; s < kSizes; ++s) source.GetSize(s)->SetShown(allSizes || s == source.GetBaseSizeIndex());
+    const std::vector<BYTE> saved = WriteStyleBytes(source, 1);
+    CGlTestContext& gl = SharedGl();
+    if (!gl.Create(kWidth, kHeight)) {
+        state.SkipWithError(gl.Error());
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        CReadResult result;
+        std::unique_ptr<CGStyle> opened = ReadStyleBytes(saved, &result);
+        if (!opened) {
+            state.SkipWithError("read failed");
+            break;
+        }
+        state.ResumeTiming();
+        DrawGl(gl, *opened);
+        state.PauseTiming();
+        opened.reset();
+        state.ResumeTiming();
+    }
+}
+
+void BM_FirstFrameAfterOpenAllSizesOpenGL(benchmark::State& state) { FirstFrameAfterOpen(state, true); }
+BENCHMARK(BM_FirstFrameAfterOpenAllSizesOpenGL)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_FirstFrameAfterOpenBaseSizeOpenGL(benchmark::State& state) { FirstFrameAfterOpen(state, false); }
+BENCHMARK(BM_FirstFrameAfterOpenBaseSizeOpenGL)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The screen without smooth curves: the same frame into the back-buffer image.
 void BM_RedrawAllSizesGdi(benchmark::State& state) {
