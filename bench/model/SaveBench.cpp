@@ -43,21 +43,36 @@ void BM_SteadySave(benchmark::State& state) {
 }
 BENCHMARK(BM_SteadySave)->Args({100, 20})->Unit(benchmark::kMillisecond);
 
-void BM_FirstSaveAfterOpen(benchmark::State& state) {
-    const std::vector<BYTE> saved =
-        WriteStyleBytes(*MakeBorderStyle(static_cast<int>(state.range(0)), static_cast<int>(state.range(1))), 1);
+// Each repetition reads the saved style (not timed), runs `timed` on it and
+// drops it (not timed).
+template <class F>
+void TimeAfterEachOpen(benchmark::State& state, const std::vector<BYTE>& saved, F timed) {
     for (auto _ : state) {
         state.PauseTiming();
         CReadResult result;
         std::unique_ptr<CGStyle> style = ReadStyleBytes(saved, &result);
-        if (!style) state.SkipWithError("read failed");
+        if (!style) {
+            state.SkipWithError("read failed");
+            break;
+        }
         state.ResumeTiming();
-        const std::vector<BYTE> again = WriteStyleBytes(*style, 1);
-        benchmark::DoNotOptimize(again.data());
+        timed(*style);
         state.PauseTiming();
         style.reset();
         state.ResumeTiming();
     }
+}
+
+std::vector<BYTE> SavedBorderStyle(const benchmark::State& state) {
+    return WriteStyleBytes(*MakeBorderStyle(static_cast<int>(state.range(0)), static_cast<int>(state.range(1))), 1);
+}
+
+void BM_FirstSaveAfterOpen(benchmark::State& state) {
+    const std::vector<BYTE> saved = SavedBorderStyle(state);
+    TimeAfterEachOpen(state, saved, [](CGStyle& style) {
+        const std::vector<BYTE> again = WriteStyleBytes(style, 1);
+        benchmark::DoNotOptimize(again.data());
+    });
     state.counters["file_bytes"] = static_cast<double>(saved.size());
 }
 BENCHMARK(BM_FirstSaveAfterOpen)
@@ -70,19 +85,8 @@ BENCHMARK(BM_FirstSaveAfterOpen)
 // The build alone that the first save after an open starts with, on a given
 // number of threads. Arguments: pieces, sizes, threads.
 void BM_OutlineBuildAfterOpen(benchmark::State& state) {
-    const std::vector<BYTE> saved =
-        WriteStyleBytes(*MakeBorderStyle(static_cast<int>(state.range(0)), static_cast<int>(state.range(1))), 1);
-    for (auto _ : state) {
-        state.PauseTiming();
-        CReadResult result;
-        std::unique_ptr<CGStyle> style = ReadStyleBytes(saved, &result);
-        if (!style) state.SkipWithError("read failed");
-        state.ResumeTiming();
-        BuildOutlines(*style, {}, {}, static_cast<int>(state.range(2)));
-        state.PauseTiming();
-        style.reset();
-        state.ResumeTiming();
-    }
+    const int threads = static_cast<int>(state.range(2));
+    TimeAfterEachOpen(state, SavedBorderStyle(state), [threads](CGStyle& style) { BuildOutlines(style, {}, {}, threads); });
 }
 BENCHMARK(BM_OutlineBuildAfterOpen)
     ->Args({500, 30, 1})

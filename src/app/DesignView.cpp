@@ -778,9 +778,13 @@ void CDesignView::OnDraw(CDC* pDC) {
     // A print always takes the GDI path, whatever the screen uses: the
     // client area as the screen shows it, pixel for pixel, drawn straight
     // onto the printer rather than copied through the back buffer.
-    if (pDC && pDC->IsPrinting()) DrawGdiOn(*pDC, width(), height(), kGdiKeptOnly | kGdiToolsOnly);
-    else if (!g_UseSmoothCurves) DrawGdi();
-    else DrawOpenGL();
+    if (pDC && pDC->IsPrinting()) {
+        DrawGdiOn(*pDC, width(), height(), kGdiKeptOnly | kGdiToolsOnly);
+    } else {
+        BuildOutlinesShowingProgress();
+        if (!g_UseSmoothCurves) DrawGdi();
+        else DrawOpenGL();
+    }
     if (g_MainFrame) g_MainFrame->ShowPrompt(g_MainFrame->GetPromptId());
     g_InViewDraw = 0;
 }
@@ -902,23 +906,29 @@ CKeptFrameKey CDesignView::KeptFrameKey() const {
 
 void CDesignView::BuildOutlinesShowingProgress() {
     // After an open nothing is built: the first frame builds what it draws,
-    // and tells the user when that takes a while.
+    // and tells the user when that takes a while. Before anything is drawn:
+    // the status line's repaint may take the window's OpenGL context.
+    if (!m_pDoc->HasStyle()) return;
     QElapsedTimer clock;
     clock.start();
     bool told = false;
+    qint64 toldAt = 0;
     BuildDrawnOutlines(m_pDoc->GetStyle(), [&](int done, int total) {
-        if (clock.elapsed() < kBuildQuietMs || !g_MainFrame) return;
+        const qint64 now = clock.elapsed();
+        if (now < kBuildQuietMs || !g_MainFrame || (told && now - toldAt < kBuildTellMs && done < total)) return;
         if (!told) QApplication::setOverrideCursor(Qt::WaitCursor);
         told = true;
+        toldAt = now;
         g_MainFrame->ShowWorkProgress(
             FormatResString(IDS_BUILDING_OUTLINES, {std::to_string(done), std::to_string(total)}));
     });
-    if (told) QApplication::restoreOverrideCursor();
+    if (!told) return;
+    QApplication::restoreOverrideCursor();
+    makeCurrent();
 }
 
 void CDesignView::DrawKeptPart(CDC* pDC) {
     ++m_nFullFrames;
-    BuildOutlinesShowingProgress();
     // Piece fills, reference lines, drafting and pieces: the style's drawing
     // in the view's order (StyleDrawing.h), then the view's paper guides.
     const CPieceFillLists lists = SelectionFillLists();

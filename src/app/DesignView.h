@@ -260,6 +260,7 @@ private:
     // line once it has taken longer than kBuildQuietMs.
     void BuildOutlinesShowingProgress();
     static constexpr qint64 kBuildQuietMs = 500;
+    static constexpr qint64 kBuildTellMs = 100;  // between two progress texts
     void DrawToolGraphics(CDC* pDC);
     // What the kept frame depends on, as the view is now.
     CKeptFrameKey KeptFrameKey() const;

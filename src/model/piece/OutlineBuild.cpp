@@ -138,11 +138,12 @@ void BuildOutlines(CGStyle& style, const COutlineBuildScope& scope, const COutli
     std::vector<std::thread> workers;
     for (int t = 1; t < threads; ++t) workers.emplace_back(work);
     // The calling thread works too, and reports between its pieces.
+    int told = 0;
     try {
         for (std::size_t i; (i = next.fetch_add(1)) < parallel.size();) {
             BuildPiece(parallel[i], sizes);
-            const int d = done.fetch_add(1) + 1;
-            if (progress) progress(d, total);
+            told = done.fetch_add(1) + 1;
+            if (progress) progress(told, total);
         }
     } catch (...) {
         next.store(parallel.size());
@@ -152,6 +153,8 @@ void BuildOutlines(CGStyle& style, const COutlineBuildScope& scope, const COutli
     for (std::thread& w : workers) w.join();
     if (failure) std::rethrow_exception(failure);
     int d = done.load();
+    // The workers may have finished the last pieces after the calling thread's.
+    if (progress && d > told) progress(d, total);
     for (const CGPattern* piece : serial) {
         BuildPiece(piece, sizes);
         if (progress) progress(++d, total);
