@@ -184,7 +184,8 @@ BENCHMARK(BM_MovedViewFrameOpenGL)->Unit(benchmark::kMillisecond)->UseRealTime()
 // The first frame after opening the style, saved with every size shown (or
 // the base size alone): the read leaves every outline to build, and the frame
 // builds what it draws. The read itself is not timed.
-void FirstFrameAfterOpen(benchmark::State& state, bool allSizes) {
+// buildOnly: the outlines the frame would build, and no frame.
+void FirstFrameAfterOpen(benchmark::State& state, bool allSizes, bool buildOnly = false) {
     CGStyle& source = SharedStyle();
     for (int s = 0; s < kSizes; ++s) source.GetSize(s)->SetShown(allSizes || s == source.GetBaseSizeIndex());
     const std::vector<BYTE> saved = WriteStyleBytes(source, 1);
@@ -202,7 +203,8 @@ void FirstFrameAfterOpen(benchmark::State& state, bool allSizes) {
             break;
         }
         state.ResumeTiming();
-        DrawGl(gl, *opened);
+        if (buildOnly) BuildDrawnOutlines(opened.get());
+        else DrawGl(gl, *opened);
         state.PauseTiming();
         opened.reset();
         state.ResumeTiming();
@@ -214,6 +216,9 @@ BENCHMARK(BM_FirstFrameAfterOpenAllSizesOpenGL)->Iterations(3)->Unit(benchmark::
 
 void BM_FirstFrameAfterOpenBaseSizeOpenGL(benchmark::State& state) { FirstFrameAfterOpen(state, false); }
 BENCHMARK(BM_FirstFrameAfterOpenBaseSizeOpenGL)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_FirstFrameAfterOpenAllSizesBuildOnly(benchmark::State& state) { FirstFrameAfterOpen(state, true, true); }
+BENCHMARK(BM_FirstFrameAfterOpenAllSizesBuildOnly)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The screen without smooth curves: the same frame into the back-buffer image.
 void BM_RedrawAllSizesGdi(benchmark::State& state) {
