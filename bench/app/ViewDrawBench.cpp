@@ -5,6 +5,7 @@
 #include "app/KeptFrame.h"
 #include "app/StyleDrawing.h"
 
+#include "common/BenchReopen.h"
 #include "common/BenchStyleParts.h"
 #include "common/GlFixture.h"
 #include "common/QtTestApp.h"
@@ -194,21 +195,10 @@ void FirstFrameAfterOpen(benchmark::State& state, bool allSizes, bool buildOnly 
         state.SkipWithError(gl.Error());
         return;
     }
-    for (auto _ : state) {
-        state.PauseTiming();
-        CReadResult result;
-        std::unique_ptr<CGStyle> opened = ReadStyleBytes(saved, &result);
-        if (!opened) {
-            state.SkipWithError("read failed");
-            break;
-        }
-        state.ResumeTiming();
-        if (buildOnly) BuildDrawnOutlines(opened.get());
-        else DrawGl(gl, *opened);
-        state.PauseTiming();
-        opened.reset();
-        state.ResumeTiming();
-    }
+    TimeAfterEachOpen(state, saved, [&](CGStyle& opened) {
+        if (buildOnly) BuildDrawnOutlines(&opened);
+        else DrawGl(gl, opened);
+    });
 }
 
 void BM_FirstFrameAfterOpenAllSizesOpenGL(benchmark::State& state) { FirstFrameAfterOpen(state, true); }

@@ -8,6 +8,7 @@
 #include "model/ModelSettings.h"
 #include "platform/Archive.h"
 
+#include "common/BenchReopen.h"
 #include "common/BenchStyleParts.h"
 
 #include <benchmark/benchmark.h>
@@ -42,26 +43,6 @@ void BM_SteadySave(benchmark::State& state) {
     state.counters["file_bytes"] = static_cast<double>(bytes);
 }
 BENCHMARK(BM_SteadySave)->Args({100, 20})->Unit(benchmark::kMillisecond);
-
-// Each repetition reads the saved style (not timed), runs `timed` on it and
-// drops it (not timed).
-template <class F>
-void TimeAfterEachOpen(benchmark::State& state, const std::vector<BYTE>& saved, F timed) {
-    for (auto _ : state) {
-        state.PauseTiming();
-        CReadResult result;
-        std::unique_ptr<CGStyle> style = ReadStyleBytes(saved, &result);
-        if (!style) {
-            state.SkipWithError("read failed");
-            break;
-        }
-        state.ResumeTiming();
-        timed(*style);
-        state.PauseTiming();
-        style.reset();
-        state.ResumeTiming();
-    }
-}
 
 std::vector<BYTE> SavedBorderStyle(const benchmark::State& state) {
     return WriteStyleBytes(*MakeBorderStyle(static_cast<int>(state.range(0)), static_cast<int>(state.range(1))), 1);
