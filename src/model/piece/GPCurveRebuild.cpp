@@ -73,7 +73,6 @@ void CGPCurve::SmoothOutlineAt(CPointList* ring, CPoint x, int limit) const {
 
 void CGPCurve::BuildTypedPoints(int size, CKindPointList* out) const {
     out->RemoveAll();
-    CKindPointList work;
     POSITION stop = nullptr;
     POSITION pos = FindFirstCorner(&stop);
     CCtrlPointList segment;
@@ -88,11 +87,10 @@ void CGPCurve::BuildTypedPoints(int size, CKindPointList* out) const {
                 k.kind = c->m_nType == CPT_OPENING_FIRST ? 1 : c->m_nType == CPT_OPENING_SECOND ? 2 : 0;
                 if (CCtrlPointList::NextPosition(cursor)) cursor = CCtrlPointList::NextPosition(cursor);
             }
-            work.AddTail(k);
+            // A point repeating the one before (segments share their ends) goes.
+            if (out->IsEmpty() || !(out->GetTail() == k)) out->AddTail(k);
         }
     }
-    for (const CKindPoint& k : work)
-        if (out->IsEmpty() || !(out->GetTail() == k)) out->AddTail(k);
     if (out->GetCount() > 2 && out->GetTail() == out->GetHead()) out->RemoveTail();
 }
 
@@ -106,19 +104,22 @@ void CGPCurve::Rebuild(int size) {
     // Fewer than three points make no outline; the size stays changed.
     if (m_CtrlPoints.GetCount() < 3) return;
     BuildTypedPoints(size, &built.kindPoints);
-    CPointList L;
-    for (const CKindPoint& k : built.kindPoints) L.AddTail(CPoint(k.x, k.y));
+    CPointList drafted;
+    for (const CKindPoint& k : built.kindPoints) drafted.AddTail(CPoint(k.x, k.y));
     CGPattern* piece = GetPattern();
     if (piece && size < piece->GetSizeListCount()) {
         POSITION pos = piece->GetFirstInSize(size);
         CGPPrimitive* item = nullptr;
         while (piece->FindNextInSizeAt(size, kFoldKinds, &pos, &item)) {
             CGPCurve *b1 = nullptr, *b2 = nullptr;
-            if (GetFoldBorders(item, &b1, &b2) && (b1 == this || b2 == this)) FoldItemIntoBorder(item, size, L);
+            if (GetFoldBorders(item, &b1, &b2) && (b1 == this || b2 == this))
+                FoldItemIntoBorder(item, size, drafted);
         }
     }
-    RemoveDuplicatePoints(L);
-    built.polyline = L;
+    RemoveDuplicatePoints(drafted);
+    // Moved, not copied: the folds above still saw no polyline of this size.
+    built.polyline = std::move(drafted);
+    const CPointList& L = built.polyline;
 
     CSeamVertexList vertices;
     m_bHasSeamAllowance = SeamVerticesOf(size, L, &vertices);
