@@ -35,6 +35,9 @@ CColorChooser* SetColorChooser(CColorChooser* chooser) {
 UINT CScriptedPopups::TrackPopupMenu(const std::vector<CPopupMenuEntry>& entries, CPoint screen, void*) {
     m_menus.push_back(entries);
     m_menuPoints.push_back(screen);
+    // A greyed entry cannot be chosen: the menu is dismissed instead.
+    for (const CPopupMenuEntry& entry : entries)
+        if (entry.m_nId == m_nAnswer && entry.m_bGrayed) return 0;
     return m_nAnswer;
 }
 

@@ -13,6 +13,7 @@ struct CPopupMenuEntry {
     UINT m_nId = 0;  // 0: a separator
     std::string m_strText;
     UINT m_nBitmap = 0;  // the picture beside the text (a registered bitmap id), 0: none
+    bool m_bGrayed = false;  // shown but cannot be chosen
 };
 
 // The commands and separators of one pop-up of a menu in the language
@@ -51,7 +52,7 @@ public:
     UINT TrackPopupMenu(const std::vector<CPopupMenuEntry>& entries, CPoint screen, void* owner) override;
     bool ChooseColor(COLORREF initial, COLORREF* chosen, void* owner) override;
 
-    UINT m_nAnswer = 0;                            // the command the next menus choose
+    UINT m_nAnswer = 0;                            // the command the next menus choose (0 when greyed)
     bool m_bColorOk = false;                       // whether the colour dialog answers OK
     COLORREF m_clrAnswer = 0;                      // and with which colour
     std::vector<std::vector<CPopupMenuEntry>> m_menus;  // every menu shown

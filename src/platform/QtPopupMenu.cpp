@@ -29,6 +29,7 @@ UINT CQtPopups::TrackPopupMenu(const std::vector<CPopupMenuEntry>& entries, CPoi
         }
         QAction* action = menu.addAction(QString::fromStdString(entry.m_strText));
         action->setData(entry.m_nId);
+        action->setEnabled(!entry.m_bGrayed);
         if (const auto bitmap = MenuBitmaps().find(entry.m_nBitmap); entry.m_nBitmap && bitmap != MenuBitmaps().end())
             action->setIcon(QIcon(bitmap->second));
     }

@@ -7,6 +7,7 @@
 
 #include "platform/PopupMenu.h"
 #include "platform/RecordingDC.h"
+#include "platform/ResourceStrings.h"
 #include "sizes/GradeClipText.h"
 #include "sizes/ui/GradeBarGrid.h"
 #include "widgets/GridCell.h"
@@ -202,6 +203,46 @@ TEST_F(GradeBarGridTest, TheSizeColumnOffersCopyAndPasteOfGradeValues) {
     EXPECT_EQ(p5->GetPos(4).x, x4) << "Y only";
     EXPECT_EQ(m_grid->OnCommand(ID_GRADE_COPY), 0) << "not one of the grid's commands";
     SetPopupMenuRunner(previous);
+}
+
+TEST_F(GradeBarGridTest, TheGradeMenusPastesAreGreyedWhileThereIsNothingToPaste) {
+    CStringTable strings;
+    CMenuEntry popup{CMenuEntry::Popup, 0, "Grade", {}};
+    for (UINT id : {ID_GRADE_GRID_COPY, ID_GRADE_GRID_PASTE_XY, ID_GRADE_GRID_PASTE_X, ID_GRADE_GRID_PASTE_Y})
+        popup.m_children.push_back({CMenuEntry::Command, id, std::to_string(id), {}});
+    strings.SetMenu(875, {popup});
+    CStringSourceScope strs(&strings);
+    CScriptedPopups popups;
+    CPopupsScope scope(&popups);
+    auto greyed = [&popups]() {
+        std::vector<UINT> ids;
+        for (const CPopupMenuEntry& entry : popups.m_menus.back())
+            if (entry.m_bGrayed) ids.push_back(entry.m_nId);
+        return ids;
+    };
+    ShowP3();
+    const CPoint size = CellCentre(1, 1, 0);
+    const CPoint before = Offset(0);
+    popups.m_nAnswer = ID_GRADE_GRID_PASTE_XY;
+    m_grid->OnCellClick(size.x, size.y, CPoint(0, 0));
+    ASSERT_EQ(popups.m_menus.size(), 1u);
+    EXPECT_EQ(popups.m_menus.back().size(), 4u);
+    EXPECT_EQ(greyed(), (std::vector<UINT>{ID_GRADE_GRID_PASTE_XY, ID_GRADE_GRID_PASTE_X, ID_GRADE_GRID_PASTE_Y}));
+    EXPECT_EQ(Offset(0), before);
+    EXPECT_EQ(m_doc.m_nPushes, 0) << "a greyed entry is not chosen";
+    // After a copy every entry can be chosen.
+    popups.m_nAnswer = ID_GRADE_GRID_COPY;
+    m_grid->OnCellClick(size.x, size.y, CPoint(0, 0));
+    popups.m_nAnswer = 0;
+    m_grid->OnCellClick(size.x, size.y, CPoint(0, 0));
+    EXPECT_TRUE(greyed().empty());
+    // A grade-value text on the clipboard enables the pastes too.
+    m_bar.RefreshFromSelection(1);
+    m_grid->OnCellClick(size.x, size.y, CPoint(0, 0));
+    EXPECT_TRUE(greyed().empty()) << "the copy's own text is still on the clipboard";
+    m_host.m_strClip.clear();
+    m_grid->OnCellClick(size.x, size.y, CPoint(0, 0));
+    EXPECT_EQ(greyed().size(), 3u) << "a rebuilt grid emptied the copy";
 }
 
 TEST_F(GradeBarGridTest, ValueCellsAreColouredByRoleAndGreyWhenPointsDisagree) {

@@ -135,6 +135,73 @@ TEST_F(GradeBarTest, CopyAndPasteCarryValuesBetweenPoints) {
     EXPECT_EQ(Offset(p5, 0), Offset(p3, 0));
 }
 
+TEST_F(GradeBarTest, PasteTakesTheBarsCopyFirstFilledOnceFromTheClipboardText) {
+    CGDPPoint* p3 = P(m_piece, 3)->m_pPoint;
+    CGDPPoint* p5 = P(m_piece, 5)->m_pPoint;
+    m_tool.AddItem(ItemOf(m_piece, 5));
+    m_bar.RefreshFromSelection(1);
+    // Nothing copied and nothing on the clipboard: nothing to paste.
+    EXPECT_FALSE(m_bar.CanPaste());
+    EXPECT_FALSE(m_bar.IsCommandEnabled(ID_GRADE_PASTE_XY));
+    m_bar.Paste(3);
+    EXPECT_EQ(m_doc.m_nPushes, 0);
+    // A grade-value text cut short is offered, so paste is enabled, but it
+    // pastes nothing: no point moves and no undo entry is left.
+    m_host.m_strMime = kGradeClipMimeType;
+    m_host.m_strClip = "0,100,1,3,1,-100,0,0,0,";
+    EXPECT_TRUE(m_bar.CanPaste());
+    m_bar.OnCommand(ID_GRADE_PASTE_XY);
+    EXPECT_EQ(Offset(p5, 0), CPoint(0, 0));
+    EXPECT_EQ(m_doc.m_nPushes, 0);
+    // Another style's copy (two sizes, base 0, 10 units per mm) fitted to
+    // this one: S0's value comes in front, the surplus cut, times ten.
+    m_host.m_strClip = "7,10,0,2,1,-15,25,0,0,0.000000,";
+    m_bar.OnCommand(ID_GRADE_PASTE_XY);
+    EXPECT_EQ(Offset(p5, 0), CPoint(-150, 250));
+    EXPECT_EQ(Offset(p5, 2), CPoint(0, 0));
+    EXPECT_EQ(m_doc.m_nPushes, 1);
+    // The text now lives in the bar's copy: a new clipboard text is not read.
+    m_host.m_strClip = "7,100,1,3,1,900,900,0,0,900,900,0.000000,";
+    m_tool.ClearSelection();
+    m_tool.AddItem(ItemOf(m_piece, 3));
+    m_bar.RefreshFromSelection(0);
+    m_bar.OnCommand(ID_GRADE_PASTE_X);
+    EXPECT_EQ(Offset(p3, 0), CPoint(-150, -200));
+    EXPECT_EQ(Offset(p3, 2), CPoint(0, 200));
+    // A rebuilt grid empties the copy: the clipboard is read again.
+    m_bar.RefreshFromSelection(1);
+    m_bar.OnCommand(ID_GRADE_PASTE_Y);
+    EXPECT_EQ(Offset(p3, 0), CPoint(-150, 900));
+    EXPECT_EQ(Offset(p3, 2), CPoint(0, 900));
+    EXPECT_EQ(m_doc.m_nPushes, 3);
+}
+
+TEST_F(GradeBarTest, ThreeCopiedPointsPasteOntoFiveInSelectionOrder) {
+    CGPattern* other = Hexagon(CPoint(5000, 0));
+    // P1, P2 and P3 of the first piece grow by 1, 2 and 3 mm to the right in S2.
+    for (int n = 1; n <= 3; ++n) {
+        CGDPPoint* point = P(m_piece, n)->m_pPoint;
+        const CPoint base = point->GetPos(1);
+        point->SetPos(0, base.x, base.y);
+        point->SetPos(2, base.x + 100 * n, base.y);
+    }
+    for (int n = 1; n <= 3; ++n) m_tool.AddItem(ItemOf(m_piece, n));
+    m_bar.RefreshFromSelection(1);
+    m_bar.CopyGradeValues();
+    m_tool.ClearSelection();
+    for (int n = 5; n >= 1; --n) m_tool.AddItem(ItemOf(other, n));
+    m_bar.RefreshFromSelection(0);
+    m_bar.OnCommand(ID_GRADE_PASTE_XY);
+    EXPECT_EQ(m_doc.m_nPushes, 1);
+    // P5, P4, P3 take the three copies; P2 and P1 the last one again.
+    const std::vector<int> expected = {0, 300, 300, 300, 200, 100};
+    for (int n = 1; n <= 5; ++n) {
+        SCOPED_TRACE(n);
+        EXPECT_EQ(Offset(P(other, n)->m_pPoint, 2), CPoint(expected[static_cast<std::size_t>(n)], 0));
+    }
+    EXPECT_EQ(Offset(P(other, 6)->m_pPoint, 2), CPoint(0, 0)) << "not selected";
+}
+
 }  // namespace
 
 TEST_F(GradeBarTest, PreviousAndNextGradePointWalkTheOutlineAndLines) {

@@ -156,8 +156,7 @@ void CGradeBar::BuildGrid() {
     m_pGrid->SetCellText(0, 3, 0, "dY");
     ShowSizeGroupNames(m_pGrid, *style);
     m_bGroupBasesOnly = 0;
-    m_copyPoints.clear();
-    m_copyAngles.clear();
+    ClearCopyBuffer();
 }
 
 bool CGradeBar::NeedsRebuild() const {
@@ -407,7 +406,8 @@ void CGradeBar::SetMode(int mode) {
     RefreshFromSelection(0);
 }
 
-void CGradeBar::EditPoints(const std::function<void(const CSelItem&, std::vector<CPoint>&)>& change, int steps) {
+void CGradeBar::EditPoints(const std::function<void(const CSelItem&, std::vector<CPoint>&)>& change, int steps,
+                           int mode) {
     CGStyle* style = m_pHost->GetStyle();
     CTSelect* select = SelectTool();
     CSelItemList items;
@@ -416,15 +416,16 @@ void CGradeBar::EditPoints(const std::function<void(const CSelItem&, std::vector
     m_pHost->PushUndo();
     if (steps & kEditNormalise) NormaliseToolSelection();
     const double angle = Angle();
+    if (mode < 0) mode = g_GradeBarOption;
     // A point selected through two of its uses is written once.
     std::vector<const CGDPPoint*> done;
     for (const CSelItem& item : items) {
         if (!IsGradedItemUse(item) || std::find(done.begin(), done.end(), item.m_pPoint) != done.end()) continue;
         done.push_back(item.m_pPoint);
         std::vector<CPoint> values;
-        if (!ComputeGradeValues(item.m_pPoint, *style, g_GradeBarOption, m_bAngleGrading, angle, &values)) continue;
+        if (!ComputeGradeValues(item.m_pPoint, *style, mode, m_bAngleGrading, angle, &values)) continue;
         change(item, values);
-        ApplyGradeValues(item.m_pPoint, *style, g_GradeBarOption, m_bAngleGrading, angle, values);
+        ApplyGradeValues(item.m_pPoint, *style, mode, m_bAngleGrading, angle, values);
     }
     if (steps & kEditTangentCheck) CheckTangentAxis(items);
     KeepGrainLines(items, *style);
@@ -557,57 +558,85 @@ CGradeStepSigns CGradeBar::SignChooser(const CSelItem& item, int group, int line
     };
 }
 
+void CGradeBar::ClearCopyBuffer() {
+    m_arrCopyPoints.clear();
+    m_arrCopyAngles.clear();
+}
+
 void CGradeBar::CopyGradeValues() {
     const CGStyle* style = m_pHost->GetStyle();
-    if (!style || !m_bShowing) return;
+    if (!style) return;
+    ClearCopyBuffer();
+    const std::vector<CGDPPoint*> points = GradePoints();
+    if (points.empty()) {
+        RefreshFromSelection(0);
+        return;
+    }
+    const std::size_t sizes = static_cast<std::size_t>(style->GetSizeCount());
+    const double angle = Angle();
+    for (CGDPPoint* point : points) {
+        std::vector<CPoint> values;
+        // A point outside the pieces copies zeros: each later list still
+        // belongs to the point selected in its place.
+        if (point->GetOwnerPattern() &&
+            ComputeGradeValues(point, *style, GRADE_ABSOLUTE_MODE, m_bAngleGrading, angle, &values) &&
+            values.size() == sizes) {
+            m_arrCopyPoints.push_back(std::move(values));
+            m_arrCopyAngles.push_back(point->GetAttrValue());
+        } else {
+            m_arrCopyPoints.emplace_back(sizes, CPoint(0, 0));
+            m_arrCopyAngles.push_back(0);
+        }
+    }
     CGradeClip clip;
     clip.m_nUnitsPerMM = style->GetUnitsPerMM();
     clip.m_nBaseSize = style->GetBaseSizeIndex();
-    const double angle = Angle();
-    for (CGDPPoint* point : GradePoints()) {
-        std::vector<CPoint> values;
-        if (!ComputeGradeValues(point, *style, GRADE_ABSOLUTE_MODE, m_bAngleGrading, angle, &values)) continue;
-        clip.m_points.push_back(values);
-        clip.m_angles.push_back(angle);
-    }
-    if (clip.m_points.empty()) return;
-    m_copyPoints = clip.m_points;
-    m_copyAngles = clip.m_angles;
+    clip.m_points = m_arrCopyPoints;
+    clip.m_angles = m_arrCopyAngles;
     m_pHost->SetClipboardText(kGradeClipMimeType, GradeClipText(clip));
+    m_pHost->RedrawView();
+}
+
+bool CGradeBar::ReadGradeClipboard() {
+    const CGStyle* style = m_pHost->GetStyle();
+    CGradeClip clip;
+    if (!style || !ParseGradeClipText(m_pHost->GetClipboardText(kGradeClipMimeType), &clip)) return false;
+    AdaptGradeClip(&clip, style->GetSizeCount(), style->GetBaseSizeIndex(), style->GetUnitsPerMM());
+    m_arrCopyPoints = std::move(clip.m_points);
+    m_arrCopyAngles = std::move(clip.m_angles);
+    return !m_arrCopyPoints.empty();
 }
 
 bool CGradeBar::CanPaste() const {
-    CGradeClip clip;
-    return !m_copyPoints.empty() || ParseGradeClipText(m_pHost->GetClipboardText(kGradeClipMimeType), &clip);
+    return m_pHost->HasClipboardText(kGradeClipMimeType) ||
+           (!m_arrCopyPoints.empty() && m_arrCopyPoints.size() == m_arrCopyAngles.size());
 }
 
 void CGradeBar::Paste(int components) {
     CGStyle* style = m_pHost->GetStyle();
-    if (!style) return;
-    CGradeClip clip;
-    if (ParseGradeClipText(m_pHost->GetClipboardText(kGradeClipMimeType), &clip)) {
-        AdaptGradeClip(&clip, style->GetSizeCount(), style->GetBaseSizeIndex(), style->GetUnitsPerMM());
-    } else if (!m_copyPoints.empty()) {
-        clip.m_points = m_copyPoints;
-        clip.m_angles = m_copyAngles;
-    } else {
-        return;
-    }
-    // Pasted values are absolute: the points are edited in absolute mode.
-    const int mode = g_GradeBarOption;
-    g_GradeBarOption = GRADE_ABSOLUTE_MODE;
+    CTSelect* select = SelectTool();
+    if (!style || !(components & 3) || !select || select->CountGradePoints() < 1) return;
+    // The bar's own copy first. An empty one takes the clipboard's text, so
+    // that later pastes use the copy; an unreadable text pastes nothing.
+    if (m_arrCopyPoints.empty() && !ReadGradeClipboard()) return;
+    const int base = style->GetBaseSizeIndex();
     std::size_t next = 0;
+    // Pasted values are absolute: the points are edited in absolute mode.
     EditPoints(
-        [&](const CSelItem&, std::vector<CPoint>& values) {
-            const std::vector<CPoint>& source = clip.m_points[std::min(next++, clip.m_points.size() - 1)];
-            for (std::size_t i = 0; i < values.size() && i < source.size(); ++i) {
-                if (components & 1) values[i].x = source[i].x;
-                if (components & 2) values[i].y = source[i].y;
+        [&](const CSelItem& item, std::vector<CPoint>& values) {
+            // A point outside the pieces takes nothing and uses up no list.
+            if (!item.m_pPoint->GetOwnerPattern()) return;
+            // Later points than lists take the last list.
+            const std::vector<CPoint>& source = m_arrCopyPoints[std::min(next++, m_arrCopyPoints.size() - 1)];
+            if (source.size() != values.size()) return;
+            for (std::size_t i = 0; i < values.size(); ++i) {
+                // The base size stays where it is whatever the source holds there.
+                const CPoint from = static_cast<int>(i) == base ? CPoint(0, 0) : source[i];
+                if (components & 1) values[i].x = from.x;
+                if (components & 2) values[i].y = from.y;
             }
         },
-        kEditTangentCheck);
-    g_GradeBarOption = mode;
-    RefreshFromSelection(0);
+        kEditTangentCheck, GRADE_ABSOLUTE_MODE);
 }
 
 void CGradeBar::OnCommand(UINT id) {

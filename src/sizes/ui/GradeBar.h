@@ -80,6 +80,8 @@ public:
     // The clipboard: the grade-value text under its MIME type.
     virtual void SetClipboardText(const std::string& /*mime*/, const std::string& /*text*/) {}
     virtual std::string GetClipboardText(const std::string& /*mime*/) const { return {}; }
+    // Whether the clipboard offers a text under the MIME type (its content unread).
+    virtual bool HasClipboardText(const std::string& mime) const { return !GetClipboardText(mime).empty(); }
 };
 
 class CGradeBar : public CGradeBarLink, public IGridOwner {
@@ -179,10 +181,15 @@ public:
     // Equal steps in X (1), Y (2) or both (4) from the reference line: the
     // current value line when it takes input, else the first that does.
     void ApplyEqualSteps(int component);
+    // The selected points' absolute values into the bar's copy and onto the
+    // clipboard (a point outside the pieces copies zeros).
     void CopyGradeValues();
-    // Pastes X (1), Y (2) or both (3) from the clipboard or the bar's copy.
+    // Pastes X (1), Y (2) or both (3) from the bar's copy; an empty copy is
+    // first filled from the clipboard's text, fitted to this style.
     void Paste(int components);
+    // Whether the clipboard offers a grade-value text or the bar holds a copy.
     bool CanPaste() const;
+    void ClearCopyBuffer();
     // The selection moves from its one grade point to the previous or next
     // grade point of the same outline or line (a grain line: its other end);
     // nothing changes when there is none.
@@ -210,7 +217,12 @@ private:
     // negating or zeroing), grain lines kept, the selection regraded, the
     // bar refreshed.
     enum { kEditNormalise = 1, kEditTangentCheck = 2 };
-    void EditPoints(const std::function<void(const CSelItem&, std::vector<CPoint>&)>& change, int steps);
+    // The values are computed and written in `mode` (-1: the bar's mode).
+    void EditPoints(const std::function<void(const CSelItem&, std::vector<CPoint>&)>& change, int steps,
+                    int mode = -1);
+    // The clipboard's grade-value text into the empty copy, fitted to the
+    // style's sizes, base and units; false (the copy empty) when unreadable.
+    bool ReadGradeClipboard();
     // The selection tool's items brought to one per graded use.
     void NormaliseToolSelection();
     // Angle grading whose axis follows a tangent stops following it when
@@ -239,6 +251,6 @@ private:
     // The angle the shown values were computed for.
     double m_dLastAngle = 0;
     // Per copied point its values in absolute mode, and its axis angle.
-    std::vector<std::vector<CPoint>> m_copyPoints;
-    std::vector<double> m_copyAngles;
+    std::vector<std::vector<CPoint>> m_arrCopyPoints;
+    std::vector<double> m_arrCopyAngles;
 };

@@ -132,8 +132,12 @@ int CGradeBarGrid::OnCellClick(int x, int y, CPoint screen) {
         HideInPlace();
         // The group and size columns offer the copy and paste of grade values.
         if (col >= 0 && col <= 1 && m_pBar->IsShowing()) {
-            const UINT chosen = GetPopupMenuRunner().TrackPopupMenu(LoadResPopupEntries(kGradeGridMenu, 0), screen,
-                                                                    GetWindow());
+            std::vector<CPopupMenuEntry> entries = LoadResPopupEntries(kGradeGridMenu, 0);
+            // The pastes are greyed while there is nothing to paste.
+            for (CPopupMenuEntry& entry : entries)
+                entry.m_bGrayed = entry.m_nId >= ID_GRADE_GRID_PASTE_XY && entry.m_nId <= ID_GRADE_GRID_PASTE_Y &&
+                                  !m_pBar->CanPaste();
+            const UINT chosen = GetPopupMenuRunner().TrackPopupMenu(entries, screen, GetWindow());
             if (chosen) OnCommand(chosen);
         }
         return 0;
