@@ -51,6 +51,10 @@ public:
         const QMimeData* data = QGuiApplication::clipboard()->mimeData();
         return data ? data->data(QString::fromStdString(mime)).toStdString() : std::string();
     }
+    bool HasClipboardText(const std::string& mime) const override {
+        const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+        return data && data->hasFormat(QString::fromStdString(mime));
+    }
 
 private:
     CMainFrame* m_pFrame;
@@ -152,7 +156,10 @@ bool CMainFrame::RunGradeBarCommand(UINT id) {
     if (!m_gradeBar || GradeBarCommandState(id, false) < 0) return false;
     if (id == ID_VIEW_GRADE_BAR) {
         m_pGradeBarWindow->setVisible(!m_pGradeBarWindow->isVisible());
-        if (m_pGradeBarWindow->isVisible()) m_gradeBar->RefreshFromSelection(0);
+        if (!m_pGradeBarWindow->isVisible()) return true;
+        // Picking points fills the bar: the selection tool becomes current.
+        if (CDesignView* view = View()) view->OnToolCommand(ID_TOOL_SELECT);
+        m_gradeBar->RefreshFromSelection(0);
         return true;
     }
     m_gradeBar->OnCommand(id);
@@ -169,7 +176,7 @@ int CMainFrame::GradeBarCommandState(UINT id, bool checked) const {
         ID_GRADE_NEGATE_Y, ID_GRADE_NEGATE_XY, ID_GRADE_ZERO_X,       ID_GRADE_ZERO_Y,      ID_GRADE_TYPED_X,
         ID_GRADE_TYPED_Y,  ID_GRADE_TYPED_XY, ID_GRADE_LABELS_BY_TYPE, ID_GRADE_ALL_GROUPS, ID_GRADE_AUTO_SIGN,
         ID_GRADE_ANGLE,    ID_GRADE_PREV_POINT, ID_GRADE_NEXT_POINT, ID_GRADE_BASES_ONLY,
-        ID_GRADE_AXIS_MENU};
+        ID_GRADE_AXIS_MENU, ID_GRADE_EQUAL_X,  ID_GRADE_EQUAL_Y,       ID_GRADE_EQUAL_XY};
     if (std::find(std::begin(kBarCommands), std::end(kBarCommands), id) == std::end(kBarCommands)) return -1;
     return checked ? m_gradeBar->IsCommandChecked(id) : m_gradeBar->IsCommandEnabled(id);
 }

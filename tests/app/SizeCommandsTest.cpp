@@ -3,12 +3,19 @@
 // tool document, marks the document modified and checks the pieces' cut
 // counts; Cancel does none of it. The size variables row opens its dialog.
 // The grade bar's group-bases switch flips only when the bar's grid could
-// collapse.
+// collapse. The frame routes the bar's previous/next grade point and equal
+// steps, enabling the steps by the selected node's place on its line; showing
+// the bar makes the selection tool current, hiding it switches no tool.
 #include "AppTestSupport.h"
 
+#include "app/DesignView.h"
 #include "app/MainFrame.h"
+#include "model/elements/GDPLine.h"
+#include "model/elements/GDPPoint.h"
 #include "model/elements/GSize.h"
 #include "model/elements/GStyle.h"
+#include "model/kinds/GAssistantCurve.h"
+#include "model/piece/GPattern.h"
 #include "platform/ProfileFile.h"
 #include "platform/RecordingReporter.h"
 #include "platform/ScriptDialogRunner.h"
@@ -18,6 +25,8 @@
 #include "sizes/ui/SizeTableDlg.h"
 #include "sizes/ui/SizeVariablesDlg.h"
 #include "tools/TKSTool.h"
+#include "tools/ToolCatalog.h"
+#include "tools/select/SelectTool.h"
 
 #include <QAction>
 
@@ -101,6 +110,103 @@ TEST_F(SizeCommandsTest, TheGroupBasesSwitchFlipsOnlyWhenTheBarCollapses) {
     m_frame->OnCommand(ID_GRADE_BASES_ONLY);
     EXPECT_FALSE(m_frame->IsCommandChecked(ID_GRADE_BASES_ONLY));
     EXPECT_EQ(m_frame->GradeBar()->GetCellText(1, 1, 1), "L");
+}
+
+// An assistant curve of the piece on new graded corner nodes at the points.
+CGAssistantCurve* AddAssistant(CGStyle* style, CGPattern* piece, std::initializer_list<CPoint> points, bool closed) {
+    auto* line = new CGDPLine(piece, 0, 1);
+    CGDCtrlPointList nodes;
+    for (CPoint c : points) {
+        auto* p = new CGDPPoint(piece, 0, 0);
+        for (int s = 0; s < style->GetSizeCount(); ++s) p->SetPos(s, c.x, c.y);
+        piece->AddCtrlPoint(p);
+        auto* n = new CGDCtrlPoint();
+        n->m_pPoint = p;
+        n->m_nType = NODE_CORNER;
+        n->m_nGrading = 1;
+        nodes.AddTail(n);
+    }
+    line->SetNodes(nodes);
+    line->SetClosed(closed ? 1 : 0);
+    piece->AddCtrlPoint(line);
+    auto* curve = new CGAssistantCurve(piece, line);
+    piece->AddPrimitive(curve);
+    piece->AddToSize(-1, curve);
+    return curve;
+}
+
+// The selection item of the curve's n-th node, counted from 1.
+CSelItem NodeItem(CGAssistantCurve* curve, int n, int size) {
+    POSITION pos = curve->GetLine()->GetFirstNodePosition();
+    CGDCtrlPoint* node = nullptr;
+    for (int i = 0; i < n; ++i) node = curve->GetLine()->GetNextNode(pos);
+    return CSelItem{node->m_pPoint, curve, nullptr, node, curve->GetLine(), size};
+}
+
+TEST_F(SizeCommandsTest, TheFrameStepsTheBarsGradePointAndShowingTheBarPicksTheSelectTool) {
+    CGStyle* style = m_doc.GetStyle();
+    style->InsertSize(1, "L", 0xFF00, 1, "A", 0);
+    CDesignView* view = m_frame->View();
+    ASSERT_NE(view, nullptr);
+    if (!view->GetToolForCommand(ID_TOOL_SELECT)) view->InstallTool(ID_TOOL_SELECT, std::make_unique<CTSelect>());
+    if (!view->GetToolForCommand(ID_TOOL_IPEN)) view->InstallTool(ID_TOOL_IPEN, std::make_unique<CTKSTool>());
+    auto* select = dynamic_cast<CTSelect*>(view->GetToolForCommand(ID_TOOL_SELECT));
+    ASSERT_NE(select, nullptr);
+
+    // Showing the bar makes the selection tool current; hiding it leaves
+    // whichever tool is current.
+    ASSERT_NE(view->GetCurToolCmd(), ID_TOOL_SELECT);
+    EXPECT_FALSE(m_frame->IsCommandChecked(ID_VIEW_GRADE_BAR));
+    m_frame->OnCommand(ID_VIEW_GRADE_BAR);
+    EXPECT_TRUE(m_frame->IsCommandChecked(ID_VIEW_GRADE_BAR));
+    EXPECT_EQ(view->GetCurToolCmd(), ID_TOOL_SELECT);
+    EXPECT_EQ(view->GetCurrentTool(), select);
+    ASSERT_TRUE(view->OnToolCommand(ID_TOOL_IPEN));
+    m_frame->OnCommand(ID_VIEW_GRADE_BAR);
+    EXPECT_FALSE(m_frame->IsCommandChecked(ID_VIEW_GRADE_BAR));
+    EXPECT_EQ(view->GetCurToolCmd(), ID_TOOL_IPEN);
+    m_frame->OnCommand(ID_VIEW_GRADE_BAR);
+    EXPECT_EQ(view->GetCurrentTool(), select);
+
+    auto* piece = new CGPattern(style);
+    style->AddPattern(piece);
+    CGAssistantCurve* open = AddAssistant(style, piece, {{100, 100}, {200, 100}, {300, 100}}, false);
+    CGAssistantCurve* closed = AddAssistant(style, piece, {{100, 500}, {200, 500}, {200, 600}}, true);
+    auto choose = [&](const CSelItem& item) {
+        select->ClearSelection();
+        select->AddItem(item);
+        m_frame->RefreshAfterSelectionChange();
+    };
+    auto selectedPoint = [select]() { return select->GetSelection().front().m_pPoint; };
+    // Nothing selected: neither step.
+    choose(NodeItem(open, 1, 0));
+    select->ClearSelection();
+    m_frame->RefreshAfterSelectionChange();
+    EXPECT_FALSE(m_frame->IsCommandEnabled(ID_GRADE_PREV_POINT));
+    EXPECT_FALSE(m_frame->IsCommandEnabled(ID_GRADE_NEXT_POINT));
+    // The open line's last grade node: only back.
+    choose(NodeItem(open, 3, 0));
+    EXPECT_TRUE(m_frame->IsCommandEnabled(ID_GRADE_PREV_POINT));
+    EXPECT_FALSE(m_frame->IsCommandEnabled(ID_GRADE_NEXT_POINT));
+    m_frame->OnCommand(ID_GRADE_PREV_POINT);
+    EXPECT_EQ(selectedPoint(), NodeItem(open, 2, 0).m_pPoint);
+    EXPECT_TRUE(m_frame->IsCommandEnabled(ID_GRADE_NEXT_POINT));
+    // A closed line of three grade nodes: both ways, round the end.
+    choose(NodeItem(closed, 3, 0));
+    EXPECT_TRUE(m_frame->IsCommandEnabled(ID_GRADE_PREV_POINT));
+    EXPECT_TRUE(m_frame->IsCommandEnabled(ID_GRADE_NEXT_POINT));
+    m_frame->OnCommand(ID_GRADE_NEXT_POINT);
+    EXPECT_EQ(selectedPoint(), NodeItem(closed, 1, 0).m_pPoint);
+    EXPECT_EQ(m_undo.m_nSaved, 0) << "stepping changes no point";
+
+    // Equal steps reach the bar too: each leaves its one undo entry.
+    int saved = 0;
+    for (UINT id : {ID_GRADE_EQUAL_X, ID_GRADE_EQUAL_Y, ID_GRADE_EQUAL_XY}) {
+        SCOPED_TRACE(id);
+        EXPECT_TRUE(m_frame->IsCommandEnabled(id));
+        m_frame->OnCommand(id);
+        EXPECT_EQ(m_undo.m_nSaved, ++saved);
+    }
 }
 
 }  // namespace
