@@ -169,6 +169,20 @@ TEST_F(SizeTableEditorTest, AGroupRowWhoseLinesWereRetypedKeepsTheBaseSizeObject
     EXPECT_EQ(m_style->GetSize(0)->GetName(), "Q");
 }
 
+TEST_F(SizeTableEditorTest, AGroupRowWithoutLinesHasNoGroupBaseUntilItIsEmpty) {
+    CSizeTableRow empty;
+    empty.m_strName = "C";
+    m_editor.GetTable().m_rows.push_back(empty);
+    const int row = static_cast<int>(m_editor.GetTable().m_rows.size());
+    const CTableCheck check = m_editor.Validate();
+    EXPECT_EQ(check.m_nMessageId, IDS_NO_GROUP_BASE);
+    EXPECT_EQ(check.m_cell, (CTableCell{row, 1, 0}));
+    // Without its name the row is empty: OK drops it and keeps the style.
+    m_editor.GetTable().m_rows.back().m_strName.clear();
+    Ok();
+    EXPECT_TRUE(StyleIs(*MakeRichStyle()));
+}
+
 TEST_F(SizeTableEditorTest, WithoutTitledColumnsNamesAloneFillLines) {
     m_editor.GetTable().m_titles[0] = "  ";
     EXPECT_EQ(m_editor.GetTitledColumnCount(), 0);

@@ -245,6 +245,28 @@ TEST_F(GradeBarGridTest, TheGradeMenusPastesAreGreyedWhileThereIsNothingToPaste)
     EXPECT_EQ(greyed().size(), 3u) << "a rebuilt grid emptied the copy";
 }
 
+TEST_F(GradeBarGridTest, ColumnWidthsStartByGroupCountAndDraggedOnesSurviveARebuild) {
+    auto widths = [this]() {
+        std::vector<int> w;
+        for (int col = 0; col < 4; ++col) w.push_back(m_grid->GetRow(0)->GetCell(col + 1, 1)->GetRect().Width());
+        return w;
+    };
+    m_bar.RefreshFromSelection(1);
+    EXPECT_EQ(widths(), std::vector<int>(4, 52)) << "two groups";
+    m_grid->SetColumnWidth(2, 90);
+    // A renamed size rebuilds the grid; the dragged dX column stays wide.
+    m_style->GetSize(0)->SetName("XS");
+    m_bar.RefreshFromSelection(0);
+    EXPECT_EQ(m_grid->GetCellText(1, 1, 0), "XS");
+    EXPECT_EQ(widths(), (std::vector<int>{52, 52, 90, 52}));
+    // A bar's first grid on one group starts at 68 pixels.
+    for (int i = 3; i < 5; ++i) m_style->GetSize(i)->SetGroupName("A");
+    CGradeBar fresh(&m_host);
+    fresh.RefreshFromSelection(1);
+    ASSERT_EQ(fresh.GetGrid()->GetRowCount(), 2);
+    EXPECT_EQ(fresh.GetGrid()->GetRow(0)->GetCell(3, 1)->GetRect().Width(), 68);
+}
+
 TEST_F(GradeBarGridTest, ValueCellsAreColouredByRoleAndGreyWhenPointsDisagree) {
     auto painted = [this]() {
         CRecordingDC dc;

@@ -135,6 +135,16 @@ TEST_F(GradeBarTest, CopyAndPasteCarryValuesBetweenPoints) {
     EXPECT_EQ(Offset(p5, 0), Offset(p3, 0));
 }
 
+TEST_F(GradeBarTest, AColourChosenInTheGridIsAnUndoStepAShownBoxIsNot) {
+    m_bar.RefreshFromSelection(1);
+    m_bar.OnGridLineColorChosen(m_bar.GetGrid(), 1, 2, RGB(1, 2, 3));
+    EXPECT_EQ(m_style->GetSize(2)->GetColor(), RGB(1, 2, 3));
+    EXPECT_EQ(m_doc.m_nPushes, 1);
+    m_bar.OnGridCheckChanged(m_bar.GetGrid(), 1, 2, 0);
+    EXPECT_FALSE(m_style->GetSize(2)->IsShown());
+    EXPECT_EQ(m_doc.m_nPushes, 1);
+}
+
 TEST_F(GradeBarTest, PasteTakesTheBarsCopyFirstFilledOnceFromTheClipboardText) {
     CGDPPoint* p3 = P(m_piece, 3)->m_pPoint;
     CGDPPoint* p5 = P(m_piece, 5)->m_pPoint;
@@ -165,7 +175,9 @@ TEST_F(GradeBarTest, PasteTakesTheBarsCopyFirstFilledOnceFromTheClipboardText) {
     m_tool.ClearSelection();
     m_tool.AddItem(ItemOf(m_piece, 3));
     m_bar.RefreshFromSelection(0);
+    const CPoint base3 = p3->GetPos(1);
     m_bar.OnCommand(ID_GRADE_PASTE_X);
+    EXPECT_EQ(p3->GetPos(1), base3) << "the base size never moves";
     EXPECT_EQ(Offset(p3, 0), CPoint(-150, -200));
     EXPECT_EQ(Offset(p3, 2), CPoint(0, 200));
     // A rebuilt grid empties the copy: the clipboard is read again.

@@ -135,6 +135,12 @@ void CGradeBar::BuildGrid() {
     const CGStyle* style = m_pHost->GetStyle();
     if (!style || style->GetGroupCount() <= 0) return;
     const int groups = style->GetGroupCount();
+    // Widths the user dragged survive a rebuild; a first grid takes the defaults.
+    std::vector<int> widths;
+    if (const CGridRow* titles = m_pGrid->GetRow(0); titles && m_pGrid->GetColumnCount() >= 4)
+        for (int col = 0; col < 4; ++col)
+            if (const CGridCell* cell = titles->GetCell(col + 1, 1)) widths.push_back(cell->GetRect().Width());
+    if (widths.size() != 4) widths.assign(4, groups == 1 ? kOneGroupColumnWidth : kGroupsColumnWidth);
     m_pGrid->DeleteAllRows();
     m_pGrid->EnableRangeSelect(1);
     m_pGrid->SetRowCurrentLinesEditable(1);
@@ -148,8 +154,7 @@ void CGradeBar::BuildGrid() {
     m_pGrid->SetTitleCellKind(2, kGradeTitleKind);
     m_pGrid->SetTitleCellKind(3, kGradeTitleKind);
     m_pGrid->BuildRows();
-    const int width = groups == 1 ? kOneGroupColumnWidth : kGroupsColumnWidth;
-    for (int col = 0; col < 4; ++col) m_pGrid->SetColumnWidth(col, width);
+    for (int col = 0; col < 4; ++col) m_pGrid->SetColumnWidth(col, widths[static_cast<std::size_t>(col)]);
     m_pGrid->RecalcLayout();
     m_pGrid->SetCellText(0, 1, 0, LoadResString(IDS_GRADE_SIZE_TITLE));
     m_pGrid->SetCellText(0, 2, 0, "dX");
@@ -769,6 +774,8 @@ void CGradeBar::OnGridLineColorChosen(CGridWnd* grid, int row, int line, COLORRE
     CGStyle* style = m_pHost->GetStyle();
     const int size = SizeOfLine(row, line);
     if (grid != m_pGrid || !style || size < 0) return;
+    // A colour is an undo step; a shown box is not.
+    m_pHost->PushUndo();
     style->GetSize(size)->SetColor(colour);
     m_pHost->RedrawView();
 }
