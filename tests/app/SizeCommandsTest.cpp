@@ -209,4 +209,30 @@ TEST_F(SizeCommandsTest, TheFrameStepsTheBarsGradePointAndShowingTheBarPicksTheS
     }
 }
 
+TEST_F(SizeCommandsTest, WithOneSizeTheBarsEditingCommandsAreDisabledWhileAPointIsShown) {
+    CGStyle* style = m_doc.GetStyle();
+    ASSERT_EQ(style->GetSizeCount(), 1);
+    CDesignView* view = m_frame->View();
+    ASSERT_NE(view, nullptr);
+    if (!view->GetToolForCommand(ID_TOOL_SELECT)) view->InstallTool(ID_TOOL_SELECT, std::make_unique<CTSelect>());
+    auto* select = dynamic_cast<CTSelect*>(view->GetToolForCommand(ID_TOOL_SELECT));
+    ASSERT_NE(select, nullptr);
+    m_frame->OnCommand(ID_VIEW_GRADE_BAR);
+    auto* piece = new CGPattern(style);
+    style->AddPattern(piece);
+    CGAssistantCurve* open = AddAssistant(style, piece, {{100, 100}, {200, 100}, {300, 100}}, false);
+    select->AddItem(NodeItem(open, 2, 0));
+    m_frame->RefreshAfterSelectionChange();
+    ASSERT_EQ(m_frame->GradeBar()->IsShowing(), 1);
+    for (UINT id : {ID_GRADE_PASTE_XY, ID_GRADE_PASTE_X, ID_GRADE_PASTE_Y, ID_GRADE_EQUAL_X, ID_GRADE_EQUAL_Y,
+                    ID_GRADE_EQUAL_XY, ID_GRADE_TYPED_X, ID_GRADE_TYPED_Y, ID_GRADE_TYPED_XY, ID_GRADE_ZERO_X,
+                    ID_GRADE_ZERO_Y, ID_GRADE_NEGATE_X, ID_GRADE_NEGATE_Y, ID_GRADE_NEGATE_XY}) {
+        SCOPED_TRACE(id);
+        EXPECT_FALSE(m_frame->IsCommandEnabled(id));
+    }
+    // Copying and stepping need no second size.
+    EXPECT_TRUE(m_frame->IsCommandEnabled(ID_GRADE_COPY));
+    EXPECT_TRUE(m_frame->IsCommandEnabled(ID_GRADE_NEXT_POINT));
+}
+
 }  // namespace
