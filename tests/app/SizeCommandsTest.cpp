@@ -10,12 +10,9 @@
 
 #include "app/DesignView.h"
 #include "app/MainFrame.h"
-#include "model/elements/GDPLine.h"
-#include "model/elements/GDPPoint.h"
+#include "common/GradedAssistantCurve.h"
 #include "model/elements/GSize.h"
 #include "model/elements/GStyle.h"
-#include "model/kinds/GAssistantCurve.h"
-#include "model/piece/GPattern.h"
 #include "platform/ProfileFile.h"
 #include "platform/RecordingReporter.h"
 #include "platform/ScriptDialogRunner.h"
@@ -112,34 +109,13 @@ TEST_F(SizeCommandsTest, TheGroupBasesSwitchFlipsOnlyWhenTheBarCollapses) {
     EXPECT_EQ(m_frame->GradeBar()->GetCellText(1, 1, 1), "L");
 }
 
-// An assistant curve of the piece on new graded corner nodes at the points.
 CGAssistantCurve* AddAssistant(CGStyle* style, CGPattern* piece, std::initializer_list<CPoint> points, bool closed) {
-    auto* line = new CGDPLine(piece, 0, 1);
-    CGDCtrlPointList nodes;
-    for (CPoint c : points) {
-        auto* p = new CGDPPoint(piece, 0, 0);
-        for (int s = 0; s < style->GetSizeCount(); ++s) p->SetPos(s, c.x, c.y);
-        piece->AddCtrlPoint(p);
-        auto* n = new CGDCtrlPoint();
-        n->m_pPoint = p;
-        n->m_nType = NODE_CORNER;
-        n->m_nGrading = 1;
-        nodes.AddTail(n);
-    }
-    line->SetNodes(nodes);
-    line->SetClosed(closed ? 1 : 0);
-    piece->AddCtrlPoint(line);
-    auto* curve = new CGAssistantCurve(piece, line);
-    piece->AddPrimitive(curve);
-    piece->AddToSize(-1, curve);
-    return curve;
+    return AddGradedAssistant(piece, points, closed, style->GetSizeCount());
 }
 
 // The selection item of the curve's n-th node, counted from 1.
 CSelItem NodeItem(CGAssistantCurve* curve, int n, int size) {
-    POSITION pos = curve->GetLine()->GetFirstNodePosition();
-    CGDCtrlPoint* node = nullptr;
-    for (int i = 0; i < n; ++i) node = curve->GetLine()->GetNextNode(pos);
+    CGDCtrlPoint* node = AssistantNode(curve, n);
     return CSelItem{node->m_pPoint, curve, nullptr, node, curve->GetLine(), size};
 }
 

@@ -4,6 +4,8 @@
 
 #include "ToolFixture.h"
 
+#include "common/GradedAssistantCurve.h"
+
 #include "model/kinds/GAssistantCurve.h"
 #include "tools/select/SelectTool.h"
 
@@ -35,32 +37,9 @@ protected:
 
     // An assistant curve on new grading corner nodes at the points.
     CGAssistantCurve* Assistant(CGPattern* piece, std::initializer_list<CPoint> points, bool closed = false) {
-        auto* line = new CGDPLine(piece, 0, 1);
-        CGDCtrlPointList nodes;
-        for (CPoint c : points) {
-            auto* p = new CGDPPoint(piece, 0, 0);
-            for (int s = 0; s < 3; ++s) p->SetPos(s, c.x, c.y);
-            piece->AddCtrlPoint(p);
-            auto* n = new CGDCtrlPoint();
-            n->m_pPoint = p;
-            n->m_nType = NODE_CORNER;
-            n->m_nGrading = 1;
-            nodes.AddTail(n);
-        }
-        line->SetNodes(nodes);
-        line->SetClosed(closed ? 1 : 0);
-        piece->AddCtrlPoint(line);
-        auto* curve = new CGAssistantCurve(piece, line);
-        piece->AddPrimitive(curve);
-        piece->AddToSize(-1, curve);
-        return curve;
+        return AddGradedAssistant(piece, points, closed, 3);
     }
-    static CGDCtrlPoint* Node(CGAssistantCurve* curve, int n) {
-        POSITION pos = curve->GetLine()->GetFirstNodePosition();
-        CGDCtrlPoint* node = nullptr;
-        for (int i = 0; i < n; ++i) node = curve->GetLine()->GetNextNode(pos);
-        return node;
-    }
+    static CGDCtrlPoint* Node(CGAssistantCurve* curve, int n) { return AssistantNode(curve, n); }
 
     static std::vector<CGDPPoint*> PointsOf(const CSelItemList& items) {
         std::vector<CGDPPoint*> points;
