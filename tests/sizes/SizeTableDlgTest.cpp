@@ -516,6 +516,31 @@ TEST_F(SizeVariablesDlgTest, EqualNamesBlockOkOnTheLaterColumn) {
     EXPECT_EQ(m_style->GetLengthRecordAt(1)->GetName(), "hip");
 }
 
+TEST_F(SizeVariablesDlgTest, EveryColumnDeletedEmptiesTheStyleOnOkOnlyAndNoRecordsShowNamesAlone) {
+    for (const bool ok : {false, true}) {
+        SCOPED_TRACE(ok);
+        Run([ok](CSizeVariablesDlg& dlg) {
+            CGridWnd* grid = dlg.GetGrid();
+            for (int tries = 0; tries < 4 && grid->GetColumnCount() > 2; ++tries) {
+                grid->SetCurrentCell(0, grid->GetColumnCount() - 1, 0);
+                dlg.OnDelete();
+            }
+            EXPECT_EQ(grid->GetColumnCount(), 2);
+            if (ok) dlg.OnOK();
+            else dlg.OnCancel();
+        });
+        EXPECT_EQ(m_style->GetLengthRecordCount(), ok ? 0 : 2);
+    }
+    // Without records: the group and size columns alone; OK changes nothing.
+    const int sizes = m_style->GetSizeCount();
+    Run([](CSizeVariablesDlg& dlg) {
+        EXPECT_EQ(dlg.GetGrid()->GetColumnCount(), 2);
+        dlg.OnOK();
+    });
+    EXPECT_EQ(m_style->GetLengthRecordCount(), 0);
+    EXPECT_EQ(m_style->GetSizeCount(), sizes);
+}
+
 class SizeTableViewTest : public SizeWindowTest {
 protected:
     void SetUp() override {

@@ -363,6 +363,26 @@ TEST_F(GradeBarGridTest, CollapsedRowsShowGroupBasesAndEditingStillReachesEveryS
     EXPECT_EQ(m_grid->GetCellText(1, 3, 0), "-2");
 }
 
+TEST_F(GradeBarGridTest, NegatingActsOnTheCurrentRowsGroupOrEveryGroupAndZeroKeepsTheOtherAxis) {
+    ShowP3();
+    auto offsets = [this]() {
+        std::vector<CPoint> all;
+        for (int size = 0; size < 5; ++size) all.push_back(Offset(size));
+        return all;
+    };
+    // Group B's row current: only S3 and S4 turn round in X about their references.
+    m_grid->SetCurrentCell(2, 2, 0);
+    m_bar.OnCommand(ID_GRADE_NEGATE_X);
+    EXPECT_EQ(offsets(), (std::vector<CPoint>{{-100, -200}, {0, 0}, {100, 200}, {-200, 400}, {-300, 600}}));
+    // No current cell: every group.
+    m_grid->SetCurrentCellFields({0, 0, 0});
+    m_bar.OnCommand(ID_GRADE_NEGATE_X);
+    EXPECT_EQ(offsets(), (std::vector<CPoint>{{100, -200}, {0, 0}, {-100, 200}, {200, 400}, {300, 600}}));
+    m_bar.OnCommand(ID_GRADE_ZERO_X);
+    EXPECT_EQ(offsets(), (std::vector<CPoint>{{0, -200}, {0, 0}, {0, 200}, {0, 400}, {0, 600}}));
+    EXPECT_EQ(m_doc.m_nPushes, 3);
+}
+
 TEST_F(GradeBarGridTest, OneGroupCannotCollapseAndTheSwitchStays) {
     for (int i = 0; i < 5; ++i) m_style->GetSize(i)->SetGroupName("A");
     m_style->GetSize(4)->SetGroupBase(0);
