@@ -18,6 +18,7 @@
 #include "widgets/GridWidget.h"
 #include "widgets/SizeValueGrid.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QPushButton>
 
@@ -214,6 +215,35 @@ TEST_F(ShoulderSlopeGradeDlgTest, TheViewHostsTheGridAndOkReadsIt) {
     SetDialogRunner(previous);
     EXPECT_TRUE(seen);
     EXPECT_EQ(m_dlg.m_values[5], 1300);
+}
+
+TEST_F(ShoulderSlopeGradeDlgTest, TheViewGrowsWithItsGridButNeverBelowItsFirstSize) {
+    EnsureQtApplication();
+    RegisterSizeDialogViews();
+    CQtDialogRunner runner;
+    CDialogRunner* previous = SetDialogRunner(&runner);
+    m_dlg.m_values = {100, 200, 300, 1000, 1100, 1200};
+    QSize first, shrunk;
+    int gridGrew = 0, okMoved = 0;
+    WhenModal([&](QWidget* view) {
+        auto* grid = view->findChild<QWidget*>(QStringLiteral("c%1").arg(IDC_SLOPE_GRID_PLACE));
+        auto* ok = view->findChild<QPushButton*>(QStringLiteral("c1"));
+        first = view->size();
+        const int gridWidth = grid->width(), okX = ok->x();
+        view->resize(first.width() + 200, first.height() + 100);
+        QApplication::processEvents();
+        gridGrew = grid->width() - gridWidth;
+        okMoved = ok->x() - okX;
+        view->resize(100, 100);
+        QApplication::processEvents();
+        shrunk = view->size();
+        view->findChild<QPushButton*>(QStringLiteral("c2"))->click();
+    });
+    EXPECT_EQ(m_dlg.DoModal(), IDCANCEL);
+    SetDialogRunner(previous);
+    EXPECT_EQ(gridGrew, 200);
+    EXPECT_EQ(okMoved, 200) << "the right-hand controls move with the edge";
+    EXPECT_EQ(shrunk, first);
 }
 
 }  // namespace

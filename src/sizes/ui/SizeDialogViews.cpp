@@ -278,7 +278,10 @@ void BuildShoulderSlopeView(QDialog& view, CDialog& dialog) {
     right->addStretch();
     AddSizeButton(right, view, 1, LoadResQString(IDS_SIZE_BTN_OK))->setAutoDefault(true);
     AddSizeButton(right, view, 2, LoadResQString(IDS_SIZE_BTN_CANCEL));
-    view.resize(420, 300);
+    // The dialog grows but never shrinks below its first size.
+    const QSize first = top->minimumSize().expandedTo(QSize(420, 300));
+    view.setMinimumSize(first);
+    view.resize(first);
 }
 
 }  // namespace
