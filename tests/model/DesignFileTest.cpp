@@ -799,6 +799,60 @@ TEST_F(DesignFileTest, FullCopyWritesTheSameFileAndStandsAlone) {
     EXPECT_TRUE(SameBytes(WriteStyleBytes(*copy, 1), bytes));
 }
 
+// Each piece's size lists as primitive positions, piece by piece, size by size;
+// -1 for an entry that is no primitive of its own piece.
+static std::vector<std::vector<int>> SizeListIndices(const CGStyle& style) {
+    std::vector<std::vector<int>> out;
+    for (POSITION at = style.GetFirstPatternPosition(); at;) {
+        const CGPattern* piece = style.GetNextPattern(at);
+        for (int size = 0; size < piece->GetSizeListCount(); ++size) {
+            std::vector<int>& list = out.emplace_back();
+            for (POSITION pos = piece->GetFirstInSize(size); pos;) {
+                const CGPPrimitive* p = piece->GetNextInSize(size, pos);
+                list.push_back(p->GetPattern() == piece ? piece->GetPrimitiveIndex(p) : -1);
+            }
+        }
+    }
+    return out;
+}
+
+// A copy maps each size's list onto its own primitives in the list's order
+// (here reversed in one size, one short in another), for the whole style and
+// for chosen pieces; and lets go of the element numbers it bound while
+// copying, so an element added at the head takes the first place.
+TEST_F(DesignFileTest, CopiesKeepEachSizesListAndReleaseTheNumbers) {
+    std::unique_ptr<CGStyle> source = MakeRichStyle();
+    CGPattern* back = source->GetPatternAt(1);
+    ASSERT_GE(back->GetPrimitiveCount(), 3);
+    std::vector<CGPPrimitive*> inFirst;
+    for (POSITION pos = back->GetFirstInSize(0); pos;) inFirst.push_back(back->GetNextInSize(0, pos));
+    for (CGPPrimitive* p : inFirst) {
+        back->RemoveFromSize(0, p);
+        back->AddToSizeHead(0, p);
+    }
+    back->RemoveFromSize(2, back->GetPrimitiveAt(1));
+    const std::vector<std::vector<int>> expected = SizeListIndices(*source);
+    ASSERT_GT(expected.size(), 3u);
+    EXPECT_GT(expected[3].size(), 2u);
+
+    CList<CGPattern*> all;
+    for (POSITION at = source->GetFirstPatternPosition(); at;) all.AddTail(source->GetNextPattern(at));
+    for (const bool chosen : {false, true}) {
+        SCOPED_TRACE(chosen ? "chosen pieces" : "whole style");
+        CGStyle copy;
+        if (chosen) copy.CopySelectedPatterns(source.get(), all);
+        else copy.CopyFrom(source.get());
+        EXPECT_EQ(SizeListIndices(copy), expected);
+        CGPattern* piece = copy.GetPatternAt(1);
+        ASSERT_TRUE(piece);
+        CGDPPrimitive* first = piece->GetCtrlPointAt(0);
+        auto* added = new CGDPPoint(piece, 0, 1);
+        piece->AddCtrlPointHead(added);
+        EXPECT_EQ(piece->GetCtrlPointAt(0), added);
+        EXPECT_EQ(piece->GetCtrlPointAt(1), first);
+    }
+}
+
 // The stale flag of every curve in every size, piece by piece.
 static std::vector<int> CurveSizesStale(const CGStyle& style) {
     std::vector<int> stale;

@@ -6,9 +6,17 @@
 #include "model/elements/GStyle.h"
 #include "model/file/PrimitiveFactory.h"
 
+#include <algorithm>
+#include <functional>
 #include <utility>
+#include <vector>
 
 void CGPattern::CopyFrom(const CGPattern* source) {
+    CopyKeepingElementTable(source);
+    ClearLoadIndexTable();
+}
+
+void CGPattern::CopyKeepingElementTable(const CGPattern* source) {
     for (CGDPPoint** ref : {&m_pRef1, &m_pRef2}) {
         if (POSITION pos = *ref ? m_elements.Find(*ref) : nullptr) m_elements.DeleteAt(pos);
         *ref = nullptr;
@@ -47,21 +55,28 @@ void CGPattern::CopyFrom(const CGPattern* source) {
     for (CGDPPrimitive* element : m_elements) element->ResolveRefs();
 
     m_primitives.DeleteAll();
-    std::vector<CGPPrimitive*> byIndex;
+    // Each source primitive with its copy (null when its kind cannot be
+    // made), sorted by source, so that the size lists map without walking the
+    // primitive list for every entry.
+    std::vector<std::pair<const CGPPrimitive*, CGPPrimitive*>> copies;
+    copies.reserve(static_cast<std::size_t>(source->m_primitives.GetCount()));
     for (CGPPrimitive* from : source->m_primitives) {
         CGPPrimitive* copy = CPrimitiveFactory::Instance().Create(CPrimitiveFactory::HeaderOf(*from), this);
         if (copy) {
             copy->CopyFrom(from);
             m_primitives.AddTail(copy);
         }
-        byIndex.push_back(copy);
+        copies.emplace_back(from, copy);
     }
+    const auto bySource = [](const auto& entry, const CGPPrimitive* key) {
+        return std::less<const CGPPrimitive*>()(entry.first, key);
+    };
+    std::sort(copies.begin(), copies.end(), [&](const auto& a, const auto& b) { return bySource(a, b.first); });
     for (int s = 0; s < GetSizeListCount() && s < source->GetSizeListCount(); ++s) {
         SizeList(s).RemoveAll();
-        for (CGPPrimitive* p : source->SizeList(s)) {
-            const int index = source->GetPrimitiveIndex(p);
-            if (index >= 0 && byIndex[static_cast<std::size_t>(index)])
-                SizeList(s).AddTail(byIndex[static_cast<std::size_t>(index)]);
+        for (const CGPPrimitive* p : source->SizeList(s)) {
+            const auto it = std::lower_bound(copies.begin(), copies.end(), p, bySource);
+            if (it != copies.end() && it->first == p && it->second) SizeList(s).AddTail(it->second);
         }
     }
     m_nAttachments = source->m_nAttachments;
@@ -85,7 +100,6 @@ void CGPattern::CopyFrom(const CGPattern* source) {
     m_dAngle = source->m_dAngle;
     for (int i = 0; i < kMemoryCount; ++i)
         if (source->m_memories[i].used) m_memories[i] = source->m_memories[i];
-    ClearLoadIndexTable();
 
     // A piece always has its two reference points (a source without them,
     // which no program makes, gets fresh ones as a read piece does).

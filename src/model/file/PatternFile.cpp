@@ -84,8 +84,8 @@ int CGPattern::WriteCode(CArchive& ar) {
     ar << static_cast<int>(m_primitives.GetCount());
     for (CGPPrimitive* primitive : m_primitives) primitive->Store(ar);
     for (const auto& list : m_sizeLists) {
-        ar << static_cast<int>(list->GetCount());
-        for (CGPPrimitive* primitive : *list) ar << static_cast<int>(GetPrimitiveIndex(primitive));
+        ar << static_cast<int>(list.GetCount());
+        for (CGPPrimitive* primitive : list) ar << static_cast<int>(GetPrimitiveIndex(primitive));
     }
     ar << static_cast<int>(m_nAttachments) << static_cast<int>(m_nAttachmentGroups);
     ar << static_cast<int>(m_nAlignmentMode);
@@ -218,13 +218,13 @@ void CGPattern::ReadSizeLists(CArchive& ar) {
     std::vector<CGPPrimitive*> byIndex;
     for (CGPPrimitive* p : m_primitives) byIndex.push_back(p);
     for (auto& list : m_sizeLists) {
-        list->RemoveAll();
+        list.RemoveAll();
         const int count = ReadInt32Count(ar, 4);
         for (int i = 0; i < count; ++i) {
             const int index = ReadInt32(ar);
             if (index < 0 || index >= static_cast<int>(byIndex.size())) continue;
             CGPPrimitive* p = byIndex[static_cast<std::size_t>(index)];
-            if (!list->Find(p)) list->AddTail(p);
+            if (!list.Find(p)) list.AddTail(p);
         }
     }
 }

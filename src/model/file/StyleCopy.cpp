@@ -126,10 +126,11 @@ void CGStyle::CopyFrom(CGStyle* source) {
     m_patterns.RemoveAll();
     for (const CGPattern* piece : source->m_patterns) {
         auto* copy = new CGPattern(this);
-        copy->CopyFrom(piece);
+        copy->CopyKeepingElementTable(piece);
         m_patterns.AddTail(copy);
     }
     ResolvePieceReferences();
+    for (CGPattern* piece : m_patterns) piece->ClearLoadIndexTable();
 
     m_dViewScale = source->m_dViewScale;
     m_ptViewOrigin = source->m_ptViewOrigin;
@@ -176,10 +177,11 @@ void CGStyle::CopySelectedPatterns(CGStyle* source, const CList<CGPattern*>& pie
     for (CGPattern* piece : pieces) {
         piece->NumberCtrlPoints();
         auto* copy = new CGPattern(this);
-        copy->CopyFrom(piece);
+        copy->CopyKeepingElementTable(piece);
         m_patterns.AddTail(copy);
         ForgetSeamLinks(copy);
         for (POSITION pos = copy->GetFirstPrimitivePosition(); pos;) copy->GetNextPrimitive(pos)->ResolveRefs();
+        copy->ClearLoadIndexTable();
         copied.emplace_back(piece, copy);
         piece->ClearCtrlPointNumbers();
     }

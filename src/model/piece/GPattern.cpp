@@ -29,9 +29,9 @@ std::vector<CGPPrimitive*>& VisitedPrimitives() {
 CGPattern::CGPattern(CGStyle* style) : m_pStyle(style) {
     const int sizes = style ? style->GetSizeCount() : 0;
     CArray<int> counts;
-    for (int i = 0; i < sizes; ++i) counts.Add(1);
-    m_fabrics.AddTail(CGPieceFabric("", counts));
-    for (int i = 0; i < sizes; ++i) m_sizeLists.push_back(std::make_unique<CPrimitiveRefList>());
+    counts.InsertAt(0, 1, sizes);
+    m_fabrics.AddTail(CGPieceFabric("", std::move(counts)));
+    m_sizeLists.resize(static_cast<std::size_t>(sizes));
     m_bounds.resize(static_cast<std::size_t>(sizes));
     m_pRef1 = new CGDPPoint(this, 0, 0);
     m_pRef1->SetPos(-1, 0, 0);
@@ -59,7 +59,7 @@ void CGPattern::InsertSize(int index) {
     }
     for (CGDPPrimitive* element : m_elements) element->InsertSize(index);
     for (CGPPrimitive* primitive : m_primitives) primitive->InsertSize(index);
-    m_sizeLists.insert(m_sizeLists.begin() + index, std::make_unique<CPrimitiveRefList>());
+    m_sizeLists.insert(m_sizeLists.begin() + index, CPrimitiveRefList());
     // A new size starts as a copy of its lower neighbour (of the former first
     // size when it is put first).
     if (m_sizeLists.size() > 1) SizeList(index).AddTail(SizeList(index == 0 ? 1 : index - 1));
@@ -519,7 +519,7 @@ CGPPrimitive* CGPattern::GetTailInSize(int size) const {
 
 void CGPattern::AddToSize(int size, CGPPrimitive* primitive) {
     if (size == -1) {
-        for (auto& list : m_sizeLists) list->AddTail(primitive);
+        for (auto& list : m_sizeLists) list.AddTail(primitive);
     } else if (ValidSize(size)) {
         SizeList(size).AddTail(primitive);
     }
@@ -527,7 +527,7 @@ void CGPattern::AddToSize(int size, CGPPrimitive* primitive) {
 
 void CGPattern::AddToSizeHead(int size, CGPPrimitive* primitive) {
     if (size == -1) {
-        for (auto& list : m_sizeLists) list->AddHead(primitive);
+        for (auto& list : m_sizeLists) list.AddHead(primitive);
     } else if (ValidSize(size)) {
         SizeList(size).AddHead(primitive);
     }

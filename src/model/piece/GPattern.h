@@ -264,6 +264,10 @@ public:
 
     // Whole-piece operations (PatternCopy.cpp).
     void CopyFrom(const CGPattern* source);
+    // CopyFrom leaving the copy's element table bound (as while reading) until
+    // the caller's ClearLoadIndexTable: the primitives' ResolveRefs then find
+    // their points by number instead of walking the element list for each.
+    void CopyKeepingElementTable(const CGPattern* source);
     double GetArea(int size, int cut);
     double GetPerimeter(int size, int cut);
     void CreateGrainline(double angle, double fraction);
@@ -292,8 +296,8 @@ private:
     bool IsShownCurve(CGPPrimitive* primitive) const;
     void CurvePolyline(CGPPrimitive* curve, int size, bool closeBorders, CPointList* out) const;
     using CPrimitiveRefList = CList<CGPPrimitive*>;
-    const CPrimitiveRefList& SizeList(int size) const { return *m_sizeLists[static_cast<std::size_t>(size)]; }
-    CPrimitiveRefList& SizeList(int size) { return *m_sizeLists[static_cast<std::size_t>(size)]; }
+    const CPrimitiveRefList& SizeList(int size) const { return m_sizeLists[static_cast<std::size_t>(size)]; }
+    CPrimitiveRefList& SizeList(int size) { return m_sizeLists[static_cast<std::size_t>(size)]; }
     bool ValidSize(int size) const { return size >= 0 && size < static_cast<int>(m_sizeLists.size()); }
     bool IsReferenceField(const CGDPPrimitive* element, const CGDPPrimitive* ignored) const;
     void DeleteElementAndReferred(CGDPPrimitive* element);
@@ -307,7 +311,9 @@ private:
     CGPieceFabricList m_fabrics;
     CGElementList m_elements;
     COwnedList<CGPPrimitive> m_primitives;
-    std::vector<std::unique_ptr<CPrimitiveRefList>> m_sizeLists;
+    // Held by value: a list moves without touching its nodes, so positions in
+    // it stay valid when a size is inserted or removed.
+    std::vector<CPrimitiveRefList> m_sizeLists;
     CGDPPoint* m_pAlignA = nullptr;
     CGDPPoint* m_pAlignB = nullptr;
     CGDPPoint* m_pRef1 = nullptr;

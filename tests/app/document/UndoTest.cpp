@@ -7,6 +7,7 @@
 
 #include "TestCodec.h"
 #include "app/document/Backups.h"
+#include "app/document/DesignFileCodec.h"
 #include "app/document/DocumentHost.h"
 #include "model/CurrentUnits.h"
 #include "model/ModelDocument.h"
@@ -14,6 +15,11 @@
 #include "model/elements/GDPLine.h"
 #include "model/elements/GDPPoint.h"
 #include "model/elements/GStyle.h"
+#include "model/file/StyleFile.h"
+#include "model/piece/GBorder.h"
+#include "model/piece/GGrainLine.h"
+#include "model/piece/GPCtrlPoint.h"
+#include "model/piece/GPattern.h"
 #include "model/pick/PatternSelection.h"
 #include "platform/AppFolders.h"
 #include "platform/RecordingReporter.h"
@@ -85,6 +91,100 @@ protected:
     CSyncHost m_host;
     CDesignDoc m_doc;
 };
+
+// A piece of the style: a closed border through six graded points, in every
+// size, and a grain line between two of them.
+void AddGradedPiece(CGStyle* style, int k) {
+    auto* piece = new CGPattern(style);
+    style->AddPattern(piece);
+    auto* border = new CGBorder(piece);
+    piece->AddPrimitive(border);
+    piece->AddToSize(-1, border);
+    std::vector<CGDPPoint*> points;
+    for (int i = 0; i < 6; ++i) {
+        auto* point = new CGDPPoint(piece, 0, 0);
+        for (int s = 0; s < style->GetSizeCount(); ++s)
+            point->SetPos(s, k * 50000 + (i % 3) * 10000 + s * 40, (i / 3) * 8000 + s * 25 + i * 7);
+        piece->AddCtrlPoint(point);
+        auto* c = new CGPCtrlPoint(border);
+        c->m_nType = i % 3 == 0 ? CPT_CORNER : CPT_CURVE;
+        c->m_pPoint = point;
+        border->AddCtrlPointTail(c, 0);
+        points.push_back(point);
+    }
+    auto* grain = new CGGrainLine(piece, points[1], points[4]);
+    piece->AddPrimitive(grain);
+    piece->AddToSize(-1, grain);
+    border->SetModified(-1);
+}
+
+// One editing step on the live style: every point of one piece moves by its
+// own amount in each size; some steps take the grain line out of a size, put
+// the border last in a size, or add a size.
+void EditStyle(CGStyle* style, int step) {
+    CGPattern* piece = style->GetPatternAt(step % style->GetPatternCount());
+    for (POSITION pos = piece->GetFirstCtrlPointPosition(); pos;) {
+        auto* point = dynamic_cast<CGDPPoint*>(piece->GetNextCtrlPoint(pos));
+        if (!point) continue;
+        for (int s = 0; s < point->GetPosCount(); ++s) {
+            const CPoint p = point->GetPos(s);
+            point->SetPos(s, p.x + 11 * step + s, p.y - 3 * step - 2 * s);
+        }
+    }
+    CGPPrimitive* border = piece->GetPrimitiveAt(0);
+    CGPPrimitive* grain = piece->GetPrimitiveAt(1);
+    if (step % 4 == 1) piece->RemoveFromSize(step % style->GetSizeCount(), grain);
+    if (step % 4 == 2) {
+        piece->RemoveFromSize(0, border);
+        piece->AddToSize(0, border);
+    }
+    if (step == 6) style->InsertSize(1, "N", 0, 1, "", 0);
+    piece->MarkChanged(-1);
+}
+
+// Snapshots are deep copies kept apart from the live style: after many pushes
+// with edits between them, each Undo brings back the style exactly as it was
+// before its push (every size's positions, each size's primitives in their
+// order, the sizes themselves), with the per-step backup on and off; so does
+// an Undo of a push made from a style an Undo brought back.
+TEST_F(UndoTest, UndoAfterManyPushesRestoresEverySizeExactly) {
+    CDesignFileCodec codec;
+    CStyleCodec* previous = SetStyleCodec(&codec);
+    for (const int backup : {0, 1}) {
+        SCOPED_TRACE(backup ? "backup on" : "backup off");
+        g_AutoBackup.m_nUse = backup;
+        g_AutoBackup.m_nEveryStep = 1;
+        m_doc.New();
+        CGStyle* style = m_doc.GetStyle();
+        for (int s = 1; s < 4; ++s) style->InsertSize(s, "S" + std::to_string(s), 0, 1, "", 0);
+        for (int k = 0; k < 3; ++k) AddGradedPiece(style, k);
+        std::vector<std::vector<BYTE>> before;
+        constexpr int kSteps = 12;
+        for (int step = 0; step < kSteps; ++step) {
+            before.push_back(WriteStyleBytes(*m_doc.GetStyle(), 1));
+            m_doc.PushUndo();
+            EditStyle(m_doc.GetStyle(), step);
+        }
+        for (int step = kSteps - 1; step >= 5; --step) {
+            SCOPED_TRACE("undo of push " + std::to_string(step));
+            ASSERT_EQ(m_doc.Undo(), 1);
+            EXPECT_EQ(WriteStyleBytes(*m_doc.GetStyle(), 1), before[static_cast<std::size_t>(step)]);
+        }
+        // A push from the style an Undo brought back, an edit, and its Undo.
+        const std::vector<BYTE> restored = WriteStyleBytes(*m_doc.GetStyle(), 1);
+        m_doc.PushUndo();
+        EditStyle(m_doc.GetStyle(), 7);
+        const std::vector<BYTE> edited = WriteStyleBytes(*m_doc.GetStyle(), 1);
+        EXPECT_NE(edited, restored);
+        ASSERT_EQ(m_doc.Undo(), 1);
+        EXPECT_EQ(WriteStyleBytes(*m_doc.GetStyle(), 1), restored);
+        ASSERT_EQ(m_doc.Redo(), 1);
+        EXPECT_EQ(WriteStyleBytes(*m_doc.GetStyle(), 1), edited);
+        m_doc.WaitForBackups();
+    }
+    g_AutoBackup.m_nUse = 0;
+    SetStyleCodec(previous);
+}
 
 TEST_F(UndoTest, WorkerTrimsABurstOfPushesToNineteen) {
     PushSteps(0, 25);
