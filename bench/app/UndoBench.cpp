@@ -5,7 +5,10 @@
 // (40 control points) at 100 x 20 and 500 x 30: the push, and the backup
 // the worker writes meanwhile (counter backup_ms: what is left of the write
 // when the push returns); the third argument 1 times the push and its whole
-// backup together, as a push that writes its backup itself would take.
+// backup together, as a push that writes its backup itself would take; 2 keeps
+// every snapshot, as the undo list fills in a session's first steps: each copy
+// then goes to memory no earlier snapshot freed (counter faults: the page
+// faults of one push).
 #include "app/document/DesignDoc.h"
 #include "app/document/DesignFileCodec.h"
 #include "model/elements/GDPLine.h"
@@ -20,6 +23,7 @@
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
+#include <sys/resource.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -116,19 +120,28 @@ void BM_PushUndoWithBackup(benchmark::State& state) {
     SetDataRootOverride(folder);
     std::filesystem::create_directories(std::string(folder) + "/Backup");
     auto doc = MakeBorderDocument(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-    const bool together = state.range(2) != 0;
+    const bool together = state.range(2) == 1;
+    const bool keep = state.range(2) == 2;
     double backupSeconds = 0.0;
+    long faults = 0;
     for (auto _ : state) {
+        rusage before{};
+        getrusage(RUSAGE_THREAD, &before);
         doc->PushUndo();
         if (together) doc->WaitForBackups();
         state.PauseTiming();
+        rusage after{};
+        getrusage(RUSAGE_THREAD, &after);
+        faults += after.ru_minflt - before.ru_minflt;
         const auto start = std::chrono::steady_clock::now();
         doc->WaitForBackups();
         backupSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        doc->DropNewestUndo();
+        if (!keep) doc->DropNewestUndo();
         state.ResumeTiming();
     }
     state.counters["backup_ms"] = backupSeconds * 1e3 / static_cast<double>(state.iterations());
+    state.counters["faults"] = static_cast<double>(faults) / static_cast<double>(state.iterations());
+    doc->ClearUndoList();
     doc.reset();
     SetDataRootOverride({});
     std::filesystem::remove_all(folder);
@@ -136,8 +149,10 @@ void BM_PushUndoWithBackup(benchmark::State& state) {
 BENCHMARK(BM_PushUndoWithBackup)
     ->Args({100, 20, 0})
     ->Args({100, 20, 1})
+    ->Args({100, 20, 2})
     ->Args({500, 30, 0})
     ->Args({500, 30, 1})
+    ->Args({500, 30, 2})
     ->Iterations(4)
     ->Unit(benchmark::kMillisecond);
 
