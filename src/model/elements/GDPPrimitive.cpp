@@ -89,20 +89,20 @@ CGStyle* CGDPPrimitive::GetStyle() const {
 
 void CGDPPrimitive::MarkChanged(int size) {
     if (size == -1) {
-        std::fill(m_changed.begin(), m_changed.end(), 1);
+        std::fill(m_changed.begin(), m_changed.end(), static_cast<unsigned char>(1));
     } else if (size >= 0 && size < static_cast<int>(m_changed.size())) {
         m_changed[static_cast<std::size_t>(size)] = 1;
     }
 }
 
 int CGDPPrimitive::IsChanged(int size) const {
-    if (size == -1) return std::find(m_changed.begin(), m_changed.end(), 1) != m_changed.end();
+    if (size == -1) return std::find(m_changed.begin(), m_changed.end(), 1) != m_changed.end() ? 1 : 0;
     if (size < 0 || size >= static_cast<int>(m_changed.size())) return 0;
     return m_changed[static_cast<std::size_t>(size)];
 }
 
 int CGDPPrimitive::AreAllChanged() const {
-    return std::all_of(m_changed.begin(), m_changed.end(), [](int c) { return c != 0; });
+    return std::all_of(m_changed.begin(), m_changed.end(), [](unsigned char c) { return c != 0; });
 }
 
 void CGDPPrimitive::ClearChanged(int size) {

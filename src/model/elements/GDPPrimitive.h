@@ -117,7 +117,8 @@ private:
     int m_nKind;
     COLORREF m_crColor;
     int m_bVisible;
-    std::vector<int> m_changed;
+    // A byte a size: every design element of every undo snapshot holds one.
+    std::vector<unsigned char> m_changed;
     int m_nNumber = 0;
     int m_bUsed = 0;
     CGDPPrimitiveList m_dependants;
