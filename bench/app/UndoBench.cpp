@@ -6,9 +6,9 @@
 // the worker writes meanwhile (counter backup_ms: what is left of the write
 // when the push returns); the third argument 1 times the push and its whole
 // backup together, as a push that writes its backup itself would take; 2 keeps
-// every snapshot, as the undo list fills in a session's first steps: each copy
-// then goes to memory no earlier snapshot freed (counter faults: the page
-// faults of one push).
+// every snapshot, 20 pushes as the undo list fills in a session's first steps:
+// each copy then goes to memory no earlier snapshot freed (counter faults: the
+// page faults of one push).
 #include "app/document/DesignDoc.h"
 #include "app/document/DesignFileCodec.h"
 #include "model/elements/GDPLine.h"
@@ -149,11 +149,16 @@ void BM_PushUndoWithBackup(benchmark::State& state) {
 BENCHMARK(BM_PushUndoWithBackup)
     ->Args({100, 20, 0})
     ->Args({100, 20, 1})
-    ->Args({100, 20, 2})
     ->Args({500, 30, 0})
     ->Args({500, 30, 1})
-    ->Args({500, 30, 2})
     ->Iterations(4)
+    ->Unit(benchmark::kMillisecond);
+// The list filling up to the point where the trimming worker starts: the later
+// pushes find no memory left by the style's own building.
+BENCHMARK(BM_PushUndoWithBackup)
+    ->Args({100, 20, 2})
+    ->Args({500, 30, 2})
+    ->Iterations(CUndoList::kTrimAt)
     ->Unit(benchmark::kMillisecond);
 
 // Heap bytes held by a full undo list (30 snapshots) over the bytes of one
