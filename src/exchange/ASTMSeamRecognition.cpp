@@ -234,7 +234,7 @@ CGPattern* CASTMReader::KeepShadowCopy(CGPattern* piece) {
         piece->SetShadowShown(0);
         m_pStyle->DeletePattern(linked);
     }
-    auto* copy = new CGPattern(m_pStyle.get());
+    auto* copy = new CGPattern(m_pStyle.get(), CGPattern::CopyTarget{});
     piece->NumberCtrlPoints();
     copy->CopyFrom(piece);
     piece->ClearCtrlPointNumbers();

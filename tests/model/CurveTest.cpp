@@ -780,6 +780,53 @@ TEST_F(CurveTest, DrawnSeamValueTextsFollowSettingsWidthsAndView) {
     EXPECT_NE(zoomed[0].second, wider[0].second);
 }
 
+// The drawn texts are kept per size from a curve's first draw on; a copied
+// piece starts without them. Sizes added or removed before or after that
+// first draw must each still draw their own texts.
+TEST_F(CurveTest, DrawnSeamValueTextsFollowSizesAddedAndRemoved) {
+    CGBorder* border = Square(100 * U());
+    CGPCtrlPoint* p0 = border->GetCtrlPointByIndex(0);
+    CGPCtrlPoint* p2 = border->GetCtrlPointByIndex(2);
+    p0->m_pSeam = new CGSeamAllowance(p0, 0, 10 * U(), 1, 0, nullptr);
+    p2->m_pSeam = new CGSeamAllowance(p2, 15 * U(), 0, 1, 0, nullptr);
+    border->SetModified(-1);
+    auto* copy = new CGPattern(m_style.get(), CGPattern::CopyTarget{});
+    m_piece->NumberCtrlPoints();
+    copy->CopyFrom(m_piece);
+    m_piece->ClearCtrlPointNumbers();
+    for (POSITION pos = copy->GetFirstPrimitivePosition(); pos;) copy->GetNextPrimitive(pos)->ResolveRefs();
+    m_style->AddPattern(copy);
+    POSITION first = copy->GetFirstPrimitivePosition();
+    auto* copied = dynamic_cast<CGBorder*>(copy->GetNextPrimitive(first));
+    ASSERT_NE(copied, nullptr);
+    g_ShowSeamAmount = 1;
+    g_LengthUnit = 3;  // mm
+    auto drawn = [&](CGBorder* curve, int size) {
+        CRecordingDC dc;
+        curve->DrawWithColor(&dc, CPlacement(), size, RGB(1, 2, 3), CViewTransform(1.0, CPoint()));
+        std::vector<std::pair<std::string, CPoint>> texts;
+        for (const SDCCall& call : dc.GetCalls())
+            if (call.kind == SDCCall::EKind::TextOut) texts.emplace_back(call.text, call.points.at(0));
+        return texts;
+    };
+    const auto expected = drawn(border, 0);
+    ASSERT_EQ(expected.size(), 1u);
+    auto expectEverySize = [&](int sizes) {
+        for (int s = 0; s < sizes; ++s)
+            for (CGBorder* curve : {border, copied}) {
+                SCOPED_TRACE(testing::Message() << "size " << s << (curve == border ? " original" : " copy"));
+                EXPECT_EQ(drawn(curve, s), expected);
+            }
+    };
+    m_style->InsertSize(2, "C", RGB(0, 0, 0), 1, "", 0);  // the copy has not drawn yet
+    expectEverySize(3);
+    m_style->InsertSize(0, "D", RGB(0, 0, 0), 1, "", 0);  // both have drawn
+    expectEverySize(4);
+    m_style->RemoveSize(1);
+    m_style->RemoveSize(0);
+    expectEverySize(2);
+}
+
 TEST_F(CurveTest, GradeLabelLaysOutItsArrowsAndSteps) {
     CGBorder* border = Square(1000);
     CGPCtrlPoint* p = border->GetCtrlPointByIndex(1);

@@ -63,7 +63,7 @@ void CGPCurve::DrawWithColor(CDC* dc, const CPlacement& placement, int size, COL
         // One view serves every size: sizes converted for another are stale now.
         if (!sameView) std::fill(m_ScreenValid.begin(), m_ScreenValid.end(), 0);
         m_ScreenValid[s] = 1;
-        m_DrawnSeamValueTexts[s].valid = false;
+        if (s < m_DrawnSeamValueTexts.size()) m_DrawnSeamValueTexts[s].valid = false;
         m_ScreenKept[s] = CScreenKept();
         m_screenView = view;
         m_screenTurn = turn;

@@ -125,7 +125,7 @@ void CGStyle::CopyFrom(CGStyle* source) {
 
     m_patterns.RemoveAll();
     for (const CGPattern* piece : source->m_patterns) {
-        auto* copy = new CGPattern(this);
+        auto* copy = new CGPattern(this, CGPattern::CopyTarget{});
         copy->CopyKeepingElementTable(piece);
         m_patterns.AddTail(copy);
     }
@@ -176,7 +176,7 @@ void CGStyle::CopySelectedPatterns(CGStyle* source, const CList<CGPattern*>& pie
     std::vector<std::pair<CGPattern*, CGPattern*>> copied;  // source piece, its copy
     for (CGPattern* piece : pieces) {
         piece->NumberCtrlPoints();
-        auto* copy = new CGPattern(this);
+        auto* copy = new CGPattern(this, CGPattern::CopyTarget{});
         copy->CopyKeepingElementTable(piece);
         m_patterns.AddTail(copy);
         ForgetSeamLinks(copy);

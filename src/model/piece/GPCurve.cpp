@@ -39,7 +39,6 @@ template <class F>
 void CGPCurve::ForEachSizeArray(F f) {
     f(m_Outlines);
     f(m_ScreenValid);
-    f(m_DrawnSeamValueTexts);
     f(m_ScreenPolylines);
     f(m_ScreenSeamPolylines);
     f(m_ScreenStitchParts);
@@ -320,18 +319,22 @@ void CGPCurve::InsertSize(int index) {
     // A new size starts as a copy of its neighbour (the last size when appended),
     // marked changed, so it rebuilds on first use.
     const int from = index < n ? index : index - 1;
-    ForEachSizeArray([index, from](auto& array) {
+    const auto insert = [index, from](auto& array) {
         using T = typename std::decay_t<decltype(array)>::value_type;
         T copy = from >= 0 ? array[static_cast<std::size_t>(from)] : T();
         array.insert(array.begin() + index, copy);
-    });
+    };
+    ForEachSizeArray(insert);
+    if (!m_DrawnSeamValueTexts.empty()) insert(m_DrawnSeamValueTexts);
     m_ScreenValid[static_cast<std::size_t>(index)] = 0;
 }
 
 void CGPCurve::RemoveSize(int index) {
     if (!ValidSize(index)) return;
     CGPPrimitive::RemoveSize(index);
-    ForEachSizeArray([index](auto& array) { array.erase(array.begin() + index); });
+    const auto erase = [index](auto& array) { array.erase(array.begin() + index); };
+    ForEachSizeArray(erase);
+    if (!m_DrawnSeamValueTexts.empty()) erase(m_DrawnSeamValueTexts);
 }
 
 CRect CGPCurve::CalcPlacedRect(int size, const CPlacement& placement) {

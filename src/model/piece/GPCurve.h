@@ -305,6 +305,8 @@ protected:
         double rotation = 0.0;
         std::vector<CSeamValueText> texts;
     };
+    // Empty until a curve first draws its seam texts, then one entry a size:
+    // most curves never draw them, and a copy starts without them.
     std::vector<CSeamValueTexts> m_DrawnSeamValueTexts;
     // Computed when the piece is written; 0 before.
     int m_bSeamOutward = 0;

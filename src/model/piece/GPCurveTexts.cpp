@@ -104,6 +104,7 @@ void CGPCurve::OutputSeamValueTexts(CDC* dc, CPlotJob* job, const CPlacement& pl
     }
     // The layout holds while the screen forms do (a rebuild or a change of
     // view lays it out again) and the settings it reads are unchanged.
+    if (m_DrawnSeamValueTexts.empty()) m_DrawnSeamValueTexts.resize(m_Outlines.size());
     CSeamValueTexts& drawn = m_DrawnSeamValueTexts[static_cast<std::size_t>(size)];
     const double rotation = GetPattern() ? GetPattern()->GetRotation() : 0.0;
     if (!drawn.valid || drawn.view != view || !(drawn.font == g_SeamAmountFont) || drawn.unit != g_LengthUnit ||

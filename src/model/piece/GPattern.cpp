@@ -26,13 +26,16 @@ std::vector<CGPPrimitive*>& VisitedPrimitives() {
 }
 }  // namespace
 
-CGPattern::CGPattern(CGStyle* style) : m_pStyle(style) {
+CGPattern::CGPattern(CGStyle* style, CopyTarget) : m_pStyle(style) {
     const int sizes = style ? style->GetSizeCount() : 0;
     CArray<int> counts;
     counts.InsertAt(0, 1, sizes);
     m_fabrics.AddTail(CGPieceFabric("", std::move(counts)));
     m_sizeLists.resize(static_cast<std::size_t>(sizes));
     m_bounds.resize(static_cast<std::size_t>(sizes));
+}
+
+CGPattern::CGPattern(CGStyle* style) : CGPattern(style, CopyTarget{}) {
     m_pRef1 = new CGDPPoint(this, 0, 0);
     m_pRef1->SetPos(-1, 0, 0);
     AddCtrlPoint(m_pRef1);

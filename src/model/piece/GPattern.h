@@ -40,6 +40,10 @@ public:
     static constexpr int kGrainRefLengthMM = 2000;
 
     explicit CGPattern(CGStyle* style);
+    // An empty piece that a copy fills at once: without the two grain-line
+    // reference points, which the copy would only delete for the source's.
+    struct CopyTarget {};
+    CGPattern(CGStyle* style, CopyTarget);
     ~CGPattern() override;
     CGPattern(const CGPattern&) = delete;
     CGPattern& operator=(const CGPattern&) = delete;
