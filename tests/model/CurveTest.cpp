@@ -184,6 +184,17 @@ protected:
         border->SetModified(-1);
         return border;
     }
+    // A 100 mm square whose seam runs from 10 mm at the first corner to 15 mm
+    // at the third, and back at 0.
+    CGBorder* SquareWithSeamStretch() {
+        CGBorder* border = Square(100 * U());
+        CGPCtrlPoint* p0 = border->GetCtrlPointByIndex(0);
+        CGPCtrlPoint* p2 = border->GetCtrlPointByIndex(2);
+        p0->m_pSeam = new CGSeamAllowance(p0, 0, 10 * U(), 1, 0, nullptr);
+        p2->m_pSeam = new CGSeamAllowance(p2, 15 * U(), 0, 1, 0, nullptr);
+        border->SetModified(-1);
+        return border;
+    }
     int U() const { return m_style->GetUnitsPerMM(); }
     std::unique_ptr<CGStyle> m_style;
     CGPattern* m_piece = nullptr;
@@ -723,12 +734,7 @@ TEST_F(CurveTest, StitchLineBetweenTwoPointsTapers) {
 }
 
 TEST_F(CurveTest, SeamValueTextsShowTheWidthsOfEachStretch) {
-    CGBorder* border = Square(100 * U());
-    CGPCtrlPoint* p0 = border->GetCtrlPointByIndex(0);
-    CGPCtrlPoint* p2 = border->GetCtrlPointByIndex(2);
-    p0->m_pSeam = new CGSeamAllowance(p0, 0, 10 * U(), 1, 0, nullptr);
-    p2->m_pSeam = new CGSeamAllowance(p2, 15 * U(), 0, 1, 0, nullptr);
-    border->SetModified(-1);
+    CGBorder* border = SquareWithSeamStretch();
     g_LengthUnit = 3;  // mm
     CRecordingPlotJob job;
     border->PlotWithColor(&job, CPlacement(), 0, RGB(1, 2, 3), CViewTransform(1.0, CPoint()));
@@ -744,12 +750,8 @@ TEST_F(CurveTest, SeamValueTextsShowTheWidthsOfEachStretch) {
 // The drawn texts are laid out once for a view and reused by repaints: a
 // changed unit, a changed width or a changed view must still show at once.
 TEST_F(CurveTest, DrawnSeamValueTextsFollowSettingsWidthsAndView) {
-    CGBorder* border = Square(100 * U());
-    CGPCtrlPoint* p0 = border->GetCtrlPointByIndex(0);
+    CGBorder* border = SquareWithSeamStretch();
     CGPCtrlPoint* p2 = border->GetCtrlPointByIndex(2);
-    p0->m_pSeam = new CGSeamAllowance(p0, 0, 10 * U(), 1, 0, nullptr);
-    p2->m_pSeam = new CGSeamAllowance(p2, 15 * U(), 0, 1, 0, nullptr);
-    border->SetModified(-1);
     g_ShowSeamAmount = 1;
     g_LengthUnit = 3;  // mm
     auto drawn = [&](double scale) {
@@ -784,12 +786,7 @@ TEST_F(CurveTest, DrawnSeamValueTextsFollowSettingsWidthsAndView) {
 // piece starts without them. Sizes added or removed before or after that
 // first draw must each still draw their own texts.
 TEST_F(CurveTest, DrawnSeamValueTextsFollowSizesAddedAndRemoved) {
-    CGBorder* border = Square(100 * U());
-    CGPCtrlPoint* p0 = border->GetCtrlPointByIndex(0);
-    CGPCtrlPoint* p2 = border->GetCtrlPointByIndex(2);
-    p0->m_pSeam = new CGSeamAllowance(p0, 0, 10 * U(), 1, 0, nullptr);
-    p2->m_pSeam = new CGSeamAllowance(p2, 15 * U(), 0, 1, 0, nullptr);
-    border->SetModified(-1);
+    CGBorder* border = SquareWithSeamStretch();
     auto* copy = new CGPattern(m_style.get(), CGPattern::CopyTarget{});
     m_piece->NumberCtrlPoints();
     copy->CopyFrom(m_piece);
