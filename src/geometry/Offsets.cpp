@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 namespace {
@@ -296,6 +297,32 @@ void JoinClosingSegments(const CPoint& sl, CPoint& el, CPoint& sf, const CPoint&
     sf = x;
 }
 
+// Coordinates and widths below this bound keep every sum of the offset of a
+// segment inside the int range.
+constexpr double kOffsetFastBound = 536870912.0;  // 2^29
+
+bool WithinOffsetBound(const CPoint& p) {
+    return p.x > -kOffsetFastBound && p.x < kOffsetFastBound && p.y > -kOffsetFastBound && p.y < kOffsetFastBound;
+}
+
+// Nearest integer, halves away from zero, for a value well inside the int range
+// (where the clamping rounding of the general case changes nothing).
+int RoundInRange(double v) { return static_cast<int>(v >= 0 ? v + 0.5 : v - 0.5); }
+
+// OffsetSegment for a segment a→b of length len > 0 whose ends and widths lie
+// within kOffsetFastBound, formed with the same operations in the same order so
+// that the points are the same: the quarter turn of b about a (and of a about b)
+// is exact in integers, and both turned vectors share the segment's length.
+void OffsetSegmentInRange(const CPoint& a, const CPoint& b, double len, double w1, double w2, int side,
+                          CPoint& aOut, CPoint& bOut) {
+    const std::int64_t dx = static_cast<std::int64_t>(b.x) - a.x, dy = static_cast<std::int64_t>(b.y) - a.y;
+    // The offset direction, the same from either end.
+    const double ox = static_cast<double>(side == 0 ? -dy : dy), oy = static_cast<double>(side == 0 ? dx : -dx);
+    const double ta = std::fabs(w1) / len, tb = std::fabs(w2) / len;
+    aOut = CPoint(RoundInRange(a.x + ox * ta), RoundInRange(a.y + ta * oy));
+    bOut = CPoint(RoundInRange(b.x + ox * tb), RoundInRange(b.y + tb * oy));
+}
+
 }  // namespace
 
 namespace {
@@ -318,10 +345,18 @@ void OffsetPolylineTapered(CPointList& poly, double w0, double w1, int side, CPo
     off.reserve(2 * v.size());
     double walked = 0.0, width = w0;
     for (std::size_t i = 0; i + 1 < v.size(); ++i) {
-        walked += ExactDistance(v[i], v[i + 1]);
+        const CPoint& p = v[i];
+        const CPoint& q = v[i + 1];
+        const double dx = static_cast<double>(p.x) - q.x, dy = static_cast<double>(p.y) - q.y;
+        const double segment = std::sqrt(dx * dx + dy * dy);  // ExactDistance(p, q)
+        walked += segment;
         const double widthAtEnd = w0 + walked * (w1 - w0) / length;
         CPoint a, b;
-        OffsetSegment(v[i], v[i + 1], width, widthAtEnd, side, &a, &b);
+        if (segment > 0.0 && WithinOffsetBound(p) && WithinOffsetBound(q) && std::fabs(width) < kOffsetFastBound &&
+            std::fabs(widthAtEnd) < kOffsetFastBound)
+            OffsetSegmentInRange(p, q, segment, width, widthAtEnd, side, a, b);
+        else
+            OffsetSegment(p, q, width, widthAtEnd, side, &a, &b);
         off.push_back(a);
         off.push_back(b);
         width = widthAtEnd;

@@ -7,12 +7,17 @@ namespace {
 // Segments per leaf block: the last levels of a tree over single segments cost
 // more to descend than to scan.
 constexpr int kBlock = 8;
+// Pending nodes of a query: the tree over at most 2^31 segments is at most 29
+// levels deep, and each level leaves at most one sibling waiting.
+constexpr int kQueryStack = 64;
 }  // namespace
 
-CSegmentBoxTree::CSegmentBoxTree(const CPoint* pts, int count, std::int64_t widen) {
-    m_count = count > 1 ? count - 1 : 0;
+CSegmentBoxTree::CSegmentBoxTree(const CPoint* pts, int count, std::int64_t widen, bool ring) {
+    const int last = count - 1;  // segments of the open polyline
+    m_count = ring ? std::max(count, 0) : std::max(last, 0);
     m_leaves.resize(static_cast<std::size_t>(m_count));
-    for (int i = 0; i < m_count; ++i) m_leaves[static_cast<std::size_t>(i)] = CSegBox::Of(pts[i], pts[i + 1], widen);
+    for (int i = 0; i < m_count; ++i)
+        m_leaves[static_cast<std::size_t>(i)] = CSegBox32::Of(CSegBox::Of(pts[i], pts[i < last ? i + 1 : 0], widen));
     m_blocks = (m_count + kBlock - 1) / kBlock;
     if (m_blocks > 0) {
         m_nodes.resize(static_cast<std::size_t>(4 * m_blocks));
@@ -23,7 +28,7 @@ CSegmentBoxTree::CSegmentBoxTree(const CPoint* pts, int count, std::int64_t wide
 void CSegmentBoxTree::Build(int node, int lo, int hi) {
     if (lo == hi) {
         const int first = lo * kBlock, last = std::min(m_count, first + kBlock);
-        CSegBox b = m_leaves[static_cast<std::size_t>(first)];
+        CSegBox32 b = m_leaves[static_cast<std::size_t>(first)];
         for (int i = first + 1; i < last; ++i) b.Add(m_leaves[static_cast<std::size_t>(i)]);
         m_nodes[static_cast<std::size_t>(node)] = b;
         return;
@@ -31,40 +36,57 @@ void CSegmentBoxTree::Build(int node, int lo, int hi) {
     int mid = lo + (hi - lo) / 2;
     Build(2 * node, lo, mid);
     Build(2 * node + 1, mid + 1, hi);
-    CSegBox b = m_nodes[static_cast<std::size_t>(2 * node)];
+    CSegBox32 b = m_nodes[static_cast<std::size_t>(2 * node)];
     b.Add(m_nodes[static_cast<std::size_t>(2 * node + 1)]);
     m_nodes[static_cast<std::size_t>(node)] = b;
 }
 
-// lo and hi number blocks; qlo and qhi segments.
-void CSegmentBoxTree::Query(int node, int lo, int hi, const CSegBox& q, int qlo, int qhi, bool ascending,
-                            std::vector<int>& hits) const {
-    if ((hi + 1) * kBlock <= qlo || lo * kBlock > qhi || !m_nodes[static_cast<std::size_t>(node)].Meets(q)) return;
-    if (lo == hi) {
-        const int first = std::max(qlo, lo * kBlock), last = std::min({qhi, m_count - 1, lo * kBlock + kBlock - 1});
-        if (ascending) {
-            for (int i = first; i <= last; ++i)
-                if (m_leaves[static_cast<std::size_t>(i)].Meets(q)) hits.push_back(i);
-        } else {
-            for (int i = last; i >= first; --i)
-                if (m_leaves[static_cast<std::size_t>(i)].Meets(q)) hits.push_back(i);
+// Depth first without recursion: a node goes on the stack only when its box
+// meets q and its block range meets [qlo, qhi]; the child to visit first is
+// pushed last. The stack is three int arrays, each read as it was written.
+void CSegmentBoxTree::Query(const CSegBox32& q, int qlo, int qhi, bool ascending, std::vector<int>& hits) const {
+    int stackNode[kQueryStack], stackLo[kQueryStack], stackHi[kQueryStack];
+    int top = 0;
+    const int blo = qlo / kBlock, bhi = std::min(qhi, m_count - 1) / kBlock;
+    if (blo > bhi || !m_nodes[1].Meets(q)) return;
+    auto push = [&](int node, int lo, int hi) {
+        stackNode[top] = node;
+        stackLo[top] = lo;
+        stackHi[top] = hi;
+        ++top;
+    };
+    push(1, 0, m_blocks - 1);
+    while (top > 0) {
+        --top;
+        const int node = stackNode[top], lo = stackLo[top], hi = stackHi[top];
+        if (lo == hi) {
+            const int first = std::max(qlo, lo * kBlock), last = std::min({qhi, m_count - 1, lo * kBlock + kBlock - 1});
+            if (ascending) {
+                for (int i = first; i <= last; ++i)
+                    if (m_leaves[static_cast<std::size_t>(i)].Meets(q)) hits.push_back(i);
+            } else {
+                for (int i = last; i >= first; --i)
+                    if (m_leaves[static_cast<std::size_t>(i)].Meets(q)) hits.push_back(i);
+            }
+            continue;
         }
-        return;
-    }
-    int mid = lo + (hi - lo) / 2;
-    if (ascending) {
-        Query(2 * node, lo, mid, q, qlo, qhi, true, hits);
-        Query(2 * node + 1, mid + 1, hi, q, qlo, qhi, true, hits);
-    } else {
-        Query(2 * node + 1, mid + 1, hi, q, qlo, qhi, false, hits);
-        Query(2 * node, lo, mid, q, qlo, qhi, false, hits);
+        const int mid = lo + (hi - lo) / 2;
+        const bool takeLeft = blo <= mid && m_nodes[static_cast<std::size_t>(2 * node)].Meets(q);
+        const bool takeRight = bhi > mid && m_nodes[static_cast<std::size_t>(2 * node + 1)].Meets(q);
+        if (ascending) {
+            if (takeRight) push(2 * node + 1, mid + 1, hi);
+            if (takeLeft) push(2 * node, lo, mid);
+        } else {
+            if (takeLeft) push(2 * node, lo, mid);
+            if (takeRight) push(2 * node + 1, mid + 1, hi);
+        }
     }
 }
 
 void CSegmentBoxTree::QueryAscending(const CSegBox& q, int lo, int hi, std::vector<int>& hits) const {
-    if (m_blocks > 0 && lo <= hi) Query(1, 0, m_blocks - 1, q, lo, hi, true, hits);
+    if (m_blocks > 0 && lo <= hi) Query(CSegBox32::Of(q), std::max(lo, 0), hi, true, hits);
 }
 
 void CSegmentBoxTree::QueryDescending(const CSegBox& q, int lo, int hi, std::vector<int>& hits) const {
-    if (m_blocks > 0 && lo <= hi) Query(1, 0, m_blocks - 1, q, lo, hi, false, hits);
+    if (m_blocks > 0 && lo <= hi) Query(CSegBox32::Of(q), std::max(lo, 0), hi, false, hits);
 }

@@ -34,16 +34,42 @@ struct CSegBox {
     }
 };
 
-// Segment i joins pts[i] and pts[i + 1]. The tree is a complete binary tree over
-// blocks of consecutive segments; a node holds the union box of its range, and
-// a block's segments are scanned in order. Consecutive
-// segments of a drawn polyline lie near each other, so the union boxes stay small.
+// A box as the tree keeps it: 32 bits a side, each side saturated at the int
+// range, so a box takes half the memory and a query reads half the bytes. With
+// widening never negative, a side pushed past the range meets exactly the boxes
+// it met before: a min below the range is at most any max, and a max above it
+// at least any min.
+struct CSegBox32 {
+    std::int32_t minX = 0, minY = 0, maxX = 0, maxY = 0;
+
+    static std::int32_t Saturate(std::int64_t v) {
+        return v < INT32_MIN ? INT32_MIN : v > INT32_MAX ? INT32_MAX : static_cast<std::int32_t>(v);
+    }
+    static CSegBox32 Of(const CSegBox& b) {
+        return {Saturate(b.minX), Saturate(b.minY), Saturate(b.maxX), Saturate(b.maxY)};
+    }
+    bool Meets(const CSegBox32& o) const {
+        return minX <= o.maxX && o.minX <= maxX && minY <= o.maxY && o.minY <= maxY;
+    }
+    void Add(const CSegBox32& o) {
+        if (o.minX < minX) minX = o.minX;
+        if (o.minY < minY) minY = o.minY;
+        if (o.maxX > maxX) maxX = o.maxX;
+        if (o.maxY > maxY) maxY = o.maxY;
+    }
+};
+
+// Segment i joins pts[i] and pts[i + 1] (and, for a ring, the last point the
+// first). The tree is a complete binary tree over blocks of consecutive
+// segments; a node holds the union box of its range, and a block's segments
+// are scanned in order. Consecutive segments of a drawn polyline lie near each
+// other, so the union boxes stay small.
 class CSegmentBoxTree {
 public:
-    CSegmentBoxTree(const CPoint* pts, int count, std::int64_t widen);
+    // widen must not be negative.
+    CSegmentBoxTree(const CPoint* pts, int count, std::int64_t widen, bool ring = false);
 
     int SegmentCount() const { return m_count; }
-    const CSegBox& Box(int seg) const { return m_leaves[static_cast<std::size_t>(seg)]; }
 
     // Appends to hits, in ascending order, every segment index in [lo, hi] whose
     // box meets q.
@@ -53,11 +79,10 @@ public:
 
 private:
     void Build(int node, int lo, int hi);
-    void Query(int node, int lo, int hi, const CSegBox& q, int qlo, int qhi, bool ascending,
-               std::vector<int>& hits) const;
+    void Query(const CSegBox32& q, int qlo, int qhi, bool ascending, std::vector<int>& hits) const;
 
     int m_count = 0;
     int m_blocks = 0;
-    std::vector<CSegBox> m_leaves;
-    std::vector<CSegBox> m_nodes;
+    std::vector<CSegBox32> m_leaves;
+    std::vector<CSegBox32> m_nodes;
 };

@@ -34,9 +34,7 @@ void CSegmentChain::Build(const std::vector<CPoint>& pts) {
     m_newSegments.clear();
     m_area = TwiceSignedArea(pts);
     // A ring's closing segment is the tree's last one.
-    std::vector<CPoint> treePts(pts);
-    if (m_ring && n > 0) treePts.push_back(pts.front());
-    m_tree = CSegmentBoxTree(treePts.data(), static_cast<int>(treePts.size()), m_widen);
+    m_tree = CSegmentBoxTree(pts.data(), n, m_widen, m_ring && n > 0);
 }
 
 bool CSegmentChain::IsTreeSegment(int n) const {
