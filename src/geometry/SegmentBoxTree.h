@@ -10,11 +10,24 @@
 #include <cstdint>
 #include <vector>
 
-// A closed integer box (min and max inclusive), in 64 bits so that widening
-// never overflows.
-struct CSegBox {
-    std::int64_t minX = 0, minY = 0, maxX = 0, maxY = 0;
+// A closed integer box (min and max inclusive) with sides of type T.
+template <class T>
+struct TSegBoxSides {
+    T minX = 0, minY = 0, maxX = 0, maxY = 0;
 
+    bool Meets(const TSegBoxSides& o) const {
+        return minX <= o.maxX && o.minX <= maxX && minY <= o.maxY && o.minY <= maxY;
+    }
+    void Add(const TSegBoxSides& o) {
+        if (o.minX < minX) minX = o.minX;
+        if (o.minY < minY) minY = o.minY;
+        if (o.maxX > maxX) maxX = o.maxX;
+        if (o.maxY > maxY) maxY = o.maxY;
+    }
+};
+
+// The box of a segment, in 64 bits so that widening never overflows.
+struct CSegBox : TSegBoxSides<std::int64_t> {
     static CSegBox Of(CPoint a, CPoint b, std::int64_t widen = 0) {
         CSegBox r;
         r.minX = (a.x < b.x ? a.x : b.x) - widen;
@@ -23,15 +36,6 @@ struct CSegBox {
         r.maxY = (a.y < b.y ? b.y : a.y) + widen;
         return r;
     }
-    bool Meets(const CSegBox& o) const {
-        return minX <= o.maxX && o.minX <= maxX && minY <= o.maxY && o.minY <= maxY;
-    }
-    void Add(const CSegBox& o) {
-        if (o.minX < minX) minX = o.minX;
-        if (o.minY < minY) minY = o.minY;
-        if (o.maxX > maxX) maxX = o.maxX;
-        if (o.maxY > maxY) maxY = o.maxY;
-    }
 };
 
 // A box as the tree keeps it: 32 bits a side, each side saturated at the int
@@ -39,23 +43,17 @@ struct CSegBox {
 // widening never negative, a side pushed past the range meets exactly the boxes
 // it met before: a min below the range is at most any max, and a max above it
 // at least any min.
-struct CSegBox32 {
-    std::int32_t minX = 0, minY = 0, maxX = 0, maxY = 0;
-
+struct CSegBox32 : TSegBoxSides<std::int32_t> {
     static std::int32_t Saturate(std::int64_t v) {
         return v < INT32_MIN ? INT32_MIN : v > INT32_MAX ? INT32_MAX : static_cast<std::int32_t>(v);
     }
     static CSegBox32 Of(const CSegBox& b) {
-        return {Saturate(b.minX), Saturate(b.minY), Saturate(b.maxX), Saturate(b.maxY)};
-    }
-    bool Meets(const CSegBox32& o) const {
-        return minX <= o.maxX && o.minX <= maxX && minY <= o.maxY && o.minY <= maxY;
-    }
-    void Add(const CSegBox32& o) {
-        if (o.minX < minX) minX = o.minX;
-        if (o.minY < minY) minY = o.minY;
-        if (o.maxX > maxX) maxX = o.maxX;
-        if (o.maxY > maxY) maxY = o.maxY;
+        CSegBox32 r;
+        r.minX = Saturate(b.minX);
+        r.minY = Saturate(b.minY);
+        r.maxX = Saturate(b.maxX);
+        r.maxY = Saturate(b.maxY);
+        return r;
     }
 };
 

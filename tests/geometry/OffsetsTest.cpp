@@ -2,6 +2,7 @@
 #include "geometry/Offsets.h"
 
 #include "geometry/Distances.h"
+#include "geometry/PointListOps.h"
 #include "geometry/PolylineIntersect.h"
 #include "geometry/RectMapping.h"
 
@@ -133,6 +134,31 @@ TEST(OffsetsTest, IndexedLoopRemovalEqualsPlainSearch) {
         RemoveSelfLoops(fast, closed);
         RemoveSelfLoopsPlain(plain, closed);
         EXPECT_EQ(fast, plain);
+    }
+}
+
+// A one-segment polyline's offset is OffsetSegment's, with the end width the
+// walk along the length gives: near the origin, up to and past the range where
+// the offset takes its shortcut, and at the int limits where the rounding clamps.
+TEST(OffsetsTest, OneSegmentOffsetEqualsOffsetSegmentAtEveryScale) {
+    std::mt19937 rng(4242);
+    const int spans[] = {50, 100000, 536870000, 536872000, 2147483647};
+    for (const int span : spans) {
+        SCOPED_TRACE(span);
+        std::uniform_int_distribution<int> coord(-span, span);
+        std::uniform_real_distribution<double> width(-3.0e8, 3.0e8);
+        for (int round = 0; round < 200; ++round) {
+            SCOPED_TRACE(round);
+            const CPoint a(coord(rng), coord(rng)), b(coord(rng), coord(rng));
+            if (a == b) continue;
+            const double w0 = round % 3 == 0 ? 20.0 : width(rng), w1 = round % 3 == 0 ? 35.5 : width(rng);
+            const double length = ExactDistance(a, b);
+            for (int side = 0; side <= 1; ++side) {
+                CPoint ea, eb;
+                OffsetSegment(a, b, w0, w0 + length * (w1 - w0) / length, side, &ea, &eb);
+                EXPECT_EQ(Offset(L({a, b}), w0, w1, side), L({ea, eb})) << side;
+            }
+        }
     }
 }
 
