@@ -65,9 +65,11 @@ void CSegmentChain::Query(const CPoint& a, const CPoint& b, int keyLo, int keyHi
     // The segments the cuts made, kept in key order with the tree's hits.
     const std::size_t fromTree = out.size();
     for (int s : m_newSegments) {
-        if (!m_alive[Idx(s)] || IsTreeSegment(s)) continue;
-        const int k = m_key[Idx(s)], end = SegmentEnd(s);
-        if (end < 0 || k < keyLo || k > keyHi) continue;
+        // The key first: a sweep's new segments lie behind the place it asks about.
+        const int k = m_key[Idx(s)];
+        if (k < keyLo || k > keyHi || !m_alive[Idx(s)] || IsTreeSegment(s)) continue;
+        const int end = SegmentEnd(s);
+        if (end < 0) continue;
         if (CSegBox::Of(At(s), At(end), m_widen).Meets(box)) out.push_back(s);
     }
     if (out.size() == fromTree) return;
