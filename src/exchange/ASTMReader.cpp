@@ -188,11 +188,9 @@ void CASTMReader::ReadHeaderTexts() {
 }
 
 void CASTMReader::ParseHeaderText(const std::string& raw) {
-    const std::string text = Trim(raw);
-    const std::size_t colon = text.find(':');
-    if (colon == std::string::npos) return;
-    const std::string key = Upper(text.substr(0, colon));
-    const std::string value = Trim(text.substr(colon + 1));
+    std::string key, value;
+    if (!SplitKeyValue(raw, &key, &value)) return;
+    value = Trim(value);
     if (key.find("NAME") != std::string::npos) {
         m_pStyle->SetStyleName(value);
     } else if (key.find("UNITS") != std::string::npos) {

@@ -273,11 +273,8 @@ void CASTMReader::ReadText(CBlockLists& lists) {
 }
 
 void CASTMReader::ApplyPieceAttribute(const std::string& raw) {
-    const std::string text = Trim(raw);
-    const std::size_t colon = text.find(':');
-    if (colon == std::string::npos) return;
-    const std::string key = Upper(text.substr(0, colon));
-    const std::string value = text.substr(colon + 1);
+    std::string key, value;
+    if (!SplitKeyValue(raw, &key, &value)) return;
     auto has = [&](const char* word) { return key.find(word) != std::string::npos; };
     CGPattern* piece = m_pPiece;
     const int sizes = m_pStyle->GetSizeCount();

@@ -24,6 +24,15 @@ std::string Upper(const std::string& s) {
     return out;
 }
 
+bool SplitKeyValue(const std::string& text, std::string* key, std::string* value) {
+    const std::string trimmed = Trim(text);
+    const std::size_t colon = trimmed.find(':');
+    if (colon == std::string::npos) return false;
+    *key = Upper(trimmed.substr(0, colon));
+    *value = trimmed.substr(colon + 1);
+    return true;
+}
+
 bool EqualsNoCase(const std::string& a, const std::string& b) { return a.size() == b.size() && Upper(a) == Upper(b); }
 
 bool ContainsNoCase(const std::string& text, const std::string& part) {

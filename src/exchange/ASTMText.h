@@ -12,6 +12,9 @@ std::string Upper(const std::string& s);
 bool EqualsNoCase(const std::string& a, const std::string& b);
 bool ContainsNoCase(const std::string& text, const std::string& part);
 bool StartsWithNoCase(const std::string& text, const std::string& prefix);
+// A "KEY: value" text of a piece or header: the trimmed key in capitals and
+// the rest after the first colon as it stands; false without a colon.
+bool SplitKeyValue(const std::string& text, std::string* key, std::string* value);
 // The integer at the start of the text after leading blanks ("  10" and
 // "10.5" give 10, "abc" 0), clamped to the int range.
 int GroupCode(const std::string& line);

@@ -466,11 +466,8 @@ void CTIIPReader::ReadText() {
 }
 
 void CTIIPReader::ApplyPieceAttribute(const std::string& raw) {
-    const std::string text = Trim(raw);
-    const std::size_t colon = text.find(':');
-    if (colon == std::string::npos) return;
-    const std::string key = Upper(text.substr(0, colon));
-    const std::string value = text.substr(colon + 1);
+    std::string key, value;
+    if (!SplitKeyValue(raw, &key, &value)) return;
     auto has = [&](const char* word) { return key.find(word) != std::string::npos; };
     if (has("QUANTITY")) {
         if (!SetFabricQuantity(m_pPiece, ++m_nQuantity, m_pStyle->GetSizeCount(), value)) Refuse(IDS_TIIP_TOO_MANY);

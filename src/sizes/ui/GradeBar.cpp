@@ -419,7 +419,12 @@ void CGradeBar::EditPoints(const std::function<void(const CSelItem&, std::vector
     if (select) select->GetGradeItems(&items);
     if (!m_bShowing || !style || items.empty()) return;
     m_pHost->PushUndo();
-    if (steps & kEditNormalise) NormaliseToolSelection();
+    if (steps & kEditNormalise) {
+        // The points are written through the normalised items: shared points
+        // split off and one item per graded use.
+        NormaliseToolSelection();
+        select->GetGradeItems(&items);
+    }
     const double angle = Angle();
     if (mode < 0) mode = g_GradeBarOption;
     // A point selected through two of its uses is written once.

@@ -60,6 +60,16 @@ bool RayMeets(const CPoint& inner, const CPoint& end, const CPointList& other, C
     return true;
 }
 
+// Where the rays out of one end of each line meet (near or far end of each);
+// false when an end has no direction or the rays do not meet.
+bool EndRaysMeet(const CCornerEnds& e1, bool near1, const CCornerEnds& e2, bool near2, CPoint* at) {
+    const CPoint& i1 = near1 ? e1.nearInner : e1.farInner;
+    const CPoint& n1 = near1 ? e1.nearEnd : e1.farEnd;
+    const CPoint& i2 = near2 ? e2.nearInner : e2.farInner;
+    const CPoint& n2 = near2 ? e2.nearEnd : e2.farEnd;
+    return i1 != n1 && i2 != n2 && IntersectRays(i1, n1, i2, n2, *at);
+}
+
 // The polyline with C added at one end; it keeps its direction.
 CPointList WithCornerAt(const CPointList& p, const CPoint& c, bool atLast) {
     CPointList out(p);
@@ -260,11 +270,7 @@ int CTCorner::ComputeByPicks() {
             found = false;
             const bool ends[4][2] = {{true, true}, {false, true}, {true, false}, {false, false}};
             for (const auto& pair : ends) {
-                const CPoint& i1 = pair[0] ? e1.nearInner : e1.farInner;
-                const CPoint& n1 = pair[0] ? e1.nearEnd : e1.farEnd;
-                const CPoint& i2 = pair[1] ? e2.nearInner : e2.farInner;
-                const CPoint& n2 = pair[1] ? e2.nearEnd : e2.farEnd;
-                if (i1 == n1 || i2 == n2 || !IntersectRays(i1, n1, i2, n2, c)) continue;
+                if (!EndRaysMeet(e1, pair[0], e2, pair[1], &c)) continue;
                 part1 = WithCornerAt(p1, c, pair[0] == e1.nearIsLast);
                 part2 = WithCornerAt(p2, c, pair[1] == e2.nearIsLast);
                 found = true;
@@ -325,8 +331,7 @@ int CTCorner::ComputeByChoicePoint() {
         } else if (RayMeets(e2.nearInner, e2.nearEnd, q1, &c)) {
             bothArms(1, c);
             extended(2, c, e2.nearIsLast);
-        } else if (e1.nearInner != e1.nearEnd && e2.nearInner != e2.nearEnd &&
-                   IntersectRays(e1.nearInner, e1.nearEnd, e2.nearInner, e2.nearEnd, c)) {
+        } else if (EndRaysMeet(e1, true, e2, true, &c)) {
             extended(1, c, e1.nearIsLast);
             extended(2, c, e2.nearIsLast);
         } else if (RayMeets(e1.farInner, e1.farEnd, q2, &c)) {
@@ -339,11 +344,7 @@ int CTCorner::ComputeByChoicePoint() {
             const bool ends[3][2] = {{true, false}, {false, true}, {false, false}};
             bool found = false;
             for (const auto& pair : ends) {
-                const CPoint& i1 = pair[0] ? e1.nearInner : e1.farInner;
-                const CPoint& n1 = pair[0] ? e1.nearEnd : e1.farEnd;
-                const CPoint& i2 = pair[1] ? e2.nearInner : e2.farInner;
-                const CPoint& n2 = pair[1] ? e2.nearEnd : e2.farEnd;
-                if (i1 == n1 || i2 == n2 || !IntersectRays(i1, n1, i2, n2, c)) continue;
+                if (!EndRaysMeet(e1, pair[0], e2, pair[1], &c)) continue;
                 extended(1, c, pair[0] == e1.nearIsLast);
                 extended(2, c, pair[1] == e2.nearIsLast);
                 found = true;
