@@ -9,12 +9,15 @@ BUILD_DIR=${VL_TEST_BUILD_DIR:-build/test}
 JOBS=${VL_JOBS:-$(nproc)}
 start=$(date +%s)
 # Unity batches; the libraries at -O1, the test programs' own code at -O0;
-# line tables and types for the sanitizers' reports, without the variable
-# tracking that costs a third of the compile time at -O1 (a debugger then
-# shows variables kept in registers as optimized out).
+# line tables only (-g1): the sanitizers' reports need file and line, not
+# types or variables, and full debug information makes the build tree half
+# as large again (a sanitizer build of every test program is several GB).
+# -pipe keeps the assembler's files out of /tmp.
+mkdir -p "$BUILD_DIR"
+echo "free space for the build: $(df -Ph "$BUILD_DIR" | awk 'NR==2 {print $4}')"
 cmake -S . -B "$BUILD_DIR" -G Ninja \
   -DCMAKE_BUILD_TYPE=Debug \
-  -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g -fno-var-tracking" \
+  -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1 -fno-var-tracking -pipe" \
   -DVL_SANITIZE=ON -DVL_WERROR=ON -DVL_UNITY=ON -DVL_TEST_COMPILE_OPTIONS=-O0 \
   ${VL_CMAKE_ARGS:-} >/dev/null
 cmake --build "$BUILD_DIR" -j "$JOBS"
