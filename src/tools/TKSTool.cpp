@@ -388,7 +388,8 @@ void CTKSTool::SwapReferenceEnd() {
     if (polyline.GetCount() == 0) return;
     pick.m_ptRef = pick.m_ptRef == polyline.GetHead() ? polyline.GetTail() : polyline.GetHead();
     pick.m_bFromStart = !pick.m_bFromStart;
-    if (g_ToolHost) g_ToolHost->InvalidateView();
+    // The pick's reference end is drawn by the tool alone.
+    RedrawToolGraphics();
 }
 
 void CTKSTool::PlacePickPoint(CPoint point) {

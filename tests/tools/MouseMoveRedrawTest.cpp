@@ -1,7 +1,7 @@
-// Mouse moves that change only a tool's temporary graphics (picks, previews,
-// rubber bands, cursor texts) ask the view to repaint the tools' graphics over
-// its kept frame, not to redraw the style; a move that changes the style asks
-// for the full redraw.
+// Mouse moves and keys that change only a tool's temporary graphics (picks,
+// previews, rubber bands, cursor texts) ask the view to repaint the tools'
+// graphics over its kept frame, not to redraw the style; a move or key that
+// changes the style asks for the full redraw.
 #include "DraftFixture.h"
 
 #include "model/file/StyleFile.h"
@@ -9,6 +9,8 @@
 #include "tools/drafting/HVLine.h"
 #include "tools/drafting/IntParallel.h"
 #include "tools/drafting/Parallel.h"
+#include "tooldialogs/DialogText.h"
+#include "tooldialogs/MoveAmountDlg.h"
 #include "tools/editing/Zoom.h"
 
 #include <functional>
@@ -100,6 +102,111 @@ TEST_F(MouseMoveRedraw, MovesThatChangeOnlyToolGraphicsKeepTheStylesPicture) {
         }
         c.tool->Cancel();
     }
+}
+
+TEST_F(MouseMoveRedraw, KeysThatChangeOnlyToolGraphicsKeepTheStylesPicture) {
+    struct Case {
+        const char* what;
+        CTKSTool* tool;
+        std::function<void()> start;  // brings the tool to the step whose key is checked
+        std::function<void()> key;
+        bool changesStyle;
+    } cases[] = {
+        {"curve's Shift tap toggling its last point",
+         &m_curve,
+         [&] {
+             Click(m_curve, {3000, 3000});
+             Click(m_curve, {6000, 4000});
+         },
+         [&] {
+             m_curve.OnShiftDown();
+             m_curve.OnShiftUp();
+         },
+         false},
+        {"curve's typed distance", &m_curve, [&] { Click(m_curve, {3000, 3000}); }, [&] { Type(m_curve, "12"); },
+         false},
+        {"curve's reference end swapped",
+         &m_curve,
+         [&] {
+             Click(m_curve, {3000, 3000});
+             Move(m_curve, {5000, 1000});
+         },
+         [&] { m_curve.SwapReferenceEnd(); }, false},
+        {"offset point's Enter taking the typed X",
+         &m_offset,
+         [&] {
+             Click(m_offset, {1000, 1000});
+             Move(m_offset, {3000, 3000});
+             Type(m_offset, "30");
+         },
+         [&] { m_offset.OnEnterDown(); }, false},
+        {"rectangle's Enter taking the typed width",
+         &m_rect,
+         [&] {
+             Click(m_rect, {3000, 3000});
+             Move(m_rect, {6000, 4000});
+             Type(m_rect, "50");
+         },
+         [&] { m_rect.OnEnterDown(); }, false},
+        {"parallel's Shift before a pick", &m_parallel, [] {}, [&] { m_parallel.OnShiftDown(); }, false},
+        // Copy mode keeps its working copies in the style: they come and go with Shift.
+        {"parallel's Shift into copy mode",
+         &m_parallel,
+         [&] {
+             m_parallel.m_nMode = 0;
+             Click(m_parallel, {5000, 1000});
+             Move(m_parallel, {5000, 3000});
+         },
+         [&] { m_parallel.OnShiftDown(); }, true},
+        {"parallel's Shift out of copy mode",
+         &m_parallel,
+         [&] {
+             m_parallel.m_nMode = 1;
+             Click(m_parallel, {5000, 1000});
+             Move(m_parallel, {5000, 3000});
+         },
+         [&] { m_parallel.OnShiftDown(); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.start();
+        const std::vector<BYTE> before = WriteStyleBytes(*m_style, 1);
+        m_draft.m_nInvalidated = m_draft.m_nToolGraphics = 0;
+        c.key();
+        if (c.changesStyle) {
+            EXPECT_GE(m_draft.m_nInvalidated, 1) << "the style changed but only the tool's graphics were repainted";
+            EXPECT_FALSE(WriteStyleBytes(*m_style, 1) == before) << "the case changes no style";
+        } else {
+            EXPECT_EQ(m_draft.m_nInvalidated, 0) << "a full redraw for a key of the tool's graphics";
+            EXPECT_GE(m_draft.m_nToolGraphics, 1) << "the tool's graphics were not repainted";
+            EXPECT_TRUE(WriteStyleBytes(*m_style, 1) == before) << "the key changed the style";
+        }
+        c.tool->Cancel();
+    }
+}
+
+// The length-and-angle dialog moves the line's pending end as its texts
+// change: the line is not in the style until OK.
+TEST_F(MouseMoveRedraw, TheCurvesOffsetDialogMovesOnlyTheToolsGraphics) {
+    Click(m_curve, {3000, 3000});
+    Click(m_curve, {6000, 4000});
+    const std::vector<BYTE> before = WriteStyleBytes(*m_style, 1);
+    int full = -1, toolGraphics = -1;
+    m_runner.ExpectDialog<CMoveAmountDlg>(IDD_LENGTH_ANGLE, [&](CMoveAmountDlg& dlg) {
+        m_draft.m_nInvalidated = m_draft.m_nToolGraphics = 0;
+        dlg.m_strDistance = DialogLengthText(10000);
+        dlg.m_strAngle = "0";
+        dlg.OnChangeDistanceAngle();
+        full = m_draft.m_nInvalidated;
+        toolGraphics = m_draft.m_nToolGraphics;
+        EXPECT_EQ(m_curve.m_Picks.back().m_pt, CPoint(13000, 3000));
+        EXPECT_TRUE(WriteStyleBytes(*m_style, 1) == before);
+        dlg.OnCancel();
+    });
+    RightClick(m_curve, {6000, 4000});
+    EXPECT_TRUE(m_runner.Problems().empty());
+    EXPECT_EQ(full, 0);
+    EXPECT_GE(toolGraphics, 1);
 }
 
 }  // namespace

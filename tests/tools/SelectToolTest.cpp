@@ -446,4 +446,20 @@ TEST_F(SelectTest, MovesOfBothSelectionToolsRepaintOnlyTheirMarks) {
     }
 }
 
+// The selection tool's keys change only how the next click acts or the typed
+// echo: never a redraw of the style.
+TEST_F(SelectTest, KeysOfTheSelectionToolRepaintAtMostItsMarks) {
+    CGPattern* piece = Hexagon();
+    const CPoint p3 = At(P(piece, 3)->m_pPoint);
+    m_host.m_ptCursor = p3;
+    m_tool.OnMouseMove(0, p3);
+    m_host.m_nInvalidated = m_host.m_nToolGraphics = 0;
+    m_tool.OnCtrlDown();
+    m_tool.OnCtrlUp();
+    EXPECT_EQ(m_host.m_nInvalidated, 0);
+    m_tool.OnDigitDown('5');
+    EXPECT_EQ(m_host.m_nInvalidated, 0);
+    EXPECT_GE(m_host.m_nToolGraphics, 1) << "the typed echo was not repainted";
+}
+
 }  // namespace

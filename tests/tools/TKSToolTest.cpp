@@ -305,7 +305,8 @@ TEST_F(ToolBase, SwapReferenceEnd) {
     EXPECT_EQ(Pick().m_ptRef, CPoint(5000, 1000));
     m_tool.SwapReferenceEnd();
     EXPECT_EQ(Pick().m_ptRef, CPoint(1000, 1000));
-    EXPECT_GE(m_host.m_nInvalidated, 2);
+    // Each swap repaints: the reference end is the tool's own graphics.
+    EXPECT_GE(m_host.m_nToolGraphics, 2);
 }
 
 TEST_F(ToolBase, BoxAnchorLivesInTheInnermostHelper) {

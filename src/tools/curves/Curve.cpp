@@ -330,7 +330,8 @@ int CTCurve::OnShiftDown() {
     if (!m_bShiftDown) {
         if (m_nStep > 0) SetCursorId(kCursorCorner);
         m_bClickedSinceShift = 0;
-        Redraw();
+        // Shift changes the kind of the next point: only the tool's graphics.
+        RedrawToolGraphics();
         m_bShiftDown = 1;
     }
     return CTKSTool::OnShiftDown();
@@ -344,7 +345,8 @@ int CTCurve::OnShiftUp() {
     m_bClickedSinceShift = 0;
     m_bShiftDown = 0;
     SetCursorId(kCursorCurve);
-    Redraw();
+    // The toggled point is still the tool's own: the preview alone changed.
+    RedrawToolGraphics();
     return 1;
 }
 
@@ -425,7 +427,8 @@ void CTCurve::MoveToPoint(int dx, int dy) {
     m_Preview.RemoveAll();
     m_Preview.AddTail(m_Picks[0].m_pt);
     m_Preview.AddTail(second.m_pt);
-    Redraw();
+    // The dialog moves the pending point: nothing is in the style until OK.
+    RedrawToolGraphics();
 }
 
 // ---- the result.

@@ -165,7 +165,8 @@ int CTOffsetPoint::OnEnterDown() {
         m_strTypedX = m_strTyped;
         m_strTyped.clear();
         m_bNextIsX = 0;
-        Redraw();
+        // Only the typed texts beside the cursor change.
+        RedrawToolGraphics();
         return 1;
     }
     if (!m_bNextIsX) {

@@ -132,10 +132,14 @@ int CTParallel::OnShiftDown() {
     if (m_bShiftDown) return 0;
     m_bShiftDown = 1;
     // The working copies leave with copy mode; the action's undo entry stays.
+    const bool hadCopies = !m_Copies.empty();
     RemoveCopiesFromModel();
     m_nMode = m_nMode ? 0 : 1;
     // The key is down: the move must not clear the key-repeat guard.
     OnMouseMove(MK_SHIFT, m_ptLast);
+    // The move into offset mode repaints only the preview; the copies it took
+    // out of the style need the style drawn again.
+    if (hadCopies) Redraw();
     return 1;
 }
 
