@@ -102,14 +102,14 @@ void BM_RedrawBaseSizeOpenGL(benchmark::State& state) { RedrawOpenGL(state, fals
 BENCHMARK(BM_RedrawBaseSizeOpenGL)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // A repaint where only a tool's rubber band moved: the kept frame of all sizes
-// drawn again, then the band at its new place.
-void DrawBand(int step) {
+// drawn again, then the band at its new place (dc null: through OpenGL).
+void DrawBand(CDC* dc, int step) {
     const CViewTransform view(1.0, CPoint(0, 0));
     CPointList band;
     const int x = 200 + step % 800, y = 150 + step % 600;
     for (const CPoint& p : {CPoint(100, 100), CPoint(x, 100), CPoint(x, y), CPoint(100, y), CPoint(100, 100)})
         band.AddTail(p);
-    DrawPointList(nullptr, band, 1, 1.0f, RGB(200, 0, 200), view);
+    DrawPointList(dc, band, 1, 1.0f, RGB(200, 0, 200), view);
 }
 
 // The context with every size drawn once (the caches built); null when none can be made.
@@ -140,7 +140,7 @@ void BM_KeptFrameWithBandOpenGL(benchmark::State& state) {
             break;
         }
         kept.Draw();
-        DrawBand(step++);
+        DrawBand(nullptr, step++);
         glFinish();
     }
     kept.Release();
@@ -158,7 +158,7 @@ void BM_ChangedFrameWithBandOpenGL(benchmark::State& state) {
         gl->Clear(g_ViewBackColor);
         DrawStyleInView(&style, nullptr, style.GetViewport(), kClient);
         kept.Capture(MakeKeptFrameKey(&style, style.GetViewport(), kWidth, kHeight, nullptr, {}), kWidth, kHeight);
-        DrawBand(step++);
+        DrawBand(nullptr, step++);
         glFinish();
     }
     kept.Release();
@@ -227,4 +227,30 @@ void BM_RedrawAllSizesGdi(benchmark::State& state) {
     for (auto _ : state) frame();
 }
 BENCHMARK(BM_RedrawAllSizesGdi)->Unit(benchmark::kMillisecond)->UseRealTime();
+// A frame where something changed on the screen without smooth curves: the
+// full redraw into the back buffer, its copy kept, then the band on top.
+void BM_ChangedFrameWithBandGdi(benchmark::State& state) {
+    CGStyle& style = SharedStyle();
+    for (int s = 0; s < kSizes; ++s) style.GetSize(s)->SetShown(1);
+    EnsureQtApplication();
+    QImage image(kWidth, kHeight, QImage::Format_RGB32);
+    const CViewTransform view = style.GetViewport();
+    CKeptImageFrame kept;
+    auto full = [&] {
+        image.fill(Qt::white);
+        CQtPainterDC dc(&image);
+        DrawStyleInView(&style, &dc, view, kClient);
+        dc.End();
+    };
+    full();  // the first frame builds the caches
+    int step = 0;
+    for (auto _ : state) {
+        full();
+        kept.Capture(MakeKeptFrameKey(&style, view, kWidth, kHeight, nullptr, {}), image);
+        CQtPainterDC dc(&image);
+        DrawBand(&dc, step++);
+        dc.End();
+    }
+}
+BENCHMARK(BM_ChangedFrameWithBandGdi)->Unit(benchmark::kMillisecond)->UseRealTime();
 }  // namespace

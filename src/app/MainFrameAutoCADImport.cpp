@@ -5,6 +5,7 @@
 #include "exchange/AutoCADDXFFileDlg.h"
 #include "exchange/AutoCADDXFReader.h"
 #include "model/elements/GStyle.h"
+#include "platform/MessageReporter.h"
 #include "platform/ResourceStrings.h"
 
 #include <memory>

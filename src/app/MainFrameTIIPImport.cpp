@@ -5,6 +5,7 @@
 #include "exchange/ReadDXFFileDlg.h"
 #include "exchange/TIIPReader.h"
 #include "model/elements/GStyle.h"
+#include "platform/MessageReporter.h"
 #include "platform/ResourceStrings.h"
 
 #include <memory>

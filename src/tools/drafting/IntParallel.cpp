@@ -3,6 +3,7 @@
 #include "tools/drafting/IntParallel.h"
 
 #include "geometry/Distances.h"
+#include "geometry/Offsets.h"
 #include "geometry/PointsLines.h"
 #include "geometry/PolylineIntersect.h"
 #include "geometry/PolylineLocate.h"
