@@ -93,6 +93,15 @@ void GLPolyline(const CDPointList& screen, int style, float width, COLORREF colo
     glDisable(GL_LINE_STIPPLE);
 }
 
+// The pixels of a GDI polyline through the screen points. An open polyline
+// ends one pixel below its last point: GDI leaves out a polyline's final
+// pixel. A closed one ends at its first point.
+void GdiPolylinePixels(const CDPointList& screen, bool closed, std::vector<CPoint>& out) {
+    out = RoundedPoints(screen, 1);
+    if (out.empty()) return;
+    out.push_back(closed ? out.front() : AddClamped(out.back(), 0, 1));
+}
+
 // GDI polyline through the points with a pen made for the call.
 void GdiPolyline(CDC* dc, const std::vector<CPoint>& pts, int style, float width, COLORREF colour) {
     CPen pen(style, GdiPenWidth(width), colour);
@@ -303,10 +312,12 @@ void DrawPolylineImpl(CDC* dc, const CDPointList& screen, int style, float width
         GLPolyline(screen, style, width, colour, closed, kept);
         return;
     }
-    // An open polyline ends one pixel below its last point: GDI leaves out a
-    // polyline's final pixel. A closed one ends at its first point.
-    std::vector<CPoint> pts = RoundedPoints(screen, 1);
-    pts.push_back(closed ? pts.front() : AddClamped(pts.back(), 0, 1));
+    if (kept) {
+        GdiPolyline(dc, kept->PixelsFor(screen, closed), style, width, colour);
+        return;
+    }
+    std::vector<CPoint> pts;
+    GdiPolylinePixels(screen, closed, pts);
     GdiPolyline(dc, pts, style, width, colour);
 }
 
@@ -367,14 +378,19 @@ void DrawClosedPolyline(CDC* dc, const CDPointList& screen, int style, float wid
 }
 
 const std::vector<CDPoint>& CGLStrip::For(const CDPointList& screen, bool closed) {
-    const std::size_t count = static_cast<std::size_t>(screen.GetCount());
-    if (m_made && m_count == count && m_closed == closed) return m_vertices;
-    m_made = false;
+    if (m_verticesFor.Fits(screen, closed)) return m_vertices;
+    m_verticesFor.made = false;
     ThinScreenPolyline(screen, closed, m_vertices);
-    m_count = count;
-    m_closed = closed;
-    m_made = true;
+    m_verticesFor = {static_cast<std::size_t>(screen.GetCount()), closed, true};
     return m_vertices;
+}
+
+const std::vector<CPoint>& CGLStrip::PixelsFor(const CDPointList& screen, bool closed) {
+    if (m_pixelsFor.Fits(screen, closed)) return m_pixels;
+    m_pixelsFor.made = false;
+    GdiPolylinePixels(screen, closed, m_pixels);
+    m_pixelsFor = {static_cast<std::size_t>(screen.GetCount()), closed, true};
+    return m_pixels;
 }
 
 void FillPolygon(CDC* dc, const CDPointList& screen, int style, float width, COLORREF pen, COLORREF fill) {

@@ -31,27 +31,42 @@ extern CRect g_ViewClientRect;
 // a fifth of a pixel of the chord between their drawn neighbours are left out.
 // Working that out checks up to 64 points a vertex, so a screen polyline kept
 // from frame to frame keeps its strip beside it: made on its first OpenGL
-// draw, forgotten by its owner whenever the polyline is made again.
+// draw, forgotten by its owner whenever the polyline is made again. The GDI
+// path keeps its form of the polyline here as well: every point rounded to
+// its pixel, made on the first GDI draw and forgotten with the strip.
 class CGLStrip {
 public:
     void Forget() {
         m_vertices.clear();
-        m_made = false;
+        m_pixels.clear();
+        m_verticesFor = m_pixelsFor = CMadeFor();
     }
-    bool IsMade() const { return m_made; }
+    bool IsMade() const { return m_verticesFor.made; }
+    bool ArePixelsMade() const { return m_pixelsFor.made; }
     // The strip of the points (closed: back to the first), made when it is not
     // yet, or was made for another count of points or the other closure.
     const std::vector<CDPoint>& For(const CDPointList& screen, bool closed);
+    // The pixels GDI draws the points through (closed: back to the first; open:
+    // on to one pixel below the last, which GDI leaves out), made as the strip is.
+    const std::vector<CPoint>& PixelsFor(const CDPointList& screen, bool closed);
 
 private:
+    // What a kept form was made for.
+    struct CMadeFor {
+        std::size_t count = 0;
+        bool closed = false;
+        bool made = false;
+        bool Fits(const CDPointList& screen, bool c) const {
+            return made && count == static_cast<std::size_t>(screen.GetCount()) && closed == c;
+        }
+    };
     std::vector<CDPoint> m_vertices;
-    std::size_t m_count = 0;
-    bool m_closed = false;
-    bool m_made = false;
+    std::vector<CPoint> m_pixels;
+    CMadeFor m_verticesFor, m_pixelsFor;
 };
 
-// With a kept strip, OpenGL draws its vertices (made on first use); GDI draws
-// every point and leaves the strip alone.
+// With a kept strip, OpenGL draws its vertices and GDI its pixels (each made
+// on first use).
 void DrawPolyline(CDC* dc, const CDPointList& screen, int style, float width, COLORREF colour,
                   CGLStrip* kept = nullptr);
 void DrawClosedPolyline(CDC* dc, const CDPointList& screen, int style, float width, COLORREF colour,

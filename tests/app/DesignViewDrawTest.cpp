@@ -8,6 +8,7 @@
 #include "geometry/ViewDraw.h"
 #include "model/ModelDocument.h"
 #include "model/file/StyleFile.h"
+#include "model/kinds/GAssistantCurve.h"
 #include "model/pick/PatternSelection.h"
 #include "platform/QtPainterDC.h"
 #include "tools/curves/Curve.h"
@@ -374,6 +375,89 @@ TEST_F(DesignViewKeptFrameTest, OutlineAndMarkEditsShowAtOnceAsFromNothing) {
         {"only grade points shown", [] { g_ShowNonGradePoints = 0; }, [] { g_ShowNonGradePoints = 1; }},
     };
     for (const int smooth : {1, 0}) {
+        SCOPED_TRACE(smooth ? "OpenGL" : "GDI");
+        g_UseSmoothCurves = smooth;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            ExpectShownAtOnce(c.change, fromNothing);
+            c.restore();
+        }
+    }
+}
+
+// A line of corner nodes through the points, in the style's drafting or on a piece.
+template <class Owner>
+CGDPLine* CornerLine(Owner* owner, std::initializer_list<CGDPPoint*> points) {
+    auto* line = new CGDPLine(owner, kRed, 1);
+    CGDCtrlPointList nodes;
+    for (CGDPPoint* p : points) {
+        auto* node = new CGDCtrlPoint();
+        node->m_pPoint = p;
+        node->m_nType = NODE_CORNER;
+        nodes.AddTail(node);
+    }
+    line->SetNodes(nodes);
+    owner->AddCtrlPoint(line);
+    return line;
+}
+
+// The drafting lines and the pieces' assistant lines keep their screen forms
+// (the OpenGL strips, the GDI pixels) from frame to frame: moving a point,
+// which keeps the count of points, shows at once and as a copy of the edited
+// style drawn from nothing shows it.
+TEST_F(DesignViewKeptFrameTest, LineEditsShowAtOnceAsFromNothing) {
+    ASSERT_TRUE(View().isValid());
+    CGStyle* style = m_style.style.get();
+    CGPattern* piece = m_style.piece;
+    auto draftingPoint = [&](int x, int y) {
+        auto* p = new CGDPPoint(style, 0, 1);
+        for (int s = 0; s < 3; ++s) p->SetPos(s, x, y);
+        style->AddCtrlPoint(p);
+        return p;
+    };
+    CGDPPoint* draftEnd = draftingPoint(30000, 3000);
+    CGDPLine* drafting = CornerLine(style, {draftingPoint(15000, 1000), draftEnd});
+    CGDPPoint* assistEnd = m_style.Point(5500, 5000, 0);
+    CGDPLine* assistLine = CornerLine(piece, {m_style.Point(2500, 5000, 0), assistEnd});
+    auto* assistant = new CGAssistantCurve(piece, assistLine);
+    piece->AddPrimitive(assistant);
+    piece->AddToSize(-1, assistant);
+    auto fromNothing = [&] {
+        CGStyle copy("", "drawing", "", "", "", CGStyle::kCurrentVersion, 100);
+        copy.CopyFrom(style);
+        copy.SetViewport(style->GetViewport());
+        m_doc.Show(&copy);
+        QImage frame = FullFrame();
+        m_doc.Show(style);
+        View().RedrawAll();
+        return frame;
+    };
+    auto moveTo = [&](CGDPPoint* point, CPoint at, const std::function<void()>& changed) {
+        point->SetPos(-1, at.x, at.y);
+        changed();
+        View().InvalidateView();
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> change, restore;
+    } cases[] = {
+        {"drafting line's end moved", [&] { moveTo(draftEnd, {30000, 9000}, [&] { drafting->Invalidate(); }); },
+         [&] { moveTo(draftEnd, {30000, 3000}, [&] { drafting->Invalidate(); }); }},
+        {"assistant line's end moved",
+         [&] {
+             moveTo(assistEnd, {5500, 5400}, [&] {
+                 assistLine->Invalidate();
+                 assistant->SetModified(-1);
+             });
+         },
+         [&] {
+             moveTo(assistEnd, {5500, 5000}, [&] {
+                 assistLine->Invalidate();
+                 assistant->SetModified(-1);
+             });
+         }},
+    };
+    for (const int smooth : {0, 1}) {
         SCOPED_TRACE(smooth ? "OpenGL" : "GDI");
         g_UseSmoothCurves = smooth;
         for (const Case& c : cases) {

@@ -62,6 +62,34 @@ TEST(DrawGdiTest, PolylinesAndPens) {
     EXPECT_EQ(dc.DumpDrawing(), "Polyline 0,10 0,20 0,21\n");
 }
 
+// A polyline drawn with a kept strip draws the pixels it draws without one,
+// from the second frame on without rounding again; the kept pixels follow a
+// forgotten strip, another count of points and the other closure.
+TEST(DrawGdiTest, AKeptStripDrawsThePixelsOfItsPolyline) {
+    auto dump = [](const CDPointList& points, bool closed, CGLStrip* kept) {
+        CRecordingDC dc;
+        if (closed) DrawClosedPolyline(&dc, points, 1, 1.0f, kRed, kept);
+        else DrawPolyline(&dc, points, 1, 1.0f, kRed, kept);
+        return dc.DumpDrawing();
+    };
+    const CDPointList a{{0.4, 0.5}, {10.5, -2.5}, {20.49, 7.51}};
+    const CDPointList moved{{1.6, 0.5}, {10.5, 3.5}, {20.49, 9.5}};
+    const CDPointList longer{{0.4, 0.5}, {10.5, -2.5}, {20.49, 7.51}, {30.0, 7.0}};
+    for (const bool closed : {false, true}) {
+        SCOPED_TRACE(closed ? "closed" : "open");
+        CGLStrip kept;
+        EXPECT_EQ(dump(a, closed, &kept), dump(a, closed, nullptr));
+        EXPECT_TRUE(kept.ArePixelsMade());
+        EXPECT_FALSE(kept.IsMade()) << "the GDI path made an OpenGL strip";
+        EXPECT_EQ(dump(a, closed, &kept), dump(a, closed, nullptr));
+        // Its owner forgets the strip when it makes the screen polyline again.
+        kept.Forget();
+        EXPECT_EQ(dump(moved, closed, &kept), dump(moved, closed, nullptr));
+        EXPECT_EQ(dump(longer, closed, &kept), dump(longer, closed, nullptr));
+        EXPECT_EQ(dump(longer, !closed, &kept), dump(longer, !closed, nullptr));
+    }
+}
+
 TEST(DrawGdiTest, FillsEachOutlineOnItsOwn) {
     CRecordingDC dc;
     CPointListArray outlines;
