@@ -102,7 +102,6 @@ CDesignView::CDesignView(CShellDocument* doc, QWidget* parent) : QOpenGLWidget(p
     // The zoom tool's command and the Space key share one object.
     m_pZoom = GetToolForCommand(ID_TOOL_ZOOM);
     SetToolCursor(catalog.SwitchFor(ID_TOOL_IPEN)->m_nCursor);
-    m_middleButtonTicks.start();
     // The worker that deletes the oldest undo snapshots runs while the view lives.
     m_pDoc->StartUndoTrimming();
 }
@@ -350,13 +349,13 @@ void CDesignView::OnRButtonDblClk(UINT flags, CPoint pt) {
 }
 
 void CDesignView::OnMButtonDown(UINT, CPoint) {
-    m_middleButtonTicks.restart();
+    m_middleButtonTicks.start();
     ZoomToFit();
     RedrawAll();
 }
 
 void CDesignView::OnMButtonUp(UINT, CPoint) {
-    m_middleButtonTicks.restart();
+    m_middleButtonTicks.start();
 }
 
 void CDesignView::OnMouseMove(UINT flags, CPoint pt) {
@@ -381,7 +380,9 @@ bool CDesignView::OnMouseWheel(UINT flags, int delta, CPoint pt) {
     QWidget* grabber = QWidget::mouseGrabber();
     if (grabber && grabber != this) return false;
     if (!hasFocus()) return false;
-    if (m_middleButtonTicks.elapsed() / 1000.0 < kWheelQuietAfterMiddle) return false;
+    // Quiet only after a middle click: a view just opened takes the wheel at once.
+    if (m_middleButtonTicks.isValid() && m_middleButtonTicks.elapsed() / 1000.0 < kWheelQuietAfterMiddle)
+        return false;
 
     double scale = GetScale();
     CPoint origin = GetOrigin();
