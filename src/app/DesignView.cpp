@@ -261,8 +261,10 @@ void CDesignView::OnUndo() {
         return;
     }
     if (m_pCurTool->CanUndoStep()) {
+        // A tool's step changes its own graphics; a step that changes the
+        // style (the parallels' working copies) asks for the full redraw itself.
         m_pCurTool->UndoStep();
-        RedrawAll();
+        InvalidateToolGraphics();
         return;
     }
     if (m_pDoc->Undo()) AfterStyleReplaced();
@@ -290,8 +292,10 @@ void CDesignView::OnCancel() {
         if (m_pZoom) m_pZoom->Cancel();
         return;
     }
+    // As for a step undo: the tool asks for the full redraw when its Cancel
+    // changed the style.
     m_pCurTool->Cancel();
-    RedrawAll();
+    InvalidateToolGraphics();
 }
 
 // ---------------------------------------------------------------- mouse

@@ -509,4 +509,47 @@ TEST_F(DesignViewKeptFrameTest, AToolsHoverOverTheKeptFrameEqualsAFullRedraw) {
     SetModelDocument(nullptr);
 }
 
+
+// Esc and the undo of a step take back a line the curve tool has only drawn:
+// the repaint draws the kept frame without the tool's graphics, as a full
+// redraw would, and the style is not drawn again.
+TEST_F(DesignViewKeptFrameTest, EscAndStepUndoOverTheKeptFrameEqualAFullRedraw) {
+    ASSERT_TRUE(View().isValid());
+    CDrawnModelDocument model(m_style.style.get());
+    SetModelDocument(&model);
+    constexpr UINT kCurveCmd = 0xFF03;
+    auto curve = std::make_unique<CTCurve>();
+    CTKSTool* tool = curve.get();
+    View().InstallTool(kCurveCmd, std::move(curve));
+    View().SwitchTool(tool, kCurveCmd, View().GetCursorId(), true, false);
+    const std::vector<BYTE> saved = WriteStyleBytes(*m_style.style, 1);
+    for (const int smooth : {1, 0}) {
+        SCOPED_TRACE(smooth ? "OpenGL" : "GDI");
+        g_UseSmoothCurves = smooth;
+        auto click = [&](CPoint at) {
+            View().OnMouseMove(0, at);
+            View().OnLButtonDown(MK_LBUTTON, at);
+            View().OnLButtonUp(0, at);
+        };
+        for (const bool esc : {true, false}) {
+            SCOPED_TRACE(esc ? "Esc" : "step undo");
+            click(CPoint(150, 100));
+            click(CPoint(250, 180));
+            View().OnMouseMove(0, CPoint(200, 150));
+            const QImage drawing = FullFrame();
+            const int before = View().GetFullFrameCount();
+            if (esc) View().OnCancel();
+            else View().OnUndo();
+            const QImage after = View().grabFramebuffer();
+            EXPECT_EQ(View().GetFullFrameCount(), before) << "the style was drawn again";
+            EXPECT_FALSE(after == drawing);
+            EXPECT_TRUE(after == FullFrame());
+            View().OnCancel();
+        }
+    }
+    EXPECT_TRUE(WriteStyleBytes(*m_style.style, 1) == saved);
+    View().SwitchTool(m_pBand, kBandToolCmd, View().GetCursorId(), true, false);
+    SetModelDocument(nullptr);
+}
+
 }  // namespace

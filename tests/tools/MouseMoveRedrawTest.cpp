@@ -209,4 +209,86 @@ TEST_F(MouseMoveRedraw, TheCurvesOffsetDialogMovesOnlyTheToolsGraphics) {
     EXPECT_GE(toolGraphics, 1);
 }
 
+// Esc and the undo of a tool's step take back what the tool had only drawn:
+// the tools' graphics are repainted over the kept frame. The parallels' copy
+// mode takes its working copies out of the style, which needs the full redraw.
+TEST_F(MouseMoveRedraw, EscAndStepUndoRepaintOnlyWhatTheToolHadDrawn) {
+    CTZoom zoom;
+    struct Case {
+        const char* what;
+        CTKSTool* tool;
+        std::function<void()> start;
+        bool changesStyle;
+        bool hasStep = true;  // the view offers its undo
+    } cases[] = {
+        {"curve with two points",
+         &m_curve,
+         [&] {
+             Click(m_curve, {3000, 3000});
+             Click(m_curve, {6000, 4000});
+         },
+         false},
+        {"rectangle's first corner", &m_rect, [&] { Click(m_rect, {3000, 3000}); }, false},
+        {"corner's first line", &m_corner, [&] { Click(m_corner, {5000, 1000}); }, false},
+        {"pen's box",
+         &m_pen,
+         [&] {
+             m_pen.OnMouseMove(0, Px({3000, 4000}));
+             m_pen.OnLButtonDown(MK_LBUTTON, Px({3000, 4000}));
+             m_pen.OnMouseMove(MK_LBUTTON, Px({6000, 4500}));
+         },
+         false},
+        {"zoom's band",
+         &zoom,
+         [&] {
+             zoom.OnLButtonDown(MK_LBUTTON, Px({3000, 3000}));
+             zoom.OnMouseMove(MK_LBUTTON, Px({6000, 4000}));
+         },
+         false},
+        {"parallel's preview",
+         &m_parallel,
+         [&] {
+             m_parallel.m_nMode = 0;
+             Click(m_parallel, {5000, 1000});
+             Move(m_parallel, {5000, 3000});
+         },
+         false, false},
+        {"parallel's copies",
+         &m_parallel,
+         [&] {
+             m_parallel.m_nMode = 1;
+             Click(m_parallel, {5000, 1000});
+             Move(m_parallel, {5000, 3000});
+         },
+         true},
+    };
+    for (const bool esc : {true, false}) {
+        SCOPED_TRACE(esc ? "Esc" : "step undo");
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            c.start();
+            EXPECT_EQ(c.tool->CanUndoStep() != 0, c.hasStep);
+            if (!esc && !c.hasStep) {
+                c.tool->Cancel();
+                continue;
+            }
+            const std::vector<BYTE> before = WriteStyleBytes(*m_style, 1);
+            const int rollBacks = m_doc.m_nRollBacks;
+            m_draft.m_nInvalidated = m_draft.m_nToolGraphics = 0;
+            if (esc) c.tool->Cancel();
+            else c.tool->UndoStep();
+            if (c.changesStyle) {
+                EXPECT_GE(m_draft.m_nInvalidated, 1) << "the copies left the style without a full redraw";
+                // The document takes them back (the harness's only counts).
+                EXPECT_GT(m_doc.m_nRollBacks, rollBacks) << "the case changes no style";
+            } else {
+                EXPECT_EQ(m_draft.m_nInvalidated, 0) << "a full redraw for the tool's own graphics";
+                EXPECT_GE(m_draft.m_nToolGraphics, 1) << "the tool's graphics were not repainted";
+                EXPECT_TRUE(WriteStyleBytes(*m_style, 1) == before) << "the style changed";
+            }
+            c.tool->Cancel();
+        }
+    }
+}
+
 }  // namespace

@@ -446,8 +446,8 @@ TEST_F(SelectTest, MovesOfBothSelectionToolsRepaintOnlyTheirMarks) {
     }
 }
 
-// The selection tool's keys change only how the next click acts or the typed
-// echo: never a redraw of the style.
+// The selection tool's keys change how the next click acts, the typed echo or
+// the tool's marks: never a redraw of the style.
 TEST_F(SelectTest, KeysOfTheSelectionToolRepaintAtMostItsMarks) {
     CGPattern* piece = Hexagon();
     const CPoint p3 = At(P(piece, 3)->m_pPoint);
@@ -460,6 +460,15 @@ TEST_F(SelectTest, KeysOfTheSelectionToolRepaintAtMostItsMarks) {
     m_tool.OnDigitDown('5');
     EXPECT_EQ(m_host.m_nInvalidated, 0);
     EXPECT_GE(m_host.m_nToolGraphics, 1) << "the typed echo was not repainted";
+    // Esc empties the selection: its marks are the tool's, the piece
+    // selection's fills are in the kept frame's key.
+    Click(p3);
+    ASSERT_FALSE(g_PatternSelection.GetSelected().empty());
+    m_host.m_nInvalidated = m_host.m_nToolGraphics = 0;
+    m_tool.Cancel();
+    EXPECT_TRUE(g_PatternSelection.GetSelected().empty());
+    EXPECT_EQ(m_host.m_nInvalidated, 0);
+    EXPECT_GE(m_host.m_nToolGraphics, 1);
 }
 
 }  // namespace

@@ -49,7 +49,8 @@ void CTCurve::Reset() {
 
 void CTCurve::Cancel() {
     Reset();
-    Redraw();
+    // The picks and the preview were the tool's own: the style is as it was.
+    RedrawToolGraphics();
 }
 
 CPoint CTCurve::InFirstFrame(const CPickInfo& pick) const {
@@ -526,7 +527,7 @@ int CTCurve::UndoStep() {
         if (!m_PointTypes.empty()) m_PointTypes.pop_back();
     }
     if (m_nStep <= 0) Cancel();
-    else Redraw();
+    else RedrawToolGraphics();
     return 0;
 }
 

@@ -142,7 +142,7 @@ void CTCorner::Reset() {
 void CTCorner::Cancel() {
     Reset();
     CTKSTool::Cancel();
-    Redraw();
+    RedrawToolGraphics();
 }
 
 int CTCorner::UndoStep() {

@@ -38,7 +38,7 @@ void CTEraser::Reset() {
 void CTEraser::Cancel() {
     Reset();
     CTKSTool::Cancel();
-    Redraw();
+    RedrawToolGraphics();
 }
 
 int CTEraser::OnMouseMove(UINT flags, CPoint pt) {

@@ -205,9 +205,10 @@ int CTIPen::CanUndoStep() {
 }
 
 void CTIPen::Cancel() {
+    // A helper whose Cancel changes the style asks for the full redraw itself.
     if (m_pHelper) m_pHelper->Cancel();
     CTKSTool::Cancel();
-    Redraw();
+    RedrawToolGraphics();
 }
 
 void CTIPen::Finish() {

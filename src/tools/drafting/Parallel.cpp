@@ -94,13 +94,15 @@ void CTParallel::Deactivate() {
 }
 
 void CTParallel::Cancel() {
+    // Copy mode's working copies leave the style with the reset.
+    const bool copies = !m_Copies.empty() || m_bCopyUndo;
     Reset();
-    Redraw();
+    if (copies) Redraw();
+    else RedrawToolGraphics();
 }
 
 int CTParallel::UndoStep() {
-    Reset();
-    Redraw();
+    Cancel();
     return 1;
 }
 

@@ -33,7 +33,7 @@ void CTRectangle::Reset() {
 
 void CTRectangle::Cancel() {
     CTKSTool::Cancel();
-    Redraw();
+    RedrawToolGraphics();
 }
 
 int CTRectangle::UndoStep() {

@@ -59,7 +59,9 @@ void CTZoom::Reset() {
 void CTZoom::Cancel() {
     Reset();
     CTKSTool::Cancel();
-    Redraw();
+    // A dragged piece stays where it was dragged (its placement is drawn
+    // already); the band goes.
+    RedrawToolGraphics();
 }
 
 int CTZoom::UndoStep() {

@@ -398,7 +398,9 @@ void CTSelect::Cancel() {
     g_PatternSelection.ClearPatterns();
     g_PatternSelection.SyncListBox();
     RefreshGradeBar(0);
-    InvalidateToolView();
+    // The marks are the tool's; the piece selection's fills are in the kept
+    // frame's key.
+    RedrawToolGraphics();
 }
 
 int CTSelect::UndoStep() {
