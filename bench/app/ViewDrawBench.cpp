@@ -211,22 +211,23 @@ void BM_FirstFrameAfterOpenAllSizesBuildOnly(benchmark::State& state) { FirstFra
 BENCHMARK(BM_FirstFrameAfterOpenAllSizesBuildOnly)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The screen without smooth curves: the same frame into the back-buffer image.
+void DrawGdiFrame(CGStyle& style, QImage& image) {
+    image.fill(Qt::white);
+    CQtPainterDC dc(&image);
+    DrawStyleInView(&style, &dc, style.GetViewport(), kClient);
+    dc.End();
+}
+
 void BM_RedrawAllSizesGdi(benchmark::State& state) {
     CGStyle& style = SharedStyle();
     for (int s = 0; s < kSizes; ++s) style.GetSize(s)->SetShown(1);
     EnsureQtApplication();
     QImage image(kWidth, kHeight, QImage::Format_RGB32);
-    const CViewTransform view = style.GetViewport();
-    auto frame = [&] {
-        image.fill(Qt::white);
-        CQtPainterDC dc(&image);
-        DrawStyleInView(&style, &dc, view, kClient);
-        dc.End();
-    };
-    frame();  // the first frame builds the caches, as for OpenGL
-    for (auto _ : state) frame();
+    DrawGdiFrame(style, image);  // the first frame builds the caches, as for OpenGL
+    for (auto _ : state) DrawGdiFrame(style, image);
 }
 BENCHMARK(BM_RedrawAllSizesGdi)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // A frame where something changed on the screen without smooth curves: the
 // full redraw into the back buffer, its copy kept, then the band on top.
 void BM_ChangedFrameWithBandGdi(benchmark::State& state) {
@@ -234,19 +235,12 @@ void BM_ChangedFrameWithBandGdi(benchmark::State& state) {
     for (int s = 0; s < kSizes; ++s) style.GetSize(s)->SetShown(1);
     EnsureQtApplication();
     QImage image(kWidth, kHeight, QImage::Format_RGB32);
-    const CViewTransform view = style.GetViewport();
+    DrawGdiFrame(style, image);
     CKeptImageFrame kept;
-    auto full = [&] {
-        image.fill(Qt::white);
-        CQtPainterDC dc(&image);
-        DrawStyleInView(&style, &dc, view, kClient);
-        dc.End();
-    };
-    full();  // the first frame builds the caches
     int step = 0;
     for (auto _ : state) {
-        full();
-        kept.Capture(MakeKeptFrameKey(&style, view, kWidth, kHeight, nullptr, {}), image);
+        DrawGdiFrame(style, image);
+        kept.Capture(MakeKeptFrameKey(&style, style.GetViewport(), kWidth, kHeight, nullptr, {}), image);
         CQtPainterDC dc(&image);
         DrawBand(&dc, step++);
         dc.End();

@@ -185,6 +185,19 @@ protected:
         EXPECT_EQ(View().GetFullFrameCount(), before + 1);
         return frame;
     }
+    // A copy of the shown style drawn in full: its screen forms (strips, pixels,
+    // marks) are all made anew.
+    QImage FromNothing() {
+        CGStyle* style = m_style.style.get();
+        CGStyle copy("", "drawing", "", "", "", CGStyle::kCurrentVersion, 100);
+        copy.CopyFrom(style);
+        copy.SetViewport(style->GetViewport());
+        m_doc.Show(&copy);
+        QImage frame = FullFrame();
+        m_doc.Show(style);
+        View().RedrawAll();
+        return frame;
+    }
     // A change shows in the next repaint, and that picture equals the reference.
     void ExpectShownAtOnce(const std::function<void()>& change, const std::function<QImage()>& reference) {
         const QImage before = FullFrame();
@@ -320,7 +333,6 @@ CGPCurve* BorderOf(CGPattern* piece) {
 // (strips, marks) are all made anew: none of them outlives the edit.
 TEST_F(DesignViewKeptFrameTest, OutlineAndMarkEditsShowAtOnceAsFromNothing) {
     ASSERT_TRUE(View().isValid());
-    CGStyle* style = m_style.style.get();
     CGPattern* piece = m_style.piece;
     CGPCurve* border = BorderOf(piece);
     ASSERT_NE(border, nullptr);
@@ -344,16 +356,6 @@ TEST_F(DesignViewKeptFrameTest, OutlineAndMarkEditsShowAtOnceAsFromNothing) {
         border->RemoveCtrlPoint(added);
         added = nullptr;
         edited();
-    };
-    auto fromNothing = [&] {
-        CGStyle copy("", "drawing", "", "", "", CGStyle::kCurrentVersion, 100);
-        copy.CopyFrom(style);
-        copy.SetViewport(style->GetViewport());
-        m_doc.Show(&copy);
-        QImage frame = FullFrame();
-        m_doc.Show(style);
-        View().RedrawAll();
-        return frame;
     };
     struct Case {
         const char* name;
@@ -379,7 +381,7 @@ TEST_F(DesignViewKeptFrameTest, OutlineAndMarkEditsShowAtOnceAsFromNothing) {
         g_UseSmoothCurves = smooth;
         for (const Case& c : cases) {
             SCOPED_TRACE(c.name);
-            ExpectShownAtOnce(c.change, fromNothing);
+            ExpectShownAtOnce(c.change, [&] { return FromNothing(); });
             c.restore();
         }
     }
@@ -422,16 +424,6 @@ TEST_F(DesignViewKeptFrameTest, LineEditsShowAtOnceAsFromNothing) {
     auto* assistant = new CGAssistantCurve(piece, assistLine);
     piece->AddPrimitive(assistant);
     piece->AddToSize(-1, assistant);
-    auto fromNothing = [&] {
-        CGStyle copy("", "drawing", "", "", "", CGStyle::kCurrentVersion, 100);
-        copy.CopyFrom(style);
-        copy.SetViewport(style->GetViewport());
-        m_doc.Show(&copy);
-        QImage frame = FullFrame();
-        m_doc.Show(style);
-        View().RedrawAll();
-        return frame;
-    };
     auto moveTo = [&](CGDPPoint* point, CPoint at, const std::function<void()>& changed) {
         point->SetPos(-1, at.x, at.y);
         changed();
@@ -462,7 +454,7 @@ TEST_F(DesignViewKeptFrameTest, LineEditsShowAtOnceAsFromNothing) {
         g_UseSmoothCurves = smooth;
         for (const Case& c : cases) {
             SCOPED_TRACE(c.name);
-            ExpectShownAtOnce(c.change, fromNothing);
+            ExpectShownAtOnce(c.change, [&] { return FromNothing(); });
             c.restore();
         }
     }

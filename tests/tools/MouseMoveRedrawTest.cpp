@@ -33,6 +33,18 @@ protected:
         DraftTest::TearDown();
     }
 
+    // What the step asked of the view: a full redraw when it changed the style,
+    // else only the tools' graphics with the style's bytes unchanged.
+    void ExpectRedraws(bool changesStyle, const std::vector<BYTE>& before) {
+        if (changesStyle) {
+            EXPECT_GE(m_draft.m_nInvalidated, 1) << "the style changed but only the tool's graphics were repainted";
+            return;
+        }
+        EXPECT_EQ(m_draft.m_nInvalidated, 0) << "a full redraw for a change of the tool's graphics";
+        EXPECT_GE(m_draft.m_nToolGraphics, 1) << "the tool's graphics were not repainted";
+        EXPECT_TRUE(WriteStyleBytes(*m_style, 1) == before) << "the style changed";
+    }
+
     CTParallel m_parallel;
     CTIntParallel m_int;
     CTCorner m_corner;
@@ -93,13 +105,7 @@ TEST_F(MouseMoveRedraw, MovesThatChangeOnlyToolGraphicsKeepTheStylesPicture) {
         const std::vector<BYTE> before = WriteStyleBytes(*m_style, 1);
         m_draft.m_nInvalidated = m_draft.m_nToolGraphics = 0;
         c.tool->OnMouseMove(c.flags, Px(c.to));
-        if (c.changesStyle) {
-            EXPECT_GE(m_draft.m_nInvalidated, 1);
-        } else {
-            EXPECT_EQ(m_draft.m_nInvalidated, 0) << "a full redraw for a move of the tool's graphics";
-            EXPECT_GE(m_draft.m_nToolGraphics, 1) << "the tool's graphics were not repainted";
-            EXPECT_TRUE(WriteStyleBytes(*m_style, 1) == before) << "the move changed the style";
-        }
+        ExpectRedraws(c.changesStyle, before);
         c.tool->Cancel();
     }
 }
@@ -173,13 +179,9 @@ TEST_F(MouseMoveRedraw, KeysThatChangeOnlyToolGraphicsKeepTheStylesPicture) {
         const std::vector<BYTE> before = WriteStyleBytes(*m_style, 1);
         m_draft.m_nInvalidated = m_draft.m_nToolGraphics = 0;
         c.key();
+        ExpectRedraws(c.changesStyle, before);
         if (c.changesStyle) {
-            EXPECT_GE(m_draft.m_nInvalidated, 1) << "the style changed but only the tool's graphics were repainted";
             EXPECT_FALSE(WriteStyleBytes(*m_style, 1) == before) << "the case changes no style";
-        } else {
-            EXPECT_EQ(m_draft.m_nInvalidated, 0) << "a full redraw for a key of the tool's graphics";
-            EXPECT_GE(m_draft.m_nToolGraphics, 1) << "the tool's graphics were not repainted";
-            EXPECT_TRUE(WriteStyleBytes(*m_style, 1) == before) << "the key changed the style";
         }
         c.tool->Cancel();
     }
@@ -277,14 +279,10 @@ TEST_F(MouseMoveRedraw, EscAndStepUndoRepaintOnlyWhatTheToolHadDrawn) {
             m_draft.m_nInvalidated = m_draft.m_nToolGraphics = 0;
             if (esc) c.tool->Cancel();
             else c.tool->UndoStep();
+            ExpectRedraws(c.changesStyle, before);
+            // The document takes the copies back (the harness's only counts).
             if (c.changesStyle) {
-                EXPECT_GE(m_draft.m_nInvalidated, 1) << "the copies left the style without a full redraw";
-                // The document takes them back (the harness's only counts).
                 EXPECT_GT(m_doc.m_nRollBacks, rollBacks) << "the case changes no style";
-            } else {
-                EXPECT_EQ(m_draft.m_nInvalidated, 0) << "a full redraw for the tool's own graphics";
-                EXPECT_GE(m_draft.m_nToolGraphics, 1) << "the tool's graphics were not repainted";
-                EXPECT_TRUE(WriteStyleBytes(*m_style, 1) == before) << "the style changed";
             }
             c.tool->Cancel();
         }
