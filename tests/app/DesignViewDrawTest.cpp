@@ -20,6 +20,8 @@
 #include <QThread>
 
 #include <functional>
+#include <memory>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -154,6 +156,15 @@ TEST_F(DesignViewDrawTest, PaperBandBreaksAndOutsideMark) {
     EXPECT_FALSE(Near(PixelOf(off, 40, 57), kRed, 90));
 }
 
+// The tools reach the drawn style through the model's document.
+class CDrawnModelDocument : public CModelDocument {
+public:
+    explicit CDrawnModelDocument(CGStyle* style) : m_pStyle(style) {}
+    void PushUndo() override {}
+    CGStyle* GetStyle() const override { return m_pStyle; }
+    CGStyle* m_pStyle;
+};
+
 // A tool whose graphics is a rubber band from (10, 10) to its corner (pixels).
 class CBandTool : public CTKSTool {
 public:
@@ -177,6 +188,21 @@ protected:
         View().InstallTool(kBandToolCmd, std::move(tool));
         View().SwitchTool(m_pBand, kBandToolCmd, View().GetCursorId(), true, false);
     }
+    ~DesignViewKeptFrameTest() override {
+        if (!m_pModel) return;
+        View().SwitchTool(m_pBand, kBandToolCmd, View().GetCursorId(), true, false);
+        SetModelDocument(nullptr);
+    }
+    // The curve tool current in the view under a command of its own, reaching
+    // the style through the model's document for the rest of the test.
+    void UseCurveTool(UINT command) {
+        m_pModel = std::make_unique<CDrawnModelDocument>(m_style.style.get());
+        SetModelDocument(m_pModel.get());
+        auto curve = std::make_unique<CTCurve>();
+        CTKSTool* tool = curve.get();
+        View().InstallTool(command, std::move(curve));
+        View().SwitchTool(tool, command, View().GetCursorId(), true, false);
+    }
     // A repaint of everything, the kept frame dropped first.
     QImage FullFrame() {
         View().RedrawAll();
@@ -198,6 +224,22 @@ protected:
         View().RedrawAll();
         return frame;
     }
+    struct CChange {
+        const char* name;
+        std::function<void()> change, restore;
+    };
+    // On both paths each change shows at once, as a copy drawn from nothing shows it.
+    void ExpectEachShownAsFromNothing(const std::vector<CChange>& changes) {
+        for (const int smooth : {1, 0}) {
+            SCOPED_TRACE(smooth ? "OpenGL" : "GDI");
+            g_UseSmoothCurves = smooth;
+            for (const CChange& c : changes) {
+                SCOPED_TRACE(c.name);
+                ExpectShownAtOnce(c.change, [&] { return FromNothing(); });
+                c.restore();
+            }
+        }
+    }
     // A change shows in the next repaint, and that picture equals the reference.
     void ExpectShownAtOnce(const std::function<void()>& change, const std::function<QImage()>& reference) {
         const QImage before = FullFrame();
@@ -207,6 +249,7 @@ protected:
         EXPECT_TRUE(shown == reference()) << "something kept hid the change";
     }
     CBandTool* m_pBand = nullptr;
+    std::unique_ptr<CDrawnModelDocument> m_pModel;
 };
 
 TEST_F(DesignViewKeptFrameTest, KeptFrameWithAMovingBandEqualsAFullRedraw) {
@@ -357,10 +400,7 @@ TEST_F(DesignViewKeptFrameTest, OutlineAndMarkEditsShowAtOnceAsFromNothing) {
         added = nullptr;
         edited();
     };
-    struct Case {
-        const char* name;
-        std::function<void()> change, restore;
-    } cases[] = {
+    const std::vector<CChange> cases = {
         {"corner moved",
          [&] {
              corner->SetPos(-1, 6600, 6300);
@@ -376,15 +416,7 @@ TEST_F(DesignViewKeptFrameTest, OutlineAndMarkEditsShowAtOnceAsFromNothing) {
         {"point on an edge removed", removePoint, [] {}},
         {"only grade points shown", [] { g_ShowNonGradePoints = 0; }, [] { g_ShowNonGradePoints = 1; }},
     };
-    for (const int smooth : {1, 0}) {
-        SCOPED_TRACE(smooth ? "OpenGL" : "GDI");
-        g_UseSmoothCurves = smooth;
-        for (const Case& c : cases) {
-            SCOPED_TRACE(c.name);
-            ExpectShownAtOnce(c.change, [&] { return FromNothing(); });
-            c.restore();
-        }
-    }
+    ExpectEachShownAsFromNothing(cases);
 }
 
 // A line of corner nodes through the points, in the style's drafting or on a piece.
@@ -429,10 +461,7 @@ TEST_F(DesignViewKeptFrameTest, LineEditsShowAtOnceAsFromNothing) {
         changed();
         View().InvalidateView();
     };
-    struct Case {
-        const char* name;
-        std::function<void()> change, restore;
-    } cases[] = {
+    const std::vector<CChange> cases = {
         {"drafting line's end moved", [&] { moveTo(draftEnd, {30000, 9000}, [&] { drafting->Invalidate(); }); },
          [&] { moveTo(draftEnd, {30000, 3000}, [&] { drafting->Invalidate(); }); }},
         {"assistant line's end moved",
@@ -449,38 +478,15 @@ TEST_F(DesignViewKeptFrameTest, LineEditsShowAtOnceAsFromNothing) {
              });
          }},
     };
-    for (const int smooth : {0, 1}) {
-        SCOPED_TRACE(smooth ? "OpenGL" : "GDI");
-        g_UseSmoothCurves = smooth;
-        for (const Case& c : cases) {
-            SCOPED_TRACE(c.name);
-            ExpectShownAtOnce(c.change, [&] { return FromNothing(); });
-            c.restore();
-        }
-    }
+    ExpectEachShownAsFromNothing(cases);
 }
-
-// The tools reach the drawn style through the model's document.
-class CDrawnModelDocument : public CModelDocument {
-public:
-    explicit CDrawnModelDocument(CGStyle* style) : m_pStyle(style) {}
-    void PushUndo() override {}
-    CGStyle* GetStyle() const override { return m_pStyle; }
-    CGStyle* m_pStyle;
-};
 
 // A real tool's hover over the kept frame: the curve tool's mark on the
 // point or line under the cursor comes and goes without a full redraw, and
 // every picture equals a full redraw with the same mark.
 TEST_F(DesignViewKeptFrameTest, AToolsHoverOverTheKeptFrameEqualsAFullRedraw) {
     ASSERT_TRUE(View().isValid());
-    CDrawnModelDocument model(m_style.style.get());
-    SetModelDocument(&model);
-    constexpr UINT kCurveCmd = 0xFF02;
-    auto curve = std::make_unique<CTCurve>();
-    CTKSTool* tool = curve.get();
-    View().InstallTool(kCurveCmd, std::move(curve));
-    View().SwitchTool(tool, kCurveCmd, View().GetCursorId(), true, false);
+    UseCurveTool(0xFF02);
     for (const int smooth : {1, 0}) {
         SCOPED_TRACE(smooth ? "OpenGL" : "GDI");
         g_UseSmoothCurves = smooth;
@@ -497,8 +503,6 @@ TEST_F(DesignViewKeptFrameTest, AToolsHoverOverTheKeptFrameEqualsAFullRedraw) {
             EXPECT_TRUE(kept == FullFrame());
         }
     }
-    View().SwitchTool(m_pBand, kBandToolCmd, View().GetCursorId(), true, false);
-    SetModelDocument(nullptr);
 }
 
 
@@ -507,13 +511,7 @@ TEST_F(DesignViewKeptFrameTest, AToolsHoverOverTheKeptFrameEqualsAFullRedraw) {
 // redraw would, and the style is not drawn again.
 TEST_F(DesignViewKeptFrameTest, EscAndStepUndoOverTheKeptFrameEqualAFullRedraw) {
     ASSERT_TRUE(View().isValid());
-    CDrawnModelDocument model(m_style.style.get());
-    SetModelDocument(&model);
-    constexpr UINT kCurveCmd = 0xFF03;
-    auto curve = std::make_unique<CTCurve>();
-    CTKSTool* tool = curve.get();
-    View().InstallTool(kCurveCmd, std::move(curve));
-    View().SwitchTool(tool, kCurveCmd, View().GetCursorId(), true, false);
+    UseCurveTool(0xFF03);
     const std::vector<BYTE> saved = WriteStyleBytes(*m_style.style, 1);
     for (const int smooth : {1, 0}) {
         SCOPED_TRACE(smooth ? "OpenGL" : "GDI");
@@ -540,8 +538,6 @@ TEST_F(DesignViewKeptFrameTest, EscAndStepUndoOverTheKeptFrameEqualAFullRedraw) 
         }
     }
     EXPECT_TRUE(WriteStyleBytes(*m_style.style, 1) == saved);
-    View().SwitchTool(m_pBand, kBandToolCmd, View().GetCursorId(), true, false);
-    SetModelDocument(nullptr);
 }
 
 }  // namespace
