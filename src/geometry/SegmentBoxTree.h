@@ -68,6 +68,8 @@ public:
     CSegmentBoxTree(const CPoint* pts, int count, std::int64_t widen, bool ring = false);
 
     int SegmentCount() const { return m_count; }
+    // The box of segment i as the tree keeps it (widened, saturated).
+    const CSegBox32& SegmentBox(int i) const { return m_leaves[static_cast<std::size_t>(i)]; }
 
     // Appends to hits, in ascending order, every segment index in [lo, hi] whose
     // box meets q.

@@ -3,6 +3,18 @@
 
 #include <algorithm>
 
+namespace {
+// The box asked of the tree reaches this many times a query's own extent
+// beyond it on every side: about as many of the following segments along the
+// chain fall inside it and are answered without the tree.
+constexpr std::int64_t kNearReach = 8;
+// A smooth outline leaves a few dozen segments in such a box. More than this,
+// and reading the answer again for each query costs more than the tree.
+constexpr std::size_t kNearMaxAnswer = 64;
+// The most queries that go to the tree directly after a crowded answer.
+constexpr int kNearMaxPause = 1024;
+}  // namespace
+
 __int128 TwiceSignedArea(const std::vector<CPoint>& ring) {
     __int128 sum = 0;
     for (std::size_t i = 0; i < ring.size(); ++i) sum += EdgeCross(ring[i], ring[(i + 1) % ring.size()]);
@@ -35,6 +47,10 @@ void CSegmentChain::Build(const std::vector<CPoint>& pts) {
     m_area = TwiceSignedArea(pts);
     // A ring's closing segment is the tree's last one.
     m_tree = CSegmentBoxTree(pts.data(), n, m_widen, m_ring && n > 0);
+    m_nearLo = 0;
+    m_nearHi = -1;
+    m_near.clear();
+    m_nearPause = m_nearPauseAfter = 0;
 }
 
 bool CSegmentChain::IsTreeSegment(int n) const {
@@ -57,9 +73,7 @@ void CSegmentChain::Query(const CPoint& a, const CPoint& b, int keyLo, int keyHi
     const CSegBox box = CSegBox::Of(a, b, m_widen);
     // Keys of the tree's own nodes are their numbers, so the key range is the
     // tree's segment range.
-    m_hits.clear();
-    if (ascending) m_tree.QueryAscending(box, keyLo, keyHi, m_hits);
-    else m_tree.QueryDescending(box, keyLo, keyHi, m_hits);
+    QueryTree(box, keyLo, keyHi, ascending);
     for (int s : m_hits)
         if (IsTreeSegment(s)) out.push_back(s);
     // The segments the cuts made, kept in key order with the tree's hits.
@@ -76,6 +90,51 @@ void CSegmentChain::Query(const CPoint& a, const CPoint& b, int keyLo, int keyHi
     auto byKey = [&](int p, int q) { return ascending ? m_key[Idx(p)] < m_key[Idx(q)] : m_key[Idx(p)] > m_key[Idx(q)]; };
     std::sort(out.begin() + static_cast<std::ptrdiff_t>(fromTree), out.end(), byKey);
     std::inplace_merge(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(fromTree), out.end(), byKey);
+}
+
+void CSegmentChain::QueryTree(const CSegBox& box, int keyLo, int keyHi, bool ascending) {
+    m_hits.clear();
+    const bool inside = keyLo >= m_nearLo && keyHi <= m_nearHi && box.minX >= m_nearBox.minX &&
+                        box.minY >= m_nearBox.minY && box.maxX <= m_nearBox.maxX && box.maxY <= m_nearBox.maxY;
+    if (!inside && m_nearPause > 0) {
+        --m_nearPause;
+        if (ascending) m_tree.QueryAscending(box, keyLo, keyHi, m_hits);
+        else m_tree.QueryDescending(box, keyLo, keyHi, m_hits);
+        return;
+    }
+    bool crowded = false;
+    if (!inside) {
+        // Sides stay within the int range plus the widening, so the reach
+        // cannot overflow.
+        const std::int64_t reach = kNearReach * std::max(box.maxX - box.minX, box.maxY - box.minY);
+        m_nearBox = box;
+        m_nearBox.minX -= reach;
+        m_nearBox.minY -= reach;
+        m_nearBox.maxX += reach;
+        m_nearBox.maxY += reach;
+        m_nearLo = keyLo;
+        m_nearHi = keyHi;
+        m_near.clear();
+        m_tree.QueryAscending(m_nearBox, keyLo, keyHi, m_near);
+        // A long answer costs every later query that reads it: it serves this
+        // query alone, and the next few go to the tree directly, for longer
+        // each time the segments prove crowded.
+        crowded = m_near.size() > kNearMaxAnswer;
+        m_nearPauseAfter = crowded ? std::min(2 * m_nearPauseAfter + 16, kNearMaxPause) : 0;
+        m_nearPause = m_nearPauseAfter;
+    }
+    // Every segment meeting box meets the larger box, so it is in the near
+    // list when its key is in range; the tree's own saturated boxes decide.
+    const CSegBox32 q = CSegBox32::Of(box);
+    auto take = [&](int s) {
+        if (s >= keyLo && s <= keyHi && m_tree.SegmentBox(s).Meets(q)) m_hits.push_back(s);
+    };
+    if (ascending) std::for_each(m_near.begin(), m_near.end(), take);
+    else std::for_each(m_near.rbegin(), m_near.rend(), take);
+    if (crowded) {
+        m_nearHi = -1;
+        m_near.clear();
+    }
 }
 
 __int128 CSegmentChain::PathArea(int a, int b) const {

@@ -6,6 +6,11 @@
 // the few segments a cut makes are kept in a short list beside it, and the tree
 // is built anew over the current chain when that list grows long.
 //
+// The sweeps ask about one segment after the other along the chain. The tree
+// is asked once for a box some segments wide around the segment, and the next
+// queries that fall inside that box and its key range are answered from that
+// short answer, as the tree would have answered them.
+//
 // Each node carries a key that grows along the chain, so that "before" and
 // "after" need no walking: a new point takes the key of the first node it
 // replaces, which lies between its neighbours' keys.
@@ -74,6 +79,8 @@ private:
     // Whether the segment starting at n is one the tree was built over.
     bool IsTreeSegment(int n) const;
     void NoteNewSegment(int n);
+    // The tree's segments in [keyLo, keyHi] whose boxes meet box, ordered by key.
+    void QueryTree(const CSegBox& box, int keyLo, int keyHi, bool ascending);
 
     bool m_ring;
     std::int64_t m_widen;
@@ -86,4 +93,12 @@ private:
     std::vector<int> m_newSegments;
     std::vector<int> m_hits;
     CSegmentBoxTree m_tree;
+    // The tree's answer, ascending, for the box and key range around an
+    // earlier query; empty range when there is none.
+    CSegBox m_nearBox;
+    int m_nearLo = 0, m_nearHi = -1;
+    std::vector<int> m_near;
+    // Queries still to send to the tree directly after a crowded answer, and
+    // how many the last crowded answer paused.
+    int m_nearPause = 0, m_nearPauseAfter = 0;
 };
