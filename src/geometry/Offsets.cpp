@@ -338,8 +338,10 @@ void OffsetPolylineTapered(CPointList& poly, double w0, double w1, int side, CPo
     }
     const std::vector<CPoint> v = PointListToVector(poly);
     const bool closed = v.front() == v.back() || SquaredDistance(v.front(), v.back()) < closeTol * closeTol;
-    double length;
-    PolylineLengthEx(poly, length);
+    // The length only sets how the width changes: with equal widths any
+    // positive length gives the same widths.
+    double length = 1.0;
+    if (w1 != w0) PolylineLengthEx(poly, length);
     // Two offset points per segment; the width grows linearly with the walked length.
     std::vector<CPoint> off;
     off.reserve(2 * v.size());
@@ -437,7 +439,13 @@ void RemoveLoopsPlain(CPointList& poly, int closed) {
 // cuts, and so the result, are the plain search's. A kept loop replaces the
 // outline: v then holds it and the function returns true to start over on it.
 bool SweepLoops(std::vector<CPoint>& v, int closed, std::size_t& cutsLeft) {
-    CSegmentChain c(v, false, 1);
+    // The chain's arrays stay with the thread from one sweep to the next, up to
+    // a size where keeping them would hold too much memory.
+    constexpr std::size_t kKeptSweepPoints = std::size_t{1} << 18;
+    thread_local CSegmentChain kept;
+    CSegmentChain own;
+    CSegmentChain& c = v.size() <= kKeptSweepPoints ? kept : own;
+    c.Reset(v, false, 1);
     std::vector<int> hits, earlier, made;
     int resume = c.Head();
     auto formsLoop = [&](int i, int s, CPoint& x) {
@@ -509,7 +517,7 @@ bool SweepLoops(std::vector<CPoint>& v, int closed, std::size_t& cutsLeft) {
         if (insert && c.Next(c.Next(resume)) >= 0) made.push_back(c.Next(resume));
         if (c.Next(resume) < 0) made.clear();
     }
-    v = c.Points();
+    c.PointsInto(v);
     return false;
 }
 

@@ -13,16 +13,19 @@ constexpr int kQueryStack = 64;
 }  // namespace
 
 CSegmentBoxTree::CSegmentBoxTree(const CPoint* pts, int count, std::int64_t widen, bool ring) {
+    Rebuild(pts, count, widen, ring);
+}
+
+void CSegmentBoxTree::Rebuild(const CPoint* pts, int count, std::int64_t widen, bool ring) {
     const int last = count - 1;  // segments of the open polyline
     m_count = ring ? std::max(count, 0) : std::max(last, 0);
     m_leaves.resize(static_cast<std::size_t>(m_count));
     for (int i = 0; i < m_count; ++i)
         m_leaves[static_cast<std::size_t>(i)] = CSegBox32::Of(CSegBox::Of(pts[i], pts[i < last ? i + 1 : 0], widen));
     m_blocks = (m_count + kBlock - 1) / kBlock;
-    if (m_blocks > 0) {
-        m_nodes.resize(static_cast<std::size_t>(4 * m_blocks));
-        Build(1, 0, m_blocks - 1);
-    }
+    // Build writes every node a query reads.
+    m_nodes.resize(static_cast<std::size_t>(4 * m_blocks));
+    if (m_blocks > 0) Build(1, 0, m_blocks - 1);
 }
 
 void CSegmentBoxTree::Build(int node, int lo, int hi) {

@@ -66,6 +66,8 @@ class CSegmentBoxTree {
 public:
     // widen must not be negative.
     CSegmentBoxTree(const CPoint* pts, int count, std::int64_t widen, bool ring = false);
+    // Builds the tree anew over other points, keeping the arrays it has.
+    void Rebuild(const CPoint* pts, int count, std::int64_t widen, bool ring);
 
     int SegmentCount() const { return m_count; }
     // The box of segment i as the tree keeps it (widened, saturated).

@@ -17,12 +17,21 @@ constexpr int kNearMaxPause = 1024;
 
 __int128 TwiceSignedArea(const std::vector<CPoint>& ring) {
     __int128 sum = 0;
-    for (std::size_t i = 0; i < ring.size(); ++i) sum += EdgeCross(ring[i], ring[(i + 1) % ring.size()]);
-    return sum;
+    if (ring.empty()) return 0;
+    for (std::size_t i = 0; i + 1 < ring.size(); ++i) sum += EdgeCross(ring[i], ring[i + 1]);
+    return sum + EdgeCross(ring.back(), ring.front());
 }
 
 CSegmentChain::CSegmentChain(const std::vector<CPoint>& pts, bool ring, std::int64_t widen)
     : m_ring(ring), m_widen(widen), m_tree(nullptr, 0, widen) {
+    Build(pts);
+}
+
+CSegmentChain::CSegmentChain() : m_ring(false), m_widen(0), m_tree(nullptr, 0, 0) {}
+
+void CSegmentChain::Reset(const std::vector<CPoint>& pts, bool ring, std::int64_t widen) {
+    m_ring = ring;
+    m_widen = widen;
     Build(pts);
 }
 
@@ -44,9 +53,10 @@ void CSegmentChain::Build(const std::vector<CPoint>& pts) {
     m_alive.assign(Idx(n), 1);
     m_listed.assign(Idx(n), 0);
     m_newSegments.clear();
+    m_newKeyMax = -1;
     m_area = TwiceSignedArea(pts);
     // A ring's closing segment is the tree's last one.
-    m_tree = CSegmentBoxTree(pts.data(), n, m_widen, m_ring && n > 0);
+    m_tree.Rebuild(pts.data(), n, m_widen, m_ring && n > 0);
     m_nearLo = 0;
     m_nearHi = -1;
     m_near.clear();
@@ -64,6 +74,7 @@ void CSegmentChain::NoteNewSegment(int n) {
     if (n < 0 || m_listed[Idx(n)]) return;
     m_listed[Idx(n)] = 1;
     m_newSegments.push_back(n);
+    m_newKeyMax = std::max(m_newKeyMax, m_key[Idx(n)]);
 }
 
 void CSegmentChain::Query(const CPoint& a, const CPoint& b, int keyLo, int keyHi, bool ascending,
@@ -78,6 +89,9 @@ void CSegmentChain::Query(const CPoint& a, const CPoint& b, int keyLo, int keyHi
         if (IsTreeSegment(s)) out.push_back(s);
     // The segments the cuts made, kept in key order with the tree's hits.
     const std::size_t fromTree = out.size();
+    // None at all when the range starts past every one of them, as it does
+    // once a sweep has moved on from its last cut.
+    if (keyLo > m_newKeyMax) return;
     for (int s : m_newSegments) {
         // The key first: a sweep's new segments lie behind the place it asks about.
         const int k = m_key[Idx(s)];
@@ -200,7 +214,12 @@ int CSegmentChain::CompactIfNeeded(int node) {
 
 std::vector<CPoint> CSegmentChain::Points() const {
     std::vector<CPoint> out;
+    PointsInto(out);
+    return out;
+}
+
+void CSegmentChain::PointsInto(std::vector<CPoint>& out) const {
+    out.clear();
     out.reserve(Idx(m_count));
     for (int n = m_head; n >= 0; n = Next(n)) out.push_back(At(n));
-    return out;
 }

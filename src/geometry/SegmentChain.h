@@ -37,6 +37,10 @@ public:
     // ring: the last point joins the first (a segment of its own). The boxes of
     // two segments that a query reports meet once each is widened by widen.
     CSegmentChain(const std::vector<CPoint>& pts, bool ring, std::int64_t widen);
+    // An empty chain, to be given its points by Reset.
+    CSegmentChain();
+    // Starts over on other points, keeping the arrays (and their room) it has.
+    void Reset(const std::vector<CPoint>& pts, bool ring, std::int64_t widen);
 
     int Head() const { return m_head; }
     int Tail() const { return m_tail; }
@@ -72,6 +76,8 @@ public:
     int CompactIfNeeded(int node);
 
     std::vector<CPoint> Points() const;
+    // The points into out, which keeps its room.
+    void PointsInto(std::vector<CPoint>& out) const;
 
 private:
     static std::size_t Idx(int n) { return static_cast<std::size_t>(n); }
@@ -91,6 +97,7 @@ private:
     std::vector<int> m_next, m_prev, m_key;
     std::vector<char> m_alive, m_listed;
     std::vector<int> m_newSegments;
+    int m_newKeyMax = -1;  // the largest key in m_newSegments
     std::vector<int> m_hits;
     CSegmentBoxTree m_tree;
     // The tree's answer, ascending, for the box and key range around an
