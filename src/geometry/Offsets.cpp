@@ -327,6 +327,10 @@ void OffsetSegmentInRange(const CPoint& a, const CPoint& b, double len, double w
 
 namespace {
 void RemoveLoopsSwept(std::vector<CPoint>& v, int closed);
+// The arrays an offset keeps on its thread from one call to the next serve
+// outlines up to this many points; longer ones use arrays of their own, so
+// that a thread holds a few megabytes at most.
+constexpr std::size_t kKeptScratchPoints = std::size_t{1} << 18;
 }  // namespace
 
 void OffsetPolylineTapered(CPointList& poly, double w0, double w1, int side, CPointList& out, double closeTol) {
@@ -336,14 +340,22 @@ void OffsetPolylineTapered(CPointList& poly, double w0, double w1, int side, CPo
         out.Swap(copy);
         return;
     }
-    const std::vector<CPoint> v = PointListToVector(poly);
+    // The points and the offset go through arrays the thread keeps from one
+    // call to the next: a long outline's offset then asks the allocator for
+    // nothing large, which would also make it sweep up the list nodes freed
+    // before.
+    thread_local std::vector<CPoint> keptPoints, keptOffsets;
+    std::vector<CPoint>& v = keptPoints;
+    std::vector<CPoint>& off = keptOffsets;
+    v.clear();
+    for (const CPoint& p : poly) v.push_back(p);
     const bool closed = v.front() == v.back() || SquaredDistance(v.front(), v.back()) < closeTol * closeTol;
     // The length only sets how the width changes: with equal widths any
     // positive length gives the same widths.
     double length = 1.0;
     if (w1 != w0) PolylineLengthEx(poly, length);
     // Two offset points per segment; the width grows linearly with the walked length.
-    std::vector<CPoint> off;
+    off.clear();
     off.reserve(2 * v.size());
     double walked = 0.0, width = w0;
     for (std::size_t i = 0; i + 1 < v.size(); ++i) {
@@ -371,6 +383,10 @@ void OffsetPolylineTapered(CPointList& poly, double w0, double w1, int side, CPo
     RemoveLoopsSwept(off, closed ? 1 : 0);
     CPointList result = VectorToPointList(off);
     out.Swap(result);
+    if (off.capacity() > 2 * kKeptScratchPoints) {
+        std::vector<CPoint>().swap(v);
+        std::vector<CPoint>().swap(off);
+    }
 }
 
 // ---------------------------------------------------------------- loop removal
@@ -439,12 +455,10 @@ void RemoveLoopsPlain(CPointList& poly, int closed) {
 // cuts, and so the result, are the plain search's. A kept loop replaces the
 // outline: v then holds it and the function returns true to start over on it.
 bool SweepLoops(std::vector<CPoint>& v, int closed, std::size_t& cutsLeft) {
-    // The chain's arrays stay with the thread from one sweep to the next, up to
-    // a size where keeping them would hold too much memory.
-    constexpr std::size_t kKeptSweepPoints = std::size_t{1} << 18;
+    // The chain's arrays stay with the thread from one sweep to the next.
     thread_local CSegmentChain kept;
     CSegmentChain own;
-    CSegmentChain& c = v.size() <= kKeptSweepPoints ? kept : own;
+    CSegmentChain& c = v.size() <= kKeptScratchPoints ? kept : own;
     c.Reset(v, false, 1);
     std::vector<int> hits, earlier, made;
     int resume = c.Head();
