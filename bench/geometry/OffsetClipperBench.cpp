@@ -3,7 +3,10 @@
 // The counters say how comparable the outputs are: the area between the two
 // outer rings as a share of the band's area ("area_diff_pct_of_band") and the
 // number of rings Clipper returns ("clipper_rings": it keeps the curls' own
-// small rings, which our offset cuts away).
+// small rings, which our offset cuts away). Our offset takes a copy of the
+// outline's list and builds a list, as its callers do; Clipper's side converts
+// the list into its own points, and in the second of its two benchmarks also
+// its rings back into lists.
 #include "geometry/Distances.h"
 #include "geometry/Offsets.h"
 
@@ -71,5 +74,29 @@ void ClipperMitredOffset(benchmark::State& state) {
     Report(state, n, std::fabs(PolygonSignedArea(ours)), out, PolygonPerimeter(outline));
 }
 BENCHMARK(ClipperMitredOffset)->Arg(200)->Arg(2000)->Arg(20000)->Unit(benchmark::kMicrosecond);
+
+// The same, with Clipper's rings handed back as point lists: every caller of
+// our offset takes its result as a list, so a caller of Clipper would pay for
+// that too, as our offset pays for building its list.
+void ClipperMitredOffsetIntoLists(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    const CPointList outline = CurledOutline(n);
+    ClipperLib::Paths out;
+    CPointListArray rings;
+    for (auto _ : state) {
+        out = ClipperOffset(ToPath(outline));
+        rings.RemoveAll();
+        for (const ClipperLib::Path& path : out) {
+            CPointList ring;
+            for (const ClipperLib::IntPoint& p : path) ring.AddTail(CPoint(static_cast<int>(p.X), static_cast<int>(p.Y)));
+            rings.Add(std::move(ring));
+        }
+        benchmark::DoNotOptimize(rings.GetSize());
+    }
+    CPointList poly(outline), ours;
+    OffsetPolylineTapered(poly, kBand, kBand, 1, ours, 0.0);
+    Report(state, n, std::fabs(PolygonSignedArea(ours)), out, PolygonPerimeter(outline));
+}
+BENCHMARK(ClipperMitredOffsetIntoLists)->Arg(200)->Arg(2000)->Arg(20000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <cfloat>
 #include <cmath>
 #include <random>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -198,6 +199,33 @@ TEST(OffsetsTest, SweptLoopRemovalEqualsPlainSearchOnCurlsAndEights) {
         }
     }
     EXPECT_GT(cuts, 150);  // the shapes do make loops
+}
+
+// The offset keeps its working arrays on each thread from one call to the
+// next: outlines of every size, offset one after the other on one thread and
+// at the same time on several in different orders, come out the same.
+TEST(OffsetsTest, OffsetsOnSeveralThreadsEqualOneThread) {
+    std::vector<CPointList> shapes;
+    for (const CLoopShape& shape : MakeLoopShapes(6061, 6)) shapes.push_back(LoopShapeList(shape.points, true));
+    std::vector<CPointList> expected;
+    for (const CPointList& shape : shapes) expected.push_back(Offset(shape, 120.0, 60.0, 1));
+    constexpr int kThreads = 4;
+    std::vector<std::vector<CPointList>> got(kThreads, std::vector<CPointList>(shapes.size()));
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&, t]() {
+            for (int round = 0; round < 3; ++round)
+                for (std::size_t k = 0; k < shapes.size(); ++k) {
+                    const std::size_t i = (k * (2 * t + 1) + static_cast<std::size_t>(round)) % shapes.size();
+                    got[static_cast<std::size_t>(t)][i] = Offset(shapes[i], 120.0, 60.0, 1);
+                }
+        });
+    for (std::thread& thread : threads) thread.join();
+    for (int t = 0; t < kThreads; ++t)
+        for (std::size_t i = 0; i < shapes.size(); ++i) {
+            SCOPED_TRACE("thread " + std::to_string(t) + " shape " + std::to_string(i));
+            EXPECT_EQ(got[static_cast<std::size_t>(t)][i], expected[i]);
+        }
 }
 
 TEST(OffsetsTest, ClipByOutline) {
