@@ -329,8 +329,8 @@ namespace {
 void RemoveLoopsSwept(std::vector<CPoint>& v, int closed);
 // The arrays an offset keeps on its thread from one call to the next serve
 // outlines up to this many points; longer ones use arrays of their own, so
-// that a thread holds a few megabytes at most.
-constexpr std::size_t kKeptScratchPoints = std::size_t{1} << 18;
+// that a thread holds about 4 MB at most (some 70 bytes a point).
+constexpr std::size_t kKeptScratchPoints = std::size_t{1} << 16;
 }  // namespace
 
 void OffsetPolylineTapered(CPointList& poly, double w0, double w1, int side, CPointList& out, double closeTol) {
