@@ -7,14 +7,18 @@
 #include "model/piece/OutlineBuild.h"
 #include "model/ModelSettings.h"
 #include "platform/Archive.h"
+#include "platform/File.h"
 
 #include "common/BenchReopen.h"
 #include "common/BenchStyleParts.h"
 
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
+
+#include <unistd.h>
 
 namespace {
 
@@ -57,6 +61,35 @@ void BM_FirstSaveAfterOpen(benchmark::State& state) {
     state.counters["file_bytes"] = static_cast<double>(saved.size());
 }
 BENCHMARK(BM_FirstSaveAfterOpen)
+    ->Args({100, 20})
+    ->Args({500, 30})
+    ->Iterations(2)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// The first save after an open as the program makes it: through the archive's
+// 4 KB buffer into a temporary file beside the target, flushed to the disk and
+// renamed over it. The memory file above grows its buffer to the whole file
+// (about 77 MB at 500 x 30), copying it as it doubles and faulting in fresh
+// pages, which a save to disk never does.
+void BM_FirstSaveAfterOpenToFile(benchmark::State& state) {
+    const std::vector<BYTE> saved = SavedBorderStyle(state);
+    const std::filesystem::path target =
+        std::filesystem::temp_directory_path() / ("vl-save-bench-" + std::to_string(::getpid()) + ".dat");
+    TimeAfterEachOpen(state, saved, [&target](CGStyle& style) {
+        CAtomicSaveFile file(target.string());
+        {
+            CArchive ar(&file, CArchive::store, 4096);
+            style.WriteCode(ar, 1);
+            ar.Close();
+        }
+        file.Commit();
+    });
+    std::error_code ignored;
+    std::filesystem::remove(target, ignored);
+    state.counters["file_bytes"] = static_cast<double>(saved.size());
+}
+BENCHMARK(BM_FirstSaveAfterOpenToFile)
     ->Args({100, 20})
     ->Args({500, 30})
     ->Iterations(2)
