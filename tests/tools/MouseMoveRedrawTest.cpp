@@ -188,13 +188,18 @@ TEST_F(MouseMoveRedraw, KeysThatChangeOnlyToolGraphicsKeepTheStylesPicture) {
 }
 
 // The length-and-angle dialog moves the line's pending end as its texts
-// change: the line is not in the style until OK.
+// change: the line is not in the style until OK. Opening the dialog (the
+// preview turned into the straight line) and cancelling it change only the
+// tool's graphics as well.
 TEST_F(MouseMoveRedraw, TheCurvesOffsetDialogMovesOnlyTheToolsGraphics) {
     Click(m_curve, {3000, 3000});
     Click(m_curve, {6000, 4000});
     const std::vector<BYTE> before = WriteStyleBytes(*m_style, 1);
-    int full = -1, toolGraphics = -1;
+    int full = -1, toolGraphics = -1, openingFull = -1, openingToolGraphics = -1;
+    m_draft.m_nInvalidated = m_draft.m_nToolGraphics = 0;
     m_runner.ExpectDialog<CMoveAmountDlg>(IDD_LENGTH_ANGLE, [&](CMoveAmountDlg& dlg) {
+        openingFull = m_draft.m_nInvalidated;
+        openingToolGraphics = m_draft.m_nToolGraphics;
         m_draft.m_nInvalidated = m_draft.m_nToolGraphics = 0;
         dlg.m_strDistance = DialogLengthText(10000);
         dlg.m_strAngle = "0";
@@ -203,12 +208,20 @@ TEST_F(MouseMoveRedraw, TheCurvesOffsetDialogMovesOnlyTheToolsGraphics) {
         toolGraphics = m_draft.m_nToolGraphics;
         EXPECT_EQ(m_curve.m_Picks.back().m_pt, CPoint(13000, 3000));
         EXPECT_TRUE(WriteStyleBytes(*m_style, 1) == before);
+        m_draft.m_nInvalidated = m_draft.m_nToolGraphics = 0;
         dlg.OnCancel();
     });
     RightClick(m_curve, {6000, 4000});
     EXPECT_TRUE(m_runner.Problems().empty());
+    EXPECT_EQ(openingFull, 0) << "the right click redrew in full before the dialog";
+    EXPECT_GE(openingToolGraphics, 1);
     EXPECT_EQ(full, 0);
     EXPECT_GE(toolGraphics, 1);
+    {
+        SCOPED_TRACE("cancelled");
+        ExpectRedraws(false, before);
+        EXPECT_TRUE(m_curve.m_Picks.empty());
+    }
 }
 
 // Esc and the undo of a tool's step take back what the tool had only drawn:

@@ -368,7 +368,9 @@ int CTCurve::OnRButtonDown(UINT flags, CPoint pt) {
         m_Preview.RemoveAll();
         m_Preview.AddTail(a);
         m_Preview.AddTail(b);
-        Redraw();
+        // The preview becomes the straight line to the pending end: the
+        // tool's own graphics, the style is untouched until OK.
+        RedrawToolGraphics();
         m_bOffsetDlgOpen = 1;
         // The dialog shows the offset along the view's axes.
         CSize offset(b.x - a.x, b.y - a.y);
@@ -390,8 +392,8 @@ int CTCurve::OnRButtonDown(UINT flags, CPoint pt) {
             m_Picks[1] = second;
             Finish();
         } else {
-            Reset();
-            Redraw();
+            // As Esc: the picks and the preview go, the style is as it was.
+            Cancel();
         }
         return 1;
     }
