@@ -245,20 +245,73 @@ int PolygonsOverlap(const CPointList& a, const CPointList& b) {
 
 // ---------------------------------------------------------------- offsets
 
-void OffsetSegment(CPoint a, CPoint b, double w1, double w2, int side, CPoint* aOut, CPoint* bOut) {
-    if (a == b) {
-        if (aOut) *aOut = a;
-        if (bOut) *bOut = b;
-        return;
-    }
+namespace {
+
+// Coordinates and widths below this bound keep every sum of the offset of a
+// segment inside the int range.
+constexpr double kOffsetFastBound = 536870912.0;  // 2^29
+
+bool WithinOffsetBound(const CPoint& p) {
+    return p.x > -kOffsetFastBound && p.x < kOffsetFastBound && p.y > -kOffsetFastBound && p.y < kOffsetFastBound;
+}
+
+// Nearest integer, halves away from zero, for a value well inside the int range
+// (where the clamping rounding of the general case changes nothing).
+int RoundInRange(double v) { return static_cast<int>(v >= 0 ? v + 0.5 : v - 0.5); }
+
+// OffsetSegment for a segment a→b of length len > 0 whose ends and widths lie
+// within kOffsetFastBound, formed with the same operations in the same order so
+// that the points are the same: the quarter turn of b about a (and of a about b)
+// is exact in integers, and both turned vectors share the segment's length.
+void OffsetSegmentInRange(const CPoint& a, const CPoint& b, double len, double w1, double w2, int side,
+                          CPoint& aOut, CPoint& bOut) {
+    const std::int64_t dx = static_cast<std::int64_t>(b.x) - a.x, dy = static_cast<std::int64_t>(b.y) - a.y;
+    // The offset direction, the same from either end.
+    const double ox = static_cast<double>(side == 0 ? -dy : dy), oy = static_cast<double>(side == 0 ? dx : -dx);
+    const double ta = std::fabs(w1) / len, tb = std::fabs(w2) / len;
+    aOut = CPoint(RoundInRange(a.x + ox * ta), RoundInRange(a.y + ta * oy));
+    bOut = CPoint(RoundInRange(b.x + ox * tb), RoundInRange(b.y + tb * oy));
+}
+
+// The general route, for any coordinates: the ends turned about each other by
+// a quarter turn, then moved the widths along them.
+void OffsetSegmentTurned(CPoint a, CPoint b, double w1, double w2, int side, CPoint& aOut, CPoint& bOut) {
     w1 = std::fabs(w1);
     w2 = std::fabs(w2);
     const double turn = side == 0 ? 1.0 : -1.0;  // sine of +90 or -90 degrees
     CPoint a1 = b, b1 = a;
     RotatePointInPlace(a1, a, turn, 0.0);
     RotatePointInPlace(b1, b, -turn, 0.0);
-    const CPoint ra = PointTowards(a, a1, w1);
-    const CPoint rb = PointTowards(b, b1, w2);
+    aOut = PointTowards(a, a1, w1);
+    bOut = PointTowards(b, b1, w2);
+}
+
+// OffsetSegment for a caller that knows the segment's length (ExactDistance).
+void OffsetSegmentOfLength(const CPoint& a, const CPoint& b, double len, double w1, double w2, int side,
+                           CPoint& aOut, CPoint& bOut) {
+    if (a == b) {
+        aOut = a;
+        bOut = b;
+    } else if (len > 0.0 && WithinOffsetBound(a) && WithinOffsetBound(b) && std::fabs(w1) < kOffsetFastBound &&
+               std::fabs(w2) < kOffsetFastBound) {
+        OffsetSegmentInRange(a, b, len, w1, w2, side, aOut, bOut);
+    } else {
+        OffsetSegmentTurned(a, b, w1, w2, side, aOut, bOut);
+    }
+}
+
+}  // namespace
+
+void OffsetSegment(CPoint a, CPoint b, double w1, double w2, int side, CPoint* aOut, CPoint* bOut) {
+    CPoint ra, rb;
+    OffsetSegmentOfLength(a, b, ExactDistance(a, b), w1, w2, side, ra, rb);
+    if (aOut) *aOut = ra;
+    if (bOut) *bOut = rb;
+}
+
+void OffsetSegmentPlain(CPoint a, CPoint b, double w1, double w2, int side, CPoint* aOut, CPoint* bOut) {
+    CPoint ra = a, rb = b;
+    if (a != b) OffsetSegmentTurned(a, b, w1, w2, side, ra, rb);
     if (aOut) *aOut = ra;
     if (bOut) *bOut = rb;
 }
@@ -295,32 +348,6 @@ void JoinClosingSegments(const CPoint& sl, CPoint& el, CPoint& sf, const CPoint&
     }
     el = x;
     sf = x;
-}
-
-// Coordinates and widths below this bound keep every sum of the offset of a
-// segment inside the int range.
-constexpr double kOffsetFastBound = 536870912.0;  // 2^29
-
-bool WithinOffsetBound(const CPoint& p) {
-    return p.x > -kOffsetFastBound && p.x < kOffsetFastBound && p.y > -kOffsetFastBound && p.y < kOffsetFastBound;
-}
-
-// Nearest integer, halves away from zero, for a value well inside the int range
-// (where the clamping rounding of the general case changes nothing).
-int RoundInRange(double v) { return static_cast<int>(v >= 0 ? v + 0.5 : v - 0.5); }
-
-// OffsetSegment for a segment a→b of length len > 0 whose ends and widths lie
-// within kOffsetFastBound, formed with the same operations in the same order so
-// that the points are the same: the quarter turn of b about a (and of a about b)
-// is exact in integers, and both turned vectors share the segment's length.
-void OffsetSegmentInRange(const CPoint& a, const CPoint& b, double len, double w1, double w2, int side,
-                          CPoint& aOut, CPoint& bOut) {
-    const std::int64_t dx = static_cast<std::int64_t>(b.x) - a.x, dy = static_cast<std::int64_t>(b.y) - a.y;
-    // The offset direction, the same from either end.
-    const double ox = static_cast<double>(side == 0 ? -dy : dy), oy = static_cast<double>(side == 0 ? dx : -dx);
-    const double ta = std::fabs(w1) / len, tb = std::fabs(w2) / len;
-    aOut = CPoint(RoundInRange(a.x + ox * ta), RoundInRange(a.y + ta * oy));
-    bOut = CPoint(RoundInRange(b.x + ox * tb), RoundInRange(b.y + tb * oy));
 }
 
 }  // namespace
@@ -366,11 +393,7 @@ void OffsetPolylineTapered(CPointList& poly, double w0, double w1, int side, CPo
         walked += segment;
         const double widthAtEnd = w0 + walked * (w1 - w0) / length;
         CPoint a, b;
-        if (segment > 0.0 && WithinOffsetBound(p) && WithinOffsetBound(q) && std::fabs(width) < kOffsetFastBound &&
-            std::fabs(widthAtEnd) < kOffsetFastBound)
-            OffsetSegmentInRange(p, q, segment, width, widthAtEnd, side, a, b);
-        else
-            OffsetSegment(p, q, width, widthAtEnd, side, &a, &b);
+        OffsetSegmentOfLength(p, q, segment, width, widthAtEnd, side, a, b);
         off.push_back(a);
         off.push_back(b);
         width = widthAtEnd;

@@ -43,6 +43,10 @@ int PolygonsOverlap(const CPointList& a, const CPointList& b);
 // ---- Offsets. Widths are taken as absolute values; side 0 offsets to the left of
 // the direction of travel (towards growing angles), any other value to the right.
 void OffsetSegment(CPoint a, CPoint b, double w1, double w2, int side, CPoint* aOut, CPoint* bOut);
+// The same by the general route for any coordinates (turning each end about
+// the other, then moving along): OffsetSegment takes an integer shortcut within
+// +-2^29 that must give exactly these points; kept for the tests that show it.
+void OffsetSegmentPlain(CPoint a, CPoint b, double w1, double w2, int side, CPoint* aOut, CPoint* bOut);
 // Offsets with the width varying linearly along the length from w0 to w1, joins
 // the offset segments (crossing, or the midpoint of gaps below 5 units and of
 // turns sharper than 175 degrees) and removes self-crossing loops. The polyline

@@ -79,7 +79,7 @@ void ThinScreenPolyline(const CDPointList& screen, bool closed, std::vector<CDPo
 
 // The line strip of an open or closed outline in OpenGL, from its kept strip
 // when it has one.
-void GLPolyline(const CDPointList& screen, int style, float width, COLORREF colour, bool closed, CGLStrip* kept) {
+void GLPolyline(const CDPointList& screen, int style, float width, COLORREF colour, bool closed, CKeptStrip* kept) {
     static thread_local std::vector<CDPoint> thinned;
     const std::vector<CDPoint>* strip = &thinned;
     if (kept) strip = &kept->For(screen, closed);
@@ -306,7 +306,7 @@ void SetGLLineStipple(int style) {
 namespace {
 
 void DrawPolylineImpl(CDC* dc, const CDPointList& screen, int style, float width, COLORREF colour, bool closed,
-                      CGLStrip* kept) {
+                      CKeptStrip* kept) {
     if (screen.IsEmpty()) return;
     if (!dc) {
         GLPolyline(screen, style, width, colour, closed, kept);
@@ -368,16 +368,16 @@ void DrawOrNothing(F draw) {
     }
 }
 
-void DrawPolyline(CDC* dc, const CDPointList& screen, int style, float width, COLORREF colour, CGLStrip* kept) {
+void DrawPolyline(CDC* dc, const CDPointList& screen, int style, float width, COLORREF colour, CKeptStrip* kept) {
     DrawOrNothing([&] { DrawPolylineImpl(dc, screen, style, width, colour, false, kept); });
 }
 
 void DrawClosedPolyline(CDC* dc, const CDPointList& screen, int style, float width, COLORREF colour,
-                        CGLStrip* kept) {
+                        CKeptStrip* kept) {
     DrawOrNothing([&] { DrawPolylineImpl(dc, screen, style, width, colour, true, kept); });
 }
 
-const std::vector<CDPoint>& CGLStrip::For(const CDPointList& screen, bool closed) {
+const std::vector<CDPoint>& CKeptStrip::For(const CDPointList& screen, bool closed) {
     if (m_verticesFor.Fits(screen, closed)) return m_vertices;
     m_verticesFor.made = false;
     ThinScreenPolyline(screen, closed, m_vertices);
@@ -385,7 +385,7 @@ const std::vector<CDPoint>& CGLStrip::For(const CDPointList& screen, bool closed
     return m_vertices;
 }
 
-const std::vector<CPoint>& CGLStrip::PixelsFor(const CDPointList& screen, bool closed) {
+const std::vector<CPoint>& CKeptStrip::PixelsFor(const CDPointList& screen, bool closed) {
     if (m_pixelsFor.Fits(screen, closed)) return m_pixels;
     m_pixelsFor.made = false;
     GdiPolylinePixels(screen, closed, m_pixels);

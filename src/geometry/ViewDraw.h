@@ -34,7 +34,7 @@ extern CRect g_ViewClientRect;
 // draw, forgotten by its owner whenever the polyline is made again. The GDI
 // path keeps its form of the polyline here as well: every point rounded to
 // its pixel, made on the first GDI draw and forgotten with the strip.
-class CGLStrip {
+class CKeptStrip {
 public:
     void Forget() {
         m_vertices.clear();
@@ -68,9 +68,9 @@ private:
 // With a kept strip, OpenGL draws its vertices and GDI its pixels (each made
 // on first use).
 void DrawPolyline(CDC* dc, const CDPointList& screen, int style, float width, COLORREF colour,
-                  CGLStrip* kept = nullptr);
+                  CKeptStrip* kept = nullptr);
 void DrawClosedPolyline(CDC* dc, const CDPointList& screen, int style, float width, COLORREF colour,
-                        CGLStrip* kept = nullptr);
+                        CKeptStrip* kept = nullptr);
 // Fill and outline. In OpenGL self-crossing outlines fill by the odd rule.
 void FillPolygon(CDC* dc, const CDPointList& screen, int style, float width, COLORREF pen, COLORREF fill);
 // GDI fills each outline on its own; OpenGL fills all as one polygon by the

@@ -138,9 +138,10 @@ TEST(OffsetsTest, IndexedLoopRemovalEqualsPlainSearch) {
     }
 }
 
-// A one-segment polyline's offset is OffsetSegment's, with the end width the
-// walk along the length gives: near the origin, up to and past the range where
-// the offset takes its shortcut, and at the int limits where the rounding clamps.
+// A one-segment polyline's offset is the general route's, with the end width
+// the walk along the length gives, and so is OffsetSegment's: near the origin,
+// up to and past the range where both take the integer shortcut, and at the int
+// limits where the rounding clamps.
 TEST(OffsetsTest, OneSegmentOffsetEqualsOffsetSegmentAtEveryScale) {
     std::mt19937 rng(4242);
     const int spans[] = {50, 100000, 536870000, 536872000, 2147483647};
@@ -155,9 +156,12 @@ TEST(OffsetsTest, OneSegmentOffsetEqualsOffsetSegmentAtEveryScale) {
             const double w0 = round % 3 == 0 ? 20.0 : width(rng), w1 = round % 3 == 0 ? 35.5 : width(rng);
             const double length = ExactDistance(a, b);
             for (int side = 0; side <= 1; ++side) {
-                CPoint ea, eb;
-                OffsetSegment(a, b, w0, w0 + length * (w1 - w0) / length, side, &ea, &eb);
-                EXPECT_EQ(Offset(L({a, b}), w0, w1, side), L({ea, eb})) << side;
+                const double endWidth = w0 + length * (w1 - w0) / length;
+                CPoint ea, eb, pa, pb;
+                OffsetSegmentPlain(a, b, w0, endWidth, side, &pa, &pb);
+                OffsetSegment(a, b, w0, endWidth, side, &ea, &eb);
+                EXPECT_EQ(Offset(L({a, b}), w0, w1, side), L({pa, pb})) << side;
+                EXPECT_EQ(L({ea, eb}), L({pa, pb})) << side;
             }
         }
     }

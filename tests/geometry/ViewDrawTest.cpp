@@ -66,7 +66,7 @@ TEST(DrawGdiTest, PolylinesAndPens) {
 // from the second frame on without rounding again; the kept pixels follow a
 // forgotten strip, another count of points and the other closure.
 TEST(DrawGdiTest, AKeptStripDrawsThePixelsOfItsPolyline) {
-    auto dump = [](const CDPointList& points, bool closed, CGLStrip* kept) {
+    auto dump = [](const CDPointList& points, bool closed, CKeptStrip* kept) {
         CRecordingDC dc;
         if (closed) DrawClosedPolyline(&dc, points, 1, 1.0f, kRed, kept);
         else DrawPolyline(&dc, points, 1, 1.0f, kRed, kept);
@@ -77,7 +77,7 @@ TEST(DrawGdiTest, AKeptStripDrawsThePixelsOfItsPolyline) {
     const CDPointList longer{{0.4, 0.5}, {10.5, -2.5}, {20.49, 7.51}, {30.0, 7.0}};
     for (const bool closed : {false, true}) {
         SCOPED_TRACE(closed ? "closed" : "open");
-        CGLStrip kept;
+        CKeptStrip kept;
         EXPECT_EQ(dump(a, closed, &kept), dump(a, closed, nullptr));
         EXPECT_TRUE(kept.ArePixelsMade());
         EXPECT_FALSE(kept.IsMade()) << "the GDI path made an OpenGL strip";

@@ -135,7 +135,7 @@ void CGAssistantCurve::DrawWithColor(CDC* dc, const CPlacement& placement, int s
         m_screenView = view;
         m_screenTurn = turn;
         m_ScreenPolylines[s] = view.ModelToScreenD(poly, placement);
-        for (CGLStrip& strip : m_ScreenStrips[s]) strip.Forget();
+        for (CKeptStrip& strip : m_ScreenStrips[s]) strip.Forget();
         ++m_nScreenConversions;
         m_ScreenMirroredPolylines[s].RemoveAll();
         if (axis) {
@@ -148,7 +148,7 @@ void CGAssistantCurve::DrawWithColor(CDC* dc, const CPlacement& placement, int s
     const int penStyle = m_pLine->GetLineType();
     std::size_t k = 0;
     for (const CDPointList* screen : {&m_ScreenPolylines[s], &m_ScreenMirroredPolylines[s]}) {
-        CGLStrip& strip = m_ScreenStrips[s][k++];
+        CKeptStrip& strip = m_ScreenStrips[s][k++];
         if (screen->IsEmpty()) continue;
         DrawPolyline(dc, *screen, penStyle, width, shown, &strip);
         const CDPoint first = screen->GetHead();

@@ -35,7 +35,7 @@ void CGDPLine::Draw(int size, CDC* dc, const CViewTransform& view) {
         if (!m_bScreenValid || m_screenView != view) {
             m_screenPolyline = view.ModelToScreenD(plain);
             m_screenDecoration = view.ModelToScreenD(deco);
-            for (CGLStrip& strip : m_screenStrips) strip.Forget();
+            for (CKeptStrip& strip : m_screenStrips) strip.Forget();
             m_bScreenValid = 1;
             m_screenView = view;
         }

@@ -188,5 +188,5 @@ private:
     CViewTransform m_screenView;  // the view the screen copies were made for
     CDPointList m_screenPolyline;
     CDPointList m_screenDecoration;
-    CGLStrip m_screenStrips[2];  // of the two copies above, made again with them
+    CKeptStrip m_screenStrips[2];  // of the two copies above, made again with them
 };

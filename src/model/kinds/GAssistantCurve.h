@@ -176,7 +176,7 @@ private:
     std::vector<CDPointList> m_ScreenPolylines;
     std::vector<CDPointList> m_ScreenMirroredPolylines;
     // The OpenGL strips of the two lists above, made again with them.
-    std::vector<std::array<CGLStrip, 2>> m_ScreenStrips;
+    std::vector<std::array<CKeptStrip, 2>> m_ScreenStrips;
     int m_nScreenConversions = 0;
     // Read or copied indices, bound by ResolveRefs: the line, and per end the
     // tie primitive and the two tie elements.

@@ -284,7 +284,7 @@ protected:
     struct CScreenKept {
         // Outline, seam outline, unfolded outline and seam outline, then the
         // stitch parts and the unfolded stitch parts in list order.
-        std::vector<CGLStrip> strips;
+        std::vector<CKeptStrip> strips;
         std::vector<char> onOutline;  // by control point, in list order
         bool marksFound = false;
     };
