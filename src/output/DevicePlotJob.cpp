@@ -3,7 +3,9 @@
 #include "output/DevicePlotJob.h"
 
 #include "output/CutterDrivers.h"
+#include "output/FurtherHpglDrivers.h"
 #include "output/HPGL2Drivers.h"
+#include "output/KnifeRun.h"
 #include "output/PenPlotDrivers.h"
 #include "geometry/GeomConst.h"
 #include "platform/Text.h"
@@ -18,8 +20,9 @@ namespace {
 
 // How a driver name changes the page set-up.
 // Cutter: one page as long and as wide as the plot, the plot order kept and
-// every stroke of the ordinary kind.
-enum class EPageRule { Configured, OnePage, Cutter };
+// every stroke of the ordinary kind. Margin100: one page 100 mm longer and
+// wider than the plot.
+enum class EPageRule { Configured, OnePage, Cutter, Margin100 };
 
 struct CDriverChoice {
     const char* name;
@@ -34,14 +37,25 @@ std::unique_ptr<CPlotDriver> MakeDriver(CPlotOutput& out, const CPlotJobInfo* jo
 }
 
 // The driver names, compared case-sensitively and whole. Of the system's 41
-// names these are the classes built so far; any other name (the other RS-274-D,
-// the DMPL, further HPGL and binary drivers, and the short-file default
-// "HPGL_VL_MF") is an unknown driver.
+// names these are the classes built so far; any other name (the DMPL, further
+// HPGL and binary drivers, and the short-file default "HPGL_VL_MF") is an
+// unknown driver.
 const CDriverChoice kDriverChoices[] = {
     {"HPGL/2", MakeDriver<CPlotDriver_HPGL2>, EPageRule::Configured, false},
     {"HPGL/2_1PAGE", MakeDriver<CPlotDriver_HPGL2>, EPageRule::OnePage, false},
     {"HPGL/2_PROJET", MakeDriver<CPlotDriver_HPGL2_PROJET>, EPageRule::OnePage, false},
     {"HPGL/2_STREAMJET", MakeDriver<CPlotDriver_HPGL2_STREAMJET>, EPageRule::Configured, false},
+    {"HPGL_LL", MakeDriver<CPlotDriver_HPGL_LL>, EPageRule::Configured, false},
+    {"HPGL_CT", MakeDriver<CPlotDriver_HPGL_CT>, EPageRule::Configured, false},
+    {"HPGL_LL_FRPG", MakeDriver<CPlotDriver_HPGL_LL_FRPG>, EPageRule::Configured, false},
+    {"HPGL_CT_FRPG", MakeDriver<CPlotDriver_HPGL_CT_FRPG>, EPageRule::Configured, false},
+    {"HPGL_VLQ", MakeDriver<CPlotDriver_HPGL_VLQ>, EPageRule::Configured, false},
+    {"HPGL_VLP", MakeDriver<CPlotDriver_HPGL_VLP>, EPageRule::Configured, false},
+    {"HPGL_LIYU", MakeDriver<CPlotDriver_HPGL_LIYU>, EPageRule::Configured, false},
+    {"HPGL_LINGQI", MakeDriver<CPlotDriver_HPGL_LINGQI>, EPageRule::Configured, false},
+    {"HPGL_AOKE", MakeDriver<CPlotDriver_HPGL_AOKE>, EPageRule::Configured, false},
+    {"HPGL_LITU", MakeDriver<CPlotDriver_HPGL_LITU>, EPageRule::Configured, false},
+    {"HPGL_KERI", MakeDriver<CPlotDriver_HPGL_AOKE>, EPageRule::Margin100, false},
     {"ACCUPLOT", MakeDriver<CPlotDriver_ACCUPLOT>, EPageRule::Configured, false},
     {"HPGL_GRAPHTEC", MakeDriver<CPlotDriver_HPGL_GRAPHTEC>, EPageRule::Configured, false},
     {"HPGL_GRAPHTEC_NEW", MakeDriver<CPlotDriver_HPGL_GRAPHTEC_NEW>, EPageRule::Configured, false},
@@ -55,6 +69,10 @@ const CDriverChoice kDriverChoices[] = {
     {"HPGL_VL1", MakeDriver<CPlotDriver_HPGL_VL>, EPageRule::Configured, true},
     {"HPGL_ASC_137A", MakeDriver<CPlotDriver_HPGL_ASC_137A>, EPageRule::Configured, false},
     {"TAC_RS274D", MakeDriver<CPlotDriver_TAC_RS274D>, EPageRule::Cutter, false},
+    {"VL_RS274D", MakeDriver<CPlotDriver_VL_RS274D>, EPageRule::Cutter, false},
+    {"PCAM_RS274D", MakeDriver<CPlotDriver_PCAM_RS274D>, EPageRule::Cutter, false},
+    {"GGT_RS274D", MakeDriver<CPlotDriver_GGT_RS274D>, EPageRule::Cutter, false},
+    {"ASSYST_RS274D", MakeDriver<CPlotDriver_ASSYST_RS274D>, EPageRule::Cutter, false},
 };
 
 // Rounds as the drivers do, in 64 bits: the layout checks its own range.
@@ -141,7 +159,12 @@ bool CDevicePlotJob::ChooseDriver(double* pageLengthMM, double* paperWidthMM) {
     for (const CDriverChoice& choice : kDriverChoices) {
         if (m_strDriverName != choice.name) continue;
         m_pDriver = choice.make(m_output, this);
-        if (choice.page != EPageRule::Configured) *pageLengthMM = Round(m_request.m_dExtentX) + 1.0;
+        if (choice.page == EPageRule::Margin100) {
+            *pageLengthMM = Round(m_request.m_dExtentX) + 100.0;
+            *paperWidthMM = Round(m_request.m_dExtentY) + 100.0;
+        } else if (choice.page != EPageRule::Configured) {
+            *pageLengthMM = Round(m_request.m_dExtentX) + 1.0;
+        }
         if (choice.page == EPageRule::Cutter) {
             *paperWidthMM = Round(m_request.m_dExtentY) + 1.0;
             m_nOptimiseOrder = 0;
@@ -558,11 +581,27 @@ void CDevicePlotJob::Rectangle(int left, int top, int right, int bottom) {
 }
 
 void CDevicePlotJob::CutRun(const std::vector<CPoint>& run) {
-    // Knife runs go out as plain cuts; bridges and perforation come with the
-    // cut-path handling.
     if (run.empty()) return;
-    MoveTo(run[0].x, run[0].y);
-    for (std::size_t i = 1; i < run.size(); ++i) LineTo(run[i].x, run[i].y);
+    // The knife's requests go through the job like any pen: pen 1, solid or
+    // perforating with the dash pattern of line type 2.
+    struct CJobKnife : CKnifeSink {
+        CDevicePlotJob& job;
+        explicit CJobKnife(CDevicePlotJob& j) : job(j) {}
+        void RequestKnife(bool perforate) override {
+            if (perforate)
+                job.SetKnife(1, 2, 0.35, job.m_request.m_dPerforationMM);
+            else
+                job.SetKnife(1, 0, 0.35, 3.0);
+        }
+        void MoveTo(CPoint p) override { job.MoveTo(p.x, p.y); }
+        void LineTo(CPoint p) override { job.LineTo(p.x, p.y); }
+    } sink(*this);
+    CKnifeLengths lengths;
+    // WILD's knife cuts through; it has no bridges.
+    lengths.fixed = m_strDriverName == "WILD" ? 0.0 : m_dFixedLength;
+    lengths.cut = m_dCutLength;
+    lengths.unitsPerMM = m_pDriver->GetUnitsPerMM();
+    CutPolyline(run.data(), static_cast<int>(run.size()), lengths, sink);
 }
 
 void CDevicePlotJob::Polyline(const CPoint* points, int count) {

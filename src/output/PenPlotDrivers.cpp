@@ -1,37 +1,13 @@
 // The pen plotter drivers; the command strings are the devices' own.
 #include "output/PenPlotDrivers.h"
 
+#include "output/HpglCommands.h"
 #include "output/PlotFormat.h"
 
 #include <cmath>
 
-namespace {
-// "PU12,34;" and friends: a command with a point and its terminator.
-std::string PenPointCommand(const char* command, int x, int y, const char* end = ";") {
-    return command + PlotInt(x) + "," + PlotInt(y) + end;
-}
+using namespace HpglCommands;
 
-// "LT2,<pattern>,1;" with the pattern rounded ("%d") or fixed ("%f").
-std::string DashRounded(const char* head, double patternMM, const char* end = ",1;") {
-    return head + PlotInt(CPlotDriver::Round(patternMM)) + end;
-}
-
-std::string DashFixed(const char* head, double patternMM) { return head + PlotFixed(patternMM) + ",1;"; }
-
-// The rounded-dash families: line types 1, 2 and 3 as "LT<a>", "LT<b>", "LT<c>".
-std::string RoundedLineType(int lineType, double patternMM, const char* t1, const char* t2, const char* t3) {
-    switch (lineType) {
-    case 0: return "LT;";
-    case 1: return DashRounded(t1, patternMM);
-    case 2: return DashRounded(t2, patternMM);
-    case 3: return DashRounded(t3, patternMM);
-    default: return {};
-    }
-}
-
-// Pattern lengths are compared exactly: the device's dash changes with any change.
-bool SameDash(double a, double b) { return a == b; }
-}  // namespace
 
 // ---- HPGL_VL ---------------------------------------------------------------
 
@@ -229,19 +205,6 @@ void CPlotDriver_HPGL_ASC_137A::EndPlot() {
 
 // ---- HPGL_SB -----------------------------------------------------------------
 
-namespace {
-// The selections SB and EVOLUTION share: "SP" and the line type on every call.
-std::string SbPenCommands(int pen, int lineType, double patternMM) {
-    std::string s;
-    if (pen >= 0) s = "SP" + PlotInt(pen) + ";";
-    return s + RoundedLineType(lineType, patternMM, "LT2,", "LT2,", "LT4,");
-}
-
-std::string SbKnifeCommands(int pen, int lineType) {
-    if (pen < 0) return {};
-    return lineType == 0 ? "LT;" : "LT2,2,1;";
-}
-}  // namespace
 
 CPlotDriver_HPGL_SB::CPlotDriver_HPGL_SB(CPlotOutput& output, const CPlotJobInfo* job)
     : CRollPlotDriver(output, job) {

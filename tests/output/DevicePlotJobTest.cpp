@@ -65,6 +65,8 @@ TEST(DevicePlotJob, PageLayout) {
         {"ACCUPLOT roll", Settings("ACCUPLOT", 1600, -1), 1000, 100, 16200, 62992, 39370, 3937, 3, 1, 59055},
         {"one page of the plot's length", Settings("HPGL/2_1PAGE", 1000, 500), 1234.4, 10, 49400, 40000, 49376, 400, 1,
          1, 39600},
+        {"KERI: one page 100 mm beyond the plot each way", Settings("HPGL_KERI", 1600, -1), 1234.4, 10, 53360, 4400,
+         49376, 400, 1, 1, 4000},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -79,6 +81,30 @@ TEST(DevicePlotJob, PageLayout) {
         EXPECT_EQ(job.GetStripCount(), c.S);
         EXPECT_EQ(job.GetPageCount(), c.P * c.S);
         EXPECT_EQ(job.GetLeftoverWidth(), c.leftover);
+    }
+}
+
+// Every cutter gets one page as long and as wide as the plot, whatever paper
+// is set, and the plot order as drawn.
+TEST(DevicePlotJob, CuttersPlotOnOnePage) {
+    for (const char* name : {"TAC_RS274D", "VL_RS274D", "PCAM_RS274D", "GGT_RS274D", "ASSYST_RS274D"}) {
+        SCOPED_TRACE(name);
+        CStringPlotOutput out;
+        CPlotSettings settings = Settings(name, 100, 200);
+        settings.m_nOptimiseOrder = 1;
+        CDevicePlotJob job(settings, Request(1234.4, 10), &out);
+        ASSERT_EQ(job.GetError(), EPlotJobError::None) << job.GetErrorText();
+        const double u = job.GetUnitsPerMM();
+        EXPECT_EQ(job.GetPageLength(), CDevicePlotJob::Round(1235 * u));
+        EXPECT_EQ(job.GetPageCount(), 1);
+        EXPECT_TRUE(job.IsDigitalCutter());
+        job.BeginPage(1);
+        job.BeginPiece(1);
+        job.MoveTo(0, 0);
+        job.LineTo(100, 0);
+        // The cut reaches the driver at once (only VL holds everything back).
+        const bool heldBack = std::string(name) == "VL_RS274D";
+        EXPECT_EQ(out.m_bytes.find("M14*") != std::string::npos, !heldBack) << out.m_bytes;
     }
 }
 
@@ -367,7 +393,7 @@ TEST(DevicePlotJob, RefusesWhatItCannotPlot) {
     const Case cases[] = {
         {"the short-file default driver", Settings("HPGL_VL_MF", 1600, -1), Request(100, 100),
          EPlotJobError::UnknownDriver},
-        {"a driver not built", Settings("PCAM_RS274D", 1600, -1), Request(100, 100), EPlotJobError::UnknownDriver},
+        {"a driver not built", Settings("HPGL_VL_GL", 1600, -1), Request(100, 100), EPlotJobError::UnknownDriver},
         {"names compare with case", Settings("hpgl_vl", 1600, -1), Request(100, 100), EPlotJobError::UnknownDriver},
         {"correction 0", noCorrection, Request(100, 100), EPlotJobError::BadCorrection},
         {"page length 0", Settings("HPGL_VL", 1600, 0), Request(100, 100), EPlotJobError::BadPaper},

@@ -2,6 +2,7 @@
 // HP-GL/2 driver's file of the two-strip script without error, and the
 // coordinate range it reports for each page is the box of that page's pen-down
 // points in plotter units (worked out by hand from the script).
+#include "output/FurtherHpglDrivers.h"
 #include "output/HPGL2Drivers.h"
 #include "output/PenPlotDrivers.h"
 #include "DriverScript.h"
@@ -77,6 +78,24 @@ TEST(Hp2xx, ReadsEveryHpglDriverPageByPage) {
         {"WILD", Driver<CPlotDriver_WILD>(), 50, false, {{5, 5, 30, 20}}},
         // A page per strip with the dot at its origin (hp2xx skips the frame advance).
         {"HPGL/2", Driver<CPlotDriver_HPGL2>(), 50, true, {{0, 0, 30, 20}, {0, 0, 9, 8}}},
+        {"HPGL_AOKE", Driver<CPlotDriver_HPGL_AOKE>(), 50, false, {{0, 0, 269, 20}}},
+        {"HPGL_LINGQI", Driver<CPlotDriver_HPGL_LINGQI>(), 50, false, {{0, 0, 269, 20}}},
+        {"HPGL_LIYU", Driver<CPlotDriver_HPGL_LIYU>(), 50, false, {{0, 0, 269, 20}}},
+        {"HPGL_VLQ", Driver<CPlotDriver_HPGL_VLQ>(), 50, false, {{0, 0, 269, 20}}},
+        {"HPGL_LL", Driver<CPlotDriver_HPGL_LL>(), 50, false, {{0, 0, 269, 20}}},
+        // Roll placement around each page's middle (L/2 = 50 or 30, W/2 = 25).
+        {"HPGL_CT", Driver<CPlotDriver_HPGL_CT>(), 50, false, {{-50, -25, 239, -5}}},
+        // Every page from x = 0 and nothing between: one page.
+        {"HPGL_LITU", Driver<CPlotDriver_HPGL_LITU>(), 50, false, {{0, 0, 30, 20}}},
+        // A page feed after every page.
+        {"HPGL_VLP", Driver<CPlotDriver_HPGL_VLP>(), 50, false,
+         {{10, 20, 30, 20}, {5, 5, 5, 15}, {1, 2, 3, 4}, {7, 8, 9, 8}}},
+        {"HPGL_LL_FRPG", Driver<CPlotDriver_HPGL_LL_FRPG>(), 50, false,
+         {{10, 20, 30, 20}, {5, 5, 5, 15}, {1, 2, 3, 4}, {7, 8, 9, 8}}},
+        // Centred pages; a strip ends without a page feed, so the first strip's
+        // last page and the second strip's first share one page.
+        {"HPGL_CT_FRPG", Driver<CPlotDriver_HPGL_CT_FRPG>(), 50, false,
+         {{-40, -5, -20, -5}, {-49, -23, -25, -10}, {-23, -17, -21, -17}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
