@@ -3,6 +3,7 @@
 #include "output/DevicePlotJob.h"
 
 #include "output/CutterDrivers.h"
+#include "output/DmplDrivers.h"
 #include "output/FurtherHpglDrivers.h"
 #include "output/HPGL2Drivers.h"
 #include "output/KnifeRun.h"
@@ -37,9 +38,8 @@ std::unique_ptr<CPlotDriver> MakeDriver(CPlotOutput& out, const CPlotJobInfo* jo
 }
 
 // The driver names, compared case-sensitively and whole. Of the system's 41
-// names these are the classes built so far; any other name (the DMPL, further
-// HPGL and binary drivers, and the short-file default "HPGL_VL_MF") is an
-// unknown driver.
+// names these are the classes built so far; any other name (the binary
+// drivers, and the short-file default "HPGL_VL_MF") is an unknown driver.
 const CDriverChoice kDriverChoices[] = {
     {"HPGL/2", MakeDriver<CPlotDriver_HPGL2>, EPageRule::Configured, false},
     {"HPGL/2_1PAGE", MakeDriver<CPlotDriver_HPGL2>, EPageRule::OnePage, false},
@@ -53,6 +53,12 @@ const CDriverChoice kDriverChoices[] = {
     {"HPGL_VLP", MakeDriver<CPlotDriver_HPGL_VLP>, EPageRule::Configured, false},
     {"HPGL_LIYU", MakeDriver<CPlotDriver_HPGL_LIYU>, EPageRule::Configured, false},
     {"HPGL_LINGQI", MakeDriver<CPlotDriver_HPGL_LINGQI>, EPageRule::Configured, false},
+    {"DMPL", MakeDriver<CPlotDriver_DMPL>, EPageRule::Configured, false},
+    {"DMPL_DOT", MakeDriver<CPlotDriver_DMPL_DOT>, EPageRule::Configured, false},
+    {"DMPL_PCUT", MakeDriver<CPlotDriver_DMPL_PCUT>, EPageRule::Configured, false},
+    {"DMPL_SNARTRAC_IS", MakeDriver<CPlotDriver_DMPL_SNARTRAC_IS>, EPageRule::Configured, false},
+    {"DMPL_IS110_CUTTER", MakeDriver<CPlotDriver_DMPL_IS110_CUTTER>, EPageRule::Configured, false},
+    {"DMPL_ZLL", MakeDriver<CPlotDriver_DMPL_ZLL>, EPageRule::Configured, false},
     {"HPGL_AOKE", MakeDriver<CPlotDriver_HPGL_AOKE>, EPageRule::Configured, false},
     {"HPGL_LITU", MakeDriver<CPlotDriver_HPGL_LITU>, EPageRule::Configured, false},
     {"HPGL_KERI", MakeDriver<CPlotDriver_HPGL_AOKE>, EPageRule::Margin100, false},
