@@ -5,6 +5,7 @@
 
 #include "model/ModelSettings.h"
 #include "model/elements/GSize.h"
+#include "output/CutterDrivers.h"
 #include "output/PlotCommand.h"
 #include "settings/Settings.h"
 #include "settings/ViewSettings.h"
@@ -14,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 namespace {
 constexpr int kPlotSizes = 5;
@@ -43,7 +45,8 @@ std::unique_ptr<CGStyle> MakePlotStyle() {
 // The first argument 1 plots the seam allowance amounts as the defaults do; 0
 // leaves their text layout out, which shows the job's and the driver's own
 // share. The second 1 lets each page replay only the pieces on it; 0 replays
-// every piece on every page, as a plot without the culling would.
+// every piece on every page, as a plot without the culling would. The third
+// 1 turns the plot order optimisation on.
 void BM_PlotStyleApart(benchmark::State& state) {
     auto style = MakePlotStyle();
     g_ShowSeamAmount = static_cast<int>(state.range(0));
@@ -61,6 +64,7 @@ void BM_PlotStyleApart(benchmark::State& state) {
     in.settings.m_strOutputFolder = folder.string() + "/";
     in.piecesBounds = [] { return CRect(0, 0, kGrid * kSpacing, kGrid * kSpacing); };
     in.cullPages = state.range(1) != 0;
+    in.settings.m_nOptimiseOrder = static_cast<int>(state.range(2));
     int pages = 0;
     std::uintmax_t bytes = 0;
     for (auto _ : state) {
@@ -81,6 +85,51 @@ void BM_PlotStyleApart(benchmark::State& state) {
                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     std::filesystem::remove_all(folder);
 }
-BENCHMARK(BM_PlotStyleApart)->ArgsProduct({{1, 0}, {1, 0}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlotStyleApart)->ArgsProduct({{1, 0}, {1, 0}, {0, 1}})->Unit(benchmark::kMillisecond);
+
+// VL_RS274D's shared-line removal on 200 pieces of 120 points in a 20 x 10
+// grid, each sharing its sides with its neighbours (squares of 100 mm, 30
+// points a side).
+void BM_SharedLineRemoval(benchmark::State& state) {
+    constexpr int kSide = 1000, kPerSide = 30;
+    std::vector<std::unique_ptr<CCutPiece>> pieces;
+    auto makePieces = [&] {
+        pieces.clear();
+        for (int k = 0; k < 200; ++k) {
+            auto piece = std::make_unique<CCutPiece>();
+            piece->number = k + 1;
+            const int x0 = (k % 20) * kSide, y0 = (k / 20) * kSide;
+            const CPoint corners[] = {{x0, y0}, {x0 + kSide, y0}, {x0 + kSide, y0 + kSide}, {x0, y0 + kSide}};
+            CPoint last = corners[0];
+            for (int side = 0; side < 4; ++side) {
+                const CPoint a = corners[side], b = corners[(side + 1) % 4];
+                for (int i = 0; i < kPerSide; ++i) {
+                    CCutStep step;
+                    step.x = a.x + (b.x - a.x) * i / kPerSide;
+                    step.y = a.y + (b.y - a.y) * i / kPerSide;
+                    step.kind = side == 0 && i == 0 ? CCutStep::kMove : CCutStep::kCut;
+                    step.previous = last;
+                    last = CPoint(step.x, step.y);
+                    piece->steps.push_back(step);
+                }
+            }
+            CCutStep close;
+            close.x = x0;
+            close.y = y0;
+            close.kind = CCutStep::kCut;
+            close.previous = last;
+            piece->steps.push_back(close);
+            piece->End();
+            pieces.push_back(std::move(piece));
+        }
+    };
+    for (auto _ : state) {
+        state.PauseTiming();
+        makePieces();
+        state.ResumeTiming();
+        CPlotDriver_VL_RS274D::RemoveSharedLines(pieces);
+    }
+}
+BENCHMARK(BM_SharedLineRemoval)->Unit(benchmark::kMillisecond);
 }  // namespace
 

@@ -2,6 +2,7 @@
 // operations every element plots through.
 #include "output/DevicePlotJob.h"
 
+#include "output/BinaryPlotDrivers.h"
 #include "output/CutterDrivers.h"
 #include "output/DmplDrivers.h"
 #include "output/FurtherHpglDrivers.h"
@@ -37,9 +38,8 @@ std::unique_ptr<CPlotDriver> MakeDriver(CPlotOutput& out, const CPlotJobInfo* jo
     return std::make_unique<T>(out, job);
 }
 
-// The driver names, compared case-sensitively and whole. Of the system's 41
-// names these are the classes built so far; any other name (the binary
-// drivers, and the short-file default "HPGL_VL_MF") is an unknown driver.
+// The driver names, compared case-sensitively and whole; any other name (the
+// short-file default "HPGL_VL_MF" among them) is an unknown driver.
 const CDriverChoice kDriverChoices[] = {
     {"HPGL/2", MakeDriver<CPlotDriver_HPGL2>, EPageRule::Configured, false},
     {"HPGL/2_1PAGE", MakeDriver<CPlotDriver_HPGL2>, EPageRule::OnePage, false},
@@ -65,6 +65,7 @@ const CDriverChoice kDriverChoices[] = {
     {"ACCUPLOT", MakeDriver<CPlotDriver_ACCUPLOT>, EPageRule::Configured, false},
     {"HPGL_GRAPHTEC", MakeDriver<CPlotDriver_HPGL_GRAPHTEC>, EPageRule::Configured, false},
     {"HPGL_GRAPHTEC_NEW", MakeDriver<CPlotDriver_HPGL_GRAPHTEC_NEW>, EPageRule::Configured, false},
+    {"TRACEFLYPEN", MakeDriver<CPlotDriver_TRACEFLYPEN>, EPageRule::Configured, false},
     {"WILD", MakeDriver<CPlotDriver_WILD>, EPageRule::Configured, false},
     {"DMPL_SB", MakeDriver<CPlotDriver_DMPL_SB>, EPageRule::Configured, false},
     {"HPGL_MUTOH", MakeDriver<CPlotDriver_HPGL_MUTOH>, EPageRule::Configured, false},
@@ -74,11 +75,13 @@ const CDriverChoice kDriverChoices[] = {
     {"HPGL_VL_MJ", MakeDriver<CPlotDriver_HPGL_VL_MJ>, EPageRule::Configured, false},
     {"HPGL_VL1", MakeDriver<CPlotDriver_HPGL_VL>, EPageRule::Configured, true},
     {"HPGL_ASC_137A", MakeDriver<CPlotDriver_HPGL_ASC_137A>, EPageRule::Configured, false},
+    {"HPGL_VL_GL", MakeDriver<CPlotDriver_HPGL_VL_GL>, EPageRule::Configured, false},
     {"TAC_RS274D", MakeDriver<CPlotDriver_TAC_RS274D>, EPageRule::Cutter, false},
     {"VL_RS274D", MakeDriver<CPlotDriver_VL_RS274D>, EPageRule::Cutter, false},
     {"PCAM_RS274D", MakeDriver<CPlotDriver_PCAM_RS274D>, EPageRule::Cutter, false},
     {"GGT_RS274D", MakeDriver<CPlotDriver_GGT_RS274D>, EPageRule::Cutter, false},
     {"ASSYST_RS274D", MakeDriver<CPlotDriver_ASSYST_RS274D>, EPageRule::Cutter, false},
+    {"FLYPEN", MakeDriver<CPlotDriver_FLYPEN>, EPageRule::Configured, false},
 };
 
 // Rounds as the drivers do, in 64 bits: the layout checks its own range.
@@ -118,11 +121,13 @@ CDevicePlotJob::CDevicePlotJob(const CPlotSettings& settings, const CPlotRequest
     m_strDriverName = settings.m_strDriverName;
     m_nOrientation = settings.m_nOrientation;
     m_nOptimiseOrder = settings.m_nOptimiseOrder;
+    m_nQuality = settings.m_nQuality;
     if (output) m_output.m_pTarget = output;
 
     double pageLengthMM = settings.m_nPaperLength;
     double paperWidthMM = settings.m_nPaperWidth;
-    if (settings.m_nPaperLength == -1) pageLengthMM = m_strDriverName == "ACCUPLOT" ? 411.48 : 500.0;
+    if (settings.m_nPaperLength == -1)
+        pageLengthMM = m_strDriverName == "FLYPEN" ? 380.0 : m_strDriverName == "ACCUPLOT" ? 411.48 : 500.0;
     // The driver first: an unknown name must not leave an empty plot file.
     if (!ChooseDriver(&pageLengthMM, &paperWidthMM)) return;
     if (settings.m_nLengthCorrection <= 0 || settings.m_nWidthCorrection <= 0) {
@@ -461,24 +466,26 @@ void CDevicePlotJob::ApplyRequestedPen() {
     m_nCurrentGroup = static_cast<int>(m_groups.size()) - 1;
 }
 
-// The least order optimisation: the queued groups go out in the order they
-// were queued, each with its pen, colour and paths.
+// The queued groups go out reordered (see PlotOrder.h).
 void CDevicePlotJob::FlushQueue() {
-    for (const CStrokeGroup& g : m_groups) {
-        if (g.paths.empty()) continue;
-        if (g.hasColour) m_pDriver->SetPenColor(g.pen.pen, g.colour);
-        SelectOnDriver(g.pen);
-        for (const CStrokePath& path : g.paths) {
-            if (path.points.empty()) continue;
-            m_pDriver->MoveTo(path.points[0].x, path.points[0].y);
-            for (std::size_t i = 1; i < path.points.size(); ++i) m_pDriver->LineTo(path.points[i].x, path.points[i].y);
-        }
+    CPlotOrderSettings settings;
+    settings.unitsPerMM = m_pDriver->GetUnitsPerMM();
+    settings.quality = m_nQuality;
+    settings.singlePen = m_pDriver->IsSinglePen();
+    settings.digitalCutter = m_pDriver->IsDigitalCutter();
+    // The flush merges and removes groups: the current pen is kept aside.
+    const bool hasCurrent = m_nCurrentGroup >= 0;
+    CStrokeGroup current;
+    if (hasCurrent) {
+        const CStrokeGroup& g = m_groups[static_cast<std::size_t>(m_nCurrentGroup)];
+        current.pen = g.pen;
+        current.hasColour = g.hasColour;
+        current.colour = g.colour;
     }
+    PlotOrder::Flush(m_groups, settings, *m_pDriver);
     // The pen stays requested: the next page opens a group only on a change.
-    if (m_nCurrentGroup >= 0) {
-        CStrokeGroup keep = m_groups[static_cast<std::size_t>(m_nCurrentGroup)];
-        keep.paths.clear();
-        m_groups.assign(1, keep);
+    if (hasCurrent) {
+        m_groups.assign(1, current);
         m_nCurrentGroup = 0;
     } else {
         m_groups.clear();
@@ -535,6 +542,13 @@ bool CDevicePlotJob::ClipSegment(int* x1, int* y1, int* x2, int* y2, const CRect
     return false;
 }
 
+void CDevicePlotJob::StartQueuedPath(CPoint driverPoint) {
+    CStrokePath path;
+    path.strokeKind = m_nStrokeKind;
+    path.points.push_back(driverPoint);
+    m_groups[static_cast<std::size_t>(m_nCurrentGroup)].paths.push_back(std::move(path));
+}
+
 void CDevicePlotJob::MoveTo(int x, int y) {
     m_ptCurrent = ToTile(x, y);
     // One unit off: the next LineTo starts with a pen-up move.
@@ -561,13 +575,12 @@ void CDevicePlotJob::LineTo(int x, int y) {
                     SetPen(1, 0, 0.35, 3.0);
                     ApplyRequestedPen();
                 }
-                m_groups[static_cast<std::size_t>(m_nCurrentGroup)].paths.push_back({m_nStrokeKind, {ToDriver(start)}});
+                StartQueuedPath(ToDriver(start));
             }
         }
         if (m_bPenDirty) {
             ApplyRequestedPen();
-            if (m_nOptimiseOrder)
-                m_groups[static_cast<std::size_t>(m_nCurrentGroup)].paths.push_back({m_nStrokeKind, {ToDriver(start)}});
+            if (m_nOptimiseOrder) StartQueuedPath(ToDriver(start));
         }
         const CPoint d = ToDriver(stop);
         if (!m_nOptimiseOrder)

@@ -21,6 +21,7 @@
 #include "model/draw/PlotJob.h"
 #include "output/PlotDriver.h"
 #include "output/PlotHandOver.h"
+#include "output/PlotOrder.h"
 #include "output/PlotSettingsFile.h"
 
 #include <memory>
@@ -126,22 +127,7 @@ public:
     static double PointAngle(double cx, double cy, double x, double y);
 
 private:
-    struct CRequestedPen {
-        int pen = 0, lineType = 0;
-        double width = 0, pattern = 0;
-        int tool = 0;  // 0 pen, 1 knife, 2 second tool
-        bool operator==(const CRequestedPen&) const = default;
-    };
-    struct CStrokePath {
-        int strokeKind = 1;
-        std::vector<CPoint> points;  // driver coordinates
-    };
-    struct CStrokeGroup {
-        CRequestedPen pen;
-        bool hasColour = false;
-        COLORREF colour = 0;
-        std::vector<CStrokePath> paths;
-    };
+    using CRequestedPen = CPlotPen;
 
     void Refuse(EPlotJobError error, std::string detail = {});
     bool ChooseDriver(double* pageLengthMM, double* paperWidthMM);
@@ -154,6 +140,7 @@ private:
     CPoint ToTile(int x, int y) const;
     CRect TileInPlot(int margin) const;
     void FlushQueue();
+    void StartQueuedPath(CPoint driverPoint);
     void DrawJoinMark(const CRect& device);
     void CutRun(const std::vector<CPoint>& run);
 
@@ -189,6 +176,7 @@ private:
     int m_nBottomMargin = 0;
     int m_nStrips = 0;
     int m_nOptimiseOrder = 0;
+    int m_nQuality = 0;
     int m_nStrokeKind = 1;
     int m_nPageCount = 0;
     int m_nPagesBegun = 0;

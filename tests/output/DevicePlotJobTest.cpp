@@ -372,8 +372,9 @@ TEST(DevicePlotJob, OptimisedOrderHoldsStrokesUntilThePageEnds) {
     job.LineTo(40, 30);
     EXPECT_EQ(out.m_bytes, "");
     job.EndPage();
-    // The first stroke had no pen: the job asked for pen 1 itself.
-    EXPECT_EQ(out.m_bytes, "SP1;LT;PU10,3990;PD20,3990;SP2;PU30,3970;PD40,3970;PU4000,0;PG;");
+    // The first stroke had no pen: the job asked for pen 1 itself. A single-pen
+    // plotter draws pen 2's solid lines with its one pen: the groups merge.
+    EXPECT_EQ(out.m_bytes, "SP1;LT;PU10,3990;PD20,3990;PU30,3970;PD40,3970;PU4000,0;PG;");
 }
 
 TEST(DevicePlotJob, RefusesWhatItCannotPlot) {
@@ -393,7 +394,7 @@ TEST(DevicePlotJob, RefusesWhatItCannotPlot) {
     const Case cases[] = {
         {"the short-file default driver", Settings("HPGL_VL_MF", 1600, -1), Request(100, 100),
          EPlotJobError::UnknownDriver},
-        {"a driver not built", Settings("HPGL_VL_GL", 1600, -1), Request(100, 100), EPlotJobError::UnknownDriver},
+        {"a name of no driver", Settings("HPGL_VL_GL2", 1600, -1), Request(100, 100), EPlotJobError::UnknownDriver},
         {"names compare with case", Settings("hpgl_vl", 1600, -1), Request(100, 100), EPlotJobError::UnknownDriver},
         {"correction 0", noCorrection, Request(100, 100), EPlotJobError::BadCorrection},
         {"page length 0", Settings("HPGL_VL", 1600, 0), Request(100, 100), EPlotJobError::BadPaper},
