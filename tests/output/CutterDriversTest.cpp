@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <vector>
 
@@ -82,6 +84,43 @@ std::unique_ptr<CPlotDriver> MakeCutter(CPlotOutput& out) {
     return std::make_unique<T>(out, nullptr);
 }
 
+// A small RS-274-D reader: the range of every cut's ends ("M14", then
+// points until another code), marks, texts and moves left out.
+struct CCutRange {
+    int x0 = 1 << 30, y0 = 1 << 30, x1 = -(1 << 30), y1 = -(1 << 30);
+    bool operator==(const CCutRange&) const = default;
+};
+
+CCutRange ReadCuts(const std::string& file) {
+    CCutRange r;
+    std::string mode = "M15";
+    int px = 0, py = 0;
+    std::size_t start = 0;
+    for (std::size_t star = file.find('*'); star != std::string::npos; star = file.find('*', start)) {
+        std::string record = file.substr(start, star - start);
+        start = star + 1;
+        while (!record.empty() && (record[0] == '\r' || record[0] == '\n')) record.erase(0, 1);
+        int x = 0, y = 0, used = 0;
+        if (std::sscanf(record.c_str(), "X%dY%d%n", &x, &y, &used) == 2) {
+            const bool cut = mode == "M14" && used == static_cast<int>(record.size());
+            if (cut) {
+                for (const auto& [u, v] : {std::pair{px, py}, std::pair{x, y}}) {
+                    r.x0 = std::min(r.x0, u);
+                    r.y0 = std::min(r.y0, v);
+                    r.x1 = std::max(r.x1, u);
+                    r.y1 = std::max(r.y1, v);
+                }
+            }
+            px = x;
+            py = y;
+            if (used != static_cast<int>(record.size())) mode = record.substr(static_cast<std::size_t>(used));
+        } else {
+            mode = record;
+        }
+    }
+    return r;
+}
+
 // One script through every dialect, bytes compared whole. The text tries to
 // close the "M31" record and start records of its own.
 TEST(CutterDrivers, DialectTable) {
@@ -127,6 +166,7 @@ TEST(CutterDrivers, DialectTable) {
         d->EndPiece();
         d->EndPlot();
         EXPECT_EQ(out.m_bytes, c.bytes);
+        EXPECT_EQ(ReadCuts(out.m_bytes), (CCutRange{10, 20, 110, 40}));
         EXPECT_EQ(d->GetCurrentPen(), -1);
         COLORREF colour;
         EXPECT_FALSE(d->GetPenColor(2, &colour));

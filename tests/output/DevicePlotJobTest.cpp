@@ -358,6 +358,40 @@ TEST(DevicePlotJob, KnifePolylinesAreCutInRuns) {
     EXPECT_EQ(out.m_bytes, "SP1;LT;PU1000,3000;PD4000,3000;PU4000,2000;PD1000,2000;");
 }
 
+// A knife polyline on a plotter leaves bridges: perforated zones at the ends
+// and bridges between cuts, in the driver's dashed knife; WILD cuts through.
+TEST(DevicePlotJob, KnifeRunsLeaveBridges) {
+    CPlotRequest r = Request(100, 100);
+    r.m_dFixedLengthMM = 3;
+    r.m_dCutLengthMM = 8;
+    r.m_dPerforationMM = 2;
+    auto count = [](const std::string& s, const std::string& what) {
+        int n = 0;
+        for (std::size_t at = s.find(what); at != std::string::npos; at = s.find(what, at + 1)) ++n;
+        return n;
+    };
+    struct Case {
+        const char* driver;
+        int runEnd;  // 40 mm along x
+        const char* perforation;
+        int perforations, cuts;
+    } cases[] = {
+        {"HPGL_ASC_137A", 1700, "LT2,2.000000,1;", 5, 4},
+        {"WILD", 4100, "LT1;", 0, 1},
+    };
+    for (const Case& c : cases) {
+        CStringPlotOutput out;
+        CDevicePlotJob job(Settings(c.driver, 1600, -1), r, &out);
+        job.BeginPage(1);
+        out.m_bytes.clear();
+        job.SetKnife(1, 0, 0.35, 3.0);
+        const CPoint run[] = {{100, 1000}, {c.runEnd, 1000}};
+        job.Polyline(run, 2);
+        EXPECT_EQ(count(out.m_bytes, c.perforation), c.perforations) << c.driver << ": " << out.m_bytes;
+        EXPECT_EQ(count(out.m_bytes, "LT;"), c.cuts) << c.driver << ": " << out.m_bytes;
+    }
+}
+
 TEST(DevicePlotJob, OptimisedOrderHoldsStrokesUntilThePageEnds) {
     CPlotSettings s = Settings("HPGL_VL_MJ", 100, 100);
     s.m_nOptimiseOrder = 1;
