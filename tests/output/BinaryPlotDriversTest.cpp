@@ -3,6 +3,7 @@
 // fixed masks, then compares the drawn range with the plot's.
 #include "output/BinaryPlotDrivers.h"
 
+#include "DrawRange.h"
 #include "DriverScript.h"
 
 #include <gtest/gtest.h>
@@ -98,17 +99,6 @@ TEST(BinaryPlotDrivers, FlypenRecords) {
     }
 }
 
-struct CDrawRange {
-    int x0 = INT_MAX, y0 = INT_MAX, x1 = INT_MIN, y1 = INT_MIN;
-    void Add(int x, int y) {
-        x0 = std::min(x0, x);
-        y0 = std::min(y0, y);
-        x1 = std::max(x1, x);
-        y1 = std::max(y1, y);
-    }
-    bool operator==(const CDrawRange&) const = default;
-};
-
 std::int32_t Signed24(const unsigned char* p) {
     std::int32_t v = (p[0] << 16) | (p[1] << 8) | p[2];
     return v & 0x800000 ? v - 0x1000000 : v;
@@ -140,10 +130,7 @@ std::vector<CDrawRange> ReadFlypen(const std::string& file, std::size_t tailLeng
             ++i;
         } else if (b[i] == 0x00 && i + 9 <= n) {
             const int x = Signed24(b + i + 3), y = Signed24(b + i + 6);
-            if (down && !pages.empty()) {
-                pages.back().Add(px, py);
-                pages.back().Add(x, y);
-            }
+            if (down && !pages.empty()) pages.back().AddSegment(px, py, x, y);
             px = x;
             py = y;
             i += 9;
@@ -236,10 +223,7 @@ std::string Commands(const CBlockFile& f, std::vector<CDrawRange>* pages = nullp
         case 0x3D: {
             const int x = at32(k + 1), y = at32(k + 5);
             s += (all[k] == 0xB5 ? "U" : "D") + std::to_string(x) + "," + std::to_string(y) + " ";
-            if (all[k] == 0x3D && pages && !pages->empty()) {
-                pages->back().Add(px, py);
-                pages->back().Add(x, y);
-            }
+            if (all[k] == 0x3D && pages && !pages->empty()) pages->back().AddSegment(px, py, x, y);
             px = x;
             py = y;
             k += 9;

@@ -3,6 +3,7 @@
 // of the lines two pieces share.
 #include "output/CutterDrivers.h"
 
+#include "DrawRange.h"
 #include "DriverScript.h"
 
 #include <gtest/gtest.h>
@@ -86,13 +87,8 @@ std::unique_ptr<CPlotDriver> MakeCutter(CPlotOutput& out) {
 
 // A small RS-274-D reader: the range of every cut's ends ("M14", then
 // points until another code), marks, texts and moves left out.
-struct CCutRange {
-    int x0 = 1 << 30, y0 = 1 << 30, x1 = -(1 << 30), y1 = -(1 << 30);
-    bool operator==(const CCutRange&) const = default;
-};
-
-CCutRange ReadCuts(const std::string& file) {
-    CCutRange r;
+CDrawRange ReadCuts(const std::string& file) {
+    CDrawRange r;
     std::string mode = "M15";
     int px = 0, py = 0;
     std::size_t start = 0;
@@ -103,14 +99,7 @@ CCutRange ReadCuts(const std::string& file) {
         int x = 0, y = 0, used = 0;
         if (std::sscanf(record.c_str(), "X%dY%d%n", &x, &y, &used) == 2) {
             const bool cut = mode == "M14" && used == static_cast<int>(record.size());
-            if (cut) {
-                for (const auto& [u, v] : {std::pair{px, py}, std::pair{x, y}}) {
-                    r.x0 = std::min(r.x0, u);
-                    r.y0 = std::min(r.y0, v);
-                    r.x1 = std::max(r.x1, u);
-                    r.y1 = std::max(r.y1, v);
-                }
-            }
+            if (cut) r.AddSegment(px, py, x, y);
             px = x;
             py = y;
             if (used != static_cast<int>(record.size())) mode = record.substr(static_cast<std::size_t>(used));
@@ -166,7 +155,7 @@ TEST(CutterDrivers, DialectTable) {
         d->EndPiece();
         d->EndPlot();
         EXPECT_EQ(out.m_bytes, c.bytes);
-        EXPECT_EQ(ReadCuts(out.m_bytes), (CCutRange{10, 20, 110, 40}));
+        EXPECT_EQ(ReadCuts(out.m_bytes), (CDrawRange{10, 20, 110, 40}));
         EXPECT_EQ(d->GetCurrentPen(), -1);
         COLORREF colour;
         EXPECT_FALSE(d->GetPenColor(2, &colour));

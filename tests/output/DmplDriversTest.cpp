@@ -2,6 +2,7 @@
 // reader: the pen-down range must be the plot's.
 #include "output/DmplDrivers.h"
 
+#include "DrawRange.h"
 #include "DriverScript.h"
 
 #include <gtest/gtest.h>
@@ -18,16 +19,11 @@ std::unique_ptr<CPlotDriver> MakeDmpl(CPlotOutput& out) {
     return std::make_unique<T>(out, nullptr);
 }
 
-struct CDmplRange {
-    int x0 = INT_MAX, y0 = INT_MAX, x1 = INT_MIN, y1 = INT_MIN;
-    bool operator==(const CDmplRange&) const = default;
-};
-
 // Reads the pen moves of a DMPL program (the page feeds "UF" are no moves)
 // and gives the range of every drawn segment's ends, per program ("@").
-std::vector<CDmplRange> ReadDmpl(const std::string& text) {
+std::vector<CDrawRange> ReadDmpl(const std::string& text) {
     static const std::regex token(R"(UF-?\d+|@|([UD])(-?\d+),(-?\d+))");
-    std::vector<CDmplRange> programs(1);
+    std::vector<CDrawRange> programs(1);
     int px = 0, py = 0;
     for (auto it = std::sregex_iterator(text.begin(), text.end(), token); it != std::sregex_iterator(); ++it) {
         const std::string t = (*it)[0];
@@ -37,15 +33,7 @@ std::vector<CDmplRange> ReadDmpl(const std::string& text) {
         }
         if (t.rfind("UF", 0) == 0) continue;
         const int x = std::stoi((*it)[2]), y = std::stoi((*it)[3]);
-        if ((*it)[1] == "D") {
-            CDmplRange& r = programs.back();
-            for (const auto& [u, v] : {std::pair{px, py}, std::pair{x, y}}) {
-                r.x0 = std::min(r.x0, u);
-                r.y0 = std::min(r.y0, v);
-                r.x1 = std::max(r.x1, u);
-                r.y1 = std::max(r.y1, v);
-            }
-        }
+        if ((*it)[1] == "D") programs.back().AddSegment(px, py, x, y);
         px = x;
         py = y;
     }
@@ -54,13 +42,13 @@ std::vector<CDmplRange> ReadDmpl(const std::string& text) {
 }
 
 TEST(DmplDrivers, TwoStripsOfTwoPages) {
-    const CDmplRange roll{10, 2, 269, 20};
+    const CDrawRange roll{10, 2, 269, 20};
     struct Case {
         const char* name;
         std::unique_ptr<CPlotDriver> (*make)(CPlotOutput&);
         double unitsPerMM;
         const char* want;
-        std::vector<CDmplRange> programs;
+        std::vector<CDrawRange> programs;
     } cases[] = {
         {"ZLL: pens only stored", MakeDmpl<CPlotDriver_DMPL_ZLL>, 1000 / 25.4,
          ";:H A L0 EC1 U V10 U10,20 D30,20 U105,5 D105,15 U161,2 D163,4 U267,8 D269,8 U320,0 F @ ", {roll}},
