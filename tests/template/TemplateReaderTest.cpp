@@ -11,6 +11,9 @@
 
 #include "model/file/ReadMessages.h"
 
+#include <cstdlib>
+#include <fstream>
+
 namespace {
 
 using TemplateReaderTest = TemplateTest;
@@ -358,6 +361,18 @@ TEST_F(TemplateReaderTest, PrefixesAndFlippedBytes) {
                 }
             }
         }
+    }
+}
+
+// Writes the fuzz target's seeds when VL_SEED_DIR names a folder:
+// VL_SEED_DIR=tests/fuzz/corpus-tks build/test/bin/template_tests --gtest_filter=*WriteSeedCorpus*
+TEST_F(TemplateReaderTest, WriteSeedCorpus) {
+    const char* dir = std::getenv("VL_SEED_DIR");
+    if (!dir) GTEST_SKIP() << "VL_SEED_DIR not set";
+    for (const auto& [version, mode] : {std::pair{100, 1}, {105, 1}, {110, 2}, {121, 2}, {123, 2}}) {
+        const std::vector<BYTE> bytes = RichFile(version, mode).Bytes();
+        std::ofstream out(std::string(dir) + "/rich-" + std::to_string(version) + ".tks", std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }
 }
 
