@@ -307,6 +307,36 @@ TEST_F(TemplateModelTest, RemovalHidesWhatIsNeededAndDeletesOrphans) {
     EXPECT_EQ(style->GetElementCount(), 2);
 }
 
+TEST_F(TemplateModelTest, PropagationReachesOnlyDependants) {
+    auto style = ThreeSizes();
+    auto* a = Add<CTplPointFree>(*style, CPoint(0, 0));
+    auto* b = Add<CTplPointFree>(*style, CPoint(10, 0));
+    auto* lone = Add<CTplPointFree>(*style, CPoint(5, 5));
+    auto* ab = Add<CTplLine>(*style, 0, 1, a, b);
+    auto* copy = Add<CTplLine>(*style, 0, 1, a, b);
+    auto* on = Add<CTplPointOffset>(*style, b, Constant(style.get(), 1), Constant(style.get(), 1));
+    CPoint p;
+    for (CTplElement* e : style->Elements())
+        for (int size = 0; size < 3; ++size)
+            if (e->GetKind() == CTplElement::kPoint) static_cast<CTplPoint*>(e)->GetPosition(size, p);
+    style->PropagateChange(lone, 1);
+    EXPECT_EQ(lone->IsDirty(-1), 1);
+    EXPECT_EQ(on->IsDirty(-1), 0);
+    EXPECT_EQ(a->IsDirty(-1), 0);
+    style->PropagateChange(b, 1);
+    EXPECT_EQ(on->IsDirty(-1), 1);
+    EXPECT_EQ(ab->IsDirty(-1), 1);
+    EXPECT_EQ(a->IsDirty(-1), 0);
+    // A derived copy keeps its source; replacing the source alone propagates nothing.
+    EXPECT_EQ(style->HasDerivedCopies(ab), 0);
+    ab->ClearDirty(0);
+    copy->ReplaceReference(ab, copy);
+    EXPECT_EQ(ab->IsDirty(0), 0);
+    EXPECT_EQ(style->FindLineBetween(b, a, nullptr), 1);
+    EXPECT_EQ(style->IsPointDisplayed(a), 1);  // an end of a line
+    EXPECT_EQ(style->IsPointDisplayed(lone), 0);
+}
+
 TEST_F(TemplateModelTest, LineGeometryAndPicks) {
     auto style = ThreeSizes();
     auto* a = Add<CTplPointFree>(*style, CPoint(0, 0));

@@ -364,6 +364,45 @@ TEST_F(TemplateReaderTest, PrefixesAndFlippedBytes) {
     }
 }
 
+// A bodice block graded over six sizes by the bust and the length: the
+// drafting that tks-render draws.
+CTksFile BlockFile() {
+    CTksFile f;
+    f.mode = 2;
+    f.sizes = {{"36", 1}, {"38", 2}, {"40", 3}, {"42", 4}, {"44", 5}, {"46", 6}};
+    f.base = 2;
+    std::vector<int> bust, length;
+    for (int s = 0; s < 6; ++s) {
+        bust.push_back((800 + 40 * s) * 100);
+        length.push_back((380 + 10 * s) * 100);
+    }
+    f.measures = {{"Bust", bust}, {"Length", length}};
+    const auto part = [](int measure, double denominator, int add = 1) {
+        CTksFormula formula;
+        formula.terms.push_back({add, measure, -1, 1, 1.0, denominator});
+        return formula;
+    };
+    const CTksFormula zero;
+    const int a = f.FreePoint(0, 0);
+    const int b = f.OffsetPoint(a, part(0, 4.0), zero);
+    CTksFormula down = part(1, 1.0, 0);
+    const int c = f.OffsetPoint(a, zero, down);
+    const int d = f.OffsetPoint(b, zero, down);
+    f.Line(a, b);
+    f.Line(a, c);
+    f.Line(b, d);
+    f.Line(c, d);
+    const int e = f.OffsetPoint(a, zero, part(1, 4.0, 0));
+    const int g = f.OffsetPoint(b, zero, part(1, 4.0, 0));
+    const int chest = f.Line(e, g, 1, 4);
+    const int m1 = f.OffsetPoint(a, part(0, 8.0), zero);
+    const int m2 = f.OffsetPoint(c, part(0, 8.0), zero);
+    const int side = f.Line(m1, m2, 1, 3);
+    f.LineLinePoint(chest, side);
+    f.RelativePoint(5000, 3000, 2, a, b);
+    return f;
+}
+
 // Writes the fuzz target's seeds when VL_SEED_DIR names a folder:
 // VL_SEED_DIR=tests/fuzz/corpus-tks build/test/bin/template_tests --gtest_filter=*WriteSeedCorpus*
 TEST_F(TemplateReaderTest, WriteSeedCorpus) {
@@ -373,6 +412,28 @@ TEST_F(TemplateReaderTest, WriteSeedCorpus) {
         const std::vector<BYTE> bytes = RichFile(version, mode).Bytes();
         std::ofstream out(std::string(dir) + "/rich-" + std::to_string(version) + ".tks", std::ios::binary);
         out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    const std::vector<BYTE> block = BlockFile().Bytes();
+    std::ofstream out(std::string(dir) + "/block-123.tks", std::ios::binary);
+    out.write(reinterpret_cast<const char*>(block.data()), static_cast<std::streamsize>(block.size()));
+}
+
+TEST_F(TemplateReaderTest, BlockGradesBySize) {
+    auto style = ReadTks(BlockFile().Bytes());
+    ASSERT_TRUE(style);
+    // B sits a quarter bust from A, D a length below it; the crossing of the
+    // chest and side lines an eighth bust across and a quarter length down.
+    const struct {
+        int size;
+        CPoint d, cross;
+    } rows[] = {{0, {20000, 38000}, {10000, 9500}}, {2, {22000, 40000}, {11000, 10000}}, {5, {25000, 43000}, {12500, 10750}}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.size);
+        CPoint p;
+        style->GetPointAt(3)->GetPosition(r.size, p);
+        EXPECT_EQ(p, r.d);
+        style->GetPointAt(14)->GetPosition(r.size, p);
+        EXPECT_EQ(p, r.cross);
     }
 }
 
