@@ -58,7 +58,10 @@ std::string CTplFormulaTerm::GetText(int withPlus) const {
     const double second = m_bMultiply ? m_dDenominator : m_dNumerator;
     for (const auto& [value, op] : {std::pair{first, "*"}, std::pair{second, "/"}}) {
         const std::string f = FormulaNumberText(value);
-        if (!f.empty() && f != "0" && f != "1") text += op + f;
+        if (!f.empty() && f != "0" && f != "1") {
+            text += op;
+            text += f;
+        }
     }
     return text;
 }
@@ -162,11 +165,17 @@ std::string CTplFormula::GetExpressionText(int unit, int precision) const {
     }
     const bool scaled = (Significant(m_dFactor) || Significant(m_dDivisor)) && (m_dFactor != 1.0 || m_dDivisor != 1.0);
     const bool compound = m_lstTerms.size() >= 2 || (m_lstTerms.size() == 1 && m_nConstant != 0);
-    if (scaled && compound) text = "(" + text + ")";
+    if (scaled && compound) {
+        text.insert(text.begin(), '(');
+        text.push_back(')');
+    }
     for (const auto& [value, op] : {std::pair{m_dFactor, "*"}, std::pair{m_dDivisor, "/"}}) {
         if (!Significant(value)) continue;
         const std::string f = FormulaNumberText(std::fabs(value));
-        if (f != "0" && f != "1" && !f.empty() && !text.empty()) text += op + f;
+        if (f != "0" && f != "1" && !f.empty() && !text.empty()) {
+            text += op;
+            text += f;
+        }
     }
     if (m_nOffset != 0) {
         if (m_nOffset > 0 && !text.empty()) text += "+";
@@ -179,7 +188,8 @@ std::string CTplFormula::GetText(int unit, int precision) const {
     std::string text = GetExpressionText(unit, precision);
     if (!m_lstTerms.empty() || m_dDivisor != 1.0 || m_dFactor != 1.0) {
         const int scale = m_pStyle ? m_pStyle->GetScale() : 1;
-        text += "=" + LengthToText(Evaluate(m_pStyle ? m_pStyle->GetBaseSizeIndex() : 0), scale, unit, precision);
+        text.push_back('=');
+        text += LengthToText(Evaluate(m_pStyle ? m_pStyle->GetBaseSizeIndex() : 0), scale, unit, precision);
     }
     return text;
 }

@@ -43,29 +43,29 @@ int TplClampSum(std::int64_t sum) {
 
 CTplPoint::CTplPoint(int subKind, CTplStyle* style, WORD color)
     : CTplElement(kPoint, style, color), m_nSubKind(subKind),
-      m_aPositions(static_cast<std::size_t>(style ? style->GetSizeCount() : 0)),
-      m_aBusy(static_cast<std::size_t>(style ? style->GetSizeCount() : 0), 0) {
+      m_aSlots(static_cast<std::size_t>(style ? style->GetSizeCount() : 0)) {
     SetVisibleFlag(0);
 }
 
 void CTplPoint::SetStoredPosition(int size, int x, int y) {
-    if (size >= 0 && size < static_cast<int>(m_aPositions.size())) m_aPositions[static_cast<std::size_t>(size)] = {x, y};
+    if (size >= 0 && size < SlotCount()) m_aSlots[static_cast<std::size_t>(size)].position = {x, y};
 }
 
 CPoint CTplPoint::GetStoredPosition(int size) const {
-    if (size < 0 || size >= static_cast<int>(m_aPositions.size())) return {};
-    return m_aPositions[static_cast<std::size_t>(size)];
+    if (size < 0 || size >= SlotCount()) return {};
+    return m_aSlots[static_cast<std::size_t>(size)].position;
 }
 
 int CTplPoint::ComputePosition(int size, int& x, int& y) {
-    if (size < 0 || size >= static_cast<int>(m_aPositions.size())) return 0;
-    CPoint& cache = m_aPositions[static_cast<std::size_t>(size)];
+    if (size < 0 || size >= SlotCount()) return 0;
+    SSizeSlot& slot = m_aSlots[static_cast<std::size_t>(size)];
+    CPoint& cache = slot.position;
     if (!IsDirty(size)) {
         x = cache.x;
         y = cache.y;
         return 1;
     }
-    std::uint8_t& busy = m_aBusy[static_cast<std::size_t>(size)];
+    std::uint8_t& busy = slot.busy;
     // A cycle back to this size, or a chain too deep for the stack.
     if (busy || t_nTplNesting >= kMaxTplNesting) return 0;
     int result = 1;
@@ -87,15 +87,15 @@ int CTplPoint::ComputePosition(int size, int& x, int& y) {
 }
 
 int CTplPoint::GetPosition(int size, CPoint& out) {
-    if (size < 0 || size >= static_cast<int>(m_aPositions.size())) return 0;
-    out = m_aPositions[static_cast<std::size_t>(size)];
+    if (size < 0 || size >= SlotCount()) return 0;
+    out = m_aSlots[static_cast<std::size_t>(size)].position;
     int result = 1;
     if (IsDirty(size)) {
         int x = out.x;
         int y = out.y;
         result = ComputePosition(size, x, y);
         out = {x, y};
-        m_aPositions[static_cast<std::size_t>(size)] = out;
+        m_aSlots[static_cast<std::size_t>(size)].position = out;
     }
     if (OutOfBound(out)) {
         out = {0, 0};
@@ -115,12 +115,12 @@ CRect CTplPoint::GetBounds(int size) {
 }
 
 void CTplPoint::InsertSize(int index) {
-    const int count = static_cast<int>(m_aPositions.size());
+    const int count = SlotCount();
     CTplElement::InsertSize(index);
     index = std::clamp(index, 0, count);
     CPoint inserted;
     if (!m_bParametric && count > 0) {
-        const auto at = [this](int i) { return m_aPositions[static_cast<std::size_t>(i)]; };
+        const auto at = [this](int i) { return m_aSlots[static_cast<std::size_t>(i)].position; };
         if (index > 0 && index < count) {
             inserted = at(index);
         } else if (index == count) {
@@ -129,23 +129,19 @@ void CTplPoint::InsertSize(int index) {
             inserted = count >= 2 ? Extrapolated(at(0), at(1)) : at(0);
         }
     }
-    m_aPositions.insert(m_aPositions.begin() + index, inserted);
-    m_aBusy.insert(m_aBusy.begin() + index, 0);
+    m_aSlots.insert(m_aSlots.begin() + index, SSizeSlot{inserted, 0});
 }
 
 void CTplPoint::RemoveSize(int index) {
     CTplElement::RemoveSize(index);
-    if (index >= 0 && index < static_cast<int>(m_aPositions.size())) {
-        m_aPositions.erase(m_aPositions.begin() + index);
-        m_aBusy.erase(m_aBusy.begin() + index);
-    }
+    if (index >= 0 && index < SlotCount()) m_aSlots.erase(m_aSlots.begin() + index);
 }
 
 void CTplPoint::RecomputeAll() {
     MarkDirty(-1);
     if (!GetStyle()) return;
     CPoint p;
-    for (int size = 0; size < static_cast<int>(m_aPositions.size()); ++size) GetPosition(size, p);
+    for (int size = 0; size < SlotCount(); ++size) GetPosition(size, p);
 }
 
 int CTplPoint::HitTest(int x, int y, double radius, int size, CPoint* position, double* distance) {
@@ -245,7 +241,7 @@ void CTplPoint::LoadDraftedAndSizes(CArchive& ar, CPoint& drafted) {
     ar >> parametric;
     m_bParametric = parametric != 0 ? 1 : 0;
     if (m_bParametric) return;
-    const int sizes = static_cast<int>(m_aPositions.size());
+    const int sizes = SlotCount();
     ar.CheckCount(sizes, 8);
     for (int size = 0; size < sizes; ++size) {
         CPoint p;

@@ -66,8 +66,16 @@ protected:
     void LoadDraftedAndSizes(CArchive& ar, CPoint& drafted);
 
 private:
+    // One slot per size: the cached position and whether the size is being
+    // evaluated (one block, one allocation a point).
+    struct SSizeSlot {
+        CPoint position;
+        std::uint8_t busy = 0;
+    };
+
+    int SlotCount() const { return static_cast<int>(m_aSlots.size()); }
+
     int m_nSubKind;
     int m_bParametric = 1;
-    std::vector<CPoint> m_aPositions;
-    std::vector<std::uint8_t> m_aBusy;
+    std::vector<SSizeSlot> m_aSlots;
 };
