@@ -18,6 +18,7 @@
 #include "platform/MessageReporter.h"
 #include "platform/ProfileFile.h"
 #include "platform/QtResourceStrings.h"
+#include "template/TplSettings.h"
 #include "settings/ConfigFile.h"
 #include "settings/CustomBar.h"
 #include "settings/Settings.h"
@@ -134,7 +135,9 @@ int CMainFrame::OnCreate() {
     // leaves the defaults).
     SetDefaultSettings();
     ReadConfig();
-    // 5. The template and old-format defaults are set here by those readers.
+    // 5. The drafting templates' settings follow what was just read; the
+    // old-format defaults are set here by that reader.
+    SetTemplateDefaults();
     // 6. The language library, before anything shows a text.
     LoadLanguageLibrary();
     // 8-10. The toolbars, the right-button tool panel, the style picture bar,

@@ -25,6 +25,7 @@
 #include "settings/FileSettings.h"
 #include "settings/SettingsStrings.h"
 #include "settings/ViewSettings.h"
+#include "template/TplStyle.h"
 
 #include <sys/stat.h>
 
@@ -256,12 +257,22 @@ CReadResult CDesignDoc::ReadByFirstWord(CArchive& ar, CGStyle* style) {
         if (!result.Succeeded() && !result.HasMessage()) result.messageId = IDS_UNKNOWN_FILE;
         return result;
     }
+    case kTemplateFileMagic: {
+        // Read into a template of its own: a refusal leaves everything as it was.
+        CTplStyle tpl;
+        CReadResult result;
+        if (tpl.Read(ar, &result) != 1) {
+            result.code = 0;
+            if (!result.HasMessage()) result.messageId = IDS_UNKNOWN_FILE;
+            return result;
+        }
+        // A template that reads waits for its conversion into a style.
+        return DocumentReadFailure(IDS_FORMAT_NOT_SUPPORTED);
+    }
     case kOldFileMagic1:
     case kOldFileMagic2:
     case kOldFileMagic3:
-    case kTemplateFileMagic:
-        // The readers of the oldest design files and of drafting templates
-        // are not part of this program yet.
+        // The readers of the oldest design files are not part of this program yet.
         return DocumentReadFailure(IDS_FORMAT_NOT_SUPPORTED);
     default: return DocumentReadFailure(IDS_UNKNOWN_FILE);
     }

@@ -3,6 +3,7 @@
 // file (a failing writer, a size-limited process, a process killed mid-save),
 // the save busy count, the save questions and the converted-style rule.
 #include "app/document/DesignDoc.h"
+#include "template/TksWriter.h"
 
 #include "TestCodec.h"
 #include "geometry/GeometryTestPrint.h"
@@ -150,6 +151,18 @@ TEST_F(DesignDocTest, SaveAndOpenRoundTrip) {
     EXPECT_EQ(m_doc.CanRedo(), 0);
 }
 
+std::string TemplateOfVersion(int version) {
+    CTksFile f;
+    f.version = version;
+    const int a = f.FreePoint(0, 0);
+    const int b = f.FreePoint(1000, 500);
+    f.Line(a, b);
+    const std::vector<BYTE> bytes = f.Bytes();
+    return {bytes.begin(), bytes.end()};
+}
+
+std::string ReadableTemplate() { return TemplateOfVersion(123); }
+
 TEST_F(DesignDocTest, FailedOpenChangesNothing) {
     SaveNamed("good.gtz", "Good");
     const std::string good = m_dir.ReadFile("good.gtz");
@@ -168,7 +181,11 @@ TEST_F(DesignDocTest, FailedOpenChangesNothing) {
         {"reserved word 2", word(0xB5686E99), 0, "不明文件!"},
         {"oldest format", word(kOldFileMagic1), 0, "不支持此文件格式!"},
         {"oldest format 3", word(kOldFileMagic3), 0, "不支持此文件格式!"},
-        {"template", word(kTemplateFileMagic), 0, "不支持此文件格式!"},
+        {"damaged template", word(kTemplateFileMagic), 0, "此打板模板已损坏或不完整，无法读取。"},
+        {"truncated template", ReadableTemplate().substr(0, 90), 0, "此打板模板已损坏或不完整，无法读取。"},
+        {"newer template", TemplateOfVersion(124), 0, "此文件由较新版本的程序写成（文件版本 124）"},
+        // Read, and not converted into a style yet.
+        {"readable template", ReadableTemplate(), 0, "不支持此文件格式!"},
         {"reader says no", good, -1, "不明文件!"},
         {"reader misses a block", good, -7, "不明文件!"},
         {"reader says why", good, -9, "Written by a newer program.", "Written by a newer program."},

@@ -1,0 +1,112 @@
+// A graded template of 5,000 points (sub-kinds 1, 2, 9 and 20 in chains of
+// 50), 1,000 lines and 12 sizes: reading it, every position in every size,
+// and a change propagated from the point every chain starts from.
+#include "../../tests/template/TksWriter.h"
+
+#include "template/TplSettings.h"
+#include "template/TplSizes.h"
+#include "template/TplStyle.h"
+#include "template/points/TplPoint.h"
+
+#include "platform/Archive.h"
+#include "platform/File.h"
+#include "settings/Settings.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+std::vector<BYTE> BenchTemplate() {
+    CTksFile f;
+    f.mode = 2;
+    f.sizes.clear();
+    for (int s = 0; s < 12; ++s) f.sizes.push_back({"S" + std::to_string(s), s});
+    f.base = 5;
+    std::vector<int> values;
+    for (int s = 0; s < 12; ++s) values.push_back(800 + 40 * s);
+    f.measures = {{"Bust", values}};
+    const int root = f.FreePoint(0, 0);
+    int lines = 0;
+    // 100 chains of 50 points hanging from the root: offsets over the
+    // measurement, relative points on the chain's segments and crossings of
+    // the chain's lines.
+    for (int chain = 0; chain < 100; ++chain) {
+        int prev = root;
+        int prevPrev = root;
+        int prevLine = -1;
+        for (int i = 1; i < 50; ++i) {
+            int point = 0;
+            switch (i % 4) {
+            case 0: {
+                CTksFormula fx;
+                fx.terms.push_back({1, 0, -1, 1, 1.0, 40.0});
+                fx.constant = chain;
+                CTksFormula fy;
+                fy.constant = 10;
+                point = f.OffsetPoint(prev, fx, fy);
+                break;
+            }
+            case 1: point = f.FreePoint(chain * 100 + i * 7, i * 11); break;
+            case 2: point = f.RelativePoint(chain * 100 + i * 5, i * 13, 2, prevPrev, prev); break;
+            default: point = prevLine >= 0 ? f.LineLinePoint(prevLine, prevLine) : f.FreePoint(i, chain); break;
+            }
+            if (lines < 1000 && i % 5 == 0) {
+                prevLine = f.Line(prev, point);
+                ++lines;
+            }
+            prevPrev = prev;
+            prev = point;
+        }
+    }
+    while (lines < 1000) {
+        f.Line(root, 1 + lines % 100);
+        ++lines;
+    }
+    return f.Bytes();
+}
+
+std::unique_ptr<CTplStyle> ReadBenchTemplate(const std::vector<BYTE>& bytes) {
+    CMemFile file(bytes);
+    CArchive ar(&file, CArchive::load);
+    auto style = std::make_unique<CTplStyle>();
+    if (style->Read(ar) != 1) return nullptr;
+    return style;
+}
+
+void EveryPosition(CTplStyle& style) {
+    CPoint p;
+    for (int s = 0; s < style.GetSizeCount(); ++s)
+        for (int i = 0; i < style.GetElementCount(); ++i)
+            if (CTplPoint* point = style.GetPointAt(i)) point->GetPosition(s, p);
+}
+
+void BM_TemplateRead(benchmark::State& state) {
+    SetDefaultSettings();
+    SetTemplateDefaults();
+    const std::vector<BYTE> bytes = BenchTemplate();
+    for (auto _ : state) benchmark::DoNotOptimize(ReadBenchTemplate(bytes));
+    state.counters["bytes"] = static_cast<double>(bytes.size());
+}
+BENCHMARK(BM_TemplateRead)->Unit(benchmark::kMillisecond);
+
+void BM_TemplateEveryPosition(benchmark::State& state) {
+    auto style = ReadBenchTemplate(BenchTemplate());
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (int i = 0; i < style->GetElementCount(); ++i) style->GetElementAt(i)->MarkDirty(-1);
+        state.ResumeTiming();
+        EveryPosition(*style);
+    }
+    state.counters["elements"] = style->GetElementCount();
+}
+BENCHMARK(BM_TemplateEveryPosition)->Unit(benchmark::kMillisecond);
+
+void BM_TemplatePropagateFromRoot(benchmark::State& state) {
+    auto style = ReadBenchTemplate(BenchTemplate());
+    for (auto _ : state) style->PropagateChange(style->GetElementAt(0), 1);
+}
+BENCHMARK(BM_TemplatePropagateFromRoot)->Unit(benchmark::kMillisecond);
+
+}  // namespace

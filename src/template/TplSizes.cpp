@@ -1,0 +1,95 @@
+#include "template/TplSizes.h"
+
+#include "template/TplStyle.h"
+#include "template/points/TplPoint.h"
+
+#include "platform/Archive.h"
+#include "platform/Rounding.h"
+
+#include <algorithm>
+#include <cmath>
+
+CTplMeasure::CTplMeasure(CTplStyle* style, std::string name)
+    : m_strName(std::move(name)), m_aValues(static_cast<std::size_t>(style ? style->GetSizeCount() : 0), 0), m_pStyle(style) {}
+
+void CTplMeasure::InsertSize(int index, int value) {
+    index = std::clamp(index, 0, GetValueCount());
+    m_aValues.insert(m_aValues.begin() + index, value);
+}
+
+void CTplMeasure::RemoveSize(int index) {
+    if (index >= 0 && index < GetValueCount()) m_aValues.erase(m_aValues.begin() + index);
+}
+
+CTplDimension::CTplDimension(CTplStyle* style) : m_pStyle(style), m_nOffset(style ? style->GetScale() * 10 : 0) {}
+
+int CTplDimension::Load(CArchive& ar) {
+    ar >> m_strName >> m_nType >> m_nIdx1 >> m_nIdx2 >> m_nIdxCurve;
+    if (m_pStyle->GetVersion() > 101) {
+        ar >> m_bShown >> m_nLayoutKind >> m_nOffset;
+        ar >> m_ptTextOffset;
+    }
+    return 1;
+}
+
+void CTplDimension::LinkReferences() {
+    m_pPoint1 = m_pStyle->GetPointAt(m_nIdx1);
+    m_pPoint2 = m_pStyle->GetPointAt(m_nIdx2);
+    m_pCurve = m_pStyle->GetCurveAt(m_nIdxCurve);
+}
+
+int CTplDimension::GetValue(int size) const {
+    if (m_nType == 1 && m_pPoint1 && m_pPoint2) {
+        CPoint p;
+        CPoint q;
+        m_pPoint1->GetPosition(size, p);
+        m_pPoint2->GetPosition(size, q);
+        const double dx = static_cast<double>(p.x) - q.x;
+        const double dy = static_cast<double>(p.y) - q.y;
+        return RoundClamp(std::sqrt(dx * dx + dy * dy));
+    }
+    // Lengths along curves come with the curves.
+    return 0;
+}
+
+int CTplDimension::UsesElement(const CTplElement* e) const {
+    if (!e) return 0;
+    return (m_pPoint1 == e || m_pPoint2 == e || m_pCurve == e) ? 1 : 0;
+}
+
+void CTplDimension::UpdateShown(int flag) {
+    if (!flag) {
+        m_bShown = 0;
+        return;
+    }
+    const auto pointsShown = [this] {
+        return m_pPoint1 && m_pPoint2 && m_pStyle->IsPointDisplayed(m_pPoint1) && m_pStyle->IsPointDisplayed(m_pPoint2) ? 1 : 0;
+    };
+    if (m_nType == 1) {
+        m_bShown = pointsShown();
+    } else if (m_nType == 2) {
+        // No curve class is read yet: a dimension along a curve has none.
+        m_bShown = m_pCurve && m_pCurve->IsVisible() && pointsShown() ? 1 : 0;
+    }
+}
+
+void CTplDimension::MarkReferencesUsed() {
+    if (m_nType != 1 && m_nType != 2) return;
+    if (m_pPoint1) m_pPoint1->SetUsed(1);
+    if (m_pPoint2) m_pPoint2->SetUsed(1);
+    if (m_nType == 2 && m_pCurve) m_pCurve->SetUsed(1);
+}
+
+void CTplDimension::RegisterWithReferences() {
+    if (m_nType != 1 && m_nType != 2) return;
+    if (m_pPoint1) m_pPoint1->AddToThirdList(this);
+    if (m_pPoint2) m_pPoint2->AddToThirdList(this);
+    if (m_nType == 2 && m_pCurve) m_pCurve->AddToThirdList(this);
+}
+
+void CTplDimension::ForgetElement(const CTplElement* e) {
+    if (m_pPoint1 == e) m_pPoint1 = nullptr;
+    if (m_pPoint2 == e) m_pPoint2 = nullptr;
+    if (m_pCurve == e) m_pCurve = nullptr;
+    std::erase(m_lstUsers, e);
+}

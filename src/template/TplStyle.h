@@ -1,0 +1,148 @@
+// CTplStyle: the document of a parametric drafting template, read from a
+// ".tks" file and then used read only: converted into a style or shown as an
+// underlay. It owns sizes, measurements, dimensions, elements and pieces, and
+// is the owner through which every element finds its siblings by index, the
+// sizes and the base size.
+#pragma once
+
+#include "platform/ReadResult.h"
+#include "platform/Types.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class CArchive;
+class CTplSize;
+class CTplMeasure;
+class CTplDimension;
+class CTplElement;
+class CTplPoint;
+class CTplLine;
+class CTplPiece;
+
+constexpr DWORD kTemplateMagic = 0xE5686E9D;
+constexpr DWORD kTemplateMagicOld = 0xB5686E9D;
+constexpr int kTemplateNewestVersion = 123;
+
+class CTplStyle {
+public:
+    CTplStyle();
+    virtual ~CTplStyle();
+    CTplStyle(const CTplStyle&) = delete;
+    CTplStyle& operator=(const CTplStyle&) = delete;
+
+    int GetVersion() const { return m_nVersion; }
+    void SetVersion(int version) { m_nVersion = version; }
+    int GetMode() const { return m_nMode; }
+    void SetMode(int mode) { m_nMode = mode; }
+    int GetScale() const { return m_nScale; }
+    void SetScale(int scale) { m_nScale = scale; }
+    std::string GetText1() const { return m_strTexts[0]; }
+    std::string GetText2() const { return m_strTexts[1]; }
+    std::string GetText3() const { return m_strTexts[2]; }
+    std::string GetText4() const { return m_strTexts[3]; }
+    std::string GetText5() const { return m_strTexts[4]; }
+    void SetText1(const std::string& t) { m_strTexts[0] = t; }
+    void SetText2(const std::string& t) { m_strTexts[1] = t; }
+    void SetText3(const std::string& t) { m_strTexts[2] = t; }
+    void SetText4(const std::string& t) { m_strTexts[3] = t; }
+    void SetText5(const std::string& t) { m_strTexts[4] = t; }
+    void GetFont1(LOGFONT& out) const { out = m_font1; }
+    void SetFont1(const LOGFONT& font);
+    void GetFont2(LOGFONT& out) const { out = m_font2; }
+    void SetFont2(const LOGFONT& font) { m_font2 = font; }
+    int GetMoveCurveVertices() const { return m_bMoveCurveVertices; }
+    void SetMoveCurveVertices(int flag) { m_bMoveCurveVertices = flag; }
+
+    int GetSizeCount() const { return static_cast<int>(m_aSizes.size()); }
+    // The index must lie within the sizes.
+    CTplSize* GetSizeAt(int index) const { return m_aSizes[static_cast<std::size_t>(index)].get(); }
+    int GetBaseSizeIndex() const { return m_nBaseSize; }
+    void SetBaseSizeIndex(int index);
+    void NotifyElements();
+    void AddSize(int index, const std::string& name, int color, int flag);
+    void InsertSizeData(int index);
+    void RemoveSize(int index);
+
+    int GetMeasureCount() const { return static_cast<int>(m_lstMeasures.size()); }
+    CTplMeasure* GetMeasureAt(int index) const;
+    int GetMeasureIndex(const CTplMeasure* m) const;
+    CTplMeasure* AddMeasure(const std::string& name);
+    int GetDimensionCount() const { return static_cast<int>(m_lstDimensions.size()); }
+    CTplDimension* GetDimensionAt(int index) const;
+    int GetDimensionIndex(const CTplDimension* d) const;
+    void AddDimension(CTplDimension* d);
+
+    int GetElementCount() const { return static_cast<int>(m_lstElements.size()); }
+    void AddElement(CTplElement* e);
+    // Its list position, or -1.
+    int FindElement(const CTplElement* e) const;
+    // Unlinks the element at the position; the caller takes it.
+    CTplElement* RemoveElementAt(int position);
+    int GetElementIndex(const CTplElement* e) const;
+    CTplElement* GetElementAt(int index) const;
+    // The element at the index when it is of the kind, else none.
+    CTplPoint* GetPointAt(int index) const;
+    CTplLine* GetLineAt(int index) const;
+    CTplElement* GetCurveAt(int index) const;
+    const std::vector<CTplElement*>& Elements() const { return m_lstElements; }
+    int GetPieceCount() const { return static_cast<int>(m_lstPieces.size()); }
+    CTplPiece* GetPieceAt(int index) const;
+    CTplPiece* RemovePieceAt(int position);
+    void SetIndexed(int indexed) { m_bIndexed = indexed; }
+
+    // In template coordinates: visible elements and the labels that show.
+    CRect GetBounds(int size);
+
+    // 1 when read; 0 with the reason in result (when given). The style must
+    // be new, and is discarded by the caller when the answer is not 1.
+    int Read(CArchive& ar, CReadResult* result = nullptr);
+    void AfterLoad();
+
+    // Change propagation and removal.
+    void PropagateChange(CTplElement* e, int markPieces);
+    void CollectDependants(CTplElement* e, std::vector<CTplElement*>& elements, std::vector<CTplDimension*>& dimensions,
+                           std::vector<CTplPiece*>& pieces);
+    void RebuildDependencies();
+    void RemoveElement(CTplElement* e);
+    void RemoveOrphans(std::vector<CTplElement*>& candidates);
+    int IsElementReferenced(const CTplElement* e) const;
+    int HasDerivedCopies(const CTplElement* e) const;
+    int IsUsedByDimension(const CTplElement* e) const;
+    int IsReferencedOnlyAsMirrorAxis(const CTplElement* e) const;
+    int FindLineReferring(const CTplElement* e, CTplLine** line) const;
+    int FindLineBetween(const CTplElement* a, const CTplElement* b, CTplLine** line) const;
+    int IsPointDisplayed(const CTplPoint* p) const;
+    void RefreshDimensionsOf(const CTplElement* e);
+    void ReplaceReferences(CTplElement* oldElement, CTplElement* newElement);
+
+private:
+    void ReadBody(CArchive& ar);
+    void ReadSizes(CArchive& ar);
+    void ReadElements(CArchive& ar);
+    CTplElement* MakeElement(int kind, int subKind);
+    void ChargeCells(unsigned long long cells) const;
+    // Unlink, clear piece anchors, delete, refresh the ends of a line.
+    void DeleteElement(CTplElement* e);
+    void DeleteHiddenUnused();
+
+    int m_nVersion = kTemplateNewestVersion;
+    int m_nMode = 1;
+    int m_nScale = 100;
+    std::string m_strTexts[5];
+    LOGFONT m_font1;
+    LOGFONT m_font2;
+    std::vector<std::unique_ptr<CTplSize>> m_aSizes;
+    int m_nBaseSize = 0;
+    std::vector<std::unique_ptr<CTplMeasure>> m_lstMeasures;
+    std::vector<std::unique_ptr<CTplDimension>> m_lstDimensions;
+    std::vector<CTplElement*> m_lstElements;
+    std::vector<CTplPiece*> m_lstPieces;
+    std::vector<CTplPiece*> m_lstPieceSelection;
+    std::vector<CTplElement*> m_aLoad;
+    int m_bLoading = 0;
+    int m_bIndexed = 0;
+    int m_bMoveCurveVertices = 0;
+    unsigned long long m_nReadBytes = 0;
+};

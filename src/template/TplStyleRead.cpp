@@ -1,0 +1,255 @@
+// Reading a ".tks" drafting template. The file is hostile: every count is
+// checked against the bytes left before anything is made, sizes x elements
+// are charged against the design readers' cell limits, and a refusal ends the
+// read with its text in the result; the caller discards the style then.
+#include "template/TplMessages.h"
+#include "template/TplSizes.h"
+#include "template/TplStyle.h"
+#include "template/elements/TplLine.h"
+#include "template/elements/TplPiece.h"
+#include "template/points/TplPointConstructions.h"
+
+#include "model/file/ReadMessages.h"
+#include "model/file/StyleFile.h"
+#include "platform/Archive.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+// Thrown inside the reader: the read stops with this result.
+struct CTplRefusal {
+    CReadResult result;
+};
+
+[[noreturn]] void Refuse(UINT id, std::vector<std::string> args = {}) {
+    throw CTplRefusal{CReadResult{0, id, std::move(args), IDS_FILE_ERROR_CAPTION}};
+}
+
+[[noreturn]] void RefuseNotYet(const std::string& what) { Refuse(IDS_TPL_CANNOT_READ_YET, {what}); }
+
+// The smallest element record: kind, and a point's sub-kind and visible flag
+// (every record holds more).
+constexpr unsigned long long kMinElementBytes = 12;
+// A dimension's name (one byte at least), type and three references.
+constexpr unsigned long long kMinDimensionBytes = 17;
+// A size's name (one byte at least) and colour.
+constexpr unsigned long long kMinSizeBytes = 3;
+
+// The loading flag and load array live for the read only, however it ends.
+struct CLoadingScope {
+    int& loading;
+    std::vector<CTplElement*>& load;
+    ~CLoadingScope() {
+        loading = 0;
+        load.clear();
+    }
+};
+
+}  // namespace
+
+int CTplStyle::Read(CArchive& ar, CReadResult* result) {
+    CReadResult read{1};
+    m_nReadBytes = ar.GetBytesLeft();
+    CLoadingScope scope{m_bLoading, m_aLoad};
+    try {
+        DWORD magic = 0;
+        ar >> magic;
+        if (magic != kTemplateMagic && magic != kTemplateMagicOld) Refuse(IDS_TPL_DAMAGED);
+        ar >> m_nVersion;
+        if (m_nVersion > kTemplateNewestVersion) Refuse(IDS_READ_NEWER_VERSION, {std::to_string(m_nVersion)});
+        ReadBody(ar);
+    } catch (const CTplRefusal& refusal) {
+        read = refusal.result;
+    } catch (const CException&) {
+        // A short or damaged file.
+        read = CReadResult{0, IDS_TPL_DAMAGED, {}, IDS_FILE_ERROR_CAPTION};
+    }
+    if (result) *result = read;
+    return read.code == 1 ? 1 : 0;
+}
+
+void CTplStyle::ChargeCells(unsigned long long cells) const {
+    const auto sizes = static_cast<unsigned long long>(std::max(GetSizeCount(), 1));
+    if (cells > kMaxReadCells / sizes)
+        Refuse(IDS_READ_TOO_MANY_CELLS, {std::to_string(GetSizeCount()), std::to_string(kMaxReadCells)});
+    if (cells > kReadCellsPerByte * m_nReadBytes / sizes)
+        Refuse(IDS_READ_CELLS_PER_BYTE, {std::to_string(GetSizeCount()), std::to_string(kReadCellsPerByte)});
+}
+
+void CTplStyle::ReadBody(CArchive& ar) {
+    if (m_nVersion == 122 || m_nVersion == 123) {
+        int reserved = 0;
+        ar >> reserved;
+    }
+    ar >> m_nMode;
+    if (m_nVersion < 122) {
+        short first = 0;
+        ar >> first;
+        for (int i = 0; i < 17; ++i) {
+            int value = 0;
+            ar >> value;
+        }
+        int length = 0;
+        ar >> length;
+        if (length < 0) Refuse(IDS_TPL_DAMAGED);
+        ar.EnsureBytesLeft(static_cast<ULONGLONG>(length));
+        BYTE skipped[4096];
+        for (int left = length; left > 0; left -= static_cast<int>(sizeof skipped))
+            ar.ReadFully(skipped, static_cast<UINT>(std::min<int>(left, sizeof skipped)));
+    }
+    ar >> m_nScale;
+    // Texts and the conversion divide by the scale.
+    if (m_nScale <= 0) Refuse(IDS_TPL_SCALE, {std::to_string(m_nScale)});
+    for (int i = 0; i < 4; ++i) ar >> m_strTexts[i];
+    if (m_nVersion >= 109) ar >> m_strTexts[4];
+    ar >> m_font1;
+    if (m_nVersion >= 105) {
+        ar >> m_font2;
+    } else {
+        m_font2 = m_font1;
+    }
+    ReadSizes(ar);
+    ReadElements(ar);
+    AfterLoad();
+    m_nVersion = kTemplateNewestVersion;
+}
+
+void CTplStyle::ReadSizes(CArchive& ar) {
+    int sizes = 0;
+    ar >> sizes;
+    // Per-size data is indexed by the base size.
+    if (sizes <= 0) Refuse(IDS_TPL_NO_SIZES);
+    ar.CheckCount(sizes, kMinSizeBytes);
+    for (int i = 0; i < sizes; ++i) {
+        std::string name;
+        WORD color = 0;
+        ar >> name >> color;
+        AddSize(i, name, color, 1);
+    }
+    ar >> m_nBaseSize;
+    if (m_nBaseSize < 0 || m_nBaseSize >= sizes)
+        Refuse(IDS_TPL_BASE_SIZE, {std::to_string(m_nBaseSize), std::to_string(sizes)});
+
+    int measures = 0;
+    ar >> measures;
+    if (measures < 0) Refuse(IDS_TPL_DAMAGED);
+    ar.CheckCount(measures, 1 + 4ULL * static_cast<unsigned long long>(sizes));
+    for (int i = 0; i < measures; ++i) {
+        std::string name;
+        ar >> name;
+        CTplMeasure* m = AddMeasure(name);
+        for (int s = 0; s < sizes; ++s) {
+            int value = 0;
+            ar >> value;
+            m->SetValue(s, value);
+        }
+    }
+
+    int dimensions = 0;
+    ar >> dimensions;
+    if (dimensions < 0) Refuse(IDS_TPL_DAMAGED);
+    ar.CheckCount(dimensions, kMinDimensionBytes);
+    for (int i = 0; i < dimensions; ++i) {
+        auto d = std::make_unique<CTplDimension>(this);
+        d->Load(ar);
+        AddDimension(d.release());
+    }
+}
+
+CTplElement* CTplStyle::MakeElement(int kind, int subKind) {
+    switch (subKind) {
+    case 1: return new CTplPointFree(this, 0);
+    case 2: return new CTplPointOffset(this, 0);
+    case 9: return new CTplPointLineLine(this, 0);
+    case 20: return new CTplPointRelative(this, 0);
+    default: break;
+    }
+    (void)kind;
+    return nullptr;
+}
+
+void CTplStyle::ReadElements(CArchive& ar) {
+    int count = 0;
+    ar >> count;
+    if (count < 0) Refuse(IDS_TPL_DAMAGED);
+    ar.CheckCount(count, kMinElementBytes);
+    ChargeCells(static_cast<unsigned long long>(count));
+    m_aLoad.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        int kind = 0;
+        int subKind = 0;
+        ar >> kind;
+        if (m_nVersion < 119 && kind == 5) kind = CTplElement::kText;
+        std::unique_ptr<CTplElement> element;
+        if (kind == CTplElement::kPoint) {
+            ar >> subKind;
+            element.reset(MakeElement(kind, subKind));
+            // No record length is stored: a kind without a reader ends the read.
+            if (!element && subKind >= 1 && subKind <= 48)
+                RefuseNotYet(FormatResString(IDS_TPL_NAME_POINTS, {std::to_string(subKind)}));
+        } else if (kind == CTplElement::kLine) {
+            element = std::make_unique<CTplLine>(this, 0, 0, 1);
+        } else if (kind == CTplElement::kCurve) {
+            subKind = 1;
+            if (m_nVersion >= 109) ar >> subKind;
+            if (subKind >= 1 && subKind <= 8) RefuseNotYet(LoadResString(IDS_TPL_NAME_CURVES));
+        } else if (kind == CTplElement::kText) {
+            RefuseNotYet(LoadResString(IDS_TPL_NAME_TEXTS));
+        }
+        if (!element)
+            Refuse(IDS_TPL_UNKNOWN_KIND, {std::to_string(i + 1), std::to_string(kind), std::to_string(subKind)});
+        element->Load(ar);
+        CTplElement* e = element.release();
+        AddElement(e);
+        m_aLoad.push_back(e);
+    }
+    m_bLoading = 1;
+    for (CTplElement* e : m_lstElements) e->LinkReferences();
+    // Directions along curves of the oldest files come with the curve points.
+    for (auto& d : m_lstDimensions) d->LinkReferences();
+    for (CTplElement* e : m_lstElements) e->MarkDirty(-1);
+
+    int pieces = 0;
+    ar >> pieces;
+    if (pieces < 0) Refuse(IDS_TPL_DAMAGED);
+    ar.CheckCount(pieces, 4);
+    if (pieces > 0) RefuseNotYet(LoadResString(IDS_TPL_NAME_PIECES));
+}
+
+void CTplStyle::DeleteHiddenUnused() {
+    std::vector<CTplElement*> kept;
+    kept.reserve(m_lstElements.size());
+    std::vector<CTplElement*> gone;
+    for (CTplElement* e : m_lstElements) {
+        const bool text = e->GetKind() == CTplElement::kText;
+        if ((text && !e->IsVisible()) || (!e->IsVisible() && !e->IsUsed())) {
+            gone.push_back(e);
+        } else {
+            kept.push_back(e);
+        }
+    }
+    m_lstElements = std::move(kept);
+    for (CTplElement* e : gone) {
+        for (auto& d : m_lstDimensions) d->ForgetElement(e);
+        std::replace(m_aLoad.begin(), m_aLoad.end(), e, static_cast<CTplElement*>(nullptr));
+        delete e;
+    }
+}
+
+void CTplStyle::AfterLoad() {
+    int prev = GetElementCount() + 1;
+    int cur = GetElementCount();
+    int passes = 0;
+    while (prev - cur > 100 || (cur != prev && passes < 2)) {
+        prev = cur;
+        for (CTplElement* e : m_lstElements) e->SetUsed(0);
+        for (CTplElement* e : m_lstElements) e->MarkReferencesUsed();
+        for (auto& d : m_lstDimensions) d->MarkReferencesUsed();
+        for (CTplPiece* p : m_lstPieces) p->MarkReferencesUsed();
+        DeleteHiddenUnused();
+        cur = GetElementCount();
+        ++passes;
+    }
+}

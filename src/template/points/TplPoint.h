@@ -1,0 +1,81 @@
+// CTplPoint: the drafting point base. Every construction computes the point's
+// position in any size; the base caches one position per size, evaluated
+// lazily through the dirty flags, and guards the evaluation: a size that is
+// being evaluated, or nesting beyond kMaxTplNesting, fails as a missing
+// reference does (result 0, the position handed in) and stays dirty, so a
+// damaged file's cycles and very long chains cannot recurse without end.
+#pragma once
+
+#include "template/elements/TplElement.h"
+
+#include <cstdint>
+
+class CTplLine;
+
+// Nested evaluations allowed at once: well inside the sanitizer build's stack.
+constexpr int kMaxTplNesting = 1000;
+// Positions beyond this bound are handed out as (0, 0).
+constexpr int kTplPositionBound = 50000000;
+
+// A sum of model coordinates formed in 64 bits and clamped as RoundClamp clamps.
+int TplClampSum(std::int64_t sum);
+
+class CTplPoint : public CTplElement {
+public:
+    CTplPoint(int subKind, CTplStyle* style, WORD color);
+
+    int GetSubKind() const { return m_nSubKind; }
+    int IsParametric() const { return m_bParametric; }
+    void SetParametric(int parametric) { m_bParametric = parametric; }
+    void SetStoredPosition(int size, int x, int y);
+    CPoint GetStoredPosition(int size) const;
+    // The position at a size; out starts at the size's cached position.
+    int GetPosition(int size, CPoint& out);
+
+    CRect GetBounds(int size) override;
+    void InsertSize(int index) override;
+    void RemoveSize(int index) override;
+    void RecomputeAll() override;
+    int HitTest(int x, int y, double radius, int size, CPoint* position, double* distance) override;
+    int PickHandle(int x, int y, double radius, int size, CTplElement** hit, double* distance) override;
+    int PickDefiningPoint(int x, int y, double radius, int size, CTplElement** hit, double* distance) override;
+    int HitTestShown(int x, int y, double radius, int size, CPoint* position, double* distance) override;
+    int PickHandleShown(int x, int y, double radius, int size, CTplElement** hit, double* distance) override;
+    int PickDefiningPointShown(int x, int y, double radius, int size, CTplElement** hit, double* distance) override;
+    void Draw(int size, CDC* dc, const CViewTransform& view) override;
+    void Plot(int size, CPlotJob* job, const CViewTransform& view) override;
+    void DrawHighlight(int size, CDC* dc, const CViewTransform& view) override { DrawMarker(size, dc, view); }
+    // The marker with the pen and brush dc holds, visible or not.
+    void DrawMarker(int size, CDC* dc, const CViewTransform& view);
+    int Load(CArchive& ar) override;
+
+    // The frame every construction computes in: a clean size gives its cache;
+    // a dirty one is constructed (parametric or base size) or taken from the
+    // stored entry, cached and cleared.
+    virtual int ComputePosition(int size, int& x, int& y);
+    virtual int IsOnLine(const CTplElement*) const { return 0; }
+    virtual int IsOnCurve(const CTplElement*) const { return 0; }
+    virtual int IsFixed() const { return 1; }
+    virtual int IsIntersectionOf(const CTplElement*, const CTplElement*, int, int) { return 0; }
+    virtual int IsShown() const { return IsVisible(); }
+
+protected:
+    // The construction's own rule for a dirty size (parametric or base size).
+    virtual int ConstructPosition(int size, int& x, int& y) = 0;
+    // The drafted position and the per-size block of sub-kinds 1 and 20.
+    void LoadDraftedAndSizes(CArchive& ar, CPoint& drafted);
+
+private:
+    // One slot per size: the cached position and whether the size is being
+    // evaluated (one block, one allocation a point).
+    struct SSizeSlot {
+        CPoint position;
+        std::uint8_t busy = 0;
+    };
+
+    int SlotCount() const { return static_cast<int>(m_aSlots.size()); }
+
+    int m_nSubKind;
+    int m_bParametric = 1;
+    std::vector<SSizeSlot> m_aSlots;
+};

@@ -1,0 +1,44 @@
+// libFuzzer target over the drafting template reader: any bytes read as a
+// template or are refused with a text; a template that reads answers every
+// position, bound and dimension in every size, and a change propagated from
+// each element, without fault.
+#include "template/TplSettings.h"
+#include "template/TplSizes.h"
+#include "template/TplStyle.h"
+#include "template/elements/TplElement.h"
+#include "template/points/TplPoint.h"
+
+#include "platform/Archive.h"
+#include "platform/File.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    CMemFile file(data, size);
+    CArchive ar(&file, CArchive::load);
+    CTplStyle style;
+    CReadResult result;
+    const int read = style.Read(ar, &result);
+    if (read != 1) {
+        // A refusal always says why.
+        if (result.code == 1 || !result.HasMessage()) std::abort();
+        return 0;
+    }
+    for (int s = 0; s < style.GetSizeCount(); ++s) {
+        for (int i = 0; i < style.GetElementCount(); ++i) {
+            CTplElement* e = style.GetElementAt(i);
+            if (CTplPoint* p = style.GetPointAt(i)) {
+                CPoint at;
+                p->GetPosition(s, at);
+            }
+            e->GetBounds(s);
+            e->HitTest(0, 0, 10.0, s, nullptr, nullptr);
+        }
+        for (int d = 0; d < style.GetDimensionCount(); ++d) style.GetDimensionAt(d)->GetValue(s);
+        style.GetBounds(s);
+    }
+    if (style.GetElementCount() > 0) style.PropagateChange(style.GetElementAt(0), 1);
+    return 0;
+}

@@ -1,0 +1,215 @@
+// Template files for tests, written field by field as the file format lists
+// them (not through the model's Store): a header, sizes, measurements,
+// dimensions, element records of the versions' shapes and a piece count.
+#pragma once
+
+#include "platform/Types.h"
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
+
+class CTksBytes {
+public:
+    std::vector<BYTE> bytes;
+
+    CTksBytes& I32(long long v) {
+        const auto u = static_cast<std::uint32_t>(v);
+        for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<BYTE>(u >> (8 * i)));
+        return *this;
+    }
+    CTksBytes& I16(int v) {
+        bytes.push_back(static_cast<BYTE>(v));
+        bytes.push_back(static_cast<BYTE>(v >> 8));
+        return *this;
+    }
+    CTksBytes& U8(int v) {
+        bytes.push_back(static_cast<BYTE>(v));
+        return *this;
+    }
+    CTksBytes& F64(double v) {
+        std::uint64_t u = 0;
+        std::memcpy(&u, &v, 8);
+        for (int i = 0; i < 8; ++i) bytes.push_back(static_cast<BYTE>(u >> (8 * i)));
+        return *this;
+    }
+    CTksBytes& Pt(int x, int y) { return I32(x).I32(y); }
+    // The class library's string: a one-byte length below 255 (ASCII here).
+    CTksBytes& Str(const std::string& s) {
+        if (s.size() < 255) {
+            U8(static_cast<int>(s.size()));
+        } else {
+            U8(0xFF).I16(static_cast<int>(s.size()));
+        }
+        bytes.insert(bytes.end(), s.begin(), s.end());
+        return *this;
+    }
+    CTksBytes& Font(int height, const std::string& face) {
+        I32(height).I32(0).I32(0).I32(0).I32(400);
+        for (int i = 0; i < 8; ++i) U8(i == 3 ? 134 : 0);
+        return Str(face);
+    }
+    CTksBytes& Raw(const std::vector<BYTE>& b) {
+        bytes.insert(bytes.end(), b.begin(), b.end());
+        return *this;
+    }
+};
+
+struct CTksTerm {
+    int add = 1;
+    int measure = -1;
+    int dimension = -1;
+    int multiply = 1;
+    double numerator = 1.0;
+    double denominator = 1.0;
+};
+
+struct CTksFormula {
+    std::vector<CTksTerm> terms;
+    int constant = 0;
+    double divisor = 1.0;
+    double factor = 1.0;
+    int offset = 0;
+};
+
+class CTksFile {
+public:
+    DWORD magic = 0xE5686E9D;
+    int version = 123;
+    int mode = 1;
+    int scale = 100;
+    std::string texts[5] = {"A-100", "Shirt", "Client", "Notes", "shirt.bmp"};
+    std::string face1 = "Arial";
+    std::string face2 = "SimSun";
+    std::vector<std::pair<std::string, int>> sizes = {{"S", 1}, {"M", 2}, {"L", 3}};
+    int base = 1;
+    std::vector<std::pair<std::string, std::vector<int>>> measures;
+    int dimensionCount = 0;
+    CTksBytes dimensions;
+    int elementCount = 0;
+    CTksBytes elements;
+    int pieceCount = 0;
+    std::vector<BYTE> trailing;
+
+    std::vector<BYTE> Bytes() const {
+        CTksBytes b;
+        b.I32(magic).I32(version);
+        if (version == 122 || version == 123) b.I32(0);
+        b.I32(mode);
+        if (version < 122) {
+            b.I16(7);
+            for (int i = 0; i < 17; ++i) b.I32(i);
+            b.I32(5).U8(1).U8(2).U8(3).U8(4).U8(5);
+        }
+        b.I32(scale);
+        for (int i = 0; i < 4; ++i) b.Str(texts[i]);
+        if (version >= 109) b.Str(texts[4]);
+        b.Font(-12, face1);
+        if (version >= 105) b.Font(-14, face2);
+        b.I32(static_cast<long long>(sizes.size()));
+        for (const auto& [name, colour] : sizes) b.Str(name).I16(colour);
+        b.I32(base);
+        b.I32(static_cast<long long>(measures.size()));
+        for (const auto& [name, values] : measures) {
+            b.Str(name);
+            for (int v : values) b.I32(v);
+        }
+        b.I32(dimensionCount).Raw(dimensions.bytes);
+        b.I32(elementCount).Raw(elements.bytes);
+        b.I32(pieceCount);
+        b.Raw(trailing);
+        return b.bytes;
+    }
+
+    // Element records; each returns the element's index in the file.
+    int Head(int kind, int subKind, int visible, int colour) {
+        elements.I32(kind);
+        if (kind == 1) elements.I32(subKind);
+        elements.I32(visible);
+        if (version > 103) elements.I16(colour);
+        return elementCount++;
+    }
+    // Sub-kinds 1 and 20 share the drafted position and the per-size block:
+    // perSize empty writes the parametric flag 1.
+    void Drafted(int x, int y, const std::vector<std::pair<int, int>>& perSize) {
+        elements.Pt(x, y);
+        if (version < 110 || mode != 2) return;
+        elements.I32(perSize.empty() ? 1 : 0);
+        for (const auto& [px, py] : perSize) elements.Pt(px, py);
+    }
+    int FreePoint(int x, int y, int visible = 1, int colour = 5, const std::vector<std::pair<int, int>>& perSize = {}) {
+        const int index = Head(1, 1, visible, colour);
+        Drafted(x, y, perSize);
+        return index;
+    }
+    int RelativePoint(int x, int y, int relMode, int first, int second, int visible = 1,
+                      const std::vector<std::pair<int, int>>& perSize = {}) {
+        const int index = Head(1, 20, visible, 6);
+        Drafted(x, y, perSize);
+        if (version > 122) elements.I32(relMode).I32(first).I32(second);
+        return index;
+    }
+    void Formula(const CTksFormula& f) {
+        elements.I32(static_cast<long long>(f.terms.size()));
+        for (const CTksTerm& t : f.terms)
+            elements.I32(t.add).I32(t.measure).I32(t.dimension).I32(t.multiply).F64(t.numerator).F64(t.denominator);
+        elements.I32(f.constant).F64(f.divisor).F64(f.factor).I32(f.offset);
+    }
+    void Label(int kind, int shown) {
+        elements.I32(kind).I32(0).I32(1000).Pt(0, 0).I32(0);
+        elements.F64(1.0).F64(-1.0).F64(0.5).F64(-0.5).I32(shown);
+    }
+    // Version 100 or less: two integers; later two formulas and two labels.
+    int OffsetPoint(int reference, const CTksFormula& fx, const CTksFormula& fy, int visible = 1) {
+        const int index = Head(1, 2, visible, 7);
+        elements.I32(reference);
+        if (version <= 100) {
+            elements.I32(fx.constant).I32(fy.constant);
+            return index;
+        }
+        Formula(fx);
+        Formula(fy);
+        Label(0, 0);
+        Label(0, 0);
+        return index;
+    }
+    int LineLinePoint(int first, int second, int visible = 1) {
+        const int index = Head(1, 9, visible, 8);
+        elements.I32(first).I32(second);
+        return index;
+    }
+    int Line(int p1, int p2, int visible = 1, int colour = 2, int lineType = 0, int penWidth = 1, int trim1 = -2,
+             int trim2 = -2, int source = -1) {
+        const int index = Head(2, 0, visible, colour);
+        if (version > 108) elements.I32(lineType);
+        if (version > 113) elements.I32(penWidth);
+        elements.I32(p1).I32(p2);
+        if (version > 102) elements.I32(trim1 == -2 ? p1 : trim1).I32(trim2 == -2 ? p2 : trim2);
+        elements.I32(source);
+        return index;
+    }
+    // Any kind and sub-kind with a few bytes after it.
+    int Unknown(int kind, int subKind) {
+        elements.I32(kind);
+        if (kind == 1 || (kind == 4 && version >= 109)) elements.I32(subKind);
+        elements.I32(1).I32(0).I32(0);
+        return elementCount++;
+    }
+    int Dimension(const std::string& name, int type, int first, int second, int curve = -1) {
+        dimensions.Str(name).I32(type).I32(first).I32(second).I32(curve);
+        if (version > 101) dimensions.I32(1).I32(2).I32(-700).Pt(5, 6);
+        return dimensionCount++;
+    }
+    // The summary block the template editor appends, which no reader reads.
+    void AddTrailingBlock() {
+        CTksBytes b;
+        b.I32(scale);
+        for (const std::string& t : texts) b.I32(static_cast<long long>(t.size())).Raw({t.begin(), t.end()});
+        b.I32(static_cast<long long>(sizes.size()));
+        for (const auto& [name, colour] : sizes) b.I32(static_cast<long long>(name.size())).Raw({name.begin(), name.end()}).I32(colour);
+        b.I32(base).I32(0).I32(12345);
+        trailing = b.bytes;
+    }
+};

@@ -1,0 +1,76 @@
+// tks-render IN.tks OUT.png [size]: reads a drafting template and draws its
+// elements at a size (the base size by default) into a PNG through the
+// QPainter device context, fitted into 1000 x 800 pixels on white. Exit 0 when
+// drawn, 1 on bad arguments, 2 when the template is refused (its text on stderr).
+#include "template/TplSettings.h"
+#include "template/TplStyle.h"
+#include "template/elements/TplElement.h"
+
+#include "platform/Archive.h"
+#include "platform/File.h"
+#include "platform/QtPainterDC.h"
+#include "settings/Settings.h"
+
+#include <QtGui/QGuiApplication>
+#include <QtGui/QImage>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+int main(int argc, char** argv) {
+    if (argc < 3 || argc > 4) {
+        std::fprintf(stderr, "usage: tks-render IN.tks OUT.png [size]\n");
+        return 1;
+    }
+    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    int qtArgc = 1;
+    QGuiApplication app(qtArgc, argv);
+    InstallQtDrawing();
+    SetDefaultSettings();
+    SetTemplateDefaults();
+
+    CTplStyle style;
+    CReadResult result;
+    try {
+        CFile file(argv[1], CFile::modeRead | CFile::typeBinary);
+        CArchive ar(&file, CArchive::load);
+        if (style.Read(ar, &result) != 1) {
+            std::fprintf(stderr, "%s: %s\n", argv[1], result.Message().c_str());
+            return 2;
+        }
+    } catch (const CException&) {
+        std::fprintf(stderr, "%s: cannot open\n", argv[1]);
+        return 2;
+    }
+    const int size = argc == 4 ? std::atoi(argv[3]) : style.GetBaseSizeIndex();
+    if (size < 0 || size >= style.GetSizeCount()) {
+        std::fprintf(stderr, "size %d: the template has %d sizes\n", size, style.GetSizeCount());
+        return 1;
+    }
+    // Fit the bounds of every size: each size is drawn at the same scale and
+    // origin, so two pictures of one template compare.
+    CRect all;
+    for (int s = 0; s < style.GetSizeCount(); ++s) all.UnionRect(all, style.GetBounds(s));
+    const int width = 1000;
+    const int height = 800;
+    const double scale = std::max({1.0, all.Width() / (width - 80.0), all.Height() / (height - 80.0)});
+    const CPoint origin(all.left - static_cast<int>(40 * scale), all.top - static_cast<int>(40 * scale));
+    const CViewTransform view(scale, origin);
+
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    CQtPainterDC dc(&image);
+    for (CTplElement* e : style.Elements())
+        if (e->GetKind() != CTplElement::kPoint) e->Draw(size, &dc, view);
+    for (CTplElement* e : style.Elements())
+        if (e->GetKind() == CTplElement::kPoint) e->Draw(size, &dc, view);
+    dc.End();
+    if (!image.save(QString::fromStdString(argv[2]), "PNG")) {
+        std::fprintf(stderr, "%s: cannot write\n", argv[2]);
+        return 1;
+    }
+    std::printf("%s: size %d of %d, %d elements\n", argv[2], size, style.GetSizeCount(), style.GetElementCount());
+    return 0;
+}
