@@ -8,6 +8,7 @@
 #include "model/piece/GSeamAllowance.h"
 #include "settings/ToolSettings.h"
 #include "tools/cutting/Completion.h"
+#include "tools/cutting/CuttingShared.h"
 #include "tools/cutting/PieceBuilder.h"
 #include "tools/cutting/Scissors.h"
 
@@ -376,6 +377,90 @@ TEST_F(ScissorsTool, UpdateShownPatternsHidesEveryPiece) {
     EXPECT_EQ(b->GetPlacementOffset(), CPoint(30, 40));
     CTScissors_R::UpdateShownPatterns(m_style);  // none shown: nothing changes
     EXPECT_EQ(a->GetPlacementOffset(), CPoint(10, 20));
+}
+
+}  // namespace
+
+namespace {
+
+// Line transfer into a piece: ends 4 mm from the border follow it, 6 mm away
+// stay free; a second transfer of one line makes nothing; in reuse mode a
+// point exactly on a piece point shares it, one unit off gets its own.
+TEST_F(ScissorsTool, TransferTiesEndsSkipsDuplicatesAndReusesPoints) {
+    CGPattern* piece = Piece({{0, 0}, {10000, 0}, {10000, 6000}, {0, 6000}});
+    CGDPLine* near = Polyline({{400, 3000}, {5000, 3000}});
+    CGDPLine* far = Polyline({{600, 4000}, {5000, 4000}});
+    CGDPLine* onCorner = Polyline({{10000, 0}, {5000, 1000}});
+    CGDPLine* offCorner = Polyline({{10001, 6000}, {5000, 5000}});
+    auto record = [](CGDPLine* line) {
+        CLineRef r;
+        r.m_pLine = line;
+        r.m_Polyline = cutting::ClosedSizePolyline(line, 1);
+        return r;
+    };
+    m_completion.AddLinesToPiece({record(near), record(far), record(onCorner), record(offCorner)}, piece, 1);
+    const std::vector<CGAssistantCurve*> curves = Primitives<CGAssistantCurve>(piece);
+    ASSERT_EQ(curves.size(), 4u);
+    const struct {
+        int first, last;
+    } ties[] = {{TIE_FOLLOWS, TIE_FREE}, {TIE_FREE, TIE_FREE}};
+    for (int k = 0; k < 2; ++k) {
+        CAssistantEnd start, end;
+        curves[static_cast<std::size_t>(k)]->GetParams(&start, &end);
+        EXPECT_EQ(start.m_nType, ties[k].first) << k;
+        EXPECT_EQ(end.m_nType, ties[k].last) << k;
+    }
+    // The corner point is shared; the point one unit off is a new one.
+    const std::vector<CPoint> corners{{0, 0}, {10000, 0}, {10000, 6000}, {0, 6000}};
+    CGDPPoint* corner = nullptr;
+    CGDPPoint* other = nullptr;
+    for (POSITION pos = Border(piece)->GetFirstCtrlPointPosition(); pos;) {
+        CGPCtrlPoint* cp = Border(piece)->GetNextCtrlPoint(pos);
+        if (cp->m_pPoint->GetPos(1) == CPoint(10000, 0)) corner = cp->m_pPoint;
+        if (cp->m_pPoint->GetPos(1) == CPoint(10000, 6000)) other = cp->m_pPoint;
+    }
+    EXPECT_EQ(NodePoints(curves[2]->GetLine()).front(), corner);
+    EXPECT_NE(NodePoints(curves[3]->GetLine()).front(), other);
+    EXPECT_EQ(NodePoints(curves[3]->GetLine()).front()->GetOwnerPattern(), piece);
+    // The drafting lines keep their own points.
+    EXPECT_EQ(NodePoints(near).front()->GetOwnerPattern(), nullptr);
+    // The same line again is a duplicate.
+    m_completion.AddLinesToPiece({record(near)}, piece, 0);
+    EXPECT_EQ(Primitives<CGAssistantCurve>(piece).size(), 4u);
+    CheckModelInEverySize();
+}
+
+// The completion tool gathers a line part and a point, Esc drops them and
+// nothing is written; a right click writes them in one undo entry and stays
+// on the piece.
+TEST_F(ScissorsTool, CompletionGathersAndAppliesOnce) {
+    CGPattern* piece = Piece({{0, 0}, {10000, 0}, {10000, 6000}, {0, 6000}});
+    CGDPLine* across = Polyline({{-2000, 3000}, {12000, 3000}});
+    m_completion.Activate();
+    m_completion.SetTargetPiece(piece);
+    const std::vector<BYTE> before = Bytes();
+    Click(m_completion, {3000, 3000});
+    ASSERT_EQ(m_completion.m_WorkParts.size(), 1u);
+    EXPECT_EQ(m_completion.m_WorkParts.front().m_pLine, across);
+    m_completion.Cancel();
+    EXPECT_TRUE(m_completion.m_WorkParts.empty());
+    EXPECT_EQ(m_completion.m_LastPiece, nullptr);
+    EXPECT_EQ(Bytes(), before);
+    m_completion.SetTargetPiece(piece);
+    Click(m_completion, {3000, 3000});
+    RightClick(m_completion, {3000, 3000});
+    ASSERT_EQ(m_bytes.m_entries.size(), 1u);
+    EXPECT_EQ(m_bytes.m_entries.back(), before);
+    // The part inside the outline became an assistant line tied at both ends.
+    const std::vector<CGAssistantCurve*> curves = Primitives<CGAssistantCurve>(piece);
+    ASSERT_EQ(curves.size(), 1u);
+    CAssistantEnd start, end;
+    curves.front()->GetParams(&start, &end);
+    EXPECT_EQ(start.m_nType, TIE_FOLLOWS);
+    EXPECT_EQ(end.m_nType, TIE_FOLLOWS);
+    EXPECT_EQ(m_completion.m_LastPiece, piece);
+    EXPECT_TRUE(m_completion.m_WorkParts.empty());
+    CheckModelInEverySize();
 }
 
 }  // namespace
