@@ -38,19 +38,6 @@ sleep 0.5
 shot cut
 demo_finish
 # A second start shows the saved piece.
-"$build/bin/vl-gtz" "$out/demo.gtz" >"$out/program2.log" 2>&1 &
-pid=$!
-win=""
-for _ in $(seq 1 100); do
-  win=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -1 || true)
-  [ -n "$win" ] && break
-  sleep 0.2
-done
-[ -n "$win" ] || { echo "no window on the second start"; kill "$pid"; exit 1; }
-sleep 2
+demo_open "$out/demo.gtz" "$out/program2.log"
 shot reopened
-xdotool windowfocus "$win" 2>/dev/null || true; sleep 0.3
-xdotool key alt+f; sleep 0.5; xdotool key x
-for _ in $(seq 1 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.2; done
-if kill -0 "$pid" 2>/dev/null; then echo "the program did not quit"; kill "$pid"; fi
-wait "$pid" 2>/dev/null || true
+demo_quit
