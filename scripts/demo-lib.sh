@@ -6,20 +6,34 @@
 mkdir -p "$out"
 cp tests/fuzz/corpus/minimal.gtz "$out/demo.gtz"
 export QT_QPA_PLATFORM=xcb
-"$build/bin/vl-gtz" "$out/demo.gtz" >"$out/program.log" 2>&1 &
-pid=$!
-win=""
-for _ in $(seq 1 100); do
-  win=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -1 || true)
-  [ -n "$win" ] && break
-  sleep 0.2
-done
-[ -n "$win" ] || { echo "no window"; kill "$pid"; exit 1; }
-sleep 2
+# Starts the program on a file (its output to a log) and waits for its window:
+# sets $pid and $win.
+demo_open() {
+  "$build/bin/vl-gtz" "$1" >"$2" 2>&1 &
+  pid=$!
+  win=""
+  for _ in $(seq 1 100); do
+    win=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -1 || true)
+    [ -n "$win" ] && break
+    sleep 0.2
+  done
+  [ -n "$win" ] || { echo "no window"; kill "$pid"; exit 1; }
+  sleep 2
+}
+demo_open "$out/demo.gtz" "$out/program.log"
 eval "$(xdotool getwindowgeometry --shell "$win")"
 # Points well inside the work area, below the bars.
 cx=$((X + WIDTH / 2)); cy=$((Y + HEIGHT / 2))
 click() { xdotool mousemove "$1" "$2"; sleep 0.2; xdotool click "$3"; sleep 0.3; }
+
+# File, Exit; a saved document asks nothing.
+demo_quit() {
+xdotool windowfocus "$win" 2>/dev/null || true; sleep 0.3
+xdotool key alt+f; sleep 0.5; xdotool key x
+for _ in $(seq 1 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.2; done
+if kill -0 "$pid" 2>/dev/null; then echo "the program did not quit"; kill "$pid"; fi
+wait "$pid" 2>/dev/null || true
+}
 
 demo_finish() {
 xdotool mousemove $((cx + 350)) $((cy + 200)); sleep 0.3
@@ -27,10 +41,6 @@ xdotool windowfocus "$win" 2>/dev/null || true; sleep 0.3
 xdotool key ctrl+s; sleep 1.5
 xwd -root -silent >"$out/screen.xwd"
 python3 "$(dirname "${BASH_SOURCE[0]}")/xwd2png.py" "$out/screen.xwd" "$out/screenshot.png"
-# File, Exit; the saved document asks nothing.
-xdotool key alt+f; sleep 0.5; xdotool key x
-for _ in $(seq 1 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.2; done
-if kill -0 "$pid" 2>/dev/null; then echo "the program did not quit"; kill "$pid"; fi
-wait "$pid" 2>/dev/null || true
+demo_quit
 "$build/bin/gtz-roundtrip" "$out/demo.gtz" "$out/demo-again.gtz" | grep -v '^peak'
 }

@@ -15,6 +15,7 @@
 #include "sizes/ui/SizeDialogViews.h"
 #include "tooldialogs/ui/ToolDialogViews.h"
 #include "tools/curves/Curve.h"
+#include "tools/cutting/Scissors.h"
 #include "tools/drafting/IPen.h"
 #include "tools/editing/Rectangle.h"
 #include "tools/select/SelectTool.h"
@@ -46,6 +47,7 @@ int main(int argc, char** argv) {
     RegisterDraftingTools();
     RegisterCurveTools();
     RegisterEditingTools();
+    RegisterCuttingTools();
     RegisterPlotDialogViews();
     RegisterASTMExportDialogView();
     InstallPlotDialogServices(nullptr);

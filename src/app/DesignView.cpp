@@ -22,6 +22,7 @@
 #include "platform/QtPrinterPage.h"
 #include "settings/Settings.h"
 #include "tools/ToolCatalog.h"
+#include "tools/cutting/Scissors.h"
 #include "app/ToolCursors.h"
 
 #include <QApplication>
@@ -88,16 +89,12 @@ CDesignView::CDesignView(CShellDocument* doc, QWidget* parent) : QOpenGLWidget(p
     ReadPlotPaper();
     setAttribute(Qt::WA_InputMethodEnabled, false);
 
-    const CToolCatalog& catalog = GetToolCatalog();
-    for (const CToolCommand& row : catalog.Commands())
-        if (row.m_pMake) InstallTool(row.m_nId, row.m_pMake());
+    CToolCatalog& catalog = GetToolCatalog();
+    catalog.MakeTools();
     // The intelligent pen is current from the start; until its family
     // registers it, the plain base stands in its place and does nothing.
     m_pCurTool = GetToolForCommand(ID_TOOL_IPEN);
-    if (!m_pCurTool) {
-        m_tools.push_back(std::make_unique<CTKSTool>());
-        m_pCurTool = m_tools.back().get();
-    }
+    if (!m_pCurTool) m_pCurTool = catalog.AdoptTool(std::make_unique<CTKSTool>());
     m_nCurToolCmd = ID_TOOL_IPEN;
     // The zoom tool's command and the Space key share one object.
     m_pZoom = GetToolForCommand(ID_TOOL_ZOOM);
@@ -120,8 +117,7 @@ CDesignView::~CDesignView() {
     }
     m_pCurTool = nullptr;
     m_pZoom = nullptr;
-    m_toolByCmd.clear();
-    m_tools.clear();
+    GetToolCatalog().ReleaseTools();
     // Only once the tools are gone: a tool may still push while it is deleted.
     m_pDoc->StopUndoTrimming();
 }
@@ -129,20 +125,17 @@ CDesignView::~CDesignView() {
 // ---------------------------------------------------------------- tools
 
 void CDesignView::InstallTool(UINT storedCmdId, std::unique_ptr<CTKSTool> tool) {
-    m_toolByCmd[storedCmdId] = tool.get();
-    m_tools.push_back(std::move(tool));
+    GetToolCatalog().InstallTool(storedCmdId, std::move(tool));
 }
 
 void CDesignView::InstallZoomTool(std::unique_ptr<CTKSTool> tool) {
-    m_pZoom = tool.get();
-    m_tools.push_back(std::move(tool));
+    m_pZoom = GetToolCatalog().AdoptTool(std::move(tool));
 }
 
-CTKSTool* CDesignView::GetToolForCommand(UINT id) const {
-    const std::optional<CToolSwitch> change = GetToolCatalog().SwitchFor(id);
-    if (!change) return nullptr;
-    auto it = m_toolByCmd.find(change->m_nToolCmd);
-    return it == m_toolByCmd.end() ? nullptr : it->second;
+CTKSTool* CDesignView::GetToolForCommand(UINT id) const { return GetToolCatalog().ToolForCommand(id); }
+
+CTKSTool* CDesignView::GetToolByClass(std::string_view className) const {
+    return GetToolCatalog().ToolForClass(className);
 }
 
 bool CDesignView::IsToolCommandEnabled(UINT id) const {
@@ -246,6 +239,10 @@ void CDesignView::ShowToolPanel(CPoint pt) {
 }
 
 // ---------------------------------------------------------------- undo, redo, cancel
+
+void CDesignView::RedrawBars() {
+    if (g_MainFrame) g_MainFrame->RedrawBars();
+}
 
 void CDesignView::AfterStyleReplaced() {
     // The document's undo and redo have let the current tool go of the style
@@ -937,7 +934,11 @@ void CDesignView::DrawKeptPart(CDC* pDC) {
     // Piece fills, reference lines, drafting and pieces: the style's drawing
     // in the view's order (StyleDrawing.h), then the view's paper guides.
     const CPieceFillLists lists = SelectionFillLists();
-    DrawStyleInView(m_pDoc->GetStyle(), pDC, m_pDoc->GetViewport(), g_ViewClientRect, &lists);
+    // The scissors tool's filled contour lies over the piece fills, under every line.
+    auto contourFill = [this](CDC* dc) {
+        if (auto* scissors = dynamic_cast<CTScissors_R*>(m_pCurTool)) scissors->DrawContourFill(dc);
+    };
+    DrawStyleInView(m_pDoc->GetStyle(), pDC, m_pDoc->GetViewport(), g_ViewClientRect, &lists, contourFill);
     if (g_ShowPaperRange && g_ShowPieces && m_pDoc->GetStyle()) {
         CGStyle* style = m_pDoc->GetStyle();
         for (POSITION pos = style->GetFirstPatternPosition(); pos;) {

@@ -83,10 +83,11 @@ public:
 
     // --- tools ---
     // Tools are made once with the view and never destroyed while it lives:
-    // the view makes one of every tool the tool catalog has a factory for and
-    // keeps it under the command that makes it current. The catalog says what
-    // each tool command does; a command whose tool is missing is disabled.
-    // InstallTool adds or replaces one (tests hand in their own tools).
+    // the tool catalog makes and owns one of every tool it has a factory for,
+    // under the command that makes it current or under its class name. The
+    // catalog says what each tool command does; a command whose tool is
+    // missing is disabled. InstallTool adds or replaces one in the catalog
+    // (tests hand in their own tools).
     void InstallTool(UINT storedCmdId, std::unique_ptr<CTKSTool> tool);
     // The zoom tool that the Space key engages; without one, Space only
     // records that it is held and mouse input while engaged goes nowhere.
@@ -94,6 +95,7 @@ public:
     CTKSTool* GetCurrentTool() const { return m_pCurTool; }
     UINT GetCurToolCmd() const { return m_nCurToolCmd; }
     CTKSTool* GetToolForCommand(UINT id) const override;
+    CTKSTool* GetToolByClass(std::string_view className) const override;
     // Runs a tool command; false when the id is no tool command or its tool is missing.
     bool OnToolCommand(UINT id);
     bool IsToolCommandEnabled(UINT id) const;
@@ -113,6 +115,7 @@ public:
     void InvalidateView() override;
     void InvalidateToolGraphics() override;
     void ShowToolPanel(CPoint pt) override;
+    void RedrawBars() override;
 
     // CZoomHost (the zoom and point tools)
     CRect GetZoomClientRect() const override { return CRect(0, 0, ClientWidth(), ClientHeight()); }
@@ -286,9 +289,6 @@ private:
     CPoint m_ptScrollBase{0, 0};
     CTKSTool* m_pCurTool = nullptr;  // not owning; never null
     UINT m_nCurToolCmd = 0;
-    // Tool objects, owned; by the command id that makes each current.
-    std::vector<std::unique_ptr<CTKSTool>> m_tools;
-    std::map<UINT, CTKSTool*> m_toolByCmd;
     CTKSTool* m_pZoom = nullptr;
     int m_nCursorId = 0;
     int m_nSavedCursorId = 0;

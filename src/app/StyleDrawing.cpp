@@ -183,13 +183,14 @@ void BuildDrawnOutlines(CGStyle* style, const COutlineBuildProgress& progress) {
 }
 
 void DrawStyleInView(CGStyle* style, CDC* dc, const CViewTransform& view, const CRect& client,
-                     const CPieceFillLists* lists) {
+                     const CPieceFillLists* lists, const std::function<void(CDC*)>& afterFills) {
     const double scale = view.Scale();
     if (!style || style->GetSizeCount() == 0 || !(scale > 0.0)) return;
     BuildDrawnOutlines(style);
     const int base = style->GetBaseSizeIndex();
     const CRect visible = VisibleModelRect(view, client);
     if (style->GetSize(base)->IsShown() && g_FillPieces && g_ShowPieces) FillPass(style, dc, scale, visible, lists);
+    if (afterFills) afterFills(dc);
     if (g_ShowReferenceLines)
         for (POSITION pos = style->GetFirstCtrlPointPosition(); pos;) {
             CGDPPrimitive* e = style->GetNextCtrlPoint(pos);

@@ -7,6 +7,7 @@
 #include "model/piece/OutlineBuild.h"
 #include "platform/Types.h"
 
+#include <functional>
 #include <vector>
 
 class CDC;
@@ -44,5 +45,7 @@ void BuildDrawnOutlines(CGStyle* style, const COutlineBuildProgress& progress = 
 // g_ShowVariableNotes, g_ShowReferenceLines, the piece fill colours,
 // g_ViewBackColor and g_LineThickness. g_LabelSize and
 // g_ShowSeamAmount hold temporary values only while the pieces are drawn.
+// afterFills, when given, draws right after the fills (the scissors tool's
+// filled contour lies under the lines).
 void DrawStyleInView(CGStyle* style, CDC* dc, const CViewTransform& view, const CRect& client,
-                     const CPieceFillLists* lists = nullptr);
+                     const CPieceFillLists* lists = nullptr, const std::function<void(CDC*)>& afterFills = {});

@@ -34,6 +34,27 @@ void DrawGlyph(QPainter& p, int id) {
     }
     case 587: p.drawPolyline(QPolygonF({{15, 28}, {19, 16}, {23, 28}, {27, 16}})); break;  // corners
     case 588: p.drawPolygon(QPolygonF({{16, 24}, {24, 16}, {30, 22}, {22, 30}})); break;  // eraser
+    case 597:
+    case 715: {  // seam allowance: an edge and its cut line beside it; the second kind marks a corner
+        p.drawLine(QPointF(14, 18), QPointF(30, 18));
+        p.setPen(QPen(p.pen().color(), p.pen().widthF(), Qt::DashLine));
+        p.drawLine(QPointF(14, 24), QPointF(30, 24));
+        p.setPen(QPen(p.pen().color(), p.pen().widthF(), Qt::SolidLine));
+        if (id == 715) p.drawPolyline(QPolygonF({{26, 14}, {30, 18}, {26, 22}}));
+        break;
+    }
+    case 603:
+    case 606: {  // scissors: two rings and crossed blades; completion adds a plus
+        p.drawEllipse(QPointF(17, 27), 2.5, 2.5);
+        p.drawEllipse(QPointF(25, 27), 2.5, 2.5);
+        p.drawLine(QPointF(18, 25), QPointF(26, 13));
+        p.drawLine(QPointF(24, 25), QPointF(16, 13));
+        if (id == 606) {
+            p.drawLine(QPointF(27, 19), QPointF(31, 19));
+            p.drawLine(QPointF(29, 17), QPointF(29, 21));
+        }
+        break;
+    }
     case 616: p.drawEllipse(QPointF(20, 20), 5, 5); p.drawLine(QPointF(24, 24), QPointF(30, 30)); break;  // lens
     case 624: {  // ruler
         p.drawRect(QRectF(14, 20, 16, 6));

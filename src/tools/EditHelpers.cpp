@@ -235,10 +235,11 @@ void CTKSTool::BuildSegmentPartNodes(int size, CGPattern* piece, const CPointLis
     }
 }
 
-void CTKSTool::BuildLinePartNodes(int size, CGDPLine* line, const CPointList& part, CGDCtrlPointList* out) {
+void CTKSTool::BuildLinePartNodes(int size, CGDPLine* line, const CPointList& part, CGDCtrlPointList* out,
+                                  CGPattern* into) {
     out->RemoveAll();
     if (!line) return;
-    CGPattern* piece = line->GetOwnerPattern();
+    CGPattern* piece = into ? into : line->GetOwnerPattern();
     int single = 0;
     if (line->GetSingleSegmentType(&single)) {
         CPointList polyline;

@@ -106,6 +106,20 @@ void CTKSTool::SetPrompt(UINT id) {
     if (g_ToolHost) g_ToolHost->ShowPrompt(id);
 }
 
+void CTKSTool::ReleaseHelper() {
+    CTKSTool* helper = m_pHelper;
+    if (!helper) return;
+    m_pHelper = nullptr;
+    helper->SetOwner(nullptr);
+    helper->Reset();
+}
+
+CTKSTool* CTKSTool::FindSubTool(std::string_view className) {
+    CTKSTool* tool = g_ToolHost ? g_ToolHost->GetToolByClass(className) : nullptr;
+    if (!tool) SetPrompt(kPromptNotAvailable);
+    return tool;
+}
+
 int CTKSTool::SaveUndo() {
     return s_pToolDocument ? s_pToolDocument->SaveUndo() : 0;
 }

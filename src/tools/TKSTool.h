@@ -14,6 +14,7 @@
 #include "tools/PickRecords.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 class CDC;
@@ -36,6 +37,8 @@ constexpr UINT MK_MBUTTON = 0x0010;
 
 // The prompt id of the idle prompt ("就绪"), for which the frame shows its piece counts.
 constexpr UINT kIdlePromptId = 0xE001;
+// "Not available yet": the prompt of a hand-over whose tool is still to come.
+constexpr UINT kPromptNotAvailable = 46620;
 
 // What tools need of the design view, implemented by the view. Tools are built
 // below the application, so they reach it only through this.
@@ -58,9 +61,14 @@ public:
     // The view's tool object of a tool command (its own, or the one its menu
     // twin selects); null when the view has none.
     virtual CTKSTool* GetToolForCommand(UINT) const { return nullptr; }
+    // The view's tool object without a command, by its class name (or the
+    // tool of the command row of that class); null when there is none.
+    virtual CTKSTool* GetToolByClass(std::string_view) const { return nullptr; }
     // Shows the floating tool panel with its top-left corner at a view point
     // and gives it the mouse; the view has none while the panel's list is empty.
     virtual void ShowToolPanel(CPoint) {}
+    // Repaints the main frame's bars (the piece list shows a new piece).
+    virtual void RedrawBars() {}
 };
 // The one view, set while it exists; null in tests that drive a tool alone.
 extern CToolHost* g_ToolHost;
@@ -181,6 +189,9 @@ public:
     void SetOwner(CTKSTool* owner) { m_pOwner = owner; }
     CTKSTool* GetOwner() const { return m_pOwner; }
     CTKSTool* GetHelper() const { return m_pHelper; }
+    // The view's tool of a class, to hand input over to; when there is none
+    // the prompt says the tool is not available yet and the result is null.
+    CTKSTool* FindSubTool(std::string_view className);
 
     // A pick of a whole drill hole or buttonhole becomes a pick of its anchor
     // (kind 2, the hole kept as the picked primitive) when the anchor is a
@@ -246,7 +257,9 @@ public:
     static void BuildSegmentPartNodes(int size, CGPattern* piece, const CPointList& segment,
                                       const CGDCtrlPointList& segmentNodes, int type, const CPointList& part,
                                       CGDCtrlPointList* out);
-    static void BuildLinePartNodes(int size, CGDPLine* line, const CPointList& part, CGDCtrlPointList* out);
+    // New nodes on the line's own piece (or drafting area), or on another piece given as into.
+    static void BuildLinePartNodes(int size, CGDPLine* line, const CPointList& part, CGDCtrlPointList* out,
+                                   CGPattern* into = nullptr);
     // Of consecutive nodes on one point one stays (corners before arc nodes
     // before curve nodes); the others are deleted.
     static void MergeDuplicateNodes(CGDCtrlPointList* nodes);
@@ -367,6 +380,9 @@ protected:
     virtual int RunPointPositionDialog(CPositionAnswer* answer);
     // A delegating tool sets its helper here (constructors only, by the rule).
     void SetHelper(CTKSTool* helper) { m_pHelper = helper; }
+    // A tool that hands its input over lets its helper go: the link cleared
+    // on both sides first, then the helper reset.
+    void ReleaseHelper();
     // The pick point in view pixels.
     CPoint PickToScreen(const CPickInfo& pick) const;
     // An offset typed or entered along the view's axes, in the pick's frame

@@ -2,6 +2,7 @@
 #include "tools/ToolCatalog.h"
 
 #include "settings/ToolSettings.h"
+#include "tools/TKSTool.h"
 #include "settings/ViewSettings.h"
 
 #include <algorithm>
@@ -179,6 +180,68 @@ bool CToolCatalog::SetAfterSwitch(UINT id, ToolAfterSwitch after) {
     if (!row) return false;
     row->m_pAfterSwitch = after;
     return true;
+}
+
+bool CToolCatalog::RegisterClassTool(std::string_view className, ToolFactory make) {
+    if (className.empty()) return false;
+    for (const CToolCommand& row : m_commands)
+        if (className == row.m_pszTool) return false;
+    for (CClassTool& row : m_classTools)
+        if (row.m_strClass == className) {
+            row.m_pMake = make;
+            return true;
+        }
+    m_classTools.push_back({std::string(className), make});
+    return true;
+}
+
+void CToolCatalog::MakeTools() {
+    if (m_nUsers++ > 0) return;
+    for (const CToolCommand& row : m_commands)
+        if (row.OwnsTool() && row.m_pMake) InstallTool(row.m_nId, row.m_pMake());
+    for (const CClassTool& row : m_classTools)
+        if (row.m_pMake) InstallClassTool(row.m_strClass, row.m_pMake());
+}
+
+void CToolCatalog::ReleaseTools() {
+    if (m_nUsers == 0 || --m_nUsers > 0) return;
+    // The look-ups go first: a tool deleted later must not be found by one
+    // that hands over while it is deleted.
+    m_byCommand.clear();
+    m_byClass.clear();
+    m_objects.clear();
+}
+
+void CToolCatalog::InstallTool(UINT storedId, std::unique_ptr<CTKSTool> tool) {
+    m_byCommand[storedId] = AdoptTool(std::move(tool));
+}
+
+void CToolCatalog::InstallClassTool(std::string_view className, std::unique_ptr<CTKSTool> tool) {
+    CTKSTool* object = AdoptTool(std::move(tool));
+    auto it = m_byClass.find(className);
+    if (it == m_byClass.end()) m_byClass.emplace(std::string(className), object);
+    else it->second = object;
+}
+
+CTKSTool* CToolCatalog::AdoptTool(std::unique_ptr<CTKSTool> tool) {
+    CTKSTool* object = tool.get();
+    if (object) m_objects.push_back(std::move(tool));
+    return object;
+}
+
+CTKSTool* CToolCatalog::ToolForCommand(UINT id) const {
+    const std::optional<CToolSwitch> change = SwitchFor(id);
+    if (!change) return nullptr;
+    auto it = m_byCommand.find(change->m_nToolCmd);
+    return it == m_byCommand.end() ? nullptr : it->second;
+}
+
+CTKSTool* CToolCatalog::ToolForClass(std::string_view className) const {
+    if (auto it = m_byClass.find(className); it != m_byClass.end()) return it->second;
+    for (const CToolCommand& row : m_commands)
+        if (row.OwnsTool() && className == row.m_pszTool)
+            if (CTKSTool* tool = ToolForCommand(row.m_nId)) return tool;
+    return nullptr;
 }
 
 CToolCatalog& GetToolCatalog() {

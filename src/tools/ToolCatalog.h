@@ -8,12 +8,23 @@
 // factory when it registers (SetFactory, with MakeTool<CTMyTool>), and the
 // application registers the families before the view is made. A command
 // whose tool has no factory yet is disabled.
+//
+// Tools without a command of their own (the sub-tools another tool hands its
+// input to) have rows under their class name: no command, button or key.
+// A tool that hands over looks its sub-tool up by class (FindToolByClass);
+// a look-up that finds nothing tells the user the tool is not available yet.
+//
+// The catalog owns every tool object: the view has them made when it is
+// created (MakeTools) and released when it goes (ReleaseTools).
 #pragma once
 
 #include "platform/Types.h"
 
+#include <map>
 #include <memory>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 class CTKSTool;
@@ -70,6 +81,12 @@ struct CToolSwitch {
     ToolAfterSwitch m_pAfterSwitch = nullptr;
 };
 
+// One tool without a command, by its class name.
+struct CClassTool {
+    std::string m_strClass;
+    ToolFactory m_pMake = nullptr;
+};
+
 class CToolCatalog {
 public:
     // Every tool command of the program, none with a factory.
@@ -91,10 +108,38 @@ public:
     bool SetFactory(UINT id, ToolFactory make);
     bool SetAfterSwitch(UINT id, ToolAfterSwitch after);
 
+    // Class-name rows: adds the row or gives it a new factory (null takes the
+    // factory away and leaves the row). False for an empty name and for the
+    // class of a command row: such a tool is reached through its command.
+    bool RegisterClassTool(std::string_view className, ToolFactory make);
+    const std::vector<CClassTool>& ClassTools() const { return m_classTools; }
+
+    // ---- the tool objects.
+    // Makes one object for every command row that owns a tool and every
+    // class row that has a factory. The objects live until as many
+    // ReleaseTools as MakeTools have run; a second view shares them.
+    void MakeTools();
+    void ReleaseTools();
+    // Adds or replaces the object of a command (its stored id) or of a class
+    // row; AdoptTool keeps an object reached only through its pointer.
+    void InstallTool(UINT storedId, std::unique_ptr<CTKSTool> tool);
+    void InstallClassTool(std::string_view className, std::unique_ptr<CTKSTool> tool);
+    CTKSTool* AdoptTool(std::unique_ptr<CTKSTool> tool);
+    // The object a command makes current (its menu twin's too); null without one.
+    CTKSTool* ToolForCommand(UINT id) const;
+    // The object of a class row, else of the command row of that class;
+    // null when none is made.
+    CTKSTool* ToolForClass(std::string_view className) const;
+
 private:
     CToolCommand* FindRow(UINT id);
 
     std::vector<CToolCommand> m_commands;
+    std::vector<CClassTool> m_classTools;
+    std::vector<std::unique_ptr<CTKSTool>> m_objects;
+    std::map<UINT, CTKSTool*> m_byCommand;
+    std::map<std::string, CTKSTool*, std::less<>> m_byClass;
+    int m_nUsers = 0;
 };
 
 // The program's catalog, used by the design view and the main frame.

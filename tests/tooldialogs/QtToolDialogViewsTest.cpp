@@ -13,11 +13,15 @@
 #include "model/elements/GDPLine.h"
 #include "tooldialogs/ParallelLineDlg.h"
 #include "tooldialogs/RectSizeDlg.h"
+#include "tooldialogs/SeamDialogs.h"
+#include "model/piece/GBorder.h"
+#include "model/piece/GPattern.h"
 #include "tooldialogs/ui/ToolDialogViews.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QDialog>
 #include <QCheckBox>
@@ -207,6 +211,63 @@ TEST_F(QtToolDialogViews, HorizontalVerticalLineTypingPlacesTheEnd) {
     ASSERT_EQ(dlg.DoModal(), IDOK);
     ASSERT_FALSE(m_owner.m_placed.empty());
     EXPECT_EQ(m_owner.m_placed.back(), CPoint(3000, -4000));
+}
+
+// The seam dialogs: the inner border's amount shown positive and returned
+// negated, the end box mirroring the start box, the corner lists and the
+// extension box following the chosen type; Cancel returns nothing.
+TEST_F(QtToolDialogViews, SeamAllowanceDialogs) {
+    g_LengthUnit = 3;
+    CGPattern piece(nullptr);
+    CGInnerBorder inner(&piece);
+    CSeamAllowanceDlg range;
+    range.m_pBorder = &inner;
+    range.m_nStartWidth = range.m_nEndWidth = -100;
+    range.m_nEndCorner = 0;  // no end corner: its controls are off
+    bool endListEnabled = true, startExtensionEnabled = true;
+    int rows = 0;
+    WhenModal([&](QWidget* view) {
+        EXPECT_EQ(Edit(view, IDC_SEAM_START_WIDTH)->text().toStdString(), DialogLengthText(100));
+        endListEnabled = DialogControl<QListWidget>(view, IDC_SEAM_END_LIST)->isEnabled();
+        rows = DialogControl<QListWidget>(view, IDC_SEAM_START_LIST)->count();
+        Type(Edit(view, IDC_SEAM_START_WIDTH), QStringLiteral("2"));
+        EXPECT_EQ(Edit(view, IDC_SEAM_END_WIDTH)->text(), QStringLiteral("2"));
+        DialogControl<QListWidget>(view, IDC_SEAM_START_LIST)->setCurrentRow(seamcorner::StartIndex(6));
+        startExtensionEnabled = Edit(view, IDC_SEAM_START_EXTENSION)->isEnabled();
+        view->findChild<QPushButton*>(QStringLiteral("c1"))->click();
+    });
+    ASSERT_EQ(range.DoModal(), IDOK);
+    EXPECT_FALSE(endListEnabled);
+    EXPECT_TRUE(startExtensionEnabled);
+    EXPECT_EQ(rows, seamcorner::kCount);
+    EXPECT_EQ(range.m_nStartWidth, -200);
+    EXPECT_EQ(range.m_nEndWidth, -200);
+    EXPECT_EQ(range.m_nStartCorner, 6);
+    EXPECT_EQ(range.m_nEndCorner, -1);
+
+    CPieceSeamDlg whole;
+    whole.m_nWidth = 1000;
+    WhenModal([&](QWidget* view) {
+        EXPECT_EQ(Edit(view, IDC_PIECE_SEAM_WIDTH)->text().toStdString(), DialogLengthText(1000));
+        Type(Edit(view, IDC_PIECE_SEAM_WIDTH), QStringLiteral("15"));
+        view->findChild<QRadioButton*>(QStringLiteral("c2655"))->click();
+        view->findChild<QPushButton*>(QStringLiteral("c1"))->click();
+    });
+    ASSERT_EQ(whole.DoModal(), IDOK);
+    EXPECT_EQ(whole.m_nWidth, 1500);
+    EXPECT_EQ(whole.m_nScope, 2);
+
+    CCornerSeamTypeDlg corner;
+    corner.m_nCornerType = 4;
+    bool extensionEnabled = true;
+    WhenModal([&](QWidget* view) {
+        EXPECT_EQ(DialogControl<QListWidget>(view, IDC_CORNER_LIST)->currentRow(), 10);
+        extensionEnabled = Edit(view, IDC_CORNER_EXTENSION)->isEnabled();
+        view->findChild<QPushButton*>(QStringLiteral("c2"))->click();
+    });
+    EXPECT_EQ(corner.DoModal(), IDCANCEL);
+    EXPECT_FALSE(extensionEnabled);
+    EXPECT_EQ(corner.m_nCornerType, 4);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "ToolFixture.h"
 
+#include "model/file/StyleFile.h"
 #include "model/kinds/GAssistantCurve.h"
 #include "model/kinds/GPointMark.h"
 #include "platform/ScriptDialogRunner.h"
@@ -15,6 +16,41 @@
 #include "tools/editing/Rectangle.h"
 
 #include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+// Undo entries as the design file's bytes; a rollback reads the newest back
+// as the style, as the program's document does.
+class CBytesUndoDocument : public CTestToolDocument {
+public:
+    int SaveUndo() override {
+        ++m_nPushes;
+        if (!m_pStyle) return 0;
+        m_entries.push_back(WriteStyleBytes(*m_pStyle, 1));
+        return 1;
+    }
+    void DropUndo() override {
+        ++m_nUndoDrops;
+        if (!m_entries.empty()) m_entries.pop_back();
+    }
+    int RollBack() override {
+        ++m_nRollBacks;
+        if (m_entries.empty() || !m_ppStyle) return 0;
+        CReadResult read;
+        std::unique_ptr<CGStyle> back = ReadStyleBytes(m_entries.back(), &read);
+        m_entries.pop_back();
+        if (!back) return 0;
+        back->SetViewport(m_pStyle->GetViewport());
+        delete m_pStyle;
+        m_pStyle = back.release();
+        *m_ppStyle = m_pStyle;
+        return 1;
+    }
+    CGStyle** m_ppStyle = nullptr;
+    std::vector<std::vector<BYTE>> m_entries;
+};
+
 
 class CDraftHost : public CTestToolHost {
 public:
@@ -22,8 +58,15 @@ public:
         auto it = m_tools.find(id);
         return it == m_tools.end() ? nullptr : it->second;
     }
+    CTKSTool* GetToolByClass(std::string_view name) const override {
+        auto it = m_classTools.find(std::string(name));
+        return it == m_classTools.end() ? nullptr : it->second;
+    }
     void SetToolCursor(int id) override { m_nCursor = id; }
+    void RedrawBars() override { ++m_nBarRedraws; }
     std::map<UINT, CTKSTool*> m_tools;
+    std::map<std::string, CTKSTool*> m_classTools;
+    int m_nBarRedraws = 0;
     int m_nCursor = 0;
 };
 
@@ -37,6 +80,25 @@ protected:
         m_draft.m_tools = {{ID_TOOL_CURVE, &m_curve}, {ID_TOOL_RECTANGLE, &m_rect}, {ID_TOOL_ERASER, &m_eraser}};
         g_ToolHost = &m_draft;
     }
+    void TearDown() override {
+        if (m_bBytesUndo) {
+            SetToolDocument(&m_doc);
+            SetModelDocument(&m_doc);
+            m_bBytesUndo = false;
+        }
+        ToolTest::TearDown();
+    }
+    // Undo entries as the design file's bytes from here on: a rollback reads
+    // the newest entry back as the style, as the program's document does.
+    void UseBytesUndo() {
+        m_bytes = CBytesUndoDocument();
+        m_bytes.m_pStyle = m_style;
+        m_bytes.m_ppStyle = &m_style;
+        SetModelDocument(&m_bytes);
+        SetToolDocument(&m_bytes);
+        m_bBytesUndo = true;
+    }
+    std::vector<BYTE> Bytes() { return WriteStyleBytes(*m_style, 1); }
 
     // Mouse events at model points.
     void Move(CTKSTool& tool, CPoint model, UINT flags = 0) { tool.OnMouseMove(flags, Px(model)); }
@@ -129,4 +191,6 @@ protected:
     CTIPen m_pen;
     CDraftHost m_draft;
     CScriptDialogRunner m_runner;
+    CBytesUndoDocument m_bytes;
+    bool m_bBytesUndo = false;
 };

@@ -3,10 +3,15 @@
 // OUT with the writer, and exits non-zero when the read failed. It also prints
 // its peak resident memory after the read ("peak N KB", the kernel's VmHWM of this program's
 // own memory image, which a fresh exec starts anew) for the reader's memory test.
-// The summary ends with the number of design lines of the drafting area.
+// The summary ends with the number of design lines of the drafting area,
+// then the pieces' seam and stitch records (on the control points of their
+// curves), seam-line curves and quilting primitives.
 #include "model/elements/GDPLine.h"
 #include "model/elements/GStyle.h"
 #include "model/file/StyleFile.h"
+#include "model/piece/GPCtrlPoint.h"
+#include "model/piece/GPCurve.h"
+#include "model/piece/GPattern.h"
 #include "platform/File.h"
 #include "ToolFileBytes.h"
 
@@ -33,6 +38,29 @@ int DesignLineCount(const CGStyle& style) {
     return lines;
 }
 
+// Seam records, stitch records, seam-line curves and quilting primitives of the pieces.
+std::string PieceRecordCounts(const CGStyle& style) {
+    int seams = 0, stitches = 0, seamLines = 0, quilts = 0;
+    for (POSITION pos = style.GetFirstPatternPosition(); pos;) {
+        const CGPattern* piece = style.GetNextPattern(pos);
+        for (POSITION p = piece->GetFirstPrimitivePosition(); p;) {
+            const CGPPrimitive* primitive = piece->GetNextPrimitive(p);
+            const int kind = primitive->GetKind();
+            if (kind == PK_SEAM_LINE || kind == PK_INNER_SEAM_LINE) ++seamLines;
+            if (kind == PK_QUILT_LINES) ++quilts;
+            const auto* curve = dynamic_cast<const CGPCurve*>(primitive);
+            if (!curve) continue;
+            for (POSITION c = curve->GetFirstCtrlPointPosition(); c;) {
+                const CGPCtrlPoint* point = curve->GetNextCtrlPoint(c);
+                seams += point->m_pSeam ? 1 : 0;
+                stitches += point->m_pStitch ? 1 : 0;
+            }
+        }
+    }
+    return std::to_string(seams) + " seam records, " + std::to_string(stitches) + " stitch records, " +
+           std::to_string(seamLines) + " seam-line curves, " + std::to_string(quilts) + " quilting primitives";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -51,7 +79,8 @@ int main(int argc, char** argv) {
         std::printf("result %d\n", code);
         std::printf("peak %ld KB\n", PeakKB());
         if (code != 1) return 1;
-        std::printf("%s, %d design lines\n", DescribeStyle(*style).c_str(), DesignLineCount(*style));
+        std::printf("%s, %d design lines, %s\n", DescribeStyle(*style).c_str(), DesignLineCount(*style),
+                    PieceRecordCounts(*style).c_str());
         const std::vector<BYTE> out = WriteStyleBytes(*style, 1);
         CAtomicSaveFile file(argv[2]);
         file.Write(out.data(), static_cast<UINT>(out.size()));

@@ -140,4 +140,75 @@ TEST_F(ToolCatalogTest, AfterSwitchSteps) {
     EXPECT_FALSE(m_catalog.SetAfterSwitch(12345, [](CTKSTool&) {}));
 }
 
+// Tools without a command have rows under their class name; the catalog
+// makes and owns every tool object and finds a sub-tool by class.
+class CClassTool1 : public CTKSTool {};
+class CClassTool2 : public CTKSTool {};
+
+TEST_F(ToolCatalogTest, ClassRowsAndTheToolObjects) {
+    // A class row takes a factory, a new one replaces it; no row for an empty
+    // name or for the class of a command (that tool is reached by its command).
+    EXPECT_TRUE(m_catalog.RegisterClassTool("CTScissors_A", MakeTool<CClassTool2>));
+    EXPECT_TRUE(m_catalog.RegisterClassTool("CTScissors_A", MakeTool<CClassTool1>));
+    EXPECT_TRUE(m_catalog.RegisterClassTool("CTScissors_P", nullptr));
+    EXPECT_FALSE(m_catalog.RegisterClassTool("", MakeTool<CTKSTool>));
+    EXPECT_FALSE(m_catalog.RegisterClassTool("CTSeam", MakeTool<CTKSTool>));
+    ASSERT_EQ(m_catalog.ClassTools().size(), 2u);
+    EXPECT_EQ(m_catalog.Find(0), nullptr);  // class rows are no commands
+    ASSERT_TRUE(m_catalog.SetFactory(24013, MakeTool<CClassTool2>));
+    ASSERT_TRUE(m_catalog.SetFactory(24221, MakeTool<CTKSTool>));
+
+    EXPECT_EQ(m_catalog.ToolForClass("CTScissors_A"), nullptr);  // nothing made yet
+    m_catalog.MakeTools();
+    CTKSTool* completion = m_catalog.ToolForClass("CTScissors_A");
+    EXPECT_NE(dynamic_cast<CClassTool1*>(completion), nullptr);
+    EXPECT_EQ(m_catalog.ToolForClass("CTScissors_P"), nullptr);  // a row without factory
+    EXPECT_EQ(m_catalog.ToolForClass("CTNoSuchTool"), nullptr);
+    // A command's tool is found by its command, its menu twin and its class.
+    CTKSTool* seam = m_catalog.ToolForCommand(24013);
+    EXPECT_NE(dynamic_cast<CClassTool2*>(seam), nullptr);
+    EXPECT_EQ(m_catalog.ToolForClass("CTSeam"), seam);
+    EXPECT_EQ(m_catalog.ToolForCommand(24566), m_catalog.ToolForCommand(24221));
+    EXPECT_EQ(m_catalog.ToolForCommand(24200), nullptr);
+
+    // A second user shares the objects; they go with the last release.
+    m_catalog.MakeTools();
+    EXPECT_EQ(m_catalog.ToolForClass("CTScissors_A"), completion);
+    m_catalog.ReleaseTools();
+    EXPECT_EQ(m_catalog.ToolForClass("CTScissors_A"), completion);
+    m_catalog.InstallClassTool("CTScissors_P", std::make_unique<CClassTool2>());
+    EXPECT_NE(m_catalog.ToolForClass("CTScissors_P"), nullptr);
+    m_catalog.ReleaseTools();
+    EXPECT_EQ(m_catalog.ToolForClass("CTScissors_A"), nullptr);
+    EXPECT_EQ(m_catalog.ToolForClass("CTScissors_P"), nullptr);
+    EXPECT_EQ(m_catalog.ToolForCommand(24013), nullptr);
+    m_catalog.ReleaseTools();  // one release too many changes nothing
+}
+
+// A tool looks its sub-tool up through the view; a missing one says "Not
+// available yet" on the prompt line.
+TEST_F(ToolCatalogTest, SubToolLookUpThroughTheView) {
+    struct CHost : CToolHost {
+        void DisengageZoom() override {}
+        void ShowPrompt(UINT id) override { m_prompts.push_back(id); }
+        CTKSTool* GetToolByClass(std::string_view name) const override { return m_pCatalog->ToolForClass(name); }
+        CToolCatalog* m_pCatalog = nullptr;
+        std::vector<UINT> m_prompts;
+    } host;
+    host.m_pCatalog = &m_catalog;
+    CToolHost* saved = g_ToolHost;
+    g_ToolHost = &host;
+    m_catalog.RegisterClassTool("CTScissors_A", MakeTool<CClassTool1>);
+    m_catalog.MakeTools();
+    CTKSTool owner;
+    EXPECT_EQ(owner.FindSubTool("CTScissors_A"), m_catalog.ToolForClass("CTScissors_A"));
+    EXPECT_TRUE(host.m_prompts.empty());
+    EXPECT_EQ(owner.FindSubTool("CTScissors_M"), nullptr);
+    EXPECT_EQ(host.m_prompts, std::vector<UINT>{kPromptNotAvailable});
+    g_ToolHost = nullptr;
+    EXPECT_EQ(owner.FindSubTool("CTScissors_A"), nullptr);  // no view: nothing to hand over to
+    m_catalog.ReleaseTools();
+    g_ToolHost = saved;
+}
+
 }  // namespace

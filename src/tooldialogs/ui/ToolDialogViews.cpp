@@ -9,6 +9,7 @@
 #include "tooldialogs/PointAttrDlg.h"
 #include "tooldialogs/ParallelLineDlg.h"
 #include "tooldialogs/RectSizeDlg.h"
+#include "tooldialogs/SeamDialogs.h"
 #include "widgets/LengthEdit.h"
 
 #include <QCheckBox>
@@ -19,6 +20,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -61,6 +63,18 @@ constexpr UINT IDS_POINT_ATTR_CURVE = 46644;
 constexpr UINT IDS_POINT_ATTR_ARC = 46645;
 constexpr UINT IDS_POINT_ATTR_CLOSE = 46646;
 constexpr UINT IDS_POINT_ATTR_APPLY = 46647;
+constexpr UINT IDS_PIECE_SEAM_CAPTION = 46648;
+constexpr UINT IDS_SEAM_WIDTH = 46649;
+constexpr UINT IDS_SEAM_SCOPE_PIECE = 46650;
+constexpr UINT IDS_SEAM_SCOPE_WORK_AREA = 46651;
+constexpr UINT IDS_SEAM_SCOPE_STYLE = 46652;
+constexpr UINT IDS_SEAM_RANGE_CAPTION = 46653;
+constexpr UINT IDS_SEAM_START = 46654;
+constexpr UINT IDS_SEAM_END = 46655;
+constexpr UINT IDS_SEAM_START_WIDTH = 46656;
+constexpr UINT IDS_SEAM_EXTENSION = 46657;
+constexpr UINT IDS_SEAM_DIFFERENT_END = 46658;
+constexpr UINT IDS_CORNER_SEAM_CAPTION = 46659;
 
 QString Name(int id) {
     return QStringLiteral("c%1").arg(id);
@@ -276,6 +290,71 @@ void BuildParallelLineView(QDialog& view, CDialog& dialog) {
     PlaceBesideCursor(view, dlg);
 }
 
+// A list of corner types: one row each, the selection a notification.
+QListWidget* AddCornerList(QFormLayout* form, QDialog& view, int id, const QString& label,
+                           std::function<void()> changed) {
+    auto* list = new QListWidget(&view);
+    list->setObjectName(Name(id));
+    list->setMaximumHeight(120);
+    form->addRow(label, list);
+    QObject::connect(list, &QListWidget::itemSelectionChanged, list, [changed] { changed(); });
+    return list;
+}
+
+void BuildPieceSeamView(QDialog& view, CDialog& dialog) {
+    auto& dlg = static_cast<CPieceSeamDlg&>(dialog);
+    view.setWindowTitle(LoadResQString(IDS_PIECE_SEAM_CAPTION));
+    auto* layout = new QVBoxLayout(&view);
+    auto* form = new QFormLayout;
+    layout->addLayout(form);
+    AddEdit<CLengthEdit>(form, view, IDC_PIECE_SEAM_WIDTH, LoadResQString(IDS_SEAM_WIDTH));
+    for (QRadioButton* radio : AddKindRadios(layout, view,
+                                             {{IDC_PIECE_SEAM_SCOPE, IDS_SEAM_SCOPE_PIECE},
+                                              {IDC_PIECE_SEAM_SCOPE + 1, IDS_SEAM_SCOPE_WORK_AREA},
+                                              {IDC_PIECE_SEAM_SCOPE + 2, IDS_SEAM_SCOPE_STYLE}}))
+        QObject::connect(radio, &QRadioButton::clicked, &view, [&dlg] { dlg.OnScope(); });
+    AddButtons(layout, view);
+    PlaceBesideCursor(view, dlg);
+}
+
+void BuildSeamAllowanceView(QDialog& view, CDialog& dialog) {
+    auto& dlg = static_cast<CSeamAllowanceDlg&>(dialog);
+    view.setWindowTitle(LoadResQString(IDS_SEAM_RANGE_CAPTION));
+    auto* layout = new QVBoxLayout(&view);
+    auto* columns = new QHBoxLayout;
+    layout->addLayout(columns);
+    auto* start = new QFormLayout;
+    auto* end = new QFormLayout;
+    columns->addLayout(start);
+    columns->addLayout(end);
+    AddCornerList(start, view, IDC_SEAM_START_LIST, LoadResQString(IDS_SEAM_START), [&dlg] { dlg.OnStartCorner(); });
+    OnEdited(AddEdit<CLengthEdit>(start, view, IDC_SEAM_START_WIDTH, LoadResQString(IDS_SEAM_START_WIDTH)),
+             [&dlg] { dlg.OnStartWidthChange(); });
+    AddEdit<CLengthEdit>(start, view, IDC_SEAM_START_EXTENSION, LoadResQString(IDS_SEAM_EXTENSION));
+    AddCornerList(end, view, IDC_SEAM_END_LIST, LoadResQString(IDS_SEAM_END), [&dlg] { dlg.OnEndCorner(); });
+    auto* different = new QCheckBox(LoadResQString(IDS_SEAM_DIFFERENT_END), &view);
+    different->setObjectName(Name(IDC_SEAM_DIFFERENT_END));
+    QObject::connect(different, &QCheckBox::clicked, &view, [&dlg] { dlg.OnDifferentEnd(); });
+    auto* endWidth = new CLengthEdit(&view);
+    endWidth->setObjectName(Name(IDC_SEAM_END_WIDTH));
+    end->addRow(different, endWidth);
+    AddEdit<CLengthEdit>(end, view, IDC_SEAM_END_EXTENSION, LoadResQString(IDS_SEAM_EXTENSION));
+    AddButtons(layout, view);
+    PlaceBesideCursor(view, dlg);
+}
+
+void BuildCornerSeamTypeView(QDialog& view, CDialog& dialog) {
+    auto& dlg = static_cast<CCornerSeamTypeDlg&>(dialog);
+    view.setWindowTitle(LoadResQString(IDS_CORNER_SEAM_CAPTION));
+    auto* layout = new QVBoxLayout(&view);
+    auto* form = new QFormLayout;
+    layout->addLayout(form);
+    AddCornerList(form, view, IDC_CORNER_LIST, QString(), [&dlg] { dlg.OnSelChange(); });
+    AddEdit<CLengthEdit>(form, view, IDC_CORNER_EXTENSION, LoadResQString(IDS_SEAM_EXTENSION));
+    AddButtons(layout, view);
+    PlaceBesideCursor(view, dlg);
+}
+
 }  // namespace
 
 void SetCursorDialogBounds(std::function<CRect()> bounds) {
@@ -306,6 +385,9 @@ void RegisterToolDialogViews() {
         BuildRectSizeView(v, d, LoadResQString(IDS_TOOL_DLG_RECTANGLE));
     });
     CQtDialogRunner::RegisterView(IDD_PARALLEL_LINE, BuildParallelLineView);
+    CQtDialogRunner::RegisterView(IDD_PIECE_SEAM, BuildPieceSeamView);
+    CQtDialogRunner::RegisterView(IDD_SEAM_ALLOWANCE, BuildSeamAllowanceView);
+    CQtDialogRunner::RegisterView(IDD_CORNER_SEAM_TYPE, BuildCornerSeamTypeView);
     CQtDialogRunner::RegisterView(IDD_HV_LINE_SIZE, [](QDialog& v, CDialog& d) {
         BuildRectSizeView(v, d, LoadResQString(IDS_TOOL_DLG_HV_LINE));
     });

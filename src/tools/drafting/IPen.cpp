@@ -19,8 +19,6 @@ namespace {
 constexpr int kCursorPen = 625;
 // A press and a release this many pixels apart are a drag; one less is a click.
 constexpr int kPenDragPixels = 30;
-// "Not available yet": the prompt of a gesture whose tool is still to come.
-constexpr UINT kPromptNotAvailable = 46620;
 
 bool IsPointLike(int kind) {
     return kind == PICK_POINT || kind == PICK_ON_LINE || kind == PICK_CROSSING || kind == PICK_DIVISION;
@@ -33,11 +31,7 @@ CTIPen::CTIPen() {
 
 void CTIPen::Reset() {
     CTKSTool::Reset();
-    if (CTKSTool* helper = m_pHelper) {
-        m_pHelper = nullptr;
-        helper->SetOwner(nullptr);
-        helper->Reset();
-    }
+    ReleaseHelper();
     m_bLeftPressed = 0;
     m_bRightPressed = 0;
     m_SelElements.clear();

@@ -1,0 +1,114 @@
+// The cutting tools' work per user action: the scissors' contour search after
+// a pick among 60 crossing waves of 200 samples (target under 10 ms), the cut
+// of a piece from 20 curve lines of some 500 samples each (target under
+// 50 ms), and one move of the seam tool's box over 100 placed pieces of
+// 40-point borders (target under 5 ms).
+#include "common/BenchToolStyle.h"
+#include "model/elements/GDPLine.h"
+#include "model/elements/GDPPoint.h"
+#include "model/piece/GPattern.h"
+#include "tools/cutting/ContourSearch.h"
+#include "tools/cutting/PieceBuilder.h"
+#include "tools/cutting/Seam.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+// 30 horizontal and 30 vertical waves of 200 samples over a 300 mm square.
+CContourParts CrossingWaves() {
+    CContourParts parts;
+    for (int k = 0; k < 60; ++k) {
+        CLineRef part;
+        const bool across = k < 30;
+        const int offset = (k % 30) * 1000;
+        for (int i = 0; i < 200; ++i) {
+            const int along = i * 150;
+            const int wave = offset + static_cast<int>(std::lround(300.0 * std::sin(i * 0.2)));
+            part.m_Polyline.AddTail(across ? CPoint(along, wave) : CPoint(wave, along));
+        }
+        parts.push_back(std::move(part));
+    }
+    return parts;
+}
+
+void BM_FindContourAmong60Waves(benchmark::State& state) {
+    const CContourParts parts = CrossingWaves();
+    std::size_t found = 0;
+    for (auto _ : state) {
+        CContour contour = FindContour(parts, 100);
+        found = contour.m_Parts.size();
+        benchmark::DoNotOptimize(contour);
+    }
+    state.counters["contour parts"] = static_cast<double>(found);
+}
+BENCHMARK(BM_FindContourAmong60Waves)->Unit(benchmark::kMillisecond);
+
+// A closed ring of 20 curve lines, each a run of 40 curve nodes.
+void BM_MakePieceFrom20Curves(benchmark::State& state) {
+    CToolBenchStyle bench(0);
+    CGStyle* style = bench.style;
+    const int base = style->GetBaseSizeIndex();
+    CContourParts parts;
+    double samples = 0;
+    CGDPPoint* first = nullptr;
+    CGDPPoint* last = nullptr;
+    for (int k = 0; k < 20; ++k) {
+        auto* line = new CGDPLine(style, 0, 1);
+        CGDCtrlPointList nodes;
+        for (int i = 0; i <= 40; ++i) {
+            CGDPPoint* point = nullptr;
+            if (i == 0 && last) {
+                point = last;
+            } else if (k == 19 && i == 40) {
+                point = first;
+            } else {
+                const double a = 2 * std::numbers::pi * (k * 40 + i) / 800.0;
+                const double r = 100000.0 + 3000.0 * std::sin(a * 37);
+                point = BenchPoint(style, CToolBenchStyle::kSizes, static_cast<int>(std::lround(r * std::cos(a))),
+                                   static_cast<int>(std::lround(r * std::sin(a))));
+            }
+            if (!first) first = point;
+            auto* node = new CGDCtrlPoint();
+            node->m_pPoint = point;
+            node->m_nType = i == 0 || i == 40 ? NODE_CORNER : NODE_CURVE;
+            nodes.AddTail(node);
+            last = point;
+        }
+        line->SetNodes(nodes);
+        style->AddCtrlPoint(line);
+        CLineRef part;
+        part.m_pLine = line;
+        line->BuildSizePolyline(base, &part.m_Polyline);
+        samples += part.m_Polyline.GetCount();
+        parts.push_back(std::move(part));
+    }
+    CPieceCut cut;
+    for (auto _ : state) {
+        CGPattern* piece = MakePieceFromContour(style, parts, cut);
+        benchmark::DoNotOptimize(piece);
+        state.PauseTiming();
+        style->DeletePattern(piece);
+        state.ResumeTiming();
+    }
+    state.counters["samples per curve"] = samples / 20;
+}
+BENCHMARK(BM_MakePieceFrom20Curves)->Unit(benchmark::kMillisecond);
+
+void BM_SeamBoxMoveOver100Pieces(benchmark::State& state) {
+    CToolBenchStyle bench(0);
+    CTSeam seam;
+    seam.m_bBoxPick = 1;
+    seam.m_bSelecting = 1;
+    // The pieces sit 200 pixels apart from x = 2200; the box spans a few of them.
+    seam.m_ptBoxStart = CPoint(2100, -100);
+    int i = 0;
+    for (auto _ : state) benchmark::DoNotOptimize(seam.OnMouseMove(0, CPoint(2500 + (i++ % 50), 300)));
+    state.counters["candidates"] = static_cast<double>(seam.m_Candidates.size());
+}
+BENCHMARK(BM_SeamBoxMoveOver100Pieces)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Cuts a piece by mouse in the real program under a virtual X display: opens a
+# copy of an empty design file, draws a rectangle with a box drag (its size
+# dialog answered with Enter), chooses the scissors with W, boxes the four
+# lines (the contour shows filled: fill.png), cuts with a right click, saves
+# with Ctrl+S and quits; gtz-roundtrip reports the piece and its seam record
+# (the automatic 10 mm allowance). A second start opens the saved file and
+# shows the piece again (reopened.png).
+# Usage: scripts/piece-demo.sh BUILD_DIR OUT_DIR   (run under xvfb-run -a)
+set -euo pipefail
+build=${1:-build/test}
+out=${2:-/tmp/piece-demo}
+. "$(dirname "$0")/demo-lib.sh"
+shot() {
+  xwd -root -silent >"$out/$1.xwd"
+  python3 "$(dirname "$0")/xwd2png.py" "$out/$1.xwd" "$out/$1.png"
+}
+# The rectangle: a box over empty space, its size dialog answered with OK.
+xdotool mousemove $((cx - 200)) $((cy - 120)); sleep 0.2
+xdotool mousedown 1; sleep 0.2
+xdotool mousemove $((cx)) $((cy)); sleep 0.2
+xdotool mousemove $((cx + 200)) $((cy + 120)); sleep 0.2
+xdotool mouseup 1; sleep 1
+xdotool key Return; sleep 0.5
+# The scissors, and a box round the four lines: the contour shows filled.
+xdotool windowfocus "$win" 2>/dev/null || true; sleep 0.3
+xdotool key w; sleep 0.5
+xdotool mousemove $((cx - 260)) $((cy - 180)); sleep 0.2
+xdotool mousedown 1; sleep 0.2
+xdotool mousemove $((cx + 100)) $((cy + 100)); sleep 0.2
+xdotool mousemove $((cx + 260)) $((cy + 180)); sleep 0.2
+xdotool mouseup 1; sleep 1
+xdotool mousemove $((cx + 300)) $((cy + 200)); sleep 0.5
+shot fill
+# The right click inside the contour cuts the piece.
+click $((cx + 50)) $((cy + 30)) 3
+sleep 0.5
+shot cut
+demo_finish
+# A second start shows the saved piece.
+demo_open "$out/demo.gtz" "$out/program2.log"
+shot reopened
+demo_quit

@@ -1,0 +1,461 @@
+// Piece completion: gathering, applying, and the transfer of lines into a piece.
+#include "tools/cutting/Completion.h"
+
+#include "geometry/Distances.h"
+#include "geometry/Offsets.h"
+#include "geometry/PolylineIntersect.h"
+#include "geometry/RectMapping.h"
+#include "model/edit/ElementUpdate.h"
+#include "model/elements/GDPLine.h"
+#include "model/elements/GDPPoint.h"
+#include "model/elements/GStyle.h"
+#include "model/kinds/GAssistantCurve.h"
+#include "model/kinds/GPointMark.h"
+#include "model/pick/PatternSelection.h"
+#include "model/piece/GPCurve.h"
+#include "model/piece/GPattern.h"
+#include "settings/ToolSettings.h"
+#include "settings/ViewSettings.h"
+#include "tools/cutting/CuttingShared.h"
+#include "tools/cutting/PieceBuilder.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+
+namespace {
+
+using cutting::kCursorCompletion;
+using cutting::kCursorScissors;
+// Element kinds of the drafting area: points, lines, texts.
+constexpr int kDesignKinds = 7;
+// An end of a transferred line this close to a border follows it.
+constexpr double kTieReachMM = 5.0;
+
+int PieceBaseSize(const CGPattern* piece) {
+    const CGStyle* style = piece ? piece->GetStyle() : nullptr;
+    return style ? style->GetBaseSizeIndex() : 0;
+}
+
+CPoint PointPosIn(const CGDPPoint* point, int base) {
+    if (!point || point->GetPosCount() == 0) return CPoint();
+    return point->GetPos(base < point->GetPosCount() ? base : 0);
+}
+
+using cutting::ExactLength;
+using cutting::ClosedSizePolyline;
+
+bool IsDesignPointOrText(const CGDPPrimitive* element) {
+    const int kind = element ? element->GetKind() : 0;
+    return kind == DP_POINT || kind == DP_TEXT;
+}
+
+}  // namespace
+
+CTScissors_A::CTScissors_A() { CTScissors_A::Reset(); }
+
+CGDPPoint* CTScissors_A::CPointMap::Map(CGDPPoint* point, CGPattern* piece) {
+    if (!point || point->GetOwnerPattern() == piece) return point;
+    for (std::size_t k = 0; k < m_Source.size(); ++k)
+        if (m_Source[k] == point) return m_Target[k];
+    CGDPPoint* copy = piece::CopyPointToPiece(point, piece);
+    m_Source.push_back(point);
+    m_Target.push_back(copy);
+    return copy;
+}
+
+void CTScissors_A::Reset() {
+    ReleaseHelper();
+    m_TargetItems.clear();
+    m_DesignItems.clear();
+    m_WorkParts.clear();
+    m_ContourParts.clear();
+    m_ContourOutline.RemoveAll();
+    m_LastPiece = nullptr;
+    m_LinePick.Clear();
+    CTKSTool::Reset();
+}
+
+void CTScissors_A::Activate() { Reset(); }
+
+void CTScissors_A::Deactivate() { Reset(); }
+
+void CTScissors_A::SetTargetPiece(CGPattern* piece) {
+    if (!piece) {
+        Reset();
+        return;
+    }
+    m_LastPiece = piece;
+    m_TargetItems.clear();
+    m_ContourOutline.RemoveAll();
+    const int base = PieceBaseSize(piece);
+    for (POSITION pos = piece->GetFirstPrimitivePosition(); pos;) {
+        CGPPrimitive* primitive = piece->GetNextPrimitive(pos);
+        if (!piece->IsInSize(base, primitive)) continue;
+        const int kind = primitive->GetKind();
+        if (kind == PK_BORDER && m_ContourOutline.IsEmpty()) {
+            if (auto* border = dynamic_cast<CGPCurve*>(primitive)) border->GetPolyline(base, &m_ContourOutline);
+            if (!m_ContourOutline.IsEmpty() && m_ContourOutline.GetTail() != m_ContourOutline.GetHead())
+                m_ContourOutline.AddTail(m_ContourOutline.GetHead());
+        } else if (kind == PK_POINT_MARK || kind == PK_ASSISTANT_CURVE) {
+            m_TargetItems.push_back(primitive);
+        }
+    }
+    if (m_ContourOutline.GetCount() < 3) {
+        Reset();
+        return;
+    }
+    g_PatternSelection.SelectOnly(piece);
+    g_PatternSelection.SyncListBox();
+    if (g_ToolHost) g_ToolHost->RedrawBars();
+}
+
+int CTScissors_A::OnMouseMove(UINT flags, CPoint pt) {
+    SetCursorId(kCursorCompletion);
+    m_ptAux = pt;
+    CPickState& state = m_PickState;
+    CGStyle* style = GetStyle();
+    const int base = style ? style->GetBaseSizeIndex() : -1;
+    auto request = [&](int area, int detail, int elements) {
+        state.m_nKindMask = area;
+        state.m_nDetailMask = detail;
+        state.m_nElementKinds = elements;
+        state.m_nSizeFilter = base;
+        state.m_pPieceFilter = nullptr;
+        return CTKSTool::OnMouseMove(flags, pt);
+    };
+    int found = 0;
+    if (!m_LastPiece) {
+        found = request(PICK_AREA_PIECES, PD_FREE, 3);
+    } else if (m_nStep == 0) {
+        if (!m_bBoxPick) found = request(PICK_AREA_DRAFTING, PD_POINT | PD_CROSSING, 3);
+        if (!found) found = request(PICK_AREA_DRAFTING, PD_ELEMENT, kDesignKinds);
+    } else {
+        found = request(PICK_AREA_DRAFTING, PD_DEFAULT, 3);
+    }
+    RedrawToolGraphics();
+    return found;
+}
+
+int CTScissors_A::OnLButtonDown(UINT flags, CPoint pt) {
+    OnMouseMove(flags, pt);
+    if (!m_LastPiece) return 0;
+    if (m_bBoxPick) return OnLButtonUp(flags, pt);
+    const CPickInfo& pick = m_PickState.m_Pick;
+    const bool point = pick.m_nKind == PICK_POINT || pick.m_nKind == PICK_CROSSING;
+    if (m_nStep == 0) {
+        if (point) {
+            m_LinePick.Clear();
+            m_LinePick.m_pPiece = pick.m_pPiece;
+            m_LinePick.m_Line1.m_Polyline.AddTail(pick.m_pt);
+            m_nStep = 1;
+        } else if (pick.m_nKind == PICK_ELEMENT && IsDesignPointOrText(pick.m_pElement)) {
+            auto it = std::find(m_DesignItems.begin(), m_DesignItems.end(), pick.m_pElement);
+            if (it != m_DesignItems.end()) m_DesignItems.erase(it);
+            else m_DesignItems.push_back(pick.m_pElement);
+        } else if (pick.m_nKind == PICK_ELEMENT) {
+            if (auto* line = dynamic_cast<CGDPLine*>(pick.m_pElement)) AddDraftingLinePart(pick.m_pt.x, pick.m_pt.y, line);
+        } else {
+            m_ptBoxStart = m_ptBoxEnd = pt;
+            m_bBoxPick = 1;
+        }
+    } else if (m_nStep == 1 && point && !m_LinePick.m_Line1.m_Polyline.IsEmpty() &&
+               pick.m_pt != m_LinePick.m_Line1.m_Polyline.GetHead()) {
+        // Two points: a straight line between them.
+        CLineRef record;
+        record.m_Polyline = m_LinePick.m_Line1.m_Polyline;
+        record.m_Polyline.AddTail(pick.m_pt);
+        m_WorkParts.push_back(std::move(record));
+        m_LinePick.Clear();
+        m_nStep = 0;
+    }
+    RedrawToolGraphics();
+    return 1;
+}
+
+int CTScissors_A::OnLButtonUp(UINT flags, CPoint pt) {
+    if (!m_LastPiece) return 0;
+    if (!m_bBoxPick) return 0;
+    OnMouseMove(flags, pt);
+    CGStyle* style = GetStyle();
+    const CPoint press = style ? style->ScreenToModel(m_ptBoxStart) : CPoint();
+    for (CGDPPrimitive* element : m_BoxElements) {
+        if (IsDesignPointOrText(element)) {
+            if (std::find(m_DesignItems.begin(), m_DesignItems.end(), element) == m_DesignItems.end())
+                m_DesignItems.push_back(element);
+        } else if (auto* line = dynamic_cast<CGDPLine*>(element)) {
+            AddDraftingLinePart(press.x, press.y, line);
+        }
+    }
+    m_bBoxPick = 0;
+    m_BoxElements.clear();
+    m_BoxPrimitives.clear();
+    RedrawToolGraphics();
+    return 1;
+}
+
+int CTScissors_A::OnRButtonDown(UINT flags, CPoint pt) {
+    if (!m_LastPiece) {
+        SetTargetPiece(FindPieceAt(pt.x, pt.y));
+        if (!m_LastPiece) {
+            Reset();
+            CTKSTool::OnRButtonDown(flags, pt);
+        }
+        OnMouseMove(flags, pt);
+        return 1;
+    }
+    if (flags & MK_SHIFT) g_ScissorsOption = 1;
+    CGPattern* target = m_LastPiece;
+    const bool draftingGathered = !m_WorkParts.empty() || !m_DesignItems.empty();
+    Finish();
+    AskPieceInfo();
+    if (!draftingGathered) {
+        Reset();
+        g_PatternSelection.SelectOnly(target);
+        g_PatternSelection.SyncListBox();
+        SetCursorId(kCursorScissors);
+    } else {
+        m_WorkParts.clear();
+        m_DesignItems.clear();
+        SetTargetPiece(target);
+    }
+    Redraw();
+    OnMouseMove(flags, pt);
+    return 1;
+}
+
+int CTScissors_A::OnRButtonUp(UINT, CPoint) { return 1; }
+
+void CTScissors_A::Cancel() {
+    Reset();
+    Redraw();
+}
+
+int CTScissors_A::UndoStep() {
+    Cancel();
+    return 1;
+}
+
+int CTScissors_A::CanUndoStep() {
+    return m_nStep > 0 || m_bBoxPick || !m_WorkParts.empty() || !m_DesignItems.empty() || m_LastPiece ? 1 : 0;
+}
+
+void CTScissors_A::Finish() {
+    CGPattern* target = m_LastPiece;
+    if (!target || (m_WorkParts.empty() && m_DesignItems.empty())) return;
+    SaveUndo();
+    for (CGDPPrimitive* element : m_DesignItems)
+        if (auto* point = dynamic_cast<CGDPPoint*>(element)) AddPointMark(point, target);
+    AddLinesToPiece(m_WorkParts, target, 0);
+    Redraw();
+}
+
+void CTScissors_A::AddDraftingLinePart(int x, int y, CGDPLine* line) {
+    if (!line || m_ContourOutline.IsEmpty()) return;
+    std::erase_if(m_WorkParts, [line](const CLineRef& r) { return r.m_pLine == line; });
+    CGStyle* style = GetStyle();
+    if (!style) return;
+    CPointList polyline = ClosedSizePolyline(line, style->GetBaseSizeIndex());
+    CPointListArray pieces;
+    ClipPolylineByOutline(style->GetUnitsPerMM(), polyline, m_ContourOutline, pieces);
+    int best = -1;
+    double nearest = DBL_MAX;
+    for (int k = 0; k < pieces.GetSize(); ++k) {
+        const double d = PointToPolylineDistance(CPoint(x, y), pieces[k]);
+        if (best < 0 || d < nearest) {
+            nearest = d;
+            best = k;
+        }
+    }
+    if (best < 0) return;
+    CLineRef record;
+    record.m_pLine = line;
+    record.m_Polyline = pieces[best];
+    m_WorkParts.push_back(std::move(record));
+}
+
+void CTScissors_A::AddPointMark(CGDPPoint* point, CGPattern* piece) {
+    if (!point || !piece) return;
+    const int base = PieceBaseSize(piece);
+    const CPoint at = PointPosIn(point, base);
+    for (POSITION pos = piece->GetFirstPrimitivePosition(); pos;)
+        if (auto* mark = dynamic_cast<CGPointMark*>(piece->GetNextPrimitive(pos)))
+            if (mark->GetPoint() && PointPosIn(mark->GetPoint(), base) == at) return;
+    CGDPPoint* copy = piece::CopyPointToPiece(point, piece);
+    auto* mark = new CGPointMark(piece);
+    mark->SetPoint(copy);
+    piece->AddPrimitive(mark);
+    AddToAllSizes(mark);
+}
+
+void CTScissors_A::AddLinesToPiece(const CContourParts& records, CGPattern* piece, int reuse) {
+    if (records.empty() || !piece) return;
+    const int base = PieceBaseSize(piece);
+    CPointMap map;
+    std::vector<CGDPPoint*> existing;
+    if (reuse)
+        for (POSITION pos = piece->GetFirstCtrlPointPosition(); pos;)
+            if (auto* p = dynamic_cast<CGDPPoint*>(piece->GetNextCtrlPoint(pos))) existing.push_back(p);
+    std::vector<CGDPLine*> lines;
+    for (const CLineRef& r : records)
+        if (r.m_pLine && std::find(lines.begin(), lines.end(), r.m_pLine) == lines.end()) lines.push_back(r.m_pLine);
+    for (CGDPLine* line : lines)
+        for (POSITION pos = line->GetFirstNodePosition(); pos;) {
+            const CGDCtrlPoint* node = line->GetNextNode(pos);
+            for (CGDPPoint* p : {node->m_pPoint, node->m_pStartTangent, node->m_pEndTangent}) {
+                if (!p || std::find(map.m_Source.begin(), map.m_Source.end(), p) != map.m_Source.end()) continue;
+                CGDPPoint* target = nullptr;
+                const CPoint at = PointPosIn(p, base);
+                for (CGDPPoint* e : existing)
+                    if (PointPosIn(e, base) == at) {
+                        target = e;
+                        break;
+                    }
+                map.m_Source.push_back(p);
+                map.m_Target.push_back(target ? target : piece::CopyPointToPiece(p, piece));
+            }
+        }
+    for (const CLineRef& r : records) TransferLine(r, piece, map);
+}
+
+CGAssistantCurve* CTScissors_A::TransferLine(CLineRef record, CGPattern* piece, CPointMap& map) {
+    if (!piece || !piece->GetStyle()) return nullptr;
+    CPointList& part = record.m_Polyline;
+    RemoveDuplicatePointsOpen(part);
+    if (part.GetCount() < 2) return nullptr;
+    CGStyle* style = piece->GetStyle();
+    const int base = style->GetBaseSizeIndex();
+    const int u = style->GetUnitsPerMM();
+    const double r = 0.5 * u;
+    // A part that an assistant line of the piece already runs along is no new line.
+    for (POSITION pos = piece->GetFirstPrimitivePosition(); pos;) {
+        auto* curve = dynamic_cast<CGAssistantCurve*>(piece->GetNextPrimitive(pos));
+        if (!curve || !curve->GetLine()) continue;
+        const CPointList other = ClosedSizePolyline(curve->GetLine(), base);
+        if (other.IsEmpty()) continue;
+        auto nearEnd = [&](CPoint p) {
+            return PointDistance(p, other.GetHead()) < r || PointDistance(p, other.GetTail()) < r;
+        };
+        if (std::abs(std::lround(ExactLength(part)) - std::lround(ExactLength(other))) <= r && nearEnd(part.GetHead()) &&
+            nearEnd(part.GetTail()) && MaxDeviationFrom(part, other) < r && MaxDeviationFrom(other, part) < r)
+            return nullptr;
+    }
+    CGDCtrlPointList nodes;
+    int closed = 0;
+    if (!record.m_pLine) {
+        BuildCtrlPoints(base, piece, part, SEG_STRAIGHT, &nodes);
+    } else {
+        const CPointList whole = ClosedSizePolyline(record.m_pLine, base);
+        if (std::fabs(ExactLength(part) - ExactLength(whole)) < r) {
+            CGDCtrlPointList lineNodes;
+            record.m_pLine->GetNodes(&lineNodes);
+            CopyNodes(lineNodes, &nodes, 1);
+            closed = record.m_pLine->IsClosed();
+        } else if (part.GetCount() == 2) {
+            BuildCtrlPoints(base, piece, part, SEG_STRAIGHT, &nodes);
+        } else {
+            BuildLinePartNodes(base, record.m_pLine, part, &nodes, piece);
+        }
+    }
+    if (nodes.GetCount() < 2) {
+        for (CGDCtrlPoint* n : nodes) delete n;
+        return nullptr;
+    }
+    for (CGDCtrlPoint* n : nodes) {
+        n->m_pPoint = map.Map(n->m_pPoint, piece);
+        n->m_pStartTangent = map.Map(n->m_pStartTangent, piece);
+        n->m_pEndTangent = map.Map(n->m_pEndTangent, piece);
+        if (n->m_nType == NODE_CORNER) n->m_nGrading = 1;
+    }
+    auto* line = new CGDPLine(piece, g_LineColor, 0);
+    piece->AddCtrlPoint(line);
+    line->SetNodes(nodes);
+    line->SetClosed(closed);
+    if (record.m_pLine) {
+        line->SetLineType(record.m_pLine->GetLineType());
+        line->SetLineWidth(record.m_pLine->GetLineWidth());
+        int s = 0, variant = 0, height = 0, step = 0;
+        record.m_pLine->GetDecoration(&s, &variant, &height, &step);
+        line->SetDecoration(s, variant, height, step);
+    }
+    auto* curve = new CGAssistantCurve(piece, line);
+    piece->AddPrimitive(curve);
+    AddToAllSizes(curve);
+
+    // Ends near a border or inner border follow it as the piece is graded.
+    CAssistantEnd ends[2];
+    bool tied = false;
+    CSelItemList items;
+    CGDCtrlPoint* endNodes[2] = {nodes.GetHead(), nodes.GetTail()};
+    for (int e = 0; e < 2 && !closed; ++e) {
+        CGDPPoint* point = endNodes[e]->m_pPoint;
+        if (!point) continue;
+        const CPoint at = PointPosIn(point, base);
+        for (POSITION pos = piece->GetFirstPrimitivePosition(); pos;) {
+            CGPPrimitive* primitive = piece->GetNextPrimitive(pos);
+            const int kind = primitive->GetKind();
+            auto* border = dynamic_cast<CGPCurve*>(primitive);
+            if (!border || (kind != PK_BORDER && kind != PK_INNER_BORDER)) continue;
+            CPoint hit;
+            double distance = 0.0;
+            POSITION start = nullptr, atEnd = nullptr, end = nullptr;
+            if (!border->PickSegmentPositions(base, kTieReachMM * u, at.x, at.y, &hit, &distance, &start, &atEnd, &end))
+                continue;
+            point->SetPos(base, hit.x, hit.y);
+            border->GradePointAlongCurve(base, point);
+            point->SetPos(base, at.x, at.y);
+            if (style->GetSizeCount() > 1 && !record.m_pCurve) {
+                CSelItem item;
+                item.m_pPoint = point;
+                item.m_pElement = curve;
+                item.m_pNode = endNodes[e];
+                item.m_pLine = line;
+                item.m_nSize = base;
+                items.push_back(item);
+            }
+            ends[e].m_nType = TIE_FOLLOWS;
+            ends[e].m_pPrimitive = border;
+            tied = true;
+            break;
+        }
+    }
+    if (tied) {
+        curve->SetParams(ends[0], ends[1]);
+        if (!items.empty()) UpdateElementInSize(-1, curve, items);
+    }
+    curve->SetModified(-1);
+    return curve;
+}
+
+void CTScissors_A::Draw(CDC* dc) {
+    CGStyle* style = GetStyle();
+    if (!style) return;
+    const int base = style->GetBaseSizeIndex();
+    const float width = 1.0f + g_LineThickness;
+    if (m_LastPiece) {
+        DrawPointList(nullptr, dc, m_ContourOutline, 0, width, g_MarkColor3);
+        for (CGPPrimitive* item : m_TargetItems) {
+            if (auto* mark = dynamic_cast<CGPointMark*>(item)) {
+                const CPoint p = PointPosIn(mark->GetPoint(), base);
+                DrawDotMark(nullptr, dc, p.x, p.y, g_MarkColor2, g_PointDotSize);
+            } else if (auto* curve = dynamic_cast<CGAssistantCurve*>(item); curve && curve->GetLine()) {
+                DrawPointList(nullptr, dc, ClosedSizePolyline(curve->GetLine(), base), 0, width, g_MarkColor2);
+            }
+        }
+    }
+    for (CGDPPrimitive* element : m_DesignItems) HighlightDraftElement(dc, element);
+    for (const CLineRef& part : m_WorkParts) DrawPointList(nullptr, dc, part.m_Polyline, 0, width, g_MarkColor1);
+    if (m_nStep == 1 && !m_LinePick.m_Line1.m_Polyline.IsEmpty()) {
+        CPointList rubber;
+        rubber.AddTail(m_LinePick.m_Line1.m_Polyline.GetHead());
+        rubber.AddTail(style->ScreenToModel(m_ptAux));
+        DrawPointList(nullptr, dc, rubber, 0, width, g_MarkColor1);
+    }
+    if (m_bBoxPick) {
+        DrawPointList(nullptr, dc, cutting::BoxOutline(style->GetViewport(), m_ptBoxStart, m_ptAux), 0, width,
+                      g_MarkColor1);
+        for (CGDPPrimitive* element : m_BoxElements) HighlightDraftElement(dc, element);
+        return;
+    }
+    CTKSTool::Draw(dc);
+}

@@ -1,0 +1,58 @@
+// Piece completion: the scissors tool's sub-tool that gathers content for one
+// target piece (parts of drafting lines inside its outline, straight lines
+// between two points, drafting points that become point marks) and writes it
+// into the piece in one undo entry on a right click. Also the transfer of
+// drafting lines into a piece as assistant lines, which the scissors tool
+// uses right after a cut to carry the lines inside the new outline along.
+#pragma once
+
+#include "tools/cutting/Scissors.h"
+
+class CGAssistantCurve;
+
+class CTScissors_A : public CTScissors_R {
+public:
+    CTScissors_A();
+
+    void Reset() override;
+    void Activate() override;
+    void Deactivate() override;
+    int OnLButtonDown(UINT flags, CPoint pt) override;
+    int OnLButtonUp(UINT flags, CPoint pt) override;
+    int OnRButtonDown(UINT flags, CPoint pt) override;
+    int OnRButtonUp(UINT flags, CPoint pt) override;
+    int OnMouseMove(UINT flags, CPoint pt) override;
+    void Cancel() override;
+    // Writes what was gathered into the target.
+    void Finish() override;
+    int UndoStep() override;
+    void Draw(CDC* dc) override;
+    int CanUndoStep() override;
+    // The completion tool shows its target's outline, never a filled contour.
+    void DrawContourFill(CDC*) override {}
+
+    // The piece content is gathered for; null resets the tool.
+    void SetTargetPiece(CGPattern* piece);
+    // The inside part of a drafting line nearest to a model point replaces
+    // any part of that line gathered before.
+    void AddDraftingLinePart(int x, int y, CGDPLine* line);
+    // A point mark on a copy of the point, unless the piece has one there.
+    void AddPointMark(CGDPPoint* point, CGPattern* piece);
+
+    // One assistant line of the piece per record (none for a duplicate of
+    // one it has); reuse: a point at exactly the position of a piece point
+    // shares it, else every point is a new copy.
+    void AddLinesToPiece(const CContourParts& records, CGPattern* piece, int reuse);
+    // The point map of a transfer: source points and the piece's points for them.
+    struct CPointMap {
+        std::vector<CGDPPoint*> m_Source;
+        std::vector<CGDPPoint*> m_Target;
+        CGDPPoint* Map(CGDPPoint* point, CGPattern* piece);
+    };
+    // The assistant line made, or null for a duplicate or a part too short.
+    CGAssistantCurve* TransferLine(CLineRef record, CGPattern* piece, CPointMap& map);
+
+    std::vector<CGPPrimitive*> m_TargetItems;
+    std::vector<CGDPPrimitive*> m_DesignItems;
+    CPickInfo m_LinePick;
+};

@@ -1,0 +1,493 @@
+// The contour search: snap, split, prune, walk, choose.
+#include "tools/cutting/ContourSearch.h"
+
+#include "geometry/Distances.h"
+#include "geometry/Offsets.h"
+#include "geometry/PointInPolygon.h"
+#include "geometry/PolylineIntersect.h"
+#include "geometry/PolylineParts.h"
+#include "platform/Rounding.h"
+#include "tools/cutting/CuttingShared.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace contour {
+namespace {
+
+// A hostile network must not hang the view: the passes that repeat until
+// nothing changes stop after this many.
+constexpr int kMaxPasses = 10000;
+// Segments this close to parallel overlap when an end lies this near (model units).
+constexpr double kParallelReach = 5.0;
+
+double HalfMM(int u) { return 0.5 * u; }
+
+using cutting::ExactLength;
+using cutting::IsWithin;
+
+void DropShortParts(CContourParts& parts) {
+    std::erase_if(parts, [](const CLineRef& p) { return p.m_Polyline.GetCount() < 2; });
+}
+
+CPointList FromVector(const std::vector<CPoint>& points, std::size_t from, std::size_t to) {
+    CPointList out;
+    for (std::size_t k = from; k <= to && k < points.size(); ++k) out.AddTail(points[k]);
+    return out;
+}
+
+void AddUnique(CPointList& list, CPoint p) {
+    if (!list.Find(p)) list.AddTail(p);
+}
+
+// One cut of the part at its first self-crossing; false when it has none.
+bool SplitOnce(const CLineRef& part, CContourParts& out, double t) {
+    const std::vector<CPoint> p = ListToVector(part.m_Polyline);
+    const std::size_t n = p.size();
+    if (n <= 3) return false;
+    for (std::size_t i = 0; i + 1 < n; ++i) {
+        if (p[i] == p[i + 1]) continue;
+        for (std::size_t j = i + 2; j + 1 < n; ++j) {
+            if (p[j] == p[j + 1]) continue;
+            CPoint x;
+            bool found = false;
+            if (AreParallel(p[i], p[i + 1], p[j], p[j + 1])) {
+                // Overlapping collinear stretches meet at an end of one of them.
+                const struct {
+                    CPoint from, on1, on2;
+                } tests[] = {{p[j], p[i], p[i + 1]}, {p[j + 1], p[i], p[i + 1]},
+                             {p[i], p[j], p[j + 1]}, {p[i + 1], p[j], p[j + 1]}};
+                for (const auto& test : tests) {
+                    FootOnLinePts(test.on1, test.on2, test.from, x);
+                    double d = 0.0;
+                    PointDistanceEx(test.from, x, d);
+                    if (d < kParallelReach && IsOnSegment(test.on1, test.on2, x)) {
+                        found = true;
+                        break;
+                    }
+                }
+            } else {
+                IntersectLinesRef(p[i], p[i + 1], p[j], p[j + 1], x);
+                found = IsOnSegment(p[i], p[i + 1], x) && IsOnSegment(p[j], p[j + 1], x);
+            }
+            // The closing point of a closed line is no crossing.
+            if (!found || (x == p[0] && x == p[n - 1])) continue;
+            CPointList pieces[3] = {FromVector(p, 0, i), FromVector(p, i + 1, j), FromVector(p, j + 1, n - 1)};
+            pieces[0].AddTail(x);
+            pieces[1].AddHead(x);
+            pieces[1].AddTail(x);
+            pieces[2].AddHead(x);
+            for (CPointList& points : pieces) {
+                RemoveDuplicatePointsOpen(points);
+                if (ExactLength(points) <= t) continue;
+                CLineRef piece = part;
+                piece.m_Polyline = std::move(points);
+                out.push_back(std::move(piece));
+            }
+            return true;
+        }
+    }
+    return false;
+}
+
+std::vector<CPoint> SegmentEndsAt(CPoint s, const CContourParts& parts) {
+    std::vector<CPoint> candidates;
+    auto add = [&](CPoint c) {
+        if (std::find(candidates.begin(), candidates.end(), c) == candidates.end()) candidates.push_back(c);
+    };
+    for (const CLineRef& part : parts) {
+        const CPointList& p = part.m_Polyline;
+        if (p.GetCount() < 2) continue;
+        if (p.GetHead() == s) add(p.GetAt(p.FindIndex(1)));
+        if (p.GetTail() == s) add(p.GetAt(p.FindIndex(p.GetCount() - 2)));
+    }
+    return candidates;
+}
+
+// The part leaving s through n, turned to start at s; parts keeps the rest.
+bool MovePartToLoop(CPoint s, CPoint n, CContourParts& parts, CContourParts& loop) {
+    for (auto it = parts.begin(); it != parts.end(); ++it) {
+        const CPointList& p = it->m_Polyline;
+        if (p.GetCount() < 2) continue;
+        const bool forward = p.GetHead() == s && p.GetAt(p.FindIndex(1)) == n;
+        const bool backward = p.GetTail() == s && p.GetAt(p.FindIndex(p.GetCount() - 2)) == n;
+        if (!forward && !backward) continue;
+        CLineRef part = std::move(*it);
+        parts.erase(it);
+        if (!forward) {
+            CContourParts one{std::move(part)};
+            ReverseParts(one);
+            part = std::move(one.front());
+        }
+        loop.push_back(std::move(part));
+        return true;
+    }
+    return false;
+}
+
+CContourParts TakePartsAtPoint(CPoint s, CContourParts& parts) {
+    CContourParts at;
+    for (auto it = parts.begin(); it != parts.end();) {
+        const CPointList& p = it->m_Polyline;
+        if (p.GetCount() >= 2 && (p.GetHead() == s || p.GetTail() == s)) {
+            at.push_back(std::move(*it));
+            it = parts.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    return at;
+}
+
+CPoint LowestPoint(const CContourParts& parts) {
+    CPoint best;
+    bool any = false;
+    for (const CLineRef& part : parts)
+        for (CPoint p : part.m_Polyline)
+            if (!any || p.y < best.y || (p.y == best.y && p.x < best.x)) {
+                best = p;
+                any = true;
+            }
+    return best;
+}
+
+// A lowest point inside a part becomes an end of two parts, where a walk can start.
+void CutAtInnerPoint(CPoint s, CContourParts& parts) {
+    for (std::size_t k = 0; k < parts.size(); ++k) {
+        const std::vector<CPoint> p = ListToVector(parts[k].m_Polyline);
+        auto at = std::find(p.begin(), p.end(), s);
+        if (at == p.end()) continue;
+        const std::size_t index = static_cast<std::size_t>(at - p.begin());
+        CLineRef after = parts[k];
+        after.m_Polyline = FromVector(p, index, p.size() - 1);
+        parts[k].m_Polyline = FromVector(p, 0, index);
+        parts.push_back(std::move(after));
+        return;
+    }
+}
+
+void StartLoop(CPoint s, CContourParts& at, CContourParts& loop) {
+    const std::vector<CPoint> candidates = SegmentEndsAt(s, at);
+    if (candidates.empty()) return;
+    CPoint best = candidates.front();
+    for (std::size_t k = 1; k < candidates.size(); ++k)
+        if (CrossSign(s, best, candidates[k]) == 1) best = candidates[k];
+    MovePartToLoop(s, best, at, loop);
+}
+
+void ContinueLoop(CContourParts& at, CContourParts& loop) {
+    const CPointList& last = loop.back().m_Polyline;
+    const CPoint t = last.GetTail();
+    const CPoint q = last.GetAt(last.FindIndex(last.GetCount() - 2));
+    const CPoint ahead(RoundClamp(2.0 * t.x - q.x), RoundClamp(2.0 * t.y - q.y));
+    std::vector<CPoint> left, right;
+    for (CPoint c : SegmentEndsAt(t, at)) (CrossSign(t, ahead, c) >= 0 ? left : right).push_back(c);
+    const CPoint next = PickExtremeTurn(t, left.empty() ? right : left, 1);
+    MovePartToLoop(t, next, at, loop);
+}
+
+bool IsClosedLoop(const CContourParts& loop) {
+    return !loop.empty() && loop.front().m_Polyline.GetCount() > 0 && loop.back().m_Polyline.GetCount() > 0 &&
+           loop.front().m_Polyline.GetHead() == loop.back().m_Polyline.GetTail();
+}
+
+}  // namespace
+
+int IsOnSegment(CPoint p1, CPoint p2, CPoint x) {
+    if (p1 == p2) return x == p1 ? 1 : 0;
+    if (x == p1 || x == p2) return 1;
+    const double t = SegmentParameter(x, p1, p2);
+    return t > 0.0 && t < 1.0 ? 1 : 0;
+}
+
+void SnapPartEnds(CContourParts& parts, int unitsPerMM) {
+    DropShortParts(parts);
+    const double t = HalfMM(unitsPerMM);
+    auto snap = [t](CPoint& end, CPoint first, CPoint last) {
+        if (IsWithin(end, first, t)) end = first;
+        if (IsWithin(end, last, t)) end = last;
+    };
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        CPointList& a = parts[i].m_Polyline;
+        if (IsWithin(a.GetTail(), a.GetHead(), t)) a.GetTail() = a.GetHead();
+        const CPoint first = a.GetHead(), last = a.GetTail();
+        for (std::size_t j = i + 1; j < parts.size(); ++j) {
+            CPointList& b = parts[j].m_Polyline;
+            snap(b.GetHead(), first, last);
+            snap(b.GetTail(), first, last);
+        }
+    }
+}
+
+void SplitSelfCrossings(CLineRef part, CContourParts& out, int unitsPerMM) {
+    RemoveDuplicatePointsOpen(part.m_Polyline);
+    const double t = HalfMM(unitsPerMM);
+    CContourParts pieces;
+    if (!SplitOnce(part, pieces, t)) {
+        out.push_back(std::move(part));
+        return;
+    }
+    // The pieces may cross themselves again: split until a pass adds none.
+    for (int pass = 0; pass < kMaxPasses; ++pass) {
+        CContourParts fresh;
+        for (const CLineRef& piece : pieces)
+            if (!SplitOnce(piece, fresh, t)) fresh.push_back(piece);
+        const bool same = fresh.size() == pieces.size();
+        pieces = std::move(fresh);
+        if (same) break;
+    }
+    for (CLineRef& piece : pieces) out.push_back(std::move(piece));
+}
+
+void CutPolylineAtPoints(const CPointList& polyline, const CPointList& points, CPointListArray& out,
+                         int unitsPerMM) {
+    out.RemoveAll();
+    out.Add(polyline);
+    for (CPoint cut : points)
+        for (int k = 0; k < out.GetSize(); ++k) {
+            // A cut at an end leaves the piece whole (a closed piece would
+            // otherwise come back twice, once from each of its ends).
+            if (out[k].IsEmpty() || cut == out[k].GetHead() || cut == out[k].GetTail()) continue;
+            CPointList before, after;
+            if (!PolylineStartToPoint(unitsPerMM, out[k], cut.x, cut.y, before) ||
+                !PolylinePointToEnd(unitsPerMM, out[k], cut.x, cut.y, after))
+                continue;
+            out[k] = std::move(before);
+            out.Add(std::move(after));
+            break;
+        }
+}
+
+void SplitAtCrossings(CContourParts& parts, int unitsPerMM) {
+    for (CLineRef& part : parts) RemoveDuplicatePointsOpen(part.m_Polyline);
+    DropShortParts(parts);
+    if (parts.size() <= 1) return;
+    const double t = HalfMM(unitsPerMM);
+    std::vector<CPointList> cuts(parts.size());
+    for (std::size_t a = 0; a < parts.size(); ++a) {
+        const CPointList& pa = parts[a].m_Polyline;
+        for (std::size_t b = 0; b < parts.size(); ++b) {
+            if (a == b) continue;
+            const CPointList& pb = parts[b].m_Polyline;
+            CPointList hits;
+            IntersectPolylines(pa, pb, hits);
+            for (CPoint h : hits) AddUnique(cuts[a], h);
+            // An end that stops just short of A would meet it a little further on.
+            const CPoint first = pb.GetHead(), second = pb.GetAt(pb.FindIndex(1));
+            const CPoint last = pb.GetTail(), beforeLast = pb.GetAt(pb.FindIndex(pb.GetCount() - 2));
+            CPointList ahead;
+            IntersectRayPolyline(second.x, second.y, first.x, first.y, pa, ahead);
+            for (CPoint h : ahead)
+                if (IsWithin(h, first, t)) AddUnique(cuts[a], h);
+            ahead.RemoveAll();
+            IntersectRayPolyline(beforeLast.x, beforeLast.y, last.x, last.y, pa, ahead);
+            for (CPoint h : ahead)
+                if (IsWithin(h, last, t)) AddUnique(cuts[a], h);
+            AddUnique(cuts[a], first);
+            AddUnique(cuts[a], last);
+        }
+    }
+    CContourParts result;
+    for (std::size_t a = 0; a < parts.size(); ++a) {
+        CPointListArray pieces;
+        CutPolylineAtPoints(parts[a].m_Polyline, cuts[a], pieces, unitsPerMM);
+        if (pieces.GetSize() <= 1) {
+            result.push_back(std::move(parts[a]));
+            continue;
+        }
+        for (CPointList& points : pieces) {
+            if (ExactLength(points) < t) continue;
+            CLineRef piece = parts[a];
+            piece.m_Polyline = std::move(points);
+            result.push_back(std::move(piece));
+        }
+    }
+    parts = std::move(result);
+}
+
+void DropDuplicateSegments(CContourParts& parts) {
+    if (parts.size() <= 1) return;
+    CContourParts kept, straight;
+    for (CLineRef& part : parts) {
+        RemoveDuplicatePointsOpen(part.m_Polyline);
+        const int n = part.m_Polyline.GetCount();
+        if (n > 2) kept.push_back(std::move(part));
+        else if (n == 2) straight.push_back(std::move(part));
+    }
+    while (!straight.empty()) {
+        const CPoint a = straight.front().m_Polyline.GetHead(), b = straight.front().m_Polyline.GetTail();
+        std::size_t best = 0;
+        double bestLength = ExactLength(straight.front().m_Polyline);
+        CContourParts rest;
+        std::vector<std::size_t> group{0};
+        for (std::size_t k = 1; k < straight.size(); ++k) {
+            const CPoint c = straight[k].m_Polyline.GetHead(), d = straight[k].m_Polyline.GetTail();
+            if ((c == a && d == b) || (c == b && d == a)) group.push_back(k);
+        }
+        for (std::size_t k : group) {
+            const double length = ExactLength(straight[k].m_Polyline);
+            if (length > bestLength) {
+                bestLength = length;
+                best = k;
+            }
+        }
+        kept.push_back(straight[best]);
+        for (std::size_t k = 0; k < straight.size(); ++k)
+            if (std::find(group.begin(), group.end(), k) == group.end()) rest.push_back(std::move(straight[k]));
+        straight = std::move(rest);
+    }
+    parts = std::move(kept);
+}
+
+int CountPartEnds(CPoint point, const CContourParts& parts) {
+    int count = 0;
+    for (const CLineRef& part : parts) {
+        if (part.m_Polyline.IsEmpty()) continue;
+        count += part.m_Polyline.GetHead() == point ? 1 : 0;
+        count += part.m_Polyline.GetTail() == point ? 1 : 0;
+    }
+    return count;
+}
+
+int DropDanglingParts(CContourParts& parts) {
+    CContourParts kept;
+    for (const CLineRef& part : parts)
+        if (!part.m_Polyline.IsEmpty() && CountPartEnds(part.m_Polyline.GetHead(), parts) >= 2 &&
+            CountPartEnds(part.m_Polyline.GetTail(), parts) >= 2)
+            kept.push_back(part);
+    const int removed = kept.size() != parts.size() ? 1 : 0;
+    parts = std::move(kept);
+    return removed;
+}
+
+CPoint PickExtremeTurn(CPoint centre, const std::vector<CPoint>& candidates, int flag) {
+    if (candidates.empty()) return centre;
+    CPoint best = candidates.front();
+    const int wanted = flag ? 1 : -1;
+    for (std::size_t k = 1; k < candidates.size(); ++k)
+        if (CrossSign(centre, best, candidates[k]) == wanted) best = candidates[k];
+    return best;
+}
+
+void ExtractLoop(CContourParts& parts, CContourParts& loop) {
+    loop.clear();
+    while (!parts.empty()) {
+        CContourParts at;
+        if (loop.empty()) {
+            const CPoint s = LowestPoint(parts);
+            if (CountPartEnds(s, parts) < 2) CutAtInnerPoint(s, parts);
+            at = TakePartsAtPoint(s, parts);
+            if (at.empty()) break;
+            StartLoop(s, at, loop);
+        } else {
+            at = TakePartsAtPoint(loop.back().m_Polyline.GetTail(), parts);
+            if (at.empty()) break;
+            const std::size_t before = loop.size();
+            ContinueLoop(at, loop);
+            if (loop.size() == before) {
+                for (CLineRef& part : at) parts.push_back(std::move(part));
+                break;
+            }
+        }
+        for (CLineRef& part : at) parts.push_back(std::move(part));
+        if (IsClosedLoop(loop)) break;
+    }
+    if (loop.empty()) return;
+    if (!IsClosedLoop(loop)) loop.clear();
+    else SplitPinchedLoop(loop);
+}
+
+void SplitPinchedLoop(CContourParts& loop) {
+    if (loop.size() < 2) return;
+    std::vector<CContourParts> subLoops;
+    while (!loop.empty()) {
+        std::size_t k = 0;
+        while (k < loop.size() && CountPartEnds(loop[k].m_Polyline.GetTail(), loop) <= 2) ++k;
+        if (k == loop.size()) {
+            subLoops.push_back(std::move(loop));
+            break;
+        }
+        const CPoint p = loop[k].m_Polyline.GetTail();
+        std::size_t m = loop.size();
+        while (m > 0 && loop[m - 1].m_Polyline.GetHead() != p) --m;
+        if (m == 0 || m - 1 <= k) {
+            subLoops.push_back(std::move(loop));
+            break;
+        }
+        --m;  // the last part starting at p
+        CContourParts sub(loop.begin(), loop.begin() + static_cast<std::ptrdiff_t>(k) + 1);
+        sub.insert(sub.end(), loop.begin() + static_cast<std::ptrdiff_t>(m), loop.end());
+        subLoops.push_back(std::move(sub));
+        loop = CContourParts(loop.begin() + static_cast<std::ptrdiff_t>(k) + 1,
+                             loop.begin() + static_cast<std::ptrdiff_t>(m));
+    }
+    std::size_t best = 0;
+    for (std::size_t k = 1; k < subLoops.size(); ++k)
+        if (LoopArea(subLoops[k]) > LoopArea(subLoops[best])) best = k;
+    loop = subLoops.empty() ? CContourParts() : std::move(subLoops[best]);
+}
+
+CPointList JoinPartPoints(const CContourParts& parts) {
+    CPointList joined;
+    for (const CLineRef& part : parts) joined.AddTail(part.m_Polyline);
+    RemoveDuplicatePointsOpen(joined);
+    return joined;
+}
+
+double LoopArea(const CContourParts& loop) {
+    if (loop.empty()) return 0.0;
+    return std::fabs(PolygonSignedArea(JoinPartPoints(loop)));
+}
+
+void ReverseParts(CContourParts& parts) {
+    std::reverse(parts.begin(), parts.end());
+    for (CLineRef& part : parts) {
+        CPointList reversed;
+        for (CPoint p : part.m_Polyline) reversed.AddHead(p);
+        part.m_Polyline = std::move(reversed);
+    }
+}
+
+}  // namespace contour
+
+CContour FindContour(CContourParts parts, int unitsPerMM) {
+    using namespace contour;
+    CContour result;
+    if (parts.empty()) return result;
+    SnapPartEnds(parts, unitsPerMM);
+    CContourParts split;
+    for (CLineRef& part : parts) SplitSelfCrossings(std::move(part), split, unitsPerMM);
+    parts = std::move(split);
+    SnapPartEnds(parts, unitsPerMM);
+    SplitAtCrossings(parts, unitsPerMM);
+    SnapPartEnds(parts, unitsPerMM);
+    DropDuplicateSegments(parts);
+    for (int pass = 0; pass < kMaxPasses && DropDanglingParts(parts); ++pass) {
+    }
+    std::vector<CContourParts> loops;
+    while (!parts.empty()) {
+        const std::size_t before = parts.size();
+        loops.emplace_back();
+        ExtractLoop(parts, loops.back());
+        for (int pass = 0; pass < kMaxPasses && DropDanglingParts(parts); ++pass) {
+        }
+        // A walk that took nothing and left the network as it was would repeat itself.
+        if (loops.back().empty() && parts.size() >= before) break;
+    }
+    std::erase_if(loops, [](const CContourParts& loop) { return !IsClosedLoop(loop); });
+    if (loops.empty()) return result;
+    std::size_t best = 0;
+    double bestArea = LoopArea(loops[0]);
+    for (std::size_t k = 1; k < loops.size(); ++k) {
+        const double area = LoopArea(loops[k]);
+        if (area > bestArea) {
+            bestArea = area;
+            best = k;
+        }
+    }
+    result.m_Parts = std::move(loops[best]);
+    result.m_Outline = JoinPartPoints(result.m_Parts);
+    if (!result.m_Outline.IsEmpty() && result.m_Outline.GetTail() != result.m_Outline.GetHead())
+        result.m_Outline.AddTail(result.m_Outline.GetHead());
+    return result;
+}

@@ -1,0 +1,46 @@
+// What the cutting family's tools share: their cursors and the small
+// measures of their geometry.
+#pragma once
+
+#include "geometry/Distances.h"
+#include "model/elements/GDPLine.h"
+#include "geometry/ViewTransform.h"
+#include "platform/Lists.h"
+
+namespace cutting {
+
+constexpr int kCursorScissors = 603;
+constexpr int kCursorCompletion = 606;
+
+// The exact length of a polyline.
+inline double ExactLength(const CPointList& points) {
+    double exact = 0.0;
+    PolylineLengthEx(points, exact);
+    return exact;
+}
+
+// Closer than t (exact distance).
+inline bool IsWithin(CPoint a, CPoint b, double t) {
+    double exact = 0.0;
+    PointDistanceEx(a, b, exact);
+    return exact < t;
+}
+
+// A line's polyline in a size, closed by its first point when the line is closed.
+inline CPointList ClosedSizePolyline(CGDPLine* line, int size) {
+    CPointList polyline;
+    line->BuildSizePolyline(size, &polyline);
+    if (line->IsClosed() && !polyline.IsEmpty() && polyline.GetTail() != polyline.GetHead())
+        polyline.AddTail(polyline.GetHead());
+    return polyline;
+}
+
+// The closed outline of a box between two view points, in model units.
+inline CPointList BoxOutline(const CViewTransform& view, CPoint a, CPoint c) {
+    const CPoint p = view.ScreenToModel(a), q = view.ScreenToModel(c);
+    CPointList box;
+    for (CPoint corner : {p, CPoint(p.x, q.y), q, CPoint(q.x, p.y), p}) box.AddTail(corner);
+    return box;
+}
+
+}  // namespace cutting
