@@ -5,6 +5,7 @@
 
 #include "ToolFixture.h"
 
+#include "model/file/StyleFile.h"
 #include "model/kinds/GAssistantCurve.h"
 #include "model/kinds/GPointMark.h"
 #include "platform/ScriptDialogRunner.h"
@@ -15,6 +16,7 @@
 #include "tools/editing/Rectangle.h"
 
 #include <map>
+#include <memory>
 
 class CDraftHost : public CTestToolHost {
 public:
@@ -25,6 +27,37 @@ public:
     void SetToolCursor(int id) override { m_nCursor = id; }
     std::map<UINT, CTKSTool*> m_tools;
     int m_nCursor = 0;
+};
+
+// Undo entries as the design file's bytes; a rollback reads the newest back
+// as the style, as the program's document does.
+class CBytesUndoDocument : public CTestToolDocument {
+public:
+    int SaveUndo() override {
+        ++m_nPushes;
+        if (!m_pStyle) return 0;
+        m_entries.push_back(WriteStyleBytes(*m_pStyle, 1));
+        return 1;
+    }
+    void DropUndo() override {
+        ++m_nUndoDrops;
+        if (!m_entries.empty()) m_entries.pop_back();
+    }
+    int RollBack() override {
+        ++m_nRollBacks;
+        if (m_entries.empty() || !m_ppStyle) return 0;
+        CReadResult read;
+        std::unique_ptr<CGStyle> back = ReadStyleBytes(m_entries.back(), &read);
+        m_entries.pop_back();
+        if (!back) return 0;
+        back->SetViewport(m_pStyle->GetViewport());
+        delete m_pStyle;
+        m_pStyle = back.release();
+        *m_ppStyle = m_pStyle;
+        return 1;
+    }
+    CGStyle** m_ppStyle = nullptr;
+    std::vector<std::vector<BYTE>> m_entries;
 };
 
 class DraftTest : public ToolTest {
@@ -129,4 +162,36 @@ protected:
     CTIPen m_pen;
     CDraftHost m_draft;
     CScriptDialogRunner m_runner;
+};
+
+// The drafting harness whose undo entries are the design file's bytes, so
+// that a test can compare the file before and after an undo.
+class DraftBytesTest : public DraftTest {
+protected:
+    void SetUp() override {
+        DraftTest::SetUp();
+        m_bytes = CBytesUndoDocument();
+        m_bytes.m_pStyle = m_style;
+        m_bytes.m_ppStyle = &m_style;
+        SetModelDocument(&m_bytes);
+        SetToolDocument(&m_bytes);
+    }
+    void TearDown() override {
+        SetToolDocument(&m_doc);
+        SetModelDocument(&m_doc);
+        DraftTest::TearDown();
+    }
+    std::vector<BYTE> Bytes() { return WriteStyleBytes(*m_style, 1); }
+    // Rests the cursor at a model point: typed keys replay the move there.
+    void Rest(CTKSTool& tool, CPoint model) {
+        m_draft.m_ptCursor = Px(model);
+        Move(tool, model);
+    }
+    void Enter(CTKSTool& tool, const std::string& text) {
+        Type(tool, text);
+        tool.OnEnterDown();
+        tool.OnEnterUp();
+    }
+
+    CBytesUndoDocument m_bytes;
 };

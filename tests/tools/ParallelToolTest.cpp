@@ -142,46 +142,10 @@ TEST(ParallelBuild, DistancesAreMeasuredSquareToTheNearestSegment) {
 
 // ---- the tool.
 
-// Undo entries as the design file's bytes; a rollback reads the newest back
-// as the style, as the program's document does.
-class CBytesUndoDocument : public CTestToolDocument {
-public:
-    int SaveUndo() override {
-        ++m_nPushes;
-        if (!m_pStyle) return 0;
-        m_entries.push_back(WriteStyleBytes(*m_pStyle, 1));
-        return 1;
-    }
-    void DropUndo() override {
-        ++m_nUndoDrops;
-        if (!m_entries.empty()) m_entries.pop_back();
-    }
-    int RollBack() override {
-        ++m_nRollBacks;
-        if (m_entries.empty() || !m_ppStyle) return 0;
-        CReadResult read;
-        std::unique_ptr<CGStyle> back = ReadStyleBytes(m_entries.back(), &read);
-        m_entries.pop_back();
-        if (!back) return 0;
-        back->SetViewport(m_pStyle->GetViewport());
-        delete m_pStyle;
-        m_pStyle = back.release();
-        *m_ppStyle = m_pStyle;
-        return 1;
-    }
-    CGStyle** m_ppStyle = nullptr;
-    std::vector<std::vector<BYTE>> m_entries;
-};
-
-class ParallelTool : public DraftTest {
+class ParallelTool : public DraftBytesTest {
 protected:
     void SetUp() override {
-        DraftTest::SetUp();
-        m_bytes = CBytesUndoDocument();
-        m_bytes.m_pStyle = m_style;
-        m_bytes.m_ppStyle = &m_style;
-        SetModelDocument(&m_bytes);
-        SetToolDocument(&m_bytes);
+        DraftBytesTest::SetUp();
         m_draft.m_tools[ID_TOOL_PARALLEL] = &m_parallel;
         m_a = Point({1000, 1000});
         m_b = Point({5000, 1000});
@@ -190,11 +154,8 @@ protected:
     }
     void TearDown() override {
         m_parallel.m_nMode = 1;
-        SetToolDocument(&m_doc);
-        SetModelDocument(&m_doc);
-        DraftTest::TearDown();
+        DraftBytesTest::TearDown();
     }
-    std::vector<BYTE> Bytes() { return WriteStyleBytes(*m_style, 1); }
     // The parallel dialog's next run: the values typed, then OK.
     void AnswerDialog(const char* distance, int number, const char* spacing) {
         m_runner.ExpectDialog<CParallelLineDlg>(IDD_PARALLEL_LINE, [=](CParallelLineDlg& dlg) {
@@ -224,7 +185,6 @@ protected:
         return hidden;
     }
 
-    CBytesUndoDocument m_bytes;
     CTParallel m_parallel;
     CGDPPoint *m_a = nullptr, *m_b = nullptr;
     CGDPLine* m_line = nullptr;
