@@ -10,6 +10,7 @@
 #include "tooldialogs/AngleLineDlg.h"
 #include "tools/curves/AngleLine.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -329,6 +330,16 @@ TEST_F(AngleLineTool, TangentAndNormalOfACurve) {
     // The choice of the normal stays for the next use.
     EXPECT_EQ(m_tool.m_bTangent, 0);
     EXPECT_EQ(m_tool.m_nMode, 0);
+
+    // With the cursor on the start the shown line has no length; a typed
+    // length cannot give it a direction, and the line is made as it is.
+    m_tool.m_bTangent = 1;
+    Click(m_tool, {15000, 20000});
+    Click(m_tool, kS);
+    Rest(kS);
+    Enter("50");
+    EXPECT_EQ(m_tool.m_nStep, 0);
+    EXPECT_EQ(NewLines().back(), (std::vector<CPoint>{kS, kS}));
 }
 
 TEST_F(AngleLineTool, TheLengthDialogMovesTheNormalsEndLive) {
@@ -347,6 +358,174 @@ TEST_F(AngleLineTool, TheLengthDialogMovesTheNormalsEndLive) {
     Click(m_tool, {23000, 22000});
     EXPECT_TRUE(m_runner.Problems().empty());
     EXPECT_EQ(NewLines(), (Lines{{kS, {20000, 23000}}}));
+}
+
+// ---- on a graded piece turned 30 degrees.
+
+// A triangle piece whose corners but the first move 1000 per size in x: its
+// bottom side stays horizontal, its right side moves, its left (closing) side
+// turns from size to size. Only the base size is shown while the tool picks.
+class AngleLineOnPiece : public AngleLineTool {
+protected:
+    void SetUp() override {
+        AngleLineTool::SetUp();
+        m_piece = Piece({{0, 0}, {8000, 0}, {4000, 8000}}, {40000, 0}, M_PI / 6, 1000);
+        m_style->GetSize(0)->SetShown(0);
+        m_style->GetSize(2)->SetShown(0);
+    }
+    CPoint At(CPoint p) const { return m_style->ScreenToModel(m_piece->PatternToScreen(p.x, p.y)); }
+    // The border's corner in a size.
+    CPoint Corner(int index, int size) const {
+        auto* border = dynamic_cast<CGPCurve*>(m_piece->GetPrimitiveAt(0));
+        POSITION pos = border->GetFirstCtrlPointPosition();
+        CGPCtrlPoint* cp = nullptr;
+        for (int i = 0; i <= index; ++i) cp = border->GetNextCtrlPoint(pos);
+        return cp->m_pPoint->GetPos(size);
+    }
+    // The new line's start and end in every size.
+    void MadeLine(std::vector<CPoint>* start, std::vector<CPoint>* end) {
+        auto curves = Primitives<CGAssistantCurve>(m_piece);
+        ASSERT_EQ(curves.size(), 1u);
+        for (int s = 0; s < 3; ++s) EXPECT_TRUE(m_piece->IsInSize(s, curves[0]));
+        auto points = NodePoints(curves[0]->GetLine());
+        ASSERT_EQ(points.size(), 2u);
+        for (int s = 0; s < 3; ++s) {
+            start->push_back(points[0]->GetPos(s));
+            end->push_back(points[1]->GetPos(s));
+        }
+    }
+    // The angle in degrees from the direction a to b to the direction c to d.
+    static double Degrees(CPoint a, CPoint b, CPoint c, CPoint d) {
+        return LineAngleDiff(a, b, c, d) * 180.0 / M_PI;
+    }
+    static double Length(CPoint a, CPoint b) { return std::hypot(double(b.x - a.x), double(b.y - a.y)); }
+    // The distance of p from the line through a and b.
+    static double Off(CPoint p, CPoint a, CPoint b) {
+        const double cross = double(b.x - a.x) * (p.y - a.y) - double(b.y - a.y) * (p.x - a.x);
+        return std::abs(cross) / Length(a, b);
+    }
+    void Dialog(const char* angle, const char* length) {
+        m_runner.ExpectDialog<CAngleLineDlg>(IDD_ANGLE_LINE, [=](CAngleLineDlg& dlg) {
+            if (angle) dlg.m_strAngle = angle;
+            if (length) dlg.m_strLength = length;
+            if (angle || length) dlg.Recalculate();
+            dlg.OnOK();
+        });
+    }
+
+    CGPattern* m_piece = nullptr;
+};
+
+TEST_F(AngleLineOnPiece, NinetyDegreesToAGradedBorderInEverySize) {
+    const std::vector<BYTE> before = Bytes();
+    // The left side as reference (away from its middle, a division point),
+    // the start on its top corner.
+    Click(m_tool, At({1500, 3000}));
+    ASSERT_EQ(m_tool.m_nStep, 1);
+    Click(m_tool, At({4000, 8000}));
+    ASSERT_EQ(m_tool.m_nStep, 2);
+    EXPECT_EQ(m_tool.m_pickStart.m_nSize, 1);
+    Rest(At({4000, 6000}));
+    Dialog("90", "30");
+    Click(m_tool, At({4000, 6000}));
+    ASSERT_TRUE(m_runner.Problems().empty());
+    std::vector<CPoint> start, end;
+    MadeLine(&start, &end);
+    for (int s = 0; s < 3; ++s) {
+        SCOPED_TRACE(s);
+        EXPECT_EQ(start[s], Corner(2, s));
+        const double turn = Degrees(Corner(2, s), Corner(0, s), start[s], end[s]);
+        EXPECT_NEAR(std::min(std::abs(turn - 90.0), std::abs(turn - 270.0)), 0.0, 0.2);
+        EXPECT_NEAR(Length(start[s], end[s]), 3000.0, 2.0);
+    }
+    CheckModelInEverySize();
+    ASSERT_EQ(m_bytes.RollBack(), 1);
+    EXPECT_EQ(Bytes(), before);
+}
+
+TEST_F(AngleLineOnPiece, AHorizontalLineStaysHorizontalWithItsLength) {
+    // The bottom side, horizontal in the piece, as reference; the start on the moving corner.
+    Click(m_tool, At({3000, 0}));
+    Click(m_tool, At({8000, 0}));
+    ASSERT_EQ(m_tool.m_nStep, 2);
+    Rest(At({6000, 1000}));
+    EXPECT_EQ(m_tool.m_bHVReference, 1);
+    Enter("360");
+    Enter("30");
+    std::vector<CPoint> start, end;
+    MadeLine(&start, &end);
+    for (int s = 0; s < 3; ++s) {
+        SCOPED_TRACE(s);
+        EXPECT_EQ(start[s], Corner(1, s));
+        EXPECT_EQ(end[s].y, start[s].y);
+        EXPECT_EQ(std::abs(end[s].x - start[s].x), 3000);
+    }
+}
+
+TEST_F(AngleLineOnPiece, AnEndOnAnotherBorderStaysOnItOrKeepsItsLengthWhereItIsMissed) {
+    // From the fixed corner along the bottom, to a click on the right side
+    // near its top: the ray meets that side in the smaller size and misses it
+    // in the larger one.
+    Click(m_tool, At({3000, 0}));
+    Click(m_tool, At({0, 0}));
+    ASSERT_EQ(m_tool.m_nStep, 2);
+    Rest(At({4200, 7600}));
+    Dialog(nullptr, nullptr);
+    Click(m_tool, At({4200, 7600}));
+    ASSERT_TRUE(m_runner.Problems().empty());
+    std::vector<CPoint> start, end;
+    MadeLine(&start, &end);
+    EXPECT_NEAR(Off(end[1], Corner(1, 1), Corner(2, 1)), 0.0, 2.0);
+    // On the side in size 0, on the same ray (its direction is taken 2 mm
+    // out, so it holds to a few hundredths of a degree).
+    EXPECT_NEAR(Off(end[0], Corner(1, 0), Corner(2, 0)), 0.0, 2.0);
+    EXPECT_NEAR(Off(end[0], start[0], end[1]), 0.0, 25.0);
+    EXPECT_LT(end[0].y, end[1].y - 500);
+    // Missed in size 2: the picked length along the ray.
+    EXPECT_NEAR(Length(start[2], end[2]), Length(start[1], end[1]), 2.0);
+    EXPECT_NEAR(Length(end[2], end[1]), 0.0, 25.0);
+}
+
+TEST_F(AngleLineOnPiece, AStartOffItsReferenceIsPlacedAgainInEverySize) {
+    Click(m_tool, At({1500, 3000}));
+    // A free start inside the piece.
+    Click(m_tool, At({4000, 3000}));
+    ASSERT_EQ(m_tool.m_nStep, 2);
+    const CPoint s1 = m_tool.m_pickStart.m_pt;
+    Rest(At({5000, 3000}));
+    Enter("90");
+    Enter("20");
+    std::vector<CPoint> start, end;
+    MadeLine(&start, &end);
+    EXPECT_EQ(start[1], s1);
+    const double distance = Off(s1, Corner(2, 1), Corner(0, 1));
+    const double turn = Degrees(Corner(2, 1), Corner(0, 1), start[1], end[1]);
+    for (int s = 0; s < 3; ++s) {
+        SCOPED_TRACE(s);
+        // Its distance from the (turned) side and its line's angle to it kept.
+        EXPECT_NEAR(Off(start[s], Corner(2, s), Corner(0, s)), distance, 2.0);
+        EXPECT_NEAR(Degrees(Corner(2, s), Corner(0, s), start[s], end[s]), turn, 0.2);
+        EXPECT_NEAR(Length(start[s], end[s]), 2000.0, 2.0);
+    }
+    EXPECT_NE(start[0], start[2]);
+}
+
+TEST_F(AngleLineOnPiece, ATwoPointReferenceKeepsItsAngleToTheSecondPoint) {
+    Click(m_tool, At({0, 0}));
+    ASSERT_EQ(m_tool.m_bLineReference, 0);
+    Click(m_tool, At({8000, 0}));
+    ASSERT_EQ(m_tool.m_nStep, 2);
+    Rest(At({3000, 2000}));
+    Enter("60");
+    Enter("30");
+    std::vector<CPoint> start, end;
+    MadeLine(&start, &end);
+    const double turn = Degrees(start[1], Corner(1, 1), start[1], end[1]);
+    for (int s = 0; s < 3; ++s) {
+        SCOPED_TRACE(s);
+        EXPECT_NEAR(Degrees(start[s], Corner(1, s), start[s], end[s]), turn, 0.1);
+        EXPECT_NEAR(Length(start[s], end[s]), 3000.0, 2.0);
+    }
 }
 
 }  // namespace

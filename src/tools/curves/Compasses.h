@@ -13,6 +13,18 @@
 
 constexpr UINT ID_TOOL_COMPASSES = 24219;
 
+class CGDPPoint;
+class CGPPrimitive;
+
+// One entry of the length comparison: a design point and a piece element,
+// and four further words that tool fills; all empty when made.
+class CLengthCompareItem : public CObject {
+public:
+    CGDPPoint* m_pPoint = nullptr;
+    CGPPrimitive* m_pElement = nullptr;
+    void* m_pWords[4] = {nullptr, nullptr, nullptr, nullptr};
+};
+
 class CTCompasses : public CTKSTool, public CCompassOwner {
 public:
     CTCompasses();
