@@ -460,7 +460,8 @@ CPoint CTAngleLine::EndPointFromTypedAngle(double a, int length) const {
 int CTAngleLine::OnLButtonDown(UINT flags, CPoint pt) {
     if (!OnMouseMove(flags, pt)) return 0;
     const int result = m_nMode ? OnAngleClick(flags, pt) : OnTangentClick(flags, pt);
-    Redraw();
+    // Finish redraws the style when it changed it; the steps only change the tool's graphics.
+    RedrawToolGraphics();
     return result;
 }
 
@@ -714,7 +715,7 @@ void CTAngleLine::Finish() {
     const CPoint endPos = angleMode ? pick.m_pt : (ShownLine().GetCount() ? ShownLine().GetTail() : m_pickStart.m_pt);
     if (!style || (angleMode && m_pickStart.m_pt == endPos) || !InModelRange(endPos)) {
         Reset();
-        Redraw();
+        RedrawToolGraphics();
         return;
     }
     SaveUndo();

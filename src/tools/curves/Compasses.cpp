@@ -311,7 +311,8 @@ int CTCompasses::OnLButtonDown(UINT flags, CPoint pt) {
             else Reset();
         }
     }
-    Redraw();
+    // Finish redraws the style when it changed it; the steps only change the tool's graphics.
+    RedrawToolGraphics();
     return 1;
 }
 
@@ -398,9 +399,12 @@ void CTCompasses::Finish() {
         if (lines[0]) AddStraightLine(m_pPiece, c0, apex, 1);
         if (lines[1]) AddStraightLine(m_pPiece, apex, c1, 1);
         CTKSTool::Finish();
+        Reset();
+        Redraw();
+        return;
     }
     Reset();
-    Redraw();
+    RedrawToolGraphics();
 }
 
 void CTCompasses::Draw(CDC* dc) {
