@@ -67,6 +67,23 @@ void DrawGlyph(QPainter& p, int id) {
         if (id == 996) p.drawPolyline(QPolygonF({{16, 26}, {18, 29}, {22, 24}}));
         break;
     }
+    case 700: {  // compasses: two legs from a hinge
+        p.drawEllipse(QPointF(22, 14), 2, 2);
+        p.drawLine(QPointF(21, 16), QPointF(16, 30));
+        p.drawLine(QPointF(23, 16), QPointF(28, 30));
+        break;
+    }
+    case 727:  // angle line: two rays and the arc between them
+        p.drawPolyline(QPolygonF({{30, 16}, {15, 29}, {30, 29}}));
+        p.drawArc(QRectF(9, 23, 12, 12), 0, 40 * 16);
+        break;
+    case 728: {  // tangent: a curve touched by a straight line
+        QPainterPath path(QPointF(15, 30));
+        path.quadTo(QPointF(22, 14), QPointF(29, 30));
+        p.drawPath(path);
+        p.drawLine(QPointF(14, 22), QPointF(30, 22));
+        break;
+    }
     default: break;
     }
 }

@@ -11,3 +11,7 @@ int DialogTextLength(const std::string& text);
 std::string DialogNumberText(double value, int decimals);
 // A plain decimal number; 0 for text that is no number.
 double DialogTextNumber(const std::string& text);
+// Typed values that must read whole: a text that is no finite number (or, in
+// a decimal unit, has anything after the number) is 0.
+double StrictTextNumber(const std::string& text);
+int StrictTextLength(const std::string& text);

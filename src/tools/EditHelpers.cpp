@@ -303,6 +303,30 @@ void CTKSTool::MergeDuplicateNodes(CGDCtrlPointList* nodes) {
     }
 }
 
+CGDPLine* CTKSTool::AddStraightLine(CGPattern* piece, CGDPPoint* a, CGDPPoint* b, int visibleOnPiece) {
+    CGStyle* style = piece ? piece->GetStyle() : GetStyle();
+    if (!style || !a || !b) return nullptr;
+    CGDCtrlPointList nodes;
+    for (CGDPPoint* p : {a, b}) {
+        auto* node = new CGDCtrlPoint();
+        node->m_nType = NODE_CORNER;
+        node->m_nGrading = 1;
+        node->m_pPoint = p;
+        nodes.AddTail(node);
+    }
+    CGDPLine* line = piece ? new CGDPLine(piece, g_LineColor, visibleOnPiece) : new CGDPLine(style, g_LineColor, 1);
+    line->SetLineType(g_LineStyle);
+    if (piece) piece->AddCtrlPoint(line);
+    else style->AddCtrlPoint(line);
+    line->SetNodes(nodes);
+    if (piece) {
+        auto* curve = new CGAssistantCurve(piece, line);
+        piece->AddPrimitive(curve);
+        AddToAllSizes(curve);
+    }
+    return line;
+}
+
 CGDPLine* CTKSTool::NewLineFromPart(int size, CGDPLine* line, const CPointList& part) {
     if (!line || part.GetCount() < 2) return nullptr;
     CGDCtrlPointList nodes;

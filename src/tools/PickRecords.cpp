@@ -176,3 +176,21 @@ CGDPPoint* CPickInfo::MakePoint() {
     point->MarkChanged(-1);
     return point;
 }
+
+std::vector<CPoint> GetPickSizePositions(const CPickInfo& pick) {
+    std::vector<CPoint> out;
+    // MakePoint may adjust the pick it runs on; the caller's stays as it is.
+    CPickInfo copy = pick;
+    const bool existing = pick.m_nKind == PICK_POINT || pick.m_nKind == PICK_CTRL_POINT;
+    CGDPPoint* point = copy.MakePoint();
+    if (!point) return out;
+    CGStyle* style = pick.m_pPiece ? pick.m_pPiece->GetStyle() : GetCurrentStyle();
+    const int sizes = style ? style->GetSizeCount() : point->GetPosCount();
+    out.resize(static_cast<std::size_t>(sizes), CPoint(-1, -1));
+    for (int s = 0; s < sizes && s < point->GetPosCount(); ++s) out[static_cast<std::size_t>(s)] = point->GetPos(s);
+    if (!existing) {
+        if (pick.m_pPiece) pick.m_pPiece->DeleteCtrlPoint(point);
+        else if (style) style->DeleteCtrlPoint(point);
+    }
+    return out;
+}

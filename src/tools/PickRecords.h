@@ -137,6 +137,12 @@ struct CPickInfo {
     CGDPPoint* MakePoint();
 };
 
+// The position in every size of the point a pick stands for, as MakePoint
+// would place it; the style is left as it was: a point made for the question
+// is deleted again, and an existing point (kinds 2 and 2048) is only read.
+// Empty for a pick that stands for no point.
+std::vector<CPoint> GetPickSizePositions(const CPickInfo& pick);
+
 // The pick filter and state of a tool.
 struct CPickState {
     CPickState() { Reset(); }

@@ -266,6 +266,10 @@ public:
     // A new line (on a piece wrapped in an assistant curve in every size) along
     // part of a line; null for fewer than two points or nodes.
     static CGDPLine* NewLineFromPart(int size, CGDPLine* line, const CPointList& part);
+    // A new straight line from a to b on two grading corner nodes in the new
+    // lines' colour and pen style: a shown line of the style, or on a piece a
+    // line (shown or not) wrapped in an assistant curve in every size.
+    static CGDPLine* AddStraightLine(CGPattern* piece, CGDPPoint* a, CGDPPoint* b, int visibleOnPiece);
     // A new node or control point at (x, y) on the segment under it (within
     // the pick radius), graded along the line; 0 and nothing changed on a miss.
     static int InsertPointOnLine(int size, CGDPLine* line, int x, int y, CGDCtrlPoint** node);

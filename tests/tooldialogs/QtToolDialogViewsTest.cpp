@@ -6,6 +6,8 @@
 #include "model/ModelSettings.h"
 #include "platform/QtDialogRunner.h"
 #include "settings/ViewSettings.h"
+#include "tooldialogs/AngleLineDlg.h"
+#include "tooldialogs/CompassDlg.h"
 #include "tooldialogs/DialogText.h"
 #include "tooldialogs/LengthDlg.h"
 #include "tooldialogs/MoveAmountDlg.h"
@@ -268,6 +270,93 @@ TEST_F(QtToolDialogViews, SeamAllowanceDialogs) {
     EXPECT_EQ(corner.DoModal(), IDCANCEL);
     EXPECT_FALSE(extensionEnabled);
     EXPECT_EQ(corner.m_nCornerType, 4);
+}
+
+// What the angle-line dialog hands its tool.
+class CAngleOwner : public CAngleLineOwner {
+public:
+    int IsStartOnLine() const override { return m_bOnLine; }
+    int GetReverseAngle() const override { return m_bReverse; }
+    void SetReverseAngle(int reverse) override { m_bReverse = reverse; }
+    void SetDialogEnd(CPoint end, int extended) override {
+        m_ends.push_back(end);
+        m_nExtended = extended;
+    }
+    int m_bOnLine = 0, m_bReverse = 0, m_nExtended = -1;
+    std::vector<CPoint> m_ends;
+};
+
+// A at (0, 0), B at (1000, 0): the angle and length shown when it opens, the
+// end for typed angles (whole turns taken off), on a target line (the
+// crossing nearer the click, or an end segment extended) and the reverse
+// check, which keeps the end while the angle is counted the other way.
+TEST_F(QtToolDialogViews, AngleLineDialogShowsAndGivesTheEnd) {
+    struct Case {
+        const char* what;
+        int onLine;
+        CPoint cursor;
+        std::vector<CPoint> target;
+        const char* typed;  // into the angle box; null: nothing typed
+        const char* shownAngle;
+        CPoint end;
+        int extended;
+    } cases[] = {
+        {"opening at 90 degrees counter-clockwise", 0, {0, 1000}, {}, "270", "270.00", {0, 1000}, 0},
+        {"200 degrees from a start on a line", 1, {-9397, 3420}, {}, "160", "160.00", {-9397, 3419}, 0},
+        {"725 is 5 degrees", 0, {1000, 0}, {}, "725", "360.00", {996, -87}, 0},
+        {"-725 is -5 degrees", 0, {1000, 0}, {}, "-725", "360.00", {996, 87}, 0},
+        {"two crossings, the nearer to the click", 0, {4000, 100},
+         {{2000, -1000}, {2000, 1000}, {4000, 1000}, {4000, -1000}}, "360", "358.57", {4000, 0}, 0},
+        {"a straight target short of the line, from its first end", 0, {2000, 1500},
+         {{2000, 1500}, {2000, 500}}, "360", "323.13", {2000, 0}, 1},
+        {"the same target the other way round, from its last end", 0, {2000, 1500},
+         {{2000, 500}, {2000, 1500}}, "360", "323.13", {2000, 0}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CAngleOwner owner;
+        owner.m_bOnLine = c.onLine;
+        CAngleLineDlg dlg(&owner);
+        dlg.m_ptStart = CPoint(0, 0);
+        dlg.m_ptReference = CPoint(1000, 0);
+        dlg.m_ptCursor = c.cursor;
+        for (CPoint p : c.target) dlg.m_Target.AddTail(p);
+        QString shown;
+        bool lengthEnabled = true;
+        WhenModal([&](QWidget* view) {
+            shown = Edit(view, IDC_ANGLE_LINE_ANGLE)->text();
+            lengthEnabled = Edit(view, IDC_ANGLE_LINE_LENGTH)->isEnabled();
+            Type(Edit(view, IDC_ANGLE_LINE_ANGLE), QString::fromLatin1(c.typed));
+            view->findChild<QPushButton*>(QStringLiteral("c1"))->click();
+        });
+        ASSERT_EQ(dlg.DoModal(), IDOK);
+        EXPECT_EQ(shown.toStdString(), c.shownAngle);
+        EXPECT_EQ(dlg.m_bFlipped, c.onLine);
+        EXPECT_EQ(lengthEnabled, c.target.empty());
+        ASSERT_FALSE(owner.m_ends.empty());
+        EXPECT_EQ(owner.m_ends.back(), c.end);
+        EXPECT_EQ(owner.m_nExtended, c.extended);
+    }
+
+    CAngleOwner owner;
+    CAngleLineDlg dlg(&owner);
+    dlg.m_ptReference = CPoint(1000, 0);
+    dlg.m_ptCursor = CPoint(1000, 0);
+    QString before, after;
+    WhenModal([&](QWidget* view) {
+        Type(Edit(view, IDC_ANGLE_LINE_ANGLE), QStringLiteral("30"));
+        before = Edit(view, IDC_ANGLE_LINE_ANGLE)->text();
+        view->findChild<QCheckBox*>(QStringLiteral("c%1").arg(IDC_ANGLE_LINE_REVERSE))->click();
+        after = Edit(view, IDC_ANGLE_LINE_ANGLE)->text();
+        view->findChild<QPushButton*>(QStringLiteral("c1"))->click();
+    });
+    ASSERT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(before.toStdString(), "30");
+    EXPECT_EQ(after.toStdString(), "330.00");
+    EXPECT_EQ(owner.m_bReverse, 1);
+    // The last end typed and the end after the switch are one.
+    ASSERT_GE(owner.m_ends.size(), 2u);
+    EXPECT_EQ(owner.m_ends[owner.m_ends.size() - 2], owner.m_ends.back());
 }
 
 }  // namespace

@@ -194,3 +194,23 @@ protected:
     CBytesUndoDocument m_bytes;
     bool m_bBytesUndo = false;
 };
+
+// The drafting harness with the design file's bytes as undo entries from the
+// start, and the typed-input helpers of the drafting tools' tests.
+class DraftBytesTest : public DraftTest {
+protected:
+    void SetUp() override {
+        DraftTest::SetUp();
+        UseBytesUndo();
+    }
+    // Rests the cursor at a model point: typed keys replay the move there.
+    void Rest(CTKSTool& tool, CPoint model) {
+        m_draft.m_ptCursor = Px(model);
+        Move(tool, model);
+    }
+    void Enter(CTKSTool& tool, const std::string& text) {
+        Type(tool, text);
+        tool.OnEnterDown();
+        tool.OnEnterUp();
+    }
+};

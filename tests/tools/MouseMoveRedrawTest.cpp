@@ -5,6 +5,8 @@
 #include "DraftFixture.h"
 
 #include "model/file/StyleFile.h"
+#include "tools/curves/AngleLine.h"
+#include "tools/curves/Compasses.h"
 #include "tools/drafting/Corner.h"
 #include "tools/drafting/HVLine.h"
 #include "tools/drafting/IntParallel.h"
@@ -30,6 +32,7 @@ protected:
     }
     void TearDown() override {
         m_parallel.m_nMode = 1;
+        m_angle.m_nMode = 1;
         DraftTest::TearDown();
     }
 
@@ -50,6 +53,15 @@ protected:
     CTCorner m_corner;
     CTOffsetPoint m_offset;
     CTPickPoint m_pickPoint;
+    CTCompasses m_compasses;
+    CTAngleLine m_angle;
+    // The angle line with the long line as reference and its left point as start.
+    void AngleAtStep2() {
+        Click(m_angle, {4000, 1000});
+        Click(m_angle, {1000, 1000});
+        EXPECT_EQ(m_angle.m_nStep, 2);
+        EXPECT_EQ(m_angle.m_bLineReference, 1);
+    }
 };
 
 TEST_F(MouseMoveRedraw, MovesThatChangeOnlyToolGraphicsKeepTheStylesPicture) {
@@ -90,6 +102,24 @@ TEST_F(MouseMoveRedraw, MovesThatChangeOnlyToolGraphicsKeepTheStylesPicture) {
          },
          {5000, 2500}, 0, false},
         {"point tool over a point", &m_pickPoint, [] {}, {1000, 1000}, 0, false},
+        {"compasses' band from a centre", &m_compasses, [&] { Click(m_compasses, {1000, 1000}); }, {3000, 3000}, 0,
+         false},
+        {"compasses' construction",
+         &m_compasses,
+         [&] {
+             Click(m_compasses, {1000, 1000});
+             Click(m_compasses, {9000, 1000});
+         },
+         {5000, 3000}, 0, false},
+        {"angle line's reference lines and arcs", &m_angle, [&] { AngleAtStep2(); }, {3000, 3000}, 0, false},
+        {"tangent's shown line",
+         &m_angle,
+         [&] {
+             m_angle.m_nMode = 0;
+             Click(m_angle, {5000, 1000});
+             Click(m_angle, {1000, 1000});
+         },
+         {3000, 3000}, 0, false},
         // Copy mode moves its working copies in the style itself.
         {"parallel's copies",
          &m_parallel,
@@ -155,6 +185,49 @@ TEST_F(MouseMoveRedraw, KeysThatChangeOnlyToolGraphicsKeepTheStylesPicture) {
          },
          [&] { m_rect.OnEnterDown(); }, false},
         {"parallel's Shift before a pick", &m_parallel, [] {}, [&] { m_parallel.OnShiftDown(); }, false},
+        {"angle line's Shift switching its reference directions",
+         &m_angle,
+         [&] {
+             AngleAtStep2();
+             Move(m_angle, {3000, 3000});
+         },
+         [&] {
+             m_angle.OnShiftDown();
+             m_angle.OnShiftUp();
+         },
+         false},
+        {"angle line's right click turning the start side",
+         &m_angle,
+         [&] {
+             AngleAtStep2();
+             Move(m_angle, {3000, 3000});
+         },
+         [&] { m_angle.OnRButtonDown(MK_RBUTTON, Px({3000, 3000})); }, false},
+        {"angle line's typed angle confirmed",
+         &m_angle,
+         [&] {
+             AngleAtStep2();
+             Move(m_angle, {3000, 3000});
+             Type(m_angle, "30");
+         },
+         [&] {
+             m_angle.OnEnterDown();
+             m_angle.OnEnterUp();
+         },
+         false},
+        {"compasses' typed first length confirmed",
+         &m_compasses,
+         [&] {
+             Click(m_compasses, {1000, 1000});
+             Click(m_compasses, {9000, 1000});
+             Move(m_compasses, {5000, 3000});
+             Type(m_compasses, "50");
+         },
+         [&] {
+             m_compasses.OnEnterDown();
+             m_compasses.OnEnterUp();
+         },
+         false},
         // Copy mode keeps its working copies in the style: they come and go with Shift.
         {"parallel's Shift into copy mode",
          &m_parallel,
@@ -244,6 +317,14 @@ TEST_F(MouseMoveRedraw, EscAndStepUndoRepaintOnlyWhatTheToolHadDrawn) {
          },
          false},
         {"rectangle's first corner", &m_rect, [&] { Click(m_rect, {3000, 3000}); }, false},
+        {"compasses' two centres",
+         &m_compasses,
+         [&] {
+             Click(m_compasses, {1000, 1000});
+             Click(m_compasses, {9000, 1000});
+         },
+         false},
+        {"angle line's reference and start", &m_angle, [&] { AngleAtStep2(); }, false},
         {"corner's first line", &m_corner, [&] { Click(m_corner, {5000, 1000}); }, false},
         {"pen's box",
          &m_pen,

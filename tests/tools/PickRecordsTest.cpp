@@ -2,6 +2,8 @@
 // in every size.
 #include "ToolFixture.h"
 
+#include "model/file/StyleFile.h"
+
 namespace {
 
 TEST(PickRecords, DefaultsCopiesAndEquality) {
@@ -148,6 +150,62 @@ TEST_F(MakePoint, PieceKindsGradeAlongTheBorder) {
     POSITION pos = border_->GetFirstCtrlPointPosition();
     ctrl.m_Elem.m_pCtrlPoint = border_->GetNextCtrlPoint(pos);
     EXPECT_EQ(ctrl.MakePoint(), ctrl.m_Elem.m_pCtrlPoint->m_pPoint);
+}
+
+// The positions a pick gives in every size, asked without changing the style:
+// a point on a graded border is graded and dropped again; a graded border
+// point keeps its own positions (grading it along the border again would
+// overwrite them).
+TEST_F(MakePoint, SizePositionsLeaveTheStyleAsItWas) {
+    CGPattern* piece = Piece({{0, 0}, {2000, 0}, {2000, 2000}, {0, 2000}}, {}, 0.6, 500);
+    auto* border = dynamic_cast<CGPCurve*>(piece->GetPrimitiveAt(0));
+    POSITION pos = border->GetFirstCtrlPointPosition();
+    border->GetNextCtrlPoint(pos);
+    CGPCtrlPoint* corner = border->GetNextCtrlPoint(pos);
+    // The corner's own grade, off the border's proportional walk.
+    corner->m_pPoint->SetPos(2, 2600, 70);
+    const std::vector<BYTE> before = WriteStyleBytes(*m_style, 1);
+    const int elements = piece->GetCtrlPointCount();
+
+    CPickInfo on;
+    on.m_nKind = PICK_ON_LINE;
+    on.m_pPiece = piece;
+    on.m_pHost = border;
+    on.m_nSize = 1;
+    on.m_pt = CPoint(1000, 0);
+    CPickInfo ctrl;
+    ctrl.m_nKind = PICK_CTRL_POINT;
+    ctrl.m_pPiece = piece;
+    ctrl.m_pHost = border;
+    ctrl.m_nSize = 1;
+    ctrl.m_pt = CPoint(2000, 0);
+    ctrl.m_Elem.m_pCtrlPoint = corner;
+    CPickInfo point = ctrl;
+    point.m_nKind = PICK_POINT;
+    point.m_pPoint = corner->m_pPoint;
+    CPickInfo free;
+    free.m_nKind = PICK_FREE;
+    free.m_pt = CPoint(-40, 90);
+    CPickInfo nothing;
+    struct Case {
+        const char* what;
+        const CPickInfo& pick;
+        std::vector<CPoint> expected;
+    } cases[] = {
+        {"on the border", on, {{750, 0}, {1000, 0}, {1300, 35}}},
+        {"the graded corner as a control point", ctrl, {{1500, 0}, {2000, 0}, {2600, 70}}},
+        {"the graded corner as a design point", point, {{1500, 0}, {2000, 0}, {2600, 70}}},
+        {"free in the drafting area", free, {{-40, 90}, {-40, 90}, {-40, 90}}},
+        {"no point", nothing, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const CPickInfo asked = c.pick;
+        EXPECT_EQ(GetPickSizePositions(c.pick), c.expected);
+        EXPECT_TRUE(c.pick == asked);
+        EXPECT_EQ(piece->GetCtrlPointCount(), elements);
+        EXPECT_TRUE(WriteStyleBytes(*m_style, 1) == before);
+    }
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include "platform/QtDialogRunner.h"
 #include "platform/QtPlaceBeside.h"
 #include "platform/QtResourceStrings.h"
+#include "tooldialogs/AngleLineDlg.h"
+#include "tooldialogs/CompassDlg.h"
 #include "tooldialogs/LengthDlg.h"
 #include "tooldialogs/MoveAmountDlg.h"
 #include "tooldialogs/PointAttrDlg.h"
@@ -55,6 +57,13 @@ constexpr UINT IDS_TOOL_DLG_PARALLEL = 46616;
 constexpr UINT IDS_TOOL_DLG_PARALLEL_DISTANCE = 46617;
 constexpr UINT IDS_TOOL_DLG_PARALLEL_NUMBER = 46618;
 constexpr UINT IDS_TOOL_DLG_PARALLEL_SPACING = 46619;
+constexpr UINT IDS_SINGLE_COMPASS = 46881;
+constexpr UINT IDS_DOUBLE_COMPASS = 46882;
+constexpr UINT IDS_COMPASS_SIDE1 = 46883;
+constexpr UINT IDS_COMPASS_SIDE2 = 46884;
+constexpr UINT IDS_ANGLE_LINE = 46885;
+constexpr UINT IDS_ANGLE_LINE_ANGLE = 46886;
+constexpr UINT IDS_ANGLE_LINE_REVERSE = 46887;
 constexpr UINT IDS_POINT_ATTR_CAPTION = 46640;
 constexpr UINT IDS_POINT_ATTR_GRADING = 46641;
 constexpr UINT IDS_POINT_ATTR_SEGMENT_END = 46642;
@@ -355,6 +364,48 @@ void BuildCornerSeamTypeView(QDialog& view, CDialog& dialog) {
     PlaceBesideCursor(view, dlg);
 }
 
+// The compasses' dialogs stay where the platform puts them: the construction
+// they change is beside the cursor.
+void BuildCompassLengthView(QDialog& view, CDialog& dialog) {
+    auto& dlg = static_cast<CCompassLengthDlg&>(dialog);
+    view.setWindowTitle(LoadResQString(IDS_SINGLE_COMPASS));
+    auto* layout = new QVBoxLayout(&view);
+    auto* form = new QFormLayout;
+    layout->addLayout(form);
+    OnEdited(AddEdit<CLengthEdit>(form, view, IDC_COMPASS_LENGTH, LoadResQString(IDS_TOOL_DLG_LENGTH)),
+             [&dlg] { dlg.OnChangeLength(); });
+    AddButtons(layout, view);
+}
+
+void BuildDoubleCompassView(QDialog& view, CDialog& dialog) {
+    auto& dlg = static_cast<CDoubleCompassDlg&>(dialog);
+    view.setWindowTitle(LoadResQString(IDS_DOUBLE_COMPASS));
+    auto* layout = new QVBoxLayout(&view);
+    auto* form = new QFormLayout;
+    layout->addLayout(form);
+    auto changed = [&dlg] { dlg.OnChangeSides(); };
+    OnEdited(AddEdit<CLengthEdit>(form, view, IDC_COMPASS_FIRST, LoadResQString(IDS_COMPASS_SIDE1)), changed);
+    OnEdited(AddEdit<CLengthEdit>(form, view, IDC_COMPASS_SECOND, LoadResQString(IDS_COMPASS_SIDE2)), changed);
+    AddButtons(layout, view);
+}
+
+void BuildAngleLineView(QDialog& view, CDialog& dialog) {
+    auto& dlg = static_cast<CAngleLineDlg&>(dialog);
+    view.setWindowTitle(LoadResQString(IDS_ANGLE_LINE));
+    auto* layout = new QVBoxLayout(&view);
+    auto* form = new QFormLayout;
+    layout->addLayout(form);
+    auto changed = [&dlg] { dlg.Recalculate(); };
+    OnEdited(AddEdit<CLengthEdit>(form, view, IDC_ANGLE_LINE_LENGTH, LoadResQString(IDS_TOOL_DLG_LENGTH_IS)), changed);
+    OnEdited(AddEdit<QLineEdit>(form, view, IDC_ANGLE_LINE_ANGLE, LoadResQString(IDS_ANGLE_LINE_ANGLE)), changed);
+    auto* reverse = new QCheckBox(LoadResQString(IDS_ANGLE_LINE_REVERSE), &view);
+    reverse->setObjectName(Name(IDC_ANGLE_LINE_REVERSE));
+    QObject::connect(reverse, &QCheckBox::clicked, reverse, [&dlg](bool) { dlg.OnReverse(); });
+    layout->addWidget(reverse);
+    AddButtons(layout, view);
+    PlaceBesideCursor(view, dlg);
+}
+
 }  // namespace
 
 void SetCursorDialogBounds(std::function<CRect()> bounds) {
@@ -388,6 +439,9 @@ void RegisterToolDialogViews() {
     CQtDialogRunner::RegisterView(IDD_PIECE_SEAM, BuildPieceSeamView);
     CQtDialogRunner::RegisterView(IDD_SEAM_ALLOWANCE, BuildSeamAllowanceView);
     CQtDialogRunner::RegisterView(IDD_CORNER_SEAM_TYPE, BuildCornerSeamTypeView);
+    CQtDialogRunner::RegisterView(IDD_COMPASS_LENGTH, BuildCompassLengthView);
+    CQtDialogRunner::RegisterView(IDD_ANGLE_LINE, BuildAngleLineView);
+    CQtDialogRunner::RegisterView(IDD_DOUBLE_COMPASS, BuildDoubleCompassView);
     CQtDialogRunner::RegisterView(IDD_HV_LINE_SIZE, [](QDialog& v, CDialog& d) {
         BuildRectSizeView(v, d, LoadResQString(IDS_TOOL_DLG_HV_LINE));
     });

@@ -1,5 +1,5 @@
 // The Qt views of the tools' point-entry dialogs (153, 788, 883, 886, 935,
-// 164, 166): controls named c<id>, length fields as length edits, each edit's
+// 164, 166) and value dialogs (641, 702, 703, 726): controls named c<id>, length fields as length edits, each edit's
 // change notification wired to the dialog's handler, and the dialog placed
 // beside the cursor within the design view.
 #pragma once

@@ -2,6 +2,9 @@
 // lengths, the two dialogs and the line it leaves in the style.
 #include "tools/curves/Curve.h"
 
+#include "tools/curves/AngleLine.h"
+#include "tools/curves/Compasses.h"
+
 #include "tools/ToolCatalog.h"
 
 #include "geometry/Distances.h"
@@ -544,4 +547,6 @@ void CTCurve::Draw(CDC* dc) {
 
 void RegisterCurveTools() {
     GetToolCatalog().SetFactory(ID_TOOL_CURVE, MakeTool<CTCurve>);
+    GetToolCatalog().SetFactory(ID_TOOL_COMPASSES, MakeTool<CTCompasses>);
+    GetToolCatalog().SetFactory(ID_TOOL_ANGLE_LINE, MakeTool<CTAngleLine>);
 }

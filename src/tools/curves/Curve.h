@@ -61,5 +61,5 @@ private:
     CSize m_szDialogOffset{0, 0};
 };
 
-// Gives the line tool's command its factory.
+// Gives the line tool's and the line constructions' commands their factories.
 void RegisterCurveTools();

@@ -19,42 +19,15 @@ constexpr int kCursorHVLine = 582;
 constexpr int kCursorOffsetGuides = 629;
 constexpr int kCursorOffsetPoint = 630;
 
-CGDCtrlPoint* GradingCorner(CGDPPoint* point) {
-    auto* node = new CGDCtrlPoint();
-    node->m_nType = NODE_CORNER;
-    node->m_nGrading = 1;
-    node->m_pPoint = point;
-    return node;
-}
-
 bool IsOffsetPickKind(int kind) {
     return kind == PICK_POINT_OFFSET || kind == PICK_CROSSING_OFFSET || kind == PICK_DIVISION_OFFSET;
 }
 }  // namespace
 
 void MakeCornerLines(CGPattern* piece, CGDPPoint* a, CGDPPoint* corner, CGDPPoint* b) {
-    CGStyle* style = CTKSTool::GetStyle();
-    if (!style || !a || !corner || !b) return;
-    const std::pair<CGDPPoint*, CGDPPoint*> lines[2] = {{a, corner}, {corner, b}};
-    for (const auto& [from, to] : lines) {
-        CGDCtrlPointList nodes;
-        nodes.AddTail(GradingCorner(from));
-        nodes.AddTail(GradingCorner(to));
-        if (piece) {
-            auto* line = new CGDPLine(piece, g_LineColor, 0);
-            line->SetLineType(g_LineStyle);
-            piece->AddCtrlPoint(line);
-            line->SetNodes(nodes);
-            auto* curve = new CGAssistantCurve(piece, line);
-            piece->AddPrimitive(curve);
-            CTKSTool::AddToAllSizes(curve);
-        } else {
-            auto* line = new CGDPLine(style, g_LineColor, 1);
-            line->SetLineType(g_LineStyle);
-            style->AddCtrlPoint(line);
-            line->SetNodes(nodes);
-        }
-    }
+    if (!CTKSTool::GetStyle() || !a || !corner || !b) return;
+    CTKSTool::AddStraightLine(piece, a, corner, 0);
+    CTKSTool::AddStraightLine(piece, corner, b, 0);
 }
 
 // ---- the horizontal and vertical line.

@@ -8,6 +8,7 @@
 #include "model/piece/GPattern.h"
 #include "settings/ViewSettings.h"
 #include "tools/ToolCatalog.h"
+#include "tools/curves/Compasses.h"
 #include "tools/curves/Curve.h"
 #include "tools/drafting/Corner.h"
 #include "tools/drafting/Eraser.h"
@@ -398,8 +399,16 @@ int CTIPen::OnLButtonUp(UINT flags, CPoint pt) {
         if (m_PressPick.m_Pick.m_nKind == PICK_POINT && IsDrag(pt) &&
             (current == PICK_POINT || current == PICK_ON_LINE || current == PICK_ON_LINE_RATIO ||
              current == PICK_DIVISION)) {
-            // The compasses come with their tool.
-            NotAvailable();
+            // A drag from a design point to a point or a line walks the compasses from it.
+            const CPickInfo centre = m_PressPick.m_Pick;
+            const CTypedTexts texts = TakeTypedTexts();
+            auto* compasses = dynamic_cast<CTCompasses*>(HandOver(ID_TOOL_COMPASSES));
+            if (!compasses) {
+                NotAvailable();
+                return 0;
+            }
+            texts.GiveTo(compasses, true, false);
+            if (!compasses->StartFromPen(centre, flags, pt)) Reset();
             return 0;
         }
         HandOverClick(ID_TOOL_CURVE, flags, PickToScreen(m_PressPick.m_Pick));
