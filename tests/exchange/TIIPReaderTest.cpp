@@ -444,8 +444,8 @@ TEST_F(ASTMImportTest, TIIPEntityEdgeCases) {
     // A notch of angle 0 keeps it; a notch of 90 on the straight bottom edge
     // is turned against the inward normal.
     const std::string notched = "0\nPOLYLINE\n999\n1\n" + Vertex(0, 0, "0,1,0") +
-                                Vertex(5, 0, "0,2,1", "50\n0\n0\n") + Vertex(10, 0, "0,1,0") +
-                                Vertex(10, 10, "0,1,0") + Vertex(5, 10, "0,2,1", "50\n90\n0\n") +
+                                Vertex(5, 0, "0,2,1", "50\n0\n") + Vertex(10, 0, "0,1,0") +
+                                Vertex(10, 10, "0,1,0") + Vertex(5, 10, "0,2,1", "50\n90\n") +
                                 Vertex(0, 10, "0,1,0") + "0\nSEQEND\n";
     CTIIPRun run = ImportTIIP(File(Block("F", "S", notched)));
     ASSERT_EQ(run.result, 1);
