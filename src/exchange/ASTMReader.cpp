@@ -238,9 +238,8 @@ void CASTMReader::ReadBlockText(const CDXFEntity& entity, std::string* plainName
         const bool known = std::any_of(m_SizeList.begin(), m_SizeList.end(),
                                        [&](const std::string& s) { return EqualsNoCase(s, value); });
         if (!known) {
-            m_nLine = entity.groups.empty() ? entity.line : entity.line + 2;
-            for (const CDXFGroup& g : entity.groups)
-                if (g.code == 1) m_nLine = g.line;
+            const CDXFGroup* g = entity.Group(1);
+            m_nLine = g ? g->line : entity.line;
             if (static_cast<int>(m_SizeList.size()) >= CASTMLimits::kMaxSizes) Refuse(46252);
             m_SizeList.push_back(value);
         }

@@ -58,6 +58,7 @@ void CAutoCADDXFReader::Reset() {
     m_bLongPolyline = 0;
     m_nPoints = 0;
     m_ArcMiddles.clear();
+    m_LayerNames.clear();
 }
 
 std::unique_ptr<CGStyle> CAutoCADDXFReader::TakeStyle() { return std::move(m_pStyle); }
@@ -87,6 +88,8 @@ void CAutoCADDXFReader::StartScan(const std::vector<BYTE>& bytes) {
     m_src = std::make_unique<CDXFLineSource>(bytes, CDXFLineSource::kMaxLineLength, BYTE(0xFF));
     m_entities = std::make_unique<CDXFEntityReader>(*m_src);
     m_nLine = 0;
+    m_ArcMiddles.clear();
+    m_LayerNames.clear();
     ReadEntities();
     m_entities.reset();
     m_src.reset();
@@ -96,6 +99,13 @@ int CAutoCADDXFReader::Refused(UINT id, int line) {
     m_pStyle.reset();
     m_pPiece = nullptr;
     SetImportRefusal(&m_result, id, line);
+    // A drawing without a piece says which layers held what was read.
+    if (id == IDS_ACAD_NO_PIECE) {
+        std::string layers;
+        for (const std::string& name : m_LayerNames) layers += (layers.empty() ? "" : ", ") + name;
+        if (m_LayerNames.size() >= kMaxLayerNames) layers += ", ...";
+        m_result.detail = FormatResString(46205, {layers.empty() ? "-" : layers});
+    }
     m_nRefusalLine = line;
     m_entities.reset();
     m_src.reset();
@@ -173,6 +183,12 @@ void CAutoCADDXFReader::ReadEntities() {
     bool have = m_entities->Next(&entity);
     while (have) {
         m_nLine = entity.line;
+        if (const std::string* layer = entity.Find(8)) {
+            const std::string name = Trim(*layer);
+            if (m_LayerNames.size() < kMaxLayerNames &&
+                std::find(m_LayerNames.begin(), m_LayerNames.end(), name) == m_LayerNames.end())
+                m_LayerNames.push_back(name);
+        }
         if (entity.Is("POLYLINE")) {
             have = ReadPolyline(&entity);
             continue;

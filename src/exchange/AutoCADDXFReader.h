@@ -150,6 +150,10 @@ private:
     int m_nLine = 0;  // the file line a refusal points at
     // The middles of polyline arcs: their nodes become arc nodes.
     std::set<std::pair<int, int>> m_ArcMiddles;
+    // The layers the scan met (the first kMaxLayerNames), for the refusal of a
+    // drawing that gives no piece.
+    static constexpr std::size_t kMaxLayerNames = 32;
+    std::vector<std::string> m_LayerNames;
     std::unique_ptr<CGStyle> m_pStyle;
     CReadResult m_result;
     int m_nRefusalLine = 0;

@@ -112,6 +112,18 @@ TEST_F(ASTMImportTest, TIIPReadsPaddedCodesAndHandles) {
     EXPECT_EQ(written[0], written[1]);
 }
 
+// Blocks without a single outline are refused as before, saying where the
+// reader looked.
+TEST_F(ASTMImportTest, FilesWithoutOutlinesSayWhichLayersWereEmpty) {
+    const std::string dxf =
+        "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nB1\n0\nTEXT\n8\n1\n10\n0\n20\n0\n1\nPiece Name: A\n"
+        "0\nPOINT\n8\n2\n10\n0\n20\n0\n0\nENDBLK\n0\nENDSEC\n0\nEOF\n";
+    CImportRun run = ImportText(dxf);
+    EXPECT_EQ(run.result, 0);
+    EXPECT_EQ(run.reader->Result().messageId, 46253u);
+    EXPECT_EQ(run.reader->Result().detail, FormatResString(46204, {"1, 84"}));
+}
+
 // The grain line of an ezdxf block (layer 7) is the piece's, not a default one.
 TEST_F(ASTMImportTest, WriterVariantsKeepTheirGrainLines) {
     CImportRun run = ImportText(ReadDxfFixture("writer-ezdxf-r12.dxf"));

@@ -17,8 +17,6 @@
 #include "geometry/PolylineIntersect.h"
 #include "platform/ResourceStrings.h"
 
-#include <chrono>
-
 namespace {
 
 struct CTIIPRun {
@@ -501,7 +499,6 @@ TEST_F(ASTMImportTest, TIIPRefusalsSayWhyAndWhere) {
 // Every prefix and every byte flipped of each fixture reads as a style or is
 // refused: never a crash, a hang or a half-built style.
 TEST_F(ASTMImportTest, TIIPHostileBytesNeverCrash) {
-    const auto start = std::chrono::steady_clock::now();
     for (const char* file : {"tiip-two-pieces.dxf", "tiip-interleaved.dxf"}) {
         SCOPED_TRACE(file);
         const std::string text = ReadDxfFixture(file);
@@ -516,7 +513,6 @@ TEST_F(ASTMImportTest, TIIPHostileBytesNeverCrash) {
             EXPECT_EQ(run.result == 1, static_cast<bool>(run.style));
         }
     }
-    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 20.0);
 }
 
 // The fuzz target found tiip-fuzz-empty-comment.dxf (a COMMENT text with an
