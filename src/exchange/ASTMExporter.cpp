@@ -443,6 +443,12 @@ void CASTMExporter::WriteFiles(std::time_t now) {
     m_Dxf.clear();
     m_Rul.clear();
     m_Writer.BeginSection("HEADER");
+    // Names and texts are GB18030 bytes: readers elsewhere decode them by the
+    // code page, which some take only together with the version (R12).
+    m_Writer.Pair("  9", "$ACADVER");
+    m_Writer.Pair("  1", "AC1009");
+    m_Writer.Pair("  9", "$DWGCODEPAGE");
+    m_Writer.Pair("  3", "ANSI_936");
     m_Writer.EndSection();
     m_Writer.BeginSection("BLOCKS");
     for (POSITION pos = m_pStyle->GetFirstPatternPosition(); pos;) {

@@ -4,6 +4,7 @@
 #include "exchange/ASTMReader.h"
 
 #include "exchange/ASTMText.h"
+#include "exchange/DXFEntity.h"
 #include "exchange/DXFLineSource.h"
 #include "exchange/ImportRefusal.h"
 #include "model/elements/GStyle.h"
@@ -51,7 +52,7 @@ CASTMReader::~CASTMReader() = default;
 std::unique_ptr<CGStyle> CASTMReader::TakeStyle() { return std::move(m_pStyle); }
 
 void CASTMReader::Refuse(UINT id) {
-    throw CRefusal{id, m_src ? m_src->LineNumber() : 0};
+    throw CRefusal{id, m_nLine};
 }
 
 void CASTMReader::Refuse(UINT id, int line) { throw CRefusal{id, line}; }
@@ -77,6 +78,10 @@ int CASTMReader::ImportBytes(const std::vector<BYTE>& dxf, const CRuleFileSource
         return 0;
     }
     m_src = std::make_unique<CDXFLineSource>(dxf);
+    m_entities = std::make_unique<CDXFEntityReader>(*m_src);
+    m_nLine = 0;
+    m_PieceNames.clear();
+    m_NextNameNumber.clear();
     m_pStyle = std::make_unique<CGStyle>("", "", "", "", "", 112, 100);
     m_nUnitsPerMM = m_pStyle->GetUnitsPerMM();
     m_dFactor = m_nUnitsPerMM;
@@ -92,10 +97,16 @@ int CASTMReader::ImportBytes(const std::vector<BYTE>& dxf, const CRuleFileSource
         m_Rules.clear();
         m_warnings.clear();
         SetImportRefusal(&m_result, refusal.id, refusal.line);
+        // A file without a single outline says where it looked.
+        const bool noOutline = std::all_of(m_BlockBorderCount.begin(), m_BlockBorderCount.end(), [](int n) { return n == 0; }) &&
+                               std::all_of(m_BlockASTMCount.begin(), m_BlockASTMCount.end(), [](int n) { return n == 0; });
+        if (refusal.id == 46253 && noOutline) m_result.detail = FormatResString(46204, {"1, 84"});
         m_nRefusalLine = refusal.line;
+        m_entities.reset();
         m_src.reset();
         return 0;
     }
+    m_entities.reset();
     m_src.reset();
     m_result.code = 1;
     return 1;
@@ -103,73 +114,134 @@ int CASTMReader::ImportBytes(const std::vector<BYTE>& dxf, const CRuleFileSource
 
 // ---- the first pass ------------------------------------------------------------------
 
+namespace {
+
+// The blocks a drawing program keeps for its model and paper space hold no piece.
+bool IsLayoutBlock(const CDXFEntity& block) {
+    std::string name = Upper(block.Text(2));
+    if (!name.empty() && (name[0] == '*' || name[0] == '$')) name.erase(0, 1);
+    return name.compare(0, 11, "MODEL_SPACE") == 0 || name.compare(0, 11, "PAPER_SPACE") == 0;
+}
+
+// A text that says how to cut or of what, not what the piece is.
+bool IsCutAnnotation(const std::string& text) {
+    for (const char* word : {"FABRIC", "LINING", "INTERFACING", "QUANTITY"})
+        if (StartsWithNoCase(text, word)) return true;
+    return StartsWithNoCase(text, "CUT") && (text.size() == 3 || text[3] == ' ' || (text[3] >= '0' && text[3] <= '9'));
+}
+
+}  // namespace
+
+bool CASTMReader::NextEntity(CDXFEntity* entity) {
+    if (m_entities->Next(entity)) {
+        m_nLine = entity->line;
+        return true;
+    }
+    // At the end the refusal points past the last line.
+    m_nLine = m_entities->LineNumber() + 1;
+    if (m_entities->TooLarge()) Refuse(46252);
+    return false;
+}
+
+void CASTMReader::SkipBlock(CDXFEntity* entity) {
+    while (NextEntity(entity))
+        if (entity->Is("ENDBLK")) return;
+}
+
 void CASTMReader::PreScan() {
     m_SizeList.clear();
     m_BlockNames.clear();
     m_BlockSizes.clear();
+    m_BlockFallbackNames.clear();
+    m_BlockLostCharacters.clear();
+    m_BlockBorderCount.clear();
+    m_BlockASTMCount.clear();
     m_nBlockCount = 0;
-    auto evenOut = [this] { EvenOutBlockLists(&m_BlockNames, &m_BlockSizes); };
-    std::string line;
-    while (NextTrimmed(&line)) {
-        if (EqualsNoCase(line, "ENTITIES")) {
-            evenOut();
+    CDXFEntity entity;
+    while (NextEntity(&entity)) {
+        if (entity.Is("SECTION") && EqualsNoCase(entity.Text(2), "ENTITIES")) {
+            EvenOutBlockLists(&m_BlockNames, &m_BlockSizes);
             ReadHeaderTexts();
             break;
         }
-        if (!EqualsNoCase(line, "BLOCK")) continue;
-        if (++m_nBlockCount > CASTMLimits::kMaxBlocks) Refuse(46252);
-        evenOut();
-        int borders = 0, astmBorders = 0;
-        bool ended = false;
-        while (NextTrimmed(&line)) {
-            if (EqualsNoCase(line, "ENDBLK")) {
-                ended = true;
-                break;
-            }
-            if (EqualsNoCase(line, "TEXT")) {
-                ReadBlockText();
-            } else if (EqualsNoCase(line, "POLYLINE") || EqualsNoCase(line, "LINE")) {
-                const bool poly = EqualsNoCase(line, "POLYLINE");
-                if (!NextLine(&line)) break;
-                const int code = GroupCode(line);
-                if (poly && code == 999) Refuse(20273);
-                if (!poly && code != 8) continue;
-                if (!NextLine(&line)) break;
-                const int layer = GroupCode(line);
-                if (layer == 1) ++borders;
-                else if (layer == 84) ++astmBorders;
-            }
+        if (!entity.Is("BLOCK")) continue;
+        if (IsLayoutBlock(entity)) {
+            SkipBlock(&entity);
+            continue;
         }
-        if (!ended) Refuse(20275);
-        m_BlockBorderCount.push_back(borders);
-        m_BlockASTMCount.push_back(astmBorders);
+        PreScanBlock(entity);
     }
     // Both lists hold one entry per block whatever the texts gave.
     while (static_cast<int>(m_BlockNames.size()) < m_nBlockCount) m_BlockNames.push_back(" ");
     while (static_cast<int>(m_BlockSizes.size()) < m_nBlockCount) m_BlockSizes.push_back(" ");
 }
 
-void CASTMReader::ReadBlockText() {
-    std::string line;
-    if (!NextLine(&line) || !NextLine(&line)) return;
-    if (!SkipPastLine("1", false) || !NextLine(&line)) return;
-    const std::string text = Trim(line);
+void CASTMReader::PreScanBlock(const CDXFEntity& block) {
+    if (++m_nBlockCount > CASTMLimits::kMaxBlocks) Refuse(46252);
+    EvenOutBlockLists(&m_BlockNames, &m_BlockSizes);
+    const std::size_t namesBefore = m_BlockNames.size();
+    const std::string blockName = block.Text(2);
+    std::string plainName;
+    bool lost = block.lostCharacters;
+    int borders = 0, astmBorders = 0;
+    bool ended = false;
+    CDXFEntity entity;
+    while (NextEntity(&entity)) {
+        if (entity.Is("ENDBLK")) {
+            ended = true;
+            break;
+        }
+        lost = lost || entity.lostCharacters;
+        if (entity.Is("TEXT")) {
+            ReadBlockText(entity, &plainName);
+        } else if (entity.Is("POLYLINE") || entity.Is("LWPOLYLINE") || entity.Is("LINE")) {
+            // A TIIP file comments every polyline; it has a reader of its own.
+            if (entity.Is("POLYLINE"))
+                for (const CDXFGroup& g : entity.groups)
+                    if (g.code == 999) Refuse(20273, g.line - 1);
+            const int layer = entity.Layer();
+            if (layer == 1) ++borders;
+            else if (layer == 84) ++astmBorders;
+        }
+    }
+    if (!ended) Refuse(20275);
+    m_BlockBorderCount.push_back(borders);
+    m_BlockASTMCount.push_back(astmBorders);
+    m_BlockLostCharacters.push_back(lost);
+    // Without a "Piece Name:" text the piece is named by its first plain
+    // text, else by the block's name, else by its number.
+    std::string fallback = plainName;
+    if (m_BlockNames.size() > namesBefore) fallback = m_BlockNames[namesBefore];
+    else if (fallback.empty() && !blockName.empty() && blockName[0] != '*') fallback = blockName;
+    if (fallback.empty()) fallback = std::to_string(m_nBlockCount - 1);
+    m_BlockFallbackNames.push_back(fallback);
+}
+
+void CASTMReader::ReadBlockText(const CDXFEntity& entity, std::string* plainName) {
+    const std::string text = entity.Text(1);
     const std::size_t colon = text.find(':');
-    if (colon != std::string::npos) {
-        const std::string key = Upper(text.substr(0, colon));
-        const std::string value = Trim(text.substr(colon + 1));
-        if (key.find("PIECE NAME") != std::string::npos) {
-            m_BlockNames.push_back(value);
-            m_bBlockLabelled = true;
-        } else if (key.find("SIZE") != std::string::npos) {
-            m_BlockSizes.push_back(value);
-            m_bBlockLabelled = true;
-            const bool known = std::any_of(m_SizeList.begin(), m_SizeList.end(),
-                                           [&](const std::string& s) { return EqualsNoCase(s, value); });
-            if (!known) {
-                if (static_cast<int>(m_SizeList.size()) >= CASTMLimits::kMaxSizes) Refuse(46252);
-                m_SizeList.push_back(value);
-            }
+    if (colon == std::string::npos) {
+        const int layer = entity.Layer();
+        if (plainName->empty() && !text.empty() && text[0] != '#' && (layer == 1 || layer == 15) &&
+            !IsCutAnnotation(text))
+            *plainName = text;
+        return;
+    }
+    const std::string key = Upper(text.substr(0, colon));
+    const std::string value = Trim(text.substr(colon + 1));
+    if (key.find("PIECE NAME") != std::string::npos) {
+        m_BlockNames.push_back(value);
+        m_bBlockLabelled = true;
+    } else if (key.find("SIZE") != std::string::npos) {
+        m_BlockSizes.push_back(value);
+        m_bBlockLabelled = true;
+        const bool known = std::any_of(m_SizeList.begin(), m_SizeList.end(),
+                                       [&](const std::string& s) { return EqualsNoCase(s, value); });
+        if (!known) {
+            const CDXFGroup* g = entity.Group(1);
+            m_nLine = g ? g->line : entity.line;
+            if (static_cast<int>(m_SizeList.size()) >= CASTMLimits::kMaxSizes) Refuse(46252);
+            m_SizeList.push_back(value);
         }
     }
     if (Upper(text).find("SAMPLE SIZE") != std::string::npos && !m_BlockSizes.empty())
@@ -177,14 +249,9 @@ void CASTMReader::ReadBlockText() {
 }
 
 void CASTMReader::ReadHeaderTexts() {
-    std::string line;
-    while (NextLine(&line)) {
-        if (line != "TEXT" && Trim(line) != "TEXT") continue;
-        bool found = false;
-        while (!found && NextLine(&line)) found = GroupCode(line) == 10;
-        if (!found || !SkipPastLine("1", false) || !NextLine(&line)) return;
-        ParseHeaderText(line);
-    }
+    CDXFEntity entity;
+    while (NextEntity(&entity))
+        if (entity.Is("TEXT") && entity.Has(1)) ParseHeaderText(*entity.Find(1));
 }
 
 void CASTMReader::ParseHeaderText(const std::string& raw) {
@@ -204,6 +271,7 @@ void CASTMReader::ParseHeaderText(const std::string& raw) {
     } else if (key.find("TABLE") != std::string::npos) {
         if (!value.empty()) m_strRulePath = value;
     } else if (key.find("SIZE") != std::string::npos) {
+        if (!value.empty()) m_strHeaderSampleSize = value;
         for (std::size_t i = 0; i < m_SizeList.size(); ++i)
             if (EqualsNoCase(m_SizeList[i], value)) {
                 m_nSampleSize = static_cast<int>(i);
@@ -229,24 +297,34 @@ void CASTMReader::ApplyScaleText() {
 
 void CASTMReader::Parse() {
     PreScan();
-    if (!m_bBlockLabelled) {
-        if (m_nBlockCount == 0) Refuse(20273, 0);
-        for (int i = 0; i < m_nBlockCount; ++i) {
-            m_BlockNames[static_cast<std::size_t>(i)] = std::to_string(i);
-            m_BlockSizes[static_cast<std::size_t>(i)] = "M";
-        }
-        m_SizeList = {"M"};
-        m_strSampleSize = "M";
-    }
+    if (m_nBlockCount == 0) Refuse(20273, 0);
+    NameUnlabelledBlocks();
+    // Blocks that name no size are the one size of a single-size pattern: the
+    // sample size of the header's "Sample Size:" text, else the base size.
+    const bool sizeless = m_SizeList.empty();
+    if (sizeless) m_strSampleSize = !m_strHeaderSampleSize.empty() ? m_strHeaderSampleSize : LoadResString(20015);
     ApplyScaleText();
     m_BlockSin.assign(static_cast<std::size_t>(m_nBlockCount), 0.0);
     m_BlockCos.assign(static_cast<std::size_t>(m_nBlockCount), 1.0);
     ReadGradeRules();
+    if (sizeless)
+        for (std::string& size : m_BlockSizes)
+            if (Trim(size).empty()) size = m_strSampleSize;
     CreateSizes();
     m_nBlock = -1;
     if (m_bBaseSizeOnly) m_bGraded = 1;
     SecondPass();
     Finish();
+}
+
+void CASTMReader::NameUnlabelledBlocks() {
+    // Each block's own "Piece Name:", else the name its texts or its block gave.
+    std::vector<std::string> names;
+    for (int i = 0; i < m_nBlockCount; ++i) {
+        const std::size_t b = static_cast<std::size_t>(i);
+        names.push_back(b < m_BlockFallbackNames.size() ? m_BlockFallbackNames[b] : std::to_string(i));
+    }
+    m_BlockNames = names;
 }
 
 void CASTMReader::ReadGradeRules() {
@@ -334,7 +412,16 @@ void CASTMReader::CreateSizes() {
 
 CGPattern* CASTMReader::NewPiece(const std::string& name) {
     auto* piece = new CGPattern(m_pStyle.get());
-    piece->m_strName = name;
+    // Two blocks of one name stay two pieces: the later ones are numbered.
+    std::string unique = name;
+    if (m_PieceNames.count(unique) != 0) {
+        int& n = m_NextNameNumber[name];
+        if (n < 2) n = 2;
+        do unique = name + " " + std::to_string(n++);
+        while (m_PieceNames.count(unique) != 0);
+    }
+    m_PieceNames.insert(unique);
+    piece->m_strName = unique;
     m_pStyle->AddPattern(piece);
     m_PieceBlock[piece] = m_nBlock;
     m_MirrorStart.assign(m_SizeList.size(), CPoint());
@@ -343,12 +430,18 @@ CGPattern* CASTMReader::NewPiece(const std::string& name) {
 }
 
 void CASTMReader::SecondPass() {
-    m_src->Rewind();
+    m_entities->Rewind();
     const bool onePerPiece = m_SizeList.size() < 2 || m_bGraded;
-    std::string line, previousSize;
-    while (NextTrimmed(&line)) {
-        if (EqualsNoCase(line, "ENTITIES")) break;
-        if (!EqualsNoCase(line, "BLOCK")) continue;
+    std::string previousSize;
+    std::vector<std::string> lostIn;
+    CDXFEntity entity;
+    while (NextEntity(&entity)) {
+        if (entity.Is("SECTION") && EqualsNoCase(entity.Text(2), "ENTITIES")) break;
+        if (!entity.Is("BLOCK")) continue;
+        if (IsLayoutBlock(entity)) {
+            SkipBlock(&entity);
+            continue;
+        }
         ++m_nBlock;
         m_bDefaultGrain = 1;
         m_nQuantity = m_nMaterial = 0;
@@ -379,12 +472,19 @@ void CASTMReader::SecondPass() {
         previousSize = size;
         if (!m_pPiece) {
             // A block of another size: read past it.
-            while (NextTrimmed(&line))
-                if (EqualsNoCase(line, "ENDBLK")) break;
+            SkipBlock(&entity);
             continue;
         }
+        if (b < m_BlockLostCharacters.size() && m_BlockLostCharacters[b] &&
+            std::find(lostIn.begin(), lostIn.end(), m_pPiece->m_strName) == lostIn.end())
+            lostIn.push_back(m_pPiece->m_strName);
         ReadBlock();
         if (m_bDefaultGrain) m_pPiece->CreateGrainline(0.0, 0.618);
     }
     m_pPiece = nullptr;
+    if (!lostIn.empty()) {
+        std::string names;
+        for (const std::string& n : lostIn) names += (names.empty() ? "" : ", ") + n;
+        m_warnings.push_back(FormatResString(46203, {names}));
+    }
 }

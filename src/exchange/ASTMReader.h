@@ -21,6 +21,9 @@
 #include <vector>
 
 class CDXFLineSource;
+class CDXFEntityReader;
+class CDXFEntity;
+struct CDXFGroup;
 class CGStyle;
 class CGPattern;
 class CGPCurve;
@@ -141,10 +144,12 @@ private:
     // ---- the flow.
     void Parse();
     void PreScan();
-    void ReadBlockText();
+    void PreScanBlock(const CDXFEntity& block);
+    void ReadBlockText(const CDXFEntity& text, std::string* plainName);
     void ReadHeaderTexts();
     void ParseHeaderText(const std::string& text);
     void ApplyScaleText();
+    void NameUnlabelledBlocks();
     void ReadGradeRules();
     void SettleSizes(const std::vector<std::string>& ruleSizes);
     void CreateSizes();
@@ -157,26 +162,33 @@ private:
     bool ReadRuleHeader(CDXFLineSource& src, std::vector<std::string>* sizes);
     void ReadRules(CDXFLineSource& src, int sizeCount);
     // ---- block entities.
+    // The next entity; false at the end of the file (an entity too large to
+    // read refuses the file).
+    bool NextEntity(CDXFEntity* entity);
+    void SkipBlock(CDXFEntity* entity);
     void ReadBlock();
     void ReadBlockEntities(bool astm);
-    void ReadVertices(std::vector<CPoint>* points, std::vector<CPoint>* curvePoints);
-    bool ReadLineEnds(CPoint* a, CPoint* b, bool needsBothY);
-    // Reads on to the next line holding group code codeX, then x, and y when
-    // the line after holds codeY (else y is 0). False at the end of the file.
-    bool ReadCodedPoint(int codeX, int codeY, double* x, double* y, bool* haveY);
-    // Reads on past the next line that, trimmed, is the text. False at the end.
-    bool SkipPastLine(const char* text, bool noCase);
-    void ReadPointEntity(CBlockLists& lists);
-    void ReadCircle();
-    void ReadText(CBlockLists& lists);
+    // The VERTEX entities after a POLYLINE, up to its SEQEND; *entity is then
+    // the entity after them. False at the end of the file.
+    bool ReadVertices(CDXFEntity* entity, bool closed, std::vector<CPoint>* points,
+                      std::vector<CPoint>* curvePoints);
+    void ReadLwPolyline(const CDXFEntity& entity, std::vector<CPoint>* points);
+    bool ReadLineEnds(const CDXFEntity& entity, CPoint* a, CPoint* b, bool needsBothY);
+    // The entity's point of group code (x) and code + 10 (y): false without
+    // the x; y is 0 when it is missing.
+    bool ReadPoint(const CDXFEntity& entity, int codeX, double* x, double* y, bool* haveY);
+    void ReadPointEntity(const CDXFEntity& entity, CBlockLists& lists);
+    void ReadCircle(const CDXFEntity& entity);
+    void ReadText(const CDXFEntity& entity, CBlockLists& lists);
     void ApplyPieceAttribute(const std::string& text);
-    void ReadGrainLine();
-    void ReadMirrorLine();
-    void ReadGradeReferenceLine();
-    void ReadNotchPoint(CASTMNotchRecord* record);
-    double ReadNumberLine();
-    bool NextLine(std::string* line);
-    bool NextTrimmed(std::string* line);
+    void ReadGrainLine(const CDXFEntity& entity);
+    void ReadMirrorLine(const CDXFEntity& entity);
+    void ReadGradeReferenceLine(const CDXFEntity& entity);
+    void ReadNotchPoint(const CDXFEntity& entity, CASTMNotchRecord* record);
+    // The group's number; one that is no finite number refuses the file at its line.
+    double Number(const CDXFGroup& group);
+    // The first group of the code as a number (0 when there is none).
+    double NumberOf(const CDXFEntity& entity, int code);
     void CountPoints(std::size_t n);
     void CountElement();
     // ---- outlines and elements.
@@ -254,6 +266,8 @@ private:
     std::string m_strRulePath;
     CRuleFileSource m_ruleSource;
     std::unique_ptr<CDXFLineSource> m_src;
+    std::unique_ptr<CDXFEntityReader> m_entities;
+    int m_nLine = 0;  // the file line a refusal points at
     CReadResult m_result;
     int m_nRefusalLine = 0;
     std::vector<std::string> m_warnings;
@@ -267,6 +281,14 @@ private:
     std::vector<int> m_BlockBorderCount, m_BlockASTMCount;
     int m_nBlockCount = 0;
     bool m_bBlockLabelled = false;
+    // Per block: the name of its piece (its "Piece Name:" text or what stands
+    // for it), and whether one of its texts held bytes the file's encoding
+    // cannot read.
+    std::vector<std::string> m_BlockFallbackNames;
+    std::vector<bool> m_BlockLostCharacters;
+    std::string m_strHeaderSampleSize;
+    std::unordered_set<std::string> m_PieceNames;
+    std::unordered_map<std::string, int> m_NextNameNumber;
     std::vector<std::string> m_SizeList;
     std::string m_strSampleSize = " ";
     std::vector<CASTMTextRecord> m_Texts;

@@ -5,7 +5,7 @@
 #include "exchange/ASTMReaderLists.h"
 
 #include "exchange/ASTMText.h"
-#include "exchange/DXFLineSource.h"
+#include "exchange/DXFEntity.h"
 #include "geometry/Distances.h"
 #include "geometry/PointsLines.h"
 #include "model/elements/GDPPoint.h"
@@ -21,21 +21,27 @@
 
 using namespace astm;
 
-bool CASTMReader::NextLine(std::string* line) { return m_src->ReadLine(line); }
-
-bool CASTMReader::NextTrimmed(std::string* line) {
-    if (!m_src->ReadLine(line)) return false;
-    *line = Trim(*line);
-    return true;
-}
-
-// A number line of the file; a value that is no finite number refuses the file.
-double CASTMReader::ReadNumberLine() {
-    std::string line;
-    if (!NextLine(&line)) return 0.0;
-    const double v = ParseNumber(line);
+double CASTMReader::Number(const CDXFGroup& group) {
+    m_nLine = group.line;
+    const double v = ParseNumber(group.value);
     if (!std::isfinite(v)) Refuse(46250);
     return v;
+}
+
+double CASTMReader::NumberOf(const CDXFEntity& entity, int code) {
+    const CDXFGroup* g = entity.Group(code);
+    return g ? Number(*g) : 0.0;
+}
+
+bool CASTMReader::ReadPoint(const CDXFEntity& entity, int codeX, double* x, double* y, bool* haveY) {
+    const CDXFGroup* gx = entity.Group(codeX);
+    const CDXFGroup* gy = entity.Group(codeX + 10);
+    *haveY = gy != nullptr;
+    *y = 0.0;
+    if (!gx) return false;
+    *x = Number(*gx);
+    if (gy) *y = Number(*gy);
+    return true;
 }
 
 CPoint CASTMReader::FileToModel(double x, double y) {
@@ -63,57 +69,40 @@ void CASTMReader::ReadBlock() {
     ReadBlockEntities(astmLayers);
 }
 
-void CASTMReader::ReadVertices(std::vector<CPoint>* points, std::vector<CPoint>* curvePoints) {
-    std::string line;
-    bool closed = false;
-    while (NextLine(&line)) {
-        if (line == "SEQEND") break;
-        if (GroupCode(line) == 70) {
-            if (!NextLine(&line)) break;
-            if (GroupCode(line) == 1) closed = true;
-            continue;
-        }
-        if (line != "VERTEX") continue;
+bool CASTMReader::ReadVertices(CDXFEntity* entity, bool closed, std::vector<CPoint>* points,
+                               std::vector<CPoint>* curvePoints) {
+    bool have = NextEntity(entity);
+    for (; have && entity->Is("VERTEX"); have = NextEntity(entity)) {
         double x = 0.0, y = 0.0;
         bool haveY = false;
-        if (!ReadCodedPoint(10, 20, &x, &y, &haveY)) break;
+        if (!ReadPoint(*entity, 10, &x, &y, &haveY)) continue;
         const CPoint p = FileToModel(x, y);
         CountPoints(1);
         points->push_back(p);
-        if (NextLine(&line) && GroupCode(line) == 70) curvePoints->push_back(p);
-        // The flag's value line after a 70 is passed over by the loop.
+        // A flag group right after the point marks a curve point.
+        if (entity->Follows(20, 70)) curvePoints->push_back(p);
     }
+    if (have && entity->Is("SEQEND")) have = NextEntity(entity);
+    if (closed && points->size() > 1 && points->back() != points->front()) points->push_back(points->front());
+    return have;
+}
+
+void CASTMReader::ReadLwPolyline(const CDXFEntity& entity, std::vector<CPoint>* points) {
+    for (const CDXFVertexGroups& v : entity.Vertices(10)) {
+        const double x = Number(*v.x);
+        points->push_back(FileToModel(x, Number(*v.y)));
+        CountPoints(1);
+    }
+    const bool closed = (GroupCode(entity.Text(70)) & 1) != 0;
     if (closed && points->size() > 1 && points->back() != points->front()) points->push_back(points->front());
 }
 
-bool CASTMReader::ReadCodedPoint(int codeX, int codeY, double* x, double* y, bool* haveY) {
-    std::string line;
-    *haveY = false;
-    *y = 0.0;
-    bool found = false;
-    while (!found && NextLine(&line)) found = GroupCode(line) == codeX;
-    if (!found) return false;
-    *x = ReadNumberLine();
-    if (NextLine(&line) && GroupCode(line) == codeY) {
-        *y = ReadNumberLine();
-        *haveY = true;
-    }
-    return true;
-}
-
-bool CASTMReader::SkipPastLine(const char* text, bool noCase) {
-    std::string line;
-    while (NextTrimmed(&line))
-        if (noCase ? EqualsNoCase(line, text) : line == text) return true;
-    return false;
-}
-
-bool CASTMReader::ReadLineEnds(CPoint* a, CPoint* b, bool needsBothY) {
+bool CASTMReader::ReadLineEnds(const CDXFEntity& entity, CPoint* a, CPoint* b, bool needsBothY) {
     int got = 0;
     for (int end = 0; end < 2; ++end) {
         double x = 0.0, y = 0.0;
         bool haveY = false;
-        if (!ReadCodedPoint(end == 0 ? 10 : 11, end == 0 ? 20 : 21, &x, &y, &haveY)) break;
+        if (!ReadPoint(entity, end == 0 ? 10 : 11, &x, &y, &haveY)) break;
         if (!haveY && needsBothY) continue;
         (end == 0 ? *a : *b) = FileToModel(x, y);
         got |= 1 << end;
@@ -121,41 +110,32 @@ bool CASTMReader::ReadLineEnds(CPoint* a, CPoint* b, bool needsBothY) {
     return got == 3;
 }
 
-void CASTMReader::ReadPointEntity(CBlockLists& lists) {
-    std::string line;
-    if (!SkipPastLine("8", true) || !NextLine(&line)) return;
-    const int layer = GroupCode(line);
+void CASTMReader::ReadPointEntity(const CDXFEntity& entity, CBlockLists& lists) {
+    const int layer = entity.Layer();
     if (layer == 2 || layer == 3) {
         double x = 0.0, y = 0.0;
         bool haveY = false;
-        if (!ReadCodedPoint(10, 20, &x, &y, &haveY)) return;
+        if (!ReadPoint(entity, 10, &x, &y, &haveY)) return;
         CountPoints(1);
         lists.Add(layer == 2 ? lists.turn : lists.curve, FileToModel(x, y));
     } else if (layer == 4 || (layer >= 80 && layer <= 83)) {
         CASTMNotchRecord notch;
         notch.type = layer == 4 ? 4 : layer == 81 ? 5 : layer == 82 ? 2 : layer == 83 ? 3 : 1;
-        ReadNotchPoint(&notch);
+        ReadNotchPoint(entity, &notch);
         CountPoints(1);
         CountElement();
         m_Notches.push_back(notch);
     } else if (layer == 13) {
-        ReadCircle();
+        ReadCircle(entity);
     }
 }
 
-void CASTMReader::ReadNotchPoint(CASTMNotchRecord* record) {
-    std::string line;
-    double x = 0.0, y = 0.0;
-    while (NextTrimmed(&line)) {
-        if (line == "0") break;
-        if (line == "10") x = ReadNumberLine();
-        else if (line == "20") y = ReadNumberLine();
-        else if (line == "50") {
-            record->angle = ReadNumberLine();
-            record->angleGiven = 1;
-        } else if (line == "39" || line == "30" || line == "38") {
-            NextLine(&line);
-        }
+void CASTMReader::ReadNotchPoint(const CDXFEntity& entity, CASTMNotchRecord* record) {
+    const double x = NumberOf(entity, 10);
+    const double y = NumberOf(entity, 20);
+    if (entity.Has(50)) {
+        record->angle = NumberOf(entity, 50);
+        record->angleGiven = 1;
     }
     record->width = m_nUnitsPerMM * static_cast<double>(g_NotchWidth) / 10000.0;
     record->depth = m_nUnitsPerMM * static_cast<double>(g_NotchDepth) / 10000.0;
@@ -164,20 +144,17 @@ void CASTMReader::ReadNotchPoint(CASTMNotchRecord* record) {
     record->y = p.y;
 }
 
-void CASTMReader::ReadCircle() {
-    std::string line;
-    double x = 0.0, y = 0.0;
+void CASTMReader::ReadCircle(const CDXFEntity& entity) {
+    const double x = NumberOf(entity, 10);
+    const double y = NumberOf(entity, 20);
     int radius = 0, fromFile = 0;
-    while (NextTrimmed(&line)) {
-        if (line == "0") break;
-        if (line == "10") x = ReadNumberLine();
-        else if (line == "20") y = ReadNumberLine();
-        else if (line == "30" || line == "40") {
-            const double r = ReadNumberLine() / 2.0 * m_dFactor;
-            if (!std::isfinite(r) || std::fabs(r) > CASTMLimits::kMaxModelValue) Refuse(46250);
-            radius = static_cast<int>(std::trunc(r));
-            if (line == "40") fromFile = 1;
-        }
+    // The size stands in group 40, or in 30 as this system's own holes give it.
+    const int code = entity.Has(40) ? 40 : entity.Has(30) ? 30 : 0;
+    if (code != 0) {
+        const double r = NumberOf(entity, code) / 2.0 * m_dFactor;
+        if (!std::isfinite(r) || std::fabs(r) > CASTMLimits::kMaxModelValue) Refuse(46250);
+        radius = static_cast<int>(std::trunc(r));
+        fromFile = code == 40 ? 1 : 0;
     }
     CASTMDrillRecord drill;
     const CPoint c = FileToModel(x, y);
@@ -194,40 +171,15 @@ void CASTMReader::ReadCircle() {
     m_Drills.push_back(drill);
 }
 
-void CASTMReader::ReadText(CBlockLists& lists) {
-    std::string line, text;
-    bool layer15 = false, haveText = false;
-    double x = 0.0, y = 0.0, height = 0.0, angle = 0.0;
-    bool haveHeight = false;
-    while (NextTrimmed(&line)) {
-        if (line == "8") {
-            if (!NextLine(&line)) break;
-            layer15 = Trim(line) == "15";
-        } else if (line == "1") {
-            if (!NextLine(&line)) break;
-            text = Trim(line);
-            haveText = true;
-        } else if (GroupCode(line) == 10) {
-            const bool ends = line == "10";
-            x = ReadNumberLine();
-            if (ends) break;
-        } else if (!NextLine(&line)) {
-            break;
-        }
-    }
-    while (NextTrimmed(&line)) {
-        if (line == "0") break;
-        if (line == "20") y = ReadNumberLine();
-        else if (line == "40") {
-            height = ReadNumberLine();
-            haveHeight = true;
-        } else if (line == "50") angle = ReadNumberLine();
-        else if (line == "1") {
-            if (!NextLine(&line)) break;
-            text = Trim(line);
-            haveText = true;
-        }
-    }
+void CASTMReader::ReadText(const CDXFEntity& entity, CBlockLists& lists) {
+    const bool layer15 = entity.Layer() == 15;
+    const bool haveText = entity.Has(1);
+    const std::string text = entity.Text(1);
+    const double x = NumberOf(entity, 10);
+    const double y = NumberOf(entity, 20);
+    const bool haveHeight = entity.Has(40);
+    const double height = NumberOf(entity, 40);
+    const double angle = NumberOf(entity, 50);
     if (!haveText || text.empty()) return;
     CASTMTextRecord record;
     const CPoint at = FileToModel(x, y);
@@ -304,9 +256,9 @@ void CASTMReader::ApplyPieceAttribute(const std::string& raw) {
     if (has("COMMENT") || has("ANNOTATION")) piece->m_strDescription += value;
 }
 
-void CASTMReader::ReadGrainLine() {
+void CASTMReader::ReadGrainLine(const CDXFEntity& entity) {
     CPoint a, b;
-    ReadLineEnds(&a, &b, false);
+    ReadLineEnds(entity, &a, &b, false);
     double exact = 0.0;
     PointDistanceEx(a, b, exact);
     if (exact <= m_nUnitsPerMM) return;
@@ -318,9 +270,9 @@ void CASTMReader::ReadGrainLine() {
     m_pPiece->AddToSize(m_nSize, grain);
 }
 
-void CASTMReader::ReadMirrorLine() {
+void CASTMReader::ReadMirrorLine(const CDXFEntity& entity) {
     CPoint a, b;
-    ReadLineEnds(&a, &b, false);
+    ReadLineEnds(entity, &a, &b, false);
     if (m_nSize >= 0 && m_nSize < static_cast<int>(m_MirrorStart.size())) {
         m_MirrorStart[static_cast<std::size_t>(m_nSize)] = a;
         m_MirrorEnd[static_cast<std::size_t>(m_nSize)] = b;
@@ -328,9 +280,9 @@ void CASTMReader::ReadMirrorLine() {
     m_bBlockMirror = true;
 }
 
-void CASTMReader::ReadGradeReferenceLine() {
+void CASTMReader::ReadGradeReferenceLine(const CDXFEntity& entity) {
     CPoint a, b;
-    ReadLineEnds(&a, &b, false);
+    ReadLineEnds(entity, &a, &b, false);
     const double angle = GetLineAngle(a, b);
     const std::size_t block = static_cast<std::size_t>(m_nBlock);
     if (block < m_BlockSin.size()) {
@@ -347,16 +299,21 @@ void CASTMReader::ReadBlockEntities(bool astm) {
     m_bBlockMirror = false;
     m_nPointsInBlock = 0;
     m_nElementsInBlock = 0;
-    std::string line;
-    while (NextTrimmed(&line)) {
-        if (EqualsNoCase(line, "ENDBLK")) break;
-        if (EqualsNoCase(line, "POLYLINE")) {
-            if (!NextLine(&line)) break;
-            if (GroupCode(line) != 8) continue;
-            if (!NextLine(&line)) break;
-            const int layer = GroupCode(line);
+    CDXFEntity entity;
+    bool have = NextEntity(&entity);
+    while (have && !entity.Is("ENDBLK")) {
+        const int layer = entity.Layer();
+        if (entity.Is("POLYLINE") || entity.Is("LWPOLYLINE")) {
             std::vector<CPoint> points, curvePoints;
-            ReadVertices(&points, &curvePoints);
+            if (entity.Is("POLYLINE")) {
+                const bool closed = (GroupCode(entity.Text(70)) & 1) != 0;
+                have = ReadVertices(&entity, closed, &points, &curvePoints);
+            } else {
+                ReadLwPolyline(entity, &points);
+                have = NextEntity(&entity);
+            }
+            // An outline on no layer says nothing of what it is.
+            if (layer < 0) continue;
             const bool astmLayer = layer >= 84 && layer <= 87;
             if (!astm && astmLayer) continue;
             for (const CPoint& p : curvePoints) lists.Add(lists.curve, p);
@@ -367,32 +324,31 @@ void CASTMReader::ReadBlockEntities(bool astm) {
             if (points.size() < 2) continue;
             CountElement();
             lists.SegmentsOfLayer(layer, astm, true)->push_back(std::move(points));
-        } else if (EqualsNoCase(line, "LINE")) {
-            if (!NextLine(&line)) break;
-            if (GroupCode(line) != 8) continue;
-            if (!NextLine(&line)) break;
-            const int layer = GroupCode(line);
-            if (layer == 5) ReadGradeReferenceLine();
-            else if (layer == 6) ReadMirrorLine();
+            continue;
+        }
+        if (entity.Is("LINE") && layer >= 0) {
+            if (layer == 5) ReadGradeReferenceLine(entity);
+            else if (layer == 6) ReadMirrorLine(entity);
             else if (layer == 7) {
-                if (m_bDefaultGrain) ReadGrainLine();
+                if (m_bDefaultGrain) ReadGrainLine(entity);
             } else {
                 std::vector<std::vector<CPoint>>* target = lists.SegmentsOfLayer(layer, astm, false);
                 CPoint a, b;
-                const bool both = ReadLineEnds(&a, &b, true);
+                const bool both = ReadLineEnds(entity, &a, &b, true);
                 if (target && both) {
                     CountPoints(2);
                     CountElement();
                     target->push_back({a, b});
                 }
             }
-        } else if (EqualsNoCase(line, "POINT")) {
-            ReadPointEntity(lists);
-        } else if (EqualsNoCase(line, "TEXT")) {
-            ReadText(lists);
-        } else if (EqualsNoCase(line, "CIRCLE")) {
-            ReadCircle();
+        } else if (entity.Is("POINT")) {
+            ReadPointEntity(entity, lists);
+        } else if (entity.Is("TEXT")) {
+            ReadText(entity, lists);
+        } else if (entity.Is("CIRCLE")) {
+            ReadCircle(entity);
         }
+        have = NextEntity(&entity);
     }
     BuildBlock(lists, astm);
 }

@@ -3,6 +3,7 @@
 #include "exchange/ASTMReader.h"
 
 #include "exchange/ASTMText.h"
+#include "exchange/DXFEntity.h"
 #include "exchange/DXFLineSource.h"
 
 #include <cmath>
@@ -22,7 +23,9 @@ bool CASTMReader::ReadRuleHeader(CDXFLineSource& src, std::vector<std::string>* 
         }
         if (StartsWithNoCase(line, "UNITS")) continue;
         const std::size_t colon = line.find(':');
-        const std::string value = colon == std::string::npos ? std::string() : Trim(line.substr(colon + 1));
+        // Size names are in the DXF file's encoding.
+        const std::string value =
+            colon == std::string::npos ? std::string() : m_entities->ToUtf8(Trim(line.substr(colon + 1)));
         if (StartsWithNoCase(line, "SAMPLE SIZE") && colon != std::string::npos) {
             m_strSampleSize = value;
         } else if (line.compare(0, 15, "NUMBER OF SIZES") == 0) {

@@ -427,7 +427,7 @@ CGBorder* CAutoCADDXFReader::BuildBorder(CGPattern* piece, CPointList outline) {
         point->SetPos(-1, p.x, p.y);
         piece->AddCtrlPoint(point);
         node->m_pPoint = point;
-        node->m_nType = few ? CPT_CORNER : CPT_STRAIGHT;
+        node->m_nType = m_ArcMiddles.count({p.x, p.y}) != 0 ? CPT_ARC : few ? CPT_CORNER : CPT_STRAIGHT;
         node->m_bGrading = few ? 1 : 0;
         list.AddTail(node);
     }
@@ -501,6 +501,11 @@ void CAutoCADDXFReader::BuildPolylineCurve(CGPattern* piece, CPointList points, 
     const std::size_t n = static_cast<std::size_t>(points.GetCount());
     if (n < 2) return;
     std::vector<int> types(n, NODE_CORNER), graded(n, closed && n < 5 ? 1 : 0);
+    std::size_t k = 0;
+    for (POSITION pos = points.GetHeadPosition(); pos; ++k) {
+        const CPoint p = points.GetNext(pos);
+        if (m_ArcMiddles.count({p.x, p.y}) != 0) types[k] = NODE_ARC;
+    }
     if (!closed) graded.front() = graded.back() = 1;
     BuildCurve(piece, points, types, graded, closed);
 }

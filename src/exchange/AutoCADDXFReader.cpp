@@ -1,10 +1,11 @@
-// The AutoCAD DXF reader's scan: keywords start their entity's reader
-// wherever they stand (sections are not tracked), each entity becomes a point
-// list in model units, texts are collected with their keys.
+// The AutoCAD DXF reader's scan: every entity it knows, wherever it stands
+// (the blocks too), becomes a point list in model units; texts are collected
+// with their keys.
 #include "exchange/AutoCADDXFReader.h"
 
 #include "exchange/ASTMReader.h"
 #include "exchange/ASTMText.h"
+#include "exchange/DXFEntity.h"
 #include "exchange/DXFLineSource.h"
 #include "exchange/ImportRefusal.h"
 #include "geometry/PointsLines.h"
@@ -56,11 +57,13 @@ void CAutoCADDXFReader::Reset() {
     m_strStyleName.clear();
     m_bLongPolyline = 0;
     m_nPoints = 0;
+    m_ArcMiddles.clear();
+    m_LayerNames.clear();
 }
 
 std::unique_ptr<CGStyle> CAutoCADDXFReader::TakeStyle() { return std::move(m_pStyle); }
 
-void CAutoCADDXFReader::Refuse(UINT id) { throw CRefusal{id, m_src ? m_src->LineNumber() : 0}; }
+void CAutoCADDXFReader::Refuse(UINT id) { throw CRefusal{id, m_nLine}; }
 
 int CAutoCADDXFReader::Import(const std::string& path) {
     std::vector<BYTE> bytes;
@@ -83,7 +86,12 @@ void CAutoCADDXFReader::StartScan(const std::vector<BYTE>& bytes) {
     if (bytes.size() >= sizeof kBinary - 1 && std::memcmp(bytes.data(), kBinary, sizeof kBinary - 1) == 0)
         throw CRefusal{IDS_ACAD_BINARY, 0};
     m_src = std::make_unique<CDXFLineSource>(bytes, CDXFLineSource::kMaxLineLength, BYTE(0xFF));
+    m_entities = std::make_unique<CDXFEntityReader>(*m_src);
+    m_nLine = 0;
+    m_ArcMiddles.clear();
+    m_LayerNames.clear();
     ReadEntities();
+    m_entities.reset();
     m_src.reset();
 }
 
@@ -91,7 +99,15 @@ int CAutoCADDXFReader::Refused(UINT id, int line) {
     m_pStyle.reset();
     m_pPiece = nullptr;
     SetImportRefusal(&m_result, id, line);
+    // A drawing without a piece says which layers held what was read.
+    if (id == IDS_ACAD_NO_PIECE) {
+        std::string layers;
+        for (const std::string& name : m_LayerNames) layers += (layers.empty() ? "" : ", ") + name;
+        if (m_LayerNames.size() >= kMaxLayerNames) layers += ", ...";
+        m_result.detail = FormatResString(46205, {layers.empty() ? "-" : layers});
+    }
     m_nRefusalLine = line;
+    m_entities.reset();
     m_src.reset();
     return 0;
 }
@@ -121,10 +137,23 @@ int CAutoCADDXFReader::ImportBytes(const std::vector<BYTE>& bytes) {
 
 // ---- numbers and pairs -----------------------------------------------------------------------
 
-double CAutoCADDXFReader::Number(const std::string& text) {
-    const double v = ParseNumber(text);
+double CAutoCADDXFReader::Number(const CDXFGroup& group) {
+    m_nLine = group.line;
+    const double v = ParseNumber(group.value);
     if (!std::isfinite(v)) Refuse(IDS_ACAD_BAD_NUMBER);
     return v;
+}
+
+double CAutoCADDXFReader::NumberOf(const CDXFEntity& entity, int code) {
+    const CDXFGroup* g = entity.Group(code);
+    return g ? Number(*g) : 0.0;
+}
+
+bool CAutoCADDXFReader::PointOf(const CDXFEntity& entity, int code, CPoint* at) {
+    if (!entity.Has(code) || !entity.Has(code + 10)) return false;
+    const double x = NumberOf(entity, code);
+    *at = FileToModel(x, NumberOf(entity, code + 10));
+    return true;
 }
 
 CPoint CAutoCADDXFReader::FileToModel(double x, double y) {
@@ -141,31 +170,6 @@ int CAutoCADDXFReader::Length(double value) {
     return static_cast<int>(std::trunc(v));
 }
 
-bool CAutoCADDXFReader::NextPair(int* code, std::string* value) {
-    std::string line;
-    if (!m_src->ReadLine(&line)) return false;
-    *code = GroupCode(line);
-    return m_src->ReadLine(value);
-}
-
-bool CAutoCADDXFReader::SeekCode(int code, std::string* value) {
-    int got = 0;
-    while (NextPair(&got, value))
-        if (got == code) return true;
-    return false;
-}
-
-bool CAutoCADDXFReader::SeekPoint(int code, CPoint* at) {
-    std::string value;
-    int got = 0;
-    if (!SeekCode(code, &value)) return false;
-    const double x = Number(value);
-    // The pair after x is y, whatever its code says.
-    if (!NextPair(&got, &value)) return false;
-    *at = FileToModel(x, Number(value));
-    return true;
-}
-
 void CAutoCADDXFReader::Keep(std::vector<CPointList>& list, CPointList&& points) {
     m_nPoints += static_cast<std::size_t>(points.GetCount());
     if (m_nPoints > kMaxPoints) Refuse(IDS_ACAD_TOO_MANY);
@@ -175,20 +179,32 @@ void CAutoCADDXFReader::Keep(std::vector<CPointList>& list, CPointList&& points)
 // ---- the scan ----------------------------------------------------------------------------------
 
 void CAutoCADDXFReader::ReadEntities() {
-    std::string line;
-    while (m_src->ReadLine(&line)) {
-        const std::string word = Trim(line);
-        if (EqualsNoCase(word, "ARC")) ReadArc();
-        else if (EqualsNoCase(word, "CIRCLE")) ReadCircle();
-        else if (EqualsNoCase(word, "ELLIPSE")) ReadEllipse();
-        else if (EqualsNoCase(word, "LINE")) ReadLineEntity();
-        else if (EqualsNoCase(word, "POLYLINE")) ReadPolyline();
-        else if (EqualsNoCase(word, "LWPOLYLINE")) ReadLwPolyline();
-        else if (EqualsNoCase(word, "SPLINE")) ReadSpline();
-        else if (EqualsNoCase(word, "TEXT") || EqualsNoCase(word, "MTEXT")) ReadText();
-        else if (EqualsNoCase(word, "POINT")) ReadPoint();
-        // MLINE is known and read as nothing.
+    CDXFEntity entity;
+    bool have = m_entities->Next(&entity);
+    while (have) {
+        m_nLine = entity.line;
+        if (const std::string* layer = entity.Find(8)) {
+            const std::string name = Trim(*layer);
+            if (m_LayerNames.size() < kMaxLayerNames &&
+                std::find(m_LayerNames.begin(), m_LayerNames.end(), name) == m_LayerNames.end())
+                m_LayerNames.push_back(name);
+        }
+        if (entity.Is("POLYLINE")) {
+            have = ReadPolyline(&entity);
+            continue;
+        }
+        if (entity.Is("ARC")) ReadArc(entity);
+        else if (entity.Is("CIRCLE")) ReadCircle(entity);
+        else if (entity.Is("ELLIPSE")) ReadEllipse(entity);
+        else if (entity.Is("LINE")) ReadLineEntity(entity);
+        else if (entity.Is("LWPOLYLINE")) ReadLwPolyline(entity);
+        else if (entity.Is("SPLINE")) ReadSpline(entity);
+        else if (entity.Is("TEXT") || entity.Is("MTEXT")) ReadText(entity);
+        // POINT and MLINE are known and read as nothing.
+        have = m_entities->Next(&entity);
     }
+    m_nLine = m_entities->LineNumber();
+    if (m_entities->TooLarge()) Refuse(IDS_ACAD_TOO_MANY);
 }
 
 void CAutoCADDXFReader::ArcToPoints(CPoint centre, int radius, double start, double end, CPointList* out) {
@@ -247,24 +263,14 @@ void CAutoCADDXFReader::SampleEllipse(CPoint centre, int dx, int dy, double rati
     sample(s);
 }
 
-void CAutoCADDXFReader::ReadArc() {
-    std::string value;
+void CAutoCADDXFReader::ReadArc(const CDXFEntity& entity) {
     CPoint centre;
-    if (!SeekPoint(10, &centre)) return;
-    int code = 0;
-    int radius = 0;
-    double start = 0.0, end = 0.0;
-    bool ended = false;
-    while (!ended && NextPair(&code, &value)) {
-        if (code == 40) radius = Length(ParseNumber(value));
-        else if (code == 50) start = ParseNumber(value);
-        else if (code == 51) {
-            end = ParseNumber(value);
-            ended = true;
-        }
-    }
+    if (!PointOf(entity, 10, &centre) || !entity.Has(51)) return;
+    const int radius = Length(ParseNumber(entity.Text(40)));
+    double start = ParseNumber(entity.Text(50));
+    double end = ParseNumber(entity.Text(51));
     // Angles that are no numbers drop the arc; the others are taken within one turn.
-    if (!ended || !std::isfinite(start) || !std::isfinite(end)) return;
+    if (!std::isfinite(start) || !std::isfinite(end)) return;
     start = Wrapped(start, 360.0);
     end = Wrapped(end, 360.0);
     if (radius == 0 || start == end) return;
@@ -273,39 +279,63 @@ void CAutoCADDXFReader::ReadArc() {
     Keep(m_Arcs, std::move(points));
 }
 
-void CAutoCADDXFReader::ReadCircle() {
-    std::string value;
+void CAutoCADDXFReader::ReadCircle(const CDXFEntity& entity) {
     CPoint centre;
-    if (!SeekPoint(10, &centre) || !SeekCode(40, &value)) return;
-    const int radius = Length(Number(value));
+    if (!PointOf(entity, 10, &centre) || !entity.Has(40)) return;
+    const int radius = Length(NumberOf(entity, 40));
     if (radius == 0) return;
     CPointList points;
     CircleToPoints(centre, radius, &points);
     Keep(m_Circles, std::move(points));
 }
 
-void CAutoCADDXFReader::ReadEllipse() {
-    std::string value;
+void CAutoCADDXFReader::ReadEllipse(const CDXFEntity& entity) {
     CPoint centre, axis;
-    if (!SeekPoint(10, &centre) || !SeekPoint(11, &axis)) return;
+    if (!PointOf(entity, 10, &centre) || !PointOf(entity, 11, &axis)) return;
     double params[3] = {0.0, 0.0, 0.0};
     for (int k = 0; k < 3; ++k) {
-        if (!SeekCode(40 + k, &value)) return;
-        params[k] = ParseNumber(value);
+        if (!entity.Has(40 + k)) return;
+        params[k] = ParseNumber(entity.Text(40 + k));
     }
     CPointList points;
     SampleEllipse(centre, axis.x, axis.y, params[0], params[1], params[2], &points);
     if (points.GetCount() > 2) Keep(m_Ellipses, std::move(points));
 }
 
-void CAutoCADDXFReader::ReadLineEntity() {
+void CAutoCADDXFReader::ReadLineEntity(const CDXFEntity& entity) {
     CPointList points;
     for (int end : {10, 11}) {
         CPoint at;
-        if (!SeekPoint(end, &at)) return;
+        if (!PointOf(entity, end, &at)) return;
         points.AddTail(at);
     }
     Keep(m_OpenLines, std::move(points));
+}
+
+void CAutoCADDXFReader::AddPolylinePoints(const std::vector<CFileVertex>& vertices, bool closed, CPointList* points) {
+    // A bulge is the tangent of a quarter of the arc's angle; one that is no
+    // number or beyond 1e6 (a near full circle on a vanishing chord) is taken
+    // as straight.
+    auto bulgeOf = [](double b) { return std::isfinite(b) && std::fabs(b) <= 1e6 ? b : 0.0; };
+    const std::size_t n = vertices.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const CFileVertex& a = vertices[i];
+        points->AddTail(FileToModel(a.x, a.y));
+        const double bulge = bulgeOf(a.bulge);
+        if (bulge == 0.0 || (i + 1 == n && !closed)) continue;
+        const CFileVertex& b = vertices[(i + 1) % n];
+        // The middle of the arc lies off the chord's middle by the sagitta,
+        // bulge times half the chord, to the right for a positive bulge.
+        const double dx = b.x - a.x, dy = b.y - a.y;
+        const double mx = (a.x + b.x) / 2.0 + bulge * dy / 2.0;
+        const double my = (a.y + b.y) / 2.0 - bulge * dx / 2.0;
+        if (!std::isfinite(mx) || !std::isfinite(my)) continue;
+        const CPoint middle = FileToModel(mx, my);
+        if (middle == points->GetTail() || middle == FileToModel(b.x, b.y)) continue;
+        points->AddTail(middle);
+        m_ArcMiddles.insert({middle.x, middle.y});
+    }
+    if (m_nPoints + static_cast<std::size_t>(points->GetCount()) > kMaxPoints) Refuse(IDS_ACAD_TOO_MANY);
 }
 
 void CAutoCADDXFReader::FileLongPolyline(CPointList&& points, bool closed, bool spline) {
@@ -321,98 +351,58 @@ void CAutoCADDXFReader::FileLongPolyline(CPointList&& points, bool closed, bool 
     }
 }
 
-void CAutoCADDXFReader::ReadLwPolyline() {
-    std::string value;
-    int code = 0;
-    bool closed = false;
-    long long count = -1;
-    CPointList points;
-    while (NextPair(&code, &value)) {
-        if (code == 70) {
-            // Bit 1 closes; drawing programs also set others (129, 11).
-            closed = (GroupCode(value) & 1) != 0;
-        } else if (code == 90) {
-            count = GroupCode(value);
-            if (count <= 0) return;
-        } else if (code == 10) {
-            break;
-        }
+void CAutoCADDXFReader::ReadLwPolyline(const CDXFEntity& entity) {
+    // Bit 1 closes; drawing programs also set others (129, 11).
+    const bool closed = (GroupCode(entity.Text(70)) & 1) != 0;
+    std::vector<CFileVertex> vertices;
+    for (const CDXFVertexGroups& v : entity.Vertices(10)) {
+        const double x = Number(*v.x);
+        vertices.push_back({x, Number(*v.y), v.bulge ? ParseNumber(v.bulge->value) : 0.0});
+        if (m_nPoints + 2 * vertices.size() > kMaxPoints) Refuse(IDS_ACAD_TOO_MANY);
     }
-    if (code != 10) return;
-    ReadCountedPoints(10, count, &value, &points);
+    if (vertices.empty()) return;
+    CPointList points;
+    AddPolylinePoints(vertices, closed, &points);
     FileLongPolyline(std::move(points), closed, false);
 }
 
-void CAutoCADDXFReader::ReadCountedPoints(int code, long long count, std::string* value, CPointList* points) {
-    // The count is the file's word: the loop also ends with the file.
-    int got = 0;
-    for (long long i = 0;; ++i) {
-        const double x = Number(*value);
-        if (!NextPair(&got, value)) break;
-        points->AddTail(FileToModel(x, Number(*value)));
-        if (m_nPoints + static_cast<std::size_t>(points->GetCount()) > kMaxPoints) Refuse(IDS_ACAD_TOO_MANY);
-        if (i + 1 >= count || !SeekCode(code, value)) break;
+bool CAutoCADDXFReader::ReadPolyline(CDXFEntity* entity) {
+    // Only the head's 70 closes: a vertex's 70 is a vertex flag.
+    const bool closed = (GroupCode(entity->Text(70)) & 1) != 0;
+    std::vector<CFileVertex> vertices;
+    bool have = m_entities->Next(entity);
+    for (; have && entity->Is("VERTEX"); have = m_entities->Next(entity)) {
+        m_nLine = entity->line;
+        if (!entity->Has(10) || !entity->Has(20)) continue;
+        const double x = NumberOf(*entity, 10);
+        vertices.push_back({x, NumberOf(*entity, 20), ParseNumber(entity->Text(42))});
+        if (m_nPoints + 2 * vertices.size() > kMaxPoints) Refuse(IDS_ACAD_TOO_MANY);
     }
-}
-
-void CAutoCADDXFReader::ReadPolyline() {
-    std::string value;
-    int code = 0;
-    bool closed = false, inVertex = false;
+    if (have && entity->Is("SEQEND")) have = m_entities->Next(entity);
     CPointList points;
-    while (NextPair(&code, &value)) {
-        const std::string word = Trim(value);
-        if (EqualsNoCase(word, "SEQEND")) break;
-        // Only the head's 70 closes: a vertex's 70 is a vertex flag.
-        if (code == 70 && !inVertex) closed = (GroupCode(value) & 1) != 0;
-        if (EqualsNoCase(word, "VERTEX")) {
-            inVertex = true;
-            CPoint at;
-            if (!SeekPoint(10, &at)) break;
-            points.AddTail(at);
-            if (m_nPoints + static_cast<std::size_t>(points.GetCount()) > kMaxPoints) Refuse(IDS_ACAD_TOO_MANY);
-        }
-    }
+    AddPolylinePoints(vertices, closed, &points);
     FileLongPolyline(std::move(points), closed, false);
+    return have;
 }
 
-void CAutoCADDXFReader::ReadSpline() {
-    std::string value;
-    int code = 0;
-    bool closed = false, fitPoints = true;
-    long long controlCount = -1, fitCount = 0;
+void CAutoCADDXFReader::ReadSpline(const CDXFEntity& entity) {
+    const bool closed = (GroupCode(entity.Text(70)) & 1) != 0;
+    // The fit points, when the spline has them, are its points (writers of
+    // fit-point splines give 73 = 0); else its control points.
+    const bool fitPoints = GroupCode(entity.Text(74)) > 0 || (!entity.Has(74) && entity.Has(11));
     CPointList points;
-    while (NextPair(&code, &value)) {
-        if (code == 70) {
-            closed = (GroupCode(value) & 1) != 0;
-        } else if (code == 73) {
-            // No control points: the fit points, when the spline has them,
-            // are its points (writers of fit-point splines give 73 = 0).
-            controlCount = GroupCode(value);
-        } else if (code == 74) {
-            fitCount = GroupCode(value);
-            fitPoints = fitCount != 0;
-            if (!fitPoints && controlCount == 0) return;
-        } else if (code == 10 && !fitPoints && controlCount == 0) {
-            return;
-        } else if ((code == 10 && !fitPoints) || (code == 11 && fitPoints)) {
-            ReadCountedPoints(code, fitPoints ? fitCount : controlCount, &value, &points);
-            break;
-        }
+    for (const CDXFVertexGroups& v : entity.Vertices(fitPoints ? 11 : 10)) {
+        const double x = Number(*v.x);
+        points.AddTail(FileToModel(x, Number(*v.y)));
+        if (m_nPoints + static_cast<std::size_t>(points.GetCount()) > kMaxPoints) Refuse(IDS_ACAD_TOO_MANY);
     }
     FileLongPolyline(std::move(points), closed, true);
 }
 
-void CAutoCADDXFReader::ReadPoint() {
-    CPoint at;
-    SeekPoint(10, &at);
-}
-
-void CAutoCADDXFReader::ReadText() {
-    std::string value;
+void CAutoCADDXFReader::ReadText(const CDXFEntity& entity) {
     CPoint pos;
-    if (!SeekPoint(10, &pos) || !SeekCode(1, &value)) return;
-    ApplyText(pos, value);
+    if (!PointOf(entity, 10, &pos) || !entity.Has(1)) return;
+    ApplyText(pos, *entity.Find(1));
 }
 
 void CAutoCADDXFReader::ApplyText(CPoint pos, const std::string& text) {

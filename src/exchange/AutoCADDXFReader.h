@@ -14,10 +14,15 @@
 #include "platform/Types.h"
 
 #include <memory>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 class CDXFLineSource;
+class CDXFEntityReader;
+class CDXFEntity;
+struct CDXFGroup;
 class CGStyle;
 class CGPattern;
 class CGBorder;
@@ -91,25 +96,31 @@ private:
     void StartScan(const std::vector<BYTE>& bytes);
     int Refused(UINT id, int line);
     void ReadEntities();
-    bool NextPair(int* code, std::string* value);
-    bool SeekCode(int code, std::string* value);
-    // Seeks the code (x), takes the next pair as y; false at the end.
-    bool SeekPoint(int code, CPoint* at);
-    double Number(const std::string& text);
+    double Number(const CDXFGroup& group);
+    // The first group of the code as a number (0 when there is none).
+    double NumberOf(const CDXFEntity& entity, int code);
+    // The entity's point of group code (x) and code + 10 (y); false without
+    // either.
+    bool PointOf(const CDXFEntity& entity, int code, CPoint* at);
     int Length(double value);
     void Keep(std::vector<CPointList>& list, CPointList&& points);
-    void ReadArc();
-    void ReadCircle();
-    void ReadEllipse();
-    void ReadLineEntity();
-    void ReadPolyline();
-    void ReadLwPolyline();
-    void ReadSpline();
-    void ReadPoint();
-    void ReadText();
-    // From the x value just read: the point, then up to count points each
-    // after the next pair of the code.
-    void ReadCountedPoints(int code, long long count, std::string* value, CPointList* points);
+    void ReadArc(const CDXFEntity& entity);
+    void ReadCircle(const CDXFEntity& entity);
+    void ReadEllipse(const CDXFEntity& entity);
+    void ReadLineEntity(const CDXFEntity& entity);
+    // The VERTEX entities after a POLYLINE up to its SEQEND; *entity is then
+    // the entity after them. False at the end of the file.
+    bool ReadPolyline(CDXFEntity* entity);
+    void ReadLwPolyline(const CDXFEntity& entity);
+    void ReadSpline(const CDXFEntity& entity);
+    void ReadText(const CDXFEntity& entity);
+    // The points of a polyline in file units with each vertex's bulge; a
+    // segment that bulges gets its arc's middle between its ends, marked so
+    // that the curve made of it draws the arc.
+    struct CFileVertex {
+        double x = 0.0, y = 0.0, bulge = 0.0;
+    };
+    void AddPolylinePoints(const std::vector<CFileVertex>& vertices, bool closed, CPointList* points);
     void FileLongPolyline(CPointList&& points, bool closed, bool spline);
     void ApplyText(CPoint pos, const std::string& text);
 
@@ -135,6 +146,14 @@ private:
     CGPattern* m_pPiece = nullptr;
 
     std::unique_ptr<CDXFLineSource> m_src;
+    std::unique_ptr<CDXFEntityReader> m_entities;
+    int m_nLine = 0;  // the file line a refusal points at
+    // The middles of polyline arcs: their nodes become arc nodes.
+    std::set<std::pair<int, int>> m_ArcMiddles;
+    // The layers the scan met (the first kMaxLayerNames), for the refusal of a
+    // drawing that gives no piece.
+    static constexpr std::size_t kMaxLayerNames = 32;
+    std::vector<std::string> m_LayerNames;
     std::unique_ptr<CGStyle> m_pStyle;
     CReadResult m_result;
     int m_nRefusalLine = 0;

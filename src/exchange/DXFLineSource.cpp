@@ -37,6 +37,21 @@ bool CDXFLineSource::ReadLine(std::string* line) {
     return true;
 }
 
+bool CDXFLineSource::ReadRawLine(std::string* line) {
+    line->clear();
+    m_lineStart = m_pos;
+    if (m_pos >= m_bytes.size()) return false;
+    while (m_pos < m_bytes.size() && !EndsLine(m_bytes[m_pos])) {
+        if (line->size() < m_maxLength) line->push_back(static_cast<char>(m_bytes[m_pos]));
+        ++m_pos;
+    }
+    if (m_pos < m_bytes.size()) {
+        const BYTE end = m_bytes[m_pos++];
+        if (end == '\r' && m_pos < m_bytes.size() && m_bytes[m_pos] == '\n') ++m_pos;
+    }
+    return true;
+}
+
 int CDXFLineSource::LineNumber() const {
     int line = 1;
     const std::size_t end = m_lineStart < m_bytes.size() ? m_lineStart : m_bytes.size();

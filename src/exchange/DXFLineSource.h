@@ -28,6 +28,10 @@ public:
     // The next non-empty line into *line; false (and an empty line) when
     // nothing is left.
     bool ReadLine(std::string* line);
+    // The next line as it stands, empty or not (a DXF value may be empty):
+    // CR LF, CR, LF or the stop byte end it; past maxLength the rest of the
+    // line is passed over. False when nothing is left.
+    bool ReadRawLine(std::string* line);
     bool AtEnd() const { return m_pos >= m_bytes.size(); }
     void Rewind() { m_pos = 0, m_lineStart = 0; }
 

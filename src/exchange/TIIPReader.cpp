@@ -5,6 +5,7 @@
 
 #include "exchange/ASTMReader.h"
 #include "exchange/ASTMText.h"
+#include "exchange/DXFEntity.h"
 #include "exchange/DXFLineSource.h"
 #include "exchange/ImportRefusal.h"
 #include "model/elements/GStyle.h"
@@ -68,38 +69,37 @@ int CTIIPReader::LineTypeOfCode(int code) {
     }
 }
 
-void CTIIPReader::Refuse(UINT id) { throw CRefusal{id, m_src ? m_src->LineNumber() : 0}; }
+void CTIIPReader::Refuse(UINT id) { throw CRefusal{id, m_nLine}; }
 
 void CTIIPReader::Refuse(UINT id, int line) { throw CRefusal{id, line}; }
 
-bool CTIIPReader::NextLine(std::string* line) { return m_src->ReadLine(line); }
-
-bool CTIIPReader::NextTrimmed(std::string* line) {
-    if (!m_src->ReadLine(line)) return false;
-    *line = Trim(*line);
-    return true;
-}
-
-bool CTIIPReader::SkipToCode(int code) {
-    std::string line;
-    while (NextLine(&line))
-        if (GroupCode(line) == code) return true;
+bool CTIIPReader::NextEntity(CDXFEntity* entity) {
+    if (m_entities->Next(entity)) {
+        m_nLine = entity->line;
+        return true;
+    }
+    // At the end the refusal points past the last line.
+    m_nLine = m_entities->LineNumber() + 1;
+    if (m_entities->TooLarge()) Refuse(IDS_TIIP_LIMITS);
     return false;
 }
 
-bool CTIIPReader::SkipToLine(const char* text) {
-    std::string line;
-    while (NextTrimmed(&line))
-        if (line == text) return true;
-    return false;
-}
-
-double CTIIPReader::NumberLine() {
-    std::string line;
-    if (!NextLine(&line)) return 0.0;
-    const double v = ParseNumber(line);
+double CTIIPReader::Number(const CDXFGroup& group) {
+    m_nLine = group.line;
+    const double v = ParseNumber(group.value);
     if (!std::isfinite(v)) Refuse(IDS_TIIP_BAD_NUMBER);
     return v;
+}
+
+double CTIIPReader::NumberOf(const CDXFEntity& entity, int code) {
+    const CDXFGroup* g = entity.Group(code);
+    return g ? Number(*g) : 0.0;
+}
+
+bool CTIIPReader::CommentOf(const CDXFEntity& entity, CTIIPComment* comment) {
+    if (!entity.Has(999)) return false;
+    *comment = ParseComment(entity.Text(999));
+    return true;
 }
 
 CPoint CTIIPReader::FileToModel(double x, double y) {
@@ -133,6 +133,8 @@ int CTIIPReader::ImportBytes(const std::vector<BYTE>& bytes) {
         return 0;
     }
     m_src = std::make_unique<CDXFLineSource>(bytes, kLineLength, BYTE(0xFF));
+    m_entities = std::make_unique<CDXFEntityReader>(*m_src);
+    m_nLine = 0;
     m_pStyle = std::make_unique<CGStyle>("", "", "", "", "", 112, 100);
     m_nUnitsPerMM = m_pStyle->GetUnitsPerMM();
     m_dFactor = m_nUnitsPerMM;
@@ -146,9 +148,11 @@ int CTIIPReader::ImportBytes(const std::vector<BYTE>& bytes) {
         m_pPiece = nullptr;
         SetImportRefusal(&m_result, refusal.id, refusal.line);
         m_nRefusalLine = refusal.line;
+        m_entities.reset();
         m_src.reset();
         return 0;
     }
+    m_entities.reset();
     m_src.reset();
     m_result.code = 1;
     return 1;
@@ -159,7 +163,7 @@ void CTIIPReader::Parse() {
     if (m_BlockNames.empty() && m_BlockSizes.empty()) Refuse(IDS_TIIP_NOT_TIIP, 0);
     CreateSizes();
     ApplyScaleText();
-    m_src->Rewind();
+    m_entities->Rewind();
     ReadBlocks();
 }
 
@@ -167,38 +171,37 @@ void CTIIPReader::Parse() {
 
 void CTIIPReader::PreScan() {
     auto evenOut = [this] { EvenOutBlockLists(&m_BlockNames, &m_BlockSizes); };
-    std::string line;
-    while (NextTrimmed(&line)) {
-        if (EqualsNoCase(line, "ENTITIES")) {
+    CDXFEntity entity;
+    while (NextEntity(&entity)) {
+        if (entity.Is("SECTION") && EqualsNoCase(entity.Text(2), "ENTITIES")) {
             evenOut();
             ReadHeaderTexts();
             return;
         }
-        if (!EqualsNoCase(line, "BLOCK")) continue;
+        if (!entity.Is("BLOCK")) continue;
         if (++m_nBlockCount > CASTMLimits::kMaxBlocks) Refuse(IDS_TIIP_LIMITS);
         evenOut();
         bool ended = false;
-        while (NextTrimmed(&line)) {
-            if (EqualsNoCase(line, "ENDBLK")) {
+        while (NextEntity(&entity)) {
+            if (entity.Is("ENDBLK")) {
                 ended = true;
                 break;
             }
-            if (EqualsNoCase(line, "TEXT")) {
-                ReadBlockText();
-            } else if (EqualsNoCase(line, "POLYLINE")) {
-                if (!NextTrimmed(&line)) break;
-                if (GroupCode(line) != 999) Refuse(IDS_TIIP_NOT_TIIP);
+            if (entity.Is("TEXT")) {
+                ReadBlockText(entity);
+            } else if (entity.Is("POLYLINE") && !entity.Has(999)) {
+                // Every polyline of a TIIP file carries its comment.
+                Refuse(IDS_TIIP_NOT_TIIP, entity.line + 1);
             }
         }
         if (!ended) Refuse(IDS_TIIP_INCOMPLETE);
     }
 }
 
-void CTIIPReader::ReadBlockText() {
-    std::string text;
-    if (!SkipToCode(10) || !SkipToLine("1") || !NextLine(&text)) return;
-    const std::size_t colon = text.find(':');
-    if (colon == std::string::npos) return;
+void CTIIPReader::ReadBlockText(const CDXFEntity& entity) {
+    if (!entity.Has(10) || !entity.Has(1)) return;
+    const std::string text = *entity.Find(1);
+    const std::size_t colon = text.find(':');    if (colon == std::string::npos) return;
     const std::string key = Upper(text.substr(0, colon));
     const std::string value = Trim(text.substr(colon + 1));
     if (key.find("PIECE") != std::string::npos) {
@@ -218,13 +221,9 @@ void CTIIPReader::ReadBlockText() {
 }
 
 void CTIIPReader::ReadHeaderTexts() {
-    std::string line;
-    while (NextTrimmed(&line)) {
-        if (!EqualsNoCase(line, "TEXT")) continue;
-        std::string text;
-        if (!SkipToCode(10) || !SkipToLine("1") || !NextLine(&text)) return;
-        ParseHeaderText(text);
-    }
+    CDXFEntity entity;
+    while (NextEntity(&entity))
+        if (entity.Is("TEXT") && entity.Has(10) && entity.Has(1)) ParseHeaderText(*entity.Find(1));
 }
 
 void CTIIPReader::ParseHeaderText(const std::string& raw) {

@@ -17,6 +17,9 @@
 #include <vector>
 
 class CDXFLineSource;
+class CDXFEntityReader;
+class CDXFEntity;
+struct CDXFGroup;
 class CGStyle;
 class CGPattern;
 class CGPCurve;
@@ -93,41 +96,49 @@ private:
     // ---- the flow and the first pass.
     void Parse();
     void PreScan();
-    void ReadBlockText();
+    void ReadBlockText(const CDXFEntity& text);
     void ReadHeaderTexts();
     void ParseHeaderText(const std::string& text);
     void CreateSizes();
     void ApplyScaleText();
     [[noreturn]] void Refuse(UINT id);
     [[noreturn]] void Refuse(UINT id, int line);
-    bool NextLine(std::string* line);
-    bool NextTrimmed(std::string* line);
-    // Reads on past the next line holding the group code; false at the end.
-    bool SkipToCode(int code);
-    // Reads on past the next line that, trimmed, is the text; false at the end.
-    bool SkipToLine(const char* text);
-    // The number of the next line (0 at the end of the file); refused when
-    // it is not finite.
-    double NumberLine();
+    // The next entity; false at the end of the file (an entity too large to
+    // read refuses the file).
+    bool NextEntity(CDXFEntity* entity);
+    // The group's number; refused when it is not finite.
+    double Number(const CDXFGroup& group);
+    // The first group of the code as a number; 0 when there is none.
+    double NumberOf(const CDXFEntity& entity, int code);
+    // The entity's group-999 comment; false when it has none.
+    static bool CommentOf(const CDXFEntity& entity, CTIIPComment* comment);
     void CountPoint();
     void CountElement();
     // ---- the second pass.
     void ReadBlocks();
     CGPattern* NewPiece(const std::string& name);
     void ReadBlockEntities();
-    void ReadPolyline();
-    // A VERTEX's comment and point; false when its comment is not found.
-    bool ReadVertex(CTIIPComment* comment, CPoint* at);
-    void ReadBorder();
-    void ReadInnerPolyline();
-    void ReadLineEntity();
-    void ReadLineEnds(CPoint* a, CPoint* b);
-    void BuildInnerLine(int grading);
-    void ReadGrainLine();
-    void ReadMirrorLine();
-    void ReadPointEntity();
-    void BuildDrillHole();
-    void ReadText();
+    // A POLYLINE and its VERTEX entities up to SEQEND; *entity is then the
+    // entity after them. False at the end of the file.
+    bool ReadPolyline(CDXFEntity* entity);
+    // The VERTEX entities from *entity on, each with its comment and point.
+    struct CVertex {
+        CTIIPComment comment;
+        CPoint at;
+        int notchDepthGiven = 0;
+        double notchWidth = 0.5;
+        double notchAngle = 0.0;
+    };
+    bool ReadVertices(CDXFEntity* entity, std::vector<CVertex>* vertices);
+    void BuildBorder(const std::vector<CVertex>& vertices);
+    void BuildInnerPolyline(const CDXFEntity& head, const std::vector<CVertex>& vertices);
+    void ReadLineEntity(const CDXFEntity& entity);
+    void ReadLineEnds(const CDXFEntity& entity, CPoint* a, CPoint* b);
+    void BuildInnerLine(const CDXFEntity& entity, int grading);
+    void ReadGrainLine(const CDXFEntity& entity);
+    void ReadMirrorLine(const CDXFEntity& entity);
+    void ReadPointEntity(const CDXFEntity& entity);
+    void ReadText(const CDXFEntity& entity);
     void ApplyPieceAttribute(const std::string& text);
     CGDPPoint* NewPiecePoint(CPoint at);
     CGPCtrlPoint* NewBorderNode(CGBorder* border, CPoint at, int grading, int type);
@@ -147,6 +158,8 @@ private:
     static void ClassifyPiecePoints(CGPattern* piece);
 
     std::unique_ptr<CDXFLineSource> m_src;
+    std::unique_ptr<CDXFEntityReader> m_entities;
+    int m_nLine = 0;  // the file line a refusal points at
     CReadResult m_result;
     int m_nRefusalLine = 0;
 

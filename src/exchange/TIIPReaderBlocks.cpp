@@ -5,7 +5,7 @@
 #include "exchange/ASTMReader.h"
 #include "exchange/ASTMReaderLists.h"
 #include "exchange/ASTMText.h"
-#include "exchange/DXFLineSource.h"
+#include "exchange/DXFEntity.h"
 #include "geometry/Distances.h"
 #include "geometry/PolylineIntersect.h"
 #include "model/elements/GDPLine.h"
@@ -69,10 +69,11 @@ CGPattern* CTIIPReader::NewPiece(const std::string& name) {
 void CTIIPReader::ReadBlocks() {
     const std::size_t n = m_SizeList.size();
     int block = -1;
-    std::string line, previousSize;
-    while (NextTrimmed(&line)) {
-        if (EqualsNoCase(line, "ENTITIES")) break;
-        if (!EqualsNoCase(line, "BLOCK")) continue;
+    std::string previousSize;
+    CDXFEntity entity;
+    while (NextEntity(&entity)) {
+        if (entity.Is("SECTION") && EqualsNoCase(entity.Text(2), "ENTITIES")) break;
+        if (!entity.Is("BLOCK")) continue;
         m_bGrainLineRead = m_nQuantity = m_nMaterial = 0;
         m_nPointsInBlock = 0;
         ++block;
@@ -115,13 +116,17 @@ void CTIIPReader::ReadBlocks() {
 }
 
 void CTIIPReader::ReadBlockEntities() {
-    std::string line;
-    while (NextTrimmed(&line)) {
-        if (EqualsNoCase(line, "ENDBLK")) break;
-        if (EqualsNoCase(line, "POLYLINE")) ReadPolyline();
-        else if (EqualsNoCase(line, "LINE")) ReadLineEntity();
-        else if (EqualsNoCase(line, "POINT")) ReadPointEntity();
-        else if (EqualsNoCase(line, "TEXT")) ReadText();
+    CDXFEntity entity;
+    bool have = NextEntity(&entity);
+    while (have && !entity.Is("ENDBLK")) {
+        if (entity.Is("POLYLINE")) {
+            have = ReadPolyline(&entity);
+            continue;
+        }
+        if (entity.Is("LINE")) ReadLineEntity(entity);
+        else if (entity.Is("POINT")) ReadPointEntity(entity);
+        else if (entity.Is("TEXT")) ReadText(entity);
+        have = NextEntity(&entity);
     }
 }
 
@@ -153,65 +158,55 @@ CGDCtrlPoint* CTIIPReader::NewLineNode(CPoint at, int grading, int type) {
 
 // ---- polylines ------------------------------------------------------------------------------
 
-void CTIIPReader::ReadPolyline() {
-    std::string comment;
-    if (!SkipToCode(999) || !NextTrimmed(&comment)) return;
-    if (ParseComment(comment).a == 1) ReadBorder();
-    else ReadInnerPolyline();
+bool CTIIPReader::ReadPolyline(CDXFEntity* entity) {
+    const CDXFEntity head = *entity;
+    std::vector<CVertex> vertices;
+    bool have = NextEntity(entity);
+    have = have && ReadVertices(entity, &vertices);
+    if (have && entity->Is("SEQEND")) have = NextEntity(entity);
+    CTIIPComment comment;
+    if (!CommentOf(head, &comment)) return have;
+    if (comment.a == 1) BuildBorder(vertices);
+    else BuildInnerPolyline(head, vertices);
+    return have;
 }
 
-bool CTIIPReader::ReadVertex(CTIIPComment* comment, CPoint* at) {
-    std::string line;
-    if (!SkipToCode(999) || !NextTrimmed(&line)) return false;
-    *comment = ParseComment(line);
-    // A coordinate the file does not give reads as 0.
-    double x = 0.0, y = 0.0;
-    if (SkipToCode(10)) {
-        x = NumberLine();
-        NextLine(&line);
-        y = NumberLine();
+bool CTIIPReader::ReadVertices(CDXFEntity* entity, std::vector<CVertex>* vertices) {
+    bool commented = true;
+    bool have = true;
+    for (; have && entity->Is("VERTEX"); have = NextEntity(entity)) {
+        // The vertices after one without its comment are passed over.
+        CVertex v;
+        commented = commented && CommentOf(*entity, &v.comment);
+        if (!commented) continue;
+        // A coordinate the file does not give reads as 0.
+        const double x = NumberOf(*entity, 10);
+        v.at = FileToModel(x, NumberOf(*entity, 20));
+        if (v.comment.c == 1) {
+            v.notchDepthGiven = entity->Has(38) ? 1 : 0;
+            if (entity->Has(39)) v.notchWidth = NumberOf(*entity, 39);
+            if (entity->Has(50)) v.notchAngle = NumberOf(*entity, 50);
+        }
+        if (vertices->size() >= static_cast<std::size_t>(CASTMLimits::kMaxPointsPerBlock)) Refuse(IDS_TIIP_TOO_MANY);
+        vertices->push_back(v);
     }
-    *at = FileToModel(x, y);
-    return true;
+    return have;
 }
 
-void CTIIPReader::ReadBorder() {
+void CTIIPReader::BuildBorder(const std::vector<CVertex>& vertices) {
     std::unique_ptr<CGBorder> border(new CGBorder(m_pPiece));
     std::vector<CGPCtrlPoint*> nodes;
     std::vector<CNotchRequest> notches;
     CPoint first;
     CTIIPPendingNodes<CGPCtrlPoint> pending{nodes, m_pPiece};
-    std::string line;
-    while (NextLine(&line)) {
-        if (line == "SEQEND") break;
-        if (line != "VERTEX") continue;
-        CNotchRequest notch{0, 0, 0.5, 0.0};
-        CTIIPComment comment;
-        CPoint at;
-        if (!ReadVertex(&comment, &at)) break;
-        if (comment.c == 1) {
-            while (NextLine(&line)) {
-                const int code = GroupCode(line);
-                if (code == 0) break;
-                if (code == 38) {
-                    notch.depthGiven = 1;
-                    NextLine(&line);
-                } else if (code == 39) {
-                    notch.width = NumberLine();
-                } else if (code == 50) {
-                    notch.angle = NumberLine();
-                } else {
-                    NextLine(&line);
-                }
-            }
-        }
-        if (nodes.empty()) first = at;
-        if (nodes.empty() || at != first) {
-            if (nodes.size() >= static_cast<std::size_t>(CASTMLimits::kMaxPointsPerBlock)) Refuse(IDS_TIIP_TOO_MANY);
-            nodes.push_back(NewBorderNode(border.get(), at, comment.rest, comment.b == 2 ? CPT_CURVE : CPT_STRAIGHT));
+    for (const CVertex& v : vertices) {
+        CNotchRequest notch{0, v.notchDepthGiven, v.notchWidth, v.notchAngle};
+        if (nodes.empty()) first = v.at;
+        if (nodes.empty() || v.at != first) {
+            nodes.push_back(NewBorderNode(border.get(), v.at, v.comment.rest, v.comment.b == 2 ? CPT_CURVE : CPT_STRAIGHT));
             notch.node = nodes.size() - 1;
         }
-        if (comment.c == 1) {
+        if (v.comment.c == 1) {
             CountElement();
             notches.push_back(notch);
         }
@@ -224,9 +219,9 @@ void CTIIPReader::ReadBorder() {
     // front. The turn is taken from the vertices: the outline through them
     // turns the same way, and building it here would cost more than the
     // rest of the block.
-    CPointList vertices;
-    for (CGPCtrlPoint* p : nodes) vertices.AddTail(p->m_pPoint->GetPos(m_nSize));
-    if (IsClockwise(vertices)) std::reverse(nodes.begin() + 1, nodes.end());
+    CPointList ring;
+    for (CGPCtrlPoint* p : nodes) ring.AddTail(p->m_pPoint->GetPos(m_nSize));
+    if (IsClockwise(ring)) std::reverse(nodes.begin() + 1, nodes.end());
     CCtrlPointList list;
     for (CGPCtrlPoint* p : nodes) list.AddTail(p);
     // Owned by the piece from here on.
@@ -256,34 +251,16 @@ void CTIIPReader::BuildNotch(CGBorder* border, CGDPPoint* point, const CNotchReq
     notch->SetNotchAttributes(attributes);
 }
 
-void CTIIPReader::ReadInnerPolyline() {
-    int lineType = 0, closed = 0;
+void CTIIPReader::BuildInnerPolyline(const CDXFEntity& head, const std::vector<CVertex>& vertices) {
+    const int lineType = head.Has(6) ? LineTypeOfCode(GroupCode(head.Text(6))) : 0;
+    int closed = (GroupCode(head.Text(70)) & 1) != 0 ? 1 : 0;
     std::vector<CGDCtrlPoint*> nodes;
     CTIIPPendingNodes<CGDCtrlPoint> pending{nodes, m_pPiece};
     CPoint first, last;
-    std::string line;
-    bool have = NextLine(&line);
-    while (have) {
-        if (line == "SEQEND") break;
-        // The tests run in this order on the line last read: a value read
-        // for group 6 is itself looked at as a group code 70.
-        if (GroupCode(line) == 6) {
-            if (!NextLine(&line)) break;
-            lineType = LineTypeOfCode(GroupCode(line));
-        }
-        if (GroupCode(line) == 70) {
-            if (!NextLine(&line)) break;
-            if (GroupCode(line) == 1) closed = 1;
-        }
-        if (line == "VERTEX") {
-            CTIIPComment comment;
-            CPoint at;
-            if (!ReadVertex(&comment, &at)) break;
-            if (nodes.empty()) first = at;
-            last = at;
-            nodes.push_back(NewLineNode(at, comment.rest, comment.b == 2 ? NODE_CURVE : NODE_CORNER));
-        }
-        have = NextLine(&line);
+    for (const CVertex& v : vertices) {
+        if (nodes.empty()) first = v.at;
+        last = v.at;
+        nodes.push_back(NewLineNode(v.at, v.comment.rest, v.comment.b == 2 ? NODE_CURVE : NODE_CORNER));
     }
     if (nodes.size() > 1 && last == first) {
         m_pPiece->DeleteCtrlPoint(nodes.front()->m_pPoint);
@@ -309,44 +286,32 @@ void CTIIPReader::ReadInnerPolyline() {
 
 // ---- lines --------------------------------------------------------------------------------
 
-void CTIIPReader::ReadLineEntity() {
-    std::string text;
-    if (!SkipToCode(999) || !NextTrimmed(&text)) return;
-    const CTIIPComment comment = ParseComment(text);
+void CTIIPReader::ReadLineEntity(const CDXFEntity& entity) {
+    CTIIPComment comment;
+    if (!CommentOf(entity, &comment)) return;
     switch (comment.a) {
-    case 3: ReadGrainLine(); break;
-    case 4: ReadMirrorLine(); break;
+    case 3: ReadGrainLine(entity); break;
+    case 4: ReadMirrorLine(entity); break;
     case 7:
     case 8: break;
     case 10:
-    case 11: BuildInnerLine(comment.rest); break;
-    default: BuildInnerLine(1); break;
+    case 11: BuildInnerLine(entity, comment.rest); break;
+    default: BuildInnerLine(entity, 1); break;
     }
 }
 
-void CTIIPReader::ReadLineEnds(CPoint* a, CPoint* b) {
+void CTIIPReader::ReadLineEnds(const CDXFEntity& entity, CPoint* a, CPoint* b) {
     // A coordinate whose group code is missing reads as 0.
-    double v[4] = {NumberLine(), 0.0, 0.0, 0.0};
-    const char* codes[3] = {"20", "11", "21"};
-    std::string line;
-    for (int k = 0; k < 3; ++k)
-        if (NextTrimmed(&line) && line == codes[k]) v[k + 1] = NumberLine();
+    const double v[4] = {NumberOf(entity, 10), NumberOf(entity, 20), NumberOf(entity, 11), NumberOf(entity, 21)};
     *a = FileToModel(v[0], v[1]);
     *b = FileToModel(v[2], v[3]);
 }
 
-void CTIIPReader::BuildInnerLine(int grading) {
-    int lineType = 0;
-    std::string line;
-    bool found = false;
-    while (!found && NextLine(&line)) {
-        const int code = GroupCode(line);
-        if (code == 10) found = true;
-        else if (code == 6 && NextLine(&line)) lineType = LineTypeOfCode(GroupCode(line));
-    }
-    if (!found) return;
+void CTIIPReader::BuildInnerLine(const CDXFEntity& entity, int grading) {
+    if (!entity.Has(10)) return;
+    const int lineType = entity.Has(6) ? LineTypeOfCode(GroupCode(entity.Text(6))) : 0;
     CPoint a, b;
-    ReadLineEnds(&a, &b);
+    ReadLineEnds(entity, &a, &b);
     CountElement();
     CGDCtrlPointList list;
     list.AddTail(NewLineNode(a, grading, NODE_CURVE));
@@ -361,10 +326,10 @@ void CTIIPReader::BuildInnerLine(int grading) {
     m_pPiece->AddToSize(m_nSize, curve);
 }
 
-void CTIIPReader::ReadGrainLine() {
-    if (!SkipToCode(10)) return;
+void CTIIPReader::ReadGrainLine(const CDXFEntity& entity) {
+    if (!entity.Has(10)) return;
     CPoint a, b;
-    ReadLineEnds(&a, &b);
+    ReadLineEnds(entity, &a, &b);
     // A later grain line of the same block is read and dropped.
     if (m_bGrainLineRead) return;
     CountElement();
@@ -374,10 +339,10 @@ void CTIIPReader::ReadGrainLine() {
     m_bGrainLineRead = 1;
 }
 
-void CTIIPReader::ReadMirrorLine() {
-    if (!SkipToCode(10)) return;
+void CTIIPReader::ReadMirrorLine(const CDXFEntity& entity) {
+    if (!entity.Has(10)) return;
     CPoint ends[2];
-    ReadLineEnds(&ends[0], &ends[1]);
+    ReadLineEnds(entity, &ends[0], &ends[1]);
     CGPPrimitive* found = nullptr;
     if (m_nSize != m_nSampleSize || !m_pPiece->FindInSize(m_nSize, PK_BORDER, &found) || !found) return;
     auto* border = static_cast<CGPCurve*>(found);
@@ -404,48 +369,30 @@ void CTIIPReader::ReadMirrorLine() {
 
 // ---- points and texts -----------------------------------------------------------------------
 
-void CTIIPReader::ReadPointEntity() {
-    std::string text;
-    if (!SkipToCode(999) || !NextTrimmed(&text)) return;
-    const int code = ParseComment(text).a;
-    if (code == 8 || code == 9 || code == 10) BuildDrillHole();
-}
-
-void CTIIPReader::BuildDrillHole() {
+void CTIIPReader::ReadPointEntity(const CDXFEntity& entity) {
+    CTIIPComment comment;
+    if (!CommentOf(entity, &comment) || !entity.Has(10)) return;
+    if (comment.a != 8 && comment.a != 9 && comment.a != 10) return;
     CGDrillAttr attributes;
     attributes.m_nRadius = 0;
-    if (!SkipToCode(10)) return;
-    const double x = NumberLine();
-    double y = 0.0;
-    std::string line;
-    if (NextTrimmed(&line) && line == "20") y = NumberLine();
+    const double x = NumberOf(entity, 10);
+    const CPoint at = FileToModel(x, NumberOf(entity, 20));
     CountElement();
-    auto* hole = new CGDrillHole(m_pPiece, NewPiecePoint(FileToModel(x, y)), attributes);
+    auto* hole = new CGDrillHole(m_pPiece, NewPiecePoint(at), attributes);
     m_pPiece->AddPrimitive(hole);
     m_pPiece->AddToSize(m_nSize, hole);
 }
 
-void CTIIPReader::ReadText() {
+void CTIIPReader::ReadText(const CDXFEntity& entity) {
     LOGFONT font = g_TextToolFont;
     const int defaultHeight = SettingToUnits(g_TextToolFont.lfHeight, m_nUnitsPerMM);
-    double x = 0.0, y = 0.0, height = 0.0, angle = 0.0;
-    bool haveHeight = false;
-    if (!SkipToCode(10)) return;
-    x = NumberLine();
-    std::string line;
-    bool found = false;
-    while (!found && NextTrimmed(&line)) {
-        if (line == "1") found = true;
-        else if (line == "20") y = NumberLine();
-        else if (line == "40") {
-            height = NumberLine();
-            haveHeight = true;
-        } else if (line == "50") {
-            angle = NumberLine();
-        }
-    }
-    std::string text;
-    if (!found || !NextLine(&text)) return;
+    if (!entity.Has(10) || !entity.Has(1)) return;
+    const double x = NumberOf(entity, 10);
+    const double y = NumberOf(entity, 20);
+    const bool haveHeight = entity.Has(40);
+    const double height = NumberOf(entity, 40);
+    const double angle = NumberOf(entity, 50);
+    const std::string text = *entity.Find(1);
     if (m_bReadTexts && text.find("COMMENT") != std::string::npos) {
         const double tenths = angle * 10.0;
         const double h = height * m_dFactor;

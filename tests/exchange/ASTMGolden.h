@@ -27,6 +27,10 @@ inline std::string GoldenLines(const std::string& table) {
 inline const char* const kSquareGoldenMM = R"(
   0|SECTION
   2|HEADER
+  9|$ACADVER
+  1|AC1009
+  9|$DWGCODEPAGE
+  3|ANSI_936
   0|ENDSEC
   0|SECTION
   2|BLOCKS

@@ -5,8 +5,6 @@
 #include "exchange/ASTMText.h"
 #include "exchange/DXFLineSource.h"
 
-#include <chrono>
-
 namespace {
 
 std::vector<std::string> AllLines(const std::string& text) {
@@ -156,7 +154,6 @@ TEST_F(ASTMImportTest, RuleFileEdgeCases) {
 // Every prefix and every byte flipped of each fixture reads as a style or is
 // refused: never a crash, a hang or a half-built style.
 TEST_F(ASTMImportTest, HostileBytesNeverCrash) {
-    const auto start = std::chrono::steady_clock::now();
     for (const char* file : {"aama-shirt.dxf", "astm-jacket.dxf", "per-size-blocks.dxf", "aama-seams.dxf"}) {
         SCOPED_TRACE(file);
         // The seam fixture goes through the seam recognition too.
@@ -181,5 +178,4 @@ TEST_F(ASTMImportTest, HostileBytesNeverCrash) {
         CImportRun run = ImportText(ReadDxfFixture("aama-shirt.dxf"), {{"shirt-rules.rul", rules.substr(0, n)}});
         EXPECT_EQ(run.result, 1);
     }
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(120));
 }

@@ -9,6 +9,7 @@
 #include "model/kinds/GDrillHole.h"
 #include "model/kinds/GNotchBase.h"
 #include "model/kinds/GPatternText.h"
+#include "platform/ResourceStrings.h"
 #include "model/file/StyleFile.h"
 #include "model/piece/GGrainLine.h"
 #include "model/piece/GSeamAllowance.h"
@@ -226,7 +227,8 @@ TEST_F(ASTMImportTest, PerSizeBlocksBecomeOneGradedPiece) {
     EXPECT_EQ(BorderPoints(back, 2), BorderPoints(back, 1));
 }
 
-TEST_F(ASTMImportTest, UnlabelledBlocksAreNamedByIndexInSizeM) {
+// Blocks without texts or names are numbered, in the one base size.
+TEST_F(ASTMImportTest, UnlabelledBlocksAreNamedByIndexInTheBaseSize) {
     const std::string dxf =
         "0\nSECTION\n2\nBLOCKS\n"
         "0\nBLOCK\n0\nLINE\n8\n1\n10\n0\n20\n0\n11\n10\n21\n0\n0\nLINE\n8\n1\n10\n10\n20\n0\n11\n10\n21\n10\n"
@@ -237,7 +239,7 @@ TEST_F(ASTMImportTest, UnlabelledBlocksAreNamedByIndexInSizeM) {
     CImportRun run = ImportText(dxf);
     ASSERT_EQ(run.result, 1) << run.reader->Result().Message();
     ASSERT_EQ(run.style->GetSizeCount(), 1);
-    EXPECT_EQ(run.style->GetSize(0)->GetName(), "M");
+    EXPECT_EQ(run.style->GetSize(0)->GetName(), LoadResString(20015));
     EXPECT_NE(PieceNamed(run.style.get(), "0"), nullptr);
     EXPECT_NE(PieceNamed(run.style.get(), "1"), nullptr);
     // Four LINEs in any order and direction join into one closed outline.

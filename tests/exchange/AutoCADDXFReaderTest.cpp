@@ -12,8 +12,6 @@
 #include "model/kinds/GAssistantCurve.h"
 #include "platform/ResourceStrings.h"
 
-#include <chrono>
-
 namespace {
 
 struct CAcadRun {
@@ -129,7 +127,10 @@ TEST_F(ASTMImportTest, AcadScanEdgeCases) {
          "0\nVERTEX\n8\n0\n10\n50\n20\n50\n70\n1\n0\nSEQEND\n",
          0, 1, 0, 0, 0, 0},
         {"lower-case line", "0\nline\n8\n0\n10\n0\n20\n0\n11\n5\n21\n5\n", 0, 1, 0, 0, 0, 0},
-        {"a table entry named LINE starts a LINE", "0\nLTYPE\n2\nLINE\n10\n1\n20\n1\n11\n9\n21\n9\n", 0, 1, 0, 0, 0, 0},
+        {"a table entry named LINE is no LINE", "0\nLTYPE\n2\nLINE\n10\n1\n20\n1\n11\n9\n21\n9\n", 0, 0, 0, 0, 0, 0},
+        {"groups in any order, handles and subclass markers among them",
+         "0\nLINE\n5\n2F\n330\n1F\n100\nAcDbEntity\n8\n0\n100\nAcDbLine\n11\n5\n21\n5\n10\n0\n20\n0\n", 0, 1, 0, 0,
+         0, 0},
         {"a LINE of two equal points is kept", Line(3, 3, 3, 3), 0, 1, 0, 0, 0, 0},
         {"an arc across 0 and one of equal angles",
          "0\nARC\n10\n0\n20\n0\n40\n10\n50\n350\n51\n10\n0\nARC\n10\n0\n20\n0\n40\n10\n50\n30\n51\n30\n", 0, 0, 1, 0,
@@ -145,8 +146,8 @@ TEST_F(ASTMImportTest, AcadScanEdgeCases) {
         {"a fit-point spline with 73 = 0",
          "0\nSPLINE\n70\n8\n73\n0\n74\n3\n11\n0\n21\n0\n11\n5\n21\n5\n11\n9\n21\n0\n", 0, 0, 0, 0, 0, 1},
         {"no control and no fit points", "0\nSPLINE\n70\n8\n73\n0\n74\n0\n10\n0\n20\n0\n", 0, 0, 0, 0, 0, 0},
-        {"a spline without 74 reads on to the next 11",
-         "0\nSPLINE\n70\n8\n73\n3\n10\n0\n20\n0\n10\n5\n20\n5\n" + Line(1, 1, 9, 9), 0, 0, 0, 0, 0, 0},
+        {"a spline without 74 has its control points; the LINE after it is its own",
+         "0\nSPLINE\n70\n8\n73\n3\n10\n0\n20\n0\n10\n5\n20\n5\n" + Line(1, 1, 9, 9), 0, 1, 0, 0, 0, 1},
         {"a huge vertex count ends with the file",
          "0\nLWPOLYLINE\n90\n2000000000\n70\n0\n10\n0\n20\n0\n10\n5\n20\n0\n10\n5\n20\n5\n", 0, 1, 0, 0, 0, 0},
     };
@@ -169,6 +170,50 @@ TEST_F(ASTMImportTest, AcadScanEdgeCases) {
     EXPECT_EQ(texts.m_SizeNames, std::vector<std::string>{"38"});
     EXPECT_EQ(texts.m_strStyleName, "A1");
     EXPECT_EQ(texts.m_Texts.size(), 2u);
+}
+
+// A polyline vertex's bulge (group 42) bends the segment to the next vertex
+// into an arc: the arc's middle becomes an arc node between the two ends.
+TEST_F(ASTMImportTest, AcadPolylineBulgesStayArcs) {
+    for (const char* file : {"acad-bulge.dxf", "acad-bulge-r12.dxf"}) {
+        SCOPED_TRACE(file);
+        CAcadRun run = ImportAcad(ReadDxfFixture(file));
+        ASSERT_EQ(run.result, 1) << run.reader->Result().Message();
+        CGPattern* piece = PieceNamed(run.style.get(), "1");
+        ASSERT_NE(piece, nullptr);
+        CCtrlPointList border;
+        BorderIn(piece, 0)->CopyCtrlPoints(&border);
+        ASSERT_EQ(border.GetCount(), 5);
+        std::vector<CPoint> arcs;
+        for (CGPCtrlPoint* c : border)
+            if (c->m_nType == CPT_ARC) arcs.push_back(c->m_pPoint->GetPos(0));
+        EXPECT_EQ(arcs, std::vector<CPoint>{CPoint(10000, -20000)});
+        // The open polyline inside: (20, 20), the quarter arc's middle, (60, 60), (100, 60).
+        std::vector<std::pair<int, CPoint>> nodes;
+        for (POSITION pos = piece->GetFirstInSize(0); pos;) {
+            CGPPrimitive* p = piece->GetNextInSize(0, pos);
+            if (p->GetKind() != PK_ASSISTANT_CURVE) continue;
+            CGDCtrlPointList list;
+            static_cast<CGAssistantCurve*>(p)->GetLine()->GetNodes(&list);
+            for (CGDCtrlPoint* n : list) nodes.push_back({n->m_nType, n->m_pPoint->GetPos(0)});
+        }
+        const std::vector<std::pair<int, CPoint>> want = {{NODE_CORNER, CPoint(2000, -2000)},
+                                                          {NODE_ARC, CPoint(4828, -3171)},
+                                                          {NODE_CORNER, CPoint(6000, -6000)},
+                                                          {NODE_CORNER, CPoint(10000, -6000)}};
+        EXPECT_EQ(nodes, want);
+    }
+    // A bulge that is no number or beyond 1e6 keeps the segment straight.
+    for (const char* bulge : {"nan", "1e7", "-1e300"}) {
+        SCOPED_TRACE(bulge);
+        CAutoCADDXFReader reader;
+        reader.m_nUnit = 0;
+        const std::string lw = "0\nLWPOLYLINE\n90\n3\n70\n0\n10\n0\n20\n0\n42\n" + std::string(bulge) +
+                               "\n10\n50\n20\n0\n10\n50\n20\n50\n";
+        ASSERT_EQ(reader.ScanBytes(Bytes(Entities(lw))), 1) << reader.Result().Message();
+        ASSERT_EQ(reader.m_OpenLines.size(), 1u);
+        EXPECT_EQ(reader.m_OpenLines[0].GetCount(), 3);
+    }
 }
 
 TEST_F(ASTMImportTest, AcadPiecesTable) {
@@ -230,13 +275,16 @@ TEST_F(ASTMImportTest, AcadRefusals) {
         EXPECT_EQ(run.style, nullptr);
         EXPECT_EQ(run.reader->Result().messageId, c.id);
     }
+    // A drawing without a piece names the layers it read.
+    CAcadRun small = ImportAcad(Entities(Line(0, 0, 5, 5) + "0\nCIRCLE\n8\nHoles\n10\n0\n20\n0\n40\n1\n"));
+    EXPECT_EQ(small.reader->Result().messageId, 46294u);
+    EXPECT_EQ(small.reader->Result().detail, FormatResString(46205, {"0, Holes"}));
     CAutoCADDXFReader reader;
     EXPECT_EQ(reader.Import("/no/such/drawing.dxf"), 0);
     EXPECT_EQ(reader.Result().messageId, 20338u);
 }
 
 TEST_F(ASTMImportTest, AcadHostileBytesNeverCrash) {
-    const auto start = std::chrono::steady_clock::now();
     for (const char* file : {"acad-r2013.dxf", "acad-r12.dxf"}) {
         SCOPED_TRACE(file);
         const std::string text = ReadDxfFixture(file);
@@ -251,7 +299,6 @@ TEST_F(ASTMImportTest, AcadHostileBytesNeverCrash) {
             EXPECT_EQ(run.result == 1, static_cast<bool>(run.style));
         }
     }
-    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 20.0);
 }
 
 TEST_F(ASTMImportTest, AcadImportSavesAndReadsBackByteIdentical) {

@@ -8,7 +8,8 @@ checks every file with ezdxf: recover and audit find no error (the notes about
 the owner of a SEQEND after a block polyline without handles are no errors),
 one INSERT per block in writing order, the entities per layer and type, the
 layer-84 extent of each block equal to the piece's cut outline within 0.0001,
-and the texts, read as GB18030, equal to what was written. Then LibreCAD
+and the texts, read as GB18030 and as ezdxf decodes them by the header's code
+page, equal to what was written. Then LibreCAD
 prints one file to PDF and pdftoppm renders it (WORKDIR/render-1.png).
 
 Exit 77 (skipped) with the reason when ezdxf is not installed.
@@ -113,6 +114,10 @@ def check_file(path, rows, english, mode):
             got = (min(xs), min(ys), max(xs), max(ys))
             for a, b in zip(got, (x0, y0, x1, y1)):
                 check(abs(a - b) <= 0.0001 + 1e-9, f"{where}: extent {got} against {(x0, y0, x1, y1)}")
+        # ezdxf decodes the texts by the header's code page.
+        decoded = [e.dxf.text for e in block if e.dxftype() == "TEXT" and e.dxf.layer == "1"]
+        if not english:
+            check(decoded[:1] == [f"Piece Name: {piece}{number}"], f"{where}: ezdxf read {decoded[:1]}")
         if english:
             check(header[:1] == [f"Piece Name: Piece{number}"], f"{where}: {header[:1]}")
         else:

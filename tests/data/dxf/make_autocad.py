@@ -7,7 +7,11 @@ a line, a circle, an arc across 0 degrees, a full ellipse, a fit-point spline
 and a 15 mm closed square inside; a separate 100 x 100 outline (flags 1);
 texts "STYLE NAME: A1", "SIZE: M", "SAMPLE SIZE: L" and a label inside.
 acad-r12.dxf (mm): the same two outlines as R12 POLYLINEs, a line and an arc
-inside the large one."""
+inside the large one.
+acad-bulge.dxf (mm, R2013): a 200 x 100 outline (LWPOLYLINE) whose top edge
+bulges up as a half circle through (100, 200), and an open POLYLINE inside
+with one bulged segment, a quarter arc from (20, 20) to (60, 60) through
+(48.28, 31.72); acad-bulge-r12.dxf has the outline as a POLYLINE."""
 import ezdxf
 
 
@@ -42,5 +46,25 @@ def r12(path):
     doc.saveas(path)
 
 
+def bulge(path, version):
+    doc = ezdxf.new(version)
+    msp = doc.modelspace()
+    # Points (x, y, start width, end width, bulge); the bulge bends the
+    # segment to the next point, counter-clockwise when positive: 1 from
+    # (200, 100) to (0, 100) is a half circle through (100, 200).
+    outline = [(0, 0, 0, 0, 0), (200, 0, 0, 0, 0), (200, 100, 0, 0, 1), (0, 100, 0, 0, 0)]
+    if version == "R12":
+        msp.add_polyline2d([(x, y, s, e, b) for x, y, s, e, b in outline], format="xyseb", close=True)
+    else:
+        line = msp.add_lwpolyline(outline, format="xyseb")
+        line.closed = True
+    # A quarter arc (bulge tan(22.5 degrees)) from (20, 20) to (60, 60),
+    # then straight on to (100, 60).
+    msp.add_polyline2d([(20, 20, 0, 0, 0.41421356), (60, 60, 0, 0, 0), (100, 60, 0, 0, 0)], format="xyseb")
+    doc.saveas(path)
+
+
 r2013("acad-r2013.dxf")
+bulge("acad-bulge.dxf", "R2013")
+bulge("acad-bulge-r12.dxf", "R12")
 r12("acad-r12.dxf")

@@ -1,0 +1,190 @@
+#include "exchange/DXFEntity.h"
+
+#include "exchange/ASTMText.h"
+#include "exchange/DXFText.h"
+
+#include <cctype>
+
+using namespace astm;
+
+namespace {
+
+// A code line: an integer with blanks about it; false for anything else.
+bool ParseCode(const std::string& line, int* code) {
+    const std::string t = Trim(line);
+    if (t.empty() || t.size() > 9) return false;
+    std::size_t i = t[0] == '-' || t[0] == '+' ? 1 : 0;
+    if (i == t.size()) return false;
+    for (std::size_t k = i; k < t.size(); ++k)
+        if (t[k] < '0' || t[k] > '9') return false;
+    *code = GroupCode(t);
+    return true;
+}
+
+bool HasHighBytesOrEscape(const std::string& s) {
+    for (char c : s)
+        if (static_cast<unsigned char>(c) >= 0x80) return true;
+    return s.find("\\U+") != std::string::npos || s.find("\\u+") != std::string::npos;
+}
+
+}  // namespace
+
+const CDXFGroup* CDXFEntity::Group(int code) const {
+    for (const CDXFGroup& g : groups)
+        if (g.code == code) return &g;
+    return nullptr;
+}
+
+const std::string* CDXFEntity::Find(int code) const {
+    const CDXFGroup* g = Group(code);
+    return g ? &g->value : nullptr;
+}
+
+std::vector<CDXFVertexGroups> CDXFEntity::Vertices(int xCode) const {
+    std::vector<CDXFVertexGroups> out;
+    const CDXFGroup* x = nullptr;
+    for (const CDXFGroup& g : groups) {
+        if (g.code == xCode) {
+            x = &g;
+        } else if (g.code == xCode + 10 && x) {
+            out.push_back({x, &g, nullptr});
+            x = nullptr;
+        } else if (g.code == 42 && !out.empty() && !x) {
+            out.back().bulge = &g;
+        }
+    }
+    return out;
+}
+
+std::string CDXFEntity::Text(int code) const {
+    const std::string* v = Find(code);
+    return v ? Trim(*v) : std::string();
+}
+
+bool CDXFEntity::Follows(int after, int next) const {
+    for (std::size_t i = 0; i < groups.size(); ++i)
+        if (groups[i].code == after) return i + 1 < groups.size() && groups[i + 1].code == next;
+    return false;
+}
+
+int CDXFEntity::Layer() const {
+    const std::string* v = Find(8);
+    return v ? DXFLayerNumber(*v) : -1;
+}
+
+int DXFLayerNumber(const std::string& raw) {
+    const std::string name = Upper(Trim(raw));
+    // Pattern systems that name their layers use these words.
+    static const struct {
+        const char* word;
+        int layer;
+    } kNames[] = {{"BOUNDARY", 1},       {"CUT", 1},         {"TURN POINTS", 2}, {"TURN", 2},
+                  {"CURVE POINTS", 3},   {"CURVE", 3},       {"NOTCHES", 4},     {"NOTCH", 4},
+                  {"GRADE REFERENCE", 5}, {"MIRROR", 6},     {"GRAIN", 7},       {"GRAINLINE", 7},
+                  {"INTERNAL", 8},       {"STRIPE", 9},      {"PLAID", 10},      {"CUTOUT", 11},
+                  {"DRILL", 13},         {"DRILL HOLES", 13}, {"SEW", 14},       {"SEW LINE", 14},
+                  {"ANNOTATION", 15},    {"TEXT", 15}};
+    for (const auto& n : kNames)
+        if (name == n.word) return n.layer;
+    std::size_t i = 0;
+    if (name.compare(0, 5, "LAYER") == 0) i = 5;
+    else if (!name.empty() && name[0] == 'L') i = 1;
+    while (i < name.size() && (name[i] == ' ' || name[i] == '_' || name[i] == '-')) ++i;
+    if (i >= name.size() || name.size() - i > 6) return -1;
+    for (std::size_t k = i; k < name.size(); ++k)
+        if (name[k] < '0' || name[k] > '9') return -1;
+    return GroupCode(name.substr(i));
+}
+
+bool CDXFEntityReader::ReadLine(std::string* line) {
+    if (!m_src.ReadRawLine(line)) return false;
+    ++m_nLine;
+    return true;
+}
+
+bool CDXFEntityReader::ReadPair(int* code, std::string* value) {
+    std::string line;
+    // A line that is no code (stray blanks, padding) is passed over.
+    for (;;) {
+        if (!ReadLine(&line)) return false;
+        if (ParseCode(line, code)) break;
+    }
+    if (!ReadLine(value)) value->clear();
+    return true;
+}
+
+void CDXFEntityReader::Rewind() {
+    m_src.Rewind();
+    m_nLine = 0;
+    m_bPending = false;
+    m_bTooLarge = false;
+}
+
+bool CDXFEntityReader::Next(CDXFEntity* entity) {
+    entity->type.clear();
+    entity->groups.clear();
+    entity->lostCharacters = false;
+    int code = 0;
+    std::string value;
+    if (!m_bPending) {
+        // Whatever stands before the first 0 group (a comment) is no entity.
+        bool found = false;
+        while (!found && ReadPair(&code, &value)) found = code == 0;
+        if (!found) return false;
+        m_strPending = value;
+        m_nPendingLine = m_nLine;
+    }
+    m_bPending = false;
+    entity->type = Upper(Trim(m_strPending));
+    entity->line = m_nPendingLine;
+    int appBlock = 0;
+    while (ReadPair(&code, &value)) {
+        if (code == 0) {
+            m_bPending = true;
+            m_strPending = value;
+            m_nPendingLine = m_nLine;
+            break;
+        }
+        if (code == 102) {
+            const std::string t = Trim(value);
+            if (!t.empty() && t[0] == '{') ++appBlock;
+            else if (t == "}" && appBlock > 0) --appBlock;
+            continue;
+        }
+        if (appBlock > 0 || code >= 1000) continue;
+        if (entity->groups.size() >= kMaxGroups) {
+            m_bTooLarge = true;
+            return false;
+        }
+        entity->groups.push_back({code, m_nLine, std::move(value)});
+        value = std::string();
+    }
+    if (entity->Is("SECTION") && EqualsNoCase(entity->Text(2), "HEADER")) TakeHeader(*entity);
+    Decode(entity);
+    return true;
+}
+
+void CDXFEntityReader::TakeHeader(const CDXFEntity& header) {
+    const std::vector<CDXFGroup>& g = header.groups;
+    for (std::size_t i = 0; i + 1 < g.size(); ++i) {
+        if (g[i].code != 9) continue;
+        const std::string name = Upper(Trim(g[i].value));
+        if (name == "$DWGCODEPAGE") m_strCodePage = Trim(g[i + 1].value);
+        else if (name == "$ACADVER") m_strVersion = Trim(g[i + 1].value);
+    }
+}
+
+std::string CDXFEntityReader::ToUtf8(const std::string& bytes) const {
+    return HasHighBytesOrEscape(bytes) ? DXFTextToUtf8(bytes, DXFCharset(m_strCodePage, m_strVersion), nullptr) : bytes;
+}
+
+void CDXFEntityReader::Decode(CDXFEntity* entity) const {
+    const std::string charset = DXFCharset(m_strCodePage, m_strVersion);
+    for (CDXFGroup& g : entity->groups) {
+        if (!HasHighBytesOrEscape(g.value)) continue;
+        bool lost = false;
+        g.value = DXFTextToUtf8(g.value, charset, &lost);
+        entity->lostCharacters = entity->lostCharacters || lost;
+    }
+    if (HasHighBytesOrEscape(entity->type)) entity->type = DXFTextToUtf8(entity->type, charset, nullptr);
+}

@@ -1,0 +1,97 @@
+// CDXFEntityReader: the entities of a DXF file as other systems write them.
+// An entity is its 0 group and every group-code/value pair up to the next 0
+// group, in whatever order the writer chose: handles, subclass markers and
+// owners stand among the groups the readers use and are simply not asked
+// for; the application blocks of group 102 and the extended data (codes 1000
+// and up) are dropped; codes may be padded with blanks; a comment (999)
+// before the first entity is skipped. The reader also takes the text
+// encoding from the header ($DWGCODEPAGE, $ACADVER) and hands every value
+// out in UTF-8, so the imports never see the file's own bytes.
+#pragma once
+
+#include "exchange/DXFLineSource.h"
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+struct CDXFGroup {
+    int code = 0;
+    int line = 0;  // the file line of the value
+    std::string value;
+};
+
+// The groups of one vertex of a polyline or spline: its x, its y (the code
+// ten above x's) and the bulge (42) that follows them, when there is one.
+struct CDXFVertexGroups {
+    const CDXFGroup* x = nullptr;
+    const CDXFGroup* y = nullptr;
+    const CDXFGroup* bulge = nullptr;
+};
+
+class CDXFEntity {
+public:
+    std::string type;                // the 0 group's value, trimmed, in capitals
+    std::vector<CDXFGroup> groups;   // the rest, in file order
+    int line = 0;                    // the file line of its type (the 0 group's value)
+    bool lostCharacters = false;     // a text held bytes its encoding cannot read
+
+    bool Is(const char* word) const { return type == word; }
+    // The first group of the code; nullptr when there is none.
+    const CDXFGroup* Group(int code) const;
+    // Its value.
+    const std::string* Find(int code) const;
+    // Every x of the code with the y after it, in file order (an x without
+    // its y is passed over).
+    std::vector<CDXFVertexGroups> Vertices(int xCode) const;
+    // The first group's value trimmed; "" when there is none.
+    std::string Text(int code) const;
+    bool Has(int code) const { return Find(code) != nullptr; }
+    // True when the group right after the first group of code `after` has the code `next`.
+    bool Follows(int after, int next) const;
+    // The layer (group 8) as a number: "1", " 1", "L1", "Layer 1" and the
+    // names of the pattern layers ("BOUNDARY", "GRAIN" ...) give their
+    // numbers; -1 for a layer without one.
+    int Layer() const;
+};
+
+// The number of a layer name as above; -1 when it has none.
+int DXFLayerNumber(const std::string& name);
+
+class CDXFEntityReader {
+public:
+    // Groups one entity may hold: a polyline of every point the readers take
+    // fits many times over; past it the entity is refused as too large.
+    static constexpr std::size_t kMaxGroups = 4'000'000;
+
+    explicit CDXFEntityReader(CDXFLineSource& src) : m_src(src) {}
+
+    // The next entity; false at the end of the file or when an entity holds
+    // more than kMaxGroups groups (TooLarge then tells).
+    bool Next(CDXFEntity* entity);
+    bool TooLarge() const { return m_bTooLarge; }
+    // Back to the start; the encoding found stays.
+    void Rewind();
+    // The file line last read (counted as read, so asking costs nothing).
+    int LineNumber() const { return m_nLine; }
+    // The encoding the file's header named ("" before the header or without one).
+    const std::string& CodePage() const { return m_strCodePage; }
+    // The file's text in UTF-8 as the header's encoding reads it (for the
+    // files that travel with this one and say no encoding of their own).
+    std::string ToUtf8(const std::string& bytes) const;
+
+private:
+    bool ReadLine(std::string* line);
+    bool ReadPair(int* code, std::string* value);
+    void TakeHeader(const CDXFEntity& header);
+    void Decode(CDXFEntity* entity) const;
+
+    CDXFLineSource& m_src;
+    bool m_bPending = false;
+    std::string m_strPending;
+    int m_nPendingLine = 0;
+    bool m_bTooLarge = false;
+    int m_nLine = 0;
+    std::string m_strCodePage;
+    std::string m_strVersion;
+};

@@ -1,0 +1,138 @@
+// The export's files read back by the import: styles with Chinese piece,
+// style and size names and every kind of piece element, in the grade-rule and
+// the every-size mode. The import gives back the names the export wrote (a
+// piece's with its running number), the same sizes, and per block a border of
+// as many points as the export's cut line has.
+#include "exchange/ASTMFixtures.h"
+#include "exchange/ASTMImportFixtures.h"
+#include "exchange/ASTMText.h"
+#include "exchange/ASTMWriter.h"
+#include "model/DesignFileFixtures.h"
+#include "platform/Text.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+// Per written block: the piece name and size of its texts and the points of
+// its layer-1 outline (a closing repeat of the first point not counted).
+struct CWrittenBlock {
+    std::string piece, size;
+    std::size_t points = 0;
+};
+
+std::vector<CWrittenBlock> WrittenBlocks(const std::string& dxf) {
+    const std::vector<std::string> lines = FileLines(dxf);
+    std::vector<CWrittenBlock> blocks;
+    std::string entity, layer;
+    bool inOutline = false, outlineDone = false;
+    std::vector<std::string> vertices;
+    auto closeOutline = [&] {
+        if (!inOutline) return;
+        inOutline = false;
+        outlineDone = true;
+        if (vertices.size() > 1 && vertices.front() == vertices.back()) vertices.pop_back();
+        blocks.back().points = vertices.size();
+    };
+    std::string x;
+    for (std::size_t i = 0; i + 1 < lines.size(); i += 2) {
+        const std::string code = astm::Trim(lines[i]);
+        const std::string& value = lines[i + 1];
+        if (code == "0") {
+            if (value != "VERTEX") closeOutline();
+            entity = value;
+            if (value == "BLOCK") {
+                blocks.emplace_back();
+                outlineDone = false;
+            }
+        } else if (code == "8") {
+            layer = value;
+            if (entity == "POLYLINE" && value == "1" && !outlineDone && !blocks.empty()) {
+                inOutline = true;
+                vertices.clear();
+            }
+        } else if (code == "10" && entity == "VERTEX" && inOutline) {
+            x = value;
+        } else if (code == "20" && entity == "VERTEX" && inOutline) {
+            vertices.push_back(x + "," + value);
+        } else if (code == "1" && entity == "TEXT" && layer == "1" && !blocks.empty()) {
+            const std::string text = GbkToUtf8(value);
+            for (const char* key : {"Piece Name: ", "SIZE: ", "SAMPLE SIZE: "})
+                if (text.rfind(key, 0) == 0)
+                    (std::string(key) == "Piece Name: " ? blocks.back().piece : blocks.back().size) =
+                        text.substr(std::string(key).size());
+        }
+    }
+    return blocks;
+}
+
+int SizeIndex(CGStyle* style, const std::string& name) {
+    for (int s = 0; s < style->GetSizeCount(); ++s)
+        if (style->GetSize(s)->GetName() == name) return s;
+    return -1;
+}
+
+std::unique_ptr<CGStyle> ChineseRichStyle() {
+    std::unique_ptr<CGStyle> style = MakeRichStyle();
+    style->SetStyleName("夹克 A/B");
+    for (POSITION pos = style->GetFirstPatternPosition(); pos;) {
+        CGPattern* piece = style->GetNextPattern(pos);
+        if (piece->m_strName == "Front") piece->m_strName = "前片";
+        else if (piece->m_strName == "Back") piece->m_strName = "后片";
+    }
+    return style;
+}
+
+std::unique_ptr<CGStyle> ChineseSizesStyle() {
+    std::unique_ptr<CGStyle> style(new CGStyle("", "款式 A/B", "", "", "", CGStyle::kCurrentVersion, 100));
+    const char* sizes[] = {"S/M", "L:XL", "大 码"};
+    for (int i = 0; i < 3; ++i) style->InsertSize(i, sizes[i], RGB(0, 0, 0), 1, "", 0);
+    style->SetBaseSize(1);
+    AddRichPiece(style.get(), "前片/Front:1", 0);
+    AddRichPiece(style.get(), "Back", 30000, true);
+    return style;
+}
+
+}  // namespace
+
+TEST_F(ASTMImportTest, ExportsReadBackWithTheirNamesSizesAndOutlines) {
+    std::vector<std::unique_ptr<CGStyle>> styles;
+    styles.push_back(ChineseRichStyle());
+    styles.push_back(ChineseSizesStyle());
+    CSquareStyle square({"S", "M", "L"}, 1);
+    square.piece->m_strName = "前片";
+    styles.push_back(std::move(square.style));
+    for (auto& style : styles) {
+        for (int mode : {ASTM_MODE_RULE_FILE, ASTM_MODE_ALL_SIZES}) {
+            SCOPED_TRACE(style->GetStyleName() + " mode " + std::to_string(mode));
+            const CASTMOutput out = ExportCopy(style.get(), mode, false, "/tmp/out/rt.dxf");
+            ASSERT_NE(out.dxf.find("$ACADVER\r\n  1\r\nAC1009\r\n  9\r\n$DWGCODEPAGE\r\n  3\r\nANSI_936\r\n"), std::string::npos);
+            CImportRun run = ImportText(out.dxf, {{"rt.rul", out.rul}}, "1.0", 0, 0, "/tmp/out/rt.dxf");
+            ASSERT_EQ(run.result, 1) << run.reader->Result().Message();
+            CGStyle* back = run.style.get();
+            EXPECT_EQ(back->GetStyleName(), style->GetStyleName());
+            ASSERT_EQ(back->GetSizeCount(), style->GetSizeCount());
+            for (int s = 0; s < back->GetSizeCount(); ++s)
+                EXPECT_EQ(back->GetSize(s)->GetName(), FileSizeName(style->GetSize(s)->GetName()));
+            EXPECT_EQ(back->GetBaseSizeIndex(), style->GetBaseSizeIndex());
+            const std::vector<CWrittenBlock> blocks = WrittenBlocks(out.dxf);
+            ASSERT_FALSE(blocks.empty());
+            // Every style's first piece is 前片 (or 前片/Front:1), numbered 1.
+            EXPECT_EQ(blocks.front().piece.rfind("前片", 0), 0u);
+            EXPECT_EQ(blocks.front().piece.back(), '1');
+            for (const CWrittenBlock& block : blocks) {
+                SCOPED_TRACE(block.piece + " " + block.size);
+                CGPattern* piece = PieceNamed(back, block.piece);
+                ASSERT_NE(piece, nullptr);
+                const int size = SizeIndex(back, block.size);
+                ASSERT_GE(size, 0);
+                EXPECT_EQ(BorderPoints(piece, size).size(), block.points);
+            }
+            EXPECT_TRUE(run.reader->Warnings().empty() ||
+                        std::none_of(run.reader->Warnings().begin(), run.reader->Warnings().end(),
+                                     [](const std::string& w) { return w.find('?') != std::string::npos; }));
+        }
+    }
+}

@@ -1,0 +1,212 @@
+// The AAMA import over files as other systems write them (the fixtures of
+// tests/data/dxf/make_writer_variants.py): entity groups in any order,
+// handles, subclass markers, extended data, padded codes, CR LF, no size
+// texts, names from plain texts and block names, repeated names, and names
+// in the code pages of the header. Also the shared entity reader and the text
+// decoding on their own.
+#include "ASTMImportFixtures.h"
+#include "common/LanguageFileTexts.h"
+
+#include "exchange/DXFEntity.h"
+#include "exchange/DXFText.h"
+#include "exchange/TIIPReader.h"
+#include "platform/ResourceStrings.h"
+
+#include <algorithm>
+
+namespace {
+
+struct CPieceExpect {
+    std::string name;
+    std::size_t points;  // border control points in every size
+};
+
+int CountPieces(CGStyle* style) {
+    int n = 0;
+    for (POSITION pos = style->GetFirstPatternPosition(); pos;) n += !style->GetNextPattern(pos)->IsShadow();
+    return n;
+}
+
+std::string WithoutCR(const std::string& text) {
+    std::string out;
+    for (char c : text)
+        if (c != '\r') out += c;
+    return out;
+}
+
+}  // namespace
+
+TEST_F(ASTMImportTest, WriterVariantsImportTheirPiecesSizesAndNames) {
+    // The base size's name as the Chinese interface gives it.
+    CLanguageFileTexts texts("GTZ_Chs.LAN");
+    const std::string base = LoadResString(20015);
+    ASSERT_EQ(base, "基码");
+    struct {
+        const char* file;
+        bool lf;  // read with its CR LF turned into LF
+        std::vector<std::string> sizes;
+        int sample;
+        std::vector<CPieceExpect> pieces;
+        std::string lostIn;  // the warning's piece list; "" for no warning
+    } cases[] = {
+        {"writer-ezdxf-r12.dxf", false, {"M"}, 0, {{"FRONT", 6}, {"BACK", 4}}, ""},
+        {"writer-ezdxf-r12-nosize.dxf", false, {"38"}, 0, {{"FRONT", 6}, {"BACK", 4}}, ""},
+        {"writer-ezdxf-r2000.dxf", false, {"S", "M"}, 1, {{"FRONT", 6}, {"BACK", 4}}, ""},
+        {"writer-ezdxf-r2013.dxf", false, {base}, 0, {{"前片", 5}, {"后片", 4}}, ""},
+        {"writer-ezdxf-r12-escapes.dxf", false, {base}, 0, {{"前片", 6}, {"后片", 4}}, ""},
+        {"writer-padded-crlf.dxf", false, {"M"}, 0, {{"FRONT", 6}}, ""},
+        {"writer-padded-crlf.dxf", true, {"M"}, 0, {{"FRONT", 6}}, ""},
+        {"writer-bare-names.dxf", false, {base}, 0, {{"SLEEVE", 4}, {"CUFF", 4}, {"POCKET", 4}, {"POCKET 2", 4}}, ""},
+        {"writer-ansi1252.dxf", false, {base}, 0, {{"Überteil", 6}, {"Ärmel", 4}}, ""},
+        {"writer-ansi936.dxf", false, {"基码"}, 0, {{"前片", 6}, {"后片", 4}}, ""},
+        {"writer-broken-bytes.dxf", false, {base}, 0, {{"前?", 6}, {"后片", 4}}, "前?"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + (c.lf ? " LF" : ""));
+        const std::string text = ReadDxfFixture(c.file);
+        ASSERT_FALSE(text.empty());
+        CImportRun run = ImportText(c.lf ? WithoutCR(text) : text);
+        ASSERT_EQ(run.result, 1) << run.reader->Result().Message();
+        CGStyle* style = run.style.get();
+        ASSERT_EQ(style->GetSizeCount(), static_cast<int>(c.sizes.size()));
+        for (int s = 0; s < style->GetSizeCount(); ++s)
+            EXPECT_EQ(style->GetSize(s)->GetName(), c.sizes[static_cast<std::size_t>(s)]);
+        EXPECT_EQ(style->GetBaseSizeIndex(), c.sample);
+        EXPECT_EQ(CountPieces(style), static_cast<int>(c.pieces.size()));
+        for (const CPieceExpect& want : c.pieces) {
+            SCOPED_TRACE(want.name);
+            CGPattern* piece = PieceNamed(style, want.name);
+            ASSERT_NE(piece, nullptr);
+            for (int s = 0; s < style->GetSizeCount(); ++s) EXPECT_EQ(BorderPoints(piece, s).size(), want.points);
+        }
+        const std::vector<std::string>& warnings = run.reader->Warnings();
+        const std::string lost = c.lostIn.empty() ? "" : FormatResString(46203, {c.lostIn});
+        EXPECT_EQ(std::count(warnings.begin(), warnings.end(), lost), c.lostIn.empty() ? 0 : 1);
+        ExpectSavesByteForByte(*style);
+    }
+}
+
+// A TIIP file as another writer lays it out (codes padded, CR LF, handles
+// after the entity's type) reads as the plain one does.
+TEST_F(ASTMImportTest, TIIPReadsPaddedCodesAndHandles) {
+    const std::string plain = ReadDxfFixture("tiip-two-pieces.dxf");
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t end; (end = plain.find('\n', start)) != std::string::npos; start = end + 1)
+        lines.push_back(plain.substr(start, end - start));
+    std::string padded;
+    for (std::size_t i = 0; i + 1 < lines.size(); i += 2) {
+        const std::string code = astm::Trim(lines[i]);
+        padded += std::string(code.size() < 3 ? 3 - code.size() : 0, ' ') + code + "\r\n" + lines[i + 1] + "\r\n";
+        if (code == "0" && lines[i + 1] != "SECTION" && lines[i + 1] != "EOF") padded += "  5\r\n1F\r\n";
+    }
+    std::vector<BYTE> written[2];
+    int k = 0;
+    for (const std::string* text : {&plain, static_cast<const std::string*>(&padded)}) {
+        CTIIPReader reader;
+        ASSERT_EQ(reader.ImportBytes(Bytes(*text)), 1) << reader.Result().Message();
+        std::unique_ptr<CGStyle> style = reader.TakeStyle();
+        CTIIPReader::FinishStyle(style.get());
+        written[k++] = WriteStyleBytes(*style, 1);
+    }
+    EXPECT_EQ(written[0], written[1]);
+}
+
+// Blocks without a single outline are refused as before, saying where the
+// reader looked.
+TEST_F(ASTMImportTest, FilesWithoutOutlinesSayWhichLayersWereEmpty) {
+    const std::string dxf =
+        "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nB1\n0\nTEXT\n8\n1\n10\n0\n20\n0\n1\nPiece Name: A\n"
+        "0\nPOINT\n8\n2\n10\n0\n20\n0\n0\nENDBLK\n0\nENDSEC\n0\nEOF\n";
+    CImportRun run = ImportText(dxf);
+    EXPECT_EQ(run.result, 0);
+    EXPECT_EQ(run.reader->Result().messageId, 46253u);
+    EXPECT_EQ(run.reader->Result().detail, FormatResString(46204, {"1, 84"}));
+}
+
+// The grain line of an ezdxf block (layer 7) is the piece's, not a default one.
+TEST_F(ASTMImportTest, WriterVariantsKeepTheirGrainLines) {
+    CImportRun run = ImportText(ReadDxfFixture("writer-ezdxf-r12.dxf"));
+    ASSERT_EQ(run.result, 1) << run.reader->Result().Message();
+    CGPattern* front = PieceNamed(run.style.get(), "FRONT");
+    ASSERT_NE(front, nullptr);
+    ASSERT_EQ(CountKind(front, 0, PK_GRAIN_LINE), 1);
+    CGPPrimitive* grain = nullptr;
+    ASSERT_TRUE(front->FindInSize(0, PK_GRAIN_LINE, &grain));
+}
+
+TEST(DXFEntityReaderTest, GroupsInAnyOrderUpToTheNextZero) {
+    const std::string text =
+        "999\ncomment\n  0\nSECTION\n  2\nHEADER\n  9\n$DWGCODEPAGE\n  3\nANSI_1252\n  0\nENDSEC\n"
+        "0\nLINE\n5\n2F\n330\n1F\n102\n{ACAD_REACTORS\n330\n20\n1\nin a reactor\n102\n}\n100\nAcDbEntity\n"
+        "  8  \nL7\n100\nAcDbLine\n10\n1\n20\n2\n11\n3\n21\n4\n1001\nAPP\n1000\nx\n1070\n5\n"
+        "0\nTEXT\n8\nGRAIN\n1\n\n0\nTEXT\n1\n\xC4rmel\n0\nEOF\n";
+    const std::vector<BYTE> bytes = Bytes(text);
+    CDXFLineSource src(bytes);
+    CDXFEntityReader reader(src);
+    CDXFEntity e;
+    ASSERT_TRUE(reader.Next(&e));
+    EXPECT_EQ(e.type, "SECTION");
+    EXPECT_EQ(reader.CodePage(), "ANSI_1252");
+    ASSERT_TRUE(reader.Next(&e));
+    ASSERT_TRUE(reader.Next(&e));
+    EXPECT_EQ(e.type, "LINE");
+    EXPECT_EQ(e.line, 14);
+    // The reactor block and the extended data are gone; the layer's padded
+    // code and its name read by number.
+    EXPECT_FALSE(e.Has(1));
+    EXPECT_FALSE(e.Has(1000));
+    EXPECT_EQ(e.Layer(), 7);
+    EXPECT_EQ(e.Text(21), "4");
+    EXPECT_TRUE(e.Follows(10, 20));
+    EXPECT_FALSE(e.Follows(20, 70));
+    // An empty value keeps the pairs in step.
+    ASSERT_TRUE(reader.Next(&e));
+    EXPECT_EQ(e.Layer(), 7);
+    ASSERT_TRUE(e.Has(1));
+    EXPECT_EQ(*e.Find(1), "");
+    ASSERT_TRUE(reader.Next(&e));
+    EXPECT_EQ(e.Text(1), "Ärmel");
+    ASSERT_TRUE(reader.Next(&e));
+    EXPECT_EQ(e.type, "EOF");
+    EXPECT_FALSE(reader.Next(&e));
+}
+
+TEST(DXFEntityReaderTest, LayerNames) {
+    const struct {
+        const char* name;
+        int layer;
+    } cases[] = {{"1", 1},   {" 84 ", 84}, {"L1", 1},        {"l14", 14},        {"Layer 15", 15}, {"BOUNDARY", 1},
+                 {"grain", 7}, {"0", 0},   {"Outline", -1}, {"L", -1},          {"12345678", -1}, {"1a", -1},
+                 {"", -1}};
+    for (const auto& c : cases) EXPECT_EQ(DXFLayerNumber(c.name), c.layer) << c.name;
+}
+
+TEST(DXFTextTest, CodePagesAndEscapes) {
+    const struct {
+        const char* what;
+        std::string codePage, version, bytes, utf8;
+        bool lost;
+    } cases[] = {
+        {"ANSI_1252", "ANSI_1252", "AC1009", "\xDC" "berteil", "Überteil", false},
+        {"ANSI_936", "ANSI_936", "AC1009", "\xC7\xB0\xC6\xAC", "前片", false},
+        {"ANSI_932", "ANSI_932", "AC1015", "\x83\x65", "テ", false},
+        {"ANSI_1251", "ansi_1251", "AC1015", "\xC4", "Д", false},
+        {"UTF-8 from AC1021 whatever the code page", "ANSI_1252", "AC1027", "前片", "前片", false},
+        {"escapes in any version", "ANSI_1252", "AC1009", "\\U+524D\\U+7247 A", "前片 A", false},
+        {"an escape of a pair", "", "", "\\U+D83D\\U+DE00", "\xF0\x9F\x98\x80", false},
+        {"a lone surrogate escape", "", "", "\\U+D83Dx", "?x", true},
+        {"a cut escape stays as text", "", "", "\\U+52", "\\U+52", false},
+        {"no code page: UTF-8 as it stands", "", "", "后片", "后片", false},
+        {"no code page: else GB18030", "", "", "\xBA\xF3\xC6\xAC", "后片", false},
+        {"a byte GBK cannot read", "ANSI_936", "AC1009", "\xC7\xB0\xFF", "前?", true},
+        {"broken UTF-8", "", "AC1024", "a\xC3", "a?", true},
+        {"an unknown code page reads as none", "ANSI_9999", "", "\xBA\xF3", "后", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        bool lost = false;
+        EXPECT_EQ(DXFTextToUtf8(c.bytes, DXFCharset(c.codePage, c.version), &lost), c.utf8);
+        EXPECT_EQ(lost, c.lost);
+    }
+}
