@@ -61,6 +61,8 @@ public:
     // Shows the floating tool panel with its top-left corner at a view point
     // and gives it the mouse; the view has none while the panel's list is empty.
     virtual void ShowToolPanel(CPoint) {}
+    // The main frame's number-of-parts box shows the count of equal parts.
+    virtual void ShowEqualParts(int) {}
 };
 // The one view, set while it exists; null in tests that drive a tool alone.
 extern CToolHost* g_ToolHost;

@@ -6,6 +6,9 @@
 
 #include "model/file/StyleFile.h"
 #include "tools/drafting/Corner.h"
+#include "tools/drafting/Divider.h"
+#include "tools/drafting/Ellipse.h"
+#include "tools/drafting/InsertPoint.h"
 #include "tools/drafting/HVLine.h"
 #include "tools/drafting/IntParallel.h"
 #include "tools/drafting/Parallel.h"
@@ -50,6 +53,9 @@ protected:
     CTCorner m_corner;
     CTOffsetPoint m_offset;
     CTPickPoint m_pickPoint;
+    CTDividerPoint m_divider;
+    CTEllipse m_ellipse;
+    CTInsertPointAtCurve m_insertPoint;
 };
 
 TEST_F(MouseMoveRedraw, MovesThatChangeOnlyToolGraphicsKeepTheStylesPicture) {
@@ -90,6 +96,10 @@ TEST_F(MouseMoveRedraw, MovesThatChangeOnlyToolGraphicsKeepTheStylesPicture) {
          },
          {5000, 2500}, 0, false},
         {"point tool over a point", &m_pickPoint, [] {}, {1000, 1000}, 0, false},
+        {"divider's arcs over a line", &m_divider, [] {}, {5000, 1000}, 0, false},
+        {"divider's stretch", &m_divider, [&] { Click(m_divider, {3000, 3000}); }, {6000, 4000}, 0, false},
+        {"ellipse's preview", &m_ellipse, [&] { Click(m_ellipse, {3000, 3000}); }, {6000, 4000}, 0, false},
+        {"point tool's stretch over a line", &m_insertPoint, [] {}, {5000, 1000}, 0, false},
         // Copy mode moves its working copies in the style itself.
         {"parallel's copies",
          &m_parallel,
@@ -155,6 +165,18 @@ TEST_F(MouseMoveRedraw, KeysThatChangeOnlyToolGraphicsKeepTheStylesPicture) {
          },
          [&] { m_rect.OnEnterDown(); }, false},
         {"parallel's Shift before a pick", &m_parallel, [] {}, [&] { m_parallel.OnShiftDown(); }, false},
+        {"divider's count", &m_divider, [&] { Click(m_divider, {3000, 3000}); }, [&] { m_divider.OnDigitDown('5'); },
+         false},
+        {"divider's arcs toggled", &m_divider, [&] { Click(m_divider, {3000, 3000}); },
+         [&] { m_divider.OnRButtonDown(MK_RBUTTON, Px({6000, 4000})); }, false},
+        {"divider's mode switched", &m_divider, [] {}, [&] { m_divider.OnShiftUp(); }, false},
+        {"ellipse's typed width", &m_ellipse, [&] { Click(m_ellipse, {3000, 3000}); },
+         [&] {
+             Type(m_ellipse, "12");
+             m_ellipse.OnEnterDown();
+             m_ellipse.OnEnterUp();
+         },
+         false},
         // Copy mode keeps its working copies in the style: they come and go with Shift.
         {"parallel's Shift into copy mode",
          &m_parallel,
@@ -245,6 +267,8 @@ TEST_F(MouseMoveRedraw, EscAndStepUndoRepaintOnlyWhatTheToolHadDrawn) {
          false},
         {"rectangle's first corner", &m_rect, [&] { Click(m_rect, {3000, 3000}); }, false},
         {"corner's first line", &m_corner, [&] { Click(m_corner, {5000, 1000}); }, false},
+        {"divider's first point", &m_divider, [&] { Click(m_divider, {3000, 3000}); }, false},
+        {"ellipse's first corner", &m_ellipse, [&] { Click(m_ellipse, {3000, 3000}); }, false},
         {"pen's box",
          &m_pen,
          [&] {

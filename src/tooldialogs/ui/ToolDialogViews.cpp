@@ -4,17 +4,21 @@
 #include "platform/QtDialogRunner.h"
 #include "platform/QtPlaceBeside.h"
 #include "platform/QtResourceStrings.h"
+#include "tooldialogs/EllipseDlg.h"
 #include "tooldialogs/LengthDlg.h"
 #include "tooldialogs/MoveAmountDlg.h"
 #include "tooldialogs/PointAttrDlg.h"
 #include "tooldialogs/ParallelLineDlg.h"
 #include "tooldialogs/RectSizeDlg.h"
+#include "tooldialogs/RefLineDlg.h"
+#include "tooldialogs/ReverseDivisionDlg.h"
 #include "widgets/LengthEdit.h"
 
 #include <QCheckBox>
 #include <QCursor>
 #include <QDialog>
 #include <QFormLayout>
+#include <QGroupBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -61,6 +65,15 @@ constexpr UINT IDS_POINT_ATTR_CURVE = 46644;
 constexpr UINT IDS_POINT_ATTR_ARC = 46645;
 constexpr UINT IDS_POINT_ATTR_CLOSE = 46646;
 constexpr UINT IDS_POINT_ATTR_APPLY = 46647;
+constexpr UINT IDS_REVERSE_CAPTION = 46680;
+constexpr UINT IDS_REVERSE_ONE_WAY = 46681;
+constexpr UINT IDS_REVERSE_TWO_WAY = 46682;
+constexpr UINT IDS_ELLIPSE_CAPTION = 46683;
+constexpr UINT IDS_REF_LINE_CAPTION = 46684;
+constexpr UINT IDS_REF_LINE_HORIZONTAL = 46685;
+constexpr UINT IDS_REF_LINE_VERTICAL = 46686;
+constexpr UINT IDS_REF_LINE_ANGLED = 46687;
+constexpr UINT IDS_REF_LINE_KIND = 46688;
 
 QString Name(int id) {
     return QStringLiteral("c%1").arg(id);
@@ -276,6 +289,76 @@ void BuildParallelLineView(QDialog& view, CDialog& dialog) {
     PlaceBesideCursor(view, dlg);
 }
 
+// The first field is the box's width, or the first axis (not editable).
+void BuildEllipseView(QDialog& view, CDialog& dialog) {
+    auto& dlg = static_cast<CEllipseDlg&>(dialog);
+    view.setWindowTitle(LoadResQString(IDS_ELLIPSE_CAPTION));
+    auto* layout = new QVBoxLayout(&view);
+    auto* form = new QFormLayout;
+    layout->addLayout(form);
+    auto changed = [&dlg] { dlg.ApplyValues(); };
+    OnEdited(AddEdit<CLengthEdit>(form, view, IDC_ELLIPSE_FIRST, LoadResQString(IDS_TOOL_DLG_WIDTH)), changed);
+    auto* second = AddEdit<CLengthEdit>(form, view, IDC_ELLIPSE_SECOND, LoadResQString(IDS_TOOL_DLG_HEIGHT));
+    OnEdited(second, changed);
+    AddButtons(layout, view);
+    if (!dlg.m_bBoxMode) second->setFocus();
+    PlaceBesideCursor(view, dlg);
+}
+
+// The direction radios in their group, the angle (degrees) and the distance.
+void BuildRefLineView(QDialog& view, CDialog& dialog) {
+    auto& dlg = static_cast<CRefLineDlg&>(dialog);
+    view.setWindowTitle(LoadResQString(IDS_REF_LINE_CAPTION));
+    auto* layout = new QVBoxLayout(&view);
+    auto* group = new QGroupBox(LoadResQString(IDS_REF_LINE_KIND), &view);
+    auto* radios = new QVBoxLayout(group);
+    for (auto [id, text] : {std::pair{IDC_REF_LINE_HORIZONTAL, IDS_REF_LINE_HORIZONTAL},
+                            std::pair{IDC_REF_LINE_VERTICAL, IDS_REF_LINE_VERTICAL},
+                            std::pair{IDC_REF_LINE_ANGLED, IDS_REF_LINE_ANGLED}}) {
+        auto* radio = new QRadioButton(LoadResQString(text), group);
+        radio->setObjectName(Name(id));
+        radios->addWidget(radio);
+        QObject::connect(radio, &QRadioButton::clicked, &view, [&dlg] { dlg.OnDirection(); });
+    }
+    layout->addWidget(group);
+    auto* form = new QFormLayout;
+    layout->addLayout(form);
+    AddEdit<QLineEdit>(form, view, IDC_REF_LINE_ANGLE, LoadResQString(IDS_TOOL_DLG_DEGREES));
+    AddEdit<CLengthEdit>(form, view, IDC_REF_LINE_DISTANCE, LoadResQString(IDS_TOOL_DLG_PARALLEL_DISTANCE));
+    AddButtons(layout, view);
+    PlaceBesideCursor(view, dlg);
+}
+
+// Each radio enables its own edit and puts the focus there, all selected.
+void BuildReverseDivisionView(QDialog& view, CDialog& dialog) {
+    auto& dlg = static_cast<CReverseDivisionDlg&>(dialog);
+    view.setWindowTitle(LoadResQString(IDS_REVERSE_CAPTION));
+    auto* layout = new QVBoxLayout(&view);
+    auto* form = new QFormLayout;
+    layout->addLayout(form);
+    auto addRow = [&](int radioId, UINT text, int editId, std::function<void()> mode, std::function<void()> changed) {
+        auto* radio = new QRadioButton(LoadResQString(text), &view);
+        radio->setObjectName(Name(radioId));
+        auto* edit = new CLengthEdit(&view);
+        edit->setObjectName(Name(editId));
+        form->addRow(radio, edit);
+        OnEdited(edit, changed);
+        QObject::connect(radio, &QRadioButton::clicked, &view, [edit, mode] {
+            mode();
+            edit->setFocus();
+            edit->selectAll();
+        });
+        return radio;
+    };
+    QRadioButton* oneWay = addRow(IDC_REVERSE_ONE_WAY_MODE, IDS_REVERSE_ONE_WAY, IDC_REVERSE_ONE_WAY,
+                                  [&dlg] { dlg.OnOneWayMode(); }, [&dlg] { dlg.OnChangeOneWay(); });
+    QRadioButton* twoWay = addRow(IDC_REVERSE_TWO_WAY_MODE, IDS_REVERSE_TWO_WAY, IDC_REVERSE_TWO_WAY,
+                                  [&dlg] { dlg.OnTwoWayMode(); }, [&dlg] { dlg.OnChangeTwoWay(); });
+    (dlg.m_nMode == 0 ? oneWay : twoWay)->setChecked(true);
+    AddButtons(layout, view);
+    PlaceBesideCursor(view, dlg);
+}
+
 }  // namespace
 
 void SetCursorDialogBounds(std::function<CRect()> bounds) {
@@ -306,6 +389,9 @@ void RegisterToolDialogViews() {
         BuildRectSizeView(v, d, LoadResQString(IDS_TOOL_DLG_RECTANGLE));
     });
     CQtDialogRunner::RegisterView(IDD_PARALLEL_LINE, BuildParallelLineView);
+    CQtDialogRunner::RegisterView(IDD_REVERSE_DIVISION, BuildReverseDivisionView);
+    CQtDialogRunner::RegisterView(IDD_ELLIPSE, BuildEllipseView);
+    CQtDialogRunner::RegisterView(IDD_REF_LINE, BuildRefLineView);
     CQtDialogRunner::RegisterView(IDD_HV_LINE_SIZE, [](QDialog& v, CDialog& d) {
         BuildRectSizeView(v, d, LoadResQString(IDS_TOOL_DLG_HV_LINE));
     });
