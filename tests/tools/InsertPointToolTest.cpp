@@ -12,6 +12,7 @@
 #include "tools/drafting/InsertPoint.h"
 
 #include <algorithm>
+#include <utility>
 #include <cmath>
 #include <functional>
 
@@ -154,6 +155,33 @@ TEST_F(InsertPointTool, ThePositionDialogMeasuresFromEitherEndOfTheStretch) {
     m_runner.ExpectDialog<CPointPositionDlg>(IDD_POINT_POSITION, [](CPointPositionDlg& d) { d.OnCancel(); });
     Click(m_tool, {5800, 1000});
     ExpectClickLeftNothing(before, pushes, drops);
+}
+
+// On a piece's border the stretch starts at the shown control point nearest
+// the cursor; with the control points hidden it is the whole line the pick
+// gives (the side between its corners).
+TEST_F(InsertPointTool, HiddenControlPointsGiveTheWholeLine) {
+    CGPattern* piece = Piece({{10000, 10000}, {14000, 10000}, {14000, 13000}, {10000, 13000}});
+    auto* border = Primitives<CGBorder>(piece)[0];
+    CGPCtrlPoint* curvePoint = nullptr;
+    ASSERT_TRUE(CTKSTool::InsertPointOnPieceLine(1, border, 12000, 10000, &curvePoint));
+    curvePoint->m_bGrading = 0;
+    const CPoint hover = piece->PatternToScreen(12800, 10000);
+    struct Case {
+        const char* what;
+        int shown;
+        std::pair<int, int> xs;  // the stretch's ends along the side
+    } cases[] = {{"points shown", 1, {12000, 14000}}, {"points hidden", 0, {10000, 14000}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        g_ShowGradePoints = g_ShowNonGradePoints = c.shown;
+        m_tool.OnMouseMove(0, hover);
+        ASSERT_TRUE(m_tool.m_PickState.m_Pick.m_nKind == PICK_ON_LINE);
+        ASSERT_GE(m_tool.m_Stretch.GetCount(), 2);
+        const int a = m_tool.m_Stretch.GetHead().x, b = m_tool.m_Stretch.GetTail().x;
+        EXPECT_EQ(std::min(a, b), c.xs.first);
+        EXPECT_EQ(std::max(a, b), c.xs.second);
+    }
 }
 
 // An existing point where a second line crosses gives that line a node of
