@@ -2,8 +2,8 @@
 // 100 pieces in 5 sizes: one hover move of the intelligent pen, and one move
 // of the line tool with 100 placed curve points, whose rubber band rebuilds
 // its splines on every move, and one step-1 move of the parallel tool beside a
-// picked spline of some 1,000 samples in offset and copy mode. Target: each
-// under 5 ms.
+// picked spline of some 1,000 samples in offset and copy mode, and one move of
+// the divider with its arcs over that spline. Target: each under 5 ms.
 #include "common/BenchToolStyle.h"
 #include "tools/curves/Curve.h"
 #include "tools/drafting/IPen.h"
@@ -44,27 +44,40 @@ BENCHMARK(BM_LineToolMoveWith100Points)->Unit(benchmark::kMicrosecond);
 #include "model/elements/GDPLine.h"
 #include "model/elements/GDPPoint.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
 
-// A drafting line of curve nodes along a wave whose polyline has some 1,000
-// samples, picked by the parallel tool; the cursor walks both sides of it.
+// A drafting line of curve nodes along a wave whose polyline has some 1,000 samples.
+CGDPLine* AddWaveLine(CGStyle* style) {
+    auto* line = new CGDPLine(style, 0, 1);
+    CGDCtrlPointList nodes;
+    for (int k = 0; k <= 92; ++k) {
+        const int x = k * 1500, y = -60000 + static_cast<int>(std::lround(8000.0 * std::sin(k * 0.9)));
+        CGDPPoint* point = BenchPoint(style, CToolBenchStyle::kSizes, x, y);
+        auto* node = new CGDCtrlPoint();
+        node->m_pPoint = point;
+        node->m_nType = k == 0 || k == 92 ? NODE_CORNER : NODE_CURVE;
+        nodes.AddTail(node);
+    }
+    line->SetNodes(nodes);
+    style->AddCtrlPoint(line);
+    return line;
+}
+
+// Cursor positions off the wave by the offset in mm, on both sides.
+CPoint WaveCursor(const CGStyle* style, int i, int offsetMM) {
+    const int x = (i * 37) % 1800;
+    const int y = -600 + static_cast<int>(std::lround(80.0 * std::sin(x / 15.0 * 0.9))) + ((i % 2) ? offsetMM : -offsetMM);
+    return style->ModelToScreen(CPoint(x * 100, y * 100));
+}
+
+// The wave picked by the parallel tool; the cursor walks 20 mm either side of it.
 struct CParallelBench {
     explicit CParallelBench(int mode) : bench(2000) {
         CGStyle* style = bench.style;
-        auto* line = new CGDPLine(style, 0, 1);
-        CGDCtrlPointList nodes;
-        for (int k = 0; k <= 92; ++k) {
-            const int x = k * 1500, y = -60000 + static_cast<int>(std::lround(8000.0 * std::sin(k * 0.9)));
-            CGDPPoint* point = BenchPoint(style, CToolBenchStyle::kSizes, x, y);
-            auto* node = new CGDCtrlPoint();
-            node->m_pPoint = point;
-            node->m_nType = k == 0 || k == 92 ? NODE_CORNER : NODE_CURVE;
-            nodes.AddTail(node);
-        }
-        line->SetNodes(nodes);
-        style->AddCtrlPoint(line);
+        CGDPLine* line = AddWaveLine(style);
         tool.m_nMode = mode;
         tool.m_pLine = line;
         tool.m_nStep = 1;
@@ -73,12 +86,7 @@ struct CParallelBench {
         samples = 0;
         for (const CPointList& s : tool.m_Segments) samples += s.GetCount();
     }
-    // Cursor positions within 20 mm of the wave, on both sides.
-    CPoint Cursor(int i) const {
-        const int x = (i * 37) % 1800;
-        const int y = -600 + static_cast<int>(std::lround(80.0 * std::sin(x / 15.0 * 0.9))) + ((i % 2) ? 20 : -20);
-        return bench.style->ModelToScreen(CPoint(x * 100, y * 100));
-    }
+    CPoint Cursor(int i) const { return WaveCursor(bench.style, i, 20); }
     CToolBenchStyle bench;
     CTParallel tool;
     int samples = 0;
@@ -93,5 +101,31 @@ void BM_ParallelMove(benchmark::State& state) {
 }
 // 0 offset mode, 1 copy mode.
 BENCHMARK(BM_ParallelMove)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+#include "settings/ToolSettings.h"
+#include "tools/drafting/Divider.h"
+
+namespace {
+
+// The divider hovering the wave with its arcs on and the count 9: every move
+// divides the whole line under the cursor by length and rebuilds the nine arcs.
+void BM_DividerArcsMove(benchmark::State& state) {
+    CToolBenchStyle bench(2000);
+    AddWaveLine(bench.style);
+    g_EqualParts = 9;
+    CTDividerPoint tool;
+    tool.Activate();
+    tool.m_bArcs = 1;
+    int i = 0, arcs = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(tool.OnMouseMove(0, WaveCursor(bench.style, i++, 2)));
+        arcs = std::max(arcs, tool.m_ArcNodes.GetCount() / 3);
+    }
+    state.counters["arcs"] = arcs;
+    tool.Deactivate();
+}
+BENCHMARK(BM_DividerArcsMove)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -84,6 +84,30 @@ void DrawGlyph(QPainter& p, int id) {
         p.drawLine(QPointF(14, 22), QPointF(30, 22));
         break;
     }
+    case 729:
+    case 734: {  // dividers: two legs, with arcs stepping along the line or dots on it
+        p.drawPolyline(QPolygonF({{16, 30}, {22, 14}, {28, 30}}));
+        if (id == 729) {
+            p.drawArc(QRectF(12, 24, 8, 8), 0, 180 * 16);
+            p.drawArc(QRectF(20, 24, 8, 8), 0, 180 * 16);
+        } else {
+            for (qreal x : {14.0, 22.0, 30.0}) p.drawEllipse(QPointF(x, 30), 1, 1);
+        }
+        break;
+    }
+    case 847: {  // a point set into a line
+        p.drawLine(QPointF(13, 27), QPointF(31, 19));
+        p.drawEllipse(QPointF(22, 23), 2.5, 2.5);
+        break;
+    }
+    case 928: p.drawEllipse(QPointF(22, 23), 8, 5); break;  // ellipse
+    case 730: {  // the same distance both ways from a point
+        p.drawLine(QPointF(13, 24), QPointF(31, 24));
+        p.drawEllipse(QPointF(22, 24), 1.5, 1.5);
+        p.drawPolyline(QPolygonF({{16, 21}, {13, 24}, {16, 27}}));
+        p.drawPolyline(QPolygonF({{28, 21}, {31, 24}, {28, 27}}));
+        break;
+    }
     default: break;
     }
 }

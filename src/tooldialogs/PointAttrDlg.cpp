@@ -9,6 +9,7 @@
 #include "model/piece/GPCurve.h"
 #include "model/piece/GPPrimitive.h"
 #include "model/piece/GPattern.h"
+#include "tooldialogs/RadioGroup.h"
 
 #include <algorithm>
 #include <array>
@@ -19,20 +20,6 @@ namespace {
 constexpr std::array<int, 4> kAttrRadios = {IDC_POINT_ATTR_SEGMENT_END, IDC_POINT_ATTR_CORNER, IDC_POINT_ATTR_CURVE,
                                             IDC_POINT_ATTR_ARC};
 constexpr std::array<int, 3> kKindRadios = {IDC_POINT_KIND_CORNER, IDC_POINT_KIND_CURVE, IDC_POINT_KIND_ARC};
-
-// A radio group as one index: the checked radio, -1 for none.
-template <std::size_t N>
-void ExchangeRadioGroup(CDataExchange* pDX, const std::array<int, N>& ids, int& index) {
-    CDialogSite* site = pDX->Site();
-    if (!site) return;
-    if (pDX->m_bSaveAndValidate) {
-        index = -1;
-        for (std::size_t i = 0; i < N; ++i)
-            if (site->GetCheck(ids[i])) index = static_cast<int>(i);
-    } else {
-        for (std::size_t i = 0; i < N; ++i) site->SetCheck(ids[i], static_cast<int>(i) == index ? 1 : 0);
-    }
-}
 
 bool IsArcNode(const CGDCtrlPoint* n) { return n->m_nType == NODE_ARC; }
 bool IsCornerLikeNode(const CGDCtrlPoint* n) { return (n->m_nType & NODE_CORNER) != 0; }
@@ -278,7 +265,7 @@ void CPointAttrDlg::OnApply() {
     m_pOwner->OnPointsApplied();
 }
 
-int CPointKindDlg::GetChosenKind() const {
+int CPointKindChoice::GetChosenKind() const {
     switch (m_nKind) {
     case 0: return CPT_STRAIGHT;
     case 2: return CPT_ARC;
@@ -286,19 +273,19 @@ int CPointKindDlg::GetChosenKind() const {
     }
 }
 
-void CPointKindDlg::ApplyTo(CGPCtrlPoint* point) const {
+void CPointKindChoice::ApplyTo(CGPCtrlPoint* point) const {
     if (!point) return;
     point->m_bGrading = m_bGrading;
     point->m_nType = GetChosenKind();
 }
 
-void CPointKindDlg::ApplyTo(CGDCtrlPoint* node) const {
+void CPointKindChoice::ApplyTo(CGDCtrlPoint* node) const {
     if (!node) return;
     node->m_nGrading = m_bGrading;
     node->m_nType = GetChosenKind();
 }
 
-void CPointKindDlg::DoDataExchange(CDataExchange* pDX) {
+void CPointKindChoice::ExchangeKind(CDataExchange* pDX) {
     DDX_Check(pDX, IDC_POINT_KIND_GRADING, m_bGrading);
     ExchangeRadioGroup(pDX, kKindRadios, m_nKind);
 }

@@ -92,19 +92,27 @@ private:
     CPointAttrOwner* m_pOwner = nullptr;
 };
 
-class CPointKindDlg : public CDialog {
+// The kind and grading flag asked for a point about to be inserted: check
+// 2250 "放码点" and the radios 2852 "转折点", 2008 "曲线点", 2177 "圆弧点"
+// (dialogs 933 and 914).
+class CPointKindChoice {
 public:
-    CPointKindDlg() : CDialog(IDD_POINT_KIND) {}
     // The chosen kind for a piece control point or a line node (the same
     // values; any other radio gives a curve point).
     int GetChosenKind() const;
     // The new point takes the answer.
     void ApplyTo(CGPCtrlPoint* point) const;
     void ApplyTo(CGDCtrlPoint* node) const;
+    void ExchangeKind(CDataExchange* pDX);
 
     int m_bGrading = 0;
-    int m_nKind = 1;
+    int m_nKind = 1;  // 0 corner, 1 curve, 2 arc point, -1 none
+};
+
+class CPointKindDlg : public CDialog, public CPointKindChoice {
+public:
+    CPointKindDlg() : CDialog(IDD_POINT_KIND) {}
 
 protected:
-    void DoDataExchange(CDataExchange* pDX) override;
+    void DoDataExchange(CDataExchange* pDX) override { ExchangeKind(pDX); }
 };

@@ -5,6 +5,8 @@
 #include "model/piece/GPattern.h"
 #include "tooldialogs/DialogText.h"
 
+#include "platform/Rounding.h"
+
 #include <cstdlib>
 
 namespace {
@@ -13,6 +15,15 @@ CPoint ShownCorner(const CGPattern* piece, CPoint p) {
     return piece ? piece->RotatePoint(p.x, p.y) : p;
 }
 }  // namespace
+
+CPoint DraggedCorner(const CGPattern* piece, CPoint first, CPoint second, int width, int height) {
+    const CPoint a = ShownCorner(piece, first), b = ShownCorner(piece, second);
+    // The shape keeps the direction in which it was dragged.
+    const double w = b.x < a.x ? -double(width) : width, h = b.y < a.y ? -double(height) : height;
+    CPoint corner(RoundClamp(double(a.x) + w), RoundClamp(double(a.y) + h));
+    if (piece) corner = piece->UnrotatePoint(corner.x, corner.y);
+    return corner;
+}
 
 void CRectSizeDlg::DoDataExchange(CDataExchange* pDX) {
     CCalcCursorDlg::DoDataExchange(pDX);
@@ -30,13 +41,8 @@ BOOL CRectSizeDlg::OnInitDialog() {
 
 void CRectSizeDlg::OnChangeSize() {
     UpdateData(TRUE);
-    int w = DialogTextLength(m_strWidth), h = DialogTextLength(m_strHeight);
-    const CPoint a = ShownCorner(m_pPiece, m_ptFirst), b = ShownCorner(m_pPiece, m_ptSecond);
-    // The shape keeps the direction in which it was dragged.
-    if (b.x < a.x) w = -w;
-    if (b.y < a.y) h = -h;
-    CPoint corner(a.x + w, a.y + h);
-    if (m_pPiece) corner = m_pPiece->UnrotatePoint(corner.x, corner.y);
+    const CPoint corner =
+        DraggedCorner(m_pPiece, m_ptFirst, m_ptSecond, DialogTextLength(m_strWidth), DialogTextLength(m_strHeight));
     if (m_pTool) m_pTool->PlacePickPoint(corner);
 }
 

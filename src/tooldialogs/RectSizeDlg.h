@@ -17,6 +17,11 @@ constexpr UINT IDD_HV_LINE_SIZE = 816;
 constexpr int IDC_RECT_WIDTH = 2020;
 constexpr int IDC_RECT_HEIGHT = 2021;
 
+// The corner a width and height put from the first corner, each negated when
+// the second corner lies on its negative side, along the piece's shown axes
+// (turned back into its frame) or the model's.
+CPoint DraggedCorner(const CGPattern* piece, CPoint first, CPoint second, int width, int height);
+
 class CRectSizeDlg : public CCalcCursorDlg {
 public:
     CRectSizeDlg(CPointEntryOwner* tool, UINT id = IDD_RECT_SIZE) : CCalcCursorDlg(id), m_pTool(tool) {}

@@ -69,6 +69,8 @@ public:
     virtual void ShowToolPanel(CPoint) {}
     // Repaints the main frame's bars (the piece list shows a new piece).
     virtual void RedrawBars() {}
+    // The main frame's number-of-parts box shows the count of equal parts.
+    virtual void ShowEqualParts(int) {}
 };
 // The one view, set while it exists; null in tests that drive a tool alone.
 extern CToolHost* g_ToolHost;

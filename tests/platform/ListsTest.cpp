@@ -1,4 +1,5 @@
 // Lists and rectangles behave as the class library's do.
+#include "platform/ListIndex.h"
 #include "platform/Lists.h"
 
 #include <gtest/gtest.h>
@@ -48,6 +49,22 @@ TEST(CListTest, OwnedListDeletesOnlyOnDelete) {
         delete kept;
     }
     EXPECT_EQ(alive, 0);
+}
+
+TEST(CListTest, ListIndexOfFindsTheFirstEntryOfAPointer) {
+    int a = 0, b = 0, c = 0;
+    CList<int*> list;
+    EXPECT_EQ(ListIndexOf(&a, list), -1);  // an empty list
+    for (int* p : {&a, &b, &a}) list.AddTail(p);
+    EXPECT_EQ(ListIndexOf(&a, list), 0);  // listed twice: the first
+    EXPECT_EQ(ListIndexOf(&b, list), 1);
+    EXPECT_EQ(ListIndexOf(&c, list), -1);
+    EXPECT_EQ(list.GetCount(), 3);
+    COwnedList<int> owned;
+    owned.AddTail(new int(1));
+    int* second = new int(2);
+    owned.AddTail(second);
+    EXPECT_EQ(ListIndexOf(second, owned), 1);
 }
 
 TEST(CRectTest, ClassLibraryRules) {

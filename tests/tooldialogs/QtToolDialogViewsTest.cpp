@@ -15,6 +15,7 @@
 #include "model/elements/GDPLine.h"
 #include "tooldialogs/ParallelLineDlg.h"
 #include "tooldialogs/RectSizeDlg.h"
+#include "tooldialogs/ReverseDivisionDlg.h"
 #include "tooldialogs/SeamDialogs.h"
 #include "model/piece/GBorder.h"
 #include "model/piece/GPattern.h"
@@ -357,6 +358,33 @@ TEST_F(QtToolDialogViews, AngleLineDialogShowsAndGivesTheEnd) {
     // The last end typed and the end after the switch are one.
     ASSERT_GE(owner.m_ends.size(), 2u);
     EXPECT_EQ(owner.m_ends[owner.m_ends.size() - 2], owner.m_ends.back());
+}
+
+// 733: the two-way radio enables its edit; typing a total there shows the
+// half in the one-way edit and hands it to the tool; Cancel returns IDCANCEL.
+TEST_F(QtToolDialogViews, ReverseDivisionTypingReachesTheTool) {
+    struct CLengths : CReverseDivisionOwner {
+        void OnReverseLengthChanged(int length) override { seen.push_back(length); }
+        std::vector<int> seen;
+    } owner;
+    CReverseDivisionDlg dlg(&owner);
+    dlg.m_nLength = 1000;
+    QString oneWay, shownTwoWay;
+    bool oneWayEnabled = true;
+    WhenModal([&](QWidget* view) {
+        shownTwoWay = Edit(view, IDC_REVERSE_TWO_WAY)->text();
+        view->findChild<QRadioButton*>(QStringLiteral("c%1").arg(IDC_REVERSE_TWO_WAY_MODE))->click();
+        oneWayEnabled = Edit(view, IDC_REVERSE_ONE_WAY)->isEnabled();
+        Type(Edit(view, IDC_REVERSE_TWO_WAY), QStringLiteral("30"));
+        oneWay = Edit(view, IDC_REVERSE_ONE_WAY)->text();
+        view->findChild<QPushButton*>(QStringLiteral("c2"))->click();
+    });
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_EQ(shownTwoWay.toStdString(), "20");
+    EXPECT_FALSE(oneWayEnabled);
+    EXPECT_EQ(oneWay.toStdString(), "15");
+    ASSERT_FALSE(owner.seen.empty());
+    EXPECT_EQ(owner.seen.back(), 1500);
 }
 
 }  // namespace

@@ -8,6 +8,9 @@
 #include "tooldialogs/MoveAmountDlg.h"
 #include "tooldialogs/ParallelLineDlg.h"
 #include "tooldialogs/ParallelMoveDlg.h"
+#include "tooldialogs/RefLineDlg.h"
+#include "tooldialogs/ReverseDivisionDlg.h"
+#include "model/elements/GDPRefLine.h"
 
 #include <gtest/gtest.h>
 
@@ -140,6 +143,101 @@ TEST_F(ToolDialogs, ParallelLineValuesReachTheTool) {
     // Without a tool nothing is handed on.
     CParallelLineDlg alone(nullptr);
     alone.OnChangeValues();
+}
+
+// The two-way total is halved half away from zero (30 units give 15, 7 give
+// 4); a negative length reaches the tool as its absolute value; the typed
+// field's partner follows; the mode radios hand nothing over.
+TEST_F(ToolDialogs, ReverseDivisionHandsTheOneWayLengthToTheTool) {
+    struct CLengths : CReverseDivisionOwner {
+        void OnReverseLengthChanged(int length) override { seen.push_back(length); }
+        std::vector<int> seen;
+    } owner;
+    CReverseDivisionDlg dlg(&owner);
+    dlg.m_nLength = 1250;
+    dlg.OnInitDialog();
+    EXPECT_EQ(dlg.m_strOneWay, DialogLengthText(1250));
+    EXPECT_EQ(dlg.m_strTwoWay, DialogLengthText(2500));
+    struct Case {
+        const char* what;
+        bool twoWay;
+        const char* text;
+        int handed;
+        const char* partner;
+    } cases[] = {
+        {"total 30 units", true, "0.3", 15, "0.15"},
+        {"odd total 7 units", true, "0.07", 4, "0.04"},
+        {"negative total", true, "-0.07", 4, "-0.04"},
+        {"negative one way", false, "-12", 1200, "-24"},
+        {"not a number", false, "abc", 0, "0"},
+        {"one way", false, "5", 500, "10"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.twoWay) {
+            dlg.OnTwoWayMode();
+            dlg.m_strTwoWay = c.text;
+            dlg.OnChangeTwoWay();
+            EXPECT_EQ(dlg.m_strOneWay, c.partner);
+        } else {
+            dlg.OnOneWayMode();
+            dlg.m_strOneWay = c.text;
+            dlg.OnChangeOneWay();
+            EXPECT_EQ(dlg.m_strTwoWay, c.partner);
+        }
+        ASSERT_FALSE(owner.seen.empty());
+        EXPECT_EQ(owner.seen.back(), c.handed);
+        EXPECT_EQ(dlg.m_nLength, c.handed);
+    }
+    EXPECT_EQ(owner.seen.size(), std::size(cases));
+    CReverseDivisionDlg alone(nullptr);
+    alone.m_strOneWay = "3";
+    alone.OnChangeOneWay();
+    EXPECT_EQ(alone.m_nLength, 300);
+}
+
+// 970: a line at 30 degrees on the screen opens as "角度" with 150 and gives
+// 30 degrees back; 0 and 180 give pi, 90 gives pi/2, -30 the line of 150;
+// angles far out, or texts that are no number, fold without hanging.
+TEST_F(ToolDialogs, ReferenceLineDirectionsAndAngles) {
+    constexpr double kPi = 3.14159265359;
+    CGDPRefLine line(nullptr, 0, 1);
+    line.SetAngleLine(0, 0, kPi / 6);
+    CRefLineDlg dlg;
+    dlg.m_pLine = &line;
+    dlg.OnInitDialog();
+    EXPECT_EQ(dlg.m_nDirection, 2);
+    EXPECT_EQ(dlg.m_strAngle, "150");
+    dlg.m_strDistance = "12";
+    dlg.OnOK();
+    EXPECT_EQ(dlg.m_nKind, 3);
+    EXPECT_NEAR(dlg.m_dAngle, kPi / 6, 1e-9);
+    EXPECT_EQ(dlg.m_nDistance, 1200);
+    struct Case {
+        const char* typed;
+        double angle;
+    } cases[] = {{"0", kPi},          {"180", kPi},     {"90", kPi / 2},  {"-30", kPi / 6},  {"150", kPi / 6},
+                 {"1e300", -1.0},     {"-1e300", -1.0}, {"abc", kPi},     {"nan", kPi},      {"inf", kPi}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        dlg.m_strAngle = c.typed;
+        dlg.OnOK();
+        EXPECT_GE(dlg.m_dAngle, 0.0);
+        EXPECT_LE(dlg.m_dAngle, kPi + 1e-9);
+        if (c.angle >= 0.0) {
+            EXPECT_NEAR(dlg.m_dAngle, c.angle, 1e-9);
+        }
+    }
+    for (auto [orientation, direction] : {std::pair{1, 0}, std::pair{2, 1}}) {
+        line.SetAxisLine(orientation, 0, 0);
+        CRefLineDlg axis;
+        axis.m_pLine = &line;
+        axis.OnInitDialog();
+        EXPECT_EQ(axis.m_nDirection, direction);
+        axis.OnOK();
+        EXPECT_EQ(axis.m_nKind, orientation);
+        EXPECT_EQ(axis.m_dAngle, 0.0);
+    }
 }
 
 // A drag of (-30, 40) mm shows 30 and 40; Dx 50 moves the point to

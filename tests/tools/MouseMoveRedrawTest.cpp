@@ -8,6 +8,9 @@
 #include "tools/curves/AngleLine.h"
 #include "tools/curves/Compasses.h"
 #include "tools/drafting/Corner.h"
+#include "tools/drafting/Divider.h"
+#include "tools/drafting/Ellipse.h"
+#include "tools/drafting/InsertPoint.h"
 #include "tools/drafting/HVLine.h"
 #include "tools/drafting/IntParallel.h"
 #include "tools/drafting/Parallel.h"
@@ -62,6 +65,9 @@ protected:
         EXPECT_EQ(m_angle.m_nStep, 2);
         EXPECT_EQ(m_angle.m_bLineReference, 1);
     }
+    CTDividerPoint m_divider;
+    CTEllipse m_ellipse;
+    CTInsertPointAtCurve m_insertPoint;
 };
 
 TEST_F(MouseMoveRedraw, MovesThatChangeOnlyToolGraphicsKeepTheStylesPicture) {
@@ -120,6 +126,10 @@ TEST_F(MouseMoveRedraw, MovesThatChangeOnlyToolGraphicsKeepTheStylesPicture) {
              Click(m_angle, {1000, 1000});
          },
          {3000, 3000}, 0, false},
+        {"divider's arcs over a line", &m_divider, [] {}, {5000, 1000}, 0, false},
+        {"divider's stretch", &m_divider, [&] { Click(m_divider, {3000, 3000}); }, {6000, 4000}, 0, false},
+        {"ellipse's preview", &m_ellipse, [&] { Click(m_ellipse, {3000, 3000}); }, {6000, 4000}, 0, false},
+        {"point tool's stretch over a line", &m_insertPoint, [] {}, {5000, 1000}, 0, false},
         // Copy mode moves its working copies in the style itself.
         {"parallel's copies",
          &m_parallel,
@@ -228,6 +238,18 @@ TEST_F(MouseMoveRedraw, KeysThatChangeOnlyToolGraphicsKeepTheStylesPicture) {
              m_compasses.OnEnterUp();
          },
          false},
+        {"divider's count", &m_divider, [&] { Click(m_divider, {3000, 3000}); }, [&] { m_divider.OnDigitDown('5'); },
+         false},
+        {"divider's arcs toggled", &m_divider, [&] { Click(m_divider, {3000, 3000}); },
+         [&] { m_divider.OnRButtonDown(MK_RBUTTON, Px({6000, 4000})); }, false},
+        {"divider's mode switched", &m_divider, [] {}, [&] { m_divider.OnShiftUp(); }, false},
+        {"ellipse's typed width", &m_ellipse, [&] { Click(m_ellipse, {3000, 3000}); },
+         [&] {
+             Type(m_ellipse, "12");
+             m_ellipse.OnEnterDown();
+             m_ellipse.OnEnterUp();
+         },
+         false},
         // Copy mode keeps its working copies in the style: they come and go with Shift.
         {"parallel's Shift into copy mode",
          &m_parallel,
@@ -326,6 +348,8 @@ TEST_F(MouseMoveRedraw, EscAndStepUndoRepaintOnlyWhatTheToolHadDrawn) {
          false},
         {"angle line's reference and start", &m_angle, [&] { AngleAtStep2(); }, false},
         {"corner's first line", &m_corner, [&] { Click(m_corner, {5000, 1000}); }, false},
+        {"divider's first point", &m_divider, [&] { Click(m_divider, {3000, 3000}); }, false},
+        {"ellipse's first corner", &m_ellipse, [&] { Click(m_ellipse, {3000, 3000}); }, false},
         {"pen's box",
          &m_pen,
          [&] {

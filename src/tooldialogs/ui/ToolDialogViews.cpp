@@ -6,11 +6,14 @@
 #include "platform/QtResourceStrings.h"
 #include "tooldialogs/AngleLineDlg.h"
 #include "tooldialogs/CompassDlg.h"
+#include "tooldialogs/EllipseDlg.h"
 #include "tooldialogs/LengthDlg.h"
 #include "tooldialogs/MoveAmountDlg.h"
 #include "tooldialogs/PointAttrDlg.h"
 #include "tooldialogs/ParallelLineDlg.h"
 #include "tooldialogs/RectSizeDlg.h"
+#include "tooldialogs/RefLineDlg.h"
+#include "tooldialogs/ReverseDivisionDlg.h"
 #include "tooldialogs/SeamDialogs.h"
 #include "widgets/LengthEdit.h"
 
@@ -18,6 +21,7 @@
 #include <QCursor>
 #include <QDialog>
 #include <QFormLayout>
+#include <QGroupBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -84,6 +88,15 @@ constexpr UINT IDS_SEAM_START_WIDTH = 46656;
 constexpr UINT IDS_SEAM_EXTENSION = 46657;
 constexpr UINT IDS_SEAM_DIFFERENT_END = 46658;
 constexpr UINT IDS_CORNER_SEAM_CAPTION = 46659;
+constexpr UINT IDS_REVERSE_CAPTION = 46680;
+constexpr UINT IDS_REVERSE_ONE_WAY = 46681;
+constexpr UINT IDS_REVERSE_TWO_WAY = 46682;
+constexpr UINT IDS_ELLIPSE_CAPTION = 46683;
+constexpr UINT IDS_REF_LINE_CAPTION = 46684;
+constexpr UINT IDS_REF_LINE_HORIZONTAL = 46685;
+constexpr UINT IDS_REF_LINE_VERTICAL = 46686;
+constexpr UINT IDS_REF_LINE_ANGLED = 46687;
+constexpr UINT IDS_REF_LINE_KIND = 46688;
 
 QString Name(int id) {
     return QStringLiteral("c%1").arg(id);
@@ -406,6 +419,22 @@ void BuildAngleLineView(QDialog& view, CDialog& dialog) {
     PlaceBesideCursor(view, dlg);
 }
 
+// The first field is the box's width, or the first axis (not editable).
+void BuildEllipseView(QDialog& view, CDialog& dialog) {
+    auto& dlg = static_cast<CEllipseDlg&>(dialog);
+    view.setWindowTitle(LoadResQString(IDS_ELLIPSE_CAPTION));
+    auto* layout = new QVBoxLayout(&view);
+    auto* form = new QFormLayout;
+    layout->addLayout(form);
+    auto changed = [&dlg] { dlg.ApplyValues(); };
+    OnEdited(AddEdit<CLengthEdit>(form, view, IDC_ELLIPSE_FIRST, LoadResQString(IDS_TOOL_DLG_WIDTH)), changed);
+    auto* second = AddEdit<CLengthEdit>(form, view, IDC_ELLIPSE_SECOND, LoadResQString(IDS_TOOL_DLG_HEIGHT));
+    OnEdited(second, changed);
+    AddButtons(layout, view);
+    if (!dlg.m_bBoxMode) second->setFocus();
+    PlaceBesideCursor(view, dlg);
+}
+
 }  // namespace
 
 void SetCursorDialogBounds(std::function<CRect()> bounds) {
@@ -436,6 +465,9 @@ void RegisterToolDialogViews() {
         BuildRectSizeView(v, d, LoadResQString(IDS_TOOL_DLG_RECTANGLE));
     });
     CQtDialogRunner::RegisterView(IDD_PARALLEL_LINE, BuildParallelLineView);
+    CQtDialogRunner::RegisterView(IDD_REVERSE_DIVISION, BuildReverseDivisionView);
+    CQtDialogRunner::RegisterView(IDD_ELLIPSE, BuildEllipseView);
+    CQtDialogRunner::RegisterView(IDD_REF_LINE, BuildRefLineView);
     CQtDialogRunner::RegisterView(IDD_PIECE_SEAM, BuildPieceSeamView);
     CQtDialogRunner::RegisterView(IDD_SEAM_ALLOWANCE, BuildSeamAllowanceView);
     CQtDialogRunner::RegisterView(IDD_CORNER_SEAM_TYPE, BuildCornerSeamTypeView);

@@ -9,6 +9,9 @@
 #include "settings/ViewSettings.h"
 #include "tools/ToolCatalog.h"
 #include "tools/curves/Compasses.h"
+#include "tools/drafting/Divider.h"
+#include "tools/drafting/Ellipse.h"
+#include "tools/drafting/InsertPoint.h"
 #include "tools/curves/Curve.h"
 #include "tools/drafting/Corner.h"
 #include "tools/drafting/Eraser.h"
@@ -558,4 +561,7 @@ void RegisterDraftingTools() {
     catalog.SetFactory(ID_TOOL_HVLINE, MakeTool<CTHVLine>);
     catalog.SetFactory(ID_TOOL_CORNER, MakeTool<CTCorner>);
     catalog.SetFactory(ID_TOOL_INT_PARALLEL, MakeTool<CTIntParallel>);
+    catalog.SetFactory(ID_TOOL_DIVIDER, MakeTool<CTDividerPoint>);
+    catalog.SetFactory(ID_TOOL_ELLIPSE, MakeTool<CTEllipse>);
+    catalog.SetFactory(ID_TOOL_INSERT_POINT, MakeTool<CTInsertPointAtCurve>);
 }
