@@ -8,14 +8,8 @@ cp tests/fuzz/corpus/minimal.gtz "$out/demo.gtz"
 export QT_QPA_PLATFORM=xcb
 "$build/bin/vl-gtz" "$out/demo.gtz" >"$out/program.log" 2>&1 &
 pid=$!
-win=""
-for _ in $(seq 1 100); do
-  win=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -1 || true)
-  [ -n "$win" ] && break
-  sleep 0.2
-done
-[ -n "$win" ] || { echo "no window"; kill "$pid"; exit 1; }
-sleep 2
+. "$(dirname "${BASH_SOURCE[0]}")/window-lib.sh"
+wait_for_window "$pid"
 eval "$(xdotool getwindowgeometry --shell "$win")"
 # Points well inside the work area, below the bars.
 cx=$((X + WIDTH / 2)); cy=$((Y + HEIGHT / 2))
