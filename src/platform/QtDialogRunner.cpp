@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QStackedWidget>
@@ -197,6 +198,17 @@ public:
     }
     void reject() override {
         if (auto* sheet = qobject_cast<QDialog*>(window()); sheet && sheet != this) sheet->reject();
+    }
+
+protected:
+    // A dialog without a default button of its own would swallow Enter: the
+    // sheet's OK takes it.
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+            event->ignore();
+            return;
+        }
+        QDialog::keyPressEvent(event);
     }
 };
 

@@ -17,6 +17,8 @@
 #include "widgets/OwnerDrawListView.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -25,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -85,6 +88,20 @@ TEST_F(SheetViewsTest, TheSetupSheetMakesPagesOnFirstShowAndKeepsARefusingTab) {
     EXPECT_EQ(g_LengthUnit, 1);
     EXPECT_EQ(g_LengthPrecision, 100);
     EXPECT_DOUBLE_EQ(g_ScreenWidthMM, 400.0);
+}
+
+// Enter in a page's control presses the sheet's OK.
+TEST_F(SheetViewsTest, EnterInAPagePressesOk) {
+    WhenModal([&](QWidget* view) {
+        auto* languages = DialogControl<QComboBox>(view, 2469);
+        languages->setCurrentIndex(2);
+        languages->setFocus();
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(languages, &enter);
+    });
+    RunSystemSetup(&m_frame);
+    EXPECT_EQ(g_LanguageIndex, 2);
+    EXPECT_EQ(std::count(m_frame.m_calls.begin(), m_frame.m_calls.end(), "language"), 1);
 }
 
 TEST_F(SheetViewsTest, TheColourSheetAndTheThemeNameDialog) {
