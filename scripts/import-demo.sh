@@ -9,6 +9,7 @@ build=${1:-build/test}
 out=${2:-/tmp/import-demo}
 mkdir -p "$out"
 export QT_QPA_PLATFORM=xcb
+. "$(dirname "$0")/window-lib.sh"
 shoot() {
   xwd -root -silent >"$out/$1.xwd"
   python3 "$(dirname "$0")/xwd2png.py" "$out/$1.xwd" "$out/$1.png"
@@ -17,14 +18,8 @@ shoot() {
 run() {  # name, menu key, fixture
   cp tests/fuzz/corpus/minimal.gtz "$out/$1.gtz"
   "$build/bin/vl-gtz" "$out/$1.gtz" >"$out/$1.log" 2>&1 &
-  local pid=$! win=""
-  for _ in $(seq 1 100); do
-    win=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -1 || true)
-    [ -n "$win" ] && break
-    sleep 0.2
-  done
-  [ -n "$win" ] || { echo "no window"; kill "$pid"; exit 1; }
-  sleep 2
+  local pid=$!
+  wait_for_window "$pid"
   xdotool windowfocus "$win" 2>/dev/null || true; sleep 0.3
   xdotool key alt+f; sleep 0.5; xdotool key "$2"; sleep 1.5
   xdotool type --delay 20 "$PWD/$3"; sleep 0.3

@@ -11,7 +11,9 @@
 #include "platform/QtMessageReporter.h"
 #include "platform/QtPopupMenu.h"
 #include "platform/QtPainterDC.h"
+#include "platform/SysColors.h"
 #include "settings/Settings.h"
+#include "settings/ui/SettingsViews.h"
 #include "sizes/ui/SizeDialogViews.h"
 #include "tooldialogs/ui/ToolDialogViews.h"
 #include "tools/curves/Curve.h"
@@ -42,6 +44,7 @@ int main(int argc, char** argv) {
     RegisterAboutView();
     RegisterToolDialogViews();
     RegisterSizeDialogViews();
+    RegisterSettingsViews();
     // The tool families give the catalog their tools before the view is made.
     RegisterSelectTools();
     RegisterDraftingTools();
@@ -54,6 +57,9 @@ int main(int argc, char** argv) {
 
     CSystemDefaults system;
     system.m_nLanguageIndex = LanguageIndexForLocale(QLocale::system().name().toStdString());
+    // The rulers start in the desktop's button-face and window-text colours.
+    system.m_crButtonFace = GetSysColor(COLOR_BTNFACE);
+    system.m_crWindowText = GetSysColor(COLOR_WINDOWTEXT);
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         double mm = screen->physicalSize().width();
         if (mm > 0) system.m_dScreenWidthMM = mm;

@@ -248,14 +248,20 @@ void CMainFrame::BuildMenus() {
         if (entry.m_kind != CMenuEntry::Popup) continue;
         QMenu* popup = bar->addMenu(QString::fromStdString(entry.m_strText));
         AddMenuEntries(popup, entry.m_children);
-        if (topIndex == kCustomBarMenuIndex) {
-            for (int i = 0; i < kCustomBarCount; ++i) {
-                for (QAction* action : popup->actions())
-                    if (action->data().toUInt() == kCustomBarCommands[i])
-                        action->setText(QString::fromStdString(g_CustomBarNames[i]));
-            }
-        }
+        if (topIndex == kCustomBarMenuIndex) popup->setProperty("customBars", true);
         ++topIndex;
+    }
+    RenameCustomBarMenuItems();
+}
+
+void CMainFrame::RenameCustomBarMenuItems() {
+    for (QAction* top : menuBar()->actions()) {
+        QMenu* popup = top->menu();
+        if (!popup || !popup->property("customBars").toBool()) continue;
+        for (int i = 0; i < kCustomBarCount; ++i)
+            for (QAction* action : popup->actions())
+                if (action->data().toUInt() == kCustomBarCommands[i])
+                    action->setText(QString::fromStdString(g_CustomBarNames[i]));
     }
 }
 
@@ -349,6 +355,10 @@ void CMainFrame::CreateQuickPlotBar() {
         if (IsCommandEnabled(ID_PLOT)) OnCommand(ID_PLOT);
     });
     AddGradeBarButton(bar);
+    // The colour settings button, until the quick toolbar carries it.
+    QAction* colors = bar->addAction(QString::fromStdString(ToolPanelText(ID_COLOR_SETTINGS)));
+    colors->setObjectName(QStringLiteral("c%1").arg(ID_COLOR_SETTINGS));
+    connect(colors, &QAction::triggered, this, [this] { OnCommand(ID_COLOR_SETTINGS); });
 }
 
 namespace {
@@ -429,6 +439,8 @@ void CMainFrame::OnCommand(UINT id) {
     case ID_EXPORT_ASTM: OnExportASTM(); return;
     case ID_EDIT_SIZES: OnEditSizes(); return;
     case ID_SIZE_VARIABLES: OnSizeVariables(); return;
+    case ID_SYSTEM_SETUP: OnSystemSetup(); return;
+    case ID_COLOR_SETTINGS: OnColorSettings(); return;
     case ID_APP_EXIT: close(); return;
     case ID_APP_ABOUT:
         if (m_pApp) m_pApp->OnAppAbout();
@@ -478,6 +490,8 @@ bool CMainFrame::IsCommandEnabled(UINT id) const {
     case ID_IMPORT_ASTM:
     case ID_EDIT_SIZES:
     case ID_SIZE_VARIABLES:
+    case ID_SYSTEM_SETUP:
+    case ID_COLOR_SETTINGS:
     case ID_IMPORT_TIIP:
     case ID_IMPORT_AUTOCAD_DXF:
     case ID_APP_EXIT:

@@ -10,6 +10,7 @@
 #include "app/document/DocumentHost.h"
 #include "app/document/ShellDocument.h"
 #include "app/WindowPlacement.h"
+#include "settings/ui/SettingsFrame.h"
 
 #include <QMainWindow>
 #include <QTimer>
@@ -53,6 +54,8 @@ constexpr UINT ID_EDIT_SIZES = 24187;
 constexpr UINT ID_SIZE_VARIABLES = 24214;
 constexpr UINT ID_SHOW_PAPER_RANGE = 24512;
 constexpr UINT ID_SHOW_PRINT_FRAME = 24731;
+constexpr UINT ID_SYSTEM_SETUP = 24488;
+constexpr UINT ID_COLOR_SETTINGS = 24182;
 constexpr UINT ID_APP_ABOUT = 57664;
 constexpr UINT ID_APP_EXIT = 57665;
 constexpr UINT ID_FILE_MRU_FIRST = 57616;
@@ -71,7 +74,7 @@ constexpr UINT IDS_SHOWN_PIECE_COUNT = 21105;
 constexpr UINT IDS_SAVE_AS_TITLE = 10006;
 constexpr int kAutosaveTimerId = 100;
 
-class CMainFrame : public QMainWindow, public CDocumentHost {
+class CMainFrame : public QMainWindow, public CDocumentHost, public CSettingsFrame {
 public:
     // The frame keeps pointers to the document and the profile; app may be
     // null (tests), and then the About and recent-file commands are disabled.
@@ -82,7 +85,7 @@ public:
     int OnCreate();
     // Loads the library of g_LanguageIndex (with its fallbacks, telling the
     // user), rebuilds the menu and accelerators, the title and the prompt.
-    void LoadLanguageLibrary();
+    void LoadLanguageLibrary() override;
     // Closing: false when the close is refused (a save runs, or Cancel).
     bool OnClose();
 
@@ -90,7 +93,7 @@ public:
     void ShowPrompt(UINT id);
     // The unit pane shows the symbol of g_LengthUnit; called whenever the
     // unit setting changes.
-    void UpdateUnitPane();
+    void UpdateUnitPane() override;
     UINT GetPromptId() const { return m_nPromptId; }
     void SetStatusText(const std::string& text);
     // The status text shown at once, while the program is busy and does not
@@ -121,7 +124,7 @@ public:
     void OnCommand(UINT id);
     // The floating right-button tool panel: built from the first command
     // list (none while it is empty), shown at a screen point.
-    bool BuildToolPanel();
+    bool BuildToolPanel() override;
     void ShowToolPanel(const QPoint& screen);
     CToolPanel* GetToolPanel() const { return m_pToolPanel; }
     bool IsCommandEnabled(UINT id) const;
@@ -145,16 +148,29 @@ public:
                      const std::vector<std::string>& warnings);
     bool OnFileSave();
     bool OnFileSaveAs();
-    void DropToolWorkingCopies();
+    void DropToolWorkingCopies() override;
     // Writes the style as an AAMA/ASTM DXF file (MainFrameASTMExport.cpp).
     void OnExportASTM();
+    // The settings sheets (MainFrameSettings.cpp): the system setup sheet
+    // reloads the language library when its interface page changed the
+    // language, whatever button closed it.
+    void OnSystemSetup();
+    void OnColorSettings();
+    // CSettingsFrame: what the settings pages refresh.
+    void RefreshRulers() override;
+    void RefreshUnitDisplays() override;
+    void RedrawPieceList() override;
+    void ApplyPieceListSide() override;
+    void RebuildCustomToolBars() override;
+    void RenameCustomBarMenuItems() override;
+    void RefreshRulerPens() override;
     // The size table editor and the size variables dialog (MainFrameSizes.cpp).
     void OnEditSizes();
     void OnSizeVariables();
     // What depends on the sizes and the selection is shown again: windows
     // not built yet are skipped.
     void RefreshAfterSelectionChange();
-    void RefreshAfterStyleChange();
+    void RefreshAfterStyleChange() override;
     // The point-grading bar (MainFrameSizes.cpp), null before OnCreate.
     CGradeBar* GradeBar() const { return m_gradeBar.get(); }
     CGradeBarWindow* GradeBarWindow() const { return m_pGradeBarWindow; }

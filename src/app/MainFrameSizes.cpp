@@ -11,7 +11,7 @@
 #include "settings/FileSettings.h"
 #include "sizes/ui/SizeTableDlg.h"
 #include "sizes/ui/SizeVariablesDlg.h"
-#include "sizes/ui/UnitDlg.h"
+#include "settings/ui/UnitDlg.h"
 #include "sizes/ui/GradeBar.h"
 #include "sizes/ui/GradeBarWindow.h"
 #include "tools/TKSTool.h"
@@ -73,10 +73,8 @@ public:
     void RefreshAfterSizes() override { m_pFrame->RefreshAfterSelectionChange(); }
     void RepaintView() override { m_pFrame->RedrawBars(); }
     bool ChooseUnit() override {
-        CUnitDlg dlg;
-        if (dlg.DoModal() != IDOK) return false;
-        m_pFrame->UpdateUnitPane();
-        return true;
+        CUnitDlg dlg(m_pFrame);
+        return dlg.DoModal() == IDOK;
     }
     std::string ChooseOpenFile(UINT filterId) override {
         return GetFileChooser().ChooseOpenFile(m_pFrame, g_SizeDlgText, LoadResString(filterId));

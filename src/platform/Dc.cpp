@@ -452,3 +452,30 @@ int CMemoryDC::SetMapMode(int mode) {
     if (m_pImpl) m_pImpl->SetMapMode(mode);
     return CDC::SetMapMode(mode);
 }
+
+// ---- Pictures, focus rectangles and copies ----------------------------------
+
+CPixelImage::CPixelImage(int width, int height, COLORREF fill)
+    : m_width(width > 0 ? width : 0), m_height(height > 0 ? height : 0),
+      m_pixels(static_cast<std::size_t>(m_width) * static_cast<std::size_t>(m_height), fill) {}
+
+COLORREF CPixelImage::GetPixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= m_width || y >= m_height) return RGB(255, 255, 255);
+    return m_pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(m_width) + static_cast<std::size_t>(x)];
+}
+
+void CPixelImage::SetPixel(int x, int y, COLORREF colour) {
+    if (x < 0 || y < 0 || x >= m_width || y >= m_height) return;
+    m_pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(m_width) + static_cast<std::size_t>(x)] = colour;
+}
+
+void CPixelImage::FillRect(const CRect& rect, COLORREF colour) {
+    for (int y = rect.top; y < rect.bottom; ++y)
+        for (int x = rect.left; x < rect.right; ++x) SetPixel(x, y, colour);
+}
+
+BOOL CDC::DrawFocusRect(const CRect&) { return FALSE; }
+
+BOOL CDC::BitBlt(int, int, int, int, const CPixelImage&, int, int, DWORD) { return FALSE; }
+
+BOOL CDC::StretchBlt(int, int, int, int, const CPixelImage&, int, int, int, int, DWORD) { return FALSE; }

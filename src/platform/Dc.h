@@ -70,6 +70,11 @@ constexpr UINT DT_RIGHT = 0x2;
 constexpr UINT DT_VCENTER = 0x4;
 constexpr UINT DT_SINGLELINE = 0x20;
 
+// Raster operations of BitBlt and StretchBlt.
+constexpr DWORD SRCCOPY = 0x00CC0020;
+constexpr DWORD SRCAND = 0x008800C6;    // source AND destination
+constexpr DWORD SRCINVERT = 0x00660046;  // source XOR destination
+
 constexpr BYTE DEFAULT_CHARSET = 1;
 constexpr BYTE GB2312_CHARSET = 134;
 constexpr BYTE CHINESEBIG5_CHARSET = 136;
@@ -195,6 +200,26 @@ private:
     std::vector<BYTE> m_bits;
 };
 
+// A colour picture in memory, the source of BitBlt and StretchBlt: pixels
+// 0x00BBGGRR, rows top first. Sizes below 0 count as 0.
+class CPixelImage {
+public:
+    CPixelImage() = default;
+    CPixelImage(int width, int height, COLORREF fill = RGB(255, 255, 255));
+    int GetWidth() const { return m_width; }
+    int GetHeight() const { return m_height; }
+    // Outside the picture: white, and writes do nothing.
+    COLORREF GetPixel(int x, int y) const;
+    void SetPixel(int x, int y, COLORREF colour);
+    void FillRect(const CRect& rect, COLORREF colour);
+    const std::vector<COLORREF>& Pixels() const { return m_pixels; }
+
+private:
+    int m_width = 0;
+    int m_height = 0;
+    std::vector<COLORREF> m_pixels;
+};
+
 // The shared stock objects; never deleted.
 CGdiObject* GetStockObject(int index);
 
@@ -234,6 +259,17 @@ public:
     // DT_RIGHT, vertically centred with DT_VCENTER (else at the top). Text that
     // does not fit is not cut at the rectangle. Returns the text height.
     int DrawText(std::string_view utf8, const CRect& rect, UINT format);
+    // The focus rectangle: a dotted frame on the rectangle's edge pixels,
+    // every other pixel inverted, so that a second call takes it away.
+    // Devices without pixels draw nothing (FALSE).
+    virtual BOOL DrawFocusRect(const CRect& rect);
+    // w x h pixels of the picture from (sx, sy) to (x, y), combined by the
+    // raster operation (SRCCOPY, SRCAND, SRCINVERT; AND and XOR need a raster
+    // device and copy elsewhere).
+    virtual BOOL BitBlt(int x, int y, int w, int h, const CPixelImage& src, int sx, int sy, DWORD rop);
+    // The part sw x sh of the picture at (sx, sy) stretched into w x h at (x, y).
+    virtual BOOL StretchBlt(int x, int y, int w, int h, const CPixelImage& src, int sx, int sy, int sw, int sh,
+                            DWORD rop);
     // Width and height of the text in the selected font, each character
     // followed by the character extra, as GDI measures.
     virtual CSize GetTextExtent(std::string_view utf8) const;

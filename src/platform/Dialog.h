@@ -102,7 +102,7 @@ public:
 
     // For runners: attach the site before OnInitDialog, detach (null) after
     // the dialog has ended. Attaching clears the previous result.
-    void AttachSite(CDialogSite* site);
+    virtual void AttachSite(CDialogSite* site);
 
 protected:
     // Pairs members with controls through the DDX_ and DDV_ functions.

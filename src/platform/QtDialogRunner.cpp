@@ -2,12 +2,22 @@
 // dialog's OnOK and OnCancel, and the site that finds controls by object name.
 #include "platform/QtDialogRunner.h"
 #include "platform/MessageReporter.h"
+#include "platform/PropertySheet.h"
+#include "platform/QtResourceStrings.h"
 
 #include <QAbstractButton>
+#include <QAbstractSlider>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QDialogButtonBox>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QVBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -52,7 +62,9 @@ private:
 
 class CQtDialogSite : public CDialogSite {
 public:
-    explicit CQtDialogSite(CQtDialogView& view) : m_view(view) {}
+    explicit CQtDialogSite(CQtDialogView& view) : m_root(view), m_pView(&view) {}
+    // The controls of a sheet's page: the sheet's view ends the run.
+    explicit CQtDialogSite(QWidget& page) : m_root(page), m_pView(nullptr) {}
 
     bool ExchangesData() const override { return true; }
     bool HasControl(int id) const override { return Find(id) != nullptr; }
@@ -62,6 +74,7 @@ public:
         if (auto* e = qobject_cast<QLineEdit*>(w)) return U(e->text());
         if (auto* c = qobject_cast<QComboBox*>(w)) return U(c->currentText());
         if (auto* s = qobject_cast<QAbstractSpinBox*>(w)) return U(s->text());
+        if (auto* s = qobject_cast<QAbstractSlider*>(w)) return std::to_string(s->value());
         if (auto* t = qobject_cast<QPlainTextEdit*>(w)) return U(t->toPlainText());
         if (auto* t = qobject_cast<QTextEdit*>(w)) return U(t->toPlainText());
         if (auto* l = qobject_cast<QLabel*>(w)) return U(l->text());
@@ -76,6 +89,7 @@ public:
         else if (auto* c = qobject_cast<QComboBox*>(w)) c->setCurrentText(text);
         else if (auto* s = qobject_cast<QSpinBox*>(w)) s->setValue(text.toInt());
         else if (auto* d = qobject_cast<QDoubleSpinBox*>(w)) d->setValue(text.toDouble());
+        else if (auto* slider = qobject_cast<QAbstractSlider*>(w)) slider->setValue(text.toInt());
         else if (auto* t = qobject_cast<QPlainTextEdit*>(w)) t->setPlainText(text);
         else if (auto* t = qobject_cast<QTextEdit*>(w)) t->setPlainText(text);
         else if (auto* l = qobject_cast<QLabel*>(w)) l->setText(text);
@@ -144,12 +158,15 @@ public:
         auto* l = qobject_cast<QListWidget*>(Find(id));
         if (l && index >= 0 && index < l->count()) l->item(index)->setSelected(selected);
     }
-    void EndModal(int result) override { m_view.Finish(result); }
+    void EndModal(int result) override {
+        if (m_pView) m_pView->Finish(result);
+    }
 
 private:
-    QWidget* Find(int id) const { return m_view.findChild<QWidget*>(QStringLiteral("c%1").arg(id)); }
+    QWidget* Find(int id) const { return m_root.findChild<QWidget*>(QStringLiteral("c%1").arg(id)); }
 
-    CQtDialogView& m_view;
+    QWidget& m_root;
+    CQtDialogView* m_pView;
 };
 
 struct CModelessWindow {
@@ -170,6 +187,96 @@ void WireOkCancel(CQtDialogView& view) {
         QObject::connect(cancel, &QAbstractButton::clicked, &view, &QDialog::reject);
 }
 
+// A page inside a sheet: a dialog without window flags (the view factories
+// fill dialogs) whose Enter and Escape go to the sheet's view.
+class CQtPageView : public QDialog {
+public:
+    // QDialog makes itself a window whatever flags it is given: taken back.
+    explicit CQtPageView(QWidget* parent) : QDialog(parent) { setWindowFlags(Qt::Widget); }
+    void accept() override {
+        if (auto* sheet = qobject_cast<QDialog*>(window()); sheet && sheet != this) sheet->accept();
+    }
+    void reject() override {
+        if (auto* sheet = qobject_cast<QDialog*>(window()); sheet && sheet != this) sheet->reject();
+    }
+
+protected:
+    // A dialog without a default button of its own would swallow Enter: the
+    // sheet's OK takes it.
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+            event->ignore();
+            return;
+        }
+        QDialog::keyPressEvent(event);
+    }
+};
+
+// A sheet's view: its own tab bar over a stacked widget, so that the sheet
+// decides every tab change; OK, Cancel and Apply below. Pages are built by
+// the view factory of their dialog id the first time their tab is shown.
+class CQtSheetPages : public CPropertyPageHost {
+public:
+    CQtSheetPages(CQtDialogView& view, CPropertySheet& sheet) : m_sheet(sheet) {
+        view.setWindowTitle(LoadResQString(sheet.GetCaptionId()));
+        auto* layout = new QVBoxLayout(&view);
+        m_pTabs = new QTabBar(&view);
+        m_pTabs->setObjectName(QStringLiteral("SheetTabs"));
+        m_pTabs->setExpanding(false);
+        for (int i = 0; i < sheet.GetPageCount(); ++i) m_pTabs->addTab(LoadResQString(sheet.GetPage(i)->GetCaptionId()));
+        layout->addWidget(m_pTabs);
+        m_pStack = new QStackedWidget(&view);
+        layout->addWidget(m_pStack, 1);
+        for (int i = 0; i < sheet.GetPageCount(); ++i) m_pStack->addWidget(new QWidget(m_pStack));
+        auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Apply, &view);
+        buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("c%1").arg(IDOK));
+        buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("c%1").arg(IDCANCEL));
+        m_pApply = buttons->button(QDialogButtonBox::Apply);
+        m_pApply->setObjectName(QStringLiteral("c%1").arg(ID_APPLY_NOW));
+        m_pApply->setEnabled(false);
+        layout->addWidget(buttons);
+        QObject::connect(m_pApply, &QPushButton::clicked, &view, [this] { Guarded([&] { m_sheet.OnApplyNow(); }); });
+        QObject::connect(m_pTabs, &QTabBar::currentChanged, &view, [this](int index) {
+            if (index != m_sheet.GetActiveIndex()) Guarded([&] { m_sheet.SetActivePage(index); });
+            ShowPage(m_sheet.GetActiveIndex());
+        });
+    }
+
+    CDialogSite* CreatePageSite(int index) override {
+        CPropertyPage* page = m_sheet.GetPage(index);
+        auto it = Registry().find(page->GetDialogId());
+        if (it == Registry().end()) {
+            std::fprintf(stderr, "page %u: no view registered\n", page->GetDialogId());
+            return nullptr;
+        }
+        // The factory fills a dialog; as a child without window flags it is
+        // a plain widget inside the stack.
+        auto* widget = new CQtPageView(m_pStack);
+        it->second(*widget, *page);
+        widget->setWindowTitle(QString());
+        QWidget* placeholder = m_pStack->widget(index);
+        m_pStack->insertWidget(index, widget);
+        m_pStack->removeWidget(placeholder);
+        delete placeholder;
+        m_sites.push_back(std::make_unique<CQtDialogSite>(*widget));
+        return m_sites.back().get();
+    }
+    void ShowPage(int index) override {
+        if (index < 0) return;
+        QSignalBlocker block(m_pTabs);
+        m_pTabs->setCurrentIndex(index);
+        m_pStack->setCurrentIndex(index);
+    }
+    void EnableApply(bool enable) override { m_pApply->setEnabled(enable); }
+
+private:
+    CPropertySheet& m_sheet;
+    QTabBar* m_pTabs;
+    QStackedWidget* m_pStack;
+    QPushButton* m_pApply;
+    std::vector<std::unique_ptr<CQtDialogSite>> m_sites;
+};
+
 }  // namespace
 
 void CQtDialogRunner::RegisterView(UINT id, ViewFactory factory) { Registry()[id] = std::move(factory); }
@@ -177,16 +284,21 @@ void CQtDialogRunner::RegisterView(UINT id, ViewFactory factory) { Registry()[id
 bool CQtDialogRunner::HasView(UINT id) { return Registry().count(id) != 0; }
 
 int CQtDialogRunner::RunModal(CDialog& dlg) {
+    auto* sheet = dynamic_cast<CPropertySheet*>(&dlg);
     auto it = Registry().find(dlg.GetDialogId());
-    if (it == Registry().end()) {
+    if (!sheet && it == Registry().end()) {
         std::fprintf(stderr, "dialog %u: no view registered\n", dlg.GetDialogId());
         return -1;
     }
     CQtDialogView view(QApplication::activeWindow(), dlg);
-    it->second(view, dlg);
+    // A sheet's view is its own tab bar and stack; a dialog's comes from its factory.
+    std::unique_ptr<CQtSheetPages> pages;
+    if (sheet) pages = std::make_unique<CQtSheetPages>(view, *sheet);
+    else it->second(view, dlg);
     WireOkCancel(view);
 
     CQtDialogSite site(view);
+    if (sheet) sheet->AttachPageHost(pages.get());
     dlg.AttachSite(&site);
     Guarded([&] { dlg.OnInitDialog(); });
     // A dialog may end itself while it initialises; then it is never shown.

@@ -2,6 +2,7 @@
 // drawing under the metric mapping modes, and the one-bit memory DC.
 #include "platform/QtPainterDC.h"
 
+#include "platform/QtSysColors.h"
 #include "platform/QtTextMetrics.h"
 
 #include <QtGui/QFontMetricsF>
@@ -330,6 +331,68 @@ BOOL CQtPainterDC::TextOut(int x, int y, std::string_view utf8) {
     return TRUE;
 }
 
+// ---- Focus rectangles and pictures -------------------------------------------
+
+namespace {
+
+QImage ToQImage(const CPixelImage& src) {
+    QImage image(src.GetWidth(), src.GetHeight(), QImage::Format_RGB32);
+    for (int y = 0; y < src.GetHeight(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < src.GetWidth(); ++x) {
+            const COLORREF c = src.GetPixel(x, y);
+            row[x] = qRgb(GetRValue(c), GetGValue(c), GetBValue(c));
+        }
+    }
+    return image;
+}
+
+QPainter::CompositionMode RasterMode(DWORD rop, bool raster) {
+    if (raster && rop == SRCAND) return QPainter::RasterOp_SourceAndDestination;
+    if (raster && rop == SRCINVERT) return QPainter::RasterOp_SourceXorDestination;
+    return QPainter::CompositionMode_Source;
+}
+
+}  // namespace
+
+BOOL CQtPainterDC::DrawFocusRect(const CRect& rect) {
+    if (!m_pPainter || !m_pImage || !PixelRules() || rect.IsRectEmpty()) return FALSE;
+    // Straight into the pixels: the raster engine has no one-pixel dot pattern
+    // that inverts, and the image is the painter's own device.
+    const QRect bounds = m_pImage->rect();
+    auto invert = [&](int x, int y) {
+        if (((x + y) & 1) != 0 || !bounds.contains(x, y)) return;
+        m_pImage->setPixel(x, y, m_pImage->pixel(x, y) ^ 0x00FFFFFF);
+    };
+    for (int x = rect.left; x < rect.right; ++x) {
+        invert(x, rect.top);
+        if (rect.bottom - 1 > rect.top) invert(x, rect.bottom - 1);
+    }
+    for (int y = rect.top + 1; y < rect.bottom - 1; ++y) {
+        invert(rect.left, y);
+        if (rect.right - 1 > rect.left) invert(rect.right - 1, y);
+    }
+    AfterDrawing();
+    return TRUE;
+}
+
+BOOL CQtPainterDC::BitBlt(int x, int y, int w, int h, const CPixelImage& src, int sx, int sy, DWORD rop) {
+    return StretchBlt(x, y, w, h, src, sx, sy, w, h, rop);
+}
+
+BOOL CQtPainterDC::StretchBlt(int x, int y, int w, int h, const CPixelImage& src, int sx, int sy, int sw, int sh,
+                              DWORD rop) {
+    if (!m_pPainter || w <= 0 || h <= 0 || sw <= 0 || sh <= 0) return FALSE;
+    QPainter& p = *m_pPainter;
+    p.save();
+    p.setCompositionMode(RasterMode(rop, m_pImage != nullptr));
+    p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    p.drawImage(QRect(x, y, w, h), ToQImage(src), QRect(sx, sy, sw, sh));
+    p.restore();
+    AfterDrawing();
+    return TRUE;
+}
+
 // ---- The one-bit memory DC ---------------------------------------------------
 
 namespace {
@@ -378,5 +441,6 @@ std::unique_ptr<CDC> MakeQtMemoryDC() { return std::make_unique<CQtMemoryDC>(); 
 
 void InstallQtDrawing() {
     SetScreenTextMetrics(&CQtTextMetrics::Instance());
+    InstallQtSysColors();
     CMemoryDC::SetFactory(&MakeQtMemoryDC);
 }

@@ -30,6 +30,10 @@ public:
     BOOL TextOut(int x, int y, std::string_view utf8) override;
     CPoint MoveTo(int x, int y) override;
     int SetMapMode(int mode) override;
+    BOOL DrawFocusRect(const CRect& rect) override;
+    BOOL BitBlt(int x, int y, int w, int h, const CPixelImage& src, int sx, int sy, DWORD rop) override;
+    BOOL StretchBlt(int x, int y, int w, int h, const CPixelImage& src, int sx, int sy, int sw, int sh,
+                    DWORD rop) override;
     using CDC::MoveTo;
     using CDC::LineTo;
     using CDC::Ellipse;

@@ -42,6 +42,12 @@ CScriptDialogSite::CControl CScriptDialogSite::Control(int id) const {
     return it == m_controls.end() ? CControl{} : it->second;
 }
 
+CDialogSite* CScriptPageHost::CreatePageSite(int index) {
+    std::unique_ptr<CScriptDialogSite>& site = m_sites[index];
+    site = std::make_unique<CScriptDialogSite>(m_bExchange);
+    return site.get();
+}
+
 CScriptDialogRunner::CScriptDialogRunner() : m_previous(SetDialogRunner(this)) {}
 
 CScriptDialogRunner::~CScriptDialogRunner() { SetDialogRunner(m_previous); }
@@ -54,6 +60,8 @@ int CScriptDialogRunner::RunModal(CDialog& dlg) {
     UINT id = dlg.GetDialogId();
     m_opened.push_back(id);
     CScriptDialogSite site(m_bExchange);
+    CScriptPageHost pages(m_bExchange);
+    if (auto* sheet = dynamic_cast<CPropertySheet*>(&dlg)) sheet->AttachPageHost(&pages);
     dlg.AttachSite(&site);
     dlg.OnInitDialog();
     if (!dlg.IsEnded()) {

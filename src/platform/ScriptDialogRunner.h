@@ -5,10 +5,12 @@
 #pragma once
 
 #include "platform/Dialog.h"
+#include "platform/PropertySheet.h"
 
 #include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -59,6 +61,24 @@ private:
     std::map<int, CControl> m_controls;
     int m_nFocus = 0;
     bool m_bFocusSelectsAll = false;
+};
+
+// The pages of a sheet run by the script runner: each made page gets controls
+// in memory of its own (exchanging data as the runner says).
+class CScriptPageHost : public CPropertyPageHost {
+public:
+    explicit CScriptPageHost(bool exchangesData) : m_bExchange(exchangesData) {}
+    CDialogSite* CreatePageSite(int index) override;
+    void ShowPage(int index) override { m_nShown = index; }
+    void EnableApply(bool enable) override { m_bApply = enable; }
+    int Shown() const { return m_nShown; }
+    bool ApplyEnabled() const { return m_bApply; }
+
+private:
+    bool m_bExchange;
+    std::map<int, std::unique_ptr<CScriptDialogSite>> m_sites;
+    int m_nShown = -1;
+    bool m_bApply = false;
 };
 
 class CScriptDialogRunner : public CDialogRunner {

@@ -21,13 +21,15 @@ std::string DefaultCustomBarName(int i);
 void SetCustomBarDefaults();
 
 struct CCustomBarResult {
-    bool m_bRead = false;   // a file was there and was applied
-    std::string m_strError; // why a file that exists was refused; empty otherwise
+    bool m_bRead = false;   // the file was read whole, or a theme of it applied
+    std::string m_strError; // why a file that exists was refused or cut; empty otherwise
 };
 
-// Reads the current scheme of a scheme file of version 100 to 103 and applies its
-// toolbar names, command lists and (from version 102) its 19 colours. A missing
-// file, a file naming a scheme it does not hold, and a damaged file change nothing.
+// The start-up reader (Themes.h has the file): applies the first whole theme
+// that bears the current name (toolbar names, command lists, colours 1-19)
+// and takes the name; files before version 102 apply their names and lists
+// as the standard theme. A missing file, a newer version and an old file cut
+// short change nothing; a damaged table keeps its whole themes.
 CCustomBarResult ReadCustomBarFile(const std::string& path);
 // The same for "Custombar.dat" in the data folder.
 CCustomBarResult ReadCustomBarFile();

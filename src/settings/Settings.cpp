@@ -3,6 +3,7 @@
 // at the end of this file runs it once, so the settings hold their defaults even
 // before the program or a test resets them.
 #include "settings/Settings.h"
+#include "settings/Themes.h"
 
 #include "platform/TextMetrics.h"
 #include "settings/SettingUnits.h"
@@ -92,16 +93,6 @@ int g_AssistLineOutput;
 int g_InViewDraw;
 int g_ShowSegmentLengths;
 int g_LabelSize;
-
-const std::array<COLORREF*, kSchemeColorCount>& SchemeColors() {
-    static const std::array<COLORREF*, kSchemeColorCount> colors = {
-        &g_PieceListBackColor, &g_PieceListOutlineColor, &g_PieceListNumberColor,
-        &g_ViewBackColor, &g_MarkColor1, &g_MarkColor2, &g_MarkColor3, &g_MarkColor4,
-        &g_SizeHintColor, &g_PieceColor, &g_SelectedPieceColor, &g_PieceMarkColor1,
-        &g_PieceMarkColor2, &g_ScanBackColor, &g_GridColor, &g_ToolBarColor,
-        &g_RulerColor, &g_RulerTickColor, &g_TitleBarColor};
-    return colors;
-}
 
 // ---- PlotSettings.h
 int g_PlotLineWidth;
@@ -337,7 +328,8 @@ void SetBaseDefaults() {
     g_PlotOuterLineType = 1;
     g_PlotSameNotchType = 0;
     g_PlotNotchType = 1;
-    g_AnnotationColor = 0x7B7B7B;
+    // Theme colours 20 to 24, which "config.dat" keeps too.
+    for (int i = kThemeBlockColorCount; i < kThemeColorCount; ++i) SetThemeColorDefault(i);
     g_GrainLineText1 = "&P";
     g_GrainLineText2 = "&M";
     g_GrainLineShowInfo = 1;
@@ -352,17 +344,13 @@ void SetBaseDefaults() {
     g_ShowNonGradePoints = 1;
     g_ShowAssistLines = 1;
     g_ShowTempAssistLines = 1;
-    g_TempAssistLineColor = 0x808080;
-    g_ReferenceLineColor = 0x808080;
     g_ShowStitchLines = 1;
     g_ShowQuiltLines = 1;
     g_ShowReferenceLines = 1;
-    g_ShadowColor = 0x808080;
     g_PlotSymmetricWhole = 1;
     g_ShowGradeNotes = 0;
     g_GradeNoteSize1 = 80000;
     g_GradeNoteSize2 = 160000;
-    g_LaserTemplateColor = 0xFF0000;
     for (LOGFONT* font : {&g_GrainLineFont, &g_SizeVariableFont, &g_SeamAmountFont, &g_GradeNoteFont})
         GetDefaultGuiFont(font);
 
@@ -373,27 +361,9 @@ void SetBaseDefaults() {
 
 namespace {
 
+// Colours 1 to 19 of the theme table: the block a theme file always holds.
 void SetSchemeColorDefaults() {
-    const CSystemDefaults& sys = SystemDefaults();
-    g_PieceListBackColor = 0xFFFFFF;
-    g_PieceListOutlineColor = 0x7B7B7B;
-    g_PieceListNumberColor = 0x0000C8;
-    g_ViewBackColor = 0xFFFFFF;
-    g_MarkColor1 = 0x0000FF;
-    g_MarkColor2 = 0x00FF00;
-    g_MarkColor3 = 0xFF0000;
-    g_MarkColor4 = 0x7B7B7B;
-    g_SizeHintColor = 0x000000;
-    g_PieceColor = 0xF1F1D6;
-    g_SelectedPieceColor = 0xC8C8FF;
-    g_PieceMarkColor1 = 0x4080FF;
-    g_PieceMarkColor2 = 0xFF00FF;
-    g_ScanBackColor = 0x7B7B7B;
-    g_GridColor = 0x7B7B7B;
-    g_ToolBarColor = 0xD8E9EC;
-    g_RulerColor = sys.m_crButtonFace;
-    g_RulerTickColor = sys.m_crWindowText;
-    g_TitleBarColor = 0xF05600;
+    for (int i = 0; i < kThemeBlockColorCount; ++i) SetThemeColorDefault(i);
 }
 
 void SetViewDefaults() {

@@ -82,9 +82,6 @@ extern COLORREF g_ToolBarColor;
 extern COLORREF g_RulerColor;
 extern COLORREF g_RulerTickColor;
 extern COLORREF g_TitleBarColor;
-constexpr int kSchemeColorCount = 19;
-// The scheme colours in file order, for the readers and writers of schemes.
-const std::array<COLORREF*, kSchemeColorCount>& SchemeColors();
 
 // Fonts. Length fonts hold their height in mm x 10000; the tool-hint and
 // system-display fonts hold a pixel height (negative, the platform's way).

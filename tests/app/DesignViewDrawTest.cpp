@@ -14,11 +14,19 @@
 #include "tools/curves/Curve.h"
 #include "settings/Settings.h"
 #include "settings/ViewSettings.h"
+#include "settings/ui/ColorPages.h"
+#include "settings/ui/SettingsFrame.h"
+#include "settings/ui/SetupPageInterface.h"
+#include "settings/ui/SystemSetupSheet.h"
+#include "platform/AppFolders.h"
+#include "platform/ScriptDialogRunner.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QThread>
 
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -538,6 +546,75 @@ TEST_F(DesignViewKeptFrameTest, EscAndStepUndoOverTheKeptFrameEqualAFullRedraw) 
         }
     }
     EXPECT_TRUE(WriteStyleBytes(*m_style.style, 1) == saved);
+}
+
+// What the settings pages ask of the frame, with the frame's full redraw:
+// the kept frame is keyed on neither of these settings' every use.
+class CRedrawingSettingsFrame : public CSettingsFrame {
+public:
+    explicit CRedrawingSettingsFrame(CDesignView& view) : m_view(view) {}
+    void RefreshRulers() override {}
+    void RefreshUnitDisplays() override {}
+    void UpdateUnitPane() override {}
+    void RedrawBars() override { m_view.RedrawAll(); }
+    void LoadLanguageLibrary() override {}
+    void RedrawPieceList() override {}
+    void ApplyPieceListSide() override {}
+    void RebuildCustomToolBars() override {}
+    bool BuildToolPanel() override { return false; }
+    void RenameCustomBarMenuItems() override {}
+    void RefreshRulerPens() override {}
+    void DropToolWorkingCopies() override {}
+    void RefreshAfterStyleChange() override {}
+
+private:
+    CDesignView& m_view;
+};
+
+// A view colour chosen on the colour settings sheet and the line thickness
+// moved on the interface page show in the next frame over a kept frame.
+TEST_F(DesignViewKeptFrameTest, SettingsPageChangesShowInTheNextFrame) {
+    ASSERT_TRUE(View().isValid());
+    std::string root = (std::filesystem::temp_directory_path() / "vl-redraw-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(root.data()), nullptr);
+    SetDataRootOverride(root + "/");
+    std::filesystem::create_directories(root + "/data");
+    CRedrawingSettingsFrame frame(View());
+    g_LineColorPalette[7] = RGB(230, 230, 160);
+    for (const int smooth : {1, 0}) {
+        SCOPED_TRACE(smooth ? "OpenGL" : "GDI");
+        g_UseSmoothCurves = smooth;
+        ExpectShownAtOnce(
+            [&] {
+                CScriptDialogRunner runner;
+                runner.ExpectDialog<CColorPropertySheet>(CPropertySheet::kSheetDialogId, [](CColorPropertySheet& s) {
+                    s.SetActivePage(2);
+                    s.m_pageView.m_nItem = 0;  // the view background
+                    s.m_pageView.m_nPalette = 7;
+                    s.m_pageView.OnSelChangePalette();
+                    s.OnOK();
+                });
+                CColorPropertySheet sheet(&frame);
+                sheet.DoModal();
+            },
+            [&] { return FullFrame(); });
+        ExpectShownAtOnce(
+            [&] {
+                CScriptDialogRunner runner;
+                runner.ExpectDialog<CSystemSetupSheet>(CPropertySheet::kSheetDialogId, [](CSystemSetupSheet& s) {
+                    s.m_pageInterface.m_nThickness = 100;
+                    s.m_pageInterface.OnLineThickness();
+                    s.OnCancel();
+                });
+                CSystemSetupSheet sheet(&frame);
+                sheet.DoModal();
+            },
+            [&] { return FullFrame(); });
+        g_ViewBackColor = kWhite;
+        g_LineThickness = 0.0f;
+    }
+    SetDataRootOverride("");
+    std::filesystem::remove_all(root);
 }
 
 }  // namespace

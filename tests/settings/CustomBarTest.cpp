@@ -5,6 +5,7 @@
 #include "platform/TempDir.h"
 #include "platform/Text.h"
 #include "settings/Settings.h"
+#include "settings/Themes.h"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +36,7 @@ public:
         Str(name);
         for (int i = 0; i < kCustomBarCount; ++i) Str(i == 2 ? "" : name + "栏" + std::to_string(i + 1));
         for (int i = 0; i < kCommandListCount; ++i) List({seed + i, seed + 10 + i});
-        for (int i = 0; i < kSchemeColorCount; ++i) Int(seed * 100 + i);
+        for (int i = 0; i < kThemeBlockColorCount; ++i) Int(seed * 100 + i);
         if (further)
             for (int i = 0; i < 5; ++i) Int(0x123456);
         return *this;
@@ -78,7 +79,8 @@ TEST_F(CustomBarTest, Version103AppliesTheCurrentSchemeAmongSeveral) {
     EXPECT_EQ(g_CustomBarNames[4], "夜间栏5");
     for (int i = 0; i < kCommandListCount; ++i)
         EXPECT_EQ(ListOf(i), (std::vector<UINT>{static_cast<UINT>(3 + i), static_cast<UINT>(13 + i)}));
-    for (int i = 0; i < kSchemeColorCount; ++i) EXPECT_EQ(*SchemeColors()[i], static_cast<COLORREF>(300 + i));
+    for (int i = 0; i < kThemeBlockColorCount; ++i)
+        EXPECT_EQ(*ThemeColors()[std::size_t(i)].m_pSetting, static_cast<COLORREF>(300 + i));
     // The five further colours stay as the settings file left them.
     EXPECT_EQ(g_ShadowColor, 0x808080u);
     EXPECT_EQ(g_LaserTemplateColor, 0xFF0000u);
@@ -137,7 +139,10 @@ TEST_F(CustomBarTest, NegativeListCountIsAnEmptyList) {
     EXPECT_TRUE(ListOf(0).empty());
 }
 
-TEST_F(CustomBarTest, DamagedFilesChangeNothing) {
+// Damage ends the table after the last whole theme: a current theme behind
+// it is not applied (its name is still taken), one before it is. Newer
+// versions and old files cut short change nothing.
+TEST_F(CustomBarTest, DamageKeepsTheWholeThemesBeforeIt) {
     CSchemeBytes good;
     good.Int(103).Str("C").Int(2).Scheme("B", 1, true).Scheme("C", 2, true);
     auto withInt = [&](std::size_t offset, std::int32_t v) {
@@ -145,41 +150,64 @@ TEST_F(CustomBarTest, DamagedFilesChangeNothing) {
         for (int i = 0; i < 4; ++i) bytes[offset + static_cast<std::size_t>(i)] = static_cast<char>((v >> (8 * i)) & 0xFF);
         return bytes;
     };
-    // Offsets: version 0, name length 4, name 8, scheme count 9, first scheme name 13.
+    // Offsets: version 0, name length 4, name 8, theme count 9, first theme name 13.
     std::string longName = CSchemeBytes().Int(103).Int(1024).Bytes() + std::string(1024, 'x');
     struct Case {
         const char* name;
         std::string bytes;
+        const char* scheme;  // g_CustomBarScheme afterwards
+        bool applied;        // C's settings applied
     } cases[] = {
-        {"version 104", withInt(0, 104)},
-        {"version 99", withInt(0, 99)},
-        {"scheme count beyond the file", withInt(9, 1000000)},
-        {"negative scheme count", withInt(9, -1)},
-        {"name length beyond the file", withInt(4, 0x7FFFFFFF)},
-        {"string above 1023 bytes", longName},
+        {"version 104", withInt(0, 104), "", false},
+        {"a theme count beyond the file keeps the themes there", withInt(9, 1000000), "C", true},
+        {"negative theme count", withInt(9, -1), "C", false},
+        {"name length beyond the file", withInt(4, 0x7FFFFFFF), "", false},
+        {"string above 1023 bytes", longName, "", false},
         // The first list count follows the name (5 bytes) and four 8-byte names and one empty.
-        {"command count beyond the file", withInt(13 + 5 + 4 * 8 + 4, 0x40000000)},
-        {"empty file", ""},
+        {"command count beyond the file", withInt(13 + 5 + 4 * 8 + 4, 0x40000000), "C", false},
+        {"empty file", "", "", false},
+        {"old version cut short", CSchemeBytes().Int(101).Str("x").Bytes(), "", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const CCustomBarResult result = Read(c.bytes);
-        EXPECT_FALSE(result.m_bRead);
-        EXPECT_FALSE(result.m_strError.empty());
-        EXPECT_EQ(g_CustomBarScheme, "");
-        EXPECT_EQ(g_CustomBarNames[0], "自定义工具栏1");
-        EXPECT_EQ(ListOf(0), (std::vector<UINT>{24220, 24221, 24192, 24217}));
-        EXPECT_EQ(g_PieceListBackColor, 0xFFFFFFu);
+        Read(c.bytes);
+        EXPECT_EQ(g_CustomBarScheme, c.scheme);
+        EXPECT_EQ(g_PieceListBackColor, c.applied ? 200u : 0xFFFFFFu);
+        if (!c.applied) {
+            EXPECT_EQ(ListOf(0), (std::vector<UINT>{24220, 24221, 24192, 24217}));
+        }
+        SetDefaultSettings();
     }
-    // Every cut of a file whose current scheme is the last one is refused.
+    // Every cut: no crash, C never applied; with B current, B is applied
+    // once its theme is whole.
+    CSchemeBytes first;
+    first.Int(103).Str("B").Int(2).Scheme("B", 1, true).Scheme("C", 2, true);
+    const std::size_t wholeB = 13 + 1 + 4 + (4 * 8 + 4) + kCommandListCount * 12 + 4 * (kThemeBlockColorCount + 5);
     for (std::size_t length = 0; length < good.Bytes().size(); ++length) {
-        ASSERT_FALSE(Read(good.Bytes().substr(0, length)).m_bRead) << "cut at " << length;
-        ASSERT_EQ(g_CustomBarScheme, "");
+        SCOPED_TRACE(length);
+        SetDefaultSettings();
+        ASSERT_FALSE(Read(good.Bytes().substr(0, length)).m_bRead);
+        ASSERT_EQ(g_PieceListBackColor, 0xFFFFFFu);
+        SetDefaultSettings();
+        ASSERT_EQ(Read(first.Bytes().substr(0, length)).m_bRead, length >= wholeB);
     }
     // A missing file is no error.
     const CCustomBarResult missing = ReadCustomBarFile(m_dir.Path("none.dat"));
     EXPECT_FALSE(missing.m_bRead);
     EXPECT_TRUE(missing.m_strError.empty());
+}
+
+// Version 99 reads two names and the six lists in index order.
+TEST_F(CustomBarTest, VersionsBelow100ReadTwoNamesAndSixLists) {
+    CSchemeBytes v99;
+    v99.Int(99).Str("甲").Str("乙");
+    for (int i = 0; i < kCommandListCount; ++i) v99.List({200 + i});
+    ASSERT_TRUE(Read(v99.Bytes()).m_bRead);
+    EXPECT_EQ(g_CustomBarScheme, "标准");
+    EXPECT_EQ(g_CustomBarNames[1], "乙");
+    EXPECT_EQ(g_CustomBarNames[2], "自定义工具栏3");
+    EXPECT_EQ(ListOf(0), (std::vector<UINT>{200}));
+    EXPECT_EQ(ListOf(5), (std::vector<UINT>{205}));
 }
 
 }  // namespace

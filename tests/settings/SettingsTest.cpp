@@ -1,6 +1,7 @@
 // Defaults of the program-wide settings: the reset restores what a session
 // changed and fonts come from the screen's GUI font.
 #include "settings/Settings.h"
+#include "settings/Themes.h"
 
 #include "platform/TextMetrics.h"
 
@@ -124,12 +125,19 @@ TEST_F(SettingsTest, PointMarksAndLineColourResetToTheirDefaults) {
     EXPECT_EQ(g_LineColor, RGB(0, 0, 0));
 }
 
-TEST_F(SettingsTest, SchemeColoursAreInFileOrder) {
-    const auto& colors = SchemeColors();
-    EXPECT_EQ(colors.front(), &g_PieceListBackColor);
-    EXPECT_EQ(colors[8], &g_SizeHintColor);
-    EXPECT_EQ(colors[14], &g_GridColor);
-    EXPECT_EQ(colors.back(), &g_TitleBarColor);
+// The theme colours in file order hold their defaults (the rulers' two
+// come from the system: the fixed test values).
+TEST_F(SettingsTest, ThemeColoursInFileOrderHoldTheirDefaults) {
+    const COLORREF defaults[kThemeColorCount] = {
+        0xFFFFFF, 0x7B7B7B, 0x0000C8, 0xFFFFFF, 0x0000FF, 0x00FF00, 0xFF0000, 0x7B7B7B,
+        0x000000, 0xF1F1D6, 0xC8C8FF, 0x4080FF, 0xFF00FF, 0x7B7B7B, 0x7B7B7B, 0xD8E9EC,
+        RGB(240, 240, 240), RGB(0, 0, 0), 0xF05600, 0x7B7B7B, 0x808080, 0x808080, 0x808080, 0xFF0000};
+    for (int i = 0; i < kThemeColorCount; ++i) {
+        SCOPED_TRACE(i + 1);
+        EXPECT_EQ(*ThemeColors()[std::size_t(i)].m_pSetting, defaults[i]);
+    }
+    EXPECT_EQ(ThemeColors()[19].m_pSetting, &g_AnnotationColor);
+    EXPECT_EQ(ThemeColors()[23].m_nLabelId, 21109u);
 }
 
 }  // namespace

@@ -25,7 +25,7 @@
 #include "sizes/ui/SizeTableGrid.h"
 #include "sizes/ui/SizeVariablesDlg.h"
 #include "sizes/ui/SizeWindowStrings.h"
-#include "sizes/ui/UnitDlg.h"
+#include "settings/ui/UnitDlg.h"
 #include "widgets/GridWidget.h"
 
 #include <QApplication>
@@ -332,66 +332,9 @@ TEST_F(SizeTableDlgTest, OneGroupSwitchesLayoutAndAnEditedNameTakesItsColour) {
     });
 }
 
-// The unit dialog by script: the lists and selections its clicks give, OK
-// storing unit and precision, Cancel storing nothing; then the editor's unit
-// button converting its texts with the units chosen.
-class UnitDlgTest : public SizeWindowTest {
-protected:
-    int Run(std::function<void(CUnitDlg&)> script) {
-        CScriptDialogRunner runner;
-        runner.ExpectDialog<CUnitDlg>(IDD_UNIT, script);
-        CUnitDlg dlg;
-        const int result = dlg.DoModal();
-        EXPECT_TRUE(runner.Problems().empty());
-        return result;
-    }
-};
-
-TEST_F(UnitDlgTest, ClicksChooseListsAndOkStoresTheChoice) {
-    g_LengthUnit = 2;
-    g_LengthPrecision = 100;
-    Run([](CUnitDlg& dlg) {
-        EXPECT_EQ(dlg.m_nChoice, CUnitDlg::CHOICE_CM);
-        EXPECT_EQ(dlg.PrecisionEntries(), (std::vector<std::string>{"1", "0.1", "0.01", "0.001"}));
-        EXPECT_EQ(dlg.m_nEntry, 2);
-        // Inch without fractions: "0.01"; with them the list of fractions, "1/32".
-        dlg.OnUnit(CUnitDlg::CHOICE_INCH);
-        EXPECT_EQ(dlg.m_nEntry, 2);
-        dlg.m_bFraction = 1;
-        dlg.OnFraction();
-        ASSERT_EQ(dlg.PrecisionEntries().size(), 12u);
-        EXPECT_EQ(dlg.PrecisionEntries()[dlg.m_nEntry], "1/32");
-        // Inch again now presets 1/16; the last entry stores 2048.
-        dlg.OnUnit(CUnitDlg::CHOICE_INCH);
-        EXPECT_EQ(dlg.PrecisionEntries()[dlg.m_nEntry], "1/16");
-        dlg.m_nEntry = 11;
-        dlg.OnOK();
-    });
-    EXPECT_EQ(g_LengthUnit, 0);
-    EXPECT_EQ(g_LengthPrecision, 2048);
-    // Whole inches open as decimal inches; millimetres with 0.001 have no entry
-    // and keep the stored precision; Cancel stores nothing.
-    g_LengthUnit = 0;
-    g_LengthPrecision = 1;
-    Run([](CUnitDlg& dlg) {
-        EXPECT_EQ(dlg.m_bFraction, 0);
-        EXPECT_EQ(dlg.m_nEntry, 0);
-        dlg.OnOK();
-    });
-    EXPECT_EQ(g_LengthUnit, 1);
-    g_LengthUnit = 3;
-    g_LengthPrecision = 1000;
-    Run([](CUnitDlg& dlg) {
-        EXPECT_EQ(dlg.m_nEntry, -1);
-        dlg.OnOK();
-    });
-    EXPECT_EQ(g_LengthPrecision, 1000);
-    Run([](CUnitDlg& dlg) {
-        dlg.OnUnit(CUnitDlg::CHOICE_CM);
-        dlg.OnCancel();
-    });
-    EXPECT_EQ(g_LengthUnit, 3);
-}
+// The editor's unit button converting its texts with the units chosen (the
+// dialog's own cases are with the length unit page's).
+class UnitDlgTest : public SizeWindowTest {};
 
 class CUnitChoosingHost : public CSizeTableHost {
 public:
@@ -415,8 +358,8 @@ TEST_F(UnitDlgTest, TheEditorsUnitButtonConvertsItsTexts) {
         dlg.OnCancel();
     });
     runner.ExpectDialog<CUnitDlg>(IDD_UNIT, [](CUnitDlg& dlg) {
-        dlg.OnUnit(CUnitDlg::CHOICE_CM);
-        dlg.m_nEntry = 1;
+        dlg.OnUnit(CUnitChoice::CHOICE_CM);
+        dlg.m_unit.m_nEntry = 1;
         dlg.OnOK();
     });
     CSizeTableDlg dlg(style.get(), &host);

@@ -7,7 +7,6 @@
 #include "sizes/ui/ShoulderSlopeGradeDlg.h"
 #include "sizes/ui/SizeTableDlg.h"
 #include "sizes/ui/SizeVariablesDlg.h"
-#include "sizes/ui/UnitDlg.h"
 #include "sizes/ui/SizeWindowStrings.h"
 #include "widgets/GridWidget.h"
 
@@ -136,36 +135,6 @@ void BuildSizeVariablesView(QDialog& view, CDialog& dialog) {
     QObject::connect(dict, &QPushButton::clicked, &view, [&dlg] { dlg.OnDictionary(); });
     right->addStretch();
     view.resize(760, 420);
-}
-
-void BuildUnitView(QDialog& view, CDialog& dialog) {
-    auto& dlg = static_cast<CUnitDlg&>(dialog);
-    view.setWindowTitle(LoadResQString(IDS_UNIT_CAPTION));
-    auto* layout = new QVBoxLayout(&view);
-    const std::pair<int, UINT> radios[] = {{IDC_UNIT_CM, IDS_UNIT_CM}, {IDC_UNIT_MM, IDS_UNIT_MM},
-                                           {IDC_UNIT_INCH, IDS_UNIT_INCH}, {IDC_UNIT_CUN, IDS_UNIT_CUN}};
-    for (int k = 0; k < 4; ++k) {
-        auto* radio = new QRadioButton(LoadResQString(radios[k].second), &view);
-        radio->setObjectName(SizeControlName(radios[k].first));
-        layout->addWidget(radio);
-        QObject::connect(radio, &QRadioButton::clicked, &view, [&dlg, k] { dlg.OnUnit(k); });
-    }
-    layout->addWidget(new QLabel(LoadResQString(IDS_UNIT_PRECISION), &view));
-    auto* list = new QComboBox(&view);
-    list->setObjectName(SizeControlName(IDC_UNIT_PRECISION));
-    layout->addWidget(list);
-    auto* fraction = new QCheckBox(LoadResQString(IDS_UNIT_FRACTION), &view);
-    fraction->setObjectName(SizeControlName(IDC_UNIT_FRACTION));
-    layout->addWidget(fraction);
-    QObject::connect(fraction, &QCheckBox::clicked, &view, [&dlg] { dlg.OnFraction(); });
-    auto* denominator = new QCheckBox(LoadResQString(IDS_UNIT_DEFAULT_DENOMINATOR), &view);
-    denominator->setObjectName(SizeControlName(IDC_UNIT_DEFAULT_DENOMINATOR));
-    layout->addWidget(denominator);
-    auto* buttons = new QHBoxLayout;
-    layout->addLayout(buttons);
-    buttons->addStretch();
-    AddSizeButton(buttons, view, 1, LoadResQString(IDS_SIZE_BTN_OK))->setAutoDefault(true);
-    AddSizeButton(buttons, view, 2, LoadResQString(IDS_SIZE_BTN_CANCEL));
 }
 
 void BuildEditDictView(QDialog& view, CDialog& dialog) {
@@ -309,7 +278,6 @@ QPixmap SizeDictionaryBitmap(UINT id) {
 void RegisterSizeDialogViews() {
     CQtDialogRunner::RegisterView(IDD_SIZE_TABLE, BuildSizeTableView);
     CQtDialogRunner::RegisterView(IDD_SIZE_VARIABLES, BuildSizeVariablesView);
-    CQtDialogRunner::RegisterView(IDD_UNIT, BuildUnitView);
     CQtDialogRunner::RegisterView(IDD_EDIT_DICT, BuildEditDictView);
     CQtDialogRunner::RegisterView(IDD_DICT_NAME, BuildDictNameView);
     CQtDialogRunner::RegisterView(IDD_DICT_TEXT, BuildDictTextView);

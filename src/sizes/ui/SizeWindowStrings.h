@@ -47,12 +47,3 @@ constexpr UINT IDS_SLOPE_PARALLEL_PREVIOUS = 46429;
 constexpr UINT IDS_SLOPE_PARALLEL_NEXT = 46430;
 constexpr UINT IDS_SLOPE_PARALLEL_NONE = 46431;
 
-// The unit dialog's texts (with the settings' own ids).
-constexpr UINT IDS_UNIT_CAPTION = 46410;
-constexpr UINT IDS_UNIT_CM = 46411;
-constexpr UINT IDS_UNIT_MM = 46412;
-constexpr UINT IDS_UNIT_INCH = 46413;
-constexpr UINT IDS_UNIT_CUN = 46414;
-constexpr UINT IDS_UNIT_FRACTION = 46415;
-constexpr UINT IDS_UNIT_DEFAULT_DENOMINATOR = 46416;
-constexpr UINT IDS_UNIT_PRECISION = 46417;

@@ -1,0 +1,23 @@
+// The system setup sheet: the pages that change the program-wide settings,
+// in their tab order. Each page copies the settings when first shown and
+// stores them on OK or Apply; the sheet adds nothing of its own.
+#pragma once
+
+#include "platform/PropertySheet.h"
+#include "settings/ui/SetupPageInterface.h"
+#include "settings/ui/SetupPageUnit.h"
+
+class CSettingsFrame;
+
+class CSystemSetupSheet : public CPropertySheet {
+public:
+    explicit CSystemSetupSheet(CSettingsFrame* frame, int startPage = 0);
+
+    CSetupPageInterface m_pageInterface;
+    CSetupPageUnit m_pageUnit;
+};
+
+// Command 24488: runs the sheet and, when the language index differs from
+// the one before (whatever button closed the sheet: Apply may have changed
+// it before Cancel), has the frame load the language library again.
+void RunSystemSetup(CSettingsFrame* frame);

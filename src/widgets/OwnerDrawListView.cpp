@@ -1,0 +1,81 @@
+#include "widgets/OwnerDrawListView.h"
+
+#include "platform/QtPainterDC.h"
+
+#include <QPainter>
+#include <QStyledItemDelegate>
+
+namespace {
+
+class COwnerDrawDelegate : public QStyledItemDelegate {
+public:
+    COwnerDrawDelegate(COwnerDrawListBox& list, QObject* parent) : QStyledItemDelegate(parent), m_list(list) {}
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        UINT state = 0;
+        if (option.state & QStyle::State_Selected) state |= ODS_SELECTED;
+        if (!(option.state & QStyle::State_Enabled)) state |= ODS_DISABLED;
+        if (option.state & QStyle::State_HasFocus) state |= ODS_FOCUS;
+        painter->drawImage(option.rect.topLeft(), PaintOwnerDrawItem(m_list, index.row(), option.rect.size(), state));
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        MEASUREITEMSTRUCT mis;
+        mis.itemID = index.row();
+        m_list.MeasureItem(mis);
+        const int height = mis.itemHeight > 0 ? int(mis.itemHeight) : QStyledItemDelegate::sizeHint(option, index).height();
+        const int width = m_list.IsMultiColumn() && mis.itemWidth > 0 ? int(mis.itemWidth) : option.rect.width();
+        return QSize(width, height);
+    }
+
+private:
+    COwnerDrawListBox& m_list;
+};
+
+}  // namespace
+
+QImage PaintOwnerDrawItem(const COwnerDrawListBox& list, int index, QSize size, UINT state) {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    CQtPainterDC dc(&image);
+    DRAWITEMSTRUCT dis;
+    dis.itemID = index;
+    dis.itemAction = ODA_DRAWENTIRE;
+    dis.itemState = state;
+    dis.pDC = &dc;
+    dis.rcItem = CRect(0, 0, size.width(), size.height());
+    dis.itemData = list.GetItemData(index);
+    list.DrawItem(dis);
+    dc.End();
+    return image;
+}
+
+CQtOwnerDrawList::CQtOwnerDrawList(COwnerDrawListBox& list, QWidget* parent) : QListWidget(parent), m_list(list) {
+    setItemDelegate(new COwnerDrawDelegate(list, this));
+    // Sizes may change after the view is made (the owner sets them as it fills).
+    list.SetRepaint([this] {
+        ApplyLayout();
+        viewport()->update();
+    });
+    connect(this, &QListWidget::itemDoubleClicked, this, [this] { m_list.OnDblClk(); });
+    ApplyLayout();
+}
+
+CQtOwnerDrawList::~CQtOwnerDrawList() { m_list.SetRepaint(nullptr); }
+
+void CQtOwnerDrawList::ApplyLayout() {
+    setSelectionMode(m_list.IsMultipleSel() ? QAbstractItemView::MultiSelection : QAbstractItemView::SingleSelection);
+    setUniformItemSizes(true);
+    if (m_list.IsMultiColumn()) {
+        setFlow(QListView::TopToBottom);
+        setWrapping(true);
+        setResizeMode(QListView::Adjust);
+        if (m_list.GetColumnWidth() > 0 && m_list.GetItemHeight() > 0)
+            setGridSize(QSize(m_list.GetColumnWidth(), m_list.GetItemHeight()));
+    } else {
+        setFlow(QListView::TopToBottom);
+        setWrapping(false);
+    }
+    setSpacing(0);
+    doItemsLayout();
+}

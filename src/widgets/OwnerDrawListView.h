@@ -1,0 +1,26 @@
+// The Qt list of an owner-drawn list box: a QListWidget whose delegate lets
+// the list box draw each item into an image (AND and XOR need a raster
+// image) through the platform CDC. Qt repaints whole items, so an item is
+// always drawn entire, with the dotted focus frame while it has the focus.
+// Single or multiple selection; several columns fill top to bottom.
+#pragma once
+
+#include "widgets/OwnerDrawLists.h"
+
+#include <QListWidget>
+
+class CQtOwnerDrawList : public QListWidget {
+public:
+    // The list box outlives the view (the dialog owns both).
+    CQtOwnerDrawList(COwnerDrawListBox& list, QWidget* parent);
+    ~CQtOwnerDrawList() override;
+    // Sizes and layout from the list box (after SetItemHeight / SetColumnWidth).
+    void ApplyLayout();
+    COwnerDrawListBox& List() const { return m_list; }
+
+private:
+    COwnerDrawListBox& m_list;
+};
+
+// What DrawItem gets for one item painted into an image of its size.
+QImage PaintOwnerDrawItem(const COwnerDrawListBox& list, int index, QSize size, UINT state);

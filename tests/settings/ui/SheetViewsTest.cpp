@@ -1,0 +1,179 @@
+// The settings sheets on Qt's offscreen platform as the program shows them:
+// the sheet's own tab bar making pages on first show and keeping a tab whose
+// page refuses its values, Apply following the unit page's mark, the colour
+// sheet's owner-drawn lists and the theme name dialog. Each view is saved as
+// a PNG to $VL_SCREENSHOT_DIR when that is set.
+#include "settings/ui/SettingsTestSupport.h"
+
+#include "common/QtModal.h"
+#include "common/QtTestApp.h"
+#include "platform/QtDialogRunner.h"
+#include "platform/RecordingReporter.h"
+#include "platform/ScriptDialogRunner.h"
+#include "settings/ConfigFile.h"
+#include "settings/ui/ColorPages.h"
+#include "settings/ui/SettingsViews.h"
+#include "settings/ui/SystemSetupSheet.h"
+#include "widgets/OwnerDrawListView.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QTabBar>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+
+namespace {
+
+void SaveShot(QWidget* view, const char* name) {
+    const char* folder = std::getenv("VL_SCREENSHOT_DIR");
+    if (!folder || !*folder) return;
+    view->grab().save(QString::fromUtf8(folder) + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png"));
+}
+
+class SheetViewsTest : public SettingsDataRootTest {
+protected:
+    void SetUp() override {
+        SettingsDataRootTest::SetUp();
+        EnsureQtApplication();
+        RegisterSettingsViews();
+        m_previous = SetDialogRunner(&m_runner);
+    }
+    void TearDown() override {
+        SetDialogRunner(m_previous);
+        SettingsDataRootTest::TearDown();
+    }
+    CQtDialogRunner m_runner;
+    CDialogRunner* m_previous = nullptr;
+    CRecordingSettingsFrame m_frame;
+};
+
+TEST_F(SheetViewsTest, TheSetupSheetMakesPagesOnFirstShowAndKeepsARefusingTab) {
+    CRecordingReporter reporter;
+    WhenModal([&](QWidget* view) {
+        auto* tabs = view->findChild<QTabBar*>(QStringLiteral("SheetTabs"));
+        ASSERT_NE(tabs, nullptr);
+        EXPECT_EQ(tabs->count(), 2);
+        EXPECT_EQ(tabs->tabText(0), QStringLiteral("界面设置"));
+        EXPECT_EQ(view->windowTitle(), QStringLiteral("系统设置"));
+        // The unit page does not exist before its tab is shown.
+        EXPECT_EQ(view->findChild<QRadioButton*>(QStringLiteral("c2080")), nullptr);
+        auto* apply = DialogControl<QPushButton>(view, ID_APPLY_NOW);
+        EXPECT_FALSE(apply->isEnabled());
+        SaveShot(view, "setup-sheet-interface");
+        // A screen width out of range keeps the tab.
+        auto* width = DialogControl<QLineEdit>(view, 2226);
+        width->setText(QStringLiteral("0"));
+        tabs->setCurrentIndex(1);
+        EXPECT_EQ(tabs->currentIndex(), 0);
+        EXPECT_EQ(reporter.Count(), 1u);
+        width->setText(QStringLiteral("400"));
+        tabs->setCurrentIndex(1);
+        EXPECT_EQ(tabs->currentIndex(), 1);
+        auto* inch = DialogControl<QRadioButton>(view, 2083);
+        inch->click();
+        EXPECT_TRUE(apply->isEnabled());
+        SaveShot(view, "setup-sheet-unit");
+        DialogControl<QPushButton>(view, IDOK)->click();
+    });
+    RunSystemSetup(&m_frame);
+    EXPECT_EQ(g_LengthUnit, 1);
+    EXPECT_EQ(g_LengthPrecision, 100);
+    EXPECT_DOUBLE_EQ(g_ScreenWidthMM, 400.0);
+}
+
+// Enter in a page's control presses the sheet's OK.
+TEST_F(SheetViewsTest, EnterInAPagePressesOk) {
+    WhenModal([&](QWidget* view) {
+        auto* languages = DialogControl<QComboBox>(view, 2469);
+        languages->setCurrentIndex(2);
+        languages->setFocus();
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(languages, &enter);
+    });
+    RunSystemSetup(&m_frame);
+    EXPECT_EQ(g_LanguageIndex, 2);
+    EXPECT_EQ(std::count(m_frame.m_calls.begin(), m_frame.m_calls.end(), "language"), 1);
+}
+
+TEST_F(SheetViewsTest, TheColourSheetAndTheThemeNameDialog) {
+    WhenModal([&](QWidget* view) {
+        auto* tabs = view->findChild<QTabBar*>(QStringLiteral("SheetTabs"));
+        ASSERT_NE(tabs, nullptr);
+        EXPECT_EQ(tabs->count(), 3);
+        tabs->setCurrentIndex(2);
+        QWidget* page = view->findChild<QStackedWidget*>()->currentWidget();
+        auto* items = DialogControl<CQtOwnerDrawList>(page, IDC_COLOR_ITEMS);
+        auto* palette = DialogControl<CQtOwnerDrawList>(page, IDC_COLOR_PALETTE);
+        EXPECT_EQ(items->count(), 21);
+        EXPECT_EQ(palette->count(), 64);
+        // Palette entries lie in columns of 20 x 20 cells.
+        EXPECT_EQ(palette->visualItemRect(palette->item(0)).size(), QSize(20, 20));
+        items->setCurrentRow(0);
+        palette->setCurrentRow(5);
+        EXPECT_TRUE(DialogControl<QPushButton>(view, ID_APPLY_NOW)->isEnabled());
+        SaveShot(view, "colour-sheet-view");
+        DialogControl<QPushButton>(view, IDCANCEL)->click();
+    });
+    CColorPropertySheet sheet(&m_frame);
+    sheet.DoModal();
+    EXPECT_EQ(g_ViewBackColor, 0xFFFFFFu);
+
+    WhenModal([&](QWidget* view) {
+        EXPECT_EQ(view->windowTitle(), QStringLiteral("主题名"));
+        SaveShot(view, "theme-name");
+        DialogControl<QLineEdit>(view, IDC_THEME_NAME)->setText(QStringLiteral("车间"));
+        DialogControl<QPushButton>(view, IDOK)->click();
+    });
+    CThemeNameDlg dlg;
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(dlg.m_strName, "车间");
+}
+
+}  // namespace
+
+namespace {
+
+// Not a check of its own: with VL_THEME_DEMO_ROOT set it writes, into that
+// data root, a "config.dat" and the "Custombar.dat" that the interface page
+// writes for a theme "车间" whose view background is RGB(200, 230, 255), for
+// scripts/theme-demo.sh to start the program on.
+TEST_F(SheetViewsTest, WritesTheThemeDemoFiles) {
+    const char* root = std::getenv("VL_THEME_DEMO_ROOT");
+    if (!root || !*root) GTEST_SKIP() << "VL_THEME_DEMO_ROOT is not set";
+    SetDataRootOverride(std::string(root) + "/");
+    std::filesystem::create_directories(std::string(root) + "/data");
+    ASSERT_TRUE(WriteConfigFile(DataFilePath("data", "config.dat"), nullptr));
+    g_LineColorPalette[63] = RGB(200, 230, 255);
+    CScriptDialogRunner script;
+    script.ExpectDialog<CSystemSetupSheet>(CPropertySheet::kSheetDialogId, [&](CSystemSetupSheet& sheet) {
+        script.ExpectDialog<CThemeNameDlg>(IDD_THEME_NAME, [](CThemeNameDlg& dlg) {
+            dlg.m_strName = "车间";
+            dlg.OnOK();
+        });
+        sheet.m_pageInterface.OnSaveThemeAs();
+        script.ExpectDialog<CUIColorPropertySheet>(CPropertySheet::kSheetDialogId, [](CUIColorPropertySheet& colors) {
+            colors.SetActivePage(1);
+            colors.m_pageView.m_nItem = 0;
+            colors.m_pageView.m_nPalette = 63;
+            colors.m_pageView.OnSelChangePalette();
+            colors.OnOK();
+        });
+        sheet.m_pageInterface.OnThemeColors();
+        sheet.OnOK();
+    });
+    RunSystemSetup(&m_frame);
+    EXPECT_TRUE(script.Problems().empty());
+    EXPECT_EQ(g_ViewBackColor, RGB(200, 230, 255));
+    SetDataRootOverride(m_root);
+}
+
+}  // namespace
