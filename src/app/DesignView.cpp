@@ -173,6 +173,7 @@ void CDesignView::SwitchTool(CTKSTool* tool, UINT storedId, int cursorId, bool a
     m_nCurToolCmd = storedId;
     SetToolCursor(cursorId);
     if (redraw) RedrawAll();
+    if (m_fnStateChanged) m_fnStateChanged();
 }
 
 void CDesignView::ReactivateTool() {
@@ -774,6 +775,7 @@ void CDesignView::OnSize(int cx, int cy) {
 }
 
 void CDesignView::paintGL() {
+    ++m_nPaints;
     OnDraw(nullptr);
 }
 

@@ -18,6 +18,7 @@
 #include <QImage>
 #include <QOpenGLWidget>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -208,8 +209,12 @@ public:
     // what the view shows asks for this (or the tools' InvalidateView); a
     // plain repaint draws the kept frame again when its key still holds.
     void RedrawAll();
-    // How many frames drew the style rather than a kept frame (for tests).
+    // How many frames drew the style rather than a kept frame, and how many
+    // paints ran at all (for tests).
     int GetFullFrameCount() const { return m_nFullFrames; }
+    int GetPaintCount() const { return m_nPaints; }
+    // Told after every tool switch (the frame refreshes its bars).
+    void SetStateChangedHandler(std::function<void()> handler) { m_fnStateChanged = std::move(handler); }
 
     // Draws the view: with pDC null the screen (OpenGL, or the GDI path into
     // the back buffer when smooth curves are off); a printing pDC always
@@ -317,6 +322,8 @@ private:
     CKeptGlFrame m_keptGl;
     CKeptImageFrame m_keptImage;
     int m_nFullFrames = 0;
+    int m_nPaints = 0;
+    std::function<void()> m_fnStateChanged;
 };
 
 // The view with its two scroll bars: the frame's client.

@@ -5,6 +5,7 @@
 #include "platform/QtPlaceBeside.h"
 #include "platform/QtResourceStrings.h"
 #include "tooldialogs/LengthDlg.h"
+#include "tooldialogs/ErrorInfoDlg.h"
 #include "tooldialogs/MoveAmountDlg.h"
 #include "tooldialogs/PointAttrDlg.h"
 #include "tooldialogs/ParallelLineDlg.h"
@@ -61,6 +62,7 @@ constexpr UINT IDS_POINT_ATTR_CURVE = 46644;
 constexpr UINT IDS_POINT_ATTR_ARC = 46645;
 constexpr UINT IDS_POINT_ATTR_CLOSE = 46646;
 constexpr UINT IDS_POINT_ATTR_APPLY = 46647;
+constexpr UINT IDS_ERROR_INFO_CAPTION = 46510;
 
 QString Name(int id) {
     return QStringLiteral("c%1").arg(id);
@@ -276,6 +278,25 @@ void BuildParallelLineView(QDialog& view, CDialog& dialog) {
     PlaceBesideCursor(view, dlg);
 }
 
+// 958: the message over its OK button, centred on the parent.
+void BuildErrorInfoView(QDialog& view, CDialog&) {
+    view.setWindowTitle(LoadResQString(IDS_ERROR_INFO_CAPTION));
+    auto* layout = new QVBoxLayout(&view);
+    auto* text = new QLabel(&view);
+    text->setObjectName(Name(IDC_ERROR_INFO_TEXT));
+    text->setWordWrap(true);
+    text->setMinimumWidth(240);
+    layout->addWidget(text);
+    auto* row = new QHBoxLayout;
+    auto* ok = new QPushButton(LoadResQString(IDS_TOOL_DLG_OK), &view);
+    ok->setObjectName(Name(1));
+    ok->setDefault(true);
+    row->addStretch();
+    row->addWidget(ok);
+    row->addStretch();
+    layout->addLayout(row);
+}
+
 }  // namespace
 
 void SetCursorDialogBounds(std::function<CRect()> bounds) {
@@ -299,6 +320,7 @@ void RegisterToolDialogViews() {
         BuildMoveAmountView(v, d, LoadResQString(IDS_TOOL_DLG_LENGTH_ANGLE));
     });
     CQtDialogRunner::RegisterView(IDD_LENGTH, BuildLengthView);
+    CQtDialogRunner::RegisterView(IDD_ERROR_INFO, BuildErrorInfoView);
     CQtDialogRunner::RegisterView(IDD_POINT_POSITION, BuildPointPositionView);
     CQtDialogRunner::RegisterView(IDD_POINT_ATTR, BuildPointAttrView);
     CQtDialogRunner::RegisterView(IDD_POINT_KIND, BuildPointKindView);
