@@ -21,6 +21,7 @@
 #include "settings/ConfigFile.h"
 #include "settings/CustomBar.h"
 #include "settings/Settings.h"
+#include "settings/ToolSettings.h"
 #include "sizes/SizeColors.h"
 #include "tools/ToolCatalog.h"
 #include "tools/select/GradeBarLink.h"
@@ -69,6 +70,12 @@ void SplitPath(const std::string& path, std::string* folder, std::string* name, 
     std::size_t dot = file.find_last_of('.');
     *name = dot == std::string::npos ? file : file.substr(0, dot);
     *ext = dot == std::string::npos ? std::string() : file.substr(dot);
+}
+
+// The text of the equal-parts box, whatever control the settings put there.
+std::string EqualPartsBoxText(QWidget* box) {
+    const QVariant text = box->property("text");
+    return text.isValid() ? text.toString().toStdString() : std::string();
 }
 
 }  // namespace
@@ -355,6 +362,25 @@ void CMainFrame::RunCommand(UINT id) {
         if (view) view->OnShowPrintFrame();
         return;
     case ID_MATCH_ONE_SIZE: OnMatchOneSize(); return;
+    case ID_ACTUAL_SIZE_AT_POINT:
+        if (view) view->OnActualSizeAtPoint();
+        return;
+    case ID_ANGLE_REF_LINE:
+        if (view) view->OnAngleRefLine();
+        return;
+    case ID_DELETE_ALL_REF_LINES:
+        if (view) view->OnDeleteAllRefLines();
+        return;
+    case ID_TEMP_LINES_PERMANENT:
+        if (view) view->OnMakeTempLinesPermanent();
+        return;
+    case ID_PICK_SMALLEST_SEGMENT:
+        if (view) view->OnPickSmallestSegment();
+        return;
+    case ID_EQUAL_PARTS_CHANGED:
+        if (view && m_pQuickBar && m_pQuickBar->GetControl(0))
+            view->OnEqualPartsChanged(EqualPartsBoxText(m_pQuickBar->GetControl(0)));
+        return;
     case ID_ALL_OR_BASE_SIZE: OnAllOrBaseSize(); return;
     case ID_GRADE_EQUAL_AMPLITUDE:
     case ID_GRADE_FIXED_SHAPE:
@@ -393,7 +419,13 @@ bool CMainFrame::IsCommandEnabled(UINT id) const {
     case ID_PLOT:
     case ID_SHOW_PAPER_RANGE:
     case ID_SHOW_PRINT_FRAME: return m_pDoc->HasStyle();
-    case ID_MATCH_ONE_SIZE: return true;
+    case ID_MATCH_ONE_SIZE:
+    case ID_PICK_SMALLEST_SEGMENT:
+    case ID_EQUAL_PARTS_CHANGED: return true;
+    case ID_ACTUAL_SIZE_AT_POINT:
+    case ID_DELETE_ALL_REF_LINES:
+    case ID_TEMP_LINES_PERMANENT: return m_pDoc->HasStyle();
+    case ID_ANGLE_REF_LINE: return view && view->OnUpdateAngleRefLine();
     case ID_ALL_OR_BASE_SIZE: return m_pDoc->HasStyle();
     case ID_APP_ABOUT: return m_pApp != nullptr;
     case ID_EDIT_UNDO: return view && view->OnUpdateUndo();
@@ -417,6 +449,7 @@ bool CMainFrame::IsCommandChecked(UINT id) const {
     if (QToolBar* bar = BarOfCommand(id)) return bar->isVisible();
     if (id == ID_SHOW_PAPER_RANGE) return g_ShowPaperRange != 0;
     if (id == ID_MATCH_ONE_SIZE) return g_MatchOneSize != 0;
+    if (id == ID_PICK_SMALLEST_SEGMENT) return g_SelectSmallestSegment != 0;
     if (const int state = SwitchState(id, true); state >= 0) return state != 0;
     if (id == ID_SHOW_PRINT_FRAME) return view && view->IsPrintFrameShown();
     // A mixed state (2) shows checked.

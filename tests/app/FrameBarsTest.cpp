@@ -11,7 +11,13 @@
 #include "app/CtrlStatusBar.h"
 #include "model/DesignFileFixtures.h"
 #include "model/elements/GSize.h"
+#include "model/elements/GDPRefLine.h"
 #include "model/elements/GStyle.h"
+#include "model/kinds/GAssistantCurve.h"
+#include "model/piece/GPCurve.h"
+#include "model/piece/GPCtrlPoint.h"
+#include "model/piece/GPattern.h"
+#include "tools/curves/Curve.h"
 #include "settings/ToolSettings.h"
 #include "settings/ViewSettings.h"
 #include "widgets/HelpVideo.h"
@@ -36,6 +42,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdlib>
 
 namespace {
@@ -276,6 +283,177 @@ TEST_F(FrameBarsTest, MatchOneSizeRebuildsItsPaneAndF4TogglesAllSizesAndTheBase)
     if (style->GetBaseSizeIndex() != 0) style->SetBaseSize(0);
     m_pFrame->OnCommand(ID_ALL_OR_BASE_SIZE);
     EXPECT_EQ(shown(), std::vector<int>({1}));
+}
+
+// The equal-parts box's text: blanks, a sign and digits at its start; only
+// 2 to 1000 parts take effect.
+TEST_F(FrameBarsTest, EqualPartsFromTheBoxText) {
+    const struct { const char* text; int parts; } cases[] = {
+        {"1", 3}, {"0", 3}, {"abc", 3}, {" +7x", 7}, {"1001", 3}, {"99999999999", 3}, {"1000", 1000}, {"-5", 3}, {"2", 2},
+    };
+    for (const auto& c : cases) {
+        g_EqualParts = 3;
+        m_pFrame->View()->OnEqualPartsChanged(c.text);
+        EXPECT_EQ(g_EqualParts, c.parts) << c.text;
+    }
+    EXPECT_EQ(ParseEqualParts("99999999999999999999999"), LLONG_MAX);
+    EXPECT_EQ(ParseEqualParts("  -12ab"), -12);
+    g_EqualParts = 2;
+}
+
+class ViewCommandsTest : public FrameBarsTest {
+protected:
+    ViewCommandsTest() {
+        m_app->Document()->AdoptImportedStyle(MakeRichStyle(), m_folders.ProgramFolder() + "rich.dxf");
+        m_pStyle = m_app->Document()->GetStyle();
+        m_pFrame->ResetAfterOpen();
+        ShowViewAndWaitForFocus(*static_cast<CDesignViewArea*>(m_pFrame->centralWidget()), 500, 400);
+    }
+    CDesignView& View() { return *m_pFrame->View(); }
+    CGStyle* m_pStyle = nullptr;
+};
+
+TEST_F(ViewCommandsTest, ActualSizeKeepsThePickedPointInPlace) {
+    g_ScreenWidthMM = 400.0;
+    CGPattern* back = m_pStyle->GetPatternAt(1);
+    back->SetPlacement(1, CPoint(5000, 3000), CPoint(0, 0), 0.3);
+    CPickInfo& pick = View().GetCurrentTool()->m_PickState.m_Pick;
+    const struct { const char* name; int kind; CGPattern* piece; CPoint pt; } cases[] = {
+        {"drafting point", PICK_POINT, nullptr, CPoint(30000, 40000)},
+        {"point of a placed piece", PICK_ON_LINE, back, CPoint(2000, 1500)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        View().SetScaleAndOrigin(25.0, -1000, -2000, TRUE);
+        pick.Clear();
+        pick.m_nKind = c.kind;
+        pick.m_pPiece = c.piece;
+        pick.m_pt = c.pt;
+        const auto screen = [&] { return c.piece ? c.piece->PatternToScreen(c.pt.x, c.pt.y) : View().ModelToScreen(c.pt); };
+        const CPoint before = screen();
+        m_pFrame->OnCommand(ID_ACTUAL_SIZE_AT_POINT);
+        EXPECT_NEAR(View().GetScale(), 100 * 400.0 / View().screen()->geometry().width(), 1e-9);
+        const CPoint after = screen();
+        EXPECT_LE(std::abs(after.x - before.x) + std::abs(after.y - before.y), 1);
+    }
+    // No pick: the point under the cursor stays.
+    pick.Clear();
+    View().SetScaleAndOrigin(25.0, -1000, -2000, TRUE);
+    const CPoint cursor = View().GetCursorPos();
+    const CPoint model = View().ScreenToModel(cursor);
+    m_pFrame->OnCommand(ID_ACTUAL_SIZE_AT_POINT);
+    const CPoint after = View().ModelToScreen(model);
+    EXPECT_LE(std::abs(after.x - cursor.x) + std::abs(after.y - cursor.y), 1);
+}
+
+TEST_F(ViewCommandsTest, AFloatingMergeStyleEscNoEntryAClickOne) {
+    const int pieces = m_pStyle->GetPatternCount();
+    m_app->Document()->ClearUndoList();
+    View().BeginPlaceMergeStyle(MakeRichStyle());
+    EXPECT_TRUE(View().IsObjectFloating());
+    EXPECT_EQ(View().GetCursorId(), 743);
+    EXPECT_FALSE(m_pFrame->IsCommandEnabled(ID_EDIT_UNDO));
+    View().grabFramebuffer();  // drawn under the cursor without trouble
+    m_pFrame->OnCommand(ID_CANCEL);
+    EXPECT_FALSE(View().IsObjectFloating());
+    EXPECT_FALSE(m_app->Document()->CanUndo());
+    EXPECT_EQ(m_pStyle->GetPatternCount(), pieces);
+
+    View().BeginPlaceMergeStyle(MakeRichStyle());
+    View().OnLButtonDown(0, CPoint(200, 150));
+    EXPECT_FALSE(View().IsObjectFloating());
+    EXPECT_GT(m_pStyle->GetPatternCount(), pieces);
+    ASSERT_TRUE(m_app->Document()->CanUndo());
+    m_pFrame->OnCommand(ID_EDIT_UNDO);
+    EXPECT_FALSE(m_app->Document()->CanUndo()) << "exactly one entry";
+    EXPECT_EQ(m_app->Document()->GetStyle()->GetPatternCount(), pieces);
+}
+
+TEST_F(ViewCommandsTest, AngleLineFromThreePointsOnTwoPiecesAndDeletingAllRefLines) {
+    CGPattern* front = m_pStyle->GetPatternAt(0);
+    CGPattern* back = m_pStyle->GetPatternAt(1);
+    front->SetPlacement(1, CPoint(0, 0), CPoint(0, 0), 0.0);
+    back->SetPlacement(1, CPoint(90000, 50000), CPoint(0, 0), 0.7);
+    m_pFrame->OnCommand(24270);
+    auto* select = dynamic_cast<CTSelect*>(View().GetCurrentTool());
+    ASSERT_NE(select, nullptr);
+    EXPECT_FALSE(m_pFrame->IsCommandEnabled(ID_ANGLE_REF_LINE));
+    CGPCurve* frontBorder = RichBorder(front);
+    CGPCurve* backBorder = RichBorder(back);
+    const int base = m_pStyle->GetBaseSizeIndex();
+    const auto item = [base](CGPCurve* border, int i) {
+        CGPCtrlPoint* cp = border->GetCtrlPointByIndex(i);
+        return CSelItem{cp->m_pPoint, border, cp, nullptr, nullptr, base};
+    };
+    select->AddItem(item(frontBorder, 0));
+    select->AddItem(item(frontBorder, 1));
+    select->AddItem(item(backBorder, 2));
+    EXPECT_TRUE(m_pFrame->IsCommandEnabled(ID_ANGLE_REF_LINE));
+    // The first and the last point, each through its own piece's placement.
+    const auto placed = [this, base](CGPattern* piece, CGPCurve* border, int i) {
+        const CPoint p = border->GetCtrlPointByIndex(i)->m_pPoint->GetPos(base);
+        return m_pStyle->ScreenToModelD(piece->PatternToScreenD(p.x, p.y));
+    };
+    const CPoint first = placed(front, frontBorder, 0), last = placed(back, backBorder, 2);
+    const auto countRefLines = [this] {
+        int n = 0;
+        for (POSITION pos = m_pStyle->GetFirstCtrlPointPosition(); pos;)
+            n += m_pStyle->GetNextCtrlPoint(pos)->GetKind() == DP_REFLINE;
+        return n;
+    };
+    const int before = countRefLines();
+    m_pFrame->OnCommand(ID_ANGLE_REF_LINE);
+    ASSERT_EQ(countRefLines(), before + 1);
+    POSITION pos = m_pStyle->GetLastCtrlPointPosition();
+    auto* line = dynamic_cast<CGDPRefLine*>(m_pStyle->GetPrevCtrlPoint(pos));
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->GetPosition(), first);
+    EXPECT_NEAR(line->GetAngle(), GetLineAngle(first, last), 1e-9);
+
+    m_pFrame->OnCommand(ID_DELETE_ALL_REF_LINES);
+    EXPECT_EQ(countRefLines(), 0);
+    // With none left the command still gives one undo entry.
+    m_app->Document()->ClearUndoList();
+    m_pFrame->OnCommand(ID_DELETE_ALL_REF_LINES);
+    EXPECT_TRUE(m_app->Document()->CanUndo());
+}
+
+TEST_F(ViewCommandsTest, TempLinesMadePermanentMidStepSurviveEsc) {
+    std::vector<CGAssistantCurve*> curves;
+    for (int i = 0; i < m_pStyle->GetPatternCount(); ++i)
+        for (int k = 0; k < m_pStyle->GetPatternAt(i)->GetPrimitiveCount(); ++k)
+            if (auto* c = dynamic_cast<CGAssistantCurve*>(m_pStyle->GetPatternAt(i)->GetPrimitiveAt(k))) {
+                c->SetTemporary(1);
+                curves.push_back(c);
+            }
+    ASSERT_FALSE(curves.empty());
+    m_app->Document()->ClearUndoList();
+    // The line tool mid-step: its first point is down.
+    m_pFrame->OnCommand(ID_TOOL_CURVE);
+    View().OnLButtonDown(0, CPoint(100, 100));
+    View().OnLButtonUp(0, CPoint(100, 100));
+    View().OnMouseMove(0, CPoint(150, 120));
+    m_pFrame->OnCommand(ID_TEMP_LINES_PERMANENT);
+    m_pFrame->OnCommand(ID_CANCEL);
+    for (CGAssistantCurve* c : curves) EXPECT_EQ(c->IsTemporary(), 0);
+    EXPECT_TRUE(m_app->Document()->CanUndo());
+}
+
+TEST_F(ViewCommandsTest, SmallestSegmentFocusOnHoverAndRefLineInput) {
+    const int smallest = g_SelectSmallestSegment;
+    m_pFrame->OnCommand(ID_PICK_SMALLEST_SEGMENT);
+    EXPECT_EQ(g_SelectSmallestSegment, smallest ? 0 : 1);
+    EXPECT_EQ(m_pFrame->IsCommandChecked(ID_PICK_SMALLEST_SEGMENT), g_SelectSmallestSegment != 0);
+    m_pFrame->OnCommand(ID_PICK_SMALLEST_SEGMENT);
+    View().SetFocusOnHover(FALSE);
+    EXPECT_FALSE(View().IsFocusOnHover());
+    View().OnLButtonDown(0, CPoint(10, 10));  // a press in the work area sets it again
+    View().OnLButtonUp(0, CPoint(10, 10));
+    EXPECT_TRUE(View().IsFocusOnHover());
+    View().BeginRefLineInput();
+    EXPECT_TRUE(View().IsRefLineInput());
+    View().EndRefLineInput();
+    EXPECT_FALSE(View().IsRefLineInput());
 }
 
 }  // namespace
