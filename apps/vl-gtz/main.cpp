@@ -18,6 +18,7 @@
 #include "tools/drafting/IPen.h"
 #include "tools/editing/Rectangle.h"
 #include "tools/select/SelectTool.h"
+#include "widgets/CustomToolbarView.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -41,6 +42,7 @@ int main(int argc, char** argv) {
     RegisterAboutView();
     RegisterToolDialogViews();
     RegisterSizeDialogViews();
+    RegisterCustomToolbarView();
     // The tool families give the catalog their tools before the view is made.
     RegisterSelectTools();
     RegisterDraftingTools();
