@@ -12,6 +12,7 @@
 #include "app/FileChooser.h"
 #include "app/LanguageLibrary.h"
 #include "app/QtTranslations.h"
+#include "app/SplashWnd.h"
 #include "app/document/DesignDoc.h"
 #include "geometry/LengthUnits.h"
 #include "model/elements/GStyle.h"
@@ -142,7 +143,9 @@ int CMainFrame::OnCreate() {
     setCentralWidget(m_pViewArea);
     // The size without a stored placement.
     resize(1024, 720);
-    // 2. The splash window is shown here once it exists.
+    // 2. The splash window, for two seconds (not in the tests, which have no
+    // application object or switch it off).
+    if (m_pApp) CSplashWnd::ShowSplash(&m_pSplash, this, m_strProgramFolder);
     // 3, 4. Defaults, then "config.dat" over them (a missing or foreign file
     // leaves the defaults).
     SetDefaultSettings();

@@ -24,6 +24,7 @@
 class CDesignApp;
 class CDesignView;
 class CFlyoutToolBar;
+class CSplashWnd;
 class CQuickToolBar;
 class CToolGroupPopup;
 class CDesignViewArea;
@@ -222,6 +223,7 @@ public:
     // Window placement and bar layout in the profile.
     void RestoreWindowPlacement();
     WINDOWPLACEMENT GetWindowPlacement() const;
+    CSplashWnd* Splash() const { return m_pSplash.get(); }
     // True when the stored placement asks for a maximized window.
     bool ShowMaximizedAtStart() const { return m_bShowMaximized; }
 
@@ -290,6 +292,7 @@ private:
     CDesignApp* m_pApp;
     CDesignViewArea* m_pViewArea = nullptr;
     CCtrlStatusBar* m_pStatusBar = nullptr;
+    std::unique_ptr<CSplashWnd> m_pSplash;  // kept hidden once shown
     CToolGroupPopup* m_pToolPanel = nullptr;  // child window, made on the first non-empty build
     CQuickToolBar* m_pQuickBar = nullptr;
     CFlyoutToolBar* m_pDesignBar = nullptr;

@@ -9,6 +9,7 @@
 #include "app/DesignView.h"
 #include "app/MainFrame.h"
 #include "app/CtrlStatusBar.h"
+#include "app/SplashWnd.h"
 #include "model/DesignFileFixtures.h"
 #include "model/elements/GSize.h"
 #include "model/elements/GDPRefLine.h"
@@ -43,6 +44,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <filesystem>
 #include <cstdlib>
 
 namespace {
@@ -454,6 +456,41 @@ TEST_F(ViewCommandsTest, SmallestSegmentFocusOnHoverAndRefLineInput) {
     EXPECT_TRUE(View().IsRefLineInput());
     View().EndRefLineInput();
     EXPECT_FALSE(View().IsRefLineInput());
+}
+
+// The splash: off, its picture missing, and shown and hidden again before
+// the frame shows.
+TEST(SplashTest, OffMissingAndHiddenBeforeTheFrameShows) {
+    RegisterSelectTools();
+    const struct { const char* name; int enabled; bool picture; bool shown; } cases[] = {
+        {"switched off", 0, true, false},
+        {"picture missing", 1, false, false},
+        {"shown", 1, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CTestFolders folders;
+        CRecordingReporter reporter;
+        if (c.picture)
+            std::filesystem::copy_file(CTestFolders::ResourceFile(kSplashFile), folders.ProgramFolder() + kSplashFile);
+        CSplashWnd::EnableSplash(c.enabled);
+        {
+            CDesignApp app(folders.ProgramFolder());
+            ASSERT_TRUE(app.InitInstance({}));
+            CSplashWnd* splash = app.MainFrame()->Splash();
+            EXPECT_EQ(splash != nullptr, c.shown);
+            if (splash) {
+                EXPECT_EQ(splash->size(), QSize(558, 358));
+                EXPECT_FALSE(splash->isVisible());
+            }
+            EXPECT_EQ(reporter.Count(), 0u);
+            app.MainFrame()->close();
+            app.ExitInstance();
+        }
+        CSplashWnd::EnableSplash(0);
+    }
+    for (const CToolCommand& row : GetToolCatalog().Commands())
+        if (row.OwnsTool()) GetToolCatalog().SetFactory(row.m_nId, nullptr);
 }
 
 }  // namespace
