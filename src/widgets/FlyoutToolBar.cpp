@@ -32,6 +32,8 @@ protected:
         QStylePainter painter(this);
         QStyleOptionToolButton option;
         initStyleOption(&option);
+        // The bar's pictures keep their size whatever the main window asks.
+        option.iconSize = QSize(kToolImageWidth, kToolImageHeight);
         if (!m_marked.isNull()) option.icon = m_marked;
         painter.drawComplexControl(QStyle::CC_ToolButton, option);
     }
