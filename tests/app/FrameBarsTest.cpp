@@ -243,6 +243,24 @@ TEST_F(FrameBarsTest, EverySwitchFlipsItsValueShowsItAndRedraws) {
     }
 }
 
+// A file saved with assistant lines hidden hides them when it is opened,
+// whatever the switch was before, and the item shows it.
+TEST_F(FrameBarsTest, AFileSavedWithAssistantLinesHiddenHidesThem) {
+    ASSERT_EQ(g_ShowAssistLines, 1);
+    m_pFrame->OnCommand(24510);
+    ASSERT_EQ(g_ShowAssistLines, 0);
+    const std::string path = m_folders.DataRoot() + "hidden.gtz";
+    ASSERT_TRUE(m_app->Document()->SaveTo(path, 0));
+    m_pFrame->OnCommand(24510);
+    ASSERT_EQ(g_ShowAssistLines, 1);
+    m_app->Document()->SetModifiedFlag(0);
+    ASSERT_TRUE(m_pFrame->OpenDocumentFile(path));
+    EXPECT_EQ(g_ShowAssistLines, 0);
+    m_pFrame->UpdateCommandStates();
+    EXPECT_FALSE(m_pFrame->CommandAction(24510)->isChecked());
+    g_ShowAssistLines = 1;
+}
+
 TEST_F(FrameBarsTest, MatchOneSizeRebuildsItsPaneAndF4TogglesAllSizesAndTheBase) {
     CCtrlStatusBar* bar = m_pFrame->StatusBar();
     const auto panes = [bar] {
