@@ -21,6 +21,7 @@
 #include "tools/drafting/IPen.h"
 #include "tools/editing/Rectangle.h"
 #include "tools/select/SelectTool.h"
+#include "widgets/CustomToolbarView.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -45,6 +46,7 @@ int main(int argc, char** argv) {
     RegisterToolDialogViews();
     RegisterSizeDialogViews();
     RegisterSettingsViews();
+    RegisterCustomToolbarView();
     // The tool families give the catalog their tools before the view is made.
     RegisterSelectTools();
     RegisterDraftingTools();

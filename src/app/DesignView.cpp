@@ -166,6 +166,7 @@ void CDesignView::SwitchTool(CTKSTool* tool, UINT storedId, int cursorId, bool a
     m_nCurToolCmd = storedId;
     SetToolCursor(cursorId);
     if (redraw) RedrawAll();
+    if (m_fnStateChanged) m_fnStateChanged();
 }
 
 void CDesignView::ReactivateTool() {
@@ -252,6 +253,7 @@ void CDesignView::AfterStyleReplaced() {
 }
 
 void CDesignView::OnUndo() {
+    if (IsObjectFloating()) return;
     // While Space holds the zoom, undo only takes back the zoom tool's input.
     if (m_bZoomEngaged) {
         if (m_pZoom) m_pZoom->Cancel();
@@ -268,23 +270,27 @@ void CDesignView::OnUndo() {
 }
 
 bool CDesignView::OnUpdateUndo() const {
-    // A floating template or merge style disables undo once those land.
+    // A floating merge style disables undo until it is placed or dropped.
+    if (IsObjectFloating()) return false;
     if (m_bZoomEngaged) return m_pDoc->CanUndo() || (m_pZoom && m_pZoom->CanUndoStep());
     return m_pDoc->CanUndo() || m_pCurTool->CanUndoStep();
 }
 
 void CDesignView::OnRedo() {
-    if (m_bZoomEngaged) return;
+    if (m_bZoomEngaged || IsObjectFloating()) return;
     if (m_pDoc->Redo()) AfterStyleReplaced();
 }
 
 bool CDesignView::OnUpdateRedo() const {
-    return m_pDoc->CanRedo();
+    return !IsObjectFloating() && m_pDoc->CanRedo();
 }
 
 void CDesignView::OnCancel() {
-    // The right-button tool panel's capture and the floating template and merge
-    // style are unwound here first once they exist.
+    // A floating merge style goes first, without an undo entry.
+    if (IsObjectFloating()) {
+        DropFloatingObject();
+        return;
+    }
     if (m_bZoomEngaged) {
         if (m_pZoom) m_pZoom->Cancel();
         return;
@@ -313,8 +319,13 @@ CTKSTool* CDesignView::MouseTarget() const {
 void CDesignView::OnLButtonDown(UINT flags, CPoint pt) {
     if (m_pDoc->IsReadingStyle()) return;
     m_bFocusOnHover = true;
-    // Placing a floating underlay and taking a piece off the work area with U
-    // or F6 held come here with the automatic pattern making and the pieces.
+    // A floating merge style lands with its centre on the click; taking a
+    // piece off the work area with U or F6 held comes here with the pieces.
+    if (IsObjectFloating()) {
+        const CPoint click = ScreenToModel(pt), centre = FloatingCentre();
+        PlaceFloatingObject(click.x - centre.x, click.y - centre.y);
+        return;
+    }
     if (CTKSTool* target = LeftButtonTarget()) target->OnLButtonDown(flags, pt);
 }
 
@@ -364,6 +375,7 @@ void CDesignView::OnMouseMove(UINT flags, CPoint pt) {
     // Typing in the piece data window and the point-grading bar is not to be
     // interrupted: those windows join this rule when they exist.
     if (m_bFocusOnHover && !hasFocus()) setFocus(Qt::MouseFocusReason);
+    if (IsObjectFloating()) InvalidateToolGraphics();
     if (CTKSTool* target = MouseTarget()) target->OnMouseMove(flags, pt);
     // The rulers track the cursor here once they exist.
 }
@@ -771,6 +783,7 @@ void CDesignView::OnSize(int cx, int cy) {
 }
 
 void CDesignView::paintGL() {
+    ++m_nPaints;
     OnDraw(nullptr);
 }
 
@@ -954,6 +967,7 @@ void CDesignView::DrawToolGraphics(CDC* pDC) {
     // The tools draw on top of the kept part, every frame.
     m_pCurTool->Draw(pDC);
     if (m_bZoomEngaged && m_pZoom) m_pZoom->Draw(pDC);
+    DrawFloatingObject(pDC);
 }
 
 // ---------------------------------------------------------------- transform

@@ -18,6 +18,7 @@
 #include <QImage>
 #include <QOpenGLWidget>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -26,6 +27,12 @@
 class QScrollBar;
 class CDesignView;
 class CGPattern;
+class CGStyle;
+class CTplStyle;
+
+// The integer at the start of a text: blanks, a sign, digits (saturating);
+// 0 without digits.
+long long ParseEqualParts(const std::string& text);
 
 // Virtual keys the view routes.
 constexpr UINT VK_BACK = 8;
@@ -211,8 +218,38 @@ public:
     // what the view shows asks for this (or the tools' InvalidateView); a
     // plain repaint draws the kept frame again when its key still holds.
     void RedrawAll();
-    // How many frames drew the style rather than a kept frame (for tests).
+    // How many frames drew the style rather than a kept frame, and how many
+    // paints ran at all (for tests).
     int GetFullFrameCount() const { return m_nFullFrames; }
+    int GetPaintCount() const { return m_nPaints; }
+    // Told after every tool switch (the frame refreshes its bars).
+    void SetStateChangedHandler(std::function<void()> handler) { m_fnStateChanged = std::move(handler); }
+
+    // --- the view's own commands (DesignViewCommands.cpp) ---
+    // 24519: 1:1 around the current tool's last pick, else the cursor.
+    void OnActualSizeAtPoint();
+    // A style to merge floats under the cursor until a click places it (one
+    // undo entry); Esc drops it without one; undo is disabled meanwhile.
+    // Drafting templates float the same way once automatic pattern making exists.
+    void BeginPlaceMergeStyle(std::unique_ptr<CGStyle> style);
+    void BeginPlaceTemplate(CTplStyle* tpl);
+    void PlaceFloatingObject(int x, int y);
+    bool IsObjectFloating() const { return m_pMergeStyle != nullptr; }
+    void DropFloatingObject();
+    // 24707 (enabled with two or more selected points), 24708, 24711, 24030.
+    void OnAngleRefLine();
+    bool OnUpdateAngleRefLine() const;
+    void OnDeleteAllRefLines();
+    void OnMakeTempLinesPermanent();
+    void OnPickSmallestSegment();
+    // 24503: the equal-parts box's text; 2 to 1000 parts take effect.
+    bool OnEqualPartsChanged(const std::string& text);
+    // Mouse input to the reference-line tool while a line is dragged out.
+    void BeginRefLineInput();
+    void EndRefLineInput();
+    bool IsRefLineInput() const { return m_bRefLineDrag; }
+    void SetFocusOnHover(BOOL on) { m_bFocusOnHover = on != 0; }
+    bool IsFocusOnHover() const { return m_bFocusOnHover; }
 
     // Draws the view: with pDC null the screen (OpenGL, or the GDI path into
     // the back buffer when smooth curves are off); a printing pDC always
@@ -265,6 +302,8 @@ private:
     static constexpr qint64 kBuildQuietMs = 500;
     static constexpr qint64 kBuildTellMs = 100;  // between two progress texts
     void DrawToolGraphics(CDC* pDC);
+    void DrawFloatingObject(CDC* pDC);
+    CPoint FloatingCentre() const;
     // What the kept frame depends on, as the view is now.
     CKeptFrameKey KeptFrameKey() const;
     // The fill pass's three lists, from the program's piece selection.
@@ -317,6 +356,10 @@ private:
     CKeptGlFrame m_keptGl;
     CKeptImageFrame m_keptImage;
     int m_nFullFrames = 0;
+    int m_nPaints = 0;
+    std::unique_ptr<CGStyle> m_pMergeStyle;
+    CRect m_rcUnderlay;
+    std::function<void()> m_fnStateChanged;
 };
 
 // The view with its two scroll bars: the frame's client.

@@ -12,6 +12,7 @@
 #include "app/FileChooser.h"
 #include "app/LanguageLibrary.h"
 #include "app/QtTranslations.h"
+#include "app/SplashWnd.h"
 #include "app/document/DesignDoc.h"
 #include "geometry/LengthUnits.h"
 #include "model/elements/GStyle.h"
@@ -22,11 +23,15 @@
 #include "settings/ConfigFile.h"
 #include "settings/CustomBar.h"
 #include "settings/Settings.h"
+#include "settings/ToolSettings.h"
 #include "sizes/SizeColors.h"
 #include "tools/ToolCatalog.h"
 #include "tools/select/GradeBarLink.h"
 #include "tools/select/SelectTool.h"
-#include "widgets/ToolPanel.h"
+#include "widgets/FlyoutToolBar.h"
+#include "widgets/HelpVideo.h"
+#include "widgets/QuickToolBar.h"
+#include "widgets/ToolGroupPopup.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -56,9 +61,6 @@ constexpr const char* kPlacementKey = "WindowPos";
 constexpr const char* kBarStateSection = "GTZ";
 constexpr const char* kBarStateKey = "BarState";
 constexpr UINT IDS_SAVE_AS_FILTER = 46503;
-constexpr UINT IDS_QUICK_PLOT = 46723;  // the quick plot bar and its button
-constexpr UINT IDS_GRADING_METHOD_BAR = 46508;
-constexpr int kCommandUpdateInterval = 250;  // ms between the bars' enable and check updates
 constexpr const char* kDesignFileExtension = "gtz";  // added to a name typed without one
 
 // Folder, name and extension of a path ("/a/b.gtz" gives "/a/", "b", ".gtz").
@@ -70,6 +72,12 @@ void SplitPath(const std::string& path, std::string* folder, std::string* name, 
     std::size_t dot = file.find_last_of('.');
     *name = dot == std::string::npos ? file : file.substr(0, dot);
     *ext = dot == std::string::npos ? std::string() : file.substr(dot);
+}
+
+// The text of the equal-parts box, whatever control the settings put there.
+std::string EqualPartsBoxText(QWidget* box) {
+    const QVariant text = box->property("text");
+    return text.isValid() ? text.toString().toStdString() : std::string();
 }
 
 }  // namespace
@@ -111,6 +119,12 @@ CMainFrame::CMainFrame(CShellDocument* doc, CProfileFile* profile, std::string p
     setObjectName(QStringLiteral("MainFrame"));
     m_autosaveTimer.setTimerType(Qt::VeryCoarseTimer);
     connect(&m_autosaveTimer, &QTimer::timeout, this, [this] { OnTimer(kAutosaveTimerId); });
+    // The bars' states follow changes, not a clock: one refresh per burst
+    // of requests, none while nothing happens.
+    m_commandUpdateTimer.setSingleShot(true);
+    m_commandUpdateTimer.setInterval(0);
+    connect(&m_commandUpdateTimer, &QTimer::timeout, this, [this] { UpdateCommandStates(); });
+    SetHelpVideoFolder(m_strProgramFolder);
 }
 
 CMainFrame::~CMainFrame() {
@@ -130,7 +144,9 @@ int CMainFrame::OnCreate() {
     setCentralWidget(m_pViewArea);
     // The size without a stored placement.
     resize(1024, 720);
-    // 2. The splash window is shown here once it exists.
+    // 2. The splash window, for two seconds (not in the tests, which have no
+    // application object or switch it off).
+    if (m_pApp) CSplashWnd::ShowSplash(&m_pSplash, this, m_strProgramFolder);
     // 3, 4. Defaults, then "config.dat" over them (a missing or foreign file
     // leaves the defaults).
     SetDefaultSettings();
@@ -140,19 +156,21 @@ int CMainFrame::OnCreate() {
     SetTemplateDefaults();
     // 6. The language library, before anything shows a text.
     LoadLanguageLibrary();
-    // 8-10. The toolbars, the right-button tool panel, the style picture bar,
-    // the point-grading bar and the length-comparison window are created here
-    // once they exist.
-    // The plot command's button, on a bar of its own until the frame's
-    // toolbars carry it.
-    CreateQuickPlotBar();
-    CreateGradingMethodBar();
+    // 8-10. The toolbars, the right-button tool panel, then the point-grading
+    // bar; the style picture bar and the length-comparison window join here
+    // once they exist. A window that cannot be made stops the start.
+    if (!CreateQuickToolBar() || !CreateDesignToolBar() || !CreatePatternToolBar() || !CreateCustomToolBars())
+        return -1;
     BuildToolPanel();
+    if (!CreateGradingToolBar()) return -1;
     CreateGradeBar();
     // 11. The status bar.
     if (!CreateStatusBar()) return -1;
     // 12, 13. The piece list bar and the rulers, shown by their settings.
-    // 14. The custom toolbars get their buttons here.
+    // 14. The custom toolbars get their buttons.
+    if (!RebuildCustomToolBars()) return -1;
+    if (CDesignView* view = View()) view->SetStateChangedHandler([this] { RequestCommandUpdate(); });
+    qApp->installEventFilter(this);
     // 15. Window placement and bar layout.
     RestoreWindowPlacement();
     // 17. The autosave timer.
@@ -161,33 +179,6 @@ int CMainFrame::OnCreate() {
     ShowPrompt(IDS_IDLE_PROMPT);
     OnUpdateFrameTitle();
     return 0;
-}
-
-namespace {
-// Commands the tool panel takes: the tools, undo and cancel (the rest of the
-// toolbars' commands have no place on it).
-bool IsToolPanelCommand(UINT id) {
-    return id == ID_CANCEL || id == ID_EDIT_UNDO || GetToolCatalog().IsToolCommand(id);
-}
-
-// A command's tooltip: the string-table text after its line break.
-std::string ToolPanelText(UINT id) {
-    const std::string text = LoadResString(id);
-    const std::size_t br = text.find('\n');
-    return br == std::string::npos ? text : text.substr(br + 1);
-}
-}  // namespace
-
-bool CMainFrame::BuildToolPanel() {
-    const CArray<UINT>& list = g_CustomCommandLists[0];
-    if (list.IsEmpty()) return false;
-    if (!m_pToolPanel)
-        m_pToolPanel = new CToolPanel(IsToolPanelCommand, ToolPanelText, [this](UINT id) { OnCommand(id); }, this);
-    return m_pToolPanel->Build(std::vector<UINT>(list.begin(), list.end()));
-}
-
-void CMainFrame::ShowToolPanel(const QPoint& screen) {
-    if (m_pToolPanel && !g_CustomCommandLists[0].IsEmpty()) m_pToolPanel->ShowAt(screen);
 }
 
 void CMainFrame::UpdateUnitPane() {
@@ -200,18 +191,7 @@ bool CMainFrame::CreateStatusBar() {
     setStatusBar(m_pStatusBar);
     static const UINT indicators[] = {ID_SEPARATOR, ID_INDICATOR_CAPS, ID_INDICATOR_NUM, ID_INDICATOR_UNIT};
     if (!m_pStatusBar->SetIndicators(indicators, int(std::size(indicators)))) return false;
-    // The picture of the match-one-size mode (its bitmaps come with the
-    // toolbar pictures; the control shows its initial text until then).
-    m_pStatusPicture = new QLabel(QStringLiteral("A"), m_pStatusBar);
-    m_pStatusPicture->setAlignment(Qt::AlignCenter);
-    m_pStatusPicture->setToolTip(g_MatchOneSize ? QStringLiteral("1") : QStringLiteral("0"));
-    m_pStatusBar->AddPane(ID_PANE_MATCH_ONE_SIZE, 1);
-    int index = m_pStatusBar->CommandToIndex(ID_PANE_MATCH_ONE_SIZE);
-    UINT id, style;
-    int width;
-    m_pStatusBar->GetPaneInfo(index, &id, &style, &width);
-    m_pStatusBar->SetPaneInfo(index, id, style, 12);
-    m_pStatusBar->AddPaneControl(m_pStatusPicture, ID_PANE_MATCH_ONE_SIZE, true);
+    MakeMatchOneSizePane();
     UpdateUnitPane();
     return true;
 }
@@ -228,8 +208,8 @@ void CMainFrame::LoadLanguageLibrary() {
     BuildAccelerators();
     // The piece data dialog and the length-comparison window are made anew
     // here once they exist.
-    // The tool panel's texts follow a switch of language.
-    if (m_pToolPanel) BuildToolPanel();
+    // The bars' texts and pictures follow a switch of language.
+    RetranslateCommandActions();
     m_strTitle = LoadResString(IDS_PRODUCT_TITLE);
     SetDefaultMessageCaption(m_strTitle);
     ShowPrompt(IDS_IDLE_PROMPT);
@@ -273,30 +253,22 @@ void CMainFrame::AddMenuEntries(QMenu* menu, const std::vector<CMenuEntry>& entr
             AddMenuEntries(menu->addMenu(QString::fromStdString(entry.m_strText)), entry.m_children);
         } else {
             // The text after '\t' shows as the key; the accelerator table binds it.
-            QAction* action = menu->addAction(QString::fromStdString(entry.m_strText));
-            action->setData(entry.m_nId);
-            UINT id = entry.m_nId;
-            connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
-            m_menuActions.emplace(id, action);
+            QAction* action = CommandAction(entry.m_nId);
+            action->setText(QString::fromStdString(entry.m_strText));
+            action->setProperty("menuText", true);
+            action->setIconVisibleInMenu(false);
+            menu->addAction(action);
+            m_menuActions.emplace(entry.m_nId, action);
         }
     }
     connect(menu, &QMenu::aboutToShow, this, [this, menu] { UpdateMenu(menu); });
 }
 
 void CMainFrame::UpdateMenu(QMenu* menu) {
-    for (QAction* action : menu->actions()) {
-        if (action->isSeparator() || action->menu()) continue;
-        UINT id = action->data().toUInt();
-        if (id == ID_FILE_MRU_FIRST && !action->property("mru").isValid()) {
+    for (QAction* action : menu->actions())
+        if (action->data().toUInt() == ID_FILE_MRU_FIRST && !action->property("mru").isValid())
             FillRecentFiles(menu, action);
-            continue;
-        }
-        if (action->property("mru").isValid()) continue;
-        action->setEnabled(IsCommandEnabled(id));
-        bool checked = IsCommandChecked(id);
-        action->setCheckable(checked);
-        action->setChecked(checked);
-    }
+    UpdateCommandStates();
 }
 
 void CMainFrame::FillRecentFiles(QMenu* menu, QAction* placeholder) {
@@ -324,92 +296,23 @@ void CMainFrame::FillRecentFiles(QMenu* menu, QAction* placeholder) {
 }
 
 void CMainFrame::BuildAccelerators() {
-    for (QAction* action : m_accelActions) {
-        removeAction(action);
-        delete action;
-    }
-    m_accelActions.clear();
+    // The keys are the commands' own actions' shortcuts, on the frame so that
+    // they work whether or not a menu or bar shows the action.
+    for (QAction* action : m_keyedActions) action->setShortcuts({});
+    m_keyedActions.clear();
     const std::vector<CAccelEntry>* table = GetResourceLibrary().FindAccelerators(IDR_MAINFRAME);
     if (!table) return;
+    std::map<UINT, QList<QKeySequence>> keys;
     for (const CAccelEntry& entry : *table) {
-        QKeySequence keys = AccelKeySequence(entry.m_fFlags, entry.m_wKey);
-        if (keys.isEmpty()) continue;
-        auto* action = new QAction(this);
-        action->setShortcut(keys);
+        QKeySequence sequence = AccelKeySequence(entry.m_fFlags, entry.m_wKey);
+        if (!sequence.isEmpty()) keys[entry.m_wCmd].push_back(sequence);
+    }
+    for (const auto& [id, sequences] : keys) {
+        QAction* action = CommandAction(id);
+        action->setShortcuts(sequences);
         action->setShortcutContext(Qt::WindowShortcut);
-        UINT id = entry.m_wCmd;
-        connect(action, &QAction::triggered, this, [this, id] {
-            if (IsCommandEnabled(id)) OnCommand(id);
-        });
         addAction(action);
-        m_accelActions.push_back(action);
-    }
-}
-
-void CMainFrame::CreateQuickPlotBar() {
-    QToolBar* bar = addToolBar(LoadResQString(IDS_QUICK_PLOT));
-    bar->setObjectName(QStringLiteral("QuickPlotBar"));
-    QAction* plot = bar->addAction(LoadResQString(IDS_QUICK_PLOT));
-    plot->setObjectName(QStringLiteral("c%1").arg(ID_PLOT));
-    connect(plot, &QAction::triggered, this, [this] {
-        if (IsCommandEnabled(ID_PLOT)) OnCommand(ID_PLOT);
-    });
-    AddGradeBarButton(bar);
-    // The colour settings button, until the quick toolbar carries it.
-    QAction* colors = bar->addAction(QString::fromStdString(ToolPanelText(ID_COLOR_SETTINGS)));
-    colors->setObjectName(QStringLiteral("c%1").arg(ID_COLOR_SETTINGS));
-    connect(colors, &QAction::triggered, this, [this] { OnCommand(ID_COLOR_SETTINGS); });
-}
-
-namespace {
-
-// The mixed state of a grading-method button: half of a square filled.
-QIcon MixedStateIcon() {
-    QPixmap picture(16, 16);
-    picture.fill(Qt::transparent);
-    QPainter painter(&picture);
-    painter.setPen(Qt::black);
-    painter.drawRect(2, 2, 11, 11);
-    painter.fillRect(3, 3, 5, 10, Qt::black);
-    return QIcon(picture);
-}
-
-}  // namespace
-
-void CMainFrame::CreateGradingMethodBar() {
-    // Until the frame's toolbars exist the two grading-method commands have a
-    // bar of their own; its buttons show the commands' three states.
-    QToolBar* bar = addToolBar(LoadResQString(IDS_GRADING_METHOD_BAR));
-    bar->setObjectName(QStringLiteral("GradingMethodBar"));
-    for (UINT id : {ID_GRADE_EQUAL_AMPLITUDE, ID_GRADE_FIXED_SHAPE}) {
-        const QString text = LoadResQString(id);
-        const qsizetype tip = text.indexOf(QLatin1Char('\n'));
-        QAction* action = bar->addAction(tip < 0 ? text : text.mid(tip + 1));
-        action->setObjectName(QStringLiteral("c%1").arg(id));
-        action->setStatusTip(tip < 0 ? text : text.left(tip));
-        action->setCheckable(true);
-        connect(action, &QAction::triggered, this, [this, id] {
-            if (IsCommandEnabled(id)) OnCommand(id);
-            UpdateGradingMethodButtons();
-        });
-        m_gradingActions.push_back(action);
-    }
-    connect(&m_commandUpdateTimer, &QTimer::timeout, this, [this] {
-        UpdateGradingMethodButtons();
-        UpdateGradeBarButtons();
-    });
-    m_commandUpdateTimer.start(kCommandUpdateInterval);
-    UpdateGradingMethodButtons();
-}
-
-void CMainFrame::UpdateGradingMethodButtons() {
-    for (QAction* action : m_gradingActions) {
-        const UINT id = action->objectName().mid(1).toUInt();
-        const int state = GradingMethodCommandState(CurrentSelectTool(), id);
-        action->setEnabled(state >= 0);
-        action->setChecked(state >= 1);
-        action->setIcon(state == 2 ? MixedStateIcon() : QIcon());
-        action->setProperty("checkState", state < 0 ? 0 : state);
+        m_keyedActions.push_back(action);
     }
 }
 
@@ -427,7 +330,16 @@ QAction* CMainFrame::FindMenuAction(UINT id) const {
 // ---------------------------------------------------------------- commands
 
 void CMainFrame::OnCommand(UINT id) {
+    RunCommand(id);
+    UpdateCommandStates();
+}
+
+void CMainFrame::RunCommand(UINT id) {
     CDesignView* view = View();
+    if (QToolBar* bar = BarOfCommand(id)) {
+        bar->setVisible(!bar->isVisible());
+        return;
+    }
     switch (id) {
     case ID_FILE_NEW: OnFileNew(); return;
     case ID_FILE_OPEN: OnFileOpen(); return;
@@ -463,6 +375,27 @@ void CMainFrame::OnCommand(UINT id) {
     case ID_SHOW_PRINT_FRAME:
         if (view) view->OnShowPrintFrame();
         return;
+    case ID_MATCH_ONE_SIZE: OnMatchOneSize(); return;
+    case ID_ACTUAL_SIZE_AT_POINT:
+        if (view) view->OnActualSizeAtPoint();
+        return;
+    case ID_ANGLE_REF_LINE:
+        if (view) view->OnAngleRefLine();
+        return;
+    case ID_DELETE_ALL_REF_LINES:
+        if (view) view->OnDeleteAllRefLines();
+        return;
+    case ID_TEMP_LINES_PERMANENT:
+        if (view) view->OnMakeTempLinesPermanent();
+        return;
+    case ID_PICK_SMALLEST_SEGMENT:
+        if (view) view->OnPickSmallestSegment();
+        return;
+    case ID_EQUAL_PARTS_CHANGED:
+        if (view && m_pQuickBar && m_pQuickBar->GetControl(0))
+            view->OnEqualPartsChanged(EqualPartsBoxText(m_pQuickBar->GetControl(0)));
+        return;
+    case ID_ALL_OR_BASE_SIZE: OnAllOrBaseSize(); return;
     case ID_GRADE_EQUAL_AMPLITUDE:
     case ID_GRADE_FIXED_SHAPE:
         if (RunGradingMethodCommand(CurrentSelectTool(), id)) {
@@ -476,6 +409,7 @@ void CMainFrame::OnCommand(UINT id) {
         if (m_pApp) m_pApp->OnFileMru(id);
         return;
     }
+    if (RunSwitchCommand(id)) return;
     if (RunGradeBarCommand(id)) return;
     // Tool commands; the view ignores any other id.
     if (view) view->OnToolCommand(id);
@@ -501,6 +435,14 @@ bool CMainFrame::IsCommandEnabled(UINT id) const {
     case ID_PLOT:
     case ID_SHOW_PAPER_RANGE:
     case ID_SHOW_PRINT_FRAME: return m_pDoc->HasStyle();
+    case ID_MATCH_ONE_SIZE:
+    case ID_PICK_SMALLEST_SEGMENT:
+    case ID_EQUAL_PARTS_CHANGED: return true;
+    case ID_ACTUAL_SIZE_AT_POINT:
+    case ID_DELETE_ALL_REF_LINES:
+    case ID_TEMP_LINES_PERMANENT: return m_pDoc->HasStyle();
+    case ID_ANGLE_REF_LINE: return view && view->OnUpdateAngleRefLine();
+    case ID_ALL_OR_BASE_SIZE: return m_pDoc->HasStyle();
     case ID_APP_ABOUT: return m_pApp != nullptr;
     case ID_EDIT_UNDO: return view && view->OnUpdateUndo();
     case ID_EDIT_REDO: return view && view->OnUpdateRedo();
@@ -510,6 +452,8 @@ bool CMainFrame::IsCommandEnabled(UINT id) const {
     }
     if (id >= ID_FILE_MRU_FIRST && id <= ID_FILE_MRU_LAST)
         return m_pApp && id - ID_FILE_MRU_FIRST < m_pApp->RecentFiles().size();
+    if (BarOfCommand(id)) return true;
+    if (const int state = SwitchState(id, false); state >= 0) return state != 0;
     if (const int state = GradeBarCommandState(id, false); state >= 0) return state != 0;
     // Tool commands whose tool exists; commands whose subsystems have not
     // been built yet are disabled.
@@ -518,7 +462,11 @@ bool CMainFrame::IsCommandEnabled(UINT id) const {
 
 bool CMainFrame::IsCommandChecked(UINT id) const {
     CDesignView* view = View();
+    if (QToolBar* bar = BarOfCommand(id)) return bar->isVisible();
     if (id == ID_SHOW_PAPER_RANGE) return g_ShowPaperRange != 0;
+    if (id == ID_MATCH_ONE_SIZE) return g_MatchOneSize != 0;
+    if (id == ID_PICK_SMALLEST_SEGMENT) return g_SelectSmallestSegment != 0;
+    if (const int state = SwitchState(id, true); state >= 0) return state != 0;
     if (id == ID_SHOW_PRINT_FRAME) return view && view->IsPrintFrameShown();
     // A mixed state (2) shows checked.
     if (id == ID_GRADE_EQUAL_AMPLITUDE || id == ID_GRADE_FIXED_SHAPE)
@@ -557,6 +505,7 @@ void CMainFrame::ShowPrompt(UINT id) {
 void CMainFrame::RedrawBars() {
     // The piece list bar and the rulers are redrawn here once they exist.
     if (CDesignView* view = View()) view->RedrawAll();
+    RequestCommandUpdate();
 }
 
 bool CMainFrame::AskSaveModified() {

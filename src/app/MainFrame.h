@@ -12,9 +12,11 @@
 #include "app/WindowPlacement.h"
 #include "settings/ui/SettingsFrame.h"
 
+#include <QIcon>
 #include <QMainWindow>
 #include <QTimer>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -22,7 +24,10 @@
 
 class CDesignApp;
 class CDesignView;
-class CToolPanel;
+class CFlyoutToolBar;
+class CSplashWnd;
+class CQuickToolBar;
+class CToolGroupPopup;
 class CDesignViewArea;
 class CProfileFile;
 class CTSelect;
@@ -56,6 +61,14 @@ constexpr UINT ID_SHOW_PAPER_RANGE = 24512;
 constexpr UINT ID_SHOW_PRINT_FRAME = 24731;
 constexpr UINT ID_SYSTEM_SETUP = 24488;
 constexpr UINT ID_COLOR_SETTINGS = 24182;
+constexpr UINT ID_MATCH_ONE_SIZE = 24517;
+constexpr UINT ID_ALL_OR_BASE_SIZE = 24540;
+constexpr UINT ID_ACTUAL_SIZE_AT_POINT = 24519;
+constexpr UINT ID_ANGLE_REF_LINE = 24707;
+constexpr UINT ID_DELETE_ALL_REF_LINES = 24708;
+constexpr UINT ID_TEMP_LINES_PERMANENT = 24711;
+constexpr UINT ID_PICK_SMALLEST_SEGMENT = 24030;
+constexpr UINT ID_EQUAL_PARTS_CHANGED = 24503;
 constexpr UINT ID_APP_ABOUT = 57664;
 constexpr UINT ID_APP_EXIT = 57665;
 constexpr UINT ID_FILE_MRU_FIRST = 57616;
@@ -73,6 +86,19 @@ constexpr UINT IDS_BUILDING_OUTLINES = 46800;
 constexpr UINT IDS_SHOWN_PIECE_COUNT = 21105;
 constexpr UINT IDS_SAVE_AS_TITLE = 10006;
 constexpr int kAutosaveTimerId = 100;
+
+// A command that flips a program-wide switch: what follows the flip, and how
+// its menu item and button show it (kStyleCheck: enabled only with a style).
+struct CViewSwitch {
+    enum After { kNothing, kRepaint, kBars, kLayout };
+    enum Update { kNone, kCheck, kStyleCheck };
+    UINT m_nId;
+    int* m_pValue;
+    After m_nAfter;
+    Update m_nUpdate;
+};
+const std::vector<CViewSwitch>& ViewSwitches();
+const CViewSwitch* FindViewSwitch(UINT id);
 
 class CMainFrame : public QMainWindow, public CDocumentHost, public CSettingsFrame {
 public:
@@ -120,15 +146,42 @@ public:
     // File New colours its base size as the size colour memory remembers it.
     COLORREF GetSizeColorByName(const std::string& name) override;
 
-    // Commands: run one, or ask whether it is enabled.
+    // Commands: run one (the bars' states are refreshed after it), or ask
+    // whether it is enabled.
     void OnCommand(UINT id);
-    // The floating right-button tool panel: built from the first command
-    // list (none while it is empty), shown at a screen point.
-    bool BuildToolPanel() override;
-    void ShowToolPanel(const QPoint& screen);
-    CToolPanel* GetToolPanel() const { return m_pToolPanel; }
     bool IsCommandEnabled(UINT id) const;
     bool IsCommandChecked(UINT id) const;
+    // The one action of a command, made on first use: the menu item, the
+    // keys, the buttons of the bars, popups and panel all show and run it.
+    QAction* CommandAction(UINT id);
+    // The icon of a command's picture (null without one); marked: with the
+    // corner of a group button.
+    QIcon CommandIcon(UINT id, bool marked);
+    // The one refresh of every action's enabled and checked state, run after
+    // each command, tool switch, selection and document change, and after
+    // user input; nothing runs while the program is idle.
+    void UpdateCommandStates();
+    // The refresh at the next turn of the event loop (several requests give one).
+    void RequestCommandUpdate();
+    int GetCommandUpdateCount() const { return m_nCommandUpdates; }
+
+    // The toolbars (MainFrameBars.cpp). The floating right-button tool panel
+    // is built from the first command list (none while it is empty) and shown
+    // at a screen point; the custom toolbars from lists 1 to 5.
+    bool BuildToolPanel() override;
+    bool RebuildCustomToolBars() override;
+    void ShowToolPanel(const QPoint& screen);
+    CToolGroupPopup* GetToolPanel() const { return m_pToolPanel; }
+    CQuickToolBar* QuickBar() const { return m_pQuickBar; }
+    CFlyoutToolBar* DesignBar() const { return m_pDesignBar; }
+    CFlyoutToolBar* PatternBar() const { return m_pPatternBar; }
+    CFlyoutToolBar* GradingBar() const { return m_pGradingBar; }
+    CFlyoutToolBar* CustomBar(int i) const { return m_pCustomBars[i]; }
+    // The bar of a View item's id, null for any other id.
+    QToolBar* BarOfCommand(UINT id) const;
+    // The line colour and type tool shows the curve-shape and output boxes
+    // of the quick toolbar while it is current.
+    void ShowLineStyleCombos(bool show);
 
     // File commands.
     void OnFileNew();
@@ -161,7 +214,6 @@ public:
     void RefreshUnitDisplays() override;
     void RedrawPieceList() override;
     void ApplyPieceListSide() override;
-    void RebuildCustomToolBars() override;
     void RenameCustomBarMenuItems() override;
     void RefreshRulerPens() override;
     // The size table editor and the size variables dialog (MainFrameSizes.cpp).
@@ -186,6 +238,7 @@ public:
     // Window placement and bar layout in the profile.
     void RestoreWindowPlacement();
     WINDOWPLACEMENT GetWindowPlacement() const;
+    CSplashWnd* Splash() const { return m_pSplash.get(); }
     // True when the stored placement asks for a maximized window.
     bool ShowMaximizedAtStart() const { return m_bShowMaximized; }
 
@@ -196,6 +249,7 @@ public:
     const std::string& GetTitle() const { return m_strTitle; }
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -203,11 +257,33 @@ protected:
 private:
     bool CreateStatusBar();
     void BuildMenus();
-    void CreateQuickPlotBar();
-    void CreateGradingMethodBar();
+    void RunCommand(UINT id);
+    // The switches (MainFrameSwitches.cpp): false for an id that is none;
+    // the state -1 for none, else the enabled or checked state.
+    bool RunSwitchCommand(UINT id);
+    int SwitchState(UINT id, bool checked) const;
+    void MakeMatchOneSizePane();
+    void OnMatchOneSize();
+    void OnAllOrBaseSize();
+    bool CreateQuickToolBar();
+    bool CreateDesignToolBar();
+    bool CreatePatternToolBar();
+    bool CreateCustomToolBars();
+    bool CreateGradingToolBar();
+    // A fixed bar: its groups (tools in order), collapsed to their heads.
+    CFlyoutToolBar* MakeBar(CFlyoutToolBar* bar, UINT barId, UINT titleId, Qt::ToolBarArea area,
+                            Qt::ToolBarAreas allowed);
+    void FillGroups(CFlyoutToolBar* bar, const std::vector<std::vector<UINT>>& groups);
+    // A design, pattern or grading bar: docked left, left or right allowed.
+    CFlyoutToolBar* MakeToolGroupBar(UINT barId, UINT titleId, const std::vector<std::vector<UINT>>& groups);
+    // What every bar asks of the frame: the commands' actions and marked icons.
+    std::function<QAction*(UINT)> BarActions();
+    std::function<QIcon(UINT)> BarMarkedIcons();
+    // The command texts (menu text, tooltip, prompt) and icons after a
+    // switch of language.
+    void RetranslateCommandActions();
+    void ApplyCommandTexts(UINT id, QAction* action);
     void CreateGradeBar();
-    // 24196 on the quick bar, shared with the plot command.
-    void AddGradeBarButton(QToolBar* bar);
     void UpdateGradeBarButtons();
     // The bar's commands and 24196: false for any other id.
     bool RunGradeBarCommand(UINT id);
@@ -231,15 +307,23 @@ private:
     CDesignApp* m_pApp;
     CDesignViewArea* m_pViewArea = nullptr;
     CCtrlStatusBar* m_pStatusBar = nullptr;
-    CToolPanel* m_pToolPanel = nullptr;  // child window, made on the first non-empty build
+    std::unique_ptr<CSplashWnd> m_pSplash;  // kept hidden once shown
+    CToolGroupPopup* m_pToolPanel = nullptr;  // child window, made on the first non-empty build
+    CQuickToolBar* m_pQuickBar = nullptr;
+    CFlyoutToolBar* m_pDesignBar = nullptr;
+    CFlyoutToolBar* m_pPatternBar = nullptr;
+    CFlyoutToolBar* m_pGradingBar = nullptr;
+    CFlyoutToolBar* m_pCustomBars[5] = {};
+    std::map<UINT, QAction*> m_commandActions;
+    std::map<std::pair<UINT, bool>, QIcon> m_commandIcons;
+    std::vector<QAction*> m_keyedActions;
+    int m_nCommandUpdates = 0;
     QLabel* m_pStatusPicture = nullptr;
     std::multimap<UINT, QAction*> m_menuActions;
-    std::vector<QAction*> m_accelActions;
     UINT m_nPromptId = 0;
     std::string m_strTitle;
     QTimer m_autosaveTimer;
     QTimer m_commandUpdateTimer;
-    std::vector<QAction*> m_gradingActions;
     std::unique_ptr<CGradeBarHost> m_gradeHost;
     std::unique_ptr<CGradeBar> m_gradeBar;
     CGradeBarWindow* m_pGradeBarWindow = nullptr;

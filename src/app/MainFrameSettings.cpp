@@ -25,10 +25,6 @@ void CMainFrame::ApplyPieceListSide() {
     // The piece list bar docks at its side here once it exists.
 }
 
-void CMainFrame::RebuildCustomToolBars() {
-    // The custom toolbars are rebuilt here once they exist.
-}
-
 void CMainFrame::RefreshRulerPens() {
     // The rulers take their tick pen here once they exist.
 }

@@ -116,6 +116,7 @@ void CMainFrame::RefreshAfterSelectionChange() {
     // The piece list and the length table are refreshed here once they exist.
     if (m_gradeBar) m_gradeBar->RefreshFromSelection(0);
     RedrawBars();
+    RequestCommandUpdate();
 }
 
 void CMainFrame::RefreshAfterStyleChange() {
@@ -135,19 +136,10 @@ void CMainFrame::CreateGradeBar() {
     SetGradeBarLink(m_gradeBar.get());
 }
 
-void CMainFrame::AddGradeBarButton(QToolBar* bar) {
-    QAction* action = bar->addAction(LoadResQString(IDS_GRADE_BAR_CAPTION));
-    action->setObjectName(QStringLiteral("c%1").arg(ID_VIEW_GRADE_BAR));
-    action->setCheckable(true);
-    connect(action, &QAction::triggered, this, [this] { OnCommand(ID_VIEW_GRADE_BAR); });
-}
-
 void CMainFrame::UpdateGradeBarButtons() {
     if (!m_pGradeBarWindow) return;
     m_pGradeBarWindow->UpdateControls([this](UINT id) { return IsCommandEnabled(id); },
                                       [this](UINT id) { return IsCommandChecked(id); });
-    if (auto* action = findChild<QAction*>(QStringLiteral("c%1").arg(ID_VIEW_GRADE_BAR)))
-        action->setChecked(m_pGradeBarWindow->isVisible());
 }
 
 bool CMainFrame::RunGradeBarCommand(UINT id) {
@@ -162,7 +154,6 @@ bool CMainFrame::RunGradeBarCommand(UINT id) {
     }
     m_gradeBar->OnCommand(id);
     if (id != ID_GRADE_COPY && id != ID_GRADE_AXIS_MENU) RedrawBars();
-    UpdateGradeBarButtons();
     return true;
 }
 

@@ -1,6 +1,7 @@
 // The QApplication of the application-shell tests, made before the first test
 // with the view's OpenGL format as the default.
 #include "app/DesignView.h"
+#include "app/SplashWnd.h"
 
 #include <QApplication>
 
@@ -14,6 +15,8 @@ class CQtAppEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
         SetDesignViewSurfaceFormat();
+        // Frames start without their two seconds of splash.
+        CSplashWnd::EnableSplash(0);
         m_app = std::make_unique<QApplication>(m_argc, m_argv);
     }
     void TearDown() override { m_app.reset(); }

@@ -73,6 +73,8 @@ public:
         return m_bSaveSucceeds;
     }
     int IsInFixedFolder(const std::string&) override { return 1; }
+    void MergeStyle(CGStyle*, int dx, int dy) override { m_merges.emplace_back(dx, dy); }
+    std::vector<std::pair<int, int>> m_merges;
     void SetWritePreview(int on) override { m_bWritePreview = on; }
     int IsModified() const override { return m_bModified; }
     void SetModifiedFlag(int modified = 1) override { m_bModified = modified; }

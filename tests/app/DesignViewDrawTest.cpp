@@ -560,7 +560,7 @@ public:
     void LoadLanguageLibrary() override {}
     void RedrawPieceList() override {}
     void ApplyPieceListSide() override {}
-    void RebuildCustomToolBars() override {}
+    bool RebuildCustomToolBars() override { return true; }
     bool BuildToolPanel() override { return false; }
     void RenameCustomBarMenuItems() override {}
     void RefreshRulerPens() override {}

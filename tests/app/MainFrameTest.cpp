@@ -17,7 +17,7 @@
 #include "model/piece/GPCtrlPoint.h"
 #include "model/piece/GPattern.h"
 #include "tools/select/SelectTool.h"
-#include "widgets/ToolPanel.h"
+#include "widgets/ToolGroupPopup.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -76,10 +76,12 @@ TEST_F(MainFrameTest, BuildsChineseMenusAndKeysFromTheLanguageFile) {
     QAction* bar1 = frame->FindMenuAction(24549);
     ASSERT_NE(bar1, nullptr);
     EXPECT_EQ(bar1->text().toStdString(), g_CustomBarNames[0]);
-    // The accelerators are actions of the frame with their keys.
+    // The accelerators are the commands' actions on the frame, with their keys.
     QStringList keys;
-    for (QAction* action : frame->actions()) keys << action->shortcut().toString();
+    for (QAction* action : frame->actions())
+        for (const QKeySequence& key : action->shortcuts()) keys << key.toString();
     EXPECT_EQ(keys.size(), 57);
+    EXPECT_EQ(frame->CommandAction(ID_FILE_SAVE)->shortcut().toString(), "Ctrl+S");
     EXPECT_TRUE(keys.contains("Ctrl+N"));
     EXPECT_TRUE(keys.contains("Ctrl+Alt+Shift+G") || keys.contains("Ctrl+Shift+Alt+G"));
     EXPECT_TRUE(keys.contains("F"));
@@ -91,11 +93,11 @@ TEST_F(MainFrameTest, BuildsChineseMenusAndKeysFromTheLanguageFile) {
 // their tooltips, and the view's right button shows it at the cursor.
 TEST_F(MainFrameTest, ToolPanelShowsTheFirstCommandListAtTheCursor) {
     auto frame = MakeFrame(0);
-    CToolPanel* panel = frame->GetToolPanel();
+    CToolGroupPopup* panel = frame->GetToolPanel();
     ASSERT_NE(panel, nullptr);
-    ASSERT_EQ(panel->GetButtons().size(), 4u);
-    EXPECT_EQ(panel->GetButtons()[0]->toolTip().toStdString(), "调整工具(A)");
-    EXPECT_EQ(panel->GetButtons()[3]->toolTip().toStdString(), "取消");
+    ASSERT_EQ(panel->Bar().GetButtonCount(), 4);
+    EXPECT_EQ(panel->Bar().ButtonAction(0)->toolTip().toStdString(), "调整工具(A)");
+    EXPECT_EQ(panel->Bar().ButtonAction(3)->toolTip().toStdString(), "取消");
     EXPECT_EQ(panel->size(), QSize(82, 72));
     frame->show();
     CDesignView* view = frame->View();
@@ -109,8 +111,8 @@ TEST_F(MainFrameTest, ToolPanelShowsTheFirstCommandListAtTheCursor) {
     g_LanguageIndex = kEnglishLanguageIndex;
     frame->LoadLanguageLibrary();
     ASSERT_EQ(frame->GetToolPanel(), panel);
-    ASSERT_EQ(panel->GetButtons().size(), 4u);
-    EXPECT_EQ(panel->GetButtons()[0]->toolTip().toStdString(), "Adjust Tool (A)");
+    ASSERT_EQ(panel->Bar().GetButtonCount(), 4);
+    EXPECT_EQ(panel->Bar().ButtonAction(0)->toolTip().toStdString(), "Adjust Tool (A)");
     InstallQtTranslations("en");  // the next tests meet Qt in English
 }
 
@@ -395,13 +397,26 @@ TEST_F(MainFrameTest, GradingMethodCommandsWorkOnTheSelectionTool) {
     auto* button = frame->findChild<QAction*>(QStringLiteral("c%1").arg(ID_GRADE_EQUAL_AMPLITUDE));
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->toolTip().toStdString(), "Equal amplitude grading");
-    QElapsedTimer waited;
-    waited.start();
-    while (button->property("checkState").toInt() != 2 && waited.elapsed() < 2000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    // The points changed behind the frame's back: the next refresh shows it.
+    frame->UpdateCommandStates();
     EXPECT_EQ(button->property("checkState").toInt(), 2);
     EXPECT_TRUE(button->isChecked());
     EXPECT_FALSE(button->icon().isNull());
+}
+
+// Without a style the switches of what a style shows are disabled and do
+// nothing; the others stay enabled.
+TEST_F(MainFrameTest, StyleSwitchesNeedAStyle) {
+    auto frame = MakeFrame(0);
+    m_doc.AdoptImportedStyle(nullptr, std::string());
+    for (UINT id : {24338u, 24222u, 24510u, 24225u, 24367u}) {
+        EXPECT_FALSE(frame->IsCommandEnabled(id)) << id;
+        const int* value = FindViewSwitch(id)->m_pValue;
+        const int before = *value;
+        frame->OnCommand(id);
+        EXPECT_EQ(*value, before) << id;
+    }
+    for (UINT id : {24185u, 24541u, 24714u, 24499u, 24612u}) EXPECT_TRUE(frame->IsCommandEnabled(id)) << id;
 }
 
 }  // namespace

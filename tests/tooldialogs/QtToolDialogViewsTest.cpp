@@ -9,6 +9,8 @@
 #include "tooldialogs/AngleLineDlg.h"
 #include "tooldialogs/CompassDlg.h"
 #include "tooldialogs/DialogText.h"
+#include "tooldialogs/ErrorInfoDlg.h"
+#include "platform/ResourceStrings.h"
 #include "tooldialogs/LengthDlg.h"
 #include "tooldialogs/MoveAmountDlg.h"
 #include "tooldialogs/PointAttrDlg.h"
@@ -23,6 +25,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -34,6 +37,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -65,6 +69,23 @@ protected:
     CDialogRunner* m_previous = nullptr;
     CRecordingOwner m_owner;
 };
+
+// The error-information dialog shows its message, empty without a string id,
+// and closes on its button.
+TEST_F(QtToolDialogViews, ErrorInformationShowsItsMessage) {
+    for (UINT id : {0u, 20017u}) {
+        SCOPED_TRACE(id);
+        std::unique_ptr<CErrorInfoDlg> dlg = id ? std::make_unique<CErrorInfoDlg>(id) : std::make_unique<CErrorInfoDlg>();
+        const std::string expected = id ? LoadResString(id) : std::string();
+        std::string shown = "-";
+        WhenModal([&shown](QWidget* view) {
+            shown = DialogControl<QLabel>(view, IDC_ERROR_INFO_TEXT)->text().toStdString();
+            DialogControl<QPushButton>(view, 1)->click();
+        });
+        EXPECT_EQ(dlg->DoModal(), IDOK);
+        EXPECT_EQ(shown, expected);
+    }
+}
 
 TEST_F(QtToolDialogViews, MoveAmountTypingReachesTheOwner) {
     CMoveAmountDlg dlg(&m_owner);

@@ -110,7 +110,7 @@ public:
     void BuildPreview(int w, int h, CPreviewList* out);
     // Moves the contents of another style, offset by (dx, dy), into the
     // current one; what was not moved stays with the other style.
-    void MergeStyle(CGStyle* other, int dx, int dy);
+    void MergeStyle(CGStyle* other, int dx, int dy) override;
 
     // --- undo and redo ---
     void PushUndo() override;

@@ -84,4 +84,7 @@ public:
     // Warns when a piece is cut a different number of times in some size
     // than in the base size (after the size table changed).
     virtual void CheckPieceCopyCounts() = 0;
+    // Copies another style's pieces and drafting into the style, moved by
+    // (dx, dy) (the caller has pushed its undo entry).
+    virtual void MergeStyle(CGStyle* other, int dx, int dy) = 0;
 };

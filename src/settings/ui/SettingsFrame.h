@@ -23,7 +23,7 @@ public:
     // The piece list bar docks at the side of g_PieceListSide.
     virtual void ApplyPieceListSide() = 0;
     // The custom toolbars get the buttons of g_CustomCommandLists 1 to 5.
-    virtual void RebuildCustomToolBars() = 0;
+    virtual bool RebuildCustomToolBars() = 0;
     // The floating tool panel gets the buttons of list 0.
     virtual bool BuildToolPanel() = 0;
     // The View menu's items of the custom toolbars take their titles.

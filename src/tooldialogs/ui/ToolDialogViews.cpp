@@ -7,6 +7,7 @@
 #include "tooldialogs/AngleLineDlg.h"
 #include "tooldialogs/CompassDlg.h"
 #include "tooldialogs/EllipseDlg.h"
+#include "tooldialogs/ErrorInfoDlg.h"
 #include "tooldialogs/LengthDlg.h"
 #include "tooldialogs/MoveAmountDlg.h"
 #include "tooldialogs/PointAttrDlg.h"
@@ -97,6 +98,7 @@ constexpr UINT IDS_REF_LINE_HORIZONTAL = 46685;
 constexpr UINT IDS_REF_LINE_VERTICAL = 46686;
 constexpr UINT IDS_REF_LINE_ANGLED = 46687;
 constexpr UINT IDS_REF_LINE_KIND = 46688;
+constexpr UINT IDS_ERROR_INFO_CAPTION = 46510;
 
 QString Name(int id) {
     return QStringLiteral("c%1").arg(id);
@@ -435,6 +437,25 @@ void BuildEllipseView(QDialog& view, CDialog& dialog) {
     PlaceBesideCursor(view, dlg);
 }
 
+// 958: the message over its OK button, centred on the parent.
+void BuildErrorInfoView(QDialog& view, CDialog&) {
+    view.setWindowTitle(LoadResQString(IDS_ERROR_INFO_CAPTION));
+    auto* layout = new QVBoxLayout(&view);
+    auto* text = new QLabel(&view);
+    text->setObjectName(Name(IDC_ERROR_INFO_TEXT));
+    text->setWordWrap(true);
+    text->setMinimumWidth(240);
+    layout->addWidget(text);
+    auto* row = new QHBoxLayout;
+    auto* ok = new QPushButton(LoadResQString(IDS_TOOL_DLG_OK), &view);
+    ok->setObjectName(Name(1));
+    ok->setDefault(true);
+    row->addStretch();
+    row->addWidget(ok);
+    row->addStretch();
+    layout->addLayout(row);
+}
+
 }  // namespace
 
 void SetCursorDialogBounds(std::function<CRect()> bounds) {
@@ -458,6 +479,7 @@ void RegisterToolDialogViews() {
         BuildMoveAmountView(v, d, LoadResQString(IDS_TOOL_DLG_LENGTH_ANGLE));
     });
     CQtDialogRunner::RegisterView(IDD_LENGTH, BuildLengthView);
+    CQtDialogRunner::RegisterView(IDD_ERROR_INFO, BuildErrorInfoView);
     CQtDialogRunner::RegisterView(IDD_POINT_POSITION, BuildPointPositionView);
     CQtDialogRunner::RegisterView(IDD_POINT_ATTR, BuildPointAttrView);
     CQtDialogRunner::RegisterView(IDD_POINT_KIND, BuildPointKindView);

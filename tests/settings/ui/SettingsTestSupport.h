@@ -36,7 +36,10 @@ public:
     void LoadLanguageLibrary() override { m_calls.push_back("language"); }
     void RedrawPieceList() override { m_calls.push_back("piece list"); }
     void ApplyPieceListSide() override { m_calls.push_back("side"); }
-    void RebuildCustomToolBars() override { m_calls.push_back("toolbars"); }
+    bool RebuildCustomToolBars() override {
+        m_calls.push_back("toolbars");
+        return true;
+    }
     bool BuildToolPanel() override {
         m_calls.push_back("tool panel");
         return true;

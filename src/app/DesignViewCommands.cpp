@@ -1,0 +1,212 @@
+// The design view's own commands: 1:1 display around the last pick, the
+// floating merge style placed by a click, the reference-line commands, turning
+// temporary assistant lines permanent, the pick engine's smallest-segment
+// switch and the number of equal parts, and the reference-line input and
+// focus-on-hover services other windows call.
+#include "app/DesignView.h"
+
+#include "app/MainFrame.h"
+#include "app/StyleDrawing.h"
+#include "geometry/PointsLines.h"
+#include "model/ModelDocument.h"
+#include "model/elements/GDPPoint.h"
+#include "model/elements/GDPRefLine.h"
+#include "model/elements/GStyle.h"
+#include "model/kinds/GAssistantCurve.h"
+#include "model/piece/GPattern.h"
+#include "settings/ToolSettings.h"
+#include "settings/ViewSettings.h"
+#include "tools/select/SelectTool.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <climits>
+#include <cmath>
+
+namespace {
+constexpr int kFloatingCursor = 743;
+constexpr int kMaxEqualParts = 1000;
+
+// A command's undo entry: a tool's unfinished step is given up first, so
+// that its Cancel cannot take this entry back.
+void PushCommandUndo() {
+    if (g_MainFrame) g_MainFrame->DropToolWorkingCopies();
+    if (CModelDocument* doc = GetModelDocument()) doc->PushUndo();
+}
+}  // namespace
+
+long long ParseEqualParts(const std::string& text) {
+    std::size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    long long value = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
+        value = value > (LLONG_MAX - 9) / 10 ? LLONG_MAX : value * 10 + (text[i] - '0');
+    return negative ? -value : value;
+}
+
+bool CDesignView::OnEqualPartsChanged(const std::string& text) {
+    const long long parts = ParseEqualParts(text);
+    // More than a thousand parts would make every division pick crawl.
+    if (parts <= 1 || parts > kMaxEqualParts) return false;
+    g_EqualParts = int(parts);
+    RedrawAll();
+    return true;
+}
+
+void CDesignView::OnActualSizeAtPoint() {
+    const QScreen* shown = screen() ? screen() : QGuiApplication::primaryScreen();
+    const int pixels = shown ? shown->geometry().width() : 0;
+    if (pixels <= 0 || g_ScreenWidthMM <= 0) return;
+    const double scale = m_pDoc->GetUnitsPerMM() * (g_ScreenWidthMM / pixels);
+    CPoint screenPt = GetCursorPos();
+    CPoint model = ScreenToModel(screenPt);
+    const CPickInfo& pick = m_pCurTool->m_PickState.m_Pick;
+    switch (pick.m_nKind) {
+    case PICK_FREE:
+    case PICK_POINT:
+    case PICK_ON_LINE:
+    case PICK_ON_LINE_RATIO:
+    case PICK_CROSSING:
+    case PICK_DIVISION:
+        if (pick.m_pPiece) {
+            screenPt = pick.m_pPiece->PatternToScreen(pick.m_pt.x, pick.m_pt.y);
+            model = ScreenToModel(screenPt);
+        } else {
+            model = pick.m_pt;
+            screenPt = ModelToScreen(model);
+        }
+        break;
+    default: break;
+    }
+    SetScaleAndOrigin(scale, int(std::lround(model.x - screenPt.x * scale)), int(std::lround(model.y - screenPt.y * scale)),
+                      TRUE);
+    RedrawAll();
+}
+
+// ---------------------------------------------------------------- floating merge style
+
+void CDesignView::BeginPlaceMergeStyle(std::unique_ptr<CGStyle> style) {
+    if (!style) return;
+    m_pMergeStyle = std::move(style);
+    m_rcUnderlay = CRect();
+    const int base = m_pMergeStyle->GetBaseSizeIndex();
+    for (int i = 0; i < m_pMergeStyle->GetPatternCount(); ++i)
+        if (CGPattern* piece = m_pMergeStyle->GetPatternAt(i)) {
+            const CRect r = piece->GetSizeBounds(base);
+            if (r.IsRectEmpty()) continue;
+            if (m_rcUnderlay.IsRectEmpty()) m_rcUnderlay = r;
+            else m_rcUnderlay.UnionRect(m_rcUnderlay, r);
+        }
+    m_nSavedCursorId = m_nCursorId;
+    SetToolCursor(kFloatingCursor);
+    InvalidateToolGraphics();
+}
+
+CPoint CDesignView::FloatingCentre() const {
+    return CPoint((m_rcUnderlay.left + m_rcUnderlay.right) / 2, (m_rcUnderlay.top + m_rcUnderlay.bottom) / 2);
+}
+
+void CDesignView::PlaceFloatingObject(int x, int y) {
+    if (m_pMergeStyle) {
+        PushCommandUndo();
+        m_pDoc->MergeStyle(m_pMergeStyle.get(), x, y);
+        m_pMergeStyle.reset();
+    }
+    SetToolCursor(m_nSavedCursorId);
+    if (g_MainFrame) g_MainFrame->RedrawBars();
+    RedrawAll();
+}
+
+void CDesignView::DropFloatingObject() {
+    if (!m_pMergeStyle) return;
+    m_pMergeStyle.reset();
+    SetToolCursor(m_nSavedCursorId);
+    InvalidateToolGraphics();
+}
+
+void CDesignView::DrawFloatingObject(CDC* pDC) {
+    if (!m_pMergeStyle) return;
+    // The object's centre under the cursor.
+    const CPoint cursor = ScreenToModel(GetCursorPos());
+    const CPoint centre = FloatingCentre();
+    const CViewTransform view = m_pDoc->GetViewport();
+    const CPoint origin(view.Origin().x - (cursor.x - centre.x), view.Origin().y - (cursor.y - centre.y));
+    DrawStyleInView(m_pMergeStyle.get(), pDC, CViewTransform(view.Scale(), origin),
+                    CRect(0, 0, ClientWidth(), ClientHeight()), nullptr);
+}
+
+// ---------------------------------------------------------------- reference lines
+
+bool CDesignView::OnUpdateAngleRefLine() const {
+    auto* select = dynamic_cast<CTSelect*>(m_pCurTool);
+    return select && select->GetSelection().size() > 1;
+}
+
+void CDesignView::OnAngleRefLine() {
+    auto* select = dynamic_cast<CTSelect*>(m_pCurTool);
+    CGStyle* style = m_pDoc->GetStyle();
+    if (!style || !select || select->GetSelection().size() < 2) return;
+    const int base = style->GetBaseSizeIndex();
+    // Each point through its own piece's placement: the two may lie on
+    // different pieces.
+    const auto workArea = [base, style](const CSelItem& item) {
+        const CPoint p = item.m_pPoint->GetPos(base);
+        CGPattern* piece = item.m_pElement ? item.m_pElement->GetPattern() : nullptr;
+        return piece ? style->ScreenToModelD(piece->PatternToScreenD(p.x, p.y)) : p;
+    };
+    const CPoint first = workArea(select->GetSelection().front());
+    const CPoint last = workArea(select->GetSelection().back());
+    PushCommandUndo();
+    auto* line = new CGDPRefLine(style, 0xFFFFFF, 1);
+    line->SetAngleLine(first.x, first.y, GetLineAngle(first, last));
+    style->AddCtrlPoint(line);
+    EndRefLineInput();
+    RedrawAll();
+}
+
+void CDesignView::OnDeleteAllRefLines() {
+    CGStyle* style = m_pDoc->GetStyle();
+    if (!style) return;
+    PushCommandUndo();
+    for (POSITION pos = style->GetFirstCtrlPointPosition(); pos;) {
+        const POSITION at = pos;
+        CGDPPrimitive* element = style->GetNextCtrlPoint(pos);
+        if (element && element->GetKind() == DP_REFLINE) {
+            style->RemoveCtrlPointAt(at);
+            delete element;
+        }
+    }
+    EndRefLineInput();
+    RedrawAll();
+}
+
+void CDesignView::OnMakeTempLinesPermanent() {
+    CGStyle* style = m_pDoc->GetStyle();
+    if (!style) return;
+    PushCommandUndo();
+    for (int i = 0; i < style->GetPatternCount(); ++i) {
+        CGPattern* piece = style->GetPatternAt(i);
+        for (int k = 0; piece && k < piece->GetPrimitiveCount(); ++k)
+            if (auto* curve = dynamic_cast<CGAssistantCurve*>(piece->GetPrimitiveAt(k))) curve->SetTemporary(0);
+    }
+    RedrawAll();
+}
+
+void CDesignView::OnPickSmallestSegment() {
+    g_SelectSmallestSegment = g_SelectSmallestSegment ? 0 : 1;
+    // The pick highlight follows the new setting at once.
+    OnMouseMove(0, GetCursorPos());
+}
+
+void CDesignView::BeginRefLineInput() {
+    m_bRefLineDrag = true;
+    grabMouse();
+}
+
+void CDesignView::EndRefLineInput() {
+    if (m_bRefLineDrag) releaseMouse();
+    m_bRefLineDrag = false;
+}

@@ -1,0 +1,329 @@
+// The frame's toolbars: one action per command shared by the menu, the keys,
+// the bars, the group popups and the tool panel; the one refresh of their
+// states; the quick, design, pattern and grading toolbars with their tool
+// groups, the five custom toolbars and the right-button tool panel.
+#include "app/MainFrame.h"
+
+#include "app/DesignView.h"
+#include "platform/QtResourceStrings.h"
+#include "platform/ResourceStrings.h"
+#include "settings/CustomBar.h"
+#include "settings/ToolCommandBitmaps.h"
+#include "settings/ViewSettings.h"
+#include "sizes/ui/GradeBarWindow.h"
+#include "tools/select/GradeBarLink.h"
+#include "tools/select/SelectTool.h"
+#include "widgets/FlyoutToolBar.h"
+#include "widgets/HelpVideo.h"
+#include "widgets/QuickToolBar.h"
+#include "widgets/ToolGroupPopup.h"
+#include "widgets/ToolImages.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QPainter>
+
+#include <cmath>
+
+namespace {
+
+constexpr UINT ID_QUICK_BAR = 24202;
+constexpr UINT ID_DESIGN_BAR = 24337;
+constexpr UINT ID_PATTERN_BAR = 24398;
+constexpr UINT ID_GRADING_BAR = 24380;
+constexpr UINT kCustomBarIds[kCustomBarCount] = {24549, 24550, 24609, 24610, 24611};
+constexpr UINT IDS_QUICK_BAR = 10000;
+constexpr UINT IDS_DESIGN_BAR = 10002;
+constexpr UINT IDS_GRADING_BAR = 10003;
+constexpr UINT IDS_PATTERN_BAR = 10005;
+
+// The tool groups of the fixed bars; a group's first tool is its button.
+const std::vector<std::vector<UINT>> kDesignGroups = {
+    {24220, 24235, 24368, 24539, 24237, 24449}, {24221}, {24228}, {24246, 24331, 24332, 24614}, {24252, 24378},
+    {24208, 24536}, {24219}, {24350, 24555}, {24200}, {24396, 24360, 24353}, {24349}, {24520}, {24359}, {24608},
+    {24352, 24195}, {24260, 24233, 24322, 24294}, {24201, 24575}, {24496}, {24361}, {24366}};
+const std::vector<std::vector<UINT>> kPatternGroups = {
+    {24270}, {24497, 24276}, {24013}, {24265}, {24203, 24579}, {24376}, {24205}, {24279}, {24021, 24017}, {24301},
+    {24273}, {24437}, {24574}, {24452}, {24310, 24576}, {24323}, {24548}, {24553}, {24552}, {24569}};
+const std::vector<std::vector<UINT>> kGradingGroups = {{24288}, {24289}, {24547}, {24291}, {24455},
+                                                       {24537}, {24603}, {24605}, {24712}, {24715}};
+const std::vector<std::vector<UINT>> kQuickGroups = {
+    {24183}, {24184}, {24190}, {24418}, {24597}, {24194}, {24192}, {24193}, {24367}, {24338}, {24222}, {24400}, {24509},
+    {24227}, {24196}, {24231}, {24014}, {24182}, {24500}, {24328}, {24326}, {24329}, {24023}, {24612}, {57669}};
+
+// The mixed state of a grading-method button: half of its picture covered.
+QIcon MixedStateIcon(const QIcon& base) {
+    QPixmap picture = base.isNull() ? QPixmap(kToolImageWidth, kToolImageHeight)
+                                    : base.pixmap(QSize(kToolImageWidth, kToolImageHeight));
+    if (base.isNull()) picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setPen(Qt::black);
+    painter.drawRect(8, 6, 11, 11);
+    painter.fillRect(9, 7, 5, 10, Qt::black);
+    painter.end();
+    return QIcon(picture);
+}
+
+QColor ColorOf(COLORREF color) {
+    return QColor::fromRgb(RgbOfColorRef(color));
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- actions
+
+QAction* CMainFrame::CommandAction(UINT id) {
+    if (const auto it = m_commandActions.find(id); it != m_commandActions.end()) return it->second;
+    auto* action = new QAction(this);
+    action->setData(id);
+    action->setObjectName(QStringLiteral("c%1").arg(id));
+    connect(action, &QAction::triggered, this, [this, id] {
+        if (IsCommandEnabled(id)) RunCommand(id);
+        UpdateCommandStates();
+    });
+    m_commandActions.emplace(id, action);
+    ApplyCommandTexts(id, action);
+    // A new action shows its command's state from the start.
+    if (m_bCreated && id != ID_FILE_MRU_FIRST) {
+        action->setEnabled(IsCommandEnabled(id));
+        action->setCheckable(IsCommandChecked(id));
+        action->setChecked(action->isCheckable());
+    }
+    return action;
+}
+
+void CMainFrame::ApplyCommandTexts(UINT id, QAction* action) {
+    const QString text = LoadResQString(id);
+    const qsizetype br = text.indexOf(QLatin1Char('\n'));
+    const QString tip = br < 0 ? text : text.mid(br + 1);
+    action->setToolTip(tip);
+    action->setStatusTip(br < 0 ? text : text.left(br));
+    if (!action->property("menuText").toBool()) action->setText(tip);
+    action->setIcon(CommandIcon(id, false));
+}
+
+QIcon CMainFrame::CommandIcon(UINT id, bool marked) {
+    const auto key = std::make_pair(id, marked);
+    if (const auto it = m_commandIcons.find(key); it != m_commandIcons.end()) return it->second;
+    const UINT bitmap = FindCommandBitmap(id);
+    QIcon icon;
+    if (bitmap) {
+        const QString text = LoadResQString(id);
+        const qsizetype br = text.indexOf(QLatin1Char('\n'));
+        icon = MakeToolIcon(DrawToolBitmap(bitmap, br < 0 ? text : text.mid(br + 1)), marked);
+    }
+    m_commandIcons.emplace(key, icon);
+    return icon;
+}
+
+void CMainFrame::RetranslateCommandActions() {
+    m_commandIcons.clear();
+    for (const auto& [id, action] : m_commandActions) ApplyCommandTexts(id, action);
+    for (CFlyoutToolBar* bar : {static_cast<CFlyoutToolBar*>(m_pQuickBar), m_pDesignBar, m_pPatternBar, m_pGradingBar})
+        if (bar) bar->BuildGroups();
+    if (m_pQuickBar) m_pQuickBar->setWindowTitle(LoadResQString(IDS_QUICK_BAR));
+    if (m_pDesignBar) m_pDesignBar->setWindowTitle(LoadResQString(IDS_DESIGN_BAR));
+    if (m_pPatternBar) m_pPatternBar->setWindowTitle(LoadResQString(IDS_PATTERN_BAR));
+    if (m_pGradingBar) m_pGradingBar->setWindowTitle(LoadResQString(IDS_GRADING_BAR));
+    if (m_bCreated) {
+        RebuildCustomToolBars();
+        BuildToolPanel();
+    }
+    UpdateCommandStates();
+}
+
+void CMainFrame::UpdateCommandStates() {
+    ++m_nCommandUpdates;
+    m_commandUpdateTimer.stop();
+    for (const auto& [id, action] : m_commandActions) {
+        if (id == ID_FILE_MRU_FIRST) continue;  // the recent files' placeholder
+        const bool enabled = IsCommandEnabled(id);
+        const bool checked = IsCommandChecked(id);
+        if (action->isEnabled() != enabled) action->setEnabled(enabled);
+        if (action->isCheckable() != checked) action->setCheckable(checked);
+        if (action->isChecked() != checked) action->setChecked(checked);
+    }
+    UpdateGradingMethodButtons();
+    UpdateGradeBarButtons();
+}
+
+void CMainFrame::RequestCommandUpdate() {
+    if (!m_commandUpdateTimer.isActive()) m_commandUpdateTimer.start();
+}
+
+void CMainFrame::UpdateGradingMethodButtons() {
+    for (UINT id : {ID_GRADE_EQUAL_AMPLITUDE, ID_GRADE_FIXED_SHAPE}) {
+        const auto it = m_commandActions.find(id);
+        if (it == m_commandActions.end()) continue;
+        QAction* action = it->second;
+        const int state = GradingMethodCommandState(CurrentSelectTool(), id);
+        const int shown = state < 0 ? 0 : state;
+        if (action->property("checkState").isValid() && action->property("checkState").toInt() == shown) continue;
+        action->setIcon(shown == 2 ? MixedStateIcon(CommandIcon(id, false)) : CommandIcon(id, false));
+        action->setProperty("checkState", shown);
+    }
+}
+
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
+    // What the user does may change what the commands can do; the refresh
+    // follows each press, release and key, and nothing else wakes it.
+    switch (event->type()) {
+    case QEvent::MouseButtonRelease:
+    case QEvent::KeyRelease:
+    case QEvent::Wheel:
+        if (m_bCreated) RequestCommandUpdate();
+        break;
+    default: break;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// ---------------------------------------------------------------- bars
+
+QToolBar* CMainFrame::BarOfCommand(UINT id) const {
+    switch (id) {
+    case ID_QUICK_BAR: return m_pQuickBar;
+    case ID_DESIGN_BAR: return m_pDesignBar;
+    case ID_PATTERN_BAR: return m_pPatternBar;
+    case ID_GRADING_BAR: return m_pGradingBar;
+    default: break;
+    }
+    for (int i = 0; i < kCustomBarCount; ++i)
+        if (kCustomBarIds[i] == id) return m_pCustomBars[i];
+    return nullptr;
+}
+
+void CMainFrame::FillGroups(CFlyoutToolBar* bar, const std::vector<std::vector<UINT>>& groups) {
+    std::vector<UINT> commands;
+    bar->ClearGroups();
+    for (std::size_t g = 0; g < groups.size(); ++g)
+        for (UINT id : groups[g]) {
+            commands.push_back(id);
+            bar->AddToGroup(int(g), id);
+        }
+    bar->SetCommands(commands);
+    bar->BuildGroups();
+}
+
+CFlyoutToolBar* CMainFrame::MakeBar(CFlyoutToolBar* bar, UINT barId, UINT titleId, Qt::ToolBarArea area,
+                                    Qt::ToolBarAreas allowed) {
+    bar->setObjectName(QStringLiteral("bar%1").arg(barId));
+    if (titleId) bar->setWindowTitle(LoadResQString(titleId));
+    bar->setAllowedAreas(allowed);
+    bar->SetBarColor(ColorOf(g_ToolBarColor));
+    addToolBar(area, bar);
+    return bar;
+}
+
+std::function<QAction*(UINT)> CMainFrame::BarActions() {
+    return [this](UINT id) { return CommandAction(id); };
+}
+
+std::function<QIcon(UINT)> CMainFrame::BarMarkedIcons() {
+    return [this](UINT id) { return CommandIcon(id, true); };
+}
+
+bool CMainFrame::CreateQuickToolBar() {
+    m_pQuickBar = new CQuickToolBar(QString(), BarActions(), BarMarkedIcons(), this);
+    MakeBar(m_pQuickBar, ID_QUICK_BAR, IDS_QUICK_BAR, Qt::TopToolBarArea, Qt::TopToolBarArea);
+    FillGroups(m_pQuickBar, kQuickGroups);
+    // The boxes of the settings of new lines; the curve-shape and output
+    // boxes only while the line colour and type tool wants them.
+    for (int i = 0; i < 3; ++i) m_pQuickBar->CreateControl(i);
+    m_pQuickBar->RemoveControl(3);
+    m_pQuickBar->RemoveControl(4);
+    // The bars and docks in the toolbar colour.
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, ColorOf(g_ToolBarColor));
+    setPalette(pal);
+    return true;
+}
+
+CFlyoutToolBar* CMainFrame::MakeToolGroupBar(UINT barId, UINT titleId, const std::vector<std::vector<UINT>>& groups) {
+    CFlyoutToolBar* bar = MakeBar(new CFlyoutToolBar(QString(), BarActions(), BarMarkedIcons(), this), barId, titleId,
+                                  Qt::LeftToolBarArea, Qt::LeftToolBarArea | Qt::RightToolBarArea);
+    FillGroups(bar, groups);
+    return bar;
+}
+
+bool CMainFrame::CreateDesignToolBar() {
+    m_pDesignBar = MakeToolGroupBar(ID_DESIGN_BAR, IDS_DESIGN_BAR, kDesignGroups);
+    return true;
+}
+
+bool CMainFrame::CreatePatternToolBar() {
+    m_pPatternBar = MakeToolGroupBar(ID_PATTERN_BAR, IDS_PATTERN_BAR, kPatternGroups);
+    return true;
+}
+
+bool CMainFrame::CreateGradingToolBar() {
+    m_pGradingBar = MakeToolGroupBar(ID_GRADING_BAR, IDS_GRADING_BAR, kGradingGroups);
+    return true;
+}
+
+bool CMainFrame::CreateCustomToolBars() {
+    for (int i = 0; i < kCustomBarCount; ++i)
+        m_pCustomBars[i] = MakeBar(new CFlyoutToolBar(QString::fromStdString(g_CustomBarNames[i]), BarActions(),
+                                                      BarMarkedIcons(), this),
+                                   kCustomBarIds[i], 0, Qt::TopToolBarArea, Qt::AllToolBarAreas);
+    return true;
+}
+
+bool CMainFrame::RebuildCustomToolBars() {
+    for (int i = 0; i < kCustomBarCount; ++i) {
+        CFlyoutToolBar* bar = m_pCustomBars[i];
+        if (!bar) return false;
+        // Each command its own group; a command that is no tool keeps its
+        // place as a blank button.
+        const CArray<UINT>& list = g_CustomCommandLists[i + 1];
+        std::vector<UINT> commands;
+        bar->ClearGroups();
+        for (UINT id : list) {
+            const UINT shown = IsToolBitmapCommand(id) ? id : 0;
+            bar->AddToGroup(int(commands.size()), shown);
+            commands.push_back(shown);
+        }
+        bar->SetCommands(commands);
+        // A floating bar stays where it floats; a docked one keeps its side.
+        const bool floating = bar->isFloating();
+        const QPoint at = bar->pos();
+        bar->BuildGroups();
+        bar->setWindowTitle(QString::fromStdString(g_CustomBarNames[i]));
+        bar->adjustSize();
+        if (floating) bar->move(at);
+    }
+    return true;
+}
+
+bool CMainFrame::BuildToolPanel() {
+    const CArray<UINT>& list = g_CustomCommandLists[0];
+    const int n = int(list.GetSize());
+    if (n == 0) return false;
+    const int columns = std::max(1, int(std::lround(std::sqrt(double(n)))));
+    const int rows = (n + columns - 1) / columns;
+    if (!m_pToolPanel) {
+        m_pToolPanel = new CToolGroupPopup(kPopupRowRight, QRect(100, 100, 35, 30), this);
+        m_pToolPanel->setObjectName(QStringLiteral("ToolPanel"));
+    }
+    m_pToolPanel->SetPanelSize(QSize(kToolButtonWidth * columns + 12, kToolButtonHeight * rows + 12));
+    std::vector<QAction*> actions;
+    for (UINT id : list)
+        if (IsToolBitmapCommand(id)) actions.push_back(CommandAction(id));
+    CToolGroupPopupBar& strip = m_pToolPanel->Bar();
+    strip.SetButtons(actions);
+    // Rows of c: the wrap flags only on buttons that exist.
+    for (int k = 0; k < strip.GetButtonCount(); ++k) strip.SetWrap(k, (k + 1) % columns == 0);
+    return true;
+}
+
+void CMainFrame::ShowToolPanel(const QPoint& screen) {
+    if (m_pToolPanel && !g_CustomCommandLists[0].IsEmpty()) m_pToolPanel->ShowAt(screen);
+}
+
+void CMainFrame::ShowLineStyleCombos(bool show) {
+    if (!m_pQuickBar) return;
+    for (int i : {3, 4}) {
+        if (show) m_pQuickBar->CreateControl(i);
+        else m_pQuickBar->RemoveControl(i);
+    }
+}

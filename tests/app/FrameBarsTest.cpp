@@ -1,0 +1,514 @@
+// The frame's toolbars in the real program under the test X display: one
+// action per command shared by the menu, keys and bars; the bars' groups;
+// the right-button panel's layout; a refilled custom toolbar; the one state
+// refresh after a command, a tool switch and a selection change, and nothing
+// at all while the program is idle.
+#include "AppTestSupport.h"
+
+#include "app/DesignApp.h"
+#include "app/DesignView.h"
+#include "app/MainFrame.h"
+#include "app/CtrlStatusBar.h"
+#include "app/SplashWnd.h"
+#include "model/DesignFileFixtures.h"
+#include "model/elements/GSize.h"
+#include "model/elements/GDPRefLine.h"
+#include "model/elements/GStyle.h"
+#include "model/kinds/GAssistantCurve.h"
+#include "model/piece/GPCurve.h"
+#include "model/piece/GPCtrlPoint.h"
+#include "model/piece/GPattern.h"
+#include "tools/curves/Curve.h"
+#include "settings/ToolSettings.h"
+#include "settings/ViewSettings.h"
+#include "widgets/HelpVideo.h"
+#include "platform/RecordingReporter.h"
+#include "settings/CustomBar.h"
+#include "settings/ToolCommandBitmaps.h"
+#include "tools/ToolCatalog.h"
+#include "tools/drafting/IPen.h"
+#include "tools/editing/Rectangle.h"
+#include "tools/select/SelectTool.h"
+#include "widgets/FlyoutToolBar.h"
+#include "widgets/QuickToolBar.h"
+#include "widgets/ToolGroupPopup.h"
+
+#include <QAbstractButton>
+#include <QToolButton>
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QMenuBar>
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <filesystem>
+#include <cstdlib>
+
+namespace {
+
+class FrameBarsTest : public ::testing::Test {
+protected:
+    FrameBarsTest() {
+        RegisterDraftingTools();
+        RegisterEditingTools();
+        RegisterSelectTools();
+        m_app = std::make_unique<CDesignApp>(m_folders.ProgramFolder());
+        EXPECT_TRUE(m_app->InitInstance({}));
+        m_pFrame = m_app->MainFrame();
+    }
+    ~FrameBarsTest() override {
+        SetCustomBarDefaults();
+        m_app->Document()->SetModifiedFlag(0);
+        m_pFrame->close();
+        m_app->ExitInstance();
+        m_app.reset();
+        for (const CToolCommand& row : GetToolCatalog().Commands())
+            if (row.OwnsTool()) GetToolCatalog().SetFactory(row.m_nId, nullptr);
+    }
+    static void Settle(int ms) {
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+
+    CTestFolders m_folders;
+    CRecordingReporter m_reporter;
+    std::unique_ptr<CDesignApp> m_app;
+    CMainFrame* m_pFrame = nullptr;
+};
+
+TEST_F(FrameBarsTest, OneActionPerCommandServesMenuKeysBarsAndPanel) {
+    QAction* pen = m_pFrame->CommandAction(ID_TOOL_IPEN);
+    EXPECT_EQ(m_pFrame->FindMenuAction(ID_FILE_SAVE), m_pFrame->CommandAction(ID_FILE_SAVE));
+    EXPECT_EQ(pen->shortcut().toString(), "F");
+    EXPECT_EQ(m_pFrame->DesignBar()->ButtonForCommand(ID_TOOL_IPEN)->defaultAction(), pen);
+    EXPECT_EQ(m_pFrame->GetToolPanel()->Bar().ButtonAction(1), pen);
+    EXPECT_FALSE(pen->icon().isNull());
+    // The bars' groups: the design bar shows 20 heads, the first of the
+    // adjust tools' six; the quick bar 25 one-command places.
+    EXPECT_EQ(m_pFrame->DesignBar()->GetButtonCount(), 20);
+    EXPECT_EQ(m_pFrame->DesignBar()->GetGroup(0).size(), 6u);
+    EXPECT_TRUE(m_pFrame->DesignBar()->IsGroupHead(24220));
+    EXPECT_EQ(m_pFrame->PatternBar()->GetButtonCount(), 20);
+    EXPECT_EQ(m_pFrame->GradingBar()->GetButtonCount(), 10);
+    EXPECT_EQ(m_pFrame->QuickBar()->GetButtonCount(), 25);
+    // Without the settings' boxes the five places stay empty.
+    for (int i = 0; i < kQuickBarControlCount; ++i) EXPECT_EQ(m_pFrame->QuickBar()->GetControl(i), nullptr);
+    // A View item with a bar's id toggles that bar.
+    m_pFrame->show();
+    QApplication::processEvents();
+    EXPECT_TRUE(m_pFrame->IsCommandChecked(24337));
+    m_pFrame->OnCommand(24337);
+    EXPECT_FALSE(m_pFrame->DesignBar()->isVisible());
+    EXPECT_FALSE(m_pFrame->IsCommandChecked(24337));
+    m_pFrame->OnCommand(24337);
+    EXPECT_TRUE(m_pFrame->DesignBar()->isVisible());
+}
+
+TEST_F(FrameBarsTest, PanelLaysOutRowsOfTheSquareRoot) {
+    const struct {
+        int n;
+        QSize size;
+        std::vector<int> wraps;
+    } cases[] = {
+        {5, {82, 102}, {1, 3}},
+        {10, {117, 132}, {2, 5, 8}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.n);
+        g_CustomCommandLists[0].RemoveAll();
+        for (int i = 0; i < c.n; ++i) g_CustomCommandLists[0].Add(g_ToolCommandBitmaps[i].m_nCommand);
+        ASSERT_TRUE(m_pFrame->BuildToolPanel());
+        CToolGroupPopup* panel = m_pFrame->GetToolPanel();
+        EXPECT_EQ(panel->size(), c.size);
+        ASSERT_EQ(panel->Bar().GetButtonCount(), c.n);
+        std::vector<int> wraps;
+        for (int k = 0; k < c.n; ++k)
+            if (panel->Bar().IsWrap(k)) wraps.push_back(k);
+        EXPECT_EQ(wraps, c.wraps);
+        EXPECT_EQ(panel->Bar().ButtonRect(c.n - 1).topLeft(), QPoint(((c.n - 1) % (c.wraps[0] + 1)) * 35, (c.n - 1) / (c.wraps[0] + 1) * 30));
+    }
+    // An empty list: nothing to build, and a right click shows nothing.
+    g_CustomCommandLists[0].RemoveAll();
+    EXPECT_FALSE(m_pFrame->BuildToolPanel());
+    m_pFrame->ShowToolPanel(QPoint(10, 10));
+    EXPECT_FALSE(m_pFrame->GetToolPanel()->isVisible());
+}
+
+TEST_F(FrameBarsTest, AFloatingCustomBarRefilledWithThreeToolsAndANonTool) {
+    m_pFrame->show();
+    QApplication::processEvents();
+    CFlyoutToolBar* bar = m_pFrame->CustomBar(1);
+    bar->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+    bar->move(m_pFrame->mapToGlobal(QPoint(300, 200)));
+    bar->show();
+    QApplication::processEvents();
+    ASSERT_TRUE(bar->isFloating());
+    const QPoint at = bar->pos();
+    g_CustomCommandLists[2].RemoveAll();
+    for (UINT id : {24228u, 24183u, 24221u, 24220u}) g_CustomCommandLists[2].Add(id);
+    ASSERT_TRUE(m_pFrame->RebuildCustomToolBars());
+    QApplication::processEvents();
+    ASSERT_EQ(bar->GetButtonCount(), 4);
+    EXPECT_EQ(bar->GetGroupCount(), 4);
+    // Each its own group, no fly-outs; the file command is a blank button.
+    for (UINT id : {24228u, 24221u, 24220u}) {
+        EXPECT_FALSE(bar->IsGroupHead(id));
+        EXPECT_EQ(bar->ButtonForCommand(id)->defaultAction(), m_pFrame->CommandAction(id));
+    }
+    EXPECT_EQ(bar->ButtonAt(1)->defaultAction(), nullptr);
+    EXPECT_FALSE(bar->ButtonAt(1)->isEnabled());
+    EXPECT_TRUE(bar->isFloating());
+    EXPECT_EQ(bar->pos(), at);
+}
+
+TEST_F(FrameBarsTest, OneRefreshFollowsCommandsSwitchesAndSelectionsAndIdleDoesNothing) {
+    ShowViewAndWaitForFocus(*static_cast<CDesignViewArea*>(m_pFrame->centralWidget()), 600, 400);
+    m_pFrame->show();
+    QAction* pen = m_pFrame->CommandAction(ID_TOOL_IPEN);
+    QAction* rectangle = m_pFrame->CommandAction(24228);
+    QToolButton* penButton = m_pFrame->DesignBar()->ButtonForCommand(ID_TOOL_IPEN);
+    Settle(200);
+    EXPECT_TRUE(pen->isChecked());
+    EXPECT_TRUE(penButton->isChecked());  // the current tool's button shows pressed
+
+    // A command.
+    m_pFrame->OnCommand(24228);
+    EXPECT_TRUE(rectangle->isChecked());
+    EXPECT_FALSE(pen->isChecked());
+    EXPECT_FALSE(penButton->isChecked());
+    // A tool switch made by the view itself.
+    m_pFrame->View()->OnToolCommand(ID_TOOL_IPEN);
+    Settle(50);
+    EXPECT_TRUE(pen->isChecked());
+    EXPECT_FALSE(rectangle->isChecked());
+    // A selection change.
+    const int before = m_pFrame->GetCommandUpdateCount();
+    m_pFrame->RefreshAfterSelectionChange();
+    Settle(50);
+    EXPECT_GT(m_pFrame->GetCommandUpdateCount(), before);
+
+    // Two seconds of idle: no refresh, no paint.
+    Settle(300);
+    const int updates = m_pFrame->GetCommandUpdateCount();
+    const int paints = m_pFrame->View()->GetPaintCount();
+    Settle(2000);
+    EXPECT_EQ(m_pFrame->GetCommandUpdateCount(), updates);
+    EXPECT_EQ(m_pFrame->View()->GetPaintCount(), paints);
+}
+
+// Every switch: its value, how its item shows it, when it is enabled, and,
+// for those that change the drawing, a full frame next instead of the kept one.
+TEST_F(FrameBarsTest, EverySwitchFlipsItsValueShowsItAndRedraws) {
+    ShowViewAndWaitForFocus(*static_cast<CDesignViewArea*>(m_pFrame->centralWidget()), 400, 300);
+    const struct {
+        UINT id;
+        int* value;
+        bool checkShown, styleOnly, redraws;
+    } rows[] = {
+        {24185, &g_ShowRulers, true, false, false},        {24180, &g_ShowPieceList, true, false, false},
+        {24338, &g_ShowDrafting, true, true, true},        {24222, &g_ShowPieces, true, true, true},
+        {24510, &g_ShowAssistLines, true, true, true},     {24225, &g_ShowTempAssistLines, true, true, true},
+        {24541, &g_ShowGradePoints, false, false, true},   {24542, &g_ShowNonGradePoints, false, false, true},
+        {24543, &g_FillPieces, false, false, true},        {24544, &g_ShowSeamLines, false, false, true},
+        {24546, &g_ShowChordHeight, false, false, true},   {24607, &g_ShowSegmentLengths, false, false, true},
+        {24702, &g_ShowStitchLines, true, false, true},    {24703, &g_ShowQuiltLines, true, false, true},
+        {24709, &g_ShowReferenceLines, true, false, true}, {24714, &g_ShowSeamAmount, false, false, true},
+        {24730, &g_ShowGradeNotes, true, false, false},    {24367, &g_ShowVariableNotes, true, true, true},
+        {24499, &g_UseSizeDialog, true, false, false},     {24618, &g_UsePointOffsetDialog, true, false, false},
+        {24612, &g_DemoMode, true, false, false},
+    };
+    EXPECT_EQ(ViewSwitches().size(), std::size(rows));
+    CDesignView* view = m_pFrame->View();
+    ASSERT_TRUE(m_app->Document()->HasStyle());
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.id);
+        const int start = *row.value;
+        EXPECT_TRUE(m_pFrame->IsCommandEnabled(row.id));
+        view->grabFramebuffer();
+        const int frames = view->GetFullFrameCount();
+        m_pFrame->OnCommand(row.id);
+        EXPECT_EQ(*row.value, start ? 0 : 1);
+        EXPECT_EQ(m_pFrame->IsCommandChecked(row.id), row.checkShown && *row.value);
+        EXPECT_EQ(m_pFrame->CommandAction(row.id)->isChecked(), row.checkShown && *row.value);
+        view->grabFramebuffer();
+        if (row.redraws) {
+            EXPECT_EQ(view->GetFullFrameCount(), frames + 1);
+        }
+        m_pFrame->OnCommand(row.id);
+        EXPECT_EQ(*row.value, start);
+    }
+}
+
+// A file saved with assistant lines hidden hides them when it is opened,
+// whatever the switch was before, and the item shows it.
+TEST_F(FrameBarsTest, AFileSavedWithAssistantLinesHiddenHidesThem) {
+    ASSERT_EQ(g_ShowAssistLines, 1);
+    m_pFrame->OnCommand(24510);
+    ASSERT_EQ(g_ShowAssistLines, 0);
+    const std::string path = m_folders.DataRoot() + "hidden.gtz";
+    ASSERT_TRUE(m_app->Document()->SaveTo(path, 0));
+    m_pFrame->OnCommand(24510);
+    ASSERT_EQ(g_ShowAssistLines, 1);
+    m_app->Document()->SetModifiedFlag(0);
+    ASSERT_TRUE(m_pFrame->OpenDocumentFile(path));
+    EXPECT_EQ(g_ShowAssistLines, 0);
+    m_pFrame->UpdateCommandStates();
+    EXPECT_FALSE(m_pFrame->CommandAction(24510)->isChecked());
+    g_ShowAssistLines = 1;
+}
+
+TEST_F(FrameBarsTest, MatchOneSizeRebuildsItsPaneAndF4TogglesAllSizesAndTheBase) {
+    CCtrlStatusBar* bar = m_pFrame->StatusBar();
+    const auto panes = [bar] {
+        int count = 0;
+        for (int i = 0; i < bar->GetCount(); ++i) count += bar->GetItemID(i) == ID_PANE_MATCH_ONE_SIZE;
+        return count;
+    };
+    const int mode = g_MatchOneSize;
+    m_pFrame->OnCommand(ID_MATCH_ONE_SIZE);
+    EXPECT_EQ(g_MatchOneSize, mode ? 0 : 1);
+    m_pFrame->OnCommand(ID_MATCH_ONE_SIZE);
+    EXPECT_EQ(g_MatchOneSize, mode);
+    EXPECT_EQ(panes(), 1);
+    EXPECT_EQ(bar->CommandToIndex(ID_PANE_MATCH_ONE_SIZE), 1);
+    int pictures = 0;
+    for (const CPaneControl& control : bar->Controls())
+        if (control.nID == ID_PANE_MATCH_ONE_SIZE && control.hWnd) {
+            ++pictures;
+            EXPECT_EQ(control.hWnd->property("bitmap").toUInt(), mode ? 674u : 673u);
+        }
+    EXPECT_EQ(pictures, 1);
+
+    // F4: S and M shown (M the base), XL hidden.
+    m_app->Document()->AdoptImportedStyle(MakeRichStyle(), m_folders.ProgramFolder() + "rich.dxf");
+    CGStyle* style = m_app->Document()->GetStyle();
+    const auto shown = [style] {
+        std::vector<int> flags;
+        for (int i = 0; i < style->GetSizeCount(); ++i) flags.push_back(style->GetSize(i)->IsShown());
+        return flags;
+    };
+    m_pFrame->OnCommand(ID_ALL_OR_BASE_SIZE);
+    EXPECT_EQ(shown(), std::vector<int>({0, 1, 0}));
+    m_pFrame->OnCommand(ID_ALL_OR_BASE_SIZE);
+    EXPECT_EQ(shown(), std::vector<int>({1, 1, 1}));
+    m_pFrame->OnCommand(ID_ALL_OR_BASE_SIZE);
+    EXPECT_EQ(shown(), std::vector<int>({0, 1, 0}));
+    EXPECT_FALSE(m_pFrame->View()->OnUpdateUndo());  // no undo entry
+    // One size: it stays shown.
+    while (style->GetSizeCount() > 1) style->RemoveSize(style->GetSizeCount() - 1);
+    if (style->GetBaseSizeIndex() != 0) style->SetBaseSize(0);
+    m_pFrame->OnCommand(ID_ALL_OR_BASE_SIZE);
+    EXPECT_EQ(shown(), std::vector<int>({1}));
+}
+
+// The equal-parts box's text: blanks, a sign and digits at its start; only
+// 2 to 1000 parts take effect.
+TEST_F(FrameBarsTest, EqualPartsFromTheBoxText) {
+    const struct { const char* text; int parts; } cases[] = {
+        {"1", 3}, {"0", 3}, {"abc", 3}, {" +7x", 7}, {"1001", 3}, {"99999999999", 3}, {"1000", 1000}, {"-5", 3}, {"2", 2},
+    };
+    for (const auto& c : cases) {
+        g_EqualParts = 3;
+        m_pFrame->View()->OnEqualPartsChanged(c.text);
+        EXPECT_EQ(g_EqualParts, c.parts) << c.text;
+    }
+    EXPECT_EQ(ParseEqualParts("99999999999999999999999"), LLONG_MAX);
+    EXPECT_EQ(ParseEqualParts("  -12ab"), -12);
+    g_EqualParts = 2;
+}
+
+class ViewCommandsTest : public FrameBarsTest {
+protected:
+    ViewCommandsTest() {
+        m_app->Document()->AdoptImportedStyle(MakeRichStyle(), m_folders.ProgramFolder() + "rich.dxf");
+        m_pStyle = m_app->Document()->GetStyle();
+        m_pFrame->ResetAfterOpen();
+        ShowViewAndWaitForFocus(*static_cast<CDesignViewArea*>(m_pFrame->centralWidget()), 500, 400);
+    }
+    CDesignView& View() { return *m_pFrame->View(); }
+    CGStyle* m_pStyle = nullptr;
+};
+
+TEST_F(ViewCommandsTest, ActualSizeKeepsThePickedPointInPlace) {
+    g_ScreenWidthMM = 400.0;
+    CGPattern* back = m_pStyle->GetPatternAt(1);
+    back->SetPlacement(1, CPoint(5000, 3000), CPoint(0, 0), 0.3);
+    CPickInfo& pick = View().GetCurrentTool()->m_PickState.m_Pick;
+    const struct { const char* name; int kind; CGPattern* piece; CPoint pt; } cases[] = {
+        {"drafting point", PICK_POINT, nullptr, CPoint(30000, 40000)},
+        {"point of a placed piece", PICK_ON_LINE, back, CPoint(2000, 1500)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        View().SetScaleAndOrigin(25.0, -1000, -2000, TRUE);
+        pick.Clear();
+        pick.m_nKind = c.kind;
+        pick.m_pPiece = c.piece;
+        pick.m_pt = c.pt;
+        const auto screen = [&] { return c.piece ? c.piece->PatternToScreen(c.pt.x, c.pt.y) : View().ModelToScreen(c.pt); };
+        const CPoint before = screen();
+        m_pFrame->OnCommand(ID_ACTUAL_SIZE_AT_POINT);
+        EXPECT_NEAR(View().GetScale(), 100 * 400.0 / View().screen()->geometry().width(), 1e-9);
+        const CPoint after = screen();
+        EXPECT_LE(std::abs(after.x - before.x) + std::abs(after.y - before.y), 1);
+    }
+    // No pick: the point under the cursor stays.
+    pick.Clear();
+    View().SetScaleAndOrigin(25.0, -1000, -2000, TRUE);
+    const CPoint cursor = View().GetCursorPos();
+    const CPoint model = View().ScreenToModel(cursor);
+    m_pFrame->OnCommand(ID_ACTUAL_SIZE_AT_POINT);
+    const CPoint after = View().ModelToScreen(model);
+    EXPECT_LE(std::abs(after.x - cursor.x) + std::abs(after.y - cursor.y), 1);
+}
+
+TEST_F(ViewCommandsTest, AFloatingMergeStyleEscNoEntryAClickOne) {
+    const int pieces = m_pStyle->GetPatternCount();
+    m_app->Document()->ClearUndoList();
+    View().BeginPlaceMergeStyle(MakeRichStyle());
+    EXPECT_TRUE(View().IsObjectFloating());
+    EXPECT_EQ(View().GetCursorId(), 743);
+    EXPECT_FALSE(m_pFrame->IsCommandEnabled(ID_EDIT_UNDO));
+    View().grabFramebuffer();  // drawn under the cursor without trouble
+    m_pFrame->OnCommand(ID_CANCEL);
+    EXPECT_FALSE(View().IsObjectFloating());
+    EXPECT_FALSE(m_app->Document()->CanUndo());
+    EXPECT_EQ(m_pStyle->GetPatternCount(), pieces);
+
+    View().BeginPlaceMergeStyle(MakeRichStyle());
+    View().OnLButtonDown(0, CPoint(200, 150));
+    EXPECT_FALSE(View().IsObjectFloating());
+    EXPECT_GT(m_pStyle->GetPatternCount(), pieces);
+    ASSERT_TRUE(m_app->Document()->CanUndo());
+    m_pFrame->OnCommand(ID_EDIT_UNDO);
+    EXPECT_FALSE(m_app->Document()->CanUndo()) << "exactly one entry";
+    EXPECT_EQ(m_app->Document()->GetStyle()->GetPatternCount(), pieces);
+}
+
+TEST_F(ViewCommandsTest, AngleLineFromThreePointsOnTwoPiecesAndDeletingAllRefLines) {
+    CGPattern* front = m_pStyle->GetPatternAt(0);
+    CGPattern* back = m_pStyle->GetPatternAt(1);
+    front->SetPlacement(1, CPoint(0, 0), CPoint(0, 0), 0.0);
+    back->SetPlacement(1, CPoint(90000, 50000), CPoint(0, 0), 0.7);
+    m_pFrame->OnCommand(24270);
+    auto* select = dynamic_cast<CTSelect*>(View().GetCurrentTool());
+    ASSERT_NE(select, nullptr);
+    EXPECT_FALSE(m_pFrame->IsCommandEnabled(ID_ANGLE_REF_LINE));
+    CGPCurve* frontBorder = RichBorder(front);
+    CGPCurve* backBorder = RichBorder(back);
+    const int base = m_pStyle->GetBaseSizeIndex();
+    const auto item = [base](CGPCurve* border, int i) {
+        CGPCtrlPoint* cp = border->GetCtrlPointByIndex(i);
+        return CSelItem{cp->m_pPoint, border, cp, nullptr, nullptr, base};
+    };
+    select->AddItem(item(frontBorder, 0));
+    select->AddItem(item(frontBorder, 1));
+    select->AddItem(item(backBorder, 2));
+    EXPECT_TRUE(m_pFrame->IsCommandEnabled(ID_ANGLE_REF_LINE));
+    // The first and the last point, each through its own piece's placement.
+    const auto placed = [this, base](CGPattern* piece, CGPCurve* border, int i) {
+        const CPoint p = border->GetCtrlPointByIndex(i)->m_pPoint->GetPos(base);
+        return m_pStyle->ScreenToModelD(piece->PatternToScreenD(p.x, p.y));
+    };
+    const CPoint first = placed(front, frontBorder, 0), last = placed(back, backBorder, 2);
+    const auto countRefLines = [this] {
+        int n = 0;
+        for (POSITION pos = m_pStyle->GetFirstCtrlPointPosition(); pos;)
+            n += m_pStyle->GetNextCtrlPoint(pos)->GetKind() == DP_REFLINE;
+        return n;
+    };
+    const int before = countRefLines();
+    m_pFrame->OnCommand(ID_ANGLE_REF_LINE);
+    ASSERT_EQ(countRefLines(), before + 1);
+    POSITION pos = m_pStyle->GetLastCtrlPointPosition();
+    auto* line = dynamic_cast<CGDPRefLine*>(m_pStyle->GetPrevCtrlPoint(pos));
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->GetPosition(), first);
+    EXPECT_NEAR(line->GetAngle(), GetLineAngle(first, last), 1e-9);
+
+    m_pFrame->OnCommand(ID_DELETE_ALL_REF_LINES);
+    EXPECT_EQ(countRefLines(), 0);
+    // With none left the command still gives one undo entry.
+    m_app->Document()->ClearUndoList();
+    m_pFrame->OnCommand(ID_DELETE_ALL_REF_LINES);
+    EXPECT_TRUE(m_app->Document()->CanUndo());
+}
+
+TEST_F(ViewCommandsTest, TempLinesMadePermanentMidStepSurviveEsc) {
+    std::vector<CGAssistantCurve*> curves;
+    for (int i = 0; i < m_pStyle->GetPatternCount(); ++i)
+        for (int k = 0; k < m_pStyle->GetPatternAt(i)->GetPrimitiveCount(); ++k)
+            if (auto* c = dynamic_cast<CGAssistantCurve*>(m_pStyle->GetPatternAt(i)->GetPrimitiveAt(k))) {
+                c->SetTemporary(1);
+                curves.push_back(c);
+            }
+    ASSERT_FALSE(curves.empty());
+    m_app->Document()->ClearUndoList();
+    // The line tool mid-step: its first point is down.
+    m_pFrame->OnCommand(ID_TOOL_CURVE);
+    View().OnLButtonDown(0, CPoint(100, 100));
+    View().OnLButtonUp(0, CPoint(100, 100));
+    View().OnMouseMove(0, CPoint(150, 120));
+    m_pFrame->OnCommand(ID_TEMP_LINES_PERMANENT);
+    m_pFrame->OnCommand(ID_CANCEL);
+    for (CGAssistantCurve* c : curves) EXPECT_EQ(c->IsTemporary(), 0);
+    EXPECT_TRUE(m_app->Document()->CanUndo());
+}
+
+TEST_F(ViewCommandsTest, SmallestSegmentFocusOnHoverAndRefLineInput) {
+    const int smallest = g_SelectSmallestSegment;
+    m_pFrame->OnCommand(ID_PICK_SMALLEST_SEGMENT);
+    EXPECT_EQ(g_SelectSmallestSegment, smallest ? 0 : 1);
+    EXPECT_EQ(m_pFrame->IsCommandChecked(ID_PICK_SMALLEST_SEGMENT), g_SelectSmallestSegment != 0);
+    m_pFrame->OnCommand(ID_PICK_SMALLEST_SEGMENT);
+    View().SetFocusOnHover(FALSE);
+    EXPECT_FALSE(View().IsFocusOnHover());
+    View().OnLButtonDown(0, CPoint(10, 10));  // a press in the work area sets it again
+    View().OnLButtonUp(0, CPoint(10, 10));
+    EXPECT_TRUE(View().IsFocusOnHover());
+    View().BeginRefLineInput();
+    EXPECT_TRUE(View().IsRefLineInput());
+    View().EndRefLineInput();
+    EXPECT_FALSE(View().IsRefLineInput());
+}
+
+// The splash: off, its picture missing, and shown and hidden again before
+// the frame shows.
+TEST(SplashTest, OffMissingAndHiddenBeforeTheFrameShows) {
+    RegisterSelectTools();
+    const struct { const char* name; int enabled; bool picture; bool shown; } cases[] = {
+        {"switched off", 0, true, false},
+        {"picture missing", 1, false, false},
+        {"shown", 1, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CTestFolders folders;
+        CRecordingReporter reporter;
+        if (c.picture)
+            std::filesystem::copy_file(CTestFolders::ResourceFile(kSplashFile), folders.ProgramFolder() + kSplashFile);
+        CSplashWnd::EnableSplash(c.enabled);
+        {
+            CDesignApp app(folders.ProgramFolder());
+            ASSERT_TRUE(app.InitInstance({}));
+            CSplashWnd* splash = app.MainFrame()->Splash();
+            EXPECT_EQ(splash != nullptr, c.shown);
+            if (splash) {
+                EXPECT_EQ(splash->size(), QSize(558, 358));
+                EXPECT_FALSE(splash->isVisible());
+            }
+            EXPECT_EQ(reporter.Count(), 0u);
+            app.MainFrame()->close();
+            app.ExitInstance();
+        }
+        CSplashWnd::EnableSplash(0);
+    }
+    for (const CToolCommand& row : GetToolCatalog().Commands())
+        if (row.OwnsTool()) GetToolCatalog().SetFactory(row.m_nId, nullptr);
+}
+
+}  // namespace
