@@ -22,5 +22,5 @@ void CMainFrame::OnImportTIIP() {
     reader.m_bReadTexts = dialog.m_bReadTexts;
     std::unique_ptr<CGStyle> style = reader.Import(dialog.m_strPath) ? reader.TakeStyle() : nullptr;
     if (style) CTIIPReader::FinishStyle(style.get());
-    ImportStyle(dialog.m_strPath, std::move(style), reader.Result(), {});
+    ImportStyle(dialog.m_strPath, std::move(style), reader.Result(), reader.Warnings());
 }

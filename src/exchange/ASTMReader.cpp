@@ -2,6 +2,7 @@
 // the header texts, the grade-rule file, the sizes, the second pass that reads
 // every block into a piece, and the finishing order.
 #include "exchange/ASTMReader.h"
+#include "exchange/DXFText.h"
 
 #include "exchange/ASTMText.h"
 #include "exchange/DXFEntity.h"
@@ -485,6 +486,6 @@ void CASTMReader::SecondPass() {
     if (!lostIn.empty()) {
         std::string names;
         for (const std::string& n : lostIn) names += (names.empty() ? "" : ", ") + n;
-        m_warnings.push_back(FormatResString(46203, {names}));
+        m_warnings.push_back(FormatResString(IDS_DXF_LOST_CHARACTERS, {names}));
     }
 }

@@ -6,6 +6,10 @@
 #include <string>
 #include <string_view>
 
+// "Characters the file's encoding cannot give were replaced by \"?\" in: %1", said once
+// after an import, naming the pieces.
+constexpr unsigned IDS_DXF_LOST_CHARACTERS = 46203;
+
 // The iconv name of the file's charset: "UTF-8" for AC1021 (2007) and later,
 // else the code page's ("GB18030" for ANSI_936, "CP1252" for ANSI_1252 ...);
 // "" when the header names none this reader knows: then text that is valid

@@ -128,6 +128,8 @@ int CTIIPReader::Import(const std::string& path) {
 int CTIIPReader::ImportBytes(const std::vector<BYTE>& bytes) {
     m_result = CReadResult{};
     m_nRefusalLine = 0;
+    m_LostNames.clear();
+    m_warnings.clear();
     if (bytes.size() > CASTMLimits::kMaxFileBytes) {
         m_result.messageId = IDS_TIIP_TOO_LARGE;
         return 0;
@@ -207,6 +209,7 @@ void CTIIPReader::ReadBlockText(const CDXFEntity& entity) {
     if (key.find("PIECE") != std::string::npos) {
         if (static_cast<int>(m_BlockNames.size()) >= CASTMLimits::kMaxBlocks) Refuse(IDS_TIIP_LIMITS);
         m_BlockNames.push_back(value);
+        if (entity.lostCharacters) m_LostNames.push_back(value);
     }
     if (key.find("SIZE") != std::string::npos) {
         if (static_cast<int>(m_BlockSizes.size()) >= CASTMLimits::kMaxBlocks) Refuse(IDS_TIIP_LIMITS);

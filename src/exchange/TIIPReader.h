@@ -58,6 +58,9 @@ public:
     // The style built by a successful import; the caller owns it.
     std::unique_ptr<CGStyle> TakeStyle();
     const CReadResult& Result() const { return m_result; }
+    // What a successful import wants said: the pieces whose names or texts
+    // lost characters the file's encoding could not give.
+    const std::vector<std::string>& Warnings() const { return m_warnings; }
     // The file line the refusal points at; 0 when it concerns no line.
     int RefusalLine() const { return m_nRefusalLine; }
 
@@ -169,6 +172,9 @@ private:
     double m_dFactor = 0.0;
     std::vector<std::string> m_BlockSizes;
     std::vector<std::string> m_BlockNames;
+    // Piece names read from a text that lost characters in decoding.
+    std::vector<std::string> m_LostNames;
+    std::vector<std::string> m_warnings;
     std::vector<std::string> m_SizeList;
     int m_nSampleSize = 0;
     int m_nQuantity = 0;

@@ -6,11 +6,13 @@
 #include "exchange/ASTMReaderLists.h"
 #include "exchange/ASTMText.h"
 #include "exchange/DXFEntity.h"
+#include "exchange/DXFText.h"
 #include "geometry/Distances.h"
 #include "geometry/PolylineIntersect.h"
 #include "model/elements/GDPLine.h"
 #include "model/elements/GDPPoint.h"
 #include "model/elements/GStyle.h"
+#include "platform/ResourceStrings.h"
 #include "model/kinds/GAssistantCurve.h"
 #include "model/kinds/GDrillHole.h"
 #include "model/kinds/GNotchBase.h"
@@ -70,6 +72,7 @@ void CTIIPReader::ReadBlocks() {
     const std::size_t n = m_SizeList.size();
     int block = -1;
     std::string previousSize;
+    std::vector<std::string> lostIn;
     CDXFEntity entity;
     while (NextEntity(&entity)) {
         if (entity.Is("SECTION") && EqualsNoCase(entity.Text(2), "ENTITIES")) break;
@@ -106,10 +109,18 @@ void CTIIPReader::ReadBlocks() {
         }
         previousSize = size;
         if (!m_pPiece) m_pPiece = NewPiece(name);
+        if (std::find(m_LostNames.begin(), m_LostNames.end(), name) != m_LostNames.end() &&
+            std::find(lostIn.begin(), lostIn.end(), m_pPiece->m_strName) == lostIn.end())
+            lostIn.push_back(m_pPiece->m_strName);
         ReadBlockEntities();
         if (!m_bGrainLineRead) m_pPiece->CreateGrainline(0.0, 0.618);
     }
     m_pPiece = nullptr;
+    if (!lostIn.empty()) {
+        std::string names;
+        for (const std::string& n : lostIn) names += (names.empty() ? "" : ", ") + n;
+        m_warnings.push_back(FormatResString(IDS_DXF_LOST_CHARACTERS, {names}));
+    }
     CorrectNotchAngles();
     if (n > 1) AssembleSizeBlocks();
     ClassifyGradePoints();

@@ -459,6 +459,22 @@ TEST_F(ASTMImportTest, TIIPEntityEdgeCases) {
     EXPECT_NEAR(run.reader->NotchAngleFrom(square, CPoint(1000, 500), 0.0), 180.0, 1e-9);
 }
 
+// A piece name with a byte the file's encoding cannot give reads with "?"
+// there, and the import names that piece once, over all its size blocks; a
+// file whose names all read says nothing.
+TEST_F(ASTMImportTest, TIIPNamesThePiecesThatLostCharacters) {
+    const std::string sq = Border({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, "0,1,0");
+    const std::string broken = "A\x81";
+    CTIIPRun run = ImportTIIP(File(Block(broken, "S", sq) + Block(broken, "M", sq) + Block("B", "S", sq) +
+                                   Block("B", "M", sq)));
+    ASSERT_EQ(run.result, 1) << run.reader->Result().Message();
+    EXPECT_NE(PieceNamed(run.style.get(), "A?"), nullptr);
+    EXPECT_EQ(run.reader->Warnings(), std::vector<std::string>({FormatResString(46203, {"A?"})}));
+    CTIIPRun clean = ImportTIIP(File(Block("A", "S", sq) + Block("B", "S", sq)));
+    ASSERT_EQ(clean.result, 1);
+    EXPECT_TRUE(clean.reader->Warnings().empty());
+}
+
 TEST_F(ASTMImportTest, TIIPRefusalsSayWhyAndWhere) {
     const std::string sq = Border({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, "0,1,0");
     struct {
