@@ -456,6 +456,60 @@ void BuildErrorInfoView(QDialog& view, CDialog&) {
     layout->addLayout(row);
 }
 
+// The direction radios in their group, the angle (degrees) and the distance.
+void BuildRefLineView(QDialog& view, CDialog& dialog) {
+    auto& dlg = static_cast<CRefLineDlg&>(dialog);
+    view.setWindowTitle(LoadResQString(IDS_REF_LINE_CAPTION));
+    auto* layout = new QVBoxLayout(&view);
+    auto* group = new QGroupBox(LoadResQString(IDS_REF_LINE_KIND), &view);
+    auto* radios = new QVBoxLayout(group);
+    for (auto [id, text] : {std::pair{IDC_REF_LINE_HORIZONTAL, IDS_REF_LINE_HORIZONTAL},
+                            std::pair{IDC_REF_LINE_VERTICAL, IDS_REF_LINE_VERTICAL},
+                            std::pair{IDC_REF_LINE_ANGLED, IDS_REF_LINE_ANGLED}}) {
+        auto* radio = new QRadioButton(LoadResQString(text), group);
+        radio->setObjectName(Name(id));
+        radios->addWidget(radio);
+        QObject::connect(radio, &QRadioButton::clicked, &view, [&dlg] { dlg.OnDirection(); });
+    }
+    layout->addWidget(group);
+    auto* form = new QFormLayout;
+    layout->addLayout(form);
+    AddEdit<QLineEdit>(form, view, IDC_REF_LINE_ANGLE, LoadResQString(IDS_TOOL_DLG_DEGREES));
+    AddEdit<CLengthEdit>(form, view, IDC_REF_LINE_DISTANCE, LoadResQString(IDS_TOOL_DLG_PARALLEL_DISTANCE));
+    AddButtons(layout, view);
+    PlaceBesideCursor(view, dlg);
+}
+
+// Each radio enables its own edit and puts the focus there, all selected.
+void BuildReverseDivisionView(QDialog& view, CDialog& dialog) {
+    auto& dlg = static_cast<CReverseDivisionDlg&>(dialog);
+    view.setWindowTitle(LoadResQString(IDS_REVERSE_CAPTION));
+    auto* layout = new QVBoxLayout(&view);
+    auto* form = new QFormLayout;
+    layout->addLayout(form);
+    auto addRow = [&](int radioId, UINT text, int editId, std::function<void()> mode, std::function<void()> changed) {
+        auto* radio = new QRadioButton(LoadResQString(text), &view);
+        radio->setObjectName(Name(radioId));
+        auto* edit = new CLengthEdit(&view);
+        edit->setObjectName(Name(editId));
+        form->addRow(radio, edit);
+        OnEdited(edit, changed);
+        QObject::connect(radio, &QRadioButton::clicked, &view, [edit, mode] {
+            mode();
+            edit->setFocus();
+            edit->selectAll();
+        });
+        return radio;
+    };
+    QRadioButton* oneWay = addRow(IDC_REVERSE_ONE_WAY_MODE, IDS_REVERSE_ONE_WAY, IDC_REVERSE_ONE_WAY,
+                                  [&dlg] { dlg.OnOneWayMode(); }, [&dlg] { dlg.OnChangeOneWay(); });
+    QRadioButton* twoWay = addRow(IDC_REVERSE_TWO_WAY_MODE, IDS_REVERSE_TWO_WAY, IDC_REVERSE_TWO_WAY,
+                                  [&dlg] { dlg.OnTwoWayMode(); }, [&dlg] { dlg.OnChangeTwoWay(); });
+    (dlg.m_nMode == 0 ? oneWay : twoWay)->setChecked(true);
+    AddButtons(layout, view);
+    PlaceBesideCursor(view, dlg);
+}
+
 }  // namespace
 
 void SetCursorDialogBounds(std::function<CRect()> bounds) {
