@@ -13,9 +13,9 @@
 #include "model/piece/GPCurve.h"
 #include "model/piece/GPattern.h"
 #include "model/piece/GSeamAllowance.h"
-#include "platform/MessageReporter.h"
 #include "platform/ResourceStrings.h"
 #include "settings/ViewSettings.h"
+#include "tooldialogs/ErrorInfoDlg.h"
 #include "tooldialogs/SeamDialogs.h"
 
 #include <algorithm>
@@ -27,15 +27,16 @@ namespace {
 constexpr int kCursorSeam = 597;
 constexpr int kCursorMatching = 715;
 constexpr UINT IDS_SEAM_WIDTH_TOO_LARGE = 46661;
-constexpr UINT IDS_ERROR_CAPTION = 46662;  // "错误信息"
 // Corner types the matching gives the two ends of a segment, and with a partner.
 constexpr int kCornerMatchStart = 5, kCornerMatchEnd = 4;
 constexpr int kCornerTiedStart = 9, kCornerTiedEnd = 8;
 
-void MessageBoxSink(const std::string& text) {
-    VLMessageBox(text, MB_OK | MB_ICONEXCLAMATION, LoadResString(IDS_ERROR_CAPTION));
+void ErrorInfoSink(const std::string& text) {
+    CErrorInfoDlg dlg;
+    dlg.m_strMessage = text;
+    dlg.DoModal();
 }
-SeamErrorSink s_errorSink = MessageBoxSink;
+SeamErrorSink s_errorSink = ErrorInfoSink;
 
 struct CSeamValues {
     int m_nBefore = 0, m_nAfter = 0, m_nCorner = 1, m_nExtension = 0;
@@ -108,7 +109,7 @@ std::vector<CGPCtrlPoint*> CtrlPointsOf(const CGPCurve* line) {
 
 }  // namespace
 
-void SetSeamErrorSink(SeamErrorSink sink) { s_errorSink = sink ? sink : MessageBoxSink; }
+void SetSeamErrorSink(SeamErrorSink sink) { s_errorSink = sink ? sink : ErrorInfoSink; }
 
 void ReportSeamError(UINT stringId) { s_errorSink(LoadResString(stringId)); }
 

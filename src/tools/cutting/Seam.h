@@ -28,8 +28,8 @@ constexpr UINT ID_TOOL_SEAM = 24013;
 // "选择的边线段与对称轴重叠!": a range over a piece's fold axis.
 constexpr UINT IDS_SEAM_OVER_AXIS = 31000;
 
-// Where the seam tool's errors go: a message box until the error list
-// dialog takes them. Null restores the message box.
+// Where the seam tool's errors go: the error-information dialog unless a
+// test records them. Null restores the dialog.
 using SeamErrorSink = void (*)(const std::string& text);
 void SetSeamErrorSink(SeamErrorSink sink);
 void ReportSeamError(UINT stringId);
