@@ -153,7 +153,8 @@ void BuildInterfacePageView(QDialog& view, CDialog& dialog) {
     themes->setMinimumContentsLength(12);
     themeLayout->addWidget(themes, 1);
     QObject::connect(themes, &QComboBox::activated, &view, [&page](int) { page.OnSelChangeTheme(); });
-    AddButton(themeLayout, *themeBox, IDC_TOOLBARS, IDS_IF_TOOLBARS);
+    QObject::connect(AddButton(themeLayout, *themeBox, IDC_TOOLBARS, IDS_IF_TOOLBARS), &QPushButton::clicked, &view,
+                     [&page] { page.OnToolbars(); });
     QObject::connect(AddButton(themeLayout, *themeBox, IDC_THEME_COLORS, IDS_IF_COLORS), &QPushButton::clicked, &view,
                      [&page] { page.OnThemeColors(); });
     QObject::connect(AddButton(themeLayout, *themeBox, IDC_SAVE_THEME, IDS_IF_SAVE_THEME), &QPushButton::clicked, &view,

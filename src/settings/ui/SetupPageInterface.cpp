@@ -4,6 +4,7 @@
 #include "platform/MessageReporter.h"
 #include "platform/ResourceStrings.h"
 #include "platform/Text.h"
+#include "settings/CustomToolbarDlg.h"
 #include "settings/ViewSettings.h"
 #include "settings/ui/ColorPages.h"
 #include "settings/ui/SettingsFrame.h"
@@ -73,8 +74,6 @@ BOOL CSetupPageInterface::OnInitDialog() {
     m_nThickness = static_cast<int>(std::lround(g_LineThickness * 100.0));
     m_bSmooth = g_UseSmoothCurves != 0;
     m_nLanguage = g_LanguageIndex;
-    // Toolbar configuration needs the custom toolbar dialog, not built yet.
-    EnableDlgItem(IDC_TOOLBARS, false);
     UpdateData(FALSE);
     char width[32];
     std::snprintf(width, sizeof width, "%4.1f", m_dScreenWidth);
@@ -120,6 +119,18 @@ void CSetupPageInterface::OnSelChangeTheme() {
     if (!UpdateData(TRUE)) return;
     StoreTheme(m_nStateTheme);
     SelectTheme(m_nTheme);
+    m_bThemeChanged = true;
+}
+
+// The theme's toolbar titles and command lists edited in the custom toolbar
+// dialog; OK takes them back into the page's state.
+void CSetupPageInterface::OnToolbars() {
+    CCustomToolbarDlg dlg;
+    for (int i = 0; i < kCustomBarCount; ++i) dlg.m_strNames[i] = m_state.m_strBarNames[i];
+    for (int i = 0; i < kCommandListCount; ++i) dlg.m_lists[i] = m_state.m_Lists[i];
+    if (dlg.DoModal() != IDOK) return;
+    for (int i = 0; i < kCustomBarCount; ++i) m_state.m_strBarNames[i] = dlg.m_strNames[i];
+    for (int i = 0; i < kCommandListCount; ++i) m_state.m_Lists[i] = dlg.m_lists[i];
     m_bThemeChanged = true;
 }
 

@@ -50,6 +50,7 @@ public:
 
     // Handlers.
     void OnSelChangeTheme();
+    void OnToolbars();
     void OnThemeColors();
     void OnSaveThemeAs();
     void OnDeleteTheme();

@@ -8,6 +8,7 @@
 #include "platform/AppFolders.h"
 #include "platform/RecordingReporter.h"
 #include "platform/ScriptDialogRunner.h"
+#include "settings/CustomToolbarDlg.h"
 #include "settings/Settings.h"
 #include "settings/ui/ColorPages.h"
 #include "settings/ui/SystemSetupSheet.h"
@@ -157,6 +158,42 @@ TEST_F(SettingsPagesTest, ASwitchKeepsTheEditsAndOkAppliesTheTheme) {
     EXPECT_EQ(g_CustomBarNames[0], "B1");
     for (const char* call : {"toolbars", "tool panel", "menu names", "ruler pens", "piece list", "redraw"})
         EXPECT_TRUE(Called(m_frame, call)) << call;
+}
+
+// The toolbar button edits the state's titles and command lists in the custom
+// toolbar dialog: what it opens with is the theme's, Cancel keeps the state,
+// OK takes the dialog's back and the sheet's OK applies them.
+TEST_F(SettingsPagesTest, TheToolbarButtonEditsTheThemesBars) {
+    WriteTwoThemes();
+    RunSetup([&](CSystemSetupSheet& sheet, CSetupPageInterface& page) {
+        const CTheme before = page.m_state;
+        std::string openedWith;
+        m_runner->ExpectDialog<CCustomToolbarDlg>(IDD_CUSTOM_TOOLBAR, [&](CCustomToolbarDlg& dlg) {
+            openedWith = dlg.m_strNames[0];
+            dlg.m_strNames[0] = "ignored";
+            dlg.OnCancel();
+        });
+        page.OnToolbars();
+        EXPECT_EQ(openedWith, "B1");
+        EXPECT_TRUE(page.m_state == before);
+        m_runner->ExpectDialog<CCustomToolbarDlg>(IDD_CUSTOM_TOOLBAR, [&](CCustomToolbarDlg& dlg) {
+            dlg.OnChooseBar(1);
+            dlg.OnEditBarName("Darts");
+            dlg.OnChooseBar(2);
+            const std::vector<UINT>& listed = before.m_Lists[2];
+            int row = 0;
+            while (std::find(listed.begin(), listed.end(), dlg.m_toolRows[row]) != listed.end()) ++row;
+            dlg.OnSelectTool(row);
+            dlg.OnAdd();
+            dlg.OnOK();
+        });
+        page.OnToolbars();
+        EXPECT_EQ(page.m_state.m_strBarNames[0], "Darts");
+        EXPECT_EQ(page.m_state.m_Lists[2].size(), before.m_Lists[2].size() + 1);
+        sheet.OnOK();
+    });
+    EXPECT_EQ(g_CustomBarNames[0], "Darts");
+    EXPECT_TRUE(Called(m_frame, "toolbars"));
 }
 
 // With only the language changed OK stores the theme and the file, sets the
