@@ -152,25 +152,13 @@ TEST_F(SmoothCurveTest, EscUndoAndASwitchAtStepTwoLeaveThePieceAlone) {
 }
 
 TEST_F(SmoothCurveTest, AnAssistantCurvesLineKeepsItsKeyNodes) {
-    auto* line = new CGDPLine(m_piece, 0, 1);
-    CGDCtrlPointList nodes;
-    const CPoint at[] = {{5000, 8000}, {10000, 10000}, {15000, 11000}, {20000, 10000}, {25000, 8000}};
-    for (int i = 0; i < 5; ++i) {
-        auto* point = new CGDPPoint(m_piece, 0, 0);
-        for (int s = 0; s < 3; ++s) point->SetPos(s, at[i].x, at[i].y + (i == 2 ? 100 * (s - 1) : 0));
-        m_piece->AddCtrlPoint(point);
-        auto* n = new CGDCtrlPoint();
-        n->m_pPoint = point;
-        n->m_nType = i == 0 || i == 4 ? NODE_CORNER : NODE_CURVE;
-        n->m_nGrading = i == 0 || i == 2 || i == 4 ? 1 : 0;
-        nodes.AddTail(n);
-    }
-    line->SetNodes(nodes);
-    m_piece->AddCtrlPoint(line);
-    auto* curve = new CGAssistantCurve(m_piece, line);
-    m_piece->AddPrimitive(curve);
-    m_piece->AddToSize(-1, curve);
-    for (int s = 0; s < 3; ++s) curve->Rebuild(s);
+    // The middle node is a grading node moved by 100 per size.
+    CGAssistantCurve* curve = AddPieceLine(m_piece, {{{5000, 8000}, {0, 0}, NODE_CORNER, 1},
+                                                     {{10000, 10000}, {0, 0}, NODE_CURVE, 0},
+                                                     {{15000, 11000}, {0, 100}, NODE_CURVE, 1},
+                                                     {{20000, 10000}, {0, 0}, NODE_CURVE, 0},
+                                                     {{25000, 8000}, {0, 0}, NODE_CORNER, 1}});
+    CGDPLine* line = curve->GetLine();
     const std::vector<BYTE> before = Bytes();
     ClickAt({12500, 10600});
     ASSERT_EQ(m_smooth.m_nStep, 2);

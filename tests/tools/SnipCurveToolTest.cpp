@@ -48,31 +48,11 @@ protected:
         m_style->AddCtrlPoint(line);
         return line;
     }
-    // An open line of the piece on points graded by step·(size - base) in x
-    // (all but the first), wrapped in an assistant curve in every size.
-    CGAssistantCurve* PieceCurve(CGPattern* piece, std::initializer_list<CPoint> at, int step,
-                                 std::initializer_list<int> types = {}) {
-        auto* line = new CGDPLine(piece, 0, 1);
-        CGDCtrlPointList nodes;
-        int i = 0;
-        for (CPoint p : at) {
-            auto* point = new CGDPPoint(piece, 0, 0);
-            for (int s = 0; s < 3; ++s) point->SetPos(s, p.x + (i ? step * (s - 1) : 0), p.y);
-            piece->AddCtrlPoint(point);
-            auto* n = new CGDCtrlPoint();
-            n->m_pPoint = point;
-            n->m_nGrading = 1;
-            n->m_nType = types.size() > static_cast<std::size_t>(i) ? types.begin()[i] : NODE_CORNER;
-            nodes.AddTail(n);
-            ++i;
-        }
-        line->SetNodes(nodes);
-        piece->AddCtrlPoint(line);
-        auto* curve = new CGAssistantCurve(piece, line);
-        piece->AddPrimitive(curve);
-        piece->AddToSize(-1, curve);
-        for (int s = 0; s < 3; ++s) curve->Rebuild(s);
-        return curve;
+    // An open line of the piece on grading corner nodes moved by step·(size - base) in x (all but the first).
+    CGAssistantCurve* PieceCurve(CGPattern* piece, std::initializer_list<CPoint> at, int step) {
+        std::vector<CTestNode> nodes;
+        for (CPoint p : at) nodes.push_back({p, CSize(nodes.empty() ? 0 : step, 0), NODE_CORNER, 1});
+        return AddPieceLine(piece, nodes);
     }
     CGPattern* TurnedPiece() {
         return Piece({{0, 0}, {30000, 0}, {30000, 20000}, {0, 20000}}, CPoint(5000, 5000), 3.14159265358979 / 6, 500);
