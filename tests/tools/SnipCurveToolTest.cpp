@@ -176,6 +176,9 @@ TEST_F(SnipCurveTest, ClicksSelectAndCutAndUndoGivesTheBytesBack) {
     // The first half ends on a copy of the point; the second starts on it.
     EXPECT_NE(NodePoints(lines[0]).back(), mid);
     EXPECT_EQ(NodePoints(lines[1]).front(), mid);
+    // The copy is drawn before the lines, so its dot never covers them.
+    POSITION first = m_style->GetFirstCtrlPointPosition();
+    EXPECT_EQ(m_style->GetNextCtrlPoint(first), NodePoints(lines[0]).back());
     ExpectUndoGivesBack(before);
     ASSERT_EQ(m_bytes.RollBack(), 1);
     EXPECT_EQ(Bytes(), before);

@@ -7,6 +7,7 @@
 #include "model/edit/LineFromPolyline.h"
 #include "model/edit/PatternGeometry.h"
 #include "model/elements/GDPLine.h"
+#include "model/elements/GDPPoint.h"
 #include "model/elements/GStyle.h"
 #include "model/kinds/GAssistantCurve.h"
 #include "model/piece/GPattern.h"
@@ -300,10 +301,19 @@ int CTSnipCurve::SnipLine(int size, CGDPLine* line, int x, int y) {
     // The ends of the new lines stand on points of their own, so that moving
     // one end never drags the other line along.
     auto detach = [&](CGDPLine* owner, CGDCtrlPoint* node) {
-        if (CGDPPoint* copy = CloneDesignPoint(piece, node->m_pPoint)) {
-            node->m_pPoint = copy;
-            owner->Invalidate();
+        CGDPPoint* copy = CloneDesignPoint(piece, node->m_pPoint);
+        if (!copy) return;
+        // Drafting points are drawn as dots in list order: a copy at the end of
+        // the list would paint its dot over the lines at the cut, so it goes in
+        // front of them, where the points they were drawn from stand.
+        if (!piece) {
+            if (POSITION pos = style->FindCtrlPoint(copy)) {
+                style->RemoveCtrlPointAt(pos);
+                style->AddCtrlPointHead(copy);
+            }
         }
+        node->m_pPoint = copy;
+        owner->Invalidate();
     };
     auto head = [](CGDPLine* l) { return l->GetNodeAt(l->GetFirstNodePosition()); };
     auto tail = [](CGDPLine* l) {
