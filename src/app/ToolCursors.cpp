@@ -67,6 +67,19 @@ void DrawGlyph(QPainter& p, int id) {
         if (id == 996) p.drawPolyline(QPolygonF({{16, 26}, {18, 29}, {22, 24}}));
         break;
     }
+    case 644:  // snipping: a line broken at a gap, with a tick at each cut end
+        p.drawLine(QPointF(14, 22), QPointF(20, 22));
+        p.drawLine(QPointF(24, 22), QPointF(30, 22));
+        p.drawLine(QPointF(20, 19), QPointF(20, 25));
+        p.drawLine(QPointF(24, 19), QPointF(24, 25));
+        break;
+    case 663: {  // re-smoothing: a jagged run under the smooth curve through its key points
+        p.drawPolyline(QPolygonF({{14, 29}, {18, 24}, {21, 28}, {25, 22}, {30, 27}}));
+        QPainterPath path(QPointF(14, 25));
+        path.quadTo(QPointF(22, 12), QPointF(30, 23));
+        p.drawPath(path);
+        break;
+    }
     case 700: {  // compasses: two legs from a hinge
         p.drawEllipse(QPointF(22, 14), 2, 2);
         p.drawLine(QPointF(21, 16), QPointF(16, 30));

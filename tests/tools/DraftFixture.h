@@ -52,6 +52,38 @@ public:
 };
 
 
+// One node of a piece line built for a test: its position in the base size
+// (S1), moved by perSize·(size - 1) in the other sizes.
+struct CTestNode {
+    CPoint at;
+    CSize perSize{0, 0};
+    int type = NODE_CORNER;
+    int grading = 0;
+};
+
+// A line of the piece on new points, wrapped in an assistant curve in every size.
+inline CGAssistantCurve* AddPieceLine(CGPattern* piece, const std::vector<CTestNode>& spec, int sizes = 3) {
+    auto* line = new CGDPLine(piece, 0, 1);
+    CGDCtrlPointList nodes;
+    for (const CTestNode& n : spec) {
+        auto* point = new CGDPPoint(piece, 0, 0);
+        for (int s = 0; s < sizes; ++s) point->SetPos(s, n.at.x + n.perSize.cx * (s - 1), n.at.y + n.perSize.cy * (s - 1));
+        piece->AddCtrlPoint(point);
+        auto* node = new CGDCtrlPoint();
+        node->m_pPoint = point;
+        node->m_nType = n.type;
+        node->m_nGrading = n.grading;
+        nodes.AddTail(node);
+    }
+    line->SetNodes(nodes);
+    piece->AddCtrlPoint(line);
+    auto* curve = new CGAssistantCurve(piece, line);
+    piece->AddPrimitive(curve);
+    piece->AddToSize(-1, curve);
+    for (int s = 0; s < sizes; ++s) curve->Rebuild(s);
+    return curve;
+}
+
 class CDraftHost : public CTestToolHost {
 public:
     CTKSTool* GetToolForCommand(UINT id) const override {

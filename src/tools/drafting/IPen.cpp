@@ -18,6 +18,8 @@
 #include "tools/drafting/IntParallel.h"
 #include "tools/drafting/Parallel.h"
 #include "tools/editing/Rectangle.h"
+#include "tools/editing/SnipCurve.h"
+#include "model/kinds/GAssistantCurve.h"
 
 namespace {
 constexpr int kCursorPen = 625;
@@ -133,6 +135,39 @@ int CTIPen::HandOverCorner(UINT flags, CPoint pt) {
     m_PickState.Reset();
     if (!corner->OnLButtonDown(flags, pt)) Reset();
     return 1;
+}
+
+void CTIPen::HandOverSnip(UINT flags, CPoint pt) {
+    CGStyle* style = GetStyle();
+    const int base = style ? style->GetBaseSizeIndex() : 0;
+    CGDPLine* line = nullptr;
+    CGPattern* piece = nullptr;
+    int size = base;
+    if (m_BoxElements.size() == 1) {
+        line = dynamic_cast<CGDPLine*>(m_BoxElements[0]);
+    } else if (auto* curve = m_BoxPrimitives.size() == 1 ? dynamic_cast<CGAssistantCurve*>(m_BoxPrimitives[0]) : nullptr) {
+        line = curve->GetLine();
+        piece = curve->GetPattern();
+        if (!m_BoxPrimitiveSizes.empty() && m_BoxPrimitiveSizes[0] >= 0) size = m_BoxPrimitiveSizes[0];
+    }
+    auto* snip = g_ToolHost ? dynamic_cast<CTSnipCurve*>(g_ToolHost->GetToolForCommand(ID_TOOL_SNIP_CURVE)) : nullptr;
+    if (!snip || !line) {
+        NotAvailable();
+        return;
+    }
+    m_bBoxPick = 0;
+    m_BoxElements.clear();
+    m_BoxPrimitives.clear();
+    m_BoxPrimitiveSizes.clear();
+    const CTypedTexts texts = TakeTypedTexts();
+    HandOverTo(snip);
+    texts.GiveTo(snip, true, false);
+    // The boxed line is the snipping tool's selection.
+    snip->m_pSelPiece = piece;
+    snip->m_SelLines.push_back(line);
+    snip->m_nSelSize = size;
+    snip->m_nStep = 0;
+    snip->OnMouseMove(flags & ~MK_RBUTTON, pt);
 }
 
 void CTIPen::NotAvailable() {
@@ -473,8 +508,10 @@ int CTIPen::OnRButtonUp(UINT flags, CPoint pt) {
         const bool oneLine = caught == 1 && ((m_BoxElements.size() == 1 && dynamic_cast<CGDPLine*>(m_BoxElements[0])) ||
                                              (m_BoxPrimitives.size() == 1 &&
                                               m_BoxPrimitives[0]->GetKind() == PK_ASSISTANT_CURVE));
-        if (oneLine) {
-            // Taking in a dart and snipping a line come with their tools.
+        if (oneLine && !(flags & MK_SHIFT)) {
+            HandOverSnip(flags, pt);
+        } else if (oneLine) {
+            // Taking in a dart comes with its tool.
             NotAvailable();
         } else {
             Reset();

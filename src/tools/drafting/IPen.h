@@ -110,6 +110,8 @@ private:
     int HandOverCorner(UINT flags, CPoint pt);
     // A gesture whose tool is not built yet: it matches no case. The
     // selection stays; the press flags and the box go; a prompt says so.
+    // A right box over one line without Shift: the snipping tool takes it as its selection.
+    void HandOverSnip(UINT flags, CPoint pt);
     void NotAvailable();
 };
 

@@ -1,6 +1,8 @@
 // The editing family's commands.
 #include "tools/ToolCatalog.h"
 #include "tools/editing/Rectangle.h"
+#include "tools/editing/SmoothCurve.h"
+#include "tools/editing/SnipCurve.h"
 #include "tools/editing/Zoom.h"
 
 void RegisterEditingTools() {
@@ -8,4 +10,6 @@ void RegisterEditingTools() {
     catalog.SetFactory(ID_TOOL_RECTANGLE, MakeTool<CTRectangle>);
     catalog.SetFactory(ID_TOOL_ZOOM, MakeTool<CTZoom>);
     catalog.SetFactory(ID_TOOL_PICK_POINT, MakeTool<CTPickPoint>);
+    catalog.SetFactory(ID_TOOL_SNIP_CURVE, MakeTool<CTSnipCurve>);
+    catalog.SetFactory(ID_TOOL_SMOOTH_CURVE, MakeTool<CTSmoothCurve>);
 }
