@@ -84,6 +84,12 @@ void DrawGlyph(QPainter& p, int id) {
         p.drawLine(QPointF(14, 22), QPointF(30, 22));
         break;
     }
+    case 646:  // three-point arc: an arc through three dots
+    case 829:  // three-point circle: a circle through three dots
+        if (id == 646) p.drawArc(QRectF(14, 16, 16, 16), 0, 180 * 16);
+        else p.drawEllipse(QPointF(22, 24), 8, 8);
+        for (QPointF dot : {QPointF(14, 24), QPointF(22, 16), QPointF(30, 24)}) p.drawEllipse(dot, 1.2, 1.2);
+        break;
     default: break;
     }
 }
