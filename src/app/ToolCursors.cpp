@@ -90,6 +90,11 @@ void DrawGlyph(QPainter& p, int id) {
         else p.drawEllipse(QPointF(22, 24), 8, 8);
         for (QPointF dot : {QPointF(14, 24), QPointF(22, 16), QPointF(30, 24)}) p.drawEllipse(dot, 1.2, 1.2);
         break;
+    case 692:  // tangent to an arc: a circle touched by a straight line from a dot
+        p.drawEllipse(QPointF(24, 24), 5, 5);
+        p.drawLine(QPointF(13, 19), QPointF(30, 19));
+        p.drawEllipse(QPointF(13, 19), 1.2, 1.2);
+        break;
     default: break;
     }
 }

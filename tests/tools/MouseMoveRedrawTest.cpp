@@ -6,6 +6,7 @@
 
 #include "model/file/StyleFile.h"
 #include "tools/curves/AngleLine.h"
+#include "tools/curves/ArcTangent.h"
 #include "tools/curves/Compasses.h"
 #include "tools/curves/ThreePointArc.h"
 #include "tools/drafting/Corner.h"
@@ -56,6 +57,7 @@ protected:
     CTPickPoint m_pickPoint;
     CTCompasses m_compasses;
     CT3PointArc m_arc3;
+    CTArcTangent m_tangent;
     CTAngleLine m_angle;
     // The angle line with the long line as reference and its left point as start.
     void AngleAtStep2() {
@@ -114,6 +116,8 @@ TEST_F(MouseMoveRedraw, MovesThatChangeOnlyToolGraphicsKeepTheStylesPicture) {
          },
          {5000, 3000}, 0, false},
         {"angle line's reference lines and arcs", &m_angle, [&] { AngleAtStep2(); }, {3000, 3000}, 0, false},
+        {"arc tangent's band from a point", &m_tangent, [&] { Click(m_tangent, {3000, 3000}); }, {6000, 4000}, 0,
+         false},
         {"three-point arc's preview",
          &m_arc3,
          [&] {
@@ -342,6 +346,7 @@ TEST_F(MouseMoveRedraw, EscAndStepUndoRepaintOnlyWhatTheToolHadDrawn) {
          },
          false},
         {"angle line's reference and start", &m_angle, [&] { AngleAtStep2(); }, false},
+        {"arc tangent's first point", &m_tangent, [&] { Click(m_tangent, {3000, 3000}); }, false},
         {"three-point arc's two points",
          &m_arc3,
          [&] {
