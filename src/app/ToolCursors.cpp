@@ -121,6 +121,17 @@ void DrawGlyph(QPainter& p, int id) {
         p.drawPolyline(QPolygonF({{28, 21}, {31, 24}, {28, 27}}));
         break;
     }
+    case 646:  // three-point arc: an arc through three dots
+    case 829:  // three-point circle: a circle through three dots
+        if (id == 646) p.drawArc(QRectF(14, 16, 16, 16), 0, 180 * 16);
+        else p.drawEllipse(QPointF(22, 24), 8, 8);
+        for (QPointF dot : {QPointF(14, 24), QPointF(22, 16), QPointF(30, 24)}) p.drawEllipse(dot, 1.2, 1.2);
+        break;
+    case 692:  // tangent to an arc: a circle touched by a straight line from a dot
+        p.drawEllipse(QPointF(24, 24), 5, 5);
+        p.drawLine(QPointF(13, 19), QPointF(30, 19));
+        p.drawEllipse(QPointF(13, 19), 1.2, 1.2);
+        break;
     default: break;
     }
 }

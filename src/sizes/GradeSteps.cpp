@@ -56,16 +56,22 @@ int Saturate(std::int64_t v) {
     return static_cast<int>(v);
 }
 
+// Whole numbers saturate at the int range and divide truncating towards
+// zero; reals take the plain arithmetic.
 int Minus(int a, int b) { return Saturate(std::int64_t{a} - b); }
 int Plus(int a, int b) { return Saturate(std::int64_t{a} + b); }
+int Negate(int a) { return Saturate(-std::int64_t{a}); }
+double Minus(double a, double b) { return a - b; }
+double Plus(double a, double b) { return a + b; }
+double Negate(double a) { return -a; }
 
 // Shared walk of both conversions: every entry is combined with the entry it
 // grades from, outward from the base size, in the order that lets the steps
 // form read entries the values form has just written. combine(i, from) returns
 // the new out[i]; from is the index graded from (i itself for the base size).
-template <class Combine>
-void WalkFromBase(const CGroupTable& t, std::vector<int>* out, Combine combine) {
-    std::vector<int>& o = *out;
+template <class T, class Combine>
+void WalkFromBase(const CGroupTable& t, std::vector<T>* out, Combine combine) {
+    std::vector<T>& o = *out;
     const int groupCount = static_cast<int>(t.groups.size());
     o[t.baseSize] = combine(t.baseSize, t.baseSize);
     for (int g = t.baseGroup - 1; g >= 0; --g)
@@ -82,7 +88,8 @@ void WalkFromBase(const CGroupTable& t, std::vector<int>* out, Combine combine) 
 
 // The groups' table of the style, or nothing to do (output untouched, or
 // emptied for an empty size table) when the input cannot be converted.
-bool PrepareConversion(const std::vector<int>& in, std::vector<int>* out,
+template <class T>
+bool PrepareConversion(const std::vector<T>& in, std::vector<T>* out,
                        const CGStyle* style, CGroupTable* table) {
     if (!out || &in == out) return false;
     style = StyleOrCurrent(style);
@@ -95,62 +102,69 @@ bool PrepareConversion(const std::vector<int>& in, std::vector<int>* out,
     return static_cast<int>(in.size()) >= table->sizeCount;
 }
 
-}  // namespace
-
-void GradeValuesToSteps(const std::vector<int>& values, std::vector<int>* steps,
-                        const CGStyle* style) {
+template <class T>
+void ValuesToSteps(const std::vector<T>& values, std::vector<T>* steps, const CGStyle* style) {
     CGroupTable t;
     if (!PrepareConversion(values, steps, style, &t)) return;
-    steps->assign(static_cast<std::size_t>(t.sizeCount), 0);
+    steps->assign(static_cast<std::size_t>(t.sizeCount), T{});
     WalkFromBase(t, steps, [&](int i, int from) {
         return i == from ? values[i] : Minus(values[i], values[from]);
     });
 }
 
-void GradeStepsToValues(const std::vector<int>& steps, std::vector<int>* values,
-                        const CGStyle* style) {
+template <class T>
+void StepsToValues(const std::vector<T>& steps, std::vector<T>* values, const CGStyle* style) {
     CGroupTable t;
     if (!PrepareConversion(steps, values, style, &t)) return;
-    values->assign(static_cast<std::size_t>(t.sizeCount), 0);
+    values->assign(static_cast<std::size_t>(t.sizeCount), T{});
     WalkFromBase(t, values, [&](int i, int from) {
         return i == from ? steps[i] : Plus(steps[i], (*values)[from]);
     });
 }
 
-void DistributeGradeEvenly(std::vector<int>* array, int mode, int group, int position,
-                           int allGroups, const CGStyle* style) {
-    if (!array || group == -1 || position == -1) return;
+// The groups' table for an edit of one entry of a per-size array, or false
+// when there is nothing to do (no array, no current cell, a cell outside the
+// table, a mode other than 1 or 2).
+template <class T>
+bool PrepareEdit(const std::vector<T>* array, int mode, int group, int position, const CGStyle* style,
+                 CGroupTable* t) {
+    if (!array || group == -1 || position == -1) return false;
     style = StyleOrCurrent(style);
-    if (!style) return;
-    CGroupTable t;
-    if (!ReadGroups(*style, &t)) return;
-    if (static_cast<int>(array->size()) < t.sizeCount) return;
-    const int groupCount = static_cast<int>(t.groups.size());
-    if (group < 0 || group >= groupCount) return;
-    const CGroupTable::Group& edited = t.groups[group];
-    if (position < 0 || position >= edited.count) return;
-    if (edited.first + position == t.baseSize) return;
-    if (mode != GRADE_ABSOLUTE && mode != GRADE_STEPS) return;
+    if (!style || !ReadGroups(*style, t)) return false;
+    if (static_cast<int>(array->size()) < t->sizeCount) return false;
+    if (group < 0 || group >= static_cast<int>(t->groups.size())) return false;
+    if (position < 0 || position >= t->groups[group].count) return false;
+    return mode == GRADE_ABSOLUTE || mode == GRADE_STEPS;
+}
 
-    std::vector<int>& v = *array;
+template <class T>
+void DistributeEvenly(std::vector<T>* array, int mode, int group, int position, int allGroups,
+                      const CGStyle* style) {
+    CGroupTable t;
+    if (!PrepareEdit(array, mode, group, position, style, &t)) return;
+    const int groupCount = static_cast<int>(t.groups.size());
+    const CGroupTable::Group& edited = t.groups[group];
+    if (edited.first + position == t.baseSize) return;
+
+    std::vector<T>& v = *array;
     const int gB = t.baseGroup;
     if (position == edited.baseOffset) {
         // A group base: the step between group bases, the bases alone move.
-        int below = 0;
+        T below{};
         if (mode == GRADE_ABSOLUTE) {
             // A base size that is not its group's base puts the edited base at
             // distance 0 from it: no step can be made from that.
             if (group == gB) return;
-            const int d = group < gB ? Minus(v[edited.Base()], v[t.baseSize])
-                                     : Minus(v[t.baseSize], v[edited.Base()]);
-            below = d / std::abs(group - gB);
+            const T d = group < gB ? Minus(v[edited.Base()], v[t.baseSize])
+                                   : Minus(v[t.baseSize], v[edited.Base()]);
+            below = d / static_cast<T>(std::abs(group - gB));
             for (int a = gB - 1; a >= 0; --a)
                 v[t.groups[a].Base()] = Plus(v[t.groups[a + 1].Base()], below);
             for (int a = gB + 1; a < groupCount; ++a)
                 v[t.groups[a].Base()] = Minus(v[t.groups[a - 1].Base()], below);
         } else {
-            below = group < gB ? v[edited.Base()] : Saturate(-std::int64_t{v[edited.Base()]});
-            const int above = Saturate(-std::int64_t{below});
+            below = group < gB ? v[edited.Base()] : Negate(v[edited.Base()]);
+            const T above = Negate(below);
             for (int a = gB - 1; a >= 0; --a) v[t.groups[a].Base()] = below;
             for (int a = gB + 1; a < groupCount; ++a) v[t.groups[a].Base()] = above;
         }
@@ -160,15 +174,14 @@ void DistributeGradeEvenly(std::vector<int>* array, int mode, int group, int pos
     // Any other size: the step inside the group (or every group).
     const int f = edited.first;
     const int k = edited.baseOffset;
-    int below = 0;
+    T below{};
     if (mode == GRADE_ABSOLUTE) {
-        const int d = position < k ? Minus(v[f + position], v[f + k])
-                                   : Minus(v[f + k], v[f + position]);
-        below = d / std::abs(position - k);
+        const T d = position < k ? Minus(v[f + position], v[f + k]) : Minus(v[f + k], v[f + position]);
+        below = d / static_cast<T>(std::abs(position - k));
     } else {
-        below = position < k ? v[f + position] : Saturate(-std::int64_t{v[f + position]});
+        below = position < k ? v[f + position] : Negate(v[f + position]);
     }
-    const int above = Saturate(-std::int64_t{below});
+    const T above = Negate(below);
     for (int a = 0; a < groupCount; ++a) {
         if (a != group && !allGroups) continue;
         const CGroupTable::Group& g = t.groups[a];
@@ -177,4 +190,65 @@ void DistributeGradeEvenly(std::vector<int>* array, int mode, int group, int pos
         for (int m = g.baseOffset + 1; m < g.count; ++m)
             v[g.first + m] = mode == GRADE_ABSOLUTE ? Minus(v[g.first + m - 1], below) : above;
     }
+}
+
+template <class T>
+void EqualizeGroup(std::vector<T>* array, int mode, int group, int position, int allGroups,
+                   const CGStyle* style) {
+    CGroupTable t;
+    if (!PrepareEdit(array, mode, group, position, style, &t)) return;
+    std::vector<T>& v = *array;
+    if (mode == GRADE_ABSOLUTE) {
+        // Only the edited group takes the edited value; the others stay.
+        const CGroupTable::Group& g = t.groups[group];
+        const T value = v[g.first + position];
+        for (int m = 0; m < g.count; ++m) v[g.first + m] = value;
+        return;
+    }
+    // Steps: no step inside the group (or every group); the group bases and
+    // with them the steps between groups stay.
+    for (int a = 0; a < static_cast<int>(t.groups.size()); ++a) {
+        if (a != group && !allGroups) continue;
+        const CGroupTable::Group& g = t.groups[a];
+        for (int m = 0; m < g.count; ++m)
+            if (m != g.baseOffset) v[g.first + m] = T{};
+    }
+}
+
+}  // namespace
+
+void GradeValuesToSteps(const std::vector<int>& values, std::vector<int>* steps, const CGStyle* style) {
+    ValuesToSteps(values, steps, style);
+}
+
+void GradeStepsToValues(const std::vector<int>& steps, std::vector<int>* values, const CGStyle* style) {
+    StepsToValues(steps, values, style);
+}
+
+void GradeValuesToStepsDbl(const std::vector<double>& values, std::vector<double>* steps, const CGStyle* style) {
+    ValuesToSteps(values, steps, style);
+}
+
+void GradeStepsToValuesDbl(const std::vector<double>& steps, std::vector<double>* values, const CGStyle* style) {
+    StepsToValues(steps, values, style);
+}
+
+void DistributeGradeEvenly(std::vector<int>* array, int mode, int group, int position, int allGroups,
+                           const CGStyle* style) {
+    DistributeEvenly(array, mode, group, position, allGroups, style);
+}
+
+void DistributeGradeEvenlyDbl(std::vector<double>* array, int mode, int group, int position, int allGroups,
+                              const CGStyle* style) {
+    DistributeEvenly(array, mode, group, position, allGroups, style);
+}
+
+void EqualizeGroupGrade(std::vector<int>* array, int mode, int group, int position, int allGroups,
+                        const CGStyle* style) {
+    EqualizeGroup(array, mode, group, position, allGroups, style);
+}
+
+void EqualizeGroupGradeDbl(std::vector<double>* array, int mode, int group, int position, int allGroups,
+                           const CGStyle* style) {
+    EqualizeGroup(array, mode, group, position, allGroups, style);
 }

@@ -40,3 +40,22 @@ enum EGradeArray { GRADE_ABSOLUTE = 1, GRADE_STEPS = 2 };
 // Integer division truncates: d = 25 over two positions is a step of 12.
 void DistributeGradeEvenly(std::vector<int>* array, int mode, int group, int position,
                            int allGroups, const CGStyle* style = nullptr);
+
+// The same over reals (lengths before rounding, ratios): the division is exact.
+void GradeValuesToStepsDbl(const std::vector<double>& values, std::vector<double>* steps,
+                           const CGStyle* style = nullptr);
+void GradeStepsToValuesDbl(const std::vector<double>& steps, std::vector<double>* values,
+                           const CGStyle* style = nullptr);
+void DistributeGradeEvenlyDbl(std::vector<double>* array, int mode, int group, int position,
+                              int allGroups, const CGStyle* style = nullptr);
+
+// Makes a group's sizes equal ("every size of the group equal"). Mode 1
+// (values): the edited size's value goes into every size of its group, and
+// only that group, whatever allGroups says. Mode 2 (steps): every size but the
+// group base of the group (or of every group when allGroups is nonzero) gets
+// step 0; the group bases keep theirs. Nothing changes for a null array,
+// group or position -1, or another mode.
+void EqualizeGroupGrade(std::vector<int>* array, int mode, int group, int position, int allGroups,
+                        const CGStyle* style = nullptr);
+void EqualizeGroupGradeDbl(std::vector<double>* array, int mode, int group, int position,
+                           int allGroups, const CGStyle* style = nullptr);

@@ -303,27 +303,50 @@ void CTKSTool::MergeDuplicateNodes(CGDCtrlPointList* nodes) {
     }
 }
 
-CGDPLine* CTKSTool::AddStraightLine(CGPattern* piece, CGDPPoint* a, CGDPPoint* b, int visibleOnPiece) {
-    CGStyle* style = piece ? piece->GetStyle() : GetStyle();
-    if (!style || !a || !b) return nullptr;
-    CGDCtrlPointList nodes;
-    for (CGDPPoint* p : {a, b}) {
-        auto* node = new CGDCtrlPoint();
-        node->m_nType = NODE_CORNER;
-        node->m_nGrading = 1;
-        node->m_pPoint = p;
-        nodes.AddTail(node);
-    }
+namespace {
+// A new line on the nodes (taken over) in the new lines' colour and pen
+// style: a shown line of the style, or on a piece a line wrapped in an
+// assistant curve in every size.
+CGDPLine* AddLineOnNodes(CGStyle* style, CGPattern* piece, CGDCtrlPointList& nodes, int closed, int visibleOnPiece) {
     CGDPLine* line = piece ? new CGDPLine(piece, g_LineColor, visibleOnPiece) : new CGDPLine(style, g_LineColor, 1);
     line->SetLineType(g_LineStyle);
     if (piece) piece->AddCtrlPoint(line);
     else style->AddCtrlPoint(line);
+    if (closed) line->SetClosed(1);
     line->SetNodes(nodes);
     if (piece) {
         auto* curve = new CGAssistantCurve(piece, line);
         piece->AddPrimitive(curve);
-        AddToAllSizes(curve);
+        CTKSTool::AddToAllSizes(curve);
     }
+    return line;
+}
+
+CGDCtrlPoint* NewNode(CGDPPoint* point, int type, int grading) {
+    auto* node = new CGDCtrlPoint();
+    node->m_nType = type;
+    node->m_nGrading = grading;
+    node->m_pPoint = point;
+    return node;
+}
+}  // namespace
+
+CGDPLine* CTKSTool::AddStraightLine(CGPattern* piece, CGDPPoint* a, CGDPPoint* b, int visibleOnPiece) {
+    CGStyle* style = piece ? piece->GetStyle() : GetStyle();
+    if (!style || !a || !b) return nullptr;
+    CGDCtrlPointList nodes;
+    for (CGDPPoint* p : {a, b}) nodes.AddTail(NewNode(p, NODE_CORNER, 1));
+    return AddLineOnNodes(style, piece, nodes, 0, visibleOnPiece);
+}
+
+CGDPLine* CTKSTool::AddNodeLine(CGPattern* piece, CGDPPoint* const (&points)[3], const int (&types)[3],
+                                const int (&grading)[3], int closed, int visibleOnPiece) {
+    CGStyle* style = piece ? piece->GetStyle() : GetStyle();
+    if (!style || !points[0] || !points[1] || !points[2]) return nullptr;
+    CGDCtrlPointList nodes;
+    for (int i = 0; i < 3; ++i) nodes.AddTail(NewNode(points[i], types[i], grading[i]));
+    CGDPLine* line = AddLineOnNodes(style, piece, nodes, closed, visibleOnPiece);
+    line->SetLineWidth(g_LineKind);
     return line;
 }
 

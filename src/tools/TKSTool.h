@@ -272,6 +272,10 @@ public:
     // lines' colour and pen style: a shown line of the style, or on a piece a
     // line (shown or not) wrapped in an assistant curve in every size.
     static CGDPLine* AddStraightLine(CGPattern* piece, CGDPPoint* a, CGDPPoint* b, int visibleOnPiece);
+    // The same for a line of three nodes of the given types and grading
+    // flags (an arc, or a closed circle), also in the new lines' width.
+    static CGDPLine* AddNodeLine(CGPattern* piece, CGDPPoint* const (&points)[3], const int (&types)[3],
+                                 const int (&grading)[3], int closed, int visibleOnPiece);
     // A new node or control point at (x, y) on the segment under it (within
     // the pick radius), graded along the line; 0 and nothing changed on a miss.
     static int InsertPointOnLine(int size, CGDPLine* line, int x, int y, CGDCtrlPoint** node);

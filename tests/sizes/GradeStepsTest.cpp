@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -245,6 +246,79 @@ TEST(GradeStepsTest, BaseSizeNotItsGroupsBaseMakesNoStepFromZeroDistance) {
     Ints v{10, 20, 30, 40};
     DistributeGradeEvenly(&v, GRADE_ABSOLUTE, 0, 2, 1, style.get());
     EXPECT_EQ(v, (Ints{10, 20, 30, 40}));
+}
+
+}  // namespace
+
+namespace {
+
+using Reals = std::vector<double>;
+
+// The two buttons beside a per-size grid: "各码相等" and "均码", over whole
+// numbers and reals.
+TEST(GradeStepsTest, EqualizeGroupAndEvenGradingOverWholeNumbersAndReals) {
+    // Three groups of two, the base size 0 in the first: X = 0-1, Y = 2-3, Z = 4-5,
+    // group bases 0, 2, 4.
+    auto style = GroupedStyle({{"X", 1}, {"X", 0}, {"Y", 1}, {"Y", 0}, {"Z", 1}, {"Z", 0}}, 0);
+    auto single = GroupedStyle({{"A", 0}, {"A", 1}, {"A", 0}}, 1);
+    struct Case {
+        const char* what;
+        const CGStyle* style;
+        std::function<void(Ints*)> act;
+        Ints in, expected;
+    } cases[] = {
+        {"one group, every group flag, steps: all but the base size step 0", single.get(),
+         [&](Ints* a) { EqualizeGroupGrade(a, GRADE_STEPS, 0, 0, 1, single.get()); }, {-5, 100, 7}, {0, 100, 0}},
+        {"values with the every group flag: only the edited group", style.get(),
+         [&](Ints* a) { EqualizeGroupGrade(a, GRADE_ABSOLUTE, 1, 1, 1, style.get()); },
+         {10, 11, 20, 23, 30, 34}, {10, 11, 23, 23, 30, 34}},
+        {"steps of one group: its group base keeps its step", style.get(),
+         [&](Ints* a) { EqualizeGroupGrade(a, GRADE_STEPS, 2, 0, 0, style.get()); },
+         {10, 1, 10, 3, 10, 4}, {10, 1, 10, 3, 10, 0}},
+        {"no current cell", style.get(),
+         [&](Ints* a) {
+             EqualizeGroupGrade(a, GRADE_ABSOLUTE, -1, 0, 0, style.get());
+             EqualizeGroupGrade(a, GRADE_STEPS, 0, -1, 1, style.get());
+             DistributeGradeEvenly(a, GRADE_ABSOLUTE, 2, -1, 0, style.get());
+         },
+         {10, 11, 20, 23, 30, 34}, {10, 11, 20, 23, 30, 34}},
+        {"another mode", style.get(), [&](Ints* a) { EqualizeGroupGrade(a, 3, 0, 0, 1, style.get()); },
+         {10, 11, 20, 23, 30, 34}, {10, 11, 20, 23, 30, 34}},
+        // Two groups above the base, 7 over it: a truncated step of 3.
+        {"even grade of group bases truncates", style.get(),
+         [&](Ints* a) { DistributeGradeEvenly(a, GRADE_ABSOLUTE, 2, 0, 0, style.get()); },
+         {100, 0, 0, 0, 107, 0}, {100, 0, 103, 0, 106, 0}},
+        {"even grade from the base size changes nothing", style.get(),
+         [&](Ints* a) { DistributeGradeEvenly(a, GRADE_ABSOLUTE, 0, 0, 1, style.get()); },
+         {100, 3, 9, 1, 107, 5}, {100, 3, 9, 1, 107, 5}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Ints a = c.in;
+        c.act(&a);
+        EXPECT_EQ(a, c.expected);
+    }
+
+    // The real forms follow the same rules with exact division: 3.5 keeps the
+    // edited group base at 7 over the base size.
+    Reals r{100, 0, 0, 0, 107, 0};
+    DistributeGradeEvenlyDbl(&r, GRADE_ABSOLUTE, 2, 0, 0, style.get());
+    EXPECT_EQ(r, (Reals{100, 0, 103.5, 0, 107, 0}));
+    Reals e{-5.5, 100.25, 7.5};
+    EqualizeGroupGradeDbl(&e, GRADE_STEPS, 0, 0, 1, single.get());
+    EXPECT_EQ(e, (Reals{0, 100.25, 0}));
+    e = {1.5, 2.5, 3.5};
+    EqualizeGroupGradeDbl(&e, GRADE_ABSOLUTE, 0, 2, 0, single.get());
+    EXPECT_EQ(e, (Reals{3.5, 3.5, 3.5}));
+    EqualizeGroupGradeDbl(nullptr, GRADE_ABSOLUTE, 0, 0, 0, single.get());
+
+    // Values to steps and back over reals.
+    const Reals values{100.5, 101.25, 110, 111.5, 120, 122.75};
+    Reals steps, back;
+    GradeValuesToStepsDbl(values, &steps, style.get());
+    EXPECT_EQ(steps, (Reals{100.5, 0.75, 9.5, 1.5, 10, 2.75}));
+    GradeStepsToValuesDbl(steps, &back, style.get());
+    EXPECT_EQ(back, values);
 }
 
 }  // namespace

@@ -1,12 +1,13 @@
 // The angle line's and the compasses' graphics through OpenGL, read back: the
 // angle line's reference directions (the one near the angle in the first mark
 // colour, the other in the second) and its angle arcs about the start, and
-// the compasses' construction from both centres to the point found. Needs the
-// X display of test.sh.
+// the compasses' construction from both centres to the point found, and the
+// three-point arc's preview as arc and as circle. Needs the X display of test.sh.
 #include "ToolGlFixture.h"
 
 #include "tools/curves/AngleLine.h"
 #include "tools/curves/Compasses.h"
+#include "tools/curves/ThreePointArc.h"
 
 #include <cmath>
 
@@ -106,6 +107,28 @@ TEST_F(LineConstructionGl, CompassesConstructionFromBothCentres) {
     EXPECT_TRUE(Near('F', 55, 65, true));
     EXPECT_TRUE(Near('F', 105, 65, true));
     EXPECT_EQ(Seen(80, 100), 'B');
+}
+
+TEST_F(LineConstructionGl, ThreePointArcPreviewAsArcAndAsCircle) {
+    // Through (40, 60), (80, 20) and the cursor at (120, 60): the circle
+    // about (80, 60) of radius 40 pixels, the arc its half through (80, 20).
+    CT3PointArc tool;
+    Click(tool, CPoint(40, 60));
+    Click(tool, CPoint(80, 20));
+    ASSERT_EQ(tool.m_nStep, 2);
+    tool.OnMouseMove(0, CPoint(120, 60));
+    tool.Draw(nullptr);
+    const int arc = OnRing('F', 80, 60, 40.0);
+    EXPECT_GT(arc, 40);
+    EXPECT_LT(arc, 80);
+    EXPECT_TRUE(Near('F', 80, 20, false));
+    EXPECT_FALSE(Near('F', 80, 100, false));
+    // Shift: the whole circle.
+    m_gl.Clear(kGlBack);
+    tool.OnShiftDown();
+    tool.Draw(nullptr);
+    EXPECT_GT(OnRing('F', 80, 60, 40.0), 90);
+    EXPECT_TRUE(Near('F', 80, 100, false));
 }
 
 }  // namespace

@@ -6,7 +6,9 @@
 
 #include "model/file/StyleFile.h"
 #include "tools/curves/AngleLine.h"
+#include "tools/curves/ArcTangent.h"
 #include "tools/curves/Compasses.h"
+#include "tools/curves/ThreePointArc.h"
 #include "tools/drafting/Corner.h"
 #include "tools/drafting/Divider.h"
 #include "tools/drafting/Ellipse.h"
@@ -57,6 +59,8 @@ protected:
     CTOffsetPoint m_offset;
     CTPickPoint m_pickPoint;
     CTCompasses m_compasses;
+    CT3PointArc m_arc3;
+    CTArcTangent m_tangent;
     CTAngleLine m_angle;
     // The angle line with the long line as reference and its left point as start.
     void AngleAtStep2() {
@@ -118,6 +122,15 @@ TEST_F(MouseMoveRedraw, MovesThatChangeOnlyToolGraphicsKeepTheStylesPicture) {
          },
          {5000, 3000}, 0, false},
         {"angle line's reference lines and arcs", &m_angle, [&] { AngleAtStep2(); }, {3000, 3000}, 0, false},
+        {"arc tangent's band from a point", &m_tangent, [&] { Click(m_tangent, {3000, 3000}); }, {6000, 4000}, 0,
+         false},
+        {"three-point arc's preview",
+         &m_arc3,
+         [&] {
+             Click(m_arc3, {1000, 1000});
+             Click(m_arc3, {3000, 3000});
+         },
+         {6000, 1000}, 0, false},
         {"tangent's shown line",
          &m_angle,
          [&] {
@@ -225,6 +238,14 @@ TEST_F(MouseMoveRedraw, KeysThatChangeOnlyToolGraphicsKeepTheStylesPicture) {
              m_angle.OnEnterUp();
          },
          false},
+        {"three-point arc's Shift into circle mode",
+         &m_arc3,
+         [&] {
+             Click(m_arc3, {1000, 1000});
+             Click(m_arc3, {3000, 3000});
+             Move(m_arc3, {6000, 1000});
+         },
+         [&] { m_arc3.OnShiftDown(); }, false},
         {"compasses' typed first length confirmed",
          &m_compasses,
          [&] {
@@ -347,6 +368,14 @@ TEST_F(MouseMoveRedraw, EscAndStepUndoRepaintOnlyWhatTheToolHadDrawn) {
          },
          false},
         {"angle line's reference and start", &m_angle, [&] { AngleAtStep2(); }, false},
+        {"arc tangent's first point", &m_tangent, [&] { Click(m_tangent, {3000, 3000}); }, false},
+        {"three-point arc's two points",
+         &m_arc3,
+         [&] {
+             Click(m_arc3, {1000, 1000});
+             Click(m_arc3, {3000, 3000});
+         },
+         false},
         {"corner's first line", &m_corner, [&] { Click(m_corner, {5000, 1000}); }, false},
         {"divider's first point", &m_divider, [&] { Click(m_divider, {3000, 3000}); }, false},
         {"ellipse's first corner", &m_ellipse, [&] { Click(m_ellipse, {3000, 3000}); }, false},

@@ -3,7 +3,9 @@
 #include "tools/curves/Curve.h"
 
 #include "tools/curves/AngleLine.h"
+#include "tools/curves/ArcTangent.h"
 #include "tools/curves/Compasses.h"
+#include "tools/curves/ThreePointArc.h"
 
 #include "tools/ToolCatalog.h"
 
@@ -549,4 +551,6 @@ void RegisterCurveTools() {
     GetToolCatalog().SetFactory(ID_TOOL_CURVE, MakeTool<CTCurve>);
     GetToolCatalog().SetFactory(ID_TOOL_COMPASSES, MakeTool<CTCompasses>);
     GetToolCatalog().SetFactory(ID_TOOL_ANGLE_LINE, MakeTool<CTAngleLine>);
+    GetToolCatalog().SetFactory(ID_TOOL_3POINT_ARC, MakeTool<CT3PointArc>);
+    GetToolCatalog().SetFactory(ID_TOOL_ARC_TANGENT, MakeTool<CTArcTangent>);
 }
