@@ -11,6 +11,7 @@
 #include "tools/drafting/HVLine.h"
 #include "tools/drafting/IntParallel.h"
 #include "tools/drafting/Parallel.h"
+#include "tools/drafting/ParallelPoint.h"
 #include "tooldialogs/DialogText.h"
 #include "tooldialogs/MoveAmountDlg.h"
 #include "tools/editing/Zoom.h"
@@ -55,6 +56,7 @@ protected:
     CTPickPoint m_pickPoint;
     CTCompasses m_compasses;
     CTAngleLine m_angle;
+    CTParallelPoint m_parallelPoint;
     // The angle line with the long line as reference and its left point as start.
     void AngleAtStep2() {
         Click(m_angle, {4000, 1000});
@@ -101,6 +103,7 @@ TEST_F(MouseMoveRedraw, MovesThatChangeOnlyToolGraphicsKeepTheStylesPicture) {
              Click(m_int, {8000, 3000});
          },
          {5000, 2500}, 0, false},
+        {"parallel to two sides hovering", &m_parallelPoint, [] {}, {1000, 1000}, 0, false},
         {"point tool over a point", &m_pickPoint, [] {}, {1000, 1000}, 0, false},
         {"compasses' band from a centre", &m_compasses, [&] { Click(m_compasses, {1000, 1000}); }, {3000, 3000}, 0,
          false},

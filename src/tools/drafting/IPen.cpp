@@ -13,6 +13,7 @@
 #include "tools/drafting/Corner.h"
 #include "tools/drafting/Eraser.h"
 #include "tools/drafting/IntParallel.h"
+#include "tools/drafting/ParallelPoint.h"
 #include "tools/drafting/Parallel.h"
 #include "tools/editing/Rectangle.h"
 
@@ -558,4 +559,5 @@ void RegisterDraftingTools() {
     catalog.SetFactory(ID_TOOL_HVLINE, MakeTool<CTHVLine>);
     catalog.SetFactory(ID_TOOL_CORNER, MakeTool<CTCorner>);
     catalog.SetFactory(ID_TOOL_INT_PARALLEL, MakeTool<CTIntParallel>);
+    catalog.SetFactory(ID_TOOL_PARALLEL_POINT, MakeTool<CTParallelPoint>);
 }
