@@ -7,6 +7,8 @@
 #include "platform/QtDialogRunner.h"
 #include "settings/ViewSettings.h"
 #include "tooldialogs/AngleLineDlg.h"
+#include "tooldialogs/CalculatorDlg.h"
+#include "model/CurrentUnits.h"
 #include "tooldialogs/CompassDlg.h"
 #include "tooldialogs/DialogText.h"
 #include "tooldialogs/LengthDlg.h"
@@ -100,6 +102,39 @@ TEST_F(QtToolDialogViews, PointPositionRatioPlacesThePoint) {
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
     ASSERT_FALSE(m_owner.m_placed.empty());
     EXPECT_EQ(m_owner.m_placed.back(), CPoint(2500, 0));
+}
+
+TEST_F(QtToolDialogViews, CalculatorWritesItsLengthIntoTheFocusedEdit) {
+    CPointPositionDlg dlg(&m_owner);
+    dlg.m_Line.AddTail(CPoint(0, 0));
+    dlg.m_Line.AddTail(CPoint(10000, 0));
+    dlg.m_ptPoint = CPoint(2500, 0);
+    dlg.m_ptRefEnd = CPoint(0, 0);
+    QString opened, shown, line;
+    WhenModal([&](QWidget* view) {
+        QLineEdit* length = Edit(view, IDC_LENGTH_VALUE);
+        length->setEnabled(true);
+        Type(length, QStringLiteral("7.5"));
+        WhenModal([&](QWidget* calculator) {
+            QLineEdit* expression = Edit(calculator, IDC_CALC_EXPRESSION);
+            opened = expression->text();
+            Type(expression, QStringLiteral("12*2+1"));
+            // The keys edit at the caret: "B" takes the 1 back off, "5" goes on.
+            DialogControl<QPushButton>(calculator, IDC_CALC_BACK)->click();
+            DialogControl<QPushButton>(calculator, IDC_CALC_DIGIT0 + 5)->click();
+            line = DialogControl<QWidget>(calculator, IDC_CALC_RESULT)->property("text").toString();
+            DialogControl<QPushButton>(calculator, IDOK)->click();
+        });
+        DialogControl<QPushButton>(view, 24521)->click();
+        shown = length->text();
+        view->findChild<QPushButton*>(QStringLiteral("c2"))->click();
+    });
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_EQ(opened.toStdString(), LengthToTextCurrent(750));
+    EXPECT_EQ(line.toStdString(), "=29mm");
+    EXPECT_EQ(shown.toStdString(), LengthToTextCurrent(2900));
+    // The edit's change notification passed the new length to the tool.
+    ASSERT_FALSE(m_owner.m_placed.empty());
 }
 
 // The selection as the point dialog's owner: one node, counted applications.
