@@ -18,6 +18,7 @@
 #include "tooldialogs/ParallelLineDlg.h"
 #include "tooldialogs/RectSizeDlg.h"
 #include "tooldialogs/SeamDialogs.h"
+#include "SmoothCornerOwner.h"
 #include "model/piece/GBorder.h"
 #include "model/piece/GPattern.h"
 #include "tooldialogs/ui/ToolDialogViews.h"
@@ -135,6 +136,31 @@ TEST_F(QtToolDialogViews, CalculatorWritesItsLengthIntoTheFocusedEdit) {
     EXPECT_EQ(shown.toStdString(), LengthToTextCurrent(2900));
     // The edit's change notification passed the new length to the tool.
     ASSERT_FALSE(m_owner.m_placed.empty());
+}
+
+TEST_F(QtToolDialogViews, SmoothCornerRatioMovesBothPointsAndTheOtherEndKeepsThem) {
+    CCornerOwner owner;
+    CSmoothCornerDlg dlg(&owner);
+    QString second, ratio, other;
+    WhenModal([&](QWidget* view) {
+        DialogControl<QRadioButton>(view, IDC_SMOOTH_BY_RATIO)->click();
+        Type(Edit(view, IDC_SMOOTH_LINE1), QStringLiteral("0.5"));
+        second = Edit(view, IDC_SMOOTH_LINE2)->text();
+        DialogControl<QRadioButton>(view, IDC_SMOOTH_BY_DISTANCE)->click();
+        Type(Edit(view, IDC_SMOOTH_LINE1), QStringLiteral("250"));
+        DialogControl<QRadioButton>(view, IDC_SMOOTH_BY_RATIO)->click();
+        ratio = Edit(view, IDC_SMOOTH_LINE1)->text();
+        DialogControl<QRadioButton>(view, IDC_SMOOTH_BY_DISTANCE)->click();
+        DialogControl<QCheckBox>(view, IDC_SMOOTH_OTHER_END)->click();
+        other = Edit(view, IDC_SMOOTH_LINE1)->text();
+        view->findChild<QPushButton*>(QStringLiteral("c1"))->click();
+    });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(second.toStdString(), "0.5");
+    EXPECT_EQ(ratio.toStdString(), "0.25");
+    EXPECT_EQ(other.toStdString(), "750");
+    EXPECT_EQ(owner.m_starts[0], CPoint(25000, 0));
+    EXPECT_EQ(dlg.m_bOtherEnd, 1);
 }
 
 // The selection as the point dialog's owner: one node, counted applications.

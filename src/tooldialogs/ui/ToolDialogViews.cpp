@@ -13,6 +13,7 @@
 #include "tooldialogs/ParallelLineDlg.h"
 #include "tooldialogs/RectSizeDlg.h"
 #include "tooldialogs/SeamDialogs.h"
+#include "tooldialogs/SmoothCornerDlg.h"
 #include "widgets/LengthEdit.h"
 
 #include <QCheckBox>
@@ -88,6 +89,11 @@ constexpr UINT IDS_SEAM_DIFFERENT_END = 46658;
 constexpr UINT IDS_CORNER_SEAM_CAPTION = 46659;
 constexpr UINT IDS_CALCULATOR = 46920;
 constexpr int IDC_CALCULATOR_BUTTON = 24521;
+constexpr UINT IDS_SMOOTH_CORNER = 46921;
+constexpr UINT IDS_SMOOTH_LINE1 = 46922;
+constexpr UINT IDS_SMOOTH_LINE2 = 46923;
+constexpr UINT IDS_SMOOTH_BY_RATIO = 46924;
+constexpr UINT IDS_SMOOTH_BY_DISTANCE = 46925;
 
 QString Name(int id) {
     return QStringLiteral("c%1").arg(id);
@@ -308,6 +314,36 @@ void BuildPointPositionView(QDialog& view, CDialog& dialog) {
     AddButtons(layout, view, dlg);
     (dlg.m_nMode == 0 ? static_cast<QLineEdit*>(length) : ratio)->setFocus();
     PlaceBesideCursor(view, dlg);
+}
+
+// Texts the dialog writes back into its boxes raise no change notification
+// here, so the handlers themselves carry a change of line 1 over to line 2.
+void BuildSmoothCornerView(QDialog& view, CDialog& dialog) {
+    auto& dlg = static_cast<CSmoothCornerDlg&>(dialog);
+    view.setWindowTitle(LoadResQString(IDS_SMOOTH_CORNER));
+    auto* layout = new QVBoxLayout(&view);
+    auto* form = new QFormLayout;
+    layout->addLayout(form);
+    OnEdited(AddEdit<CLengthEdit>(form, view, IDC_SMOOTH_LINE1, LoadResQString(IDS_SMOOTH_LINE1)),
+             [&dlg] { dlg.OnLine1Change(); });
+    OnEdited(AddEdit<CLengthEdit>(form, view, IDC_SMOOTH_LINE2, LoadResQString(IDS_SMOOTH_LINE2)),
+             [&dlg] { dlg.OnLine2Change(); });
+    auto* byRatio = new QRadioButton(LoadResQString(IDS_SMOOTH_BY_RATIO), &view);
+    byRatio->setObjectName(Name(IDC_SMOOTH_BY_RATIO));
+    auto* byDistance = new QRadioButton(LoadResQString(IDS_SMOOTH_BY_DISTANCE), &view);
+    byDistance->setObjectName(Name(IDC_SMOOTH_BY_DISTANCE));
+    byDistance->setChecked(true);
+    auto* modes = new QHBoxLayout;
+    modes->addWidget(byRatio);
+    modes->addWidget(byDistance);
+    layout->addLayout(modes);
+    QObject::connect(byRatio, &QRadioButton::clicked, &view, [&dlg] { dlg.OnMode(0); });
+    QObject::connect(byDistance, &QRadioButton::clicked, &view, [&dlg] { dlg.OnMode(1); });
+    auto* otherEnd = new QCheckBox(LoadResQString(IDS_TOOL_DLG_OTHER_END), &view);
+    otherEnd->setObjectName(Name(IDC_SMOOTH_OTHER_END));
+    layout->addWidget(otherEnd);
+    QObject::connect(otherEnd, &QCheckBox::clicked, &view, [&dlg] { dlg.OnOtherEnd(); });
+    AddButtons(layout, view, dlg);
 }
 
 // Radios of one group that may also show none checked: a click checks the
@@ -545,6 +581,7 @@ void RegisterToolDialogViews() {
     CQtDialogRunner::RegisterView(IDD_COMPASS_LENGTH, BuildCompassLengthView);
     CQtDialogRunner::RegisterView(IDD_ANGLE_LINE, BuildAngleLineView);
     CQtDialogRunner::RegisterView(IDD_CALCULATOR, BuildCalculatorView);
+    CQtDialogRunner::RegisterView(IDD_SMOOTH_CORNER, BuildSmoothCornerView);
     CQtDialogRunner::RegisterView(IDD_DOUBLE_COMPASS, BuildDoubleCompassView);
     CQtDialogRunner::RegisterView(IDD_HV_LINE_SIZE, [](QDialog& v, CDialog& d) {
         BuildRectSizeView(v, d, LoadResQString(IDS_TOOL_DLG_HV_LINE));
