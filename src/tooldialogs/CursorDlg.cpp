@@ -1,8 +1,23 @@
 // The cursor-placed dialog base.
 #include "tooldialogs/CursorDlg.h"
 
+#include "model/CurrentUnits.h"
 #include "platform/PlaceBeside.h"
+#include "tooldialogs/CalculatorDlg.h"
 
 CPoint CCursorDlg::PlaceBesideCursor(const CSize& size, const CPoint& cursor, const CRect& view) const {
     return PlaceWindowBeside(size, cursor, view, m_nCursorOffset);
+}
+
+bool CCalcCursorDlg::RunCalculator(int editId) {
+    CDialogSite* site = GetSite();
+    const bool onEdit = editId != 0 && site && site->HasControl(editId);
+    CCalculatorDlg calculator;
+    calculator.m_nValue = onEdit ? TextToLengthCurrent(site->GetText(editId)) : m_nCalcValue;
+    if (calculator.DoModal() != IDOK) return false;
+    m_nCalcValue = calculator.m_nValue;
+    if (!onEdit) return false;
+    site->SetText(editId, LengthToTextCurrent(calculator.m_nValue));
+    if (m_bCloseAfterCalc) OnOK();
+    return true;
 }

@@ -36,13 +36,17 @@ public:
 class CCalcCursorDlg : public CCursorDlg {
 public:
     explicit CCalcCursorDlg(UINT id) : CCursorDlg(id) {}
-    // The calculator (command 24521) on the focused length edit. The
-    // calculator dialog is not built yet, so the button stays disabled and
-    // this leaves every text as it is.
-    virtual void RunCalculator() {}
-    static bool IsCalculatorAvailable() { return false; }
+    // The calculator (708, command 24521) on the length edit of this dialog
+    // that has the focus: it opens on the edit's length and, after OK, the
+    // edit shows the result in the current unit (true then; the view raises
+    // the edit's change notification). For 0, no edit had the focus: it
+    // opens on the last value and its result is discarded. With
+    // m_bCloseAfterCalc the dialog's own OK follows.
+    virtual bool RunCalculator(int editId);
+    static bool IsCalculatorAvailable() { return true; }
 
     int m_nCalcValue = 0;
     int m_bCalcPressed = 0;
     int m_bCalcTracking = 0;
+    int m_bCloseAfterCalc = 0;
 };

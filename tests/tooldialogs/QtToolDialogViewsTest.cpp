@@ -7,6 +7,8 @@
 #include "platform/QtDialogRunner.h"
 #include "settings/ViewSettings.h"
 #include "tooldialogs/AngleLineDlg.h"
+#include "tooldialogs/CalculatorDlg.h"
+#include "model/CurrentUnits.h"
 #include "tooldialogs/CompassDlg.h"
 #include "tooldialogs/DialogText.h"
 #include "tooldialogs/ErrorInfoDlg.h"
@@ -19,6 +21,7 @@
 #include "tooldialogs/RectSizeDlg.h"
 #include "tooldialogs/ReverseDivisionDlg.h"
 #include "tooldialogs/SeamDialogs.h"
+#include "SmoothCornerOwner.h"
 #include "model/piece/GBorder.h"
 #include "model/piece/GPattern.h"
 #include "tooldialogs/ui/ToolDialogViews.h"
@@ -122,6 +125,64 @@ TEST_F(QtToolDialogViews, PointPositionRatioPlacesThePoint) {
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
     ASSERT_FALSE(m_owner.m_placed.empty());
     EXPECT_EQ(m_owner.m_placed.back(), CPoint(2500, 0));
+}
+
+TEST_F(QtToolDialogViews, CalculatorWritesItsLengthIntoTheFocusedEdit) {
+    CPointPositionDlg dlg(&m_owner);
+    dlg.m_Line.AddTail(CPoint(0, 0));
+    dlg.m_Line.AddTail(CPoint(10000, 0));
+    dlg.m_ptPoint = CPoint(2500, 0);
+    dlg.m_ptRefEnd = CPoint(0, 0);
+    QString opened, shown, line;
+    WhenModal([&](QWidget* view) {
+        QLineEdit* length = Edit(view, IDC_LENGTH_VALUE);
+        length->setEnabled(true);
+        Type(length, QStringLiteral("7.5"));
+        WhenModal([&](QWidget* calculator) {
+            QLineEdit* expression = Edit(calculator, IDC_CALC_EXPRESSION);
+            opened = expression->text();
+            Type(expression, QStringLiteral("12*2+1"));
+            // The keys edit at the caret: "B" takes the 1 back off, "5" goes on.
+            DialogControl<QPushButton>(calculator, IDC_CALC_BACK)->click();
+            DialogControl<QPushButton>(calculator, IDC_CALC_DIGIT0 + 5)->click();
+            line = DialogControl<QWidget>(calculator, IDC_CALC_RESULT)->property("text").toString();
+            DialogControl<QPushButton>(calculator, IDOK)->click();
+        });
+        DialogControl<QPushButton>(view, 24521)->click();
+        shown = length->text();
+        view->findChild<QPushButton*>(QStringLiteral("c2"))->click();
+    });
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_EQ(opened.toStdString(), LengthToTextCurrent(750));
+    EXPECT_EQ(line.toStdString(), "=29mm");
+    EXPECT_EQ(shown.toStdString(), LengthToTextCurrent(2900));
+    // The edit's change notification passed the new length to the tool.
+    ASSERT_FALSE(m_owner.m_placed.empty());
+}
+
+TEST_F(QtToolDialogViews, SmoothCornerRatioMovesBothPointsAndTheOtherEndKeepsThem) {
+    CCornerOwner owner;
+    CSmoothCornerDlg dlg(&owner);
+    QString second, ratio, other;
+    WhenModal([&](QWidget* view) {
+        DialogControl<QRadioButton>(view, IDC_SMOOTH_BY_RATIO)->click();
+        Type(Edit(view, IDC_SMOOTH_LINE1), QStringLiteral("0.5"));
+        second = Edit(view, IDC_SMOOTH_LINE2)->text();
+        DialogControl<QRadioButton>(view, IDC_SMOOTH_BY_DISTANCE)->click();
+        Type(Edit(view, IDC_SMOOTH_LINE1), QStringLiteral("250"));
+        DialogControl<QRadioButton>(view, IDC_SMOOTH_BY_RATIO)->click();
+        ratio = Edit(view, IDC_SMOOTH_LINE1)->text();
+        DialogControl<QRadioButton>(view, IDC_SMOOTH_BY_DISTANCE)->click();
+        DialogControl<QCheckBox>(view, IDC_SMOOTH_OTHER_END)->click();
+        other = Edit(view, IDC_SMOOTH_LINE1)->text();
+        view->findChild<QPushButton*>(QStringLiteral("c1"))->click();
+    });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(second.toStdString(), "0.5");
+    EXPECT_EQ(ratio.toStdString(), "0.25");
+    EXPECT_EQ(other.toStdString(), "750");
+    EXPECT_EQ(owner.m_starts[0], CPoint(25000, 0));
+    EXPECT_EQ(dlg.m_bOtherEnd, 1);
 }
 
 // The selection as the point dialog's owner: one node, counted applications.

@@ -62,7 +62,6 @@ TEST_F(ToolDialogs, CursorDialogOpensBesideTheCursor) {
     // A dialog that would stick out beyond the right edge ends there.
     EXPECT_EQ(dlg.PlaceBesideCursor(CSize(600, 100), CPoint(450, 100), view).x, 400);
     EXPECT_EQ(dlg.PlaceBesideCursor(CSize(600, 100), CPoint(550, 100), view).x, 0);
-    EXPECT_FALSE(CCalcCursorDlg::IsCalculatorAvailable());
 }
 
 TEST_F(ToolDialogs, MoveAmountFieldsFollowEachOther) {

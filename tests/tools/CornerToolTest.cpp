@@ -4,8 +4,6 @@
 
 #include "tools/drafting/Corner.h"
 
-#include <functional>
-
 namespace {
 
 class CornerTool : public DraftTest {
@@ -31,34 +29,6 @@ protected:
             line->SetVisible(0);
             m_style->DeleteCtrlPoint(line);
         }
-    }
-    // A piece line of grading corner nodes wrapped in an assistant curve in
-    // every size; each point's positions per size come from the function.
-    CGAssistantCurve* PieceLine(CGPattern* piece, std::initializer_list<CPoint> at,
-                                std::function<CPoint(CPoint, int index, int size)> graded) {
-        auto* line = new CGDPLine(piece, 0, 0);
-        CGDCtrlPointList nodes;
-        int i = 0;
-        for (CPoint p : at) {
-            auto* point = new CGDPPoint(piece, 0, 1);
-            for (int s = 0; s < 3; ++s) {
-                const CPoint q = graded(p, i, s);
-                point->SetPos(s, q.x, q.y);
-            }
-            piece->AddCtrlPoint(point);
-            auto* node = new CGDCtrlPoint();
-            node->m_pPoint = point;
-            node->m_nType = NODE_CORNER;
-            node->m_nGrading = 1;
-            nodes.AddTail(node);
-            ++i;
-        }
-        piece->AddCtrlPoint(line);
-        line->SetNodes(nodes);
-        auto* curve = new CGAssistantCurve(piece, line);
-        piece->AddPrimitive(curve);
-        piece->AddToSize(-1, curve);
-        return curve;
     }
     using Lines = std::vector<std::vector<CPoint>>;
     CTCorner m_corner;

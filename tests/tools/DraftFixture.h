@@ -15,6 +15,7 @@
 #include "tools/drafting/IPen.h"
 #include "tools/editing/Rectangle.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -217,6 +218,34 @@ protected:
         }
     }
 
+    // A piece line of grading corner nodes wrapped in an assistant curve in
+    // every size; each point's positions per size come from the function.
+    static CGAssistantCurve* PieceLine(CGPattern* piece, std::initializer_list<CPoint> at,
+                                std::function<CPoint(CPoint, int index, int size)> graded) {
+        auto* line = new CGDPLine(piece, 0, 0);
+        CGDCtrlPointList nodes;
+        int i = 0;
+        for (CPoint p : at) {
+            auto* point = new CGDPPoint(piece, 0, 1);
+            for (int s = 0; s < 3; ++s) {
+                const CPoint q = graded(p, i, s);
+                point->SetPos(s, q.x, q.y);
+            }
+            piece->AddCtrlPoint(point);
+            auto* node = new CGDCtrlPoint();
+            node->m_pPoint = point;
+            node->m_nType = NODE_CORNER;
+            node->m_nGrading = 1;
+            nodes.AddTail(node);
+            ++i;
+        }
+        piece->AddCtrlPoint(line);
+        line->SetNodes(nodes);
+        auto* curve = new CGAssistantCurve(piece, line);
+        piece->AddPrimitive(curve);
+        piece->AddToSize(-1, curve);
+        return curve;
+    }
     CTCurve m_curve;
     CTRectangle m_rect;
     CTEraser m_eraser;

@@ -16,6 +16,7 @@
 #include "tools/drafting/HVLine.h"
 #include "tools/drafting/IntParallel.h"
 #include "tools/drafting/Parallel.h"
+#include "tools/drafting/ParallelPoint.h"
 #include "tooldialogs/DialogText.h"
 #include "tooldialogs/MoveAmountDlg.h"
 #include "tools/editing/Zoom.h"
@@ -62,6 +63,7 @@ protected:
     CT3PointArc m_arc3;
     CTArcTangent m_tangent;
     CTAngleLine m_angle;
+    CTParallelPoint m_parallelPoint;
     // The angle line with the long line as reference and its left point as start.
     void AngleAtStep2() {
         Click(m_angle, {4000, 1000});
@@ -111,6 +113,7 @@ TEST_F(MouseMoveRedraw, MovesThatChangeOnlyToolGraphicsKeepTheStylesPicture) {
              Click(m_int, {8000, 3000});
          },
          {5000, 2500}, 0, false},
+        {"parallel to two sides hovering", &m_parallelPoint, [] {}, {1000, 1000}, 0, false},
         {"point tool over a point", &m_pickPoint, [] {}, {1000, 1000}, 0, false},
         {"compasses' band from a centre", &m_compasses, [&] { Click(m_compasses, {1000, 1000}); }, {3000, 3000}, 0,
          false},

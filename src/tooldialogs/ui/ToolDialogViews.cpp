@@ -5,6 +5,7 @@
 #include "platform/QtPlaceBeside.h"
 #include "platform/QtResourceStrings.h"
 #include "tooldialogs/AngleLineDlg.h"
+#include "tooldialogs/CalculatorDlg.h"
 #include "tooldialogs/CompassDlg.h"
 #include "tooldialogs/EllipseDlg.h"
 #include "tooldialogs/ErrorInfoDlg.h"
@@ -16,6 +17,7 @@
 #include "tooldialogs/RefLineDlg.h"
 #include "tooldialogs/ReverseDivisionDlg.h"
 #include "tooldialogs/SeamDialogs.h"
+#include "tooldialogs/SmoothCornerDlg.h"
 #include "widgets/LengthEdit.h"
 
 #include <QCheckBox>
@@ -23,6 +25,7 @@
 #include <QDialog>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -99,6 +102,13 @@ constexpr UINT IDS_REF_LINE_VERTICAL = 46686;
 constexpr UINT IDS_REF_LINE_ANGLED = 46687;
 constexpr UINT IDS_REF_LINE_KIND = 46688;
 constexpr UINT IDS_ERROR_INFO_CAPTION = 46510;
+constexpr UINT IDS_CALCULATOR = 46920;
+constexpr int IDC_CALCULATOR_BUTTON = 24521;
+constexpr UINT IDS_SMOOTH_CORNER = 46921;
+constexpr UINT IDS_SMOOTH_LINE1 = 46922;
+constexpr UINT IDS_SMOOTH_LINE2 = 46923;
+constexpr UINT IDS_SMOOTH_BY_RATIO = 46924;
+constexpr UINT IDS_SMOOTH_BY_DISTANCE = 46925;
 
 QString Name(int id) {
     return QStringLiteral("c%1").arg(id);
@@ -118,17 +128,116 @@ void OnEdited(QLineEdit* edit, std::function<void()> handler) {
     QObject::connect(edit, &QLineEdit::textEdited, edit, [handler](const QString&) { handler(); });
 }
 
-void AddButtons(QVBoxLayout* layout, QDialog& view) {
+// The id of a control's object name "c<id>"; 0 for none.
+int ControlId(const QWidget* widget) {
+    const QString name = widget ? widget->objectName() : QString();
+    return name.startsWith(QLatin1Char('c')) ? name.mid(1).toInt() : 0;
+}
+
+// The calculator button works on the length edit that has the focus; it
+// takes no focus itself, so that the edit keeps it.
+void AddCalculatorButton(QHBoxLayout* row, QDialog& view, CCalcCursorDlg& dlg) {
+    auto* button = new QPushButton(LoadResQString(IDS_CALCULATOR), &view);
+    button->setObjectName(Name(IDC_CALCULATOR_BUTTON));
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setEnabled(CCalcCursorDlg::IsCalculatorAvailable());
+    QObject::connect(button, &QPushButton::clicked, &view, [&view, &dlg] {
+        // The view's focus child: the edit that has the focus while the view is active.
+        auto* edit = qobject_cast<QLineEdit*>(view.focusWidget());
+        const int id = edit ? ControlId(edit) : 0;
+        // The edit's own change notification passes the new length on.
+        if (dlg.RunCalculator(id) && edit) emit edit->textEdited(edit->text());
+    });
+    row->addWidget(button);
+}
+
+void AddButtons(QVBoxLayout* layout, QDialog& view, CDialog& dialog) {
     auto* row = new QHBoxLayout;
     auto* ok = new QPushButton(LoadResQString(IDS_TOOL_DLG_OK), &view);
     ok->setObjectName(Name(1));
     ok->setDefault(true);
     auto* cancel = new QPushButton(LoadResQString(IDS_TOOL_DLG_CANCEL), &view);
     cancel->setObjectName(Name(2));
+    if (auto* calc = dynamic_cast<CCalcCursorDlg*>(&dialog)) AddCalculatorButton(row, view, *calc);
     row->addStretch();
     row->addWidget(ok);
     row->addWidget(cancel);
     layout->addLayout(row);
+}
+
+// Byte offsets of the expression for the dialog, and back for the caret.
+int Utf8Offset(const QString& text, int position) { return static_cast<int>(text.left(position).toUtf8().size()); }
+int QtOffset(const std::string& text, int bytes) {
+    return static_cast<int>(QString::fromUtf8(text.substr(0, static_cast<std::size_t>(bytes))).size());
+}
+
+void BuildCalculatorView(QDialog& view, CDialog& dialog) {
+    auto& dlg = static_cast<CCalculatorDlg&>(dialog);
+    view.setWindowTitle(LoadResQString(IDS_CALCULATOR));
+    auto* layout = new QVBoxLayout(&view);
+    auto* expression = new QLineEdit(&view);
+    expression->setObjectName(Name(IDC_CALC_EXPRESSION));
+    layout->addWidget(expression);
+    auto* result = new QLabel(&view);
+    result->setObjectName(Name(IDC_CALC_RESULT));
+    layout->addWidget(result);
+    auto* row = new QHBoxLayout;
+    layout->addLayout(row);
+    auto* names = new QListWidget(&view);
+    names->setObjectName(Name(IDC_CALC_NAMES));
+    names->setSortingEnabled(true);
+    row->addWidget(names);
+    auto* keys = new QGridLayout;
+    row->addLayout(keys);
+    OnEdited(expression, [&dlg] { dlg.OnChangeExpression(); });
+    // Every key edits at the expression's selection and gives the focus back.
+    auto edit = [&dlg, expression](const std::function<int(int, int)>& change) {
+        const QString text = expression->text();
+        int start = expression->cursorPosition(), end = start;
+        if (expression->hasSelectedText()) {
+            start = expression->selectionStart();
+            end = start + static_cast<int>(expression->selectedText().size());
+        }
+        const int caret = change(Utf8Offset(text, start), Utf8Offset(text, end));
+        expression->setCursorPosition(QtOffset(dlg.m_strExpression, caret));
+        expression->setFocus();
+    };
+    auto key = [&](int id, const QString& label, int r, int c) {
+        auto* button = new QPushButton(label, &view);
+        button->setObjectName(Name(id));
+        button->setFocusPolicy(Qt::NoFocus);
+        keys->addWidget(button, r, c);
+        return button;
+    };
+    static const int kLayout[][4] = {{IDC_CALC_DIGIT0 + 7, IDC_CALC_DIGIT0 + 8, IDC_CALC_DIGIT0 + 9, IDC_CALC_PLUS + 3},
+                                     {IDC_CALC_DIGIT0 + 4, IDC_CALC_DIGIT0 + 5, IDC_CALC_DIGIT0 + 6, IDC_CALC_PLUS + 2},
+                                     {IDC_CALC_DIGIT0 + 1, IDC_CALC_DIGIT0 + 2, IDC_CALC_DIGIT0 + 3, IDC_CALC_PLUS + 1},
+                                     {IDC_CALC_DIGIT0, IDC_CALC_POINT, IDC_CALC_INCH_MARK, IDC_CALC_PLUS},
+                                     {IDC_CALC_PLUS + 4, IDC_CALC_PLUS + 5, IDC_CALC_BACK, IDC_CALC_CLEAR}};
+    for (int r = 0; r < 5; ++r)
+        for (int c = 0; c < 4; ++c) {
+            const int id = kLayout[r][c];
+            const std::string text = CCalculatorDlg::KeyText(id);
+            QPushButton* button = key(id, id == IDC_CALC_BACK ? QStringLiteral("B") : id == IDC_CALC_CLEAR ? QStringLiteral("C")
+                                                                                                        : QString::fromStdString(text),
+                                      r, c);
+            QObject::connect(button, &QPushButton::clicked, &view, [&dlg, edit, id, text] {
+                if (id == IDC_CALC_BACK) edit([&dlg](int a, int b) { return dlg.OnBack(a, b); });
+                else if (id == IDC_CALC_CLEAR) edit([&dlg](int, int) { return dlg.OnClear(); });
+                else edit([&dlg, text](int a, int b) { return dlg.InsertText(text, a, b); });
+            });
+        }
+    QObject::connect(names, &QListWidget::itemDoubleClicked, &view, [&dlg, edit](QListWidgetItem* item) {
+        const std::string name = item->text().toStdString();
+        edit([&dlg, name](int a, int b) { return dlg.InsertText(name, a, b); });
+    });
+    auto* buttons = new QHBoxLayout;
+    auto* ok = new QPushButton(LoadResQString(IDS_TOOL_DLG_OK), &view);
+    ok->setObjectName(Name(IDOK));
+    ok->setDefault(true);
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    layout->addLayout(buttons);
 }
 
 // Beside the cursor, once the view has its size.
@@ -168,7 +277,7 @@ void BuildMoveAmountView(QDialog& view, CDialog& dialog, const QString& caption)
         inner->setObjectName(Name(IDC_MOVE_INNER));
         layout->addWidget(inner);
     }
-    AddButtons(layout, view);
+    AddButtons(layout, view, dlg);
     PlaceBesideCursor(view, dlg);
 }
 
@@ -180,7 +289,7 @@ void BuildLengthView(QDialog& view, CDialog& dialog) {
     layout->addLayout(form);
     OnEdited(AddEdit<CLengthEdit>(form, view, IDC_LENGTH_VALUE, LoadResQString(IDS_TOOL_DLG_LENGTH_IS)),
              [&dlg] { dlg.OnChangeLength(); });
-    AddButtons(layout, view);
+    AddButtons(layout, view, dlg);
     PlaceBesideCursor(view, dlg);
 }
 
@@ -217,9 +326,39 @@ void BuildPointPositionView(QDialog& view, CDialog& dialog) {
     wireMode(byLength, length, [&dlg] { dlg.OnByLength(); });
     wireMode(byRatio, ratio, [&dlg] { dlg.OnByRatio(); });
     QObject::connect(otherEnd, &QCheckBox::clicked, &view, [&dlg] { dlg.OnOtherEnd(); });
-    AddButtons(layout, view);
+    AddButtons(layout, view, dlg);
     (dlg.m_nMode == 0 ? static_cast<QLineEdit*>(length) : ratio)->setFocus();
     PlaceBesideCursor(view, dlg);
+}
+
+// Texts the dialog writes back into its boxes raise no change notification
+// here, so the handlers themselves carry a change of line 1 over to line 2.
+void BuildSmoothCornerView(QDialog& view, CDialog& dialog) {
+    auto& dlg = static_cast<CSmoothCornerDlg&>(dialog);
+    view.setWindowTitle(LoadResQString(IDS_SMOOTH_CORNER));
+    auto* layout = new QVBoxLayout(&view);
+    auto* form = new QFormLayout;
+    layout->addLayout(form);
+    OnEdited(AddEdit<CLengthEdit>(form, view, IDC_SMOOTH_LINE1, LoadResQString(IDS_SMOOTH_LINE1)),
+             [&dlg] { dlg.OnLine1Change(); });
+    OnEdited(AddEdit<CLengthEdit>(form, view, IDC_SMOOTH_LINE2, LoadResQString(IDS_SMOOTH_LINE2)),
+             [&dlg] { dlg.OnLine2Change(); });
+    auto* byRatio = new QRadioButton(LoadResQString(IDS_SMOOTH_BY_RATIO), &view);
+    byRatio->setObjectName(Name(IDC_SMOOTH_BY_RATIO));
+    auto* byDistance = new QRadioButton(LoadResQString(IDS_SMOOTH_BY_DISTANCE), &view);
+    byDistance->setObjectName(Name(IDC_SMOOTH_BY_DISTANCE));
+    byDistance->setChecked(true);
+    auto* modes = new QHBoxLayout;
+    modes->addWidget(byRatio);
+    modes->addWidget(byDistance);
+    layout->addLayout(modes);
+    QObject::connect(byRatio, &QRadioButton::clicked, &view, [&dlg] { dlg.OnMode(0); });
+    QObject::connect(byDistance, &QRadioButton::clicked, &view, [&dlg] { dlg.OnMode(1); });
+    auto* otherEnd = new QCheckBox(LoadResQString(IDS_TOOL_DLG_OTHER_END), &view);
+    otherEnd->setObjectName(Name(IDC_SMOOTH_OTHER_END));
+    layout->addWidget(otherEnd);
+    QObject::connect(otherEnd, &QCheckBox::clicked, &view, [&dlg] { dlg.OnOtherEnd(); });
+    AddButtons(layout, view, dlg);
 }
 
 // Radios of one group that may also show none checked: a click checks the
@@ -270,7 +409,7 @@ void BuildPointAttrView(QDialog& view, CDialog& dialog) {
     PlaceBesideCursor(view, dlg);
 }
 
-void BuildPointKindView(QDialog& view, CDialog&) {
+void BuildPointKindView(QDialog& view, CDialog& dlg) {
     view.setWindowTitle(LoadResQString(IDS_POINT_ATTR_CAPTION));
     auto* layout = new QVBoxLayout(&view);
     auto* grading = new QCheckBox(LoadResQString(IDS_POINT_ATTR_GRADING), &view);
@@ -280,7 +419,7 @@ void BuildPointKindView(QDialog& view, CDialog&) {
                   {{IDC_POINT_KIND_CORNER, IDS_POINT_ATTR_CORNER},
                    {IDC_POINT_KIND_CURVE, IDS_POINT_ATTR_CURVE},
                    {IDC_POINT_KIND_ARC, IDS_POINT_ATTR_ARC}});
-    AddButtons(layout, view);
+    AddButtons(layout, view, dlg);
 }
 
 void BuildRectSizeView(QDialog& view, CDialog& dialog, const QString& caption) {
@@ -293,7 +432,7 @@ void BuildRectSizeView(QDialog& view, CDialog& dialog, const QString& caption) {
              [&dlg] { dlg.OnChangeSize(); });
     OnEdited(AddEdit<CLengthEdit>(form, view, IDC_RECT_HEIGHT, LoadResQString(IDS_TOOL_DLG_HEIGHT)),
              [&dlg] { dlg.OnChangeSize(); });
-    AddButtons(layout, view);
+    AddButtons(layout, view, dlg);
     PlaceBesideCursor(view, dlg);
 }
 
@@ -310,7 +449,7 @@ void BuildParallelLineView(QDialog& view, CDialog& dialog) {
              changed);
     OnEdited(AddEdit<CLengthEdit>(form, view, IDC_PARALLEL_SPACING, LoadResQString(IDS_TOOL_DLG_PARALLEL_SPACING)),
              changed);
-    AddButtons(layout, view);
+    AddButtons(layout, view, dlg);
     PlaceBesideCursor(view, dlg);
 }
 
@@ -337,7 +476,7 @@ void BuildPieceSeamView(QDialog& view, CDialog& dialog) {
                                               {IDC_PIECE_SEAM_SCOPE + 1, IDS_SEAM_SCOPE_WORK_AREA},
                                               {IDC_PIECE_SEAM_SCOPE + 2, IDS_SEAM_SCOPE_STYLE}}))
         QObject::connect(radio, &QRadioButton::clicked, &view, [&dlg] { dlg.OnScope(); });
-    AddButtons(layout, view);
+    AddButtons(layout, view, dlg);
     PlaceBesideCursor(view, dlg);
 }
 
@@ -363,7 +502,7 @@ void BuildSeamAllowanceView(QDialog& view, CDialog& dialog) {
     endWidth->setObjectName(Name(IDC_SEAM_END_WIDTH));
     end->addRow(different, endWidth);
     AddEdit<CLengthEdit>(end, view, IDC_SEAM_END_EXTENSION, LoadResQString(IDS_SEAM_EXTENSION));
-    AddButtons(layout, view);
+    AddButtons(layout, view, dlg);
     PlaceBesideCursor(view, dlg);
 }
 
@@ -375,7 +514,7 @@ void BuildCornerSeamTypeView(QDialog& view, CDialog& dialog) {
     layout->addLayout(form);
     AddCornerList(form, view, IDC_CORNER_LIST, QString(), [&dlg] { dlg.OnSelChange(); });
     AddEdit<CLengthEdit>(form, view, IDC_CORNER_EXTENSION, LoadResQString(IDS_SEAM_EXTENSION));
-    AddButtons(layout, view);
+    AddButtons(layout, view, dlg);
     PlaceBesideCursor(view, dlg);
 }
 
@@ -389,7 +528,7 @@ void BuildCompassLengthView(QDialog& view, CDialog& dialog) {
     layout->addLayout(form);
     OnEdited(AddEdit<CLengthEdit>(form, view, IDC_COMPASS_LENGTH, LoadResQString(IDS_TOOL_DLG_LENGTH)),
              [&dlg] { dlg.OnChangeLength(); });
-    AddButtons(layout, view);
+    AddButtons(layout, view, dlg);
 }
 
 void BuildDoubleCompassView(QDialog& view, CDialog& dialog) {
@@ -401,7 +540,7 @@ void BuildDoubleCompassView(QDialog& view, CDialog& dialog) {
     auto changed = [&dlg] { dlg.OnChangeSides(); };
     OnEdited(AddEdit<CLengthEdit>(form, view, IDC_COMPASS_FIRST, LoadResQString(IDS_COMPASS_SIDE1)), changed);
     OnEdited(AddEdit<CLengthEdit>(form, view, IDC_COMPASS_SECOND, LoadResQString(IDS_COMPASS_SIDE2)), changed);
-    AddButtons(layout, view);
+    AddButtons(layout, view, dlg);
 }
 
 void BuildAngleLineView(QDialog& view, CDialog& dialog) {
@@ -417,7 +556,7 @@ void BuildAngleLineView(QDialog& view, CDialog& dialog) {
     reverse->setObjectName(Name(IDC_ANGLE_LINE_REVERSE));
     QObject::connect(reverse, &QCheckBox::clicked, reverse, [&dlg](bool) { dlg.OnReverse(); });
     layout->addWidget(reverse);
-    AddButtons(layout, view);
+    AddButtons(layout, view, dlg);
     PlaceBesideCursor(view, dlg);
 }
 
@@ -432,7 +571,7 @@ void BuildEllipseView(QDialog& view, CDialog& dialog) {
     OnEdited(AddEdit<CLengthEdit>(form, view, IDC_ELLIPSE_FIRST, LoadResQString(IDS_TOOL_DLG_WIDTH)), changed);
     auto* second = AddEdit<CLengthEdit>(form, view, IDC_ELLIPSE_SECOND, LoadResQString(IDS_TOOL_DLG_HEIGHT));
     OnEdited(second, changed);
-    AddButtons(layout, view);
+    AddButtons(layout, view, dlg);
     if (!dlg.m_bBoxMode) second->setFocus();
     PlaceBesideCursor(view, dlg);
 }
@@ -476,7 +615,7 @@ void BuildRefLineView(QDialog& view, CDialog& dialog) {
     layout->addLayout(form);
     AddEdit<QLineEdit>(form, view, IDC_REF_LINE_ANGLE, LoadResQString(IDS_TOOL_DLG_DEGREES));
     AddEdit<CLengthEdit>(form, view, IDC_REF_LINE_DISTANCE, LoadResQString(IDS_TOOL_DLG_PARALLEL_DISTANCE));
-    AddButtons(layout, view);
+    AddButtons(layout, view, dlg);
     PlaceBesideCursor(view, dlg);
 }
 
@@ -506,7 +645,7 @@ void BuildReverseDivisionView(QDialog& view, CDialog& dialog) {
     QRadioButton* twoWay = addRow(IDC_REVERSE_TWO_WAY_MODE, IDS_REVERSE_TWO_WAY, IDC_REVERSE_TWO_WAY,
                                   [&dlg] { dlg.OnTwoWayMode(); }, [&dlg] { dlg.OnChangeTwoWay(); });
     (dlg.m_nMode == 0 ? oneWay : twoWay)->setChecked(true);
-    AddButtons(layout, view);
+    AddButtons(layout, view, dlg);
     PlaceBesideCursor(view, dlg);
 }
 
@@ -549,6 +688,8 @@ void RegisterToolDialogViews() {
     CQtDialogRunner::RegisterView(IDD_CORNER_SEAM_TYPE, BuildCornerSeamTypeView);
     CQtDialogRunner::RegisterView(IDD_COMPASS_LENGTH, BuildCompassLengthView);
     CQtDialogRunner::RegisterView(IDD_ANGLE_LINE, BuildAngleLineView);
+    CQtDialogRunner::RegisterView(IDD_CALCULATOR, BuildCalculatorView);
+    CQtDialogRunner::RegisterView(IDD_SMOOTH_CORNER, BuildSmoothCornerView);
     CQtDialogRunner::RegisterView(IDD_DOUBLE_COMPASS, BuildDoubleCompassView);
     CQtDialogRunner::RegisterView(IDD_HV_LINE_SIZE, [](QDialog& v, CDialog& d) {
         BuildRectSizeView(v, d, LoadResQString(IDS_TOOL_DLG_HV_LINE));

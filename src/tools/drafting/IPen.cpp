@@ -16,6 +16,7 @@
 #include "tools/drafting/Corner.h"
 #include "tools/drafting/Eraser.h"
 #include "tools/drafting/IntParallel.h"
+#include "tools/drafting/ParallelPoint.h"
 #include "tools/drafting/Parallel.h"
 #include "tools/editing/Rectangle.h"
 #include "tools/editing/SnipCurve.h"
@@ -601,4 +602,5 @@ void RegisterDraftingTools() {
     catalog.SetFactory(ID_TOOL_DIVIDER, MakeTool<CTDividerPoint>);
     catalog.SetFactory(ID_TOOL_ELLIPSE, MakeTool<CTEllipse>);
     catalog.SetFactory(ID_TOOL_INSERT_POINT, MakeTool<CTInsertPointAtCurve>);
+    catalog.SetFactory(ID_TOOL_PARALLEL_POINT, MakeTool<CTParallelPoint>);
 }
