@@ -67,10 +67,8 @@ bool JoinInto(const CStrokePath& a, CStrokePath& b) {
     } else {
         return false;
     }
-    const CRect bounds = Union(a.bounds, b.bounds);
     b.points = std::move(joined);
-    SetEnds(b);
-    b.bounds = bounds;
+    SetEnds(b);  // the joined points' bounds are the union of both
     return true;
 }
 
