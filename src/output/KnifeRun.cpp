@@ -260,13 +260,14 @@ void CutPolyline(const CPoint* points, int count, const CKnifeLengths& lengths, 
         if (!run.IsClosed()) run.SetAnchor(run.Count() - 1, -c / 2);
     }
     // In order: a corner an earlier zone covers has lost its anchor by then.
+    // A zone adds no anchor and none lies before i, so points it puts in
+    // before i only move later anchors on: the scan goes on from i.
     for (int i = 0; i < run.Count();) {
         if (run.Mark(i) != kAnchor) {
             ++i;
             continue;
         }
         run.MarkBridgeZone(i, c);
-        i = 0;  // the zone may have put points in before i
     }
 
     int start = 0;
