@@ -24,20 +24,28 @@ std::string Rs274d::CleanText(const std::string& text) {
     return clean;
 }
 
-std::string Rs274d::CutMeetingPleats(std::vector<CPleatRecord>* pleats, CPoint from, CPoint to, long long offset,
-                                     const char* lineEnd) {
-    std::string out;
-    std::vector<CPleatRecord> met;
-    for (auto it = pleats->begin(); it != pleats->end();) {
+namespace {
+// The pleats of `from` whose first point lies within 2 units of the segment
+// a-b move, snapped onto it, to the end of `to`, in their order.
+void TakePleatsOnSegment(std::vector<CPleatRecord>* from, CPoint a, CPoint b, std::vector<CPleatRecord>* to) {
+    for (auto it = from->begin(); it != from->end();) {
         CPoint on;
-        if (CPlotDriver::NearestPointOnSegment(it->points[0], 2.0, from, to, &on)) {
+        if (CPlotDriver::NearestPointOnSegment(it->points[0], 2.0, a, b, &on)) {
             it->points[0] = on;
-            met.push_back(*it);
-            it = pleats->erase(it);
+            to->push_back(*it);
+            it = from->erase(it);
         } else {
             ++it;
         }
     }
+}
+}  // namespace
+
+std::string Rs274d::CutMeetingPleats(std::vector<CPleatRecord>* pleats, CPoint from, CPoint to, long long offset,
+                                     const char* lineEnd) {
+    std::string out;
+    std::vector<CPleatRecord> met;
+    TakePleatsOnSegment(pleats, from, to, &met);
     const auto distance = [from](const CPleatRecord& r) {
         return std::hypot(static_cast<double>(r.points[0].x) - from.x, static_cast<double>(r.points[0].y) - from.y);
     };
@@ -287,16 +295,7 @@ double Distance(CCutPoint a, CCutPoint b) {
 // Pleats of `from` on the segment a-b (without offset) go, snapped onto it,
 // to the piece that cuts it.
 void HandOverPleats(CCutPiece* from, CCutPiece* to, CPoint a, CPoint b) {
-    for (auto it = from->pleats.begin(); it != from->pleats.end();) {
-        CPoint on;
-        if (CPlotDriver::NearestPointOnSegment(it->points[0], 2.0, a, b, &on)) {
-            it->points[0] = on;
-            to->pleats.push_back(*it);
-            it = from->pleats.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    TakePleatsOnSegment(&from->pleats, a, b, &to->pleats);
 }
 
 bool BoxesOverlap(const std::array<long long, 4>& a, const std::array<long long, 4>& b) {
