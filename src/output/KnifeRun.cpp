@@ -2,6 +2,8 @@
 // working copy of the run, then the run walked as zones and stretches.
 #include "output/KnifeRun.h"
 
+#include "output/PlotDriver.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -18,7 +20,8 @@ enum : int {
     kPlain = 3,
 };
 
-int RoundHalfAway(double v) { return static_cast<int>(v >= 0 ? v + 0.5 : v - 0.5); }
+// Half away from zero, clamped to int, as the drivers round.
+int RoundHalfAway(double v) { return CPlotDriver::Round(v); }
 
 double SegmentLength(CPoint a, CPoint b) {
     return std::hypot(static_cast<double>(b.x) - a.x, static_cast<double>(b.y) - a.y);

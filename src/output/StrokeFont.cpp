@@ -1,21 +1,17 @@
 // Stroke fonts: reading the font files and running the shape programs.
 #include "output/StrokeFont.h"
 
+#include "output/PlotDriver.h"
+
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace {
 
 constexpr double kPi = 3.14159265359;
 
-int RoundHalfAway(double v) {
-    if (std::isnan(v)) return std::numeric_limits<int>::min();
-    const double r = v >= 0 ? v + 0.5 : v - 0.5;
-    if (r > 2147483647.0) return std::numeric_limits<int>::max();
-    if (r < -2147483648.0) return std::numeric_limits<int>::min();
-    return static_cast<int>(r);
-}
+// Half away from zero, clamped to int, as the drivers round.
+int RoundHalfAway(double v) { return CPlotDriver::Round(v); }
 
 unsigned Get16(const std::string& b, std::size_t at) {
     return static_cast<unsigned char>(b[at]) | static_cast<unsigned char>(b[at + 1]) << 8;
