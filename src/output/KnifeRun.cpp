@@ -2,14 +2,13 @@
 // working copy of the run, then the run walked as zones and stretches.
 #include "output/KnifeRun.h"
 
+#include "geometry/GeomConst.h"
 #include "output/PlotDriver.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
-
-constexpr double kPi = 3.14159265359;
 
 // The marks of the working copy, one per point.
 enum : int {
@@ -29,7 +28,7 @@ double SegmentLength(CPoint a, CPoint b) {
 
 double Direction(CPoint from, CPoint to) {
     const double dx = static_cast<double>(to.x) - from.x, dy = static_cast<double>(to.y) - from.y;
-    if (dx == 0) return dy == 0 ? 0.0 : dy < 0 ? 4.7123889803850005 : 1.570796326795;
+    if (dx == 0) return dy == 0 ? 0.0 : dy < 0 ? 4.7123889803850005 : kHalfPi;
     double r = std::atan(dy / dx);
     if (dx < 0)
         r += kPi;

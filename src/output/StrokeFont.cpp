@@ -1,14 +1,13 @@
 // Stroke fonts: reading the font files and running the shape programs.
 #include "output/StrokeFont.h"
 
+#include "geometry/GeomConst.h"
 #include "output/PlotDriver.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
-
-constexpr double kPi = 3.14159265359;
 
 // Half away from zero, clamped to int, as the drivers round.
 int RoundHalfAway(double v) { return CPlotDriver::Round(v); }
