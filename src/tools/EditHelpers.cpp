@@ -12,6 +12,7 @@
 #include "model/elements/GDPLine.h"
 #include "model/elements/GDPPoint.h"
 #include "model/elements/GStyle.h"
+#include "model/file/StoredForm.h"
 #include "model/kinds/GAssistantCurve.h"
 #include "model/piece/GBorder.h"
 #include "model/piece/GPCtrlPoint.h"
@@ -20,6 +21,7 @@
 #include "settings/ViewSettings.h"
 
 #include <cfloat>
+#include <cstdlib>
 
 namespace {
 
@@ -303,11 +305,12 @@ void CTKSTool::MergeDuplicateNodes(CGDCtrlPointList* nodes) {
     }
 }
 
-namespace {
-// A new line on the nodes (taken over) in the new lines' colour and pen
-// style: a shown line of the style, or on a piece a line wrapped in an
-// assistant curve in every size.
-CGDPLine* AddLineOnNodes(CGStyle* style, CGPattern* piece, CGDCtrlPointList& nodes, int closed, int visibleOnPiece) {
+bool CTKSTool::InModelRange(CPoint p) {
+    return std::abs(p.x) <= kModelValueLimit && std::abs(p.y) <= kModelValueLimit;
+}
+
+CGDPLine* CTKSTool::AddLineOnNodes(CGPattern* piece, CGDCtrlPointList& nodes, int closed, int visibleOnPiece) {
+    CGStyle* style = piece ? piece->GetStyle() : GetStyle();
     CGDPLine* line = piece ? new CGDPLine(piece, g_LineColor, visibleOnPiece) : new CGDPLine(style, g_LineColor, 1);
     line->SetLineType(g_LineStyle);
     if (piece) piece->AddCtrlPoint(line);
@@ -317,11 +320,12 @@ CGDPLine* AddLineOnNodes(CGStyle* style, CGPattern* piece, CGDCtrlPointList& nod
     if (piece) {
         auto* curve = new CGAssistantCurve(piece, line);
         piece->AddPrimitive(curve);
-        CTKSTool::AddToAllSizes(curve);
+        AddToAllSizes(curve);
     }
     return line;
 }
 
+namespace {
 CGDCtrlPoint* NewNode(CGDPPoint* point, int type, int grading) {
     auto* node = new CGDCtrlPoint();
     node->m_nType = type;
@@ -336,7 +340,7 @@ CGDPLine* CTKSTool::AddStraightLine(CGPattern* piece, CGDPPoint* a, CGDPPoint* b
     if (!style || !a || !b) return nullptr;
     CGDCtrlPointList nodes;
     for (CGDPPoint* p : {a, b}) nodes.AddTail(NewNode(p, NODE_CORNER, 1));
-    return AddLineOnNodes(style, piece, nodes, 0, visibleOnPiece);
+    return AddLineOnNodes(piece, nodes, 0, visibleOnPiece);
 }
 
 CGDPLine* CTKSTool::AddNodeLine(CGPattern* piece, CGDPPoint* const (&points)[3], const int (&types)[3],
@@ -345,7 +349,7 @@ CGDPLine* CTKSTool::AddNodeLine(CGPattern* piece, CGDPPoint* const (&points)[3],
     if (!style || !points[0] || !points[1] || !points[2]) return nullptr;
     CGDCtrlPointList nodes;
     for (int i = 0; i < 3; ++i) nodes.AddTail(NewNode(points[i], types[i], grading[i]));
-    CGDPLine* line = AddLineOnNodes(style, piece, nodes, closed, visibleOnPiece);
+    CGDPLine* line = AddLineOnNodes(piece, nodes, closed, visibleOnPiece);
     line->SetLineWidth(g_LineKind);
     return line;
 }

@@ -40,6 +40,11 @@ enum : int {
     PICK_CTRL_POINT = 2048,     // a control point or node of a piece curve
 };
 
+// A pick of a position on a line (at a length or a ratio from its reference end).
+inline bool IsOnLinePick(int kind) {
+    return kind == PICK_ON_LINE || kind == PICK_ON_LINE_RATIO;
+}
+
 // Where a pick searches (CPickState::m_nKindMask).
 enum : int { PICK_AREA_DRAFTING = 1, PICK_AREA_PIECES = 2 };
 

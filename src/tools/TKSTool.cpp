@@ -225,9 +225,6 @@ namespace {
 bool IsOffsetKind(int kind) {
     return kind == PICK_POINT || kind == PICK_CROSSING || kind == PICK_DIVISION;
 }
-bool IsDistanceKind(int kind) {
-    return kind == PICK_ON_LINE || kind == PICK_ON_LINE_RATIO;
-}
 int OffsetKindOf(int kind) {
     return kind == PICK_POINT ? PICK_POINT_OFFSET : kind == PICK_CROSSING ? PICK_CROSSING_OFFSET : PICK_DIVISION_OFFSET;
 }
@@ -294,7 +291,7 @@ int CTKSTool::RunPointPositionDialog(CPositionAnswer* answer) {
 
 int CTKSTool::OnEnterDown() {
     CPickInfo& pick = m_PickState.m_Pick;
-    if (!m_bTypedInput || !(IsOffsetKind(pick.m_nKind) || IsDistanceKind(pick.m_nKind))) {
+    if (!m_bTypedInput || !(IsOffsetKind(pick.m_nKind) || IsOnLinePick(pick.m_nKind))) {
         OnConfirm();
         return 0;
     }

@@ -268,6 +268,12 @@ public:
     // A new line (on a piece wrapped in an assistant curve in every size) along
     // part of a line; null for fewer than two points or nodes.
     static CGDPLine* NewLineFromPart(int size, CGDPLine* line, const CPointList& part);
+    // Whether a new point there stays within what a design file can hold.
+    static bool InModelRange(CPoint p);
+    // A new line on the nodes (taken over) in the new lines' colour and pen
+    // style: a shown line of the style, or on a piece a line (shown or not)
+    // wrapped in an assistant curve in every size.
+    static CGDPLine* AddLineOnNodes(CGPattern* piece, CGDCtrlPointList& nodes, int closed, int visibleOnPiece);
     // A new straight line from a to b on two grading corner nodes in the new
     // lines' colour and pen style: a shown line of the style, or on a piece a
     // line (shown or not) wrapped in an assistant curve in every size.

@@ -3,7 +3,6 @@
 // mirrored distances with their dialog, and what each path leaves in the
 // style and the undo list.
 #include "DraftFixture.h"
-#include "SnapshotDocument.h"
 
 #include "model/file/StyleFile.h"
 #include "settings/ToolSettings.h"
@@ -25,7 +24,7 @@ class DividerTool : public DraftTest {
 protected:
     void SetUp() override {
         DraftTest::SetUp();
-        m_snap.Install(m_style);
+        UseBytesUndo();
         m_count.m_tools = m_draft.m_tools;
         g_ToolHost = &m_count;
         g_EqualParts = 2;
@@ -55,16 +54,15 @@ protected:
     }
     // The undo entry was pushed before the first change.
     void ExpectUndoGives(const std::vector<BYTE>& before) {
-        ASSERT_EQ(m_snap.m_snapshots.size(), 1u);
-        EXPECT_TRUE(m_snap.m_snapshots[0] == before) << "the entry was pushed after a change";
-        m_snap.m_snapshots.clear();
+        ASSERT_EQ(m_bytes.m_entries.size(), 1u);
+        EXPECT_TRUE(m_bytes.m_entries[0] == before) << "the entry was pushed after a change";
+        m_bytes.m_entries.clear();
     }
     void ExpectUntouched(const std::vector<BYTE>& before) {
-        EXPECT_TRUE(m_snap.m_snapshots.empty()) << "an undo entry for nothing";
+        EXPECT_TRUE(m_bytes.m_entries.empty()) << "an undo entry for nothing";
         EXPECT_TRUE(Bytes() == before) << "the style changed";
     }
 
-    CSnapshotDocument m_snap;
     CCountHost m_count;
     CTDividerPoint m_div;
     std::size_t m_nKnown = 0;
@@ -127,7 +125,7 @@ TEST_F(DividerTool, TwoClicksDivideTheStraightStretch) {
     Click(m_div, {1000, 12000});
     Click(m_div, {4000, 12000});
     EXPECT_EQ(MadePoints(), (Points{{2000, 12000}, {3000, 12000}}));
-    EXPECT_EQ(m_snap.m_snapshots.size(), 2u);
+    EXPECT_EQ(m_bytes.m_entries.size(), 2u);
 }
 
 // After the first point a line through it becomes the line the stretch

@@ -2,7 +2,6 @@
 // modes, typed sizes, the dialog, grading of an axis on a turned graded piece,
 // and what cancelled or empty ellipses leave.
 #include "DraftFixture.h"
-#include "SnapshotDocument.h"
 
 #include "model/elements/GSize.h"
 #include "model/file/StyleFile.h"
@@ -241,8 +240,7 @@ TEST_F(EllipseTool, AnAxisOnAGradedPieceFollowsItsEndsInEverySize) {
 // second corner to (-50, 20) mm, keeping the drag's side. The one undo entry
 // holds the style as it was before.
 TEST_F(EllipseTool, TheDialogsWidthMovesTheSecondCorner) {
-    CSnapshotDocument snap;
-    snap.Install(m_style);
+    UseBytesUndo();
     const auto before = Bytes();
     CPoint live;
     m_runner.ExpectDialog<CEllipseDlg>(IDD_ELLIPSE, [&](CEllipseDlg& d) {
@@ -260,8 +258,8 @@ TEST_F(EllipseTool, TheDialogsWidthMovesTheSecondCorner) {
     auto lines = StyleElements<CGDPLine>();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(Nodes(lines[0], 1)[0], CPoint(0, 1000));
-    ASSERT_EQ(snap.m_snapshots.size(), 1u);
-    EXPECT_TRUE(snap.m_snapshots[0] == before);
+    ASSERT_EQ(m_bytes.m_entries.size(), 1u);
+    EXPECT_TRUE(m_bytes.m_entries[0] == before);
     m_doc.m_pStyle = m_style;
     SetModelDocument(&m_doc);
     SetToolDocument(&m_doc);

@@ -3,7 +3,6 @@
 // existing points, offset points that keep their offset in every size, and
 // clicks that change nothing leaving no undo entry.
 #include "DraftFixture.h"
-#include "SnapshotDocument.h"
 
 #include "model/file/StyleFile.h"
 #include "settings/ToolSettings.h"
@@ -132,8 +131,7 @@ TEST_F(InsertPointTool, QuarterPointsOfTheStretchSnapAndAreReused) {
 // C), the one undo entry holding the style as it was; a cancelled dialog
 // makes nothing and leaves no entry.
 TEST_F(InsertPointTool, ThePositionDialogMeasuresFromEitherEndOfTheStretch) {
-    CSnapshotDocument snap;
-    snap.Install(m_style);
+    UseBytesUndo();
     const auto first = Bytes();
     m_runner.ExpectDialog<CPointPositionDlg>(IDD_POINT_POSITION, [&](CPointPositionDlg& d) {
         EXPECT_EQ(d.m_ptRefEnd, CPoint(5000, 1000));
@@ -145,8 +143,8 @@ TEST_F(InsertPointTool, ThePositionDialogMeasuresFromEitherEndOfTheStretch) {
     Click(m_tool, {5800, 1000});
     EXPECT_TRUE(m_runner.Problems().empty());
     EXPECT_EQ(LineNodes(m_line), (Points{{1000, 1000}, {5000, 1000}, {8500, 1000}, {9000, 1000}}));
-    ASSERT_EQ(snap.m_snapshots.size(), 1u);
-    EXPECT_TRUE(snap.m_snapshots[0] == first);
+    ASSERT_EQ(m_bytes.m_entries.size(), 1u);
+    EXPECT_TRUE(m_bytes.m_entries[0] == first);
     m_doc.m_pStyle = m_style;
     SetModelDocument(&m_doc);
     SetToolDocument(&m_doc);

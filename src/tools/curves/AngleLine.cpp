@@ -36,12 +36,6 @@ constexpr UINT kPromptTangentIdle = 38005;
 constexpr int kAngleMask = 0xC7;
 constexpr int kPieceEndMask = 0xF0C7;
 
-bool IsOnLine(int kind) {
-    return kind == PICK_ON_LINE || kind == PICK_ON_LINE_RATIO;
-}
-bool InModelRange(CPoint p) {
-    return std::abs(p.x) <= kModelValueLimit && std::abs(p.y) <= kModelValueLimit;
-}
 int UnitsPerMM() {
     CGStyle* style = CTKSTool::GetStyle();
     return style ? style->GetUnitsPerMM() : 100;
@@ -66,7 +60,7 @@ CPointList SmallerYFirst(CPoint a, CPoint b) {
 // The polyline of the line a pick lies on, in the pick's size.
 void PickedLinePolyline(const CPickInfo& pick, CPointList* out) {
     out->RemoveAll();
-    if (!IsOnLine(pick.m_nKind)) return;
+    if (!IsOnLinePick(pick.m_nKind)) return;
     const CLineRef& line = pick.m_Line1;
     if (line.m_pLine) line.m_pLine->BuildSizePolyline(pick.m_nSize, out);
     else if (auto* curve = dynamic_cast<CGPCurve*>(line.m_pCurve)) curve->GetPolyline(pick.m_nSize, out);
@@ -258,7 +252,7 @@ int CTAngleLine::OnAngleMove(UINT flags, CPoint pt) {
     } else if (!m_strTyped.empty()) {
         angle.m_strText = "A=" + m_strTyped;
         angle.m_bHighlight = 1;
-        if (IsOnLine(pick.m_nKind)) {
+        if (IsOnLinePick(pick.m_nKind)) {
             length.SetLengthText("L=", m_nLength, style->GetUnitsPerMM());
         } else {
             length.m_strText = "L=?";
@@ -470,14 +464,14 @@ int CTAngleLine::OnAngleClick(UINT flags, CPoint pt) {
     const int kind = pick.m_nKind;
     if (m_nStep == 0) {
         if (kind == PICK_POINT || kind == PICK_CROSSING || kind == PICK_DIVISION ||
-            (IsOnLine(kind) && !m_strTyped.empty())) {
+            (IsOnLinePick(kind) && !m_strTyped.empty())) {
             m_bLineReference = 0;
             CTKSTool::OnLButtonDown(flags, pt);
             m_pickStart = m_pickSecond = pick;
             m_nStep = 1;
             return 1;
         }
-        if (IsOnLine(kind)) {
+        if (IsOnLinePick(kind)) {
             m_bLineReference = 1;
             m_ptsReference = pick.m_Line1.m_Polyline;
             m_pickStart = m_pickReference = pick;
@@ -500,7 +494,7 @@ int CTAngleLine::OnAngleClick(UINT flags, CPoint pt) {
         return 1;
     }
     if (m_nStep != 2) return 0;
-    if (!m_strTyped.empty() && IsOnLine(kind)) {
+    if (!m_strTyped.empty() && IsOnLinePick(kind)) {
         // The ray at the typed (or the confirmed) angle ends on the line clicked.
         if (!m_bAngleTyped) m_dTypedAngle = StrictTextNumber(m_strTyped);
         const CPoint end = EndPointFromTypedAngle(m_dTypedAngle, 0);
@@ -539,7 +533,7 @@ int CTAngleLine::OnAngleClick(UINT flags, CPoint pt) {
 int CTAngleLine::OnTangentClick(UINT flags, CPoint pt) {
     CPickInfo& pick = m_PickState.m_Pick;
     if (m_nStep == 0) {
-        if (!IsOnLine(pick.m_nKind)) return 0;
+        if (!IsOnLinePick(pick.m_nKind)) return 0;
         if (!m_strTyped.empty()) {
             m_strTyped.clear();
             return 0;

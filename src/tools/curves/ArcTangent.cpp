@@ -18,10 +18,6 @@ namespace {
 constexpr int kCursorArcTangent = 692;
 constexpr COLORREF kTangentRed = 0x0000FF;
 
-bool IsTangentLinePick(int kind) {
-    return kind == PICK_ON_LINE || kind == PICK_ON_LINE_RATIO;
-}
-
 CGDPLine* TangentPickedLine(const CPickInfo& pick) {
     return pick.m_Line1.m_pLine;
 }
@@ -232,7 +228,7 @@ int CTArcTangent::OnMouseMove(UINT flags, CPoint pt) {
     const CPickInfo& pick = state.m_Pick;
     if (m_nStep == 0) {
         ClearArc(0);
-        if (IsTangentLinePick(pick.m_nKind))
+        if (IsOnLinePick(pick.m_nKind))
             FindArcAt(pick.m_nSize, pick.m_pt, TangentPickedLine(pick), &m_arcNodes[0], &m_arcPolyline[0]);
     } else {
         ClearArc(1);
@@ -242,7 +238,7 @@ int CTArcTangent::OnMouseMove(UINT flags, CPoint pt) {
         if (!samePlace) {
         } else if (pick.m_nKind == PICK_FREE || pick.m_nKind == PICK_POINT || pick.m_nKind == PICK_CROSSING) {
             if (firstIsArc) TangentFromPoint(m_nSize, m_arcNodes[0], pick);
-        } else if (IsTangentLinePick(pick.m_nKind)) {
+        } else if (IsOnLinePick(pick.m_nKind)) {
             FindArcAt(m_nSize, pick.m_pt, TangentPickedLine(pick), &m_arcNodes[1], &m_arcPolyline[1]);
             const bool secondIsArc = m_arcNodes[1].GetCount() == 3;
             if (firstIsArc && secondIsArc) {
@@ -262,7 +258,7 @@ int CTArcTangent::OnLButtonDown(UINT flags, CPoint pt) {
     const CPickInfo& pick = m_PickState.m_Pick;
     if (m_nStep == 0) {
         // A plain line asks for a position along it; an arc is taken as it is.
-        const bool take = !(IsTangentLinePick(pick.m_nKind) && m_arcNodes[0].IsEmpty()) || CTKSTool::OnLButtonDown(flags, pt);
+        const bool take = !(IsOnLinePick(pick.m_nKind) && m_arcNodes[0].IsEmpty()) || CTKSTool::OnLButtonDown(flags, pt);
         if (take && m_PickState.m_Pick.m_nKind != PICK_NONE) {
             m_nStep = 1;
             m_pickFirst = m_PickState.m_Pick;
@@ -327,7 +323,7 @@ void CTArcTangent::Draw(CDC* dc) {
         if (m_bPosDlgOpen) CTKSTool::Draw(dc);
         if (pick.m_nKind == PICK_POINT || pick.m_nKind == PICK_CROSSING || pick.m_nKind == PICK_DIVISION)
             dot(pick.m_pPiece, pick.m_pt);
-        else if (IsTangentLinePick(pick.m_nKind) && !m_arcPolyline[0].IsEmpty())
+        else if (IsOnLinePick(pick.m_nKind) && !m_arcPolyline[0].IsEmpty())
             DrawPointList(pick.m_pPiece, dc, m_arcPolyline[0], 0, width, kTangentRed);
         return;
     }

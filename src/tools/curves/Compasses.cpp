@@ -9,7 +9,6 @@
 #include "model/elements/GDPLine.h"
 #include "model/elements/GDPPoint.h"
 #include "model/elements/GStyle.h"
-#include "model/file/StoredForm.h"
 #include "model/piece/GPCurve.h"
 #include "model/piece/GPattern.h"
 #include "settings/ViewSettings.h"
@@ -25,12 +24,6 @@ constexpr int kLineStepMask = 0x47;  // no division points while a line is sough
 
 bool IsCentreKind(int kind) {
     return kind == PICK_POINT || kind == PICK_CROSSING || kind == PICK_DIVISION;
-}
-bool IsLineKind(int kind) {
-    return kind == PICK_ON_LINE || kind == PICK_ON_LINE_RATIO;
-}
-bool InCompassRange(CPoint p) {
-    return std::abs(p.x) <= kModelValueLimit && std::abs(p.y) <= kModelValueLimit;
 }
 }  // namespace
 
@@ -79,7 +72,7 @@ void CTCompasses::MeasureToCursor() {
         if (kind == PICK_FREE) {
             m_ptsFreeBand = CPointList{c0, pick.m_pt};
             m_nLength[0] = PolylineLength(m_ptsFreeBand);
-        } else if (kind == PICK_POINT || IsLineKind(kind) || kind == PICK_CROSSING || kind == PICK_DIVISION) {
+        } else if (kind == PICK_POINT || IsOnLinePick(kind) || kind == PICK_CROSSING || kind == PICK_DIVISION) {
             m_ptsResult = CPointList{c0, CursorPoint()};
             m_nLength[0] = PolylineLength(m_ptsResult);
         }
@@ -114,7 +107,7 @@ void CTCompasses::Solve() {
         if (candidates.GetCount() > 0) {
             int distance = 0;
             const CPoint x = NearestPointInList(cursor.x, cursor.y, candidates, distance);
-            if (InCompassRange(x)) m_ptsResult = CPointList{c0, x};
+            if (InModelRange(x)) m_ptsResult = CPointList{c0, x};
         }
     } else if (m_nStep == 2) {
         const CPoint c1 = CentrePos(1);
@@ -123,7 +116,7 @@ void CTCompasses::Solve() {
         const int n = IntersectCirclesPt(c0.x, c0.y, m_nLength[0], c1.x, c1.y, m_nLength[1], o1, o2);
         if (n <= 0) return;
         const CPoint x = n == 1 || PointDistance(o1, cursor) < PointDistance(o2, cursor) ? o1 : o2;
-        if (InCompassRange(x)) m_ptsResult = CPointList{c0, x, c1};
+        if (InModelRange(x)) m_ptsResult = CPointList{c0, x, c1};
     }
 }
 
@@ -264,7 +257,7 @@ int CTCompasses::OnLButtonDown(UINT flags, CPoint pt) {
         bool take = false;
         if (pick.m_nKind == PICK_POINT && m_bEnterHeld) take = CTKSTool::OnLButtonDown(flags, pt) != 0;
         else if (IsCentreKind(pick.m_nKind)) take = true;
-        else if (IsLineKind(pick.m_nKind)) take = CTKSTool::OnLButtonDown(flags, pt) != 0;
+        else if (IsOnLinePick(pick.m_nKind)) take = CTKSTool::OnLButtonDown(flags, pt) != 0;
         if (take) {
             m_pickCentre[0] = pick;
             m_pPiece = pick.m_pPiece;
@@ -278,7 +271,7 @@ int CTCompasses::OnLButtonDown(UINT flags, CPoint pt) {
                 m_nStep = 2;
                 OnMouseMove(0, m_ptMouse);
             }
-        } else if (IsLineKind(pick.m_nKind)) {
+        } else if (IsOnLinePick(pick.m_nKind)) {
             LinePolyline(pick, &m_ptsTarget);
             if (!m_strTyped.empty()) {
                 const int typed = StrictTextLength(m_strTyped);
@@ -410,7 +403,7 @@ void CTCompasses::Finish() {
 void CTCompasses::Draw(CDC* dc) {
     const float width = 1.0f + g_LineThickness;
     const CPickInfo& pick = m_PickState.m_Pick;
-    if (m_nStep == 1 && IsLineKind(pick.m_nKind)) {
+    if (m_nStep == 1 && IsOnLinePick(pick.m_nKind)) {
         CPointList line;
         LinePolyline(pick, &line);
         DrawPointList(m_pPiece, dc, line, 0, width, g_MarkColor1);

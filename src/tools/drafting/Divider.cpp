@@ -12,7 +12,6 @@
 #include "model/elements/GDPLine.h"
 #include "model/elements/GDPPoint.h"
 #include "model/elements/GStyle.h"
-#include "model/kinds/GAssistantCurve.h"
 #include "model/kinds/GPointMark.h"
 #include "model/piece/GPattern.h"
 #include "platform/Rounding.h"
@@ -172,7 +171,7 @@ int CTDividerPoint::ComputeStretch() {
         if (m_WholeLine.GetCount() >= 2) {
             stretch = m_WholeLine;
         } else if (m_bArcs) {
-            if (!IsLinePick(end.m_nKind)) {
+            if (!IsOnLinePick(end.m_nKind)) {
                 BuildArcs();
                 return -1;
             }
@@ -324,7 +323,7 @@ int CTDividerPoint::OnLButtonDown(UINT flags, CPoint pt) {
 int CTDividerPoint::ConfirmSecondPick() {
     const CPickInfo& pick = m_PickState.m_Pick;
     if (m_bSecondOnLine) return 1;
-    if (IsLinePick(pick.m_nKind)) {
+    if (IsOnLinePick(pick.m_nKind)) {
         // A line through the first point becomes the line the stretch follows.
         if (!m_bFirstOnLine) {
             CPointList line;
@@ -367,7 +366,7 @@ int CTDividerPoint::OnLButtonUp(UINT flags, CPoint pt) {
         // A distance that puts a point beyond the model's range is refused:
         // the reference point stays for another try.
         ComputeDivision(2);
-        if (!m_bHasReverse || !WithinModelRange(m_ptForward) || !WithinModelRange(m_ptReverse)) {
+        if (!m_bHasReverse || !CTKSTool::InModelRange(m_ptForward) || !CTKSTool::InModelRange(m_ptReverse)) {
             m_bSecondTaken = 0;
             m_SecondPick.Clear();
             RedrawToolGraphics();
@@ -378,13 +377,13 @@ int CTDividerPoint::OnLButtonUp(UINT flags, CPoint pt) {
         return 1;
     }
     if (m_nStep == 0) {
-        if (!shift && IsLinePick(pick.m_nKind)) {
+        if (!shift && IsOnLinePick(pick.m_nKind)) {
             m_FirstPick = pick;
             PickPolyline(pick, &m_WholeLine);
             Finish();
             return 1;
         }
-        if (shift && IsLinePick(pick.m_nKind)) {
+        if (shift && IsOnLinePick(pick.m_nKind)) {
             m_bFirstOnLine = 1;
             m_bModeSwitch = 0;
             if (!PlaceOnLine(flags, pt)) {
@@ -403,7 +402,7 @@ int CTDividerPoint::OnLButtonUp(UINT flags, CPoint pt) {
     }
     // On a piece shown in several sizes the stretch stays in the first point's size.
     if (!shift && m_FirstPick.m_pPiece && pick.m_nSize != m_FirstPick.m_nSize) return 1;
-    if (shift && IsLinePick(pick.m_nKind)) {
+    if (shift && IsOnLinePick(pick.m_nKind)) {
         if (!PlaceOnLine(flags, pt)) return 1;
         m_bSecondOnLine = 1;
     }
@@ -427,7 +426,7 @@ int CTDividerPoint::FinishDivide() {
     }
     if (m_bArcs && m_ArcNodes.IsEmpty()) return 0;
     for (CPoint p : m_bArcs ? ListToVector(m_ArcNodes) : points)
-        if (!WithinModelRange(p)) return 0;
+        if (!CTKSTool::InModelRange(p)) return 0;
     SaveUndo();
     CGPattern* piece = m_FirstPick.m_pPiece;
     const CGPPrimitive* reference = m_FirstPick.m_pHost ? m_FirstPick.m_pHost : m_SecondPick.m_pHost;
@@ -443,23 +442,13 @@ int CTDividerPoint::FinishDivide() {
         node->m_pPoint = NewDesignPoint(piece, p, 0);
         nodes.AddTail(node);
     }
-    CGStyle* style = GetStyle();
-    auto* line = piece ? new CGDPLine(piece, g_LineColor, 0) : new CGDPLine(style, g_LineColor, 1);
-    line->SetLineType(g_LineStyle);
-    if (piece) piece->AddCtrlPoint(line);
-    else style->AddCtrlPoint(line);
-    line->SetNodes(nodes);
-    if (piece) {
-        auto* curve = new CGAssistantCurve(piece, line);
-        piece->AddPrimitive(curve);
-        AddToAllSizes(curve);
-    }
+    AddLineOnNodes(piece, nodes, 0, 0);
     return 1;
 }
 
 int CTDividerPoint::FinishReverse() {
     ComputeDivision(2);
-    if (!m_bHasReverse || !WithinModelRange(m_ptForward) || !WithinModelRange(m_ptReverse)) return 0;
+    if (!m_bHasReverse || !CTKSTool::InModelRange(m_ptForward) || !CTKSTool::InModelRange(m_ptReverse)) return 0;
     SaveUndo();
     CGPattern* piece = m_FirstPick.m_pPiece;
     const CGPPrimitive* reference = m_FirstPick.m_pHost ? m_FirstPick.m_pHost : m_SecondPick.m_pHost;

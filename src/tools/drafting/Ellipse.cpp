@@ -13,7 +13,6 @@
 #include "model/edit/PatternGeometry.h"
 #include "model/elements/GStyle.h"
 #include "model/file/StoredForm.h"
-#include "model/kinds/GAssistantCurve.h"
 #include "model/piece/GPattern.h"
 #include "settings/ViewSettings.h"
 
@@ -32,7 +31,7 @@ CPoint FromWork(const CGPattern* piece, CPoint p) {
 }
 bool WithinModel(const CPointList& points) {
     for (CPoint p : points)
-        if (!WithinModelRange(p)) return false;
+        if (!CTKSTool::InModelRange(p)) return false;
     return true;
 }
 // The position of a pick's design point in a size, else the pick's own.
@@ -189,12 +188,7 @@ void CTEllipse::Finish() {
         made.push_back(point);
         ++k;
     }
-    auto* line = piece ? new CGDPLine(piece, g_LineColor, 0) : new CGDPLine(style, g_LineColor, 1);
-    line->SetLineType(g_LineStyle);
-    if (piece) piece->AddCtrlPoint(line);
-    else style->AddCtrlPoint(line);
-    line->SetClosed(1);
-    line->SetNodes(nodes);
+    AddLineOnNodes(piece, nodes, 1, 0);
     if (piece && !m_bCornerMode) {
         // Each other size takes the ellipse on its own axis ends, the second
         // axis in proportion to the first.
@@ -215,11 +209,6 @@ void CTEllipse::Finish() {
         }
     }
     for (CGDPPoint* p : made) p->MarkChanged(-1);
-    if (piece) {
-        auto* curve = new CGAssistantCurve(piece, line);
-        piece->AddPrimitive(curve);
-        AddToAllSizes(curve);
-    }
     CTKSTool::Finish();
     Reset();
     Redraw();

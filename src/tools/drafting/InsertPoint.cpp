@@ -167,7 +167,7 @@ int CTInsertPointAtCurve::OnMouseMove(UINT flags, CPoint pt) {
     m_PickState.m_nDetailMask = kDetailPointTool;
     const int result = CTKSTool::OnMouseMove(flags, pt);
     CPickInfo& pick = m_PickState.m_Pick;
-    if (IsLinePick(pick.m_nKind) && !m_bMoveDlgOpen) {
+    if (IsOnLinePick(pick.m_nKind) && !m_bMoveDlgOpen) {
         if (!m_bPosDlgOpen) UpdateMeasureStretch();
         pick.m_ptRef = m_ptRefEnd;
         CGStyle* style = GetStyle();
@@ -342,9 +342,9 @@ int CTInsertPointAtCurve::OnEnterDown() {
     m_bEnterHeld = 1;
     const int kind = m_PickState.m_Pick.m_nKind;
     int result = 0;
-    if (IsLinePick(kind)) result = CTKSTool::OnEnterDown();
+    if (IsOnLinePick(kind)) result = CTKSTool::OnEnterDown();
     if (kind == PICK_POINT || kind == PICK_CROSSING || kind == PICK_DIVISION || kind == PICK_CTRL_POINT ||
-        IsLinePick(kind)) {
+        IsOnLinePick(kind)) {
         AddOffsetPoint();
         Reset();
     }
@@ -403,7 +403,7 @@ void CTInsertPointAtCurve::Draw(CDC* dc) {
     auto combined = [&](CPoint p) {
         DrawPointMark(piece, dc, p.x, p.y, g_MarkColor1, g_PointDotSize, g_PointMarkSize2);
     };
-    if (IsLinePick(pick.m_nKind)) {
+    if (IsOnLinePick(pick.m_nKind)) {
         DrawXMark(piece, dc, pick.m_pt.x, pick.m_pt.y, g_MarkColor1, g_PointMarkSize2);
         combined(m_ptRefEnd);
         if (m_Stretch.GetCount() >= 2) {

@@ -11,13 +11,6 @@
 #include "model/piece/GPattern.h"
 #include "settings/ViewSettings.h"
 #include "tools/TKSTool.h"
-#include "model/file/StoredForm.h"
-
-#include <cstdlib>
-
-bool IsLinePick(int kind) {
-    return kind == PICK_ON_LINE || kind == PICK_ON_LINE_RATIO;
-}
 
 double ExactPolylineLength(const CPointList& polyline) {
     double length = 0.0;
@@ -38,10 +31,6 @@ CPoint PointAlongPolyline(const CPointList& polyline, double distance) {
     POSITION a = nullptr, v = nullptr, e = nullptr;
     PointAtDistanceFromEnds(polyline, distance, p, a, v, e);
     return p;
-}
-
-bool WithinModelRange(CPoint p) {
-    return std::abs(p.x) <= kModelValueLimit && std::abs(p.y) <= kModelValueLimit;
 }
 
 CGDPPoint* NewDesignPoint(CGPattern* piece, CPoint at, int visible) {

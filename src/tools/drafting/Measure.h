@@ -1,5 +1,5 @@
-// What the drafting tools share: picks on a line, exact lengths along
-// polylines, the model's range for new points, and new points themselves.
+// What the drafting tools share: exact lengths along
+// polylines, and new points themselves.
 #pragma once
 
 #include "platform/Lists.h"
@@ -9,16 +9,12 @@ class CGDPPoint;
 class CGPattern;
 class CGPPrimitive;
 
-// A pick of a position on a line (at a length or a ratio).
-bool IsLinePick(int kind);
 double ExactPolylineLength(const CPointList& polyline);
 // The length along the polyline from its first point to p (located within
 // 0.05 mm); -1 when p is off it.
 double LengthToPoint(const CPointList& polyline, CPoint p);
 // The point at the distance along the polyline from its first point.
 CPoint PointAlongPolyline(const CPointList& polyline, double distance);
-// Whether a new point there stays within what a design file can hold.
-bool WithinModelRange(CPoint p);
 // A new design point (the colour of new lines) at the same position in every
 // size, added to the piece or, for none, to the style.
 CGDPPoint* NewDesignPoint(CGPattern* piece, CPoint at, int visible);
