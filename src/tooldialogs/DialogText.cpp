@@ -21,7 +21,7 @@ int DialogTextLength(const std::string& text) {
 
 std::string DialogNumberText(double value, int decimals) {
     if (!std::isfinite(value)) value = 0.0;
-    char buffer[64];
+    char buffer[512];  // room for the largest double in full
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
     std::string text(buffer, result.ec == std::errc() ? result.ptr : buffer);
     TrimTrailingZeros(text);
