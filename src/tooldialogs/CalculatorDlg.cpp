@@ -1,16 +1,15 @@
 #include "tooldialogs/CalculatorDlg.h"
 
 #include "geometry/LengthUnits.h"
-#include "geometry/TextMeasure.h"
 #include "model/CurrentUnits.h"
 #include "model/ModelDocument.h"
 #include "model/elements/GLengthRecord.h"
 #include "model/elements/GMeasure.h"
 #include "model/elements/GStyle.h"
 #include "settings/ViewSettings.h"
+#include "tooldialogs/DialogText.h"
 
 #include <algorithm>
-#include <cstdio>
 
 namespace {
 
@@ -80,13 +79,8 @@ void CCalculatorDlg::Reevaluate() {
     if (!Evaluate(&result)) {
         m_strResult = "? ";
     } else {
-        char buffer[512];
-        std::snprintf(buffer, sizeof buffer, "%f", result);
-        std::string text = buffer;
-        // "%f" follows the process locale; the text is read back in the C locale.
-        for (char& c : text)
-            if (c == ',') c = '.';
-        TrimTrailingZeros(text);
+        // Six decimals without the locale: the text is read back in the C locale.
+        std::string text = DialogNumberText(result, 6);
         const int u = GetCurrentUnitsPerMM();
         if (IsInchUnit(g_LengthUnit)) m_nValue = TextToLength(text, u, kUnitInchDecimal, 0, 10000);
         else m_nValue = TextToLengthCurrent(text);

@@ -21,33 +21,33 @@ int DialogTextLength(const std::string& text) {
 
 std::string DialogNumberText(double value, int decimals) {
     if (!std::isfinite(value)) value = 0.0;
-    char buffer[64];
+    char buffer[512];  // room for the largest double in full
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
     std::string text(buffer, result.ec == std::errc() ? result.ptr : buffer);
     TrimTrailingZeros(text);
     return text;
 }
 
-double DialogTextNumber(const std::string& text) {
-    std::size_t start = text.find_first_not_of(" \t");
-    if (start == std::string::npos) return 0.0;
-    if (text[start] == '+') ++start;
-    double value = 0.0;
-    const auto result = std::from_chars(text.data() + start, text.data() + text.size(), value);
-    return result.ec == std::errc() && std::isfinite(value) ? value : 0.0;
-}
+namespace {
 
-double StrictTextNumber(const std::string& text) {
+// A decimal number after blanks and an optional '+'; with whole, nothing but
+// blanks may follow it. 0 for text that is no finite number.
+double ReadDialogNumber(const std::string& text, bool whole) {
     const std::size_t start = text.find_first_not_of(" \t");
-    const std::size_t end = text.find_last_not_of(" \t");
     if (start == std::string::npos) return 0.0;
     std::size_t from = start;
     if (text[from] == '+') ++from;
     double value = 0.0;
-    const char* last = text.data() + end + 1;
+    const char* last = text.data() + (whole ? text.find_last_not_of(" \t") + 1 : text.size());
     const auto result = std::from_chars(text.data() + from, last, value);
-    return result.ec == std::errc() && result.ptr == last && std::isfinite(value) ? value : 0.0;
+    return result.ec == std::errc() && (!whole || result.ptr == last) && std::isfinite(value) ? value : 0.0;
 }
+
+}  // namespace
+
+double DialogTextNumber(const std::string& text) { return ReadDialogNumber(text, false); }
+
+double StrictTextNumber(const std::string& text) { return ReadDialogNumber(text, true); }
 
 int StrictTextLength(const std::string& text) {
     // Inch fractions ("3 1/2") are read by the unit's own rules.

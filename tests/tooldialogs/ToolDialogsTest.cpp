@@ -345,3 +345,17 @@ TEST_F(ToolDialogs, PointPositionOnALine) {
 }
 
 }  // namespace
+
+// The readers: blanks and a '+' are allowed; the strict one wants nothing after
+// the number. The writer gives every digit of a large value.
+TEST(DialogText, NumbersReadLooselyOrWhole) {
+    EXPECT_EQ(DialogTextNumber(" +2.5 "), 2.5);
+    EXPECT_EQ(DialogTextNumber("2.5cm"), 2.5);
+    EXPECT_EQ(DialogTextNumber("x"), 0.0);
+    EXPECT_EQ(StrictTextNumber(" +2.5 "), 2.5);
+    EXPECT_EQ(StrictTextNumber("2.5cm"), 0.0);
+    EXPECT_EQ(StrictTextNumber("+"), 0.0);
+    EXPECT_EQ(StrictTextNumber("   "), 0.0);
+    EXPECT_EQ(DialogNumberText(2.5, 6), "2.5");
+    EXPECT_EQ(DialogNumberText(1e100, 6).size(), 101u);
+}

@@ -165,6 +165,19 @@ void AddButtons(QVBoxLayout* layout, QDialog& view, CDialog& dialog) {
     layout->addLayout(row);
 }
 
+// The caption, a column and a form at its top: how most of the views start.
+struct FormColumn {
+    QVBoxLayout* layout;
+    QFormLayout* form;
+};
+FormColumn AddFormColumn(QDialog& view, const QString& caption) {
+    view.setWindowTitle(caption);
+    auto* layout = new QVBoxLayout(&view);
+    auto* form = new QFormLayout;
+    layout->addLayout(form);
+    return {layout, form};
+}
+
 // Byte offsets of the expression for the dialog, and back for the caret.
 int Utf8Offset(const QString& text, int position) { return static_cast<int>(text.left(position).toUtf8().size()); }
 int QtOffset(const std::string& text, int bytes) {
@@ -257,10 +270,7 @@ void PlaceBesideCursor(QDialog& view, const CCursorDlg& dlg) {
 
 void BuildMoveAmountView(QDialog& view, CDialog& dialog, const QString& caption) {
     auto& dlg = static_cast<CMoveAmountDlg&>(dialog);
-    view.setWindowTitle(caption);
-    auto* layout = new QVBoxLayout(&view);
-    auto* form = new QFormLayout;
-    layout->addLayout(form);
+    const auto [layout, form] = AddFormColumn(view, caption);
     const UINT id = dlg.GetDialogId();
     if (id != IDD_LENGTH_ANGLE) {
         OnEdited(AddEdit<CLengthEdit>(form, view, IDC_MOVE_X, QStringLiteral("X")), [&dlg] { dlg.OnChangeXY(); });
@@ -283,10 +293,7 @@ void BuildMoveAmountView(QDialog& view, CDialog& dialog, const QString& caption)
 
 void BuildLengthView(QDialog& view, CDialog& dialog) {
     auto& dlg = static_cast<CLengthValueDlg&>(dialog);
-    view.setWindowTitle(LoadResQString(IDS_TOOL_DLG_LENGTH));
-    auto* layout = new QVBoxLayout(&view);
-    auto* form = new QFormLayout;
-    layout->addLayout(form);
+    const auto [layout, form] = AddFormColumn(view, LoadResQString(IDS_TOOL_DLG_LENGTH));
     OnEdited(AddEdit<CLengthEdit>(form, view, IDC_LENGTH_VALUE, LoadResQString(IDS_TOOL_DLG_LENGTH_IS)),
              [&dlg] { dlg.OnChangeLength(); });
     AddButtons(layout, view, dlg);
@@ -295,10 +302,7 @@ void BuildLengthView(QDialog& view, CDialog& dialog) {
 
 void BuildPointPositionView(QDialog& view, CDialog& dialog) {
     auto& dlg = static_cast<CPointPositionDlg&>(dialog);
-    view.setWindowTitle(LoadResQString(IDS_TOOL_DLG_POINT_POSITION));
-    auto* layout = new QVBoxLayout(&view);
-    auto* form = new QFormLayout;
-    layout->addLayout(form);
+    const auto [layout, form] = AddFormColumn(view, LoadResQString(IDS_TOOL_DLG_POINT_POSITION));
     auto* byLength = new QRadioButton(LoadResQString(IDS_TOOL_DLG_LENGTH), &view);
     byLength->setObjectName(Name(IDC_POSITION_BY_LENGTH));
     auto* length = new CLengthEdit(&view);
@@ -335,10 +339,7 @@ void BuildPointPositionView(QDialog& view, CDialog& dialog) {
 // here, so the handlers themselves carry a change of line 1 over to line 2.
 void BuildSmoothCornerView(QDialog& view, CDialog& dialog) {
     auto& dlg = static_cast<CSmoothCornerDlg&>(dialog);
-    view.setWindowTitle(LoadResQString(IDS_SMOOTH_CORNER));
-    auto* layout = new QVBoxLayout(&view);
-    auto* form = new QFormLayout;
-    layout->addLayout(form);
+    const auto [layout, form] = AddFormColumn(view, LoadResQString(IDS_SMOOTH_CORNER));
     OnEdited(AddEdit<CLengthEdit>(form, view, IDC_SMOOTH_LINE1, LoadResQString(IDS_SMOOTH_LINE1)),
              [&dlg] { dlg.OnLine1Change(); });
     OnEdited(AddEdit<CLengthEdit>(form, view, IDC_SMOOTH_LINE2, LoadResQString(IDS_SMOOTH_LINE2)),
@@ -424,10 +425,7 @@ void BuildPointKindView(QDialog& view, CDialog& dlg) {
 
 void BuildRectSizeView(QDialog& view, CDialog& dialog, const QString& caption) {
     auto& dlg = static_cast<CRectSizeDlg&>(dialog);
-    view.setWindowTitle(caption);
-    auto* layout = new QVBoxLayout(&view);
-    auto* form = new QFormLayout;
-    layout->addLayout(form);
+    const auto [layout, form] = AddFormColumn(view, caption);
     OnEdited(AddEdit<CLengthEdit>(form, view, IDC_RECT_WIDTH, LoadResQString(IDS_TOOL_DLG_WIDTH)),
              [&dlg] { dlg.OnChangeSize(); });
     OnEdited(AddEdit<CLengthEdit>(form, view, IDC_RECT_HEIGHT, LoadResQString(IDS_TOOL_DLG_HEIGHT)),
@@ -438,10 +436,7 @@ void BuildRectSizeView(QDialog& view, CDialog& dialog, const QString& caption) {
 
 void BuildParallelLineView(QDialog& view, CDialog& dialog) {
     auto& dlg = static_cast<CParallelLineDlg&>(dialog);
-    view.setWindowTitle(LoadResQString(IDS_TOOL_DLG_PARALLEL));
-    auto* layout = new QVBoxLayout(&view);
-    auto* form = new QFormLayout;
-    layout->addLayout(form);
+    const auto [layout, form] = AddFormColumn(view, LoadResQString(IDS_TOOL_DLG_PARALLEL));
     auto changed = [&dlg] { dlg.OnChangeValues(); };
     OnEdited(AddEdit<CLengthEdit>(form, view, IDC_PARALLEL_DISTANCE, LoadResQString(IDS_TOOL_DLG_PARALLEL_DISTANCE)),
              changed);
@@ -466,10 +461,7 @@ QListWidget* AddCornerList(QFormLayout* form, QDialog& view, int id, const QStri
 
 void BuildPieceSeamView(QDialog& view, CDialog& dialog) {
     auto& dlg = static_cast<CPieceSeamDlg&>(dialog);
-    view.setWindowTitle(LoadResQString(IDS_PIECE_SEAM_CAPTION));
-    auto* layout = new QVBoxLayout(&view);
-    auto* form = new QFormLayout;
-    layout->addLayout(form);
+    const auto [layout, form] = AddFormColumn(view, LoadResQString(IDS_PIECE_SEAM_CAPTION));
     AddEdit<CLengthEdit>(form, view, IDC_PIECE_SEAM_WIDTH, LoadResQString(IDS_SEAM_WIDTH));
     for (QRadioButton* radio : AddKindRadios(layout, view,
                                              {{IDC_PIECE_SEAM_SCOPE, IDS_SEAM_SCOPE_PIECE},
@@ -508,10 +500,7 @@ void BuildSeamAllowanceView(QDialog& view, CDialog& dialog) {
 
 void BuildCornerSeamTypeView(QDialog& view, CDialog& dialog) {
     auto& dlg = static_cast<CCornerSeamTypeDlg&>(dialog);
-    view.setWindowTitle(LoadResQString(IDS_CORNER_SEAM_CAPTION));
-    auto* layout = new QVBoxLayout(&view);
-    auto* form = new QFormLayout;
-    layout->addLayout(form);
+    const auto [layout, form] = AddFormColumn(view, LoadResQString(IDS_CORNER_SEAM_CAPTION));
     AddCornerList(form, view, IDC_CORNER_LIST, QString(), [&dlg] { dlg.OnSelChange(); });
     AddEdit<CLengthEdit>(form, view, IDC_CORNER_EXTENSION, LoadResQString(IDS_SEAM_EXTENSION));
     AddButtons(layout, view, dlg);
@@ -522,10 +511,7 @@ void BuildCornerSeamTypeView(QDialog& view, CDialog& dialog) {
 // they change is beside the cursor.
 void BuildCompassLengthView(QDialog& view, CDialog& dialog) {
     auto& dlg = static_cast<CCompassLengthDlg&>(dialog);
-    view.setWindowTitle(LoadResQString(IDS_SINGLE_COMPASS));
-    auto* layout = new QVBoxLayout(&view);
-    auto* form = new QFormLayout;
-    layout->addLayout(form);
+    const auto [layout, form] = AddFormColumn(view, LoadResQString(IDS_SINGLE_COMPASS));
     OnEdited(AddEdit<CLengthEdit>(form, view, IDC_COMPASS_LENGTH, LoadResQString(IDS_TOOL_DLG_LENGTH)),
              [&dlg] { dlg.OnChangeLength(); });
     AddButtons(layout, view, dlg);
@@ -533,10 +519,7 @@ void BuildCompassLengthView(QDialog& view, CDialog& dialog) {
 
 void BuildDoubleCompassView(QDialog& view, CDialog& dialog) {
     auto& dlg = static_cast<CDoubleCompassDlg&>(dialog);
-    view.setWindowTitle(LoadResQString(IDS_DOUBLE_COMPASS));
-    auto* layout = new QVBoxLayout(&view);
-    auto* form = new QFormLayout;
-    layout->addLayout(form);
+    const auto [layout, form] = AddFormColumn(view, LoadResQString(IDS_DOUBLE_COMPASS));
     auto changed = [&dlg] { dlg.OnChangeSides(); };
     OnEdited(AddEdit<CLengthEdit>(form, view, IDC_COMPASS_FIRST, LoadResQString(IDS_COMPASS_SIDE1)), changed);
     OnEdited(AddEdit<CLengthEdit>(form, view, IDC_COMPASS_SECOND, LoadResQString(IDS_COMPASS_SIDE2)), changed);
@@ -545,10 +528,7 @@ void BuildDoubleCompassView(QDialog& view, CDialog& dialog) {
 
 void BuildAngleLineView(QDialog& view, CDialog& dialog) {
     auto& dlg = static_cast<CAngleLineDlg&>(dialog);
-    view.setWindowTitle(LoadResQString(IDS_ANGLE_LINE));
-    auto* layout = new QVBoxLayout(&view);
-    auto* form = new QFormLayout;
-    layout->addLayout(form);
+    const auto [layout, form] = AddFormColumn(view, LoadResQString(IDS_ANGLE_LINE));
     auto changed = [&dlg] { dlg.Recalculate(); };
     OnEdited(AddEdit<CLengthEdit>(form, view, IDC_ANGLE_LINE_LENGTH, LoadResQString(IDS_TOOL_DLG_LENGTH_IS)), changed);
     OnEdited(AddEdit<QLineEdit>(form, view, IDC_ANGLE_LINE_ANGLE, LoadResQString(IDS_ANGLE_LINE_ANGLE)), changed);
@@ -563,10 +543,7 @@ void BuildAngleLineView(QDialog& view, CDialog& dialog) {
 // The first field is the box's width, or the first axis (not editable).
 void BuildEllipseView(QDialog& view, CDialog& dialog) {
     auto& dlg = static_cast<CEllipseDlg&>(dialog);
-    view.setWindowTitle(LoadResQString(IDS_ELLIPSE_CAPTION));
-    auto* layout = new QVBoxLayout(&view);
-    auto* form = new QFormLayout;
-    layout->addLayout(form);
+    const auto [layout, form] = AddFormColumn(view, LoadResQString(IDS_ELLIPSE_CAPTION));
     auto changed = [&dlg] { dlg.ApplyValues(); };
     OnEdited(AddEdit<CLengthEdit>(form, view, IDC_ELLIPSE_FIRST, LoadResQString(IDS_TOOL_DLG_WIDTH)), changed);
     auto* second = AddEdit<CLengthEdit>(form, view, IDC_ELLIPSE_SECOND, LoadResQString(IDS_TOOL_DLG_HEIGHT));
@@ -622,10 +599,7 @@ void BuildRefLineView(QDialog& view, CDialog& dialog) {
 // Each radio enables its own edit and puts the focus there, all selected.
 void BuildReverseDivisionView(QDialog& view, CDialog& dialog) {
     auto& dlg = static_cast<CReverseDivisionDlg&>(dialog);
-    view.setWindowTitle(LoadResQString(IDS_REVERSE_CAPTION));
-    auto* layout = new QVBoxLayout(&view);
-    auto* form = new QFormLayout;
-    layout->addLayout(form);
+    const auto [layout, form] = AddFormColumn(view, LoadResQString(IDS_REVERSE_CAPTION));
     auto addRow = [&](int radioId, UINT text, int editId, std::function<void()> mode, std::function<void()> changed) {
         auto* radio = new QRadioButton(LoadResQString(text), &view);
         radio->setObjectName(Name(radioId));
