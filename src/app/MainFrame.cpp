@@ -505,6 +505,7 @@ void CMainFrame::ShowPrompt(UINT id) {
 void CMainFrame::RedrawBars() {
     // The piece list bar and the rulers are redrawn here once they exist.
     if (CDesignView* view = View()) view->RedrawAll();
+    ApplyToolBarColor();
     RequestCommandUpdate();
 }
 

@@ -282,6 +282,8 @@ private:
     // The command texts (menu text, tooltip, prompt) and icons after a
     // switch of language.
     void RetranslateCommandActions();
+    // The frame and every bar in g_ToolBarColor (made or changed since).
+    void ApplyToolBarColor();
     void ApplyCommandTexts(UINT id, QAction* action);
     void CreateGradeBar();
     void UpdateGradeBarButtons();

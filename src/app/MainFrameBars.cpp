@@ -232,11 +232,24 @@ bool CMainFrame::CreateQuickToolBar() {
     for (int i = 0; i < 3; ++i) m_pQuickBar->CreateControl(i);
     m_pQuickBar->RemoveControl(3);
     m_pQuickBar->RemoveControl(4);
-    // The bars and docks in the toolbar colour.
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, ColorOf(g_ToolBarColor));
-    setPalette(pal);
+    ApplyToolBarColor();
     return true;
+}
+
+void CMainFrame::ApplyToolBarColor() {
+    // The bars and docks in the toolbar colour; the colour pages and themes
+    // change it while the program runs (RedrawBars comes here), so only a
+    // changed colour touches the palettes.
+    const QColor color = ColorOf(g_ToolBarColor);
+    if (palette().color(QPalette::Window) != color) {
+        QPalette pal = palette();
+        pal.setColor(QPalette::Window, color);
+        setPalette(pal);
+    }
+    for (CFlyoutToolBar* bar : {static_cast<CFlyoutToolBar*>(m_pQuickBar), m_pDesignBar, m_pPatternBar, m_pGradingBar,
+                                m_pCustomBars[0], m_pCustomBars[1], m_pCustomBars[2], m_pCustomBars[3],
+                                m_pCustomBars[4]})
+        if (bar && bar->palette().color(QPalette::Window) != color) bar->SetBarColor(color);
 }
 
 CFlyoutToolBar* CMainFrame::MakeToolGroupBar(UINT barId, UINT titleId, const std::vector<std::vector<UINT>>& groups) {

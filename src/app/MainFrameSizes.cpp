@@ -116,7 +116,6 @@ void CMainFrame::RefreshAfterSelectionChange() {
     // The piece list and the length table are refreshed here once they exist.
     if (m_gradeBar) m_gradeBar->RefreshFromSelection(0);
     RedrawBars();
-    RequestCommandUpdate();
 }
 
 void CMainFrame::RefreshAfterStyleChange() {

@@ -32,6 +32,7 @@
 #include "widgets/FlyoutToolBar.h"
 #include "widgets/QuickToolBar.h"
 #include "widgets/ToolGroupPopup.h"
+#include "widgets/ToolImages.h"
 
 #include <QAbstractButton>
 #include <QToolButton>
@@ -163,6 +164,20 @@ TEST_F(FrameBarsTest, AFloatingCustomBarRefilledWithThreeToolsAndANonTool) {
     EXPECT_FALSE(bar->ButtonAt(1)->isEnabled());
     EXPECT_TRUE(bar->isFloating());
     EXPECT_EQ(bar->pos(), at);
+}
+
+TEST_F(FrameBarsTest, AChangedToolBarColourReachesTheBarsWithTheRedraw) {
+    const COLORREF old = g_ToolBarColor;
+    g_ToolBarColor = RGB(10, 200, 30);
+    m_pFrame->RedrawBars();
+    const QColor expected(10, 200, 30);
+    EXPECT_EQ(m_pFrame->palette().color(QPalette::Window), expected);
+    for (CFlyoutToolBar* bar : {static_cast<CFlyoutToolBar*>(m_pFrame->QuickBar()), m_pFrame->DesignBar(),
+                                m_pFrame->PatternBar(), m_pFrame->GradingBar(), m_pFrame->CustomBar(4)})
+        EXPECT_EQ(bar->palette().color(QPalette::Window), expected) << bar->objectName().toStdString();
+    g_ToolBarColor = old;
+    m_pFrame->RedrawBars();
+    EXPECT_EQ(m_pFrame->DesignBar()->palette().color(QPalette::Window), QColor::fromRgb(RgbOfColorRef(old)));
 }
 
 TEST_F(FrameBarsTest, OneRefreshFollowsCommandsSwitchesAndSelectionsAndIdleDoesNothing) {
