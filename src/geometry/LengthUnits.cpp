@@ -6,6 +6,7 @@
 
 #include "geometry/PointsLines.h"
 #include "geometry/TextMeasure.h"
+#include "platform/NumberText.h"
 
 #include <algorithm>
 #include <charconv>
@@ -44,9 +45,7 @@ int DecimalsOf(int precision) {
 std::string DecimalText(double value, int precision) {
     const int decimals = DecimalsOf(precision);
     if (decimals < 0) return {};
-    char buf[400];  // the largest double has 309 digits before the point
-    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
-    std::string text(buf, res.ptr);
+    std::string text = FixedText(value, decimals);
     TrimTrailingZeros(text);
     return text;
 }

@@ -1,5 +1,6 @@
 #include "sizes/GradeClipText.h"
 
+#include "platform/NumberText.h"
 #include "platform/Rounding.h"
 
 #include <charconv>
@@ -51,11 +52,8 @@ std::string GradeClipText(const CGradeClip& clip) {
                                                                            : CPoint(0, 0);
             text += "," + std::to_string(p.x) + "," + std::to_string(p.y);
         }
-        // "%lf" with six decimals, always with a decimal point: snprintf would
-        // follow LC_NUMERIC. The largest double takes 309 digits before the point.
-        char angle[400];
-        const auto r = std::to_chars(angle, angle + sizeof angle, clip.m_angles[i], std::chars_format::fixed, 6);
-        text += "," + (r.ec == std::errc() ? std::string(angle, r.ptr) : std::string("0.000000"));
+        // "%lf" with six decimals, always with a decimal point.
+        text += "," + FixedText(clip.m_angles[i], 6);
     }
     return text + ",";
 }

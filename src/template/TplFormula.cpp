@@ -1,5 +1,6 @@
 #include "template/TplFormula.h"
 
+#include "platform/NumberText.h"
 #include "template/TplSizes.h"
 #include "template/TplStyle.h"
 
@@ -16,9 +17,7 @@ namespace {
 
 // "%f", then trailing zeros and a trailing point cut.
 std::string FormulaNumberText(double v) {
-    char buffer[400];
-    std::snprintf(buffer, sizeof buffer, "%f", v);
-    std::string text(buffer);
+    std::string text = FixedText(v);
     TrimTrailingZeros(text);
     return text;
 }

@@ -9,6 +9,7 @@
 #include "geometry/RectMapping.h"
 #include "model/CurrentUnits.h"
 #include "model/file/StoredForm.h"
+#include "platform/NumberText.h"
 #include "tooldialogs/DialogText.h"
 
 #include <cmath>
@@ -18,9 +19,7 @@ namespace {
 constexpr double kDegreesPi = 3.14159265359;
 
 std::string AngleText(double degrees) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.2f", std::isfinite(degrees) ? degrees : 0.0);
-    return buffer;
+    return FixedText(std::isfinite(degrees) ? degrees : 0.0, 2);
 }
 }  // namespace
 

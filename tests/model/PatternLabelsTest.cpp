@@ -4,6 +4,8 @@
 #include "model/edit/PatternLabels.h"
 #include "settings/Settings.h"
 
+#include "common/CommaLocale.h"
+
 #include <ctime>
 
 namespace {
@@ -111,11 +113,16 @@ TEST_F(PatternLabels, SizeNamesTogetherOnlyForTheLabelledSize) {
     EXPECT_EQ(X("&S", 1), "M");
 }
 
-TEST(ShrinkageText, Percentages) {
+// The percentage keeps its decimal point under a decimal-comma locale too.
+class ShrinkageTextTest : public CCommaLocaleTest {};
+
+TEST_P(ShrinkageTextTest, Percentages) {
     EXPECT_EQ(ShrinkageText(0.02), "2%");
     EXPECT_EQ(ShrinkageText(0.125), "12.5%");
     EXPECT_EQ(ShrinkageText(0.0), "0%");
     EXPECT_EQ(ShrinkageText(-0.015), "-1.5%");
 }
+
+INSTANTIATE_TEST_SUITE_P(Locales, ShrinkageTextTest, testing::Bool(), CommaLocaleName);
 
 }  // namespace

@@ -7,6 +7,8 @@
 
 #include "geometry/LengthUnits.h"
 
+#include "common/CommaLocale.h"
+
 namespace {
 
 using TemplateFormulaTest = TemplateTest;
@@ -68,6 +70,26 @@ TEST_F(TemplateFormulaTest, ValuesAndTexts) {
         EXPECT_EQ(text.find('=') != std::string::npos, c.equals) << text;
     }
 }
+
+// A factor or divisor is written with a decimal point under any process
+// locale, and a whole one is left out, as in the "C" locale.
+class TemplateFormulaLocaleTest : public CCommaLocaleTest {};
+
+TEST_P(TemplateFormulaLocaleTest, NumbersKeepTheDecimalPoint) {
+    SetDefaultSettings();
+    SetTemplateDefaults();
+    CFormulaStyle s;
+    EXPECT_EQ(s.Make({s.Term(s.b)}, 0, 1.0, 1.5, 0).GetExpressionText(kUnitMm, 10), "B*1.5");
+    EXPECT_EQ(s.Make({s.Term(s.b)}, 0, 2.5, 1.0, 0).GetExpressionText(kUnitMm, 10), "B/2.5");
+    EXPECT_EQ(s.Make({s.Term(s.b)}, 0, 1.0, 1.0, 0).GetExpressionText(kUnitMm, 10), "B");
+    CTplFormulaTerm t = s.Term(s.w);
+    t.m_bMultiply = 1;
+    t.m_dNumerator = 0.25;
+    t.m_dDenominator = 1.0;
+    EXPECT_EQ(t.GetText(0), "W*0.25");
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, TemplateFormulaLocaleTest, testing::Bool(), CommaLocaleName);
 
 TEST_F(TemplateFormulaTest, FreezeAndReplace) {
     CFormulaStyle s;

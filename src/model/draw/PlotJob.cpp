@@ -1,6 +1,8 @@
 // The plot pass and the recording plot job of the tests.
 #include "model/draw/PlotJob.h"
 
+#include "platform/NumberText.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <initializer_list>
@@ -8,11 +10,7 @@
 int g_PlotPass = 0;
 
 namespace {
-std::string Number(double v) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%g", v);
-    return buf;
-}
+std::string Number(double v) { return GeneralText(v); }
 
 std::string PointsText(const CPoint* points, int count) {
     std::string s;

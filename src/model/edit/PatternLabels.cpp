@@ -9,6 +9,7 @@
 #include "model/piece/GPattern.h"
 #include "model/elements/GSize.h"
 #include "model/elements/GStyle.h"
+#include "platform/NumberText.h"
 #include "settings/Settings.h"
 
 #include <cctype>
@@ -83,9 +84,7 @@ bool Expand(char code, const CGPattern* piece, int size, const CLabelMeasures& m
 }  // namespace
 
 std::string ShrinkageText(double shrinkage) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%4.4f", shrinkage * 100);
-    std::string text(buf);
+    std::string text = FixedText(shrinkage * 100, 4);
     const auto first = text.find_first_not_of(' ');
     text = first == std::string::npos ? std::string() : text.substr(first);
     while (!text.empty() && text.back() == ' ') text.pop_back();

@@ -2,6 +2,7 @@
 #include "settings/ui/SetupPageInterface.h"
 
 #include "platform/MessageReporter.h"
+#include "platform/NumberText.h"
 #include "platform/ResourceStrings.h"
 #include "platform/Text.h"
 #include "settings/CustomToolbarDlg.h"
@@ -75,9 +76,7 @@ BOOL CSetupPageInterface::OnInitDialog() {
     m_bSmooth = g_UseSmoothCurves != 0;
     m_nLanguage = g_LanguageIndex;
     UpdateData(FALSE);
-    char width[32];
-    std::snprintf(width, sizeof width, "%4.1f", m_dScreenWidth);
-    SetDlgItemText(IDC_SCREEN_WIDTH, std::string(TrimChars(width, " ")));
+    SetDlgItemText(IDC_SCREEN_WIDTH, FixedText(m_dScreenWidth, 1));
     return TRUE;
 }
 

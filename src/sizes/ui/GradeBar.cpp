@@ -371,7 +371,7 @@ std::vector<CGDPPoint*> CGradeBar::GradePoints() const {
     return points;
 }
 
-double CGradeBar::Angle() const { return std::strtod(m_strAngle.c_str(), nullptr); }
+double CGradeBar::Angle() const { return ReadLeadingNumber(m_strAngle); }
 
 void CGradeBar::RefreshFromSelection(int rebuild) {
     const CGStyle* style = m_pHost->GetStyle();

@@ -17,6 +17,7 @@
 #include "model/kinds/GAssistantCurve.h"
 #include "model/piece/GPCurve.h"
 #include "model/piece/GPattern.h"
+#include "platform/NumberText.h"
 #include "settings/ViewSettings.h"
 #include "tooldialogs/DialogText.h"
 #include "tooldialogs/LengthDlg.h"
@@ -46,9 +47,7 @@ CPoint Turned(CPoint p, CPoint centre, double degrees) {
     return p;
 }
 std::string AngleText(double degrees) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.2f", degrees);
-    return buffer;
+    return FixedText(degrees, 2);
 }
 // Two points, the one with the larger x first (the first given on equal x).
 CPointList LargerXFirst(CPoint a, CPoint b) {

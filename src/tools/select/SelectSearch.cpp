@@ -4,6 +4,7 @@
 #include "tools/select/SelectTool.h"
 
 #include "geometry/Distances.h"
+#include "geometry/LengthUnits.h"
 #include "model/edit/ReferenceEditing.h"
 #include "model/elements/GDPLine.h"
 #include "model/elements/GDPPoint.h"
@@ -381,7 +382,7 @@ void CTSelect::DrawGradeAxes(CDC* dc) const {
     const CPoint at = item.m_pPoint->GetPos(b);
     const CPoint origin = piece->PatternToScreen(at.x, at.y);
     // The typed angle runs counter-clockwise; screen y grows downwards.
-    const double degrees = std::atof(bar->GetAxisAngleText().c_str());
+    const double degrees = ReadLeadingNumber(bar->GetAxisAngleText());
     const double x = -degrees * std::numbers::pi / 180.0;
     const float width = g_LineThickness + 1.0f;
     auto toModel = [&](double angle, double length) {
