@@ -242,6 +242,10 @@ public:
     void OnDeleteAllRefLines();
     void OnMakeTempLinesPermanent();
     void OnPickSmallestSegment();
+    // 24408: the arrangement dialog, then the shown pieces laid out side by
+    // side in the plotter paper's band (one undo entry), the view zoomed to
+    // fit and the paper range shown.
+    void OnAutoArrange();
     // 24503: the equal-parts box's text; 2 to 1000 parts take effect.
     bool OnEqualPartsChanged(const std::string& text);
     // Mouse input to the reference-line tool while a line is dragged out.

@@ -1,11 +1,14 @@
 // The design view's own commands: 1:1 display around the last pick, the
 // floating merge style placed by a click, the reference-line commands, turning
 // temporary assistant lines permanent, the pick engine's smallest-segment
-// switch and the number of equal parts, and the reference-line input and
-// focus-on-hover services other windows call.
+// switch and the number of equal parts, the automatic arrangement of the
+// shown pieces, and the reference-line input and focus-on-hover services
+// other windows call.
 #include "app/DesignView.h"
 
+#include "app/AutoArrangeDlg.h"
 #include "app/MainFrame.h"
+#include "app/document/ArrangePieces.h"
 #include "app/StyleDrawing.h"
 #include "geometry/PointsLines.h"
 #include "model/ModelDocument.h"
@@ -14,6 +17,8 @@
 #include "model/elements/GStyle.h"
 #include "model/kinds/GAssistantCurve.h"
 #include "model/piece/GPattern.h"
+#include "platform/Rounding.h"
+#include "settings/PlotSettings.h"
 #include "settings/ToolSettings.h"
 #include "settings/ViewSettings.h"
 #include "tools/select/SelectTool.h"
@@ -27,6 +32,8 @@
 namespace {
 constexpr int kFloatingCursor = 743;
 constexpr int kMaxEqualParts = 1000;
+constexpr int kArrangeGapMM = 5;
+constexpr int kArrangeBesideDraftingMM = 20;
 
 // A command's undo entry: a tool's unfinished step is given up first, so
 // that its Cancel cannot take this entry back.
@@ -83,6 +90,39 @@ void CDesignView::OnActualSizeAtPoint() {
     }
     SetScaleAndOrigin(scale, int(std::lround(model.x - screenPt.x * scale)), int(std::lround(model.y - screenPt.y * scale)),
                       TRUE);
+    RedrawAll();
+}
+
+// ---------------------------------------------------------------- arrangement
+
+void CDesignView::OnAutoArrange() {
+    CGStyle* style = m_pDoc->GetStyle();
+    if (!style) return;
+    const int unitsPerMM = m_pDoc->GetUnitsPerMM();
+    CAutoArrangeDlg dlg(style);
+    dlg.m_nGap = kArrangeGapMM * unitsPerMM;
+    dlg.m_bRotate = g_AutoArrangeOption;
+    if (dlg.DoModal() != IDOK) return;
+    g_AutoArrangeOption = dlg.m_bRotate ? 1 : 0;
+    if (style->GetShownPatternCount() > 0) {
+        CArrangeChoice choice;
+        choice.m_sizes = dlg.m_chosenSizes;
+        choice.m_nGap = dlg.m_nGap;
+        choice.m_bTurning = g_AutoArrangeOption != 0;
+        choice.m_nStrip = RoundClamp((double(m_paper.m_nWidth) - m_paper.m_nMargin1 - m_paper.m_nMargin2) * unitsPerMM);
+        if (g_ShowDrafting) {
+            const CRect drafting = GetDraftingBounds();
+            choice.m_ptStart =
+                CPoint(RoundClamp(double(drafting.right) + double(kArrangeBesideDraftingMM) * unitsPerMM), drafting.bottom);
+        }
+        // One undo entry before the first change takes the whole layout back.
+        PushCommandUndo();
+        ArrangeShownPieces(*style, choice);
+    }
+    ZoomToFit();
+    UpdatePaperBand();
+    g_ShowPaperRange = 1;
+    if (g_MainFrame) g_MainFrame->RedrawBars();
     RedrawAll();
 }
 
