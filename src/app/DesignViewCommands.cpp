@@ -11,6 +11,7 @@
 #include "app/document/ArrangePieces.h"
 #include "app/StyleDrawing.h"
 #include "geometry/PointsLines.h"
+#include "geometry/ViewDraw.h"
 #include "model/ModelDocument.h"
 #include "model/elements/GDPPoint.h"
 #include "model/elements/GDPRefLine.h"
@@ -21,6 +22,8 @@
 #include "settings/PlotSettings.h"
 #include "settings/ToolSettings.h"
 #include "settings/ViewSettings.h"
+#include "template/TplStyle.h"
+#include "template/elements/TplLine.h"
 #include "tools/select/SelectTool.h"
 
 #include <QGuiApplication>
@@ -130,6 +133,7 @@ void CDesignView::OnAutoArrange() {
 
 void CDesignView::BeginPlaceMergeStyle(std::unique_ptr<CGStyle> style) {
     if (!style) return;
+    m_pTemplateUnderlay.reset();  // one object floats at a time
     m_pMergeStyle = std::move(style);
     m_rcUnderlay = CRect();
     const int base = m_pMergeStyle->GetBaseSizeIndex();
@@ -140,7 +144,20 @@ void CDesignView::BeginPlaceMergeStyle(std::unique_ptr<CGStyle> style) {
             if (m_rcUnderlay.IsRectEmpty()) m_rcUnderlay = r;
             else m_rcUnderlay.UnionRect(m_rcUnderlay, r);
         }
-    m_nSavedCursorId = m_nCursorId;
+    StartFloating();
+}
+
+void CDesignView::BeginPlaceTemplate(CTplStyle* tpl) {
+    if (!tpl) return;
+    m_pMergeStyle.reset();
+    m_pTemplateUnderlay.reset(tpl);
+    m_rcUnderlay = tpl->GetBounds(tpl->GetBaseSizeIndex());
+    StartFloating();
+}
+
+void CDesignView::StartFloating() {
+    // A second object replaces the first; the cursor it found stays the one to go back to.
+    if (m_nCursorId != kFloatingCursor) m_nSavedCursorId = m_nCursorId;
     SetToolCursor(kFloatingCursor);
     InvalidateToolGraphics();
 }
@@ -149,8 +166,19 @@ CPoint CDesignView::FloatingCentre() const {
     return CPoint((m_rcUnderlay.left + m_rcUnderlay.right) / 2, (m_rcUnderlay.top + m_rcUnderlay.bottom) / 2);
 }
 
+double CDesignView::FloatingUnitRatio() const {
+    // A template keeps its own units per millimetre; a merge style lands
+    // unconverted.
+    const int own = m_pTemplateUnderlay ? m_pTemplateUnderlay->GetScale() : 0;
+    return own > 0 ? double(m_pDoc->GetUnitsPerMM()) / own : 1.0;
+}
+
 void CDesignView::PlaceFloatingObject(int x, int y) {
-    if (m_pMergeStyle) {
+    if (m_pTemplateUnderlay) {
+        // Nothing to build it with yet: the style stays as it was.
+        m_pTemplateUnderlay.reset();
+        ShowPrompt(kPromptNotAvailable);
+    } else if (m_pMergeStyle) {
         PushCommandUndo();
         m_pDoc->MergeStyle(m_pMergeStyle.get(), x, y);
         m_pMergeStyle.reset();
@@ -161,21 +189,45 @@ void CDesignView::PlaceFloatingObject(int x, int y) {
 }
 
 void CDesignView::DropFloatingObject() {
-    if (!m_pMergeStyle) return;
+    if (!IsObjectFloating()) return;
     m_pMergeStyle.reset();
+    m_pTemplateUnderlay.reset();
     SetToolCursor(m_nSavedCursorId);
     InvalidateToolGraphics();
 }
 
 void CDesignView::DrawFloatingObject(CDC* pDC) {
-    if (!m_pMergeStyle) return;
-    // The object's centre under the cursor.
-    const CPoint cursor = ScreenToModel(GetCursorPos());
+    if (!IsObjectFloating()) return;
+    // The object's centre under the cursor, at its own units per pixel.
+    const CPoint cursor = GetCursorPos();
     const CPoint centre = FloatingCentre();
     const CViewTransform view = m_pDoc->GetViewport();
-    const CPoint origin(view.Origin().x - (cursor.x - centre.x), view.Origin().y - (cursor.y - centre.y));
-    DrawStyleInView(m_pMergeStyle.get(), pDC, CViewTransform(view.Scale(), origin),
-                    CRect(0, 0, ClientWidth(), ClientHeight()), nullptr);
+    const double scale = view.Scale() / FloatingUnitRatio();
+    const CPoint origin(RoundClamp(centre.x - cursor.x * scale), RoundClamp(centre.y - cursor.y * scale));
+    if (m_pMergeStyle) {
+        DrawStyleInView(m_pMergeStyle.get(), pDC, CViewTransform(scale, origin),
+                        CRect(0, 0, ClientWidth(), ClientHeight()), nullptr);
+        return;
+    }
+    const CViewTransform own(scale, origin);
+    const int base = m_pTemplateUnderlay->GetBaseSizeIndex();
+    if (pDC) {
+        CPen pen(PS_SOLID, 1, g_LineColor);
+        CPen* old = pDC->SelectObject(&pen);
+        for (CTplElement* element : m_pTemplateUnderlay->Elements()) element->Draw(base, pDC, own);
+        pDC->SelectObject(old);
+        return;
+    }
+    // Through OpenGL: each visible line between the ends it shows.
+    for (CTplElement* element : m_pTemplateUnderlay->Elements()) {
+        auto* line = dynamic_cast<CTplLine*>(element);
+        CPoint a, b;
+        if (!line || !line->IsVisible() || !line->GetShownPositions(base, a, b)) continue;
+        CPointList points;
+        points.AddTail(a);
+        points.AddTail(b);
+        DrawPointList(nullptr, points, line->GetLineType(), g_LineThickness + 1.0f, g_LineColor, own);
+    }
 }
 
 // ---------------------------------------------------------------- reference lines

@@ -29,6 +29,9 @@
 #include "platform/ScriptDialogRunner.h"
 #include "settings/PlotSettings.h"
 #include "settings/CustomBar.h"
+#include "template/TplStyle.h"
+#include "template/elements/TplLine.h"
+#include "template/points/TplPointConstructions.h"
 #include "settings/ToolCommandBitmaps.h"
 #include "tools/ToolCatalog.h"
 #include "tools/drafting/IPen.h"
@@ -408,6 +411,52 @@ TEST_F(ViewCommandsTest, AFloatingMergeStyleEscNoEntryAClickOne) {
     m_pFrame->OnCommand(ID_EDIT_UNDO);
     EXPECT_FALSE(m_app->Document()->CanUndo()) << "exactly one entry";
     EXPECT_EQ(m_app->Document()->GetStyle()->GetPatternCount(), pieces);
+}
+
+// A drafting template floats like a merge style, at its own scale: undo is
+// disabled, Esc drops it without an entry, a merge style put afloat replaces
+// it. Building it into the style is still to come, so a click drops it with
+// "Not available yet" and leaves the style and the undo list as they were.
+TEST_F(ViewCommandsTest, AFloatingTemplateIsDroppedByEscOrAClick) {
+    const auto makeTemplate = [] {
+        auto tpl = std::make_unique<CTplStyle>();
+        tpl->SetScale(10);
+        tpl->AddSize(0, "M", 0, 0);
+        auto* from = new CTplPointFree(tpl.get(), 0, 0, 0);
+        auto* to = new CTplPointFree(tpl.get(), 0, 3000, 2000);
+        tpl->AddElement(from);
+        tpl->AddElement(to);
+        tpl->AddElement(new CTplLine(tpl.get(), 0, 0, 1, from, to));
+        return tpl;
+    };
+    CShellDocument* doc = m_app->Document();
+    const int pieces = m_pStyle->GetPatternCount();
+    const int cursor = View().GetCursorId();
+    doc->ClearUndoList();
+    const struct { const char* name; int end; } cases[] = {{"Esc", 0}, {"merge style", 1}, {"click", 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        View().BeginPlaceTemplate(makeTemplate().release());
+        EXPECT_TRUE(View().IsTemplateFloating());
+        EXPECT_EQ(View().GetCursorId(), 743);
+        EXPECT_FALSE(m_pFrame->IsCommandEnabled(ID_EDIT_UNDO));
+        View().grabFramebuffer();  // drawn under the cursor without trouble
+        if (c.end == 0) m_pFrame->OnCommand(ID_CANCEL);
+        if (c.end == 1) {
+            View().BeginPlaceMergeStyle(MakeRichStyle());
+            EXPECT_FALSE(View().IsTemplateFloating());
+            EXPECT_TRUE(View().IsObjectFloating());
+            m_pFrame->OnCommand(ID_CANCEL);
+        }
+        if (c.end == 2) {
+            View().OnLButtonDown(0, CPoint(200, 150));
+            EXPECT_EQ(m_pFrame->GetPromptId(), kPromptNotAvailable);
+        }
+        EXPECT_FALSE(View().IsObjectFloating());
+        EXPECT_EQ(View().GetCursorId(), cursor);
+        EXPECT_FALSE(doc->CanUndo());
+        EXPECT_EQ(doc->GetStyle()->GetPatternCount(), pieces);
+    }
 }
 
 TEST_F(ViewCommandsTest, AngleLineFromThreePointsOnTwoPiecesAndDeletingAllRefLines) {
