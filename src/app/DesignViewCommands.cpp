@@ -29,6 +29,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 
@@ -37,6 +38,8 @@ constexpr int kFloatingCursor = 743;
 constexpr int kMaxEqualParts = 1000;
 constexpr int kArrangeGapMM = 5;
 constexpr int kArrangeBesideDraftingMM = 20;
+// A negative gap would lay pieces over each other, a huge one overflow the band.
+constexpr int kArrangeMaxGapMM = 1000;
 
 // A command's undo entry: a tool's unfinished step is given up first, so
 // that its Cancel cannot take this entry back.
@@ -108,18 +111,19 @@ void CDesignView::OnAutoArrange() {
     if (dlg.DoModal() != IDOK) return;
     g_AutoArrangeOption = dlg.m_bRotate ? 1 : 0;
     if (style->GetShownPatternCount() > 0) {
+        // One undo entry before the first change takes the whole layout
+        // back; a tool's unfinished step has left the style first.
+        PushCommandUndo();
         CArrangeChoice choice;
         choice.m_sizes = dlg.m_chosenSizes;
-        choice.m_nGap = dlg.m_nGap;
+        choice.m_nGap = std::clamp(dlg.m_nGap, 0, std::max(0, RoundClamp(double(kArrangeMaxGapMM) * unitsPerMM)));
         choice.m_bTurning = g_AutoArrangeOption != 0;
         choice.m_nStrip = RoundClamp((double(m_paper.m_nWidth) - m_paper.m_nMargin1 - m_paper.m_nMargin2) * unitsPerMM);
         if (g_ShowDrafting) {
             const CRect drafting = GetDraftingBounds();
-            choice.m_ptStart =
-                CPoint(RoundClamp(double(drafting.right) + double(kArrangeBesideDraftingMM) * unitsPerMM), drafting.bottom);
+            const double beside = double(kArrangeBesideDraftingMM) * unitsPerMM;
+            choice.m_ptStart = CPoint(RoundClamp(double(drafting.right) + beside), drafting.bottom);
         }
-        // One undo entry before the first change takes the whole layout back.
-        PushCommandUndo();
         ArrangeShownPieces(*style, choice);
     }
     ZoomToFit();

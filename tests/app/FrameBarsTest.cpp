@@ -575,8 +575,9 @@ TEST_F(ViewCommandsTest, ArrangementLaysOutThePiecesWithOneUndoEntry) {
     std::string gapShown;
     std::vector<int> selectedShown;
     int rotateShown = -1;
-    const auto answer = [&](std::vector<int> pick, int rotate, bool ok) {
-        runner.ExpectDialog<CAutoArrangeDlg>(IDD_AUTO_ARRANGE, [&, pick, rotate, ok](CAutoArrangeDlg& dlg, CScriptDialogSite& site) {
+    const auto answer = [&](std::vector<int> pick, int rotate, bool ok, std::string gap = std::string()) {
+        runner.ExpectDialog<CAutoArrangeDlg>(IDD_AUTO_ARRANGE, [&, pick, rotate, ok, gap](CAutoArrangeDlg& dlg,
+                                                                                          CScriptDialogSite& site) {
             gapShown = dlg.m_strGap;
             rotateShown = dlg.m_bRotate;
             selectedShown.clear();
@@ -585,12 +586,18 @@ TEST_F(ViewCommandsTest, ArrangementLaysOutThePiecesWithOneUndoEntry) {
                 site.SetSel(IDC_ARRANGE_SIZES, s, std::find(pick.begin(), pick.end(), s) != pick.end());
             }
             dlg.m_bRotate = rotate;
+            if (!gap.empty()) dlg.m_strGap = gap;
             if (ok) dlg.OnOK();
             else dlg.OnCancel();
         });
     };
 
-    const struct { const char* name; int drafting; } layouts[] = {{"drafting hidden", 0}, {"drafting shown", 1}};
+    // A negative gap typed counts as none: pieces never overlap.
+    const struct { const char* name; int drafting; const char* gapText; int gap; } layouts[] = {
+        {"drafting hidden", 0, "", 5 * unitsPerMM},
+        {"drafting shown", 1, "", 5 * unitsPerMM},
+        {"negative gap", 0, "-5", 0},
+    };
     for (const auto& c : layouts) {
         SCOPED_TRACE(c.name);
         g_ShowDrafting = c.drafting;
@@ -602,10 +609,10 @@ TEST_F(ViewCommandsTest, ArrangementLaysOutThePiecesWithOneUndoEntry) {
         const std::vector<CRect> rects = ShownPieceRects(*doc->GetStyle(), chosen);
         const CPlotPaper& paper = View().GetPlotPaper();
         const int strip = (paper.m_nWidth - paper.m_nMargin1 - paper.m_nMargin2) * unitsPerMM;
-        const CArrangeBoxList boxes = ArrangeRects(rects, strip, 5 * unitsPerMM, false);
+        const CArrangeBoxList boxes = ArrangeRects(rects, strip, c.gap, false);
         const CRect drafting = View().GetDraftingBounds();
         const CPoint start = c.drafting ? CPoint(drafting.right + 20 * unitsPerMM, drafting.bottom) : CPoint(0, 0);
-        answer(chosen, 0, true);
+        answer(chosen, 0, true, c.gapText);
         m_pFrame->OnCommand(ID_AUTO_ARRANGE);
         EXPECT_EQ(gapShown, LengthToTextCurrent(5 * unitsPerMM, unitsPerMM));
         EXPECT_EQ(selectedShown, sizesBefore);
