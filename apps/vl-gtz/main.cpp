@@ -1,6 +1,7 @@
 // The design program: the Qt application, the platform's message boxes and
 // dialog runner, the system defaults, then the application object's start-up.
 #include "app/AboutDlg.h"
+#include "app/AutoArrangeDlg.h"
 #include "app/DesignApp.h"
 #include "app/DesignView.h"
 #include "exchange/ui/ASTMExportDlgView.h"
@@ -43,6 +44,7 @@ int main(int argc, char** argv) {
     CQtDialogRunner runner;
     SetDialogRunner(&runner);
     RegisterAboutView();
+    RegisterAutoArrangeView();
     RegisterToolDialogViews();
     RegisterSizeDialogViews();
     RegisterSettingsViews();

@@ -20,6 +20,7 @@
 #include "platform/MessageReporter.h"
 #include "platform/QtPainterDC.h"
 #include "platform/QtPrinterPage.h"
+#include "template/TplStyle.h"
 #include "settings/Settings.h"
 #include "tools/ToolCatalog.h"
 #include "tools/cutting/Scissors.h"
@@ -323,7 +324,8 @@ void CDesignView::OnLButtonDown(UINT flags, CPoint pt) {
     // piece off the work area with U or F6 held comes here with the pieces.
     if (IsObjectFloating()) {
         const CPoint click = ScreenToModel(pt), centre = FloatingCentre();
-        PlaceFloatingObject(click.x - centre.x, click.y - centre.y);
+        const double k = FloatingUnitRatio();
+        PlaceFloatingObject(RoundClamp(click.x - centre.x * k), RoundClamp(click.y - centre.y * k));
         return;
     }
     if (CTKSTool* target = LeftButtonTarget()) target->OnLButtonDown(flags, pt);

@@ -230,11 +230,14 @@ public:
     void OnActualSizeAtPoint();
     // A style to merge floats under the cursor until a click places it (one
     // undo entry); Esc drops it without one; undo is disabled meanwhile.
-    // Drafting templates float the same way once automatic pattern making exists.
     void BeginPlaceMergeStyle(std::unique_ptr<CGStyle> style);
+    // A drafting template (the view owns it from now on) floats the same way,
+    // drawn at its own scale. Building it into the style is still to come: a
+    // click drops it with "Not available yet" and leaves the style as it was.
     void BeginPlaceTemplate(CTplStyle* tpl);
     void PlaceFloatingObject(int x, int y);
-    bool IsObjectFloating() const { return m_pMergeStyle != nullptr; }
+    bool IsObjectFloating() const { return m_pMergeStyle != nullptr || m_pTemplateUnderlay != nullptr; }
+    bool IsTemplateFloating() const { return m_pTemplateUnderlay != nullptr; }
     void DropFloatingObject();
     // 24707 (enabled with two or more selected points), 24708, 24711, 24030.
     void OnAngleRefLine();
@@ -242,6 +245,10 @@ public:
     void OnDeleteAllRefLines();
     void OnMakeTempLinesPermanent();
     void OnPickSmallestSegment();
+    // 24408: the arrangement dialog, then the shown pieces laid out side by
+    // side in the plotter paper's band (one undo entry), the view zoomed to
+    // fit and the paper range shown.
+    void OnAutoArrange();
     // 24503: the equal-parts box's text; 2 to 1000 parts take effect.
     bool OnEqualPartsChanged(const std::string& text);
     // Mouse input to the reference-line tool while a line is dragged out.
@@ -303,7 +310,11 @@ private:
     static constexpr qint64 kBuildTellMs = 100;  // between two progress texts
     void DrawToolGraphics(CDC* pDC);
     void DrawFloatingObject(CDC* pDC);
+    // The middle of the floating object's bounds, in its own units, and the
+    // style's units per one of them.
     CPoint FloatingCentre() const;
+    double FloatingUnitRatio() const;
+    void StartFloating();
     // What the kept frame depends on, as the view is now.
     CKeptFrameKey KeptFrameKey() const;
     // The fill pass's three lists, from the program's piece selection.
@@ -358,6 +369,7 @@ private:
     int m_nFullFrames = 0;
     int m_nPaints = 0;
     std::unique_ptr<CGStyle> m_pMergeStyle;
+    std::unique_ptr<CTplStyle> m_pTemplateUnderlay;
     CRect m_rcUnderlay;
     std::function<void()> m_fnStateChanged;
 };

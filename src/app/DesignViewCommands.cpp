@@ -1,32 +1,45 @@
 // The design view's own commands: 1:1 display around the last pick, the
 // floating merge style placed by a click, the reference-line commands, turning
 // temporary assistant lines permanent, the pick engine's smallest-segment
-// switch and the number of equal parts, and the reference-line input and
-// focus-on-hover services other windows call.
+// switch and the number of equal parts, the automatic arrangement of the
+// shown pieces, and the reference-line input and focus-on-hover services
+// other windows call.
 #include "app/DesignView.h"
 
+#include "app/AutoArrangeDlg.h"
 #include "app/MainFrame.h"
+#include "app/document/ArrangePieces.h"
 #include "app/StyleDrawing.h"
 #include "geometry/PointsLines.h"
+#include "geometry/ViewDraw.h"
 #include "model/ModelDocument.h"
 #include "model/elements/GDPPoint.h"
 #include "model/elements/GDPRefLine.h"
 #include "model/elements/GStyle.h"
 #include "model/kinds/GAssistantCurve.h"
 #include "model/piece/GPattern.h"
+#include "platform/Rounding.h"
+#include "settings/PlotSettings.h"
 #include "settings/ToolSettings.h"
 #include "settings/ViewSettings.h"
+#include "template/TplStyle.h"
+#include "template/elements/TplLine.h"
 #include "tools/select/SelectTool.h"
 
 #include <QGuiApplication>
 #include <QScreen>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 
 namespace {
 constexpr int kFloatingCursor = 743;
 constexpr int kMaxEqualParts = 1000;
+constexpr int kArrangeGapMM = 5;
+constexpr int kArrangeBesideDraftingMM = 20;
+// A negative gap would lay pieces over each other, a huge one overflow the band.
+constexpr int kArrangeMaxGapMM = 1000;
 
 // A command's undo entry: a tool's unfinished step is given up first, so
 // that its Cancel cannot take this entry back.
@@ -86,10 +99,45 @@ void CDesignView::OnActualSizeAtPoint() {
     RedrawAll();
 }
 
+// ---------------------------------------------------------------- arrangement
+
+void CDesignView::OnAutoArrange() {
+    CGStyle* style = m_pDoc->GetStyle();
+    if (!style) return;
+    const int unitsPerMM = m_pDoc->GetUnitsPerMM();
+    CAutoArrangeDlg dlg(style);
+    dlg.m_nGap = kArrangeGapMM * unitsPerMM;
+    dlg.m_bRotate = g_AutoArrangeOption;
+    if (dlg.DoModal() != IDOK) return;
+    g_AutoArrangeOption = dlg.m_bRotate ? 1 : 0;
+    if (style->GetShownPatternCount() > 0) {
+        // One undo entry before the first change takes the whole layout
+        // back; a tool's unfinished step has left the style first.
+        PushCommandUndo();
+        CArrangeChoice choice;
+        choice.m_sizes = dlg.m_chosenSizes;
+        choice.m_nGap = std::clamp(dlg.m_nGap, 0, std::max(0, RoundClamp(double(kArrangeMaxGapMM) * unitsPerMM)));
+        choice.m_bTurning = g_AutoArrangeOption != 0;
+        choice.m_nStrip = RoundClamp((double(m_paper.m_nWidth) - m_paper.m_nMargin1 - m_paper.m_nMargin2) * unitsPerMM);
+        if (g_ShowDrafting) {
+            const CRect drafting = GetDraftingBounds();
+            const double beside = double(kArrangeBesideDraftingMM) * unitsPerMM;
+            choice.m_ptStart = CPoint(RoundClamp(double(drafting.right) + beside), drafting.bottom);
+        }
+        ArrangeShownPieces(*style, choice);
+    }
+    ZoomToFit();
+    UpdatePaperBand();
+    g_ShowPaperRange = 1;
+    if (g_MainFrame) g_MainFrame->RedrawBars();
+    RedrawAll();
+}
+
 // ---------------------------------------------------------------- floating merge style
 
 void CDesignView::BeginPlaceMergeStyle(std::unique_ptr<CGStyle> style) {
     if (!style) return;
+    m_pTemplateUnderlay.reset();  // one object floats at a time
     m_pMergeStyle = std::move(style);
     m_rcUnderlay = CRect();
     const int base = m_pMergeStyle->GetBaseSizeIndex();
@@ -100,7 +148,20 @@ void CDesignView::BeginPlaceMergeStyle(std::unique_ptr<CGStyle> style) {
             if (m_rcUnderlay.IsRectEmpty()) m_rcUnderlay = r;
             else m_rcUnderlay.UnionRect(m_rcUnderlay, r);
         }
-    m_nSavedCursorId = m_nCursorId;
+    StartFloating();
+}
+
+void CDesignView::BeginPlaceTemplate(CTplStyle* tpl) {
+    if (!tpl) return;
+    m_pMergeStyle.reset();
+    m_pTemplateUnderlay.reset(tpl);
+    m_rcUnderlay = tpl->GetBounds(tpl->GetBaseSizeIndex());
+    StartFloating();
+}
+
+void CDesignView::StartFloating() {
+    // A second object replaces the first; the cursor it found stays the one to go back to.
+    if (m_nCursorId != kFloatingCursor) m_nSavedCursorId = m_nCursorId;
     SetToolCursor(kFloatingCursor);
     InvalidateToolGraphics();
 }
@@ -109,8 +170,19 @@ CPoint CDesignView::FloatingCentre() const {
     return CPoint((m_rcUnderlay.left + m_rcUnderlay.right) / 2, (m_rcUnderlay.top + m_rcUnderlay.bottom) / 2);
 }
 
+double CDesignView::FloatingUnitRatio() const {
+    // A template keeps its own units per millimetre; a merge style lands
+    // unconverted.
+    const int own = m_pTemplateUnderlay ? m_pTemplateUnderlay->GetScale() : 0;
+    return own > 0 ? double(m_pDoc->GetUnitsPerMM()) / own : 1.0;
+}
+
 void CDesignView::PlaceFloatingObject(int x, int y) {
-    if (m_pMergeStyle) {
+    if (m_pTemplateUnderlay) {
+        // Nothing to build it with yet: the style stays as it was.
+        m_pTemplateUnderlay.reset();
+        ShowPrompt(kPromptNotAvailable);
+    } else if (m_pMergeStyle) {
         PushCommandUndo();
         m_pDoc->MergeStyle(m_pMergeStyle.get(), x, y);
         m_pMergeStyle.reset();
@@ -121,21 +193,45 @@ void CDesignView::PlaceFloatingObject(int x, int y) {
 }
 
 void CDesignView::DropFloatingObject() {
-    if (!m_pMergeStyle) return;
+    if (!IsObjectFloating()) return;
     m_pMergeStyle.reset();
+    m_pTemplateUnderlay.reset();
     SetToolCursor(m_nSavedCursorId);
     InvalidateToolGraphics();
 }
 
 void CDesignView::DrawFloatingObject(CDC* pDC) {
-    if (!m_pMergeStyle) return;
-    // The object's centre under the cursor.
-    const CPoint cursor = ScreenToModel(GetCursorPos());
+    if (!IsObjectFloating()) return;
+    // The object's centre under the cursor, at its own units per pixel.
+    const CPoint cursor = GetCursorPos();
     const CPoint centre = FloatingCentre();
     const CViewTransform view = m_pDoc->GetViewport();
-    const CPoint origin(view.Origin().x - (cursor.x - centre.x), view.Origin().y - (cursor.y - centre.y));
-    DrawStyleInView(m_pMergeStyle.get(), pDC, CViewTransform(view.Scale(), origin),
-                    CRect(0, 0, ClientWidth(), ClientHeight()), nullptr);
+    const double scale = view.Scale() / FloatingUnitRatio();
+    const CPoint origin(RoundClamp(centre.x - cursor.x * scale), RoundClamp(centre.y - cursor.y * scale));
+    if (m_pMergeStyle) {
+        DrawStyleInView(m_pMergeStyle.get(), pDC, CViewTransform(scale, origin),
+                        CRect(0, 0, ClientWidth(), ClientHeight()), nullptr);
+        return;
+    }
+    const CViewTransform own(scale, origin);
+    const int base = m_pTemplateUnderlay->GetBaseSizeIndex();
+    if (pDC) {
+        CPen pen(PS_SOLID, 1, g_LineColor);
+        CPen* old = pDC->SelectObject(&pen);
+        for (CTplElement* element : m_pTemplateUnderlay->Elements()) element->Draw(base, pDC, own);
+        pDC->SelectObject(old);
+        return;
+    }
+    // Through OpenGL: each visible line between the ends it shows.
+    for (CTplElement* element : m_pTemplateUnderlay->Elements()) {
+        auto* line = dynamic_cast<CTplLine*>(element);
+        CPoint a, b;
+        if (!line || !line->IsVisible() || !line->GetShownPositions(base, a, b)) continue;
+        CPointList points;
+        points.AddTail(a);
+        points.AddTail(b);
+        DrawPointList(nullptr, points, line->GetLineType(), g_LineThickness + 1.0f, g_LineColor, own);
+    }
 }
 
 // ---------------------------------------------------------------- reference lines

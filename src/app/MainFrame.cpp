@@ -391,6 +391,9 @@ void CMainFrame::RunCommand(UINT id) {
     case ID_PICK_SMALLEST_SEGMENT:
         if (view) view->OnPickSmallestSegment();
         return;
+    case ID_AUTO_ARRANGE:
+        if (view) view->OnAutoArrange();
+        return;
     case ID_EQUAL_PARTS_CHANGED:
         if (view && m_pQuickBar && m_pQuickBar->GetControl(0))
             view->OnEqualPartsChanged(EqualPartsBoxText(m_pQuickBar->GetControl(0)));
@@ -439,6 +442,7 @@ bool CMainFrame::IsCommandEnabled(UINT id) const {
     case ID_PICK_SMALLEST_SEGMENT:
     case ID_EQUAL_PARTS_CHANGED: return true;
     case ID_ACTUAL_SIZE_AT_POINT:
+    case ID_AUTO_ARRANGE:
     case ID_DELETE_ALL_REF_LINES:
     case ID_TEMP_LINES_PERMANENT: return m_pDoc->HasStyle();
     case ID_ANGLE_REF_LINE: return view && view->OnUpdateAngleRefLine();

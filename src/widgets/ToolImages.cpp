@@ -1,5 +1,7 @@
 #include "widgets/ToolImages.h"
 
+#include "widgets/ToolPictures.h"
+
 #include <QPainter>
 #include <QPainterPath>
 
@@ -46,7 +48,8 @@ QImage DrawToolBitmap(UINT bitmapId, const QString& label) {
     QImage image(kToolImageWidth, kToolImageHeight, QImage::Format_RGB32);
     image.fill(RgbOfColorRef(kToolImageMask));
     QPainter painter(&image);
-    // A hue per picture, spread by the golden angle so neighbours differ.
+    if (DrawToolPicture(painter, bitmapId)) return image;
+    // Without a drawing of its own: a hue per picture, spread by the golden angle so neighbours differ.
     const int hue = int((bitmapId * 137u) % 360u);
     const QColor tile = QColor::fromHsv(hue, 110, 215);
     painter.setRenderHint(QPainter::Antialiasing, false);

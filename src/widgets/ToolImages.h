@@ -30,8 +30,9 @@ QImage MakeDisabledIcon(const QImage& icon, QRgb color);
 // A copy in which the pixels of the mask colour are transparent.
 QImage ApplyImageMask(const QImage& image, COLORREF mask);
 
-// The program's picture of a bitmap id on the mask colour: a tile in a
-// colour of its own carrying the label's first character.
+// The program's picture of a bitmap id on the mask colour: its drawing
+// (ToolPictures.h), or for an id without one a tile in a colour of its own
+// carrying the label's first character.
 QImage DrawToolBitmap(UINT bitmapId, const QString& label);
 // The button icon of a picture (masked): normal and disabled modes, with the
 // group corner mark when marked.

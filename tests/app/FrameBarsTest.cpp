@@ -5,11 +5,14 @@
 // at all while the program is idle.
 #include "AppTestSupport.h"
 
+#include "app/AutoArrangeDlg.h"
 #include "app/DesignApp.h"
 #include "app/DesignView.h"
 #include "app/MainFrame.h"
 #include "app/CtrlStatusBar.h"
 #include "app/SplashWnd.h"
+#include "app/document/ArrangePieces.h"
+#include "model/CurrentUnits.h"
 #include "model/DesignFileFixtures.h"
 #include "model/elements/GSize.h"
 #include "model/elements/GDPRefLine.h"
@@ -23,7 +26,12 @@
 #include "settings/ViewSettings.h"
 #include "widgets/HelpVideo.h"
 #include "platform/RecordingReporter.h"
+#include "platform/ScriptDialogRunner.h"
+#include "settings/PlotSettings.h"
 #include "settings/CustomBar.h"
+#include "template/TplStyle.h"
+#include "template/elements/TplLine.h"
+#include "template/points/TplPointConstructions.h"
 #include "settings/ToolCommandBitmaps.h"
 #include "tools/ToolCatalog.h"
 #include "tools/drafting/IPen.h"
@@ -44,6 +52,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <filesystem>
 #include <cstdlib>
@@ -404,6 +413,52 @@ TEST_F(ViewCommandsTest, AFloatingMergeStyleEscNoEntryAClickOne) {
     EXPECT_EQ(m_app->Document()->GetStyle()->GetPatternCount(), pieces);
 }
 
+// A drafting template floats like a merge style, at its own scale: undo is
+// disabled, Esc drops it without an entry, a merge style put afloat replaces
+// it. Building it into the style is still to come, so a click drops it with
+// "Not available yet" and leaves the style and the undo list as they were.
+TEST_F(ViewCommandsTest, AFloatingTemplateIsDroppedByEscOrAClick) {
+    const auto makeTemplate = [] {
+        auto tpl = std::make_unique<CTplStyle>();
+        tpl->SetScale(10);
+        tpl->AddSize(0, "M", 0, 0);
+        auto* from = new CTplPointFree(tpl.get(), 0, 0, 0);
+        auto* to = new CTplPointFree(tpl.get(), 0, 3000, 2000);
+        tpl->AddElement(from);
+        tpl->AddElement(to);
+        tpl->AddElement(new CTplLine(tpl.get(), 0, 0, 1, from, to));
+        return tpl;
+    };
+    CShellDocument* doc = m_app->Document();
+    const int pieces = m_pStyle->GetPatternCount();
+    const int cursor = View().GetCursorId();
+    doc->ClearUndoList();
+    const struct { const char* name; int end; } cases[] = {{"Esc", 0}, {"merge style", 1}, {"click", 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        View().BeginPlaceTemplate(makeTemplate().release());
+        EXPECT_TRUE(View().IsTemplateFloating());
+        EXPECT_EQ(View().GetCursorId(), 743);
+        EXPECT_FALSE(m_pFrame->IsCommandEnabled(ID_EDIT_UNDO));
+        View().grabFramebuffer();  // drawn under the cursor without trouble
+        if (c.end == 0) m_pFrame->OnCommand(ID_CANCEL);
+        if (c.end == 1) {
+            View().BeginPlaceMergeStyle(MakeRichStyle());
+            EXPECT_FALSE(View().IsTemplateFloating());
+            EXPECT_TRUE(View().IsObjectFloating());
+            m_pFrame->OnCommand(ID_CANCEL);
+        }
+        if (c.end == 2) {
+            View().OnLButtonDown(0, CPoint(200, 150));
+            EXPECT_EQ(m_pFrame->GetPromptId(), kPromptNotAvailable);
+        }
+        EXPECT_FALSE(View().IsObjectFloating());
+        EXPECT_EQ(View().GetCursorId(), cursor);
+        EXPECT_FALSE(doc->CanUndo());
+        EXPECT_EQ(doc->GetStyle()->GetPatternCount(), pieces);
+    }
+}
+
 TEST_F(ViewCommandsTest, AngleLineFromThreePointsOnTwoPiecesAndDeletingAllRefLines) {
     CGPattern* front = m_pStyle->GetPatternAt(0);
     CGPattern* back = m_pStyle->GetPatternAt(1);
@@ -489,6 +544,128 @@ TEST_F(ViewCommandsTest, SmallestSegmentFocusOnHoverAndRefLineInput) {
     EXPECT_TRUE(View().IsRefLineInput());
     View().EndRefLineInput();
     EXPECT_FALSE(View().IsRefLineInput());
+}
+
+// 24408 through a scripted dialog: it opens with 5 mm in the current unit,
+// the shown sizes selected and the last rotation choice. OK lays the shown
+// pieces out on the boxes of the packer (from the origin with the drafting
+// hidden, 20 mm right of the drafting while it shows) with one undo entry
+// that takes the whole layout back, shows the chosen sizes and the paper
+// range. Cancel, and OK without a size, change nothing; without a piece in
+// the work area only the view changes.
+TEST_F(ViewCommandsTest, ArrangementLaysOutThePiecesWithOneUndoEntry) {
+    CScriptDialogRunner runner;
+    CDialogRunner* previous = SetDialogRunner(&runner);
+    CShellDocument* doc = m_app->Document();
+    const int unitsPerMM = doc->GetUnitsPerMM();
+    const std::vector<int> chosen = {0, 2};
+    const auto offsets = [doc] {
+        std::vector<CPoint> all;
+        for (int i = 0; i < doc->GetStyle()->GetPatternCount(); ++i)
+            all.push_back(doc->GetStyle()->GetPatternAt(i)->GetPlacementOffset());
+        return all;
+    };
+    const auto shownSizes = [doc] {
+        std::vector<int> sizes;
+        for (int s = 0; s < doc->GetStyle()->GetSizeCount(); ++s)
+            if (doc->GetStyle()->GetSize(s)->IsShown()) sizes.push_back(s);
+        return sizes;
+    };
+    // The script: what the dialog showed, then the chosen sizes and OK (or Cancel).
+    std::string gapShown;
+    std::vector<int> selectedShown;
+    int rotateShown = -1;
+    const auto answer = [&](std::vector<int> pick, int rotate, bool ok, std::string gap = std::string()) {
+        runner.ExpectDialog<CAutoArrangeDlg>(IDD_AUTO_ARRANGE, [&, pick, rotate, ok, gap](CAutoArrangeDlg& dlg,
+                                                                                          CScriptDialogSite& site) {
+            gapShown = dlg.m_strGap;
+            rotateShown = dlg.m_bRotate;
+            selectedShown.clear();
+            for (int s = 0; s < int(dlg.m_sizeItems.size()); ++s) {
+                if (site.GetSel(IDC_ARRANGE_SIZES, s)) selectedShown.push_back(s);
+                site.SetSel(IDC_ARRANGE_SIZES, s, std::find(pick.begin(), pick.end(), s) != pick.end());
+            }
+            dlg.m_bRotate = rotate;
+            if (!gap.empty()) dlg.m_strGap = gap;
+            if (ok) dlg.OnOK();
+            else dlg.OnCancel();
+        });
+    };
+
+    // A negative gap typed counts as none: pieces never overlap.
+    const struct { const char* name; int drafting; const char* gapText; int gap; } layouts[] = {
+        {"drafting hidden", 0, "", 5 * unitsPerMM},
+        {"drafting shown", 1, "", 5 * unitsPerMM},
+        {"negative gap", 0, "-5", 0},
+    };
+    for (const auto& c : layouts) {
+        SCOPED_TRACE(c.name);
+        g_ShowDrafting = c.drafting;
+        g_ShowPaperRange = 0;
+        g_AutoArrangeOption = 1;
+        doc->ClearUndoList();
+        const std::vector<CPoint> before = offsets();
+        const std::vector<int> sizesBefore = shownSizes();
+        const std::vector<CRect> rects = ShownPieceRects(*doc->GetStyle(), chosen);
+        const CPlotPaper& paper = View().GetPlotPaper();
+        const int strip = (paper.m_nWidth - paper.m_nMargin1 - paper.m_nMargin2) * unitsPerMM;
+        const CArrangeBoxList boxes = ArrangeRects(rects, strip, c.gap, false);
+        const CRect drafting = View().GetDraftingBounds();
+        const CPoint start = c.drafting ? CPoint(drafting.right + 20 * unitsPerMM, drafting.bottom) : CPoint(0, 0);
+        answer(chosen, 0, true, c.gapText);
+        m_pFrame->OnCommand(ID_AUTO_ARRANGE);
+        EXPECT_EQ(gapShown, LengthToTextCurrent(5 * unitsPerMM, unitsPerMM));
+        EXPECT_EQ(selectedShown, sizesBefore);
+        EXPECT_EQ(rotateShown, 1);
+        EXPECT_EQ(g_AutoArrangeOption, 0);
+        const std::vector<CRect> after = ShownPieceRects(*doc->GetStyle(), chosen);
+        ASSERT_EQ(after.size(), boxes.size());
+        for (std::size_t i = 0; i < after.size(); ++i) {
+            CRect expected = boxes[i].m_rect;
+            expected.OffsetRect(start.x, start.y);
+            EXPECT_EQ(after[i], expected) << i;
+        }
+        EXPECT_EQ(shownSizes(), chosen);
+        EXPECT_EQ(g_ShowPaperRange, 1);
+        ASSERT_TRUE(doc->CanUndo());
+        m_pFrame->OnCommand(ID_EDIT_UNDO);
+        EXPECT_FALSE(doc->CanUndo()) << "exactly one entry";
+        EXPECT_EQ(offsets(), before);
+        EXPECT_EQ(shownSizes(), sizesBefore);
+    }
+    EXPECT_TRUE(runner.Problems().empty());
+
+    // Cancel, and OK with no size selected: nothing changes, no entry.
+    g_AutoArrangeOption = 0;
+    for (bool ok : {false, true}) {
+        SCOPED_TRACE(ok ? "OK without a size" : "Cancel");
+        doc->ClearUndoList();
+        g_ShowPaperRange = 0;
+        const std::vector<CPoint> before = offsets();
+        answer(ok ? std::vector<int>{} : chosen, 1, ok);
+        m_pFrame->OnCommand(ID_AUTO_ARRANGE);
+        EXPECT_EQ(rotateShown, 0) << "the last choice";
+        EXPECT_EQ(offsets(), before);
+        EXPECT_FALSE(doc->CanUndo());
+        EXPECT_EQ(g_ShowPaperRange, 0);
+        EXPECT_EQ(g_AutoArrangeOption, 0);
+    }
+
+    // No piece in the work area: the shown sizes stay, no entry, but the view
+    // fits and the paper range shows.
+    for (int i = 0; i < doc->GetStyle()->GetPatternCount(); ++i) doc->GetStyle()->GetPatternAt(i)->SetShown(0);
+    doc->ClearUndoList();
+    g_ShowPaperRange = 0;
+    const std::vector<int> sizesBefore = shownSizes();
+    answer(chosen, 1, true);
+    m_pFrame->OnCommand(ID_AUTO_ARRANGE);
+    EXPECT_EQ(shownSizes(), sizesBefore);
+    EXPECT_FALSE(doc->CanUndo());
+    EXPECT_EQ(g_ShowPaperRange, 1);
+    EXPECT_TRUE(runner.Problems().empty());
+    SetDialogRunner(previous);
+    g_ShowDrafting = 1;
+    g_AutoArrangeOption = 1;
 }
 
 // The splash: off, its picture missing, and shown and hidden again before

@@ -11,11 +11,13 @@
 #include "platform/ProfileFile.h"
 #include "platform/RecordingReporter.h"
 #include "settings/Settings.h"
+#include "settings/ViewSettings.h"
 #include "model/elements/GDPPoint.h"
 #include "model/elements/GStyle.h"
 #include "model/piece/GBorder.h"
 #include "model/piece/GPCtrlPoint.h"
 #include "model/piece/GPattern.h"
+#include "tools/TKSTool.h"
 #include "tools/select/SelectTool.h"
 #include "widgets/ToolGroupPopup.h"
 
@@ -417,6 +419,36 @@ TEST_F(MainFrameTest, StyleSwitchesNeedAStyle) {
         EXPECT_EQ(*value, before) << id;
     }
     for (UINT id : {24185u, 24541u, 24714u, 24499u, 24612u}) EXPECT_TRUE(frame->IsCommandEnabled(id)) << id;
+}
+
+// The temporary assistant lines' switch (24225) is disabled while their own
+// tool (24710) is current, which keeps them hidden while it works: the
+// command then flips nothing. Any other tool enables it again.
+TEST_F(MainFrameTest, TempAssistLineSwitchIsOffWhileItsToolWorks) {
+    m_doc.SetHasStyle(true);
+    auto frame = MakeFrame(0);
+    CDesignView* view = frame->View();
+    ASSERT_NE(view, nullptr);
+    CTKSTool* first = view->GetCurrentTool();
+    const UINT firstCommand = view->GetCurToolCmd();
+    CTKSTool tempLines, other;
+    const int before = g_ShowTempAssistLines;
+    const struct { const char* name; CTKSTool* tool; UINT command; bool enabled; } cases[] = {
+        {"its own tool", &tempLines, 24710, false},
+        {"another tool", &other, 0xFF02, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        view->SwitchTool(c.tool, c.command, view->GetCursorId(), true, false);
+        EXPECT_EQ(frame->IsCommandEnabled(24225), c.enabled);
+        const int value = g_ShowTempAssistLines;
+        frame->OnCommand(24225);
+        EXPECT_EQ(g_ShowTempAssistLines != value, c.enabled);
+        g_ShowTempAssistLines = value;
+    }
+    // The view's own tool again before the two on the stack go.
+    view->SwitchTool(first, firstCommand, view->GetCursorId(), true, false);
+    g_ShowTempAssistLines = before;
 }
 
 }  // namespace

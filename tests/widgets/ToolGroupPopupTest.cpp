@@ -6,6 +6,7 @@
 #include "widgets/HelpVideo.h"
 #include "widgets/ToolGroupPopup.h"
 #include "widgets/ToolImages.h"
+#include "settings/ToolCommandBitmaps.h"
 
 #include "common/QtTestApp.h"
 
@@ -60,6 +61,33 @@ TEST(ToolImagesTest, CornerMarkDisabledPictureAndMask) {
     const QImage out = ApplyImageMask(masked, kToolImageMask);
     EXPECT_EQ(qAlpha(out.pixel(0, 0)), 0);
     EXPECT_EQ(qAlpha(out.pixel(1, 0)), 255);
+}
+
+// Every picture of the tool and quick entries (the embedded boxes' 627
+// aside) is a drawing of its own: something is drawn, the corners keep the
+// mask colour, and no two pictures are alike. An id without a drawing still
+// gets its lettered tile.
+TEST(ToolImagesTest, EveryButtonHasADrawingOfItsOwn) {
+    EnsureQtApplication();
+    const QRgb mask = RgbOfColorRef(kToolImageMask);
+    std::map<QByteArray, UINT> seen;
+    for (const CCommandBitmap& entry : g_ToolCommandBitmaps) {
+        if (entry.m_nBitmap == 627) continue;
+        SCOPED_TRACE(entry.m_nBitmap);
+        const QImage image = DrawToolBitmap(entry.m_nBitmap, QString());
+        const QImage tile = DrawToolBitmap(entry.m_nBitmap + 100000, QString());
+        EXPECT_NE(image, tile) << "no drawing";
+        int drawn = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) drawn += (image.pixel(x, y) & 0xFFFFFFu) != (mask & 0xFFFFFFu);
+        EXPECT_GT(drawn, 20);
+        for (const QPoint& corner : {QPoint(0, 0), QPoint(27, 0), QPoint(0, 23), QPoint(27, 23)})
+            EXPECT_EQ(image.pixel(corner) & 0xFFFFFFu, mask & 0xFFFFFFu);
+        const QByteArray bytes(reinterpret_cast<const char*>(image.constBits()), int(image.sizeInBytes()));
+        const auto [at, fresh] = seen.emplace(bytes, entry.m_nBitmap);
+        if (!fresh && at->second != entry.m_nBitmap) ADD_FAILURE() << "same picture as " << at->second;
+    }
+    EXPECT_NE(DrawToolBitmap(627, QStringLiteral("Q")), DrawToolBitmap(627, QString()));
 }
 
 // A main window with a fly-out bar of three groups: {24221, 2, 3}, {4}, {5, 6}.

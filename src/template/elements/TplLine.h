@@ -22,6 +22,8 @@ public:
     // 1 when both end positions were found; clears the line's flag of the size.
     int GetEndPositions(int size, CPoint& a, CPoint& b);
     int GetTrimPoints(int size, CPoint& a, CPoint& b);
+    // The positions drawing and plotting use: the ends of a whole line, else the trims.
+    int GetShownPositions(int size, CPoint& a, CPoint& b);
     int PointAtRatio(int size, const CTplPoint* from, double ratio, int& x, int& y);
     int PointAtDistance(int size, const CTplPoint* from, int distance, int& x, int& y);
     int PointAtFormulaDistance(int size, const CTplPoint* from, CTplFormula formula, int& x, int& y);
@@ -61,8 +63,6 @@ public:
     void RegisterWithReferences() override;
 
 private:
-    // The positions drawing and plotting use: the ends of a whole line, else the trims.
-    int GetShownPositions(int size, CPoint& a, CPoint& b);
     int HitSegment(const CPoint& a, const CPoint& b, int x, int y, double tolerance, CPoint* nearest, double* distance) const;
     int PickOf(CTplPoint* first, CTplPoint* second, int x, int y, double tolerance, int size, CTplElement** point,
                double* distance);

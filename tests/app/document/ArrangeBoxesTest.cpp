@@ -112,6 +112,20 @@ TEST(ArrangeBoxesTest, MixedSetsEndWithoutOverlaps) {
     }
 }
 
+// A band of 100: the 100 x 60 box, then the 50 x 30 one below it leave a
+// hole of 50 x 40 at the right of the second, and the 50 x 40 box left over
+// has exactly its area: it is never tried there (only smaller boxes are), the
+// hole phase must still end, and the box goes on in the next column.
+TEST(ArrangeBoxesTest, ABoxOfAHolesExactAreaEndsTheHolePhase) {
+    const std::vector<CRect> rects = {CRect(0, 0, 100, 60), CRect(0, 0, 50, 40), CRect(0, 0, 50, 30)};
+    CArrangeBoxList boxes = MakeBoxes(rects);
+    PackBoxes(100, 0, boxes, FALSE);
+    ExpectSeparated(boxes, rects, 0);
+    EXPECT_EQ(boxes[0].m_rect, CRect(0, -60, 100, 0));
+    EXPECT_EQ(boxes[2].m_rect, CRect(0, -90, 50, -60));
+    EXPECT_EQ(boxes[1].m_rect.left, 100);
+}
+
 TEST(ArrangeBoxesTest, MergeHolesWithoutBoxesKeepsTheEnds) {
     CCornerList corners = {CPoint(100, 0), CPoint(100, -50), CPoint(60, -50), CPoint(60, -1000)};
     EXPECT_TRUE(MergeHoles(corners, {}, 300));

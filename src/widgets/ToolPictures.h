@@ -1,0 +1,10 @@
+// The program's own button pictures: small line drawings per bitmap id,
+// drawn into the 28 x 24 picture over its mask colour.
+#pragma once
+
+#include "platform/Types.h"
+
+class QPainter;
+
+// Draws the picture of a bitmap id; false (nothing drawn) when the id has none.
+bool DrawToolPicture(QPainter& painter, UINT bitmapId);
