@@ -3,6 +3,7 @@
 #include "app/AboutDlg.h"
 #include "app/DesignApp.h"
 #include "app/DesignView.h"
+#include "data/ui/DataDialogViews.h"
 #include "exchange/ui/ASTMExportDlgView.h"
 #include "output/ui/PlotDialogViews.h"
 #include "platform/File.h"
@@ -45,6 +46,7 @@ int main(int argc, char** argv) {
     RegisterAboutView();
     RegisterToolDialogViews();
     RegisterSizeDialogViews();
+    RegisterDataDialogViews();
     RegisterSettingsViews();
     RegisterCustomToolbarView();
     // The tool families give the catalog their tools before the view is made.

@@ -28,12 +28,6 @@ namespace {
 constexpr int kFloatingCursor = 743;
 constexpr int kMaxEqualParts = 1000;
 
-// A command's undo entry: a tool's unfinished step is given up first, so
-// that its Cancel cannot take this entry back.
-void PushCommandUndo() {
-    if (g_MainFrame) g_MainFrame->DropToolWorkingCopies();
-    if (CModelDocument* doc = GetModelDocument()) doc->PushUndo();
-}
 }  // namespace
 
 long long ParseEqualParts(const std::string& text) {
