@@ -4,6 +4,7 @@
 #include "app/AutoArrangeDlg.h"
 #include "app/DesignApp.h"
 #include "app/DesignView.h"
+#include "data/ui/DataDialogViews.h"
 #include "exchange/ui/ASTMExportDlgView.h"
 #include "output/ui/PlotDialogViews.h"
 #include "platform/File.h"
@@ -47,6 +48,7 @@ int main(int argc, char** argv) {
     RegisterAutoArrangeView();
     RegisterToolDialogViews();
     RegisterSizeDialogViews();
+    RegisterDataDialogViews();
     RegisterSettingsViews();
     RegisterCustomToolbarView();
     // The tool families give the catalog their tools before the view is made.

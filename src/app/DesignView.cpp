@@ -29,6 +29,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QElapsedTimer>
+#include <QBoxLayout>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -1410,14 +1411,28 @@ void CDesignView::ResetAfterOpen() {
 // ---------------------------------------------------------------- area
 
 CDesignViewArea::CDesignViewArea(CShellDocument* doc, QWidget* parent) : QWidget(parent) {
-    auto* grid = new QGridLayout(this);
+    // A side bar goes before or after the view with its scroll bars in the
+    // outer box; the rulers join the inner grid.
+    m_pOuter = new QBoxLayout(QBoxLayout::LeftToRight, this);
+    m_pOuter->setContentsMargins(0, 0, 0, 0);
+    m_pOuter->setSpacing(0);
+    auto* inner = new QWidget(this);
+    auto* grid = new QGridLayout(inner);
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setSpacing(0);
-    m_pView = new CDesignView(doc, this);
-    auto* hBar = new QScrollBar(Qt::Horizontal, this);
-    auto* vBar = new QScrollBar(Qt::Vertical, this);
+    m_pView = new CDesignView(doc, inner);
+    auto* hBar = new QScrollBar(Qt::Horizontal, inner);
+    auto* vBar = new QScrollBar(Qt::Vertical, inner);
     grid->addWidget(m_pView, 0, 0);
     grid->addWidget(vBar, 0, 1);
     grid->addWidget(hBar, 1, 0);
     m_pView->AttachScrollBars(hBar, vBar);
+    m_pOuter->addWidget(inner, 1);
+}
+
+void CDesignViewArea::PlaceSideBar(QWidget* bar, int side) {
+    m_pOuter->removeWidget(bar);
+    // Left and top: the bar first; right and bottom: the bar last.
+    m_pOuter->setDirection(side >= 2 ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+    m_pOuter->insertWidget(side == 0 || side == 2 ? 0 : m_pOuter->count(), bar, 0);
 }

@@ -375,13 +375,19 @@ private:
 };
 
 // The view with its two scroll bars: the frame's client.
+class QBoxLayout;
+
 class CDesignViewArea : public QWidget {
 public:
     explicit CDesignViewArea(CShellDocument* doc, QWidget* parent = nullptr);
     CDesignView* View() const { return m_pView; }
+    // A bar along one side of the view and its scroll bars (0 left, 1 right,
+    // 2 top, 3 bottom), moved there when it was placed before.
+    void PlaceSideBar(QWidget* bar, int side);
 
 private:
     CDesignView* m_pView;
+    QBoxLayout* m_pOuter;
 };
 
 // The OpenGL format of the view: a compatibility context (the drawing uses

@@ -1,6 +1,8 @@
 // The main frame: creation, menus and accelerators from the language library,
 // the prompt line, the frame's file commands, window placement and closing.
 #include "app/MainFrame.h"
+#include "app/FramePieceListHost.h"
+#include "data/ui/PttnListBar.h"
 #include "sizes/ui/GradeBar.h"
 #include "sizes/ui/GradeBarWindow.h"
 
@@ -131,6 +133,9 @@ CMainFrame::~CMainFrame() {
     // The bar's window goes before the bar it shows.
     delete m_pGradeBarWindow;
     m_pGradeBarWindow = nullptr;
+    // The piece list bar goes before the host it calls.
+    delete m_pPieceListBar;
+    m_pPieceListBar = nullptr;
     if (g_MainFrame == this) g_MainFrame = nullptr;
 }
 
@@ -167,6 +172,7 @@ int CMainFrame::OnCreate() {
     // 11. The status bar.
     if (!CreateStatusBar()) return -1;
     // 12, 13. The piece list bar and the rulers, shown by their settings.
+    CreatePieceListBar();
     // 14. The custom toolbars get their buttons.
     if (!RebuildCustomToolBars()) return -1;
     if (CDesignView* view = View()) view->SetStateChangedHandler([this] { RequestCommandUpdate(); });
@@ -354,6 +360,8 @@ void CMainFrame::RunCommand(UINT id) {
     case ID_SYSTEM_SETUP: OnSystemSetup(); return;
     case ID_COLOR_SETTINGS: OnColorSettings(); return;
     case ID_APP_EXIT: close(); return;
+    case ID_SHOW_ONE_PIECE: OnShowOnePiece(); return;
+    case ID_REGULAR_PIECE: OnRegularPiece(); return;
     case ID_APP_ABOUT:
         if (m_pApp) m_pApp->OnAppAbout();
         return;
@@ -432,9 +440,11 @@ bool CMainFrame::IsCommandEnabled(UINT id) const {
     case ID_IMPORT_TIIP:
     case ID_IMPORT_AUTOCAD_DXF:
     case ID_APP_EXIT:
+    case ID_REGULAR_PIECE:
     case ID_CANCEL: return true;
     case ID_FILE_SAVE: return m_pDoc->HasStyle() && m_pDoc->IsModified();
-    case ID_FILE_SAVE_AS: return m_pDoc->HasStyle();
+    case ID_FILE_SAVE_AS:
+    case ID_SHOW_ONE_PIECE: return m_pDoc->HasStyle();
     case ID_PLOT:
     case ID_SHOW_PAPER_RANGE:
     case ID_SHOW_PRINT_FRAME: return m_pDoc->HasStyle();
@@ -469,6 +479,7 @@ bool CMainFrame::IsCommandChecked(UINT id) const {
     if (QToolBar* bar = BarOfCommand(id)) return bar->isVisible();
     if (id == ID_SHOW_PAPER_RANGE) return g_ShowPaperRange != 0;
     if (id == ID_MATCH_ONE_SIZE) return g_MatchOneSize != 0;
+    if (id == ID_SHOW_ONE_PIECE) return g_ShowOnePiece != 0;
     if (id == ID_PICK_SMALLEST_SEGMENT) return g_SelectSmallestSegment != 0;
     if (const int state = SwitchState(id, true); state >= 0) return state != 0;
     if (id == ID_SHOW_PRINT_FRAME) return view && view->IsPrintFrameShown();
@@ -507,7 +518,8 @@ void CMainFrame::ShowPrompt(UINT id) {
 }
 
 void CMainFrame::RedrawBars() {
-    // The piece list bar and the rulers are redrawn here once they exist.
+    // The rulers are redrawn here once they exist.
+    RefreshPieceListBar();
     if (CDesignView* view = View()) view->RedrawAll();
     ApplyToolBarColor();
     RequestCommandUpdate();

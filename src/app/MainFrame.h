@@ -34,6 +34,8 @@ class CTSelect;
 class CGradeBar;
 class CGradeBarHost;
 class CGradeBarWindow;
+class CPttnListBar;
+class CFramePieceListHost;
 class QAction;
 class QLabel;
 class QMenu;
@@ -70,6 +72,9 @@ constexpr UINT ID_TEMP_LINES_PERMANENT = 24711;
 constexpr UINT ID_PICK_SMALLEST_SEGMENT = 24030;
 constexpr UINT ID_AUTO_ARRANGE = 24408;
 constexpr UINT ID_EQUAL_PARTS_CHANGED = 24503;
+constexpr UINT ID_PIECE_DATA = 24188;
+constexpr UINT ID_SHOW_ONE_PIECE = 24400;
+constexpr UINT ID_REGULAR_PIECE = 24215;
 constexpr UINT ID_APP_ABOUT = 57664;
 constexpr UINT ID_APP_EXIT = 57665;
 constexpr UINT ID_FILE_MRU_FIRST = 57616;
@@ -139,6 +144,8 @@ public:
     // name. The piece list, the piece selection and the style picture bar
     // join here once they exist.
     void ReactivateTool() override;
+    void SyncPieceList(int oldCount, const CGStyle* style) override;
+    void ClearPieceList() override;
     void ResetAfterOpen() override;
     void RefreshAfterUndo() override;
     void AddToRecentFiles(const std::string& path) override;
@@ -224,6 +231,15 @@ public:
     // not built yet are skipped.
     void RefreshAfterSelectionChange();
     void RefreshAfterStyleChange() override;
+    // The piece list bar (MainFramePieceList.cpp): null before OnCreate and
+    // for a side setting other than 0 to 3.
+    CPttnListBar* PieceListBar() const { return m_pPieceListBar; }
+    // Show one piece only (24400): on, every piece but the current row's
+    // leaves the work area and the view fits the one left.
+    void OnShowOnePiece();
+    // Make a regular piece (24215): the dialog, one undo entry before the
+    // piece is made, the new piece listed last.
+    void OnRegularPiece();
     // The point-grading bar (MainFrameSizes.cpp), null before OnCreate.
     CGradeBar* GradeBar() const { return m_gradeBar.get(); }
     CGradeBarWindow* GradeBarWindow() const { return m_pGradeBarWindow; }
@@ -287,6 +303,9 @@ private:
     void ApplyToolBarColor();
     void ApplyCommandTexts(UINT id, QAction* action);
     void CreateGradeBar();
+    void CreatePieceListBar();
+    // The bar shown by g_ShowPieceList, its rows counted again.
+    void RefreshPieceListBar();
     void UpdateGradeBarButtons();
     // The bar's commands and 24196: false for any other id.
     bool RunGradeBarCommand(UINT id);
@@ -330,12 +349,18 @@ private:
     std::unique_ptr<CGradeBarHost> m_gradeHost;
     std::unique_ptr<CGradeBar> m_gradeBar;
     CGradeBarWindow* m_pGradeBarWindow = nullptr;
+    std::unique_ptr<CFramePieceListHost> m_pPieceListHost;
+    CPttnListBar* m_pPieceListBar = nullptr;
     bool m_bShowMaximized = false;
     bool m_bCreated = false;
 };
 
 // The one main frame, set while it exists.
 extern CMainFrame* g_MainFrame;
+
+// A command's undo entry: a tool's unfinished step is given up first, so
+// that its Cancel cannot take this entry back.
+void PushCommandUndo();
 
 // The key sequence of an accelerator entry.
 class QKeySequence;

@@ -145,6 +145,8 @@ void CMainFrame::UpdateCommandStates() {
     }
     UpdateGradingMethodButtons();
     UpdateGradeBarButtons();
+    // Tools add and remove pieces and change their outlines.
+    RefreshPieceListBar();
 }
 
 void CMainFrame::RequestCommandUpdate() {

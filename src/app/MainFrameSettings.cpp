@@ -17,14 +17,6 @@ void CMainFrame::RefreshRulers() {
     // The rulers recompute their tick spacing here once they exist.
 }
 
-void CMainFrame::RedrawPieceList() {
-    // The piece list bar is redrawn here once it exists.
-}
-
-void CMainFrame::ApplyPieceListSide() {
-    // The piece list bar docks at its side here once it exists.
-}
-
 void CMainFrame::RefreshRulerPens() {
     // The rulers take their tick pen here once they exist.
 }

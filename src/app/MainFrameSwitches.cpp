@@ -79,8 +79,8 @@ bool CMainFrame::RunSwitchCommand(UINT id) {
     *row->m_pValue = *row->m_pValue ? 0 : 1;
     switch (row->m_nAfter) {
     case CViewSwitch::kLayout:
-        // The rulers and the piece list bar follow their switches once
-        // they exist.
+        // The rulers follow their switch once they exist.
+        RefreshPieceListBar();
         break;
     case CViewSwitch::kRepaint:
         if (CDesignView* view = View()) view->RedrawAll();

@@ -25,6 +25,12 @@ void CPatternSelection::Clear() {
     if (hadPieces) SyncListBox();
 }
 
+void CPatternSelection::ClearLists() {
+    m_Selected.clear();
+    m_Second.clear();
+    m_Third.clear();
+}
+
 void CPatternSelection::Add(CGPattern* piece) {
     if (IsSelected(piece)) return;
     m_Selected.push_back(piece);

@@ -32,6 +32,9 @@ public:
     using CPieceList = std::vector<CGPattern*>;
 
     void Clear();
+    // The three lists emptied without telling the piece list (which is about
+    // to set its row itself).
+    void ClearLists();
     void Add(CGPattern* piece);
     // Null deselects every piece.
     void SelectOnly(CGPattern* piece);

@@ -1,0 +1,24 @@
+// What the piece list bar's box asks of the frame: the document's style, the
+// view fitted after a choice, the piece data command, the undo entry before
+// a reorder and the refresh after it.
+#pragma once
+
+#include "data/ui/PttnListBox.h"
+
+class CMainFrame;
+class CShellDocument;
+
+class CFramePieceListHost : public CPieceListHost {
+public:
+    CFramePieceListHost(CMainFrame* frame, CShellDocument* doc) : m_pFrame(frame), m_pDoc(doc) {}
+    CGStyle* GetListStyle() const override;
+    void AfterPieceChosen() override;
+    void OpenPieceData() override;
+    void PushListUndo() override;
+    void ListChanged() override;
+
+private:
+    CMainFrame* m_pFrame;
+    CShellDocument* m_pDoc;
+};
+

@@ -1,0 +1,108 @@
+// The piece list bar in the frame: made at start-up on the side of
+// g_PieceListSide, shown by g_ShowPieceList, its rows following the document's
+// style; what its box asks of the frame (the view fitted after a choice, the
+// undo entry before a reorder); and show-one-piece mode (24400).
+#include "app/MainFrame.h"
+#include "app/FramePieceListHost.h"
+
+#include "app/DesignView.h"
+#include "data/ui/PttnListBar.h"
+#include "data/ui/RegularPatternDlg.h"
+#include "model/ModelDocument.h"
+#include "model/elements/GStyle.h"
+#include "model/piece/GPattern.h"
+#include "settings/ViewSettings.h"
+
+void PushCommandUndo() {
+    if (g_MainFrame) g_MainFrame->DropToolWorkingCopies();
+    if (CModelDocument* doc = GetModelDocument()) doc->PushUndo();
+}
+
+CGStyle* CFramePieceListHost::GetListStyle() const { return m_pDoc->GetStyle(); }
+
+void CFramePieceListHost::AfterPieceChosen() {
+    if (CDesignView* view = m_pFrame->View()) {
+        view->ZoomToFit();
+        view->InvalidateView();
+    }
+    m_pFrame->RequestCommandUpdate();
+}
+
+void CFramePieceListHost::OpenPieceData() {
+    if (m_pFrame->IsCommandEnabled(ID_PIECE_DATA)) m_pFrame->OnCommand(ID_PIECE_DATA);
+}
+
+void CFramePieceListHost::PushListUndo() { PushCommandUndo(); }
+
+void CFramePieceListHost::ListChanged() {
+    if (CDesignView* view = m_pFrame->View()) view->InvalidateView();
+    m_pFrame->OnUpdateFrameTitle();
+    m_pFrame->RequestCommandUpdate();
+}
+
+void CMainFrame::CreatePieceListBar() {
+    m_pPieceListHost = std::make_unique<CFramePieceListHost>(this, m_pDoc);
+    if (g_PieceListSide < 0 || g_PieceListSide > 3) return;
+    m_pPieceListBar = new CPttnListBar(m_pPieceListHost.get(), g_PieceListSide, m_pViewArea);
+    m_pViewArea->PlaceSideBar(m_pPieceListBar, g_PieceListSide);
+    m_pPieceListBar->setVisible(g_ShowPieceList != 0);
+}
+
+void CMainFrame::RefreshPieceListBar() {
+    if (!m_pPieceListBar) return;
+    m_pPieceListBar->setVisible(g_ShowPieceList != 0);
+    m_pPieceListBar->Refresh();
+}
+
+void CMainFrame::RedrawPieceList() { RefreshPieceListBar(); }
+
+void CMainFrame::ApplyPieceListSide() {
+    if (!m_pPieceListBar) {
+        // A bar made now for a side chosen after a start without one.
+        if (m_pPieceListHost && m_pViewArea) {
+            if (g_PieceListSide < 0 || g_PieceListSide > 3) return;
+            m_pPieceListBar = new CPttnListBar(m_pPieceListHost.get(), g_PieceListSide, m_pViewArea);
+            m_pViewArea->PlaceSideBar(m_pPieceListBar, g_PieceListSide);
+            m_pPieceListBar->setVisible(g_ShowPieceList != 0);
+        }
+        return;
+    }
+    if (g_PieceListSide < 0 || g_PieceListSide > 3) return;
+    m_pPieceListBar->SetSide(g_PieceListSide);
+    m_pViewArea->PlaceSideBar(m_pPieceListBar, g_PieceListSide);
+}
+
+void CMainFrame::SyncPieceList(int, const CGStyle*) {
+    if (m_pPieceListBar) m_pPieceListBar->ResetRows();
+}
+
+void CMainFrame::ClearPieceList() {
+    if (m_pPieceListBar) m_pPieceListBar->ResetRows();
+}
+
+void CMainFrame::OnShowOnePiece() {
+    g_ShowOnePiece = g_ShowOnePiece ? 0 : 1;
+    if (!g_ShowOnePiece) return;
+    CDesignView* view = View();
+    if (view) view->ReactivateTool();
+    CGStyle* style = m_pDoc->GetStyle();
+    if (!style) return;
+    const CGPattern* current = m_pPieceListBar ? m_pPieceListBar->GetSelectedPattern() : nullptr;
+    for (POSITION pos = style->GetFirstPatternPosition(); pos;) {
+        CGPattern* piece = style->GetNextPattern(pos);
+        if (piece != current && !piece->IsShadow()) piece->SetShown(0);
+    }
+    if (view) {
+        view->ZoomToFit();
+        view->InvalidateView();
+    }
+}
+
+void CMainFrame::OnRegularPiece() {
+    CRegularPatternDlg dlg;
+    dlg.m_fnBeforeChange = [] { PushCommandUndo(); };
+    if (dlg.DoModal() != IDOK || !dlg.GetMadePiece()) return;
+    RefreshPieceListBar();
+    if (CDesignView* view = View()) view->InvalidateView();
+    OnUpdateFrameTitle();
+}

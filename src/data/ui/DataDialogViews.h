@@ -1,0 +1,12 @@
+// The Qt views of the piece data dialogs, registered by the program; and the
+// pictures those dialogs show beside their lengths.
+#pragma once
+
+#include "platform/Types.h"
+
+#include <QPixmap>
+
+// 194 a horizontal dimension arrow (width), 195 a vertical one (height), 791
+// a circle with its radius; an empty picture for any other id.
+QPixmap PieceDataBitmap(UINT id);
+void RegisterDataDialogViews();

@@ -1,0 +1,180 @@
+// The piece list bar in the real program: made on the side of its setting,
+// its rows following the document's style (open, undo), a reorder that is one
+// undo entry and marks the document modified, the side change, the show
+// switch (24180) and show-one-piece mode (24400).
+#include "AppTestSupport.h"
+
+#include "app/DesignApp.h"
+#include "app/DesignView.h"
+#include "app/MainFrame.h"
+#include "app/document/DesignDoc.h"
+#include "data/PieceListStyle.h"
+#include "data/ui/PttnListBar.h"
+#include "data/ui/RegularPatternDlg.h"
+#include "geometry/LengthUnits.h"
+#include "model/pick/PatternSelection.h"
+#include "platform/RecordingReporter.h"
+#include "platform/ScriptDialogRunner.h"
+#include "settings/ViewSettings.h"
+#include "tools/ToolCatalog.h"
+#include "tools/select/SelectTool.h"
+
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+using piece_data_test::AddRectanglePiece;
+using piece_data_test::ListedNames;
+
+namespace {
+
+class PieceListFrameTest : public ::testing::Test {
+protected:
+    PieceListFrameTest() {
+        RegisterSelectTools();
+        m_app = std::make_unique<CDesignApp>(m_folders.ProgramFolder());
+        EXPECT_TRUE(m_app->InitInstance({}));
+        m_pFrame = m_app->MainFrame();
+        m_pDoc = m_app->Document();
+    }
+    ~PieceListFrameTest() override {
+        g_PieceListSide = 1;
+        g_ShowOnePiece = 0;
+        g_LengthUnit = kUnitCm;
+        m_pDoc->SetModifiedFlag(0);
+        m_pFrame->close();
+        m_app->ExitInstance();
+        m_app.reset();
+    }
+    // Six pieces P1..P6, listed again as an open does.
+    void AddSixPieces() {
+        CGStyle* style = m_pDoc->GetStyle();
+        for (int i = 0; i < 6; ++i)
+            AddRectanglePiece(style, "P" + std::to_string(i + 1), 10000 + 2000 * i, 8000);
+        m_pFrame->SyncPieceList(0, style);
+    }
+
+    CTestFolders m_folders;
+    CRecordingReporter m_reporter;
+    std::unique_ptr<CDesignApp> m_app;
+    CMainFrame* m_pFrame = nullptr;
+    CDesignDoc* m_pDoc = nullptr;
+};
+
+}  // namespace
+
+TEST_F(PieceListFrameTest, AReorderIsOneUndoEntryAndUndoTakesItBack) {
+    CPttnListBar* bar = m_pFrame->PieceListBar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->GetSide(), g_PieceListSide);
+    AddSixPieces();
+    CPttnListBox& box = bar->GetListBox();
+    EXPECT_EQ(box.GetCount(), 6);
+    EXPECT_FALSE(m_pDoc->IsModified());
+    const int undoBefore = m_pDoc->GetUndoList().GetCount();
+    // Row 2 dragged one row towards the end.
+    box.SetHorizontal(false);
+    box.SetClientSize(62, 62 * 6);
+    box.OnLButtonDown(CPoint(31, 62 * 2 + 20));
+    EXPECT_EQ(g_PatternSelection.GetSelected().size(), 1u);
+    box.OnMouseMove(CPoint(31, 62 * 3 + 20));
+    box.OnLButtonUp(CPoint(31, 62 * 3 + 20));
+    EXPECT_EQ(ListedNames(m_pDoc->GetStyle()), (std::vector<std::string>{"P1", "P2", "P4", "P3", "P5", "P6"}));
+    EXPECT_TRUE(m_pDoc->IsModified());
+    EXPECT_EQ(m_pDoc->GetUndoList().GetCount(), undoBefore + 1);
+    m_pFrame->OnCommand(ID_EDIT_UNDO);
+    EXPECT_EQ(ListedNames(m_pDoc->GetStyle()), (std::vector<std::string>{"P1", "P2", "P3", "P4", "P5", "P6"}));
+    // The rows follow the style Undo put in place.
+    EXPECT_EQ(bar->GetListBox().GetCount(), 6);
+    EXPECT_EQ(bar->GetSelectedPattern() == nullptr || bar->GetSelectedPattern()->GetStyle() == m_pDoc->GetStyle(), true);
+}
+
+TEST_F(PieceListFrameTest, TheBarMovesToItsSideAndFollowsItsSwitches) {
+    m_pFrame->show();
+    AddSixPieces();
+    QApplication::processEvents();
+    CPttnListBar* bar = m_pFrame->PieceListBar();
+    ASSERT_NE(bar, nullptr);
+    struct Case {
+        int side;
+        bool horizontal;
+    };
+    for (const Case& c : {Case{2, true}, Case{0, false}, Case{3, true}, Case{1, false}}) {
+        SCOPED_TRACE(c.side);
+        g_PieceListSide = c.side;
+        m_pFrame->ApplyPieceListSide();
+        for (int i = 0; i < 5; ++i) QApplication::processEvents();
+        EXPECT_EQ(bar->GetListBox().IsHorizontal(), c.horizontal);
+        EXPECT_EQ(bar->GetListBox().GetCount(), 6);
+        const QRect area = bar->parentWidget()->rect();
+        const QRect at = bar->geometry();
+        const int edges[4][2] = {{at.left(), area.left()}, {at.right(), area.right()}, {at.top(), area.top()},
+                                 {at.bottom(), area.bottom()}};
+        EXPECT_EQ(edges[c.side][0], edges[c.side][1]);
+        EXPECT_GE(c.horizontal ? at.height() : at.width(), 66);
+    }
+    // 24180 hides and shows the bar.
+    EXPECT_TRUE(bar->isVisible());
+    m_pFrame->OnCommand(24180);
+    EXPECT_FALSE(bar->isVisible());
+    EXPECT_FALSE(m_pFrame->IsCommandChecked(24180));
+    m_pFrame->OnCommand(24180);
+    EXPECT_TRUE(bar->isVisible());
+}
+
+TEST_F(PieceListFrameTest, ShowOnePieceKeepsOnlyTheCurrentRowsPiece) {
+    AddSixPieces();
+    CGStyle* style = m_pDoc->GetStyle();
+    CPttnListBar* bar = m_pFrame->PieceListBar();
+    ASSERT_NE(bar, nullptr);
+    g_PatternSelection.SelectOnly(style->GetPatternByIndex(4));
+    g_PatternSelection.SyncListBox();
+    EXPECT_EQ(bar->GetListBox().GetCurSel(), 4);
+    EXPECT_EQ(style->GetShownPatternCount(), 6);
+    ASSERT_TRUE(m_pFrame->IsCommandEnabled(ID_SHOW_ONE_PIECE));
+    m_pFrame->OnCommand(ID_SHOW_ONE_PIECE);
+    EXPECT_TRUE(m_pFrame->IsCommandChecked(ID_SHOW_ONE_PIECE));
+    EXPECT_EQ(style->GetShownPatternCount(), 1);
+    EXPECT_TRUE(style->GetPatternByIndex(4)->IsShown());
+    // Choosing another row in this mode swaps the one piece shown.
+    bar->GetListBox().OnKeyMove(CPttnListBox::kHome);
+    EXPECT_EQ(style->GetShownPatternCount(), 1);
+    EXPECT_TRUE(style->GetPatternByIndex(0)->IsShown());
+    // Off changes nothing else.
+    m_pFrame->OnCommand(ID_SHOW_ONE_PIECE);
+    EXPECT_FALSE(m_pFrame->IsCommandChecked(ID_SHOW_ONE_PIECE));
+    EXPECT_EQ(style->GetShownPatternCount(), 1);
+}
+
+TEST_F(PieceListFrameTest, ARegularPieceIsOneUndoEntryAndARefusalChangesNothing) {
+    AddSixPieces();
+    g_LengthUnit = kUnitMm;
+    CScriptDialogRunner runner;
+    auto answer = [&](const char* width) {
+        runner.ExpectDialog<CRegularPatternDlg>(IDD_REGULAR_PATTERN, [width](CRegularPatternDlg& dlg) {
+            dlg.m_strHeight = "300";
+            dlg.m_strWidth = width;
+            dlg.OnOK();
+        });
+    };
+    // 0.5 mm: the user is told, the document stays unmodified with nothing to undo.
+    const int undoBefore = m_pDoc->GetUndoList().GetCount();
+    answer("0.5");
+    ASSERT_TRUE(m_pFrame->IsCommandEnabled(ID_REGULAR_PIECE));
+    m_pFrame->OnCommand(ID_REGULAR_PIECE);
+    EXPECT_EQ(m_reporter.Count(), 1u);
+    EXPECT_FALSE(m_pDoc->IsModified());
+    EXPECT_EQ(m_pDoc->GetUndoList().GetCount(), undoBefore);
+    EXPECT_EQ(m_pDoc->GetStyle()->GetPatternCount(), 6);
+    // 200 mm: a seventh piece, listed last, one undo entry that takes it back.
+    answer("200");
+    m_pFrame->OnCommand(ID_REGULAR_PIECE);
+    EXPECT_TRUE(runner.Problems().empty());
+    EXPECT_EQ(m_pDoc->GetStyle()->GetPatternCount(), 7);
+    EXPECT_EQ(m_pFrame->PieceListBar()->GetListBox().GetCount(), 7);
+    EXPECT_TRUE(m_pDoc->IsModified());
+    EXPECT_EQ(m_pDoc->GetUndoList().GetCount(), undoBefore + 1);
+    m_pFrame->OnCommand(ID_EDIT_UNDO);
+    EXPECT_EQ(m_pDoc->GetStyle()->GetPatternCount(), 6);
+    EXPECT_EQ(m_pFrame->PieceListBar()->GetListBox().GetCount(), 6);
+}
