@@ -729,6 +729,14 @@ void CDesignView::keyPressEvent(QKeyEvent* event) {
         QOpenGLWidget::keyPressEvent(event);
         return;
     }
+    // A held key comes again as auto-repeat presses (X11 sends release and
+    // press pairs; the releases are dropped below). A key the tools read on
+    // press and release is pressed once until it is let go, or a held Space
+    // would start the zoom rectangle again and lose its first corner; the
+    // view's own scrolling and keypad zoom go on repeating.
+    const bool repeats = vk == VK_LEFT || vk == VK_UP || vk == VK_RIGHT || vk == VK_DOWN || vk == VK_ADD ||
+                         vk == VK_SUBTRACT;
+    if (event->isAutoRepeat() && !repeats && m_keysDown.count(vk)) return;
     m_keysDown.insert(vk);
     OnKeyDown(vk, 1, 0);
 }

@@ -548,14 +548,16 @@ void CMainFrame::ReactivateTool() {
 
 void CMainFrame::ResetAfterOpen() {
     if (CDesignView* view = View()) view->ResetAfterOpen();
-    RedrawBars();
+    // The point-grading bar lays itself out anew for the style's sizes.
+    RefreshAfterStyleChange();
     ShowPrompt(IDS_IDLE_PROMPT);
     OnUpdateFrameTitle();
 }
 
 void CMainFrame::RefreshAfterUndo() {
-    // The length-comparison table is rebuilt here once that window exists.
-    RedrawBars();
+    // The length-comparison table is rebuilt here once that window exists;
+    // the grading bar follows when the undone step changed the sizes.
+    RefreshAfterSelectionChange();
     ShowPrompt(IDS_IDLE_PROMPT);
 }
 
@@ -597,7 +599,7 @@ void CMainFrame::OnFileNew() {
     m_pDoc->SetModifiedFlag(0);
     m_pDoc->SetPathName(folder + LoadResString(IDS_UNNAMED_FILE), false);
     if (view) view->ResetAfterOpen();
-    RedrawBars();
+    RefreshAfterStyleChange();
     ShowPrompt(IDS_IDLE_PROMPT);
     OnUpdateFrameTitle();
 }

@@ -253,7 +253,7 @@ std::string UnitSuffixText(int unit) {
         case kUnitInchDecimal: return "in.";
         case kUnitCm: return "cm";
         case kUnitMm: return "mm";
-        case kUnitCun: return "寸";
+        case kUnitCun: return "寸";  // ui-literal-ok: the unit's symbol, as "mm" and "cm"
         default: return {};
     }
 }

@@ -10,6 +10,7 @@
 #include "output/KnifeRun.h"
 #include "output/PenPlotDrivers.h"
 #include "geometry/GeomConst.h"
+#include "platform/ResourceStrings.h"
 #include "platform/Text.h"
 
 #include <algorithm>
@@ -19,6 +20,13 @@
 #include <unistd.h>
 
 namespace {
+constexpr UINT IDS_PLOT_TOO_SMALL = 47300;
+constexpr UINT IDS_PLOT_UNKNOWN_DRIVER = 47301;  // %1 the driver's name
+constexpr UINT IDS_PLOT_NO_FILE_NAME = 47302;
+constexpr UINT IDS_PLOT_BAD_CORRECTION = 47303;
+constexpr UINT IDS_PLOT_BAD_PAPER = 47304;
+constexpr UINT IDS_PLOT_TOO_LARGE = 47305;
+constexpr UINT IDS_PLOT_FILE_FAILED = 47306;  // then the reason
 
 // How a driver name changes the page set-up.
 // Cutter: one page as long and as wide as the plot, the plot order kept and
@@ -152,18 +160,22 @@ void CDevicePlotJob::Refuse(EPlotJobError error, std::string detail) {
     m_strErrorDetail = std::move(detail);
 }
 
-std::string CDevicePlotJob::GetErrorText() const {
-    switch (m_error) {
+std::string PlotJobErrorText(EPlotJobError error, const std::string& driver, const std::string& detail) {
+    switch (error) {
     case EPlotJobError::None: return {};
-    case EPlotJobError::UnknownDriver: return "未知的绘图仪驱动程序: \"" + m_strDriverName + "\"";
-    case EPlotJobError::NoName: return "没有绘图文件名!";
-    case EPlotJobError::TooSmall: return "绘图范围太小!";
-    case EPlotJobError::BadCorrection: return "绘图误差修正值无效!";
-    case EPlotJobError::BadPaper: return "纸张长度或可绘宽度无效!";
-    case EPlotJobError::TooLarge: return "绘图范围太大!";
-    case EPlotJobError::FileFailed: return "绘图文件错误!\n" + m_strErrorDetail;
+    case EPlotJobError::UnknownDriver: return FormatResString(IDS_PLOT_UNKNOWN_DRIVER, {driver});
+    case EPlotJobError::NoName: return LoadResString(IDS_PLOT_NO_FILE_NAME);
+    case EPlotJobError::TooSmall: return LoadResString(IDS_PLOT_TOO_SMALL);
+    case EPlotJobError::BadCorrection: return LoadResString(IDS_PLOT_BAD_CORRECTION);
+    case EPlotJobError::BadPaper: return LoadResString(IDS_PLOT_BAD_PAPER);
+    case EPlotJobError::TooLarge: return LoadResString(IDS_PLOT_TOO_LARGE);
+    case EPlotJobError::FileFailed: return LoadResString(IDS_PLOT_FILE_FAILED) + "\n" + detail;
     }
     return {};
+}
+
+std::string CDevicePlotJob::GetErrorText() const {
+    return PlotJobErrorText(m_error, m_strDriverName, m_strErrorDetail);
 }
 
 bool CDevicePlotJob::ChooseDriver(double* pageLengthMM, double* paperWidthMM) {

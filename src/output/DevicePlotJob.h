@@ -52,6 +52,10 @@ enum class EPlotJobError {
     FileFailed,       // create, write, sync, rename or close
 };
 
+// The message for the user of a failure in the language in use; `driver` and
+// `detail` fill in an unknown driver's name and a file failure's reason.
+std::string PlotJobErrorText(EPlotJobError error, const std::string& driver = {}, const std::string& detail = {});
+
 class CDevicePlotJob : public CPlotJob, public CPlotJobInfo {
 public:
     // `output` replaces the plot file (tests); null opens the hand-over file.

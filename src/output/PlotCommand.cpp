@@ -9,6 +9,7 @@
 #include "model/piece/GGrainLine.h"
 #include "model/piece/GPattern.h"
 #include "output/PlotRecording.h"
+#include "platform/Rounding.h"
 #include "settings/PlotSettings.h"
 #include "settings/ViewSettings.h"
 
@@ -44,12 +45,6 @@ private:
     int m_nLabelSize = g_LabelSize;
     int m_nPlotPass = g_PlotPass;
 };
-
-CRect Union(const CRect& a, const CRect& b) {
-    if (a.Width() <= 0 && a.Height() <= 0 && a.left == a.right) return b;
-    return CRect(std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-                 std::max(a.bottom, b.bottom));
-}
 
 CGPPrimitive* GrainLineInSize(const CGPattern* piece, int size) {
     CGPPrimitive* found = nullptr;
@@ -99,12 +94,14 @@ CPlotCommandResult RunPlotCommand(const CPlotCommandInput& in) {
             if (piece && piece->IsShown() && !piece->IsShadow()) piece->MarkChanged(-1);
         }
         Q = in.piecesBounds();
-        X = Union(X, Q);
+        // As the work area's extent and its paper band: an empty side adds
+        // nothing (no pieces must not pull the plot to the model's origin).
+        X.UnionRect(X, Q);
         if (!in.overlap && shownCount > 1) X.right += Q.Width() * (shownCount - 1);
     }
     const int u = style->GetUnitsPerMM();
     if (X.Width() < u || X.Height() < u) {
-        result.error = "绘图范围太小!";
+        result.error = PlotJobErrorText(EPlotJobError::TooSmall);
         return result;
     }
     const int grow = static_cast<int>(std::lround(u / 10.0));
@@ -148,10 +145,17 @@ CPlotCommandResult RunPlotCommand(const CPlotCommandInput& in) {
     if (g_ShowDrafting)
         record([&](CPlotJob& into) { PlotDesign(style, &into, CViewTransform(f, CPoint(X.left, X.top))); });
     if (g_ShowPieces) {
+        // A piece lies in the work area at its turned points less its offset,
+        // counted from the view's origin (as its bounds are): the plot's
+        // origin for it moves by the same amount.
+        const CPoint viewOrigin = style->GetViewOrigin();
         auto plotSize = [&](CGPattern* piece, int k, int column) {
             const int x = in.overlap ? X.left : X.left - Q.Width() * column;
+            const CPoint offset = piece->GetPlacement().Offset();
+            const CPoint origin(RoundClamp(static_cast<double>(x) + offset.x - viewOrigin.x),
+                                RoundClamp(static_cast<double>(X.top) + offset.y - viewOrigin.y));
             g_ShowSeamAmount = k == base || !in.overlap ? seamAmount : 0;
-            record([&](CPlotJob& into) { piece->PlotSizeElements(&into, k, CViewTransform(f, CPoint(x, X.top))); });
+            record([&](CPlotJob& into) { piece->PlotSizeElements(&into, k, CViewTransform(f, origin)); });
         };
         for (CGPattern* piece : pieces) {
             g_LabelSize = ChooseGrainLineSize(style, piece, in.overlap);

@@ -159,7 +159,7 @@ void CPlotterSetupDlg::FillPapers(const std::string& offered, const std::string&
 void CPlotterSetupDlg::ShowPapers() {
     if (CDialogSite* site = GetSite()) {
         site->ResetContent(kPaperList);
-        for (const std::string& p : m_papers) site->AddString(kPaperList, p);
+        for (const std::string& p : m_papers) site->AddString(kPaperList, ShownPaperName(p));
     }
 }
 

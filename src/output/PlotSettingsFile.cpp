@@ -4,6 +4,7 @@
 #include "output/PlotFormat.h"
 #include "platform/AppFolders.h"
 #include "platform/File.h"
+#include "platform/ResourceStrings.h"
 #include "platform/Text.h"
 
 #include <cerrno>
@@ -13,6 +14,8 @@
 #include <sys/stat.h>
 
 namespace {
+constexpr UINT IDS_CUSTOM_PAPER = 47307;
+
 constexpr std::string_view kSettingsBlanks = " \t\r\n";
 constexpr std::size_t kMaxSettingsFileBytes = 1u << 20;
 
@@ -138,6 +141,12 @@ std::string CustomPaperLabel(int width, int length) {
 }
 
 bool IsCustomPaperLabel(std::string_view text) { return text.starts_with(kCustomPaperLabel); }
+
+std::string ShownPaperName(const std::string& stored) {
+    if (!IsCustomPaperLabel(stored)) return stored;
+    const std::string shown = LoadResString(IDS_CUSTOM_PAPER);
+    return (shown.empty() ? std::string(kCustomPaperLabel) : shown) + stored.substr(std::string_view(kCustomPaperLabel).size());
+}
 
 bool ParseCustomPaper(std::string_view text, int* width, int* length) {
     if (!IsCustomPaperLabel(text)) return false;

@@ -14,8 +14,10 @@
 inline constexpr const char* kPlotSettingsFile = "plotset.ini";
 inline constexpr const char* kPlotterListFile = "plotter.lst";
 inline constexpr int kPlotSettingsLines = 17;
-// The label of a paper of the user's own size ("自定义 890 x 500 mm").
-inline constexpr const char* kCustomPaperLabel = "自定义";
+// The label of a paper of the user's own size ("自定义 890 x 500 mm") as the
+// settings files store it in every language; the lists show it through
+// ShownPaperName.
+inline constexpr const char* kCustomPaperLabel = "自定义";  // ui-literal-ok: the files' own key
 
 // The job's values of "plotset.ini"; the defaults are those of a short or
 // missing file, whose driver name matches no driver.
@@ -71,6 +73,9 @@ CPlotSettings PlotSettingsFromLines(const std::vector<std::string>& lines);
 std::string CustomPaperLabel(int width, int length);
 bool IsCustomPaperLabel(std::string_view text);
 bool ParseCustomPaper(std::string_view text, int* width, int* length);
+// A stored paper name as the user reads it: the custom label in the language
+// in use, any other name as it is.
+std::string ShownPaperName(const std::string& stored);
 
 struct CPlotterEntry {
     std::string m_strKey;

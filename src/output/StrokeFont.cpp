@@ -3,6 +3,7 @@
 
 #include "geometry/GeomConst.h"
 #include "output/PlotDriver.h"
+#include "platform/ResourceStrings.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,7 +21,9 @@ std::uint32_t Get32(const std::string& b, std::size_t at) {
     return static_cast<std::uint32_t>(Get16(b, at)) | static_cast<std::uint32_t>(Get16(b, at + 2)) << 16;
 }
 
-std::string Damaged(const std::string& name) { return "绘图字体文件已损坏: \"" + name + "\""; }
+constexpr UINT IDS_PLOT_FONT_DAMAGED = 47308;  // %1 the file
+
+std::string Damaged(const std::string& name) { return FormatResString(IDS_PLOT_FONT_DAMAGED, {name}); }
 
 // The end of a shape vector of direction 0 to 15 and length n.
 void ShapeVector(int direction, long long n, double* u, double* v) {

@@ -40,7 +40,7 @@ struct SStockObjects {
         gui.lfHeight = -12;
         gui.lfWeight = FW_NORMAL;
         gui.lfCharSet = GB2312_CHARSET;
-        gui.SetFaceName("宋体");
+        gui.SetFaceName("宋体");  // ui-literal-ok: a font's name
         guiFont.CreateFontIndirect(&gui);
     }
 };

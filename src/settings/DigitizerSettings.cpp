@@ -7,12 +7,13 @@
 
 namespace {
 
-// The free cells 1 to 38 of a fresh menu name the usual pieces and materials.
+// The free cells 1 to 38 of a fresh menu name the usual pieces and materials
+// (data of the menu file, which keeps them as they are in every language).
 constexpr const char* kDefaultFreeTexts[] = {
-    "前幅", "后幅", "袖", "领", "门襟", "担干", "机头", "袋盖", "前中", "后中",
-    "大袖", "上级领", "里襟", "前担干", "前机头", "前袋", "前侧", "后侧", "小袖", "下级领",
-    "挂面", "后担干", "后机头", "后袋", "前腰头", "后腰头", "腰头", "袢", "袖叉", "介英",
-    "贴", "袋布", "面", "里", "朴", "衬布", "撞色", "实样"};
+    "前幅", "后幅", "袖", "领", "门襟", "担干", "机头", "袋盖", "前中", "后中",  // ui-literal-ok: menu file data
+    "大袖", "上级领", "里襟", "前担干", "前机头", "前袋", "前侧", "后侧", "小袖", "下级领",  // ui-literal-ok: menu file data
+    "挂面", "后担干", "后机头", "后袋", "前腰头", "后腰头", "腰头", "袢", "袖叉", "介英",  // ui-literal-ok: menu file data
+    "贴", "袋布", "面", "里", "朴", "衬布", "撞色", "实样"};  // ui-literal-ok: menu file data
 static_assert(sizeof kDefaultFreeTexts / sizeof kDefaultFreeTexts[0] == 38);
 
 }  // namespace

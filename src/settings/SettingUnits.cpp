@@ -66,7 +66,7 @@ LOGFONT LanguageFont(int languageIndex, int height) {
     lf.lfPitchAndFamily = DEFAULT_PITCH;
     if (languageIndex == 0) {
         lf.lfCharSet = GB2312_CHARSET;
-        lf.SetFaceName("宋体");
+        lf.SetFaceName("宋体");  // ui-literal-ok: a font's name
     } else if (languageIndex == 1) {
         lf.lfCharSet = CHINESEBIG5_CHARSET;
         lf.SetFaceName("System");

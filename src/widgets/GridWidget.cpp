@@ -2,6 +2,7 @@
 
 #include "platform/QtPainterDC.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QImage>
 #include <QKeyEvent>
@@ -35,6 +36,8 @@ char UnmodifiedKeyChar(const QKeyEvent* event) {
     if (text.size() == 1 && text[0].unicode() >= 0x20 && text[0].unicode() < 0x7F) return static_cast<char>(text[0].unicode());
     return 0;
 }
+
+bool IsEnterKey(const QKeyEvent* event) { return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter; }
 
 }  // namespace
 
@@ -173,6 +176,14 @@ void CGridWidget::wheelEvent(QWheelEvent* event) {
 }
 
 void CGridWidget::keyPressEvent(QKeyEvent* event) {
+    // Enter is the grid's: it moves on as it does from a cell being edited,
+    // and never reaches the dialog's default button.
+    if (IsEnterKey(event)) {
+        m_grid->MoveDown();
+        SyncWithModel();
+        event->accept();
+        return;
+    }
     const bool ctrl = (event->modifiers() & Qt::ControlModifier) != 0;
     int key = GRID_KEY_OTHER;
     if (event->key() == Qt::Key_Backspace) key = GRID_KEY_BACK;
@@ -195,6 +206,15 @@ bool CGridWidget::eventFilter(QObject* watched, QEvent* event) {
         update();
     }
     if (watched == GetEdit() && EditMouseEvent(event)) return false;
+    // Enter in a list control confirms the cell as in the text control; a
+    // control left to itself would pass it on to the dialog's default button.
+    if (watched != GetEdit() && event->type() == QEvent::KeyPress && IsEnterKey(static_cast<QKeyEvent*>(event))) {
+        auto* combo = qobject_cast<QComboBox*>(control);
+        if (combo && combo->view() && combo->view()->isVisible()) return false;  // the open list takes it
+        m_grid->MoveDown();
+        SyncWithModel();
+        return true;
+    }
     if (watched == GetEdit() && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         const QLineEdit* edit = GetEdit();
@@ -216,7 +236,7 @@ bool CGridWidget::eventFilter(QObject* watched, QEvent* event) {
         case Qt::Key_Enter: moved = m_grid->MoveDown(); break;
         default: break;
         }
-        if (moved >= 0) {
+        if (moved >= 0 || IsEnterKey(key)) {
             SyncWithModel();
             return true;
         }

@@ -134,15 +134,18 @@ TEST_F(DesignViewTest, KeysReachTheirSlotsAsThePlatformWouldSendThem) {
     Key(Qt::Key_A, true, Qt::ShiftModifier);
     Key(Qt::Key_Greater, true, Qt::ShiftModifier);
     Key(Qt::Key_Greater, false, Qt::ShiftModifier);
-    // X11 auto-repeat releases are dropped; the repeated presses are passed on.
-    Key(Qt::Key_Q, true);
-    Key(Qt::Key_Q, false, Qt::NoModifier, true);
-    Key(Qt::Key_Q, true, Qt::NoModifier, true);
-    Key(Qt::Key_Q, false);
+    // X11 repeats a held key as release and press pairs: a key the tools read
+    // on press and release is pressed once until it is let go.
+    for (int key : {Qt::Key_Q, Qt::Key_Shift, Qt::Key_Return}) {
+        Key(key, true);
+        Key(key, false, Qt::NoModifier, true);
+        Key(key, true, Qt::NoModifier, true);
+        Key(key, false);
+    }
     const Log expected = {"pen.EnterDown", "pen.EnterUp",  "pen.DeleteDown", "pen.DeleteUp",   "pen.BackDown",
                           "pen.ShiftDown", "pen.ShiftUp",  "pen.DigitDown:7", "pen.DigitDown:7", "pen.DigitUp:7",
-                          "pen.CharDown:a", "pen.CharDown:.", "pen.CharUp:.", "pen.CharDown:q", "pen.CharDown:q",
-                          "pen.CharUp:q"};
+                          "pen.CharDown:a", "pen.CharDown:.", "pen.CharUp:.", "pen.CharDown:q", "pen.CharUp:q",
+                          "pen.ShiftDown", "pen.ShiftUp", "pen.EnterDown", "pen.EnterUp"};
     EXPECT_EQ(m_log, expected);
     EXPECT_FALSE(View().IsKeyDown('Q'));
     EXPECT_TRUE(View().IsKeyDown('A'));
@@ -153,18 +156,20 @@ TEST_F(DesignViewTest, SpaceEngagesTheZoomToolUntilReleased) {
     Key(Qt::Key_Space, true);
     EXPECT_TRUE(View().IsZoomEngaged());
     EXPECT_EQ(View().GetCursorId(), 616);
-    Key(Qt::Key_Space, false, Qt::NoModifier, true);  // auto-repeat
-    Key(Qt::Key_Space, true, Qt::NoModifier, true);
     View().OnLButtonDown(MK_LBUTTON, CPoint(5, 6));
+    // Held past the repeat delay: the repeats leave the first corner alone.
+    for (int i = 0; i < 3; ++i) {
+        Key(Qt::Key_Space, false, Qt::NoModifier, true);
+        Key(Qt::Key_Space, true, Qt::NoModifier, true);
+    }
     View().OnMouseMove(MK_LBUTTON, CPoint(7, 8));
     View().OnLButtonDblClk(MK_LBUTTON, CPoint(7, 8));  // never to the zoom tool
     Key(Qt::Key_Space, false);
     EXPECT_FALSE(View().IsZoomEngaged());
     EXPECT_EQ(View().GetCursorId(), cursor);
     View().OnLButtonDown(MK_LBUTTON, CPoint(9, 9));
-    const Log expected = {"pen.SpaceDown",   "zoom.SpaceDown",   "pen.SpaceDown", "zoom.SpaceDown",
-                          "zoom.LDown:5,6",  "zoom.Move:7,8",    "pen.LDbl:7,8",  "zoom.SpaceUp",
-                          "pen.LDown:9,9"};
+    const Log expected = {"pen.SpaceDown", "zoom.SpaceDown", "zoom.LDown:5,6", "zoom.Move:7,8",
+                          "pen.LDbl:7,8",  "zoom.SpaceUp",   "pen.LDown:9,9"};
     EXPECT_EQ(m_log, expected);
 
     // A tool that keeps Space for itself gets both halves and no zoom.
@@ -179,8 +184,11 @@ TEST_F(DesignViewTest, ArrowsScrollByATenthOfTheScreenWithoutTheTool) {
     int step = QGuiApplication::primaryScreen()->geometry().height() / 10;
     Tap(Qt::Key_Right);
     Tap(Qt::Key_Down);
-    Tap(Qt::Key_Left);
-    Tap(Qt::Key_Left);
+    // A held arrow goes on scrolling with every repeat.
+    Key(Qt::Key_Left, true);
+    Key(Qt::Key_Left, false, Qt::NoModifier, true);
+    Key(Qt::Key_Left, true, Qt::NoModifier, true);
+    Key(Qt::Key_Left, false);
     EXPECT_EQ(View().GetOrigin(), CPoint(-RoundClamp(step * 500.0), RoundClamp(step * 500.0)));
     EXPECT_TRUE(m_log.empty());
 }
@@ -466,7 +474,8 @@ TEST_F(DesignViewTest, PlotCommandRunsTheDialogAndReportsWhatCannotBePlotted) {
     });
     View().OnPlot();
     ASSERT_EQ(m_reporter.Count(), 1u);
-    EXPECT_EQ(m_reporter.Last().text, "绘图范围太小!");
+    // In the language in use: here the built-in English texts.
+    EXPECT_EQ(m_reporter.Last().text, "The plot area is too small!");
     EXPECT_EQ(style->GetSize(0)->IsShown(), 0);
     EXPECT_FALSE(std::filesystem::exists(m_folders.DataRoot() + "Plot/Untitled.plt"));
     EXPECT_TRUE(runner.Problems().empty());

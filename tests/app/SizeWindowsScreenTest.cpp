@@ -13,6 +13,8 @@
 #include "app/document/DesignDoc.h"
 #include "common/QtModal.h"
 #include "model/DesignFileFixtures.h"
+#include "model/elements/GSize.h"
+#include "model/elements/GStyle.h"
 #include "platform/QtDialogRunner.h"
 #include "platform/RecordingReporter.h"
 #include "sizes/ui/GradeBar.h"
@@ -31,6 +33,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -40,13 +44,27 @@ void SaveShot(QWidget* window, const char* name) {
         window->grab().save(QString::fromUtf8(dir) + QLatin1Char('/') + QString::fromUtf8(name));
 }
 
-TEST(SizeWindowsScreen, CtrlEOpensTheEditorAndTheBarShowsTheSelectedPoint) {
+// The real dialogs and the selection tools for one test; the tools the
+// catalog made for it are let go afterwards.
+class SizeWindowsScreen : public ::testing::Test {
+protected:
+    SizeWindowsScreen() : m_pPrevious(SetDialogRunner(&m_runner)) {
+        RegisterSizeDialogViews();
+        RegisterSelectTools();
+    }
+    ~SizeWindowsScreen() override {
+        SetDialogRunner(m_pPrevious);
+        for (const CToolCommand& row : GetToolCatalog().Commands())
+            if (row.OwnsTool()) GetToolCatalog().SetFactory(row.m_nId, nullptr);
+    }
+
     CTestFolders folders;
-    CRecordingReporter reporter;
-    CQtDialogRunner runner;
-    CDialogRunner* previous = SetDialogRunner(&runner);
-    RegisterSizeDialogViews();
-    RegisterSelectTools();
+    CRecordingReporter m_reporter;
+    CQtDialogRunner m_runner;
+    CDialogRunner* m_pPrevious;
+};
+
+TEST_F(SizeWindowsScreen, CtrlEOpensTheEditorAndTheBarShowsTheSelectedPoint) {
     {
         CDesignApp app(folders.ProgramFolder());
         ASSERT_TRUE(app.InitInstance({}));
@@ -129,9 +147,64 @@ TEST(SizeWindowsScreen, CtrlEOpensTheEditorAndTheBarShowsTheSelectedPoint) {
         frame->close();
         app.ExitInstance();
     }
-    SetDialogRunner(previous);
-    for (const CToolCommand& row : GetToolCatalog().Commands())
-        if (row.OwnsTool()) GetToolCatalog().SetFactory(row.m_nId, nullptr);
+}
+
+// The point-grading bar shows the sizes of the style that is open: after a
+// style with other groups and sizes replaces the first (as File Open does
+// through the document's host), and after File New.
+TEST_F(SizeWindowsScreen, TheGradeBarFollowsTheOpenStylesSizes) {
+    {
+        CDesignApp app(folders.ProgramFolder());
+        ASSERT_TRUE(app.InitInstance({}));
+        CMainFrame* frame = app.MainFrame();
+        // Group by group, the group's name and its sizes: as the open style
+        // has them, and as the bar shows them in the rows and lines of that shape.
+        auto sizes = [&app] {
+            const CGStyle* style = app.Document()->GetStyle();
+            std::vector<std::string> names;
+            for (int g = 0; g < style->GetGroupCount(); ++g) {
+                names.push_back(style->GetSize(style->GetGroupFirstSize(g))->GetGroupName());
+                for (int p = 0; p < style->GetSizeCountInGroup(g); ++p)
+                    names.push_back(style->GetSize(style->GetGroupFirstSize(g) + p)->GetName());
+            }
+            return names;
+        };
+        auto shown = [&app, frame] {
+            const CGStyle* style = app.Document()->GetStyle();
+            std::vector<std::string> cells;
+            for (int g = 0; g < style->GetGroupCount(); ++g) {
+                cells.push_back(frame->GradeBar()->GetCellText(g + 1, 0, 0));
+                for (int p = 0; p < style->GetSizeCountInGroup(g); ++p)
+                    cells.push_back(frame->GradeBar()->GetCellText(g + 1, 1, p));
+            }
+            return cells;
+        };
+        app.Document()->AdoptImportedStyle(MakeRichStyle(), folders.ProgramFolder() + "rich.dxf");
+        frame->ResetAfterOpen();
+        frame->OnCommand(ID_VIEW_GRADE_BAR);
+        QApplication::processEvents();
+        ASSERT_TRUE(frame->GradeBarWindow()->isVisible());
+        ASSERT_EQ(sizes(), (std::vector<std::string>{"A", "S", "M", "B", "XL"}));
+        EXPECT_EQ(shown(), sizes());
+
+        auto other = std::make_unique<CGStyle>("", "Skirt", "", "", "", CGStyle::kCurrentVersion, 100);
+        for (int s = 0; s < 4; ++s) other->InsertSize(s, std::to_string(150 + 10 * s), RGB(0, 0, 0), 1, "G", 0);
+        other->SetBaseSize(1);
+        app.Document()->AdoptImportedStyle(std::move(other), folders.ProgramFolder() + "skirt.dxf");
+        frame->ResetAfterOpen();
+        QApplication::processEvents();
+        ASSERT_EQ(sizes(), (std::vector<std::string>{"G", "150", "160", "170", "180"}));
+        EXPECT_EQ(shown(), sizes());
+
+        app.Document()->SetModifiedFlag(0);
+        frame->OnCommand(ID_FILE_NEW);
+        QApplication::processEvents();
+        EXPECT_NE(sizes(), (std::vector<std::string>{"G", "150", "160", "170", "180"}));
+        EXPECT_EQ(shown(), sizes());
+        app.Document()->SetModifiedFlag(0);
+        frame->close();
+        app.ExitInstance();
+    }
 }
 
 }  // namespace

@@ -78,6 +78,20 @@ bool IsUserText(const std::string& body) {
     return false;
 }
 
+// Calls `fn` with the start and the text of every string literal in code
+// [from, to); character literals are stepped over.
+template <class Fn>
+void ForEachLiteral(const std::string& code, std::size_t from, std::size_t to, Fn fn) {
+    for (std::size_t p = from; p < to; ++p) {
+        const char quote = code[p];
+        if (quote != '"' && quote != '\'') continue;
+        const std::size_t start = p + 1;
+        for (++p; p < to && code[p] != quote; ++p)
+            if (code[p] == '\\') ++p;
+        if (quote == '"') fn(start, code.substr(start, p - start));
+    }
+}
+
 struct CFinding {
     std::string where;  // file:line
     std::string text;
@@ -104,6 +118,10 @@ std::vector<CFinding> FindUserLiterals(const std::string& name, const std::strin
         const std::size_t start = src.rfind('\n', pos) == std::string::npos ? 0 : src.rfind('\n', pos) + 1;
         return src.substr(start, src.find('\n', pos) - start);
     };
+    auto note = [&](std::size_t start, const std::string& body) {
+        CFinding finding{name + ":" + std::to_string(lineOf(start)), body};
+        if (std::find(found.begin(), found.end(), finding) == found.end()) found.push_back(finding);
+    };
     for (const char* call : kWatchedCalls) {
         const std::string token = call;
         for (std::size_t at = code.find(token); at != std::string::npos; at = code.find(token, at + 1)) {
@@ -128,27 +146,24 @@ std::vector<CFinding> FindUserLiterals(const std::string& name, const std::strin
                 }
                 if (depth == 0 && c == ';') break;
             }
-            for (std::size_t p = i; p < end; ++p) {
-                if (code[p] == '\'') {
-                    for (++p; p < end && code[p] != '\''; ++p)
-                        if (code[p] == '\\') ++p;
-                    continue;
-                }
-                if (code[p] != '"') continue;
-                const std::size_t start = p + 1;
-                for (++p; p < end && code[p] != '"'; ++p)
-                    if (code[p] == '\\') ++p;
-                const std::string body = code.substr(start, p - start);
+            ForEachLiteral(code, i, end, [&](std::size_t start, const std::string& body) {
                 const std::string line = lineText(start);
                 // Object names are for finding a widget, not for reading.
                 if (!IsUserText(body) || line.find("ui-literal-ok") != std::string::npos ||
                     line.find("setObjectName(") != std::string::npos || line.find("findChild") != std::string::npos)
-                    continue;
-                CFinding finding{name + ":" + std::to_string(lineOf(start)), body};
-                if (std::find(found.begin(), found.end(), finding) == found.end()) found.push_back(finding);
-            }
+                    return;
+                note(start, body);
+            });
         }
     }
+    // Beyond the watched calls: a literal with a character outside ASCII is
+    // a text for a reader in some language, wherever it goes (an error kept
+    // for the caller, a returned message, a table of names).
+    ForEachLiteral(code, 0, code.size(), [&](std::size_t start, const std::string& body) {
+        if (std::any_of(body.begin(), body.end(), [](char ch) { return static_cast<unsigned char>(ch) >= 0x80; }) &&
+            lineText(start).find("ui-literal-ok") == std::string::npos)
+            note(start, body);
+    });
     return found;
 }
 
@@ -182,6 +197,8 @@ TEST(UiLiteralsTest, ThePlantedFixtureIsCaught) {
         {"Planted.cpp:13", "不明文件!"},
         {"Planted.cpp:16", "Another planted text"},
         {"Planted.cpp:19", "the file is damaged"},
+        {"Planted.cpp:22", "绘图范围太小!"},
+        {"Planted.cpp:23", "未知的驱动程序"},
     };
     EXPECT_EQ(found.size(), expected.size());
     for (const CFinding& f : expected) {

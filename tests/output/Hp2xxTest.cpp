@@ -6,6 +6,7 @@
 #include "output/HPGL2Drivers.h"
 #include "output/PenPlotDrivers.h"
 #include "DriverScript.h"
+#include "Hp2xxRun.h"
 #include "platform/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -21,32 +22,6 @@ using MakeFn = std::function<std::unique_ptr<CPlotDriver>(CPlotOutput&, const CP
 template <class T>
 MakeFn Driver() {
     return [](CPlotOutput& out, const CPlotJobInfo* job) { return std::make_unique<T>(out, job); };
-}
-
-struct CRange {
-    int x0, y0, x1, y1;
-    bool operator==(const CRange&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& os, const CRange& r) {
-    return os << "(" << r.x0 << ", " << r.y0 << ") ... (" << r.x1 << ", " << r.y1 << ")";
-}
-
-// Runs hp2xx on one page; the exit code and the drawn page's coordinate ranges
-// (hp2xx also prints an empty range for every page it skips).
-int RunHp2xx(const CTempDir& dir, const std::string& file, int page, bool ignoreSize, std::vector<CRange>* ranges) {
-    const std::string log = dir.Path("hp2xx.log");
-    const std::string command = std::string(HP2XX) + " -t -m eps" + (ignoreSize ? " -N" : "") + " -P " +
-                                std::to_string(page) + ":" + std::to_string(page) + " -f '" + dir.Path("out.eps") +
-                                "' '" + file + "' > '" + log + "' 2>&1 < /dev/null";
-    const int status = std::system(command.c_str());
-    static const std::regex line(R"(Coordinate range: \((-?[0-9.e+]+), (-?[0-9.e+]+)\) \.\.\. \((-?[0-9.e+]+), (-?[0-9.e+]+)\))");
-    const std::string text = dir.ReadFile("hp2xx.log");
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), line); it != std::sregex_iterator(); ++it) {
-        if ((*it)[1].str().find('e') != std::string::npos) continue;
-        ranges->push_back({std::stoi((*it)[1]), std::stoi((*it)[2]), std::stoi((*it)[3]), std::stoi((*it)[4])});
-    }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 }  // namespace
 

@@ -1,8 +1,10 @@
 // The plot command's work on a small style of rectangular pieces graded in
 // width over three sizes.
 #include "output/PlotCommand.h"
+#include "output/PlotPaper.h"
 
 #include "../../bench/common/BenchStyleParts.h"
+#include "Hp2xxRun.h"
 
 #include "model/ModelSettings.h"
 #include "model/elements/GDPPoint.h"
@@ -20,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <regex>
@@ -28,6 +31,28 @@
 #include <vector>
 
 namespace {
+// A new piece of the style whose border runs through four corners; `at`
+// places a corner (0 to 3) in a size.
+template <class At>
+CGPattern* AddCornerPiece(CGStyle* style, At at) {
+    auto* piece = new CGPattern(style);
+    style->AddPattern(piece);
+    auto* border = new CGBorder(piece);
+    piece->AddPrimitive(border);
+    piece->AddToSize(-1, border);
+    for (int corner = 0; corner < 4; ++corner) {
+        auto* p = new CGDPPoint(piece, 0, 1);
+        for (int s = 0; s < style->GetSizeCount(); ++s) p->SetPos(s, at(corner, s).x, at(corner, s).y);
+        piece->AddCtrlPoint(p);
+        auto* c = new CGPCtrlPoint(border);
+        c->m_nType = CPT_CORNER;
+        c->m_pPoint = p;
+        border->AddCtrlPointTail(c, 0);
+    }
+    border->SetModified(-1);
+    return piece;
+}
+
 // Sizes 100, 120 and 140 mm wide by 50 mm; base size 1; units of 0.01 mm.
 struct CRectangleStyle {
     std::unique_ptr<CGStyle> style;
@@ -38,23 +63,11 @@ struct CRectangleStyle {
         style = std::make_unique<CGStyle>("", "plot", "", "", "", CGStyle::kCurrentVersion, 100);
         for (int s = 0; s < 3; ++s) style->InsertSize(s, "S" + std::to_string(s), RGB(0, 0, 0), 1, "", 0);
         style->SetBaseSize(1);
-        piece = new CGPattern(style.get());
-        style->AddPattern(piece);
-        auto* border = new CGBorder(piece);
-        piece->AddPrimitive(border);
-        piece->AddToSize(-1, border);
-        const int widths[3] = {10000, 12000, 14000};
-        const CPoint corners[4] = {{0, 0}, {0, 5000}, {1, 5000}, {1, 0}};
-        for (const CPoint& corner : corners) {
-            auto* p = new CGDPPoint(piece, 0, 1);
-            for (int s = 0; s < 3; ++s) p->SetPos(s, corner.x * widths[s], corner.y);
-            piece->AddCtrlPoint(p);
-            auto* c = new CGPCtrlPoint(border);
-            c->m_nType = CPT_CORNER;
-            c->m_pPoint = p;
-            border->AddCtrlPointTail(c, 0);
-        }
-        border->SetModified(-1);
+        piece = AddCornerPiece(style.get(), [](int corner, int size) {
+            const int widths[3] = {10000, 12000, 14000};
+            const CPoint corners[4] = {{0, 0}, {0, 5000}, {1, 5000}, {1, 0}};
+            return CPoint(corners[corner].x * widths[size], corners[corner].y);
+        });
         piece->SetPlacement(1, CPoint(0, 0), CPoint(0, 0), 0.0);
     }
 };
@@ -118,10 +131,12 @@ TEST_F(PlotCommand, RestoresSwitchesAndShownSizesOnEveryPath) {
         const char* driver;
         CRect pieces;
         bool plotted;
+        const char* error;  // as the English texts give it
     } cases[] = {
-        {"plotted", "HPGL_ASC_137A", CRect(0, 0, 14000, 5000), true},
-        {"unknown driver", "HPGL_VL_MF", CRect(0, 0, 14000, 5000), false},
-        {"under a millimetre: no job", "HPGL_VL", CRect(0, 0, 40, 5000), false},  // 2 x 0.4 mm
+        {"plotted", "HPGL_ASC_137A", CRect(0, 0, 14000, 5000), true, ""},
+        {"unknown driver", "HPGL_VL_MF", CRect(0, 0, 14000, 5000), false, "Unknown plotter driver: \"HPGL_VL_MF\""},
+        {"under a millimetre: no job", "HPGL_VL", CRect(0, 0, 40, 5000), false,  // 2 x 0.4 mm
+         "The plot area is too small!"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -132,7 +147,7 @@ TEST_F(PlotCommand, RestoresSwitchesAndShownSizesOnEveryPath) {
         in.piecesBounds = [&c] { return c.pieces; };
         const CPlotCommandResult r = RunPlotCommand(in);
         EXPECT_EQ(r.plotted, c.plotted) << r.error;
-        EXPECT_EQ(r.error.empty(), c.plotted);
+        EXPECT_EQ(r.error, c.error);
         if (!c.plotted) {
             EXPECT_EQ(out.m_bytes, "");
         }
@@ -313,5 +328,150 @@ TEST_F(PlotCommand, PagesThatSkipDistantPiecesPlotTheSameBytes) {
         EXPECT_GE(culledPages, 6);
         EXPECT_FALSE(culled.empty());
         EXPECT_TRUE(culled == full) << culled.size() << " bytes against " << full.size();
+    }
+}
+
+namespace {
+// A piece whose border is the box in every size, placed with `offset`
+// turned by `angle` about the box's top-left corner.
+CGPattern* AddBoxPiece(CGStyle* style, const CRect& box, CPoint offset, double angle) {
+    const CPoint corners[4] = {box.TopLeft(), CPoint(box.left, box.bottom), box.BottomRight(), CPoint(box.right, box.top)};
+    CGPattern* piece = AddCornerPiece(style, [&corners](int corner, int) { return corners[corner]; });
+    piece->SetPlacement(1, offset, box.TopLeft(), angle);
+    return piece;
+}
+
+// A drafting line between two hidden points (a shown point would add its mark).
+void AddDraftingLine(CGStyle* style, CPoint a, CPoint b) {
+    CGDCtrlPointList nodes;
+    for (const CPoint& at : {a, b}) {
+        auto* p = new CGDPPoint(style, 0, 0);
+        for (int s = 0; s < style->GetSizeCount(); ++s) p->SetPos(s, at.x, at.y);
+        style->AddCtrlPoint(p);
+        auto* n = new CGDCtrlPoint();
+        n->m_pPoint = p;
+        nodes.AddTail(n);
+    }
+    auto* line = new CGDPLine(style, 0, 1);
+    line->SetNodes(nodes);
+    style->AddCtrlPoint(line);
+}
+}  // namespace
+
+// What the plot puts on each page is what the work area's paper band shows in
+// that page's cell: the band's pages start at the drawing's left edge, 500 mm
+// of roll apiece, its strips run up from the drawing's bottom one printable
+// width each. hp2xx reads each page; its range (40 units a mm, y up from the
+// cell's lower edge) must be the drawn boxes clipped to the cell.
+TEST_F(PlotCommand, PagesHoldWhatThePaperBandShowsInTheirCells) {
+    constexpr int u = 100, mm = u;  // model units a millimetre
+    const struct Case {
+        const char* name;
+        std::vector<CRect> lines;  // drafting lines, corner to corner
+        struct Piece {
+            CRect box;
+            CPoint offset;
+            double angle;
+        };
+        std::vector<Piece> pieces;
+        CPoint viewOrigin;
+        std::vector<CRect> drawn;  // in the work area: what the plot must show
+    } cases[] = {
+        {"drafting at 0", {{0, 0, 200 * mm, 100 * mm}}, {}, {}, {{0, 0, 200 * mm, 100 * mm}}},
+        {"drafting at 300 mm",
+         {{300 * mm, 20 * mm, 600 * mm, 120 * mm}},
+         {},
+         {},
+         {{300 * mm, 20 * mm, 600 * mm, 120 * mm}}},
+        // Turned a quarter about its top-left corner: 50 mm across, 100 mm down,
+        // then moved by the view origin less the offset.
+        {"piece turned",
+         {},
+         {{{0, 0, 100 * mm, 50 * mm}, CPoint(-200 * mm, 0), 1.5707963267948966}},
+         CPoint(70 * mm, 30 * mm),
+         {{220 * mm, 30 * mm, 270 * mm, 130 * mm}}},
+        {"two pieces across a page break",
+         {},
+         {{{0, 0, 100 * mm, 50 * mm}, CPoint(0, 0), 0.0}, {{450 * mm, 0, 550 * mm, 80 * mm}, CPoint(0, 0), 0.0}},
+         {},
+         {{0, 0, 100 * mm, 50 * mm}, {450 * mm, 0, 550 * mm, 80 * mm}}},
+        {"piece wider than the roll",
+         {},
+         {{{0, 0, 100 * mm, 400 * mm}, CPoint(0, 0), 0.0}},
+         {},
+         {{0, 0, 100 * mm, 400 * mm}}},
+    };
+    const CPlotPaper paper{300, -1, 0, 0};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto style = std::make_unique<CGStyle>("", "band", "", "", "", CGStyle::kCurrentVersion, u);
+        style->InsertSize(0, "M", RGB(0, 0, 0), 1, "", 0);
+        style->SetBaseSize(0);
+        style->SetViewOriginValue(c.viewOrigin);
+        for (const CRect& l : c.lines) AddDraftingLine(style.get(), l.TopLeft(), l.BottomRight());
+        for (const auto& p : c.pieces) AddBoxPiece(style.get(), p.box, p.offset, p.angle);
+        g_ShowDrafting = 1;
+        g_ShowPieces = 1;
+        g_ShowSeamAmount = 0;
+        auto pieces = [&style] {
+            CRect r;
+            for (int i = 0; i < style->GetPatternCount(); ++i)
+                r.UnionRect(r, style->GetPatternByIndex(i)->GetPlacedBounds(0));
+            return r;
+        };
+        CRect extent;
+        extent.UnionRect(style->GetDesignBounds(0), pieces());
+        int bandTop = 0, bandBottom = 0;
+        PaperBandEdges(extent, paper, u, &bandTop, &bandBottom);
+        const int strip = bandBottom - bandTop, page = 500 * mm;
+
+        CStringPlotOutput out;
+        CPlotCommandInput in = Input(style.get(), "HPGL_VL");
+        in.output = &out;
+        in.chosenSizes = {1};
+        in.settings.m_nPaperWidth = paper.m_nWidth;
+        in.settings.m_nPaperLength = paper.m_nLength;
+        in.settings.m_nJoinMarkSpacing = 0;
+        in.draftingBounds = [&style] { return style->GetDesignBounds(0); };
+        in.piecesBounds = pieces;
+        const CPlotCommandResult r = RunPlotCommand(in);
+        ASSERT_TRUE(r.plotted) << r.error;
+
+        // The cells of the band that something reaches, in page order (strip
+        // by strip, pages along each).
+        const int columns = (extent.Width() + page - 1) / page, rows = (extent.Height() + strip - 1) / strip;
+        EXPECT_EQ(r.pages, columns * rows);
+        CTempDir dir;
+        dir.WriteFile("plot.plt", out.m_bytes);
+        for (int row = 0, index = 0; row < rows; ++row)
+            for (int column = 0; column < columns; ++column, ++index) {
+                SCOPED_TRACE("page " + std::to_string(index + 1));
+                const CRect cell(extent.left + column * page, bandBottom - (row + 1) * strip,
+                                 extent.left + (column + 1) * page, bandBottom - row * strip);
+                CRect shown;
+                for (const CRect& d : c.drawn) {
+                    CRect clipped;
+                    // Closed boxes: a box that only touches the cell still draws on it.
+                    if (d.left <= cell.right && d.right >= cell.left && d.top <= cell.bottom && d.bottom >= cell.top)
+                        clipped = CRect(std::max(d.left, cell.left), std::max(d.top, cell.top),
+                                        std::min(d.right, cell.right), std::min(d.bottom, cell.bottom));
+                    if (!clipped.IsRectNull())
+                        shown = shown.IsRectNull() ? clipped : CRect(std::min(shown.left, clipped.left),
+                                                                     std::min(shown.top, clipped.top),
+                                                                     std::max(shown.right, clipped.right),
+                                                                     std::max(shown.bottom, clipped.bottom));
+                }
+                std::vector<CRange> ranges;
+                ASSERT_EQ(RunHp2xx(dir, dir.Path("plot.plt"), index + 1, false, &ranges), 0)
+                    << dir.ReadFile("hp2xx.log");
+                ASSERT_EQ(ranges.size(), 1u) << dir.ReadFile("hp2xx.log");
+                // 40 plotter units a millimetre; the plot's 0.1 mm margin and
+                // the rounding allow 5 units.
+                auto plotter = [](int modelUnits) { return modelUnits * 40 / u; };
+                EXPECT_NEAR(ranges[0].x0, plotter(shown.left - cell.left), 5);
+                EXPECT_NEAR(ranges[0].x1, plotter(shown.right - cell.left), 5);
+                EXPECT_NEAR(ranges[0].y0, plotter(cell.bottom - shown.bottom), 5);
+                EXPECT_NEAR(ranges[0].y1, plotter(cell.bottom - shown.top), 5);
+            }
     }
 }

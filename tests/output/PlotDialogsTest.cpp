@@ -147,6 +147,9 @@ TEST_F(PlotDialogs, SetupShowsAnUnofferedCustomPaperLast) {
     m_runner.ExpectDialog<CPlotterSetupDlg>(IDD_PLOTTER_SETUP, [this](CPlotterSetupDlg& d, CScriptDialogSite& site) {
         EXPECT_EQ(d.m_nPlotter, 0);
         EXPECT_EQ(d.m_papers, (std::vector<std::string>{"A0", "Roll", "自定义 890 x 500 mm"}));
+        // The list shows the stored custom label in the language in use.
+        EXPECT_EQ(site.Control(CPlotterSetupDlg::kPaperList).items,
+                  (std::vector<std::string>{"A0", "Roll", "Custom 890 x 500 mm"}));
         EXPECT_EQ(d.m_nPaper, 2);
         EXPECT_EQ(d.m_strWorkFolder, Root() + "Plot/");  // the folder the queue scans
         EXPECT_FALSE(site.Control(CPlotterSetupDlg::kQualityFirst).enabled);

@@ -13,16 +13,21 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QScrollBar>
+#include <QVBoxLayout>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
+#include <tuple>
 #include <string>
 #include <vector>
 
@@ -258,3 +263,63 @@ TEST(HeaderGridWidgetTest, BodyEditTakesEveryCharacterAndHeadersListTheirTexts) 
 }
 
 }  // namespace
+
+// Enter belongs to the grid wherever the focus is in it (the grid itself, its
+// text control, its list control): the cell moves on and the dialog's default
+// button is not pressed.
+TEST(GridWidgetInDialog, EnterMovesInTheGridAndLeavesTheDefaultButton) {
+    EnsureQtApplication();
+    QDialog dialog;
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* widget = new CGridWidget(std::make_unique<CGridWnd>(), &dialog);
+    CGridWnd* grid = widget->GetGrid();
+    BuildTable(grid);
+    auto* ok = new QPushButton(QStringLiteral("OK"), &dialog);
+    ok->setDefault(true);
+    QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
+    layout->addWidget(widget);
+    layout->addWidget(ok);
+    dialog.resize(600, 400);
+    dialog.show();
+    widget->SyncWithModel();
+    QApplication::processEvents();
+    const struct {
+        const char* name;
+        int key;
+        std::function<QWidget*()> target;  // where the focus is when Enter comes
+        bool moves = true;  // a title cell's list stays where it is
+    } cases[] = {
+        {"the grid", Qt::Key_Return, [&] {
+             grid->SetCurrentCellFields({2, 3, 0});
+             widget->SyncWithModel();
+             return static_cast<QWidget*>(widget);
+         }},
+        {"the grid, keypad", Qt::Key_Enter, [&] {
+             grid->SetCurrentCellFields({2, 3, 0});
+             widget->SyncWithModel();
+             return static_cast<QWidget*>(widget);
+         }},
+        {"the text control", Qt::Key_Return, [&] {
+             Click(widget, CentreOf(*grid, 2, 3, 0));
+             return static_cast<QWidget*>(widget->GetEdit());
+         }},
+        {"the list control", Qt::Key_Return, [&] {
+             const CRect cell = grid->GetRow(1)->GetCell(2, 2)->GetRect();
+             Click(widget, CPoint(cell.left + 40, (cell.top + cell.bottom) / 2));
+             return static_cast<QWidget*>(widget->GetCombo());
+         },
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget* target = c.target();
+        ASSERT_TRUE(target->isVisible());
+        CGridCellAddr before, after;
+        grid->GetCurrentCell(&before.row, &before.col, &before.line);
+        Key(target, c.key, QStringLiteral("\r"));
+        grid->GetCurrentCell(&after.row, &after.col, &after.line);
+        EXPECT_EQ(std::tie(after.row, after.col, after.line) != std::tie(before.row, before.col, before.line), c.moves);
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(dialog.result(), 0);
+    }
+}
