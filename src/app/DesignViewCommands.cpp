@@ -16,6 +16,7 @@
 #include "model/piece/GPattern.h"
 #include "settings/ToolSettings.h"
 #include "settings/ViewSettings.h"
+#include "tools/drafting/RefLine.h"
 #include "tools/select/SelectTool.h"
 
 #include <QGuiApplication>
@@ -163,7 +164,7 @@ void CDesignView::OnAngleRefLine() {
     auto* line = new CGDPRefLine(style, 0xFFFFFF, 1);
     line->SetAngleLine(first.x, first.y, GetLineAngle(first, last));
     style->AddCtrlPoint(line);
-    EndRefLineInput();
+    StopRefLineTool();
     RedrawAll();
 }
 
@@ -179,7 +180,7 @@ void CDesignView::OnDeleteAllRefLines() {
             delete element;
         }
     }
-    EndRefLineInput();
+    StopRefLineTool();
     RedrawAll();
 }
 
@@ -209,4 +210,21 @@ void CDesignView::BeginRefLineInput() {
 void CDesignView::EndRefLineInput() {
     if (m_bRefLineDrag) releaseMouse();
     m_bRefLineDrag = false;
+}
+
+CTGLine* CDesignView::RefLineTool() const {
+    return dynamic_cast<CTGLine*>(GetToolByClass("CTGLine"));
+}
+
+void CDesignView::OnRulerPress(bool horizontal) {
+    CTGLine* tool = RefLineTool();
+    if (!tool || m_bRefLineDrag || !m_pDoc->HasStyle()) return;
+    tool->StartFromRuler(horizontal ? CTGLine::kNewHorizontal : CTGLine::kNewVertical);
+    BeginRefLineInput();
+}
+
+void CDesignView::StopRefLineTool() {
+    EndRefLineInput();
+    // The tool's line may be gone with the style it lived in.
+    if (CTGLine* tool = RefLineTool()) tool->Reset();
 }
