@@ -24,6 +24,7 @@
 #include "settings/Settings.h"
 #include "tools/ToolCatalog.h"
 #include "tools/cutting/Scissors.h"
+#include "tools/drafting/RefLine.h"
 #include "app/ToolCursors.h"
 
 #include <QApplication>
@@ -172,6 +173,7 @@ void CDesignView::SwitchTool(CTKSTool* tool, UINT storedId, int cursorId, bool a
 }
 
 void CDesignView::ReactivateTool() {
+    StopRefLineTool();
     m_pCurTool->Deactivate();
     m_pCurTool->Activate();
 }
@@ -312,9 +314,15 @@ CTKSTool* CDesignView::LeftButtonTarget() {
     return MouseTarget();
 }
 
+CTKSTool* CDesignView::NestedOrCurrentTool() const {
+    CTGLine* refLine = m_bRefLineDrag ? RefLineTool() : nullptr;
+    return refLine ? static_cast<CTKSTool*>(refLine) : m_pCurTool;
+}
+
 CTKSTool* CDesignView::MouseTarget() const {
     if (m_bZoomEngaged) return m_pZoom;
-    // The reference-line tool of a ruler drag takes the mouse here once the rulers exist.
+    if (m_bRefLineDrag)
+        if (CTGLine* refLine = RefLineTool()) return refLine;
     return m_pCurTool;
 }
 
@@ -344,7 +352,7 @@ void CDesignView::OnLButtonUp(UINT flags, CPoint pt) {
 void CDesignView::OnLButtonDblClk(UINT flags, CPoint pt) {
     if (m_pDoc->IsReadingStyle()) return;
     // Double clicks never go to the zoom tool.
-    m_pCurTool->OnLButtonDblClk(flags, pt);
+    NestedOrCurrentTool()->OnLButtonDblClk(flags, pt);
 }
 
 void CDesignView::OnRButtonDown(UINT flags, CPoint pt) {
@@ -360,7 +368,7 @@ void CDesignView::OnRButtonUp(UINT flags, CPoint pt) {
 
 void CDesignView::OnRButtonDblClk(UINT flags, CPoint pt) {
     if (m_pDoc->IsReadingStyle()) return;
-    m_pCurTool->OnRButtonDblClk(flags, pt);
+    NestedOrCurrentTool()->OnRButtonDblClk(flags, pt);
 }
 
 void CDesignView::OnMButtonDown(UINT, CPoint) {
@@ -439,8 +447,8 @@ bool CDesignView::OnMouseWheel(UINT flags, int delta, CPoint pt) {
 
 void CDesignView::OnKeyDown(UINT vk, UINT, UINT) {
     if (m_pDoc->IsReadingStyle() || !m_pCurTool) return;
-    // While a reference line is dragged out of a ruler the keys go to the
-    // reference-line tool as characters; the rulers bring that with them.
+    // While the reference-line tool has the mouse the keys reach it only as characters.
+    if (RefLineKey(vk, true)) return;
     CTKSTool* tool = m_pCurTool;
     switch (vk) {
     case VK_BACK: tool->OnBackspaceDown(); break;
@@ -490,6 +498,9 @@ void CDesignView::OnKeyDown(UINT vk, UINT, UINT) {
 void CDesignView::OnKeyUp(UINT vk, UINT, UINT) {
     if (m_pDoc->IsReadingStyle() || !m_pCurTool) return;
     CTKSTool* tool = m_pCurTool;
+    // The zoom's Space release comes first, as without the reference-line tool.
+    if (vk != VK_SPACE || !m_bSpaceHeld)
+        if (RefLineKey(vk, false)) return;
     switch (vk) {
     case VK_BACK: tool->OnBackspaceUp(); break;
     case VK_RETURN: tool->OnEnterUp(); break;
@@ -519,6 +530,17 @@ void CDesignView::OnKeyUp(UINT vk, UINT, UINT) {
         else if (char c = CharOfVirtualKey(vk)) tool->OnCharUp(c);
         break;
     }
+}
+
+bool CDesignView::RefLineKey(UINT vk, bool down) {
+    CTGLine* refLine = m_bRefLineDrag ? RefLineTool() : nullptr;
+    if (!refLine) return false;
+    const char c = vk >= '0' && vk <= '9' ? char(vk) : CharOfVirtualKey(vk);
+    if (c) {
+        if (down) refLine->OnCharDown(c);
+        else refLine->OnCharUp(c);
+    }
+    return true;
 }
 
 void CDesignView::KeypadZoom(bool zoomIn) {
@@ -975,8 +997,9 @@ void CDesignView::DrawKeptPart(CDC* pDC) {
 }
 
 void CDesignView::DrawToolGraphics(CDC* pDC) {
-    // The tools draw on top of the kept part, every frame.
-    m_pCurTool->Draw(pDC);
+    // The tools draw on top of the kept part, every frame; the reference-line
+    // tool in place of the current one while it has the mouse.
+    NestedOrCurrentTool()->Draw(pDC);
     if (m_bZoomEngaged && m_pZoom) m_pZoom->Draw(pDC);
     DrawFloatingObject(pDC);
 }

@@ -26,6 +26,7 @@
 
 class QScrollBar;
 class CDesignView;
+class CTGLine;
 class CGPattern;
 class CGStyle;
 class CTplStyle;
@@ -253,8 +254,17 @@ public:
     bool OnEqualPartsChanged(const std::string& text);
     // Mouse input to the reference-line tool while a line is dragged out.
     void BeginRefLineInput();
-    void EndRefLineInput();
+    void EndRefLineInput() override;
     bool IsRefLineInput() const { return m_bRefLineDrag; }
+    // A left press on a ruler: a new horizontal (the horizontal ruler) or
+    // vertical line follows the cursor until the release; nothing while the
+    // reference-line tool already has the mouse or is not there.
+    void OnRulerPress(bool horizontal);
+    // The nested reference-line tool of the catalog; null without one.
+    CTGLine* RefLineTool() const;
+    // The reference-line tool lets go of what it held and the view takes its
+    // mouse back: after commands and document changes that replace lines.
+    void StopRefLineTool();
     void SetFocusOnHover(BOOL on) { m_bFocusOnHover = on != 0; }
     bool IsFocusOnHover() const { return m_bFocusOnHover; }
 
@@ -285,6 +295,12 @@ private:
     // the other mouse messages.
     CTKSTool* LeftButtonTarget();
     CTKSTool* MouseTarget() const;
+    // The reference-line tool while it has the mouse, else the current tool:
+    // double clicks and the tool drawing go there.
+    CTKSTool* NestedOrCurrentTool() const;
+    // A key while the reference-line tool has the mouse: passed on as a
+    // character; true when the tool took the key (no other tool gets it).
+    bool RefLineKey(UINT vk, bool down);
     void KeypadZoom(bool zoomIn);
     // The zoom tool, when the installed one is the program's own.
     CTZoom* ZoomTool() const { return dynamic_cast<CTZoom*>(m_pZoom); }

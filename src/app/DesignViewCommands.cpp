@@ -24,6 +24,7 @@
 #include "settings/ViewSettings.h"
 #include "template/TplStyle.h"
 #include "template/elements/TplLine.h"
+#include "tools/drafting/RefLine.h"
 #include "tools/select/SelectTool.h"
 
 #include <QGuiApplication>
@@ -253,7 +254,7 @@ void CDesignView::OnAngleRefLine() {
     auto* line = new CGDPRefLine(style, 0xFFFFFF, 1);
     line->SetAngleLine(first.x, first.y, GetLineAngle(first, last));
     style->AddCtrlPoint(line);
-    EndRefLineInput();
+    StopRefLineTool();
     RedrawAll();
 }
 
@@ -269,7 +270,7 @@ void CDesignView::OnDeleteAllRefLines() {
             delete element;
         }
     }
-    EndRefLineInput();
+    StopRefLineTool();
     RedrawAll();
 }
 
@@ -299,4 +300,21 @@ void CDesignView::BeginRefLineInput() {
 void CDesignView::EndRefLineInput() {
     if (m_bRefLineDrag) releaseMouse();
     m_bRefLineDrag = false;
+}
+
+CTGLine* CDesignView::RefLineTool() const {
+    return dynamic_cast<CTGLine*>(GetToolByClass("CTGLine"));
+}
+
+void CDesignView::OnRulerPress(bool horizontal) {
+    CTGLine* tool = RefLineTool();
+    if (!tool || m_bRefLineDrag || !m_pDoc->HasStyle()) return;
+    tool->StartFromRuler(horizontal ? CTGLine::kNewHorizontal : CTGLine::kNewVertical);
+    BeginRefLineInput();
+}
+
+void CDesignView::StopRefLineTool() {
+    EndRefLineInput();
+    // The tool's line may be gone with the style it lived in.
+    if (CTGLine* tool = RefLineTool()) tool->Reset();
 }

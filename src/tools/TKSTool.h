@@ -71,6 +71,9 @@ public:
     virtual void RedrawBars() {}
     // The main frame's number-of-parts box shows the count of equal parts.
     virtual void ShowEqualParts(int) {}
+    // The reference-line tool is done with the mouse: the view releases its
+    // capture and sends input to the current tool again.
+    virtual void EndRefLineInput() {}
 };
 // The one view, set while it exists; null in tests that drive a tool alone.
 extern CToolHost* g_ToolHost;

@@ -20,6 +20,9 @@
 #include "tools/ToolCatalog.h"
 #include "tools/curves/Curve.h"
 #include "tools/drafting/IPen.h"
+#include "tools/drafting/RefLine.h"
+#include "model/elements/GDPRefLine.h"
+#include "settings/ViewSettings.h"
 #include "tools/editing/Rectangle.h"
 #include "tools/editing/Zoom.h"
 
@@ -197,6 +200,84 @@ TEST_F(DesignViewTools, ARectangleOfNoSizeKeepsAFiniteScale) {
     EXPECT_GE(scale, 2.0);
     const CPoint at = View().ModelToScreen(CPoint(5000, 5000));
     EXPECT_NEAR(at.x, View().width() / 2, 3);
+}
+
+// A press on the horizontal ruler hands the view's mouse to the reference-line
+// tool: its guide is drawn across the view in the first mark colour, keys
+// reach only it, and the release inside the view makes a horizontal line
+// through the pick and gives the mouse back to the pen.
+TEST_F(DesignViewTools, ARulerDragIsRoutedToTheReferenceLineTool) {
+    auto* refLine = dynamic_cast<CTGLine*>(View().GetToolByClass("CTGLine"));
+    ASSERT_NE(refLine, nullptr);
+    CTKSTool* pen = View().GetCurrentTool();
+    // Typed keys re-run the move where the cursor rests.
+    PutCursor(CPoint(200, 150));
+    View().OnRulerPress(true);
+    EXPECT_TRUE(View().IsRefLineInput());
+    EXPECT_EQ(refLine->GetState(), CTGLine::kNewHorizontal);
+    View().OnMouseMove(MK_LBUTTON, CPoint(200, 150));
+    Key(Qt::Key_5, true);
+    Key(Qt::Key_5, false);
+    EXPECT_EQ(refLine->m_strTyped, "5");
+    EXPECT_TRUE(pen->m_strTyped.empty());
+    const QImage frame = View().grabFramebuffer();
+    int marked = 0;
+    for (int x = 0; x < View().width(); x += 4) {
+        const QRgb px = frame.pixel(x, 150);
+        // Smoothed lines blend a little with the background.
+        const auto near = [](int a, int b) { return std::abs(a - b) <= 60; };
+        if (near(qRed(px), GetRValue(g_MarkColor1)) && near(qGreen(px), GetGValue(g_MarkColor1)) &&
+            near(qBlue(px), GetBValue(g_MarkColor1)))
+            ++marked;
+    }
+    // Dash-dot: marked along the row, from one side of the view to the other.
+    EXPECT_GT(marked, View().width() / 16);
+    View().OnLButtonUp(0, CPoint(200, 150));
+    EXPECT_FALSE(View().IsRefLineInput());
+    EXPECT_EQ(View().GetCurrentTool(), pen);
+    std::vector<CGDPRefLine*> lines;
+    for (POSITION pos = Style()->GetFirstCtrlPointPosition(); pos;)
+        if (auto* line = dynamic_cast<CGDPRefLine*>(Style()->GetNextCtrlPoint(pos))) lines.push_back(line);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0]->GetOrientation(), CGDPRefLine::REF_HORIZONTAL);
+    EXPECT_EQ(lines[0]->GetPosition().y, View().ScreenToModel(CPoint(200, 150)).y);
+}
+
+// A line held and dragged by the reference-line tool while the document
+// replaces the style (as undo, redo, New and Open do): the tool lets go and
+// the view takes its mouse back, so no move reaches a line of the old style.
+TEST_F(DesignViewTools, ReplacingTheStyleLetsGoOfAHeldReferenceLine) {
+    auto* refLine = dynamic_cast<CTGLine*>(View().GetToolByClass("CTGLine"));
+    ASSERT_NE(refLine, nullptr);
+    auto* line = new CGDPRefLine(Style(), 0xFFFFFF, 1);
+    line->SetAxisLine(CGDPRefLine::REF_HORIZONTAL, 0, View().ScreenToModel(CPoint(0, 200)).y);
+    Style()->AddCtrlPoint(line);
+    const int shown = g_ShowReferenceLines;
+    g_ShowReferenceLines = 1;
+    View().InvalidateView();
+    View().grabFramebuffer();  // the line is hit where it was drawn
+    ASSERT_FALSE(line->IsOffView());
+    // The adjust tool's hand-over: the view's mouse to the tool, then the press.
+    View().BeginRefLineInput();
+    View().OnMouseMove(0, CPoint(300, 200));
+    View().OnLButtonDown(MK_LBUTTON, CPoint(300, 200));
+    ASSERT_EQ(refLine->GetState(), CTGLine::kPressed);
+    View().OnMouseMove(MK_LBUTTON, CPoint(300, 260));
+    ASSERT_EQ(refLine->GetState(), CTGLine::kDragging);
+    ASSERT_EQ(refLine->GetLine(), line);
+
+    auto replacement = std::make_unique<CGStyle>("", "test", "", "", "", CGStyle::kCurrentVersion, 100);
+    replacement->InsertSize(0, "M", 0, 1, "", 0);
+    m_doc.AdoptImportedStyle(std::move(replacement), "");
+    View().ReactivateTool();
+    EXPECT_FALSE(View().IsRefLineInput());
+    EXPECT_EQ(refLine->GetState(), CTGLine::kIdle);
+    EXPECT_EQ(refLine->GetLine(), nullptr);
+    // Under the sanitizer a move or release into the old line would fail here.
+    View().OnMouseMove(MK_LBUTTON, CPoint(300, 300));
+    View().OnLButtonUp(0, CPoint(300, 300));
+    View().repaint();
+    g_ShowReferenceLines = shown;
 }
 
 }  // namespace

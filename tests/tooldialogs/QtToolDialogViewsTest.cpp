@@ -20,6 +20,10 @@
 #include "tooldialogs/ParallelLineDlg.h"
 #include "tooldialogs/RectSizeDlg.h"
 #include "tooldialogs/ReverseDivisionDlg.h"
+#include "tooldialogs/EllipseDlg.h"
+#include "tooldialogs/RefLineDlg.h"
+#include "model/elements/GDPRefLine.h"
+#include "model/elements/GStyle.h"
 #include "tooldialogs/SeamDialogs.h"
 #include "SmoothCornerOwner.h"
 #include "model/piece/GBorder.h"
@@ -39,6 +43,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -68,6 +73,22 @@ protected:
         RegisterToolDialogViews();
     }
     void TearDown() override { SetDialogRunner(m_previous); }
+    // A box from (0, 0) to (-30, 20) mm shows 30 by 20; a typed width of 50
+    // places the corner at (-50, 20) mm, on the side the box went.
+    void ExpectWidthTypingPlacesTheCorner(CDialog& dlg, int widthId, int heightId) {
+        QString width, height;
+        WhenModal([&](QWidget* view) {
+            width = Edit(view, widthId)->text();
+            height = Edit(view, heightId)->text();
+            Type(Edit(view, widthId), QStringLiteral("50"));
+            view->findChild<QPushButton*>(QStringLiteral("c1"))->click();
+        });
+        ASSERT_EQ(dlg.DoModal(), IDOK);
+        EXPECT_EQ(width.toStdString(), "30");
+        EXPECT_EQ(height.toStdString(), "20");
+        ASSERT_FALSE(m_owner.m_placed.empty());
+        EXPECT_EQ(m_owner.m_placed.back(), CPoint(-5000, 2000));
+    }
     CQtDialogRunner m_runner;
     CDialogRunner* m_previous = nullptr;
     CRecordingOwner m_owner;
@@ -241,18 +262,7 @@ TEST_F(QtToolDialogViews, PointAttributeDialogStaysOpenBesideTheViewUntilClosed)
 TEST_F(QtToolDialogViews, RectangleSizeTypingPlacesTheCorner) {
     CRectSizeDlg dlg(&m_owner);
     dlg.m_ptSecond = CPoint(-3000, 2000);
-    QString width, height;
-    WhenModal([&](QWidget* view) {
-        width = Edit(view, IDC_RECT_WIDTH)->text();
-        height = Edit(view, IDC_RECT_HEIGHT)->text();
-        Type(Edit(view, IDC_RECT_WIDTH), QStringLiteral("50"));
-        view->findChild<QPushButton*>(QStringLiteral("c1"))->click();
-    });
-    ASSERT_EQ(dlg.DoModal(), IDOK);
-    EXPECT_EQ(width.toStdString(), "30");
-    EXPECT_EQ(height.toStdString(), "20");
-    ASSERT_FALSE(m_owner.m_placed.empty());
-    EXPECT_EQ(m_owner.m_placed.back(), CPoint(-5000, 2000));
+    ExpectWidthTypingPlacesTheCorner(dlg, IDC_RECT_WIDTH, IDC_RECT_HEIGHT);
 }
 
 // The parallel dialog hands every change to its tool: the distance and the
@@ -467,6 +477,93 @@ TEST_F(QtToolDialogViews, ReverseDivisionTypingReachesTheTool) {
     EXPECT_EQ(oneWay.toStdString(), "15");
     ASSERT_FALSE(owner.seen.empty());
     EXPECT_EQ(owner.seen.back(), 1500);
+}
+
+// 931 in box mode: the box's width and height show; a typed width places the
+// tool's second corner on the same side of the first; in axis mode the first
+// axis cannot be edited and a typed second axis reaches the tool.
+TEST_F(QtToolDialogViews, EllipseTypingReachesTheTool) {
+    struct CAxis : CEllipseAxisOwner {
+        void SetSecondAxis(int length) override { seen.push_back(length); }
+        std::vector<int> seen;
+    } axis;
+    {
+        CEllipseDlg dlg(&m_owner, &axis);
+        dlg.m_ptFirst = CPoint(0, 0);
+        dlg.m_ptSecond = CPoint(-3000, 2000);
+        ExpectWidthTypingPlacesTheCorner(dlg, IDC_ELLIPSE_FIRST, IDC_ELLIPSE_SECOND);
+        EXPECT_TRUE(axis.seen.empty());
+    }
+    CEllipseDlg dlg(&m_owner, &axis);
+    dlg.m_bBoxMode = 0;
+    dlg.m_ptFirst = CPoint(0, 0);
+    dlg.m_ptSecond = CPoint(0, 10000);
+    QString first;
+    bool firstEnabled = true;
+    WhenModal([&](QWidget* view) {
+        first = Edit(view, IDC_ELLIPSE_FIRST)->text();
+        firstEnabled = Edit(view, IDC_ELLIPSE_FIRST)->isEnabled();
+        Type(Edit(view, IDC_ELLIPSE_SECOND), QStringLiteral("40"));
+        view->findChild<QPushButton*>(QStringLiteral("c2"))->click();
+    });
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_EQ(first.toStdString(), "100");
+    EXPECT_FALSE(firstEnabled);
+    ASSERT_FALSE(axis.seen.empty());
+    EXPECT_EQ(axis.seen.back(), 4000);
+}
+
+// 970 on an angled line: its radio checked and its angle shown as read on the
+// screen; another radio disables the angle; OK hands back the kind, the
+// distance in model units and, for an angle typed far beyond a turn, the
+// angle folded into one half-turn.
+TEST_F(QtToolDialogViews, RefLineShowsTheLineAndHandsBackItsValues) {
+    CGStyle style("", "test", "", "", "", CGStyle::kCurrentVersion, 100);
+    CGDPRefLine line(&style, 0xFFFFFF, 1);
+    line.SetAngleLine(0, 0, 3.14159265359 * 0.75);  // 45 degrees on the screen
+    struct Case {
+        const char* what;
+        int radio;
+        QString angle, distance;
+        int kind, modelDistance;
+        double radians;
+        bool angleEnabled;
+    } cases[] = {
+        {"vertical", IDC_REF_LINE_VERTICAL, QStringLiteral("45"), QStringLiteral("20"), 2, 2000, 0.0, false},
+        {"angled, far beyond a turn", IDC_REF_LINE_ANGLED, QStringLiteral("1e300"), QStringLiteral("abc"), 3, 0,
+         -1.0, true},
+        {"angled, 30", IDC_REF_LINE_ANGLED, QStringLiteral("30"), QStringLiteral("-5"), 3, -500,
+         150.0 / 180.0 * 3.14159265359, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CRefLineDlg dlg;
+        dlg.m_pLine = &line;
+        bool angledChecked = false, angleEnabled = false;
+        QString shownAngle;
+        WhenModal([&](QWidget* view) {
+            angledChecked = view->findChild<QRadioButton*>(QStringLiteral("c%1").arg(IDC_REF_LINE_ANGLED))->isChecked();
+            shownAngle = Edit(view, IDC_REF_LINE_ANGLE)->text();
+            view->findChild<QRadioButton*>(QStringLiteral("c%1").arg(c.radio))->click();
+            angleEnabled = Edit(view, IDC_REF_LINE_ANGLE)->isEnabled();
+            if (angleEnabled) Type(Edit(view, IDC_REF_LINE_ANGLE), c.angle);
+            Type(Edit(view, IDC_REF_LINE_DISTANCE), c.distance);
+            view->findChild<QPushButton*>(QStringLiteral("c1"))->click();
+        });
+        ASSERT_EQ(dlg.DoModal(), IDOK);
+        EXPECT_TRUE(angledChecked);
+        EXPECT_EQ(shownAngle.toStdString(), "45");
+        EXPECT_EQ(angleEnabled, c.angleEnabled);
+        EXPECT_EQ(dlg.m_nKind, c.kind);
+        EXPECT_EQ(dlg.m_nDistance, c.modelDistance);
+        if (c.radians >= 0.0) {
+            EXPECT_NEAR(dlg.m_dAngle, c.radians, 1e-9);
+        } else {
+            EXPECT_TRUE(std::isfinite(dlg.m_dAngle));
+            EXPECT_GT(dlg.m_dAngle, 0.0);
+            EXPECT_LE(dlg.m_dAngle, 3.14159265359);
+        }
+    }
 }
 
 }  // namespace

@@ -97,10 +97,12 @@ public:
     }
     void SetToolCursor(int id) override { m_nCursor = id; }
     void RedrawBars() override { ++m_nBarRedraws; }
+    void EndRefLineInput() override { ++m_nRefLineInputEnds; }
     std::map<UINT, CTKSTool*> m_tools;
     std::map<std::string, CTKSTool*> m_classTools;
     int m_nBarRedraws = 0;
     int m_nCursor = 0;
+    int m_nRefLineInputEnds = 0;
 };
 
 class DraftTest : public ToolTest {

@@ -248,4 +248,54 @@ TEST_F(InsertPointTool, AnOffsetPointKeepsItsOffsetFromAGradePoint) {
     EXPECT_TRUE(Bytes() == before);
 }
 
+// 914 on a turned graded piece's border: it measures from the stretch's end
+// nearer the cursor; its length places the new control point and its kind and
+// grading flag go to it; cancelled, it leaves the bytes and no entry.
+TEST_F(InsertPointTool, TheAddPointDialogOnAPieceGivesKindAndGrading) {
+    CGPattern* piece = Piece({{10000, 10000}, {14000, 10000}, {14000, 13000}, {10000, 13000}}, {0, 0},
+                             3.14159265358979 / 6, 100);
+    auto* border = Primitives<CGBorder>(piece)[0];
+    const int count = border->GetCtrlPointCount();
+    const CPoint hover = piece->PatternToScreen(13000, 10000);
+    const auto press = [&] {
+        m_tool.OnMouseMove(0, hover);
+        m_tool.OnLButtonDown(MK_LBUTTON, hover);
+        m_tool.OnLButtonUp(0, hover);
+    };
+    {
+        const auto before = Bytes();
+        const int pushes = m_doc.m_nPushes, drops = m_doc.m_nUndoDrops;
+        m_runner.ExpectDialog<CAddPointOnLineDlg>(IDD_ADD_POINT_ON_LINE, [](CAddPointOnLineDlg& d) { d.OnCancel(); });
+        press();
+        ExpectClickLeftNothing(before, pushes, drops);
+        EXPECT_EQ(border->GetCtrlPointCount(), count);
+    }
+    CPoint reference;
+    m_runner.ExpectDialog<CAddPointOnLineDlg>(IDD_ADD_POINT_ON_LINE, [&](CAddPointOnLineDlg& d) {
+        reference = d.m_ptRefEnd;
+        EXPECT_EQ(d.m_nKind, 0);  // a straight side offers a corner
+        EXPECT_EQ(d.m_bGrading, 0);
+        d.m_strLength = "5";
+        d.OnChangeLength();
+        d.m_nKind = 2;
+        d.m_bGrading = 1;
+        d.OnOK();
+    });
+    const int pushes = m_doc.m_nPushes;
+    press();
+    EXPECT_TRUE(m_runner.Problems().empty());
+    EXPECT_EQ(reference, CPoint(14000, 10000));
+    EXPECT_EQ(m_doc.m_nPushes, pushes + 1);
+    ASSERT_EQ(border->GetCtrlPointCount(), count + 1);
+    CGPCtrlPoint* made = nullptr;
+    for (POSITION pos = border->GetFirstCtrlPointPosition(); pos;) {
+        CGPCtrlPoint* cp = border->GetNextCtrlPoint(pos);
+        if (cp->m_pPoint && cp->m_pPoint->GetPos(1) == CPoint(13500, 10000)) made = cp;
+    }
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->m_nType, CPT_ARC);
+    EXPECT_EQ(made->m_bGrading, 1);
+    CheckModelInEverySize();
+}
+
 }  // namespace

@@ -146,6 +146,14 @@ int CTDividerPoint::OnMouseMove(UINT flags, CPoint pt) {
         state.m_nPieceKinds = onAssistant ? PK_ASSISTANT_CURVE : PK_ASSISTANT_CURVE | PK_BORDER | PK_INNER_BORDER;
     }
     CTKSTool::OnMouseMove(flags, pt);
+    // Without arcs a division point on a point mark is picked again among
+    // the point marks alone: the other lines' points and crossings there take no part.
+    const CPickInfo& pick = state.m_Pick;
+    if (m_nMode == 1 && m_nStep == 0 && !m_bArcs && pick.m_nKind == PICK_DIVISION && pick.m_pPiece && pick.m_pHost &&
+        pick.m_pHost->GetKind() == PK_POINT_MARK) {
+        state.m_nPieceKinds = PK_POINT_MARK;
+        CTKSTool::OnMouseMove(flags, pt);
+    }
     if (m_nMode == 1 && (m_nStep >= 1 || m_bArcs)) {
         ComputeDivision(1);
     } else if (m_nMode == 2 && m_nStep >= 1) {

@@ -193,6 +193,11 @@ int CTInsertPointAtCurve::OnMouseMove(UINT flags, CPoint pt) {
     return result;
 }
 
+int CTInsertPointAtCurve::PointAtPickLength(int length, CPoint* point) const {
+    if (m_Stretch.GetCount() < 2) return CTKSTool::PointAtPickLength(length, point);
+    return PointAlongStretch(m_Stretch, m_ptRefEnd, std::abs(double(length)), point);
+}
+
 void CTInsertPointAtCurve::SwapReferenceEnd() {
     CPickInfo& pick = m_PickState.m_Pick;
     if (m_Stretch.GetCount() < 2) return;

@@ -29,6 +29,9 @@ public:
     void Finish() override {}
     void Draw(CDC* dc) override;
     void SwapReferenceEnd() override;
+    // Lengths of the position dialogs run along the measure stretch from its
+    // reference end, as typed ones do (not along the whole picked line).
+    int PointAtPickLength(int length, CPoint* point) const override;
 
     CPointList m_Stretch;
     CPoint m_ptRefEnd{0, 0};
