@@ -9,9 +9,8 @@
 // extensions beyond what a design file can hold are refused with the usual
 // validation message, so a saved style always reads back.
 //
-// The corner lists show the thirteen corner types in fixed orders; for now
-// each row is a text naming its type (the pictures come with the owner-drawn
-// list box).
+// The corner lists show the thirteen corner types in fixed orders: each row
+// carries a text naming its type, and the views draw the type's picture.
 #pragma once
 
 #include "tooldialogs/CursorDlg.h"

@@ -25,6 +25,12 @@
 #include "model/elements/GDPRefLine.h"
 #include "model/elements/GStyle.h"
 #include "tooldialogs/SeamDialogs.h"
+#include "tooldialogs/PieceInfoDlg.h"
+#include "model/ModelDocument.h"
+#include "model/elements/GStyle.h"
+#include "platform/AppFolders.h"
+#include "widgets/CornerPictures.h"
+#include "widgets/OwnerDrawListView.h"
 #include "SmoothCornerOwner.h"
 #include "model/piece/GBorder.h"
 #include "model/piece/GPattern.h"
@@ -38,12 +44,16 @@
 #include <QPushButton>
 #include <QDialog>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QTableWidget>
 #include <QRadioButton>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -313,6 +323,22 @@ TEST_F(QtToolDialogViews, HorizontalVerticalLineTypingPlacesTheEnd) {
 // extension box following the chosen type; Cancel returns nothing.
 TEST_F(QtToolDialogViews, SeamAllowanceDialogs) {
     g_LengthUnit = 3;
+    // The lists draw the corner pictures of their types, in list order.
+    std::vector<const void*> startPictures, endPictures;
+    WhenModal([&](QWidget* view) {
+        for (auto [id, out] : {std::pair{IDC_SEAM_START_LIST, &startPictures}, std::pair{IDC_SEAM_END_LIST, &endPictures}})
+            if (auto* list = DialogControl<CQtOwnerDrawList>(view, id))
+                for (int row = 0; row < list->count(); ++row) out->push_back(list->List().GetItemData(row));
+        view->findChild<QPushButton*>(QStringLiteral("c2"))->click();
+    });
+    CSeamAllowanceDlg pictures;
+    EXPECT_EQ(pictures.DoModal(), IDCANCEL);
+    ASSERT_EQ(startPictures.size(), std::size_t(seamcorner::kCount));
+    ASSERT_EQ(endPictures.size(), std::size_t(seamcorner::kCount));
+    for (int row = 0; row < seamcorner::kCount; ++row) {
+        EXPECT_EQ(startPictures[std::size_t(row)], &CornerPicture(IDB_CORNER_FIRST + UINT(seamcorner::StartCode(row) - 1)));
+        EXPECT_EQ(endPictures[std::size_t(row)], &CornerPicture(IDB_CORNER_FIRST + 13 + UINT(seamcorner::EndCode(row) - 1)));
+    }
     CGPattern piece(nullptr);
     CGInnerBorder inner(&piece);
     CSeamAllowanceDlg range;
@@ -363,6 +389,69 @@ TEST_F(QtToolDialogViews, SeamAllowanceDialogs) {
     EXPECT_EQ(corner.DoModal(), IDCANCEL);
     EXPECT_FALSE(extensionEnabled);
     EXPECT_EQ(corner.m_nCornerType, 4);
+}
+
+// The piece information dialog on a piece of the current style: the fields
+// and fabric lines shown, a name typed and a fabric line added (the last
+// line's text opens a new empty one), OK storing them.
+class CStyleDocument : public CModelDocument {
+public:
+    void PushUndo() override { ++m_nPushes; }
+    CGStyle* GetStyle() const override { return m_pStyle; }
+    CGStyle* m_pStyle = nullptr;
+    int m_nPushes = 0;
+};
+
+TEST_F(QtToolDialogViews, PieceInformationDialog) {
+    std::string root = (std::filesystem::temp_directory_path() / "vl-piece-info-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(root.data()), nullptr);
+    SetDataRootOverride(root + "/");
+    CGStyle style("", "test", "", "", "", CGStyle::kCurrentVersion, 100);
+    for (int i = 0; i < 2; ++i) style.InsertSize(i, "S" + std::to_string(i), RGB(0, 0, 0), 1, "", 0);
+    auto* piece = new CGPattern(&style);
+    style.AddPattern(piece);
+    piece->m_strName = "Back";
+    piece->m_nGrainDirection = 3;
+    piece->GetFabrics().RemoveAll();
+    piece->GetFabrics().AddTail(CGPieceFabric("Wool", [] {
+        CArray<int> counts;
+        counts.Add(2);
+        counts.Add(2);
+        return counts;
+    }()));
+    CStyleDocument doc;
+    doc.m_pStyle = &style;
+    SetModelDocument(&doc);
+    CPatternInfoDlg dlg(piece);
+    QString shownName;
+    int rows = 0, rowsAfterTyping = 0;
+    bool fourWay = false;
+    WhenModal([&](QWidget* view) {
+        shownName = DialogControl<QComboBox>(view, IDC_PIECE_NAME)->currentText();
+        fourWay = DialogControl<QRadioButton>(view, IDC_PIECE_GRAIN_FOUR_WAY)->isChecked();
+        QApplication::processEvents();  // the fabric lines fill after the controls
+        auto* table = DialogControl<QTableWidget>(view, IDC_PIECE_FABRICS);
+        rows = table->rowCount();
+        static_cast<QComboBox*>(table->cellWidget(rows - 1, 0))->setEditText(QStringLiteral("Lining"));
+        TypeInto(static_cast<QLineEdit*>(table->cellWidget(rows - 1, 1)), QStringLiteral("1"));
+        rowsAfterTyping = table->rowCount();
+        DialogControl<QComboBox>(view, IDC_PIECE_NAME)->setEditText(QStringLiteral("Back yoke"));
+        view->findChild<QPushButton*>(QStringLiteral("c1"))->click();
+    });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    SetModelDocument(nullptr);
+    SetDataRootOverride("");
+    std::filesystem::remove_all(root);
+    EXPECT_EQ(shownName, QStringLiteral("Back"));
+    EXPECT_TRUE(fourWay);
+    EXPECT_EQ(rows, 2);
+    EXPECT_EQ(rowsAfterTyping, 3);
+    EXPECT_EQ(piece->m_strName, "Back yoke");
+    EXPECT_EQ(piece->m_nGrainDirection, 3);
+    ASSERT_EQ(piece->GetFabrics().GetCount(), 2);
+    EXPECT_EQ(piece->GetFabrics().GetTail().m_strName, "Lining");
+    EXPECT_EQ(piece->GetPieceCount(1), 3);
+    EXPECT_EQ(doc.m_nPushes, 1);
 }
 
 // What the angle-line dialog hands its tool.

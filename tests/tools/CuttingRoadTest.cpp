@@ -12,6 +12,7 @@
 #include "output/PlotOutput.h"
 #include "settings/PlotSettings.h"
 #include "settings/ToolSettings.h"
+#include "tooldialogs/PieceInfoDlg.h"
 #include "tooldialogs/SeamDialogs.h"
 #include "tools/cutting/Completion.h"
 #include "tools/cutting/Seam.h"
@@ -62,6 +63,7 @@ protected:
         return box;
     }
 
+    CScopedDataRoot m_dataRoot;
     CTScissors_R m_scissors;
     CTScissors_A m_completion;
     CTSeam m_seam;
@@ -71,12 +73,15 @@ TEST_F(CuttingRoad, DraftCutSeamSaveAndPlot) {
     g_AutoSeamAllowance = 1;
     g_AutoSeamAmount = 100000;  // 10 mm all round
     std::vector<std::vector<BYTE>> befores;
-    auto step = [&](const std::function<void()>& act) {
+    // A step pushes one undo entry holding the bytes of before; one that
+    // asks for the piece information pushes a second for the dialog's OK.
+    auto step = [&](const std::function<void()>& act, std::size_t pushed = 1) {
         const std::size_t entries = m_bytes.m_entries.size();
         befores.push_back(Bytes());
         act();
-        ASSERT_EQ(m_bytes.m_entries.size(), entries + 1);
-        EXPECT_EQ(m_bytes.m_entries.back(), befores.back());
+        ASSERT_EQ(m_bytes.m_entries.size(), entries + pushed);
+        EXPECT_EQ(m_bytes.m_entries[entries], befores.back());
+        for (std::size_t k = entries + 1; k < entries + pushed; ++k) befores.push_back(m_bytes.m_entries[k]);
     };
     // A 200 x 100 mm rectangle, a line across it and a point inside, drawn
     // between points placed first (a line ending in a free place would ask
@@ -109,8 +114,16 @@ TEST_F(CuttingRoad, DraftCutSeamSaveAndPlot) {
     ASSERT_EQ(m_scissors.GetHelper(), &m_completion);
     DragPx(m_scissors, Px({9500, 2000}), Px({10500, 3000}));
     EXPECT_EQ(m_completion.m_DesignItems, std::vector<CGDPPrimitive*>{mark});
-    step([&] { RightClick(m_scissors, {10000, 7000}); });
+    // The right click writes the point mark, then asks for the piece's name and fabrics.
+    m_runner.ExpectDialog<CPatternInfoDlg>(IDD_PIECE_INFO, [](CPatternInfoDlg& dlg) {
+        dlg.m_Fields.m_strName = "Front";
+        dlg.m_FabricLines = {{"Wool", "2"}, {"", ""}};
+        dlg.OnOK();
+    });
+    step([&] { RightClick(m_scissors, {10000, 7000}); }, 2);
     ASSERT_EQ(Primitives<CGPointMark>(piece).size(), 1u);
+    EXPECT_EQ(piece->m_strName, "Front");
+    EXPECT_EQ(piece->GetPieceCount(2), 2);
     m_scissors.Deactivate();
 
     // Seam: 15 mm typed on the bottom edge, the range dialog on the right edge.

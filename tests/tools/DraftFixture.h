@@ -8,6 +8,7 @@
 #include "model/file/StyleFile.h"
 #include "model/kinds/GAssistantCurve.h"
 #include "model/kinds/GPointMark.h"
+#include "platform/AppFolders.h"
 #include "platform/ScriptDialogRunner.h"
 #include "tooldialogs/LengthDlg.h"
 #include "tools/curves/Curve.h"
@@ -15,11 +16,32 @@
 #include "tools/drafting/IPen.h"
 #include "tools/editing/Rectangle.h"
 
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+
+// A fresh temporary data root while it lives, so the dictionaries and colour
+// files a dialog writes never touch the user's.
+class CScopedDataRoot {
+public:
+    CScopedDataRoot() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "vl-tools-XXXXXX").string();
+        if (::mkdtemp(pattern.data())) m_root = pattern + "/";
+        SetDataRootOverride(m_root);
+    }
+    ~CScopedDataRoot() {
+        SetDataRootOverride("");
+        if (!m_root.empty()) std::filesystem::remove_all(m_root);
+    }
+    CScopedDataRoot(const CScopedDataRoot&) = delete;
+    CScopedDataRoot& operator=(const CScopedDataRoot&) = delete;
+
+    std::string m_root;
+};
 
 // Undo entries as the design file's bytes; a rollback reads the newest back
 // as the style, as the program's document does.

@@ -4,9 +4,17 @@
 #include "DraftFixture.h"
 
 #include "geometry/Distances.h"
+#include "geometry/Offsets.h"
 #include "model/piece/GGrainLine.h"
 #include "model/piece/GSeamAllowance.h"
+#include "model/elements/GDPText.h"
+#include "model/kinds/GPatternText.h"
+#include "platform/RecordingReporter.h"
+#include "settings/FileSettings.h"
 #include "settings/ToolSettings.h"
+#include "sizes/Dictionary.h"
+#include "sizes/SizeColors.h"
+#include "tooldialogs/PieceInfoDlg.h"
 #include "tools/cutting/Completion.h"
 #include "tools/cutting/CuttingShared.h"
 #include "tools/cutting/PieceBuilder.h"
@@ -23,6 +31,8 @@ protected:
         UseBytesUndo();
         m_draft.m_tools[ID_TOOL_SCISSORS] = &m_scissors;
         m_draft.m_classTools["CTScissors_A"] = &m_completion;
+        // The piece-information question has tests of its own.
+        g_ScissorsOption = 0;
         m_scissors.Activate();
     }
     void TearDown() override {
@@ -90,6 +100,7 @@ protected:
         return out;
     }
 
+    CScopedDataRoot m_dataRoot;
     CTScissors_R m_scissors;
     CTScissors_A m_completion;
 };
@@ -430,6 +441,74 @@ TEST_F(ScissorsTool, TransferTiesEndsSkipsDuplicatesAndReusesPoints) {
     CheckModelInEverySize();
 }
 
+// Lines cut by the outline: a curve keeps curve nodes inside with corner
+// ends on the outline; an arc becomes a three-point arc through its ends on
+// the outline and one inner point.
+TEST_F(ScissorsTool, TransferOfCutCurvesAndArcs) {
+    CGPattern* piece = Piece({{0, 0}, {10000, 0}, {10000, 6000}, {0, 6000}});
+    auto* curve = new CGDPLine(m_style, 0, 1);
+    {
+        CGDCtrlPointList nodes;
+        const CPoint at[] = {{-2000, 2000}, {2000, 3000}, {5000, 2500}, {8000, 3000}, {12000, 2000}};
+        for (std::size_t k = 0; k < std::size(at); ++k) {
+            auto* n = new CGDCtrlPoint();
+            n->m_pPoint = Point(at[k]);
+            n->m_nType = k == 0 || k + 1 == std::size(at) ? NODE_CORNER : NODE_CURVE;
+            nodes.AddTail(n);
+        }
+        curve->SetNodes(nodes);
+        m_style->AddCtrlPoint(curve);
+    }
+    CGDPPoint* const arcPoints[3] = {Point({-2000, 5000}), Point({5000, 1000}), Point({12000, 5000})};
+    CGDPLine* arc = CTKSTool::AddNodeLine(nullptr, arcPoints, {NODE_CORNER, NODE_ARC, NODE_CORNER}, {1, 0, 1}, 0, 0);
+    auto record = [](CGDPLine* line) {
+        CLineRef r;
+        r.m_pLine = line;
+        r.m_Polyline = cutting::ClosedSizePolyline(line, 1);
+        return r;
+    };
+    CContourParts parts;
+    for (CGDPLine* line : {curve, arc}) {
+        CPointListArray inside;
+        CPointList outline;
+        for (CPoint p : {CPoint(0, 0), CPoint(10000, 0), CPoint(10000, 6000), CPoint(0, 6000), CPoint(0, 0)})
+            outline.AddTail(p);
+        CLineRef r = record(line);
+        ClipPolylineByOutline(100, r.m_Polyline, outline, inside);
+        ASSERT_EQ(inside.GetSize(), 1);
+        r.m_Polyline = inside[0];
+        parts.push_back(r);
+    }
+    m_completion.AddLinesToPiece(parts, piece, 0);
+    const std::vector<CGAssistantCurve*> curves = Primitives<CGAssistantCurve>(piece);
+    ASSERT_EQ(curves.size(), 2u);
+    auto types = [](CGAssistantCurve* c) {
+        std::vector<int> out;
+        CGDCtrlPointList list;
+        c->GetLine()->GetNodes(&list);
+        for (CGDCtrlPoint* n : list) out.push_back(n->m_nType);
+        return out;
+    };
+    auto ends = [](CGAssistantCurve* c) {
+        CPointList polyline;
+        c->GetLine()->BuildSizePolyline(1, &polyline);
+        return std::make_pair(polyline.GetHead(), polyline.GetTail());
+    };
+    // The curve: corner ends on the left and right edges, curve nodes between.
+    const std::vector<int> curveTypes = types(curves[0]);
+    ASSERT_GE(curveTypes.size(), 3u);
+    EXPECT_EQ(curveTypes.front(), NODE_CORNER);
+    EXPECT_EQ(curveTypes.back(), NODE_CORNER);
+    for (std::size_t k = 1; k + 1 < curveTypes.size(); ++k) EXPECT_NE(curveTypes[k] & NODE_NON_CORNER, 0) << k;
+    EXPECT_LE(std::abs(ends(curves[0]).first.x), 2);
+    EXPECT_LE(std::abs(ends(curves[0]).second.x - 10000), 2);
+    // The arc: three nodes, an arc through its inner point.
+    EXPECT_EQ(types(curves[1]), (std::vector<int>{NODE_CORNER, NODE_ARC, NODE_CORNER}));
+    EXPECT_LE(std::abs(ends(curves[1]).first.x), 2);
+    EXPECT_LE(std::abs(ends(curves[1]).second.x - 10000), 2);
+    CheckModelInEverySize();
+}
+
 // The completion tool gathers a line part and a point, Esc drops them and
 // nothing is written; a right click writes them in one undo entry and stays
 // on the piece.
@@ -461,6 +540,275 @@ TEST_F(ScissorsTool, CompletionGathersAndAppliesOnce) {
     EXPECT_EQ(m_completion.m_LastPiece, piece);
     EXPECT_TRUE(m_completion.m_WorkParts.empty());
     CheckModelInEverySize();
+}
+
+// The piece-information question at the completion's right click: the
+// dialog shows the piece's codes, OK stores every field, the fabric lines
+// that count (trimmed, the same copies in every size), new names in the
+// materials and the dictionaries, in one undo entry of its own; the next cut
+// takes the fabrics. Cancel changes nothing and stops the question.
+TEST_F(ScissorsTool, PieceInformationOkStoresCancelStopsAsking) {
+    CRecordingReporter messages;
+    PickLines(Rectangle(1000, 1000, 4000, 2000));
+    RightClick(m_scissors, {3000, 2000});
+    ASSERT_EQ(Pieces().size(), 1u);
+    CGPattern* piece = Pieces().front();
+    ASSERT_EQ(m_scissors.GetHelper(), &m_completion);
+    piece->m_nGrainDirection = 5;  // shows two-way
+    piece->m_nPositioning = 5;     // shows left, both sides
+    piece->m_nFoldFlags = 9;       // leaves the fold checks clear
+    g_ScissorsOption = 1;
+    const std::vector<BYTE> before = Bytes();
+    const std::size_t entries = m_bytes.m_entries.size();
+    m_runner.ExpectDialog<CPatternInfoDlg>(IDD_PIECE_INFO, [&](CPatternInfoDlg& dlg) {
+        EXPECT_EQ(dlg.m_pPiece, piece);
+        EXPECT_EQ(dlg.m_Fields.m_nGrain, 1);
+        EXPECT_EQ(dlg.m_Fields.m_nPositioning, 1);
+        EXPECT_EQ(dlg.m_Fields.m_bPair, 1);
+        EXPECT_EQ(dlg.m_Fields.m_bFoldUpDown + dlg.m_Fields.m_bFoldLeftRight, 0);
+        ASSERT_FALSE(dlg.m_FabricLines.empty());
+        EXPECT_TRUE(dlg.m_FabricLines.back().m_strName.empty() && dlg.m_FabricLines.back().m_strCopies.empty());
+        dlg.m_Fields.m_strName = "Front";
+        dlg.m_Fields.m_strDescription = "Left side";
+        dlg.m_Fields.m_strCode = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";  // 20 characters kept
+        dlg.m_Fields.m_strCutLoss = "1.5";
+        dlg.m_Fields.m_strTilt = "3.5";
+        dlg.m_Fields.m_nGrain = 3;  // any
+        dlg.m_Fields.m_nPositioning = 2;
+        dlg.m_Fields.m_bFoldUpDown = 1;
+        dlg.m_Fields.m_bAllowFlip = 1;
+        dlg.m_FabricLines = {{"Wool", "2"}, {" Lining ", "1"}, {"Spare", "0"}, {"Wool ", ""}, {"", ""}};
+        dlg.OnOK();
+        EXPECT_TRUE(dlg.IsEnded());
+    });
+    RightClick(m_scissors, {3000, 2000});
+    EXPECT_TRUE(m_runner.Problems().empty());
+    EXPECT_EQ(piece->m_strName, "Front");
+    EXPECT_EQ(piece->m_strDescription, "Left side");
+    EXPECT_EQ(piece->m_strCode, "ABCDEFGHIJKLMNOPQRST");
+    EXPECT_EQ(piece->m_nCutLoss, 150);
+    EXPECT_DOUBLE_EQ(piece->m_dMaxTilt, 3.5);
+    EXPECT_EQ(piece->m_nGrainDirection, 0);
+    EXPECT_EQ(piece->m_nPositioning, 6);
+    EXPECT_EQ(piece->m_nFoldFlags, 2);
+    EXPECT_EQ(piece->m_bAllowFlip, 1);
+    ASSERT_EQ(piece->GetFabrics().GetCount(), 2);
+    const std::vector<std::pair<std::string, int>> expected{{"Wool", 2}, {"Lining", 1}};
+    int k = 0;
+    for (const CGPieceFabric& fabric : piece->GetFabrics()) {
+        EXPECT_EQ(fabric.m_strName, expected[std::size_t(k)].first);
+        ASSERT_EQ(fabric.m_counts.GetSize(), 3);
+        for (int size = 0; size < 3; ++size) EXPECT_EQ(fabric.m_counts[size], expected[std::size_t(k)].second);
+        ++k;
+    }
+    EXPECT_EQ(m_style->GetMaterialColor("Lining"), RGB(255, 255, 255));
+    CMaterialList remembered;
+    ReadMaterialColors(&remembered);
+    EXPECT_EQ(remembered.GetCount(), 2);
+    EXPECT_EQ(EntriesOfCurrent(".d04"), (std::vector<std::string>{"Wool", "Lining"}));
+    EXPECT_EQ(EntriesOfCurrent(".d03"), std::vector<std::string>{"Front"});
+    EXPECT_EQ(EntriesOfCurrent(".d05"), std::vector<std::string>{"Left side"});
+    // One entry of the dialog's own: undoing it gives the piece as cut.
+    ASSERT_EQ(m_bytes.m_entries.size(), entries + 1);
+    EXPECT_EQ(m_bytes.m_entries.back(), before);
+    EXPECT_EQ(g_ScissorsOption, 1);
+    ASSERT_EQ(m_scissors.m_PieceFabrics.GetCount(), 2);
+    EXPECT_EQ(m_scissors.m_PieceFabrics.GetHead().m_strName, "Wool");
+    EXPECT_EQ(messages.Count(), 0u);
+
+    // Cancel: the piece stays, no entry, the question stops.
+    const std::vector<BYTE> named = Bytes();
+    m_runner.ExpectDialog<CPatternInfoDlg>(IDD_PIECE_INFO, [](CPatternInfoDlg& dlg) {
+        EXPECT_EQ(dlg.m_Fields.m_strName, "Front");
+        EXPECT_EQ(dlg.m_FabricLines.size(), 3u);
+        dlg.m_Fields.m_strName = "Back";
+        dlg.OnCancel();
+    });
+    m_completion.SetTargetPiece(piece);
+    RightClick(m_completion, {3000, 2000});
+    EXPECT_TRUE(m_runner.Problems().empty());
+    EXPECT_EQ(Bytes(), named);
+    EXPECT_EQ(m_bytes.m_entries.size(), entries + 1);
+    EXPECT_EQ(g_ScissorsOption, 0);
+    m_completion.SetTargetPiece(piece);
+    RightClick(m_completion, {3000, 2000});  // not asked again
+    EXPECT_EQ(m_runner.Opened().size(), 2u);
+    CheckModelInEverySize();
+}
+
+// OK refused: a fabric named twice (trimmed; letter case counts) keeps the
+// dialog open on the later line with the other fields already stored and an
+// undo entry pushed each time; a piece that left the style is not touched;
+// a knife loss no file can hold is refused.
+TEST_F(ScissorsTool, PieceInformationRefusals) {
+    CRecordingReporter messages;
+    CGPattern* piece = Piece({{0, 0}, {10000, 0}, {10000, 6000}, {0, 6000}});
+    CScriptDialogSite site;
+    CPatternInfoDlg dlg(piece);
+    dlg.m_PushUndo = [this] { m_bytes.SaveUndo(); };
+    dlg.AttachSite(&site);
+    dlg.OnInitDialog();
+    const std::size_t entries = m_bytes.m_entries.size();
+    dlg.m_Fields.m_strName = "Yoke";
+    dlg.m_FabricLines = {{"Wool", "1"}, {"wool", "1"}, {" Wool", "2"}, {"", ""}};
+    dlg.OnOK();
+    EXPECT_FALSE(dlg.IsEnded());
+    EXPECT_EQ(dlg.m_nCurrentFabricLine, 2);
+    EXPECT_EQ(piece->m_strName, "Yoke");
+    EXPECT_EQ(messages.Count(), 1u);
+    dlg.OnOK();
+    EXPECT_EQ(m_bytes.m_entries.size(), entries + 2);
+    dlg.m_FabricLines[2].m_strCopies = "0";
+    dlg.m_Fields.m_strCutLoss = "99999999";
+    dlg.OnOK();
+    EXPECT_FALSE(dlg.IsEnded());
+    EXPECT_EQ(m_bytes.m_entries.size(), entries + 2);
+    dlg.m_Fields.m_strCutLoss = "2";
+    dlg.OnOK();
+    EXPECT_TRUE(dlg.IsEnded());
+    EXPECT_EQ(piece->GetFabrics().GetCount(), 2);
+    EXPECT_EQ(piece->m_nCutLoss, 200);
+    dlg.AttachSite(nullptr);
+
+    // A piece no longer in the style: OK does nothing.
+    CGPattern* gone = Piece({{0, 0}, {1000, 0}, {1000, 1000}});
+    CPatternInfoDlg late(gone);
+    late.AttachSite(&site);
+    late.OnInitDialog();
+    m_style->RemovePatternAt(m_style->FindPattern(gone));
+    late.OnOK();
+    EXPECT_FALSE(late.IsEnded());
+    EXPECT_EQ(m_bytes.m_entries.size(), entries + 3);
+    late.AttachSite(nullptr);
+    m_style->AddPattern(gone);
+}
+
+// Three clicks: a point of a drafting line, a place on the line, a second
+// point: the stretch between the points along the line goes in. A second
+// click on the first point changes nothing. Texts of the drafting area become
+// piece texts, the same in every size.
+TEST_F(ScissorsTool, CompletionLineStretchesAndDesignTexts) {
+    CGPattern* piece = Piece({{0, 0}, {10000, 0}, {10000, 6000}, {0, 6000}});
+    CGDPLine* hook = Polyline({{1000, 1000}, {5000, 1000}, {5000, 5000}, {9000, 5000}});
+    auto* text = new CGDPText(m_style, 0, 1);
+    LOGFONT font;
+    font.lfHeight = 300;
+    text->SetTextAttributes(CPoint(2000, 4000), "Front", font);
+    m_style->AddCtrlPoint(text);
+    m_completion.Activate();
+    m_completion.SetTargetPiece(piece);
+    const std::vector<BYTE> before = Bytes();
+    Click(m_completion, {1000, 1000});
+    EXPECT_EQ(m_completion.m_nStep, 1);
+    Click(m_completion, {1000, 1000});
+    EXPECT_EQ(m_completion.m_nStep, 1);
+    Click(m_completion, {5000, 3000});
+    ASSERT_EQ(m_completion.m_nStep, 2);
+    Click(m_completion, {5000, 5000});
+    EXPECT_EQ(m_completion.m_nStep, 0);
+    ASSERT_EQ(m_completion.m_WorkParts.size(), 1u);
+    EXPECT_EQ(m_completion.m_WorkParts.front().m_pLine, hook);
+    const CPointList& stretch = m_completion.m_WorkParts.front().m_Polyline;
+    EXPECT_EQ(stretch.GetHead(), CPoint(1000, 1000));
+    EXPECT_EQ(stretch.GetTail(), CPoint(5000, 5000));
+    EXPECT_NEAR(cutting::ExactLength(stretch), 8000.0, 1.0);
+    Click(m_completion, {2100, 4050});  // on the text
+    EXPECT_EQ(m_completion.m_DesignItems, std::vector<CGDPPrimitive*>{text});
+    RightClick(m_completion, {3000, 3000});
+    ASSERT_EQ(m_bytes.m_entries.size(), 1u);
+    EXPECT_EQ(m_bytes.m_entries.back(), before);
+    const std::vector<CGAssistantCurve*> curves = Primitives<CGAssistantCurve>(piece);
+    ASSERT_EQ(curves.size(), 1u);
+    CPointList made;
+    curves.front()->GetLine()->BuildSizePolyline(1, &made);
+    EXPECT_NEAR(cutting::ExactLength(made), 8000.0, 1.0);
+    const std::vector<CGPatternText*> texts = Primitives<CGPatternText>(piece);
+    ASSERT_EQ(texts.size(), 1u);
+    CGDPPoint* anchor = nullptr;
+    std::vector<std::string> strings;
+    LOGFONT copied;
+    texts.front()->GetTextAttributes(&anchor, &strings, &copied);
+    EXPECT_EQ(strings, std::vector<std::string>(3, "Front"));
+    ASSERT_NE(anchor, nullptr);
+    for (int size = 0; size < 3; ++size) EXPECT_EQ(anchor->GetPos(size), CPoint(2000, 4000));
+    EXPECT_EQ(anchor->GetOwnerPattern(), piece);
+    CheckModelInEverySize();
+}
+
+// Point marks and texts of another piece: a click toggles them, the right
+// click carries them over through both placements; a mark where the target
+// has one is skipped, a text always goes; the text turns by the difference
+// of the pieces' rotations.
+TEST_F(ScissorsTool, CompletionCopiesMarksAndTextsOfOtherPieces) {
+    const double degree = 3.14159265359 / 180.0;
+    CGPattern* target = Piece({{0, 0}, {10000, 0}, {10000, 6000}, {0, 6000}});
+    CGPattern* source = Piece({{0, 0}, {4000, 0}, {4000, 4000}, {0, 4000}}, CPoint(-20000, 0), 30 * degree);
+    auto pointOf = [](CGPattern* piece, CPoint at) {
+        auto* p = new CGDPPoint(piece, RGB(1, 2, 3), 1);
+        piece->AddCtrlPoint(p);
+        p->SetPos(-1, at.x, at.y);
+        return p;
+    };
+    auto* mark = new CGPointMark(source);
+    mark->SetPoint(pointOf(source, {1000, 1000}));
+    source->AddPrimitive(mark);
+    source->AddToSize(-1, mark);
+    LOGFONT font;
+    font.lfHeight = 300;
+    font.lfEscapement = 900;
+    auto* text = CGPatternText::CGPatternTextFromParams(source, pointOf(source, {2000, 3000}), font, "Back");
+    source->AddPrimitive(text);
+    source->AddToSize(-1, text);
+    m_completion.Activate();
+    m_completion.SetTargetPiece(target);
+    // A click on the other piece's mark takes it; a second lets it go; a third takes it again.
+    const CPoint markPx = source->PatternToScreen(1000, 1000);
+    for (int k = 0; k < 3; ++k) {
+        m_completion.OnMouseMove(0, markPx);
+        m_completion.OnLButtonDown(MK_LBUTTON, markPx);
+        m_completion.OnLButtonUp(0, markPx);
+    }
+    EXPECT_EQ(m_completion.m_PieceItems, std::vector<CGPPrimitive*>{mark});
+    m_completion.m_PieceItems.push_back(text);
+    RightClick(m_completion, {3000, 3000});
+    EXPECT_TRUE(m_completion.m_PieceItems.empty());
+    const std::vector<CGPointMark*> marks = Primitives<CGPointMark>(target);
+    ASSERT_EQ(marks.size(), 1u);
+    // The copy sits where the mark shows in the work area, in its colour.
+    EXPECT_LE(PointDistance(target->PatternToScreen(marks.front()->GetPoint()->GetPos(1).x,
+                                                    marks.front()->GetPoint()->GetPos(1).y),
+                            markPx),
+              1.0);
+    EXPECT_EQ(marks.front()->GetPoint()->GetColor(), RGB(1, 2, 3));
+    const std::vector<CGPatternText*> texts = Primitives<CGPatternText>(target);
+    ASSERT_EQ(texts.size(), 1u);
+    CGDPPoint* anchor = nullptr;
+    std::vector<std::string> strings;
+    LOGFONT copied;
+    texts.front()->GetTextAttributes(&anchor, &strings, &copied);
+    EXPECT_EQ(copied.lfEscapement, 600);
+    EXPECT_EQ(strings.front(), "Back");
+    // Again: the mark is there already, the text goes in a second time.
+    m_completion.SetTargetPiece(target);
+    m_completion.m_PieceItems = {mark, text};
+    m_completion.Finish();
+    EXPECT_EQ(Primitives<CGPointMark>(target).size(), 1u);
+    EXPECT_EQ(Primitives<CGPatternText>(target).size(), 2u);
+    EXPECT_EQ(Primitives<CGPointMark>(source).size(), 1u);
+    CheckModelInEverySize();
+}
+
+TEST(CompletionEscapement, TurnsByTheRotationsIntoOneTurn) {
+    const double degree = 3.14159265359 / 180.0;
+    const struct {
+        int escapement;
+        double source, target;
+        int expected;
+    } cases[] = {{900, 30, 0, 600}, {0, 10, 0, 3500}, {3500, 0, 20, 100}, {0, 0, 0, 0},
+                 {1800, 0, 180, 3600}, {0, 370, 0, 3500}};
+    for (const auto& c : cases)
+        EXPECT_EQ(CTScissors_A::CarriedEscapement(c.escapement, c.source * degree, c.target * degree), c.expected)
+            << c.escapement << " " << c.source << " " << c.target;
 }
 
 }  // namespace

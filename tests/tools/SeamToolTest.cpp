@@ -7,6 +7,7 @@
 #include "tooldialogs/SeamDialogs.h"
 #include "tools/cutting/Seam.h"
 
+#include <cmath>
 #include <string>
 
 namespace {
@@ -160,6 +161,84 @@ TEST_F(SeamTool, RangeDialogOnASegment) {
     EXPECT_EQ(CornerAt(border, 0), 7);
     EXPECT_EQ(CornerAt(border, 1), 1);
     EXPECT_EQ(m_bytes.m_entries.size(), 1u);
+    EXPECT_TRUE(m_runner.Problems().empty());
+}
+
+// Box ranges: only grading points inside the box start or end a range; a
+// run over the end of the line's list comes out as one range in line order,
+// from the first point after the gap to the last before it.
+TEST_F(SeamTool, BoxRangesSkipNonGradingEndsAndRunOverTheListEnd) {
+    CGPattern* six = Piece({{1000, 6000}, {3000, 6000}, {5000, 6000}, {5000, 9000}, {3000, 9000}, {1000, 9000}});
+    CGPCurve* line = BorderOf(six);
+    const struct {
+        const char* name;
+        CPoint from, to;
+        int notGrading;   // -1 none
+        int first, last;  // -1: no range
+    } cases[] = {
+        {"bottom row", {500, 5500}, {5500, 6500}, -1, 0, 2},
+        {"middle point not grading", {500, 5500}, {5500, 6500}, 1, 0, 2},
+        {"end not grading", {500, 5500}, {3500, 6500}, 1, -1, -1},
+        {"over the list end", {500, 5500}, {1500, 9500}, -1, 5, 0},
+        {"over the list end, its start not grading", {500, 5500}, {1500, 9500}, 5, -1, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int k = 0; k < 6; ++k) PointAt(line, k)->m_bGrading = k == c.notGrading ? 0 : 1;
+        DragPx(m_seam, Px(c.from), Px(c.to));
+        if (c.first < 0) {
+            EXPECT_TRUE(m_seam.m_Selection.empty());
+        } else {
+            ASSERT_EQ(m_seam.m_Selection.size(), 1u);
+            const CSeamRange& range = m_seam.m_Selection.front();
+            EXPECT_EQ(range.m_pLine, line);
+            EXPECT_EQ(range.m_pFirst, PointAt(line, c.first));
+            EXPECT_EQ(range.m_pLast, PointAt(line, c.last));
+        }
+        m_seam.Cancel();
+    }
+    EXPECT_TRUE(m_bytes.m_entries.empty());
+}
+
+// While a dialog is open its edges are labelled 15 pixels off the line: "1"
+// before the start point, "2" beside the middle of the edited stretch, "3"
+// after the end point; the corner dialog labels its two sides; closing the
+// dialog takes the labels away.
+TEST_F(SeamTool, EdgeLabelsBesideTheDialogs) {
+    const double d = 15.0 * m_style->GetViewScale();
+    auto near = [d](CPoint label, CPoint foot, bool alongX) {
+        const double off = alongX ? std::abs(label.y - foot.y) : std::abs(label.x - foot.x);
+        const double on = alongX ? std::abs(label.x - foot.x) : std::abs(label.y - foot.y);
+        return on <= 1.0 && std::abs(off - d) <= 1.0;
+    };
+    int mode = -1;
+    CPoint labels[3];
+    auto capture = [&] {
+        mode = m_seam.m_nLabelMode;
+        for (int k = 0; k < 3; ++k) labels[k] = m_seam.m_LabelPoints[k];
+    };
+    m_runner.ExpectDialog<CSeamAllowanceDlg>(IDD_SEAM_ALLOWANCE, [&](CSeamAllowanceDlg& dlg) {
+        capture();
+        dlg.OnCancel();
+    });
+    Click(m_seam, {3000, 1000});  // the bottom edge, (1000, 1000) to (5000, 1000)
+    EXPECT_EQ(mode, CTSeam::LABELS_SEGMENT);
+    const int step = static_cast<int>(std::lround(d));
+    EXPECT_TRUE(near(labels[0], {1000, 1000 + step}, false)) << labels[0].x << "," << labels[0].y;
+    EXPECT_TRUE(near(labels[1], {3000, 1000}, true)) << labels[1].x << "," << labels[1].y;
+    EXPECT_TRUE(near(labels[2], {5000, 1000 + step}, false)) << labels[2].x << "," << labels[2].y;
+    EXPECT_EQ(m_seam.m_nLabelMode, CTSeam::LABELS_NONE);
+    // The corner dialog at (5000, 4000): one label on each side of the corner.
+    GiveAllowances();
+    m_runner.ExpectDialog<CCornerSeamTypeDlg>(IDD_CORNER_SEAM_TYPE, [&](CCornerSeamTypeDlg& dlg) {
+        capture();
+        dlg.OnCancel();
+    });
+    RightClick(m_seam, {5000, 4000});
+    EXPECT_EQ(mode, CTSeam::LABELS_CORNER);
+    EXPECT_TRUE(near(labels[0], {5000, 4000 - step}, false)) << labels[0].x << "," << labels[0].y;
+    EXPECT_TRUE(near(labels[1], {5000 - step, 4000}, true)) << labels[1].x << "," << labels[1].y;
+    EXPECT_EQ(m_seam.m_nLabelMode, CTSeam::LABELS_NONE);
     EXPECT_TRUE(m_runner.Problems().empty());
 }
 

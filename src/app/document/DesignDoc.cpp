@@ -475,19 +475,8 @@ int CDesignDoc::ConfirmSaveModified() {
 
 void CDesignDoc::CheckPieceCopyCounts() {
     if (!m_pStyle) return;
-    const int base = m_pStyle->GetBaseSizeIndex();
-    const int sizes = m_pStyle->GetSizeCount();
-    for (POSITION pos = m_pStyle->GetFirstPatternPosition(); pos;) {
-        const CGPattern* piece = m_pStyle->GetNextPattern(pos);
-        if (piece->IsShadow()) continue;
-        const int baseCount = piece->GetPieceCount(base);
-        for (int size = 0; size < sizes; ++size) {
-            if (piece->GetPieceCount(size) != baseCount) {
-                VLMessageBox(piece->m_strName + " : " + LoadResString(IDS_PIECE_COUNTS_DIFFER), MB_OK | MB_ICONWARNING);
-                return;
-            }
-        }
-    }
+    if (const CGPattern* piece = m_pStyle->FindUnequalPieceCounts())
+        VLMessageBox(piece->m_strName + " : " + LoadResString(IDS_PIECE_COUNTS_DIFFER), MB_OK | MB_ICONWARNING);
 }
 
 void CDesignDoc::BuildPreview(int w, int h, CPreviewList* out) {

@@ -603,6 +603,18 @@ int CGStyle::GetPatternCount() const {
     return count;
 }
 
+const CGPattern* CGStyle::FindUnequalPieceCounts() const {
+    const int base = GetBaseSizeIndex();
+    const int sizes = GetSizeCount();
+    for (const CGPattern* piece : m_patterns) {
+        if (piece->IsShadow()) continue;
+        const int baseCount = piece->GetPieceCount(base);
+        for (int size = 0; size < sizes; ++size)
+            if (piece->GetPieceCount(size) != baseCount) return piece;
+    }
+    return nullptr;
+}
+
 CGPattern* CGStyle::GetPatternAt(int listIndex) const {
     POSITION pos = m_patterns.FindIndex(listIndex);
     return pos ? m_patterns.GetAt(pos) : nullptr;

@@ -206,6 +206,9 @@ public:
     void DeleteAllPatterns();
     int GetPatternListCount() const { return m_patterns.GetCount(); }
     int GetPatternCount() const;
+    // The first non-shadow piece whose total cut count differs in some size
+    // from the base size's; null when every piece cuts alike in all sizes.
+    const CGPattern* FindUnequalPieceCounts() const;
     CGPattern* GetPatternAt(int listIndex) const;
     CGPattern* GetPatternByIndex(int pieceIndex) const;
     int GetPatternListIndex(const CGPattern* piece) const;

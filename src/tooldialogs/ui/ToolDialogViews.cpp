@@ -13,16 +13,23 @@
 #include "tooldialogs/MoveAmountDlg.h"
 #include "tooldialogs/PointAttrDlg.h"
 #include "tooldialogs/ParallelLineDlg.h"
+#include "tooldialogs/PieceInfoDlg.h"
 #include "tooldialogs/RectSizeDlg.h"
 #include "tooldialogs/RefLineDlg.h"
 #include "tooldialogs/ReverseDivisionDlg.h"
 #include "tooldialogs/SeamDialogs.h"
 #include "tooldialogs/SelectPatternDlg.h"
 #include "tooldialogs/SmoothCornerDlg.h"
+#include "widgets/CornerPictures.h"
 #include "widgets/LengthEdit.h"
+#include "widgets/OwnerDrawListView.h"
 
 #include <QCheckBox>
 #include <utility>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QIntValidator>
+#include <QTableWidget>
 #include <QCursor>
 #include <QDialog>
 #include <QFormLayout>
@@ -111,6 +118,28 @@ constexpr UINT IDS_SMOOTH_LINE1 = 46922;
 constexpr UINT IDS_SMOOTH_LINE2 = 46923;
 constexpr UINT IDS_SMOOTH_BY_RATIO = 46924;
 constexpr UINT IDS_SMOOTH_BY_DISTANCE = 46925;
+constexpr UINT IDS_PIECE_INFO_CAPTION = 47200;
+constexpr UINT IDS_PIECE_INFO_NAME = 47201;
+constexpr UINT IDS_PIECE_INFO_DESCRIPTION = 47202;
+constexpr UINT IDS_PIECE_INFO_CODE = 47203;
+constexpr UINT IDS_PIECE_INFO_CUT_LOSS = 47204;
+constexpr UINT IDS_PIECE_INFO_TILT = 47205;
+constexpr UINT IDS_PIECE_INFO_GRAIN = 47206;
+constexpr UINT IDS_PIECE_INFO_ONE_WAY = 47207;
+constexpr UINT IDS_PIECE_INFO_TWO_WAY = 47208;
+constexpr UINT IDS_PIECE_INFO_FOUR_WAY = 47209;
+constexpr UINT IDS_PIECE_INFO_ANY = 47210;
+constexpr UINT IDS_PIECE_INFO_FOLD = 47211;
+constexpr UINT IDS_PIECE_INFO_UP_DOWN = 47212;
+constexpr UINT IDS_PIECE_INFO_LEFT_RIGHT = 47213;
+constexpr UINT IDS_PIECE_INFO_POSITIONING = 47214;
+constexpr UINT IDS_PIECE_INFO_UNDEFINED = 47215;
+constexpr UINT IDS_PIECE_INFO_LEFT = 47216;
+constexpr UINT IDS_PIECE_INFO_RIGHT = 47217;
+constexpr UINT IDS_PIECE_INFO_FLIP = 47218;
+constexpr UINT IDS_PIECE_INFO_COPIES_OF_PIECE = 47219;
+constexpr UINT IDS_FABRIC_NAME = 20145;
+constexpr UINT IDS_FABRIC_COPIES = 20166;
 
 QString Name(int id) {
     return QStringLiteral("c%1").arg(id);
@@ -451,11 +480,27 @@ void BuildParallelLineView(QDialog& view, CDialog& dialog) {
 }
 
 // A list of corner types: one row each, the selection a notification.
-QListWidget* AddCornerList(QFormLayout* form, QDialog& view, int id, const QString& label,
+// A corner list: the thirteen corner pictures in a grid of 35-pixel cells,
+// in the list's order of types (the dialog fills the rows, the pictures
+// follow them). The pictures' list box lives as long as the view's list.
+enum class CornerListKind { Start, End };
+QListWidget* AddCornerList(QFormLayout* form, QDialog& view, int id, const QString& label, CornerListKind kind,
                            std::function<void()> changed) {
-    auto* list = new QListWidget(&view);
+    constexpr int kCell = 35;
+    auto* pictures = new CSysColorListBox;
+    pictures->SetMultiColumn(true);
+    pictures->SetItemHeight(0, kCell);
+    pictures->SetColumnWidth(kCell);
+    for (int index = 0; index < seamcorner::kCount; ++index) {
+        const UINT id0 = kind == CornerListKind::Start ? IDB_CORNER_FIRST : IDB_CORNER_FIRST + kCornerTypeCount;
+        const int type = kind == CornerListKind::Start ? seamcorner::StartCode(index) : seamcorner::EndCode(index);
+        pictures->AddItem(&CornerPicture(id0 + UINT(type - 1)));
+    }
+    auto* list = new CQtOwnerDrawList(*pictures, &view);
+    QObject::connect(list, &QObject::destroyed, [pictures] { delete pictures; });
     list->setObjectName(Name(id));
-    list->setMaximumHeight(120);
+    list->setFixedSize(5 * kCell + 4, 3 * kCell + 4);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     form->addRow(label, list);
     QObject::connect(list, &QListWidget::itemSelectionChanged, list, [changed] { changed(); });
     return list;
@@ -500,11 +545,11 @@ void BuildSeamAllowanceView(QDialog& view, CDialog& dialog) {
     auto* end = new QFormLayout;
     columns->addLayout(start);
     columns->addLayout(end);
-    AddCornerList(start, view, IDC_SEAM_START_LIST, LoadResQString(IDS_SEAM_START), [&dlg] { dlg.OnStartCorner(); });
+    AddCornerList(start, view, IDC_SEAM_START_LIST, LoadResQString(IDS_SEAM_START), CornerListKind::Start, [&dlg] { dlg.OnStartCorner(); });
     OnEdited(AddEdit<CLengthEdit>(start, view, IDC_SEAM_START_WIDTH, LoadResQString(IDS_SEAM_START_WIDTH)),
              [&dlg] { dlg.OnStartWidthChange(); });
     AddEdit<CLengthEdit>(start, view, IDC_SEAM_START_EXTENSION, LoadResQString(IDS_SEAM_EXTENSION));
-    AddCornerList(end, view, IDC_SEAM_END_LIST, LoadResQString(IDS_SEAM_END), [&dlg] { dlg.OnEndCorner(); });
+    AddCornerList(end, view, IDC_SEAM_END_LIST, LoadResQString(IDS_SEAM_END), CornerListKind::End, [&dlg] { dlg.OnEndCorner(); });
     auto* different = new QCheckBox(LoadResQString(IDS_SEAM_DIFFERENT_END), &view);
     different->setObjectName(Name(IDC_SEAM_DIFFERENT_END));
     QObject::connect(different, &QCheckBox::clicked, &view, [&dlg] { dlg.OnDifferentEnd(); });
@@ -519,7 +564,7 @@ void BuildSeamAllowanceView(QDialog& view, CDialog& dialog) {
 void BuildCornerSeamTypeView(QDialog& view, CDialog& dialog) {
     auto& dlg = static_cast<CCornerSeamTypeDlg&>(dialog);
     const auto [layout, form] = AddFormColumn(view, LoadResQString(IDS_CORNER_SEAM_CAPTION));
-    AddCornerList(form, view, IDC_CORNER_LIST, QString(), [&dlg] { dlg.OnSelChange(); });
+    AddCornerList(form, view, IDC_CORNER_LIST, QString(), CornerListKind::Start, [&dlg] { dlg.OnSelChange(); });
     AddEdit<CLengthEdit>(form, view, IDC_CORNER_EXTENSION, LoadResQString(IDS_SEAM_EXTENSION));
     AddButtons(layout, view, dlg);
     PlaceBesideCursor(view, dlg);
@@ -641,6 +686,133 @@ void BuildReverseDivisionView(QDialog& view, CDialog& dialog) {
     PlaceBesideCursor(view, dlg);
 }
 
+// A group box of radios and checks in a column.
+QVBoxLayout* AddGroup(QBoxLayout* into, QDialog& view, UINT caption) {
+    auto* group = new QGroupBox(LoadResQString(caption), &view);
+    auto* column = new QVBoxLayout(group);
+    into->addWidget(group);
+    return column;
+}
+
+QCheckBox* AddCheck(QVBoxLayout* column, QDialog& view, int id, UINT text) {
+    auto* check = new QCheckBox(LoadResQString(text), &view);
+    check->setObjectName(Name(id));
+    column->addWidget(check);
+    return check;
+}
+
+// The fabric lines: a name (typed, or one of the offered names) and the
+// copies; the lines end with an empty one, which a typed text makes a line.
+void BuildFabricTable(QTableWidget* table, CPatternInfoDlg& dlg) {
+    table->setRowCount(0);
+    const auto addRow = [table, &dlg](int row) {
+        table->insertRow(row);
+        auto* name = new QComboBox(table);
+        name->setEditable(true);
+        for (const std::string& offered : dlg.m_OfferedNames) name->addItem(QString::fromStdString(offered));
+        name->setCurrentIndex(-1);
+        name->setEditText(QString::fromStdString(dlg.m_FabricLines[std::size_t(row)].m_strName));
+        auto* copies = new QLineEdit(QString::fromStdString(dlg.m_FabricLines[std::size_t(row)].m_strCopies), table);
+        copies->setValidator(new QIntValidator(0, 9999, copies));
+        table->setCellWidget(row, 0, name);
+        table->setCellWidget(row, 1, copies);
+    };
+    for (int row = 0; row < int(dlg.m_FabricLines.size()); ++row) addRow(row);
+    const auto edited = [table, &dlg, addRow] {
+        for (int row = 0; row < table->rowCount() && row < int(dlg.m_FabricLines.size()); ++row) {
+            auto* name = static_cast<QComboBox*>(table->cellWidget(row, 0));
+            auto* copies = static_cast<QLineEdit*>(table->cellWidget(row, 1));
+            if (!name || !copies) continue;
+            dlg.m_FabricLines[std::size_t(row)] = {name->currentText().toStdString(), copies->text().toStdString()};
+        }
+        const std::size_t before = dlg.m_FabricLines.size();
+        dlg.EnsureEmptyLastLine();
+        if (dlg.m_FabricLines.size() > before) addRow(table->rowCount());
+    };
+    // Every line's widgets report their edits, the new last line's too.
+    const std::function<void()> connectAll = [table, edited] {
+        for (int row = 0; row < table->rowCount(); ++row) {
+            auto* name = static_cast<QComboBox*>(table->cellWidget(row, 0));
+            auto* copies = static_cast<QLineEdit*>(table->cellWidget(row, 1));
+            if (!name || !copies) continue;  // a line being made
+            QObject::disconnect(name, nullptr, table, nullptr);
+            QObject::disconnect(copies, nullptr, table, nullptr);
+            QObject::connect(name, &QComboBox::currentTextChanged, table, [edited] { edited(); });
+            QObject::connect(copies, &QLineEdit::textEdited, table, [edited] { edited(); });
+        }
+    };
+    connectAll();
+    QObject::connect(table->model(), &QAbstractItemModel::rowsInserted, table, [connectAll] { connectAll(); });
+}
+
+void BuildPieceInfoView(QDialog& view, CDialog& dialog) {
+    auto& dlg = static_cast<CPatternInfoDlg&>(dialog);
+    view.setWindowTitle(LoadResQString(IDS_PIECE_INFO_CAPTION));
+    auto* layout = new QVBoxLayout(&view);
+    auto* form = new QFormLayout;
+    layout->addLayout(form);
+    for (auto [id, text] : {std::pair{IDC_PIECE_NAME, IDS_PIECE_INFO_NAME},
+                            std::pair{IDC_PIECE_DESCRIPTION, IDS_PIECE_INFO_DESCRIPTION}}) {
+        auto* combo = new QComboBox(&view);
+        combo->setObjectName(Name(id));
+        combo->setEditable(true);
+        combo->setInsertPolicy(QComboBox::NoInsert);
+        form->addRow(LoadResQString(text), combo);
+    }
+    AddEdit<QLineEdit>(form, view, IDC_PIECE_CODE, LoadResQString(IDS_PIECE_INFO_CODE))->setMaxLength(kPieceCodeChars);
+    AddEdit<CLengthEdit>(form, view, IDC_PIECE_CUT_LOSS, LoadResQString(IDS_PIECE_INFO_CUT_LOSS))
+        ->setMaxLength(kPieceCutLossChars);
+    auto* tilt = new QLineEdit(&view);
+    tilt->setObjectName(Name(IDC_PIECE_TILT));
+    tilt->setMaxLength(kPieceTiltChars);
+    auto* tiltRow = new QHBoxLayout;
+    tiltRow->addWidget(tilt);
+    tiltRow->addWidget(new QLabel(LoadResQString(IDS_TOOL_DLG_DEGREES), &view));
+    form->addRow(LoadResQString(IDS_PIECE_INFO_TILT), tiltRow);
+
+    auto* groups = new QHBoxLayout;
+    layout->addLayout(groups);
+    AddKindRadios(AddGroup(groups, view, IDS_PIECE_INFO_GRAIN), view,
+                  {{IDC_PIECE_GRAIN_ONE_WAY, IDS_PIECE_INFO_ONE_WAY},
+                   {IDC_PIECE_GRAIN_TWO_WAY, IDS_PIECE_INFO_TWO_WAY},
+                   {IDC_PIECE_GRAIN_FOUR_WAY, IDS_PIECE_INFO_FOUR_WAY},
+                   {IDC_PIECE_GRAIN_ANY, IDS_PIECE_INFO_ANY}});
+    QVBoxLayout* fold = AddGroup(groups, view, IDS_PIECE_INFO_FOLD);
+    AddCheck(fold, view, IDC_PIECE_FOLD_UP_DOWN, IDS_PIECE_INFO_UP_DOWN);
+    AddCheck(fold, view, IDC_PIECE_FOLD_LEFT_RIGHT, IDS_PIECE_INFO_LEFT_RIGHT);
+    QVBoxLayout* positioning = AddGroup(groups, view, IDS_PIECE_INFO_POSITIONING);
+    AddKindRadios(positioning, view,
+                  {{IDC_PIECE_POSITION_NONE, IDS_PIECE_INFO_UNDEFINED},
+                   {IDC_PIECE_POSITION_LEFT, IDS_PIECE_INFO_LEFT},
+                   {IDC_PIECE_POSITION_RIGHT, IDS_PIECE_INFO_RIGHT}});
+    AddCheck(positioning, view, IDC_PIECE_POSITION_PAIR, IDS_PIECE_INFO_LEFT_RIGHT);
+    auto* flipRow = new QVBoxLayout;
+    layout->addLayout(flipRow);
+    AddCheck(flipRow, view, IDC_PIECE_ALLOW_FLIP, IDS_PIECE_INFO_FLIP);
+
+    layout->addWidget(new QLabel(LoadResQString(IDS_PIECE_INFO_COPIES_OF_PIECE), &view));
+    auto* table = new QTableWidget(0, 2, &view);
+    table->setObjectName(Name(IDC_PIECE_FABRICS));
+    table->setHorizontalHeaderLabels({LoadResQString(IDS_FABRIC_NAME), LoadResQString(IDS_FABRIC_COPIES)});
+    table->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    table->setColumnWidth(1, 60);
+    table->verticalHeader()->hide();
+    table->setMinimumHeight(120);
+    layout->addWidget(table);
+    // The lines as the dialog holds them once it has filled its controls.
+    QTimer::singleShot(0, table, [table, &dlg] { BuildFabricTable(table, dlg); });
+    // A refused OK points at the fabric line named twice.
+    auto* ok = [&] {
+        AddButtons(layout, view, dlg);
+        return view.findChild<QPushButton*>(Name(1));
+    }();
+    QObject::connect(ok, &QPushButton::clicked, table, [table, &dlg] {
+        QTimer::singleShot(0, table, [table, &dlg] {
+            if (dlg.m_nCurrentFabricLine >= 0 && dlg.m_nCurrentFabricLine < table->rowCount())
+                if (QWidget* cell = table->cellWidget(dlg.m_nCurrentFabricLine, 0)) cell->setFocus();
+        });
+    });
+}
 }  // namespace
 
 void SetCursorDialogBounds(std::function<CRect()> bounds) {
@@ -679,6 +851,7 @@ void RegisterToolDialogViews() {
     CQtDialogRunner::RegisterView(IDD_PIECE_SEAM, BuildPieceSeamView);
     CQtDialogRunner::RegisterView(IDD_SEAM_ALLOWANCE, BuildSeamAllowanceView);
     CQtDialogRunner::RegisterView(IDD_CORNER_SEAM_TYPE, BuildCornerSeamTypeView);
+    CQtDialogRunner::RegisterView(IDD_PIECE_INFO, BuildPieceInfoView);
     CQtDialogRunner::RegisterView(IDD_COMPASS_LENGTH, BuildCompassLengthView);
     CQtDialogRunner::RegisterView(IDD_ANGLE_LINE, BuildAngleLineView);
     CQtDialogRunner::RegisterView(IDD_CALCULATOR, BuildCalculatorView);

@@ -10,7 +10,10 @@
 #include "model/elements/GDPPoint.h"
 #include "model/elements/GStyle.h"
 #include "model/kinds/GAssistantCurve.h"
+#include "model/kinds/GPatternText.h"
 #include "model/kinds/GPointMark.h"
+#include "model/edit/PatternGeometry.h"
+#include "model/elements/GDPText.h"
 #include "model/pick/PatternSelection.h"
 #include "model/piece/GPCurve.h"
 #include "model/piece/GPattern.h"
@@ -22,6 +25,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -73,6 +77,7 @@ void CTScissors_A::Reset() {
     m_ContourOutline.RemoveAll();
     m_LastPiece = nullptr;
     m_LinePick.Clear();
+    m_PieceItems.clear();
     CTKSTool::Reset();
 }
 
@@ -116,10 +121,11 @@ int CTScissors_A::OnMouseMove(UINT flags, CPoint pt) {
     CPickState& state = m_PickState;
     CGStyle* style = GetStyle();
     const int base = style ? style->GetBaseSizeIndex() : -1;
-    auto request = [&](int area, int detail, int elements) {
+    auto request = [&](int area, int detail, int elements, int pieceKinds = 0x303) {
         state.m_nKindMask = area;
         state.m_nDetailMask = detail;
         state.m_nElementKinds = elements;
+        state.m_nPieceKinds = pieceKinds;
         state.m_nSizeFilter = base;
         state.m_pPieceFilter = nullptr;
         return CTKSTool::OnMouseMove(flags, pt);
@@ -130,8 +136,19 @@ int CTScissors_A::OnMouseMove(UINT flags, CPoint pt) {
     } else if (m_nStep == 0) {
         if (!m_bBoxPick) found = request(PICK_AREA_DRAFTING, PD_POINT | PD_CROSSING, 3);
         if (!found) found = request(PICK_AREA_DRAFTING, PD_ELEMENT, kDesignKinds);
-    } else {
+        // Point marks and texts of other pieces; the target's own are no pick.
+        if (!found && !m_bBoxPick) {
+            found = request(PICK_AREA_PIECES, PD_PIECE_ELEMENT, 3, PK_TEXT | PK_POINT_MARK);
+            if (found && state.m_Pick.m_pPiece == m_LastPiece) {
+                state.m_Pick.Clear();
+                found = 0;
+            }
+        }
+    } else if (m_nStep == 1) {
+        // A point (a straight line) or a point on a line (the stretch's end).
         found = request(PICK_AREA_DRAFTING, PD_DEFAULT, 3);
+    } else {
+        found = request(PICK_AREA_DRAFTING, PD_POINT | PD_CROSSING, 3);
     }
     RedrawToolGraphics();
     return found;
@@ -155,6 +172,11 @@ int CTScissors_A::OnLButtonDown(UINT flags, CPoint pt) {
             else m_DesignItems.push_back(pick.m_pElement);
         } else if (pick.m_nKind == PICK_ELEMENT) {
             if (auto* line = dynamic_cast<CGDPLine*>(pick.m_pElement)) AddDraftingLinePart(pick.m_pt.x, pick.m_pt.y, line);
+        } else if (pick.m_nKind == PICK_PIECE_ELEMENT && pick.m_pHost &&
+                   (pick.m_pHost->GetKind() == PK_TEXT || pick.m_pHost->GetKind() == PK_POINT_MARK)) {
+            auto it = std::find(m_PieceItems.begin(), m_PieceItems.end(), pick.m_pHost);
+            if (it != m_PieceItems.end()) m_PieceItems.erase(it);
+            else m_PieceItems.push_back(pick.m_pHost);
         } else {
             m_ptBoxStart = m_ptBoxEnd = pt;
             m_bBoxPick = 1;
@@ -168,6 +190,21 @@ int CTScissors_A::OnLButtonDown(UINT flags, CPoint pt) {
         m_WorkParts.push_back(std::move(record));
         m_LinePick.Clear();
         m_nStep = 0;
+    } else if (m_nStep == 1 && IsOnLinePick(pick.m_nKind) && !m_LinePick.m_Line1.m_Polyline.IsEmpty()) {
+        // A point on a line: the line's stretch from the first point to it;
+        // the third click ends it.
+        CLineRef part;
+        if (LineStretch(pick.m_Line1.m_pLine, pick.m_pt, &part)) {
+            m_LinePick.m_Line1 = std::move(part);
+            m_nStep = 2;
+        }
+    } else if (m_nStep == 2 && point) {
+        CLineRef part;
+        if (LineStretch(m_LinePick.m_Line1.m_pLine, pick.m_pt, &part)) {
+            m_WorkParts.push_back(std::move(part));
+            m_LinePick.Clear();
+            m_nStep = 0;
+        }
     }
     RedrawToolGraphics();
     return 1;
@@ -217,6 +254,7 @@ int CTScissors_A::OnRButtonDown(UINT flags, CPoint pt) {
     } else {
         m_WorkParts.clear();
         m_DesignItems.clear();
+        m_PieceItems.clear();
         SetTargetPiece(target);
     }
     Redraw();
@@ -237,17 +275,125 @@ int CTScissors_A::UndoStep() {
 }
 
 int CTScissors_A::CanUndoStep() {
-    return m_nStep > 0 || m_bBoxPick || !m_WorkParts.empty() || !m_DesignItems.empty() || m_LastPiece ? 1 : 0;
+    return m_nStep > 0 || m_bBoxPick || !m_WorkParts.empty() || !m_DesignItems.empty() || !m_PieceItems.empty() ||
+                   m_LastPiece
+               ? 1
+               : 0;
 }
 
 void CTScissors_A::Finish() {
     CGPattern* target = m_LastPiece;
-    if (!target || (m_WorkParts.empty() && m_DesignItems.empty())) return;
+    if (!target || (m_WorkParts.empty() && m_DesignItems.empty() && m_PieceItems.empty())) return;
     SaveUndo();
-    for (CGDPPrimitive* element : m_DesignItems)
+    for (CGDPPrimitive* element : m_DesignItems) {
         if (auto* point = dynamic_cast<CGDPPoint*>(element)) AddPointMark(point, target);
+        else if (auto* text = dynamic_cast<CGDPText*>(element)) AddTextFromDesignText(target, text);
+    }
+    for (CGPPrimitive* item : m_PieceItems) {
+        if (auto* text = dynamic_cast<CGPatternText*>(item)) CopyPieceText(text);
+        else if (auto* mark = dynamic_cast<CGPointMark*>(item)) CopyPointMark(mark);
+    }
     AddLinesToPiece(m_WorkParts, target, 0);
     Redraw();
+}
+
+bool CTScissors_A::LineStretch(CGDPLine* line, CPoint to, CLineRef* part) const {
+    const CGStyle* style = GetStyle();
+    if (!line || !style || m_LinePick.m_Line1.m_Polyline.IsEmpty()) return false;
+    const CPoint from = m_LinePick.m_Line1.m_Polyline.GetHead();
+    CPointList stretch;
+    if (!ExtractOpenPart(style->GetUnitsPerMM(), ClosedSizePolyline(line, style->GetBaseSizeIndex()), from.x, from.y,
+                         to.x, to.y, stretch) ||
+        stretch.GetCount() < 2)
+        return false;
+    part->Clear();
+    part->m_pLine = line;
+    part->m_Polyline = std::move(stretch);
+    return true;
+}
+
+void CTScissors_A::AddTextFromDesignText(CGPattern* piece, CGDPText* text) {
+    if (!piece || !text) return;
+    CPoint at;
+    std::string string;
+    LOGFONT font{};
+    text->GetTextAttributes(&at, &string, &font);
+    auto* anchor = new CGDPPoint(piece, g_LineColor, 0);
+    piece->AddCtrlPoint(anchor);
+    anchor->SetPos(-1, at.x, at.y);
+    const int sizes = piece->GetStyle() ? piece->GetStyle()->GetSizeCount() : 1;
+    CGPatternText* copy =
+        CGPatternText::CGPatternTextWithAttributes(piece, anchor, std::vector<std::string>(std::size_t(sizes), string), font);
+    piece->AddPrimitive(copy);
+    AddToAllSizes(copy);
+    copy->SetModified(-1);
+}
+
+namespace {
+
+// A point of another piece as a new point of the target at the same places
+// in the work area, with the source point's colour and visibility.
+CGDPPoint* CarryPoint(CGPattern* target, const CGPattern* source, const CGDPPoint* point) {
+    CGDPPoint* copy = CopyPointToPiece(target, source, point);
+    if (!copy) return nullptr;
+    copy->SetVisible(point->IsVisible());
+    copy->SetColor(point->GetColor());
+    target->AddCtrlPoint(copy);
+    return copy;
+}
+
+// The new primitive goes into every size in which the source belongs to its piece.
+void AddInSizesOf(CGPattern* target, CGPPrimitive* copy, const CGPPrimitive* source) {
+    target->AddPrimitive(copy);
+    const CGPattern* from = source->GetPattern();
+    const int sizes = target->GetStyle() ? target->GetStyle()->GetSizeCount() : 0;
+    for (int s = 0; s < sizes; ++s)
+        if (from && from->IsInSize(s, source)) target->AddToSize(s, copy);
+}
+
+}  // namespace
+
+void CTScissors_A::CopyPointMark(CGPointMark* mark) {
+    CGPattern* target = m_LastPiece;
+    if (!mark || !target || !mark->GetPoint() || !mark->GetPattern()) return;
+    const int base = PieceBaseSize(target);
+    // Where the mark would land, compared in the target's base size.
+    std::unique_ptr<CGDPPoint> probe(CopyPointToPiece(target, mark->GetPattern(), mark->GetPoint()));
+    if (!probe) return;
+    const CPoint at = PointPosIn(probe.get(), base);
+    for (POSITION pos = target->GetFirstPrimitivePosition(); pos;)
+        if (auto* other = dynamic_cast<CGPointMark*>(target->GetNextPrimitive(pos)))
+            if (other->GetPoint() && PointPosIn(other->GetPoint(), base) == at) return;
+    auto* copy = new CGPointMark(target);
+    copy->SetPoint(CarryPoint(target, mark->GetPattern(), mark->GetPoint()));
+    AddInSizesOf(target, copy, mark);
+    copy->SetModified(-1);
+}
+
+int CTScissors_A::CarriedEscapement(int escapement, double sourceAngle, double targetAngle) {
+    constexpr double kDegreesPerRadian = 180.0 / 3.14159265359;
+    double a = escapement / 10.0 - sourceAngle * kDegreesPerRadian + targetAngle * kDegreesPerRadian;
+    if (!std::isfinite(a)) return 0;
+    // Into 0..360 as whole turns added below 0 and taken off above 360 do:
+    // a positive whole number of turns stays a full turn.
+    const double turns = std::fmod(a, 360.0);
+    a = turns < 0.0 ? turns + 360.0 : (turns == 0.0 && a > 0.0 ? 360.0 : turns);
+    return std::clamp(static_cast<int>(std::lround(a * 10.0)), 0, 3600);
+}
+
+void CTScissors_A::CopyPieceText(CGPatternText* text) {
+    CGPattern* target = m_LastPiece;
+    CGPattern* source = text ? text->GetPattern() : nullptr;
+    if (!target || !source) return;
+    CGDPPoint* anchor = nullptr;
+    std::vector<std::string> strings;
+    LOGFONT font{};
+    text->GetTextAttributes(&anchor, &strings, &font);
+    if (!anchor) return;
+    font.lfEscapement = CarriedEscapement(font.lfEscapement, source->GetRotation(), target->GetRotation());
+    auto* copy = CGPatternText::CGPatternTextWithAttributes(target, CarryPoint(target, source, anchor), strings, font);
+    AddInSizesOf(target, copy, text);
+    copy->SetModified(-1);
 }
 
 void CTScissors_A::AddDraftingLinePart(int x, int y, CGDPLine* line) {
@@ -443,8 +589,10 @@ void CTScissors_A::Draw(CDC* dc) {
             }
         }
     }
+    for (CGPPrimitive* item : m_PieceItems) HighlightPrimitive(dc, item, base, true);
     for (CGDPPrimitive* element : m_DesignItems) HighlightDraftElement(dc, element);
     for (const CLineRef& part : m_WorkParts) DrawPointList(nullptr, dc, part.m_Polyline, 0, width, g_MarkColor1);
+    if (m_nStep == 2) DrawPointList(nullptr, dc, m_LinePick.m_Line1.m_Polyline, 0, width, g_MarkColor1);
     if (m_nStep == 1 && !m_LinePick.m_Line1.m_Polyline.IsEmpty()) {
         CPointList rubber;
         rubber.AddTail(m_LinePick.m_Line1.m_Polyline.GetHead());

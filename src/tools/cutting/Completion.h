@@ -1,7 +1,9 @@
 // Piece completion: the scissors tool's sub-tool that gathers content for one
-// target piece (parts of drafting lines inside its outline, straight lines
-// between two points, drafting points that become point marks) and writes it
-// into the piece in one undo entry on a right click. Also the transfer of
+// target piece (parts of drafting lines inside its outline, a line's stretch
+// between two of its points picked with three clicks, straight lines between
+// two points, drafting points and texts that become point marks and piece
+// texts, point marks and texts of other pieces carried over through both
+// placements) and writes it into the piece in one undo entry on a right click. Also the transfer of
 // drafting lines into a piece as assistant lines, which the scissors tool
 // uses right after a cut to carry the lines inside the new outline along.
 #pragma once
@@ -9,6 +11,9 @@
 #include "tools/cutting/Scissors.h"
 
 class CGAssistantCurve;
+class CGDPText;
+class CGPatternText;
+class CGPointMark;
 
 class CTScissors_A : public CTScissors_R {
 public:
@@ -38,6 +43,18 @@ public:
     void AddDraftingLinePart(int x, int y, CGDPLine* line);
     // A point mark on a copy of the point, unless the piece has one there.
     void AddPointMark(CGDPPoint* point, CGPattern* piece);
+    // A piece text from a drafting text, on a new point at its position in
+    // every size.
+    void AddTextFromDesignText(CGPattern* piece, CGDPText* text);
+    // A point mark of another piece, carried over through both placements
+    // into the target, unless one of the target's marks is there already.
+    void CopyPointMark(CGPointMark* mark);
+    // A text of another piece, carried over the same way and turned with the
+    // difference of the two pieces' rotations.
+    void CopyPieceText(CGPatternText* text);
+    // The escapement (tenths of a degree, 0..3600) of a text moved from a
+    // piece turned by one angle to a piece turned by another (radians).
+    static int CarriedEscapement(int escapement, double sourceAngle, double targetAngle);
 
     // One assistant line of the piece per record (none for a duplicate of
     // one it has); reuse: a point at exactly the position of a piece point
@@ -54,5 +71,14 @@ public:
 
     std::vector<CGPPrimitive*> m_TargetItems;
     std::vector<CGDPPrimitive*> m_DesignItems;
+    // Point marks and texts of other pieces, each click toggling.
+    std::vector<CGPPrimitive*> m_PieceItems;
+    // The two- and three-click picks: the first point, then the chosen line
+    // and its stretch from that point so far.
     CPickInfo m_LinePick;
+
+protected:
+    // The stretch of a drafting line (base size) from the first picked point
+    // to a point; false when the line does not run through both.
+    bool LineStretch(CGDPLine* line, CPoint to, CLineRef* part) const;
 };

@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <unordered_map>
 
 namespace contour {
 namespace {
@@ -350,10 +352,22 @@ int CountPartEnds(CPoint point, const CContourParts& parts) {
 }
 
 int DropDanglingParts(CContourParts& parts) {
+    // The ends at every point counted once for the pass (CountPartEnds for
+    // each end of each part would make a pass quadratic in the parts).
+    const auto key = [](CPoint p) {
+        return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(p.x)) << 32) | static_cast<std::uint32_t>(p.y);
+    };
+    std::unordered_map<std::uint64_t, int> ends;
+    ends.reserve(2 * parts.size());
+    for (const CLineRef& part : parts) {
+        if (part.m_Polyline.IsEmpty()) continue;
+        ++ends[key(part.m_Polyline.GetHead())];
+        ++ends[key(part.m_Polyline.GetTail())];
+    }
     CContourParts kept;
     for (const CLineRef& part : parts)
-        if (!part.m_Polyline.IsEmpty() && CountPartEnds(part.m_Polyline.GetHead(), parts) >= 2 &&
-            CountPartEnds(part.m_Polyline.GetTail(), parts) >= 2)
+        if (!part.m_Polyline.IsEmpty() && ends[key(part.m_Polyline.GetHead())] >= 2 &&
+            ends[key(part.m_Polyline.GetTail())] >= 2)
             kept.push_back(part);
     const int removed = kept.size() != parts.size() ? 1 : 0;
     parts = std::move(kept);

@@ -8,6 +8,7 @@
 #include "model/kinds/GAssistantCurve.h"
 #include "settings/ToolSettings.h"
 #include "settings/ViewSettings.h"
+#include "tooldialogs/PieceInfoDlg.h"
 #include "tools/ToolCatalog.h"
 #include "tools/cutting/Completion.h"
 #include "tools/cutting/CuttingShared.h"
@@ -333,10 +334,23 @@ void CTScissors_R::AskPieceInfo() {
     }
     g_ScissorsOption = 1;
     const CGPieceFabricList& fabrics = m_LastPiece->GetFabrics();
-    if (!fabrics.IsEmpty() && !fabrics.GetHead().m_strName.empty()) m_PieceFabrics = fabrics;
+    if (!fabrics.IsEmpty() && !fabrics.GetHead().m_strName.empty()) {
+        m_PieceFabrics = fabrics;
+        // The completion asks for the scissors: their next cut takes these fabrics.
+        if (auto* owner = dynamic_cast<CTScissors_R*>(GetOwner()); owner && owner != this)
+            owner->m_PieceFabrics = fabrics;
+    }
+    // The piece list shows the new name, the view the grain line's texts.
+    if (g_ToolHost) g_ToolHost->RedrawBars();
+    Redraw();
 }
 
-int CTScissors_R::RunPieceInfoDialog(CGPattern*) { return -1; }
+int CTScissors_R::RunPieceInfoDialog(CGPattern* piece) {
+    CPatternInfoDlg dlg(piece);
+    dlg.m_PushUndo = [this] { SaveUndo(); };
+    const int result = dlg.DoModal();
+    return result == IDOK ? 1 : result < 0 ? -1 : 0;
+}
 
 void CTScissors_R::UpdateShownPatterns(CGStyle* style) { ::UpdateShownPatterns(style); }
 

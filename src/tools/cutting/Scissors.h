@@ -51,7 +51,9 @@ public:
     void AddInnerLines(CGPattern* piece);
     // The completion tool takes over with the piece as its target.
     void ContinueWithCompletion(CGPattern* piece);
-    // The piece-information dialog (132) on m_LastPiece while asking is on.
+    // The piece-information dialog on m_LastPiece while asking is on: OK
+    // keeps asking and remembers the piece's fabrics for the next cut,
+    // Cancel stops asking.
     void AskPieceInfo();
     static int IsContourLine(const CGDPLine* line, const CContourParts& parts);
     // Every shown piece leaves the work area (show-one-piece mode).
@@ -70,8 +72,8 @@ protected:
     // "Not available yet" when it is not built.
     int HandOverPress(const char* className, UINT flags, CPoint pt);
     int HandOverTo(CTKSTool* tool);
-    // The piece-information dialog, modal: 1 for OK, 0 for Cancel, -1 while
-    // the program has no such dialog (tests answer it).
+    // The piece-information dialog (132), modal: 1 for OK, 0 for Cancel, -1
+    // when it could not open.
     virtual int RunPieceInfoDialog(CGPattern* piece);
     // The contour changed: the kept picture of the view is redrawn.
     void ContourChanged(const CPointList& before);

@@ -4,7 +4,10 @@
 
 #include "geometry/Distances.h"
 #include "geometry/LengthUnits.h"
+#include "geometry/MarkerText.h"
+#include "geometry/PointsLines.h"
 #include "geometry/PolylineIntersect.h"
+#include "geometry/PolylineLocate.h"
 #include "model/CurrentUnits.h"
 #include "model/elements/GDPPoint.h"
 #include "model/elements/GStyle.h"
@@ -14,15 +17,23 @@
 #include "model/piece/GPattern.h"
 #include "model/piece/GSeamAllowance.h"
 #include "platform/ResourceStrings.h"
+#include "platform/Rounding.h"
 #include "settings/ViewSettings.h"
 #include "tooldialogs/ErrorInfoDlg.h"
 #include "tooldialogs/SeamDialogs.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace {
+
+// A control point's position in a size; the origin without a point.
+CPoint CtrlPos(const CGPCtrlPoint* cp, int size) {
+    return cp && cp->m_pPoint ? cp->m_pPoint->GetPos(size) : CPoint();
+}
 
 constexpr int kCursorSeam = 597;
 constexpr int kCursorMatching = 715;
@@ -122,6 +133,7 @@ void CTSeam::Reset() {
     m_Candidates.clear();
     m_Selection.clear();
     m_FirstPick.Clear();
+    m_nLabelMode = LABELS_NONE;
 }
 
 void CTSeam::Activate() { CPatternTool::Activate(); }
@@ -281,6 +293,9 @@ int CTSeam::ClickSegment(UINT flags, CPoint pt) {
         WriteRange(line, Record(first, a.m_nBefore, width, a.m_nCorner, a.m_nExtension),
                    Record(last, width, b.m_nAfter, b.m_nCorner, b.m_nExtension));
     } else {
+        PlaceEdgeLabels(LABELS_SEGMENT, line, pick.m_nSize, CtrlPos(first, pick.m_nSize),
+                        CtrlPos(last, pick.m_nSize));
+        Redraw();
         CSeamAllowanceDlg dlg;
         FillRangeDialog(dlg, line, a, b);
         if (RunRangeDialog(dlg) == IDOK) {
@@ -325,6 +340,9 @@ int CTSeam::ReleaseRange(UINT flags, CPoint pt) {
         auto* line = dynamic_cast<CGPCurve*>(points.back().m_pCurve);
         if (line && !OverlapsSymmetryAxis(first, last)) {
             m_PickState.Reset();
+            const int size = points.front().m_nSize;
+            PlaceEdgeLabels(LABELS_DRAG, line, size, CtrlPos(first, size), CtrlPos(last, size));
+            Redraw();
             CSeamAllowanceDlg dlg;
             FillRangeDialog(dlg, line, ValuesAt(dynamic_cast<CGPCurve*>(points.front().m_pCurve), first),
                             ValuesAt(line, last));
@@ -458,6 +476,9 @@ int CTSeam::OnRButtonDown(UINT flags, CPoint pt) {
 int CTSeam::RangeDialogForSelection() {
     if (m_Selection.empty()) return 1;
     const CSeamRange& r0 = m_Selection.front();
+    PlaceEdgeLabels(LABELS_SELECTION, r0.m_pLine, r0.m_nSize, CtrlPos(r0.m_pFirst, r0.m_nSize),
+                    CtrlPos(r0.m_pLast, r0.m_nSize));
+    Redraw();
     CSeamAllowanceDlg dlg;
     FillRangeDialog(dlg, r0.m_pLine, ValuesAt(r0.m_pLine, r0.m_pFirst), ValuesAt(r0.m_pLine, r0.m_pLast));
     if (RunRangeDialog(dlg) == IDOK) {
@@ -490,6 +511,9 @@ int CTSeam::CornerDialog(UINT flags, CPoint pt) {
     auto* line = dynamic_cast<CGPCurve*>(pick.m_Elem.m_pCurve);
     if (!point || !line) return 1;
     const CSeamValues v = ValuesAt(line, point);
+    const CPoint at = CtrlPos(point, pick.m_Elem.m_nSize);
+    PlaceEdgeLabels(LABELS_CORNER, line, pick.m_Elem.m_nSize, at, at);
+    Redraw();
     CCornerSeamTypeDlg dlg;
     dlg.m_nCornerType = v.m_nCorner;
     dlg.m_nExtension = v.m_nExtension;
@@ -597,7 +621,62 @@ int CTSeam::UndoStep() {
 
 int CTSeam::CanUndoStep() { return m_nStep > 0 || m_bSelecting || m_bBoxPick || !m_bNoStart ? 1 : 0; }
 
+void CTSeam::PlaceEdgeLabels(int mode, CGPCurve* line, int size, CPoint p, CPoint q) {
+    m_nLabelMode = LABELS_NONE;
+    CGPattern* piece = line ? line->GetPattern() : nullptr;
+    CGStyle* style = piece ? piece->GetStyle() : nullptr;
+    if (mode < LABELS_CORNER || mode > LABELS_SELECTION || !style) return;
+    CPointList poly;
+    line->GetPolyline(size, &poly);
+    if (poly.GetCount() < 2) return;
+    const double d = 15.0 * style->GetViewScale();
+    const auto along = [&poly](CPoint from, double distance) {
+        CPoint out = from;
+        PointAtDistanceOnClosed(poly, from.x, from.y, distance, out);
+        return out;
+    };
+    // The point turned about the centre by half the angle from one direction
+    // to the other: on a straight line, a quarter turn off it.
+    const auto turned = [](CPoint point, CPoint centre, CPoint towards1, CPoint towards2) {
+        const double h = LineAngleDiff(centre, towards1, centre, towards2) / 2.0;
+        RotatePointInPlace(point, centre, std::sin(h), std::cos(h));
+        return point;
+    };
+    CPoint labels[3];
+    const CPoint a1 = along(p, -d), a2 = along(p, -2.0 * d);
+    labels[0] = turned(a2, a1, a2, p);
+    if (p != q) {
+        CPointList part;
+        double length = 0.0;
+        if (ExtractClosedPartCCW(style->GetUnitsPerMM(), poly, p.x, p.y, q.x, q.y, part)) PolylineLengthEx(part, length);
+        CPoint middle = p;
+        if (!part.IsEmpty())
+            PointAtDistanceOnOpen(style->GetUnitsPerMM(), part, part.GetHead().x, part.GetHead().y, length / 2.0, middle);
+        const double t = std::min(length / 2.0, d);
+        const CPoint b1 = along(middle, -t), b2 = along(middle, t);
+        labels[1] = turned(b1, middle, b1, b2);
+    } else {
+        const CPoint c = along(p, d), c2 = along(p, 2.0 * d);
+        labels[1] = turned(p, c, p, c2);
+    }
+    const CPoint e = along(q, d), e2 = along(q, 2.0 * d);
+    labels[2] = turned(q, e, q, e2);
+    for (int k = 0; k < 3; ++k) m_LabelPoints[k] = style->ScreenToModel(piece->PatternToScreen(labels[k].x, labels[k].y));
+    m_nLabelMode = mode;
+}
+
 int CTSeam::RunRangeDialog(CSeamAllowanceDlg& dlg) { return dlg.DoModal(); }
+
+void CTSeam::DrawEdgeLabels(CDC* dc) const {
+    CGStyle* style = GetStyle();
+    if (!style || m_nLabelMode == LABELS_NONE) return;
+    const CViewTransform view = style->GetViewport();
+    LOGFONT font = g_SystemDisplayFont;
+    font.lfHeight = RoundClamp(font.lfHeight * view.Scale());
+    const int count = m_nLabelMode == LABELS_CORNER ? 2 : 3;
+    for (int k = 0; k < count; ++k)
+        DrawMultilineText(dc, m_LabelPoints[k].x, m_LabelPoints[k].y, font, std::to_string(k + 1), g_MarkColor1, view);
+}
 int CTSeam::RunPieceDialog(CPieceSeamDlg& dlg) { return dlg.DoModal(); }
 int CTSeam::RunCornerDialog(CCornerSeamTypeDlg& dlg) { return dlg.DoModal(); }
 
@@ -605,6 +684,7 @@ void CTSeam::Draw(CDC* dc) {
     const float width = 1.0f + g_LineThickness;
     const CPickInfo& pick = m_PickState.m_Pick;
     const bool segment = pick.m_nKind == PICK_ON_LINE || pick.m_nKind == PICK_ON_LINE_RATIO;
+    DrawEdgeLabels(dc);
     if (m_bMatching) {
         auto drawEnd = [&](const CPickInfo& p) {
             DrawPointList(p.m_pPiece, dc, p.m_Line1.m_Polyline, 0, width, g_MarkColor1);

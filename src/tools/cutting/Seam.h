@@ -83,6 +83,16 @@ public:
     std::list<CSeamRange> m_Candidates;
     std::list<CSeamRange> m_Selection;
 
+    // The edge labels beside an open dialog: "1" before its start point, "2"
+    // on the stretch it edits, "3" after its end point (the corner dialog
+    // shows "1" and "2" round its point), 15 pixels off the line at any zoom.
+    enum : int { LABELS_NONE = 0, LABELS_CORNER = 1, LABELS_DRAG = 2, LABELS_SEGMENT = 3, LABELS_SELECTION = 4 };
+    // Places them for the stretch from p to q of the line in a size (piece
+    // coordinates); nothing for a mode outside 1..4.
+    void PlaceEdgeLabels(int mode, CGPCurve* line, int size, CPoint p, CPoint q);
+    int m_nLabelMode = LABELS_NONE;
+    CPoint m_LabelPoints[3];  // work-area positions
+
 protected:
     // The dialogs, modal; IDOK or IDCANCEL (tests answer them).
     virtual int RunRangeDialog(CSeamAllowanceDlg& dlg);
@@ -90,6 +100,7 @@ protected:
     virtual int RunCornerDialog(CCornerSeamTypeDlg& dlg);
 
 private:
+    void DrawEdgeLabels(CDC* dc) const;
     int ClickSegment(UINT flags, CPoint pt);
     int ReleaseRange(UINT flags, CPoint pt);
     int EndBox(UINT flags, CPoint pt);
