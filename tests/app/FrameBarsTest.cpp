@@ -47,6 +47,8 @@
 #include <climits>
 #include <filesystem>
 #include <cstdlib>
+#include <map>
+#include <string>
 
 namespace {
 
@@ -213,6 +215,40 @@ TEST_F(FrameBarsTest, OneRefreshFollowsCommandsSwitchesAndSelectionsAndIdleDoesN
     Settle(2000);
     EXPECT_EQ(m_pFrame->GetCommandUpdateCount(), updates);
     EXPECT_EQ(m_pFrame->View()->GetPaintCount(), paints);
+}
+
+// Idle with a style open and the point-grading window shown: for two seconds
+// no widget paints, no command state is refreshed and no timer repeats (a
+// one-off of Qt's own after the window showed may still come).
+TEST_F(FrameBarsTest, IdleWithTheGradingWindowShownPaintsNothingAndRunsNoTimer) {
+    ShowViewAndWaitForFocus(*static_cast<CDesignViewArea*>(m_pFrame->centralWidget()), 600, 400);
+    m_pFrame->show();
+    m_app->Document()->AdoptImportedStyle(MakeRichStyle(), m_folders.ProgramFolder() + "rich.dxf");
+    m_pFrame->ResetAfterOpen();
+    m_pFrame->OnCommand(ID_VIEW_GRADE_BAR);
+    ASSERT_TRUE(m_pFrame->GradeBarWindow()->isVisible());
+    Settle(500);
+    struct CCounter : QObject {
+        std::map<std::string, int> paints, timers;  // by class, name and parent
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            const std::string who = std::string(watched->metaObject()->className()) + " " +
+                                    watched->objectName().toStdString() + " in " +
+                                    (watched->parent() ? watched->parent()->metaObject()->className() : "");
+            if (event->type() == QEvent::Paint) ++paints[who];
+            if (event->type() == QEvent::Timer) ++timers[who];
+            return false;
+        }
+    } counter;
+    qApp->installEventFilter(&counter);
+    const int updates = m_pFrame->GetCommandUpdateCount();
+    const int viewPaints = m_pFrame->View()->GetPaintCount();
+    Settle(2000);
+    qApp->removeEventFilter(&counter);
+    EXPECT_EQ(m_pFrame->GetCommandUpdateCount(), updates);
+    EXPECT_EQ(m_pFrame->View()->GetPaintCount(), viewPaints);
+    for (const auto& [widget, count] : counter.paints) ADD_FAILURE() << widget << " painted " << count << " times";
+    for (const auto& [object, count] : counter.timers)
+        if (count > 1) ADD_FAILURE() << "a timer of " << object << " fired " << count << " times";
 }
 
 // Every switch: its value, how its item shows it, when it is enabled, and,
