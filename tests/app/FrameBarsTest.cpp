@@ -7,6 +7,7 @@
 
 #include "app/DesignApp.h"
 #include "app/DesignView.h"
+#include "app/LanguageLibrary.h"
 #include "app/MainFrame.h"
 #include "app/CtrlStatusBar.h"
 #include "app/SplashWnd.h"
@@ -23,6 +24,7 @@
 #include "settings/ViewSettings.h"
 #include "widgets/HelpVideo.h"
 #include "platform/RecordingReporter.h"
+#include "platform/ResourceStrings.h"
 #include "settings/CustomBar.h"
 #include "settings/ToolCommandBitmaps.h"
 #include "tools/ToolCatalog.h"
@@ -217,6 +219,31 @@ TEST_F(FrameBarsTest, OneRefreshFollowsCommandsSwitchesAndSelectionsAndIdleDoesN
     EXPECT_EQ(m_pFrame->View()->GetPaintCount(), paints);
 }
 
+// A command of a catalog tool not built yet (W, rows of the right-button
+// panel) is enabled and says "Not available yet" in the status bar; the
+// current tool stays.
+TEST_F(FrameBarsTest, CommandsOfToolsNotBuiltSaySoInTheStatusBar) {
+    std::vector<UINT> commands = {24201};  // W
+    for (UINT id : g_CustomCommandLists[0]) commands.push_back(id);
+    const std::string notAvailable = LoadResString(kPromptNotAvailable);
+    ASSERT_FALSE(notAvailable.empty());
+    m_pFrame->UpdateCommandStates();
+    int tried = 0;
+    for (UINT id : commands) {
+        if (!GetToolCatalog().SwitchFor(id) || m_pFrame->View()->GetToolForCommand(id)) continue;
+        SCOPED_TRACE(id);
+        ++tried;
+        m_pFrame->ShowPrompt(IDS_IDLE_PROMPT);
+        QAction* action = m_pFrame->CommandAction(id);
+        ASSERT_TRUE(action->isEnabled());
+        const UINT before = m_pFrame->View()->GetCurToolCmd();
+        action->trigger();
+        EXPECT_EQ(m_pFrame->StatusBar()->GetPaneText(0), notAvailable);
+        EXPECT_EQ(m_pFrame->View()->GetCurToolCmd(), before);
+    }
+    EXPECT_GE(tried, 2);
+}
+
 // Idle with a style open and the point-grading window shown: for two seconds
 // no widget paints, no command state is refreshed and no timer repeats (a
 // one-off of Qt's own after the window showed may still come).
@@ -227,7 +254,6 @@ TEST_F(FrameBarsTest, IdleWithTheGradingWindowShownPaintsNothingAndRunsNoTimer) 
     m_pFrame->ResetAfterOpen();
     m_pFrame->OnCommand(ID_VIEW_GRADE_BAR);
     ASSERT_TRUE(m_pFrame->GradeBarWindow()->isVisible());
-    Settle(500);
     struct CCounter : QObject {
         std::map<std::string, int> paints, timers;  // by class, name and parent
         bool eventFilter(QObject* watched, QEvent* event) override {
@@ -240,6 +266,14 @@ TEST_F(FrameBarsTest, IdleWithTheGradingWindowShownPaintsNothingAndRunsNoTimer) 
         }
     } counter;
     qApp->installEventFilter(&counter);
+    // The windows' first paints (slow on a loaded machine) are over once a
+    // third of a second passes without one; painting without end never is.
+    for (int wait = 0; wait < 30; ++wait) {
+        counter.paints.clear();
+        Settle(300);
+        if (counter.paints.empty()) break;
+    }
+    counter.timers.clear();
     const int updates = m_pFrame->GetCommandUpdateCount();
     const int viewPaints = m_pFrame->View()->GetPaintCount();
     Settle(2000);
