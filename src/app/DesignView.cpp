@@ -142,7 +142,8 @@ CTKSTool* CDesignView::GetToolByClass(std::string_view className) const {
 }
 
 bool CDesignView::IsToolCommandEnabled(UINT id) const {
-    return GetToolForCommand(id) != nullptr;
+    // A tool of the catalog that is not built yet keeps its command: it says so.
+    return GetToolCatalog().SwitchFor(id).has_value();
 }
 
 bool CDesignView::IsToolCommandChecked(UINT id) const {
@@ -151,8 +152,13 @@ bool CDesignView::IsToolCommandChecked(UINT id) const {
 
 bool CDesignView::OnToolCommand(UINT id) {
     const std::optional<CToolSwitch> change = GetToolCatalog().SwitchFor(id);
+    if (!change) return false;
     CTKSTool* tool = GetToolForCommand(id);
-    if (!change || !tool) return false;
+    if (!tool) {
+        // The current tool stays; the status bar tells why nothing else happens.
+        ShowPrompt(kPromptNotAvailable);
+        return true;
+    }
     SwitchTool(tool, change->m_nToolCmd, change->m_nCursor, change->m_bAlways, change->m_bRedraw);
     if (change->m_pAfterSwitch) {
         change->m_pAfterSwitch(*tool);

@@ -3,6 +3,7 @@
 
 #include "exchange/AutoCADDXFFileDlg.h"
 #include "exchange/ReadDXFFileDlg.h"
+#include "platform/AppFolders.h"
 #include "platform/MessageReporter.h"
 #include "platform/QtResourceStrings.h"
 
@@ -30,11 +31,13 @@ QString QtFilterOf(const std::string& filter) {
     return entries.join(QStringLiteral(";;"));
 }
 
+QString StartOf(const std::string& initial) { return QString::fromStdString(FileDialogStart(initial)); }
+
 class CQtFileChooser : public CFileChooser {
 public:
     std::string ChooseOpenFile(QWidget* parent, const std::string& initial, const std::string& filter) override {
         // A pattern as the file name ("/a/*.gtz") opens the dialog in its folder.
-        std::string start = initial;
+        std::string start = StartOf(initial).toStdString();
         if (start.find('*') != std::string::npos) start = start.substr(0, start.find_last_of('/') + 1);
         QFileDialog dialog(parent, QString(), QString::fromStdString(start), QtFilterOf(filter));
         dialog.setOption(QFileDialog::DontUseNativeDialog);
@@ -45,7 +48,7 @@ public:
     }
     std::string ChooseSaveFile(QWidget* parent, const std::string& title, const std::string& initial,
                                const std::string& filter, const std::string& defaultExt) override {
-        QFileDialog dialog(parent, QString::fromStdString(title), QString::fromStdString(initial), QtFilterOf(filter));
+        QFileDialog dialog(parent, QString::fromStdString(title), StartOf(initial), QtFilterOf(filter));
         dialog.setOption(QFileDialog::DontUseNativeDialog);
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setDefaultSuffix(QString::fromStdString(defaultExt));
@@ -70,7 +73,7 @@ namespace {
 // that the caller fills.
 void PrepareImportDialog(QFileDialog& dialog, const std::string& initial, const std::string& filter,
                          QWidget** row, QHBoxLayout** line) {
-    std::string start = initial;
+    std::string start = FileDialogStart(initial);
     if (start.find('*') != std::string::npos) start = start.substr(0, start.find_last_of('/') + 1);
     dialog.setDirectory(QString::fromStdString(start));
     dialog.setNameFilter(QtFilterOf(filter));

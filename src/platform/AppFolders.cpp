@@ -7,6 +7,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <mutex>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -69,18 +70,25 @@ void SetDataRootOverride(const std::string& folder) {
     g_dataRootOverride = folder.empty() ? std::string() : WithSlash(folder);
 }
 
+namespace {
+// $HOME, else the user's entry in the password file; null without either.
+const char* HomeFolder() {
+    const char* home = std::getenv("HOME");
+    if (!home || !home[0]) {
+        const passwd* pw = getpwuid(getuid());
+        home = pw ? pw->pw_dir : nullptr;
+    }
+    return home;
+}
+}  // namespace
+
 std::string GetDataRoot() {
     {
         std::lock_guard<std::mutex> lock(g_folderLock);
         if (!g_dataRootOverride.empty()) return g_dataRootOverride;
     }
     const std::string program = GetProgramFolder();
-    const char* home = std::getenv("HOME");
-    if (!home || !home[0]) {
-        const passwd* pw = getpwuid(getuid());
-        home = pw ? pw->pw_dir : nullptr;
-    }
-    return ChooseDataRoot(program, IsWritableFolder(program), std::getenv("XDG_DATA_HOME"), home);
+    return ChooseDataRoot(program, IsWritableFolder(program), std::getenv("XDG_DATA_HOME"), HomeFolder());
 }
 
 std::string ChooseDataRoot(const std::string& programFolder, bool programWritable, const char* xdgDataHome,
@@ -100,4 +108,24 @@ bool CreateDataFolders(std::string* error) {
     for (const char* folder : {"Ini", "data", "Backup", "Plot"})
         if (!MakeFolders(root + folder, error)) return false;
     return true;
+}
+
+std::string FileDialogStart(const std::string& initial, const std::string& programFolder, const std::string& dataRoot,
+                            const std::string& home) {
+    const std::size_t slash = initial.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? std::string() : initial.substr(0, slash + 1);
+    const std::string name = slash == std::string::npos ? initial : initial.substr(slash + 1);
+    auto usable = [&programFolder](const std::string& f) {
+        std::error_code error;
+        return !f.empty() && std::filesystem::is_directory(f, error) &&
+               !std::filesystem::equivalent(f, programFolder.empty() ? "/nonexistent" : programFolder, error);
+    };
+    if (usable(folder)) return initial;
+    if (usable(dataRoot)) return dataRoot + name;
+    return home + name;
+}
+
+std::string FileDialogStart(const std::string& initial) {
+    const char* home = HomeFolder();
+    return FileDialogStart(initial, GetProgramFolder(), GetDataRoot(), WithSlash(home ? home : "/"));
 }

@@ -24,3 +24,12 @@ std::string DataFilePath(const std::string& folder, const std::string& file);
 // Creates the data root and the folders the program writes below it. Returns
 // false with the reason when a folder cannot be made.
 bool CreateDataFolders(std::string* error = nullptr);
+
+// Where a file dialog opens for `initial` (a path, a folder ending in '/' or a
+// folder and a file pattern): its folder when that exists and is not the
+// program's own, else the data root when that exists and is not the program
+// folder, else the home folder; the file name or pattern of `initial` kept.
+std::string FileDialogStart(const std::string& initial, const std::string& programFolder, const std::string& dataRoot,
+                            const std::string& home);
+// The same for the running program: its folder, the data root and $HOME.
+std::string FileDialogStart(const std::string& initial);

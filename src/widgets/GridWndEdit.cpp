@@ -325,6 +325,9 @@ int CGridWnd::SetRowLineWidth(int row, int width) {
 int CGridWnd::SetCellColors(int row, int col, int line, COLORREF text, COLORREF back) {
     if (!IsValidCell(row, col, line)) return 0;
     CGridCell* cell = GetRow(row)->GetCell(col + 1, line + 1);
+    // Only a change repaints: a grid that colours its cells while it paints
+    // must not ask for the next paint, or it would paint without end.
+    if (cell->GetTextColor() == text && cell->GetBackColor() == back) return 1;
     cell->SetTextColor(text);
     cell->SetBackColor(back);
     Repaint();

@@ -272,11 +272,15 @@ TEST_F(DesignViewTest, ToolSwitchDeactivatesThenActivatesAndKeepsCheckMarks) {
                           "pleat.Deactivate", "pleat.Activate",  "pleat.Deactivate",  "pen.Activate"};
     EXPECT_EQ(m_log, expected);
 
-    // Tools not built yet: their commands are disabled and do nothing.
-    EXPECT_FALSE(View().IsToolCommandEnabled(24013));
-    EXPECT_FALSE(View().OnToolCommand(24013));
+    // A tool of the catalog not built yet: its command stays enabled, takes
+    // the command (it says "Not available yet") and keeps the current tool;
+    // an id the catalog does not hold is not the view's.
+    EXPECT_TRUE(View().IsToolCommandEnabled(24013));
+    EXPECT_TRUE(View().OnToolCommand(24013));
+    EXPECT_FALSE(View().IsToolCommandEnabled(12345));
     EXPECT_FALSE(View().OnToolCommand(12345));
     EXPECT_EQ(View().GetCurrentTool(), m_pPen);
+    EXPECT_EQ(View().GetCurToolCmd(), 24221u);
 }
 
 TEST_F(DesignViewTest, UndoTakesTheToolsStepFirst) {
@@ -440,7 +444,7 @@ TEST(DesignViewCatalogTest, ToolsComeFromTheCatalogsFactories) {
     EXPECT_EQ(view.GetCursorId(), 625);
     EXPECT_EQ(view.GetToolForCommand(24566), pen);
     EXPECT_TRUE(view.IsToolCommandEnabled(24566));
-    EXPECT_FALSE(view.IsToolCommandEnabled(24200));
+    EXPECT_EQ(view.GetToolForCommand(24200), nullptr);  // not made: its command says so when used
 
     for (int round = 1; round <= 2; ++round) {
         SCOPED_TRACE(round);

@@ -8,6 +8,7 @@
 #include "app/AutoArrangeDlg.h"
 #include "app/DesignApp.h"
 #include "app/DesignView.h"
+#include "app/LanguageLibrary.h"
 #include "app/MainFrame.h"
 #include "app/CtrlStatusBar.h"
 #include "app/SplashWnd.h"
@@ -28,6 +29,7 @@
 #include "platform/RecordingReporter.h"
 #include "platform/ScriptDialogRunner.h"
 #include "settings/PlotSettings.h"
+#include "platform/ResourceStrings.h"
 #include "settings/CustomBar.h"
 #include "template/TplStyle.h"
 #include "template/elements/TplLine.h"
@@ -56,6 +58,8 @@
 #include <climits>
 #include <filesystem>
 #include <cstdlib>
+#include <map>
+#include <string>
 
 namespace {
 
@@ -222,6 +226,72 @@ TEST_F(FrameBarsTest, OneRefreshFollowsCommandsSwitchesAndSelectionsAndIdleDoesN
     Settle(2000);
     EXPECT_EQ(m_pFrame->GetCommandUpdateCount(), updates);
     EXPECT_EQ(m_pFrame->View()->GetPaintCount(), paints);
+}
+
+// A command of a catalog tool not built yet (W, rows of the right-button
+// panel) is enabled and says "Not available yet" in the status bar; the
+// current tool stays.
+TEST_F(FrameBarsTest, CommandsOfToolsNotBuiltSaySoInTheStatusBar) {
+    std::vector<UINT> commands = {24201};  // W
+    for (UINT id : g_CustomCommandLists[0]) commands.push_back(id);
+    const std::string notAvailable = LoadResString(kPromptNotAvailable);
+    ASSERT_FALSE(notAvailable.empty());
+    m_pFrame->UpdateCommandStates();
+    int tried = 0;
+    for (UINT id : commands) {
+        if (!GetToolCatalog().SwitchFor(id) || m_pFrame->View()->GetToolForCommand(id)) continue;
+        SCOPED_TRACE(id);
+        ++tried;
+        m_pFrame->ShowPrompt(IDS_IDLE_PROMPT);
+        QAction* action = m_pFrame->CommandAction(id);
+        ASSERT_TRUE(action->isEnabled());
+        const UINT before = m_pFrame->View()->GetCurToolCmd();
+        action->trigger();
+        EXPECT_EQ(m_pFrame->StatusBar()->GetPaneText(0), notAvailable);
+        EXPECT_EQ(m_pFrame->View()->GetCurToolCmd(), before);
+    }
+    EXPECT_GE(tried, 2);
+}
+
+// Idle with a style open and the point-grading window shown: for two seconds
+// no widget paints, no command state is refreshed and no timer repeats (a
+// one-off of Qt's own after the window showed may still come).
+TEST_F(FrameBarsTest, IdleWithTheGradingWindowShownPaintsNothingAndRunsNoTimer) {
+    ShowViewAndWaitForFocus(*static_cast<CDesignViewArea*>(m_pFrame->centralWidget()), 600, 400);
+    m_pFrame->show();
+    m_app->Document()->AdoptImportedStyle(MakeRichStyle(), m_folders.ProgramFolder() + "rich.dxf");
+    m_pFrame->ResetAfterOpen();
+    m_pFrame->OnCommand(ID_VIEW_GRADE_BAR);
+    ASSERT_TRUE(m_pFrame->GradeBarWindow()->isVisible());
+    struct CCounter : QObject {
+        std::map<std::string, int> paints, timers;  // by class, name and parent
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            const std::string who = std::string(watched->metaObject()->className()) + " " +
+                                    watched->objectName().toStdString() + " in " +
+                                    (watched->parent() ? watched->parent()->metaObject()->className() : "");
+            if (event->type() == QEvent::Paint) ++paints[who];
+            if (event->type() == QEvent::Timer) ++timers[who];
+            return false;
+        }
+    } counter;
+    qApp->installEventFilter(&counter);
+    // The windows' first paints (slow on a loaded machine) are over once a
+    // third of a second passes without one; painting without end never is.
+    for (int wait = 0; wait < 30; ++wait) {
+        counter.paints.clear();
+        Settle(300);
+        if (counter.paints.empty()) break;
+    }
+    counter.timers.clear();
+    const int updates = m_pFrame->GetCommandUpdateCount();
+    const int viewPaints = m_pFrame->View()->GetPaintCount();
+    Settle(2000);
+    qApp->removeEventFilter(&counter);
+    EXPECT_EQ(m_pFrame->GetCommandUpdateCount(), updates);
+    EXPECT_EQ(m_pFrame->View()->GetPaintCount(), viewPaints);
+    for (const auto& [widget, count] : counter.paints) ADD_FAILURE() << widget << " painted " << count << " times";
+    for (const auto& [object, count] : counter.timers)
+        if (count > 1) ADD_FAILURE() << "a timer of " << object << " fired " << count << " times";
 }
 
 // Every switch: its value, how its item shows it, when it is enabled, and,

@@ -76,3 +76,34 @@ TEST(AppFoldersTest, DataRootRule) {
 }
 
 }  // namespace
+
+namespace {
+
+// Where a file dialog opens: the last folder of that kind while it exists,
+// else the data root, else home; never the program's own folder.
+TEST(AppFoldersTest, FileDialogsStartInTheLastFolderElseTheDataRootElseHome) {
+    CTempDir dir;
+    for (const char* folder : {"program", "data", "home", "styles"})
+        std::filesystem::create_directories(dir.Root() / folder);
+    const std::string root = dir.Root().string() + "/";
+    const std::string program = root + "program/", data = root + "data/", home = root + "home/";
+    const struct {
+        const char* name;
+        std::string initial, dataRoot, expected;
+    } cases[] = {
+        {"the last folder", root + "styles/coat.gtz", data, root + "styles/coat.gtz"},
+        {"a pattern in the last folder", root + "styles/*.gtz", data, root + "styles/*.gtz"},
+        {"the program folder", program + "*.gtz", data, data + "*.gtz"},
+        {"a folder that is gone", root + "gone/coat.gtz", data, data + "coat.gtz"},
+        {"no folder", "coat.gtz", data, data + "coat.gtz"},
+        {"nothing", "", data, data},
+        {"the data root is the program folder", program + "coat.gtz", program, home + "coat.gtz"},
+        {"no data root yet", "", root + "missing/", home},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(FileDialogStart(c.initial, program, c.dataRoot, home), c.expected);
+    }
+}
+
+}  // namespace

@@ -3,6 +3,7 @@
 #include "output/ui/PlotDialogViews.h"
 
 #include "output/PlotDialogs.h"
+#include "platform/AppFolders.h"
 #include "platform/QtDialogRunner.h"
 #include "platform/QtResourceStrings.h"
 
@@ -187,7 +188,7 @@ class CQtPlotDialogServices : public CPlotDialogServices {
 public:
     explicit CQtPlotDialogServices(QWidget* parent) : m_pParent(parent) {}
     bool ChooseOutputFile(std::string* path) override {
-        QFileDialog dialog(m_pParent, LoadResQString(46731));
+        QFileDialog dialog(m_pParent, LoadResQString(46731), QString::fromStdString(FileDialogStart(std::string())));
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setDefaultSuffix(QString::fromLatin1(kPlotFileExtension));
         dialog.setNameFilters({LoadResQString(46732), LoadResQString(46733)});
@@ -197,7 +198,8 @@ public:
         return true;
     }
     bool ChooseFolder(std::string* folder) override {
-        const QString chosen = QFileDialog::getExistingDirectory(m_pParent, LoadResQString(46721));
+        const QString chosen = QFileDialog::getExistingDirectory(m_pParent, LoadResQString(46721),
+                                                                 QString::fromStdString(FileDialogStart(std::string())));
         if (chosen.isEmpty()) return false;
         *folder = chosen.toStdString() + "/";
         return true;
