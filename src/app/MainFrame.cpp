@@ -1,6 +1,8 @@
 // The main frame: creation, menus and accelerators from the language library,
 // the prompt line, the frame's file commands, window placement and closing.
 #include "app/MainFrame.h"
+
+#include "model/piece/GGrainLine.h"
 #include "sizes/ui/GradeBar.h"
 #include "sizes/ui/GradeBarWindow.h"
 
@@ -509,6 +511,11 @@ void CMainFrame::RedrawBars() {
     RequestCommandUpdate();
 }
 
+void CMainFrame::RebuildGrainLines() {
+    MarkGrainLinesChanged(m_pDoc->GetStyle());
+    RedrawBars();
+}
+
 bool CMainFrame::AskSaveModified() {
     if (!SaveChangesFirst()) return false;
     m_pDoc->SetModifiedFlag(0);
@@ -710,10 +717,7 @@ void CMainFrame::OnUpdateFrameTitle() {
 
 void CMainFrame::RestartAutosaveTimer() {
     m_autosaveTimer.stop();
-    if (g_AutoBackup.m_nUse && !g_AutoBackup.m_nEveryStep) {
-        int minutes = g_AutoBackup.m_nInterval > 0 ? g_AutoBackup.m_nInterval : 10;
-        m_autosaveTimer.start(std::min(minutes, 24 * 60) * 60000);
-    }
+    if (const int minutes = AutosaveTimerMinutes()) m_autosaveTimer.start(std::min(minutes, 24 * 60) * 60000);
 }
 
 void CMainFrame::OnTimer(int id) {
