@@ -10,6 +10,7 @@ PACKAGES=(
   libgl-dev libglu1-mesa-dev mesa-utils libgl1-mesa-dri
   libjpeg-dev libpng-dev libtiff-dev zlib1g-dev libopenjp2-7-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
+  libssl-dev  # the settings lock's PBKDF2 digest (libcrypto)
   libpolyclipping-dev  # benchmarks only: the offset compared with the Clipper library
   xvfb xauth x11-utils
   xdotool  # drives the real program under xvfb (drafting lines by mouse)

@@ -10,11 +10,13 @@
 #include "platform/File.h"
 #include "platform/MessageReporter.h"
 #include "platform/QtDialogRunner.h"
+#include "platform/QtFolderBrowser.h"
 #include "platform/QtMessageReporter.h"
 #include "platform/QtPopupMenu.h"
 #include "platform/QtPainterDC.h"
 #include "platform/SysColors.h"
 #include "settings/Settings.h"
+#include "settings/SettingsPassword.h"
 #include "settings/ui/SettingsViews.h"
 #include "sizes/ui/SizeDialogViews.h"
 #include "tooldialogs/ui/ToolDialogViews.h"
@@ -29,7 +31,11 @@
 #include <QLocale>
 #include <QScreen>
 
+#include <string_view>
+
 int main(int argc, char** argv) {
+    // Setting the settings password opens no window: it runs on the terminal.
+    if (argc == 2 && std::string_view(argv[1]) == "--set-settings-password") return RunSetSettingsPasswordCommand();
     IgnoreFileSizeLimitSignal();  // a save past the file-size limit is reported, not fatal
     // The view's OpenGL context must be a compatibility one: it draws with
     // OpenGL 1.1 calls.
@@ -50,6 +56,7 @@ int main(int argc, char** argv) {
     RegisterSizeDialogViews();
     RegisterDataDialogViews();
     RegisterSettingsViews();
+    RegisterFolderBrowserView();
     RegisterCustomToolbarView();
     // The tool families give the catalog their tools before the view is made.
     RegisterSelectTools();

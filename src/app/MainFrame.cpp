@@ -3,6 +3,8 @@
 #include "app/MainFrame.h"
 #include "app/FramePieceListHost.h"
 #include "data/ui/PttnListBar.h"
+
+#include "model/piece/GGrainLine.h"
 #include "sizes/ui/GradeBar.h"
 #include "sizes/ui/GradeBarWindow.h"
 
@@ -525,6 +527,11 @@ void CMainFrame::RedrawBars() {
     RequestCommandUpdate();
 }
 
+void CMainFrame::RebuildGrainLines() {
+    MarkGrainLinesChanged(m_pDoc->GetStyle());
+    RedrawBars();
+}
+
 bool CMainFrame::AskSaveModified() {
     if (!SaveChangesFirst()) return false;
     m_pDoc->SetModifiedFlag(0);
@@ -728,10 +735,7 @@ void CMainFrame::OnUpdateFrameTitle() {
 
 void CMainFrame::RestartAutosaveTimer() {
     m_autosaveTimer.stop();
-    if (g_AutoBackup.m_nUse && !g_AutoBackup.m_nEveryStep) {
-        int minutes = g_AutoBackup.m_nInterval > 0 ? g_AutoBackup.m_nInterval : 10;
-        m_autosaveTimer.start(std::min(minutes, 24 * 60) * 60000);
-    }
+    if (const int minutes = AutosaveTimerMinutes()) m_autosaveTimer.start(std::min(minutes, 24 * 60) * 60000);
 }
 
 void CMainFrame::OnTimer(int id) {

@@ -224,6 +224,7 @@ public:
     void ApplyPieceListSide() override;
     void RenameCustomBarMenuItems() override;
     void RefreshRulerPens() override;
+    void RebuildGrainLines() override;
     // The size table editor and the size variables dialog (MainFrameSizes.cpp).
     void OnEditSizes();
     void OnSizeVariables();
@@ -247,7 +248,7 @@ public:
     // when the file replaced the style.
     bool OpenDocumentFile(const std::string& path);
     void OnUpdateFrameTitle();
-    void RestartAutosaveTimer();
+    void RestartAutosaveTimer() override;
     void OnTimer(int id);
     bool IsAutosaveTimerActive() const { return m_autosaveTimer.isActive(); }
     int AutosaveInterval() const { return m_autosaveTimer.interval(); }

@@ -9,6 +9,7 @@
 #include "platform/ResourceStrings.h"
 #include "platform/Rounding.h"
 #include "platform/Text.h"
+#include "settings/SettingsPassword.h"
 
 #include <charconv>
 
@@ -271,8 +272,7 @@ void CPlotterSetupDlg::OnOptimiseOrder() {
 }
 
 void CPlotterSetupDlg::OnCorrection() {
-    CPlotDialogServices* s = GetPlotDialogServices();
-    if (s && !s->CheckSettingsPassword()) return;
+    if (!AskSettingsPassword()) return;
     CPlotCorrectionDlg dlg;
     dlg.m_nLengthCorrection = m_nLengthCorrection;
     dlg.m_nWidthCorrection = m_nWidthCorrection;

@@ -22,8 +22,6 @@ public:
     virtual ~CPlotDialogServices() = default;
     virtual bool ChooseOutputFile(std::string* path) = 0;
     virtual bool ChooseFolder(std::string* folder) = 0;
-    // The settings password dialog; true when it accepted.
-    virtual bool CheckSettingsPassword() = 0;
 };
 CPlotDialogServices* GetPlotDialogServices();
 CPlotDialogServices* SetPlotDialogServices(CPlotDialogServices* services);

@@ -80,22 +80,6 @@ bool WriteSettingsLines(const std::string& path, const std::vector<std::string>&
     }
 }
 
-int LeadingInt(std::string_view text) {
-    std::size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
-    long long v = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-        v = v * 10 + (text[i] - '0');
-        if (v > 1LL << 32) v = 1LL << 32;  // saturate: clamped below anyway
-    }
-    if (negative) v = -v;
-    if (v > INT_MAX) return INT_MAX;
-    if (v < INT_MIN) return INT_MIN;
-    return static_cast<int>(v);
-}
-
 std::string PlotFolder() { return GetDataRoot() + "Plot/"; }
 
 std::string ResolveOutputFolder(std::string_view line) {

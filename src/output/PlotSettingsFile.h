@@ -7,6 +7,8 @@
 // file renamed over the target.
 #pragma once
 
+#include "platform/Text.h"  // LeadingInt
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -53,10 +55,6 @@ std::string SettingsBytesFromLines(const std::vector<std::string>& lines);
 // Writes the lines with CRLF in GB18030 through a temporary file. False with
 // the reason when the file cannot be written; the old file is then untouched.
 bool WriteSettingsLines(const std::string& path, const std::vector<std::string>& lines, std::string* error);
-
-// The decimal integer at the start of a text (blanks, a sign, digits; none
-// reads 0), clamped to the int range.
-int LeadingInt(std::string_view text);
 
 // The plot folder Spindrel scans: the data root's "Plot/". The output folder
 // line means it when it is empty, starts with "." or names that folder in any

@@ -72,8 +72,9 @@ int CDialog::DoModal() {
     return runner->RunModal(*this);
 }
 
-int CDialog::CreateModeless() {
+int CDialog::CreateModeless(CDialog* parent) {
     if (m_bModeless) return 1;
+    m_pModelessParent = parent;
     CDialogRunner* runner = GetDialogRunner();
     m_bModeless = runner && runner->OpenModeless(*this);
     return m_bModeless ? 1 : 0;

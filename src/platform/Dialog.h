@@ -39,6 +39,20 @@ public:
     virtual void SetSel(int id, int index, bool selected) = 0;
     // Closes the view; the dialog has already recorded its result.
     virtual void EndModal(int result) = 0;
+    // Edit boxes: the selection (byte offsets of the UTF-8 text, end exclusive)
+    // and its replacement, the caret then after the new text. The defaults
+    // keep no selection and append.
+    virtual void SetEditSel(int /*id*/, int /*start*/, int /*end*/) {}
+    virtual void ReplaceSel(int id, const std::string& utf8) { SetText(id, GetText(id) + utf8); }
+    // A control's rectangle on the screen; false when it has none.
+    virtual bool GetControlScreenRect(int /*id*/, CRect* /*rect*/) const { return false; }
+    // The dialog's window: its top-left corner to a screen point, then shown
+    // on top and given the focus (BringToTop) or just given the focus.
+    virtual void MoveWindowTo(CPoint /*topLeft*/) {}
+    virtual void ActivateWindow() {}
+    // The window the controls live in, for the platform's own use (a parent
+    // for further windows); null when there is none.
+    virtual void* NativeWindow() const { return nullptr; }
 };
 
 class CDialog;
@@ -71,8 +85,10 @@ public:
     virtual int DoModal();
     // A modeless window through the runner; 1 when it opened. DestroyWindow
     // closes it (nothing when none is open).
-    int CreateModeless();
+    int CreateModeless(CDialog* parent = nullptr);
     void DestroyWindow();
+    // The dialog whose window parents the modeless window (null: none).
+    CDialog* GetModelessParent() const { return m_pModelessParent; }
     bool IsModelessOpen() const { return m_bModeless; }
 
     // Called once the controls exist: fills them from the members.
@@ -114,6 +130,7 @@ private:
     int m_nResult = -1;
     bool m_bEnded = false;
     bool m_bModeless = false;
+    CDialog* m_pModelessParent = nullptr;
 };
 
 // Runs a dialog modally: attaches a site, calls OnInitDialog, lets the user

@@ -161,6 +161,32 @@ public:
     void EndModal(int result) override {
         if (m_pView) m_pView->Finish(result);
     }
+    void ReplaceSel(int id, const std::string& utf8) override {
+        QWidget* w = Find(id);
+        if (auto* t = qobject_cast<QPlainTextEdit*>(w)) t->insertPlainText(Q(utf8));
+        else if (auto* t = qobject_cast<QTextEdit*>(w)) t->insertPlainText(Q(utf8));
+        else if (auto* e = qobject_cast<QLineEdit*>(w)) e->insert(Q(utf8));
+        else CDialogSite::ReplaceSel(id, utf8);
+    }
+    bool GetControlScreenRect(int id, CRect* rect) const override {
+        QWidget* w = Find(id);
+        if (!w) return false;
+        const QPoint topLeft = w->mapToGlobal(QPoint(0, 0));
+        *rect = CRect(topLeft.x(), topLeft.y(), topLeft.x() + w->width(), topLeft.y() + w->height());
+        return true;
+    }
+    void MoveWindowTo(CPoint topLeft) override {
+        QWidget* window = m_root.window();
+        window->move(topLeft.x, topLeft.y);
+        ActivateWindow();
+    }
+    void ActivateWindow() override {
+        QWidget* window = m_root.window();
+        window->show();
+        window->raise();
+        window->activateWindow();
+    }
+    void* NativeWindow() const override { return &m_root; }
 
 private:
     QWidget* Find(int id) const { return m_root.findChild<QWidget*>(QStringLiteral("c%1").arg(id)); }
@@ -316,7 +342,12 @@ int CQtDialogRunner::OpenModeless(CDialog& dlg) {
     }
     if (ModelessWindows().count(&dlg)) return 1;
     CModelessWindow window;
-    window.view = new CQtDialogView(nullptr, dlg);
+    // A window parented to a dialog's window is not blocked when that dialog
+    // is modal (or sits in a modal sheet), and goes with it.
+    QWidget* parent = nullptr;
+    if (CDialog* owner = dlg.GetModelessParent(); owner && owner->GetSite())
+        parent = static_cast<QWidget*>(owner->GetSite()->NativeWindow());
+    window.view = new CQtDialogView(parent, dlg);
     window.view->setModal(false);
     it->second(*window.view, dlg);
     WireOkCancel(*window.view);

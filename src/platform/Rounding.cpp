@@ -1,5 +1,6 @@
 #include "platform/Rounding.h"
 
+#include <climits>
 #include <cmath>
 
 int RoundClamp(double v) {
@@ -9,3 +10,5 @@ int RoundClamp(double v) {
     if (std::isnan(b)) return -2147483647;
     return static_cast<int>(b);  // in range here: truncation towards zero
 }
+
+int AbsClamp(int v) { return v < 0 ? (v == INT_MIN ? INT_MAX : -v) : v; }

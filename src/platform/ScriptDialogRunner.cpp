@@ -37,6 +37,22 @@ void CScriptDialogSite::SetSel(int id, int index, bool selected) {
     if (selected) rows.push_back(index);
 }
 
+void CScriptDialogSite::ReplaceSel(int id, const std::string& utf8) {
+    CControl& c = m_controls[id];
+    const int size = static_cast<int>(c.text.size());
+    const int start = c.selStart < 0 || c.selStart > size ? size : c.selStart;
+    const int end = c.selEnd < start || c.selEnd > size ? start : c.selEnd;
+    c.text.replace(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start), utf8);
+    c.selStart = c.selEnd = start + static_cast<int>(utf8.size());
+}
+
+bool CScriptDialogSite::GetControlScreenRect(int id, CRect* rect) const {
+    auto it = m_controls.find(id);
+    if (it == m_controls.end()) return false;
+    *rect = it->second.screenRect;
+    return true;
+}
+
 CScriptDialogSite::CControl CScriptDialogSite::Control(int id) const {
     auto it = m_controls.find(id);
     return it == m_controls.end() ? CControl{} : it->second;

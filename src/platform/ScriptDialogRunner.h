@@ -28,6 +28,8 @@ public:
         bool enabled = true;
         bool visible = true;
         std::vector<int> selected;  // rows of a list with several selected
+        int selStart = -1, selEnd = -1;  // an edit box's selection; -1: the caret at the end
+        CRect screenRect;                // set by a test for GetControlScreenRect
     };
 
     explicit CScriptDialogSite(bool exchangesData = false) : m_bExchange(exchangesData) {}
@@ -50,6 +52,20 @@ public:
     bool GetSel(int id, int index) const override;
     void SetSel(int id, int index, bool selected) override;
     void EndModal(int) override {}
+    void SetEditSel(int id, int start, int end) override {
+        m_controls[id].selStart = start;
+        m_controls[id].selEnd = end;
+    }
+    void ReplaceSel(int id, const std::string& utf8) override;
+    bool GetControlScreenRect(int id, CRect* rect) const override;
+    void SetControlScreenRect(int id, const CRect& rect) { m_controls[id].screenRect = rect; }
+    void MoveWindowTo(CPoint topLeft) override {
+        m_windowPos = topLeft;
+        ++m_nActivations;
+    }
+    void ActivateWindow() override { ++m_nActivations; }
+    CPoint WindowPos() const { return m_windowPos; }
+    int Activations() const { return m_nActivations; }
     // The control that last took the focus (0 none), and whether its text was selected.
     int Focus() const { return m_nFocus; }
     bool FocusSelectsAll() const { return m_bFocusSelectsAll; }
@@ -59,6 +75,8 @@ public:
 private:
     bool m_bExchange;
     std::map<int, CControl> m_controls;
+    CPoint m_windowPos;
+    int m_nActivations = 0;
     int m_nFocus = 0;
     bool m_bFocusSelectsAll = false;
 };

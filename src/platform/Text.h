@@ -39,3 +39,7 @@ std::string TruncateUtf8(std::string_view utf8, std::size_t maxBytes);
 // The longest prefix, cut on a character boundary, whose GB18030 form takes
 // at most maxGbkBytes bytes: for stored fields whose limit is on disk.
 std::string TruncateForGbk(std::string_view utf8, std::size_t maxGbkBytes);
+
+// The decimal integer at the start of a text (blanks, a sign, digits; none
+// reads 0), clamped to the int range: what a typed count or pixel size means.
+int LeadingInt(std::string_view text);

@@ -13,6 +13,10 @@ struct CAutoBackup {
     bool operator==(const CAutoBackup&) const = default;
 };
 extern CAutoBackup g_AutoBackup;
+// The autosave timer's period in minutes from g_AutoBackup, 0 when no timer
+// runs (protection off, or a backup at every step instead); an interval of 0
+// or less runs every 10 minutes.
+int AutosaveTimerMinutes();
 extern int g_BackupByStyleName;
 extern int g_FixedSaveFolderOnly;
 extern std::string g_FixedSaveFolder;

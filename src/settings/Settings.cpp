@@ -240,6 +240,11 @@ int g_PointPositionMode;
 
 // ---- FileSettings.h
 CAutoBackup g_AutoBackup;
+
+int AutosaveTimerMinutes() {
+    if (!g_AutoBackup.m_nUse || g_AutoBackup.m_nEveryStep) return 0;
+    return g_AutoBackup.m_nInterval > 0 ? g_AutoBackup.m_nInterval : 10;
+}
 int g_BackupByStyleName;
 int g_FixedSaveFolderOnly;
 std::string g_FixedSaveFolder;

@@ -566,6 +566,8 @@ public:
     void RefreshRulerPens() override {}
     void DropToolWorkingCopies() override {}
     void RefreshAfterStyleChange() override {}
+    void RestartAutosaveTimer() override {}
+    void RebuildGrainLines() override { m_view.RedrawAll(); }
 
 private:
     CDesignView& m_view;

@@ -51,6 +51,38 @@ TEST_F(GrainLineTest, ArrowheadLengthByMode) {
     }
 }
 
+// After a settings change every grain line of the style is laid out again in
+// every size: the texts of a three-size piece follow the new template.
+TEST_F(GrainLineTest, MarkedGrainLinesAreRebuiltInEverySize) {
+    m_style.reset(MakeStyle({"", "", ""}, 0));
+    m_piece = new CGPattern(m_style.get());
+    m_style->AddPattern(m_piece);
+    SetGrainLabelExpander([](CGPattern*, const std::string& text, int) { return text; });
+    g_GrainLineFont.lfHeight = 50000;
+    g_GrainLineText1 = "W";
+    CGGrainLine* grain = AddGrain(CPoint(0, 0), CPoint(300000, 0));
+    const auto widths = [grain] {
+        std::vector<int> w;
+        for (int size = 0; size < 3; ++size) {
+            const CGGrainLine::CTextBox& box = grain->GetUpperBox(size);
+            w.push_back(box.corner[1].x - box.corner[0].x);
+        }
+        return w;
+    };
+    for (int size = 0; size < 3; ++size) grain->Rebuild(size);
+    const std::vector<int> before = widths();
+    ASSERT_GT(before[0], 0);
+    g_GrainLineText1 = "WWWW";
+    MarkGrainLinesChanged(m_style.get());
+    for (int size = 0; size < 3; ++size) {
+        EXPECT_TRUE(grain->IsBoundsStale(size));
+        // What the drawing does with a stale line.
+        if (grain->IsBoundsStale(size)) grain->Rebuild(size);
+    }
+    const std::vector<int> after = widths();
+    for (int size = 0; size < 3; ++size) EXPECT_GT(after[std::size_t(size)], 3 * before[std::size_t(size)]);
+}
+
 // A centred text exactly as long as the room between the arrowheads keeps its
 // size; one unit longer it shrinks to the room, towards the line.
 TEST_F(GrainLineTest, TextShrinksOnlyWhenLongerThanTheRoom) {

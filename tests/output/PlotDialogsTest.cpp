@@ -9,9 +9,11 @@
 #include "platform/RecordingReporter.h"
 #include "platform/ScriptDialogRunner.h"
 #include "platform/TempDir.h"
+#include "settings/SettingsPassword.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <unistd.h>
 
@@ -271,3 +273,31 @@ TEST_F(PlotDialogs, SetupReportsASettingsFileItCannotWrite) {
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
     EXPECT_EQ(m_reporter->Count(), 1u);
 }
+
+namespace {
+// The error correction is behind the settings lock: no lock file, no question;
+// a lock file, the settings password dialog first, the correction only after
+// the right code.
+TEST_F(PlotDialogs, TheCorrectionButtonAsksForTheSettingsPassword) {
+    const auto press = [this](bool correctionExpected) {
+        if (correctionExpected)
+            m_runner.ExpectDialog<CPlotCorrectionDlg>(IDD_PLOT_CORRECTION, [](CPlotCorrectionDlg& d) { d.OnCancel(); });
+        CPlotterSetupDlg dlg;
+        dlg.OnCorrection();
+    };
+    press(true);
+    std::filesystem::create_directories(Root() + "Ini");
+    std::string error;
+    ASSERT_TRUE(WriteSettingsLock("24680", "24680", Root() + "Ini/" + kSettingsLockFileName, &error)) << error;
+    for (const char* entry : {"13579", "24680"}) {
+        m_runner.ExpectDialog<CSettingsPasswordDlg>(CSettingsPasswordDlg::IDD, [entry](CSettingsPasswordDlg& d) {
+            d.m_strEntry = entry;
+            d.OnOK();
+        });
+        press(std::string(entry) == "24680");
+    }
+    const std::vector<UINT> opened{IDD_PLOT_CORRECTION, CSettingsPasswordDlg::IDD, CSettingsPasswordDlg::IDD,
+                                   IDD_PLOT_CORRECTION};
+    EXPECT_EQ(m_runner.Opened(), opened);
+}
+}  // namespace

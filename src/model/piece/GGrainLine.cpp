@@ -444,3 +444,13 @@ void RegisterGrainLineKind() {
 namespace {
 const bool g_grainLineKindRegistered = (RegisterGrainLineKind(), true);
 }  // namespace
+
+void MarkGrainLinesChanged(CGStyle* style) {
+    if (!style) return;
+    for (int i = 0; i < style->GetPatternCount(); ++i) {
+        CGPattern* piece = style->GetPatternAt(i);
+        if (!piece) continue;
+        for (int j = 0; j < piece->GetPrimitiveCount(); ++j)
+            if (CGPPrimitive* p = piece->GetPrimitiveAt(j); p && p->GetKind() == PK_GRAIN_LINE) p->SetModified(-1);
+    }
+}

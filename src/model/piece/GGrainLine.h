@@ -89,3 +89,8 @@ private:
 
 // Adds the grain line's row to the primitive factory (kind 4).
 void RegisterGrainLineKind();
+
+class CGStyle;
+// Every grain line of the style is rebuilt in every size at its next use (after
+// its settings changed: its arrowheads and texts are laid out when it is built).
+void MarkGrainLinesChanged(CGStyle* style);

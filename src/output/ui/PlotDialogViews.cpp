@@ -204,9 +204,6 @@ public:
         *folder = chosen.toStdString() + "/";
         return true;
     }
-    // No settings password is built in: the check passes until the settings
-    // keep one.
-    bool CheckSettingsPassword() override { return true; }
 
 private:
     QWidget* m_pParent;

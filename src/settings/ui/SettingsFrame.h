@@ -34,4 +34,9 @@ public:
     virtual void DropToolWorkingCopies() = 0;
     // What shows the style's sizes shows them anew.
     virtual void RefreshAfterStyleChange() = 0;
+    // The autosave timer stops and starts again from g_AutoBackup.
+    virtual void RestartAutosaveTimer() = 0;
+    // Every grain line of the current style is rebuilt in all sizes (its texts
+    // are laid out when it is built), then everything is drawn anew.
+    virtual void RebuildGrainLines() = 0;
 };

@@ -4,9 +4,14 @@
 
 #include "platform/QtDialogRunner.h"
 #include "platform/QtResourceStrings.h"
+#include "settings/SettingsPassword.h"
 #include "settings/ui/ColorPages.h"
 #include "settings/ui/SettingsUiStrings.h"
+#include "settings/ui/SetupPageAutosave.h"
+#include "settings/ui/SetupPageDefault.h"
+#include "settings/ui/SetupPageGrainline.h"
 #include "settings/ui/SetupPageInterface.h"
+#include "settings/ui/SetupPagePrintPlot.h"
 #include "settings/ui/SetupPageUnit.h"
 #include "settings/ui/UnitDlg.h"
 
@@ -22,6 +27,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPixmap>
+
+#include <algorithm>
 
 #include "widgets/OwnerDrawListView.h"
 
@@ -71,12 +81,12 @@ void AddUnitControls(QVBoxLayout* layout, QWidget& view, Twin& twin, CUnitContro
     AddCheck(layout, view, IDC_UNIT_DEFAULT_DENOMINATOR, texts.denominator);
 }
 
-void AddOkCancel(QVBoxLayout* layout, QDialog& view) {
+void AddOkCancel(QVBoxLayout* layout, QDialog& view, UINT okText = IDS_SETTINGS_OK,
+                 UINT cancelText = IDS_SETTINGS_CANCEL) {
     auto* buttons = new QHBoxLayout;
     layout->addLayout(buttons);
     buttons->addStretch();
-    const std::pair<int, UINT> kinds[] = {{1, IDS_SETTINGS_OK}, {2, IDS_SETTINGS_CANCEL}};
-    for (const auto& [id, text] : kinds) {
+    for (const auto& [id, text] : {std::pair<int, UINT>{1, okText}, std::pair<int, UINT>{2, cancelText}}) {
         auto* button = new QPushButton(LoadResQString(text), &view);
         button->setObjectName(ControlName(id));
         button->setAutoDefault(id == 1);
@@ -175,6 +185,23 @@ void BuildThemeNameView(QDialog& view, CDialog&) {
     AddOkCancel(layout, view);
 }
 
+// Both password dialogs: a label and a masked entry, OK and Cancel.
+template <int Entry, int MaxLength>
+void BuildPasswordView(QDialog& view, CDialog&) {
+    view.setWindowTitle(LoadResQString(IDS_PASSWORD_CAPTION));
+    auto* layout = new QVBoxLayout(&view);
+    auto* row = new QHBoxLayout;
+    layout->addLayout(row);
+    row->addWidget(new QLabel(LoadResQString(IDS_PASSWORD_CAPTION), &view));
+    auto* entry = new QLineEdit(&view);
+    entry->setObjectName(ControlName(Entry));
+    entry->setEchoMode(QLineEdit::Password);
+    if (MaxLength > 0) entry->setMaxLength(MaxLength);
+    entry->setMinimumWidth(160);
+    row->addWidget(entry);
+    AddOkCancel(layout, view, IDS_PASSWORD_OK, IDS_PASSWORD_CANCEL);
+}
+
 // Both colour page families: the item list beside the palette's grid.
 void BuildColorPageView(QDialog& view, CDialog& dialog) {
     auto& page = static_cast<CColorItemsPage&>(dialog);
@@ -193,6 +220,356 @@ void BuildColorPageView(QDialog& view, CDialog& dialog) {
     QObject::connect(palette, &QListWidget::currentRowChanged, &view, [&page] { page.OnSelChangePalette(); });
 }
 
+// ---- pictures of the pages, drawn here ----------------------------------------
+
+// The point marks beside the size fields: 196 a filled dot, 197 a dot with
+// rays, 198 a filled square.
+QPixmap PointMarkPicture(int fieldId) {
+    QPixmap picture(16, 16);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setPen(Qt::black);
+    painter.setBrush(Qt::black);
+    if (fieldId == IDC_DEF_MARK_SQUARE) {
+        painter.drawRect(4, 4, 7, 7);
+    } else {
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.drawEllipse(QPointF(8, 8), 2.5, 2.5);
+        if (fieldId == IDC_DEF_MARK_RAYS) {
+            painter.drawLine(1, 8, 15, 8);
+            painter.drawLine(8, 1, 8, 15);
+            painter.drawLine(3, 3, 13, 13);
+            painter.drawLine(3, 13, 13, 3);
+        }
+    }
+    return picture;
+}
+
+// The plot line kinds beside their dash lengths: 1 dashed (621), 2 short
+// dashes (623), 3 dash and dot (622).
+QPixmap PlotDashPicture(int kind) {
+    QPixmap picture(40, 12);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setPen(QPen(Qt::black, 2));
+    for (int x = 0; x < 40;) {
+        if (kind == 1) {
+            painter.drawLine(x, 6, std::min(x + 8, 39), 6);
+            x += 12;
+        } else if (kind == 2) {
+            painter.drawLine(x, 6, std::min(x + 3, 39), 6);
+            x += 6;
+        } else {
+            painter.drawLine(x, 6, std::min(x + 8, 39), 6);
+            painter.drawPoint(x + 11, 6);
+            x += 14;
+        }
+    }
+    return picture;
+}
+
+// ---- part B's pages: small builders for labelled rows --------------------------
+
+QLineEdit* AddEditRow(QGridLayout* grid, int row, QWidget& parent, UINT label, int id, UINT suffix = 0) {
+    grid->addWidget(new QLabel(LoadResQString(label), &parent), row, 0);
+    auto* edit = new QLineEdit(&parent);
+    edit->setObjectName(ControlName(id));
+    grid->addWidget(edit, row, 1);
+    if (suffix) grid->addWidget(new QLabel(LoadResQString(suffix), &parent), row, 2);
+    return edit;
+}
+
+QComboBox* AddComboRow(QGridLayout* grid, int row, QWidget& parent, UINT label, int id) {
+    grid->addWidget(new QLabel(LoadResQString(label), &parent), row, 0);
+    auto* list = new QComboBox(&parent);
+    list->setObjectName(ControlName(id));
+    grid->addWidget(list, row, 1, 1, 2);
+    return list;
+}
+
+// A check box or radio of a grid, spanning `span` columns.
+template <class Button>
+Button* AddGridButton(QGridLayout* grid, QWidget& parent, int id, UINT text, int row, int span = 1) {
+    auto* button = new Button(LoadResQString(text), &parent);
+    button->setObjectName(ControlName(id));
+    grid->addWidget(button, row, 0, 1, span);
+    return button;
+}
+
+QRadioButton* AddRadio(QBoxLayout* layout, QWidget& parent, int id, UINT text) {
+    auto* radio = new QRadioButton(LoadResQString(text), &parent);
+    radio->setObjectName(ControlName(id));
+    layout->addWidget(radio);
+    return radio;
+}
+
+template <class F>
+void OnEdited(QLineEdit* edit, QWidget& view, F handler) {
+    QObject::connect(edit, &QLineEdit::textEdited, &view, [handler](const QString&) { handler(); });
+}
+
+template <class F>
+void OnClicked(QAbstractButton* button, QWidget& view, F handler) {
+    QObject::connect(button, &QAbstractButton::clicked, &view, [handler] { handler(); });
+}
+
+void BuildAutosavePageView(QDialog& view, CDialog& dialog) {
+    auto& page = static_cast<CSetupPageAutosave&>(dialog);
+    auto* layout = new QVBoxLayout(&view);
+    OnClicked(AddCheck(layout, view, IDC_AUTOSAVE_USE, IDS_AS_USE), view, [&page] { page.OnUse(); });
+    auto* modeRow = new QHBoxLayout;
+    layout->addLayout(modeRow);
+    OnClicked(AddRadio(modeRow, view, IDC_AUTOSAVE_BY_INTERVAL, IDS_AS_BY_INTERVAL), view, [&page] { page.OnMode(); });
+    auto* interval = new QLineEdit(&view);
+    interval->setObjectName(ControlName(IDC_AUTOSAVE_INTERVAL));
+    interval->setMaximumWidth(60);
+    modeRow->addWidget(interval);
+    modeRow->addWidget(new QLabel(LoadResQString(IDS_AS_MINUTES), &view));
+    OnEdited(interval, view, [&page] { page.OnIntervalChanged(); });
+    OnClicked(AddRadio(modeRow, view, IDC_AUTOSAVE_EVERY_STEP, IDS_AS_EVERY_STEP), view, [&page] { page.OnMode(); });
+    modeRow->addStretch();
+    AddCheck(layout, view, IDC_AUTOSAVE_STYLE_NAME, IDS_AS_STYLE_NAME);
+    const auto folderBox = [&](UINT title, int check, UINT checkText, int edit, int browse, auto onCheck,
+                               auto onBrowse) {
+        auto* box = new QGroupBox(LoadResQString(title), &view);
+        auto* boxLayout = new QVBoxLayout(box);
+        OnClicked(AddCheck(boxLayout, *box, check, checkText), view, onCheck);
+        auto* row = new QHBoxLayout;
+        boxLayout->addLayout(row);
+        auto* folder = new QLineEdit(box);
+        folder->setObjectName(ControlName(edit));
+        folder->setReadOnly(true);
+        row->addWidget(folder, 1);
+        OnClicked(AddButton(row, *box, browse, IDS_AS_BROWSE), view, onBrowse);
+        layout->addWidget(box);
+    };
+    folderBox(IDS_AS_FIXED_BOX, IDC_FIXED_FOLDER_ONLY, IDS_AS_FIXED_ONLY, IDC_FIXED_FOLDER, IDC_FIXED_FOLDER_BROWSE,
+              [&page] { page.OnFixedFolderOnly(); }, [&page] { page.OnBrowseFixedFolder(); });
+    folderBox(IDS_AS_COPY_BOX, IDC_SAVE_COPY, IDS_AS_COPY, IDC_SAVE_COPY_FOLDER, IDC_SAVE_COPY_BROWSE,
+              [&page] { page.OnSaveCopy(); }, [&page] { page.OnBrowseCopyFolder(); });
+    layout->addStretch();
+}
+
+void BuildDefaultPageView(QDialog& view, CDialog& dialog) {
+    auto& page = static_cast<CSetupPageDefault&>(dialog);
+    const auto changed = [&page] { page.OnChange(); };
+    auto* columns = new QHBoxLayout(&view);
+    auto* left = new QVBoxLayout;
+    auto* right = new QVBoxLayout;
+    columns->addLayout(left);
+    columns->addLayout(right);
+    auto* notchBox = new QGroupBox(LoadResQString(IDS_DEF_NOTCHES), &view);
+    auto* notch = new QGridLayout(notchBox);
+    AddComboRow(notch, 0, *notchBox, IDS_DEF_TYPE, IDC_DEF_NOTCH_TYPE);
+    AddComboRow(notch, 1, *notchBox, IDS_DEF_COMMAND, IDC_DEF_NOTCH_COMMAND);
+    auto* width = AddEditRow(notch, 2, *notchBox, IDS_DEF_WIDTH, IDC_DEF_NOTCH_WIDTH, IDS_DEF_MM);
+    width->setMaxLength(kNotchSizeMaxChars);
+    OnEdited(width, view, changed);
+    auto* depth = AddEditRow(notch, 3, *notchBox, IDS_DEF_DEPTH, IDC_DEF_NOTCH_DEPTH, IDS_DEF_MM);
+    depth->setMaxLength(kNotchSizeMaxChars);
+    OnEdited(depth, view, changed);
+    AddEditRow(notch, 4, *notchBox, IDS_DEF_ANGLE, IDC_DEF_NOTCH_ANGLE, IDS_DEF_DEGREES);
+    AddEditRow(notch, 5, *notchBox, IDS_DEF_SPACING, IDC_DEF_NOTCH_SPACING, IDS_DEF_MM);
+    AddComboRow(notch, 6, *notchBox, IDS_DEF_DIGITIZER_NOTCH, IDC_DEF_DIGITIZER_NOTCH);
+    OnClicked(AddGridButton<QCheckBox>(notch, *notchBox, IDC_DEF_NOTCH_ONE_WAY, IDS_DEF_ONE_WAY, 7, 3), view, changed);
+    left->addWidget(notchBox);
+    auto* seamBox = new QGroupBox(LoadResQString(IDS_DEF_SEAM), &view);
+    auto* seam = new QGridLayout(seamBox);
+    OnClicked(AddGridButton<QCheckBox>(seam, *seamBox, IDC_DEF_SHOW_SEAM, IDS_DEF_SHOW_SEAM, 0, 3), view, changed);
+    AddGridButton<QCheckBox>(seam, *seamBox, IDC_DEF_AUTO_SEAM, IDS_DEF_AUTO_SEAM, 1);
+    auto* seamWidth = new QLineEdit(seamBox);
+    seamWidth->setObjectName(ControlName(IDC_DEF_AUTO_SEAM_WIDTH));
+    seam->addWidget(seamWidth, 1, 1);
+    seam->addWidget(new QLabel(LoadResQString(IDS_DEF_MM), seamBox), 1, 2);
+    left->addWidget(seamBox);
+    left->addStretch();
+    auto* markBox = new QGroupBox(LoadResQString(IDS_DEF_MARKS), &view);
+    auto* marks = new QHBoxLayout(markBox);
+    for (int id : {IDC_DEF_MARK_DOT, IDC_DEF_MARK_RAYS, IDC_DEF_MARK_SQUARE}) {
+        auto* picture = new QLabel(markBox);
+        picture->setPixmap(PointMarkPicture(id));
+        marks->addWidget(picture);
+        auto* edit = new QLineEdit(markBox);
+        edit->setObjectName(ControlName(id));
+        edit->setMaximumWidth(48);
+        marks->addWidget(edit);
+        OnEdited(edit, view, changed);
+    }
+    right->addWidget(markBox);
+    auto* dartBox = new QGroupBox(LoadResQString(IDS_DEF_DART_DRILLS), &view);
+    auto* dart = new QGridLayout(dartBox);
+    OnEdited(AddEditRow(dart, 0, *dartBox, IDS_DEF_DART_TIP, IDC_DEF_DART_TIP, IDS_DEF_MM), view, changed);
+    OnEdited(AddEditRow(dart, 1, *dartBox, IDS_DEF_DART_WAIST, IDC_DEF_DART_WAIST, IDS_DEF_MM), view, changed);
+    AddEditRow(dart, 2, *dartBox, IDS_DEF_DART_BASE, IDC_DEF_DART_BASE, IDS_DEF_MM);
+    right->addWidget(dartBox);
+    auto* drillBox = new QGroupBox(LoadResQString(IDS_DEF_DRILLS), &view);
+    auto* drill = new QGridLayout(drillBox);
+    AddComboRow(drill, 0, *drillBox, IDS_DEF_COMMAND, IDC_DEF_DRILL_COMMAND);
+    AddEditRow(drill, 1, *drillBox, IDS_DEF_RADIUS, IDC_DEF_DRILL_RADIUS, IDS_DEF_MM);
+    right->addWidget(drillBox);
+    auto* pickBox = new QGroupBox(LoadResQString(IDS_DEF_PICK_BOX), &view);
+    auto* pick = new QGridLayout(pickBox);
+    OnEdited(AddEditRow(pick, 0, *pickBox, IDS_DEF_PIECES, IDC_DEF_PIECE_COUNT), view, changed);
+    OnEdited(AddEditRow(pick, 1, *pickBox, IDS_DEF_PICK_RADIUS, IDC_DEF_PICK_RADIUS, IDS_DEF_PIXELS), view, changed);
+    right->addWidget(pickBox);
+    right->addStretch();
+}
+
+void BuildPrintPlotPageView(QDialog& view, CDialog& dialog) {
+    auto& page = static_cast<CSetupPagePrintPlot&>(dialog);
+    const auto changed = [&page] { page.OnChange(); };
+    auto* columns = new QHBoxLayout(&view);
+    auto* lengths = new QGridLayout;
+    columns->addLayout(lengths);
+    OnEdited(AddEditRow(lengths, 0, view, IDS_PP_LINE_WIDTH, IDC_PP_LINE_WIDTH, IDS_DEF_MM), view, changed);
+    OnEdited(AddEditRow(lengths, 1, view, IDS_PP_POINT_SIZE, IDC_PP_POINT_SIZE, IDS_DEF_MM), view, changed);
+    const int dashes[] = {IDC_PP_DASH1, IDC_PP_DASH2, IDC_PP_DASH3};
+    for (int k = 0; k < 3; ++k) {
+        auto* picture = new QLabel(&view);
+        picture->setPixmap(PlotDashPicture(k + 1));
+        lengths->addWidget(picture, 2 + k, 0);
+        auto* edit = new QLineEdit(&view);
+        edit->setObjectName(ControlName(dashes[k]));
+        lengths->addWidget(edit, 2 + k, 1);
+        lengths->addWidget(new QLabel(LoadResQString(IDS_DEF_MM), &view), 2 + k, 2);
+        OnEdited(edit, view, changed);
+    }
+    AddEditRow(lengths, 5, view, IDS_PP_FIXED_SEGMENT, IDC_PP_FIXED_SEGMENT, IDS_DEF_MM);
+    AddEditRow(lengths, 6, view, IDS_PP_CUT_SEGMENT, IDC_PP_CUT_SEGMENT, IDS_DEF_MM);
+    lengths->setRowStretch(7, 1);
+    auto* right = new QVBoxLayout;
+    columns->addLayout(right);
+    auto* notchBox = new QGroupBox(LoadResQString(IDS_PP_NOTCH_BOX), &view);
+    auto* notch = new QVBoxLayout(notchBox);
+    OnClicked(AddCheck(notch, *notchBox, IDC_PP_SAME_NOTCH, IDS_PP_SAME_NOTCH), view, changed);
+    auto* types = new QHBoxLayout;
+    notch->addLayout(types);
+    const char* typeTexts[] = {"T", "V", "U", "I", "Box"};
+    for (int i = 0; i < 5; ++i) {
+        auto* radio = new QRadioButton(QString::fromLatin1(typeTexts[i]), notchBox);
+        radio->setObjectName(ControlName(IDC_PP_NOTCH_TYPES[i]));
+        types->addWidget(radio);
+        OnClicked(radio, view, changed);
+    }
+    right->addWidget(notchBox);
+    const auto lineBox = [&](UINT title, int solid, int dashed) {
+        auto* box = new QGroupBox(LoadResQString(title), &view);
+        auto* row = new QHBoxLayout(box);
+        OnClicked(AddRadio(row, *box, solid, IDS_PP_SOLID), view, changed);
+        OnClicked(AddRadio(row, *box, dashed, IDS_PP_DASHED), view, changed);
+        right->addWidget(box);
+    };
+    lineBox(IDS_PP_OUTER_BOX, IDC_PP_OUTER_SOLID, IDC_PP_OUTER_DASHED);
+    lineBox(IDS_PP_INNER_BOX, IDC_PP_INNER_SOLID, IDC_PP_INNER_DASHED);
+    const std::pair<int, UINT> checks[] = {{IDC_PP_SEAM_OUTLINE, IDS_PP_SEAM_OUTLINE},
+                                           {IDC_PP_SEAM_NOTCHES, IDS_PP_SEAM_NOTCHES},
+                                           {IDC_PP_CUT_OUTLINE, IDS_PP_CUT_OUTLINE},
+                                           {IDC_PP_GRAIN_LINE, IDS_PP_GRAIN_LINE},
+                                           {IDC_PP_HALF_SYMMETRIC, IDS_PP_HALF_SYMMETRIC}};
+    for (const auto& [id, text] : checks) OnClicked(AddCheck(right, view, id, text), view, changed);
+    right->addStretch();
+}
+
+void BuildSwitchesPageView(QDialog& view, CDialog&) {
+    auto* layout = new QVBoxLayout(&view);
+    const std::pair<int, UINT> checks[] = {{IDC_SW_NON_GRADE_POINTS, IDS_SW_NON_GRADE_POINTS},
+                                           {IDC_SW_GRADE_POINTS, IDS_SW_GRADE_POINTS},
+                                           {IDC_SW_SEAM_LINES, IDS_SW_SEAM_LINES},
+                                           {IDC_SW_FILL_PIECES, IDS_SW_FILL_PIECES},
+                                           {IDC_SW_WHEEL_ZOOM, IDS_SW_WHEEL_ZOOM}};
+    for (const auto& [id, text] : checks) AddCheck(layout, view, id, text);
+    layout->addStretch();
+}
+
+// A grain line for the direction radios: both ways horizontal or vertical
+// (216, 215), one way up, down, left or right (299, 296, 297, 298).
+QPixmap GrainDirectionPicture(int direction) {
+    QPixmap picture(32, 32);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(Qt::black, 1.5));
+    const bool vertical = direction == 1 || direction == 2 || direction == 3;
+    const QPointF a = vertical ? QPointF(16, 4) : QPointF(4, 16);
+    const QPointF b = vertical ? QPointF(16, 28) : QPointF(28, 16);
+    painter.drawLine(a, b);
+    const auto head = [&painter](QPointF tip, QPointF back) {
+        const QPointF d = back - tip;
+        const QPointF n(-d.y(), d.x());
+        painter.drawLine(tip, tip + d * 0.25 + n * 0.15);
+        painter.drawLine(tip, tip + d * 0.25 - n * 0.15);
+    };
+    // Arrowheads: both ends for 0 and 1, else the end the line points to.
+    if (direction <= 1 || direction == 2 || direction == 4) head(a, b);
+    if (direction <= 1 || direction == 3 || direction == 5) head(b, a);
+    return picture;
+}
+
+void BuildGrainlinePageView(QDialog& view, CDialog& dialog) {
+    auto& page = static_cast<CSetupPageGrainline&>(dialog);
+    const auto sizeChange = [&page] { page.OnSizeChange(); };
+    auto* columns = new QHBoxLayout(&view);
+    auto* left = new QVBoxLayout;
+    columns->addLayout(left);
+    auto* directionBox = new QGroupBox(LoadResQString(IDS_GL_DIRECTION_BOX), &view);
+    auto* directions = new QGridLayout(directionBox);
+    for (int i = 0; i < 6; ++i) {
+        auto* picture = new QLabel(directionBox);
+        picture->setPixmap(GrainDirectionPicture(i));
+        directions->addWidget(picture, i / 2, (i % 2) * 2);
+        auto* radio = new QRadioButton(LoadResQString(IDS_GL_DIRECTIONS + UINT(i)), directionBox);
+        radio->setObjectName(ControlName(IDC_GL_DIRECTIONS[i]));
+        directions->addWidget(radio, i / 2, (i % 2) * 2 + 1);
+        if (i < 2) OnClicked(radio, view, sizeChange);
+    }
+    left->addWidget(directionBox);
+    auto* sizeBox = new QGroupBox(LoadResQString(IDS_GL_SIZE_BOX), &view);
+    auto* size = new QGridLayout(sizeBox);
+    OnClicked(AddGridButton<QRadioButton>(size, *sizeBox, IDC_GL_SIZE_AUTO, IDS_GL_SIZE_AUTO, 0, 3), view, sizeChange);
+    OnClicked(AddGridButton<QRadioButton>(size, *sizeBox, IDC_GL_SIZE_GIVEN, IDS_GL_SIZE_GIVEN, 1, 3), view, sizeChange);
+    OnEdited(AddEditRow(size, 2, *sizeBox, IDS_GL_REF_LENGTH, IDC_GL_REF_LENGTH, IDS_DEF_MM), view, sizeChange);
+    OnEdited(AddEditRow(size, 3, *sizeBox, IDS_GL_ARROW_SIZE, IDC_GL_ARROW_SIZE, IDS_DEF_MM), view, sizeChange);
+    left->addWidget(sizeBox);
+    left->addStretch();
+    auto* right = new QVBoxLayout;
+    columns->addLayout(right);
+    const auto textBox = [&](UINT label, int edit, int button, const char* buttonText, int target) {
+        auto* row = new QHBoxLayout;
+        row->addWidget(new QLabel(LoadResQString(label), &view));
+        row->addStretch();
+        auto* info = new QPushButton(QString::fromLatin1(buttonText), &view);
+        info->setObjectName(ControlName(button));
+        info->setAutoDefault(false);
+        row->addWidget(info);
+        OnClicked(info, view, [&page, target] { page.OnInfoButton(target); });
+        right->addLayout(row);
+        auto* text = new QPlainTextEdit(&view);
+        text->setObjectName(ControlName(edit));
+        text->setMaximumHeight(64);
+        right->addWidget(text);
+        QObject::connect(text, &QPlainTextEdit::textChanged, &view, [&page, target] { page.OnTextChanged(target); });
+    };
+    textBox(IDS_GL_TEXT_ABOVE, IDC_GL_TEXT_ABOVE, IDC_GL_M1, "M1", 1);
+    textBox(IDS_GL_TEXT_BELOW, IDC_GL_TEXT_BELOW, IDC_GL_M2, "M2", 0);
+    OnClicked(AddCheck(right, view, IDC_GL_SHOW_INFO, IDS_GL_SHOW_INFO), view, [&page] { page.OnShowInfo(); });
+    AddCheck(right, view, IDC_GL_TO_SCALE, IDS_GL_TO_SCALE);
+    AddCheck(right, view, IDC_GL_ALL_SIZE_NAMES, IDS_GL_ALL_SIZE_NAMES);
+    right->addStretch();
+}
+
+// The information dialog: one check box per code in one column.
+void BuildGrainlineInfoView(QDialog& view, CDialog& dialog) {
+    auto& info = static_cast<CGrainlineInfoDlg&>(dialog);
+    view.setWindowTitle(LoadResQString(IDS_GL_INFO_CAPTION));
+    auto* layout = new QVBoxLayout(&view);
+    layout->setSpacing(2);
+    for (int i = 0; i < 16; ++i) {
+        const int id = kGrainlineCodes[i].id;
+        auto* box = AddCheck(layout, view, id, IDS_GL_CODES + UINT(i));
+        OnClicked(box, view, [&info, id] { info.OnCodeCheck(id); });
+    }
+}
+
 }  // namespace
 
 void RegisterSettingsViews() {
@@ -203,4 +580,13 @@ void RegisterSettingsViews() {
     CQtDialogRunner::RegisterView(IDD_COLOR_PAGE_SIZES, BuildColorPageView);
     CQtDialogRunner::RegisterView(IDD_UNIT, BuildUnitDlgView);
     CQtDialogRunner::RegisterView(IDD_SETUP_UNIT, BuildUnitPageView);
+    CQtDialogRunner::RegisterView(IDD_SETUP_AUTOSAVE, BuildAutosavePageView);
+    CQtDialogRunner::RegisterView(IDD_SETUP_DEFAULT, BuildDefaultPageView);
+    CQtDialogRunner::RegisterView(IDD_SETUP_PRINT_PLOT, BuildPrintPlotPageView);
+    CQtDialogRunner::RegisterView(IDD_SETUP_SWITCHES, BuildSwitchesPageView);
+    CQtDialogRunner::RegisterView(IDD_SETUP_GRAINLINE, BuildGrainlinePageView);
+    CQtDialogRunner::RegisterView(IDD_GRAINLINE_INFO, BuildGrainlineInfoView);
+    CQtDialogRunner::RegisterView(CSettingsPasswordDlg::IDD,
+                                  BuildPasswordView<CSettingsPasswordDlg::IDC_ENTRY, 0>);
+    CQtDialogRunner::RegisterView(CPasswordDlg::IDD, BuildPasswordView<CPasswordDlg::IDC_ENTRY, CPasswordDlg::kMaxEntry>);
 }

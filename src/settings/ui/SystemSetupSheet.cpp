@@ -5,11 +5,20 @@
 #include "settings/ui/SettingsUiStrings.h"
 
 CSystemSetupSheet::CSystemSetupSheet(CSettingsFrame* frame, int startPage)
-    : CPropertySheet(IDS_SETUP_SHEET_CAPTION, startPage), m_pageInterface(frame), m_pageUnit(frame) {
+    : CPropertySheet(IDS_SETUP_SHEET_CAPTION, startPage), m_pageInterface(frame),
+      m_pageUnit(frame),
+      m_pageAutosave(frame),
+      m_pageSwitches(frame),
+      m_pageGrainline(frame) {
     // Tab order: interface, length unit, default parameters, print and plot,
     // autosave, display switches, grain line.
     AddPage(&m_pageInterface);
     AddPage(&m_pageUnit);
+    AddPage(&m_pageDefault);
+    AddPage(&m_pagePrintPlot);
+    AddPage(&m_pageAutosave);
+    AddPage(&m_pageSwitches);
+    AddPage(&m_pageGrainline);
 }
 
 void RunSystemSetup(CSettingsFrame* frame) {

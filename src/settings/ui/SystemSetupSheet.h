@@ -4,7 +4,11 @@
 #pragma once
 
 #include "platform/PropertySheet.h"
+#include "settings/ui/SetupPageAutosave.h"
+#include "settings/ui/SetupPageDefault.h"
+#include "settings/ui/SetupPageGrainline.h"
 #include "settings/ui/SetupPageInterface.h"
+#include "settings/ui/SetupPagePrintPlot.h"
 #include "settings/ui/SetupPageUnit.h"
 
 class CSettingsFrame;
@@ -15,6 +19,11 @@ public:
 
     CSetupPageInterface m_pageInterface;
     CSetupPageUnit m_pageUnit;
+    CSetupPageDefault m_pageDefault;
+    CSetupPagePrintPlot m_pagePrintPlot;
+    CSetupPageAutosave m_pageAutosave;
+    CSetupPageSwitches m_pageSwitches;
+    CSetupPageGrainline m_pageGrainline;
 };
 
 // Command 24488: runs the sheet and, when the language index differs from

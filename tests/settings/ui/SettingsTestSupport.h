@@ -48,6 +48,9 @@ public:
     void RefreshRulerPens() override { m_calls.push_back("ruler pens"); }
     void DropToolWorkingCopies() override { m_calls.push_back("drop tool copies"); }
     void RefreshAfterStyleChange() override { m_calls.push_back("style change"); }
+    // The timer as the frame would run it: "autosave N" minutes, "autosave 0" stopped.
+    void RestartAutosaveTimer() override { m_calls.push_back("autosave " + std::to_string(AutosaveTimerMinutes())); }
+    void RebuildGrainLines() override { m_calls.push_back("grain lines"); }
 
     std::vector<std::string> m_calls;
 };

@@ -21,6 +21,9 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QCheckBox>
+#include <QDialog>
+#include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QTabBar>
@@ -32,6 +35,8 @@
 #include <filesystem>
 
 namespace {
+
+constexpr int kSetupTabCount = 7;
 
 void SaveShot(QWidget* view, const char* name) {
     const char* folder = std::getenv("VL_SCREENSHOT_DIR");
@@ -61,7 +66,7 @@ TEST_F(SheetViewsTest, TheSetupSheetMakesPagesOnFirstShowAndKeepsARefusingTab) {
     WhenModal([&](QWidget* view) {
         auto* tabs = view->findChild<QTabBar*>(QStringLiteral("SheetTabs"));
         ASSERT_NE(tabs, nullptr);
-        EXPECT_EQ(tabs->count(), 2);
+        EXPECT_EQ(tabs->count(), kSetupTabCount);
         EXPECT_EQ(tabs->tabText(0), QStringLiteral("界面设置"));
         EXPECT_EQ(view->windowTitle(), QStringLiteral("系统设置"));
         // The unit page does not exist before its tab is shown.
@@ -88,6 +93,55 @@ TEST_F(SheetViewsTest, TheSetupSheetMakesPagesOnFirstShowAndKeepsARefusingTab) {
     EXPECT_EQ(g_LengthUnit, 1);
     EXPECT_EQ(g_LengthPrecision, 100);
     EXPECT_DOUBLE_EQ(g_ScreenWidthMM, 400.0);
+}
+
+// The pages of tabs 3 to 7 as the sheet shows them: each tab's text, one of
+// its controls in its stored state, and a screenshot.
+TEST_F(SheetViewsTest, TheFurtherPagesShowInTheirTabs) {
+    WhenModal([&](QWidget* view) {
+        auto* tabs = view->findChild<QTabBar*>(QStringLiteral("SheetTabs"));
+        ASSERT_NE(tabs, nullptr);
+        const struct {
+            const char* tab;
+            int control;
+            const char* shot;
+        } pages[] = {{"缺省参数", 2190, "setup-sheet-defaults"},
+                     {"打印绘图", 2367, "setup-sheet-print-plot"},
+                     {"自动备份", 2229, "setup-sheet-autosave"},
+                     {"开关设置", 2453, "setup-sheet-switches"},
+                     {"布纹设置", 2262, "setup-sheet-grainline"}};
+        for (int i = 0; i < int(std::size(pages)); ++i) {
+            SCOPED_TRACE(pages[i].tab);
+            EXPECT_EQ(tabs->tabText(2 + i), QString::fromUtf8(pages[i].tab));
+            tabs->setCurrentIndex(2 + i);
+            EXPECT_EQ(tabs->currentIndex(), 2 + i);
+            ASSERT_NE(view->findChild<QWidget*>(QStringLiteral("c%1").arg(pages[i].control)), nullptr);
+            SaveShot(view, pages[i].shot);
+        }
+        EXPECT_EQ(DialogControl<QLineEdit>(view, 2190)->text(), QStringLiteral("3.5"));
+        EXPECT_EQ(DialogControl<QLineEdit>(view, 2367)->text(), QStringLiteral("3"));
+        EXPECT_TRUE(DialogControl<QRadioButton>(view, 2343)->isChecked());
+        EXPECT_FALSE(DialogControl<QPushButton>(view, 2242)->isEnabled());
+        // "M1" opens the information window beside itself, a child of the
+        // sheet (the modal sheet does not block it), its boxes from "&P".
+        auto* m1 = DialogControl<QPushButton>(view, 2263);
+        m1->click();
+        QDialog* info = nullptr;
+        for (QDialog* d : view->findChildren<QDialog*>())
+            if (d->windowTitle() == QStringLiteral("布纹线信息")) info = d;
+        ASSERT_NE(info, nullptr);
+        EXPECT_TRUE(info->isVisible());
+        EXPECT_TRUE(info->isWindow());
+        EXPECT_EQ(info->pos(), m1->mapToGlobal(QPoint(m1->width(), 0)));
+        EXPECT_TRUE(DialogControl<QCheckBox>(info, 24036)->isChecked());
+        EXPECT_FALSE(DialogControl<QCheckBox>(info, 24039)->isChecked());
+        DialogControl<QCheckBox>(info, 24039)->click();
+        EXPECT_EQ(DialogControl<QPlainTextEdit>(view, 2262)->toPlainText(), QStringLiteral("&S&P"));  // at the caret: the start
+        SaveShot(info, "grainline-info");
+        SaveShot(view, "setup-sheet-grainline-info");
+        DialogControl<QPushButton>(view, IDCANCEL)->click();
+    });
+    RunSystemSetup(&m_frame);
 }
 
 // Enter in a page's control presses the sheet's OK.

@@ -1,0 +1,52 @@
+#include "platform/FolderBrowser.h"
+
+#include "platform/Text.h"
+
+#include <sys/stat.h>
+
+CFolderBrowser::CFolderBrowser(std::string initialFolder, UINT flags, void* owner)
+    : CDialog(IDD), m_strInitial(std::move(initialFolder)), m_nFlags(flags), m_pOwner(owner) {}
+
+std::string WithTrailingSlash(std::string path) {
+    if (!path.empty() && path.back() != '/') path += '/';
+    return path;
+}
+
+std::string CFolderBrowser::StatusText(const std::string& path) {
+    std::size_t end = 0;
+    for (std::size_t n = 0; n < kStatusChars && end < path.size(); ++n) end = NextCharPos(path, end);
+    if (end >= path.size()) return path;
+    return path.substr(0, end) + "...";
+}
+
+void CFolderBrowser::SetStatus(const std::string& path) { SetDlgItemText(IDC_STATUS, StatusText(path)); }
+
+int CFolderBrowser::DoModal() {
+    m_strResult = m_strInitial;
+    m_strSelected.clear();
+    return CDialog::DoModal() == IDOK ? IDOK : IDCANCEL;
+}
+
+BOOL CFolderBrowser::OnInitDialog() {
+    CDialog::OnInitDialog();
+    m_strSelected = m_strInitial;
+    SetStatus(m_strInitial);
+    return TRUE;
+}
+
+void CFolderBrowser::OnSelChanged(const std::string& path) {
+    m_strSelected = path;
+    m_strResult = WithTrailingSlash(path);
+    SetStatus(m_strResult);
+}
+
+void CFolderBrowser::OnOK() {
+    // Only a folder that exists in the file system can be confirmed.
+    struct stat st;
+    if (m_strSelected.empty() || ::stat(m_strSelected.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+        EndDialog(IDCANCEL);
+        return;
+    }
+    m_strResult = m_strSelected;
+    EndDialog(IDOK);
+}
