@@ -114,6 +114,12 @@ void DrawGlyph(QPainter& p, int id) {
         break;
     }
     case 928: p.drawEllipse(QPointF(22, 23), 8, 5); break;  // ellipse
+    case 751: {  // a protractor: a half disc with its centre mark
+        p.drawArc(QRectF(13, 17, 18, 18), 0, 180 * 16);
+        p.drawLine(QPointF(13, 26), QPointF(31, 26));
+        p.drawLine(QPointF(22, 26), QPointF(27, 20));
+        break;
+    }
     case 730: {  // the same distance both ways from a point
         p.drawLine(QPointF(13, 24), QPointF(31, 24));
         p.drawEllipse(QPointF(22, 24), 1.5, 1.5);

@@ -22,6 +22,7 @@
 #include "tooldialogs/ReverseDivisionDlg.h"
 #include "tooldialogs/EllipseDlg.h"
 #include "tooldialogs/RefLineDlg.h"
+#include "tooldialogs/AngleMeasureDlg.h"
 #include "model/elements/GDPRefLine.h"
 #include "model/elements/GStyle.h"
 #include "tooldialogs/SeamDialogs.h"
@@ -48,6 +49,7 @@
 #include <QTableWidget>
 #include <QRadioButton>
 #include <QTimer>
+#include <QTableWidget>
 
 #include <gtest/gtest.h>
 
@@ -651,6 +653,60 @@ TEST_F(QtToolDialogViews, RefLineShowsTheLineAndHandsBackItsValues) {
             EXPECT_TRUE(std::isfinite(dlg.m_dAngle));
             EXPECT_GT(dlg.m_dAngle, 0.0);
             EXPECT_LE(dlg.m_dAngle, 3.14159265359);
+        }
+    }
+}
+
+// 752 with one size group and with three: a line per size in the groups'
+// order, the size's name and its values with two decimals; two columns of
+// values for one line, one for two lines; OK closes it.
+TEST_F(QtToolDialogViews, AngleMeasureListsTheSizesByGroup) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> groups;  // one group name per size
+        int twoLines;
+    } cases[] = {
+        {"one group, one line", {"", "", ""}, 0},
+        {"three groups, two lines", {"A", "B", "B", "C"}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CGStyle style("", "test", "", "", "", CGStyle::kCurrentVersion, 100);
+        for (std::size_t i = 0; i < c.groups.size(); ++i)
+            style.InsertSize(static_cast<int>(i), "S" + std::to_string(i), 0, 1, c.groups[i], 0);
+        CAngleMeasureDlg dlg;
+        dlg.m_bTwoLines = c.twoLines;
+        dlg.SetSizes(style);
+        for (std::size_t i = 0; i < c.groups.size(); ++i) {
+            dlg.m_first.push_back(30.0 + static_cast<double>(i));
+            dlg.m_second.push_back(60.0 - static_cast<double>(i));
+        }
+        std::vector<std::vector<std::string>> rows;
+        std::vector<std::string> groupLabels;
+        int columns = 0;
+        WhenModal([&](QWidget* view) {
+            auto* table = view->findChild<QTableWidget*>(QStringLiteral("c%1").arg(IDC_ANGLE_MEASURE_GRID));
+            if (table) {
+                columns = table->columnCount();
+                for (int r = 0; r < table->rowCount(); ++r) {
+                    std::vector<std::string> row;
+                    for (int k = 0; k < table->columnCount(); ++k) row.push_back(table->item(r, k)->text().toStdString());
+                    rows.push_back(row);
+                    groupLabels.push_back(table->verticalHeaderItem(r)->text().toStdString());
+                }
+            }
+            view->findChild<QPushButton*>(QStringLiteral("c1"))->click();
+        });
+        EXPECT_EQ(dlg.DoModal(), IDOK);
+        EXPECT_EQ(columns, c.twoLines ? 2 : 3);
+        ASSERT_EQ(rows.size(), c.groups.size());
+        EXPECT_EQ(rows[1][0], "S1");
+        EXPECT_EQ(rows[1][1], "31.00");
+        if (c.twoLines) {
+            EXPECT_EQ(groupLabels, (std::vector<std::string>{"1", "2", "2", "3"}));
+        } else {
+            EXPECT_EQ(rows[1][2], "59.00");
+            EXPECT_EQ(groupLabels, (std::vector<std::string>{"1", "1", "1"}));
         }
     }
 }

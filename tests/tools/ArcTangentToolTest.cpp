@@ -224,4 +224,50 @@ TEST_F(ArcTangentTool, InAPieceTheTangentIsAnAssistantCurveInEverySize) {
     EXPECT_EQ(Bytes(), before);
 }
 
+// Enter over a design point takes a typed offset (x, then y) as every tool
+// does: the tangent runs from the moved point; text that reads as no number
+// ("abc", "-") is an offset of 0, as a click on the point; an offset leaving
+// the model's range makes nothing and keeps the circle picked.
+TEST_F(ArcTangentTool, TypedOffsetsMoveTheSecondPoint) {
+    struct Case {
+        const char* what;
+        const char* typedX;
+        bool made;
+        CPoint from;
+    } cases[] = {
+        {"20 mm to the right", "20", true, {8000, 0}},
+        {"no number", "abc", true, {6000, 0}},
+        {"a minus alone", "-", true, {6000, 0}},
+        {"beyond the range", "9999999", false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        Circle({0, 0}, 2000);
+        Point({6000, 0});
+        const std::vector<BYTE> before = Bytes();
+        Click(m_tool, {1414, 1414});
+        ASSERT_EQ(m_tool.m_nStep, 1);
+        Rest(m_tool, {6000, 0});
+        Enter(m_tool, c.typedX);
+        Enter(m_tool, "0");
+        if (!c.made) {
+            EXPECT_EQ(StyleElements<CGDPLine>().size(), 1u);
+            EXPECT_EQ(m_tool.m_nStep, 1);
+            EXPECT_TRUE(m_bytes.m_entries.empty());
+            EXPECT_EQ(Bytes(), before);
+            continue;
+        }
+        EXPECT_EQ(m_tool.m_nStep, 0);
+        const std::vector<CPoint> ends = MadeEnds();
+        ASSERT_EQ(ends.size(), 2u);
+        EXPECT_TRUE(ends[0] == c.from || ends[1] == c.from) << ends[0].x << "," << ends[0].y;
+        CheckModelInEverySize();
+        EXPECT_EQ(m_bytes.m_entries.size(), 1u);
+        ASSERT_EQ(m_bytes.RollBack(), 1);
+        EXPECT_EQ(Bytes(), before);
+    }
+}
+
 }  // namespace

@@ -17,6 +17,8 @@
 #include "tools/drafting/IntParallel.h"
 #include "tools/drafting/Parallel.h"
 #include "tools/drafting/ParallelPoint.h"
+#include "tools/drafting/Protractor.h"
+#include "tools/drafting/RefLine.h"
 #include "tooldialogs/DialogText.h"
 #include "tooldialogs/MoveAmountDlg.h"
 #include "tools/editing/Zoom.h"
@@ -73,6 +75,8 @@ protected:
     }
     CTDividerPoint m_divider;
     CTEllipse m_ellipse;
+    CTGLine m_refLine;
+    CTProtractor m_protractor;
     CTInsertPointAtCurve m_insertPoint;
 };
 
@@ -146,6 +150,19 @@ TEST_F(MouseMoveRedraw, MovesThatChangeOnlyToolGraphicsKeepTheStylesPicture) {
         {"divider's stretch", &m_divider, [&] { Click(m_divider, {3000, 3000}); }, {6000, 4000}, 0, false},
         {"ellipse's preview", &m_ellipse, [&] { Click(m_ellipse, {3000, 3000}); }, {6000, 4000}, 0, false},
         {"point tool's stretch over a line", &m_insertPoint, [] {}, {5000, 1000}, 0, false},
+        {"protractor's band from a point", &m_protractor, [&] { Click(m_protractor, {1000, 1000}); }, {3000, 3000},
+         0, false},
+        {"ruler's guide", &m_refLine, [&] { m_refLine.StartFromRuler(CTGLine::kNewHorizontal); }, {6000, 4000}, 0,
+         false},
+        // A dragged reference line is part of the style.
+        {"reference line dragged",
+         &m_refLine,
+         [&] {
+             m_refLine.Reset();
+             RefLine(CGDPRefLine::REF_HORIZONTAL, {0, 3000});
+             Press(m_refLine, {5000, 3000});
+         },
+         {6000, 4000}, MK_LBUTTON, true},
         // Copy mode moves its working copies in the style itself.
         {"parallel's copies",
          &m_parallel,

@@ -5,6 +5,7 @@
 #include "platform/QtPlaceBeside.h"
 #include "platform/QtResourceStrings.h"
 #include "tooldialogs/AngleLineDlg.h"
+#include "tooldialogs/AngleMeasureDlg.h"
 #include "tooldialogs/CalculatorDlg.h"
 #include "tooldialogs/CompassDlg.h"
 #include "tooldialogs/EllipseDlg.h"
@@ -43,6 +44,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QHeaderView>
+#include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -110,6 +113,11 @@ constexpr UINT IDS_REF_LINE_HORIZONTAL = 46685;
 constexpr UINT IDS_REF_LINE_VERTICAL = 46686;
 constexpr UINT IDS_REF_LINE_ANGLED = 46687;
 constexpr UINT IDS_REF_LINE_KIND = 46688;
+constexpr UINT IDS_ANGLE_MEASURE_CAPTION = 47700;
+constexpr UINT IDS_ANGLE_MEASURE_SIZE = 47701;
+constexpr UINT IDS_ANGLE_MEASURE_BETWEEN = 47702;
+constexpr UINT IDS_ANGLE_MEASURE_HORIZONTAL = 47703;
+constexpr UINT IDS_ANGLE_MEASURE_VERTICAL = 47704;
 constexpr UINT IDS_ERROR_INFO_CAPTION = 46510;
 constexpr UINT IDS_CALCULATOR = 46920;
 constexpr int IDC_CALCULATOR_BUTTON = 24521;
@@ -180,6 +188,18 @@ void AddCalculatorButton(QHBoxLayout* row, QDialog& view, CCalcCursorDlg& dlg) {
         if (dlg.RunCalculator(id) && edit) emit edit->textEdited(edit->text());
     });
     row->addWidget(button);
+}
+
+// A row with only the OK button: centred, or at the right.
+void AddOkButton(QVBoxLayout* layout, QDialog& view, bool centred) {
+    auto* row = new QHBoxLayout;
+    auto* ok = new QPushButton(LoadResQString(IDS_TOOL_DLG_OK), &view);
+    ok->setObjectName(Name(1));
+    ok->setDefault(true);
+    row->addStretch();
+    row->addWidget(ok);
+    if (centred) row->addStretch();
+    layout->addLayout(row);
 }
 
 void AddButtons(QVBoxLayout* layout, QDialog& view, CDialog& dialog) {
@@ -625,14 +645,7 @@ void BuildErrorInfoView(QDialog& view, CDialog&) {
     text->setWordWrap(true);
     text->setMinimumWidth(240);
     layout->addWidget(text);
-    auto* row = new QHBoxLayout;
-    auto* ok = new QPushButton(LoadResQString(IDS_TOOL_DLG_OK), &view);
-    ok->setObjectName(Name(1));
-    ok->setDefault(true);
-    row->addStretch();
-    row->addWidget(ok);
-    row->addStretch();
-    layout->addLayout(row);
+    AddOkButton(layout, view, true);
 }
 
 // The direction radios in their group, the angle (degrees) and the distance.
@@ -657,6 +670,40 @@ void BuildRefLineView(QDialog& view, CDialog& dialog) {
     AddEdit<CLengthEdit>(form, view, IDC_REF_LINE_DISTANCE, LoadResQString(IDS_TOOL_DLG_PARALLEL_DISTANCE));
     AddButtons(layout, view, dlg);
     PlaceBesideCursor(view, dlg);
+}
+
+// 752: the sizes group by group, one line each, with the angle between two
+// lines or a line's angles to the horizontal and the vertical; OK only.
+void BuildAngleMeasureView(QDialog& view, CDialog& dialog) {
+    auto& dlg = static_cast<CAngleMeasureDlg&>(dialog);
+    view.setWindowTitle(LoadResQString(IDS_ANGLE_MEASURE_CAPTION));
+    auto* layout = new QVBoxLayout(&view);
+    auto* table = new QTableWidget(&view);
+    table->setObjectName(Name(IDC_ANGLE_MEASURE_GRID));
+    QStringList titles{LoadResQString(IDS_ANGLE_MEASURE_SIZE)};
+    if (dlg.m_bTwoLines) {
+        titles << LoadResQString(IDS_ANGLE_MEASURE_BETWEEN);
+    } else {
+        titles << LoadResQString(IDS_ANGLE_MEASURE_HORIZONTAL) << LoadResQString(IDS_ANGLE_MEASURE_VERTICAL);
+    }
+    table->setColumnCount(static_cast<int>(titles.size()));
+    table->setHorizontalHeaderLabels(titles);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    QStringList groupLabels;
+    for (std::size_t g = 0; g < dlg.m_groups.size(); ++g) {
+        for (int size : dlg.m_groups[g].m_sizes) {
+            const int row = table->rowCount();
+            table->insertRow(row);
+            const std::vector<std::string> texts = dlg.RowTexts(size);
+            for (std::size_t c = 0; c < texts.size(); ++c)
+                table->setItem(row, static_cast<int>(c), new QTableWidgetItem(QString::fromStdString(texts[c])));
+            groupLabels << QString::number(g + 1);
+        }
+    }
+    table->setVerticalHeaderLabels(groupLabels);
+    table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    layout->addWidget(table);
+    AddOkButton(layout, view, false);
 }
 
 // Each radio enables its own edit and puts the focus there, all selected.
@@ -848,6 +895,7 @@ void RegisterToolDialogViews() {
     CQtDialogRunner::RegisterView(IDD_REVERSE_DIVISION, BuildReverseDivisionView);
     CQtDialogRunner::RegisterView(IDD_ELLIPSE, BuildEllipseView);
     CQtDialogRunner::RegisterView(IDD_REF_LINE, BuildRefLineView);
+    CQtDialogRunner::RegisterView(IDD_ANGLE_MEASURE, BuildAngleMeasureView);
     CQtDialogRunner::RegisterView(IDD_PIECE_SEAM, BuildPieceSeamView);
     CQtDialogRunner::RegisterView(IDD_SEAM_ALLOWANCE, BuildSeamAllowanceView);
     CQtDialogRunner::RegisterView(IDD_CORNER_SEAM_TYPE, BuildCornerSeamTypeView);

@@ -17,6 +17,10 @@
 namespace {
 constexpr int kCursorArcTangent = 692;
 constexpr COLORREF kTangentRed = 0x0000FF;
+// The picks a typed offset moves.
+bool IsPointPick(int kind) {
+    return kind == PICK_POINT || kind == PICK_CROSSING || kind == PICK_DIVISION;
+}
 
 CGDPLine* TangentPickedLine(const CPickInfo& pick) {
     return pick.m_Line1.m_pLine;
@@ -256,6 +260,17 @@ int CTArcTangent::OnMouseMove(UINT flags, CPoint pt) {
 int CTArcTangent::OnLButtonDown(UINT flags, CPoint pt) {
     OnMouseMove(flags, pt);
     const CPickInfo& pick = m_PickState.m_Pick;
+    // Enter over a point: the typed offset (or the offset dialog) moves it,
+    // as for any tool; an offset that leaves the model's range is refused.
+    if (m_bEnterHeld && IsPointPick(pick.m_nKind)) {
+        if (!CTKSTool::OnLButtonDown(flags, pt) || !InModelRange(m_PickState.m_Pick.m_pt)) {
+            if (m_nStep == 0) Reset();
+            else OnMouseMove(flags, pt);
+            RedrawToolGraphics();
+            return 1;
+        }
+        if (m_nStep == 1 && m_arcNodes[0].GetCount() == 3) TangentFromPoint(m_nSize, m_arcNodes[0], m_PickState.m_Pick);
+    }
     if (m_nStep == 0) {
         // A plain line asks for a position along it; an arc is taken as it is.
         const bool take = !(IsOnLinePick(pick.m_nKind) && m_arcNodes[0].IsEmpty()) || CTKSTool::OnLButtonDown(flags, pt);

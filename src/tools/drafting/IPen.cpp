@@ -17,6 +17,7 @@
 #include "tools/drafting/Eraser.h"
 #include "tools/drafting/IntParallel.h"
 #include "tools/drafting/ParallelPoint.h"
+#include "tools/drafting/Protractor.h"
 #include "tools/drafting/RefLine.h"
 #include "tools/drafting/Parallel.h"
 #include "tools/editing/Rectangle.h"
@@ -604,6 +605,7 @@ void RegisterDraftingTools() {
     catalog.SetFactory(ID_TOOL_ELLIPSE, MakeTool<CTEllipse>);
     catalog.SetFactory(ID_TOOL_INSERT_POINT, MakeTool<CTInsertPointAtCurve>);
     catalog.SetFactory(ID_TOOL_PARALLEL_POINT, MakeTool<CTParallelPoint>);
+    catalog.SetFactory(ID_TOOL_PROTRACTOR, MakeTool<CTProtractor>);
     // The view's nested tool of ruler drags and held reference lines.
     catalog.RegisterClassTool("CTGLine", MakeTool<CTGLine>);
 }

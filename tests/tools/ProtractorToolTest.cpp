@@ -1,0 +1,269 @@
+// The protractor on the tool harness: one line's angles to the axes, the
+// angle between two lines in the right click's sector (crossing, meeting at
+// an end, apart, parallel, crossing thrice), two and three points, a line of
+// a turned graded piece, boxes, the step undo, and that nothing is changed.
+#include "DraftFixture.h"
+
+#include "model/file/StyleFile.h"
+#include "settings/ToolSettings.h"
+#include "tooldialogs/AngleMeasureDlg.h"
+#include "tools/drafting/Protractor.h"
+
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <string>
+
+namespace {
+
+constexpr double kHalfTurn = 3.14159265358979;
+
+class ProtractorTool : public DraftTest {
+protected:
+    void SetUp() override {
+        DraftTest::SetUp();
+        // Clicks take whole lines, not the parts between crossings.
+        m_savedSegment = g_SelectSmallestSegment;
+        g_SelectSmallestSegment = 0;
+        m_tool.Reset();
+    }
+    void TearDown() override {
+        g_SelectSmallestSegment = m_savedSegment;
+        DraftTest::TearDown();
+    }
+    std::vector<BYTE> Bytes() { return WriteStyleBytes(*m_style, 1); }
+    // The dialog's values, size by size, after it showed.
+    void ExpectDialog() {
+        m_runner.ExpectDialog<CAngleMeasureDlg>(IDD_ANGLE_MEASURE, [this](CAngleMeasureDlg& d) {
+            m_shown = d.m_first;
+            m_shownSecond = d.m_second;
+            m_twoLines = d.m_bTwoLines;
+            d.OnOK();
+        });
+    }
+    // Every size's row shows these values.
+    void ExpectRows(double first, double second, double within = 0.02) {
+        ASSERT_EQ(m_shown.size(), 3u);
+        for (std::size_t s = 0; s < 3; ++s) {
+            EXPECT_NEAR(m_shown[s], first, within) << "size " << s;
+            if (!m_twoLines) {
+                EXPECT_NEAR(m_shownSecond[s], second, within) << "size " << s;
+            }
+        }
+    }
+    // The line from a through b, clicked halfway.
+    CGDPLine* AddLine(CPoint a, CPoint b) { return Line({Point(a), Point(b)}); }
+    static CPoint Mid(CPoint a, CPoint b) { return CPoint((a.x + b.x) / 2, (a.y + b.y) / 2); }
+
+    CTProtractor m_tool;
+    std::vector<double> m_shown, m_shownSecond;
+    int m_twoLines = -1;
+    int m_savedSegment = 0;
+};
+
+// One line: its angle to the horizontal and to the vertical in every row,
+// whichever way it was drawn; the style is untouched and nothing is pushed.
+TEST_F(ProtractorTool, OneLineGivesItsAnglesToTheAxes) {
+    struct Case {
+        const char* what;
+        CPoint a, b;
+        double horizontal, vertical;
+    } cases[] = {
+        {"horizontal", {1000, 1000}, {5000, 1000}, 0.0, 90.0},
+        {"horizontal, right to left", {5000, 1000}, {1000, 1000}, 0.0, 90.0},
+        {"vertical", {1000, 1000}, {1000, 5000}, 90.0, 0.0},
+        {"at 135 degrees", {4000, 1000}, {1000, 4000}, 45.0, 45.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        AddLine(c.a, c.b);
+        const auto before = Bytes();
+        Click(m_tool, Mid(c.a, c.b));
+        ASSERT_EQ(m_tool.m_nStep, 1);
+        ExpectDialog();
+        RightClick(m_tool, {7000, 5000});
+        EXPECT_TRUE(m_runner.Problems().empty());
+        EXPECT_EQ(m_twoLines, 0);
+        ExpectRows(c.horizontal, c.vertical);
+        EXPECT_EQ(m_tool.m_nStep, 0);
+        EXPECT_EQ(m_doc.m_nPushes, 0);
+        EXPECT_TRUE(Bytes() == before);
+    }
+}
+
+// Two lines: the angle of the sector holding the right click.
+TEST_F(ProtractorTool, TwoLinesGiveTheAngleOfTheRightClicksSector) {
+    struct Case {
+        const char* what;
+        CPoint a1, a2, b1, b2;
+        CPoint rightClick;
+        double angle;
+    } cases[] = {
+        {"right angle, lower right", {0, 3000}, {6000, 3000}, {3000, 0}, {3000, 6000}, {4000, 4000}, 90.0},
+        {"right angle, upper left", {0, 3000}, {6000, 3000}, {3000, 0}, {3000, 6000}, {2000, 2000}, 90.0},
+        {"60 degrees, acute sector", {0, 3000}, {6000, 3000}, {1500, 402}, {4500, 5598}, {4500, 3866}, 60.0},
+        {"60 degrees, obtuse sector", {0, 3000}, {6000, 3000}, {1500, 402}, {4500, 5598}, {2000, 4732}, 120.0},
+        {"a common end, inside the corner", {1000, 1000}, {5000, 1000}, {1000, 1000}, {3000, 4464}, {3000, 2155},
+         60.0},
+        {"a common end, outside", {1000, 1000}, {5000, 1000}, {1000, 1000}, {3000, 4464}, {0, 0}, 300.0},
+        {"apart, an extension meets the other", {0, 3000}, {2000, 3000}, {4000, 0}, {4000, 5000}, {3000, 2000},
+         90.0},
+        {"apart, only the tangents meet", {0, 3000}, {2000, 3000}, {4000, 0}, {4000, 2000}, {3000, 2000}, 90.0},
+        {"parallel", {0, 3000}, {2000, 3000}, {0, 4000}, {2000, 4000}, {1000, 3500}, 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        AddLine(c.a1, c.a2);
+        AddLine(c.b1, c.b2);
+        const auto before = Bytes();
+        // Each line clicked a quarter along, away from where they meet.
+        Click(m_tool, CPoint((3 * c.a1.x + c.a2.x) / 4, (3 * c.a1.y + c.a2.y) / 4));
+        Click(m_tool, CPoint((c.b1.x + 3 * c.b2.x) / 4, (c.b1.y + 3 * c.b2.y) / 4));
+        ASSERT_EQ(m_tool.m_nStep, 2);
+        ExpectDialog();
+        RightClick(m_tool, c.rightClick);
+        EXPECT_TRUE(m_runner.Problems().empty());
+        EXPECT_EQ(m_twoLines, 1);
+        ExpectRows(c.angle, 0.0, 0.05);
+        EXPECT_EQ(m_doc.m_nPushes, 0);
+        EXPECT_TRUE(Bytes() == before);
+    }
+}
+
+// Lines crossing three times give 0.
+TEST_F(ProtractorTool, LinesCrossingThriceGiveZero) {
+    AddLine({0, 3000}, {6000, 3000});
+    Line({Point({1000, 2000}), Point({2000, 4000}), Point({3000, 2000}), Point({4000, 4000})});
+    Click(m_tool, {5000, 3000});
+    Click(m_tool, {1250, 2500});
+    ASSERT_EQ(m_tool.m_nStep, 2);
+    ExpectDialog();
+    RightClick(m_tool, {5000, 5000});
+    ExpectRows(0.0, 0.0);
+}
+
+// Three points: the side the cursor first moves to fixes the sense; the
+// readout follows the cursor; the third point opens the dialog. With Shift on
+// the first point, the second opens it at once with the segment's angles.
+TEST_F(ProtractorTool, PointsGiveTheSweptAngleOrTheSegmentsAngles) {
+    struct Case {
+        const char* what;
+        CPoint firstMove;
+        double atCursor;  // the readout with the cursor at (3000, 4000)
+        double angle;     // with the third point at (3000, 1000)
+    } cases[] = {
+        {"moved below the line first", {4000, 3200}, 90.0, 270.0},
+        {"moved above the line first", {4000, 2800}, 270.0, 90.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        Point({3000, 3000});
+        Point({5000, 3000});
+        Point({3000, 1000});
+        Click(m_tool, {3000, 3000});
+        Click(m_tool, {5000, 3000});
+        ASSERT_EQ(m_tool.m_nStep, 2);
+        Move(m_tool, c.firstMove);
+        Move(m_tool, c.firstMove);
+        ASSERT_EQ(m_tool.m_sideChosen, 1);
+        Move(m_tool, {3000, 4000});
+        // The side stays, wherever the cursor goes.
+        Move(m_tool, {3000, 4000});
+        ASSERT_EQ(m_tool.m_PickState.m_CursorTexts.size(), 1u);
+        char expected[32];
+        std::snprintf(expected, sizeof expected, "A=%.2f", c.atCursor);
+        EXPECT_EQ(m_tool.m_PickState.m_CursorTexts[0].m_strText, expected);
+        ExpectDialog();
+        Click(m_tool, {3000, 1000});
+        EXPECT_TRUE(m_runner.Problems().empty());
+        EXPECT_EQ(m_twoLines, 1);
+        ExpectRows(c.angle, 0.0);
+        EXPECT_EQ(m_tool.m_nStep, 0);
+    }
+    Point({1000, 1000});
+    Point({4000, 4000});
+    m_tool.Reset();
+    ExpectDialog();
+    Click(m_tool, {1000, 1000}, MK_SHIFT);
+    Click(m_tool, {4000, 4000});
+    EXPECT_TRUE(m_runner.Problems().empty());
+    EXPECT_EQ(m_twoLines, 0);
+    ExpectRows(45.0, 45.0);
+}
+
+// A side that is horizontal in its piece, the piece turned by 30 degrees and
+// graded: 30 to the horizontal in every size's row.
+TEST_F(ProtractorTool, APieceLineIsMeasuredAsTheWorkAreaShowsIt) {
+    CGPattern* piece = Piece({{10000, 10000}, {14000, 10000}, {14000, 13000}}, {0, 0}, kHalfTurn / 6, 100);
+    const auto before = Bytes();
+    const CPoint at = piece->PatternToScreen(12000, 10000);
+    m_tool.OnMouseMove(0, at);
+    m_tool.OnLButtonDown(MK_LBUTTON, at);
+    m_tool.OnLButtonUp(0, at);
+    ASSERT_EQ(m_tool.m_nStep, 1);
+    ASSERT_EQ(m_tool.m_area, 2);
+    ExpectDialog();
+    m_tool.OnMouseMove(0, {10, 10});
+    m_tool.OnRButtonDown(MK_RBUTTON, {10, 10});
+    EXPECT_TRUE(m_runner.Problems().empty());
+    ExpectRows(30.0, 60.0, 0.05);
+    EXPECT_TRUE(Bytes() == before);
+    EXPECT_EQ(m_doc.m_nPushes, 0);
+}
+
+// The step undo drops only the second line, then everything; a box around
+// two lines goes straight to step 2, around three starts again.
+TEST_F(ProtractorTool, UndoAndBoxes) {
+    AddLine({0, 3000}, {6000, 3000});
+    AddLine({3000, 0}, {3000, 6000});
+    Click(m_tool, {1000, 3000});
+    Click(m_tool, {3000, 1000});
+    ASSERT_EQ(m_tool.m_nStep, 2);
+    EXPECT_EQ(m_tool.UndoStep(), 1);
+    EXPECT_EQ(m_tool.m_nStep, 1);
+    EXPECT_TRUE(m_tool.m_lineB.IsEmpty());
+    EXPECT_FALSE(m_tool.m_lineA.IsEmpty());
+    m_tool.UndoStep();
+    EXPECT_EQ(m_tool.m_nStep, 0);
+    EXPECT_TRUE(m_tool.m_lineA.IsEmpty());
+
+    DragPx(m_tool, Px({-500, -500}), Px({6500, 6500}));
+    EXPECT_EQ(m_tool.m_nStep, 2);
+    EXPECT_EQ(m_tool.m_area, 1);
+    ExpectDialog();
+    RightClick(m_tool, {4000, 4000});
+    ExpectRows(90.0, 0.0);
+
+    AddLine({0, 5000}, {6000, 5500});
+    DragPx(m_tool, Px({-500, -500}), Px({6500, 6500}));
+    EXPECT_EQ(m_tool.m_nStep, 0);
+    EXPECT_TRUE(m_tool.m_lineA.IsEmpty());
+    EXPECT_TRUE(m_runner.Problems().empty());
+}
+
+// The fold of a direction into [0, 90] and the arcs of the marker.
+TEST_F(ProtractorTool, FoldAndMarkerArcs) {
+    struct Case {
+        double direction, degrees;
+    } cases[] = {{0.0, 0.0}, {kHalfTurn / 4, 45.0}, {3 * kHalfTurn / 4, 45.0}, {kHalfTurn, 0.0}, {5 * kHalfTurn / 4, 45.0}, {3 * kHalfTurn / 2, 90.0},
+                 {7 * kHalfTurn / 4, 45.0}};
+    for (const Case& c : cases) EXPECT_NEAR(CTProtractor::Fold(c.direction), c.degrees, 1e-6) << c.direction;
+    CPointList inner, outer;
+    // A quarter turn: 5 steps, radii 20 and 25 pixels at 10 units a pixel.
+    CTProtractor::BuildAngleArcs({0, 0}, {1000, 0}, {0, -1000}, 10.0, &inner, &outer);
+    ASSERT_EQ(inner.GetCount(), 6);
+    ASSERT_EQ(outer.GetCount(), 6);
+    EXPECT_EQ(inner.GetHead(), CPoint(200, 0));
+    EXPECT_EQ(outer.GetHead(), CPoint(250, 0));
+    EXPECT_EQ(inner.GetTail(), CPoint(0, -200));
+    CTProtractor::BuildAngleArcs({0, 0}, {1000, 0}, {1000, 0}, 10.0, &inner, &outer);
+    EXPECT_TRUE(inner.IsEmpty());
+}
+
+}  // namespace
