@@ -1,6 +1,7 @@
 // The AAMA/ASTM line writer.
 #include "exchange/ASTMWriter.h"
 
+#include "platform/NumberText.h"
 #include "platform/Text.h"
 
 #include <charconv>
@@ -13,13 +14,6 @@ CASTMUnits::CASTMUnits(int unitsPerMM, bool inch) : m_bInch(inch) {
 
 namespace {
 
-std::string FixedText(double value, int precision) {
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, precision);
-    if (result.ec != std::errc()) return "0";
-    return std::string(buffer, result.ptr);
-}
-
 // Group codes of the entities, as the format writes them.
 constexpr std::string_view kCode0 = "  0";
 constexpr std::string_view kLayer = "  8";
@@ -30,11 +24,7 @@ constexpr std::string_view kY = " 20";
 
 std::string FormatFixed4(double value) { return FixedText(value, 4); }
 
-std::string FormatFixed2(double value, int width) {
-    std::string text = FixedText(value, 2);
-    if (static_cast<int>(text.size()) < width) text.insert(0, static_cast<std::size_t>(width) - text.size(), ' ');
-    return text;
-}
+std::string FormatFixed2(double value, int width) { return FixedText(value, 2, width); }
 
 std::string FileText(std::string_view utf8, bool sevenBit) {
     std::string bytes = Utf8ToGbk(utf8);

@@ -45,9 +45,7 @@ int DecimalsOf(int precision) {
 std::string DecimalText(double value, int precision) {
     const int decimals = DecimalsOf(precision);
     if (decimals < 0) return {};
-    std::string text = FixedText(value, decimals);
-    TrimTrailingZeros(text);
-    return text;
+    return TrimmedFixedText(value, decimals);
 }
 
 double ToInches(int length, int u) { return length / static_cast<double>(u) / kMmPerInch; }

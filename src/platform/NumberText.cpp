@@ -18,6 +18,14 @@ std::string FixedText(double v, int precision, int width) {
     return s;
 }
 
+std::string TrimmedFixedText(double v, int precision) {
+    std::string s = FixedText(v, precision);
+    if (s.find('.') == std::string::npos) return s;
+    while (s.back() == '0') s.pop_back();
+    if (s.back() == '.') s.pop_back();
+    return s;
+}
+
 std::string GeneralText(double v) {
     if (std::isnan(v)) return std::signbit(v) ? "-nan" : "nan";
     if (std::isinf(v)) return v < 0 ? "-inf" : "inf";

@@ -9,5 +9,7 @@
 // printf's "%*.*f": `precision` digits after the point, padded with spaces on
 // the left to `width`; "inf" and "nan" as printf spells them.
 std::string FixedText(double v, int precision = 6, int width = 0);
+// FixedText without trailing zeros and without a bare point: "2.5", "3".
+std::string TrimmedFixedText(double v, int precision = 6);
 // printf's "%g".
 std::string GeneralText(double v);

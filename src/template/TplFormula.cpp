@@ -17,9 +17,7 @@ namespace {
 
 // "%f", then trailing zeros and a trailing point cut.
 std::string FormulaNumberText(double v) {
-    std::string text = FixedText(v);
-    TrimTrailingZeros(text);
-    return text;
+    return TrimmedFixedText(v);
 }
 
 bool Significant(double v) { return std::fabs(v) > DBL_MIN; }

@@ -84,12 +84,7 @@ bool Expand(char code, const CGPattern* piece, int size, const CLabelMeasures& m
 }  // namespace
 
 std::string ShrinkageText(double shrinkage) {
-    std::string text = FixedText(shrinkage * 100, 4);
-    const auto first = text.find_first_not_of(' ');
-    text = first == std::string::npos ? std::string() : text.substr(first);
-    while (!text.empty() && text.back() == ' ') text.pop_back();
-    TrimTrailingZeros(text);
-    return text + "%";
+    return TrimmedFixedText(shrinkage * 100, 4) + "%";
 }
 
 std::string ExpandLabelText(const CGPattern* piece, int size, const std::string& text, const CLabelMeasures& m) {

@@ -7,7 +7,6 @@
 
 // "%f" of value / 10000 without trailing zeros and point: 35000 "3.5", 100000 "10".
 std::string SettingLengthText(int value);
-std::string FixedText(double value);
 // RoundClamp of the leading number x 10000; a text without one gives 0.
 int SettingLengthFromText(const std::string& text);
 // A pixel size or count typed as exactly an integer ("%i" of its leading

@@ -1,5 +1,6 @@
 #include "settings/ui/SetupPagePrintPlot.h"
 
+#include "platform/NumberText.h"
 #include "platform/Rounding.h"
 #include "geometry/LengthUnits.h"
 #include "settings/PlotSettings.h"
@@ -33,7 +34,7 @@ CSetupPagePrintPlot::CSetupPagePrintPlot() : CPropertyPage(IDD_SETUP_PRINT_PLOT,
 
 void CSetupPagePrintPlot::Load() {
     m_strLineWidth = SettingLengthText(g_PlotLineWidth);
-    m_strPointSize = FixedText(g_PlotPointRadius * 2.0 / 10000.0);
+    m_strPointSize = TrimmedFixedText(g_PlotPointRadius * 2.0 / 10000.0);
     m_strDash[0] = SettingLengthText(g_PlotDashLength1);
     m_strDash[1] = SettingLengthText(g_PlotDashLength2);
     m_strDash[2] = SettingLengthText(g_PlotDashLength3);
