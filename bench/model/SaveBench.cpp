@@ -68,7 +68,7 @@ BENCHMARK(BM_FirstSaveAfterOpen)
     ->UseRealTime();
 
 // The first save after an open as the program makes it: through the archive's
-// 4 KB buffer into a temporary file beside the target, flushed to the disk and
+// 1 MB document buffer into a temporary file beside the target, flushed to the disk and
 // renamed over it. The memory file above grows its buffer to the whole file
 // (about 77 MB at 500 x 30), copying it as it doubles and faulting in fresh
 // pages, which a save to disk never does.
@@ -79,7 +79,7 @@ void BM_FirstSaveAfterOpenToFile(benchmark::State& state) {
     TimeAfterEachOpen(state, saved, [&target](CGStyle& style) {
         CAtomicSaveFile file(target.string());
         {
-            CArchive ar(&file, CArchive::store, 4096);
+            CArchive ar(&file, CArchive::store, CArchive::kDocumentBuffer);
             style.WriteCode(ar, 1);
             ar.Close();
         }

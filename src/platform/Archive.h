@@ -40,6 +40,9 @@ public:
 class CArchive {
 public:
     enum Mode : UINT { store = 0, load = 1 };
+    // Buffer of design files read and saved by the program: a 10 MB file goes
+    // in ten writes, not thousands.
+    static constexpr UINT kDocumentBuffer = 1u << 20;
 
     CArchive(CFile* file, UINT mode, UINT bufferSize = 4096);
     ~CArchive();

@@ -1,12 +1,15 @@
 // Lists and arrays with the class library's shape. A list is doubly linked and
 // walked by POSITION; a POSITION names one node and stays valid while other
-// elements are inserted or removed. GetNext/GetPrev return the element at the
+// elements are inserted or removed. The nodes sit in a few blocks the list
+// owns, not one heap allocation each. GetNext/GetPrev return the element at the
 // position and move the position on (to null past the end).
 #pragma once
 
 #include "platform/Types.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <new>
 #include <initializer_list>
 #include <utility>
 #include <vector>
@@ -14,21 +17,85 @@
 template <class T>
 class CList {
     struct Node : __POSITION {
-        Node* prev = nullptr;
-        Node* next = nullptr;
-        T value;
-        explicit Node(const T& v) : value(v) {}
-        explicit Node(T&& v) : value(std::move(v)) {}
+        Node* prev;
+        Node* next;
+        union { T value; };
+        Node() {}
+        ~Node() {}
     };
+    // Nodes live in blocks that the list owns, each block at least as large as
+    // all before it, so a list of n elements makes O(log n) allocations and a
+    // walk reads memory mostly in order. A block never moves: a POSITION and a
+    // reference to an element stay valid until that element is removed, as
+    // with one heap node per element. Removed nodes go on a free list and are
+    // reused before fresh ones. Links stay pointers so that NextPosition and
+    // PrevPosition need no list.
+    struct alignas(alignof(Node)) Block {
+        Block* older;
+        std::size_t capacity;
+        Node* Nodes() { return reinterpret_cast<Node*>(this + 1); }
+    };
+    static_assert(alignof(Node) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
+    static constexpr std::size_t kFirstBlock = 4;
+
     Node* m_head = nullptr;
     Node* m_tail = nullptr;
+    Node* m_free = nullptr;   // removed nodes, linked through next
+    Node* m_fresh = nullptr;  // next never-used node of the newest block
+    Block* m_blocks = nullptr;  // newest first
     std::ptrdiff_t m_count = 0;
 
     static Node* N(POSITION p) { return static_cast<Node*>(p); }
 
+    std::size_t FreshLeft() const {
+        return m_blocks ? static_cast<std::size_t>(m_blocks->Nodes() + m_blocks->capacity - m_fresh) : 0;
+    }
+    std::size_t Capacity() const {
+        std::size_t total = 0;
+        for (const Block* b = m_blocks; b; b = b->older) total += b->capacity;
+        return total;
+    }
+    // Makes room for n more elements without another allocation; a list that
+    // knows its size from the start (a copy) gets one block of that size.
+    void Reserve(std::size_t n, bool exact = true) {
+        std::size_t spare = FreshLeft();
+        for (const Node* f = m_free; f && spare < n; f = f->next) ++spare;
+        if (spare >= n) return;
+        std::size_t capacity = std::max(n - spare, std::max(kFirstBlock, Capacity()));
+        if (!m_blocks && exact) capacity = n;
+        void* raw = ::operator new(sizeof(Block) + capacity * sizeof(Node));
+        Block* b = ::new (raw) Block{m_blocks, capacity};
+        // Fresh nodes left in the old block go on the free list before the switch.
+        for (Node* n0 = m_fresh; m_blocks && n0 != m_blocks->Nodes() + m_blocks->capacity; ++n0) {
+            Node* f = ::new (static_cast<void*>(n0)) Node;
+            f->next = m_free;
+            m_free = f;
+        }
+        m_blocks = b;
+        m_fresh = b->Nodes();
+    }
+    Node* TakeNode() {
+        if (m_free) {
+            Node* n = m_free;
+            m_free = n->next;
+            return n;
+        }
+        if (FreshLeft() == 0) Reserve(1, false);
+        return ::new (static_cast<void*>(m_fresh++)) Node;
+    }
+    void FreeBlocks() {
+        while (m_blocks) {
+            Block* older = m_blocks->older;
+            ::operator delete(static_cast<void*>(m_blocks));
+            m_blocks = older;
+        }
+        m_free = m_fresh = nullptr;
+    }
+
     template <class U>
     POSITION Link(Node* before, U&& v) {
-        Node* n = new Node(std::forward<U>(v));
+        Node* n = TakeNode();
+        ::new (static_cast<void*>(&n->value)) T(std::forward<U>(v));
         n->next = before;
         n->prev = before ? before->prev : m_tail;
         if (n->prev) n->prev->next = n; else m_head = n;
@@ -41,7 +108,10 @@ public:
     CList() = default;
     CList(const CList& o) { AddTail(o); }
     CList(CList&& o) noexcept { Swap(o); }
-    CList(std::initializer_list<T> init) { for (const T& v : init) AddTail(v); }
+    CList(std::initializer_list<T> init) {
+        Reserve(init.size());
+        for (const T& v : init) AddTail(v);
+    }
     CList& operator=(const CList& o) {
         if (this != &o) { CList tmp(o); Swap(tmp); }
         return *this;
@@ -55,6 +125,9 @@ public:
     void Swap(CList& o) noexcept {
         std::swap(m_head, o.m_head);
         std::swap(m_tail, o.m_tail);
+        std::swap(m_free, o.m_free);
+        std::swap(m_fresh, o.m_fresh);
+        std::swap(m_blocks, o.m_blocks);
         std::swap(m_count, o.m_count);
     }
 
@@ -87,10 +160,12 @@ public:
     POSITION AddTail(T&& v) { return Link(nullptr, std::move(v)); }
     void AddTail(const CList& o) {
         if (&o == this) { CList copy(o); AddTail(copy); return; }
+        Reserve(static_cast<std::size_t>(o.m_count));
         for (Node* n = o.m_head; n; n = n->next) Link(nullptr, n->value);
     }
     void AddHead(const CList& o) {
         if (&o == this) { CList copy(o); AddHead(copy); return; }
+        Reserve(static_cast<std::size_t>(o.m_count));
         for (Node* n = o.m_tail; n; n = n->prev) Link(m_head, n->value);
     }
     // A null position inserts at the head (before) or the tail (after).
@@ -102,15 +177,17 @@ public:
         if (n->prev) n->prev->next = n->next; else m_head = n->next;
         if (n->next) n->next->prev = n->prev; else m_tail = n->prev;
         --m_count;
-        delete n;
+        n->value.~T();
+        n->next = m_free;
+        m_free = n;
     }
     T RemoveHead() { T v = std::move(m_head->value); RemoveAt(m_head); return v; }
     T RemoveTail() { T v = std::move(m_tail->value); RemoveAt(m_tail); return v; }
     void RemoveAll() {
-        Node* n = m_head;
-        while (n) { Node* next = n->next; delete n; n = next; }
+        for (Node* n = m_head; n; n = n->next) n->value.~T();
         m_head = m_tail = nullptr;
         m_count = 0;
+        FreeBlocks();
     }
 
     // Position of the element at a zero-based index, null when out of range.

@@ -1,6 +1,7 @@
 // Edge cases of the AAMA/ASTM reader: the line source, numbers, refusals with
-// their messages and lines, and hostile bytes (every prefix, flipped bytes).
+// their messages and lines, and hostile bytes (cut and flipped at every record).
 #include "ASTMImportFixtures.h"
+#include "common/DamageSweep.h"
 
 #include "exchange/ASTMText.h"
 #include "exchange/DXFLineSource.h"
@@ -151,8 +152,9 @@ TEST_F(ASTMImportTest, RuleFileEdgeCases) {
     EXPECT_EQ(run.reader->Result().messageId, 46253u);
 }
 
-// Every prefix and every byte flipped of each fixture reads as a style or is
-// refused: never a crash, a hang or a half-built style.
+// Each fixture cut at every record and at a sample inside records, and with
+// the record heads and a sample of other bytes flipped, reads as a style or
+// is refused: never a crash, a hang or a half-built style.
 TEST_F(ASTMImportTest, HostileBytesNeverCrash) {
     for (const char* file : {"aama-shirt.dxf", "astm-jacket.dxf", "per-size-blocks.dxf", "aama-seams.dxf"}) {
         SCOPED_TRACE(file);
@@ -161,14 +163,13 @@ TEST_F(ASTMImportTest, HostileBytesNeverCrash) {
         const std::string text = ReadDxfFixture(file);
         const std::map<std::string, std::string> rules = {{"import.rul", ReadDxfFixture("shirt-rules.rul")},
                                                           {"shirt-rules.rul", ReadDxfFixture("shirt-rules.rul")}};
-        for (std::size_t n = 0; n <= text.size(); n += 7) {
+        const CDamagePlan plan = PlanDxfDamage(text);
+        for (std::size_t n : plan.cuts) {
             CImportRun run = ImportText(text.substr(0, n), rules, "1.0", 0, seams);
             EXPECT_EQ(run.result == 1, static_cast<bool>(run.style));
         }
-        for (std::size_t i = 0; i < text.size(); i += 5) {
-            std::string flipped = text;
-            flipped[i] = static_cast<char>(flipped[i] ^ (i % 2 ? 0x01 : 0x20));
-            CImportRun run = ImportText(flipped, rules, "1.0", 0, seams);
+        for (std::size_t i : plan.flips) {
+            CImportRun run = ImportText(FlippedAt(text, i), rules, "1.0", 0, seams);
             EXPECT_EQ(run.result == 1, static_cast<bool>(run.style));
         }
     }

@@ -3,6 +3,7 @@
 // wherever a keyword stands, closed flags, chaining, the pieces made, the
 // refusals, hostile bytes, and a style that saves and reads back.
 #include "ASTMImportFixtures.h"
+#include "common/DamageSweep.h"
 
 #include "exchange/AutoCADDXFReader.h"
 #include "geometry/Distances.h"
@@ -288,14 +289,13 @@ TEST_F(ASTMImportTest, AcadHostileBytesNeverCrash) {
     for (const char* file : {"acad-r2013.dxf", "acad-r12.dxf"}) {
         SCOPED_TRACE(file);
         const std::string text = ReadDxfFixture(file);
-        for (std::size_t n = 0; n <= text.size(); n += 97) {
+        const CDamagePlan plan = PlanDxfDamage(text);
+        for (std::size_t n : plan.cuts) {
             CAcadRun run = ImportAcad(text.substr(0, n));
             EXPECT_EQ(run.result == 1, static_cast<bool>(run.style));
         }
-        for (std::size_t i = 0; i < text.size(); i += 61) {
-            std::string flipped = text;
-            flipped[i] = static_cast<char>(flipped[i] ^ (i % 2 ? 0x01 : 0x20));
-            CAcadRun run = ImportAcad(flipped);
+        for (std::size_t i : plan.flips) {
+            CAcadRun run = ImportAcad(FlippedAt(text, i));
             EXPECT_EQ(run.result == 1, static_cast<bool>(run.style));
         }
     }

@@ -4,6 +4,7 @@
 // refusals with their lines, hostile bytes, and a style that saves and reads
 // back byte-identical.
 #include "ASTMImportFixtures.h"
+#include "common/DamageSweep.h"
 
 #include "exchange/DXFLineSource.h"
 #include "exchange/TIIPReader.h"
@@ -512,20 +513,20 @@ TEST_F(ASTMImportTest, TIIPRefusalsSayWhyAndWhere) {
     EXPECT_EQ(reader.TakeStyle(), nullptr);
 }
 
-// Every prefix and every byte flipped of each fixture reads as a style or is
-// refused: never a crash, a hang or a half-built style.
+// Each fixture cut at every record and at a sample inside records, and with
+// the record heads and a sample of other bytes flipped, reads as a style or
+// is refused: never a crash, a hang or a half-built style.
 TEST_F(ASTMImportTest, TIIPHostileBytesNeverCrash) {
     for (const char* file : {"tiip-two-pieces.dxf", "tiip-interleaved.dxf"}) {
         SCOPED_TRACE(file);
         const std::string text = ReadDxfFixture(file);
-        for (std::size_t n = 0; n <= text.size(); n += 37) {
+        const CDamagePlan plan = PlanDxfDamage(text);
+        for (std::size_t n : plan.cuts) {
             CTIIPRun run = ImportTIIP(text.substr(0, n));
             EXPECT_EQ(run.result == 1, static_cast<bool>(run.style));
         }
-        for (std::size_t i = 0; i < text.size(); i += 23) {
-            std::string flipped = text;
-            flipped[i] = static_cast<char>(flipped[i] ^ (i % 2 ? 0x01 : 0x20));
-            CTIIPRun run = ImportTIIP(flipped);
+        for (std::size_t i : plan.flips) {
+            CTIIPRun run = ImportTIIP(FlippedAt(text, i));
             EXPECT_EQ(run.result == 1, static_cast<bool>(run.style));
         }
     }

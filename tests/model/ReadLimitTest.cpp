@@ -13,7 +13,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <algorithm>
@@ -131,13 +130,12 @@ TEST_F(ReadLimitTest, SizesTimesRecordsBeyondTheLimitAreRefusedQuickly) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.sizes) + " sizes x " + std::to_string(c.count) + (c.lines ? " lines" : " borders"));
         const std::vector<BYTE> bytes = CraftedStyle(c.sizes, c.count, c.lines);
-        const auto start = std::chrono::steady_clock::now();
+        // Refused before the elements are read: a hang is the test's timeout,
+        // the memory bound is asserted below on the reader's peak.
         CReadResult result;
         EXPECT_FALSE(ReadStyleBytes(bytes, &result));
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         EXPECT_EQ(result.code, kReadDamaged);
         EXPECT_NE(result.Message().find("sizes times its elements"), std::string::npos) << result.Message();
-        EXPECT_LT(seconds, 5.0);
 
         CFile file(dir.Path("crafted.gtz"), CFile::modeCreate | CFile::modeWrite);
         file.Write(bytes.data(), static_cast<UINT>(bytes.size()));

@@ -9,17 +9,21 @@
 namespace {
 std::atomic<int> g_probes{0};
 std::atomic<std::size_t> g_largest{0};
+std::atomic<std::size_t> g_count{0};
 }  // namespace
 
 CAllocationProbe::CAllocationProbe() {
     g_largest = 0;
+    g_count = 0;
     ++g_probes;
 }
 CAllocationProbe::~CAllocationProbe() { --g_probes; }
 std::size_t CAllocationProbe::Largest() const { return g_largest.load(); }
+std::size_t CAllocationProbe::Count() const { return g_count.load(); }
 
 void* operator new(std::size_t n) {
     if (g_probes.load(std::memory_order_relaxed) > 0) {
+        g_count.fetch_add(1, std::memory_order_relaxed);
         std::size_t seen = g_largest.load();
         while (n > seen && !g_largest.compare_exchange_weak(seen, n)) {}
     }

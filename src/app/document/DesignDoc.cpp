@@ -286,7 +286,7 @@ int CDesignDoc::ReadPath(const std::string& path, CGStyle* style) {
         const std::string cause = SaveErrorCauseText(error);
         result = DocumentReadFailure(IDS_OPEN_FAILED, path + (cause.empty() ? "" : "\r\n" + cause));
     } else {
-        CArchive ar(&file, CArchive::load, 4096);
+        CArchive ar(&file, CArchive::load, CArchive::kDocumentBuffer);
         result = ReadByFirstWord(ar, style);
         ar.Abort();
     }
@@ -423,7 +423,7 @@ int WriteStyleFile(CStyleCodec* codec, CGStyle* style, const std::string& path, 
     try {
         int result;
         {
-            CArchive ar(file.get(), CArchive::store, 4096);
+            CArchive ar(file.get(), CArchive::store, CArchive::kDocumentBuffer);
             if (beforeWriting) beforeWriting();
             result = codec->WriteStyle(style, ar, userSave);
             if (result <= 0) {

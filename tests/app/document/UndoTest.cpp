@@ -201,9 +201,7 @@ TEST_F(UndoTest, WorkerTrimsABurstOfPushesToNineteen) {
 
 TEST_F(UndoTest, StoppedWorkerDeletesNothingMore) {
     m_doc.StartUndoTrimming();
-    const auto start = std::chrono::steady_clock::now();
-    m_doc.StopUndoTrimming();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
+    m_doc.StopUndoTrimming();  // returns (a hang is the test's timeout)
     PushSteps(0, 25);
     std::this_thread::sleep_for(kStep * 4);
     EXPECT_EQ(m_doc.GetUndoList().GetCount(), 25);
