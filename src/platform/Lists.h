@@ -23,8 +23,10 @@ class CList {
         Node() {}
         ~Node() {}
     };
-    // Nodes live in blocks that the list owns, each block at least as large as
-    // all before it, so a list of n elements makes O(log n) allocations and a
+    // Nodes live in blocks that the list owns, each block at least half as large
+    // as all before it (growth by half wastes less of the last block than
+    // doubling, which showed in the peak memory of a large first save), so a
+    // list of n elements makes O(log n) allocations and a
     // walk reads memory mostly in order. A block never moves: a POSITION and a
     // reference to an element stay valid until that element is removed, as
     // with one heap node per element. Removed nodes go on a free list and are
@@ -61,7 +63,7 @@ class CList {
         std::size_t spare = FreshLeft();
         for (const Node* f = m_free; f && spare < n; f = f->next) ++spare;
         if (spare >= n) return;
-        std::size_t capacity = std::max(n - spare, std::max(kFirstBlock, Capacity()));
+        std::size_t capacity = std::max(n - spare, std::max(kFirstBlock, Capacity() / 2));
         if (!m_blocks && exact) capacity = n;
         void* raw = ::operator new(sizeof(Block) + capacity * sizeof(Node));
         Block* b = ::new (raw) Block{m_blocks, capacity};

@@ -212,14 +212,14 @@ TEST(CListTest, ElementsStayInPlaceWhileTheListGrows) {
 }
 
 TEST(CListTest, PointsCostNoAllocationEach) {
-    // Appending n points makes a handful of allocations (blocks that double),
+    // Appending n points makes a few dozen allocations (blocks that grow by half),
     // removing and adding again reuses the freed nodes, and a copy is one block.
     constexpr int n = 100000;
     CPointList list;
     {
         CAllocationProbe probe;
         for (int i = 0; i < n; ++i) list.AddTail(CPoint(i, i));
-        EXPECT_LE(probe.Count(), 20u);
+        EXPECT_LE(probe.Count(), 40u);
     }
     {
         CAllocationProbe probe;
