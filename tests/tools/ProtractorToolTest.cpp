@@ -266,4 +266,38 @@ TEST_F(ProtractorTool, FoldAndMarkerArcs) {
     EXPECT_TRUE(inner.IsEmpty());
 }
 
+// Two lines of a graded piece, crossing at right angles in every size
+// (the second moves with the size): 90 in every row, the angle taken at the
+// crossing nearest the helper points that follow the right click into each
+// size; the piece keeps its bytes.
+TEST_F(ProtractorTool, TwoPieceLinesAreMeasuredSizeBySize) {
+    CGPattern* piece = Piece({{10000, 10000}, {16000, 10000}, {16000, 16000}}, {0, 0}, kHalfTurn / 6);
+    PieceLine(piece, {{10000, 13000}, {16000, 13000}}, [](CPoint p, int, int) { return p; });
+    PieceLine(piece, {{13000, 10000}, {13000, 16000}}, [](CPoint p, int, int s) { return CPoint(p.x + 500 * (s - 1), p.y); });
+    for (int s = 0; s < 3; ++s)
+        for (CGAssistantCurve* curve : Primitives<CGAssistantCurve>(piece)) curve->Rebuild(s);
+    const auto before = Bytes();
+    const auto press = [&](CPoint inPiece, bool right) {
+        const CPoint at = piece->PatternToScreen(inPiece.x, inPiece.y);
+        m_tool.OnMouseMove(0, at);
+        if (right) {
+            m_tool.OnRButtonDown(MK_RBUTTON, at);
+            return;
+        }
+        m_tool.OnLButtonDown(MK_LBUTTON, at);
+        m_tool.OnLButtonUp(0, at);
+    };
+    press({11000, 13000}, false);
+    press({13000, 15000}, false);
+    ASSERT_EQ(m_tool.m_nStep, 2);
+    ASSERT_EQ(m_tool.m_area, 2);
+    ExpectDialog();
+    press({14500, 14500}, true);
+    EXPECT_TRUE(m_runner.Problems().empty());
+    EXPECT_EQ(m_twoLines, 1);
+    ExpectRows(90.0, 0.0, 0.05);
+    EXPECT_TRUE(Bytes() == before);
+    EXPECT_EQ(m_doc.m_nPushes, 0);
+}
+
 }  // namespace
