@@ -36,6 +36,7 @@ void DrawDimension(QPainter& painter, QPointF a, QPointF b) {
 void AddOkCancel(QVBoxLayout* layout, QDialog& view) {
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &view);
     buttons->button(QDialogButtonBox::Ok)->setObjectName(ControlName(IDOK));
+    buttons->button(QDialogButtonBox::Ok)->setDefault(true);
     buttons->button(QDialogButtonBox::Cancel)->setObjectName(ControlName(IDCANCEL));
     layout->addWidget(buttons);
 }
