@@ -1432,17 +1432,22 @@ void CDesignView::ResetAfterOpen() {
         // The selection pointed into the style that was replaced.
         g_PatternSelection.Clear();
         m_pDoc->GetStyle()->SetPickPoint(0, 0);
-        double scale = GetScale();
-        // A stored scale that is no number or not above zero (a damaged file)
-        // shows a millimetre a pixel, as a new style does; one closer than
-        // the zoom allows is taken back to that limit.
-        if (!std::isfinite(scale) || scale <= 0.0) scale = m_pDoc->GetUnitsPerMM();
-        scale = ClampZoomScale(scale);
-        CPoint origin = GetOrigin();
-        SetScaleAndOrigin(scale, origin.x, origin.y, TRUE);
+        ApplyStyleView();
     }
     m_pDoc->ClearUndoList();
     m_pDoc->ClearRedoList();
+}
+
+void CDesignView::ApplyStyleView() {
+    if (!m_pDoc->HasStyle()) return;
+    double scale = GetScale();
+    // A stored scale that is no number or not above zero (a damaged file)
+    // shows a millimetre a pixel, as a new style does; one closer than
+    // the zoom allows is taken back to that limit.
+    if (!std::isfinite(scale) || scale <= 0.0) scale = m_pDoc->GetUnitsPerMM();
+    scale = ClampZoomScale(scale);
+    CPoint origin = GetOrigin();
+    SetScaleAndOrigin(scale, origin.x, origin.y, TRUE);
 }
 
 // ---------------------------------------------------------------- area

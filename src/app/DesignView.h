@@ -196,6 +196,10 @@ public:
     void ZoomActualSize() override;
     // After File New and Open and commands that replace the style.
     void ResetAfterOpen();
+    // The style's view scale and origin shown, a scale that is no number or
+    // not above zero taken as a millimetre a pixel, one beyond the zoom's
+    // limits taken back to them (an open, a restored position memory).
+    void ApplyStyleView();
 
     const CScrollInfo& GetScrollInfo(bool horizontal) const { return horizontal ? m_hScroll : m_vScroll; }
     CPoint GetScrollBase() const { return m_ptScrollBase; }

@@ -2,6 +2,7 @@
 // the prompt line, the frame's file commands, window placement and closing.
 #include "app/MainFrame.h"
 #include "app/FramePieceListHost.h"
+#include "data/ui/PositionMemoryDlgs.h"
 #include "data/ui/PttnListBar.h"
 
 #include "model/piece/GGrainLine.h"
@@ -364,6 +365,8 @@ void CMainFrame::RunCommand(UINT id) {
     case ID_APP_EXIT: close(); return;
     case ID_SHOW_ONE_PIECE: OnShowOnePiece(); return;
     case ID_REGULAR_PIECE: OnRegularPiece(); return;
+    case ID_SAVE_POSITION: OnSavePosition(); return;
+    case ID_RESTORE_POSITION: OnRestorePosition(); return;
     case ID_APP_ABOUT:
         if (m_pApp) m_pApp->OnAppAbout();
         return;
@@ -443,7 +446,9 @@ bool CMainFrame::IsCommandEnabled(UINT id) const {
     case ID_IMPORT_AUTOCAD_DXF:
     case ID_APP_EXIT:
     case ID_REGULAR_PIECE:
+    case ID_SAVE_POSITION:
     case ID_CANCEL: return true;
+    case ID_RESTORE_POSITION: return HasPositionMemory(m_pDoc->GetStyle());
     case ID_FILE_SAVE: return m_pDoc->HasStyle() && m_pDoc->IsModified();
     case ID_FILE_SAVE_AS:
     case ID_SHOW_ONE_PIECE: return m_pDoc->HasStyle();

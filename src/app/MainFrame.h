@@ -75,6 +75,8 @@ constexpr UINT ID_EQUAL_PARTS_CHANGED = 24503;
 constexpr UINT ID_PIECE_DATA = 24188;
 constexpr UINT ID_SHOW_ONE_PIECE = 24400;
 constexpr UINT ID_REGULAR_PIECE = 24215;
+constexpr UINT ID_SAVE_POSITION = 24405;
+constexpr UINT ID_RESTORE_POSITION = 24406;
 constexpr UINT ID_APP_ABOUT = 57664;
 constexpr UINT ID_APP_EXIT = 57665;
 constexpr UINT ID_FILE_MRU_FIRST = 57616;
@@ -241,6 +243,10 @@ public:
     // Make a regular piece (24215): the dialog, one undo entry before the
     // piece is made, the new piece listed last.
     void OnRegularPiece();
+    // The work-area position memories (24405 save, 24406 restore): one undo
+    // entry each; a restore shows the remembered view and placements.
+    void OnSavePosition();
+    void OnRestorePosition();
     // The point-grading bar (MainFrameSizes.cpp), null before OnCreate.
     CGradeBar* GradeBar() const { return m_gradeBar.get(); }
     CGradeBarWindow* GradeBarWindow() const { return m_pGradeBarWindow; }

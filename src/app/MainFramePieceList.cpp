@@ -6,12 +6,14 @@
 #include "app/FramePieceListHost.h"
 
 #include "app/DesignView.h"
+#include "data/ui/PositionMemoryDlgs.h"
 #include "data/ui/PttnListBar.h"
 #include "data/ui/RegularPatternDlg.h"
 #include "model/ModelDocument.h"
 #include "model/elements/GStyle.h"
 #include "model/piece/GPattern.h"
 #include "settings/ViewSettings.h"
+#include "tooldialogs/SelectPatternDlg.h"
 
 void PushCommandUndo() {
     if (g_MainFrame) g_MainFrame->DropToolWorkingCopies();
@@ -88,10 +90,8 @@ void CMainFrame::OnShowOnePiece() {
     CGStyle* style = m_pDoc->GetStyle();
     if (!style) return;
     const CGPattern* current = m_pPieceListBar ? m_pPieceListBar->GetSelectedPattern() : nullptr;
-    for (POSITION pos = style->GetFirstPatternPosition(); pos;) {
-        CGPattern* piece = style->GetNextPattern(pos);
-        if (piece != current && !piece->IsShadow()) piece->SetShown(0);
-    }
+    for (CGPattern* piece : PiecesOfScope(style, kScopeAll))
+        if (piece != current) SetPieceShown(piece, 0);
     if (view) {
         view->ZoomToFit();
         view->InvalidateView();
@@ -104,5 +104,22 @@ void CMainFrame::OnRegularPiece() {
     if (dlg.DoModal() != IDOK || !dlg.GetMadePiece()) return;
     RefreshPieceListBar();
     if (CDesignView* view = View()) view->InvalidateView();
+    OnUpdateFrameTitle();
+}
+
+void CMainFrame::OnSavePosition() {
+    CGStyle* style = m_pDoc->GetStyle();
+    if (!style) return;
+    CSavePositionDlg dlg(style, [] { PushCommandUndo(); });
+    if (dlg.DoModal() == IDOK) OnUpdateFrameTitle();
+}
+
+void CMainFrame::OnRestorePosition() {
+    CGStyle* style = m_pDoc->GetStyle();
+    if (!style) return;
+    CRestorePositionDlg dlg(style, [] { PushCommandUndo(); });
+    if (dlg.DoModal() != IDOK || dlg.GetChosen() < 0) return;
+    if (CDesignView* view = View()) view->ApplyStyleView();
+    RedrawBars();
     OnUpdateFrameTitle();
 }

@@ -9,6 +9,7 @@
 #include "app/MainFrame.h"
 #include "app/document/DesignDoc.h"
 #include "data/PieceListStyle.h"
+#include "data/ui/PositionMemoryDlgs.h"
 #include "data/ui/PttnListBar.h"
 #include "data/ui/RegularPatternDlg.h"
 #include "geometry/LengthUnits.h"
@@ -177,4 +178,39 @@ TEST_F(PieceListFrameTest, ARegularPieceIsOneUndoEntryAndARefusalChangesNothing)
     m_pFrame->OnCommand(ID_EDIT_UNDO);
     EXPECT_EQ(m_pDoc->GetStyle()->GetPatternCount(), 6);
     EXPECT_EQ(m_pFrame->PieceListBar()->GetListBox().GetCount(), 6);
+}
+
+TEST_F(PieceListFrameTest, SavingAPositionIsOneUndoEntryAndARestoreKeepsItsViewOnUndo) {
+    AddSixPieces();
+    CGStyle* style = m_pDoc->GetStyle();
+    EXPECT_FALSE(m_pFrame->IsCommandEnabled(ID_RESTORE_POSITION));
+    CScriptDialogRunner runner;
+    auto press = [&runner](UINT id, int i) {
+        runner.Expect(id, [i](CDialog& d, CScriptDialogSite&) { static_cast<CPositionMemoryDlg&>(d).OnMemory(i); });
+    };
+    const int undoBefore = m_pDoc->GetUndoList().GetCount();
+    press(IDD_SAVE_POSITION, 1);
+    m_pFrame->OnCommand(ID_SAVE_POSITION);
+    EXPECT_TRUE(m_pDoc->IsModified());
+    EXPECT_EQ(m_pDoc->GetUndoList().GetCount(), undoBefore + 1);
+    EXPECT_TRUE(m_pFrame->IsCommandEnabled(ID_RESTORE_POSITION));
+    // Undo takes the memory back: the restore has nothing to offer again.
+    m_pFrame->OnCommand(ID_EDIT_UNDO);
+    EXPECT_FALSE(m_pFrame->IsCommandEnabled(ID_RESTORE_POSITION));
+    // Saved again, then the pieces leave the work area and the view zooms.
+    press(IDD_SAVE_POSITION, 1);
+    m_pFrame->OnCommand(ID_SAVE_POSITION);
+    style = m_pDoc->GetStyle();
+    const double savedScale = style->GetViewScale();
+    for (int i = 0; i < 6; ++i) style->GetPatternByIndex(i)->SetShown(0);
+    style->SetViewScale(savedScale * 2);
+    press(IDD_RESTORE_POSITION, 1);
+    m_pFrame->OnCommand(ID_RESTORE_POSITION);
+    EXPECT_TRUE(runner.Problems().empty());
+    EXPECT_EQ(m_pDoc->GetStyle()->GetShownPatternCount(), 6);
+    EXPECT_DOUBLE_EQ(m_pDoc->GetStyle()->GetViewScale(), savedScale);
+    // Undo brings back the placements before the restore, not the view.
+    m_pFrame->OnCommand(ID_EDIT_UNDO);
+    EXPECT_EQ(m_pDoc->GetStyle()->GetShownPatternCount(), 0);
+    EXPECT_DOUBLE_EQ(m_pDoc->GetStyle()->GetViewScale(), savedScale);
 }

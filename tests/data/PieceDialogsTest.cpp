@@ -14,6 +14,7 @@
 #include "platform/ScriptDialogRunner.h"
 #include "settings/Settings.h"
 #include "settings/ViewSettings.h"
+#include "tooldialogs/NotchDlg.h"
 #include "tooldialogs/SelectPatternDlg.h"
 
 #include <gtest/gtest.h>
@@ -184,4 +185,38 @@ TEST_F(PieceDialogsTest, TheScopeDialogOpensByTheRuleAndWalksItsScope) {
     });
     EXPECT_EQ(dlg.DoModal(), IDOK);
     EXPECT_EQ(dlg.m_nScope, kScopeWorkArea);
+}
+
+TEST_F(PieceDialogsTest, TheNotchDialogOpensOnVAndCutAndPassesItsTextsOn) {
+    struct Case {
+        int type, command;
+        int openType, openCommand;
+        int pickType;
+    };
+    // -1 opens on V and cut; BOX is the last entry (index 4, stored as type 5).
+    const Case cases[] = {{-1, -1, 1, 0, 4}, {2, 2, 2, 2, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        CScriptDialogRunner runner;
+        runner.SetExchangesData(true);
+        runner.ExpectDialog<CNotchDlg>(IDD_NOTCH, [&c](CNotchDlg& dlg, CScriptDialogSite& site) {
+            EXPECT_EQ(site.Control(IDC_NOTCH_TYPE).items, (std::vector<std::string>{"T", "V", "U", "I", "BOX"}));
+            EXPECT_EQ(site.Control(IDC_NOTCH_COMMAND).items.size(), 3u);
+            EXPECT_EQ(site.GetCurSel(IDC_NOTCH_TYPE), c.openType);
+            EXPECT_EQ(site.GetCurSel(IDC_NOTCH_COMMAND), c.openCommand);
+            site.SetCurSel(IDC_NOTCH_TYPE, c.pickType);
+            site.SetText(IDC_NOTCH_WIDTH, "not a length");
+            dlg.OnOK();
+        });
+        CNotchDlg dlg;
+        dlg.m_nType = c.type;
+        dlg.m_nCommand = c.command;
+        dlg.m_strDepth = "3";
+        EXPECT_EQ(dlg.DoModal(), IDOK);
+        EXPECT_EQ(dlg.m_nType, c.pickType);
+        EXPECT_EQ(dlg.m_nCommand, c.openCommand);
+        EXPECT_EQ(dlg.m_strWidth, "not a length");
+        EXPECT_EQ(dlg.m_strDepth, "3");
+        EXPECT_TRUE(runner.Problems().empty());
+    }
 }

@@ -1,5 +1,6 @@
 #include "data/ui/DataDialogViews.h"
 
+#include "data/ui/PositionMemoryDlgs.h"
 #include "data/ui/RegularPatternDlg.h"
 #include "platform/QtDialogRunner.h"
 #include "platform/QtResourceStrings.h"
@@ -36,6 +37,7 @@ void DrawDimension(QPainter& painter, QPointF a, QPointF b) {
 void AddOkCancel(QVBoxLayout* layout, QDialog& view) {
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &view);
     buttons->button(QDialogButtonBox::Ok)->setObjectName(ControlName(IDOK));
+    buttons->button(QDialogButtonBox::Ok)->setDefault(true);
     buttons->button(QDialogButtonBox::Cancel)->setObjectName(ControlName(IDCANCEL));
     layout->addWidget(buttons);
 }
@@ -76,6 +78,23 @@ void BuildRegularPatternView(QDialog& view, CDialog& dialog) {
     AddOkCancel(layout, view);
 }
 
+// Five memory buttons and Close; a memory button does the dialog's work.
+void BuildPositionMemoryView(QDialog& view, CDialog& dialog, UINT caption) {
+    auto& dlg = static_cast<CPositionMemoryDlg&>(dialog);
+    view.setWindowTitle(LoadResQString(caption));
+    auto* layout = new QVBoxLayout(&view);
+    for (int i = 0; i < 5; ++i) {
+        auto* button = new QPushButton(LoadResQString(IDS_POSITION_MEMORY).arg(i + 1), &view);
+        button->setObjectName(ControlName(kPositionMemoryButtons[i]));
+        button->setAutoDefault(false);
+        QObject::connect(button, &QPushButton::clicked, &view, [&dlg, i] { dlg.OnMemory(i); });
+        layout->addWidget(button);
+    }
+    auto* close = new QPushButton(LoadResQString(IDS_POSITION_CLOSE), &view);
+    close->setObjectName(ControlName(IDCANCEL));
+    layout->addWidget(close);
+}
+
 }  // namespace
 
 QPixmap PieceDataBitmap(UINT id) {
@@ -98,4 +117,12 @@ QPixmap PieceDataBitmap(UINT id) {
     return picture;
 }
 
-void RegisterDataDialogViews() { CQtDialogRunner::RegisterView(IDD_REGULAR_PATTERN, BuildRegularPatternView); }
+void RegisterDataDialogViews() {
+    CQtDialogRunner::RegisterView(IDD_REGULAR_PATTERN, BuildRegularPatternView);
+    CQtDialogRunner::RegisterView(IDD_SAVE_POSITION, [](QDialog& view, CDialog& dlg) {
+        BuildPositionMemoryView(view, dlg, IDS_SAVE_POSITION_CAPTION);
+    });
+    CQtDialogRunner::RegisterView(IDD_RESTORE_POSITION, [](QDialog& view, CDialog& dlg) {
+        BuildPositionMemoryView(view, dlg, IDS_RESTORE_POSITION_CAPTION);
+    });
+}

@@ -9,6 +9,7 @@
 #include "platform/Dc.h"
 #include "platform/Rounding.h"
 #include "settings/ViewSettings.h"
+#include "tooldialogs/SelectPatternDlg.h"
 
 #include <algorithm>
 #include <cmath>
@@ -30,6 +31,14 @@ void DrawLine(CDC& dc, int x0, int y0, int x1, int y1, COLORREF colour) {
 }
 
 }  // namespace
+
+void SetPieceShown(CGPattern* piece, int shown) {
+    int was = 0;
+    CPoint offset, centre;
+    double angle = 0.0;
+    piece->GetPlacement(&was, &offset, &centre, &angle);
+    piece->SetPlacement(shown, offset, centre, angle);
+}
 
 std::string PieceQuantityText(const CGPattern* piece, int size) {
     std::string text;
@@ -247,18 +256,12 @@ void CPttnListBox::OnSelChange() {
     g_PatternSelection.ClearLists();
     CGPattern* chosen = nullptr;
     int index = 0;
-    for (POSITION pos = style->GetFirstPatternPosition(); pos;) {
-        CGPattern* piece = style->GetNextPattern(pos);
-        if (piece->IsShadow()) continue;
-        int shown = 0;
-        CPoint offset, centre;
-        double angle = 0.0;
-        piece->GetPlacement(&shown, &offset, &centre, &angle);
+    for (CGPattern* piece : PiecesOfScope(style, kScopeAll)) {
         if (index == m_nCurSel) {
             chosen = piece;
-            if (!shown) piece->SetPlacement(1, offset, centre, angle);
-        } else if (g_ShowOnePiece && shown) {
-            piece->SetPlacement(0, offset, centre, angle);
+            if (!piece->IsShown()) SetPieceShown(piece, 1);
+        } else if (g_ShowOnePiece && piece->IsShown()) {
+            SetPieceShown(piece, 0);
         }
         ++index;
     }

@@ -12,6 +12,7 @@
 #include "tooldialogs/ErrorInfoDlg.h"
 #include "tooldialogs/LengthDlg.h"
 #include "tooldialogs/MoveAmountDlg.h"
+#include "tooldialogs/NotchDlg.h"
 #include "tooldialogs/PointAttrDlg.h"
 #include "tooldialogs/ParallelLineDlg.h"
 #include "tooldialogs/PieceInfoDlg.h"
@@ -26,6 +27,7 @@
 #include "widgets/OwnerDrawListView.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <utility>
 #include <QComboBox>
 #include <QHeaderView>
@@ -555,6 +557,16 @@ void BuildSelectPatternView(QDialog& view, CDialog& dialog) {
     AddButtons(layout, view, dlg);
 }
 
+// The notch attributes: width and depth as length edits, type and command lists.
+void BuildNotchView(QDialog& view, CDialog& dialog) {
+    const auto [layout, form] = AddFormColumn(view, LoadResQString(IDS_NOTCH_CAPTION));
+    AddEdit<CLengthEdit>(form, view, IDC_NOTCH_WIDTH, LoadResQString(IDS_NOTCH_WIDTH));
+    AddEdit<CLengthEdit>(form, view, IDC_NOTCH_DEPTH, LoadResQString(IDS_NOTCH_DEPTH));
+    AddEdit<QComboBox>(form, view, IDC_NOTCH_TYPE, LoadResQString(IDS_NOTCH_TYPE));
+    AddEdit<QComboBox>(form, view, IDC_NOTCH_COMMAND, LoadResQString(IDS_NOTCH_COMMAND));
+    AddButtons(layout, view, dialog);
+}
+
 void BuildSeamAllowanceView(QDialog& view, CDialog& dialog) {
     auto& dlg = static_cast<CSeamAllowanceDlg&>(dialog);
     view.setWindowTitle(LoadResQString(IDS_SEAM_RANGE_CAPTION));
@@ -888,6 +900,7 @@ void RegisterToolDialogViews() {
     CQtDialogRunner::RegisterView(IDD_POINT_ATTR, BuildPointAttrView);
     CQtDialogRunner::RegisterView(IDD_POINT_KIND, BuildPointKindView);
     CQtDialogRunner::RegisterView(IDD_SELECT_PATTERN, BuildSelectPatternView);
+    CQtDialogRunner::RegisterView(IDD_NOTCH, BuildNotchView);
     CQtDialogRunner::RegisterView(IDD_RECT_SIZE, [](QDialog& v, CDialog& d) {
         BuildRectSizeView(v, d, LoadResQString(IDS_TOOL_DLG_RECTANGLE));
     });

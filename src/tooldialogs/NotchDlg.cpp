@@ -1,0 +1,25 @@
+#include "tooldialogs/NotchDlg.h"
+
+#include "platform/ResourceStrings.h"
+
+void CNotchDlg::DoDataExchange(CDataExchange* pDX) {
+    CDialog::DoDataExchange(pDX);
+    DDX_CBIndex(pDX, IDC_NOTCH_COMMAND, m_nCommand);
+    DDX_CBIndex(pDX, IDC_NOTCH_TYPE, m_nType);
+    DDX_Text(pDX, IDC_NOTCH_DEPTH, m_strDepth);
+    DDX_Text(pDX, IDC_NOTCH_WIDTH, m_strWidth);
+}
+
+BOOL CNotchDlg::OnInitDialog() {
+    CDialog::OnInitDialog();
+    if (CDialogSite* site = GetSite()) {
+        site->ResetContent(IDC_NOTCH_TYPE);
+        for (const char* name : kNotchTypeNames) site->AddString(IDC_NOTCH_TYPE, name);
+        site->ResetContent(IDC_NOTCH_COMMAND);
+        for (UINT id : {IDS_NOTCH_CUT, IDS_NOTCH_DRAW_ONLY, IDS_NOTCH_M68}) site->AddString(IDC_NOTCH_COMMAND, LoadResString(id));
+    }
+    if (m_nCommand == -1) m_nCommand = 0;
+    if (m_nType == -1) m_nType = 1;
+    UpdateData(FALSE);
+    return TRUE;
+}
