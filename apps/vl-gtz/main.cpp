@@ -14,6 +14,7 @@
 #include "platform/SysColors.h"
 #include "settings/Settings.h"
 #include "settings/ui/SettingsViews.h"
+#include "sizes/ui/DictionaryDlgs.h"
 #include "sizes/ui/SizeDialogViews.h"
 #include "tooldialogs/ui/ToolDialogViews.h"
 #include "tools/curves/Curve.h"
@@ -45,6 +46,7 @@ int main(int argc, char** argv) {
     RegisterAboutView();
     RegisterToolDialogViews();
     RegisterSizeDialogViews();
+    RegisterDictionaryEditing();
     RegisterSettingsViews();
     RegisterCustomToolbarView();
     // The tool families give the catalog their tools before the view is made.

@@ -15,6 +15,7 @@
 #include "settings/ToolSettings.h"
 #include "sizes/Dictionary.h"
 #include "sizes/SizeColors.h"
+#include "tooldialogs/DictionaryEditing.h"
 #include "tooldialogs/PieceInfoDlg.h"
 #include "tools/cutting/Completion.h"
 #include "tools/cutting/CuttingShared.h"
@@ -682,6 +683,53 @@ TEST_F(ScissorsTool, PieceInformationRefusals) {
     EXPECT_EQ(m_bytes.m_entries.size(), entries + 3);
     late.AttachSite(nullptr);
     m_style->AddPattern(gone);
+}
+
+// The dictionary buttons: the editor is reached through the interface the
+// windows register; the typed name survives it and the list is read again
+// from the category it left current; a cancelled editor changes nothing;
+// without an editor the button says so.
+TEST_F(ScissorsTool, PieceInformationDictionaryButtons) {
+    struct CFakeEditing : CDictionaryEditing {
+        std::vector<std::string> asked;
+        bool confirm = true;
+        bool EditDictionary(const std::string& extension) override {
+            asked.push_back(extension);
+            if (!confirm) return false;
+            const int n = DictExtensionIndex(extension);
+            g_DictionaryNames[n] = "coats";
+            WriteDictCategory(extension, "coats", {"Sleeve", "Back"});
+            return true;
+        }
+    } editing;
+    const std::vector<std::string> names(std::begin(g_DictionaryNames), std::end(g_DictionaryNames));
+    CRecordingReporter messages;
+    CGPattern* piece = Piece({{0, 0}, {10000, 0}, {10000, 6000}, {0, 6000}});
+    CScriptDialogSite site;
+    CPatternInfoDlg dlg(piece);
+    dlg.AttachSite(&site);
+    dlg.OnInitDialog();
+    SetDictionaryEditing(nullptr);
+    dlg.OnCommand(IDC_PIECE_NAME_DICT);
+    EXPECT_EQ(messages.Count(), 1u);
+    SetDictionaryEditing(&editing);
+    site.SetText(IDC_PIECE_NAME, "Yoke");
+    editing.confirm = false;
+    const std::vector<std::string> before = dlg.m_NameEntries;
+    dlg.OnCommand(IDC_PIECE_NAME_DICT);
+    EXPECT_EQ(dlg.m_NameEntries, before);
+    editing.confirm = true;
+    dlg.OnCommand(IDC_PIECE_NAME_DICT);
+    EXPECT_EQ(dlg.m_NameEntries, (std::vector<std::string>{"Back", "Sleeve"}));
+    EXPECT_EQ(site.GetText(IDC_PIECE_NAME), "Yoke");
+    dlg.OnCommand(IDC_PIECE_DESCRIPTION_DICT);
+    EXPECT_EQ(dlg.m_DescriptionEntries, (std::vector<std::string>{"Back", "Sleeve"}));
+    EXPECT_EQ(editing.asked, (std::vector<std::string>{".d03", ".d03", ".d05"}));
+    SetDictionaryEditing(nullptr);
+    dlg.OnCancel();
+    dlg.AttachSite(nullptr);
+    EXPECT_EQ(messages.Count(), 1u);
+    std::copy(names.begin(), names.end(), std::begin(g_DictionaryNames));
 }
 
 // Three clicks: a point of a drafting line, a place on the line, a second
