@@ -18,6 +18,7 @@
 #include "settings/Settings.h"
 #include "settings/SettingsPassword.h"
 #include "settings/ui/SettingsViews.h"
+#include "sizes/ui/DictionaryDlgs.h"
 #include "sizes/ui/SizeDialogViews.h"
 #include "tooldialogs/ui/ToolDialogViews.h"
 #include "tools/curves/Curve.h"
@@ -55,6 +56,7 @@ int main(int argc, char** argv) {
     RegisterToolDialogViews();
     RegisterSizeDialogViews();
     RegisterDataDialogViews();
+    RegisterDictionaryEditing();
     RegisterSettingsViews();
     RegisterFolderBrowserView();
     RegisterCustomToolbarView();

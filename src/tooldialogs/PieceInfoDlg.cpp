@@ -13,6 +13,7 @@
 #include "sizes/Dictionary.h"
 #include "sizes/SizeColors.h"
 #include "tooldialogs/DialogText.h"
+#include "tooldialogs/DictionaryEditing.h"
 #include "tooldialogs/RadioGroup.h"
 
 #include <algorithm>
@@ -26,6 +27,7 @@ namespace {
 
 constexpr UINT IDS_FABRIC_NAME_TWICE = 20146;  // "布料名重名!"
 constexpr UINT IDS_PIECE_COUNTS_DIFFER = 20293;
+constexpr UINT IDS_NOT_AVAILABLE_YET = 46620;
 constexpr const char* kNameDictionary = ".d03";
 constexpr const char* kFabricDictionary = ".d04";
 constexpr const char* kDescriptionDictionary = ".d05";
@@ -276,6 +278,22 @@ void CPatternInfoDlg::RebuildFabrics() {
         style->SetMaterials(materials);
         SaveMaterialColors(materials, &colours);
     }
+}
+
+void CPatternInfoDlg::OnCommand(UINT id) {
+    if (id != IDC_PIECE_NAME_DICT && id != IDC_PIECE_DESCRIPTION_DICT) return;
+    const bool names = id == IDC_PIECE_NAME_DICT;
+    CDictionaryEditing* editing = GetDictionaryEditing();
+    if (!editing) {
+        VLMessageBox(LoadResString(IDS_NOT_AVAILABLE_YET), MB_OK | MB_ICONINFORMATION);
+        return;
+    }
+    // What is typed survives the editor; an unreadable field keeps the editor shut.
+    if (!UpdateData(TRUE)) return;
+    const char* extension = names ? kNameDictionary : kDescriptionDictionary;
+    if (!editing->EditDictionary(extension)) return;
+    (names ? m_NameEntries : m_DescriptionEntries) = SortedEntries(extension);
+    UpdateData(FALSE);
 }
 
 void CPatternInfoDlg::OnCancel() {

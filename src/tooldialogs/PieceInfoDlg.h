@@ -74,6 +74,10 @@ public:
     void OnOK() override;
     // Keeps the piece as it was; the two lists go back to their dictionaries.
     void OnCancel() override;
+    // The dictionary buttons (2419 names, 2424 descriptions): the typed
+    // values are kept, the list is read again from the category the editor
+    // left current.
+    void OnCommand(UINT id);
 
     // One line of the fabric grid: texts as typed. A line counts when its
     // copies read as a whole number of at least 1.

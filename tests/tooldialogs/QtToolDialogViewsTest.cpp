@@ -5,7 +5,9 @@
 #include "common/QtTestApp.h"
 #include "model/ModelSettings.h"
 #include "platform/QtDialogRunner.h"
+#include "settings/FileSettings.h"
 #include "settings/ViewSettings.h"
+#include "sizes/Dictionary.h"
 #include "tooldialogs/AngleLineDlg.h"
 #include "tooldialogs/CalculatorDlg.h"
 #include "model/CurrentUnits.h"
@@ -26,6 +28,7 @@
 #include "model/elements/GDPRefLine.h"
 #include "model/elements/GStyle.h"
 #include "tooldialogs/SeamDialogs.h"
+#include "tooldialogs/DictionaryEditing.h"
 #include "tooldialogs/PieceInfoDlg.h"
 #include "model/ModelDocument.h"
 #include "model/elements/GStyle.h"
@@ -424,6 +427,18 @@ TEST_F(QtToolDialogViews, PieceInformationDialog) {
     CStyleDocument doc;
     doc.m_pStyle = &style;
     SetModelDocument(&doc);
+    // The name dictionary's button reaches the editor the windows lend.
+    struct CFakeEditing : CDictionaryEditing {
+        bool EditDictionary(const std::string& extension) override {
+            const int n = DictExtensionIndex(extension);
+            g_DictionaryNames[n] = "coats";
+            return WriteDictCategory(extension, "coats", {"Cuff", "Collar"});
+        }
+    } editing;
+    SetDictionaryEditing(&editing);
+    const std::string nameCategory = g_DictionaryNames[DictExtensionIndex(".d03")];
+    QStringList namesAfterEditing;
+    QString typedAfterEditing;
     CPatternInfoDlg dlg(piece);
     QString shownName;
     int rows = 0, rowsAfterTyping = 0;
@@ -438,12 +453,20 @@ TEST_F(QtToolDialogViews, PieceInformationDialog) {
         TypeInto(static_cast<QLineEdit*>(table->cellWidget(rows - 1, 1)), QStringLiteral("1"));
         rowsAfterTyping = table->rowCount();
         DialogControl<QComboBox>(view, IDC_PIECE_NAME)->setEditText(QStringLiteral("Back yoke"));
+        DialogControl<QPushButton>(view, IDC_PIECE_NAME_DICT)->click();
+        auto* names = DialogControl<QComboBox>(view, IDC_PIECE_NAME);
+        for (int i = 0; i < names->count(); ++i) namesAfterEditing << names->itemText(i);
+        typedAfterEditing = names->currentText();
         view->findChild<QPushButton*>(QStringLiteral("c1"))->click();
     });
     EXPECT_EQ(dlg.DoModal(), IDOK);
+    SetDictionaryEditing(nullptr);
+    g_DictionaryNames[DictExtensionIndex(".d03")] = nameCategory;
     SetModelDocument(nullptr);
     SetDataRootOverride("");
     std::filesystem::remove_all(root);
+    EXPECT_EQ(namesAfterEditing, (QStringList{QStringLiteral("Collar"), QStringLiteral("Cuff")}));
+    EXPECT_EQ(typedAfterEditing, QStringLiteral("Back yoke"));
     EXPECT_EQ(shownName, QStringLiteral("Back"));
     EXPECT_TRUE(fourWay);
     EXPECT_EQ(rows, 2);

@@ -5,6 +5,7 @@
 
 #include "geometry/Distances.h"
 #include "geometry/Offsets.h"
+#include "model/edit/PatternGeometry.h"
 #include "model/piece/GGrainLine.h"
 #include "model/piece/GSeamAllowance.h"
 #include "model/elements/GDPText.h"
@@ -14,6 +15,7 @@
 #include "settings/ToolSettings.h"
 #include "sizes/Dictionary.h"
 #include "sizes/SizeColors.h"
+#include "tooldialogs/DictionaryEditing.h"
 #include "tooldialogs/PieceInfoDlg.h"
 #include "tools/cutting/Completion.h"
 #include "tools/cutting/CuttingShared.h"
@@ -683,6 +685,53 @@ TEST_F(ScissorsTool, PieceInformationRefusals) {
     m_style->AddPattern(gone);
 }
 
+// The dictionary buttons: the editor is reached through the interface the
+// windows register; the typed name survives it and the list is read again
+// from the category it left current; a cancelled editor changes nothing;
+// without an editor the button says so.
+TEST_F(ScissorsTool, PieceInformationDictionaryButtons) {
+    struct CFakeEditing : CDictionaryEditing {
+        std::vector<std::string> asked;
+        bool confirm = true;
+        bool EditDictionary(const std::string& extension) override {
+            asked.push_back(extension);
+            if (!confirm) return false;
+            const int n = DictExtensionIndex(extension);
+            g_DictionaryNames[n] = "coats";
+            WriteDictCategory(extension, "coats", {"Sleeve", "Back"});
+            return true;
+        }
+    } editing;
+    const std::vector<std::string> names(std::begin(g_DictionaryNames), std::end(g_DictionaryNames));
+    CRecordingReporter messages;
+    CGPattern* piece = Piece({{0, 0}, {10000, 0}, {10000, 6000}, {0, 6000}});
+    CScriptDialogSite site;
+    CPatternInfoDlg dlg(piece);
+    dlg.AttachSite(&site);
+    dlg.OnInitDialog();
+    SetDictionaryEditing(nullptr);
+    dlg.OnCommand(IDC_PIECE_NAME_DICT);
+    EXPECT_EQ(messages.Count(), 1u);
+    SetDictionaryEditing(&editing);
+    site.SetText(IDC_PIECE_NAME, "Yoke");
+    editing.confirm = false;
+    const std::vector<std::string> before = dlg.m_NameEntries;
+    dlg.OnCommand(IDC_PIECE_NAME_DICT);
+    EXPECT_EQ(dlg.m_NameEntries, before);
+    editing.confirm = true;
+    dlg.OnCommand(IDC_PIECE_NAME_DICT);
+    EXPECT_EQ(dlg.m_NameEntries, (std::vector<std::string>{"Back", "Sleeve"}));
+    EXPECT_EQ(site.GetText(IDC_PIECE_NAME), "Yoke");
+    dlg.OnCommand(IDC_PIECE_DESCRIPTION_DICT);
+    EXPECT_EQ(dlg.m_DescriptionEntries, (std::vector<std::string>{"Back", "Sleeve"}));
+    EXPECT_EQ(editing.asked, (std::vector<std::string>{".d03", ".d03", ".d05"}));
+    SetDictionaryEditing(nullptr);
+    dlg.OnCancel();
+    dlg.AttachSite(nullptr);
+    EXPECT_EQ(messages.Count(), 1u);
+    std::copy(names.begin(), names.end(), std::begin(g_DictionaryNames));
+}
+
 // Three clicks: a point of a drafting line, a place on the line, a second
 // point: the stretch between the points along the line goes in. A second
 // click on the first point changes nothing. Texts of the drafting area become
@@ -796,6 +845,89 @@ TEST_F(ScissorsTool, CompletionCopiesMarksAndTextsOfOtherPieces) {
     EXPECT_EQ(Primitives<CGPatternText>(target).size(), 2u);
     EXPECT_EQ(Primitives<CGPointMark>(source).size(), 1u);
     CheckModelInEverySize();
+}
+
+// A part of another piece's assistant line, that piece turned by 90 degrees:
+// the copy shows where the part showed in the work area in every size, the
+// end on the target's border follows it, a second click lets the part go,
+// and the application is one undo entry.
+TEST_F(ScissorsTool, CompletionCopiesPartsOfOtherPiecesLines) {
+    const double degree = 3.14159265359 / 180.0;
+    CGPattern* target = Piece({{0, 0}, {10000, 0}, {10000, 6000}, {0, 6000}});
+    CGPattern* source = Piece({{0, 0}, {4000, 0}, {4000, 4000}, {0, 4000}}, CPoint(-20000, 0), 90 * degree);
+    // Where a target position lies in the source's own coordinates.
+    auto inSource = [&](CPoint p) {
+        const CPoint work = PatternToWorkPoint(target, p.x, p.y);
+        return WorkToPatternPoint(source, work.x, work.y);
+    };
+    // From outside the target across its left edge to 10 mm off its top edge.
+    const CSize grade{0, 100};
+    CGAssistantCurve* line = AddPieceLine(
+        source, {{inSource({-2000, 3000}), grade}, {inSource({2000, 3000}), grade}, {inSource({5000, 1000}), grade}});
+    m_completion.Activate();
+    m_completion.SetTargetPiece(target);
+    const CPoint onLine = source->PatternToScreen(inSource({1000, 3000}).x, inSource({1000, 3000}).y);
+    for (int k = 0; k < 3; ++k) {
+        m_completion.OnMouseMove(0, onLine);
+        m_completion.OnLButtonDown(MK_LBUTTON, onLine);
+        m_completion.OnLButtonUp(0, onLine);
+        EXPECT_EQ(m_completion.m_PieceLineParts.size(), k == 1 ? 0u : 1u) << k;
+    }
+    ASSERT_EQ(m_completion.m_PieceLineParts.size(), 1u);
+    EXPECT_EQ(m_completion.m_PieceLineParts.front().m_pCurve, line);
+    const std::vector<BYTE> before = Bytes();
+    const std::size_t sourcePrimitives = Primitives<CGPPrimitive>(source).size();
+    RightClick(m_completion, {3000, 3000});
+    ASSERT_EQ(m_bytes.m_entries.size(), 1u);
+    EXPECT_EQ(m_bytes.m_entries.back(), before);
+    const std::vector<CGAssistantCurve*> copies = Primitives<CGAssistantCurve>(target);
+    ASSERT_EQ(copies.size(), 1u);
+    const std::vector<CGDPPoint*> points = NodePoints(copies.front()->GetLine());
+    const std::vector<CGDPPoint*> own = NodePoints(line->GetLine());
+    ASSERT_EQ(points.size(), 3u);
+    for (CGDPPoint* p : points) EXPECT_EQ(p->GetOwnerPattern(), target);
+    auto work = [](CGPattern* piece, const CGDPPoint* p, int s) {
+        return PatternToWorkPoint(piece, p->GetPos(s).x, p->GetPos(s).y);
+    };
+    for (int s = 0; s < 3; ++s) {
+        // The cut end (on the left edge in the base size) moves with the
+        // source line in each size: the turned piece's grading runs along x here.
+        const CSize moved = points[1]->GetPos(s) - points[1]->GetPos(1);
+        EXPECT_LE(PointDistance(points[0]->GetPos(s), CPoint(0, 3000) + moved), 2.0) << s;
+        EXPECT_EQ(std::abs(moved.cx), s == 1 ? 0 : 100) << s;
+        EXPECT_LE(PointDistance(work(target, points[1], s), work(source, own[1], s)), 2.0) << s;
+        EXPECT_LE(PointDistance(work(target, points[2], s), work(source, own[2], s)), 2.0) << s;
+    }
+    CAssistantEnd start, end;
+    copies.front()->GetParams(&start, &end);
+    EXPECT_EQ(start.m_nType, TIE_FOLLOWS);
+    EXPECT_EQ(end.m_nType, TIE_FREE);
+    // The source piece keeps its line and points.
+    EXPECT_EQ(Primitives<CGPPrimitive>(source).size(), sourcePrimitives);
+    EXPECT_EQ(NodePoints(line->GetLine()), own);
+    EXPECT_TRUE(m_completion.m_PieceLineParts.empty());
+    CheckModelInEverySize();
+}
+
+// The part records the completion cannot use make nothing.
+TEST_F(ScissorsTool, CopyPieceLineRefusesEmptyRecords) {
+    CGPattern* target = Piece({{0, 0}, {10000, 0}, {10000, 6000}, {0, 6000}});
+    CGPattern* source = Piece({{0, 0}, {4000, 0}, {4000, 4000}, {0, 4000}}, CPoint(-20000, 0));
+    CGAssistantCurve* line = AddPieceLine(source, {{{0, 1000}}, {{3000, 1000}}});
+    m_completion.SetTargetPiece(target);
+    CLineRef none;
+    none.m_Polyline.AddTail(CPoint(0, 1000));
+    none.m_Polyline.AddTail(CPoint(3000, 1000));
+    CLineRef onePoint;
+    onePoint.m_pCurve = line;
+    onePoint.m_Polyline.AddTail(CPoint(100, 1000));
+    onePoint.m_Polyline.AddTail(CPoint(100, 1000));
+    EXPECT_EQ(m_completion.CopyPieceLine(none), nullptr);
+    EXPECT_EQ(m_completion.CopyPieceLine(onePoint), nullptr);
+    EXPECT_TRUE(Primitives<CGAssistantCurve>(target).empty());
+    // A line that lies outside the target gives no part.
+    m_completion.AddPieceLinePart(1000, 1000, line);
+    EXPECT_TRUE(m_completion.m_PieceLineParts.empty());
 }
 
 TEST(CompletionEscapement, TurnsByTheRotationsIntoOneTurn) {

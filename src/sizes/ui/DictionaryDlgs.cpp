@@ -6,6 +6,7 @@
 #include "settings/FileSettings.h"
 #include "sizes/Dictionary.h"
 #include "sizes/SizeStrings.h"
+#include "tooldialogs/DictionaryEditing.h"
 
 void CDictNameDlg::DoDataExchange(CDataExchange* pDX) { DDX_Text(pDX, IDC_DICT_NAME, m_strName); }
 
@@ -115,6 +116,22 @@ void CDictTextDlg::OnOK() {
         return;
     }
     EndDialog(IDOK);
+}
+
+namespace {
+
+// The editor 171 for the dialogs below the windows (the piece-information
+// dialog's dictionary buttons).
+class CEditDictEditing : public CDictionaryEditing {
+public:
+    bool EditDictionary(const std::string& extension) override { return EditCurrentDictionary(extension); }
+};
+
+}  // namespace
+
+void RegisterDictionaryEditing() {
+    static CEditDictEditing editing;
+    SetDictionaryEditing(&editing);
 }
 
 bool EditCurrentDictionary(const std::string& extension) {

@@ -82,3 +82,5 @@ protected:
 // Runs the dictionary editor on the current category of the extension's
 // dictionary; on OK the shown category becomes current. True on OK.
 bool EditCurrentDictionary(const std::string& extension);
+// Lends the editor to the dialogs of the lower tiers (CDictionaryEditing).
+void RegisterDictionaryEditing();

@@ -43,6 +43,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -52,6 +53,7 @@
 #include <QVBoxLayout>
 
 #include <initializer_list>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -804,19 +806,53 @@ void BuildFabricTable(QTableWidget* table, CPatternInfoDlg& dlg) {
     QObject::connect(table->model(), &QAbstractItemModel::rowsInserted, table, [connectAll] { connectAll(); });
 }
 
+// Bitmaps 236 and 235 (pressed) of the dictionary buttons: a closed book.
+QPixmap DictionaryBookPicture(bool pressed) {
+    QPixmap picture(24, 22);
+    picture.fill(pressed ? QColor(160, 160, 160) : QColor(212, 208, 200));
+    QPainter painter(&picture);
+    const int shift = pressed ? 1 : 0;
+    painter.setPen(Qt::black);
+    painter.setBrush(QColor(0, 70, 140));
+    painter.drawRect(QRect(5 + shift, 3 + shift, 13, 15));
+    painter.setPen(QColor(240, 240, 240));
+    painter.drawLine(8 + shift, 4 + shift, 8 + shift, 17 + shift);
+    painter.drawLine(10 + shift, 8 + shift, 16 + shift, 8 + shift);
+    return picture;
+}
+
+// A dictionary button that hands its click to the dialog.
+QPushButton* AddPieceDictionaryButton(QBoxLayout* row, QDialog& view, CPatternInfoDlg& dlg, int id) {
+    auto* button = new QPushButton(&view);
+    button->setObjectName(Name(id));
+    const QPixmap up = DictionaryBookPicture(false), down = DictionaryBookPicture(true);
+    button->setIcon(up);
+    button->setIconSize(up.size());
+    button->setAutoDefault(false);
+    QObject::connect(button, &QPushButton::pressed, button, [button, down] { button->setIcon(down); });
+    QObject::connect(button, &QPushButton::released, button, [button, up] { button->setIcon(up); });
+    QObject::connect(button, &QPushButton::clicked, &view, [&dlg, id] { dlg.OnCommand(static_cast<UINT>(id)); });
+    row->addWidget(button);
+    return button;
+}
+
 void BuildPieceInfoView(QDialog& view, CDialog& dialog) {
     auto& dlg = static_cast<CPatternInfoDlg&>(dialog);
     view.setWindowTitle(LoadResQString(IDS_PIECE_INFO_CAPTION));
     auto* layout = new QVBoxLayout(&view);
     auto* form = new QFormLayout;
     layout->addLayout(form);
-    for (auto [id, text] : {std::pair{IDC_PIECE_NAME, IDS_PIECE_INFO_NAME},
-                            std::pair{IDC_PIECE_DESCRIPTION, IDS_PIECE_INFO_DESCRIPTION}}) {
+    for (auto [id, text, dictionary] :
+         {std::tuple{IDC_PIECE_NAME, IDS_PIECE_INFO_NAME, IDC_PIECE_NAME_DICT},
+          std::tuple{IDC_PIECE_DESCRIPTION, IDS_PIECE_INFO_DESCRIPTION, IDC_PIECE_DESCRIPTION_DICT}}) {
         auto* combo = new QComboBox(&view);
         combo->setObjectName(Name(id));
         combo->setEditable(true);
         combo->setInsertPolicy(QComboBox::NoInsert);
-        form->addRow(LoadResQString(text), combo);
+        auto* row = new QHBoxLayout;
+        row->addWidget(combo, 1);
+        AddPieceDictionaryButton(row, view, dlg, dictionary);
+        form->addRow(LoadResQString(text), row);
     }
     AddEdit<QLineEdit>(form, view, IDC_PIECE_CODE, LoadResQString(IDS_PIECE_INFO_CODE))->setMaxLength(kPieceCodeChars);
     AddEdit<CLengthEdit>(form, view, IDC_PIECE_CUT_LOSS, LoadResQString(IDS_PIECE_INFO_CUT_LOSS))

@@ -54,6 +54,52 @@ bool IsDesignPointOrText(const CGDPPrimitive* element) {
     return kind == DP_POINT || kind == DP_TEXT;
 }
 
+// The part nearest to a point among those of at least the given number of
+// points (the first on a tie); -1 for none.
+int NearestPartIndex(const CPointListArray& parts, CPoint at, int minPoints) {
+    int best = -1;
+    double nearest = DBL_MAX;
+    for (int k = 0; k < parts.GetSize(); ++k) {
+        if (parts[k].GetCount() < minPoints) continue;
+        const double d = PointToPolylineDistance(at, parts[k]);
+        if (best < 0 || d < nearest) {
+            nearest = d;
+            best = k;
+        }
+    }
+    return best;
+}
+
+// The first border or inner border of the piece passing within reach of a
+// base-size position, with the nearest place on it; null for none.
+CGPCurve* BorderNear(CGPattern* piece, int base, double reach, CPoint at, CPoint* hit) {
+    for (POSITION pos = piece->GetFirstPrimitivePosition(); pos;) {
+        CGPPrimitive* primitive = piece->GetNextPrimitive(pos);
+        const int kind = primitive->GetKind();
+        auto* border = dynamic_cast<CGPCurve*>(primitive);
+        if (!border || (kind != PK_BORDER && kind != PK_INNER_BORDER)) continue;
+        double distance = 0.0;
+        POSITION start = nullptr, atEnd = nullptr, end = nullptr;
+        if (border->PickSegmentPositions(base, reach, at.x, at.y, hit, &distance, &start, &atEnd, &end)) return border;
+    }
+    return nullptr;
+}
+
+// Pen style, width and decoration of a source line on its copy.
+void CopyLineLook(const CGDPLine* from, CGDPLine* to) {
+    to->SetLineType(from->GetLineType());
+    to->SetLineWidth(from->GetLineWidth());
+    int s = 0, variant = 0, height = 0, step = 0;
+    from->GetDecoration(&s, &variant, &height, &step);
+    to->SetDecoration(s, variant, height, step);
+}
+
+// A point of one piece where it shows in the work area, in another piece's coordinates.
+CPoint CarryPosition(const CGPattern* from, const CGPattern* to, CPoint p) {
+    const CPoint work = PatternToWorkPoint(from, p.x, p.y);
+    return WorkToPatternPoint(to, work.x, work.y);
+}
+
 }  // namespace
 
 CTScissors_A::CTScissors_A() { CTScissors_A::Reset(); }
@@ -78,6 +124,7 @@ void CTScissors_A::Reset() {
     m_LastPiece = nullptr;
     m_LinePick.Clear();
     m_PieceItems.clear();
+    m_PieceLineParts.clear();
     CTKSTool::Reset();
 }
 
@@ -136,9 +183,10 @@ int CTScissors_A::OnMouseMove(UINT flags, CPoint pt) {
     } else if (m_nStep == 0) {
         if (!m_bBoxPick) found = request(PICK_AREA_DRAFTING, PD_POINT | PD_CROSSING, 3);
         if (!found) found = request(PICK_AREA_DRAFTING, PD_ELEMENT, kDesignKinds);
-        // Point marks and texts of other pieces; the target's own are no pick.
+        // Point marks, texts and assistant lines of other pieces; the
+        // target's own are no pick.
         if (!found && !m_bBoxPick) {
-            found = request(PICK_AREA_PIECES, PD_PIECE_ELEMENT, 3, PK_TEXT | PK_POINT_MARK);
+            found = request(PICK_AREA_PIECES, PD_PIECE_ELEMENT, 3, PK_TEXT | PK_POINT_MARK | PK_ASSISTANT_CURVE);
             if (found && state.m_Pick.m_pPiece == m_LastPiece) {
                 state.m_Pick.Clear();
                 found = 0;
@@ -177,6 +225,12 @@ int CTScissors_A::OnLButtonDown(UINT flags, CPoint pt) {
             auto it = std::find(m_PieceItems.begin(), m_PieceItems.end(), pick.m_pHost);
             if (it != m_PieceItems.end()) m_PieceItems.erase(it);
             else m_PieceItems.push_back(pick.m_pHost);
+        } else if (pick.m_nKind == PICK_PIECE_ELEMENT && pick.m_pHost &&
+                   pick.m_pHost->GetKind() == PK_ASSISTANT_CURVE) {
+            // A second click on a line lets its part go.
+            CGPPrimitive* host = pick.m_pHost;
+            if (!std::erase_if(m_PieceLineParts, [host](const CLineRef& r) { return r.m_pCurve == host; }))
+                AddPieceLinePart(pick.m_pt.x, pick.m_pt.y, dynamic_cast<CGAssistantCurve*>(host));
         } else {
             m_ptBoxStart = m_ptBoxEnd = pt;
             m_bBoxPick = 1;
@@ -255,6 +309,7 @@ int CTScissors_A::OnRButtonDown(UINT flags, CPoint pt) {
         m_WorkParts.clear();
         m_DesignItems.clear();
         m_PieceItems.clear();
+        m_PieceLineParts.clear();
         SetTargetPiece(target);
     }
     Redraw();
@@ -276,14 +331,15 @@ int CTScissors_A::UndoStep() {
 
 int CTScissors_A::CanUndoStep() {
     return m_nStep > 0 || m_bBoxPick || !m_WorkParts.empty() || !m_DesignItems.empty() || !m_PieceItems.empty() ||
-                   m_LastPiece
+                   !m_PieceLineParts.empty() || m_LastPiece
                ? 1
                : 0;
 }
 
 void CTScissors_A::Finish() {
     CGPattern* target = m_LastPiece;
-    if (!target || (m_WorkParts.empty() && m_DesignItems.empty() && m_PieceItems.empty())) return;
+    if (!target || (m_WorkParts.empty() && m_DesignItems.empty() && m_PieceItems.empty() && m_PieceLineParts.empty()))
+        return;
     SaveUndo();
     for (CGDPPrimitive* element : m_DesignItems) {
         if (auto* point = dynamic_cast<CGDPPoint*>(element)) AddPointMark(point, target);
@@ -294,6 +350,7 @@ void CTScissors_A::Finish() {
         else if (auto* mark = dynamic_cast<CGPointMark*>(item)) CopyPointMark(mark);
     }
     AddLinesToPiece(m_WorkParts, target, 0);
+    for (const CLineRef& part : m_PieceLineParts) CopyPieceLine(part);
     Redraw();
 }
 
@@ -404,20 +461,124 @@ void CTScissors_A::AddDraftingLinePart(int x, int y, CGDPLine* line) {
     CPointList polyline = ClosedSizePolyline(line, style->GetBaseSizeIndex());
     CPointListArray pieces;
     ClipPolylineByOutline(style->GetUnitsPerMM(), polyline, m_ContourOutline, pieces);
-    int best = -1;
-    double nearest = DBL_MAX;
-    for (int k = 0; k < pieces.GetSize(); ++k) {
-        const double d = PointToPolylineDistance(CPoint(x, y), pieces[k]);
-        if (best < 0 || d < nearest) {
-            nearest = d;
-            best = k;
-        }
-    }
+    const int best = NearestPartIndex(pieces, CPoint(x, y), 0);
     if (best < 0) return;
     CLineRef record;
     record.m_pLine = line;
     record.m_Polyline = pieces[best];
     m_WorkParts.push_back(std::move(record));
+}
+
+void CTScissors_A::AddPieceLinePart(int x, int y, CGAssistantCurve* curve) {
+    CGPattern* target = m_LastPiece;
+    CGPattern* source = curve ? curve->GetPattern() : nullptr;
+    CGDPLine* line = curve ? curve->GetLine() : nullptr;
+    if (!target || !source || source == target || !line || !source->GetStyle() || m_ContourOutline.IsEmpty()) return;
+    const CPointList own = ClosedSizePolyline(line, PieceBaseSize(source));
+    CPointList laid;
+    for (const CPoint& p : own) laid.AddTail(CarryPosition(source, target, p));
+    CPointListArray parts;
+    ClipPolylineByOutline(source->GetStyle()->GetUnitsPerMM(), laid, m_ContourOutline, parts);
+    const int best = NearestPartIndex(parts, CarryPosition(source, target, CPoint(x, y)), 2);
+    if (best < 0) return;
+    CLineRef record;
+    record.m_pLine = line;
+    record.m_pCurve = curve;
+    // Back into the source's frame; a point the round trip moved by a unit or
+    // two goes back onto the line's own sample, so whole segments stay whole.
+    constexpr double kSnapUnits = 3.0;
+    for (const CPoint& p : parts[best]) {
+        CPoint back = CarryPosition(target, source, p);
+        for (const CPoint& q : own)
+            if (PointDistance(back, q) < kSnapUnits) {
+                back = q;
+                break;
+            }
+        record.m_Polyline.AddTail(back);
+    }
+    RemoveDuplicatePointsOpen(record.m_Polyline);
+    if (record.m_Polyline.GetCount() < 2) return;
+    m_PieceLineParts.push_back(std::move(record));
+}
+
+CGAssistantCurve* CTScissors_A::CopyPieceLine(const CLineRef& record) {
+    CGPattern* target = m_LastPiece;
+    auto* sourceCurve = dynamic_cast<CGAssistantCurve*>(record.m_pCurve);
+    CGDPLine* sourceLine = sourceCurve ? sourceCurve->GetLine() : nullptr;
+    CGPattern* source = sourceCurve ? sourceCurve->GetPattern() : nullptr;
+    if (!target || !sourceLine || !source || !target->GetStyle()) return nullptr;
+    CPointList part = record.m_Polyline;
+    RemoveDuplicatePointsOpen(part);
+    if (part.GetCount() < 2) return nullptr;
+    const int base = PieceBaseSize(source);
+    // The nodes are built in the source's frame on points of the target; the
+    // target's own points are remembered so that one found there by chance
+    // is not taken for a point of the part.
+    std::vector<CGDPPrimitive*> before;
+    for (POSITION pos = target->GetFirstCtrlPointPosition(); pos;) before.push_back(target->GetNextCtrlPoint(pos));
+    auto isOld = [&](const CGDPPoint* p) { return std::find(before.begin(), before.end(), p) != before.end(); };
+    CGDCtrlPointList nodes;
+    BuildLinePartNodes(base, sourceLine, part, &nodes, target);
+    if (nodes.GetCount() < 2) {
+        for (CGDCtrlPoint* n : nodes) {
+            if (n->m_pPoint && n->m_pPoint->GetOwnerPattern() == target && !isOld(n->m_pPoint))
+                target->DeleteCtrlPoint(n->m_pPoint);
+            delete n;
+        }
+        return nullptr;
+    }
+    // Each point once into the target's frame, size by size.
+    CPointMap map;
+    auto carry = [&](CGDPPoint* p) -> CGDPPoint* {
+        if (!p) return nullptr;
+        for (std::size_t k = 0; k < map.m_Source.size(); ++k)
+            if (map.m_Source[k] == p) return map.m_Target[k];
+        CGDPPoint* q = nullptr;
+        if (p->GetOwnerPattern() != target) {
+            q = CarryPoint(target, source, p);
+        } else {
+            q = isOld(p) ? piece::CopyPointToPiece(p, target) : p;
+            sourceLine->GradePointAlong(base, q);
+            std::unique_ptr<CGDPPoint> moved(CopyPointToPiece(target, source, q));
+            for (int s = 0; moved && s < std::min(q->GetPosCount(), moved->GetPosCount()); ++s)
+                q->SetPos(s, moved->GetPos(s).x, moved->GetPos(s).y);
+        }
+        map.m_Source.push_back(p);
+        map.m_Target.push_back(q);
+        return q;
+    };
+    for (CGDCtrlPoint* n : nodes) {
+        n->m_pPoint = carry(n->m_pPoint);
+        n->m_pStartTangent = carry(n->m_pStartTangent);
+        n->m_pEndTangent = carry(n->m_pEndTangent);
+    }
+    for (CGDCtrlPoint* end : {nodes.GetHead(), nodes.GetTail()}) {
+        end->m_nType = NODE_CORNER;
+        end->m_nGrading = 1;
+    }
+    auto* line = new CGDPLine(target, sourceLine->GetColor(), sourceLine->IsVisible());
+    target->AddCtrlPoint(line);
+    line->SetNodes(nodes);
+    CopyLineLook(sourceLine, line);
+    auto* curve = new CGAssistantCurve(target, line);
+    AddInSizesOf(target, curve, sourceCurve);
+    // Ends near a border follow it; the copy keeps its places in every size.
+    const int targetBase = PieceBaseSize(target);
+    const double reach = kTieReachMM * target->GetStyle()->GetUnitsPerMM();
+    CAssistantEnd ends[2];
+    CGDCtrlPoint* endNodes[2] = {nodes.GetHead(), nodes.GetTail()};
+    bool tied = false;
+    for (int e = 0; e < 2; ++e) {
+        CPoint hit;
+        if (CGPCurve* border = BorderNear(target, targetBase, reach, PointPosIn(endNodes[e]->m_pPoint, targetBase), &hit)) {
+            ends[e].m_nType = TIE_FOLLOWS;
+            ends[e].m_pPrimitive = border;
+            tied = true;
+        }
+    }
+    if (tied) curve->SetParams(ends[0], ends[1]);
+    curve->SetModified(-1);
+    return curve;
 }
 
 void CTScissors_A::AddPointMark(CGDPPoint* point, CGPattern* piece) {
@@ -517,13 +678,7 @@ CGAssistantCurve* CTScissors_A::TransferLine(CLineRef record, CGPattern* piece, 
     piece->AddCtrlPoint(line);
     line->SetNodes(nodes);
     line->SetClosed(closed);
-    if (record.m_pLine) {
-        line->SetLineType(record.m_pLine->GetLineType());
-        line->SetLineWidth(record.m_pLine->GetLineWidth());
-        int s = 0, variant = 0, height = 0, step = 0;
-        record.m_pLine->GetDecoration(&s, &variant, &height, &step);
-        line->SetDecoration(s, variant, height, step);
-    }
+    if (record.m_pLine) CopyLineLook(record.m_pLine, line);
     auto* curve = new CGAssistantCurve(piece, line);
     piece->AddPrimitive(curve);
     AddToAllSizes(curve);
@@ -537,33 +692,24 @@ CGAssistantCurve* CTScissors_A::TransferLine(CLineRef record, CGPattern* piece, 
         CGDPPoint* point = endNodes[e]->m_pPoint;
         if (!point) continue;
         const CPoint at = PointPosIn(point, base);
-        for (POSITION pos = piece->GetFirstPrimitivePosition(); pos;) {
-            CGPPrimitive* primitive = piece->GetNextPrimitive(pos);
-            const int kind = primitive->GetKind();
-            auto* border = dynamic_cast<CGPCurve*>(primitive);
-            if (!border || (kind != PK_BORDER && kind != PK_INNER_BORDER)) continue;
-            CPoint hit;
-            double distance = 0.0;
-            POSITION start = nullptr, atEnd = nullptr, end = nullptr;
-            if (!border->PickSegmentPositions(base, kTieReachMM * u, at.x, at.y, &hit, &distance, &start, &atEnd, &end))
-                continue;
-            point->SetPos(base, hit.x, hit.y);
-            border->GradePointAlongCurve(base, point);
-            point->SetPos(base, at.x, at.y);
-            if (style->GetSizeCount() > 1 && !record.m_pCurve) {
-                CSelItem item;
-                item.m_pPoint = point;
-                item.m_pElement = curve;
-                item.m_pNode = endNodes[e];
-                item.m_pLine = line;
-                item.m_nSize = base;
-                items.push_back(item);
-            }
-            ends[e].m_nType = TIE_FOLLOWS;
-            ends[e].m_pPrimitive = border;
-            tied = true;
-            break;
+        CPoint hit;
+        CGPCurve* border = BorderNear(piece, base, kTieReachMM * u, at, &hit);
+        if (!border) continue;
+        point->SetPos(base, hit.x, hit.y);
+        border->GradePointAlongCurve(base, point);
+        point->SetPos(base, at.x, at.y);
+        if (style->GetSizeCount() > 1 && !record.m_pCurve) {
+            CSelItem item;
+            item.m_pPoint = point;
+            item.m_pElement = curve;
+            item.m_pNode = endNodes[e];
+            item.m_pLine = line;
+            item.m_nSize = base;
+            items.push_back(item);
         }
+        ends[e].m_nType = TIE_FOLLOWS;
+        ends[e].m_pPrimitive = border;
+        tied = true;
     }
     if (tied) {
         curve->SetParams(ends[0], ends[1]);
@@ -592,6 +738,8 @@ void CTScissors_A::Draw(CDC* dc) {
     for (CGPPrimitive* item : m_PieceItems) HighlightPrimitive(dc, item, base, true);
     for (CGDPPrimitive* element : m_DesignItems) HighlightDraftElement(dc, element);
     for (const CLineRef& part : m_WorkParts) DrawPointList(nullptr, dc, part.m_Polyline, 0, width, g_MarkColor1);
+    for (const CLineRef& part : m_PieceLineParts)
+        if (part.m_pCurve) DrawPointList(part.m_pCurve->GetPattern(), dc, part.m_Polyline, 0, width, g_MarkColor1);
     if (m_nStep == 2) DrawPointList(nullptr, dc, m_LinePick.m_Line1.m_Polyline, 0, width, g_MarkColor1);
     if (m_nStep == 1 && !m_LinePick.m_Line1.m_Polyline.IsEmpty()) {
         CPointList rubber;

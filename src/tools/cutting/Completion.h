@@ -41,6 +41,11 @@ public:
     // The inside part of a drafting line nearest to a model point replaces
     // any part of that line gathered before.
     void AddDraftingLinePart(int x, int y, CGDPLine* line);
+    // The same for an assistant line of another piece (x, y in that piece's
+    // own coordinates): the part inside the target's outline, as the two
+    // placements lay them over each other, nearest to the point; kept in the
+    // source piece's coordinates in m_PieceLineParts.
+    void AddPieceLinePart(int x, int y, CGAssistantCurve* curve);
     // A point mark on a copy of the point, unless the piece has one there.
     void AddPointMark(CGDPPoint* point, CGPattern* piece);
     // A piece text from a drafting text, on a new point at its position in
@@ -68,11 +73,18 @@ public:
     };
     // The assistant line made, or null for a duplicate or a part too short.
     CGAssistantCurve* TransferLine(CLineRef record, CGPattern* piece, CPointMap& map);
+    // A part of another piece's assistant line (m_pCurve, polyline in that
+    // piece's coordinates) as a new assistant line of the target where it
+    // shows in the work area; its ends within 5 mm of a border follow it.
+    // Null when the record has no source line or nothing is left of the part.
+    CGAssistantCurve* CopyPieceLine(const CLineRef& record);
 
     std::vector<CGPPrimitive*> m_TargetItems;
     std::vector<CGDPPrimitive*> m_DesignItems;
     // Point marks and texts of other pieces, each click toggling.
     std::vector<CGPPrimitive*> m_PieceItems;
+    // Parts of other pieces' assistant lines, each in its own piece's coordinates.
+    CContourParts m_PieceLineParts;
     // The two- and three-click picks: the first point, then the chosen line
     // and its stretch from that point so far.
     CPickInfo m_LinePick;
