@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -104,7 +105,33 @@ void BM_AcadImportChained(benchmark::State& state) {
     RunAcadImport(state, text, kAcadChainParts / 4);
 }
 
+// A sheet of many squares of 50 mm (10,000 and 100,000), each its own piece:
+// the grouping of contours into pieces must stay linear (target under 2 s
+// for 100,000), so contours are tested only against outlines their boxes meet.
+void BM_AcadImportSquares(benchmark::State& state) {
+    const int squares = static_cast<int>(state.range(0));
+    std::string f;
+    Pair(f, 0, "SECTION");
+    Pair(f, 2, "ENTITIES");
+    for (int i = 0; i < squares; ++i) {
+        const double x = (i % 300) * 60.0, y = (i / 300) * 60.0;
+        Pair(f, 0, "LWPOLYLINE");
+        Pair(f, 8, "0");
+        Pair(f, 90, "4");
+        Pair(f, 70, "1");
+        for (const auto& [dx, dy] : {std::pair{0.0, 0.0}, {50.0, 0.0}, {50.0, 50.0}, {0.0, 50.0}}) {
+            Pair(f, 10, Coord(x + dx));
+            Pair(f, 20, Coord(y + dy));
+        }
+    }
+    Pair(f, 0, "ENDSEC");
+    Pair(f, 0, "EOF");
+    RunAcadImport(state, f, squares);
+    state.counters["squares"] = squares;
+}
+
 }  // namespace
 
+BENCHMARK(BM_AcadImportSquares)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_AcadImport)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AcadImportChained)->Unit(benchmark::kMillisecond);

@@ -10,6 +10,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <memory>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -108,8 +110,38 @@ void BM_DxfImportGradedSeams(benchmark::State& state) { RunImport(state, 1); }
 // corners tried.
 void BM_DxfImportGradedUnevenSeams(benchmark::State& state) { RunImport(state, 1, 30.0); }
 
+// Many small blocks (a square piece each, one size): the finishing steps
+// must stay linear in the pieces (2,000 and 20,000 blocks; target under 2 s
+// for 20,000), so no step may look through every piece for each piece.
+void BM_DxfImportSmallBlocks(benchmark::State& state) {
+    SetDefaultSettings();
+    const int blocks = static_cast<int>(state.range(0));
+    std::string dxf;
+    Add(dxf, {"0", "SECTION", "2", "BLOCKS"});
+    for (int b = 0; b < blocks; ++b) {
+        const double x = (b % 100) * 30.0, y = (b / 100) * 30.0;
+        Add(dxf, {"0", "BLOCK", "8", "1", "2", "B" + std::to_string(b)});
+        Add(dxf, {"0", "TEXT", "8", "1", "10", "0", "20", "0", "1", "PIECE NAME: B" + std::to_string(b)});
+        Add(dxf, {"0", "POLYLINE", "8", "1", "66", "1", "70", "1"});
+        for (const auto& [dx, dy] : {std::pair{0.0, 0.0}, {20.0, 0.0}, {20.0, 20.0}, {0.0, 20.0}})
+            Add(dxf, {"0", "VERTEX", "8", "1", "10", Num(x + dx), "20", Num(y + dy)});
+        Add(dxf, {"0", "SEQEND", "0", "ENDBLK"});
+    }
+    Add(dxf, {"0", "ENDSEC", "0", "EOF"});
+    const std::vector<BYTE> bytes(dxf.begin(), dxf.end());
+    for (auto _ : state) {
+        CASTMReader reader("/bench/blocks.dxf");
+        const int ok = reader.ImportBytes(bytes, [](const std::string&, std::vector<BYTE>*) { return false; });
+        std::unique_ptr<CGStyle> style = reader.TakeStyle();
+        if (!ok || style->GetPatternCount() != blocks) state.SkipWithError("the import failed");
+        benchmark::DoNotOptimize(style.get());
+    }
+    state.counters["blocks"] = blocks;
+}
+
 }  // namespace
 
+BENCHMARK(BM_DxfImportSmallBlocks)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_DxfImportGraded)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DxfImportGradedSeams)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DxfImportGradedUnevenSeams)->Unit(benchmark::kMillisecond);

@@ -3,6 +3,7 @@
 // becomes curve points fitted to the arc in the base size, graded between the
 // arc's own points, which stay.
 #include "exchange/ASTMExporter.h"
+#include "exchange/ASTMReader.h"
 
 #include "geometry/KeyPoints.h"
 #include "geometry/PolylineIntersect.h"
@@ -14,6 +15,7 @@
 #include "model/piece/GPattern.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 
 namespace {
@@ -91,6 +93,13 @@ struct CArcOps {
 template <class P>
 std::vector<P*> FittedArcPoints(const CArcOps<P>& ops, const CPointList& keysIn, const CPointList& samples,
                                 int kind) {
+    // An arc through nearly straight points can bulge past the model range
+    // (its samples clamp at the int limits): no reader takes such a file, so
+    // its own points stay, as corners.
+    for (const CPoint& p : samples)
+        if (std::abs(static_cast<long long>(p.x)) > CASTMLimits::kMaxModelValue ||
+            std::abs(static_cast<long long>(p.y)) > CASTMLimits::kMaxModelValue)
+            return ops.make(keysIn, SEG_STRAIGHT);
     CPointList keys = keysIn;
     if (FitSplineKeyPointsEx(ops.scale, samples, keys, ops.scale * 0.05, ops.tolerance, 0, CPoint(), 0, CPoint(), 0,
                              1))

@@ -82,6 +82,8 @@ struct CASTMLimits {
     static constexpr std::size_t kMaxRuleEntries = 4u << 20;  // rules times sizes
     // Model coordinates, lengths and deltas stay within ±2^28 units.
     static constexpr double kMaxModelValue = 268435456.0;
+    // Angles read in degrees: no notch or text turns a million degrees.
+    static constexpr double kMaxReadAngle = 1e6;
     // Point-pair comparisons the outline joining and the seam recognition may
     // spend on one import; past it joining stops and recognition is skipped.
     static constexpr long long kWorkBudget = 60'000'000;
@@ -216,6 +218,10 @@ private:
                         bool mayFollow);
     void ApplyRule(CGDPPoint* point, int rule, int block);
     CPoint FollowGradePoints(CGDPPoint* a, CGDPPoint* b, CGDPPoint* p, int size) const;
+    // Sets a graded position, refusing the import (with line) when it lies
+    // outside the model range: the design file would not take it back.
+    void SetGradedPos(CGDPPoint* point, int size, double x, double y, int line);
+    int RuleLine(int rule) const;
     void CopySampleSizeOfPiece(CGPattern* piece);
     void AssembleSizeBlocks(CGPattern* piece);
     int MergeBorder(CGPCurve* bs, CGPCurve* b0, int size);
@@ -308,6 +314,9 @@ private:
     bool m_bMergedSizes = false;
     // Rule number -> the x and y delta of every size (y already turned).
     std::unordered_map<int, std::vector<CPoint>> m_Rules;
+    // Rule number -> the rule file line it stands on, for a refusal of a
+    // position it grades out of the model range.
+    std::unordered_map<int, int> m_RuleLine;
     std::vector<double> m_BlockSin, m_BlockCos;
     std::vector<CPoint> m_MirrorStart, m_MirrorEnd;
     bool m_bBlockMirror = false;

@@ -135,6 +135,8 @@ void CASTMReader::ReadNotchPoint(const CDXFEntity& entity, CASTMNotchRecord* rec
     const double y = NumberOf(entity, 20);
     if (entity.Has(50)) {
         record->angle = NumberOf(entity, 50);
+        // No notch turns a million degrees: such a value is damage.
+        if (std::fabs(record->angle) > CASTMLimits::kMaxReadAngle) Refuse(46250);
         record->angleGiven = 1;
     }
     record->width = m_nUnitsPerMM * static_cast<double>(g_NotchWidth) / 10000.0;

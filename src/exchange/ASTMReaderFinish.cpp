@@ -336,7 +336,7 @@ void CASTMReader::CorrectNotchAngles(CGPattern* piece) {
         const auto given = m_NotchAngleGiven.find(notch);
         if (given != m_NotchAngleGiven.end() && given->second && notch->GetCurve()) {
             CGPCurve* curve = notch->GetCurve();
-            curve->SetModified(b);
+            curve->SetModifiedInPiece(b);
             CPointList outline;
             curve->GetPolyline(b, &outline);
             const CPoint at = notch->LocateOnCurve(b);
@@ -350,10 +350,8 @@ void CASTMReader::CorrectNotchAngles(CGPattern* piece) {
             }
             if (haveR && r != at) {
                 const double d = LineAngleDiff(at, CPoint(at.x + 2 * m_nUnitsPerMM, at.y), at, r);
-                double angle = 360.0 - attributes.angle - d * 180.0 / kPi;
-                while (angle > 360.0) angle -= 360.0;
-                while (angle < -360.0) angle += 360.0;
-                attributes.angle = angle;
+                // Within one turn, keeping its sign.
+                attributes.angle = std::fmod(360.0 - attributes.angle - d * 180.0 / kPi, 360.0);
             }
         } else {
             attributes.angle = 0.0;
@@ -389,7 +387,7 @@ void CASTMReader::SquareGrainLine(CGPattern* piece) {
 
 void CASTMReader::RebuildPiece(CGPattern* piece) {
     for (POSITION pos = piece->GetFirstCtrlPointPosition(); pos;) piece->GetNextCtrlPoint(pos)->MarkChanged(-1);
-    for (CGPPrimitive* p : PrimitivesOf(piece)) p->SetModified(-1);
+    MarkImportedPieceChanged(piece);
 }
 
 void CASTMReader::Finish() {

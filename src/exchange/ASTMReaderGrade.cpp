@@ -127,8 +127,19 @@ void CASTMReader::ApplyRule(CGDPPoint* point, int rule, int block) {
         if (s == m_nSampleSize) continue;
         const CPoint d = found->second[static_cast<std::size_t>(s)];
         const double rx = std::trunc(d.x * cs - d.y * sn), ry = std::trunc(d.x * sn + d.y * cs);
-        point->SetPos(s, base.x + static_cast<int>(rx), base.y + static_cast<int>(ry));
+        SetGradedPos(point, s, base.x + rx, base.y + ry, RuleLine(found->first));
     }
+}
+
+int CASTMReader::RuleLine(int rule) const {
+    const auto line = m_RuleLine.find(std::abs(rule));
+    return line == m_RuleLine.end() ? 0 : line->second;
+}
+
+void CASTMReader::SetGradedPos(CGDPPoint* point, int size, double x, double y, int line) {
+    if (!(std::fabs(x) <= CASTMLimits::kMaxModelValue && std::fabs(y) <= CASTMLimits::kMaxModelValue))
+        Refuse(46250, line);
+    point->SetPos(size, static_cast<int>(x), static_cast<int>(y));
 }
 
 namespace {
@@ -202,12 +213,13 @@ void CASTMReader::GradePointRing(const std::vector<CGDPPoint*>& points, const st
     for (int i = 0; i < n; ++i) {
         if (rules[static_cast<std::size_t>(i)] >= 0) continue;
         CGDPPoint* p = points[static_cast<std::size_t>(i)];
-        CGDPPoint* a = points[static_cast<std::size_t>(before[static_cast<std::size_t>(i)])];
-        CGDPPoint* b = points[static_cast<std::size_t>(after[static_cast<std::size_t>(i)])];
+        const int ia = before[static_cast<std::size_t>(i)], ib = after[static_cast<std::size_t>(i)];
+        CGDPPoint* a = points[static_cast<std::size_t>(ia)];
+        CGDPPoint* b = points[static_cast<std::size_t>(ib)];
         for (int s = 0; s < sizes; ++s) {
             if (s == base) continue;
             const CPoint at = FollowGradePoints(a, b, p, s);
-            p->SetPos(s, at.x, at.y);
+            SetGradedPos(p, s, at.x, at.y, RuleLine(rules[static_cast<std::size_t>(ia)]));
         }
     }
 }

@@ -86,6 +86,17 @@ inline std::vector<CGPPrimitive*> PrimitivesOf(const CGPattern* piece) {
     for (POSITION pos = piece->GetFirstPrimitivePosition(); pos;) out.push_back(piece->GetNextPrimitive(pos));
     return out;
 }
+
+// Marks an imported piece's primitives changed in every size. No other piece
+// links to its curves yet, so a curve marks itself alone: its SetModified
+// would look through every piece of the style for such links, which makes an
+// import of many pieces quadratic.
+inline void MarkImportedPieceChanged(const CGPattern* piece) {
+    for (CGPPrimitive* p : PrimitivesOf(piece)) {
+        if (auto* curve = dynamic_cast<CGPCurve*>(p)) curve->SetModifiedInPiece(-1);
+        else p->SetModified(-1);
+    }
+}
 }  // namespace astm
 
 struct CASTMReader::CBlockLists {

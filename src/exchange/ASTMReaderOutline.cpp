@@ -313,7 +313,7 @@ CGBorder* CASTMReader::BuildBorder(std::vector<CPoint> outline, CBlockLists& lis
         points.AddTail(cp);
     }
     border->SetCtrlPoints(points, 0);
-    border->SetModified(-1);
+    border->SetModifiedInPiece(-1);
     return border;
 }
 

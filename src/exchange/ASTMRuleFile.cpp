@@ -116,6 +116,7 @@ void CASTMReader::ReadRules(CDXFLineSource& src, int sizeCount) {
                     if (entries > CASTMLimits::kMaxRuleEntries) Refuse(46252, src.LineNumber());
                 }
                 m_Rules[static_cast<int>(number)] = std::move(deltas);
+                m_RuleLine[static_cast<int>(number)] = src.LineNumber();
                 m_bGraded = 1;
             }
             // The scan may have stopped inside a line; what is left of it is

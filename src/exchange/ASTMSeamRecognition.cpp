@@ -487,7 +487,7 @@ void CASTMReader::DropRedundantRecords(CGPCurve* border) {
             DropImportRecord(records[1]);
         else if (even(f) && (near(g->m_nWidthAfter, f->m_nWidthBefore) || near(g->m_nWidthBefore, f->m_nWidthAfter)))
             DropImportRecord(records[0]);
-        border->SetModified(-1);
+        border->SetModifiedInPiece(-1);
         return;
     }
     if (n < 3) return;
@@ -506,7 +506,7 @@ void CASTMReader::DropRedundantRecords(CGPCurve* border) {
         CGPCtrlPoint* next = left[1];
         if (redundant(last->m_pSeam, records[0]->m_pSeam, next->m_pSeam)) DropImportRecord(records[0]);
     }
-    border->SetModified(-1);
+    border->SetModifiedInPiece(-1);
 }
 
 int CASTMReader::CornerMatches(CGPCurve* border, int b, const CPointList& part, const CSeamSection& s1,
@@ -605,7 +605,7 @@ void CASTMReader::ClearFoldSeam(CGPattern* piece, CGPCurve* border) {
     }
     pa->m_pSeam->m_nWidthAfter = 0;
     pb->m_pSeam->m_nWidthBefore = 0;
-    border->SetModified(-1);
+    border->SetModifiedInPiece(-1);
 }
 
 void CASTMReader::RecogniseSeamAllowance(CGPattern* piece) {
@@ -635,7 +635,7 @@ void CASTMReader::RecogniseSeamAllowance(CGPattern* piece) {
             m_pStyle->DeletePattern(m_pShadowCopy);
             m_pShadowCopy = nullptr;
         }
-        border->SetModified(-1);
+        border->SetModifiedInPiece(-1);
         m_warnings.push_back(FormatResString(46256, {piece->m_strName}));
         return;
     }

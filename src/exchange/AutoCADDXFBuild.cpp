@@ -43,6 +43,59 @@ bool BoxesMeet(const CRect& a, const CRect& b) {
     return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
 }
 
+// The boxes of a list of contours filed in a uniform grid of about one cell
+// per contour, so that the contours whose boxes meet a given one are found
+// from the cells it covers. Boxes are closed (edges included), as BoxesMeet
+// takes them: two boxes that meet share the cell of a common point.
+class CContourGrid {
+public:
+    explicit CContourGrid(const std::vector<CPointList>& contours) {
+        m_boxes.reserve(contours.size());
+        for (const CPointList& c : contours) m_boxes.push_back(PointListExtent(c));
+        if (m_boxes.empty()) return;
+        CRect all = m_boxes.front();
+        for (const CRect& b : m_boxes) {
+            all.left = std::min(all.left, b.left);
+            all.top = std::min(all.top, b.top);
+            all.right = std::max(all.right, b.right);
+            all.bottom = std::max(all.bottom, b.bottom);
+        }
+        m_x0 = all.left;
+        m_y0 = all.top;
+        m_side = std::max<long long>(1, static_cast<long long>(std::sqrt(static_cast<double>(m_boxes.size()))));
+        m_w = (static_cast<long long>(all.right) - all.left) / m_side + 1;
+        m_h = (static_cast<long long>(all.bottom) - all.top) / m_side + 1;
+        m_cells.resize(static_cast<std::size_t>(m_side * m_side));
+        for (std::size_t i = 0; i < m_boxes.size(); ++i)
+            ForCells(m_boxes[i], [&](std::size_t cell) { m_cells[cell].push_back(i); });
+    }
+
+    // The contours whose boxes meet contour k's, in ascending order.
+    void Meeting(std::size_t k, std::vector<std::size_t>* out) const {
+        out->clear();
+        const CRect& box = m_boxes[k];
+        ForCells(box, [&](std::size_t cell) {
+            for (std::size_t i : m_cells[cell])
+                if (BoxesMeet(m_boxes[i], box)) out->push_back(i);
+        });
+        std::sort(out->begin(), out->end());
+        out->erase(std::unique(out->begin(), out->end()), out->end());
+    }
+
+private:
+    template <class F>
+    void ForCells(const CRect& b, F f) const {
+        const long long x1 = (b.left - m_x0) / m_w, x2 = (b.right - m_x0) / m_w;
+        const long long y1 = (b.top - m_y0) / m_h, y2 = (b.bottom - m_y0) / m_h;
+        for (long long y = y1; y <= y2; ++y)
+            for (long long x = x1; x <= x2; ++x) f(static_cast<std::size_t>(y * m_side + x));
+    }
+
+    std::vector<CRect> m_boxes;
+    std::vector<std::vector<std::size_t>> m_cells;
+    long long m_x0 = 0, m_y0 = 0, m_side = 1, m_w = 1, m_h = 1;
+};
+
 }  // namespace
 
 // The pool of open lines and splines the chaining draws from, with its
@@ -53,6 +106,9 @@ struct CAutoCADDXFReader::CChainPool {
     std::vector<CPoint> first, last;
     std::vector<int> removed;  // taken into a closed chain, or the chain itself
     std::vector<int> mark;     // per chain: 0 free, 1 joined, 2 rejected
+    // The items whose mark the chain being extended set: a chain clears only
+    // these, not the marks of the whole pool (which made chaining quadratic).
+    std::vector<int> marked;
     std::unordered_map<std::uint64_t, std::vector<int>> cells;
 
     void Index() {
@@ -68,6 +124,14 @@ struct CAutoCADDXFReader::CChainPool {
         mark.assign(items.size(), 0);
     }
     bool Free(int i) const { return !removed[i] && mark[i] == 0; }
+    void Mark(int i, int value) {
+        if (value != 0) marked.push_back(i);
+        mark[static_cast<std::size_t>(i)] = value;
+    }
+    void ClearMarks() {
+        for (int i : marked) mark[static_cast<std::size_t>(i)] = 0;
+        marked.clear();
+    }
     // Free items with an end within the tolerance of p, after index `after`.
     void Near(CPoint p, int after, std::vector<int>* out) const {
         const int cx = CellOf(p.x), cy = CellOf(p.y);
@@ -132,7 +196,7 @@ int CAutoCADDXFReader::Build() {
 
 bool CAutoCADDXFReader::ExtendChain(CPointList& chain, CChainPool& pool) {
     if (chain.GetCount() < 2) return false;
-    std::fill(pool.mark.begin(), pool.mark.end(), 0);
+    pool.ClearMarks();
     const CPointList start = chain;
     bool closed = false, joinedAny = false;
     const std::size_t passes = pool.items.size() + 1;
@@ -162,11 +226,11 @@ bool CAutoCADDXFReader::ExtendChain(CPointList& chain, CChainPool& pool) {
                 // The item's other end and the chain's other end.
                 const CPoint itemOther = (pairing == 1 || pairing == 3) ? ie : is;
                 const CPoint chainOther = pairing <= 2 ? ce : cs;
-                pool.mark[i] = -1;
+                pool.Mark(i, -1);
                 const bool alone = pool.CountEndpointUses(chainOther) == 0;
-                pool.mark[i] = 0;
+                pool.Mark(i, 0);
                 if (Meet(itemOther, chainOther) && alone) {
-                    pool.mark[i] = 2;
+                    pool.Mark(i, 2);
                     continue;
                 }
             }
@@ -185,7 +249,7 @@ bool CAutoCADDXFReader::ExtendChain(CPointList& chain, CChainPool& pool) {
                 break;
             }
             if (static_cast<std::size_t>(chain.GetCount()) > kMaxPoints) Refuse(46252);
-            pool.mark[i] = 1;
+            pool.Mark(i, 1);
             joined = joinedAny = true;
             if (Meet(chain.GetHead(), chain.GetTail())) closed = true;
         }
@@ -194,8 +258,8 @@ bool CAutoCADDXFReader::ExtendChain(CPointList& chain, CChainPool& pool) {
         if (!joined) break;
     }
     if (closed) {
-        for (std::size_t i = 0; i < pool.items.size(); ++i)
-            if (pool.mark[i] != 0) pool.removed[i] = 1;
+        for (int i : pool.marked)
+            if (pool.mark[static_cast<std::size_t>(i)] != 0) pool.removed[static_cast<std::size_t>(i)] = 1;
         RemoveDuplicatePoints(chain);
         return true;
     }
@@ -380,12 +444,18 @@ int CAutoCADDXFReader::BuildPieces() {
     std::vector<std::size_t> order(big.size());
     for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
     std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return area[a] > area[b]; });
+    // A contour lies inside an outline only where their boxes meet: each
+    // outline tests the contours of the grid cells its box covers, in their
+    // order, never every pair (a sheet of 100,000 pieces).
+    const CContourGrid grid(big);
+    std::vector<std::size_t> candidates;
     for (std::size_t k : order) {
         if (taken[k]) continue;
         taken[k] = 1;
         outlines.push_back(big[k]);
         groups.emplace_back();
-        for (std::size_t c = 0; c < big.size(); ++c) {
+        grid.Meeting(k, &candidates);
+        for (std::size_t c : candidates) {
             if (taken[c]) continue;
             if (IsInsideByVotes(big[c], big[k]) || IsInsideByCentre(big[c], big[k])) {
                 taken[c] = 1;

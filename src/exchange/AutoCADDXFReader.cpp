@@ -29,13 +29,6 @@ constexpr UINT IDS_ACAD_NO_PIECE = 46294;
 constexpr double kAcadPi = 3.14159265359;
 constexpr double kAcadTwoPi = 6.28318530718;
 
-// An angle brought into [0, period): a huge value would ask for a huge walk.
-double Wrapped(double value, double period) {
-    double v = std::fmod(value, period);
-    if (v < 0.0) v += period;
-    return v >= period ? 0.0 : v;
-}
-
 }  // namespace
 
 CAutoCADDXFReader::CAutoCADDXFReader() { Reset(); }
@@ -246,7 +239,7 @@ void CAutoCADDXFReader::SampleEllipse(CPoint centre, int dx, int dy, double rati
         for (int i = 0; i < kEllipseSamples; ++i) sample(i * step);
         return;
     }
-    double s = Wrapped(start, kAcadTwoPi), e = Wrapped(end, kAcadTwoPi);
+    double s = AngleInFirstTurn(start, kAcadTwoPi), e = AngleInFirstTurn(end, kAcadTwoPi);
     if (dx < 0 || dy < 0) s -= kAcadPi, e -= kAcadPi;
     for (double* p : {&s, &e}) {
         if (*p < 0.0) *p += kAcadTwoPi;
@@ -271,8 +264,8 @@ void CAutoCADDXFReader::ReadArc(const CDXFEntity& entity) {
     double end = ParseNumber(entity.Text(51));
     // Angles that are no numbers drop the arc; the others are taken within one turn.
     if (!std::isfinite(start) || !std::isfinite(end)) return;
-    start = Wrapped(start, 360.0);
-    end = Wrapped(end, 360.0);
+    start = AngleInFirstTurn(start, 360.0);
+    end = AngleInFirstTurn(end, 360.0);
     if (radius == 0 || start == end) return;
     CPointList points;
     ArcToPoints(centre, radius, start, end, &points);

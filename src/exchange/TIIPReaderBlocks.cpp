@@ -248,7 +248,7 @@ void CTIIPReader::BuildBorder(const std::vector<CVertex>& vertices) {
 
 void CTIIPReader::BuildNotch(CGBorder* border, CGDPPoint* point, const CNotchRequest& request) {
     const double width = std::fabs(request.width * m_dFactor);
-    if (!std::isfinite(width) || width > CASTMLimits::kMaxModelValue || std::fabs(request.angle) > 1e6)
+    if (!std::isfinite(width) || width > CASTMLimits::kMaxModelValue || std::fabs(request.angle) > CASTMLimits::kMaxReadAngle)
         Refuse(IDS_TIIP_NUMBER_RANGE);
     CNotchAttributes attributes;
     attributes.type = request.depthGiven ? 2 : 4;

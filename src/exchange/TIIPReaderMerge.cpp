@@ -370,6 +370,6 @@ void CTIIPReader::FinishStyle(CGStyle* style) {
         // Also in the sizes whose lists do not hold them (a notch of one
         // size's border keeps data for every size): what the next open
         // computes, the first save writes.
-        for (CGPPrimitive* p : PrimitivesOf(piece)) p->SetModified(-1);
+        MarkImportedPieceChanged(piece);
     }
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cfloat>
+#include <cmath>
 
 // Pi, half and twice pi to eleven decimals or so: rounded results (circle
 // samples, angles compared against stored data, text escapements) depend on
@@ -39,3 +40,12 @@ constexpr double kPointOnLineDistance = 1.5;
 // A double counts as zero when adding it to 1 leaves 1 (|v| below about
 // 1.1e-16): the solvers treat such determinants and coefficients as zero.
 inline bool IsNegligible(double v) { return 1.0 + v == 1.0; }
+
+// An angle brought into [0, period) by a remainder, never by a loop of
+// period-sized steps: a read angle of 1e17 would take years to walk and one
+// of 1e308 would not move at all. A value that is no number stays one.
+inline double AngleInFirstTurn(double value, double period) {
+    double v = std::fmod(value, period);
+    if (v < 0.0) v += period;
+    return v >= period ? 0.0 : v;
+}

@@ -146,7 +146,10 @@ int FitKeyPointsBySubdivision(const CPointList& samples, CPointList& keys, doubl
     std::vector<CHistory> history;
     CPointList current(keys);
     // Each pass gives the worst piece one key more, and a piece stops at one key
-    // per spacing of its length, so the passes end; a spacing that is not
+    // per spacing of its length or at one key per sample it has, whichever
+    // comes first, so the passes end after at most as many passes as there
+    // are samples (a long piece of few samples, near the model's limits, would
+    // otherwise ask for hundreds of thousands of passes); a spacing that is not
     // positive allows no subdivision at all.
     while (spacing > 0.0) {
         CPointListArray splinePieces;
@@ -169,8 +172,8 @@ int FitKeyPointsBySubdivision(const CPointList& samples, CPointList& keys, doubl
         CPointList& wk = pieceKeys[static_cast<std::size_t>(worstPiece)];
         const int count = wk.GetCount();
         const double length = lengths[static_cast<std::size_t>(worstPiece)];
-        if (RoundClamp(length / spacing) <= count) break;
         const CPointList& piece = samplePieces[worstPiece];
+        if (RoundClamp(length / spacing) <= count || count >= piece.GetCount()) break;
         CPointList spread;
         spread.AddTail(piece.GetHead());
         for (int k = 1; k < count; ++k) spread.AddTail(PointAlong(piece, k * length / count));

@@ -27,6 +27,7 @@ public:
         badClass,
         badSchema,
         badLength,   // a negative count or a length no file can hold
+        outOfRange,  // a value to be stored that its reader would refuse
     };
     CArchiveException(int cause, std::string fileName);
 

@@ -208,7 +208,9 @@ CReadResult ParseSmlFile(const std::vector<BYTE>& bytes, const CSizeReadContext&
     return ParseWith(bytes, IDS_SML_FILE_ERROR, table, [&](CArchive& ar, CSizeTableData* t) {
         int rows = 0, columns = 0;
         ar >> rows >> columns;
-        if (rows - 1 < 1 || columns < 1) throw CSizeTableRefused();
+        // No arithmetic on the read values before they are known sane:
+        // rows - 1 overflows for the least int.
+        if (rows < 2 || columns < 1) throw CSizeTableRefused();
         ar.CheckCount(columns, kLeastStringBytes);
         // (R - 1) x C strings of one byte at least, in 64 bits.
         ar.EnsureBytesLeft(static_cast<ULONGLONG>(rows - 1) * static_cast<ULONGLONG>(columns) * kLeastStringBytes);

@@ -89,6 +89,12 @@ TEST_F(ASTMImportTest, RefusalsSayWhyAndWhere) {
         {"not a number", OneBlock("0\nPOLYLINE\n8\n1\n0\nVERTEX\n10\nnan\n20\n0\n0\nSEQEND\n"), "1.0", 46250, 14},
         {"beyond the model range", OneBlock("0\nPOLYLINE\n8\n1\n0\nVERTEX\n10\n3000000\n20\n0\n0\nSEQEND\n"), "1.0",
          46250, 16},
+        // Angles are brought into one turn by a remainder; a notch that turns
+        // more than a million degrees is damage all the same.
+        {"notch angle 1e308", OneBlock(std::string(kSquare) + "0\nPOINT\n8\n4\n10\n0\n20\n0\n50\n1e308\n"), "1.0",
+         46250, 48},
+        {"notch angle -1e17", OneBlock(std::string(kSquare) + "0\nPOINT\n8\n4\n10\n0\n20\n0\n50\n-1e17\n"), "1.0",
+         46250, 48},
         {"scale a/0", OneBlock(kSquare), "1/0", 46251, 0},
         {"scale 0", OneBlock(kSquare), "0", 46251, 0},
         {"scale text", OneBlock(kSquare), "big", 46251, 0},
@@ -150,6 +156,42 @@ TEST_F(ASTMImportTest, RuleFileEdgeCases) {
     CImportRun run = ImportText(dxf, {{"import.rul", "SIZE LIST: S M\nSAMPLE SIZE: m\nRULE: DELTA 7\n1,0 0,0\n"}});
     EXPECT_EQ(run.result, 0);
     EXPECT_EQ(run.reader->Result().messageId, 46253u);
+}
+
+// A graded position is the sample position plus the rule's delta: where the
+// sum leaves the model range the import is refused at the rule's line, since
+// the design file would not take the style back; just inside, the style
+// saves and opens again.
+TEST_F(ASTMImportTest, GradedPositionsStayInTheModelRange) {
+    const std::string square =
+        "0\nPOLYLINE\n8\n1\n70\n1\n0\nVERTEX\n10\n0\n20\n0\n0\nVERTEX\n10\n2000000\n20\n0\n"
+        "0\nVERTEX\n10\n2000000\n20\n10\n0\nVERTEX\n10\n0\n20\n10\n0\nSEQEND\n";
+    const std::string dxf = OneBlock("0\nTEXT\n8\n1\n10\n0\n20\n0\n1\nSIZE: M\n" + square +
+                                     "0\nTEXT\n8\n1\n10\n2000000\n20\n0\n1\n# 7\n");
+    struct Case {
+        const char* name;
+        const char* pair;  // the delta of size S
+        bool accepted;
+    } cases[] = {
+        {"a metre further", "1000000,0", false},
+        {"a metre further the other way", "-4700000,0", false},
+        {"just inside", "684000,0", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string rules = std::string("SIZE LIST: S M\nSAMPLE SIZE: M\nRULE: DELTA 7\n") + c.pair + " 0,0\n";
+        CImportRun run = ImportText(dxf, {{"import.rul", rules}});
+        if (!c.accepted) {
+            EXPECT_EQ(run.result, 0);
+            EXPECT_FALSE(run.style);
+            EXPECT_EQ(run.reader->Result().messageId, 46250u);
+            EXPECT_EQ(run.reader->RefusalLine(), 4);
+            continue;
+        }
+        ASSERT_EQ(run.result, 1) << run.reader->Result().Message();
+        CReadResult read;
+        EXPECT_TRUE(ReadStyleBytes(WriteStyleBytes(*run.style, 1), &read)) << read.Message();
+    }
 }
 
 // Each fixture cut at every record and at a sample inside records, and with

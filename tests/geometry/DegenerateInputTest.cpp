@@ -1,6 +1,7 @@
 // Degenerate input to the polyline algorithms: empty lists, one point, repeated
 // points, zero-length segments and collinear runs must give a result, never a
 // crash, a NaN or an endless loop (the sanitizer build runs this).
+#include "geometry/GeomConst.h"
 #include "geometry/KeyPoints.h"
 #include "geometry/Offsets.h"
 #include "geometry/PointInPolygon.h"
@@ -127,4 +128,27 @@ TEST(DegenerateInputTest, CirclesOfNoSizeAndOddSweeps) {
     OffsetSegment(p, q, 5, 5, 0, &p, &q);
     EXPECT_EQ(p, CPoint(1, 1));
     EXPECT_EQ(ArcBoundingRect(0, 0, 0, 0, 0, 0, 0, 0), CRect(0, 0, 0, 0));
+}
+
+// Angles far beyond one turn (a damaged file's 1e17 or 1e308 degrees) come
+// into [0, turn) by a remainder: a loop of turns would never end.
+TEST(DegenerateInputTest, AnglesComeIntoOneTurnByRemainder) {
+    const struct {
+        double in, turn, out;
+    } cases[] = {
+        {1e308, 360.0, std::fmod(1e308, 360.0)},
+        {-1e17, 360.0, 360.0 + std::fmod(-1e17, 360.0)},
+        {725.0, 360.0, 5.0},
+        {-90.0, 360.0, 270.0},
+        {360.0, 360.0, 0.0},
+        {-1e-20, 3600.0, 0.0},  // a remainder that rounds up to a whole turn is none
+        {1e300, kTwoPi, std::fmod(1e300, kTwoPi)},
+    };
+    for (const auto& c : cases) {
+        const double a = AngleInFirstTurn(c.in, c.turn);
+        EXPECT_DOUBLE_EQ(a, c.out) << c.in;
+        EXPECT_GE(a, 0.0);
+        EXPECT_LT(a, c.turn);
+    }
+    EXPECT_TRUE(std::isnan(AngleInFirstTurn(std::nan(""), 360.0)));
 }

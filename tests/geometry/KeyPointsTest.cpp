@@ -143,4 +143,14 @@ TEST(KeyPointsTest, SubdivisionRespectsTheSpacing) {
               0);
     keys.RemoveAll();
     EXPECT_EQ(FitKeyPointsBySubdivision(samples, keys, 0.5, 10, 0.0, 0, CPoint(), 0, CPoint(), 1, 1), 0);
+    // Few samples across the whole model range: the spacing alone would allow
+    // hundreds of thousands of keys a piece, each pass a spline through all
+    // of them; a piece gets no more keys than it has samples.
+    const CPointList wide = L({{-(1 << 28), 0}, {-(1 << 27), 1 << 27}, {0, -(1 << 28)}, {1 << 27, 1 << 28},
+                               {(1 << 28) - 5, 0}});
+    for (const int keepNoHistory : {0, 1}) {
+        keys.RemoveAll();
+        FitKeyPointsBySubdivision(wide, keys, 0.5, 1, 1000, 0, CPoint(), 0, CPoint(), 1, keepNoHistory);
+        EXPECT_LE(keys.GetCount(), wide.GetCount());
+    }
 }

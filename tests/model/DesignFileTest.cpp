@@ -506,8 +506,11 @@ TEST_F(DesignFileTest, ResultCodes) {
     cases.push_back({"units per mm", patched(minimal, 12, 0), kReadDamaged});
     // Cut inside the part the reader reads (the trailing block is never read).
     const std::size_t bodyEnd = DwordAt(good, good.size() - 8);
-    cases.push_back({"truncated", std::vector<BYTE>(good.begin(), good.begin() + bodyEnd / 2), kReadDamaged});
-    cases.push_back({"huge element count", patched(minimal, elementMarker - 4, 0x7FFFFFFF), kReadDamaged});
+    const std::string endsEarly = "This file ends early: it is incomplete or damaged and cannot be read.";
+    cases.push_back({"truncated", std::vector<BYTE>(good.begin(), good.begin() + bodyEnd / 2), kReadDamaged, endsEarly});
+    cases.push_back({"cut after the magic", std::vector<BYTE>(good.begin(), good.begin() + 6), kReadDamaged, endsEarly});
+    cases.push_back(
+        {"huge element count", patched(minimal, elementMarker - 4, 0x7FFFFFFF), kReadDamaged, endsEarly});
     {
         // A kind no design element has: no body length to skip it.
         std::vector<BYTE> bytes = patched(minimal, elementMarker - 4, 1);
@@ -717,6 +720,28 @@ TEST_F(DesignFileTest, ValuesBeyondTheModelRangeAreDamage) {
         std::unique_ptr<CGStyle> style = ReadStyleBytes(bytes, &result);
         EXPECT_EQ(result.code, c.code);
         if (style) WriteStyleBytes(*style, 1);
+    }
+    // The writer never writes what the reader refuses: a position just past
+    // the limit, in the model or in a piece, stops the save instead of
+    // leaving a file that does not open.
+    for (const bool inPiece : {false, true}) {
+        SCOPED_TRACE(inPiece ? "piece point" : "design point");
+        std::unique_ptr<CGStyle> style = MakeRichStyle();
+        CGDPPoint* far = nullptr;
+        for (POSITION pos = inPiece ? style->GetFirstPattern()->GetFirstCtrlPointPosition()
+                                    : style->GetFirstCtrlPointPosition();
+             pos && !far;) {
+            CGDPPrimitive* e = inPiece ? style->GetFirstPattern()->GetNextCtrlPoint(pos) : style->GetNextCtrlPoint(pos);
+            far = dynamic_cast<CGDPPoint*>(e);
+        }
+        ASSERT_NE(far, nullptr);
+        far->SetPos(0, (1 << 28) + 1, 0);
+        try {
+            WriteStyleBytes(*style, 1);
+            ADD_FAILURE() << "written";
+        } catch (const CArchiveException& e) {
+            EXPECT_EQ(e.m_cause, CArchiveException::outOfRange);
+        }
     }
 }
 

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -122,11 +124,16 @@ TEST_F(SizeFileTest, SmlValuesFirstAsWholeNumbersThenAsMillimetres) {
     ASSERT_TRUE(ParseSmlFile(sml(2, 3, {"", "a", "b", "S", "172", "172.9"}), kMillimetres, &t).Succeeded());
     EXPECT_EQ(t.m_rows[0].m_lines[0].m_values[1], "172.9");
 
+    // Row counts without a line of sizes, the least int among them (whose
+    // rows - 1 would overflow), are refused with the table unchanged.
     const CSizeTableData before = t;
-    const CReadResult headerOnly = ParseSmlFile(sml(1, 2, {"", "a"}), kMillimetres, &t);
-    EXPECT_FALSE(headerOnly.Succeeded());
-    EXPECT_EQ(headerOnly.messageId, IDS_SML_FILE_ERROR);
-    EXPECT_EQ(t, before);
+    for (const int rows : {1, 0, -1, INT_MIN, INT_MIN + 1}) {
+        SCOPED_TRACE(rows);
+        const CReadResult refused = ParseSmlFile(sml(rows, 2, {"", "a"}), kMillimetres, &t);
+        EXPECT_FALSE(refused.Succeeded());
+        EXPECT_EQ(refused.messageId, IDS_SML_FILE_ERROR);
+        EXPECT_EQ(t, before);
+    }
 }
 
 TEST_F(SizeFileTest, HostileBytesAreRefusedWithTheTableUnchanged) {

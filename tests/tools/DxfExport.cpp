@@ -20,6 +20,7 @@
 #include <vector>
 
 int main(int argc, char** argv) {
+    IgnoreFileSizeLimitSignal();  // a write past the file-size limit is reported, not fatal
     if (argc < 3) {
         std::fprintf(stderr, "usage: dxf-export IN.gtz OUT.dxf [--mode 0|1|2] [--inch] [--english] [--texts 0|1]\n");
         return 2;

@@ -70,6 +70,7 @@ int ImportAutoCAD(const std::string& in, const std::string& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    IgnoreFileSizeLimitSignal();  // a write past the file-size limit is reported, not fatal
     const std::string mode = argc > 1 ? argv[1] : "";
     const bool named = mode == "--tiip" || mode == "--autocad";
     if (named ? argc != 4 : (argc != 3 && argc != 4)) {

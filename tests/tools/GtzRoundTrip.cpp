@@ -64,6 +64,7 @@ std::string PieceRecordCounts(const CGStyle& style) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    IgnoreFileSizeLimitSignal();  // a write past the file-size limit is reported, not fatal
     if (argc != 3) {
         std::fprintf(stderr, "usage: gtz-roundtrip IN OUT\n");
         return 2;

@@ -20,6 +20,7 @@
 #include <string>
 
 int main(int argc, char** argv) {
+    IgnoreFileSizeLimitSignal();  // a write past the file-size limit is reported, not fatal
     if (argc < 3 || argc > 4) {
         std::fprintf(stderr, "usage: tks-render IN.tks OUT.png [size]\n");
         return 1;

@@ -60,8 +60,14 @@ std::string SaveErrorCauseText(const CException& e) {
         if (fe->m_cause >= 1 && fe->m_cause <= 14) return LoadResString(IDS_FILE_CAUSE_FIRST + UINT(fe->m_cause) - 1);
     } else if (const auto* ae = dynamic_cast<const CArchiveException*>(&e)) {
         if (ae->m_cause >= 1 && ae->m_cause <= 7) return LoadResString(IDS_ARCHIVE_CAUSE_FIRST + UINT(ae->m_cause) - 1);
+        if (ae->m_cause == CArchiveException::outOfRange) return LoadResString(IDS_SAVE_VALUE_OUT_OF_RANGE);
     }
     return {};
+}
+
+std::string JoinedSaveError(const CException& e) {
+    const std::string cause = SaveErrorCauseText(e);
+    return cause.empty() ? LoadResString(IDS_SAVE_WRITE_ERROR) : LoadResString(IDS_SAVE_WRITE_ERROR) + "\n" + cause;
 }
 
 namespace {
@@ -437,7 +443,7 @@ int WriteStyleFile(CStyleCodec* codec, CGStyle* style, const std::string& path, 
         return result;
     } catch (const CException& e) {
         if (!dynamic_cast<const CFileException*>(&e) && !dynamic_cast<const CArchiveException*>(&e)) throw;
-        *failure = LoadResString(IDS_SAVE_WRITE_ERROR) + SaveErrorCauseText(e);
+        *failure = JoinedSaveError(e);
         return 0;
     }
 }

@@ -198,6 +198,8 @@ extern CDesignDoc* g_DesignDoc;
 // The text of a file or archive exception's cause as the save message shows
 // it; empty for a cause without one.
 std::string SaveErrorCauseText(const class CException& e);
+// The save error (31001) and its cause below it, on a line of its own.
+std::string JoinedSaveError(const class CException& e);
 
 class CStyleCodec;
 // Writes the style through a temporary file renamed over path when complete;

@@ -146,10 +146,7 @@ void LayOut(CGGradeDataLabel& label, const CGStyle* style, const CGPattern* piec
 }
 
 int Escapement(const CGPattern* piece) {
-    double a = piece ? piece->GetRotation() / kPi * 1800.0 : 0.0;
-    while (a < 0) a += 3600;
-    while (a > 3600) a -= 3600;
-    return RoundClamp(a);
+    return RoundClamp(AngleInFirstTurn(piece ? piece->GetRotation() / kPi * 1800.0 : 0.0, 3600.0));
 }
 
 // Device units per millimetre: a printing dc's by its mapping mode, else the

@@ -11,6 +11,7 @@
 #include "model/elements/GDPLine.h"
 #include "model/elements/GDPPoint.h"
 #include "model/elements/GLengthRecord.h"
+#include "platform/Rounding.h"
 #include "model/piece/GPCurve.h"
 #include "model/piece/GPattern.h"
 #include "model/kinds/GPatternText.h"
@@ -82,7 +83,8 @@ void RefitByChord(int s, const CDesignPointRun& points, Place place) {
         const CPoint ai = a->GetPos(i), ei = e->GetPos(i);
         for (CGDPPoint* p : points) {
             if (p == a || p == e) continue;
-            CPoint q(p->GetPos(b).x + t.x, p->GetPos(b).y + t.y);
+            // In double: points at the ends of the int range must not wrap.
+            CPoint q(RoundClamp(double(p->GetPos(b).x) + t.x), RoundClamp(double(p->GetPos(b).y) + t.y));
             RotatePointInPlace(q, ai, sine, cosine);
             const CPoint r = place(q, ai, ei, k);
             p->SetPos(i, r.x, r.y);

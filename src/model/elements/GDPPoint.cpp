@@ -143,10 +143,7 @@ int CGDPPoint::Load(CArchive& ar) {
 
 int CGDPPoint::Store(CArchive& ar) {
     CGDPPrimitive::Store(ar);
-    for (const CPoint& p : m_positions) {
-        ar << static_cast<int>(p.x);
-        ar << static_cast<int>(p.y);
-    }
+    for (const CPoint& p : m_positions) WriteModelPoint(ar, p);
     ar << static_cast<double>(m_dAttrValue);
     return 1;
 }

@@ -16,6 +16,7 @@
 #include "platform/Archive.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -83,9 +84,17 @@ int CGPattern::WriteCode(CArchive& ar) {
     for (CGDPPrimitive* element : m_elements) element->Store(ar);
     ar << static_cast<int>(m_primitives.GetCount());
     for (CGPPrimitive* primitive : m_primitives) primitive->Store(ar);
+    // Positions by an index map: a look-up along the list for each entry of
+    // each size would make a large piece's save quadratic.
+    std::unordered_map<const CGPPrimitive*, int> position;
+    position.reserve(static_cast<std::size_t>(m_primitives.GetCount()));
+    for (CGPPrimitive* primitive : m_primitives) position.emplace(primitive, static_cast<int>(position.size()));
     for (const auto& list : m_sizeLists) {
         ar << static_cast<int>(list.GetCount());
-        for (CGPPrimitive* primitive : list) ar << static_cast<int>(GetPrimitiveIndex(primitive));
+        for (CGPPrimitive* primitive : list) {
+            const auto at = position.find(primitive);
+            ar << (at == position.end() ? -1 : at->second);
+        }
     }
     ar << static_cast<int>(m_nAttachments) << static_cast<int>(m_nAttachmentGroups);
     ar << static_cast<int>(m_nAlignmentMode);
@@ -132,10 +141,25 @@ int CGPattern::WriteCompatCode(CArchive& ar) {
     RefreshSeamSides();
 
     const int sizes = GetSizeListCount();
+    // Which sizes hold each primitive, from one walk of every size list: a
+    // look-up along the list for each primitive and size would make a large
+    // piece's save quadratic.
+    std::unordered_map<const CGPPrimitive*, std::vector<char>> inSizes;
+    inSizes.reserve(static_cast<std::size_t>(m_primitives.GetCount()));
+    for (int s = 0; s < sizes; ++s)
+        for (CGPPrimitive* p : m_sizeLists[static_cast<std::size_t>(s)]) {
+            std::vector<char>& flags = inSizes[p];
+            flags.resize(static_cast<std::size_t>(sizes));
+            flags[static_cast<std::size_t>(s)] = 1;
+        }
+    const auto isInSize = [&](int s, const CGPPrimitive* p) {
+        const auto at = inSizes.find(p);
+        return at != inSizes.end() && at->second[static_cast<std::size_t>(s)];
+    };
     // sizeTest: a dart or pleat too small in a size to be made is left out there.
     const auto writeItem = [&](CGPPrimitive* p, int mirror, bool sizeTest) {
         for (int s = 0; s < sizes; ++s) {
-            const int flag = IsInSize(s, p) && (!sizeTest || PassesReducedSizeTest(p, s)) ? 1 : 0;
+            const int flag = isInSize(s, p) && (!sizeTest || PassesReducedSizeTest(p, s)) ? 1 : 0;
             ar << flag;
             if (flag) p->StoreSize(s, ar, mirror);
         }
@@ -217,14 +241,20 @@ bool CGPattern::ReadPrimitives(CArchive& ar, CReadResult* result) {
 void CGPattern::ReadSizeLists(CArchive& ar) {
     std::vector<CGPPrimitive*> byIndex;
     for (CGPPrimitive* p : m_primitives) byIndex.push_back(p);
+    // Which primitives the list being read holds already, by index: a walk of
+    // the list per entry would make a large piece's open quadratic.
+    std::vector<char> inList(byIndex.size());
     for (auto& list : m_sizeLists) {
         list.RemoveAll();
+        std::fill(inList.begin(), inList.end(), 0);
         const int count = ReadInt32Count(ar, 4);
         for (int i = 0; i < count; ++i) {
             const int index = ReadInt32(ar);
             if (index < 0 || index >= static_cast<int>(byIndex.size())) continue;
-            CGPPrimitive* p = byIndex[static_cast<std::size_t>(index)];
-            if (!list.Find(p)) list.AddTail(p);
+            char& seen = inList[static_cast<std::size_t>(index)];
+            if (seen) continue;
+            seen = 1;
+            list.AddTail(byIndex[static_cast<std::size_t>(index)]);
         }
     }
 }

@@ -11,6 +11,7 @@ constexpr UINT IDS_READ_TOO_MANY_CELLS = 46101;  // %1 sizes, %2 the limit
 constexpr UINT IDS_READ_CELLS_PER_BYTE = 46102;  // %1 sizes, %2 the limit per byte
 constexpr UINT IDS_READ_ONE_UNRESOLVED = 46103;
 constexpr UINT IDS_READ_UNRESOLVED = 46104;       // %1 the count
+constexpr UINT IDS_READ_ENDS_EARLY = 47501;
 constexpr UINT IDS_READ_KIND_ERROR = 46106;       // %1 1 design elements, 2 primitives
 constexpr UINT IDS_READ_UNSUPPORTED_PIECE_KIND = 46107;  // %1 the kind's name
 // Names of the piece primitive kinds: 46120 plus the kind's bit number.

@@ -84,6 +84,20 @@ inline int ReadModelValue(CArchive& ar) {
     return v;
 }
 
+// The writer's side of ReadModelValue: a value the reader would refuse is
+// never written, so that a saved file always opens again. The save is
+// refused instead (CArchiveException::outOfRange says why), and the file on
+// disk stays as it was.
+inline void WriteModelValue(CArchive& ar, int v) {
+    if (v > kModelValueLimit || v < -kModelValueLimit) throw CArchiveException(CArchiveException::outOfRange, "");
+    ar << v;
+}
+
+inline void WriteModelPoint(CArchive& ar, CPoint p) {
+    WriteModelValue(ar, static_cast<int>(p.x));
+    WriteModelValue(ar, static_cast<int>(p.y));
+}
+
 // A font whose height and width are model lengths (texts of the drafting area
 // and of pieces): beyond the model range the file is damaged. The face name is
 // cut to the font's field on a character boundary.

@@ -154,8 +154,13 @@ int CGStyle::ReadCode(CArchive& ar, CReadResult* result) {
         ReadBody(ar, &read);
     } catch (const CReadLimitExceeded& e) {
         read = e.result;
+    } catch (const CArchiveException& e) {
+        // A short read, or a count beyond the bytes left: the file ends
+        // before what it announces, which the user is told as such.
+        read = e.m_cause == CArchiveException::endOfFile ? ReadFailure(kReadDamaged, IDS_READ_ENDS_EARLY)
+                                                         : CReadResult{kReadDamaged};
     } catch (const CException&) {
-        // Archive and file errors: a short or damaged file. The caller drops
+        // Other archive and file errors: a damaged file. The caller drops
         // this style, so nothing here needs undoing beyond the index tables.
         read = CReadResult{kReadDamaged};
     }

@@ -33,10 +33,11 @@ constexpr DWORD kMarkerEnd = 0xAA456E64;
 constexpr unsigned long long kMaxReadCells = 2000000;
 // A short file is held to less: sizes x elements may not pass this many per
 // byte of the file, so the memory a read builds grows at most linearly with
-// the file's length (docs/architecture.md gives the factor). Real styles stay
-// far below it: a design point stores 8 bytes per size, a piece's records take
-// tens of bytes each, so even 400 sizes of small records come to about 10.
-constexpr unsigned long long kReadCellsPerByte = 24;
+// the file's length, by about 2 KB a byte at a cell's 240 bytes
+// (docs/architecture.md gives the factor). Real styles stay below it: a design
+// point stores 8 bytes per size, a piece's curves store their points and seam
+// records, so 500 pieces in 30 sizes come to about 1.
+constexpr unsigned long long kReadCellsPerByte = 8;
 
 // Reader result codes. -1, -5, -7 and -8 are the format's own; the others name
 // the failures the format leaves open.

@@ -105,10 +105,7 @@ void CGButtonHole::Rebuild(int size) {
         CGButtonHoleAttr copy = m_Attributes;
         CPoint q;
         if (follows && PointAtDistanceOnOpenExtend(u, line, p.x, p.y, u, q)) {
-            double a = -GetLineAngle(p, q);
-            while (a > kTwoPi) a -= kTwoPi;
-            while (a < 0) a += kTwoPi;
-            copy.m_dAngle += a / kPi * 180;
+            copy.m_dAngle += AngleInFirstTurn(-GetLineAngle(p, q), kTwoPi) / kPi * 180;
         }
         copy.m_bPointsStale = 1;
         copy.ComputeShape(p.x, p.y);

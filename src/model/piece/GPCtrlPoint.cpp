@@ -103,7 +103,10 @@ int CGPCtrlPoint::Store(CArchive& ar) {
     ar << m_bGrading << m_nFlagA << m_nFlagB;
     ar << static_cast<int>(m_pSeam != nullptr);
     if (m_pSeam) {
-        ar << m_pSeam->m_nWidthBefore << m_pSeam->m_nWidthAfter << m_pSeam->m_nCornerType << m_pSeam->m_nExtension;
+        WriteModelValue(ar, m_pSeam->m_nWidthBefore);
+        WriteModelValue(ar, m_pSeam->m_nWidthAfter);
+        ar << m_pSeam->m_nCornerType;
+        WriteModelValue(ar, m_pSeam->m_nExtension);
         const CGSeamAllowance* link = m_pSeam->m_pLink;
         const CGPCtrlPoint* owner = link ? link->m_pOwner : nullptr;
         const CGPCurve* curve = owner ? owner->GetCurve() : nullptr;
@@ -118,9 +121,9 @@ int CGPCtrlPoint::Store(CArchive& ar) {
     if (m_pStitch) {
         int values[CGStitchGroup::kValueCount];
         m_pStitch->m_backward.ToArray(values);
-        for (int v : values) ar << v;
+        for (int v : values) WriteModelValue(ar, v);
         m_pStitch->m_forward.ToArray(values);
-        for (int v : values) ar << v;
+        for (int v : values) WriteModelValue(ar, v);
     }
     ar << static_cast<int>(m_pGradeLabel != nullptr);
     if (m_pGradeLabel) m_pGradeLabel->Store(ar);

@@ -275,15 +275,20 @@ int CGPCurve::PickStitchLine(int size, int x, int y, double tol, CPoint* hit, CG
 
 // ---- size and change overrides ----------------------------------------------------
 
-void CGPCurve::SetModified(int size) {
+bool CGPCurve::SetModifiedInPiece(int size) {
     // Return at once when every flag concerned is set already: this ends the
     // notification between two pieces whose curves link to each other.
     bool allSet = true;
     for (int s = 0; s < static_cast<int>(m_Outlines.size()) && allSet; ++s)
         if ((size == -1 || s == size) && !IsChanged(s)) allSet = false;
-    if (allSet) return;
+    if (allSet) return false;
     CGPPrimitive::SetModified(size);
     std::fill(m_ScreenValid.begin(), m_ScreenValid.end(), 0);
+    return true;
+}
+
+void CGPCurve::SetModified(int size) {
+    if (!SetModifiedInPiece(size)) return;
     const CGStyle* style = GetStyle();
     if (!style) return;
     for (POSITION pp = style->GetFirstPatternPosition(); pp;) {

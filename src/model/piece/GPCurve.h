@@ -222,6 +222,11 @@ public:
     void InsertSize(int index) override;
     void RemoveSize(int index) override;
     void SetModified(int size) override;
+    // The curve's own change marks only, without looking through every other
+    // piece for curves whose seams link to this one (SetModified does): for
+    // a piece nothing links to yet, as an import builds them. False when
+    // every mark concerned was set already.
+    bool SetModifiedInPiece(int size);
     void Rebuild(int size) override;
     void OnPrimitiveChanged(int size, CGPPrimitive* changed) override;
     int HitTestEx(int size, int x, int y, double tol, CGDPPrimitive** first, CGDPPrimitive** second, CPoint* hit,

@@ -10,6 +10,7 @@
 #include "tools/ToolCatalog.h"
 
 #include "geometry/Distances.h"
+#include "geometry/GeomConst.h"
 #include "geometry/PointsLines.h"
 #include "geometry/PolylineIntersect.h"
 #include "geometry/Splines.h"
@@ -140,9 +141,7 @@ int CTCurve::StraightMove(CPoint pt) {
     m_PickState.Reset();
     const CPoint as = piece ? piece->PatternToScreen(a.x, a.y) : style->ModelToScreen(a);
     double angle = GetLineAngle(as, pt) * 180.0 / std::numbers::pi;
-    int d = 45 * RoundClamp(angle / 45.0);
-    while (d < 0) d += 360;
-    while (d >= 360) d -= 360;
+    const int d = 45 * RoundClamp(AngleInFirstTurn(angle, 360.0) / 45.0) % 360;
     CPoint p = pt;
     if (d == 0 || d == 180) {
         p = CPoint(pt.x, as.y);

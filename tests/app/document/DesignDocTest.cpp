@@ -278,9 +278,12 @@ TEST_F(DesignDocTest, WriteFailingHalfWayKeepsThePreviousFile) {
         {"disk full", [](CArchive& ar) {
              ar << std::string(20000, 'x');
              throw CFileException(CFileException::diskFull, "shirt.gtz", ENOSPC);
-         }, "保存文件出现错误！CFileException::diskFull"},
+         }, "保存文件出现错误！\nCFileException::diskFull"},
         {"archive", [](CArchive&) { throw CArchiveException(CArchiveException::badIndex, "shirt.gtz"); },
-         "保存文件出现错误！CArchiveException::badIndex"},
+         "保存文件出现错误！\nCArchiveException::badIndex"},
+        {"value outside the model range",
+         [](CArchive&) { throw CArchiveException(CArchiveException::outOfRange, "shirt.gtz"); },
+         "保存文件出现错误！\n有位置或长度超出款式文件可保存的范围，文件未写入。"},
         {"cause without a text", [](CArchive&) { throw CArchiveException(CArchiveException::badLength, ""); },
          "保存文件出现错误！"},
     };
@@ -323,7 +326,7 @@ TEST_F(DesignDocTest, FileSizeLimitMidSaveKeepsThePreviousFile) {
         setrlimit(RLIMIT_FSIZE, &limit);
         const int saved = m_doc.Save(m_dir.Path("coat.gtz"), 1);
         const auto last = m_reporter.Last();
-        _exit(saved == 0 && last.text == "保存文件出现错误！CFileException::diskFull" ? 0 : 1);
+        _exit(saved == 0 && last.text == "保存文件出现错误！\nCFileException::diskFull" ? 0 : 1);
     }
     int status = 0;
     waitpid(child, &status, 0);

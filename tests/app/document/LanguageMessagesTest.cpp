@@ -1,5 +1,5 @@
 // The document's messages in the interface language: with the English file a
-// missing file, a damaged file and failed saves say so in English, with the
+// missing file, a file cut short and failed saves say so in English, with the
 // Chinese file in Chinese, through the real design file reader.
 #include "app/document/DesignDoc.h"
 
@@ -19,13 +19,15 @@ TEST(LanguageMessagesTest, OpenAndSaveFailuresSpeakTheInterfaceLanguage) {
     struct Language {
         const char* file;
         const char* missing;   // then the path and the cause
-        const char* damaged;
+        const char* endsEarly;
         const char* saveCreate;
         const char* fixedFolder;
     } languages[] = {
-        {"GTZ_En.LAN", "Failed to open document.", "Unknown file!", "Error saving the file!",
+        {"GTZ_En.LAN", "Failed to open document.", "This file ends early: it is incomplete or damaged and cannot be read.",
+         "Error saving the file!",
          "The save folder is not the fixed folder!"},
-        {"GTZ_Chs.LAN", "打开文档失败。", "不明文件!", "保存文件错误!", "存盘目录与限定的目录不符!"},
+        {"GTZ_Chs.LAN", "打开文档失败。", "此文件提前结束：文件不完整或已损坏，不能读取。", "保存文件错误!",
+         "存盘目录与限定的目录不符!"},
     };
     for (const Language& language : languages) {
         SCOPED_TRACE(language.file);
@@ -45,7 +47,7 @@ TEST(LanguageMessagesTest, OpenAndSaveFailuresSpeakTheInterfaceLanguage) {
         dir.WriteFile("bad.gtz", std::string("EGLV") + std::string(3, '\x7f'));
         EXPECT_LT(doc.Open(dir.Path("bad.gtz")), 1);
         ASSERT_EQ(reporter.Count(), 2u);
-        EXPECT_EQ(reporter.Last().text, language.damaged);
+        EXPECT_EQ(reporter.Last().text, language.endsEarly);
 
         EXPECT_EQ(doc.Save(dir.Path("no/such/folder/x.gtz"), 1), 0);
         ASSERT_EQ(reporter.Count(), 3u);

@@ -78,13 +78,17 @@ TEST(RealStyleTest, SaveOpenBackupAndUndoWithTheDesignFile) {
     // document's, under the product title.
     std::string newer = dir.ReadFile("shirt.gtz");
     newer[4] = 113;  // the version after the magic
+    std::string noUnits = dir.ReadFile("shirt.gtz");
+    noUnits.replace(12, 4, std::string(4, '\0'));  // units per millimetre
     struct Case {
         const char* name;
         std::string bytes;
         const char* text;
         std::string caption;
     } cases[] = {
-        {"damaged", std::string("EGLV") + std::string(3, '\x7f'), "不明文件!", GetDefaultMessageCaption()},
+        {"damaged", noUnits, "不明文件!", GetDefaultMessageCaption()},
+        {"cut short", std::string("EGLV") + std::string(3, '\x7f'), "此文件提前结束：文件不完整或已损坏，不能读取。",
+         "文件错误"},
         {"newer program", newer,
          "此文件由较新版本的程序写成（文件版本 113），不能读取。", "文件错误"},
     };
