@@ -40,13 +40,6 @@ constexpr int kArrangeGapMM = 5;
 constexpr int kArrangeBesideDraftingMM = 20;
 // A negative gap would lay pieces over each other, a huge one overflow the band.
 constexpr int kArrangeMaxGapMM = 1000;
-
-// A command's undo entry: a tool's unfinished step is given up first, so
-// that its Cancel cannot take this entry back.
-void PushCommandUndo() {
-    if (g_MainFrame) g_MainFrame->DropToolWorkingCopies();
-    if (CModelDocument* doc = GetModelDocument()) doc->PushUndo();
-}
 }  // namespace
 
 long long ParseEqualParts(const std::string& text) {

@@ -17,10 +17,12 @@
 #include "tooldialogs/RefLineDlg.h"
 #include "tooldialogs/ReverseDivisionDlg.h"
 #include "tooldialogs/SeamDialogs.h"
+#include "tooldialogs/SelectPatternDlg.h"
 #include "tooldialogs/SmoothCornerDlg.h"
 #include "widgets/LengthEdit.h"
 
 #include <QCheckBox>
+#include <utility>
 #include <QCursor>
 #include <QDialog>
 #include <QFormLayout>
@@ -472,6 +474,22 @@ void BuildPieceSeamView(QDialog& view, CDialog& dialog) {
     PlaceBesideCursor(view, dlg);
 }
 
+// The piece scope dialog: the caller's caption over three radios.
+void BuildSelectPatternView(QDialog& view, CDialog& dialog) {
+    auto& dlg = static_cast<CSelectPatternDlg&>(dialog);
+    view.setWindowTitle(dlg.m_strCaption.empty() ? LoadResQString(IDS_SCOPE_CAPTION)
+                                                 : QString::fromStdString(dlg.m_strCaption));
+    auto* layout = new QVBoxLayout(&view);
+    for (const auto& [id, text] : {std::pair{IDC_SCOPE_SELECTED, IDS_SCOPE_SELECTED},
+                                   std::pair{IDC_SCOPE_WORK_AREA, IDS_SCOPE_WORK_AREA},
+                                   std::pair{IDC_SCOPE_ALL, IDS_SCOPE_ALL}}) {
+        auto* radio = new QRadioButton(LoadResQString(text), &view);
+        radio->setObjectName(Name(id));
+        layout->addWidget(radio);
+    }
+    AddButtons(layout, view, dlg);
+}
+
 void BuildSeamAllowanceView(QDialog& view, CDialog& dialog) {
     auto& dlg = static_cast<CSeamAllowanceDlg&>(dialog);
     view.setWindowTitle(LoadResQString(IDS_SEAM_RANGE_CAPTION));
@@ -650,6 +668,7 @@ void RegisterToolDialogViews() {
     CQtDialogRunner::RegisterView(IDD_POINT_POSITION, BuildPointPositionView);
     CQtDialogRunner::RegisterView(IDD_POINT_ATTR, BuildPointAttrView);
     CQtDialogRunner::RegisterView(IDD_POINT_KIND, BuildPointKindView);
+    CQtDialogRunner::RegisterView(IDD_SELECT_PATTERN, BuildSelectPatternView);
     CQtDialogRunner::RegisterView(IDD_RECT_SIZE, [](QDialog& v, CDialog& d) {
         BuildRectSizeView(v, d, LoadResQString(IDS_TOOL_DLG_RECTANGLE));
     });
