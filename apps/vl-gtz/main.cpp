@@ -11,6 +11,7 @@
 #include "platform/MessageReporter.h"
 #include "platform/QtDialogRunner.h"
 #include "platform/QtFolderBrowser.h"
+#include "platform/QtClipboard.h"
 #include "platform/QtMessageReporter.h"
 #include "platform/QtPopupMenu.h"
 #include "platform/QtPainterDC.h"
@@ -45,6 +46,8 @@ int main(int argc, char** argv) {
     InstallQtDrawing();  // font metrics of the screen DC, memory DCs
     CQtMessageReporter reporter;
     SetMessageReporter(&reporter);
+    CQtClipboard clipboard;
+    SetClipboard(&clipboard);
     // Pop-up menus and the colour dialog of the grids and length edits.
     CQtPopups popups;
     SetPopupMenuRunner(&popups);

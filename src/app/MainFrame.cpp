@@ -21,6 +21,7 @@
 #include "app/document/DesignDoc.h"
 #include "geometry/LengthUnits.h"
 #include "model/elements/GStyle.h"
+#include "model/pick/PatternSelection.h"
 #include "platform/MessageReporter.h"
 #include "platform/ProfileFile.h"
 #include "platform/QtResourceStrings.h"
@@ -412,6 +413,9 @@ void CMainFrame::RunCommand(UINT id) {
             view->OnEqualPartsChanged(EqualPartsBoxText(m_pQuickBar->GetControl(0)));
         return;
     case ID_ALL_OR_BASE_SIZE: OnAllOrBaseSize(); return;
+    case ID_COPY_PIECES: OnCopyPieces(); return;
+    case ID_CUT_PIECES: OnCutPieces(); return;
+    case ID_PASTE_PIECES: OnPastePieces(); return;
     case ID_GRADE_EQUAL_AMPLITUDE:
     case ID_GRADE_FIXED_SHAPE:
         if (RunGradingMethodCommand(CurrentSelectTool(), id)) {
@@ -426,6 +430,7 @@ void CMainFrame::RunCommand(UINT id) {
         return;
     }
     if (RunSwitchCommand(id)) return;
+    if (RunPieceCommand(id)) return;
     if (RunGradeBarCommand(id)) return;
     // Tool commands; the view ignores any other id.
     if (view) view->OnToolCommand(id);
@@ -464,6 +469,9 @@ bool CMainFrame::IsCommandEnabled(UINT id) const {
     case ID_TEMP_LINES_PERMANENT: return m_pDoc->HasStyle();
     case ID_ANGLE_REF_LINE: return view && view->OnUpdateAngleRefLine();
     case ID_ALL_OR_BASE_SIZE: return m_pDoc->HasStyle();
+    case ID_COPY_PIECES:
+    case ID_CUT_PIECES: return m_pDoc->HasStyle() && !g_PatternSelection.GetSelected().empty();
+    case ID_PASTE_PIECES: return CanPastePieces();
     case ID_APP_ABOUT: return m_pApp != nullptr;
     case ID_EDIT_UNDO: return view && view->OnUpdateUndo();
     case ID_EDIT_REDO: return view && view->OnUpdateRedo();
@@ -475,6 +483,7 @@ bool CMainFrame::IsCommandEnabled(UINT id) const {
         return m_pApp && id - ID_FILE_MRU_FIRST < m_pApp->RecentFiles().size();
     if (BarOfCommand(id)) return true;
     if (const int state = SwitchState(id, false); state >= 0) return state != 0;
+    if (const int state = PieceCommandState(id); state >= 0) return state != 0;
     if (const int state = GradeBarCommandState(id, false); state >= 0) return state != 0;
     // Tool commands whose tool exists; commands whose subsystems have not
     // been built yet are disabled.
@@ -488,6 +497,7 @@ bool CMainFrame::IsCommandChecked(UINT id) const {
     if (id == ID_MATCH_ONE_SIZE) return g_MatchOneSize != 0;
     if (id == ID_SHOW_ONE_PIECE) return g_ShowOnePiece != 0;
     if (id == ID_PICK_SMALLEST_SEGMENT) return g_SelectSmallestSegment != 0;
+    if (id == ID_SHOW_ONE_PIECE) return g_ShowOnePiece != 0;
     if (const int state = SwitchState(id, true); state >= 0) return state != 0;
     if (id == ID_SHOW_PRINT_FRAME) return view && view->IsPrintFrameShown();
     // A mixed state (2) shows checked.

@@ -43,6 +43,7 @@ class QToolBar;
 struct CMenuEntry;
 struct CReadResult;
 class CGStyle;
+class CGPattern;
 
 // Command ids of the frame.
 constexpr UINT ID_FILE_NEW = 24183;
@@ -77,6 +78,40 @@ constexpr UINT ID_SHOW_ONE_PIECE = 24400;
 constexpr UINT ID_REGULAR_PIECE = 24215;
 constexpr UINT ID_SAVE_POSITION = 24405;
 constexpr UINT ID_RESTORE_POSITION = 24406;
+// The piece commands (MainFramePieces.cpp).
+constexpr UINT ID_ALL_PIECES_IN = 24498;
+constexpr UINT ID_ALL_PIECES_OUT = 24056;
+constexpr UINT ID_SELECTED_PIECES_OUT = 24482;
+constexpr UINT ID_FOLD_SELECTED_PIECES = 24509;
+constexpr UINT ID_DELETE_SELECTED_PIECES = 24389;
+constexpr UINT ID_DELETE_WORK_AREA_PIECES = 24545;
+constexpr UINT ID_CREATE_SHADOWS = 24523;
+constexpr UINT ID_SHOW_HIDE_SHADOWS = 24524;
+constexpr UINT ID_DELETE_SHADOWS = 24525;
+constexpr UINT ID_SWITCH_TO_SHADOWS = 24606;
+constexpr UINT ID_REDEFINE_GRAINLINES = 24613;
+constexpr UINT ID_REGENERATE_GRAINLINES = 24394;
+constexpr UINT ID_DELETE_PIECE_TEXTS = 24480;
+constexpr UINT ID_ASSIST_NODES_GRADING = 24469;
+constexpr UINT ID_ASSIST_NODES_PLAIN = 24470;
+constexpr UINT ID_CLEAR_PIECE_GRADING = 24478;
+constexpr UINT ID_CLEAR_ASSIST_GRADING = 24402;
+constexpr UINT ID_DELETE_CORNER_NOTCHES = 24502;
+constexpr UINT ID_MOVE_TO_DRAFTING_PLACE = 24570;
+constexpr UINT ID_DELETE_ASSIST_LINES = 24572;
+constexpr UINT ID_DELETE_TEMP_ASSIST_LINES = 24617;
+constexpr UINT ID_SEPARATE_ASSIST_LINES = 24582;
+constexpr UINT IDS_ASK_DELETE_SELECTED = 47800;
+constexpr UINT IDS_ASK_DELETE_WORK_AREA = 47801;
+constexpr UINT IDS_ASK_SWITCH_TO_SHADOWS = 47802;
+// The piece clipboard (MainFrameClipboard.cpp).
+constexpr UINT ID_COPY_PIECES = 24210;
+constexpr UINT ID_CUT_PIECES = 24211;
+constexpr UINT ID_PASTE_PIECES = 24213;
+constexpr UINT IDS_PASTE_SIZE_NAMES = 47803;
+constexpr UINT IDS_PASTE_BASE_POSITION = 47804;
+constexpr UINT IDS_PASTE_SIZE_COUNT = 47805;
+constexpr UINT IDS_PIECE_CLIP_INVALID = 47806;
 constexpr UINT ID_APP_ABOUT = 57664;
 constexpr UINT ID_APP_EXIT = 57665;
 constexpr UINT ID_FILE_MRU_FIRST = 57616;
@@ -286,6 +321,21 @@ private:
     // the state -1 for none, else the enabled or checked state.
     bool RunSwitchCommand(UINT id);
     int SwitchState(UINT id, bool checked) const;
+    // The piece commands (MainFramePieces.cpp): false for an id that is
+    // none; the state -1 for none, else whether it is enabled.
+    bool RunPieceCommand(UINT id);
+    int PieceCommandState(UINT id) const;
+    void OnAllPiecesIn();
+    void OnSwitchToShadows();
+    // The scope dialog with the caption, then one undo entry and the edit
+    // on each piece of the chosen scope.
+    void RunScopeCommand(UINT id, UINT captionId, bool startAtAll, bool skipShadows, void (*edit)(CGPattern*));
+    // The piece clipboard: Copy is true once the scratch file is written
+    // and the clipboard names it.
+    bool OnCopyPieces();
+    void OnCutPieces();
+    void OnPastePieces();
+    bool CanPastePieces() const;
     void MakeMatchOneSizePane();
     void OnMatchOneSize();
     void OnAllOrBaseSize();
@@ -361,6 +411,10 @@ private:
     bool m_bShowMaximized = false;
     bool m_bCreated = false;
 };
+
+// A command's undo entry: a tool's unfinished step is given up first, so
+// that its Cancel cannot take this entry back.
+void PushCommandUndo();
 
 // The one main frame, set while it exists.
 extern CMainFrame* g_MainFrame;

@@ -5,6 +5,7 @@
 #include "app/FileChooser.h"
 #include "app/DesignView.h"
 #include "app/MainFrame.h"
+#include "platform/Clipboard.h"
 #include "app/document/ShellDocument.h"
 #include "platform/QtResourceStrings.h"
 #include "platform/ResourceStrings.h"
@@ -18,9 +19,6 @@
 #include "tools/select/SelectTool.h"
 
 #include <QAction>
-#include <QClipboard>
-#include <QGuiApplication>
-#include <QMimeData>
 #include <QToolBar>
 
 #include <algorithm>
@@ -42,19 +40,12 @@ public:
         if (CToolDocument* doc = GetToolDocument()) doc->SaveUndo();
     }
     void RedrawView() override { m_pFrame->RedrawBars(); }
+    // The one clipboard seam the piece clipboard uses too.
     void SetClipboardText(const std::string& mime, const std::string& text) override {
-        auto* data = new QMimeData;
-        data->setData(QString::fromStdString(mime), QByteArray::fromStdString(text));
-        QGuiApplication::clipboard()->setMimeData(data);
+        GetClipboard().SetData(mime, text);
     }
-    std::string GetClipboardText(const std::string& mime) const override {
-        const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-        return data ? data->data(QString::fromStdString(mime)).toStdString() : std::string();
-    }
-    bool HasClipboardText(const std::string& mime) const override {
-        const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-        return data && data->hasFormat(QString::fromStdString(mime));
-    }
+    std::string GetClipboardText(const std::string& mime) const override { return GetClipboard().GetData(mime); }
+    bool HasClipboardText(const std::string& mime) const override { return GetClipboard().HasData(mime); }
 
 private:
     CMainFrame* m_pFrame;

@@ -75,6 +75,12 @@ public:
     int IsInFixedFolder(const std::string&) override { return 1; }
     void MergeStyle(CGStyle*, int dx, int dy) override { m_merges.emplace_back(dx, dy); }
     std::vector<std::pair<int, int>> m_merges;
+    // The piece clipboard's tests use the real document.
+    bool WritePieceClipFile(const std::vector<CGPattern*>&, const std::string&, std::string* failure) override {
+        *failure = "not written";
+        return false;
+    }
+    std::unique_ptr<CGStyle> ReadPieceClipFile(const std::string&) override { return nullptr; }
     void SetWritePreview(int on) override { m_bWritePreview = on; }
     int IsModified() const override { return m_bModified; }
     void SetModifiedFlag(int modified = 1) override { m_bModified = modified; }

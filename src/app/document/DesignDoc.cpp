@@ -736,3 +736,26 @@ void CDesignDoc::ReportBackupFailure() {
 int CDesignDoc::CheckFixedFolder(const std::string& path) {
     return ::CheckFixedFolder(path, g_FixedSaveFolderOnly != 0, g_FixedSaveFolder) ? 1 : 0;
 }
+
+bool CDesignDoc::WritePieceClipFile(const std::vector<CGPattern*>& pieces, const std::string& path,
+                                    std::string* failure) {
+    CStyleCodec* codec = GetStyleCodec();
+    if (!m_pStyle || !codec) {
+        *failure = path + "\r\n" + LoadResString(IDS_SAVE_WRITE_ERROR);
+        return false;
+    }
+    CGStyle clip;
+    CList<CGPattern*> list;
+    for (CGPattern* piece : pieces) list.AddTail(piece);
+    clip.CopySelectedPatterns(m_pStyle, list);
+    std::string why;
+    if (WriteStyleFile(codec, &clip, path, 1, &why) > 0) return true;
+    *failure = path + "\r\n" + why;
+    return false;
+}
+
+std::unique_ptr<CGStyle> CDesignDoc::ReadPieceClipFile(const std::string& path) {
+    auto style = std::make_unique<CGStyle>("", "", "", "", "", CGStyle::kCurrentVersion, CGStyle::kDefaultUnitsPerMM);
+    if (ReadPath(path, style.get()) <= 0) return nullptr;
+    return style;
+}

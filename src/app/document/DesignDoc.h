@@ -111,6 +111,9 @@ public:
     // Moves the contents of another style, offset by (dx, dy), into the
     // current one; what was not moved stays with the other style.
     void MergeStyle(CGStyle* other, int dx, int dy) override;
+    bool WritePieceClipFile(const std::vector<CGPattern*>& pieces, const std::string& path,
+                            std::string* failure) override;
+    std::unique_ptr<CGStyle> ReadPieceClipFile(const std::string& path) override;
 
     // --- undo and redo ---
     void PushUndo() override;

@@ -9,8 +9,10 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 class CGStyle;
+class CGPattern;
 
 class CShellDocument {
 public:
@@ -87,4 +89,13 @@ public:
     // Copies another style's pieces and drafting into the style, moved by
     // (dx, dy) (the caller has pushed its undo entry).
     virtual void MergeStyle(CGStyle* other, int dx, int dy) = 0;
+    // The piece clipboard's scratch file: the pieces as a style of their own
+    // (sizes, texts, font, view), written through a temporary file renamed
+    // over the path. False with the user's message, naming the file and the
+    // cause, in *failure; the old file stays then.
+    virtual bool WritePieceClipFile(const std::vector<CGPattern*>& pieces, const std::string& path,
+                                    std::string* failure) = 0;
+    // The style of a scratch file; null when it could not be read (the user
+    // has been told why).
+    virtual std::unique_ptr<CGStyle> ReadPieceClipFile(const std::string& path) = 0;
 };

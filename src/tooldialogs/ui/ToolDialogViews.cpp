@@ -29,7 +29,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <utility>
-#include <QComboBox>
 #include <QHeaderView>
 #include <QIntValidator>
 #include <QTableWidget>
