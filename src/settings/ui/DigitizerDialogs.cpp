@@ -154,3 +154,37 @@ void CDigitizerCalibrateDlg::OnOK() {
     g_DigitizerSettings.m_nCalibrationY = y;
     EndDialog(IDOK);
 }
+
+// ---- free edit area -----------------------------------------------------------------
+
+BOOL CFreeEditAreaDlg::OnInitDialog() {
+    for (int i = 0; i < CDigitizerSettings::kFreeTextCount; ++i) m_texts[i] = g_DigitizerSettings.m_strFreeAreaTexts[i];
+    m_nCell = m_nShownCell = -1;
+    m_strText.clear();
+    if (CDialogSite* site = GetSite()) {
+        site->ResetContent(kNumbers);
+        for (int i = 1; i <= CDigitizerSettings::kFreeTextCount; ++i) site->AddString(kNumbers, std::to_string(i));
+    }
+    return CDialog::OnInitDialog();
+}
+
+void CFreeEditAreaDlg::DoDataExchange(CDataExchange* pDX) {
+    DDX_CBIndex(pDX, kNumbers, m_nCell);
+    DDX_Text(pDX, kText, m_strText);
+    if (pDX->m_bSaveAndValidate) m_strText = TruncateForGbk(m_strText, kMaxBytes);
+}
+
+void CFreeEditAreaDlg::OnSelChangeNumber() {
+    if (!UpdateData(TRUE)) return;
+    if (m_nShownCell >= 0 && m_nShownCell < CDigitizerSettings::kFreeTextCount) m_texts[m_nShownCell] = m_strText;
+    m_nShownCell = m_nCell;
+    m_strText = m_nCell >= 0 && m_nCell < CDigitizerSettings::kFreeTextCount ? m_texts[m_nCell] : std::string();
+    UpdateData(FALSE);
+}
+
+void CFreeEditAreaDlg::OnOK() {
+    if (!UpdateData(TRUE)) return;
+    if (m_nShownCell >= 0 && m_nShownCell < CDigitizerSettings::kFreeTextCount) m_texts[m_nShownCell] = m_strText;
+    for (int i = 0; i < CDigitizerSettings::kFreeTextCount; ++i) g_DigitizerSettings.m_strFreeAreaTexts[i] = m_texts[i];
+    EndDialog(IDOK);
+}

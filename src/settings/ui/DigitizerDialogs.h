@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/Dialog.h"
+#include "settings/DigitizerSettings.h"
 
 #include <string>
 
@@ -43,6 +44,32 @@ public:
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
+};
+
+// The texts of the digitizer menu's free cells (151): a number list and one
+// text box working on a copy of the 56 texts, stored on OK.
+constexpr UINT IDD_FREE_EDIT_AREA = 151;
+
+class CFreeEditAreaDlg : public CDialog {
+public:
+    static constexpr int kNumbers = 2346, kText = 2217;
+    static constexpr std::size_t kMaxBytes = 60;  // as the settings file holds them
+    CFreeEditAreaDlg() : CDialog(IDD_FREE_EDIT_AREA) {}
+    BOOL OnInitDialog() override;
+    // A number was chosen: the box's text goes to the number shown before
+    // (none: it is dropped), then the box shows the new number's text.
+    void OnSelChangeNumber();
+    void OnOK() override;
+
+    std::string m_strText;
+    int m_nCell = -1;
+    std::string m_texts[CDigitizerSettings::kFreeTextCount];
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+
+private:
+    int m_nShownCell = -1;
 };
 
 // The items of the communication dialog's combos, in the combos' order above

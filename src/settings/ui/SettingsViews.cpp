@@ -28,6 +28,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <QListWidget>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPixmap>
@@ -599,6 +600,26 @@ void BuildDigitizerCommView(QDialog& view, CDialog&) {
     AddOkCancel(layout, view);
 }
 
+void BuildFreeEditAreaView(QDialog& view, CDialog& dialog) {
+    auto& dlg = static_cast<CFreeEditAreaDlg&>(dialog);
+    view.setWindowTitle(DigitizerText(16));
+    auto* layout = new QVBoxLayout(&view);
+    auto* grid = new QGridLayout;
+    layout->addLayout(grid);
+    grid->addWidget(new QLabel(DigitizerText(17), &view), 0, 0);
+    grid->addWidget(new QLabel(DigitizerText(18), &view), 0, 1);
+    auto* numbers = new QListWidget(&view);
+    numbers->setObjectName(ControlName(CFreeEditAreaDlg::kNumbers));
+    numbers->setMaximumWidth(80);
+    grid->addWidget(numbers, 1, 0);
+    auto* text = new QLineEdit(&view);
+    text->setObjectName(ControlName(CFreeEditAreaDlg::kText));
+    text->setMaxLength(int(CFreeEditAreaDlg::kMaxBytes));
+    grid->addWidget(text, 1, 1, Qt::AlignTop);
+    QObject::connect(numbers, &QListWidget::currentRowChanged, &view, [&dlg](int) { dlg.OnSelChangeNumber(); });
+    AddOkCancel(layout, view);
+}
+
 void BuildDigitizerCalibrateView(QDialog& view, CDialog&) {
     view.setWindowTitle(DigitizerText(1));
     auto* layout = new QVBoxLayout(&view);
@@ -634,6 +655,7 @@ void RegisterSettingsViews() {
     CQtDialogRunner::RegisterView(IDD_GRAINLINE_INFO, BuildGrainlineInfoView);
     CQtDialogRunner::RegisterView(IDD_DIGITIZER_COMM, BuildDigitizerCommView);
     CQtDialogRunner::RegisterView(IDD_DIGITIZER_CALIBRATE, BuildDigitizerCalibrateView);
+    CQtDialogRunner::RegisterView(IDD_FREE_EDIT_AREA, BuildFreeEditAreaView);
     CQtDialogRunner::RegisterView(CSettingsPasswordDlg::IDD,
                                   BuildPasswordView<CSettingsPasswordDlg::IDC_ENTRY, 0>);
     CQtDialogRunner::RegisterView(CPasswordDlg::IDD, BuildPasswordView<CPasswordDlg::IDC_ENTRY, CPasswordDlg::kMaxEntry>);

@@ -96,4 +96,44 @@ TEST_F(DigitizerDialogsTest, TheCalibrationStoresTheTabletsMillimetres) {
     }
 }
 
+// A text typed before a number is chosen is lost; switching numbers keeps
+// each number's text; OK stores the copy, Cancel nothing.
+TEST_F(DigitizerDialogsTest, TheFreeEditAreaKeepsEachNumbersText) {
+    for (bool ok : {true, false}) {
+        SCOPED_TRACE(ok ? "OK" : "Cancel");
+        SetDefaultSettings();
+        m_runner.ExpectDialog<CFreeEditAreaDlg>(IDD_FREE_EDIT_AREA, [ok](CFreeEditAreaDlg& d, CScriptDialogSite& site) {
+            EXPECT_EQ(site.Control(CFreeEditAreaDlg::kNumbers).items.size(), 56u);
+            EXPECT_EQ(site.Control(CFreeEditAreaDlg::kNumbers).items.back(), "56");
+            EXPECT_EQ(d.m_nCell, -1);
+            EXPECT_EQ(d.m_strText, "");
+            d.m_strText = "lost";
+            d.m_nCell = 0;
+            d.OnSelChangeNumber();
+            EXPECT_EQ(d.m_strText, "前幅");
+            d.m_strText = "one";
+            d.m_nCell = 1;
+            d.OnSelChangeNumber();
+            EXPECT_EQ(d.m_strText, "后幅");
+            d.m_strText = "two";
+            d.m_nCell = 0;
+            d.OnSelChangeNumber();
+            EXPECT_EQ(d.m_strText, "one");
+            d.m_nCell = 55;
+            d.OnSelChangeNumber();
+            EXPECT_EQ(d.m_strText, "");
+            d.m_strText = std::string(70, 'x');
+            if (ok) d.OnOK();
+            else d.OnCancel();
+        });
+        CFreeEditAreaDlg dlg;
+        dlg.DoModal();
+        const std::string* texts = g_DigitizerSettings.m_strFreeAreaTexts;
+        EXPECT_EQ(texts[0], ok ? "one" : "前幅");
+        EXPECT_EQ(texts[1], ok ? "two" : "后幅");
+        EXPECT_EQ(texts[55], ok ? std::string(60, 'x') : "");  // at most 60 bytes, as stored
+        EXPECT_EQ(texts[37], "实样");
+    }
+}
+
 }  // namespace
