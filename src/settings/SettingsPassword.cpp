@@ -110,10 +110,8 @@ bool ReadHidden(const char* prompt, std::string* line) {
         ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
     }
     const bool ok = static_cast<bool>(std::getline(std::cin, *line));
-    if (tty) {
-        ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &old);
-        std::cerr << '\n';
-    }
+    if (tty) ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &old);
+    std::cerr << '\n';  // the typed line was not echoed
     return ok;
 }
 

@@ -137,3 +137,5 @@ constexpr UINT IDS_GL_TO_SCALE = 47680;
 constexpr UINT IDS_GL_ALL_SIZE_NAMES = 47681;
 constexpr UINT IDS_GL_INFO_CAPTION = 47682;
 constexpr UINT IDS_GL_CODES = 47683;  // sixteen captions, 47683 to 47698
+// The digitizer dialogs' texts, "|"-separated (DigitizerText in SettingsViews.cpp).
+constexpr UINT IDS_DIGITIZER_TEXTS = 47699;

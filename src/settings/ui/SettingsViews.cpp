@@ -6,6 +6,7 @@
 #include "platform/QtResourceStrings.h"
 #include "settings/SettingsPassword.h"
 #include "settings/ui/ColorPages.h"
+#include "settings/ui/DigitizerDialogs.h"
 #include "settings/ui/SettingsUiStrings.h"
 #include "settings/ui/SetupPageAutosave.h"
 #include "settings/ui/SetupPageDefault.h"
@@ -27,6 +28,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <QListWidget>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPixmap>
@@ -570,6 +572,71 @@ void BuildGrainlineInfoView(QDialog& view, CDialog& dialog) {
     }
 }
 
+// The digitizer dialogs' texts, packed in one "|"-separated string: the two
+// captions, the communication labels in combo order with the two checks, the
+// calibration's two labels and its unit.
+QString DigitizerText(int index) { return LoadResQString(IDS_DIGITIZER_TEXTS).split(QLatin1Char('|')).value(index); }
+
+void BuildDigitizerCommView(QDialog& view, CDialog&) {
+    view.setWindowTitle(DigitizerText(0));
+    auto* layout = new QVBoxLayout(&view);
+    auto* grid = new QGridLayout;
+    layout->addLayout(grid);
+    const int combos[] = {CDigitizerCommDlg::kBaud,       CDigitizerCommDlg::kDataBits, CDigitizerCommDlg::kParity,
+                          CDigitizerCommDlg::kStopBits,   CDigitizerCommDlg::kFormat,   CDigitizerCommDlg::kResolution,
+                          CDigitizerCommDlg::kInterval,   CDigitizerCommDlg::kXonLim,   CDigitizerCommDlg::kXoffLim};
+    for (int i = 0; i < int(std::size(combos)); ++i) {
+        grid->addWidget(new QLabel(DigitizerText(2 + i), &view), i % 5, (i / 5) * 2);
+        auto* combo = new QComboBox(&view);
+        combo->setObjectName(ControlName(combos[i]));
+        grid->addWidget(combo, i % 5, (i / 5) * 2 + 1);
+    }
+    for (const auto& [id, text] : {std::pair<int, int>{CDigitizerCommDlg::kUseConfig, 11},
+                                   std::pair<int, int>{CDigitizerCommDlg::kXonXoff, 12}}) {
+        auto* check = new QCheckBox(DigitizerText(text), &view);
+        check->setObjectName(ControlName(id));
+        layout->addWidget(check);
+    }
+    AddOkCancel(layout, view);
+}
+
+void BuildFreeEditAreaView(QDialog& view, CDialog& dialog) {
+    auto& dlg = static_cast<CFreeEditAreaDlg&>(dialog);
+    view.setWindowTitle(DigitizerText(16));
+    auto* layout = new QVBoxLayout(&view);
+    auto* grid = new QGridLayout;
+    layout->addLayout(grid);
+    grid->addWidget(new QLabel(DigitizerText(17), &view), 0, 0);
+    grid->addWidget(new QLabel(DigitizerText(18), &view), 0, 1);
+    auto* numbers = new QListWidget(&view);
+    numbers->setObjectName(ControlName(CFreeEditAreaDlg::kNumbers));
+    numbers->setMaximumWidth(80);
+    grid->addWidget(numbers, 1, 0);
+    auto* text = new QLineEdit(&view);
+    text->setObjectName(ControlName(CFreeEditAreaDlg::kText));
+    text->setMaxLength(int(CFreeEditAreaDlg::kMaxBytes));
+    grid->addWidget(text, 1, 1, Qt::AlignTop);
+    QObject::connect(numbers, &QListWidget::currentRowChanged, &view, [&dlg](int) { dlg.OnSelChangeNumber(); });
+    AddOkCancel(layout, view);
+}
+
+void BuildDigitizerCalibrateView(QDialog& view, CDialog&) {
+    view.setWindowTitle(DigitizerText(1));
+    auto* layout = new QVBoxLayout(&view);
+    auto* grid = new QGridLayout;
+    layout->addLayout(grid);
+    const int edits[] = {CDigitizerCalibrateDlg::kHorizontal, CDigitizerCalibrateDlg::kVertical};
+    for (int i = 0; i < 2; ++i) {
+        grid->addWidget(new QLabel(DigitizerText(13 + i), &view), i, 0);
+        auto* edit = new QLineEdit(&view);
+        edit->setObjectName(ControlName(edits[i]));
+        edit->setMaxLength(int(CDigitizerCalibrateDlg::kMaxChars));
+        grid->addWidget(edit, i, 1);
+        grid->addWidget(new QLabel(DigitizerText(15), &view), i, 2);
+    }
+    AddOkCancel(layout, view);
+}
+
 }  // namespace
 
 void RegisterSettingsViews() {
@@ -586,6 +653,9 @@ void RegisterSettingsViews() {
     CQtDialogRunner::RegisterView(IDD_SETUP_SWITCHES, BuildSwitchesPageView);
     CQtDialogRunner::RegisterView(IDD_SETUP_GRAINLINE, BuildGrainlinePageView);
     CQtDialogRunner::RegisterView(IDD_GRAINLINE_INFO, BuildGrainlineInfoView);
+    CQtDialogRunner::RegisterView(IDD_DIGITIZER_COMM, BuildDigitizerCommView);
+    CQtDialogRunner::RegisterView(IDD_DIGITIZER_CALIBRATE, BuildDigitizerCalibrateView);
+    CQtDialogRunner::RegisterView(IDD_FREE_EDIT_AREA, BuildFreeEditAreaView);
     CQtDialogRunner::RegisterView(CSettingsPasswordDlg::IDD,
                                   BuildPasswordView<CSettingsPasswordDlg::IDC_ENTRY, 0>);
     CQtDialogRunner::RegisterView(CPasswordDlg::IDD, BuildPasswordView<CPasswordDlg::IDC_ENTRY, CPasswordDlg::kMaxEntry>);

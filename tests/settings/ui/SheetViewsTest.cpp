@@ -7,11 +7,15 @@
 
 #include "common/QtModal.h"
 #include "common/QtTestApp.h"
+#include "platform/FolderBrowser.h"
 #include "platform/QtDialogRunner.h"
+#include "platform/QtFolderBrowser.h"
 #include "platform/RecordingReporter.h"
 #include "platform/ScriptDialogRunner.h"
 #include "settings/ConfigFile.h"
+#include "settings/SettingsPassword.h"
 #include "settings/ui/ColorPages.h"
+#include "settings/ui/DigitizerDialogs.h"
 #include "settings/ui/SettingsViews.h"
 #include "settings/ui/SystemSetupSheet.h"
 #include "widgets/OwnerDrawListView.h"
@@ -20,10 +24,11 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QCheckBox>
 #include <QDialog>
+#include <QLabel>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QTabBar>
@@ -142,6 +147,49 @@ TEST_F(SheetViewsTest, TheFurtherPagesShowInTheirTabs) {
         DialogControl<QPushButton>(view, IDCANCEL)->click();
     });
     RunSystemSetup(&m_frame);
+}
+
+// The password dialogs mask their entry; the lock dialog takes at most ten
+// characters. The folder browser opens on its initial folder with the status
+// line. The digitizer dialogs show their settings.
+TEST_F(SheetViewsTest, TheSmallDialogsOfTheSettings) {
+    RegisterFolderBrowserView();
+    WhenModal([&](QWidget* view) {
+        auto* entry = DialogControl<QLineEdit>(view, CPasswordDlg::IDC_ENTRY);
+        EXPECT_EQ(entry->echoMode(), QLineEdit::Password);
+        EXPECT_EQ(entry->maxLength(), 10);
+        EXPECT_EQ(view->windowTitle(), QStringLiteral("密码"));
+        SaveShot(view, "lock-password");
+        DialogControl<QPushButton>(view, IDCANCEL)->click();
+    });
+    CPasswordDlg lock;
+    EXPECT_EQ(lock.DoModal(), IDCANCEL);
+    std::filesystem::create_directories(m_root + "chosen");
+    WhenModal([&](QWidget* view) {
+        auto* status = DialogControl<QLabel>(view, CFolderBrowser::IDC_STATUS);
+        EXPECT_EQ(status->text(), QString::fromStdString(CFolderBrowser::StatusText(m_root + "chosen/")));
+        SaveShot(view, "folder-browser");
+        DialogControl<QPushButton>(view, IDOK)->click();
+    });
+    CFolderBrowser browser(m_root + "chosen/");
+    EXPECT_EQ(browser.DoModal(), IDOK);
+    EXPECT_EQ(WithTrailingSlash(browser.GetPath()), m_root + "chosen/");
+    WhenModal([&](QWidget* view) {
+        EXPECT_EQ(DialogControl<QComboBox>(view, CDigitizerCommDlg::kBaud)->currentText(), QStringLiteral("9600"));
+        EXPECT_EQ(DialogControl<QComboBox>(view, CDigitizerCommDlg::kParity)->currentText(), QStringLiteral("Even"));
+        SaveShot(view, "digitizer-communication");
+        DialogControl<QPushButton>(view, IDCANCEL)->click();
+    });
+    CDigitizerCommDlg comm;
+    EXPECT_EQ(comm.DoModal(), IDCANCEL);
+    WhenModal([&](QWidget* view) {
+        EXPECT_EQ(DialogControl<QLineEdit>(view, CDigitizerCalibrateDlg::kHorizontal)->text(),
+                  QStringLiteral("1000.00"));
+        SaveShot(view, "digitizer-calibration");
+        DialogControl<QPushButton>(view, IDCANCEL)->click();
+    });
+    CDigitizerCalibrateDlg calibrate;
+    EXPECT_EQ(calibrate.DoModal(), IDCANCEL);
 }
 
 // Enter in a page's control presses the sheet's OK.
