@@ -37,6 +37,12 @@ CRect ExtentOf(const CPointList& list) {
 
 }  // namespace
 
+double ExactPolylineLength(const CPointList& list) {
+    double exact = 0.0;
+    PolylineLengthEx(list, exact);
+    return exact;
+}
+
 int PolylineLengthEx(const CPointList& list, double& exact) {
     double sum = 0.0;
     POSITION pos = list.GetHeadPosition();

@@ -11,6 +11,7 @@
 // Lengths: the plain forms return the rounded value, the Ex forms also the exact one.
 int PolylineLength(const CPointList& list);
 int PolylineLengthEx(const CPointList& list, double& exact);
+double ExactPolylineLength(const CPointList& list);
 // Including the closing segment from the last point back to the first.
 int PolygonPerimeter(const CPointList& list);
 int PolygonPerimeterEx(const CPointList& list, double& exact);

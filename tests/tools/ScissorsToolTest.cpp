@@ -760,7 +760,7 @@ TEST_F(ScissorsTool, CompletionLineStretchesAndDesignTexts) {
     const CPointList& stretch = m_completion.m_WorkParts.front().m_Polyline;
     EXPECT_EQ(stretch.GetHead(), CPoint(1000, 1000));
     EXPECT_EQ(stretch.GetTail(), CPoint(5000, 5000));
-    EXPECT_NEAR(cutting::ExactLength(stretch), 8000.0, 1.0);
+    EXPECT_NEAR(ExactPolylineLength(stretch), 8000.0, 1.0);
     Click(m_completion, {2100, 4050});  // on the text
     EXPECT_EQ(m_completion.m_DesignItems, std::vector<CGDPPrimitive*>{text});
     RightClick(m_completion, {3000, 3000});
@@ -770,7 +770,7 @@ TEST_F(ScissorsTool, CompletionLineStretchesAndDesignTexts) {
     ASSERT_EQ(curves.size(), 1u);
     CPointList made;
     curves.front()->GetLine()->BuildSizePolyline(1, &made);
-    EXPECT_NEAR(cutting::ExactLength(made), 8000.0, 1.0);
+    EXPECT_NEAR(ExactPolylineLength(made), 8000.0, 1.0);
     const std::vector<CGPatternText*> texts = Primitives<CGPatternText>(piece);
     ASSERT_EQ(texts.size(), 1u);
     CGDPPoint* anchor = nullptr;

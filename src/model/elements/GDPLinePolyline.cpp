@@ -446,13 +446,6 @@ int CGDPLine::HitTestSegment(int size, int x, int y, double tol, CGDCtrlPoint** 
 
 // ---- grading along the line -----------------------------------------------------------------
 
-namespace {
-double ExactLength(const CPointList& poly) {
-    double exact = 0.0;
-    PolylineLengthEx(poly, exact);
-    return exact;
-}
-}  // namespace
 
 void CGDPLine::GradePointAlong(int size, CGDPPoint* point) {
     if (!point || size < 0 || size >= point->GetPosCount()) return;
@@ -479,9 +472,9 @@ void CGDPLine::GradePointAlong(int size, CGDPPoint* point) {
     };
     CPointList here, toPoint;
     part(size, &here);
-    const double length = ExactLength(here);
+    const double length = ExactPolylineLength(here);
     if (length < 1.0 || !PolylineStartToPoint(units, here, snapped.x, snapped.y, toPoint)) return;
-    const double ratio = ExactLength(toPoint) / length;
+    const double ratio = ExactPolylineLength(toPoint) / length;
     for (int t = 0; t < sizes; ++t) {
         if (t == size) continue;
         CPointList there;
@@ -489,7 +482,7 @@ void CGDPLine::GradePointAlong(int size, CGDPPoint* point) {
         if (there.IsEmpty()) continue;
         CPoint out;
         const CPoint first = there.GetHead();
-        if (PointAtDistanceOnOpen(units, there, first.x, first.y, ExactLength(there) * ratio, out))
+        if (PointAtDistanceOnOpen(units, there, first.x, first.y, ExactPolylineLength(there) * ratio, out))
             point->SetPos(t, out.x, out.y);
     }
 }

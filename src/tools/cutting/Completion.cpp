@@ -643,7 +643,7 @@ CGAssistantCurve* CTScissors_A::TransferLine(CLineRef record, CGPattern* piece, 
         auto nearEnd = [&](CPoint p) {
             return PointDistance(p, other.GetHead()) < r || PointDistance(p, other.GetTail()) < r;
         };
-        if (std::abs(std::lround(ExactLength(part)) - std::lround(ExactLength(other))) <= r && nearEnd(part.GetHead()) &&
+        if (std::abs(std::lround(ExactPolylineLength(part)) - std::lround(ExactPolylineLength(other))) <= r && nearEnd(part.GetHead()) &&
             nearEnd(part.GetTail()) && MaxDeviationFrom(part, other) < r && MaxDeviationFrom(other, part) < r)
             return nullptr;
     }
@@ -653,7 +653,7 @@ CGAssistantCurve* CTScissors_A::TransferLine(CLineRef record, CGPattern* piece, 
         BuildCtrlPoints(base, piece, part, SEG_STRAIGHT, &nodes);
     } else {
         const CPointList whole = ClosedSizePolyline(record.m_pLine, base);
-        if (std::fabs(ExactLength(part) - ExactLength(whole)) < r) {
+        if (std::fabs(ExactPolylineLength(part) - ExactPolylineLength(whole)) < r) {
             CGDCtrlPointList lineNodes;
             record.m_pLine->GetNodes(&lineNodes);
             CopyNodes(lineNodes, &nodes, 1);

@@ -81,7 +81,7 @@ bool SplitOnce(const CLineRef& part, CContourParts& out, double t) {
             pieces[2].AddHead(x);
             for (CPointList& points : pieces) {
                 RemoveDuplicatePointsOpen(points);
-                if (ExactLength(points) <= t) continue;
+                if (ExactPolylineLength(points) <= t) continue;
                 CLineRef piece = part;
                 piece.m_Polyline = std::move(points);
                 out.push_back(std::move(piece));
@@ -298,7 +298,7 @@ void SplitAtCrossings(CContourParts& parts, int unitsPerMM) {
             continue;
         }
         for (CPointList& points : pieces) {
-            if (ExactLength(points) < t) continue;
+            if (ExactPolylineLength(points) < t) continue;
             CLineRef piece = parts[a];
             piece.m_Polyline = std::move(points);
             result.push_back(std::move(piece));
@@ -319,7 +319,7 @@ void DropDuplicateSegments(CContourParts& parts) {
     while (!straight.empty()) {
         const CPoint a = straight.front().m_Polyline.GetHead(), b = straight.front().m_Polyline.GetTail();
         std::size_t best = 0;
-        double bestLength = ExactLength(straight.front().m_Polyline);
+        double bestLength = ExactPolylineLength(straight.front().m_Polyline);
         CContourParts rest;
         std::vector<std::size_t> group{0};
         for (std::size_t k = 1; k < straight.size(); ++k) {
@@ -327,7 +327,7 @@ void DropDuplicateSegments(CContourParts& parts) {
             if ((c == a && d == b) || (c == b && d == a)) group.push_back(k);
         }
         for (std::size_t k : group) {
-            const double length = ExactLength(straight[k].m_Polyline);
+            const double length = ExactPolylineLength(straight[k].m_Polyline);
             if (length > bestLength) {
                 bestLength = length;
                 best = k;

@@ -12,13 +12,6 @@ namespace cutting {
 constexpr int kCursorScissors = 603;
 constexpr int kCursorCompletion = 606;
 
-// The exact length of a polyline.
-inline double ExactLength(const CPointList& points) {
-    double exact = 0.0;
-    PolylineLengthEx(points, exact);
-    return exact;
-}
-
 // Closer than t (exact distance).
 inline bool IsWithin(CPoint a, CPoint b, double t) {
     double exact = 0.0;

@@ -216,7 +216,7 @@ void MakeCtrlPoints(const CLineRef& part, CGPCurve* curve, CCtrlPointList* out, 
     CGDCtrlPointList lineNodes;
     line->GetNodes(&lineNodes);
 
-    if (std::fabs(ExactLength(part.m_Polyline) - ExactLength(whole)) < t && !whole.IsEmpty()) {
+    if (std::fabs(ExactPolylineLength(part.m_Polyline) - ExactPolylineLength(whole)) < t && !whole.IsEmpty()) {
         CNodeViews nodes = ViewsOf(lineNodes);
         if (line->IsClosed()) {
             if (PolygonSignedArea(whole) < 0) ReverseNodes(nodes);
@@ -254,7 +254,7 @@ void MakeCtrlPoints(const CLineRef& part, CGPCurve* curve, CCtrlPointList* out, 
             const CSegmentEntry& segment = segments[h];
             CCtrlPointList list;
             bool used = false;
-            if (std::fabs(ExactLength(stretch) - ExactLength(segment.m_Polyline)) < t) {
+            if (std::fabs(ExactPolylineLength(stretch) - ExactPolylineLength(segment.m_Polyline)) < t) {
                 CNodeViews nodes = segment.m_Nodes;
                 if (!stretch.IsEmpty() && !segment.m_Polyline.IsEmpty() &&
                     IsWithin(stretch.GetHead(), segment.m_Polyline.GetTail(), t))

@@ -12,12 +12,6 @@
 #include "settings/ViewSettings.h"
 #include "tools/TKSTool.h"
 
-double ExactPolylineLength(const CPointList& polyline) {
-    double length = 0.0;
-    PolylineLengthEx(polyline, length);
-    return length;
-}
-
 double LengthToPoint(const CPointList& polyline, CPoint p) {
     if (polyline.GetCount() < 2) return -1.0;
     if (p == polyline.GetHead()) return 0.0;

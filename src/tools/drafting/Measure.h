@@ -9,7 +9,6 @@ class CGDPPoint;
 class CGPattern;
 class CGPPrimitive;
 
-double ExactPolylineLength(const CPointList& polyline);
 // The length along the polyline from its first point to p (located within
 // 0.05 mm); -1 when p is off it.
 double LengthToPoint(const CPointList& polyline, CPoint p);
