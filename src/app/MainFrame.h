@@ -412,10 +412,6 @@ private:
     bool m_bCreated = false;
 };
 
-// A command's undo entry: a tool's unfinished step is given up first, so
-// that its Cancel cannot take this entry back.
-void PushCommandUndo();
-
 // The one main frame, set while it exists.
 extern CMainFrame* g_MainFrame;
 

@@ -15,11 +15,6 @@
 #include "settings/ViewSettings.h"
 #include "tooldialogs/SelectPatternDlg.h"
 
-void PushCommandUndo() {
-    if (g_MainFrame) g_MainFrame->DropToolWorkingCopies();
-    if (CModelDocument* doc = GetModelDocument()) doc->PushUndo();
-}
-
 CGStyle* CFramePieceListHost::GetListStyle() const { return m_pDoc->GetStyle(); }
 
 void CFramePieceListHost::AfterPieceChosen() {

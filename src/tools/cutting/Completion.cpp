@@ -46,7 +46,6 @@ CPoint PointPosIn(const CGDPPoint* point, int base) {
     return point->GetPos(base < point->GetPosCount() ? base : 0);
 }
 
-using cutting::ExactLength;
 using cutting::ClosedSizePolyline;
 
 bool IsDesignPointOrText(const CGDPPrimitive* element) {

@@ -25,7 +25,6 @@ constexpr double kParallelReach = 5.0;
 
 double HalfMM(int u) { return 0.5 * u; }
 
-using cutting::ExactLength;
 using cutting::IsWithin;
 
 void DropShortParts(CContourParts& parts) {

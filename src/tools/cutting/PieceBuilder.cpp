@@ -26,7 +26,6 @@
 namespace piece {
 namespace {
 
-using cutting::ExactLength;
 using cutting::IsWithin;
 
 int CurveBaseSize(const CGPCurve* curve) {
