@@ -18,7 +18,7 @@ sleep 1
 main=$(xdotool search --onlyvisible --name "VL-GTZ" | head -1)
 for i in 1 2 3 4 5 6; do
   xdotool windowfocus "$main" 2>/dev/null || true; sleep 0.3
-  xdotool key alt+p; sleep 0.5; xdotool key r; sleep 1
+  xdotool key alt+p; sleep 0.5; xdotool key e; sleep 1
   xdotool type --delay 20 "$((10 + 4 * i))"; xdotool key Tab
   xdotool type --delay 20 "$((30 - 3 * i))"; xdotool key Return; sleep 0.8
 done
