@@ -1177,13 +1177,7 @@ void CDesignView::OnPlot() {
     RedrawAll();
 }
 
-void CDesignView::ShowPieceInWorkArea(CGPattern* piece) {
-    int shown = 0;
-    CPoint offset, centre;
-    double angle = 0.0;
-    piece->GetPlacement(&shown, &offset, &centre, &angle);
-    piece->SetPlacement(1, offset, centre, angle);
-}
+void CDesignView::ShowPieceInWorkArea(CGPattern* piece) { piece->SetShownInWorkArea(1); }
 
 void CDesignView::SetOrigin(int x, int y) {
     // The rulers take (x, y) as their zero here once they exist.

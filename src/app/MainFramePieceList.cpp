@@ -86,7 +86,7 @@ void CMainFrame::OnShowOnePiece() {
     if (!style) return;
     const CGPattern* current = m_pPieceListBar ? m_pPieceListBar->GetSelectedPattern() : nullptr;
     for (CGPattern* piece : PiecesOfScope(style, kScopeAll))
-        if (piece != current) SetPieceShown(piece, 0);
+        if (piece != current) piece->SetShownInWorkArea(0);
     if (view) {
         view->ZoomToFit();
         view->InvalidateView();

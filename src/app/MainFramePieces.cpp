@@ -85,14 +85,6 @@ std::vector<CGPattern*> ShownPieces(const CGStyle* style) {
     return pieces;
 }
 
-void SetInWorkArea(CGPattern* piece, int shown) {
-    int was = 0;
-    CPoint offset, centre;
-    double angle = 0.0;
-    piece->GetPlacement(&was, &offset, &centre, &angle);
-    piece->SetPlacement(shown, offset, centre, angle);
-}
-
 }  // namespace
 
 void PushCommandUndo() {
@@ -133,14 +125,14 @@ bool CMainFrame::RunPieceCommand(UINT id) {
     case ID_ALL_PIECES_IN: OnAllPiecesIn(); break;
     case ID_ALL_PIECES_OUT:
         PushCommandUndo();
-        for (CGPattern* piece : ShownPieces(style)) SetInWorkArea(piece, 0);
+        for (CGPattern* piece : ShownPieces(style)) piece->SetShownInWorkArea(0);
         repaint();
         break;
     case ID_SELECTED_PIECES_OUT:
     case ID_FOLD_SELECTED_PIECES:
         if (selected.empty()) break;
         PushCommandUndo();
-        for (CGPattern* piece : selected) SetInWorkArea(piece, 0);
+        for (CGPattern* piece : selected) piece->SetShownInWorkArea(0);
         if (id == ID_FOLD_SELECTED_PIECES) {
             g_PatternSelection.Clear();
             if (CTSelect* select = CurrentSelectTool()) select->Reset();
@@ -205,7 +197,7 @@ void CMainFrame::OnAllPiecesIn() {
         CGPattern* piece = style->GetNextPattern(pos);
         if (piece->IsShadow() || piece->IsShown()) continue;
         if (view) view->ShowPieceInWorkArea(piece);
-        else SetInWorkArea(piece, 1);
+        else piece->SetShownInWorkArea(1);
     }
     if (view) {
         view->ZoomToFit();

@@ -4,6 +4,7 @@
 #include "geometry/LengthUnits.h"
 #include "geometry/TextMeasure.h"
 #include "model/CurrentUnits.h"
+#include "platform/NumberText.h"
 #include "settings/ViewSettings.h"
 
 #include <charconv>
@@ -20,12 +21,7 @@ int DialogTextLength(const std::string& text) {
 }
 
 std::string DialogNumberText(double value, int decimals) {
-    if (!std::isfinite(value)) value = 0.0;
-    char buffer[512];  // room for the largest double in full
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
-    std::string text(buffer, result.ec == std::errc() ? result.ptr : buffer);
-    TrimTrailingZeros(text);
-    return text;
+    return TrimmedFixedText(std::isfinite(value) ? value : 0.0, decimals);
 }
 
 namespace {

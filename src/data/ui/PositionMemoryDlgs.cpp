@@ -30,7 +30,7 @@ void RestorePositionMemory(CGStyle* style, int i, const std::function<void()>& p
         CPoint offset, centre;
         double angle = 0.0;
         if (piece->GetMemory(i, &shown, &offset, &centre, &angle)) piece->SetPlacement(shown, offset, centre, angle);
-        else SetPieceShown(piece, 0);
+        else piece->SetShownInWorkArea(0);
     }
 }
 

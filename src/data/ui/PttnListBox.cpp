@@ -32,14 +32,6 @@ void DrawLine(CDC& dc, int x0, int y0, int x1, int y1, COLORREF colour) {
 
 }  // namespace
 
-void SetPieceShown(CGPattern* piece, int shown) {
-    int was = 0;
-    CPoint offset, centre;
-    double angle = 0.0;
-    piece->GetPlacement(&was, &offset, &centre, &angle);
-    piece->SetPlacement(shown, offset, centre, angle);
-}
-
 std::string PieceQuantityText(const CGPattern* piece, int size) {
     std::string text;
     for (const CGPieceFabric& fabric : piece->GetFabrics()) {
@@ -259,9 +251,9 @@ void CPttnListBox::OnSelChange() {
     for (CGPattern* piece : PiecesOfScope(style, kScopeAll)) {
         if (index == m_nCurSel) {
             chosen = piece;
-            if (!piece->IsShown()) SetPieceShown(piece, 1);
+            if (!piece->IsShown()) piece->SetShownInWorkArea(1);
         } else if (g_ShowOnePiece && piece->IsShown()) {
-            SetPieceShown(piece, 0);
+            piece->SetShownInWorkArea(0);
         }
         ++index;
     }

@@ -115,10 +115,6 @@ private:
     CRect m_rcDrag;
 };
 
-// The piece placed in (1) or taken out of (0) the work area where it lies,
-// its shadow following (CGPattern::SetPlacement).
-void SetPieceShown(CGPattern* piece, int shown);
-
 // The cut quantities of a piece in a size: each fabric's count of at least 1,
 // joined by ';' ("2;1"); empty without one.
 std::string PieceQuantityText(const CGPattern* piece, int size);

@@ -200,6 +200,9 @@ public:
     // Placement: θ the angle, C the centre, O the offset, k the style's view scale.
     void SetPlacement(int shown, CPoint offset, CPoint centre, double angle);
     void GetPlacement(int* shown, CPoint* offset, CPoint* centre, double* angle) const;
+    // In or out of the work area where it stands; a shadow-linked front piece
+    // takes its shadow's placement along, as every placement change does.
+    void SetShownInWorkArea(int shown) { SetPlacement(shown, m_ptOffset, m_ptCentre, m_dAngle); }
     // The offset, the centre and the turn by the stored angle.
     CPlacement GetPlacement() const { return CPlacement::FromAngle(m_ptOffset, m_ptCentre, m_dAngle); }
     // The view a placed piece is drawn through: the given scale, the offset as the origin.

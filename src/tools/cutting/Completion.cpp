@@ -2,6 +2,7 @@
 #include "tools/cutting/Completion.h"
 
 #include "geometry/Distances.h"
+#include "geometry/GeomConst.h"
 #include "geometry/Offsets.h"
 #include "geometry/PolylineIntersect.h"
 #include "geometry/RectMapping.h"
@@ -432,8 +433,8 @@ int CTScissors_A::CarriedEscapement(int escapement, double sourceAngle, double t
     if (!std::isfinite(a)) return 0;
     // Into 0..360 as whole turns added below 0 and taken off above 360 do:
     // a positive whole number of turns stays a full turn.
-    const double turns = std::fmod(a, 360.0);
-    a = turns < 0.0 ? turns + 360.0 : (turns == 0.0 && a > 0.0 ? 360.0 : turns);
+    const double turns = AngleInFirstTurn(a, 360.0);
+    a = turns == 0.0 && a > 0.0 ? 360.0 : turns;
     return std::clamp(static_cast<int>(std::lround(a * 10.0)), 0, 3600);
 }
 
