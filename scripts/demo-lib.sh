@@ -6,19 +6,19 @@
 mkdir -p "$out"
 cp tests/fuzz/corpus/minimal.gtz "$out/demo.gtz"
 export QT_QPA_PLATFORM=xcb
+. "$(dirname "${BASH_SOURCE[0]}")/window-lib.sh"
+# shot NAME: the whole screen as $out/NAME.png.
+shot() {
+  xwd -root -silent >"$out/$1.xwd"
+  python3 "$(dirname "${BASH_SOURCE[0]}")/xwd2png.py" "$out/$1.xwd" "$out/$1.png"
+  rm -f "$out/$1.xwd"
+}
 # Starts the program on a file (its output to a log) and waits for its window:
 # sets $pid and $win.
 demo_open() {
   "$build/bin/vl-gtz" "$1" >"$2" 2>&1 &
   pid=$!
-  win=""
-  for _ in $(seq 1 100); do
-    win=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -1 || true)
-    [ -n "$win" ] && break
-    sleep 0.2
-  done
-  [ -n "$win" ] || { echo "no window"; kill "$pid"; exit 1; }
-  sleep 2
+  wait_for_window "$pid"
 }
 demo_open "$out/demo.gtz" "$out/program.log"
 eval "$(xdotool getwindowgeometry --shell "$win")"
@@ -39,8 +39,7 @@ demo_finish() {
 xdotool mousemove $((cx + 350)) $((cy + 200)); sleep 0.3
 xdotool windowfocus "$win" 2>/dev/null || true; sleep 0.3
 xdotool key ctrl+s; sleep 1.5
-xwd -root -silent >"$out/screen.xwd"
-python3 "$(dirname "${BASH_SOURCE[0]}")/xwd2png.py" "$out/screen.xwd" "$out/screenshot.png"
+shot screenshot
 demo_quit
 "$build/bin/gtz-roundtrip" "$out/demo.gtz" "$out/demo-again.gtz" | grep -v '^peak'
 }

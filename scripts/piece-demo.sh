@@ -11,10 +11,6 @@ set -euo pipefail
 build=${1:-build/test}
 out=${2:-/tmp/piece-demo}
 . "$(dirname "$0")/demo-lib.sh"
-shot() {
-  xwd -root -silent >"$out/$1.xwd"
-  python3 "$(dirname "$0")/xwd2png.py" "$out/$1.xwd" "$out/$1.png"
-}
 # The rectangle: a box over empty space, its size dialog answered with OK.
 xdotool mousemove $((cx - 200)) $((cy - 120)); sleep 0.2
 xdotool mousedown 1; sleep 0.2

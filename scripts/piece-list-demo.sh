@@ -9,11 +9,6 @@ set -euo pipefail
 build=${1:-build/test}
 out=${2:-/tmp/piece-list-demo}
 . "$(dirname "$0")/demo-lib.sh"
-shot() {
-  xwd -root -silent >"$out/$1.xwd"
-  python3 "$(dirname "$0")/xwd2png.py" "$out/$1.xwd" "$out/$1.png"
-  rm -f "$out/$1.xwd"
-}
 sleep 1
 main=$(xdotool search --onlyvisible --name "VL-GTZ" | head -1)
 for i in 1 2 3 4 5 6; do

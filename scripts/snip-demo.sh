@@ -9,10 +9,6 @@ set -euo pipefail
 build=${1:-build/test}
 out=${2:-/tmp/snip-demo}
 . "$(dirname "$0")/demo-lib.sh"
-shot() {
-  xwd -root -silent >"$out/$1.xwd"
-  python3 "$(dirname "$0")/xwd2png.py" "$out/$1.xwd" "$out/$1.png"
-}
 # A line of three points; a right click ends it.
 click $((cx - 300)) $((cy - 100)) 1
 click $((cx - 100)) $((cy - 100)) 1
