@@ -4,6 +4,7 @@
 // style and the undo list.
 #include "DraftFixture.h"
 
+#include "geometry/Distances.h"
 #include "model/file/StyleFile.h"
 #include "settings/ToolSettings.h"
 #include "tooldialogs/DialogText.h"
@@ -210,7 +211,33 @@ TEST_F(DividerTool, ArcsOnAPieceBorderLieInsideThePiece) {
     CheckModelInEverySize();
 }
 
-// Mode 2: the reference point in the middle gives the mirrored point on the
+// On a piece with arcs off, a point mark standing where a side divides is
+// taken as the mark's point, never as a division point over it; a side
+// without a mark there offers its division point.
+TEST_F(DividerTool, APointMarkOnADivisionPointIsTakenAsTheMark) {
+    g_EqualParts = 2;
+    CGPattern* piece = Piece({{10000, 10000}, {14000, 10000}, {14000, 13000}, {10000, 13000}});
+    CGPointMark* mark = AddPieceMark(piece, {12000, 10000});
+    CGDPPoint* point = mark->GetPoint();
+    const struct {
+        CPoint at;
+        int kind;
+        CGPPrimitive* host;
+    } cases[] = {{{12000, 10000}, PICK_POINT, mark}, {{14000, 11500}, PICK_DIVISION, nullptr}};
+    for (const auto& c : cases) {
+        m_div.OnMouseMove(0, piece->PatternToScreen(c.at.x, c.at.y));
+        const CPickInfo& pick = m_div.m_PickState.m_Pick;
+        EXPECT_EQ(pick.m_nKind, c.kind) << c.at.x << "," << c.at.y;
+        EXPECT_EQ(pick.m_pPiece, piece);
+        if (c.host) {
+            EXPECT_EQ(pick.m_pHost, c.host);
+            EXPECT_EQ(pick.m_pPoint, point);
+        }
+        EXPECT_LE(PointDistance(pick.m_pt, c.at), 1.0);
+    }
+}
+
+
 // other side; at the line's end the mirrored point lies on its extension;
 // distance 0 puts both at the reference point; 733's total of 30 mm makes
 // 15 mm each way; Cancel makes nothing and pushes nothing.

@@ -107,6 +107,18 @@ inline CGAssistantCurve* AddPieceLine(CGPattern* piece, const std::vector<CTestN
     return curve;
 }
 
+// A point mark of a piece on a new point at the same place in every size.
+inline CGPointMark* AddPieceMark(CGPattern* piece, CPoint at, COLORREF color = 0) {
+    auto* point = new CGDPPoint(piece, color, 1);
+    piece->AddCtrlPoint(point);
+    point->SetPos(-1, at.x, at.y);
+    auto* mark = new CGPointMark(piece);
+    mark->SetPoint(point);
+    piece->AddPrimitive(mark);
+    piece->AddToSize(-1, mark);
+    return mark;
+}
+
 class CDraftHost : public CTestToolHost {
 public:
     CTKSTool* GetToolForCommand(UINT id) const override {

@@ -54,6 +54,14 @@ protected:
     // The line from a through b, clicked halfway.
     CGDPLine* AddLine(CPoint a, CPoint b) { return Line({Point(a), Point(b)}); }
     static CPoint Mid(CPoint a, CPoint b) { return CPoint((a.x + b.x) / 2, (a.y + b.y) / 2); }
+    // Two assistant lines of a piece, the second moved by `step` in x per size.
+    void AddCrossingLines(CGPattern* piece, std::initializer_list<CPoint> fixed, std::initializer_list<CPoint> moving,
+                          int step) {
+        PieceLine(piece, fixed, [](CPoint p, int, int) { return p; });
+        PieceLine(piece, moving, [step](CPoint p, int, int s) { return CPoint(p.x + step * (s - 1), p.y); });
+        for (int s = 0; s < 3; ++s)
+            for (CGAssistantCurve* curve : Primitives<CGAssistantCurve>(piece)) curve->Rebuild(s);
+    }
 
     CTProtractor m_tool;
     std::vector<double> m_shown, m_shownSecond;
@@ -272,10 +280,7 @@ TEST_F(ProtractorTool, FoldAndMarkerArcs) {
 // size; the piece keeps its bytes.
 TEST_F(ProtractorTool, TwoPieceLinesAreMeasuredSizeBySize) {
     CGPattern* piece = Piece({{10000, 10000}, {16000, 10000}, {16000, 16000}}, {0, 0}, kHalfTurn / 6);
-    PieceLine(piece, {{10000, 13000}, {16000, 13000}}, [](CPoint p, int, int) { return p; });
-    PieceLine(piece, {{13000, 10000}, {13000, 16000}}, [](CPoint p, int, int s) { return CPoint(p.x + 500 * (s - 1), p.y); });
-    for (int s = 0; s < 3; ++s)
-        for (CGAssistantCurve* curve : Primitives<CGAssistantCurve>(piece)) curve->Rebuild(s);
+    AddCrossingLines(piece, {{10000, 13000}, {16000, 13000}}, {{13000, 10000}, {13000, 16000}}, 500);
     const auto before = Bytes();
     const auto press = [&](CPoint inPiece, bool right) {
         const CPoint at = piece->PatternToScreen(inPiece.x, inPiece.y);
@@ -296,6 +301,42 @@ TEST_F(ProtractorTool, TwoPieceLinesAreMeasuredSizeBySize) {
     EXPECT_TRUE(m_runner.Problems().empty());
     EXPECT_EQ(m_twoLines, 1);
     ExpectRows(90.0, 0.0, 0.05);
+    EXPECT_TRUE(Bytes() == before);
+    EXPECT_EQ(m_doc.m_nPushes, 0);
+}
+
+// Boxes in a graded piece: one over an assistant line, then one over a
+// border side, measure the side against the line (90 in every size, the
+// line's extension meeting the side); a box over the whole piece (four
+// sides and two lines) starts again; the piece keeps its bytes.
+TEST_F(ProtractorTool, BoxesTakeAssistantLinesAndBorderSides) {
+    CGPattern* piece = Piece({{10000, 10000}, {16000, 10000}, {16000, 16000}, {10000, 16000}}, {0, 0}, 0.0, 100);
+    AddCrossingLines(piece, {{11000, 13000}, {15000, 13000}}, {{13000, 11000}, {13000, 15000}}, 100);
+    const auto before = Bytes();
+    const auto box = [&](CPoint a, CPoint b) {
+        DragPx(m_tool, piece->PatternToScreen(a.x, a.y), piece->PatternToScreen(b.x, b.y));
+    };
+    box({12800, 13500}, {13200, 15200});  // the vertical line alone
+    ASSERT_EQ(m_tool.m_nStep, 1);
+    EXPECT_EQ(m_tool.m_area, 2);
+    ASSERT_NE(m_tool.m_elemA, nullptr);
+    EXPECT_EQ(m_tool.m_elemA->GetKind(), PK_ASSISTANT_CURVE);
+    box({11500, 9800}, {12500, 10200});  // the bottom side alone
+    ASSERT_EQ(m_tool.m_nStep, 2);
+    ASSERT_NE(m_tool.m_elemB, nullptr);
+    EXPECT_EQ(m_tool.m_elemB->GetKind(), PK_BORDER);
+    ExpectDialog();
+    const CPoint sector = piece->PatternToScreen(14000, 12000);
+    m_tool.OnMouseMove(0, sector);
+    m_tool.OnRButtonDown(MK_RBUTTON, sector);
+    EXPECT_TRUE(m_runner.Problems().empty());
+    EXPECT_EQ(m_twoLines, 1);
+    ExpectRows(90.0, 0.0, 0.05);
+
+    m_tool.Reset();
+    box({9000, 9000}, {17000, 17000});
+    EXPECT_EQ(m_tool.m_nStep, 0);
+    EXPECT_EQ(m_tool.m_elemA, nullptr);
     EXPECT_TRUE(Bytes() == before);
     EXPECT_EQ(m_doc.m_nPushes, 0);
 }

@@ -80,6 +80,18 @@ protected:
             Click(m_scissors, CPoint(a.x + (b.x - a.x) / 3, a.y + (b.y - a.y) / 3));
         }
     }
+    // The completion's right click in the target writes one undo entry (the
+    // bytes of before) and gives the target one assistant line, returned.
+    CGAssistantCurve* ApplyGivesOneLine(CGPattern* target, const std::vector<BYTE>& before) {
+        RightClick(m_completion, {3000, 3000});
+        EXPECT_EQ(m_bytes.m_entries.size(), 1u);
+        if (m_bytes.m_entries.size() == 1) {
+            EXPECT_EQ(m_bytes.m_entries.back(), before);
+        }
+        const std::vector<CGAssistantCurve*> copies = Primitives<CGAssistantCurve>(target);
+        EXPECT_EQ(copies.size(), 1u);
+        return copies.size() == 1 ? copies.front() : nullptr;
+    }
     std::vector<CGPattern*> Pieces() const {
         std::vector<CGPattern*> out;
         for (POSITION pos = m_style->GetFirstPatternPosition(); pos;) out.push_back(m_style->GetNextPattern(pos));
@@ -798,10 +810,7 @@ TEST_F(ScissorsTool, CompletionCopiesMarksAndTextsOfOtherPieces) {
         p->SetPos(-1, at.x, at.y);
         return p;
     };
-    auto* mark = new CGPointMark(source);
-    mark->SetPoint(pointOf(source, {1000, 1000}));
-    source->AddPrimitive(mark);
-    source->AddToSize(-1, mark);
+    CGPointMark* mark = AddPieceMark(source, {1000, 1000}, RGB(1, 2, 3));
     LOGFONT font;
     font.lfHeight = 300;
     font.lfEscapement = 900;
@@ -877,12 +886,9 @@ TEST_F(ScissorsTool, CompletionCopiesPartsOfOtherPiecesLines) {
     EXPECT_EQ(m_completion.m_PieceLineParts.front().m_pCurve, line);
     const std::vector<BYTE> before = Bytes();
     const std::size_t sourcePrimitives = Primitives<CGPPrimitive>(source).size();
-    RightClick(m_completion, {3000, 3000});
-    ASSERT_EQ(m_bytes.m_entries.size(), 1u);
-    EXPECT_EQ(m_bytes.m_entries.back(), before);
-    const std::vector<CGAssistantCurve*> copies = Primitives<CGAssistantCurve>(target);
-    ASSERT_EQ(copies.size(), 1u);
-    const std::vector<CGDPPoint*> points = NodePoints(copies.front()->GetLine());
+    CGAssistantCurve* copy = ApplyGivesOneLine(target, before);
+    ASSERT_NE(copy, nullptr);
+    const std::vector<CGDPPoint*> points = NodePoints(copy->GetLine());
     const std::vector<CGDPPoint*> own = NodePoints(line->GetLine());
     ASSERT_EQ(points.size(), 3u);
     for (CGDPPoint* p : points) EXPECT_EQ(p->GetOwnerPattern(), target);
@@ -899,13 +905,71 @@ TEST_F(ScissorsTool, CompletionCopiesPartsOfOtherPiecesLines) {
         EXPECT_LE(PointDistance(work(target, points[2], s), work(source, own[2], s)), 2.0) << s;
     }
     CAssistantEnd start, end;
-    copies.front()->GetParams(&start, &end);
+    copy->GetParams(&start, &end);
     EXPECT_EQ(start.m_nType, TIE_FOLLOWS);
     EXPECT_EQ(end.m_nType, TIE_FREE);
     // The source piece keeps its line and points.
     EXPECT_EQ(Primitives<CGPPrimitive>(source).size(), sourcePrimitives);
     EXPECT_EQ(NodePoints(line->GetLine()), own);
     EXPECT_TRUE(m_completion.m_PieceLineParts.empty());
+    CheckModelInEverySize();
+}
+
+// Three clicks on another piece, turned by 90 degrees: a point of its
+// assistant line, a place on that line, a second point; the stretch between
+// the points goes over where it shows in the work area, in every size. A
+// click on that piece's border picks no line; the point of its point mark
+// stands for the mark; the target's own points start nothing.
+TEST_F(ScissorsTool, CompletionStretchOfAnotherPiecesLine) {
+    const double degree = 3.14159265359 / 180.0;
+    CGPattern* target = Piece({{0, 0}, {10000, 0}, {10000, 6000}, {0, 6000}});
+    CGPattern* source = Piece({{0, 0}, {4000, 0}, {4000, 4000}, {0, 4000}}, CPoint(-20000, 0), 90 * degree);
+    const CSize grade{100, 0};
+    CGAssistantCurve* hook =
+        AddPieceLine(source, {{{500, 500}, grade}, {{3000, 500}, grade}, {{3000, 3000}, grade}, {{500, 3000}, grade}});
+    CGPointMark* mark = AddPieceMark(source, {2000, 2000});
+    m_completion.Activate();
+    m_completion.SetTargetPiece(target);
+    const std::vector<BYTE> before = Bytes();
+    const std::vector<CGDPPoint*> own = NodePoints(hook->GetLine());
+    auto clickIn = [&](CGPattern* piece, CPoint at) {
+        const CPoint px = piece->PatternToScreen(at.x, at.y);
+        m_completion.OnMouseMove(0, px);
+        m_completion.OnLButtonDown(MK_LBUTTON, px);
+        m_completion.OnLButtonUp(0, px);
+    };
+    clickIn(target, {10000, 6000});
+    EXPECT_EQ(m_completion.m_nStep, 0);
+    clickIn(source, {2000, 2000});
+    EXPECT_EQ(m_completion.m_nStep, 0);
+    EXPECT_EQ(m_completion.m_PieceItems, std::vector<CGPPrimitive*>{mark});
+    const struct {
+        CPoint at;
+        int step;
+    } clicks[] = {{{500, 500}, 1}, {{4000, 2000}, 1}, {{3000, 1750}, 2}, {{3000, 3000}, 0}};
+    for (const auto& c : clicks) {
+        clickIn(source, c.at);
+        EXPECT_EQ(m_completion.m_nStep, c.step) << c.at.x << "," << c.at.y;
+    }
+    ASSERT_EQ(m_completion.m_PieceLineParts.size(), 1u);
+    const CLineRef& part = m_completion.m_PieceLineParts.front();
+    EXPECT_EQ(part.m_pCurve, hook);
+    EXPECT_EQ(part.m_Polyline.GetHead(), CPoint(500, 500));
+    EXPECT_EQ(part.m_Polyline.GetTail(), CPoint(3000, 3000));
+    EXPECT_NEAR(ExactPolylineLength(part.m_Polyline), 5000.0, 1.0);
+    EXPECT_TRUE(m_completion.m_WorkParts.empty());
+    CGAssistantCurve* copy = ApplyGivesOneLine(target, before);
+    ASSERT_NE(copy, nullptr);
+    const std::vector<CGDPPoint*> points = NodePoints(copy->GetLine());
+    ASSERT_EQ(points.size(), 3u);
+    for (int s = 0; s < 3; ++s)
+        for (int k = 0; k < 3; ++k)
+            EXPECT_LE(PointDistance(PatternToWorkPoint(target, points[k]->GetPos(s).x, points[k]->GetPos(s).y),
+                                    PatternToWorkPoint(source, own[k]->GetPos(s).x, own[k]->GetPos(s).y)),
+                      2.0)
+                << s << " " << k;
+    EXPECT_EQ(Primitives<CGPointMark>(target).size(), 1u);
+    EXPECT_EQ(NodePoints(hook->GetLine()), own);
     CheckModelInEverySize();
 }
 

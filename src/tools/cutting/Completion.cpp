@@ -168,13 +168,13 @@ int CTScissors_A::OnMouseMove(UINT flags, CPoint pt) {
     CPickState& state = m_PickState;
     CGStyle* style = GetStyle();
     const int base = style ? style->GetBaseSizeIndex() : -1;
-    auto request = [&](int area, int detail, int elements, int pieceKinds = 0x303) {
+    auto request = [&](int area, int detail, int elements, int pieceKinds = 0x303, CGPattern* only = nullptr) {
         state.m_nKindMask = area;
         state.m_nDetailMask = detail;
         state.m_nElementKinds = elements;
         state.m_nPieceKinds = pieceKinds;
         state.m_nSizeFilter = base;
-        state.m_pPieceFilter = nullptr;
+        state.m_pPieceFilter = only;
         return CTKSTool::OnMouseMove(flags, pt);
     };
     int found = 0;
@@ -183,15 +183,25 @@ int CTScissors_A::OnMouseMove(UINT flags, CPoint pt) {
     } else if (m_nStep == 0) {
         if (!m_bBoxPick) found = request(PICK_AREA_DRAFTING, PD_POINT | PD_CROSSING, 3);
         if (!found) found = request(PICK_AREA_DRAFTING, PD_ELEMENT, kDesignKinds);
-        // Point marks, texts and assistant lines of other pieces; the
-        // target's own are no pick.
-        if (!found && !m_bBoxPick) {
-            found = request(PICK_AREA_PIECES, PD_PIECE_ELEMENT, 3, PK_TEXT | PK_POINT_MARK | PK_ASSISTANT_CURVE);
-            if (found && state.m_Pick.m_pPiece == m_LastPiece) {
+        // Points, point marks, texts and assistant lines of other pieces;
+        // the target's own are no pick.
+        auto otherPiece = [&](int detail, int pieceKinds) {
+            int hit = request(PICK_AREA_PIECES, detail, 3, pieceKinds);
+            if (hit && state.m_Pick.m_pPiece == m_LastPiece) {
                 state.m_Pick.Clear();
-                found = 0;
+                hit = 0;
             }
-        }
+            return hit;
+        };
+        if (!found && !m_bBoxPick) found = otherPiece(PD_POINT | PD_CROSSING, 0x303);
+        if (!found && !m_bBoxPick)
+            found = otherPiece(PD_PIECE_ELEMENT, PK_TEXT | PK_POINT_MARK | PK_ASSISTANT_CURVE);
+    } else if (CGPattern* piece = m_LinePick.m_pPiece) {
+        // The stretch stays on the first point's piece: a point on one of
+        // its lines, then a point of the chosen assistant line.
+        const bool onLine = m_nStep == 1;
+        found = request(PICK_AREA_PIECES, onLine ? PD_FREE | PD_ON_LINE : PD_POINT | PD_CROSSING, 3,
+                        onLine ? -1 : PK_ASSISTANT_CURVE, piece);
     } else if (m_nStep == 1) {
         // A point (a straight line) or a point on a line (the stretch's end).
         found = request(PICK_AREA_DRAFTING, PD_DEFAULT, 3);
@@ -209,7 +219,10 @@ int CTScissors_A::OnLButtonDown(UINT flags, CPoint pt) {
     const CPickInfo& pick = m_PickState.m_Pick;
     const bool point = pick.m_nKind == PICK_POINT || pick.m_nKind == PICK_CROSSING;
     if (m_nStep == 0) {
-        if (point) {
+        if (point && pick.m_pPiece && pick.m_pHost && pick.m_pHost->GetKind() == PK_POINT_MARK) {
+            // The point of another piece's mark stands for the mark.
+            TogglePieceItem(pick.m_pHost);
+        } else if (point) {
             m_LinePick.Clear();
             m_LinePick.m_pPiece = pick.m_pPiece;
             m_LinePick.m_Line1.m_Polyline.AddTail(pick.m_pt);
@@ -222,9 +235,7 @@ int CTScissors_A::OnLButtonDown(UINT flags, CPoint pt) {
             if (auto* line = dynamic_cast<CGDPLine*>(pick.m_pElement)) AddDraftingLinePart(pick.m_pt.x, pick.m_pt.y, line);
         } else if (pick.m_nKind == PICK_PIECE_ELEMENT && pick.m_pHost &&
                    (pick.m_pHost->GetKind() == PK_TEXT || pick.m_pHost->GetKind() == PK_POINT_MARK)) {
-            auto it = std::find(m_PieceItems.begin(), m_PieceItems.end(), pick.m_pHost);
-            if (it != m_PieceItems.end()) m_PieceItems.erase(it);
-            else m_PieceItems.push_back(pick.m_pHost);
+            TogglePieceItem(pick.m_pHost);
         } else if (pick.m_nKind == PICK_PIECE_ELEMENT && pick.m_pHost &&
                    pick.m_pHost->GetKind() == PK_ASSISTANT_CURVE) {
             // A second click on a line lets its part go.
@@ -235,7 +246,7 @@ int CTScissors_A::OnLButtonDown(UINT flags, CPoint pt) {
             m_ptBoxStart = m_ptBoxEnd = pt;
             m_bBoxPick = 1;
         }
-    } else if (m_nStep == 1 && point && !m_LinePick.m_Line1.m_Polyline.IsEmpty() &&
+    } else if (m_nStep == 1 && point && !m_LinePick.m_pPiece && !m_LinePick.m_Line1.m_Polyline.IsEmpty() &&
                pick.m_pt != m_LinePick.m_Line1.m_Polyline.GetHead()) {
         // Two points: a straight line between them.
         CLineRef record;
@@ -247,15 +258,23 @@ int CTScissors_A::OnLButtonDown(UINT flags, CPoint pt) {
     } else if (m_nStep == 1 && IsOnLinePick(pick.m_nKind) && !m_LinePick.m_Line1.m_Polyline.IsEmpty()) {
         // A point on a line: the line's stretch from the first point to it;
         // the third click ends it.
+        // In a piece only its assistant lines give a stretch (a border has
+        // no line of its own).
+        CGDPLine* line = pick.m_Line1.m_pLine;
+        if (m_LinePick.m_pPiece && !dynamic_cast<CGAssistantCurve*>(pick.m_Line1.m_pCurve)) line = nullptr;
         CLineRef part;
-        if (LineStretch(pick.m_Line1.m_pLine, pick.m_pt, &part)) {
+        if (LineStretch(line, pick.m_pt, &part)) {
+            part.m_pCurve = m_LinePick.m_pPiece ? pick.m_Line1.m_pCurve : nullptr;
             m_LinePick.m_Line1 = std::move(part);
             m_nStep = 2;
         }
     } else if (m_nStep == 2 && point) {
         CLineRef part;
         if (LineStretch(m_LinePick.m_Line1.m_pLine, pick.m_pt, &part)) {
-            m_WorkParts.push_back(std::move(part));
+            // A stretch of another piece's line is carried over as its
+            // clicked parts are; one of the drafting area as a drafting part.
+            part.m_pCurve = m_LinePick.m_Line1.m_pCurve;
+            (m_LinePick.m_pPiece ? m_PieceLineParts : m_WorkParts).push_back(std::move(part));
             m_LinePick.Clear();
             m_nStep = 0;
         }
@@ -352,6 +371,12 @@ void CTScissors_A::Finish() {
     AddLinesToPiece(m_WorkParts, target, 0);
     for (const CLineRef& part : m_PieceLineParts) CopyPieceLine(part);
     Redraw();
+}
+
+void CTScissors_A::TogglePieceItem(CGPPrimitive* item) {
+    auto it = std::find(m_PieceItems.begin(), m_PieceItems.end(), item);
+    if (it != m_PieceItems.end()) m_PieceItems.erase(it);
+    else m_PieceItems.push_back(item);
 }
 
 bool CTScissors_A::LineStretch(CGDPLine* line, CPoint to, CLineRef* part) const {
@@ -740,12 +765,16 @@ void CTScissors_A::Draw(CDC* dc) {
     for (const CLineRef& part : m_WorkParts) DrawPointList(nullptr, dc, part.m_Polyline, 0, width, g_MarkColor1);
     for (const CLineRef& part : m_PieceLineParts)
         if (part.m_pCurve) DrawPointList(part.m_pCurve->GetPattern(), dc, part.m_Polyline, 0, width, g_MarkColor1);
-    if (m_nStep == 2) DrawPointList(nullptr, dc, m_LinePick.m_Line1.m_Polyline, 0, width, g_MarkColor1);
+    CGPattern* linePiece = m_LinePick.m_pPiece;
+    if (m_nStep == 2) DrawPointList(linePiece, dc, m_LinePick.m_Line1.m_Polyline, 0, width, g_MarkColor1);
     if (m_nStep == 1 && !m_LinePick.m_Line1.m_Polyline.IsEmpty()) {
+        // In a piece the rubber line runs to the hovered place of that piece.
+        const CPickInfo& hover = m_PickState.m_Pick;
         CPointList rubber;
         rubber.AddTail(m_LinePick.m_Line1.m_Polyline.GetHead());
-        rubber.AddTail(style->ScreenToModel(m_ptAux));
-        DrawPointList(nullptr, dc, rubber, 0, width, g_MarkColor1);
+        if (!linePiece) rubber.AddTail(style->ScreenToModel(m_ptAux));
+        else if (hover.m_nKind != PICK_NONE && hover.m_pPiece == linePiece) rubber.AddTail(hover.m_pt);
+        DrawPointList(linePiece, dc, rubber, 0, width, g_MarkColor1);
     }
     if (m_bBoxPick) {
         DrawPointList(nullptr, dc, cutting::BoxOutline(style->GetViewport(), m_ptBoxStart, m_ptAux), 0, width,

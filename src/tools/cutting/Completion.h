@@ -1,6 +1,7 @@
 // Piece completion: the scissors tool's sub-tool that gathers content for one
 // target piece (parts of drafting lines inside its outline, a line's stretch
-// between two of its points picked with three clicks, straight lines between
+// between two of its points picked with three clicks, also on another piece's
+// assistant line, straight lines between
 // two points, drafting points and texts that become point marks and piece
 // texts, point marks and texts of other pieces carried over through both
 // placements) and writes it into the piece in one undo entry on a right click. Also the transfer of
@@ -90,7 +91,10 @@ public:
     CPickInfo m_LinePick;
 
 protected:
-    // The stretch of a drafting line (base size) from the first picked point
-    // to a point; false when the line does not run through both.
+    // The stretch of a line (base size; a piece's line in its own
+    // coordinates) from the first picked point to a point; false when the
+    // line does not run through both.
     bool LineStretch(CGDPLine* line, CPoint to, CLineRef* part) const;
+    // A point mark or text of another piece goes in, or out when it was in.
+    void TogglePieceItem(CGPPrimitive* item);
 };
