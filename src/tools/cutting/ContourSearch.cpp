@@ -25,6 +25,9 @@ constexpr double kParallelReach = 5.0;
 
 double HalfMM(int u) { return 0.5 * u; }
 
+// Rounds toward minus infinity, so that cells meet at 0 as everywhere else.
+std::int64_t FloorDiv(std::int64_t a, std::int64_t b) { return a / b - (a % b != 0 && (a < 0) != (b < 0)); }
+
 using cutting::IsWithin;
 
 void DropShortParts(CContourParts& parts) {
@@ -46,10 +49,18 @@ bool SplitOnce(const CLineRef& part, CContourParts& out, double t) {
     const std::vector<CPoint> p = ListToVector(part.m_Polyline);
     const std::size_t n = p.size();
     if (n <= 3) return false;
+    // Segments whose boxes lie farther apart than the parallel reach can
+    // neither cross nor overlap: the test below is skipped for them.
+    const auto reach = static_cast<std::int64_t>(std::ceil(kParallelReach));
     for (std::size_t i = 0; i + 1 < n; ++i) {
         if (p[i] == p[i + 1]) continue;
+        const std::int64_t left = std::min(p[i].x, p[i + 1].x) - reach, right = std::max(p[i].x, p[i + 1].x) + reach;
+        const std::int64_t top = std::min(p[i].y, p[i + 1].y) - reach, bottom = std::max(p[i].y, p[i + 1].y) + reach;
         for (std::size_t j = i + 2; j + 1 < n; ++j) {
             if (p[j] == p[j + 1]) continue;
+            if (std::max(p[j].x, p[j + 1].x) < left || std::min(p[j].x, p[j + 1].x) > right ||
+                std::max(p[j].y, p[j + 1].y) < top || std::min(p[j].y, p[j + 1].y) > bottom)
+                continue;
             CPoint x;
             bool found = false;
             if (AreParallel(p[i], p[i + 1], p[j], p[j + 1])) {
@@ -204,18 +215,47 @@ int IsOnSegment(CPoint p1, CPoint p2, CPoint x) {
 void SnapPartEnds(CContourParts& parts, int unitsPerMM) {
     DropShortParts(parts);
     const double t = HalfMM(unitsPerMM);
-    auto snap = [t](CPoint& end, CPoint first, CPoint last) {
-        if (IsWithin(end, first, t)) end = first;
-        if (IsWithin(end, last, t)) end = last;
+    // Each part snaps the ends of the parts after it to its own ends. The
+    // ends sit in a grid of cells at least the reach wide, so a part looks
+    // only at the ends in the cells round its own; an end keeps its cell
+    // up to date as it moves. End k is part k / 2's head (even) or tail.
+    const auto cell = std::max<std::int64_t>(1, static_cast<std::int64_t>(std::ceil(t)));
+    auto cellOf = [cell](CPoint p, int dx, int dy) {
+        const std::int64_t cx = FloorDiv(p.x, cell) + dx, cy = FloorDiv(p.y, cell) + dy;
+        return (static_cast<std::uint64_t>(cx) << 32) ^ static_cast<std::uint32_t>(cy);
     };
+    auto endAt = [&parts](std::size_t k) -> CPoint& {
+        CPointList& list = parts[k / 2].m_Polyline;
+        return k % 2 ? list.GetTail() : list.GetHead();
+    };
+    std::unordered_map<std::uint64_t, std::vector<std::size_t>> grid;
+    for (std::size_t k = 0; k < 2 * parts.size(); ++k) grid[cellOf(endAt(k), 0, 0)].push_back(k);
+    auto moveEnd = [&](std::size_t k, CPoint to) {
+        CPoint& end = endAt(k);
+        if (end == to) return;
+        std::erase(grid[cellOf(end, 0, 0)], k);
+        end = to;
+        grid[cellOf(to, 0, 0)].push_back(k);
+    };
+    std::vector<std::size_t> near;
     for (std::size_t i = 0; i < parts.size(); ++i) {
         CPointList& a = parts[i].m_Polyline;
-        if (IsWithin(a.GetTail(), a.GetHead(), t)) a.GetTail() = a.GetHead();
+        if (IsWithin(a.GetTail(), a.GetHead(), t)) moveEnd(2 * i + 1, a.GetHead());
         const CPoint first = a.GetHead(), last = a.GetTail();
-        for (std::size_t j = i + 1; j < parts.size(); ++j) {
-            CPointList& b = parts[j].m_Polyline;
-            snap(b.GetHead(), first, last);
-            snap(b.GetTail(), first, last);
+        near.clear();
+        for (CPoint at : {first, last})
+            for (int dx = -1; dx <= 1; ++dx)
+                for (int dy = -1; dy <= 1; ++dy)
+                    if (auto found = grid.find(cellOf(at, dx, dy)); found != grid.end())
+                        for (std::size_t k : found->second)
+                            if (k / 2 > i) near.push_back(k);
+        std::sort(near.begin(), near.end());
+        near.erase(std::unique(near.begin(), near.end()), near.end());
+        for (std::size_t k : near) {
+            CPoint end = endAt(k);
+            if (IsWithin(end, first, t)) end = first;
+            if (IsWithin(end, last, t)) end = last;
+            moveEnd(k, end);
         }
     }
 }
@@ -264,28 +304,42 @@ void SplitAtCrossings(CContourParts& parts, int unitsPerMM) {
     DropShortParts(parts);
     if (parts.size() <= 1) return;
     const double t = HalfMM(unitsPerMM);
+    // Every cut of A by B lies within the reach of A's extent: crossings,
+    // the hits of B's ends stopping short, B's ends on A. Pairs and ends
+    // beyond it are skipped unseen, which keeps the search off the
+    // quadratic bulk of far-apart parts.
+    std::vector<CRect> extents;
+    extents.reserve(parts.size());
+    for (const CLineRef& part : parts) extents.push_back(BoundingRectOfPoints(part.m_Polyline));
+    auto nearBox = [t](const CRect& box, CPoint p) {
+        return p.x >= box.left - t && p.x <= box.right - 1 + t && p.y >= box.top - t && p.y <= box.bottom - 1 + t;
+    };
+    auto boxesMeet = [t](const CRect& a, const CRect& b) {
+        return b.left <= a.right - 1 + t && b.right - 1 >= a.left - t && b.top <= a.bottom - 1 + t &&
+               b.bottom - 1 >= a.top - t;
+    };
     std::vector<CPointList> cuts(parts.size());
     for (std::size_t a = 0; a < parts.size(); ++a) {
         const CPointList& pa = parts[a].m_Polyline;
         for (std::size_t b = 0; b < parts.size(); ++b) {
-            if (a == b) continue;
+            if (a == b || !boxesMeet(extents[a], extents[b])) continue;
             const CPointList& pb = parts[b].m_Polyline;
             CPointList hits;
             IntersectPolylines(pa, pb, hits);
             for (CPoint h : hits) AddUnique(cuts[a], h);
             // An end that stops just short of A would meet it a little further on.
-            const CPoint first = pb.GetHead(), second = pb.GetAt(pb.FindIndex(1));
-            const CPoint last = pb.GetTail(), beforeLast = pb.GetAt(pb.FindIndex(pb.GetCount() - 2));
-            CPointList ahead;
-            IntersectRayPolyline(second.x, second.y, first.x, first.y, pa, ahead);
-            for (CPoint h : ahead)
-                if (IsWithin(h, first, t)) AddUnique(cuts[a], h);
-            ahead.RemoveAll();
-            IntersectRayPolyline(beforeLast.x, beforeLast.y, last.x, last.y, pa, ahead);
-            for (CPoint h : ahead)
-                if (IsWithin(h, last, t)) AddUnique(cuts[a], h);
-            AddUnique(cuts[a], first);
-            AddUnique(cuts[a], last);
+            const CPoint first = pb.GetHead(), last = pb.GetTail();
+            const bool firstNear = nearBox(extents[a], first), lastNear = nearBox(extents[a], last);
+            auto addAhead = [&](CPoint from, CPoint end) {
+                CPointList ahead;
+                IntersectRayPolyline(from.x, from.y, end.x, end.y, pa, ahead);
+                for (CPoint h : ahead)
+                    if (IsWithin(h, end, t)) AddUnique(cuts[a], h);
+            };
+            if (firstNear) addAhead(pb.GetAt(pb.FindIndex(1)), first);
+            if (lastNear) addAhead(pb.GetAt(pb.FindIndex(pb.GetCount() - 2)), last);
+            if (firstNear) AddUnique(cuts[a], first);
+            if (lastNear) AddUnique(cuts[a], last);
         }
     }
     CContourParts result;
