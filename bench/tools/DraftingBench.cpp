@@ -3,7 +3,8 @@
 // of the line tool with 100 placed curve points, whose rubber band rebuilds
 // its splines on every move, and one step-1 move of the parallel tool beside a
 // picked spline of some 1,000 samples in offset and copy mode, and one move of
-// the divider with its arcs over that spline. Target: each under 5 ms.
+// the divider with its arcs over that spline. Target: each under 5 ms. And
+// one edge-step move of align with 50 lines (under 10 ms).
 #include "common/BenchToolStyle.h"
 #include "tools/curves/Curve.h"
 #include "tools/drafting/IPen.h"
@@ -127,5 +128,45 @@ void BM_DividerArcsMove(benchmark::State& state) {
     tool.Deactivate();
 }
 BENCHMARK(BM_DividerArcsMove)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+#include "tools/curves/Align.h"
+
+namespace {
+
+// Align in its edge step with 50 selected lines (a row of the grid) against
+// a closed edge of 2,000 points round them: every move picks, then aligns
+// all 50 lines to the edge for the preview. Target: under 10 ms.
+void BM_AlignEdgeMove(benchmark::State& state) {
+    CToolBenchStyle bench(2000);
+    CGStyle* style = bench.style;
+    auto* edge = new CGDPLine(style, 0, 1);
+    CGDCtrlPointList nodes;
+    constexpr int kEdgePoints = 2000;
+    for (int k = 0; k < kEdgePoints; ++k) {
+        const double t = 2.0 * M_PI * k / kEdgePoints;
+        auto* node = new CGDCtrlPoint();
+        node->m_pPoint = BenchPoint(style, CToolBenchStyle::kSizes, 100000 + static_cast<int>(std::lround(60000 * std::cos(t))),
+                                    static_cast<int>(std::lround(60000 * std::sin(t))));
+        nodes.AddTail(node);
+    }
+    edge->SetNodes(nodes);
+    edge->SetClosed(1);
+    style->AddCtrlPoint(edge);
+    CTAlign tool;
+    for (POSITION pos = style->GetFirstCtrlPointPosition(); pos && tool.m_SelLines.size() < 50;)
+        if (auto* line = dynamic_cast<CGDPLine*>(style->GetNextCtrlPoint(pos)); line && line != edge)
+            tool.m_SelLines.push_back(line);
+    tool.m_nEdgeStep = 1;
+    tool.m_nStep = 1;
+    tool.m_FirstEdge.m_nKind = PICK_ELEMENT;
+    tool.m_FirstEdge.m_pElement = edge;
+    tool.m_FirstEdge.m_pt = CPoint(160000, 0);
+    int i = 0;
+    for (auto _ : state) benchmark::DoNotOptimize(tool.OnMouseMove(0, BenchCursorWalk(i++)));
+    state.counters["lines"] = static_cast<double>(tool.m_Preview.size());
+}
+BENCHMARK(BM_AlignEdgeMove)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -133,6 +133,11 @@ void DrawGlyph(QPainter& p, int id) {
         else p.drawEllipse(QPointF(22, 24), 8, 8);
         for (QPointF dot : {QPointF(14, 24), QPointF(22, 16), QPointF(30, 24)}) p.drawEllipse(dot, 1.2, 1.2);
         break;
+    case 636:  // align to edge: a line stopped at an upright edge
+        p.drawLine(QPointF(26, 14), QPointF(26, 31));
+        p.drawLine(QPointF(13, 22), QPointF(26, 22));
+        p.drawPolyline(QPolygonF({{22, 19}, {25, 22}, {22, 25}}));
+        break;
     case 692:  // tangent to an arc: a circle touched by a straight line from a dot
         p.drawEllipse(QPointF(24, 24), 5, 5);
         p.drawLine(QPointF(13, 19), QPointF(30, 19));

@@ -354,7 +354,7 @@ CGDPLine* CTKSTool::AddNodeLine(CGPattern* piece, CGDPPoint* const (&points)[3],
     return line;
 }
 
-CGDPLine* CTKSTool::NewLineFromPart(int size, CGDPLine* line, const CPointList& part) {
+CGDPLine* CTKSTool::NewLineFromPart(int size, CGDPLine* line, const CPointList& part, bool wrapOnPiece) {
     if (!line || part.GetCount() < 2) return nullptr;
     CGDCtrlPointList nodes;
     BuildLinePartNodes(size, line, part, &nodes);
@@ -378,9 +378,11 @@ CGDPLine* CTKSTool::NewLineFromPart(int size, CGDPLine* line, const CPointList& 
     if (CGPattern* piece = line->GetOwnerPattern()) {
         made = new CGDPLine(piece, g_LineColor, 1);
         piece->AddCtrlPoint(made);
-        auto* curve = new CGAssistantCurve(piece, made);
-        piece->AddPrimitive(curve);
-        AddToAllSizes(curve);
+        if (wrapOnPiece) {
+            auto* curve = new CGAssistantCurve(piece, made);
+            piece->AddPrimitive(curve);
+            AddToAllSizes(curve);
+        }
     } else {
         CGStyle* style = line->GetStyle();
         made = new CGDPLine(style, g_LineColor, 1);

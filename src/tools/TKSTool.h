@@ -268,9 +268,10 @@ public:
     // Of consecutive nodes on one point one stays (corners before arc nodes
     // before curve nodes); the others are deleted.
     static void MergeDuplicateNodes(CGDCtrlPointList* nodes);
-    // A new line (on a piece wrapped in an assistant curve in every size) along
-    // part of a line; null for fewer than two points or nodes.
-    static CGDPLine* NewLineFromPart(int size, CGDPLine* line, const CPointList& part);
+    // A new line (on a piece wrapped in an assistant curve in every size,
+    // unless the caller wraps it itself) along part of a line, in the line's
+    // colour, pen and decoration; null for fewer than two points or nodes.
+    static CGDPLine* NewLineFromPart(int size, CGDPLine* line, const CPointList& part, bool wrapOnPiece = true);
     // Whether a new point there stays within what a design file can hold.
     static bool InModelRange(CPoint p);
     // A new line on the nodes (taken over) in the new lines' colour and pen
@@ -412,6 +413,11 @@ protected:
     // as their outline), in the first mark colour through its piece's placement.
     void HighlightDraftElement(CDC* dc, CGDPPrimitive* element) const;
     void HighlightPrimitive(CDC* dc, CGPPrimitive* primitive, int size, bool closeBorder) const;
+    // The same in another colour.
+    void HighlightDraftElement(CDC* dc, CGDPPrimitive* element, COLORREF colour) const;
+    void HighlightPrimitive(CDC* dc, CGPPrimitive* primitive, int size, bool closeBorder, COLORREF colour) const;
+    // The box from m_ptBoxStart to m_ptBoxEnd, outlined in view pixels.
+    void DrawBoxOutline(CDC* dc, float width, COLORREF colour) const;
 
     CTKSTool* m_pOwner = nullptr;
     CTKSTool* m_pHelper = nullptr;

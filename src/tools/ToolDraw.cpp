@@ -131,6 +131,10 @@ void CTKSTool::DrawPickMarker(CDC* dc, int x, int y, int square) const {
 // ---- the base Draw.
 
 void CTKSTool::HighlightDraftElement(CDC* dc, CGDPPrimitive* element) const {
+    HighlightDraftElement(dc, element, g_MarkColor1);
+}
+
+void CTKSTool::HighlightDraftElement(CDC* dc, CGDPPrimitive* element, COLORREF colour) const {
     CGStyle* style = GetStyle();
     if (!style || !element) return;
     CGPattern* piece = element->GetOwnerPattern();
@@ -138,10 +142,15 @@ void CTKSTool::HighlightDraftElement(CDC* dc, CGDPPrimitive* element) const {
     const CViewTransform view = FrameView(style, piece);
     const int size = style->GetBaseSizeIndex();
     if (!dc) element->DrawPlaced(size, dc, placement, g_ViewBackColor, view);
-    element->DrawPlaced(size, dc, placement, g_MarkColor1, view);
+    element->DrawPlaced(size, dc, placement, colour, view);
 }
 
 void CTKSTool::HighlightPrimitive(CDC* dc, CGPPrimitive* primitive, int size, bool closeBorder) const {
+    HighlightPrimitive(dc, primitive, size, closeBorder, g_MarkColor1);
+}
+
+void CTKSTool::HighlightPrimitive(CDC* dc, CGPPrimitive* primitive, int size, bool closeBorder,
+                                  COLORREF colour) const {
     CGStyle* style = GetStyle();
     CGPattern* piece = primitive ? primitive->GetPattern() : nullptr;
     if (!style || !piece) return;
@@ -149,12 +158,20 @@ void CTKSTool::HighlightPrimitive(CDC* dc, CGPPrimitive* primitive, int size, bo
         CPointList polyline;
         curve->GetPolyline(size, &polyline);
         if (closeBorder && polyline.GetCount() > 1) polyline.AddTail(polyline.GetHead());
-        DrawPointList(piece, dc, polyline, 0, HighlightWidth(), g_MarkColor1);
+        DrawPointList(piece, dc, polyline, 0, HighlightWidth(), colour);
         return;
     }
     const CViewTransform view = FrameView(style, piece);
     if (!dc) primitive->DrawWithColor(dc, piece->GetPlacement(), size, g_ViewBackColor, view);
-    primitive->DrawWithColor(dc, piece->GetPlacement(), size, g_MarkColor1, view);
+    primitive->DrawWithColor(dc, piece->GetPlacement(), size, colour, view);
+}
+
+void CTKSTool::DrawBoxOutline(CDC* dc, float width, COLORREF colour) const {
+    const int l = std::min(m_ptBoxStart.x, m_ptBoxEnd.x), r = std::max(m_ptBoxStart.x, m_ptBoxEnd.x);
+    const int t = std::min(m_ptBoxStart.y, m_ptBoxEnd.y), b = std::max(m_ptBoxStart.y, m_ptBoxEnd.y);
+    CPointList box;
+    for (CPoint p : {CPoint(l, t), CPoint(r, t), CPoint(r, b), CPoint(l, b), CPoint(l, t)}) box.AddTail(p);
+    ::DrawPointList(dc, box, 0, width, colour, CViewTransform(1.0, CPoint(0, 0)));
 }
 
 void CTKSTool::Draw(CDC* dc) {
@@ -168,11 +185,7 @@ void CTKSTool::Draw(CDC* dc) {
         for (const CLineRef& segment : m_BoxSegments)
             DrawPointList(segment.m_pCurve ? segment.m_pCurve->GetPattern() : nullptr, dc, segment.m_Polyline, 0, width,
                           g_MarkColor1);
-        const int l = std::min(m_ptBoxStart.x, m_ptBoxEnd.x), r = std::max(m_ptBoxStart.x, m_ptBoxEnd.x);
-        const int t = std::min(m_ptBoxStart.y, m_ptBoxEnd.y), b = std::max(m_ptBoxStart.y, m_ptBoxEnd.y);
-        CPointList box;
-        for (CPoint p : {CPoint(l, t), CPoint(r, t), CPoint(r, b), CPoint(l, b), CPoint(l, t)}) box.AddTail(p);
-        ::DrawPointList(dc, box, 0, width, g_MarkColor1, CViewTransform(1.0, CPoint(0, 0)));
+        DrawBoxOutline(dc, width, g_MarkColor1);
     }
     const CPickInfo& pick = m_PickState.m_Pick;
     CGPattern* piece = pick.m_pPiece;

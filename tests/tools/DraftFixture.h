@@ -218,6 +218,12 @@ protected:
         for (POSITION pos = line->GetFirstNodePosition(); pos;) out.push_back(line->GetNextNode(pos)->m_pPoint);
         return out;
     }
+    // The positions of a line's node points in a size.
+    static std::vector<CPoint> Positions(const CGDPLine* line, int size) {
+        std::vector<CPoint> out;
+        for (CGDPPoint* p : NodePoints(line)) out.push_back(p->GetPos(size));
+        return out;
+    }
     static std::vector<int> NodeTypes(const CGDPLine* line) {
         std::vector<int> out;
         for (POSITION pos = line->GetFirstNodePosition(); pos;) out.push_back(line->GetNextNode(pos)->m_nType);

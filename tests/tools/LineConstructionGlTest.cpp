@@ -7,6 +7,7 @@
 
 #include "tools/curves/AngleLine.h"
 #include "tools/curves/Compasses.h"
+#include "tools/curves/Align.h"
 #include "tools/curves/ThreePointArc.h"
 
 #include <cmath>
@@ -129,6 +130,25 @@ TEST_F(LineConstructionGl, ThreePointArcPreviewAsArcAndAsCircle) {
     tool.Draw(nullptr);
     EXPECT_GT(OnRing('F', 80, 60, 40.0), 90);
     EXPECT_TRUE(Near('F', 80, 100, false));
+}
+
+TEST_F(LineConstructionGl, AlignPreviewWithItsEdge) {
+    // A line across the view at pixel height 100 and an upright edge at pixel x = 120.
+    AddToolLine(m_style, {Point({200, 1000}), Point({1800, 1000})});
+    AddToolLine(m_style, {Point({1200, 200}), Point({1200, 1800})});
+    CTAlign tool;
+    Click(tool, CPoint(50, 100));
+    tool.OnMouseMove(0, CPoint(150, 160));
+    tool.OnRButtonDown(MK_RBUTTON, CPoint(150, 160));
+    Click(tool, CPoint(120, 40));
+    ASSERT_EQ(tool.m_nStep, 1);
+    // The cursor left of the edge: the line from the edge to its left end.
+    tool.OnMouseMove(0, CPoint(60, 160));
+    m_gl.Clear(kGlBack);
+    tool.Draw(nullptr);
+    EXPECT_TRUE(Near('S', 120, 60, true)) << "the edge in the second colour";
+    EXPECT_TRUE(Near('F', 60, 100, false)) << "the aligned line in the first colour";
+    EXPECT_EQ(Seen(160, 100), 'B') << "nothing right of the edge";
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "DraftFixture.h"
 
 #include "model/file/StyleFile.h"
+#include "tools/curves/Align.h"
 #include "tools/curves/AngleLine.h"
 #include "tools/curves/ArcTangent.h"
 #include "tools/curves/Compasses.h"
@@ -66,6 +67,7 @@ protected:
     CTArcTangent m_tangent;
     CTAngleLine m_angle;
     CTParallelPoint m_parallelPoint;
+    CTAlign m_align;
     // The angle line with the long line as reference and its left point as start.
     void AngleAtStep2() {
         Click(m_angle, {4000, 1000});
@@ -146,6 +148,13 @@ TEST_F(MouseMoveRedraw, MovesThatChangeOnlyToolGraphicsKeepTheStylesPicture) {
              Click(m_angle, {1000, 1000});
          },
          {3000, 3000}, 0, false},
+        {"align's live edge and aligned line",
+         &m_align,
+         [&] {
+             Click(m_align, {5000, 1000});
+             RightClick(m_align, {5000, 5000});
+         },
+         {2000, 3000}, 0, false},
         {"divider's arcs over a line", &m_divider, [] {}, {5000, 1000}, 0, false},
         {"divider's stretch", &m_divider, [&] { Click(m_divider, {3000, 3000}); }, {6000, 4000}, 0, false},
         {"ellipse's preview", &m_ellipse, [&] { Click(m_ellipse, {3000, 3000}); }, {6000, 4000}, 0, false},

@@ -28,11 +28,6 @@ protected:
         const std::vector<CGDPLine*> lines = StyleElements<CGDPLine>();
         return {lines.begin(), lines.end()};
     }
-    static std::vector<CPoint> Positions(const CGDPLine* line, int size) {
-        std::vector<CPoint> out;
-        for (CGDPPoint* p : NodePoints(line)) out.push_back(p->GetPos(size));
-        return out;
-    }
     CGDPLine* ClosedLine(std::initializer_list<CPoint> corners) {
         std::vector<CGDPPoint*> points;
         for (CPoint c : corners) points.push_back(Point(c));

@@ -24,11 +24,6 @@ protected:
         for (POSITION pos = line->GetFirstNodePosition(); pos;) out.push_back(line->GetNextNode(pos)->m_nGrading);
         return out;
     }
-    static std::vector<CPoint> Positions(const CGDPLine* line, int size) {
-        std::vector<CPoint> out;
-        for (CGDPPoint* p : NodePoints(line)) out.push_back(p->GetPos(size));
-        return out;
-    }
     // The polyline of a size comes within a millimetre of the point.
     static bool PassesNear(CGDPLine* line, int size, CPoint p) {
         CPointList polyline;

@@ -2,6 +2,7 @@
 // lengths, the two dialogs and the line it leaves in the style.
 #include "tools/curves/Curve.h"
 
+#include "tools/curves/Align.h"
 #include "tools/curves/AngleLine.h"
 #include "tools/curves/ArcTangent.h"
 #include "tools/curves/Compasses.h"
@@ -552,4 +553,5 @@ void RegisterCurveTools() {
     GetToolCatalog().SetFactory(ID_TOOL_ANGLE_LINE, MakeTool<CTAngleLine>);
     GetToolCatalog().SetFactory(ID_TOOL_3POINT_ARC, MakeTool<CT3PointArc>);
     GetToolCatalog().SetFactory(ID_TOOL_ARC_TANGENT, MakeTool<CTArcTangent>);
+    GetToolCatalog().SetFactory(ID_TOOL_ALIGN, MakeTool<CTAlign>);
 }

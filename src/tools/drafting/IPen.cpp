@@ -8,6 +8,7 @@
 #include "model/piece/GPattern.h"
 #include "settings/ViewSettings.h"
 #include "tools/ToolCatalog.h"
+#include "tools/curves/Align.h"
 #include "tools/curves/Compasses.h"
 #include "tools/drafting/Divider.h"
 #include "tools/drafting/Ellipse.h"
@@ -171,6 +172,32 @@ void CTIPen::HandOverSnip(UINT flags, CPoint pt) {
     snip->m_nSelSize = size;
     snip->m_nStep = 0;
     snip->OnMouseMove(flags & ~MK_RBUTTON, pt);
+}
+
+void CTIPen::HandOverAlign(UINT flags, CPoint pt) {
+    const CPickInfo edge = m_PickState.m_Pick;
+    // The clicked line is the edge; only lines and assistant curves are aligned.
+    std::vector<CGDPLine*> lines;
+    for (CGDPPrimitive* e : m_SelElements)
+        if (auto* line = dynamic_cast<CGDPLine*>(e); line && !(edge.m_nKind == PICK_ELEMENT && e == edge.m_pElement))
+            lines.push_back(line);
+    std::vector<CGPPrimitive*> curves;
+    for (CGPPrimitive* p : m_SelPrimitives)
+        if (p->GetKind() == PK_ASSISTANT_CURVE && !(edge.m_nKind == PICK_PIECE_ELEMENT && p == edge.m_pHost))
+            curves.push_back(p);
+    auto* align = g_ToolHost ? dynamic_cast<CTAlign*>(g_ToolHost->GetToolForCommand(ID_TOOL_ALIGN)) : nullptr;
+    if (!align) {
+        NotAvailable();
+        return;
+    }
+    m_bLeftPressed = 0;
+    m_SelElements.clear();
+    m_SelPrimitives.clear();
+    m_SelSizes.clear();
+    m_PickState.Reset();
+    HandOverTo(align);
+    align->StartAtEdge(lines, curves, edge.m_nSize, edge, flags, pt);
+    Redraw();
 }
 
 void CTIPen::NotAvailable() {
@@ -391,8 +418,9 @@ int CTIPen::OnLButtonDown(UINT flags, CPoint pt) {
     if (!OnMouseMove(flags, pt)) return 0;
     const int kind = m_PickState.m_Pick.m_nKind;
     if ((kind == PICK_ELEMENT || kind == PICK_PIECE_ELEMENT) && HasSelection()) {
-        // Transferring a dart (Shift) and aligning to an edge come with their tools.
-        NotAvailable();
+        // Transferring a dart (Shift) comes with its tool.
+        if (flags & MK_SHIFT) NotAvailable();
+        else HandOverAlign(flags, pt);
         return 1;
     }
     m_PressPick = m_PickState;

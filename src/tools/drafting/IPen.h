@@ -112,6 +112,9 @@ private:
     // selection stays; the press flags and the box go; a prompt says so.
     // A right box over one line without Shift: the snipping tool takes it as its selection.
     void HandOverSnip(UINT flags, CPoint pt);
+    // A click on a further line with lines selected: the selected lines and
+    // assistant curves are aligned to it, the second edge awaited.
+    void HandOverAlign(UINT flags, CPoint pt);
     void NotAvailable();
 };
 
