@@ -15,6 +15,7 @@ PACKAGES=(
   xvfb xauth x11-utils
   xdotool  # drives the real program under xvfb (drafting lines by mouse)
   fontconfig fonts-dejavu-core fonts-wqy-microhei
+  libfreetype-dev hershey-fonts-data fonts-tlwg-garuda-ttf  # glyph sources of the plot's stroke fonts
   clang libclang-rt-14-dev
   hp2xx socat
   libxlsxwriter-dev libminizip-dev libexpat1-dev libfreexl-dev  # size tables in workbooks

@@ -1,6 +1,7 @@
 // The design view: drawing, input routing, the view transform and its scroll
 // bars, zooms, the tool switch and the undo, redo and cancel commands.
 #include "app/DesignView.h"
+#include "app/LanguageLibrary.h"
 
 #include "app/MainFrame.h"
 #include "app/StyleDrawing.h"
@@ -1170,6 +1171,7 @@ void CDesignView::OnPlot() {
         in.name = dlg.m_strOutputFile;
     }
     in.settings = ReadPlotSettings();
+    in.textScript = g_LanguageLibraryCode;
     in.draftingBounds = [this] { return GetDraftingBounds(); };
     in.piecesBounds = [this] { return GetShownPiecesBounds(); };
     const CPlotCommandResult result = RunPlotCommand(in);

@@ -130,6 +130,7 @@ CDevicePlotJob::CDevicePlotJob(const CPlotSettings& settings, const CPlotRequest
     m_nOrientation = settings.m_nOrientation;
     m_nOptimiseOrder = settings.m_nOptimiseOrder;
     m_nQuality = settings.m_nQuality;
+    m_nOutlineText = settings.m_nOutlineText;
     if (output) m_output.m_pTarget = output;
 
     double pageLengthMM = settings.m_nPaperLength;
@@ -145,6 +146,15 @@ CDevicePlotJob::CDevicePlotJob(const CPlotSettings& settings, const CPlotRequest
     m_dKx = 100000.0 / settings.m_nLengthCorrection;
     m_dKy = 100000.0 / settings.m_nWidthCorrection;
     if (!LayOut(pageLengthMM, paperWidthMM)) return;
+    // The fonts before the file: a plot that cannot write its texts leaves none.
+    if (UsesStrokeFonts()) {
+        std::string error;
+        m_pFonts = LoadStrokeFonts(m_request.m_nTextScript, &error);
+        if (!m_pFonts) {
+            Refuse(EPlotJobError::FontFailed, error);
+            return;
+        }
+    }
     if (!output) OpenOutput();
 }
 
@@ -170,6 +180,7 @@ std::string PlotJobErrorText(EPlotJobError error, const std::string& driver, con
     case EPlotJobError::BadPaper: return LoadResString(IDS_PLOT_BAD_PAPER);
     case EPlotJobError::TooLarge: return LoadResString(IDS_PLOT_TOO_LARGE);
     case EPlotJobError::FileFailed: return LoadResString(IDS_PLOT_FILE_FAILED) + "\n" + detail;
+    case EPlotJobError::FontFailed: return detail;
     }
     return {};
 }
@@ -768,21 +779,46 @@ void CDevicePlotJob::SetFont(const LOGFONT& font) {
     m_dEscapement = font.lfEscapement * 3.1415927 / 1800;
 }
 
-// The least text output: stroke fonts are not loaded, so a plotted text draws
-// nothing and measures 0 x 0 (the lines are still counted for the layout).
-CSize CDevicePlotJob::GetTextExtent(const std::string& text, int, int* lineCount) {
-    if (lineCount) {
-        int lines = 1;
-        for (std::size_t i = 0; i < text.size(); ++i) {
-            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-            if (text[i] == '\r' || text[i] == '\n') ++lines;
-        }
-        *lineCount = lines;
-    }
-    return CSize(0, 0);
+std::string CDevicePlotJob::ToCodePage(const std::string& text) const {
+    return Utf8ToCodePage(text, TextCodePage(m_request.m_nTextScript));
 }
 
-void CDevicePlotJob::TextOut(int, int, const std::string&) {}
+CSize CDevicePlotJob::GetTextExtent(const std::string& text, int height, int* lineCount) {
+    if (!m_pFonts) {
+        if (lineCount) *lineCount = 0;
+        return CSize(0, 0);
+    }
+    return m_pFonts->GetTextExtent(ToCodePage(text), height, lineCount);
+}
+
+void CDevicePlotJob::TextOut(int x, int y, const std::string& text) {
+    if (!m_pDriver) return;
+    // Single-pen plotters of this family draw texts with pen 2.
+    const bool textPen = m_strDriverName == "HPGL_VL" || m_strDriverName == "HPGL_VL1";
+    const CRequestedPen before =
+        m_bPenRequested ? m_requested
+                        : CRequestedPen{1, m_pDriver->GetLineType(), m_pDriver->GetPenWidth(),
+                                        m_pDriver->GetPatternLength(), 0};
+    if (textPen) SetPen(2, 0, 0.35, 3.0);
+    // Strokes queued meanwhile belong to a text (the plot order keeps them together).
+    const int strokeKind = m_nStrokeKind;
+    m_nStrokeKind = 0;
+    if (m_pFonts) {
+        struct CJobShapes : CShapeSink {
+            CDevicePlotJob& job;
+            explicit CJobShapes(CDevicePlotJob& j) : job(j) {}
+            void MoveTo(CPoint p) override { job.MoveTo(p.x, p.y); }
+            void LineTo(CPoint p) override { job.LineTo(p.x, p.y); }
+            void Arc(const CRect& box, CPoint a, CPoint b) override {
+                job.Arc(box.left, box.top, box.right, box.bottom, a.x, a.y, b.x, b.y);
+            }
+            void SetGlyphFlag(bool on) override { job.m_pDriver->SetStateFlag(on ? 1 : 0); }
+        } sink(*this);
+        m_pFonts->TextOut(x, y, ToCodePage(text), m_nFontHeight, m_dEscapement, sink);
+    }
+    m_nStrokeKind = strokeKind;
+    if (textPen) SetPen(1, before.lineType, before.width, before.pattern);
+}
 
 int CDevicePlotJob::HasCutter() const { return m_pDriver && m_pDriver->HasCutter(); }
 double CDevicePlotJob::GetUnitsPerMM() const { return m_pDriver ? m_pDriver->GetUnitsPerMM() : 0.0; }

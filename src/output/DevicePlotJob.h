@@ -23,6 +23,7 @@
 #include "output/PlotHandOver.h"
 #include "output/PlotOrder.h"
 #include "output/PlotSettingsFile.h"
+#include "output/StrokeFont.h"
 
 #include <memory>
 #include <string>
@@ -39,6 +40,9 @@ struct CPlotRequest {
     double m_dFixedLengthMM = 0.0;  // knife bridges (uncut)
     double m_dCutLengthMM = 0.0;    // knife runs between bridges
     double m_dPerforationMM = 0.0;
+    // The script group the texts are in: 2 traditional Chinese, 4 Thai, any
+    // other simplified Chinese (the stroke fonts and the code page follow it).
+    int m_nTextScript = 1;
 };
 
 enum class EPlotJobError {
@@ -50,6 +54,7 @@ enum class EPlotJobError {
     BadPaper,         // page length or printable width under one plotter unit
     TooLarge,         // the layout leaves the int range
     FileFailed,       // create, write, sync, rename or close
+    FontFailed,       // a stroke font missing or damaged (the detail names it)
 };
 
 // The message for the user of a failure in the language in use; `driver` and
@@ -105,7 +110,7 @@ public:
     void Polygon(const CPoint* points, int count) override;
     void Circle(int x, int y, int radius) override;
     int HasCutter() const override;
-    int UsesStrokeFonts() const override { return 1; }
+    int UsesStrokeFonts() const override { return !m_nOutlineText && !m_request.m_nOutlineOverride; }
     double GetUnitsPerMM() const override;
     void Rectangle(int left, int top, int right, int bottom) override;
     void Ellipse(int left, int top, int right, int bottom) override;
@@ -147,6 +152,7 @@ private:
     void StartQueuedPath(CPoint driverPoint);
     void DrawJoinMark(const CRect& device);
     void CutRun(const std::vector<CPoint>& run);
+    std::string ToCodePage(const std::string& text) const;
 
     EPlotJobError m_error = EPlotJobError::None;
     std::string m_strErrorDetail;
@@ -188,6 +194,8 @@ private:
     int m_nFontHeight = 50;
     double m_dEscapement = 0.0;
     LOGFONT m_font{};
+    int m_nOutlineText = 0;
+    std::shared_ptr<const CStrokeText> m_pFonts;  // with stroke fonts
     double m_dFixedLength = 0.0;  // plotter units
     double m_dCutLength = 0.0;
     CPoint m_ptPen{0, 0};      // tile coordinates

@@ -112,6 +112,7 @@ CPlotCommandResult RunPlotCommand(const CPlotCommandInput& in) {
     request.m_dExtentY = X.Height() / static_cast<double>(u) * s;
     request.m_bToPlotFolder = in.toPlotFolder;
     request.m_strName = in.name;
+    request.m_nTextScript = in.textScript;
     request.m_dFixedLengthMM = g_PlotFixedSegment / 10000.0;
     request.m_dCutLengthMM = g_PlotCutSegment / 10000.0;
     request.m_dPerforationMM = g_PlotDashLength2 / 10000.0;

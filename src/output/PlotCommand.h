@@ -22,6 +22,7 @@ struct CPlotCommandInput {
     bool toPlotFolder = true;
     std::string name;  // the document's title, or the path to write
     CPlotSettings settings;
+    int textScript = 1;  // the script group of the texts (CPlotRequest::m_nTextScript)
     // The extents in model units once the chosen sizes are shown: the drafting
     // (empty when it is hidden) and the shown pieces over the shown sizes.
     std::function<CRect()> draftingBounds;

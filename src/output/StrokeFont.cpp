@@ -3,10 +3,17 @@
 
 #include "geometry/GeomConst.h"
 #include "output/PlotDriver.h"
+#include "output/ThaiShapes.h"
+#include "platform/AppFolders.h"
 #include "platform/ResourceStrings.h"
+
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <map>
+#include <mutex>
 
 namespace {
 
@@ -22,6 +29,7 @@ std::uint32_t Get32(const std::string& b, std::size_t at) {
 }
 
 constexpr UINT IDS_PLOT_FONT_DAMAGED = 47308;  // %1 the file
+constexpr UINT IDS_PLOT_FONT_MISSING = 48600;  // %1 the file
 
 std::string Damaged(const std::string& name) { return FormatResString(IDS_PLOT_FONT_DAMAGED, {name}); }
 
@@ -219,6 +227,60 @@ void ForEachCharacter(std::string_view text, F f) {
     }
 }
 
+
+const CThaiChar* FindThaiChar(unsigned char code) {
+    for (const CThaiChar& c : kThaiChars)
+        if (c.code == code) return &c;
+    return nullptr;
+}
+
+bool ThaiMark(const CThaiChar& c) { return c.kind == 1 || c.kind == 2; }
+
+// The shape that sits lower and to the left of the others, and the one that
+// advances by less than a character.
+constexpr int kThaiShapeLowered = 78;
+constexpr int kThaiShapeNarrow = 103;
+
+// A CR or LF ends a line; a CR LF or LF CR pair ends one.
+bool EndsLine(std::string_view text, std::size_t* i) {
+    if (text[*i] != '\r' && text[*i] != '\n') return false;
+    if (*i + 1 < text.size() && (text[*i + 1] == '\r' || text[*i + 1] == '\n')) ++*i;
+    return true;
+}
+
+// Widths of lines added up character by character: the widest line and the
+// number of lines (a last line counts when it holds a character).
+class CLineMeasure {
+public:
+    void Add(double w) {
+        m_dWidth += w;
+        m_bHasCharacters = true;
+    }
+    void EndLine() {
+        m_dMax = std::max(m_dMax, m_dWidth);
+        ++m_nLines;
+        m_dWidth = 0;
+        m_bHasCharacters = false;
+    }
+    int Finish() {
+        m_dMax = std::max(m_dMax, m_dWidth);
+        return m_nLines + (m_bHasCharacters ? 1 : 0);
+    }
+    double Widest() const { return m_dMax; }
+
+private:
+    double m_dWidth = 0, m_dMax = 0;
+    int m_nLines = 0;
+    bool m_bHasCharacters = false;
+};
+
+// Ends the measure and hands out the number of lines.
+int Finish(CLineMeasure& measure, int* lines) {
+    const int count = measure.Finish();
+    if (lines) *lines = count;
+    return count;
+}
+
 }  // namespace
 
 // ---- reading -------------------------------------------------------------------------
@@ -288,6 +350,37 @@ std::string_view CStrokeFont::Program(const CStrokeGlyph& glyph) const {
     return std::string_view(m_bytes).substr(glyph.offset, glyph.length);
 }
 
+bool ReadThaiFont(const std::string& bytes, const std::string& name, std::vector<CThaiGlyph>* glyphs,
+                  std::string* error) {
+    glyphs->clear();
+    if (bytes.size() < 30) {
+        *error = Damaged(name);
+        return false;
+    }
+    const std::size_t count = Get16(bytes, 28);
+    std::size_t at = 30;
+    if (count > (bytes.size() - at) / 4) {
+        *error = Damaged(name);
+        return false;
+    }
+    std::size_t data = at + 4 * count;
+    glyphs->reserve(count);
+    for (std::size_t i = 0; i < count; ++i, at += 4) {
+        CThaiGlyph g;
+        g.shape = static_cast<std::uint16_t>(Get16(bytes, at));
+        const std::size_t length = Get16(bytes, at + 2);
+        if (length > bytes.size() - data) {
+            glyphs->clear();
+            *error = Damaged(name);
+            return false;
+        }
+        g.data = bytes.substr(data, length);
+        data += length;
+        glyphs->push_back(std::move(g));
+    }
+    return true;
+}
+
 // ---- drawing ----------------------------------------------------------------------------
 
 CPoint CShapeFrame::ToPlot(double u, double v) const {
@@ -304,6 +397,10 @@ void DrawShape(std::string_view program, long long penOffset, int multiplier, co
 
 void CStrokeText::TextOut(int x, int y, std::string_view text, int fontHeight, double escapement,
                           CShapeSink& sink) const {
+    if (m_bThai) {
+        TextOutThai(x, y, text, fontHeight, escapement, sink);
+        return;
+    }
     const long long ab = static_cast<long long>(m_single.m_nA) + m_single.m_nB;
     const long long h = m_double.m_nH;
     CShapeFrame frame;
@@ -334,37 +431,181 @@ void CStrokeText::TextOut(int x, int y, std::string_view text, int fontHeight, d
 }
 
 CSize CStrokeText::GetTextExtent(std::string_view text, int height, int* lines) const {
+    if (m_bThai) return GetTextExtentThai(text, height, lines);
     const double ab = static_cast<double>(m_single.m_nA) + m_single.m_nB;
     const double h = m_double.m_nH;
-    int count = 0, maxW = 0, maxH = 0;
-    double w = 0;
-    bool lineHasCharacters = false;
-    auto endLine = [&] {
-        const int lineW = ab * h > 0 ? RoundHalfAway(w * (height / (ab * h))) : 0;
-        const int lineH = ab > 0 ? RoundHalfAway((ab + m_single.m_nG) * (height / ab)) : 0;
-        maxW = std::max(maxW, lineW);
-        maxH = std::max(maxH, lineH);
-    };
+    CLineMeasure measure;
     ForEachCharacter(text, [&](bool wide, unsigned code, std::size_t* i) {
         if (wide) {
-            w += m_double.m_nW * ab;
-            lineHasCharacters = true;
-            return;
+            measure.Add(m_double.m_nW * ab);
+        } else if (EndsLine(text, i)) {
+            measure.EndLine();
+        } else {
+            const CStrokeGlyph* g = m_single.Find(code);
+            measure.Add((g ? g->advance : m_single.DefaultAdvance()) * h);
         }
-        if (code == 13 || code == 10) {
-            endLine();
-            ++count;
-            w = 0;
-            lineHasCharacters = false;
-            if (*i + 1 < text.size() && (text[*i + 1] == '\r' || text[*i + 1] == '\n')) ++*i;
-            return;
-        }
-        const CStrokeGlyph* g = m_single.Find(code);
-        w += (g ? g->advance : m_single.DefaultAdvance()) * h;
-        lineHasCharacters = true;
     });
-    if (lineHasCharacters) ++count;
-    endLine();
-    if (lines) *lines = count;
-    return CSize(maxW, maxH * count);
+    const int count = Finish(measure, lines);
+    const int lineW = ab * h > 0 ? RoundHalfAway(measure.Widest() * (height / (ab * h))) : 0;
+    return CSize(lineW, LinePitch(height) * count);
+}
+
+int CStrokeText::LinePitch(int height) const {
+    const double ab = static_cast<double>(m_single.m_nA) + m_single.m_nB;
+    return ab > 0 ? RoundHalfAway((ab + m_single.m_nG) * (height / ab)) : 0;
+}
+
+const CThaiGlyph* CStrokeText::FindThaiShape(int shape) const {
+    for (const CThaiGlyph& g : m_thai)
+        if (g.shape == shape) return &g;
+    return nullptr;
+}
+
+void CStrokeText::TextOutThai(int x, int y, std::string_view text, int fontHeight, double escapement,
+                              CShapeSink& sink) const {
+    const long long h = m_double.m_nH;
+    const long long e = (static_cast<long long>(m_single.m_nA) + m_single.m_nB) * h;
+    CShapeFrame latin;
+    latin.ox = x;
+    latin.oy = y;
+    latin.em = static_cast<double>(e);
+    latin.unitsPerPlot = fontHeight > 0 ? latin.em / fontHeight : 0;
+    latin.angle = escapement;
+    CShapeFrame thai = latin;
+    thai.em = kThaiEm;
+    thai.unitsPerPlot = fontHeight > 0 ? double(kThaiEm) / fontHeight : 0;
+    const bool drawable = latin.em > 0 && fontHeight > 0;
+    long long pen = 0;
+    for (const char byte : text) {
+        const auto code = static_cast<unsigned char>(byte);
+        const CThaiChar* c = FindThaiChar(code);
+        if (!c) {
+            const CStrokeGlyph* g = m_single.Find(code);
+            if (g && g->length == 0) g = nullptr;
+            if (g && drawable) DrawShape(m_single.Program(*g), pen, static_cast<int>(h), latin, sink);
+            pen += (g ? g->advance : m_single.DefaultAdvance()) * h;
+            continue;
+        }
+        if (const CThaiGlyph* g = FindThaiShape(c->shape); g && drawable) {
+            // The data begin with the shape's name, up to its zero.
+            const std::size_t zero = g->data.find('\0');
+            const std::string_view program = zero == std::string::npos
+                                                 ? std::string_view()
+                                                 : std::string_view(g->data).substr(zero + 1);
+            CShapeFrame at = thai;
+            if (c->shape == kThaiShapeLowered) {
+                at.ox = x - fontHeight / 4;
+                at.oy = y + fontHeight / 6;
+            }
+            DrawShape(program, pen * kThaiEm / e, 1, at, sink);
+        }
+        if (ThaiMark(*c)) continue;
+        const double step = static_cast<double>(e) / kThaiEm * kThaiAdvance;
+        pen += RoundHalfAway(c->shape == kThaiShapeNarrow ? step * 2 / 5 : step);
+    }
+}
+
+CSize CStrokeText::GetTextExtentThai(std::string_view text, int height, int* lines) const {
+    const double ab = static_cast<double>(m_single.m_nA) + m_single.m_nB;
+    CLineMeasure measure;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto code = static_cast<unsigned char>(text[i]);
+        if (const CThaiChar* c = FindThaiChar(code)) {
+            if (!ThaiMark(*c))
+                measure.Add(c->shape == kThaiShapeNarrow ? RoundHalfAway(kThaiAdvance * 2 / 5 * double(height) / kThaiEm)
+                                                          : RoundHalfAway(kThaiAdvance * double(height) / kThaiEm));
+        } else if (EndsLine(text, &i)) {
+            measure.EndLine();
+        } else {
+            const CStrokeGlyph* g = m_single.Find(code);
+            const double advance = g ? g->advance : m_single.DefaultAdvance();
+            measure.Add(ab > 0 ? RoundHalfAway(advance * height / ab) : 0);
+        }
+    }
+    const int count = Finish(measure, lines);
+    return CSize(static_cast<int>(measure.Widest()), LinePitch(height) * count);
+}
+
+// ---- the fonts of a plot ----------------------------------------------------------------
+
+const char* DoubleByteFontName(int script) { return script == 2 ? "HZ_BIG5.fnt" : "HZ_GB.fnt"; }
+
+const char* TextCodePage(int script) { return script == 2 ? "BIG5" : script == 4 ? "CP874" : "GBK"; }
+
+namespace {
+
+// A font file beyond this is not one of ours: it is refused unread.
+constexpr long kMaxFontBytes = 64L << 20;
+
+// The path of a font file: the data root's copy, else the program folder's.
+std::string FontPath(const std::string& name) {
+    struct stat st {};
+    const std::string inRoot = GetDataRoot() + name;
+    return ::stat(inRoot.c_str(), &st) == 0 && S_ISREG(st.st_mode) ? inRoot : GetProgramFolder() + name;
+}
+
+// What tells a file apart from its earlier versions: path, size and time.
+std::string FileIdentity(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return path + "|missing";
+    return path + "|" + std::to_string(st.st_size) + "|" + std::to_string(st.st_mtim.tv_sec) + "." +
+           std::to_string(st.st_mtim.tv_nsec);
+}
+
+bool ReadFontFile(const std::string& path, std::string* bytes, std::string* error) {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) {
+        *error = FormatResString(IDS_PLOT_FONT_MISSING, {path});
+        return false;
+    }
+    bytes->clear();
+    char buffer[65536];
+    bool ok = true;
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) {
+        if (bytes->size() + n > static_cast<std::size_t>(kMaxFontBytes)) {
+            ok = false;
+            break;
+        }
+        bytes->append(buffer, n);
+    }
+    if (std::ferror(f)) {
+        std::fclose(f);
+        *error = FormatResString(IDS_PLOT_FONT_MISSING, {path});
+        return false;
+    }
+    std::fclose(f);
+    if (!ok) *error = Damaged(path);
+    return ok;
+}
+
+}  // namespace
+
+std::shared_ptr<const CStrokeText> LoadStrokeFonts(int script, std::string* error) {
+    const bool thai = script == 4;
+    const std::string single = FontPath("english.fnt");
+    const std::string wide = FontPath(DoubleByteFontName(script));
+    const std::string thaiPath = thai ? FontPath("thai.fnt") : std::string();
+    std::string key = FileIdentity(single) + "\n" + FileIdentity(wide);
+    if (thai) key += "\n" + FileIdentity(thaiPath);
+
+    static std::mutex mutex;
+    static std::map<int, std::pair<std::string, std::shared_ptr<const CStrokeText>>> cache;
+    std::lock_guard lock(mutex);
+    auto& slot = cache[script];
+    if (slot.second && slot.first == key) return slot.second;
+    slot.second.reset();
+
+    auto fonts = std::make_shared<CStrokeText>();
+    std::string bytes;
+    if (!ReadFontFile(single, &bytes, error) || !fonts->m_single.ReadSingleByte(std::move(bytes), single, error))
+        return nullptr;
+    if (!ReadFontFile(wide, &bytes, error) || !fonts->m_double.ReadDoubleByte(std::move(bytes), wide, error))
+        return nullptr;
+    if (thai) {
+        if (!ReadFontFile(thaiPath, &bytes, error) || !ReadThaiFont(bytes, thaiPath, &fonts->m_thai, error))
+            return nullptr;
+        fonts->m_bThai = true;
+    }
+    slot = {key, fonts};
+    return fonts;
 }

@@ -10,6 +10,7 @@
 #include "platform/Types.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,6 +34,7 @@ public:
     const CStrokeGlyph* Find(unsigned code) const;
     std::string_view Program(const CStrokeGlyph& glyph) const;
     bool Empty() const { return m_index.empty(); }
+    const std::vector<CStrokeGlyph>& Index() const { return m_index; }
     // The advance of a character without glyph: the first entry's, 0 when
     // the index is empty.
     int DefaultAdvance() const { return m_index.empty() ? 0 : m_index.front().advance; }
@@ -76,14 +78,52 @@ struct CShapeFrame {
 void DrawShape(std::string_view program, long long penOffset, int multiplier, const CShapeFrame& frame,
                CShapeSink& sink);
 
-// The text of a plot in the two fonts: bytes of 0x80 and over start a
-// double-byte character when a byte follows.
+// One shape of the Thai font: its number and its data (a zero-terminated
+// name, then the shape program).
+struct CThaiGlyph {
+    std::uint16_t shape = 0;
+    std::string data;
+};
+
+// The Thai font, in the layout of a compiled shape file: a 28-byte header,
+// the count at 28, count records of shape number and length, then the data
+// blocks one after another. False, with a message naming `name`, for bytes
+// that are not one.
+bool ReadThaiFont(const std::string& bytes, const std::string& name, std::vector<CThaiGlyph>* glyphs,
+                  std::string* error);
+
+// The text of a plot in the stroke fonts. Without Thai, bytes of 0x80 and
+// over start a double-byte character when a byte follows; with Thai every
+// byte is one character, of the Thai table or of the single-byte font.
 class CStrokeText {
 public:
     CStrokeFont m_single;
     CStrokeFont m_double;
+    std::vector<CThaiGlyph> m_thai;
+    bool m_bThai = false;
 
     void TextOut(int x, int y, std::string_view text, int fontHeight, double escapement, CShapeSink& sink) const;
     // Width of the widest line and line pitch times lines, in plot units.
     CSize GetTextExtent(std::string_view text, int height, int* lines) const;
+
+    // The Thai em and advance, in Thai font units.
+    static constexpr int kThaiEm = 48;
+    static constexpr int kThaiAdvance = 24;
+
+private:
+    void TextOutThai(int x, int y, std::string_view text, int fontHeight, double escapement, CShapeSink& sink) const;
+    CSize GetTextExtentThai(std::string_view text, int height, int* lines) const;
+    const CThaiGlyph* FindThaiShape(int shape) const;
+    int LinePitch(int height) const;
 };
+
+// The file names of the stroke fonts a script group plots with: 2
+// traditional Chinese, 4 Thai (with "thai.fnt"), any other simplified Chinese.
+const char* DoubleByteFontName(int script);
+// The code page plotted texts are converted into for the script group.
+const char* TextCodePage(int script);
+
+// The stroke fonts of a script group, each file taken from the data root, else
+// from the program folder. Read once and shared while the files stay as they
+// are; null, with a message naming the file, when one is missing or damaged.
+std::shared_ptr<const CStrokeText> LoadStrokeFonts(int script, std::string* error);

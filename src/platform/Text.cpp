@@ -9,6 +9,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <memory>
+#include <utility>
+#include <vector>
 #include <stdexcept>
 
 namespace {
@@ -169,6 +172,24 @@ std::string Utf8ToGbk(std::string_view utf8) {
             out += kReplacementGb;
             return NextCharPos(in, pos) - pos;
         });
+}
+
+std::string Utf8ToCodePage(std::string_view utf8, const char* charset) {
+    if (IsAscii(utf8)) return std::string(utf8);
+    // One converter per charset and thread; plots ask for few charsets.
+    thread_local std::vector<std::pair<std::string, std::unique_ptr<CConverter>>> converters;
+    CConverter* conv = nullptr;
+    for (auto& [name, c] : converters)
+        if (name == charset) conv = c.get();
+    if (!conv) {
+        converters.emplace_back(charset, std::make_unique<CConverter>(charset, "UTF-8"));
+        conv = converters.back().second.get();
+    }
+    const std::string clean = SanitizeUtf8(utf8);
+    return conv->Convert(clean, [](std::string& out, std::string_view in, std::size_t pos, bool) -> std::size_t {
+        out += '?';
+        return NextCharPos(in, pos) - pos;
+    });
 }
 
 std::string Utf16ToUtf8(std::u16string_view utf16) {

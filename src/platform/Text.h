@@ -17,6 +17,10 @@ std::string GbkToUtf8(std::string_view gbk);
 // Invalid UTF-8 sequences are written as U+FFFD.
 std::string Utf8ToGbk(std::string_view utf8);
 
+// UTF-8 to an iconv charset ("BIG5", "CP874", ...): a character the charset
+// lacks becomes '?'. Throws std::runtime_error for a charset iconv lacks.
+std::string Utf8ToCodePage(std::string_view utf8, const char* charset);
+
 // UTF-16LE code units (the wide string form of old files) to UTF-8; an
 // unpaired surrogate becomes U+FFFD.
 std::string Utf16ToUtf8(std::u16string_view utf16);

@@ -1,6 +1,7 @@
 // libFuzzer target over the stroke font reader and the shape interpreter: any
-// bytes read as a single-byte and as a double-byte font without fault, and,
-// when they read, every glyph's program run and a text measured.
+// bytes read as a single-byte, a double-byte and a Thai font without fault,
+// and, when they read, every glyph's program run and a text measured (the
+// Thai text as well).
 #include "output/StrokeFont.h"
 
 #include <cstdint>
@@ -21,7 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string error;
     const bool single = text.m_single.ReadSingleByte(bytes, "english.fnt", &error);
     const bool wide = text.m_double.ReadDoubleByte(bytes, "HZ_GB.fnt", &error);
-    if (!single && !wide) return 0;
+    const bool thai = ReadThaiFont(bytes, "thai.fnt", &text.m_thai, &error);
+    if (!single && !wide && !thai) return 0;
     // Every single-byte code and the input's first bytes as a text.
     std::string all;
     for (int c = 1; c < 256; ++c) all.push_back(static_cast<char>(c));
@@ -30,5 +32,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     text.TextOut(100, 100, all, 40, 0.3, sink);
     int lines = 0;
     (void)text.GetTextExtent(all, 40, &lines);
+    if (thai) {
+        text.m_bThai = true;
+        text.TextOut(100, 100, all, 40, 0.3, sink);
+        (void)text.GetTextExtent(all, 40, &lines);
+    }
     return 0;
 }

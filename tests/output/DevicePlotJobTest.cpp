@@ -5,8 +5,11 @@
 #include "platform/AppFolders.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <climits>
 #include <cmath>
+#include <cstdio>
 #include <regex>
 #include <set>
 
@@ -330,8 +333,13 @@ TEST(DevicePlotJob, QueriesFontsAndPolylines) {
     EXPECT_EQ(job.GetFontHeight(), 120);
     EXPECT_NEAR(job.GetEscapement(), 1.57079635, 1e-9);
     int lines = 0;
-    EXPECT_EQ(job.GetTextExtent("a\r\nb\nc", 100, &lines), CSize(0, 0));
+    // The shipped simplex font: an em of 32 units and a line gap of 8, so a
+    // pitch of 125 at a height of 100.
+    const CSize extent = job.GetTextExtent("a\r\nb\nc", 100, &lines);
     EXPECT_EQ(lines, 3);
+    EXPECT_EQ(extent.cy, 375);
+    EXPECT_GT(extent.cx, 30);
+    EXPECT_LT(extent.cx, 100);
     EXPECT_TRUE(job.IsSinglePen());
     EXPECT_FALSE(job.HasCutter());
     EXPECT_FALSE(job.IsDigitalCutter());
@@ -458,4 +466,92 @@ TEST(DevicePlotJob, EveryShippedPlotterHasADriver) {
         EXPECT_EQ(job.GetError(), EPlotJobError::None);
         for (const std::string& paper : CPlotterList::SplitPapers(e.m_strPapers)) EXPECT_NE(list.FindPaper(paper), nullptr) << paper;
     }
+}
+
+// Texts reach the plotter as strokes of the shipped fonts, the Chinese
+// characters in their code page; the single-pen VL plotters draw them with
+// pen 2 and go back to pen 1 after.
+TEST(DevicePlotJob, TextsPlotAsStrokesWithPenTwo) {
+    CStringPlotOutput out;
+    CDevicePlotJob job(Settings("HPGL_VL", 1600, -1), Request(200, 200), &out);
+    ASSERT_EQ(job.GetError(), EPlotJobError::None) << job.GetErrorText();
+    LOGFONT font{};
+    font.lfHeight = -400;  // 10 mm
+    job.SetFont(font);
+    job.BeginPage(1);
+    job.SetPen(1, 0, 0.35, 3.0);
+    job.MoveTo(0, 0);
+    job.LineTo(4000, 0);
+    const std::size_t before = out.m_bytes.size();
+    job.TextOut(1000, 2000, "绘图 A");
+    job.MoveTo(0, 100);
+    job.LineTo(4000, 100);
+    job.EndPage();
+    const std::string text = out.m_bytes.substr(before);
+    const std::size_t pen2 = text.find("SP2;"), pen1 = text.find("SP1;");
+    ASSERT_NE(pen2, std::string::npos);
+    ASSERT_NE(pen1, std::string::npos);
+    ASSERT_LT(pen2, pen1);
+    // The strokes between: two characters of 400 by 400, a space, an A. The
+    // driver's y runs the other way, so the text's top is its largest y.
+    CRect box(INT_MAX, INT_MAX, INT_MIN, INT_MIN);
+    static const std::regex number("(-?\\d+),(-?\\d+)");
+    const std::string strokes = text.substr(pen2, pen1 - pen2);
+    int points = 0;
+    for (auto it = std::sregex_iterator(strokes.begin(), strokes.end(), number); it != std::sregex_iterator(); ++it) {
+        const int x = std::stoi((*it)[1]), y = std::stoi((*it)[2]);
+        box = CRect(std::min<int>(box.left, x), std::min<int>(box.top, y), std::max<int>(box.right, x),
+                    std::max<int>(box.bottom, y));
+        ++points;
+    }
+    EXPECT_GT(points, 100);
+    int deviceX = 0, deviceY = 0;
+    job.ModelToDevice(1000, 2000, &deviceX, &deviceY);
+    const int top = job.GetPrintableWidth() - deviceY;  // one strip: its tile starts at 0
+    EXPECT_GE(box.left, 1000);
+    EXPECT_LE(box.right, 1000 + 1400);
+    EXPECT_GT(box.right, 1000 + 1000);  // the A after the space
+    EXPECT_LE(box.bottom, top);
+    EXPECT_GE(box.top, top - 400);
+    EXPECT_GT(box.Height(), 300);
+    // The extent the primitives lay texts out with: 400 a Chinese character.
+    int lines = 0;
+    EXPECT_EQ(job.GetTextExtent("绘图", 400, &lines).cx, 800);
+    EXPECT_EQ(lines, 1);
+}
+
+// Traditional Chinese plots through its own font and code page; a damaged
+// font refuses the job by the file's name and leaves no plot file; outline
+// text needs no stroke font.
+TEST(DevicePlotJob, FontsFollowTheScriptAndADamagedOneRefusesThePlot) {
+    CStringPlotOutput out;
+    CPlotRequest traditional = Request(200, 200);
+    traditional.m_nTextScript = 2;
+    CDevicePlotJob job(Settings("HPGL_VL_MJ", 1600, -1), traditional, &out);
+    ASSERT_EQ(job.GetError(), EPlotJobError::None) << job.GetErrorText();
+    EXPECT_EQ(job.GetTextExtent("繪圖", 400, nullptr).cx, 800);
+
+    char folder[] = "/tmp/vl_plot_fontsXXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string root = std::string(folder) + "/";
+    SetDataRootOverride(root);
+    {
+        std::FILE* f = std::fopen((root + "HZ_GB.fnt").c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fputs("\x64\x00\x64\x00\xFF\xFF\x00\x00", f);
+        std::fclose(f);
+    }
+    CPlotSettings toFolder = Settings("HPGL_VL", 1600, -1);
+    toFolder.m_strOutputFolder = root;
+    CDevicePlotJob damaged(toFolder, Request(200, 200));
+    EXPECT_EQ(damaged.GetError(), EPlotJobError::FontFailed);
+    EXPECT_NE(damaged.GetErrorText().find(root + "HZ_GB.fnt"), std::string::npos) << damaged.GetErrorText();
+    EXPECT_EQ(damaged.GetOutputPath(), "");
+    toFolder.m_nOutlineText = 1;
+    CDevicePlotJob outline(toFolder, Request(200, 200), &out);
+    EXPECT_EQ(outline.GetError(), EPlotJobError::None);
+    EXPECT_FALSE(outline.UsesStrokeFonts());
+    SetDataRootOverride("");
+    std::remove((root + "HZ_GB.fnt").c_str());
+    ::rmdir(folder);
 }

@@ -36,6 +36,7 @@ TEST(PlotFontFuzzRun, SeedsAndASampleOfMutationsReadWithoutFault) {
         SingleByteFont(0, 0, 0, {{'A', "\x10", 2}}),                                     // no em
         countPastEnd,
         offsetPastEnd,
+        ThaiFont({{44, std::string("KO\0\x10\x0A\x02\x02", 7)}, {78, std::string("\0\x09\x01", 3)}}),
     };
     for (const std::string& seed : seeds) EXPECT_EQ(RunOne(seed), 0);
     static const std::string kPieces[] = {"\x09", "\x0A", "\x0B", "\x0C", "\x0E", "\xFF\xFF", "\x80",

@@ -49,3 +49,21 @@ inline std::string DoubleByteFont(unsigned w, unsigned h, const std::vector<CTes
     for (const CTestGlyph& glyph : glyphs) s += glyph.program;
     return s;
 }
+
+// The Thai font: a header of 28 bytes, the count, records of shape number
+// and length, then the data blocks (each a name, its zero, the program).
+struct CTestShape {
+    unsigned shape;
+    std::string data;
+};
+
+inline std::string ThaiFont(const std::vector<CTestShape>& shapes) {
+    std::string s(28, 'h');
+    PutLE(&s, static_cast<unsigned>(shapes.size()), 2);
+    for (const CTestShape& shape : shapes) {
+        PutLE(&s, shape.shape, 2);
+        PutLE(&s, static_cast<unsigned>(shape.data.size()), 2);
+    }
+    for (const CTestShape& shape : shapes) s += shape.data;
+    return s;
+}

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <climits>
 #include <cmath>
 #include <string>
 
@@ -141,6 +143,134 @@ TEST(StrokeFont, DamagedFilesAreRefusedByName) {
     ASSERT_NE(f.Find('A'), nullptr);
     EXPECT_EQ(f.Program(*f.Find('A')), "\x20");
     EXPECT_EQ(f.Find('B'), nullptr);
+}
+
+// Thai at a font height of 48: one Thai font unit is one plot unit, the
+// Thai advance E / 48 x 24 = 400 common units is 24 plot units.
+CStrokeText ThaiFonts() {
+    CStrokeText t = Fonts({{'A', "\x10", 2}});
+    std::string error;
+    EXPECT_TRUE(ReadThaiFont(ThaiFont({{44, std::string("KO\0\x10", 4)},
+                                       {106, std::string("MAIEK\0\x10", 7)},
+                                       {78, std::string("\0\x10", 2)},
+                                       {103, std::string("E", 1)},   // a name without zero: no glyph
+                                       {99, std::string("AE\0", 3)}}),  // only a name
+                             "thai.fnt", &t.m_thai, &error))
+        << error;
+    t.m_bThai = true;
+    return t;
+}
+
+TEST(StrokeFont, ThaiCharactersMarksAndWidths) {
+    const CStrokeText t = ThaiFonts();
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* calls;
+    };
+    const Case cases[] = {
+        {"a mark does not advance", "\xC1\xE8\xC1", "M1000,1048 L1001,1048 M1024,1048 L1025,1048 M1024,1048 L1025,1048 "},
+        {"0xE0 advances by 2/5 of the Thai advance", "\xE0\xC1", "M1009,1048 L1010,1048 "},
+        {"0xEC sits a quarter left and a sixth lower", "\xEC", "M988,1056 L989,1056 "},
+        {"shapes without program or missing advance only", "\xE1\xA1\xC1", "M1048,1048 L1049,1048 "},
+        // Other bytes are the single-byte font's, without the glyph flag.
+        {"latin among Thai", "A\xC1", "M1000,1048 L1001,1048 M1002,1048 L1003,1048 "},
+    };
+    for (const Case& c : cases) {
+        CShapeRecorder r;
+        t.TextOut(1000, 1000, c.text, 48, 0, r);
+        EXPECT_EQ(r.m_calls, c.calls) << c.name;
+    }
+    // Every character's width rounded on its own; the pitch 48 x 48 / 40.
+    int lines = 0;
+    EXPECT_EQ(t.GetTextExtent("\xC1\xE8\xE0", 48, &lines), CSize(33, 58));
+    EXPECT_EQ(lines, 1);
+    EXPECT_EQ(t.GetTextExtent("A\r\n\xC1", 48, &lines), CSize(24, 116));
+    EXPECT_EQ(lines, 2);
+}
+
+TEST(StrokeFont, DamagedThaiFontsAreRefusedByName) {
+    std::string countPastEnd = ThaiFont({{44, std::string("KO\0\x10", 4)}});
+    countPastEnd[28] = 3;
+    std::string blockPastEnd = ThaiFont({{44, std::string("KO\0\x10", 4)}});
+    blockPastEnd[32] = 40;
+    for (const std::string& bytes : {std::string("short"), countPastEnd, blockPastEnd}) {
+        std::vector<CThaiGlyph> glyphs;
+        std::string error;
+        EXPECT_FALSE(ReadThaiFont(bytes, "thai.fnt", &glyphs, &error));
+        EXPECT_NE(error.find("thai.fnt"), std::string::npos);
+        EXPECT_TRUE(glyphs.empty());
+    }
+}
+
+// Where a glyph's strokes reach.
+struct CBoundsSink : CShapeSink {
+    void MoveTo(CPoint) override {}
+    void LineTo(CPoint p) override {
+        box = CRect(std::min<int>(box.left, p.x), std::min<int>(box.top, p.y), std::max<int>(box.right, p.x),
+                    std::max<int>(box.bottom, p.y));
+        ++strokes;
+    }
+    void Arc(const CRect&, CPoint, CPoint) override { ++arcs; }
+    CRect box{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
+    int strokes = 0, arcs = 0;
+};
+
+// The fonts the build makes: every character of the code pages with its
+// strokes inside its cell (a character of height 100 at (0, 0) fills x 0
+// to 100 and y 0 to 100), and the Thai shapes.
+TEST(StrokeFont, ShippedFontsCoverTheirCodePages) {
+    struct Case {
+        int script;
+        const char* sample;  // in the script's code page
+        std::size_t least;   // characters with strokes
+    };
+    const Case cases[] = {{1, "\xBB\xE6\xCD\xBC", 6763}, {2, "\xC3\xB8\xB9\xCF", 13053}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        std::string error;
+        const auto fonts = LoadStrokeFonts(c.script, &error);
+        ASSERT_NE(fonts, nullptr) << error;
+        EXPECT_EQ(LoadStrokeFonts(c.script, &error), fonts);  // read once
+        std::size_t drawn = 0;
+        CBoundsSink all;
+        for (const CStrokeGlyph& g : fonts->m_double.Index()) {
+            if (g.length == 0) continue;
+            ++drawn;
+            const std::string text{static_cast<char>(g.code >> 8), static_cast<char>(g.code & 0xFF)};
+            fonts->TextOut(0, 0, text, 100, 0, all);
+        }
+        EXPECT_GE(drawn, c.least);
+        EXPECT_EQ(all.arcs, 0);
+        EXPECT_GE(all.box.left, 0);
+        EXPECT_LE(all.box.right, 100);
+        EXPECT_GE(all.box.top, 0);
+        EXPECT_LE(all.box.bottom, 100);
+        CBoundsSink sample;
+        fonts->TextOut(0, 0, c.sample, 100, 0, sample);
+        EXPECT_GT(sample.strokes, 20);
+        EXPECT_GT(sample.box.right, 150);  // two characters side by side
+        int lines = 0;
+        EXPECT_EQ(fonts->GetTextExtent(c.sample, 100, &lines).cx, 200);
+    }
+    std::string error;
+    const auto fonts = LoadStrokeFonts(4, &error);
+    ASSERT_NE(fonts, nullptr) << error;
+    // The printable ASCII with advances; letters and digits drawn.
+    for (unsigned code = 32; code < 127; ++code) {
+        const CStrokeGlyph* g = fonts->m_single.Find(code);
+        ASSERT_NE(g, nullptr) << code;
+        EXPECT_GT(g->advance, 0) << code;
+        if (std::isalnum(static_cast<int>(code))) {
+            EXPECT_GT(g->length, 0) << code;
+        }
+    }
+    // 67 Thai characters, two of them without shape.
+    EXPECT_EQ(fonts->m_thai.size(), 65u);
+    CBoundsSink thai;
+    fonts->TextOut(0, 0, "\xA1\xD2\xE8", 48, 0, thai);
+    EXPECT_GT(thai.strokes, 10);
+    EXPECT_LE(thai.box.right, 48);
 }
 
 }  // namespace
