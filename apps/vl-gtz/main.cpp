@@ -11,6 +11,7 @@
 #include "platform/MessageReporter.h"
 #include "platform/QtDialogRunner.h"
 #include "platform/QtFolderBrowser.h"
+#include "platform/QtFontDialog.h"
 #include "platform/QtClipboard.h"
 #include "platform/QtMessageReporter.h"
 #include "platform/QtPopupMenu.h"
@@ -27,6 +28,8 @@
 #include "tools/drafting/IPen.h"
 #include "tools/editing/Rectangle.h"
 #include "tools/select/SelectTool.h"
+#include "widgets/LineSettingBoxView.h"
+#include "widgets/QuickToolBar.h"
 #include "widgets/CustomToolbarView.h"
 
 #include <QApplication>
@@ -62,6 +65,8 @@ int main(int argc, char** argv) {
     RegisterDictionaryEditing();
     RegisterSettingsViews();
     RegisterFolderBrowserView();
+    RegisterFontDialogView();
+    SetQuickBarControlFactory(MakeLineSettingControl);
     RegisterCustomToolbarView();
     // The tool families give the catalog their tools before the view is made.
     RegisterSelectTools();

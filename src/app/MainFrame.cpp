@@ -363,6 +363,7 @@ void CMainFrame::RunCommand(UINT id) {
     case ID_SIZE_VARIABLES: OnSizeVariables(); return;
     case ID_SYSTEM_SETUP: OnSystemSetup(); return;
     case ID_COLOR_SETTINGS: OnColorSettings(); return;
+    case ID_SELECT_FONT: OnSelectFont(); return;
     case ID_APP_EXIT: close(); return;
     case ID_SHOW_ONE_PIECE: OnShowOnePiece(); return;
     case ID_REGULAR_PIECE: OnRegularPiece(); return;
@@ -447,6 +448,7 @@ bool CMainFrame::IsCommandEnabled(UINT id) const {
     case ID_SIZE_VARIABLES:
     case ID_SYSTEM_SETUP:
     case ID_COLOR_SETTINGS:
+    case ID_SELECT_FONT:
     case ID_IMPORT_TIIP:
     case ID_IMPORT_AUTOCAD_DXF:
     case ID_APP_EXIT:

@@ -11,6 +11,7 @@
 #include "app/document/ShellDocument.h"
 #include "app/WindowPlacement.h"
 #include "settings/ui/SettingsFrame.h"
+#include "widgets/LineSettingBoxView.h"
 
 #include <QIcon>
 #include <QMainWindow>
@@ -64,6 +65,7 @@ constexpr UINT ID_SHOW_PAPER_RANGE = 24512;
 constexpr UINT ID_SHOW_PRINT_FRAME = 24731;
 constexpr UINT ID_SYSTEM_SETUP = 24488;
 constexpr UINT ID_COLOR_SETTINGS = 24182;
+constexpr UINT ID_SELECT_FONT = 24224;
 constexpr UINT ID_MATCH_ONE_SIZE = 24517;
 constexpr UINT ID_ALL_OR_BASE_SIZE = 24540;
 constexpr UINT ID_ACTUAL_SIZE_AT_POINT = 24519;
@@ -143,7 +145,7 @@ struct CViewSwitch {
 const std::vector<CViewSwitch>& ViewSwitches();
 const CViewSwitch* FindViewSwitch(UINT id);
 
-class CMainFrame : public QMainWindow, public CDocumentHost, public CSettingsFrame {
+class CMainFrame : public QMainWindow, public CDocumentHost, public CSettingsFrame, public CDivisionCountTarget {
 public:
     // The frame keeps pointers to the document and the profile; app may be
     // null (tests), and then the About and recent-file commands are disabled.
@@ -254,6 +256,7 @@ public:
     // language, whatever button closed it.
     void OnSystemSetup();
     void OnColorSettings();
+    void OnSelectFont();
     // CSettingsFrame: what the settings pages refresh.
     void RefreshRulers() override;
     void RefreshUnitDisplays() override;
@@ -262,6 +265,11 @@ public:
     void RenameCustomBarMenuItems() override;
     void RefreshRulerPens() override;
     void RebuildGrainLines() override;
+    // CDivisionCountTarget: the equal-parts box reaches the view.
+    bool HasDesignView() const override;
+    void SendToDesignView(UINT command) override;
+    void SetFocusOnHover(BOOL on) override;
+    void EnterInDesignView() override;
     // The size table editor and the size variables dialog (MainFrameSizes.cpp).
     void OnEditSizes();
     void OnSizeVariables();

@@ -21,6 +21,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QPainter>
 
 #include <cmath>
@@ -333,6 +334,22 @@ bool CMainFrame::BuildToolPanel() {
 
 void CMainFrame::ShowToolPanel(const QPoint& screen) {
     if (m_pToolPanel && !g_CustomCommandLists[0].IsEmpty()) m_pToolPanel->ShowAt(screen);
+}
+
+bool CMainFrame::HasDesignView() const { return View() != nullptr; }
+
+void CMainFrame::SendToDesignView(UINT command) { OnCommand(command); }
+
+void CMainFrame::SetFocusOnHover(BOOL on) {
+    if (CDesignView* view = View()) view->SetFocusOnHover(on);
+}
+
+void CMainFrame::EnterInDesignView() {
+    CDesignView* view = View();
+    if (!view) return;
+    view->setFocus(Qt::OtherFocusReason);
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QApplication::sendEvent(view, &enter);
 }
 
 void CMainFrame::ShowLineStyleCombos(bool show) {

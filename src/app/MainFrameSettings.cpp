@@ -1,8 +1,10 @@
-// The frame's settings commands: the system setup sheet (24488) and the
-// colour settings sheet (24182), and what their pages ask of the frame.
+// The frame's settings commands: the system setup sheet (24488), the
+// colour settings sheet (24182) and the font dialog (24224), and what their
+// pages ask of the frame.
 #include "app/MainFrame.h"
 
 #include "settings/ui/ColorPages.h"
+#include "settings/ui/SelectFontDlg.h"
 #include "settings/ui/SystemSetupSheet.h"
 #include "tools/select/GradeBarLink.h"
 
@@ -12,6 +14,8 @@ void CMainFrame::OnColorSettings() {
     CColorPropertySheet sheet(this);
     sheet.DoModal();
 }
+
+void CMainFrame::OnSelectFont() { RunSelectFont(this); }
 
 void CMainFrame::RefreshRulers() {
     // The rulers recompute their tick spacing here once they exist.

@@ -1,6 +1,8 @@
 // The Qt dialog runner: a QDialog shell whose accept and reject go to the
 // dialog's OnOK and OnCancel, and the site that finds controls by object name.
 #include "platform/QtDialogRunner.h"
+#include "platform/ClickAwayDlg.h"
+#include "platform/QtClickAway.h"
 #include "platform/MessageReporter.h"
 #include "platform/PropertySheet.h"
 #include "platform/QtResourceStrings.h"
@@ -12,6 +14,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -322,6 +325,7 @@ int CQtDialogRunner::RunModal(CDialog& dlg) {
     if (sheet) pages = std::make_unique<CQtSheetPages>(view, *sheet);
     else it->second(view, dlg);
     WireOkCancel(view);
+    if (auto* clickAway = dynamic_cast<CClickAwayDlg*>(&dlg)) AttachClickAway(view, *clickAway);
 
     CQtDialogSite site(view);
     if (sheet) sheet->AttachPageHost(pages.get());
@@ -375,4 +379,15 @@ void CQtDialogRunner::CloseModeless(CDialog& dlg) {
 QDialog* CQtDialogRunner::ModelessView(const CDialog& dlg) {
     auto it = ModelessWindows().find(&dlg);
     return it == ModelessWindows().end() ? nullptr : it->second.view;
+}
+
+QString DialogControlName(int id) { return QStringLiteral("c%1").arg(id); }
+
+void AddOkCancelButtons(QHBoxLayout* row, QDialog& view, UINT okText, UINT cancelText) {
+    for (const auto& [id, text] : {std::pair<int, UINT>{IDOK, okText}, {IDCANCEL, cancelText}}) {
+        auto* button = new QPushButton(LoadResQString(text), &view);
+        button->setObjectName(DialogControlName(id));
+        button->setAutoDefault(id == IDOK);
+        row->addWidget(button);
+    }
 }

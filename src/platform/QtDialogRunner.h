@@ -9,6 +9,8 @@
 #include <functional>
 
 class QDialog;
+class QHBoxLayout;
+class QString;
 
 class CQtDialogRunner : public CDialogRunner {
 public:
@@ -28,3 +30,9 @@ public:
     // The open modeless window of a dialog, or null (tests look into it).
     static QDialog* ModelessView(const CDialog& dlg);
 };
+
+// The object name of control `id` in a view ("c<id>").
+QString DialogControlName(int id);
+// OK (IDOK, the default button) and Cancel (IDCANCEL) appended to a row of
+// the view, with the texts of the string ids.
+void AddOkCancelButtons(QHBoxLayout* row, QDialog& view, UINT okText, UINT cancelText);

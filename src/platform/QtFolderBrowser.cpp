@@ -25,20 +25,18 @@ constexpr UINT IDS_FOLDER_BROWSER_HOME = 47604;
 constexpr UINT IDS_FOLDER_BROWSER_OK = 47601;
 constexpr UINT IDS_FOLDER_BROWSER_CANCEL = 47602;
 
-QString Name(int id) { return QStringLiteral("c%1").arg(id); }
-
 void BuildFolderBrowserView(QDialog& view, CDialog& dialog) {
     auto& browser = static_cast<CFolderBrowser&>(dialog);
     view.setWindowTitle(LoadResQString(IDS_FOLDER_BROWSER_TITLE));
     auto* layout = new QVBoxLayout(&view);
     auto* status = new QLabel(&view);
-    status->setObjectName(Name(CFolderBrowser::IDC_STATUS));
+    status->setObjectName(DialogControlName(CFolderBrowser::IDC_STATUS));
     layout->addWidget(status);
     auto* model = new QFileSystemModel(&view);
     model->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
     model->setRootPath(QStringLiteral("/"));
     auto* tree = new QTreeView(&view);
-    tree->setObjectName(Name(CFolderBrowser::IDC_TREE));
+    tree->setObjectName(DialogControlName(CFolderBrowser::IDC_TREE));
     tree->setModel(model);
     for (int column = 1; column < model->columnCount(); ++column) tree->hideColumn(column);
     tree->header()->hide();
@@ -61,12 +59,7 @@ void BuildFolderBrowserView(QDialog& view, CDialog& dialog) {
     buttons->addWidget(home);
     QObject::connect(home, &QPushButton::clicked, &view, [select] { select(QDir::homePath()); });
     buttons->addStretch();
-    for (const auto& [id, text] : {std::pair<int, UINT>{1, IDS_FOLDER_BROWSER_OK}, {2, IDS_FOLDER_BROWSER_CANCEL}}) {
-        auto* button = new QPushButton(LoadResQString(text), &view);
-        button->setObjectName(Name(id));
-        button->setAutoDefault(id == 1);
-        buttons->addWidget(button);
-    }
+    AddOkCancelButtons(buttons, view, IDS_FOLDER_BROWSER_OK, IDS_FOLDER_BROWSER_CANCEL);
     // The initial folder selected; the browser's OnInitDialog shows it on
     // the status line after the view is built.
     QString initial = QString::fromStdString(browser.GetInitialFolder());

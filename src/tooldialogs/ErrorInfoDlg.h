@@ -1,19 +1,19 @@
 // The error-information dialog (958 "错误信息"): one message text in static
-// 2912 and an OK button. Tools and the click-away base open it with a string
-// id; without one the text is empty.
+// 2912 and an OK button; a click anywhere closes it. Tools open it with a
+// string id; without one the text is empty.
 #pragma once
 
-#include "platform/Dialog.h"
+#include "platform/ClickAwayDlg.h"
 
 #include <string>
 
 constexpr UINT IDD_ERROR_INFO = 958;
 constexpr int IDC_ERROR_INFO_TEXT = 2912;
 
-class CErrorInfoDlg : public CDialog {
+class CErrorInfoDlg : public CClickAwayDlg {
 public:
-    CErrorInfoDlg() : CDialog(IDD_ERROR_INFO) {}
-    explicit CErrorInfoDlg(UINT messageId) : CDialog(IDD_ERROR_INFO) { SetMessageId(messageId); }
+    CErrorInfoDlg() : CClickAwayDlg(IDD_ERROR_INFO) {}
+    explicit CErrorInfoDlg(UINT messageId) : CClickAwayDlg(IDD_ERROR_INFO) { SetMessageId(messageId); }
 
     // Loads the message from the string table.
     void SetMessageId(UINT messageId);

@@ -50,8 +50,12 @@ QImage PaintOwnerDrawItem(const COwnerDrawListBox& list, int index, QSize size, 
     return image;
 }
 
+QAbstractItemDelegate* MakeOwnerDrawDelegate(COwnerDrawListBox& list, QObject* parent) {
+    return new COwnerDrawDelegate(list, parent);
+}
+
 CQtOwnerDrawList::CQtOwnerDrawList(COwnerDrawListBox& list, QWidget* parent) : QListWidget(parent), m_list(list) {
-    setItemDelegate(new COwnerDrawDelegate(list, this));
+    setItemDelegate(MakeOwnerDrawDelegate(list, this));
     // Sizes may change after the view is made (the owner sets them as it fills).
     list.SetRepaint([this] {
         ApplyLayout();

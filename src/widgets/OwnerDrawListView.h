@@ -24,3 +24,8 @@ private:
 
 // What DrawItem gets for one item painted into an image of its size.
 QImage PaintOwnerDrawItem(const COwnerDrawListBox& list, int index, QSize size, UINT state);
+
+// The delegate that lets the list box draw each item of a Qt item view.
+class QAbstractItemDelegate;
+class QObject;
+QAbstractItemDelegate* MakeOwnerDrawDelegate(COwnerDrawListBox& list, QObject* parent);

@@ -12,18 +12,16 @@ constexpr COLORREF kNavy = RGB(0, 0, 128);
 constexpr COLORREF kSilver = RGB(192, 192, 192);
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 
-// The rectangle [left, right) x [top, bottom) filled with the brush colour
-// and outlined by the pen: GDI's Rectangle.
-void DrawRectangle(CDC& dc, const CRect& r) {
-    const CPoint corners[] = {{r.left, r.top}, {r.right - 1, r.top}, {r.right - 1, r.bottom - 1}, {r.left, r.bottom - 1}};
-    dc.Polygon(corners, 4);
-}
-
 CRect Shrunk(const CRect& r, int by) { return CRect(r.left + by, r.top + by, r.right - by, r.bottom - by); }
 
 CDialogSite* SiteOf(CDialog* dlg) { return dlg ? dlg->GetSite() : nullptr; }
 
 }  // namespace
+
+void DrawFilledRectangle(CDC& dc, const CRect& r) {
+    const CPoint corners[] = {{r.left, r.top}, {r.right - 1, r.top}, {r.right - 1, r.bottom - 1}, {r.left, r.bottom - 1}};
+    dc.Polygon(corners, 4);
+}
 
 // ---- rows and selection -------------------------------------------------------
 
@@ -97,7 +95,7 @@ void COwnerDrawListBox::MeasureItem(MEASUREITEMSTRUCT& mis) const {
 void COwnerDrawListBox::DispatchDraw(const DRAWITEMSTRUCT& dis) const {
     CDC& dc = *dis.pDC;
     if (dis.itemAction & (ODA_DRAWENTIRE | ODA_SELECT)) {
-        if (dis.itemID >= 0) {
+        if (dis.itemID >= 0 || m_bPaintsNoItem) {
             const int saved = dc.SaveDC();
             PaintItem(dis);
             dc.RestoreDC(saved);
@@ -123,7 +121,7 @@ void CSysColorListBox::PaintItem(const DRAWITEMSTRUCT& dis) const {
     dc.SelectObject(&pen);
     dc.SelectObject(&brush);
     const CRect& r = dis.rcItem;
-    DrawRectangle(dc, r);
+    DrawFilledRectangle(dc, r);
     if (const auto* picture = static_cast<const CPixelImage*>(dis.itemData))
         dc.BitBlt(r.left + 2, r.top + 2, r.Width() - 3, r.Height() - 3, *picture, 0, 0, disabled ? SRCAND : SRCCOPY);
 }
@@ -140,14 +138,14 @@ void CColorListBox::PaintItem(const DRAWITEMSTRUCT& dis) const {
     CBrush backBrush(selected ? caption : window);
     dc.SelectObject(&backPen);
     dc.SelectObject(&backBrush);
-    DrawRectangle(dc, r);
+    DrawFilledRectangle(dc, r);
     if (!item) return;
     const int h = r.Height();
     CPen swatchPen(PS_SOLID, 1, text);
     CBrush swatchBrush(item->m_crColor);
     dc.SelectObject(&swatchPen);
     dc.SelectObject(&swatchBrush);
-    DrawRectangle(dc, CRect(r.left + 2, r.top + 2, r.left + h - 2, r.bottom - 2));
+    DrawFilledRectangle(dc, CRect(r.left + 2, r.top + 2, r.left + h - 2, r.bottom - 2));
     CFont font;
     font.CreateFontIndirect(&static_cast<CFont*>(GetStockObject(SYSTEM_FONT))->GetLogFontRef());
     dc.SelectObject(&font);
@@ -170,7 +168,7 @@ void CPaletteListBox::PaintItem(const DRAWITEMSTRUCT& dis) const {
         dis.itemID < kLineColorPaletteSize ? g_LineColorPalette[dis.itemID] : RGB(0, 0, 0);
     CBrush brush(colour);
     dc.SelectObject(&brush);
-    DrawRectangle(dc, Shrunk(dis.rcItem, 3));
+    DrawFilledRectangle(dc, Shrunk(dis.rcItem, 3));
     if (dis.itemState & ODS_SELECTED) {
         dc.DrawFocusRect(Shrunk(dis.rcItem, 1));
         dc.DrawFocusRect(Shrunk(dis.rcItem, 2));
@@ -204,7 +202,7 @@ void CImageListBox::PaintItem(const DRAWITEMSTRUCT& dis) const {
     CBrush brush(back);
     dc.SelectObject(&pen);
     dc.SelectObject(&brush);
-    DrawRectangle(dc, r);
+    DrawFilledRectangle(dc, r);
     if (!item) return;
     CRect picture = r;
     CRect text = r;

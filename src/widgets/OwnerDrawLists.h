@@ -42,6 +42,10 @@ struct MEASUREITEMSTRUCT {
     UINT itemHeight = 0;
 };
 
+// The rectangle [left, right) x [top, bottom) filled with the brush colour
+// and outlined by the pen: GDI's Rectangle.
+void DrawFilledRectangle(CDC& dc, const CRect& r);
+
 // The list box base: rows of item data, the selection, sizes and layout.
 class COwnerDrawListBox {
 public:
@@ -94,6 +98,8 @@ protected:
 
     int m_nColumnWidth = 0;
     int m_nItemHeight = 0;
+    // PaintItem draws the empty selection (index -1) too.
+    bool m_bPaintsNoItem = false;
 
 private:
     CDialog* m_pDlg = nullptr;

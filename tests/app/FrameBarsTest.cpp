@@ -40,6 +40,7 @@
 #include "tools/editing/Rectangle.h"
 #include "tools/select/SelectTool.h"
 #include "widgets/FlyoutToolBar.h"
+#include "widgets/LineSettingBoxView.h"
 #include "widgets/QuickToolBar.h"
 #include "widgets/ToolGroupPopup.h"
 #include "widgets/ToolImages.h"
@@ -49,6 +50,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
 
@@ -614,6 +616,56 @@ TEST_F(ViewCommandsTest, SmallestSegmentFocusOnHoverAndRefLineInput) {
     EXPECT_TRUE(View().IsRefLineInput());
     View().EndRefLineInput();
     EXPECT_FALSE(View().IsRefLineInput());
+}
+
+// The quick bar's boxes from the settings' factory: the equal-parts box
+// typed into (1 and 0 leave the parts, 12 takes, letters never get in),
+// focus in the box stops the view taking it back on hover, and Enter in the
+// box reaches the view once, with the focus.
+TEST_F(ViewCommandsTest, TheEqualPartsBoxReachesTheView) {
+    SetQuickBarControlFactory(MakeLineSettingControl);
+    CQuickToolBar* bar = m_pFrame->QuickBar();
+    for (int i = 0; i < kQuickBarControlCount; ++i) {
+        bar->RemoveControl(i);
+        EXPECT_TRUE(bar->CreateControl(i)) << i;
+    }
+    EXPECT_NE(dynamic_cast<CSettingComboView*>(bar->GetControl(1)), nullptr);
+    auto* box = dynamic_cast<CDivisionCountEdit*>(bar->GetControl(0));
+    ASSERT_NE(box, nullptr);
+    struct CEnterCounter : QObject {
+        int enters = 0;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Return) ++enters;
+            return false;
+        }
+    } counter;
+    View().installEventFilter(&counter);
+    const auto press = [box](int key, const QString& text) {
+        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier, text);
+        QApplication::sendEvent(box, &event);
+    };
+    g_EqualParts = 3;
+    box->setFocus();
+    QApplication::processEvents();
+    EXPECT_FALSE(View().IsFocusOnHover());
+    const struct {
+        const char* typed;
+        int parts;
+    } cases[] = {{"1", 3}, {"0", 3}, {"12", 12}, {"a", 3}, {"2x", 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        g_EqualParts = 3;
+        box->selectAll();
+        for (const char* k = c.typed; *k; ++k) press(Qt::Key_unknown, QString(QChar(*k)));
+        EXPECT_EQ(g_EqualParts, c.parts);
+    }
+    EXPECT_EQ(box->text(), QStringLiteral("2"));
+    press(Qt::Key_Return, QStringLiteral("\r"));
+    EXPECT_EQ(counter.enters, 1);
+    EXPECT_TRUE(View().hasFocus());
+    View().removeEventFilter(&counter);
+    SetQuickBarControlFactory(nullptr);
+    g_EqualParts = 2;
 }
 
 // 24408 through a scripted dialog: it opens with 5 mm in the current unit,

@@ -6,6 +6,7 @@
 #include "widgets/CornerPictures.h"
 #include "widgets/OwnerDrawListView.h"
 
+#include "PinnedPaletteTest.h"
 #include "common/QtTestApp.h"
 #include "platform/PopupMenu.h"
 #include "platform/QtPainterDC.h"
@@ -45,25 +46,7 @@ std::vector<int> InkColumns(const QImage& image, int y0, int y1, COLORREF backgr
     return columns;
 }
 
-class OwnerDrawListTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        EnsureQtApplication();
-        SetDefaultSettings();
-        m_palette = QApplication::palette();
-        QPalette pinned = m_palette;
-        pinned.setColor(QPalette::Base, Qt::white);
-        pinned.setColor(QPalette::Text, Qt::black);
-        pinned.setColor(QPalette::Highlight, QColor(10, 36, 106));
-        pinned.setColor(QPalette::Button, QColor(212, 208, 200));
-        QApplication::setPalette(pinned);
-    }
-    void TearDown() override {
-        QApplication::setPalette(m_palette);
-        SetDefaultSettings();
-    }
-    QPalette m_palette;
-};
+class OwnerDrawListTest : public PinnedPaletteTest {};
 
 TEST_F(OwnerDrawListTest, TheSystemColoursFollowThePalette) {
     EXPECT_EQ(GetSysColor(COLOR_WINDOW), kWhite);

@@ -139,3 +139,11 @@ constexpr UINT IDS_GL_INFO_CAPTION = 47682;
 constexpr UINT IDS_GL_CODES = 47683;  // sixteen captions, 47683 to 47698
 // The digitizer dialogs' texts, "|"-separated (DigitizerText in SettingsViews.cpp).
 constexpr UINT IDS_DIGITIZER_TEXTS = 47699;
+
+// The font dialog.
+constexpr UINT IDS_SELECT_FONT_CAPTION = 48302;
+constexpr UINT IDS_SELECT_FONT_FACE = 48303;
+constexpr UINT IDS_SELECT_FONT_STYLE = 48304;
+constexpr UINT IDS_SELECT_FONT_HEIGHT = 48305;
+constexpr UINT IDS_SELECT_FONT_CHOOSE = 48306;
+constexpr UINT IDS_SELECT_FONT_DEFAULT = 48307;

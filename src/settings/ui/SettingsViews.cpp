@@ -7,6 +7,7 @@
 #include "settings/SettingsPassword.h"
 #include "settings/ui/ColorPages.h"
 #include "settings/ui/DigitizerDialogs.h"
+#include "settings/ui/SelectFontDlg.h"
 #include "settings/ui/SettingsUiStrings.h"
 #include "settings/ui/SetupPageAutosave.h"
 #include "settings/ui/SetupPageDefault.h"
@@ -39,7 +40,7 @@
 
 namespace {
 
-QString ControlName(int id) { return QStringLiteral("c%1").arg(id); }
+QString ControlName(int id) { return DialogControlName(id); }
 
 QCheckBox* AddCheck(QBoxLayout* layout, QWidget& view, int id, UINT textId) {
     auto* box = new QCheckBox(LoadResQString(textId), &view);
@@ -88,12 +89,7 @@ void AddOkCancel(QVBoxLayout* layout, QDialog& view, UINT okText = IDS_SETTINGS_
     auto* buttons = new QHBoxLayout;
     layout->addLayout(buttons);
     buttons->addStretch();
-    for (const auto& [id, text] : {std::pair<int, UINT>{1, okText}, std::pair<int, UINT>{2, cancelText}}) {
-        auto* button = new QPushButton(LoadResQString(text), &view);
-        button->setObjectName(ControlName(id));
-        button->setAutoDefault(id == 1);
-        buttons->addWidget(button);
-    }
+    AddOkCancelButtons(buttons, view, okText, cancelText);
 }
 
 void BuildUnitDlgView(QDialog& view, CDialog& dialog) {
@@ -637,6 +633,43 @@ void BuildDigitizerCalibrateView(QDialog& view, CDialog&) {
     AddOkCancel(layout, view);
 }
 
+
+void BuildSelectFontView(QDialog& view, CDialog& dialog) {
+    auto& dlg = static_cast<CSelectFontDlg&>(dialog);
+    view.setWindowTitle(LoadResQString(IDS_SELECT_FONT_CAPTION));
+    auto* layout = new QVBoxLayout(&view);
+    auto* row = new QHBoxLayout;
+    layout->addLayout(row);
+    auto* list = new QListWidget(&view);
+    list->setObjectName(ControlName(CSelectFontDlg::kList));
+    list->setMinimumWidth(160);
+    row->addWidget(list);
+    QObject::connect(list, &QListWidget::currentRowChanged, &view, [&dlg](int) { dlg.OnSelChangeList(); });
+    auto* grid = new QGridLayout;
+    row->addLayout(grid);
+    const std::pair<int, UINT> edits[] = {{CSelectFontDlg::kFace, IDS_SELECT_FONT_FACE},
+                                          {CSelectFontDlg::kStyle, IDS_SELECT_FONT_STYLE},
+                                          {CSelectFontDlg::kHeight, IDS_SELECT_FONT_HEIGHT}};
+    for (int i = 0; i < 3; ++i) {
+        grid->addWidget(new QLabel(LoadResQString(edits[i].second), &view), i, 0);
+        auto* edit = new QLineEdit(&view);
+        edit->setObjectName(ControlName(edits[i].first));
+        edit->setReadOnly(edits[i].first != CSelectFontDlg::kHeight);
+        grid->addWidget(edit, i, 1);
+        if (edits[i].first == CSelectFontDlg::kHeight) OnEdited(edit, view, [&dlg] { dlg.OnChangeHeight(); });
+    }
+    auto* unit = new QLabel(&view);
+    unit->setObjectName(ControlName(CSelectFontDlg::kUnit));
+    grid->addWidget(unit, 2, 2);
+    auto* buttons = new QHBoxLayout;
+    grid->addLayout(buttons, 3, 0, 1, 3);
+    OnClicked(AddButton(buttons, view, CSelectFontDlg::kChoose, IDS_SELECT_FONT_CHOOSE), view,
+              [&dlg] { dlg.OnChooseFont(); });
+    OnClicked(AddButton(buttons, view, CSelectFontDlg::kDefault, IDS_SELECT_FONT_DEFAULT), view,
+              [&dlg] { dlg.OnDefaultFont(); });
+    grid->setRowStretch(4, 1);
+    AddOkCancel(layout, view);
+}
 }  // namespace
 
 void RegisterSettingsViews() {
@@ -656,6 +689,7 @@ void RegisterSettingsViews() {
     CQtDialogRunner::RegisterView(IDD_DIGITIZER_COMM, BuildDigitizerCommView);
     CQtDialogRunner::RegisterView(IDD_DIGITIZER_CALIBRATE, BuildDigitizerCalibrateView);
     CQtDialogRunner::RegisterView(IDD_FREE_EDIT_AREA, BuildFreeEditAreaView);
+    CQtDialogRunner::RegisterView(IDD_SELECT_FONT, BuildSelectFontView);
     CQtDialogRunner::RegisterView(CSettingsPasswordDlg::IDD,
                                   BuildPasswordView<CSettingsPasswordDlg::IDC_ENTRY, 0>);
     CQtDialogRunner::RegisterView(CPasswordDlg::IDD, BuildPasswordView<CPasswordDlg::IDC_ENTRY, CPasswordDlg::kMaxEntry>);

@@ -10,12 +10,14 @@
 #include "platform/FolderBrowser.h"
 #include "platform/QtDialogRunner.h"
 #include "platform/QtFolderBrowser.h"
+#include "platform/QtFontDialog.h"
 #include "platform/RecordingReporter.h"
 #include "platform/ScriptDialogRunner.h"
 #include "settings/ConfigFile.h"
 #include "settings/SettingsPassword.h"
 #include "settings/ui/ColorPages.h"
 #include "settings/ui/DigitizerDialogs.h"
+#include "settings/ui/SelectFontDlg.h"
 #include "settings/ui/SettingsViews.h"
 #include "settings/ui/SystemSetupSheet.h"
 #include "widgets/OwnerDrawListView.h"
@@ -24,8 +26,10 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QCheckBox>
 #include <QDialog>
+#include <QFontDialog>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -190,6 +194,38 @@ TEST_F(SheetViewsTest, TheSmallDialogsOfTheSettings) {
     });
     CDigitizerCalibrateDlg calibrate;
     EXPECT_EQ(calibrate.DoModal(), IDCANCEL);
+}
+
+// The font dialog: the list, the unit following the selection, a typed
+// height stored on OK; "设置字体" opens the platform's font dialog.
+TEST_F(SheetViewsTest, TheFontDialog) {
+    RegisterFontDialogView();
+    CRecordingReporter reporter;
+    WhenModal([&](QWidget* view) {
+        EXPECT_EQ(reporter.Count(), 0u);
+        EXPECT_EQ(view->windowTitle(), QStringLiteral("选择字体"));
+        auto* list = DialogControl<QListWidget>(view, CSelectFontDlg::kList);
+        EXPECT_EQ(list->count(), CSelectFontDlg::kFontCount);
+        EXPECT_EQ(list->currentRow(), 0);
+        EXPECT_EQ(DialogControl<QLabel>(view, CSelectFontDlg::kUnit)->text(), QStringLiteral("像素"));
+        EXPECT_EQ(DialogControl<QLineEdit>(view, CSelectFontDlg::kHeight)->text(), QStringLiteral("12"));
+        SaveShot(view, "font-dialog");
+        list->setCurrentRow(3);
+        EXPECT_EQ(DialogControl<QLabel>(view, CSelectFontDlg::kUnit)->text(), QStringLiteral("mm"));
+        EXPECT_EQ(reporter.Count(), 0u);
+        TypeInto(DialogControl<QLineEdit>(view, CSelectFontDlg::kHeight), QStringLiteral("4.5"));
+        EXPECT_EQ(reporter.Count(), 0u);
+        WhenModal([](QWidget* chooserView) {
+            EXPECT_NE(chooserView->findChild<QFontDialog*>(), nullptr);
+            SaveShot(chooserView, "font-dialog-platform");
+            DialogControl<QPushButton>(chooserView, IDCANCEL)->click();
+        });
+        DialogControl<QPushButton>(view, CSelectFontDlg::kChoose)->click();
+        EXPECT_EQ(DialogControl<QLineEdit>(view, CSelectFontDlg::kHeight)->text(), QStringLiteral("4.5"));
+        DialogControl<QPushButton>(view, IDOK)->click();
+    });
+    EXPECT_EQ(RunSelectFont(&m_frame), IDOK);
+    EXPECT_EQ(g_GrainLineFont.lfHeight, 45000);
 }
 
 // Enter in a page's control presses the sheet's OK.

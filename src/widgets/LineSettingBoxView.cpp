@@ -1,0 +1,135 @@
+#include "widgets/LineSettingBoxView.h"
+
+#include "settings/ToolSettings.h"
+#include "widgets/OwnerDrawListView.h"
+
+#include <QKeyEvent>
+#include <QSignalBlocker>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
+
+#include <string>
+
+namespace {
+
+constexpr UINT ID_LINE_COLOR_BOX = 24328;
+constexpr UINT ID_LINE_TYPE_BOX = 24326;
+constexpr UINT ID_CURVE_SHAPE_BOX = 24329;
+constexpr UINT ID_OUTPUT_TYPE_BOX = 24023;
+// The closed box: one item and the frame around it.
+constexpr int kBoxHeight = kSettingBoxItemHeight + 4;
+
+std::unique_ptr<CSettingComboBox> MakeBox(UINT id) {
+    switch (id) {
+    case ID_LINE_COLOR_BOX: return std::make_unique<CLineColorComboBox>();
+    case ID_LINE_TYPE_BOX: return std::make_unique<CLineTypeComboBox>();
+    case ID_CURVE_SHAPE_BOX: return std::make_unique<CCurveShapeComboBox>();
+    case ID_OUTPUT_TYPE_BOX: return std::make_unique<COutputTypeComboBox>();
+    default: return nullptr;
+    }
+}
+
+// The control fills the place's width, centred in its height.
+void FitInto(QWidget* control, QWidget* place) {
+    control->setGeometry(0, (place->height() - kBoxHeight) / 2, place->width(), kBoxHeight);
+}
+
+}  // namespace
+
+CSettingComboView::CSettingComboView(std::unique_ptr<CSettingComboBox> box, QWidget* parent)
+    : QComboBox(parent), m_pBox(std::move(box)) {
+    setItemDelegate(MakeOwnerDrawDelegate(*m_pBox, this));
+    for (int i = 0; i < m_pBox->GetCount(); ++i) addItem(QString());
+    SelectEntry(-1);
+    connect(this, &QComboBox::activated, this, [this](int index) {
+        m_pBox->SetCurSel(index);
+        m_pBox->OnSelChange();
+        update();
+    });
+}
+
+void CSettingComboView::SelectEntry(int index) {
+    const QSignalBlocker quiet(this);
+    setCurrentIndex(index);
+    m_pBox->SetCurSel(currentIndex());
+    update();
+}
+
+QImage CSettingComboView::ClosedPicture() const {
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+    return PaintOwnerDrawItem(*m_pBox, currentIndex(), field.size(), hasFocus() ? ODS_SELECTED | ODS_FOCUS : 0);
+}
+
+void CSettingComboView::paintEvent(QPaintEvent*) {
+    QStylePainter painter(this);
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    option.currentText.clear();
+    option.currentIcon = QIcon();
+    painter.drawComplexControl(QStyle::CC_ComboBox, option);
+    const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+    painter.drawImage(field.topLeft(), ClosedPicture());
+}
+
+// ---- the equal-parts box ------------------------------------------------------------
+
+CDivisionCountEdit::CDivisionCountEdit(QWidget* parent) : QLineEdit(parent) {
+    connect(this, &QLineEdit::textChanged, this, [this] {
+        if (m_nCommandId != ID_EQUAL_PARTS_BOX) return;
+        if (CDivisionCountTarget* target = Target(); target && target->HasDesignView())
+            target->SendToDesignView(ID_EQUAL_PARTS_CHANGE);
+    });
+}
+
+CDivisionCountTarget* CDivisionCountEdit::Target() const { return dynamic_cast<CDivisionCountTarget*>(window()); }
+
+void CDivisionCountEdit::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        if (m_nCommandId == ID_EQUAL_PARTS_BOX) {
+            // The Enter belongs to the view's tool, as if pressed there.
+            event->accept();
+            if (CDivisionCountTarget* target = Target()) target->EnterInDesignView();
+            return;
+        }
+    } else if (!m_bFreeInput) {
+        // Printable characters other than digits are dropped; control
+        // characters (Backspace among them) and keys without text pass.
+        const QString text = event->text();
+        if (!text.isEmpty()) {
+            const char16_t c = text.at(0).unicode();
+            if (c >= 0x20 && c != 0x7f && !(c >= u'0' && c <= u'9')) {
+                event->accept();
+                return;
+            }
+        }
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+void CDivisionCountEdit::focusInEvent(QFocusEvent* event) {
+    QLineEdit::focusInEvent(event);
+    // The view would take the focus back as soon as the mouse moves over it.
+    if (CDivisionCountTarget* target = Target()) target->SetFocusOnHover(FALSE);
+}
+
+// ---- the factory --------------------------------------------------------------------
+
+QWidget* MakeLineSettingControl(UINT id, QWidget* place) {
+    if (id == ID_EQUAL_PARTS_BOX) {
+        auto* edit = new CDivisionCountEdit(place);
+        edit->setText(QString::number(g_EqualParts));
+        edit->m_nCommandId = id;
+        edit->setFrame(true);  // the sunken edge
+        FitInto(edit, place);
+        return edit;
+    }
+    std::unique_ptr<CSettingComboBox> box = MakeBox(id);
+    if (!box) return nullptr;
+    const int choice = box->SettingChoice();
+    auto* combo = new CSettingComboView(std::move(box), place);
+    combo->SelectEntry(choice);
+    FitInto(combo, place);
+    return combo;
+}
