@@ -73,6 +73,19 @@ void DrawGlyph(QPainter& p, int id) {
         p.drawLine(QPointF(20, 19), QPointF(20, 25));
         p.drawLine(QPointF(24, 19), QPointF(24, 25));
         break;
+    case 645: {  // line adjust: a curve drawn out to a longer one, its end arrowed
+        QPainterPath path(QPointF(14, 29));
+        path.quadTo(QPointF(18, 16), QPointF(25, 19));
+        p.drawPath(path);
+        p.drawLine(QPointF(25, 19), QPointF(31, 19));
+        p.drawPolyline(QPolygonF({{28, 16}, {31, 19}, {28, 22}}));
+        break;
+    }
+    case 778:  // a line's end moved: the line from its fixed end, the end ringed and swung
+        p.drawLine(QPointF(14, 30), QPointF(27, 18));
+        p.drawEllipse(QPointF(27, 18), 2, 2);
+        p.drawArc(QRectF(17, 14, 16, 16), 10 * 16, 70 * 16);
+        break;
     case 663: {  // re-smoothing: a jagged run under the smooth curve through its key points
         p.drawPolyline(QPolygonF({{14, 29}, {18, 24}, {21, 28}, {25, 22}, {30, 27}}));
         QPainterPath path(QPointF(14, 25));

@@ -119,6 +119,48 @@ inline CGPointMark* AddPieceMark(CGPattern* piece, CPoint at, COLORREF color = 0
     return mark;
 }
 
+// A piece turned 30° about its first corner and placed at the offset: its
+// bottom edge runs from corner to corner through three curve points, the
+// middle one a grading point moved by 200 a size in y; the other corners
+// close a 300 by 200 mm outline. Its control points in order.
+struct CGradedEdgePiece {
+    CGPattern* m_pPiece = nullptr;
+    CGBorder* m_pBorder = nullptr;
+    std::vector<CGPCtrlPoint*> m_CtrlPoints;
+};
+inline CGradedEdgePiece AddGradedEdgePiece(CGStyle* style, CPoint offset) {
+    CGradedEdgePiece out;
+    out.m_pPiece = new CGPattern(style);
+    style->AddPattern(out.m_pPiece);
+    out.m_pBorder = new CGBorder(out.m_pPiece);
+    out.m_pPiece->AddPrimitive(out.m_pBorder);
+    out.m_pPiece->AddToSize(-1, out.m_pBorder);
+    const struct {
+        CPoint at;
+        int type;
+        int grading;
+    } points[] = {
+        {{0, 0}, CPT_CORNER, 1},       {{8000, 1500}, CPT_CURVE, 0}, {{15000, 2000}, CPT_CURVE, 1},
+        {{22000, 1500}, CPT_CURVE, 0}, {{30000, 0}, CPT_CORNER, 1},  {{30000, 20000}, CPT_CORNER, 1},
+        {{0, 20000}, CPT_CORNER, 1},
+    };
+    for (const auto& b : points) {
+        auto* cp = new CGPCtrlPoint(out.m_pBorder);
+        cp->m_nType = b.type;
+        cp->m_bGrading = b.grading;
+        auto* p = new CGDPPoint(out.m_pPiece, 0, 0);
+        const int step = b.at == CPoint(15000, 2000) ? 200 : 0;
+        for (int s = 0; s < 3; ++s) p->SetPos(s, b.at.x, b.at.y + step * (s - 1));
+        out.m_pPiece->AddCtrlPoint(p);
+        cp->m_pPoint = p;
+        out.m_pBorder->AddCtrlPointTail(cp, 0);
+        out.m_CtrlPoints.push_back(cp);
+    }
+    out.m_pBorder->SetModified(-1);
+    out.m_pPiece->SetPlacement(1, offset, CPoint(0, 0), 3.14159265358979 / 6);
+    return out;
+}
+
 class CDraftHost : public CTestToolHost {
 public:
     CTKSTool* GetToolForCommand(UINT id) const override {

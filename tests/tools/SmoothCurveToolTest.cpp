@@ -8,42 +8,14 @@
 
 namespace {
 
-struct CBorderPoint {
-    CPoint at;
-    int type;
-    int grading;
-};
-
 class SmoothCurveTest : public DraftBytesTest {
 protected:
-    // A piece turned 30°: the bottom edge runs from corner to corner through
-    // three curve points, the middle one a grading point moved by 200 per size.
     void SetUp() override {
         DraftBytesTest::SetUp();
-        m_piece = new CGPattern(m_style);
-        m_style->AddPattern(m_piece);
-        m_border = new CGBorder(m_piece);
-        m_piece->AddPrimitive(m_border);
-        m_piece->AddToSize(-1, m_border);
-        const CBorderPoint points[] = {
-            {{0, 0}, CPT_CORNER, 1},           {{8000, 1500}, CPT_CURVE, 0}, {{15000, 2000}, CPT_CURVE, 1},
-            {{22000, 1500}, CPT_CURVE, 0},     {{30000, 0}, CPT_CORNER, 1},  {{30000, 20000}, CPT_CORNER, 1},
-            {{0, 20000}, CPT_CORNER, 1},
-        };
-        for (const CBorderPoint& b : points) {
-            auto* cp = new CGPCtrlPoint(m_border);
-            cp->m_nType = b.type;
-            cp->m_bGrading = b.grading;
-            auto* p = new CGDPPoint(m_piece, 0, 0);
-            const int step = b.at == CPoint(15000, 2000) ? 200 : 0;
-            for (int s = 0; s < 3; ++s) p->SetPos(s, b.at.x, b.at.y + step * (s - 1));
-            m_piece->AddCtrlPoint(p);
-            cp->m_pPoint = p;
-            m_border->AddCtrlPointTail(cp, 0);
-            m_cps.push_back(cp);
-        }
-        m_border->SetModified(-1);
-        m_piece->SetPlacement(1, CPoint(3000, 3000), CPoint(0, 0), 3.14159265358979 / 6);
+        const CGradedEdgePiece made = AddGradedEdgePiece(m_style, CPoint(3000, 3000));
+        m_piece = made.m_pPiece;
+        m_border = made.m_pBorder;
+        m_cps = made.m_CtrlPoints;
     }
     CPoint At(CPoint piecePoint) const { return m_piece->PatternToScreen(piecePoint.x, piecePoint.y); }
     void ClickAt(CPoint piecePoint) {

@@ -6,6 +6,7 @@
 #include "tools/curves/AngleLine.h"
 #include "tools/curves/ArcTangent.h"
 #include "tools/curves/Compasses.h"
+#include "tools/curves/CurveAdjust.h"
 #include "tools/curves/ThreePointArc.h"
 
 #include "tools/ToolCatalog.h"
@@ -553,5 +554,9 @@ void RegisterCurveTools() {
     GetToolCatalog().SetFactory(ID_TOOL_ANGLE_LINE, MakeTool<CTAngleLine>);
     GetToolCatalog().SetFactory(ID_TOOL_3POINT_ARC, MakeTool<CT3PointArc>);
     GetToolCatalog().SetFactory(ID_TOOL_ARC_TANGENT, MakeTool<CTArcTangent>);
+<<<<<<< HEAD
     GetToolCatalog().SetFactory(ID_TOOL_ALIGN, MakeTool<CTAlign>);
+=======
+    RegisterCurveAdjustTool();
+>>>>>>> issue-59
 }
