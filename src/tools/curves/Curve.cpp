@@ -554,9 +554,6 @@ void RegisterCurveTools() {
     GetToolCatalog().SetFactory(ID_TOOL_ANGLE_LINE, MakeTool<CTAngleLine>);
     GetToolCatalog().SetFactory(ID_TOOL_3POINT_ARC, MakeTool<CT3PointArc>);
     GetToolCatalog().SetFactory(ID_TOOL_ARC_TANGENT, MakeTool<CTArcTangent>);
-<<<<<<< HEAD
     GetToolCatalog().SetFactory(ID_TOOL_ALIGN, MakeTool<CTAlign>);
-=======
     RegisterCurveAdjustTool();
->>>>>>> issue-59
 }
