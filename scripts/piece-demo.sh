@@ -3,8 +3,8 @@
 # copy of an empty design file, draws a rectangle with a box drag (its size
 # dialog answered with Enter), chooses the scissors with W, boxes the four
 # lines (the contour shows filled: fill.png), cuts with a right click
-# (cut.png), chooses the seam tool from the piece tool bar, types 15 and Enter
-# and clicks the bottom edge (seam.png), saves with Ctrl+S and quits;
+# (cut.png), chooses the seam tool from the piece tool bar, types 1.5 (cm) and
+# Enter and clicks the bottom edge (seam.png), saves with Ctrl+S and quits;
 # gtz-roundtrip reports the piece and its seam records. A second start opens
 # the saved file (reopened.png) and plots it with the quick bar's plot button
 # and the plot dialog's OK (plotted.png); hp2xx draws the plot file as
@@ -45,12 +45,13 @@ click $((cx + 50)) $((cy + 30)) 3
 sleep 0.5
 shot cut
 # The seam tool: behind the piece tool bar's fly-out arrow (the bar does not
-# fit the window), the first button of its third row; 15 and Enter, then a
-# click on the bottom edge gives that edge 15 mm.
+# fit the window), the first button of its third row; 1.5 (the file's unit is
+# the centimetre) and Enter, then a click on the bottom edge gives that edge
+# 15 mm.
 click $((X + 20)) $((Y + 629)) 1; sleep 1
 click $((X + 20)) $((Y + 602)) 1; sleep 0.5
 xdotool mousemove $((cx + 100)) $((cy + 40)); sleep 0.3
-xdotool type --delay 100 15; xdotool key Return; sleep 0.3
+xdotool type --delay 100 1.5; xdotool key Return; sleep 0.3
 click $((cx + 100)) $((cy + 120)) 1
 sleep 0.5
 shot seam
@@ -66,3 +67,24 @@ plot=$(find "$out/program/bin/Plot" -type f 2>/dev/null | head -1)
 [ -n "$plot" ] || { echo "no plot file"; exit 1; }
 echo "plot file: ${plot#"$out"/} ($(wc -c <"$plot") bytes)"
 hp2xx -q -m png -f "$out/plot.png" "$plot" && echo "hp2xx drew $out/plot.png"
+# The two largest pen-down runs: the cut line round the piece outline (the
+# cut line 10 mm wider on each side, 25 mm taller: 10 mm and the 15 mm edge).
+python3 - "$plot" <<'PY'
+import re, sys
+text = open(sys.argv[1], 'rb').read().decode('latin1')
+runs, run = [], []
+for op, args in re.findall(r'(PU|PD)([-\d,]*)', text):
+    nums = [int(v) for v in args.split(',') if v]
+    points = list(zip(nums[::2], nums[1::2]))
+    if op == 'PU':
+        if len(run) > 1: runs.append(run)
+        run = points[-1:]
+    else:
+        run += points
+if len(run) > 1: runs.append(run)
+def size(r):
+    xs = [p[0] for p in r]; ys = [p[1] for p in r]
+    return (max(xs) - min(xs)) / 40.0, (max(ys) - min(ys)) / 40.0
+for r in sorted(runs, key=lambda r: -size(r)[0] * size(r)[1])[:2]:
+    print('plotted run %.1f x %.1f mm' % size(r))
+PY
