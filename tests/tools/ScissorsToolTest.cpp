@@ -916,8 +916,9 @@ TEST_F(ScissorsTool, CompletionCopiesPartsOfOtherPiecesLines) {
 }
 
 // Three clicks on another piece, turned by 90 degrees: a point of its
-// assistant line, a place on that line, a second point; the stretch between
-// the points goes over where it shows in the work area, in every size. A
+// assistant line, a place on that line (hovered, the stretch so far shows), a
+// second point; the stretch between the points goes over where it shows in
+// the work area, in every size. A
 // click on that piece's border picks no line; the point of its point mark
 // stands for the mark; the target's own points start nothing.
 TEST_F(ScissorsTool, CompletionStretchOfAnotherPiecesLine) {
@@ -948,6 +949,19 @@ TEST_F(ScissorsTool, CompletionStretchOfAnotherPiecesLine) {
         int step;
     } clicks[] = {{{500, 500}, 1}, {{4000, 2000}, 1}, {{3000, 1750}, 2}, {{3000, 3000}, 0}};
     for (const auto& c : clicks) {
+        if (c.step == 2) {
+            // Hovering the line shows the stretch a click would take, bend included.
+            const CPoint px = source->PatternToScreen(c.at.x, c.at.y);
+            const CPoint from = source->PatternToScreen(500, 500);
+            m_completion.OnMouseMove(0, px);
+            CRecordingDC dc;
+            m_completion.Draw(&dc);
+            bool shown = false;
+            for (const SDCCall& call : dc.GetCalls())
+                shown |= call.kind == SDCCall::EKind::Polyline && call.points.size() >= 3 &&
+                         PointDistance(call.points.front(), from) <= 1 && PointDistance(call.points.back(), px) <= 1;
+            EXPECT_TRUE(shown);
+        }
         clickIn(source, c.at);
         EXPECT_EQ(m_completion.m_nStep, c.step) << c.at.x << "," << c.at.y;
     }

@@ -258,12 +258,8 @@ int CTScissors_A::OnLButtonDown(UINT flags, CPoint pt) {
     } else if (m_nStep == 1 && IsOnLinePick(pick.m_nKind) && !m_LinePick.m_Line1.m_Polyline.IsEmpty()) {
         // A point on a line: the line's stretch from the first point to it;
         // the third click ends it.
-        // In a piece only its assistant lines give a stretch (a border has
-        // no line of its own).
-        CGDPLine* line = pick.m_Line1.m_pLine;
-        if (m_LinePick.m_pPiece && !dynamic_cast<CGAssistantCurve*>(pick.m_Line1.m_pCurve)) line = nullptr;
         CLineRef part;
-        if (LineStretch(line, pick.m_pt, &part)) {
+        if (LineStretch(StretchLine(pick), pick.m_pt, &part)) {
             part.m_pCurve = m_LinePick.m_pPiece ? pick.m_Line1.m_pCurve : nullptr;
             m_LinePick.m_Line1 = std::move(part);
             m_nStep = 2;
@@ -377,6 +373,13 @@ void CTScissors_A::TogglePieceItem(CGPPrimitive* item) {
     auto it = std::find(m_PieceItems.begin(), m_PieceItems.end(), item);
     if (it != m_PieceItems.end()) m_PieceItems.erase(it);
     else m_PieceItems.push_back(item);
+}
+
+CGDPLine* CTScissors_A::StretchLine(const CPickInfo& pick) const {
+    // In a piece only its assistant lines give a stretch (a border has no
+    // line of its own).
+    if (m_LinePick.m_pPiece && !dynamic_cast<CGAssistantCurve*>(pick.m_Line1.m_pCurve)) return nullptr;
+    return pick.m_Line1.m_pLine;
 }
 
 bool CTScissors_A::LineStretch(CGDPLine* line, CPoint to, CLineRef* part) const {
@@ -766,14 +769,26 @@ void CTScissors_A::Draw(CDC* dc) {
     for (const CLineRef& part : m_PieceLineParts)
         if (part.m_pCurve) DrawPointList(part.m_pCurve->GetPattern(), dc, part.m_Polyline, 0, width, g_MarkColor1);
     CGPattern* linePiece = m_LinePick.m_pPiece;
+    const CPickInfo& hover = m_PickState.m_Pick;
+    const bool hoverInPlace = hover.m_nKind != PICK_NONE && hover.m_pPiece == linePiece;
+    // The stretch a click would take: from the first point along the hovered
+    // line (step 1) or the chosen one (step 2) to the hovered place.
+    CLineRef preview;
+    const bool previewed =
+        hoverInPlace && ((m_nStep == 1 && IsOnLinePick(hover.m_nKind) &&
+                          LineStretch(StretchLine(hover), hover.m_pt, &preview)) ||
+                         (m_nStep == 2 && (hover.m_nKind == PICK_POINT || hover.m_nKind == PICK_CROSSING) &&
+                          LineStretch(m_LinePick.m_Line1.m_pLine, hover.m_pt, &preview)));
     if (m_nStep == 2) DrawPointList(linePiece, dc, m_LinePick.m_Line1.m_Polyline, 0, width, g_MarkColor1);
-    if (m_nStep == 1 && !m_LinePick.m_Line1.m_Polyline.IsEmpty()) {
+    if (previewed) {
+        DrawPointList(linePiece, dc, preview.m_Polyline, 0, width, g_MarkColor1);
+        if (m_nStep == 1) DrawXMark(linePiece, dc, hover.m_pt.x, hover.m_pt.y, g_MarkColor1, g_PointMarkSize2);
+    } else if (m_nStep == 1 && !m_LinePick.m_Line1.m_Polyline.IsEmpty()) {
         // In a piece the rubber line runs to the hovered place of that piece.
-        const CPickInfo& hover = m_PickState.m_Pick;
         CPointList rubber;
         rubber.AddTail(m_LinePick.m_Line1.m_Polyline.GetHead());
         if (!linePiece) rubber.AddTail(style->ScreenToModel(m_ptAux));
-        else if (hover.m_nKind != PICK_NONE && hover.m_pPiece == linePiece) rubber.AddTail(hover.m_pt);
+        else if (hoverInPlace) rubber.AddTail(hover.m_pt);
         DrawPointList(linePiece, dc, rubber, 0, width, g_MarkColor1);
     }
     if (m_bBoxPick) {

@@ -95,6 +95,10 @@ protected:
     // coordinates) from the first picked point to a point; false when the
     // line does not run through both.
     bool LineStretch(CGDPLine* line, CPoint to, CLineRef* part) const;
+    // The line a point-on-a-line pick offers for a stretch: the picked
+    // line, or in a piece the line of the picked assistant line (none for
+    // a border).
+    CGDPLine* StretchLine(const CPickInfo& pick) const;
     // A point mark or text of another piece goes in, or out when it was in.
     void TogglePieceItem(CGPPrimitive* item);
 };

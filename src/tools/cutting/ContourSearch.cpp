@@ -418,10 +418,11 @@ int DropDanglingParts(CContourParts& parts) {
         ++ends[key(part.m_Polyline.GetTail())];
     }
     CContourParts kept;
-    for (const CLineRef& part : parts)
+    kept.reserve(parts.size());
+    for (CLineRef& part : parts)
         if (!part.m_Polyline.IsEmpty() && ends[key(part.m_Polyline.GetHead())] >= 2 &&
             ends[key(part.m_Polyline.GetTail())] >= 2)
-            kept.push_back(part);
+            kept.push_back(std::move(part));
     const int removed = kept.size() != parts.size() ? 1 : 0;
     parts = std::move(kept);
     return removed;
