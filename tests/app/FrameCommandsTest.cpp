@@ -18,11 +18,15 @@
 #include "platform/ProfileFile.h"
 #include "platform/RecordingReporter.h"
 #include "platform/ScriptDialogRunner.h"
+#include "settings/FileSettings.h"
 #include "settings/Settings.h"
 #include "settings/SettingsPassword.h"
 #include "settings/ToolSettings.h"
 #include "settings/ViewSettings.h"
 #include "tooldialogs/SelectPatternDlg.h"
+#include "tools/FrameToolServices.h"
+#include "tools/TKSTool.h"
+#include "tools/ToolCatalog.h"
 #include "tools/select/SelectTool.h"
 
 #include <gtest/gtest.h>
@@ -51,6 +55,24 @@ public:
     std::vector<std::string> m_fabrics;
     std::vector<std::pair<int, bool>> m_printed;
 };
+
+// The seam-to-border tool's exchange and the craft-picture tool as the frame
+// sees them.
+class CFakeExchangeTool : public CTKSTool, public CPieceSeamExchange {
+public:
+    void ExchangePiece(CGPattern* piece) override { m_pieces.push_back(piece); }
+    std::vector<CGPattern*> m_pieces;
+};
+class CFakePictureTool : public CTKSTool, public CPictureLibraryTool {
+public:
+    int GetStep() const override { return m_nStep; }
+    void SaveLibrary(const std::string& path) override { m_saved.push_back(path); }
+    void CopyBitmap() override { ++m_nCopies; }
+    int m_nStep = 0;
+    int m_nCopies = 0;
+    std::vector<std::string> m_saved;
+};
+constexpr UINT kCraftPictureCommand = 24361;
 
 class FrameCommandsTest : public ::testing::Test {
 protected:
@@ -245,6 +267,42 @@ TEST_F(FrameCommandsTest, ProvidedCommandsStayDisabledUntilTheirProviderIsInstal
         EXPECT_FALSE(m_frame->IsCommandEnabled(id)) << id;
     for (UINT id : {ID_PRINT_SIZE_TABLE, ID_PRINT_PIECE_INFO, ID_PRINT_GLOBAL_DATA, ID_PRINT_PIECES})
         EXPECT_TRUE(m_frame->IsCommandEnabled(id)) << id;
+}
+
+TEST_F(FrameCommandsTest, SeamExchangeAndCraftPicturesGoToTheirTools) {
+    CDesignView* view = m_frame->View();
+    auto exchange = std::make_unique<CFakeExchangeTool>();
+    CFakeExchangeTool* exchanger = exchange.get();
+    GetToolCatalog().InstallClassTool("CTSeamToBorder", std::move(exchange));
+    EXPECT_TRUE(m_frame->IsCommandEnabled(ID_SEAM_BORDER_EXCHANGE));
+    g_PatternSelection.Add(m_pieces[2]);
+    g_PatternSelection.Add(m_pieces[0]);
+    m_frame->OnCommand(ID_SEAM_BORDER_EXCHANGE);
+    EXPECT_EQ(exchanger->m_pieces, (std::vector<CGPattern*>{m_pieces[2], m_pieces[0]}));
+    GetToolCatalog().InstallClassTool("CTSeamToBorder", nullptr);
+    EXPECT_FALSE(m_frame->IsCommandEnabled(ID_SEAM_BORDER_EXCHANGE));
+
+    // The library and the bitmap only while the craft-picture tool is current
+    // with pictures chosen (its step 1).
+    auto pictures = std::make_unique<CFakePictureTool>();
+    CFakePictureTool* tool = pictures.get();
+    view->InstallTool(kCraftPictureCommand, std::move(pictures));
+    ASSERT_TRUE(view->OnToolCommand(kCraftPictureCommand));
+    ASSERT_EQ(view->GetCurrentTool(), tool);
+    for (UINT id : {ID_SAVE_TO_LIBRARY, ID_COPY_BITMAP}) EXPECT_FALSE(m_frame->IsCommandEnabled(id)) << id;
+    tool->m_nStep = 1;
+    for (UINT id : {ID_SAVE_TO_LIBRARY, ID_COPY_BITMAP}) EXPECT_TRUE(m_frame->IsCommandEnabled(id)) << id;
+    m_frame->OnCommand(ID_COPY_BITMAP);
+    EXPECT_EQ(tool->m_nCopies, 1);
+    CScriptChooser chooser;
+    chooser.m_answers = {"", "/libraries/shirt.tlb"};
+    g_PictureLibraryPath = "/libraries/old.tlb";
+    m_frame->OnCommand(ID_SAVE_TO_LIBRARY);  // Cancel
+    EXPECT_TRUE(tool->m_saved.empty());
+    m_frame->OnCommand(ID_SAVE_TO_LIBRARY);
+    EXPECT_EQ(chooser.m_initials, (std::vector<std::string>{"/libraries/old.tlb", "/libraries/old.tlb"}));
+    EXPECT_EQ(tool->m_saved, (std::vector<std::string>{"/libraries/shirt.tlb"}));
+    EXPECT_EQ(g_PictureLibraryPath, "/libraries/shirt.tlb");
 }
 
 TEST_F(FrameCommandsTest, PrintKindsFabricNamesAndTheRepeatOfTheLastPrint) {
