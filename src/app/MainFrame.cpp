@@ -1,6 +1,7 @@
 // The main frame: creation, menus and accelerators from the language library,
 // the prompt line, the frame's file commands, window placement and closing.
 #include "app/MainFrame.h"
+#include "app/FrameServices.h"
 #include "app/FramePieceListHost.h"
 #include "data/ui/PositionMemoryDlgs.h"
 #include "data/ui/PttnListBar.h"
@@ -432,6 +433,7 @@ void CMainFrame::RunCommand(UINT id) {
     }
     if (RunSwitchCommand(id)) return;
     if (RunPieceCommand(id)) return;
+    if (RunFurtherCommand(id)) return;
     if (RunGradeBarCommand(id)) return;
     // Tool commands; the view ignores any other id.
     if (view) view->OnToolCommand(id);
@@ -486,6 +488,7 @@ bool CMainFrame::IsCommandEnabled(UINT id) const {
     if (BarOfCommand(id)) return true;
     if (const int state = SwitchState(id, false); state >= 0) return state != 0;
     if (const int state = PieceCommandState(id); state >= 0) return state != 0;
+    if (const int state = FurtherCommandState(id); state >= 0) return state != 0;
     if (const int state = GradeBarCommandState(id, false); state >= 0) return state != 0;
     // Tool commands whose tool exists; commands whose subsystems have not
     // been built yet are disabled.
@@ -502,6 +505,8 @@ bool CMainFrame::IsCommandChecked(UINT id) const {
     if (id == ID_SHOW_ONE_PIECE) return g_ShowOnePiece != 0;
     if (const int state = SwitchState(id, true); state >= 0) return state != 0;
     if (id == ID_SHOW_PRINT_FRAME) return view && view->IsPrintFrameShown();
+    if (id == ID_STYLE_PICTURE_BAR)
+        return GetFrameServices().isPictureBarShown && GetFrameServices().isPictureBarShown();
     // A mixed state (2) shows checked.
     if (id == ID_GRADE_EQUAL_AMPLITUDE || id == ID_GRADE_FIXED_SHAPE)
         return GradingMethodCommandState(CurrentSelectTool(), id) >= 1;
@@ -580,7 +585,9 @@ void CMainFrame::ResetAfterOpen() {
 
 void CMainFrame::RefreshAfterUndo() {
     // The length-comparison table is rebuilt here once that window exists;
-    // the grading bar follows when the undone step changed the sizes.
+    // the grading bar follows when the undone step changed the sizes. The
+    // style was replaced: the quick alignment's points are gone.
+    m_alignCycle.Clear();
     RefreshAfterSelectionChange();
     ShowPrompt(IDS_IDLE_PROMPT);
 }

@@ -10,6 +10,7 @@
 #include "app/document/DocumentHost.h"
 #include "app/document/ShellDocument.h"
 #include "app/WindowPlacement.h"
+#include "model/edit/SizeAlignCycle.h"
 #include "settings/ui/SettingsFrame.h"
 #include "widgets/LineSettingBoxView.h"
 
@@ -114,6 +115,32 @@ constexpr UINT IDS_PASTE_SIZE_NAMES = 47803;
 constexpr UINT IDS_PASTE_BASE_POSITION = 47804;
 constexpr UINT IDS_PASTE_SIZE_COUNT = 47805;
 constexpr UINT IDS_PIECE_CLIP_INVALID = 47806;
+// The further frame commands (MainFrameCommands.cpp).
+constexpr UINT ID_QUICK_SIZE_ALIGN = 24171;
+constexpr UINT ID_PIECES_TO_DRAFTING = 24571;
+constexpr UINT ID_ASSIST_ALONG_BORDER = 24075;
+constexpr UINT ID_SEAM_BORDER_EXCHANGE = 24604;
+constexpr UINT ID_MERGE_FILE = 24573;
+constexpr UINT ID_STYLE_PICTURE_BAR = 24486;
+constexpr UINT ID_SAFE_RECOVERY = 24577;
+constexpr UINT ID_PHOTO_DIGITIZING = 24597;
+constexpr UINT ID_READ_FROM_DIGITIZER = 24418;
+constexpr UINT ID_SAVE_TO_LIBRARY = 24456;
+constexpr UINT ID_COPY_BITMAP = 24522;
+constexpr UINT ID_DEFAULT_SETTINGS = 24494;
+constexpr UINT ID_PRINT_SIZE_TABLE = 24462;
+constexpr UINT ID_PREVIEW_SIZE_TABLE = 24463;
+constexpr UINT ID_PRINT_PIECE_INFO = 24464;
+constexpr UINT ID_PRINT_GLOBAL_DATA = 24465;
+constexpr UINT ID_PRINT_PIECES = 24619;
+constexpr UINT ID_FILE_PRINT = 57607;
+constexpr UINT ID_FILE_PRINT_DIRECT = 57608;
+constexpr UINT ID_FILE_PRINT_PREVIEW = 57609;
+constexpr UINT IDS_SIZES_DIFFER = 48500;
+constexpr UINT IDS_PIECES_TO_DRAFTING = 20282;
+constexpr UINT IDS_ASSIST_ALONG_BORDER = 20284;
+constexpr UINT IDS_LIBRARY_FILTER = 20231;
+constexpr UINT IDS_LIBRARY_SAVE_TITLE = 20232;
 constexpr UINT ID_APP_ABOUT = 57664;
 constexpr UINT ID_APP_EXIT = 57665;
 constexpr UINT ID_FILE_MRU_FIRST = 57616;
@@ -344,6 +371,28 @@ private:
     void OnCutPieces();
     void OnPastePieces();
     bool CanPastePieces() const;
+    // The further commands (MainFrameCommands.cpp): false for an id that is
+    // none; the state -1 for none, else whether it is enabled.
+    bool RunFurtherCommand(UINT id);
+    int FurtherCommandState(UINT id) const;
+    void OnQuickSizeAlign();
+    void OnSeamBorderExchange();
+    void OnMergeFile();
+    void OnDefaultSettings();
+    void OnReadFromDigitizer();
+    void OnSaveToLibrary();
+    void RunPrintCommand(UINT id);
+    bool PiecesPrintable(const std::vector<int>* chosenSizes) const;
+
+public:
+    // The print kind of the last print (0: none yet); the repeat of the
+    // design view prints it again.
+    int GetPrintKind() const { return m_nPrintKind; }
+    // The common printing step: the kind becomes the last one and its view
+    // prints or previews.
+    void PrintThroughView(int kind, bool preview);
+
+private:
     void MakeMatchOneSizePane();
     void OnMatchOneSize();
     void OnAllOrBaseSize();
@@ -418,6 +467,8 @@ private:
     CPttnListBar* m_pPieceListBar = nullptr;
     bool m_bShowMaximized = false;
     bool m_bCreated = false;
+    CSizeAlignCycle m_alignCycle;
+    int m_nPrintKind = 0;
 };
 
 // The one main frame, set while it exists.

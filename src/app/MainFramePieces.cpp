@@ -6,9 +6,11 @@
 
 #include "app/DesignView.h"
 #include "model/ModelDocument.h"
+#include "model/edit/AssistantAlongBorder.h"
 #include "model/edit/PatternClearing.h"
 #include "model/edit/PatternGeometry.h"
 #include "model/edit/PieceShadows.h"
+#include "model/edit/PieceToDrafting.h"
 #include "model/elements/GStyle.h"
 #include "model/pick/PatternSelection.h"
 #include "model/piece/GPattern.h"
@@ -65,6 +67,8 @@ const CScopeCommand kScopeCommands[] = {
     {ID_DELETE_TEMP_ASSIST_LINES, 21101, EEnable::kAnyPiece, false,
      [](CGPattern* p) { DeleteAssistantCurves(p, true); }},
     {ID_SEPARATE_ASSIST_LINES, 22033, EEnable::kPieces, true, SeparateBorderAndAssistantLines},
+    {ID_PIECES_TO_DRAFTING, IDS_PIECES_TO_DRAFTING, EEnable::kAnyPiece, true, nullptr},
+    {ID_ASSIST_ALONG_BORDER, IDS_ASSIST_ALONG_BORDER, EEnable::kAnyPiece, false, GradeAssistantCurvesAlongBorder},
 };
 
 const CScopeCommand* FindScopeCommand(UINT id) {
@@ -250,6 +254,14 @@ void CMainFrame::RunScopeCommand(UINT id, UINT captionId, bool startAtAll, bool 
             piece->SetPlacement(shown, origin, scope == kScopeSelected ? centre : CPoint(0, 0), 0.0);
         }
         if (scope == kScopeAll) OnAllPiecesIn();
+    } else if (id == ID_PIECES_TO_DRAFTING) {
+        if (!g_ShowDrafting) RunSwitchCommand(ID_SHOW_DRAFTING);
+        // All pieces come into the work area first (a second entry), so
+        // that each sketch lies where its piece is shown.
+        if (scope == kScopeAll) OnAllPiecesIn();
+        const CPoint origin = m_pDoc->GetViewport().Origin();
+        for (CGPattern* piece : pieces)
+            if (!piece->IsShadow()) CopyPieceToDrafting(piece, origin);
     } else {
         for (CGPattern* piece : pieces) edit(piece);
     }

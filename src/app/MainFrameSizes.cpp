@@ -110,6 +110,7 @@ void CMainFrame::RefreshAfterSelectionChange() {
 }
 
 void CMainFrame::RefreshAfterStyleChange() {
+    m_alignCycle.Clear();
     if (m_gradeBar) m_gradeBar->RefreshFromSelection(1);
     RedrawBars();
 }

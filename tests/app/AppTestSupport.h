@@ -3,6 +3,7 @@
 // defaults, and a document fake the tests can give an extent and undo lists.
 #pragma once
 
+#include "app/FileChooser.h"
 #include "app/document/ShellDocument.h"
 
 #include <memory>
@@ -121,4 +122,29 @@ private:
     int m_bModified = 0;
     std::string m_strPath;
     int m_nSaveBusy = 0;
+};
+
+// Answers the frame's file dialogs from a queue and keeps what they were given.
+class CScriptChooser : public CFileChooser {
+public:
+    CScriptChooser() { SetFileChooser(this); }
+    ~CScriptChooser() override { SetFileChooser(nullptr); }
+    std::string ChooseOpenFile(QWidget*, const std::string& initial, const std::string&) override {
+        return Next(initial);
+    }
+    std::string ChooseSaveFile(QWidget*, const std::string&, const std::string& initial, const std::string&,
+                               const std::string&) override {
+        return Next(initial);
+    }
+    std::vector<std::string> m_answers;  // front first; empty answer: cancel
+    std::vector<std::string> m_initials;
+
+private:
+    std::string Next(const std::string& initial) {
+        m_initials.push_back(initial);
+        if (m_answers.empty()) return {};
+        std::string answer = m_answers.front();
+        m_answers.erase(m_answers.begin());
+        return answer;
+    }
 };

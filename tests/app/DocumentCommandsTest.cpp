@@ -25,31 +25,6 @@
 
 namespace {
 
-// Answers the frame's file dialogs from a queue and keeps what they were given.
-class CScriptChooser : public CFileChooser {
-public:
-    CScriptChooser() { SetFileChooser(this); }
-    ~CScriptChooser() override { SetFileChooser(nullptr); }
-    std::string ChooseOpenFile(QWidget*, const std::string& initial, const std::string&) override {
-        return Next(initial);
-    }
-    std::string ChooseSaveFile(QWidget*, const std::string&, const std::string& initial, const std::string&,
-                               const std::string&) override {
-        return Next(initial);
-    }
-    std::vector<std::string> m_answers;  // front first; empty answer: cancel
-    std::vector<std::string> m_initials;
-
-private:
-    std::string Next(const std::string& initial) {
-        m_initials.push_back(initial);
-        if (m_answers.empty()) return {};
-        std::string answer = m_answers.front();
-        m_answers.erase(m_answers.begin());
-        return answer;
-    }
-};
-
 // A tool that logs its activation.
 class CLoggingTool : public CTKSTool {
 public:

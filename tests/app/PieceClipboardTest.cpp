@@ -6,6 +6,7 @@
 #include "PieceTestStyle.h"
 
 #include "app/DesignApp.h"
+#include "app/DesignView.h"
 #include "app/MainFrame.h"
 #include "app/document/DesignDoc.h"
 #include "app/document/PieceClipboard.h"
@@ -192,6 +193,39 @@ TEST_F(PieceClipboardTest, HostileBlocksPasteNothing) {
         ASSERT_EQ(m_reporter.Count(), 1u);
         EXPECT_EQ(m_reporter.Last().text, "剪贴板上的纸样数据无效，未粘贴任何纸样。");
         EXPECT_EQ(app.Document()->GetStyle()->GetPatternListCount(), before);
+    }
+}
+
+// Merging through the real document: the same sizes float the pieces, the
+// same names in another order are refused.
+TEST_F(PieceClipboardTest, MergeFloatsOnlyTheSameSizeNamesInTheSameOrder) {
+    CRecordingReporter& reporter = m_reporter;
+    CDesignApp app(m_folders.ProgramFolder());
+    ASSERT_TRUE(app.InitInstance({}));
+    CDesignDoc* doc = app.Document();
+    struct CCase {
+        std::vector<std::string> sizes;
+        bool floats;
+    };
+    // Refusals first: a refusal leaves an object already floating as it is.
+    const CCase cases[] = {{{"M", "S", "L"}, false}, {{"S", "M"}, false}, {{"S", "M", "L"}, true}};
+    for (const CCase& c : cases) {
+        SCOPED_TRACE(c.sizes.size());
+        const std::string path = GetDataRoot() + "/other.gtz";
+        auto other = MakePieceStyle(c.sizes, 0);
+        AddPiece(other.get(), 0, true);
+        doc->AdoptImportedStyle(std::move(other), path);
+        ASSERT_TRUE(doc->Save(path, 1, 0));
+        auto style = MakePieceStyle({"S", "M", "L"}, 1);
+        AddPiece(style.get(), 0, true);
+        doc->AdoptImportedStyle(std::move(style), GetDataRoot() + "/merge.gtz");
+        CScriptChooser chooser;
+        chooser.m_answers = {path};
+        const std::size_t messages = reporter.Count();
+        app.MainFrame()->OnCommand(ID_MERGE_FILE);
+        EXPECT_EQ(app.MainFrame()->View()->IsObjectFloating(), c.floats);
+        EXPECT_EQ(reporter.Count(), messages + (c.floats ? 0 : 1));
+        EXPECT_EQ(doc->GetStyle()->GetPatternCount(), 1);
     }
 }
 

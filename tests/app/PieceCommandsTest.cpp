@@ -27,15 +27,6 @@ namespace {
 
 using namespace piece_test;
 
-class CCountingModelDocument : public CModelDocument {
-public:
-    explicit CCountingModelDocument(CShellDocument* doc) : m_pDoc(doc) {}
-    void PushUndo() override { ++m_nPushes; }
-    CGStyle* GetStyle() const override { return m_pDoc->GetStyle(); }
-    CShellDocument* m_pDoc;
-    int m_nPushes = 0;
-};
-
 class PieceCommandsTest : public ::testing::Test {
 protected:
     PieceCommandsTest() : m_profile(DataFilePath("Ini", "vl-gtz.ini")), m_model(&m_doc) {

@@ -3,6 +3,8 @@
 // (the second temporary) with plain nodes, placed at index x 10000.
 #pragma once
 
+#include "app/document/ShellDocument.h"
+#include "model/ModelDocument.h"
 #include "model/elements/GDPLine.h"
 #include "model/elements/GDPPoint.h"
 #include "model/elements/GStyle.h"
@@ -16,6 +18,17 @@
 #include <vector>
 
 namespace piece_test {
+
+// The model's document for the frame's commands: counts the undo entries.
+class CCountingModelDocument : public CModelDocument {
+public:
+    explicit CCountingModelDocument(CShellDocument* doc) : m_pDoc(doc) {}
+    void PushUndo() override { ++m_nPushes; }
+    CGStyle* GetStyle() const override { return m_pDoc->GetStyle(); }
+    CShellDocument* m_pDoc;
+    int m_nPushes = 0;
+};
+
 
 inline std::unique_ptr<CGStyle> MakePieceStyle(const std::vector<std::string>& sizes, int base) {
     auto style = std::make_unique<CGStyle>("", "pieces", "", "", "", CGStyle::kCurrentVersion, 100);

@@ -1,0 +1,270 @@
+// The frame's further commands: the quick size alignment at the selected
+// points, the seam and border exchange of whole pieces, merging another
+// design file, the default settings behind the settings lock, and the
+// commands whose dialogs, tools or print views other subsystems provide
+// (FrameServices.h, FrameToolServices.h): each stays disabled until its
+// provider is installed.
+#include "app/DesignView.h"
+#include "app/FileChooser.h"
+#include "app/FrameServices.h"
+#include "app/MainFrame.h"
+#include "model/ModelDocument.h"
+#include "model/elements/GStyle.h"
+#include "model/pick/PatternSelection.h"
+#include "model/piece/GPattern.h"
+#include "platform/MessageReporter.h"
+#include "platform/ResourceStrings.h"
+#include "settings/FileSettings.h"
+#include "settings/Settings.h"
+#include "settings/SettingsPassword.h"
+#include "settings/ToolSettings.h"
+#include "settings/ViewSettings.h"
+#include "tools/FrameToolServices.h"
+#include "tools/select/GradeBarLink.h"
+#include "tools/select/SelectTool.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+CFrameServices& GetFrameServices() {
+    static CFrameServices services;
+    return services;
+}
+
+namespace {
+
+constexpr const char* kPictureLibraryExtension = "tlb";
+
+CPieceSeamExchange* SeamExchangeOf(const CDesignView* view) {
+    return view ? dynamic_cast<CPieceSeamExchange*>(view->GetToolByClass("CTSeamToBorder")) : nullptr;
+}
+
+// The craft-picture tool while it is the current tool with pictures chosen.
+CPictureLibraryTool* ChosenPictures(const CDesignView* view) {
+    auto* tool = view ? dynamic_cast<CPictureLibraryTool*>(view->GetCurrentTool()) : nullptr;
+    return tool && tool->GetStep() == 1 ? tool : nullptr;
+}
+
+bool HasFrontPiece(const CGStyle* style) { return style && style->GetPatternCount() > 0; }
+
+// The distinct fabric names of the front pieces, in their first order.
+std::vector<std::string> StyleFabricNames(const CGStyle& style) {
+    std::vector<std::string> names;
+    for (POSITION pos = style.GetFirstPatternPosition(); pos;) {
+        const CGPattern* piece = style.GetNextPattern(pos);
+        if (piece->IsShadow()) continue;
+        for (const CGPieceFabric& fabric : piece->GetFabrics())
+            if (std::find(names.begin(), names.end(), fabric.m_strName) == names.end())
+                names.push_back(fabric.m_strName);
+    }
+    return names;
+}
+
+}  // namespace
+
+int CMainFrame::FurtherCommandState(UINT id) const {
+    const CGStyle* style = m_pDoc->GetStyle();
+    const CFrameServices& services = GetFrameServices();
+    const bool printing = services.printSheets != nullptr;
+    switch (id) {
+    case ID_QUICK_SIZE_ALIGN:
+    case ID_MERGE_FILE:
+    case ID_DEFAULT_SETTINGS: return 1;
+    case ID_SEAM_BORDER_EXCHANGE: return SeamExchangeOf(View()) != nullptr;
+    case ID_STYLE_PICTURE_BAR: return services.isPictureBarShown && services.showPictureBar;
+    case ID_SAFE_RECOVERY: return services.chooseBackup && !m_pDoc->IsModified();
+    case ID_PHOTO_DIGITIZING: return services.photoDigitizing != nullptr;
+    case ID_READ_FROM_DIGITIZER: return services.readFromDigitizer != nullptr;
+    case ID_SAVE_TO_LIBRARY:
+    case ID_COPY_BITMAP: return ChosenPictures(View()) != nullptr;
+    case ID_PRINT_SIZE_TABLE:
+    case ID_PREVIEW_SIZE_TABLE:
+    case ID_PRINT_PIECES: return printing && style;
+    case ID_PRINT_PIECE_INFO:
+    case ID_PRINT_GLOBAL_DATA: return printing && HasFrontPiece(style);
+    case ID_FILE_PRINT:
+    case ID_FILE_PRINT_DIRECT:
+    case ID_FILE_PRINT_PREVIEW: return printing && m_nPrintKind != PRINT_NONE;
+    default: return -1;
+    }
+}
+
+bool CMainFrame::RunFurtherCommand(UINT id) {
+    const CFrameServices& services = GetFrameServices();
+    switch (id) {
+    case ID_QUICK_SIZE_ALIGN: OnQuickSizeAlign(); return true;
+    case ID_SEAM_BORDER_EXCHANGE: OnSeamBorderExchange(); return true;
+    case ID_MERGE_FILE: OnMergeFile(); return true;
+    case ID_DEFAULT_SETTINGS: OnDefaultSettings(); return true;
+    case ID_STYLE_PICTURE_BAR:
+        if (services.isPictureBarShown && services.showPictureBar)
+            services.showPictureBar(!services.isPictureBarShown());
+        return true;
+    case ID_SAFE_RECOVERY:
+        // Enabled only without unsaved changes: nothing to ask before.
+        if (services.chooseBackup && !m_pDoc->IsModified()) {
+            const std::string backup = services.chooseBackup();
+            if (!backup.empty()) OpenDocumentFile(backup);
+        }
+        return true;
+    case ID_PHOTO_DIGITIZING:
+        if (services.photoDigitizing) services.photoDigitizing();
+        return true;
+    case ID_READ_FROM_DIGITIZER: OnReadFromDigitizer(); return true;
+    case ID_SAVE_TO_LIBRARY: OnSaveToLibrary(); return true;
+    case ID_COPY_BITMAP:
+        if (CPictureLibraryTool* tool = ChosenPictures(View())) tool->CopyBitmap();
+        return true;
+    case ID_PRINT_SIZE_TABLE:
+    case ID_PREVIEW_SIZE_TABLE:
+    case ID_PRINT_PIECE_INFO:
+    case ID_PRINT_GLOBAL_DATA:
+    case ID_PRINT_PIECES:
+    case ID_FILE_PRINT:
+    case ID_FILE_PRINT_DIRECT:
+    case ID_FILE_PRINT_PREVIEW: RunPrintCommand(id); return true;
+    default: return false;
+    }
+}
+
+void CMainFrame::OnQuickSizeAlign() {
+    CDesignView* view = View();
+    CTSelect* select = CurrentSelectTool();
+    if (!view || !m_pDoc->HasStyle() || !select) return;
+    if (!m_alignCycle.Stroke(select->GetSelection(), PushCommandUndo)) return;
+    RefreshGradeBar(0);
+    view->RedrawAll();
+}
+
+void CMainFrame::OnSeamBorderExchange() {
+    CDesignView* view = View();
+    CPieceSeamExchange* exchange = SeamExchangeOf(view);
+    if (!exchange || !m_pDoc->HasStyle()) return;
+    // Each exchange pushes its own entry before it changes its piece.
+    for (CGPattern* piece : std::vector<CGPattern*>(g_PatternSelection.GetSelected())) {
+        exchange->ExchangePiece(piece);
+        piece->MarkChanged(-1);
+    }
+    RefreshPieceListBar();
+    view->RedrawAll();
+    ReactivateTool();
+}
+
+void CMainFrame::OnMergeFile() {
+    CDesignView* view = View();
+    const CGStyle* current = m_pDoc->GetStyle();
+    if (!view || !current) return;
+    std::string start = StartingPath();
+    if (!start.empty() && start.back() == '/') start += "*.gtz";
+    const std::string chosen = GetFileChooser().ChooseOpenFile(this, start, LoadResString(IDS_OPEN_FILTER));
+    if (chosen.empty()) return;
+    std::unique_ptr<CGStyle> read = m_pDoc->ReadPieceClipFile(chosen);
+    // An unreadable file floats nothing, like one of other sizes: the reader's
+    // fallback would be a one-size style the size check alone could accept.
+    bool same = read && read->GetSizeCount() == current->GetSizeCount();
+    for (int i = 0; same && i < current->GetSizeCount(); ++i)
+        same = read->GetSize(i)->GetName() == current->GetSize(i)->GetName();
+    if (!same) {
+        VLMessageBox(LoadResString(IDS_SIZES_DIFFER), MB_OK | MB_ICONSTOP, m_strTitle);
+        return;
+    }
+    view->BeginPlaceMergeStyle(std::move(read));
+}
+
+void CMainFrame::OnDefaultSettings() {
+    if (!AskLockPassword()) return;
+    SetDefaultSettings();
+    RedrawBars();
+}
+
+void CMainFrame::OnReadFromDigitizer() {
+    const CFrameServices& services = GetFrameServices();
+    if (!services.readFromDigitizer) return;
+    // Pieces read from the tablet get no grain-line texts; the templates come
+    // back whatever the dialog did.
+    struct CKeepTexts {
+        std::string first = g_GrainLineText1, second = g_GrainLineText2;
+        ~CKeepTexts() {
+            g_GrainLineText1 = first;
+            g_GrainLineText2 = second;
+        }
+    } kept;
+    g_GrainLineText1.clear();
+    g_GrainLineText2.clear();
+    services.readFromDigitizer();
+    RedrawBars();
+}
+
+void CMainFrame::OnSaveToLibrary() {
+    CPictureLibraryTool* tool = ChosenPictures(View());
+    if (!tool) return;
+    const std::string path = GetFileChooser().ChooseSaveFile(this, LoadResString(IDS_LIBRARY_SAVE_TITLE),
+                                                             g_PictureLibraryPath, LoadResString(IDS_LIBRARY_FILTER),
+                                                             kPictureLibraryExtension);
+    if (path.empty()) return;
+    g_PictureLibraryPath = path;
+    tool->SaveLibrary(path);
+}
+
+// ---------------------------------------------------------------- printing
+
+void CMainFrame::PrintThroughView(int kind, bool preview) {
+    CPrintSheets* sheets = GetFrameServices().printSheets;
+    if (!sheets || kind < PRINT_DIGITIZER_MENU || kind > PRINT_PIECES) return;
+    m_nPrintKind = kind;
+    sheets->PrintThroughView(kind, preview);
+    // The design view stays the view that takes the keys and the mouse.
+    if (CDesignView* view = View()) view->setFocus();
+}
+
+bool CMainFrame::PiecesPrintable(const std::vector<int>* chosenSizes) const {
+    const CGStyle* style = m_pDoc->GetStyle();
+    if (!style) return false;
+    if (g_ShowDrafting)
+        for (POSITION pos = style->GetFirstCtrlPointPosition(); pos;)
+            if (style->GetNextCtrlPoint(pos)->IsVisible()) return true;
+    if (!g_ShowPieces) return false;
+    if (chosenSizes) return std::find_if(chosenSizes->begin(), chosenSizes->end(), [](int s) { return s != 0; }) !=
+                            chosenSizes->end();
+    return style->GetShownPatternCount() > 0;
+}
+
+void CMainFrame::RunPrintCommand(UINT id) {
+    CPrintSheets* sheets = GetFrameServices().printSheets;
+    CGStyle* style = m_pDoc->GetStyle();
+    if (!sheets) return;
+    switch (id) {
+    case ID_FILE_PRINT:
+    case ID_FILE_PRINT_DIRECT:
+        // The print button of a preview and the repeat: the last kind again.
+        PrintThroughView(m_nPrintKind, false);
+        return;
+    case ID_FILE_PRINT_PREVIEW: PrintThroughView(m_nPrintKind, true); return;
+    case ID_PRINT_SIZE_TABLE:
+    case ID_PREVIEW_SIZE_TABLE:
+        if (style) PrintThroughView(PRINT_SIZE_TABLE, id == ID_PREVIEW_SIZE_TABLE);
+        return;
+    default: break;
+    }
+    if (!style) return;
+    int kind = PRINT_PIECES;
+    std::vector<std::string> fabrics;
+    if (id == ID_PRINT_PIECE_INFO || id == ID_PRINT_GLOBAL_DATA) {
+        if (!HasFrontPiece(style)) return;
+        kind = id == ID_PRINT_PIECE_INFO ? PRINT_PIECE_INFO : PRINT_GLOBAL_DATA;
+        if (kind == PRINT_GLOBAL_DATA) fabrics = StyleFabricNames(*style);
+    } else if (!PiecesPrintable(nullptr)) {
+        return;
+    }
+    m_nPrintKind = kind;
+    OnUpdateFrameTitle();
+    const int answer = sheets->AskChoices(kind, *style, fabrics);
+    if (answer != 1 && answer != 2) return;
+    if (kind == PRINT_PIECES) {
+        const std::vector<int> sizes = sheets->ChosenSizes();
+        if (!PiecesPrintable(&sizes)) return;
+    }
+    PrintThroughView(kind, answer == 2);
+    OnUpdateFrameTitle();
+}

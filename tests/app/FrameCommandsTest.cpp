@@ -1,0 +1,410 @@
+// The frame's further commands on a small style (three pieces, three sizes):
+// the quick size alignment through the select tool, the sketch and the
+// border grading through the scope dialog, the commands whose dialogs, tools
+// and print views other parts provide (disabled until installed), the
+// printing kinds and their repeat, the default settings behind the lock, and
+// merging a file of another size table.
+#include "AppTestSupport.h"
+#include "PieceTestStyle.h"
+
+#include "app/DesignView.h"
+#include "app/FrameServices.h"
+#include "app/MainFrame.h"
+#include "model/ModelDocument.h"
+#include "model/elements/GStyle.h"
+#include "model/kinds/GAssistantCurve.h"
+#include "model/pick/PatternSelection.h"
+#include "model/piece/GPattern.h"
+#include "platform/ProfileFile.h"
+#include "platform/RecordingReporter.h"
+#include "platform/ScriptDialogRunner.h"
+#include "settings/FileSettings.h"
+#include "settings/Settings.h"
+#include "settings/SettingsPassword.h"
+#include "settings/ToolSettings.h"
+#include "settings/ViewSettings.h"
+#include "tooldialogs/SelectPatternDlg.h"
+#include "tools/FrameToolServices.h"
+#include "tools/TKSTool.h"
+#include "tools/ToolCatalog.h"
+#include "tools/select/SelectTool.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+using namespace piece_test;
+
+// The printing subsystem as the frame sees it: answers its dialogs and keeps
+// what was printed.
+class CFakePrintSheets : public CPrintSheets {
+public:
+    int AskChoices(int kind, const CGStyle&, const std::vector<std::string>& fabrics) override {
+        m_asked.push_back(kind);
+        m_fabrics = fabrics;
+        return m_nAnswer;
+    }
+    std::vector<int> ChosenSizes() const override { return m_sizes; }
+    void PrintThroughView(int kind, bool preview) override { m_printed.emplace_back(kind, preview); }
+    int m_nAnswer = 1;
+    std::vector<int> m_sizes{1, 0, 0};
+    std::vector<int> m_asked;
+    std::vector<std::string> m_fabrics;
+    std::vector<std::pair<int, bool>> m_printed;
+};
+
+// The seam-to-border tool's exchange and the craft-picture tool as the frame
+// sees them.
+class CFakeExchangeTool : public CTKSTool, public CPieceSeamExchange {
+public:
+    void ExchangePiece(CGPattern* piece) override { m_pieces.push_back(piece); }
+    std::vector<CGPattern*> m_pieces;
+};
+class CFakePictureTool : public CTKSTool, public CPictureLibraryTool {
+public:
+    int GetStep() const override { return m_nStep; }
+    void SaveLibrary(const std::string& path) override { m_saved.push_back(path); }
+    void CopyBitmap() override { ++m_nCopies; }
+    int m_nStep = 0;
+    int m_nCopies = 0;
+    std::vector<std::string> m_saved;
+};
+constexpr UINT kCraftPictureCommand = 24361;
+
+class FrameCommandsTest : public ::testing::Test {
+protected:
+    FrameCommandsTest() : m_profile(DataFilePath("Ini", "vl-gtz.ini")), m_model(&m_doc) {
+        SetSystemDefaults(CSystemDefaults{});
+        auto style = MakePieceStyle({"S0", "S1", "S2"}, 1);
+        m_style = style.get();
+        for (int i = 0; i < 3; ++i) m_pieces[i] = AddPiece(m_style, i, true);
+        m_doc.AdoptImportedStyle(std::move(style), "");
+        m_frame = std::make_unique<CMainFrame>(&m_doc, &m_profile, m_folders.ProgramFolder());
+        EXPECT_EQ(m_frame->OnCreate(), 0);
+        SetModelDocument(&m_model);
+        g_PatternSelection.Clear();
+        m_runner.SetUnscriptedAllowed(false);
+    }
+    ~FrameCommandsTest() override {
+        g_PatternSelection.Clear();
+        SetModelDocument(nullptr);
+        GetFrameServices() = CFrameServices{};
+    }
+    void AnswerScope(int scope) {
+        m_runner.ExpectDialog<CSelectPatternDlg>(IDD_SELECT_PATTERN, [scope](CSelectPatternDlg& dlg) {
+            dlg.m_nScope = scope;
+            dlg.OnOK();
+        });
+    }
+    int DraftingLines() const {
+        int count = 0;
+        for (POSITION pos = m_style->GetFirstCtrlPointPosition(); pos;)
+            if (dynamic_cast<CGDPLine*>(m_style->GetNextCtrlPoint(pos))) ++count;
+        return count;
+    }
+    CTSelect* MakeSelectCurrent() {
+        CDesignView* view = m_frame->View();
+        if (!view->GetToolForCommand(ID_TOOL_SELECT)) view->InstallTool(ID_TOOL_SELECT, std::make_unique<CTSelect>());
+        if (view->GetCurToolCmd() != ID_TOOL_SELECT) view->OnToolCommand(ID_TOOL_SELECT);
+        return dynamic_cast<CTSelect*>(view->GetCurrentTool());
+    }
+
+    CTestFolders m_folders;
+    CRecordingReporter m_reporter;
+    CScriptDialogRunner m_runner;
+    CTestDocument m_doc;
+    CProfileFile m_profile;
+    CCountingModelDocument m_model;
+    CGStyle* m_style = nullptr;
+    CGPattern* m_pieces[3] = {};
+    std::unique_ptr<CMainFrame> m_frame;
+};
+
+TEST_F(FrameCommandsTest, QuickAlignmentCyclesThroughTheSelectToolAndAnUndoStartsAgain) {
+    CTSelect* select = MakeSelectCurrent();
+    ASSERT_NE(select, nullptr);
+    // The far corner grows 500 a size: (4500, 4500), (5000, 5000), (5500, 5500).
+    CGDPPoint* corner = nullptr;
+    for (POSITION pos = m_pieces[1]->GetFirstPrimitivePosition(); pos;)
+        if (auto* border = dynamic_cast<CGBorder*>(m_pieces[1]->GetNextPrimitive(pos)))
+            corner = border->GetCtrlPointByIndex(2)->m_pPoint;
+    ASSERT_NE(corner, nullptr);
+    select->SetSelection({CSelItem{corner}});
+    EXPECT_TRUE(m_frame->IsCommandEnabled(ID_QUICK_SIZE_ALIGN));
+    m_frame->OnCommand(ID_QUICK_SIZE_ALIGN);
+    EXPECT_EQ(m_model.m_nPushes, 1);
+    EXPECT_EQ(corner->GetPos(2), CPoint(5000, 5000));
+    m_frame->OnCommand(ID_QUICK_SIZE_ALIGN);  // Y only: X as before the first stroke
+    EXPECT_EQ(corner->GetPos(2), CPoint(5500, 5000));
+    // An undo replaces the style: the next stroke starts a cycle at XY.
+    m_frame->RefreshAfterUndo();
+    m_frame->OnCommand(ID_QUICK_SIZE_ALIGN);
+    EXPECT_EQ(corner->GetPos(2), CPoint(5000, 5000));
+    EXPECT_EQ(m_model.m_nPushes, 3);
+    // Nothing selected: nothing done.
+    select->SetSelection({});
+    m_frame->OnCommand(ID_QUICK_SIZE_ALIGN);
+    EXPECT_EQ(m_model.m_nPushes, 3);
+}
+
+TEST_F(FrameCommandsTest, SketchOfPiecesGoesToTheDraftingAreaAndLeavesThePiece) {
+    g_ShowDrafting = 0;
+    g_PatternSelection.Add(m_pieces[1]);
+    const CPoint before = FarCorner(m_pieces[1], 2);
+    AnswerScope(kScopeSelected);
+    m_frame->OnCommand(ID_PIECES_TO_DRAFTING);
+    EXPECT_EQ(m_model.m_nPushes, 1);
+    EXPECT_EQ(g_ShowDrafting, 1);
+    // Four corner segments of the border and the two assistant lines.
+    EXPECT_EQ(DraftingLines(), 6);
+    EXPECT_EQ(FarCorner(m_pieces[1], 2), before);
+    // All pieces: they come into the work area first (a second entry).
+    m_pieces[2]->SetShownInWorkArea(0);
+    AnswerScope(kScopeAll);
+    m_frame->OnCommand(ID_PIECES_TO_DRAFTING);
+    EXPECT_EQ(m_model.m_nPushes, 3);
+    EXPECT_TRUE(m_pieces[2]->IsShown());
+    EXPECT_EQ(DraftingLines(), 6 + 3 * 6);
+    EXPECT_TRUE(m_runner.Problems().empty());
+}
+
+TEST_F(FrameCommandsTest, AssistantLineEndsFollowTheBorderTheyLieOnAndTwiceIsOnce) {
+    // A line from inside to the right edge, which runs from (5000, 0) to the
+    // graded far corner; a second line ends 3 mm off that edge.
+    auto addLine = [this](CPoint to) {
+        CGPattern* piece = m_pieces[0];
+        CGDCtrlPointList nodes;
+        for (CPoint at : {CPoint(2500, 2500), to}) {
+            auto* p = new CGDPPoint(piece, 0, 1);
+            p->SetPos(-1, at.x, at.y);
+            piece->AddCtrlPoint(p);
+            auto* node = new CGDCtrlPoint;
+            node->m_pPoint = p;
+            nodes.AddTail(node);
+        }
+        auto* line = new CGDPLine(piece, 0, 1);
+        piece->AddCtrlPoint(line);
+        line->SetNodes(nodes);
+        auto* curve = new CGAssistantCurve(piece, line);
+        piece->AddPrimitive(curve);
+        piece->AddToSize(-1, curve);
+        return curve;
+    };
+    CGAssistantCurve* onEdge = addLine({5000, 2500});
+    CGAssistantCurve* offEdge = addLine({5300, 2500});
+    auto end = [](CGAssistantCurve* c) {
+        CGDCtrlPointList nodes;
+        c->GetLine()->GetNodes(&nodes);
+        return nodes.GetTail()->m_pPoint;
+    };
+    g_PatternSelection.Add(m_pieces[0]);
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        AnswerScope(kScopeSelected);
+        m_frame->OnCommand(ID_ASSIST_ALONG_BORDER);
+        EXPECT_EQ(m_model.m_nPushes, run + 1);
+        // Halfway up the edge in every size; the base size stays where it was.
+        EXPECT_LE(std::abs(end(onEdge)->GetPos(2).x - 5250) + std::abs(end(onEdge)->GetPos(2).y - 2750), 2);
+        EXPECT_LE(std::abs(end(onEdge)->GetPos(0).x - 4750) + std::abs(end(onEdge)->GetPos(0).y - 2250), 2);
+        EXPECT_EQ(end(onEdge)->GetPos(1), CPoint(5000, 2500));
+        EXPECT_EQ(end(offEdge)->GetPos(1), CPoint(5300, 2500));
+        EXPECT_LE(std::abs(end(offEdge)->GetPos(2).x - 5250), 2);
+        CAssistantEnd start, finish;
+        onEdge->GetParams(&start, &finish);
+        EXPECT_EQ(finish.m_nType, TIE_FOLLOWS);
+        EXPECT_NE(finish.m_pPrimitive, nullptr);
+        EXPECT_EQ(start.m_pPrimitive, nullptr);  // 25 mm from every border
+    }
+    EXPECT_TRUE(m_runner.Problems().empty());
+}
+
+TEST_F(FrameCommandsTest, ProvidedCommandsStayDisabledUntilTheirProviderIsInstalled) {
+    const UINT provided[] = {ID_SEAM_BORDER_EXCHANGE, ID_STYLE_PICTURE_BAR, ID_SAFE_RECOVERY, ID_PHOTO_DIGITIZING,
+                             ID_READ_FROM_DIGITIZER,  ID_SAVE_TO_LIBRARY,   ID_COPY_BITMAP,   ID_PRINT_SIZE_TABLE,
+                             ID_PRINT_PIECE_INFO,     ID_PRINT_GLOBAL_DATA, ID_PRINT_PIECES,  ID_FILE_PRINT};
+    for (UINT id : provided) EXPECT_FALSE(m_frame->IsCommandEnabled(id)) << id;
+
+    CFrameServices& services = GetFrameServices();
+    bool barShown = false;
+    int photos = 0;
+    std::vector<std::string> templatesDuringReading;
+    std::vector<std::string> backups{"/backups/one.bak"};
+    services.isPictureBarShown = [&] { return barShown; };
+    services.showPictureBar = [&](bool show) { barShown = show; };
+    services.photoDigitizing = [&] { ++photos; };
+    services.readFromDigitizer = [&] {
+        templatesDuringReading = {g_GrainLineText1, g_GrainLineText2};
+    };
+    services.chooseBackup = [&] { return backups.front(); };
+    CFakePrintSheets sheets;
+    services.printSheets = &sheets;
+
+    m_frame->OnCommand(ID_STYLE_PICTURE_BAR);
+    EXPECT_TRUE(barShown);
+    EXPECT_TRUE(m_frame->IsCommandChecked(ID_STYLE_PICTURE_BAR));
+    m_frame->OnCommand(ID_STYLE_PICTURE_BAR);
+    EXPECT_FALSE(barShown);
+    m_frame->OnCommand(ID_PHOTO_DIGITIZING);
+    EXPECT_EQ(photos, 1);
+    g_GrainLineText1 = "&P";
+    g_GrainLineText2 = "&D";
+    m_frame->OnCommand(ID_READ_FROM_DIGITIZER);
+    EXPECT_EQ(templatesDuringReading, (std::vector<std::string>{"", ""}));
+    EXPECT_EQ(g_GrainLineText1, "&P");
+    EXPECT_EQ(g_GrainLineText2, "&D");
+    // Safe recovery opens the chosen backup, and only without unsaved changes.
+    m_doc.SetModifiedFlag(1);
+    EXPECT_FALSE(m_frame->IsCommandEnabled(ID_SAFE_RECOVERY));
+    m_doc.SetModifiedFlag(0);
+    EXPECT_TRUE(m_frame->IsCommandEnabled(ID_SAFE_RECOVERY));
+    m_frame->OnCommand(ID_SAFE_RECOVERY);
+    EXPECT_EQ(m_doc.m_openedPaths, backups);
+    // No tool offers the seam exchange or chosen craft pictures here.
+    for (UINT id : {ID_SEAM_BORDER_EXCHANGE, ID_SAVE_TO_LIBRARY, ID_COPY_BITMAP})
+        EXPECT_FALSE(m_frame->IsCommandEnabled(id)) << id;
+    for (UINT id : {ID_PRINT_SIZE_TABLE, ID_PRINT_PIECE_INFO, ID_PRINT_GLOBAL_DATA, ID_PRINT_PIECES})
+        EXPECT_TRUE(m_frame->IsCommandEnabled(id)) << id;
+}
+
+TEST_F(FrameCommandsTest, SeamExchangeAndCraftPicturesGoToTheirTools) {
+    CDesignView* view = m_frame->View();
+    auto exchange = std::make_unique<CFakeExchangeTool>();
+    CFakeExchangeTool* exchanger = exchange.get();
+    GetToolCatalog().InstallClassTool("CTSeamToBorder", std::move(exchange));
+    EXPECT_TRUE(m_frame->IsCommandEnabled(ID_SEAM_BORDER_EXCHANGE));
+    g_PatternSelection.Add(m_pieces[2]);
+    g_PatternSelection.Add(m_pieces[0]);
+    m_frame->OnCommand(ID_SEAM_BORDER_EXCHANGE);
+    EXPECT_EQ(exchanger->m_pieces, (std::vector<CGPattern*>{m_pieces[2], m_pieces[0]}));
+    GetToolCatalog().InstallClassTool("CTSeamToBorder", nullptr);
+    EXPECT_FALSE(m_frame->IsCommandEnabled(ID_SEAM_BORDER_EXCHANGE));
+
+    // The library and the bitmap only while the craft-picture tool is current
+    // with pictures chosen (its step 1).
+    auto pictures = std::make_unique<CFakePictureTool>();
+    CFakePictureTool* tool = pictures.get();
+    view->InstallTool(kCraftPictureCommand, std::move(pictures));
+    ASSERT_TRUE(view->OnToolCommand(kCraftPictureCommand));
+    ASSERT_EQ(view->GetCurrentTool(), tool);
+    for (UINT id : {ID_SAVE_TO_LIBRARY, ID_COPY_BITMAP}) EXPECT_FALSE(m_frame->IsCommandEnabled(id)) << id;
+    tool->m_nStep = 1;
+    for (UINT id : {ID_SAVE_TO_LIBRARY, ID_COPY_BITMAP}) EXPECT_TRUE(m_frame->IsCommandEnabled(id)) << id;
+    m_frame->OnCommand(ID_COPY_BITMAP);
+    EXPECT_EQ(tool->m_nCopies, 1);
+    CScriptChooser chooser;
+    chooser.m_answers = {"", "/libraries/shirt.tlb"};
+    g_PictureLibraryPath = "/libraries/old.tlb";
+    m_frame->OnCommand(ID_SAVE_TO_LIBRARY);  // Cancel
+    EXPECT_TRUE(tool->m_saved.empty());
+    m_frame->OnCommand(ID_SAVE_TO_LIBRARY);
+    EXPECT_EQ(chooser.m_initials, (std::vector<std::string>{"/libraries/old.tlb", "/libraries/old.tlb"}));
+    EXPECT_EQ(tool->m_saved, (std::vector<std::string>{"/libraries/shirt.tlb"}));
+    EXPECT_EQ(g_PictureLibraryPath, "/libraries/shirt.tlb");
+}
+
+TEST_F(FrameCommandsTest, PrintKindsFabricNamesAndTheRepeatOfTheLastPrint) {
+    CFakePrintSheets sheets;
+    GetFrameServices().printSheets = &sheets;
+    for (CGPattern* piece : m_pieces) piece->GetFabrics().RemoveAll();
+    m_pieces[0]->GetFabrics().AddTail(CGPieceFabric("面", CArray<int>()));
+    m_pieces[1]->GetFabrics().AddTail(CGPieceFabric("里", CArray<int>()));
+    m_pieces[1]->GetFabrics().AddTail(CGPieceFabric("面", CArray<int>()));
+    m_pieces[2]->GetFabrics().AddTail(CGPieceFabric("面", CArray<int>()));
+    // Nothing printed yet: the repeat is off.
+    EXPECT_FALSE(m_frame->IsCommandEnabled(ID_FILE_PRINT));
+    sheets.m_nAnswer = 2;
+    m_frame->OnCommand(ID_PRINT_GLOBAL_DATA);
+    EXPECT_EQ(sheets.m_fabrics, (std::vector<std::string>{"面", "里"}));
+    ASSERT_EQ(sheets.m_printed.size(), 1u);
+    EXPECT_EQ(sheets.m_printed.back(), std::make_pair(int(PRINT_GLOBAL_DATA), true));
+    // The preview's print button prints that sheet.
+    m_frame->OnCommand(ID_FILE_PRINT);
+    EXPECT_EQ(sheets.m_printed.back(), std::make_pair(int(PRINT_GLOBAL_DATA), false));
+    // Cancel prints nothing.
+    sheets.m_nAnswer = 0;
+    m_frame->OnCommand(ID_PRINT_PIECE_INFO);
+    EXPECT_EQ(sheets.m_printed.size(), 2u);
+    // Every kind is repeated, the pieces included.
+    sheets.m_nAnswer = 1;
+    struct CCase {
+        UINT id;
+        int kind;
+    };
+    const CCase cases[] = {{ID_PRINT_SIZE_TABLE, PRINT_SIZE_TABLE},
+                           {ID_PRINT_PIECE_INFO, PRINT_PIECE_INFO},
+                           {ID_PRINT_GLOBAL_DATA, PRINT_GLOBAL_DATA},
+                           {ID_PRINT_PIECES, PRINT_PIECES}};
+    for (const CCase& c : cases) {
+        SCOPED_TRACE(c.kind);
+        m_frame->OnCommand(c.id);
+        EXPECT_EQ(m_frame->GetPrintKind(), c.kind);
+        const std::size_t printed = sheets.m_printed.size();
+        m_frame->OnCommand(ID_FILE_PRINT_DIRECT);
+        ASSERT_EQ(sheets.m_printed.size(), printed + 1);
+        EXPECT_EQ(sheets.m_printed.back(), std::make_pair(c.kind, false));
+    }
+    m_frame->PrintThroughView(PRINT_DIGITIZER_MENU, false);
+    m_frame->OnCommand(ID_FILE_PRINT);
+    EXPECT_EQ(sheets.m_printed.back(), std::make_pair(int(PRINT_DIGITIZER_MENU), false));
+    // Pieces hidden, structure lines shown but no visible drafting point: not
+    // even the dialog.
+    g_ShowPieces = 0;
+    g_ShowDrafting = 1;
+    const std::size_t asked = sheets.m_asked.size();
+    m_frame->OnCommand(ID_PRINT_PIECES);
+    EXPECT_EQ(sheets.m_asked.size(), asked);
+    // A pieces print with no size chosen prints nothing either.
+    g_ShowPieces = 1;
+    sheets.m_sizes = {0, 0, 0};
+    const std::size_t printed = sheets.m_printed.size();
+    m_frame->OnCommand(ID_PRINT_PIECES);
+    EXPECT_EQ(sheets.m_printed.size(), printed);
+}
+
+TEST_F(FrameCommandsTest, DefaultSettingsWithAndWithoutTheLock) {
+    struct CCase {
+        bool locked;
+        bool answerOK;
+        bool reset;
+    };
+    const CCase cases[] = {{false, false, true}, {true, false, false}, {true, true, true}};
+    const std::string lockFile = DataFilePath("Ini", kSettingsLockFileName);
+    for (const CCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.locked << c.answerOK);
+        std::string error;
+        if (c.locked) {
+            ASSERT_TRUE(WriteSettingsLock("12345", "12345", lockFile, &error)) << error;
+        }
+        g_ShowDrafting = 0;
+        if (c.locked) {
+            m_runner.ExpectDialog<CPasswordDlg>(CPasswordDlg::IDD, [&c](CPasswordDlg& dlg) {
+                if (!c.answerOK) {
+                    dlg.OnCancel();
+                    return;
+                }
+                dlg.m_strEntry = "12345";
+                dlg.EndDialog(IDOK);
+            });
+        }
+        m_frame->OnCommand(ID_DEFAULT_SETTINGS);
+        EXPECT_EQ(g_ShowDrafting != 0, c.reset);
+        std::remove(lockFile.c_str());
+    }
+    EXPECT_TRUE(m_runner.Problems().empty());
+}
+
+TEST_F(FrameCommandsTest, MergeRefusesAnotherSizeTableAndADamagedFile) {
+    CScriptChooser chooser;
+    chooser.m_answers = {"/no/such/file.gtz", ""};
+    m_frame->OnCommand(ID_MERGE_FILE);
+    ASSERT_EQ(m_reporter.Count(), 1u);
+    EXPECT_EQ(m_reporter.Last().text, LoadResString(IDS_SIZES_DIFFER));
+    EXPECT_FALSE(m_frame->View()->IsObjectFloating());
+    m_frame->OnCommand(ID_MERGE_FILE);  // Cancel
+    EXPECT_EQ(m_reporter.Count(), 1u);
+}
+
+}  // namespace
