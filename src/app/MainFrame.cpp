@@ -364,6 +364,7 @@ void CMainFrame::RunCommand(UINT id) {
     case ID_SYSTEM_SETUP: OnSystemSetup(); return;
     case ID_COLOR_SETTINGS: OnColorSettings(); return;
     case ID_SELECT_FONT: OnSelectFont(); return;
+    case ID_USE_DEFAULT_SETTINGS: OnUseDefaultSettings(); return;
     case ID_APP_EXIT: close(); return;
     case ID_SHOW_ONE_PIECE: OnShowOnePiece(); return;
     case ID_REGULAR_PIECE: OnRegularPiece(); return;
@@ -449,6 +450,7 @@ bool CMainFrame::IsCommandEnabled(UINT id) const {
     case ID_SYSTEM_SETUP:
     case ID_COLOR_SETTINGS:
     case ID_SELECT_FONT:
+    case ID_USE_DEFAULT_SETTINGS:
     case ID_IMPORT_TIIP:
     case ID_IMPORT_AUTOCAD_DXF:
     case ID_APP_EXIT:
