@@ -1,14 +1,21 @@
 // The frame's settings commands: the system setup sheet (24488), the
-// colour settings sheet (24182), the font dialog (24224) and the restore of
-// the default settings (24494), and what their pages ask of the frame.
+// colour settings sheet (24182), the font dialog (24224), the restore of
+// the default settings (24494) and the digitizer settings (24467), and what
+// their pages ask of the frame.
 #include "app/MainFrame.h"
 
+#include "platform/ResourceStrings.h"
 #include "settings/Settings.h"
 #include "settings/SettingsPassword.h"
 #include "settings/ui/ColorPages.h"
+#include "settings/ui/DigitizerDialogs.h"
 #include "settings/ui/SelectFontDlg.h"
 #include "settings/ui/SystemSetupSheet.h"
 #include "tools/select/GradeBarLink.h"
+
+namespace {
+constexpr UINT IDS_NOT_AVAILABLE_YET = 46620;
+}  // namespace
 
 void CMainFrame::OnSystemSetup() { RunSystemSetup(this); }
 
@@ -27,6 +34,13 @@ void CMainFrame::OnUseDefaultSettings() {
     RestartAutosaveTimer();
     if (g_LanguageIndex != language) LoadLanguageLibrary();
     RedrawBars();
+}
+
+void CMainFrame::OnDigitizerSettings() {
+    CDigitizerMenuSheet sheet;
+    if (!RunDigitizerSetup(&sheet) || !sheet.IsPrintable()) return;
+    // The menu sheet's print view comes with the print views.
+    SetStatusText(LoadResString(IDS_NOT_AVAILABLE_YET));
 }
 
 void CMainFrame::RefreshRulers() {

@@ -36,6 +36,7 @@
 #include "template/elements/TplLine.h"
 #include "template/points/TplPointConstructions.h"
 #include "settings/SettingsPassword.h"
+#include "settings/ui/DigitizerDialogs.h"
 #include "settings/ToolCommandBitmaps.h"
 #include "tools/ToolCatalog.h"
 #include "tools/drafting/IPen.h"
@@ -453,6 +454,27 @@ TEST_F(FrameBarsTest, DefaultSettingsBehindTheSettingsLock) {
         EXPECT_EQ(runner.PendingScripts(), 0u);
     }
     std::filesystem::remove(lock);
+    SetDefaultSettings();
+}
+
+// 24467: the digitizer settings; a menu sheet asked for says on the status
+// line that printing it is not available yet, one that covers nothing is
+// dropped without a word.
+TEST_F(FrameBarsTest, DigitizerSettingsAndTheMenuSheet) {
+    CScriptDialogRunner runner;
+    const std::string notAvailable = LoadResString(kPromptNotAvailable);
+    for (const char* height : {"20", "-3"}) {
+        SCOPED_TRACE(height);
+        runner.ExpectDialog<CDigitizerSetupDlg>(IDD_DIGITIZER_SETUP, [height](CDigitizerSetupDlg& d) {
+            d.m_strWidth = "25.5";
+            d.m_strHeight = height;
+            d.OnPrintMenu();
+        });
+        m_pFrame->SetStatusText("");
+        m_pFrame->OnCommand(ID_DIGITIZER_SETTINGS);
+        EXPECT_EQ(m_pFrame->StatusBar()->GetPaneText(0), std::string(height) == "20" ? notAvailable : "");
+    }
+    EXPECT_TRUE(runner.Problems().empty());
     SetDefaultSettings();
 }
 
