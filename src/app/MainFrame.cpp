@@ -365,6 +365,8 @@ void CMainFrame::RunCommand(UINT id) {
     case ID_SYSTEM_SETUP: OnSystemSetup(); return;
     case ID_COLOR_SETTINGS: OnColorSettings(); return;
     case ID_SELECT_FONT: OnSelectFont(); return;
+    case ID_USE_DEFAULT_SETTINGS: OnUseDefaultSettings(); return;
+    case ID_DIGITIZER_SETTINGS: OnDigitizerSettings(); return;
     case ID_APP_EXIT: close(); return;
     case ID_SHOW_ONE_PIECE: OnShowOnePiece(); return;
     case ID_REGULAR_PIECE: OnRegularPiece(); return;
@@ -451,6 +453,8 @@ bool CMainFrame::IsCommandEnabled(UINT id) const {
     case ID_SYSTEM_SETUP:
     case ID_COLOR_SETTINGS:
     case ID_SELECT_FONT:
+    case ID_USE_DEFAULT_SETTINGS:
+    case ID_DIGITIZER_SETTINGS:
     case ID_IMPORT_TIIP:
     case ID_IMPORT_AUTOCAD_DXF:
     case ID_APP_EXIT:

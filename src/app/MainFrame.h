@@ -67,6 +67,8 @@ constexpr UINT ID_SHOW_PRINT_FRAME = 24731;
 constexpr UINT ID_SYSTEM_SETUP = 24488;
 constexpr UINT ID_COLOR_SETTINGS = 24182;
 constexpr UINT ID_SELECT_FONT = 24224;
+constexpr UINT ID_USE_DEFAULT_SETTINGS = 24494;
+constexpr UINT ID_DIGITIZER_SETTINGS = 24467;
 constexpr UINT ID_MATCH_ONE_SIZE = 24517;
 constexpr UINT ID_ALL_OR_BASE_SIZE = 24540;
 constexpr UINT ID_ACTUAL_SIZE_AT_POINT = 24519;
@@ -284,6 +286,11 @@ public:
     void OnSystemSetup();
     void OnColorSettings();
     void OnSelectFont();
+    // 24494: behind the settings lock, every setting back to its default.
+    void OnUseDefaultSettings();
+    // 24467: the digitizer settings; the menu sheet they ask for is printed
+    // once the print views exist (until then the status line says so).
+    void OnDigitizerSettings();
     // CSettingsFrame: what the settings pages refresh.
     void RefreshRulers() override;
     void RefreshUnitDisplays() override;

@@ -1,12 +1,21 @@
 // The frame's settings commands: the system setup sheet (24488), the
-// colour settings sheet (24182) and the font dialog (24224), and what their
-// pages ask of the frame.
+// colour settings sheet (24182), the font dialog (24224), the restore of
+// the default settings (24494) and the digitizer settings (24467), and what
+// their pages ask of the frame.
 #include "app/MainFrame.h"
 
+#include "platform/ResourceStrings.h"
+#include "settings/Settings.h"
+#include "settings/SettingsPassword.h"
 #include "settings/ui/ColorPages.h"
+#include "settings/ui/DigitizerDialogs.h"
 #include "settings/ui/SelectFontDlg.h"
 #include "settings/ui/SystemSetupSheet.h"
 #include "tools/select/GradeBarLink.h"
+
+namespace {
+constexpr UINT IDS_NOT_AVAILABLE_YET = 46620;
+}  // namespace
 
 void CMainFrame::OnSystemSetup() { RunSystemSetup(this); }
 
@@ -16,6 +25,23 @@ void CMainFrame::OnColorSettings() {
 }
 
 void CMainFrame::OnSelectFont() { RunSelectFont(this); }
+
+void CMainFrame::OnUseDefaultSettings() {
+    if (!AskLockPassword()) return;
+    const int language = g_LanguageIndex;
+    SetDefaultSettings();
+    // What follows the settings while the program runs follows them here too.
+    RestartAutosaveTimer();
+    if (g_LanguageIndex != language) LoadLanguageLibrary();
+    RedrawBars();
+}
+
+void CMainFrame::OnDigitizerSettings() {
+    CDigitizerMenuSheet sheet;
+    if (!RunDigitizerSetup(&sheet) || !sheet.IsPrintable()) return;
+    // The menu sheet's print view comes with the print views.
+    SetStatusText(LoadResString(IDS_NOT_AVAILABLE_YET));
+}
 
 void CMainFrame::RefreshRulers() {
     // The rulers recompute their tick spacing here once they exist.

@@ -27,6 +27,7 @@
 #include "settings/ViewSettings.h"
 #include "widgets/HelpVideo.h"
 #include "platform/RecordingReporter.h"
+#include "platform/AppFolders.h"
 #include "platform/ScriptDialogRunner.h"
 #include "settings/PlotSettings.h"
 #include "platform/ResourceStrings.h"
@@ -34,6 +35,8 @@
 #include "template/TplStyle.h"
 #include "template/elements/TplLine.h"
 #include "template/points/TplPointConstructions.h"
+#include "settings/SettingsPassword.h"
+#include "settings/ui/DigitizerDialogs.h"
 #include "settings/ToolCommandBitmaps.h"
 #include "tools/ToolCatalog.h"
 #include "tools/drafting/IPen.h"
@@ -415,6 +418,64 @@ TEST_F(FrameBarsTest, EqualPartsFromTheBoxText) {
     EXPECT_EQ(ParseEqualParts("99999999999999999999999"), LLONG_MAX);
     EXPECT_EQ(ParseEqualParts("  -12ab"), -12);
     g_EqualParts = 2;
+}
+
+// 24494 restores every setting behind the settings lock: without a lock file
+// at once, with one only after the right code; a wrong code or Cancel
+// changes nothing.
+TEST_F(FrameBarsTest, DefaultSettingsBehindTheSettingsLock) {
+    CScriptDialogRunner runner;
+    runner.SetExchangesData(true);
+    const std::string lock = GetDataRoot() + "Ini/settings.lock";
+    const struct {
+        bool locked;
+        std::vector<const char*> entries;  // typed in turn; null: Cancel
+        bool restored;
+    } cases[] = {{false, {}, true}, {true, {"12345"}, true}, {true, {"54321", nullptr}, false}, {true, {nullptr}, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.locked << " " << c.entries.size());
+        std::filesystem::remove(lock);
+        if (c.locked) {
+            std::filesystem::create_directories(GetDataRoot() + "Ini");
+            std::string error;
+            ASSERT_TRUE(WriteSettingsLock("12345", "12345", lock, &error)) << error;
+            runner.ExpectDialog<CPasswordDlg>(CPasswordDlg::IDD, [&](CPasswordDlg& d, CScriptDialogSite& site) {
+                for (const char* entry : c.entries) {
+                    if (!entry) return d.OnCancel();
+                    site.SetText(CPasswordDlg::IDC_ENTRY, entry);
+                    d.OnOK();
+                }
+            });
+        }
+        g_PickRadius = 33;
+        m_pFrame->OnCommand(ID_USE_DEFAULT_SETTINGS);
+        EXPECT_EQ(g_PickRadius, c.restored ? 10 : 33);
+        EXPECT_TRUE(runner.Problems().empty());
+        EXPECT_EQ(runner.PendingScripts(), 0u);
+    }
+    std::filesystem::remove(lock);
+    SetDefaultSettings();
+}
+
+// 24467: the digitizer settings; a menu sheet asked for says on the status
+// line that printing it is not available yet, one that covers nothing is
+// dropped without a word.
+TEST_F(FrameBarsTest, DigitizerSettingsAndTheMenuSheet) {
+    CScriptDialogRunner runner;
+    const std::string notAvailable = LoadResString(kPromptNotAvailable);
+    for (const char* height : {"20", "-3"}) {
+        SCOPED_TRACE(height);
+        runner.ExpectDialog<CDigitizerSetupDlg>(IDD_DIGITIZER_SETUP, [height](CDigitizerSetupDlg& d) {
+            d.m_strWidth = "25.5";
+            d.m_strHeight = height;
+            d.OnPrintMenu();
+        });
+        m_pFrame->SetStatusText("");
+        m_pFrame->OnCommand(ID_DIGITIZER_SETTINGS);
+        EXPECT_EQ(m_pFrame->StatusBar()->GetPaneText(0), std::string(height) == "20" ? notAvailable : "");
+    }
+    EXPECT_TRUE(runner.Problems().empty());
+    SetDefaultSettings();
 }
 
 class ViewCommandsTest : public FrameBarsTest {

@@ -8,6 +8,7 @@
 #include "settings/DigitizerSettings.h"
 
 #include <string>
+#include <vector>
 
 constexpr UINT IDD_DIGITIZER_COMM = 152;
 constexpr UINT IDD_DIGITIZER_CALIBRATE = 147;
@@ -75,3 +76,68 @@ private:
 // The items of the communication dialog's combos, in the combos' order above
 // (the two checks have none): what the dialog's initial data lists.
 const char* const* DigitizerCommItems(int combo, int* count);
+
+// The digitizer settings (177): the tablet model, size and port, the puck
+// keys' functions and the menu area's grid; its buttons lead to the
+// calibration and communication dialogs behind the settings lock and to the
+// free edit area. "打印菜单(&P)" stores all but model and port and closes with
+// the print flag set; the frame then prints the menu sheet.
+constexpr UINT IDD_DIGITIZER_SETUP = 177;
+
+class CDigitizerSetupDlg : public CDialog {
+public:
+    static constexpr int kModel = 2331, kComm = 2363, kSize = 2026, kPort = 2332, kKey = 2276, kFunction = 2275,
+                         kDefaultKeys = 2277, kRows = 2069, kColumns = 2070, kWidth = 2072, kHeight = 2074,
+                         kCalibrate = 2340, kPrintMenu = 2075, kEditMenu = 2344;
+    static constexpr std::size_t kMaxGridChars = 3, kMaxSizeChars = 30;
+    // The menu area's cells: rows x columns covers them.
+    static constexpr int kMenuCells = 152;
+
+    CDigitizerSetupDlg() : CDialog(IDD_DIGITIZER_SETUP) {}
+    BOOL OnInitDialog() override;
+    void OnChangeColumns();
+    void OnChangeRows();
+    void OnSelChangeKey();
+    void OnSelChangeFunction();
+    void OnDefaultKeys();
+    void OnCalibrate();
+    void OnCommunication();
+    void OnEditMenu();
+    void OnPrintMenu();
+    void OnOK() override;
+
+    int m_nModel = 0, m_nSize = 0, m_nPort = 0, m_nKey = 0, m_nFunction = 0;
+    int m_bDefaultKeys = 0;
+    int m_bPrintMenu = 0;
+    std::string m_strRows, m_strColumns, m_strWidth, m_strHeight;
+    int m_nKeyFunctions[CDigitizerSettings::kKeyCount] = {};
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+
+private:
+    bool HasKey() const { return m_nKey >= 0 && m_nKey < CDigitizerSettings::kKeyCount; }
+    // Size, grid and key functions into the settings.
+    void StoreMenuAndKeys();
+};
+
+// The lists of the settings dialog, in index order.
+const std::vector<std::string>& DigitizerModelNames();
+const std::vector<std::string>& DigitizerSizeNames();
+std::vector<std::string> DigitizerKeyNames();       // from the string table
+std::vector<std::string> DigitizerFunctionNames();  // from the string table
+
+// The menu sheet the settings dialog asks to print: rows and columns from
+// their texts (a count not above 0 zeroes both), the cell width and height
+// from theirs in 1/100 mm (the leading number in the "C" locale; negative or
+// none counts as 0). Printed only with rows, width and height above 0.
+struct CDigitizerMenuSheet {
+    int m_nRows = 0, m_nColumns = 0, m_nCellWidth = 0, m_nCellHeight = 0;
+    bool IsPrintable() const { return m_nRows > 0 && m_nCellWidth > 0 && m_nCellHeight > 0; }
+};
+CDigitizerMenuSheet DigitizerMenuSheet(const std::string& rows, const std::string& columns, const std::string& width,
+                                       const std::string& height);
+
+// Command 24467: the settings dialog; the sheet to print when it closed
+// through "打印菜单(&P)", else none.
+bool RunDigitizerSetup(CDigitizerMenuSheet* sheet);

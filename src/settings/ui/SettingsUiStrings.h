@@ -147,3 +147,5 @@ constexpr UINT IDS_SELECT_FONT_STYLE = 48304;
 constexpr UINT IDS_SELECT_FONT_HEIGHT = 48305;
 constexpr UINT IDS_SELECT_FONT_CHOOSE = 48306;
 constexpr UINT IDS_SELECT_FONT_DEFAULT = 48307;
+// The digitizer settings dialog's texts, "|"-separated.
+constexpr UINT IDS_DIGITIZER_SETUP_TEXTS = 48310;

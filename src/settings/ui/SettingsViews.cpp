@@ -634,6 +634,89 @@ void BuildDigitizerCalibrateView(QDialog& view, CDialog&) {
 }
 
 
+QString DigitizerSetupText(int index) { return LoadResQString(IDS_DIGITIZER_SETUP_TEXTS).split(QLatin1Char('|')).value(index); }
+
+void BuildDigitizerSetupView(QDialog& view, CDialog& dialog) {
+    auto& dlg = static_cast<CDigitizerSetupDlg&>(dialog);
+    using D = CDigitizerSetupDlg;
+    view.setWindowTitle(DigitizerSetupText(0));
+    auto* layout = new QVBoxLayout(&view);
+    auto* grid = new QGridLayout;
+    layout->addLayout(grid);
+    const auto combo = [&](int id, int text, int row, int column) {
+        grid->addWidget(new QLabel(DigitizerSetupText(text), &view), row, column);
+        auto* box = new QComboBox(&view);
+        box->setObjectName(ControlName(id));
+        grid->addWidget(box, row, column + 1);
+        return box;
+    };
+    combo(D::kModel, 1, 0, 0);
+    auto* comm = new QPushButton(DigitizerSetupText(2), &view);
+    comm->setObjectName(ControlName(D::kComm));
+    comm->setAutoDefault(false);
+    grid->addWidget(comm, 0, 2);
+    OnClicked(comm, view, [&dlg] { dlg.OnCommunication(); });
+    combo(D::kSize, 3, 1, 0);
+    combo(D::kPort, 4, 2, 0);
+
+    auto* keysBox = new QGroupBox(DigitizerSetupText(5), &view);
+    auto* keys = new QGridLayout(keysBox);
+    const auto keyCombo = [&](int id, int text, int row) {
+        keys->addWidget(new QLabel(DigitizerSetupText(text), keysBox), row, 0);
+        auto* box = new QComboBox(keysBox);
+        box->setObjectName(ControlName(id));
+        keys->addWidget(box, row, 1);
+        return box;
+    };
+    QObject::connect(keyCombo(D::kKey, 6, 0), &QComboBox::activated, &view, [&dlg](int) { dlg.OnSelChangeKey(); });
+    QObject::connect(keyCombo(D::kFunction, 7, 1), &QComboBox::activated, &view,
+                     [&dlg](int) { dlg.OnSelChangeFunction(); });
+    auto* defaults = new QCheckBox(DigitizerSetupText(8), keysBox);
+    defaults->setObjectName(ControlName(D::kDefaultKeys));
+    keys->addWidget(defaults, 2, 0, 1, 2);
+    OnClicked(defaults, view, [&dlg] { dlg.OnDefaultKeys(); });
+    layout->addWidget(keysBox);
+
+    auto* menuBox = new QGroupBox(DigitizerSetupText(9), &view);
+    auto* menu = new QGridLayout(menuBox);
+    const struct {
+        int id, text, row, column;
+        std::size_t length;
+    } edits[] = {{D::kRows, 10, 0, 0, D::kMaxGridChars},
+                 {D::kColumns, 11, 0, 3, D::kMaxGridChars},
+                 {D::kWidth, 12, 1, 0, D::kMaxSizeChars},
+                 {D::kHeight, 13, 1, 3, D::kMaxSizeChars}};
+    for (const auto& e : edits) {
+        menu->addWidget(new QLabel(DigitizerSetupText(e.text), menuBox), e.row, e.column);
+        auto* edit = new QLineEdit(menuBox);
+        edit->setObjectName(ControlName(e.id));
+        edit->setMaxLength(int(e.length));
+        menu->addWidget(edit, e.row, e.column + 1);
+        if (e.row == 1) menu->addWidget(new QLabel(DigitizerSetupText(14), menuBox), e.row, e.column + 2);
+        if (e.id == D::kRows) OnEdited(edit, view, [&dlg] { dlg.OnChangeRows(); });
+        if (e.id == D::kColumns) OnEdited(edit, view, [&dlg] { dlg.OnChangeColumns(); });
+    }
+    layout->addWidget(menuBox);
+
+    auto* buttons = new QHBoxLayout;
+    layout->addLayout(buttons);
+    const struct {
+        int id, text;
+        void (CDigitizerSetupDlg::*handler)();
+    } actions[] = {{D::kCalibrate, 15, &CDigitizerSetupDlg::OnCalibrate},
+                   {D::kPrintMenu, 16, &CDigitizerSetupDlg::OnPrintMenu},
+                   {D::kEditMenu, 17, &CDigitizerSetupDlg::OnEditMenu}};
+    for (const auto& a : actions) {
+        auto* button = new QPushButton(DigitizerSetupText(a.text), &view);
+        button->setObjectName(ControlName(a.id));
+        button->setAutoDefault(false);
+        buttons->addWidget(button);
+        OnClicked(button, view, [&dlg, handler = a.handler] { (dlg.*handler)(); });
+    }
+    buttons->addStretch();
+    AddOkCancelButtons(buttons, view, IDS_SETTINGS_OK, IDS_SETTINGS_CANCEL);
+}
+
 void BuildSelectFontView(QDialog& view, CDialog& dialog) {
     auto& dlg = static_cast<CSelectFontDlg&>(dialog);
     view.setWindowTitle(LoadResQString(IDS_SELECT_FONT_CAPTION));
@@ -690,6 +773,7 @@ void RegisterSettingsViews() {
     CQtDialogRunner::RegisterView(IDD_DIGITIZER_CALIBRATE, BuildDigitizerCalibrateView);
     CQtDialogRunner::RegisterView(IDD_FREE_EDIT_AREA, BuildFreeEditAreaView);
     CQtDialogRunner::RegisterView(IDD_SELECT_FONT, BuildSelectFontView);
+    CQtDialogRunner::RegisterView(IDD_DIGITIZER_SETUP, BuildDigitizerSetupView);
     CQtDialogRunner::RegisterView(CSettingsPasswordDlg::IDD,
                                   BuildPasswordView<CSettingsPasswordDlg::IDC_ENTRY, 0>);
     CQtDialogRunner::RegisterView(CPasswordDlg::IDD, BuildPasswordView<CPasswordDlg::IDC_ENTRY, CPasswordDlg::kMaxEntry>);

@@ -155,7 +155,8 @@ TEST_F(SheetViewsTest, TheFurtherPagesShowInTheirTabs) {
 
 // The password dialogs mask their entry; the lock dialog takes at most ten
 // characters. The folder browser opens on its initial folder with the status
-// line. The digitizer dialogs show their settings.
+// line. The digitizer dialogs show their settings; the settings dialog's
+// grid boxes follow each other as typed.
 TEST_F(SheetViewsTest, TheSmallDialogsOfTheSettings) {
     RegisterFolderBrowserView();
     WhenModal([&](QWidget* view) {
@@ -194,6 +195,18 @@ TEST_F(SheetViewsTest, TheSmallDialogsOfTheSettings) {
     });
     CDigitizerCalibrateDlg calibrate;
     EXPECT_EQ(calibrate.DoModal(), IDCANCEL);
+    WhenModal([&](QWidget* view) {
+        EXPECT_EQ(view->windowTitle(), QStringLiteral("数化板设置"));
+        EXPECT_EQ(DialogControl<QComboBox>(view, CDigitizerSetupDlg::kModel)->currentText(),
+                  QStringLiteral("Varnolith A0 16_Key(0123..)"));
+        EXPECT_EQ(DialogControl<QComboBox>(view, CDigitizerSetupDlg::kFunction)->currentText(), QStringLiteral("放码转折点"));
+        TypeInto(DialogControl<QLineEdit>(view, CDigitizerSetupDlg::kColumns), QStringLiteral("10"));
+        EXPECT_EQ(DialogControl<QLineEdit>(view, CDigitizerSetupDlg::kRows)->text(), QStringLiteral("16"));
+        SaveShot(view, "digitizer-settings");
+        DialogControl<QPushButton>(view, IDCANCEL)->click();
+    });
+    CDigitizerSetupDlg setup;
+    EXPECT_EQ(setup.DoModal(), IDCANCEL);
 }
 
 // The font dialog: the list, the unit following the selection, a typed
