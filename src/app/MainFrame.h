@@ -129,7 +129,6 @@ constexpr UINT ID_PHOTO_DIGITIZING = 24597;
 constexpr UINT ID_READ_FROM_DIGITIZER = 24418;
 constexpr UINT ID_SAVE_TO_LIBRARY = 24456;
 constexpr UINT ID_COPY_BITMAP = 24522;
-constexpr UINT ID_DEFAULT_SETTINGS = 24494;
 constexpr UINT ID_PRINT_SIZE_TABLE = 24462;
 constexpr UINT ID_PREVIEW_SIZE_TABLE = 24463;
 constexpr UINT ID_PRINT_PIECE_INFO = 24464;
@@ -385,7 +384,6 @@ private:
     void OnQuickSizeAlign();
     void OnSeamBorderExchange();
     void OnMergeFile();
-    void OnDefaultSettings();
     void OnReadFromDigitizer();
     void OnSaveToLibrary();
     void RunPrintCommand(UINT id);

@@ -69,8 +69,7 @@ int CMainFrame::FurtherCommandState(UINT id) const {
     const bool printing = services.printSheets != nullptr;
     switch (id) {
     case ID_QUICK_SIZE_ALIGN:
-    case ID_MERGE_FILE:
-    case ID_DEFAULT_SETTINGS: return 1;
+    case ID_MERGE_FILE: return 1;
     case ID_SEAM_BORDER_EXCHANGE: return SeamExchangeOf(View()) != nullptr;
     case ID_STYLE_PICTURE_BAR: return services.isPictureBarShown && services.showPictureBar;
     case ID_SAFE_RECOVERY: return services.chooseBackup && !m_pDoc->IsModified();
@@ -96,7 +95,6 @@ bool CMainFrame::RunFurtherCommand(UINT id) {
     case ID_QUICK_SIZE_ALIGN: OnQuickSizeAlign(); return true;
     case ID_SEAM_BORDER_EXCHANGE: OnSeamBorderExchange(); return true;
     case ID_MERGE_FILE: OnMergeFile(); return true;
-    case ID_DEFAULT_SETTINGS: OnDefaultSettings(); return true;
     case ID_STYLE_PICTURE_BAR:
         if (services.isPictureBarShown && services.showPictureBar)
             services.showPictureBar(!services.isPictureBarShown());
@@ -170,12 +168,6 @@ void CMainFrame::OnMergeFile() {
         return;
     }
     view->BeginPlaceMergeStyle(std::move(read));
-}
-
-void CMainFrame::OnDefaultSettings() {
-    if (!AskLockPassword()) return;
-    SetDefaultSettings();
-    RedrawBars();
 }
 
 void CMainFrame::OnReadFromDigitizer() {

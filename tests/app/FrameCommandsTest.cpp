@@ -20,7 +20,6 @@
 #include "platform/ScriptDialogRunner.h"
 #include "settings/FileSettings.h"
 #include "settings/Settings.h"
-#include "settings/SettingsPassword.h"
 #include "settings/ToolSettings.h"
 #include "settings/ViewSettings.h"
 #include "tooldialogs/SelectPatternDlg.h"
@@ -362,38 +361,6 @@ TEST_F(FrameCommandsTest, PrintKindsFabricNamesAndTheRepeatOfTheLastPrint) {
     const std::size_t printed = sheets.m_printed.size();
     m_frame->OnCommand(ID_PRINT_PIECES);
     EXPECT_EQ(sheets.m_printed.size(), printed);
-}
-
-TEST_F(FrameCommandsTest, DefaultSettingsWithAndWithoutTheLock) {
-    struct CCase {
-        bool locked;
-        bool answerOK;
-        bool reset;
-    };
-    const CCase cases[] = {{false, false, true}, {true, false, false}, {true, true, true}};
-    const std::string lockFile = DataFilePath("Ini", kSettingsLockFileName);
-    for (const CCase& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.locked << c.answerOK);
-        std::string error;
-        if (c.locked) {
-            ASSERT_TRUE(WriteSettingsLock("12345", "12345", lockFile, &error)) << error;
-        }
-        g_ShowDrafting = 0;
-        if (c.locked) {
-            m_runner.ExpectDialog<CPasswordDlg>(CPasswordDlg::IDD, [&c](CPasswordDlg& dlg) {
-                if (!c.answerOK) {
-                    dlg.OnCancel();
-                    return;
-                }
-                dlg.m_strEntry = "12345";
-                dlg.EndDialog(IDOK);
-            });
-        }
-        m_frame->OnCommand(ID_DEFAULT_SETTINGS);
-        EXPECT_EQ(g_ShowDrafting != 0, c.reset);
-        std::remove(lockFile.c_str());
-    }
-    EXPECT_TRUE(m_runner.Problems().empty());
 }
 
 TEST_F(FrameCommandsTest, MergeRefusesAnotherSizeTableAndADamagedFile) {
