@@ -5,6 +5,7 @@
 #include "AppTestSupport.h"
 
 #include "app/DesignView.h"
+#include "app/LanguageLibrary.h"
 #include "model/elements/GSize.h"
 #include "model/elements/GStyle.h"
 #include "output/PlotDialogs.h"
@@ -463,6 +464,8 @@ TEST(DesignViewCatalogTest, ToolsComeFromTheCatalogsFactories) {
 }  // namespace
 
 TEST_F(DesignViewTest, PlotCommandRunsTheDialogAndReportsWhatCannotBePlotted) {
+    // The built-in texts, whatever language an earlier frame of this program left loaded.
+    SetResourceLibrary(nullptr);
     CGStyle* style = m_doc.GetStyle();
     style->InsertSize(0, "M", RGB(0, 0, 0), 0, "", 0);
     CScriptDialogRunner runner;
