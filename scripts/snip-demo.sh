@@ -2,10 +2,8 @@
 # Cuts and joins a line in the real program under a virtual X display: draws
 # a line through three points with the intelligent pen, chooses the snipping
 # tool with Shift+C, selects the line and cuts it at its middle point, then
-# selects both halves and joins them again with a right click; then opens the
-# line-adjust dialog on the joined line (Shift+S, Shift for the dialog's
-# function, a click on the line) and cancels it; saves, takes screenshots and
-# quits; gtz-roundtrip reports what the file holds.
+# selects both halves and joins them again with a right click; saves, takes
+# screenshots and quits; gtz-roundtrip reports what the file holds.
 # Usage: scripts/snip-demo.sh BUILD_DIR OUT_DIR   (run under xvfb-run -a)
 set -euo pipefail
 build=${1:-build/test}
@@ -29,13 +27,4 @@ click $((cx)) $((cy - 100)) 1
 shot both
 click $((cx)) $((cy - 100)) 3
 shot joined
-# The line-adjust tool (Shift+S starts it moving line ends; Shift switches
-# it to line adjust), its dialog on the joined line, cancelled.
-xdotool key Escape; sleep 0.3
-xdotool key shift+s; sleep 0.5
-xdotool key shift; sleep 0.3
-click $((cx + 60)) $((cy - 100)) 1
-sleep 1
-shot adjust-dialog
-xdotool key Escape; sleep 0.5
 demo_finish

@@ -26,6 +26,7 @@
 #include "tooldialogs/SeamDialogs.h"
 #include "tooldialogs/SelectPatternDlg.h"
 #include "tooldialogs/SmoothCornerDlg.h"
+#include "tooldialogs/StretchCurveDlg.h"
 #include "widgets/CornerPictures.h"
 #include "widgets/LengthEdit.h"
 #include "widgets/OwnerDrawListView.h"
@@ -421,6 +422,27 @@ void BuildSmoothCornerView(QDialog& view, CDialog& dialog) {
     layout->addWidget(otherEnd);
     QObject::connect(otherEnd, &QCheckBox::clicked, &view, [&dlg] { dlg.OnOtherEnd(); });
     AddButtons(layout, view, dlg);
+}
+
+// The curve-length dialog: the old length (read only), the new length and
+// the change; typing in either recomputes the other and the preview.
+constexpr UINT IDS_STRETCH_CAPTION = 48209;
+constexpr UINT IDS_STRETCH_OLD = 48210;
+constexpr UINT IDS_STRETCH_NEW = 48211;
+constexpr UINT IDS_STRETCH_CHANGE = 48212;
+
+void BuildStretchCurveView(QDialog& view, CDialog& dialog) {
+    auto& dlg = static_cast<CStretchCurveDlg&>(dialog);
+    const auto [layout, form] = AddFormColumn(view, LoadResQString(IDS_STRETCH_CAPTION));
+    AddEdit<CLengthEdit>(form, view, IDC_STRETCH_OLD, LoadResQString(IDS_STRETCH_OLD))->setEnabled(false);
+    auto* length = AddEdit<CLengthEdit>(form, view, IDC_STRETCH_NEW, LoadResQString(IDS_STRETCH_NEW));
+    OnEdited(length, [&dlg] { dlg.OnNewLengthChanged(); });
+    OnEdited(AddEdit<CLengthEdit>(form, view, IDC_STRETCH_CHANGE, LoadResQString(IDS_STRETCH_CHANGE)),
+             [&dlg] { dlg.OnChangeChanged(); });
+    AddButtons(layout, view, dlg);
+    length->setFocus();
+    length->selectAll();
+    PlaceBesideCursor(view, dlg);
 }
 
 // The line-adjust dialog: the per-size table on the left (one line per size,
@@ -1140,6 +1162,7 @@ void RegisterToolDialogViews() {
     CQtDialogRunner::RegisterView(IDD_CALCULATOR, BuildCalculatorView);
     CQtDialogRunner::RegisterView(IDD_SMOOTH_CORNER, BuildSmoothCornerView);
     CQtDialogRunner::RegisterView(IDD_LINE_ADJUST, BuildLineAdjustView);
+    CQtDialogRunner::RegisterView(IDD_STRETCH_CURVE, BuildStretchCurveView);
     CQtDialogRunner::RegisterView(IDD_DOUBLE_COMPASS, BuildDoubleCompassView);
     CQtDialogRunner::RegisterView(IDD_HV_LINE_SIZE, [](QDialog& v, CDialog& d) {
         BuildRectSizeView(v, d, LoadResQString(IDS_TOOL_DLG_HV_LINE));

@@ -26,6 +26,9 @@
 #include "model/kinds/GAssistantCurve.h"
 
 namespace {
+// The stretching tool has no command: the pen finds it by its class.
+constexpr const char* kStretchToolClass = "CTStretchCurve";
+
 constexpr int kCursorPen = 625;
 // A press and a release this many pixels apart are a drag; one less is a click.
 constexpr int kPenDragPixels = 30;
@@ -553,8 +556,21 @@ int CTIPen::OnRButtonUp(UINT flags, CPoint pt) {
     } else if (kind == PICK_NONE || kind == PICK_FREE || kind == PICK_POINT || kind == PICK_CROSSING ||
                kind == PICK_CTRL_POINT) {
         showPanel = true;
+    } else if (flags & MK_SHIFT) {
+        // The stretching tool takes the line from the release, as its press.
+        m_bRightPressed = 0;
+        CTKSTool* stretch = g_ToolHost ? g_ToolHost->GetToolByClass(kStretchToolClass) : nullptr;
+        if (!stretch) {
+            NotAvailable();
+            return 0;
+        }
+        const CTypedTexts texts = TakeTypedTexts();
+        HandOverTo(stretch);
+        texts.GiveTo(stretch, true, false);
+        if (!stretch->OnLButtonDown(flags, pt)) Reset();
+        return 0;
     } else {
-        // Stretching (Shift) and adjusting a line come with their tools.
+        // Adjusting a line comes with its tool.
         NotAvailable();
     }
     m_bRightPressed = 0;

@@ -3,6 +3,7 @@
 #include "tools/editing/Rectangle.h"
 #include "tools/editing/SmoothCurve.h"
 #include "tools/editing/SnipCurve.h"
+#include "tools/editing/StretchCurve.h"
 #include "tools/editing/Zoom.h"
 
 void RegisterEditingTools() {
@@ -12,4 +13,5 @@ void RegisterEditingTools() {
     catalog.SetFactory(ID_TOOL_PICK_POINT, MakeTool<CTPickPoint>);
     catalog.SetFactory(ID_TOOL_SNIP_CURVE, MakeTool<CTSnipCurve>);
     catalog.SetFactory(ID_TOOL_SMOOTH_CURVE, MakeTool<CTSmoothCurve>);
+    RegisterStretchCurveTool();
 }
