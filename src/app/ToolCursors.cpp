@@ -151,6 +151,13 @@ void DrawGlyph(QPainter& p, int id) {
         p.drawLine(QPointF(13, 22), QPointF(26, 22));
         p.drawPolyline(QPolygonF({{22, 19}, {25, 22}, {22, 25}}));
         break;
+    case 731:  // arc by centre: a radius from the centre dot and the arc it sweeps
+    case 826:  // circle by centre: the whole circle
+        p.drawEllipse(QPointF(20, 26), 1.2, 1.2);
+        p.drawLine(QPointF(20, 26), QPointF(30, 26));
+        if (id == 731) p.drawArc(QRectF(10, 16, 20, 20), 0, 120 * 16);
+        else p.drawEllipse(QPointF(20, 26), 10, 10);
+        break;
     case 692:  // tangent to an arc: a circle touched by a straight line from a dot
         p.drawEllipse(QPointF(24, 24), 5, 5);
         p.drawLine(QPointF(13, 19), QPointF(30, 19));

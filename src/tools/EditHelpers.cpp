@@ -305,6 +305,23 @@ void CTKSTool::MergeDuplicateNodes(CGDCtrlPointList* nodes) {
     }
 }
 
+std::set<const CGDPPrimitive*> CTKSTool::PiecePointSet(const CGPattern* piece) {
+    std::set<const CGDPPrimitive*> out;
+    if (piece)
+        for (POSITION pos = piece->GetFirstCtrlPointPosition(); pos;) out.insert(piece->GetNextCtrlPoint(pos));
+    return out;
+}
+
+CGDPPoint* CTKSTool::PointToMove(CGPattern* piece, CGDCtrlPoint* node, const std::set<const CGDPPrimitive*>& existing) {
+    CGDPPoint* point = node ? node->m_pPoint : nullptr;
+    if (!piece || !point || !existing.count(point)) return point;
+    auto* own = new CGDPPoint(piece, point->GetColor(), 0);
+    for (int s = 0; s < point->GetPosCount(); ++s) own->SetPos(s, point->GetPos(s).x, point->GetPos(s).y);
+    piece->AddCtrlPoint(own);
+    node->m_pPoint = own;
+    return own;
+}
+
 bool CTKSTool::InModelRange(CPoint p) {
     return std::abs(p.x) <= kModelValueLimit && std::abs(p.y) <= kModelValueLimit;
 }

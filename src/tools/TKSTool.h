@@ -13,6 +13,7 @@
 #include "tooldialogs/CursorDlg.h"
 #include "tools/PickRecords.h"
 
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -272,6 +273,14 @@ public:
     // unless the caller wraps it itself) along part of a line, in the line's
     // colour, pen and decoration; null for fewer than two points or nodes.
     static CGDPLine* NewLineFromPart(int size, CGDPLine* line, const CPointList& part, bool wrapOnPiece = true);
+    // The piece's design points (none for the drafting area), taken before a
+    // step makes nodes: a node found on one of them stands on another
+    // element's point.
+    static std::set<const CGDPPrimitive*> PiecePointSet(const CGPattern* piece);
+    // The node's point, given a copy of its own first (same positions, added
+    // to the piece) when it is one of those: moving it in another size must
+    // not move what else stands there.
+    static CGDPPoint* PointToMove(CGPattern* piece, CGDCtrlPoint* node, const std::set<const CGDPPrimitive*>& existing);
     // Whether a new point there stays within what a design file can hold.
     static bool InModelRange(CPoint p);
     // A new line on the nodes (taken over) in the new lines' colour and pen

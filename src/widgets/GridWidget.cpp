@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QVBoxLayout>
 #include <QPainter>
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -384,4 +385,20 @@ CSize CGridScrollBars::ClientBeside(const QWidget* parent) const {
     const int w = parent->width() - (v->isVisible() ? v->sizeHint().width() : 0);
     const int hgt = parent->height() - (h->isVisible() ? h->sizeHint().height() : 0);
     return CSize(std::max(0, w), std::max(0, hgt));
+}
+
+QWidget* MakeGridPlace(QWidget* parent, const QString& placeName, const QString& gridName,
+                       std::function<void(std::unique_ptr<CGridWnd>)>* hook,
+                       std::function<void(CGridWidget*)> onHosted) {
+    auto* place = new QWidget(parent);
+    place->setObjectName(placeName);
+    auto* layout = new QVBoxLayout(place);
+    layout->setContentsMargins(0, 0, 0, 0);
+    *hook = [place, layout, gridName, onHosted = std::move(onHosted)](std::unique_ptr<CGridWnd> grid) {
+        auto* widget = new CGridWidget(std::move(grid), place);
+        widget->setObjectName(gridName);
+        layout->addWidget(widget);
+        if (onHosted) onHosted(widget);
+    };
+    return place;
 }

@@ -6,7 +6,7 @@
 // reach the owner from the event loop, after the handler has returned.
 #pragma once
 
-#include "widgets/GridWnd.h"
+#include "widgets/grid/GridWnd.h"
 
 #include <QWidget>
 
@@ -110,3 +110,10 @@ private:
     int m_nShownSerial = -1;  // the in-place opening the controls show
     bool m_bDeliveryQueued = false;
 };
+
+// A placeholder for a dialog's grid that exists before the grid: *hook, set
+// here, takes the grid into it as a CGridWidget named gridName, which
+// onHosted is then given (to sync it when the dialog changes the grid).
+QWidget* MakeGridPlace(QWidget* parent, const QString& placeName, const QString& gridName,
+                       std::function<void(std::unique_ptr<CGridWnd>)>* hook,
+                       std::function<void(CGridWidget*)> onHosted);

@@ -1,7 +1,7 @@
 #include "widgets/HeaderGrid.h"
 
 #include "platform/Dc.h"
-#include "widgets/GridWnd.h"
+#include "widgets/grid/GridWnd.h"
 
 #include <algorithm>
 

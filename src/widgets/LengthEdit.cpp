@@ -2,7 +2,7 @@
 #include "widgets/LengthEdit.h"
 
 #include "platform/PopupMenu.h"
-#include "widgets/LengthMenu.h"
+#include "widgets/grid/LengthMenu.h"
 
 #include <QContextMenuEvent>
 

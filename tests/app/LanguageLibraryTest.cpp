@@ -2,7 +2,7 @@
 // language index, the fallbacks to English and to the built-in texts, and the
 // shipped files themselves.
 #include "app/LanguageLibrary.h"
-#include "widgets/LengthMenu.h"
+#include "widgets/grid/LengthMenu.h"
 
 #include <gtest/gtest.h>
 

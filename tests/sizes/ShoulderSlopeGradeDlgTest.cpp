@@ -13,10 +13,10 @@
 #include "sizes/ui/ShoulderSlopeGradeDlg.h"
 #include "sizes/ui/SizeDialogViews.h"
 #include "sizes/ui/SizeTableDlg.h"
-#include "widgets/GridCell.h"
-#include "widgets/GridRow.h"
+#include "widgets/grid/GridCell.h"
+#include "widgets/grid/GridRow.h"
 #include "widgets/GridWidget.h"
-#include "widgets/SizeValueGrid.h"
+#include "widgets/grid/SizeValueGrid.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -9,6 +9,8 @@
 #include "settings/ViewSettings.h"
 #include "sizes/Dictionary.h"
 #include "tooldialogs/AngleLineDlg.h"
+#include "tooldialogs/ArcLengthDlg.h"
+#include "widgets/GridWidget.h"
 #include "tooldialogs/CalculatorDlg.h"
 #include "model/CurrentUnits.h"
 #include "tooldialogs/CompassDlg.h"
@@ -732,6 +734,43 @@ TEST_F(QtToolDialogViews, AngleMeasureListsTheSizesByGroup) {
             EXPECT_EQ(groupLabels, (std::vector<std::string>{"1", "1", "1"}));
         }
     }
+}
+
+// The arc length dialog: its caption by mode, the grid in its place, and a
+// window that grows but never shrinks below its first size.
+TEST_F(QtToolDialogViews, ArcLengthDialogHostsItsGridAndKeepsItsMinimumSize) {
+    struct COwner : CArcLengthOwner {
+        int IsArcLengthMode() const override { return 1; }
+        int IsPerSize() const override { return 1; }
+        std::vector<int> GetArcRadii() const override { return {1000, 1000}; }
+        void SetPreviewValue(int) override {}
+    } owner;
+    CGStyle style("", "test", "", "", "", CGStyle::kCurrentVersion, 100);
+    for (int i = 0; i < 2; ++i) style.InsertSize(i, "S" + std::to_string(i), RGB(0, 0, 0), 1, "", 0);
+    CStyleDocument doc;
+    doc.m_pStyle = &style;
+    SetModelDocument(&doc);
+    CArcLengthDlg dlg(&owner);
+    dlg.m_values = {1571, 1571};
+    QString title;
+    QSize minimum, shrunk;
+    bool hosted = false;
+    WhenModal([&](QWidget* view) {
+        title = view->windowTitle();
+        hosted = view->findChild<CGridWidget*>(QStringLiteral("c%1").arg(IDC_ARC_GRID)) != nullptr;
+        minimum = view->minimumSize();
+        view->resize(10, 10);
+        shrunk = view->size();
+        view->findChild<QPushButton*>(QStringLiteral("c1"))->click();
+    });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(title.toStdString(), LoadResString(IDS_ARC_LENGTH));
+    EXPECT_TRUE(hosted);
+    EXPECT_FALSE(minimum.isEmpty());
+    EXPECT_GE(shrunk.width(), minimum.width());
+    EXPECT_GE(shrunk.height(), minimum.height());
+    EXPECT_EQ(dlg.m_values, (std::vector<int>{1571, 1571}));
+    SetModelDocument(nullptr);
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 
 #include "GradeBarHost.h"
 
-#include "widgets/GridWnd.h"
+#include "widgets/grid/GridWnd.h"
 
 #include <gtest/gtest.h>
 

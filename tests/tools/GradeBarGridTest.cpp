@@ -10,8 +10,8 @@
 #include "platform/ResourceStrings.h"
 #include "sizes/GradeClipText.h"
 #include "sizes/ui/GradeBarGrid.h"
-#include "widgets/GridCell.h"
-#include "widgets/GridRow.h"
+#include "widgets/grid/GridCell.h"
+#include "widgets/grid/GridRow.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "GradeBarFixture.h"
 
 #include "sizes/GradeClipText.h"
-#include "widgets/GridWnd.h"
+#include "widgets/grid/GridWnd.h"
 
 #include <gtest/gtest.h>
 

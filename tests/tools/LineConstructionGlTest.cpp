@@ -8,6 +8,7 @@
 #include "tools/curves/AngleLine.h"
 #include "tools/curves/Compasses.h"
 #include "tools/curves/Align.h"
+#include "tools/curves/ArcCSE.h"
 #include "tools/curves/ThreePointArc.h"
 
 #include <cmath>
@@ -149,6 +150,28 @@ TEST_F(LineConstructionGl, AlignPreviewWithItsEdge) {
     EXPECT_TRUE(Near('S', 120, 60, true)) << "the edge in the second colour";
     EXPECT_TRUE(Near('F', 60, 100, false)) << "the aligned line in the first colour";
     EXPECT_EQ(Seen(160, 100), 'B') << "nothing right of the edge";
+}
+
+TEST_F(LineConstructionGl, ArcByCentrePreviewAsArcAndAsCircle) {
+    // Centre at pixel (80, 60), start at (120, 60): radius 40 pixels; the
+    // cursor first moves clockwise on the model (up on the screen is +y).
+    CTArcCSE tool;
+    tool.m_bArc = 1;
+    Click(tool, CPoint(80, 60));
+    Click(tool, CPoint(120, 60));
+    ASSERT_EQ(tool.m_nStep, 2);
+    tool.OnMouseMove(0, CPoint(80, 100));
+    tool.Draw(nullptr);
+    // A quarter of the ring between the start and the cursor, the radius to the start.
+    const int arc = OnRing('F', 80, 60, 40.0);
+    EXPECT_GT(arc, 15);
+    EXPECT_LT(arc, 45);
+    EXPECT_TRUE(Near('F', 100, 60, false)) << "the radius";
+    // Shift: the whole circle through the cursor.
+    m_gl.Clear(kGlBack);
+    tool.OnShiftDown();
+    tool.Draw(nullptr);
+    EXPECT_GT(OnRing('F', 80, 60, 40.0), 90);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "model/file/StyleFile.h"
 #include "tools/curves/Align.h"
 #include "tools/curves/AngleLine.h"
+#include "tools/curves/ArcCSE.h"
 #include "tools/curves/ArcTangent.h"
 #include "tools/curves/Compasses.h"
 #include "tools/curves/ThreePointArc.h"
@@ -68,6 +69,7 @@ protected:
     CTAngleLine m_angle;
     CTParallelPoint m_parallelPoint;
     CTAlign m_align;
+    CTArcCSE m_arcCSE;
     // The angle line with the long line as reference and its left point as start.
     void AngleAtStep2() {
         Click(m_angle, {4000, 1000});
@@ -155,6 +157,13 @@ TEST_F(MouseMoveRedraw, MovesThatChangeOnlyToolGraphicsKeepTheStylesPicture) {
              RightClick(m_align, {5000, 5000});
          },
          {2000, 3000}, 0, false},
+        {"arc by centre's preview",
+         &m_arcCSE,
+         [&] {
+             Click(m_arcCSE, {1000, 1000});
+             Click(m_arcCSE, {3000, 3000});
+         },
+         {5000, 2000}, 0, false},
         {"divider's arcs over a line", &m_divider, [] {}, {5000, 1000}, 0, false},
         {"divider's stretch", &m_divider, [&] { Click(m_divider, {3000, 3000}); }, {6000, 4000}, 0, false},
         {"ellipse's preview", &m_ellipse, [&] { Click(m_ellipse, {3000, 3000}); }, {6000, 4000}, 0, false},

@@ -3,7 +3,7 @@
 // and hit tests.
 
 #include "GridFixtures.h"
-#include "widgets/GridWnd.h"
+#include "widgets/grid/GridWnd.h"
 
 #include <gtest/gtest.h>
 

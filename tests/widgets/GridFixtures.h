@@ -2,9 +2,9 @@
 // makes (80 x 22, centred, 1-pixel black borders, a -15 font).
 #pragma once
 
-#include "widgets/CellTable.h"
-#include "widgets/GridCell.h"
-#include "widgets/GridWnd.h"
+#include "widgets/grid/CellTable.h"
+#include "widgets/grid/GridCell.h"
+#include "widgets/grid/GridWnd.h"
 
 #include <gtest/gtest.h>
 

@@ -4,9 +4,9 @@
 // the copy buffer and the wheel. No window: the owner is a recorder.
 
 #include "GridFixtures.h"
-#include "widgets/GridOwner.h"
-#include "widgets/GridWnd.h"
-#include "widgets/LengthMenu.h"
+#include "widgets/grid/GridOwner.h"
+#include "widgets/grid/GridWnd.h"
+#include "widgets/grid/LengthMenu.h"
 #include "LengthMenuTable.h"
 
 #include "platform/PopupMenu.h"

@@ -3,7 +3,7 @@
 // checks a few pixels; the pictures go to $VL_GRID_PICTURES when it is set.
 
 #include "GridFixtures.h"
-#include "widgets/GridWnd.h"
+#include "widgets/grid/GridWnd.h"
 
 #include "common/QtTestApp.h"
 #include "platform/QtPainterDC.h"

@@ -2,7 +2,7 @@
 // line, check summaries, colours, and collapse and expand keeping edits.
 
 #include "GridFixtures.h"
-#include "widgets/GridRow.h"
+#include "widgets/grid/GridRow.h"
 
 #include "platform/RecordingDC.h"
 

@@ -5,7 +5,7 @@
 // per paint over a light grey ground.
 
 #include "GridFixtures.h"
-#include "widgets/GridOwner.h"
+#include "widgets/grid/GridOwner.h"
 #include "widgets/GridWidget.h"
 #include "widgets/HeaderGridWidget.h"
 

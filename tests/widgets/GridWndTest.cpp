@@ -2,7 +2,7 @@
 // both layouts, the layout pass with scrolling and a hidden title row.
 
 #include "GridFixtures.h"
-#include "widgets/GridWnd.h"
+#include "widgets/grid/GridWnd.h"
 
 #include "common/CommaLocale.h"
 

@@ -3,7 +3,7 @@
 // columns, and the current cell going with its row.
 
 #include "widgets/HeaderGrid.h"
-#include "widgets/GridWnd.h"
+#include "widgets/grid/GridWnd.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Menu 904 of the length edits: the pop-up the unit and precision choose, the
 // command texts, and how a fraction or decimal joins the typed text.
-#include "widgets/LengthMenu.h"
+#include "widgets/grid/LengthMenu.h"
 
 #include "LengthMenuTable.h"
 

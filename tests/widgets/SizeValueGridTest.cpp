@@ -2,7 +2,7 @@
 // paste step over it while it is protected and reach it while it is not.
 
 #include "GridFixtures.h"
-#include "widgets/SizeValueGrid.h"
+#include "widgets/grid/SizeValueGrid.h"
 
 #include "platform/RecordingDC.h"
 

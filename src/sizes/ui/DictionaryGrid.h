@@ -2,7 +2,7 @@
 // dictionary.
 #pragma once
 
-#include "widgets/GridWnd.h"
+#include "widgets/grid/GridWnd.h"
 
 // The grid of the dictionary dialogs: only the title cells of the value
 // columns take clicks (their names are typed or chosen there).

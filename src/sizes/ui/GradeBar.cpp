@@ -1,5 +1,5 @@
 #include "sizes/ui/GradeBar.h"
-#include "sizes/ui/SizeGridDialog.h"
+#include "tooldialogs/SizeGridDialog.h"
 
 #include "geometry/LengthUnits.h"
 #include "model/elements/GDPLine.h"
@@ -19,9 +19,9 @@
 #include "sizes/ui/GradeBarGrid.h"
 #include "sizes/GradeSelection.h"
 #include "tools/select/SelectTool.h"
-#include "widgets/GridCell.h"
-#include "widgets/GridRow.h"
-#include "widgets/GridWnd.h"
+#include "widgets/grid/GridCell.h"
+#include "widgets/grid/GridRow.h"
+#include "widgets/grid/GridWnd.h"
 
 #include <algorithm>
 #include <cmath>

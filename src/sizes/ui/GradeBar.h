@@ -12,7 +12,7 @@
 #include "platform/Types.h"
 #include "sizes/GradeBarValues.h"
 #include "tools/select/GradeBarLink.h"
-#include "widgets/GridOwner.h"
+#include "widgets/grid/GridOwner.h"
 
 #include <functional>
 #include <memory>

@@ -4,8 +4,8 @@
 #include "settings/ToolSettings.h"
 #include "sizes/GradeBarValues.h"
 #include "sizes/ui/GradeBar.h"
-#include "widgets/GridCell.h"
-#include "widgets/GridRow.h"
+#include "widgets/grid/GridCell.h"
+#include "widgets/grid/GridRow.h"
 
 namespace {
 

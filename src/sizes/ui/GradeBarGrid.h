@@ -7,7 +7,7 @@
 #pragma once
 
 #include "platform/Types.h"
-#include "widgets/GridWnd.h"
+#include "widgets/grid/GridWnd.h"
 
 #include <vector>
 

@@ -6,9 +6,9 @@
 #include "model/elements/GSize.h"
 #include "model/elements/GStyle.h"
 #include "platform/ResourceStrings.h"
-#include "widgets/GridCell.h"
-#include "widgets/GridRow.h"
-#include "widgets/SizeValueGrid.h"
+#include "widgets/grid/GridCell.h"
+#include "widgets/grid/GridRow.h"
+#include "widgets/grid/SizeValueGrid.h"
 
 #include <algorithm>
 #include <memory>

@@ -5,8 +5,8 @@
 #pragma once
 
 #include "sizes/SizeDistanceGrading.h"
-#include "sizes/ui/SizeGridDialog.h"
-#include "widgets/GridOwner.h"
+#include "tooldialogs/SizeGridDialog.h"
+#include "widgets/grid/GridOwner.h"
 
 #include <array>
 #include <functional>

@@ -49,23 +49,19 @@ QPushButton* AddDictionaryButton(QBoxLayout* layout, QDialog& view, int id, UINT
 
 // The placeholder the dialog's grid goes into once the dialog made it.
 QWidget* AddGridPlace(QDialog& view, CSizeGridDialog& dlg, int placeId) {
-    auto* place = new QWidget(&view);
-    place->setObjectName(SizeControlName(placeId));
+    QWidget* place = MakeGridPlace(&view, SizeControlName(placeId), SizeControlName(IDC_SIZE_GRID), &dlg.m_fnHostGrid,
+                                   [&dlg](CGridWidget* widget) {
+                                       dlg.m_fnGridChanged = [widget] { widget->SyncWithModel(); };
+                                       dlg.m_fnChoicesChanged = [widget, &dlg] {
+                                           widget->ResetComboItems();
+                                           for (const std::string& name : dlg.m_sizeNameChoices)
+                                               widget->AddComboString(name);
+                                           widget->ResetListItems();
+                                           for (const std::string& name : dlg.m_measureNameChoices)
+                                               widget->AddListString(name);
+                                       };
+                                   });
     place->setMinimumSize(560, 300);
-    auto* placeLayout = new QVBoxLayout(place);
-    placeLayout->setContentsMargins(0, 0, 0, 0);
-    dlg.m_fnHostGrid = [place, placeLayout, &dlg](std::unique_ptr<CGridWnd> grid) {
-        auto* widget = new CGridWidget(std::move(grid), place);
-        widget->setObjectName(SizeControlName(IDC_SIZE_GRID));
-        placeLayout->addWidget(widget);
-        dlg.m_fnGridChanged = [widget] { widget->SyncWithModel(); };
-        dlg.m_fnChoicesChanged = [widget, &dlg] {
-            widget->ResetComboItems();
-            for (const std::string& name : dlg.m_sizeNameChoices) widget->AddComboString(name);
-            widget->ResetListItems();
-            for (const std::string& name : dlg.m_measureNameChoices) widget->AddListString(name);
-        };
-    };
     return place;
 }
 

@@ -9,7 +9,7 @@
 #include "sizes/ui/DictionaryDlgs.h"
 #include "sizes/ui/SizeTableGrid.h"
 #include "sizes/ui/SizeWindowStrings.h"
-#include "widgets/GridCell.h"
+#include "widgets/grid/GridCell.h"
 
 #include <algorithm>
 #include <climits>

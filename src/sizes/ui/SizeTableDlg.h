@@ -9,8 +9,8 @@
 
 #include "sizes/SizeColors.h"
 #include "sizes/SizeTableEditor.h"
-#include "sizes/ui/SizeGridDialog.h"
-#include "widgets/GridOwner.h"
+#include "tooldialogs/SizeGridDialog.h"
+#include "widgets/grid/GridOwner.h"
 
 #include <string>
 #include <vector>

@@ -3,7 +3,7 @@
 #include "platform/ResourceStrings.h"
 #include "sizes/ui/SizeTableDlg.h"
 #include "sizes/ui/SizeWindowStrings.h"
-#include "widgets/GridCell.h"
+#include "widgets/grid/GridCell.h"
 
 int CSizeTableGrid::OnLButtonDown(int x, int y) {
     m_bBoxHit = false;

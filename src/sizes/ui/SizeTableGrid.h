@@ -6,7 +6,7 @@
 #pragma once
 
 #include "platform/PopupMenu.h"
-#include "widgets/GridWnd.h"
+#include "widgets/grid/GridWnd.h"
 
 #include <string>
 #include <vector>

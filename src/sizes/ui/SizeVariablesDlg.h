@@ -5,7 +5,7 @@
 #pragma once
 
 #include "sizes/SizeVariables.h"
-#include "sizes/ui/SizeGridDialog.h"
+#include "tooldialogs/SizeGridDialog.h"
 
 #include <vector>
 

@@ -26,6 +26,8 @@
 #include "tooldialogs/SeamDialogs.h"
 #include "tooldialogs/SelectPatternDlg.h"
 #include "tooldialogs/SmoothCornerDlg.h"
+#include "tooldialogs/ArcLengthDlg.h"
+#include "widgets/GridWidget.h"
 #include "tooldialogs/StretchCurveDlg.h"
 #include "widgets/CornerPictures.h"
 #include "widgets/LengthEdit.h"
@@ -625,6 +627,44 @@ void BuildLineAdjustView(QDialog& view, CDialog& dialog) {
     PlaceBesideCursor(view, dlg);
 }
 
+// The arc length dialog: the grid beside the grading buttons and checks; the
+// window grows but never shrinks below its first size.
+void BuildArcLengthView(QDialog& view, CDialog& dialog) {
+    auto& dlg = static_cast<CArcLengthDlg&>(dialog);
+    view.setWindowTitle(QString::fromStdString(dlg.GetCaption()));
+    view.setSizeGripEnabled(true);
+    auto* top = new QHBoxLayout(&view);
+    QWidget* place = MakeGridPlace(&view, Name(IDC_ARC_GRID_PLACE), Name(IDC_ARC_GRID), &dlg.m_fnHostGrid,
+                                   [&dlg](CGridWidget* widget) { dlg.m_fnGridChanged = [widget] { widget->SyncWithModel(); }; });
+    place->setMinimumSize(240, 120);
+    top->addWidget(place, 1);
+    auto* right = new QVBoxLayout;
+    top->addLayout(right);
+    const std::pair<int, UINT> buttons[] = {{IDC_ARC_EQUAL_SIZES, IDS_ARC_EQUAL_SIZES}, {IDC_ARC_EVEN_GRADE, IDS_ARC_EVEN_GRADE}};
+    for (const auto& [id, text] : buttons) {
+        auto* button = new QPushButton(LoadResQString(text), &view);
+        button->setObjectName(Name(id));
+        button->setAutoDefault(false);
+        right->addWidget(button);
+        QObject::connect(button, &QPushButton::clicked, &view, [&dlg, id = id] {
+            if (id == IDC_ARC_EQUAL_SIZES) dlg.OnEqualSizes();
+            else dlg.OnEvenGrade();
+        });
+    }
+    const std::pair<int, UINT> checks[] = {{IDC_ARC_GRADE_STEPS, IDS_ARC_GRADE_STEPS}, {IDC_ARC_ALL_GROUPS, IDS_ARC_ALL_GROUPS}};
+    for (const auto& [id, text] : checks) {
+        auto* check = new QCheckBox(LoadResQString(text), &view);
+        check->setObjectName(Name(id));
+        right->addWidget(check);
+        if (id == IDC_ARC_GRADE_STEPS) QObject::connect(check, &QCheckBox::clicked, &view, [&dlg] { dlg.OnGradeSteps(); });
+    }
+    right->addStretch();
+    AddButtons(right, view, dlg);
+    const QSize first = top->minimumSize().expandedTo(QSize(320, 200));
+    view.setMinimumSize(first);
+    view.resize(first);
+}
+
 // Radios of one group that may also show none checked: a click checks the
 // clicked one and clears the others.
 std::vector<QRadioButton*> AddKindRadios(QVBoxLayout* layout, QDialog& view,
@@ -1139,6 +1179,7 @@ void RegisterToolDialogViews() {
         BuildMoveAmountView(v, d, LoadResQString(IDS_TOOL_DLG_LENGTH_ANGLE));
     });
     CQtDialogRunner::RegisterView(IDD_LENGTH, BuildLengthView);
+    CQtDialogRunner::RegisterView(IDD_ARC_LENGTH, BuildArcLengthView);
     CQtDialogRunner::RegisterView(IDD_ERROR_INFO, BuildErrorInfoView);
     CQtDialogRunner::RegisterView(IDD_POINT_POSITION, BuildPointPositionView);
     CQtDialogRunner::RegisterView(IDD_POINT_ATTR, BuildPointAttrView);

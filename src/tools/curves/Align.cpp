@@ -569,8 +569,7 @@ void CTAlign::FinishCurves() {
             else side = polyline->GetCount() ? PointAtDistance(*polyline, Length(*polyline) / 2.0) : CPoint(0, 0);
             AlignPolyline(size, *polyline, side);
         };
-        std::set<CGDPPrimitive*> existing;
-        for (POSITION pos = piece->GetFirstCtrlPointPosition(); pos;) existing.insert(piece->GetNextCtrlPoint(pos));
+        const auto existing = PiecePointSet(piece);
         CPointList polyline;
         alignIn(s, &polyline);
         DropPointsNearEnds(polyline, nearEnd);
@@ -593,12 +592,7 @@ void CTAlign::FinishCurves() {
                     if (v != s && pv.GetCount() && point->GetPos(v) != (atHead ? pv.GetHead() : pv.GetTail())) moves = true;
                 }
                 // A point that was there before is shared: the new end gets a point of its own.
-                if (moves && existing.count(point)) {
-                    auto* own = new CGDPPoint(piece, point->GetColor(), 0);
-                    for (int v = 0; v < sizes; ++v) own->SetPos(v, point->GetPos(v).x, point->GetPos(v).y);
-                    piece->AddCtrlPoint(own);
-                    node->m_pPoint = point = own;
-                }
+                if (moves) point = PointToMove(piece, node, existing);
                 for (int v = 0; v < sizes; ++v) {
                     const CPointList& pv = ends[static_cast<std::size_t>(v)];
                     if (v == s || pv.GetCount() == 0) continue;

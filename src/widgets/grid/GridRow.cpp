@@ -1,6 +1,6 @@
-#include "widgets/GridRow.h"
+#include "widgets/grid/GridRow.h"
 
-#include "widgets/GridImages.h"
+#include "widgets/grid/GridImages.h"
 
 #include "platform/Dc.h"
 

@@ -1,5 +1,5 @@
 // Menu 904's items and the rule that joins a chosen fraction to the typed text.
-#include "widgets/LengthMenu.h"
+#include "widgets/grid/LengthMenu.h"
 
 #include "platform/ResourceStrings.h"
 #include "settings/ViewSettings.h"

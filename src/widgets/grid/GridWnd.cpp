@@ -1,4 +1,4 @@
-#include "widgets/GridWnd.h"
+#include "widgets/grid/GridWnd.h"
 
 #include "platform/Dc.h"
 #include "platform/Text.h"

@@ -5,12 +5,12 @@
 // coming back from the in-place controls. The window (CGridWidget) turns its
 // events into these calls; tests make the calls themselves.
 
-#include "widgets/GridWnd.h"
+#include "widgets/grid/GridWnd.h"
 
 #include "platform/Dc.h"
 #include "platform/PopupMenu.h"
-#include "widgets/GridOwner.h"
-#include "widgets/LengthMenu.h"
+#include "widgets/grid/GridOwner.h"
+#include "widgets/grid/LengthMenu.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "widgets/GridCell.h"
+#include "widgets/grid/GridCell.h"
 
 #include "platform/Dc.h"
 

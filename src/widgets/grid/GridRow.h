@@ -14,7 +14,7 @@
 // are horizontal strips, lines go right, a band's thickness is its height).
 #pragma once
 
-#include "widgets/CellTable.h"
+#include "widgets/grid/CellTable.h"
 
 #include <string>
 #include <vector>

@@ -9,7 +9,7 @@
 // (x = band, y = index). Bad addresses and bands give 0, -1, null or "".
 #pragma once
 
-#include "widgets/GridCell.h"
+#include "widgets/grid/GridCell.h"
 
 #include <memory>
 #include <string>

@@ -1,11 +1,11 @@
-#include "sizes/ui/SizeGridDialog.h"
+#include "tooldialogs/SizeGridDialog.h"
 
 #include "model/elements/GSize.h"
 #include "model/elements/GStyle.h"
 #include "platform/ResourceStrings.h"
 #include "sizes/SizeStrings.h"
-#include "widgets/GridCell.h"
-#include "widgets/GridWnd.h"
+#include "widgets/grid/GridCell.h"
+#include "widgets/grid/GridWnd.h"
 
 #include <algorithm>
 

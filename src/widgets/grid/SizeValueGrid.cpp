@@ -1,4 +1,4 @@
-#include "widgets/SizeValueGrid.h"
+#include "widgets/grid/SizeValueGrid.h"
 
 bool CSizeValueGrid::IsBaseLine(int row, int line) const {
     return !m_bBaseLineEditable && row == GetHighlightRow() && line == BaseLine();

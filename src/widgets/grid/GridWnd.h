@@ -14,7 +14,7 @@
 #pragma once
 
 #include "platform/WheelSteps.h"
-#include "widgets/GridRow.h"
+#include "widgets/grid/GridRow.h"
 
 #include <functional>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "widgets/CellTable.h"
+#include "widgets/grid/CellTable.h"
 
 #include "platform/Dc.h"
 #include "platform/Rounding.h"

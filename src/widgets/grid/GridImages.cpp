@@ -1,4 +1,4 @@
-#include "widgets/GridImages.h"
+#include "widgets/grid/GridImages.h"
 
 #include "platform/Dc.h"
 

@@ -6,7 +6,7 @@
 // grade steps.
 #pragma once
 
-#include "widgets/GridWnd.h"
+#include "widgets/grid/GridWnd.h"
 
 class CSizeValueGrid : public CGridWnd {
 public:

@@ -1,6 +1,6 @@
 // CGridWnd: cells by address, the current cell with its in-place control and
 // scrolling into view, the arrow-key moves and the hit tests.
-#include "widgets/GridWnd.h"
+#include "widgets/grid/GridWnd.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -3,7 +3,7 @@
 // consistent; and the user commands over them, which check the current cell,
 // say what is wrong in a message box and reopen the in-place control.
 
-#include "widgets/GridWnd.h"
+#include "widgets/grid/GridWnd.h"
 
 #include "platform/MessageReporter.h"
 #include "platform/ResourceStrings.h"
