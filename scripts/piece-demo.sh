@@ -11,22 +11,7 @@ set -euo pipefail
 build=${1:-build/test}
 out=${2:-/tmp/piece-demo}
 . "$(dirname "$0")/demo-lib.sh"
-# The rectangle: a box over empty space, its size dialog answered with OK.
-xdotool mousemove $((cx - 200)) $((cy - 120)); sleep 0.2
-xdotool mousedown 1; sleep 0.2
-xdotool mousemove $((cx)) $((cy)); sleep 0.2
-xdotool mousemove $((cx + 200)) $((cy + 120)); sleep 0.2
-xdotool mouseup 1; sleep 1
-xdotool key Return; sleep 0.5
-# The scissors, and a box round the four lines: the contour shows filled.
-xdotool windowfocus "$win" 2>/dev/null || true; sleep 0.3
-xdotool key w; sleep 0.5
-xdotool mousemove $((cx - 260)) $((cy - 180)); sleep 0.2
-xdotool mousedown 1; sleep 0.2
-xdotool mousemove $((cx + 100)) $((cy + 100)); sleep 0.2
-xdotool mousemove $((cx + 260)) $((cy + 180)); sleep 0.2
-xdotool mouseup 1; sleep 1
-xdotool mousemove $((cx + 300)) $((cy + 200)); sleep 0.5
+box_rectangle
 shot fill
 # The right click inside the contour cuts the piece.
 click $((cx + 50)) $((cy + 30)) 3
