@@ -26,6 +26,28 @@ eval "$(xdotool getwindowgeometry --shell "$win")"
 cx=$((X + WIDTH / 2)); cy=$((Y + HEIGHT / 2))
 click() { xdotool mousemove "$1" "$2"; sleep 0.2; xdotool click "$3"; sleep 0.3; }
 
+# Waits of box_rectangle; a script may redefine them after sourcing this.
+rectangle_dialog_opened() { sleep 1; }
+rectangle_dialog_closed() { sleep 0.5; }
+# A rectangle by a box over empty space (its size dialog answered with OK),
+# then the scissors boxing its four lines: the contour shows filled.
+box_rectangle() {
+xdotool mousemove $((cx - 200)) $((cy - 120)); sleep 0.2
+xdotool mousedown 1; sleep 0.2
+xdotool mousemove $((cx)) $((cy)); sleep 0.2
+xdotool mousemove $((cx + 200)) $((cy + 120)); sleep 0.2
+xdotool mouseup 1; rectangle_dialog_opened
+xdotool key Return; rectangle_dialog_closed
+xdotool windowfocus "$win" 2>/dev/null || true; sleep 0.3
+xdotool key w; sleep 0.5
+xdotool mousemove $((cx - 260)) $((cy - 180)); sleep 0.2
+xdotool mousedown 1; sleep 0.2
+xdotool mousemove $((cx + 100)) $((cy + 100)); sleep 0.2
+xdotool mousemove $((cx + 260)) $((cy + 180)); sleep 0.2
+xdotool mouseup 1; sleep 1
+xdotool mousemove $((cx + 300)) $((cy + 200)); sleep 0.5
+}
+
 # File, Exit; a saved document asks nothing.
 demo_quit() {
 xdotool windowfocus "$win" 2>/dev/null || true; sleep 0.3

@@ -23,22 +23,7 @@ cp "$from/bin/Splash.png" "$out/program/bin/" 2>/dev/null || true
 printf '%s\n' HP A0 HPGL/2 900 -1 0 0 0 200 100000 100000 1 '' 0 0 0 4 >"$out/program/bin/plotset.ini"
 build="$out/program"
 . "$(dirname "$0")/demo-lib.sh"
-# The rectangle: a box over empty space, its size dialog answered with OK.
-xdotool mousemove $((cx - 200)) $((cy - 120)); sleep 0.2
-xdotool mousedown 1; sleep 0.2
-xdotool mousemove $((cx)) $((cy)); sleep 0.2
-xdotool mousemove $((cx + 200)) $((cy + 120)); sleep 0.2
-xdotool mouseup 1; sleep 1
-xdotool key Return; sleep 0.5
-# The scissors, and a box round the four lines: the contour shows filled.
-xdotool windowfocus "$win" 2>/dev/null || true; sleep 0.3
-xdotool key w; sleep 0.5
-xdotool mousemove $((cx - 260)) $((cy - 180)); sleep 0.2
-xdotool mousedown 1; sleep 0.2
-xdotool mousemove $((cx + 100)) $((cy + 100)); sleep 0.2
-xdotool mousemove $((cx + 260)) $((cy + 180)); sleep 0.2
-xdotool mouseup 1; sleep 1
-xdotool mousemove $((cx + 300)) $((cy + 200)); sleep 0.5
+box_rectangle
 shot fill
 # The right click inside the contour cuts the piece.
 click $((cx + 50)) $((cy + 30)) 3

@@ -7,6 +7,7 @@
 #include "model/elements/GSize.h"
 #include "output/CutterDrivers.h"
 #include "output/PlotCommand.h"
+#include "platform/Text.h"
 #include "settings/Settings.h"
 #include "settings/ViewSettings.h"
 
@@ -131,5 +132,48 @@ void BM_SharedLineRemoval(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SharedLineRemoval)->Unit(benchmark::kMillisecond);
+
+// 5,000 Chinese characters of stroke text (100 lines of 50 different ones,
+// 10 mm high) through the job into HPGL_VL, order optimisation off. The first
+// job reads the fonts; later ones share them.
+void BM_ChineseStrokeText(benchmark::State& state) {
+    std::vector<std::string> lines;
+    for (int line = 0; line < 100; ++line) {
+        std::string gbk;
+        for (int i = 0; i < 50; ++i) {
+            const int k = line * 50 + i;  // the first 5,000 of the 3,755 + 3,008 hanzi
+            gbk += static_cast<char>(0xB0 + k / 94);
+            gbk += static_cast<char>(0xA1 + k % 94);
+        }
+        lines.push_back(GbkToUtf8(gbk));
+    }
+    CPlotSettings settings;
+    settings.m_strDriverName = "HPGL_VL";
+    settings.m_nPaperWidth = 1600;
+    settings.m_nPaperLength = -1;
+    settings.m_nOrientation = 1;
+    CPlotRequest request;
+    request.m_dExtentX = 600;
+    request.m_dExtentY = 1200;
+    request.m_strName = "text";
+    LOGFONT font{};
+    font.lfHeight = -400;
+    // The bytes are counted, not kept: the plot file's writing is not the text's cost.
+    struct CCountingOutput : CPlotOutput {
+        void Write(std::string_view bytes) override { m_nBytes += bytes.size(); }
+        std::size_t m_nBytes = 0;
+    };
+    for (auto _ : state) {
+        CCountingOutput out;
+        CDevicePlotJob job(settings, request, &out);
+        job.SetFont(font);
+        job.BeginPage(1);
+        for (int line = 0; line < 100; ++line) job.TextOut(400, 400 + line * 480, lines[static_cast<std::size_t>(line)]);
+        job.EndPage();
+        benchmark::DoNotOptimize(out.m_nBytes);
+        state.counters["bytes"] = static_cast<double>(out.m_nBytes);
+    }
+}
+BENCHMARK(BM_ChineseStrokeText)->Unit(benchmark::kMillisecond);
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include "output/FurtherHpglDrivers.h"
 #include "output/HPGL2Drivers.h"
 #include "output/KnifeRun.h"
+#include "output/OutlineText.h"
 #include "output/PenPlotDrivers.h"
 #include "geometry/GeomConst.h"
 #include "platform/ResourceStrings.h"
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <clocale>
 #include <cmath>
 #include <functional>
 #include <unistd.h>
@@ -131,6 +133,7 @@ CDevicePlotJob::CDevicePlotJob(const CPlotSettings& settings, const CPlotRequest
     m_nOptimiseOrder = settings.m_nOptimiseOrder;
     m_nQuality = settings.m_nQuality;
     m_nOutlineText = settings.m_nOutlineText;
+    m_font.lfHeight = -m_nFontHeight;
     if (output) m_output.m_pTarget = output;
 
     double pageLengthMM = settings.m_nPaperLength;
@@ -779,6 +782,21 @@ void CDevicePlotJob::SetFont(const LOGFONT& font) {
     m_dEscapement = font.lfEscapement * 3.1415927 / 1800;
 }
 
+// Outline text: the glyph outlines of the font the face name matches. Under
+// a right-to-left locale the text is plotted in reverse character order.
+void CDevicePlotJob::OutlineTextOut(int x, int y, const std::string& text) {
+    const char* locale = std::setlocale(LC_CTYPE, nullptr);
+    const std::string ordered = locale && OutlineTextReverses(locale) ? ReverseCharacters(text) : text;
+    std::vector<CGlyphContour> contours;
+    if (!CGlyphOutlineText::Build(x, y, ToCodePage(ordered), m_font, TextCodePage(m_request.m_nTextScript),
+                                  &contours))
+        return;
+    for (const CGlyphContour& contour : contours) {
+        MoveTo(contour.points.front().x, contour.points.front().y);
+        for (std::size_t i = 1; i < contour.points.size(); ++i) LineTo(contour.points[i].x, contour.points[i].y);
+    }
+}
+
 std::string CDevicePlotJob::ToCodePage(const std::string& text) const {
     return Utf8ToCodePage(text, TextCodePage(m_request.m_nTextScript));
 }
@@ -803,7 +821,9 @@ void CDevicePlotJob::TextOut(int x, int y, const std::string& text) {
     // Strokes queued meanwhile belong to a text (the plot order keeps them together).
     const int strokeKind = m_nStrokeKind;
     m_nStrokeKind = 0;
-    if (m_pFonts) {
+    if (!UsesStrokeFonts()) {
+        OutlineTextOut(x, y, text);
+    } else if (m_pFonts) {
         struct CJobShapes : CShapeSink {
             CDevicePlotJob& job;
             explicit CJobShapes(CDevicePlotJob& j) : job(j) {}

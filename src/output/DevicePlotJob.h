@@ -153,6 +153,7 @@ private:
     void DrawJoinMark(const CRect& device);
     void CutRun(const std::vector<CPoint>& run);
     std::string ToCodePage(const std::string& text) const;
+    void OutlineTextOut(int x, int y, const std::string& text);
 
     EPlotJobError m_error = EPlotJobError::None;
     std::string m_strErrorDetail;

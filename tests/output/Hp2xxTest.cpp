@@ -2,6 +2,7 @@
 // HP-GL/2 driver's file of the two-strip script without error, and the
 // coordinate range it reports for each page is the box of that page's pen-down
 // points in plotter units (worked out by hand from the script).
+#include "output/DevicePlotJob.h"
 #include "output/FurtherHpglDrivers.h"
 #include "output/HPGL2Drivers.h"
 #include "output/PenPlotDrivers.h"
@@ -90,4 +91,40 @@ TEST(Hp2xx, ReadsEveryHpglDriverPageByPage) {
             EXPECT_EQ(ranges[0], c.pages[page]);
         }
     }
+}
+
+// A text plotted in the stroke fonts is plain pen strokes to an outside
+// reader: hp2xx reads the page, and the range it reports is the text's box,
+// two Chinese characters, a space and an A, 10 mm high.
+TEST(Hp2xx, ReadsAPlottedChineseText) {
+    CTempDir dir;
+    CStringPlotOutput out;
+    CPlotSettings settings;
+    settings.m_strDriverName = "HPGL_VL";
+    settings.m_nPaperWidth = 1600;
+    settings.m_nPaperLength = -1;
+    settings.m_nOrientation = 1;
+    CPlotRequest request;
+    request.m_dExtentX = 200;
+    request.m_dExtentY = 100;
+    request.m_strName = "text";
+    CDevicePlotJob job(settings, request, &out);
+    ASSERT_EQ(job.GetError(), EPlotJobError::None) << job.GetErrorText();
+    LOGFONT font{};
+    font.lfHeight = -400;
+    job.SetFont(font);
+    job.BeginPage(1);
+    job.TextOut(1000, 1000, "绘图 A");
+    job.EndPage();
+    dir.WriteFile("plot.plt", out.m_bytes);
+    std::vector<CRange> ranges;
+    ASSERT_EQ(RunHp2xx(dir, dir.Path("plot.plt"), 1, false, &ranges), 0) << dir.ReadFile("hp2xx.log");
+    ASSERT_EQ(ranges.size(), 1u) << dir.ReadFile("hp2xx.log");
+    // Plotter units, 40 a millimetre: the text starts at x = 1000.
+    const int width = ranges[0].x1 - ranges[0].x0, height = ranges[0].y1 - ranges[0].y0;
+    EXPECT_GE(ranges[0].x0, 1000) << ranges[0];
+    EXPECT_LE(ranges[0].x1, 1000 + 1400) << ranges[0];
+    EXPECT_GT(width, 1000) << ranges[0];
+    EXPECT_GT(height, 250) << ranges[0];
+    EXPECT_LE(height, 400) << ranges[0];
 }
