@@ -550,6 +550,9 @@ void CMainFrame::RedrawBars() {
     RefreshPieceListBar();
     if (CDesignView* view = View()) view->RedrawAll();
     ApplyToolBarColor();
+    // The settings boxes show the settings again (restored defaults, palette).
+    if (m_pQuickBar)
+        for (int i = 0; i < kQuickBarControlCount; ++i) ShowLineSettings(m_pQuickBar->GetControl(i));
     RequestCommandUpdate();
 }
 

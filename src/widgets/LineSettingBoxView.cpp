@@ -133,3 +133,7 @@ QWidget* MakeLineSettingControl(UINT id, QWidget* place) {
     FitInto(combo, place);
     return combo;
 }
+
+void ShowLineSettings(QWidget* control) {
+    if (auto* combo = dynamic_cast<CSettingComboView*>(control)) combo->SelectEntry(combo->Box().SettingChoice());
+}

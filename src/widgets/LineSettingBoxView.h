@@ -66,3 +66,6 @@ private:
 // 24329 curve shape, 24023 output, 24500 equal parts) as a child of the
 // place, showing the current settings; null for any other id.
 QWidget* MakeLineSettingControl(UINT id, QWidget* place);
+// A settings combo among them shows the entry of the current settings again
+// (redrawn, for a changed palette); any other control is left alone.
+void ShowLineSettings(QWidget* control);

@@ -83,6 +83,9 @@ private:
 class DesignViewTest : public ::testing::Test {
 protected:
     DesignViewTest() : m_area(&m_doc) {
+        // The built-in English texts, whatever language an earlier program
+        // of this test binary left loaded.
+        SetResourceLibrary(nullptr);
         m_doc.SetExtent(CRect(0, 0, 200000, 100000));
         m_doc.SetViewport(CViewTransform(500.0, CPoint(0, 0)));
         ShowViewAndWaitForFocus(m_area, 800, 600);

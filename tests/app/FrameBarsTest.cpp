@@ -690,7 +690,14 @@ TEST_F(ViewCommandsTest, TheEqualPartsBoxReachesTheView) {
         bar->RemoveControl(i);
         EXPECT_TRUE(bar->CreateControl(i)) << i;
     }
-    EXPECT_NE(dynamic_cast<CSettingComboView*>(bar->GetControl(1)), nullptr);
+    // A redraw of the bars shows settings changed elsewhere.
+    auto* lineType = dynamic_cast<CSettingComboView*>(bar->GetControl(2));
+    ASSERT_NE(lineType, nullptr);
+    EXPECT_EQ(lineType->currentIndex(), 0);
+    g_LineKind = 2;
+    m_pFrame->RedrawBars();
+    EXPECT_EQ(lineType->currentIndex(), 4);
+    g_LineKind = 1;
     auto* box = dynamic_cast<CDivisionCountEdit*>(bar->GetControl(0));
     ASSERT_NE(box, nullptr);
     struct CEnterCounter : QObject {
