@@ -172,11 +172,13 @@ TEST_F(FrameCommandsTest, SketchOfPiecesGoesToTheDraftingAreaAndLeavesThePiece) 
 
 TEST_F(FrameCommandsTest, AssistantLineEndsFollowTheBorderTheyLieOnAndTwiceIsOnce) {
     // A line from inside to the right edge, which runs from (5000, 0) to the
-    // graded far corner; a second line ends 3 mm off that edge.
-    auto addLine = [this](CPoint to) {
+    // graded far corner; a second line ends 3 mm off that edge; a third is
+    // tied at its start to that border already and at its end to another
+    // piece's border (a stale tie), its end 25 mm from every border.
+    auto addLine = [this](CPoint to, CPoint from = CPoint(2500, 2500)) {
         CGPattern* piece = m_pieces[0];
         CGDCtrlPointList nodes;
-        for (CPoint at : {CPoint(2500, 2500), to}) {
+        for (CPoint at : {from, to}) {
             auto* p = new CGDPPoint(piece, 0, 1);
             p->SetPos(-1, at.x, at.y);
             piece->AddCtrlPoint(p);
@@ -194,6 +196,19 @@ TEST_F(FrameCommandsTest, AssistantLineEndsFollowTheBorderTheyLieOnAndTwiceIsOnc
     };
     CGAssistantCurve* onEdge = addLine({5000, 2500});
     CGAssistantCurve* offEdge = addLine({5300, 2500});
+    CGAssistantCurve* tied = addLine({2500, 2600}, {5000, 1000});
+    auto borderOf = [](CGPattern* piece) -> CGPPrimitive* {
+        for (POSITION pos = piece->GetFirstPrimitivePosition(); pos;)
+            if (auto* border = dynamic_cast<CGBorder*>(piece->GetNextPrimitive(pos))) return border;
+        return nullptr;
+    };
+    tied->SetParams(CAssistantEnd{TIE_FOLLOWS, borderOf(m_pieces[0]), nullptr, nullptr},
+                    CAssistantEnd{TIE_FOLLOWS, borderOf(m_pieces[1]), nullptr, nullptr});
+    auto first = [](CGAssistantCurve* c) {
+        CGDCtrlPointList nodes;
+        c->GetLine()->GetNodes(&nodes);
+        return nodes.GetHead()->m_pPoint;
+    };
     auto end = [](CGAssistantCurve* c) {
         CGDCtrlPointList nodes;
         c->GetLine()->GetNodes(&nodes);
@@ -216,6 +231,13 @@ TEST_F(FrameCommandsTest, AssistantLineEndsFollowTheBorderTheyLieOnAndTwiceIsOnc
         EXPECT_EQ(finish.m_nType, TIE_FOLLOWS);
         EXPECT_NE(finish.m_pPrimitive, nullptr);
         EXPECT_EQ(start.m_pPrimitive, nullptr);  // 25 mm from every border
+        // The tied start follows its own border a fifth of the way up.
+        EXPECT_LE(std::abs(first(tied)->GetPos(2).x - 5100) + std::abs(first(tied)->GetPos(2).y - 1100), 2);
+        EXPECT_EQ(first(tied)->GetPos(1), CPoint(5000, 1000));
+        tied->GetParams(&start, &finish);
+        EXPECT_EQ(start.m_pPrimitive, borderOf(m_pieces[0]));
+        EXPECT_EQ(finish.m_pPrimitive, nullptr);
+        EXPECT_EQ(end(tied)->GetPos(2), CPoint(2500, 2600));
     }
     EXPECT_TRUE(m_runner.Problems().empty());
 }
