@@ -745,6 +745,78 @@ TEST_F(DesignFileTest, ValuesBeyondTheModelRangeAreDamage) {
     }
 }
 
+// Every kind whose reader takes model values refuses to write one beyond the
+// range: an item scaled past it stops the save rather than leave a file that
+// does not open. Only the scaled item is out of range, so each row fails
+// alone when its kind's writer lacks the check.
+template <class T>
+CGPPrimitive* FirstOfKind(CGPattern* piece) {
+    for (POSITION pos = piece->GetFirstPrimitivePosition(); pos;)
+        if (auto* p = dynamic_cast<T*>(piece->GetNextPrimitive(pos))) return p;
+    return nullptr;
+}
+
+TEST_F(DesignFileTest, EveryKindRefusesToWriteValuesBeyondTheModelRange) {
+    struct Case {
+        const char* name;
+        CGPPrimitive* (*find)(CGPattern*);
+    };
+    const Case cases[] = {
+        {"border dart", FirstOfKind<CGBorderDart>},     {"inner dart", FirstOfKind<CGInnerDart>},
+        {"pleat", FirstOfKind<CGPleat>},                {"drill holes", FirstOfKind<CGDrillHole>},
+        {"button hole", FirstOfKind<CGButtonHole>},     {"notch", FirstOfKind<CGNotchBase>},
+        {"assistant curve's end notches",
+         [](CGPattern* piece) -> CGPPrimitive* {
+             for (POSITION pos = piece->GetFirstPrimitivePosition(); pos;) {
+                 auto* curve = dynamic_cast<CGAssistantCurve*>(piece->GetNextPrimitive(pos));
+                 if (curve && curve->GetNotchParams().depth != 0) return curve;
+             }
+             return nullptr;
+         }},
+        {"quilting", FirstOfKind<CGQuiltLines>},
+        {"laser template", FirstOfKind<CGLaserTemplate>}, {"craft picture", FirstOfKind<CGCraftPicture>},
+        {"piece text font", FirstOfKind<CGPatternText>},
+    };
+    const auto refused = [](CGStyle& style) {
+        try {
+            WriteStyleBytes(style, 1);
+        } catch (const CArchiveException& e) {
+            return e.m_cause == CArchiveException::outOfRange;
+        }
+        return false;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<CGStyle> style = MakeRichStyle();
+        CGPPrimitive* item = c.find(style->GetPatternAt(1));
+        ASSERT_NE(item, nullptr);
+        item->Scale(1e7);
+        EXPECT_TRUE(refused(*style));
+    }
+    // A text of the drafting area: its position, its font's height or width.
+    struct TextCase {
+        const char* name;
+        CPoint position;
+        LONG height, width;
+    };
+    const TextCase texts[] = {{"text position", CPoint(-(1 << 28) - 1, 0), 500, 0},
+                              {"text font height", CPoint(5000, 45000), 1 << 29, 0},
+                              {"text font width", CPoint(5000, 45000), 500, -(1 << 29)}};
+    for (const TextCase& c : texts) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<CGStyle> style = MakeRichStyle();
+        CGDPText* text = nullptr;
+        for (POSITION pos = style->GetFirstCtrlPointPosition(); pos && !text;)
+            text = dynamic_cast<CGDPText*>(style->GetNextCtrlPoint(pos));
+        ASSERT_NE(text, nullptr);
+        LOGFONT font;
+        font.lfHeight = c.height;
+        font.lfWidth = c.width;
+        text->SetTextAttributes(c.position, "far", font);
+        EXPECT_TRUE(refused(*style));
+    }
+}
+
 // A view scale or a piece angle that is no number (a damaged file) never
 // reaches the view: the scale becomes a millimetre a pixel, the angle none.
 TEST_F(DesignFileTest, ScalesAndAnglesThatAreNoNumberAreReplaced) {

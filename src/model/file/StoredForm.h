@@ -6,6 +6,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <initializer_list>
+#include <vector>
 
 // Files from this version on store the seam-line partners and sources of
 // borders, notches, darts and pleats.
@@ -88,14 +91,23 @@ inline int ReadModelValue(CArchive& ar) {
 // never written, so that a saved file always opens again. The save is
 // refused instead (CArchiveException::outOfRange says why), and the file on
 // disk stays as it was.
-inline void WriteModelValue(CArchive& ar, int v) {
+inline void CheckStorableModelValue(long v) {
     if (v > kModelValueLimit || v < -kModelValueLimit) throw CArchiveException(CArchiveException::outOfRange, "");
+}
+
+inline void WriteModelValue(CArchive& ar, int v) {
+    CheckStorableModelValue(v);
     ar << v;
 }
 
+inline void WriteModelValues(CArchive& ar, std::initializer_list<int> values) {
+    for (int v : values) WriteModelValue(ar, v);
+}
+
 inline void WriteModelPoint(CArchive& ar, CPoint p) {
-    WriteModelValue(ar, static_cast<int>(p.x));
-    WriteModelValue(ar, static_cast<int>(p.y));
+    CheckStorableModelValue(p.x);
+    CheckStorableModelValue(p.y);
+    WritePoint(ar, p);
 }
 
 // A font whose height and width are model lengths (texts of the drafting area
@@ -113,4 +125,10 @@ inline LOGFONT ReadModelFont(CArchive& ar) {
         ar >> *b;
     f.SetFaceName(ar.ReadCString());
     return f;
+}
+
+inline void WriteModelFont(CArchive& ar, const LOGFONT& f) {
+    CheckStorableModelValue(f.lfHeight);
+    CheckStorableModelValue(f.lfWidth);
+    ar << f;
 }
