@@ -46,6 +46,33 @@ inline double ReadViewScale(CArchive& ar, double fallback) {
     return std::isfinite(v) && v > 0.0 ? v : fallback;
 }
 
+// The bytes a writer stores, through an archive over memory.
+template <class Write>
+std::vector<BYTE> ArchiveBytes(Write write) {
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        write(ar);
+        ar.Close();
+    }
+    return file.Detach();
+}
+
+// A digest of stored bytes (FNV-1a, 64 bits): whether a record written now is
+// the one read, without keeping the record.
+// Eight bytes a step, so that a large file's records cost little.
+inline unsigned long long StoredDigest(const BYTE* bytes, std::size_t count) {
+    unsigned long long h = 14695981039346656037ULL ^ count;
+    std::size_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        unsigned long long word = 0;
+        std::memcpy(&word, bytes + i, 8);
+        h = (h ^ word) * 1099511628211ULL;
+    }
+    for (; i < count; ++i) h = (h ^ bytes[i]) * 1099511628211ULL;
+    return h;
+}
+
 // A point as two int32 values, x first.
 inline CPoint ReadPoint(CArchive& ar) {
     const int x = ReadInt32(ar);
