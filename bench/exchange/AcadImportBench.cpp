@@ -94,6 +94,19 @@ void RunAcadImport(benchmark::State& state, const std::string& text, int pieces)
     }
 }
 
+// A drawing of `count` entities, each written by entity(text, index), imported
+// into at least `pieces` pieces.
+template <class Entity>
+void RunAcadSheet(benchmark::State& state, int count, int pieces, Entity entity) {
+    std::string f;
+    Pair(f, 0, "SECTION");
+    Pair(f, 2, "ENTITIES");
+    for (int i = 0; i < count; ++i) entity(f, i);
+    Pair(f, 0, "ENDSEC");
+    Pair(f, 0, "EOF");
+    RunAcadImport(state, f, pieces);
+}
+
 void BM_AcadImport(benchmark::State& state) {
     static const std::string text = MakeDrawing(true);
     RunAcadImport(state, text, kAcadOutlines);
@@ -110,10 +123,7 @@ void BM_AcadImportChained(benchmark::State& state) {
 // for 100,000), so contours are tested only against outlines their boxes meet.
 void BM_AcadImportSquares(benchmark::State& state) {
     const int squares = static_cast<int>(state.range(0));
-    std::string f;
-    Pair(f, 0, "SECTION");
-    Pair(f, 2, "ENTITIES");
-    for (int i = 0; i < squares; ++i) {
+    RunAcadSheet(state, squares, squares, [](std::string& f, int i) {
         const double x = (i % 300) * 60.0, y = (i / 300) * 60.0;
         Pair(f, 0, "LWPOLYLINE");
         Pair(f, 8, "0");
@@ -123,15 +133,30 @@ void BM_AcadImportSquares(benchmark::State& state) {
             Pair(f, 10, Coord(x + dx));
             Pair(f, 20, Coord(y + dy));
         }
-    }
-    Pair(f, 0, "ENDSEC");
-    Pair(f, 0, "EOF");
-    RunAcadImport(state, f, squares);
+    });
     state.counters["squares"] = squares;
+}
+
+// Loose lines (50,000 and 500,000), none meeting another: every line is
+// offered to the chaining, which must stay linear (each chain clears only the
+// marks it set, not the whole pool's).
+void BM_AcadImportLooseLines(benchmark::State& state) {
+    const int lines = static_cast<int>(state.range(0));
+    RunAcadSheet(state, lines, 0, [](std::string& f, int i) {
+        const double x = (i % 500) * 10.0, y = (i / 500) * 10.0;
+        Pair(f, 0, "LINE");
+        Pair(f, 8, "0");
+        Pair(f, 10, Coord(x));
+        Pair(f, 20, Coord(y));
+        Pair(f, 11, Coord(x + 5));
+        Pair(f, 21, Coord(y + 3));
+    });
+    state.counters["lines"] = lines;
 }
 
 }  // namespace
 
+BENCHMARK(BM_AcadImportLooseLines)->Arg(50000)->Arg(500000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_AcadImportSquares)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_AcadImport)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AcadImportChained)->Unit(benchmark::kMillisecond);

@@ -2,7 +2,9 @@
 // every fifth): the steady save of a style whose outlines are all built, to
 // memory, and the first save after opening, which builds what the read left
 // unbuilt. Arguments: pieces, sizes.
+#include "model/elements/GDPPoint.h"
 #include "model/elements/GStyle.h"
+#include "model/piece/GPattern.h"
 #include "model/file/StyleFile.h"
 #include "model/piece/OutlineBuild.h"
 #include "model/ModelSettings.h"
@@ -14,6 +16,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -48,6 +51,22 @@ void BM_SteadySave(benchmark::State& state) {
 }
 BENCHMARK(BM_SteadySave)->Args({100, 20})->Unit(benchmark::kMillisecond);
 
+// Through the archive's 1 MB document buffer into a temporary file beside the
+// target, flushed to the disk and renamed over it.
+void SaveAsTheProgramDoes(CGStyle& style, const std::filesystem::path& target) {
+    CAtomicSaveFile file(target.string());
+    {
+        CArchive ar(&file, CArchive::store, CArchive::kDocumentBuffer);
+        style.WriteCode(ar, 1);
+        ar.Close();
+    }
+    file.Commit();
+}
+
+std::filesystem::path BenchTarget() {
+    return std::filesystem::temp_directory_path() / ("vl-save-bench-" + std::to_string(::getpid()) + ".dat");
+}
+
 std::vector<BYTE> SavedBorderStyle(const benchmark::State& state) {
     return WriteStyleBytes(*MakeBorderStyle(static_cast<int>(state.range(0)), static_cast<int>(state.range(1))), 1);
 }
@@ -71,26 +90,45 @@ BENCHMARK(BM_FirstSaveAfterOpen)
 // 1 MB document buffer into a temporary file beside the target, flushed to the disk and
 // renamed over it. The memory file above grows its buffer to the whole file
 // (about 77 MB at 500 x 30), copying it as it doubles and faulting in fresh
-// pages, which a save to disk never does.
+// pages, which a save to disk never does. Each piece writes back the reduced
+// record the open kept. VL_SAVE_BENCH_KEEP names a path where the last file
+// written stays (for the memory of a fresh process that opens and saves it).
 void BM_FirstSaveAfterOpenToFile(benchmark::State& state) {
     const std::vector<BYTE> saved = SavedBorderStyle(state);
-    const std::filesystem::path target =
-        std::filesystem::temp_directory_path() / ("vl-save-bench-" + std::to_string(::getpid()) + ".dat");
-    TimeAfterEachOpen(state, saved, [&target](CGStyle& style) {
-        CAtomicSaveFile file(target.string());
-        {
-            CArchive ar(&file, CArchive::store, CArchive::kDocumentBuffer);
-            style.WriteCode(ar, 1);
-            ar.Close();
-        }
-        file.Commit();
-    });
+    const char* keep = std::getenv("VL_SAVE_BENCH_KEEP");
+    const std::filesystem::path target = keep ? std::filesystem::path(keep) : BenchTarget();
+    TimeAfterEachOpen(state, saved, [&target](CGStyle& style) { SaveAsTheProgramDoes(style, target); });
     std::error_code ignored;
-    std::filesystem::remove(target, ignored);
+    if (!keep) std::filesystem::remove(target, ignored);
     state.counters["file_bytes"] = static_cast<double>(saved.size());
 }
 BENCHMARK(BM_FirstSaveAfterOpenToFile)
     ->Args({100, 20})
+    ->Args({500, 30})
+    ->Iterations(2)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// The first save after an open that moved one point of one piece, to a file
+// as the program saves: that piece is built and written again, the others
+// write their kept records.
+void BM_FirstSaveAfterOneEdit(benchmark::State& state) {
+    const std::vector<BYTE> saved = SavedBorderStyle(state);
+    const std::filesystem::path target = BenchTarget();
+    TimeAfterEachOpen(state, saved, [&target](CGStyle& style) {
+        CGPattern* piece = style.GetPatternAt(0);
+        for (POSITION pos = piece->GetFirstCtrlPointPosition(); pos;)
+            if (auto* p = dynamic_cast<CGDPPoint*>(piece->GetNextCtrlPoint(pos))) {
+                p->SetPos(0, p->GetPos(0).x + 100, p->GetPos(0).y);
+                p->MarkChanged(-1);
+                break;
+            }
+        SaveAsTheProgramDoes(style, target);
+    });
+    std::error_code ignored;
+    std::filesystem::remove(target, ignored);
+}
+BENCHMARK(BM_FirstSaveAfterOneEdit)
     ->Args({500, 30})
     ->Iterations(2)
     ->Unit(benchmark::kMillisecond)

@@ -223,7 +223,13 @@ EASTMExportResult CASTMExporter::Export(CGStyle* style, const std::string& path,
                 return EASTMExportResult::Cancelled;
         }
     }
-    Prepare(style, now, path);
+    try {
+        Prepare(style, now, path);
+    } catch (const CASTMValueOutOfRange&) {
+        reporter.MessageBox(LoadResString(IDS_ASTM_OUT_OF_RANGE), LoadResString(IDS_ASTM_CAPTION),
+                            MB_OK | MB_ICONERROR);
+        return EASTMExportResult::Failed;
+    }
 
     // Both files go to temporary files first; the targets are replaced only
     // when every byte of both has been written.

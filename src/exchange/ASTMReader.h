@@ -7,6 +7,7 @@
 // message and the line, and never hands out a half-built style.
 #pragma once
 
+#include "exchange/ASTMWriter.h"
 #include "platform/Lists.h"
 #include "platform/ReadResult.h"
 #include "platform/Types.h"
@@ -81,7 +82,7 @@ struct CASTMLimits {
     static constexpr int kMaxRuleNumber = 99999;
     static constexpr std::size_t kMaxRuleEntries = 4u << 20;  // rules times sizes
     // Model coordinates, lengths and deltas stay within ±2^28 units.
-    static constexpr double kMaxModelValue = 268435456.0;
+    static constexpr double kMaxModelValue = kASTMMaxModelValue;
     // Angles read in degrees: no notch or text turns a million degrees.
     static constexpr double kMaxReadAngle = 1e6;
     // Point-pair comparisons the outline joining and the seam recognition may

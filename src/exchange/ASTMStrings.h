@@ -11,3 +11,4 @@ constexpr UINT IDS_ASTM_PIECE_NUMBERS = 46280;       // head of the check's list
 constexpr UINT IDS_ASTM_COUNTS_DIFFER = 46281;       // the check: element counts differ between sizes
 constexpr UINT IDS_ASTM_NO_QUILTING = 46282;         // the check: quilting and stitch lines are lost
 constexpr UINT IDS_ASTM_CANNOT_WRITE = 46400;        // %1 path, %2 reason
+constexpr UINT IDS_ASTM_OUT_OF_RANGE = 48700;        // a value the file's readers refuse

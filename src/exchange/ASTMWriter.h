@@ -4,9 +4,19 @@
 // byte string; the exporter hands it to the file only when it is complete.
 #pragma once
 
+#include <cmath>
 #include <set>
 #include <string>
 #include <string_view>
+
+// Model coordinates, lengths and grade deltas the file's readers take: within
+// ±2^28 units.
+inline constexpr double kASTMMaxModelValue = 268435456.0;
+
+// Thrown by CASTMUnits for a value a reader would refuse (a seam or an
+// unfolded half pushed past the model's edge, a delta between far sizes): the
+// export stops before anything is written.
+struct CASTMValueOutOfRange {};
 
 // Model coordinates to file units: x / D and -(y / D), lengths / D, each
 // rounded to single precision as the format stores it.
@@ -17,16 +27,21 @@ public:
 
     double Divisor() const { return m_dDivisor; }
     bool IsInch() const { return m_bInch; }
-    float X(double x) const { return static_cast<float>(x / m_dDivisor); }
+    float X(double x) const { return static_cast<float>(Storable(x) / m_dDivisor); }
     // The model's y runs down, the file's up; a y of 0 gives the negated zero.
-    float Y(double y) const { return static_cast<float>(-(y / m_dDivisor)); }
-    float Length(double d) const { return static_cast<float>(d / m_dDivisor); }
+    float Y(double y) const { return static_cast<float>(-(Storable(y) / m_dDivisor)); }
+    float Length(double d) const { return static_cast<float>(Storable(d) / m_dDivisor); }
     float TextHeight() const { return m_bInch ? 0.14f : 3.0f; }
     float LineStep() const { return m_bInch ? 0.16f : 4.0f; }
     // Where the units texts and the first INSERT stand.
     float RightColumn() const { return m_bInch ? 5.0f : 127.0f; }
 
 private:
+    static double Storable(double v) {
+        if (!(std::fabs(v) <= kASTMMaxModelValue)) throw CASTMValueOutOfRange{};
+        return v;
+    }
+
     double m_dDivisor = 1.0;
     bool m_bInch = false;
 };

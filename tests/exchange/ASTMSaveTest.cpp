@@ -55,8 +55,12 @@ protected:
     }
 
     EASTMExportResult Run(const std::string& path, int mode, CRecordingReporter& reporter) {
+        return Run(*m_square.style, path, mode, reporter);
+    }
+
+    static EASTMExportResult Run(CGStyle& style, const std::string& path, int mode, CRecordingReporter& reporter) {
         std::unique_ptr<CGStyle> copy(new CGStyle());
-        copy->CopyFrom(m_square.style.get());
+        copy->CopyFrom(&style);
         CASTMExporter exporter;
         exporter.m_nMode = mode;
         return exporter.Export(copy.get(), path, kASTMTestClock, reporter);
@@ -130,3 +134,57 @@ TEST_F(ASTMSaveTest, FileSizeLimit) {
 }
 
 }  // namespace
+
+// A value the file's readers would refuse is never written: a seam pushed past
+// the model's edge, or a grade delta between two far sizes (the rule file's;
+// every size written whole stays in range). The export is refused with its
+// reason and the older files stay.
+TEST_F(ASTMSaveTest, ValuesBeyondTheReadersRangeAreNotWritten) {
+    constexpr int kEdge = 1 << 28;
+    struct Case {
+        const char* name;
+        bool seamPastTheEdge;
+        int mode;
+        bool written;
+    };
+    const Case cases[] = {
+        {"seam past the edge, rule file", true, ASTM_MODE_RULE_FILE, false},
+        {"seam past the edge, every size", true, ASTM_MODE_ALL_SIZES, false},
+        {"far grade delta, rule file", false, ASTM_MODE_RULE_FILE, false},
+        {"far grade delta, every size", false, ASTM_MODE_ALL_SIZES, true},
+    };
+    const std::string dxf = m_folder + "/style.dxf";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteAll(dxf, "older dxf");
+        WriteAll(m_folder + "/style.rul", "older rul");
+        CSquareStyle square({"M", "L"});
+        if (c.seamPastTheEdge) {
+            // The border's right side 1 mm inside the edge, under a 10 mm seam.
+            for (int i = 0; i < 4; ++i) {
+                CGDPPoint* corner = square.border->GetCtrlPointByIndex(i)->m_pPoint;
+                for (int s = 0; s < 2; ++s) {
+                    const CPoint at = corner->GetPos(s);
+                    corner->SetPos(s, at.x + kEdge - 10100, at.y);
+                }
+            }
+            square.border->SetModified(-1);
+        } else {
+            CGDPPoint* hole = PointInSizes(square.piece, {CPoint(-kEdge + 10, 0), CPoint(kEdge - 10, 0)});
+            square.Add(new CGDrillHole(square.piece, hole, CGDrillAttr{}));
+        }
+        CRecordingReporter reporter;
+        const EASTMExportResult result = Run(*square.style, dxf, c.mode, reporter);
+        if (c.written) {
+            EXPECT_EQ(result, EASTMExportResult::Written);
+            EXPECT_EQ(ReadAll(dxf).substr(0, 9), "  0\r\nSECT");
+            continue;
+        }
+        EXPECT_EQ(result, EASTMExportResult::Failed);
+        ASSERT_EQ(reporter.Count(), 1u);
+        EXPECT_EQ(reporter.Last().text, LoadResString(48700));
+        EXPECT_EQ(ReadAll(dxf), "older dxf");
+        EXPECT_EQ(ReadAll(m_folder + "/style.rul"), "older rul");
+        EXPECT_EQ(FolderNames(m_folder), (std::vector<std::string>{"style.dxf", "style.rul"}));
+    }
+}

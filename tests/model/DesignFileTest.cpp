@@ -4,9 +4,11 @@
 #include "DesignFileFixtures.h"
 #include "EveryKindFile.h"
 #include "HandBuiltFile.h"
+#include "common/DamageSweep.h"
 #include "common/LanguageFileTexts.h"
 #include "model/ModelSettings.h"
 #include "model/file/PrimitiveFactory.h"
+#include "model/file/StoredForm.h"
 #include "model/file/StyleFile.h"
 #include "platform/Archive.h"
 #include "platform/RecordingReporter.h"
@@ -19,6 +21,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <iostream>
 #include <thread>
 
 namespace {
@@ -635,39 +638,90 @@ TEST_F(DesignFileTest, UnreadablePieceKindsAreNamed) {
     if (tried == 0) GTEST_SKIP() << "every named kind reads";
 }
 
-// Hostile input: every prefix of a valid file and every byte flipped either
-// reads as a style or fails with a code; the sanitizers watch for the rest.
-// The two sweeps read the rich style thousands of times each: they are tests
-// of their own, which CTest runs beside the others.
-TEST_F(DesignFileTest, TruncatedFilesNeverCrash) {
-    const std::vector<BYTE> good = WriteStyleBytes(*MakeRichStyle(), 1);
-    const DWORD trailingStart = DwordAt(good, good.size() - 8);
-    DWORD failures = 0;
-    // Fields 29 to 33 are never read: every prefix that holds 1 to 28 reads,
-    // so the prefixes beyond the first of them read the same bytes.
-    for (std::size_t n = 0; n <= trailingStart; ++n) {
-        CReadResult result;
-        std::unique_ptr<CGStyle> style = ReadStyleBytes(std::vector<BYTE>(good.begin(), good.begin() + n), &result);
-        if (!style) ++failures;
-        EXPECT_EQ(g_StyleLoading, 0);
+// Where the damage sweeps cut and flip the rich style's file: before every
+// record (design element, measure row, length record, piece, piece element
+// and primitive, each found by its own stored bytes, numbered as a save
+// numbers them; and each piece's reduced record of the trailing block, found
+// by its head) and every byte of each record's head (its first 12 bytes),
+// plus a fixed sample inside the records. The sweeps grow with the records,
+// not with the bytes of their point lists.
+CDamagePlan PlanStyleDamage(CGStyle& style, const std::vector<BYTE>& bytes) {
+    style.NumberCtrlPoints();
+    for (POSITION pos = style.GetFirstPatternPosition(); pos;) style.GetNextPattern(pos)->NumberCtrlPoints();
+    std::vector<std::vector<BYTE>> records;
+    const auto add = [&](auto write) { records.push_back(ArchiveBytes(write)); };
+    for (POSITION pos = style.GetFirstMeasurePosition(); pos;) {
+        const CGMeasure* row = style.GetNextMeasure(pos);
+        add([&](CArchive& ar) { row->Store(ar); });
     }
-    EXPECT_EQ(failures, trailingStart);
+    for (int i = 0; i < style.GetLengthRecordCount(); ++i) add([&](CArchive& ar) { style.GetLengthRecordAt(i)->Store(ar); });
+    for (POSITION pos = style.GetFirstCtrlPointPosition(); pos;) {
+        CGDPPrimitive* element = style.GetNextCtrlPoint(pos);
+        add([&](CArchive& ar) { element->Store(ar); });
+    }
+    for (POSITION pos = style.GetFirstPatternPosition(); pos;) {
+        CGPattern* piece = style.GetNextPattern(pos);
+        add([&](CArchive& ar) { piece->WriteCode(ar); });
+        for (POSITION e = piece->GetFirstCtrlPointPosition(); e;) {
+            CGDPPrimitive* element = piece->GetNextCtrlPoint(e);
+            add([&](CArchive& ar) { element->Store(ar); });
+        }
+        for (POSITION p = piece->GetFirstPrimitivePosition(); p;) {
+            CGPPrimitive* primitive = piece->GetNextPrimitive(p);
+            add([&](CArchive& ar) { primitive->Store(ar); });
+        }
+    }
+    for (POSITION pos = style.GetFirstPatternPosition(); pos;) {
+        CGPattern* piece = style.GetNextPattern(pos);
+        if (!piece->IsShadow()) records.push_back(piece->ReducedHeadBytes());
+        piece->ClearCtrlPointNumbers();
+    }
+    style.ClearCtrlPointNumbers();
+    std::vector<std::size_t> starts, heads;
+    auto from = bytes.begin();
+    for (const std::vector<BYTE>& record : records) {
+        const auto at = std::search(from, bytes.end(), record.begin(), record.end());
+        if (at == bytes.end()) continue;
+        starts.push_back(static_cast<std::size_t>(at - bytes.begin()));
+        heads.push_back(std::min<std::size_t>(record.size(), 12));
+        from = at + 1;
+    }
+    // The frame's end: the trailing block's offset and the end marker.
+    starts.push_back(bytes.size() - 8);
+    heads.push_back(8);
+    return PlanRecordDamage(bytes.size(), starts, heads, 64);
 }
 
-// The flip sweep writes every style it reads again, which rebuilds all of its
-// outlines: it is the longest sweep, so it runs as interleaved shards that
-// CTest runs side by side (tests/model/CMakeLists.txt lists the same eight).
-// Together they flip every byte once.
-class DesignFileFlipTest : public DesignFileTest, public ::testing::WithParamInterface<int> {};
-
-constexpr int kFlipShards = 8;
-
-TEST_P(DesignFileFlipTest, FlippedBytesNeverCrash) {
-    const std::vector<BYTE> good = WriteStyleBytes(*MakeRichStyle(), 1);
+// Hostile input: prefixes of a valid file and flipped bytes either read as a
+// style or fail with a code; the sanitizers watch for the rest. Whatever
+// reads is written again, its kept reduced records too.
+TEST_F(DesignFileTest, TruncatedFilesNeverCrash) {
+    std::unique_ptr<CGStyle> rich = MakeRichStyle();
+    const std::vector<BYTE> good = WriteStyleBytes(*rich, 1);
     const DWORD trailingStart = DwordAt(good, good.size() - 8);
-    // A low bit flipped changes a count or a kind by one, all bits flipped
-    // makes it huge or negative: alternate the two along the file.
-    for (std::size_t at = static_cast<std::size_t>(GetParam()); at < trailingStart; at += kFlipShards) {
+    const CDamagePlan plan = PlanStyleDamage(*rich, good);
+    ASSERT_GT(plan.cuts.size(), 100u);
+    std::cout << "[ plan ] " << good.size() << " bytes: " << plan.cuts.size() << " cuts, " << plan.flips.size()
+              << " flips\n";
+    // Fields 29 to 33 are never needed: a prefix reads once it holds 1 to 28.
+    for (const std::size_t n : plan.cuts) {
+        CReadResult result;
+        std::unique_ptr<CGStyle> style = ReadStyleBytes(std::vector<BYTE>(good.begin(), good.begin() + n), &result);
+        EXPECT_EQ(style != nullptr, n >= trailingStart) << n;
+        if (style) WriteStyleBytes(*style, 1);
+        EXPECT_EQ(g_StyleLoading, 0);
+    }
+}
+
+// The flip sweep writes every style it reads again: a low bit flipped changes
+// a count or a kind by one, all bits flipped makes it huge or negative, so
+// the two alternate along the file.
+TEST_F(DesignFileTest, FlippedBytesNeverCrash) {
+    std::unique_ptr<CGStyle> rich = MakeRichStyle();
+    const std::vector<BYTE> good = WriteStyleBytes(*rich, 1);
+    const CDamagePlan plan = PlanStyleDamage(*rich, good);
+    ASSERT_GT(plan.flips.size(), 1000u);
+    for (const std::size_t at : plan.flips) {
         std::vector<BYTE> bytes = good;
         bytes[at] ^= at % 2 ? BYTE(0x01) : BYTE(0xFF);
         CReadResult result;
@@ -676,8 +730,6 @@ TEST_P(DesignFileFlipTest, FlippedBytesNeverCrash) {
         EXPECT_EQ(g_StyleLoading, 0);
     }
 }
-
-INSTANTIATE_TEST_SUITE_P(Shard, DesignFileFlipTest, ::testing::Range(0, kFlipShards));
 
 // Positions and seam values beyond the model's range would overflow the
 // outline geometry when the file is written again: such a file is damaged.
@@ -742,6 +794,78 @@ TEST_F(DesignFileTest, ValuesBeyondTheModelRangeAreDamage) {
         } catch (const CArchiveException& e) {
             EXPECT_EQ(e.m_cause, CArchiveException::outOfRange);
         }
+    }
+}
+
+// Every kind whose reader takes model values refuses to write one beyond the
+// range: an item scaled past it stops the save rather than leave a file that
+// does not open. Only the scaled item is out of range, so each row fails
+// alone when its kind's writer lacks the check.
+template <class T>
+CGPPrimitive* FirstOfKind(CGPattern* piece) {
+    for (POSITION pos = piece->GetFirstPrimitivePosition(); pos;)
+        if (auto* p = dynamic_cast<T*>(piece->GetNextPrimitive(pos))) return p;
+    return nullptr;
+}
+
+TEST_F(DesignFileTest, EveryKindRefusesToWriteValuesBeyondTheModelRange) {
+    struct Case {
+        const char* name;
+        CGPPrimitive* (*find)(CGPattern*);
+    };
+    const Case cases[] = {
+        {"border dart", FirstOfKind<CGBorderDart>},     {"inner dart", FirstOfKind<CGInnerDart>},
+        {"pleat", FirstOfKind<CGPleat>},                {"drill holes", FirstOfKind<CGDrillHole>},
+        {"button hole", FirstOfKind<CGButtonHole>},     {"notch", FirstOfKind<CGNotchBase>},
+        {"assistant curve's end notches",
+         [](CGPattern* piece) -> CGPPrimitive* {
+             for (POSITION pos = piece->GetFirstPrimitivePosition(); pos;) {
+                 auto* curve = dynamic_cast<CGAssistantCurve*>(piece->GetNextPrimitive(pos));
+                 if (curve && curve->GetNotchParams().depth != 0) return curve;
+             }
+             return nullptr;
+         }},
+        {"quilting", FirstOfKind<CGQuiltLines>},
+        {"laser template", FirstOfKind<CGLaserTemplate>}, {"craft picture", FirstOfKind<CGCraftPicture>},
+        {"piece text font", FirstOfKind<CGPatternText>},
+    };
+    const auto refused = [](CGStyle& style) {
+        try {
+            WriteStyleBytes(style, 1);
+        } catch (const CArchiveException& e) {
+            return e.m_cause == CArchiveException::outOfRange;
+        }
+        return false;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<CGStyle> style = MakeRichStyle();
+        CGPPrimitive* item = c.find(style->GetPatternAt(1));
+        ASSERT_NE(item, nullptr);
+        item->Scale(1e7);
+        EXPECT_TRUE(refused(*style));
+    }
+    // A text of the drafting area: its position, its font's height or width.
+    struct TextCase {
+        const char* name;
+        CPoint position;
+        LONG height, width;
+    };
+    const TextCase texts[] = {{"text position", CPoint(-(1 << 28) - 1, 0), 500, 0},
+                              {"text font height", CPoint(5000, 45000), 1 << 29, 0},
+                              {"text font width", CPoint(5000, 45000), 500, -(1 << 29)}};
+    for (const TextCase& c : texts) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<CGStyle> style = MakeRichStyle();
+        CGDPText* text = nullptr;
+        for (POSITION pos = style->GetFirstCtrlPointPosition(); pos && !text;)
+            text = dynamic_cast<CGDPText*>(style->GetNextCtrlPoint(pos));
+        ASSERT_NE(text, nullptr);
+        LOGFONT font;
+        font.lfHeight = c.height;
+        font.lfWidth = c.width;
+        text->SetTextAttributes(c.position, "far", font);
+        EXPECT_TRUE(refused(*style));
     }
 }
 
@@ -1089,6 +1213,105 @@ TEST_F(DesignFileTest, OutlinesAtTheLimitsRewrite) {
         ASSERT_EQ(RoundTripStyleBytes(TestDataBytes(name), &out, nullptr), 1);
         std::vector<BYTE> again;
         EXPECT_EQ(RoundTripStyleBytes(out, &again, nullptr), 1);
+    }
+}
+
+// A save writes a piece's reduced record as the file held it while the piece
+// and the style's records before the pieces are written as they were read; a
+// copy keeps nothing and builds every record. Both must write the same bytes.
+std::vector<BYTE> RebuiltSave(CGStyle* style) {
+    CGStyle copy;
+    copy.CopyFrom(style);
+    return WriteStyleBytes(copy, 1);
+}
+
+int KeptPieces(const CGStyle& style) {
+    int kept = 0;
+    for (POSITION pos = style.GetFirstPatternPosition(); pos;)
+        kept += style.GetNextPattern(pos)->GetKeptReducedRecord() ? 1 : 0;
+    return kept;
+}
+
+// (The fuzzer's files in tests/data/gtz are left out: their trailing blocks
+// were made from other bodies, with the same heads and counts, so they keep
+// records a rebuild would not write until their pieces change.)
+TEST_F(DesignFileTest, KeptReducedRecordsSaveAsRebuiltOnes) {
+    struct Fixture {
+        const char* name;
+        std::vector<BYTE> bytes;
+        int kept;  // pieces keeping their record after the read
+    };
+    const Fixture fixtures[] = {
+        {"rich style", WriteStyleBytes(*MakeRichStyle(), 1), 2},
+        {"every kind", every_kind::EveryKindFileBytes(), -1},
+        {"backup without reduced records", WriteStyleBytes(*MakeRichStyle(), 0), 0},
+    };
+    for (const Fixture& f : fixtures) {
+        SCOPED_TRACE(f.name);
+        CReadResult result;
+        std::unique_ptr<CGStyle> read = ReadStyleBytes(f.bytes, &result);
+        ASSERT_TRUE(read) << result.code;
+        if (f.kept >= 0) {
+            EXPECT_EQ(KeptPieces(*read), f.kept);
+        }
+        const std::vector<BYTE> kept = WriteStyleBytes(*read, 1);
+        EXPECT_TRUE(SameBytes(kept, RebuiltSave(read.get())));
+        // The kept records stay valid for the next save.
+        EXPECT_TRUE(SameBytes(WriteStyleBytes(*read, 1), kept));
+    }
+}
+
+// After the open, a change to a piece, to a piece its seams follow or to the
+// drafting area gives fresh records; a file whose record disagrees with its
+// piece (its head or the block's count) keeps none.
+TEST_F(DesignFileTest, ChangedOrDisagreeingRecordsAreBuiltAgain) {
+    const std::vector<BYTE> good = WriteStyleBytes(*MakeRichStyle(), 1);
+    const DWORD trailingStart = DwordAt(good, good.size() - 8);
+    const auto movePoint = [](auto* owner) {
+        for (POSITION pos = owner->GetFirstCtrlPointPosition(); pos;)
+            if (auto* p = dynamic_cast<CGDPPoint*>(owner->GetNextCtrlPoint(pos))) {
+                for (int s = 0; s < p->GetPosCount(); ++s) p->SetPos(s, p->GetPos(s).x + 700, p->GetPos(s).y);
+                p->MarkChanged(-1);
+                return;
+            }
+    };
+    // The back's reduced head in the good file, found as the reader finds it.
+    std::unique_ptr<CGStyle> plain = ReadStyleBytes(good, nullptr);
+    ASSERT_TRUE(plain);
+    const std::vector<BYTE> backHead = plain->GetPatternAt(1)->ReducedHeadBytes();
+    const auto backAt = std::search(good.begin() + trailingStart, good.end(), backHead.begin(), backHead.end());
+    ASSERT_NE(backAt, good.end());
+    const std::size_t backCount = static_cast<std::size_t>(backAt - good.begin()) + backHead.size() - 4;
+    const auto patched = [&](std::size_t at, DWORD delta) {
+        std::vector<BYTE> bytes = good;
+        const DWORD v = DwordAt(bytes, at) + delta;
+        std::memcpy(bytes.data() + at, &v, 4);
+        return bytes;
+    };
+    struct Case {
+        const char* name;
+        std::vector<BYTE> bytes;
+        std::function<void(CGStyle&)> edit;
+        int kept;
+    };
+    const Case cases[] = {
+        {"a point of the back moved", good, [&](CGStyle& s) { movePoint(s.GetPatternAt(1)); }, 2},
+        {"a point of the front moved, which the back's seam follows", good,
+         [&](CGStyle& s) { movePoint(s.GetPatternAt(0)); }, 2},
+        {"a point of the drafting area moved", good, [&](CGStyle& s) { movePoint(&s); }, 2},
+        {"the back's record counts one item more", patched(backCount, 1), [](CGStyle&) {}, 0},
+        {"the block counts one piece more", patched(trailingStart + 4, 1), [](CGStyle&) {}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CReadResult result;
+        std::unique_ptr<CGStyle> read = ReadStyleBytes(c.bytes, &result);
+        ASSERT_TRUE(read) << result.code;
+        EXPECT_EQ(KeptPieces(*read), c.kept);
+        c.edit(*read);
+        const std::vector<BYTE> saved = WriteStyleBytes(*read, 1);
+        EXPECT_TRUE(SameBytes(saved, RebuiltSave(read.get())));
+        EXPECT_FALSE(SameBytes(saved, c.bytes));
     }
 }
 

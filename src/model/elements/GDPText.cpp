@@ -149,9 +149,9 @@ int CGDPText::Load(CArchive& ar) {
 
 int CGDPText::Store(CArchive& ar) {
     CGDPPrimitive::Store(ar);
-    ar << static_cast<int>(m_ptPosition.x) << static_cast<int>(m_ptPosition.y);
+    WriteModelPoint(ar, m_ptPosition);
     ar.WriteCString(m_strText);
-    ar << m_Font;
+    WriteModelFont(ar, m_Font);
     return 1;
 }
 

@@ -24,8 +24,7 @@ void CGGradeDataLabel::Load(CArchive& ar) {
 }
 
 void CGGradeDataLabel::Store(CArchive& ar) const {
-    ar << static_cast<int>(m_ptOffset.x);
-    ar << static_cast<int>(m_ptOffset.y);
+    WriteModelPoint(ar, m_ptOffset);
 }
 
 void CGradeLabelNearest::Offer(CGGradeDataLabel* label, int x, int y, double tol) {

@@ -266,6 +266,16 @@ public:
 private:
     void InitDefaults();
     void ReadBody(CArchive& ar, CReadResult* result);
+    // The records before the pieces, up to the marker after the elements.
+    void WriteRecordsBeforePieces(CArchive& ar);
+    // Where a record lay in the file being read: [begin, end).
+    struct CStoredSpan {
+        unsigned long long begin = 0, end = 0;
+    };
+    // After a read: each piece keeps its reduced record of the file's
+    // trailing block, found by its head, when every piece's is found in
+    // order. Never fails the read; the file is left where the archive stood.
+    void KeepReducedRecords(CArchive& ar, CStoredSpan beforePieces, const std::vector<CStoredSpan>& pieces);
     // After every piece exists: primitive references, shadow links and the
     // length records' references are bound (reader and copy alike).
     void ResolvePieceReferences();
@@ -275,6 +285,15 @@ private:
     int m_nVersion = kCurrentVersion;
     unsigned long long m_nReadCells = 0;  // ChargeReadCells' running total of the read
     unsigned long long m_nReadFileBytes = 0;  // the length of the file being read
+    // The records before the pieces as read (KeepReducedRecords): the pieces'
+    // kept records are written back only while these are written the same,
+    // since darts and pleats may fold along the style's own lines.
+    struct CKeptRecordsBeforePieces {
+        bool kept = false;
+        unsigned long long length = 0;
+        unsigned long long digest = 0;
+    };
+    CKeptRecordsBeforePieces m_keptBeforePieces;
     int m_nUnitsPerMM = kDefaultUnitsPerMM;
     std::string m_strOrderNo, m_strStyleName, m_strCustomer, m_strDescription, m_strPictureFile;
     CMaterialList m_materials;

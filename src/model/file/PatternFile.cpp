@@ -115,11 +115,26 @@ int CGPattern::WriteCode(CArchive& ar) {
     return TRUE;
 }
 
+std::vector<BYTE> CGPattern::ReducedHeadBytes() const {
+    int count = 0;
+    const bool mirrored = HasSymmetryAxis();
+    for (const CGPPrimitive* p : m_primitives) {
+        const int kind = p->GetKind();
+        if ((kind & PK_MASK_BORDERS) || !(kind & kSeamLineKinds)) ++count;
+        if (mirrored && (kind & kMirroredKinds)) ++count;
+    }
+    return ArchiveBytes([&](CArchive& ar) {
+        WriteHead(ar);
+        ar << count;
+    });
+}
+
 // The reduced record: every item once per size in which it belongs, as its
 // single-size form; seam-line copies are written through their borders.
 int CGPattern::WriteCompatCode(CArchive& ar) {
     if (m_bShadow) return TRUE;
-    WriteHead(ar);
+    const std::vector<BYTE> head = ReducedHeadBytes();
+    ar.Write(head.data(), static_cast<UINT>(head.size()));
 
     int next = 0;
     for (CGPPrimitive* p : m_primitives)
@@ -132,12 +147,11 @@ int CGPattern::WriteCompatCode(CArchive& ar) {
         p->m_nReducedNumber = border ? border->m_nReducedNumber : -1;
     }
     const bool mirrored = HasSymmetryAxis();
-    int count = next;
     if (mirrored) {
+        int count = next;
         for (CGPPrimitive* p : m_primitives)
             if (p->GetKind() & kMirroredKinds) p->m_nMirrorNumber = count++;
     }
-    ar << static_cast<int>(count);
     RefreshSeamSides();
 
     const int sizes = GetSizeListCount();

@@ -6,6 +6,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <initializer_list>
+#include <vector>
 
 // Files from this version on store the seam-line partners and sources of
 // borders, notches, darts and pleats.
@@ -41,6 +44,33 @@ inline double ReadFiniteDouble(CArchive& ar, double fallback) {
 inline double ReadViewScale(CArchive& ar, double fallback) {
     const double v = ReadDouble(ar);
     return std::isfinite(v) && v > 0.0 ? v : fallback;
+}
+
+// The bytes a writer stores, through an archive over memory.
+template <class Write>
+std::vector<BYTE> ArchiveBytes(Write write) {
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        write(ar);
+        ar.Close();
+    }
+    return file.Detach();
+}
+
+// A digest of stored bytes (FNV-1a, 64 bits): whether a record written now is
+// the one read, without keeping the record.
+// Eight bytes a step, so that a large file's records cost little.
+inline unsigned long long StoredDigest(const BYTE* bytes, std::size_t count) {
+    unsigned long long h = 14695981039346656037ULL ^ count;
+    std::size_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        unsigned long long word = 0;
+        std::memcpy(&word, bytes + i, 8);
+        h = (h ^ word) * 1099511628211ULL;
+    }
+    for (; i < count; ++i) h = (h ^ bytes[i]) * 1099511628211ULL;
+    return h;
 }
 
 // A point as two int32 values, x first.
@@ -88,14 +118,23 @@ inline int ReadModelValue(CArchive& ar) {
 // never written, so that a saved file always opens again. The save is
 // refused instead (CArchiveException::outOfRange says why), and the file on
 // disk stays as it was.
-inline void WriteModelValue(CArchive& ar, int v) {
+inline void CheckStorableModelValue(long v) {
     if (v > kModelValueLimit || v < -kModelValueLimit) throw CArchiveException(CArchiveException::outOfRange, "");
+}
+
+inline void WriteModelValue(CArchive& ar, int v) {
+    CheckStorableModelValue(v);
     ar << v;
 }
 
+inline void WriteModelValues(CArchive& ar, std::initializer_list<int> values) {
+    for (int v : values) WriteModelValue(ar, v);
+}
+
 inline void WriteModelPoint(CArchive& ar, CPoint p) {
-    WriteModelValue(ar, static_cast<int>(p.x));
-    WriteModelValue(ar, static_cast<int>(p.y));
+    CheckStorableModelValue(p.x);
+    CheckStorableModelValue(p.y);
+    WritePoint(ar, p);
 }
 
 // A font whose height and width are model lengths (texts of the drafting area
@@ -113,4 +152,10 @@ inline LOGFONT ReadModelFont(CArchive& ar) {
         ar >> *b;
     f.SetFaceName(ar.ReadCString());
     return f;
+}
+
+inline void WriteModelFont(CArchive& ar, const LOGFONT& f) {
+    CheckStorableModelValue(f.lfHeight);
+    CheckStorableModelValue(f.lfWidth);
+    ar << f;
 }

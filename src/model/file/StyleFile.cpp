@@ -13,12 +13,16 @@
 #include "model/elements/GStyle.h"
 #include "model/file/ReadMessages.h"
 #include "model/file/StoredForm.h"
+#include "model/piece/OutlineBuild.h"
 #include "platform/Archive.h"
 
 #include <algorithm>
 #include "settings/ViewSettings.h"
 
+#include <cstring>
+#include <functional>
 #include <string>
+#include <unordered_set>
 
 int g_StyleLoading = 0;
 
@@ -53,6 +57,79 @@ int CGStyle::WriteCode(CArchive& ar, int trailing) {
     NumberCtrlPoints();
     for (CGPattern* piece : m_patterns) piece->NumberCtrlPoints();
 
+    // A piece's kept reduced record is written back while the records it
+    // derives from are written as they were read: the style's records before
+    // the pieces and the piece's own. A piece whose seams follow another piece
+    // keeps its record only when every piece keeps its own.
+    const auto writeKnown = [&](const std::function<void(CArchive&)>& write, ULONGLONG length,
+                                unsigned long long digest) {
+        const std::vector<BYTE> bytes = ArchiveBytes(write);
+        ar.Write(bytes.data(), static_cast<UINT>(bytes.size()));
+        return bytes.size() == length && StoredDigest(bytes.data(), bytes.size()) == digest;
+    };
+    const bool keeping = trailing && m_keptBeforePieces.kept &&
+                         writeKnown([&](CArchive& a) { WriteRecordsBeforePieces(a); }, m_keptBeforePieces.length,
+                                    m_keptBeforePieces.digest);
+    if (!(trailing && m_keptBeforePieces.kept)) WriteRecordsBeforePieces(ar);
+    ar << static_cast<int>(m_patterns.GetCount());
+    std::unordered_set<const CGPattern*> kept;
+    for (CGPattern* piece : m_patterns) {
+        const CGPattern::CKeptReducedRecord* record = keeping ? piece->GetKeptReducedRecord() : nullptr;
+        if (!record) {
+            piece->WriteCode(ar);
+        } else if (writeKnown([&](CArchive& a) { piece->WriteCode(a); }, record->storedLength, record->storedDigest)) {
+            kept.insert(piece);
+        }
+    }
+    if (kept.size() != static_cast<std::size_t>(m_patterns.GetCount())) {
+        for (CGPattern* piece : m_patterns)
+            if (FollowsOtherPiece(piece)) kept.erase(piece);
+    }
+    ar << m_dViewScale;
+    WritePoint(ar, m_ptViewOrigin);
+    WritePoint(ar, m_ptPick);
+    for (int i = 0; i < kMemoryCount; ++i) {
+        ar << static_cast<int>(m_memoryUsed[i]) << m_memoryScale[i];
+        WritePoint(ar, m_memoryOrigin[i]);
+        WritePoint(ar, m_memoryPick[i]);
+    }
+    if (m_heldAssistLines.held)
+        ar << m_heldAssistLines.showTemp << m_heldAssistLines.show;
+    else
+        ar << static_cast<int>(g_ShowTempAssistLines) << static_cast<int>(g_ShowAssistLines);
+
+    // Readers outside this program find the reduced pieces through this
+    // offset, a position in the file, so the archive must start at offset 0.
+    ar.Flush();
+    const ULONGLONG trailingStart = ar.GetFile()->SeekToEnd();
+    ar << kMarkerTrailing;
+    if (trailing) {
+        // What a read left unbuilt is built here on every core, not a curve
+        // at a time by the records below; pieces writing their kept records
+        // build nothing.
+        COutlineBuildScope scope;
+        if (!kept.empty()) scope.wanted = [&](const CGPattern* piece) { return !kept.count(piece); };
+        BuildOutlines(*this, scope);
+        ar << static_cast<int>(GetPatternCount());
+        for (CGPattern* piece : m_patterns) {
+            if (!kept.count(piece)) {
+                piece->WriteCompatCode(ar);
+                continue;
+            }
+            const std::vector<BYTE>& reduced = piece->GetKeptReducedRecord()->reduced;
+            ar.Write(reduced.data(), static_cast<UINT>(reduced.size()));
+        }
+    } else {
+        ar << 0;
+    }
+    ar << static_cast<int>(trailingStart) << kMarkerEnd;
+
+    for (CGPattern* piece : m_patterns) piece->ClearCtrlPointNumbers();
+    ClearCtrlPointNumbers();
+    return 1;
+}
+
+void CGStyle::WriteRecordsBeforePieces(CArchive& ar) {
     ar << kStyleFileMagic << static_cast<int>(m_nVersion) << 0 << static_cast<int>(m_nUnitsPerMM);
     for (const std::string* text : {&m_strOrderNo, &m_strStyleName, &m_strCustomer, &m_strDescription,
                                     &m_strPictureFile})
@@ -86,40 +163,6 @@ int CGStyle::WriteCode(CArchive& ar, int trailing) {
     ar << static_cast<int>(m_elements.GetCount());
     for (CGDPPrimitive* element : m_elements) element->Store(ar);
     ar << kMarkerAfterElements;
-    ar << static_cast<int>(m_patterns.GetCount());
-    for (CGPattern* piece : m_patterns) piece->WriteCode(ar);
-    ar << m_dViewScale;
-    WritePoint(ar, m_ptViewOrigin);
-    WritePoint(ar, m_ptPick);
-    for (int i = 0; i < kMemoryCount; ++i) {
-        ar << static_cast<int>(m_memoryUsed[i]) << m_memoryScale[i];
-        WritePoint(ar, m_memoryOrigin[i]);
-        WritePoint(ar, m_memoryPick[i]);
-    }
-    if (m_heldAssistLines.held)
-        ar << m_heldAssistLines.showTemp << m_heldAssistLines.show;
-    else
-        ar << static_cast<int>(g_ShowTempAssistLines) << static_cast<int>(g_ShowAssistLines);
-
-    // Readers outside this program find the reduced pieces through this
-    // offset, a position in the file, so the archive must start at offset 0.
-    ar.Flush();
-    const ULONGLONG trailingStart = ar.GetFile()->SeekToEnd();
-    ar << kMarkerTrailing;
-    if (trailing) {
-        // What a read left unbuilt is built here on every core, not a curve
-        // at a time by the records below.
-        EnsureOutlinesBuilt();
-        ar << static_cast<int>(GetPatternCount());
-        for (CGPattern* piece : m_patterns) piece->WriteCompatCode(ar);
-    } else {
-        ar << 0;
-    }
-    ar << static_cast<int>(trailingStart) << kMarkerEnd;
-
-    for (CGPattern* piece : m_patterns) piece->ClearCtrlPointNumbers();
-    ClearCtrlPointNumbers();
-    return 1;
 }
 
 // ---- reading -------------------------------------------------------------------
@@ -284,13 +327,20 @@ void CGStyle::ReadBody(CArchive& ar, CReadResult* result) {
         return;
     }
 
+    // Where the records lie in the file, for the kept reduced records.
+    const ULONGLONG fileLength = ar.GetFile() ? ar.GetFile()->GetLength() : 0;
+    const auto position = [&] { return fileLength - ar.GetBytesLeft(); };
+    const CStoredSpan beforePieces{0, position()};
+    std::vector<CStoredSpan> pieceSpans;
     const int pieces = ReadInt32Count(ar, kMinPieceBytes + 4ULL * static_cast<ULONGLONG>(sizes));
     for (int i = 0; i < pieces; ++i) {
         auto piece = std::make_unique<CGPattern>(this);
+        const ULONGLONG begin = position();
         if (!piece->ReadCode(ar, result)) {
             result->code = kReadBadPiece;
             return;
         }
+        pieceSpans.push_back({begin, position()});
         AddPattern(piece.release());
     }
     ResolvePieceReferences();
@@ -321,10 +371,90 @@ void CGStyle::ReadBody(CArchive& ar, CReadResult* result) {
     CleanUpAfterLoad();
     g_ShowTempAssistLines = showTempAux;
     g_ShowAssistLines = showAux;
+    if (fileLength == m_nReadFileBytes) KeepReducedRecords(ar, beforePieces, pieceSpans);
     // The read succeeds; the caller tells the user once what was left out.
     if (unresolved > 0) {
         *result = unresolved == 1 ? ReadFailure(1, IDS_READ_ONE_UNRESOLVED)
                                   : ReadFailure(1, IDS_READ_UNRESOLVED, {std::to_string(unresolved)});
+    }
+}
+
+namespace {
+template <class T>
+T StoredAt(const std::vector<BYTE>& bytes, std::size_t at) {
+    T v{};
+    std::memcpy(&v, bytes.data() + at, sizeof v);
+    return v;
+}
+}  // namespace
+
+void CGStyle::KeepReducedRecords(CArchive& ar, CStoredSpan beforePieces, const std::vector<CStoredSpan>& spans) {
+    CFile* file = ar.GetFile();
+    if (!file || spans.size() != static_cast<std::size_t>(m_patterns.GetCount())) return;
+    ULONGLONG resume = 0, length = 0;
+    const auto readAt = [&](ULONGLONG at, ULONGLONG count) {
+        std::vector<BYTE> bytes(static_cast<std::size_t>(count));
+        file->Seek(static_cast<LONGLONG>(at), CFile::begin);
+        if (count > 0 && file->Read(bytes.data(), static_cast<UINT>(count)) != count)
+            throw CArchiveException(CArchiveException::endOfFile, "");
+        return bytes;
+    };
+    const auto keep = [&] {
+        ar.Flush();
+        resume = file->GetPosition();
+        length = file->GetLength();
+        // The frame: the trailing block lies after everything read, before
+        // its offset and the end marker.
+        if (length < resume + 16 || length > 0x7FFFFFFFULL) return;
+        const std::vector<BYTE> tail = readAt(length - 8, 8);
+        const auto trailingStart = static_cast<ULONGLONG>(static_cast<unsigned>(StoredAt<int>(tail, 0)));
+        if (StoredAt<DWORD>(tail, 4) != kMarkerEnd || trailingStart < resume || trailingStart + 8 > length - 8) return;
+        std::vector<BYTE> block = readAt(trailingStart, length - 8 - trailingStart);
+        if (StoredAt<DWORD>(block, 0) != kMarkerTrailing || StoredAt<int>(block, 4) != GetPatternCount()) return;
+        // Each written piece's record starts with its head, the first right
+        // after the count, the others in order after it.
+        std::vector<std::size_t> starts;
+        std::size_t from = 8;
+        for (const CGPattern* piece : m_patterns) {
+            if (piece->IsShadow()) continue;
+            const std::vector<BYTE> head = piece->ReducedHeadBytes();
+            const auto at = starts.empty() ? block.begin() + 8
+                                           : std::search(block.begin() + static_cast<std::ptrdiff_t>(from), block.end(),
+                                                         std::boyer_moore_horspool_searcher(head.begin(), head.end()));
+            if (static_cast<std::size_t>(block.end() - at) < head.size() || !std::equal(head.begin(), head.end(), at))
+                return;
+            starts.push_back(static_cast<std::size_t>(at - block.begin()));
+            from = starts.back() + head.size();
+        }
+        starts.push_back(block.size());
+        // The records are read again one by one, so that the block and its
+        // copies are never held at once (it is most of a large file).
+        std::vector<BYTE>().swap(block);
+        const auto digestOf = [&](CStoredSpan span, unsigned long long* size) {
+            const std::vector<BYTE> stored = readAt(span.begin, span.end - span.begin);
+            *size = stored.size();
+            return StoredDigest(stored.data(), stored.size());
+        };
+        m_keptBeforePieces.kept = true;
+        m_keptBeforePieces.digest = digestOf(beforePieces, &m_keptBeforePieces.length);
+        std::size_t k = 0, i = 0;
+        for (CGPattern* piece : m_patterns) {
+            const CStoredSpan span = spans[i++];
+            if (piece->IsShadow()) continue;
+            auto record = std::make_shared<CGPattern::CKeptReducedRecord>();
+            record->storedDigest = digestOf(span, &record->storedLength);
+            record->reduced = readAt(trailingStart + starts[k], starts[k + 1] - starts[k]);
+            ++k;
+            piece->KeepReducedRecord(std::move(record));
+        }
+    };
+    try {
+        keep();
+        file->Seek(static_cast<LONGLONG>(resume), CFile::begin);
+    } catch (const CException&) {
+        // Nothing kept: a save builds every record.
+        m_keptBeforePieces = {};
+        for (CGPattern* piece : m_patterns) piece->KeepReducedRecord(nullptr);
     }
 }
 
@@ -348,13 +478,7 @@ std::unique_ptr<CGStyle> ReadStyleBytes(const std::vector<BYTE>& bytes, CReadRes
 }
 
 std::vector<BYTE> WriteStyleBytes(CGStyle& style, int trailing) {
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        style.WriteCode(ar, trailing);
-        ar.Close();
-    }
-    return file.Detach();
+    return ArchiveBytes([&](CArchive& ar) { style.WriteCode(ar, trailing); });
 }
 
 std::string DescribeStyle(const CGStyle& style) {

@@ -353,7 +353,8 @@ int CGAssistantCurve::Store(CArchive& ar) {
     for (const CAssistantEnd& end : m_ends)
         ar << end.m_nType << StoredPrimitiveIndex(GetPattern(), end.m_pPrimitive) << StoredElementNumber(end.m_pElement1)
            << StoredElementNumber(end.m_pElement2);
-    ar << m_Notch.atStart << m_Notch.atEnd << m_Notch.output << m_Notch.type << m_Notch.depth << m_Notch.width;
+    ar << m_Notch.atStart << m_Notch.atEnd << m_Notch.output << m_Notch.type;
+    WriteModelValues(ar, {m_Notch.depth, m_Notch.width});
     return 1;
 }
 

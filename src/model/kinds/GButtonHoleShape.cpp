@@ -373,8 +373,8 @@ void CGButtonHoleAttr::PlotSymbol(CPlotJob* job, const CPlacement& placement, co
 }
 
 int CGButtonHoleAttr::Store(CArchive& ar) const {
-    ar << static_cast<int>(m_nType) << m_dAngle << static_cast<int>(m_nD1) << static_cast<int>(m_nD2)
-       << static_cast<int>(m_nD3) << static_cast<int>(m_nD4) << static_cast<int>(m_nD5);
+    ar << static_cast<int>(m_nType) << m_dAngle;
+    WriteModelValues(ar, {m_nD1, m_nD2, m_nD3, m_nD4, m_nD5});
     return 1;
 }
 

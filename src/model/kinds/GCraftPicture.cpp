@@ -218,7 +218,7 @@ int CGPicturePart::Load(CArchive& ar) {
 int CGPicturePart::Store(CArchive& ar) const {
     ar << static_cast<int>(m_nKind) << static_cast<int>(m_nLineType) << static_cast<int>(m_nLineWidth);
     ar << static_cast<int>(m_Points.GetCount());
-    for (const CPoint& p : m_Points) WritePoint(ar, p);
+    for (const CPoint& p : m_Points) WriteModelPoint(ar, p);
     ar << static_cast<int>(m_bStartTangent) << static_cast<int>(m_bEndTangent);
     return 1;
 }

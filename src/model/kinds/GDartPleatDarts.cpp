@@ -85,7 +85,7 @@ void CGDart::CopyElementsAndDistances(const CGDart& other) {
 }
 
 void CGDart::WriteDistances(CArchive& ar) const {
-    for (int d : m_distances) ar << static_cast<int>(d);
+    for (int d : m_distances) WriteModelValue(ar, d);
 }
 
 void CGDart::ScaleDistances(double factor) {
@@ -280,9 +280,11 @@ int CGBorderDart::Load(CArchive& ar) {
 namespace {
 void WriteBorderDartAttributes(CArchive& ar, int fold, int process, int drillCommand, int drillRadius,
                                const CLegNotch& notch) {
-    ar << static_cast<int>(fold) << static_cast<int>(process) << static_cast<int>(drillCommand)
-       << static_cast<int>(drillRadius) << static_cast<int>(notch.command) << static_cast<int>(notch.type)
-       << static_cast<int>(notch.depth) << static_cast<int>(notch.width);
+    ar << static_cast<int>(fold) << static_cast<int>(process) << static_cast<int>(drillCommand);
+    WriteModelValue(ar, drillRadius);
+    ar << static_cast<int>(notch.command) << static_cast<int>(notch.type);
+    WriteModelValue(ar, notch.depth);
+    WriteModelValue(ar, notch.width);
 }
 }  // namespace
 
@@ -368,8 +370,8 @@ int CGInnerDart::Load(CArchive& ar) {
 int CGInnerDart::StoreSize(int size, CArchive& ar, int mirrored) {
     RebuildIfChanged(size);
     CGDart::StoreSize(size, ar, mirrored);
-    ar << static_cast<int>(m_nSubKind) << static_cast<int>(m_nProcessMode) << static_cast<int>(m_nDrillCommand)
-       << static_cast<int>(m_nDrillRadius);
+    ar << static_cast<int>(m_nSubKind) << static_cast<int>(m_nProcessMode) << static_cast<int>(m_nDrillCommand);
+    WriteModelValue(ar, m_nDrillRadius);
     WriteSizeShape(ar, size, 0, mirrored ? PieceMirrorLine(GetPattern(), size) : CMirrorLine());
     WriteDistances(ar);
     return 1;
@@ -377,8 +379,8 @@ int CGInnerDart::StoreSize(int size, CArchive& ar, int mirrored) {
 
 int CGInnerDart::Store(CArchive& ar) {
     CGDart::Store(ar);
-    ar << static_cast<int>(m_nSubKind) << static_cast<int>(m_nProcessMode) << static_cast<int>(m_nDrillCommand)
-       << static_cast<int>(m_nDrillRadius);
+    ar << static_cast<int>(m_nSubKind) << static_cast<int>(m_nProcessMode) << static_cast<int>(m_nDrillCommand);
+    WriteModelValue(ar, m_nDrillRadius);
     WriteElementsAndDistances(ar);
     return 1;
 }

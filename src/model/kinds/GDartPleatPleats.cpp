@@ -434,9 +434,10 @@ void CGPleat::PlotWithColor(CPlotJob* job, const CPlacement& placement, int size
 
 namespace {
 void WritePleatValues(CArchive& ar, const CLegNotch& notch, int interval, int count, int start) {
-    ar << static_cast<int>(notch.command) << static_cast<int>(notch.type) << static_cast<int>(notch.depth)
-       << static_cast<int>(notch.width) << static_cast<int>(interval) << static_cast<int>(count)
-       << static_cast<int>(start);
+    ar << static_cast<int>(notch.command) << static_cast<int>(notch.type);
+    WriteModelValues(ar, {notch.depth, notch.width, interval});
+    ar << static_cast<int>(count);
+    WriteModelValue(ar, start);
 }
 }  // namespace
 
@@ -477,7 +478,7 @@ int CGPleat::Store(CArchive& ar) {
        << static_cast<int>(StoredPrimitiveIndex(piece, m_pSecondBorder));
     m_elements.WriteNumbers(ar, piece, LINE_START1, 5);
     ar << static_cast<int>(m_lengths.size());
-    for (int length : m_lengths) ar << static_cast<int>(length);
+    for (int length : m_lengths) WriteModelValue(ar, length);
     WriteSeamLink(ar, this, m_link);
     return 1;
 }

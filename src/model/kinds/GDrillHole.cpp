@@ -34,8 +34,9 @@ int ScaledLength(int v, double factor) { return RoundClamp(v * factor); }
 // ---- CGDrillAttr ----------------------------------------------------------------------
 
 void CGDrillAttr::Store(CArchive& ar) const {
-    ar << static_cast<int>(m_nOperation) << static_cast<int>(m_nRadius) << static_cast<int>(m_nMatchNumber)
-       << static_cast<int>(m_bMatchX) << static_cast<int>(m_bMatchY);
+    ar << static_cast<int>(m_nOperation);
+    WriteModelValue(ar, m_nRadius);
+    ar << static_cast<int>(m_nMatchNumber) << static_cast<int>(m_bMatchX) << static_cast<int>(m_bMatchY);
 }
 
 void CGDrillAttr::Load(CArchive& ar) {
@@ -250,10 +251,10 @@ void CGHoleRow::LoadHead(CArchive& ar) {
 
 void CGHoleRow::StorePerSize(CArchive& ar) const {
     for (std::size_t s = 0; s < m_Params.counts.size(); ++s) {
-        ar << static_cast<int>(m_Params.counts[s]) << static_cast<int>(m_Params.firstDistances[s])
-           << static_cast<int>(m_Params.lastDistances[s]) << static_cast<int>(m_Params.groupSpacings[s]);
+        ar << static_cast<int>(m_Params.counts[s]);
+        WriteModelValues(ar, {m_Params.firstDistances[s], m_Params.lastDistances[s], m_Params.groupSpacings[s]});
         ar << static_cast<int>(m_Params.gaps[s].size());
-        for (int g : m_Params.gaps[s]) ar << static_cast<int>(g);
+        for (int g : m_Params.gaps[s]) WriteModelValue(ar, g);
     }
 }
 

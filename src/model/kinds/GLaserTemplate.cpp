@@ -257,7 +257,7 @@ int CGLaserTemplate::Load(CArchive& ar) {
 
 int CGLaserTemplate::Store(CArchive& ar) {
     CGPPrimitive::Store(ar);
-    ar << m_nWidth << m_nStartExtension << m_nEndExtension;
+    WriteModelValues(ar, {m_nWidth, m_nStartExtension, m_nEndExtension});
     StoreRanges(ar);
     return 1;
 }

@@ -355,10 +355,13 @@ int CGNotchBase::Store(CArchive& ar) {
     CGPPrimitive::Store(ar);
     ar << StoredPrimitiveIndex(GetPattern(), m_pCurve) << StoredElementNumber(m_pPointA) << StoredElementNumber(m_pPointB) << m_nPlacement;
     ar << static_cast<int>(m_Distances.size());
-    for (int d : m_Distances) ar << d;
+    for (int d : m_Distances) WriteModelValue(ar, d);
     for (double r : m_Ratios) ar << r;
-    ar << m_nNotchCount << m_nSpacing << m_Attributes.type << m_bBackEdge << m_bOneWay;
-    ar << m_Attributes.depth << m_Attributes.width << m_Attributes.angle << m_Attributes.output;
+    ar << m_nNotchCount;
+    WriteModelValue(ar, m_nSpacing);
+    ar << m_Attributes.type << m_bBackEdge << m_bOneWay;
+    WriteModelValues(ar, {m_Attributes.depth, m_Attributes.width});
+    ar << m_Attributes.angle << m_Attributes.output;
     ar << m_Attributes.matchNumber << m_Attributes.matchX << m_Attributes.matchY << m_bOnPolyline;
     return 1;
 }

@@ -220,7 +220,7 @@ int CGPatternText::Store(CArchive& ar) {
     const CGPattern* piece = GetPattern();
     ar << static_cast<int>(piece && m_pAnchor ? piece->GetCtrlPointIndex(m_pAnchor) : -1);
     for (const std::string& text : m_Texts) ar.WriteCString(text);
-    ar << m_Font;
+    WriteModelFont(ar, m_Font);
     return 1;
 }
 

@@ -146,11 +146,12 @@ int CGQuiltLines::Load(CArchive& ar) {
 int CGQuiltLines::Store(CArchive& ar) {
     CGPPrimitive::Store(ar);
     const CQuiltParams& v = m_Params;
-    ar << v.straightPattern << v.curvePattern << v.crossing << v.offsetA << v.offsetB << v.curvePeriod
-       << v.curveHeight;
+    ar << v.straightPattern << v.curvePattern << v.crossing;
+    WriteModelValues(ar, {v.offsetA, v.offsetB, v.curvePeriod, v.curveHeight});
     ar << StoredElementNumber(v.ref1) << StoredElementNumber(v.ref2);
     ar << v.directionAngle << v.crossingAngle;
-    ar << v.spacing << v.extendToSeam;
+    WriteModelValue(ar, v.spacing);
+    ar << v.extendToSeam;
     StoreRanges(ar);
     return 1;
 }

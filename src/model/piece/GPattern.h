@@ -257,6 +257,22 @@ public:
     int ReadCode(CArchive& ar, CReadResult* result);
     int WriteCode(CArchive& ar);
     int WriteCompatCode(CArchive& ar);
+    // The first bytes WriteCompatCode writes: the piece's head and its item
+    // count. A reader finds each piece's reduced record by them.
+    std::vector<BYTE> ReducedHeadBytes() const;
+
+    // The piece's reduced record as the file held it, with the length and
+    // digest of its stored record as read: while WriteCode writes that same
+    // record again, a save writes the reduced record back instead of building
+    // every outline of every size (StyleFile.cpp). A copy of the piece keeps
+    // nothing.
+    struct CKeptReducedRecord {
+        unsigned long long storedLength = 0;
+        unsigned long long storedDigest = 0;
+        std::vector<BYTE> reduced;
+    };
+    void KeepReducedRecord(std::shared_ptr<const CKeptReducedRecord> record) { m_pKeptReduced = std::move(record); }
+    const CKeptReducedRecord* GetKeptReducedRecord() const { return m_pKeptReduced.get(); }
     // After the whole style is read: primitives whose required references
     // did not resolve are deleted (how many went is returned), and so are
     // notches with no group or no per-size data.
@@ -352,4 +368,5 @@ private:
         CRect placed;
     };
     std::vector<CSizeBounds> m_bounds;
+    std::shared_ptr<const CKeptReducedRecord> m_pKeptReduced;
 };

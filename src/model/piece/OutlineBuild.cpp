@@ -54,8 +54,8 @@ void BuildPiece(const CGPattern* piece, const std::vector<int>& sizes) {
     });
 }
 
-// A seam corner linked to a control point of another piece reads that
-// piece's curve and darts while building.
+}  // namespace
+
 bool FollowsOtherPiece(const CGPattern* piece) {
     bool other = false;
     ForEachCurve(piece, [&](CGPCurve* curve) {
@@ -70,6 +70,8 @@ bool FollowsOtherPiece(const CGPattern* piece) {
     });
     return other;
 }
+
+namespace {
 
 // Darts and pleats fold along design lines, which may be the style's own and
 // then shared between pieces: their sizes are built here, once, beforehand.

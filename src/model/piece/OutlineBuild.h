@@ -24,6 +24,10 @@ struct COutlineBuildScope {
 // build in all; the first call comes when the work starts.
 using COutlineBuildProgress = std::function<void(int done, int total)>;
 
+// A seam corner of the piece linked to a control point of another piece: its
+// outlines read that piece's curve and darts while building.
+bool FollowsOtherPiece(const CGPattern* piece);
+
 // The number of (curve, size) pairs of the scope still to build.
 int CountUnbuiltOutlines(const CGStyle& style, const COutlineBuildScope& scope);
 
