@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The piece list bar in the real program under a virtual X display: makes six
 # regular pieces (Pieces, Make a regular piece; height and width typed, OK),
-# chooses the third in the list on the right (list-right.png), moves the list
+# chooses the third in the list on the right (list-right.png), shows the
+# rulers and opens the piece data window on it (piece-data.png), moves the list
 # to the top through the system settings (list-top.png), then imports the
 # AAMA shirt and brings its first piece into the work area (import.png).
 # Usage: scripts/piece-list-demo.sh BUILD_DIR OUT_DIR   (run under xvfb-run -a)
@@ -26,6 +27,13 @@ echo "window $X,$Y ${WIDTH}x$HEIGHT; click at $listx,$((Y + top + 62 * 2 + 20))"
 click "$listx" $((Y + top + 62 * 2 + 20)) 1
 sleep 1
 shot list-right
+# View, Rulers; Pieces, Piece data: the rulers along the view and the piece
+# data window on the chosen piece.
+xdotool windowfocus "$main" 2>/dev/null || true; sleep 0.3
+xdotool key alt+v; sleep 0.5; xdotool key r; sleep 1
+xdotool key alt+p; sleep 0.5; xdotool key d; sleep 1.5
+shot piece-data
+xdotool key Escape; sleep 0.5
 # File, Open AAMA/ASTM file: the shirt's two pieces wait in the list; the
 # first one chosen comes into the work area.
 xdotool windowfocus "$main" 2>/dev/null || true; sleep 0.3

@@ -2,6 +2,8 @@
 // colour settings sheet (24182), and what their pages ask of the frame.
 #include "app/MainFrame.h"
 
+#include "app/DesignView.h"
+
 #include "settings/ui/ColorPages.h"
 #include "settings/ui/SystemSetupSheet.h"
 #include "tools/select/GradeBarLink.h"
@@ -14,15 +16,15 @@ void CMainFrame::OnColorSettings() {
 }
 
 void CMainFrame::RefreshRulers() {
-    // The rulers recompute their tick spacing here once they exist.
+    if (m_pViewArea) m_pViewArea->RefreshRulers();
 }
 
 void CMainFrame::RefreshRulerPens() {
-    // The rulers take their tick pen here once they exist.
+    if (m_pViewArea) m_pViewArea->RefreshRulerPens();
 }
 
 void CMainFrame::RefreshUnitDisplays() {
-    // The piece data dialog and the length-comparison window join here once
-    // they exist.
+    // The length-comparison window joins here once it exists.
     RefreshGradeBar(0);
+    RefreshPieceData();
 }
