@@ -10,8 +10,14 @@ set -euo pipefail
 build=${1:-build/test}
 out=${2:-/tmp/piece-list-demo}
 . "$(dirname "$0")/demo-lib.sh"
+# The main window shows once the splash is gone.
+main=""
+for _ in $(seq 1 100); do
+  main=$(xdotool search --onlyvisible --name "VL-GTZ" 2>/dev/null | head -1 || true)
+  [ -n "$main" ] && break
+  sleep 0.2
+done
 sleep 1
-main=$(xdotool search --onlyvisible --name "VL-GTZ" | head -1)
 for i in 1 2 3 4 5 6; do
   xdotool windowfocus "$main" 2>/dev/null || true; sleep 0.3
   xdotool key alt+p; sleep 0.5; xdotool key e; sleep 1
