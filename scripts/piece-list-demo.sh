@@ -39,7 +39,10 @@ xdotool windowfocus "$main" 2>/dev/null || true; sleep 0.3
 xdotool key alt+v; sleep 0.5; xdotool key r; sleep 1
 xdotool key alt+p; sleep 0.5; xdotool key d; sleep 1.5
 shot piece-data
-xdotool key Escape; sleep 0.5
+# Escape in the window closes it.
+data=$(xdotool search --onlyvisible --name "纸样资料|Piece Information" 2>/dev/null | head -1 || true)
+[ -n "$data" ] && xdotool windowfocus "$data" 2>/dev/null || true
+sleep 0.3; xdotool key Escape; sleep 0.5
 # File, Open AAMA/ASTM file: the shirt's two pieces wait in the list; the
 # first one chosen comes into the work area.
 xdotool windowfocus "$main" 2>/dev/null || true; sleep 0.3
