@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The piece list bar in the real program under a virtual X display: makes six
 # regular pieces (Pieces, Make a regular piece; height and width typed, OK),
-# chooses the third in the list on the right (list-right.png), moves the list
+# chooses the third in the list on the right (list-right.png), shows the
+# rulers and opens the piece data window on it (piece-data.png), moves the list
 # to the top through the system settings (list-top.png), then imports the
 # AAMA shirt and brings its first piece into the work area (import.png).
 # Usage: scripts/piece-list-demo.sh BUILD_DIR OUT_DIR   (run under xvfb-run -a)
@@ -9,8 +10,14 @@ set -euo pipefail
 build=${1:-build/test}
 out=${2:-/tmp/piece-list-demo}
 . "$(dirname "$0")/demo-lib.sh"
+# The main window shows once the splash is gone.
+main=""
+for _ in $(seq 1 100); do
+  main=$(xdotool search --onlyvisible --name "VL-GTZ" 2>/dev/null | head -1 || true)
+  [ -n "$main" ] && break
+  sleep 0.2
+done
 sleep 1
-main=$(xdotool search --onlyvisible --name "VL-GTZ" | head -1)
 for i in 1 2 3 4 5 6; do
   xdotool windowfocus "$main" 2>/dev/null || true; sleep 0.3
   xdotool key alt+p; sleep 0.5; xdotool key e; sleep 1
@@ -26,6 +33,16 @@ echo "window $X,$Y ${WIDTH}x$HEIGHT; click at $listx,$((Y + top + 62 * 2 + 20))"
 click "$listx" $((Y + top + 62 * 2 + 20)) 1
 sleep 1
 shot list-right
+# View, Rulers; Pieces, Piece data: the rulers along the view and the piece
+# data window on the chosen piece.
+xdotool windowfocus "$main" 2>/dev/null || true; sleep 0.3
+xdotool key alt+v; sleep 0.5; xdotool key r; sleep 1
+xdotool key alt+p; sleep 0.5; xdotool key d; sleep 1.5
+shot piece-data
+# Escape in the window closes it.
+data=$(xdotool search --onlyvisible --name "纸样资料|Piece Information" 2>/dev/null | head -1 || true)
+[ -n "$data" ] && xdotool windowfocus "$data" 2>/dev/null || true
+sleep 0.3; xdotool key Escape; sleep 0.5
 # File, Open AAMA/ASTM file: the shirt's two pieces wait in the list; the
 # first one chosen comes into the work area.
 xdotool windowfocus "$main" 2>/dev/null || true; sleep 0.3

@@ -6,6 +6,7 @@
 #include "app/MainFrame.h"
 #include "app/StyleDrawing.h"
 #include "app/document/DesignDoc.h"
+#include "data/ui/RulerView.h"
 #include "geometry/PointsLines.h"
 #include "geometry/ViewDraw.h"
 #include "model/pick/PatternSelection.h"
@@ -395,7 +396,8 @@ void CDesignView::OnMouseMove(UINT flags, CPoint pt) {
     if (m_bFocusOnHover && !hasFocus()) setFocus(Qt::MouseFocusReason);
     if (IsObjectFloating()) InvalidateToolGraphics();
     if (CTKSTool* target = MouseTarget()) target->OnMouseMove(flags, pt);
-    // The rulers track the cursor here once they exist.
+    if (m_pHRuler) m_pHRuler->SetCursor(pt.x, pt.y);
+    if (m_pVRuler) m_pVRuler->SetCursor(pt.x, pt.y);
 }
 
 double CDesignView::ClampZoomScale(double scale) const {
@@ -1031,7 +1033,7 @@ void CDesignView::SetScaleAndOrigin(double scale, int x, int y, BOOL updateScrol
     m_pCurTool->SetBoxAnchor(ModelToScreen(m_ptToolAnchor), m_pCurTool);
     // Pieces scroll and zoom with the drafting.
     m_pDoc->ShiftPiecePlacements(x - oldOrigin.x, y - oldOrigin.y);
-    // The rulers take the new scale and start here once they exist.
+    SyncRulers();
     if (updateScrollBars) UpdateScrollBars();
     RedrawAll();
 }
@@ -1182,8 +1184,25 @@ void CDesignView::OnPlot() {
 void CDesignView::ShowPieceInWorkArea(CGPattern* piece) { piece->SetShownInWorkArea(1); }
 
 void CDesignView::SetOrigin(int x, int y) {
-    // The rulers take (x, y) as their zero here once they exist.
     if (CGStyle* style = m_pDoc->GetStyle()) style->SetPickPoint(x, y);
+    SyncRulers();
+}
+
+void CDesignView::AttachRulers(CRulerBar* horizontal, CRulerBar* vertical) {
+    m_pHRuler = horizontal;
+    m_pVRuler = vertical;
+    SyncRulers();
+}
+
+void CDesignView::SyncRulers() {
+    if (!m_pHRuler || !m_pVRuler) return;
+    const CGStyle* style = m_pDoc->GetStyle();
+    const CPoint origin = GetOrigin();
+    const CPoint zero = style ? style->GetPickPoint() : CPoint(0, 0);
+    m_pHRuler->SetScale(GetScale(), origin.x);
+    m_pVRuler->SetScale(GetScale(), origin.y);
+    m_pHRuler->SetZero(zero.x);
+    m_pVRuler->SetZero(zero.y);
 }
 
 int CDesignView::ScrollBarExtent() const {
@@ -1430,6 +1449,7 @@ void CDesignView::ResetAfterOpen() {
         m_pDoc->GetStyle()->SetPickPoint(0, 0);
         ApplyStyleView();
     }
+    SyncRulers();
     m_pDoc->ClearUndoList();
     m_pDoc->ClearRedoList();
 }
@@ -1461,11 +1481,48 @@ CDesignViewArea::CDesignViewArea(CShellDocument* doc, QWidget* parent) : QWidget
     m_pView = new CDesignView(doc, inner);
     auto* hBar = new QScrollBar(Qt::Horizontal, inner);
     auto* vBar = new QScrollBar(Qt::Vertical, inner);
-    grid->addWidget(m_pView, 0, 0);
-    grid->addWidget(vBar, 0, 1);
-    grid->addWidget(hBar, 1, 0);
+    // The rulers start where the view starts, so each tick stands at the
+    // view coordinate it names.
+    m_pHRuler = new CRulerView(true, inner);
+    m_pVRuler = new CRulerView(false, inner);
+    m_pRulerCorner = new QWidget(inner);
+    m_pRulerCorner->setFixedSize(CRulerBar::kThickness, CRulerBar::kThickness);
+    m_pRulerCorner->setAutoFillBackground(true);
+    grid->addWidget(m_pRulerCorner, 0, 0);
+    grid->addWidget(m_pHRuler, 0, 1);
+    grid->addWidget(m_pVRuler, 1, 0);
+    grid->addWidget(m_pView, 1, 1);
+    grid->addWidget(vBar, 1, 2);
+    grid->addWidget(hBar, 2, 1);
     m_pView->AttachScrollBars(hBar, vBar);
+    m_pView->AttachRulers(&m_pHRuler->Ruler(), &m_pVRuler->Ruler());
+    for (CRulerView* ruler : {m_pHRuler, m_pVRuler}) {
+        const bool horizontal = ruler == m_pHRuler;
+        ruler->m_fnPress = [this, horizontal] { m_pView->OnRulerPress(horizontal); };
+    }
+    RefreshRulerPens();
     m_pOuter->addWidget(inner, 1);
+}
+
+void CDesignViewArea::ShowRulers(bool show) {
+    m_pHRuler->setVisible(show);
+    m_pVRuler->setVisible(show);
+    m_pRulerCorner->setVisible(show);
+}
+
+void CDesignViewArea::RefreshRulers() {
+    m_pHRuler->Recompute();
+    m_pVRuler->Recompute();
+}
+
+void CDesignViewArea::RefreshRulerPens() {
+    QPalette palette = m_pRulerCorner->palette();
+    palette.setColor(QPalette::Window, QColor(GetRValue(g_RulerColor), GetGValue(g_RulerColor), GetBValue(g_RulerColor)));
+    m_pRulerCorner->setPalette(palette);
+    for (CRulerView* ruler : {m_pHRuler, m_pVRuler}) {
+        ruler->Ruler().ResetRulerTickPen();
+        ruler->update();
+    }
 }
 
 void CDesignViewArea::PlaceSideBar(QWidget* bar, int side) {

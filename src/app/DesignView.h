@@ -27,6 +27,7 @@
 class QScrollBar;
 class CDesignView;
 class CTGLine;
+class CRulerBar;
 class CGPattern;
 class CGStyle;
 class CTplStyle;
@@ -124,6 +125,8 @@ public:
     void InvalidateToolGraphics() override;
     void ShowToolPanel(CPoint pt) override;
     void RedrawBars() override;
+    void OpenPieceData() override;
+    void RefreshPieceData() override;
 
     // CZoomHost (the zoom and point tools)
     CRect GetZoomClientRect() const override { return CRect(0, 0, ClientWidth(), ClientHeight()); }
@@ -279,6 +282,10 @@ public:
 
     // The scroll bars the area shows (set by CDesignViewArea).
     void AttachScrollBars(QScrollBar* horizontal, QScrollBar* vertical);
+    // The two rulers (set by CDesignViewArea): they follow the scale, the
+    // visible origin, the zero point (the style's pick point) and the mouse.
+    void AttachRulers(CRulerBar* horizontal, CRulerBar* vertical);
+    void SyncRulers();
 
 protected:
     void initializeGL() override;
@@ -374,6 +381,8 @@ private:
     CScrollInfo m_hScroll, m_vScroll;
     QScrollBar* m_pHBar = nullptr;
     QScrollBar* m_pVBar = nullptr;
+    CRulerBar* m_pHRuler = nullptr;
+    CRulerBar* m_pVRuler = nullptr;
     // The tool's rubber-band anchor in model units: it stays on the same model
     // point across zooms and scrolls.
     CPoint m_ptToolAnchor{0, 0};
@@ -396,6 +405,7 @@ private:
 
 // The view with its two scroll bars: the frame's client.
 class QBoxLayout;
+class CRulerView;
 
 class CDesignViewArea : public QWidget {
 public:
@@ -404,9 +414,19 @@ public:
     // A bar along one side of the view and its scroll bars (0 left, 1 right,
     // 2 top, 3 bottom), moved there when it was placed before.
     void PlaceSideBar(QWidget* bar, int side);
+    // The rulers above and left of the view, shown or hidden together.
+    CRulerView* Ruler(bool horizontal) const { return horizontal ? m_pHRuler : m_pVRuler; }
+    void ShowRulers(bool show);
+    // Both rulers' spacing again (the unit changed) and their pens from the
+    // tick colour setting, then a repaint.
+    void RefreshRulers();
+    void RefreshRulerPens();
 
 private:
     CDesignView* m_pView;
+    CRulerView* m_pHRuler;
+    CRulerView* m_pVRuler;
+    QWidget* m_pRulerCorner;
     QBoxLayout* m_pOuter;
 };
 

@@ -306,6 +306,14 @@ CTGLine* CDesignView::RefLineTool() const {
     return dynamic_cast<CTGLine*>(GetToolByClass("CTGLine"));
 }
 
+void CDesignView::OpenPieceData() {
+    if (g_MainFrame && g_MainFrame->IsCommandEnabled(ID_PIECE_DATA)) g_MainFrame->OnCommand(ID_PIECE_DATA);
+}
+
+void CDesignView::RefreshPieceData() {
+    if (g_MainFrame) g_MainFrame->RefreshPieceData();
+}
+
 void CDesignView::OnRulerPress(bool horizontal) {
     CTGLine* tool = RefLineTool();
     if (!tool || m_bRefLineDrag || !m_pDoc->HasStyle()) return;

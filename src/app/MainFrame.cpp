@@ -178,6 +178,7 @@ int CMainFrame::OnCreate() {
     if (!CreateStatusBar()) return -1;
     // 12, 13. The piece list bar and the rulers, shown by their settings.
     CreatePieceListBar();
+    m_pViewArea->ShowRulers(g_ShowRulers != 0);
     // 14. The custom toolbars get their buttons.
     if (!RebuildCustomToolBars()) return -1;
     if (CDesignView* view = View()) view->SetStateChangedHandler([this] { RequestCommandUpdate(); });
@@ -217,8 +218,12 @@ void CMainFrame::LoadLanguageLibrary() {
     RetranslateDefaultNames(previous.get());
     BuildMenus();
     BuildAccelerators();
-    // The piece data dialog and the length-comparison window are made anew
-    // here once they exist.
+    // The piece data window is made anew in the new language (closed); the
+    // length-comparison window joins here once it exists.
+    if (m_pPieceDataDlg && m_pPieceListHost) {
+        m_pPieceDataDlg->OnCancel();
+        m_pPieceDataDlg = std::make_unique<CPatternDataDlg>(m_pPieceListHost.get());
+    }
     // The bars' texts and pictures follow a switch of language.
     RetranslateCommandActions();
     m_strTitle = LoadResString(IDS_PRODUCT_TITLE);
@@ -370,6 +375,9 @@ void CMainFrame::RunCommand(UINT id) {
     case ID_APP_EXIT: close(); return;
     case ID_SHOW_ONE_PIECE: OnShowOnePiece(); return;
     case ID_REGULAR_PIECE: OnRegularPiece(); return;
+    case ID_PIECE_DATA: OnPieceData(); return;
+    case ID_PIECES_BY_FABRIC: OnPiecesByFabric(); return;
+    case ID_GLOBAL_DATA: OnGlobalData(); return;
     case ID_SAVE_POSITION: OnSavePosition(); return;
     case ID_RESTORE_POSITION: OnRestorePosition(); return;
     case ID_APP_ABOUT:
@@ -462,6 +470,9 @@ bool CMainFrame::IsCommandEnabled(UINT id) const {
     case ID_SAVE_POSITION:
     case ID_CANCEL: return true;
     case ID_RESTORE_POSITION: return HasPositionMemory(m_pDoc->GetStyle());
+    case ID_PIECE_DATA: return m_pPieceListBar && m_pPieceListBar->GetSelectedPattern();
+    case ID_PIECES_BY_FABRIC: return m_pDoc->HasStyle() && m_pDoc->GetStyle()->GetPatternListCount() > 0;
+    case ID_GLOBAL_DATA: return m_pDoc->HasStyle() && m_pDoc->GetStyle()->GetPatternCount() > 0;
     case ID_FILE_SAVE: return m_pDoc->HasStyle() && m_pDoc->IsModified();
     case ID_FILE_SAVE_AS:
     case ID_SHOW_ONE_PIECE: return m_pDoc->HasStyle();
@@ -546,7 +557,8 @@ void CMainFrame::ShowPrompt(UINT id) {
 }
 
 void CMainFrame::RedrawBars() {
-    // The rulers are redrawn here once they exist.
+    // The rulers in the colours the settings may have changed.
+    if (m_pViewArea) m_pViewArea->RefreshRulerPens();
     RefreshPieceListBar();
     if (CDesignView* view = View()) view->RedrawAll();
     ApplyToolBarColor();

@@ -37,6 +37,7 @@ class CGradeBar;
 class CGradeBarHost;
 class CGradeBarWindow;
 class CPttnListBar;
+class CPatternDataDlg;
 class CFramePieceListHost;
 class QAction;
 class QLabel;
@@ -83,6 +84,8 @@ constexpr UINT ID_SHOW_ONE_PIECE = 24400;
 constexpr UINT ID_REGULAR_PIECE = 24215;
 constexpr UINT ID_SAVE_POSITION = 24405;
 constexpr UINT ID_RESTORE_POSITION = 24406;
+constexpr UINT ID_PIECES_BY_FABRIC = 24227;
+constexpr UINT ID_GLOBAL_DATA = 24392;
 // The piece commands (MainFramePieces.cpp).
 constexpr UINT ID_ALL_PIECES_IN = 24498;
 constexpr UINT ID_ALL_PIECES_OUT = 24056;
@@ -316,6 +319,19 @@ public:
     // Show one piece only (24400): on, every piece but the current row's
     // leaves the work area and the view fits the one left.
     void OnShowOnePiece();
+    // The piece data window (24188): opened for the list's current row, or
+    // refreshed and brought to the front; null before OnCreate.
+    void OnPieceData();
+    CPatternDataDlg* PieceDataDlg() const { return m_pPieceDataDlg.get(); }
+    // The open window shows the list's current piece again (a piece it
+    // showed that left the style is forgotten first).
+    void RefreshPieceData();
+    // Pieces by fabric (24227): the chosen fabrics' pieces placed, one undo
+    // entry, the view fitted.
+    void OnPiecesByFabric();
+    // Global data (24392): the dialog, then the style's view data rebuilt
+    // for all sizes.
+    void OnGlobalData();
     // Make a regular piece (24215): the dialog, one undo entry before the
     // piece is made, the new piece listed last.
     void OnRegularPiece();
@@ -470,6 +486,7 @@ private:
     CGradeBarWindow* m_pGradeBarWindow = nullptr;
     std::unique_ptr<CFramePieceListHost> m_pPieceListHost;
     CPttnListBar* m_pPieceListBar = nullptr;
+    std::unique_ptr<CPatternDataDlg> m_pPieceDataDlg;
     bool m_bShowMaximized = false;
     bool m_bCreated = false;
     CSizeAlignCycle m_alignCycle;

@@ -6,6 +6,8 @@
 #include "app/FramePieceListHost.h"
 
 #include "app/DesignView.h"
+#include "data/ui/GlobalDataDlg.h"
+#include "data/ui/PatternsByFabricDlg.h"
 #include "data/ui/PositionMemoryDlgs.h"
 #include "data/ui/PttnListBar.h"
 #include "data/ui/RegularPatternDlg.h"
@@ -31,6 +33,34 @@ void CFramePieceListHost::OpenPieceData() {
 
 void CFramePieceListHost::PushListUndo() { PushCommandUndo(); }
 
+void CFramePieceListHost::CurrentRowChanged() { m_pFrame->RefreshPieceData(); }
+
+CGPattern* CFramePieceListHost::GetListedPiece() const {
+    CPttnListBar* bar = m_pFrame->PieceListBar();
+    return bar ? bar->GetSelectedPattern() : nullptr;
+}
+
+void CFramePieceListHost::PushPieceDataUndo() { PushCommandUndo(); }
+
+void CFramePieceListHost::SetViewFocusOnHover(bool on) {
+    if (CDesignView* view = m_pFrame->View()) view->SetFocusOnHover(on ? TRUE : FALSE);
+}
+
+void CFramePieceListHost::SyncPieceList() {
+    if (CPttnListBar* bar = m_pFrame->PieceListBar()) bar->Refresh();
+}
+
+void CFramePieceListHost::ZoomViewToFit() {
+    if (CDesignView* view = m_pFrame->View()) view->ZoomToFit();
+}
+
+void CFramePieceListHost::RedrawAfterPieceData() {
+    if (CDesignView* view = m_pFrame->View()) view->InvalidateView();
+    if (CPttnListBar* bar = m_pFrame->PieceListBar()) bar->Refresh();
+    m_pFrame->OnUpdateFrameTitle();
+    m_pFrame->RequestCommandUpdate();
+}
+
 void CFramePieceListHost::ListChanged() {
     if (CDesignView* view = m_pFrame->View()) view->InvalidateView();
     m_pFrame->OnUpdateFrameTitle();
@@ -39,6 +69,7 @@ void CFramePieceListHost::ListChanged() {
 
 void CMainFrame::CreatePieceListBar() {
     m_pPieceListHost = std::make_unique<CFramePieceListHost>(this, m_pDoc);
+    m_pPieceDataDlg = std::make_unique<CPatternDataDlg>(m_pPieceListHost.get());
     if (g_PieceListSide < 0 || g_PieceListSide > 3) return;
     m_pPieceListBar = new CPttnListBar(m_pPieceListHost.get(), g_PieceListSide, m_pViewArea);
     m_pViewArea->PlaceSideBar(m_pPieceListBar, g_PieceListSide);
@@ -91,6 +122,40 @@ void CMainFrame::OnShowOnePiece() {
         view->ZoomToFit();
         view->InvalidateView();
     }
+}
+
+void CMainFrame::OnPieceData() {
+    if (m_pPieceDataDlg) m_pPieceDataDlg->Open();
+}
+
+void CMainFrame::RefreshPieceData() {
+    if (!m_pPieceDataDlg || !m_pPieceDataDlg->IsCreated()) return;
+    const CGStyle* style = m_pDoc->GetStyle();
+    if (!style || !style->FindPattern(m_pPieceDataDlg->GetPiece())) m_pPieceDataDlg->ForgetPiece();
+    m_pPieceDataDlg->UpdatePatternFabricGrid();
+}
+
+void CMainFrame::OnPiecesByFabric() {
+    CPatternsByFabricDlg dlg(m_pDoc->GetStyle());
+    dlg.m_fnBeforeChange = [] { PushCommandUndo(); };
+    dlg.m_fnAfterChange = [this] {
+        if (CDesignView* view = View()) {
+            view->ZoomToFit();
+            view->InvalidateView();
+        }
+    };
+    if (dlg.DoModal() != IDOK) return;
+    RefreshPieceListBar();
+    OnUpdateFrameTitle();
+}
+
+void CMainFrame::OnGlobalData() {
+    CGStyle* style = m_pDoc->GetStyle();
+    if (!style) return;
+    CGlobalDataDlg dlg(style);
+    dlg.DoModal();
+    style->UpdateViewCache(-1);
+    if (CDesignView* view = View()) view->InvalidateView();
 }
 
 void CMainFrame::OnRegularPiece() {

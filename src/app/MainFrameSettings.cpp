@@ -4,6 +4,7 @@
 // their pages ask of the frame.
 #include "app/MainFrame.h"
 
+#include "app/DesignView.h"
 #include "platform/ResourceStrings.h"
 #include "settings/Settings.h"
 #include "settings/SettingsPassword.h"
@@ -44,15 +45,15 @@ void CMainFrame::OnDigitizerSettings() {
 }
 
 void CMainFrame::RefreshRulers() {
-    // The rulers recompute their tick spacing here once they exist.
+    if (m_pViewArea) m_pViewArea->RefreshRulers();
 }
 
 void CMainFrame::RefreshRulerPens() {
-    // The rulers take their tick pen here once they exist.
+    if (m_pViewArea) m_pViewArea->RefreshRulerPens();
 }
 
 void CMainFrame::RefreshUnitDisplays() {
-    // The piece data dialog and the length-comparison window join here once
-    // they exist.
+    // The length-comparison window joins here once it exists.
     RefreshGradeBar(0);
+    RefreshPieceData();
 }

@@ -104,15 +104,17 @@ void CMainFrame::OnSizeVariables() {
 }
 
 void CMainFrame::RefreshAfterSelectionChange() {
-    // The piece list and the length table are refreshed here once they exist.
+    // The length table is refreshed here once it exists.
     if (m_gradeBar) m_gradeBar->RefreshFromSelection(0);
     RedrawBars();
+    RefreshPieceData();
 }
 
 void CMainFrame::RefreshAfterStyleChange() {
     m_alignCycle.Clear();
     if (m_gradeBar) m_gradeBar->RefreshFromSelection(1);
     RedrawBars();
+    RefreshPieceData();
 }
 
 void CMainFrame::CreateGradeBar() {

@@ -79,7 +79,7 @@ bool CMainFrame::RunSwitchCommand(UINT id) {
     *row->m_pValue = *row->m_pValue ? 0 : 1;
     switch (row->m_nAfter) {
     case CViewSwitch::kLayout:
-        // The rulers follow their switch once they exist.
+        if (m_pViewArea) m_pViewArea->ShowRulers(g_ShowRulers != 0);
         RefreshPieceListBar();
         break;
     case CViewSwitch::kRepaint:

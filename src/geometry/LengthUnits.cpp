@@ -48,12 +48,12 @@ std::string DecimalText(double value, int precision) {
     return TrimmedFixedText(value, decimals);
 }
 
-double ToInches(int length, int u) { return length / static_cast<double>(u) / kMmPerInch; }
+double ToInches(long long length, int u) { return static_cast<double>(length) / u / kMmPerInch; }
 
-std::string FractionInchText(int length, int u, int precision) {
+std::string FractionInchText(long long length, int u, int precision) {
     if (precision < 1) return {};
     const double d = ToInches(length, u);
-    int whole = static_cast<int>(std::trunc(d));  // |d| < 2^31 / 25.4 for u >= 1
+    long long whole = static_cast<long long>(std::trunc(d));  // |d| < 2^63 / 25.4 for u >= 1
     const int n = static_cast<int>(std::floor(precision * std::fabs(d - whole) + 0.5));
     int num = 0, den = 1;
     if (n == precision) {
@@ -152,6 +152,20 @@ std::string LengthToText(int length, int u, int unit, int precision) {
         case kUnitCm: return CmToText(length, u, precision);
         case kUnitMm: return MmToText(length, u, precision);
         case kUnitCun: return CunToText(length, u, precision);
+        default: return {};
+    }
+}
+
+std::string LengthToTextLong(long long length, int u, int unit, int precision) {
+    if (length >= INT_MIN && length <= INT_MAX) return LengthToText(static_cast<int>(length), u, unit, precision);
+    if (u < 1) return {};
+    const double mm = static_cast<double>(length) / u;
+    switch (unit) {
+        case kUnitInchFraction: return FractionInchText(length, u, precision);
+        case kUnitInchDecimal: return DecimalText(mm / kMmPerInch, precision);
+        case kUnitCm: return DecimalText(mm / kMmPerCm, precision);
+        case kUnitMm: return DecimalText(mm, precision);
+        case kUnitCun: return DecimalText(mm / kMmPerMetre * kCunPerMetre, precision);
         default: return {};
     }
 }

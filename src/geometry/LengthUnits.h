@@ -22,6 +22,8 @@ enum : int {
 
 // Empty for a unit code outside 0-4.
 std::string LengthToText(int length, int u, int unit, int precision);
+// The same for a length beyond the int range (a sum of lengths).
+std::string LengthToTextLong(long long length, int u, int unit, int precision);
 // Decimal inches when unit is 1, whole inches and a fraction otherwise.
 std::string InchToText(int length, int u, int unit, int precision);
 std::string CmToText(int length, int u, int precision);

@@ -72,6 +72,27 @@ void CScriptDialogRunner::Expect(UINT id, Script script) {
     m_scripts.push_back({id, std::move(script)});
 }
 
+int CScriptDialogRunner::OpenModeless(CDialog& dlg) {
+    if (!m_bModelessAllowed) return 0;
+    if (m_modeless.count(&dlg)) return 1;
+    m_opened.push_back(dlg.GetDialogId());
+    auto& site = m_modeless[&dlg];
+    site = std::make_unique<CScriptDialogSite>(m_bExchange);
+    dlg.AttachSite(site.get());
+    dlg.OnInitDialog();
+    return 1;
+}
+
+void CScriptDialogRunner::CloseModeless(CDialog& dlg) {
+    dlg.AttachSite(nullptr);
+    m_modeless.erase(&dlg);
+}
+
+CScriptDialogSite* CScriptDialogRunner::ModelessSite(const CDialog& dlg) const {
+    const auto it = m_modeless.find(&dlg);
+    return it == m_modeless.end() ? nullptr : it->second.get();
+}
+
 int CScriptDialogRunner::RunModal(CDialog& dlg) {
     UINT id = dlg.GetDialogId();
     m_opened.push_back(id);

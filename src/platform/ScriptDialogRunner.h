@@ -131,6 +131,13 @@ public:
     void SetExchangesData(bool exchange) { m_bExchange = exchange; }
 
     int RunModal(CDialog& dlg) override;
+    // Modeless windows open only once a test allows them: each gets controls
+    // in memory of its own until it closes.
+    void SetModelessAllowed(bool allowed) { m_bModelessAllowed = allowed; }
+    int OpenModeless(CDialog& dlg) override;
+    void CloseModeless(CDialog& dlg) override;
+    // The controls of an open modeless window, null when it is not open.
+    CScriptDialogSite* ModelessSite(const CDialog& dlg) const;
 
     // Ids of the dialogs run, in order.
     const std::vector<UINT>& Opened() const { return m_opened; }
@@ -152,5 +159,7 @@ private:
     int m_nDefaultAnswer = IDCANCEL;
     bool m_bUnscriptedAllowed = false;
     bool m_bExchange = false;
+    bool m_bModelessAllowed = false;
+    std::map<const CDialog*, std::unique_ptr<CScriptDialogSite>> m_modeless;
     CDialogRunner* m_previous;
 };

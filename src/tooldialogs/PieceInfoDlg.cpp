@@ -210,9 +210,9 @@ void CPatternInfoDlg::SaveDictionaries() {
     SaveChosenFirst(kNameDictionary, m_NameEntries, std::string());
 }
 
-void CPatternInfoDlg::OnOK() {
-    if (!InCurrentStyle(m_pPiece)) return;
-    if (!UpdateData(TRUE)) return;
+bool CPatternInfoDlg::ApplyEdits() {
+    if (!InCurrentStyle(m_pPiece)) return false;
+    if (!UpdateData(TRUE)) return false;
     if (m_PushUndo) m_PushUndo();
     else if (CModelDocument* doc = GetModelDocument()) doc->PushUndo();
     m_Fields.ToPiece(m_pPiece);
@@ -228,7 +228,7 @@ void CPatternInfoDlg::OnOK() {
             if (LineCopies(m_FabricLines[j]) < 1 || Trimmed(m_FabricLines[j].m_strName) != name) continue;
             m_nCurrentFabricLine = static_cast<int>(j);
             VLMessageBox(LoadResString(IDS_FABRIC_NAME_TWICE), MB_OK | MB_ICONWARNING);
-            return;
+            return false;
         }
     }
     RebuildFabrics();
@@ -238,6 +238,11 @@ void CPatternInfoDlg::OnOK() {
             if (m_pPiece->FindInSize(size, PK_GRAIN_LINE, &grain) && grain) grain->SetModified(-1);
         }
     }
+    return true;
+}
+
+void CPatternInfoDlg::OnOK() {
+    if (!ApplyEdits()) return;
     SaveDictionaries();
     EndDialog(IDOK);
     if (const CGStyle* style = GetCurrentStyle())

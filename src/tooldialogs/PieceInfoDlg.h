@@ -101,6 +101,13 @@ public:
     std::function<void()> m_PushUndo;
 
 protected:
+    // For the dialogs that edit the same fields under another template.
+    CPatternInfoDlg(UINT id, CGPattern* piece) : CDialog(id), m_pPiece(piece) {}
+    // The typed values into the piece after one undo entry: false when the
+    // piece has left the style or a field is refused (nothing pushed then),
+    // and when a fabric is named twice (the other fields are stored and the
+    // undo entry stays; m_nCurrentFabricLine names the later line).
+    bool ApplyEdits();
     void DoDataExchange(CDataExchange* pDX) override;
     void Refresh();
     void LoadOfferedNames();

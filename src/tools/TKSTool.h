@@ -75,6 +75,11 @@ public:
     // The reference-line tool is done with the mouse: the view releases its
     // capture and sends input to the current tool again.
     virtual void EndRefLineInput() {}
+    // The piece data window opened (or brought to the front) for the piece
+    // list's current row, as command 24188 does.
+    virtual void OpenPieceData() {}
+    // The open piece data window shows the list's current piece again.
+    virtual void RefreshPieceData() {}
 };
 // The one view, set while it exists; null in tests that drive a tool alone.
 extern CToolHost* g_ToolHost;

@@ -3,6 +3,7 @@
 #include "platform/QtPainterDC.h"
 
 #include <QPainter>
+#include <QStyleOptionComboBox>
 #include <QStyledItemDelegate>
 
 namespace {
@@ -82,4 +83,25 @@ void CQtOwnerDrawList::ApplyLayout() {
     }
     setSpacing(0);
     doItemsLayout();
+}
+
+CQtOwnerDrawCombo::CQtOwnerDrawCombo(COwnerDrawListBox& list, QWidget* parent) : QComboBox(parent), m_list(list) {
+    setItemDelegate(new COwnerDrawDelegate(list, this));
+    list.SetRepaint([this] { update(); });
+    MEASUREITEMSTRUCT mis;
+    list.MeasureItem(mis);
+    if (mis.itemHeight > 0) setMinimumHeight(int(mis.itemHeight) + 4);
+}
+
+CQtOwnerDrawCombo::~CQtOwnerDrawCombo() { m_list.SetRepaint(nullptr); }
+
+void CQtOwnerDrawCombo::paintEvent(QPaintEvent* event) {
+    QComboBox::paintEvent(event);
+    // The current item over the box's text field, the arrow left as it is.
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+    if (field.isEmpty()) return;
+    QPainter painter(this);
+    painter.drawImage(field.topLeft(), PaintOwnerDrawItem(m_list, currentIndex(), field.size(), 0));
 }

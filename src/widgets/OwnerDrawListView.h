@@ -7,6 +7,7 @@
 
 #include "widgets/OwnerDrawLists.h"
 
+#include <QComboBox>
 #include <QListWidget>
 
 class CQtOwnerDrawList : public QListWidget {
@@ -17,6 +18,21 @@ public:
     // Sizes and layout from the list box (after SetItemHeight / SetColumnWidth).
     void ApplyLayout();
     COwnerDrawListBox& List() const { return m_list; }
+
+private:
+    COwnerDrawListBox& m_list;
+};
+
+// The Qt drop-down list of an owner-drawn list box (a size combo): the list
+// box draws the open list's items and the closed box's current item. The
+// dialog fills it through its site (one empty text per item).
+class CQtOwnerDrawCombo : public QComboBox {
+public:
+    CQtOwnerDrawCombo(COwnerDrawListBox& list, QWidget* parent);
+    ~CQtOwnerDrawCombo() override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     COwnerDrawListBox& m_list;

@@ -1,7 +1,9 @@
 // The piece list bar in the real program: made on the side of its setting,
 // its rows following the document's style (open, undo), a reorder that is one
 // undo entry and marks the document modified, the side change, the show
-// switch (24180) and show-one-piece mode (24400).
+// switch (24180) and show-one-piece mode (24400); the piece data window
+// across a style undo, the rulers following the view, and the fabric and
+// global data commands.
 #include "AppTestSupport.h"
 
 #include "app/DesignApp.h"
@@ -9,14 +11,18 @@
 #include "app/MainFrame.h"
 #include "app/document/DesignDoc.h"
 #include "data/PieceListStyle.h"
+#include "data/ui/GlobalDataDlg.h"
+#include "data/ui/PatternsByFabricDlg.h"
 #include "data/ui/PositionMemoryDlgs.h"
 #include "data/ui/PttnListBar.h"
 #include "data/ui/RegularPatternDlg.h"
+#include "data/ui/RulerView.h"
 #include "geometry/LengthUnits.h"
 #include "model/pick/PatternSelection.h"
 #include "platform/RecordingReporter.h"
 #include "platform/ScriptDialogRunner.h"
 #include "settings/ViewSettings.h"
+#include "tooldialogs/PatternDataDlg.h"
 #include "tools/ToolCatalog.h"
 #include "tools/select/SelectTool.h"
 
@@ -213,4 +219,90 @@ TEST_F(PieceListFrameTest, SavingAPositionIsOneUndoEntryAndARestoreKeepsItsViewO
     m_pFrame->OnCommand(ID_EDIT_UNDO);
     EXPECT_EQ(m_pDoc->GetStyle()->GetShownPatternCount(), 0);
     EXPECT_DOUBLE_EQ(m_pDoc->GetStyle()->GetViewScale(), savedScale);
+}
+
+TEST_F(PieceListFrameTest, PieceDataWindowSurvivesAStyleUndoAndApplies) {
+    AddSixPieces();
+    CScriptDialogRunner runner;
+    runner.SetModelessAllowed(true);
+    EXPECT_FALSE(m_pFrame->IsCommandEnabled(ID_PIECE_DATA));  // no current row
+    g_PatternSelection.SelectOnly(m_pDoc->GetStyle()->GetPatternByIndex(1));
+    ASSERT_TRUE(m_pFrame->IsCommandEnabled(ID_PIECE_DATA));
+    m_pFrame->OnCommand(ID_PIECE_DATA);
+    CPatternDataDlg* dlg = m_pFrame->PieceDataDlg();
+    ASSERT_TRUE(dlg && dlg->IsCreated());
+    EXPECT_EQ(dlg->GetPiece()->m_strName, "P2");
+    EXPECT_FALSE(m_pFrame->View()->IsFocusOnHover());
+    // A change, then Undo: the style the window's piece lived in is replaced.
+    const int undoBefore = m_pDoc->GetUndoList().GetCount();
+    m_pDoc->PushUndo();
+    m_pFrame->OnCommand(ID_EDIT_UNDO);
+    EXPECT_EQ(m_pDoc->GetUndoList().GetCount(), undoBefore);
+    // The window follows the list's row in the new style, or shows nothing.
+    ASSERT_TRUE(dlg->GetPiece() == nullptr || dlg->GetPiece()->GetStyle() == m_pDoc->GetStyle());
+    dlg->m_Fields.m_strCode = "X9";
+    dlg->OnApply();
+    if (CGPattern* shown = m_pFrame->PieceListBar()->GetSelectedPattern()) {
+        EXPECT_EQ(shown->GetStyle(), m_pDoc->GetStyle());
+    }
+    // A row again: Apply stores with one undo entry and moves on.
+    g_PatternSelection.SelectOnly(m_pDoc->GetStyle()->GetPatternByIndex(3));
+    m_pFrame->OnCommand(ID_PIECE_DATA);
+    EXPECT_EQ(dlg->GetPiece()->m_strName, "P4");
+    const int before = m_pDoc->GetUndoList().GetCount();
+    dlg->m_Fields.m_strCode = "X9";
+    dlg->OnApply();
+    EXPECT_EQ(m_pDoc->GetStyle()->GetPatternByIndex(3)->m_strCode, "X9");
+    EXPECT_EQ(m_pDoc->GetUndoList().GetCount(), before + 1);
+    EXPECT_EQ(dlg->GetPiece()->m_strName, "P5");
+    EXPECT_EQ(m_pFrame->PieceListBar()->GetSelectedPattern()->m_strName, "P5");
+    dlg->OnCancel();
+    EXPECT_TRUE(m_pFrame->View()->IsFocusOnHover());
+}
+
+TEST_F(PieceListFrameTest, RulersFollowTheViewAndTheirSwitch) {
+    AddSixPieces();
+    CDesignView* view = m_pFrame->View();
+    CDesignViewArea* area = static_cast<CDesignViewArea*>(m_pFrame->centralWidget());
+    CRulerView* horizontal = area->Ruler(true);
+    CRulerView* vertical = area->Ruler(false);
+    EXPECT_EQ(horizontal->isVisibleTo(m_pFrame), g_ShowRulers != 0);
+    view->SetScaleAndOrigin(50.0, -1000, 2000, TRUE);
+    EXPECT_DOUBLE_EQ(horizontal->Ruler().GetScale(), 50.0);
+    EXPECT_EQ(horizontal->Ruler().GetEdge(), -1000);
+    EXPECT_EQ(vertical->Ruler().GetEdge(), 2000);
+    view->SetOrigin(300, 400);
+    EXPECT_EQ(horizontal->Ruler().GetZero(), 300);
+    EXPECT_EQ(vertical->Ruler().GetZero(), 400);
+    EXPECT_EQ(m_pDoc->GetStyle()->GetPickPoint(), CPoint(300, 400));
+    // The View switch shows and hides both together.
+    const int shown = g_ShowRulers;
+    m_pFrame->OnCommand(24185);
+    EXPECT_EQ(g_ShowRulers, shown ? 0 : 1);
+    EXPECT_EQ(horizontal->isVisibleTo(m_pFrame), g_ShowRulers != 0);
+    EXPECT_EQ(vertical->isVisibleTo(m_pFrame), g_ShowRulers != 0);
+    m_pFrame->OnCommand(24185);
+    EXPECT_EQ(g_ShowRulers, shown);
+}
+
+TEST_F(PieceListFrameTest, FabricAndGlobalDataCommandsNeedPieces) {
+    EXPECT_FALSE(m_pFrame->IsCommandEnabled(ID_PIECES_BY_FABRIC));
+    EXPECT_FALSE(m_pFrame->IsCommandEnabled(ID_GLOBAL_DATA));
+    AddSixPieces();
+    EXPECT_TRUE(m_pFrame->IsCommandEnabled(ID_PIECES_BY_FABRIC));
+    EXPECT_TRUE(m_pFrame->IsCommandEnabled(ID_GLOBAL_DATA));
+    // Pieces by fabric: one undo entry for the whole change.
+    CScriptDialogRunner runner;
+    runner.ExpectDialog<CPatternsByFabricDlg>(IDD_PATTERNS_BY_FABRIC, [](CPatternsByFabricDlg& dlg) {
+        dlg.m_bClearWorkArea = 1;
+        dlg.OnOK();
+    });
+    runner.ExpectDialog<CGlobalDataDlg>(IDD_GLOBAL_DATA, [](CGlobalDataDlg& dlg) { dlg.OnOK(); });
+    const int before = m_pDoc->GetUndoList().GetCount();
+    m_pFrame->OnCommand(ID_PIECES_BY_FABRIC);
+    EXPECT_EQ(m_pDoc->GetUndoList().GetCount(), before + 1);
+    EXPECT_EQ(m_pDoc->GetStyle()->GetShownPatternCount(), 0);
+    m_pFrame->OnCommand(ID_GLOBAL_DATA);
+    EXPECT_TRUE(runner.Problems().empty());
+    EXPECT_EQ(m_pDoc->GetUndoList().GetCount(), before + 1);
 }

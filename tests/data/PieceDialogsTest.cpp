@@ -1,10 +1,12 @@
 // The frame's piece dialogs run by scripts: the regular piece (its shapes,
 // lengths, the refusals that now say why and leave the style alone, the
 // enabling of its edits) and the piece scope dialog (its initial scope, the
-// caller's caption, the pieces of each scope).
+// caller's caption, the pieces of each scope) and the pieces-by-fabric
+// dialog.
 #include "data/ui/RegularPatternDlg.h"
 
 #include "data/PieceListStyle.h"
+#include "data/ui/PatternsByFabricDlg.h"
 #include "geometry/LengthUnits.h"
 #include "model/elements/GDPPoint.h"
 #include "model/pick/PatternSelection.h"
@@ -13,6 +15,7 @@
 #include "platform/ResourceStrings.h"
 #include "platform/ScriptDialogRunner.h"
 #include "settings/Settings.h"
+#include "settings/ToolSettings.h"
 #include "settings/ViewSettings.h"
 #include "tooldialogs/NotchDlg.h"
 #include "tooldialogs/SelectPatternDlg.h"
@@ -219,4 +222,87 @@ TEST_F(PieceDialogsTest, TheNotchDialogOpensOnVAndCutAndPassesItsTextsOn) {
         EXPECT_EQ(dlg.m_strDepth, "3");
         EXPECT_TRUE(runner.Problems().empty());
     }
+}
+
+TEST_F(PieceDialogsTest, PiecesByFabricPlaceTheChosenFabricsPieces) {
+    const std::string longName = "A fabric name longer than twenty characters";
+    struct Case {
+        const char* name;
+        std::vector<std::string> chosen;
+        int clear;
+        std::vector<bool> shown;  // P1..P4 afterwards (P2 was shown before)
+    };
+    const Case cases[] = {
+        {"lining, clearing", {"Lining"}, 1, {true, false, true, false}},
+        {"lining, keeping", {"Lining"}, 0, {true, true, true, false}},
+        {"two fabrics of one piece", {"Lining", "Shell"}, 1, {true, false, true, false}},
+        {"case counts", {"shell"}, 1, {false, true, false, false}},
+        {"long name in full", {longName}, 1, {false, false, true, false}},
+        {"nothing chosen", {}, 1, {false, false, false, false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CSquareStyle s(4);
+        CRecordingListHost host(s.style.get());
+        const std::vector<std::vector<std::string>> fabrics = {{"Lining", "Shell"}, {"shell"}, {"Lining", longName}, {}};
+        for (int i = 0; i < 4; ++i) {
+            s.pieces[std::size_t(i)]->GetFabrics().RemoveAll();
+            for (const std::string& name : fabrics[std::size_t(i)]) {
+                CArray<int> counts;
+                counts.Add(1);
+                s.pieces[std::size_t(i)]->GetFabrics().AddTail(CGPieceFabric(name, counts));
+            }
+            s.pieces[std::size_t(i)]->SetShownInWorkArea(i == 1 ? 1 : 0);
+        }
+        g_ShowOnePiece = 1;
+        CScriptDialogRunner runner;
+        runner.ExpectDialog<CPatternsByFabricDlg>(IDD_PATTERNS_BY_FABRIC, [&c, &longName](CPatternsByFabricDlg& dlg) {
+            EXPECT_EQ(dlg.m_Names, (std::vector<std::string>{"Lining", "Shell", "shell", longName}));
+            EXPECT_EQ(dlg.m_bClearWorkArea, 1);
+            for (const std::string& name : c.chosen)
+                dlg.m_Chosen[std::size_t(std::find(dlg.m_Names.begin(), dlg.m_Names.end(), name) - dlg.m_Names.begin())] =
+                    true;
+            dlg.m_bClearWorkArea = c.clear;
+            dlg.OnOK();
+        });
+        CPatternsByFabricDlg dlg(s.style.get());
+        int before = 0, after = 0;
+        dlg.m_fnBeforeChange = [&] {
+            ++before;
+            EXPECT_EQ(after, 0);
+        };
+        dlg.m_fnAfterChange = [&after] { ++after; };
+        EXPECT_EQ(dlg.DoModal(), IDOK);
+        EXPECT_TRUE(runner.Problems().empty());
+        EXPECT_EQ(before, 1);
+        EXPECT_EQ(after, 1);
+        EXPECT_EQ(g_ShowOnePiece, 0);
+        EXPECT_EQ(g_ShowByFabricOption, c.clear);
+        std::vector<bool> shown;
+        for (CGPattern* piece : s.pieces) shown.push_back(piece->IsShown() != 0);
+        EXPECT_EQ(shown, c.shown);
+        g_ShowByFabricOption = 1;
+    }
+}
+
+TEST_F(PieceDialogsTest, PiecesByFabricWithoutFabricsOnlyClearsTheWorkArea) {
+    CSquareStyle s(2);
+    for (CGPattern* piece : s.pieces) piece->GetFabrics().RemoveAll();
+    CScriptDialogRunner runner;
+    runner.ExpectDialog<CPatternsByFabricDlg>(IDD_PATTERNS_BY_FABRIC, [](CPatternsByFabricDlg& dlg) {
+        EXPECT_TRUE(dlg.m_Names.empty());
+        dlg.OnOK();
+    });
+    CPatternsByFabricDlg dlg(s.style.get());
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    for (CGPattern* piece : s.pieces) EXPECT_FALSE(piece->IsShown());
+    // Cancel changes nothing.
+    s.pieces[0]->SetShownInWorkArea(1);
+    runner.ExpectDialog<CPatternsByFabricDlg>(IDD_PATTERNS_BY_FABRIC, [](CPatternsByFabricDlg& d) { d.OnCancel(); });
+    CPatternsByFabricDlg cancelled(s.style.get());
+    int before = 0;
+    cancelled.m_fnBeforeChange = [&before] { ++before; };
+    EXPECT_EQ(cancelled.DoModal(), IDCANCEL);
+    EXPECT_EQ(before, 0);
+    EXPECT_TRUE(s.pieces[0]->IsShown());
 }

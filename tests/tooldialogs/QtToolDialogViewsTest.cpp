@@ -31,7 +31,10 @@
 #include "model/elements/GStyle.h"
 #include "tooldialogs/SeamDialogs.h"
 #include "tooldialogs/DictionaryEditing.h"
+#include "model/pick/PatternSelection.h"
+#include "tooldialogs/PatternDataDlg.h"
 #include "tooldialogs/PieceInfoDlg.h"
+#include "tooldialogs/ui/DictComboView.h"
 #include "model/ModelDocument.h"
 #include "model/elements/GStyle.h"
 #include "platform/AppFolders.h"
@@ -774,3 +777,74 @@ TEST_F(QtToolDialogViews, ArcLengthDialogHostsItsGridAndKeepsItsMinimumSize) {
 }
 
 }  // namespace
+
+// The piece data window in its Qt view: modeless, showing the list's piece
+// with its sizes in the size box and the fabric table, Apply storing and
+// moving on, typed keys in the name box opening its list, Close.
+TEST_F(QtToolDialogViews, PieceDataWindow) {
+    std::string root = (std::filesystem::temp_directory_path() / "vl-piece-data-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(root.data()), nullptr);
+    SetDataRootOverride(root + "/");
+    CGStyle style("", "test", "", "", "", CGStyle::kCurrentVersion, 100);
+    for (int i = 0; i < 2; ++i) style.InsertSize(i, "S" + std::to_string(i), RGB(0, 0, 255 * i), 1, "", 0);
+    std::vector<CGPattern*> pieces;
+    for (const char* name : {"Front", "Back"}) {
+        auto* piece = new CGPattern(&style);
+        style.AddPattern(piece);
+        piece->m_strName = name;
+        pieces.push_back(piece);
+    }
+    CStyleDocument doc;
+    doc.m_pStyle = &style;
+    SetModelDocument(&doc);
+    // The list's current row is the first selected piece.
+    struct CHost : CPieceDataHost {
+        int m_nUndo = 0;
+        CGPattern* GetListedPiece() const override {
+            return g_PatternSelection.GetSelected().empty() ? nullptr : g_PatternSelection.GetSelected()[0];
+        }
+        void PushPieceDataUndo() override { ++m_nUndo; }
+        void SetViewFocusOnHover(bool) override {}
+        void SyncPieceList() override {}
+        void ZoomViewToFit() override {}
+        void RedrawAfterPieceData() override {}
+    } host;
+    g_PatternSelection.SelectOnly(pieces[0]);
+    {
+        CPatternDataDlg dlg(&host);
+        dlg.Open();
+        QDialog* view = CQtDialogRunner::ModelessView(dlg);
+        ASSERT_NE(view, nullptr);
+        EXPECT_TRUE(view->isVisible());
+        auto* name = DialogControl<QComboBox>(view, IDC_PIECE_NAME);
+        EXPECT_EQ(name->currentText(), QStringLiteral("Front"));
+        EXPECT_EQ(DialogControl<QComboBox>(view, IDC_PIECE_DATA_SIZE)->count(), 2);
+        EXPECT_EQ(DialogControl<QTableWidget>(view, IDC_PIECE_FABRICS)->rowCount(),
+                  static_cast<int>(dlg.m_FabricLines.size()));
+        // Keys typed into the name box: its list opens while an entry begins with them.
+        name->clear();
+        name->addItems({QStringLiteral("Front"), QStringLiteral("Back")});
+        name->setEditText(QString());
+        TypeInto(name->lineEdit(), QStringLiteral("b"));
+        EXPECT_EQ(name->currentText(), QStringLiteral("b"));
+        EXPECT_TRUE(static_cast<CQtDictComboBox*>(name)->IsListShown());
+        TypeInto(name->lineEdit(), QStringLiteral("bz"));
+        EXPECT_FALSE(static_cast<CQtDictComboBox*>(name)->IsListShown());
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(name->lineEdit(), &enter);
+        EXPECT_TRUE(view->isVisible());  // Enter did not press Apply
+        EXPECT_EQ(host.m_nUndo, 0);
+        name->setEditText(QStringLiteral("Front left"));
+        DialogControl<QPushButton>(view, IDC_PIECE_DATA_APPLY)->click();
+        EXPECT_EQ(host.m_nUndo, 1);
+        EXPECT_EQ(pieces[0]->m_strName, "Front left");
+        EXPECT_EQ(dlg.GetPiece(), pieces[1]);
+        view->findChild<QPushButton*>(QStringLiteral("c2"))->click();
+        EXPECT_FALSE(dlg.IsCreated());
+    }
+    QApplication::processEvents();
+    g_PatternSelection.Clear();
+    SetModelDocument(nullptr);
+    SetDataRootOverride("");
+    std::filesystem::remove_all(root);
+}

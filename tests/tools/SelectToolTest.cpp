@@ -393,6 +393,8 @@ TEST_F(SelectTest, DoubleClickSelectsThePieceOrOpensThePointDialog) {
     CGPattern* piece = Hexagon();
     EXPECT_EQ(m_tool.OnLButtonDblClk(0, At(piece, CPoint(500, 300))), 1);
     EXPECT_EQ(g_PatternSelection.GetSelected(), std::vector<CGPattern*>{piece});
+    // The piece data window opens for it.
+    EXPECT_EQ(m_host.m_nPieceDataOpened, 1);
     // Without a runner for modeless windows the dialog cannot open; the tool goes on.
     Click(At(P(piece, 2)->m_pPoint));
     EXPECT_EQ(m_tool.OnLButtonDblClk(0, At(P(piece, 2)->m_pPoint)), 1);

@@ -52,11 +52,15 @@ public:
     void InvalidateView() override { ++m_nInvalidated; }
     void InvalidateToolGraphics() override { ++m_nToolGraphics; }
     void ShowToolPanel(CPoint pt) override { m_panelPoints.push_back(pt); }
+    void OpenPieceData() override { ++m_nPieceDataOpened; }
+    void RefreshPieceData() override { ++m_nPieceDataRefreshed; }
     std::vector<UINT> m_prompts;
     std::vector<CPoint> m_panelPoints;
     CPoint m_ptCursor{0, 0};
     // Full redraws, and repaints of the tools' graphics alone.
     int m_nDisengaged = 0, m_nInvalidated = 0, m_nToolGraphics = 0;
+    // The piece data window opened and refreshed.
+    int m_nPieceDataOpened = 0, m_nPieceDataRefreshed = 0;
 };
 
 // A three-size style (base size 1) seen at 10 model units (0.1 mm) a pixel

@@ -116,6 +116,9 @@ TEST_F(ZoomToolTest, ASpaceTapGrabsASelectedPieceBeforeAnUnselectedOne) {
             EXPECT_EQ(m_zoom.m_pGrabPiece, c.grabbed);
         }
         EXPECT_EQ(m_zoom.IsDraggingPiece(), 1);
+        // The piece data window shows the grabbed piece's data again.
+        EXPECT_GE(m_draft.m_nPieceDataRefreshed, 1);
+        m_draft.m_nPieceDataRefreshed = 0;
         if (!c.select) {
             ASSERT_EQ(g_PatternSelection.GetSelected().size(), 1u);
             EXPECT_EQ(g_PatternSelection.GetSelected()[0], m_zoom.m_pGrabPiece);

@@ -172,16 +172,19 @@ void CPttnListBar::UpdateThickness() {
 }
 
 void CPttnListBar::ShowCurrentRow(int row) {
+    const CGPattern* before = m_box.GetSelectedPattern();
     m_box.SyncRows();
     m_box.SetCurSel(row);
     m_pView->SyncScrollBar();
     m_pView->viewport()->update();
+    if (m_box.GetSelectedPattern() != before) m_pHost->CurrentRowChanged();
 }
 
 void CPttnListBar::AfterPieceChosen() {
     m_pView->SyncScrollBar();
     m_pView->viewport()->update();
     m_pHost->AfterPieceChosen();
+    m_pHost->CurrentRowChanged();
 }
 
 void CPttnListBar::ListChanged() {

@@ -29,6 +29,9 @@ public:
     virtual void PushListUndo() = 0;
     // The rows changed: the bar is sized again and the box repainted.
     virtual void ListChanged() = 0;
+    // The current row moved to another piece (a click, a key or the piece
+    // selection): the piece data window follows.
+    virtual void CurrentRowChanged() {}
 };
 
 class CPttnListBox {

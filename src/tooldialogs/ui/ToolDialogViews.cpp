@@ -19,6 +19,7 @@
 #include "tooldialogs/NotchDlg.h"
 #include "tooldialogs/PointAttrDlg.h"
 #include "tooldialogs/ParallelLineDlg.h"
+#include "tooldialogs/PatternDataDlg.h"
 #include "tooldialogs/PieceInfoDlg.h"
 #include "tooldialogs/RectSizeDlg.h"
 #include "tooldialogs/RefLineDlg.h"
@@ -29,10 +30,12 @@
 #include "tooldialogs/ArcLengthDlg.h"
 #include "widgets/GridWidget.h"
 #include "tooldialogs/StretchCurveDlg.h"
+#include "tooldialogs/ui/DictComboView.h"
 #include "widgets/CornerPictures.h"
 #include "widgets/LengthEdit.h"
 #include "widgets/OwnerDrawListView.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <utility>
@@ -1088,12 +1091,130 @@ void BuildPieceInfoView(QDialog& view, CDialog& dialog) {
     auto& dlg = static_cast<CPatternInfoDlg&>(dialog);
     view.setWindowTitle(LoadResQString(IDS_PIECE_INFO_CAPTION));
     auto* layout = new QVBoxLayout(&view);
+    QTableWidget* table = BuildPieceFieldsView(view, dlg, layout);
+    // The lines as the dialog holds them once it has filled its controls.
+    QTimer::singleShot(0, table, [table, &dlg] { BuildFabricTable(table, dlg); });
+    // A refused OK points at the fabric line named twice.
+    auto* ok = [&] {
+        AddButtons(layout, view, dlg);
+        return view.findChild<QPushButton*>(Name(1));
+    }();
+    QObject::connect(ok, &QPushButton::clicked, table, [table, &dlg] { FocusNamedTwiceLine(table, dlg); });
+}
+// Calls back on a mouse press in a window or any of its controls.
+class CPressWatcher : public QObject {
+public:
+    CPressWatcher(QWidget* window, std::function<void()> pressed)
+        : QObject(window), m_pWindow(window), m_fnPressed(std::move(pressed)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType()) {
+            auto* widget = static_cast<QWidget*>(watched);
+            if (widget == m_pWindow || m_pWindow->isAncestorOf(widget)) m_fnPressed();
+        }
+        return false;
+    }
+
+private:
+    QWidget* m_pWindow;
+    std::function<void()> m_fnPressed;
+};
+
+constexpr UINT IDS_PIECE_DATA_CAPTION = 47200;  // "纸样资料"
+constexpr UINT IDS_PIECE_DATA_SIZES = 48400;
+constexpr UINT IDS_PIECE_DATA_SIZE = 20148;
+constexpr UINT IDS_PIECE_DATA_GROSS = 48401;
+constexpr UINT IDS_PIECE_DATA_PERIMETER = 48402;
+constexpr UINT IDS_PIECE_DATA_AREA = 48403;
+constexpr UINT IDS_PIECE_DATA_APPLY = 48404;
+constexpr UINT IDS_PIECE_DATA_CLOSE = 48405;
+
+// The piece data window: the piece fields, then the size data (size, gross,
+// perimeter, area) under "...", which shows or hides them, then Apply (the
+// default button) and Close. A tool window of the frame, so a click in the
+// piece list leaves it in front.
+void BuildPieceDataView(QDialog& view, CDialog& dialog) {
+    auto& dlg = static_cast<CPatternDataDlg&>(dialog);
+    view.setWindowTitle(LoadResQString(IDS_PIECE_DATA_CAPTION));
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (top != &view && top->inherits("QMainWindow")) {
+            view.setParent(top, view.windowFlags() | Qt::Tool);
+            break;
+        }
+    }
+    // A press anywhere in the window, whichever control takes it.
+    auto* presses = new CPressWatcher(&view, [&dlg] { dlg.OnWindowPressed(); });
+    qApp->installEventFilter(presses);
+    auto* layout = new QVBoxLayout(&view);
+    QTableWidget* table = BuildPieceFieldsView(view, dlg, layout);
+    dlg.m_fnRefreshed = [table, &dlg] { FillPieceFabricTable(table, dlg); };
+
+    auto* sizeData = new QGroupBox(LoadResQString(IDS_PIECE_DATA_SIZES), &view);
+    auto* grid = new QGridLayout(sizeData);
+    grid->addWidget(new QLabel(LoadResQString(IDS_PIECE_DATA_SIZE), sizeData), 0, 0);
+    auto* size = new CQtOwnerDrawCombo(dlg.m_SizeCombo, sizeData);
+    size->setObjectName(Name(IDC_PIECE_DATA_SIZE));
+    grid->addWidget(size, 0, 1);
+    auto* gross = new QCheckBox(LoadResQString(IDS_PIECE_DATA_GROSS), sizeData);
+    gross->setObjectName(Name(IDC_PIECE_DATA_GROSS));
+    grid->addWidget(gross, 0, 2, 1, 2);
+    const struct {
+        UINT text;
+        int edit, unit;
+    } values[] = {{IDS_PIECE_DATA_PERIMETER, IDC_PIECE_DATA_PERIMETER, IDC_PIECE_DATA_LENGTH_UNIT},
+                  {IDS_PIECE_DATA_AREA, IDC_PIECE_DATA_AREA, IDC_PIECE_DATA_AREA_UNIT}};
+    for (int i = 0; i < 2; ++i) {
+        grid->addWidget(new QLabel(LoadResQString(values[i].text), sizeData), i + 1, 0);
+        auto* edit = new QLineEdit(sizeData);
+        edit->setObjectName(Name(values[i].edit));
+        edit->setMaxLength(30);
+        edit->setReadOnly(true);
+        grid->addWidget(edit, i + 1, 1, 1, 2);
+        auto* unit = new QLabel(sizeData);
+        unit->setObjectName(Name(values[i].unit));
+        grid->addWidget(unit, i + 1, 3);
+    }
+    sizeData->hide();
+    layout->addWidget(sizeData);
+    QObject::connect(size, &QComboBox::activated, &view, [&dlg] { dlg.OnSizeOrGrossChange(); });
+    QObject::connect(gross, &QCheckBox::clicked, &view, [&dlg] { dlg.OnSizeOrGrossChange(); });
+
+    auto* buttons = new QHBoxLayout;
+    layout->addLayout(buttons);
+    auto* more = new QPushButton(QStringLiteral("..."), &view);
+    more->setObjectName(Name(IDC_PIECE_DATA_MORE));
+    more->setAutoDefault(false);
+    QObject::connect(more, &QPushButton::clicked, &view, [sizeData, &view] {
+        sizeData->setVisible(!sizeData->isVisible());
+        view.adjustSize();
+    });
+    buttons->addWidget(more);
+    buttons->addStretch(1);
+    auto* apply = new QPushButton(LoadResQString(IDS_PIECE_DATA_APPLY), &view);
+    apply->setObjectName(Name(IDC_PIECE_DATA_APPLY));
+    apply->setDefault(true);
+    QObject::connect(apply, &QPushButton::clicked, &view, [table, &dlg] {
+        dlg.OnApply();
+        FocusNamedTwiceLine(table, dlg);
+    });
+    buttons->addWidget(apply);
+    auto* close = new QPushButton(LoadResQString(IDS_PIECE_DATA_CLOSE), &view);
+    close->setObjectName(Name(IDCANCEL));
+    close->setAutoDefault(false);
+    buttons->addWidget(close);
+}
+
+}  // namespace
+
+QTableWidget* BuildPieceFieldsView(QDialog& view, CPatternInfoDlg& dlg, QVBoxLayout* layout) {
     auto* form = new QFormLayout;
     layout->addLayout(form);
     for (auto [id, text, dictionary] :
          {std::tuple{IDC_PIECE_NAME, IDS_PIECE_INFO_NAME, IDC_PIECE_NAME_DICT},
           std::tuple{IDC_PIECE_DESCRIPTION, IDS_PIECE_INFO_DESCRIPTION, IDC_PIECE_DESCRIPTION_DICT}}) {
-        auto* combo = new QComboBox(&view);
+        // The name box helps typing a name its dictionary holds.
+        QComboBox* combo = id == IDC_PIECE_NAME ? new CQtDictComboBox(&view) : new QComboBox(&view);
         combo->setObjectName(Name(id));
         combo->setEditable(true);
         combo->setInsertPolicy(QComboBox::NoInsert);
@@ -1142,21 +1263,23 @@ void BuildPieceInfoView(QDialog& view, CDialog& dialog) {
     table->verticalHeader()->hide();
     table->setMinimumHeight(120);
     layout->addWidget(table);
-    // The lines as the dialog holds them once it has filled its controls.
-    QTimer::singleShot(0, table, [table, &dlg] { BuildFabricTable(table, dlg); });
-    // A refused OK points at the fabric line named twice.
-    auto* ok = [&] {
-        AddButtons(layout, view, dlg);
-        return view.findChild<QPushButton*>(Name(1));
-    }();
-    QObject::connect(ok, &QPushButton::clicked, table, [table, &dlg] {
-        QTimer::singleShot(0, table, [table, &dlg] {
-            if (dlg.m_nCurrentFabricLine >= 0 && dlg.m_nCurrentFabricLine < table->rowCount())
-                if (QWidget* cell = table->cellWidget(dlg.m_nCurrentFabricLine, 0)) cell->setFocus();
-        });
+    return table;
+}
+
+void FillPieceFabricTable(QTableWidget* table, CPatternInfoDlg& dlg) {
+    // A refill wires the table anew.
+    QObject::disconnect(table->model(), &QAbstractItemModel::rowsInserted, table, nullptr);
+    BuildFabricTable(table, dlg);
+}
+
+void FocusNamedTwiceLine(QTableWidget* table, CPatternInfoDlg& dlg) {
+    // The line is taken now: the dialog may be gone when the table's turn comes.
+    const int line = dlg.m_nCurrentFabricLine;
+    QTimer::singleShot(0, table, [table, line] {
+        if (line >= 0 && line < table->rowCount())
+            if (QWidget* cell = table->cellWidget(line, 0)) cell->setFocus();
     });
 }
-}  // namespace
 
 void SetCursorDialogBounds(std::function<CRect()> bounds) {
     s_cursorDialogBounds = std::move(bounds);
@@ -1198,6 +1321,7 @@ void RegisterToolDialogViews() {
     CQtDialogRunner::RegisterView(IDD_SEAM_ALLOWANCE, BuildSeamAllowanceView);
     CQtDialogRunner::RegisterView(IDD_CORNER_SEAM_TYPE, BuildCornerSeamTypeView);
     CQtDialogRunner::RegisterView(IDD_PIECE_INFO, BuildPieceInfoView);
+    CQtDialogRunner::RegisterView(IDD_PIECE_DATA, BuildPieceDataView);
     CQtDialogRunner::RegisterView(IDD_COMPASS_LENGTH, BuildCompassLengthView);
     CQtDialogRunner::RegisterView(IDD_ANGLE_LINE, BuildAngleLineView);
     CQtDialogRunner::RegisterView(IDD_CALCULATOR, BuildCalculatorView);

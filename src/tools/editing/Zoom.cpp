@@ -223,7 +223,7 @@ int CTZoom::OnSpaceUp() {
         m_ptGrabInPiece = piece->ScreenToPattern(m_ptFirst.x, m_ptFirst.y);
         m_ptGrabOffset = piece->GetPlacementOffset();
         OnMouseMove(0, m_ptSecond);
-        // The piece data window's fabric grid follows the selection once that window exists.
+        if (g_ToolHost) g_ToolHost->RefreshPieceData();
     } else {
         Reset();
     }

@@ -332,7 +332,7 @@ int CTSelect::OnLButtonUp(UINT flags, CPoint pt) {
     g_PatternSelection.SyncListBox();
     m_bBoxPick = 0;
     if (m_PointDlg.IsOpen()) ShowPointDialog();
-    // The piece data window with its fabric grid is not built yet: nothing to rebuild.
+    if (g_ToolHost) g_ToolHost->RefreshPieceData();
     RefreshGradeBar(0);
     InvalidateToolView();
     return result;
@@ -342,11 +342,11 @@ int CTSelect::OnLButtonDblClk(UINT flags, CPoint pt) {
     if (m_Selection.empty()) {
         m_PickState.m_nSizeFilter = -1;
         m_PickState.m_pPieceFilter = nullptr;
-        // The piece data window (command 24188) is not built yet: the piece
-        // only becomes the selected one.
+        // A piece alone becomes the selection and opens the piece data window.
         if (CGPattern* piece = PieceUnderCursor(flags, pt)) {
             g_PatternSelection.SelectOnly(piece);
             g_PatternSelection.SyncListBox();
+            if (g_ToolHost) g_ToolHost->OpenPieceData();
         }
     } else {
         ShowPointDialog();
