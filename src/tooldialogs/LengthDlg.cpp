@@ -15,7 +15,7 @@
 
 void CLengthValueDlg::DoDataExchange(CDataExchange* pDX) {
     CCalcCursorDlg::DoDataExchange(pDX);
-    DDX_Text(pDX, IDC_LENGTH_VALUE, m_strLength);
+    DDX_Text(pDX, m_nEditId, m_strLength);
 }
 
 BOOL CLengthValueDlg::OnInitDialog() {

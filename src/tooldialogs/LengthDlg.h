@@ -20,7 +20,8 @@ constexpr int IDC_POSITION_BY_RATIO = 2077;
 
 class CLengthValueDlg : public CCalcCursorDlg {
 public:
-    explicit CLengthValueDlg(UINT id) : CCalcCursorDlg(id) {}
+    // The length is typed into the edit given (2253 unless another template names it).
+    explicit CLengthValueDlg(UINT id, int editId = IDC_LENGTH_VALUE) : CCalcCursorDlg(id), m_nEditId(editId) {}
     BOOL OnInitDialog() override;
     void OnOK() override;
     // The change notification of edit 2253.
@@ -30,6 +31,7 @@ public:
     std::string m_strLength;
 
 protected:
+    int m_nEditId;
     void DoDataExchange(CDataExchange* pDX) override;
     // After every change of the length from the edit.
     virtual void OnValueChanged() {}

@@ -9,6 +9,7 @@
 #include "settings/ViewSettings.h"
 #include "sizes/Dictionary.h"
 #include "tooldialogs/AngleLineDlg.h"
+#include "tooldialogs/ArcCutDlg.h"
 #include "tooldialogs/ArcLengthDlg.h"
 #include "widgets/GridWidget.h"
 #include "tooldialogs/CalculatorDlg.h"
@@ -774,6 +775,30 @@ TEST_F(QtToolDialogViews, ArcLengthDialogHostsItsGridAndKeepsItsMinimumSize) {
     EXPECT_GE(shrunk.height(), minimum.height());
     EXPECT_EQ(dlg.m_values, (std::vector<int>{1571, 1571}));
     SetModelDocument(nullptr);
+}
+
+// The arc corner cut dialog's view: the radius edit opens at 0 and every
+// typed radius reaches the tool's preview; the kept corner is its check box.
+TEST_F(QtToolDialogViews, ArcCutRadiusReachesThePreview) {
+    struct COwner : CArcCutOwner {
+        void PreviewRadius(int radius) override { m_radii.push_back(radius); }
+        std::vector<int> m_radii;
+    } owner;
+    CArcCutDlg dlg;
+    dlg.m_pOwner = &owner;
+    QString opened;
+    WhenModal([&](QWidget* view) {
+        opened = Edit(view, IDC_ARC_CUT_RADIUS)->text();
+        Type(Edit(view, IDC_ARC_CUT_RADIUS), QStringLiteral("5"));
+        DialogControl<QCheckBox>(view, IDC_ARC_CUT_KEEP_CORNER)->click();
+        view->findChild<QPushButton*>(QStringLiteral("c1"))->click();
+    });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(opened.toStdString(), "0");
+    ASSERT_FALSE(owner.m_radii.empty());
+    EXPECT_EQ(owner.m_radii.back(), 500);
+    EXPECT_EQ(dlg.m_nLength, 500);
+    EXPECT_EQ(dlg.m_bKeepCorner, 1);
 }
 
 }  // namespace

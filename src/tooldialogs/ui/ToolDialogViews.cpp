@@ -27,6 +27,7 @@
 #include "tooldialogs/SeamDialogs.h"
 #include "tooldialogs/SelectPatternDlg.h"
 #include "tooldialogs/SmoothCornerDlg.h"
+#include "tooldialogs/ArcCutDlg.h"
 #include "tooldialogs/ArcLengthDlg.h"
 #include "widgets/GridWidget.h"
 #include "tooldialogs/StretchCurveDlg.h"
@@ -79,6 +80,9 @@ constexpr UINT IDS_TOOL_DLG_DEGREES = 46602;
 constexpr UINT IDS_TOOL_DLG_MOVE_INNER = 46603;
 constexpr UINT IDS_TOOL_DLG_LENGTH = 46604;
 constexpr UINT IDS_TOOL_DLG_LENGTH_IS = 46605;
+constexpr UINT IDS_ARC_CUT_CAPTION = 48110;
+constexpr UINT IDS_ARC_CUT_RADIUS = 48111;
+constexpr UINT IDS_ARC_CUT_KEEP_CORNER = 48112;
 constexpr UINT IDS_TOOL_DLG_POINT_POSITION = 46606;
 constexpr UINT IDS_TOOL_DLG_RATIO = 46607;
 constexpr UINT IDS_TOOL_DLG_OTHER_END = 46608;
@@ -363,6 +367,19 @@ void BuildLengthView(QDialog& view, CDialog& dialog) {
     const auto [layout, form] = AddFormColumn(view, LoadResQString(IDS_TOOL_DLG_LENGTH));
     OnEdited(AddEdit<CLengthEdit>(form, view, IDC_LENGTH_VALUE, LoadResQString(IDS_TOOL_DLG_LENGTH_IS)),
              [&dlg] { dlg.OnChangeLength(); });
+    AddButtons(layout, view, dlg);
+    PlaceBesideCursor(view, dlg);
+}
+
+// The arc corner cut dialog: the radius beside the cursor, the kept corner.
+void BuildArcCutView(QDialog& view, CDialog& dialog) {
+    auto& dlg = static_cast<CArcCutDlg&>(dialog);
+    const auto [layout, form] = AddFormColumn(view, LoadResQString(IDS_ARC_CUT_CAPTION));
+    OnEdited(AddEdit<CLengthEdit>(form, view, IDC_ARC_CUT_RADIUS, LoadResQString(IDS_ARC_CUT_RADIUS)),
+             [&dlg] { dlg.OnChangeLength(); });
+    auto* keep = new QCheckBox(LoadResQString(IDS_ARC_CUT_KEEP_CORNER), &view);
+    keep->setObjectName(Name(IDC_ARC_CUT_KEEP_CORNER));
+    layout->addWidget(keep);
     AddButtons(layout, view, dlg);
     PlaceBesideCursor(view, dlg);
 }
@@ -1303,6 +1320,7 @@ void RegisterToolDialogViews() {
     });
     CQtDialogRunner::RegisterView(IDD_LENGTH, BuildLengthView);
     CQtDialogRunner::RegisterView(IDD_ARC_LENGTH, BuildArcLengthView);
+    CQtDialogRunner::RegisterView(IDD_ARC_CUT, BuildArcCutView);
     CQtDialogRunner::RegisterView(IDD_ERROR_INFO, BuildErrorInfoView);
     CQtDialogRunner::RegisterView(IDD_POINT_POSITION, BuildPointPositionView);
     CQtDialogRunner::RegisterView(IDD_POINT_ATTR, BuildPointAttrView);
