@@ -2,6 +2,7 @@
 // allowances in a 10 x 10 grid, 5 sizes plotted apart, HPGL_VL on a 1600 mm
 // roll, written through the hand-over file into a temporary plot folder.
 #include "common/BenchStyleParts.h"
+#include "common/RollPlot.h"
 
 #include "model/ModelSettings.h"
 #include "model/elements/GSize.h"
@@ -147,15 +148,8 @@ void BM_ChineseStrokeText(benchmark::State& state) {
         }
         lines.push_back(GbkToUtf8(gbk));
     }
-    CPlotSettings settings;
-    settings.m_strDriverName = "HPGL_VL";
-    settings.m_nPaperWidth = 1600;
-    settings.m_nPaperLength = -1;
-    settings.m_nOrientation = 1;
-    CPlotRequest request;
-    request.m_dExtentX = 600;
-    request.m_dExtentY = 1200;
-    request.m_strName = "text";
+    const CPlotSettings settings = RollPlotSettings("HPGL_VL");
+    const CPlotRequest request = PlotRequestOf(600, 1200, "text");
     LOGFONT font{};
     font.lfHeight = -400;
     // The bytes are counted, not kept: the plot file's writing is not the text's cost.

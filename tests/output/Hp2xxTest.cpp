@@ -2,7 +2,7 @@
 // HP-GL/2 driver's file of the two-strip script without error, and the
 // coordinate range it reports for each page is the box of that page's pen-down
 // points in plotter units (worked out by hand from the script).
-#include "output/DevicePlotJob.h"
+#include "../../bench/common/RollPlot.h"
 #include "output/FurtherHpglDrivers.h"
 #include "output/HPGL2Drivers.h"
 #include "output/PenPlotDrivers.h"
@@ -99,16 +99,7 @@ TEST(Hp2xx, ReadsEveryHpglDriverPageByPage) {
 TEST(Hp2xx, ReadsAPlottedChineseText) {
     CTempDir dir;
     CStringPlotOutput out;
-    CPlotSettings settings;
-    settings.m_strDriverName = "HPGL_VL";
-    settings.m_nPaperWidth = 1600;
-    settings.m_nPaperLength = -1;
-    settings.m_nOrientation = 1;
-    CPlotRequest request;
-    request.m_dExtentX = 200;
-    request.m_dExtentY = 100;
-    request.m_strName = "text";
-    CDevicePlotJob job(settings, request, &out);
+    CDevicePlotJob job(RollPlotSettings("HPGL_VL"), PlotRequestOf(200, 100, "text"), &out);
     ASSERT_EQ(job.GetError(), EPlotJobError::None) << job.GetErrorText();
     LOGFONT font{};
     font.lfHeight = -400;

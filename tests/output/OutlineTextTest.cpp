@@ -1,7 +1,7 @@
 // Outline text: the flattening and rounding rules, the placement on multiples
 // of 4, the scale of the 1000-unit cell, Chinese through the code page, the
 // reversal for right-to-left locales, and the job drawing the contours.
-#include "output/DevicePlotJob.h"
+#include "../../bench/common/RollPlot.h"
 #include "output/OutlineText.h"
 
 #include <gtest/gtest.h>
@@ -103,18 +103,10 @@ TEST(OutlineText, RightToLeftLocalesReverseTheText) {
 
 // With outline text set the job draws the contours and needs no stroke font.
 TEST(OutlineText, TheJobDrawsTheContours) {
-    CPlotSettings settings;
-    settings.m_strDriverName = "HPGL_VL_MJ";
-    settings.m_nPaperWidth = 1600;
-    settings.m_nPaperLength = -1;
-    settings.m_nOrientation = 1;
+    CPlotSettings settings = RollPlotSettings("HPGL_VL_MJ");
     settings.m_nOutlineText = 1;
-    CPlotRequest request;
-    request.m_dExtentX = 200;
-    request.m_dExtentY = 200;
-    request.m_strName = "text";
     CStringPlotOutput out;
-    CDevicePlotJob job(settings, request, &out);
+    CDevicePlotJob job(settings, PlotRequestOf(200, 200, "text"), &out);
     ASSERT_EQ(job.GetError(), EPlotJobError::None);
     job.SetFont(Font("DejaVu Sans", -400));
     job.BeginPage(1);
