@@ -467,8 +467,6 @@ TEST(DesignViewCatalogTest, ToolsComeFromTheCatalogsFactories) {
 }  // namespace
 
 TEST_F(DesignViewTest, PlotCommandRunsTheDialogAndReportsWhatCannotBePlotted) {
-    // The built-in texts, whatever language an earlier frame of this program left loaded.
-    SetResourceLibrary(nullptr);
     CGStyle* style = m_doc.GetStyle();
     style->InsertSize(0, "M", RGB(0, 0, 0), 0, "", 0);
     CScriptDialogRunner runner;
