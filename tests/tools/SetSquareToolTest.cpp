@@ -168,6 +168,9 @@ TEST_F(SetSquareTest, EscDialogsUndoAndToolSwitchChangeNothing) {
          0},
         {"a typed length of 0.1 mm", [&] { Click(m_square, {1300, 0}); Click(m_square, {3000, 4000}); },
          [&] { TypeAt({3000, 7000}, "0.1"); }, 0},
+        {"a typed length beyond what a design holds keeps the step",
+         [&] { Click(m_square, {1300, 0}); Click(m_square, {3000, 4000}); },
+         [&] { TypeAt({3000, 7000}, "9999999"); }, 3},
         {"a tool switch", [&] { Click(m_square, {1300, 0}); Click(m_square, {3000, 4000}); },
          [&] { m_square.Deactivate(); }, 0},
     };

@@ -400,9 +400,12 @@ void CTSetsqure::ClickEnd() {
     } else {
         const long long length = SquareTypedLength(m_strTyped);
         m_strTyped.clear();
+        const CPoint at = d != c && length > 0 ? PointTowards(c, d, static_cast<double>(length)) : d;
+        // An end beyond what a design holds is refused; the step stays.
+        if (length < 0 || !InModelRange(at)) return;
         // A typed length needs a direction: an end apart from the base.
         if (length * 10 > SquareUnitsPerMM() && d != c) {
-            m_EndPick.m_pt = PointTowards(c, d, static_cast<double>(length));
+            m_EndPick.m_pt = at;
             accepted = true;
         }
     }
