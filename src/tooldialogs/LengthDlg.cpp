@@ -41,6 +41,13 @@ BOOL CLengthDlg::OnInitDialog() {
     return CLengthValueDlg::OnInitDialog();
 }
 
+int CLengthDlg::Run(CPointEntryOwner* owner, CPoint start, CPoint end) {
+    CLengthDlg dlg(owner);
+    dlg.m_ptStart = start;
+    dlg.m_ptEnd = end;
+    return dlg.DoModal();
+}
+
 void CLengthDlg::OnValueChanged() {
     if (!m_pOwner) return;
     const double dx = double(m_ptEnd.x) - m_ptStart.x, dy = double(m_ptEnd.y) - m_ptStart.y;

@@ -41,6 +41,8 @@ class CLengthDlg : public CLengthValueDlg {
 public:
     explicit CLengthDlg(CPointEntryOwner* owner) : CLengthValueDlg(IDD_LENGTH), m_pOwner(owner) {}
     BOOL OnInitDialog() override;
+    // Runs the dialog for the length from start towards end; IDOK or IDCANCEL.
+    static int Run(CPointEntryOwner* owner, CPoint start, CPoint end);
     CPoint m_ptStart{0, 0}, m_ptEnd{0, 0};
 
 protected:

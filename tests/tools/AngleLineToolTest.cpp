@@ -369,19 +369,11 @@ class AngleLineOnPiece : public AngleLineTool {
 protected:
     void SetUp() override {
         AngleLineTool::SetUp();
-        m_piece = Piece({{0, 0}, {8000, 0}, {4000, 8000}}, {40000, 0}, M_PI / 6, 1000);
-        m_style->GetSize(0)->SetShown(0);
-        m_style->GetSize(2)->SetShown(0);
+        m_piece = TurnedGradedTriangle();
     }
-    CPoint At(CPoint p) const { return m_style->ScreenToModel(m_piece->PatternToScreen(p.x, p.y)); }
+    CPoint At(CPoint p) const { return PieceAt(m_piece, p); }
     // The border's corner in a size.
-    CPoint Corner(int index, int size) const {
-        auto* border = dynamic_cast<CGPCurve*>(m_piece->GetPrimitiveAt(0));
-        POSITION pos = border->GetFirstCtrlPointPosition();
-        CGPCtrlPoint* cp = nullptr;
-        for (int i = 0; i <= index; ++i) cp = border->GetNextCtrlPoint(pos);
-        return cp->m_pPoint->GetPos(size);
-    }
+    CPoint Corner(int index, int size) const { return BorderCorner(m_piece, index, size); }
     // The new line's start and end in every size.
     void MadeLine(std::vector<CPoint>* start, std::vector<CPoint>* end) {
         auto curves = Primitives<CGAssistantCurve>(m_piece);

@@ -8,6 +8,7 @@
 #include "model/file/StyleFile.h"
 #include "model/kinds/GAssistantCurve.h"
 #include "model/kinds/GPointMark.h"
+#include "model/piece/GPCurve.h"
 #include "platform/AppFolders.h"
 #include "platform/ScriptDialogRunner.h"
 #include "tooldialogs/LengthDlg.h"
@@ -16,6 +17,7 @@
 #include "tools/drafting/IPen.h"
 #include "tools/editing/Rectangle.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -329,6 +331,27 @@ protected:
         piece->AddPrimitive(curve);
         piece->AddToSize(-1, curve);
         return curve;
+    }
+    // A triangle piece whose corners but the first move 1000 a size in x (its
+    // bottom side stays horizontal, its right side moves, its left side turns
+    // from size to size), turned 30 degrees; only the base size is shown.
+    CGPattern* TurnedGradedTriangle() {
+        CGPattern* piece = Piece({{0, 0}, {8000, 0}, {4000, 8000}}, {40000, 0}, M_PI / 6, 1000);
+        m_style->GetSize(0)->SetShown(0);
+        m_style->GetSize(2)->SetShown(0);
+        return piece;
+    }
+    // A point of a piece's frame in model coordinates, for the mouse helpers.
+    CPoint PieceAt(const CGPattern* piece, CPoint p) const {
+        return m_style->ScreenToModel(piece->PatternToScreen(p.x, p.y));
+    }
+    // A corner of the piece's first border in a size.
+    static CPoint BorderCorner(CGPattern* piece, int index, int size) {
+        auto* border = dynamic_cast<CGPCurve*>(piece->GetPrimitiveAt(0));
+        POSITION pos = border->GetFirstCtrlPointPosition();
+        CGPCtrlPoint* cp = nullptr;
+        for (int i = 0; i <= index; ++i) cp = border->GetNextCtrlPoint(pos);
+        return cp->m_pPoint->GetPos(size);
     }
     CTCurve m_curve;
     CTRectangle m_rect;

@@ -23,6 +23,7 @@
 #include "tools/drafting/RefLine.h"
 #include "tooldialogs/DialogText.h"
 #include "tooldialogs/MoveAmountDlg.h"
+#include "tools/editing/SetSquare.h"
 #include "tools/editing/Zoom.h"
 
 #include <functional>
@@ -82,6 +83,13 @@ protected:
     CTGLine m_refLine;
     CTProtractor m_protractor;
     CTInsertPointAtCurve m_insertPoint;
+    CTSetsqure m_square;
+    // The set square with the long line as reference and a base above it.
+    void SetSquareAtEnd() {
+        Click(m_square, {3700, 1000});
+        Click(m_square, {5000, 3000});
+        EXPECT_EQ(m_square.m_nStep, 3);
+    }
 };
 
 TEST_F(MouseMoveRedraw, MovesThatChangeOnlyToolGraphicsKeepTheStylesPicture) {
@@ -168,6 +176,8 @@ TEST_F(MouseMoveRedraw, MovesThatChangeOnlyToolGraphicsKeepTheStylesPicture) {
         {"divider's stretch", &m_divider, [&] { Click(m_divider, {3000, 3000}); }, {6000, 4000}, 0, false},
         {"ellipse's preview", &m_ellipse, [&] { Click(m_ellipse, {3000, 3000}); }, {6000, 4000}, 0, false},
         {"point tool's stretch over a line", &m_insertPoint, [] {}, {5000, 1000}, 0, false},
+        {"set square's candidate reference", &m_square, [] {}, {3700, 1000}, 0, false},
+        {"set square's working line", &m_square, [&] { SetSquareAtEnd(); }, {5000, 4000}, 0, false},
         {"protractor's band from a point", &m_protractor, [&] { Click(m_protractor, {1000, 1000}); }, {3000, 3000},
          0, false},
         {"ruler's guide", &m_refLine, [&] { m_refLine.StartFromRuler(CTGLine::kNewHorizontal); }, {6000, 4000}, 0,
@@ -415,6 +425,7 @@ TEST_F(MouseMoveRedraw, EscAndStepUndoRepaintOnlyWhatTheToolHadDrawn) {
          },
          false},
         {"corner's first line", &m_corner, [&] { Click(m_corner, {5000, 1000}); }, false},
+        {"set square's reference and base", &m_square, [&] { SetSquareAtEnd(); }, false},
         {"divider's first point", &m_divider, [&] { Click(m_divider, {3000, 3000}); }, false},
         {"ellipse's first corner", &m_ellipse, [&] { Click(m_ellipse, {3000, 3000}); }, false},
         {"pen's box",

@@ -589,10 +589,7 @@ int CTAngleLine::RunAngleDialog(CPoint start, CPoint reference, CPoint end, cons
 }
 
 int CTAngleLine::RunLengthDialog(CPoint start, CPoint end) {
-    CLengthDlg dlg(this);
-    dlg.m_ptStart = start;
-    dlg.m_ptEnd = end;
-    return dlg.DoModal();
+    return CLengthDlg::Run(this, start, end);
 }
 
 int CTAngleLine::OnConfirm() {

@@ -297,10 +297,7 @@ void CTCurve::FinishStraight(const CPickInfo& second) {
 }
 
 int CTCurve::RunLengthDialog(CPoint start, CPoint end) {
-    CLengthDlg dlg(this);
-    dlg.m_ptStart = start;
-    dlg.m_ptEnd = end;
-    return dlg.DoModal();
+    return CLengthDlg::Run(this, start, end);
 }
 
 int CTCurve::RunLengthAngleDialog(CSize offset) {

@@ -22,6 +22,7 @@
 #include "tools/drafting/RefLine.h"
 #include "tools/drafting/Parallel.h"
 #include "tools/editing/Rectangle.h"
+#include "tools/editing/SetSquare.h"
 #include "tools/editing/SnipCurve.h"
 #include "model/kinds/GAssistantCurve.h"
 
@@ -109,6 +110,23 @@ int CTIPen::HandOverDrag(UINT command, UINT flags, bool withTyped) {
     }
     texts.GiveTo(tool, withTyped, true);
     if (!tool->OnLButtonDown(flags, press)) Reset();
+    return 1;
+}
+
+int CTIPen::HandOverSetSquare(UINT flags) {
+    // The pressed point is the first end of the set square's reference; the
+    // rest of the drag goes to it, so the release can give the second end.
+    const CPickState press = m_PressPick;
+    const CPoint at = m_ptPress;
+    m_bLeftPressed = 0;
+    TakeTypedTexts();
+    CTKSTool* tool = HandOver(ID_TOOL_SETSQUARE);
+    if (!tool) {
+        NotAvailable();
+        return 1;
+    }
+    tool->m_PickState = press;
+    if (!tool->OnLButtonDown(flags, at)) Reset();
     return 1;
 }
 
@@ -380,11 +398,7 @@ int CTIPen::OnMouseMove(UINT flags, CPoint pt) {
         m_ptBoxEnd = pt;
         if (!IsFromPoint()) return BoxMove(flags, pt, true);
         if (pressKind == PICK_ON_LINE) return HandOverDrag(shift ? ID_TOOL_INT_PARALLEL : ID_TOOL_PARALLEL, flags, shift);
-        // The set square comes with its tool.
-        if (shift) {
-            NotAvailable();
-            return 1;
-        }
+        if (shift) return HandOverSetSquare(flags);
         return HoverPick(flags, pt);
     }
     if (m_bRightPressed && (flags & MK_RBUTTON) && IsDrag(pt)) {

@@ -108,6 +108,8 @@ private:
     // Two selected lines (or assistant curves) and a right click: a corner
     // whose kept parts the click chooses.
     int HandOverCorner(UINT flags, CPoint pt);
+    // A Shift drag from a point: the set square, from the pressed point.
+    int HandOverSetSquare(UINT flags);
     // A gesture whose tool is not built yet: it matches no case. The
     // selection stays; the press flags and the box go; a prompt says so.
     // A right box over one line without Shift: the snipping tool takes it as its selection.

@@ -1,6 +1,7 @@
 // The editing family's commands.
 #include "tools/ToolCatalog.h"
 #include "tools/editing/Rectangle.h"
+#include "tools/editing/SetSquare.h"
 #include "tools/editing/SmoothCurve.h"
 #include "tools/editing/SnipCurve.h"
 #include "tools/editing/StretchCurve.h"
@@ -13,5 +14,6 @@ void RegisterEditingTools() {
     catalog.SetFactory(ID_TOOL_PICK_POINT, MakeTool<CTPickPoint>);
     catalog.SetFactory(ID_TOOL_SNIP_CURVE, MakeTool<CTSnipCurve>);
     catalog.SetFactory(ID_TOOL_SMOOTH_CURVE, MakeTool<CTSmoothCurve>);
+    catalog.SetFactory(ID_TOOL_SETSQUARE, MakeTool<CTSetsqure>);
     RegisterStretchCurveTool();
 }
