@@ -104,16 +104,25 @@ int IntersectPolylinesPlain(const CPointList& a, const CPointList& b, CPointList
 }
 
 int IntersectPolylines(const CPointList& a, const CPointList& b, CPointList& out) {
+    const std::vector<CPoint> va = PointListToVector(a), vb = PointListToVector(b);
+    if (va.size() < 2 || vb.size() < 2) {
+        out.RemoveAll();
+        return 0;
+    }
+    const CSegmentBoxTree tree(vb.data(), static_cast<int>(vb.size()), 0);
+    return IntersectPolylines(va, vb, tree, out);
+}
+
+int IntersectPolylines(const std::vector<CPoint>& va, const std::vector<CPoint>& vb, const CSegmentBoxTree& treeB,
+                       CPointList& out) {
     // The plain scan tests exactly the pairs whose boxes meet; the tree hands out
     // the same pairs in the same (ascending) order, so the output is identical.
-    const std::vector<CPoint> va = PointListToVector(a), vb = PointListToVector(b);
     CPointList found;
     if (va.size() >= 2 && vb.size() >= 2) {
-        const CSegmentBoxTree tree(vb.data(), static_cast<int>(vb.size()), 0);
         std::vector<int> hits;
         for (std::size_t i = 0; i + 1 < va.size(); ++i) {
             hits.clear();
-            tree.QueryAscending(CSegBox::Of(va[i], va[i + 1]), 0, tree.SegmentCount() - 1, hits);
+            treeB.QueryAscending(CSegBox::Of(va[i], va[i + 1]), 0, treeB.SegmentCount() - 1, hits);
             for (int j : hits) {
                 const CPoint& q0 = vb[static_cast<std::size_t>(j)];
                 const CPoint& q1 = vb[static_cast<std::size_t>(j) + 1];

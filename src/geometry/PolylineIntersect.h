@@ -7,6 +7,10 @@
 
 #include "platform/Lists.h"
 
+#include <vector>
+
+class CSegmentBoxTree;
+
 // ---- Intersections. Each returns the number of points in the output list,
 // which it empties first (input and output may be the same list). Points are
 // collected in the order of the polyline's segments; when two or more were
@@ -22,6 +26,10 @@ int IntersectSegmentPolylineNear(int x1, int y1, int x2, int y2, const CPointLis
 // boxes meet; A's segments outer, B's inner. Uses a box index over B; the result
 // equals IntersectPolylinesPlain exactly.
 int IntersectPolylines(const CPointList& a, const CPointList& b, CPointList& out);
+// The same over the points in arrays, with B's tree (not widened) built by the
+// caller, for callers that meet one polyline many times.
+int IntersectPolylines(const std::vector<CPoint>& a, const std::vector<CPoint>& b, const CSegmentBoxTree& treeB,
+                       CPointList& out);
 // The plain pairwise form, kept as the reference of IntersectPolylines.
 int IntersectPolylinesPlain(const CPointList& a, const CPointList& b, CPointList& out);
 // Line A·x + B·y + C = 0 against every segment (code 1), then RemoveDuplicatePoints.

@@ -52,28 +52,49 @@ int PartAtPoint(int scale, const CPointList& poly, int x, int y, CPointList& out
 
 // ---------------------------------------------------------------- parts at a point
 
+namespace {
+
+void BuildStartToPoint(const CPointList& poly, const CLocated& at, CPointList& part) {
+    if (IsClosedList(poly) && at.snapped == poly.GetTail()) {
+        part = poly;
+        return;
+    }
+    for (POSITION p = poly.GetHeadPosition(); p && p != at.segEnd; p = CPointList::NextPosition(p))
+        part.AddTail(poly.GetAt(p));
+    part.AddTail(at.snapped);
+}
+
+void BuildPointToEnd(const CPointList& poly, const CLocated& at, CPointList& part) {
+    if (IsClosedList(poly) && at.snapped == poly.GetHead()) {
+        AppendPointsReversed(part, poly);
+        return;
+    }
+    part.AddTail(at.snapped);
+    for (POSITION p = CPointList::NextPosition(at.segStart); p; p = CPointList::NextPosition(p))
+        part.AddTail(poly.GetAt(p));
+}
+
+}  // namespace
+
 int PolylineStartToPoint(int scale, const CPointList& poly, int x, int y, CPointList& out) {
-    return PartAtPoint(scale, poly, x, y, out, [&](const CLocated& at, CPointList& part) {
-        if (IsClosedList(poly) && at.snapped == poly.GetTail()) {
-            part = poly;
-            return;
-        }
-        for (POSITION p = poly.GetHeadPosition(); p && p != at.segEnd; p = CPointList::NextPosition(p))
-            part.AddTail(poly.GetAt(p));
-        part.AddTail(at.snapped);
-    });
+    return PartAtPoint(scale, poly, x, y, out,
+                       [&](const CLocated& at, CPointList& part) { BuildStartToPoint(poly, at, part); });
 }
 
 int PolylinePointToEnd(int scale, const CPointList& poly, int x, int y, CPointList& out) {
-    return PartAtPoint(scale, poly, x, y, out, [&](const CLocated& at, CPointList& part) {
-        if (IsClosedList(poly) && at.snapped == poly.GetHead()) {
-            AppendPointsReversed(part, poly);
-            return;
-        }
-        part.AddTail(at.snapped);
-        for (POSITION p = CPointList::NextPosition(at.segStart); p; p = CPointList::NextPosition(p))
-            part.AddTail(poly.GetAt(p));
+    return PartAtPoint(scale, poly, x, y, out,
+                       [&](const CLocated& at, CPointList& part) { BuildPointToEnd(poly, at, part); });
+}
+
+int PolylineSplitAtPoint(int scale, const CPointList& poly, int x, int y, CPointList& before, CPointList& after) {
+    CPointList second;
+    const int located = PartAtPoint(scale, poly, x, y, before, [&](const CLocated& at, CPointList& part) {
+        BuildStartToPoint(poly, at, part);
+        BuildPointToEnd(poly, at, second);
+        RemoveDuplicatePointsOpen(second);
     });
+    after.Swap(second);
+    return located;
 }
 
 namespace {

@@ -12,6 +12,8 @@
 int PolylineStartToPoint(int scale, const CPointList& poly, int x, int y, CPointList& out);
 // Located point to the last point (the whole list for a closed list located at its start).
 int PolylinePointToEnd(int scale, const CPointList& poly, int x, int y, CPointList& out);
+// Both parts from one location (the lists must not be poly).
+int PolylineSplitAtPoint(int scale, const CPointList& poly, int x, int y, CPointList& before, CPointList& after);
 // From A to the end of the polyline that lies on B's side (not stopping at B).
 int PolylineFromPointToward(int scale, int ax, int ay, int bx, int by, const CPointList& poly, CPointList& out);
 // 1 when (x, y) lies on the part between A and B, which is left in work.

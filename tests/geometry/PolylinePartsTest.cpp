@@ -62,6 +62,16 @@ TEST(PolylinePartsTest, PartsAtAPoint) {
         EXPECT_EQ(c.fn(100, c.poly, c.at.x, c.at.y, out), c.want);
         EXPECT_EQ(out, c.part);
     }
+    // One location gives both parts, as the two calls give them.
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CPointList before = L({{9, 9}}), after = L({{9, 9}}), first, second;
+        const int want = PolylineStartToPoint(100, c.poly, c.at.x, c.at.y, first);
+        PolylinePointToEnd(100, c.poly, c.at.x, c.at.y, second);
+        EXPECT_EQ(PolylineSplitAtPoint(100, c.poly, c.at.x, c.at.y, before, after), want);
+        EXPECT_EQ(before, first);
+        EXPECT_EQ(after, second);
+    }
 }
 
 TEST(PolylinePartsTest, FromPointTowardRunsToTheEnd) {

@@ -2,16 +2,19 @@
 #include "tools/cutting/ContourSearch.h"
 
 #include "geometry/Distances.h"
+#include "geometry/GeomConst.h"
 #include "geometry/Offsets.h"
 #include "geometry/PointInPolygon.h"
 #include "geometry/PolylineIntersect.h"
 #include "geometry/PolylineParts.h"
+#include "geometry/SegmentBoxTree.h"
 #include "platform/Rounding.h"
 #include "tools/cutting/CuttingShared.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <queue>
 #include <unordered_map>
 
 namespace contour {
@@ -40,6 +43,18 @@ CPointList FromVector(const std::vector<CPoint>& points, std::size_t from, std::
     return out;
 }
 
+// A piece of the source part: its references, the given points (the
+// source's points are not copied only to be replaced).
+CLineRef WithPoints(const CLineRef& source, CPointList points) {
+    CLineRef piece;
+    piece.m_pLine = source.m_pLine;
+    piece.m_pCurve = source.m_pCurve;
+    piece.m_CtrlPoints = source.m_CtrlPoints;
+    piece.m_nSegmentKind = source.m_nSegmentKind;
+    piece.m_Polyline = std::move(points);
+    return piece;
+}
+
 void AddUnique(CPointList& list, CPoint p) {
     if (!list.Find(p)) list.AddTail(p);
 }
@@ -52,15 +67,15 @@ bool SplitOnce(const CLineRef& part, CContourParts& out, double t) {
     // Segments whose boxes lie farther apart than the parallel reach can
     // neither cross nor overlap: the test below is skipped for them.
     const auto reach = static_cast<std::int64_t>(std::ceil(kParallelReach));
-    for (std::size_t i = 0; i + 1 < n; ++i) {
+    const CSegmentBoxTree tree(p.data(), static_cast<int>(n), 0);
+    std::vector<int> near;
+    for (std::size_t i = 0; i + 3 < n; ++i) {
         if (p[i] == p[i + 1]) continue;
-        const std::int64_t left = std::min(p[i].x, p[i + 1].x) - reach, right = std::max(p[i].x, p[i + 1].x) + reach;
-        const std::int64_t top = std::min(p[i].y, p[i + 1].y) - reach, bottom = std::max(p[i].y, p[i + 1].y) + reach;
-        for (std::size_t j = i + 2; j + 1 < n; ++j) {
+        near.clear();
+        tree.QueryAscending(CSegBox::Of(p[i], p[i + 1], reach), static_cast<int>(i) + 2, static_cast<int>(n) - 2, near);
+        for (const int at : near) {
+            const auto j = static_cast<std::size_t>(at);
             if (p[j] == p[j + 1]) continue;
-            if (std::max(p[j].x, p[j + 1].x) < left || std::min(p[j].x, p[j + 1].x) > right ||
-                std::max(p[j].y, p[j + 1].y) < top || std::min(p[j].y, p[j + 1].y) > bottom)
-                continue;
             CPoint x;
             bool found = false;
             if (AreParallel(p[i], p[i + 1], p[j], p[j + 1])) {
@@ -92,9 +107,7 @@ bool SplitOnce(const CLineRef& part, CContourParts& out, double t) {
             for (CPointList& points : pieces) {
                 RemoveDuplicatePointsOpen(points);
                 if (ExactPolylineLength(points) <= t) continue;
-                CLineRef piece = part;
-                piece.m_Polyline = std::move(points);
-                out.push_back(std::move(piece));
+                out.push_back(WithPoints(part, std::move(points)));
             }
             return true;
         }
@@ -102,101 +115,208 @@ bool SplitOnce(const CLineRef& part, CContourParts& out, double t) {
     return false;
 }
 
-std::vector<CPoint> SegmentEndsAt(CPoint s, const CContourParts& parts) {
+// The next points of the parts leaving s, each once, in the parts' order.
+std::vector<CPoint> SegmentEndsAt(CPoint s, const std::vector<const CPointList*>& at) {
     std::vector<CPoint> candidates;
     auto add = [&](CPoint c) {
         if (std::find(candidates.begin(), candidates.end(), c) == candidates.end()) candidates.push_back(c);
     };
-    for (const CLineRef& part : parts) {
-        const CPointList& p = part.m_Polyline;
-        if (p.GetCount() < 2) continue;
-        if (p.GetHead() == s) add(p.GetAt(p.FindIndex(1)));
-        if (p.GetTail() == s) add(p.GetAt(p.FindIndex(p.GetCount() - 2)));
+    for (const CPointList* p : at) {
+        if (p->GetHead() == s) add(p->GetAt(p->FindIndex(1)));
+        if (p->GetTail() == s) add(p->GetAt(p->FindIndex(p->GetCount() - 2)));
     }
     return candidates;
 }
 
-// The part leaving s through n, turned to start at s; parts keeps the rest.
-bool MovePartToLoop(CPoint s, CPoint n, CContourParts& parts, CContourParts& loop) {
-    for (auto it = parts.begin(); it != parts.end(); ++it) {
-        const CPointList& p = it->m_Polyline;
-        if (p.GetCount() < 2) continue;
-        const bool forward = p.GetHead() == s && p.GetAt(p.FindIndex(1)) == n;
-        const bool backward = p.GetTail() == s && p.GetAt(p.FindIndex(p.GetCount() - 2)) == n;
-        if (!forward && !backward) continue;
-        CLineRef part = std::move(*it);
-        parts.erase(it);
-        if (!forward) {
-            CContourParts one{std::move(part)};
-            ReverseParts(one);
-            part = std::move(one.front());
-        }
-        loop.push_back(std::move(part));
-        return true;
-    }
-    return false;
-}
-
-CContourParts TakePartsAtPoint(CPoint s, CContourParts& parts) {
-    CContourParts at;
-    for (auto it = parts.begin(); it != parts.end();) {
-        const CPointList& p = it->m_Polyline;
-        if (p.GetCount() >= 2 && (p.GetHead() == s || p.GetTail() == s)) {
-            at.push_back(std::move(*it));
-            it = parts.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    return at;
-}
-
-CPoint LowestPoint(const CContourParts& parts) {
-    CPoint best;
-    bool any = false;
-    for (const CLineRef& part : parts)
-        for (CPoint p : part.m_Polyline)
-            if (!any || p.y < best.y || (p.y == best.y && p.x < best.x)) {
-                best = p;
-                any = true;
-            }
-    return best;
-}
-
-// A lowest point inside a part becomes an end of two parts, where a walk can start.
-void CutAtInnerPoint(CPoint s, CContourParts& parts) {
-    for (std::size_t k = 0; k < parts.size(); ++k) {
-        const std::vector<CPoint> p = ListToVector(parts[k].m_Polyline);
-        auto at = std::find(p.begin(), p.end(), s);
-        if (at == p.end()) continue;
-        const std::size_t index = static_cast<std::size_t>(at - p.begin());
-        CLineRef after = parts[k];
-        after.m_Polyline = FromVector(p, index, p.size() - 1);
-        parts[k].m_Polyline = FromVector(p, 0, index);
-        parts.push_back(std::move(after));
-        return;
-    }
-}
-
-void StartLoop(CPoint s, CContourParts& at, CContourParts& loop) {
-    const std::vector<CPoint> candidates = SegmentEndsAt(s, at);
-    if (candidates.empty()) return;
+// Where a walk starts at s: the leftmost way out.
+CPoint StartTurn(CPoint s, const std::vector<CPoint>& candidates) {
     CPoint best = candidates.front();
     for (std::size_t k = 1; k < candidates.size(); ++k)
         if (CrossSign(s, best, candidates[k]) == 1) best = candidates[k];
-    MovePartToLoop(s, best, at, loop);
+    return best;
 }
 
-void ContinueLoop(CContourParts& at, CContourParts& loop) {
-    const CPointList& last = loop.back().m_Polyline;
+// Where the walk goes on from the end of its last part: keeping left.
+CPoint NextTurn(const CPointList& last, const std::vector<CPoint>& candidates) {
     const CPoint t = last.GetTail();
     const CPoint q = last.GetAt(last.FindIndex(last.GetCount() - 2));
     const CPoint ahead(RoundClamp(2.0 * t.x - q.x), RoundClamp(2.0 * t.y - q.y));
     std::vector<CPoint> left, right;
-    for (CPoint c : SegmentEndsAt(t, at)) (CrossSign(t, ahead, c) >= 0 ? left : right).push_back(c);
-    const CPoint next = PickExtremeTurn(t, left.empty() ? right : left, 1);
-    MovePartToLoop(t, next, at, loop);
+    for (CPoint c : candidates) (CrossSign(t, ahead, c) >= 0 ? left : right).push_back(c);
+    return PickExtremeTurn(t, left.empty() ? right : left, 1);
 }
+
+std::uint64_t PointKey(CPoint p) {
+    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(p.x)) << 32) | static_cast<std::uint32_t>(p.y);
+}
+
+bool IsClosedLoop(const CContourParts& loop);
+
+// The network the walks run on, kept current as parts leave it, so that a
+// step and the pruning after a loop look only at the points that changed.
+// The parts keep the order a plain list would give them (the parts met at a
+// step go back last), since ties go to the earlier part: every part has an
+// order number, renewed when it goes back. Every end point knows its parts;
+// the parts wait in a heap by lowest point and order, so the walk's start
+// (the lowest point, and the first part through it) is the heap's top.
+class CWalkNetwork {
+public:
+    explicit CWalkNetwork(CContourParts parts) {
+        for (CLineRef& part : parts)
+            if (!part.m_Polyline.IsEmpty()) Add(std::move(part));
+        for (const auto& [key, ids] : m_Ends) m_Touched.push_back(key);
+        DropDangling();
+    }
+
+    std::size_t Size() const { return m_Alive; }
+
+    // Parts with an end no other part meets removed, until none is left;
+    // only the ends of removed parts are looked at again.
+    void DropDangling() {
+        while (!m_Touched.empty()) {
+            const std::uint64_t key = m_Touched.back();
+            m_Touched.pop_back();
+            const auto found = m_Ends.find(key);
+            if (found != m_Ends.end() && found->second.size() == 1) Remove(found->second.front());
+        }
+    }
+
+    // One closed loop walked from the lowest point, keeping left; its parts
+    // leave the network. Empty when the walk does not close.
+    void ExtractLoop(CContourParts& loop) {
+        loop.clear();
+        while (m_Alive > 0) {
+            CPoint s;
+            if (loop.empty()) {
+                s = StartOfWalk();
+            } else {
+                s = loop.back().m_Polyline.GetTail();
+            }
+            const std::vector<std::size_t> at = PartsAt(s);
+            if (at.empty()) break;
+            std::vector<const CPointList*> lines;
+            for (std::size_t id : at) lines.push_back(&m_Parts[id].part.m_Polyline);
+            const std::vector<CPoint> candidates = SegmentEndsAt(s, lines);
+            const CPoint next = loop.empty() ? StartTurn(s, candidates) : NextTurn(loop.back().m_Polyline, candidates);
+            bool moved = false;
+            for (std::size_t id : at) {
+                const CPointList& p = m_Parts[id].part.m_Polyline;
+                const bool forward = !moved && p.GetHead() == s && p.GetAt(p.FindIndex(1)) == next;
+                const bool backward = !moved && !forward && p.GetTail() == s &&
+                                      p.GetAt(p.FindIndex(p.GetCount() - 2)) == next;
+                if (!forward && !backward) {
+                    GoLast(id);
+                    continue;
+                }
+                moved = true;
+                CContourParts one{m_Parts[id].part};
+                Remove(id);
+                if (backward) ReverseParts(one);
+                loop.push_back(std::move(one.front()));
+            }
+            if (!moved || IsClosedLoop(loop)) break;
+        }
+        if (loop.empty()) return;
+        if (!IsClosedLoop(loop)) loop.clear();
+        else SplitPinchedLoop(loop);
+    }
+
+private:
+    struct CSlot {
+        CLineRef part;
+        CPoint lowest;
+        std::uint64_t order = 0;
+        bool alive = true;
+    };
+    struct CWaiting {
+        CPoint lowest;
+        std::uint64_t order;
+        std::size_t id;
+    };
+    struct CLater {
+        bool operator()(const CWaiting& a, const CWaiting& b) const {
+            if (a.lowest.y != b.lowest.y) return a.lowest.y > b.lowest.y;
+            if (a.lowest.x != b.lowest.x) return a.lowest.x > b.lowest.x;
+            return a.order > b.order;
+        }
+    };
+
+    void Add(CLineRef part) {
+        CSlot slot{std::move(part), {}, m_NextOrder++, true};
+        slot.lowest = slot.part.m_Polyline.GetHead();
+        for (CPoint p : slot.part.m_Polyline)
+            if (p.y < slot.lowest.y || (p.y == slot.lowest.y && p.x < slot.lowest.x)) slot.lowest = p;
+        const std::size_t id = m_Parts.size();
+        m_Ends[PointKey(slot.part.m_Polyline.GetHead())].push_back(id);
+        m_Ends[PointKey(slot.part.m_Polyline.GetTail())].push_back(id);
+        m_Waiting.push({slot.lowest, slot.order, id});
+        m_Parts.push_back(std::move(slot));
+        ++m_Alive;
+    }
+
+    void DropEnd(CPoint end, std::size_t id) {
+        const std::uint64_t key = PointKey(end);
+        std::vector<std::size_t>& ids = m_Ends[key];
+        ids.erase(std::find(ids.begin(), ids.end(), id));
+        m_Touched.push_back(key);
+    }
+
+    void Remove(std::size_t id) {
+        CSlot& slot = m_Parts[id];
+        slot.alive = false;
+        --m_Alive;
+        DropEnd(slot.part.m_Polyline.GetHead(), id);
+        DropEnd(slot.part.m_Polyline.GetTail(), id);
+    }
+
+    void GoLast(std::size_t id) {
+        CSlot& slot = m_Parts[id];
+        slot.order = m_NextOrder++;
+        m_Waiting.push({slot.lowest, slot.order, id});
+    }
+
+    int EndsAt(CPoint p) const {
+        const auto found = m_Ends.find(PointKey(p));
+        return found == m_Ends.end() ? 0 : static_cast<int>(found->second.size());
+    }
+
+    // The lowest point; when no part ends there, the first part through it
+    // is cut there, so that the walk can start at an end.
+    CPoint StartOfWalk() {
+        while (!m_Parts[m_Waiting.top().id].alive || m_Parts[m_Waiting.top().id].order != m_Waiting.top().order)
+            m_Waiting.pop();
+        const CPoint s = m_Waiting.top().lowest;
+        if (EndsAt(s) >= 2) return s;
+        const std::size_t id = m_Waiting.top().id;
+        const std::vector<CPoint> p = ListToVector(m_Parts[id].part.m_Polyline);
+        const auto index = static_cast<std::size_t>(std::find(p.begin(), p.end(), s) - p.begin());
+        CLineRef after = WithPoints(m_Parts[id].part, FromVector(p, index, p.size() - 1));
+        DropEnd(p.back(), id);
+        m_Parts[id].part.m_Polyline = FromVector(p, 0, index);
+        m_Ends[PointKey(s)].push_back(id);
+        Add(std::move(after));
+        return s;
+    }
+
+    // The parts of at least two points with an end at s, in their order.
+    std::vector<std::size_t> PartsAt(CPoint s) const {
+        std::vector<std::size_t> at;
+        if (const auto found = m_Ends.find(PointKey(s)); found != m_Ends.end())
+            for (std::size_t id : found->second)
+                if (m_Parts[id].part.m_Polyline.GetCount() >= 2 && std::find(at.begin(), at.end(), id) == at.end())
+                    at.push_back(id);
+        std::sort(at.begin(), at.end(),
+                  [this](std::size_t a, std::size_t b) { return m_Parts[a].order < m_Parts[b].order; });
+        return at;
+    }
+
+    std::vector<CSlot> m_Parts;
+    std::unordered_map<std::uint64_t, std::vector<std::size_t>> m_Ends;
+    std::priority_queue<CWaiting, std::vector<CWaiting>, CLater> m_Waiting;
+    std::vector<std::uint64_t> m_Touched;
+    std::uint64_t m_NextOrder = 0;
+    std::size_t m_Alive = 0;
+};
 
 bool IsClosedLoop(const CContourParts& loop) {
     return !loop.empty() && loop.front().m_Polyline.GetCount() > 0 && loop.back().m_Polyline.GetCount() > 0 &&
@@ -284,15 +404,32 @@ void CutPolylineAtPoints(const CPointList& polyline, const CPointList& points, C
                          int unitsPerMM) {
     out.RemoveAll();
     out.Add(polyline);
+    // A cut is located within the tolerance of a piece, so a piece whose box
+    // lies farther off is passed over without the search along it.
+    const double reach = LocateTolerance(unitsPerMM);
+    struct CExtent {
+        double left, top, right, bottom;
+    };
+    auto extentOf = [reach](const CPointList& piece) {
+        CExtent e{HUGE_VAL, HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
+        for (CPoint p : piece) {
+            e = {std::min<double>(e.left, p.x), std::min<double>(e.top, p.y), std::max<double>(e.right, p.x),
+                 std::max<double>(e.bottom, p.y)};
+        }
+        return CExtent{e.left - reach, e.top - reach, e.right + reach, e.bottom + reach};
+    };
+    std::vector<CExtent> extents{extentOf(polyline)};
     for (CPoint cut : points)
         for (int k = 0; k < out.GetSize(); ++k) {
+            const CExtent& e = extents[static_cast<std::size_t>(k)];
+            if (cut.x < e.left || cut.x > e.right || cut.y < e.top || cut.y > e.bottom) continue;
             // A cut at an end leaves the piece whole (a closed piece would
             // otherwise come back twice, once from each of its ends).
             if (out[k].IsEmpty() || cut == out[k].GetHead() || cut == out[k].GetTail()) continue;
             CPointList before, after;
-            if (!PolylineStartToPoint(unitsPerMM, out[k], cut.x, cut.y, before) ||
-                !PolylinePointToEnd(unitsPerMM, out[k], cut.x, cut.y, after))
-                continue;
+            if (!PolylineSplitAtPoint(unitsPerMM, out[k], cut.x, cut.y, before, after)) continue;
+            extents[static_cast<std::size_t>(k)] = extentOf(before);
+            extents.push_back(extentOf(after));
             out[k] = std::move(before);
             out.Add(std::move(after));
             break;
@@ -318,14 +455,34 @@ void SplitAtCrossings(CContourParts& parts, int unitsPerMM) {
         return b.left <= a.right - 1 + t && b.right - 1 >= a.left - t && b.top <= a.bottom - 1 + t &&
                b.bottom - 1 >= a.top - t;
     };
+    // Each part's points and segment tree, made once for all its meetings.
+    std::vector<std::vector<CPoint>> points;
+    std::vector<CSegmentBoxTree> trees;
+    std::vector<CSegBox> segExtents;
+    points.reserve(parts.size());
+    trees.reserve(parts.size());
+    for (const CLineRef& part : parts) {
+        points.push_back(ListToVector(part.m_Polyline));
+        trees.emplace_back(points.back().data(), static_cast<int>(points.back().size()), 0);
+        CSegBox box = CSegBox::Of(points.back().front(), points.back().front());
+        for (CPoint p : points.back()) box.Add(CSegBox::Of(p, p));
+        segExtents.push_back(box);
+    }
+    std::vector<int> near;
     std::vector<CPointList> cuts(parts.size());
     for (std::size_t a = 0; a < parts.size(); ++a) {
         const CPointList& pa = parts[a].m_Polyline;
         for (std::size_t b = 0; b < parts.size(); ++b) {
             if (a == b || !boxesMeet(extents[a], extents[b])) continue;
             const CPointList& pb = parts[b].m_Polyline;
+            // Only the stretch of A whose segments meet B's extent can cross B.
             CPointList hits;
-            IntersectPolylines(pa, pb, hits);
+            near.clear();
+            trees[a].QueryAscending(segExtents[b], 0, trees[a].SegmentCount() - 1, near);
+            if (!near.empty()) {
+                const auto from = points[a].begin() + near.front(), to = points[a].begin() + near.back() + 2;
+                IntersectPolylines(std::vector<CPoint>(from, to), points[b], trees[b], hits);
+            }
             for (CPoint h : hits) AddUnique(cuts[a], h);
             // An end that stops just short of A would meet it a little further on.
             const CPoint first = pb.GetHead(), last = pb.GetTail();
@@ -352,9 +509,7 @@ void SplitAtCrossings(CContourParts& parts, int unitsPerMM) {
         }
         for (CPointList& points : pieces) {
             if (ExactPolylineLength(points) < t) continue;
-            CLineRef piece = parts[a];
-            piece.m_Polyline = std::move(points);
-            result.push_back(std::move(piece));
+            result.push_back(WithPoints(parts[a], std::move(points)));
         }
     }
     parts = std::move(result);
@@ -369,28 +524,31 @@ void DropDuplicateSegments(CContourParts& parts) {
         if (n > 2) kept.push_back(std::move(part));
         else if (n == 2) straight.push_back(std::move(part));
     }
-    while (!straight.empty()) {
-        const CPoint a = straight.front().m_Polyline.GetHead(), b = straight.front().m_Polyline.GetTail();
-        std::size_t best = 0;
-        double bestLength = ExactPolylineLength(straight.front().m_Polyline);
-        CContourParts rest;
-        std::vector<std::size_t> group{0};
-        for (std::size_t k = 1; k < straight.size(); ++k) {
-            const CPoint c = straight[k].m_Polyline.GetHead(), d = straight[k].m_Polyline.GetTail();
-            if ((c == a && d == b) || (c == b && d == a)) group.push_back(k);
+    // Straight parts group by their two ends, either way round; the groups
+    // keep the order of their first parts, and of equally long parts the first stays.
+    struct CGroup {
+        std::size_t best;
+        double length;
+    };
+    std::vector<CGroup> groups;
+    std::unordered_map<std::uint64_t, std::vector<std::size_t>> groupsByEnd;
+    for (std::size_t k = 0; k < straight.size(); ++k) {
+        const CPoint a = straight[k].m_Polyline.GetHead(), b = straight[k].m_Polyline.GetTail();
+        const double length = ExactPolylineLength(straight[k].m_Polyline);
+        std::vector<std::size_t>& atA = groupsByEnd[PointKey(a)];
+        const auto same = std::find_if(atA.begin(), atA.end(), [&](std::size_t g) {
+            const CPointList& first = straight[groups[g].best].m_Polyline;
+            return (first.GetHead() == a && first.GetTail() == b) || (first.GetHead() == b && first.GetTail() == a);
+        });
+        if (same == atA.end()) {
+            atA.push_back(groups.size());
+            if (b != a) groupsByEnd[PointKey(b)].push_back(groups.size());
+            groups.push_back({k, length});
+        } else if (length > groups[*same].length) {
+            groups[*same] = {k, length};
         }
-        for (std::size_t k : group) {
-            const double length = ExactPolylineLength(straight[k].m_Polyline);
-            if (length > bestLength) {
-                bestLength = length;
-                best = k;
-            }
-        }
-        kept.push_back(straight[best]);
-        for (std::size_t k = 0; k < straight.size(); ++k)
-            if (std::find(group.begin(), group.end(), k) == group.end()) rest.push_back(std::move(straight[k]));
-        straight = std::move(rest);
     }
+    for (const CGroup& group : groups) kept.push_back(std::move(straight[group.best]));
     parts = std::move(kept);
 }
 
@@ -404,30 +562,6 @@ int CountPartEnds(CPoint point, const CContourParts& parts) {
     return count;
 }
 
-int DropDanglingParts(CContourParts& parts) {
-    // The ends at every point counted once for the pass (CountPartEnds for
-    // each end of each part would make a pass quadratic in the parts).
-    const auto key = [](CPoint p) {
-        return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(p.x)) << 32) | static_cast<std::uint32_t>(p.y);
-    };
-    std::unordered_map<std::uint64_t, int> ends;
-    ends.reserve(2 * parts.size());
-    for (const CLineRef& part : parts) {
-        if (part.m_Polyline.IsEmpty()) continue;
-        ++ends[key(part.m_Polyline.GetHead())];
-        ++ends[key(part.m_Polyline.GetTail())];
-    }
-    CContourParts kept;
-    kept.reserve(parts.size());
-    for (CLineRef& part : parts)
-        if (!part.m_Polyline.IsEmpty() && ends[key(part.m_Polyline.GetHead())] >= 2 &&
-            ends[key(part.m_Polyline.GetTail())] >= 2)
-            kept.push_back(std::move(part));
-    const int removed = kept.size() != parts.size() ? 1 : 0;
-    parts = std::move(kept);
-    return removed;
-}
-
 CPoint PickExtremeTurn(CPoint centre, const std::vector<CPoint>& candidates, int flag) {
     if (candidates.empty()) return centre;
     CPoint best = candidates.front();
@@ -435,34 +569,6 @@ CPoint PickExtremeTurn(CPoint centre, const std::vector<CPoint>& candidates, int
     for (std::size_t k = 1; k < candidates.size(); ++k)
         if (CrossSign(centre, best, candidates[k]) == wanted) best = candidates[k];
     return best;
-}
-
-void ExtractLoop(CContourParts& parts, CContourParts& loop) {
-    loop.clear();
-    while (!parts.empty()) {
-        CContourParts at;
-        if (loop.empty()) {
-            const CPoint s = LowestPoint(parts);
-            if (CountPartEnds(s, parts) < 2) CutAtInnerPoint(s, parts);
-            at = TakePartsAtPoint(s, parts);
-            if (at.empty()) break;
-            StartLoop(s, at, loop);
-        } else {
-            at = TakePartsAtPoint(loop.back().m_Polyline.GetTail(), parts);
-            if (at.empty()) break;
-            const std::size_t before = loop.size();
-            ContinueLoop(at, loop);
-            if (loop.size() == before) {
-                for (CLineRef& part : at) parts.push_back(std::move(part));
-                break;
-            }
-        }
-        for (CLineRef& part : at) parts.push_back(std::move(part));
-        if (IsClosedLoop(loop)) break;
-    }
-    if (loop.empty()) return;
-    if (!IsClosedLoop(loop)) loop.clear();
-    else SplitPinchedLoop(loop);
 }
 
 void SplitPinchedLoop(CContourParts& loop) {
@@ -530,17 +636,15 @@ CContour FindContour(CContourParts parts, int unitsPerMM) {
     SplitAtCrossings(parts, unitsPerMM);
     SnapPartEnds(parts, unitsPerMM);
     DropDuplicateSegments(parts);
-    for (int pass = 0; pass < kMaxPasses && DropDanglingParts(parts); ++pass) {
-    }
+    CWalkNetwork network(std::move(parts));
     std::vector<CContourParts> loops;
-    while (!parts.empty()) {
-        const std::size_t before = parts.size();
+    while (network.Size() > 0) {
+        const std::size_t before = network.Size();
         loops.emplace_back();
-        ExtractLoop(parts, loops.back());
-        for (int pass = 0; pass < kMaxPasses && DropDanglingParts(parts); ++pass) {
-        }
+        network.ExtractLoop(loops.back());
+        network.DropDangling();
         // A walk that took nothing and left the network as it was would repeat itself.
-        if (loops.back().empty() && parts.size() >= before) break;
+        if (loops.back().empty() && network.Size() >= before) break;
     }
     std::erase_if(loops, [](const CContourParts& loop) { return !IsClosedLoop(loop); });
     if (loops.empty()) return result;

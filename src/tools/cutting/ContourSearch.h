@@ -46,13 +46,8 @@ void SplitAtCrossings(CContourParts& parts, int unitsPerMM);
 void CutPolylineAtPoints(const CPointList& polyline, const CPointList& points, CPointListArray& out, int unitsPerMM);
 // Of straight parts with the same two ends (either way round) the longest stays.
 void DropDuplicateSegments(CContourParts& parts);
-// One pass: parts with an end no other part meets are removed; 1 when one was.
-int DropDanglingParts(CContourParts& parts);
 // How many part ends lie at the point (a closed part at it counts twice).
 int CountPartEnds(CPoint point, const CContourParts& parts);
-// One closed loop walked from the lowest point, keeping left; its parts leave
-// the list. Empty when the walk does not close.
-void ExtractLoop(CContourParts& parts, CContourParts& loop);
 // A loop that passes a point twice split there; the largest piece stays.
 void SplitPinchedLoop(CContourParts& loop);
 double LoopArea(const CContourParts& loop);
