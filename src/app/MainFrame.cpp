@@ -41,6 +41,7 @@
 #include "widgets/ToolGroupPopup.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>

@@ -6,6 +6,7 @@
 #include "model/elements/GDPLine.h"
 #include "model/elements/GDPPoint.h"
 #include "model/elements/GStyle.h"
+#include "model/piece/GPattern.h"
 #include "settings/ViewSettings.h"
 
 namespace {
