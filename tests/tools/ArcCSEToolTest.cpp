@@ -95,6 +95,9 @@ TEST_F(ArcCSETool, AnEndOnALineMeetsTheCircleOrItsExtension) {
     } cases[] = {
         {"the line crosses the circle", {500, -2000}, {500, -500}, {500, -1500}, {500, -866}},
         {"beyond the line's start", {2000, -500}, {3000, -500}, {2500, -500}, {866, -500}},
+        // Neither the line nor its extensions meet the circle: the end lies
+        // where the ray from the centre through the click does.
+        {"only the radial line meets it", {3000, -3000}, {3000, -2000}, {3000, -2500}, {768, -640}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -108,6 +111,72 @@ TEST_F(ArcCSETool, AnEndOnALineMeetsTheCircleOrItsExtension) {
         const std::vector<CPoint> at = Positions(arc, 1);
         ASSERT_EQ(at.size(), 3u);
         EXPECT_TRUE(Near(at[2], c.end, 3)) << at[2].x << "," << at[2].y;
+    }
+}
+
+TEST_F(ArcCSETool, TheSenseNearTheStartsRay) {
+    // At a radius of 100 mm the 5 pixels of the threshold subtend 0.005 rad.
+    // Within 0.01 rad counter-clockwise of the start the angle is not turned
+    // round, so the sense taken is clockwise, as on the other side of the ray.
+    struct Case {
+        const char* what;
+        CPoint cursor;
+        int fixed, direction;
+    } cases[] = {
+        {"0.003 rad counter-clockwise: inside the threshold", {10000, 30}, 0, 1},
+        {"0.008 rad counter-clockwise", {10000, 80}, 1, 1},
+        {"0.015 rad counter-clockwise", {10000, 150}, 1, 0},
+        {"0.008 rad clockwise", {10000, -80}, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        Click(m_tool, {0, 0});
+        Click(m_tool, {10000, 0});
+        ASSERT_EQ(m_tool.m_nStep, 2);
+        EXPECT_NEAR(m_tool.m_dThreshold, 0.005, 1e-9);
+        Move(m_tool, c.cursor);
+        EXPECT_EQ(m_tool.m_bDirectionFixed, c.fixed);
+        EXPECT_EQ(m_tool.m_nDirection, c.direction);
+        // Once fixed the sense stays wherever the cursor goes.
+        Move(m_tool, {0, c.direction ? 10000 : -10000});
+        EXPECT_EQ(m_tool.m_nDirection, c.fixed ? c.direction : 0);
+    }
+}
+
+TEST_F(ArcCSETool, ATypedRadiusAndWhatLiesUnderTheCursor) {
+    // Typing counts only while the cursor is over empty space; the start goes
+    // to a pick that lies where the typed radius ends.
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        bool taken;
+        CPoint start;
+    } cases[] = {
+        {"empty space", [] {}, true, {500, 0}},
+        {"a point", [&] { Point({2000, 0}); }, false, {}},
+        {"a line", [&] { Line({Point({2000, -1000}), Point({2000, 1000})}); }, false, {}},
+        {"a point by the typed radius", [&] { Point({520, 40}); }, true, {520, 40}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        c.make();
+        const std::vector<BYTE> before = Bytes();
+        Click(m_tool, {0, 0});
+        Rest({2000, 0});
+        Enter("5");
+        EXPECT_EQ(m_tool.m_nStep, c.taken ? 2 : 1);
+        if (c.taken) {
+            EXPECT_EQ(m_tool.m_pickStart.m_pt, c.start);
+            EXPECT_EQ(m_tool.m_nRadius, PointDistance(CPoint(0, 0), c.start));
+        } else {
+            EXPECT_TRUE(m_tool.m_strTyped.empty());
+            EXPECT_EQ(m_tool.m_bRadiusTyped, 0);
+        }
+        EXPECT_EQ(Bytes(), before);
     }
 }
 
@@ -285,6 +354,45 @@ TEST_F(ArcCSETool, ThePerSizeDialogInTheDraftingAreaAndInAGradedTurnedPiece) {
         EXPECT_TRUE(Near(p[2], {int(std::lround(r * std::cos(a))), int(std::lround(-r * std::sin(a)))}))
             << p[2].x << "," << p[2].y;
         EXPECT_TRUE(Near(p[1], {int(std::lround(r * std::cos(a / 2))), int(std::lround(-r * std::sin(a / 2)))}));
+    }
+    CheckModelInEverySize();
+    EXPECT_TRUE(m_runner.Problems().empty());
+    ASSERT_EQ(m_bytes.RollBack(), 1);
+    EXPECT_EQ(Bytes(), before);
+}
+
+TEST_F(ArcCSETool, PerSizeRadiiOfACircleInAGradedTurnedPiece) {
+    // The centre on a corner that moves 500 a size; a click in empty space
+    // offers each size's distance and draws each size's radius about that
+    // size's centre.
+    CGPattern* piece = Piece({{0, 0}, {4000, 0}, {4000, 4000}, {0, 4000}}, {20000, 0}, M_PI / 6, 500);
+    const std::vector<BYTE> before = Bytes();
+    m_tool.OnShiftDown();
+    m_tool.OnShiftUp();
+    ASSERT_EQ(m_tool.m_bArc, 0);
+    Click(m_tool, PieceAt(piece, {4000, 0}));
+    ASSERT_EQ(m_tool.m_nStep, 1);
+    ASSERT_EQ(m_tool.m_pPiece, piece);
+    std::vector<int> offered;
+    const std::vector<int> radii{1000, 1500, 2000};
+    m_runner.ExpectDialog<CArcLengthDlg>(IDD_ARC_LENGTH, [&](CArcLengthDlg& d) {
+        offered = d.m_values;
+        d.m_values = radii;
+        d.EndDialog(IDOK);
+    });
+    Click(m_tool, PieceAt(piece, {2000, 2000}));
+    ASSERT_EQ(offered.size(), 3u);
+    for (int s = 0; s < 3; ++s)
+        EXPECT_NEAR(offered[static_cast<std::size_t>(s)], std::hypot(1500.0 + 500 * s, 2000.0), 2) << s;
+    auto curves = Primitives<CGAssistantCurve>(piece);
+    ASSERT_EQ(curves.size(), 1u);
+    CGDPLine* line = curves[0]->GetLine();
+    EXPECT_EQ(line->IsClosed(), 1);
+    for (int s = 0; s < 3; ++s) {
+        SCOPED_TRACE(s);
+        EXPECT_TRUE(piece->IsInSize(s, curves[0]));
+        const int r = radii[static_cast<std::size_t>(s)], cx = 4000 + 500 * (s - 1);
+        EXPECT_EQ(Positions(line, s), (std::vector<CPoint>{{cx, r}, {cx + r, 0}, {cx, -r}}));
     }
     CheckModelInEverySize();
     EXPECT_TRUE(m_runner.Problems().empty());
