@@ -124,48 +124,38 @@ double ReadLeadingNumber(const std::string& text) {
     return std::isnan(v) ? 0.0 : v;
 }
 
-std::string CmToText(int length, int u, int precision) {
+std::string CmToText(long long length, int u, int precision) {
     if (u < 1) return {};
-    return DecimalText(length / static_cast<double>(u) / kMmPerCm, precision);
+    return DecimalText(static_cast<double>(length) / u / kMmPerCm, precision);
 }
 
-std::string MmToText(int length, int u, int precision) {
+std::string MmToText(long long length, int u, int precision) {
     if (u < 1) return {};
-    return DecimalText(length / static_cast<double>(u), precision);
+    return DecimalText(static_cast<double>(length) / u, precision);
 }
 
-std::string CunToText(int length, int u, int precision) {
+std::string CunToText(long long length, int u, int precision) {
     if (u < 1) return {};
-    return DecimalText(length / static_cast<double>(u) / kMmPerMetre * kCunPerMetre, precision);
+    return DecimalText(static_cast<double>(length) / u / kMmPerMetre * kCunPerMetre, precision);
 }
 
-std::string InchToText(int length, int u, int unit, int precision) {
+std::string InchToText(long long length, int u, int unit, int precision) {
     if (u < 1) return {};
     if (unit == kUnitInchDecimal) return DecimalText(ToInches(length, u), precision);
     return FractionInchText(length, u, precision);
 }
 
 std::string LengthToText(int length, int u, int unit, int precision) {
+    return LengthToTextLong(length, u, unit, precision);
+}
+
+std::string LengthToTextLong(long long length, int u, int unit, int precision) {
     switch (unit) {
         case kUnitInchFraction:
         case kUnitInchDecimal: return InchToText(length, u, unit, precision);
         case kUnitCm: return CmToText(length, u, precision);
         case kUnitMm: return MmToText(length, u, precision);
         case kUnitCun: return CunToText(length, u, precision);
-        default: return {};
-    }
-}
-
-std::string LengthToTextLong(long long length, int u, int unit, int precision) {
-    if (length >= INT_MIN && length <= INT_MAX) return LengthToText(static_cast<int>(length), u, unit, precision);
-    if (u < 1) return {};
-    const double mm = static_cast<double>(length) / u;
-    switch (unit) {
-        case kUnitInchFraction: return FractionInchText(length, u, precision);
-        case kUnitInchDecimal: return DecimalText(mm / kMmPerInch, precision);
-        case kUnitCm: return DecimalText(mm / kMmPerCm, precision);
-        case kUnitMm: return DecimalText(mm, precision);
-        case kUnitCun: return DecimalText(mm / kMmPerMetre * kCunPerMetre, precision);
         default: return {};
     }
 }

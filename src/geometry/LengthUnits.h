@@ -25,10 +25,10 @@ std::string LengthToText(int length, int u, int unit, int precision);
 // The same for a length beyond the int range (a sum of lengths).
 std::string LengthToTextLong(long long length, int u, int unit, int precision);
 // Decimal inches when unit is 1, whole inches and a fraction otherwise.
-std::string InchToText(int length, int u, int unit, int precision);
-std::string CmToText(int length, int u, int precision);
-std::string MmToText(int length, int u, int precision);
-std::string CunToText(int length, int u, int precision);
+std::string InchToText(long long length, int u, int unit, int precision);
+std::string CmToText(long long length, int u, int precision);
+std::string MmToText(long long length, int u, int precision);
+std::string CunToText(long long length, int u, int precision);
 // An area in square model units as text in square display units.
 std::string AreaToText(double area, int u, int unit, int precision);
 
