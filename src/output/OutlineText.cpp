@@ -8,7 +8,6 @@
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
 
-#include <iconv.h>
 
 #include <cmath>
 #include <cstring>
@@ -65,22 +64,11 @@ void DropRepeats(std::vector<CPoint>* points) {
 // The character of a code of the code page (one byte or lead and trail), 0
 // when the code page has none.
 char32_t DecodeCode(unsigned code, const char* codePage) {
-    iconv_t cd = iconv_open("UTF-32LE", codePage);
-    if (cd == reinterpret_cast<iconv_t>(-1)) return 0;
     char in[2];
-    std::size_t inLeft = 0;
-    if (code > 0xFF) in[inLeft++] = static_cast<char>(code >> 8);
-    in[inLeft++] = static_cast<char>(code & 0xFF);
-    char out[8] = {};
-    char* inPtr = in;
-    char* outPtr = out;
-    std::size_t outLeft = sizeof out;
-    const std::size_t rc = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
-    iconv_close(cd);
-    if (rc == static_cast<std::size_t>(-1) || outLeft != 4) return 0;
-    char32_t ch = 0;
-    for (int i = 3; i >= 0; --i) ch = ch << 8 | static_cast<unsigned char>(out[i]);
-    return ch;
+    std::size_t length = 0;
+    if (code > 0xFF) in[length++] = static_cast<char>(code >> 8);
+    in[length++] = static_cast<char>(code & 0xFF);
+    return CodePageCharacter(std::string_view(in, length), codePage);
 }
 
 bool IsLeadByte(unsigned char c, const LOGFONT& font, const char* codePage) {

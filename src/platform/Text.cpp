@@ -174,22 +174,47 @@ std::string Utf8ToGbk(std::string_view utf8) {
         });
 }
 
+namespace {
+
+// One converter per charset pair and thread, opened on first use; callers ask
+// for few charsets.
+CConverter& CachedConverter(const char* to, const char* from) {
+    thread_local std::vector<std::pair<std::string, std::unique_ptr<CConverter>>> converters;
+    std::string key = std::string(to) + '\n' + from;
+    for (auto& [name, c] : converters)
+        if (name == key) return *c;
+    converters.emplace_back(std::move(key), std::make_unique<CConverter>(to, from));
+    return *converters.back().second;
+}
+
+}  // namespace
+
 std::string Utf8ToCodePage(std::string_view utf8, const char* charset) {
     if (IsAscii(utf8)) return std::string(utf8);
-    // One converter per charset and thread; plots ask for few charsets.
-    thread_local std::vector<std::pair<std::string, std::unique_ptr<CConverter>>> converters;
-    CConverter* conv = nullptr;
-    for (auto& [name, c] : converters)
-        if (name == charset) conv = c.get();
-    if (!conv) {
-        converters.emplace_back(charset, std::make_unique<CConverter>(charset, "UTF-8"));
-        conv = converters.back().second.get();
-    }
+    CConverter& conv = CachedConverter(charset, "UTF-8");
     const std::string clean = SanitizeUtf8(utf8);
-    return conv->Convert(clean, [](std::string& out, std::string_view in, std::size_t pos, bool) -> std::size_t {
+    return conv.Convert(clean, [](std::string& out, std::string_view in, std::size_t pos, bool) -> std::size_t {
         out += '?';
         return NextCharPos(in, pos) - pos;
     });
+}
+
+char32_t CodePageCharacter(std::string_view bytes, const char* charset) {
+    CConverter* conv = nullptr;
+    try {
+        conv = &CachedConverter("UTF-8", charset);
+    } catch (const std::runtime_error&) {
+        return 0;
+    }
+    bool bad = false;
+    const std::string utf8 = conv->Convert(bytes, [&bad](std::string&, std::string_view, std::size_t, bool) {
+        bad = true;
+        return std::size_t{0};
+    });
+    if (bad || utf8.empty()) return 0;
+    std::size_t len = 0;
+    const char32_t ch = DecodeUtf8(utf8, 0, &len);
+    return len == utf8.size() ? ch : 0;
 }
 
 std::string Utf16ToUtf8(std::u16string_view utf16) {

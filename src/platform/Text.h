@@ -21,6 +21,11 @@ std::string Utf8ToGbk(std::string_view utf8);
 // lacks becomes '?'. Throws std::runtime_error for a charset iconv lacks.
 std::string Utf8ToCodePage(std::string_view utf8, const char* charset);
 
+// The one character that bytes (a code of an iconv charset) stand for; 0 when
+// they are no code of it, stand for more than one character, or iconv lacks
+// the charset.
+char32_t CodePageCharacter(std::string_view bytes, const char* charset);
+
 // UTF-16LE code units (the wide string form of old files) to UTF-8; an
 // unpaired surrogate becomes U+FFFD.
 std::string Utf16ToUtf8(std::u16string_view utf16);
