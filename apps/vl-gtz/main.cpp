@@ -25,6 +25,7 @@
 #include "tooldialogs/ui/ToolDialogViews.h"
 #include "tools/curves/Curve.h"
 #include "tools/cutting/Scissors.h"
+#include "tools/grading/GradingTools.h"
 #include "tools/drafting/IPen.h"
 #include "tools/editing/Rectangle.h"
 #include "tools/select/SelectTool.h"
@@ -74,6 +75,7 @@ int main(int argc, char** argv) {
     RegisterCurveTools();
     RegisterEditingTools();
     RegisterCuttingTools();
+    RegisterGradingTools();
     RegisterPlotDialogViews();
     RegisterASTMExportDialogView();
     InstallPlotDialogServices(nullptr);

@@ -1,0 +1,6 @@
+#include "tools/grading/GradingTools.h"
+
+#include "tools/ToolCatalog.h"
+
+void RegisterGradingTools() {
+}
