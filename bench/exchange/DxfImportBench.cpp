@@ -7,6 +7,8 @@
 #include "model/elements/GStyle.h"
 #include "settings/Settings.h"
 
+#include "common/PeakMemory.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -110,6 +112,48 @@ void BM_DxfImportGradedSeams(benchmark::State& state) { RunImport(state, 1); }
 // corners tried.
 void BM_DxfImportGradedUnevenSeams(benchmark::State& state) { RunImport(state, 1, 30.0); }
 
+// A file of 78 pieces in 256 sizes without grade rules, one block per piece
+// and size: what the import holds at its peak, read from the process's peak
+// resident size (run it alone, --benchmark_filter=PerSize, for the figure to
+// be this import's). Target: under 400 MB.
+void BM_DxfPerSizeImportPeak(benchmark::State& state) {
+    SetDefaultSettings();
+    const int pieces = static_cast<int>(state.range(0)), sizes = static_cast<int>(state.range(1));
+    std::string dxf;
+    Add(dxf, {"0", "SECTION", "2", "BLOCKS"});
+    for (int p = 0; p < pieces; ++p)
+        for (int s = 0; s < sizes; ++s) {
+            const double k = 1.0 + 0.004 * s, cx = (p % 8) * 400.0, cy = (p / 8) * 500.0;
+            const std::string size = std::to_string(100 + s);
+            Add(dxf, {"0", "BLOCK", "8", "1", "2", "P" + std::to_string(p) + "-" + size});
+            Add(dxf, {"0", "TEXT", "8", "1", "10", "0", "20", "0", "1", "PIECE NAME: P" + std::to_string(p)});
+            Add(dxf, {"0", "TEXT", "8", "1", "10", "0", "20", "0", "1", "SIZE: " + size});
+            Add(dxf, {"0", "POLYLINE", "8", "1", "66", "1", "70", "1"});
+            for (int i = 0; i < 40; ++i) {
+                const double a = 2.0 * 3.14159265358979 * i / 40;
+                Add(dxf, {"0", "VERTEX", "8", "1", "10", Num(cx + 150.0 * k * std::cos(a)), "20",
+                          Num(cy + 200.0 * k * std::sin(a))});
+                if (i % 5 != 0) Add(dxf, {"70", "0"});
+            }
+            Add(dxf, {"0", "SEQEND", "0", "ENDBLK"});
+        }
+    Add(dxf, {"0", "ENDSEC", "0", "SECTION", "2", "ENTITIES"});
+    Add(dxf, {"0", "TEXT", "8", "1", "10", "0", "20", "0", "1", "SAMPLE SIZE: " + std::to_string(100 + sizes / 2)});
+    Add(dxf, {"0", "ENDSEC", "0", "EOF"});
+    const std::vector<BYTE> bytes(dxf.begin(), dxf.end());
+    for (auto _ : state) {
+        CASTMReader reader("/bench/sizes.dxf");
+        const int ok = reader.ImportBytes(bytes, [](const std::string&, std::vector<BYTE>*) { return false; });
+        std::unique_ptr<CGStyle> style = reader.TakeStyle();
+        if (!ok || style->GetSizeCount() != sizes || style->GetPatternCount() != pieces) {
+            state.SkipWithError(("the import failed: " + std::to_string(reader.Result().messageId)).c_str());
+            break;
+        }
+        benchmark::DoNotOptimize(style.get());
+    }
+    ReportPeakMemory(state, static_cast<double>(dxf.size()));
+}
+
 // Many small blocks (a square piece each, one size): the finishing steps
 // must stay linear in the pieces (2,000 and 20,000 blocks; target under 2 s
 // for 20,000), so no step may look through every piece for each piece.
@@ -141,6 +185,7 @@ void BM_DxfImportSmallBlocks(benchmark::State& state) {
 
 }  // namespace
 
+BENCHMARK(BM_DxfPerSizeImportPeak)->Unit(benchmark::kMillisecond)->Iterations(1)->Args({78, 64})->Args({78, 256});
 BENCHMARK(BM_DxfImportSmallBlocks)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_DxfImportGraded)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DxfImportGradedSeams)->Unit(benchmark::kMillisecond);

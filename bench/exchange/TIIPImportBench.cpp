@@ -7,6 +7,8 @@
 #include "model/elements/GStyle.h"
 #include "settings/Settings.h"
 
+#include "common/PeakMemory.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -28,11 +30,14 @@ std::string Fixed(double v) {
     return buf;
 }
 
-std::string MakeTIIPFile() {
+// borderOnly: each block holds its border alone, as a file with as many
+// blocks as the import's limits allow must.
+std::string MakeTIIPFile(int pieces = kTIIPPieces, int sizes = kTIIPSizes, int points = kTIIPPoints,
+                         bool borderOnly = false) {
     std::string f;
     AddLines(f, {"0", "SECTION", "2", "BLOCKS"});
-    for (int p = 0; p < kTIIPPieces; ++p)
-        for (int s = 0; s < kTIIPSizes; ++s) {
+    for (int p = 0; p < pieces; ++p)
+        for (int s = 0; s < sizes; ++s) {
             const double k = 1.0 + 0.04 * s;
             const double cx = (p % 8) * 400.0, cy = (p / 8) * 500.0, rx = 150.0 * k, ry = 200.0 * k;
             const std::string size = std::to_string(36 + 2 * s);
@@ -40,14 +45,18 @@ std::string MakeTIIPFile() {
             AddLines(f, {"0", "TEXT", "8", "1", "10", "0", "20", "0", "1", "PIECE NAME: P" + std::to_string(p)});
             AddLines(f, {"0", "TEXT", "8", "1", "10", "0", "20", "0", "1", "SIZE: " + size});
             AddLines(f, {"0", "POLYLINE", "999", "1", "8", "1", "66", "1", "70", "1"});
-            for (int i = 0; i < kTIIPPoints; ++i) {
-                const double a = 2.0 * 3.14159265358979 * i / kTIIPPoints;
-                const bool notch = i % 40 == 5;
+            for (int i = 0; i < points; ++i) {
+                const double a = 2.0 * 3.14159265358979 * i / points;
+                const bool notch = !borderOnly && i % 40 == 5;
                 AddLines(f, {"0", "VERTEX", "999", i % 10 == 0 ? "0,1,0,1" : notch ? "0,2,1" : "0,2,0", "10",
                              Fixed(cx + rx * std::cos(a)), "20", Fixed(cy + ry * std::sin(a))});
                 if (notch) AddLines(f, {"39", "0.5", "50", "90"});
             }
             AddLines(f, {"0", "SEQEND"});
+            if (borderOnly) {
+                AddLines(f, {"0", "ENDBLK"});
+                continue;
+            }
             AddLines(f, {"0", "POLYLINE", "999", "2", "8", "1", "66", "1", "70", "0"});
             for (int i = 0; i < 12; ++i)
                 AddLines(f, {"0", "VERTEX", "999", i % 4 == 0 ? "0,1,0" : "0,2,0", "10", Fixed(cx - 60 + 10 * i * k),
@@ -64,7 +73,7 @@ std::string MakeTIIPFile() {
             AddLines(f, {"0", "ENDBLK"});
         }
     AddLines(f, {"0", "ENDSEC", "0", "SECTION", "2", "ENTITIES"});
-    AddLines(f, {"0", "TEXT", "8", "1", "10", "0", "20", "0", "1", "SAMPLE SIZE: 40"});
+    AddLines(f, {"0", "TEXT", "8", "1", "10", "0", "20", "0", "1", "SAMPLE SIZE: " + std::to_string(36 + 2 * (sizes / 2))});
     AddLines(f, {"0", "ENDSEC", "0", "EOF"});
     return f;
 }
@@ -90,7 +99,30 @@ void BM_TIIPImport(benchmark::State& state) { RunTIIPImport(state, true); }
 // The reader alone, without the grading fix of the command.
 void BM_TIIPImportReaderOnly(benchmark::State& state) { RunTIIPImport(state, false); }
 
+// A style of 78 pieces in 256 sizes, one block per piece and size: what the
+// import holds at its peak, read from the process's peak resident size (run
+// it alone, --benchmark_filter=PerSize, for the figure to be this import's).
+// Target: under 400 MB.
+void BM_TIIPPerSizeImportPeak(benchmark::State& state) {
+    SetDefaultSettings();
+    const int pieces = static_cast<int>(state.range(0)), sizes = static_cast<int>(state.range(1));
+    const std::string text = MakeTIIPFile(pieces, sizes, 40, true);
+    const std::vector<BYTE> bytes(text.begin(), text.end());
+    for (auto _ : state) {
+        CTIIPReader reader;
+        const int ok = reader.ImportBytes(bytes);
+        std::unique_ptr<CGStyle> style = reader.TakeStyle();
+        if (!ok || style->GetSizeCount() != sizes || style->GetPatternCount() != pieces) {
+            state.SkipWithError(("the import failed: " + std::to_string(reader.Result().messageId)).c_str());
+            break;
+        }
+        benchmark::DoNotOptimize(style.get());
+    }
+    ReportPeakMemory(state, static_cast<double>(text.size()));
+}
+
 }  // namespace
 
+BENCHMARK(BM_TIIPPerSizeImportPeak)->Unit(benchmark::kMillisecond)->Iterations(1)->Args({78, 64})->Args({78, 256});
 BENCHMARK(BM_TIIPImport)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TIIPImportReaderOnly)->Unit(benchmark::kMillisecond);

@@ -433,6 +433,8 @@ CGPattern* CASTMReader::NewPiece(const std::string& name) {
 void CASTMReader::SecondPass() {
     m_entities->Rewind();
     const bool onePerPiece = m_SizeList.size() < 2 || m_bGraded;
+    m_bMergedAsRead = !onePerPiece && BlocksMergeAsRead();
+    std::unordered_map<const CGPattern*, std::vector<int>> waiting;
     std::string previousSize;
     std::vector<std::string> lostIn;
     CDXFEntity entity;
@@ -480,7 +482,8 @@ void CASTMReader::SecondPass() {
             std::find(lostIn.begin(), lostIn.end(), m_pPiece->m_strName) == lostIn.end())
             lostIn.push_back(m_pPiece->m_strName);
         ReadBlock();
-        if (m_bDefaultGrain) m_pPiece->CreateGrainline(0.0, 0.618);
+        if (m_bMergedAsRead) FinishBlockAsRead(&waiting);
+        else if (m_bDefaultGrain) m_pPiece->CreateGrainline(0.0, 0.618);
     }
     m_pPiece = nullptr;
     if (!lostIn.empty()) {

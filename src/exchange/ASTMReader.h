@@ -27,6 +27,7 @@ class CDXFEntity;
 struct CDXFGroup;
 class CGStyle;
 class CGPattern;
+class CGPPrimitive;
 class CGPCurve;
 class CGBorder;
 class CGPCtrlPoint;
@@ -210,6 +211,7 @@ private:
     void DropDuplicateNotches();
     // ---- grading and finishing.
     void ClassifyPiecePoints(CGPattern* piece);
+    void ClassifyPrimitivePoints(CGPPrimitive* primitive);
     int IgnoreGradeReferenceLines();
     void GradePiece(CGPattern* piece, int block);
     // Points with a rule (>= 0; -1: none) move by it; with two or more of them
@@ -225,6 +227,14 @@ private:
     int RuleLine(int rule) const;
     void CopySampleSizeOfPiece(CGPattern* piece);
     void AssembleSizeBlocks(CGPattern* piece);
+    void AssembleSizeBlock(CGPattern* piece, int size);
+    // True when a file of several sizes without grade rules lists every
+    // block's name and size once: each piece's size then comes from one
+    // block, which is merged into the sample's elements as soon as both are
+    // read, so the import never holds every size's blocks at once.
+    bool BlocksMergeAsRead() const;
+    void FinishBlockAsRead(std::unordered_map<const CGPattern*, std::vector<int>>* waiting);
+    bool m_bMergedAsRead = false;
     int MergeBorder(CGPCurve* bs, CGPCurve* b0, int size);
     int MergeInnerLine(CGAssistantCurve* cs, CGAssistantCurve* c0, int size);
     void FillMissingSizes(CGPattern* piece);

@@ -26,6 +26,7 @@
 
 #include <cmath>
 #include <unordered_map>
+#include <set>
 #include <unordered_set>
 #include <vector>
 
@@ -117,16 +118,54 @@ int CASTMReader::MergeInnerLine(CGAssistantCurve* cs, CGAssistantCurve* c0, int 
 
 void CASTMReader::AssembleSizeBlocks(CGPattern* piece) {
     const int sizes = m_pStyle->GetSizeCount();
+    for (int s = 0; s < sizes; ++s) AssembleSizeBlock(piece, s);
+    FillMissingSizes(piece);
+}
+
+bool CASTMReader::BlocksMergeAsRead() const {
+    if (m_bGraded || m_SizeList.size() < 2) return false;
+    // A block goes to the first piece of its name whose size it has not read
+    // yet, or to the last block's piece when the size repeats: with every
+    // name and size listed once no block returns to a merged size.
+    std::set<std::pair<std::string, std::string>> seen;
+    for (int i = 0; i < m_nBlockCount; ++i) {
+        const std::size_t b = static_cast<std::size_t>(i);
+        if (b >= m_BlockNames.size() || b >= m_BlockSizes.size()) return false;
+        if (!seen.insert({m_BlockNames[b], m_BlockSizes[b]}).second) return false;
+    }
+    return true;
+}
+
+void CASTMReader::FinishBlockAsRead(std::unordered_map<const CGPattern*, std::vector<int>>* waiting) {
+    CGPattern* piece = m_pPiece;
+    const int size = m_nSize, base = m_nSampleSize;
+    // The default grain line of this size only: the merge gives the sample's
+    // grain line this size's ends, as the whole-piece grain line would have.
+    if (m_bDefaultGrain) piece->CreateGrainline(0.0, 0.618, size);
+    // The block's points are classified before the merge pairs them.
+    for (CGPPrimitive* p : SizeElements(piece, size)) ClassifyPrimitivePoints(p);
+    std::vector<int>& sizes = (*waiting)[piece];
+    if (size == base) {
+        for (int s : sizes) AssembleSizeBlock(piece, s);
+        waiting->erase(piece);
+    } else if (piece->GetSizeElementCount(base) != 0) {
+        AssembleSizeBlock(piece, size);
+    } else {
+        sizes.push_back(size);
+    }
+}
+
+void CASTMReader::AssembleSizeBlock(CGPattern* piece, int s) {
     const int base = m_nSampleSize;
-    for (int s = 0; s < sizes; ++s) {
-        if (s == base || piece->GetSizeElementCount(s) == 0) continue;
+    {
+        if (s == base || piece->GetSizeElementCount(s) == 0) return;
         const std::vector<CGPPrimitive*> sample = SizeElements(piece, base);
         // Deleting from size s may take the items that sat on what went, so
         // the list of s is taken again after every deletion step.
         std::vector<CGPPrimitive*> other = SizeElements(piece, s);
         const auto b0 = OfKind(sample, PK_BORDER), bs = OfKind(other, PK_BORDER);
-        if (b0.empty() || bs.empty() || b0[0] == bs[0]) continue;
-        if (!MergeBorder(static_cast<CGPCurve*>(bs[0]), static_cast<CGPCurve*>(b0[0]), s)) continue;
+        if (b0.empty() || bs.empty() || b0[0] == bs[0]) return;
+        if (!MergeBorder(static_cast<CGPCurve*>(bs[0]), static_cast<CGPCurve*>(b0[0]), s)) return;
         b0[0]->Rebuild(s);
         piece->DeletePrimitive(s, bs[0]);
         piece->AddToSizeHead(s, b0[0]);
@@ -201,7 +240,6 @@ void CASTMReader::AssembleSizeBlocks(CGPattern* piece) {
         for (CGPPrimitive* p : OfKind(baseNow, PK_NOTCH))
             if (!inSNow.count(p)) piece->AddToSize(s, p);
     }
-    FillMissingSizes(piece);
 }
 
 void CASTMReader::FillMissingSizes(CGPattern* piece) {
@@ -393,7 +431,9 @@ void CASTMReader::RebuildPiece(CGPattern* piece) {
 void CASTMReader::Finish() {
     std::vector<CGPattern*> pieces;
     for (POSITION pos = m_pStyle->GetFirstPatternPosition(); pos;) pieces.push_back(m_pStyle->GetNextPattern(pos));
-    for (CGPattern* piece : pieces) ClassifyPiecePoints(piece);
+    // Blocks merged as read were classified before their merge.
+    if (!m_bMergedAsRead)
+        for (CGPattern* piece : pieces) ClassifyPiecePoints(piece);
     if (m_bGraded) {
         if (m_bBaseSizeOnly) {
             for (CGPattern* piece : pieces) CopySampleSizeOfPiece(piece);

@@ -34,7 +34,11 @@ bool IsTurnType(int type) { return type == CPT_STRAIGHT || type == CPT_CORNER; }
 }  // namespace
 
 void CASTMReader::ClassifyPiecePoints(CGPattern* piece) {
-    for (CGPPrimitive* primitive : PrimitivesOf(piece)) {
+    for (CGPPrimitive* primitive : PrimitivesOf(piece)) ClassifyPrimitivePoints(primitive);
+}
+
+void CASTMReader::ClassifyPrimitivePoints(CGPPrimitive* primitive) {
+    {
         if (primitive->GetKind() & PK_MASK_BORDERS) {
             const std::vector<CGPCtrlPoint*> points = CtrlPointsOf(static_cast<CGPCurve*>(primitive));
             int g = 0, t = 0;
@@ -56,7 +60,7 @@ void CASTMReader::ClassifyPiecePoints(CGPattern* piece) {
         } else if (primitive->GetKind() == PK_ASSISTANT_CURVE) {
             auto* curve = static_cast<CGAssistantCurve*>(primitive);
             std::vector<CGDCtrlPoint*> nodes = NodesOf(curve);
-            if (nodes.empty()) continue;
+            if (nodes.empty()) return;
             CGDCtrlPoint* first = nodes.front();
             CGDCtrlPoint* last = nodes.back();
             const auto rf = m_RuleOf.find(first), rl = m_RuleOf.find(last);
@@ -64,7 +68,7 @@ void CASTMReader::ClassifyPiecePoints(CGPattern* piece) {
             else if (rl != m_RuleOf.end() && rf == m_RuleOf.end()) m_RuleOf[first] = rl->second;
             if (nodes.size() == 2) {
                 first->m_nGrading = last->m_nGrading = 1;
-                continue;
+                return;
             }
             int f = first->m_nGrading, l = last->m_nGrading;
             first->m_nGrading = last->m_nGrading = 0;

@@ -8,6 +8,7 @@
 #include "exchange/DXFEntity.h"
 #include "exchange/DXFLineSource.h"
 #include "exchange/ImportRefusal.h"
+#include "geometry/GeomConst.h"
 #include "geometry/PointsLines.h"
 #include "geometry/PolylineIntersect.h"
 #include "model/elements/GStyle.h"

@@ -13,6 +13,7 @@
 #include "platform/Types.h"
 
 #include <memory>
+#include <unordered_map>
 #include <string>
 #include <vector>
 
@@ -149,7 +150,16 @@ private:
     void BuildNotch(CGBorder* border, CGDPPoint* point, const CNotchRequest& request);
     // ---- notch angles, the size merge and grading points.
     void CorrectNotchAngles();
+    void CorrectNotchAnglesIn(CGPattern* piece, int size);
     void AssembleSizeBlocks();
+    // Merges size's block of m_pPiece into the sample's elements: the body of
+    // AssembleSizeBlocks for one piece and size.
+    void MergeSizeBlock(int size);
+    // True when every listed block is the only one of its name and size, so
+    // each piece's size is read from one block and can be merged as soon as
+    // it and the sample's block are read.
+    bool BlocksMergeAsRead() const;
+    void FinishBlockAsRead(std::unordered_map<const CGPattern*, std::vector<int>>* waiting);
     int MergeBorder(CGPCurve* bs, CGPCurve* bi, int size);
     int MergeInnerLine(CGAssistantCurve* as, CGAssistantCurve* ai, int size);
     void MergeGrainLine(int size);

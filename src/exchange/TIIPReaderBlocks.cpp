@@ -73,6 +73,12 @@ void CTIIPReader::ReadBlocks() {
     int block = -1;
     std::string previousSize;
     std::vector<std::string> lostIn;
+    // A file of many sizes holds one block per piece and size, and every
+    // element of a block keeps room for every size until the merge takes it
+    // into the sample's: merged as read, the import holds the sample's
+    // elements and the blocks still waiting for their piece's sample.
+    const bool asRead = n > 1 && BlocksMergeAsRead();
+    std::unordered_map<const CGPattern*, std::vector<int>> waiting;
     CDXFEntity entity;
     while (NextEntity(&entity)) {
         if (entity.Is("SECTION") && EqualsNoCase(entity.Text(2), "ENTITIES")) break;
@@ -113,7 +119,11 @@ void CTIIPReader::ReadBlocks() {
             std::find(lostIn.begin(), lostIn.end(), m_pPiece->m_strName) == lostIn.end())
             lostIn.push_back(m_pPiece->m_strName);
         ReadBlockEntities();
-        if (!m_bGrainLineRead) m_pPiece->CreateGrainline(0.0, 0.618);
+        if (asRead) {
+            FinishBlockAsRead(&waiting);
+        } else if (!m_bGrainLineRead) {
+            m_pPiece->CreateGrainline(0.0, 0.618);
+        }
     }
     m_pPiece = nullptr;
     if (!lostIn.empty()) {
@@ -121,7 +131,10 @@ void CTIIPReader::ReadBlocks() {
         for (const std::string& n : lostIn) names += (names.empty() ? "" : ", ") + n;
         m_warnings.push_back(FormatResString(IDS_DXF_LOST_CHARACTERS, {names}));
     }
-    CorrectNotchAngles();
+    // Blocks merged as read had their angles corrected before the merge; the
+    // sample's notches then sit in other sizes too and must not be turned
+    // again by those sizes' outlines.
+    if (!asRead) CorrectNotchAngles();
     if (n > 1) AssembleSizeBlocks();
     ClassifyGradePoints();
 }

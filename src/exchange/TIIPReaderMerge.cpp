@@ -19,6 +19,7 @@
 #include "model/piece/GPattern.h"
 
 #include <cmath>
+#include <set>
 #include <unordered_set>
 
 using namespace astm;
@@ -130,27 +131,28 @@ double CTIIPReader::NotchAngleFrom(const CPointList& polyline, CPoint p, double 
 
 void CTIIPReader::CorrectNotchAngles() {
     const int sizes = m_pStyle->GetSizeCount();
-    for (CGPattern* piece : PiecesOf(m_pStyle.get())) {
-        for (int s = 0; s < sizes; ++s) {
-            auto* border = static_cast<CGPCurve*>(FirstBorderInSize(piece, s));
-            if (!border) continue;
-            CPointList polyline;
-            border->GetPolyline(s, &polyline);
-            if (polyline.IsEmpty()) continue;
-            for (CGPPrimitive* p : SizeElementsOfKind(piece, s, PK_NOTCH)) {
-                auto* notch = static_cast<CGNotch*>(p);
-                CNotchAttributes attributes = notch->GetNotchAttributes();
-                if (attributes.angle <= 0.1 && attributes.angle >= -0.1) continue;
-                CNotchPlacement placement;
-                notch->GetPlacement(&placement);
-                CGDPPoint* at = placement.pointA ? placement.pointA : placement.pointB;
-                if (!at) continue;
-                const double angle = NotchAngleFrom(polyline, at->GetPos(s), attributes.angle);
-                attributes.angle = std::trunc(angle * 100.0) / 100.0;
-                notch->SetNotchAttributes(attributes);
-                notch->SetModified(s);
-            }
-        }
+    for (CGPattern* piece : PiecesOf(m_pStyle.get()))
+        for (int s = 0; s < sizes; ++s) CorrectNotchAnglesIn(piece, s);
+}
+
+void CTIIPReader::CorrectNotchAnglesIn(CGPattern* piece, int s) {
+    auto* border = static_cast<CGPCurve*>(FirstBorderInSize(piece, s));
+    if (!border) return;
+    CPointList polyline;
+    border->GetPolyline(s, &polyline);
+    if (polyline.IsEmpty()) return;
+    for (CGPPrimitive* p : SizeElementsOfKind(piece, s, PK_NOTCH)) {
+        auto* notch = static_cast<CGNotch*>(p);
+        CNotchAttributes attributes = notch->GetNotchAttributes();
+        if (attributes.angle <= 0.1 && attributes.angle >= -0.1) continue;
+        CNotchPlacement placement;
+        notch->GetPlacement(&placement);
+        CGDPPoint* at = placement.pointA ? placement.pointA : placement.pointB;
+        if (!at) continue;
+        const double angle = NotchAngleFrom(polyline, at->GetPos(s), attributes.angle);
+        attributes.angle = std::trunc(angle * 100.0) / 100.0;
+        notch->SetNotchAttributes(attributes);
+        notch->SetModified(s);
     }
 }
 
@@ -272,38 +274,76 @@ void CTIIPReader::MergeNotches(int size) {
 
 void CTIIPReader::AssembleSizeBlocks() {
     const int sizes = m_pStyle->GetSizeCount();
-    const int base = m_nSampleSize;
     for (CGPattern* piece : PiecesOf(m_pStyle.get())) {
         m_pPiece = piece;
-        for (int i = 0; i < sizes; ++i) {
-            if (i == base) continue;
-            if (piece->GetSizeElementCount(i) == 0 || piece->GetSizeElementCount(base) == 0) {
-                // The size shows the sample's elements.
-                for (CGPPrimitive* p : SizeElements(piece, base))
-                    if (!piece->IsInSize(i, p)) piece->AddToSize(i, p);
-                continue;
-            }
-            auto* bs = static_cast<CGPCurve*>(FirstBorderInSize(piece, base));
-            auto* bi = static_cast<CGPCurve*>(FirstBorderInSize(piece, i));
-            bool merged = false;
-            if (bs && bi && bs != bi && MergeBorder(bs, bi, i)) {
-                piece->DeletePrimitive(i, bi);
-                bs->SetModified(i);
-                if (!piece->IsInSize(i, bs)) piece->AddToSizeHead(i, bs);
-                merged = true;
-            } else if (bs && !bi) {
-                piece->AddToSizeHead(i, bs);
-                bs->SetModified(i);
-            }
-            if (!merged) continue;
-            MergeGrainLine(i);
-            MergeInnerLines(i, 1);
-            MergeInnerLines(i, 0);
-            MergeDrills(i);
-            MergeNotches(i);
-        }
+        for (int i = 0; i < sizes; ++i)
+            if (i != m_nSampleSize) MergeSizeBlock(i);
     }
     m_pPiece = nullptr;
+}
+
+void CTIIPReader::MergeSizeBlock(int i) {
+    CGPattern* piece = m_pPiece;
+    const int base = m_nSampleSize;
+    if (piece->GetSizeElementCount(i) == 0 || piece->GetSizeElementCount(base) == 0) {
+        // The size shows the sample's elements.
+        for (CGPPrimitive* p : SizeElements(piece, base))
+            if (!piece->IsInSize(i, p)) piece->AddToSize(i, p);
+        return;
+    }
+    // A size merged already shares the sample's border and is passed over.
+    auto* bs = static_cast<CGPCurve*>(FirstBorderInSize(piece, base));
+    auto* bi = static_cast<CGPCurve*>(FirstBorderInSize(piece, i));
+    if (bs && bi && bs != bi && MergeBorder(bs, bi, i)) {
+        piece->DeletePrimitive(i, bi);
+        bs->SetModified(i);
+        if (!piece->IsInSize(i, bs)) piece->AddToSizeHead(i, bs);
+    } else {
+        if (bs && !bi) {
+            piece->AddToSizeHead(i, bs);
+            bs->SetModified(i);
+        }
+        return;
+    }
+    MergeGrainLine(i);
+    MergeInnerLines(i, 1);
+    MergeInnerLines(i, 0);
+    MergeDrills(i);
+    MergeNotches(i);
+}
+
+bool CTIIPReader::BlocksMergeAsRead() const {
+    // A block goes to the first piece of its name whose size it has not read
+    // yet, or to the last block's piece when the size repeats: with every
+    // name and size listed once no block returns to a piece's merged size.
+    // Blocks beyond the lists are named by their number, so a listed name of
+    // digits alone could meet one of them.
+    std::set<std::pair<std::string, std::string>> seen;
+    for (std::size_t b = 0; b < m_BlockNames.size(); ++b) {
+        const std::string& name = m_BlockNames[b];
+        if (name.empty() || name.find_first_not_of("0123456789") == std::string::npos) return false;
+        const std::string size = b < m_BlockSizes.size() ? m_BlockSizes[b] : m_SizeList[static_cast<std::size_t>(m_nSampleSize)];
+        if (!seen.insert({name, size}).second) return false;
+    }
+    return true;
+}
+
+void CTIIPReader::FinishBlockAsRead(std::unordered_map<const CGPattern*, std::vector<int>>* waiting) {
+    CGPattern* piece = m_pPiece;
+    const int size = m_nSize, base = m_nSampleSize;
+    // The default grain line of this size only: the merge gives the sample's
+    // grain line this size's ends, as the whole-piece grain line would have.
+    if (!m_bGrainLineRead) piece->CreateGrainline(0.0, 0.618, size);
+    CorrectNotchAnglesIn(piece, size);
+    std::vector<int>& sizes = (*waiting)[piece];
+    if (size == base) {
+        for (int s : sizes) MergeSizeBlock(s);
+        waiting->erase(piece);
+    } else if (piece->GetSizeElementCount(base) != 0) {
+        MergeSizeBlock(size);
+    } else {
+        sizes.push_back(size);
+    }
 }
 
 // ---- grading points ------------------------------------------------------------------------

@@ -389,6 +389,35 @@ TEST_F(ASTMImportTest, TIIPSizeMergeTable) {
     EXPECT_EQ(CountKind(g, 1, PK_GRAIN_LINE), 1);
 }
 
+// Blocks are merged into the sample's as they are read; a size's own grain
+// line read before the sample's block stays where the file put it, whichever
+// block comes first.
+TEST_F(ASTMImportTest, TIIPGrainLineOfASizeReadBeforeTheSampleIsKept) {
+    const std::string sq = Border({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, "0,1,0");
+    const std::string m = Block("F", "M", sq + "0\nLINE\n999\n3\n10\n2\n20\n2\n11\n2\n21\n8\n");
+    const std::string s = Block("F", "S", sq);
+    std::vector<std::pair<CPoint, CPoint>> ends;
+    for (const std::string& blocks : {s + m, m + s}) {
+        CTIIPRun run = ImportTIIP(File(blocks, HeaderText("SAMPLE SIZE: S")));
+        ASSERT_EQ(run.result, 1) << run.reader->Result().Message();
+        CGPattern* piece = PieceNamed(run.style.get(), "F");
+        ASSERT_NE(piece, nullptr);
+        int sizeM = -1;
+        for (int i = 0; i < run.style->GetSizeCount(); ++i)
+            if (run.style->GetSize(i)->GetName() == "M") sizeM = i;
+        ASSERT_GE(sizeM, 0);
+        const std::vector<CGPPrimitive*> grain = OfKindIn(piece, sizeM, PK_GRAIN_LINE);
+        ASSERT_EQ(grain.size(), 1u);
+        CGDPPoint *a = nullptr, *b = nullptr;
+        static_cast<CGGrainLine*>(grain[0])->GetEnds(&a, &b);
+        ASSERT_TRUE(a && b);
+        ends.push_back({a->GetPos(sizeM), b->GetPos(sizeM)});
+    }
+    EXPECT_EQ(ends[0], ends[1]);
+    // The read line is upright, the default one level.
+    EXPECT_EQ(ends[1].first.x, ends[1].second.x);
+}
+
 TEST_F(ASTMImportTest, TIIPInnerLinesPairInOrderAndGradingPointsAreMarked) {
     const std::string sq = Border({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, "0,1,0");
     auto two = [](double y, double k) {

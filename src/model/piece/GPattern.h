@@ -293,7 +293,8 @@ public:
     void CopyKeepingElementTable(const CGPattern* source);
     double GetArea(int size, int cut);
     double GetPerimeter(int size, int cut);
-    void CreateGrainline(double angle, double fraction);
+    // onlySize >= 0: that size alone (an import's block of one size).
+    void CreateGrainline(double angle, double fraction, int onlySize = -1);
     void CreateGrainlineAlong(int x1, int y1, int x2, int y2, double fraction);
     void MarkSizeChanged(int size);
     void MarkChanged(int size);

@@ -85,10 +85,11 @@ double CGPattern::GetPerimeter(int size, int cut) {
 
 // ---- grain line ------------------------------------------------------------------------
 
-void CGPattern::CreateGrainline(double angle, double fraction) {
+void CGPattern::CreateGrainline(double angle, double fraction, int onlySize) {
     const int u = m_pStyle ? m_pStyle->GetUnitsPerMM() : CGStyle::kDefaultUnitsPerMM;
     CGGrainLine* made = nullptr;
     for (int s = 0; s < GetSizeListCount(); ++s) {
+        if (onlySize >= 0 && s != onlySize) continue;
         CGPPrimitive* found = nullptr;
         if (!FindInSize(s, PK_BORDER, &found)) continue;
         auto* border = dynamic_cast<CGPCurve*>(found);
