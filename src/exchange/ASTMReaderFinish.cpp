@@ -157,89 +157,89 @@ void CASTMReader::FinishBlockAsRead(std::unordered_map<const CGPattern*, std::ve
 
 void CASTMReader::AssembleSizeBlock(CGPattern* piece, int s) {
     const int base = m_nSampleSize;
-    {
-        if (s == base || piece->GetSizeElementCount(s) == 0) return;
-        const std::vector<CGPPrimitive*> sample = SizeElements(piece, base);
-        // Deleting from size s may take the items that sat on what went, so
-        // the list of s is taken again after every deletion step.
-        std::vector<CGPPrimitive*> other = SizeElements(piece, s);
-        const auto b0 = OfKind(sample, PK_BORDER), bs = OfKind(other, PK_BORDER);
-        if (b0.empty() || bs.empty() || b0[0] == bs[0]) return;
-        if (!MergeBorder(static_cast<CGPCurve*>(bs[0]), static_cast<CGPCurve*>(b0[0]), s)) return;
-        b0[0]->Rebuild(s);
-        piece->DeletePrimitive(s, bs[0]);
-        piece->AddToSizeHead(s, b0[0]);
-        other = SizeElements(piece, s);
-        // Grain lines.
-        const auto g0 = OfKind(sample, PK_GRAIN_LINE), gs = OfKind(other, PK_GRAIN_LINE);
-        if (!g0.empty() && !gs.empty() && g0[0] != gs[0]) {
-            CGDPPoint *a0 = nullptr, *e0 = nullptr, *as = nullptr, *es = nullptr;
-            static_cast<CGGrainLine*>(g0[0])->GetEnds(&a0, &e0);
-            static_cast<CGGrainLine*>(gs[0])->GetEnds(&as, &es);
-            if (a0 && as) a0->SetPos(s, as->GetPos(s).x, as->GetPos(s).y);
-            if (e0 && es) e0->SetPos(s, es->GetPos(s).x, es->GetPos(s).y);
-            piece->DeletePrimitive(s, gs[0]);
-            if (!piece->IsInSize(s, g0[0])) piece->AddToSizeHead(s, g0[0]);
-            g0[0]->Rebuild(s);
-        } else if (!g0.empty() && gs.empty()) {
-            CGDPPoint *a0 = nullptr, *e0 = nullptr;
-            static_cast<CGGrainLine*>(g0[0])->GetEnds(&a0, &e0);
-            if (a0) a0->SetPos(s, a0->GetPos(base).x, a0->GetPos(base).y);
-            if (e0) e0->SetPos(s, e0->GetPos(base).x, e0->GetPos(base).y);
-        } else if (g0.empty() && !gs.empty()) {
-            CGDPPoint *as = nullptr, *es = nullptr;
-            static_cast<CGGrainLine*>(gs[0])->GetEnds(&as, &es);
-            if (as) as->SetPos(base, as->GetPos(s).x, as->GetPos(s).y);
-            if (es) es->SetPos(base, es->GetPos(s).x, es->GetPos(s).y);
-            piece->AddToSizeHead(base, gs[0]);
-            gs[0]->Rebuild(s);
-            piece->RemoveFromSize(s, gs[0]);
-        }
-        other = SizeElements(piece, s);
-        // What size s lists, kept up to date below: membership tests stay O(1).
-        std::unordered_set<const CGPPrimitive*> inS(other.begin(), other.end());
-        // Inner lines, two-node lines first, then the others, paired in order.
-        for (int pass = 0; pass < 2; ++pass) {
-            auto ofClass = [&](const std::vector<CGPPrimitive*>& list) {
-                std::vector<CGPPrimitive*> out;
-                for (CGPPrimitive* p : OfKind(list, PK_ASSISTANT_CURVE))
-                    if ((NodesOf(p).size() == 2) == (pass == 0)) out.push_back(p);
-                return out;
-            };
-            const auto c0 = ofClass(sample), cs = ofClass(SizeElements(piece, s));
-            for (std::size_t k = 0; k < c0.size() && k < cs.size(); ++k) {
-                if (c0[k] == cs[k]) break;
-                if (!inS.count(cs[k])) continue;
-                if (MergeInnerLine(static_cast<CGAssistantCurve*>(cs[k]), static_cast<CGAssistantCurve*>(c0[k]), s)) {
-                    inS.erase(cs[k]);
-                    piece->DeletePrimitive(s, cs[k]);
-                    if (inS.insert(c0[k]).second) piece->AddToSizeHead(s, c0[k]);
-                    c0[k]->Rebuild(s);
-                }
+    if (s == base || piece->GetSizeElementCount(s) == 0) return;
+    const std::vector<CGPPrimitive*> sample = SizeElements(piece, base);
+    // Deleting from size s may take the items that sat on what went, so
+    // the list of s is taken again after every deletion step.
+    std::vector<CGPPrimitive*> other = SizeElements(piece, s);
+    const auto b0 = OfKind(sample, PK_BORDER), bs = OfKind(other, PK_BORDER);
+    if (b0.empty() || bs.empty() || b0[0] == bs[0]) return;
+    if (!MergeBorder(static_cast<CGPCurve*>(bs[0]), static_cast<CGPCurve*>(b0[0]), s)) return;
+    // Built when first asked for: building every merged size here held the
+    // outlines of all sizes of all pieces at once.
+    static_cast<CGPCurve*>(b0[0])->SetModifiedInPiece(s);
+    piece->DeletePrimitive(s, bs[0]);
+    piece->AddToSizeHead(s, b0[0]);
+    other = SizeElements(piece, s);
+    // Grain lines.
+    const auto g0 = OfKind(sample, PK_GRAIN_LINE), gs = OfKind(other, PK_GRAIN_LINE);
+    if (!g0.empty() && !gs.empty() && g0[0] != gs[0]) {
+        CGDPPoint *a0 = nullptr, *e0 = nullptr, *as = nullptr, *es = nullptr;
+        static_cast<CGGrainLine*>(g0[0])->GetEnds(&a0, &e0);
+        static_cast<CGGrainLine*>(gs[0])->GetEnds(&as, &es);
+        if (a0 && as) a0->SetPos(s, as->GetPos(s).x, as->GetPos(s).y);
+        if (e0 && es) e0->SetPos(s, es->GetPos(s).x, es->GetPos(s).y);
+        piece->DeletePrimitive(s, gs[0]);
+        if (!piece->IsInSize(s, g0[0])) piece->AddToSizeHead(s, g0[0]);
+        g0[0]->Rebuild(s);
+    } else if (!g0.empty() && gs.empty()) {
+        CGDPPoint *a0 = nullptr, *e0 = nullptr;
+        static_cast<CGGrainLine*>(g0[0])->GetEnds(&a0, &e0);
+        if (a0) a0->SetPos(s, a0->GetPos(base).x, a0->GetPos(base).y);
+        if (e0) e0->SetPos(s, e0->GetPos(base).x, e0->GetPos(base).y);
+    } else if (g0.empty() && !gs.empty()) {
+        CGDPPoint *as = nullptr, *es = nullptr;
+        static_cast<CGGrainLine*>(gs[0])->GetEnds(&as, &es);
+        if (as) as->SetPos(base, as->GetPos(s).x, as->GetPos(s).y);
+        if (es) es->SetPos(base, es->GetPos(s).x, es->GetPos(s).y);
+        piece->AddToSizeHead(base, gs[0]);
+        gs[0]->Rebuild(s);
+        piece->RemoveFromSize(s, gs[0]);
+    }
+    other = SizeElements(piece, s);
+    // What size s lists, kept up to date below: membership tests stay O(1).
+    std::unordered_set<const CGPPrimitive*> inS(other.begin(), other.end());
+    // Inner lines, two-node lines first, then the others, paired in order.
+    for (int pass = 0; pass < 2; ++pass) {
+        auto ofClass = [&](const std::vector<CGPPrimitive*>& list) {
+            std::vector<CGPPrimitive*> out;
+            for (CGPPrimitive* p : OfKind(list, PK_ASSISTANT_CURVE))
+                if ((NodesOf(p).size() == 2) == (pass == 0)) out.push_back(p);
+            return out;
+        };
+        const auto c0 = ofClass(sample), cs = ofClass(SizeElements(piece, s));
+        for (std::size_t k = 0; k < c0.size() && k < cs.size(); ++k) {
+            if (c0[k] == cs[k]) break;
+            if (!inS.count(cs[k])) continue;
+            if (MergeInnerLine(static_cast<CGAssistantCurve*>(cs[k]), static_cast<CGAssistantCurve*>(c0[k]), s)) {
+                inS.erase(cs[k]);
+                piece->DeletePrimitive(s, cs[k]);
+                if (inS.insert(c0[k]).second) piece->AddToSizeHead(s, c0[k]);
+                c0[k]->Rebuild(s);
             }
         }
-        // Drill holes.
-        const auto d0 = OfKind(sample, PK_DRILL_HOLE), ds = OfKind(SizeElements(piece, s), PK_DRILL_HOLE);
-        for (std::size_t k = 0; k < d0.size() && k < ds.size(); ++k) {
-            if (d0[k] == ds[k]) break;
-            auto* a0 = dynamic_cast<CGDPPoint*>(static_cast<CGDrillHole*>(d0[k])->GetAnchor());
-            auto* as = dynamic_cast<CGDPPoint*>(static_cast<CGDrillHole*>(ds[k])->GetAnchor());
-            if (a0 && as) a0->SetPos(s, as->GetPos(s).x, as->GetPos(s).y);
-            inS.erase(ds[k]);
-            piece->DeletePrimitive(s, ds[k]);
-            if (inS.insert(d0[k]).second) piece->AddToSizeHead(s, d0[k]);
-            d0[k]->Rebuild(s);
-        }
-        // Notches sit on the merged border by their placement.
-        const std::vector<CGPPrimitive*> baseNow = SizeElements(piece, base);
-        const std::unordered_set<const CGPPrimitive*> inBase(baseNow.begin(), baseNow.end());
-        for (CGPPrimitive* p : OfKind(SizeElements(piece, s), PK_NOTCH))
-            if (!inBase.count(p)) piece->DeletePrimitive(s, p);
-        const std::vector<CGPPrimitive*> sNow = SizeElements(piece, s);
-        const std::unordered_set<const CGPPrimitive*> inSNow(sNow.begin(), sNow.end());
-        for (CGPPrimitive* p : OfKind(baseNow, PK_NOTCH))
-            if (!inSNow.count(p)) piece->AddToSize(s, p);
     }
+    // Drill holes.
+    const auto d0 = OfKind(sample, PK_DRILL_HOLE), ds = OfKind(SizeElements(piece, s), PK_DRILL_HOLE);
+    for (std::size_t k = 0; k < d0.size() && k < ds.size(); ++k) {
+        if (d0[k] == ds[k]) break;
+        auto* a0 = dynamic_cast<CGDPPoint*>(static_cast<CGDrillHole*>(d0[k])->GetAnchor());
+        auto* as = dynamic_cast<CGDPPoint*>(static_cast<CGDrillHole*>(ds[k])->GetAnchor());
+        if (a0 && as) a0->SetPos(s, as->GetPos(s).x, as->GetPos(s).y);
+        inS.erase(ds[k]);
+        piece->DeletePrimitive(s, ds[k]);
+        if (inS.insert(d0[k]).second) piece->AddToSizeHead(s, d0[k]);
+        d0[k]->Rebuild(s);
+    }
+    // Notches sit on the merged border by their placement.
+    const std::vector<CGPPrimitive*> baseNow = SizeElements(piece, base);
+    const std::unordered_set<const CGPPrimitive*> inBase(baseNow.begin(), baseNow.end());
+    for (CGPPrimitive* p : OfKind(SizeElements(piece, s), PK_NOTCH))
+        if (!inBase.count(p)) piece->DeletePrimitive(s, p);
+    const std::vector<CGPPrimitive*> sNow = SizeElements(piece, s);
+    const std::unordered_set<const CGPPrimitive*> inSNow(sNow.begin(), sNow.end());
+    for (CGPPrimitive* p : OfKind(baseNow, PK_NOTCH))
+        if (!inSNow.count(p)) piece->AddToSize(s, p);
 }
 
 void CASTMReader::FillMissingSizes(CGPattern* piece) {

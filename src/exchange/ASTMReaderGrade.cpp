@@ -38,64 +38,62 @@ void CASTMReader::ClassifyPiecePoints(CGPattern* piece) {
 }
 
 void CASTMReader::ClassifyPrimitivePoints(CGPPrimitive* primitive) {
-    {
-        if (primitive->GetKind() & PK_MASK_BORDERS) {
-            const std::vector<CGPCtrlPoint*> points = CtrlPointsOf(static_cast<CGPCurve*>(primitive));
-            int g = 0, t = 0;
-            const int n = static_cast<int>(points.size());
-            for (int i = 0; i < n; ++i) {
-                if (i > 0 && points[static_cast<std::size_t>(i)]->m_bGrading) ++g;
-                if (IsTurnType(points[static_cast<std::size_t>(i)]->m_nType)) ++t;
-            }
-            if (g > 0) {
-                for (CGPCtrlPoint* p : points)
-                    if (p->m_bGrading && p->m_nType == CPT_STRAIGHT) p->m_nType = CPT_CORNER;
-            } else if (t < n || (t == n && n <= 4)) {
-                for (CGPCtrlPoint* p : points)
-                    if (IsTurnType(p->m_nType)) {
-                        p->m_bGrading = 1;
-                        p->m_nType = CPT_CORNER;
-                    }
-            }
-        } else if (primitive->GetKind() == PK_ASSISTANT_CURVE) {
-            auto* curve = static_cast<CGAssistantCurve*>(primitive);
-            std::vector<CGDCtrlPoint*> nodes = NodesOf(curve);
-            if (nodes.empty()) return;
-            CGDCtrlPoint* first = nodes.front();
-            CGDCtrlPoint* last = nodes.back();
-            const auto rf = m_RuleOf.find(first), rl = m_RuleOf.find(last);
-            if (rf != m_RuleOf.end() && rl == m_RuleOf.end()) m_RuleOf[last] = rf->second;
-            else if (rl != m_RuleOf.end() && rf == m_RuleOf.end()) m_RuleOf[first] = rl->second;
-            if (nodes.size() == 2) {
-                first->m_nGrading = last->m_nGrading = 1;
-                return;
-            }
-            int f = first->m_nGrading, l = last->m_nGrading;
-            first->m_nGrading = last->m_nGrading = 0;
-            int g = 0, t = 0;
-            const int n = static_cast<int>(nodes.size());
-            for (CGDCtrlPoint* node : nodes) {
-                if (node->m_nGrading) ++g;
-                if (node->m_nType == NODE_CORNER) ++t;
-            }
-            const bool closed = curve->GetLine()->IsClosed() != 0;
-            if (closed && t == 0) {
-                for (CGDCtrlPoint* node : nodes) node->m_nType = NODE_CORNER;
-                t = n;
-            }
-            if ((g == 0 && (t < n || (t == n && n < 5))) || (g > 0 && closed && t == n && n < 5)) {
-                for (CGDCtrlPoint* node : nodes)
-                    if (node->m_nType == NODE_CORNER) node->m_nGrading = 1;
-                if (first->m_nType == NODE_CORNER) f = 1;
-                if (last->m_nType == NODE_CORNER) l = 1;
-            }
-            if (closed) {
-                first->m_nGrading = f;
-                last->m_nGrading = l;
-            } else {
-                first->m_nType = last->m_nType = NODE_CORNER;
-                first->m_nGrading = last->m_nGrading = 1;
-            }
+    if (primitive->GetKind() & PK_MASK_BORDERS) {
+        const std::vector<CGPCtrlPoint*> points = CtrlPointsOf(static_cast<CGPCurve*>(primitive));
+        int g = 0, t = 0;
+        const int n = static_cast<int>(points.size());
+        for (int i = 0; i < n; ++i) {
+            if (i > 0 && points[static_cast<std::size_t>(i)]->m_bGrading) ++g;
+            if (IsTurnType(points[static_cast<std::size_t>(i)]->m_nType)) ++t;
+        }
+        if (g > 0) {
+            for (CGPCtrlPoint* p : points)
+                if (p->m_bGrading && p->m_nType == CPT_STRAIGHT) p->m_nType = CPT_CORNER;
+        } else if (t < n || (t == n && n <= 4)) {
+            for (CGPCtrlPoint* p : points)
+                if (IsTurnType(p->m_nType)) {
+                    p->m_bGrading = 1;
+                    p->m_nType = CPT_CORNER;
+                }
+        }
+    } else if (primitive->GetKind() == PK_ASSISTANT_CURVE) {
+        auto* curve = static_cast<CGAssistantCurve*>(primitive);
+        std::vector<CGDCtrlPoint*> nodes = NodesOf(curve);
+        if (nodes.empty()) return;
+        CGDCtrlPoint* first = nodes.front();
+        CGDCtrlPoint* last = nodes.back();
+        const auto rf = m_RuleOf.find(first), rl = m_RuleOf.find(last);
+        if (rf != m_RuleOf.end() && rl == m_RuleOf.end()) m_RuleOf[last] = rf->second;
+        else if (rl != m_RuleOf.end() && rf == m_RuleOf.end()) m_RuleOf[first] = rl->second;
+        if (nodes.size() == 2) {
+            first->m_nGrading = last->m_nGrading = 1;
+            return;
+        }
+        int f = first->m_nGrading, l = last->m_nGrading;
+        first->m_nGrading = last->m_nGrading = 0;
+        int g = 0, t = 0;
+        const int n = static_cast<int>(nodes.size());
+        for (CGDCtrlPoint* node : nodes) {
+            if (node->m_nGrading) ++g;
+            if (node->m_nType == NODE_CORNER) ++t;
+        }
+        const bool closed = curve->GetLine()->IsClosed() != 0;
+        if (closed && t == 0) {
+            for (CGDCtrlPoint* node : nodes) node->m_nType = NODE_CORNER;
+            t = n;
+        }
+        if ((g == 0 && (t < n || (t == n && n < 5))) || (g > 0 && closed && t == n && n < 5)) {
+            for (CGDCtrlPoint* node : nodes)
+                if (node->m_nType == NODE_CORNER) node->m_nGrading = 1;
+            if (first->m_nType == NODE_CORNER) f = 1;
+            if (last->m_nType == NODE_CORNER) l = 1;
+        }
+        if (closed) {
+            first->m_nGrading = f;
+            last->m_nGrading = l;
+        } else {
+            first->m_nType = last->m_nType = NODE_CORNER;
+            first->m_nGrading = last->m_nGrading = 1;
         }
     }
 }
