@@ -2,6 +2,7 @@
 // the header texts, the grade-rule file, the sizes, the second pass that reads
 // every block into a piece, and the finishing order.
 #include "exchange/ASTMReader.h"
+#include "exchange/WaitingSizeBlocks.h"
 #include "exchange/DXFText.h"
 
 #include "exchange/ASTMText.h"
@@ -434,7 +435,7 @@ void CASTMReader::SecondPass() {
     m_entities->Rewind();
     const bool onePerPiece = m_SizeList.size() < 2 || m_bGraded;
     m_bMergedAsRead = !onePerPiece && BlocksMergeAsRead();
-    std::unordered_map<const CGPattern*, std::vector<int>> waiting;
+    CWaitingSizeBlocks waiting;
     std::string previousSize;
     std::vector<std::string> lostIn;
     CDXFEntity entity;
@@ -482,8 +483,14 @@ void CASTMReader::SecondPass() {
             std::find(lostIn.begin(), lostIn.end(), m_pPiece->m_strName) == lostIn.end())
             lostIn.push_back(m_pPiece->m_strName);
         ReadBlock();
-        if (m_bMergedAsRead) FinishBlockAsRead(&waiting);
-        else if (m_bDefaultGrain) m_pPiece->CreateGrainline(0.0, 0.618);
+        if (m_bMergedAsRead) {
+            if (!FinishBlockAsRead(&waiting)) Refuse(46252);
+        } else {
+            if (m_bDefaultGrain) m_pPiece->CreateGrainline(0.0, 0.618);
+            // Held until every block is read.
+            if (!onePerPiece && m_nSize != m_nSampleSize && !waiting.Wait(m_pPiece, m_nSize, BlockCells()))
+                Refuse(46252);
+        }
     }
     m_pPiece = nullptr;
     if (!lostIn.empty()) {

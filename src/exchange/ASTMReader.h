@@ -28,6 +28,7 @@ struct CDXFGroup;
 class CGStyle;
 class CGPattern;
 class CGPPrimitive;
+class CWaitingSizeBlocks;
 class CGPCurve;
 class CGBorder;
 class CGPCtrlPoint;
@@ -233,7 +234,10 @@ private:
     // block, which is merged into the sample's elements as soon as both are
     // read, so the import never holds every size's blocks at once.
     bool BlocksMergeAsRead() const;
-    void FinishBlockAsRead(std::unordered_map<const CGPattern*, std::vector<int>>* waiting);
+    // False when the blocks waiting for their sample hold too much.
+    bool FinishBlockAsRead(CWaitingSizeBlocks* waiting);
+    // What the block just read holds in every size: its points and elements.
+    unsigned long long BlockCells() const;
     bool m_bMergedAsRead = false;
     int MergeBorder(CGPCurve* bs, CGPCurve* b0, int size);
     int MergeInnerLine(CGAssistantCurve* cs, CGAssistantCurve* c0, int size);

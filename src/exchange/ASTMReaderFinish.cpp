@@ -1,6 +1,7 @@
 // The assembly of per-size blocks into graded pieces, the followers of their
 // grading points, and the last steps every imported piece goes through.
 #include "exchange/ASTMReader.h"
+#include "exchange/WaitingSizeBlocks.h"
 #include "exchange/ASTMReaderLists.h"
 
 #include "geometry/Distances.h"
@@ -136,7 +137,12 @@ bool CASTMReader::BlocksMergeAsRead() const {
     return true;
 }
 
-void CASTMReader::FinishBlockAsRead(std::unordered_map<const CGPattern*, std::vector<int>>* waiting) {
+unsigned long long CASTMReader::BlockCells() const {
+    return (static_cast<unsigned long long>(m_nPointsInBlock) + static_cast<unsigned long long>(m_nElementsInBlock) + 1) *
+           static_cast<unsigned long long>(m_pStyle->GetSizeCount());
+}
+
+bool CASTMReader::FinishBlockAsRead(CWaitingSizeBlocks* waiting) {
     CGPattern* piece = m_pPiece;
     const int size = m_nSize, base = m_nSampleSize;
     // The default grain line of this size only: the merge gives the sample's
@@ -144,15 +150,14 @@ void CASTMReader::FinishBlockAsRead(std::unordered_map<const CGPattern*, std::ve
     if (m_bDefaultGrain) piece->CreateGrainline(0.0, 0.618, size);
     // The block's points are classified before the merge pairs them.
     for (CGPPrimitive* p : SizeElements(piece, size)) ClassifyPrimitivePoints(p);
-    std::vector<int>& sizes = (*waiting)[piece];
     if (size == base) {
-        for (int s : sizes) AssembleSizeBlock(piece, s);
-        waiting->erase(piece);
+        for (int s : waiting->Release(piece)) AssembleSizeBlock(piece, s);
     } else if (piece->GetSizeElementCount(base) != 0) {
         AssembleSizeBlock(piece, size);
     } else {
-        sizes.push_back(size);
+        return waiting->Wait(piece, size, BlockCells());
     }
+    return true;
 }
 
 void CASTMReader::AssembleSizeBlock(CGPattern* piece, int s) {

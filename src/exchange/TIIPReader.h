@@ -13,7 +13,6 @@
 #include "platform/Types.h"
 
 #include <memory>
-#include <unordered_map>
 #include <string>
 #include <vector>
 
@@ -38,6 +37,8 @@ struct CTIIPComment {
     int c = 0;
     int rest = 0;  // 1 when text follows the third comma
 };
+
+class CWaitingSizeBlocks;
 
 class CTIIPReader {
 public:
@@ -159,7 +160,10 @@ private:
     // each piece's size is read from one block and can be merged as soon as
     // it and the sample's block are read.
     bool BlocksMergeAsRead() const;
-    void FinishBlockAsRead(std::unordered_map<const CGPattern*, std::vector<int>>* waiting);
+    // False when the blocks waiting for their sample hold too much.
+    bool FinishBlockAsRead(CWaitingSizeBlocks* waiting, int elementsBefore);
+    // What the block just read holds in every size: its points and elements.
+    unsigned long long BlockCells(int elements) const;
     int MergeBorder(CGPCurve* bs, CGPCurve* bi, int size);
     int MergeInnerLine(CGAssistantCurve* as, CGAssistantCurve* ai, int size);
     void MergeGrainLine(int size);

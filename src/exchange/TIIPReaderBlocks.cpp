@@ -1,6 +1,7 @@
 // The second pass of the TIIP reader: every block becomes one size of a
 // piece, its entities the piece's elements by their group-999 comments.
 #include "exchange/TIIPReader.h"
+#include "exchange/WaitingSizeBlocks.h"
 
 #include "exchange/ASTMReader.h"
 #include "exchange/ASTMReaderLists.h"
@@ -78,7 +79,7 @@ void CTIIPReader::ReadBlocks() {
     // into the sample's: merged as read, the import holds the sample's
     // elements and the blocks still waiting for their piece's sample.
     const bool asRead = n > 1 && BlocksMergeAsRead();
-    std::unordered_map<const CGPattern*, std::vector<int>> waiting;
+    CWaitingSizeBlocks waiting;
     CDXFEntity entity;
     while (NextEntity(&entity)) {
         if (entity.Is("SECTION") && EqualsNoCase(entity.Text(2), "ENTITIES")) break;
@@ -118,11 +119,16 @@ void CTIIPReader::ReadBlocks() {
         if (std::find(m_LostNames.begin(), m_LostNames.end(), name) != m_LostNames.end() &&
             std::find(lostIn.begin(), lostIn.end(), m_pPiece->m_strName) == lostIn.end())
             lostIn.push_back(m_pPiece->m_strName);
+        const int elementsBefore = m_nElements;
         ReadBlockEntities();
         if (asRead) {
-            FinishBlockAsRead(&waiting);
-        } else if (!m_bGrainLineRead) {
-            m_pPiece->CreateGrainline(0.0, 0.618);
+            if (!FinishBlockAsRead(&waiting, elementsBefore)) Refuse(IDS_TIIP_TOO_MANY);
+        } else {
+            if (!m_bGrainLineRead) m_pPiece->CreateGrainline(0.0, 0.618);
+            // Held until every block is read.
+            if (n > 1 && m_nSize != m_nSampleSize &&
+                !waiting.Wait(m_pPiece, m_nSize, BlockCells(m_nElements - elementsBefore)))
+                Refuse(IDS_TIIP_TOO_MANY);
         }
     }
     m_pPiece = nullptr;

@@ -2,6 +2,7 @@
 // outline, each piece's per-size blocks merged into one graded piece point by
 // point, and grading points marked where the file gave none.
 #include "exchange/TIIPReader.h"
+#include "exchange/WaitingSizeBlocks.h"
 
 #include "exchange/ASTMReaderLists.h"
 #include "geometry/PointInPolygon.h"
@@ -328,22 +329,26 @@ bool CTIIPReader::BlocksMergeAsRead() const {
     return true;
 }
 
-void CTIIPReader::FinishBlockAsRead(std::unordered_map<const CGPattern*, std::vector<int>>* waiting) {
+unsigned long long CTIIPReader::BlockCells(int elements) const {
+    return (static_cast<unsigned long long>(m_nPointsInBlock) + static_cast<unsigned long long>(elements) + 1) *
+           static_cast<unsigned long long>(m_pStyle->GetSizeCount());
+}
+
+bool CTIIPReader::FinishBlockAsRead(CWaitingSizeBlocks* waiting, int elementsBefore) {
     CGPattern* piece = m_pPiece;
     const int size = m_nSize, base = m_nSampleSize;
     // The default grain line of this size only: the merge gives the sample's
     // grain line this size's ends, as the whole-piece grain line would have.
     if (!m_bGrainLineRead) piece->CreateGrainline(0.0, 0.618, size);
     CorrectNotchAnglesIn(piece, size);
-    std::vector<int>& sizes = (*waiting)[piece];
     if (size == base) {
-        for (int s : sizes) MergeSizeBlock(s);
-        waiting->erase(piece);
+        for (int s : waiting->Release(piece)) MergeSizeBlock(s);
     } else if (piece->GetSizeElementCount(base) != 0) {
         MergeSizeBlock(size);
     } else {
-        sizes.push_back(size);
+        return waiting->Wait(piece, size, BlockCells(m_nElements - elementsBefore));
     }
+    return true;
 }
 
 // ---- grading points ------------------------------------------------------------------------

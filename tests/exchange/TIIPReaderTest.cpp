@@ -18,6 +18,8 @@
 #include "geometry/PolylineIntersect.h"
 #include "platform/ResourceStrings.h"
 
+#include <cmath>
+
 namespace {
 
 struct CTIIPRun {
@@ -416,6 +418,28 @@ TEST_F(ASTMImportTest, TIIPGrainLineOfASizeReadBeforeTheSampleIsKept) {
     EXPECT_EQ(ends[0], ends[1]);
     // The read line is upright, the default one level.
     EXPECT_EQ(ends[1].first.x, ends[1].second.x);
+}
+
+// Blocks of other sizes wait for their piece's sample block, each keeping
+// room for every size: 255 of them before the sample pass what a read may
+// hold and the import is refused; the same blocks after the sample merge as
+// they come.
+TEST_F(ASTMImportTest, TIIPBlocksWaitingForTheirSampleAreCharged) {
+    auto block = [](int size) {
+        std::vector<std::pair<double, double>> ring;
+        for (int i = 0; i < 30; ++i) ring.push_back({100 + 50 * std::cos(i * 0.2094), 100 + 50 * std::sin(i * 0.2094)});
+        return Block("F", "S" + std::to_string(size), Border(ring, "0,2,0"));
+    };
+    std::string others;
+    for (int s = 1; s < 256; ++s) others += block(s);
+    const std::string header = HeaderText("SAMPLE SIZE: S0");
+    CTIIPRun last = ImportTIIP(File(others + block(0), header));
+    EXPECT_EQ(last.result, 0);
+    EXPECT_EQ(last.reader->Result().messageId, 46252u);
+    CTIIPRun first = ImportTIIP(File(block(0) + others, header));
+    ASSERT_EQ(first.result, 1) << first.reader->Result().Message();
+    EXPECT_EQ(first.style->GetSizeCount(), 256);
+    EXPECT_EQ(first.style->GetPatternCount(), 1);
 }
 
 TEST_F(ASTMImportTest, TIIPInnerLinesPairInOrderAndGradingPointsAreMarked) {
