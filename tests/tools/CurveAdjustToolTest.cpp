@@ -2,7 +2,9 @@
 // click, the dialog's OK reshaping the run (length by each of the four ways,
 // straightness, end offset) size by size on a piece and alike in every size
 // in the drafting area; a length that cannot be reached leaving the line;
-// the move-line-end function; Shift, Esc, Cancel and the undo command.
+// two points on a border taking the shorter way round whichever way it runs;
+// the move-line-end function by click and by a typed offset; Shift, Esc,
+// Cancel and the undo command.
 #include "DraftFixture.h"
 
 #include "geometry/Distances.h"

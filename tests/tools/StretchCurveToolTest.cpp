@@ -1,6 +1,7 @@
 // The stretching tool, reached from the pen by the release of a Shift right
 // press on a line: the end that moves by where the line was clicked, the
-// reshape between fixed ends, a shortened drafting line replaced by its part,
+// reshape between fixed ends, a lengthened curved end fitted again, a
+// shortened drafting line replaced by its part,
 // and Cancel, a refused length and the undo of the whole change.
 #include "DraftFixture.h"
 
