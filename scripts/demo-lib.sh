@@ -48,6 +48,29 @@ xdotool mouseup 1; sleep 1
 xdotool mousemove $((cx + 300)) $((cy + 200)); sleep 0.5
 }
 
+# A line of three points drawn with the pen, cut at its middle point with the
+# snipping tool (Shift+C) and joined again; shots selected, cut, both, joined.
+draft_cut_join() {
+# A line of three points; a right click ends it.
+click $((cx - 300)) $((cy - 100)) 1
+click $((cx - 100)) $((cy - 100)) 1
+click $((cx + 100)) $((cy - 100)) 1
+click $((cx + 100)) $((cy - 100)) 3
+xdotool windowfocus "$win" 2>/dev/null || true; sleep 0.3
+xdotool key shift+c; sleep 0.5
+# Select the line between its points, then cut it at the middle point.
+click $((cx - 200)) $((cy - 100)) 1
+shot selected
+click $((cx - 100)) $((cy - 100)) 1
+shot cut
+# Both halves selected, a right click joins them into the first.
+click $((cx - 200)) $((cy - 100)) 1
+click $((cx)) $((cy - 100)) 1
+shot both
+click $((cx)) $((cy - 100)) 3
+shot joined
+}
+
 # File, Exit; a saved document asks nothing.
 demo_quit() {
 xdotool windowfocus "$win" 2>/dev/null || true; sleep 0.3

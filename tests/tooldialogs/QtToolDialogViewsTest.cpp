@@ -19,6 +19,7 @@
 #include "tooldialogs/ErrorInfoDlg.h"
 #include "platform/ResourceStrings.h"
 #include "tooldialogs/LengthDlg.h"
+#include "tooldialogs/LineAdjustDlg.h"
 #include "tooldialogs/MoveAmountDlg.h"
 #include "tooldialogs/PointAttrDlg.h"
 #include "model/elements/GDPLine.h"
@@ -57,6 +58,7 @@
 #include <QComboBox>
 #include <QTableWidget>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTimer>
 #include <QTableWidget>
 
@@ -774,6 +776,40 @@ TEST_F(QtToolDialogViews, ArcLengthDialogHostsItsGridAndKeepsItsMinimumSize) {
     EXPECT_GE(shrunk.width(), minimum.width());
     EXPECT_GE(shrunk.height(), minimum.height());
     EXPECT_EQ(dlg.m_values, (std::vector<int>{1571, 1571}));
+    SetModelDocument(nullptr);
+}
+
+// The line adjust dialog's grid shows every column without scrolling, in
+// each of the three modes, at the window's first size.
+TEST_F(QtToolDialogViews, LineAdjustGridShowsEveryColumn) {
+    struct COwner : CLineAdjustOwner {
+        CGPattern* GetPiece() const override { return nullptr; }
+        int GetAdjustDirection() const override { return 0; }
+        void SetAdjustDirection(int) override {}
+        int GetAdjustKind() const override { return 0; }
+        void SetAdjustKind(int) override {}
+        int MeasureRunLength(int) override { return 123456; }
+        void ApplyAdjust(const std::vector<int>&, const std::vector<int>&, const std::vector<int>&) override {}
+    } owner;
+    CGStyle style("", "test", "", "", "", CGStyle::kCurrentVersion, 100);
+    for (int i = 0; i < 3; ++i) style.InsertSize(i, "Size " + std::to_string(i), RGB(0, 200, 0), 1, "", 0);
+    style.SetBaseSize(1);
+    CStyleDocument doc;
+    doc.m_pStyle = &style;
+    SetModelDocument(&doc);
+    CLineAdjustDlg dlg(&owner);
+    std::vector<int> hidden;
+    WhenModal([&](QWidget* view) {
+        for (int mode = 0; mode < 3; ++mode) {
+            view->findChild<QRadioButton*>(QStringLiteral("c%1").arg(IDC_ADJUST_MODE_LENGTH + mode))->click();
+            QApplication::processEvents();
+            auto* table = view->findChild<QTableWidget*>(QStringLiteral("c%1").arg(IDC_ADJUST_GRID_PLACE));
+            hidden.push_back(table->horizontalScrollBar()->maximum());
+        }
+        view->findChild<QPushButton*>(QStringLiteral("c2"))->click();
+    });
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_EQ(hidden, (std::vector<int>{0, 0, 0}));
     SetModelDocument(nullptr);
 }
 

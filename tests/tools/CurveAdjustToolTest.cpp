@@ -2,7 +2,9 @@
 // click, the dialog's OK reshaping the run (length by each of the four ways,
 // straightness, end offset) size by size on a piece and alike in every size
 // in the drafting area; a length that cannot be reached leaving the line;
-// the move-line-end function; Shift, Esc, Cancel and the undo command.
+// two points on a border taking the shorter way round whichever way it runs;
+// the move-line-end function by click and by a typed offset; Shift, Esc,
+// Cancel and the undo command.
 #include "DraftFixture.h"
 
 #include "geometry/Distances.h"
@@ -10,7 +12,9 @@
 #include "platform/Rounding.h"
 
 #include <algorithm>
+#include "tooldialogs/DialogText.h"
 #include "tooldialogs/LineAdjustDlg.h"
+#include "tooldialogs/MoveAmountDlg.h"
 #include "tools/curves/CurveAdjust.h"
 
 #include <cmath>
@@ -243,6 +247,48 @@ TEST_F(CurveAdjustTest, MovingASharedEndGivesTheLineItsOwnEnd) {
     EXPECT_EQ(Bytes(), before);
 }
 
+TEST_F(CurveAdjustTest, AnEndMovedByATypedOffsetFromAPoint) {
+    // A graded point beside the line: the head lands at its base-size place
+    // plus the offset typed in the move dialog, the same in every size.
+    CGDPPoint* target = Point({25000, 0}, 100);
+    const std::vector<BYTE> before = Bytes();
+    m_adjust.m_bMoveEnd = 1;
+    Click(m_adjust, {19000, 4500});
+    ASSERT_EQ(m_adjust.m_nStep, 1);
+    CSize typed;
+    m_runner.ExpectDialog<CMoveAmountDlg>(IDD_MOVE_AMOUNT, [&](CMoveAmountDlg& dlg) {
+        dlg.m_strX = DialogLengthText(1000);
+        dlg.m_strY = DialogLengthText(500);
+        dlg.OnChangeXY();
+        typed = CSize(dlg.m_nX, dlg.m_nY);
+        dlg.OnOK();
+    });
+    Rest(m_adjust, target->GetPos(1));
+    m_adjust.OnEnterDown();
+    m_adjust.OnEnterUp();
+    EXPECT_TRUE(m_runner.Problems().empty());
+    EXPECT_EQ(m_runner.PendingScripts(), 0u);
+    EXPECT_EQ(m_adjust.m_nStep, 0);
+    EXPECT_EQ(typed.cx, 1000);
+    EXPECT_EQ(std::abs(typed.cy), 500);
+    for (int s = 0; s < 3; ++s) {
+        EXPECT_EQ(m_c->GetPos(s), target->GetPos(1) + typed) << s;
+        EXPECT_EQ(m_a->GetPos(s), CPoint(0, 0));
+    }
+    CheckModelInEverySize();
+    ASSERT_EQ(m_bytes.RollBack(), 1);
+    EXPECT_EQ(Bytes(), before);
+    // Cancelling the dialog leaves everything as it was and no entry.
+    Click(m_adjust, {19000, 4500});
+    m_runner.ExpectDialog<CMoveAmountDlg>(IDD_MOVE_AMOUNT, [&](CMoveAmountDlg& dlg) { dlg.OnCancel(); });
+    Rest(m_adjust, CPoint(25000, 0));
+    m_adjust.OnEnterDown();
+    m_adjust.OnEnterUp();
+    EXPECT_EQ(m_adjust.m_nStep, 0);
+    EXPECT_EQ(Bytes(), before);
+    EXPECT_TRUE(m_bytes.m_entries.empty());
+}
+
 // On a graded piece turned 30°: the bottom edge from corner to corner through
 // three curve points, the middle one moved by 200 a size.
 class CurveAdjustPieceTest : public CurveAdjustTest {
@@ -305,6 +351,51 @@ TEST_F(CurveAdjustPieceTest, OneSizesLengthChangesOnlyThatSizeAndGradesTheHead) 
     CheckModelInEverySize();
     ASSERT_EQ(m_bytes.RollBack(), 1);
     EXPECT_EQ(Bytes(), before);
+}
+
+TEST_F(CurveAdjustPieceTest, TwoPointsOnABorderTakeTheShorterWayRound) {
+    // A second piece whose border runs the other way round.
+    CGPattern* other = Piece({{0, 0}, {0, 10000}, {30000, 10000}, {40000, 0}}, {60000, 30000});
+    std::vector<CGDPPoint*> corners;
+    for (int i = 0; i < 4; ++i) {
+        auto* border = dynamic_cast<CGPCurve*>(other->GetPrimitiveAt(0));
+        POSITION pos = border->GetFirstCtrlPointPosition();
+        CGPCtrlPoint* cp = nullptr;
+        for (int k = 0; k <= i; ++k) cp = border->GetNextCtrlPoint(pos);
+        corners.push_back(cp->m_pPoint);
+    }
+    auto edge = [&](int i) { return m_cps[static_cast<std::size_t>(i)]->m_pPoint; };
+    const struct {
+        const char* what;
+        CGPattern* piece;
+        std::vector<CGDPPoint*> run;  // from the pressed point to the released one
+        double length;                // 0: not checked (curved edges)
+    } cases[] = {
+        {"backwards in list order, over the curved edge", m_piece, {edge(5), edge(4), edge(3), edge(2), edge(1)}, 0},
+        {"forwards in list order, over the first corner", m_piece, {edge(6), edge(0), edge(1)}, 0},
+        {"a border running the other way, forwards", other, {corners[1], corners[2], corners[3]}, 44142},
+        {"a border running the other way, backwards", other, {corners[2], corners[1], corners[0]}, 40000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_runner.ExpectDialog<CLineAdjustDlg>(IDD_LINE_ADJUST, [&](CLineAdjustDlg& dlg) {
+            std::vector<CGDPPoint*> run = m_adjust.m_Points;
+            if (run.front() != c.run.front()) std::reverse(run.begin(), run.end());
+            EXPECT_EQ(run, c.run);
+            if (c.length > 0) {
+                EXPECT_NEAR(dlg.m_Measured[1], c.length, 1);
+            }
+            dlg.OnCancel();
+        });
+        const CPoint from = PieceAt(c.piece, c.run.front()->GetPos(1));
+        const CPoint to = PieceAt(c.piece, c.run.back()->GetPos(1));
+        Press(m_adjust, from);
+        Move(m_adjust, to, MK_LBUTTON);
+        Release(m_adjust, to);
+        EXPECT_TRUE(m_runner.Problems().empty());
+        EXPECT_EQ(m_runner.PendingScripts(), 0u);
+        EXPECT_EQ(m_adjust.m_nStep, 0);
+    }
 }
 
 TEST_F(CurveAdjustPieceTest, OffsetsOnTheTurnedPieceFollowTheScreen) {

@@ -224,6 +224,9 @@ protected:
 };
 
 TEST_F(SetSquareOnPiece, EverySizeTakesItsOwnReference) {
+    // An upright line of the piece, 200 further right a size, crossing the
+    // perpendicular from the base to the reference.
+    AddPieceLine(m_piece, {{{4800, -1000}, {200, 0}}, {{4800, 5000}, {200, 0}}});
     const std::vector<BYTE> before = Bytes();
     const struct {
         const char* what;
@@ -233,6 +236,7 @@ TEST_F(SetSquareOnPiece, EverySizeTakesItsOwnReference) {
     } cases[] = {
         {"a free end keeps its length and its side", {6000, 1000}, "30", 0},
         {"the foot on the reference stays the foot", {1620, 3190}, nullptr, 1},
+        {"a crossing with a line stays on that size's line", {4800, 1600}, nullptr, 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -247,12 +251,12 @@ TEST_F(SetSquareOnPiece, EverySizeTakesItsOwnReference) {
         else Click(m_square, At(c.at));
         ASSERT_EQ(m_square.m_nStep, 0);
         const auto curves = Primitives<CGAssistantCurve>(m_piece);
-        ASSERT_EQ(curves.size(), 1u);
-        const auto points = NodePoints(curves[0]->GetLine());
+        ASSERT_EQ(curves.size(), 2u);
+        const auto points = NodePoints(curves.back()->GetLine());
         ASSERT_EQ(points.size(), 2u);
         for (int s = 0; s < 3; ++s) {
             SCOPED_TRACE(s);
-            EXPECT_TRUE(m_piece->IsInSize(s, curves[0]));
+            EXPECT_TRUE(m_piece->IsInSize(s, curves.back()));
             const CPoint a = Corner(0, s), b = Corner(2, s);
             const CPoint start = points[0]->GetPos(s), end = points[1]->GetPos(s);
             EXPECT_EQ(start, Corner(1, s));
@@ -268,10 +272,14 @@ TEST_F(SetSquareOnPiece, EverySizeTakesItsOwnReference) {
                 const double crossStart = double(b.x - a.x) * (start.y - a.y) - double(b.y - a.y) * (start.x - a.x);
                 EXPECT_LT(std::abs(crossEnd), std::abs(crossStart));
                 EXPECT_GT(crossEnd * crossStart, 0.0);
-            } else {
+            } else if (c.snap == 1) {
                 // The end on this size's reference line.
                 const double cross = double(b.x - a.x) * (end.y - a.y) - double(b.y - a.y) * (end.x - a.x);
                 EXPECT_NEAR(cross / ab, 0.0, 2.0);
+            } else {
+                // The end on this size's crossed line.
+                EXPECT_NEAR(end.x, 4800 + 200 * (s - 1), 2);
+                EXPECT_GT(end.y, 0);
             }
         }
         CheckModelInEverySize();

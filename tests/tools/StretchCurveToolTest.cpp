@@ -1,10 +1,13 @@
 // The stretching tool, reached from the pen by the release of a Shift right
 // press on a line: the end that moves by where the line was clicked, the
-// reshape between fixed ends, a shortened drafting line replaced by its part,
+// reshape between fixed ends, a lengthened curved end fitted again, a
+// shortened drafting line replaced by its part,
 // and Cancel, a refused length and the undo of the whole change.
 #include "DraftFixture.h"
 
 #include "geometry/Distances.h"
+#include "geometry/PolylineLocate.h"
+#include "platform/Rounding.h"
 #include "tooldialogs/DialogText.h"
 #include "tooldialogs/StretchCurveDlg.h"
 #include "tools/editing/StretchCurve.h"
@@ -115,6 +118,107 @@ TEST_F(StretchCurveTest, TheMiddleThirdReshapesACurveBetweenItsEnds) {
         line = StyleElements<CGDPLine>()[0];
         a = NodePoints(line)[0];
         c = NodePoints(line)[2];
+    }
+}
+
+TEST_F(StretchCurveTest, ALengthenedCurvedEndIsFittedAgainAndRunsOnStraight) {
+    struct CNodeSpec {
+        CPoint at;
+        int type;
+    };
+    const struct {
+        const char* what;
+        std::vector<CNodeSpec> nodes;
+        double clickedAt;    // the fraction of the length clicked
+        std::size_t kept;    // nodes at the far end that must stay as they are
+    } cases[] = {
+        {"one curved segment, lengthened at its end",
+         {{{0, 0}, NODE_CORNER}, {{6000, 3000}, NODE_CURVE}, {{12000, 0}, NODE_CORNER}}, 0.9, 1},
+        {"one curved segment, lengthened at its start",
+         {{{0, 0}, NODE_CORNER}, {{6000, 3000}, NODE_CURVE}, {{12000, 0}, NODE_CORNER}}, 0.1, 1},
+        {"a corner in the middle bounds the end segment",
+         {{{0, 0}, NODE_CORNER},
+          {{4000, 2000}, NODE_CURVE},
+          {{8000, 0}, NODE_CORNER},
+          {{12000, 2500}, NODE_CURVE},
+          {{16000, 0}, NODE_CORNER}},
+         0.95, 3},
+    };
+    int row = 0;
+    for (const auto& c0 : cases) {
+        SCOPED_TRACE(c0.what);
+        std::vector<CGDPPoint*> points;
+        // Graded 100 a size in x, so the new end's grade can be told; each row
+        // well away from the last.
+        for (const CNodeSpec& n : c0.nodes) points.push_back(Point(n.at + CSize(0, 20000 * row), 100));
+        CGDPLine* line = AddToolLine(m_style, {});
+        CGDCtrlPointList nodes;
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            auto* node = new CGDCtrlPoint();
+            node->m_pPoint = points[i];
+            node->m_nType = c0.nodes[i].type;
+            node->m_nGrading = 1;
+            nodes.AddTail(node);
+        }
+        line->SetNodes(nodes);
+        line->MarkChanged(-1);
+        const bool atStart = c0.clickedAt < 0.5;
+        CPointList oldCourse;
+        line->BuildSizePolyline(1, &oldCourse);
+        const double old = ExactPolylineLength(oldCourse);
+        CPoint clicked;
+        ASSERT_TRUE(PointAtDistanceFromPos(oldCourse, oldCourse.GetHeadPosition(), old * c0.clickedAt, clicked));
+        const CPoint oldEnd = atStart ? oldCourse.GetHead() : oldCourse.GetTail();
+        const std::vector<BYTE> before = Bytes();
+        const std::vector<CPoint> farBefore = Positions(line, 1);
+
+        Stretch(clicked, [&](CStretchCurveDlg& dlg) { Type(dlg, DialogLengthText(RoundClamp(old) + 3000)); });
+        ASSERT_EQ(m_bytes.m_nPushes, 1);
+        EXPECT_NEAR(Length(line, 1), old + 3000, 20.0);
+        CPointList course;
+        line->BuildSizePolyline(1, &course);
+        const CPoint newEnd = atStart ? course.GetHead() : course.GetTail();
+        EXPECT_NEAR(PointDistance(oldEnd, newEnd), 3000, 5);
+        // The course passes where the line ended and runs on straight from there.
+        const CPoint half((oldEnd.x + newEnd.x) / 2, (oldEnd.y + newEnd.y) / 2);
+        for (CPoint on : {oldEnd, half}) {
+            CPoint snapped;
+            double d = 0.0;
+            POSITION a = nullptr, b = nullptr, c = nullptr;
+            ASSERT_TRUE(LocateOnPolyline(course, 1000.0, on.x, on.y, snapped, d, a, b, c));
+            EXPECT_LT(d, 10.0) << on.x << "," << on.y;
+        }
+        // The new end is a corner grading point with the old end's grade; no
+        // corner is left at the old end, and the node nearest it grades no more.
+        CGDCtrlPointList after;
+        line->GetNodes(&after);
+        const CGDCtrlPoint* end = atStart ? after.GetHead() : after.GetTail();
+        EXPECT_EQ(end->m_nType, NODE_CORNER);
+        EXPECT_EQ(end->m_nGrading, 1);
+        EXPECT_EQ(end->m_pPoint->GetPos(2) - end->m_pPoint->GetPos(1), CSize(100, 0));
+        const CGDCtrlPoint* nearest = nullptr;
+        for (const CGDCtrlPoint* n : after) {
+            if (n->m_pPoint->GetPos(1) == oldEnd) {
+                EXPECT_NE(n->m_nType, NODE_CORNER);
+            }
+            if (!nearest || PointDistance(n->m_pPoint->GetPos(1), oldEnd) < PointDistance(nearest->m_pPoint->GetPos(1), oldEnd))
+                nearest = n;
+        }
+        ASSERT_NE(nearest, nullptr);
+        EXPECT_EQ(nearest->m_nGrading, 0);
+        // Beyond the end segment nothing moved.
+        const std::vector<CPoint> now = Positions(line, 1);
+        ASSERT_GE(now.size(), c0.kept);
+        for (std::size_t i = 0; i < c0.kept; ++i) {
+            const std::size_t from = atStart ? farBefore.size() - 1 - i : i;
+            const std::size_t to = atStart ? now.size() - 1 - i : i;
+            EXPECT_EQ(now[to], farBefore[from]) << i;
+        }
+        CheckModelInEverySize();
+        ASSERT_EQ(m_bytes.RollBack(), 1);
+        EXPECT_EQ(Bytes(), before);
+        m_bytes.m_nPushes = 0;
+        row += 1;
     }
 }
 

@@ -59,6 +59,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QHeaderView>
 #include <QTableWidget>
 #include <QTimer>
@@ -629,6 +630,15 @@ void BuildLineAdjustView(QDialog& view, CDialog& dialog) {
         for (int d = 0; d < 4; ++d)
             if (auto* picture = view.findChild<QLabel*>(Name(IDC_ADJUST_PICTURE0 + d)))
                 picture->setPixmap(LineAdjustPicture(d, dlg.m_nMode));
+        // Every column shows whole: the table is at least as wide as they are,
+        // and the window at least as wide as its content then.
+        table->resizeColumnsToContents();
+        int width = 2 * table->frameWidth() + table->verticalScrollBar()->sizeHint().width();
+        for (int col = 0; col < table->columnCount(); ++col) width += table->columnWidth(col);
+        table->setMinimumWidth(width);
+        const int least = view.minimumSizeHint().width();
+        if (view.minimumWidth() < least) view.setMinimumWidth(least);
+        if (view.width() < least) view.resize(least, view.height());
     };
     dlg.m_fnGridChanged = refill;
     QObject::connect(table, &QTableWidget::itemChanged, &view, [&dlg, refill](QTableWidgetItem* item) {

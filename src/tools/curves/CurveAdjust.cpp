@@ -1,6 +1,7 @@
 // The line-adjust tool: choosing the run, the two functions' clicks and keys,
 // the move of the line's end, the drawing.
 #include "tools/curves/CurveAdjust.h"
+#include "tools/curves/BorderRunLength.h"
 #include "tools/curves/CurveAdjustParts.h"
 
 #include "geometry/Distances.h"
@@ -18,6 +19,7 @@
 #include "tools/ToolCatalog.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 using namespace curve_adjust;
@@ -607,13 +609,23 @@ int CTCurveAdjust::SelectBetweenPoints() {
         if (!a || !b || curve->FindCtrlPoint(b) == nullptr) return 0;
         CGStyle* style = GetStyle();
         const int size = m_Pick1.m_nSize;
+        // The two ways are told apart in the border's list order, whichever
+        // way round it runs.
+        const CBorderRunLength lengths(*curve, size);
+        const double ahead = lengths.Forward(a->m_pPoint, b->m_pPoint);
+        const double back = lengths.Forward(b->m_pPoint, a->m_pPoint);
+        if (ahead < 0.0 || back < 0.0) return 0;
+        const bool goForward = ahead <= back;
+        // The outline shown: the counter-clockwise part of the chosen length, from a to b.
         const CPointList polyline = OwnPolyline(*curve, size);
         CPointList forward, backward;
         const int upm = style ? style->GetUnitsPerMM() : 100;
         const CPoint pa = PosOf(a->m_pPoint, size), pb = PosOf(b->m_pPoint, size);
         ExtractClosedPartCCW(upm, polyline, pa.x, pa.y, pb.x, pb.y, forward);
         ExtractClosedPartCCW(upm, polyline, pb.x, pb.y, pa.x, pa.y, backward);
-        const bool goForward = ExactPolylineLength(forward) <= ExactPolylineLength(backward);
+        const double chosen = std::min(ahead, back);
+        const bool outlineForward = std::abs(ExactPolylineLength(forward) - chosen) <=
+                                    std::abs(ExactPolylineLength(backward) - chosen);
         std::vector<CGPCtrlPoint*> run;
         CGPCtrlPoint* at = a;
         for (int guard = curve->GetCtrlPointCount(); guard >= 0; --guard) {
@@ -628,8 +640,8 @@ int CTCurveAdjust::SelectBetweenPoints() {
         if (run.back() != b) return 0;
         m_Elements.push_back(curve);
         TakeCurvePoints(run);
-        m_Outline = goForward ? forward : backward;
-        if (!goForward) Reverse(&m_Outline);
+        m_Outline = outlineForward ? forward : backward;
+        if (!outlineForward) Reverse(&m_Outline);
         BuildLeadRun(false);
         return 1;
     }

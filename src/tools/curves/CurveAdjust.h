@@ -23,6 +23,9 @@ class CGDPLine;
 class CGDCtrlPoint;
 class CGPCtrlPoint;
 class CGPPrimitive;
+namespace curve_adjust {
+class CBorderRunLength;
+}
 
 constexpr UINT ID_TOOL_CURVE_ADJUST = 24449;
 // The same tool started in its move-line-end function.
@@ -138,6 +141,8 @@ private:
     int BaseSize() const;
 
     int m_bDialogOpen = 0;
+    // While a length fit on a border runs: the lengths kept from trial to trial.
+    curve_adjust::CBorderRunLength* m_pTrialLength = nullptr;
 };
 
 void RegisterCurveAdjustTool();

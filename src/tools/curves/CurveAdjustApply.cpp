@@ -7,6 +7,7 @@
 // size, its own polyline only; what depends on the run (other lines, seam
 // outlines, the view) is updated once when the fit is done.
 #include "tools/curves/CurveAdjust.h"
+#include "tools/curves/BorderRunLength.h"
 #include "tools/curves/CurveAdjustParts.h"
 
 #include "geometry/Distances.h"
@@ -25,6 +26,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 using namespace curve_adjust;
 
@@ -131,15 +133,8 @@ double CTCurveAdjust::RunLength(int size) {
     }
     if (m_Elements.size() == 1) {
         auto* curve = dynamic_cast<CGPCurve*>(m_Elements.front());
-        CGStyle* style = GetStyle();
-        if (!curve || !style) return 0.0;
-        const CPointList polyline = OwnPolyline(*curve, size);
-        CPointList one, other;
-        const CPoint a = PosOf(tail, size), b = PosOf(head, size);
-        const int upm = style->GetUnitsPerMM();
-        ExtractClosedPartCCW(upm, polyline, a.x, a.y, b.x, b.y, one);
-        ExtractClosedPartCCW(upm, polyline, b.x, b.y, a.x, a.y, other);
-        return std::min(ExactPolylineLength(one), ExactPolylineLength(other));
+        if (!curve) return 0.0;
+        return CBorderRunLength(*curve, size).Shorter(tail, head);
     }
     return 0.0;
 }
@@ -153,6 +148,11 @@ double CTCurveAdjust::MeasureAdjustedLength(int size, const CPointList& candidat
     const bool whole = m_nDirection == 3 || m_Elements.empty();
     const int writeSize = m_bPerSize ? size : BaseSize();
     WritePositions(whole ? m_Points : m_LeadPoints, candidate, writeSize);
+    if (m_pTrialLength) {
+        // A border: only the segments the run's points move are built again.
+        m_pTrialLength->Refresh();
+        return m_pTrialLength->Shorter(m_Points.back(), m_Points.front());
+    }
     // Only the run's own lines are rebuilt for the trial.
     for (CGDPLine* line : m_Lines) line->MarkChanged(writeSize);
     for (CGPPrimitive* e : m_Elements)
@@ -272,6 +272,16 @@ bool CTCurveAdjust::AdjustLengthAllSizes() {
         const std::size_t k = static_cast<std::size_t>(s);
         const int d = m_NewValues[k] - m_CurValues[k];
         if (std::abs(d) <= tolerance) return true;
+        // On a border the trials keep the polylines of the segments they leave alone.
+        std::optional<CBorderRunLength> trialLength;
+        if (auto* curve = m_Elements.size() == 1 ? dynamic_cast<CGPCurve*>(m_Elements.front()) : nullptr)
+            trialLength.emplace(*curve, m_bPerSize ? s : BaseSize(),
+                                m_nDirection == 3 || whole ? m_Points : m_LeadPoints);
+        m_pTrialLength = trialLength ? &*trialLength : nullptr;
+        struct CClear {
+            CBorderRunLength*& pointer;
+            ~CClear() { pointer = nullptr; }
+        } clear{m_pTrialLength};
         CPointList out;
         if (m_nDirection == 3) {
             if (!FitLengthByBulge(s, PositionsOf(m_Points, s), m_NewValues[k], d, &out)) return false;

@@ -251,10 +251,9 @@ int CTSetsqure::PickEnd(UINT flags, CPoint pt) {
             FilterToReference();
             m_PickState.m_nDetailMask = PD_ON_LINE;
             if (CTKSTool::OnMouseMove(flags, pt) && IsOnLinePick(m_PickState.m_Pick.m_nKind)) {
-                CPointList segment, crossings;
-                segment.AddTail(c);
-                segment.AddTail(f);
-                IntersectPolylines(segment, m_PickState.m_Pick.m_Line1.m_Polyline, crossings);
+                // The whole square line: the crossing may lie a little beyond the cursor's foot.
+                CPointList crossings;
+                IntersectLinePolyline(work.a, work.b, work.c, m_PickState.m_Pick.m_Line1.m_Polyline, crossings);
                 if (crossings.GetCount() > 0) {
                     int ignored = 0;
                     const CPoint nearest = NearestPointInList(f.x, f.y, crossings, ignored);

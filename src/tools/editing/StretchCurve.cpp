@@ -3,7 +3,9 @@
 #include "tools/editing/StretchCurve.h"
 
 #include "geometry/Distances.h"
+#include "geometry/KeyPoints.h"
 #include "geometry/Offsets.h"
+#include "geometry/PolylineIntersect.h"
 #include "geometry/PolylineLocate.h"
 #include "geometry/PolylineParts.h"
 #include "model/edit/ElementUpdate.h"
@@ -17,6 +19,7 @@
 #include "settings/ViewSettings.h"
 #include "tools/ToolCatalog.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -352,28 +355,137 @@ void CTStretchCurve::ExtendLineEnd(int size, CGDPLine* line, int mode, int diffe
     CGDCtrlPoint* neighbour = nodes.GetAt(nodes.FindIndex(atStart ? 1 : nodes.GetCount() - 2));
     CGPattern* piece = line->GetOwnerPattern();
     CGStyle* style = GetStyle();
-    auto newPoint = [&](COLORREF colour, int visible) {
+    auto newPoint = [&](CPoint at, COLORREF colour, int visible) {
         CGDPPoint* point = piece ? new CGDPPoint(piece, colour, visible) : new CGDPPoint(style, colour, visible);
-        point->SetPos(-1, beyond.x, beyond.y);
+        point->SetPos(-1, at.x, at.y);
         if (piece) piece->AddCtrlPointHead(point);
         else style->AddCtrlPointHead(point);
         return point;
     };
+    auto addEndNode = [&](CGDCtrlPoint* node) {
+        if (atStart) nodes.AddHead(node);
+        else nodes.AddTail(node);
+    };
     if (neighbour->m_nType == NODE_CORNER) {
         // The end segment is straight: its end point moves on.
-        end->m_pPoint = newPoint(end->m_pPoint->GetColor(), end->m_pPoint->IsVisible());
+        end->m_pPoint = newPoint(beyond, end->m_pPoint->GetColor(), end->m_pPoint->IsVisible());
+    } else if (neighbour->m_nType == NODE_CURVE) {
+        const CPoint oldEnd = end->m_pPoint->GetPos(size);
+        if (!RefitCurvedEnd(size, line, atStart, polyline, beyond, &nodes)) {
+            // No fit: the line runs on straight to a new corner end.
+            auto* node = new CGDCtrlPoint();
+            node->m_nType = NODE_CORNER;
+            node->m_nGrading = end->m_nGrading;
+            node->m_nSectionMode = end->m_nSectionMode;
+            node->m_pPoint = newPoint(beyond, end->m_pPoint->GetColor(), end->m_pPoint->IsVisible());
+            addEndNode(node);
+        }
+        // The old end is no end any more: the node nearest it stops being a grading point.
+        CGDCtrlPoint* nearest = nullptr;
+        double best = 0.0;
+        for (CGDCtrlPoint* node : nodes) {
+            const double d = std::hypot(static_cast<double>(node->m_pPoint->GetPos(size).x) - oldEnd.x,
+                                        static_cast<double>(node->m_pPoint->GetPos(size).y) - oldEnd.y);
+            if (!nearest || d < best) {
+                nearest = node;
+                best = d;
+            }
+        }
+        if (nearest) nearest->m_nGrading = 0;
     } else {
-        // A curved end runs on straight to a new corner end.
+        // Plain points: one more point on a new corner end.
         auto* node = new CGDCtrlPoint();
         node->m_nType = NODE_CORNER;
         node->m_nGrading = 1;
-        node->m_pPoint = newPoint(neighbour->m_nType == NODE_ARC ? g_LineColor : end->m_pPoint->GetColor(),
-                                  neighbour->m_nType == NODE_ARC ? 0 : end->m_pPoint->IsVisible());
-        if (atStart) nodes.AddHead(node);
-        else nodes.AddTail(node);
+        node->m_pPoint = newPoint(beyond, g_LineColor, 0);
+        addEndNode(node);
     }
     line->SetNodes(nodes);
     line->MarkChanged(-1);
+}
+
+bool CTStretchCurve::RefitCurvedEnd(int size, CGDPLine* line, bool atStart, const CPointList& polyline, CPoint beyond,
+                                    CGDCtrlPointList* nodes) {
+    // The nodes with the moving end last; the end segment runs from it back
+    // to the nearest corner, or over the whole line without one.
+    std::vector<CGDCtrlPoint*> all;
+    for (CGDCtrlPoint* node : *nodes) all.push_back(node);
+    if (atStart) std::reverse(all.begin(), all.end());
+    std::size_t innerIndex = 0;
+    for (std::size_t i = all.size() - 1; i-- > 0;)
+        if (all[i]->m_nType == NODE_CORNER) {
+            innerIndex = i;
+            break;
+        }
+    CGDCtrlPoint* innerNode = all[innerIndex];
+    // From the moving end inwards.
+    std::vector<CGDCtrlPoint*> segment(all.rbegin(), all.rend() - static_cast<std::ptrdiff_t>(innerIndex));
+    const int u = UnitsPerMM();
+    const CPoint innerAt = innerNode->m_pPoint->GetPos(size);
+    // The samples run from the new end back to the segment's inner end.
+    CPointList samples;
+    if (atStart) {
+        if (!PolylineStartToPoint(u, polyline, innerAt.x, innerAt.y, samples)) return false;
+        samples.AddHead(beyond);
+    } else {
+        if (!PolylinePointToEnd(u, polyline, innerAt.x, innerAt.y, samples)) return false;
+        samples.AddTail(beyond);
+        CPointList reversed;
+        ReversePointList(samples, reversed);
+        samples.Swap(reversed);
+    }
+    CPointList keys;
+    keys.AddTail(beyond);
+    for (const CGDCtrlPoint* node : segment) keys.AddTail(node->m_pPoint->GetPos(size));
+    if (!FitSplineKeyPointsEx(u, samples, keys, 0.05 * u, 0.1 * u, 0, CPoint(), 0, CPoint(), 0, 0) ||
+        keys.GetCount() < 2)
+        return false;
+    // A key on a node's position takes that node (each once), the last key
+    // the inner end whatever rounding did to it; the rest are new points
+    // graded along the line as it stands.
+    std::vector<CGDCtrlPoint*> fitted;
+    std::vector<bool> taken(segment.size(), false);
+    taken.back() = true;
+    CGPattern* piece = line->GetOwnerPattern();
+    CGStyle* style = GetStyle();
+    POSITION pos = keys.GetHeadPosition();
+    while (pos) {
+        const CPoint key = keys.GetNext(pos);
+        CGDCtrlPoint* node = pos ? nullptr : innerNode;
+        for (std::size_t i = 0; i < segment.size() && !node; ++i)
+            if (!taken[i] && segment[i]->m_pPoint->GetPos(size) == key) {
+                taken[i] = true;
+                node = segment[i];
+            }
+        if (!node) {
+            auto* point = piece ? new CGDPPoint(piece, g_LineColor, 0) : new CGDPPoint(style, g_LineColor, 0);
+            point->SetPos(-1, key.x, key.y);
+            if (piece) piece->AddCtrlPointHead(point);
+            else style->AddCtrlPointHead(point);
+            line->GradePointAlong(size, point);
+            node = new CGDCtrlPoint();
+            node->m_pPoint = point;
+            node->m_nSectionMode = 0;
+        }
+        node->m_nType = NODE_CURVE;
+        node->m_nGrading = 0;
+        fitted.push_back(node);
+    }
+    // The new course has no handles; the inner end keeps the one of the part
+    // beyond it, so that part keeps its course.
+    for (CGDCtrlPoint* node : fitted)
+        if (node != innerNode) node->m_pStartTangent = node->m_pEndTangent = nullptr;
+    if (atStart) innerNode->m_pEndTangent = nullptr;
+    else innerNode->m_pStartTangent = nullptr;
+    fitted.front()->m_nType = fitted.back()->m_nType = NODE_CORNER;
+    fitted.front()->m_nGrading = fitted.back()->m_nGrading = 1;
+    // What lies beyond the segment, then the fitted nodes from the inner end to the new end.
+    std::vector<CGDCtrlPoint*> order(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(innerIndex));
+    order.insert(order.end(), fitted.rbegin(), fitted.rend());
+    if (atStart) std::reverse(order.begin(), order.end());
+    nodes->RemoveAll();
+    for (CGDCtrlPoint* node : order) nodes->AddTail(node);
+    return true;
 }
 
 void CTStretchCurve::Finish() {

@@ -58,6 +58,11 @@ public:
     static void GetNodePositions(int size, const std::vector<CGDCtrlPoint*>& nodes, CPointList* out);
     // Lengthens the line at its start (mode 2) or end (mode 3) in the size.
     void ExtendLineEnd(int size, CGDPLine* line, int mode, int difference);
+    // A curved end segment fitted again through its course run on straight to
+    // beyond: the nodes with the moving end last (first when atStart) become
+    // the new list; false when no fit was found.
+    bool RefitCurvedEnd(int size, CGDPLine* line, bool atStart, const CPointList& polyline, CPoint beyond,
+                        CGDCtrlPointList* nodes);
 
     CPointList m_OldCourse, m_PreviewCourse, m_OldPositions, m_NewPositions;
     CGPattern* m_pPiece = nullptr;

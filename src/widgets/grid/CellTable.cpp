@@ -558,7 +558,10 @@ int CCellTable::InsertCellBeside(CCellAddress a, int before) {
             if (r.left >= column.right) OffsetCell(cell.get(), w, 0);
             else if (r.left >= column.left && r.right <= column.right) columnCells.emplace_back(b, cell.get());
         }
-    for (auto [b, cell] : columnCells) {
+    // Named, not bound: a lambda below captures the cell, which clang 14 refuses for a binding.
+    for (const auto& entry : columnCells) {
+        const int b = entry.first;
+        CGridCell* cell = entry.second;
         auto copy = Clone(*cell);
         Band& band = *BandAt(b);
         auto at = std::find_if(band.begin(), band.end(), [&](const auto& c) { return c.get() == cell; });
