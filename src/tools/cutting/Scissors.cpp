@@ -1,5 +1,6 @@
 // The scissors tool: picking, the contour, the cut and the hand-overs.
 #include "tools/cutting/Scissors.h"
+#include "tools/cutting/Stitch.h"
 
 #include "model/elements/GDPLine.h"
 #include "model/elements/GStyle.h"
@@ -416,4 +417,5 @@ void RegisterCuttingTools() {
     catalog.SetFactory(ID_TOOL_SCISSORS, MakeTool<CTScissors_R>);
     catalog.RegisterClassTool("CTScissors_A", MakeTool<CTScissors_A>);
     catalog.SetFactory(ID_TOOL_SEAM, MakeTool<CTSeam>);
+    RegisterStitchTools();
 }
