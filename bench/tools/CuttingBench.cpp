@@ -140,8 +140,12 @@ void BM_TraceMoveAlong2000Lines(benchmark::State& state) {
     CTScissors_M trace;
     trace.m_nStep = 2;
     trace.m_CurrentPart.m_pLine = first;
-    trace.m_CurrentPart.m_Polyline.AddTail(CPoint(0, 0));
-    trace.m_CurrentPart.m_Polyline.AddTail(CPoint(0, 500));
+    // From the first line's start to its middle.
+    CPointList along;
+    first->BuildSizePolyline(style->GetBaseSizeIndex(), &along);
+    const CPoint a = along.GetHead(), b = along.GetTail();
+    trace.m_CurrentPart.m_Polyline.AddTail(a);
+    trace.m_CurrentPart.m_Polyline.AddTail(CPoint((a.x + b.x) / 2, (a.y + b.y) / 2));
     int i = 0;
     for (auto _ : state) benchmark::DoNotOptimize(trace.OnMouseMove(0, CPoint(300 + (i++ % 50), 700)));
     state.counters["proposals"] = static_cast<double>(trace.m_Proposals.size());

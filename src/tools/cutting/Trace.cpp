@@ -10,6 +10,7 @@
 #include "tools/cutting/Stitch.h"
 
 #include <algorithm>
+#include <map>
 #include <cmath>
 
 namespace {
@@ -204,35 +205,41 @@ void CTScissors_M::UpdateProposals() {
             if (p.m_pLine == line) return true;
         return false;
     };
+    // The candidates by their ends, so that each step finds those at the
+    // trace's end without a walk over every line.
     std::vector<const CLineRef*> candidates;
     for (const CLineRef& part : m_WorkParts)
         if (!used(part.m_pLine)) candidates.push_back(&part);
+    std::vector<char> taken(candidates.size(), 0);
+    std::multimap<std::pair<long long, long long>, std::size_t> byEnd;
+    auto key = [](CPoint p) { return std::pair<long long, long long>(p.x, p.y); };
+    for (std::size_t k = 0; k < candidates.size(); ++k) {
+        byEnd.emplace(key(candidates[k]->m_Polyline.GetHead()), k);
+        byEnd.emplace(key(candidates[k]->m_Polyline.GetTail()), k);
+    }
     const CPoint start = StartPoint();
     CPoint end = EndPoint();
-    while (!candidates.empty() && Dist(end, start) >= tol) {
-        std::vector<const CLineRef*> atEnd;
-        for (auto it = candidates.begin(); it != candidates.end();) {
-            const CPointList& poly = (*it)->m_Polyline;
-            if (poly.GetHead() == end || poly.GetTail() == end) {
-                atEnd.push_back(*it);
-                it = candidates.erase(it);
-            } else {
-                ++it;
-            }
+    while (Dist(end, start) >= tol) {
+        std::vector<std::size_t> atEnd;
+        const auto [from, to] = byEnd.equal_range(key(end));
+        for (auto it = from; it != to; ++it) {
+            if (taken[it->second]) continue;
+            taken[it->second] = 1;
+            atEnd.push_back(it->second);
         }
         const CLineRef* next = nullptr;
         bool reverse = false;
         if (atEnd.size() == 1) {
-            next = atEnd[0];
+            next = candidates[atEnd[0]];
             reverse = Dist(next->m_Polyline.GetHead(), end) > Dist(next->m_Polyline.GetTail(), end);
         } else if (atEnd.empty()) {
-            for (std::size_t k = 0; k < candidates.size(); ++k) {
+            for (std::size_t k = 0; k < candidates.size() && !next; ++k) {
+                if (taken[k]) continue;
                 const CPointList& poly = candidates[k]->m_Polyline;
                 reverse = Dist(poly.GetHead(), end) >= tol;
                 if (!reverse || Dist(poly.GetTail(), end) < tol) {
                     next = candidates[k];
-                    candidates.erase(candidates.begin() + std::ptrdiff_t(k));
-                    break;
+                    taken[k] = 1;
                 }
             }
         }
