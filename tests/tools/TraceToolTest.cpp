@@ -120,11 +120,10 @@ TEST_F(TraceTool, CrossingProposalsAndTheirClick) {
 
 // Along the first side, the other sides continue the trace without a branch
 // back to its start: a right click closes it counter-clockwise into a piece;
-// the same loop clockwise is dropped; with drafting hidden nothing is
+// the same loop clockwise is a piece too; with drafting hidden nothing is
 // proposed beyond the line itself.
 TEST_F(TraceTool, AutomaticContinuationClosedByARightClick) {
     RectangleLines();
-    const std::vector<BYTE> before = Bytes();
     const struct {
         const char* name;
         CPoint along;  // the click on the first side
@@ -133,11 +132,12 @@ TEST_F(TraceTool, AutomaticContinuationClosedByARightClick) {
         bool piece;
     } cases[] = {
         {"drafting hidden", {3000, 1000}, 0, 1, false},
-        {"clockwise", {1000, 2500}, 1, 4, false},
+        {"clockwise", {1000, 2500}, 1, 4, true},
         {"counter-clockwise", {3000, 1000}, 1, 4, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        const std::vector<BYTE> before = Bytes();
         Click(m_scissors, kCorner[0]);
         Click(m_scissors, c.along);
         // Hidden drafting gives no candidates when they are collected.
@@ -155,6 +155,11 @@ TEST_F(TraceTool, AutomaticContinuationClosedByARightClick) {
         EXPECT_EQ(PieceCount(), c.piece ? 1u : 0u);
         if (c.piece) {
             ExpectPieceMade(before);
+            // The next case on the drafting alone again.
+            POSITION pos = m_style->GetFirstPatternPosition();
+            m_style->DeletePattern(m_style->GetNextPattern(pos));
+            m_bytes.m_entries.clear();
+            m_scissors.Reset();
         } else {
             EXPECT_EQ(Bytes(), before);
             m_scissors.Cancel();

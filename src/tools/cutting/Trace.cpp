@@ -363,8 +363,9 @@ int CTScissors_M::OnRButtonDown(UINT flags, CPoint pt) {
     CPointList polygon;
     for (const CLineRef& p : m_ContourParts) AppendWithoutRepeat(polygon, p.m_Polyline);
     const double u = StyleUnitsPerMM();
-    // A clockwise or tiny loop closed this way is dropped.
-    if (PolygonSignedArea(polygon) > u * u) MakeTracedPiece(flags);
+    // A loop of either sense is a piece (the piece maker turns its border
+    // counter-clockwise); only one of 1 mm² or less is dropped.
+    if (std::fabs(PolygonSignedArea(polygon)) > u * u) MakeTracedPiece(flags);
     else Reset();
     Redraw();
     return 1;
