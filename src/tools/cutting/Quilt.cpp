@@ -6,6 +6,7 @@
 #include "geometry/PolylineIntersect.h"
 #include "geometry/PolylineParts.h"
 #include "model/elements/GDPLine.h"
+#include "model/elements/GDPPoint.h"
 #include "model/elements/GStyle.h"
 #include "model/kinds/GAssistantCurve.h"
 #include "model/kinds/GQuiltLines.h"

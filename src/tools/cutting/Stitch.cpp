@@ -1,6 +1,7 @@
 // The stitch-line tool: picks, the runs it writes and cuts, its drawing.
 #include "tools/cutting/Stitch.h"
 
+#include "model/elements/GDPPoint.h"
 #include "model/elements/GStyle.h"
 #include "model/piece/GPCurve.h"
 #include "model/piece/GPattern.h"

@@ -5,6 +5,7 @@
 #include "geometry/PolylineIntersect.h"
 #include "geometry/PolylineParts.h"
 #include "model/elements/GDPLine.h"
+#include "model/elements/GDPPoint.h"
 #include "model/elements/GStyle.h"
 #include "settings/ViewSettings.h"
 #include "tools/cutting/Stitch.h"
