@@ -2,7 +2,9 @@
 // a pick among 60 crossing waves of 200 samples (target under 10 ms), the cut
 // of a piece from 20 curve lines of some 500 samples each (target under
 // 50 ms), and one move of the seam tool's box over 100 placed pieces of
-// 40-point borders (target under 5 ms).
+// 40-point borders (target under 5 ms), and a mouse move of the traced
+// contour whose proposals follow a chain of 2,000 visible lines (target under
+// 5 ms).
 #include "common/BenchToolStyle.h"
 #include "model/elements/GDPLine.h"
 #include "model/elements/GDPPoint.h"
@@ -10,6 +12,7 @@
 #include "tools/cutting/ContourSearch.h"
 #include "tools/cutting/PieceBuilder.h"
 #include "tools/cutting/Seam.h"
+#include "tools/cutting/Trace.h"
 
 #include <benchmark/benchmark.h>
 
@@ -110,5 +113,43 @@ void BM_SeamBoxMoveOver100Pieces(benchmark::State& state) {
     state.counters["candidates"] = static_cast<double>(seam.m_Candidates.size());
 }
 BENCHMARK(BM_SeamBoxMoveOver100Pieces)->Unit(benchmark::kMicrosecond);
+
+// 2,000 visible lines end to end in a zigzag: following the first one, the
+// automatic continuation proposes every other one in turn.
+void BM_TraceMoveAlong2000Lines(benchmark::State& state) {
+    CToolBenchStyle bench(0);
+    CGStyle* style = bench.style;
+    constexpr int kLines = 2000;
+    std::vector<CGDPPoint*> points;
+    for (int k = 0; k <= kLines; ++k)
+        points.push_back(BenchPoint(style, CToolBenchStyle::kSizes, (k / 2) * 2000, (k % 2) * 1000));
+    CGDPLine* first = nullptr;
+    for (int k = 0; k < kLines; ++k) {
+        auto* line = new CGDPLine(style, 0, 1);
+        if (!first) first = line;
+        CGDCtrlPointList nodes;
+        for (CGDPPoint* p : {points[std::size_t(k)], points[std::size_t(k) + 1]}) {
+            auto* node = new CGDCtrlPoint();
+            node->m_pPoint = p;
+            node->m_nType = NODE_CORNER;
+            nodes.AddTail(node);
+        }
+        line->SetNodes(nodes);
+        style->AddCtrlPoint(line);
+    }
+    CTScissors_M trace;
+    trace.m_nStep = 2;
+    trace.m_CurrentPart.m_pLine = first;
+    // From the first line's start to its middle.
+    CPointList along;
+    first->BuildSizePolyline(style->GetBaseSizeIndex(), &along);
+    const CPoint a = along.GetHead(), b = along.GetTail();
+    trace.m_CurrentPart.m_Polyline.AddTail(a);
+    trace.m_CurrentPart.m_Polyline.AddTail(CPoint((a.x + b.x) / 2, (a.y + b.y) / 2));
+    int i = 0;
+    for (auto _ : state) benchmark::DoNotOptimize(trace.OnMouseMove(0, CPoint(300 + (i++ % 50), 700)));
+    state.counters["proposals"] = static_cast<double>(trace.m_Proposals.size());
+}
+BENCHMARK(BM_TraceMoveAlong2000Lines)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -32,6 +32,7 @@
 #include "widgets/GridWidget.h"
 #include "tooldialogs/StretchCurveDlg.h"
 #include "tooldialogs/ui/DictComboView.h"
+#include "tooldialogs/ui/LinePatternViews.h"
 #include "widgets/CornerPictures.h"
 #include "widgets/LengthEdit.h"
 #include "widgets/OwnerDrawListView.h"
@@ -1312,7 +1313,10 @@ void SetCursorDialogBounds(std::function<CRect()> bounds) {
     s_cursorDialogBounds = std::move(bounds);
 }
 
+void AddDialogButtons(QVBoxLayout* layout, QDialog& view, CDialog& dialog) { AddButtons(layout, view, dialog); }
+
 void RegisterToolDialogViews() {
+    RegisterLinePatternViews();
     CQtDialogRunner::RegisterView(IDD_MOVE_AMOUNT, [](QDialog& v, CDialog& d) {
         BuildMoveAmountView(v, d, LoadResQString(IDS_TOOL_DLG_MOVE_AMOUNT));
     });

@@ -8,6 +8,7 @@
 
 #include <functional>
 
+class CDialog;
 class CPatternInfoDlg;
 class QDialog;
 class QTableWidget;
@@ -16,6 +17,8 @@ class QVBoxLayout;
 // The design view's rectangle in screen pixels; without one the screen's.
 void SetCursorDialogBounds(std::function<CRect()> bounds);
 void RegisterToolDialogViews();
+// OK, Cancel (and the calculator for a dialog that has one) in a row at the bottom.
+void AddDialogButtons(QVBoxLayout* layout, QDialog& view, CDialog& dialog);
 
 // The piece fields of the piece information dialog into `layout`: name and
 // description with their dictionary buttons, code, knife loss, tilt, grain,

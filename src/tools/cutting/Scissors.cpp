@@ -1,5 +1,7 @@
 // The scissors tool: picking, the contour, the cut and the hand-overs.
 #include "tools/cutting/Scissors.h"
+#include "tools/cutting/Stitch.h"
+#include "tools/cutting/Trace.h"
 
 #include "model/elements/GDPLine.h"
 #include "model/elements/GStyle.h"
@@ -415,5 +417,7 @@ void RegisterCuttingTools() {
     CToolCatalog& catalog = GetToolCatalog();
     catalog.SetFactory(ID_TOOL_SCISSORS, MakeTool<CTScissors_R>);
     catalog.RegisterClassTool("CTScissors_A", MakeTool<CTScissors_A>);
+    catalog.RegisterClassTool("CTScissors_M", MakeTool<CTScissors_M>);
     catalog.SetFactory(ID_TOOL_SEAM, MakeTool<CTSeam>);
+    RegisterStitchTools();
 }
