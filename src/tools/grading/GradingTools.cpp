@@ -1,6 +1,13 @@
 #include "tools/grading/GradingTools.h"
 
 #include "tools/ToolCatalog.h"
+#include "tools/grading/AlignXY.h"
+#include "tools/grading/CopyGradeValue.h"
+#include "tools/grading/CurveLengthGrade.h"
 
 void RegisterGradingTools() {
+    CToolCatalog& catalog = GetToolCatalog();
+    catalog.SetFactory(ID_TOOL_COPY_GRADE_VALUE, MakeTool<CTCopyGradeValue>);
+    catalog.SetFactory(ID_TOOL_CURVE_LENGTH_GRADE, MakeTool<CTCurveLengthGradeXY>);
+    catalog.SetFactory(ID_TOOL_ALIGN_XY, MakeTool<CTAlignXY>);
 }
