@@ -3,6 +3,7 @@
 #include "GradingFixture.h"
 
 #include "tools/grading/AlignXY.h"
+#include "tools/grading/AssistantAutoGrade.h"
 #include "tools/grading/CopyGradeValue.h"
 #include "tools/grading/CurveLengthGrade.h"
 
@@ -435,6 +436,138 @@ TEST_F(AlignXYTool, EscapeLeavesTheStyle) {
         EXPECT_EQ(Bytes(), before);
         EXPECT_TRUE(m_bytes.m_entries.empty());
     }
+}
+
+}  // namespace
+
+namespace {
+
+class AutoGradeTool : public GradingToolTest<CTAssistantCurveAutoGrade> {
+protected:
+    // A 40 x 20 mm piece whose corners but the first move 2 mm a size in x.
+    CGPattern* Grown() { return Piece({{0, 0}, {4000, 0}, {4000, 2000}, {0, 2000}}, CPoint(0, 0), 0.0, 200); }
+    // A piece line from the point to new points.
+    CGAssistantCurve* LineFrom(CGPattern* piece, CGDPPoint* first, std::initializer_list<CPoint> rest) {
+        CGAssistantCurve* curve = PieceLine(piece, rest, [](CPoint p, int, int) { return p; });
+        CGDCtrlPointList nodes;
+        curve->GetLine()->GetNodes(&nodes);
+        auto* node = new CGDCtrlPoint();
+        node->m_pPoint = first;
+        node->m_nType = NODE_CORNER;
+        node->m_nGrading = 1;
+        nodes.AddHead(node);
+        curve->GetLine()->SetNodes(nodes);
+        return curve;
+    }
+    CGDPPoint* NewPoint(CGPattern* piece, CPoint at) {
+        auto* point = new CGDPPoint(piece, 0, 1);
+        point->SetPos(-1, at.x, at.y);
+        piece->AddCtrlPoint(point);
+        return point;
+    }
+    static CAssistantEnd End(CGAssistantCurve* curve, int end) {
+        CAssistantEnd first, last;
+        curve->GetParams(&first, &last);
+        return end ? last : first;
+    }
+};
+
+// A click near an end on the bottom border, one in the first third, and one
+// in the middle of a line joining two borders: each chosen end keeps its base
+// position and sits, in the other sizes, at the same fraction of its border
+// segment; its tie names the border; an end off the borders is dropped.
+TEST_F(AutoGradeTool, FollowPlacesEndsOnTheirBorders) {
+    const struct {
+        const char* what;
+        CPoint far;   // the line runs from (2000, 0) to here
+        CPoint click;
+        bool first, last;
+    } cases[] = {
+        {"near the first end", {2000, 1400}, {2000, 50}, true, false},
+        {"the first third", {2000, 1400}, {2000, 400}, true, false},
+        {"the middle third, off-border end dropped", {2000, 1400}, {2000, 700}, true, false},
+        {"the middle third, both on borders", {2000, 2000}, {2000, 1000}, true, true},
+    };
+    int row = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CGPattern* piece = Piece({{0, 0}, {4000, 0}, {4000, 2000}, {0, 2000}}, CPoint(0, 30000 * row++), 0.0, 200);
+        CGAssistantCurve* curve = LineFrom(piece, NewPoint(piece, {2000, 0}), {c.far});
+        m_bytes.m_entries.clear();
+        const std::vector<BYTE> before = Bytes();
+        Click(m_tool, PieceAt(piece, c.click));
+        ASSERT_EQ(m_bytes.m_entries.size(), 1u);
+        EXPECT_EQ(m_bytes.m_entries.back(), before);
+        const std::vector<CGDPPoint*> ends = {NodePoints(curve->GetLine()).front(), NodePoints(curve->GetLine()).back()};
+        EXPECT_EQ(ends[0]->GetPos(1), CPoint(2000, 0));
+        EXPECT_EQ(End(curve, 0).m_nType, TIE_FOLLOWS);
+        EXPECT_EQ(End(curve, 0).m_pPrimitive, BorderOf(piece));
+        EXPECT_NEAR(ends[0]->GetPos(2).x, 2100, 2);
+        EXPECT_NEAR(ends[0]->GetPos(0).x, 1900, 2);
+        EXPECT_EQ(End(curve, 1).m_nType, c.last ? TIE_FOLLOWS : TIE_FREE);
+        if (c.last) {
+            EXPECT_EQ(ends[1]->GetPos(1), c.far);
+            EXPECT_NEAR(ends[1]->GetPos(2).x, 2200, 2);
+        } else {
+            EXPECT_EQ(ends[1]->GetPos(2), c.far);
+        }
+    }
+}
+
+// Two lines ending at one point change together; a line through the point
+// as an unmarked node keeps its shape with its own copy of the point.
+TEST_F(AutoGradeTool, SharedEndAndUnsharing) {
+    CGPattern* piece = Grown();
+    CGDPPoint* shared = NewPoint(piece, {2000, 0});
+    CGAssistantCurve* a = LineFrom(piece, shared, {{1000, 1500}});
+    CGAssistantCurve* b = LineFrom(piece, shared, {{3000, 1500}});
+    CGAssistantCurve* through = PieceLine(piece, {{1000, 600}, {2000, 0}, {3000, 600}}, [](CPoint p, int, int) { return p; });
+    CGDCtrlPointList nodes;
+    through->GetLine()->GetNodes(&nodes);
+    CGDCtrlPoint* middle = nodes.GetAt(nodes.FindIndex(1));
+    middle->m_nGrading = 0;
+    middle->m_pPoint = shared;
+    Click(m_tool, PieceAt(piece, {2000, 50}));
+    EXPECT_EQ(End(a, 0).m_nType, TIE_FOLLOWS);
+    EXPECT_EQ(End(b, 0).m_nType, TIE_FOLLOWS);
+    EXPECT_NEAR(shared->GetPos(2).x, 2100, 2);
+    EXPECT_NE(middle->m_pPoint, shared);
+    EXPECT_EQ(middle->m_pPoint->GetPos(2), CPoint(2000, 0));
+}
+
+// Release mode (one Shift press, held): the end and the border no longer share
+// a point and the tie reads free; hidden lines are never candidates; with the
+// base size hidden the first shown size is the source and the base position stays.
+TEST_F(AutoGradeTool, ReleaseHiddenLinesAndHiddenBaseSize) {
+    CGPattern* piece = Grown();
+    CGPCtrlPoint* corner = BorderOf(piece)->GetCtrlPointByIndex(1);
+    CGAssistantCurve* curve = LineFrom(piece, corner->m_pPoint, {{3000, 1000}});
+    curve->SetParams(CAssistantEnd{TIE_FOLLOWS, BorderOf(piece), nullptr, nullptr}, CAssistantEnd{});
+    m_tool.OnShiftDown();
+    m_tool.OnShiftDown();
+    EXPECT_EQ(m_tool.m_bFollow, 0);
+    EXPECT_EQ(m_draft.m_nCursor, IDC_CURSOR_AUTO_GRADE_RELEASE);
+    Click(m_tool, PieceAt(piece, {4000, 50}), MK_SHIFT);
+    m_tool.OnShiftUp();
+    EXPECT_EQ(End(curve, 0), CAssistantEnd{});
+    EXPECT_NE(corner->m_pPoint, NodePoints(curve->GetLine()).front());
+    EXPECT_EQ(m_bytes.m_entries.size(), 1u);
+
+    m_tool.OnShiftDown();
+    m_tool.OnShiftUp();
+    EXPECT_EQ(m_tool.m_bFollow, 1);
+    CGAssistantCurve* other = LineFrom(piece, NewPoint(piece, {2000, 0}), {{2000, 1500}});
+    g_ShowAssistLines = 0;
+    const std::vector<BYTE> before = Bytes();
+    Click(m_tool, PieceAt(piece, {2000, 50}));
+    EXPECT_EQ(Bytes(), before);
+    g_ShowAssistLines = 1;
+    m_style->GetSize(1)->SetShown(0);
+    Click(m_tool, PieceAt(piece, {2000, 50}));
+    CGDPPoint* end = NodePoints(other->GetLine()).front();
+    EXPECT_EQ(end->GetPos(1), CPoint(2000, 0));
+    EXPECT_EQ(end->GetPos(0), CPoint(2000, 0));
+    EXPECT_NEAR(end->GetPos(2).x, 4200.0 * 2000 / 3800, 2);
 }
 
 }  // namespace
