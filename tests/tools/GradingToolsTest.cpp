@@ -4,6 +4,7 @@
 
 #include "tools/grading/AlignXY.h"
 #include "tools/grading/AssistantAutoGrade.h"
+#include "tools/grading/AssistantParallelGrade.h"
 #include "tools/grading/CopyGradeValue.h"
 #include "tools/grading/CurveLengthGrade.h"
 
@@ -568,6 +569,90 @@ TEST_F(AutoGradeTool, ReleaseHiddenLinesAndHiddenBaseSize) {
     EXPECT_EQ(end->GetPos(1), CPoint(2000, 0));
     EXPECT_EQ(end->GetPos(0), CPoint(2000, 0));
     EXPECT_NEAR(end->GetPos(2).x, 4200.0 * 2000 / 3800, 2);
+}
+
+}  // namespace
+
+namespace {
+
+using ParallelGradeTool = GradingToolTest<CTAssistantCurveParallelGrade>;
+
+// A line graded against the right edge (which moves 2 mm a size): its far end
+// keeps its own grading, its near end lands on the edge in every size (the
+// base size too) at the far end's offset; a line sharing its end with the
+// edge gets a point of its own and the border stays; one undo entry.
+TEST_F(ParallelGradeTool, NearEndLandsOnTheReferenceFarEndStays) {
+    const struct {
+        const char* what;
+        bool shareCorner;
+        CPoint from, to;
+        CPoint s0, s1, s2;  // the near end
+    } cases[] = {
+        {"short of the edge", false, {1000, 1000}, {3500, 1000}, {3800, 950}, {4000, 1000}, {4200, 1050}},
+        {"on the edge's corner", true, {1000, 1000}, {4000, 2000}, {0, 0}, {4000, 2000}, {0, 0}},
+    };
+    int row = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CGPattern* piece = Piece({{0, 0}, {4000, 0}, {4000, 2000}, {0, 2000}}, CPoint(0, 30000 * row++), 0.0, 200);
+        CGAssistantCurve* curve = PieceLine(piece, {c.from, c.to}, [](CPoint p, int i, int s) {
+            return i ? p : CPoint(p.x + 100 * (s - 1), p.y + 50 * (s - 1));
+        });
+        CGPCtrlPoint* corner = BorderOf(piece)->GetCtrlPointByIndex(2);
+        std::vector<CPoint> cornerBefore;
+        if (c.shareCorner) {
+            curve->GetLine()->ReplaceElement(NodePoints(curve->GetLine()).back(), corner->m_pPoint);
+            for (int s = 0; s < 3; ++s) cornerBefore.push_back(corner->m_pPoint->GetPos(s));
+        }
+        CGDPPoint* farEnd = NodePoints(curve->GetLine()).front();
+        const std::vector<CPoint> farBefore = {farEnd->GetPos(0), farEnd->GetPos(1), farEnd->GetPos(2)};
+        m_bytes.m_entries.clear();
+        const std::vector<BYTE> before = Bytes();
+        Click(m_tool, PieceAt(piece, {2000, c.from.y + (c.to.y - c.from.y) / 3}));
+        ASSERT_EQ(m_tool.m_nStep, 1);
+        Click(m_tool, PieceAt(piece, {4000, 700}));
+        EXPECT_EQ(m_tool.m_nStep, 0);
+        ASSERT_EQ(m_bytes.m_entries.size(), 1u);
+        EXPECT_EQ(m_bytes.m_entries.back(), before);
+        for (int s = 0; s < 3; ++s) EXPECT_EQ(farEnd->GetPos(s), farBefore[static_cast<std::size_t>(s)]) << s;
+        CGDPPoint* nearEnd = NodePoints(curve->GetLine()).back();
+        if (c.shareCorner) {
+            EXPECT_NE(nearEnd, corner->m_pPoint);
+            for (int s = 0; s < 3; ++s) EXPECT_EQ(corner->m_pPoint->GetPos(s), cornerBefore[static_cast<std::size_t>(s)]);
+            EXPECT_EQ(nearEnd->GetPos(1), CPoint(4000, 2000));
+        } else {
+            const CPoint want[3] = {c.s0, c.s1, c.s2};
+            for (int s = 0; s < 3; ++s) {
+                EXPECT_NEAR(nearEnd->GetPos(s).x, want[s].x, 2) << s;
+                EXPECT_NEAR(nearEnd->GetPos(s).y, want[s].y, 2) << s;
+            }
+        }
+    }
+}
+
+// The near end: true distances for a two-point reference, nearest vertices
+// for a longer one, the first end on a tie; the far end beyond the base shape
+// extends it straight.
+TEST(ParallelGradeGeometry, FitToFarEnd) {
+    const struct {
+        const char* what;
+        CPoint d;
+        bool nearIsLast;
+        double t;
+        CPoint farEnd;
+    } cases[] = {
+        {"beside the shape: cut there", {1100, 1050}, true, 50.0, {1100, 1000}},
+        {"beyond the first point: extended", {900, 1050}, true, 50.0, {900, 1000}},
+        {"beyond the last point, near end first", {3600, 950}, false, 50.0, {3600, 1000}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CPointList shape = List({{1000, 1000}, {2000, 1000}, {3500, 1000}});
+        const double t = CTAssistantCurveParallelGrade::FitToFarEnd(shape, c.d, c.nearIsLast, 100);
+        EXPECT_NEAR(t, c.t, 1.0);
+        const CPoint far = c.nearIsLast ? shape.GetHead() : shape.GetTail();
+        EXPECT_EQ(far, c.farEnd);
+    }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "tools/ToolCatalog.h"
 #include "tools/grading/AlignXY.h"
 #include "tools/grading/AssistantAutoGrade.h"
+#include "tools/grading/AssistantParallelGrade.h"
 #include "tools/grading/CopyGradeValue.h"
 #include "tools/grading/CurveLengthGrade.h"
 
@@ -12,4 +13,5 @@ void RegisterGradingTools() {
     catalog.SetFactory(ID_TOOL_CURVE_LENGTH_GRADE, MakeTool<CTCurveLengthGradeXY>);
     catalog.SetFactory(ID_TOOL_ALIGN_XY, MakeTool<CTAlignXY>);
     catalog.SetFactory(ID_TOOL_ASSISTANT_AUTO_GRADE, MakeTool<CTAssistantCurveAutoGrade>);
+    catalog.SetFactory(ID_TOOL_ASSISTANT_PARALLEL_GRADE, MakeTool<CTAssistantCurveParallelGrade>);
 }
