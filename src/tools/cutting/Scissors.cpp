@@ -13,6 +13,7 @@
 #include "tools/cutting/Completion.h"
 #include "tools/cutting/CuttingShared.h"
 #include "tools/cutting/PieceBuilder.h"
+#include "tools/cutting/RegionScissors.h"
 #include "tools/cutting/Seam.h"
 
 #include "geometry/Offsets.h"
@@ -415,5 +416,6 @@ void RegisterCuttingTools() {
     CToolCatalog& catalog = GetToolCatalog();
     catalog.SetFactory(ID_TOOL_SCISSORS, MakeTool<CTScissors_R>);
     catalog.RegisterClassTool("CTScissors_A", MakeTool<CTScissors_A>);
+    catalog.RegisterClassTool("CTScissors_P", MakeTool<CTScissors_P>);
     catalog.SetFactory(ID_TOOL_SEAM, MakeTool<CTSeam>);
 }
