@@ -1,32 +1,16 @@
 // The region scissors on the tool harness: clicks inside the areas of the
 // drafting (handed over by the scissors tool on a Shift press), the union's
 // boundary, the piece it cuts and what ends the mode.
-#include "DraftFixture.h"
+#include "ScissorsFixture.h"
 
 #include "geometry/Distances.h"
-#include "settings/ToolSettings.h"
-#include "tools/cutting/Completion.h"
-#include "tools/cutting/RegionScissors.h"
 
 #include <cmath>
 
 namespace {
 
-class RegionScissors : public DraftTest {
+class RegionScissors : public ScissorsHarness {
 protected:
-    void SetUp() override {
-        DraftTest::SetUp();
-        UseBytesUndo();
-        m_draft.m_tools[ID_TOOL_SCISSORS] = &m_scissors;
-        m_draft.m_classTools["CTScissors_A"] = &m_completion;
-        m_draft.m_classTools["CTScissors_P"] = &m_regions;
-        g_ScissorsOption = 0;
-        m_scissors.Activate();
-    }
-    void TearDown() override {
-        m_scissors.Deactivate();
-        DraftTest::TearDown();
-    }
     CGDPLine* Segment(CPoint a, CPoint b) { return Line({Point(a), Point(b)}); }
     // Four lines round a w x h rectangle at (x, y).
     void Rect(int x, int y, int w, int h) {
@@ -45,10 +29,6 @@ protected:
     }
     bool RegionModeOn() const { return m_scissors.GetHelper() == &m_regions; }
 
-    CScopedDataRoot m_dataRoot;
-    CTScissors_R m_scissors;
-    CTScissors_A m_completion;
-    CTScissors_P m_regions;
 };
 
 // The areas chosen and the boundary they make; with none left the mode ends.
