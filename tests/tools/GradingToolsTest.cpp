@@ -2,6 +2,8 @@
 // entries as the design file's bytes): copied grade values.
 #include "GradingFixture.h"
 
+#include "model/kinds/GNotchBase.h"
+
 #include "tools/grading/AlignXY.h"
 #include "tools/grading/AssistantAutoGrade.h"
 #include "tools/grading/AssistantParallelGrade.h"
@@ -137,6 +139,51 @@ TEST_F(CopyGradeValueTool, PieceClickAndCtrlRepeat) {
     EXPECT_EQ(m_tool.GetSelection().size(), 1u);
 }
 
+// At the first step a crossing of two lines, or a notch, makes a new point
+// there (following the notch in every size) that serves as the source; the
+// point is made outside the paste's undo entry.
+TEST_F(CopyGradeValueTool, CrossingAndNotchAsSources) {
+    CGPattern* piece = Piece({{0, 0}, {4000, 0}, {4000, 2000}, {0, 2000}}, CPoint(0, 0), 0.0, 200);
+    PieceLine(piece, {{1000, 500}, {3000, 1500}}, [](CPoint p, int, int) { return p; });
+    PieceLine(piece, {{1000, 1500}, {3000, 500}}, [](CPoint p, int, int) { return p; });
+    auto* notch = new CGNotch(piece, BorderOf(piece), Corner(piece, 1), 1000, 1, 0);
+    piece->AddPrimitive(notch);
+    piece->AddToSize(-1, notch);
+    CNotchAttributes attributes;
+    attributes.type = NOTCH_I;
+    attributes.depth = 500;
+    attributes.width = 300;
+    notch->SetNotchAttributes(attributes);
+    const struct {
+        const char* what;
+        CPoint click;
+        CPoint s1;  // where the new point stands in the base size
+    } cases[] = {{"the crossing", {2000, 1000}, {2000, 1000}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int before = piece->GetCtrlPointCount();
+        Click(m_tool, PieceAt(piece, c.click));
+        ASSERT_EQ(m_tool.GetSources().size(), 1u);
+        EXPECT_EQ(m_tool.m_nStep, 1);
+        EXPECT_EQ(piece->GetCtrlPointCount(), before + 1);
+        const CPoint at = m_tool.GetSources().front().m_pPoint->GetPos(1);
+        EXPECT_LE(std::abs(at.x - c.s1.x) + std::abs(at.y - c.s1.y), 2);
+        EXPECT_TRUE(m_bytes.m_entries.empty());
+        m_tool.Cancel();
+    }
+    // The notch on the right edge, 10 mm from its lower corner, moves 2 mm a size with it.
+    CGNotchGeometryList records;
+    notch->GetGeometry(1, &records);
+    ASSERT_FALSE(records.IsEmpty());
+    const CPoint base = records.GetHead().m_Base;
+    Click(m_tool, PieceAt(piece, base));
+    ASSERT_EQ(m_tool.GetSources().size(), 1u);
+    CGDPPoint* follower = m_tool.GetSources().front().m_pPoint;
+    EXPECT_EQ(follower->GetPos(1), base);
+    EXPECT_EQ(follower->GetPos(2).x, base.x + 200);
+    EXPECT_EQ(follower->GetPos(0).x, base.x - 200);
+}
+
 // The panel is made at the first mouse move and hidden when another tool is
 // chosen; its choices stay with the tool.
 TEST_F(CopyGradeValueTool, PanelLivesWithTheTool) {
@@ -237,6 +284,38 @@ TEST_F(CurveLengthGradeTool, EqualLengthsRestoreTheBaseLength) {
     Click(m_tool, OnLine(follow, 0.5));
     RightClick(m_tool, OnLine(follow, 0.5));
     for (int s : {0, 1, 2}) EXPECT_NEAR(Length(graded, s), 2000.0, 5.0) << "size " << s;
+}
+
+// A size whose target passes the straight-line test but lies below what the
+// line's fixed inner grading point allows: the search gives up, the end goes
+// back and what rests on it is as before; the other sizes are graded.
+TEST_F(CurveLengthGradeTool, FailedSearchPutsTheEndAndItsDependantsBack) {
+    CGPattern* piece = Rect(CPoint(0, 0), 0.0);
+    CGAssistantCurve* graded =
+        PieceLine(piece, {{1000, 500}, {2000, 1500}, {3000, 1500}}, [](CPoint p, int, int) { return p; });
+    CGDPPoint* end = NodePoints(graded->GetLine()).back();
+    CGAssistantCurve* resting = PieceLine(piece, {{3000, 1500}, {3500, 1900}}, [](CPoint p, int, int) { return p; });
+    resting->GetLine()->ReplaceElement(NodePoints(resting->GetLine()).front(), end);
+    PieceLine(piece, {{500, 100}, {3500, 100}}, [](CPoint p, int i, int s) {
+        return i && s == 0 ? CPoint(2300, p.y) : p;
+    });
+    auto polyline = [](CGAssistantCurve* curve, int size) {
+        CPointList out;
+        curve->GetLine()->BuildSizePolyline(size, &out);
+        return out;
+    };
+    const CPointList restingBefore = polyline(resting, 0), gradedBefore = polyline(graded, 0);
+    m_tool.m_bXMode = 1;
+    Click(m_tool, PieceAt(piece, {2800, 1500}));
+    ASSERT_EQ(m_tool.m_EndsToMove.size(), 1u);
+    EXPECT_EQ(m_tool.m_EndsToMove.front(), end);
+    RightClick(m_tool, PieceAt(piece, {2800, 1500}));
+    Click(m_tool, PieceAt(piece, {2000, 100}));
+    RightClick(m_tool, PieceAt(piece, {2000, 100}));
+    EXPECT_EQ(end->GetPos(0), CPoint(3000, 1500));
+    EXPECT_TRUE(polyline(resting, 0) == restingBefore);
+    EXPECT_TRUE(polyline(graded, 0) == gradedBefore);
+    EXPECT_EQ(m_bytes.m_entries.size(), 1u);
 }
 
 // The band takes a line with both ends inside or both outside, not one with
