@@ -89,6 +89,37 @@ TEST_F(PieceLinesScissors, CutsTheLeftHalfWithItsGrading) {
     EXPECT_EQ(m_scissors.GetHelper(), nullptr);
 }
 
+// A closed assistant line is a contour of whole lines: the new piece keeps
+// every one of its points, each with the point's own grading.
+TEST_F(PieceLinesScissors, ClosedAssistantLineIsWholeLines) {
+    CGAssistantCurve* square = PieceLine(m_piece, {{500, 500}, {1500, 500}, {1500, 1500}, {500, 1500}},
+                                         [](CPoint p, int i, int s) { return CPoint(p.x + 50 * i * (s - 1), p.y); });
+    square->GetLine()->SetClosed(1);
+    square->SetModified(-1);
+    const std::vector<BYTE> before = Bytes();
+    Click(m_scissors, PieceAt(m_piece, {1000, 500}));
+    ASSERT_EQ(m_scissors.GetHelper(), &m_lines);
+    CContourParts contour = m_lines.m_ContourParts;
+    EXPECT_EQ(contourlines::UsesWholeLines(contour, 100), 1);
+    RightClick(m_scissors, PieceAt(m_piece, {1000, 1000}));
+    ASSERT_EQ(m_bytes.m_entries.size(), 1u);
+    EXPECT_EQ(m_bytes.m_entries.back(), before);
+    const std::vector<CGPattern*> pieces = Pieces();
+    ASSERT_EQ(pieces.size(), 2u);
+    CGPPrimitive* found = nullptr;
+    ASSERT_TRUE(pieces.back()->FindInSize(1, PK_BORDER, &found));
+    auto* border = static_cast<CGPCurve*>(found);
+    EXPECT_EQ(border->GetCtrlPointCount(), 4);
+    for (POSITION pos = border->GetFirstCtrlPointPosition(); pos;) {
+        const CGDPPoint* point = border->GetNextCtrlPoint(pos)->m_pPoint;
+        const std::vector<CGDPPoint*> sources = NodePoints(square->GetLine());
+        const auto source = std::find_if(sources.begin(), sources.end(),
+                                         [&](const CGDPPoint* p) { return p->GetPos(1) == point->GetPos(1); });
+        ASSERT_NE(source, sources.end());
+        for (int s = 0; s < 3; ++s) EXPECT_EQ(point->GetPos(s), (*source)->GetPos(s)) << s;
+    }
+}
+
 // Clicking a border part twice removes it (and its line); Esc leaves the
 // piece as it was, without scaffolding.
 TEST_F(PieceLinesScissors, TogglingAndEscapeLeaveNoScaffolding) {
