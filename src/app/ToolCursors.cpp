@@ -163,6 +163,39 @@ void DrawGlyph(QPainter& p, int id) {
         p.drawLine(QPointF(13, 19), QPointF(30, 19));
         p.drawEllipse(QPointF(13, 19), 1.2, 1.2);
         break;
+    case 905:
+    case 906: {  // copy grading: a point with its grade arrow; the target a second point receiving it
+        p.drawRect(QRectF(14, 24, 4, 4));
+        p.drawLine(QPointF(16, 26), QPointF(24, 18));
+        p.drawPolyline(QPolygonF({{20, 18}, {24, 18}, {24, 22}}));
+        if (id == 906) p.drawRect(QRectF(26, 14, 4, 4));
+        break;
+    }
+    case 964:
+    case 965:  // corresponding length: a line and its end's move, across (X) or up (Y)
+        p.drawLine(QPointF(14, 28), QPointF(24, 20));
+        if (id == 964) p.drawPolyline(QPolygonF({{24, 20}, {31, 20}, {28, 17}}));
+        else p.drawPolyline(QPolygonF({{24, 20}, {24, 13}, {21, 16}}));
+        break;
+    case 940:
+    case 941:  // junction: a line meeting a target line, the kept axis marked
+        p.drawLine(QPointF(28, 13), QPointF(28, 31));
+        p.drawLine(QPointF(14, 22), QPointF(28, 22));
+        if (id == 941) p.drawLine(QPointF(22, 26), QPointF(22, 30));
+        else p.drawLine(QPointF(18, 18), QPointF(22, 18));
+        break;
+    case 722:
+    case 978:
+    case 979:  // border follow: an assistant line's end on a border; released, the end apart
+        p.drawLine(QPointF(13, 28), QPointF(31, 28));
+        p.drawLine(QPointF(20, 14), QPointF(22, id == 979 ? 24 : 28));
+        if (id != 979) p.drawEllipse(QPointF(22, 28), 1.5, 1.5);
+        break;
+    case 2175:  // parallel grading: two parallel lines reaching a border
+        p.drawLine(QPointF(14, 18), QPointF(28, 18));
+        p.drawLine(QPointF(14, 24), QPointF(28, 24));
+        p.drawLine(QPointF(29, 13), QPointF(29, 30));
+        break;
     default: break;
     }
 }

@@ -11,6 +11,7 @@
 #include "tooldialogs/AngleMeasureDlg.h"
 #include "tooldialogs/CalculatorDlg.h"
 #include "tooldialogs/CompassDlg.h"
+#include "tooldialogs/CopyGradeValueDlg.h"
 #include "tooldialogs/EllipseDlg.h"
 #include "tooldialogs/ErrorInfoDlg.h"
 #include "tooldialogs/LengthDlg.h"
@@ -107,6 +108,7 @@ constexpr UINT IDS_ANGLE_LINE = 46885;
 constexpr UINT IDS_ANGLE_LINE_ANGLE = 46886;
 constexpr UINT IDS_ANGLE_LINE_REVERSE = 46887;
 constexpr UINT IDS_POINT_ATTR_CAPTION = 46640;
+constexpr UINT IDS_COPY_GRADE_CAPTION = 49400;
 constexpr UINT IDS_POINT_ATTR_GRADING = 46641;
 constexpr UINT IDS_POINT_ATTR_SEGMENT_END = 46642;
 constexpr UINT IDS_POINT_ATTR_CORNER = 46643;
@@ -1314,6 +1316,44 @@ void SetCursorDialogBounds(std::function<CRect()> bounds) {
 }
 
 void AddDialogButtons(QVBoxLayout* layout, QDialog& view, CDialog& dialog) { AddButtons(layout, view, dialog); }
+// A small tool window in the design view's top right corner: one row of the
+// three modes and the two negations, the arrow cursor over it whatever the
+// tool shows over the view.
+void BuildCopyGradeValueView(QDialog& view, CDialog& dialog) {
+    auto& dlg = static_cast<CCopyGradeValueDlg&>(dialog);
+    view.setWindowTitle(LoadResQString(IDS_COPY_GRADE_CAPTION));
+    view.setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    view.setAttribute(Qt::WA_ShowWithoutActivating);
+    view.setCursor(Qt::ArrowCursor);
+    auto* row = new QHBoxLayout(&view);
+    const std::pair<int, UINT> modes[] = {
+        {IDC_COPY_GRADE_XY, 49401}, {IDC_COPY_GRADE_X, 49402}, {IDC_COPY_GRADE_Y, 49403}};
+    std::vector<QRadioButton*> group;
+    for (const auto& [id, text] : modes) {
+        auto* radio = new QRadioButton(LoadResQString(text), &view);
+        radio->setObjectName(Name(id));
+        radio->setAutoExclusive(false);
+        row->addWidget(radio);
+        group.push_back(radio);
+    }
+    for (QRadioButton* radio : group)
+        QObject::connect(radio, &QRadioButton::clicked, &view, [radio, group, &dlg] {
+            for (QRadioButton* other : group) other->setChecked(other == radio);
+            dlg.OnModeClicked();
+        });
+    for (const auto& [id, text] : {std::pair<int, UINT>{IDC_COPY_GRADE_FLIP_X, 49404}, {IDC_COPY_GRADE_FLIP_Y, 49405}}) {
+        auto* check = new QCheckBox(LoadResQString(text), &view);
+        check->setObjectName(Name(id));
+        row->addWidget(check);
+        QObject::connect(check, &QCheckBox::clicked, &view, [&dlg] { dlg.OnFlipClicked(); });
+    }
+    QTimer::singleShot(0, &view, [&view] {
+        if (!s_cursorDialogBounds) return;
+        const CRect bounds = s_cursorDialogBounds();
+        const QSize size = view.frameGeometry().size();
+        view.move(bounds.right - size.width() - 8, bounds.top + 8);
+    });
+}
 
 void RegisterToolDialogViews() {
     RegisterLinePatternViews();
@@ -1338,6 +1378,7 @@ void RegisterToolDialogViews() {
     CQtDialogRunner::RegisterView(IDD_ERROR_INFO, BuildErrorInfoView);
     CQtDialogRunner::RegisterView(IDD_POINT_POSITION, BuildPointPositionView);
     CQtDialogRunner::RegisterView(IDD_POINT_ATTR, BuildPointAttrView);
+    CQtDialogRunner::RegisterView(IDD_COPY_GRADE_VALUE, BuildCopyGradeValueView);
     CQtDialogRunner::RegisterView(IDD_POINT_KIND, BuildPointKindView);
     CQtDialogRunner::RegisterView(IDD_SELECT_PATTERN, BuildSelectPatternView);
     CQtDialogRunner::RegisterView(IDD_NOTCH, BuildNotchView);

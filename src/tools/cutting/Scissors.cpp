@@ -15,6 +15,8 @@
 #include "tools/cutting/Completion.h"
 #include "tools/cutting/CuttingShared.h"
 #include "tools/cutting/PieceBuilder.h"
+#include "tools/cutting/PieceLinesScissors.h"
+#include "tools/cutting/RegionScissors.h"
 #include "tools/cutting/Seam.h"
 
 #include "geometry/Offsets.h"
@@ -418,6 +420,8 @@ void RegisterCuttingTools() {
     catalog.SetFactory(ID_TOOL_SCISSORS, MakeTool<CTScissors_R>);
     catalog.RegisterClassTool("CTScissors_A", MakeTool<CTScissors_A>);
     catalog.RegisterClassTool("CTScissors_M", MakeTool<CTScissors_M>);
+    catalog.RegisterClassTool("CTScissors_P", MakeTool<CTScissors_P>);
+    catalog.RegisterClassTool("CTScissors_I", MakeTool<CTScissors_I>);
     catalog.SetFactory(ID_TOOL_SEAM, MakeTool<CTSeam>);
     RegisterStitchTools();
 }

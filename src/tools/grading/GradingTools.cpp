@@ -1,6 +1,17 @@
 #include "tools/grading/GradingTools.h"
 
 #include "tools/ToolCatalog.h"
+#include "tools/grading/AlignXY.h"
+#include "tools/grading/AssistantAutoGrade.h"
+#include "tools/grading/AssistantParallelGrade.h"
+#include "tools/grading/CopyGradeValue.h"
+#include "tools/grading/CurveLengthGrade.h"
 
 void RegisterGradingTools() {
+    CToolCatalog& catalog = GetToolCatalog();
+    catalog.SetFactory(ID_TOOL_COPY_GRADE_VALUE, MakeTool<CTCopyGradeValue>);
+    catalog.SetFactory(ID_TOOL_CURVE_LENGTH_GRADE, MakeTool<CTCurveLengthGradeXY>);
+    catalog.SetFactory(ID_TOOL_ALIGN_XY, MakeTool<CTAlignXY>);
+    catalog.SetFactory(ID_TOOL_ASSISTANT_AUTO_GRADE, MakeTool<CTAssistantCurveAutoGrade>);
+    catalog.SetFactory(ID_TOOL_ASSISTANT_PARALLEL_GRADE, MakeTool<CTAssistantCurveParallelGrade>);
 }

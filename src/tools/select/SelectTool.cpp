@@ -419,22 +419,26 @@ void CTSelect::Draw(CDC* dc) {
     for (const CSelItem& item : m_Selection) DrawItemMark(b, dc, g_MarkColor1, item);
     for (const CSelItem& item : m_Candidates) DrawItemMark(b, dc, g_MarkColor1, item);
     if (m_DragItem.m_pPoint) DrawItemMark(b, dc, g_MarkColor1, m_DragItem);
-    if (IsRangePending() && m_DragItem.m_pPoint && m_pDragElement->GetPattern()) {
-        CGPattern* piece = m_pDragElement->GetPattern();
-        CPointList line;
-        line.AddTail(m_DragItem.m_pPoint->GetPos(b));
-        if (!m_Candidates.empty() && m_Candidates.front().m_pPoint)
-            line.AddTail(m_Candidates.front().m_pPoint->GetPos(b));
-        else
-            line.AddTail(piece->ScreenToPattern(m_ptBoxEnd.x, m_ptBoxEnd.y));
-        DrawPointList(piece, dc, line, 2, width, g_MarkColor1);
-    } else if (m_bBoxPick) {
+    if (!DrawPendingRange(dc, b) && m_bBoxPick) {
         const CPoint a = style->ScreenToModel(m_ptBoxStart), c = style->ScreenToModel(m_ptBoxEnd);
         CPointList box;
         for (CPoint p : {a, CPoint(c.x, a.y), c, CPoint(a.x, c.y), a}) box.AddTail(p);
         DrawPointList(nullptr, dc, box, 0, width, g_MarkColor1);
     }
     if (const CGradeBarLink* bar = GetGradeBarLink(); bar && bar->UsesRotatedAxes()) DrawGradeAxes(dc);
+}
+
+int CTSelect::DrawPendingRange(CDC* dc, int size) const {
+    if (!IsRangePending() || !m_DragItem.m_pPoint || !m_pDragElement->GetPattern()) return 0;
+    CGPattern* piece = m_pDragElement->GetPattern();
+    CPointList line;
+    line.AddTail(m_DragItem.m_pPoint->GetPos(size));
+    if (!m_Candidates.empty() && m_Candidates.front().m_pPoint)
+        line.AddTail(m_Candidates.front().m_pPoint->GetPos(size));
+    else
+        line.AddTail(piece->ScreenToPattern(m_ptBoxEnd.x, m_ptBoxEnd.y));
+    DrawPointList(piece, dc, line, 2, g_LineThickness + 1.0f, g_MarkColor1);
+    return 1;
 }
 
 void CTSelect::GetGradeItems(CSelItemList* out) const {

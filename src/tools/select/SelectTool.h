@@ -129,6 +129,9 @@ protected:
     // The piece under the cursor (pick of pieces only, free point).
     CGPattern* PieceUnderCursor(UINT flags, CPoint pt);
     void EndRangeGesture();
+    // The dotted line from a pending range's first point to the point found
+    // at the cursor (or the cursor), in a size; 0 when no range is pending.
+    int DrawPendingRange(CDC* dc, int size) const;
 
     CSelItemList m_Selection;
     CSelItemList m_Candidates;

@@ -1,0 +1,169 @@
+// The grading tools and the region scissors over the drafting bench's style
+// (100 pieces in 5 sizes): the region network of some 1,000 drafting lines (a
+// grid of 22 by 22 cells, target under 1 s) and one region click on it
+// (under 20 ms); the length search of one line in 20 sizes, every move
+// updating what rests on the moved end (under 200 ms); and one hover move of
+// the border-follow tool over the 100 pieces carrying 500 assistant lines
+// (under 5 ms).
+#include "common/BenchToolStyle.h"
+#include "model/elements/GDPLine.h"
+#include "model/elements/GDPPoint.h"
+#include "model/kinds/GAssistantCurve.h"
+#include "tools/cutting/RegionScissors.h"
+#include "tools/grading/AssistantAutoGrade.h"
+#include "tools/grading/CurveLengthGrade.h"
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+namespace {
+
+constexpr int kCells = 22;
+constexpr int kCell = 3000;
+constexpr int kGridX = 0, kGridY = 100000;
+
+// The grid's cell edges as separate straight drafting lines.
+void AddGrid(CGStyle* style) {
+    auto edge = [&](CPoint a, CPoint b) {
+        auto* line = new CGDPLine(style, 0, 1);
+        CGDCtrlPointList nodes;
+        for (CPoint p : {a, b}) {
+            auto* node = new CGDCtrlPoint();
+            node->m_pPoint = BenchPoint(style, CToolBenchStyle::kSizes, p.x, p.y);
+            node->m_nType = NODE_CORNER;
+            nodes.AddTail(node);
+        }
+        line->SetNodes(nodes);
+        style->AddCtrlPoint(line);
+    };
+    for (int r = 0; r <= kCells; ++r)
+        for (int c = 0; c < kCells; ++c) {
+            edge({kGridX + c * kCell, kGridY + r * kCell}, {kGridX + (c + 1) * kCell, kGridY + r * kCell});
+            edge({kGridX + r * kCell, kGridY + c * kCell}, {kGridX + r * kCell, kGridY + (c + 1) * kCell});
+        }
+}
+
+CPoint CellCentre(int i) {
+    return CPoint(kGridX + (i % kCells) * kCell + kCell / 2, kGridY + ((i * 7) % kCells) * kCell + kCell / 2);
+}
+
+void BM_RegionNetwork1000Lines(benchmark::State& state) {
+    CToolBenchStyle bench(0);
+    AddGrid(bench.style);
+    CTScissors_P regions;
+    for (auto _ : state) {
+        regions.PrepareNetwork();
+        benchmark::DoNotOptimize(regions.m_WorkParts.size());
+    }
+    state.counters["lines"] = static_cast<double>(regions.m_PickedLines.size());
+}
+BENCHMARK(BM_RegionNetwork1000Lines)->Unit(benchmark::kMillisecond);
+
+// A press in a cell: the network kept, the drafting checked for changes, the
+// region found (or taken away again) and the boundary rebuilt.
+void BM_RegionClick(benchmark::State& state) {
+    CToolBenchStyle bench(0);
+    AddGrid(bench.style);
+    CTScissors_P regions;
+    regions.OnLButtonDown(0, bench.style->ModelToScreen(CellCentre(0)));
+    int i = 1;
+    for (auto _ : state) {
+        regions.OnLButtonDown(0, bench.style->ModelToScreen(CellCentre(i++ % 3)));
+        benchmark::DoNotOptimize(regions.m_ContourOutline.GetCount());
+    }
+}
+BENCHMARK(BM_RegionClick)->Unit(benchmark::kMillisecond);
+
+// A piece line of 20 points graded so that it follows a growth of 5 mm a size
+// in 20 sizes, its end moving across it (X mode), the piece's other lines
+// resting on that end.
+void BM_LengthSearch20Sizes(benchmark::State& state) {
+    ResetModelSettings();
+    constexpr int kSizes = 20;
+    auto* style = new CGStyle("", "bench", "", "", "", CGStyle::kCurrentVersion, 100);
+    for (int s = 0; s < kSizes; ++s) style->InsertSize(s, "S" + std::to_string(s), 0, 1, "", 0);
+    style->SetBaseSize(kSizes / 2);
+    CBenchDocument doc;
+    doc.m_pStyle = style;
+    SetModelDocument(&doc);
+    CGBorder* border = BenchBorderPiece(style, kSizes, 40, 20000, CPoint(0, 0));
+    CGPattern* piece = border->GetPattern();
+    auto* line = new CGDPLine(piece, 0, 1);
+    CGDCtrlPointList nodes;
+    for (int k = 0; k < 20; ++k) {
+        auto* point = new CGDPPoint(piece, 0, 1);
+        point->SetPos(-1, -9500 + k * 1000, (k % 3) * 200);
+        piece->AddCtrlPoint(point);
+        auto* node = new CGDCtrlPoint();
+        node->m_pPoint = point;
+        node->m_nType = k == 0 || k == 19 ? NODE_CORNER : NODE_CURVE;
+        node->m_nGrading = k == 0 || k == 19 ? 1 : 0;
+        nodes.AddTail(node);
+    }
+    line->SetNodes(nodes);
+    piece->AddCtrlPoint(line);
+    auto* curve = new CGAssistantCurve(piece, line);
+    piece->AddPrimitive(curve);
+    piece->AddToSize(-1, curve);
+    CGDPPoint* end = nodes.GetTail()->m_pPoint;
+    CTCurveLengthGradeXY tool;
+    CLineRef ref;
+    ref.m_pLine = line;
+    line->BuildSizePolyline(kSizes / 2, &ref.m_Polyline);
+    std::vector<double> differences(kSizes);
+    for (int s = 0; s < kSizes; ++s) differences[static_cast<std::size_t>(s)] = 500.0 * (s - kSizes / 2);
+    const CPoint base = end->GetPos(kSizes / 2);
+    for (auto _ : state) {
+        state.PauseTiming();
+        end->SetPos(-1, base.x, base.y);
+        line->MarkChanged(-1);
+        state.ResumeTiming();
+        tool.GradeLine(ref, end, differences);
+    }
+    SetModelDocument(nullptr);
+    delete style;
+}
+BENCHMARK(BM_LengthSearch20Sizes)->Unit(benchmark::kMillisecond);
+
+// Five assistant lines in each of the 100 pieces, from the border inwards;
+// the cursor walks over the pieces.
+void BM_BorderFollowHover(benchmark::State& state) {
+    CToolBenchStyle bench(2000);
+    std::vector<CGPattern*> pieces;
+    for (POSITION pos = bench.style->GetFirstPatternPosition(); pos;) pieces.push_back(bench.style->GetNextPattern(pos));
+    for (CGPattern* piece : pieces)
+        for (int k = 0; k < 5; ++k) {
+            auto* line = new CGDPLine(piece, 0, 1);
+            CGDCtrlPointList nodes;
+            for (CPoint p : {CPoint(-7000 + k * 3000, -6000), CPoint(-6000 + k * 3000, 3000)}) {
+                auto* point = new CGDPPoint(piece, 0, 1);
+                point->SetPos(-1, p.x, p.y);
+                piece->AddCtrlPoint(point);
+                auto* node = new CGDCtrlPoint();
+                node->m_pPoint = point;
+                node->m_nType = NODE_CORNER;
+                node->m_nGrading = 1;
+                nodes.AddTail(node);
+            }
+            line->SetNodes(nodes);
+            piece->AddCtrlPoint(line);
+            auto* curve = new CGAssistantCurve(piece, line);
+            piece->AddPrimitive(curve);
+            piece->AddToSize(-1, curve);
+        }
+    CTAssistantCurveAutoGrade tool;
+    // The pieces' outlines are built once, before the moves.
+    for (CGPattern* piece : pieces)
+        for (int s = 0; s < CToolBenchStyle::kSizes; ++s) piece->GetPlacedBounds(s);
+    int i = 0;
+    for (auto _ : state) {
+        const int p = i % 100, k = (i * 7) % 40;
+        ++i;
+        const CPoint model(-220000 - (p % 10) * 20000 - 8000 + k * 400, -(p / 10) * 20000 - 6000 + (k % 5) * 300);
+        benchmark::DoNotOptimize(tool.OnMouseMove(0, bench.style->ModelToScreen(model)));
+    }
+}
+BENCHMARK(BM_BorderFollowHover)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,168 @@
+// The piece-lines scissors on the tool harness: border parts and assistant
+// lines of one piece picked through the scissors tool, the new piece cut from
+// them over the old one, its grading, and the scaffolding it leaves behind.
+#include "ScissorsFixture.h"
+
+#include "geometry/Distances.h"
+#include "model/piece/GGrainLine.h"
+#include "tools/cutting/ContourLines.h"
+
+#include <cmath>
+
+namespace {
+
+class PieceLinesScissors : public ScissorsHarness {
+protected:
+    void SetUp() override {
+        ScissorsHarness::SetUp();
+        // A 40 x 20 mm piece (corners but the first move 2 mm a size) split by
+        // an assistant line at x = 20 mm whose ends move 1 mm a size.
+        m_piece = Piece({{0, 0}, {4000, 0}, {4000, 2000}, {0, 2000}}, CPoint(10000, 5000), 0.0, 200);
+        m_split = PieceLine(m_piece, {{2000, 0}, {2000, 2000}},
+                            [](CPoint p, int, int s) { return CPoint(p.x + 100 * (s - 1), p.y); });
+    }
+    void PickLeftHalf() {
+        for (CPoint p : {CPoint(1000, 0), CPoint(1000, 2000), CPoint(0, 1000), CPoint(2000, 1000)})
+            Click(m_scissors, PieceAt(m_piece, p));
+    }
+    std::vector<CGPattern*> Pieces() const {
+        std::vector<CGPattern*> out;
+        for (POSITION pos = m_style->GetFirstPatternPosition(); pos;) out.push_back(m_style->GetNextPattern(pos));
+        return out;
+    }
+    int DesignLineCount(CGPattern* piece) const {
+        int n = 0;
+        for (POSITION pos = piece->GetFirstCtrlPointPosition(); pos;)
+            n += dynamic_cast<CGDPLine*>(piece->GetNextCtrlPoint(pos)) != nullptr;
+        return n;
+    }
+
+    CGPattern* m_piece = nullptr;
+    CGAssistantCurve* m_split = nullptr;
+};
+
+// Parts of border lines and the assistant line close the left half: the new
+// piece lies over the old one, its points take the grading of the old points
+// they meet, its grain line is ungraded, the old piece keeps no scaffolding,
+// and one undo entry holds the bytes of before.
+TEST_F(PieceLinesScissors, CutsTheLeftHalfWithItsGrading) {
+    const std::vector<BYTE> before = Bytes();
+    const int lines = DesignLineCount(m_piece);
+    PickLeftHalf();
+    ASSERT_EQ(m_scissors.GetHelper(), &m_lines);
+    EXPECT_EQ(m_lines.m_BorderParts.size(), 3u);
+    ASSERT_FALSE(m_lines.m_ContourOutline.IsEmpty());
+    EXPECT_NEAR(std::fabs(PolygonSignedArea(m_lines.m_ContourOutline)), 4.0e6, 4.0e3);
+    RightClick(m_scissors, PieceAt(m_piece, {1000, 1000}));
+    ASSERT_EQ(m_bytes.m_entries.size(), 1u);
+    EXPECT_EQ(m_bytes.m_entries.back(), before);
+    EXPECT_EQ(DesignLineCount(m_piece), lines);
+    const std::vector<CGPattern*> pieces = Pieces();
+    ASSERT_EQ(pieces.size(), 2u);
+    CGPattern* made = pieces.back();
+    EXPECT_EQ(made->GetPlacementOffset(), m_piece->GetPlacementOffset());
+    CGPPrimitive* found = nullptr;
+    ASSERT_TRUE(made->FindInSize(1, PK_BORDER, &found));
+    auto* border = static_cast<CGPCurve*>(found);
+    // Each corner of the half in S2: the old piece's grading where it meets an old point.
+    const struct {
+        CPoint base, s2;
+    } corners[] = {{{0, 0}, {0, 0}}, {{2000, 0}, {2100, 0}}, {{2000, 2000}, {2100, 2000}}, {{0, 2000}, {200, 2000}}};
+    for (const auto& c : corners) {
+        SCOPED_TRACE(c.base.x * 10000 + c.base.y);
+        CGPCtrlPoint* at = nullptr;
+        for (POSITION pos = border->GetFirstCtrlPointPosition(); pos;)
+            if (CGPCtrlPoint* cp = border->GetNextCtrlPoint(pos); cp->m_pPoint->GetPos(1) == c.base) at = cp;
+        ASSERT_NE(at, nullptr);
+        EXPECT_LE(std::abs(at->m_pPoint->GetPos(2).x - c.s2.x) + std::abs(at->m_pPoint->GetPos(2).y - c.s2.y), 10);
+    }
+    CGPPrimitive* grain = nullptr;
+    if (made->FindInSize(1, PK_GRAIN_LINE, &grain)) {
+        CGDPPoint *a = nullptr, *e = nullptr;
+        static_cast<CGGrainLine*>(grain)->GetEnds(&a, &e);
+        for (CGDPPoint* end : {a, e}) {
+            if (end) {
+                EXPECT_EQ(end->GetPos(0), end->GetPos(2));
+            }
+        }
+    }
+    EXPECT_EQ(m_scissors.GetHelper(), nullptr);
+}
+
+// A closed assistant line is a contour of whole lines: the new piece keeps
+// every one of its points, each with the point's own grading.
+TEST_F(PieceLinesScissors, ClosedAssistantLineIsWholeLines) {
+    CGAssistantCurve* square = PieceLine(m_piece, {{500, 500}, {1500, 500}, {1500, 1500}, {500, 1500}},
+                                         [](CPoint p, int i, int s) { return CPoint(p.x + 50 * i * (s - 1), p.y); });
+    square->GetLine()->SetClosed(1);
+    square->SetModified(-1);
+    const std::vector<BYTE> before = Bytes();
+    Click(m_scissors, PieceAt(m_piece, {1000, 500}));
+    ASSERT_EQ(m_scissors.GetHelper(), &m_lines);
+    CContourParts contour = m_lines.m_ContourParts;
+    EXPECT_EQ(contourlines::UsesWholeLines(contour, 100), 1);
+    RightClick(m_scissors, PieceAt(m_piece, {1000, 1000}));
+    ASSERT_EQ(m_bytes.m_entries.size(), 1u);
+    EXPECT_EQ(m_bytes.m_entries.back(), before);
+    const std::vector<CGPattern*> pieces = Pieces();
+    ASSERT_EQ(pieces.size(), 2u);
+    CGPPrimitive* found = nullptr;
+    ASSERT_TRUE(pieces.back()->FindInSize(1, PK_BORDER, &found));
+    auto* border = static_cast<CGPCurve*>(found);
+    EXPECT_EQ(border->GetCtrlPointCount(), 4);
+    for (POSITION pos = border->GetFirstCtrlPointPosition(); pos;) {
+        const CGDPPoint* point = border->GetNextCtrlPoint(pos)->m_pPoint;
+        const std::vector<CGDPPoint*> sources = NodePoints(square->GetLine());
+        const auto source = std::find_if(sources.begin(), sources.end(),
+                                         [&](const CGDPPoint* p) { return p->GetPos(1) == point->GetPos(1); });
+        ASSERT_NE(source, sources.end());
+        for (int s = 0; s < 3; ++s) EXPECT_EQ(point->GetPos(s), (*source)->GetPos(s)) << s;
+    }
+}
+
+// Clicking a border part twice removes it (and its line); Esc leaves the
+// piece as it was, without scaffolding.
+TEST_F(PieceLinesScissors, TogglingAndEscapeLeaveNoScaffolding) {
+    const std::vector<BYTE> before = Bytes();
+    Click(m_scissors, PieceAt(m_piece, {1000, 0}));
+    Click(m_scissors, PieceAt(m_piece, {1000, 2000}));
+    ASSERT_EQ(m_lines.m_BorderParts.size(), 2u);
+    Click(m_scissors, PieceAt(m_piece, {1000, 2000}));
+    EXPECT_EQ(m_lines.m_BorderParts.size(), 1u);
+    m_scissors.Cancel();
+    EXPECT_EQ(m_scissors.GetHelper(), nullptr);
+    EXPECT_EQ(Bytes(), before);
+    EXPECT_TRUE(m_bytes.m_entries.empty());
+}
+
+// Whole lines: a contour of one closed line, or of parts as long as their
+// lines; a part of a line is not.
+TEST_F(PieceLinesScissors, WholeLines) {
+    CGDPLine* closed = Line({Point({0, 0}), Point({1000, 0}), Point({1000, 1000})});
+    closed->SetClosed(1);
+    CGDPLine* open = Line({Point({0, 0}), Point({1000, 0})});
+    auto part = [](CGDPLine* line, std::initializer_list<CPoint> points) {
+        CLineRef ref;
+        ref.m_pLine = line;
+        for (CPoint p : points) ref.m_Polyline.AddTail(p);
+        return ref;
+    };
+    const struct {
+        const char* what;
+        CContourParts contour;
+        int whole;
+    } cases[] = {
+        {"one closed line", {part(closed, {{0, 0}, {1000, 0}})}, 1},
+        {"a whole open line", {part(open, {{0, 0}, {1000, 0}})}, 1},
+        {"within 0.5 mm", {part(open, {{0, 0}, {960, 0}})}, 1},
+        {"a part of it", {part(open, {{0, 0}, {900, 0}})}, 0},
+        {"nothing", {}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CContourParts contour = c.contour;
+        EXPECT_EQ(contourlines::UsesWholeLines(contour, 100), c.whole);
+    }
+}
+
+}  // namespace
