@@ -10,18 +10,13 @@
 
 class CPatternInfoDlg;
 class QDialog;
-class QTableWidget;
 class QVBoxLayout;
 
 // The design view's rectangle in screen pixels; without one the screen's.
 void SetCursorDialogBounds(std::function<CRect()> bounds);
 void RegisterToolDialogViews();
 
-// The piece fields of the piece information dialog into `layout`: name and
-// description with their dictionary buttons, code, knife loss, tilt, grain,
-// fold, positioning, flip and the fabric table, which it returns empty.
-QTableWidget* BuildPieceFieldsView(QDialog& view, CPatternInfoDlg& dlg, QVBoxLayout* layout);
-// The fabric table from the dialog's lines; its edits go back to them.
-void FillPieceFabricTable(QTableWidget* table, CPatternInfoDlg& dlg);
-// After a refused OK or Apply, the focus on the fabric line named twice.
-void FocusNamedTwiceLine(QTableWidget* table, CPatternInfoDlg& dlg);
+// The piece fields of the piece dialogs into `layout`: name and description
+// with their dictionary buttons, code, knife loss, tilt, grain, fold,
+// positioning, flip and the place of the fabric grid.
+void BuildPieceFieldsView(QDialog& view, CPatternInfoDlg& dlg, QVBoxLayout* layout);
