@@ -166,9 +166,9 @@ constexpr UINT IDS_PIECE_INFO_RIGHT = 47217;
 constexpr UINT IDS_PIECE_INFO_FLIP = 47218;
 constexpr UINT IDS_PIECE_INFO_COPIES_OF_PIECE = 47219;
 // The fabric grid's window and the size of its place: the name and copies
-// columns side by side, a few lines high.
+// columns side by side with room for a scroll bar, a few lines high.
 constexpr int IDC_PIECE_FABRIC_GRID = 201;
-constexpr QSize kFabricGridPlaceSize{240, 132};
+constexpr QSize kFabricGridPlaceSize{190, 132};
 
 QString Name(int id) {
     return QStringLiteral("c%1").arg(id);
@@ -1172,6 +1172,8 @@ void BuildPieceDataView(QDialog& view, CDialog& dialog) {
         layout->addWidget(mark);
     };
     addMark(IDC_PIECE_DATA_COMPACT_END);
+    // The compact window ends clear of the size data's frame.
+    layout->addSpacing(2 * kPieceDataMarkGap);
 
     auto* sizeData = new QGroupBox(LoadResQString(IDS_PIECE_DATA_SIZES), &view);
     auto* grid = new QGridLayout(sizeData);
