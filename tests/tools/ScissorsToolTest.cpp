@@ -594,6 +594,9 @@ TEST_F(ScissorsTool, PieceInformationOkStoresCancelStopsAsking) {
         TypeFabricLines(dlg, {{"Wool", "2"}, {" Lining ", "1"}, {"Spare", "0"}, {"Wool ", ""}, {"", ""}});
         dlg.OnOK();
         EXPECT_TRUE(dlg.IsEnded());
+        // The lines that do not count lose their names in the grid.
+        EXPECT_EQ(dlg.FabricLines(),
+                  (std::vector<CFabricLine>{{"Wool", "2"}, {" Lining ", "1"}, {"", "0"}, {"", ""}, {"", ""}}));
     });
     RightClick(m_scissors, {3000, 2000});
     EXPECT_TRUE(m_runner.Problems().empty());
