@@ -2,7 +2,8 @@
 # The piece list bar in the real program under a virtual X display: makes six
 # regular pieces (Pieces, Make a regular piece; height and width typed, OK),
 # chooses the third in the list on the right (list-right.png), shows the
-# rulers and opens the piece data window on it (piece-data.png), moves the list
+# rulers and opens the piece data window on it (piece-data.png; "..." shows its
+# size data: piece-data-full.png), moves the list
 # to the top through the system settings (list-top.png), then imports the
 # AAMA shirt and brings its first piece into the work area (import.png).
 # Usage: scripts/piece-list-demo.sh BUILD_DIR OUT_DIR   (run under xvfb-run -a)
@@ -39,8 +40,14 @@ xdotool windowfocus "$main" 2>/dev/null || true; sleep 0.3
 xdotool key alt+v; sleep 0.5; xdotool key r; sleep 1
 xdotool key alt+p; sleep 0.5; xdotool key d; sleep 1.5
 shot piece-data
-# Escape in the window closes it.
 data=$(xdotool search --onlyvisible --name "纸样资料|Piece Information" 2>/dev/null | head -1 || true)
+# "..." (at the window's lower left) shows the size data below the buttons.
+if [ -n "$data" ]; then
+  eval "$(xdotool getwindowgeometry --shell "$data" | sed 's/^/D/')"
+  click $((DX + 49)) $((DY + 500)) 1; sleep 1
+  shot piece-data-full
+fi
+# Escape in the window closes it.
 [ -n "$data" ] && xdotool windowfocus "$data" 2>/dev/null || true
 sleep 0.3; xdotool key Escape; sleep 0.5
 # File, Open AAMA/ASTM file: the shirt's two pieces wait in the list; the

@@ -25,6 +25,7 @@ public:
     void SyncPieceList() override;
     void ZoomViewToFit() override;
     void RedrawAfterPieceData() override;
+    bool GetViewScreenRect(CRect* rect) const override;
 
 private:
     CMainFrame* m_pFrame;

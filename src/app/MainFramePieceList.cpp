@@ -61,6 +61,14 @@ void CFramePieceListHost::RedrawAfterPieceData() {
     m_pFrame->RequestCommandUpdate();
 }
 
+bool CFramePieceListHost::GetViewScreenRect(CRect* rect) const {
+    const CDesignView* view = m_pFrame->View();
+    if (!view) return false;
+    const QPoint at = view->mapToGlobal(QPoint(0, 0));
+    *rect = CRect(at.x(), at.y(), at.x() + view->width(), at.y() + view->height());
+    return true;
+}
+
 void CFramePieceListHost::ListChanged() {
     if (CDesignView* view = m_pFrame->View()) view->InvalidateView();
     m_pFrame->OnUpdateFrameTitle();

@@ -49,6 +49,10 @@ public:
     // The dialog's window: its top-left corner to a screen point, then shown
     // on top and given the focus (BringToTop) or just given the focus.
     virtual void MoveWindowTo(CPoint /*topLeft*/) {}
+    // The window's client area on the screen, and a new place and size for
+    // it; false (nothing) where there is no window.
+    virtual bool GetWindowScreenRect(CRect* /*rect*/) const { return false; }
+    virtual void SetWindowScreenRect(const CRect& /*rect*/) {}
     virtual void ActivateWindow() {}
     // The window the controls live in, for the platform's own use (a parent
     // for further windows); null when there is none.

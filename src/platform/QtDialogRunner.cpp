@@ -183,6 +183,14 @@ public:
         window->move(topLeft.x, topLeft.y);
         ActivateWindow();
     }
+    bool GetWindowScreenRect(CRect* rect) const override {
+        const QRect g = m_root.window()->geometry();
+        *rect = CRect(g.left(), g.top(), g.left() + g.width(), g.top() + g.height());
+        return true;
+    }
+    void SetWindowScreenRect(const CRect& rect) override {
+        m_root.window()->setGeometry(rect.left, rect.top, rect.Width(), rect.Height());
+    }
     void ActivateWindow() override {
         QWidget* window = m_root.window();
         window->show();

@@ -64,6 +64,15 @@ public:
         ++m_nActivations;
     }
     void ActivateWindow() override { ++m_nActivations; }
+    // No window until a test or the dialog gives it a rectangle.
+    bool GetWindowScreenRect(CRect* rect) const override {
+        if (m_bHasWindowRect) *rect = m_windowRect;
+        return m_bHasWindowRect;
+    }
+    void SetWindowScreenRect(const CRect& rect) override {
+        m_windowRect = rect;
+        m_bHasWindowRect = true;
+    }
     CPoint WindowPos() const { return m_windowPos; }
     int Activations() const { return m_nActivations; }
     // The control that last took the focus (0 none), and whether its text was selected.
@@ -76,6 +85,8 @@ private:
     bool m_bExchange;
     std::map<int, CControl> m_controls;
     CPoint m_windowPos;
+    CRect m_windowRect;
+    bool m_bHasWindowRect = false;
     int m_nActivations = 0;
     int m_nFocus = 0;
     bool m_bFocusSelectsAll = false;

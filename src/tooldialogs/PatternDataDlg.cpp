@@ -29,7 +29,7 @@ CPatternDataDlg::CPatternDataDlg(CPieceDataHost* host) : CPatternInfoDlg(IDD_PIE
 }
 
 CPatternDataDlg::~CPatternDataDlg() {
-    m_fnRefreshed = nullptr;
+    DropFabricGrid();
     if (IsModelessOpen()) DestroyWindow();
 }
 
@@ -51,8 +51,39 @@ BOOL CPatternDataDlg::OnInitDialog() {
     CPatternInfoDlg::OnInitDialog();
     EnableDlgItem(IDC_PIECE_DATA_AREA, false);
     EnableDlgItem(IDC_PIECE_DATA_PERIMETER, false);
+    PlaceWindow();
     DisableApply();
     return TRUE;
+}
+
+bool CPatternDataDlg::BottomBelowMark(int mark, CRect* window) const {
+    const CDialogSite* site = GetSite();
+    CRect at;
+    if (!site || !site->GetWindowScreenRect(window) || !site->GetControlScreenRect(mark, &at)) return false;
+    window->bottom = at.bottom + kPieceDataMarkGap;
+    return true;
+}
+
+void CPatternDataDlg::PlaceWindow() {
+    CDialogSite* site = GetSite();
+    CRect window;
+    if (!site || !BottomBelowMark(IDC_PIECE_DATA_COMPACT_END, &window)) return;
+    CRect view;
+    if (m_pHost->GetViewScreenRect(&view)) {
+        const CPoint from = window.CenterPoint(), to = view.CenterPoint();
+        window.OffsetRect(to.x - from.x, to.y - from.y);
+        if (window.top > view.top + kPieceDataMaxDrop) window.OffsetRect(0, view.top + kPieceDataMaxDrop - window.top);
+    }
+    site->SetWindowScreenRect(window);
+}
+
+void CPatternDataDlg::OnMoreOrLess() {
+    CDialogSite* site = GetSite();
+    CRect window, full;
+    if (!site || !site->GetWindowScreenRect(&window) || !site->GetControlScreenRect(IDC_PIECE_DATA_FULL_END, &full))
+        return;
+    const int mark = window.bottom < full.bottom ? IDC_PIECE_DATA_FULL_END : IDC_PIECE_DATA_COMPACT_END;
+    if (BottomBelowMark(mark, &window)) site->SetWindowScreenRect(window);
 }
 
 void CPatternDataDlg::DisableApply() {
@@ -103,7 +134,6 @@ void CPatternDataDlg::UpdatePatternFabricGrid() {
     ComputeSizeData();
     m_pHost->SetViewFocusOnHover(false);
     Refresh();
-    if (m_fnRefreshed) m_fnRefreshed();
 }
 
 void CPatternDataDlg::OnSizeOrGrossChange() {
@@ -118,7 +148,7 @@ void CPatternDataDlg::OnSizeOrGrossChange() {
 
 void CPatternDataDlg::OnApply() {
     if (!m_pPiece) return;
-    const bool applied = ApplyEdits();
+    const bool applied = ApplyEdits(true);
     // A refused field or a piece gone from the style leave everything as it
     // was; a fabric named twice keeps the window on that line.
     if (!applied) return;
@@ -160,8 +190,7 @@ void CPatternDataDlg::OnCancel() {
     SaveDictionaries();
     m_bCreated = false;
     m_pPiece = nullptr;
-    // The window's table goes with it.
-    m_fnRefreshed = nullptr;
+    DropFabricGrid();
     DestroyWindow();
     m_pHost->SetViewFocusOnHover(true);
 }

@@ -24,6 +24,14 @@ constexpr int IDC_PIECE_DATA_AREA = 2123;
 constexpr int IDC_PIECE_DATA_AREA_UNIT = 2125;
 constexpr int IDC_PIECE_DATA_MORE = 2464;
 constexpr int IDC_PIECE_DATA_APPLY = 2457;
+// Hidden marks: the bottom of the compact window (the fields and buttons)
+// and of the full one (the size data below them).
+constexpr int IDC_PIECE_DATA_COMPACT_END = 2066;
+constexpr int IDC_PIECE_DATA_FULL_END = 2067;
+// The window's bottom edge this far below a mark.
+constexpr int kPieceDataMarkGap = 10;
+// A window centred over a tall view comes up no lower than this below its top.
+constexpr int kPieceDataMaxDrop = 100;
 
 // What the window asks of the frame.
 class CPieceDataHost {
@@ -42,6 +50,9 @@ public:
     virtual void ZoomViewToFit() = 0;
     // The view and the piece list drawn again.
     virtual void RedrawAfterPieceData() = 0;
+    // The design view's window on the screen, which the window opens over;
+    // false without one.
+    virtual bool GetViewScreenRect(CRect* /*rect*/) const { return false; }
 };
 
 class CPatternDataDlg : public CPatternInfoDlg {
@@ -70,6 +81,12 @@ public:
     // A press anywhere in the window: the view stops taking the focus on
     // hover, so typing here is not interrupted.
     void OnWindowPressed();
+    // The window compact (its bottom just below the fields and buttons),
+    // centred over the design view and no more than a little below its top.
+    void PlaceWindow();
+    // "..." (2464): a compact window grows to show the size data below, a
+    // full one becomes compact again.
+    void OnMoreOrLess();
     // The window's piece left the style (an undo replaced it, pieces were
     // deleted): forgotten, so nothing refers to a freed piece.
     void ForgetPiece();
@@ -81,14 +98,14 @@ public:
     int m_bGross = 0;
     std::string m_strPerimeter, m_strLengthUnit, m_strArea, m_strAreaUnit;
     bool m_bApplyEnabled = false;
-    // The window's fabric table is built again from the lines (set by it).
-    std::function<void()> m_fnRefreshed;
 
 protected:
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
 
 private:
+    // The window's bottom this far below a mark; false without a window or mark.
+    bool BottomBelowMark(int mark, CRect* window) const;
     void ComputeSizeData();
     void MoveToNextPiece();
 

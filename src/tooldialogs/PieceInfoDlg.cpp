@@ -14,6 +14,7 @@
 #include "sizes/SizeColors.h"
 #include "tooldialogs/DialogText.h"
 #include "tooldialogs/DictionaryEditing.h"
+#include "tooldialogs/FabricGrid.h"
 #include "tooldialogs/RadioGroup.h"
 
 #include <algorithm>
@@ -21,11 +22,12 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 
 namespace {
 
+constexpr UINT IDS_FABRIC_NAME_TITLE = 20145;
 constexpr UINT IDS_FABRIC_NAME_TWICE = 20146;  // "布料名重名!"
+constexpr UINT IDS_FABRIC_COPIES_TITLE = 20166;
 constexpr UINT IDS_PIECE_COUNTS_DIFFER = 20293;
 constexpr UINT IDS_NOT_AVAILABLE_YET = 46620;
 constexpr const char* kNameDictionary = ".d03";
@@ -137,13 +139,6 @@ bool CPieceDataFields::ToPiece(CGPattern* piece) const {
 
 // ---------------------------------------------------------------- dialog
 
-int CPatternInfoDlg::LineCopies(const CFabricLine& line) { return std::atoi(line.m_strCopies.c_str()); }
-
-void CPatternInfoDlg::EnsureEmptyLastLine() {
-    if (m_FabricLines.empty() || !m_FabricLines.back().m_strName.empty() || !m_FabricLines.back().m_strCopies.empty())
-        m_FabricLines.push_back({});
-}
-
 void CPatternInfoDlg::DoDataExchange(CDataExchange* pDX) {
     CDialog::DoDataExchange(pDX);
     ExchangeCombo(pDX, IDC_PIECE_NAME, m_NameEntries, m_Fields.m_strName);
@@ -175,20 +170,27 @@ BOOL CPatternInfoDlg::OnInitDialog() {
 }
 
 void CPatternInfoDlg::Refresh() {
-    m_FabricLines.clear();
-    m_nCurrentFabricLine = -1;
     LoadOfferedNames();
+    // The base size's copies stand for every size.
+    std::vector<CFabricLine> lines;
     if (m_pPiece) {
         const CGStyle* style = m_pPiece->GetStyle();
         const int base = style ? style->GetBaseSizeIndex() : 0;
         for (const CGPieceFabric& fabric : m_pPiece->GetFabrics()) {
             const int copies = base >= 0 && base < fabric.m_counts.GetSize() ? fabric.m_counts[base] : 0;
-            m_FabricLines.push_back({fabric.m_strName, std::to_string(copies)});
+            lines.push_back({fabric.m_strName, std::to_string(copies)});
         }
         m_Fields.FromPiece(*m_pPiece);
     }
-    EnsureEmptyLastLine();
+    m_pFabricGrid = std::make_shared<CFabricGrid>();
+    m_pFabricGrid->ShowLines(lines, LoadResString(IDS_FABRIC_NAME_TITLE), LoadResString(IDS_FABRIC_COPIES_TITLE));
+    if (m_fnHostGrid) m_fnHostGrid(m_pFabricGrid);
     UpdateData(FALSE);
+}
+
+void CPatternInfoDlg::DropFabricGrid() {
+    m_fnHostGrid = nullptr;
+    m_pFabricGrid.reset();
 }
 
 void CPatternInfoDlg::LoadOfferedNames() {
@@ -210,7 +212,7 @@ void CPatternInfoDlg::SaveDictionaries() {
     SaveChosenFirst(kNameDictionary, m_NameEntries, std::string());
 }
 
-bool CPatternInfoDlg::ApplyEdits() {
+bool CPatternInfoDlg::ApplyEdits(bool hideEditors) {
     if (!InCurrentStyle(m_pPiece)) return false;
     if (!UpdateData(TRUE)) return false;
     if (m_PushUndo) m_PushUndo();
@@ -218,16 +220,18 @@ bool CPatternInfoDlg::ApplyEdits() {
     m_Fields.ToPiece(m_pPiece);
     InsertIfNew(m_NameEntries, m_Fields.m_strName);
     InsertIfNew(m_DescriptionEntries, m_Fields.m_strDescription);
+    if (hideEditors && m_pFabricGrid) m_pFabricGrid->HideInPlace();
 
     // A fabric named twice among the counting lines keeps the dialog open on
     // the later line.
-    for (std::size_t i = 0; i < m_FabricLines.size(); ++i) {
-        if (LineCopies(m_FabricLines[i]) < 1) continue;
-        const std::string name = Trimmed(m_FabricLines[i].m_strName);
-        for (std::size_t j = i + 1; j < m_FabricLines.size(); ++j) {
-            if (LineCopies(m_FabricLines[j]) < 1 || Trimmed(m_FabricLines[j].m_strName) != name) continue;
-            m_nCurrentFabricLine = static_cast<int>(j);
+    const std::vector<CFabricLine> lines = FabricLines();
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (FabricLineCopies(lines[i]) < 1) continue;
+        const std::string name = Trimmed(lines[i].m_strName);
+        for (std::size_t j = i + 1; j < lines.size(); ++j) {
+            if (FabricLineCopies(lines[j]) < 1 || Trimmed(lines[j].m_strName) != name) continue;
             VLMessageBox(LoadResString(IDS_FABRIC_NAME_TWICE), MB_OK | MB_ICONWARNING);
+            m_pFabricGrid->SetCurrentLineName(static_cast<int>(j));
             return false;
         }
     }
@@ -259,15 +263,17 @@ void CPatternInfoDlg::RebuildFabrics() {
     if (style) style->GetMaterials(&materials);
     CGPieceFabricList& fabrics = m_pPiece->GetFabrics();
     fabrics.RemoveAll();
-    std::vector<CFabricLine> kept;
-    for (const CFabricLine& line : m_FabricLines) {
-        const int copies = LineCopies(line);
-        if (copies < 1) continue;
-        const std::string name = Trimmed(line.m_strName);
+    const std::vector<CFabricLine> lines = FabricLines();
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const int copies = FabricLineCopies(lines[i]);
+        if (copies < 1) {
+            if (m_pFabricGrid) m_pFabricGrid->ClearLineName(static_cast<int>(i));
+            continue;
+        }
+        const std::string name = Trimmed(lines[i].m_strName);
         CArray<int> counts;
         for (int s = 0; s < sizes; ++s) counts.Add(copies);
         fabrics.AddTail(CGPieceFabric(name, counts));
-        kept.push_back({name, std::to_string(copies)});
         if (AddToFabricDictionary(name)) LoadOfferedNames();
         bool known = false;
         for (const CMaterialColor& material : materials) known = known || material.m_strName == name;
@@ -277,8 +283,6 @@ void CPatternInfoDlg::RebuildFabrics() {
             materials.AddTail(CMaterialColor{name, colour});
         }
     }
-    m_FabricLines = std::move(kept);
-    EnsureEmptyLastLine();
     if (style && !materials.IsEmpty()) {
         style->SetMaterials(materials);
         SaveMaterialColors(materials, &colours);
@@ -304,6 +308,10 @@ void CPatternInfoDlg::OnCommand(UINT id) {
 void CPatternInfoDlg::OnCancel() {
     SaveDictionaries();
     CDialog::OnCancel();
+}
+
+std::vector<CFabricLine> CPatternInfoDlg::FabricLines() const {
+    return m_pFabricGrid ? m_pFabricGrid->GetLines() : std::vector<CFabricLine>();
 }
 
 bool AddToFabricDictionary(const std::string& text) {

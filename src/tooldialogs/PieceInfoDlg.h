@@ -16,10 +16,14 @@
 #include "platform/Dialog.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+class CFabricGrid;
 class CGPattern;
+class CGridWnd;
+struct CFabricLine;
 
 constexpr UINT IDD_PIECE_INFO = 132;
 constexpr int IDC_PIECE_NAME = 2109;
@@ -79,26 +83,22 @@ public:
     // left current.
     void OnCommand(UINT id);
 
-    // One line of the fabric grid: texts as typed. A line counts when its
-    // copies read as a whole number of at least 1.
-    struct CFabricLine {
-        std::string m_strName;
-        std::string m_strCopies;
-    };
-    static int LineCopies(const CFabricLine& line);
-    // The grid's lines always end with one empty line to type a new fabric in.
-    void EnsureEmptyLastLine();
+    // The fabric lines, made anew at every refresh; null before the first.
+    CFabricGrid* GetFabricGrid() const { return m_pFabricGrid.get(); }
+    // Its lines as typed.
+    std::vector<CFabricLine> FabricLines() const;
 
     CPieceDataFields m_Fields;
     std::vector<std::string> m_NameEntries;         // the name list, sorted
     std::vector<std::string> m_DescriptionEntries;  // the description list, sorted
-    std::vector<CFabricLine> m_FabricLines;
     std::vector<std::string> m_OfferedNames;  // the materials, then the fabric dictionary
-    int m_nCurrentFabricLine = -1;            // the line a refused OK points at
     CGPattern* m_pPiece;
     // Pushes the undo entry of an OK; the document's own when not set (a
     // tool sets its own, so the entry is the tool document's).
     std::function<void()> m_PushUndo;
+    // Set by the view before OnInitDialog: it takes every new fabric grid
+    // into its place (the grid's drop-down list offers m_OfferedNames).
+    std::function<void(std::shared_ptr<CGridWnd>)> m_fnHostGrid;
 
 protected:
     // For the dialogs that edit the same fields under another template.
@@ -106,13 +106,19 @@ protected:
     // The typed values into the piece after one undo entry: false when the
     // piece has left the style or a field is refused (nothing pushed then),
     // and when a fabric is named twice (the other fields are stored and the
-    // undo entry stays; m_nCurrentFabricLine names the later line).
-    bool ApplyEdits();
+    // undo entry stays; the later line's name is the grid's current cell).
+    // hideEditors: the grid's in-place control is closed before its lines are read.
+    bool ApplyEdits(bool hideEditors = false);
     void DoDataExchange(CDataExchange* pDX) override;
     void Refresh();
     void LoadOfferedNames();
     void SaveDictionaries();
     void RebuildFabrics();
+    // The grid goes with the window.
+    void DropFabricGrid();
+
+private:
+    std::shared_ptr<CFabricGrid> m_pFabricGrid;
 };
 
 // Adds a fabric name (trimmed) to the current fabric dictionary; false when

@@ -24,7 +24,7 @@ public:
 
     // Set by the view before OnInitDialog: it takes the grid into its
     // placeholder window.
-    std::function<void(std::unique_ptr<CGridWnd>)> m_fnHostGrid;
+    std::function<void(std::shared_ptr<CGridWnd>)> m_fnHostGrid;
     // Called after the dialog changed the grid directly (the window syncs),
     // and after the name choices changed (the window fills its combo boxes).
     std::function<void()> m_fnGridChanged;

@@ -42,8 +42,8 @@ bool IsEnterKey(const QKeyEvent* event) { return event->key() == Qt::Key_Return 
 
 }  // namespace
 
-CGridWidget::CGridWidget(std::unique_ptr<CGridWnd> grid, QWidget* parent)
-    : QWidget(parent), m_grid(grid ? std::move(grid) : std::make_unique<CGridWnd>()) {
+CGridWidget::CGridWidget(std::shared_ptr<CGridWnd> grid, QWidget* parent)
+    : QWidget(parent), m_grid(grid ? std::move(grid) : std::make_shared<CGridWnd>()) {
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
@@ -388,16 +388,30 @@ CSize CGridScrollBars::ClientBeside(const QWidget* parent) const {
 }
 
 QWidget* MakeGridPlace(QWidget* parent, const QString& placeName, const QString& gridName,
-                       std::function<void(std::unique_ptr<CGridWnd>)>* hook,
+                       std::function<void(std::shared_ptr<CGridWnd>)>* hook,
                        std::function<void(CGridWidget*)> onHosted) {
     auto* place = new QWidget(parent);
     place->setObjectName(placeName);
     auto* layout = new QVBoxLayout(place);
     layout->setContentsMargins(0, 0, 0, 0);
-    *hook = [place, layout, gridName, onHosted = std::move(onHosted)](std::unique_ptr<CGridWnd> grid) {
+    *hook = [place, layout, gridName, onHosted = std::move(onHosted)](std::shared_ptr<CGridWnd> grid) {
+        // The window of an earlier grid leaves the place (it still holds its
+        // model, so it may finish an event it is handling).
+        for (CGridWidget* old : place->findChildren<CGridWidget*>(Qt::FindDirectChildrenOnly)) {
+            old->hide();
+            layout->removeWidget(old);
+            old->setObjectName(QString());
+            old->deleteLater();
+        }
         auto* widget = new CGridWidget(std::move(grid), place);
         widget->setObjectName(gridName);
         layout->addWidget(widget);
+        // A grid hosted into a window already shown is shown and placed now,
+        // not after the next turn of the event loop.
+        if (place->isVisible()) {
+            layout->activate();
+            widget->show();
+        }
         if (onHosted) onHosted(widget);
     };
     return place;

@@ -60,7 +60,9 @@ struct CGridScrollBars {
 
 class CGridWidget : public QWidget {
 public:
-    explicit CGridWidget(std::unique_ptr<CGridWnd> grid, QWidget* parent = nullptr);
+    // The model may be shared with a dialog that outlives the window or drops
+    // the model first; either way it lives as long as one of them holds it.
+    explicit CGridWidget(std::shared_ptr<CGridWnd> grid, QWidget* parent = nullptr);
     ~CGridWidget() override;
 
     CGridWnd* GetGrid() const { return m_grid.get(); }
@@ -104,7 +106,7 @@ private:
     // true for a mouse event (the edit still handles it).
     bool EditMouseEvent(QEvent* event);
 
-    std::unique_ptr<CGridWnd> m_grid;
+    std::shared_ptr<CGridWnd> m_grid;
     std::unique_ptr<CGridScrollBars> m_bars;
     std::unique_ptr<CInPlaceControls> m_controls;
     int m_nShownSerial = -1;  // the in-place opening the controls show
@@ -113,7 +115,8 @@ private:
 
 // A placeholder for a dialog's grid that exists before the grid: *hook, set
 // here, takes the grid into it as a CGridWidget named gridName, which
-// onHosted is then given (to sync it when the dialog changes the grid).
+// onHosted is then given (to sync it when the dialog changes the grid). A
+// grid hosted again replaces the window of the one before.
 QWidget* MakeGridPlace(QWidget* parent, const QString& placeName, const QString& gridName,
-                       std::function<void(std::unique_ptr<CGridWnd>)>* hook,
+                       std::function<void(std::shared_ptr<CGridWnd>)>* hook,
                        std::function<void(CGridWidget*)> onHosted);

@@ -10,8 +10,11 @@
 #include "app/DesignView.h"
 #include "app/FrameServices.h"
 #include "app/MainFrame.h"
+#include "common/GradedAssistantCurve.h"
 #include "model/ModelDocument.h"
 #include "model/elements/GStyle.h"
+#include "model/edit/PatternClearing.h"
+#include "model/edit/PieceShadows.h"
 #include "model/kinds/GAssistantCurve.h"
 #include "model/pick/PatternSelection.h"
 #include "model/piece/GPattern.h"
@@ -31,7 +34,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <tuple>
+#include <vector>
 
 namespace {
 
@@ -104,6 +110,33 @@ protected:
             if (dynamic_cast<CGDPLine*>(m_style->GetNextCtrlPoint(pos))) ++count;
         return count;
     }
+    // An assistant line of two nodes on the piece, the same in every size.
+    static CGAssistantCurve* AddAssistantLine(CGPattern* piece, CPoint from, CPoint to) {
+        return AddGradedAssistant(piece, {from, to}, false, piece->GetStyle()->GetSizeCount());
+    }
+    static CGDPPoint* EndPoint(CGAssistantCurve* curve, bool last) {
+        CGDCtrlPointList nodes;
+        curve->GetLine()->GetNodes(&nodes);
+        return last ? nodes.GetTail()->m_pPoint : nodes.GetHead()->m_pPoint;
+    }
+    static CGPPrimitive* BorderOf(CGPattern* piece) {
+        for (POSITION pos = piece->GetFirstPrimitivePosition(); pos;)
+            if (auto* border = dynamic_cast<CGBorder*>(piece->GetNextPrimitive(pos))) return border;
+        return nullptr;
+    }
+    // The drafting lines' node positions, in the style's order.
+    std::vector<std::vector<CPoint>> DraftingLinePoints() const {
+        std::vector<std::vector<CPoint>> lines;
+        for (POSITION pos = m_style->GetFirstCtrlPointPosition(); pos;) {
+            auto* line = dynamic_cast<CGDPLine*>(m_style->GetNextCtrlPoint(pos));
+            if (!line) continue;
+            CGDCtrlPointList nodes;
+            line->GetNodes(&nodes);
+            lines.emplace_back();
+            for (const CGDCtrlPoint* node : nodes) lines.back().push_back(node->m_pPoint->GetPos(1));
+        }
+        return lines;
+    }
     CTSelect* MakeSelectCurrent() {
         CDesignView* view = m_frame->View();
         if (!view->GetToolForCommand(ID_TOOL_SELECT)) view->InstallTool(ID_TOOL_SELECT, std::make_unique<CTSelect>());
@@ -160,8 +193,10 @@ TEST_F(FrameCommandsTest, SketchOfPiecesGoesToTheDraftingAreaAndLeavesThePiece) 
     // Four corner segments of the border and the two assistant lines.
     EXPECT_EQ(DraftingLines(), 6);
     EXPECT_EQ(FarCorner(m_pieces[1], 2), before);
-    // All pieces: they come into the work area first (a second entry).
+    // All pieces: they come into the work area first (a second entry). A
+    // shadow is no piece of its own and gives no sketch.
     m_pieces[2]->SetShownInWorkArea(0);
+    ASSERT_NE(CreateShadow(m_style, m_pieces[0]), nullptr);
     AnswerScope(kScopeAll);
     m_frame->OnCommand(ID_PIECES_TO_DRAFTING);
     EXPECT_EQ(m_model.m_nPushes, 3);
@@ -170,50 +205,108 @@ TEST_F(FrameCommandsTest, SketchOfPiecesGoesToTheDraftingAreaAndLeavesThePiece) 
     EXPECT_TRUE(m_runner.Problems().empty());
 }
 
+// A piece turned a quarter about a centre of its own in the work area: the
+// sketch's lines are turned the same way, then moved by the placement's
+// offset to the view's origin. The piece's horizontal assistant lines come
+// out vertical and its border's corners where the turn puts them.
+TEST_F(FrameCommandsTest, SketchOfATurnedPieceIsTurnedAboutItsRotationCentre) {
+    const CPoint offset(1000, -2000);
+    m_pieces[1]->SetPlacement(1, offset, CPoint(0, 0), std::acos(0.0));
+    g_PatternSelection.Add(m_pieces[1]);
+    AnswerScope(kScopeSelected);
+    m_frame->OnCommand(ID_PIECES_TO_DRAFTING);
+    const CPoint origin = m_doc.GetViewport().Origin();
+    // (x, y) turned a quarter from +x towards +y about (0, 0) is (-y, x).
+    const auto placed = [&](int x, int y) { return CPoint(-y - offset.x + origin.x, x - offset.y + origin.y); };
+    const std::vector<std::vector<CPoint>> lines = DraftingLinePoints();
+    ASSERT_EQ(lines.size(), 6u);
+    std::vector<CPoint> ends;
+    for (std::size_t i = 0; i < 4; ++i) {
+        ASSERT_EQ(lines[i].size(), 2u);
+        ends.push_back(lines[i].front());
+        EXPECT_EQ(lines[(i + 1) % 4].front(), lines[i].back());  // one segment after the other
+    }
+    std::ranges::sort(ends, {}, [](CPoint p) { return std::pair(p.x, p.y); });
+    std::vector<CPoint> corners = {placed(0, 0), placed(0, 5000), placed(5000, 5000), placed(5000, 0)};
+    std::ranges::sort(corners, {}, [](CPoint p) { return std::pair(p.x, p.y); });
+    EXPECT_EQ(ends, corners);
+    EXPECT_EQ(lines[4], (std::vector<CPoint>{placed(1000, 1000), placed(4000, 1000)}));
+    EXPECT_EQ(lines[5], (std::vector<CPoint>{placed(1000, 1500), placed(4000, 1500)}));
+    EXPECT_TRUE(m_runner.Problems().empty());
+}
+
+// An end near two borders takes the one earlier in the piece's list, even
+// when the later one is nearer. A piece without borders only loses the ties
+// of its assistant lines; nothing of them moves.
+TEST_F(FrameCommandsTest, AssistantLineEndsTakeTheEarlierBorderAndWithoutBordersOnlyLoseTheirTies) {
+    // An inner border whose left edge runs 1.5 mm right of the border's
+    // right edge and grades twice as fast; the end lies 1 mm from the border
+    // and 0.5 mm from the inner border.
+    CGPattern* piece = m_pieces[0];
+    auto* inner = new CGInnerBorder(piece);
+    piece->AddPrimitive(inner);
+    piece->AddToSize(-1, inner);
+    for (auto [x, y, grade] : {std::tuple{5150, 0, 0}, std::tuple{5150, 5000, 1000}, std::tuple{9000, 5000, 0}, std::tuple{9000, 0, 0}}) {
+        auto* p = new CGDPPoint(piece, 0, 1);
+        for (int s = 0; s < 3; ++s) p->SetPos(s, x + grade * (s - 1), y + grade * (s - 1));
+        piece->AddCtrlPoint(p);
+        auto* c = new CGPCtrlPoint(inner);
+        c->m_nType = CPT_CORNER;
+        c->m_pPoint = p;
+        inner->AddCtrlPointTail(c, 0);
+    }
+    CGAssistantCurve* nearBoth = AddAssistantLine(piece, {2500, 2500}, {5100, 2500});
+
+    // The second piece's borders go; one of its lines is still tied to the
+    // first piece's border.
+    CGPattern* bare = m_pieces[1];
+    DeletePieceElementsOfKind(bare, -1, PK_MASK_BORDERS);
+    ASSERT_EQ(BorderOf(bare), nullptr);
+    CGAssistantCurve* stale = AddAssistantLine(bare, {5000, 1000}, {5000, 4000});
+    stale->SetParams(CAssistantEnd{TIE_FOLLOWS, BorderOf(piece), nullptr, nullptr},
+                     CAssistantEnd{TIE_FOLLOWS, inner, nullptr, nullptr});
+    std::vector<CPoint> before;
+    for (bool last : {false, true})
+        for (int s = 0; s < 3; ++s) before.push_back(EndPoint(stale, last)->GetPos(s));
+
+    g_PatternSelection.Add(piece);
+    g_PatternSelection.Add(bare);
+    AnswerScope(kScopeSelected);
+    m_frame->OnCommand(ID_ASSIST_ALONG_BORDER);
+    CAssistantEnd start, finish;
+    nearBoth->GetParams(&start, &finish);
+    EXPECT_EQ(finish.m_pPrimitive, BorderOf(piece));
+    // Halfway up the border's right edge in the largest size, not the inner
+    // border's (5650, 3000).
+    const CPoint graded = EndPoint(nearBoth, true)->GetPos(2);
+    EXPECT_LE(std::abs(graded.x - 5250) + std::abs(graded.y - 2750), 2);
+    EXPECT_EQ(EndPoint(nearBoth, true)->GetPos(1), CPoint(5100, 2500));
+
+    stale->GetParams(&start, &finish);
+    EXPECT_EQ(start.m_pPrimitive, nullptr);
+    EXPECT_EQ(finish.m_pPrimitive, nullptr);
+    std::vector<CPoint> after;
+    for (bool last : {false, true})
+        for (int s = 0; s < 3; ++s) after.push_back(EndPoint(stale, last)->GetPos(s));
+    EXPECT_EQ(after, before);
+    EXPECT_TRUE(m_runner.Problems().empty());
+}
+
 TEST_F(FrameCommandsTest, AssistantLineEndsFollowTheBorderTheyLieOnAndTwiceIsOnce) {
     // A line from inside to the right edge, which runs from (5000, 0) to the
     // graded far corner; a second line ends 3 mm off that edge; a third is
     // tied at its start to that border already and at its end to another
     // piece's border (a stale tie), its end 25 mm from every border.
-    auto addLine = [this](CPoint to, CPoint from = CPoint(2500, 2500)) {
-        CGPattern* piece = m_pieces[0];
-        CGDCtrlPointList nodes;
-        for (CPoint at : {from, to}) {
-            auto* p = new CGDPPoint(piece, 0, 1);
-            p->SetPos(-1, at.x, at.y);
-            piece->AddCtrlPoint(p);
-            auto* node = new CGDCtrlPoint;
-            node->m_pPoint = p;
-            nodes.AddTail(node);
-        }
-        auto* line = new CGDPLine(piece, 0, 1);
-        piece->AddCtrlPoint(line);
-        line->SetNodes(nodes);
-        auto* curve = new CGAssistantCurve(piece, line);
-        piece->AddPrimitive(curve);
-        piece->AddToSize(-1, curve);
-        return curve;
+    const auto addLine = [this](CPoint to, CPoint from = CPoint(2500, 2500)) {
+        return AddAssistantLine(m_pieces[0], from, to);
     };
     CGAssistantCurve* onEdge = addLine({5000, 2500});
     CGAssistantCurve* offEdge = addLine({5300, 2500});
     CGAssistantCurve* tied = addLine({2500, 2600}, {5000, 1000});
-    auto borderOf = [](CGPattern* piece) -> CGPPrimitive* {
-        for (POSITION pos = piece->GetFirstPrimitivePosition(); pos;)
-            if (auto* border = dynamic_cast<CGBorder*>(piece->GetNextPrimitive(pos))) return border;
-        return nullptr;
-    };
-    tied->SetParams(CAssistantEnd{TIE_FOLLOWS, borderOf(m_pieces[0]), nullptr, nullptr},
-                    CAssistantEnd{TIE_FOLLOWS, borderOf(m_pieces[1]), nullptr, nullptr});
-    auto first = [](CGAssistantCurve* c) {
-        CGDCtrlPointList nodes;
-        c->GetLine()->GetNodes(&nodes);
-        return nodes.GetHead()->m_pPoint;
-    };
-    auto end = [](CGAssistantCurve* c) {
-        CGDCtrlPointList nodes;
-        c->GetLine()->GetNodes(&nodes);
-        return nodes.GetTail()->m_pPoint;
-    };
+    tied->SetParams(CAssistantEnd{TIE_FOLLOWS, BorderOf(m_pieces[0]), nullptr, nullptr},
+                    CAssistantEnd{TIE_FOLLOWS, BorderOf(m_pieces[1]), nullptr, nullptr});
+    const auto first = [](CGAssistantCurve* c) { return EndPoint(c, false); };
+    const auto end = [](CGAssistantCurve* c) { return EndPoint(c, true); };
     g_PatternSelection.Add(m_pieces[0]);
     for (int run = 0; run < 2; ++run) {
         SCOPED_TRACE(run);
@@ -235,7 +328,7 @@ TEST_F(FrameCommandsTest, AssistantLineEndsFollowTheBorderTheyLieOnAndTwiceIsOnc
         EXPECT_LE(std::abs(first(tied)->GetPos(2).x - 5100) + std::abs(first(tied)->GetPos(2).y - 1100), 2);
         EXPECT_EQ(first(tied)->GetPos(1), CPoint(5000, 1000));
         tied->GetParams(&start, &finish);
-        EXPECT_EQ(start.m_pPrimitive, borderOf(m_pieces[0]));
+        EXPECT_EQ(start.m_pPrimitive, BorderOf(m_pieces[0]));
         EXPECT_EQ(finish.m_pPrimitive, nullptr);
         EXPECT_EQ(end(tied)->GetPos(2), CPoint(2500, 2600));
     }

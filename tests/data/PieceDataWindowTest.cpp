@@ -4,6 +4,7 @@
 // names, a piece that left the style, the size data and closing.
 #include "tooldialogs/PatternDataDlg.h"
 
+#include "common/FabricLines.h"
 #include "data/PieceListStyle.h"
 #include "geometry/LengthUnits.h"
 #include "model/pick/PatternSelection.h"
@@ -19,6 +20,7 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <optional>
 
 using namespace piece_data_test;
 
@@ -56,8 +58,13 @@ public:
     void SyncPieceList() override { ++m_nSyncs; }
     void ZoomViewToFit() override { ++m_nZooms; }
     void RedrawAfterPieceData() override { ++m_nRedraws; }
+    bool GetViewScreenRect(CRect* rect) const override {
+        if (m_view) *rect = *m_view;
+        return m_view.has_value();
+    }
 
     CGStyle* m_pStyle;
+    std::optional<CRect> m_view;
     int m_nUndo = 0, m_nSyncs = 0, m_nZooms = 0, m_nRedraws = 0;
     bool m_bFocusOnHover = true;
 };
@@ -115,12 +122,11 @@ TEST_F(PieceDataWindowTest, ApplyStoresWithOneUndoEntryAndGoesThroughAllPieces) 
     EXPECT_TRUE(dlg.m_bApplyEnabled);
     EXPECT_FALSE(m_host.m_bFocusOnHover);
     EXPECT_EQ(dlg.m_Fields.m_nGrain, 1);  // code 5 shows two-way
-    ASSERT_EQ(dlg.m_FabricLines.size(), 2u);  // the base size's copies, then an empty line
-    EXPECT_EQ(dlg.m_FabricLines[0].m_strCopies, "3");
+    EXPECT_EQ(dlg.FabricLines(), (std::vector<CFabricLine>{{"Shell", "3"}}));  // the base size's copies
 
     dlg.m_Fields.m_strName = "Front";
     dlg.m_Fields.m_nGrain = -1;  // no radio: two-way
-    dlg.m_FabricLines = {{"Shell", "3"}, {"Lining", "0"}, {"2", ""}, {"  Fusing ", "2"}, {"", ""}};
+    TypeFabricLines(dlg, {{"Shell", "3"}, {"Lining", "0"}, {"2", ""}, {"  Fusing ", "2"}, {"", ""}});
     dlg.OnApply();
     EXPECT_EQ(m_host.m_nUndo, 1);
     EXPECT_EQ(Piece(0)->m_strName, "Front");
@@ -150,7 +156,7 @@ TEST_F(PieceDataWindowTest, ApplyStoresWithOneUndoEntryAndGoesThroughAllPieces) 
 
 TEST_F(PieceDataWindowTest, FabricNamedTwiceKeepsTheWindowOnTheLaterLine) {
     struct Case {
-        std::vector<CPatternInfoDlg::CFabricLine> lines;
+        std::vector<CFabricLine> lines;
         int twice;  // the line the window stays on, -1 when the names differ
     };
     const Case cases[] = {
@@ -168,14 +174,14 @@ TEST_F(PieceDataWindowTest, FabricNamedTwiceKeepsTheWindowOnTheLaterLine) {
         const int undoBefore = m_host.m_nUndo;
         const std::size_t messagesBefore = m_reporter.Count();
         dlg.m_Fields.m_strCode = "C1";
-        dlg.m_FabricLines = c.lines;
+        TypeFabricLines(dlg, c.lines);
         dlg.OnApply();
         EXPECT_EQ(m_host.m_nUndo, undoBefore + 1);
         EXPECT_EQ(Piece(0)->m_strCode, "C1");
         if (c.twice >= 0) {
             ASSERT_EQ(m_reporter.Count(), messagesBefore + 1);
             EXPECT_EQ(m_reporter.Last().text, LoadResString(20146));
-            EXPECT_EQ(dlg.m_nCurrentFabricLine, c.twice);
+            EXPECT_EQ(dlg.GetFabricGrid()->GetCurrentLine(), c.twice);
             EXPECT_TRUE(Piece(0)->GetFabrics().IsEmpty());
             EXPECT_EQ(dlg.GetPiece(), Piece(0));
         } else {
@@ -240,4 +246,49 @@ TEST_F(PieceDataWindowTest, SizeDataShowsPerimeterAndAreaInTheUnit) {
     EXPECT_EQ(dlg.m_strPerimeter, "4");
     EXPECT_EQ(dlg.m_strAreaUnit, "cm2");
     dlg.OnCancel();
+}
+
+// The window opens compact, its bottom 10 pixels below the mark under the
+// fields and buttons, centred over the design view but no more than 100
+// pixels below the view's top; "..." shows the size data down to the other
+// mark and hides it again.
+TEST_F(PieceDataWindowTest, OpensCompactOverTheViewAndDotsShowAndHideTheSizeData) {
+    struct Case {
+        std::optional<CRect> view;
+        CRect placed;
+    };
+    const Case cases[] = {
+        {CRect(0, 0, 1000, 500), CRect(300, 100, 700, 400)},    // centred
+        {CRect(0, 40, 1000, 1040), CRect(300, 140, 700, 440)},  // a tall view: raised
+        {std::nullopt, CRect(100, 50, 500, 350)},               // no view: only made compact
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.placed.top);
+        m_host.m_view = c.view;
+        CPatternDataDlg dlg(&m_host);
+        dlg.Open();
+        CScriptDialogSite* site = m_runner.ModelessSite(dlg);
+        ASSERT_NE(site, nullptr);
+        // The marks where the window's layout puts them, 290 and 410 pixels
+        // below the top of a window of 600.
+        const auto marksAt = [site](int top) {
+            site->SetControlScreenRect(IDC_PIECE_DATA_COMPACT_END, CRect(110, top + 290, 490, top + 290));
+            site->SetControlScreenRect(IDC_PIECE_DATA_FULL_END, CRect(110, top + 410, 490, top + 410));
+        };
+        site->SetWindowScreenRect(CRect(100, 50, 500, 650));
+        marksAt(50);
+        dlg.PlaceWindow();
+        CRect window;
+        ASSERT_TRUE(site->GetWindowScreenRect(&window));
+        EXPECT_EQ(window, c.placed);
+
+        marksAt(window.top);
+        dlg.OnMoreOrLess();
+        site->GetWindowScreenRect(&window);
+        EXPECT_EQ(window, CRect(c.placed.left, c.placed.top, c.placed.right, c.placed.top + 420));
+        dlg.OnMoreOrLess();
+        site->GetWindowScreenRect(&window);
+        EXPECT_EQ(window, c.placed);
+        dlg.OnCancel();
+    }
 }

@@ -12,6 +12,7 @@
 #include "tooldialogs/ArcCutDlg.h"
 #include "tooldialogs/ArcLengthDlg.h"
 #include "widgets/GridWidget.h"
+#include "widgets/grid/GridCell.h"
 #include "tooldialogs/CalculatorDlg.h"
 #include "model/CurrentUnits.h"
 #include "tooldialogs/CompassDlg.h"
@@ -35,6 +36,7 @@
 #include "tooldialogs/DictionaryEditing.h"
 #include "model/pick/PatternSelection.h"
 #include "tooldialogs/PatternDataDlg.h"
+#include "tooldialogs/FabricGrid.h"
 #include "tooldialogs/PieceInfoDlg.h"
 #include "tooldialogs/ui/DictComboView.h"
 #include "model/ModelDocument.h"
@@ -50,6 +52,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -84,6 +87,29 @@ public:
 
 
 QLineEdit* Edit(QWidget* view, int id) { return DialogControl<QLineEdit>(view, id); }
+
+// A left click on a grid's window at the centre of a cell.
+void ClickCell(CGridWidget* widget, int row, int col, int line) {
+    const CRect r = widget->GetGrid()->GetRow(row)->GetCell(col + 1, line + 1)->GetRect();
+    const QPointF at((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
+        QMouseEvent event(type, at, widget->mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
+        QApplication::sendEvent(widget, &event);
+    }
+}
+
+// The fabric grid's window in a piece dialog's view (window 201).
+CGridWidget* FabricGridWindow(QWidget* view) { return DialogControl<CGridWidget>(view, 201); }
+
+// A fabric line typed into the grid's window as a user does: its name cell
+// clicked and the name typed into the list box, then its copies.
+void TypeFabricLine(CGridWidget* widget, int line, const QString& name, const QString& copies) {
+    ClickCell(widget, 0, line + 2, 0);
+    TypeInto(widget->GetComboList()->lineEdit(), name);
+    ClickCell(widget, 1, line + 2, 0);
+    TypeInto(widget->GetEdit(), copies);
+}
 void Type(QLineEdit* edit, const QString& text) { TypeInto(edit, text); }
 
 class QtToolDialogViews : public ::testing::Test {
@@ -405,8 +431,9 @@ TEST_F(QtToolDialogViews, SeamAllowanceDialogs) {
 }
 
 // The piece information dialog on a piece of the current style: the fields
-// and fabric lines shown, a name typed and a fabric line added (the last
-// line's text opens a new empty one), OK storing them.
+// and fabric lines shown (the grid in its place, the style's materials
+// offered), a name typed and a fabric line added (a click on the last line
+// opens a new empty one), OK storing them.
 class CStyleDocument : public CModelDocument {
 public:
     void PushUndo() override { ++m_nPushes; }
@@ -432,6 +459,9 @@ TEST_F(QtToolDialogViews, PieceInformationDialog) {
         counts.Add(2);
         return counts;
     }()));
+    CMaterialList materials;
+    materials.AddTail(CMaterialColor{"Lining", RGB(0, 0, 255)});
+    style.SetMaterials(materials);
     CStyleDocument doc;
     doc.m_pStyle = &style;
     SetModelDocument(&doc);
@@ -449,17 +479,20 @@ TEST_F(QtToolDialogViews, PieceInformationDialog) {
     QString typedAfterEditing;
     CPatternInfoDlg dlg(piece);
     QString shownName;
-    int rows = 0, rowsAfterTyping = 0;
-    bool fourWay = false;
+    int lines = 0, linesAfterClick = 0;
+    QStringList offered;
+    bool fourWay = false, inPlace = false;
     WhenModal([&](QWidget* view) {
         shownName = DialogControl<QComboBox>(view, IDC_PIECE_NAME)->currentText();
         fourWay = DialogControl<QRadioButton>(view, IDC_PIECE_GRAIN_FOUR_WAY)->isChecked();
-        QApplication::processEvents();  // the fabric lines fill after the controls
-        auto* table = DialogControl<QTableWidget>(view, IDC_PIECE_FABRICS);
-        rows = table->rowCount();
-        static_cast<QComboBox*>(table->cellWidget(rows - 1, 0))->setEditText(QStringLiteral("Lining"));
-        TypeInto(static_cast<QLineEdit*>(table->cellWidget(rows - 1, 1)), QStringLiteral("1"));
-        rowsAfterTyping = table->rowCount();
+        CGridWidget* grid = FabricGridWindow(view);
+        inPlace = grid->parentWidget() == DialogControl<QWidget>(view, IDC_PIECE_FABRICS);
+        lines = static_cast<int>(dlg.FabricLines().size());
+        for (int i = 0; i < grid->GetComboList()->count(); ++i) offered << grid->GetComboList()->itemText(i);
+        // The last line's name clicked: an empty line follows it.
+        ClickCell(grid, 0, 2, 0);
+        linesAfterClick = static_cast<int>(dlg.FabricLines().size());
+        TypeFabricLine(grid, 1, QStringLiteral("Lining"), QStringLiteral("1"));
         DialogControl<QComboBox>(view, IDC_PIECE_NAME)->setEditText(QStringLiteral("Back yoke"));
         DialogControl<QPushButton>(view, IDC_PIECE_NAME_DICT)->click();
         auto* names = DialogControl<QComboBox>(view, IDC_PIECE_NAME);
@@ -477,8 +510,10 @@ TEST_F(QtToolDialogViews, PieceInformationDialog) {
     EXPECT_EQ(typedAfterEditing, QStringLiteral("Back yoke"));
     EXPECT_EQ(shownName, QStringLiteral("Back"));
     EXPECT_TRUE(fourWay);
-    EXPECT_EQ(rows, 2);
-    EXPECT_EQ(rowsAfterTyping, 3);
+    EXPECT_TRUE(inPlace);
+    EXPECT_EQ(offered, QStringList{QStringLiteral("Lining")});
+    EXPECT_EQ(lines, 1);
+    EXPECT_EQ(linesAfterClick, 2);
     EXPECT_EQ(piece->m_strName, "Back yoke");
     EXPECT_EQ(piece->m_nGrainDirection, 3);
     ASSERT_EQ(piece->GetFabrics().GetCount(), 2);
@@ -839,9 +874,10 @@ TEST_F(QtToolDialogViews, ArcCutRadiusReachesThePreview) {
 
 }  // namespace
 
-// The piece data window in its Qt view: modeless, showing the list's piece
-// with its sizes in the size box and the fabric table, Apply storing and
-// moving on, typed keys in the name box opening its list, Close.
+// The piece data window in its Qt view: modeless, placed over the view and
+// sized compact or full by "...", showing the list's piece with its sizes in
+// the size box and its fabric grid, Apply storing a line typed into the grid
+// and moving on, typed keys in the name box opening its list, Close.
 TEST_F(QtToolDialogViews, PieceDataWindow) {
     std::string root = (std::filesystem::temp_directory_path() / "vl-piece-data-XXXXXX").string();
     ASSERT_NE(::mkdtemp(root.data()), nullptr);
@@ -853,6 +889,7 @@ TEST_F(QtToolDialogViews, PieceDataWindow) {
         auto* piece = new CGPattern(&style);
         style.AddPattern(piece);
         piece->m_strName = name;
+        piece->GetFabrics().RemoveAll();
         pieces.push_back(piece);
     }
     CStyleDocument doc;
@@ -869,6 +906,10 @@ TEST_F(QtToolDialogViews, PieceDataWindow) {
         void SyncPieceList() override {}
         void ZoomViewToFit() override {}
         void RedrawAfterPieceData() override {}
+        bool GetViewScreenRect(CRect* rect) const override {
+            *rect = CRect(100, 80, 1100, 1080);
+            return true;
+        }
     } host;
     g_PatternSelection.SelectOnly(pieces[0]);
     {
@@ -880,8 +921,28 @@ TEST_F(QtToolDialogViews, PieceDataWindow) {
         auto* name = DialogControl<QComboBox>(view, IDC_PIECE_NAME);
         EXPECT_EQ(name->currentText(), QStringLiteral("Front"));
         EXPECT_EQ(DialogControl<QComboBox>(view, IDC_PIECE_DATA_SIZE)->count(), 2);
-        EXPECT_EQ(DialogControl<QTableWidget>(view, IDC_PIECE_FABRICS)->rowCount(),
-                  static_cast<int>(dlg.m_FabricLines.size()));
+        // Compact, centred across the view and 100 pixels below its top; "..."
+        // shows the size data and hides it again.
+        const auto bottomBelow = [view](int mark) {
+            return DialogControl<QWidget>(view, mark)->mapTo(view, QPoint(0, 0)).y() + 10;
+        };
+        EXPECT_EQ(view->height(), bottomBelow(IDC_PIECE_DATA_COMPACT_END));
+        EXPECT_EQ(view->geometry().top(), 180);
+        EXPECT_LE(std::abs(view->geometry().center().x() - 600), 1);
+        auto* more = DialogControl<QPushButton>(view, IDC_PIECE_DATA_MORE);
+        more->click();
+        EXPECT_EQ(view->height(), bottomBelow(IDC_PIECE_DATA_FULL_END));
+        EXPECT_GT(bottomBelow(IDC_PIECE_DATA_FULL_END), bottomBelow(IDC_PIECE_DATA_COMPACT_END));
+        more->click();
+        EXPECT_EQ(view->height(), bottomBelow(IDC_PIECE_DATA_COMPACT_END));
+        EXPECT_EQ(view->geometry().top(), 180);
+        // A piece without fabrics: only the headers, until the names header is
+        // clicked; then a fabric line typed in.
+        CGridWidget* grid = FabricGridWindow(view);
+        EXPECT_EQ(grid->GetGrid(), static_cast<CGridWnd*>(dlg.GetFabricGrid()));
+        EXPECT_TRUE(dlg.FabricLines().empty());
+        ClickCell(grid, 0, 1, 0);
+        TypeFabricLine(grid, 0, QStringLiteral("Shell"), QStringLiteral("2"));
         // Keys typed into the name box: its list opens while an entry begins with them.
         name->clear();
         name->addItems({QStringLiteral("Front"), QStringLiteral("Back")});
@@ -899,7 +960,13 @@ TEST_F(QtToolDialogViews, PieceDataWindow) {
         DialogControl<QPushButton>(view, IDC_PIECE_DATA_APPLY)->click();
         EXPECT_EQ(host.m_nUndo, 1);
         EXPECT_EQ(pieces[0]->m_strName, "Front left");
+        ASSERT_EQ(pieces[0]->GetFabrics().GetCount(), 1);
+        EXPECT_EQ(pieces[0]->GetFabrics().GetHead().m_strName, "Shell");
+        EXPECT_EQ(pieces[0]->GetPieceCount(1), 2);
         EXPECT_EQ(dlg.GetPiece(), pieces[1]);
+        // The next piece's grid took the place of the applied one's.
+        EXPECT_EQ(FabricGridWindow(view)->GetGrid(), static_cast<CGridWnd*>(dlg.GetFabricGrid()));
+        EXPECT_TRUE(dlg.FabricLines().empty());
         view->findChild<QPushButton*>(QStringLiteral("c2"))->click();
         EXPECT_FALSE(dlg.IsCreated());
     }

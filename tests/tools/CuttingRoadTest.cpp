@@ -5,6 +5,7 @@
 // write alike; the plot draws the cut line 10 and 15 mm out; every step's
 // undo entry gives back the bytes of before.
 #include "DraftFixture.h"
+#include "common/FabricLines.h"
 
 #include "model/kinds/GPointMark.h"
 #include "model/piece/GSeamAllowance.h"
@@ -117,7 +118,7 @@ TEST_F(CuttingRoad, DraftCutSeamSaveAndPlot) {
     // The right click writes the point mark, then asks for the piece's name and fabrics.
     m_runner.ExpectDialog<CPatternInfoDlg>(IDD_PIECE_INFO, [](CPatternInfoDlg& dlg) {
         dlg.m_Fields.m_strName = "Front";
-        dlg.m_FabricLines = {{"Wool", "2"}, {"", ""}};
+        TypeFabricLines(dlg, {{"Wool", "2"}, {"", ""}});
         dlg.OnOK();
     });
     step([&] { RightClick(m_scissors, {10000, 7000}); }, 2);

@@ -2,6 +2,7 @@
 // drafting lines, the hand-overs, the piece it cuts (border, types, grading,
 // grain line, fabrics, seam allowance, placement) and its undo.
 #include "DraftFixture.h"
+#include "common/FabricLines.h"
 
 #include "geometry/Distances.h"
 #include "geometry/Offsets.h"
@@ -580,8 +581,7 @@ TEST_F(ScissorsTool, PieceInformationOkStoresCancelStopsAsking) {
         EXPECT_EQ(dlg.m_Fields.m_nPositioning, 1);
         EXPECT_EQ(dlg.m_Fields.m_bPair, 1);
         EXPECT_EQ(dlg.m_Fields.m_bFoldUpDown + dlg.m_Fields.m_bFoldLeftRight, 0);
-        ASSERT_FALSE(dlg.m_FabricLines.empty());
-        EXPECT_TRUE(dlg.m_FabricLines.back().m_strName.empty() && dlg.m_FabricLines.back().m_strCopies.empty());
+        EXPECT_EQ(dlg.FabricLines(), (std::vector<CFabricLine>{{"", "1"}}));  // a new piece's one unnamed fabric
         dlg.m_Fields.m_strName = "Front";
         dlg.m_Fields.m_strDescription = "Left side";
         dlg.m_Fields.m_strCode = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";  // 20 characters kept
@@ -591,9 +591,12 @@ TEST_F(ScissorsTool, PieceInformationOkStoresCancelStopsAsking) {
         dlg.m_Fields.m_nPositioning = 2;
         dlg.m_Fields.m_bFoldUpDown = 1;
         dlg.m_Fields.m_bAllowFlip = 1;
-        dlg.m_FabricLines = {{"Wool", "2"}, {" Lining ", "1"}, {"Spare", "0"}, {"Wool ", ""}, {"", ""}};
+        TypeFabricLines(dlg, {{"Wool", "2"}, {" Lining ", "1"}, {"Spare", "0"}, {"Wool ", ""}, {"", ""}});
         dlg.OnOK();
         EXPECT_TRUE(dlg.IsEnded());
+        // The lines that do not count lose their names in the grid.
+        EXPECT_EQ(dlg.FabricLines(),
+                  (std::vector<CFabricLine>{{"Wool", "2"}, {" Lining ", "1"}, {"", "0"}, {"", ""}, {"", ""}}));
     });
     RightClick(m_scissors, {3000, 2000});
     EXPECT_TRUE(m_runner.Problems().empty());
@@ -634,7 +637,7 @@ TEST_F(ScissorsTool, PieceInformationOkStoresCancelStopsAsking) {
     const std::vector<BYTE> named = Bytes();
     m_runner.ExpectDialog<CPatternInfoDlg>(IDD_PIECE_INFO, [](CPatternInfoDlg& dlg) {
         EXPECT_EQ(dlg.m_Fields.m_strName, "Front");
-        EXPECT_EQ(dlg.m_FabricLines.size(), 3u);
+        EXPECT_EQ(dlg.FabricLines(), (std::vector<CFabricLine>{{"Wool", "2"}, {"Lining", "1"}}));
         dlg.m_Fields.m_strName = "Back";
         dlg.OnCancel();
     });
@@ -664,15 +667,15 @@ TEST_F(ScissorsTool, PieceInformationRefusals) {
     dlg.OnInitDialog();
     const std::size_t entries = m_bytes.m_entries.size();
     dlg.m_Fields.m_strName = "Yoke";
-    dlg.m_FabricLines = {{"Wool", "1"}, {"wool", "1"}, {" Wool", "2"}, {"", ""}};
+    TypeFabricLines(dlg, {{"Wool", "1"}, {"wool", "1"}, {" Wool", "2"}, {"", ""}});
     dlg.OnOK();
     EXPECT_FALSE(dlg.IsEnded());
-    EXPECT_EQ(dlg.m_nCurrentFabricLine, 2);
+    EXPECT_EQ(dlg.GetFabricGrid()->GetCurrentLine(), 2);
     EXPECT_EQ(piece->m_strName, "Yoke");
     EXPECT_EQ(messages.Count(), 1u);
     dlg.OnOK();
     EXPECT_EQ(m_bytes.m_entries.size(), entries + 2);
-    dlg.m_FabricLines[2].m_strCopies = "0";
+    TypeFabricLines(dlg, {{"Wool", "1"}, {"wool", "1"}, {" Wool", "0"}, {"", ""}});
     dlg.m_Fields.m_strCutLoss = "99999999";
     dlg.OnOK();
     EXPECT_FALSE(dlg.IsEnded());

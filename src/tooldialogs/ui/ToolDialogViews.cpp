@@ -43,7 +43,6 @@
 #include <QComboBox>
 #include <utility>
 #include <QHeaderView>
-#include <QIntValidator>
 #include <QTableWidget>
 #include <QCursor>
 #include <QDialog>
@@ -170,8 +169,10 @@ constexpr UINT IDS_PIECE_INFO_LEFT = 47216;
 constexpr UINT IDS_PIECE_INFO_RIGHT = 47217;
 constexpr UINT IDS_PIECE_INFO_FLIP = 47218;
 constexpr UINT IDS_PIECE_INFO_COPIES_OF_PIECE = 47219;
-constexpr UINT IDS_FABRIC_NAME = 20145;
-constexpr UINT IDS_FABRIC_COPIES = 20166;
+// The fabric grid's window and the size of its place: the name and copies
+// columns side by side with room for a scroll bar, a few lines high.
+constexpr int IDC_PIECE_FABRIC_GRID = 201;
+constexpr QSize kFabricGridPlaceSize{190, 132};
 
 QString Name(int id) {
     return QStringLiteral("c%1").arg(id);
@@ -1043,48 +1044,27 @@ QCheckBox* AddCheck(QVBoxLayout* column, QDialog& view, int id, UINT text) {
     return check;
 }
 
-// The fabric lines: a name (typed, or one of the offered names) and the
-// copies; the lines end with an empty one, which a typed text makes a line.
-void BuildFabricTable(QTableWidget* table, CPatternInfoDlg& dlg) {
-    table->setRowCount(0);
-    const auto addRow = [table, &dlg](int row) {
-        table->insertRow(row);
-        auto* name = new QComboBox(table);
-        name->setEditable(true);
-        for (const std::string& offered : dlg.m_OfferedNames) name->addItem(QString::fromStdString(offered));
-        name->setCurrentIndex(-1);
-        name->setEditText(QString::fromStdString(dlg.m_FabricLines[std::size_t(row)].m_strName));
-        auto* copies = new QLineEdit(QString::fromStdString(dlg.m_FabricLines[std::size_t(row)].m_strCopies), table);
-        copies->setValidator(new QIntValidator(0, 9999, copies));
-        table->setCellWidget(row, 0, name);
-        table->setCellWidget(row, 1, copies);
-    };
-    for (int row = 0; row < int(dlg.m_FabricLines.size()); ++row) addRow(row);
-    const auto edited = [table, &dlg, addRow] {
-        for (int row = 0; row < table->rowCount() && row < int(dlg.m_FabricLines.size()); ++row) {
-            auto* name = static_cast<QComboBox*>(table->cellWidget(row, 0));
-            auto* copies = static_cast<QLineEdit*>(table->cellWidget(row, 1));
-            if (!name || !copies) continue;
-            dlg.m_FabricLines[std::size_t(row)] = {name->currentText().toStdString(), copies->text().toStdString()};
-        }
-        const std::size_t before = dlg.m_FabricLines.size();
-        dlg.EnsureEmptyLastLine();
-        if (dlg.m_FabricLines.size() > before) addRow(table->rowCount());
-    };
-    // Every line's widgets report their edits, the new last line's too.
-    const std::function<void()> connectAll = [table, edited] {
-        for (int row = 0; row < table->rowCount(); ++row) {
-            auto* name = static_cast<QComboBox*>(table->cellWidget(row, 0));
-            auto* copies = static_cast<QLineEdit*>(table->cellWidget(row, 1));
-            if (!name || !copies) continue;  // a line being made
-            QObject::disconnect(name, nullptr, table, nullptr);
-            QObject::disconnect(copies, nullptr, table, nullptr);
-            QObject::connect(name, &QComboBox::currentTextChanged, table, [edited] { edited(); });
-            QObject::connect(copies, &QLineEdit::textEdited, table, [edited] { edited(); });
-        }
-    };
-    connectAll();
-    QObject::connect(table->model(), &QAbstractItemModel::rowsInserted, table, [connectAll] { connectAll(); });
+// The fabric grid's place (2063): every grid the dialog makes comes into it
+// as window 201, its drop-down list offering the dialog's names.
+QWidget* AddFabricGridPlace(QVBoxLayout* layout, QDialog& view, CPatternInfoDlg& dlg) {
+    layout->addWidget(new QLabel(LoadResQString(IDS_PIECE_INFO_COPIES_OF_PIECE), &view));
+    QWidget* place = MakeGridPlace(&view, Name(IDC_PIECE_FABRICS), Name(IDC_PIECE_FABRIC_GRID), &dlg.m_fnHostGrid,
+                                   [&dlg](CGridWidget* widget) {
+                                       widget->ResetListItems();
+                                       for (const std::string& name : dlg.m_OfferedNames) widget->AddListString(name);
+                                   });
+    place->setFixedSize(kFabricGridPlaceSize);
+    layout->addWidget(place);
+    return place;
+}
+
+// After a refused OK or Apply the grid shows the fabric line named twice
+// with its name open for editing.
+// It runs once the dialog has handled the click.
+void SyncFabricGrid(QWidget& view) {
+    QTimer::singleShot(0, &view, [&view] {
+        if (auto* grid = view.findChild<CGridWidget*>(Name(IDC_PIECE_FABRIC_GRID))) grid->SyncWithModel();
+    });
 }
 
 // Bitmaps 236 and 235 (pressed) of the dictionary buttons: a closed book.
@@ -1121,16 +1101,12 @@ void BuildPieceInfoView(QDialog& view, CDialog& dialog) {
     auto& dlg = static_cast<CPatternInfoDlg&>(dialog);
     view.setWindowTitle(LoadResQString(IDS_PIECE_INFO_CAPTION));
     auto* layout = new QVBoxLayout(&view);
-    QTableWidget* table = BuildPieceFieldsView(view, dlg, layout);
-    // The lines as the dialog holds them once it has filled its controls.
-    QTimer::singleShot(0, table, [table, &dlg] { BuildFabricTable(table, dlg); });
-    // A refused OK points at the fabric line named twice.
-    auto* ok = [&] {
-        AddButtons(layout, view, dlg);
-        return view.findChild<QPushButton*>(Name(1));
-    }();
-    QObject::connect(ok, &QPushButton::clicked, table, [table, &dlg] { FocusNamedTwiceLine(table, dlg); });
+    BuildPieceFieldsView(view, dlg, layout);
+    AddButtons(layout, view, dlg);
+    QObject::connect(view.findChild<QPushButton*>(Name(IDOK)), &QPushButton::clicked, &view,
+                     [&view] { SyncFabricGrid(view); });
 }
+
 // Calls back on a mouse press in a window or any of its controls.
 class CPressWatcher : public QObject {
 public:
@@ -1160,10 +1136,12 @@ constexpr UINT IDS_PIECE_DATA_AREA = 48403;
 constexpr UINT IDS_PIECE_DATA_APPLY = 48404;
 constexpr UINT IDS_PIECE_DATA_CLOSE = 48405;
 
-// The piece data window: the piece fields, then the size data (size, gross,
-// perimeter, area) under "...", which shows or hides them, then Apply (the
-// default button) and Close. A tool window of the frame, so a click in the
-// piece list leaves it in front.
+// The piece data window: the piece fields and the fabric grid, the buttons
+// "..." (2464), Apply (the default button) and Close, then the size data
+// (size, gross, perimeter, area). The controls sit on a page of their full
+// size; the window shows its upper part down to a mark (2066) or all of it
+// down to the other (2067), as the dialog sizes it. A tool window of the
+// frame, so a click in the piece list leaves it in front.
 void BuildPieceDataView(QDialog& view, CDialog& dialog) {
     auto& dlg = static_cast<CPatternDataDlg&>(dialog);
     view.setWindowTitle(LoadResQString(IDS_PIECE_DATA_CAPTION));
@@ -1176,9 +1154,39 @@ void BuildPieceDataView(QDialog& view, CDialog& dialog) {
     // A press anywhere in the window, whichever control takes it.
     auto* presses = new CPressWatcher(&view, [&dlg] { dlg.OnWindowPressed(); });
     qApp->installEventFilter(presses);
-    auto* layout = new QVBoxLayout(&view);
-    QTableWidget* table = BuildPieceFieldsView(view, dlg, layout);
-    dlg.m_fnRefreshed = [table, &dlg] { FillPieceFabricTable(table, dlg); };
+    auto* page = new QWidget(&view);
+    auto* layout = new QVBoxLayout(page);
+    BuildPieceFieldsView(view, dlg, layout);
+
+    auto* buttons = new QHBoxLayout;
+    layout->addLayout(buttons);
+    auto* more = new QPushButton(QStringLiteral("..."), &view);
+    more->setObjectName(Name(IDC_PIECE_DATA_MORE));
+    more->setAutoDefault(false);
+    QObject::connect(more, &QPushButton::clicked, &view, [&dlg] { dlg.OnMoreOrLess(); });
+    buttons->addWidget(more);
+    buttons->addStretch(1);
+    auto* apply = new QPushButton(LoadResQString(IDS_PIECE_DATA_APPLY), &view);
+    apply->setObjectName(Name(IDC_PIECE_DATA_APPLY));
+    apply->setDefault(true);
+    QObject::connect(apply, &QPushButton::clicked, &view, [&view, &dlg] {
+        dlg.OnApply();
+        SyncFabricGrid(view);
+    });
+    buttons->addWidget(apply);
+    auto* close = new QPushButton(LoadResQString(IDS_PIECE_DATA_CLOSE), &view);
+    close->setObjectName(Name(IDCANCEL));
+    close->setAutoDefault(false);
+    buttons->addWidget(close);
+    const auto addMark = [&view, layout](int id) {
+        auto* mark = new QWidget(&view);
+        mark->setObjectName(Name(id));
+        mark->setFixedHeight(0);
+        layout->addWidget(mark);
+    };
+    addMark(IDC_PIECE_DATA_COMPACT_END);
+    // The compact window ends clear of the size data's frame.
+    layout->addSpacing(2 * kPieceDataMarkGap);
 
     auto* sizeData = new QGroupBox(LoadResQString(IDS_PIECE_DATA_SIZES), &view);
     auto* grid = new QGridLayout(sizeData);
@@ -1205,39 +1213,21 @@ void BuildPieceDataView(QDialog& view, CDialog& dialog) {
         unit->setObjectName(Name(values[i].unit));
         grid->addWidget(unit, i + 1, 3);
     }
-    sizeData->hide();
     layout->addWidget(sizeData);
+    addMark(IDC_PIECE_DATA_FULL_END);
     QObject::connect(size, &QComboBox::activated, &view, [&dlg] { dlg.OnSizeOrGrossChange(); });
     QObject::connect(gross, &QCheckBox::clicked, &view, [&dlg] { dlg.OnSizeOrGrossChange(); });
 
-    auto* buttons = new QHBoxLayout;
-    layout->addLayout(buttons);
-    auto* more = new QPushButton(QStringLiteral("..."), &view);
-    more->setObjectName(Name(IDC_PIECE_DATA_MORE));
-    more->setAutoDefault(false);
-    QObject::connect(more, &QPushButton::clicked, &view, [sizeData, &view] {
-        sizeData->setVisible(!sizeData->isVisible());
-        view.adjustSize();
-    });
-    buttons->addWidget(more);
-    buttons->addStretch(1);
-    auto* apply = new QPushButton(LoadResQString(IDS_PIECE_DATA_APPLY), &view);
-    apply->setObjectName(Name(IDC_PIECE_DATA_APPLY));
-    apply->setDefault(true);
-    QObject::connect(apply, &QPushButton::clicked, &view, [table, &dlg] {
-        dlg.OnApply();
-        FocusNamedTwiceLine(table, dlg);
-    });
-    buttons->addWidget(apply);
-    auto* close = new QPushButton(LoadResQString(IDS_PIECE_DATA_CLOSE), &view);
-    close->setObjectName(Name(IDCANCEL));
-    close->setAutoDefault(false);
-    buttons->addWidget(close);
+    // The page keeps its full size; the window, without a layout of its own,
+    // shows as much of it as the dialog makes room for.
+    page->setFixedSize(page->sizeHint());
+    layout->activate();
+    view.resize(page->size());
 }
 
 }  // namespace
 
-QTableWidget* BuildPieceFieldsView(QDialog& view, CPatternInfoDlg& dlg, QVBoxLayout* layout) {
+void BuildPieceFieldsView(QDialog& view, CPatternInfoDlg& dlg, QVBoxLayout* layout) {
     auto* form = new QFormLayout;
     layout->addLayout(form);
     for (auto [id, text, dictionary] :
@@ -1283,32 +1273,7 @@ QTableWidget* BuildPieceFieldsView(QDialog& view, CPatternInfoDlg& dlg, QVBoxLay
     auto* flipRow = new QVBoxLayout;
     layout->addLayout(flipRow);
     AddCheck(flipRow, view, IDC_PIECE_ALLOW_FLIP, IDS_PIECE_INFO_FLIP);
-
-    layout->addWidget(new QLabel(LoadResQString(IDS_PIECE_INFO_COPIES_OF_PIECE), &view));
-    auto* table = new QTableWidget(0, 2, &view);
-    table->setObjectName(Name(IDC_PIECE_FABRICS));
-    table->setHorizontalHeaderLabels({LoadResQString(IDS_FABRIC_NAME), LoadResQString(IDS_FABRIC_COPIES)});
-    table->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
-    table->setColumnWidth(1, 60);
-    table->verticalHeader()->hide();
-    table->setMinimumHeight(120);
-    layout->addWidget(table);
-    return table;
-}
-
-void FillPieceFabricTable(QTableWidget* table, CPatternInfoDlg& dlg) {
-    // A refill wires the table anew.
-    QObject::disconnect(table->model(), &QAbstractItemModel::rowsInserted, table, nullptr);
-    BuildFabricTable(table, dlg);
-}
-
-void FocusNamedTwiceLine(QTableWidget* table, CPatternInfoDlg& dlg) {
-    // The line is taken now: the dialog may be gone when the table's turn comes.
-    const int line = dlg.m_nCurrentFabricLine;
-    QTimer::singleShot(0, table, [table, line] {
-        if (line >= 0 && line < table->rowCount())
-            if (QWidget* cell = table->cellWidget(line, 0)) cell->setFocus();
-    });
+    AddFabricGridPlace(layout, view, dlg);
 }
 
 void SetCursorDialogBounds(std::function<CRect()> bounds) {

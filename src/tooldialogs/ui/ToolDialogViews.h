@@ -11,7 +11,6 @@
 class CDialog;
 class CPatternInfoDlg;
 class QDialog;
-class QTableWidget;
 class QVBoxLayout;
 
 // The design view's rectangle in screen pixels; without one the screen's.
@@ -20,11 +19,7 @@ void RegisterToolDialogViews();
 // OK, Cancel (and the calculator for a dialog that has one) in a row at the bottom.
 void AddDialogButtons(QVBoxLayout* layout, QDialog& view, CDialog& dialog);
 
-// The piece fields of the piece information dialog into `layout`: name and
-// description with their dictionary buttons, code, knife loss, tilt, grain,
-// fold, positioning, flip and the fabric table, which it returns empty.
-QTableWidget* BuildPieceFieldsView(QDialog& view, CPatternInfoDlg& dlg, QVBoxLayout* layout);
-// The fabric table from the dialog's lines; its edits go back to them.
-void FillPieceFabricTable(QTableWidget* table, CPatternInfoDlg& dlg);
-// After a refused OK or Apply, the focus on the fabric line named twice.
-void FocusNamedTwiceLine(QTableWidget* table, CPatternInfoDlg& dlg);
+// The piece fields of the piece dialogs into `layout`: name and description
+// with their dictionary buttons, code, knife loss, tilt, grain, fold,
+// positioning, flip and the place of the fabric grid.
+void BuildPieceFieldsView(QDialog& view, CPatternInfoDlg& dlg, QVBoxLayout* layout);

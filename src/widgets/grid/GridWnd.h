@@ -304,7 +304,7 @@ public:
     // Client points. The window grabs the mouse while IsResizing or
     // IsSelecting and clamps the points it passes to the client area.
     virtual int OnLButtonDown(int x, int y);
-    int OnMouseMove(int x, int y);
+    virtual int OnMouseMove(int x, int y);
     int OnLButtonUp(int x, int y);
     // The right click; the value menu pops up at the screen point.
     virtual int OnCellClick(int x, int y, CPoint screen);
@@ -392,6 +392,9 @@ protected:
     bool IsProtectedLine(int row, int line) const;
     // Whether Paste writes the cell at a column and global line.
     virtual bool IsPasteTarget(int /*col*/, int /*global*/) const { return true; }
+    // The current cell's in-place control opened afresh (the window gives it
+    // the focus and selects its text).
+    void OpenInPlaceAtCurrent();
 
 private:
     int InsertGridColumn(int col, bool before);
@@ -408,7 +411,6 @@ private:
     void TrimEmptyRows(CGridCellAddr clicked);
     void AppendRowIfLast(CGridCellAddr clicked);
     void AutoGrow(CGridCellAddr clicked);
-    void OpenInPlaceAtCurrent();
     int ToggleRowCheck(CGridRow* r, int row);
     int ToggleLineCheck(CGridRow* r, int row, int line);
     int PickLineColor(CGridRow* r, int row, int line);
