@@ -48,6 +48,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 CDesignView* g_DesignView = nullptr;
@@ -164,7 +165,7 @@ bool CDesignView::OnToolCommand(UINT id) {
     SwitchTool(tool, change->m_nToolCmd, change->m_nCursor, change->m_bAlways, change->m_bRedraw);
     if (change->m_pAfterSwitch) {
         change->m_pAfterSwitch(*tool);
-        RedrawAll();
+        InvalidateView();
     }
     return true;
 }
@@ -229,7 +230,9 @@ CPoint CDesignView::GetCursorPos() const {
 }
 
 void CDesignView::InvalidateView() {
-    RedrawAll();
+    // Asked for after a change: the change counter makes the key differ.
+    if (CGStyle* style = m_pDoc->GetStyle()) style->NoteChange();
+    update();
 }
 
 void CDesignView::InvalidateToolGraphics() {
@@ -238,6 +241,12 @@ void CDesignView::InvalidateToolGraphics() {
 }
 
 void CDesignView::RedrawAll() {
+    // What the picture depends on is in the kept frame's key: a redraw after
+    // which nothing changed repaints from the kept frame.
+    update();
+}
+
+void CDesignView::RedrawFromNothing() {
     DropKeptFrame();
     update();
 }
@@ -871,7 +880,8 @@ void CDesignView::DrawOpenGL() {
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     if (!kept) {
         DrawKeptPart(nullptr);
-        m_keptGl.Capture(key, width(), height());
+        // Keyed as the style stands after the drawing, whose lazy builds count as no change.
+        m_keptGl.Capture(KeptFrameKey(), width(), height());
     }
     DrawToolGraphics(nullptr);
     glDisable(GL_BLEND);
@@ -903,7 +913,7 @@ void CDesignView::DrawGdi() {
             DrawGdiOn(dc, w, h, kGdiKeptOnly);
             dc.End();
         }
-        if (m_pDoc->HasStyle()) m_keptImage.Capture(key, m_bmBack);
+        if (m_pDoc->HasStyle()) m_keptImage.Capture(KeptFrameKey(), m_bmBack);
         CQtPainterDC dc(&m_bmBack);
         DrawGdiOn(dc, w, h, kGdiToolsOnly);
         dc.End();
@@ -958,7 +968,9 @@ CKeptFrameKey CDesignView::KeptFrameKey() const {
     return MakeKeptFrameKey(m_pDoc->GetStyle(), m_pDoc->GetViewport(), width(), height(), &lists,
                             {m_bShowPrintFrame, m_nBandTop, m_nBandBottom, m_rcExtent.left, m_rcExtent.top,
                              m_rcExtent.right, m_rcExtent.bottom, m_nPrinterPaperWidth, m_nPrinterPaperHeight,
-                             c.left, c.top, c.right, c.bottom, g_LineThickness > 0 ? 1 : 0});
+                             c.left, c.top, c.right, c.bottom, g_LineThickness > 0 ? 1 : 0,
+                             // The current tool draws its fill inside the kept frame.
+                             static_cast<long long>(reinterpret_cast<std::uintptr_t>(m_pCurTool))});
 }
 
 void CDesignView::BuildOutlinesShowingProgress() {

@@ -222,10 +222,15 @@ public:
     // no single character.
     static char CharOfVirtualKey(UINT vk);
 
-    // Repaints everything: the kept frame is dropped first. Whoever changes
-    // what the view shows asks for this (or the tools' InvalidateView); a
-    // plain repaint draws the kept frame again when its key still holds.
+    // Repaints everything: the kept frame is drawn again while its key holds
+    // (the view, the display switches, the shown sizes and placements, the
+    // selection, the current tool and the style's change counter), so a
+    // redraw after which nothing changed costs one copy. Whoever changed the
+    // style without raising its change counter asks for InvalidateView, which
+    // raises it; a change of settings the key does not hold (colours, fonts)
+    // asks for RedrawFromNothing, which drops the kept frame.
     void RedrawAll();
+    void RedrawFromNothing();
     // How many frames drew the style rather than a kept frame, and how many
     // paints ran at all (for tests).
     int GetFullFrameCount() const { return m_nFullFrames; }

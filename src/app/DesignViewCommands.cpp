@@ -125,7 +125,7 @@ void CDesignView::OnAutoArrange() {
     UpdatePaperBand();
     g_ShowPaperRange = 1;
     if (g_MainFrame) g_MainFrame->RedrawBars();
-    RedrawAll();
+    InvalidateView();
 }
 
 // ---------------------------------------------------------------- floating merge style
@@ -184,7 +184,7 @@ void CDesignView::PlaceFloatingObject(int x, int y) {
     }
     SetToolCursor(m_nSavedCursorId);
     if (g_MainFrame) g_MainFrame->RedrawBars();
-    RedrawAll();
+    InvalidateView();
 }
 
 void CDesignView::DropFloatingObject() {
@@ -255,7 +255,7 @@ void CDesignView::OnAngleRefLine() {
     line->SetAngleLine(first.x, first.y, GetLineAngle(first, last));
     style->AddCtrlPoint(line);
     StopRefLineTool();
-    RedrawAll();
+    InvalidateView();
 }
 
 void CDesignView::OnDeleteAllRefLines() {
@@ -271,7 +271,7 @@ void CDesignView::OnDeleteAllRefLines() {
         }
     }
     StopRefLineTool();
-    RedrawAll();
+    InvalidateView();
 }
 
 void CDesignView::OnMakeTempLinesPermanent() {
@@ -283,7 +283,7 @@ void CDesignView::OnMakeTempLinesPermanent() {
         for (int k = 0; piece && k < piece->GetPrimitiveCount(); ++k)
             if (auto* curve = dynamic_cast<CGAssistantCurve*>(piece->GetPrimitiveAt(k))) curve->SetTemporary(0);
     }
-    RedrawAll();
+    InvalidateView();
 }
 
 void CDesignView::OnPickSmallestSegment() {

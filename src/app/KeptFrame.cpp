@@ -22,6 +22,7 @@ CKeptFrameKey MakeKeptFrameKey(const CGStyle* style, const CViewTransform& view,
                                const CPieceFillLists* lists, std::vector<long long> extra) {
     CKeptFrameKey key;
     key.m_pStyle = style;
+    key.m_nChangeCount = style ? style->GetChangeCount() : 0;
     key.m_view = view;
     key.m_nWidth = w;
     key.m_nHeight = h;

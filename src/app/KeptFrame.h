@@ -2,8 +2,8 @@
 // changed (an expose, a tool's rubber band or cursor texts, a menu closing)
 // draws it again in one copy and only the tool's temporary graphics on top.
 // The key holds everything the kept picture depends on that the view can
-// compare cheaply; the view drops the frame on every full redraw it is asked
-// for as well, since the model keeps no change counter of its own.
+// compare cheaply: the style's change counter stands for the style's
+// content, so a redraw request after which nothing changed keeps the frame.
 #pragma once
 
 #include "geometry/ViewTransform.h"
@@ -11,6 +11,7 @@
 
 #include <QImage>
 
+#include <cstdint>
 #include <vector>
 
 class CGStyle;
@@ -18,6 +19,7 @@ struct CPieceFillLists;
 
 struct CKeptFrameKey {
     const CGStyle* m_pStyle = nullptr;
+    std::uint64_t m_nChangeCount = 0;
     CViewTransform m_view;
     int m_nWidth = 0, m_nHeight = 0;
     // Display switches, colours and view-local state, as plain numbers.

@@ -433,7 +433,7 @@ void CMainFrame::RunCommand(UINT id) {
     case ID_GRADE_FIXED_SHAPE:
         if (RunGradingMethodCommand(CurrentSelectTool(), id)) {
             RefreshGradeBar(0);
-            if (view) view->RedrawAll();
+            if (view) view->InvalidateView();
         }
         return;
     default: break;
@@ -561,7 +561,7 @@ void CMainFrame::RedrawBars() {
     // The rulers in the colours the settings may have changed.
     if (m_pViewArea) m_pViewArea->RefreshRulerPens();
     RefreshPieceListBar();
-    if (CDesignView* view = View()) view->RedrawAll();
+    if (CDesignView* view = View()) view->RedrawFromNothing();
     ApplyToolBarColor();
     // The settings boxes show the settings again (restored defaults, palette).
     if (m_pQuickBar)

@@ -132,7 +132,7 @@ void CMainFrame::OnQuickSizeAlign() {
     if (!view || !m_pDoc->HasStyle() || !select) return;
     if (!m_alignCycle.Stroke(select->GetSelection(), PushCommandUndo)) return;
     RefreshGradeBar(0);
-    view->RedrawAll();
+    view->InvalidateView();
 }
 
 void CMainFrame::OnSeamBorderExchange() {
@@ -145,7 +145,7 @@ void CMainFrame::OnSeamBorderExchange() {
         piece->MarkChanged(-1);
     }
     RefreshPieceListBar();
-    view->RedrawAll();
+    view->InvalidateView();
     ReactivateTool();
 }
 

@@ -123,7 +123,7 @@ bool CMainFrame::RunPieceCommand(UINT id) {
     if (!style) return true;
     const std::vector<CGPattern*> selected = g_PatternSelection.GetSelected();
     const auto repaint = [view] {
-        if (view) view->RedrawAll();
+        if (view) view->InvalidateView();
     };
     switch (id) {
     case ID_ALL_PIECES_IN: OnAllPiecesIn(); break;
@@ -205,7 +205,7 @@ void CMainFrame::OnAllPiecesIn() {
     }
     if (view) {
         view->ZoomToFit();
-        view->RedrawAll();
+        view->InvalidateView();
     }
 }
 
@@ -265,5 +265,5 @@ void CMainFrame::RunScopeCommand(UINT id, UINT captionId, bool startAtAll, bool 
     } else {
         for (CGPattern* piece : pieces) edit(piece);
     }
-    if (CDesignView* view = View()) view->RedrawAll();
+    if (CDesignView* view = View()) view->InvalidateView();
 }

@@ -37,6 +37,12 @@ CRect ExtentOf(const CPointList& list) {
 
 }  // namespace
 
+double ExactPolylineLength(const std::vector<CPoint>& points) {
+    double sum = 0.0;
+    for (std::size_t k = 1; k < points.size(); ++k) sum += SegLength(points[k - 1], points[k]);
+    return sum;
+}
+
 double ExactPolylineLength(const CPointList& list) {
     double exact = 0.0;
     PolylineLengthEx(list, exact);
@@ -111,8 +117,12 @@ double PolygonArea(const std::vector<CPoint>& v) {
 
 double PolygonSignedArea(const CPointList& list) {
     if (list.GetCount() < 3) return 0.0;
-    const std::vector<CPoint> v = PointListToVector(list);
+    return PolygonSignedArea(PointListToVector(list));
+}
+
+double PolygonSignedArea(const std::vector<CPoint>& v) {
     const std::size_t n = v.size();
+    if (n < 3) return 0.0;
     double sum = 0.0;
     for (std::size_t i = 0; i < n; ++i) {
         const CPoint& next = v[(i + 1) % n];

@@ -12,6 +12,7 @@
 int PolylineLength(const CPointList& list);
 int PolylineLengthEx(const CPointList& list, double& exact);
 double ExactPolylineLength(const CPointList& list);
+double ExactPolylineLength(const std::vector<CPoint>& points);
 // Including the closing segment from the last point back to the first.
 int PolygonPerimeter(const CPointList& list);
 int PolygonPerimeterEx(const CPointList& list, double& exact);
@@ -27,6 +28,7 @@ double PolygonArea(const std::vector<CPoint>& ring);
 // Positive when the points run in the sense of growing angles (counter-clockwise
 // with y up); 0 for fewer than three points.
 double PolygonSignedArea(const CPointList& list);
+double PolygonSignedArea(const std::vector<CPoint>& ring);
 
 // 1 when (x, y) lies in the closed box of the two corners, given in any order.
 int IsPointInBox(int x, int y, int x1, int y1, int x2, int y2);

@@ -355,9 +355,8 @@ void JoinClosingSegments(const CPoint& sl, CPoint& el, CPoint& sf, const CPoint&
 namespace {
 void RemoveLoopsSwept(std::vector<CPoint>& v, int closed);
 // The arrays an offset keeps on its thread from one call to the next serve
-// outlines up to this many points; longer ones use arrays of their own, so
-// that a thread holds about 4 MB at most (some 70 bytes a point).
-constexpr std::size_t kKeptScratchPoints = std::size_t{1} << 16;
+// outlines up to as many points as a kept chain.
+constexpr std::size_t kKeptScratchPoints = kKeptChainPoints;
 }  // namespace
 
 void OffsetPolylineTapered(CPointList& poly, double w0, double w1, int side, CPointList& out, double closeTol) {

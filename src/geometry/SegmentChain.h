@@ -19,6 +19,7 @@
 #include "geometry/SegmentBoxTree.h"
 #include "platform/Types.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -31,6 +32,11 @@ inline __int128 EdgeCross(const CPoint& a, const CPoint& b) {
 }
 // The absolute value of an exact area.
 inline __int128 AbsArea(__int128 a) { return a < 0 ? -a : a; }
+
+// Sweeps keep a chain on their thread from one call to the next for rings up
+// to this many points; longer ones use a chain of their own, so that a thread
+// holds about 4 MB at most (some 70 bytes a point).
+constexpr std::size_t kKeptChainPoints = std::size_t{1} << 16;
 
 class CSegmentChain {
 public:

@@ -120,20 +120,39 @@ CTKSTool* CTKSTool::FindSubTool(std::string_view className) {
     return tool;
 }
 
+namespace {
+
+// A change of the undo lists, or a step that asks for the picture again.
+void NoteStyleChange() {
+    if (CGStyle* style = GetCurrentStyle()) style->NoteChange();
+}
+
+}  // namespace
+
 int CTKSTool::SaveUndo() {
+    NoteStyleChange();
     return s_pToolDocument ? s_pToolDocument->SaveUndo() : 0;
 }
 
 void CTKSTool::DropUndo() {
+    NoteStyleChange();
     if (s_pToolDocument) s_pToolDocument->DropUndo();
 }
 
 void CTKSTool::DropRedo() {
+    NoteStyleChange();
     if (s_pToolDocument) s_pToolDocument->DropRedo();
 }
 
 int CTKSTool::RollBack() {
-    return s_pToolDocument ? s_pToolDocument->RollBack() : 0;
+    const int result = s_pToolDocument ? s_pToolDocument->RollBack() : 0;
+    NoteStyleChange();
+    return result;
+}
+
+void CTKSTool::Redraw() {
+    NoteStyleChange();
+    if (g_ToolHost) g_ToolHost->InvalidateView();
 }
 
 void CTKSTool::AddToAllSizes(CGPPrimitive* primitive) {

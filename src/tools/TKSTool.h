@@ -213,9 +213,9 @@ public:
     static void SetCursorId(int id) {
         if (g_ToolHost) g_ToolHost->SetToolCursor(id);
     }
-    static void Redraw() {
-        if (g_ToolHost) g_ToolHost->InvalidateView();
-    }
+    // The whole picture again: the step changed the style or what the tool
+    // draws inside the view's kept frame (the style's change counter rises).
+    static void Redraw();
     static void RedrawToolGraphics() {
         if (g_ToolHost) g_ToolHost->InvalidateToolGraphics();
     }

@@ -213,7 +213,7 @@ protected:
     }
     // A repaint of everything, the kept frame dropped first.
     QImage FullFrame() {
-        View().RedrawAll();
+        View().RedrawFromNothing();
         const int before = View().GetFullFrameCount();
         QImage frame = View().grabFramebuffer();
         EXPECT_EQ(View().GetFullFrameCount(), before + 1);
@@ -427,6 +427,48 @@ TEST_F(DesignViewKeptFrameTest, OutlineAndMarkEditsShowAtOnceAsFromNothing) {
     ExpectEachShownAsFromNothing(cases);
 }
 
+// A redraw request after which nothing changed repaints from the kept frame;
+// a tool's request (the tools ask after a change) and an edit of the style
+// followed by a plain request draw the style again, as a full redraw does.
+TEST_F(DesignViewKeptFrameTest, ARedrawRequestThatChangesNothingKeepsTheFrame) {
+    ASSERT_TRUE(View().isValid());
+    CGPattern* piece = m_style.piece;
+    CGDPPoint* corner = BorderOf(piece)->GetCtrlPointByIndex(2)->m_pPoint;
+    auto moveCorner = [&](CPoint to) {
+        corner->SetPos(-1, to.x, to.y);
+        piece->UpdateCtrlPoint(corner);
+    };
+    const struct {
+        const char* what;
+        std::function<void()> request;
+        bool drawsAgain;
+    } cases[] = {
+        {"nothing changed", [&] { View().RedrawAll(); }, false},
+        {"a tool's request", [&] { View().InvalidateView(); }, true},
+        {"a corner moved",
+         [&] {
+             moveCorner({6600, 6300});
+             View().RedrawAll();
+         },
+         true},
+        {"and back", [&] { moveCorner({6000, 6000}); View().RedrawAll(); }, true},
+    };
+    for (const int smooth : {1, 0}) {
+        SCOPED_TRACE(smooth ? "OpenGL" : "GDI");
+        g_UseSmoothCurves = smooth;
+        FullFrame();
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.what);
+            View().grabFramebuffer();
+            const int before = View().GetFullFrameCount();
+            c.request();
+            const QImage shown = View().grabFramebuffer();
+            EXPECT_EQ(View().GetFullFrameCount(), before + (c.drawsAgain ? 1 : 0));
+            EXPECT_TRUE(shown == FullFrame());
+        }
+    }
+}
+
 // A line of corner nodes through the points, in the style's drafting or on a piece.
 template <class Owner>
 CGDPLine* CornerLine(Owner* owner, std::initializer_list<CGDPPoint*> points) {
@@ -556,7 +598,7 @@ public:
     void RefreshRulers() override {}
     void RefreshUnitDisplays() override {}
     void UpdateUnitPane() override {}
-    void RedrawBars() override { m_view.RedrawAll(); }
+    void RedrawBars() override { m_view.RedrawFromNothing(); }
     void LoadLanguageLibrary() override {}
     void RedrawPieceList() override {}
     void ApplyPieceListSide() override {}
@@ -567,7 +609,7 @@ public:
     void DropToolWorkingCopies() override {}
     void RefreshAfterStyleChange() override {}
     void RestartAutosaveTimer() override {}
-    void RebuildGrainLines() override { m_view.RedrawAll(); }
+    void RebuildGrainLines() override { m_view.RedrawFromNothing(); }
 
 private:
     CDesignView& m_view;

@@ -184,12 +184,15 @@ TEST_F(DraftIndexTest, SameWinnerAsTheWalkOnRandomCursors) { ExpectSameWinners(2
 
 // The index notices every edit in its refresh: a moved point (and the lines
 // through it), a hidden line, a deleted and an added element, another base
-// size. An unchanged style is not rebuilt.
+// size. An unchanged style is not rebuilt, nor even looked at: its change
+// counter stands where it stood.
 TEST_F(DraftIndexTest, StaysExactThroughEdits) {
     ASSERT_TRUE(m_index.Refresh(m_style));
     const int built = m_index.GetRebuildCount();
+    const int checked = m_index.GetCheckCount();
     m_index.Refresh(m_style);
     EXPECT_EQ(m_index.GetRebuildCount(), built) << "an unchanged style rebuilds the index";
+    EXPECT_EQ(m_index.GetCheckCount(), checked) << "an unchanged style is compared again";
 
     struct CEdit {
         const char* name;
@@ -223,9 +226,11 @@ TEST_F(DraftIndexTest, StaysExactThroughEdits) {
     for (const CEdit& edit : edits) {
         SCOPED_TRACE(edit.name);
         const int before = m_index.GetRebuildCount();
+        const int checks = m_index.GetCheckCount();
         edit.apply();
         ExpectSameWinners(50);
         EXPECT_EQ(m_index.GetRebuildCount() > before, edit.rebuilds);
+        EXPECT_EQ(m_index.GetCheckCount(), checks + 1) << "the edit left the change counter where it stood";
     }
 }
 

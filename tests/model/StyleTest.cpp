@@ -5,6 +5,8 @@
 #include "model/elements/GLengthRecord.h"
 #include "model/elements/GMeasure.h"
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -116,6 +118,59 @@ TEST_F(ModelTest, DeletingAUsedPointHidesItAndTheLineTakesItLater) {
     EXPECT_TRUE(style->FindCtrlPoint(b));
     EXPECT_TRUE(style->FindCtrlPoint(other));
     EXPECT_FALSE(style->FindCtrlPoint(a));
+}
+
+// Every change of an element, of the element, piece, size or measurement
+// lists raises the change counter; reading the style raises nothing. A new
+// style never repeats the counts of one that went before.
+TEST_F(ModelTest, EveryChangeRaisesTheChangeCounter) {
+    std::unique_ptr<CGStyle> style(MakeStyle({"A", "A", "A"}, 1));
+    CGDPPoint* a = AddGradedPoint(style.get(), 0, 10, 0);
+    CGDPPoint* b = AddGradedPoint(style.get(), 1000, 10, 0);
+    CGDPLine* line = AddCornerLine(style.get(), {a, b});
+    auto* piece = new CGPattern(style.get());
+    style->AddPattern(piece);
+    CGDPPoint* onPiece = AddPiecePoint(piece, 10, 10);
+    CGDPPoint* loose = nullptr;
+    CGDPPoint* doomed = AddGradedPoint(style.get(), 9, 0, 9);
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"point moved", [&] { a->SetPos(1, 5, 5); }},
+        {"piece's point moved", [&] { onPiece->SetPos(-1, 20, 20); }},
+        {"line marked changed", [&] { line->MarkChanged(-1); }},
+        {"line hidden", [&] { line->SetVisible(0); }},
+        {"line recoloured", [&] { line->SetColor(RGB(1, 2, 3)); }},
+        {"piece changed", [&] { piece->MarkChanged(-1); }},
+        {"element added", [&] { loose = AddGradedPoint(style.get(), 7, 0, 7); }},
+        {"element taken out", [&] { style->RemoveCtrlPointAt(style->FindCtrlPoint(loose)); }},
+        {"element deleted", [&] { style->DeleteCtrlPoint(doomed); }},
+        {"piece added", [&] { style->AddPattern(new CGPattern(style.get())); }},
+        {"piece deleted", [&] { style->DeletePatternAt(style->GetPatternListCount() - 1); }},
+        {"size inserted", [&] { style->InsertSize(3, "S3", 0, 1, "A", 0); }},
+        {"size removed", [&] { style->RemoveSize(3); }},
+        {"base size", [&] { style->SetBaseSize(0); }},
+        {"measurement row", [&] { style->AddMeasure("waist"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::uint64_t before = style->GetChangeCount();
+        c.change();
+        EXPECT_GT(style->GetChangeCount(), before);
+    }
+    delete loose;
+    // Reading, bounds and pick-sized questions change nothing.
+    const std::uint64_t read = style->GetChangeCount();
+    line->GetBaseRect();
+    style->GetDesignBounds(0);
+    EXPECT_EQ(style->GetChangeCount(), read);
+    // Counts of a later style lie beyond every count of an earlier one.
+    const std::uint64_t last = style->GetChangeCount();
+    style.reset();
+    std::unique_ptr<CGStyle> later(MakeStyle({"A"}, 0));
+    EXPECT_GT(later->GetChangeCount(), last);
 }
 
 TEST_F(ModelTest, MeasuredPointIsOnlyHidden) {

@@ -26,6 +26,7 @@
 #include "tools/editing/SetSquare.h"
 #include "tools/editing/Zoom.h"
 
+#include <cstdint>
 #include <functional>
 
 namespace {
@@ -47,17 +48,27 @@ protected:
         DraftTest::TearDown();
     }
 
+    // Before a step: the host's counts cleared, the style's change counter noted.
+    void ResetRedraws() {
+        m_draft.m_nInvalidated = m_draft.m_nToolGraphics = 0;
+        m_nChangesBefore = m_style->GetChangeCount();
+    }
     // What the step asked of the view: a full redraw when it changed the style,
-    // else only the tools' graphics with the style's bytes unchanged.
+    // else only the tools' graphics with the style's bytes unchanged. The
+    // style's change counter rose with a change and stood still without one
+    // (so the kept frame and the pick index hold).
     void ExpectRedraws(bool changesStyle, const std::vector<BYTE>& before) {
         if (changesStyle) {
             EXPECT_GE(m_draft.m_nInvalidated, 1) << "the style changed but only the tool's graphics were repainted";
+            EXPECT_GT(m_style->GetChangeCount(), m_nChangesBefore) << "the change counter missed the change";
             return;
         }
         EXPECT_EQ(m_draft.m_nInvalidated, 0) << "a full redraw for a change of the tool's graphics";
         EXPECT_GE(m_draft.m_nToolGraphics, 1) << "the tool's graphics were not repainted";
         EXPECT_TRUE(WriteStyleBytes(*m_style, 1) == before) << "the style changed";
+        EXPECT_EQ(m_style->GetChangeCount(), m_nChangesBefore) << "the change counter rose without a change";
     }
+    std::uint64_t m_nChangesBefore = 0;
 
     CTParallel m_parallel;
     CTIntParallel m_int;
@@ -204,10 +215,49 @@ TEST_F(MouseMoveRedraw, MovesThatChangeOnlyToolGraphicsKeepTheStylesPicture) {
         SCOPED_TRACE(c.what);
         c.start();
         const std::vector<BYTE> before = WriteStyleBytes(*m_style, 1);
-        m_draft.m_nInvalidated = m_draft.m_nToolGraphics = 0;
+        ResetRedraws();
         c.tool->OnMouseMove(c.flags, Px(c.to));
         ExpectRedraws(c.changesStyle, before);
         c.tool->Cancel();
+    }
+}
+
+// A step that changes the style raises its change counter and asks for the
+// full redraw, so that neither the view's kept frame nor the pick index
+// outlives the change.
+TEST_F(MouseMoveRedraw, StepsThatChangeTheStyleRaiseItsChangeCounter) {
+    Point({3000, 3000});
+    Point({6000, 4000});
+    struct Case {
+        const char* what;
+        std::function<void()> start, step;
+    } cases[] = {
+        {"curve's line ended",
+         [&] {
+             Click(m_curve, {3000, 3000});
+             Click(m_curve, {6000, 4000});
+         },
+         [&] { RightClick(m_curve, {6000, 4000}); }},
+        {"rectangle's second corner", [&] { Click(m_rect, {3000, 3000}); }, [&] { Click(m_rect, {6000, 4000}); }},
+        {"parallel through a point",
+         [&] {
+             m_parallel.m_nMode = 0;
+             Point({5000, 2000});
+             Click(m_parallel, {5000, 1000});
+         },
+         [&] { Click(m_parallel, {5000, 2000}); }},
+        {"eraser's click", [] {}, [&] { Click(m_eraser, {5000, 1000}); }},
+        {"document's undo of the tool's step", [] {}, [&] { EXPECT_EQ(m_eraser.RollBack(), 1); }},
+    };
+    UseBytesUndo();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.start();
+        const std::vector<BYTE> before = WriteStyleBytes(*m_style, 1);
+        ResetRedraws();
+        c.step();
+        EXPECT_FALSE(WriteStyleBytes(*m_style, 1) == before) << "the step changed nothing";
+        EXPECT_GT(m_style->GetChangeCount(), m_nChangesBefore);
     }
 }
 
@@ -341,7 +391,7 @@ TEST_F(MouseMoveRedraw, KeysThatChangeOnlyToolGraphicsKeepTheStylesPicture) {
         SCOPED_TRACE(c.what);
         c.start();
         const std::vector<BYTE> before = WriteStyleBytes(*m_style, 1);
-        m_draft.m_nInvalidated = m_draft.m_nToolGraphics = 0;
+        ResetRedraws();
         c.key();
         ExpectRedraws(c.changesStyle, before);
         if (c.changesStyle) {
@@ -360,11 +410,11 @@ TEST_F(MouseMoveRedraw, TheCurvesOffsetDialogMovesOnlyTheToolsGraphics) {
     Click(m_curve, {6000, 4000});
     const std::vector<BYTE> before = WriteStyleBytes(*m_style, 1);
     int full = -1, toolGraphics = -1, openingFull = -1, openingToolGraphics = -1;
-    m_draft.m_nInvalidated = m_draft.m_nToolGraphics = 0;
+    ResetRedraws();
     m_runner.ExpectDialog<CMoveAmountDlg>(IDD_LENGTH_ANGLE, [&](CMoveAmountDlg& dlg) {
         openingFull = m_draft.m_nInvalidated;
         openingToolGraphics = m_draft.m_nToolGraphics;
-        m_draft.m_nInvalidated = m_draft.m_nToolGraphics = 0;
+        ResetRedraws();
         dlg.m_strDistance = DialogLengthText(10000);
         dlg.m_strAngle = "0";
         dlg.OnChangeDistanceAngle();
@@ -372,7 +422,7 @@ TEST_F(MouseMoveRedraw, TheCurvesOffsetDialogMovesOnlyTheToolsGraphics) {
         toolGraphics = m_draft.m_nToolGraphics;
         EXPECT_EQ(m_curve.m_Picks.back().m_pt, CPoint(13000, 3000));
         EXPECT_TRUE(WriteStyleBytes(*m_style, 1) == before);
-        m_draft.m_nInvalidated = m_draft.m_nToolGraphics = 0;
+        ResetRedraws();
         dlg.OnCancel();
     });
     RightClick(m_curve, {6000, 4000});
@@ -472,7 +522,7 @@ TEST_F(MouseMoveRedraw, EscAndStepUndoRepaintOnlyWhatTheToolHadDrawn) {
             }
             const std::vector<BYTE> before = WriteStyleBytes(*m_style, 1);
             const int rollBacks = m_doc.m_nRollBacks;
-            m_draft.m_nInvalidated = m_draft.m_nToolGraphics = 0;
+            ResetRedraws();
             if (esc) c.tool->Cancel();
             else c.tool->UndoStep();
             ExpectRedraws(c.changesStyle, before);

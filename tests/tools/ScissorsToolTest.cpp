@@ -19,11 +19,14 @@
 #include "tooldialogs/DictionaryEditing.h"
 #include "tooldialogs/PieceInfoDlg.h"
 #include "tools/cutting/Completion.h"
+#include "tools/cutting/ContourSearch.h"
 #include "tools/cutting/CuttingShared.h"
 #include "tools/cutting/PieceBuilder.h"
 #include "tools/cutting/Scissors.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -195,6 +198,57 @@ TEST_F(ScissorsTool, ContourSearchCases) {
             m_style->RemoveCtrlPointAt(pos);
             delete line;
         }
+    }
+}
+
+// A line is cut at each point it passes within 0.05 mm, every point located
+// on the whole line: whatever the order of the cuts, the same pieces come
+// out, the first from the line's start; a cut at an end, at a point already
+// cut or too far off splits nothing.
+TEST(ContourCutTest, EachCutIsLocatedOnTheWholeLine) {
+    using CPieces = std::vector<std::vector<CPoint>>;
+    const CPointList open{{0, 0}, {10000, 0}, {10000, 5000}, {0, 5000}};
+    const CPointList closed{{0, 0}, {10000, 0}, {10000, 5000}, {0, 0}};
+    const struct {
+        const char* what;
+        const CPointList& line;
+        std::vector<CPoint> cuts;
+        CPieces pieces;  // in the order of the line
+    } cases[] = {
+        {"inside segments and at a corner",
+         open,
+         {{4000, 0}, {10000, 2000}, {10000, 0}},
+         {{{0, 0}, {4000, 0}}, {{4000, 0}, {10000, 0}}, {{10000, 0}, {10000, 2000}}, {{10000, 2000}, {10000, 5000}, {0, 5000}}}},
+        {"at the ends", open, {{0, 0}, {0, 5000}}, {{{0, 0}, {10000, 0}, {10000, 5000}, {0, 5000}}}},
+        {"0.02 mm off the line, twice",
+         open,
+         {{4000, 2}, {4000, 2}, {4000, 0}},
+         {{{0, 0}, {4000, 0}}, {{4000, 0}, {10000, 0}, {10000, 5000}, {0, 5000}}}},
+        {"0.1 mm off the line", open, {{4000, 10}}, {{{0, 0}, {10000, 0}, {10000, 5000}, {0, 5000}}}},
+        {"a closed line at its closing point and inside",
+         closed,
+         {{0, 0}, {10000, 3000}},
+         {{{0, 0}, {10000, 0}, {10000, 3000}}, {{10000, 3000}, {10000, 5000}, {0, 0}}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<CPoint> cuts = c.cuts;
+        std::sort(cuts.begin(), cuts.end(), [](CPoint a, CPoint b) { return a.x != b.x ? a.x < b.x : a.y < b.y; });
+        do {
+            CPointList points;
+            for (CPoint p : cuts) points.AddTail(p);
+            CPointListArray out;
+            contour::CutPolylineAtPoints(c.line, points, out, 100);
+            CPieces pieces;
+            for (int k = 0; k < out.GetSize(); ++k) pieces.push_back(ListToVector(out[k]));
+            ASSERT_FALSE(pieces.empty());
+            EXPECT_EQ(pieces.front(), c.pieces.front()) << "the first piece does not start the line";
+            std::sort(pieces.begin(), pieces.end(), [&](const auto& a, const auto& b) {
+                return std::find(c.pieces.begin(), c.pieces.end(), a) < std::find(c.pieces.begin(), c.pieces.end(), b);
+            });
+            EXPECT_EQ(pieces, c.pieces);
+        } while (std::next_permutation(cuts.begin(), cuts.end(),
+                                       [](CPoint a, CPoint b) { return a.x != b.x ? a.x < b.x : a.y < b.y; }));
     }
 }
 

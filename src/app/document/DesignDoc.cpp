@@ -637,6 +637,7 @@ void CDesignDoc::MergeStyle(CGStyle* other, int dx, int dy) {
 }
 
 void CDesignDoc::PushUndo() {
+    if (m_pStyle) m_pStyle->NoteChange();
     SetModifiedFlag(1);
     ReportBackupFailure();
     m_UndoList.WaitWhileFull();
@@ -659,7 +660,10 @@ void CDesignDoc::PushUndo() {
     ClearRedoList();
 }
 
-void CDesignDoc::DropNewestUndo() { m_UndoList.RemoveTail(); }
+void CDesignDoc::DropNewestUndo() {
+    if (m_pStyle) m_pStyle->NoteChange();
+    m_UndoList.RemoveTail();
+}
 
 int CDesignDoc::SaveUndo() {
     if (!m_pStyle) return 0;
@@ -678,6 +682,7 @@ int CDesignDoc::RollBack() {
 }
 
 void CDesignDoc::DropNewestRedo() {
+    if (m_pStyle) m_pStyle->NoteChange();
     if (!m_RedoList.empty()) m_RedoList.pop_back();
 }
 
@@ -719,6 +724,7 @@ int CDesignDoc::Redo() {
 int CDesignDoc::AfterUndoOrRedo(CUndoEntryPtr entry, int oldPieceCount) {
     m_pStyle = entry->m_pStyle;
     entry->m_pStyle = nullptr;
+    if (m_pStyle) m_pStyle->NoteChange();
     AfterStyleReplaced(oldPieceCount);
     // The selection points into the style that is about to go.
     g_PatternSelection.Clear();

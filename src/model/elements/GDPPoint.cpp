@@ -30,6 +30,7 @@ CGDPPoint::CGDPPoint(CGPattern* owner, COLORREF colour, int visible)
       m_positions(static_cast<std::size_t>(OwnerSizeCount(*this))) {}
 
 void CGDPPoint::SetPos(int size, int x, int y) {
+    NoteStyleChange();
     if (size == -1) {
         for (CPoint& p : m_positions) p = CPoint(x, y);
     } else if (size >= 0 && size < GetPosCount()) {

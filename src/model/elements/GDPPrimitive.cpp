@@ -87,7 +87,12 @@ CGStyle* CGDPPrimitive::GetStyle() const {
     return m_pOwnerPattern ? m_pOwnerPattern->GetStyle() : nullptr;
 }
 
+void CGDPPrimitive::NoteStyleChange() const {
+    if (CGStyle* style = GetStyle()) style->NoteChange();
+}
+
 void CGDPPrimitive::MarkChanged(int size) {
+    NoteStyleChange();
     if (size == -1) {
         std::fill(m_changed.begin(), m_changed.end(), static_cast<unsigned char>(1));
     } else if (size >= 0 && size < static_cast<int>(m_changed.size())) {

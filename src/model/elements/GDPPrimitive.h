@@ -77,11 +77,18 @@ public:
     CGStyle* GetStyle() const;
 
     int GetKind() const { return m_nKind; }
-    void SetVisible(int visible) { m_bVisible = visible; }
+    void SetVisible(int visible) {
+        m_bVisible = visible;
+        NoteStyleChange();
+    }
     int IsVisible() const { return m_bVisible; }
-    void SetColor(COLORREF colour) { m_crColor = colour; }
+    void SetColor(COLORREF colour) {
+        m_crColor = colour;
+        NoteStyleChange();
+    }
     COLORREF GetColor() const { return m_crColor; }
 
+    // Marks the size (all for -1) for rebuilding; raises the style's change counter.
     void MarkChanged(int size);
     int IsChanged(int size) const;
     int AreAllChanged() const;
@@ -102,6 +109,8 @@ public:
     void GetDependants3(CGPPrimitiveList* list) const;
 
 protected:
+    // Raises the change counter of the style the element belongs to (if any).
+    void NoteStyleChange() const;
     // Clears the changed mark of one size: only a kind that has rebuilt that
     // size's derived data may do so.
     void ClearChanged(int size);

@@ -11,9 +11,19 @@
 #include "model/ModelSettings.h"
 #include "settings/SettingUnits.h"
 
+#include <atomic>
+
+namespace {
+
+// Each style's counts start 2^32 past the last style's start.
+std::atomic<std::uint64_t> s_nextChangeRange{0};
+std::uint64_t FreshChangeRange() { return s_nextChangeRange.fetch_add(std::uint64_t{1} << 32) + 1; }
+
+}  // namespace
+
 // New styles take the size-variable font as their default text font; its
 // lengths are setting lengths, the style keeps model units.
-CGStyle::CGStyle() {
+CGStyle::CGStyle() : m_nChangeCount(FreshChangeRange()) {
     m_font = g_SizeVariableFont;
     m_font.lfHeight = SettingToUnits(m_font.lfHeight, kDefaultUnitsPerMM);
     m_font.lfWidth = SettingToUnits(m_font.lfWidth, kDefaultUnitsPerMM);
@@ -21,7 +31,7 @@ CGStyle::CGStyle() {
 
 CGStyle::CGStyle(std::string orderNo, std::string styleName, std::string customer,
                  std::string description, std::string pictureFile, int version, int unitsPerMM)
-    : m_nVersion(version), m_nUnitsPerMM(unitsPerMM), m_strOrderNo(std::move(orderNo)),
+    : m_nVersion(version), m_nChangeCount(FreshChangeRange()), m_nUnitsPerMM(unitsPerMM), m_strOrderNo(std::move(orderNo)),
       m_strStyleName(std::move(styleName)), m_strCustomer(std::move(customer)),
       m_strDescription(std::move(description)), m_strPictureFile(std::move(pictureFile)) {
     m_font = g_SizeVariableFont;
@@ -220,6 +230,7 @@ int CGStyle::GetBaseSizeGroup() const {
 }
 
 void CGStyle::SetBaseSize(int index) {
+    NoteChange();
     m_nBaseSize = index;
     if (index >= 0 && index < GetSizeCount()) {
         const std::string group = GetSize(index)->GetGroupName();
@@ -233,6 +244,7 @@ void CGStyle::SetBaseSize(int index) {
 
 void CGStyle::InsertSize(int index, const std::string& name, COLORREF colour, int shown,
                          const std::string& groupName, int groupBase) {
+    NoteChange();
     const int n = GetSizeCount();
     if (index < 0 || index > n) return;
     m_sizes.insert(m_sizes.begin() + index,
@@ -249,6 +261,7 @@ void CGStyle::InsertSize(int index, const std::string& name, COLORREF colour, in
 
 // The base size index stays: the callers set it again after a removal.
 void CGStyle::RemoveSize(int index) {
+    NoteChange();
     if (index < 0 || index >= GetSizeCount()) return;
     m_sizes.erase(m_sizes.begin() + index);
     for (CGMeasure* row : m_measures) row->RemoveSize(index);
@@ -259,22 +272,28 @@ void CGStyle::RemoveSize(int index) {
 // ---- measurement rows --------------------------------------------------------
 
 CGMeasure* CGStyle::AddMeasure(const std::string& name) {
+    NoteChange();
     auto* row = new CGMeasure(this, name);
     m_measures.AddTail(row);
     return row;
 }
 
 CGMeasure* CGStyle::AddMeasureHead(const std::string& name) {
+    NoteChange();
     auto* row = new CGMeasure(this, name);
     m_measures.AddHead(row);
     return row;
 }
 
-void CGStyle::AddMeasureRow(CGMeasure* row) { m_measures.AddTail(row); }
+void CGStyle::AddMeasureRow(CGMeasure* row) {
+    NoteChange();
+    m_measures.AddTail(row);
+}
 
 CGMeasure* CGStyle::InsertMeasureBefore(const std::string& existing, const std::string& name) {
     int index = -1;
     FindMeasure(existing, &index);
+    NoteChange();
     auto* row = new CGMeasure(this, name);
     if (index < 0) m_measures.AddTail(row);
     else m_measures.InsertBefore(m_measures.FindIndex(index), row);
@@ -284,6 +303,7 @@ CGMeasure* CGStyle::InsertMeasureBefore(const std::string& existing, const std::
 CGMeasure* CGStyle::InsertMeasureAfter(const std::string& existing, const std::string& name) {
     int index = -1;
     FindMeasure(existing, &index);
+    NoteChange();
     auto* row = new CGMeasure(this, name);
     if (index < 0) m_measures.AddTail(row);
     else m_measures.InsertAfter(m_measures.FindIndex(index), row);
@@ -291,6 +311,7 @@ CGMeasure* CGStyle::InsertMeasureAfter(const std::string& existing, const std::s
 }
 
 CGMeasure* CGStyle::InsertMeasureAt(int index, const std::string& name) {
+    NoteChange();
     auto* row = new CGMeasure(this, name);
     if (index == -1) m_measures.AddHead(row);
     else if (index >= 0 && index < m_measures.GetCount()) m_measures.InsertBefore(m_measures.FindIndex(index), row);
@@ -299,6 +320,7 @@ CGMeasure* CGStyle::InsertMeasureAt(int index, const std::string& name) {
 }
 
 void CGStyle::DeleteMeasure(const std::string& name) {
+    NoteChange();
     int index = -1;
     if (FindMeasure(name, &index)) m_measures.DeleteAt(m_measures.FindIndex(index));
 }
@@ -341,6 +363,7 @@ CGMeasure* CGStyle::FindMeasure(const std::string& name, int* index) const {
 }
 
 int CGStyle::SetMeasureValue(const std::string& name, int size, int value) {
+    NoteChange();
     CGMeasure* row = FindMeasure(name, nullptr);
     if (!row) return FALSE;
     row->SetValue(size, value);
@@ -357,11 +380,13 @@ int CGStyle::GetMeasureValue(const std::string& name, int size, int* value) cons
 // ---- length records -------------------------------------------------------------
 
 void CGStyle::DeleteLengthRecord(CGLengthRecord* record) {
+    NoteChange();
     POSITION pos = m_lengthRecords.Find(record);
     if (pos) m_lengthRecords.DeleteAt(pos);
 }
 
 void CGStyle::RemoveLengthRecordAt(POSITION pos) {
+    NoteChange();
     if (pos) m_lengthRecords.RemoveAt(pos);
 }
 
@@ -412,6 +437,7 @@ void CGStyle::SetLengthRecordsShown(int shown) {
 // owner, so that it is neither lost nor kept in two lists.
 
 void CGStyle::AddCtrlPoint(CGDPPrimitive* element) {
+    NoteChange();
     if (!element) return;
     if (element->GetOwnerStyle() == this) {
         m_elements.AddTail(element);
@@ -427,6 +453,7 @@ void CGStyle::AddCtrlPoint(CGDPPrimitive* element) {
 }
 
 void CGStyle::AddCtrlPointHead(CGDPPrimitive* element) {
+    NoteChange();
     if (!element) return;
     if (element->GetOwnerStyle() == this) {
         m_elements.AddHead(element);
@@ -473,11 +500,13 @@ int CGStyle::IsElementUsedByOther(const CGDPPrimitive* except, const CGDPPrimiti
 // Takes an element out of the list, deletes it, and then offers the elements
 // it referred to (a line's points) for deletion when nothing else needs them.
 void CGStyle::Unlink(CGDPPrimitive* element) {
+    NoteChange();
     CGDPPrimitiveList referred;
     if (m_elements.DeleteCollectingReferred(element, &referred) && !referred.IsEmpty()) DeleteCtrlPoints(&referred);
 }
 
 void CGStyle::DeleteCtrlPoint(CGDPPrimitive* element) {
+    NoteChange();
     if (!element) return;
     if (IsElementUsed(element) || IsElementMeasured(element)) {
         element->SetVisible(FALSE);
@@ -492,6 +521,7 @@ void CGStyle::DeleteCtrlPointIfUnused(const CGDPPrimitive* except, CGDPPrimitive
 }
 
 void CGStyle::DeleteCtrlPoints(CGDPPrimitiveList* list) {
+    NoteChange();
     RebuildLinks();
     bool removed = true;
     while (removed) {
@@ -551,6 +581,7 @@ void CGStyle::RebuildLinks() {
 }
 
 void CGStyle::ReplaceCtrlPoint(CGDPPrimitive* a, CGDPPrimitive* b) {
+    NoteChange();
     for (CGDPPrimitive* element : m_elements) element->ReplaceElement(a, b);
     for (CGLengthRecord* record : m_lengthRecords) record->ReplaceElement(a, b);
 }
@@ -565,18 +596,21 @@ CRect CGStyle::GetDesignBounds(int size) const {
 // ---- pieces ----------------------------------------------------------------------
 
 void CGStyle::InsertPatternBefore(int listIndex, CGPattern* piece) {
+    NoteChange();
     POSITION pos = m_patterns.FindIndex(listIndex);
     if (pos) m_patterns.InsertBefore(pos, piece);
     else m_patterns.AddHead(piece);
 }
 
 void CGStyle::InsertPatternAfter(int listIndex, CGPattern* piece) {
+    NoteChange();
     POSITION pos = m_patterns.FindIndex(listIndex);
     if (pos) m_patterns.InsertAfter(pos, piece);
     else m_patterns.AddTail(piece);
 }
 
 int CGStyle::DeletePattern(CGPattern* piece) {
+    NoteChange();
     POSITION pos = m_patterns.Find(piece);
     if (!pos) return 0;
     for (POSITION rpos = m_lengthRecords.GetHeadPosition(); rpos;) {

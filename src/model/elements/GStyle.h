@@ -11,6 +11,8 @@
 #include "platform/Lists.h"
 #include "platform/Types.h"
 
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -57,6 +59,15 @@ public:
     CGStyle& operator=(const CGStyle&) = delete;
     static CObject* CreateObject() { return new CGStyle(); }
     int IsDestroying() const { return m_bDestroying; }
+
+    // The change counter: raised by every change of an element, a piece or
+    // the undo list (and by every tool step that asks for the picture to be
+    // drawn again), so that what is derived from the style (the pick index,
+    // the view's kept frame) knows in O(1) that nothing changed. Each style
+    // starts its count in a range of its own: a style made where a deleted
+    // one stood never repeats its numbers.
+    std::uint64_t GetChangeCount() const { return m_nChangeCount.load(std::memory_order_relaxed); }
+    void NoteChange() { m_nChangeCount.fetch_add(1, std::memory_order_relaxed); }
 
     // Texts, version and units.
     void SetOrderNo(const std::string& s) { m_strOrderNo = s; }
@@ -132,7 +143,10 @@ public:
     CGMeasure* InsertMeasureAfter(const std::string& existing, const std::string& name);
     CGMeasure* InsertMeasureAt(int index, const std::string& name);
     void DeleteMeasure(const std::string& name);
-    void RemoveMeasureAt(POSITION pos) { m_measures.RemoveAt(pos); }
+    void RemoveMeasureAt(POSITION pos) {
+        NoteChange();
+        m_measures.RemoveAt(pos);
+    }
     void MoveMeasure(int to, int from);
     CGMeasure* GetMeasureAt(int i) const;
     int GetMeasureCount() const { return m_measures.GetCount(); }
@@ -147,7 +161,10 @@ public:
     int GetMeasureValue(const std::string& name, int size, int* value) const;
 
     // Length records.
-    void AddLengthRecord(CGLengthRecord* record) { m_lengthRecords.AddTail(record); }
+    void AddLengthRecord(CGLengthRecord* record) {
+        NoteChange();
+        m_lengthRecords.AddTail(record);
+    }
     void DeleteLengthRecord(CGLengthRecord* record);
     void RemoveLengthRecordAt(POSITION pos);
     void UpdateLengthRecords();
@@ -172,7 +189,10 @@ public:
     CGDPPrimitive* GetNextCtrlPoint(POSITION& pos) const { return m_elements.GetNext(pos); }
     CGDPPrimitive* GetPrevCtrlPoint(POSITION& pos) const { return m_elements.GetPrev(pos); }
     void GetCtrlPoints(CGDPPrimitiveList* list) const;
-    void RemoveCtrlPointAt(POSITION pos) { m_elements.RemoveAt(pos); }
+    void RemoveCtrlPointAt(POSITION pos) {
+        NoteChange();
+        m_elements.RemoveAt(pos);
+    }
     void NumberCtrlPoints();
     void ClearCtrlPointNumbers() { m_elements.ClearNumbers(); }
     int GetCtrlPointIndex(const CGDPPrimitive* element) const;
@@ -195,12 +215,24 @@ public:
     CRect GetDesignBounds(int size) const;
 
     // Pieces. A piece index counts non-shadow pieces only; a list index counts all.
-    void AddPattern(CGPattern* piece) { m_patterns.AddTail(piece); }
-    void AddPatternHead(CGPattern* piece) { m_patterns.AddHead(piece); }
+    void AddPattern(CGPattern* piece) {
+        NoteChange();
+        m_patterns.AddTail(piece);
+    }
+    void AddPatternHead(CGPattern* piece) {
+        NoteChange();
+        m_patterns.AddHead(piece);
+    }
     void InsertPatternBefore(int listIndex, CGPattern* piece);
     void InsertPatternAfter(int listIndex, CGPattern* piece);
-    void SetPatternAt(POSITION pos, CGPattern* piece) { m_patterns.SetAt(pos, piece); }
-    void RemovePatternAt(POSITION pos) { m_patterns.RemoveAt(pos); }
+    void SetPatternAt(POSITION pos, CGPattern* piece) {
+        NoteChange();
+        m_patterns.SetAt(pos, piece);
+    }
+    void RemovePatternAt(POSITION pos) {
+        NoteChange();
+        m_patterns.RemoveAt(pos);
+    }
     int DeletePattern(CGPattern* piece);
     void DeletePatternAt(int listIndex);
     void DeleteAllPatterns();
@@ -283,6 +315,7 @@ private:
     void Unlink(CGDPPrimitive* element);
 
     int m_nVersion = kCurrentVersion;
+    std::atomic<std::uint64_t> m_nChangeCount;
     unsigned long long m_nReadCells = 0;  // ChargeReadCells' running total of the read
     unsigned long long m_nReadFileBytes = 0;  // the length of the file being read
     // The records before the pieces as read (KeepReducedRecords): the pieces'

@@ -39,6 +39,9 @@ int CDraftIndex::KeyOf(CGDPPrimitive* element, int kind, int base, CRect* key) {
 
 int CDraftIndex::Refresh(CGStyle* style) {
     if (!style) return FALSE;
+    // Nothing changed since the last refresh of this style: the index holds.
+    if (style == m_pStyle && style->GetChangeCount() == m_nChangeCount) return TRUE;
+    ++m_nChecks;
     const int base = style->GetBaseSizeIndex();
     bool same = style == m_pStyle && base == m_nBase &&
                 static_cast<std::size_t>(style->GetCtrlPointCount()) == m_entries.size();
@@ -55,6 +58,8 @@ int CDraftIndex::Refresh(CGStyle* style) {
         if (keyed != entry.m_bKeyed || (keyed && key != entry.m_rcKey)) same = false;
     }
     if (!same) Rebuild(style);
+    // Taken after the pass: the lines it rebuilt count as no change.
+    m_nChangeCount = style->GetChangeCount();
     return TRUE;
 }
 

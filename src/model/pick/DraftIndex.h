@@ -17,11 +17,11 @@ class CGDPPrimitive;
 
 class CDraftIndex {
 public:
-    // Brings the index up to date: one pass compares the style's elements, in
-    // order, and their base-size geometry (a point's position, a line's
-    // bounds) with what the index holds, and rebuilds it on any difference.
-    // The model keeps no change counter, so this pass is what makes the index
-    // exact whatever edited the style. FALSE when the style is null.
+    // Brings the index up to date. While the style's change counter stands
+    // where it stood at the last refresh, nothing is looked at. Otherwise one
+    // pass compares the style's elements, in order, and their base-size
+    // geometry (a point's position, a line's bounds) with what the index
+    // holds, and rebuilds it on any difference. FALSE when the style is null.
     int Refresh(CGStyle* style);
 
     // The points and lines whose base geometry may meet the rectangle (a
@@ -32,6 +32,9 @@ public:
     const std::vector<CGDPPrimitive*>& RefLines() const { return m_refLines; }
 
     int GetRebuildCount() const { return m_nRebuilds; }
+    // How many refreshes compared the elements (the others found the change
+    // counter where it stood).
+    int GetCheckCount() const { return m_nChecks; }
 
 private:
     struct CEntry {
@@ -45,6 +48,7 @@ private:
     void CellRange(std::int64_t lo, std::int64_t hi, int axis, int* first, int* last) const;
 
     const CGStyle* m_pStyle = nullptr;
+    std::uint64_t m_nChangeCount = 0;
     int m_nBase = -1;
     std::vector<CEntry> m_entries;
     std::vector<CGDPPrimitive*> m_texts, m_refLines;
@@ -58,6 +62,7 @@ private:
     mutable std::vector<unsigned> m_marks;
     mutable unsigned m_nMark = 0;
     int m_nRebuilds = 0;
+    int m_nChecks = 0;
 };
 
 // The one index of the drafting area, refreshed for the style before it is

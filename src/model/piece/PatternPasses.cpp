@@ -6,6 +6,7 @@
 #include "geometry/PointsLines.h"
 #include "geometry/PolylineIntersect.h"
 #include "model/elements/GDPPoint.h"
+#include "model/elements/GStyle.h"
 #include "model/piece/GBorder.h"
 #include "model/piece/GGrainLine.h"
 #include "model/piece/GPCurve.h"
@@ -162,6 +163,7 @@ void CGPattern::MarkSizeChanged(int size) {
 }
 
 void CGPattern::MarkChanged(int size) {
+    if (m_pStyle) m_pStyle->NoteChange();
     for (CGDPPrimitive* element : m_elements) element->MarkChanged(size);
     for (int s = 0; s < GetSizeListCount(); ++s) {
         if (size != -1 && s != size) continue;

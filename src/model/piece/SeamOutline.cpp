@@ -600,12 +600,23 @@ void CSeamOutline::AppendMitres(const CSeamVertexList& v, int first, CPointList&
     });
 }
 
+namespace {
+// Repeated neighbours and a closing repeat of the first point dropped.
+void DropRingRepeats(std::vector<CPoint>& r) {
+    r.erase(std::unique(r.begin(), r.end()), r.end());
+    if (r.size() >= 2 && r.back() == r.front()) r.pop_back();
+}
+}  // namespace
+
 void CSeamOutline::CleanRing(CPointList& ring) const {
-    RemoveDuplicatePoints(ring);
-    RemoveOutlineLoops(ring);
-    RemoveDuplicatePoints(ring);
-    RemoveOutlineSpikes(ring);
-    RemoveDuplicatePoints(ring);
+    // The clean-ups run on one array; the list is written once at the end.
+    std::vector<CPoint> r = PointListToVector(ring);
+    DropRingRepeats(r);
+    RemoveLoops(r);
+    DropRingRepeats(r);
+    RemoveSpikes(r);
+    DropRingRepeats(r);
+    ring = VectorToPointList(r);
 }
 
 void CSeamOutline::BuildSeamOutline(const CSeamVertexList& vertices, CPointList& out) const {
@@ -664,8 +675,13 @@ std::vector<CPoint> KeptLoop(std::vector<CPoint> loop) {
 // loop replaces the ring: r then holds it and the function returns true to
 // sweep it from its start.
 bool SweepOutlineLoops(std::vector<CPoint>& r) {
-    CSegmentChain c(r, true, kSeamBoxWiden);
-    std::vector<int> hits;
+    // The chain's arrays stay with the thread from one sweep to the next, as
+    // the offset's do.
+    thread_local CSegmentChain kept;
+    thread_local std::vector<int> hits;
+    CSegmentChain own;
+    CSegmentChain& c = r.size() <= kKeptChainPoints ? kept : own;
+    c.Reset(r, true, kSeamBoxWiden);
     int i = c.Head();
     while (c.Count() > 3 && i != c.Tail()) {
         i = c.CompactIfNeeded(i);
@@ -710,7 +726,7 @@ bool SweepOutlineLoops(std::vector<CPoint>& r) {
         }
         if (!cut) i = c.Next(i);
     }
-    r = c.Points();
+    c.PointsInto(r);
     return false;
 }
 }  // namespace
@@ -718,9 +734,13 @@ bool SweepOutlineLoops(std::vector<CPoint>& r) {
 void CSeamOutline::RemoveOutlineLoops(CPointList& ring) {
     std::vector<CPoint> r = PointListToVector(ring);
     if (r.size() <= 3) return;
+    RemoveLoops(r);
+    ring = VectorToPointList(r);
+}
+
+void CSeamOutline::RemoveLoops(std::vector<CPoint>& r) {
     while (r.size() > 3 && SweepOutlineLoops(r)) {
     }
-    ring = VectorToPointList(r);
 }
 
 // The plain scan of every later segment, with the ring kept in a vector: the
@@ -772,6 +792,12 @@ void CSeamOutline::RemoveOutlineLoopsPlain(CPointList& list) {
 
 void CSeamOutline::RemoveOutlineSpikes(CPointList& list) const {
     std::vector<CPoint> r = PointListToVector(list);
+    if (r.size() < 4) return;
+    RemoveSpikes(r);
+    list = VectorToPointList(r);
+}
+
+void CSeamOutline::RemoveSpikes(std::vector<CPoint>& r) const {
     if (r.size() < 4) return;
     // Below 3 degrees and a gap under 1 mm, a tip is a leftover of the offsets,
     // not a shape the pattern maker drew.
@@ -829,7 +855,6 @@ void CSeamOutline::RemoveOutlineSpikes(CPointList& list) const {
             }
         }
     }
-    list = VectorToPointList(r);
 }
 
 void CSeamOutline::SmoothOutlineAt(CPointList& list, CPoint X, int limit) const {

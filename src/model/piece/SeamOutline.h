@@ -93,6 +93,9 @@ public:
     void SmoothOutlineAt(CPointList& ring, CPoint X, int limit) const;
 
 private:
+    // The clean-ups on a ring kept in an array.
+    static void RemoveLoops(std::vector<CPoint>& ring);
+    void RemoveSpikes(std::vector<CPoint>& ring) const;
     // First pass, clean-up and closing of the reference outline.
     void CleanRing(CPointList& ring) const;
     void AppendMitres(const CSeamVertexList& v, int first, CPointList& out) const;

@@ -265,7 +265,7 @@ void CTSelect::RegradeSelection() {
         AddUnique(item, &group->second);
     }
     for (auto& [piece, items] : groups) RegradePiece(piece, items);
-    if (g_ToolHost) g_ToolHost->InvalidateView();
+    CTKSTool::Redraw();
 }
 
 void CTSelect::RegradePiece(CGPattern* piece, const CSelItemList& items) {

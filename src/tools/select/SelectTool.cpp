@@ -21,7 +21,7 @@
 namespace {
 
 void InvalidateToolView() {
-    if (g_ToolHost) g_ToolHost->InvalidateView();
+    CTKSTool::Redraw();
 }
 
 bool IsBorderKind(const CGPPrimitive* p) { return p && (p->GetKind() & PK_MASK_BORDERS) != 0; }
