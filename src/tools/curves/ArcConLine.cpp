@@ -382,12 +382,15 @@ void CTArcConLine::RunSmoothCornerDialog() {
 
 // ---- geometry.
 
-void CTArcConLine::FindSegmentAtPoint(CPointList line, CPoint p, CPoint* foot, CPoint* segStart, CPoint* segEnd) {
-    RemoveDuplicatePointsOpen(line);
-    *foot = *segStart = *segEnd = CPoint(0, 0);
-    if (line.GetCount() < 2) return;
+void CTArcConLine::FindSegmentAtPoint(const CPointList& line, CPoint p, CPoint* foot, CPoint* segStart,
+                                      CPoint* segEnd) {
+    // The polyline without consecutive repeats.
     std::vector<CPoint> v;
-    for (const CPoint& q : line) v.push_back(q);
+    v.reserve(static_cast<std::size_t>(line.GetCount()));
+    for (const CPoint& q : line)
+        if (v.empty() || !(v.back() == q)) v.push_back(q);
+    *foot = *segStart = *segEnd = CPoint(0, 0);
+    if (v.size() < 2) return;
     for (std::size_t i = 0; i + 1 < v.size(); ++i) {
         CPoint f;
         FootOnLinePts(v[i], v[i + 1], p, f);
@@ -465,6 +468,8 @@ bool CTArcConLine::FindArcCentre(const CPointList& lineB, CPoint t, CPoint i, CP
             *tb = f;
             return true;
         }
+        // Once the midpoint no longer moves every further round repeats this one.
+        if (m == lo || m == hi) return false;
         if (d1 < d2) lo = m;
         else hi = m;
     }

@@ -47,7 +47,7 @@ public:
     // first segment that carries it (ends included), else the nearest vertex
     // with the segment from it to the next vertex (to the previous one from
     // the last). All (0, 0) for fewer than two distinct points.
-    static void FindSegmentAtPoint(CPointList line, CPoint p, CPoint* foot, CPoint* segStart, CPoint* segEnd);
+    static void FindSegmentAtPoint(const CPointList& line, CPoint p, CPoint* foot, CPoint* segStart, CPoint* segEnd);
     // The cubic Bézier of four control points sampled until every chord lies
     // within the tolerance of the curve; empty for any other count. The
     // subdivision stops at kMaxBezierSamples points, so a tolerance that is

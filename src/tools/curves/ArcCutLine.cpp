@@ -27,6 +27,7 @@
 #include "settings/ViewSettings.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 
 namespace {
@@ -561,23 +562,27 @@ CTArcCutLine::CCentres CTArcCutLine::FindArcCentres(int radius) {
         if (parts.empty()) parts.push_back(polyline);
         return parts;
     };
-    const std::vector<CPointList> partsA = partsOf(0), partsB = partsOf(1);
+    std::vector<CPointList> parts[2] = {partsOf(0), partsOf(1)};
+    // Each part's offsets to side 1 and side 0, made once.
+    std::vector<std::array<CPointList, 2>> offsets[2];
+    for (int line = 0; line < 2; ++line)
+        for (CPointList& part : parts[line]) {
+            std::array<CPointList, 2> both;
+            for (int side = 0; side < 2; ++side) OffsetPolylineTapered(part, r, r, side, both[side], 0.05 * u);
+            offsets[line].push_back(both);
+        }
     CCentres out;
-    for (CPointList a : partsA) {
-        CPointList offA[2];
-        for (int side = 0; side < 2; ++side) OffsetPolylineTapered(a, r, r, side, offA[side], 0.05 * u);
-        for (CPointList b : partsB) {
-            CPointList offB[2];
-            for (int side = 0; side < 2; ++side) OffsetPolylineTapered(b, r, r, side, offB[side], 0.05 * u);
+    for (std::size_t i = 0; i < parts[0].size(); ++i) {
+        for (std::size_t j = 0; j < parts[1].size(); ++j) {
             for (int sa : {1, 0}) {
                 for (int sb : {1, 0}) {
                     CPointList crossings;
-                    IntersectPolylines(offA[sa], offB[sb], crossings);
+                    IntersectPolylines(offsets[0][i][sa], offsets[1][j][sb], crossings);
                     for (const CPoint& c : crossings) {
                         CPoint ta, tb;
                         double d = 0.0;
-                        NearestPointOnPolyline(a, c, ta, d);
-                        NearestPointOnPolyline(b, c, tb, d);
+                        NearestPointOnPolyline(parts[0][i], c, ta, d);
+                        NearestPointOnPolyline(parts[1][j], c, tb, d);
                         out.centres.push_back(c);
                         out.tangent1.push_back(ta);
                         out.tangent2.push_back(tb);
