@@ -181,10 +181,20 @@ TEST_F(ArcCutTool, BoxesTakeTheFirstTwoDraftingLinesAndAreRefusedAsSecondPicksOf
     Line({Point({9000, 500}), Point({11000, 500})});
     // A piece line in the same box is passed over: drafting lines first.
     Piece({{9500, -500}, {9800, -500}, {9800, 800}}, {0, 0});
-    AnswerRadius("5", false);
+    const CGDPLine* picked[2] = {nullptr, nullptr};
+    int kind = -1;
+    m_runner.ExpectDialog<CArcCutDlg>(IDD_ARC_CUT, [&](CArcCutDlg& dlg) {
+        picked[0] = m_tool.m_Lines[0].m_pLine;
+        picked[1] = m_tool.m_Lines[1].m_pLine;
+        kind = m_tool.m_nLineKind;
+        dlg.OnCancel();
+    });
     DragPx(m_tool, Px({9000, 1000}), Px({11000, -1000}));
     EXPECT_TRUE(m_runner.Problems().empty());
-    // The dialog ran with the first two lines the box listed.
+    // The dialog ran with the first two lines the box listed, of the drafting area.
+    EXPECT_EQ(picked[0], a);
+    EXPECT_EQ(picked[1], b);
+    EXPECT_EQ(kind, CTArcCutLine::kDraftLines);
     EXPECT_EQ(m_tool.m_nStep, 0);
     m_tool.Reset();
     DragPx(m_tool, Px({4000, 1000}), Px({6000, -1000}));
@@ -199,7 +209,25 @@ TEST_F(ArcCutTool, BoxesTakeTheFirstTwoDraftingLinesAndAreRefusedAsSecondPicksOf
     AnswerRadius("20", false);
     Click(m_tool, {10000, 5000});
     EXPECT_TRUE(m_runner.Problems().empty());
-    (void)b;
+}
+
+TEST_F(ArcCutTool, OneBorderSegmentBoxedThenAnotherClicked) {
+    CGPattern* piece = Piece({{0, 0}, {10000, 0}, {10000, 8000}, {0, 8000}}, {40000, 0}, M_PI / 6);
+    m_style->GetSize(0)->SetShown(0);
+    m_style->GetSize(2)->SetShown(0);
+    // A box across the bottom edge alone.
+    DragPx(m_tool, Px(PieceAt(piece, {4000, 1000})), Px(PieceAt(piece, {6000, -1000})));
+    EXPECT_EQ(m_tool.m_nStep, 1);
+    EXPECT_EQ(m_tool.m_nLineKind, CTArcCutLine::kBorderSegments);
+    EXPECT_EQ(m_tool.m_pPiece, piece);
+    int lines = 0;
+    m_runner.ExpectDialog<CArcCutDlg>(IDD_ARC_CUT, [&](CArcCutDlg& dlg) {
+        lines = static_cast<int>(m_tool.m_Lines.size());
+        dlg.OnCancel();
+    });
+    Click(m_tool, PieceAt(piece, {10000, 4000}));
+    EXPECT_TRUE(m_runner.Problems().empty());
+    EXPECT_EQ(lines, 2);
 }
 
 TEST_F(ArcCutTool, AssistantCurvesOfAGradedPieceInEverySize) {
