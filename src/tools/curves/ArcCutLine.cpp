@@ -144,7 +144,8 @@ int CTArcCutLine::OnRButtonDown(UINT flags, CPoint pt) {
 CPoint CTArcCutLine::NearerEnd(const CPointList& polyline, CPoint point) {
     if (polyline.IsEmpty()) return CPoint(0, 0);
     if (polyline.GetCount() == 1) return polyline.GetHead();
-    const int u = 100;
+    CGStyle* style = GetStyle();
+    const int u = style ? style->GetUnitsPerMM() : 100;
     CPointList a, b;
     if (PolylineStartToPoint(u, polyline, point.x, point.y, a) && PolylinePointToEnd(u, polyline, point.x, point.y, b))
         return PolylineLength(b) < PolylineLength(a) ? polyline.GetTail() : polyline.GetHead();
