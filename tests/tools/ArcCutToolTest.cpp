@@ -231,50 +231,56 @@ TEST_F(ArcCutTool, OneBorderSegmentBoxedThenAnotherClicked) {
 }
 
 TEST_F(ArcCutTool, AssistantCurvesOfAGradedPieceInEverySize) {
-    CGPattern* piece = Piece({{-5000, -5000}, {20000, -5000}, {20000, 20000}, {-5000, 20000}}, {40000, 0}, M_PI / 6);
-    m_style->GetSize(0)->SetShown(0);
-    m_style->GetSize(2)->SetShown(0);
-    // Line B moves 1000 a size in x; line A's far end with it.
-    auto grow = [](CPoint p, int index, int size) {
-        return CPoint(p.x + (p.x >= 10000 || index > 0 ? 1000 * (size - 1) : 0), p.y);
-    };
-    PieceLine(piece, {{0, 0}, {10000, 0}}, grow);
-    PieceLine(piece, {{10000, 0}, {10000, 10000}}, grow);
-    for (CGAssistantCurve* c : Primitives<CGAssistantCurve>(piece))
-        for (int s = 0; s < 3; ++s) c->Rebuild(s);
-    const std::vector<BYTE> before = Bytes();
-    for (const bool keep : {true, false}) {
-        SCOPED_TRACE(keep ? "the corner kept" : "trimmed");
-        AnswerRadius("20", true, keep);
-        Click(m_tool, PieceAt(piece, {5000, 0}));
-        Click(m_tool, PieceAt(piece, {10000, 5000}));
-        EXPECT_TRUE(m_runner.Problems().empty());
-        const std::vector<CGAssistantCurve*> curves = Primitives<CGAssistantCurve>(piece);
-        ASSERT_EQ(curves.size(), 3u);
-        CGDPLine* arc = nullptr;
-        for (CGAssistantCurve* c : curves)
-            if (c->GetLine()->GetNodeCount() == 3) arc = c->GetLine();
-        ASSERT_NE(arc, nullptr);
-        // In every size the arc's ends sit on that size's lines where the base
-        // size has them: line A at 0.8 of its length, line B 20 mm up.
-        for (int s = 0; s < 3; ++s) {
-            const Points at = Positions(arc, s);
-            const int d = 1000 * (s - 1);
-            EXPECT_TRUE(Near(at.front(), {8000 + 4 * d / 5, 0}, 10)) << s << ": " << at.front().x << "," << at.front().y;
-            EXPECT_TRUE(Near(at.back(), {10000 + d, 2000}, 10)) << s << ": " << at.back().x << "," << at.back().y;
-            for (CGAssistantCurve* c : curves) EXPECT_TRUE(piece->IsInSize(s, c));
-            // The middle follows its ends: it moves in x between their moves.
-            const Points base = Positions(arc, 1);
-            const int moved = at[1].x - base[1].x;
-            EXPECT_GE(moved, std::min(0, d) - 10) << s << " middle " << at[1].x;
-            EXPECT_LE(moved, std::max(0, d) + 10) << s << " middle " << at[1].x;
-            EXPECT_NE(moved == 0, s != 1) << s << " middle " << at[1].x;
+    // The piece placed unturned, turned a quarter and turned 30 degrees.
+    for (const double angle : {0.0, M_PI / 2, M_PI / 6}) {
+        SCOPED_TRACE(angle);
+        TearDown();
+        SetUp();
+        CGPattern* piece = Piece({{-5000, -5000}, {20000, -5000}, {20000, 20000}, {-5000, 20000}}, {40000, 0}, angle);
+        m_style->GetSize(0)->SetShown(0);
+        m_style->GetSize(2)->SetShown(0);
+        // Line B moves 1000 a size in x; line A's far end with it.
+        auto grow = [](CPoint p, int index, int size) {
+            return CPoint(p.x + (p.x >= 10000 || index > 0 ? 1000 * (size - 1) : 0), p.y);
+        };
+        PieceLine(piece, {{0, 0}, {10000, 0}}, grow);
+        PieceLine(piece, {{10000, 0}, {10000, 10000}}, grow);
+        for (CGAssistantCurve* c : Primitives<CGAssistantCurve>(piece))
+            for (int s = 0; s < 3; ++s) c->Rebuild(s);
+        const std::vector<BYTE> before = Bytes();
+        for (const bool keep : {true, false}) {
+            SCOPED_TRACE(keep ? "the corner kept" : "trimmed");
+            AnswerRadius("20", true, keep);
+            Click(m_tool, PieceAt(piece, {5000, 0}));
+            Click(m_tool, PieceAt(piece, {10000, 5000}));
+            EXPECT_TRUE(m_runner.Problems().empty());
+            const std::vector<CGAssistantCurve*> curves = Primitives<CGAssistantCurve>(piece);
+            ASSERT_EQ(curves.size(), 3u);
+            CGDPLine* arc = nullptr;
+            for (CGAssistantCurve* c : curves)
+                if (c->GetLine()->GetNodeCount() == 3) arc = c->GetLine();
+            ASSERT_NE(arc, nullptr);
+            // In every size the arc's ends sit on that size's lines where the base
+            // size has them: line A at 0.8 of its length, line B 20 mm up.
+            for (int s = 0; s < 3; ++s) {
+                const Points at = Positions(arc, s);
+                const int d = 1000 * (s - 1);
+                EXPECT_TRUE(Near(at.front(), {8000 + 4 * d / 5, 0}, 10)) << s << ": " << at.front().x << "," << at.front().y;
+                EXPECT_TRUE(Near(at.back(), {10000 + d, 2000}, 10)) << s << ": " << at.back().x << "," << at.back().y;
+                for (CGAssistantCurve* c : curves) EXPECT_TRUE(piece->IsInSize(s, c));
+                // The middle follows its ends: it moves in x between their moves.
+                const Points base = Positions(arc, 1);
+                const int moved = at[1].x - base[1].x;
+                EXPECT_GE(moved, std::min(0, d) - 10) << s << " middle " << at[1].x;
+                EXPECT_LE(moved, std::max(0, d) + 10) << s << " middle " << at[1].x;
+                EXPECT_NE(moved == 0, s != 1) << s << " middle " << at[1].x;
+            }
+            CheckModelInEverySize();
+            ASSERT_EQ(m_bytes.m_entries.size(), 1u);
+            ASSERT_EQ(m_bytes.RollBack(), 1);
+            EXPECT_EQ(Bytes(), before);
+            piece = m_style->GetPatternAt(0);
         }
-        CheckModelInEverySize();
-        ASSERT_EQ(m_bytes.m_entries.size(), 1u);
-        ASSERT_EQ(m_bytes.RollBack(), 1);
-        EXPECT_EQ(Bytes(), before);
-        piece = m_style->GetPatternAt(0);
     }
 }
 

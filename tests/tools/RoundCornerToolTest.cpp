@@ -316,85 +316,91 @@ TEST_F(RoundCornerTool, BoxesPickTheLinesAndTheFirstLineTwiceIsIgnored) {
 }
 
 TEST_F(RoundCornerTool, AGradedPieceGetsOneCurveInEachSizeSharingTwoGradedEnds) {
-    // Line A along the bottom, line B up the right; both grow 1000 a size in x
-    // except A's first point.
-    CGPattern* piece = Piece({{-5000, -5000}, {20000, -5000}, {20000, 20000}, {-5000, 20000}}, {40000, 0}, M_PI / 6);
-    m_style->GetSize(0)->SetShown(0);
-    m_style->GetSize(2)->SetShown(0);
-    auto grow = [](CPoint p, int index, int size) { return CPoint(p.x + (p.x >= 10000 || index > 0 ? 1000 * (size - 1) : 0), p.y); };
-    CGAssistantCurve* a = PieceLine(piece, {{0, 0}, {10000, 0}}, grow);
-    CGAssistantCurve* b = PieceLine(piece, {{10000, 0}, {10000, 10000}}, grow);
-    for (CGAssistantCurve* c : {a, b})
-        for (int s = 0; s < 3; ++s) c->Rebuild(s);
-    const std::vector<BYTE> before = Bytes();
-    struct Case {
-        const char* what;
-        int mode;
-        bool trim;
-    } cases[] = {{"Bézier, trimmed", 0, true}, {"Bézier, untrimmed", 0, false}, {"arc, trimmed", 1, true}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        m_tool.Reset();
-        Click(m_tool, PieceAt(piece, {5000, 0}));
-        Click(m_tool, PieceAt(piece, {10000, 5000}));
-        ASSERT_EQ(m_tool.m_nStep, 2);
-        EXPECT_EQ(m_tool.m_pCurve[0], a);
-        if (!c.trim) RightClick(m_tool, PieceAt(piece, {3000, 3000}));
-        if (c.mode == 0) {
-            Move(m_tool, PieceAt(piece, {7000, 3000}));
-            m_runner.ExpectDialog<CSmoothCornerDlg>(IDD_SMOOTH_CORNER, [](CSmoothCornerDlg& dlg) { dlg.OnOK(); });
-            Click(m_tool, PieceAt(piece, {7000, 3000}));
-        } else {
-            m_tool.OnShiftDown();
-            Rest(m_tool, PieceAt(piece, {7500, 0}));
-            Type(m_tool, "30");
-            Click(m_tool, PieceAt(piece, {7500, 0}));
-        }
-        EXPECT_EQ(m_tool.m_nStep, 0);
-        EXPECT_TRUE(m_runner.Problems().empty());
-        // Each size has its own corner, only in that size, 30 mm from the
-        // corner along both lines of that size.
-        std::vector<CGAssistantCurve*> corners;
-        for (CGAssistantCurve* curve : Primitives<CGAssistantCurve>(piece)) {
-            const Points at = Positions(curve->GetLine(), 1);
-            if (curve != a && curve != b && curve->GetLine()->GetNodeCount() >= 3) corners.push_back(curve);
-        }
-        ASSERT_EQ(corners.size(), 3u);
-        CGDPPoint* shared[2] = {NodePoints(corners[0]->GetLine()).front(), NodePoints(corners[0]->GetLine()).back()};
-        for (int s = 0; s < 3; ++s) {
-            CGAssistantCurve* corner = corners[static_cast<std::size_t>(s)];
-            EXPECT_TRUE(piece->IsOnlyInSize(s, corner)) << s;
-            CPointList polyline;
-            corner->GetLine()->BuildSizePolyline(s, &polyline);
-            const int d = 1000 * (s - 1);
-            EXPECT_TRUE(Near(polyline.GetHead(), {7000 + d, 0}, 10)) << s;
-            EXPECT_TRUE(Near(polyline.GetTail(), {10000 + d, 3000}, 10)) << s;
-            if (c.mode == 1) {
-                EXPECT_EQ(NodeTypes(corner->GetLine()), (std::vector<int>{NODE_CORNER, NODE_ARC, NODE_CORNER}));
+    // The piece placed unturned, turned a quarter and turned 30 degrees.
+    for (const double angle : {0.0, M_PI / 2, M_PI / 6}) {
+        SCOPED_TRACE(angle);
+        TearDown();
+        SetUp();
+        // Line A along the bottom, line B up the right; both grow 1000 a size in x
+        // except A's first point.
+        CGPattern* piece = Piece({{-5000, -5000}, {20000, -5000}, {20000, 20000}, {-5000, 20000}}, {40000, 0}, angle);
+        m_style->GetSize(0)->SetShown(0);
+        m_style->GetSize(2)->SetShown(0);
+        auto grow = [](CPoint p, int index, int size) { return CPoint(p.x + (p.x >= 10000 || index > 0 ? 1000 * (size - 1) : 0), p.y); };
+        CGAssistantCurve* a = PieceLine(piece, {{0, 0}, {10000, 0}}, grow);
+        CGAssistantCurve* b = PieceLine(piece, {{10000, 0}, {10000, 10000}}, grow);
+        for (CGAssistantCurve* c : {a, b})
+            for (int s = 0; s < 3; ++s) c->Rebuild(s);
+        const std::vector<BYTE> before = Bytes();
+        struct Case {
+            const char* what;
+            int mode;
+            bool trim;
+        } cases[] = {{"Bézier, trimmed", 0, true}, {"Bézier, untrimmed", 0, false}, {"arc, trimmed", 1, true}};
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            m_tool.Reset();
+            Click(m_tool, PieceAt(piece, {5000, 0}));
+            Click(m_tool, PieceAt(piece, {10000, 5000}));
+            ASSERT_EQ(m_tool.m_nStep, 2);
+            EXPECT_EQ(m_tool.m_pCurve[0], a);
+            if (!c.trim) RightClick(m_tool, PieceAt(piece, {3000, 3000}));
+            if (c.mode == 0) {
+                Move(m_tool, PieceAt(piece, {7000, 3000}));
+                m_runner.ExpectDialog<CSmoothCornerDlg>(IDD_SMOOTH_CORNER, [](CSmoothCornerDlg& dlg) { dlg.OnOK(); });
+                Click(m_tool, PieceAt(piece, {7000, 3000}));
+            } else {
+                m_tool.OnShiftDown();
+                Rest(m_tool, PieceAt(piece, {7500, 0}));
+                Type(m_tool, "30");
+                Click(m_tool, PieceAt(piece, {7500, 0}));
             }
-            EXPECT_EQ(NodePoints(corner->GetLine()).front(), shared[0]);
-            EXPECT_EQ(NodePoints(corner->GetLine()).back(), shared[1]);
-            // What the size shows: the trimmed parts end at the corner's ends.
-            int inSize = 0;
-            for (CGAssistantCurve* curve : Primitives<CGAssistantCurve>(piece)) inSize += piece->IsInSize(s, curve) ? 1 : 0;
-            EXPECT_EQ(inSize, 3) << s;
-            EXPECT_EQ(piece->IsInSize(s, a) != 0, !c.trim) << s;
-        }
-        // No point made on the way is left without a use (the lines' own
-        // shown points stay where the trimmed parts left them).
-        for (POSITION pos = piece->GetFirstCtrlPointPosition(); pos;) {
-            CGDPPrimitive* e = piece->GetNextCtrlPoint(pos);
-            if (auto* p = dynamic_cast<CGDPPoint*>(e); p && !p->IsVisible()) {
-                EXPECT_TRUE(piece->IsCtrlPointUsed(e)) << p->GetPos(0).x << "," << p->GetPos(0).y;
+            EXPECT_EQ(m_tool.m_nStep, 0);
+            EXPECT_TRUE(m_runner.Problems().empty());
+            // Each size has its own corner, only in that size, 30 mm from the
+            // corner along both lines of that size.
+            std::vector<CGAssistantCurve*> corners;
+            for (CGAssistantCurve* curve : Primitives<CGAssistantCurve>(piece)) {
+                const Points at = Positions(curve->GetLine(), 1);
+                if (curve != a && curve != b && curve->GetLine()->GetNodeCount() >= 3) corners.push_back(curve);
             }
+            ASSERT_EQ(corners.size(), 3u);
+            CGDPPoint* shared[2] = {NodePoints(corners[0]->GetLine()).front(), NodePoints(corners[0]->GetLine()).back()};
+            for (int s = 0; s < 3; ++s) {
+                CGAssistantCurve* corner = corners[static_cast<std::size_t>(s)];
+                EXPECT_TRUE(piece->IsOnlyInSize(s, corner)) << s;
+                CPointList polyline;
+                corner->GetLine()->BuildSizePolyline(s, &polyline);
+                const int d = 1000 * (s - 1);
+                EXPECT_TRUE(Near(polyline.GetHead(), {7000 + d, 0}, 10)) << s;
+                EXPECT_TRUE(Near(polyline.GetTail(), {10000 + d, 3000}, 10)) << s;
+                if (c.mode == 1) {
+                    EXPECT_EQ(NodeTypes(corner->GetLine()), (std::vector<int>{NODE_CORNER, NODE_ARC, NODE_CORNER}));
+                }
+                EXPECT_EQ(NodePoints(corner->GetLine()).front(), shared[0]);
+                EXPECT_EQ(NodePoints(corner->GetLine()).back(), shared[1]);
+                // What the size shows: the trimmed parts end at the corner's ends.
+                int inSize = 0;
+                for (CGAssistantCurve* curve : Primitives<CGAssistantCurve>(piece)) inSize += piece->IsInSize(s, curve) ? 1 : 0;
+                EXPECT_EQ(inSize, 3) << s;
+                EXPECT_EQ(piece->IsInSize(s, a) != 0, !c.trim) << s;
+            }
+            // No point made on the way is left without a use (the lines' own
+            // shown points stay where the trimmed parts left them).
+            for (POSITION pos = piece->GetFirstCtrlPointPosition(); pos;) {
+                CGDPPrimitive* e = piece->GetNextCtrlPoint(pos);
+                if (auto* p = dynamic_cast<CGDPPoint*>(e); p && !p->IsVisible()) {
+                    EXPECT_TRUE(piece->IsCtrlPointUsed(e)) << p->GetPos(0).x << "," << p->GetPos(0).y;
+                }
+            }
+            CheckModelInEverySize();
+            ASSERT_EQ(m_bytes.m_entries.size(), 1u);
+            ASSERT_EQ(m_bytes.RollBack(), 1);
+            EXPECT_EQ(Bytes(), before);
+            piece = m_style->GetPatternAt(0);
+            a = Primitives<CGAssistantCurve>(piece)[0];
+            b = Primitives<CGAssistantCurve>(piece)[1];
         }
-        CheckModelInEverySize();
-        ASSERT_EQ(m_bytes.m_entries.size(), 1u);
-        ASSERT_EQ(m_bytes.RollBack(), 1);
-        EXPECT_EQ(Bytes(), before);
-        piece = m_style->GetPatternAt(0);
-        a = Primitives<CGAssistantCurve>(piece)[0];
-        b = Primitives<CGAssistantCurve>(piece)[1];
     }
 }
 
