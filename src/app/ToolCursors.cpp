@@ -196,6 +196,28 @@ void DrawGlyph(QPainter& p, int id) {
         p.drawLine(QPointF(14, 24), QPointF(28, 24));
         p.drawLine(QPointF(29, 13), QPointF(29, 30));
         break;
+    case 697:  // round corner, trimming: two sides joined by a curve, their corner cut away
+    case 698: {  // round corner without trimming: the corner's sides stay, dashed
+        QPainterPath path(QPointF(14, 29));
+        path.quadTo(QPointF(29, 29), QPointF(29, 14));
+        p.drawPath(path);
+        if (id == 698) {
+            p.setPen(QPen(p.pen().color(), p.pen().widthF(), Qt::DashLine));
+            p.drawPolyline(QPolygonF({{20, 29}, {29, 29}, {29, 20}}));
+            p.setPen(QPen(p.pen().color(), p.pen().widthF(), Qt::SolidLine));
+        }
+        break;
+    }
+    case 955:  // arc corner cut: a corner with an arc of a radius across it
+        p.drawPolyline(QPolygonF({{14, 30}, {14, 22}}));
+        p.drawPolyline(QPolygonF({{22, 14}, {30, 14}}));
+        p.drawArc(QRectF(14, 14, 16, 16), 90 * 16, 90 * 16);
+        p.drawLine(QPointF(22, 22), QPointF(16, 16));
+        break;
+    case 666:  // parallel to two sides: a corner and its copy moved inside it
+        p.drawPolyline(QPolygonF({{14, 30}, {14, 14}, {30, 14}}));
+        p.drawPolyline(QPolygonF({{19, 30}, {19, 19}, {30, 19}}));
+        break;
     default: break;
     }
 }

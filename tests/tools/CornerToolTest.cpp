@@ -172,3 +172,42 @@ TEST_F(CornerTool, ThePenHandsTwoSelectedLinesAndARightClickToTheCorner) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CornerTool, OfSeveralCrossingsTheOneNearestTheSecondClickMakesTheCorner) {
+    // A line crossed twice by a bent line: the crossing nearest the second
+    // click makes the corner, the other one is passed over.
+    Line({Point({0, 5000}), Point({10000, 5000})});
+    Line({Point({2000, 0}), Point({2000, 10000}), Point({8000, 10000}), Point({8000, 0})});
+    Click(m_corner, {1000, 5000});
+    Click(m_corner, {8000, 8000});
+    EXPECT_EQ(m_corner.m_nStep, 0);
+    std::vector<std::vector<CPoint>> shown;
+    for (CGDPLine* line : StyleElements<CGDPLine>())
+        if (line->IsVisible()) shown.push_back(Positions(line, 1));
+    EXPECT_EQ(shown, (std::vector<std::vector<CPoint>>{{{0, 5000}, {8000, 5000}},
+                                                       {{2000, 0}, {2000, 10000}, {8000, 10000}, {8000, 5000}}}));
+}
+
+TEST_F(CornerTool, ACircleKeepsItsClickedSideAsAThreeNodeArc) {
+    CGDPPoint* const points[3] = {Point({5000, 8000}), Point({8000, 5000}), Point({5000, 2000})};
+    CTKSTool::AddNodeLine(nullptr, points, {NODE_ARC, NODE_ARC, NODE_ARC}, {0, 0, 0}, 1, 0);
+    Line({Point({5000, 0}), Point({5000, 12000})});
+    Click(m_corner, {7121, 7121});
+    Click(m_corner, {5000, 10000});
+    EXPECT_EQ(m_corner.m_nStep, 0);
+    std::vector<CGDPLine*> shown;
+    for (CGDPLine* line : StyleElements<CGDPLine>())
+        if (line->IsVisible()) shown.push_back(line);
+    ASSERT_EQ(shown.size(), 2u);
+    // The circle's half on the clicked side, from the crossing nearest the
+    // second click round to the other crossing.
+    EXPECT_EQ(Positions(shown[0], 1), (std::vector<CPoint>{{5000, 8000}, {8000, 5000}, {5000, 2000}}));
+    EXPECT_EQ(NodeTypes(shown[0]), (std::vector<int>{NODE_CORNER, NODE_ARC, NODE_CORNER}));
+    EXPECT_EQ(shown[0]->IsClosed(), 0);
+    EXPECT_EQ(Positions(shown[1], 1), (std::vector<CPoint>{{5000, 8000}, {5000, 12000}}));
+    CheckModelInEverySize();
+}
+
+}  // namespace

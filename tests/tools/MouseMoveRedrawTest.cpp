@@ -6,6 +6,8 @@
 
 #include "model/file/StyleFile.h"
 #include "tools/curves/Align.h"
+#include "tools/curves/ArcConLine.h"
+#include "tools/curves/ArcCutLine.h"
 #include "tools/curves/AngleLine.h"
 #include "tools/curves/ArcCSE.h"
 #include "tools/curves/ArcTangent.h"
@@ -82,6 +84,8 @@ protected:
     CTParallelPoint m_parallelPoint;
     CTAlign m_align;
     CTArcCSE m_arcCSE;
+    CTArcConLine m_roundCorner;
+    CTArcCutLine m_arcCut;
     // The angle line with the long line as reference and its left point as start.
     void AngleAtStep2() {
         Click(m_angle, {4000, 1000});
@@ -183,6 +187,21 @@ TEST_F(MouseMoveRedraw, MovesThatChangeOnlyToolGraphicsKeepTheStylesPicture) {
              Click(m_arcCSE, {3000, 3000});
          },
          {5000, 2000}, 0, false},
+        {"round corner's preview",
+         &m_roundCorner,
+         [&] {
+             Click(m_roundCorner, {5000, 1000});
+             Click(m_roundCorner, {8000, 3000});
+         },
+         {6000, 2000}, 0, false},
+        {"arc corner cut over its second line", &m_arcCut, [&] { Click(m_arcCut, {5000, 1000}); }, {8000, 3000}, 0,
+         false},
+        {"arc corner cut's box", &m_arcCut,
+         [&] {
+             m_arcCut.OnMouseMove(0, Px({3000, 4000}));
+             m_arcCut.OnLButtonDown(MK_LBUTTON, Px({3000, 4000}));
+         },
+         {6000, 4500}, MK_LBUTTON, false},
         {"divider's arcs over a line", &m_divider, [] {}, {5000, 1000}, 0, false},
         {"divider's stretch", &m_divider, [&] { Click(m_divider, {3000, 3000}); }, {6000, 4000}, 0, false},
         {"ellipse's preview", &m_ellipse, [&] { Click(m_ellipse, {3000, 3000}); }, {6000, 4000}, 0, false},

@@ -484,3 +484,44 @@ TEST_F(IntParallelTool, ThePenHandsAShiftDragFromALineToIt) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(IntParallelTool, AGradedPiecesParallelRunsBetweenItsBoundariesInEverySize) {
+    CGPattern* piece = Piece({{0, 0}, {12000, 0}, {12000, 6000}, {0, 6000}}, {40000, 0}, M_PI / 6);
+    m_style->GetSize(0)->SetShown(0);
+    m_style->GetSize(2)->SetShown(0);
+    // The right boundary, and the base line's right end, move 1000 a size.
+    auto grow = [](CPoint p, int, int size) { return CPoint(p.x + (p.x >= 8000 ? 1000 * (size - 1) : 0), p.y); };
+    PieceLine(piece, {{1000, 1000}, {9000, 1000}}, grow);
+    PieceLine(piece, {{2000, 0}, {2000, 5000}}, grow);
+    PieceLine(piece, {{8000, 0}, {8000, 5000}}, grow);
+    for (CGAssistantCurve* c : Primitives<CGAssistantCurve>(piece))
+        for (int s = 0; s < 3; ++s) c->Rebuild(s);
+    Click(m_int, PieceAt(piece, {5000, 1000}));
+    ASSERT_EQ(m_int.m_nStep, 1);
+    Click(m_int, PieceAt(piece, {2000, 3000}));
+    ASSERT_EQ(m_int.m_nStep, 2);
+    Click(m_int, PieceAt(piece, {8000, 3000}));
+    ASSERT_EQ(m_int.m_nStep, 3);
+    Move(m_int, PieceAt(piece, {5000, 1600}));
+    m_draft.m_ptCursor = Px(PieceAt(piece, {5000, 1600}));
+    Type(m_int, "5");
+    m_int.OnEnterDown();
+    m_int.OnEnterUp();
+    EXPECT_EQ(m_int.m_nStep, 0);
+    const std::vector<CGAssistantCurve*> curves = Primitives<CGAssistantCurve>(piece);
+    ASSERT_EQ(curves.size(), 4u);
+    CGDPLine* made = curves.back()->GetLine();
+    for (int s = 0; s < 3; ++s) {
+        SCOPED_TRACE(s);
+        EXPECT_TRUE(piece->IsInSize(s, curves.back()));
+        const std::vector<CPoint> at = Positions(made, s);
+        ASSERT_EQ(at.size(), 2u);
+        EXPECT_EQ(at.front(), CPoint(2000, 1500));
+        EXPECT_EQ(at.back(), CPoint(8000 + 1000 * (s - 1), 1500));
+    }
+    CheckModelInEverySize();
+}
+
+}  // namespace

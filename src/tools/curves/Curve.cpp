@@ -3,6 +3,8 @@
 #include "tools/curves/Curve.h"
 
 #include "tools/curves/Align.h"
+#include "tools/curves/ArcConLine.h"
+#include "tools/curves/ArcCutLine.h"
 #include "tools/curves/ArcCSE.h"
 #include "tools/curves/AngleLine.h"
 #include "tools/curves/ArcTangent.h"
@@ -554,5 +556,7 @@ void RegisterCurveTools() {
     GetToolCatalog().SetFactory(ID_TOOL_ARC_TANGENT, MakeTool<CTArcTangent>);
     GetToolCatalog().SetFactory(ID_TOOL_ALIGN, MakeTool<CTAlign>);
     GetToolCatalog().SetFactory(ID_TOOL_ARC_CSE, MakeTool<CTArcCSE>);
+    GetToolCatalog().SetFactory(ID_TOOL_ROUND_CORNER, MakeTool<CTArcConLine>);
+    GetToolCatalog().SetFactory(ID_TOOL_ARC_CUT, MakeTool<CTArcCutLine>);
     RegisterCurveAdjustTool();
 }
