@@ -16,6 +16,7 @@
 #include "model/edit/LineFromPolyline.h"
 #include "model/elements/GDPPoint.h"
 #include "model/elements/GStyle.h"
+#include "model/file/StoredForm.h"
 #include "model/kinds/GAssistantCurve.h"
 #include "model/piece/GPCtrlPoint.h"
 #include "model/piece/GPCurve.h"
