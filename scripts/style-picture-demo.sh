@@ -54,12 +54,11 @@ xdotool type --delay 30 "picture.gtz"; sleep 1.5
 shot open-picture
 xdotool key ctrl+a; xdotool type --delay 30 "vector.gtz"; sleep 1.5
 shot open-vector
-# The finder: the panel's button, found by its place in the dialog.
-dlg=$(xdotool getactivewindow)
-eval "$(xdotool getwindowgeometry --shell "$dlg")"
-echo "open dialog $X,$Y ${WIDTH}x$HEIGHT"
-if [ -n "${FIND_X:-}" ]; then
-  xdotool mousemove $((X + FIND_X)) $((Y + FIND_Y)); sleep 0.2; xdotool click 1; sleep 2.5
+# The finder: the panel's button, at the screen point given (FIND_AT="x y";
+# the dialog opens at a fixed place on an empty display).
+if [ -n "${FIND_AT:-}" ]; then
+  set -- $FIND_AT
+  xdotool mousemove "$1" "$2"; sleep 0.5; xdotool click 1; sleep 5
   shot finder
   xdotool key Escape; sleep 0.8
 fi
