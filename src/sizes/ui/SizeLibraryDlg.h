@@ -32,7 +32,7 @@ public:
     static constexpr int IDC_SELECT_ALL = 2304;
     static constexpr int IDC_ALL_ROWS = 2305;
     static constexpr int IDC_ALL_COLUMNS = 2306;
-    static constexpr COLORREF kMarkedBack = RGB(255, 120, 120);  // 0xFF7878
+    static constexpr COLORREF kMarkedBack = RGB(120, 120, 255);  // 0xFF7878
 
     CSizeLibraryDlg(std::string path, CSizeReadContext context)
         : CSizeGridDialog(IDD_SIZE_LIBRARY), m_strPath(std::move(path)), m_context(std::move(context)) {}
