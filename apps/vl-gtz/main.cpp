@@ -63,6 +63,9 @@ int main(int argc, char** argv) {
     RegisterToolDialogViews();
     RegisterSizeDialogViews();
     RegisterDataDialogViews();
+    RegisterStyleInfoViews();
+    RegisterFileFinderViews();
+    RegisterSafeRecoveryView();
     RegisterDictionaryEditing();
     RegisterSettingsViews();
     RegisterFolderBrowserView();

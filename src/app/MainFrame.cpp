@@ -15,7 +15,7 @@
 
 #include "app/DesignApp.h"
 #include "app/DesignView.h"
-#include "app/FileChooser.h"
+#include "data/ui/FileChooser.h"
 #include "app/LanguageLibrary.h"
 #include "app/QtTranslations.h"
 #include "app/SplashWnd.h"
@@ -136,6 +136,12 @@ CMainFrame::CMainFrame(CShellDocument* doc, CProfileFile* profile, std::string p
 }
 
 CMainFrame::~CMainFrame() {
+    CFrameServices& services = GetFrameServices();
+    if (m_pStylePictureBar) {
+        services.isPictureBarShown = nullptr;
+        services.showPictureBar = nullptr;
+        services.chooseBackup = nullptr;
+    }
     // The bar's window goes before the bar it shows.
     delete m_pGradeBarWindow;
     m_pGradeBarWindow = nullptr;
@@ -167,13 +173,14 @@ int CMainFrame::OnCreate() {
     SetTemplateDefaults();
     // 6. The language library, before anything shows a text.
     LoadLanguageLibrary();
-    // 8-10. The toolbars, the right-button tool panel, then the point-grading
-    // bar; the style picture bar and the length-comparison window join here
-    // once they exist. A window that cannot be made stops the start.
+    // 8-10. The toolbars, the right-button tool panel, the style picture bar,
+    // then the point-grading bar; the length-comparison window joins here once
+    // it exists. A window that cannot be made stops the start.
     if (!CreateQuickToolBar() || !CreateDesignToolBar() || !CreatePatternToolBar() || !CreateCustomToolBars())
         return -1;
     BuildToolPanel();
     if (!CreateGradingToolBar()) return -1;
+    CreateStylePictureBar();
     CreateGradeBar();
     // 11. The status bar.
     if (!CreateStatusBar()) return -1;
@@ -379,6 +386,7 @@ void CMainFrame::RunCommand(UINT id) {
     case ID_PIECE_DATA: OnPieceData(); return;
     case ID_PIECES_BY_FABRIC: OnPiecesByFabric(); return;
     case ID_GLOBAL_DATA: OnGlobalData(); return;
+    case ID_STYLE_DATA: OnStyleData(); return;
     case ID_SAVE_POSITION: OnSavePosition(); return;
     case ID_RESTORE_POSITION: OnRestorePosition(); return;
     case ID_APP_ABOUT:
@@ -474,6 +482,7 @@ bool CMainFrame::IsCommandEnabled(UINT id) const {
     case ID_PIECE_DATA: return m_pPieceListBar && m_pPieceListBar->GetSelectedPattern();
     case ID_PIECES_BY_FABRIC: return m_pDoc->HasStyle() && m_pDoc->GetStyle()->GetPatternListCount() > 0;
     case ID_GLOBAL_DATA: return m_pDoc->HasStyle() && m_pDoc->GetStyle()->GetPatternCount() > 0;
+    case ID_STYLE_DATA: return m_pDoc->HasStyle();
     case ID_FILE_SAVE: return m_pDoc->HasStyle() && m_pDoc->IsModified();
     case ID_FILE_SAVE_AS:
     case ID_SHOW_ONE_PIECE: return m_pDoc->HasStyle();
@@ -646,7 +655,7 @@ void CMainFrame::OnFileNew() {
     SplitPath(StartingPath(), &folder, &name, &ext);
     // The document lets the tool go of the old style before it replaces it.
     m_pDoc->NewDocument();
-    // The style picture bar is emptied here once it exists.
+    ShowStylePicture(std::string());
     m_pDoc->SetModifiedFlag(0);
     m_pDoc->SetPathName(folder + LoadResString(IDS_UNNAMED_FILE), false);
     if (view) view->ResetAfterOpen();
@@ -669,7 +678,7 @@ void CMainFrame::OnFileOpen() {
     std::string start = StartingPath();
     if (!start.empty() && start.back() == '/') start += "*.gtz";
     if (!SaveChangesFirst()) return;
-    std::string chosen = GetFileChooser().ChooseOpenFile(this, start, LoadResString(IDS_OPEN_FILTER));
+    std::string chosen = GetFileChooser().ChooseDesignFile(this, start, LoadResString(IDS_OPEN_FILTER));
     if (chosen.empty()) return;
     OpenDocumentFile(chosen);
 }
@@ -701,6 +710,7 @@ void CMainFrame::ImportStyle(const std::string& path, std::unique_ptr<CGStyle> s
     }
     if (CDesignView* view = View()) view->GetCurrentTool()->Reset();
     m_pDoc->AdoptImportedStyle(std::move(style), path);
+    if (m_pDoc->GetStyle()) ShowStylePicture(m_pDoc->GetStyle()->GetPictureFile());
     ShowPrompt(IDS_IDLE_PROMPT);
     OnUpdateFrameTitle();
     // What the reader had to leave out, said once.

@@ -37,6 +37,7 @@ class CGradeBar;
 class CGradeBarHost;
 class CGradeBarWindow;
 class CPttnListBar;
+class CStylePictureBarWnd;
 class CPatternDataDlg;
 class CFramePieceListHost;
 class QAction;
@@ -86,6 +87,7 @@ constexpr UINT ID_SAVE_POSITION = 24405;
 constexpr UINT ID_RESTORE_POSITION = 24406;
 constexpr UINT ID_PIECES_BY_FABRIC = 24227;
 constexpr UINT ID_GLOBAL_DATA = 24392;
+constexpr UINT ID_STYLE_DATA = 24189;
 // The piece commands (MainFramePieces.cpp).
 constexpr UINT ID_ALL_PIECES_IN = 24498;
 constexpr UINT ID_ALL_PIECES_OUT = 24056;
@@ -223,6 +225,9 @@ public:
     std::string AskSaveFileName(const std::string& current) override;
     // File New colours its base size as the size colour memory remembers it.
     COLORREF GetSizeColorByName(const std::string& name) override;
+    // The style picture bar shows the picture file (empty: the cross).
+    void ShowStylePicture(const std::string& pictureFile) override;
+    CStylePictureBarWnd* StylePictureBar() const { return m_pStylePictureBar; }
 
     // Commands: run one (the bars' states are refreshed after it), or ask
     // whether it is enabled.
@@ -332,6 +337,9 @@ public:
     // Global data (24392): the dialog, then the style's view data rebuilt
     // for all sizes.
     void OnGlobalData();
+    // Style data (24189): the style's texts, picture and fabrics; OK is one
+    // undo entry, each "设定" button one of its own.
+    void OnStyleData();
     // Make a regular piece (24215): the dialog, one undo entry before the
     // piece is made, the new piece listed last.
     void OnRegularPiece();
@@ -422,6 +430,10 @@ private:
     bool CreatePatternToolBar();
     bool CreateCustomToolBars();
     bool CreateGradingToolBar();
+    // The floating style picture bar at the frame's top-left corner, hidden
+    // until 24486 shows it; installs the bar's hooks and safe recovery's
+    // backup choice in the frame services.
+    void CreateStylePictureBar();
     // A fixed bar: its groups (tools in order), collapsed to their heads.
     CFlyoutToolBar* MakeBar(CFlyoutToolBar* bar, UINT barId, UINT titleId, Qt::ToolBarArea area,
                             Qt::ToolBarAreas allowed);
@@ -486,6 +498,8 @@ private:
     CGradeBarWindow* m_pGradeBarWindow = nullptr;
     std::unique_ptr<CFramePieceListHost> m_pPieceListHost;
     CPttnListBar* m_pPieceListBar = nullptr;
+    // The floating style picture bar (a tool window the frame owns through Qt).
+    CStylePictureBarWnd* m_pStylePictureBar = nullptr;
     std::unique_ptr<CPatternDataDlg> m_pPieceDataDlg;
     bool m_bShowMaximized = false;
     bool m_bCreated = false;

@@ -1,7 +1,7 @@
 // The frame's AAMA/ASTM export command: refuses a style without pieces, asks
 // for the file and the options, and writes a copy of the style, so that the
 // document's style never changes.
-#include "app/FileChooser.h"
+#include "data/ui/FileChooser.h"
 #include "app/LanguageLibrary.h"
 #include "app/MainFrame.h"
 #include "app/document/ShellDocument.h"

@@ -1,6 +1,6 @@
 // The frame's AutoCAD DXF import command: the file dialog with the unit and
 // the read-text choice, the reader, and the shared import steps.
-#include "app/FileChooser.h"
+#include "data/ui/FileChooser.h"
 #include "app/MainFrame.h"
 #include "exchange/AutoCADDXFFileDlg.h"
 #include "exchange/AutoCADDXFReader.h"

@@ -5,6 +5,10 @@
 #include "app/MainFrame.h"
 
 #include "app/DesignView.h"
+#include "app/FrameServices.h"
+#include "app/document/Backups.h"
+#include "data/ui/SafeRecoveryDlg.h"
+#include "data/ui/StylePictureBar.h"
 #include "platform/QtResourceStrings.h"
 #include "platform/ResourceStrings.h"
 #include "settings/CustomBar.h"
@@ -358,4 +362,28 @@ void CMainFrame::ShowLineStyleCombos(bool show) {
         if (show) m_pQuickBar->CreateControl(i);
         else m_pQuickBar->RemoveControl(i);
     }
+}
+
+void CMainFrame::CreateStylePictureBar() {
+    m_pStylePictureBar = new CStylePictureBarWnd(this);
+    m_pStylePictureBar->move(mapToGlobal(QPoint(0, 0)));
+    CFrameServices& services = GetFrameServices();
+    services.isPictureBarShown = [this] { return m_pStylePictureBar->isVisible(); };
+    services.showPictureBar = [this](bool show) {
+        if (show && !m_pStylePictureBar->isVisible()) m_pStylePictureBar->move(mapToGlobal(QPoint(0, 0)));
+        m_pStylePictureBar->setVisible(show);
+    };
+    // Safe recovery lists the backups of the recovery index.
+    services.chooseBackup = [] {
+        CRestoreIndex index;
+        index.Read(GetRestoreIndexPath());
+        std::vector<std::pair<std::string, std::string>> backups;
+        for (const CRestoreEntry& entry : index.m_entries) backups.emplace_back(entry.m_strDate, entry.m_strPath);
+        CSafeRecoveryDlg dlg(std::move(backups));
+        return dlg.DoModal() == IDOK ? dlg.m_strPath : std::string();
+    };
+}
+
+void CMainFrame::ShowStylePicture(const std::string& pictureFile) {
+    if (m_pStylePictureBar) m_pStylePictureBar->ShowPicture(pictureFile);
 }

@@ -5,7 +5,7 @@
 // (FrameServices.h, FrameToolServices.h): each stays disabled until its
 // provider is installed.
 #include "app/DesignView.h"
-#include "app/FileChooser.h"
+#include "data/ui/FileChooser.h"
 #include "app/FrameServices.h"
 #include "app/MainFrame.h"
 #include "model/ModelDocument.h"
@@ -155,7 +155,7 @@ void CMainFrame::OnMergeFile() {
     if (!view || !current) return;
     std::string start = StartingPath();
     if (!start.empty() && start.back() == '/') start += "*.gtz";
-    const std::string chosen = GetFileChooser().ChooseOpenFile(this, start, LoadResString(IDS_OPEN_FILTER));
+    const std::string chosen = GetFileChooser().ChooseDesignFile(this, start, LoadResString(IDS_OPEN_FILTER));
     if (chosen.empty()) return;
     std::unique_ptr<CGStyle> read = m_pDoc->ReadPieceClipFile(chosen);
     // An unreadable file floats nothing, like one of other sizes: the reader's

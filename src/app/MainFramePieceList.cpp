@@ -6,11 +6,15 @@
 #include "app/FramePieceListHost.h"
 
 #include "app/DesignView.h"
+#include "data/ui/FileChooser.h"
 #include "data/ui/GlobalDataDlg.h"
 #include "data/ui/PatternsByFabricDlg.h"
 #include "data/ui/PositionMemoryDlgs.h"
 #include "data/ui/PttnListBar.h"
 #include "data/ui/RegularPatternDlg.h"
+#include "data/ui/StyleInfoDlg.h"
+#include "model/pick/PatternSelection.h"
+#include "platform/ResourceStrings.h"
 #include "model/ModelDocument.h"
 #include "model/elements/GStyle.h"
 #include "model/piece/GPattern.h"
@@ -164,6 +168,35 @@ void CMainFrame::OnGlobalData() {
     dlg.DoModal();
     style->UpdateViewCache(-1);
     if (CDesignView* view = View()) view->InvalidateView();
+}
+
+void CMainFrame::OnStyleData() {
+    CGStyle* style = m_pDoc->GetStyle();
+    if (!style) return;
+    CStyleInfoDlg dlg(style);
+    dlg.m_fnBeforeChange = [] { PushCommandUndo(); };
+    dlg.m_fnRepaintView = [this] {
+        if (CDesignView* view = View()) view->InvalidateView();
+    };
+    dlg.m_fnShowPicture = [this](const std::string& path) { ShowStylePicture(path); };
+    dlg.m_fnSyncPieceList = [] { g_PatternSelection.SyncListBox(); };
+    dlg.m_fnChooseFabric = [](const std::vector<std::string>& names, const std::vector<COLORREF>& colours,
+                              std::vector<std::string>* chosen) {
+        CFabricChoiceDlg choice;
+        choice.m_Names = names;
+        choice.m_Colors = colours;
+        if (choice.DoModal() != IDOK) return false;
+        *chosen = choice.m_Names;
+        return true;
+    };
+    dlg.m_fnChoosePicture = [this](const std::string& initial) {
+        return GetFileChooser().ChoosePictureFile(this, initial, LoadResString(IDS_PICTURE_FILTER));
+    };
+    dlg.DoModal();
+    // The "设定" buttons change the style whatever the outcome.
+    RefreshPieceListBar();
+    if (CDesignView* view = View()) view->InvalidateView();
+    OnUpdateFrameTitle();
 }
 
 void CMainFrame::OnRegularPiece() {

@@ -2,7 +2,7 @@
 // deactivates the view's tool, and the size variables dialog. The frame is
 // the editor's host: the undo entry, the file choosers, the view's repaint
 // and the refresh after the sizes changed.
-#include "app/FileChooser.h"
+#include "data/ui/FileChooser.h"
 #include "app/DesignView.h"
 #include "app/MainFrame.h"
 #include "platform/Clipboard.h"

@@ -1,6 +1,6 @@
 // The frame's TIIP import command: the exchange file dialog, the TIIP reader,
 // the grading fix of the imported style, and the shared import steps.
-#include "app/FileChooser.h"
+#include "data/ui/FileChooser.h"
 #include "app/MainFrame.h"
 #include "exchange/ReadDXFFileDlg.h"
 #include "exchange/TIIPReader.h"

@@ -213,6 +213,8 @@ public:
     void SetPixel(int x, int y, COLORREF colour);
     void FillRect(const CRect& rect, COLORREF colour);
     const std::vector<COLORREF>& Pixels() const { return m_pixels; }
+    // Row after row, for decoders that fill the whole picture.
+    COLORREF* Bits() { return m_pixels.data(); }
 
 private:
     int m_width = 0;

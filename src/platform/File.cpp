@@ -11,6 +11,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstdio>
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <limits>
@@ -352,4 +353,30 @@ void CAtomicSaveFile::Commit() {
     }
     m_committed = true;
     SyncDirectory(DirectoryOf(m_strTarget));
+}
+
+bool ReadFileStart(const std::string& path, std::size_t maxBytes, std::vector<BYTE>* bytes) {
+    bytes->clear();
+    if (path.empty()) return false;
+    int fd;
+    do fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0) return false;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return false;
+    }
+    const auto fileSize = static_cast<std::uint64_t>(st.st_size);
+    bytes->resize(static_cast<std::size_t>(std::min<std::uint64_t>(maxBytes, fileSize)));
+    std::size_t got = 0;
+    while (got < bytes->size()) {
+        const ssize_t n = ::read(fd, bytes->data() + got, bytes->size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    bytes->resize(got);
+    return true;
 }

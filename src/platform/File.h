@@ -139,6 +139,11 @@ private:
 // instead of ending the process with SIGXFSZ and losing the unsaved work.
 void IgnoreFileSizeLimitSignal();
 
+// Up to maxBytes from the start of a regular file, opened without blocking (a
+// FIFO or a device is refused at once, never waited on). False when the path
+// names no regular file or it cannot be read.
+bool ReadFileStart(const std::string& path, std::size_t maxBytes, std::vector<BYTE>* bytes);
+
 // A save that replaces its target only when complete: writes go to a
 // temporary file beside the target; Commit flushes it to the disk and renames
 // it over the target. Destroyed without Commit, it removes the temporary file

@@ -1,5 +1,7 @@
 #include "platform/FolderBrowser.h"
 
+#include "platform/FolderList.h"
+
 #include "platform/Text.h"
 
 #include <sys/stat.h>
@@ -49,4 +51,14 @@ void CFolderBrowser::OnOK() {
     }
     m_strResult = m_strSelected;
     EndDialog(IDOK);
+}
+
+void CFilteredFolderBrowser::OnSelChanged(const std::string& path) {
+    CFolderBrowser::OnSelChanged(path);
+    std::vector<SFolderEntry> entries;
+    const bool listed = !path.empty() && ListFolder(path, m_strFilter, &entries);
+    // "*.*" always finds a folder's own entry, so any readable folder matches.
+    const bool everything = m_strFilter == "*.*" || m_strFilter == "*";
+    m_bOkEnabled = listed && (everything || !entries.empty());
+    EnableDlgItem(IDOK, m_bOkEnabled);
 }

@@ -52,5 +52,22 @@ private:
     void* m_pOwner;
 };
 
+// The browser whose OK is enabled only for a folder that holds an entry
+// matching the filter; with "*.*" (the default) every folder that can be
+// read counts, even an empty one.
+class CFilteredFolderBrowser : public CFolderBrowser {
+public:
+    CFilteredFolderBrowser(std::string initialFolder, UINT flags, void* owner, std::string filter = "*.*")
+        : CFolderBrowser(std::move(initialFolder), flags, owner), m_strFilter(filter.empty() ? "*.*" : std::move(filter)) {}
+    void OnSelChanged(const std::string& path) override;
+    // Whether OK is enabled now.
+    bool IsOkEnabled() const { return m_bOkEnabled; }
+    const std::string& GetFilter() const { return m_strFilter; }
+
+private:
+    std::string m_strFilter;
+    bool m_bOkEnabled = true;
+};
+
 // The path with '/' appended unless it is empty or already ends with one.
 std::string WithTrailingSlash(std::string path);

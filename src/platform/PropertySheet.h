@@ -78,6 +78,9 @@ public:
     int GetActiveIndex() const { return m_nActive; }
     CPropertyPage* GetActivePage() const { return GetPage(m_nActive); }
     UINT GetCaptionId() const { return m_nCaptionId; }
+    // A sheet whose pages end it themselves shows no OK, Cancel or Apply.
+    void SetButtonsHidden(bool hidden) { m_bButtonsHidden = hidden; }
+    bool AreButtonsHidden() const { return m_bButtonsHidden; }
 
     // Makes and shows the start page.
     BOOL OnInitDialog() override;
@@ -106,6 +109,7 @@ private:
     UINT m_nCaptionId;
     int m_nStartPage;
     int m_nActive = -1;
+    bool m_bButtonsHidden = false;
     std::vector<CPropertyPage*> m_pages;
     CPropertyPageHost* m_pHost = nullptr;
 };

@@ -272,6 +272,7 @@ public:
         m_pApply->setObjectName(QStringLiteral("c%1").arg(ID_APPLY_NOW));
         m_pApply->setEnabled(false);
         layout->addWidget(buttons);
+        if (sheet.AreButtonsHidden()) buttons->hide();
         QObject::connect(m_pApply, &QPushButton::clicked, &view, [this] { Guarded([&] { m_sheet.OnApplyNow(); }); });
         QObject::connect(m_pTabs, &QTabBar::currentChanged, &view, [this](int index) {
             if (index != m_sheet.GetActiveIndex()) Guarded([&] { m_sheet.SetActivePage(index); });

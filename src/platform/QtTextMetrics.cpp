@@ -3,6 +3,7 @@
 
 #include "platform/Dc.h"
 
+#include <QStringList>
 #include <QtGui/QFontMetricsF>
 
 #include <algorithm>

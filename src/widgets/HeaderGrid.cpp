@@ -284,7 +284,9 @@ int CHeaderGridWnd::OnLButtonDown(int x, int y) {
     HitCell(x, y, &row, &col);
     const bool differs = row != m_nCurRow || col != m_nCurCol;
     if (m_nCurRow >= 0 && m_nCurCol >= 0 && differs) NotifyLeaving();
-    if (differs) {
+    if (differs && OnCellClick(row, col)) {
+        NotifyEntered();
+    } else if (differs) {
         if (row < 0 || col < 0 || (row == 0 && col == 0) || !GetRowFlag(row) || !GetColumnFlag(col)) {
             m_inPlace = SInPlace();
             m_nCurRow = m_nCurCol = -1;

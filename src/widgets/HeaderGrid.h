@@ -113,6 +113,12 @@ public:
     void Paint(CDC* dc);
     virtual void DrawCell(CDC* dc, int row, int col, const CRect& rect, const std::string& text, UINT value);
 
+protected:
+    // A click on a cell other than the current one, before its in-place
+    // control opens: true when the subclass handled it (nothing opens and the
+    // current cell stays; the owner still hears that a cell was entered).
+    virtual bool OnCellClick(int /*row*/, int /*col*/) { return false; }
+
 private:
     int RowCount() const { return static_cast<int>(m_arrRowHeights.size()); }
     int ColumnCount() const { return static_cast<int>(m_arrColWidths.size()); }

@@ -26,7 +26,16 @@ Qt::CursorShape HeaderCursorShape(UINT id) {
 }  // namespace
 
 CHeaderGridWidget::CHeaderGridWidget(std::unique_ptr<CHeaderGridWnd> grid, QWidget* parent)
-    : QWidget(parent), m_grid(grid ? std::move(grid) : std::make_unique<CHeaderGridWnd>()) {
+    : CHeaderGridWidget(grid ? grid.get() : nullptr, parent) {
+    m_owned = grid ? std::move(grid) : std::make_unique<CHeaderGridWnd>();
+    if (!m_grid) {
+        m_grid = m_owned.get();
+        m_grid->SetRepaintHook([this] { update(); });
+        m_grid->SetRectRepaintHook([this](const CRect& r) { update(QRect(r.left, r.top, r.Width(), r.Height())); });
+    }
+}
+
+CHeaderGridWidget::CHeaderGridWidget(CHeaderGridWnd* shown, QWidget* parent) : QWidget(parent), m_grid(shown) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
     m_bars = std::make_unique<CGridScrollBars>(this, [this](bool vertical, int v) {
@@ -36,6 +45,7 @@ CHeaderGridWidget::CHeaderGridWidget(std::unique_ptr<CHeaderGridWnd> grid, QWidg
     m_controls = std::make_unique<CInPlaceControls>(this, this, [this](const QString& text) {
         m_grid->OnInPlaceText(text.toStdString());
     });
+    if (!m_grid) return;
     m_grid->SetRepaintHook([this] { update(); });
     m_grid->SetRectRepaintHook([this](const CRect& r) { update(QRect(r.left, r.top, r.Width(), r.Height())); });
 }

@@ -15,9 +15,11 @@
 class CHeaderGridWidget : public QWidget {
 public:
     explicit CHeaderGridWidget(std::unique_ptr<CHeaderGridWnd> grid = nullptr, QWidget* parent = nullptr);
+    // The window of a grid that a dialog owns (and that outlives the window).
+    CHeaderGridWidget(CHeaderGridWnd* shown, QWidget* parent);
     ~CHeaderGridWidget() override;
 
-    CHeaderGridWnd* GetGrid() const { return m_grid.get(); }
+    CHeaderGridWnd* GetGrid() const { return m_grid; }
     QLineEdit* GetEdit() const { return m_controls->Edit(); }
     // The drop-down of the header row and that of the header column.
     QComboBox* GetHeaderRowList() const { return m_controls->Combo(CInPlaceControls::COMBO); }
@@ -41,7 +43,8 @@ protected:
 private:
     void UpdateScrollBars();
 
-    std::unique_ptr<CHeaderGridWnd> m_grid;
+    std::unique_ptr<CHeaderGridWnd> m_owned;
+    CHeaderGridWnd* m_grid;
     std::unique_ptr<CGridScrollBars> m_bars;
     std::unique_ptr<CInPlaceControls> m_controls;
     int m_nShownSerial = -1;

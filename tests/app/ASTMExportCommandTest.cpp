@@ -4,7 +4,7 @@
 // keeps the choices.
 #include "AppTestSupport.h"
 
-#include "app/FileChooser.h"
+#include "data/ui/FileChooser.h"
 #include "app/MainFrame.h"
 #include "exchange/ASTMExportDlg.h"
 #include "model/DesignFileFixtures.h"

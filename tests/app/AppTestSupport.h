@@ -3,7 +3,7 @@
 // defaults, and a document fake the tests can give an extent and undo lists.
 #pragma once
 
-#include "app/FileChooser.h"
+#include "data/ui/FileChooser.h"
 #include "app/document/ShellDocument.h"
 
 #include <memory>

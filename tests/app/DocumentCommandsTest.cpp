@@ -6,7 +6,7 @@
 
 #include "app/DesignApp.h"
 #include "app/DesignView.h"
-#include "app/FileChooser.h"
+#include "data/ui/FileChooser.h"
 #include "app/MainFrame.h"
 #include "app/document/DesignDoc.h"
 #include "model/ModelFixtures.h"

@@ -5,7 +5,7 @@
 #include "AppTestSupport.h"
 
 #include "app/DesignApp.h"
-#include "app/FileChooser.h"
+#include "data/ui/FileChooser.h"
 #include "app/MainFrame.h"
 #include "app/document/DesignDoc.h"
 #include "exchange/AutoCADDXFFileDlg.h"

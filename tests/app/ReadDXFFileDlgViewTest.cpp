@@ -3,7 +3,7 @@
 // choices, and handing the chosen file and the row's states back.
 #include "AppTestSupport.h"
 
-#include "app/FileChooser.h"
+#include "data/ui/FileChooser.h"
 #include "common/QtModal.h"
 #include "exchange/AutoCADDXFFileDlg.h"
 #include "exchange/ReadDXFFileDlg.h"

@@ -5,6 +5,7 @@
 #include "data/ui/PositionMemoryDlgs.h"
 #include "data/ui/RegularPatternDlg.h"
 #include "platform/QtDialogRunner.h"
+#include "platform/QtOkCancel.h"
 #include "platform/QtResourceStrings.h"
 #include "widgets/LengthEdit.h"
 #include "widgets/OwnerDrawListView.h"
@@ -42,13 +43,7 @@ void DrawDimension(QPainter& painter, QPointF a, QPointF b) {
     }
 }
 
-void AddOkCancel(QVBoxLayout* layout, QDialog& view) {
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &view);
-    buttons->button(QDialogButtonBox::Ok)->setObjectName(ControlName(IDOK));
-    buttons->button(QDialogButtonBox::Ok)->setDefault(true);
-    buttons->button(QDialogButtonBox::Cancel)->setObjectName(ControlName(IDCANCEL));
-    layout->addWidget(buttons);
-}
+void AddOkCancel(QVBoxLayout* layout, QDialog& view) { AddOkCancelBox(layout, view); }
 
 void BuildRegularPatternView(QDialog& view, CDialog& dialog) {
     auto& dlg = static_cast<CRegularPatternDlg&>(dialog);

@@ -10,3 +10,9 @@
 // a circle with its radius; an empty picture for any other id.
 QPixmap PieceDataBitmap(UINT id);
 void RegisterDataDialogViews();
+// The style data dialog and its fabric choice.
+void RegisterStyleInfoViews();
+// The file finder's pages.
+void RegisterFileFinderViews();
+// The safe recovery dialog.
+void RegisterSafeRecoveryView();

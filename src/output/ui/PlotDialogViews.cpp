@@ -2,6 +2,8 @@
 // plain dialog classes.
 #include "output/ui/PlotDialogViews.h"
 
+#include "output/ui/PlotFolderDlg.h"
+
 #include "output/PlotDialogs.h"
 #include "platform/AppFolders.h"
 #include "platform/QtDialogRunner.h"
@@ -197,11 +199,11 @@ public:
         *path = dialog.selectedFiles().front().toStdString();
         return true;
     }
+    // The plot work folder dialog; its current path ends with '/'.
     bool ChooseFolder(std::string* folder) override {
-        const QString chosen = QFileDialog::getExistingDirectory(m_pParent, LoadResQString(46721),
-                                                                 QString::fromStdString(FileDialogStart(std::string())));
-        if (chosen.isEmpty()) return false;
-        *folder = chosen.toStdString() + "/";
+        CPlotFolderDlg dlg;
+        if (dlg.DoModal() != IDOK || dlg.m_strCurrentPath.empty()) return false;
+        *folder = dlg.m_strCurrentPath;
         return true;
     }
 
@@ -213,6 +215,7 @@ private:
 void RegisterPlotDialogViews() {
     CQtDialogRunner::RegisterView(IDD_PLOT, BuildPlotView);
     CQtDialogRunner::RegisterView(IDD_PLOTTER_SETUP, BuildSetupView);
+    RegisterPlotFolderView();
     CQtDialogRunner::RegisterView(IDD_PAGE_SIZE, BuildPageSizeView);
     CQtDialogRunner::RegisterView(IDD_PLOT_CORRECTION, BuildCorrectionView);
 }

@@ -98,7 +98,7 @@ void CSetupPageAutosave::OnSaveCopy() {
 void CSetupPageAutosave::Browse(std::string& folder, const std::string& stored) {
     UpdateData(TRUE);
     if (!PasswordGuard()) return;
-    CFolderBrowser browser(folder, CFolderBrowser::kOnlyFileSystemFolders);
+    CFilteredFolderBrowser browser(folder, CFolderBrowser::kOnlyFileSystemFolders, nullptr);
     if (browser.DoModal() != IDOK) return;
     folder = WithTrailingSlash(browser.GetPath());
     UpdateData(FALSE);

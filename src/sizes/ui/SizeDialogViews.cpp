@@ -5,6 +5,7 @@
 #include "platform/QtResourceStrings.h"
 #include "sizes/ui/DictionaryDlgs.h"
 #include "sizes/ui/ShoulderSlopeGradeDlg.h"
+#include "sizes/ui/SizeLibraryDlg.h"
 #include "sizes/ui/SizeTableDlg.h"
 #include "sizes/ui/SizeVariablesDlg.h"
 #include "sizes/ui/SizeWindowStrings.h"
@@ -249,6 +250,60 @@ void BuildShoulderSlopeView(QDialog& view, CDialog& dialog) {
     view.resize(first);
 }
 
+constexpr UINT IDS_SIZE_LIBRARY_CAPTION = 49637;  // "号型规格库"
+constexpr UINT IDS_SIZE_LIBRARY_ALL = 49638;      // "全选"
+constexpr UINT IDS_SIZE_LIBRARY_ROWS = 49639;     // "所有行"
+constexpr UINT IDS_SIZE_LIBRARY_COLUMNS = 49640;  // "所有列"
+
+// The library's mark buttons: the up picture (226, 228, 230) and the pressed
+// one (227, 229, 231): a small table with its whole grid, its rows or its
+// columns filled.
+QPixmap SizeLibraryBitmap(UINT id) {
+    QPixmap picture(20, 16);
+    const bool pressed = id % 2 == 1;
+    picture.fill(pressed ? QColor(160, 160, 160) : QColor(212, 208, 200));
+    QPainter painter(&picture);
+    const int kind = static_cast<int>(id - 226) / 2;  // 0 all, 1 rows, 2 columns
+    painter.setPen(Qt::black);
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c) {
+            const bool filled = kind == 0 || (kind == 1 && r == 1) || (kind == 2 && c == 1);
+            painter.setBrush(filled ? QColor(120, 120, 255) : QColor(Qt::white));
+            painter.drawRect(3 + c * 5, 2 + r * 4, 5, 4);
+        }
+    return picture;
+}
+
+void BuildSizeLibraryView(QDialog& view, CDialog& dialog) {
+    auto& dlg = static_cast<CSizeLibraryDlg&>(dialog);
+    view.setWindowTitle(LoadResQString(IDS_SIZE_LIBRARY_CAPTION));
+    view.setSizeGripEnabled(true);
+    auto* outer = new QVBoxLayout(&view);
+    outer->addWidget(AddGridPlace(view, dlg, CSizeLibraryDlg::IDC_GRID_PLACE), 1);
+    auto* row = new QHBoxLayout;
+    outer->addLayout(row);
+    const struct {
+        int id;
+        UINT text;
+        UINT bitmap;
+        void (CSizeLibraryDlg::*handler)();
+    } buttons[] = {{CSizeLibraryDlg::IDC_SELECT_ALL, IDS_SIZE_LIBRARY_ALL, 226, &CSizeLibraryDlg::OnSelectAll},
+                   {CSizeLibraryDlg::IDC_ALL_ROWS, IDS_SIZE_LIBRARY_ROWS, 228, &CSizeLibraryDlg::OnAllRows},
+                   {CSizeLibraryDlg::IDC_ALL_COLUMNS, IDS_SIZE_LIBRARY_COLUMNS, 230, &CSizeLibraryDlg::OnAllColumns}};
+    for (const auto& b : buttons) {
+        auto* button = AddSizeButton(row, view, b.id, LoadResQString(b.text));
+        const QPixmap up = SizeLibraryBitmap(b.bitmap), down = SizeLibraryBitmap(b.bitmap + 1);
+        button->setIcon(up);
+        QObject::connect(button, &QPushButton::pressed, button, [button, down] { button->setIcon(down); });
+        QObject::connect(button, &QPushButton::released, button, [button, up] { button->setIcon(up); });
+        const auto handler = b.handler;
+        QObject::connect(button, &QPushButton::clicked, &view, [&dlg, handler] { (dlg.*handler)(); });
+    }
+    row->addStretch();
+    AddSizeButton(row, view, 1, LoadResQString(IDS_SIZE_BTN_OK))->setAutoDefault(true);
+    AddSizeButton(row, view, 2, LoadResQString(IDS_SIZE_BTN_CANCEL));
+}
+
 }  // namespace
 
 QPixmap SizeDictionaryBitmap(UINT id) {
@@ -274,6 +329,7 @@ QPixmap SizeDictionaryBitmap(UINT id) {
 void RegisterSizeDialogViews() {
     CQtDialogRunner::RegisterView(IDD_SIZE_TABLE, BuildSizeTableView);
     CQtDialogRunner::RegisterView(IDD_SIZE_VARIABLES, BuildSizeVariablesView);
+    CQtDialogRunner::RegisterView(IDD_SIZE_LIBRARY, BuildSizeLibraryView);
     CQtDialogRunner::RegisterView(IDD_EDIT_DICT, BuildEditDictView);
     CQtDialogRunner::RegisterView(IDD_DICT_NAME, BuildDictNameView);
     CQtDialogRunner::RegisterView(IDD_DICT_TEXT, BuildDictTextView);

@@ -1,9 +1,13 @@
 #include "sizes/ui/SizeTableDlg.h"
 
+#include "sizes/SizeWorkbook.h"
+#include "sizes/ui/SizeLibraryDlg.h"
+
 #include "geometry/LengthUnits.h"
 #include "model/elements/GStyle.h"
 #include "platform/MessageReporter.h"
 #include "platform/ResourceStrings.h"
+#include "settings/FileSettings.h"
 #include "sizes/Dictionary.h"
 #include "sizes/SizeStrings.h"
 #include "sizes/ui/DictionaryDlgs.h"
@@ -305,6 +309,15 @@ void CSizeTableDlg::OpenFile() {
     if (path.empty()) return;
     ReadGrid();
     const CSizeColorList colours = m_colors.GetEntries();
+    if (SniffSizeFileKind(path) == ESizeFileKind::Siz) {
+        // A size file is shown in the library first: only what is marked there comes over.
+        CSizeLibraryDlg library(path, CSizeReadContext{m_units, &colours});
+        if (library.DoModal() != IDOK) return;
+        m_editor.ReplaceTable(library.MarkedTable());
+        g_SizeDlgText = path;
+        TakeFileTable();
+        return;
+    }
     const CReadResult read = m_editor.OpenTableFile(path, CSizeReadContext{m_units, &colours});
     Report(read);
     if (read.Succeeded()) TakeFileTable();

@@ -1,4 +1,4 @@
-// The file dialogs of the frame's file commands (Open, Save As) behind a seam:
+// The file dialogs of the file commands (Open, Merge, Save As, pictures) behind a seam:
 // the program shows Qt's dialogs, tests install a chooser that answers them.
 #pragma once
 
@@ -20,6 +20,15 @@ public:
     // the user agreed. Empty: cancelled.
     virtual std::string ChooseSaveFile(QWidget* parent, const std::string& title, const std::string& initial,
                                        const std::string& filter, const std::string& defaultExt) = 0;
+    // A design file to open or merge, with the preview panel and the file
+    // finder (a file found there is the answer). Empty: cancelled.
+    virtual std::string ChooseDesignFile(QWidget* parent, const std::string& initial, const std::string& filter) {
+        return ChooseOpenFile(parent, initial, filter);
+    }
+    // A picture file, the selected picture previewed. Empty: cancelled.
+    virtual std::string ChoosePictureFile(QWidget* parent, const std::string& initial, const std::string& filter) {
+        return ChooseOpenFile(parent, initial, filter);
+    }
 };
 
 // The installed chooser (null: Qt's file dialogs again).

@@ -1,5 +1,9 @@
 // Qt's file dialogs as the program's file chooser.
-#include "app/FileChooser.h"
+#include "data/ui/FileChooser.h"
+
+#include "data/ui/FindFileSheet.h"
+#include "data/ui/PreviewFileDlg.h"
+#include "data/ui/StylePictureView.h"
 
 #include "exchange/AutoCADDXFFileDlg.h"
 #include "exchange/ReadDXFFileDlg.h"
@@ -9,6 +13,11 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QTimer>
+#include <QPushButton>
+#include <QVBoxLayout>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -33,13 +42,18 @@ QString QtFilterOf(const std::string& filter) {
 
 QString StartOf(const std::string& initial) { return QString::fromStdString(FileDialogStart(initial)); }
 
+// The folder an open dialog starts in: a pattern as the file name ("/a/*.gtz")
+// stands for its folder.
+std::string OpenStartOf(const std::string& initial) {
+    std::string start = FileDialogStart(initial);
+    if (start.find('*') != std::string::npos) start = start.substr(0, start.find_last_of('/') + 1);
+    return start;
+}
+
 class CQtFileChooser : public CFileChooser {
 public:
     std::string ChooseOpenFile(QWidget* parent, const std::string& initial, const std::string& filter) override {
-        // A pattern as the file name ("/a/*.gtz") opens the dialog in its folder.
-        std::string start = StartOf(initial).toStdString();
-        if (start.find('*') != std::string::npos) start = start.substr(0, start.find_last_of('/') + 1);
-        QFileDialog dialog(parent, QString(), QString::fromStdString(start), QtFilterOf(filter));
+        QFileDialog dialog(parent, QString(), QString::fromStdString(OpenStartOf(initial)), QtFilterOf(filter));
         dialog.setOption(QFileDialog::DontUseNativeDialog);
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setFileMode(QFileDialog::ExistingFile);
@@ -54,6 +68,15 @@ public:
         dialog.setDefaultSuffix(QString::fromStdString(defaultExt));
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
         return dialog.selectedFiles().front().toStdString();
+    }
+    std::string ChooseDesignFile(QWidget* parent, const std::string& initial, const std::string& filter) override {
+        CPreviewFileDlg panel;
+        panel.m_fnRunFinder = [parent] { return RunFileFinder(parent); };
+        return RunQtPreviewFileDlg(parent, panel, std::string(), initial, filter);
+    }
+    std::string ChoosePictureFile(QWidget* parent, const std::string& initial, const std::string& filter) override {
+        CPreviewImageFileDlg panel;
+        return RunQtPreviewFileDlg(parent, panel, std::string(), initial, filter);
     }
 };
 
@@ -73,9 +96,7 @@ namespace {
 // that the caller fills.
 void PrepareImportDialog(QFileDialog& dialog, const std::string& initial, const std::string& filter,
                          QWidget** row, QHBoxLayout** line) {
-    std::string start = FileDialogStart(initial);
-    if (start.find('*') != std::string::npos) start = start.substr(0, start.find_last_of('/') + 1);
-    dialog.setDirectory(QString::fromStdString(start));
+    dialog.setDirectory(QString::fromStdString(OpenStartOf(initial)));
     dialog.setNameFilter(QtFilterOf(filter));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
@@ -157,4 +178,90 @@ int RunQtAutoCADDXFFileDlg(QWidget* parent, CAutoCADDXFFileDlg& dlg) {
         if (radios[i]->isChecked()) unit = i;
     dlg.OnFileNameOK(dialog.selectedFiles().front().toStdString(), unit, check->isChecked() ? 1 : 0);
     return IDOK;
+}
+
+std::string RunQtPreviewFileDlg(QWidget* parent, CPreviewFileDlg& panel, const std::string& title,
+                                const std::string& initial, const std::string& filter) {
+    QFileDialog dialog(parent, QString::fromStdString(title));
+    dialog.setDirectory(QString::fromStdString(OpenStartOf(initial)));
+    // A file named in the initial path starts selected.
+    const std::string start = FileDialogStart(initial);
+    if (!start.empty() && start.back() != '/' && start.find('*') == std::string::npos)
+        dialog.selectFile(QString::fromStdString(start));
+    dialog.setNameFilter(QtFilterOf(filter));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+
+    const bool designFiles = dynamic_cast<CPreviewImageFileDlg*>(&panel) == nullptr;
+    auto* side = new QWidget(&dialog);
+    side->setObjectName(QStringLiteral("PreviewPanel"));
+    auto* column = new QVBoxLayout(side);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto* picture = new CStylePictureView(&panel.m_wndPreview, side);
+    picture->setObjectName(QStringLiteral("c%1").arg(CPreviewFileDlg::IDC_PREVIEW_PICTURE));
+    picture->setMinimumSize(designFiles ? 168 : 172, designFiles ? 132 : 190);
+    column->addWidget(picture, 1);
+    auto* check = new QCheckBox(LoadResQString(IDS_PREVIEW_SHOW_PICTURE), side);
+    check->setObjectName(QStringLiteral("c%1").arg(CPreviewFileDlg::IDC_PREVIEW_CHECK));
+    column->addWidget(check);
+    auto* description = new QLabel(side);
+    description->setObjectName(QStringLiteral("c%1").arg(CPreviewFileDlg::IDC_PREVIEW_DESCRIPTION));
+    description->setWordWrap(true);
+    description->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    description->setMinimumHeight(48);
+    column->addWidget(description);
+    auto* find = new QPushButton(LoadResQString(IDS_PREVIEW_FIND_FILE), side);
+    find->setObjectName(QStringLiteral("c%1").arg(CPreviewFileDlg::IDC_PREVIEW_FIND));
+    column->addWidget(find, 0, Qt::AlignHCenter);
+    find->setEnabled(panel.m_fnRunFinder != nullptr);
+    if (!designFiles) {
+        check->hide();
+        description->hide();
+        find->hide();
+    }
+
+    auto sync = [&] {
+        check->setChecked(panel.m_bPreview != 0);
+        description->setText(QString::fromStdString(panel.m_strDescription));
+    };
+    panel.m_fnDescriptionChanged = [&] { description->setText(QString::fromStdString(panel.m_strDescription)); };
+    panel.m_fnEndOK = [&dialog] { dialog.QDialog::accept(); };
+    panel.OnInitDialog();
+    sync();
+    QObject::connect(check, &QCheckBox::clicked, &dialog, [&] {
+        panel.OnPreviewCheck();
+        sync();
+    });
+    QObject::connect(find, &QPushButton::clicked, &dialog, [&] { panel.OnFindFile(); });
+    QObject::connect(&dialog, &QFileDialog::currentChanged, &dialog, [&](const QString& path) {
+        const QFileInfo info(path);
+        panel.OnSelectionChanged(info.isFile() ? path.toStdString() : std::string());
+    });
+    // A typed name selects its file without making it current: the panel
+    // follows the selection once the dialog has made it.
+    if (auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
+        QObject::connect(edit, &QLineEdit::textChanged, &dialog, [&] {
+            QTimer::singleShot(0, &dialog, [&] {
+                if (dialog.selectedFiles().isEmpty()) return;
+                const QString path = dialog.selectedFiles().front();
+                if (QFileInfo(path).isFile() && path.toStdString() != panel.m_strSelected)
+                    panel.OnSelectionChanged(path.toStdString());
+            });
+        });
+    }
+    QObject::connect(&dialog, &QFileDialog::directoryEntered, &dialog, [&](const QString&) { panel.OnFolderChanged(); });
+    // The file the dialog starts on is previewed at once.
+    if (!dialog.selectedFiles().isEmpty() && QFileInfo(dialog.selectedFiles().front()).isFile())
+        panel.OnSelectionChanged(dialog.selectedFiles().front().toStdString());
+
+    if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout()))
+        grid->addWidget(side, 0, grid->columnCount(), grid->rowCount(), 1);
+    const int result = dialog.exec();
+    panel.m_fnDescriptionChanged = nullptr;
+    panel.m_fnEndOK = nullptr;
+    if (result != QDialog::Accepted) return {};
+    if (panel.m_bFound) return panel.GetChosenPath();
+    if (dialog.selectedFiles().isEmpty()) return {};
+    return dialog.selectedFiles().front().toStdString();
 }

@@ -1,0 +1,36 @@
+#include "platform/Picture.h"
+
+
+#include <algorithm>
+#include <cctype>
+
+int PictureTypeFromName(const std::string& name) {
+    if (name.empty()) return PICTURE_NONE;
+    // The extension of the file's own name: a dot in a folder name is not one.
+    const std::size_t slash = name.find_last_of("/\\");
+    const std::size_t dot = name.find_last_of('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return PICTURE_BY_CONTENT;
+    std::string ext = name.substr(dot + 1);
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+    static const struct {
+        const char* ext;
+        int type;
+    } kTypes[] = {{"bmp", PICTURE_BMP},  {"gif", PICTURE_GIF},  {"jpg", PICTURE_JPEG}, {"jpeg", PICTURE_JPEG},
+                  {"png", PICTURE_PNG},  {"ico", PICTURE_ICO},  {"tiff", PICTURE_TIFF}, {"tif", PICTURE_TIFF},
+                  {"tga", PICTURE_TGA},  {"pcx", PICTURE_PCX},  {"wbmp", PICTURE_WBMP}, {"wmf", PICTURE_WMF},
+                  {"emf", PICTURE_WMF},  {"jp2", PICTURE_JP2},  {"j2k", PICTURE_JP2},  {"jpc", PICTURE_JPC},
+                  {"j2c", PICTURE_JPC},  {"pgx", PICTURE_PGX},  {"pnm", PICTURE_PNM},  {"pgm", PICTURE_PNM},
+                  {"ppm", PICTURE_PNM},  {"ras", PICTURE_RAS}};
+    for (const auto& t : kTypes)
+        if (ext == t.ext) return t.type;
+    return PICTURE_BY_CONTENT;
+}
+
+void CPictureFile::Draw(CDC& dc, int x, int y, int cx, int cy) const {
+    DrawPart(dc, x, y, cx, cy, 0, 0, GetWidth(), GetHeight());
+}
+
+void CPictureFile::DrawPart(CDC& dc, int x, int y, int cx, int cy, int sx, int sy, int sw, int sh) const {
+    if (!IsValid() || cx <= 0 || cy <= 0 || sw <= 0 || sh <= 0) return;
+    dc.StretchBlt(x, y, cx, cy, m_image, sx, sy, sw, sh, SRCCOPY);
+}

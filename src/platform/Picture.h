@@ -1,0 +1,58 @@
+// The imaging layer: a picture file decoded into memory and drawn stretched
+// on a device context. bmp, gif, jpeg, png, tiff, JPEG 2000 and pnm decode;
+// other formats, paths that name no regular file, damaged files and pictures
+// beyond the pixel cap give a picture of zero size, which draws nothing.
+#pragma once
+
+#include "platform/Dc.h"
+#include "platform/Types.h"
+
+#include <string>
+
+// Format codes by file extension (after the last dot, any case): bmp 1, gif 2,
+// jpg/jpeg 3, png 4, ico 5, tif/tiff 6, tga 7, pcx 8, wbmp 9, wmf/emf 10,
+// jp2/j2k 11, jpc/j2c 12, pgx 13, pnm/pgm/ppm 14, ras 15; any other or none
+// 0 (decided by the content); an empty name -1 (nothing to load).
+enum : int {
+    PICTURE_NONE = -1,
+    PICTURE_BY_CONTENT = 0,
+    PICTURE_BMP = 1,
+    PICTURE_GIF = 2,
+    PICTURE_JPEG = 3,
+    PICTURE_PNG = 4,
+    PICTURE_ICO = 5,
+    PICTURE_TIFF = 6,
+    PICTURE_TGA = 7,
+    PICTURE_PCX = 8,
+    PICTURE_WBMP = 9,
+    PICTURE_WMF = 10,
+    PICTURE_JP2 = 11,
+    PICTURE_JPC = 12,
+    PICTURE_PGX = 13,
+    PICTURE_PNM = 14,
+    PICTURE_RAS = 15,
+};
+int PictureTypeFromName(const std::string& name);
+
+// Pictures larger than this many pixels are not decoded.
+constexpr long long kMaxPicturePixels = 40'000'000;
+// Files larger than this are not read.
+constexpr long long kMaxPictureFileBytes = 256ll << 20;
+
+class CPictureFile {
+public:
+    CPictureFile() = default;
+    // Loads the file with the format code (PictureTypeFromName's).
+    CPictureFile(const std::string& path, int type);
+    int GetWidth() const { return m_image.GetWidth(); }
+    int GetHeight() const { return m_image.GetHeight(); }
+    bool IsValid() const { return GetWidth() > 0 && GetHeight() > 0; }
+    // The whole picture stretched into (x, y, cx, cy).
+    void Draw(CDC& dc, int x, int y, int cx, int cy) const;
+    // The part (sx, sy, sw, sh) of the picture stretched into (x, y, cx, cy).
+    void DrawPart(CDC& dc, int x, int y, int cx, int cy, int sx, int sy, int sw, int sh) const;
+    const CPixelImage& Pixels() const { return m_image; }
+
+private:
+    CPixelImage m_image;
+};

@@ -1,0 +1,324 @@
+// The imaging layer's decoders: libjpeg, libpng, libtiff and OpenJPEG for
+// their formats, Qt's reader for bmp, gif and pnm. Every decoder checks the
+// declared size against the pixel cap before it allocates, and reports
+// errors through its return value (the libraries' error handlers neither
+// print nor end the program).
+#include "platform/Picture.h"
+
+#include "platform/File.h"
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QImage>
+#include <QImageReader>
+
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+
+#include <fcntl.h>
+#include <jpeglib.h>
+#include <openjpeg.h>
+#include <png.h>
+#include <sys/stat.h>
+#include <tiffio.h>
+#include <unistd.h>
+
+namespace {
+
+bool SizeAllowed(long long width, long long height) {
+    return width > 0 && height > 0 && width <= kMaxPicturePixels && height <= kMaxPicturePixels &&
+           width * height <= kMaxPicturePixels;
+}
+
+// A pixel with straight alpha laid on white.
+COLORREF OnWhite(unsigned r, unsigned g, unsigned b, unsigned a) {
+    if (a >= 255) return RGB(r, g, b);
+    auto mix = [a](unsigned c) { return static_cast<BYTE>((c * a + 255 * (255 - a) + 127) / 255); };
+    return RGB(mix(r), mix(g), mix(b));
+}
+
+// ---- JPEG ------------------------------------------------------------------
+
+struct SJpegError {
+    jpeg_error_mgr mgr;
+    std::jmp_buf jump;
+};
+
+void JpegFail(j_common_ptr info) { std::longjmp(reinterpret_cast<SJpegError*>(info->err)->jump, 1); }
+void JpegQuiet(j_common_ptr, int) {}
+void JpegNoOutput(j_common_ptr) {}
+
+// Kept apart from DecodeJpeg's locals: nothing here lives across the longjmp.
+bool JpegRows(jpeg_decompress_struct& info, CPixelImage* out) {
+    COLORREF* bits = out->Bits();
+    std::vector<JSAMPLE> row(static_cast<std::size_t>(info.output_width) * 3);
+    while (info.output_scanline < info.output_height) {
+        JSAMPROW rows[1] = {row.data()};
+        const std::size_t y = info.output_scanline;
+        if (jpeg_read_scanlines(&info, rows, 1) != 1) return false;
+        for (std::size_t x = 0; x < info.output_width; ++x)
+            bits[y * info.output_width + x] = RGB(row[x * 3], row[x * 3 + 1], row[x * 3 + 2]);
+    }
+    return true;
+}
+
+bool DecodeJpeg(const std::vector<BYTE>& data, CPixelImage* out) {
+    jpeg_decompress_struct info {};
+    SJpegError error {};
+    info.err = jpeg_std_error(&error.mgr);
+    error.mgr.error_exit = JpegFail;
+    error.mgr.emit_message = JpegQuiet;
+    error.mgr.output_message = JpegNoOutput;
+    if (setjmp(error.jump)) {
+        jpeg_destroy_decompress(&info);
+        *out = CPixelImage();
+        return false;
+    }
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, data.data(), static_cast<unsigned long>(data.size()));
+    jpeg_read_header(&info, TRUE);
+    if (!SizeAllowed(info.image_width, info.image_height)) {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    info.out_color_space = JCS_RGB;
+    jpeg_start_decompress(&info);
+    *out = CPixelImage(static_cast<int>(info.output_width), static_cast<int>(info.output_height));
+    const bool whole = info.output_components == 3 && JpegRows(info, out);
+    if (whole) jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    if (!whole) *out = CPixelImage();
+    return whole;
+}
+
+// ---- PNG -------------------------------------------------------------------
+
+bool DecodePng(const std::vector<BYTE>& data, CPixelImage* out) {
+    png_image image {};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, data.data(), data.size())) return false;
+    if (!SizeAllowed(image.width, image.height)) {
+        png_image_free(&image);
+        return false;
+    }
+    image.format = PNG_FORMAT_RGBA;
+    std::vector<png_byte> rgba(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr)) {
+        png_image_free(&image);
+        return false;
+    }
+    *out = CPixelImage(static_cast<int>(image.width), static_cast<int>(image.height));
+    COLORREF* bits = out->Bits();
+    const std::size_t count = static_cast<std::size_t>(image.width) * image.height;
+    for (std::size_t i = 0; i < count; ++i)
+        bits[i] = OnWhite(rgba[i * 4], rgba[i * 4 + 1], rgba[i * 4 + 2], rgba[i * 4 + 3]);
+    return true;
+}
+
+// ---- TIFF ------------------------------------------------------------------
+
+struct SMemoryStream {
+    const std::vector<BYTE>* data;
+    std::size_t at = 0;
+};
+
+tmsize_t TiffRead(thandle_t h, void* buffer, tmsize_t size) {
+    auto* s = static_cast<SMemoryStream*>(h);
+    if (size <= 0 || s->at >= s->data->size()) return 0;
+    const std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(size), s->data->size() - s->at);
+    std::memcpy(buffer, s->data->data() + s->at, n);
+    s->at += n;
+    return static_cast<tmsize_t>(n);
+}
+tmsize_t TiffWrite(thandle_t, void*, tmsize_t) { return 0; }
+toff_t TiffSeek(thandle_t h, toff_t offset, int whence) {
+    auto* s = static_cast<SMemoryStream*>(h);
+    unsigned long long base = whence == SEEK_CUR ? s->at : whence == SEEK_END ? s->data->size() : 0;
+    const unsigned long long target = base + offset;
+    if (target > s->data->size()) return static_cast<toff_t>(-1);
+    s->at = static_cast<std::size_t>(target);
+    return target;
+}
+int TiffClose(thandle_t) { return 0; }
+toff_t TiffSize(thandle_t h) { return static_cast<SMemoryStream*>(h)->data->size(); }
+int TiffMap(thandle_t, void**, toff_t*) { return 0; }
+void TiffUnmap(thandle_t, void*, toff_t) {}
+
+bool DecodeTiff(const std::vector<BYTE>& data, CPixelImage* out) {
+    TIFFSetErrorHandler(nullptr);
+    TIFFSetWarningHandler(nullptr);
+    SMemoryStream stream{&data};
+    TIFF* tif = TIFFClientOpen("picture", "rm", &stream, TiffRead, TiffWrite, TiffSeek, TiffClose, TiffSize, TiffMap,
+                               TiffUnmap);
+    if (!tif) return false;
+    uint32_t width = 0, height = 0;
+    TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &width);
+    TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &height);
+    bool read = false;
+    if (SizeAllowed(width, height)) {
+        std::vector<uint32_t> raster(static_cast<std::size_t>(width) * height);
+        if (TIFFReadRGBAImageOriented(tif, width, height, raster.data(), ORIENTATION_TOPLEFT, 0)) {
+            *out = CPixelImage(static_cast<int>(width), static_cast<int>(height));
+            COLORREF* bits = out->Bits();
+            for (std::size_t i = 0; i < raster.size(); ++i) {
+                const uint32_t p = raster[i];
+                bits[i] = OnWhite(TIFFGetR(p), TIFFGetG(p), TIFFGetB(p), TIFFGetA(p));
+            }
+            read = true;
+        }
+    }
+    TIFFClose(tif);
+    return read;
+}
+
+// ---- JPEG 2000 -------------------------------------------------------------
+
+OPJ_SIZE_T OpjRead(void* buffer, OPJ_SIZE_T size, void* user) {
+    auto* s = static_cast<SMemoryStream*>(user);
+    if (s->at >= s->data->size()) return static_cast<OPJ_SIZE_T>(-1);
+    const std::size_t n = std::min<std::size_t>(size, s->data->size() - s->at);
+    std::memcpy(buffer, s->data->data() + s->at, n);
+    s->at += n;
+    return n;
+}
+OPJ_OFF_T OpjSkip(OPJ_OFF_T count, void* user) {
+    auto* s = static_cast<SMemoryStream*>(user);
+    if (count < 0 || static_cast<unsigned long long>(count) > s->data->size() - s->at) return -1;
+    s->at += static_cast<std::size_t>(count);
+    return count;
+}
+OPJ_BOOL OpjSeek(OPJ_OFF_T offset, void* user) {
+    auto* s = static_cast<SMemoryStream*>(user);
+    if (offset < 0 || static_cast<unsigned long long>(offset) > s->data->size()) return OPJ_FALSE;
+    s->at = static_cast<std::size_t>(offset);
+    return OPJ_TRUE;
+}
+void OpjQuiet(const char*, void*) {}
+
+int OpjSample(const opj_image_comp_t& comp, std::size_t at) {
+    int v = comp.data[at];
+    if (comp.sgnd) v += 1 << (comp.prec - 1);
+    if (comp.prec > 8) v >>= comp.prec - 8;
+    else if (comp.prec < 8) v <<= 8 - comp.prec;
+    return std::clamp(v, 0, 255);
+}
+
+bool DecodeJpeg2000(const std::vector<BYTE>& data, CPixelImage* out) {
+    static const BYTE kJp2Signature[] = {0, 0, 0, 0x0C, 'j', 'P', ' ', ' '};
+    const bool jp2 = data.size() >= 8 && std::memcmp(data.data(), kJp2Signature, 8) == 0;
+    opj_codec_t* codec = opj_create_decompress(jp2 ? OPJ_CODEC_JP2 : OPJ_CODEC_J2K);
+    if (!codec) return false;
+    opj_set_error_handler(codec, OpjQuiet, nullptr);
+    opj_set_warning_handler(codec, OpjQuiet, nullptr);
+    opj_set_info_handler(codec, OpjQuiet, nullptr);
+    opj_dparameters_t parameters;
+    opj_set_default_decoder_parameters(&parameters);
+    SMemoryStream source{&data};
+    opj_stream_t* stream = opj_stream_create(OPJ_J2K_STREAM_CHUNK_SIZE, OPJ_TRUE);
+    opj_stream_set_user_data(stream, &source, nullptr);
+    opj_stream_set_user_data_length(stream, data.size());
+    opj_stream_set_read_function(stream, OpjRead);
+    opj_stream_set_skip_function(stream, OpjSkip);
+    opj_stream_set_seek_function(stream, OpjSeek);
+    opj_image_t* image = nullptr;
+    bool read = false;
+    if (opj_setup_decoder(codec, &parameters) && opj_read_header(stream, codec, &image) && image &&
+        SizeAllowed(static_cast<long long>(image->x1) - image->x0, static_cast<long long>(image->y1) - image->y0) &&
+        opj_decode(codec, stream, image) && opj_end_decompress(codec, stream) && image->numcomps >= 1) {
+        const opj_image_comp_t* comps = image->comps;
+        const OPJ_UINT32 w = comps[0].w, h = comps[0].h;
+        bool same = SizeAllowed(w, h);
+        for (OPJ_UINT32 c = 0; same && c < image->numcomps && c < 4; ++c)
+            same = comps[c].w == w && comps[c].h == h && comps[c].data && comps[c].prec >= 1 && comps[c].prec <= 31;
+        if (same) {
+            *out = CPixelImage(static_cast<int>(w), static_cast<int>(h));
+            COLORREF* bits = out->Bits();
+            const bool colour = image->numcomps >= 3;
+            const std::size_t count = static_cast<std::size_t>(w) * h;
+            for (std::size_t i = 0; i < count; ++i) {
+                const int r = OpjSample(comps[0], i);
+                const int g = colour ? OpjSample(comps[1], i) : r;
+                const int b = colour ? OpjSample(comps[2], i) : r;
+                const int a = image->numcomps == 4 || image->numcomps == 2
+                                  ? OpjSample(comps[image->numcomps - 1], i)
+                                  : 255;
+                bits[i] = OnWhite(static_cast<unsigned>(r), static_cast<unsigned>(g), static_cast<unsigned>(b),
+                                  static_cast<unsigned>(a));
+            }
+            read = true;
+        }
+    }
+    if (image) opj_image_destroy(image);
+    opj_stream_destroy(stream);
+    opj_destroy_codec(codec);
+    return read;
+}
+
+// ---- bmp, gif, pnm through Qt ------------------------------------------------
+
+bool DecodeWithQt(const std::vector<BYTE>& data, const char* format, CPixelImage* out) {
+    QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data.data()),
+                                               static_cast<qsizetype>(data.size()));
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, format);
+    const QSize size = reader.size();
+    if (!size.isValid() || !SizeAllowed(size.width(), size.height())) return false;
+    reader.setAllocationLimit(static_cast<int>(kMaxPicturePixels * 4 / (1024 * 1024)) + 1);
+    QImage image = reader.read();
+    if (image.isNull()) return false;
+    image = image.convertToFormat(QImage::Format_ARGB32);
+    *out = CPixelImage(image.width(), image.height());
+    COLORREF* bits = out->Bits();
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = line[x];
+            bits[static_cast<std::size_t>(y) * image.width() + x] =
+                OnWhite(qRed(p), qGreen(p), qBlue(p), qAlpha(p));
+        }
+    }
+    return true;
+}
+
+int TypeFromContent(const std::vector<BYTE>& d) {
+    auto starts = [&d](std::initializer_list<BYTE> bytes) {
+        return d.size() >= bytes.size() && std::equal(bytes.begin(), bytes.end(), d.begin());
+    };
+    if (starts({0x89, 'P', 'N', 'G'})) return PICTURE_PNG;
+    if (starts({0xFF, 0xD8, 0xFF})) return PICTURE_JPEG;
+    if (starts({'I', 'I', 42, 0}) || starts({'M', 'M', 0, 42})) return PICTURE_TIFF;
+    if (starts({0, 0, 0, 0x0C, 'j', 'P', ' ', ' '})) return PICTURE_JP2;
+    if (starts({0xFF, 0x4F, 0xFF, 0x51})) return PICTURE_JPC;
+    if (starts({'B', 'M'})) return PICTURE_BMP;
+    if (starts({'G', 'I', 'F', '8'})) return PICTURE_GIF;
+    if (d.size() >= 2 && d[0] == 'P' && d[1] >= '1' && d[1] <= '6') return PICTURE_PNM;
+    return PICTURE_NONE;
+}
+
+bool Decode(const std::vector<BYTE>& data, int type, CPixelImage* out) {
+    switch (type) {
+    case PICTURE_BMP: return DecodeWithQt(data, "bmp", out);
+    case PICTURE_GIF: return DecodeWithQt(data, "gif", out);
+    case PICTURE_PNM: return DecodeWithQt(data, nullptr, out);
+    case PICTURE_JPEG: return DecodeJpeg(data, out);
+    case PICTURE_PNG: return DecodePng(data, out);
+    case PICTURE_TIFF: return DecodeTiff(data, out);
+    case PICTURE_JP2:
+    case PICTURE_JPC: return DecodeJpeg2000(data, out);
+    default: return false;
+    }
+}
+
+}  // namespace
+
+CPictureFile::CPictureFile(const std::string& path, int type) {
+    if (type == PICTURE_NONE || path.empty()) return;
+    std::vector<BYTE> data;
+    if (!ReadFileStart(path, static_cast<std::size_t>(kMaxPictureFileBytes) + 1, &data)) return;
+    if (data.size() > static_cast<std::size_t>(kMaxPictureFileBytes)) return;
+    if (type == PICTURE_BY_CONTENT) type = TypeFromContent(data);
+    CPixelImage image;
+    if (Decode(data, type, &image)) m_image = std::move(image);
+}

@@ -1,0 +1,276 @@
+// The file finder on a temporary folder tree: the search walk's order and
+// matching rules, what the browse page lists, the pages' Open and Exit, the
+// drive tree's placeholders and opening, and files that must not be opened.
+#include "data/ui/FindFileSheet.h"
+
+#include "model/OldDesignHeads.h"
+#include "platform/File.h"
+#include "platform/FolderBrowser.h"
+#include "platform/FolderList.h"
+#include "settings/FileSettings.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// An old-format file whose head names the order number, style name and
+// customer (and a picture); `skipped` bytes lie between the version and the
+// texts, `tail` bytes follow them.
+void WriteOldFile(const std::string& path, const std::string& order, const std::string& name,
+                  const std::string& customer, const std::string& picture = {}, DWORD version = 120,
+                  DWORD skipped = 2, std::size_t tail = 0) {
+    HeadTexts texts{order, name, customer, "description", picture};
+    std::vector<BYTE> bytes = OlderHead(0xB5686E9D, version, texts, skipped);
+    bytes.resize(bytes.size() + tail, 0x55);
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                static_cast<std::streamsize>(bytes.size()));
+}
+
+class FindFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_root = (std::filesystem::temp_directory_path() / ("vl-finder-" + std::to_string(::getpid()))).string();
+        std::filesystem::remove_all(m_root);
+        for (const char* folder : {"A/A1", "B", "empty"}) std::filesystem::create_directories(m_root + "/" + folder);
+        WriteOldFile(m_root + "/top.ptn", "O-1", "Shirt", "Acme", m_root + "/shirt.png", 109);
+        WriteOldFile(m_root + "/A/a.ptn", "O-2", "Shirt", "acme");
+        WriteOldFile(m_root + "/A/A1/deep.ptn", "O-3", "Shirt ", "Acme");
+        WriteOldFile(m_root + "/B/b.ptn", "O-4", "Coat", "Acme", {}, 158, 2, 1 << 20);
+        // Texts beyond the first 4096 bytes are never read.
+        WriteOldFile(m_root + "/B/far.ptn", "O-5", "Shirt", "Acme", {}, 120, 5000);
+        std::ofstream(m_root + "/style.gtz") << "VLGE....";
+        ::mkfifo((m_root + "/B/pipe.ptn").c_str(), 0600);
+        std::filesystem::create_directory_symlink(m_root, m_root + "/A/loop");
+    }
+    void TearDown() override { std::filesystem::remove_all(m_root); }
+
+    // Runs a search over the whole walk; the folders in the order visited.
+    std::vector<std::string> Search(CSearchFilePage& page) {
+        std::vector<std::string> visited;
+        page.OnStart();
+        while (page.IsSearching()) {
+            visited.push_back(page.m_Queue.front().substr(m_root.size()));
+            page.Step();
+        }
+        return visited;
+    }
+    std::vector<std::string> Found(const CSearchFilePage& page) const {
+        std::vector<std::string> names;
+        for (const std::string& r : page.m_Results) names.push_back(r.substr(m_root.size()));
+        return names;
+    }
+
+    std::string m_root;
+};
+
+}  // namespace
+
+TEST_F(FindFileTest, SearchWalksDepthFirstAndMatchesTrimmedCriteriaAgainstUntrimmedTexts) {
+    CFindFileSheet sheet;
+    CSearchFilePage& page = sheet.m_search;
+    page.m_strSearchFolder = m_root;
+    page.m_strStyleName = "  Shirt ";
+    // Pre-order, one folder a step; the link back to the root is not followed.
+    EXPECT_EQ(Search(page), (std::vector<std::string>{"", "/A", "/A/A1", "/B", "/empty"}));
+    EXPECT_EQ(page.m_strStyleName, "Shirt");
+    // "Shirt " in deep.ptn does not match; far.ptn's texts lie past 4096 bytes;
+    // the current-format file is never found.
+    EXPECT_EQ(Found(page), (std::vector<std::string>{"/A/a.ptn", "/top.ptn"}));
+
+    const struct {
+        const char* name;
+        std::string customer, order, style;
+        int matchCase;
+        std::string folder;
+        std::vector<std::string> found;
+    } cases[] = {
+        {"case kept", "acme", "", "", 1, m_root, {"/A/a.ptn"}},
+        {"case ignored", "ACME", "", "", 0, m_root, {"/A/A1/deep.ptn", "/A/a.ptn", "/B/b.ptn", "/top.ptn"}},
+        {"every criterion", "Acme", "O-1", "Shirt", 1, m_root, {"/top.ptn"}},
+        {"no criterion", " ", "", "", 1, m_root, {}},
+        {"no folder", "Acme", "", "", 1, "", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        page.m_strCustomer = c.customer;
+        page.m_strOrderNo = c.order;
+        page.m_strStyleName = c.style;
+        page.m_bMatchCase = c.matchCase;
+        page.m_strSearchFolder = c.folder;
+        Search(page);
+        EXPECT_EQ(Found(page), c.found);
+    }
+}
+
+TEST_F(FindFileTest, PagesEndTheSheetWithTheChosenPathOrNone) {
+    g_LastFilePath = m_root + "/A/a.ptn";
+    CFindFileSheet sheet;
+    EXPECT_TRUE(sheet.AreButtonsHidden());
+    EXPECT_EQ(sheet.GetPageCount(), 2);
+    EXPECT_EQ(sheet.GetPage(0), &sheet.m_browse);  // opens on the browse page
+    sheet.m_browse.m_tree.m_fnDrives = [] { return std::vector<SDrive>{}; };
+    sheet.m_browse.OnInitDialog();
+    EXPECT_EQ(sheet.m_browse.m_strCurrentFolder, m_root + "/A/");
+    sheet.m_browse.OnOpen();  // nothing chosen
+    EXPECT_EQ(sheet.GetResult(), 1);
+    EXPECT_EQ(sheet.m_strResultPath, "");
+
+    CFindFileSheet search;
+    search.m_search.m_strSearchFolder = m_root;
+    search.m_search.m_strOrderNo = "O-2";
+    Search(search.m_search);
+    search.m_search.OnOpen();  // no result selected
+    EXPECT_EQ(search.m_strResultPath, "");
+    search.m_search.m_nResult = 0;
+    search.m_search.OnOpen();
+    EXPECT_EQ(search.m_strResultPath, m_root + "/A/a.ptn");
+    search.m_search.OnExit();
+    EXPECT_EQ(search.GetResult(), 2);
+    search.OnCancel();  // the close box is Exit
+    EXPECT_EQ(search.GetResult(), 2);
+}
+
+TEST_F(FindFileTest, BrowsePageListsByFilterWithOldFormatPictures) {
+    CFindFileSheet sheet;
+    CBrowseFilePage& page = sheet.m_browse;
+    page.m_tree.m_fnDrives = [] { return std::vector<SDrive>{}; };
+    page.m_strStartPath = m_root + "/";
+    page.OnInitDialog();
+    EXPECT_EQ(page.m_strFilter, "所有纸样文件(*.gtz;*.ptn;*.pdf;*.tks)");
+    EXPECT_EQ(page.m_Items, (std::vector<std::string>{m_root + "/style.gtz\n", m_root + "/top.ptn\n" + m_root + "/shirt.png"}));
+
+    page.m_strFilter = "所有文件(*.*)";
+    page.m_strCurrentFolder = m_root + "/B/";
+    page.OnFilterChanged();
+    // Every entry that is no folder, the FIFO without a picture (never opened);
+    // version 158 names no picture here.
+    EXPECT_EQ(page.m_Items, (std::vector<std::string>{m_root + "/B/b.ptn\n", m_root + "/B/far.ptn\n",
+                                                       m_root + "/B/pipe.ptn\n"}));
+    page.m_nListIndex = 1;
+    page.m_list.SetCurSel(1);
+    page.OnOpen();
+    EXPECT_EQ(sheet.m_strResultPath, m_root + "/B/far.ptn");
+
+    // A filter name without patterns keeps the list as it was.
+    page.m_strFilter = "broken";
+    page.OnFilterChanged();
+    EXPECT_TRUE(page.m_Items.empty());
+    EXPECT_EQ(page.m_list.GetCount(), 3);
+
+    EXPECT_EQ(FilterPatterns("设计(*.gtz;*.ptn)"), (std::vector<std::string>{"*.gtz", "*.ptn"}));
+    EXPECT_EQ(FilterNames("a(*.x)|*.x|b(*.y)|*.y|"), (std::vector<std::string>{"a(*.x)", "b(*.y)"}));
+}
+
+TEST_F(FindFileTest, DriveTreeOpensFoldersLazilyAndDownToTheRememberedOne) {
+    CDriveTreeCtrl tree;
+    tree.m_fnDrives = [this] {
+        return std::vector<SDrive>{{m_root, DRIVE_FIXED}, {m_root + "/empty", DRIVE_FIXED},
+                                   {m_root + "/empty", DRIVE_CDROM}, {m_root + "/B", DRIVE_REMOVABLE}};
+    };
+    ASSERT_EQ(tree.FillDrives(), 4);
+    const auto& drives = tree.Children(TVI_ROOT);
+    // A fixed disk with folders and a removable or CD drive show a button; an
+    // empty fixed disk none.
+    EXPECT_TRUE(tree.ItemHasChildren(drives[0].get()));
+    EXPECT_FALSE(tree.ItemHasChildren(drives[1].get()));
+    EXPECT_TRUE(tree.ItemHasChildren(drives[2].get()));
+    EXPECT_TRUE(tree.ItemHasChildren(drives[3].get()));
+    EXPECT_EQ(drives[2]->image, CDriveTreeCtrl::IMG_CDROM);
+
+    HTREEITEM root = drives[0].get();
+    ASSERT_TRUE(tree.Expand(root, CTreeCtrl::TVE_EXPAND));
+    std::vector<std::string> names;
+    for (const auto& c : tree.Children(root)) names.push_back(c->text);
+    EXPECT_EQ(names, (std::vector<std::string>{"A", "B", "empty"}));  // the link is no folder here
+    HTREEITEM b = tree.FindPath({m_root, "B"});
+    EXPECT_EQ(tree.GetItemPath(b), m_root + "/B");
+    // B has no sub-folder: no button, and opening it is refused.
+    EXPECT_FALSE(tree.ItemHasChildren(b));
+    EXPECT_FALSE(tree.Expand(b, CTreeCtrl::TVE_EXPAND));
+    // Closing and opening again reads the folders anew.
+    std::filesystem::create_directory(m_root + "/C");
+    tree.Expand(root, CTreeCtrl::TVE_COLLAPSE);
+    EXPECT_EQ(tree.Children(root).size(), 1u);  // the placeholder
+    tree.Expand(root, CTreeCtrl::TVE_EXPAND);
+    EXPECT_NE(tree.FindPath({m_root, "C"}), nullptr);
+
+    // Remembered two levels down with a trailing '/': selected and opened.
+    CDriveTreeCtrl remembered;
+    remembered.m_fnDrives = [this] { return std::vector<SDrive>{{m_root, DRIVE_FIXED}}; };
+    remembered.m_strRememberedPath = m_root + "/A/A1/";
+    remembered.FillDrives();
+    HTREEITEM a = remembered.FindPath({m_root, "A"});
+    HTREEITEM a1 = remembered.FindPath({m_root, "A", "A1"});
+    ASSERT_NE(a1, nullptr);
+    EXPECT_TRUE(remembered.IsExpanded(a));
+    EXPECT_EQ(remembered.GetSelectedItem(), a1);
+    // Without the '/': its parent selected and opened.
+    CDriveTreeCtrl parent;
+    parent.m_fnDrives = remembered.m_fnDrives;
+    parent.m_strRememberedPath = m_root + "/A/A1";
+    parent.FillDrives();
+    EXPECT_EQ(parent.GetSelectedItem(), parent.FindPath({m_root, "A"}));
+}
+
+TEST(FolderListTest, SortedIgnoringCaseWildcardsAndMountTables) {
+    const std::string dir = (std::filesystem::temp_directory_path() / ("vl-list-" + std::to_string(::getpid()))).string();
+    std::filesystem::create_directories(dir + "/sub");
+    for (const char* name : {"b.GTZ", "A.gtz", "c.txt", "noext"}) std::ofstream(dir + "/" + name) << "x";
+    std::vector<SFolderEntry> entries;
+    ASSERT_TRUE(ListFolder(dir, "*.gtz", &entries));
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].name, "A.gtz");
+    EXPECT_EQ(entries[1].name, "b.GTZ");
+    ASSERT_TRUE(ListFolder(dir, "*.*", &entries));
+    EXPECT_EQ(entries.size(), 5u);  // "*.*" takes names without a dot too
+    EXPECT_TRUE(entries[4].folder);
+    EXPECT_FALSE(ListFolder(dir + "/missing", "*", &entries));
+    // /proc is listed as empty.
+    ASSERT_TRUE(ListFolder("/proc", "*", &entries));
+    EXPECT_TRUE(entries.empty());
+    std::filesystem::remove_all(dir);
+
+    const std::string table =
+        "22 1 0:21 / /proc rw - proc proc rw\n"
+        "25 1 8:1 / / rw - ext4 /dev/sda1 rw\n"
+        "30 25 8:17 / /media/me/USB\\040STICK rw - vfat /dev/sdb1 rw\n"
+        "31 25 0:50 / /mnt/share rw - cifs //server/share rw\n"
+        "32 25 11:0 / /mnt/cd ro - iso9660 /dev/sr0 ro\n"
+        "33 25 0:30 / /run/user/1000 rw - tmpfs tmpfs rw\n"
+        "34 25 0:31 / /scratch rw - tmpfs tmpfs rw\n";
+    const std::vector<SDrive> drives = ParseMountTable(table);
+    ASSERT_EQ(drives.size(), 4u);
+    EXPECT_EQ(drives[0].root, "/media/me/USB STICK");
+    EXPECT_EQ(drives[0].kind, DRIVE_REMOVABLE);
+    EXPECT_EQ(drives[1].kind, DRIVE_REMOTE);
+    EXPECT_EQ(drives[2].kind, DRIVE_CDROM);
+    EXPECT_EQ(drives[3].kind, DRIVE_RAMDISK);
+}
+
+TEST_F(FindFileTest, FilteredFolderBrowserEnablesOkForMatchingFolders) {
+    const struct {
+        const char* filter;
+        const char* folder;
+        bool ok;
+    } cases[] = {
+        {"*.*", "/empty", true},  // every readable folder, even an empty one
+        {"", "/empty", true},     // no filter is "*.*"
+        {"*.ptn", "/B", true},
+        {"*.PTN", "/B", true},  // letter case ignored
+        {"*.gtz", "/B", false},
+        {"*.*", "/missing", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.filter) + " in " + c.folder);
+        CFilteredFolderBrowser browser(m_root, CFolderBrowser::kOnlyFileSystemFolders, nullptr, c.filter);
+        browser.OnSelChanged(m_root + c.folder);
+        EXPECT_EQ(browser.IsOkEnabled(), c.ok);
+        EXPECT_EQ(browser.GetPath(), m_root + c.folder + "/");
+    }
+}

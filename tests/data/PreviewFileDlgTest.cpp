@@ -1,0 +1,125 @@
+// The preview panels of the open dialogs, without the dialog: what a
+// selection, the check box, a folder change and the finder do.
+#include "data/ui/PreviewFileDlg.h"
+
+#include "PictureFiles.h"
+#include "model/elements/GStyle.h"
+#include "model/file/StyleFile.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+namespace {
+
+class PreviewFileDlgTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_dir = std::filesystem::temp_directory_path() / ("vl-preview-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(m_dir);
+        ASSERT_TRUE(TwoColourImage(20, 10).save(QString::fromStdString(Path("front.png"))));
+        CGStyle style;
+        style.SetDescription("夏季长裙");
+        CPreviewList preview;
+        CPreviewLine line;
+        line.m_crColor = RGB(0, 0, 255);
+        line.m_points.AddTail(CPoint(1, 1));
+        line.m_points.AddTail(CPoint(30, 30));
+        preview.AddTail(line);
+        style.SetPreview(RGB(250, 250, 250), preview);
+        Save(style, "vector.gtz");
+        style.SetPictureFile(Path("front.png"));
+        style.SetDescription("with a picture");
+        Save(style, "picture.gtz");
+        WriteBytes(Path("notes.txt"), {'h', 'e', 'l', 'l', 'o'});
+        m_dlg.m_fnDescriptionChanged = [this] { ++m_nDescriptionCalls; };
+    }
+    void TearDown() override { std::filesystem::remove_all(m_dir); }
+    std::string Path(const std::string& name) const { return (m_dir / name).string(); }
+    void Save(CGStyle& style, const std::string& name) {
+        const std::vector<BYTE> bytes = WriteStyleBytes(style, 1);
+        WriteBytes(Path(name), std::vector<char>(bytes.begin(), bytes.end()));
+    }
+    // What the panel shows: "picture", "vector" or "cross".
+    std::string Shown() const {
+        if (m_dlg.m_wndPreview.HasPicture()) return "picture";
+        return m_dlg.m_wndPreview.GetRecords().empty() ? "cross" : "vector";
+    }
+
+    std::filesystem::path m_dir;
+    CPreviewFileDlg m_dlg;
+    int m_nDescriptionCalls = 0;
+};
+
+}  // namespace
+
+TEST_F(PreviewFileDlgTest, SelectionShowsPictureOrVectorPreviewWithTheDescription) {
+    const struct {
+        const char* file;
+        const char* shown;
+        const char* description;
+    } cases[] = {
+        {"picture.gtz", "picture", "with a picture"},
+        {"vector.gtz", "vector", "夏季长裙"},
+        {"notes.txt", "cross", ""},
+        {"missing.gtz", "cross", ""},
+        {"", "cross", ""},
+    };
+    m_dlg.OnInitDialog();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        m_dlg.OnSelectionChanged(*c.file ? Path(c.file) : std::string());
+        EXPECT_EQ(Shown(), c.shown);
+        EXPECT_EQ(m_dlg.m_strDescription, c.description);
+    }
+    EXPECT_GT(m_nDescriptionCalls, 0);
+    m_dlg.OnSelectionChanged(Path("picture.gtz"));
+    EXPECT_EQ(m_dlg.GetChosenPath(), Path("picture.gtz"));
+    // Another folder clears the picture.
+    m_dlg.OnFolderChanged();
+    EXPECT_EQ(Shown(), "cross");
+}
+
+TEST_F(PreviewFileDlgTest, CheckBoxOffAndOnShowsTheFileSelectedThen) {
+    m_dlg.OnSelectionChanged(Path("picture.gtz"));
+    m_dlg.OnPreviewCheck();
+    EXPECT_EQ(m_dlg.m_bPreview, 0);
+    EXPECT_EQ(Shown(), "cross");
+    // While off, selections are followed but not shown.
+    m_dlg.OnSelectionChanged(Path("vector.gtz"));
+    EXPECT_EQ(Shown(), "cross");
+    m_dlg.OnPreviewCheck();
+    EXPECT_EQ(m_dlg.m_bPreview, 1);
+    EXPECT_EQ(Shown(), "vector");
+}
+
+TEST_F(PreviewFileDlgTest, AFileFromTheFinderIsTheChoiceAndEndsTheDialog) {
+    int ended = 0;
+    m_dlg.m_fnEndOK = [&] { ++ended; };
+    m_dlg.OnSelectionChanged(Path("vector.gtz"));
+    // The finder closed without a file: nothing changes.
+    m_dlg.m_fnRunFinder = [] { return std::string(); };
+    m_dlg.OnFindFile();
+    EXPECT_EQ(ended, 0);
+    EXPECT_EQ(m_dlg.m_bFound, 0);
+    EXPECT_EQ(m_dlg.GetChosenPath(), Path("vector.gtz"));
+
+    m_dlg.m_fnRunFinder = [this] { return Path("picture.gtz"); };
+    m_dlg.OnFindFile();
+    EXPECT_EQ(ended, 1);
+    EXPECT_EQ(m_dlg.m_bFound, 1);
+    // The dialog's own selection no longer counts.
+    m_dlg.OnSelectionChanged(Path("notes.txt"));
+    EXPECT_EQ(m_dlg.GetChosenPath(), Path("picture.gtz"));
+}
+
+TEST_F(PreviewFileDlgTest, ImageDialogShowsTheSelectedPicture) {
+    CPreviewImageFileDlg dlg;
+    dlg.OnSelectionChanged(Path("front.png"));
+    EXPECT_TRUE(dlg.m_wndPreview.HasPicture());
+    EXPECT_EQ(dlg.m_wndPreview.GetPicture()->GetWidth(), 20);
+    dlg.OnFolderChanged();
+    EXPECT_FALSE(dlg.m_wndPreview.HasPicture());
+    dlg.OnSelectionChanged(Path("picture.gtz"));  // not a picture: the ground only
+    EXPECT_EQ(dlg.m_wndPreview.GetPicture()->GetWidth(), 0);
+}
