@@ -32,6 +32,7 @@
 #include "widgets/GridWidget.h"
 #include "tooldialogs/StretchCurveDlg.h"
 #include "tooldialogs/ui/DictComboView.h"
+#include "tooldialogs/ui/TextDialogViews.h"
 #include "widgets/CornerPictures.h"
 #include "widgets/LengthEdit.h"
 #include "widgets/OwnerDrawListView.h"
@@ -1346,6 +1347,7 @@ void RegisterToolDialogViews() {
     CQtDialogRunner::RegisterView(IDD_SMOOTH_CORNER, BuildSmoothCornerView);
     CQtDialogRunner::RegisterView(IDD_LINE_ADJUST, BuildLineAdjustView);
     CQtDialogRunner::RegisterView(IDD_STRETCH_CURVE, BuildStretchCurveView);
+    RegisterTextDialogViews();
     CQtDialogRunner::RegisterView(IDD_DOUBLE_COMPASS, BuildDoubleCompassView);
     CQtDialogRunner::RegisterView(IDD_HV_LINE_SIZE, [](QDialog& v, CDialog& d) {
         BuildRectSizeView(v, d, LoadResQString(IDS_TOOL_DLG_HV_LINE));
