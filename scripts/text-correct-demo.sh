@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Writes, edits and corrects in the real program under a virtual X display:
-# cuts a rectangle into a piece, adds the Chinese text "前片" to the piece with
-# the text tool ("A" on the design bar) through the text dialog (text.png),
-# opens it again with Enter over it and changes it to "前片 M" through the edit
-# dialog (edit.png), draws a slanted line with the pen, chooses the
+# draws a slanted line with the pen, cuts a rectangle into a piece, adds the
+# Chinese text "前片" to the piece with the text tool ("A" on the design bar)
+# through the text dialog (text.png), opens it again with Enter over it and
+# changes it to "前片 M" through the edit dialog (edit.png), chooses the
 # horizontal/vertical correction from the piece bar's fly-out, picks the line
 # and right-clicks near its upper end: the options dialog shows with that end
 # marked (correct.png); OK stands the line vertical. Saves, quits, and
@@ -24,15 +24,20 @@ build="$out/program"
 xdotool windowsize "$win" 1270 1000; sleep 1.5
 eval "$(xdotool getwindowgeometry --shell "$win")"
 cx=$((X + WIDTH / 2)); cy=$((Y + HEIGHT / 2))
+# A slanted drafting line with the pen, the tool the program starts with.
+click $((cx + 480)) $((cy + 150)) 1
+click $((cx + 505)) $((cy)) 1
+click $((cx + 530)) $((cy - 150)) 1
+click $((cx + 530)) $((cy - 150)) 3
 box_rectangle
-shot boxed
 click $((cx + 50)) $((cy + 30)) 3
 sleep 0.5
-shot piece
 # The text tool: the last button of the design bar; a click inside the piece.
 click $((X + 21)) $((Y + 674)) 1
 click $((cx - 120)) $((cy - 60)) 1; sleep 1
-xdotool type --delay 150 "前片"; sleep 0.5
+# The phrase "前片", first in the list beside the text box, by a double click.
+xdotool mousemove $((X + 731)) $((Y + 337)); sleep 0.3
+xdotool click --repeat 2 --delay 80 1; sleep 0.8
 shot text
 xdotool key alt+o; sleep 0.8
 # Enter over the text opens the edit dialog on it.
@@ -41,17 +46,12 @@ xdotool key Return; sleep 1
 xdotool key End; xdotool type --delay 150 " M"; sleep 0.5
 shot edit
 xdotool key alt+o; sleep 0.8
-# A slanted line beside the piece with the pen.
-click $((X + 21)) $((Y + 116)) 1
-click $((cx + 330)) $((cy + 150)) 1
-click $((cx + 380)) $((cy - 150)) 1
-click $((cx + 380)) $((cy - 150)) 3
 # The correction from the piece bar's fly-out; the line, then a right click
 # near its upper end, which is the end that moves.
 click $((X + 21)) $((Y + 909)) 1; sleep 0.8
 click $((X + 92)) $((Y + 751)) 1; sleep 0.5
-click $((cx + 355)) $((cy)) 1
-xdotool mousemove $((cx + 378)) $((cy - 140)); sleep 0.3
+click $((cx + 505)) $((cy)) 1
+xdotool mousemove $((cx + 528)) $((cy - 140)); sleep 0.3
 xdotool click 3; sleep 1
 shot correct
 xdotool key Return; sleep 0.8

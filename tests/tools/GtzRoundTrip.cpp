@@ -7,11 +7,12 @@
 // then the pieces' seam and stitch records (on the control points of their
 // curves), seam-line curves and quilting primitives. Then one line for every
 // text (drafting or piece text, its words in the base size and its place)
-// and for every design line of the drafting area (its node points in the
-// base size).
+// and for every design line of the drafting area or assistant line of a
+// piece (its node points in the base size).
 #include "model/elements/GDPLine.h"
 #include "model/elements/GDPPoint.h"
 #include "model/elements/GDPText.h"
+#include "model/kinds/GAssistantCurve.h"
 #include "model/kinds/GPatternText.h"
 #include "model/elements/GStyle.h"
 #include "model/file/StyleFile.h"
@@ -87,8 +88,18 @@ void PrintTextsAndLines(const CGStyle& style) {
     int index = 0;
     for (POSITION pos = style.GetFirstPatternPosition(); pos; ++index) {
         const CGPattern* piece = style.GetNextPattern(pos);
-        for (POSITION p = piece->GetFirstPrimitivePosition(); p;)
-            if (const auto* text = dynamic_cast<const CGPatternText*>(piece->GetNextPrimitive(p))) {
+        for (POSITION p = piece->GetFirstPrimitivePosition(); p;) {
+            const CGPPrimitive* primitive = piece->GetNextPrimitive(p);
+            if (const auto* curve = dynamic_cast<const CGAssistantCurve*>(primitive); curve && curve->GetLine()) {
+                std::printf("piece %d assistant line", index);
+                for (POSITION n = curve->GetLine()->GetFirstNodePosition(); n;) {
+                    const CGDCtrlPoint* node = curve->GetLine()->GetNextNode(n);
+                    if (node->m_pPoint && base < node->m_pPoint->GetPosCount())
+                        std::printf(" (%d, %d)", node->m_pPoint->GetPos(base).x, node->m_pPoint->GetPos(base).y);
+                }
+                std::printf("\n");
+            }
+            if (const auto* text = dynamic_cast<const CGPatternText*>(primitive)) {
                 CGDPPoint* anchor = nullptr;
                 std::vector<std::string> texts;
                 LOGFONT font;
@@ -97,6 +108,7 @@ void PrintTextsAndLines(const CGStyle& style) {
                 const CPoint at = anchor && base < anchor->GetPosCount() ? anchor->GetPos(base) : CPoint(0, 0);
                 std::printf("piece %d text \"%s\" at (%d, %d)\n", index, words.c_str(), at.x, at.y);
             }
+        }
     }
 }
 
