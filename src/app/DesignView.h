@@ -127,6 +127,7 @@ public:
     void RedrawBars() override;
     void OpenPieceData() override;
     void RefreshPieceData() override;
+    void ShowLineStyleCombos(bool show) override;
 
     // CZoomHost (the zoom and point tools)
     CRect GetZoomClientRect() const override { return CRect(0, 0, ClientWidth(), ClientHeight()); }

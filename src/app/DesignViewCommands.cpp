@@ -310,6 +310,10 @@ void CDesignView::OpenPieceData() {
     if (g_MainFrame && g_MainFrame->IsCommandEnabled(ID_PIECE_DATA)) g_MainFrame->OnCommand(ID_PIECE_DATA);
 }
 
+void CDesignView::ShowLineStyleCombos(bool show) {
+    if (g_MainFrame) g_MainFrame->ShowLineStyleCombos(show);
+}
+
 void CDesignView::RefreshPieceData() {
     if (g_MainFrame) g_MainFrame->RefreshPieceData();
 }

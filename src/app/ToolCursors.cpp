@@ -218,6 +218,33 @@ void DrawGlyph(QPainter& p, int id) {
         p.drawPolyline(QPolygonF({{14, 30}, {14, 14}, {30, 14}}));
         p.drawPolyline(QPolygonF({{19, 30}, {19, 19}, {30, 19}}));
         break;
+    case 2788:  // horizontal correction: a level double arrow
+        p.drawLine(QPointF(14, 22), QPointF(30, 22));
+        p.drawPolyline(QPolygonF({{17, 19}, {14, 22}, {17, 25}}));
+        p.drawPolyline(QPolygonF({{27, 19}, {30, 22}, {27, 25}}));
+        break;
+    case 2789:  // vertical correction: an upright double arrow
+        p.drawLine(QPointF(22, 14), QPointF(22, 30));
+        p.drawPolyline(QPolygonF({{19, 17}, {22, 14}, {25, 17}}));
+        p.drawPolyline(QPolygonF({{19, 27}, {22, 30}, {25, 27}}));
+        break;
+    case 2269:  // text: a letter T
+        p.drawLine(QPointF(15, 15), QPointF(29, 15));
+        p.drawLine(QPointF(22, 15), QPointF(22, 30));
+        break;
+    case 611:  // line colour and type: a dashed line over a solid one
+        p.drawLine(QPointF(14, 27), QPointF(30, 27));
+        for (int x = 14; x < 30; x += 6) p.drawLine(QPointF(x, 19), QPointF(x + 3, 19));
+        break;
+    case 871:  // association: two lines meeting in one dot
+    case 872:  // dissociation: the two lines apart
+        p.drawLine(QPointF(14, 29), QPointF(id == 871 ? 22 : 20, 21));
+        p.drawLine(QPointF(30, 29), QPointF(id == 871 ? 22 : 24, 21));
+        p.drawEllipse(QPointF(22, 19), 1.5, 1.5);
+        break;
+    case 976:  // temporary assistant line: a dotted line
+        for (int x = 14; x < 30; x += 4) p.drawPoint(QPointF(x, 24));
+        break;
     default: break;
     }
 }

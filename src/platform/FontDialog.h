@@ -31,6 +31,10 @@ public:
 
     LOGFONT m_lf;
 
+protected:
+    // A font dialog with controls of its own, shown by its own view.
+    CFontDialog(UINT id, const LOGFONT& initial, DWORD flags) : CDialog(id), m_lf(initial), m_nFlags(flags) {}
+
 private:
     LOGFONT m_initial;
     DWORD m_nFlags;

@@ -28,6 +28,16 @@ void BuildFontDialogView(QDialog& view, CDialog& dialog) {
     auto& dlg = static_cast<CFontDialog&>(dialog);
     view.setWindowTitle(LoadResQString(IDS_FONT_DIALOG_TITLE));
     auto* layout = new QVBoxLayout(&view);
+    AddFontChooser(view, layout, dlg);
+    auto* buttons = new QHBoxLayout;
+    layout->addLayout(buttons);
+    buttons->addStretch();
+    AddOkCancelButtons(buttons, view, IDS_FONT_DIALOG_OK, IDS_FONT_DIALOG_CANCEL);
+}
+
+}  // namespace
+
+QFontDialog* AddFontChooser(QDialog& view, QVBoxLayout* layout, CFontDialog& dlg) {
     auto* chooser = new QFontDialog(&view);
     chooser->setObjectName(DialogControlName(IDC_FONT_CHOOSER));
     chooser->setWindowFlags(Qt::Widget);
@@ -42,13 +52,8 @@ void BuildFontDialogView(QDialog& view, CDialog& dialog) {
     QObject::connect(chooser, &QFontDialog::currentFontChanged, &view, [&dlg, dpi](const QFont& font) {
         dlg.OnFontChanged(LogFontFromQFont(font, dlg.GetInitialFont(), dpi));
     });
-    auto* buttons = new QHBoxLayout;
-    layout->addLayout(buttons);
-    buttons->addStretch();
-    AddOkCancelButtons(buttons, view, IDS_FONT_DIALOG_OK, IDS_FONT_DIALOG_CANCEL);
+    return chooser;
 }
-
-}  // namespace
 
 QFont QFontFromLogFont(const LOGFONT& lf) {
     QFont font;

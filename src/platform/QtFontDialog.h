@@ -17,4 +17,12 @@ QFont QFontFromLogFont(const LOGFONT& font);
 // precisions, quality and pitch come from `base`.
 LOGFONT LogFontFromQFont(const QFont& font, const LOGFONT& base, int dpi);
 
+class CFontDialog;
+class QDialog;
+class QFontDialog;
+class QVBoxLayout;
+// Qt's font chooser without its own buttons, added to a view's layout and
+// starting from the dialog's font; every change goes to the dialog at once.
+QFontDialog* AddFontChooser(QDialog& view, QVBoxLayout* layout, CFontDialog& dlg);
+
 void RegisterFontDialogView();

@@ -80,6 +80,9 @@ public:
     virtual void OpenPieceData() {}
     // The open piece data window shows the list's current piece again.
     virtual void RefreshPieceData() {}
+    // The main frame's decoration and output-type boxes appear on its tool
+    // bar (or go again) while the line colour and type tool is current.
+    virtual void ShowLineStyleCombos(bool) {}
 };
 // The one view, set while it exists; null in tests that drive a tool alone.
 extern CToolHost* g_ToolHost;

@@ -5,8 +5,15 @@
 // own memory image, which a fresh exec starts anew) for the reader's memory test.
 // The summary ends with the number of design lines of the drafting area,
 // then the pieces' seam and stitch records (on the control points of their
-// curves), seam-line curves and quilting primitives.
+// curves), seam-line curves and quilting primitives. Then one line for every
+// text (drafting or piece text, its words in the base size and its place)
+// and for every design line of the drafting area or assistant line of a
+// piece (its node points in the base size).
 #include "model/elements/GDPLine.h"
+#include "model/elements/GDPPoint.h"
+#include "model/elements/GDPText.h"
+#include "model/kinds/GAssistantCurve.h"
+#include "model/kinds/GPatternText.h"
 #include "model/elements/GStyle.h"
 #include "model/file/StyleFile.h"
 #include "model/piece/GPCtrlPoint.h"
@@ -61,6 +68,50 @@ std::string PieceRecordCounts(const CGStyle& style) {
            std::to_string(seamLines) + " seam-line curves, " + std::to_string(quilts) + " quilting primitives";
 }
 
+void PrintTextsAndLines(const CGStyle& style) {
+    const int base = style.GetBaseSizeIndex();
+    for (POSITION pos = style.GetFirstCtrlPointPosition(); pos;) {
+        const CGDPPrimitive* element = style.GetNextCtrlPoint(pos);
+        if (const auto* text = dynamic_cast<const CGDPText*>(element)) {
+            const CPoint at = text->GetPosition();
+            std::printf("drafting text \"%s\" at (%d, %d)\n", text->GetText().c_str(), at.x, at.y);
+        } else if (const auto* line = dynamic_cast<const CGDPLine*>(element)) {
+            std::printf("design line");
+            for (POSITION n = line->GetFirstNodePosition(); n;) {
+                const CGDCtrlPoint* node = line->GetNextNode(n);
+                if (node->m_pPoint && base < node->m_pPoint->GetPosCount())
+                    std::printf(" (%d, %d)", node->m_pPoint->GetPos(base).x, node->m_pPoint->GetPos(base).y);
+            }
+            std::printf("\n");
+        }
+    }
+    int index = 0;
+    for (POSITION pos = style.GetFirstPatternPosition(); pos; ++index) {
+        const CGPattern* piece = style.GetNextPattern(pos);
+        for (POSITION p = piece->GetFirstPrimitivePosition(); p;) {
+            const CGPPrimitive* primitive = piece->GetNextPrimitive(p);
+            if (const auto* curve = dynamic_cast<const CGAssistantCurve*>(primitive); curve && curve->GetLine()) {
+                std::printf("piece %d assistant line", index);
+                for (POSITION n = curve->GetLine()->GetFirstNodePosition(); n;) {
+                    const CGDCtrlPoint* node = curve->GetLine()->GetNextNode(n);
+                    if (node->m_pPoint && base < node->m_pPoint->GetPosCount())
+                        std::printf(" (%d, %d)", node->m_pPoint->GetPos(base).x, node->m_pPoint->GetPos(base).y);
+                }
+                std::printf("\n");
+            }
+            if (const auto* text = dynamic_cast<const CGPatternText*>(primitive)) {
+                CGDPPoint* anchor = nullptr;
+                std::vector<std::string> texts;
+                LOGFONT font;
+                text->GetTextAttributes(&anchor, &texts, &font);
+                const std::string words = base < static_cast<int>(texts.size()) ? texts[base] : std::string();
+                const CPoint at = anchor && base < anchor->GetPosCount() ? anchor->GetPos(base) : CPoint(0, 0);
+                std::printf("piece %d text \"%s\" at (%d, %d)\n", index, words.c_str(), at.x, at.y);
+            }
+        }
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -82,6 +133,7 @@ int main(int argc, char** argv) {
         if (code != 1) return 1;
         std::printf("%s, %d design lines, %s\n", DescribeStyle(*style).c_str(), DesignLineCount(*style),
                     PieceRecordCounts(*style).c_str());
+        PrintTextsAndLines(*style);
         const std::vector<BYTE> out = WriteStyleBytes(*style, 1);
         CAtomicSaveFile file(argv[2]);
         file.Write(out.data(), static_cast<UINT>(out.size()));

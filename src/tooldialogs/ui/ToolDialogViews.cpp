@@ -34,6 +34,7 @@
 #include "tooldialogs/StretchCurveDlg.h"
 #include "tooldialogs/ui/DictComboView.h"
 #include "tooldialogs/ui/LinePatternViews.h"
+#include "tooldialogs/ui/TextDialogViews.h"
 #include "widgets/CornerPictures.h"
 #include "widgets/LengthEdit.h"
 #include "widgets/OwnerDrawListView.h"
@@ -1366,6 +1367,7 @@ void RegisterToolDialogViews() {
     CQtDialogRunner::RegisterView(IDD_SMOOTH_CORNER, BuildSmoothCornerView);
     CQtDialogRunner::RegisterView(IDD_LINE_ADJUST, BuildLineAdjustView);
     CQtDialogRunner::RegisterView(IDD_STRETCH_CURVE, BuildStretchCurveView);
+    RegisterTextDialogViews();
     CQtDialogRunner::RegisterView(IDD_DOUBLE_COMPASS, BuildDoubleCompassView);
     CQtDialogRunner::RegisterView(IDD_HV_LINE_SIZE, [](QDialog& v, CDialog& d) {
         BuildRectSizeView(v, d, LoadResQString(IDS_TOOL_DLG_HV_LINE));

@@ -5,6 +5,10 @@
 #include "tools/editing/SmoothCurve.h"
 #include "tools/editing/SnipCurve.h"
 #include "tools/editing/StretchCurve.h"
+#include "tools/editing/LineStyleTools.h"
+#include "tools/editing/Relevant.h"
+#include "tools/editing/TextTool.h"
+#include "tools/editing/VHAdjust.h"
 #include "tools/editing/Zoom.h"
 
 void RegisterEditingTools() {
@@ -16,4 +20,8 @@ void RegisterEditingTools() {
     catalog.SetFactory(ID_TOOL_SMOOTH_CURVE, MakeTool<CTSmoothCurve>);
     catalog.SetFactory(ID_TOOL_SETSQUARE, MakeTool<CTSetsqure>);
     RegisterStretchCurveTool();
+    RegisterVHAdjustTools();
+    RegisterTextTool();
+    RegisterLineStyleTools();
+    RegisterRelevantTool();
 }

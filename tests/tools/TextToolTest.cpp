@@ -1,0 +1,319 @@
+// The text tool and its dialogs: texts added by a click or a drag, carried,
+// edited and removed, with Cancel, Esc and undo giving back the bytes of
+// before; the dialogs' angles, heights and fonts; the text list and the
+// phrase file; the per-size texts' range typing.
+#include "DraftFixture.h"
+
+#include "model/elements/GDPText.h"
+#include "model/kinds/GPatternText.h"
+#include "platform/Text.h"
+#include "settings/FileSettings.h"
+#include "sizes/Dictionary.h"
+#include "sizes/SizeDataFiles.h"
+#include "tooldialogs/TextDialogs.h"
+#include "tools/editing/TextTool.h"
+#include "widgets/grid/SizeValueGrid.h"
+
+
+namespace {
+
+class TextToolTest : public DraftBytesTest {
+protected:
+    void SetUp() override {
+        DraftBytesTest::SetUp();
+        g_TextToolFont = LOGFONT();
+        g_TextToolFont.lfHeight = -50000;  // 5 mm
+        m_tool.Activate();
+    }
+    // The text dialog's answer: the text typed, then OK (or Cancel).
+    void AnswerNew(const std::string& text, bool ok = true) {
+        m_runner.ExpectDialog<CStringDlg>(IDD_STRING, [=](CStringDlg& dlg) {
+            dlg.m_strText = text;
+            dlg.OnTextChange();
+            if (ok) dlg.OnOK();
+            else dlg.OnCancel();
+        });
+    }
+    std::vector<CGDPText*> Texts() { return StyleElements<CGDPText>(); }
+    CGPatternText* PieceText(CGPattern* piece, CPoint at, const std::string& text, LONG escapement) {
+        auto* anchor = new CGDPPoint(piece, 0, 1);
+        anchor->SetPos(-1, at.x, at.y);
+        piece->AddCtrlPoint(anchor);
+        LOGFONT font;
+        font.lfHeight = -500;
+        font.lfEscapement = escapement;
+        auto* t = CGPatternText::CGPatternTextFromParams(piece, anchor, font, text);
+        piece->AddPrimitive(t);
+        piece->AddToSize(-1, t);
+        return t;
+    }
+    CScopedDataRoot m_root;
+    CTString m_tool;
+};
+
+TEST_F(TextToolTest, AClickAddsALevelTextADragATurnedOne) {
+    const std::vector<BYTE> before = Bytes();
+    // Cancelled, and left blank: nothing stays, no entry is left.
+    AnswerNew("A", false);
+    Click(m_tool, {5000, 5000});
+    AnswerNew(" \r\n ");
+    Click(m_tool, {5000, 5000});
+    EXPECT_EQ(Bytes(), before);
+    EXPECT_TRUE(m_bytes.m_entries.empty());
+    // A click: level, at the release.
+    AnswerNew("领口");
+    Click(m_tool, {5000, 5000});
+    ASSERT_EQ(Texts().size(), 1u);
+    CPoint at;
+    std::string text;
+    LOGFONT font;
+    Texts()[0]->GetTextAttributes(&at, &text, &font);
+    EXPECT_EQ(at, CPoint(5000, 5000));
+    EXPECT_EQ(text, "领口");
+    EXPECT_EQ(font.lfEscapement, 0);
+    EXPECT_EQ(font.lfHeight, -500);
+    EXPECT_EQ(m_bytes.m_entries.size(), 1u);
+    // A drag along the direction angle 0 gives 3600, at the press.
+    AnswerNew("B");
+    DragPx(m_tool, Px({20000, 5000}), Px({24000, 5000}));
+    ASSERT_EQ(Texts().size(), 2u);
+    Texts()[1]->GetTextAttributes(&at, &text, &font);
+    EXPECT_EQ(at, CPoint(20000, 5000));
+    EXPECT_EQ(font.lfEscapement, 3600);
+    EXPECT_TRUE(m_runner.Problems().empty());
+}
+
+TEST_F(TextToolTest, APieceTextStandsOnAnAnchorInEverySize) {
+    CGPattern* piece = Piece({{0, 0}, {20000, 0}, {20000, 20000}, {0, 20000}}, {0, 0}, 0.0, 500);
+    AnswerNew("前片");
+    Click(m_tool, PieceAt(piece, {5000, 6000}));
+    const std::vector<CGPatternText*> texts = Primitives<CGPatternText>(piece);
+    ASSERT_EQ(texts.size(), 1u);
+    for (int s = 0; s < 3; ++s) {
+        EXPECT_EQ(texts[0]->GetAnchor()->GetPos(s), CPoint(5000, 6000)) << s;
+        EXPECT_TRUE(piece->IsInSize(s, texts[0]));
+    }
+    CGDPPoint* anchor = nullptr;
+    std::vector<std::string> perSize;
+    LOGFONT font;
+    texts[0]->GetTextAttributes(&anchor, &perSize, &font);
+    EXPECT_EQ(perSize, std::vector<std::string>(3, "前片"));
+}
+
+TEST_F(TextToolTest, CarriedTextFollowsAndEscPutsItBack) {
+    AnswerNew("X");
+    Click(m_tool, {5000, 5000});
+    const std::vector<BYTE> placed = Bytes();
+    const std::size_t entries = m_bytes.m_entries.size();
+    const CPoint inside = Texts()[0]->GetPosition() + CSize(20, 20);
+    Click(m_tool, inside);
+    ASSERT_EQ(m_tool.m_nState, 1);
+    // It follows the cursor also after the release.
+    Move(m_tool, inside + CSize(1000, 0));
+    EXPECT_EQ(Texts()[0]->GetPosition(), CPoint(6000, 5000));
+    m_tool.Cancel();
+    EXPECT_EQ(Bytes(), placed);
+    EXPECT_EQ(m_bytes.m_entries.size(), entries);
+    // A switch to another tool while carrying does the same.
+    Click(m_tool, inside);
+    Move(m_tool, inside + CSize(3000, 0));
+    m_tool.Deactivate();
+    EXPECT_EQ(Bytes(), placed);
+    EXPECT_EQ(m_bytes.m_entries.size(), entries);
+    m_tool.Activate();
+    // Put down by the next click, and undone to where it was.
+    Click(m_tool, Texts()[0]->GetPosition() + CSize(20, 20));
+    Move(m_tool, inside + CSize(0, 2000));
+    Press(m_tool, inside + CSize(0, 2000));
+    EXPECT_EQ(m_tool.m_nState, 0);
+    EXPECT_EQ(Texts()[0]->GetPosition(), CPoint(5000, 7000));
+    ASSERT_EQ(m_bytes.RollBack(), 1);
+    EXPECT_EQ(Bytes(), placed);
+}
+
+TEST_F(TextToolTest, EnterEditsAndABlankTextIsRemovedUndoably) {
+    AnswerNew("Y");
+    Click(m_tool, {5000, 5000});
+    const std::vector<BYTE> before = Bytes();
+    const CPoint inside = Texts()[0]->GetPosition() + CSize(20, 20);
+    // Cancel of the edit: nothing changed, no entry.
+    const std::size_t entries = m_bytes.m_entries.size();
+    m_runner.ExpectDialog<CTextEditDlg>(IDD_TEXT_EDIT, [](CTextEditDlg& dlg) {
+        dlg.m_strText = "Z";
+        dlg.OnTextChange();
+        dlg.OnCancel();
+    });
+    Move(m_tool, inside);
+    m_tool.OnEnterDown();
+    EXPECT_EQ(Bytes(), before);
+    EXPECT_EQ(m_bytes.m_entries.size(), entries);
+    // A right click over the text; the text cleared removes it.
+    m_runner.ExpectDialog<CTextEditDlg>(IDD_TEXT_EDIT, [](CTextEditDlg& dlg) {
+        EXPECT_EQ(dlg.m_strText, "Y");
+        dlg.m_strText = "";
+        dlg.OnTextChange();
+        dlg.OnOK();
+    });
+    RightClick(m_tool, inside);
+    EXPECT_TRUE(m_runner.Problems().empty());
+    for (CGDPText* t : Texts()) EXPECT_FALSE(t->IsVisible() && t->GetText() == "Y");
+    ASSERT_EQ(m_bytes.RollBack(), 1);
+    EXPECT_EQ(Bytes(), before);
+}
+
+TEST_F(TextToolTest, TheEveryTextFontStaysAfterCancelAndOneUndoTakesItBack) {
+    CGPattern* piece = Piece({{0, 0}, {20000, 0}, {20000, 20000}, {0, 20000}});
+    CGPatternText* other = PieceText(piece, {1000, 1000}, "old", 450);
+    const std::vector<BYTE> before = Bytes();
+    m_runner.ExpectDialog<CStringDlg>(IDD_STRING, [](CStringDlg& dlg) {
+        dlg.OnFontButton();
+        dlg.OnCancel();
+    });
+    m_runner.ExpectDialog<CStringFontDialog>(IDD_STRING_FONT, [](CStringFontDialog& dlg) {
+        dlg.m_lf.lfHeight = -16;
+        dlg.m_lf.lfWeight = FW_BOLD;
+        dlg.m_bAllFont = dlg.m_bAllHeight = 1;
+        dlg.OnOK();
+    });
+    Click(m_tool, {30000, 30000});
+    EXPECT_TRUE(m_runner.Problems().empty());
+    // The new text is gone, the other text took the font and kept its angle.
+    EXPECT_TRUE(Texts().empty());
+    CGDPPoint* anchor = nullptr;
+    std::vector<std::string> texts;
+    LOGFONT font;
+    other->GetTextAttributes(&anchor, &texts, &font);
+    EXPECT_EQ(font.lfWeight, FW_BOLD);
+    EXPECT_EQ(font.lfHeight, -423);  // 16 pixels at 96 dots an inch, 100 units a mm
+    EXPECT_EQ(font.lfEscapement, 450);
+    ASSERT_EQ(m_bytes.m_entries.size(), 1u);
+    ASSERT_EQ(m_bytes.RollBack(), 1);
+    EXPECT_EQ(Bytes(), before);
+}
+
+TEST_F(TextToolTest, TheDialogsShowAndWriteAnglesAndHeights) {
+    g_LengthUnit = 3;
+    CGPattern* piece = Piece({{0, 0}, {20000, 0}, {20000, 20000}, {0, 20000}}, {0, 0}, 3.14159265358979 / 6);
+    CGPatternText* text = PieceText(piece, {1000, 1000}, "T", 900);
+    CStringDlg string;
+    string.m_pPieceText = text;
+    string.m_bPieceText = 1;
+    m_runner.ExpectDialog<CStringDlg>(IDD_STRING, [&](CStringDlg& dlg) {
+        EXPECT_EQ(dlg.m_strAngle, "60.00");
+        dlg.m_strAngle = "0";
+        dlg.OnAngleChange();
+        EXPECT_EQ(dlg.ElementFont().lfEscapement, 300);
+        dlg.m_strAngle = "60";
+        dlg.OnAngleChange();
+        dlg.OnOK();
+    });
+    EXPECT_EQ(string.DoModal(), IDOK);
+    EXPECT_EQ(string.ElementFont().lfEscapement, 900);
+    m_runner.ExpectDialog<CTextEditDlg>(IDD_TEXT_EDIT, [](CTextEditDlg& dlg) {
+        EXPECT_EQ(dlg.m_strAngle, "60");
+        dlg.OnCancel();
+    });
+    CTextEditDlg edit;
+    edit.m_pPieceText = text;
+    edit.DoModal();
+    // A drafting text: 400 degrees fold once to 40; a -16 pixel font is
+    // -423 units, shown as 4.23 mm.
+    auto* design = new CGDPText(m_style, 0, 1);
+    design->SetTextAttributes({0, 0}, "D", LOGFONT());
+    m_style->AddCtrlPoint(design);
+    m_runner.ExpectDialog<CStringDlg>(IDD_STRING, [](CStringDlg& dlg) {
+        dlg.m_strAngle = "400";
+        dlg.OnAngleChange();
+        EXPECT_EQ(dlg.m_WorkingFont.lfEscapement, 400);
+        dlg.OnFontButton();
+        EXPECT_EQ(dlg.m_WorkingFont.lfHeight, -423);
+        EXPECT_EQ(dlg.m_strHeight, "4.23");
+        dlg.OnOK();
+    });
+    m_runner.ExpectDialog<CStringFontDialog>(IDD_STRING_FONT, [](CStringFontDialog& dlg) {
+        dlg.m_lf.lfHeight = -16;
+        dlg.OnOK();
+    });
+    CStringDlg drafting;
+    drafting.m_pDesignText = design;
+    EXPECT_EQ(drafting.DoModal(), IDOK);
+    EXPECT_TRUE(m_runner.Problems().empty());
+}
+
+TEST_F(TextToolTest, TheTextListKeepsTheNewestFirst) {
+    const struct {
+        std::vector<std::string> added;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {{"A", "B", "A"}, {"A", "B"}},
+        {{"X\r\nY"}, {"Y", "X", "A", "B"}},
+    };
+    for (const auto& c : cases) {
+        for (const std::string& t : c.added) AddToTextList(t);
+        EXPECT_EQ(ReadTextList(), c.expected);
+    }
+    // A 1001st entry drops the oldest; a 1200-byte entry keeps 998 bytes on
+    // a character boundary.
+    for (int i = 0; i < 1001; ++i) AddToTextList("t" + std::to_string(i));
+    std::vector<std::string> list = ReadTextList();
+    ASSERT_EQ(list.size(), 1000u);
+    EXPECT_EQ(list.front(), "t1000");
+    EXPECT_EQ(list.back(), "t1");
+    std::string wide;
+    for (int i = 0; i < 600; ++i) wide += "中";
+    AddToTextList(wide);
+    list = ReadTextList();
+    EXPECT_EQ(Utf8ToGbk(list.front()).size(), 998u);
+}
+
+TEST_F(TextToolTest, ThePhraseFileIsKeptWholeAndPrefixesAreNotAdded) {
+    const int n = DictExtensionIndex(kPhraseExtension);
+    g_DictionaryNames[n] = "phr";
+    std::vector<std::string> phrases;
+    for (int i = 0; i < 450; ++i) phrases.push_back("Phrase " + std::to_string(i));
+    ASSERT_TRUE(WriteDictCategory(kPhraseExtension, "phr", phrases));
+    const struct {
+        const char* typed;
+        std::size_t count;
+    } cases[] = {{"phrase 1", 450}, {"Neck", 451}};
+    for (const auto& c : cases) {
+        auto* design = new CGDPText(m_style, 0, 1);
+        m_style->AddCtrlPoint(design);
+        m_runner.ExpectDialog<CStringDlg>(IDD_STRING, [&](CStringDlg& dlg) {
+            EXPECT_GE(dlg.m_Phrases.size(), 450u);
+            dlg.m_strText = c.typed;
+            dlg.OnOK();
+        });
+        CStringDlg dlg;
+        dlg.m_pDesignText = design;
+        dlg.DoModal();
+        EXPECT_EQ(ReadDictCategory(kPhraseExtension, "phr").size(), c.count) << c.typed;
+    }
+    EXPECT_EQ(ReadDictCategory(kPhraseExtension, "phr").front(), "Neck");
+    EXPECT_EQ(ReadDictCategory(kPhraseExtension, "phr").back(), "Phrase 449");
+}
+
+TEST_F(TextToolTest, PerSizeTextsTakeRangeTyping) {
+    m_runner.ExpectDialog<CSizeTextDlg>(IDD_SIZE_TEXT, [](CSizeTextDlg& dlg) {
+        CSizeValueGrid* grid = dlg.GetGrid();
+        ASSERT_NE(grid, nullptr);
+        EXPECT_EQ(grid->GetCellText(1, 2, 0), "A1");
+        grid->SelectRange(1, 2, 0, 1, 2, 2);
+        const struct {
+            char key;
+            const char* cells;
+        } keys[] = {{'S', "S"}, {'M', "SM"}, {'\b', "S"}, {'.', "."}};
+        for (const auto& k : keys) {
+            dlg.OnRangeChar(k.key);
+            for (int line = 0; line < 3; ++line) EXPECT_EQ(grid->GetCellText(1, 2, line), k.cells) << k.key;
+        }
+        dlg.OnOK();
+    });
+    CSizeTextDlg dlg;
+    dlg.m_Texts = {" A1 ", "B", "C"};
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(dlg.m_Texts, std::vector<std::string>(3, "."));
+    EXPECT_TRUE(m_runner.Problems().empty());
+}
+
+}  // namespace

@@ -1,0 +1,255 @@
+// The horizontal and vertical correction tool: the correction's cases on
+// drafting lines and on a turned, graded piece, the chaining of lines, the
+// options dialog's enabled states, and the whole gesture with OK, Cancel,
+// Esc and the undo that gives back the bytes of before.
+#include "DraftFixture.h"
+
+#include "model/edit/PatternGeometry.h"
+#include "settings/ToolSettings.h"
+#include "tooldialogs/HVCorrectDlg.h"
+#include "tools/editing/VHAdjust.h"
+
+#include <cstdlib>
+
+namespace {
+
+class VHAdjustTest : public DraftBytesTest {
+protected:
+    void SetUp() override {
+        DraftBytesTest::SetUp();
+        m_draft.m_classTools[kVHAdjustDraftClass] = &m_draftVariant;
+        m_draft.m_classTools[kVHAdjustPieceClass] = &m_pieceVariant;
+        g_HVCorrectValue3 = 0;
+        m_tool.Activate();
+    }
+    // Answers the options dialog.
+    void Answer(int ends, int points, int collinear = 0, bool ok = true, bool otherEnd = false) {
+        m_runner.ExpectDialog<CHVCorrectDlg>(IDD_HV_CORRECT, [=](CHVCorrectDlg& dlg) {
+            dlg.m_nEnds = ends;
+            dlg.m_nPoints = points;
+            dlg.m_bCollinear = collinear;
+            if (otherEnd) dlg.OnOtherEnd();
+            if (ok) dlg.OnOK();
+            else dlg.OnCancel();
+        });
+    }
+    CTVHAdjust m_tool;
+    CTVHAdjust_D m_draftVariant;
+    CTVHAdjust_P m_pieceVariant;
+};
+
+TEST_F(VHAdjustTest, CorrectionCasesOnDraftingPoints) {
+    const struct {
+        const char* what;
+        int vertical, mode, fixedFirst, collinear;
+        std::vector<CPoint> before, after;
+    } cases[] = {
+        {"vertical, one end, ends only", 1, 0, 1, 0, {{0, 0}, {10, 200}, {30, 400}}, {{0, 0}, {10, 200}, {0, 400}}},
+        {"horizontal, both ends to the mid height", 0, 0, 0, 0, {{0, 0}, {1000, 100}}, {{0, 50}, {1000, 50}}},
+        {"vertical, all points: turned and shrunk by 0.8", 1, 1, 1, 0, {{0, 0}, {150, 200}, {300, 400}},
+         {{0, 0}, {0, 200}, {0, 400}}},
+        {"collinear off keeps the similarity", 1, 1, 1, 0, {{0, 0}, {300, 100}, {300, 400}},
+         {{0, 0}, {144, 208}, {0, 400}}},
+        {"collinear on lays the inner point on the chord", 1, 1, 1, 1, {{0, 0}, {300, 100}, {300, 400}},
+         {{0, 0}, {0, 208}, {0, 400}}},
+        {"end at the fixed height, ends only: onto the fixed point", 1, 0, 1, 0, {{0, 0}, {300, 0}},
+         {{0, 0}, {0, 0}}},
+        {"end at the fixed height, all points: nothing moves", 1, 1, 1, 0, {{0, 0}, {300, 0}}, {{0, 0}, {300, 0}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        g_HVCorrectValue3 = c.collinear;
+        CDesignPointList chain;
+        for (CPoint p : c.before) chain.push_back(Point(p, 7));
+        m_draftVariant.CorrectChain(c.vertical, c.mode, c.fixedFirst ? chain.front() : nullptr, chain, {});
+        for (std::size_t i = 0; i < chain.size(); ++i)
+            for (int s = 0; s < 3; ++s) {
+                // Drafting points take the base size's result in every size.
+                EXPECT_NEAR(chain[i]->GetPos(s).x, c.after[i].x, 1) << i << " size " << s;
+                EXPECT_NEAR(chain[i]->GetPos(s).y, c.after[i].y, 1) << i << " size " << s;
+            }
+    }
+}
+
+TEST_F(VHAdjustTest, LinesJoinIntoOneChainByTheirEnds) {
+    CGDPPoint* a = Point({0, 0});
+    CGDPPoint* b = Point({1000, 0});
+    CGDPPoint* c = Point({1300, 0});  // 3 mm from b
+    CGDPPoint* d = Point({2000, 500});
+    CGDPPoint* far1 = Point({9000, 9000});
+    CGDPPoint* far2 = Point({9900, 9000});
+    // The second line runs the other way; the third lies far off.
+    std::vector<CDesignPointList> lists = {{a, b}, {d, c}, {far1, far2}};
+    CDesignPointList chain, others;
+    CTVHAdjust::ChainPoints(1, &lists, &chain, &others);
+    EXPECT_EQ(chain, (CDesignPointList{a, b, c, d}));
+    EXPECT_EQ(others, (CDesignPointList{far1, far2}));
+    EXPECT_TRUE(lists.empty());
+}
+
+TEST_F(VHAdjustTest, TheDialogEnablesByItsChoices) {
+    const struct {
+        int points, ends, which;
+        bool whichEnabled, collinearEnabled, otherEndEnabled;
+    } cases[] = {
+        {2, 0, 1, false, false, true}, {3, 0, 0, true, false, true}, {3, 1, 1, true, true, false},
+    };
+    for (const auto& c : cases) {
+        g_HVCorrectValue1 = c.ends;
+        g_HVCorrectValue2 = c.which;
+        m_runner.ExpectDialog<CHVCorrectDlg>(IDD_HV_CORRECT, [&](CHVCorrectDlg& dlg, CScriptDialogSite& site) {
+            EXPECT_EQ(site.Control(IDC_HV_ENDS_ONLY).enabled, c.whichEnabled);
+            EXPECT_EQ(site.Control(IDC_HV_ALL_POINTS).enabled, c.whichEnabled);
+            EXPECT_EQ(site.Control(IDC_HV_COLLINEAR).enabled, c.collinearEnabled);
+            EXPECT_EQ(site.Control(IDC_HV_OTHER_END).enabled, c.otherEndEnabled);
+            // With both ends moving the other-end button changes nothing.
+            CGDPPrimitive* fixed = dlg.m_pFixedEnd;
+            dlg.OnOtherEnd();
+            EXPECT_EQ(dlg.m_pFixedEnd == fixed, c.ends == 1);
+            dlg.OnCancel();
+        });
+        CGDPPoint* first = Point({0, 0});
+        CGDPPoint* last = Point({10, 10});
+        CHVCorrectDlg dlg;
+        dlg.m_nPointCount = c.points;
+        dlg.m_pFirstEnd = dlg.m_pFixedEnd = first;
+        dlg.m_pLastEnd = last;
+        EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    }
+    EXPECT_TRUE(m_runner.Problems().empty());
+}
+
+TEST_F(VHAdjustTest, ADraftingLineCorrectedAndUndoneToTheBytesOfBefore) {
+    CGDPPoint* a = Point({0, 0});
+    CGDPPoint* m = Point({100, 2000}, 50);
+    CGDPPoint* b = Point({300, 4000});
+    CGDPLine* line = Line({a, m, b});
+    const std::vector<BYTE> before = Bytes();
+    // Esc after choosing, and a cancelled dialog, change nothing.
+    Click(m_tool, {100, 2000});
+    EXPECT_EQ(m_tool.GetHelper(), &m_draftVariant);
+    m_tool.Cancel();
+    EXPECT_EQ(m_tool.GetHelper(), nullptr);
+    Click(m_tool, {100, 2000});
+    Answer(0, 0, 0, false);
+    RightClick(m_tool, {300, 4000});
+    EXPECT_EQ(Bytes(), before);
+    EXPECT_EQ(m_bytes.m_nPushes, 0);
+    // The right click near the last end makes it the moving end.
+    Click(m_tool, {100, 2000});
+    Answer(0, 0);
+    RightClick(m_tool, {300, 3900});
+    EXPECT_TRUE(m_runner.Problems().empty());
+    EXPECT_EQ(m_bytes.m_nPushes, 1);
+    EXPECT_EQ(m_tool.GetHelper(), nullptr);
+    for (int s = 0; s < 3; ++s) {
+        const std::vector<CPoint> at = Positions(line, s);
+        EXPECT_EQ(at.back(), CPoint(0, 4000)) << s;
+        EXPECT_EQ(at.front(), CPoint(0, 0)) << s;
+        EXPECT_EQ(at[1], CPoint(100, 2000)) << s;
+    }
+    CheckModelInEverySize();
+    ASSERT_EQ(m_bytes.RollBack(), 1);
+    EXPECT_EQ(Bytes(), before);
+}
+
+TEST_F(VHAdjustTest, ShiftTogglesOncePerPressAndTheModeStays) {
+    EXPECT_EQ(m_tool.m_bVertical, 1);
+    EXPECT_EQ(m_tool.OnShiftDown(), 1);
+    EXPECT_EQ(m_tool.OnShiftDown(), 0);  // key repeat
+    EXPECT_EQ(m_tool.OnShiftDown(), 0);
+    EXPECT_EQ(m_tool.OnShiftUp(), 1);
+    EXPECT_EQ(m_tool.m_bVertical, 0);
+    m_tool.Deactivate();
+    m_tool.Activate();
+    EXPECT_EQ(m_tool.m_bVertical, 0);
+    // In horizontal mode a line is levelled; the variant hands the mode back.
+    CGDPPoint* a = Point({0, 0});
+    CGDPPoint* b = Point({4000, 300});
+    CGDPLine* line = Line({a, b});
+    Click(m_tool, {2000, 150});
+    m_tool.OnShiftDown();
+    m_tool.OnShiftUp();
+    EXPECT_EQ(m_tool.m_bVertical, 1);
+    m_tool.OnShiftDown();
+    m_tool.OnShiftUp();
+    Answer(0, 0);
+    RightClick(m_tool, {4000, 300});
+    EXPECT_EQ(Positions(line, 2).back(), CPoint(4000, 0));
+    EXPECT_EQ(m_tool.m_bVertical, 0);
+}
+
+TEST_F(VHAdjustTest, UndoStepTakesBackTheLastChosenLine) {
+    Line({Point({0, 0}), Point({0, 3000})});
+    Line({Point({5000, 0}), Point({5000, 3000})});
+    Click(m_tool, {0, 1500});
+    Click(m_tool, {5000, 1500});
+    ASSERT_EQ(m_draftVariant.m_Lines.size(), 2u);
+    EXPECT_EQ(m_tool.CanUndoStep(), 1);
+    m_tool.UndoStep();
+    EXPECT_EQ(m_draftVariant.m_Lines.size(), 1u);
+    m_tool.UndoStep();
+    EXPECT_EQ(m_tool.GetHelper(), nullptr);
+    EXPECT_EQ(m_tool.CanUndoStep(), 0);
+    // A right click with nothing chosen shows the tool panel, no dialog.
+    RightClick(m_tool, {9000, 9000});
+    EXPECT_EQ(m_draft.m_panelPoints.size(), 1u);
+}
+
+// The work-area position of a piece point in a size.
+CPoint Work(const CGPattern* piece, const CGDPPoint* p, int size) {
+    return PatternToWorkPoint(piece, p->GetPos(size).x, p->GetPos(size).y);
+}
+
+TEST_F(VHAdjustTest, ABorderStretchOfTheTurnedPieceStandsVerticalInEverySize) {
+    g_ShowGradePoints = g_ShowNonGradePoints = 1;
+    CGradedEdgePiece edge = AddGradedEdgePiece(m_style, {50000, 0});
+    CGPattern* piece = edge.m_pPiece;
+    for (int s = 0; s < 3; ++s) edge.m_pBorder->Rebuild(s);
+    const std::vector<BYTE> before = Bytes();
+    // From the first corner to the grading point in the middle of the edge:
+    // the short part of the border.
+    CGDPPoint* first = edge.m_CtrlPoints[0]->m_pPoint;
+    CGDPPoint* last = edge.m_CtrlPoints[2]->m_pPoint;
+    Answer(0, 1, 1);
+    Click(m_tool, PieceAt(piece, first->GetPos(1)));
+    Click(m_tool, PieceAt(piece, last->GetPos(1)));
+    EXPECT_TRUE(m_runner.Problems().empty());
+    ASSERT_EQ(m_bytes.m_nPushes, 1);
+    for (int s = 0; s < 3; ++s) {
+        // One end moved: the chord stands vertical as the piece lies.
+        const CPoint a = Work(piece, first, s), b = Work(piece, last, s);
+        EXPECT_TRUE(std::abs(a.x - b.x) <= 2) << "size " << s << ": " << a.x << " " << b.x;
+        // The inner point lies on the chord (collinear).
+        EXPECT_LE(std::abs(Work(piece, edge.m_CtrlPoints[1]->m_pPoint, s).x - a.x), 2) << s;
+    }
+    // The far corners stay.
+    EXPECT_EQ(edge.m_CtrlPoints[5]->m_pPoint->GetPos(1), CPoint(30000, 20000));
+    CheckModelInEverySize();
+    ASSERT_EQ(m_bytes.RollBack(), 1);
+    EXPECT_EQ(Bytes(), before);
+}
+
+TEST_F(VHAdjustTest, BorderSegmentsChosenInReverseFormOneRun) {
+    CGPattern* piece = Piece({{0, 0}, {3000, 100}, {6000, 300}, {6000, 5000}, {0, 5000}});
+    const std::vector<BYTE> before = Bytes();
+    // The second segment first, then the first; horizontal mode.
+    m_tool.OnShiftDown();
+    m_tool.OnShiftUp();
+    Click(m_tool, PieceAt(piece, {4500, 200}));
+    ASSERT_EQ(m_tool.GetHelper(), &m_pieceVariant);
+    Click(m_tool, PieceAt(piece, {1500, 50}));
+    ASSERT_EQ(m_pieceVariant.m_Segments.size(), 2u);
+    // The right click near (0, 0) moves that end.
+    Answer(0, 0);
+    RightClick(m_tool, PieceAt(piece, {100, 0}));
+    EXPECT_TRUE(m_runner.Problems().empty());
+    for (int s = 0; s < 3; ++s) {
+        EXPECT_EQ(BorderCorner(piece, 0, s), CPoint(0, 300)) << s;
+        EXPECT_EQ(BorderCorner(piece, 1, s), CPoint(3000, 100)) << s;
+    }
+    ASSERT_EQ(m_bytes.RollBack(), 1);
+    EXPECT_EQ(Bytes(), before);
+}
+
+}  // namespace
