@@ -8,6 +8,7 @@
 #include "tools/curves/ArcTangent.h"
 #include "tools/curves/Compasses.h"
 #include "tools/curves/CurveAdjust.h"
+#include "tools/curves/ReplaceCurve.h"
 #include "tools/curves/ThreePointArc.h"
 
 #include "tools/ToolCatalog.h"
@@ -555,4 +556,5 @@ void RegisterCurveTools() {
     GetToolCatalog().SetFactory(ID_TOOL_ALIGN, MakeTool<CTAlign>);
     GetToolCatalog().SetFactory(ID_TOOL_ARC_CSE, MakeTool<CTArcCSE>);
     RegisterCurveAdjustTool();
+    RegisterReplaceCurveTools();
 }
