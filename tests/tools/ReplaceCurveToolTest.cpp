@@ -365,4 +365,28 @@ TEST_F(ReplaceCurveTool, FirstPickHandsOverOrRefuses) {
     }
 }
 
+// The picked lines are drawn in the tool's size in the mark colour, through
+// the owner tool while the border tool works for it.
+TEST_F(ReplaceCurveTool, DrawsThePickedLines) {
+    g_MarkColor1 = RGB(200, 10, 20);
+    CGAssistantCurve* curve = Line({{10000, 0}, {7000, 7000}, {0, 10000}});
+    PickLine(curve);
+    Move(m_tool, PieceAt(m_piece, {30000, 30000}));
+    CRecordingDC dc;
+    m_tool.Draw(&dc);
+    std::vector<CPoint> screen;
+    for (CPoint p : Positions(curve->GetLine(), 1)) screen.push_back(Px(PieceAt(m_piece, p)));
+    COLORREF pen = 0;
+    bool drawn = false;
+    for (const SDCCall& call : dc.GetCalls()) {
+        if (call.kind == SDCCall::EKind::SelectPen) pen = call.colour;
+        // The line's points, as the screen rounds them (within a pixel).
+        if (call.kind != SDCCall::EKind::Polyline || pen != g_MarkColor1 || call.points.size() < screen.size()) continue;
+        drawn = drawn || std::equal(screen.begin(), screen.end(), call.points.begin(), [](CPoint a, CPoint b) {
+                    return std::abs(a.x - b.x) <= 1 && std::abs(a.y - b.y) <= 1;
+                });
+    }
+    EXPECT_TRUE(drawn) << dc.Dump();
+}
+
 }  // namespace
