@@ -5,6 +5,7 @@
 // a tool switch and a run that misses the border leave behind.
 #include "DraftFixture.h"
 
+#include "model/kinds/GVDart.h"
 #include "model/piece/GSeamAllowance.h"
 #include "model/piece/GSeamParam.h"
 #include "platform/MessageReporter.h"
@@ -387,6 +388,40 @@ TEST_F(ReplaceCurveTool, DrawsThePickedLines) {
                 });
     }
     EXPECT_TRUE(drawn) << dc.Dump();
+}
+
+// A V dart whose legs stand on removed border points goes with them; one on
+// the part that stays is kept.
+TEST_F(ReplaceCurveTool, DartOnRemovedPointsGoes) {
+    for (const auto& [clicked, darts] : {std::pair{CPoint(1000, 9000), 0u}, std::pair{CPoint(9000, 1000), 1u}}) {
+        SCOPED_TRACE(darts ? "kept" : "removed");
+        TearDown();
+        SetUp();
+        // A second square whose bottom side holds a dart's mouth from 30 to 50 mm.
+        m_piece = Piece({{0, 0}, {3000, 0}, {5000, 0}, {10000, 0}, {10000, 10000}, {0, 10000}}, {30000, 0});
+        const std::vector<CGPCtrlPoint*> cps = CtrlPoints();
+        auto* apex = new CGDPPoint(m_piece, 0, 0);
+        apex->SetPos(-1, 4000, 3000);
+        m_piece->AddCtrlPoint(apex);
+        auto* leg = new CGDPLine(m_piece, 0, 0);
+        CGDCtrlPointList nodes;
+        for (CGDPPoint* p : {cps[1]->m_pPoint, apex}) {
+            auto* n = new CGDCtrlPoint();
+            n->m_pPoint = p;
+            nodes.AddTail(n);
+        }
+        leg->SetNodes(nodes);
+        m_piece->AddCtrlPoint(leg);
+        auto* dart = new CGVDart(m_piece);
+        dart->SetParams(CVDartParams{BorderOf(), cps[1]->m_pPoint, cps[2]->m_pPoint, apex, leg, 1000});
+        m_piece->AddPrimitive(dart);
+        m_piece->AddToSize(-1, dart);
+        PickLine(Line({{10000, 10000}, {5000, 5000}, {0, 0}}));
+        RightClick(m_tool, PieceAt(m_piece, clicked));
+        EXPECT_EQ(Primitives<CGVDart>(m_piece).size(), darts);
+        EXPECT_EQ(CtrlPoints().size(), darts ? 6u : 4u);
+        CheckModelInEverySize();
+    }
 }
 
 }  // namespace
