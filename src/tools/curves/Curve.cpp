@@ -10,6 +10,7 @@
 #include "tools/curves/ArcTangent.h"
 #include "tools/curves/Compasses.h"
 #include "tools/curves/CurveAdjust.h"
+#include "tools/curves/ReplaceCurve.h"
 #include "tools/curves/ThreePointArc.h"
 
 #include "tools/ToolCatalog.h"
@@ -559,4 +560,5 @@ void RegisterCurveTools() {
     GetToolCatalog().SetFactory(ID_TOOL_ROUND_CORNER, MakeTool<CTArcConLine>);
     GetToolCatalog().SetFactory(ID_TOOL_ARC_CUT, MakeTool<CTArcCutLine>);
     RegisterCurveAdjustTool();
+    RegisterReplaceCurveTools();
 }

@@ -1,0 +1,427 @@
+// Curve replacement on the tool harness (three sizes, undo entries as the
+// design file's bytes): the hand-over to the border-replacement tool, the
+// replaced run of the border in every size, the kept run, seam widths and
+// stitch records at the new ends, the symmetry-axis question, and what Esc,
+// a tool switch and a run that misses the border leave behind.
+#include "DraftFixture.h"
+
+#include "model/kinds/GVDart.h"
+#include "model/piece/GSeamAllowance.h"
+#include "model/piece/GSeamParam.h"
+#include "platform/MessageReporter.h"
+#include "platform/RecordingReporter.h"
+#include "tools/curves/ReplaceCurve.h"
+
+namespace {
+
+// The inner node of every test line moves by this much a size in x and y.
+constexpr int kGrade = 100;
+
+class ReplaceCurveTool : public DraftBytesTest {
+protected:
+    void SetUp() override {
+        DraftBytesTest::SetUp();
+        m_draft.m_tools[ID_TOOL_REPLACE_CURVE] = &m_tool;
+        m_draft.m_classTools["CTAssistantCurveToBorder"] = &m_border;
+        // A 100 mm square, corners 0 to 3 counter-clockwise from the origin.
+        m_piece = Piece({{0, 0}, {10000, 0}, {10000, 10000}, {0, 10000}});
+        m_tool.Activate();
+    }
+    void TearDown() override {
+        m_tool.Deactivate();
+        m_border.m_bKeep = 0;
+        DraftBytesTest::TearDown();
+    }
+    // A piece line through the points; inner nodes graded by kGrade a size.
+    CGAssistantCurve* Line(std::vector<CPoint> at) {
+        std::vector<CTestNode> nodes;
+        for (std::size_t i = 0; i < at.size(); ++i) {
+            CTestNode n;
+            n.at = at[i];
+            if (i > 0 && i + 1 < at.size()) n.perSize = CSize(kGrade, kGrade);
+            nodes.push_back(n);
+        }
+        return AddPieceLine(m_piece, nodes);
+    }
+    // Clicks a line a third of the way along its first stretch.
+    void PickLine(CGAssistantCurve* curve) {
+        const std::vector<CPoint> at = Positions(curve->GetLine(), 1);
+        Click(m_tool, PieceAt(m_piece, CPoint(at[0].x + (at[1].x - at[0].x) / 3, at[0].y + (at[1].y - at[0].y) / 3)));
+    }
+    CGPCurve* BorderOf() const { return Primitives<CGBorder>(m_piece).front(); }
+    std::vector<CGPCtrlPoint*> CtrlPoints() const {
+        std::vector<CGPCtrlPoint*> out;
+        for (POSITION pos = BorderOf()->GetFirstCtrlPointPosition(); pos;) out.push_back(BorderOf()->GetNextCtrlPoint(pos));
+        return out;
+    }
+    // The border's points in a size, starting at the one of the smallest
+    // x + y (then x) in the base size.
+    std::vector<CPoint> Ring(int size) const {
+        std::vector<CPoint> out;
+        std::size_t first = 0;
+        const std::vector<CGPCtrlPoint*> points = CtrlPoints();
+        auto key = [](CPoint p) { return std::make_pair(p.x + p.y, p.x); };
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            out.push_back(points[i]->m_pPoint->GetPos(size));
+            if (key(points[i]->m_pPoint->GetPos(1)) < key(points[first]->m_pPoint->GetPos(1))) first = i;
+        }
+        std::rotate(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(first), out.end());
+        return out;
+    }
+    // The expected ring of a size: points marked graded move by kGrade a size.
+    static std::vector<CPoint> InSize(const std::vector<std::pair<CPoint, bool>>& base, int size) {
+        std::vector<CPoint> out;
+        for (const auto& [p, graded] : base)
+            out.push_back(graded ? CPoint(p.x + kGrade * (size - 1), p.y + kGrade * (size - 1)) : p);
+        return out;
+    }
+    void ExpectOneEntryOfBefore(const std::vector<BYTE>& before) {
+        ASSERT_EQ(m_bytes.m_entries.size(), 1u);
+        EXPECT_EQ(m_bytes.m_entries.back(), before);
+    }
+
+    CTReplaceCurve m_tool;
+    CTAssistantCurveToBorder m_border;
+    CGPattern* m_piece = nullptr;
+};
+
+// Where the run meets the border and which side the right click keeps: the
+// border afterwards in every size, the picked lines gone, one undo entry
+// holding the bytes of before.
+TEST_F(ReplaceCurveTool, ReplacesTheRunBeyondTheLines) {
+    struct Case {
+        const char* what;
+        std::vector<std::vector<CPoint>> lines;
+        CPoint rightClick;
+        std::vector<std::pair<CPoint, bool>> ring;  // from the point nearest the origin
+    };
+    const std::vector<CPoint> diagonal = {{10000, 0}, {7000, 7000}, {0, 10000}};
+    const std::vector<CPoint> bump = {{3000, 0}, {5000, -2000}, {7000, 0}};
+    const Case cases[] = {
+        {"ends on control points, click on the origin's side", {diagonal}, {1000, 1000},
+         {{{0, 0}, false}, {{10000, 0}, false}, {{7000, 7000}, true}, {{0, 10000}, false}}},
+        {"ends on control points, click on the far corner's side", {diagonal}, {9000, 9000},
+         {{{0, 10000}, false}, {{7000, 7000}, true}, {{10000, 0}, false}, {{10000, 10000}, false}}},
+        {"outside the piece beyond the origin: the nearest border point decides", {diagonal}, {-2000, -2000},
+         {{{0, 0}, false}, {{10000, 0}, false}, {{7000, 7000}, true}, {{0, 10000}, false}}},
+        {"outside the piece beyond the far corner", {diagonal}, {12000, 12000},
+         {{{0, 10000}, false}, {{7000, 7000}, true}, {{10000, 0}, false}, {{10000, 10000}, false}}},
+        {"both ends in one segment, click inside the piece: the run goes in before the next corner", {bump},
+         {5000, 5000},
+         {{{0, 0}, false}, {{3000, 0}, false}, {{5000, -2000}, true}, {{7000, 0}, false}, {{10000, 0}, false},
+          {{10000, 10000}, false}, {{0, 10000}, false}}},
+        {"both ends in one segment, click inside the bump: the piece closed by the run holds it too", {bump},
+         {5000, -500},
+         {{{0, 0}, false}, {{3000, 0}, false}, {{5000, -2000}, true}, {{7000, 0}, false}, {{10000, 0}, false},
+          {{10000, 10000}, false}, {{0, 10000}, false}}},
+        {"two lines far apart joined into one run", {{{10000, 2000}, {8000, 3000}, {8000, 4000}}, {{8000, 6000}, {8000, 7000}, {10000, 8000}}},
+         {2000, 5000},
+         {{{0, 0}, false}, {{10000, 0}, false}, {{10000, 2000}, false}, {{8000, 3000}, true}, {{8000, 4000}, false},
+          {{8000, 6000}, false}, {{8000, 7000}, true}, {{10000, 8000}, false}, {{10000, 10000}, false},
+          {{0, 10000}, false}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        std::vector<CGAssistantCurve*> curves;
+        for (const auto& at : c.lines) curves.push_back(Line(at));
+        for (CGAssistantCurve* curve : curves) PickLine(curve);
+        EXPECT_EQ(m_tool.GetHelper(), &m_border);
+        EXPECT_EQ(m_border.m_Lines.size(), c.lines.size());
+        ASSERT_FALSE(m_draft.m_prompts.empty());
+        EXPECT_EQ(m_draft.m_prompts.back(), 38025u);
+        const std::vector<BYTE> before = Bytes();
+        RightClick(m_tool, PieceAt(m_piece, c.rightClick));
+        ExpectOneEntryOfBefore(before);
+        for (int s = 0; s < 3; ++s) EXPECT_EQ(Ring(s), InSize(c.ring, s)) << "size " << s;
+        EXPECT_TRUE(Primitives<CGAssistantCurve>(m_piece).empty());
+        EXPECT_EQ(m_tool.GetHelper(), nullptr);
+        EXPECT_TRUE(m_border.m_Lines.empty());
+        for (int s = 0; s < 3; ++s) EXPECT_EQ(BorderOf()->PolylineRef(s).IsEmpty(), false);
+        CheckModelInEverySize();
+    }
+}
+
+// Lines are joined in pick order among those whose gaps are within 5 units
+// of the smallest; a line may join reversed at either end of the run.
+TEST_F(ReplaceCurveTool, JoinsLinesInPickOrder) {
+    CGAssistantCurve* a = Line({{10000, 2000}, {8000, 4000}});
+    CGAssistantCurve* b = Line({{8000, 6000}, {9000, 7000}});      // its start 20 mm from a's end
+    CGAssistantCurve* c = Line({{4000, 4000}, {5997, 4000}});      // its end 20.03 mm from a's end
+    CGAssistantCurve* d = Line({{12000, 1000}, {10000, 1000}});    // its end 10 mm before a's start
+    struct Case {
+        const char* what;
+        std::vector<CGAssistantCurve*> picks;
+        std::vector<CPoint> run;
+    };
+    const Case cases[] = {
+        {"b picked before c joins first", {a, b, c},
+         {{10000, 2000}, {8000, 4000}, {8000, 6000}, {9000, 7000}, {5997, 4000}, {4000, 4000}}},
+        {"c picked before b joins first, reversed", {a, c, b},
+         {{10000, 2000}, {8000, 4000}, {5997, 4000}, {4000, 4000}, {8000, 6000}, {9000, 7000}}},
+        {"a line put in front of the run", {a, d}, {{12000, 1000}, {10000, 1000}, {10000, 2000}, {8000, 4000}}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        m_border.Reset();
+        m_border.m_pPiece = m_piece;
+        m_border.m_nSize = 1;
+        for (CGAssistantCurve* curve : k.picks) m_border.m_Lines.push_back(curve->GetLine());
+        CPointList polyline;
+        m_border.JoinLines(&polyline);
+        std::vector<CPoint> run;
+        for (const CBorderRunNode& node : m_border.m_Chain) run.push_back(node.m_pPoint->GetPos(1));
+        // Lines far apart keep both ends: the run jumps straight across.
+        EXPECT_EQ(run, k.run);
+    }
+    m_border.Reset();
+}
+
+// Shift switches keeping the removed run as an assistant line (and the
+// cursor); the switch survives the tool's reset.
+TEST_F(ReplaceCurveTool, ShiftKeepsTheRemovedRun) {
+    struct Case {
+        const char* what;
+        std::vector<CPoint> line;
+        CPoint rightClick;
+        std::vector<CPoint> kept;
+    };
+    const Case cases[] = {
+        {"the removed corners between the run's ends", {{10000, 0}, {7000, 7000}, {0, 10000}}, {1000, 1000},
+         {{10000, 0}, {10000, 10000}, {0, 10000}}},
+        {"nothing removed: from one end of the run to the other", {{3000, 0}, {5000, -2000}, {7000, 0}}, {5000, 5000},
+         {{3000, 0}, {7000, 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        PickLine(Line(c.line));
+        Move(m_tool, PieceAt(m_piece, {5000, 5000}));
+        EXPECT_EQ(m_draft.m_nCursor, 891);
+        m_tool.OnShiftDown();
+        m_tool.OnShiftDown();  // held: no second switch
+        m_tool.OnShiftUp();
+        EXPECT_EQ(m_border.m_bKeep, 1);
+        EXPECT_EQ(m_draft.m_nCursor, 967);
+        RightClick(m_tool, PieceAt(m_piece, c.rightClick));
+        const std::vector<CGAssistantCurve*> curves = Primitives<CGAssistantCurve>(m_piece);
+        ASSERT_EQ(curves.size(), 1u);
+        EXPECT_EQ(Positions(curves.front()->GetLine(), 1), c.kept);
+        const std::vector<int> types = NodeTypes(curves.front()->GetLine());
+        EXPECT_TRUE(std::all_of(types.begin(), types.end(), [](int t) { return t == NODE_CORNER; }));
+        EXPECT_EQ(m_border.m_bKeep, 1);
+        CheckModelInEverySize();
+    }
+}
+
+// The new end points continue the seam widths of the removed run's ends, and
+// stitch runs starting or ending in it start or end at the new ends.
+TEST_F(ReplaceCurveTool, NewEndsCarrySeamAndStitches) {
+    const std::vector<CGPCtrlPoint*> old = CtrlPoints();
+    const int widths[4][2] = {{1000, 1000}, {500, 700}, {1000, 1000}, {900, 300}};
+    for (int i = 0; i < 4; ++i)
+        old[static_cast<std::size_t>(i)]->m_pSeam =
+            new CGSeamAllowance(old[static_cast<std::size_t>(i)], widths[i][0], widths[i][1], 0, 0, nullptr);
+    auto stitch = [](CGPCtrlPoint* cp, int forward, int backward) {
+        cp->m_pStitch = new CGSeamParam();
+        cp->m_pStitch->m_pOwner = cp;
+        cp->m_pStitch->m_forward.m_bEnabled = forward;
+        cp->m_pStitch->m_forward.m_nDistanceA = 300;
+        cp->m_pStitch->m_backward.m_bEnabled = backward;
+        cp->m_pStitch->m_backward.m_nDistanceA = 400;
+    };
+    stitch(old[1], 1, 0);
+    stitch(old[3], 0, 1);
+    BorderOf()->SetModified(-1);
+    PickLine(Line({{10000, 0}, {7000, 7000}, {0, 10000}}));
+    RightClick(m_tool, PieceAt(m_piece, {1000, 1000}));
+    std::vector<CGPCtrlPoint*> now = CtrlPoints();
+    ASSERT_EQ(now.size(), 4u);
+    // From the corner that stays: (0, 0), then the run (10000, 0), (7000, 7000), (0, 10000).
+    std::rotate(now.begin(), std::find(now.begin(), now.end(), old[0]), now.end());
+    CGPCtrlPoint* first = now[1];
+    CGPCtrlPoint* last = now[3];
+    ASSERT_EQ(first->m_pPoint->GetPos(1), CPoint(10000, 0));
+    ASSERT_NE(first->m_pSeam, nullptr);
+    ASSERT_NE(last->m_pSeam, nullptr);
+    EXPECT_EQ(std::make_pair(first->m_pSeam->m_nWidthBefore, first->m_pSeam->m_nWidthAfter), std::make_pair(500, 700));
+    EXPECT_EQ(std::make_pair(last->m_pSeam->m_nWidthBefore, last->m_pSeam->m_nWidthAfter), std::make_pair(900, 300));
+    EXPECT_EQ(first->m_pSeam->m_pOwner, first);
+    EXPECT_EQ(now[2]->m_pSeam, nullptr);
+    ASSERT_NE(first->m_pStitch, nullptr);
+    EXPECT_EQ(first->m_pStitch->m_pOwner, first);
+    EXPECT_EQ(first->m_pStitch->m_forward.m_bEnabled, 1);
+    EXPECT_EQ(first->m_pStitch->m_backward.m_bEnabled, 0);
+    ASSERT_NE(last->m_pStitch, nullptr);
+    EXPECT_EQ(last->m_pStitch->m_backward.m_bEnabled, 1);
+    EXPECT_EQ(last->m_pStitch->m_forward.m_bEnabled, 0);
+    EXPECT_EQ(last->m_pStitch->m_backward.m_nDistanceA, 400);
+    // The file keeps what the border now holds.
+    CReadResult read;
+    std::unique_ptr<CGStyle> back = ReadStyleBytes(Bytes(), &read);
+    ASSERT_NE(back, nullptr);
+}
+
+// Removing a point of the symmetry axis asks first: No changes nothing and
+// records nothing; Yes records one entry, drops the axis and replaces.
+TEST_F(ReplaceCurveTool, SymmetryAxisQuestion) {
+    for (int answer : {IDNO, IDYES}) {
+        SCOPED_TRACE(answer == IDYES ? "yes" : "no");
+        TearDown();
+        SetUp();
+        CRecordingReporter messages;
+        messages.Answer(answer);
+        const std::vector<CGPCtrlPoint*> old = CtrlPoints();
+        m_piece->SetSymmetryAxis(old[0]->m_pPoint, old[1]->m_pPoint);
+        PickLine(Line({{10000, 0}, {7000, 7000}, {0, 10000}}));
+        const std::vector<BYTE> before = Bytes();
+        RightClick(m_tool, PieceAt(m_piece, {1000, 1000}));
+        ASSERT_EQ(messages.Count(), 1u);
+        EXPECT_EQ(messages.Last().flags, static_cast<UINT>(MB_YESNO | MB_ICONERROR));
+        EXPECT_EQ(m_tool.GetHelper(), nullptr);
+        if (answer == IDNO) {
+            EXPECT_TRUE(m_bytes.m_entries.empty());
+            EXPECT_EQ(Bytes(), before);
+        } else {
+            ExpectOneEntryOfBefore(before);
+            EXPECT_FALSE(m_piece->HasSymmetryAxis());
+            EXPECT_EQ(Ring(1), InSize({{{0, 0}, false}, {{10000, 0}, false}, {{7000, 7000}, true}, {{0, 10000}, false}}, 1));
+        }
+    }
+}
+
+// What changes nothing: a run whose ends miss the border (its entry is still
+// recorded), Esc, the step undo and a tool switch with lines picked, and a
+// band that catches no line.
+TEST_F(ReplaceCurveTool, WhatLeavesThePieceAlone) {
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        std::size_t entries;
+    };
+    const Case cases[] = {
+        {"no border found", [&] { RightClick(m_tool, PieceAt(m_piece, {1000, 1000})); }, 1},
+        {"Esc", [&] { m_tool.Cancel(); }, 0},
+        {"step undo", [&] { m_tool.UndoStep(); }, 0},
+        {"tool switch", [&] { m_tool.Deactivate(); }, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        CGAssistantCurve* inner = Line({{3000, 3000}, {5000, 4000}, {6000, 6000}});
+        PickLine(inner);
+        ASSERT_EQ(m_tool.GetHelper(), &m_border);
+        const std::vector<BYTE> before = Bytes();
+        c.act();
+        EXPECT_EQ(m_bytes.m_entries.size(), c.entries);
+        if (c.entries) {
+            EXPECT_EQ(m_bytes.m_entries.back(), before);
+        }
+        EXPECT_EQ(Bytes(), before);
+        EXPECT_EQ(m_tool.GetHelper(), nullptr);
+        EXPECT_TRUE(m_border.m_Lines.empty());
+        EXPECT_EQ(Primitives<CGAssistantCurve>(m_piece).size(), 1u);
+    }
+}
+
+// The first pick: a band over piece lines hands the band over; a click or a
+// band in the drafting area is not available yet and starts again.
+TEST_F(ReplaceCurveTool, FirstPickHandsOverOrRefuses) {
+    CGAssistantCurve* diagonal = Line({{10000, 0}, {7000, 7000}, {0, 10000}});
+    CGDPLine* drafting = AddToolLine(m_style, {Point({30000, 0}), Point({40000, 0})});
+    (void)drafting;
+    // A band round the piece catches its assistant line.
+    DragPx(m_tool, Px(PieceAt(m_piece, {-1000, -1000})), Px(PieceAt(m_piece, {11000, 11000})));
+    EXPECT_EQ(m_tool.GetHelper(), &m_border);
+    ASSERT_EQ(m_border.m_Lines.size(), 1u);
+    EXPECT_EQ(m_border.m_Lines.front(), diagonal->GetLine());
+    // The size the band caught it in first.
+    EXPECT_GE(m_border.m_nSize, 0);
+    EXPECT_LT(m_border.m_nSize, 3);
+    m_tool.Cancel();
+    EXPECT_EQ(m_tool.GetHelper(), nullptr);
+
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+    };
+    const Case cases[] = {
+        {"a click on a drafting line", [&] { Click(m_tool, {35000, 0}); }},
+        {"a band over a drafting line", [&] { DragPx(m_tool, Px({29000, -1000}), Px({41000, 1000})); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_draft.m_prompts.clear();
+        const std::vector<BYTE> before = Bytes();
+        c.act();
+        EXPECT_EQ(m_tool.GetHelper(), nullptr);
+        ASSERT_FALSE(m_draft.m_prompts.empty());
+        EXPECT_EQ(m_draft.m_prompts.back(), kNotAvailable);
+        EXPECT_FALSE(m_tool.m_bBoxPick);
+        EXPECT_EQ(Bytes(), before);
+        EXPECT_TRUE(m_bytes.m_entries.empty());
+    }
+}
+
+// The picked lines are drawn in the tool's size in the mark colour, through
+// the owner tool while the border tool works for it.
+TEST_F(ReplaceCurveTool, DrawsThePickedLines) {
+    g_MarkColor1 = RGB(200, 10, 20);
+    CGAssistantCurve* curve = Line({{10000, 0}, {7000, 7000}, {0, 10000}});
+    PickLine(curve);
+    Move(m_tool, PieceAt(m_piece, {30000, 30000}));
+    CRecordingDC dc;
+    m_tool.Draw(&dc);
+    std::vector<CPoint> screen;
+    for (CPoint p : Positions(curve->GetLine(), 1)) screen.push_back(Px(PieceAt(m_piece, p)));
+    COLORREF pen = 0;
+    bool drawn = false;
+    for (const SDCCall& call : dc.GetCalls()) {
+        if (call.kind == SDCCall::EKind::SelectPen) pen = call.colour;
+        // The line's points, as the screen rounds them (within a pixel).
+        if (call.kind != SDCCall::EKind::Polyline || pen != g_MarkColor1 || call.points.size() < screen.size()) continue;
+        drawn = drawn || std::equal(screen.begin(), screen.end(), call.points.begin(), [](CPoint a, CPoint b) {
+                    return std::abs(a.x - b.x) <= 1 && std::abs(a.y - b.y) <= 1;
+                });
+    }
+    EXPECT_TRUE(drawn) << dc.Dump();
+}
+
+// A V dart whose legs stand on removed border points goes with them; one on
+// the part that stays is kept.
+TEST_F(ReplaceCurveTool, DartOnRemovedPointsGoes) {
+    for (const auto& [clicked, darts] : {std::pair{CPoint(1000, 9000), 0u}, std::pair{CPoint(9000, 1000), 1u}}) {
+        SCOPED_TRACE(darts ? "kept" : "removed");
+        TearDown();
+        SetUp();
+        // A second square whose bottom side holds a dart's mouth from 30 to 50 mm.
+        m_piece = Piece({{0, 0}, {3000, 0}, {5000, 0}, {10000, 0}, {10000, 10000}, {0, 10000}}, {30000, 0});
+        const std::vector<CGPCtrlPoint*> cps = CtrlPoints();
+        auto* apex = new CGDPPoint(m_piece, 0, 0);
+        apex->SetPos(-1, 4000, 3000);
+        m_piece->AddCtrlPoint(apex);
+        auto* leg = new CGDPLine(m_piece, 0, 0);
+        CGDCtrlPointList nodes;
+        for (CGDPPoint* p : {cps[1]->m_pPoint, apex}) {
+            auto* n = new CGDCtrlPoint();
+            n->m_pPoint = p;
+            nodes.AddTail(n);
+        }
+        leg->SetNodes(nodes);
+        m_piece->AddCtrlPoint(leg);
+        auto* dart = new CGVDart(m_piece);
+        dart->SetParams(CVDartParams{BorderOf(), cps[1]->m_pPoint, cps[2]->m_pPoint, apex, leg, 1000});
+        m_piece->AddPrimitive(dart);
+        m_piece->AddToSize(-1, dart);
+        PickLine(Line({{10000, 10000}, {5000, 5000}, {0, 0}}));
+        RightClick(m_tool, PieceAt(m_piece, clicked));
+        EXPECT_EQ(Primitives<CGVDart>(m_piece).size(), darts);
+        EXPECT_EQ(CtrlPoints().size(), darts ? 6u : 4u);
+        CheckModelInEverySize();
+    }
+}
+
+}  // namespace
