@@ -21,7 +21,7 @@ void CTplMeasure::RemoveSize(int index) {
     if (index >= 0 && index < GetValueCount()) m_aValues.erase(m_aValues.begin() + index);
 }
 
-CTplDimension::CTplDimension(CTplStyle* style) : m_pStyle(style), m_nOffset(style ? style->GetScale() * 10 : 0) {}
+CTplDimension::CTplDimension(CTplStyle* style) : m_pStyle(style), m_nOffset(style ? style->GetDefaultOffset() : 0) {}
 
 int CTplDimension::Load(CArchive& ar) {
     ar >> m_strName >> m_nType >> m_nIdx1 >> m_nIdx2 >> m_nIdxCurve;

@@ -6,6 +6,12 @@
 #include "template/points/TplPoint.h"
 
 #include <algorithm>
+#include <climits>
+
+int CTplStyle::GetDefaultOffset() const {
+    const long long offset = static_cast<long long>(m_nScale) * 10;
+    return static_cast<int>(std::clamp<long long>(offset, INT_MIN, INT_MAX));
+}
 
 CTplStyle::CTplStyle() = default;
 

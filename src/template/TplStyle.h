@@ -38,6 +38,10 @@ public:
     void SetMode(int mode) { m_nMode = mode; }
     int GetScale() const { return m_nScale; }
     void SetScale(int scale) { m_nScale = scale; }
+    // Where labels and dimensions sit from their element until a file says
+    // otherwise: ten units of the scale, held within an int for any scale a
+    // file may give.
+    int GetDefaultOffset() const;
     std::string GetText1() const { return m_strTexts[0]; }
     std::string GetText2() const { return m_strTexts[1]; }
     std::string GetText3() const { return m_strTexts[2]; }

@@ -11,6 +11,7 @@
 
 #include "model/file/ReadMessages.h"
 
+#include <climits>
 #include <cstdlib>
 #include <fstream>
 
@@ -87,6 +88,23 @@ TEST_F(TemplateReaderTest, EveryVersionReadsItsShape) {
         // Relative points keep their drafted position before version 123.
         auto* relative = static_cast<CTplPointRelative*>(style->GetPointAt(8));
         EXPECT_EQ(relative->GetMode(), version > 122 ? 1 : 0);
+    }
+}
+
+// Labels and dimensions start ten units of the scale from their element; a
+// file's scale near the int limit gives the largest offset instead of an
+// overflow. Before version 102 a dimension keeps that start.
+TEST_F(TemplateReaderTest, HugeScaleSaturatesTheDefaultOffset) {
+    for (const int version : {100, 101, 105, 123}) {
+        SCOPED_TRACE(version);
+        CTksFile f = RichFile(version);
+        f.scale = INT_MAX;
+        CReadResult result;
+        auto style = ReadTks(f.Bytes(), &result);
+        ASSERT_TRUE(style) << result.messageId;
+        EXPECT_EQ(style->GetScale(), INT_MAX);
+        EXPECT_EQ(style->GetDefaultOffset(), INT_MAX);
+        EXPECT_EQ(style->GetDimensionAt(0)->GetOffset(), version > 101 ? -700 : INT_MAX);
     }
 }
 

@@ -11,7 +11,7 @@ void CTplLabel::Init(int kind, CTplStyle* style, CTplElement* owner) {
     m_pOwner = owner;
     m_nKind = kind;
     if (kind != 3) m_nOrientation = 0;
-    m_nOffset = style ? style->GetScale() * 10 : 0;
+    m_nOffset = style ? style->GetDefaultOffset() : 0;
     m_bDirty = 1;
 }
 
