@@ -97,12 +97,12 @@ TEST_F(HoleSplitTest, MeasureCountsAndFoldsPerPartAndSize) {
     CHoleSplitMeasure m;
     MeasureHolesOnPieces(row, m_parts, &m);
     using V = std::vector<int>;
-    // Part 1 (length 8000): the hole at 5000 is 3000 from the nearer end.
+    // The first part of the line (length 8000): the hole at 5000 is 3000 from the nearer end.
     EXPECT_EQ(m.counts[0], (V{1, 1, 1}));
     EXPECT_EQ(m.starts[0], (V{3000, 3000, 3000}));
     EXPECT_EQ(m.ends[0], (V{0, 0, 0}));
     EXPECT_EQ(m.counts[1], (V{0, 0, 0}));
-    // Part 3 (length 21000): 15000 and 25000, or 25000 alone (16000 folds to 5000).
+    // The third part of the line (length 21000): 15000 and 25000, or 25000 alone (16000 folds to 5000).
     EXPECT_EQ(m.counts[2], (V{2, 2, 1}));
     EXPECT_EQ(m.starts[2], (V{6000, 6000, 5000}));
     EXPECT_EQ(m.ends[2], (V{5000, 5000, 0}));

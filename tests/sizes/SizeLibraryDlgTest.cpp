@@ -1,4 +1,4 @@
-// The size specification library dialog run by scripts: a file with groups
+// The size library dialog run by scripts: a file with groups
 // opens fully marked, the mark buttons and cell clicks flip marks, an older
 // file shows one group in the display unit, a damaged file an empty grid, OK
 // needs a marked size; the size editor's Open takes only what was marked.

@@ -1,4 +1,4 @@
-// The size specification library dialog (163): a size file shown read-only,
+// The size library dialog (163): a size file shown read-only,
 // every size and measurement marked at opening; clicks on a size, a group or
 // a measurement's title flip marks; after OK the size editor takes only the
 // marked sizes with the marked measurements (MarkedTable).
