@@ -297,12 +297,14 @@ void CTIIPReader::MergeSizeBlock(int i) {
     auto* bi = static_cast<CGPCurve*>(FirstBorderInSize(piece, i));
     if (bs && bi && bs != bi && MergeBorder(bs, bi, i)) {
         piece->DeletePrimitive(i, bi);
-        bs->SetModified(i);
+        // An imported border links to no other piece's seam: marking it in
+        // its own piece spares a walk of every piece for each merged size.
+        bs->SetModifiedInPiece(i);
         if (!piece->IsInSize(i, bs)) piece->AddToSizeHead(i, bs);
     } else {
         if (bs && !bi) {
             piece->AddToSizeHead(i, bs);
-            bs->SetModified(i);
+            bs->SetModifiedInPiece(i);
         }
         return;
     }

@@ -16,11 +16,7 @@ void CGPattern::CopyFrom(const CGPattern* source) {
     ClearLoadIndexTable();
 }
 
-void CGPattern::CopyKeepingElementTable(const CGPattern* source) {
-    for (CGDPPoint** ref : {&m_pRef1, &m_pRef2}) {
-        if (POSITION pos = *ref ? m_elements.Find(*ref) : nullptr) m_elements.DeleteAt(pos);
-        *ref = nullptr;
-    }
+void CGPattern::CopyAttributesFrom(const CGPattern* source) {
     m_strName = source->m_strName;
     m_strDescription = source->m_strDescription;
     m_strCode = source->m_strCode;
@@ -35,6 +31,14 @@ void CGPattern::CopyKeepingElementTable(const CGPattern* source) {
     m_nSpareNumber = source->m_nSpareNumber;
     m_fabrics.RemoveAll();
     m_fabrics.AddTail(source->m_fabrics);
+}
+
+void CGPattern::CopyKeepingElementTable(const CGPattern* source) {
+    for (CGDPPoint** ref : {&m_pRef1, &m_pRef2}) {
+        if (POSITION pos = *ref ? m_elements.Find(*ref) : nullptr) m_elements.DeleteAt(pos);
+        *ref = nullptr;
+    }
+    CopyAttributesFrom(source);
 
     // Copied elements keep the source's numbers, which are list positions in
     // this piece too: the index table binds them.

@@ -291,6 +291,10 @@ public:
     // the caller's ClearLoadIndexTable: the primitives' ResolveRefs then find
     // their points by number instead of walking the element list for each.
     void CopyKeepingElementTable(const CGPattern* source);
+    // The piece's own data without its elements: name, description, code,
+    // shrinkage, folds, grain direction, flip, positioning, tilt, cut loss,
+    // spare number and fabrics.
+    void CopyAttributesFrom(const CGPattern* source);
     double GetArea(int size, int cut);
     double GetPerimeter(int size, int cut);
     // onlySize >= 0: that size alone (an import's block of one size).
