@@ -3,6 +3,7 @@
 #include "platform/QtPainterDC.h"
 
 #include <QPainter>
+#include <QPointer>
 #include <QStyleOptionComboBox>
 #include <QStyledItemDelegate>
 
@@ -58,15 +59,14 @@ QAbstractItemDelegate* MakeOwnerDrawDelegate(COwnerDrawListBox& list, QObject* p
 CQtOwnerDrawList::CQtOwnerDrawList(COwnerDrawListBox& list, QWidget* parent) : QListWidget(parent), m_list(list) {
     setItemDelegate(MakeOwnerDrawDelegate(list, this));
     // Sizes may change after the view is made (the owner sets them as it fills).
-    list.SetRepaint([this] {
-        ApplyLayout();
-        viewport()->update();
+    list.SetRepaint([view = QPointer<CQtOwnerDrawList>(this)] {
+        if (!view) return;
+        view->ApplyLayout();
+        view->viewport()->update();
     });
     connect(this, &QListWidget::itemDoubleClicked, this, [this] { m_list.OnDblClk(); });
     ApplyLayout();
 }
-
-CQtOwnerDrawList::~CQtOwnerDrawList() { m_list.SetRepaint(nullptr); }
 
 void CQtOwnerDrawList::ApplyLayout() {
     setSelectionMode(m_list.IsMultipleSel() ? QAbstractItemView::MultiSelection : QAbstractItemView::SingleSelection);
@@ -87,13 +87,13 @@ void CQtOwnerDrawList::ApplyLayout() {
 
 CQtOwnerDrawCombo::CQtOwnerDrawCombo(COwnerDrawListBox& list, QWidget* parent) : QComboBox(parent), m_list(list) {
     setItemDelegate(new COwnerDrawDelegate(list, this));
-    list.SetRepaint([this] { update(); });
+    list.SetRepaint([view = QPointer<CQtOwnerDrawCombo>(this)] {
+        if (view) view->update();
+    });
     MEASUREITEMSTRUCT mis;
     list.MeasureItem(mis);
     if (mis.itemHeight > 0) setMinimumHeight(int(mis.itemHeight) + 4);
 }
-
-CQtOwnerDrawCombo::~CQtOwnerDrawCombo() { m_list.SetRepaint(nullptr); }
 
 void CQtOwnerDrawCombo::paintEvent(QPaintEvent* event) {
     QComboBox::paintEvent(event);

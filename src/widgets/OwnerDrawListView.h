@@ -12,9 +12,10 @@
 
 class CQtOwnerDrawList : public QListWidget {
 public:
-    // The list box outlives the view (the dialog owns both).
+    // The list box outlives the view while it is shown; a closed modeless
+    // view is deleted later and may outlive it, so neither its destructor
+    // nor the list box's repaint hook touches the other once one is gone.
     CQtOwnerDrawList(COwnerDrawListBox& list, QWidget* parent);
-    ~CQtOwnerDrawList() override;
     // Sizes and layout from the list box (after SetItemHeight / SetColumnWidth).
     void ApplyLayout();
     COwnerDrawListBox& List() const { return m_list; }
@@ -29,7 +30,6 @@ private:
 class CQtOwnerDrawCombo : public QComboBox {
 public:
     CQtOwnerDrawCombo(COwnerDrawListBox& list, QWidget* parent);
-    ~CQtOwnerDrawCombo() override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

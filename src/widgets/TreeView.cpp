@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 #include <QPainter>
+#include <QPointer>
 #include <QTimer>
 
 namespace {
@@ -25,7 +26,9 @@ CQtTreeView::CQtTreeView(CTreeCtrl& tree, QWidget* parent) : QTreeWidget(parent)
             Rebuild();
         });
     };
-    m_tree.m_fnChanged = queue;
+    m_tree.m_fnChanged = [view = QPointer<CQtTreeView>(this), queue] {
+        if (view) queue();
+    };
     connect(this, &QTreeWidget::itemExpanded, this, [this, queue](QTreeWidgetItem* item) {
         if (m_bRebuilding) return;
         m_tree.Expand(ItemOf(item), CTreeCtrl::TVE_EXPAND);
@@ -41,8 +44,6 @@ CQtTreeView::CQtTreeView(CTreeCtrl& tree, QWidget* parent) : QTreeWidget(parent)
     });
     Rebuild();
 }
-
-CQtTreeView::~CQtTreeView() { m_tree.m_fnChanged = nullptr; }
 
 void CQtTreeView::SetImages(std::vector<QPixmap> images) {
     m_images = std::move(images);

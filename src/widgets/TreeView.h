@@ -12,9 +12,9 @@
 
 class CQtTreeView : public QTreeWidget {
 public:
-    // The tree outlives the view.
+    // The tree outlives the view while it is shown; a closed modeless view is
+    // deleted later and may outlive it, so its destructor leaves the tree alone.
     CQtTreeView(CTreeCtrl& tree, QWidget* parent);
-    ~CQtTreeView() override;
     // Images by index (image list order).
     void SetImages(std::vector<QPixmap> images);
     // Shows the model again (the items, their states, the selection).

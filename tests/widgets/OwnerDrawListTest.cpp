@@ -15,9 +15,11 @@
 
 #include <QApplication>
 #include <QPalette>
+#include <QPointer>
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -234,6 +236,22 @@ TEST_F(OwnerDrawListTest, DoubleClickingAPaletteEntryEditsOnlyThatEntry) {
     before[5] = RGB(255, 0, 0);
     EXPECT_EQ(std::vector<COLORREF>(g_LineColorPalette, g_LineColorPalette + kLineColorPaletteSize), before);
     ASSERT_EQ(popups.m_colorRequests.size(), 2u);
+}
+
+// A closed modeless dialog's view is deleted on a later turn of the event
+// loop, after the dialog that owns the list box may be gone; and a view may go
+// first while its list box lives on and repaints.
+TEST_F(OwnerDrawListTest, ViewAndListBoxMayGoInEitherOrder) {
+    for (const bool listFirst : {true, false}) {
+        SCOPED_TRACE(listFirst ? "list box first" : "view first");
+        auto list = std::make_unique<CColorListBox>();
+        QPointer<QWidget> views[] = {new CQtOwnerDrawList(*list, nullptr), new CQtOwnerDrawCombo(*list, nullptr)};
+        for (auto& view : views) view->deleteLater();
+        if (listFirst) list.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        for (auto& view : views) EXPECT_TRUE(view.isNull());
+        if (list) list->Invalidate();
+    }
 }
 
 TEST(CornerPicturesTest, TwentySixDistinctPicturesStartAndEndMirrored) {
