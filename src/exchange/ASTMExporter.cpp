@@ -202,6 +202,9 @@ void CASTMExporter::Convert(CGStyle* style, const std::string& path) {
     m_strPath = path;
     m_Units = CASTMUnits(m_nUnitsPerMM, m_bInch != 0);
     m_Writer = CASTMWriter(&m_Dxf, m_bEnglishText != 0);
+    // The conversion reads every outline of every size: built first on all
+    // cores rather than one curve at a time as it asks.
+    style->EnsureOutlinesBuilt();
     ConvertPieces();
 }
 

@@ -91,7 +91,9 @@ CPlotCommandResult RunPlotCommand(const CPlotCommandInput& in) {
     if (g_ShowPieces && in.piecesBounds) {
         for (POSITION pos = style->GetFirstPatternPosition(); pos;) {
             CGPattern* piece = style->GetNextPattern(pos);
-            if (piece && piece->IsShown() && !piece->IsShadow()) piece->MarkChanged(-1);
+            // Only the cached extents: marking the elements changed would
+            // rebuild every outline of the style for each plot.
+            if (piece && piece->IsShown() && !piece->IsShadow()) piece->MarkBoundsChanged(-1);
         }
         Q = in.piecesBounds();
         // As the work area's extent and its paper band: an empty side adds
@@ -159,6 +161,7 @@ CPlotCommandResult RunPlotCommand(const CPlotCommandInput& in) {
             record([&](CPlotJob& into) { piece->PlotSizeElements(&into, k, CViewTransform(f, origin)); });
         };
         for (CGPattern* piece : pieces) {
+            piece->RefreshSeamSides();
             g_LabelSize = ChooseGrainLineSize(style, piece, in.overlap);
             for (int k = 0, c = 0; k < n; ++k)
                 if (style->GetSize(k)->IsShown()) plotSize(piece, k, c++);

@@ -198,6 +198,7 @@ TEST_F(GrainLineTest, CuttingPassPlotsInnerFeaturesFirstAndTheBorderLast) {
         SCOPED_TRACE(c.pass);
         log.clear();
         g_PlotPass = c.pass;
+        m_piece->RefreshSeamSides();
         m_piece->PlotSizeElements(&job, 0, CViewTransform(1.0, {0, 0}));
         EXPECT_EQ(log, c.order);
     }

@@ -9,6 +9,8 @@
 #include "model/kinds/GPointMark.h"
 #include "model/draw/PlotJob.h"
 #include "model/file/StyleFile.h"
+#include "model/pick/StylePick.h"
+#include "model/elements/GSize.h"
 
 #include <gtest/gtest.h>
 
@@ -150,8 +152,14 @@ TEST_F(PieceOutlineTest, SeamSideRefreshedBeforeOutput) {
         inner->SetSeamLinePartner(line);
         ASSERT_EQ(border->IsSeamOutward(), 0);
         if (plot) {
+            int shown = 0;
+            CPoint offset, pivot;
+            double angle = 0;
+            m_piece->GetPlacement(&shown, &offset, &pivot, &angle);
+            m_piece->SetPlacement(1, offset, pivot, angle);
+            m_style->GetSize(0)->SetShown(1);
             CRecordingPlotJob job;
-            m_piece->PlotSizeElements(&job, 0, CViewTransform(1.0, {0, 0}));
+            PlotSizes(m_style.get(), &job, CViewTransform(1.0, {0, 0}));
         } else {
             WriteStyleBytes(*m_style, 1);
         }

@@ -16,7 +16,6 @@ void CGPattern::DrawSizeElements(CDC* dc, int size, const CViewTransform& view) 
 // held by the uncut cloth around it until the end.
 void CGPattern::PlotSizeElements(CPlotJob* job, int size, const CViewTransform& view) {
     if (!ValidSize(size)) return;
-    RefreshSeamSides();
     const CPlacement placement = GetPlacement();
     const bool cutting = g_PlotPass == 1;
     constexpr int kAlways = PK_DRILL_HOLE | PK_NOTCH | PK_PLEAT | PK_ASSISTANT_CURVE | PK_SEAM_LINE_NOTCH |

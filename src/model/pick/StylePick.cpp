@@ -330,9 +330,11 @@ void DrawSizes(CGStyle* style, CDC* dc, const CViewTransform& view) {
 void PlotSizes(CGStyle* style, CPlotJob* job, const CViewTransform& view) {
     if (!style) return;
     const int n = style->GetSizeCount();
-    for (CGPattern* piece : ShownPieces(style))
+    for (CGPattern* piece : ShownPieces(style)) {
+        piece->RefreshSeamSides();
         for (int i = 0; i < n; ++i)
             if (IsSizeShown(style, i)) piece->PlotSizeElements(job, i, view);
+    }
     PlotLengthRecords(style, job, view);
 }
 

@@ -469,19 +469,18 @@ void CGPCurve::SetSeamSideFlags() {
     const CGStyle* style = GetStyle();
     if (!style || style->GetSizeCount() == 0) return;
     const int base = style->GetBaseSizeIndex();
-    CPointList net, cut;
     CGPCurve* partner = GetPairedCurve();
+    const CPointList* net = &PolylineRef(base);
+    const CPointList* cut = nullptr;
     if (!partner) {
-        GetPolyline(base, &net);
-        GetSeamPolyline(base, &cut);
+        cut = &SeamPolylineRef(base);
     } else if (partner->GetPairFlag()) {
-        GetPolyline(base, &net);
-        partner->GetPolyline(base, &cut);
+        cut = &partner->PolylineRef(base);
     } else {
-        partner->GetPolyline(base, &net);
-        GetPolyline(base, &cut);
+        cut = net;
+        net = &partner->PolylineRef(base);
     }
-    const bool smaller = PolygonArea(cut) < PolygonArea(net);
+    const bool smaller = PolygonArea(*cut) < PolygonArea(*net);
     // The cut line lies outside a border's net line and inside an inner border's.
     const int flag = kind == PK_BORDER ? (smaller ? 0 : 1) : (smaller ? 1 : 0);
     m_bSeamOutward = flag;

@@ -308,6 +308,9 @@ public:
     void DeleteBlankTexts();
     // The size's primitives turned by the placement, then mapped by the view.
     void DrawSizeElements(CDC* dc, int size, const CViewTransform& view);
+    // Plotting needs the seam sides: the caller runs RefreshSeamSides once
+    // for the piece before plotting its sizes (the sides come from the base
+    // size, the same for every size).
     void PlotSizeElements(CPlotJob* job, int size, const CViewTransform& view);
     // Every outline (kinds 1, 2, 8192, 0x4000) sets which side its cut line
     // lies on (CGPCurve::SetSeamSideFlags); plotting and the reduced record
