@@ -4,7 +4,8 @@
 // (under 20 ms); the length search of one line in 20 sizes, every move
 // updating what rests on the moved end (under 200 ms); and one hover move of
 // the border-follow tool over the 100 pieces carrying 500 assistant lines
-// (under 5 ms).
+// (under 5 ms); the non-parallel edge's preview of a 1,000-sample stretch
+// after one typed distance (under 5 ms).
 #include "common/BenchToolStyle.h"
 #include "model/elements/GDPLine.h"
 #include "model/elements/GDPPoint.h"
@@ -12,6 +13,9 @@
 #include "tools/cutting/RegionScissors.h"
 #include "tools/grading/AssistantAutoGrade.h"
 #include "tools/grading/CurveLengthGrade.h"
+#include "tools/grading/UnParallel.h"
+
+#include <cmath>
 
 #include <benchmark/benchmark.h>
 
@@ -165,5 +169,50 @@ void BM_BorderFollowHover(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_BorderFollowHover)->Unit(benchmark::kMicrosecond);
+
+// An assistant line of 1,000 nodes waving across the first piece, picked,
+// and its 400th node given a distance: each typed distance builds the offset
+// course again.
+void BM_UnParallelPreview1000Samples(benchmark::State& state) {
+    CToolBenchStyle bench(0);
+    CGPattern* piece = bench.style->GetPatternAt(0);
+    auto* line = new CGDPLine(piece, 0, 1);
+    CGDCtrlPointList nodes;
+    std::vector<CPoint> at;
+    for (int i = 0; i < 1000; ++i) {
+        at.emplace_back(-6000 + i * 12, -2000 + static_cast<int>(std::lround(500 * std::sin(i / 80.0))));
+        auto* point = new CGDPPoint(piece, 0, 1);
+        point->SetPos(-1, at.back().x, at.back().y);
+        piece->AddCtrlPoint(point);
+        auto* node = new CGDCtrlPoint();
+        node->m_pPoint = point;
+        node->m_nType = NODE_CORNER;
+        nodes.AddTail(node);
+    }
+    line->SetNodes(nodes);
+    piece->AddCtrlPoint(line);
+    auto* curve = new CGAssistantCurve(piece, line);
+    piece->AddPrimitive(curve);
+    piece->AddToSize(-1, curve);
+    CTUnParallel_P tool;
+    auto press = [&](CPoint p) {
+        const CPoint screen = piece->PatternToScreen(p.x, p.y);
+        tool.OnMouseMove(0, screen);
+        tool.OnLButtonDown(MK_LBUTTON, screen);
+        tool.OnLButtonUp(0, screen);
+    };
+    press(at[300]);
+    press(at[400]);
+    if (tool.m_nStep != 1 || !tool.IsSegmentPoint(tool.m_EditedPick)) state.SkipWithError("no node picked");
+    int d = 100;
+    for (auto _ : state) {
+        tool.SetEditedDistance(d);
+        d = d == 100 ? 250 : 100;
+        benchmark::DoNotOptimize(tool.m_Preview.GetCount());
+    }
+    state.counters["samples"] = static_cast<double>(tool.m_Source.GetCount());
+    tool.Deactivate();
+}
+BENCHMARK(BM_UnParallelPreview1000Samples)->Unit(benchmark::kMillisecond);
 
 }  // namespace
