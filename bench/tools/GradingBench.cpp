@@ -20,6 +20,7 @@
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -46,6 +47,27 @@ void AddGrid(CGStyle* style) {
             edge({kGridX + c * kCell, kGridY + r * kCell}, {kGridX + (c + 1) * kCell, kGridY + r * kCell});
             edge({kGridX + r * kCell, kGridY + c * kCell}, {kGridX + r * kCell, kGridY + (c + 1) * kCell});
         }
+}
+
+// An assistant line of the piece on corner nodes at the points, the same in every size.
+void AddAssistantLine(CGPattern* piece, const std::vector<CPoint>& at, int grading) {
+    auto* line = new CGDPLine(piece, 0, 1);
+    CGDCtrlPointList nodes;
+    for (CPoint p : at) {
+        auto* point = new CGDPPoint(piece, 0, 1);
+        point->SetPos(-1, p.x, p.y);
+        piece->AddCtrlPoint(point);
+        auto* node = new CGDCtrlPoint();
+        node->m_pPoint = point;
+        node->m_nType = NODE_CORNER;
+        node->m_nGrading = grading;
+        nodes.AddTail(node);
+    }
+    line->SetNodes(nodes);
+    piece->AddCtrlPoint(line);
+    auto* curve = new CGAssistantCurve(piece, line);
+    piece->AddPrimitive(curve);
+    piece->AddToSize(-1, curve);
 }
 
 CPoint CellCentre(int i) {
@@ -137,25 +159,7 @@ void BM_BorderFollowHover(benchmark::State& state) {
     std::vector<CGPattern*> pieces;
     for (POSITION pos = bench.style->GetFirstPatternPosition(); pos;) pieces.push_back(bench.style->GetNextPattern(pos));
     for (CGPattern* piece : pieces)
-        for (int k = 0; k < 5; ++k) {
-            auto* line = new CGDPLine(piece, 0, 1);
-            CGDCtrlPointList nodes;
-            for (CPoint p : {CPoint(-7000 + k * 3000, -6000), CPoint(-6000 + k * 3000, 3000)}) {
-                auto* point = new CGDPPoint(piece, 0, 1);
-                point->SetPos(-1, p.x, p.y);
-                piece->AddCtrlPoint(point);
-                auto* node = new CGDCtrlPoint();
-                node->m_pPoint = point;
-                node->m_nType = NODE_CORNER;
-                node->m_nGrading = 1;
-                nodes.AddTail(node);
-            }
-            line->SetNodes(nodes);
-            piece->AddCtrlPoint(line);
-            auto* curve = new CGAssistantCurve(piece, line);
-            piece->AddPrimitive(curve);
-            piece->AddToSize(-1, curve);
-        }
+        for (int k = 0; k < 5; ++k) AddAssistantLine(piece, {{-7000 + k * 3000, -6000}, {-6000 + k * 3000, 3000}}, 1);
     CTAssistantCurveAutoGrade tool;
     // The pieces' outlines are built once, before the moves.
     for (CGPattern* piece : pieces)
@@ -176,24 +180,10 @@ BENCHMARK(BM_BorderFollowHover)->Unit(benchmark::kMicrosecond);
 void BM_UnParallelPreview1000Samples(benchmark::State& state) {
     CToolBenchStyle bench(0);
     CGPattern* piece = bench.style->GetPatternAt(0);
-    auto* line = new CGDPLine(piece, 0, 1);
-    CGDCtrlPointList nodes;
     std::vector<CPoint> at;
-    for (int i = 0; i < 1000; ++i) {
+    for (int i = 0; i < 1000; ++i)
         at.emplace_back(-6000 + i * 12, -2000 + static_cast<int>(std::lround(500 * std::sin(i / 80.0))));
-        auto* point = new CGDPPoint(piece, 0, 1);
-        point->SetPos(-1, at.back().x, at.back().y);
-        piece->AddCtrlPoint(point);
-        auto* node = new CGDCtrlPoint();
-        node->m_pPoint = point;
-        node->m_nType = NODE_CORNER;
-        nodes.AddTail(node);
-    }
-    line->SetNodes(nodes);
-    piece->AddCtrlPoint(line);
-    auto* curve = new CGAssistantCurve(piece, line);
-    piece->AddPrimitive(curve);
-    piece->AddToSize(-1, curve);
+    AddAssistantLine(piece, at, 0);
     CTUnParallel_P tool;
     auto press = [&](CPoint p) {
         const CPoint screen = piece->PatternToScreen(p.x, p.y);
