@@ -709,6 +709,42 @@ TEST_F(ParallelGradeTool, NearEndLandsOnTheReferenceFarEndStays) {
     }
 }
 
+// Which end lands on the reference: by true distance for a two-point
+// reference, by nearest vertex for a longer one, the first end on a tie. The
+// line crosses the reference, so the near end goes to the crossing in every
+// size; the far end is never moved.
+TEST_F(ParallelGradeTool, NearEndByDistanceOrNearestVertex) {
+    const struct {
+        const char* what;
+        std::vector<CPoint> reference;
+        CPoint a, b;
+        bool lastIsNear;
+        CPoint crossing;
+    } cases[] = {
+        {"two points: A is nearer", {{4000, -1000}, {4000, 3000}}, {3500, 0}, {4800, 2900}, false, {4000, 1115}},
+        {"three points: B is nearer a vertex", {{4000, -1000}, {4000, 2900}, {4000, 3000}}, {3500, 0}, {4800, 2900},
+         true, {4000, 1115}},
+        {"a tie: the first end", {{4000, -1000}, {4000, 3000}}, {3500, 1000}, {4500, 1200}, false, {4000, 1100}},
+    };
+    int row = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CGPattern* piece = Piece({{0, -2000}, {6000, -2000}, {6000, 4000}, {0, 4000}}, CPoint(0, 30000 * row++));
+        CGAssistantCurve* curve = PieceLine(piece, {c.a, c.b}, [](CPoint p, int, int) { return p; });
+        CPointList reference;
+        for (CPoint p : c.reference) reference.AddTail(p);
+        m_tool.GradeParallel(std::vector<CPointList>(3, reference), curve);
+        const std::vector<CGDPPoint*> ends = NodePoints(curve->GetLine());
+        CGDPPoint* nearEnd = ends[c.lastIsNear ? 1 : 0];
+        const CPoint farEnd = c.lastIsNear ? c.a : c.b;
+        for (int s = 0; s < 3; ++s) {
+            EXPECT_EQ(ends[c.lastIsNear ? 0 : 1]->GetPos(s), farEnd) << "size " << s;
+            EXPECT_NEAR(nearEnd->GetPos(s).x, c.crossing.x, 2) << "size " << s;
+            EXPECT_NEAR(nearEnd->GetPos(s).y, c.crossing.y, 2) << "size " << s;
+        }
+    }
+}
+
 // The near end: true distances for a two-point reference, nearest vertices
 // for a longer one, the first end on a tie; the far end beyond the base shape
 // extends it straight.
