@@ -30,6 +30,20 @@ protected:
         for (POSITION pos = m_style->GetFirstPatternPosition(); pos;) out.push_back(m_style->GetNextPattern(pos));
         return out;
     }
+    // A right click inside the piece cuts: one undo entry holding the bytes
+    // of before, a second piece; its border (null when there is none).
+    CGPCurve* CutInside(const std::vector<BYTE>& before) {
+        RightClick(m_scissors, PieceAt(m_piece, {1000, 1000}));
+        EXPECT_EQ(m_bytes.m_entries.size(), 1u);
+        if (!m_bytes.m_entries.empty()) {
+            EXPECT_EQ(m_bytes.m_entries.back(), before);
+        }
+        const std::vector<CGPattern*> pieces = Pieces();
+        EXPECT_EQ(pieces.size(), 2u);
+        CGPPrimitive* found = nullptr;
+        if (pieces.size() != 2u || !pieces.back()->FindInSize(1, PK_BORDER, &found)) return nullptr;
+        return static_cast<CGPCurve*>(found);
+    }
     int DesignLineCount(CGPattern* piece) const {
         int n = 0;
         for (POSITION pos = piece->GetFirstCtrlPointPosition(); pos;)
@@ -101,14 +115,8 @@ TEST_F(PieceLinesScissors, ClosedAssistantLineIsWholeLines) {
     ASSERT_EQ(m_scissors.GetHelper(), &m_lines);
     CContourParts contour = m_lines.m_ContourParts;
     EXPECT_EQ(contourlines::UsesWholeLines(contour, 100), 1);
-    RightClick(m_scissors, PieceAt(m_piece, {1000, 1000}));
-    ASSERT_EQ(m_bytes.m_entries.size(), 1u);
-    EXPECT_EQ(m_bytes.m_entries.back(), before);
-    const std::vector<CGPattern*> pieces = Pieces();
-    ASSERT_EQ(pieces.size(), 2u);
-    CGPPrimitive* found = nullptr;
-    ASSERT_TRUE(pieces.back()->FindInSize(1, PK_BORDER, &found));
-    auto* border = static_cast<CGPCurve*>(found);
+    CGPCurve* border = CutInside(before);
+    ASSERT_NE(border, nullptr);
     EXPECT_EQ(border->GetCtrlPointCount(), 4);
     for (POSITION pos = border->GetFirstCtrlPointPosition(); pos;) {
         const CGDPPoint* point = border->GetNextCtrlPoint(pos)->m_pPoint;
@@ -193,14 +201,9 @@ TEST_F(PieceLinesScissors, WholeClosedInnerBorder) {
     ASSERT_NE(m_lines.m_BorderParts.front().m_pLine, nullptr);
     EXPECT_EQ(m_lines.m_BorderParts.front().m_pLine->IsClosed(), 1);
     ASSERT_FALSE(m_lines.m_ContourOutline.IsEmpty());
-    RightClick(m_scissors, PieceAt(m_piece, {1000, 1000}));
-    ASSERT_EQ(m_bytes.m_entries.size(), 1u);
-    EXPECT_EQ(m_bytes.m_entries.back(), before);
-    const std::vector<CGPattern*> pieces = Pieces();
-    ASSERT_EQ(pieces.size(), 2u);
-    CGPPrimitive* found = nullptr;
-    ASSERT_TRUE(pieces.back()->FindInSize(1, PK_BORDER, &found));
-    EXPECT_EQ(static_cast<CGPCurve*>(found)->GetCtrlPointCount(), 4);
+    CGPCurve* border = CutInside(before);
+    ASSERT_NE(border, nullptr);
+    EXPECT_EQ(border->GetCtrlPointCount(), 4);
     EXPECT_EQ(DesignLineCount(m_piece), 1);
 }
 
