@@ -3,6 +3,7 @@
 #include "GradingFixture.h"
 
 #include "model/kinds/GNotchBase.h"
+#include "model/kinds/GVDart.h"
 
 #include "tools/grading/AlignXY.h"
 #include "tools/grading/AssistantAutoGrade.h"
@@ -182,6 +183,36 @@ TEST_F(CopyGradeValueTool, CrossingAndNotchAsSources) {
     EXPECT_EQ(follower->GetPos(1), base);
     EXPECT_EQ(follower->GetPos(2).x, base.x + 200);
     EXPECT_EQ(follower->GetPos(0).x, base.x - 200);
+}
+
+// A design point that no grading-point search finds (the tip of a V dart
+// whose leg nodes are no grading points) is still a source: its offsets go
+// to the target corner in every size; one undo entry.
+TEST_F(CopyGradeValueTool, DartTipAsSource) {
+    CGPattern* piece = Piece({{0, 0}, {1000, 0}, {2000, 0}, {4000, 0}, {4000, 2000}, {0, 2000}});
+    auto* tip = new CGDPPoint(piece, 0, 0);
+    for (int s = 0; s < 3; ++s) tip->SetPos(s, 1500 + 100 * (s - 1), 800 + 50 * (s - 1));
+    piece->AddCtrlPoint(tip);
+    auto* leg = new CGDPLine(piece, 0, 0);
+    CGDCtrlPointList nodes;
+    for (CGDPPoint* p : {Corner(piece, 1), tip}) {
+        auto* n = new CGDCtrlPoint();
+        n->m_pPoint = p;
+        nodes.AddTail(n);
+    }
+    leg->SetNodes(nodes);
+    piece->AddCtrlPoint(leg);
+    auto* dart = new CGVDart(piece);
+    dart->SetParams(CVDartParams{BorderOf(piece), Corner(piece, 1), Corner(piece, 2), tip, leg, 1000});
+    piece->AddPrimitive(dart);
+    piece->AddToSize(-1, dart);
+    Click(m_tool, PieceAt(piece, {1500, 800}));
+    ASSERT_EQ(m_tool.GetSources().size(), 1u);
+    EXPECT_EQ(m_tool.GetSources().front().m_pPoint, tip);
+    ClickPoint(Corner(piece, 4));
+    ASSERT_EQ(m_bytes.m_entries.size(), 1u);
+    ExpectShownOffset(Corner(piece, 4), 2, {100, 50});
+    ExpectShownOffset(Corner(piece, 4), 0, {-100, -50});
 }
 
 // The panel is made at the first mouse move and hidden when another tool is
