@@ -4,7 +4,8 @@
 // (under 20 ms); the length search of one line in 20 sizes, every move
 // updating what rests on the moved end (under 200 ms); and one hover move of
 // the border-follow tool over the 100 pieces carrying 500 assistant lines
-// (under 5 ms).
+// (under 5 ms); the non-parallel edge's preview of a 1,000-sample stretch
+// after one typed distance (under 5 ms).
 #include "common/BenchToolStyle.h"
 #include "model/elements/GDPLine.h"
 #include "model/elements/GDPPoint.h"
@@ -12,10 +13,14 @@
 #include "tools/cutting/RegionScissors.h"
 #include "tools/grading/AssistantAutoGrade.h"
 #include "tools/grading/CurveLengthGrade.h"
+#include "tools/grading/UnParallel.h"
+
+#include <cmath>
 
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -42,6 +47,27 @@ void AddGrid(CGStyle* style) {
             edge({kGridX + c * kCell, kGridY + r * kCell}, {kGridX + (c + 1) * kCell, kGridY + r * kCell});
             edge({kGridX + r * kCell, kGridY + c * kCell}, {kGridX + r * kCell, kGridY + (c + 1) * kCell});
         }
+}
+
+// An assistant line of the piece on corner nodes at the points, the same in every size.
+void AddAssistantLine(CGPattern* piece, const std::vector<CPoint>& at, int grading) {
+    auto* line = new CGDPLine(piece, 0, 1);
+    CGDCtrlPointList nodes;
+    for (CPoint p : at) {
+        auto* point = new CGDPPoint(piece, 0, 1);
+        point->SetPos(-1, p.x, p.y);
+        piece->AddCtrlPoint(point);
+        auto* node = new CGDCtrlPoint();
+        node->m_pPoint = point;
+        node->m_nType = NODE_CORNER;
+        node->m_nGrading = grading;
+        nodes.AddTail(node);
+    }
+    line->SetNodes(nodes);
+    piece->AddCtrlPoint(line);
+    auto* curve = new CGAssistantCurve(piece, line);
+    piece->AddPrimitive(curve);
+    piece->AddToSize(-1, curve);
 }
 
 CPoint CellCentre(int i) {
@@ -133,25 +159,7 @@ void BM_BorderFollowHover(benchmark::State& state) {
     std::vector<CGPattern*> pieces;
     for (POSITION pos = bench.style->GetFirstPatternPosition(); pos;) pieces.push_back(bench.style->GetNextPattern(pos));
     for (CGPattern* piece : pieces)
-        for (int k = 0; k < 5; ++k) {
-            auto* line = new CGDPLine(piece, 0, 1);
-            CGDCtrlPointList nodes;
-            for (CPoint p : {CPoint(-7000 + k * 3000, -6000), CPoint(-6000 + k * 3000, 3000)}) {
-                auto* point = new CGDPPoint(piece, 0, 1);
-                point->SetPos(-1, p.x, p.y);
-                piece->AddCtrlPoint(point);
-                auto* node = new CGDCtrlPoint();
-                node->m_pPoint = point;
-                node->m_nType = NODE_CORNER;
-                node->m_nGrading = 1;
-                nodes.AddTail(node);
-            }
-            line->SetNodes(nodes);
-            piece->AddCtrlPoint(line);
-            auto* curve = new CGAssistantCurve(piece, line);
-            piece->AddPrimitive(curve);
-            piece->AddToSize(-1, curve);
-        }
+        for (int k = 0; k < 5; ++k) AddAssistantLine(piece, {{-7000 + k * 3000, -6000}, {-6000 + k * 3000, 3000}}, 1);
     CTAssistantCurveAutoGrade tool;
     // The pieces' outlines are built once, before the moves.
     for (CGPattern* piece : pieces)
@@ -165,5 +173,36 @@ void BM_BorderFollowHover(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_BorderFollowHover)->Unit(benchmark::kMicrosecond);
+
+// An assistant line of 1,000 nodes waving across the first piece, picked,
+// and its 400th node given a distance: each typed distance builds the offset
+// course again.
+void BM_UnParallelPreview1000Samples(benchmark::State& state) {
+    CToolBenchStyle bench(0);
+    CGPattern* piece = bench.style->GetPatternAt(0);
+    std::vector<CPoint> at;
+    for (int i = 0; i < 1000; ++i)
+        at.emplace_back(-6000 + i * 12, -2000 + static_cast<int>(std::lround(500 * std::sin(i / 80.0))));
+    AddAssistantLine(piece, at, 0);
+    CTUnParallel_P tool;
+    auto press = [&](CPoint p) {
+        const CPoint screen = piece->PatternToScreen(p.x, p.y);
+        tool.OnMouseMove(0, screen);
+        tool.OnLButtonDown(MK_LBUTTON, screen);
+        tool.OnLButtonUp(0, screen);
+    };
+    press(at[300]);
+    press(at[400]);
+    if (tool.m_nStep != 1 || !tool.IsSegmentPoint(tool.m_EditedPick)) state.SkipWithError("no node picked");
+    int d = 100;
+    for (auto _ : state) {
+        tool.SetEditedDistance(d);
+        d = d == 100 ? 250 : 100;
+        benchmark::DoNotOptimize(tool.m_Preview.GetCount());
+    }
+    state.counters["samples"] = static_cast<double>(tool.m_Source.GetCount());
+    tool.Deactivate();
+}
+BENCHMARK(BM_UnParallelPreview1000Samples)->Unit(benchmark::kMillisecond);
 
 }  // namespace

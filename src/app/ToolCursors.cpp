@@ -191,6 +191,11 @@ void DrawGlyph(QPainter& p, int id) {
         p.drawLine(QPointF(20, 14), QPointF(22, id == 979 ? 24 : 28));
         if (id != 979) p.drawEllipse(QPointF(22, 28), 1.5, 1.5);
         break;
+    case 946:  // non-parallel edge: a line and its offset drawing away from it, a mark on the line
+        p.drawLine(QPointF(13, 28), QPointF(31, 28));
+        p.drawLine(QPointF(13, 25), QPointF(31, 15));
+        p.drawEllipse(QPointF(22, 28), 1.5, 1.5);
+        break;
     case 2175:  // parallel grading: two parallel lines reaching a border
         p.drawLine(QPointF(14, 18), QPointF(28, 18));
         p.drawLine(QPointF(14, 24), QPointF(28, 24));

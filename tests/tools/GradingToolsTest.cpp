@@ -3,6 +3,7 @@
 #include "GradingFixture.h"
 
 #include "model/kinds/GNotchBase.h"
+#include "model/kinds/GVDart.h"
 
 #include "tools/grading/AlignXY.h"
 #include "tools/grading/AssistantAutoGrade.h"
@@ -182,6 +183,36 @@ TEST_F(CopyGradeValueTool, CrossingAndNotchAsSources) {
     EXPECT_EQ(follower->GetPos(1), base);
     EXPECT_EQ(follower->GetPos(2).x, base.x + 200);
     EXPECT_EQ(follower->GetPos(0).x, base.x - 200);
+}
+
+// A design point that no grading-point search finds (the tip of a V dart
+// whose leg nodes are no grading points) is still a source: its offsets go
+// to the target corner in every size; one undo entry.
+TEST_F(CopyGradeValueTool, DartTipAsSource) {
+    CGPattern* piece = Piece({{0, 0}, {1000, 0}, {2000, 0}, {4000, 0}, {4000, 2000}, {0, 2000}});
+    auto* tip = new CGDPPoint(piece, 0, 0);
+    for (int s = 0; s < 3; ++s) tip->SetPos(s, 1500 + 100 * (s - 1), 800 + 50 * (s - 1));
+    piece->AddCtrlPoint(tip);
+    auto* leg = new CGDPLine(piece, 0, 0);
+    CGDCtrlPointList nodes;
+    for (CGDPPoint* p : {Corner(piece, 1), tip}) {
+        auto* n = new CGDCtrlPoint();
+        n->m_pPoint = p;
+        nodes.AddTail(n);
+    }
+    leg->SetNodes(nodes);
+    piece->AddCtrlPoint(leg);
+    auto* dart = new CGVDart(piece);
+    dart->SetParams(CVDartParams{BorderOf(piece), Corner(piece, 1), Corner(piece, 2), tip, leg, 1000});
+    piece->AddPrimitive(dart);
+    piece->AddToSize(-1, dart);
+    Click(m_tool, PieceAt(piece, {1500, 800}));
+    ASSERT_EQ(m_tool.GetSources().size(), 1u);
+    EXPECT_EQ(m_tool.GetSources().front().m_pPoint, tip);
+    ClickPoint(Corner(piece, 4));
+    ASSERT_EQ(m_bytes.m_entries.size(), 1u);
+    ExpectShownOffset(Corner(piece, 4), 2, {100, 50});
+    ExpectShownOffset(Corner(piece, 4), 0, {-100, -50});
 }
 
 // The panel is made at the first mouse move and hidden when another tool is
@@ -705,6 +736,42 @@ TEST_F(ParallelGradeTool, NearEndLandsOnTheReferenceFarEndStays) {
                 EXPECT_NEAR(nearEnd->GetPos(s).x, want[s].x, 2) << s;
                 EXPECT_NEAR(nearEnd->GetPos(s).y, want[s].y, 2) << s;
             }
+        }
+    }
+}
+
+// Which end lands on the reference: by true distance for a two-point
+// reference, by nearest vertex for a longer one, the first end on a tie. The
+// line crosses the reference, so the near end goes to the crossing in every
+// size; the far end is never moved.
+TEST_F(ParallelGradeTool, NearEndByDistanceOrNearestVertex) {
+    const struct {
+        const char* what;
+        std::vector<CPoint> reference;
+        CPoint a, b;
+        bool lastIsNear;
+        CPoint crossing;
+    } cases[] = {
+        {"two points: A is nearer", {{4000, -1000}, {4000, 3000}}, {3500, 0}, {4800, 2900}, false, {4000, 1115}},
+        {"three points: B is nearer a vertex", {{4000, -1000}, {4000, 2900}, {4000, 3000}}, {3500, 0}, {4800, 2900},
+         true, {4000, 1115}},
+        {"a tie: the first end", {{4000, -1000}, {4000, 3000}}, {3500, 1000}, {4500, 1200}, false, {4000, 1100}},
+    };
+    int row = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CGPattern* piece = Piece({{0, -2000}, {6000, -2000}, {6000, 4000}, {0, 4000}}, CPoint(0, 30000 * row++));
+        CGAssistantCurve* curve = PieceLine(piece, {c.a, c.b}, [](CPoint p, int, int) { return p; });
+        CPointList reference;
+        for (CPoint p : c.reference) reference.AddTail(p);
+        m_tool.GradeParallel(std::vector<CPointList>(3, reference), curve);
+        const std::vector<CGDPPoint*> ends = NodePoints(curve->GetLine());
+        CGDPPoint* nearEnd = ends[c.lastIsNear ? 1 : 0];
+        const CPoint farEnd = c.lastIsNear ? c.a : c.b;
+        for (int s = 0; s < 3; ++s) {
+            EXPECT_EQ(ends[c.lastIsNear ? 0 : 1]->GetPos(s), farEnd) << "size " << s;
+            EXPECT_NEAR(nearEnd->GetPos(s).x, c.crossing.x, 2) << "size " << s;
+            EXPECT_NEAR(nearEnd->GetPos(s).y, c.crossing.y, 2) << "size " << s;
         }
     }
 }

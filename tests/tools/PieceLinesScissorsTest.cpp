@@ -30,6 +30,20 @@ protected:
         for (POSITION pos = m_style->GetFirstPatternPosition(); pos;) out.push_back(m_style->GetNextPattern(pos));
         return out;
     }
+    // A right click inside the piece cuts: one undo entry holding the bytes
+    // of before, a second piece; its border (null when there is none).
+    CGPCurve* CutInside(const std::vector<BYTE>& before) {
+        RightClick(m_scissors, PieceAt(m_piece, {1000, 1000}));
+        EXPECT_EQ(m_bytes.m_entries.size(), 1u);
+        if (!m_bytes.m_entries.empty()) {
+            EXPECT_EQ(m_bytes.m_entries.back(), before);
+        }
+        const std::vector<CGPattern*> pieces = Pieces();
+        EXPECT_EQ(pieces.size(), 2u);
+        CGPPrimitive* found = nullptr;
+        if (pieces.size() != 2u || !pieces.back()->FindInSize(1, PK_BORDER, &found)) return nullptr;
+        return static_cast<CGPCurve*>(found);
+    }
     int DesignLineCount(CGPattern* piece) const {
         int n = 0;
         for (POSITION pos = piece->GetFirstCtrlPointPosition(); pos;)
@@ -101,14 +115,8 @@ TEST_F(PieceLinesScissors, ClosedAssistantLineIsWholeLines) {
     ASSERT_EQ(m_scissors.GetHelper(), &m_lines);
     CContourParts contour = m_lines.m_ContourParts;
     EXPECT_EQ(contourlines::UsesWholeLines(contour, 100), 1);
-    RightClick(m_scissors, PieceAt(m_piece, {1000, 1000}));
-    ASSERT_EQ(m_bytes.m_entries.size(), 1u);
-    EXPECT_EQ(m_bytes.m_entries.back(), before);
-    const std::vector<CGPattern*> pieces = Pieces();
-    ASSERT_EQ(pieces.size(), 2u);
-    CGPPrimitive* found = nullptr;
-    ASSERT_TRUE(pieces.back()->FindInSize(1, PK_BORDER, &found));
-    auto* border = static_cast<CGPCurve*>(found);
+    CGPCurve* border = CutInside(before);
+    ASSERT_NE(border, nullptr);
     EXPECT_EQ(border->GetCtrlPointCount(), 4);
     for (POSITION pos = border->GetFirstCtrlPointPosition(); pos;) {
         const CGDPPoint* point = border->GetNextCtrlPoint(pos)->m_pPoint;
@@ -163,6 +171,57 @@ TEST_F(PieceLinesScissors, WholeLines) {
         CContourParts contour = c.contour;
         EXPECT_EQ(contourlines::UsesWholeLines(contour, 100), c.whole);
     }
+}
+
+// A whole closed inner border (no corner: one closed spline) is one part
+// whose design line is closed; the piece cut from it keeps every one of its
+// points, and one undo entry holds the bytes of before.
+TEST_F(PieceLinesScissors, WholeClosedInnerBorder) {
+    auto* inner = new CGInnerBorder(m_piece);
+    m_piece->AddPrimitive(inner);
+    m_piece->AddToSize(-1, inner);
+    for (CPoint at : {CPoint(1000, 500), CPoint(1500, 1000), CPoint(1000, 1500), CPoint(500, 1000)}) {
+        auto* cp = new CGPCtrlPoint(inner);
+        cp->m_nType = CPT_CURVE;
+        cp->m_bGrading = 1;
+        auto* p = new CGDPPoint(m_piece, 0, 0);
+        p->SetPos(-1, at.x, at.y);
+        m_piece->AddCtrlPoint(p);
+        cp->m_pPoint = p;
+        inner->AddCtrlPointTail(cp, 0);
+    }
+    inner->SetModified(-1);
+    CPointList ring;
+    inner->GetPolyline(1, &ring);
+    const std::vector<BYTE> before = Bytes();
+    // A click on the line between two of its points.
+    Click(m_scissors, PieceAt(m_piece, ring.GetAt(ring.FindIndex(ring.GetCount() / 8))));
+    ASSERT_EQ(m_scissors.GetHelper(), &m_lines);
+    ASSERT_EQ(m_lines.m_BorderParts.size(), 1u);
+    ASSERT_NE(m_lines.m_BorderParts.front().m_pLine, nullptr);
+    EXPECT_EQ(m_lines.m_BorderParts.front().m_pLine->IsClosed(), 1);
+    ASSERT_FALSE(m_lines.m_ContourOutline.IsEmpty());
+    CGPCurve* border = CutInside(before);
+    ASSERT_NE(border, nullptr);
+    EXPECT_EQ(border->GetCtrlPointCount(), 4);
+    EXPECT_EQ(DesignLineCount(m_piece), 1);
+}
+
+// A band of the scissors tool over a border part hands over to this tool,
+// which takes the part; clicks on the other lines then close the left half.
+TEST_F(PieceLinesScissors, BandHandsOverAndTakesTheParts) {
+    DragPx(m_scissors, Px(PieceAt(m_piece, {-500, 500})), Px(PieceAt(m_piece, {500, 1500})));
+    ASSERT_EQ(m_scissors.GetHelper(), &m_lines);
+    EXPECT_EQ(m_lines.m_LastPiece, m_piece);
+    ASSERT_EQ(m_lines.m_BorderParts.size(), 1u);
+    EXPECT_EQ(m_lines.m_PickedLines.size(), 1u);
+    for (CPoint p : {CPoint(1000, 0), CPoint(1000, 2000), CPoint(2000, 1000)}) Click(m_scissors, PieceAt(m_piece, p));
+    EXPECT_EQ(m_lines.m_BorderParts.size(), 3u);
+    ASSERT_FALSE(m_lines.m_ContourOutline.IsEmpty());
+    EXPECT_NEAR(std::fabs(PolygonSignedArea(m_lines.m_ContourOutline)), 4.0e6, 4.0e3);
+    m_scissors.Cancel();
+    EXPECT_EQ(DesignLineCount(m_piece), 1);
+    EXPECT_TRUE(m_bytes.m_entries.empty());
 }
 
 }  // namespace

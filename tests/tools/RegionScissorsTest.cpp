@@ -134,4 +134,25 @@ TEST_F(RegionScissors, EscapeHiddenDraftingAndTheNetworkAfterAnEdit) {
     EXPECT_TRUE(m_bytes.m_entries.empty());
 }
 
+// Two closed walks of equal area round the click: the leftmost turns go
+// round the square, the rightmost turns also out along a spur (a part there
+// and one back) at its lower right corner and round. Of the tie, the walk of
+// rightmost turns is taken.
+TEST_F(RegionScissors, WalkTieTakesTheRightmostWalk) {
+    auto part = [](CPoint a, CPoint b) {
+        CLineRef ref;
+        ref.m_Polyline.AddTail(a);
+        ref.m_Polyline.AddTail(b);
+        return ref;
+    };
+    const CContourParts network = {part({0, 0}, {4000, 0}),        part({4000, 0}, {4000, 4000}),
+                                   part({4000, 4000}, {0, 4000}),  part({0, 4000}, {0, 0}),
+                                   part({4000, 0}, {5000, -1000}), part({5000, -1000}, {4000, 0})};
+    CContourParts region;
+    CTScissors_P::FindRegionAt({2000, 1000}, network, &region);
+    std::vector<CPoint> ends;
+    for (const CLineRef& r : region) ends.push_back(r.m_Polyline.GetTail());
+    EXPECT_EQ(ends, (std::vector<CPoint>{{4000, 0}, {5000, -1000}, {4000, 0}, {4000, 4000}, {0, 4000}, {0, 0}}));
+}
+
 }  // namespace

@@ -5,6 +5,8 @@
 // a tool switch and a run that misses the border leave behind.
 #include "DraftFixture.h"
 
+#include "model/kinds/GBoxPleat.h"
+#include "model/kinds/GKnifePleat.h"
 #include "model/kinds/GVDart.h"
 #include "model/piece/GSeamAllowance.h"
 #include "model/piece/GSeamParam.h"
@@ -292,6 +294,55 @@ TEST_F(ReplaceCurveTool, SymmetryAxisQuestion) {
     }
 }
 
+// The question on a symmetric piece with seam widths on its border: No
+// leaves every seam record as it was and records nothing; Yes drops the axis
+// and the new ends carry the widths of the run they replace.
+TEST_F(ReplaceCurveTool, SymmetryAxisQuestionWithSeamWidths) {
+    const int widths[4][2] = {{1000, 1000}, {500, 700}, {1000, 1000}, {900, 300}};
+    for (int answer : {IDNO, IDYES}) {
+        SCOPED_TRACE(answer == IDYES ? "yes" : "no");
+        TearDown();
+        SetUp();
+        CRecordingReporter messages;
+        messages.Answer(answer);
+        const std::vector<CGPCtrlPoint*> old = CtrlPoints();
+        std::vector<CGSeamAllowance*> seams;
+        for (std::size_t i = 0; i < 4; ++i) {
+            old[i]->m_pSeam = new CGSeamAllowance(old[i], widths[i][0], widths[i][1], 0, 0, nullptr);
+            seams.push_back(old[i]->m_pSeam);
+        }
+        BorderOf()->SetModified(-1);
+        m_piece->SetSymmetryAxis(old[0]->m_pPoint, old[1]->m_pPoint);
+        PickLine(Line({{10000, 0}, {7000, 7000}, {0, 10000}}));
+        const std::vector<BYTE> before = Bytes();
+        RightClick(m_tool, PieceAt(m_piece, {1000, 1000}));
+        ASSERT_EQ(messages.Count(), 1u);
+        if (answer == IDNO) {
+            EXPECT_TRUE(m_bytes.m_entries.empty());
+            EXPECT_EQ(Bytes(), before);
+            ASSERT_EQ(CtrlPoints(), old);
+            for (std::size_t i = 0; i < 4; ++i) {
+                ASSERT_EQ(old[i]->m_pSeam, seams[i]);
+                EXPECT_EQ(std::make_pair(seams[i]->m_nWidthBefore, seams[i]->m_nWidthAfter),
+                          std::make_pair(widths[i][0], widths[i][1]));
+            }
+            EXPECT_TRUE(m_piece->HasSymmetryAxis());
+            continue;
+        }
+        ExpectOneEntryOfBefore(before);
+        EXPECT_FALSE(m_piece->HasSymmetryAxis());
+        std::vector<CGPCtrlPoint*> now = CtrlPoints();
+        ASSERT_EQ(now.size(), 4u);
+        std::rotate(now.begin(), std::find(now.begin(), now.end(), old[0]), now.end());
+        ASSERT_NE(now[1]->m_pSeam, nullptr);
+        ASSERT_NE(now[3]->m_pSeam, nullptr);
+        EXPECT_EQ(std::make_pair(now[1]->m_pSeam->m_nWidthBefore, now[1]->m_pSeam->m_nWidthAfter), std::make_pair(500, 700));
+        EXPECT_EQ(std::make_pair(now[3]->m_pSeam->m_nWidthBefore, now[3]->m_pSeam->m_nWidthAfter), std::make_pair(900, 300));
+        CReadResult read;
+        EXPECT_NE(ReadStyleBytes(Bytes(), &read), nullptr);
+    }
+}
+
 // What changes nothing: a run whose ends miss the border (its entry is still
 // recorded), Esc, the step undo and a tool switch with lines picked, and a
 // band that catches no line.
@@ -420,6 +471,71 @@ TEST_F(ReplaceCurveTool, DartOnRemovedPointsGoes) {
         RightClick(m_tool, PieceAt(m_piece, clicked));
         EXPECT_EQ(Primitives<CGVDart>(m_piece).size(), darts);
         EXPECT_EQ(CtrlPoints().size(), darts ? 6u : 4u);
+        CheckModelInEverySize();
+    }
+}
+
+// A knife or box pleat whose legs stand on removed border points goes with
+// them and one on the part that stays is kept; a pleat across the piece also
+// goes when only the points its far ends stand on are removed.
+TEST_F(ReplaceCurveTool, PleatOnRemovedPointsGoes) {
+    const struct {
+        const char* what;
+        bool box, across;
+        CPoint clicked;
+        std::size_t pleats;
+    } cases[] = {
+        {"knife pleat, its legs removed", false, false, {1000, 9000}, 0},
+        {"knife pleat, its legs kept", false, false, {9000, 1000}, 1},
+        {"box pleat, its legs removed", true, false, {1000, 9000}, 0},
+        {"box pleat, its legs kept", true, false, {9000, 1000}, 1},
+        {"knife pleat across, its far ends removed", false, true, {9000, 1000}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        // A second square with points at 30 and 50 mm on its bottom and top sides.
+        m_piece = Piece({{0, 0}, {3000, 0}, {5000, 0}, {10000, 0}, {10000, 10000}, {5000, 10000}, {3000, 10000}, {0, 10000}},
+                        {30000, 0});
+        const std::vector<CGPCtrlPoint*> cps = CtrlPoints();
+        auto point = [&](CPoint at) {
+            auto* p = new CGDPPoint(m_piece, 0, 0);
+            p->SetPos(-1, at.x, at.y);
+            m_piece->AddCtrlPoint(p);
+            return p;
+        };
+        CPleatParams params;
+        params.firstBorder = BorderOf();
+        params.lineStart1 = cps[1]->m_pPoint;
+        params.lineStart2 = cps[2]->m_pPoint;
+        if (c.across) {
+            params.secondBorder = BorderOf();
+            params.lineEnd1 = cps[6]->m_pPoint;
+            params.lineEnd2 = cps[5]->m_pPoint;
+        } else {
+            params.lineEnd1 = point({3000, 3000});
+            params.lineEnd2 = point({5000, 3000});
+        }
+        auto* line = new CGDPLine(m_piece, 0, 0);
+        CGDCtrlPointList nodes;
+        for (CGDPPoint* p : {params.lineStart1, params.lineEnd1}) {
+            auto* n = new CGDCtrlPoint();
+            n->m_pPoint = p;
+            nodes.AddTail(n);
+        }
+        line->SetNodes(nodes);
+        m_piece->AddCtrlPoint(line);
+        params.pleatLine = line;
+        const int endsInside = c.across ? 0 : 1;
+        CGPleat* pleat = c.box ? static_cast<CGPleat*>(new CGBoxPleat(m_piece, endsInside))
+                               : static_cast<CGPleat*>(new CGKnifePleat(m_piece, endsInside));
+        pleat->SetParamsUniform(params, 0);
+        m_piece->AddPrimitive(pleat);
+        m_piece->AddToSize(-1, pleat);
+        PickLine(Line({{10000, 10000}, {5000, 5000}, {0, 0}}));
+        RightClick(m_tool, PieceAt(m_piece, c.clicked));
+        EXPECT_EQ(Primitives<CGPleat>(m_piece).size(), c.pleats);
         CheckModelInEverySize();
     }
 }

@@ -32,6 +32,7 @@
 #include "tooldialogs/ArcLengthDlg.h"
 #include "widgets/GridWidget.h"
 #include "tooldialogs/StretchCurveDlg.h"
+#include "tooldialogs/UnParallelDlg.h"
 #include "tooldialogs/ui/DictComboView.h"
 #include "tooldialogs/ui/LinePatternViews.h"
 #include "tooldialogs/ui/TextDialogViews.h"
@@ -109,6 +110,13 @@ constexpr UINT IDS_ANGLE_LINE_ANGLE = 46886;
 constexpr UINT IDS_ANGLE_LINE_REVERSE = 46887;
 constexpr UINT IDS_POINT_ATTR_CAPTION = 46640;
 constexpr UINT IDS_COPY_GRADE_CAPTION = 49400;
+constexpr UINT IDS_UNPARALLEL_CAPTION = 42000;
+constexpr UINT IDS_UNPARALLEL_MODE = 42001;
+constexpr UINT IDS_UNPARALLEL_ADD = 42002;
+constexpr UINT IDS_UNPARALLEL_REPLACE = 42003;
+constexpr UINT IDS_UNPARALLEL_DISTANCE = 42004;
+constexpr UINT IDS_UNPARALLEL_APPLY = 42005;
+constexpr UINT IDS_UNPARALLEL_REDO = 42006;
 constexpr UINT IDS_POINT_ATTR_GRADING = 46641;
 constexpr UINT IDS_POINT_ATTR_SEGMENT_END = 46642;
 constexpr UINT IDS_POINT_ATTR_CORNER = 46643;
@@ -1321,6 +1329,40 @@ void BuildCopyGradeValueView(QDialog& view, CDialog& dialog) {
     });
 }
 
+// The non-parallel edge window: a tool window beside the cursor with the two
+// modes in a group, the distance (each typed change goes to the tool), "应用"
+// the default button and "重做" (like Escape) starting the tool over.
+void BuildUnParallelView(QDialog& view, CDialog& dialog) {
+    auto& dlg = static_cast<CUnParallelDlg&>(dialog);
+    view.setWindowTitle(LoadResQString(IDS_UNPARALLEL_CAPTION));
+    view.setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    auto* layout = new QVBoxLayout(&view);
+    QVBoxLayout* modes = AddGroup(layout, view, IDS_UNPARALLEL_MODE);
+    for (const auto& [id, text] : {std::pair<int, UINT>{IDC_UNPARALLEL_ADD, IDS_UNPARALLEL_ADD},
+                                   {IDC_UNPARALLEL_REPLACE, IDS_UNPARALLEL_REPLACE}}) {
+        auto* radio = new QRadioButton(LoadResQString(text), &view);
+        radio->setObjectName(Name(id));
+        modes->addWidget(radio);
+        QObject::connect(radio, &QRadioButton::clicked, &view, [&dlg] { dlg.OnMode(); });
+    }
+    auto* form = new QFormLayout;
+    layout->addLayout(form);
+    OnEdited(AddEdit<CLengthEdit>(form, view, IDC_UNPARALLEL_DISTANCE, LoadResQString(IDS_UNPARALLEL_DISTANCE)),
+             [&dlg] { dlg.OnChangeDistance(); });
+    auto* row = new QHBoxLayout;
+    AddCalculatorButton(row, view, dlg);
+    row->addStretch();
+    for (const auto& [id, text] : {std::pair<int, UINT>{IDOK, IDS_UNPARALLEL_APPLY}, {IDCANCEL, IDS_UNPARALLEL_REDO}}) {
+        auto* button = new QPushButton(LoadResQString(text), &view);
+        button->setObjectName(Name(id));
+        button->setDefault(id == IDOK);
+        button->setAutoDefault(id == IDOK);
+        row->addWidget(button);
+    }
+    layout->addLayout(row);
+    PlaceBesideCursor(view, dlg);
+}
+
 void RegisterToolDialogViews() {
     RegisterLinePatternViews();
     CQtDialogRunner::RegisterView(IDD_MOVE_AMOUNT, [](QDialog& v, CDialog& d) {
@@ -1345,6 +1387,7 @@ void RegisterToolDialogViews() {
     CQtDialogRunner::RegisterView(IDD_POINT_POSITION, BuildPointPositionView);
     CQtDialogRunner::RegisterView(IDD_POINT_ATTR, BuildPointAttrView);
     CQtDialogRunner::RegisterView(IDD_COPY_GRADE_VALUE, BuildCopyGradeValueView);
+    CQtDialogRunner::RegisterView(IDD_UNPARALLEL, BuildUnParallelView);
     CQtDialogRunner::RegisterView(IDD_POINT_KIND, BuildPointKindView);
     CQtDialogRunner::RegisterView(IDD_SELECT_PATTERN, BuildSelectPatternView);
     CQtDialogRunner::RegisterView(IDD_NOTCH, BuildNotchView);

@@ -15,6 +15,7 @@
 #include "settings/ViewSettings.h"
 
 #include <algorithm>
+#include <cfloat>
 
 namespace {
 
@@ -58,6 +59,34 @@ int CTCopyGradeValue::OnCtrlDown() {
 
 int CTCopyGradeValue::SearchPendingSection(CPoint pt) { return SearchRangeEnd(pt); }
 
+int CTCopyGradeValue::SearchDesignPoint(UINT, CPoint pt) {
+    CGStyle* style = GetStyle();
+    if (!style) return 0;
+    CSelItem item;
+    double best = DBL_MAX;
+    for (POSITION pos = style->GetFirstPatternPosition(); pos;) {
+        CGPattern* piece = style->GetNextPattern(pos);
+        if (!piece->IsShown() || piece->IsShadow()) continue;
+        const CPoint at = piece->ScreenToPattern(pt.x, pt.y);
+        CGPPrimitive* owner = nullptr;
+        CGDPPoint* point = nullptr;
+        double d = 0.0;
+        if (!PickPieceCtrlPointInPiece(piece, m_nPickSize, at.x, at.y, Tolerance(), nullptr, nullptr, &owner, &point, &d) ||
+            d >= best)
+            continue;
+        best = d;
+        item = CSelItem{point, owner, nullptr, nullptr, nullptr, m_nPickSize};
+        if (auto* curve = dynamic_cast<CGPCurve*>(owner)) item.m_pCtrlPoint = curve->FindCtrlPointByPoint(point);
+        if (auto* assist = dynamic_cast<CGAssistantCurve*>(owner); assist && assist->GetLine()) {
+            item.m_pLine = assist->GetLine();
+            item.m_pNode = item.m_pLine->FindNodeOfPoint(point);
+        }
+    }
+    if (!item.m_pPoint) return 0;
+    AddUnique(item, &m_Candidates);
+    return 1;
+}
+
 int CTCopyGradeValue::SearchNotchOrCrossing(UINT flags, CPoint pt) {
     const CPickInfo& pick = m_PickState.m_Pick;
     m_PickState.m_nDetailMask = PD_PIECE_ELEMENT;
@@ -92,7 +121,7 @@ int CTCopyGradeValue::OnMouseMove(UINT flags, CPoint pt) {
     } else if (m_bBoxPick) {
         if (!CollectBoxItems(m_ptBoxStart, m_ptBoxEnd, &m_Candidates, 0))
             CollectBoxItems(m_ptBoxStart, m_ptBoxEnd, &m_Candidates, 1);
-    } else if (!SearchAtCursor(flags, pt) && m_nStep == 0) {
+    } else if (!SearchAtCursor(flags, pt) && !SearchDesignPoint(flags, pt) && m_nStep == 0) {
         SearchNotchOrCrossing(flags, pt);
     }
     SetPrompt(IDS_PROMPT_COPY_GRADE_VALUE);

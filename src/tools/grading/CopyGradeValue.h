@@ -76,6 +76,9 @@ private:
     // record nearest to the pick point, following the notch in every size.
     CGDPPoint* MakeNotchPoint(CGNotchBase* notch, CGPattern* piece, CPoint at) const;
     int SearchPendingSection(CPoint pt);
+    // Any design point of the shown pieces (a dart's tip, a point no curve
+    // shows as a node) when the searches for grading points found none.
+    int SearchDesignPoint(UINT flags, CPoint pt);
     int SearchNotchOrCrossing(UINT flags, CPoint pt);
 
     int m_nPickSize = -1;
