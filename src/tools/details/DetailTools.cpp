@@ -1,0 +1,12 @@
+#include "tools/details/DetailTools.h"
+
+#include "tools/ToolCatalog.h"
+#include "tools/details/HoleTools.h"
+#include "tools/details/Notch.h"
+
+void RegisterDetailTools() {
+    CToolCatalog& catalog = GetToolCatalog();
+    catalog.SetFactory(ID_TOOL_NOTCH, MakeTool<CTNotch>);
+    catalog.SetFactory(ID_TOOL_DRILL, MakeTool<CTDrill>);
+    catalog.SetFactory(ID_TOOL_BUTTONHOLE, MakeTool<CTButtonHole>);
+}
