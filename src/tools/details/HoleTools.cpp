@@ -163,10 +163,17 @@ void CTButtonHole::Reset() {
 int CTButtonHole::OnMouseMove(UINT flags, CPoint pt) {
     if (m_pHelper) return m_pHelper->OnMouseMove(flags, pt);
     SetCursorId(kCursorButtonHole);
-    const int found = PickForHole(flags, pt, m_bFirstPointSet ? m_FirstPick.m_pPiece : nullptr);
-    m_SavedPick = m_PickState.m_Pick;
+    int found = PickForHole(flags, pt, m_bFirstPointSet ? m_FirstPick.m_pPiece : nullptr);
+    // Restricted to the pressed piece the free position is found anywhere:
+    // outside that piece it counts as nothing, so the press is kept.
+    CPickInfo& pick = m_PickState.m_Pick;
+    if (m_bFirstPointSet && pick.m_nKind == PICK_FREE && FindPieceAt(pt.x, pt.y) != m_FirstPick.m_pPiece) {
+        pick.Clear();
+        found = 0;
+    }
+    m_SavedPick = pick;
     RedrawToolGraphics();
-    return found && m_PickState.m_Pick.m_nKind != PICK_NONE;
+    return found && pick.m_nKind != PICK_NONE;
 }
 
 int CTButtonHole::OnLButtonDown(UINT flags, CPoint pt) {
