@@ -20,12 +20,20 @@ protected:
         m_pPiece = m_edge.m_pPiece;
         m_pAssist = AddPieceLine(m_pPiece, {{{5000, 10000}}, {{20000, 10000}, {500, 0}}});
     }
+    // A rollback reads the style anew: the piece and its points are found
+    // again in the current style.
+    CGPattern* PieceNow() {
+        POSITION pos = m_style->GetFirstPatternPosition();
+        m_pPiece = pos ? m_style->GetNextPattern(pos) : nullptr;
+        return m_pPiece;
+    }
+    CGPCurve* BorderNow() { return static_cast<CGPCurve*>(PieceNow()->GetPrimitiveAt(0)); }
     // A point of the piece in model coordinates, for the mouse helpers.
-    CPoint At(CPoint piecePoint) const { return PieceAt(m_pPiece, piecePoint); }
-    CGDPPoint* Corner(int index) const { return m_edge.m_CtrlPoints[static_cast<std::size_t>(index)]->m_pPoint; }
+    CPoint At(CPoint piecePoint) { return PieceAt(PieceNow(), piecePoint); }
+    CGDPPoint* Corner(int index) { return BorderNow()->GetCtrlPointByIndex(index)->m_pPoint; }
     template <class T>
-    std::vector<T*> Items() const {
-        return Primitives<T>(m_pPiece);
+    std::vector<T*> Items() {
+        return Primitives<T>(PieceNow());
     }
     // Esc or a step undo leaves the style's bytes and the undo list alone.
     void ExpectUntouched(const std::vector<BYTE>& before, std::size_t entries) {

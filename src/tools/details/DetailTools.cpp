@@ -1,6 +1,7 @@
 #include "tools/details/DetailTools.h"
 
 #include "tools/ToolCatalog.h"
+#include "tools/details/GrainLine.h"
 #include "tools/details/HoleTools.h"
 #include "tools/details/Notch.h"
 
@@ -9,4 +10,5 @@ void RegisterDetailTools() {
     catalog.SetFactory(ID_TOOL_NOTCH, MakeTool<CTNotch>);
     catalog.SetFactory(ID_TOOL_DRILL, MakeTool<CTDrill>);
     catalog.SetFactory(ID_TOOL_BUTTONHOLE, MakeTool<CTButtonHole>);
+    catalog.SetFactory(ID_TOOL_GRAIN_LINE, MakeTool<CTGrainLine>);
 }

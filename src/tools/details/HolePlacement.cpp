@@ -142,7 +142,8 @@ int CHolePlacement::Run(CTKSTool& tool, CHoleKind& kind, const CPickInfo& pick) 
         else
             made = HolesAtPoint(tool, kind, pick);
     }
-    if (!made) tool.DropUndo();
+    // Nothing made: the entry goes back, so the undo list has no empty step.
+    if (!made) tool.RollBack();
     CTKSTool::Redraw();
     return made;
 }
