@@ -44,21 +44,72 @@ struct CHoleLineValues {
     void Fresh(int sizes);
 };
 
+// The controls of the point dialogs.
+constexpr int IDC_HOLE_START_X = 2146;
+constexpr int IDC_HOLE_START_Y = 2150;
+constexpr int IDC_HOLE_OFFSET_X = 2161;
+constexpr int IDC_HOLE_OFFSET_Y = 2163;
+constexpr int IDC_HOLE_LINKED = 2913;
+// The controls of the on-line dialogs.
+constexpr int IDC_HOLE_SPACING = 2120;
+constexpr int IDC_HOLE_EVENLY = 2919;
+constexpr int IDC_HOLE_HIDE_LAST = 2098;
+constexpr int IDC_HOLE_GROUP_COUNT_LINE = 2575;
+constexpr int IDC_HOLE_GROUP_SPACING_LINE = 2923;
+constexpr int IDC_HOLE_GROUPED_LINE = 2922;
+constexpr int IDC_HOLE_FIXED_ANGLE = 2593;
+
+// Texts of the views.
+constexpr UINT IDS_HOLE_DRILL_POINT = 44502;
+constexpr UINT IDS_HOLE_BUTTONHOLE_POINT = 44503;
+constexpr UINT IDS_HOLE_DRILL_LINE = 44504;
+constexpr UINT IDS_HOLE_BUTTONHOLE_LINE = 44505;
+constexpr UINT IDS_HOLE_COUNT = 44506;
+constexpr UINT IDS_HOLE_START_X = 44507;
+constexpr UINT IDS_HOLE_START_Y = 44508;
+constexpr UINT IDS_HOLE_OFFSET_X = 44509;
+constexpr UINT IDS_HOLE_OFFSET_Y = 44510;
+constexpr UINT IDS_HOLE_DRILL_GROUP = 44511;
+constexpr UINT IDS_HOLE_BUTTONHOLE_GROUP = 44512;
+constexpr UINT IDS_HOLE_PER_GROUP = 44513;
+constexpr UINT IDS_HOLE_GROUP_SPACING = 44514;
+constexpr UINT IDS_HOLE_LINKED = 44515;
+constexpr UINT IDS_HOLE_FIRST_DISTANCE = 44516;
+constexpr UINT IDS_HOLE_LAST_DISTANCE = 44517;
+constexpr UINT IDS_HOLE_SPACING = 44518;
+constexpr UINT IDS_HOLE_HIDE_FIRST = 44519;
+constexpr UINT IDS_HOLE_HIDE_LAST = 44520;
+constexpr UINT IDS_HOLE_EVENLY = 44521;
+constexpr UINT IDS_HOLE_FIXED_ANGLE = 44522;
+
+// The views edit one value for every size: the base size's is shown, and
+// what is typed is taken by every size.
 class CHolePointDlg : public CDialog {
 public:
-    explicit CHolePointDlg(UINT id) : CDialog(id) {}
+    explicit CHolePointDlg(UINT id);
     // The hole being made (its attributes may be edited here) and its anchor.
     CGHoleRow* m_pHole = nullptr;
     CPoint m_ptAnchor{0, 0};
+    int m_nBaseSize = 0;
     CHolePointValues m_Values;
+    // The controls that differ between the drill and buttonhole forms.
+    int m_idCount, m_idGrouped, m_idPerGroup, m_idGroupSpacing;
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
 };
 
 class CHoleLineDlg : public CDialog {
 public:
-    explicit CHoleLineDlg(UINT id) : CDialog(id) {}
+    explicit CHoleLineDlg(UINT id);
     CGHoleRow* m_pHole = nullptr;
     int m_nDirection = 1;
     std::vector<int> m_Lengths;  // the line's length per size
     int m_bFixedAngleEnabled = 0;
+    int m_nBaseSize = 0;
     CHoleLineValues m_Values;
+    int m_idCount, m_idFirst, m_idLast, m_idHideFirst;
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
 };

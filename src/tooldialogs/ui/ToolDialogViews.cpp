@@ -32,6 +32,7 @@
 #include "tooldialogs/ArcLengthDlg.h"
 #include "widgets/GridWidget.h"
 #include "tooldialogs/StretchCurveDlg.h"
+#include "tooldialogs/ui/DetailDialogViews.h"
 #include "tooldialogs/ui/DictComboView.h"
 #include "tooldialogs/ui/LinePatternViews.h"
 #include "tooldialogs/ui/TextDialogViews.h"
@@ -1323,6 +1324,7 @@ void BuildCopyGradeValueView(QDialog& view, CDialog& dialog) {
 
 void RegisterToolDialogViews() {
     RegisterLinePatternViews();
+    RegisterDetailDialogViews();
     CQtDialogRunner::RegisterView(IDD_MOVE_AMOUNT, [](QDialog& v, CDialog& d) {
         BuildMoveAmountView(v, d, LoadResQString(IDS_TOOL_DLG_MOVE_AMOUNT));
     });

@@ -19,6 +19,8 @@ constexpr int kHolePieceKinds = PK_DRILL_HOLE | PK_ASSISTANT_CURVE | PK_BUTTONHO
 
 template <class Dlg>
 int RunDialog(Dlg& dlg, auto* values) {
+    const CGStyle* style = CTKSTool::GetStyle();
+    dlg.m_nBaseSize = style ? style->GetBaseSizeIndex() : 0;
     dlg.m_Values = *values;
     const int rc = dlg.DoModal();
     *values = dlg.m_Values;

@@ -1,0 +1,96 @@
+// The Qt views of the detail tools' dialogs: the hole dialogs at a point
+// (116, 173) and along a line (122, 174), and the grain line's rotation (725).
+#include "tooldialogs/ui/DetailDialogViews.h"
+
+#include "platform/QtDialogRunner.h"
+#include "platform/ResourceStrings.h"
+#include "tooldialogs/HoleDialogs.h"
+#include "tooldialogs/RotateGrainDlg.h"
+#include "tooldialogs/ui/ToolDialogViews.h"
+
+#include <QCheckBox>
+#include <QDialog>
+#include <QFormLayout>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+namespace {
+
+QString ResText(UINT id) {
+    return QString::fromStdString(LoadResString(id));
+}
+
+struct CForm {
+    QDialog& view;
+    QVBoxLayout* layout;
+    QFormLayout* form;
+
+    void Edit(int id, UINT label) {
+        auto* edit = new QLineEdit(&view);
+        edit->setObjectName(DialogControlName(id));
+        form->addRow(ResText(label), edit);
+    }
+    void Check(int id, UINT text) {
+        auto* box = new QCheckBox(ResText(text), &view);
+        box->setObjectName(DialogControlName(id));
+        form->addRow(box);
+    }
+};
+
+CForm StartForm(QDialog& view, UINT caption) {
+    view.setWindowTitle(ResText(caption));
+    auto* layout = new QVBoxLayout(&view);
+    auto* form = new QFormLayout;
+    layout->addLayout(form);
+    return {view, layout, form};
+}
+
+void BuildHolePointView(QDialog& view, CDialog& dialog) {
+    auto& dlg = static_cast<CHolePointDlg&>(dialog);
+    const bool drill = dlg.GetDialogId() == IDD_DRILL_POINT;
+    CForm f = StartForm(view, drill ? IDS_HOLE_DRILL_POINT : IDS_HOLE_BUTTONHOLE_POINT);
+    f.Edit(dlg.m_idCount, IDS_HOLE_COUNT);
+    f.Edit(IDC_HOLE_START_X, IDS_HOLE_START_X);
+    f.Edit(IDC_HOLE_START_Y, IDS_HOLE_START_Y);
+    f.Edit(IDC_HOLE_OFFSET_X, IDS_HOLE_OFFSET_X);
+    f.Edit(IDC_HOLE_OFFSET_Y, IDS_HOLE_OFFSET_Y);
+    f.Check(dlg.m_idGrouped, drill ? IDS_HOLE_DRILL_GROUP : IDS_HOLE_BUTTONHOLE_GROUP);
+    f.Edit(dlg.m_idPerGroup, IDS_HOLE_PER_GROUP);
+    f.Edit(dlg.m_idGroupSpacing, IDS_HOLE_GROUP_SPACING);
+    f.Check(IDC_HOLE_LINKED, IDS_HOLE_LINKED);
+    AddDialogButtons(f.layout, view, dlg);
+}
+
+void BuildHoleLineView(QDialog& view, CDialog& dialog) {
+    auto& dlg = static_cast<CHoleLineDlg&>(dialog);
+    const bool drill = dlg.GetDialogId() == IDD_DRILL_LINE;
+    CForm f = StartForm(view, drill ? IDS_HOLE_DRILL_LINE : IDS_HOLE_BUTTONHOLE_LINE);
+    f.Edit(dlg.m_idCount, IDS_HOLE_COUNT);
+    f.Edit(dlg.m_idFirst, IDS_HOLE_FIRST_DISTANCE);
+    f.Edit(dlg.m_idLast, IDS_HOLE_LAST_DISTANCE);
+    f.Edit(IDC_HOLE_SPACING, IDS_HOLE_SPACING);
+    f.Check(IDC_HOLE_EVENLY, IDS_HOLE_EVENLY);
+    f.Check(dlg.m_idHideFirst, IDS_HOLE_HIDE_FIRST);
+    f.Check(IDC_HOLE_HIDE_LAST, IDS_HOLE_HIDE_LAST);
+    f.Check(IDC_HOLE_GROUPED_LINE, drill ? IDS_HOLE_DRILL_GROUP : IDS_HOLE_BUTTONHOLE_GROUP);
+    f.Edit(IDC_HOLE_GROUP_COUNT_LINE, IDS_HOLE_PER_GROUP);
+    f.Edit(IDC_HOLE_GROUP_SPACING_LINE, IDS_HOLE_GROUP_SPACING);
+    if (dlg.m_bFixedAngleEnabled) f.Check(IDC_HOLE_FIXED_ANGLE, IDS_HOLE_FIXED_ANGLE);
+    AddDialogButtons(f.layout, view, dlg);
+}
+
+void BuildRotateGrainView(QDialog& view, CDialog& dialog) {
+    CForm f = StartForm(view, IDS_ROTATE_GRAIN_CAPTION);
+    f.Edit(IDC_ROTATE_GRAIN_ANGLE, IDS_ROTATE_GRAIN_ANGLE);
+    AddDialogButtons(f.layout, view, dialog);
+}
+
+}  // namespace
+
+void RegisterDetailDialogViews() {
+    CQtDialogRunner::RegisterView(IDD_DRILL_POINT, BuildHolePointView);
+    CQtDialogRunner::RegisterView(IDD_BUTTONHOLE_POINT, BuildHolePointView);
+    CQtDialogRunner::RegisterView(IDD_DRILL_LINE, BuildHoleLineView);
+    CQtDialogRunner::RegisterView(IDD_BUTTONHOLE_LINE, BuildHoleLineView);
+    CQtDialogRunner::RegisterView(IDD_ROTATE_GRAIN, BuildRotateGrainView);
+}
