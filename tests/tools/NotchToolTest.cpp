@@ -6,6 +6,7 @@
 #include "model/kinds/GNotchBase.h"
 #include "geometry/Distances.h"
 #include "settings/ToolSettings.h"
+#include "tooldialogs/RatioNotchDlg.h"
 #include "tools/details/Notch.h"
 
 #include <algorithm>
@@ -226,4 +227,52 @@ TEST_F(NotchToolTest, AngleRuleByCurveKind) {
         const CGPCurve* curve = c.inner ? static_cast<CGPCurve*>(&inner) : &border;
         EXPECT_DOUBLE_EQ(DefaultNotchAttributes(curve).angle, c.angle) << c.setting << (c.inner ? " inner" : "");
     }
+}
+
+// A press on one control point and a release on another opens the ratio
+// dialog: equal parts put notches at the division points in every size; a
+// ratio from the other point measures from there; Cancel takes the entry back.
+TEST_F(NotchToolTest, RatioDialogBetweenTwoControlPoints) {
+    const struct {
+        const char* name;
+        std::function<void(CRatioNotchDlg&)> script;
+        std::vector<int> expectedY;  // along the right side, from its first point at y = 0
+    } cases[] = {
+        {"2 parts", [](CRatioNotchDlg& d) { d.OnOK(); }, {10000}},
+        {"3 parts", [](CRatioNotchDlg& d) {
+             d.m_nParts = 3;
+             d.OnPartsChanged();
+             d.OnOK();
+         }, {6667, 13333}},
+        {"ratio 0.25 from the other point", [](CRatioNotchDlg& d) {
+             d.m_nMode = 0;
+             d.OnModeClicked();
+             d.OnOtherReference();
+             for (int s = 0; s < 3; ++s) d.SetSizeRatio(s, 0.25);
+             d.OnOK();
+         }, {15000}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (CGNotch* notch : Items<CGNotch>()) PieceNow()->DeletePrimitive(-1, notch);
+        const std::size_t entries = m_bytes.m_entries.size();
+        m_runner.ExpectDialog<CRatioNotchDlg>(IDD_RATIO_NOTCH, c.script);
+        Press(m_tool, At(Corner(4)->GetPos(1)));
+        Release(m_tool, At(Corner(5)->GetPos(1)));
+        EXPECT_EQ(m_runner.PendingScripts(), 0u);
+        EXPECT_EQ(m_bytes.m_entries.size(), entries + 1);
+        std::vector<CGNotch*> notches = Items<CGNotch>();
+        ASSERT_EQ(notches.size(), c.expectedY.size());
+        for (std::size_t i = 0; i < notches.size(); ++i)
+            for (int s = 0; s < 3; ++s) {
+                EXPECT_NEAR(notches[i]->LocateOnCurve(s).y, c.expectedY[i], 3) << "size " << s;
+                EXPECT_EQ(notches[i]->LocateOnCurve(s).x, 30000);
+            }
+    }
+    const std::vector<BYTE> kept = Bytes();
+    const std::size_t entries = m_bytes.m_entries.size();
+    m_runner.ExpectDialog<CRatioNotchDlg>(IDD_RATIO_NOTCH, [](CRatioNotchDlg& d) { d.OnCancel(); });
+    Press(m_tool, At(Corner(4)->GetPos(1)));
+    Release(m_tool, At(Corner(5)->GetPos(1)));
+    ExpectUntouched(kept, entries);
 }

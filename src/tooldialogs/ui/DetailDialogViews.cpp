@@ -5,6 +5,7 @@
 #include "platform/QtDialogRunner.h"
 #include "platform/ResourceStrings.h"
 #include "tooldialogs/HoleDialogs.h"
+#include "tooldialogs/RatioNotchDlg.h"
 #include "tooldialogs/RotateGrainDlg.h"
 #include "tooldialogs/ui/ToolDialogViews.h"
 
@@ -12,6 +13,8 @@
 #include <QDialog>
 #include <QFormLayout>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -85,9 +88,43 @@ void BuildRotateGrainView(QDialog& view, CDialog& dialog) {
     AddDialogButtons(f.layout, view, dialog);
 }
 
+// 874: the mode radios, the parts (equal notches), one ratio for every size
+// and the other end to measure it from; the notches follow every change.
+void BuildRatioNotchView(QDialog& view, CDialog& dialog) {
+    auto& dlg = static_cast<CRatioNotchDlg&>(dialog);
+    CForm f = StartForm(view, IDS_RATIO_NOTCH_CAPTION);
+    const struct {
+        int id, mode;
+        UINT text;
+    } radios[] = {{IDC_RATIO_NOTCH_BY_RATIO, 0, IDS_RATIO_NOTCH_BY_RATIO}, {IDC_RATIO_NOTCH_EQUAL, 1, IDS_RATIO_NOTCH_EQUAL}};
+    for (const auto& r : radios) {
+        auto* radio = new QRadioButton(ResText(r.text), &view);
+        radio->setObjectName(DialogControlName(r.id));
+        radio->setChecked(dlg.m_nMode == r.mode);
+        f.form->addRow(radio);
+        QObject::connect(radio, &QRadioButton::clicked, &view, [&dlg, mode = r.mode] {
+            dlg.m_nMode = mode;
+            dlg.OnModeClicked();
+        });
+    }
+    f.Edit(IDC_RATIO_NOTCH_PARTS, IDS_RATIO_NOTCH_PARTS);
+    f.Edit(IDC_RATIO_NOTCH_RATIO, IDS_RATIO_NOTCH_RATIO);
+    for (const auto& [id, handler] : {std::pair<int, void (CRatioNotchDlg::*)()>{IDC_RATIO_NOTCH_PARTS, &CRatioNotchDlg::OnPartsChanged},
+                                      {IDC_RATIO_NOTCH_RATIO, &CRatioNotchDlg::OnRatioChanged}}) {
+        auto* edit = view.findChild<QLineEdit*>(DialogControlName(id));
+        QObject::connect(edit, &QLineEdit::textEdited, &view, [&dlg, handler] { (dlg.*handler)(); });
+    }
+    auto* other = new QPushButton(ResText(IDS_RATIO_NOTCH_OTHER_END), &view);
+    other->setObjectName(DialogControlName(IDC_RATIO_NOTCH_OTHER_END));
+    QObject::connect(other, &QPushButton::clicked, &view, [&dlg] { dlg.OnOtherReference(); });
+    f.form->addRow(other);
+    AddDialogButtons(f.layout, view, dlg);
+}
+
 }  // namespace
 
 void RegisterDetailDialogViews() {
+    CQtDialogRunner::RegisterView(IDD_RATIO_NOTCH, BuildRatioNotchView);
     CQtDialogRunner::RegisterView(IDD_DRILL_POINT, BuildHolePointView);
     CQtDialogRunner::RegisterView(IDD_BUTTONHOLE_POINT, BuildHolePointView);
     CQtDialogRunner::RegisterView(IDD_DRILL_LINE, BuildHoleLineView);

@@ -1,6 +1,7 @@
 // The notch tool's steps: picks, presses, keys and drawing.
 #include "tools/details/Notch.h"
 
+#include "model/CurrentUnits.h"
 #include "model/elements/GDPPoint.h"
 #include "model/elements/GStyle.h"
 #include "model/kinds/GAssistantCurve.h"
@@ -8,9 +9,12 @@
 #include "model/piece/GPCtrlPoint.h"
 #include "model/piece/GPCurve.h"
 #include "model/piece/GPattern.h"
+#include "settings/ToolSettings.h"
 #include "settings/ViewSettings.h"
+#include "tooldialogs/RatioNotchDlg.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -150,10 +154,7 @@ int CTNotch::OnLButtonDown(UINT flags, CPoint pt) {
             m_pFirstCtrlPoint = m_pSecondCtrlPoint = nullptr;
             PresentNewNotches();
         } else {
-            // Notches by ratio between two control points come with their
-            // own dialog; until it exists the pair is dropped.
-            SetPrompt(kPromptNotAvailable);
-            Reset();
+            RunRatioDialog();
         }
         acted = 1;
     }
@@ -207,6 +208,28 @@ int CTNotch::OnRButtonDown(UINT flags, CPoint pt) {
     }
     RedrawToolGraphics();
     return 1;
+}
+
+void CTNotch::RunRatioDialog() {
+    CGPCurve* curve = m_pFirstCtrlPoint->GetCurve();
+    // The entry goes before the seam-line items are taken off the curve, so
+    // that a cancel gives them back.
+    m_bUndoPushed = SaveUndo();
+    curve->GetPattern()->RemoveAttachedItems(curve);
+    CRatioNotchDlg dlg;
+    dlg.m_pFirst = m_pFirstCtrlPoint;
+    dlg.m_pSecond = m_pSecondCtrlPoint;
+    dlg.m_pReference = m_pFirstCtrlPoint;
+    dlg.m_Attributes = DefaultNotchAttributes(curve);
+    dlg.m_nPerPosition = g_NotchOption;
+    dlg.m_nSpacing = std::abs(SettingToUnits(g_DoubleNotchSpacing));
+    dlg.m_bUndoTaken = m_bUndoPushed;
+    dlg.m_fnPushUndo = [this] { m_bUndoPushed = SaveUndo(); };
+    const bool kept = dlg.DoModal() == IDOK && !dlg.LiveNotches().empty();
+    Reset();
+    // Cancelled, or nothing made: the entry goes back, seam-line items and all.
+    if (!kept) RollBack();
+    Redraw();
 }
 
 void CTNotch::PresentNewNotches() {

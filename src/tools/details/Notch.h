@@ -77,6 +77,8 @@ private:
     CGNotch* NewNotchOn(CGPCurve* curve);
     // The one notch (or the several) just made: selections are emptied.
     void PresentNewNotches();
+    // Notches by ratio or equal parts between the two pressed control points.
+    void RunRatioDialog();
     // A press on an existing notch: the notch-adjust tool takes over.
     int HandOverToNotchAdjust(UINT flags, CPoint pt);
 
