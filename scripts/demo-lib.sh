@@ -1,10 +1,10 @@
 # Shared by the scripts that draft by mouse in the real program under a
 # virtual X display. Sourced with $build and $out set, it opens a copy of an
-# empty design file, finds the window and sets its middle ($cx, $cy) and the
+# empty design file (or of $demo_file), finds the window and sets its middle ($cx, $cy) and the
 # click helper; demo_finish then saves with Ctrl+S, takes a screenshot, quits
 # and has gtz-roundtrip report what the file holds.
 mkdir -p "$out"
-cp tests/fuzz/corpus/minimal.gtz "$out/demo.gtz"
+cp "${demo_file:-tests/fuzz/corpus/minimal.gtz}" "$out/demo.gtz"
 export QT_QPA_PLATFORM=xcb
 . "$(dirname "${BASH_SOURCE[0]}")/window-lib.sh"
 # shot NAME: the whole screen as $out/NAME.png.

@@ -25,6 +25,7 @@
 #include "tooldialogs/ui/ToolDialogViews.h"
 #include "tools/curves/Curve.h"
 #include "tools/cutting/Scissors.h"
+#include "tools/details/DetailTools.h"
 #include "tools/grading/GradingTools.h"
 #include "tools/drafting/IPen.h"
 #include "tools/editing/Rectangle.h"
@@ -79,6 +80,7 @@ int main(int argc, char** argv) {
     RegisterEditingTools();
     RegisterCuttingTools();
     RegisterGradingTools();
+    RegisterDetailTools();
     RegisterPlotDialogViews();
     RegisterASTMExportDialogView();
     InstallPlotDialogServices(nullptr);

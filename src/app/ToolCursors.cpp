@@ -250,6 +250,29 @@ void DrawGlyph(QPainter& p, int id) {
     case 976:  // temporary assistant line: a dotted line
         for (int x = 14; x < 30; x += 4) p.drawPoint(QPointF(x, 24));
         break;
+    case 598:   // notch: an edge with a notch cut into it
+    case 870:   // corner notch: a corner with a notch beside it
+    case 2787: {  // notch reference: the notch and the new reference point
+        if (id == 870) p.drawPolyline(QPolygonF({{14, 30}, {14, 18}, {30, 18}}));
+        else p.drawLine(QPointF(14, 18), QPointF(30, 18));
+        p.drawPolyline(QPolygonF({{19, 18}, {22, 25}, {25, 18}}));
+        if (id == 2787) p.drawEllipse(QPointF(28, 27), 2, 2);
+        break;
+    }
+    case 594:  // drill hole: a ring with a cross
+        p.drawEllipse(QPointF(22, 22), 5, 5);
+        p.drawLine(QPointF(18, 22), QPointF(26, 22));
+        p.drawLine(QPointF(22, 18), QPointF(22, 26));
+        break;
+    case 590:  // buttonhole: a slot with bar tacks
+        p.drawRoundedRect(QRectF(14, 19, 16, 6), 3, 3);
+        p.drawLine(QPointF(17, 22), QPointF(27, 22));
+        break;
+    case 824:  // grain line: a line with an arrowhead at each end
+        p.drawLine(QPointF(15, 29), QPointF(29, 15));
+        p.drawPolyline(QPolygonF({{15, 24}, {15, 29}, {20, 29}}));
+        p.drawPolyline(QPolygonF({{24, 15}, {29, 15}, {29, 20}}));
+        break;
     default: break;
     }
 }

@@ -5,7 +5,8 @@
 // own memory image, which a fresh exec starts anew) for the reader's memory test.
 // The summary ends with the number of design lines of the drafting area,
 // then the pieces' seam and stitch records (on the control points of their
-// curves), seam-line curves and quilting primitives. Then one line for every
+// curves), seam-line curves and quilting primitives, and the count of each
+// detail kind (notches, drill holes, buttonholes, grain lines). Then one line for every
 // text (drafting or piece text, its words in the base size and its place)
 // and for every design line of the drafting area or assistant line of a
 // piece (its node points in the base size).
@@ -66,6 +67,23 @@ std::string PieceRecordCounts(const CGStyle& style) {
     }
     return std::to_string(seams) + " seam records, " + std::to_string(stitches) + " stitch records, " +
            std::to_string(seamLines) + " seam-line curves, " + std::to_string(quilts) + " quilting primitives";
+}
+
+// The detail primitives of the pieces: notches, drill holes, buttonholes and grain lines.
+std::string DetailCounts(const CGStyle& style) {
+    int notches = 0, drills = 0, buttonholes = 0, grains = 0;
+    for (POSITION pos = style.GetFirstPatternPosition(); pos;) {
+        const CGPattern* piece = style.GetNextPattern(pos);
+        for (POSITION p = piece->GetFirstPrimitivePosition(); p;) {
+            const int kind = piece->GetNextPrimitive(p)->GetKind();
+            notches += kind == PK_NOTCH;
+            drills += kind == PK_DRILL_HOLE;
+            buttonholes += kind == PK_BUTTONHOLE;
+            grains += kind == PK_GRAIN_LINE;
+        }
+    }
+    return std::to_string(notches) + " notches, " + std::to_string(drills) + " drill holes, " +
+           std::to_string(buttonholes) + " buttonholes, " + std::to_string(grains) + " grain lines";
 }
 
 void PrintTextsAndLines(const CGStyle& style) {
@@ -131,8 +149,8 @@ int main(int argc, char** argv) {
         std::printf("result %d\n", code);
         std::printf("peak %ld KB\n", PeakKB());
         if (code != 1) return 1;
-        std::printf("%s, %d design lines, %s\n", DescribeStyle(*style).c_str(), DesignLineCount(*style),
-                    PieceRecordCounts(*style).c_str());
+        std::printf("%s, %d design lines, %s, %s\n", DescribeStyle(*style).c_str(), DesignLineCount(*style),
+                    PieceRecordCounts(*style).c_str(), DetailCounts(*style).c_str());
         PrintTextsAndLines(*style);
         const std::vector<BYTE> out = WriteStyleBytes(*style, 1);
         CAtomicSaveFile file(argv[2]);

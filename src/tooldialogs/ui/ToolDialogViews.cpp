@@ -33,6 +33,7 @@
 #include "widgets/GridWidget.h"
 #include "tooldialogs/StretchCurveDlg.h"
 #include "tooldialogs/UnParallelDlg.h"
+#include "tooldialogs/ui/DetailDialogViews.h"
 #include "tooldialogs/ui/DictComboView.h"
 #include "tooldialogs/ui/LinePatternViews.h"
 #include "tooldialogs/ui/TextDialogViews.h"
@@ -1365,6 +1366,7 @@ void BuildUnParallelView(QDialog& view, CDialog& dialog) {
 
 void RegisterToolDialogViews() {
     RegisterLinePatternViews();
+    RegisterDetailDialogViews();
     CQtDialogRunner::RegisterView(IDD_MOVE_AMOUNT, [](QDialog& v, CDialog& d) {
         BuildMoveAmountView(v, d, LoadResQString(IDS_TOOL_DLG_MOVE_AMOUNT));
     });

@@ -1,0 +1,115 @@
+// The option dialogs of the hole tools: holes at a point (drill 116 "钻孔",
+// buttonhole 173 "加扣眼") and holes along an assistant curve (drill 122
+// "线上钻孔", buttonhole 174 "线上扣眼"). The tool fills them, runs them and
+// reads their per-size values after OK; every per-size array holds one
+// entry per size of the style. Lengths are model units.
+#pragma once
+
+#include "platform/Dialog.h"
+
+#include <vector>
+
+class CGHoleRow;
+
+constexpr UINT IDD_DRILL_POINT = 116;
+constexpr UINT IDD_DRILL_LINE = 122;
+constexpr UINT IDD_BUTTONHOLE_POINT = 173;
+constexpr UINT IDD_BUTTONHOLE_LINE = 174;
+
+// What the point dialogs hand back.
+struct CHolePointValues {
+    std::vector<int> counts;  // groups when grouped
+    std::vector<int> startX, startY;
+    std::vector<int> offsetX, offsetY;
+    int grouped = 0;
+    int perGroup = 1;
+    std::vector<int> groupSpacings;
+    int linked = 0;  // "关联": one row on a new line
+    // Every array sized to the sizes, counts 1, the rest 0.
+    void Fresh(int sizes);
+};
+
+// What the on-line dialogs hand back.
+struct CHoleLineValues {
+    int evenly = 1;  // "等分线段": spread between the two distances
+    std::vector<int> counts;
+    std::vector<int> firstDistances, lastDistances;
+    std::vector<int> spacings;
+    int hideFirst = 0, hideLast = 0;
+    int grouped = 0;
+    int perGroup = 1;
+    std::vector<int> groupSpacings;
+    int fixedAngle = 0;  // buttonholes: "与线成固定角度"
+    // Every array sized to the sizes, counts 2, the rest 0.
+    void Fresh(int sizes);
+};
+
+// The controls of the point dialogs.
+constexpr int IDC_HOLE_START_X = 2146;
+constexpr int IDC_HOLE_START_Y = 2150;
+constexpr int IDC_HOLE_OFFSET_X = 2161;
+constexpr int IDC_HOLE_OFFSET_Y = 2163;
+constexpr int IDC_HOLE_LINKED = 2913;
+// The controls of the on-line dialogs.
+constexpr int IDC_HOLE_SPACING = 2120;
+constexpr int IDC_HOLE_EVENLY = 2919;
+constexpr int IDC_HOLE_HIDE_LAST = 2098;
+constexpr int IDC_HOLE_GROUP_COUNT_LINE = 2575;
+constexpr int IDC_HOLE_GROUP_SPACING_LINE = 2923;
+constexpr int IDC_HOLE_GROUPED_LINE = 2922;
+constexpr int IDC_HOLE_FIXED_ANGLE = 2593;
+
+// Texts of the views.
+constexpr UINT IDS_HOLE_DRILL_POINT = 44502;
+constexpr UINT IDS_HOLE_BUTTONHOLE_POINT = 44503;
+constexpr UINT IDS_HOLE_DRILL_LINE = 44504;
+constexpr UINT IDS_HOLE_BUTTONHOLE_LINE = 44505;
+constexpr UINT IDS_HOLE_COUNT = 44506;
+constexpr UINT IDS_HOLE_START_X = 44507;
+constexpr UINT IDS_HOLE_START_Y = 44508;
+constexpr UINT IDS_HOLE_OFFSET_X = 44509;
+constexpr UINT IDS_HOLE_OFFSET_Y = 44510;
+constexpr UINT IDS_HOLE_DRILL_GROUP = 44511;
+constexpr UINT IDS_HOLE_BUTTONHOLE_GROUP = 44512;
+constexpr UINT IDS_HOLE_PER_GROUP = 44513;
+constexpr UINT IDS_HOLE_GROUP_SPACING = 44514;
+constexpr UINT IDS_HOLE_LINKED = 44515;
+constexpr UINT IDS_HOLE_FIRST_DISTANCE = 44516;
+constexpr UINT IDS_HOLE_LAST_DISTANCE = 44517;
+constexpr UINT IDS_HOLE_SPACING = 44518;
+constexpr UINT IDS_HOLE_HIDE_FIRST = 44519;
+constexpr UINT IDS_HOLE_HIDE_LAST = 44520;
+constexpr UINT IDS_HOLE_EVENLY = 44521;
+constexpr UINT IDS_HOLE_FIXED_ANGLE = 44522;
+
+// The views edit one value for every size: the base size's is shown, and
+// what is typed is taken by every size.
+class CHolePointDlg : public CDialog {
+public:
+    explicit CHolePointDlg(UINT id);
+    // The hole being made (its attributes may be edited here) and its anchor.
+    CGHoleRow* m_pHole = nullptr;
+    CPoint m_ptAnchor{0, 0};
+    int m_nBaseSize = 0;
+    CHolePointValues m_Values;
+    // The controls that differ between the drill and buttonhole forms.
+    int m_idCount, m_idGrouped, m_idPerGroup, m_idGroupSpacing;
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+};
+
+class CHoleLineDlg : public CDialog {
+public:
+    explicit CHoleLineDlg(UINT id);
+    CGHoleRow* m_pHole = nullptr;
+    int m_nDirection = 1;
+    std::vector<int> m_Lengths;  // the line's length per size
+    int m_bFixedAngleEnabled = 0;
+    int m_nBaseSize = 0;
+    CHoleLineValues m_Values;
+    int m_idCount, m_idFirst, m_idLast, m_idHideFirst;
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+};

@@ -1,0 +1,25 @@
+// The rotate grain line dialog (725 "旋转布纹线"): one angle in degrees,
+// clockwise ("旋转角度(顺时针)"), handed back in radians after OK. A text
+// that is no finite number counts as 0.
+#pragma once
+
+#include "tooldialogs/CursorDlg.h"
+
+#include <string>
+
+constexpr UINT IDD_ROTATE_GRAIN = 725;
+constexpr int IDC_ROTATE_GRAIN_ANGLE = 2253;
+constexpr UINT IDS_ROTATE_GRAIN_CAPTION = 44500;
+constexpr UINT IDS_ROTATE_GRAIN_ANGLE = 44501;
+
+class CRotateGrainDlg : public CCursorDlg {
+public:
+    CRotateGrainDlg() : CCursorDlg(IDD_ROTATE_GRAIN) {}
+    void OnOK() override;
+
+    std::string m_strAngle = "0";
+    double m_dAngle = 0.0;  // radians, after OK
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+};

@@ -1,0 +1,14 @@
+#include "tools/details/DetailTools.h"
+
+#include "tools/ToolCatalog.h"
+#include "tools/details/GrainLine.h"
+#include "tools/details/HoleTools.h"
+#include "tools/details/Notch.h"
+
+void RegisterDetailTools() {
+    CToolCatalog& catalog = GetToolCatalog();
+    catalog.SetFactory(ID_TOOL_NOTCH, MakeTool<CTNotch>);
+    catalog.SetFactory(ID_TOOL_DRILL, MakeTool<CTDrill>);
+    catalog.SetFactory(ID_TOOL_BUTTONHOLE, MakeTool<CTButtonHole>);
+    catalog.SetFactory(ID_TOOL_GRAIN_LINE, MakeTool<CTGrainLine>);
+}

@@ -1,0 +1,90 @@
+// The drill hole tool (a click places holes at once) and the buttonhole tool
+// (press, optional drag that sets the buttonhole's direction, release). Both
+// place through CHolePlacement and differ in their primitive, attribute
+// record and dialogs. A right click on a hole of the tool's kind hands over to
+// its adjust tool.
+#pragma once
+
+#include "model/kinds/GButtonHole.h"
+#include "model/kinds/GDrillHole.h"
+#include "tools/TKSTool.h"
+#include "tools/details/HolePlacement.h"
+
+constexpr UINT ID_TOOL_DRILL = 24205;
+constexpr UINT ID_TOOL_BUTTONHOLE = 24376;
+constexpr int kCursorDrill = 594;
+constexpr int kCursorButtonHole = 590;
+
+// The pick passes both tools share: points, holes and assistant curves of
+// pieces, or a free position inside one.
+class CTHoleToolBase : public CTKSTool, protected CHoleKind {
+public:
+    void Reset() override;
+    void Cancel() override;
+    int UndoStep() override {
+        Cancel();
+        return 1;
+    }
+    void Draw(CDC* dc) override;
+    const CPickInfo& SavedPick() const { return m_SavedPick; }
+
+protected:
+    // The first pick pass, restricted to a piece when one is given.
+    int PickForHole(UINT flags, CPoint pt, CGPattern* onlyPiece);
+    // A right click on a hole of the kind hands over to the adjust tool.
+    int RightClickHandOver(UINT flags, CPoint pt, int holeKind, const char* adjustClass);
+
+    CPickInfo m_SavedPick;
+    CGPattern* m_pPiece = nullptr;
+    CHolePlacement m_Placement;
+};
+
+class CTDrill : public CTHoleToolBase {
+public:
+    int OnLButtonDown(UINT flags, CPoint pt) override;
+    int OnLButtonUp(UINT, CPoint) override { return 1; }
+    int OnRButtonDown(UINT flags, CPoint pt) override;
+    int OnMouseMove(UINT flags, CPoint pt) override;
+    // The record of a new drill hole from the settings ("只画" counts as drill).
+    static CGDrillAttr DefaultAttributes();
+
+protected:
+    CGHoleRow* NewHole(CGPattern* piece) override;
+    void TakeAttributesFrom(const CGHoleRow* hole) override;
+    int RunPointDialog(CGHoleRow* hole, CPoint anchor, CHolePointValues* values) override;
+    int RunLineDialog(CGHoleRow* hole, int direction, const std::vector<int>& lengths,
+                      CHoleLineValues* values) override;
+
+private:
+    CGDrillAttr m_Attributes;
+};
+
+class CTButtonHole : public CTHoleToolBase {
+public:
+    void Reset() override;
+    int OnLButtonDown(UINT flags, CPoint pt) override;
+    int OnLButtonUp(UINT flags, CPoint pt) override;
+    int OnRButtonDown(UINT flags, CPoint pt) override;
+    int OnMouseMove(UINT flags, CPoint pt) override;
+    void Draw(CDC* dc) override;
+    int IsPressed() const { return m_bFirstPointSet; }
+    // The record of a new buttonhole of the type setting at the angle.
+    static CGButtonHoleAttr DefaultAttributes(double angle);
+    // The angle of a buttonhole dragged from one point to another: 360
+    // minus the drag's direction, in degrees, so a drag along +X gives 360.
+    static double DragAngle(CPoint from, CPoint to);
+
+protected:
+    CGHoleRow* NewHole(CGPattern* piece) override;
+    void TakeAttributesFrom(const CGHoleRow* hole) override;
+    int RunPointDialog(CGHoleRow* hole, CPoint anchor, CHolePointValues* values) override;
+    int RunLineDialog(CGHoleRow* hole, int direction, const std::vector<int>& lengths,
+                      CHoleLineValues* values) override;
+    void OnLineAccepted(CGHoleRow* hole, const CHoleLineValues& values) override;
+
+private:
+    CPickInfo m_FirstPick;
+    int m_bFirstPointSet = 0;
+    int m_bFixedAngle = 1;
+    CGButtonHoleAttr m_Attributes;
+};

@@ -1,0 +1,326 @@
+// The notch tool's steps: picks, presses, keys and drawing.
+#include "tools/details/Notch.h"
+
+#include "model/CurrentUnits.h"
+#include "model/elements/GDPPoint.h"
+#include "model/elements/GStyle.h"
+#include "model/kinds/GAssistantCurve.h"
+#include "model/kinds/GNotchBase.h"
+#include "model/piece/GPCtrlPoint.h"
+#include "model/piece/GPCurve.h"
+#include "model/piece/GPattern.h"
+#include "settings/ToolSettings.h"
+#include "settings/ViewSettings.h"
+#include "tooldialogs/RatioNotchDlg.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+// Pick filters of the steps.
+constexpr int kDetailCtrlPointOrFree = 0x3001;
+constexpr int kDetailSegments = 0xC00;
+constexpr int kDetailCtrlPoints = 0x3000;
+constexpr int kDetailElements = 0x400;
+
+}  // namespace
+
+CTNotch::~CTNotch() = default;
+
+void CTNotch::Reset() {
+    ReleaseHelper();
+    m_bShiftDown = 0;
+    m_bShiftReleased = 1;
+    m_bUndoPushed = 0;
+    m_NewNotches.clear();
+    m_PickedSegments.clear();
+    m_pFirstCtrlPoint = nullptr;
+    m_pSecondCtrlPoint = nullptr;
+    m_HoverNotch = CNotchPick();
+    CTKSTool::Reset();
+}
+
+int CTNotch::OnMouseMove(UINT flags, CPoint pt) {
+    if (m_pHelper) return m_pHelper->OnMouseMove(flags, pt);
+    SetCursorId(m_bCornerMode ? kCursorNotchCorner : kCursorNotch);
+    m_ptCursor = pt;
+    ClearCursorTexts();
+    m_HoverNotch = CNotchPick();
+    CGStyle* style = GetStyle();
+    CPickState& state = m_PickState;
+    state.m_nKindMask = PICK_AREA_PIECES;
+    state.m_nSizeFilter = style ? style->GetBaseSizeIndex() : -1;
+    state.m_pPieceFilter = nullptr;
+    int found = 0;
+    auto pick = [&](int detail, int kinds) {
+        state.m_nDetailMask = detail;
+        state.m_nPieceKinds = kinds;
+        found = CTKSTool::OnMouseMove(flags, pt);
+        return found && state.m_Pick.m_nKind != PICK_NONE;
+    };
+    if (m_nStep == 1 && m_pFirstCtrlPoint) {
+        state.SetPieceFilter(m_pFirstCtrlPoint->GetCurve()->GetPattern());
+        pick(kDetailCtrlPointOrFree, PK_MASK_BORDERS);
+    } else if (!m_PickedSegments.empty() || m_bBoxPick) {
+        pick(kDetailSegments, PK_MASK_BORDERS);
+    } else if (!pick(kDetailElements, PK_NOTCH) && !pick(kDetailCtrlPoints, PK_MASK_BORDERS)) {
+        // An end notch of an assistant line under the cursor comes before the
+        // segments: Enter and Delete act on it.
+        if (!m_bCornerMode && PickAssistantNotch(pt.x, pt.y, &m_HoverNotch)) {
+            state.m_Pick.Clear();
+            found = 1;
+        } else {
+            m_HoverNotch = CNotchPick();
+            pick(kDetailSegments, PK_MASK_BORDERS);
+        }
+    }
+    if (!m_strTyped.empty() && style) {
+        const CPoint at = style->ScreenToModel(pt);
+        AddCursorText(at.x, at.y, CCursorText(at, "D=" + m_strTyped));
+    }
+    SetPrompt(IDS_PROMPT_NOTCH);
+    RedrawToolGraphics();
+    return found;
+}
+
+int CTNotch::HandOverToNotchAdjust(UINT flags, CPoint pt) {
+    CTKSTool* tool = FindSubTool("CTModifyNotch");
+    if (!tool || tool == this) return 0;
+    tool->Deactivate();
+    tool->Activate();
+    tool->SetOwner(this);
+    m_pHelper = tool;
+    return tool->OnLButtonDown(flags, pt);
+}
+
+int CTNotch::OnLButtonDown(UINT flags, CPoint pt) {
+    if (m_pHelper) return m_pHelper->OnLButtonDown(flags, pt);
+    OnMouseMove(flags, pt);
+    const CPickInfo pick = m_PickState.m_Pick;
+    int acted = 0;
+    if (m_nStep == 0) {
+        if (pick.m_nKind == PICK_CTRL_POINT && pick.m_Elem.m_pCtrlPoint) {
+            // Corner notches come with their own operations; until then a
+            // press in corner mode selects nothing.
+            if (!m_bCornerMode) {
+                m_pFirstCtrlPoint = pick.m_Elem.m_pCtrlPoint;
+                m_pSecondCtrlPoint = nullptr;
+                m_nStep = 1;
+                acted = 1;
+            }
+        } else if (pick.m_nKind == PICK_PIECE_ELEMENT && dynamic_cast<CGNotch*>(pick.m_pHost)) {
+            auto* notch = static_cast<CGNotch*>(pick.m_pHost);
+            // A notch at a control point keeps its place: only its
+            // attributes can change, and they have their own dialog.
+            if (notch->GetPlacementMode() != NOTCH_AT_CTRL_POINT) return HandOverToNotchAdjust(flags, pt);
+        } else if (pick.m_nKind == PICK_PIECE_ELEMENT && pick.m_Line1.m_pCurve) {
+            if (!m_PickedSegments.empty()) {
+                const int at = FindPickedSegment(pick.m_Line1);
+                if (at >= 0) {
+                    m_PickedSegments.erase(m_PickedSegments.begin() + at);
+                } else {
+                    CLineRef segment = pick.m_Line1;
+                    segment.m_Polyline.RemoveAll();
+                    segment.m_Polyline.AddTail(pick.m_pt);
+                    m_PickedSegments.push_back(segment);
+                }
+                acted = 1;
+            } else if (!m_bCornerMode) {
+                m_bUndoPushed = SaveUndo();
+                m_NewNotches.clear();
+                if (CGNotch* notch = AddNotchOnSegment(pick.m_pt, pick.m_Line1)) {
+                    m_NewNotches.push_back(notch);
+                    PresentNewNotches();
+                } else {
+                    // Nothing made: no empty step in the undo list.
+                    if (m_bUndoPushed) DropUndo();
+                    m_bUndoPushed = 0;
+                }
+                acted = 1;
+            }
+        } else if (pick.m_nKind == PICK_NONE && !m_HoverNotch.m_pCurve && !m_bBoxPick) {
+            m_bBoxPick = 1;
+            m_ptBoxStart = m_ptBoxEnd = pt;
+            acted = 1;
+        }
+    } else if (m_nStep == 1 && pick.m_nKind == PICK_CTRL_POINT && pick.m_Elem.m_pCtrlPoint) {
+        m_pSecondCtrlPoint = pick.m_Elem.m_pCtrlPoint;
+        if (m_pSecondCtrlPoint == m_pFirstCtrlPoint) {
+            m_bUndoPushed = SaveUndo();
+            m_NewNotches.clear();
+            if (CGNotch* notch = AddNotchAtCtrlPoint(m_pFirstCtrlPoint)) m_NewNotches.push_back(notch);
+            m_nStep = 0;
+            m_pFirstCtrlPoint = m_pSecondCtrlPoint = nullptr;
+            PresentNewNotches();
+        } else {
+            RunRatioDialog();
+        }
+        acted = 1;
+    }
+    RedrawToolGraphics();
+    return acted;
+}
+
+int CTNotch::OnLButtonUp(UINT flags, CPoint pt) {
+    if (m_pHelper) return m_pHelper->OnLButtonUp(flags, pt);
+    OnMouseMove(flags, pt);
+    if (m_nStep == 0 && m_bBoxPick) {
+        for (const CLineRef& crossed : m_BoxSegments) {
+            if (FindPickedSegment(crossed) >= 0) continue;
+            CLineRef segment = crossed;
+            segment.m_Polyline.RemoveAll();
+            segment.m_Polyline.AddTail(m_ptBoxStart);
+            segment.m_Polyline.AddTail(pt);
+            m_PickedSegments.push_back(segment);
+        }
+        m_BoxSegments.clear();
+        m_BoxSegmentSizes.clear();
+        m_BoxPrimitives.clear();
+        m_BoxPrimitiveSizes.clear();
+        m_bBoxPick = 0;
+        RedrawToolGraphics();
+        return 1;
+    }
+    if (m_nStep == 1 && m_PickState.m_Pick.m_nKind == PICK_CTRL_POINT) return OnLButtonDown(flags, pt);
+    RedrawToolGraphics();
+    return 0;
+}
+
+int CTNotch::OnRButtonDown(UINT flags, CPoint pt) {
+    if (m_pHelper) return m_pHelper->OnRButtonDown(flags, pt);
+    m_NewNotches.clear();
+    if (m_nStep != 0) {
+        RedrawToolGraphics();
+        return 1;
+    }
+    const CPickInfo& pick = m_PickState.m_Pick;
+    if (!m_PickedSegments.empty()) {
+        m_bUndoPushed = SaveUndo();
+        if (!m_bCornerMode) AddNotchesOnPickedSegments();
+        else Reset();
+        m_bUndoPushed = 0;
+    } else if (pick.m_nKind == PICK_PIECE_ELEMENT && dynamic_cast<CGNotch*>(pick.m_pHost)) {
+        m_NewNotches.push_back(static_cast<CGNotch*>(pick.m_pHost));
+        PresentNewNotches();
+    } else if (!m_bBoxPick && !m_HoverNotch.m_pCurve) {
+        return CTKSTool::OnRButtonDown(flags, pt);
+    }
+    RedrawToolGraphics();
+    return 1;
+}
+
+void CTNotch::RunRatioDialog() {
+    CGPCurve* curve = m_pFirstCtrlPoint->GetCurve();
+    // The entry goes before the seam-line items are taken off the curve, so
+    // that a cancel gives them back.
+    m_bUndoPushed = SaveUndo();
+    curve->GetPattern()->RemoveAttachedItems(curve);
+    CRatioNotchDlg dlg;
+    dlg.m_pFirst = m_pFirstCtrlPoint;
+    dlg.m_pSecond = m_pSecondCtrlPoint;
+    dlg.m_pReference = m_pFirstCtrlPoint;
+    dlg.m_Attributes = DefaultNotchAttributes(curve);
+    dlg.m_nPerPosition = g_NotchOption;
+    dlg.m_nSpacing = std::abs(SettingToUnits(g_DoubleNotchSpacing));
+    dlg.m_bUndoTaken = m_bUndoPushed;
+    dlg.m_fnPushUndo = [this] { m_bUndoPushed = SaveUndo(); };
+    const bool kept = dlg.DoModal() == IDOK && !dlg.LiveNotches().empty();
+    Reset();
+    // Cancelled, or nothing made: the entry goes back, seam-line items and all.
+    if (!kept) RollBack();
+    Redraw();
+}
+
+void CTNotch::PresentNewNotches() {
+    m_PickedSegments.clear();
+    // A typed length serves one placement.
+    m_strTyped.clear();
+    m_HoverNotch = CNotchPick();
+    // Several notches at once are done with; one stays the tool's until the
+    // next action, for its position to be edited.
+    if (m_NewNotches.size() > 1) Reset();
+    m_bUndoPushed = 0;
+    m_PickState.m_Pick.Clear();
+    Redraw();
+}
+
+int CTNotch::OnShiftDown() {
+    m_bShiftReleased = 0;
+    if (m_bShiftDown) return 0;
+    m_bCornerMode = !m_bCornerMode;
+    Reset();
+    m_bShiftDown = 1;
+    m_bShiftReleased = 0;
+    OnMouseMove(0, g_ToolHost ? g_ToolHost->GetCursorPos() : m_ptCursor);
+    return 1;
+}
+
+int CTNotch::OnShiftUp() {
+    m_bShiftDown = 0;
+    if (m_bShiftReleased) return 0;
+    m_bShiftReleased = 1;
+    return 1;
+}
+
+int CTNotch::OnEnterDown() {
+    // The attributes of end notches have their own dialog; Enter never
+    // applies the typed text.
+    RedrawToolGraphics();
+    return 1;
+}
+
+int CTNotch::OnDeleteDown() {
+    if (auto* curve = dynamic_cast<CGAssistantCurve*>(m_HoverNotch.m_pCurve)) {
+        SaveUndo();
+        CAssistantNotchParams params = curve->GetNotchParams();
+        if (m_HoverNotch.m_bAtStart) params.atStart = 0;
+        else params.atEnd = 0;
+        curve->SetNotchParams(params);
+        curve->SetModified(-1);
+        Redraw();
+        Reset();
+    }
+    return 1;
+}
+
+void CTNotch::Cancel() {
+    if (m_nStep == 1 || m_nStep == 2) {
+        m_nStep = 0;
+        m_pFirstCtrlPoint = m_pSecondCtrlPoint = nullptr;
+    } else {
+        CTKSTool::Cancel();
+    }
+    RedrawToolGraphics();
+}
+
+void CTNotch::Draw(CDC* dc) {
+    if (m_pHelper) {
+        m_pHelper->Draw(dc);
+        return;
+    }
+    CGStyle* style = GetStyle();
+    if (!style) return;
+    const float width = g_LineThickness + 1.0f;
+    const int b = style->GetBaseSizeIndex();
+    for (const CLineRef& segment : m_PickedSegments) {
+        auto* curve = dynamic_cast<CGPCurve*>(segment.m_pCurve);
+        if (!curve) continue;
+        CCtrlPointList list;
+        for (CGPCtrlPoint* cp : segment.m_CtrlPoints) list.AddTail(cp);
+        CPointList polyline;
+        curve->BuildSegmentPolyline(segment.m_nSegmentKind, b, list, &polyline);
+        DrawPointList(curve->GetPattern(), dc, polyline, 0, width, g_MarkColor1);
+    }
+    if (m_nStep == 1 && m_pFirstCtrlPoint && m_pFirstCtrlPoint->m_pPoint) {
+        CGPattern* piece = m_pFirstCtrlPoint->GetCurve()->GetPattern();
+        const CPoint from = m_pFirstCtrlPoint->m_pPoint->GetPos(b);
+        DrawPointMark(piece, dc, from.x, from.y, g_MarkColor1, g_PointDotSize, g_PointMarkSize2);
+        CPointList rubber;
+        rubber.AddTail(from);
+        rubber.AddTail(piece->ScreenToPattern(m_ptCursor.x, m_ptCursor.y));
+        DrawPointList(piece, dc, rubber, 0, width, g_MarkColor1);
+    }
+    if (m_bBoxPick) DrawBoxOutline(dc, width, g_MarkColor1);
+    CTKSTool::Draw(dc);
+}

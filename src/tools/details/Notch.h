@@ -1,0 +1,96 @@
+// The notch tool: notches on the borders and inner borders of pieces, at a
+// control point (a click on it) or at a distance along a segment (a click on
+// the segment, or segments picked by clicks or a dragged box and ended with a
+// right click). The distance is measured per size from the nearer end of the
+// segment, so the notch follows the grading; a typed length puts it at that
+// length from the nearer end in every size. Shift toggles corner mode. A press
+// on a notch placed by distance hands over to the notch-adjust tool.
+#pragma once
+
+#include "tools/TKSTool.h"
+
+#include <vector>
+
+class CGNotch;
+class CGPCurve;
+class CGPattern;
+
+constexpr UINT ID_TOOL_NOTCH = 24203;
+constexpr int kCursorNotch = 598;
+constexpr int kCursorNotchCorner = 870;
+constexpr int kCursorNotchReference = 2787;
+// "1.单击控制点;2.点击/框选边线段(按右键结束);..."
+constexpr UINT IDS_PROMPT_NOTCH = 40095;
+
+// The attributes a new notch gets from the settings, with the angle rule of
+// its curve: the notch angle on a border, turned half round on an inner
+// border, brought into 0..360.
+CNotchAttributes DefaultNotchAttributes(const CGPCurve* curve);
+
+class CTNotch : public CTKSTool {
+public:
+    CTNotch() = default;
+    ~CTNotch() override;
+
+    void Reset() override;
+    int OnShiftDown() override;
+    int OnShiftUp() override;
+    int OnEnterDown() override;
+    int OnEnterUp() override { return 1; }
+    int OnDeleteDown() override;
+    int OnDeleteUp() override { return 1; }
+    int OnLButtonDown(UINT flags, CPoint pt) override;
+    int OnLButtonUp(UINT flags, CPoint pt) override;
+    int OnRButtonDown(UINT flags, CPoint pt) override;
+    int OnRButtonUp(UINT, CPoint) override { return 1; }
+    int OnMouseMove(UINT flags, CPoint pt) override;
+    void Cancel() override;
+    int UndoStep() override {
+        Cancel();
+        return 1;
+    }
+    void Draw(CDC* dc) override;
+    int CanUndoStep() override { return m_nStep > 0 || m_bBoxPick; }
+
+    // ---- placements; the caller pushes the undo entry.
+    // A notch at the control point, distance 0 in every size.
+    CGNotch* AddNotchAtCtrlPoint(CGPCtrlPoint* point);
+    // A notch on the segment at the click point (piece coordinates), measured
+    // from the nearer end of the segment in every size (the typed length when
+    // there is one); null for a segment without a curve or two points.
+    CGNotch* AddNotchOnSegment(CPoint click, const CLineRef& segment);
+    // A notch at a fixed distance (the shared per-size array, filled once per
+    // right press) from the end of the segment nearer to where its point
+    // list crosses it.
+    CGNotch* AddNotchAtCrossing(const CLineRef& segment, std::vector<int>* distances);
+    void AddNotchesOnPickedSegments();
+    // The picked segment with the same curve and end control points, or -1.
+    int FindPickedSegment(const CLineRef& segment) const;
+
+    int IsCornerMode() const { return m_bCornerMode; }
+    const std::vector<CGNotch*>& NewNotches() const { return m_NewNotches; }
+    const std::vector<CLineRef>& PickedSegments() const { return m_PickedSegments; }
+
+private:
+    // The new notch in the curve's piece, in every size the curve is in,
+    // with the default attributes; seam-line items on the curve go first.
+    CGNotch* NewNotchOn(CGPCurve* curve);
+    // The one notch (or the several) just made: selections are emptied.
+    void PresentNewNotches();
+    // Notches by ratio or equal parts between the two pressed control points.
+    void RunRatioDialog();
+    // A press on an existing notch: the notch-adjust tool takes over.
+    int HandOverToNotchAdjust(UINT flags, CPoint pt);
+
+    int m_bCornerMode = 0;
+    int m_bUndoPushed = 0;
+    int m_bShiftDown = 0;
+    int m_bShiftReleased = 1;
+    std::vector<CGNotch*> m_NewNotches;
+    std::vector<CLineRef> m_PickedSegments;
+    CGPCtrlPoint* m_pFirstCtrlPoint = nullptr;
+    CGPCtrlPoint* m_pSecondCtrlPoint = nullptr;
+    CPoint m_ptCursor{0, 0};
+    // The end notch of an assistant line under the cursor.
+    CNotchPick m_HoverNotch;
+};

@@ -1,0 +1,317 @@
+// The drill hole and buttonhole tools on the detail harness: the placement
+// both share, run as one table by each tool, and what each adds (attributes,
+// the buttonhole's dragged direction, right-click hand-over).
+#include "DetailFixture.h"
+
+#include "model/kinds/GButtonHole.h"
+#include "model/kinds/GDrillHole.h"
+#include "settings/CustomBar.h"
+#include "settings/ToolSettings.h"
+#include "tooldialogs/HoleDialogs.h"
+#include "tools/details/HoleTools.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+// What the shared table needs to know of each tool.
+template <class Tool>
+struct CHoleTraits;
+template <>
+struct CHoleTraits<CTDrill> {
+    using Hole = CGDrillHole;
+    static constexpr UINT kPointDlg = IDD_DRILL_POINT;
+    static constexpr UINT kLineDlg = IDD_DRILL_LINE;
+    static std::vector<CPoint> Positions(CGDrillHole* hole, int size) {
+        std::vector<CPoint> out;
+        CPoint p;
+        CGDrillAttr a;
+        for (int i = 0; hole->GetHole(size, i, &p, &a); ++i) out.push_back(p);
+        return out;
+    }
+};
+template <>
+struct CHoleTraits<CTButtonHole> {
+    using Hole = CGButtonHole;
+    static constexpr UINT kPointDlg = IDD_BUTTONHOLE_POINT;
+    static constexpr UINT kLineDlg = IDD_BUTTONHOLE_LINE;
+    static std::vector<CPoint> Positions(CGButtonHole* hole, int size) {
+        std::vector<CPoint> out;
+        CGButtonHoleAttrList list;
+        hole->GetHoles(size, &list);
+        for (POSITION pos = list.GetHeadPosition(); pos;) out.push_back(list.GetNext(pos).GetPosition());
+        return out;
+    }
+};
+
+std::vector<int> PerSize(int s0, int s1, int s2) {
+    return {s0, s1, s2};
+}
+
+template <class Tool>
+class HolePlacementTest : public DetailToolTest<Tool> {
+protected:
+    using Traits = CHoleTraits<Tool>;
+    using Hole = typename Traits::Hole;
+
+    // Every hole of the kind in a size.
+    std::vector<CPoint> AllHoles(int size) {
+        std::vector<CPoint> out;
+        for (Hole* hole : this->template Items<Hole>()) {
+            if (!this->m_pPiece->IsInSize(size, hole)) continue;
+            for (CPoint p : Traits::Positions(hole, size)) out.push_back(p);
+        }
+        return out;
+    }
+    // A click of the tool (the buttonhole places on the release) answered by
+    // a point dialog script.
+    void ClickWithPointValues(CPoint piecePoint, std::function<void(CHolePointValues&)> fill, bool ok = true) {
+        this->m_runner.template ExpectDialog<CHolePointDlg>(Traits::kPointDlg, [=](CHolePointDlg& dlg) {
+            EXPECT_NE(dlg.m_pHole, nullptr);
+            fill(dlg.m_Values);
+            if (ok) dlg.OnOK();
+            else dlg.OnCancel();
+        });
+        this->Click(this->m_tool, this->At(piecePoint));
+    }
+};
+
+using HoleTools = ::testing::Types<CTDrill, CTButtonHole>;
+TYPED_TEST_SUITE(HolePlacementTest, HoleTools);
+
+constexpr CPoint kFree{10000, 15000};
+
+TYPED_TEST(HolePlacementTest, OneHoleAtFreePositionAndSizeOffsets) {
+    const std::vector<BYTE> before = this->Bytes();
+    // Start offsets move the one hole in the graded sizes only.
+    this->ClickWithPointValues(kFree, [](CHolePointValues& v) {
+        v.startX = PerSize(-500, 700, 500);
+        v.startY = PerSize(0, 700, 300);
+    });
+    EXPECT_TRUE(this->m_runner.Problems().empty());
+    ASSERT_EQ(this->m_runner.PendingScripts(), 0u);
+    const std::vector<CPoint> base = this->AllHoles(1);
+    ASSERT_EQ(base.size(), 1u);
+    EXPECT_LE(std::abs(base[0].x - kFree.x), 10);
+    EXPECT_LE(std::abs(base[0].y - kFree.y), 10);
+    const struct {
+        int size, x, y;
+    } shifts[] = {{0, -500, 0}, {2, 500, 300}};
+    for (const auto& s : shifts) {
+        const std::vector<CPoint> holes = this->AllHoles(s.size);
+        ASSERT_EQ(holes.size(), 1u);
+        const CPoint moved = this->m_pPiece->RotatePoint(holes[0].x - base[0].x, holes[0].y - base[0].y);
+        EXPECT_NEAR(moved.x, s.x, 2) << "size " << s.size;
+        EXPECT_NEAR(moved.y, -s.y, 2) << "size " << s.size;
+    }
+    EXPECT_EQ(this->m_bytes.m_entries.size(), 1u);
+    this->ExpectUndoGives(before);
+}
+
+// What the point dialog's values make, in every size.
+TYPED_TEST(HolePlacementTest, PointDialogValuesMakeRowsAndRuns) {
+    const struct {
+        const char* name;
+        std::function<void(CHolePointValues&)> fill;
+        std::vector<int> holesPerSize;
+    } cases[] = {
+        {"counts 3 5 4 unlinked: 5 separate holes in every size",
+         [](CHolePointValues& v) {
+             v.counts = PerSize(3, 5, 4);
+             v.offsetX = PerSize(1000, 1000, 1000);
+         },
+         {5, 5, 5}},
+        {"3 holes a group, 2 groups: 6",
+         [](CHolePointValues& v) {
+             v.counts = PerSize(2, 2, 2);
+             v.grouped = 1;
+             v.perGroup = 3;
+             v.groupSpacings = PerSize(300, 300, 300);
+             v.offsetX = PerSize(2000, 2000, 2000);
+         },
+         {6, 6, 6}},
+        {"a linked row: one line, its own count in each size",
+         [](CHolePointValues& v) {
+             v.counts = PerSize(2, 3, 4);
+             v.linked = 1;
+             v.offsetX = PerSize(1000, 1000, 1000);
+         },
+         {2, 3, 4}},
+        {"a linked row whose offsets are 0 in a size has one hole there",
+         [](CHolePointValues& v) {
+             v.counts = PerSize(3, 3, 3);
+             v.linked = 1;
+             v.offsetX = PerSize(1000, 0, 1000);
+         },
+         {3, 1, 3}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (auto* hole : this->template Items<typename TestFixture::Hole>()) this->m_pPiece->DeletePrimitive(-1, hole);
+        this->ClickWithPointValues(kFree, c.fill);
+        for (int s = 0; s < 3; ++s)
+            EXPECT_EQ(static_cast<int>(this->AllHoles(s).size()), c.holesPerSize[static_cast<std::size_t>(s)])
+                << "size " << s;
+        this->CheckModelInEverySize();
+    }
+}
+
+TYPED_TEST(HolePlacementTest, LinkedRowEndsOneMillimetreAlongXWhereOffsetsAreZero) {
+    this->ClickWithPointValues(kFree, [](CHolePointValues& v) {
+        v.counts = PerSize(3, 3, 3);
+        v.linked = 1;
+        v.offsetX = PerSize(1000, 0, 1000);
+    });
+    const auto rows = this->template Items<typename TestFixture::Hole>();
+    ASSERT_EQ(rows.size(), 1u);
+    const CPoint a = rows[0]->GetStartPoint()->GetPos(1), b = rows[0]->GetEndPoint()->GetPos(1);
+    EXPECT_EQ(b - a, CSize(100, 0));
+}
+
+// Clicks that make nothing leave the bytes and the undo list as they were.
+TYPED_TEST(HolePlacementTest, NothingMadeLeavesStyleAlone) {
+    const std::vector<BYTE> before = this->Bytes();
+    const struct {
+        const char* name;
+        bool cancel;
+        std::function<void(CHolePointValues&)> fill;
+    } cases[] = {
+        {"cancelled", true, [](CHolePointValues&) {}},
+        {"count 0", false, [](CHolePointValues& v) { v.counts = PerSize(0, 0, 0); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        this->ClickWithPointValues(kFree, c.fill, !c.cancel);
+        EXPECT_EQ(this->m_runner.PendingScripts(), 0u);
+        this->ExpectUntouched(before, 0);
+    }
+    // Outside every piece no dialog opens.
+    this->Click(this->m_tool, CPoint(-200000, -200000));
+    this->m_tool.Cancel();
+    this->m_tool.UndoStep();
+    this->ExpectUntouched(before, 0);
+    EXPECT_FALSE(this->m_tool.CanUndoStep());
+}
+
+// A click on the assistant curve opens the on-line dialog: holes spread
+// evenly between its ends, or by spacing, where a spacing of 0 leaves one.
+TYPED_TEST(HolePlacementTest, HolesAlongAssistantCurve) {
+    const struct {
+        const char* name;
+        std::function<void(CHoleLineValues&)> fill;
+        int holes;
+    } cases[] = {
+        {"evenly, 3", [](CHoleLineValues& v) { v.counts = PerSize(3, 3, 3); }, 3},
+        {"by spacing 0, count 5: one hole",
+         [](CHoleLineValues& v) {
+             v.evenly = 0;
+             v.counts = PerSize(5, 5, 5);
+         },
+         1},
+        {"by spacing 20 mm, count 4",
+         [](CHoleLineValues& v) {
+             v.evenly = 0;
+             v.counts = PerSize(4, 4, 4);
+             v.spacings = PerSize(2000, 2000, 2000);
+         },
+         4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (auto* hole : this->template Items<typename TestFixture::Hole>()) this->m_pPiece->DeletePrimitive(-1, hole);
+        this->m_runner.template ExpectDialog<CHoleLineDlg>(TestFixture::Traits::kLineDlg, [&](CHoleLineDlg& dlg) {
+            ASSERT_EQ(dlg.m_Lengths.size(), 3u);
+            EXPECT_EQ(dlg.m_Lengths[1], 15000);
+            EXPECT_EQ(dlg.m_Lengths[2], 15500);
+            c.fill(dlg.m_Values);
+            dlg.OnOK();
+        });
+        this->Click(this->m_tool, this->At({12000, 10000}));
+        EXPECT_EQ(this->m_runner.PendingScripts(), 0u);
+        const std::vector<CPoint> holes = this->AllHoles(1);
+        EXPECT_EQ(static_cast<int>(holes.size()), c.holes);
+        for (CPoint p : holes) EXPECT_NEAR(p.y, 10000, 2);
+    }
+}
+
+using DrillToolTest = DetailToolTest<CTDrill>;
+using ButtonHoleToolTest = DetailToolTest<CTButtonHole>;
+
+// "只画" as the default operation makes drill holes that drill.
+TEST_F(DrillToolTest, DefaultOperation) {
+    const int cases[][2] = {{0, 0}, {1, 0}, {2, 2}, {3, 3}, {4, 4}};
+    for (const auto& c : cases) {
+        g_DrillCommand = c[0];
+        EXPECT_EQ(CTDrill::DefaultAttributes().m_nOperation, c[1]) << c[0];
+    }
+    g_DrillRadius = 25000;
+    EXPECT_EQ(CTDrill::DefaultAttributes().m_nRadius, 250);
+}
+
+// A right click on a hole of the tool's own kind asks for its adjust tool;
+// elsewhere (or on the other kind) the floating tool panel opens.
+TEST_F(DrillToolTest, RightClickHandsOverOnlyOnDrillHoles) {
+    m_runner.ExpectDialog<CHolePointDlg>(IDD_DRILL_POINT, [](CHolePointDlg& dlg) { dlg.OnOK(); });
+    Click(m_tool, At(kFree));
+    ASSERT_EQ(Items<CGDrillHole>().size(), 1u);
+    m_draft.m_prompts.clear();
+    m_draft.m_panelPoints.clear();
+    RightClick(m_tool, At(kFree));
+    EXPECT_NE(std::find(m_draft.m_prompts.begin(), m_draft.m_prompts.end(), kNotAvailable), m_draft.m_prompts.end());
+    EXPECT_TRUE(m_draft.m_panelPoints.empty());
+    const CArray<UINT> kept = g_CustomCommandLists[0];
+    g_CustomCommandLists[0].Add(ID_TOOL_DRILL);
+    RightClick(m_tool, At({15000, 18000}));
+    EXPECT_EQ(m_draft.m_panelPoints.size(), 1u);
+    g_CustomCommandLists[0] = kept;
+}
+
+TEST_F(ButtonHoleToolTest, DragAngles) {
+    const struct {
+        CPoint to;
+        double angle;
+    } cases[] = {{{100, 0}, 360.0}, {{0, 100}, 270.0}, {{-100, 0}, 180.0}, {{100, -100}, 45.0}};
+    for (const auto& c : cases)
+        EXPECT_NEAR(CTButtonHole::DragAngle(CPoint(0, 0), c.to), c.angle, 1e-6) << c.to.x << "," << c.to.y;
+}
+
+// A click uses the angle setting; a drag along the piece's X axis gives 360
+// and puts the buttonhole at the press on a point of its own.
+TEST_F(ButtonHoleToolTest, ClickOrDragSetsTheAngle) {
+    g_DrillDlgNumber = 30.0;
+    m_runner.ExpectDialog<CHolePointDlg>(IDD_BUTTONHOLE_POINT, [](CHolePointDlg& dlg) { dlg.OnOK(); });
+    Click(m_tool, At(kFree));
+    ASSERT_EQ(Items<CGButtonHole>().size(), 1u);
+    EXPECT_DOUBLE_EQ(Items<CGButtonHole>()[0]->GetAttributes().m_dAngle, 30.0);
+
+    // From a design point of the piece (a corner) along +X of the piece.
+    m_runner.ExpectDialog<CHolePointDlg>(IDD_BUTTONHOLE_POINT, [](CHolePointDlg& dlg) { dlg.OnOK(); });
+    const CPoint corner = Corner(6)->GetPos(1);
+    Press(m_tool, At(corner));
+    EXPECT_EQ(m_tool.IsPressed(), 1);
+    Move(m_tool, At(corner + CSize(3000, 0)));
+    Release(m_tool, At(corner + CSize(3000, 0)));
+    ASSERT_EQ(Items<CGButtonHole>().size(), 2u);
+    CGButtonHole* dragged = Items<CGButtonHole>()[1];
+    // Along +X up to the pixel grid: 360, or a hair past it.
+    EXPECT_NEAR(std::remainder(dragged->GetAttributes().m_dAngle, 360.0), 0.0, 0.5);
+    auto* anchor = dynamic_cast<CGDPPoint*>(dragged->GetAnchor());
+    ASSERT_NE(anchor, nullptr);
+    EXPECT_NE(anchor, Corner(6));
+    EXPECT_EQ(dragged->GetExtraValue(), 0);
+}
+
+TEST_F(ButtonHoleToolTest, ReleaseOutsideThePieceKeepsThePress) {
+    const std::vector<BYTE> before = Bytes();
+    Press(m_tool, At(kFree));
+    Release(m_tool, CPoint(-200000, -200000));
+    EXPECT_EQ(m_tool.IsPressed(), 1);
+    EXPECT_TRUE(Items<CGButtonHole>().empty());
+    m_tool.Cancel();
+    EXPECT_EQ(m_tool.IsPressed(), 0);
+    ExpectUntouched(before, 0);
+}
+
+}  // namespace

@@ -1,0 +1,278 @@
+// The notch tool on the detail harness: notches at control points and along
+// segments in every size, typed lengths, box-picked segments, and steps that
+// end without a change.
+#include "DetailFixture.h"
+
+#include "model/kinds/GNotchBase.h"
+#include "geometry/Distances.h"
+#include "settings/ToolSettings.h"
+#include "tooldialogs/RatioNotchDlg.h"
+#include "tools/details/Notch.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+using NotchToolTest = DetailToolTest<CTNotch>;
+
+CNotchPlacement PlacementOf(const CGNotch* notch) {
+    CNotchPlacement p;
+    notch->GetPlacement(&p);
+    return p;
+}
+
+}  // namespace
+
+TEST_F(NotchToolTest, ClickOnControlPointPutsNotchThereInEverySize) {
+    const std::vector<BYTE> before = Bytes();
+    const CPoint corner = Corner(5)->GetPos(1);
+    Press(m_tool, At(corner));
+    EXPECT_EQ(m_tool.m_nStep, 1);
+    EXPECT_TRUE(Items<CGNotch>().empty());
+    Release(m_tool, At(corner));
+
+    ASSERT_EQ(Items<CGNotch>().size(), 1u);
+    CGNotch* notch = Items<CGNotch>()[0];
+    const CNotchPlacement p = PlacementOf(notch);
+    EXPECT_EQ(p.pointA, Corner(5));
+    EXPECT_EQ(p.distances, std::vector<int>(3, 0));
+    EXPECT_EQ(notch->GetCurve(), m_edge.m_pBorder);
+    for (int s = 0; s < 3; ++s) {
+        EXPECT_TRUE(m_pPiece->IsInSize(s, notch));
+        EXPECT_EQ(notch->LocateOnCurve(s), Corner(5)->GetPos(s));
+    }
+    EXPECT_EQ(m_tool.m_nStep, 0);
+    ExpectUndoGives(before);
+    EXPECT_EQ(m_bytes.m_entries.size(), 1u);
+}
+
+// Where a click on a segment puts the notch: measured from the nearer end,
+// forward (positive) from the first control point, backward (negative) from
+// the last; a typed length counts from the nearer end in every size.
+TEST_F(NotchToolTest, ClickOnSegmentMeasuresFromNearerEnd) {
+    const struct {
+        const char* name;
+        CPoint click;
+        const char* typed;
+        int reference;
+        int distance;
+    } cases[] = {
+        {"halfway", {30000, 10000}, "", 4, 10000},
+        {"near the start", {30000, 7000}, "", 4, 7000},
+        {"near the end", {30000, 13000}, "", 5, -7000},
+        {"typed 25 mm", {30000, 15000}, "25", 5, -2500},
+        {"typed 25 mm near the start", {30000, 2000}, "25", 4, 2500},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::size_t before = Items<CGNotch>().size();
+        Rest(m_tool, At(c.click));
+        Type(m_tool, c.typed);
+        Click(m_tool, At(c.click));
+        const std::vector<CGNotch*> notches = Items<CGNotch>();
+        ASSERT_EQ(notches.size(), before + 1);
+        const CNotchPlacement p = PlacementOf(notches.back());
+        EXPECT_EQ(p.pointA, Corner(c.reference));
+        ASSERT_EQ(p.distances.size(), 3u);
+        for (int d : p.distances) EXPECT_NEAR(d, c.distance, 2);
+        m_tool.Reset();
+    }
+}
+
+// The bottom edge is a curve whose middle point moves 2 mm a size: without a
+// typed length every size keeps the notch at the same fraction of the edge.
+TEST_F(NotchToolTest, NotchOnGradedSegmentKeepsItsRelativePlace) {
+    // A point of the bottom edge's outline about a third along it.
+    CPointList outline;
+    m_edge.m_pBorder->GetPolyline(1, &outline);
+    CPoint click = outline.GetHead();
+    for (POSITION pos = outline.GetHeadPosition(); pos;) {
+        const CPoint p = outline.GetNext(pos);
+        if (p.y < 2500 && std::abs(p.x - 10000) < std::abs(click.x - 10000)) click = p;
+    }
+    CGPCtrlPoint *start = nullptr, *end = nullptr;
+    CPoint hit;
+    double d = 0.0;
+    int type = 0;
+    CCtrlPointList edge;
+    ASSERT_TRUE(m_edge.m_pBorder->PickSegment(1, click.x, click.y, 10, &start, &end, &hit, &d, &type, &edge));
+    Click(m_tool, At(click));
+    ASSERT_EQ(Items<CGNotch>().size(), 1u);
+    const CNotchPlacement p = PlacementOf(Items<CGNotch>()[0]);
+    EXPECT_EQ(p.pointA, Corner(0));
+    std::vector<double> fractions;
+    for (int s = 0; s < 3; ++s) {
+        CPointList polyline;
+        m_edge.m_pBorder->BuildSegmentPolyline(type, s, edge, &polyline);
+        fractions.push_back(double(p.distances[static_cast<std::size_t>(s)]) / PolylineLength(polyline));
+    }
+    EXPECT_NE(p.distances[0], p.distances[2]);
+    EXPECT_NEAR(fractions[0], fractions[1], 0.002);
+    EXPECT_NEAR(fractions[2], fractions[1], 0.002);
+}
+
+// Segments crossed by a dragged box wait for the right press, then get
+// notches 10 mm from the end nearer to the crossing, the same in every size.
+TEST_F(NotchToolTest, BoxPickedSegmentsGetNotchesOnRightPress) {
+    const std::vector<BYTE> before = Bytes();
+    DragPx(m_tool, Px(At({29000, 2500})), Px(At({31000, 3500})));
+    DragPx(m_tool, Px(At({29000, 17000})), Px(At({31000, 18000})));
+    ASSERT_EQ(m_tool.PickedSegments().size(), 1u) << "one segment, picked once";
+    EXPECT_TRUE(Items<CGNotch>().empty());
+    EXPECT_TRUE(m_bytes.m_entries.empty());
+    // A click on the picked segment takes it out again; a second click puts it back.
+    Click(m_tool, At({30000, 9000}));
+    EXPECT_TRUE(m_tool.PickedSegments().empty());
+    DragPx(m_tool, Px(At({29000, 2500})), Px(At({31000, 3500})));
+    DragPx(m_tool, Px(At({-1000, 17000})), Px(At({1000, 18000})));
+    ASSERT_EQ(m_tool.PickedSegments().size(), 2u);
+    RightClick(m_tool, At({15000, 15000}));
+
+    const std::vector<CGNotch*> notches = Items<CGNotch>();
+    ASSERT_EQ(notches.size(), 2u);
+    const CNotchPlacement right = PlacementOf(notches[0]), left = PlacementOf(notches[1]);
+    EXPECT_EQ(right.pointA, Corner(4));
+    EXPECT_EQ(right.distances, std::vector<int>(3, 1000));
+    // The left edge runs from the top left corner down to the first: its
+    // nearer end to the top crossing is its first point.
+    EXPECT_EQ(left.pointA, Corner(6));
+    EXPECT_EQ(left.distances, std::vector<int>(3, 1000));
+    EXPECT_EQ(m_bytes.m_entries.size(), 1u);
+    ExpectUndoGives(before);
+    EXPECT_TRUE(m_tool.PickedSegments().empty());
+}
+
+TEST_F(NotchToolTest, NearerLastPointGivesNegativeDistanceForBoxPick) {
+    DragPx(m_tool, Px(At({29000, 17000})), Px(At({31000, 18000})));
+    RightClick(m_tool, At({15000, 15000}));
+    ASSERT_EQ(Items<CGNotch>().size(), 1u);
+    const CNotchPlacement p = PlacementOf(Items<CGNotch>()[0]);
+    EXPECT_EQ(p.pointA, Corner(5));
+    EXPECT_EQ(p.distances, std::vector<int>(3, -1000));
+}
+
+// Steps that end before a change leave the bytes and the undo list alone.
+TEST_F(NotchToolTest, EndingBeforeAChangeLeavesStyleAlone) {
+    const std::vector<BYTE> before = Bytes();
+    const CPoint corner = At(Corner(5)->GetPos(1));
+    // Esc in step 1, and the step undo.
+    Press(m_tool, corner);
+    EXPECT_TRUE(m_tool.CanUndoStep());
+    m_tool.Cancel();
+    EXPECT_EQ(m_tool.m_nStep, 0);
+    Press(m_tool, corner);
+    m_tool.UndoStep();
+    EXPECT_EQ(m_tool.m_nStep, 0);
+    // A release away from control points keeps step 1 until Esc.
+    Press(m_tool, corner);
+    Release(m_tool, At({15000, 10000}));
+    EXPECT_EQ(m_tool.m_nStep, 1);
+    m_tool.Cancel();
+    // Picked segments dropped by a tool switch.
+    DragPx(m_tool, Px(At({29000, 2500})), Px(At({31000, 3500})));
+    m_tool.Deactivate();
+    m_tool.Activate();
+    EXPECT_TRUE(m_tool.PickedSegments().empty());
+    // Delete with no end notch under the cursor.
+    Move(m_tool, At({15000, 15000}));
+    m_tool.OnDeleteDown();
+    ExpectUntouched(before, 0);
+}
+
+TEST_F(NotchToolTest, ShiftTogglesCornerModeOncePerPress) {
+    EXPECT_EQ(m_tool.OnShiftDown(), 1);
+    EXPECT_EQ(m_tool.OnShiftDown(), 0) << "key repeat";
+    EXPECT_EQ(m_tool.IsCornerMode(), 1);
+    m_tool.OnShiftUp();
+    m_tool.OnShiftDown();
+    EXPECT_EQ(m_tool.IsCornerMode(), 0);
+    m_tool.OnShiftUp();
+    // A tool switch keeps the mode.
+    m_tool.OnShiftDown();
+    m_tool.Deactivate();
+    m_tool.Activate();
+    EXPECT_EQ(m_tool.IsCornerMode(), 1);
+}
+
+// A press on a notch placed by distance hands over to the notch-adjust tool;
+// while that tool is missing the prompt says so and nothing is added.
+TEST_F(NotchToolTest, PressOnNotchByDistanceAsksForAdjustTool) {
+    Click(m_tool, At({30000, 7000}));
+    ASSERT_EQ(Items<CGNotch>().size(), 1u);
+    m_tool.Reset();
+    const std::vector<BYTE> before = Bytes();
+    const std::size_t entries = m_bytes.m_entries.size();
+    m_draft.m_prompts.clear();
+    Click(m_tool, At({30000, 7000}));
+    EXPECT_EQ(Items<CGNotch>().size(), 1u);
+    EXPECT_NE(std::find(m_draft.m_prompts.begin(), m_draft.m_prompts.end(), kNotAvailable), m_draft.m_prompts.end());
+    ExpectUntouched(before, entries);
+    // Beside the notch on the same segment a second one is added.
+    Click(m_tool, At({30000, 5000}));
+    EXPECT_EQ(Items<CGNotch>().size(), 2u);
+}
+
+// A notch on an inner border is turned half round; the angle stays in 0..360.
+TEST_F(NotchToolTest, AngleRuleByCurveKind) {
+    const struct {
+        double setting;
+        bool inner;
+        double angle;
+    } cases[] = {{0.0, false, 0.0}, {0.0, true, 180.0}, {270.0, true, 90.0}, {-90.0, false, 270.0}};
+    for (const auto& c : cases) {
+        g_NotchAngle = c.setting;
+        CGBorder border(m_pPiece);
+        CGInnerBorder inner(m_pPiece);
+        const CGPCurve* curve = c.inner ? static_cast<CGPCurve*>(&inner) : &border;
+        EXPECT_DOUBLE_EQ(DefaultNotchAttributes(curve).angle, c.angle) << c.setting << (c.inner ? " inner" : "");
+    }
+}
+
+// A press on one control point and a release on another opens the ratio
+// dialog: equal parts put notches at the division points in every size; a
+// ratio from the other point measures from there; Cancel takes the entry back.
+TEST_F(NotchToolTest, RatioDialogBetweenTwoControlPoints) {
+    const struct {
+        const char* name;
+        std::function<void(CRatioNotchDlg&)> script;
+        std::vector<int> expectedY;  // along the right side, from its first point at y = 0
+    } cases[] = {
+        {"2 parts", [](CRatioNotchDlg& d) { d.OnOK(); }, {10000}},
+        {"3 parts", [](CRatioNotchDlg& d) {
+             d.m_nParts = 3;
+             d.OnPartsChanged();
+             d.OnOK();
+         }, {6667, 13333}},
+        {"ratio 0.25 from the other point", [](CRatioNotchDlg& d) {
+             d.m_nMode = 0;
+             d.OnModeClicked();
+             d.OnOtherReference();
+             for (int s = 0; s < 3; ++s) d.SetSizeRatio(s, 0.25);
+             d.OnOK();
+         }, {15000}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (CGNotch* notch : Items<CGNotch>()) PieceNow()->DeletePrimitive(-1, notch);
+        const std::size_t entries = m_bytes.m_entries.size();
+        m_runner.ExpectDialog<CRatioNotchDlg>(IDD_RATIO_NOTCH, c.script);
+        Press(m_tool, At(Corner(4)->GetPos(1)));
+        Release(m_tool, At(Corner(5)->GetPos(1)));
+        EXPECT_EQ(m_runner.PendingScripts(), 0u);
+        EXPECT_EQ(m_bytes.m_entries.size(), entries + 1);
+        std::vector<CGNotch*> notches = Items<CGNotch>();
+        ASSERT_EQ(notches.size(), c.expectedY.size());
+        for (std::size_t i = 0; i < notches.size(); ++i)
+            for (int s = 0; s < 3; ++s) {
+                EXPECT_NEAR(notches[i]->LocateOnCurve(s).y, c.expectedY[i], 3) << "size " << s;
+                EXPECT_EQ(notches[i]->LocateOnCurve(s).x, 30000);
+            }
+    }
+    const std::vector<BYTE> kept = Bytes();
+    const std::size_t entries = m_bytes.m_entries.size();
+    m_runner.ExpectDialog<CRatioNotchDlg>(IDD_RATIO_NOTCH, [](CRatioNotchDlg& d) { d.OnCancel(); });
+    Press(m_tool, At(Corner(4)->GetPos(1)));
+    Release(m_tool, At(Corner(5)->GetPos(1)));
+    ExpectUntouched(kept, entries);
+}
