@@ -6,6 +6,7 @@
 #include "DraftFixture.h"
 
 #include "model/kinds/GNotchBase.h"
+#include "model/kinds/GVDart.h"
 #include "model/piece/GSeamAllowance.h"
 #include "model/piece/GSeamParam.h"
 #include "tools/ToolCatalog.h"
@@ -84,6 +85,51 @@ protected:
         std::vector<CPoint> out;
         for (const CPoint& p : outline) out.push_back(p);
         return out;
+    }
+    // A notch of type I, 5 mm deep, joined to the piece in every size.
+    template <class T>
+    static T* AddNotchTo(CGPattern* piece, T* notch) {
+        piece->AddPrimitive(notch);
+        piece->AddToSize(-1, notch);
+        CNotchAttributes a;
+        a.type = NOTCH_I;
+        a.depth = 500;
+        notch->SetNotchAttributes(a);
+        for (int s = 0; s < 3; ++s) notch->Rebuild(s);
+        return notch;
+    }
+    // The notch lines on the cut outline (base and tip) of every size.
+    static std::vector<std::vector<std::pair<CPoint, CPoint>>> CutLines(CGNotchBase* notch) {
+        std::vector<std::vector<std::pair<CPoint, CPoint>>> out(3);
+        for (int s = 0; s < 3; ++s) {
+            CGNotchGeometryList lines;
+            notch->GetCutLineGeometry(s, &lines);
+            for (const CGNotchGeometry& g : lines) out[static_cast<std::size_t>(s)].push_back({g.m_Base, g.m_Tip});
+        }
+        return out;
+    }
+    // The notch lines on the curve itself.
+    static std::vector<std::vector<std::pair<CPoint, CPoint>>> NetLines(CGNotchBase* notch) {
+        std::vector<std::vector<std::pair<CPoint, CPoint>>> out(3);
+        for (int s = 0; s < 3; ++s) {
+            CGNotchGeometryList lines;
+            notch->GetGeometry(s, &lines);
+            for (const CGNotchGeometry& g : lines) out[static_cast<std::size_t>(s)].push_back({g.m_Base, g.m_Tip});
+        }
+        return out;
+    }
+    template <class T>
+    static std::vector<T*> ItemsOf(const CGPattern* piece, int kind) {
+        std::vector<T*> out;
+        for (POSITION pos = piece->GetFirstInSize(1); pos;) {
+            CGPPrimitive* p = piece->GetNextInSize(1, pos);
+            if (p->GetKind() == kind) out.push_back(static_cast<T*>(p));
+        }
+        return out;
+    }
+    static void ExpectNear(CPoint a, CPoint b, int tol) {
+        EXPECT_LE(std::abs(a.x - b.x), tol) << a.x << "," << a.y << " vs " << b.x << "," << b.y;
+        EXPECT_LE(std::abs(a.y - b.y), tol) << a.x << "," << a.y << " vs " << b.x << "," << b.y;
     }
     void Exchange(CGPattern* piece) {
         m_exchange.ExchangePiece(piece);
@@ -384,20 +430,150 @@ TEST_F(SeamExchange, TheSymmetryAxisMovesToTheCutLineOrGoes) {
     }
 }
 
-TEST_F(SeamExchange, ANotchOnTheBorderHoldsTheExchangeBack) {
-    // Notches do not follow the exchange yet: deleting the old border would
-    // take them along, so the piece stays as it is.
+TEST_F(SeamExchange, NotchesMoveOntoTheCutLineWhereTheirLinesMeetIt) {
+    // Each way of placing a notch: the copy on the cut line draws its lines
+    // where the old notch drew them on the cut outline, in every size, and the
+    // seam line keeps a counterpart with the old placement.
+    enum { kDistance, kBackFromSecond, kRatio, kAtPoint, kPair };
+    for (int way : {kDistance, kBackFromSecond, kRatio, kAtPoint, kPair}) {
+        SCOPED_TRACE(way);
+        CGPattern* piece = GradedPiece();
+        CGPCurve* border = BorderOf(piece);
+        GiveSeam(border, 1000, 1000);
+        const std::vector<CGPCtrlPoint*> corners = CurveCtrlPoints(border);
+        CGNotch* notch = nullptr;
+        switch (way) {
+        case kDistance: notch = new CGNotch(piece, border, corners[0]->m_pPoint, 3000, 1, 0); break;
+        case kBackFromSecond: notch = new CGNotch(piece, border, corners[2]->m_pPoint, -1000, 1, 0); break;
+        case kRatio:
+            notch = new CGNotch(piece, border, corners[1]->m_pPoint, corners[2]->m_pPoint, 0.25, 1, 0);
+            break;
+        case kAtPoint: notch = new CGNotch(piece, border, 0, corners[1]->m_pPoint); break;
+        case kPair: notch = new CGNotch(piece, border, corners[0]->m_pPoint, 2000, 2, 600); break;
+        }
+        AddNotchTo(piece, notch);
+        CNotchPlacement before;
+        notch->GetPlacement(&before);
+        const auto oldLines = CutLines(notch);
+        ASSERT_FALSE(oldLines[1].empty());
+
+        Exchange(piece);
+        CGPCurve* cut = BorderOf(piece);
+        CGSeamLineBase* seam = SeamLineOf(piece);
+        const auto copies = ItemsOf<CGNotch>(piece, PK_NOTCH);
+        const auto partners = ItemsOf<CGSeamLineNotch>(piece, PK_SEAM_LINE_NOTCH);
+        ASSERT_EQ(copies.size(), 1u);
+        ASSERT_EQ(partners.size(), 1u);
+        CGNotch* copy = copies[0];
+        EXPECT_EQ(copy->GetCurve(), cut);
+        EXPECT_EQ(copy->GetSeamLinePartner(), partners[0]);
+        EXPECT_EQ(partners[0]->GetSource(), copy);
+        EXPECT_EQ(partners[0]->GetSourceFlag(), 0);
+        EXPECT_EQ(partners[0]->GetCurve(), seam);
+        CNotchPlacement kept, placed;
+        partners[0]->GetPlacement(&kept);
+        EXPECT_EQ(kept.pointA, before.pointA);
+        EXPECT_EQ(kept.mode, before.mode);
+        EXPECT_EQ(kept.distances, before.distances);
+        copy->GetPlacement(&placed);
+        EXPECT_NE(cut->FindCtrlPointByPoint(placed.pointA), nullptr);
+        EXPECT_EQ(placed.mode, way == kRatio ? NOTCH_BY_RATIO : NOTCH_BY_DISTANCE);
+        if (way == kBackFromSecond) {
+            EXPECT_LT(placed.distances[1], 0);
+        }
+        const auto newLines = NetLines(copy);
+        for (int s = 0; s < 3; ++s) {
+            SCOPED_TRACE(s);
+            const auto& was = oldLines[static_cast<std::size_t>(s)];
+            const auto& now = newLines[static_cast<std::size_t>(s)];
+            ASSERT_EQ(now.size(), was.size());
+            for (std::size_t k = 0; k < was.size(); ++k) {
+                ExpectNear(now[k].first, was[k].first, 2);
+                ExpectNear(now[k].second, was[k].second, 3);
+            }
+        }
+    }
+}
+
+TEST_F(SeamExchange, RepeatedExchangesSwapNotchesBetweenTheCurvesUnchanged) {
     CGPattern* piece = GradedPiece();
     CGPCurve* border = BorderOf(piece);
     GiveSeam(border, 1000, 1000);
-    auto* notch = new CGNotch(piece, border, CurveCtrlPoints(border)[1]->m_pPoint, 1000, 1, 0);
-    piece->AddPrimitive(notch);
-    piece->AddToSize(-1, notch);
+    CGNotch* original = AddNotchTo(piece, new CGNotch(piece, border, CurveCtrlPoints(border)[0]->m_pPoint, 3000, 1, 0));
+    CNotchPlacement first;
+    original->GetPlacement(&first);
+    Exchange(piece);
+    CNotchPlacement fitted;
+    ItemsOf<CGNotch>(piece, PK_NOTCH)[0]->GetPlacement(&fitted);
+    const auto fittedLines = NetLines(ItemsOf<CGNotch>(piece, PK_NOTCH)[0]);
+    const std::vector<BYTE> afterFirst = Bytes();
+
+    // Back on the sewing line: the border notch is the original placement again,
+    // the seam line's notch the fitted one, each the other's partner.
+    Exchange(piece);
+    auto notches = ItemsOf<CGNotch>(piece, PK_NOTCH);
+    auto seamNotches = ItemsOf<CGSeamLineNotch>(piece, PK_SEAM_LINE_NOTCH);
+    ASSERT_EQ(notches.size(), 1u);
+    ASSERT_EQ(seamNotches.size(), 1u);
+    CNotchPlacement onBorder, onSeam;
+    notches[0]->GetPlacement(&onBorder);
+    seamNotches[0]->GetPlacement(&onSeam);
+    EXPECT_EQ(onBorder.curve, BorderOf(piece));
+    EXPECT_EQ(onBorder.pointA, first.pointA);
+    EXPECT_EQ(onBorder.distances, first.distances);
+    EXPECT_EQ(onSeam.curve, SeamLineOf(piece));
+    EXPECT_EQ(onSeam.pointA, fitted.pointA);
+    EXPECT_EQ(onSeam.distances, fitted.distances);
+    EXPECT_EQ(notches[0]->GetSeamLinePartner(), seamNotches[0]);
+    EXPECT_EQ(seamNotches[0]->GetSource(), notches[0]);
+    EXPECT_EQ(seamNotches[0]->GetSourceFlag(), 1);
+
+    // And to the cut line again, drawn where it was.
+    Exchange(piece);
+    notches = ItemsOf<CGNotch>(piece, PK_NOTCH);
+    ASSERT_EQ(notches.size(), 1u);
+    EXPECT_EQ(NetLines(notches[0]), fittedLines);
+    EXPECT_EQ(ItemsOf<CGSeamLineNotch>(piece, PK_SEAM_LINE_NOTCH)[0]->GetSourceFlag(), 0);
+    ASSERT_TRUE(m_bytes.RollBack());
+    ASSERT_TRUE(m_bytes.RollBack());
+    EXPECT_EQ(Bytes(), afterFirst);
+}
+
+TEST_F(SeamExchange, ADartOnTheBorderHoldsTheExchangeBack) {
+    // Darts and pleats do not follow the exchange: deleting the old border
+    // would take them along, so the piece stays as it is.
+    CGPattern* piece = GradedPiece();
+    CGPCurve* border = BorderOf(piece);
+    GiveSeam(border, 1000, 1000);
+    const std::vector<CGPCtrlPoint*> corners = CurveCtrlPoints(border);
+    auto* apex = new CGDPPoint(piece, 0, 1);
+    apex->SetPos(-1, 2000, 2500);
+    piece->AddCtrlPoint(apex);
+    auto* line = new CGDPLine(piece, 0, 1);
+    CGDCtrlPointList nodes;
+    for (CGDPPoint* at : {corners[0]->m_pPoint, apex}) {
+        auto* node = new CGDCtrlPoint();
+        node->m_pPoint = at;
+        node->m_nType = NODE_CORNER;
+        nodes.AddTail(node);
+    }
+    line->SetNodes(nodes);
+    piece->AddCtrlPoint(line);
+    auto* dart = new CGVDart(piece);
+    CVDartParams params;
+    params.border = border;
+    params.legStart = corners[0]->m_pPoint;
+    params.legEnd = corners[1]->m_pPoint;
+    params.apex = apex;
+    params.dartLine = line;
+    dart->SetParams(params);
+    piece->AddPrimitive(dart);
+    piece->AddToSize(-1, dart);
+    piece->MarkChanged(-1);
     const std::vector<BYTE> before = Bytes();
     Exchange(piece);
     EXPECT_EQ(Bytes(), before);
     EXPECT_TRUE(m_bytes.m_entries.empty());
-    EXPECT_TRUE(PieceHolds(piece, notch));
 }
 
 TEST_F(SeamExchange, TheCatalogKnowsTheWorkerByClass) {

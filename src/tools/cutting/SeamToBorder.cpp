@@ -1,9 +1,14 @@
 #include "tools/cutting/SeamToBorder.h"
 
+#include "geometry/Distances.h"
+#include "geometry/PointsLines.h"
 #include "geometry/PolylineIntersect.h"
+#include "geometry/PolylineLocate.h"
+#include "geometry/PolylineParts.h"
 #include "model/elements/GDPPoint.h"
 #include "model/elements/GStyle.h"
 #include "model/kinds/GCurveRange.h"
+#include "model/kinds/GNotchBase.h"
 #include "model/kinds/GQuiltLines.h"
 #include "model/piece/GBorder.h"
 #include "model/piece/GPCtrlPoint.h"
@@ -37,17 +42,44 @@ CGPPrimitive* FirstOfKindInSize(const CGPattern* piece, int size, int kind) {
     return nullptr;
 }
 
-// The notches, darts and pleats (and their seam-line copies) that sit on the
-// curve: they do not follow an exchange yet, and deleting the old curve would
-// take them with it, so a curve carrying any is left as it is.
+// The darts and pleats (and their seam-line copies) that sit on the curve:
+// they do not follow an exchange yet, and deleting the old curve would take
+// them with it, so a curve carrying any is left as it is.
 bool CarriesEdgeItems(CGPattern* piece, CGPCurve* curve) {
-    constexpr int kItems =
-        PK_NOTCH | PK_SEAM_LINE_NOTCH | PK_DART | PK_SEAM_LINE_DART | PK_PLEAT | PK_SEAM_LINE_PLEAT;
+    constexpr int kItems = PK_DART | PK_SEAM_LINE_DART | PK_PLEAT | PK_SEAM_LINE_PLEAT;
     for (POSITION pos = piece->GetFirstPrimitivePosition(); pos;) {
         CGPPrimitive* p = piece->GetNextPrimitive(pos);
         if ((p->GetKind() & kItems) && p->UsesPrimitive(curve)) return true;
     }
     return false;
+}
+
+// The target placed on the curve as the source is placed: references, mode,
+// per-size values, counts and attributes.
+void PlaceNotchLike(CGNotchBase* target, const CGNotchBase* source, CGPCurve* curve) {
+    CNotchPlacement p;
+    source->GetPlacement(&p);
+    switch (p.mode) {
+    case NOTCH_BY_RATIO:
+        target->SetByPosition(curve, p.pointA, p.pointB, p.ratios, p.count, p.spacing, p.oneWay);
+        break;
+    case NOTCH_AT_CTRL_POINT: target->SetAtCtrlPoint(curve, p.backEdge, p.pointA); break;
+    default: target->SetByDistance(curve, p.pointA, p.distances, p.count, p.spacing, p.oneWay); break;
+    }
+    if (source->IsPolylinePlacement()) target->SetPolylinePlacement();
+    target->SetNotchAttributes(source->GetNotchAttributes());
+}
+
+void AddNotchToPiece(CGPattern* piece, CGNotchBase* notch) {
+    piece->AddPrimitive(notch);
+    piece->AddToSize(-1, notch);
+    CTSeamToBorder::RebuildSizes(notch, -1);
+}
+
+// The part of the closed outline from a to b in the outline's own order.
+bool ForwardPart(int scale, const CPointList& outline, CPoint a, CPoint b, CPointList* out) {
+    out->RemoveAll();
+    return ExtractClosedPartForward(scale, outline, a.x, a.y, b.x, b.y, *out) && !out->IsEmpty();
 }
 
 }  // namespace
@@ -139,6 +171,7 @@ void CTSeamToBorder::ExchangeBorder(CGPattern* piece, CGPCurve* border, CGSeamLi
     if (!seam) {
         m_OldItems.clear();
         m_NewItems.clear();
+        const std::vector<CNotchLines> notches = CollectBorderNotches(piece, border);
         CGPCurve* cut = CloneBorder(border, isOuter);
         if (!cut) return;
         m_OldItems.push_back(border);
@@ -151,6 +184,7 @@ void CTSeamToBorder::ExchangeBorder(CGPattern* piece, CGPCurve* border, CGSeamLi
         CGSeamLineBase* made = MakeSeamLine(border, 0, cut);
         if (made) {
             RebuildSizes(made, -1);
+            for (const CNotchLines& notch : notches) FitNotch(cut, notch, made);
             RetargetQuiltLines(piece, border, made);
         }
         DetachRecords(border);
@@ -168,6 +202,7 @@ void CTSeamToBorder::ExchangeBorder(CGPattern* piece, CGPCurve* border, CGSeamLi
     if (newBorder) RebuildSizes(newBorder, -1);
     if (newSeam) {
         RebuildSizes(newSeam, -1);
+        RebuildNotches(piece, other, seam, newBorder, newSeam, flag ? 0 : 1);
         RetargetQuiltLines(piece, other, newSeam);
     }
     if (newBorder) RetargetQuiltLines(piece, seam, newBorder);
@@ -505,6 +540,259 @@ CGPCtrlPoint* CTSeamToBorder::CopyCtrlPoint(CGPattern* piece, CGPCtrlPoint* poin
         copy->m_pSeam = new CGSeamAllowance(copy, seam->m_nWidthBefore, seam->m_nWidthAfter, seam->m_nCornerType,
                                             seam->m_nExtension, nullptr);
     return copy;
+}
+
+std::vector<CTSeamToBorder::CNotchLines> CTSeamToBorder::CollectBorderNotches(CGPattern* piece, CGPCurve* border) {
+    std::vector<CNotchLines> out;
+    const CGStyle* style = piece->GetStyle();
+    const int b = style->GetBaseSizeIndex();
+    for (POSITION pos = piece->GetFirstInSize(b); pos;) {
+        CGPPrimitive* p = piece->GetNextInSize(b, pos);
+        if (p->GetKind() != PK_NOTCH || static_cast<CGNotch*>(p)->GetCurve() != border) continue;
+        CNotchLines entry;
+        entry.notch = static_cast<CGNotch*>(p);
+        entry.lines.resize(static_cast<std::size_t>(style->GetSizeCount()));
+        for (int s = 0; s < style->GetSizeCount(); ++s) {
+            CGNotchGeometryList lines;
+            entry.notch->GetCutLineGeometry(s, &lines);
+            for (const CGNotchGeometry& g : lines) entry.lines[static_cast<std::size_t>(s)].push_back({g.m_Base, g.m_Tip});
+        }
+        out.push_back(std::move(entry));
+    }
+    return out;
+}
+
+double CTSeamToBorder::NotchAngleOnCurve(const CPointList& outline, CPoint base, CPoint tip, int unitsPerMM) {
+    CPoint R;
+    double distance = 0;
+    POSITION segStart = nullptr, vertex = nullptr, segEnd = nullptr;
+    if (!LocateOnClosedPolyline(outline, 0.1 * unitsPerMM, base.x, base.y, R, distance, segStart, vertex, segEnd))
+        return 0.0;
+    std::vector<CPoint> ring;
+    int k = 0, index = 0;
+    for (POSITION pos = outline.GetHeadPosition(); pos; ++index) {
+        if (pos == segStart) k = index;
+        ring.push_back(outline.GetNext(pos));
+    }
+    if (ring.size() > 1 && ring.front() == ring.back()) ring.pop_back();
+    const int n = static_cast<int>(ring.size());
+    if (n < 2) return 0.0;
+    auto at = [&](int i) { return ring[static_cast<std::size_t>(((i % n) + n) % n)]; };
+    // The first vertex at least 1 mm of outline away from R, either way.
+    auto reach = [&](int first, int step) {
+        double walked = GapBetween(R, at(first));
+        int i = first;
+        for (int m = 0; m < n && walked < unitsPerMM; ++m, i += step) walked += GapBetween(at(i), at(i + step));
+        return at(i);
+    };
+    const CPoint F = reach(k + 1, 1);
+    const CPoint B = reach(k, -1);
+    const double half = LineAngleDiff(R, F, R, B) / 2.0;
+    double fx = 0, fy = 0;
+    RotatePointD(F.x, F.y, R.x, R.y, std::sin(half), std::cos(half), fx, fy);
+    const CPoint bisector(static_cast<int>(std::lround(fx)), static_cast<int>(std::lround(fy)));
+    const double degrees = LineAngleDiff(R, bisector, base, tip) * 180.0 / 3.14159265359;
+    return degrees >= 360.0 ? degrees - 360.0 : degrees;
+}
+
+std::pair<CGPCtrlPoint*, CGPCtrlPoint*> CTSeamToBorder::PickWidestPair(CGPCurve* curve,
+                                                                      const std::vector<CGPCtrlPoint*>& candidates) {
+    if (candidates.size() < 2 || !curve->GetStyle()) return {nullptr, nullptr};
+    const int b = curve->GetStyle()->GetBaseSizeIndex();
+    const int scale = curve->GetStyle()->GetUnitsPerMM();
+    const CPointList& polyline = curve->PolylineRef(b);
+    std::pair<CGPCtrlPoint*, CGPCtrlPoint*> best{nullptr, nullptr};
+    double widest = -1;
+    CGPCtrlPoint* first = candidates.front();
+    for (std::size_t i = 1; i < candidates.size(); ++i) {
+        CGPCtrlPoint* other = candidates[i];
+        CPointList there, back;
+        if (!ForwardPart(scale, polyline, CtrlPosIn(first, b), CtrlPosIn(other, b), &there) ||
+            !ForwardPart(scale, polyline, CtrlPosIn(other, b), CtrlPosIn(first, b), &back))
+            continue;
+        const double a = ExactPolylineLength(there), c = ExactPolylineLength(back);
+        const double shorter = std::min(a, c);
+        if (shorter > widest) {
+            widest = shorter;
+            best = a <= c ? std::make_pair(first, other) : std::make_pair(other, first);
+        }
+    }
+    return best;
+}
+
+void CTSeamToBorder::FitNotch(CGPCurve* cut, const CNotchLines& old, CGSeamLineBase* seam) {
+    CGPattern* piece = cut->GetPattern();
+    const CGStyle* style = cut->GetStyle();
+    const int n = style->GetSizeCount();
+    const int b = style->GetBaseSizeIndex();
+    const int u = style->GetUnitsPerMM();
+    CNotchPlacement placement;
+    old.notch->GetPlacement(&placement);
+    const auto& baseLines = old.lines[static_cast<std::size_t>(b)];
+    const int count = placement.count;
+    const std::size_t h = static_cast<std::size_t>(count % 2 ? count / 2 : count / 2 - 1);
+    const bool pair = count > 1 && count % 2 == 0;
+
+    CGNotch* copy = nullptr;
+    // The spacing measured on the cut line, and on which side of the middle line it lies.
+    int spacing = placement.spacing;
+    bool firstArc = true;
+    bool placeable = count >= 1 && h < baseLines.size() && (!pair || h + 1 < baseLines.size());
+    if (placeable && count > 1) {
+        const CPointList& O = cut->PolylineRef(b);
+        CPointList one, two;
+        const CPoint A = baseLines[h].first, B = baseLines[h + 1].first;
+        if (ForwardPart(u, O, A, B, &one) && ForwardPart(u, O, B, A, &two)) {
+            const int l1 = static_cast<int>(std::lround(ExactPolylineLength(one)));
+            const int l2 = static_cast<int>(std::lround(ExactPolylineLength(two)));
+            firstArc = std::abs(l1 - placement.spacing) <= std::abs(l2 - placement.spacing);
+            spacing = firstArc ? l1 : l2;
+        }
+    }
+    // The notch position in a size: the middle line, or the middle of the pair.
+    auto positionIn = [&](int s, CPoint* X) {
+        const auto& lines = old.lines[static_cast<std::size_t>(s)];
+        if (h >= lines.size()) return false;
+        if (!pair) {
+            *X = lines[h].first;
+            return true;
+        }
+        const CPoint A = lines[h].first;
+        return PointAtDistanceOnClosed(cut->PolylineRef(s), A.x, A.y, firstArc ? spacing / 2.0 : -spacing / 2.0,
+                                       *X) != 0;
+    };
+    CPoint baseX;
+    if (placeable) placeable = positionIn(b, &baseX);
+
+    // The references: the control points around the notch on the cut line.
+    CGDPPoint* first = nullptr;
+    CGDPPoint* second = nullptr;
+    if (placeable) {
+        std::vector<CGPCtrlPoint*> starts, ends;
+        auto known = [&](CGPCtrlPoint* p) {
+            return std::find(starts.begin(), starts.end(), p) != starts.end() ||
+                   std::find(ends.begin(), ends.end(), p) != ends.end();
+        };
+        for (int s = 0; s < n; ++s) {
+            CPoint X, hit;
+            double distance = 0;
+            POSITION start = nullptr, onPoint = nullptr, end = nullptr;
+            if (!positionIn(s, &X) ||
+                !cut->PickSegmentPositions(s, 0.1 * u, X.x, X.y, &hit, &distance, &start, &onPoint, &end))
+                continue;
+            CGPCtrlPoint* S = start ? cut->GetCtrlPointAt(start) : nullptr;
+            CGPCtrlPoint* E = end ? cut->GetCtrlPointAt(end) : nullptr;
+            if (S && !known(S)) starts.push_back(S);
+            if (E && !known(E)) ends.push_back(E);
+        }
+        CGPCtrlPoint* p1 = starts.size() == 1 ? starts[0] : PickWidestPair(cut, starts).first;
+        CGPCtrlPoint* p2 = ends.size() == 1 ? ends[0] : PickWidestPair(cut, ends).second;
+        first = p1 ? p1->m_pPoint : nullptr;
+        second = p2 ? p2->m_pPoint : nullptr;
+        // Without both references the notch has nothing to be measured from.
+        placeable = first && second;
+    }
+
+    if (placeable) {
+        const int mode = placement.mode;
+        const bool fromSecond = (mode == NOTCH_BY_DISTANCE && placement.distances.size() > std::size_t(b) &&
+                                 placement.distances[static_cast<std::size_t>(b)] <= 0) ||
+                                (mode == NOTCH_BY_RATIO && placement.ratios.size() > std::size_t(b) &&
+                                 placement.ratios[static_cast<std::size_t>(b)] <= 0.0);
+        std::vector<int> distances(static_cast<std::size_t>(n), 0);
+        std::vector<double> ratios(static_cast<std::size_t>(n), 0.0);
+        std::vector<bool> measured(static_cast<std::size_t>(n), false);
+        bool zeroStored = false;
+        for (int s = 0; s < n; ++s) {
+            const std::size_t k = static_cast<std::size_t>(s);
+            const int stored = k < placement.distances.size() ? placement.distances[k] : 0;
+            zeroStored = zeroStored || (mode == NOTCH_BY_DISTANCE && stored == 0);
+            CPoint X;
+            CPointList E;
+            if (!positionIn(s, &X) || !ForwardPart(u, cut->PolylineRef(s), first->GetPos(s), second->GetPos(s), &E))
+                continue;
+            const double K = ExactPolylineLength(E);
+            // A stretch of no length (both references on one point in this
+            // size) measures nothing: the size takes the base size's value.
+            if (!(K > 0.0)) continue;
+            const double L = PolylineLengthBetween(u, E.GetHead().x, E.GetHead().y, X.x, X.y, E);
+            if (mode == NOTCH_BY_RATIO) {
+                ratios[k] = L / K;
+            } else {
+                distances[k] = static_cast<int>(std::lround(mode == NOTCH_AT_CTRL_POINT || stored > 0 ? L : L - K));
+            }
+            measured[k] = true;
+        }
+        const std::size_t bk = static_cast<std::size_t>(b);
+        if (measured[bk]) {
+            for (int s = 0; s < n; ++s) {
+                const std::size_t k = static_cast<std::size_t>(s);
+                if (measured[k]) continue;
+                distances[k] = distances[bk];
+                ratios[k] = ratios[bk];
+            }
+            copy = new CGNotch(piece);
+            if (mode == NOTCH_BY_RATIO)
+                copy->SetByPosition(cut, first, second, ratios, count, spacing, placement.oneWay);
+            else
+                copy->SetByDistance(cut, fromSecond && mode == NOTCH_BY_DISTANCE ? second : first, distances, count,
+                                    spacing, placement.oneWay);
+            CNotchAttributes attributes = old.notch->GetNotchAttributes();
+            CGDPPoint *axisA = nullptr, *axisB = nullptr;
+            piece->GetSymmetryAxis(&axisA, &axisB);
+            const bool onAxis = placement.pointA && (placement.pointA == axisA || placement.pointA == axisB);
+            // A notch on the fold keeps its angle: it stands square to the fold.
+            if (!(onAxis && zeroStored))
+                attributes.angle = NotchAngleOnCurve(cut->PolylineRef(b), baseLines[h].first, baseLines[h].second, u);
+            copy->SetNotchAttributes(attributes);
+            AddNotchToPiece(piece, copy);
+        }
+    }
+
+    auto* counterpart = new CGSeamLineNotch(piece);
+    PlaceNotchLike(counterpart, old.notch, seam);
+    AddNotchToPiece(piece, counterpart);
+    counterpart->SetSource(copy, 0);
+    if (copy) copy->SetSeamLinePartner(counterpart);
+}
+
+void CTSeamToBorder::RebuildNotches(CGPattern* piece, CGPCurve* oldBorder, CGSeamLineBase* oldSeam,
+                                    CGPCurve* newBorder, CGSeamLineBase* newSeam, int flag) {
+    const int b = piece->GetStyle()->GetBaseSizeIndex();
+    std::vector<CGNotch*> borderNotches;
+    std::vector<CGSeamLineNotch*> seamNotches;
+    for (POSITION pos = piece->GetFirstInSize(b); pos;) {
+        CGPPrimitive* p = piece->GetNextInSize(b, pos);
+        if (p->GetKind() != PK_SEAM_LINE_NOTCH) continue;
+        auto* q = static_cast<CGSeamLineNotch*>(p);
+        if (q->GetCurve() != oldSeam) continue;
+        CGNotch* source = q->GetSource();
+        seamNotches.push_back(q);
+        borderNotches.push_back(source && source->GetCurve() == oldBorder ? source : nullptr);
+    }
+    for (POSITION pos = piece->GetFirstInSize(b); pos;) {
+        CGPPrimitive* p = piece->GetNextInSize(b, pos);
+        if (p->GetKind() != PK_NOTCH || static_cast<CGNotch*>(p)->GetCurve() != oldBorder) continue;
+        if (std::find(borderNotches.begin(), borderNotches.end(), p) != borderNotches.end()) continue;
+        borderNotches.push_back(static_cast<CGNotch*>(p));
+        seamNotches.push_back(nullptr);
+    }
+    for (std::size_t i = 0; i < borderNotches.size(); ++i) {
+        CGSeamLineNotch* made = nullptr;
+        CGNotch* back = nullptr;
+        if (borderNotches[i]) {
+            made = new CGSeamLineNotch(piece);
+            PlaceNotchLike(made, borderNotches[i], newSeam);
+            AddNotchToPiece(piece, made);
+        }
+        if (seamNotches[i]) {
+            back = new CGNotch(piece);
+            PlaceNotchLike(back, seamNotches[i], newBorder);
+            AddNotchToPiece(piece, back);
+        }
+        if (made) made->SetSource(back, flag);
+        if (back) back->SetSeamLinePartner(made);
+    }
 }
 
 void RegisterSeamExchangeTool() { GetToolCatalog().RegisterClassTool("CTSeamToBorder", MakeTool<CTSeamToBorder>); }

@@ -14,6 +14,8 @@
 
 class CGSeamLineBase;
 class CGDPPoint;
+class CGNotch;
+class CGNotchBase;
 
 class CTSeamToBorder : public CTKSTool, public CPieceSeamExchange {
 public:
@@ -46,6 +48,30 @@ public:
 
     CGDPPoint* CopyDesignPoint(CGPattern* piece, CGDPPoint* point);
     CGPCtrlPoint* CopyCtrlPoint(CGPattern* piece, CGPCtrlPoint* point, int shared, CGPCurve* owner);
+
+    // ---- notches following the exchanged border.
+    // The notch's lines on the old border's cut outline in every size, read
+    // before the exchange changes the border.
+    struct CNotchLines {
+        CGNotch* notch = nullptr;
+        std::vector<std::vector<std::pair<CPoint, CPoint>>> lines;  // per size: base, tip
+    };
+    std::vector<CNotchLines> CollectBorderNotches(CGPattern* piece, CGPCurve* border);
+    // A notch of the cut line where the old notch's lines meet it, measured
+    // again in every size, and its seam-line counterpart on the kept sewing
+    // line with the old placement.
+    void FitNotch(CGPCurve* cut, const CNotchLines& old, CGSeamLineBase* seam);
+    // The repeated exchange: every notch of one curve is made again on the
+    // curve that takes its role, with the same placement, and the pairs linked.
+    void RebuildNotches(CGPattern* piece, CGPCurve* oldBorder, CGSeamLineBase* oldSeam, CGPCurve* newBorder,
+                        CGSeamLineBase* newSeam, int flag);
+    // The counter-clockwise angle in degrees, 0 to 360, from the outline's
+    // bisector at the line's base to the line.
+    static double NotchAngleOnCurve(const CPointList& outline, CPoint base, CPoint tip, int unitsPerMM);
+    // Of the candidates, the pair whose shorter arc on the base polyline is
+    // the longest; that arc's start and end.
+    static std::pair<CGPCtrlPoint*, CGPCtrlPoint*> PickWidestPair(CGPCurve* curve,
+                                                                 const std::vector<CGPCtrlPoint*>& candidates);
 
     // Neighbouring control points on one position in the size: the curve
     // point, else the non-grading corner, else the later one goes.
