@@ -586,3 +586,4 @@ TEST_F(SeamExchange, TheCatalogKnowsTheWorkerByClass) {
 }
 
 }  // namespace
+

@@ -1,6 +1,7 @@
 #include "tools/cutting/SeamToBorder.h"
 
 #include "geometry/Distances.h"
+#include "geometry/Offsets.h"
 #include "geometry/PointsLines.h"
 #include "geometry/PolylineIntersect.h"
 #include "geometry/PolylineLocate.h"
@@ -650,16 +651,18 @@ void CTSeamToBorder::FitNotch(CGPCurve* cut, const CNotchLines& old, CGSeamLineB
         }
     }
     // The notch position in a size: the middle line, or the middle of the pair.
+    // The cut line follows the old cut outline only within a fraction of a
+    // millimetre between its points: the position is taken onto the cut line.
     auto positionIn = [&](int s, CPoint* X) {
         const auto& lines = old.lines[static_cast<std::size_t>(s)];
         if (h >= lines.size()) return false;
-        if (!pair) {
-            *X = lines[h].first;
-            return true;
-        }
-        const CPoint A = lines[h].first;
-        return PointAtDistanceOnClosed(cut->PolylineRef(s), A.x, A.y, firstArc ? spacing / 2.0 : -spacing / 2.0,
-                                       *X) != 0;
+        const CPointList& O = cut->PolylineRef(s);
+        CPoint at = lines[h].first;
+        if (pair && !PointAtDistanceOnClosed(O, at.x, at.y, firstArc ? spacing / 2.0 : -spacing / 2.0, at))
+            return false;
+        double distance = 0;
+        if (!NearestPointOnPolyline(O, at, *X, distance)) return false;
+        return distance <= u;
     };
     CPoint baseX;
     if (placeable) placeable = positionIn(b, &baseX);
