@@ -4,7 +4,7 @@
 # click helper; demo_finish then saves with Ctrl+S, takes a screenshot, quits
 # and has gtz-roundtrip report what the file holds.
 mkdir -p "$out"
-cp tests/fuzz/corpus/minimal.gtz "$out/demo.gtz"
+cp "${DEMO_FILE:-tests/fuzz/corpus/minimal.gtz}" "$out/demo.gtz"
 export QT_QPA_PLATFORM=xcb
 . "$(dirname "${BASH_SOURCE[0]}")/window-lib.sh"
 # shot NAME: the whole screen as $out/NAME.png.
