@@ -5,7 +5,9 @@
 // the clean-up of doubled points and the symmetry axis following the border.
 #include "DraftFixture.h"
 
+#include "model/kinds/GCurveRange.h"
 #include "model/kinds/GNotchBase.h"
+#include "model/kinds/GQuiltLines.h"
 #include "model/kinds/GVDart.h"
 #include "model/piece/GSeamAllowance.h"
 #include "model/piece/GSeamParam.h"
@@ -574,6 +576,35 @@ TEST_F(SeamExchange, ADartOnTheBorderHoldsTheExchangeBack) {
     Exchange(piece);
     EXPECT_EQ(Bytes(), before);
     EXPECT_TRUE(m_bytes.m_entries.empty());
+}
+
+TEST_F(SeamExchange, QuiltingRangesFollowTheSewingLine) {
+    CGPattern* piece = GradedPiece();
+    CGPCurve* border = BorderOf(piece);
+    GiveSeam(border, 1000, 1000);
+    const std::vector<CGPCtrlPoint*> corners = CurveCtrlPoints(border);
+    auto* quilt = new CGQuiltLines(piece);
+    CQuiltParams params;
+    params.straightPattern = 1;
+    params.ref1 = corners[0]->m_pPoint;
+    params.ref2 = corners[1]->m_pPoint;
+    params.spacing = 1000;
+    quilt->SetParams(params, {new CGCurveRange(border, nullptr, corners[0]->m_pPoint, corners[2]->m_pPoint)});
+    quilt->SetModified(-1);
+    piece->AddPrimitive(quilt);
+    piece->AddToSize(-1, quilt);
+    auto rangeCurve = [&] {
+        CGCurveRangeList ranges;
+        quilt->GetRanges(&ranges);
+        return ranges.front()->m_pCurve;
+    };
+    // The ranges keep to the curve that holds the sewing line, whose design
+    // points they name.
+    Exchange(piece);
+    EXPECT_EQ(rangeCurve(), SeamLineOf(piece));
+    Exchange(piece);
+    EXPECT_EQ(rangeCurve(), BorderOf(piece));
+    EXPECT_EQ(SeamLineOf(piece)->GetFlag(), 1);
 }
 
 TEST_F(SeamExchange, TheCatalogKnowsTheWorkerByClass) {
