@@ -71,10 +71,12 @@ void PlaceNotchLike(CGNotchBase* target, const CGNotchBase* source, CGPCurve* cu
     target->SetNotchAttributes(source->GetNotchAttributes());
 }
 
+// Marked changed in every size: each size builds its lines when first read
+// (drawn, saved), so an exchange never places notches in sizes nobody looks at.
 void AddNotchToPiece(CGPattern* piece, CGNotchBase* notch) {
     piece->AddPrimitive(notch);
     piece->AddToSize(-1, notch);
-    CTSeamToBorder::RebuildSizes(notch, -1);
+    notch->SetModified(-1);
 }
 
 // The part of the closed outline from a to b in the outline's own order.
