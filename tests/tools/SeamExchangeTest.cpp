@@ -300,6 +300,25 @@ TEST_F(SeamExchange, InnerContoursFollowOnlyTheSelectToolsPicks) {
     // The picked point's curve went; its item left the selection, the other stays.
     ASSERT_EQ(select.GetSelection().size(), 1u);
     EXPECT_EQ(select.GetSelection()[0].m_pPoint, loose.m_pPoint);
+
+    // A pick on the new inner cut line swaps it back with its kept sewing line.
+    CGPCurve* innerCut = innerSeam->GetPairedCurve();
+    ASSERT_NE(innerCut, nullptr);
+    EXPECT_EQ(innerCut->GetKind(), PK_INNER_BORDER);
+    item.m_pCtrlPoint = CurveCtrlPoints(innerCut)[0];
+    item.m_pPoint = item.m_pCtrlPoint->m_pPoint;
+    item.m_pElement = innerCut;
+    select.SetSelection({item});
+    Exchange(piece);
+    EXPECT_EQ(m_bytes.m_entries.size(), 2u);
+    CGSeamLineBase* again = SeamLineOf(piece, PK_INNER_SEAM_LINE);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->GetFlag(), 1);
+    ASSERT_NE(again->GetPairedCurve(), nullptr);
+    EXPECT_EQ(again->GetPairedCurve()->GetKind(), PK_INNER_BORDER);
+    EXPECT_EQ(SeamRecordCount(again->GetPairedCurve()), 4);
+    EXPECT_TRUE(select.GetSelection().empty());
+    EXPECT_TRUE(PieceHolds(piece, outer));
     m_host.m_pCurrent = nullptr;
 }
 
