@@ -4,20 +4,26 @@
 // 50 ms), and one move of the seam tool's box over 100 placed pieces of
 // 40-point borders (target under 5 ms), and a mouse move of the traced
 // contour whose proposals follow a chain of 2,000 visible lines (target under
-// 5 ms).
+// 5 ms); the seam-line exchange of a 300-point border with seam allowances and
+// 20 notches in 20 sizes, first (target under 300 ms) and repeated (target
+// under 30 ms).
 #include "common/BenchToolStyle.h"
 #include "model/elements/GDPLine.h"
 #include "model/elements/GDPPoint.h"
+#include "model/kinds/GNotchBase.h"
 #include "model/piece/GPattern.h"
 #include "tools/cutting/ContourSearch.h"
 #include "tools/cutting/PieceBuilder.h"
 #include "tools/cutting/Seam.h"
+#include "tools/cutting/SeamToBorder.h"
 #include "tools/cutting/Trace.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <memory>
 #include <numbers>
+#include <string>
 
 namespace {
 
@@ -151,5 +157,91 @@ void BM_TraceMoveAlong2000Lines(benchmark::State& state) {
     state.counters["proposals"] = static_cast<double>(trace.m_Proposals.size());
 }
 BENCHMARK(BM_TraceMoveAlong2000Lines)->Unit(benchmark::kMillisecond);
+
+
+// Undo entries cost nothing here: the exchange's own work is measured.
+class CNoUndo : public CToolDocument {
+public:
+    int SaveUndo() override { return 1; }
+    void DropUndo() override {}
+    void DropRedo() override {}
+    int RollBack() override { return 0; }
+};
+
+// A style of 20 sizes with one piece: a 300-point border, a seam allowance
+// on every fifth point, and 20 notches spread along it.
+struct CExchangeBenchStyle {
+    static constexpr int kSizes = 20;
+    CExchangeBenchStyle() {
+        ResetModelSettings();
+        style = new CGStyle("", "bench", "", "", "", CGStyle::kCurrentVersion, 100);
+        for (int s = 0; s < kSizes; ++s) style->InsertSize(s, "S" + std::to_string(s), 0, 1, "", 0);
+        style->SetBaseSize(kSizes / 2);
+        doc.m_pStyle = style;
+        SetModelDocument(&doc);
+        SetToolDocument(&undo);
+        border = BenchBorderPiece(style, kSizes, 300, 30000, CPoint(0, 0));
+        piece = border->GetPattern();
+        CCtrlPointList points;
+        border->CopyCtrlPoints(&points);
+        int k = 0;
+        for (CGPCtrlPoint* p : points) {
+            if (k++ % 15 != 7) continue;
+            auto* notch = new CGNotch(piece, border, p->m_pPoint, 500, 1, 0);
+            piece->AddPrimitive(notch);
+            piece->AddToSize(-1, notch);
+            CNotchAttributes a;
+            a.type = NOTCH_I;
+            a.depth = 500;
+            notch->SetNotchAttributes(a);
+        }
+        piece->MarkChanged(-1);
+    }
+    ~CExchangeBenchStyle() {
+        SetToolDocument(nullptr);
+        SetModelDocument(nullptr);
+        delete style;
+    }
+    CExchangeBenchStyle(const CExchangeBenchStyle&) = delete;
+    CExchangeBenchStyle& operator=(const CExchangeBenchStyle&) = delete;
+    CGStyle* style = nullptr;
+    CGPattern* piece = nullptr;
+    CGBorder* border = nullptr;
+    CBenchDocument doc;
+    CNoUndo undo;
+};
+
+int PrimitivesOfKind(const CGPattern* piece, int kind) {
+    int n = 0;
+    for (POSITION pos = piece->GetFirstPrimitivePosition(); pos;) n += piece->GetNextPrimitive(pos)->GetKind() == kind;
+    return n;
+}
+
+void BM_FirstSeamExchangeOf300PointBorder(benchmark::State& state) {
+    int notches = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto bench = std::make_unique<CExchangeBenchStyle>();
+        for (int s = 0; s < CExchangeBenchStyle::kSizes; ++s) bench->border->EnsureRebuilt(s);
+        CTSeamToBorder exchange;
+        state.ResumeTiming();
+        exchange.ExchangePiece(bench->piece);
+        state.PauseTiming();
+        notches = PrimitivesOfKind(bench->piece, PK_NOTCH);
+        bench.reset();
+        state.ResumeTiming();
+    }
+    state.counters["notches on the cut line"] = notches;
+}
+BENCHMARK(BM_FirstSeamExchangeOf300PointBorder)->Unit(benchmark::kMillisecond);
+
+void BM_RepeatedSeamExchangeOf300PointBorder(benchmark::State& state) {
+    CExchangeBenchStyle bench;
+    CTSeamToBorder exchange;
+    exchange.ExchangePiece(bench.piece);
+    for (auto _ : state) exchange.ExchangePiece(bench.piece);
+    state.counters["notches"] = PrimitivesOfKind(bench.piece, PK_NOTCH);
+}
+BENCHMARK(BM_RepeatedSeamExchangeOf300PointBorder)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -101,7 +101,7 @@ public:
     // The zoom tool that the Space key engages; without one, Space only
     // records that it is held and mouse input while engaged goes nowhere.
     void InstallZoomTool(std::unique_ptr<CTKSTool> tool);
-    CTKSTool* GetCurrentTool() const { return m_pCurTool; }
+    CTKSTool* GetCurrentTool() const override { return m_pCurTool; }
     UINT GetCurToolCmd() const { return m_nCurToolCmd; }
     CTKSTool* GetToolForCommand(UINT id) const override;
     CTKSTool* GetToolByClass(std::string_view className) const override;

@@ -65,6 +65,8 @@ public:
     // The view's tool object without a command, by its class name (or the
     // tool of the command row of that class); null when there is none.
     virtual CTKSTool* GetToolByClass(std::string_view) const { return nullptr; }
+    // The view's current tool; null when there is none.
+    virtual CTKSTool* GetCurrentTool() const { return nullptr; }
     // Shows the floating tool panel with its top-left corner at a view point
     // and gives it the mouse; the view has none while the panel's list is empty.
     virtual void ShowToolPanel(CPoint) {}

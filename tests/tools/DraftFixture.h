@@ -109,6 +109,25 @@ inline CGAssistantCurve* AddPieceLine(CGPattern* piece, const std::vector<CTestN
     return curve;
 }
 
+// An inner border of grading corners on new points, the same in every size.
+inline CGInnerBorder* AddInnerBorder(CGPattern* piece, std::initializer_list<CPoint> corners) {
+    auto* inner = new CGInnerBorder(piece);
+    piece->AddPrimitive(inner);
+    piece->AddToSize(-1, inner);
+    for (CPoint c : corners) {
+        auto* cp = new CGPCtrlPoint(inner);
+        cp->m_nType = CPT_CORNER;
+        cp->m_bGrading = 1;
+        auto* p = new CGDPPoint(piece, 0, 0);
+        p->SetPos(-1, c.x, c.y);
+        piece->AddCtrlPoint(p);
+        cp->m_pPoint = p;
+        inner->AddCtrlPointTail(cp, 0);
+    }
+    inner->SetModified(-1);
+    return inner;
+}
+
 // A point mark of a piece on a new point at the same place in every size.
 inline CGPointMark* AddPieceMark(CGPattern* piece, CPoint at, COLORREF color = 0) {
     auto* point = new CGDPPoint(piece, color, 1);

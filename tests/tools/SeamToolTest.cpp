@@ -41,21 +41,7 @@ protected:
         DraftTest::TearDown();
     }
     CGPCurve* InnerBorder(CGPattern* piece, std::initializer_list<CPoint> corners) {
-        auto* inner = new CGInnerBorder(piece);
-        piece->AddPrimitive(inner);
-        piece->AddToSize(-1, inner);
-        for (CPoint c : corners) {
-            auto* cp = new CGPCtrlPoint(inner);
-            cp->m_nType = CPT_CORNER;
-            cp->m_bGrading = 1;
-            auto* p = new CGDPPoint(piece, 0, 0);
-            p->SetPos(-1, c.x, c.y);
-            piece->AddCtrlPoint(p);
-            cp->m_pPoint = p;
-            inner->AddCtrlPointTail(cp, 0);
-        }
-        inner->SetModified(-1);
-        return inner;
+        return AddInnerBorder(piece, corners);
     }
     static CGPCurve* BorderOf(CGPattern* piece) { return Primitives<CGBorder>(piece).front(); }
     static CGPCtrlPoint* PointAt(CGPCurve* line, int index) {

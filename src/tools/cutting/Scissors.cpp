@@ -1,5 +1,6 @@
 // The scissors tool: picking, the contour, the cut and the hand-overs.
 #include "tools/cutting/Scissors.h"
+#include "tools/cutting/SeamToBorder.h"
 #include "tools/cutting/Stitch.h"
 #include "tools/cutting/Trace.h"
 
@@ -424,4 +425,5 @@ void RegisterCuttingTools() {
     catalog.RegisterClassTool("CTScissors_I", MakeTool<CTScissors_I>);
     catalog.SetFactory(ID_TOOL_SEAM, MakeTool<CTSeam>);
     RegisterStitchTools();
+    RegisterSeamExchangeTool();
 }
