@@ -25,16 +25,6 @@ constexpr int kPassPoints = PD_POINT | PD_ON_LINE | PD_CROSSING;
 constexpr int kPassPieceLines = PD_PIECE_ELEMENT | PD_SEGMENTS;
 constexpr int kPieceLineKinds = int(PK_MASK_BORDERS) | int(PK_ASSISTANT_CURVE);
 
-int UnitsPerMM() {
-    CGStyle* style = CTKSTool::GetStyle();
-    return style ? style->GetUnitsPerMM() : 100;
-}
-
-int BaseSize() {
-    CGStyle* style = CTKSTool::GetStyle();
-    return style ? style->GetBaseSizeIndex() : 0;
-}
-
 bool ValidSize(const CGDPPoint* p, int size) { return p && size >= 0 && size < p->GetPosCount(); }
 
 void UpdateThroughOwner(CGDPPrimitive* element) {
@@ -104,7 +94,7 @@ void CTSymmetryAdjust::MakeBoxOutline(CPoint a, CPoint b, CPointList* out) {
 
 CPoint CTSymmetryAdjust::SnapToAxisDirections(CPoint p1, CPoint p2) {
     if (p1 == p2) return p2;
-    const int d = 10 * UnitsPerMM();
+    const int d = 10 * CTKSTool::StyleUnitsPerMM();
     const CPoint directions[4] = {CPoint(p1.x + d, p1.y), CPoint(p1.x, p1.y + d), CPoint(p1.x + d, p1.y + d),
                                   CPoint(p1.x + d, p1.y - d)};
     CPoint best = p2;
@@ -292,7 +282,7 @@ CGDPPoint* CTSymmetryAdjust::MirrorPoint(int size, CGPattern* piece, CGDPPoint* 
     // A point closer to the axis than 0.1 mm is its own mirror image.
     double exact = 0.0;
     PointDistanceEx(p, m, exact);
-    if (exact / 2.0 < 0.1 * UnitsPerMM()) return point;
+    if (exact / 2.0 < 0.1 * CTKSTool::StyleUnitsPerMM()) return point;
     CGDPPoint* made = piece ? new CGDPPoint(piece, g_LineColor, 0) : new CGDPPoint(GetStyle(), g_LineColor, 0);
     if (piece) piece->AddCtrlPoint(made);
     else GetStyle()->AddCtrlPoint(made);
@@ -447,7 +437,7 @@ void CTSymmetryAdjust::AxisFromLinePick(const CPickInfo& pick, CPoint* start, CP
     *ok = false;
     CPointList polyline;
     if (!PickPolyline(pick, &polyline)) return;
-    const int u = UnitsPerMM();
+    const int u = CTKSTool::StyleUnitsPerMM();
     CPointList before, after;
     PolylineStartToPoint(u, polyline, pick.m_pt.x, pick.m_pt.y, before);
     PolylinePointToEnd(u, polyline, pick.m_pt.x, pick.m_pt.y, after);
@@ -480,7 +470,7 @@ int CTSymmetryAdjust::OnLButtonDown(UINT flags, CPoint pt) {
         AxisFromLinePick(pick, &start, &end, &ok);
         if (ok) step = 2;
     } else if (pick.m_nKind == PICK_ELEMENT) {
-        if (auto* line = dynamic_cast<CGDPLine*>(pick.m_pElement); line && Chord(SizePolyline(line, BaseSize()), &start, &end)) {
+        if (auto* line = dynamic_cast<CGDPLine*>(pick.m_pElement); line && Chord(SizePolyline(line, CTKSTool::StyleBaseSize()), &start, &end)) {
             className = kSymmetryDesignClass;
             step = 2;
         }
@@ -537,9 +527,9 @@ int CTSymmetryAdjust::OnLButtonUp(UINT flags, CPoint pt) {
         const int size = m_BoxStartPick.m_nSize;
         bool handed = false;
         if (lines.size() == 1) {
-            if (Chord(SizePolyline(lines.front(), BaseSize()), &start, &end)) {
+            if (Chord(SizePolyline(lines.front(), CTKSTool::StyleBaseSize()), &start, &end)) {
                 m_bBoxPick = 0;
-                handed = HandOver(kSymmetryDesignClass, BaseSize(), nullptr, start, end, 2);
+                handed = HandOver(kSymmetryDesignClass, CTKSTool::StyleBaseSize(), nullptr, start, end, 2);
             }
         } else if (m_BoxSegments.size() == 1) {
             const CLineRef& ref = m_BoxSegments.front();

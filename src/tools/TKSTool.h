@@ -186,6 +186,9 @@ public:
 
     // ---- operations every tool uses.
     static CGStyle* GetStyle();
+    // The current style's units per millimetre (100 without a style) and base size (0).
+    static int StyleUnitsPerMM();
+    static int StyleBaseSize();
     void SetPrompt(UINT id);
     // Push, drop the newest undo or redo entry, take back this tool's own entry.
     int SaveUndo();

@@ -21,11 +21,6 @@ constexpr int kEndPass = PD_FREE | PD_POINT | PD_CROSSING;
 constexpr int kOnChosenLine = PD_ON_CANDIDATE | PD_CANDIDATE_NODE;
 constexpr int kSnapToLine = PD_ON_CANDIDATE | PD_CANDIDATE_NODE | PD_CANDIDATE_CROSSING;
 
-int UnitsPerMM() {
-    CGStyle* style = CTKSTool::GetStyle();
-    return style ? style->GetUnitsPerMM() : 100;
-}
-
 double NodeTolerance() {
     CGStyle* style = CTKSTool::GetStyle();
     return g_PickRadius * (style ? style->GetViewScale() : 1.0);
@@ -92,7 +87,7 @@ CPoint CTDesignSymmetryAdjust::SlideAlongLine(int size, CPoint cursor, int mirro
                                               CGDCtrlPoint* node, CPoint axisStart, CPoint axisEnd) {
     if (!line || !node) return cursor;
     CPoint c = mirror ? Reflect(cursor, axisStart, axisEnd) : cursor;
-    const int u = UnitsPerMM();
+    const int u = CTKSTool::StyleUnitsPerMM();
     if (m_PartBefore.GetCount() < 2 && m_PartAfter.GetCount() < 2) {
         const CPointList polyline = SizePolyline(line, size);
         const CPoint n = NodePos(node, size);
@@ -222,10 +217,16 @@ int CTDesignSymmetryAdjust::OnMouseMove(UINT flags, CPoint pt) {
     case 4: {
         if (!(flags & MK_SHIFT)) {
             found = 0;
+            // Only a line whose box lies within the pick radius can be hit.
+            const CPoint cursor = style ? style->ScreenToModel(pt) : pt;
+            const int reach = static_cast<int>(std::ceil(NodeTolerance())) + 1;
             if (style)
                 for (POSITION pos = style->GetFirstCtrlPointPosition(); pos && !found;) {
                     auto* line = dynamic_cast<CGDPLine*>(style->GetNextCtrlPoint(pos));
                     if (!line || line == m_pLine || !line->IsVisible()) continue;
+                    CRect box = line->GetBaseRect();
+                    box.InflateRect(reach, reach);
+                    if (!box.PtInRect(cursor)) continue;
                     state.m_nDetailMask = kSnapToLine;
                     state.m_Candidate.m_pLine = line;
                     found = CTKSTool::OnMouseMove(flags, pt) && state.m_Pick.m_nKind != PICK_FREE;
@@ -251,7 +252,7 @@ int CTDesignSymmetryAdjust::OnMouseMove(UINT flags, CPoint pt) {
             ClearCursorTexts();
             if (m_FootLine.GetCount() == 2) {
                 CCursorText text;
-                text.SetLengthText("L = ", PolylineLength(m_FootLine), UnitsPerMM());
+                text.SetLengthText("L = ", PolylineLength(m_FootLine), CTKSTool::StyleUnitsPerMM());
                 const CPoint at = m_FootLine.GetTail();
                 AddCursorText(at.x, at.y, text);
             }
@@ -286,7 +287,7 @@ int CTDesignSymmetryAdjust::OnLButtonDown(UINT flags, CPoint pt) {
                 p = pick.m_pPoint->GetPos(m_nSize);
             else if (pick.m_nKind != PICK_CROSSING) has = false;
         }
-        if (has && PointDistance(m_ptAxisStart, p) > 0.1 * UnitsPerMM()) {
+        if (has && PointDistance(m_ptAxisStart, p) > 0.1 * CTKSTool::StyleUnitsPerMM()) {
             m_ptAxisEnd = p;
             m_nStep = 2;
             result = 1;
