@@ -408,18 +408,28 @@ TEST_F(ReplaceCurveTool, JoinsABoxOfLinesIntoOneSource) {
         EXPECT_EQ(Positions(m_tool.m_pSrcLine, 1),
                   (std::vector<CPoint>{{30000, 20000}, {33000, 20000}, {36000, 20000}, {36020, 20000}, {39000, 21000}}));
     };
-    for (const int how : {0, 1}) {
-        SCOPED_TRACE(how ? "tool switch" : "Esc");
+    const char* const ways[] = {"Esc", "tool switch", "Undo", "the document's undo, then the tool reactivated"};
+    for (int how = 0; how < 4; ++how) {
+        SCOPED_TRACE(ways[how]);
         TearDown();
         SetUp();
         addRun();
         const std::vector<BYTE> before = Bytes();
         chooseRun();
         EXPECT_EQ(m_bytes.m_entries.size(), 1u);
-        if (how) m_tool.Deactivate();
-        else m_tool.Cancel();
+        switch (how) {
+        case 0: m_tool.Cancel(); break;
+        case 1: m_tool.Deactivate(); break;
+        case 2: m_tool.UndoStep(); break;
+        default:
+            // The replaced style took the joined lines back already.
+            m_bytes.RollBack();
+            m_tool.Deactivate();
+            break;
+        }
         EXPECT_EQ(Bytes(), before);
         EXPECT_TRUE(m_bytes.m_entries.empty());
+        EXPECT_EQ(m_bytes.m_nRollBacks, 1);
         m_tool.Activate();
     }
     TearDown();

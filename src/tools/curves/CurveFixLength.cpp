@@ -42,7 +42,7 @@ void CTCurveFixLength::Reset() {
 }
 
 void CTCurveFixLength::GiveUp() {
-    const bool moving = m_nStep == 1 && m_pMovePoint;
+    const bool moving = m_nStep == 1 && m_pMovePoint && GetStyle() == m_pMoveStyle;
     // The copy goes first: a rollback replaces the style its points live in.
     DeleteWorkLine();
     if (moving) RollBack();
@@ -193,6 +193,7 @@ int CTCurveFixLength::OnLButtonDown(UINT flags, CPoint pt) {
         m_Origins.m_Inner.clear();
         for (CGDPPoint* p : m_InnerPoints) m_Origins.m_Inner.push_back(p->GetPos(pick.m_nSize));
         SaveUndo();
+        m_pMoveStyle = GetStyle();
         m_nStep = 1;
         result = 1;
     } else if (m_nStep == 0) {

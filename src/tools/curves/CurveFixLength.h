@@ -49,6 +49,8 @@ public:
     CKeepLengthOrigins m_Origins;
 
 private:
+    // The style the move's entry was pushed on.
+    CGStyle* m_pMoveStyle = nullptr;
     void DeleteWorkLine();
     // The moved point and the inner points updated through their owner.
     void UpdateMoved();

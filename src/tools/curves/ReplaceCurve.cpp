@@ -87,7 +87,8 @@ int CTReplaceCurve::RefuseNotAvailable() {
 }
 
 void CTReplaceCurve::TakeBackJoined() {
-    if (m_bUndoSaved) RollBack();
+    if (m_bUndoSaved && GetStyle() == m_pUndoStyle) RollBack();
+    m_bUndoSaved = 0;
 }
 
 void CTReplaceCurve::Deactivate() {
@@ -268,6 +269,7 @@ void CTReplaceCurve::EndBoxSelection(CPoint pt) {
         // entry goes first, so that taking it back leaves the style as it was.
         SaveUndo();
         m_bUndoSaved = 1;
+        m_pUndoStyle = style;
     }
     CGDCtrlPointList nodes;
     for (const CBorderRunNode& r : chain) {

@@ -67,6 +67,9 @@ public:
     int m_bUndoSaved = 0;
 
 private:
+    // The style the entry was pushed on: a document undo that replaced it
+    // has already taken the joined lines back.
+    CGStyle* m_pUndoStyle = nullptr;
     // The view's border-replacement tool engaged as this tool's helper;
     // null (and "Not available yet") when there is none.
     CTKSTool* EngageBorderTool();

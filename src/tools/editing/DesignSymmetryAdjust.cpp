@@ -65,11 +65,18 @@ CPoint CTDesignSymmetryAdjust::ModelToView(CPoint model) const {
 void CTDesignSymmetryAdjust::TakeBackUnfinished() {
     if (m_nStep != 4) return;
     // The drag's entry holds the line as it was before the node moved.
-    RollBack();
+    if (GetStyle() == m_pDragStyle) RollBack();
     m_Lines.clear();
     m_pLine = nullptr;
     m_pNode = nullptr;
     m_nStep = 3;
+}
+
+void CTDesignSymmetryAdjust::SaveDragUndo() {
+    SaveUndo();
+    ++m_nUndoCount;
+    m_pDragStyle = GetStyle();
+    m_nStep = 4;
 }
 
 void CTDesignSymmetryAdjust::MoveNodeTo(int size, CGDCtrlPoint* node, const CPickInfo* pick, int mirror,
@@ -307,17 +314,13 @@ int CTDesignSymmetryAdjust::OnLButtonDown(UINT flags, CPoint pt) {
         break;
     case 3:
         if (m_pNode) {
-            SaveUndo();
-            ++m_nUndoCount;
-            m_nStep = 4;
+            SaveDragUndo();
             result = 1;
         } else if (pick.m_nKind == PICK_POINT) {
             m_pLine = pick.m_Line1.m_pLine;
             m_pNode = m_pLine ? m_pLine->FindNodeOfPoint(pick.m_pPoint) : nullptr;
             m_bEditMirror = m_bOnMirror;
-            SaveUndo();
-            ++m_nUndoCount;
-            m_nStep = 4;
+            SaveDragUndo();
             result = 1;
         } else if (IsOnLinePick(pick.m_nKind)) {
             CGDPLine* line = pick.m_Line1.m_pLine;
@@ -330,10 +333,8 @@ int CTDesignSymmetryAdjust::OnLButtonDown(UINT flags, CPoint pt) {
                 result = 1;
             } else if (CanInsertNodeAt(m_nSize, m_pLine, pick.m_pt.x, pick.m_pt.y)) {
                 // The entry goes first, so that undo takes back the node with its point.
-                SaveUndo();
-                ++m_nUndoCount;
+                SaveDragUndo();
                 m_pNode = InsertNodeAt(m_nSize, m_pPattern, m_pLine, pick.m_pt.x, pick.m_pt.y);
-                m_nStep = 4;
                 result = 1;
             }
         } else {

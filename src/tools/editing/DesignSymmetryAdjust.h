@@ -58,6 +58,10 @@ protected:
     void TakeBackUnfinished() override;
 
 private:
+    // The style a drag's entry was pushed on (a replaced style has no drag to take back).
+    CGStyle* m_pDragStyle = nullptr;
+    // The entry of a drag, before the node moves.
+    void SaveDragUndo();
     bool IsChosen(const CGDPLine* line) const;
     // The step-3 pick: the node under the cursor or its image, else a point
     // on a chosen line or its image; m_bOnMirror tells which side.
