@@ -385,6 +385,29 @@ TEST_F(ReplaceCurveTool, ReplacesADraftingLineInEachOrientation) {
     }
 }
 
+// The joining end of a picked line is the end nearer the click along the
+// line, not by straight distance; the middle by length takes the first end.
+TEST_F(ReplaceCurveTool, TakesTheEndNearerAlongTheLine) {
+    CGDPLine* bent = AddToolLine(m_style, {Point({30000, 0}), Point({33000, 0}), Point({33000, 2000})});
+    const std::vector<CGDPPoint*> ends = {NodePoints(bent).front(), NodePoints(bent).back()};
+    const struct {
+        CPoint at;
+        int end;
+    } cases[] = {{{32500, 0}, 0}, {{32600, 0}, 1}, {{31000, 0}, 0}, {{33000, 1900}, 1}};
+    for (const auto& c : cases) {
+        CPickInfo pick;
+        pick.m_nKind = PICK_ON_LINE;
+        pick.m_pElement = bent;
+        pick.m_nSize = 1;
+        pick.m_pt = c.at;
+        EXPECT_EQ(CTReplaceCurve::FindPickedEnd(pick), ends[static_cast<std::size_t>(c.end)]) << c.at.x << "," << c.at.y;
+    }
+    // The mark of the pick shows the end nearer by straight distance.
+    CPointList polyline;
+    bent->BuildSizePolyline(1, &polyline);
+    EXPECT_EQ(CTReplaceCurve::NearerPolylineEnd(polyline, {32500, 0}), CPoint(33000, 2000));
+}
+
 // A box of three lines, ended by a right click, joins them into one source:
 // a 4-unit gap closes, a 20-unit gap is bridged. Esc or a tool switch after
 // the box choice leaves the style and the undo list as before; carried

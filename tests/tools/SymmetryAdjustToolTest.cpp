@@ -401,3 +401,33 @@ TEST_F(SymmetryAdjustTool, PieceAxisIsNotAvailableYet) {
 }
 
 }  // namespace
+
+namespace {
+
+// Finishing in copy mode with three chosen lines adds three lines and a new
+// point for every node point off the axis; points on the axis are shared.
+TEST_F(SymmetryAdjustTool, ThreeChosenLinesGiveThreeCopies) {
+    Line({Point({2000, 8000}), Point({6000, 9000}), Point({9000, 12000})});
+    Line({Point({0, 14000}), Point({4000, 15000})});
+    m_tool.OnShiftDown();
+    m_tool.OnShiftUp();
+    Click(m_tool, {0, 18000});
+    DragPx(m_tool, Px({1000, 500}), Px({10000, 16000}));
+    ASSERT_EQ(m_design.m_Lines.size(), 3u);
+    RightClick(m_tool, {20000, 20000});
+    const std::size_t points = StyleElements<CGDPPoint>().size();
+    RightClick(m_tool, {20000, 20000});
+    const std::vector<CGDPLine*> lines = Lines();
+    ASSERT_EQ(lines.size(), 7u);
+    EXPECT_EQ(StyleElements<CGDPPoint>().size(), points + 6);
+    for (std::size_t i = 0; i < 3; ++i) {
+        const std::vector<CPoint> source = Positions(lines[1 + i], 1), copy = Positions(lines[4 + i], 1);
+        ASSERT_EQ(source.size(), copy.size());
+        for (std::size_t k = 0; k < source.size(); ++k) EXPECT_EQ(copy[k], CPoint(-source[k].x, source[k].y));
+    }
+    EXPECT_EQ(NodePoints(lines[6])[0], NodePoints(lines[3])[0]);
+    ASSERT_EQ(m_bytes.m_entries.size(), 2u);
+    CheckModelInEverySize();
+}
+
+}  // namespace
