@@ -273,6 +273,40 @@ void DrawGlyph(QPainter& p, int id) {
         p.drawPolyline(QPolygonF({{15, 24}, {15, 29}, {20, 29}}));
         p.drawPolyline(QPolygonF({{24, 15}, {29, 15}, {29, 20}}));
         break;
+    case 738:
+    case 832: {  // symmetric adjustment: a dashed axis between a curve and its image; copying adds a plus
+        p.setPen(QPen(p.pen().color(), p.pen().widthF(), Qt::DashLine));
+        p.drawLine(QPointF(22, 13), QPointF(22, 31));
+        p.setPen(QPen(p.pen().color(), p.pen().widthF(), Qt::SolidLine));
+        QPainterPath right(QPointF(22, 15));
+        right.quadTo(QPointF(30, 18), QPointF(22, 29));
+        QPainterPath left(QPointF(22, 15));
+        left.quadTo(QPointF(14, 18), QPointF(22, 29));
+        p.drawPath(right);
+        p.drawPath(left);
+        if (id == 832) {
+            p.drawLine(QPointF(27, 27), QPointF(31, 27));
+            p.drawLine(QPointF(29, 25), QPointF(29, 29));
+        }
+        break;
+    }
+    case 836: {  // fixed-length adjust: a curve between fixed ends, its middle ringed
+        QPainterPath path(QPointF(14, 28));
+        path.quadTo(QPointF(22, 12), QPointF(30, 28));
+        p.drawPath(path);
+        p.drawEllipse(QPointF(22, 20), 2.0, 2.0);
+        p.drawLine(QPointF(14, 30), QPointF(30, 30));
+        break;
+    }
+    case 889: {  // curve replacement: a curve put in the place of a straight stretch
+        p.setPen(QPen(p.pen().color(), p.pen().widthF(), Qt::DashLine));
+        p.drawLine(QPointF(14, 28), QPointF(30, 28));
+        p.setPen(QPen(p.pen().color(), p.pen().widthF(), Qt::SolidLine));
+        QPainterPath path(QPointF(14, 28));
+        path.cubicTo(QPointF(18, 14), QPointF(26, 14), QPointF(30, 28));
+        p.drawPath(path);
+        break;
+    }
     default: break;
     }
 }

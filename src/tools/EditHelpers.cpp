@@ -65,6 +65,20 @@ void UpdatePointThroughOwner(CGDPPoint* point) {
 
 }  // namespace
 
+void CTKSTool::NodesOnCtrlPoints(const std::vector<CGPCtrlPoint*>& points, CGDCtrlPointList* out) {
+    for (CGPCtrlPoint* cp : points) {
+        auto* node = new CGDCtrlPoint();
+        node->m_nType = cp->m_nType == CPT_CURVE || cp->m_nType == CPT_FREE_CURVE ? NODE_CURVE
+                        : cp->m_nType == CPT_ARC                                 ? NODE_ARC
+                                                                                 : NODE_CORNER;
+        node->m_pPoint = cp->m_pPoint;
+        node->m_pStartTangent = cp->m_pStartTangent;
+        node->m_pEndTangent = cp->m_pEndTangent;
+        node->m_nGrading = cp->m_bGrading;
+        out->AddTail(node);
+    }
+}
+
 void CTKSTool::MovePoint(CGDPPoint* point, int size, int x, int y) {
     CGStyle* style = point ? point->GetStyle() : nullptr;
     if (!style) return;

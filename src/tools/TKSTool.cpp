@@ -101,6 +101,16 @@ CGStyle* CTKSTool::GetStyle() {
     return GetCurrentStyle();
 }
 
+int CTKSTool::StyleUnitsPerMM() {
+    CGStyle* style = GetStyle();
+    return style ? style->GetUnitsPerMM() : 100;
+}
+
+int CTKSTool::StyleBaseSize() {
+    CGStyle* style = GetStyle();
+    return style ? style->GetBaseSizeIndex() : 0;
+}
+
 void CTKSTool::SetPrompt(UINT id) {
     m_PickState.m_nPromptId = static_cast<int>(id);
     if (g_ToolHost) g_ToolHost->ShowPrompt(id);

@@ -188,6 +188,9 @@ public:
 
     // ---- operations every tool uses.
     static CGStyle* GetStyle();
+    // The current style's units per millimetre (100 without a style) and base size (0).
+    static int StyleUnitsPerMM();
+    static int StyleBaseSize();
     void SetPrompt(UINT id);
     // Push, drop the newest undo or redo entry, take back this tool's own entry.
     int SaveUndo();
@@ -268,6 +271,9 @@ public:
     static int FindNearestPolyline(const CPointList& polyline, const CPointListArray& candidates);
     // Copies of the nodes; reversed (tangents swapped) unless forward.
     static void CopyNodes(const CGDCtrlPointList& nodes, CGDCtrlPointList* out, int forward);
+    // Nodes standing on the control points' own points and tangent points
+    // (curve points as curve nodes, arc points as arc nodes, others corners).
+    static void NodesOnCtrlPoints(const std::vector<CGPCtrlPoint*>& points, CGDCtrlPointList* out);
     // New nodes on the points (found or made) of a point list of a segment type.
     static void BuildCtrlPoints(int size, CGPattern* piece, const CPointList& points, int type, CGDCtrlPointList* out);
     static void BuildSegmentPartNodes(int size, CGPattern* piece, const CPointList& segment,

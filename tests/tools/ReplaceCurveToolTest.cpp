@@ -378,12 +378,9 @@ TEST_F(ReplaceCurveTool, WhatLeavesThePieceAlone) {
     }
 }
 
-// The first pick: a band over piece lines hands the band over; a click or a
-// band in the drafting area is not available yet and starts again.
-TEST_F(ReplaceCurveTool, FirstPickHandsOverOrRefuses) {
+// The first pick: a band over piece lines hands the band over.
+TEST_F(ReplaceCurveTool, BandOverPieceLinesHandsOver) {
     CGAssistantCurve* diagonal = Line({{10000, 0}, {7000, 7000}, {0, 10000}});
-    CGDPLine* drafting = AddToolLine(m_style, {Point({30000, 0}), Point({40000, 0})});
-    (void)drafting;
     // A band round the piece catches its assistant line.
     DragPx(m_tool, Px(PieceAt(m_piece, {-1000, -1000})), Px(PieceAt(m_piece, {11000, 11000})));
     EXPECT_EQ(m_tool.GetHelper(), &m_border);
@@ -394,27 +391,149 @@ TEST_F(ReplaceCurveTool, FirstPickHandsOverOrRefuses) {
     EXPECT_LT(m_border.m_nSize, 3);
     m_tool.Cancel();
     EXPECT_EQ(m_tool.GetHelper(), nullptr);
+}
 
+// A drafting line replaced by a copy of another, in the four orientations
+// the right clicks step through (the fourth click back to the first): the
+// source's picked end lands on the target's, nothing is scaled (a 50 mm
+// source on an 80 mm target), the copy has one shape in every size, the
+// target goes, and one entry holds the bytes of before.
+TEST_F(ReplaceCurveTool, ReplacesADraftingLineInEachOrientation) {
     struct Case {
-        const char* what;
-        std::function<void()> act;
+        int rightClicks;
+        std::vector<CPoint> placed;
     };
     const Case cases[] = {
-        {"a click on a drafting line", [&] { Click(m_tool, {35000, 0}); }},
-        {"a band over a drafting line", [&] { DragPx(m_tool, Px({29000, -1000}), Px({41000, 1000})); }},
+        {0, {{48000, 10000}, {51000, 12000}, {53000, 10000}}},
+        {1, {{48000, 10000}, {45000, 12000}, {43000, 10000}}},  // mirrored left-right
+        {2, {{48000, 10000}, {45000, 8000}, {43000, 10000}}},   // half turned
+        {3, {{48000, 10000}, {51000, 8000}, {53000, 10000}}},   // mirrored top-bottom
+        {4, {{48000, 10000}, {51000, 12000}, {53000, 10000}}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        m_draft.m_prompts.clear();
+        SCOPED_TRACE(c.rightClicks);
+        TearDown();
+        SetUp();
+        CGDPLine* source = AddToolLine(m_style, {Point({30000, 0}), Point({33000, 2000}, 100), Point({35000, 0})});
+        CGDPLine* target = AddToolLine(m_style, {Point({40000, 10000}), Point({48000, 10000})});
+        target->SetLineType(3);
         const std::vector<BYTE> before = Bytes();
-        c.act();
-        EXPECT_EQ(m_tool.GetHelper(), nullptr);
-        ASSERT_FALSE(m_draft.m_prompts.empty());
-        EXPECT_EQ(m_draft.m_prompts.back(), kNotAvailable);
-        EXPECT_FALSE(m_tool.m_bBoxPick);
+        Click(m_tool, {31500, 1000});
+        ASSERT_EQ(m_tool.m_nStep, 1);
+        EXPECT_EQ(m_tool.m_pSrcEnd, NodePoints(source)[0]);
+        for (int i = 0; i < c.rightClicks; ++i) RightClick(m_tool, {60000, 30000});
+        EXPECT_TRUE(m_bytes.m_entries.empty());
+        Click(m_tool, {47000, 10000});
+        EXPECT_EQ(m_tool.m_nStep, 0);
+        const std::vector<CGDPLine*> lines = StyleElements<CGDPLine>();
+        ASSERT_EQ(lines.size(), 2u);
+        EXPECT_EQ(lines[0], source);
+        for (int s = 0; s < 3; ++s) EXPECT_EQ(Positions(lines[1], s), c.placed) << "size " << s;
+        EXPECT_EQ(lines[1]->GetLineType(), 3);
+        EXPECT_NE(NodePoints(lines[1])[0], NodePoints(source)[0]);
+        CheckModelInEverySize();
+        ExpectOneEntryOfBefore(before);
+    }
+}
+
+// The joining end of a picked line is the end nearer the click along the
+// line, not by straight distance; the middle by length takes the first end.
+TEST_F(ReplaceCurveTool, TakesTheEndNearerAlongTheLine) {
+    CGDPLine* bent = AddToolLine(m_style, {Point({30000, 0}), Point({33000, 0}), Point({33000, 2000})});
+    const std::vector<CGDPPoint*> ends = {NodePoints(bent).front(), NodePoints(bent).back()};
+    const struct {
+        CPoint at;
+        int end;
+    } cases[] = {{{32500, 0}, 0}, {{32600, 0}, 1}, {{31000, 0}, 0}, {{33000, 1900}, 1}};
+    for (const auto& c : cases) {
+        CPickInfo pick;
+        pick.m_nKind = PICK_ON_LINE;
+        pick.m_pElement = bent;
+        pick.m_nSize = 1;
+        pick.m_pt = c.at;
+        EXPECT_EQ(CTReplaceCurve::FindPickedEnd(pick), ends[static_cast<std::size_t>(c.end)]) << c.at.x << "," << c.at.y;
+    }
+    // The mark of the pick shows the end nearer by straight distance.
+    CPointList polyline;
+    bent->BuildSizePolyline(1, &polyline);
+    EXPECT_EQ(CTReplaceCurve::NearerPolylineEnd(polyline, {32500, 0}), CPoint(33000, 2000));
+}
+
+// A box of three lines, ended by a right click, joins them into one source:
+// a 4-unit gap closes, a 20-unit gap is bridged. Esc or a tool switch after
+// the box choice leaves the style and the undo list as before; carried
+// through, the joined line goes and the copy has the run's nodes.
+TEST_F(ReplaceCurveTool, JoinsABoxOfLinesIntoOneSource) {
+    auto addRun = [&] {
+        AddToolLine(m_style, {Point({30000, 20000}), Point({33000, 20000})});
+        AddToolLine(m_style, {Point({33004, 20000}), Point({36000, 20000})});
+        AddToolLine(m_style, {Point({36020, 20000}), Point({39000, 21000})});
+        return AddToolLine(m_style, {Point({40000, 30000}), Point({45000, 30000})});
+    };
+    auto chooseRun = [&] {
+        DragPx(m_tool, Px({29000, 19000}), Px({40000, 22000}));
+        EXPECT_EQ(m_tool.m_SrcLines.size(), 3u);
+        EXPECT_EQ(m_tool.m_bBoxChosen, 1);
+        RightClick(m_tool, {39500, 21500});
+        ASSERT_EQ(m_tool.m_nStep, 1);
+        ASSERT_NE(m_tool.m_pSrcLine, nullptr);
+        EXPECT_EQ(m_tool.m_pSrcLine->IsVisible(), 0);
+        EXPECT_EQ(m_tool.m_pSrcEnd->GetPos(1), CPoint(39000, 21000));
+        EXPECT_EQ(Positions(m_tool.m_pSrcLine, 1),
+                  (std::vector<CPoint>{{30000, 20000}, {33000, 20000}, {36000, 20000}, {36020, 20000}, {39000, 21000}}));
+    };
+    const char* const ways[] = {"Esc", "tool switch", "Undo", "the document's undo, then the tool reactivated"};
+    for (int how = 0; how < 4; ++how) {
+        SCOPED_TRACE(ways[how]);
+        TearDown();
+        SetUp();
+        addRun();
+        const std::vector<BYTE> before = Bytes();
+        chooseRun();
+        EXPECT_EQ(m_bytes.m_entries.size(), 1u);
+        switch (how) {
+        case 0: m_tool.Cancel(); break;
+        case 1: m_tool.Deactivate(); break;
+        case 2: m_tool.UndoStep(); break;
+        default:
+            // The replaced style took the joined lines back already.
+            m_bytes.RollBack();
+            m_tool.Deactivate();
+            break;
+        }
         EXPECT_EQ(Bytes(), before);
         EXPECT_TRUE(m_bytes.m_entries.empty());
+        EXPECT_EQ(m_bytes.m_nRollBacks, 1);
+        m_tool.Activate();
     }
+    TearDown();
+    SetUp();
+    addRun();
+    const std::vector<BYTE> before = Bytes();
+    chooseRun();
+    Click(m_tool, {40500, 30000});
+    EXPECT_EQ(m_tool.m_nStep, 0);
+    const std::vector<CGDPLine*> lines = StyleElements<CGDPLine>();
+    ASSERT_EQ(lines.size(), 4u);  // the three chosen, and the copy in the target's place
+    EXPECT_EQ(Positions(lines[3], 1), (std::vector<CPoint>{{31000, 29000}, {34000, 29000}, {37000, 29000},
+                                                          {37020, 29000}, {40000, 30000}}));
+    for (CGDPLine* line : lines) EXPECT_EQ(line->IsVisible(), 1);
+    CheckModelInEverySize();
+    ExpectOneEntryOfBefore(before);
+}
+
+// A piece stretch as the target of a drafting source is not available yet:
+// the tool stays on the target step with its source.
+TEST_F(ReplaceCurveTool, PieceTargetIsNotAvailableYet) {
+    AddToolLine(m_style, {Point({30000, 0}), Point({35000, 0})});
+    Click(m_tool, {31000, 0});
+    ASSERT_EQ(m_tool.m_nStep, 1);
+    const std::vector<BYTE> before = Bytes();
+    Click(m_tool, PieceAt(m_piece, {5000, 0}));
+    EXPECT_EQ(m_tool.m_nStep, 1);
+    EXPECT_EQ(m_tool.GetHelper(), nullptr);
+    EXPECT_EQ(m_draft.m_prompts.back(), kNotAvailable);
+    EXPECT_EQ(Bytes(), before);
 }
 
 // The picked lines are drawn in the tool's size in the mark colour, through

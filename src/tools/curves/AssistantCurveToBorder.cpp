@@ -534,19 +534,23 @@ int CTAssistantCurveToBorder::UndoStep() {
     return 1;
 }
 
-void CTAssistantCurveToBorder::JoinLines(CPointList* polyline) {
-    m_Chain.clear();
-    if (m_Lines.empty()) return;
-    CLinePart first = LinePart(m_Lines.front(), m_nSize, false);
+void CTAssistantCurveToBorder::JoinLines(CPointList* polyline) { JoinLineRun(m_nSize, m_Lines, &m_Chain, polyline); }
+
+void JoinLineRun(int size, const std::vector<CGDPLine*>& lines, std::vector<CBorderRunNode>* chain,
+                 CPointList* polyline) {
+    chain->clear();
+    if (polyline) polyline->RemoveAll();
+    if (lines.empty()) return;
+    CLinePart first = LinePart(lines.front(), size, false);
     std::deque<CBorderRunNode> nodes(first.nodes.begin(), first.nodes.end());
     std::deque<CPoint> points(first.points.begin(), first.points.end());
-    std::vector<CGDPLine*> left(m_Lines.begin() + 1, m_Lines.end());
+    std::vector<CGDPLine*> left(lines.begin() + 1, lines.end());
     while (!left.empty() && !points.empty()) {
         // The smallest gap between a run end and an end of any line left.
         double smallest = DBL_MAX;
         std::vector<CLinePart> parts;
         for (CGDPLine* line : left) {
-            parts.push_back(LinePart(line, m_nSize, false));
+            parts.push_back(LinePart(line, size, false));
             const Points& p = parts.back().points;
             if (p.empty()) continue;
             for (CPoint runEnd : {points.front(), points.back()})
@@ -564,7 +568,7 @@ void CTAssistantCurveToBorder::JoinLines(CPointList* polyline) {
             else if (Distance(points.front(), p.front()) < tol) how = kStartStart;
             if (how == kNone) continue;
             const bool reversed = how == kEndEnd || how == kStartStart;
-            const CLinePart part = LinePart(left[joined], m_nSize, reversed);
+            const CLinePart part = LinePart(left[joined], size, reversed);
             // The line's joining end is dropped only where it meets the run:
             // across a gap the run goes straight from end to end and keeps both.
             if (how == kEndStart || how == kEndEnd) {
@@ -584,9 +588,8 @@ void CTAssistantCurveToBorder::JoinLines(CPointList* polyline) {
         if (joined == left.size()) joined = 0;
         left.erase(left.begin() + static_cast<std::ptrdiff_t>(joined));
     }
-    m_Chain.assign(nodes.begin(), nodes.end());
+    chain->assign(nodes.begin(), nodes.end());
     if (polyline) {
-        polyline->RemoveAll();
         for (CPoint p : points) polyline->AddTail(p);
     }
 }

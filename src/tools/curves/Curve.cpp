@@ -1,6 +1,7 @@
 // The line tool: picks, the rubber band, the straight-segment mode, typed
 // lengths, the two dialogs and the line it leaves in the style.
 #include "tools/curves/Curve.h"
+#include "tools/curves/CurveFixLength.h"
 
 #include "tools/curves/Align.h"
 #include "tools/curves/ArcConLine.h"
@@ -561,4 +562,5 @@ void RegisterCurveTools() {
     GetToolCatalog().SetFactory(ID_TOOL_ARC_CUT, MakeTool<CTArcCutLine>);
     RegisterCurveAdjustTool();
     RegisterReplaceCurveTools();
+    RegisterCurveFixLengthTool();
 }

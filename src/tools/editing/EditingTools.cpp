@@ -1,5 +1,6 @@
 // The editing family's commands.
 #include "tools/ToolCatalog.h"
+#include "tools/editing/DesignSymmetryAdjust.h"
 #include "tools/editing/Rectangle.h"
 #include "tools/editing/SetSquare.h"
 #include "tools/editing/SmoothCurve.h"
@@ -24,4 +25,5 @@ void RegisterEditingTools() {
     RegisterTextTool();
     RegisterLineStyleTools();
     RegisterRelevantTool();
+    RegisterSymmetryAdjustTools();
 }

@@ -32,12 +32,6 @@ int UnitsPerMM() {
     return style ? style->GetUnitsPerMM() : 100;
 }
 
-int NodeTypeOf(int ctrlPointType) {
-    if (ctrlPointType == CPT_CURVE || ctrlPointType == CPT_FREE_CURVE) return NODE_CURVE;
-    if (ctrlPointType == CPT_ARC) return NODE_ARC;
-    return NODE_CORNER;
-}
-
 bool IsBorderKind(const CGPPrimitive* p) {
     return p && (p->GetKind() == PK_BORDER || p->GetKind() == PK_INNER_BORDER);
 }
@@ -177,15 +171,7 @@ bool CTStretchCurve::PrepareStretch() {
         source->GetNodes(&sourceNodes);
         CopyNodes(sourceNodes, &nodes, 1);
     } else {
-        for (CGPCtrlPoint* cp : ctrlPoints) {
-            auto* node = new CGDCtrlPoint();
-            node->m_nType = NodeTypeOf(cp->m_nType);
-            node->m_pPoint = cp->m_pPoint;
-            node->m_pStartTangent = cp->m_pStartTangent;
-            node->m_pEndTangent = cp->m_pEndTangent;
-            node->m_nGrading = cp->m_bGrading;
-            nodes.AddTail(node);
-        }
+        NodesOnCtrlPoints(ctrlPoints, &nodes);
     }
     m_pWorkLine = m_pPiece ? new CGDPLine(m_pPiece, g_LineColor, 0) : new CGDPLine(style, g_LineColor, 0);
     m_pWorkLine->SetNodes(nodes);
