@@ -66,6 +66,7 @@ int main(int argc, char** argv) {
     RegisterStyleInfoViews();
     RegisterFileFinderViews();
     RegisterSafeRecoveryView();
+    RegisterSizeChartView();
     RegisterDictionaryEditing();
     RegisterSettingsViews();
     RegisterFolderBrowserView();
