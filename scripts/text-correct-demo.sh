@@ -35,8 +35,12 @@ sleep 0.5
 # The text tool: the last button of the design bar; a click inside the piece.
 click $((X + 21)) $((Y + 674)) 1
 click $((cx - 120)) $((cy - 60)) 1; sleep 1
-# The phrase "前片", first in the list beside the text box, by a double click.
-xdotool mousemove $((X + 731)) $((Y + 337)); sleep 0.3
+# The phrase "前片", first in the list beside the text box, by a double click;
+# the dialog opens beside the clicked point, so it is found by its caption.
+dialog=$(xdotool search --onlyvisible --name '^Text$' | head -1)
+dialog_at=$(xdotool getwindowgeometry "$dialog" | sed -n 's/.*Position: \([0-9]*\),\([0-9]*\).*/\1 \2/p')
+read -r dx dy <<<"$dialog_at"
+xdotool mousemove $((dx + 376)) $((dy + 50)); sleep 0.3
 xdotool click --repeat 2 --delay 80 1; sleep 0.8
 shot text
 xdotool key alt+o; sleep 0.8

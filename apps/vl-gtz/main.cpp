@@ -67,6 +67,7 @@ int main(int argc, char** argv) {
     RegisterStyleInfoViews();
     RegisterFileFinderViews();
     RegisterSafeRecoveryView();
+    RegisterSizeChartView();
     RegisterDictionaryEditing();
     RegisterSettingsViews();
     RegisterFolderBrowserView();

@@ -224,6 +224,12 @@ void CDesignView::ShowPrompt(UINT id) {
     if (g_MainFrame) g_MainFrame->ShowPrompt(id);
 }
 
+bool CDesignView::GetViewScreenRect(CRect* rect) const {
+    const QPoint topLeft = mapToGlobal(QPoint(0, 0));
+    *rect = CRect(topLeft.x(), topLeft.y(), topLeft.x() + width(), topLeft.y() + height());
+    return true;
+}
+
 CPoint CDesignView::GetCursorPos() const {
     const QPoint q = mapFromGlobal(QCursor::pos());
     return CPoint(q.x(), q.y());

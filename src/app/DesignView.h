@@ -121,6 +121,7 @@ public:
     void DisengageZoom() override;
     void ShowPrompt(UINT id) override;
     CPoint GetCursorPos() const override;
+    bool GetViewScreenRect(CRect* rect) const override;
     void InvalidateView() override;
     void InvalidateToolGraphics() override;
     void ShowToolPanel(CPoint pt) override;

@@ -184,7 +184,11 @@ public:
         ActivateWindow();
     }
     bool GetWindowScreenRect(CRect* rect) const override {
-        const QRect g = m_root.window()->geometry();
+        QWidget* window = m_root.window();
+        // Before it shows, a window has the size its layout gives it only
+        // once asked to take it.
+        if (!window->isVisible()) window->adjustSize();
+        const QRect g = window->geometry();
         *rect = CRect(g.left(), g.top(), g.left() + g.width(), g.top() + g.height());
         return true;
     }

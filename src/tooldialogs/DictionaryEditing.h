@@ -11,6 +11,10 @@ public:
     // Lets the user edit the dictionary of an extension (".d03"); true when
     // confirmed, the category chosen then being the current one.
     virtual bool EditDictionary(const std::string& extension) = 0;
+    // Lets the user edit the entries of the extension's current category
+    // alone; true when they were written. Without an editor of its own: the
+    // whole dictionary's.
+    virtual bool EditDictionaryEntries(const std::string& extension) { return EditDictionary(extension); }
 };
 
 // Null unregisters; the object stays the caller's.

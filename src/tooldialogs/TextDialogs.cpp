@@ -37,6 +37,8 @@ constexpr COLORREF kTextLineValue = 65280;
 constexpr UINT IDS_TEXT_SIZE_COLUMN = 20148;
 constexpr double kTextDegreesPerRadian = 180.0 / 3.14159265359;
 constexpr std::string_view kBlanks = " \t\r\n\v\f";
+// Between the text and the dialog moved off it, screen pixels.
+constexpr int kTextDialogGap = 12;
 // The text list is a short list of lines.
 constexpr ULONGLONG kMaxTextListBytes = 16u << 20;
 
@@ -95,6 +97,42 @@ void AddToTextList(const std::string& text) {
 }
 
 std::vector<std::string> LoadPhrases() { return EntriesOfCurrent(kPhraseExtension); }
+
+CRect PlaceWindowClearOf(const CRect& window, const CRect& keepClear, const CRect& area, int gap) {
+    CRect meet;
+    if (keepClear.IsRectEmpty() || !meet.IntersectRect(window, keepClear)) return window;
+    const LONG w = window.Width(), h = window.Height();
+    const bool bounded = !area.IsRectEmpty();
+    const auto within = [&](LONG at, LONG low, LONG high, LONG extent) {
+        return bounded ? std::clamp(at, low, std::max(low, high - extent)) : at;
+    };
+    const LONG x = within(window.left, area.left, area.right, w), y = within(window.top, area.top, area.bottom, h);
+    const CPoint corners[4] = {{x, keepClear.bottom + gap}, {x, keepClear.top - gap - h},
+                               {keepClear.right + gap, y}, {keepClear.left - gap - w, y}};
+    const auto fits = [&](const CRect& r) {
+        return !bounded || (r.left >= area.left && r.top >= area.top && r.right <= area.right && r.bottom <= area.bottom);
+    };
+    const auto distance = [&](const CRect& r) {
+        const double dx = static_cast<double>(r.left) - window.left, dy = static_cast<double>(r.top) - window.top;
+        return dx * dx + dy * dy;
+    };
+    CRect best;
+    bool found = false, bestFits = false;
+    for (const CPoint& c : corners) {
+        const CRect r(c.x, c.y, c.x + w, c.y + h);
+        const bool fit = fits(r);
+        if (!found || (fit && !bestFits) || (fit == bestFits && distance(r) < distance(best))) {
+            best = r;
+            bestFits = fit;
+            found = true;
+        }
+    }
+    // Where no side has room, the window stays on the area, over part of the text.
+    if (!bestFits && bounded)
+        best.OffsetRect(within(best.left, area.left, area.right, w) - best.left,
+                        within(best.top, area.top, area.bottom, h) - best.top);
+    return best;
+}
 
 // ---------------------------------------------------------------- font dialog
 
@@ -302,6 +340,17 @@ void CTextDlgBase::WriteElement(const std::vector<std::string>& sizeTexts, const
     if (m_fnRepaint) m_fnRepaint();
 }
 
+void CTextDlgBase::PlaceClearOfText() {
+    CDialogSite* site = GetSite();
+    CRect window;
+    if (!site || m_rcKeepClear.IsRectEmpty() || !site->GetWindowScreenRect(&window)) return;
+    if (!m_rcArea.IsRectEmpty()) {
+        const CPoint from = window.CenterPoint(), to = m_rcArea.CenterPoint();
+        window.OffsetRect(to.x - from.x, to.y - from.y);
+    }
+    site->SetWindowScreenRect(PlaceWindowClearOf(window, m_rcKeepClear, m_rcArea, kTextDialogGap));
+}
+
 bool CTextDlgBase::ChooseFont(LOGFONT* font) {
     // The font dialog works in screen pixels, the element in model units.
     const double dpi = ScreenDpi(), u = UnitsPerMM();
@@ -382,6 +431,7 @@ BOOL CStringDlg::OnInitDialog() {
     ApplyPreview();
     UpdateData(FALSE);
     EnableDlgItem(IDC_TEXT_TEXT, m_bTextEnabled != 0);
+    PlaceClearOfText();
     return TRUE;
 }
 
@@ -475,6 +525,7 @@ BOOL CTextEditDlg::OnInitDialog() {
         site->SetFocus(IDC_TEXT_TEXT, false);
         site->SetEditSel(IDC_TEXT_TEXT, 0, -1);
     }
+    PlaceClearOfText();
     return FALSE;
 }
 
@@ -513,7 +564,7 @@ void CTextEditDlg::OnSizeTextsButton() { OnSizeTexts(); }
 
 void CTextEditDlg::OnEditDictionary() {
     CDictionaryEditing* editing = GetDictionaryEditing();
-    if (editing && editing->EditDictionary(kPhraseExtension)) {
+    if (editing && editing->EditDictionaryEntries(kPhraseExtension)) {
         m_Phrases = LoadPhrases();
         ShowPhrases();
     }

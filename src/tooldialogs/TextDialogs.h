@@ -59,6 +59,13 @@ void AddToTextList(const std::string& text);
 // none is chosen), whole.
 std::vector<std::string> LoadPhrases();
 
+// Where a window goes so that it leaves a rectangle of the screen clear: as it
+// is when it does not cover the rectangle, else just below, above, right or
+// left of it, the nearest of these that lies within the area (when none does,
+// the nearest of all moved back onto the area). Screen pixels; an empty area
+// bounds nothing.
+CRect PlaceWindowClearOf(const CRect& window, const CRect& keepClear, const CRect& area, int gap);
+
 // The platform font dialog with two check boxes: the chosen font and the
 // chosen height for every text of the style too; and, for a design text, its
 // colour.
@@ -136,6 +143,15 @@ public:
 
     // The element's font now.
     LOGFONT ElementFont() const;
+
+    // The screen rectangle around the text that the dialog leaves in sight,
+    // so that the live preview shows, and the screen area (the design view)
+    // it opens in; empty: the dialog opens where the platform puts it.
+    CRect m_rcKeepClear;
+    CRect m_rcArea;
+    // Opens the window centred in the area, moved off the text when it would
+    // cover it.
+    void PlaceClearOfText();
 
 protected:
     CTextDlgBase(UINT id, int unitId, int phraseListId) : CDialog(id), m_nUnitId(unitId), m_nPhraseListId(phraseListId) {}

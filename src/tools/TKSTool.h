@@ -52,6 +52,9 @@ public:
     virtual void ShowPrompt(UINT id) = 0;
     // The cursor in view pixels, for re-running a mouse move where it rests.
     virtual CPoint GetCursorPos() const { return CPoint(0, 0); }
+    // The view's client area in screen pixels (its top-left is view pixel
+    // (0, 0)), for placing a dialog beside what it works on; false: unknown.
+    virtual bool GetViewScreenRect(CRect* /*rect*/) const { return false; }
     // Repaints the view.
     virtual void InvalidateView() {}
     // Repaints the view when only the tool's own temporary graphics (a rubber

@@ -1,8 +1,10 @@
 #include "widgets/TreeCtrl.h"
 
+#include "platform/FolderBrowser.h"
 #include "platform/FolderList.h"
 
 #include <algorithm>
+#include <cctype>
 
 HTREEITEM CTreeCtrl::InsertItem(const std::string& text, int image, int selectedImage, HTREEITEM parent) {
     auto item = std::make_unique<STreeItem>();
@@ -97,6 +99,38 @@ HTREEITEM CTreeCtrl::FindPath(const std::vector<std::string>& texts) const {
     return at;
 }
 
+// ---- Folder trees ----------------------------------------------------------
+
+bool CLazyFolderTree::AddPlaceholderIfFolders(HTREEITEM item, const std::string& path) {
+    if (!HasSubFolders(path)) return false;
+    InsertItem(std::string(), IMG_FOLDER, IMG_FOLDER, item);
+    return true;
+}
+
+void CLazyFolderTree::RemoveFirstChild(HTREEITEM item) {
+    if (HTREEITEM child = GetChildItem(item)) DeleteItem(child);
+}
+
+void CLazyFolderTree::RemoveChildren(HTREEITEM item) {
+    while (HTREEITEM child = GetChildItem(item)) DeleteItem(child);
+}
+
+bool CLazyFolderTree::OnItemExpanding(HTREEITEM item, int code) {
+    const std::string path = GetItemPath(item);
+    const bool top = GetParentItem(item) == nullptr;
+    if (code == TVE_EXPAND) {
+        RemoveFirstChild(item);
+        const int inserted = FillChildren(item, path);
+        if (inserted > 0) return false;
+        if (inserted < 0 && top) InsertItem(std::string(), IMG_FOLDER, IMG_FOLDER, item);
+        return true;
+    }
+    RemoveChildren(item);
+    if (top) InsertItem(std::string(), IMG_FOLDER, IMG_FOLDER, item);
+    else AddPlaceholderIfFolders(item, path);
+    return false;
+}
+
 // ---- The drive tree ----------------------------------------------------------
 
 int CDriveTreeCtrl::FillDrives() {
@@ -139,12 +173,6 @@ int CDriveTreeCtrl::AddDrive(const SDrive& drive) {
     return 1;
 }
 
-bool CDriveTreeCtrl::AddPlaceholderIfFolders(HTREEITEM item, const std::string& path) {
-    if (!HasSubFolders(path)) return false;
-    InsertItem(std::string(), IMG_FOLDER, IMG_FOLDER, item);
-    return true;
-}
-
 int CDriveTreeCtrl::ExpandFolder(HTREEITEM item, const std::string& path) {
     std::vector<SFolderEntry> entries;
     if (!ListFolder(path, "*", &entries)) return -1;
@@ -156,31 +184,6 @@ int CDriveTreeCtrl::ExpandFolder(HTREEITEM item, const std::string& path) {
         ++count;
     }
     return count;
-}
-
-void CDriveTreeCtrl::RemoveFirstChild(HTREEITEM item) {
-    if (HTREEITEM child = GetChildItem(item)) DeleteItem(child);
-}
-
-void CDriveTreeCtrl::RemoveChildren(HTREEITEM item) {
-    while (HTREEITEM child = GetChildItem(item)) DeleteItem(child);
-}
-
-bool CDriveTreeCtrl::OnItemExpanding(HTREEITEM item, int code) {
-    const std::string path = GetItemPath(item);
-    const bool drive = GetParentItem(item) == nullptr;
-    if (code == TVE_EXPAND) {
-        RemoveFirstChild(item);
-        const int inserted = ExpandFolder(item, path);
-        if (inserted > 0) return false;
-        // A drive that cannot be read (no medium) keeps its button for a later try.
-        if (inserted < 0 && drive) InsertItem(std::string(), IMG_FOLDER, IMG_FOLDER, item);
-        return true;
-    }
-    RemoveChildren(item);
-    if (drive) InsertItem(std::string(), IMG_FOLDER, IMG_FOLDER, item);
-    else AddPlaceholderIfFolders(item, path);
-    return false;
 }
 
 std::string CDriveTreeCtrl::GetItemPath(HTREEITEM item) const {
@@ -209,4 +212,50 @@ void CDriveTreeCtrl::OpenToPath(HTREEITEM item) {
         if (m_strRememberedPath == path) continue;
         if (m_strRememberedPath.compare(0, asFolder.size(), asFolder) == 0) OpenToPath(child);
     }
+}
+
+// ---- The folder tree ---------------------------------------------------------
+
+namespace {
+
+bool StartsWithIgnoringCase(const std::string& text, const std::string& head) {
+    if (head.size() > text.size()) return false;
+    return std::equal(head.begin(), head.end(), text.begin(), [](unsigned char a, unsigned char b) {
+        return std::tolower(a) == std::tolower(b);
+    });
+}
+
+}  // namespace
+
+void CFolderTreeCtrl::Fill() {
+    m_strRoot = WithTrailingSlash(m_strRoot);
+    FillChildren(TVI_ROOT, m_strRoot);
+}
+
+int CFolderTreeCtrl::FillChildren(HTREEITEM item, const std::string& path) {
+    std::vector<SFolderEntry> entries;
+    if (!ListFolder(path, "*", &entries)) {
+        // A root that cannot be read shows one empty item; an opened
+        // top-level folder keeps its button.
+        if (!item) InsertItem(std::string(), IMG_FOLDER, IMG_FOLDER, item);
+        return -1;
+    }
+    const std::string remembered = WithTrailingSlash(m_strRememberedPath);
+    int count = 0;
+    for (const SFolderEntry& entry : entries) {
+        if (!entry.folder) continue;
+        HTREEITEM child = InsertItem(entry.name, IMG_FOLDER, IMG_OPEN_FOLDER, item);
+        const std::string full = GetItemPath(child);
+        AddPlaceholderIfFolders(child, full);
+        ++count;
+        // On the way to the remembered folder: opened; that folder itself stays closed.
+        if (remembered.size() > full.size() && StartsWithIgnoringCase(remembered, full)) Expand(child, TVE_EXPAND);
+    }
+    return count;
+}
+
+std::string CFolderTreeCtrl::GetItemPath(HTREEITEM item) const {
+    std::string path;
+    for (HTREEITEM at = item; at; at = at->parent) path = at->text + "/" + path;
+    return WithTrailingSlash(m_strRoot) + path;
 }

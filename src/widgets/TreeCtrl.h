@@ -79,13 +79,38 @@ private:
     HTREEITEM m_pSelected = nullptr;
 };
 
+// What the folder trees share: items that stand for folders and are read
+// when they are opened. A folder item that may hold folders carries one
+// placeholder child (empty text) until then; closing drops its children, so
+// the next opening reads the folder again.
+class CLazyFolderTree : public CTreeCtrl {
+public:
+    enum { IMG_FOLDER = 3, IMG_OPEN_FOLDER = 4 };
+    // The folder an item stands for.
+    virtual std::string GetItemPath(HTREEITEM item) const = 0;
+    // One placeholder child when the folder holds a folder.
+    bool AddPlaceholderIfFolders(HTREEITEM item, const std::string& path);
+    void RemoveFirstChild(HTREEITEM item);
+    void RemoveChildren(HTREEITEM item);
+    static bool IsPlaceholder(HTREEITEM item) { return item && item->text.empty(); }
+
+protected:
+    // The folders of `path` under the item: how many, -1 when it cannot be read.
+    virtual int FillChildren(HTREEITEM item, const std::string& path) = 0;
+    // Opening replaces the placeholder by the folders and is refused when
+    // there are none; a top-level item that cannot be read keeps its button
+    // for a later try. Closing leaves a top-level item its button in any
+    // case, any other only when it holds folders.
+    bool OnItemExpanding(HTREEITEM item, int code) override;
+};
+
 // The drive tree: the machine's drives and, below them, their folders, read
 // when an item is opened. Items: a drive's text is its root folder; a folder's
 // its name; a placeholder (empty text) stands for children not yet read.
-class CDriveTreeCtrl : public CTreeCtrl {
+class CDriveTreeCtrl : public CLazyFolderTree {
 public:
     // Images of the drive pictures (bitmap 202).
-    enum { IMG_FIXED = 0, IMG_REMOVABLE = 1, IMG_CDROM = 2, IMG_FOLDER = 3, IMG_OPEN_FOLDER = 4, IMG_NETWORK = 5 };
+    enum { IMG_FIXED = 0, IMG_REMOVABLE = 1, IMG_CDROM = 2, IMG_NETWORK = 5 };
     // The drives to show; null: the machine's (ListDrives).
     std::function<std::vector<SDrive>()> m_fnDrives;
     // The folder the tree opens down to when filled (empty: none).
@@ -93,18 +118,32 @@ public:
 
     int FillDrives();
     // The full path of an item: its ancestors' texts and its own, joined by '/'.
-    std::string GetItemPath(HTREEITEM item) const;
+    std::string GetItemPath(HTREEITEM item) const override;
     int AddDrive(const SDrive& drive);
-    bool AddPlaceholderIfFolders(HTREEITEM item, const std::string& path);
     int ExpandFolder(HTREEITEM item, const std::string& path);
     void OpenToPath(HTREEITEM item);
-    void RemoveFirstChild(HTREEITEM item);
-    void RemoveChildren(HTREEITEM item);
-    static bool IsPlaceholder(HTREEITEM item) { return item && item->text.empty(); }
 
 protected:
-    bool OnItemExpanding(HTREEITEM item, int code) override;
+    int FillChildren(HTREEITEM item, const std::string& path) override { return ExpandFolder(item, path); }
 
 private:
     std::vector<SDrive> m_drives;
+};
+
+// The folders below one root folder, each read when it is opened; when first
+// filled the tree opens down to a remembered folder (leaving that one closed).
+// The owner reacts to the selection itself.
+class CFolderTreeCtrl : public CLazyFolderTree {
+public:
+    // The folder shown (ends with '/'), and a folder below it to open down to.
+    std::string m_strRoot;
+    std::string m_strRememberedPath;
+
+    // Fills the top level from the root.
+    void Fill();
+    // The root and the names down to the item, each followed by '/'.
+    std::string GetItemPath(HTREEITEM item) const override;
+
+protected:
+    int FillChildren(HTREEITEM item, const std::string& path) override;
 };

@@ -5,7 +5,10 @@
 #include "SizeDataRoot.h"
 #include "platform/RecordingReporter.h"
 #include "platform/ScriptDialogRunner.h"
+#include "settings/FileSettings.h"
 #include "sizes/ui/DictionaryDlgs.h"
+#include "tooldialogs/DictionaryEditing.h"
+#include "tooldialogs/TextDialogs.h"
 
 #include <gtest/gtest.h>
 
@@ -58,6 +61,41 @@ TEST_F(DictTextDlgTest, ACategoryThatCannotBeWrittenIsReportedAndTheTextStays) {
               }),
               IDCANCEL);
     EXPECT_FALSE(Exists("free.d06"));
+}
+
+// The text edit dialog's dictionary button edits the phrase category its
+// list shows and lists the new phrases; Cancel there keeps the old ones.
+TEST_F(DictTextDlgTest, TheTextDialogsButtonEditsThePhraseCategoryAndRelistsIt) {
+    PutFile("Dict/garments.d06", "front\r\nback\r\n");
+    PutFile("Dict/other.d06", "x\r\n");
+    g_DictionaryNames[6] = "garments";
+    RegisterDictionaryEditing();
+    CScriptDialogRunner runner;
+    runner.ExpectDialog<CTextEditDlg>(IDD_TEXT_EDIT, [&](CTextEditDlg& edit) {
+        EXPECT_EQ(edit.m_Phrases, (std::vector<std::string>{"front", "back"}));
+        runner.ExpectDialog<CDictTextDlg>(IDD_DICT_TEXT, [](CDictTextDlg& dlg) {
+            EXPECT_EQ(dlg.m_strCategory, "garments");
+            EXPECT_EQ(dlg.m_strEntries, "front\r\nback");
+            dlg.m_strEntries = "front\r\nback\r\nsleeve";
+            dlg.OnCancel();
+        });
+        edit.OnEditDictionary();
+        EXPECT_EQ(edit.m_Phrases, (std::vector<std::string>{"front", "back"}));
+        runner.ExpectDialog<CDictTextDlg>(IDD_DICT_TEXT, [](CDictTextDlg& dlg) {
+            dlg.m_strEntries = "front\r\nback\r\nsleeve";
+            dlg.OnOK();
+        });
+        edit.OnEditDictionary();
+        EXPECT_EQ(edit.m_Phrases, (std::vector<std::string>{"front", "back", "sleeve"}));
+        edit.OnCancel();
+    });
+    CTextEditDlg edit;
+    EXPECT_EQ(edit.DoModal(), IDCANCEL);
+    EXPECT_TRUE(runner.Problems().empty());
+    EXPECT_EQ(FileBytes("Dict/garments.d06"), "front\r\nback\r\nsleeve\r\n");
+    EXPECT_EQ(FileBytes("Dict/other.d06"), "x\r\n");
+    SetDictionaryEditing(nullptr);
+    g_DictionaryNames[6].clear();
 }
 
 }  // namespace

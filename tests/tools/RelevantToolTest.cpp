@@ -3,6 +3,7 @@
 // Shift switch, and undo giving back the bytes of before.
 #include "DraftFixture.h"
 
+#include "model/kinds/GAssistantCurve.h"
 #include "model/kinds/GPatternText.h"
 #include "tools/editing/Relevant.h"
 
@@ -112,6 +113,40 @@ TEST_F(RelevantTest, BorderSegmentsAreNeverDissociated) {
     Click(m_tool, PieceAt(piece, {5000, 0}));
     Click(m_tool, PieceAt(piece, {10000, 5000}));
     EXPECT_EQ(m_bytes.m_nPushes, 0);
+    EXPECT_EQ(Bytes(), before);
+}
+
+// A first box over the lines of two pieces keeps the first piece's lines
+// only; the right click joins them there and leaves the other piece alone.
+TEST_F(RelevantTest, AFirstBoxOverTwoPiecesKeepsTheFirstPiecesLines) {
+    CGPattern* left = Piece({{0, 0}, {10000, 0}, {10000, 10000}, {0, 10000}});
+    CGPattern* right = Piece({{0, 0}, {10000, 0}, {10000, 10000}, {0, 10000}}, {40000, 0});
+    // Each piece's lines lie beside it, in the gap between the two, so that
+    // a box over them crosses no border.
+    const auto same = [](CPoint p, int, int) { return p; };
+    CGAssistantCurve* leftFirst = PieceLine(left, {{15000, 2000}, {12000, 2000}}, same);
+    CGAssistantCurve* leftSecond = PieceLine(left, {{15100, 2100}, {15100, 6000}}, same);
+    CGAssistantCurve* rightFirst = PieceLine(right, {{-13000, 2000}, {-16000, 2000}}, same);
+    CGAssistantCurve* rightSecond = PieceLine(right, {{-12900, 2100}, {-12900, 6000}}, same);
+    const std::vector<BYTE> before = Bytes();
+    DragPx(m_tool, Px({11000, 1000}), Px({38000, 7000}));
+    ASSERT_EQ(m_tool.m_SelLineRefs.size(), 2u);
+    EXPECT_EQ(m_tool.m_pSelPiece, left);
+    for (const auto& chosen : m_tool.m_SelLineRefs) EXPECT_EQ(chosen.m_Ref.m_pCurve->GetPattern(), left);
+    // A click on the other piece's line is not offered any more.
+    Click(m_tool, PieceAt(right, {-12900, 4000}));
+    EXPECT_EQ(m_tool.m_SelLineRefs.size(), 2u);
+    EXPECT_EQ(m_bytes.m_nPushes, 0);
+    RightClick(m_tool, {60000, 60000});
+    ASSERT_EQ(m_bytes.m_nPushes, 1);
+    // The first node in the box joins: the second line's start moves onto it.
+    CGDPPoint* shared = NodePoints(leftFirst->GetLine()).front();
+    EXPECT_EQ(NodePoints(leftSecond->GetLine()).front(), shared);
+    for (int s = 0; s < 3; ++s) EXPECT_EQ(shared->GetPos(s), CPoint(15000, 2000)) << s;
+    EXPECT_NE(NodePoints(rightSecond->GetLine()).front(), NodePoints(rightFirst->GetLine()).front());
+    EXPECT_EQ(NodePoints(rightSecond->GetLine()).front()->GetPos(1), CPoint(-12900, 2100));
+    CheckModelInEverySize();
+    ASSERT_EQ(m_bytes.RollBack(), 1);
     EXPECT_EQ(Bytes(), before);
 }
 

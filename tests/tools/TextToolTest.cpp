@@ -316,4 +316,69 @@ TEST_F(TextToolTest, PerSizeTextsTakeRangeTyping) {
     EXPECT_TRUE(m_runner.Problems().empty());
 }
 
+// A window over the rectangle to keep clear goes to the nearest side that
+// lies within the area; one clear of it, or with nothing to keep clear, stays.
+TEST(TextDialogPlaceTest, TheWindowLeavesTheTextInSight) {
+    const CRect area(0, 0, 1000, 800);
+    const CRect window(350, 250, 650, 550);  // 300 x 300, centred
+    const struct {
+        CRect keep;
+        CRect area;
+        CRect placed;
+    } cases[] = {
+        {CRect(), area, window},
+        {CRect(0, 0, 100, 100), area, window},
+        {CRect(450, 200, 550, 320), area, CRect(350, 332, 650, 632)},  // below the text
+        {CRect(450, 480, 550, 600), area, CRect(350, 168, 650, 468)},  // above it
+        {CRect(300, 100, 400, 700), area, CRect(412, 250, 712, 550)},  // tall: to its right
+        {CRect(620, 100, 700, 700), area, CRect(308, 250, 608, 550)},  // tall near the right: to its left
+        {CRect(100, 100, 900, 700), area, CRect(350, 500, 650, 800)},  // no room: the nearest, on the area
+        {CRect(450, 200, 550, 320), CRect(), CRect(350, 332, 650, 632)},  // no area bounds it
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PlaceWindowClearOf(window, c.keep, c.area, 12), c.placed)
+            << c.keep.left << "," << c.keep.top << " " << c.keep.right << "," << c.keep.bottom;
+}
+
+// The text dialogs open off the text they work on, so that what is typed
+// shows in the view: centred in the view unless that covers the text.
+TEST_F(TextToolTest, TheDialogsOpenBesideTheText) {
+    m_draft.m_rcViewScreen = CRect(100, 50, 1100, 850);
+    CRect keep, placed;
+    auto answer = [&](UINT id) {
+        m_runner.Expect(id, [&](CDialog& dialog, CScriptDialogSite& site) {
+            auto& dlg = dynamic_cast<CTextDlgBase&>(dialog);
+            keep = dlg.m_rcKeepClear;
+            EXPECT_EQ(dlg.m_rcArea, m_draft.m_rcViewScreen);
+            site.SetWindowScreenRect(CRect(0, 0, 300, 200));
+            dlg.PlaceClearOfText();
+            site.GetWindowScreenRect(&placed);
+            if (auto* added = dynamic_cast<CStringDlg*>(&dlg)) {
+                added->m_strText = "袖口";
+                added->OnTextChange();
+            }
+            dlg.OnOK();
+        });
+    };
+    // A new text in the middle of the view: the dialog goes below it.
+    const CPoint middle = m_style->ScreenToModel(CPoint(500, 400));
+    answer(IDD_STRING);
+    Click(m_tool, middle);
+    const CPoint at = Px(middle) + CSize(100, 50);
+    EXPECT_TRUE(keep.PtInRect(at)) << keep.left << "," << keep.top;
+    EXPECT_FALSE(CRect().IntersectRect(keep, placed));
+    EXPECT_EQ(placed.Width(), 300);
+    // No side has room for it: below, moved up onto the view, off the text.
+    EXPECT_EQ(placed, CRect(450, 650, 750, 850));
+    // Editing it: the box of the text is kept clear too.
+    CPointList corners;
+    Texts()[0]->GetBoxCorners(&corners);
+    Move(m_tool, Texts()[0]->GetPosition() + CSize(20, 20));
+    answer(IDD_TEXT_EDIT);
+    m_tool.OnEnterDown();
+    for (const CPoint& corner : corners) EXPECT_TRUE(keep.PtInRect(Px(corner) + CSize(100, 50)));
+    EXPECT_FALSE(CRect().IntersectRect(keep, placed));
+    EXPECT_TRUE(m_runner.Problems().empty());
+}
+
 }  // namespace

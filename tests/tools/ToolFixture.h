@@ -49,6 +49,10 @@ public:
     void DisengageZoom() override { ++m_nDisengaged; }
     void ShowPrompt(UINT id) override { m_prompts.push_back(id); }
     CPoint GetCursorPos() const override { return m_ptCursor; }
+    bool GetViewScreenRect(CRect* rect) const override {
+        *rect = m_rcViewScreen;
+        return !m_rcViewScreen.IsRectEmpty();
+    }
     void InvalidateView() override { ++m_nInvalidated; }
     void InvalidateToolGraphics() override { ++m_nToolGraphics; }
     void ShowToolPanel(CPoint pt) override { m_panelPoints.push_back(pt); }
@@ -57,6 +61,8 @@ public:
     std::vector<UINT> m_prompts;
     std::vector<CPoint> m_panelPoints;
     CPoint m_ptCursor{0, 0};
+    // Where the view lies on the screen; empty: unknown.
+    CRect m_rcViewScreen;
     // Full redraws, and repaints of the tools' graphics alone.
     int m_nDisengaged = 0, m_nInvalidated = 0, m_nToolGraphics = 0;
     // The piece data window opened and refreshed.

@@ -16,3 +16,5 @@ void RegisterStyleInfoViews();
 void RegisterFileFinderViews();
 // The safe recovery dialog.
 void RegisterSafeRecoveryView();
+// The size chart dialog.
+void RegisterSizeChartView();

@@ -125,6 +125,7 @@ namespace {
 class CEditDictEditing : public CDictionaryEditing {
 public:
     bool EditDictionary(const std::string& extension) override { return EditCurrentDictionary(extension); }
+    bool EditDictionaryEntries(const std::string& extension) override { return EditCurrentCategory(extension); }
 };
 
 }  // namespace
@@ -143,5 +144,18 @@ bool EditCurrentDictionary(const std::string& extension) {
     if (dlg.DoModal() != IDOK) return false;
     g_DictionaryNames[index] = dlg.m_strCategory;
     EnsureDictCategory(extension);
+    return true;
+}
+
+bool EditCurrentCategory(const std::string& extension) {
+    const int index = DictExtensionIndex(extension);
+    if (index < 0) return false;
+    // The category the phrase lists show; with none yet, a new one.
+    EnsureDictCategory(extension);
+    CDictTextDlg dlg;
+    dlg.m_strExtension = extension;
+    dlg.m_strCategory = g_DictionaryNames[index].empty() ? std::string("new") : g_DictionaryNames[index];
+    if (dlg.DoModal() != IDOK) return false;
+    g_DictionaryNames[index] = dlg.m_strCategory;
     return true;
 }

@@ -82,5 +82,8 @@ protected:
 // Runs the dictionary editor on the current category of the extension's
 // dictionary; on OK the shown category becomes current. True on OK.
 bool EditCurrentDictionary(const std::string& extension);
+// Runs the single-category editor on the current category of the
+// extension's dictionary. True when its entries were written.
+bool EditCurrentCategory(const std::string& extension);
 // Lends the editor to the dialogs of the lower tiers (CDictionaryEditing).
 void RegisterDictionaryEditing();

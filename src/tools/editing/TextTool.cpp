@@ -14,7 +14,9 @@
 #include "tooldialogs/TextDialogs.h"
 #include "tools/ToolCatalog.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -48,6 +50,24 @@ LOGFONT MergedFont(const LOGFONT& was, const LOGFONT& chosen, int applyFont, int
 }
 
 void Repaint() { CTKSTool::Redraw(); }
+
+// Around the anchor of a text, view pixels: what is typed shows there.
+constexpr double kTextRoomPixels = 80.0;
+
+// Tells the text dialog what it leaves in sight: the text's box and room
+// around its anchor (view pixels, turned into the screen's with the view).
+void KeepTextInSight(CTextDlgBase& dlg, CPoint anchor, const std::vector<CPoint>& box, LONG fontHeight) {
+    CGStyle* style = CTKSTool::GetStyle();
+    CRect view;
+    if (!style || !g_ToolHost || !g_ToolHost->GetViewScreenRect(&view)) return;
+    const double scale = style->GetViewScale() > 0.0 ? style->GetViewScale() : 1.0;
+    const int room = RoundClamp(std::max(kTextRoomPixels, 4.0 * std::abs(static_cast<double>(fontHeight)) / scale));
+    CRect clear(anchor.x - room, anchor.y - room, anchor.x + room, anchor.y + room);
+    for (const CPoint& p : box) clear.UnionRect(clear, CRect(p.x, p.y, p.x + 1, p.y + 1));
+    clear.OffsetRect(view.left, view.top);
+    dlg.m_rcKeepClear = clear;
+    dlg.m_rcArea = view;
+}
 
 }  // namespace
 
@@ -205,6 +225,8 @@ void CTString::AddText() {
         style->AddCtrlPoint(designText);
     }
     CStringDlg dlg;
+    KeepTextInSight(dlg, piece ? piece->PatternToScreen(place.m_pt.x, place.m_pt.y) : style->ModelToScreen(place.m_pt),
+                    {}, font.lfHeight);
     dlg.m_pPieceText = pieceText;
     dlg.m_pDesignText = designText;
     dlg.m_bPieceText = pieceText != nullptr;
@@ -261,6 +283,7 @@ void CTString::EditText() {
         m_pDesignText = dynamic_cast<CGDPText*>(pick.m_pElement);
         dlg.m_pDesignText = m_pDesignText;
     }
+    KeepEditedTextInSight(dlg);
     dlg.m_fnRepaint = [] { Repaint(); };
     if (dlg.DoModal() == IDOK) {
         LOGFONT font;
@@ -282,6 +305,27 @@ void CTString::EditText() {
     }
     Reset();
     Repaint();
+}
+
+void CTString::KeepEditedTextInSight(CTextDlgBase& dlg) const {
+    CGStyle* style = GetStyle();
+    std::vector<CPoint> box;
+    if (m_pPieceText) {
+        CGPattern* piece = m_pPieceText->GetPattern();
+        CGDPPoint* anchor = m_pPieceText->GetAnchor();
+        if (!piece || !anchor) return;
+        const int size = m_nTextSize >= 0 ? m_nTextSize : style->GetBaseSizeIndex();
+        CPointList outline;
+        m_pPieceText->GetTextOutline(size, &outline);
+        for (const CPoint& p : outline) box.push_back(piece->PatternToScreen(p.x, p.y));
+        const CPoint at = anchor->GetPos(size);
+        KeepTextInSight(dlg, piece->PatternToScreen(at.x, at.y), box, dlg.ElementFont().lfHeight);
+    } else if (m_pDesignText) {
+        CPointList corners;
+        m_pDesignText->GetBoxCorners(&corners);
+        for (const CPoint& p : corners) box.push_back(style->ModelToScreen(p));
+        KeepTextInSight(dlg, style->ModelToScreen(m_pDesignText->GetPosition()), box, dlg.ElementFont().lfHeight);
+    }
 }
 
 void CTString::Cancel() {

@@ -18,6 +18,8 @@ constexpr UINT ID_TOOL_STRING = 24366;
 constexpr int kCursorString = 2269;
 constexpr UINT kPromptString = 39028;
 
+class CTextDlgBase;
+
 class CTString : public CTKSTool {
 public:
     CTString();
@@ -54,6 +56,8 @@ private:
     void AddText();
     void EditText();
     void CarryTo(CPoint pt);
+    // The edit dialog opens beside the text it edits, not over it.
+    void KeepEditedTextInSight(CTextDlgBase& dlg) const;
 };
 
 void RegisterTextTool();
