@@ -14,6 +14,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QColor>
+#include <QImage>
+
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -172,4 +176,29 @@ TEST_F(PrintPdf, RefusalsPrintNoFile) {
     EXPECT_FALSE(std::filesystem::exists(m_dir.Path("none.pdf")));
     m_printer.SetMenu(0, 10, 20000, 20000);
     EXPECT_FALSE(m_printer.PrintToPdf(SHEET_DIGITIZER_MENU, m_dir.Path("menu.pdf"), &error));
+}
+
+TEST_F(PrintPdf, CustomerLogoIsReadAsOutsideInput) {
+    // A small picture is a logo; garbage, a missing file and a header that
+    // claims a picture past the pixel bound are none.
+    QImage small(4, 3, QImage::Format_RGB32);
+    small.fill(QColor(10, 20, 30));
+    ASSERT_TRUE(small.save(QString::fromStdString(m_dir.Path("small.bmp")), "BMP"));
+    const CPixelImage logo = LoadCustomerLogo(m_dir.Path("small.bmp"));
+    EXPECT_EQ(logo.GetWidth(), 4);
+    EXPECT_EQ(logo.GetHeight(), 3);
+    EXPECT_EQ(logo.GetPixel(1, 1), RGB(10, 20, 30));
+    m_dir.WriteFile("garbage.bmp", "BM this is no picture");
+    // A bitmap header of 60000 x 60000 pixels with no pixels after it.
+    std::string huge = m_dir.ReadFile("small.bmp").substr(0, 54);
+    const auto put = [&huge](std::size_t at, std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) huge[at + static_cast<std::size_t>(i)] = static_cast<char>((v >> (8 * i)) & 0xFF);
+    };
+    put(18, 60000);
+    put(22, 60000);
+    m_dir.WriteFile("huge.bmp", huge);
+    for (const char* name : {"garbage.bmp", "huge.bmp", "missing.bmp"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(LoadCustomerLogo(m_dir.Path(name)).GetWidth(), 0);
+    }
 }
