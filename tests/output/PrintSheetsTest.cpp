@@ -5,6 +5,9 @@
 
 #include "PrintStyleFixture.h"
 
+#include "model/elements/GDPPoint.h"
+#include "model/piece/GGrainLine.h"
+
 #include "model/ModelSettings.h"
 #include "model/elements/GMeasure.h"
 #include "model/elements/GSize.h"
@@ -536,4 +539,43 @@ TEST_F(PrintSheets, PiecesSettingsRoundTripThroughTheProgramSettings) {
     EXPECT_EQ(back.right, 8);
     EXPECT_EQ(back.scale, 0.25);
     EXPECT_FALSE(back.frame);
+}
+
+TEST_F(PrintSheets, AGrainLineAlikeInAllSizesIsPrintedOnce) {
+    CPrintStyle s;
+    for (CGPattern* p : {s.back, s.sleeve}) p->SetShownInWorkArea(0);
+    g_ShowPieces = 1;
+    g_ShowDrafting = 0;
+    // The drawing of the three sizes overlapped, without and with a grain line.
+    auto drawingCalls = [&] {
+        CPrintPatternView view;
+        view.SetDocument(s.style.get(), "");
+        view.SetSizeSelection({1, 1, 1});
+        CPiecesPrintSettings settings;
+        settings.frame = false;
+        view.SetSettings(settings);
+        CRecordingDC dc = A4Page();
+        const int pages = view.BeginPrinting(&dc);
+        for (int p = 1; p <= pages; ++p) view.PrintPage(&dc, p);
+        return static_cast<int>(dc.GetCalls().size());
+    };
+    const int bare = drawingCalls();
+    auto* a = new CGDPPoint(s.front, 0, 1);
+    auto* b = new CGDPPoint(s.front, 0, 1);
+    for (int size = 0; size < 3; ++size) {
+        a->SetPos(size, 5000, 2000);
+        b->SetPos(size, 5000, 18000);
+    }
+    s.front->AddCtrlPoint(a);
+    s.front->AddCtrlPoint(b);
+    auto* grain = new CGGrainLine(s.front, a, b);
+    s.front->AddPrimitive(grain);
+    s.front->AddToSize(-1, grain);
+    const int once = drawingCalls() - bare;
+    ASSERT_GT(once, 0);
+    // One end moves in size L: every size draws its own grain line.
+    b->SetPos(2, 5000, 19000);
+    grain->SetModified(-1);
+    EXPECT_EQ(drawingCalls() - bare, 3 * once);
+    EXPECT_EQ(g_LabelSize, -1) << "the design view's single grain-line size is put back";
 }
