@@ -368,7 +368,6 @@ void CPrintGlobalDataView::SetChoice(CGlobalDataChoice choice) {
     m_bAllSizes = choice.allSizes;
     m_nStartSize = choice.allSizes ? 0 : std::max(0, choice.size);
     m_fabrics = std::move(choice.fabrics);
-    m_bPreview = choice.preview;
 }
 
 void CPrintGlobalDataView::ResetPrintState() {
@@ -445,8 +444,7 @@ int CPrintGlobalDataView::BeginPrinting(CDC*) {
 }
 
 void CPrintGlobalDataView::EndPrinting() {
-    if (m_bPreview) return;
-    m_fabrics.clear();
+    // The fabric names stay: the repeat of the last print lists them again.
     m_pageStates.clear();
 }
 

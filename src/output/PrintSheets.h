@@ -147,7 +147,6 @@ private:
     int m_nStartSize = 0;
     int m_nSize = 0;
     std::vector<SState> m_pageStates;
-    bool m_bPreview = false;
     int m_nOriginX = 280, m_nOriginY = 100;
     CGPattern* m_pPiece = nullptr;
     CGPattern* m_pFirst = nullptr;

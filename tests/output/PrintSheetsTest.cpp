@@ -293,6 +293,24 @@ TEST_F(PrintSheets, GlobalDataListsFabricsBySizeWithoutShadows) {
     }
 }
 
+TEST_F(PrintSheets, GlobalDataPrintedAgainListsTheSameTables) {
+    // A print, then the repeat of the last print with the same view.
+    CPrintStyle s;
+    CPrintGlobalDataView view;
+    view.SetDocument(s.style.get(), "");
+    view.SetChoice({false, 1, {"面布", "里布"}, false});
+    std::string first;
+    for (int run = 0; run < 2; ++run) {
+        CRecordingDC dc = Printer();
+        ASSERT_EQ(view.BeginPrinting(&dc), 1);
+        view.PrintPage(&dc, 1);
+        view.EndPrinting();
+        EXPECT_EQ(CountText(dc, LoadResString(44009) + "M"), 2);
+        if (run == 0) first = dc.Dump();
+        else EXPECT_EQ(dc.Dump(), first);
+    }
+}
+
 TEST_F(PrintSheets, GlobalDataTotalsSumQuantityTimesValues) {
     CPrintStyle s;
     g_LengthUnit = 3;  // mm
