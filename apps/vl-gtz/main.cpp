@@ -7,6 +7,7 @@
 #include "data/ui/DataDialogViews.h"
 #include "exchange/ui/ASTMExportDlgView.h"
 #include "output/ui/PlotDialogViews.h"
+#include "app/FramePrinting.h"
 #include "platform/File.h"
 #include "platform/MessageReporter.h"
 #include "platform/QtDialogRunner.h"
@@ -83,6 +84,7 @@ int main(int argc, char** argv) {
     RegisterGradingTools();
     RegisterDetailTools();
     RegisterPlotDialogViews();
+    RegisterPrintDialogViews();
     RegisterASTMExportDialogView();
     InstallPlotDialogServices(nullptr);
 
@@ -101,6 +103,7 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
     int rc = 0;
     {
+        CFramePrinting printing;
         CDesignApp app;
         if (!app.InitInstance(args)) return 0;
         rc = QApplication::exec();

@@ -32,6 +32,9 @@ public:
     // The kind's sheet to the default printer without a dialog, or a modeless
     // preview whose own print button prints that sheet.
     virtual void PrintThroughView(int kind, bool preview) = 0;
+    // The digitizer menu's grid for its next print: rows, columns, width and
+    // height in 0.01 mm.
+    virtual void SetDigitizerMenu(int /*rows*/, int /*columns*/, int /*width*/, int /*height*/) {}
 };
 
 struct CFrameServices {

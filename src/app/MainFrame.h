@@ -295,8 +295,7 @@ public:
     void OnSelectFont();
     // 24494: behind the settings lock, every setting back to its default.
     void OnUseDefaultSettings();
-    // 24467: the digitizer settings; the menu sheet they ask for is printed
-    // once the print views exist (until then the status line says so).
+    // 24467: the digitizer settings, then the menu sheet they ask for.
     void OnDigitizerSettings();
     // CSettingsFrame: what the settings pages refresh.
     void RefreshRulers() override;
@@ -417,6 +416,8 @@ public:
     // The print kind of the last print (0: none yet); the repeat of the
     // design view prints it again.
     int GetPrintKind() const { return m_nPrintKind; }
+    // The open document's path name, as the printed sheets show it.
+    std::string DocumentPathName() const;
     // The common printing step: the kind becomes the last one and its view
     // prints or previews.
     void PrintThroughView(int kind, bool preview);

@@ -12,6 +12,7 @@
 #include "model/elements/GStyle.h"
 #include "model/pick/PatternSelection.h"
 #include "model/piece/GPattern.h"
+#include "output/PrintSheets.h"
 #include "platform/MessageReporter.h"
 #include "platform/ResourceStrings.h"
 #include "settings/FileSettings.h"
@@ -47,19 +48,6 @@ CPictureLibraryTool* ChosenPictures(const CDesignView* view) {
 }
 
 bool HasFrontPiece(const CGStyle* style) { return style && style->GetPatternCount() > 0; }
-
-// The distinct fabric names of the front pieces, in their first order.
-std::vector<std::string> StyleFabricNames(const CGStyle& style) {
-    std::vector<std::string> names;
-    for (POSITION pos = style.GetFirstPatternPosition(); pos;) {
-        const CGPattern* piece = style.GetNextPattern(pos);
-        if (piece->IsShadow()) continue;
-        for (const CGPieceFabric& fabric : piece->GetFabrics())
-            if (std::find(names.begin(), names.end(), fabric.m_strName) == names.end())
-                names.push_back(fabric.m_strName);
-    }
-    return names;
-}
 
 }  // namespace
 
@@ -201,6 +189,8 @@ void CMainFrame::OnSaveToLibrary() {
 
 // ---------------------------------------------------------------- printing
 
+std::string CMainFrame::DocumentPathName() const { return m_pDoc ? m_pDoc->GetPathName() : std::string(); }
+
 void CMainFrame::PrintThroughView(int kind, bool preview) {
     CPrintSheets* sheets = GetFrameServices().printSheets;
     if (!sheets || kind < PRINT_DIGITIZER_MENU || kind > PRINT_PIECES) return;
@@ -245,7 +235,7 @@ void CMainFrame::RunPrintCommand(UINT id) {
     if (id == ID_PRINT_PIECE_INFO || id == ID_PRINT_GLOBAL_DATA) {
         if (!HasFrontPiece(style)) return;
         kind = id == ID_PRINT_PIECE_INFO ? PRINT_PIECE_INFO : PRINT_GLOBAL_DATA;
-        if (kind == PRINT_GLOBAL_DATA) fabrics = StyleFabricNames(*style);
+        if (kind == PRINT_GLOBAL_DATA) fabrics = StyleFabricNameList(*style);
     } else if (!PiecesPrintable(nullptr)) {
         return;
     }

@@ -5,6 +5,7 @@
 #include "app/MainFrame.h"
 
 #include "app/DesignView.h"
+#include "app/FrameServices.h"
 #include "platform/ResourceStrings.h"
 #include "settings/Settings.h"
 #include "settings/SettingsPassword.h"
@@ -40,8 +41,13 @@ void CMainFrame::OnUseDefaultSettings() {
 void CMainFrame::OnDigitizerSettings() {
     CDigitizerMenuSheet sheet;
     if (!RunDigitizerSetup(&sheet) || !sheet.IsPrintable()) return;
-    // The menu sheet's print view comes with the print views.
-    SetStatusText(LoadResString(IDS_NOT_AVAILABLE_YET));
+    CPrintSheets* sheets = GetFrameServices().printSheets;
+    if (!sheets) {
+        SetStatusText(LoadResString(IDS_NOT_AVAILABLE_YET));
+        return;
+    }
+    sheets->SetDigitizerMenu(sheet.m_nRows, sheet.m_nColumns, sheet.m_nCellWidth, sheet.m_nCellHeight);
+    PrintThroughView(PRINT_DIGITIZER_MENU, false);
 }
 
 void CMainFrame::RefreshRulers() {

@@ -144,33 +144,6 @@ CRect VisibleModelRect(const CViewTransform& view, const CRect& client) {
     return CRect(topLeft.x, topLeft.y, bottomRight.x, bottomRight.y);
 }
 
-int GrainLineDrawSize(CGStyle* style, CGPattern* piece) {
-    const int sizes = style->GetSizeCount();
-    CGPPrimitive* grain = nullptr;
-    for (int s = 0; s < sizes; ++s) {
-        CGPPrimitive* found = nullptr;
-        if (!piece->FindInSize(s, PK_GRAIN_LINE, &found)) continue;
-        if (grain && found != grain) return -1;
-        grain = found;
-    }
-    if (auto* line = dynamic_cast<CGGrainLine*>(grain)) {
-        CGDPPoint *a = nullptr, *b = nullptr;
-        line->GetEnds(&a, &b);
-        for (const CGDPPoint* p : {a, b}) {
-            if (!p) continue;
-            for (int s = 1; s < std::min(sizes, p->GetPosCount()); ++s)
-                if (p->GetPos(s) != p->GetPos(0)) return -1;
-        }
-    }
-    const int base = style->GetBaseSizeIndex();
-    if (style->GetSize(base)->IsShown()) return base;
-    for (int s = base + 1; s < sizes; ++s)
-        if (style->GetSize(s)->IsShown()) return s;
-    for (int s = base - 1; s >= 0; --s)
-        if (style->GetSize(s)->IsShown()) return s;
-    return -1;
-}
-
 void BuildDrawnOutlines(CGStyle* style, const COutlineBuildProgress& progress) {
     if (!style || !g_ShowPieces) return;
     COutlineBuildScope scope;

@@ -4,6 +4,7 @@
 // device context draws through the current OpenGL context. No Qt here.
 #pragma once
 
+#include "model/piece/GGrainLine.h"  // GrainLineDrawSize
 #include "model/piece/OutlineBuild.h"
 #include "platform/Types.h"
 
@@ -25,13 +26,6 @@ struct CPieceFillLists {
 // screen (-1, -1) to that of the client's bottom-right, so one pixel of margin
 // on each side.
 CRect VisibleModelRect(const CViewTransform& view, const CRect& client);
-
-// The one size in which a piece draws its grain line while all its shown
-// sizes are drawn: when the grain line is one object in every size that has
-// one and its two ends do not move between sizes, the base size when shown,
-// else the first shown size above it, else the nearest shown one below; -1
-// (every size) otherwise.
-int GrainLineDrawSize(CGStyle* style, CGPattern* piece);
 
 // Builds what a frame of the view draws and a read left unbuilt: the curves of
 // the placed pieces and shadows in the shown sizes (and the base size when the

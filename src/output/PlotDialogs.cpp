@@ -341,6 +341,23 @@ void CPlotterSetupDlg::OnOK() {
 
 // ---- plot dialog ---------------------------------------------------------------
 
+void ShowSizeList(CDialogSite* site, int list, const CGStyle* style, std::vector<int>* selected) {
+    const int sizes = style ? style->GetSizeCount() : 0;
+    if (site) site->ResetContent(list);
+    selected->assign(static_cast<std::size_t>(sizes), 0);
+    for (int i = 0; i < sizes; ++i) {
+        const CGSize* size = style->GetSize(i);
+        if (site) site->AddString(list, size->GetName());
+        (*selected)[static_cast<std::size_t>(i)] = size->IsShown() ? 1 : 0;
+        if (site) site->SetSel(list, i, size->IsShown() != 0);
+    }
+}
+
+void ReadSizeList(CDialogSite* site, int list, std::vector<int>* selected) {
+    if (!site || !site->ExchangesData()) return;
+    for (std::size_t i = 0; i < selected->size(); ++i) (*selected)[i] = site->GetSel(list, static_cast<int>(i)) ? 1 : 0;
+}
+
 CPlotDlg::CPlotDlg(const CGStyle* style) : CDialog(IDD_PLOT), m_pStyle(style) {
     if (!style) return;
     for (int i = 0; i < style->GetSizeCount(); ++i)
@@ -363,14 +380,7 @@ BOOL CPlotDlg::OnInitDialog() {
     CDialog::OnInitDialog();
     EnableDlgItem(kScaleEdit, m_nScaleMode == 1);
     EnableDlgItem(kSpin, m_nScaleMode == 1);
-    CDialogSite* site = GetSite();
-    if (site) site->ResetContent(kSizeList);
-    m_sizeSelected.assign(m_sizes.size(), 0);
-    for (std::size_t i = 0; i < m_sizes.size(); ++i) {
-        if (site) site->AddString(kSizeList, m_sizes[i].name);
-        m_sizeSelected[i] = m_pStyle && m_pStyle->GetSize(static_cast<int>(i))->IsShown() ? 1 : 0;
-        if (site) site->SetSel(kSizeList, static_cast<int>(i), m_sizeSelected[i] != 0);
-    }
+    ShowSizeList(GetSite(), kSizeList, m_pStyle, &m_sizeSelected);
     return TRUE;
 }
 
@@ -381,12 +391,7 @@ void CPlotDlg::OnScaleMode() {
     if (m_nScaleMode == 1 && GetSite()) GetSite()->SetFocus(kScaleEdit, true);
 }
 
-void CPlotDlg::OnSelChangeSizes() {
-    CDialogSite* site = GetSite();
-    if (!site || !site->ExchangesData()) return;
-    for (std::size_t i = 0; i < m_sizeSelected.size(); ++i)
-        m_sizeSelected[i] = site->GetSel(kSizeList, static_cast<int>(i)) ? 1 : 0;
-}
+void CPlotDlg::OnSelChangeSizes() { ReadSizeList(GetSite(), kSizeList, &m_sizeSelected); }
 
 void CPlotDlg::OnSettings() {
     CPlotterSetupDlg setup;

@@ -32,6 +32,12 @@ double LeadingNumber(std::string_view text);
 // "%f" without trailing zeros and then without a trailing point.
 std::string TrimmedNumber(double v);
 
+// The style's sizes in the multiple-selection list of a dialog, the sizes
+// shown in the work area selected; *selected gets one flag per size.
+void ShowSizeList(CDialogSite* site, int list, const CGStyle* style, std::vector<int>* selected);
+// The list's selection read back into the flags (only while the site exchanges data).
+void ReadSizeList(CDialogSite* site, int list, std::vector<int>* selected);
+
 enum EPlotDialogId : UINT {
     IDD_PLOTTER_SETUP = 676,
     IDD_PLOT_CORRECTION = 681,

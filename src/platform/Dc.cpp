@@ -286,7 +286,7 @@ COLORREF CDC::SetTextColor(COLORREF colour) { return std::exchange(m_crText, col
 int CDC::SetTextCharacterExtra(int extra) { return std::exchange(m_nCharExtra, extra); }
 
 int CDC::SetMapMode(int mode) {
-    if (mode < MM_TEXT || mode > MM_TWIPS) return 0;
+    if ((mode < MM_TEXT || mode > MM_TWIPS) && mode != MM_LOMETRIC_DOWN) return 0;
     return std::exchange(m_nMapMode, mode);
 }
 

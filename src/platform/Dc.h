@@ -38,6 +38,10 @@ constexpr int MM_HIMETRIC = 3;
 constexpr int MM_LOENGLISH = 4;
 constexpr int MM_HIENGLISH = 5;
 constexpr int MM_TWIPS = 6;
+// 0.1 mm a unit with y growing downwards from the top-left corner: what the
+// print sheets get from the low-metric mode with its viewport's y extent
+// negated (the anisotropic mode), as one mode of its own.
+constexpr int MM_LOMETRIC_DOWN = 9;
 
 // GetDeviceCaps indices.
 constexpr int HORZSIZE = 4;

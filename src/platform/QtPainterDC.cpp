@@ -18,7 +18,8 @@ QColor ToQColor(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValu
 // Logical units per inch of the metric mapping modes; 0 for MM_TEXT.
 double UnitsPerInch(int mode) {
     switch (mode) {
-    case MM_LOMETRIC: return 254.0;
+    case MM_LOMETRIC:
+    case MM_LOMETRIC_DOWN: return 254.0;
     case MM_HIMETRIC: return 2540.0;
     case MM_LOENGLISH: return 100.0;
     case MM_HIENGLISH: return 1000.0;
@@ -58,6 +59,19 @@ void CQtPainterDC::End() {
     m_pPainter.reset();
 }
 
+void CQtPainterDC::SetDeviceClip(const CRect& pixels) {
+    if (!m_pPainter) return;
+    if (pixels.IsRectEmpty()) {
+        m_pPainter->setClipping(false);
+        return;
+    }
+    // The clip is given in device pixels: set it without the mapping.
+    const QTransform mapping = m_pPainter->worldTransform();
+    m_pPainter->resetTransform();
+    m_pPainter->setClipRect(QRect(pixels.left, pixels.top, pixels.Width(), pixels.Height()));
+    m_pPainter->setWorldTransform(mapping);
+}
+
 const CTextMetrics& CQtPainterDC::TextMetrics() const { return CQtTextMetrics::Instance(); }
 
 bool CQtPainterDC::PixelRules() const { return GetMapMode() == MM_TEXT; }
@@ -68,7 +82,8 @@ void CQtPainterDC::ApplyTransform() {
     if (!m_pPainter) return;
     const double upi = UnitsPerInch(GetMapMode());
     QTransform t;
-    if (upi > 0) t.scale(GetDeviceCaps(LOGPIXELSX) / upi, -GetDeviceCaps(LOGPIXELSY) / upi);
+    const double ySign = GetMapMode() == MM_LOMETRIC_DOWN ? 1.0 : -1.0;
+    if (upi > 0) t.scale(GetDeviceCaps(LOGPIXELSX) / upi, ySign * GetDeviceCaps(LOGPIXELSY) / upi);
     m_pPainter->setWorldTransform(t);
 }
 
@@ -316,7 +331,7 @@ BOOL CQtPainterDC::TextOut(int x, int y, std::string_view utf8) {
     QPainter& p = *m_pPainter;
     p.save();
     p.translate(x, y);
-    if (!PixelRules()) p.scale(1, -1);  // y grows upwards: keep the glyphs upright
+    if (!PixelRules() && GetMapMode() != MM_LOMETRIC_DOWN) p.scale(1, -1);  // y grows upwards: keep the glyphs upright
     // The escapement turns counter-clockwise as seen on the page.
     p.rotate(-lf.lfEscapement / 10.0);
     if (GetBkMode() == OPAQUE) {

@@ -41,6 +41,9 @@ public:
     // Ends painting; the device then holds everything drawn and later
     // drawing calls do nothing.
     void End();
+    // Drawing clipped to a rectangle of device pixels (a print's printable
+    // area); an empty rectangle takes the clip away.
+    void SetDeviceClip(const CRect& pixels);
 
 protected:
     CQtPainterDC();

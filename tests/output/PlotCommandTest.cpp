@@ -5,6 +5,7 @@
 
 #include "../../bench/common/BenchStyleParts.h"
 #include "Hp2xxRun.h"
+#include "../common/CornerPiece.h"
 
 #include "model/ModelSettings.h"
 #include "model/elements/GDPPoint.h"
@@ -31,28 +32,6 @@
 #include <vector>
 
 namespace {
-// A new piece of the style whose border runs through four corners; `at`
-// places a corner (0 to 3) in a size.
-template <class At>
-CGPattern* AddCornerPiece(CGStyle* style, At at) {
-    auto* piece = new CGPattern(style);
-    style->AddPattern(piece);
-    auto* border = new CGBorder(piece);
-    piece->AddPrimitive(border);
-    piece->AddToSize(-1, border);
-    for (int corner = 0; corner < 4; ++corner) {
-        auto* p = new CGDPPoint(piece, 0, 1);
-        for (int s = 0; s < style->GetSizeCount(); ++s) p->SetPos(s, at(corner, s).x, at(corner, s).y);
-        piece->AddCtrlPoint(p);
-        auto* c = new CGPCtrlPoint(border);
-        c->m_nType = CPT_CORNER;
-        c->m_pPoint = p;
-        border->AddCtrlPointTail(c, 0);
-    }
-    border->SetModified(-1);
-    return piece;
-}
-
 // Sizes 100, 120 and 140 mm wide by 50 mm; base size 1; units of 0.01 mm.
 struct CRectangleStyle {
     std::unique_ptr<CGStyle> style;

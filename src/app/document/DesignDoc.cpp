@@ -142,34 +142,6 @@ bool CDesignDoc::HasElementsOrPieces() const {
     return m_pStyle && (m_pStyle->GetCtrlPointCount() > 0 || m_pStyle->GetFirstPatternPosition() != nullptr);
 }
 
-CRect DraftingBounds(const CGStyle* style) {
-    CRect bounds;
-    if (!style || !g_ShowDrafting || style->GetSizeCount() == 0) return bounds;
-    for (POSITION pos = style->GetFirstLengthRecordPosition(); pos;) {
-        CGLengthRecord* record = style->GetNextLengthRecord(pos);
-        if (record->IsShown()) bounds.UnionRect(bounds, record->GetBounds());
-    }
-    bounds.UnionRect(bounds, style->GetDesignBounds(style->GetBaseSizeIndex()));
-    return bounds;
-}
-
-CRect PieceShownSizesBounds(const CGStyle* style, CGPattern* piece) {
-    CRect bounds;
-    for (int size = 0; style && size < style->GetSizeCount(); ++size)
-        if (style->GetSize(size)->IsShown()) bounds.UnionRect(bounds, piece->GetPlacedBounds(size));
-    return bounds;
-}
-
-CRect ShownPiecesBounds(const CGStyle* style) {
-    CRect bounds;
-    if (!style || !g_ShowPieces) return bounds;
-    for (POSITION pos = style->GetFirstPatternPosition(); pos;) {
-        CGPattern* piece = style->GetNextPattern(pos);
-        if (!piece->IsShadow() && piece->IsShown()) bounds.UnionRect(bounds, PieceShownSizesBounds(style, piece));
-    }
-    return bounds;
-}
-
 CRect CDesignDoc::GetDrawingExtent() const {
     CRect extent;
     extent.UnionRect(DraftingBounds(m_pStyle), ShownPiecesBounds(m_pStyle));

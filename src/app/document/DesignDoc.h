@@ -10,6 +10,7 @@
 #include "app/document/ShellDocument.h"
 #include "app/document/UndoEntry.h"
 #include "model/ModelDocument.h"
+#include "model/pick/StylePick.h"  // DraftingBounds, ShownPiecesBounds
 #include "tools/TKSTool.h"
 #include "platform/ReadResult.h"
 #include "platform/Types.h"
@@ -211,10 +212,3 @@ class CStyleCodec;
 int WriteStyleFile(CStyleCodec* codec, CGStyle* style, const std::string& path, int userSave, std::string* failure,
                    const std::function<void()>& beforeWriting = {});
 
-// The parts of the drawing extent, model units, empty when nothing counts:
-// the drafting (with g_ShowDrafting: the shown length records and the visible
-// design elements in the base size), one piece placed in each shown size, and
-// the pieces in the work area that are not shadows (with g_ShowPieces).
-CRect DraftingBounds(const CGStyle* style);
-CRect PieceShownSizesBounds(const CGStyle* style, CGPattern* piece);
-CRect ShownPiecesBounds(const CGStyle* style);

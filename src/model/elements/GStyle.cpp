@@ -679,6 +679,37 @@ POSITION CGStyle::FindPattern(const CGPattern* piece) const {
 CGPattern* CGStyle::GetFirstPattern() const { return m_patterns.IsEmpty() ? nullptr : m_patterns.GetHead(); }
 CGPattern* CGStyle::GetLastPattern() const { return m_patterns.IsEmpty() ? nullptr : m_patterns.GetTail(); }
 
+CGPattern* CGStyle::GetFirstFrontPiece() const {
+    for (CGPattern* piece : m_patterns)
+        if (!piece->IsShadow()) return piece;
+    return nullptr;
+}
+
+CGPattern* CGStyle::NextPieceCyclic(const CGPattern* piece) const {
+    POSITION pos = piece ? m_patterns.Find(const_cast<CGPattern*>(piece)) : nullptr;
+    if (!pos) return GetFirstFrontPiece();
+    // At most once round the list: a style without front pieces gives null.
+    for (int n = m_patterns.GetCount(); n > 0; --n) {
+        pos = CList<CGPattern*>::NextPosition(pos);
+        if (!pos) pos = m_patterns.GetHeadPosition();
+        CGPattern* next = m_patterns.GetAt(pos);
+        if (!next->IsShadow()) return next;
+    }
+    return nullptr;
+}
+
+CGPattern* CGStyle::PrevPieceCyclic(const CGPattern* piece) const {
+    POSITION pos = piece ? m_patterns.Find(const_cast<CGPattern*>(piece)) : nullptr;
+    if (!pos) return GetFirstFrontPiece();
+    for (int n = m_patterns.GetCount(); n > 0; --n) {
+        m_patterns.GetPrev(pos);
+        if (!pos) pos = m_patterns.GetTailPosition();
+        CGPattern* prev = m_patterns.GetAt(pos);
+        if (!prev->IsShadow()) return prev;
+    }
+    return nullptr;
+}
+
 void CGStyle::MovePatternInList(int a, int b) {
     POSITION pa = m_patterns.FindIndex(a);
     POSITION pb = m_patterns.FindIndex(b);

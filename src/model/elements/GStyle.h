@@ -257,6 +257,12 @@ public:
     int GetShownPatternCount() const;
     POSITION GetFirstShownPatternPosition() const;
     CGPattern* GetNextShownPattern(POSITION& pos) const;
+    // The first non-shadow piece in style order; null when there is none.
+    CGPattern* GetFirstFrontPiece() const;
+    // The non-shadow piece after (before) the given one in style order, the
+    // first after the last (the last before the first); null without any.
+    CGPattern* NextPieceCyclic(const CGPattern* piece) const;
+    CGPattern* PrevPieceCyclic(const CGPattern* piece) const;
 
     // The design file (StyleFile.cpp). WriteCode writes the whole file and
     // returns 1; with `trailing` clear (backups) the reduced piece block is

@@ -16,6 +16,7 @@
 #include "model/piece/GPattern.h"
 #include "model/elements/GSize.h"
 #include "model/elements/GStyle.h"
+#include "settings/ViewSettings.h"
 
 #include <algorithm>
 #include <cmath>
@@ -503,4 +504,32 @@ int GetLineSectionAt(CGStyle* style, const CDraftIndex& index, CGDPLine* line, i
     CElementRun near;
     index.Query(line->GetBaseRect(), DP_LINE, &near);
     return LineSectionIn(style, near, line, x, y, tol, foot, section, before, after);
+}
+
+CRect DraftingBounds(const CGStyle* style) {
+    CRect bounds;
+    if (!style || !g_ShowDrafting || style->GetSizeCount() == 0) return bounds;
+    for (POSITION pos = style->GetFirstLengthRecordPosition(); pos;) {
+        CGLengthRecord* record = style->GetNextLengthRecord(pos);
+        if (record->IsShown()) bounds.UnionRect(bounds, record->GetBounds());
+    }
+    bounds.UnionRect(bounds, style->GetDesignBounds(style->GetBaseSizeIndex()));
+    return bounds;
+}
+
+CRect PieceShownSizesBounds(const CGStyle* style, CGPattern* piece) {
+    CRect bounds;
+    for (int size = 0; style && size < style->GetSizeCount(); ++size)
+        if (style->GetSize(size)->IsShown()) bounds.UnionRect(bounds, piece->GetPlacedBounds(size));
+    return bounds;
+}
+
+CRect ShownPiecesBounds(const CGStyle* style) {
+    CRect bounds;
+    if (!style || !g_ShowPieces) return bounds;
+    for (POSITION pos = style->GetFirstPatternPosition(); pos;) {
+        CGPattern* piece = style->GetNextPattern(pos);
+        if (!piece->IsShadow() && piece->IsShown()) bounds.UnionRect(bounds, PieceShownSizesBounds(style, piece));
+    }
+    return bounds;
 }

@@ -78,3 +78,11 @@ void DrawSizes(CGStyle* style, CDC* dc, const CViewTransform& view);
 // The shown pieces in every shown size, in size order, then the shown length
 // records.
 void PlotSizes(CGStyle* style, CPlotJob* job, const CViewTransform& view);
+
+// The parts of the drawing extent, model units, empty when nothing counts:
+// the drafting (with g_ShowDrafting: the shown length records and the visible
+// design elements in the base size), one piece placed in each shown size, and
+// the pieces in the work area that are not shadows (with g_ShowPieces).
+CRect DraftingBounds(const CGStyle* style);
+CRect PieceShownSizesBounds(const CGStyle* style, CGPattern* piece);
+CRect ShownPiecesBounds(const CGStyle* style);

@@ -13,6 +13,7 @@
 #include "geometry/ViewDraw.h"
 #include "model/elements/GDPPoint.h"
 #include "model/piece/GPattern.h"
+#include "model/elements/GSize.h"
 #include "model/elements/GStyle.h"
 #include "model/draw/PlotJob.h"
 #include "model/file/PrimitiveFactory.h"
@@ -21,6 +22,7 @@
 #include "settings/SettingUnits.h"
 #include "settings/Settings.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -453,4 +455,31 @@ void MarkGrainLinesChanged(CGStyle* style) {
         for (int j = 0; j < piece->GetPrimitiveCount(); ++j)
             if (CGPPrimitive* p = piece->GetPrimitiveAt(j); p && p->GetKind() == PK_GRAIN_LINE) p->SetModified(-1);
     }
+}
+
+int GrainLineDrawSize(CGStyle* style, CGPattern* piece) {
+    const int sizes = style->GetSizeCount();
+    CGPPrimitive* grain = nullptr;
+    for (int s = 0; s < sizes; ++s) {
+        CGPPrimitive* found = nullptr;
+        if (!piece->FindInSize(s, PK_GRAIN_LINE, &found)) continue;
+        if (grain && found != grain) return -1;
+        grain = found;
+    }
+    if (auto* line = dynamic_cast<CGGrainLine*>(grain)) {
+        CGDPPoint *a = nullptr, *b = nullptr;
+        line->GetEnds(&a, &b);
+        for (const CGDPPoint* p : {a, b}) {
+            if (!p) continue;
+            for (int s = 1; s < std::min(sizes, p->GetPosCount()); ++s)
+                if (p->GetPos(s) != p->GetPos(0)) return -1;
+        }
+    }
+    const int base = style->GetBaseSizeIndex();
+    if (style->GetSize(base)->IsShown()) return base;
+    for (int s = base + 1; s < sizes; ++s)
+        if (style->GetSize(s)->IsShown()) return s;
+    for (int s = base - 1; s >= 0; --s)
+        if (style->GetSize(s)->IsShown()) return s;
+    return -1;
 }

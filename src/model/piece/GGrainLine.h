@@ -94,3 +94,11 @@ class CGStyle;
 // Every grain line of the style is rebuilt in every size at its next use (after
 // its settings changed: its arrowheads and texts are laid out when it is built).
 void MarkGrainLinesChanged(CGStyle* style);
+
+class CGPattern;
+// The one size in which a piece draws its grain line while all its shown
+// sizes are drawn: when the grain line is one object in every size that has
+// one and its two ends do not move between sizes, the base size when shown,
+// else the first shown size above it, else the nearest shown one below; -1
+// (every size) otherwise. The work area and the pieces print share it.
+int GrainLineDrawSize(CGStyle* style, CGPattern* piece);

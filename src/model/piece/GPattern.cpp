@@ -559,6 +559,14 @@ int CGPattern::FindInSize(int size, int mask, CGPPrimitive** element) const {
     return FindNextInSizeAt(size, mask, &pos, element);
 }
 
+int CGPattern::CountElementsOfKind(int size, int kind) const {
+    if (!ValidSize(size)) return 0;
+    int count = 0;
+    for (POSITION pos = GetFirstInSize(size); pos;)
+        if (GetNextInSize(size, pos)->GetKind() == kind) ++count;
+    return count;
+}
+
 int CGPattern::FindNextInSize(int size, int mask, CGPPrimitive** element) const {
     if (!*element) return FindInSize(size, mask, element);
     if (!ValidSize(size)) return FALSE;

@@ -154,6 +154,8 @@ public:
     int IsInSize(int size, const CGPPrimitive* primitive) const;
     int IsOnlyInSize(int size, const CGPPrimitive* primitive) const;
     int FindInSize(int size, int mask, CGPPrimitive** element) const;
+    // How many elements of the kind (notches, drill holes...) the size holds; 0 for a size out of range.
+    int CountElementsOfKind(int size, int kind) const;
     int FindNextInSize(int size, int mask, CGPPrimitive** element) const;
     int FindNextInSizeAt(int size, int mask, POSITION* pos, CGPPrimitive** element) const;
     // Picking in a size (PatternSearch.cpp), in piece coordinates. Most picks

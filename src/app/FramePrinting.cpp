@@ -1,0 +1,48 @@
+#include "app/FramePrinting.h"
+
+#include "app/DesignView.h"
+#include "app/MainFrame.h"
+#include "data/ui/FileChooser.h"
+#include "model/ModelDocument.h"
+#include "model/pick/PatternSelection.h"
+#include "platform/MessageReporter.h"
+#include "platform/ResourceStrings.h"
+
+namespace {
+constexpr UINT IDS_PDF_TITLE = 44090;   // the file chooser's title
+constexpr UINT IDS_PDF_FILTER = 44091;  // "PDF (*.pdf)|*.pdf|"
+constexpr const char* kPdfExtension = "pdf";  // added to a name typed without one
+
+CPrintDocumentRef CurrentDocument() {
+    CPrintDocumentRef doc;
+    doc.style = GetCurrentStyle();
+    if (g_MainFrame) doc.pathName = g_MainFrame->DocumentPathName();
+    doc.selectedPieces = g_PatternSelection.GetSelected();
+    return doc;
+}
+}  // namespace
+
+CFramePrinting::CFramePrinting() : m_printer(nullptr, CurrentDocument) {
+    m_printer.m_afterPrint = [] {
+        if (!g_MainFrame) return;
+        if (CDesignView* view = g_MainFrame->View()) view->setFocus();
+        g_MainFrame->LoadLanguageLibrary();
+    };
+    m_printer.m_printAgain = [] {
+        if (g_MainFrame) g_MainFrame->OnCommand(ID_FILE_PRINT);
+    };
+    m_printer.m_choosePdf = [] {
+        return GetFileChooser().ChooseSaveFile(g_MainFrame, LoadResString(IDS_PDF_TITLE), std::string(),
+                                               LoadResString(IDS_PDF_FILTER), kPdfExtension);
+    };
+    m_printer.m_report = [](const std::string& text) { VLMessageBox(text, MB_OK | MB_ICONWARNING); };
+    GetFrameServices().printSheets = this;
+}
+
+CFramePrinting::~CFramePrinting() {
+    if (GetFrameServices().printSheets == this) GetFrameServices().printSheets = nullptr;
+}
+
+int CFramePrinting::AskChoices(int kind, const CGStyle& style, const std::vector<std::string>&) {
+    return m_printer.AskChoices(kind, style);
+}

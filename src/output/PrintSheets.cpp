@@ -1,0 +1,969 @@
+// The printed sheets: layouts, page state and the drawing of each page.
+#include "output/PrintSheets.h"
+
+#include "geometry/Distances.h"
+#include "geometry/LengthUnits.h"
+#include "geometry/PointsLines.h"
+#include "geometry/TextMeasure.h"
+#include "geometry/ViewTransform.h"
+#include "model/CurrentUnits.h"
+#include "model/elements/GDPPrimitive.h"
+#include "model/elements/GLengthRecord.h"
+#include "model/elements/GMeasure.h"
+#include "model/elements/GSize.h"
+#include "model/elements/GStyle.h"
+#include "model/piece/GGrainLine.h"
+#include "model/piece/GPCurve.h"
+#include "model/piece/GPPrimitive.h"
+#include "model/piece/GPattern.h"
+#include "model/pick/StylePick.h"
+#include "platform/ResourceStrings.h"
+#include "platform/Rounding.h"
+#include "settings/DigitizerSettings.h"
+#include "settings/PlotSettings.h"
+#include "settings/SettingUnits.h"
+#include "settings/ToolSettings.h"
+#include "settings/ViewSettings.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <deque>
+#include <initializer_list>
+
+namespace {
+
+// Texts of the sheets.
+constexpr UINT IDS_PRODUCT_TITLE = 0xE000;
+constexpr UINT IDS_GLOBAL_DATA_TITLE = 44000;
+constexpr UINT IDS_SHEET_STYLE = 44001;
+constexpr UINT IDS_SHEET_FILE_NAME = 44002;
+constexpr UINT IDS_SHEET_DESCRIPTION = 44003;
+constexpr UINT IDS_SHEET_CUSTOMER = 44004;
+constexpr UINT IDS_SHEET_ORDER = 44005;
+constexpr UINT IDS_SHEET_PIECE_COUNT = 44006;
+constexpr UINT IDS_SHEET_SIZE_COUNT = 44007;
+constexpr UINT IDS_SHEET_FABRIC = 44008;
+constexpr UINT IDS_SHEET_SIZE = 44009;
+constexpr UINT IDS_HEAD_PIECE_NAME = 44010;
+constexpr UINT IDS_HEAD_QUANTITY_1 = 44011;
+constexpr UINT IDS_HEAD_QUANTITY_2 = 44012;
+constexpr UINT IDS_HEAD_NOTCHES_1 = 44013;
+constexpr UINT IDS_HEAD_NOTCHES_2 = 44014;
+constexpr UINT IDS_HEAD_DRILLS_1 = 44015;
+constexpr UINT IDS_HEAD_DRILLS_2 = 44016;
+constexpr UINT IDS_HEAD_NET = 44017;
+constexpr UINT IDS_HEAD_GROSS = 44018;
+constexpr UINT IDS_HEAD_AREA = 44019;
+constexpr UINT IDS_HEAD_PERIMETER = 44020;
+constexpr UINT IDS_HEAD_NOTES = 44021;
+constexpr UINT IDS_TOTALS_NET = 44022;
+constexpr UINT IDS_TOTALS_PERIMETER = 44023;
+constexpr UINT IDS_TOTALS_GROSS = 44024;
+constexpr UINT IDS_PAGE_NUMBER = 44026;      // "第%d页"
+constexpr UINT IDS_PAGE_OF_PAGES = 44027;    // "共%d页  第%d页"
+constexpr UINT IDS_PIECE_INFO_TITLE = 44028;
+constexpr UINT IDS_INFO_PIECE = 44029;
+constexpr UINT IDS_INFO_NOTES = 44030;
+constexpr UINT IDS_INFO_WARP = 44031;
+constexpr UINT IDS_INFO_WEFT = 44032;
+constexpr UINT IDS_INFO_CODE = 44033;
+constexpr UINT IDS_INFO_QUANTITY = 44034;
+constexpr UINT IDS_INFO_NOTCHES = 44035;    // "剪口:%d个"
+constexpr UINT IDS_INFO_DRILLS = 44036;     // "打孔%d个"
+constexpr UINT IDS_INFO_TILT = 44037;       // "最大倾斜=%s度"
+constexpr UINT IDS_INFO_REMARKS = 44038;
+constexpr UINT IDS_SIZE_TABLE_TITLE = 44039;
+constexpr UINT IDS_SIZE_TABLE_UNIT = 44040;  // "单位"
+constexpr UINT IDS_SEWING_LINE = 20213;
+constexpr UINT IDS_TICK_LINE = 20214;
+constexpr UINT IDS_MENU_FIRST = 20027;       // cells 0 to 23
+constexpr UINT IDS_MENU_SPACE = 44050;
+constexpr UINT IDS_MENU_ENTER = 44051;
+constexpr UINT IDS_MENU_FIELDS = 44052;      // cells 80 to 93
+
+constexpr COLORREF kBlack = RGB(0, 0, 0);
+constexpr UINT kBottom = 0x8;  // a text at the bottom of its rectangle
+
+// "%d" and "%s" of a text filled in order.
+std::string Fill(std::string text, std::initializer_list<std::string> values) {
+    std::size_t at = 0;
+    for (const std::string& v : values) {
+        const std::size_t d = text.find('%', at);
+        if (d == std::string::npos || d + 1 >= text.size()) break;
+        text.replace(d, 2, v);
+        at = d + v.size();
+    }
+    return text;
+}
+
+std::string Number(int n) { return std::to_string(n); }
+
+// The drawing state of one page: the device context's state saved and put
+// back, the sheet mapping, a solid black pen of width 2 and the fonts.
+class CSheetPage {
+public:
+    CSheetPage(CDC* dc, int mapMode, int penWidth = 2) : m_dc(dc), m_pen(PS_SOLID, penWidth, kBlack) {
+        m_level = dc->SaveDC();
+        dc->SetMapMode(mapMode);
+        dc->SelectObject(&m_pen);
+        dc->SetBkMode(TRANSPARENT);
+        dc->SetTextColor(kBlack);
+    }
+    ~CSheetPage() { m_dc->RestoreDC(m_level); }
+    CSheetPage(const CSheetPage&) = delete;
+    CSheetPage& operator=(const CSheetPage&) = delete;
+
+    // A font of the interface language, or a copy of a given one, selected.
+    void LanguageFont(int height) {
+        CreateLanguageFont(&NextFont(), height);
+        m_dc->SelectObject(&m_fonts.back());
+    }
+    void CopyFont(const LOGFONT& from, int height, LONG weight) {
+        LOGFONT lf = from;
+        lf.lfHeight = height;
+        if (weight) lf.lfWeight = weight;
+        NextFont().CreateFontIndirect(&lf);
+        m_dc->SelectObject(&m_fonts.back());
+    }
+
+private:
+    CFont& NextFont() { return m_fonts.emplace_back(); }
+    CDC* m_dc;
+    CPen m_pen;
+    std::deque<CFont> m_fonts;  // a font stays where it was made while selected
+    int m_level = 0;
+};
+
+// Lines and texts relative to an origin.
+struct CSheetPen {
+    CDC* dc;
+    int ox, oy;
+    void Across(int x0, int x1, int y) const { dc->MoveTo(ox + x0, oy + y); dc->LineTo(ox + x1, oy + y); }
+    void Down(int x, int y0, int y1) const { dc->MoveTo(ox + x, oy + y0); dc->LineTo(ox + x, oy + y1); }
+    // A row of the table: its bottom line and its two sides.
+    void RowFrame(int height) const {
+        Across(0, 1580, height);
+        Down(0, 0, height);
+        Down(1580, 0, height);
+    }
+    // One line of text: DT_LEFT, DT_CENTER or DT_RIGHT with DT_VCENTER, kBottom or neither (top).
+    void Text(const std::string& text, int l, int t, int r, int b, UINT format) const {
+        CRect rect(ox + l, oy + t, ox + r, oy + b);
+        if (format & kBottom) {
+            rect.top = rect.bottom - dc->GetTextExtent(text).cy;
+            format &= ~(kBottom | DT_VCENTER);
+        }
+        dc->DrawText(text, rect, format | DT_SINGLELINE);
+    }
+    void Left(const std::string& text, int l, int t, int r, int b) const { Text(text, l, t, r, b, DT_LEFT | DT_VCENTER); }
+    void Centre(const std::string& text, int l, int t, int r, int b) const {
+        Text(text, l, t, r, b, DT_CENTER | DT_VCENTER);
+    }
+};
+
+std::string Unit() { return UnitSuffixText(g_LengthUnit); }
+std::string Area(double area) {
+    return AreaToText(area, GetCurrentUnitsPerMM(), g_LengthUnit, g_LengthPrecision);
+}
+
+}  // namespace
+
+std::string PrintDateText(const std::tm& date) {
+    char text[48];
+    std::snprintf(text, sizeof text, "%i-%i-%i", date.tm_year + 1900, date.tm_mon + 1, date.tm_mday);
+    return text;
+}
+
+void CPrintSheetView::SetDocument(CGStyle* style, std::string pathName) {
+    m_pStyle = style;
+    m_strPathName = std::move(pathName);
+}
+
+std::string CPrintSheetView::DateText() const {
+    if (m_clock) return PrintDateText(m_clock());
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return PrintDateText(local);
+}
+
+// ================================================================ size table
+
+CSizeTableLayout SizeTableLayout(int rows, int sizes) {
+    CSizeTableLayout l;
+    l.groupsAcross = std::max(1, (sizes + 4) / 5);
+    l.blocks = rows > 29 && sizes == 1 ? 3 : rows > 29 && sizes == 2 ? 2 : 1;
+    const int first = 29 * l.blocks, later = 37 * l.blocks;
+    l.pagesDown = rows <= first ? 1 : 1 + (rows - first + later - 1) / later;
+    l.pages = l.groupsAcross * l.pagesDown;
+    return l;
+}
+
+CSizeTablePage SizeTablePage(const CSizeTableLayout& layout, int rows, int sizes, int page) {
+    CSizeTablePage p;
+    const int g = std::max(1, layout.groupsAcross);
+    const int index = std::max(0, page - 1);
+    p.pageRow = index / g;
+    if (layout.blocks > 1) {
+        p.firstSize = 0;
+        p.endSize = sizes;
+    } else {
+        p.firstSize = 5 * (index % g);
+        p.endSize = std::min(sizes, p.firstSize + 5);
+    }
+    p.rowsPerBlock = p.pageRow == 0 ? 29 : 37;
+    p.firstRow = p.pageRow == 0 ? 0 : 29 * layout.blocks + (p.pageRow - 1) * 37 * layout.blocks;
+    p.firstRow = std::min(p.firstRow, rows);
+    return p;
+}
+
+int CPrintSizeTableView::BeginPrinting(CDC*) {
+    if (!m_pStyle) return 0;
+    m_layout = SizeTableLayout(m_pStyle->GetMeasureCount(), m_pStyle->GetSizeCount());
+    return m_layout.pages;
+}
+
+void CPrintSizeTableView::DrawTitleBlock(CDC* dc) {
+    const CSheetPen pen{dc, m_nOriginX, m_nOriginY};
+    for (int y : {380, 445, 510}) pen.Across(0, 1580, y);
+    pen.Down(0, 380, 575);
+    pen.Down(1580, 380, 575);
+    pen.Down(600, 380, 510);
+    CFont title;
+    LOGFONT lf = g_TextToolFont;
+    lf.lfHeight = 70;
+    lf.lfWeight = 700;
+    title.CreateFontIndirect(&lf);
+    CFont* body = dc->SelectObject(&title);
+    pen.Centre(LoadResString(IDS_SIZE_TABLE_TITLE), 0, 70, 1580, 150);
+    dc->SelectObject(body);
+    pen.Text(DateText() + "   " + LoadResString(IDS_SIZE_TABLE_UNIT) + ":" + Unit(), 0, 300, 1580, 370,
+             DT_RIGHT | kBottom);
+    pen.Left(LoadResString(IDS_SHEET_STYLE) + m_pStyle->GetStyleName(), 5, 380, 600, 445);
+    pen.Left(LoadResString(IDS_SHEET_FILE_NAME) + m_strPathName, 605, 380, 1580, 445);
+    pen.Left(LoadResString(IDS_SHEET_CUSTOMER) + m_pStyle->GetCustomer(), 5, 445, 600, 510);
+    pen.Left(LoadResString(IDS_SHEET_ORDER) + m_pStyle->GetOrderNo(), 605, 445, 1580, 510);
+    pen.Left(LoadResString(IDS_SHEET_DESCRIPTION) + m_pStyle->GetDescription(), 5, 510, 1580, 575);
+}
+
+void CPrintSizeTableView::PrintPage(CDC* dc, int page) {
+    if (!m_pStyle) return;
+    m_nPage = page;
+    CSheetPage sheet(dc, MM_LOMETRIC_DOWN);
+    sheet.CopyFont(g_TextToolFont, 40, 0);
+    const int rows = m_pStyle->GetMeasureCount(), sizes = m_pStyle->GetSizeCount();
+    int rowTop = 0;
+    if (page == 1) {
+        DrawTitleBlock(dc);
+        rowTop = 575;
+    }
+    const CSheetPen pen{dc, m_nOriginX, m_nOriginY + rowTop};
+    const CSizeTablePage p = SizeTablePage(m_layout, rows, sizes, page);
+    const int lines = p.pageRow == 0 ? 29 : 37;
+    const int H = (lines + 1) * 65;
+    for (int q = 0; q <= lines; ++q) pen.Across(0, 1580, q * 65);
+    for (int q = 0; q <= 5; ++q) pen.Down(q * 263, 0, H);
+    pen.Down(1580, 0, H);
+    const int perBlock = p.endSize - p.firstSize;
+    const bool groups = m_pStyle->GetGroupCount() > 1;
+    int row = p.firstRow;
+    for (int block = 0; block < m_layout.blocks; ++block) {
+        const int x0 = block * 263 * (1 + perBlock);
+        for (int s = p.firstSize; s < p.endSize; ++s) {
+            const CGSize* size = m_pStyle->GetSize(s);
+            const std::string heading = groups ? size->GetGroupName() + "\\" + size->GetName() : size->GetName();
+            const int x = x0 + (1 + s - p.firstSize) * 263;
+            pen.Centre(heading, x, 0, x + 263, 65);
+        }
+        for (int i = 0; i < p.rowsPerBlock && row < rows; ++i, ++row) {
+            const CGMeasure* measure = m_pStyle->GetMeasureAt(row);
+            const int y = (1 + i) * 65;
+            pen.Centre(measure->GetName(), x0, y, x0 + 263, y + 65);
+            for (int s = p.firstSize; s < p.endSize; ++s) {
+                const int x = x0 + (1 + s - p.firstSize) * 263;
+                const int value = s < measure->GetValueCount() ? measure->GetValue(s) : 0;
+                pen.Centre(LengthToTextCurrent(value), x, y, x + 263, y + 65);
+            }
+        }
+    }
+    pen.Across(0, 1580, H);
+    pen.Text(Fill(LoadResString(IDS_PAGE_OF_PAGES), {Number(m_layout.pages), Number(page)}), 0, H, 1580, H + 65,
+             DT_RIGHT | DT_VCENTER);
+}
+
+// ================================================================ digitizer menu
+
+void CPrintMenuView::SetMenu(int rows, int columns, int width, int height) {
+    if (rows == 0 || columns == 0) rows = columns = 0;
+    m_nRows = rows;
+    m_nColumns = columns;
+    m_nWidth = std::max(0, width);
+    m_nHeight = std::max(0, height);
+}
+
+int CPrintMenuView::BeginPrinting(CDC*) { return m_nRows > 0 && m_nWidth > 0 && m_nHeight > 0 ? 1 : 0; }
+
+std::string CPrintMenuView::CellText(int d) {
+    static const char* const kSigns[] = {"+", "-", "*", "/", "~", "!", "@", "#", "$", "%", "&"};
+    static const char* const kPunctuation[] = {"(", ")", "'", "\"", "|", ",", "."};
+    if (d < 0 || d >= kCellCount) return {};
+    if (d < 24) return LoadResString(IDS_MENU_FIRST + static_cast<UINT>(d));
+    if (d < 34) return std::string(1, static_cast<char>('0' + d - 24));
+    if (d < 60) return std::string(1, static_cast<char>('A' + d - 34));
+    if (d < 71) return kSigns[d - 60];  // the ampersand of cell 70 prints as one
+    if (d == 71) return LoadResString(IDS_MENU_SPACE);
+    if (d < 79) return kPunctuation[d - 72];
+    if (d == 79) return LoadResString(IDS_MENU_ENTER);
+    if (d < 94) return LoadResString(IDS_MENU_FIELDS + static_cast<UINT>(d - 80));
+    if (d < 96) return {};
+    return g_DigitizerSettings.m_strFreeAreaTexts[d - 96];
+}
+
+void CPrintMenuView::PrintPage(CDC* dc, int) {
+    if (!dc->IsPrinting() || m_nWidth == 0 || m_nHeight == 0 || m_nRows <= 0 || m_nColumns <= 0) return;
+    const int cw = RoundClamp(static_cast<double>(m_nWidth) / m_nColumns);
+    const int ch = RoundClamp(static_cast<double>(m_nHeight) / m_nRows);
+    CSheetPage sheet(dc, MM_HIMETRIC, 20);
+    auto at = [](int x, int y) { return CPoint(1000 + x, -(1000 + y)); };
+    for (int i = 0; i <= m_nColumns; ++i) {
+        dc->MoveTo(at(i * cw, 0));
+        dc->LineTo(at(i * cw, m_nHeight));
+    }
+    for (int j = 0; j <= m_nRows; ++j) {
+        dc->MoveTo(at(0, j * ch));
+        dc->LineTo(at(m_nWidth, j * ch));
+    }
+    const int h = std::min(ch - 200, (cw - 200) / 6);
+    // A cell too small for any text gets none.
+    if (h <= 0) return;
+    sheet.LanguageFont(h);
+    for (int d = 0; d < kCellCount; ++d) {
+        const int c = d % m_nColumns, r = d / m_nColumns;
+        const CPoint tl = at(c * cw + 100, r * ch + 100), br = at((c + 1) * cw - 100, (r + 1) * ch - 100);
+        // y grows upwards: the rectangle's top is the larger y.
+        const std::string text = CellText(d);
+        const CSize extent = dc->GetTextExtent(text);
+        const int x = tl.x + ((br.x - tl.x) - extent.cx) / 2;
+        const int y = tl.y - ((tl.y - br.y) - extent.cy) / 2;
+        if (!text.empty()) dc->TextOut(x, y, text);
+    }
+}
+
+// ================================================================ global data sheet
+
+std::vector<std::string> StyleFabricNameList(const CGStyle& style) {
+    std::vector<std::string> names;
+    for (POSITION pos = style.GetFirstPatternPosition(); pos;) {
+        const CGPattern* piece = style.GetNextPattern(pos);
+        if (piece->IsShadow()) continue;
+        for (const CGPieceFabric& fabric : piece->GetFabrics())
+            if (std::find(names.begin(), names.end(), fabric.m_strName) == names.end())
+                names.push_back(fabric.m_strName);
+    }
+    return names;
+}
+
+void CPrintGlobalDataView::SetChoice(CGlobalDataChoice choice) {
+    m_bAllSizes = choice.allSizes;
+    m_nStartSize = choice.allSizes ? 0 : std::max(0, choice.size);
+    m_fabrics = std::move(choice.fabrics);
+}
+
+void CPrintGlobalDataView::ResetPrintState() {
+    m_pFirst = m_pPiece = m_pStyle ? m_pStyle->GetFirstFrontPiece() : nullptr;
+    m_nFabric = 0;
+    m_nSize = m_nStartSize;
+    m_nOriginX = 280;
+    m_nOriginY = 100;
+    m_bFirstPage = true;
+    m_dNetArea = m_dGrossArea = 0.0;
+    m_nNetPerimeter = m_nGrossPerimeter = 0;
+    m_nPageNo = 1;
+    m_nLastPage = 0;
+    m_pageStates.clear();
+}
+
+CPrintGlobalDataView::SState CPrintGlobalDataView::Current() const {
+    return {m_nFabric, m_nSize, m_pPiece, m_dNetArea, m_dGrossArea, m_nNetPerimeter, m_nGrossPerimeter};
+}
+
+void CPrintGlobalDataView::Restore(const SState& s) {
+    m_nFabric = s.fabric;
+    m_nSize = s.size;
+    m_pPiece = s.piece;
+    m_dNetArea = s.netArea;
+    m_dGrossArea = s.grossArea;
+    m_nNetPerimeter = s.netPerimeter;
+    m_nGrossPerimeter = s.grossPerimeter;
+}
+
+int CPrintGlobalDataView::CountPages() const {
+    if (!m_pStyle) return 1;
+    int pages = 1, rows = 3;
+    const int sizes = m_bAllSizes ? m_pStyle->GetSizeCount() : 1;
+    for (const std::string& fabric : m_fabrics)
+        for (int s = 0; s < sizes; ++s) {
+            int n = 0;
+            for (POSITION pos = m_pStyle->GetFirstPatternPosition(); pos;) {
+                const CGPattern* piece = m_pStyle->GetNextPattern(pos);
+                if (!piece->IsShadow() && PieceHasFabric(piece, fabric)) n += 2;
+            }
+            if (n > 0 && rows > 27) {
+                ++pages;
+                rows = 0;
+            }
+            while (n > 0) {
+                rows += 3;
+                if (rows + n <= 32) {
+                    rows += n;
+                    n = 0;
+                } else {
+                    const int k = 2 * ((32 - rows) / 2);
+                    n -= k;
+                    ++pages;
+                    rows = 0;
+                }
+            }
+            if (rows >= 32) {
+                ++pages;
+                rows = 1;
+            } else {
+                ++rows;
+            }
+        }
+    return pages;
+}
+
+int CPrintGlobalDataView::BeginPrinting(CDC*) {
+    ResetPrintState();
+    if (!m_pStyle || !m_pFirst || m_pStyle->GetSizeCount() == 0) return 0;
+    const int pages = CountPages();
+    m_pageStates.assign(static_cast<std::size_t>(pages), Current());
+    return pages;
+}
+
+void CPrintGlobalDataView::EndPrinting() {
+    // The fabric names stay: the repeat of the last print lists them again.
+    m_pageStates.clear();
+}
+
+void CPrintGlobalDataView::PrintPage(CDC* dc, int page) {
+    if (!m_pStyle || !m_pFirst || page < 1) return;
+    m_bFirstPage = page == 1;
+    if (m_pageStates.size() < static_cast<std::size_t>(page)) m_pageStates.resize(static_cast<std::size_t>(page));
+    // A page drawn before (paging back in preview, or the same page again)
+    // starts from the state it first began with.
+    if (page <= m_nLastPage) Restore(m_pageStates[static_cast<std::size_t>(page - 1)]);
+    else m_pageStates[static_cast<std::size_t>(page - 1)] = Current();
+    m_nLastPage = std::max(m_nLastPage, page);
+    m_nPageNo = page;
+    Draw(dc);
+}
+
+void CPrintGlobalDataView::Draw(CDC* dc) {
+    CSheetPage sheet(dc, MM_LOMETRIC_DOWN);
+    const CSheetPen pen{dc, m_nOriginX, m_nOriginY};
+    sheet.LanguageFont(kSheetTitleFont);
+    pen.Centre(LoadResString(IDS_GLOBAL_DATA_TITLE), 0, 70, 1580, 150);
+    sheet.LanguageFont(kSheetBodyFont);
+    pen.Text(DateText(), 0, 260, 1580, 330, DT_RIGHT | kBottom);
+    pen.Across(0, 1580, 340);
+    const int tableTop = m_nOriginY + 340;
+    m_nRowTop = tableTop;
+    if (m_bFirstPage) {
+        DrawStyleBlock(dc);
+        m_bFirstPage = false;
+    }
+    const int sizes = m_pStyle->GetSizeCount();
+    const int fabrics = static_cast<int>(m_fabrics.size());
+    while (m_nFabric < fabrics && m_pPiece) {
+        if (m_pPiece == m_pFirst || m_nRowTop == tableTop) {
+            if (m_nRowTop > 2195) break;
+            DrawTableHeader(dc);
+        }
+        if (PieceHasFabric(m_pPiece, m_fabrics[static_cast<std::size_t>(m_nFabric)])) DrawPieceRow(dc);
+        m_pPiece = m_pStyle->NextPieceCyclic(m_pPiece);
+        if (m_pPiece == m_pFirst) {
+            DrawTotalsRow(dc);
+            m_dNetArea = m_dGrossArea = 0.0;
+            m_nNetPerimeter = m_nGrossPerimeter = 0;
+            if (m_bAllSizes) m_nSize = (m_nSize + 1) % sizes;
+            if (m_nSize == 0 || !m_bAllSizes) {
+                if (++m_nFabric >= fabrics) break;
+            }
+        }
+        if (m_nRowTop > 2390) break;
+    }
+    pen.Text(Fill(LoadResString(IDS_PAGE_NUMBER), {Number(m_nPageNo)}), 0, 2530, 1580, 2610, DT_RIGHT);
+    pen.Text(LoadResString(IDS_PRODUCT_TITLE), 550, 2540, 1580, 2630, DT_LEFT | kBottom);
+}
+
+void CPrintGlobalDataView::DrawStyleBlock(CDC* dc) {
+    const CSheetPen pen{dc, m_nOriginX, m_nRowTop};
+    for (int y : {65, 130}) pen.Across(0, 1580, y);
+    pen.RowFrame(195);
+    pen.Down(530, 0, 65);
+    pen.Down(530, 130, 195);
+    pen.Down(950, 130, 195);
+    pen.Down(1220, 130, 195);
+    pen.Left(LoadResString(IDS_SHEET_STYLE) + m_pStyle->GetPictureFile(), 10, 0, 530, 65);
+    pen.Left(LoadResString(IDS_SHEET_FILE_NAME) + m_strPathName, 540, 0, 1580, 65);
+    pen.Left(LoadResString(IDS_SHEET_DESCRIPTION) + m_pStyle->GetDescription(), 10, 65, 1580, 130);
+    pen.Left(LoadResString(IDS_SHEET_CUSTOMER) + m_pStyle->GetCustomer(), 10, 130, 530, 195);
+    pen.Left(LoadResString(IDS_SHEET_ORDER) + m_pStyle->GetOrderNo(), 540, 130, 950, 195);
+    pen.Left(LoadResString(IDS_SHEET_PIECE_COUNT) + Number(m_pStyle->GetPatternCount()), 960, 130, 1220, 195);
+    pen.Left(LoadResString(IDS_SHEET_SIZE_COUNT) + Number(m_pStyle->GetSizeCount()), 1230, 130, 1580, 195);
+    m_nRowTop += 195;
+}
+
+void CPrintGlobalDataView::DrawTableHeader(CDC* dc) {
+    const CSheetPen pen{dc, m_nOriginX, m_nRowTop};
+    pen.Across(0, 1580, 65);
+    pen.Across(720, 1360, 130);
+    pen.RowFrame(195);
+    pen.Down(400, 0, 65);
+    for (int x : {480, 560, 640, 720, 1040, 1360}) pen.Down(x, 65, 195);
+    for (int x : {880, 1200}) pen.Down(x, 130, 195);
+    pen.Left(LoadResString(IDS_SHEET_FABRIC) + m_fabrics[static_cast<std::size_t>(m_nFabric)], 10, 0, 350, 65);
+    pen.Left(LoadResString(IDS_SHEET_SIZE) + m_pStyle->GetSize(m_nSize)->GetName(), 410, 0, 1580, 65);
+    pen.Centre(LoadResString(IDS_HEAD_PIECE_NAME), 0, 65, 480, 195);
+    const std::pair<UINT, UINT> stacked[] = {{IDS_HEAD_QUANTITY_1, IDS_HEAD_QUANTITY_2},
+                                             {IDS_HEAD_NOTCHES_1, IDS_HEAD_NOTCHES_2},
+                                             {IDS_HEAD_DRILLS_1, IDS_HEAD_DRILLS_2}};
+    for (int i = 0; i < 3; ++i) {
+        const int x = 480 + 80 * i;
+        pen.Centre(LoadResString(stacked[i].first), x, 65, x + 80, 130);
+        pen.Centre(LoadResString(stacked[i].second), x, 130, x + 80, 195);
+    }
+    const std::string area = LoadResString(IDS_HEAD_AREA) + Unit() + "2";
+    const std::string perimeter = LoadResString(IDS_HEAD_PERIMETER) + Unit();
+    pen.Centre(LoadResString(IDS_HEAD_NET), 720, 65, 1040, 130);
+    pen.Centre(area, 720, 130, 880, 195);
+    pen.Centre(perimeter, 880, 130, 1040, 195);
+    pen.Centre(LoadResString(IDS_HEAD_GROSS), 1040, 65, 1360, 130);
+    pen.Centre(area, 1040, 130, 1200, 195);
+    pen.Centre(perimeter, 1200, 130, 1360, 195);
+    pen.Centre(LoadResString(IDS_HEAD_NOTES), 1360, 65, 1580, 195);
+    m_nRowTop += 195;
+}
+
+void CPrintGlobalDataView::DrawPieceRow(CDC* dc) {
+    const CSheetPen pen{dc, m_nOriginX, m_nRowTop};
+    CGPattern* piece = m_pPiece;
+    const int s = m_nSize;
+    pen.Across(0, 1580, 130);
+    for (int x : {0, 480, 560, 640, 720, 880, 1040, 1200, 1360, 1580}) pen.Down(x, 0, 130);
+    DrawPieceMiniature(dc, piece, s, CRect(m_nOriginX + 10, m_nRowTop + 5, m_nOriginX + 230, m_nRowTop + 125));
+    pen.Left(piece->m_strName, 250, 0, 480, 130);
+    const int q = FabricPieceCount(piece, m_fabrics[static_cast<std::size_t>(m_nFabric)]);
+    pen.Centre(Number(q), 480, 0, 560, 130);
+    pen.Centre(Number(piece->CountElementsOfKind(s, PK_NOTCH)), 560, 0, 640, 130);
+    pen.Centre(Number(piece->CountElementsOfKind(s, PK_DRILL_HOLE)), 640, 0, 720, 130);
+    const double netArea = piece->GetArea(s, 0), grossArea = piece->GetArea(s, 1);
+    const int netPerimeter = RoundClamp(piece->GetPerimeter(s, 0));
+    const int grossPerimeter = RoundClamp(piece->GetPerimeter(s, 1));
+    pen.Centre(Area(netArea), 720, 0, 880, 130);
+    pen.Centre(LengthToTextCurrent(netPerimeter), 880, 0, 1040, 130);
+    pen.Centre(Area(grossArea), 1040, 0, 1200, 130);
+    pen.Centre(LengthToTextCurrent(grossPerimeter), 1200, 0, 1360, 130);
+    pen.Left(piece->m_strDescription, 1370, 0, 1570, 130);
+    m_dNetArea += q * netArea;
+    m_dGrossArea += q * grossArea;
+    m_nNetPerimeter = RoundClamp(static_cast<double>(m_nNetPerimeter) + static_cast<double>(q) * netPerimeter);
+    m_nGrossPerimeter =
+        RoundClamp(static_cast<double>(m_nGrossPerimeter) + static_cast<double>(q) * grossPerimeter);
+    m_nRowTop += 130;
+}
+
+void CPrintGlobalDataView::DrawTotalsRow(CDC* dc) {
+    const CSheetPen pen{dc, m_nOriginX, m_nRowTop};
+    pen.RowFrame(65);
+    const std::string unit = Unit();
+    const std::string perimeter = LoadResString(IDS_TOTALS_PERIMETER);
+    pen.Left(LoadResString(IDS_TOTALS_NET) + Area(m_dNetArea) + unit + "2" + perimeter +
+                 LengthToTextCurrent(m_nNetPerimeter) + unit + LoadResString(IDS_TOTALS_GROSS) + Area(m_dGrossArea) +
+                 unit + "2" + perimeter + LengthToTextCurrent(m_nGrossPerimeter) + unit + ")",
+             20, 0, 1580, 65);
+    m_nRowTop += 65;
+}
+
+namespace {
+
+// The scale and offset that fit a model rectangle into a sheet rectangle
+// shrunk by 5 on every side: model point p lands at (p - offset) / scale.
+bool FitInto(const CRect& bounds, CRect rect, double* scale, CPoint* offset) {
+    rect.DeflateRect(5, 5);
+    if (bounds.Width() <= 0 && bounds.Height() <= 0) return false;
+    if (rect.Width() <= 0 || rect.Height() <= 0) return false;
+    *scale = std::max(static_cast<double>(bounds.Width()) / rect.Width(),
+                      static_cast<double>(bounds.Height()) / rect.Height());
+    const CRect scaled(RoundClamp(rect.left * *scale), RoundClamp(rect.top * *scale), RoundClamp(rect.right * *scale),
+                       RoundClamp(rect.bottom * *scale));
+    const CPoint bc((bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2);
+    const CPoint sc((scaled.left + scaled.right) / 2, (scaled.top + scaled.bottom) / 2);
+    *offset = CPoint(bc.x - sc.x, bc.y - sc.y);
+    return *scale > 0.0;
+}
+
+}  // namespace
+
+void DrawPieceMiniature(CDC* dc, CGPattern* piece, int size, const CRect& cell) {
+    CGPPrimitive* found = nullptr;
+    if (!piece->FindInSize(size, PK_BORDER, &found)) return;
+    auto* border = dynamic_cast<CGPCurve*>(found);
+    if (!border) return;
+    CPointList outline;
+    if (piece->HasSymmetryAxis()) border->GetUnfoldedPolyline(size, &outline);
+    else border->GetPolyline(size, &outline);
+    const CPlacement placement = piece->GetPlacement();
+    const bool turned = std::fabs(piece->GetRotation()) > 0.017453292519944444;
+    if (turned) outline = placement.Turn(outline);
+    if (outline.GetCount() < 2) return;
+    double scale = 1.0;
+    CPoint offset;
+    if (!FitInto(PointListExtent(outline), cell, &scale, &offset)) return;
+    const CViewTransform view(scale, offset);
+    std::vector<CPoint> points;
+    for (const CPoint& p : outline) points.push_back(view.ModelToScreen(p));
+    points.push_back(points.front());
+    dc->Polyline(points.data(), static_cast<int>(points.size()));
+    CGPPrimitive* grain = nullptr;
+    if (piece->FindInSize(size, PK_GRAIN_LINE, &grain)) {
+        const int showInfo = g_GrainLineShowInfo;
+        g_GrainLineShowInfo = 0;
+        const CPlacement turn = turned ? placement.WithOffset(CPoint()) : CPlacement();
+        grain->DrawWithColor(dc, turn, size, kBlack, view);
+        g_GrainLineShowInfo = showInfo;
+    }
+}
+
+// ================================================================ piece information sheets
+
+namespace {
+
+// A piece's placement and its shadow's, put back when the scope ends.
+class CPlacementKeep {
+public:
+    explicit CPlacementKeep(CGPattern* piece) : m_piece(piece) {
+        piece->GetPlacement(&m_shown, &m_offset, &m_centre, &m_angle);
+        int flag = 0;
+        piece->GetShadowLink(&flag, &m_shadow);
+        if (m_shadow == piece) m_shadow = nullptr;
+        if (m_shadow) m_shadow->GetPlacement(&m_sShown, &m_sOffset, &m_sCentre, &m_sAngle);
+    }
+    ~CPlacementKeep() {
+        m_piece->SetPlacement(m_shown, m_offset, m_centre, m_angle);
+        if (m_shadow) m_shadow->SetPlacement(m_sShown, m_sOffset, m_sCentre, m_sAngle);
+    }
+    CPlacementKeep(const CPlacementKeep&) = delete;
+    CPlacementKeep& operator=(const CPlacementKeep&) = delete;
+    int Shown() const { return m_shown; }
+    CPoint Centre() const { return m_centre; }
+
+private:
+    CGPattern* m_piece;
+    CGPattern* m_shadow = nullptr;
+    int m_shown = 0, m_sShown = 0;
+    CPoint m_offset, m_centre, m_sOffset, m_sCentre;
+    double m_angle = 0.0, m_sAngle = 0.0;
+};
+
+std::string Percent(double fraction) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%2.2f%%", fraction * 100.0);
+    return text;
+}
+
+}  // namespace
+
+void DrawPieceFitted(CDC* dc, CGPattern* piece, int size, const CRect& rect) {
+    CPlacementKeep keep(piece);
+    double scale = 1.0;
+    CPoint offset;
+    if (!FitInto(piece->GetSizeBounds(size), rect, &scale, &offset)) return;
+    piece->SetPlacement(keep.Shown(), offset, keep.Centre(), 0.0);
+    piece->DrawSizeElements(dc, size, CViewTransform(scale, offset));
+}
+
+int CPrintPatternInfoView::BeginPrinting(CDC*) {
+    if (!m_pStyle) return 0;
+    m_bUseAll = m_bAllPieces && m_pStyle->GetPatternCount() > 0;
+    const int pages = m_bUseAll ? m_pStyle->GetPatternCount() : m_pStyle->GetShownPatternCount();
+    m_pPiece = PieceOfPage(1);
+    return pages;
+}
+
+CGPattern* CPrintPatternInfoView::PieceOfPage(int page) const {
+    if (!m_pStyle || page < 1) return nullptr;
+    if (m_bUseAll) {
+        CGPattern* piece = m_pStyle->GetFirstFrontPiece();
+        int i = 1;
+        for (POSITION pos = m_pStyle->GetFirstPatternPosition(); pos;) {
+            CGPattern* p = m_pStyle->GetNextPattern(pos);
+            if (p->IsShadow()) continue;
+            if (i++ == page) return p;
+        }
+        return page == 1 ? piece : nullptr;
+    }
+    int i = 1;
+    for (POSITION pos = m_pStyle->GetFirstShownPatternPosition(); pos;) {
+        CGPattern* p = m_pStyle->GetNextShownPattern(pos);
+        if (i++ == page) return p;
+    }
+    return nullptr;
+}
+
+void CPrintPatternInfoView::PrintPage(CDC* dc, int page) {
+    m_pPiece = PieceOfPage(page);
+    if (m_pPiece) Draw(dc);
+}
+
+void CPrintPatternInfoView::Draw(CDC* dc) {
+    CSheetPage sheet(dc, MM_LOMETRIC_DOWN);
+    const CSheetPen pen{dc, m_nOriginX, m_nOriginY};
+    CGPattern* piece = m_pPiece;
+    if (m_logo.GetWidth() > 0 && m_logo.GetHeight() > 0)
+        dc->StretchBlt(m_nOriginX, m_nOriginY, 300, 300, m_logo, 0, 0, m_logo.GetWidth(), m_logo.GetHeight(),
+                       SRCCOPY);
+    for (int y : {380, 445, 510, 575, 640, 1570, 2530}) pen.Across(0, 1580, y);
+    pen.Down(0, 380, 2520);
+    pen.Down(1580, 380, 2520);
+    for (int x : {330, 660, 950, 1265}) pen.Down(x, 380, 510);
+    sheet.LanguageFont(kSheetTitleFont);
+    pen.Centre(LoadResString(IDS_PIECE_INFO_TITLE), 0, 70, 1580, 150);
+    sheet.LanguageFont(kSheetBodyFont);
+    pen.Text(LoadResString(IDS_SHEET_STYLE) + m_pStyle->GetStyleName(), 0, 300, 1580, 370, DT_LEFT | kBottom);
+    pen.Text(DateText(), 0, 300, 1580, 370, DT_RIGHT | kBottom);
+    const CGPieceFabricList& fabrics = piece->GetFabrics();
+    const bool several = fabrics.GetCount() >= 2;
+    std::string names, counts;
+    for (const CGPieceFabric& f : fabrics) {
+        names += f.m_strName + (several ? ";" : "");
+        counts += Number(f.m_counts.GetSize() > 0 ? f.m_counts[0] : 0) + (several ? ";" : "");
+    }
+    const int base = m_pStyle->GetBaseSizeIndex();
+    char tilt[64];
+    std::snprintf(tilt, sizeof tilt, "%2.2f", piece->m_dMaxTilt);
+    pen.Left(LoadResString(IDS_INFO_PIECE) + piece->m_strName, 10, 380, 1580, 445);
+    pen.Left(LoadResString(IDS_INFO_NOTES) + piece->m_strDescription, 340, 380, 1580, 445);
+    pen.Left(LoadResString(IDS_SHEET_FABRIC) + names, 670, 380, 1580, 445);
+    pen.Left(LoadResString(IDS_INFO_WARP) + Percent(piece->m_dShrinkageX), 960, 380, 1580, 445);
+    pen.Left(LoadResString(IDS_INFO_WEFT) + Percent(piece->m_dShrinkageY), 1275, 380, 1580, 445);
+    pen.Left(LoadResString(IDS_INFO_CODE) + piece->m_strCode, 10, 445, 1580, 510);
+    pen.Left(LoadResString(IDS_INFO_QUANTITY) + counts, 340, 445, 1580, 510);
+    pen.Left(Fill(LoadResString(IDS_INFO_NOTCHES), {Number(piece->CountElementsOfKind(base, PK_NOTCH))}), 670, 445,
+             1580, 510);
+    pen.Left(Fill(LoadResString(IDS_INFO_DRILLS), {Number(piece->CountElementsOfKind(base, PK_DRILL_HOLE))}), 960,
+             445, 1580, 510);
+    pen.Left(Fill(LoadResString(IDS_INFO_TILT), {tilt}), 1275, 445, 1580, 510);
+    pen.Left(LoadResString(IDS_SEWING_LINE), 10, 510, 1580, 570);
+    pen.Left(LoadResString(IDS_TICK_LINE), 10, 570, 1580, 640);
+    DrawPieceFitted(dc, piece, base, CRect(m_nOriginX + 100, m_nOriginY + 740, m_nOriginX + 1480, m_nOriginY + 1470));
+    pen.Text(LoadResString(IDS_INFO_REMARKS), 10, 1580, 1580, 1670, DT_LEFT);
+    pen.Text(LoadResString(IDS_SHEET_FILE_NAME) + m_strPathName, 10, 2540, 1580, 2630, DT_LEFT);
+    pen.Text(LoadResString(IDS_PRODUCT_TITLE), 1100, 2540, 1580, 2630, DT_LEFT | kBottom);
+}
+
+// ================================================================ pieces and drafting
+
+CPiecesPrintSettings PiecesPrintSettings() {
+    CPiecesPrintSettings s;
+    s.top = g_PrintValue1;
+    s.bottom = g_PrintValue2;
+    s.left = g_PrintValue3;
+    s.right = g_PrintValue4;
+    s.overlapped = g_PrintOption1 != 0;
+    s.sizeMode = g_PrintOption3;
+    s.scale = g_PrintScale;
+    s.frame = g_PrintOption4 != 0;
+    s.selectedOnly = g_PrintOption2 != 0;
+    return s;
+}
+
+void SetPiecesPrintSettings(const CPiecesPrintSettings& s) {
+    g_PrintValue1 = s.top;
+    g_PrintValue2 = s.bottom;
+    g_PrintValue3 = s.left;
+    g_PrintValue4 = s.right;
+    g_PrintOption1 = s.overlapped ? 1 : 0;
+    g_PrintOption3 = s.sizeMode;
+    g_PrintScale = s.scale;
+    g_PrintOption4 = s.frame ? 1 : 0;
+    g_PrintOption2 = s.selectedOnly ? 1 : 0;
+}
+
+namespace {
+
+// Every size's shown flag replaced by the print's selection, put back when
+// the scope ends.
+class CShownSizesSwap {
+public:
+    CShownSizesSwap(CGStyle* style, const std::vector<int>& selection) : m_style(style) {
+        for (int s = 0; s < style->GetSizeCount(); ++s) {
+            m_saved.push_back(style->GetSize(s)->IsShown());
+            const bool chosen = s < static_cast<int>(selection.size()) && selection[static_cast<std::size_t>(s)];
+            style->GetSize(s)->SetShown(chosen ? 1 : 0);
+        }
+    }
+    ~CShownSizesSwap() {
+        for (int s = 0; s < m_style->GetSizeCount() && s < static_cast<int>(m_saved.size()); ++s)
+            m_style->GetSize(s)->SetShown(m_saved[static_cast<std::size_t>(s)]);
+    }
+    CShownSizesSwap(const CShownSizesSwap&) = delete;
+    CShownSizesSwap& operator=(const CShownSizesSwap&) = delete;
+
+private:
+    CGStyle* m_style;
+    std::vector<int> m_saved;
+};
+
+bool HasVisibleDesignElement(const CGStyle* style) {
+    for (POSITION pos = style->GetFirstCtrlPointPosition(); pos;)
+        if (style->GetNextCtrlPoint(pos)->IsVisible()) return true;
+    return false;
+}
+
+}  // namespace
+
+bool CPrintPatternView::Selected(int size) const {
+    return size >= 0 && size < static_cast<int>(m_sizes.size()) && m_sizes[static_cast<std::size_t>(size)] != 0;
+}
+
+bool CPrintPatternView::Printed(const CGPattern* piece) const {
+    if (piece->IsShadow() || !piece->IsShown()) return false;
+    return !m_settings.selectedOnly || std::find(m_selected.begin(), m_selected.end(), piece) != m_selected.end();
+}
+
+int CPrintPatternView::BeginPrinting(CDC* dc) {
+    m_nPagesAcross = m_nPagesDown = 0;
+    if (!m_pStyle || m_pStyle->GetSizeCount() == 0) return 0;
+    const double u = m_pStyle->GetUnitsPerMM();
+    m_nDpiX = std::max(1, dc->GetDeviceCaps(LOGPIXELSX));
+    m_nDpiY = std::max(1, dc->GetDeviceCaps(LOGPIXELSY));
+    int n = 0;
+    for (int s = 0; s < m_pStyle->GetSizeCount(); ++s) n += Selected(s) ? 1 : 0;
+    {
+        const CShownSizesSwap swap(m_pStyle, m_sizes);
+        m_rcDrafting = g_ShowDrafting && HasVisibleDesignElement(m_pStyle) ? DraftingBounds(m_pStyle) : CRect();
+        m_rcPieces = CRect();
+        if (g_ShowPieces && n > 0)
+            for (POSITION pos = m_pStyle->GetFirstPatternPosition(); pos;) {
+                CGPattern* piece = m_pStyle->GetNextPattern(pos);
+                if (Printed(piece)) m_rcPieces.UnionRect(m_rcPieces, PieceShownSizesBounds(m_pStyle, piece));
+            }
+    }
+    CRect total;
+    total.UnionRect(m_rcDrafting, m_rcPieces);
+    if (total.IsRectEmpty()) return 0;
+    double W = total.Width();
+    const double H = total.Height();
+    if (!m_settings.overlapped && n > 1) W += static_cast<double>(m_rcPieces.Width()) * (n - 1);
+    m_nPrintWidth = static_cast<int>(std::lround(dc->GetDeviceCaps(HORZRES) -
+                                                 (m_settings.left + m_settings.right) / 25.4 * m_nDpiX));
+    m_nPrintHeight = static_cast<int>(std::lround(dc->GetDeviceCaps(VERTRES) -
+                                                  (m_settings.top + m_settings.bottom) / 25.4 * m_nDpiY));
+    // Margins wider than the page leave nothing to print on.
+    if (m_nPrintWidth <= 0 || m_nPrintHeight <= 0) return 0;
+    const double pw = m_nPrintWidth, ph = m_nPrintHeight;
+    switch (m_settings.sizeMode) {
+    case 1:
+        m_dScale = std::max(W / (pw / m_nDpiX * 25.4 * 10), H / (ph / m_nDpiY * 25.4 * 10));
+        m_nPagesAcross = m_nPagesDown = 1;
+        break;
+    case 2: {
+        const double f = m_settings.scale > 0.0 ? m_settings.scale : 1.0;
+        m_dScale = u / 10 / f;
+        m_nPagesAcross = static_cast<int>(std::ceil(W / u / 25.4 * m_nDpiX * f / pw));
+        m_nPagesDown = static_cast<int>(std::ceil(H / u / 25.4 * m_nDpiY * f / ph));
+        break;
+    }
+    default:
+        m_dScale = u / 10;
+        m_nPagesAcross = static_cast<int>(std::ceil(W / u / 25.4 * m_nDpiX / pw));
+        m_nPagesDown = static_cast<int>(std::ceil(H / u / 25.4 * m_nDpiY / ph));
+        break;
+    }
+    if (!(m_dScale > 0.0)) return 0;
+    m_nPagesAcross = std::max(1, m_nPagesAcross);
+    m_nPagesDown = std::max(1, m_nPagesDown);
+    m_ptOrigin = CPoint(RoundClamp(total.left - m_settings.left * 10 * m_dScale),
+                        RoundClamp(total.top - m_settings.top * 10 * m_dScale));
+    return m_nPagesAcross * m_nPagesDown;
+}
+
+CRect CPrintPatternView::ClipRect(CDC* dc) const {
+    const int left = std::max(0, RoundClamp(m_settings.left / 25.4 * m_nDpiX) - 1);
+    const int top = std::max(0, RoundClamp(m_settings.top / 25.4 * m_nDpiY) - 1);
+    int right = left + m_nPrintWidth + 2, bottom = top + m_nPrintHeight + 2;
+    if (right <= left) right = dc->GetDeviceCaps(HORZRES);
+    if (bottom <= top) bottom = dc->GetDeviceCaps(VERTRES);
+    return {left, top, right, bottom};
+}
+
+void CPrintPatternView::DrawPageFrame(CDC* dc) {
+    CPen dotted(PS_DOT, 1, kBlack);
+    CPen* old = dc->SelectObject(&dotted);
+    const int left = std::max(0, RoundClamp(m_settings.left * 10));
+    const int top = std::max(0, RoundClamp(m_settings.top * 10));
+    const int w = RoundClamp(static_cast<double>(m_nPrintWidth) / m_nDpiX * 25.4 * 10);
+    const int h = RoundClamp(static_cast<double>(m_nPrintHeight) / m_nDpiY * 25.4 * 10);
+    const int right = w > 1 ? left + w - 1 : w, bottom = h > 1 ? top + h - 1 : h;
+    const CPoint corners[5] = {{left, top}, {right - 1, top}, {right - 1, bottom - 1}, {left, bottom - 1}, {left, top}};
+    dc->Polyline(corners, 5);
+    dc->SelectObject(old);
+}
+
+void CPrintPatternView::PrintPage(CDC* dc, int page) {
+    if (!m_pStyle || m_nPagesAcross <= 0 || page < 1) return;
+    const CShownSizesSwap swap(m_pStyle, m_sizes);
+    CSheetPage sheet(dc, MM_LOMETRIC_DOWN);
+    dc->SetBkColor(RGB(255, 255, 255));
+    if (m_settings.frame) DrawPageFrame(dc);
+    const double u = m_pStyle->GetUnitsPerMM();
+    const double k = u / 10 / m_dScale;
+    const int c = (page - 1) % m_nPagesAcross, r = (page - 1) / m_nPagesAcross;
+    const CPoint pageOffset(
+        RoundClamp(m_ptOrigin.x + u * m_nPrintWidth / m_nDpiX * 25.4 / k * c),
+        RoundClamp(m_ptOrigin.y + u * m_nPrintHeight / m_nDpiY * 25.4 / k * r));
+    const CViewTransform pageView(m_dScale, pageOffset);
+    if (g_ShowDrafting) {
+        if (g_ShowVariableNotes) DrawLengthRecords(m_pStyle, dc, pageView);
+        const int base = m_pStyle->GetBaseSizeIndex();
+        for (POSITION pos = m_pStyle->GetFirstCtrlPointPosition(); pos;) {
+            CGDPPrimitive* e = m_pStyle->GetNextCtrlPoint(pos);
+            if (e->IsVisible()) e->Draw(base, dc, pageView);
+        }
+    }
+    if (!g_ShowPieces) return;
+    const int labelSize = g_LabelSize;
+    const CPoint viewOrigin = m_pStyle->GetViewOrigin();
+    for (POSITION pos = m_pStyle->GetFirstPatternPosition(); pos;) {
+        CGPattern* piece = m_pStyle->GetNextPattern(pos);
+        if (!Printed(piece)) continue;
+        g_LabelSize = GrainLineDrawSize(m_pStyle, piece);
+        int linkFlag = 0;
+        CGPattern* shadow = nullptr;
+        piece->GetShadowLink(&linkFlag, &shadow);
+        const bool withShadow = shadow && shadow != piece && shadow->IsShadow() && piece->IsShadowShown();
+        int i = 0;
+        for (int s = 0; s < m_pStyle->GetSizeCount(); ++s) {
+            if (!Selected(s)) continue;
+            // The placed piece lies at its placement offset less the view
+            // origin; sizes apart stand side by side to the right.
+            CPoint origin(piece->GetPlacementOffset().x - viewOrigin.x + pageOffset.x,
+                          piece->GetPlacementOffset().y - viewOrigin.y + pageOffset.y);
+            if (!m_settings.overlapped) origin.x -= i * m_rcPieces.Width();
+            ++i;
+            // The piece's view maps a placed point p to (p - origin) / scale.
+            const CViewTransform view(m_dScale, origin);
+            for (CGPattern* drawn : {withShadow ? shadow : nullptr, piece}) {
+                if (!drawn) continue;
+                drawn->UpdateViewCache(s);
+                drawn->DrawSizeElements(dc, s, view);
+                drawn->UpdateViewCache(s);
+            }
+        }
+    }
+    g_LabelSize = labelSize;
+}

@@ -1,0 +1,204 @@
+// Each sheet printed into a PDF file on the offscreen platform, read back with
+// pdftotext and measured on pages rendered by pdftoppm at 254 dpi (one pixel
+// a tenth of a millimetre).
+#include "output/ui/SheetPrinter.h"
+
+#include "PrintStyleFixture.h"
+
+#include "common/QtTestApp.h"
+#include "platform/ResourceStrings.h"
+#include "platform/TempDir.h"
+#include "settings/PlotSettings.h"
+#include "settings/Settings.h"
+#include "settings/ViewSettings.h"
+
+#include <gtest/gtest.h>
+
+#include <QColor>
+#include <QImage>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+class PrintPdf : public ::testing::Test {
+protected:
+    void SetUp() override {
+        EnsureQtApplication();
+        SetDefaultSettings();
+        m_printer.SetClock(FixedDate);
+    }
+    void TearDown() override { SetDefaultSettings(); }
+
+    std::string Print(int kind, const std::string& name) {
+        const std::string path = m_dir.Path(name);
+        std::string error;
+        EXPECT_TRUE(m_printer.PrintToPdf(kind, path, &error)) << error;
+        return path;
+    }
+    std::string Text(const std::string& pdf) {
+        const std::string out = pdf + ".txt";
+        const std::string command = "pdftotext -layout '" + pdf + "' '" + out + "' < /dev/null";
+        EXPECT_EQ(std::system(command.c_str()), 0);
+        std::ifstream in(out);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    CTempDir m_dir;
+    CPrintStyle m_style;
+    CSheetPrinter m_printer{nullptr, [this] {
+                                CPrintDocumentRef doc;
+                                doc.style = m_style.style.get();
+                                doc.pathName = "/data/shirt.gtz";
+                                return doc;
+                            }};
+};
+
+// A page rendered in grey at 254 dpi.
+struct CGreyPage {
+    int width = 0, height = 0;
+    std::vector<unsigned char> pixels;
+    bool Dark(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x] < 128; }
+};
+
+CGreyPage Render(const std::string& pdf, int page) {
+    const std::string base = pdf + "-page";
+    const std::string command = "pdftoppm -r 254 -gray -f " + std::to_string(page) + " -l " + std::to_string(page) +
+                                " -singlefile '" + pdf + "' '" + base + "' < /dev/null";
+    EXPECT_EQ(std::system(command.c_str()), 0);
+    std::ifstream in(base + ".pgm", std::ios::binary);
+    std::string magic;
+    int maxValue = 0;
+    CGreyPage grey;
+    in >> magic >> grey.width >> grey.height >> maxValue;
+    in.get();
+    grey.pixels.resize(static_cast<std::size_t>(grey.width) * grey.height);
+    in.read(reinterpret_cast<char*>(grey.pixels.data()), static_cast<std::streamsize>(grey.pixels.size()));
+    EXPECT_EQ(magic, "P5");
+    return grey;
+}
+
+// The centres of the dark runs along a row of pixels.
+std::vector<double> RunCentres(const CGreyPage& page, int y, int x0, int x1) {
+    std::vector<double> centres;
+    int start = -1;
+    for (int x = x0; x <= x1; ++x) {
+        const bool dark = x < x1 && page.Dark(x, y);
+        if (dark && start < 0) start = x;
+        if (!dark && start >= 0) {
+            centres.push_back((start + x - 1) / 2.0);
+            start = -1;
+        }
+    }
+    return centres;
+}
+
+}  // namespace
+
+TEST_F(PrintPdf, EachSheetPrintsItsTexts) {
+    auto* global = static_cast<CPrintGlobalDataView*>(m_printer.View(SHEET_GLOBAL_DATA));
+    global->SetChoice({true, 0, StyleFabricNameList(*m_style.style), false});
+    static_cast<CPrintMenuView*>(m_printer.View(SHEET_DIGITIZER_MENU));
+    m_printer.SetMenu(10, 10, 18000, 18000);
+    struct Case {
+        int kind;
+        std::vector<std::string> texts;
+    };
+    const Case cases[] = {
+        {SHEET_GLOBAL_DATA, {"服装电脑制板总体资料单", "2026-4-7", "第1页", "第2页", "前片", "/data/shirt.gtz"}},
+        {SHEET_PIECE_INFO, {"服装电脑制板裁片单", "2026-4-7", "面布;里布;", "袖子"}},
+        {SHEET_SIZE_TABLE, {"规格表", "2026-4-7", "共1页", "第1页", "R10", "客户甲"}},
+        {SHEET_DIGITIZER_MENU, {"边线", "回车键", "Z"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        const std::string text = Text(Print(c.kind, "sheet" + std::to_string(c.kind) + ".pdf"));
+        for (const std::string& t : c.texts) EXPECT_NE(text.find(t), std::string::npos) << t << "\n" << text;
+    }
+}
+
+TEST_F(PrintPdf, PiecesAtActualSizeMeasureTrue) {
+    for (CGPattern* p : {m_style.front, m_style.back, m_style.sleeve}) p->SetShownInWorkArea(0);
+    m_style.Rect("方", 10000, 10000, 0);
+    g_ShowPieces = 1;
+    g_ShowDrafting = 0;
+    CPiecesPrintSettings settings;
+    settings.left = settings.top = 20.0;
+    settings.frame = false;
+    SetPiecesPrintSettings(settings);
+    static_cast<CPrintPatternView*>(m_printer.View(SHEET_PIECES))->SetSizeSelection({1, 0, 0});
+    const CGreyPage page = Render(Print(SHEET_PIECES, "pieces.pdf"), 1);
+    ASSERT_EQ(page.width, 2100);
+    // The square's left edge stands at the 20 mm margin; across its middle
+    // the two sides lie 100 mm apart.
+    const std::vector<double> across = RunCentres(page, 200 + 500, 0, page.width);
+    ASSERT_EQ(across.size(), 2u);
+    EXPECT_NEAR(across[0], 200, 3);
+    EXPECT_NEAR(across[1] - across[0], 1000, 3);
+    std::vector<double> down;
+    int start = -1;
+    for (int y = 0; y <= page.height; ++y) {
+        const bool dark = y < page.height && page.Dark(200 + 500, y);
+        if (dark && start < 0) start = y;
+        if (!dark && start >= 0) {
+            down.push_back((start + y - 1) / 2.0);
+            start = -1;
+        }
+    }
+    ASSERT_EQ(down.size(), 2u);
+    EXPECT_NEAR(down[1] - down[0], 1000, 3);
+}
+
+TEST_F(PrintPdf, SizeTableGridLinesStand26Point3MmApart) {
+    const CGreyPage page = Render(Print(SHEET_SIZE_TABLE, "table.pdf"), 1);
+    // A row through the header of the table: origin 14 mm down, title block 57.5 mm, half a row.
+    const std::vector<double> lines = RunCentres(page, 140 + 575 + 10, 0, page.width);
+    ASSERT_GE(lines.size(), 7u);
+    for (std::size_t i = 1; i < 6; ++i) EXPECT_NEAR(lines[i] - lines[i - 1], 263, 3) << i;
+    EXPECT_NEAR(lines[0], 280, 3);
+}
+
+TEST_F(PrintPdf, RefusalsPrintNoFile) {
+    CPiecesPrintSettings settings;
+    settings.left = settings.right = 120.0;  // wider than A4 together
+    SetPiecesPrintSettings(settings);
+    g_ShowPieces = 1;
+    static_cast<CPrintPatternView*>(m_printer.View(SHEET_PIECES))->SetSizeSelection({1, 1, 1});
+    std::string error;
+    EXPECT_FALSE(m_printer.PrintToPdf(SHEET_PIECES, m_dir.Path("none.pdf"), &error));
+    EXPECT_EQ(error, LoadResString(44080));
+    EXPECT_FALSE(std::filesystem::exists(m_dir.Path("none.pdf")));
+    m_printer.SetMenu(0, 10, 20000, 20000);
+    EXPECT_FALSE(m_printer.PrintToPdf(SHEET_DIGITIZER_MENU, m_dir.Path("menu.pdf"), &error));
+}
+
+TEST_F(PrintPdf, CustomerLogoIsReadAsOutsideInput) {
+    // A small picture is a logo; garbage, a missing file and a header that
+    // claims a picture past the pixel bound are none.
+    QImage small(4, 3, QImage::Format_RGB32);
+    small.fill(QColor(10, 20, 30));
+    ASSERT_TRUE(small.save(QString::fromStdString(m_dir.Path("small.bmp")), "BMP"));
+    const CPixelImage logo = LoadCustomerLogo(m_dir.Path("small.bmp"));
+    EXPECT_EQ(logo.GetWidth(), 4);
+    EXPECT_EQ(logo.GetHeight(), 3);
+    EXPECT_EQ(logo.GetPixel(1, 1), RGB(10, 20, 30));
+    m_dir.WriteFile("garbage.bmp", "BM this is no picture");
+    // A bitmap header of 60000 x 60000 pixels with no pixels after it.
+    std::string huge = m_dir.ReadFile("small.bmp").substr(0, 54);
+    const auto put = [&huge](std::size_t at, std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) huge[at + static_cast<std::size_t>(i)] = static_cast<char>((v >> (8 * i)) & 0xFF);
+    };
+    put(18, 60000);
+    put(22, 60000);
+    m_dir.WriteFile("huge.bmp", huge);
+    for (const char* name : {"garbage.bmp", "huge.bmp", "missing.bmp"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(LoadCustomerLogo(m_dir.Path(name)).GetWidth(), 0);
+    }
+}

@@ -1,0 +1,599 @@
+// The printed sheets drawn on the recording device context: layouts, page
+// state, texts and where the lines fall, on a small style of three sizes, two
+// fabrics and four pieces (one a shadow, one turned 30 degrees).
+#include "output/PrintSheets.h"
+
+#include "PrintStyleFixture.h"
+
+#include "model/elements/GDPPoint.h"
+#include "model/piece/GGrainLine.h"
+
+#include "model/ModelSettings.h"
+#include "model/elements/GMeasure.h"
+#include "model/elements/GSize.h"
+#include "model/elements/GStyle.h"
+#include "model/piece/GPattern.h"
+#include "platform/RecordingDC.h"
+#include "platform/ResourceStrings.h"
+#include "settings/DigitizerSettings.h"
+#include "settings/PlotSettings.h"
+#include "settings/Settings.h"
+#include "settings/ViewSettings.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+class PrintSheets : public ::testing::Test {
+protected:
+    void SetUp() override { SetDefaultSettings(); }
+    void TearDown() override { SetDefaultSettings(); }
+};
+
+std::vector<std::string> Texts(const CRecordingDC& dc) {
+    std::vector<std::string> texts;
+    for (const SDCCall& c : dc.GetCalls())
+        if (c.kind == SDCCall::EKind::TextOut) texts.push_back(c.text);
+    return texts;
+}
+
+bool HasText(const std::vector<std::string>& texts, const std::string& text) {
+    return std::find(texts.begin(), texts.end(), text) != texts.end();
+}
+bool HasText(const CRecordingDC& dc, const std::string& text) { return HasText(Texts(dc), text); }
+
+int CountText(const std::vector<std::string>& texts, const std::string& part) {
+    int n = 0;
+    for (const std::string& t : texts) n += t.find(part) != std::string::npos ? 1 : 0;
+    return n;
+}
+int CountText(const CRecordingDC& dc, const std::string& part) { return CountText(Texts(dc), part); }
+
+// The lines drawn as MoveTo then LineTo, as (from, to) pairs.
+std::vector<std::pair<CPoint, CPoint>> Lines(const CRecordingDC& dc) {
+    std::vector<std::pair<CPoint, CPoint>> lines;
+    CPoint at;
+    for (const SDCCall& c : dc.GetCalls()) {
+        if (c.kind == SDCCall::EKind::MoveTo) at = c.points[0];
+        if (c.kind == SDCCall::EKind::LineTo) {
+            lines.emplace_back(at, c.points[0]);
+            at = c.points[0];
+        }
+    }
+    return lines;
+}
+
+CRecordingDC Printer() { return CRecordingDC(4960, 7016, 600, true); }
+
+}  // namespace
+
+// ---------------------------------------------------------------- size table
+
+TEST(SizeTableLayoutTest, PagesAcrossAndDownAsTheRowsAndSizesNeed) {
+    struct Case {
+        int rows, sizes;
+        int groups, blocks, pages;
+        int page, firstSize, endSize, firstRow;
+    };
+    const Case cases[] = {
+        {29, 5, 1, 1, 1, 1, 0, 5, 0},     // one full page
+        {30, 5, 1, 1, 2, 2, 0, 5, 29},    // row 30 alone on page 2
+        {10, 7, 2, 1, 2, 2, 5, 7, 0},     // sizes 6 and 7 beside page 1
+        {40, 7, 2, 1, 4, 3, 0, 5, 29},    // across first, then down
+        {60, 1, 1, 3, 1, 1, 0, 1, 0},     // three blocks on one page
+        {130, 2, 1, 2, 2, 2, 0, 2, 58},   // rows 59 to 130 on page 2
+        {0, 7, 2, 1, 2, 2, 5, 7, 0},      // empty grids, one per size group
+        {5, 0, 1, 1, 1, 1, 0, 0, 0},      // row names only
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.rows) + " rows, " + std::to_string(c.sizes) + " sizes");
+        const CSizeTableLayout l = SizeTableLayout(c.rows, c.sizes);
+        EXPECT_EQ(l.groupsAcross, c.groups);
+        EXPECT_EQ(l.blocks, c.blocks);
+        EXPECT_EQ(l.pages, c.pages);
+        const CSizeTablePage p = SizeTablePage(l, c.rows, c.sizes, c.page);
+        EXPECT_EQ(p.firstSize, c.firstSize);
+        EXPECT_EQ(p.endSize, c.endSize);
+        EXPECT_EQ(p.firstRow, c.firstRow);
+    }
+}
+
+TEST_F(PrintSheets, SizeTableDrawsTitleGridHeadingsAndFooter) {
+    for (const int groups : {1, 2}) {
+        SCOPED_TRACE(groups);
+        CPrintStyle s(groups);
+        CPrintSizeTableView view;
+        view.SetDocument(s.style.get(), "/data/shirt.gtz");
+        view.SetClock(FixedDate);
+        CRecordingDC dc = Printer();
+        ASSERT_EQ(view.BeginPrinting(&dc), 1);
+        view.PrintPage(&dc, 1);
+        EXPECT_TRUE(HasText(dc, LoadResString(44039)));
+        EXPECT_EQ(CountText(dc, "2026-4-7"), 1);
+        EXPECT_TRUE(HasText(dc, LoadResString(44002) + "/data/shirt.gtz"));
+        EXPECT_TRUE(HasText(dc, groups > 1 ? "G2\\L" : "L"));
+        EXPECT_EQ(HasText(dc, "S"), groups == 1);
+        EXPECT_TRUE(HasText(dc, "R10"));
+        EXPECT_TRUE(HasText(dc, "共1页  第1页"));
+        // Columns 26.3 mm apart from the origin 28 mm in.
+        std::set<int> downs;
+        for (const auto& [a, b] : Lines(dc))
+            if (a.x == b.x && a.y == 140 + 575) downs.insert(a.x);
+        EXPECT_EQ(downs, (std::set<int>{280, 543, 806, 1069, 1332, 1595, 1860}));
+        EXPECT_EQ(dc.GetMapMode(), MM_TEXT) << "the device context's state is put back";
+    }
+}
+
+TEST_F(PrintSheets, SizeTableFoldsOneSizeIntoThreeBlocks) {
+    CPrintStyle s;
+    while (s.style->GetSizeCount() > 1) s.style->RemoveSize(s.style->GetSizeCount() - 1);
+    s.style->SetBaseSize(0);
+    for (int r = 10; r < 60; ++r) s.style->AddMeasure("R" + std::to_string(r + 1));
+    CPrintSizeTableView view;
+    view.SetDocument(s.style.get(), "");
+    CRecordingDC dc = Printer();
+    ASSERT_EQ(view.BeginPrinting(&dc), 1);
+    view.PrintPage(&dc, 1);
+    // Rows 1 to 29, 30 to 58 and 59 to 60, each block a name and a size column.
+    const int rowY0 = 140 + 575 + 65;
+    for (const auto& [name, block, index] : {std::tuple{"R1", 0, 0}, std::tuple{"R30", 1, 0}, std::tuple{"R58", 1, 28},
+                                             std::tuple{"R59", 2, 0}, std::tuple{"R60", 2, 1}}) {
+        SCOPED_TRACE(name);
+        bool found = false;
+        for (const SDCCall& c : dc.GetCalls())
+            if (c.kind == SDCCall::EKind::TextOut && c.text == name) {
+                found = true;
+                EXPECT_GE(c.points[0].x, 280 + block * 526);
+                EXPECT_LT(c.points[0].x, 280 + block * 526 + 263);
+                EXPECT_GE(c.points[0].y, rowY0 + index * 65);
+                EXPECT_LT(c.points[0].y, rowY0 + (index + 1) * 65);
+            }
+        EXPECT_TRUE(found);
+    }
+    const std::vector<std::string> texts = Texts(dc);
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), "S"), 3) << "the size heading over each block";
+}
+
+// ---------------------------------------------------------------- digitizer menu
+
+TEST_F(PrintSheets, MenuGridAndCellsAtTrueSize) {
+    g_DigitizerSettings.m_strFreeAreaTexts[4] = "我的文字";  // cell 100
+    CPrintMenuView view;
+    view.SetMenu(10, 10, 20000, 20000);
+    CRecordingDC dc = Printer();
+    ASSERT_EQ(view.BeginPrinting(&dc), 1);
+    view.PrintPage(&dc, 1);
+    std::set<int> xs, ys;
+    for (const auto& [a, b] : Lines(dc)) {
+        if (a.x == b.x) xs.insert(a.x);
+        if (a.y == b.y) ys.insert(a.y);
+    }
+    std::set<int> wantX, wantY;
+    for (int i = 0; i <= 10; ++i) {
+        wantX.insert(1000 + 2000 * i);
+        wantY.insert(-(1000 + 2000 * i));
+    }
+    EXPECT_EQ(xs, wantX);
+    EXPECT_EQ(ys, wantY);
+    int fontHeight = 0, below = 0;
+    for (const SDCCall& c : dc.GetCalls()) {
+        if (c.kind == SDCCall::EKind::SelectFont) fontHeight = std::max(fontHeight, std::abs(c.font.lfHeight));
+        if (c.kind == SDCCall::EKind::TextOut && c.points[0].y < -(1000 + 20000)) ++below;
+    }
+    EXPECT_EQ(fontHeight, 300) << "3 mm in a cell of 20 mm";
+    int filled = 0;
+    for (int d = 100; d < CPrintMenuView::kCellCount; ++d) filled += CPrintMenuView::CellText(d).empty() ? 0 : 1;
+    EXPECT_EQ(below, filled) << "cells 100 to 151 below the grid, the empty ones aside";
+    EXPECT_TRUE(HasText(dc, "我的文字"));
+    EXPECT_TRUE(HasText(dc, "&"));
+    EXPECT_TRUE(HasText(dc, LoadResString(20027)));
+    EXPECT_EQ(dc.GetMapMode(), MM_TEXT);
+}
+
+TEST_F(PrintSheets, MenuRefusalsAndTinyCells) {
+    struct Case {
+        int rows, columns, width, height;
+        bool printing;
+        int pages;
+        bool lines, texts;
+    };
+    const Case cases[] = {
+        {0, 10, 20000, 20000, true, 0, false, false},   // no rows
+        {10, 0, 20000, 20000, true, 0, false, false},   // no columns
+        {10, 10, 0, 20000, true, 0, false, false},      // no width
+        {10, 10, 20000, 20000, false, 1, false, false},  // a preview draws nothing
+        {10, 10, 2000, 20000, true, 1, true, false},    // cells 2 mm wide: no room for text
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.rows) + "x" + std::to_string(c.columns) + " " + std::to_string(c.width));
+        CPrintMenuView view;
+        view.SetMenu(c.rows, c.columns, c.width, c.height);
+        CRecordingDC dc(4960, 7016, 600, c.printing);
+        EXPECT_EQ(view.BeginPrinting(&dc), c.pages);
+        view.PrintPage(&dc, 1);
+        EXPECT_EQ(!Lines(dc).empty(), c.lines);
+        EXPECT_EQ(!Texts(dc).empty(), c.texts);
+    }
+    EXPECT_FALSE(CPrintMenuView().CanPreview());
+}
+
+// ---------------------------------------------------------------- global data sheet
+
+namespace {
+
+struct CGlobalRun {
+    std::vector<std::string> texts;  // every text of the print
+    std::vector<std::string> pages;  // each page's record
+    int count = 0;
+};
+
+CGlobalRun PrintGlobal(CGStyle* style, CGlobalDataChoice choice, const std::vector<int>& order = {}) {
+    CPrintGlobalDataView view;
+    view.SetDocument(style, "/data/shirt.gtz");
+    view.SetClock(FixedDate);
+    view.SetChoice(std::move(choice));
+    CGlobalRun run;
+    CRecordingDC all = Printer();
+    run.count = view.BeginPrinting(&all);
+    std::vector<int> pages = order;
+    if (pages.empty())
+        for (int p = 1; p <= run.count; ++p) pages.push_back(p);
+    for (int p : pages) {
+        CRecordingDC page = Printer();
+        view.PrintPage(&page, p);
+        run.pages.push_back(page.Dump());
+        for (const std::string& t : Texts(page)) run.texts.push_back(t);
+    }
+    view.EndPrinting();
+    return run;
+}
+
+}  // namespace
+
+TEST_F(PrintSheets, GlobalDataListsFabricsBySizeWithoutShadows) {
+    CPrintStyle s;
+    EXPECT_EQ(StyleFabricNameList(*s.style), (std::vector<std::string>{"面布", "里布"}));
+    struct Case {
+        const char* name;
+        bool allSizes;
+        int size;
+        std::vector<std::string> fabrics;
+        int pages, headers, totals, rows, sizeHeadings;  // sizeHeadings: tables headed with size "L"
+    };
+    const Case cases[] = {
+        {"one size", false, 2, {"面布", "里布"}, 1, 2, 2, 4, 2},
+        // The fourth table begins at the foot of page 1 and goes on under a
+        // header of its own on page 2.
+        {"all sizes", true, 0, {"面布", "里布"}, 2, 7, 6, 12, 2},
+        {"one fabric", true, 0, {"里布"}, 1, 3, 3, 6, 1},
+        {"no fabric", true, 0, {}, 1, 0, 0, 0, 0},
+        {"an empty name", false, 0, {""}, 1, 1, 1, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CGlobalRun run = PrintGlobal(s.style.get(), {c.allSizes, c.size, c.fabrics, false});
+        ASSERT_EQ(run.count, c.pages);
+        EXPECT_TRUE(HasText(run.texts, LoadResString(44000)));
+        EXPECT_TRUE(HasText(run.texts, "2026-4-7"));
+        EXPECT_TRUE(HasText(run.texts, "第1页"));
+        EXPECT_TRUE(HasText(run.texts, LoadResString(44006) + "3")) << "the shadow is not counted";
+        EXPECT_EQ(CountText(run.texts, LoadResString(44009)), c.headers);
+        EXPECT_EQ(CountText(run.texts, LoadResString(44009) + "L"), c.sizeHeadings);
+        EXPECT_EQ(CountText(run.texts, LoadResString(44022)), c.totals) << "one totals row per table";
+        int rows = 0;
+        for (const char* piece : {"前片", "后片", "袖子"}) rows += CountText(run.texts, piece);
+        EXPECT_EQ(rows, c.rows);
+        EXPECT_EQ(CountText(run.texts, "影子"), 0);
+    }
+}
+
+TEST_F(PrintSheets, GlobalDataPrintedAgainListsTheSameTables) {
+    // A print, then the repeat of the last print with the same view.
+    CPrintStyle s;
+    CPrintGlobalDataView view;
+    view.SetDocument(s.style.get(), "");
+    view.SetChoice({false, 1, {"面布", "里布"}, false});
+    std::string first;
+    for (int run = 0; run < 2; ++run) {
+        CRecordingDC dc = Printer();
+        ASSERT_EQ(view.BeginPrinting(&dc), 1);
+        view.PrintPage(&dc, 1);
+        view.EndPrinting();
+        EXPECT_EQ(CountText(dc, LoadResString(44009) + "M"), 2);
+        if (run == 0) first = dc.Dump();
+        else EXPECT_EQ(dc.Dump(), first);
+    }
+}
+
+TEST_F(PrintSheets, GlobalDataTotalsSumQuantityTimesValues) {
+    CPrintStyle s;
+    g_LengthUnit = 3;  // mm
+    g_LengthPrecision = 1;
+    const CGlobalRun run = PrintGlobal(s.style.get(), {false, 0, {"里布"}, false});
+    // 前片 once (101 x 200 mm... in size S 100 x 200 mm) and 袖子 twice (80 x 150 mm).
+    const std::string totals = LoadResString(44022);
+    std::string line;
+    for (const std::string& t : run.texts)
+        if (t.rfind(totals, 0) == 0) line = t;
+    ASSERT_FALSE(line.empty());
+    // Perimeter 1 x 600 + 2 x 460 = 1520 mm.
+    EXPECT_NE(line.find("1520"), std::string::npos) << line;
+}
+
+TEST_F(PrintSheets, GlobalDataContinuesOnLaterPagesAndPagesBackAlike) {
+    CPrintStyle s;
+    for (int i = 0; i < 14; ++i) {
+        CGPattern* extra = s.Rect(("P" + std::to_string(i)).c_str(), 5000, 5000, 80000 + 6000 * i);
+        extra->GetFabrics().AddTail(CGPieceFabric("面布", CPrintStyle::Counts(1, 1, 1)));
+    }
+    const CGlobalDataChoice choice{true, 0, {"面布", "里布"}, true};
+    const CGlobalRun forward = PrintGlobal(s.style.get(), choice);
+    ASSERT_GE(forward.count, 3);
+    // Page 2 begins in the middle of a table: its header comes again.
+    const std::string header = LoadResString(44009);
+    EXPECT_NE(forward.pages[1].find(header), std::string::npos);
+    EXPECT_NE(forward.pages[1].find("第2页"), std::string::npos);
+    // Every piece row of the whole sheet: 16 pieces of 面布 and 2 of 里布, in three sizes.
+    int rows = 0;
+    for (const std::string& t : forward.texts)
+        rows += t == "前片" || t == "后片" || t == "袖子" || (t.size() <= 3 && t[0] == 'P') ? 1 : 0;
+    EXPECT_EQ(rows, 3 * (16 + 2));
+    // Paging back and forth draws each page as it was drawn first.
+    std::vector<int> order;
+    for (int p = 1; p <= forward.count; ++p) order.push_back(p);
+    for (int p = forward.count; p >= 1; --p) order.push_back(p);
+    order.push_back(2);
+    const CGlobalRun again = PrintGlobal(s.style.get(), choice, order);
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        SCOPED_TRACE(order[i]);
+        EXPECT_EQ(again.pages[i], forward.pages[static_cast<std::size_t>(order[i] - 1)]);
+    }
+}
+
+TEST_F(PrintSheets, GlobalDataPageCountEstimate) {
+    CPrintStyle s;
+    CPrintGlobalDataView view;
+    view.SetDocument(s.style.get(), "");
+    struct Case {
+        bool allSizes;
+        std::vector<std::string> fabrics;
+        int pages;
+    };
+    // 面布: 前片 and 后片 (4 rows of 6.5 mm); 里布: 前片 and 袖子 (4 rows).
+    const Case cases[] = {
+        {false, {"面布"}, 1},
+        {true, {"面布", "里布"}, 2},  // 3 + 6 x (3 + 4 + 1) rows of 32 a page
+        {true, {}, 1},
+    };
+    for (const Case& c : cases) {
+        view.SetChoice({c.allSizes, 0, c.fabrics, false});
+        EXPECT_EQ(view.CountPages(), c.pages);
+    }
+}
+
+// ---------------------------------------------------------------- piece information sheets
+
+TEST_F(PrintSheets, PieceInfoSheetTexts) {
+    CPrintStyle s;
+    s.front->m_strCode = "F1";
+    s.front->m_dShrinkageX = 0.015;
+    s.front->m_dMaxTilt = 2.5;
+    CPrintPatternInfoView view;
+    view.SetDocument(s.style.get(), "/data/shirt.gtz");
+    view.SetClock(FixedDate);
+    CRecordingDC dc = Printer();
+    ASSERT_EQ(view.BeginPrinting(&dc), 3);
+    view.PrintPage(&dc, 1);
+    EXPECT_TRUE(HasText(dc, LoadResString(44028)));
+    EXPECT_TRUE(HasText(dc, LoadResString(44001) + "衬衫"));
+    EXPECT_TRUE(HasText(dc, "2026-4-7"));
+    EXPECT_TRUE(HasText(dc, LoadResString(44008) + "面布;里布;")) << "two fabrics end with ;";
+    EXPECT_TRUE(HasText(dc, LoadResString(44034) + "2;1;")) << "the first count, whatever the base size";
+    EXPECT_TRUE(HasText(dc, LoadResString(44031) + "1.50%"));
+    EXPECT_TRUE(HasText(dc, "剪口:0个"));
+    EXPECT_TRUE(HasText(dc, "最大倾斜=2.50度"));
+    EXPECT_TRUE(HasText(dc, LoadResString(44002) + "/data/shirt.gtz"));
+    dc.Clear();
+    view.PrintPage(&dc, 2);
+    EXPECT_TRUE(HasText(dc, LoadResString(44008) + "面布")) << "one fabric: the bare name";
+    EXPECT_TRUE(HasText(dc, LoadResString(44034) + "2"));
+}
+
+TEST_F(PrintSheets, PieceInfoPagesFollowTheChoice) {
+    CPrintStyle s;
+    s.back->SetShownInWorkArea(0);
+    struct Case {
+        bool all;
+        int pages;
+        CGPattern* third;
+        CGPattern* second;
+    };
+    const Case cases[] = {{true, 3, s.sleeve, s.back}, {false, 2, nullptr, s.sleeve}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.all);
+        CPrintPatternInfoView view;
+        view.SetDocument(s.style.get(), "");
+        view.SetAllPieces(c.all);
+        CRecordingDC dc = Printer();
+        EXPECT_EQ(view.BeginPrinting(&dc), c.pages);
+        EXPECT_EQ(view.PieceOfPage(1), s.front);
+        EXPECT_EQ(view.PieceOfPage(2), c.second);
+        EXPECT_EQ(view.PieceOfPage(3), c.third);
+    }
+}
+
+TEST_F(PrintSheets, PieceDrawnFittedUnrotatedAndPlacementKept) {
+    CPrintStyle s;
+    int shown = 0;
+    CPoint offset, centre;
+    double angle = 0.0;
+    s.back->GetPlacement(&shown, &offset, &centre, &angle);
+    const std::uint64_t changes = s.style->GetChangeCount();
+    CRecordingDC dc = Printer();
+    const CRect box(380, 880, 1760, 1610);
+    DrawPieceFitted(&dc, s.back, 1, box);
+    // The base size's 125 x 200 mm rectangle upright: its height fills the box.
+    CRect drawn(INT_MAX, INT_MAX, INT_MIN, INT_MIN);
+    for (const SDCCall& c : dc.GetCalls())
+        if (c.kind == SDCCall::EKind::Polyline || c.kind == SDCCall::EKind::Polygon || c.kind == SDCCall::EKind::LineTo)
+            for (const CPoint& p : c.points) {
+                drawn.left = std::min(drawn.left, p.x);
+                drawn.top = std::min(drawn.top, p.y);
+                drawn.right = std::max(drawn.right, p.x);
+                drawn.bottom = std::max(drawn.bottom, p.y);
+            }
+    ASSERT_LT(drawn.left, drawn.right);
+    EXPECT_NEAR(drawn.Height(), box.Height() - 10, 2);
+    EXPECT_NEAR(drawn.Width() * 200.0 / 125.0, drawn.Height(), 3) << "upright: width to height as 125 to 200";
+    int shown2 = 0;
+    CPoint offset2, centre2;
+    double angle2 = 0.0;
+    s.back->GetPlacement(&shown2, &offset2, &centre2, &angle2);
+    EXPECT_EQ(shown2, shown);
+    EXPECT_EQ(offset2, offset);
+    EXPECT_EQ(centre2, centre);
+    EXPECT_EQ(angle2, angle);
+    EXPECT_EQ(s.style->GetChangeCount(), changes);
+}
+
+// ---------------------------------------------------------------- pieces and drafting
+
+namespace {
+
+// A page 190 x 277 mm at 254 dpi: one device pixel a sheet unit.
+CRecordingDC A4Page() { return CRecordingDC(1900, 2770, 254, true); }
+
+}  // namespace
+
+TEST_F(PrintSheets, PiecesLayoutBySizeMode) {
+    // Only a piece 400 mm wide and 600 mm tall in size S (1 mm wider a size) lies in the work area.
+    CPrintStyle s;
+    for (CGPattern* p : {s.front, s.back, s.sleeve}) p->SetShownInWorkArea(0);
+    s.Rect("宽", 40000, 60000, 0);
+    g_ShowPieces = 1;
+    g_ShowDrafting = 0;
+    struct Case {
+        const char* name;
+        int mode;
+        double factor;
+        bool overlapped;
+        std::vector<int> sizes;
+        int across, down;
+        double scale;
+    };
+    const Case cases[] = {
+        {"actual size: 400 mm on 190 mm pages", 0, 1.0, true, {1, 0, 0}, 3, 3, 10.0},
+        {"fit to a page: the larger ratio", 1, 1.0, true, {1, 0, 0}, 1, 1, 60000.0 / 2770},
+        {"50 percent: about a quarter", 2, 0.5, true, {1, 0, 0}, 2, 2, 20.0},
+        {"three sizes apart: twice the width more", 0, 1.0, false, {1, 1, 1}, 7, 3, 10.0},
+        {"three sizes overlapped", 0, 1.0, true, {1, 1, 1}, 3, 3, 10.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CPrintPatternView view;
+        view.SetDocument(s.style.get(), "");
+        view.SetSizeSelection(c.sizes);
+        CPiecesPrintSettings settings;
+        settings.sizeMode = c.mode;
+        settings.scale = c.factor;
+        settings.overlapped = c.overlapped;
+        view.SetSettings(settings);
+        CRecordingDC dc = A4Page();
+        EXPECT_EQ(view.BeginPrinting(&dc), c.across * c.down);
+        EXPECT_EQ(view.PagesAcross(), c.across);
+        EXPECT_EQ(view.PagesDown(), c.down);
+        EXPECT_NEAR(view.Scale(), c.scale, 1e-3);
+    }
+}
+
+TEST_F(PrintSheets, PiecesPrintKeepsShownSizesAndRefusesNoRoom) {
+    CPrintStyle s;
+    g_ShowPieces = 1;
+    s.style->GetSize(0)->SetShown(0);
+    CPrintPatternView view;
+    view.SetDocument(s.style.get(), "");
+    view.SetSizeSelection({1, 0, 1});
+    CRecordingDC dc = A4Page();
+    const int pages = view.BeginPrinting(&dc);
+    ASSERT_GT(pages, 0);
+    for (int p = 1; p <= pages; ++p) view.PrintPage(&dc, p);
+    EXPECT_EQ(s.style->GetSize(0)->IsShown(), 0);
+    EXPECT_EQ(s.style->GetSize(1)->IsShown(), 1);
+    EXPECT_EQ(s.style->GetSize(2)->IsShown(), 1);
+    EXPECT_FALSE(dc.DumpDrawing().empty());
+    EXPECT_EQ(dc.GetMapMode(), MM_TEXT);
+    // Margins wider than the page, and no size chosen: nothing to print.
+    CPiecesPrintSettings wide;
+    wide.left = wide.right = 100.0;
+    view.SetSettings(wide);
+    EXPECT_EQ(view.BeginPrinting(&dc), 0);
+    view.SetSettings({});
+    view.SetSizeSelection({0, 0, 0});
+    EXPECT_EQ(view.BeginPrinting(&dc), 0);
+}
+
+TEST_F(PrintSheets, PiecesSettingsRoundTripThroughTheProgramSettings) {
+    CPiecesPrintSettings s;
+    s.top = 5;
+    s.bottom = 6;
+    s.left = 7;
+    s.right = 8;
+    s.overlapped = false;
+    s.sizeMode = 2;
+    s.scale = 0.25;
+    s.frame = false;
+    SetPiecesPrintSettings(s);
+    EXPECT_EQ(g_PrintValue1, 5);
+    EXPECT_EQ(g_PrintValue3, 7);
+    EXPECT_EQ(g_PrintOption1, 0);
+    EXPECT_EQ(g_PrintOption3, 2);
+    const CPiecesPrintSettings back = PiecesPrintSettings();
+    EXPECT_EQ(back.right, 8);
+    EXPECT_EQ(back.scale, 0.25);
+    EXPECT_FALSE(back.frame);
+}
+
+TEST_F(PrintSheets, AGrainLineAlikeInAllSizesIsPrintedOnce) {
+    CPrintStyle s;
+    for (CGPattern* p : {s.back, s.sleeve}) p->SetShownInWorkArea(0);
+    g_ShowPieces = 1;
+    g_ShowDrafting = 0;
+    // The drawing of the three sizes overlapped, without and with a grain line.
+    auto drawingCalls = [&] {
+        CPrintPatternView view;
+        view.SetDocument(s.style.get(), "");
+        view.SetSizeSelection({1, 1, 1});
+        CPiecesPrintSettings settings;
+        settings.frame = false;
+        view.SetSettings(settings);
+        CRecordingDC dc = A4Page();
+        const int pages = view.BeginPrinting(&dc);
+        for (int p = 1; p <= pages; ++p) view.PrintPage(&dc, p);
+        return static_cast<int>(dc.GetCalls().size());
+    };
+    const int bare = drawingCalls();
+    auto* a = new CGDPPoint(s.front, 0, 1);
+    auto* b = new CGDPPoint(s.front, 0, 1);
+    for (int size = 0; size < 3; ++size) {
+        a->SetPos(size, 5000, 2000);
+        b->SetPos(size, 5000, 18000);
+    }
+    s.front->AddCtrlPoint(a);
+    s.front->AddCtrlPoint(b);
+    auto* grain = new CGGrainLine(s.front, a, b);
+    s.front->AddPrimitive(grain);
+    s.front->AddToSize(-1, grain);
+    const int once = drawingCalls() - bare;
+    ASSERT_GT(once, 0);
+    // One end moves in size L: every size draws its own grain line.
+    b->SetPos(2, 5000, 19000);
+    grain->SetModified(-1);
+    EXPECT_EQ(drawingCalls() - bare, 3 * once);
+    EXPECT_EQ(g_LabelSize, -1) << "the design view's single grain-line size is put back";
+}
