@@ -23,6 +23,7 @@
 #include "sizes/ui/DictionaryDlgs.h"
 #include "sizes/ui/SizeDialogViews.h"
 #include "tooldialogs/ui/ToolDialogViews.h"
+#include "tools/adjust/Modify.h"
 #include "tools/curves/Curve.h"
 #include "tools/cutting/Scissors.h"
 #include "tools/grading/GradingTools.h"
@@ -79,6 +80,7 @@ int main(int argc, char** argv) {
     RegisterEditingTools();
     RegisterCuttingTools();
     RegisterGradingTools();
+    RegisterAdjustTools();
     RegisterPlotDialogViews();
     RegisterASTMExportDialogView();
     InstallPlotDialogServices(nullptr);
