@@ -13,6 +13,7 @@
 #include "model/kinds/GVDart.h"
 #include "model/piece/GBorder.h"
 #include "tools/adjust/Modify.h"
+#include "tools/adjust/ModifyPointCurve.h"
 
 #include <gtest/gtest.h>
 
@@ -375,4 +376,170 @@ TEST_F(ModifyTest, ThePensRightClickOnALineLinksTheAdjustTool) {
     EXPECT_EQ(m_pen.GetHelper(), nullptr);
     EXPECT_EQ(m_modify.GetSubTool(), nullptr);
     EXPECT_EQ(m_doc.m_nPushes, 0);
+}
+
+// ---- the point and line tool reached through the adjust tool.
+
+namespace {
+
+class ModifyPointTest : public DraftBytesTest {
+protected:
+    void SetUp() override {
+        DraftBytesTest::SetUp();
+        m_draft.m_classTools = {{kModifyPointCurveClass, &m_pointCurve}};
+        m_draft.m_tools[ID_TOOL_MODIFY] = &m_modify;
+        // Points that move 100 a size in x.
+        m_line = Line({Point({1000, 1000}, 100), Point({5000, 1000}, 100), Point({5000, 5000}, 100)});
+        m_other = Point({9000, 1000});
+    }
+    void TearDown() override {
+        m_modify.Reset();
+        DraftBytesTest::TearDown();
+    }
+    // Shows one size only: picks are made in it.
+    void ShowOnly(int size) {
+        for (int s = 0; s < 3; ++s) m_style->GetSize(s)->SetShown(s == size);
+    }
+    CTModify m_modify;
+    CTModifyPointCurve m_pointCurve;
+    CGDPLine* m_line = nullptr;
+    CGDPPoint* m_other = nullptr;
+};
+
+}  // namespace
+
+TEST_F(ModifyPointTest, ANodeDraggedInTheBaseSizeCarriesEverySize) {
+    const std::vector<BYTE> before = Bytes();
+    // A click on the line between nodes hands it over; then the node is
+    // pressed, carried and dropped.
+    Click(m_modify, {5000, 3000});
+    ASSERT_EQ(m_modify.GetSubTool(), &m_pointCurve);
+    ASSERT_EQ(m_pointCurve.m_pElement, m_line);
+    Move(m_modify, {5000, 1000});
+    EXPECT_EQ(m_pointCurve.m_nState, CTModifyPointCurve::kOnNode);
+    Click(m_modify, {5000, 1000});
+    ASSERT_EQ(m_pointCurve.m_nState, CTModifyPointCurve::kDragging);
+    Move(m_modify, {7000, 2000});
+    Click(m_modify, {7000, 2000});
+    EXPECT_NE(m_pointCurve.m_nState, CTModifyPointCurve::kDragging);
+    const std::vector<CPoint> expected = {{6900, 2000}, {7000, 2000}, {7100, 2000}};
+    for (int s = 0; s < 3; ++s) EXPECT_EQ(NodePoints(m_line)[1]->GetPos(s), expected[s]) << "size " << s;
+    CheckModelInEverySize();
+    // One entry for the gesture, and it gives the bytes of before.
+    EXPECT_EQ(m_bytes.m_entries.size(), 1u);
+    m_modify.Reset();
+    ASSERT_EQ(m_bytes.RollBack(), 1);
+    EXPECT_EQ(Bytes(), before);
+}
+
+TEST_F(ModifyPointTest, EndingADragEarlyLeavesTheBytesAsBefore) {
+    struct Case {
+        const char* what;
+        std::function<void()> end;
+    } cases[] = {
+        {"Esc", [&] { m_modify.Cancel(); }},
+        {"a step undone", [&] { m_modify.UndoStep(); }},
+        {"a tool switch", [&] { m_modify.Deactivate(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<BYTE> before = Bytes();
+        const std::size_t elements = StyleElements<CGDPPrimitive>().size();
+        // A lone point picked up and carried, and a node inserted on the line and dragged.
+        for (bool insert : {false, true}) {
+            if (insert) {
+                Click(m_modify, {3000, 1000});
+                ASSERT_EQ(m_pointCurve.m_nState, CTModifyPointCurve::kOnLine);
+            }
+            Click(m_modify, insert ? CPoint(3000, 1000) : CPoint(9000, 1000));
+            Move(m_modify, {12000, 8000});
+            ASSERT_NE(m_pointCurve.m_nState, CTModifyPointCurve::kIdle);
+            c.end();
+            EXPECT_EQ(m_modify.GetSubTool(), nullptr);
+            EXPECT_EQ(m_pointCurve.m_nState, CTModifyPointCurve::kIdle);
+            EXPECT_EQ(m_pointCurve.m_pElement, nullptr);
+            EXPECT_EQ(Bytes(), before);
+            EXPECT_EQ(StyleElements<CGDPPrimitive>().size(), elements);
+            EXPECT_TRUE(m_bytes.m_entries.empty());
+        }
+    }
+}
+
+TEST_F(ModifyPointTest, ALonePointSnapsToAnotherPointUnlessCtrlIsHeld) {
+    struct Case {
+        UINT flags;
+        CPoint expected;
+    } cases[] = {{0, {5000, 5000}}, {MK_CONTROL, {5050, 5030}}};
+    int i = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.flags);
+        m_bytes.m_entries.clear();
+        const CPoint from(9000, 10000 + 3000 * i++);
+        CGDPPoint* lone = Point(from);
+        Click(m_modify, from);
+        ASSERT_EQ(m_modify.GetSubTool(), &m_pointCurve);
+        ASSERT_EQ(m_pointCurve.m_pElement, lone);
+        // Within the pick radius (100) of the line's last node.
+        Move(m_modify, {5050, 5030}, c.flags);
+        EXPECT_EQ(lone->GetPos(1), c.expected);
+        // The click drops it there and gives control back.
+        Press(m_modify, {5050, 5030}, c.flags);
+        EXPECT_EQ(m_modify.GetSubTool(), nullptr);
+        EXPECT_EQ(lone->GetPos(1), c.expected);
+        EXPECT_EQ(m_bytes.m_entries.size(), 1u);
+        m_modify.OnLButtonUp(c.flags, Px({5050, 5030}));
+        m_modify.Reset();
+    }
+}
+
+TEST_F(ModifyPointTest, APressOnTheLineInsertsANodeThatIsDraggedAtOnce) {
+    Click(m_modify, {3000, 1000});
+    ASSERT_EQ(m_pointCurve.m_nState, CTModifyPointCurve::kOnLine);
+    Click(m_modify, {3000, 1000});
+    ASSERT_EQ(m_pointCurve.m_nState, CTModifyPointCurve::kDragging);
+    ASSERT_EQ(NodePoints(m_line).size(), 4u);
+    Move(m_modify, {3000, 0});
+    Click(m_modify, {3000, 0});
+    const std::vector<CPoint> base = Positions(m_line, 1);
+    ASSERT_EQ(base.size(), 4u);
+    EXPECT_EQ(base[1], CPoint(3000, 0));
+    // The other sizes keep the offset the new point had there.
+    EXPECT_EQ(NodePoints(m_line)[1]->GetPos(0).y, 0);
+    EXPECT_EQ(NodePoints(m_line)[1]->GetPos(0).x, 2900);
+    CheckModelInEverySize();
+    EXPECT_EQ(m_bytes.m_entries.size(), 1u);
+}
+
+TEST_F(ModifyPointTest, ANodeOfAPieceLineDraggedInAnotherSizeBecomesGraded) {
+    CGPattern* piece = Piece({{0, 0}, {8000, 0}, {8000, 6000}, {0, 6000}}, {40000, 0}, M_PI / 6);
+    CGAssistantCurve* curve =
+        AddPieceLine(piece, {{{1000, 3000}, {100, 0}}, {{4000, 3000}, {100, 0}}, {{7000, 3000}, {100, 0}}});
+    CGDPLine* line = curve->GetLine();
+    struct Case {
+        int size;
+        int graded;
+    } cases[] = {{0, 1}, {1, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.size);
+        ShowOnly(c.size);
+        CGDCtrlPoint* node = line->FindNodeOfPoint(NodePoints(line)[1]);
+        node->m_nGrading = 0;
+        const int dx = 100 * (c.size - 1);
+        Click(m_modify, PieceAt(piece, {2500 + dx, 3000}));
+        ASSERT_EQ(m_modify.GetSubTool(), &m_pointCurve);
+        ASSERT_EQ(m_pointCurve.m_pElement, line);
+        Click(m_modify, PieceAt(piece, {4000 + dx, 3000}));
+        ASSERT_EQ(m_pointCurve.m_nState, CTModifyPointCurve::kDragging);
+        Move(m_modify, PieceAt(piece, {4000 + dx, 4000}), MK_CONTROL);
+        Press(m_modify, PieceAt(piece, {4000 + dx, 4000}), MK_CONTROL);
+        // Moved in the piece's own frame, turned with it.
+        const CPoint at = NodePoints(line)[1]->GetPos(c.size);
+        EXPECT_NEAR(at.x, 4000 + dx, 15);
+        EXPECT_NEAR(at.y, 4000, 15);
+        EXPECT_EQ(node->m_nGrading, c.graded);
+        m_modify.Reset();
+    }
+    // The drag in size 0 moved that size alone; the base drag carried every size.
+    EXPECT_NEAR(NodePoints(line)[1]->GetPos(2).y, 4000, 15);
+    EXPECT_NEAR(NodePoints(line)[1]->GetPos(0).y, 5000, 30);
 }

@@ -15,6 +15,7 @@
 #include "model/piece/GPattern.h"
 #include "settings/ViewSettings.h"
 #include "tools/ToolCatalog.h"
+#include "tools/adjust/ModifyPointCurve.h"
 
 namespace {
 
@@ -469,6 +470,12 @@ void CTModify::Cancel() {
     Redraw();
 }
 
+void CTModify::Deactivate() {
+    // A tool switch takes back an unfinished edit as Esc does.
+    if (m_pHelper && m_pHelper->CanUndoStep()) Cancel();
+    CTKSTool::Deactivate();
+}
+
 int CTModify::UndoStep() {
     Cancel();
     return 1;
@@ -509,5 +516,7 @@ void CTModify::Draw(CDC* dc) {
 }
 
 void RegisterAdjustTools() {
-    GetToolCatalog().SetFactory(ID_TOOL_MODIFY, MakeTool<CTModify>);
+    CToolCatalog& catalog = GetToolCatalog();
+    catalog.SetFactory(ID_TOOL_MODIFY, MakeTool<CTModify>);
+    catalog.RegisterClassTool(kModifyPointCurveClass, MakeTool<CTModifyPointCurve>);
 }

@@ -29,6 +29,7 @@ public:
     CTModify();
 
     void Reset() override;
+    void Deactivate() override;
     int OnShiftDown() override;
     int OnShiftUp() override;
     int OnCtrlDown() override;
