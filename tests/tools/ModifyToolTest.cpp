@@ -420,6 +420,11 @@ TEST_F(ModifyPointTest, ANodeDraggedInTheBaseSizeCarriesEverySize) {
     Click(m_modify, {5000, 1000});
     ASSERT_EQ(m_pointCurve.m_nState, CTModifyPointCurve::kDragging);
     Move(m_modify, {7000, 2000});
+    // The line's length beside the cursor: 6082.8 + 3605.6 units.
+    CCursorText length;
+    length.SetLengthText("CL=", 9688, m_style->GetUnitsPerMM());
+    ASSERT_EQ(m_pointCurve.m_PickState.m_CursorTexts.size(), 1u);
+    EXPECT_EQ(m_pointCurve.m_PickState.m_CursorTexts[0].m_strText, length.m_strText);
     Click(m_modify, {7000, 2000});
     EXPECT_NE(m_pointCurve.m_nState, CTModifyPointCurve::kDragging);
     const std::vector<CPoint> expected = {{6900, 2000}, {7000, 2000}, {7100, 2000}};

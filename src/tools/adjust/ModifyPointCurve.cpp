@@ -1,6 +1,7 @@
 // The point and line sub-tool: hover, drag, insert and snap.
 #include "tools/adjust/ModifyPointCurve.h"
 
+#include "geometry/Distances.h"
 #include "model/elements/GDPLine.h"
 #include "model/elements/GDPPoint.h"
 #include "model/elements/GStyle.h"
@@ -220,6 +221,16 @@ int CTModifyPointCurve::OnMouseMove(UINT flags, CPoint pt) {
         CPoint target = ToFrame(pt);
         if (!(flags & MK_CONTROL)) Snap(pt, &target);
         MoveHeld(target);
+        // The line's length in the working size beside the cursor, as it is now.
+        auto* line = dynamic_cast<CGDPLine*>(m_pElement);
+        if (CGStyle* style = GetStyle(); line && style) {
+            CPointList polyline;
+            line->BuildSizePolyline(m_nSize, &polyline);
+            CCursorText text;
+            text.SetLengthText("CL=", PolylineLength(polyline), style->GetUnitsPerMM());
+            const CPoint at = style->ScreenToModel(pt);
+            SetCursorText(at.x, at.y, text);
+        }
         handled = 1;
     } else {
         Hover(pt);
