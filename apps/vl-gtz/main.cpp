@@ -24,6 +24,7 @@
 #include "sizes/ui/DictionaryDlgs.h"
 #include "sizes/ui/SizeDialogViews.h"
 #include "tooldialogs/ui/ToolDialogViews.h"
+#include "tools/adjust/Modify.h"
 #include "tools/curves/Curve.h"
 #include "tools/cutting/Scissors.h"
 #include "tools/details/DetailTools.h"
@@ -83,6 +84,7 @@ int main(int argc, char** argv) {
     RegisterCuttingTools();
     RegisterGradingTools();
     RegisterDetailTools();
+    RegisterAdjustTools();
     RegisterPlotDialogViews();
     RegisterPrintDialogViews();
     RegisterASTMExportDialogView();

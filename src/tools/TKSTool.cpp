@@ -52,13 +52,7 @@ void CTKSTool::ResetBase() {
     m_bEnterHeld = 0;
     m_bMoveDlgOpen = 0;
     m_bPosDlgOpen = 0;
-    m_bBoxPick = 0;
-    m_BoxElements.clear();
-    m_BoxPrimitives.clear();
-    m_BoxPrimitiveSizes.clear();
-    m_BoxSegments.clear();
-    m_BoxSegmentSizes.clear();
-    m_BoxPoints.clear();
+    ClearBoxPick();
     m_bTypedInput = 1;
     m_strTyped.clear();
     m_strTypedX.clear();
@@ -67,6 +61,16 @@ void CTKSTool::ResetBase() {
     m_nToolFlag = 0;
     m_bPlacing = 0;
     if (g_ToolHost) g_ToolHost->DisengageZoom();
+}
+
+void CTKSTool::ClearBoxPick() {
+    m_bBoxPick = 0;
+    m_BoxElements.clear();
+    m_BoxPrimitives.clear();
+    m_BoxPrimitiveSizes.clear();
+    m_BoxSegments.clear();
+    m_BoxSegmentSizes.clear();
+    m_BoxPoints.clear();
 }
 
 void CTKSTool::Reset() {

@@ -431,6 +431,8 @@ protected:
     // A tool that hands its input over lets its helper go: the link cleared
     // on both sides first, then the helper reset.
     void ReleaseHelper();
+    // The rubber band off and every box result emptied.
+    void ClearBoxPick();
     // The pick point in view pixels.
     CPoint PickToScreen(const CPickInfo& pick) const;
     // An offset typed or entered along the view's axes, in the pick's frame

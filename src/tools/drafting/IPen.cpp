@@ -31,6 +31,8 @@ namespace {
 constexpr const char* kStretchToolClass = "CTStretchCurve";
 
 constexpr int kCursorPen = 625;
+// The adjust tool's command: it takes a right click on a line.
+constexpr UINT kAdjustToolCommand = 24220;
 // A press and a release this many pixels apart are a drag; one less is a click.
 constexpr int kPenDragPixels = 30;
 
@@ -584,8 +586,21 @@ int CTIPen::OnRButtonUp(UINT flags, CPoint pt) {
         if (!stretch->OnLButtonDown(flags, pt)) Reset();
         return 0;
     } else {
-        // Adjusting a line comes with its tool.
-        NotAvailable();
+        // The adjust tool takes the line: it picks again from the replayed
+        // press and keeps the gesture only when it linked an editing tool.
+        m_bRightPressed = 0;
+        m_PickState.Reset();
+        CTKSTool* modify = HandOver(kAdjustToolCommand);
+        if (!modify) {
+            NotAvailable();
+            return 0;
+        }
+        if (modify->OnLButtonDown(flags, pt)) modify->OnLButtonUp(flags, pt);
+        if (!modify->GetHelper()) {
+            if (m_pHelper == modify) Reset();
+            SetCursorId(kCursorPen);
+        }
+        return 0;
     }
     m_bRightPressed = 0;
     if (showPanel && m_bRightOwn) CTKSTool::OnRButtonDown(flags, pt);

@@ -1,0 +1,522 @@
+// The adjust tool's picking and its hand-over to the sub-tools.
+#include "tools/adjust/Modify.h"
+
+#include "geometry/PolylineIntersect.h"
+#include "model/elements/GDPLine.h"
+#include "model/elements/GDPPoint.h"
+#include "model/elements/GStyle.h"
+#include "model/kinds/GAssistantCurve.h"
+#include "model/kinds/GButtonHole.h"
+#include "model/kinds/GDartPleat.h"
+#include "model/kinds/GDrillHole.h"
+#include "model/kinds/GInnerDart.h"
+#include "model/kinds/GPointMark.h"
+#include "model/kinds/GVDart.h"
+#include "model/piece/GPattern.h"
+#include "settings/ViewSettings.h"
+#include "tools/ToolCatalog.h"
+#include "tools/adjust/ModifyPointCurve.h"
+
+namespace {
+
+constexpr UINT kPromptDrill = 39009;
+constexpr UINT kPromptButtonHole = 39010;
+constexpr UINT kPromptGroupWare = 39011;
+
+// The pick filter of the idle tool: design points and lines of the drafting
+// area and the pieces, and whole piece elements.
+constexpr int kModifyDetail = PD_POINT | PD_ELEMENT | PD_PIECE_ELEMENT;
+constexpr int kModifyPieceKinds = 0xFCB;
+
+// Dart sub-kinds.
+constexpr int kDartV = 1;
+constexpr int kDartInnerV = 2;
+constexpr int kDartExtraRefs = 4 | 8 | 16;
+
+bool IsPointPick(const CPickInfo& pick) {
+    return pick.m_nKind == PICK_POINT;
+}
+
+// The pick's point in view pixels, through its piece or the drafting area.
+CPoint PickPixels(const CGStyle& style, const CPickInfo& pick) {
+    return pick.m_pPiece ? pick.m_pPiece->PatternToScreen(pick.m_pt.x, pick.m_pt.y) : style.ModelToScreen(pick.m_pt);
+}
+
+}  // namespace
+
+CTModify::CTModify() {
+    m_bPreferParallel = 1;
+    Reset();
+}
+
+const char* CTModify::SubToolClassFor(const CPickInfo& pick, bool right) {
+    if (CGPPrimitive* primitive = pick.m_pHost) {
+        switch (primitive->GetKind()) {
+        case PK_BORDER:
+        case PK_INNER_BORDER: return kModifyBorderClass;
+        case PK_DRILL_HOLE: return right ? kModifyDrillClass : kModifyPointCurveClass;
+        case PK_DART: return right ? kModifyDartClass : kModifyPointCurveClass;
+        case PK_PLEAT: return right ? kModifyPleatClass : kModifyPointCurveClass;
+        case PK_POINT_MARK:
+        case PK_ASSISTANT_CURVE: return kModifyPointCurveClass;
+        case PK_BUTTONHOLE: return right ? kModifyButtonHoleClass : kModifyPointCurveClass;
+        case PK_CRAFT_PICTURE: return kModifyGroupWareClass;
+        default: return nullptr;
+        }
+    }
+    const CGDPPrimitive* element = pick.m_pElement;
+    if (element && (element->GetKind() == DP_POINT || element->GetKind() == DP_LINE)) return kModifyPointCurveClass;
+    return nullptr;
+}
+
+// ---- state.
+
+void CTModify::ClearRun() {
+    m_PressPick.Clear();
+    m_SecondPick.Clear();
+    m_nSegmentMode = 0;
+}
+
+void CTModify::Reset() {
+    if (m_bResetting) return;
+    CTKSTool::Reset();
+    ReleaseHelper();
+    m_bUndoSaved = 0;
+    m_bShiftHeld = m_bCtrlHeld = m_bDeleteHeld = m_bInsertHeld = 0;
+    m_bPointPressed = 0;
+    ClearRun();
+    m_bOffsetDialog = 0;
+    m_bLeftBox = m_bRightBox = 0;
+    m_nSize = 0;
+    m_bTensDigit = 0;
+}
+
+void CTModify::DropSubTool() {
+    ReleaseHelper();
+    m_bShiftHeld = m_bCtrlHeld = m_bDeleteHeld = m_bInsertHeld = 0;
+    m_bUndoSaved = 0;
+    m_bOffsetDialog = 0;
+    m_bLeftBox = m_bRightBox = 0;
+}
+
+CTKSTool* CTModify::LinkSubTool(const char* className) {
+    ReleaseHelper();
+    if (!className) return nullptr;
+    CTKSTool* tool = FindSubTool(className);
+    if (!tool || tool == this) return nullptr;
+    // The sub-tool starts from the same pick; this tool's pick starts over.
+    tool->Reset();
+    tool->m_PickState = m_PickState;
+    m_PickState.Reset();
+    tool->SetOwner(this);
+    m_pHelper = tool;
+    return tool;
+}
+
+CTKSTool* CTModify::PickSubToolForLeft() {
+    return LinkSubTool(SubToolClassFor(m_PickState.m_Pick, false));
+}
+
+CTKSTool* CTModify::PickSubToolForRight() {
+    return LinkSubTool(SubToolClassFor(m_PickState.m_Pick, true));
+}
+
+int CTModify::HandPress(CTKSTool* tool, UINT flags, CPoint pt, bool right) {
+    if (!tool) {
+        // A kind nobody adjusts yet: the prompt says so and the tool is idle.
+        const bool missing = m_PickState.m_nPromptId == static_cast<int>(kPromptNotAvailable);
+        Reset();
+        if (missing) NotAvailableAt(pt);
+        return 0;
+    }
+    const int result = right ? tool->OnRButtonDown(flags, pt) : tool->OnLButtonDown(flags, pt);
+    if (!result) Reset();
+    return result;
+}
+
+void CTModify::NotAvailableAt(CPoint pt) {
+    SetPrompt(kPromptNotAvailable);
+    m_bNotAvailableShown = 1;
+    m_ptNotAvailable = pt;
+}
+
+// ---- picking.
+
+void CTModify::ResolvePieceElement(CPoint cursor) {
+    CPickInfo& pick = m_PickState.m_Pick;
+    CGPPrimitive* primitive = pick.m_pHost;
+    if (!primitive) return;
+    switch (primitive->GetKind()) {
+    case PK_BORDER:
+    case PK_INNER_BORDER:
+        // The engine found the segment under the cursor: it is the candidate.
+        m_PickState.m_Candidate = pick.m_Line1;
+        break;
+    case PK_DRILL_HOLE:
+        if (auto* hole = dynamic_cast<CGHoleRow*>(primitive)) pick.m_pElement = hole->GetAnchor();
+        SetPrompt(kPromptDrill);
+        break;
+    case PK_BUTTONHOLE:
+        if (auto* hole = dynamic_cast<CGHoleRow*>(primitive)) pick.m_pElement = hole->GetAnchor();
+        SetPrompt(kPromptButtonHole);
+        break;
+    case PK_DART: {
+        const int sub = primitive->GetSubKind();
+        if (sub == kDartV) {
+            if (auto* dart = dynamic_cast<CGVDartBase*>(primitive)) pick.m_pElement = dart->GetDartLine();
+        } else if (sub == kDartInnerV) {
+            if (auto* dart = dynamic_cast<CGInnerVDart*>(primitive)) pick.m_pElement = dart->GetLegLine();
+        } else if (sub & kDartExtraRefs) {
+            auto* dart = dynamic_cast<CGDart*>(primitive);
+            CGDPPrimitive *first = nullptr, *second = nullptr;
+            if (dart) dart->GetExtraRefs(&first, &second);
+            // The nearer of the two; the first unless the second is strictly nearer.
+            const CPoint at = pick.m_pPiece ? pick.m_pPiece->ScreenToPattern(cursor.x, cursor.y) : pick.m_pt;
+            auto distance = [&](CGDPPrimitive* e) {
+                auto* line = dynamic_cast<CGDPLine*>(e);
+                CPointList polyline;
+                if (line) line->BuildSizePolyline(pick.m_nSize, &polyline);
+                return polyline.GetCount() ? DistanceToPolyline(at.x, at.y, polyline) : 1e300;
+            };
+            pick.m_pElement = (second && distance(second) < distance(first)) ? second : first;
+        }
+        break;
+    }
+    case PK_POINT_MARK:
+        if (auto* mark = dynamic_cast<CGPointMark*>(primitive)) pick.m_pElement = mark->GetPoint();
+        break;
+    case PK_ASSISTANT_CURVE:
+        if (auto* curve = dynamic_cast<CGAssistantCurve*>(primitive)) pick.m_pElement = curve->GetLine();
+        break;
+    case PK_CRAFT_PICTURE: SetPrompt(kPromptGroupWare); break;
+    default: break;
+    }
+}
+
+void CTModify::SnapLineNode() {
+    CPickInfo& pick = m_PickState.m_Pick;
+    auto* line = dynamic_cast<CGDPLine*>(pick.m_pElement);
+    CGStyle* style = GetStyle();
+    if (!line || !style) return;
+    CGDCtrlPoint* node = nullptr;
+    double distance = 0.0;
+    const double tolerance = style->GetViewScale() * g_PickRadius;
+    if (!line->FindNearestNode(pick.m_pt.x, pick.m_pt.y, tolerance, pick.m_nSize, &node, &distance) || !node ||
+        !node->m_pPoint)
+        return;
+    pick.m_nKind = PICK_POINT;
+    pick.m_pt = node->m_pPoint->GetPos(pick.m_nSize);
+    pick.m_ptRef = pick.m_pt;
+    pick.m_pPoint = node->m_pPoint;
+}
+
+int CTModify::OnMouseMove(UINT flags, CPoint pt) {
+    SetCursorId(m_nSegmentMode == 1   ? kCursorModifyParallel
+                : m_nSegmentMode == 2 ? kCursorModifyProportion
+                                      : kCursorModify);
+    if (m_bOffsetDialog) {
+        m_DragPos = pt;
+        return 1;
+    }
+    if (m_bLeftBox || m_bRightBox) {
+        m_ptBoxEnd = pt;
+        RedrawToolGraphics();
+        return 1;
+    }
+    const CPickInfo last = m_PickState.m_Pick;
+    m_PickState.Reset();
+    if (m_pHelper) {
+        if (const int result = m_pHelper->OnMouseMove(flags, pt)) return result;
+    }
+    // The not-available prompt stays while the cursor rests where it was shown.
+    if (!m_bNotAvailableShown || pt != m_ptNotAvailable) {
+        m_bNotAvailableShown = 0;
+        SetPrompt(kIdlePromptId);
+    }
+    m_PickState.m_nKindMask = PICK_AREA_DRAFTING | PICK_AREA_PIECES;
+    m_PickState.m_nDetailMask = kModifyDetail;
+    m_PickState.m_nElementKinds = DP_POINT | DP_LINE;
+    m_PickState.m_nPieceKinds = kModifyPieceKinds;
+    // Waiting for the second end of a run on a drafting line: only the
+    // drafting area's points are sought.
+    if (IsPointPick(m_PressPick) && last.m_pElement && !last.m_pHost) {
+        m_PickState.Reset();
+        m_PickState.m_nKindMask = PICK_AREA_DRAFTING;
+        m_PickState.m_nDetailMask = PD_POINT;
+        m_PickState.m_nElementKinds = DP_LINE;
+    }
+    CTKSTool::OnMouseMove(flags, pt);
+    CPickInfo& pick = m_PickState.m_Pick;
+    if (pick.m_nKind == PICK_POINT) {
+        pick.m_pElement = pick.m_pPoint;
+    } else if (pick.m_nKind == PICK_PIECE_ELEMENT) {
+        ResolvePieceElement(pt);
+    } else if (pick.m_nKind == PICK_ELEMENT) {
+        SnapLineNode();
+    }
+    const int found = pick.m_nKind != PICK_NONE;
+    if (!found)
+        if (CGStyle* style = GetStyle()) pick.m_pt = style->ScreenToModel(pt);
+    RedrawToolGraphics();
+    return found;
+}
+
+// ---- the mouse.
+
+int CTModify::OnLButtonDown(UINT flags, CPoint pt) {
+    if (m_bPointPressed) return 1;
+    OnMouseMove(flags, pt);
+    const CPickInfo& pick = m_PickState.m_Pick;
+    if (m_nSegmentMode) {
+        // Handing a run over comes with the run adjustments.
+        Reset();
+        NotAvailableAt(pt);
+        return 0;
+    }
+    if (!m_pHelper && (m_bLeftBox || pick.m_nKind == PICK_NONE)) {
+        m_bLeftBox = 1;
+        if (!m_bBoxPick) {
+            m_bBoxPick = 1;
+            m_ptBoxStart = m_ptBoxEnd = pt;
+        }
+        RedrawToolGraphics();
+        return 0;
+    }
+    m_PressPick.Clear();
+    int result = 0;
+    if (!m_pHelper) {
+        if (IsPointPick(pick)) {
+            m_bPointPressed = 1;
+            m_PressPick = pick;
+            m_nSize = pick.m_nSize;
+            result = 1;
+        } else {
+            ClearRun();
+            result = HandPress(PickSubToolForLeft(), flags, pt, false);
+        }
+    } else if (!m_pHelper->OnLButtonDown(flags, pt)) {
+        // The sub-tool is done with this press: choose again from here.
+        DropSubTool();
+        OnMouseMove(flags, pt);
+        result = HandPress(PickSubToolForLeft(), flags, pt, false);
+    }
+    RedrawToolGraphics();
+    return result;
+}
+
+int CTModify::OnLButtonUp(UINT flags, CPoint pt) {
+    OnMouseMove(flags, pt);
+    if (m_pHelper) return m_pHelper->OnLButtonUp(flags, pt);
+    if (m_bBoxPick || m_bLeftBox) {
+        // Selecting by a box comes with the box moves: the box ends empty.
+        EndBox();
+        return 1;
+    }
+    const CPickInfo& pick = m_PickState.m_Pick;
+    if (IsPointPick(m_PressPick) && IsPointPick(pick) && pick.m_pPoint != m_PressPick.m_pPoint) {
+        // A run between two points comes with the run adjustments: keep waiting.
+    } else if (pick.m_nKind != PICK_NONE && pick.m_nKind != PICK_FREE) {
+        m_bPointPressed = 0;
+    }
+    int result = 0;
+    if (!m_bPointPressed && IsPointPick(m_PressPick)) {
+        ClearRun();
+        // The click on a design point reaches its sub-tool at the release, as a press.
+        result = HandPress(PickSubToolForLeft(), flags, pt, false);
+    }
+    RedrawToolGraphics();
+    return result;
+}
+
+void CTModify::EndBox() {
+    m_bLeftBox = 0;
+    m_bRightBox = 0;
+    ClearBoxPick();
+    RedrawToolGraphics();
+}
+
+int CTModify::OnRButtonDown(UINT flags, CPoint pt) {
+    if (m_pHelper) {
+        if (const int result = m_pHelper->OnRButtonDown(flags, pt)) return result;
+    }
+    if (CTKSTool* owner = m_pOwner) {
+        // Working for another tool, a right press gives control back.
+        m_pOwner = nullptr;
+        owner->Reset();
+        Reset();
+        return 0;
+    }
+    if (m_bLeftBox && !m_bBoxPick) {
+        Reset();
+        return OnRButtonDown(flags, pt);
+    }
+    int result = 0;
+    if (!m_bLeftBox) {
+        if (!m_bRightBox && OnMouseMove(flags, pt)) {
+            if (CTKSTool* tool = PickSubToolForRight()) {
+                result = HandPress(tool, flags, pt, true);
+            } else {
+                const bool missing = m_PickState.m_nPromptId == static_cast<int>(kPromptNotAvailable);
+                Reset();
+                if (missing) NotAvailableAt(pt);
+                else CTKSTool::OnRButtonDown(flags, pt);
+            }
+        } else {
+            m_bRightBox = 1;
+            if (!m_bBoxPick) {
+                m_bBoxPick = 1;
+                m_ptBoxStart = m_ptBoxEnd = pt;
+            }
+        }
+    }
+    RedrawToolGraphics();
+    return result;
+}
+
+int CTModify::OnRButtonUp(UINT flags, CPoint pt) {
+    const int result = m_pHelper ? m_pHelper->OnRButtonUp(flags, pt) : 0;
+    if (!result && m_bBoxPick && m_bRightBox) {
+        // Selecting by a box comes with the box moves: the box ends empty, no
+        // selection is held, and a right click over nothing shows the panel.
+        EndBox();
+        CTKSTool::OnRButtonDown(flags, pt);
+    }
+    RedrawToolGraphics();
+    return result;
+}
+
+// ---- keys: a linked sub-tool gets the first key-down; key-ups only clear the flag.
+
+int CTModify::OnShiftDown() {
+    if (m_bShiftHeld) return 0;
+    m_bShiftHeld = 1;
+    if (m_pHelper) return m_pHelper->OnShiftDown();
+    if (m_nSegmentMode == 1) {
+        m_nSegmentMode = 2;
+        m_bPreferParallel = 0;
+        SetCursorId(kCursorModifyProportion);
+    } else if (m_nSegmentMode == 2) {
+        m_nSegmentMode = 1;
+        m_bPreferParallel = 1;
+        SetCursorId(kCursorModifyParallel);
+    }
+    return 0;
+}
+
+int CTModify::OnShiftUp() {
+    m_bShiftHeld = 0;
+    return 1;
+}
+
+int CTModify::OnCtrlDown() {
+    if (m_bCtrlHeld) return 0;
+    m_bCtrlHeld = 1;
+    return m_pHelper ? m_pHelper->OnCtrlDown() : 0;
+}
+
+int CTModify::OnCtrlUp() {
+    m_bCtrlHeld = 0;
+    return 1;
+}
+
+int CTModify::OnDeleteDown() {
+    if (m_bDeleteHeld) return 0;
+    m_bDeleteHeld = 1;
+    return m_pHelper ? m_pHelper->OnDeleteDown() : 0;
+}
+
+int CTModify::OnDeleteUp() {
+    m_bDeleteHeld = 0;
+    return 1;
+}
+
+int CTModify::OnInsertDown() {
+    if (m_bInsertHeld) return 0;
+    m_bInsertHeld = 1;
+    return m_pHelper ? m_pHelper->OnInsertDown() : 0;
+}
+
+int CTModify::OnInsertUp() {
+    m_bInsertHeld = 0;
+    return 1;
+}
+
+int CTModify::OnEnterDown() {
+    // Moving by a typed offset comes with the box moves: Enter is inert.
+    return m_pHelper ? m_pHelper->OnEnterDown() : 1;
+}
+
+int CTModify::OnDigitDown(char digit) {
+    if (m_pHelper) {
+        m_pHelper->OnDigitDown(digit);
+        return 1;
+    }
+    // Dividing a run comes with the run adjustments.
+    if (m_nSegmentMode) return 1;
+    return CTKSTool::OnDigitDown(digit);
+}
+
+// ---- lifecycle.
+
+void CTModify::Cancel() {
+    if (m_pHelper) m_pHelper->Cancel();
+    // Only an entry of this tool's own is taken back, and then no pointer of
+    // the old style is touched again: the reset clears them all.
+    if (m_bUndoSaved) {
+        m_bUndoSaved = 0;
+        RollBack();
+    }
+    CTKSTool::Cancel();
+    Redraw();
+}
+
+void CTModify::Deactivate() {
+    // A tool switch takes back an unfinished edit as Esc does.
+    if (m_pHelper && m_pHelper->CanUndoStep()) Cancel();
+    CTKSTool::Deactivate();
+}
+
+int CTModify::UndoStep() {
+    Cancel();
+    return 1;
+}
+
+void CTModify::Finish() {
+    CTKSTool::Finish();
+    Reset();
+    Redraw();
+}
+
+int CTModify::CanUndoStep() {
+    if (m_pHelper && m_pHelper->CanUndoStep()) return 1;
+    return m_bLeftBox || m_bRightBox || m_bOffsetDialog;
+}
+
+void CTModify::Draw(CDC* dc) {
+    if (m_pHelper) {
+        m_pHelper->Draw(dc);
+        return;
+    }
+    CGStyle* style = GetStyle();
+    const CPickInfo& pick = m_PickState.m_Pick;
+    if (style && IsPointPick(m_PressPick)) {
+        // The rubber line from the pressed point to the cursor, in view pixels
+        // taken back into the drafting area's frame.
+        CPointList line;
+        line.AddTail(style->ScreenToModel(PickPixels(*style, m_PressPick)));
+        line.AddTail(style->ScreenToModel(PickPixels(*style, pick)));
+        DrawPointList(nullptr, dc, line, 2, 1.0f + g_LineThickness, g_MarkColor1);
+        DrawSquareMark(m_PressPick.m_pPiece, dc, m_PressPick.m_pt.x, m_PressPick.m_pt.y, g_MarkColor1, 4);
+    }
+    if (pick.m_nKind == PICK_PIECE_ELEMENT && pick.m_pHost && (pick.m_pHost->GetKind() & PK_MASK_BORDERS)) {
+        DrawPointList(pick.m_pPiece, dc, pick.m_Line1.m_Polyline, 0, 2.0f + g_LineThickness, g_MarkColor1);
+        return;
+    }
+    CTKSTool::Draw(dc);
+}
+
+void RegisterAdjustTools() {
+    CToolCatalog& catalog = GetToolCatalog();
+    catalog.SetFactory(ID_TOOL_MODIFY, MakeTool<CTModify>);
+    catalog.RegisterClassTool(kModifyPointCurveClass, MakeTool<CTModifyPointCurve>);
+}

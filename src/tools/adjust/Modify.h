@@ -1,0 +1,107 @@
+// The adjust tool: the general tool for reshaping what is already drawn. It
+// picks what lies under the cursor and hands a click on a point, a line, a
+// border segment or a piece element to the sub-tool that edits that kind of
+// thing, then forwards every further event to it until the sub-tool gives
+// control back by resetting its owner. The sub-tools have no command: they
+// are looked up in the tool catalog by class name.
+#pragma once
+
+#include "tools/TKSTool.h"
+
+constexpr UINT ID_TOOL_MODIFY = 24220;
+
+// The sub-tools' class names.
+inline constexpr const char* kModifyPointCurveClass = "CTModifyPointCurve";
+inline constexpr const char* kModifyBorderClass = "CTModifyBorder";
+inline constexpr const char* kModifyDrillClass = "CTModifyDrill";
+inline constexpr const char* kModifyDartClass = "CTModifyDart";
+inline constexpr const char* kModifyPleatClass = "CTModifyPleat";
+inline constexpr const char* kModifyButtonHoleClass = "CTModifyButtonHole";
+inline constexpr const char* kModifyGroupWareClass = "CTModifyGroupWare";
+
+// Cursors: idle, a run chosen for parallel and for proportional adjustment.
+constexpr int kCursorModify = 589;
+constexpr int kCursorModifyParallel = 843;
+constexpr int kCursorModifyProportion = 842;
+
+class CTModify : public CTKSTool {
+public:
+    CTModify();
+
+    void Reset() override;
+    void Deactivate() override;
+    int OnShiftDown() override;
+    int OnShiftUp() override;
+    int OnCtrlDown() override;
+    int OnCtrlUp() override;
+    int OnEnterDown() override;
+    int OnEnterUp() override { return 1; }
+    int OnDeleteDown() override;
+    int OnDeleteUp() override;
+    int OnInsertDown() override;
+    int OnInsertUp() override;
+    int OnDigitDown(char digit) override;
+    int OnDigitUp(char) override { return 1; }
+    int OnLButtonDown(UINT flags, CPoint pt) override;
+    int OnLButtonUp(UINT flags, CPoint pt) override;
+    int OnRButtonDown(UINT flags, CPoint pt) override;
+    int OnRButtonUp(UINT flags, CPoint pt) override;
+    int OnMouseMove(UINT flags, CPoint pt) override;
+    void Cancel() override;
+    void Finish() override;
+    int UndoStep() override;
+    void Draw(CDC* dc) override;
+    int CanUndoStep() override;
+
+    // The sub-tool class a pick hands a left click (or a right press) to;
+    // null when nothing takes it. A primitive decides before its element.
+    static const char* SubToolClassFor(const CPickInfo& pick, bool right);
+    CTKSTool* GetSubTool() const { return m_pHelper; }
+
+    int m_bUndoSaved = 0;
+    int m_bShiftHeld = 0;
+    int m_bCtrlHeld = 0;
+    int m_bDeleteHeld = 0;
+    int m_bInsertHeld = 0;
+    // The pick at the press on a design point: the first end of a run.
+    CPickInfo m_PressPick;
+    CPickInfo m_SecondPick;
+    // 0 no run, 1 a run for parallel, 2 for proportional adjustment.
+    int m_nSegmentMode = 0;
+    int m_bPreferParallel = 1;
+    int m_bOffsetDialog = 0;
+    CPoint m_DragPos{0, 0};
+    int m_bLeftBox = 0;
+    int m_bRightBox = 0;
+    // A left press on a design point waits for its release or a second end.
+    int m_bPointPressed = 0;
+    int m_bTensDigit = 0;
+    // The operation size.
+    int m_nSize = 0;
+
+private:
+    // The sub-tool for the current pick linked (the pick state handed over
+    // and reset here); null when none takes it.
+    CTKSTool* PickSubToolForLeft();
+    CTKSTool* PickSubToolForRight();
+    CTKSTool* LinkSubTool(const char* className);
+    // Hands a press to the new sub-tool; a refusal resets this tool.
+    int HandPress(CTKSTool* tool, UINT flags, CPoint pt, bool right);
+    // The linked sub-tool let go: owner link, the tool, the held keys, the
+    // offset and box state, as before a new choice.
+    void DropSubTool();
+    // The element of a piece-element pick: the anchor, mark point, dart line
+    // or assistant line the sub-tools edit; prompts of the kinds that have one.
+    void ResolvePieceElement(CPoint cursor);
+    // A line's node within the pick radius makes the pick a point pick.
+    void SnapLineNode();
+    void EndBox();
+    // The not-available prompt, kept until the cursor leaves the point.
+    void NotAvailableAt(CPoint pt);
+    int m_bNotAvailableShown = 0;
+    CPoint m_ptNotAvailable{0, 0};
+    void ClearRun();
+};
+
+// Gives the adjust family's commands and sub-tools their factories.
+void RegisterAdjustTools();
