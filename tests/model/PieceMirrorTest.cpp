@@ -4,6 +4,7 @@
 #include "DartPleatFixtures.h"
 #include "EveryKindFile.h"
 #include "NotchFixtures.h"
+#include "QuiltFixtures.h"
 #include "geometry/PointsLines.h"
 #include "model/edit/NodeEditing.h"
 #include "model/edit/PieceMirror.h"
@@ -282,6 +283,12 @@ TEST_F(PieceMirrorTest, TextStartsAtTheReflectedHeightCorner) {
 
 class PieceMirrorItems : public DartPleatTest {};
 
+int PunchOf(const CGBorderDart* dart) {
+    int command = 0, radius = 0;
+    dart->GetPunch(&command, &radius);
+    return command;
+}
+
 TEST_F(PieceMirrorItems, VDartLegsAndPunchChangePlaces) {
     for (bool apexFirst : {false, true}) {
         SCOPED_TRACE(apexFirst ? "line from the apex" : "line from the leg");
@@ -301,10 +308,28 @@ TEST_F(PieceMirrorItems, VDartLegsAndPunchChangePlaces) {
         after.dartLine->GetNodes(&nodes);
         EXPECT_EQ((apexFirst ? nodes.GetTail() : nodes.GetHead())->m_pPoint, after.legStart);
         EXPECT_EQ((apexFirst ? nodes.GetHead() : nodes.GetTail())->m_pPoint, after.apex);
-        int command = 0, radius = 0;
-        dart->GetPunch(&command, &radius);
-        EXPECT_EQ(command, 2);
+        EXPECT_EQ(PunchOf(dart), 2);
     }
+}
+
+TEST_F(PieceMirrorItems, TaperedDartSymmetricAboutTheAxisLooksTheSame) {
+    CGBorder* border = Square();
+    CGTaperedDart* dart = TaperedDart(border, CPoint(4000, 0), CPoint(6000, 0), CPoint(4500, 2000), CPoint(5000, 4000));
+    dart->SetPunch(2, 300);
+    CTaperedDartParams before;
+    dart->GetParams(&before);
+    CPieceMirror().MirrorPattern(m_piece, kAxisS, kAxisE);
+    CTaperedDartParams after;
+    dart->GetParams(&after);
+    EXPECT_EQ(after.mouthStart, before.mouthEnd);
+    for (int s = 0; s < Sizes(); ++s) {
+        EXPECT_EQ(after.mouthStart->GetPos(s), CPoint(4000, 0));
+        EXPECT_EQ(after.waistPoint->GetPos(s), CPoint(4500, 2000));  // back across the dart's middle
+    }
+    CGDCtrlPointList nodes;
+    after.upperLine->GetNodes(&nodes);
+    EXPECT_EQ(nodes.GetHead()->m_pPoint, after.mouthStart);
+    EXPECT_EQ(PunchOf(dart), 1);
 }
 
 TEST_F(PieceMirrorItems, PleatSidesChangePlacesAndAKnifeFoldsTheOtherWay) {
@@ -344,6 +369,46 @@ TEST_F(PieceMirrorItems, ButtonholeAnglesTurnAsAReflection) {
         auto* hole = Add(new CGButtonHole(m_piece, Pt(2000, 2000), CGButtonHoleAttr(0, c.angle, 2000, 300, 0, 0, 0)));
         CPieceMirror().MirrorPattern(m_piece, c.s, c.e);
         EXPECT_NEAR(hole->GetAttributes().m_dAngle, c.want, 1e-9);
+    }
+}
+
+// ---- quilting -------------------------------------------------------------------------------
+
+class PieceMirrorQuilt : public QuiltTest {};
+
+std::vector<CPoint> QuiltPoints(CGQuiltLines* q, int size) {
+    CGPolyPartList lines;
+    q->GetLines(size, &lines);
+    std::vector<CPoint> out;
+    for (const CGPolyPart& part : lines)
+        for (const CPoint& p : part.m_points) out.push_back(p);
+    return out;
+}
+
+TEST_F(PieceMirrorQuilt, LinesAreTheReflectionsOfTheOldOnes) {
+    for (int crossing : {0, 1}) {
+        SCOPED_TRACE(crossing ? "crossing" : "one family");
+        CQuiltParams v = Plain();
+        v.crossing = crossing;
+        v.directionAngle = 30.0;
+        v.crossingAngle = 70.0;
+        CGQuiltLines* quilt = AddQuilt(v);
+        // The rectangle is symmetric about x = 10000 in the first two sizes.
+        std::vector<CPoint> want = QuiltPoints(quilt, 0);
+        for (CPoint& p : want) p.x = 20000 - p.x;
+        ASSERT_FALSE(want.empty());
+        CPieceMirror().MirrorPattern(m_piece, CPoint(10000, 0), CPoint(10000, 10000));
+        const std::vector<CPoint> got = QuiltPoints(quilt, 0);
+        ASSERT_EQ(got.size(), want.size());
+        for (const CPoint& w : want)
+            EXPECT_TRUE(std::any_of(got.begin(), got.end(), [&](CPoint g) { return std::abs(g.x - w.x) <= 2 && std::abs(g.y - w.y) <= 2; }))
+                << w.x << "," << w.y;
+        CQuiltParams after;
+        CGCurveRangeList ranges;
+        quilt->GetParams(&after, &ranges);
+        EXPECT_EQ(ranges.front()->m_pStart, m_corners[0]);  // the last range, turned
+        EXPECT_EQ(ranges.front()->m_pEnd, m_corners[3]);
+        CPieceMirror().MirrorPattern(m_piece, CPoint(10000, 0), CPoint(10000, 10000));
     }
 }
 

@@ -10,6 +10,9 @@
 #include "model/kinds/GDartPleat.h"
 #include "model/kinds/GNotchBase.h"
 #include "model/kinds/GPatternText.h"
+#include "model/kinds/GQuiltLines.h"
+#include "model/kinds/GInnerDart.h"
+#include "model/kinds/GTaperedDart.h"
 #include "model/kinds/GVDart.h"
 #include "model/piece/GPCtrlPoint.h"
 #include "model/piece/GPCurve.h"
@@ -76,6 +79,30 @@ int SwappedCornerSide(int type) {
     // The "at end" and "at start" variants come in pairs: 2/3, 4/5, 6/7, 8/9.
     if (type >= SEAM_CORNER_HEM_AT_END && type <= SEAM_CORNER_STEPPED_AT_START) return type % 2 == 0 ? type + 1 : type - 1;
     return type;
+}
+
+// The middle of a dart's mouth in a size, rounded as the dart rounds it.
+CPoint MouthMiddle(const CGDPPoint* a, const CGDPPoint* b, int s) {
+    const CPoint p = a->GetPos(s), q = b->GetPos(s);
+    return CPoint(RoundClamp((static_cast<double>(p.x) + q.x) / 2.0), RoundClamp((static_cast<double>(p.y) + q.y) / 2.0));
+}
+
+// The point reflected in every size about the dart's middle line, from the
+// middle of the mouth a-b to the tip.
+void ReflectAboutDartMiddle(CGDPPoint* point, const CGDPPoint* a, const CGDPPoint* b, const CGDPPoint* tip) {
+    if (!point) return;
+    for (int s = 0; s < point->GetPosCount(); ++s) {
+        const CPoint r = Reflect(point->GetPos(s), MouthMiddle(a, b, s), tip->GetPos(s));
+        point->SetPos(s, r.x, r.y);
+    }
+    point->MarkChanged(-1);
+}
+
+// Punch codes 1 and 2 change places.
+void TurnPunch(CGBorderDart* dart) {
+    int command = 0, radius = 0;
+    dart->GetPunch(&command, &radius);
+    if (command == 1 || command == 2) dart->SetPunch(3 - command, radius);
 }
 
 bool IsAnchorShared(const CGPattern* piece, CGPatternText* text) {
@@ -258,45 +285,7 @@ void CPieceMirror::MirrorItem(CGPPrimitive* primitive) {
         return;
     }
     if (kind == PK_DART || kind == PK_SEAM_LINE_DART) {
-        auto* dart = dynamic_cast<CGVDartBase*>(primitive);
-        if (!dart) return;
-        CVDartParams p;
-        dart->GetParams(&p);
-        if (!p.legStart || !p.legEnd || !p.apex) return;
-        // A dart and its seam-line copy share their line: it turns once.
-        if (p.dartLine && std::find(m_turnedLines.begin(), m_turnedLines.end(), p.dartLine) == m_turnedLines.end()) {
-            m_turnedLines.push_back(p.dartLine);
-            // The dart line follows its leg to the other side of the dart's
-            // middle line, and starts at the new leg start.
-            CGDCtrlPointList nodes;
-            p.dartLine->GetNodes(&nodes);
-            std::vector<CGDCtrlPoint*> list;
-            for (CGDCtrlPoint* node : nodes) list.push_back(node);
-            for (int s = 0; s < p.apex->GetPosCount(); ++s) {
-                const CPoint a = p.legStart->GetPos(s), b = p.legEnd->GetPos(s);
-                const CPoint mid(RoundClamp((static_cast<double>(a.x) + b.x) / 2.0),
-                                 RoundClamp((static_cast<double>(a.y) + b.y) / 2.0));
-                for (std::size_t i = 1; i + 1 < list.size(); ++i)
-                    if (CGDPPoint* q = list[i]->m_pPoint) {
-                        const CPoint r = Reflect(q->GetPos(s), mid, p.apex->GetPos(s));
-                        q->SetPos(s, r.x, r.y);
-                    }
-            }
-            for (std::size_t i = 1; i + 1 < list.size(); ++i)
-                if (list[i]->m_pPoint) list[i]->m_pPoint->MarkChanged(-1);
-            // The line may be stored from either end.
-            for (CGDCtrlPoint* end : list.empty() ? std::vector<CGDCtrlPoint*>{} : std::vector{list.front(), list.back()})
-                if (end->m_pPoint == p.legStart) {
-                    end->m_pPoint = p.legEnd;
-                    break;
-                }
-            p.dartLine->MarkChanged(-1);
-        }
-        std::swap(p.legStart, p.legEnd);
-        dart->SetParams(p);
-        int command = 0, radius = 0;
-        dart->GetPunch(&command, &radius);
-        if (command == 1 || command == 2) dart->SetPunch(3 - command, radius);
+        MirrorDart(dynamic_cast<CGDart*>(primitive));
         return;
     }
     if (kind == PK_PLEAT || kind == PK_SEAM_LINE_PLEAT) {
@@ -308,6 +297,22 @@ void CPieceMirror::MirrorItem(CGPPrimitive* primitive) {
         std::swap(p.lineEnd1, p.lineEnd2);
         if (pleat->GetSubKind() == 1) p.foldToOtherSide = p.foldToOtherSide ? 0 : 1;
         pleat->SetParams(p);
+        return;
+    }
+    if (kind == PK_QUILT_LINES) {
+        auto* quilt = dynamic_cast<CGQuiltLines*>(primitive);
+        if (!quilt) return;
+        CQuiltParams p;
+        CGCurveRangeList ranges;
+        quilt->GetParams(&p, &ranges);
+        // The boundary runs the other way round.
+        std::reverse(ranges.begin(), ranges.end());
+        for (CGCurveRange* r : ranges) std::swap(r->m_pStart, r->m_pEnd);
+        // Angles measured from the reference direction turn the other way:
+        // the two crossing families change places.
+        if (p.crossing) p.directionAngle = p.crossingAngle - p.directionAngle;
+        quilt->SetParams(p, ranges);
+        quilt->SetModified(-1);
         return;
     }
     if (kind == PK_BUTTONHOLE) {
@@ -409,4 +414,59 @@ void CPieceMirror::MirrorPatternAboutPoints(CGPattern* piece, CGDPPoint* a, CGDP
     MirrorTextsAndPoints(piece, a, b, true, a, b);
     // The seam-line copies keep their order: their callers rebuild them.
     FinishPiece(piece, PK_MASK_BORDERS);
+}
+
+void CPieceMirror::TurnDartLine(CGDPLine* line, CGDPPoint* legStart, CGDPPoint* legEnd, CGDPPoint* tip) {
+    if (!line || !FirstTurn(line)) return;
+    // The line follows its leg to the other side of the dart's middle line and
+    // starts at the new leg start; it may be stored from either end.
+    CGDCtrlPointList nodes;
+    line->GetNodes(&nodes);
+    std::vector<CGDCtrlPoint*> list;
+    for (CGDCtrlPoint* node : nodes) list.push_back(node);
+    for (std::size_t i = 1; i + 1 < list.size(); ++i)
+        if (list[i]->m_pPoint) ReflectAboutDartMiddle(list[i]->m_pPoint, legStart, legEnd, tip);
+    if (!list.empty()) {
+        for (CGDCtrlPoint* end : {list.front(), list.back()})
+            if (end->m_pPoint == legStart) {
+                end->m_pPoint = legEnd;
+                break;
+            }
+    }
+    line->MarkChanged(-1);
+}
+
+void CPieceMirror::MirrorDart(CGDart* dart) {
+    if (auto* v = dynamic_cast<CGVDartBase*>(dart)) {
+        CVDartParams p;
+        v->GetParams(&p);
+        if (!p.legStart || !p.legEnd || !p.apex) return;
+        TurnDartLine(p.dartLine, p.legStart, p.legEnd, p.apex);
+        std::swap(p.legStart, p.legEnd);
+        v->SetParams(p);
+        TurnPunch(v);
+    } else if (auto* t = dynamic_cast<CGTaperedDartBase*>(dart)) {
+        CTaperedDartParams p;
+        t->GetParams(&p);
+        if (!p.mouthStart || !p.mouthEnd || !p.waistPoint || !p.tipPoint) return;
+        TurnDartLine(p.upperLine, p.mouthStart, p.mouthEnd, p.tipPoint);
+        TurnDartLine(p.lowerLine, p.mouthStart, p.mouthEnd, p.tipPoint);
+        if (FirstTurn(p.waistPoint)) ReflectAboutDartMiddle(p.waistPoint, p.mouthEnd, p.mouthStart, p.tipPoint);
+        std::swap(p.mouthStart, p.mouthEnd);
+        t->SetParams(p);
+        TurnPunch(t);
+    } else if (auto* d = dynamic_cast<CGDiamondDart*>(dart)) {
+        CDiamondDartParams p;
+        d->GetParams(&p);
+        if (!p.mouthStart || !p.mouthEnd || !p.waistPoint || !p.tipPoint) return;
+        std::swap(p.mouthStart, p.mouthEnd);
+        if (FirstTurn(p.waistPoint)) ReflectAboutDartMiddle(p.waistPoint, p.mouthStart, p.mouthEnd, p.tipPoint);
+        d->SetParams(p);
+    }
+}
+
+bool CPieceMirror::FirstTurn(const void* what) {
+    if (std::find(m_turned.begin(), m_turned.end(), what) != m_turned.end()) return false;
+    m_turned.push_back(what);
+    return true;
 }

@@ -9,6 +9,7 @@
 
 #include <vector>
 
+class CGDart;
 class CGDPLine;
 class CGDPPoint;
 class CGPattern;
@@ -67,12 +68,17 @@ public:
 private:
     void TurnText(CGPatternText* text, bool toOtherCorner);
     void MirrorItem(CGPPrimitive* primitive);
+    void MirrorDart(CGDart* dart);
+    void TurnDartLine(CGDPLine* line, CGDPPoint* legStart, CGDPPoint* legEnd, CGDPPoint* tip);
     void MirrorTextsAndPoints(CGPattern* piece, const CGDPPoint* keepA, const CGDPPoint* keepB, bool perSize,
                               CGDPPoint* a, CGDPPoint* b);
     void FinishPiece(CGPattern* piece, int curveMask);
+    bool FirstTurn(const void* what);
 
     CPoint m_start;
     CPoint m_end;
     std::vector<CGDPPoint*> m_mirrored;
-    std::vector<CGDPLine*> m_turnedLines;
+    // A dart and its seam-line copy share their lines and points: each of
+    // them turns about the dart's middle once.
+    std::vector<const void*> m_turned;
 };
