@@ -206,6 +206,31 @@ TEST_F(PieceMirrorTest, AboutPointsEachSizeTurnsAboutItsOwnAxis) {
     EXPECT_EQ(m_piece->m_nSpareNumber, 1);
 }
 
+TEST_F(PieceMirrorTest, DesignLinesShareTheirPointsAndChangeDecorationSide) {
+    CGDPPoint* a = AddGradedPoint(m_style.get(), 1000, 100, 0);
+    CGDPPoint* shared = AddGradedPoint(m_style.get(), 2000, 100, 1000);
+    CGDPPoint* c = AddGradedPoint(m_style.get(), 3000, 100, 0);
+    CGDPLine* first = AddCornerLine(m_style.get(), {a, shared});
+    CGDPLine* second = AddCornerLine(m_style.get(), {shared, c});
+    first->SetDecoration(1, 2, 300, 500);
+    second->SetDecoration(1, 4, 300, 500);
+    const CPoint sharedBefore = shared->GetPos(1);
+    CPieceMirror mirror;
+    mirror.MirrorDesignLine(first, kAxisS, kAxisE);
+    mirror.MirrorDesignLine(second, kAxisS, kAxisE);
+    EXPECT_EQ(shared->GetPos(1), Reflected(sharedBefore));  // once, not twice
+    int style = 0, variant = 0, height = 0, step = 0;
+    first->GetDecoration(&style, &variant, &height, &step);
+    EXPECT_EQ(variant, 4);
+    second->GetDecoration(&style, &variant, &height, &step);
+    EXPECT_EQ(variant, 2);
+    // One size alone moves that size, even for a point mirrored before.
+    const CPoint other = c->GetPos(2);
+    mirror.MirrorDesignPoint(c, kAxisS, kAxisE, 0);
+    EXPECT_EQ(c->GetPos(2), other);
+    EXPECT_EQ(c->GetPos(0), CPoint(3000, 0));  // reflected twice in size 0
+}
+
 TEST_F(PieceMirrorTest, FoldSidesChangePlaces) {
     const std::pair<int, int> cases[] = {{0, 0}, {1, 2}, {2, 1}, {5, 6}, {6, 5}, {4, 4}, {3, 2}};
     for (auto [side, want] : cases) {
