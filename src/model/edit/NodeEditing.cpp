@@ -1,6 +1,7 @@
 // Corner toggles, reversal and merging of design lines and piece curves, and
 // deleting a design line with what rests on it.
 #include "model/edit/NodeEditing.h"
+#include "model/edit/PieceMirror.h"
 
 #include "model/edit/ElementUpdate.h"
 #include "model/kinds/GAssistantCurve.h"
@@ -207,6 +208,9 @@ void ReverseCurve(CGPCurve* curve) {
     if (!curve) return;
     CCtrlPointList points, reversed;
     curve->CopyCtrlPoints(&points);
+    std::vector<CGPCtrlPoint*> inOrder;
+    for (CGPCtrlPoint* p : points) inOrder.push_back(p);
+    ReverseStitchRecords(inOrder);
     for (CGPCtrlPoint* p : points) {
         std::swap(p->m_pStartTangent, p->m_pEndTangent);
         reversed.AddHead(p);

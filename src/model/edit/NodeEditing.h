@@ -21,7 +21,8 @@ void ReverseDesignLine(CGDPLine* line);
 int ToggleCtrlPointCorner(CGPCtrlPoint* point, int pushUndo);
 // 1 when the control point before or after it (wrapping) is an arc point.
 int HasArcNeighbourCtrlPoint(const CGPCtrlPoint* point, const CCtrlPointList& points);
-// The control points in reverse order, each with its tangents swapped.
+// The control points in reverse order, each with its tangents swapped and
+// the stitch lines they carry kept along the new order.
 void ReverseCurve(CGPCurve* curve);
 // The one of two coincident nodes to give up: arc nodes, then corners, then
 // grading nodes are kept.
