@@ -26,6 +26,7 @@
 #include "tools/curves/Curve.h"
 #include "tools/cutting/Scissors.h"
 #include "tools/grading/GradingTools.h"
+#include "tools/grading/ui/MeasureDlg.h"
 #include "tools/drafting/IPen.h"
 #include "tools/editing/Rectangle.h"
 #include "tools/select/SelectTool.h"
@@ -79,6 +80,7 @@ int main(int argc, char** argv) {
     RegisterEditingTools();
     RegisterCuttingTools();
     RegisterGradingTools();
+    RegisterMeasureWindow();
     RegisterPlotDialogViews();
     RegisterASTMExportDialogView();
     InstallPlotDialogServices(nullptr);

@@ -6,6 +6,7 @@
 #include "tools/grading/AssistantParallelGrade.h"
 #include "tools/grading/CopyGradeValue.h"
 #include "tools/grading/CurveLengthGrade.h"
+#include "tools/grading/DistanceOfTwoPoints.h"
 
 void RegisterGradingTools() {
     CToolCatalog& catalog = GetToolCatalog();
@@ -14,4 +15,5 @@ void RegisterGradingTools() {
     catalog.SetFactory(ID_TOOL_ALIGN_XY, MakeTool<CTAlignXY>);
     catalog.SetFactory(ID_TOOL_ASSISTANT_AUTO_GRADE, MakeTool<CTAssistantCurveAutoGrade>);
     catalog.SetFactory(ID_TOOL_ASSISTANT_PARALLEL_GRADE, MakeTool<CTAssistantCurveParallelGrade>);
+    catalog.RegisterClassTool(CTDistanceOfTwoPoints::kClassName, MakeTool<CTDistanceOfTwoPoints>);
 }
