@@ -225,6 +225,22 @@ TEST_F(DistanceTool, RecordKeepsWholePairsAndMarksNewPiecePoints) {
     EXPECT_EQ(m_style->GetLengthRecordAt(0)->GetTotal(0), 1000);
 }
 
+// A document undo replaces the style while a made point of a piece waits in
+// the measurement: the reactivation that follows lets it go without asking
+// the piece, which went with the old style.
+TEST_F(DistanceTool, ReactivationAfterAStyleSwapDropsMadePoints) {
+    CGPattern* piece = Rect(CPoint(0, 0), 0.0);
+    ASSERT_EQ(m_bytes.SaveUndo(), 1);
+    ClickPoint(Corner(piece, 0));
+    Click(m_tool, PieceAt(piece, CPoint(1000, 0)));
+    ASSERT_EQ(m_tool.GetAddedPoints().size(), 2u);
+    ASSERT_TRUE(m_bytes.RollBack());
+    m_tool.Deactivate();
+    m_tool.Activate();
+    EXPECT_TRUE(m_tool.GetAddedPoints().empty());
+    EXPECT_EQ(m_tool.GetValues().m_Distance.size(), 3u);
+}
+
 // With the eleven symbols in use a new record is nameless.
 TEST_F(DistanceTool, TheTwelfthRecordHasNoName) {
     for (int i = 0; i < 11; ++i) {

@@ -32,12 +32,6 @@ bool MakesPoint(int kind) {
     return kind == PICK_FREE || IsOnLinePick(kind) || kind == PICK_CROSSING || kind == PICK_PIECE_ELEMENT;
 }
 
-bool Listed(CGDPPoint* point) {
-    if (CGPattern* piece = point->GetOwnerPattern()) return piece->GetCtrlPointIndex(point) >= 0;
-    CGStyle* style = CTKSTool::GetStyle();
-    return style && style->GetCtrlPointIndex(point) >= 0;
-}
-
 }  // namespace
 
 void SetMeasureWindowFactory(MeasureWindowFactory factory) { WindowFactory() = std::move(factory); }
@@ -89,8 +83,9 @@ void CTDistanceOfTwoPoints::Deactivate() {
 }
 
 void CTDistanceOfTwoPoints::DeleteTemporaryPoints() {
-    for (CGDPPoint* point : m_Temporary)
-        if (!Listed(point)) delete point;
+    // The list holds only points no owner lists (a recording takes its points
+    // out), so no owner is asked: after an undo it may be gone with its style.
+    for (CGDPPoint* point : m_Temporary) delete point;
     m_Temporary.clear();
 }
 
@@ -296,7 +291,9 @@ void CTDistanceOfTwoPoints::RecordPairs(const std::vector<CGDPPoint*>& points, i
     for (std::size_t pair = 0; pair < points.size() / 2; ++pair) {
         CGDPPoint* ends[2] = {points[2 * pair], points[2 * pair + 1]};
         for (CGDPPoint* point : ends) {
-            if (Listed(point)) continue;
+            auto temporary = std::find(m_Temporary.begin(), m_Temporary.end(), point);
+            if (temporary == m_Temporary.end()) continue;
+            m_Temporary.erase(temporary);
             if (CGPattern* piece = point->GetOwnerPattern()) {
                 piece->AddCtrlPoint(point);
                 // A point of a piece shows as a point mark.
