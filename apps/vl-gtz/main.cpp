@@ -29,6 +29,7 @@
 #include "tools/cutting/Scissors.h"
 #include "tools/details/DetailTools.h"
 #include "tools/grading/GradingTools.h"
+#include "tools/grading/ui/MeasureDlg.h"
 #include "tools/drafting/IPen.h"
 #include "tools/editing/Rectangle.h"
 #include "tools/select/SelectTool.h"
@@ -85,6 +86,7 @@ int main(int argc, char** argv) {
     RegisterGradingTools();
     RegisterDetailTools();
     RegisterAdjustTools();
+    RegisterMeasureWindow();
     RegisterPlotDialogViews();
     RegisterPrintDialogViews();
     RegisterASTMExportDialogView();

@@ -6,6 +6,7 @@
 #include "tools/grading/AssistantParallelGrade.h"
 #include "tools/grading/CopyGradeValue.h"
 #include "tools/grading/CurveLengthGrade.h"
+#include "tools/grading/DistanceOfTwoPoints.h"
 #include "tools/grading/UnParallel.h"
 
 void RegisterGradingTools() {
@@ -16,4 +17,5 @@ void RegisterGradingTools() {
     catalog.SetFactory(ID_TOOL_ASSISTANT_AUTO_GRADE, MakeTool<CTAssistantCurveAutoGrade>);
     catalog.SetFactory(ID_TOOL_ASSISTANT_PARALLEL_GRADE, MakeTool<CTAssistantCurveParallelGrade>);
     catalog.SetFactory(ID_TOOL_UNPARALLEL, MakeTool<CTUnParallel_P>);
+    catalog.RegisterClassTool(CTDistanceOfTwoPoints::kClassName, MakeTool<CTDistanceOfTwoPoints>);
 }

@@ -1,0 +1,354 @@
+#include "tools/grading/DistanceOfTwoPoints.h"
+
+#include "geometry/Distances.h"
+#include "model/elements/GDPPoint.h"
+#include "model/elements/GStyle.h"
+#include "model/kinds/GPointMark.h"
+#include "model/piece/GPCurve.h"
+#include "model/piece/GPattern.h"
+#include "settings/ViewSettings.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+MeasureWindowFactory& WindowFactory() {
+    static MeasureWindowFactory factory;
+    return factory;
+}
+
+// Prompts of the steps.
+constexpr UINT kPromptFirstPoint = 38019;
+constexpr UINT kPromptEndFirstGroup = 38011;
+constexpr UINT kPromptEndMeasurement = 38013;
+constexpr int kCursorMeasure = 853;
+constexpr const char* kCompareLengthClass = "CTCompareLength";
+
+bool WholePairs(const std::vector<CGDPPoint*>& points) { return points.size() % 2 == 0; }
+
+// Picks whose point had to be made: such a measurement is not kept.
+bool MakesPoint(int kind) {
+    return kind == PICK_FREE || IsOnLinePick(kind) || kind == PICK_CROSSING || kind == PICK_PIECE_ELEMENT;
+}
+
+}  // namespace
+
+void SetMeasureWindowFactory(MeasureWindowFactory factory) { WindowFactory() = std::move(factory); }
+
+std::string NextFreeLengthRecordName(const CGStyle& style) {
+    // Names kept in the design file, the same in every language.
+    static const char* const kNames[] = {"★", "☆", "▲", "△", "◆", "◇", "■", "□", "○", "●", "◎"};  // ui-literal-ok: record names
+    for (const char* name : kNames) {
+        int index = -1;
+        if (!style.FindLengthRecord(name, &index)) return name;
+    }
+    return std::string();
+}
+
+CTDistanceOfTwoPoints::CTDistanceOfTwoPoints() { CTDistanceOfTwoPoints::Reset(); }
+
+CTDistanceOfTwoPoints::~CTDistanceOfTwoPoints() {
+    m_pWindow.reset();
+    DeleteTemporaryPoints();
+}
+
+void CTDistanceOfTwoPoints::Reset() {
+    CTKSTool::Reset();
+    m_nMode = MODE_NONE;
+    m_nSize = 0;
+    m_bShiftHeld = 0;
+    m_pPiece = nullptr;
+    // The pairs first: a temporary point is only ever in them.
+    m_Added.clear();
+    m_Subtracted.clear();
+    DeleteTemporaryPoints();
+    m_bRecordAllowed = 1;
+}
+
+void CTDistanceOfTwoPoints::Activate() {
+    CTKSTool::Activate();
+    if (!m_pWindow && WindowFactory()) m_pWindow = WindowFactory()(*this);
+    ComputeMeasurement(&m_Values);
+    m_bRecordAllowed = 0;
+    if (m_pWindow) m_pWindow->Refresh();
+}
+
+void CTDistanceOfTwoPoints::Deactivate() {
+    m_pWindow.reset();
+    m_Added.clear();
+    m_Subtracted.clear();
+    DeleteTemporaryPoints();
+    CTKSTool::Deactivate();
+}
+
+void CTDistanceOfTwoPoints::DeleteTemporaryPoints() {
+    // The list holds only points no owner lists (a recording takes its points
+    // out), so no owner is asked: after an undo it may be gone with its style.
+    for (CGDPPoint* point : m_Temporary) delete point;
+    m_Temporary.clear();
+}
+
+int CTDistanceOfTwoPoints::OnShiftDown() {
+    // The compare-length tool is to take over here; until the view has one
+    // the prompt says it is not available and this tool stays as it was.
+    if (!m_bShiftHeld) FindSubTool(kCompareLengthClass);
+    m_bShiftHeld = 1;
+    return 1;
+}
+
+int CTDistanceOfTwoPoints::OnShiftUp() {
+    m_bShiftHeld = 0;
+    return 1;
+}
+
+void CTDistanceOfTwoPoints::SetPickFilter() {
+    CPickState& state = m_PickState;
+    state.Reset();
+    if (m_nStep == 0) {
+        state.m_nKindMask = PICK_AREA_DRAFTING | PICK_AREA_PIECES;
+        state.m_nSizeFilter = -1;
+        state.m_nDetailMask = 0xF447;
+        state.m_nPieceKinds = 0x72B;
+    } else if (m_nMode == MODE_DRAFTING) {
+        state.m_nKindMask = PICK_AREA_DRAFTING;
+        state.m_nDetailMask = 0x47;
+    } else {
+        state.m_nKindMask = PICK_AREA_PIECES;
+        state.m_nSizeFilter = m_nSize;
+        state.m_nDetailMask = 0xF447;
+        state.m_nPieceKinds = 0x62B;
+    }
+}
+
+int CTDistanceOfTwoPoints::OnMouseMove(UINT flags, CPoint pt) {
+    SetCursorId(kCursorMeasure);
+    // The user closed the window: the measurement is given up.
+    if (m_pWindow && m_pWindow->IsHidden() && m_nStep != 0) Reset();
+    SetPickFilter();
+    const int result = CTKSTool::OnMouseMove(flags, pt);
+    if (m_nStep == 0) SetPrompt(kPromptFirstPoint);
+    else if (m_nStep == 1) SetPrompt(WholePairs(m_Added) ? kPromptEndFirstGroup : kIdlePromptId);
+    else SetPrompt(WholePairs(m_Subtracted) ? kPromptEndMeasurement : kIdlePromptId);
+    RedrawToolGraphics();
+    return result;
+}
+
+CGDPPoint* CTDistanceOfTwoPoints::MakePickPoint(const CPickInfo& pick) {
+    CGStyle* style = GetStyle();
+    if (!style) return nullptr;
+    switch (pick.m_nKind) {
+    case PICK_POINT: return pick.m_pPoint;
+    case PICK_CTRL_POINT: return pick.m_Elem.GetDesignPoint();
+    case PICK_FREE:
+    case PICK_ON_LINE:
+    case PICK_ON_LINE_RATIO:
+    case PICK_CROSSING: break;
+    case PICK_PIECE_ELEMENT: {
+        const int kind = pick.m_pHost ? pick.m_pHost->GetKind() : 0;
+        if (kind == PK_POINT_MARK) return static_cast<CGPointMark*>(pick.m_pHost)->GetPoint();
+        if (!(kind & PK_MASK_NODE_CURVES)) return nullptr;
+        break;
+    }
+    default: return nullptr;
+    }
+    std::vector<CPoint> positions;
+    if (pick.m_nKind != PICK_PIECE_ELEMENT) positions = GetPickSizePositions(pick);
+    if (positions.empty()) positions.assign(static_cast<std::size_t>(style->GetSizeCount()), pick.m_pt);
+    CGDPPoint* point = pick.m_pPiece ? new CGDPPoint(pick.m_pPiece, g_LineColor, 1)
+                                     : new CGDPPoint(style, g_LineColor, 1);
+    for (std::size_t s = 0; s < positions.size(); ++s) point->SetPos(static_cast<int>(s), positions[s].x, positions[s].y);
+    point->MarkChanged(-1);
+    m_Temporary.push_back(point);
+    return point;
+}
+
+int CTDistanceOfTwoPoints::OnLButtonDown(UINT flags, CPoint pt) {
+    if (m_pWindow && m_pWindow->IsHidden()) {
+        m_pWindow->ShowWindow();
+        Reset();
+        UpdateWindow();
+    }
+    OnMouseMove(flags, pt);
+    const CPickInfo pick = m_PickState.m_Pick;
+    const int kind = pick.m_nKind;
+    if (m_nStep == 0) {
+        const bool usable = kind == PICK_FREE || kind == PICK_POINT || IsOnLinePick(kind) || kind == PICK_CROSSING ||
+                            kind == PICK_PIECE_ELEMENT || kind == PICK_CTRL_POINT;
+        if (!usable) return 0;
+    }
+    CGDPPoint* point = MakePickPoint(pick);
+    if (!point) {
+        RedrawToolGraphics();
+        return 0;
+    }
+    if (MakesPoint(kind)) m_bRecordAllowed = 0;
+    if (m_nStep == 0) {
+        m_nSize = pick.m_nSize;
+        m_pPiece = pick.m_pPiece;
+        m_nMode = m_pPiece ? MODE_PIECES : MODE_DRAFTING;
+        m_Added.push_back(point);
+        m_nStep = 1;
+    } else if (m_nStep == 1) {
+        m_Added.push_back(point);
+    } else {
+        m_Subtracted.push_back(point);
+    }
+    RedrawToolGraphics();
+    return 1;
+}
+
+int CTDistanceOfTwoPoints::OnLButtonUp(UINT, CPoint) {
+    const bool whole = m_nStep == 0 ? WholePairs(m_Added) : WholePairs(m_Added) && WholePairs(m_Subtracted);
+    if (whole) UpdateWindow();
+    return 1;
+}
+
+int CTDistanceOfTwoPoints::OnRButtonDown(UINT flags, CPoint pt) {
+    if (m_nStep == 0) return CTKSTool::OnRButtonDown(flags, pt);
+    if (m_nStep == 1) {
+        if (!WholePairs(m_Added)) return 0;
+        m_nStep = 2;
+        return 1;
+    }
+    if (!WholePairs(m_Subtracted)) return 0;
+    // The measurement ends; the window keeps showing it.
+    Reset();
+    return 1;
+}
+
+void CTDistanceOfTwoPoints::Cancel() {
+    Reset();
+    UpdateWindow();
+    Redraw();
+}
+
+int CTDistanceOfTwoPoints::UndoStep() {
+    if (m_nStep == 1 || m_nStep == 2) {
+        Reset();
+        UpdateWindow();
+    }
+    Redraw();
+    return 1;
+}
+
+void CTDistanceOfTwoPoints::UpdateWindow() {
+    ComputeMeasurement(&m_Values);
+    if (m_pWindow) m_pWindow->Refresh();
+}
+
+bool CTDistanceOfTwoPoints::PairInSize(CGDPPoint* a, CGDPPoint* b, int size, int* d, int* dx, int* dy) {
+    if (size >= a->GetPosCount() || size >= b->GetPosCount()) return false;
+    CPoint p1 = a->GetPos(size), p2 = b->GetPos(size);
+    CGPattern* first = a->GetOwnerPattern();
+    CGPattern* second = b->GetOwnerPattern();
+    if (first != second) {
+        // Through the work area, where both pieces lie.
+        const CPoint work = second ? second->GetPlacement().Apply(p2) : p2;
+        p2 = first ? first->GetPlacement().Invert(work) : work;
+        m_bRecordAllowed = 0;
+    }
+    *d = PointDistance(p1, p2);
+    const CPoint turned = first ? first->RotatePoint(p2.x - p1.x, p2.y - p1.y) : CPoint(p2.x - p1.x, p2.y - p1.y);
+    *dx = std::abs(turned.x);
+    *dy = std::abs(turned.y);
+    return true;
+}
+
+void CTDistanceOfTwoPoints::ComputeMeasurement(CMeasureValues* values) {
+    CGStyle* style = GetStyle();
+    const int sizes = style ? style->GetSizeCount() : 0;
+    const auto zeros = std::vector<int>(static_cast<std::size_t>(sizes), 0);
+    values->m_Distance = values->m_Horizontal = values->m_Vertical = zeros;
+    values->m_Added.assign(m_Added.size() / 2, zeros);
+    values->m_Subtracted.assign(m_Subtracted.size() / 2, zeros);
+    if (m_nMode == MODE_NONE || !style) return;
+    const int base = style->GetBaseSizeIndex();
+    auto measure = [&](const std::vector<CGDPPoint*>& points, std::vector<std::vector<int>>& lists, int sign) {
+        for (std::size_t pair = 0; pair < points.size() / 2; ++pair) {
+            CGDPPoint* a = points[2 * pair];
+            CGDPPoint* b = points[2 * pair + 1];
+            for (int s = 0; s < sizes; ++s) {
+                // The drafting area is measured in the base size only.
+                const int from = m_nMode == MODE_DRAFTING ? base : s;
+                int d = 0, dx = 0, dy = 0;
+                if (!PairInSize(a, b, from, &d, &dx, &dy)) continue;
+                const auto i = static_cast<std::size_t>(s);
+                lists[pair][i] = d;
+                values->m_Distance[i] += sign * d;
+                values->m_Horizontal[i] += sign * dx;
+                values->m_Vertical[i] += sign * dy;
+            }
+        }
+    };
+    measure(m_Added, values->m_Added, 1);
+    measure(m_Subtracted, values->m_Subtracted, -1);
+}
+
+void CTDistanceOfTwoPoints::RecordPairs(const std::vector<CGDPPoint*>& points, int sign, CGLengthRecord* record,
+                                        CGLengthItemList* items) {
+    CGStyle* style = GetStyle();
+    for (std::size_t pair = 0; pair < points.size() / 2; ++pair) {
+        CGDPPoint* ends[2] = {points[2 * pair], points[2 * pair + 1]};
+        for (CGDPPoint* point : ends) {
+            auto temporary = std::find(m_Temporary.begin(), m_Temporary.end(), point);
+            if (temporary == m_Temporary.end()) continue;
+            m_Temporary.erase(temporary);
+            if (CGPattern* piece = point->GetOwnerPattern()) {
+                piece->AddCtrlPoint(point);
+                // A point of a piece shows as a point mark.
+                auto* mark = new CGPointMark(piece);
+                mark->SetPoint(point);
+                piece->AddPrimitive(mark);
+                piece->AddToSize(-1, mark);
+            } else {
+                style->AddCtrlPoint(point);
+            }
+        }
+        items->AddTail(new CGLengthItem(record, sign, ends[0], ends[1]));
+    }
+}
+
+void CTDistanceOfTwoPoints::RecordMeasurement() {
+    CGStyle* style = GetStyle();
+    if (!style) return;
+    // One entry before the record and its points: Undo takes them all back.
+    SaveUndo();
+    auto* record = new CGLengthRecord(style);
+    record->SetName(NextFreeLengthRecordName(*style));
+    CGLengthItemList items;
+    if (m_nMode != MODE_NONE) {
+        RecordPairs(m_Added, 1, record, &items);
+        RecordPairs(m_Subtracted, 0, record, &items);
+    }
+    record->SetItems(items);
+    style->AddLengthRecord(record);
+    Reset();
+    Redraw();
+}
+
+void CTDistanceOfTwoPoints::Draw(CDC* dc) {
+    CTKSTool::Draw(dc);
+    CGStyle* style = GetStyle();
+    if (!style || m_nMode == MODE_NONE) return;
+    const int size = m_nMode == MODE_DRAFTING ? style->GetBaseSizeIndex() : m_nSize;
+    auto drawPairs = [&](const std::vector<CGDPPoint*>& points, COLORREF colour) {
+        for (std::size_t pair = 0; pair + 1 < points.size(); pair += 2) {
+            CGDPPoint* a = points[pair];
+            CGDPPoint* b = points[pair + 1];
+            if (size >= a->GetPosCount() || size >= b->GetPosCount()) continue;
+            CGPattern* piece = a->GetOwnerPattern();
+            CPoint end = b->GetPos(size);
+            if (b->GetOwnerPattern() != piece) {
+                const CPoint work = b->GetOwnerPattern() ? b->GetOwnerPattern()->GetPlacement().Apply(end) : end;
+                end = piece ? piece->GetPlacement().Invert(work) : work;
+            }
+            CPointList segment;
+            segment.AddTail(a->GetPos(size));
+            segment.AddTail(end);
+            DrawPointList(piece, dc, segment, 0, 1.0f + g_LineThickness, colour);
+        }
+    };
+    drawPairs(m_Added, g_MarkColor2);
+    drawPairs(m_Subtracted, g_MarkColor3);
+}
