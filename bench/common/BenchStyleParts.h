@@ -24,7 +24,7 @@ CGDPPoint* BenchPoint(Owner* owner, int sizes, int x, int y) {
 
 // A curve line through three points.
 template <class Owner>
-void BenchLine(Owner* owner, CGDPPoint* a, CGDPPoint* b, CGDPPoint* c) {
+CGDPLine* BenchLine(Owner* owner, CGDPPoint* a, CGDPPoint* b, CGDPPoint* c) {
     auto* line = new CGDPLine(owner, 0, 1);
     CGDCtrlPointList nodes;
     for (CGDPPoint* p : {a, b, c}) {
@@ -35,6 +35,7 @@ void BenchLine(Owner* owner, CGDPPoint* a, CGDPPoint* b, CGDPPoint* c) {
     }
     line->SetNodes(nodes);
     owner->AddCtrlPoint(line);
+    return line;
 }
 
 // A new piece of the style whose border is a wavy closed outline of n points

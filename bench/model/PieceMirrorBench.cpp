@@ -50,16 +50,7 @@ CMirrorBenchStyle MakeStyle() {
         CGDPPoint* legEnd = BenchPoint(b.piece, kSizes, x + 1500, 0);
         CGDPPoint* middle = BenchPoint(b.piece, kSizes, x + 400, 3000);
         CGDPPoint* apex = BenchPoint(b.piece, kSizes, x + 750, 6000);
-        auto* line = new CGDPLine(b.piece, 0, 1);
-        CGDCtrlPointList nodes;
-        for (CGDPPoint* p : {legStart, middle, apex}) {
-            auto* n = new CGDCtrlPoint();
-            n->m_pPoint = p;
-            n->m_nType = NODE_CURVE;
-            nodes.AddTail(n);
-        }
-        line->SetNodes(nodes);
-        b.piece->AddCtrlPoint(line);
+        CGDPLine* line = BenchLine(b.piece, legStart, middle, apex);
         auto* dart = new CGVDart(b.piece);
         dart->SetParams(CVDartParams{border, legStart, legEnd, apex, line, 1500});
         b.piece->AddPrimitive(dart);
