@@ -106,14 +106,8 @@ BENCHMARK(BM_FixedLengthMove)->Unit(benchmark::kMicrosecond);
 // replace 300 of the second. Each stretch holds 20 notches at its control
 // points; the first also 4 V darts, which are made again on the second.
 struct CReplaceBench {
-    CReplaceBench() {
-        ResetModelSettings();
-        style = new CGStyle("", "bench", "", "", "", CGStyle::kCurrentVersion, 100);
-        for (int s = 0; s < kSizes; ++s) style->InsertSize(s, "S" + std::to_string(s), 0, 1, "", 0);
-        style->SetBaseSize(kSizes / 2);
-        style->SetViewport(CViewTransform(100.0, CPoint(0, 0)));
-        doc.m_pStyle = style;
-        SetModelDocument(&doc);
+    CReplaceBench() : sized(kSizes) {
+        style = sized.style;
         source = BenchBorderPiece(style, kSizes, 600, 40000, CPoint(0, 0));
         target = BenchBorderPiece(style, kSizes, 600, 40000, CPoint(0, 0));
         target->GetPattern()->SetPlacement(1, CPoint(100000, 0), CPoint(0, 0), 0.5);
@@ -128,12 +122,6 @@ struct CReplaceBench {
         }
         for (int k = 0; k < 4; ++k) AddDart(source, srcRun[static_cast<std::size_t>(30 + k * 70)]);
     }
-    ~CReplaceBench() {
-        SetModelDocument(nullptr);
-        delete style;
-    }
-    CReplaceBench(const CReplaceBench&) = delete;
-    CReplaceBench& operator=(const CReplaceBench&) = delete;
     static std::vector<CGPCtrlPoint*> Points(CGBorder* border) {
         std::vector<CGPCtrlPoint*> out;
         for (POSITION pos = border->GetFirstCtrlPointPosition(); pos;) out.push_back(border->GetNextCtrlPoint(pos));
@@ -173,8 +161,8 @@ struct CReplaceBench {
         piece->AddToSize(-1, dart);
     }
     static constexpr int kSizes = 20;
+    CSizesBenchStyle sized;
     CGStyle* style = nullptr;
-    CBenchDocument doc;
     CGBorder* source = nullptr;
     CGBorder* target = nullptr;
     CCtrlPointRun srcRun, dstRun;

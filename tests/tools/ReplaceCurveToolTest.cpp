@@ -78,21 +78,40 @@ protected:
             out.push_back(graded ? CPoint(p.x + kGrade * (size - 1), p.y + kGrade * (size - 1)) : p);
         return out;
     }
-    // A V dart of the piece on two of its border points, its line from the
-    // first leg to the apex.
-    CGVDart* AddDart(CGPattern* piece, CGPCtrlPoint* first, CGPCtrlPoint* second, CPoint apexAt) {
-        auto* apex = new CGDPPoint(piece, 0, 0);
-        apex->SetPos(-1, apexAt.x, apexAt.y);
-        piece->AddCtrlPoint(apex);
-        auto* leg = new CGDPLine(piece, 0, 0);
+    static CGDPPoint* PiecePoint(CGPattern* piece, CPoint at) {
+        auto* p = new CGDPPoint(piece, 0, 0);
+        p->SetPos(-1, at.x, at.y);
+        piece->AddCtrlPoint(p);
+        return p;
+    }
+    static CGDPLine* StraightLine(CGPattern* piece, CGDPPoint* from, CGDPPoint* to) {
+        auto* line = new CGDPLine(piece, 0, 0);
         CGDCtrlPointList nodes;
-        for (CGDPPoint* p : {first->m_pPoint, apex}) {
+        for (CGDPPoint* p : {from, to}) {
             auto* n = new CGDCtrlPoint();
             n->m_pPoint = p;
             nodes.AddTail(n);
         }
-        leg->SetNodes(nodes);
-        piece->AddCtrlPoint(leg);
+        line->SetNodes(nodes);
+        piece->AddCtrlPoint(line);
+        return line;
+    }
+    // A knife or box pleat of the piece on the points, its line from the
+    // first leg to its end.
+    static CGPleat* AddPleat(CGPattern* piece, CPleatParams params, bool box, int endsInside) {
+        params.pleatLine = StraightLine(piece, params.lineStart1, params.lineEnd1);
+        CGPleat* pleat = box ? static_cast<CGPleat*>(new CGBoxPleat(piece, endsInside))
+                             : static_cast<CGPleat*>(new CGKnifePleat(piece, endsInside));
+        pleat->SetParamsUniform(params, 0);
+        piece->AddPrimitive(pleat);
+        piece->AddToSize(-1, pleat);
+        return pleat;
+    }
+    // A V dart of the piece on two of its border points, its line from the
+    // first leg to the apex.
+    CGVDart* AddDart(CGPattern* piece, CGPCtrlPoint* first, CGPCtrlPoint* second, CPoint apexAt) {
+        CGDPPoint* apex = PiecePoint(piece, apexAt);
+        CGDPLine* leg = StraightLine(piece, first->m_pPoint, apex);
         auto* dart = new CGVDart(piece);
         dart->SetParams(CVDartParams{first->GetCurve(), first->m_pPoint, second->m_pPoint, apex, leg, 1000});
         first->m_nType = CPT_OPENING_FIRST;
@@ -613,12 +632,6 @@ TEST_F(ReplaceCurveTool, PleatOnRemovedPointsGoes) {
         m_piece = Piece({{0, 0}, {3000, 0}, {5000, 0}, {10000, 0}, {10000, 10000}, {5000, 10000}, {3000, 10000}, {0, 10000}},
                         {30000, 0});
         const std::vector<CGPCtrlPoint*> cps = CtrlPoints();
-        auto point = [&](CPoint at) {
-            auto* p = new CGDPPoint(m_piece, 0, 0);
-            p->SetPos(-1, at.x, at.y);
-            m_piece->AddCtrlPoint(p);
-            return p;
-        };
         CPleatParams params;
         params.firstBorder = BorderOf();
         params.lineStart1 = cps[1]->m_pPoint;
@@ -628,25 +641,10 @@ TEST_F(ReplaceCurveTool, PleatOnRemovedPointsGoes) {
             params.lineEnd1 = cps[6]->m_pPoint;
             params.lineEnd2 = cps[5]->m_pPoint;
         } else {
-            params.lineEnd1 = point({3000, 3000});
-            params.lineEnd2 = point({5000, 3000});
+            params.lineEnd1 = PiecePoint(m_piece, {3000, 3000});
+            params.lineEnd2 = PiecePoint(m_piece, {5000, 3000});
         }
-        auto* line = new CGDPLine(m_piece, 0, 0);
-        CGDCtrlPointList nodes;
-        for (CGDPPoint* p : {params.lineStart1, params.lineEnd1}) {
-            auto* n = new CGDCtrlPoint();
-            n->m_pPoint = p;
-            nodes.AddTail(n);
-        }
-        line->SetNodes(nodes);
-        m_piece->AddCtrlPoint(line);
-        params.pleatLine = line;
-        const int endsInside = c.across ? 0 : 1;
-        CGPleat* pleat = c.box ? static_cast<CGPleat*>(new CGBoxPleat(m_piece, endsInside))
-                               : static_cast<CGPleat*>(new CGKnifePleat(m_piece, endsInside));
-        pleat->SetParamsUniform(params, 0);
-        m_piece->AddPrimitive(pleat);
-        m_piece->AddToSize(-1, pleat);
+        AddPleat(m_piece, params, c.box, c.across ? 0 : 1);
         PickLine(Line({{10000, 10000}, {5000, 5000}, {0, 0}}));
         RightClick(m_tool, PieceAt(m_piece, c.clicked));
         EXPECT_EQ(Primitives<CGPleat>(m_piece).size(), c.pleats);
@@ -890,34 +888,14 @@ TEST_F(ReplaceStretch, MakesPleatsAgain) {
         SetUp();
         CGPattern* source = Piece({{0, 0}, {3000, 0}, {5000, 0}, {10000, 0}, {10000, 10000}, {0, 10000}}, {40000, 0});
         const std::vector<CGPCtrlPoint*> cps = CtrlPointsOf(source);
-        auto point = [&](CPoint at) {
-            auto* p = new CGDPPoint(source, 0, 0);
-            p->SetPos(-1, at.x, at.y);
-            source->AddCtrlPoint(p);
-            return p;
-        };
         CPleatParams params;
         params.firstBorder = cps[1]->GetCurve();
         params.lineStart1 = cps[1]->m_pPoint;
         params.lineStart2 = cps[2]->m_pPoint;
-        params.lineEnd1 = point({3000, 3000});
-        params.lineEnd2 = point({5000, 3000});
-        auto* line = new CGDPLine(source, 0, 0);
-        CGDCtrlPointList nodes;
-        for (CGDPPoint* p : {params.lineStart1, params.lineEnd1}) {
-            auto* n = new CGDCtrlPoint();
-            n->m_pPoint = p;
-            nodes.AddTail(n);
-        }
-        line->SetNodes(nodes);
-        source->AddCtrlPoint(line);
-        params.pleatLine = line;
-        CGPleat* pleat = c.box ? static_cast<CGPleat*>(new CGBoxPleat(source, 1))
-                               : static_cast<CGPleat*>(new CGKnifePleat(source, 1));
-        pleat->SetParamsUniform(params, 0);
+        params.lineEnd1 = PiecePoint(source, {3000, 3000});
+        params.lineEnd2 = PiecePoint(source, {5000, 3000});
+        CGPleat* pleat = AddPleat(source, params, c.box, 1);
         pleat->SetLineAttributes(300, 4, 100);
-        source->AddPrimitive(pleat);
-        source->AddToSize(-1, pleat);
         Drag(source, {0, 0}, {10000, 0});
         ASSERT_EQ(m_tool.m_nStep, 1);
         for (int i = 0; i < c.rightClicks; ++i) RightClick(m_tool, {60000, 30000});
