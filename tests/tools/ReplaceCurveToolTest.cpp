@@ -8,6 +8,7 @@
 #include "model/kinds/GBoxPleat.h"
 #include "model/kinds/GKnifePleat.h"
 #include "model/kinds/GNotchBase.h"
+#include "model/kinds/GTaperedDart.h"
 #include "model/kinds/GVDart.h"
 #include "model/piece/GSeamAllowance.h"
 #include "model/piece/GSeamParam.h"
@@ -921,6 +922,76 @@ TEST_F(ReplaceStretch, MakesPleatsAgain) {
         }
         CheckModelInEverySize();
     }
+}
+
+// A tapered dart on the source stretch is made again with its waist on the
+// side of its first leg along the target: a mirrored copy swaps the legs and
+// takes the waist across the dart's centre line.
+TEST_F(ReplaceStretch, MakesATaperedDartAgain) {
+    const struct {
+        const char* what;
+        int rightClicks;
+        CPoint mouthStart, mouthEnd, waist, tip;
+    } cases[] = {
+        {"plain", 0, {3000, 0}, {5000, 0}, {3500, 2000}, {4000, 5000}},
+        {"mirrored left-right", 1, {5000, 0}, {7000, 0}, {5500, 2000}, {6000, 5000}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        CGPattern* source = Piece({{0, 0}, {3000, 0}, {5000, 0}, {10000, 0}, {10000, 10000}, {0, 10000}}, {40000, 0});
+        const std::vector<CGPCtrlPoint*> cps = CtrlPointsOf(source);
+        CGDPPoint* waist = PiecePoint(source, {3500, 2000});
+        CGDPPoint* tip = PiecePoint(source, {4000, 5000});
+        auto* dart = new CGTaperedDart(source);
+        dart->SetParams(CTaperedDartParams{cps[1]->GetCurve(), cps[1]->m_pPoint, cps[2]->m_pPoint, waist, tip,
+                                           StraightLine(source, cps[1]->m_pPoint, waist),
+                                           StraightLine(source, waist, tip), 500, 300});
+        source->AddPrimitive(dart);
+        source->AddToSize(-1, dart);
+        Drag(source, {0, 0}, {10000, 0});
+        ASSERT_EQ(m_tool.m_nStep, 1);
+        for (int i = 0; i < c.rightClicks; ++i) RightClick(m_tool, {60000, 30000});
+        Drag(m_piece, {0, 0}, {10000, 0});
+        const std::vector<CGTaperedDart*> made = Primitives<CGTaperedDart>(m_piece);
+        ASSERT_EQ(made.size(), 1u);
+        CTaperedDartParams got;
+        made[0]->GetParams(&got);
+        EXPECT_EQ(got.mouthStart->GetPos(1), c.mouthStart);
+        EXPECT_EQ(got.mouthEnd->GetPos(1), c.mouthEnd);
+        EXPECT_EQ(got.waistPoint->GetPos(1), c.waist);
+        EXPECT_EQ(got.tipPoint->GetPos(1), c.tip);
+        EXPECT_EQ(std::make_pair(got.tipDrillDistance, got.waistDrillDistance), std::make_pair(500, 300));
+        ASSERT_NE(got.upperLine, nullptr);
+        EXPECT_EQ(Positions(got.upperLine, 1), (std::vector<CPoint>{c.mouthStart, c.waist}));
+        EXPECT_EQ(Positions(got.lowerLine, 1), (std::vector<CPoint>{c.waist, c.tip}));
+        CheckModelInEverySize();
+    }
+}
+
+// A box over border segments of one curve joins them into one run, its end
+// at the right click; Esc then leaves the style and the undo list alone. A
+// box that also catches an inner border's segments chooses nothing.
+TEST_F(ReplaceStretch, BoxJoinsSegmentsOfOneCurve) {
+    const std::vector<CGPCtrlPoint*> cps = CtrlPointsOf(m_piece);
+    const std::vector<BYTE> before = Bytes();
+    DragPx(m_tool, Px(PieceAt(m_piece, {-500, -500})), Px(PieceAt(m_piece, {10500, 500})));
+    EXPECT_EQ(m_tool.m_bBoxChosen, 1);
+    EXPECT_EQ(m_tool.m_SrcPoints, (std::vector<CGPCtrlPoint*>{cps[3], cps[0], cps[1], cps[2]}));
+    RightClick(m_tool, PieceAt(m_piece, {9000, 9000}));
+    ASSERT_EQ(m_tool.m_nStep, 1);
+    EXPECT_EQ(m_tool.m_pSrcEnd, cps[2]->m_pPoint);
+    m_tool.Cancel();
+    EXPECT_EQ(m_tool.m_nStep, 0);
+    EXPECT_EQ(Bytes(), before);
+    EXPECT_TRUE(m_bytes.m_entries.empty());
+
+    AddInnerBorder(m_piece, {{3000, 3000}, {7000, 3000}, {7000, 7000}, {3000, 7000}});
+    DragPx(m_tool, Px(PieceAt(m_piece, {-500, -500})), Px(PieceAt(m_piece, {10500, 5000})));
+    EXPECT_EQ(m_tool.m_bBoxChosen, 0);
+    EXPECT_EQ(m_tool.m_nStep, 0);
+    EXPECT_TRUE(m_tool.m_SrcPoints.empty());
 }
 
 // A drafting line replaced by a piece stretch: a stretch closing on itself
