@@ -681,6 +681,19 @@ protected:
         Move(m_tool, PieceAt(piece, to), MK_LBUTTON);
         Release(m_tool, PieceAt(piece, to));
     }
+    // A 100 mm square beside the fixture's, with points at 30 and 50 mm of
+    // its bottom side for an item's legs.
+    CGPattern* LeggedSource() {
+        return Piece({{0, 0}, {3000, 0}, {5000, 0}, {10000, 0}, {10000, 10000}, {0, 10000}}, {40000, 0});
+    }
+    // The source's bottom side, turned by the right clicks, replaces the
+    // bottom side of the fixture's piece, both chosen by their corners.
+    void ReplaceBottomSides(CGPattern* source, int rightClicks) {
+        Drag(source, {0, 0}, {10000, 0});
+        ASSERT_EQ(m_tool.m_nStep, 1);
+        for (int i = 0; i < rightClicks; ++i) RightClick(m_tool, {60000, 30000});
+        Drag(m_piece, {0, 0}, {10000, 0});
+    }
     static CGNotch* AddNotch(CGPattern* piece, CGNotch* notch) {
         piece->AddPrimitive(notch);
         piece->AddToSize(-1, notch);
@@ -826,7 +839,7 @@ TEST_F(ReplaceStretch, CarriesDartsAndNotchesOver) {
         TearDown();
         SetUp();
         UsePiece(Piece({{0, 0}, {5000, 0}, {10000, 0}, {10000, 4000}, {10000, 6000}, {10000, 10000}, {0, 10000}}));
-        CGPattern* source = Piece({{0, 0}, {3000, 0}, {5000, 0}, {10000, 0}, {10000, 10000}, {0, 10000}}, {40000, 0});
+        CGPattern* source = LeggedSource();
         const std::vector<CGPCtrlPoint*> src = CtrlPointsOf(source);
         AddDart(source, src[1], src[2], {4000, 3000});
         const std::vector<CGPCtrlPoint*> dst = CtrlPointsOf(m_piece);
@@ -838,10 +851,7 @@ TEST_F(ReplaceStretch, CarriesDartsAndNotchesOver) {
         CGDPPoint* oldStart = dst[0]->m_pPoint;
         CGDPPoint* farPoint = dst[5]->m_pPoint;
         const std::vector<BYTE> before = Bytes();
-        Drag(source, {0, 0}, {10000, 0});
-        ASSERT_EQ(m_tool.m_nStep, 1);
-        for (int i = 0; i < c.rightClicks; ++i) RightClick(m_tool, {60000, 30000});
-        Drag(m_piece, {0, 0}, {10000, 0});
+        ReplaceBottomSides(source, c.rightClicks);
         EXPECT_EQ(m_tool.m_nStep, 0);
         // The source piece is as it was.
         EXPECT_EQ(Primitives<CGVDart>(source).size(), 1u);
@@ -887,7 +897,7 @@ TEST_F(ReplaceStretch, MakesPleatsAgain) {
         SCOPED_TRACE(c.what);
         TearDown();
         SetUp();
-        CGPattern* source = Piece({{0, 0}, {3000, 0}, {5000, 0}, {10000, 0}, {10000, 10000}, {0, 10000}}, {40000, 0});
+        CGPattern* source = LeggedSource();
         const std::vector<CGPCtrlPoint*> cps = CtrlPointsOf(source);
         CPleatParams params;
         params.firstBorder = cps[1]->GetCurve();
@@ -897,10 +907,7 @@ TEST_F(ReplaceStretch, MakesPleatsAgain) {
         params.lineEnd2 = PiecePoint(source, {5000, 3000});
         CGPleat* pleat = AddPleat(source, params, c.box, 1);
         pleat->SetLineAttributes(300, 4, 100);
-        Drag(source, {0, 0}, {10000, 0});
-        ASSERT_EQ(m_tool.m_nStep, 1);
-        for (int i = 0; i < c.rightClicks; ++i) RightClick(m_tool, {60000, 30000});
-        Drag(m_piece, {0, 0}, {10000, 0});
+        ReplaceBottomSides(source, c.rightClicks);
         const std::vector<CGPleat*> made = Primitives<CGPleat>(m_piece);
         ASSERT_EQ(made.size(), 1u);
         EXPECT_EQ(made[0]->GetSubKind(), c.box ? PLEAT_BOX : PLEAT_KNIFE);
@@ -940,7 +947,7 @@ TEST_F(ReplaceStretch, MakesATaperedDartAgain) {
         SCOPED_TRACE(c.what);
         TearDown();
         SetUp();
-        CGPattern* source = Piece({{0, 0}, {3000, 0}, {5000, 0}, {10000, 0}, {10000, 10000}, {0, 10000}}, {40000, 0});
+        CGPattern* source = LeggedSource();
         const std::vector<CGPCtrlPoint*> cps = CtrlPointsOf(source);
         CGDPPoint* waist = PiecePoint(source, {3500, 2000});
         CGDPPoint* tip = PiecePoint(source, {4000, 5000});
@@ -950,10 +957,7 @@ TEST_F(ReplaceStretch, MakesATaperedDartAgain) {
                                            StraightLine(source, waist, tip), 500, 300});
         source->AddPrimitive(dart);
         source->AddToSize(-1, dart);
-        Drag(source, {0, 0}, {10000, 0});
-        ASSERT_EQ(m_tool.m_nStep, 1);
-        for (int i = 0; i < c.rightClicks; ++i) RightClick(m_tool, {60000, 30000});
-        Drag(m_piece, {0, 0}, {10000, 0});
+        ReplaceBottomSides(source, c.rightClicks);
         const std::vector<CGTaperedDart*> made = Primitives<CGTaperedDart>(m_piece);
         ASSERT_EQ(made.size(), 1u);
         CTaperedDartParams got;
