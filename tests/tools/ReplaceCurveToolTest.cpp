@@ -792,28 +792,41 @@ TEST_F(ReplaceStretch, CopyOfATurnedPieceKeepsItsShownOrientation) {
 // A target stretch holding an end of the piece's symmetry axis asks first:
 // No changes nothing and pushes nothing; Yes removes the axis and replaces.
 TEST_F(ReplaceStretch, AsksBeforeReplacingOnTheSymmetryAxis) {
-    for (const int answer : {IDNO, IDYES}) {
-        SCOPED_TRACE(answer == IDYES ? "yes" : "no");
+    const struct {
+        const char* what;
+        int answer;
+        bool box;  // the source two lines joined by a box
+    } cases[] = {{"no", IDNO, false}, {"no after a box choice: the joined line goes too", IDNO, true}, {"yes", IDYES, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
         TearDown();
         SetUp();
         const std::vector<CGPCtrlPoint*> cps = CtrlPointsOf(m_piece);
         m_piece->SetSymmetryAxis(cps[0]->m_pPoint, cps[3]->m_pPoint);
-        AddToolLine(m_style, {Point({30000, 0}), Point({33000, 2000}), Point({35000, 0})});
+        AddToolLine(m_style, {Point({30000, 0}), Point({33000, 2000})});
+        AddToolLine(m_style, {Point({33000, 2000}), Point({35000, 0})});
         const std::vector<BYTE> before = Bytes();
         CRecordingReporter messages;
-        messages.Answer(answer);
-        Click(m_tool, {30500, 300});
+        messages.Answer(c.answer);
+        if (c.box) {
+            DragPx(m_tool, Px({29000, -1000}), Px({36000, 3000}));
+            RightClick(m_tool, {30000, 0});
+            EXPECT_EQ(m_bytes.m_entries.size(), 1u);
+        } else {
+            Click(m_tool, {30500, 300});
+        }
+        ASSERT_EQ(m_tool.m_nStep, 1);
         Click(m_tool, PieceAt(m_piece, {1000, 0}));
         ASSERT_EQ(messages.Count(), 1u);
         EXPECT_EQ(messages.Last().flags, static_cast<UINT>(MB_YESNO | MB_ICONERROR));
         EXPECT_EQ(m_tool.m_nStep, 0);
-        if (answer == IDNO) {
+        if (c.answer == IDNO) {
             EXPECT_EQ(Bytes(), before);
             EXPECT_TRUE(m_bytes.m_entries.empty());
             continue;
         }
         EXPECT_FALSE(m_piece->HasSymmetryAxis());
-        EXPECT_EQ(RingOf(m_piece, 1).size(), 5u);
+        EXPECT_EQ(RingOf(m_piece, 1).size(), 4u);
         ExpectOneEntryOfBefore(before);
     }
 }
