@@ -49,6 +49,28 @@ struct CToolBenchStyle {
     CBenchDocument doc;
 };
 
+// An empty style of the given number of sizes (the middle one the base),
+// seen at one millimetre a pixel, installed as the current document's.
+struct CSizesBenchStyle {
+    explicit CSizesBenchStyle(int sizes) {
+        ResetModelSettings();
+        style = new CGStyle("", "bench", "", "", "", CGStyle::kCurrentVersion, 100);
+        for (int s = 0; s < sizes; ++s) style->InsertSize(s, "S" + std::to_string(s), 0, 1, "", 0);
+        style->SetBaseSize(sizes / 2);
+        style->SetViewport(CViewTransform(100.0, CPoint(0, 0)));
+        doc.m_pStyle = style;
+        SetModelDocument(&doc);
+    }
+    ~CSizesBenchStyle() {
+        SetModelDocument(nullptr);
+        delete style;
+    }
+    CSizesBenchStyle(const CSizesBenchStyle&) = delete;
+    CSizesBenchStyle& operator=(const CSizesBenchStyle&) = delete;
+    CGStyle* style = nullptr;
+    CBenchDocument doc;
+};
+
 // A cursor walk over 4,400 by 2,000 pixels in steps that are no multiple of the grid.
 inline CPoint BenchCursorWalk(int i) {
     return CPoint((i * 37) % 4400, (i * 53 / 7) % 2000);

@@ -21,31 +21,10 @@ namespace {
 
 constexpr int kSizes = 20;
 
-// A style of 20 sizes, installed as the current document's.
-struct CEditBenchStyle {
-    CEditBenchStyle() {
-        ResetModelSettings();
-        style = new CGStyle("", "bench", "", "", "", CGStyle::kCurrentVersion, 100);
-        for (int s = 0; s < kSizes; ++s) style->InsertSize(s, "S" + std::to_string(s), 0, 1, "", 0);
-        style->SetBaseSize(kSizes / 2);
-        style->SetViewport(CViewTransform(100.0, CPoint(0, 0)));
-        doc.m_pStyle = style;
-        SetModelDocument(&doc);
-    }
-    ~CEditBenchStyle() {
-        SetModelDocument(nullptr);
-        delete style;
-    }
-    CEditBenchStyle(const CEditBenchStyle&) = delete;
-    CEditBenchStyle& operator=(const CEditBenchStyle&) = delete;
-    CGStyle* style = nullptr;
-    CBenchDocument doc;
-};
-
 void BM_AdjustLengthOnA300PointBorderIn20Sizes(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
-        auto bench = std::make_unique<CEditBenchStyle>();
+        auto bench = std::make_unique<CSizesBenchStyle>(kSizes);
         CGBorder* border = BenchBorderPiece(bench->style, kSizes, 300, 200000, CPoint(0, 0));
         CGPattern* piece = border->GetPattern();
         for (int s = 0; s < kSizes; ++s) border->Rebuild(s);
@@ -78,7 +57,7 @@ void BM_AdjustLengthOnA300PointBorderIn20Sizes(benchmark::State& state) {
 BENCHMARK(BM_AdjustLengthOnA300PointBorderIn20Sizes)->Unit(benchmark::kMillisecond);
 
 void BM_StretchKeystrokeOnA200NodeCurve(benchmark::State& state) {
-    CEditBenchStyle bench;
+    CSizesBenchStyle bench(kSizes);
     auto* line = new CGDPLine(bench.style, 0, 1);
     CGDCtrlPointList nodes;
     for (int i = 0; i < 200; ++i) {
@@ -113,7 +92,7 @@ BENCHMARK(BM_StretchKeystrokeOnA200NodeCurve)->Unit(benchmark::kMillisecond);
 void BM_Join50Lines(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
-        auto bench = std::make_unique<CEditBenchStyle>();
+        auto bench = std::make_unique<CSizesBenchStyle>(kSizes);
         std::vector<CGDPLine*> lines;
         CGDPPoint* last = BenchPoint(bench->style, kSizes, 0, 0);
         for (int i = 0; i < 50; ++i) {

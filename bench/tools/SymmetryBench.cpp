@@ -4,9 +4,16 @@
 // each (the node, the snap to other lines, the images, the slide cache with
 // Shift held), and one step-1 move of the fixed-length adjust on a curve of
 // 100 nodes (up to 81 measurements of the line). Target: each under 5 ms.
+// And one curve replacement of a border stretch of 300 control points (20
+// notches, 4 V darts) by a stretch of another piece, in 20 sizes: under 50 ms.
 #include "common/BenchToolStyle.h"
 #include "tools/curves/CurveFixLength.h"
+#include "tools/curves/ReplaceCurve.h"
 #include "tools/editing/DesignSymmetryAdjust.h"
+
+#include "model/kinds/GNotchBase.h"
+#include "model/kinds/GVDart.h"
+#include "model/piece/GPattern.h"
 
 #include "geometry/Distances.h"
 #include "model/elements/GDPLine.h"
@@ -15,6 +22,9 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -91,5 +101,102 @@ void BM_FixedLengthMove(benchmark::State& state) {
     state.counters["held"] = moves ? static_cast<double>(held) / moves : 0.0;
 }
 BENCHMARK(BM_FixedLengthMove)->Unit(benchmark::kMicrosecond);
+
+// Two pieces of 600-point borders in 20 sizes: 300 points of the first
+// replace 300 of the second. Each stretch holds 20 notches at its control
+// points; the first also 4 V darts, which are made again on the second.
+struct CReplaceBench {
+    CReplaceBench() : sized(kSizes) {
+        style = sized.style;
+        source = BenchBorderPiece(style, kSizes, 600, 40000, CPoint(0, 0));
+        target = BenchBorderPiece(style, kSizes, 600, 40000, CPoint(0, 0));
+        target->GetPattern()->SetPlacement(1, CPoint(100000, 0), CPoint(0, 0), 0.5);
+        std::vector<CGPCtrlPoint*> src = Points(source), dst = Points(target);
+        for (int i = 0; i < 300; ++i) {
+            srcRun.push_back(src[static_cast<std::size_t>(i)]);
+            dstRun.push_back(dst[static_cast<std::size_t>(150 + i)]);
+        }
+        for (int k = 0; k < 20; ++k) {
+            AddNotch(source, srcRun[static_cast<std::size_t>(k * 15)]);
+            AddNotch(target, dstRun[static_cast<std::size_t>(k * 15)]);
+        }
+        for (int k = 0; k < 4; ++k) AddDart(source, srcRun[static_cast<std::size_t>(30 + k * 70)]);
+    }
+    static std::vector<CGPCtrlPoint*> Points(CGBorder* border) {
+        std::vector<CGPCtrlPoint*> out;
+        for (POSITION pos = border->GetFirstCtrlPointPosition(); pos;) out.push_back(border->GetNextCtrlPoint(pos));
+        return out;
+    }
+    static void AddNotch(CGBorder* border, CGPCtrlPoint* at) {
+        CGPattern* piece = border->GetPattern();
+        auto* notch = new CGNotch(piece, border, 0, at->m_pPoint);
+        piece->AddPrimitive(notch);
+        piece->AddToSize(-1, notch);
+    }
+    // Legs at the point and the next, the apex a tenth of the way in to the centre.
+    void AddDart(CGBorder* border, CGPCtrlPoint* first) {
+        CGPattern* piece = border->GetPattern();
+        CGPCtrlPoint* second = nullptr;
+        border->GetNextCtrlPointWrapped(first, &second);
+        auto* apex = new CGDPPoint(piece, 0, 0);
+        for (int s = 0; s < kSizes; ++s) {
+            const CPoint p = first->m_pPoint->GetPos(s);
+            apex->SetPos(s, p.x * 9 / 10, p.y * 9 / 10);
+        }
+        piece->AddCtrlPoint(apex);
+        CGDCtrlPointList nodes;
+        for (CGDPPoint* p : {first->m_pPoint, apex}) {
+            auto* node = new CGDCtrlPoint();
+            node->m_pPoint = p;
+            nodes.AddTail(node);
+        }
+        auto* line = new CGDPLine(piece, 0, 0);
+        line->SetNodes(nodes);
+        piece->AddCtrlPoint(line);
+        auto* dart = new CGVDart(piece);
+        dart->SetParams(CVDartParams{border, first->m_pPoint, second->m_pPoint, apex, line, 1000});
+        first->m_nType = CPT_OPENING_FIRST;
+        second->m_nType = CPT_OPENING_SECOND;
+        piece->AddPrimitive(dart);
+        piece->AddToSize(-1, dart);
+    }
+    static constexpr int kSizes = 20;
+    CSizesBenchStyle sized;
+    CGStyle* style = nullptr;
+    CGBorder* source = nullptr;
+    CGBorder* target = nullptr;
+    CCtrlPointRun srcRun, dstRun;
+};
+
+void BM_ReplaceStretchByStretch(benchmark::State& state) {
+    int darts = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto bench = std::make_unique<CReplaceBench>();
+        CTReplaceCurve tool;
+        tool.Reset();
+        tool.m_nSrcSize = bench->style->GetBaseSizeIndex();
+        tool.m_pSrcPiece = bench->source->GetPattern();
+        tool.m_pSrcCurve = bench->source;
+        tool.m_SrcPoints = bench->srcRun;
+        tool.m_pSrcEnd = bench->srcRun.front()->m_pPoint;
+        tool.m_pDstPiece = bench->target->GetPattern();
+        tool.m_pDstCurve = bench->target;
+        tool.m_DstPoints = bench->dstRun;
+        tool.m_pDstEnd = bench->dstRun.front()->m_pPoint;
+        tool.m_nStep = 1;
+        state.ResumeTiming();
+        tool.Finish();
+        state.PauseTiming();
+        darts = 0;
+        CGPattern* piece = bench->target->GetPattern();
+        for (POSITION pos = piece->GetFirstPrimitivePosition(); pos;)
+            darts += piece->GetNextPrimitive(pos)->GetKind() == PK_DART ? 1 : 0;
+        bench.reset();
+        state.ResumeTiming();
+    }
+    state.counters["darts"] = darts;
+}
+BENCHMARK(BM_ReplaceStretchByStretch)->Unit(benchmark::kMillisecond);
 
 }  // namespace

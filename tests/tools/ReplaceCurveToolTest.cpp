@@ -7,6 +7,8 @@
 
 #include "model/kinds/GBoxPleat.h"
 #include "model/kinds/GKnifePleat.h"
+#include "model/kinds/GNotchBase.h"
+#include "model/kinds/GTaperedDart.h"
 #include "model/kinds/GVDart.h"
 #include "model/piece/GSeamAllowance.h"
 #include "model/piece/GSeamParam.h"
@@ -76,6 +78,48 @@ protected:
         for (const auto& [p, graded] : base)
             out.push_back(graded ? CPoint(p.x + kGrade * (size - 1), p.y + kGrade * (size - 1)) : p);
         return out;
+    }
+    static CGDPPoint* PiecePoint(CGPattern* piece, CPoint at) {
+        auto* p = new CGDPPoint(piece, 0, 0);
+        p->SetPos(-1, at.x, at.y);
+        piece->AddCtrlPoint(p);
+        return p;
+    }
+    static CGDPLine* StraightLine(CGPattern* piece, CGDPPoint* from, CGDPPoint* to) {
+        auto* line = new CGDPLine(piece, 0, 0);
+        CGDCtrlPointList nodes;
+        for (CGDPPoint* p : {from, to}) {
+            auto* n = new CGDCtrlPoint();
+            n->m_pPoint = p;
+            nodes.AddTail(n);
+        }
+        line->SetNodes(nodes);
+        piece->AddCtrlPoint(line);
+        return line;
+    }
+    // A knife or box pleat of the piece on the points, its line from the
+    // first leg to its end.
+    static CGPleat* AddPleat(CGPattern* piece, CPleatParams params, bool box, int endsInside) {
+        params.pleatLine = StraightLine(piece, params.lineStart1, params.lineEnd1);
+        CGPleat* pleat = box ? static_cast<CGPleat*>(new CGBoxPleat(piece, endsInside))
+                             : static_cast<CGPleat*>(new CGKnifePleat(piece, endsInside));
+        pleat->SetParamsUniform(params, 0);
+        piece->AddPrimitive(pleat);
+        piece->AddToSize(-1, pleat);
+        return pleat;
+    }
+    // A V dart of the piece on two of its border points, its line from the
+    // first leg to the apex.
+    CGVDart* AddDart(CGPattern* piece, CGPCtrlPoint* first, CGPCtrlPoint* second, CPoint apexAt) {
+        CGDPPoint* apex = PiecePoint(piece, apexAt);
+        CGDPLine* leg = StraightLine(piece, first->m_pPoint, apex);
+        auto* dart = new CGVDart(piece);
+        dart->SetParams(CVDartParams{first->GetCurve(), first->m_pPoint, second->m_pPoint, apex, leg, 1000});
+        first->m_nType = CPT_OPENING_FIRST;
+        second->m_nType = CPT_OPENING_SECOND;
+        piece->AddPrimitive(dart);
+        piece->AddToSize(-1, dart);
+        return dart;
     }
     void ExpectOneEntryOfBefore(const std::vector<BYTE>& before) {
         ASSERT_EQ(m_bytes.m_entries.size(), 1u);
@@ -378,14 +422,14 @@ TEST_F(ReplaceCurveTool, WhatLeavesThePieceAlone) {
     }
 }
 
-// The first pick: a band over piece lines hands the band over.
+// The first pick: a band over piece lines, clear of the border, hands the
+// band over.
 TEST_F(ReplaceCurveTool, BandOverPieceLinesHandsOver) {
-    CGAssistantCurve* diagonal = Line({{10000, 0}, {7000, 7000}, {0, 10000}});
-    // A band round the piece catches its assistant line.
-    DragPx(m_tool, Px(PieceAt(m_piece, {-1000, -1000})), Px(PieceAt(m_piece, {11000, 11000})));
+    CGAssistantCurve* inner = Line({{2000, 2000}, {5000, 6000}, {8000, 2000}});
+    DragPx(m_tool, Px(PieceAt(m_piece, {1000, 1000})), Px(PieceAt(m_piece, {9000, 7000})));
     EXPECT_EQ(m_tool.GetHelper(), &m_border);
     ASSERT_EQ(m_border.m_Lines.size(), 1u);
-    EXPECT_EQ(m_border.m_Lines.front(), diagonal->GetLine());
+    EXPECT_EQ(m_border.m_Lines.front(), inner->GetLine());
     // The size the band caught it in first.
     EXPECT_GE(m_border.m_nSize, 0);
     EXPECT_LT(m_border.m_nSize, 3);
@@ -522,20 +566,6 @@ TEST_F(ReplaceCurveTool, JoinsABoxOfLinesIntoOneSource) {
     ExpectOneEntryOfBefore(before);
 }
 
-// A piece stretch as the target of a drafting source is not available yet:
-// the tool stays on the target step with its source.
-TEST_F(ReplaceCurveTool, PieceTargetIsNotAvailableYet) {
-    AddToolLine(m_style, {Point({30000, 0}), Point({35000, 0})});
-    Click(m_tool, {31000, 0});
-    ASSERT_EQ(m_tool.m_nStep, 1);
-    const std::vector<BYTE> before = Bytes();
-    Click(m_tool, PieceAt(m_piece, {5000, 0}));
-    EXPECT_EQ(m_tool.m_nStep, 1);
-    EXPECT_EQ(m_tool.GetHelper(), nullptr);
-    EXPECT_EQ(m_draft.m_prompts.back(), kNotAvailable);
-    EXPECT_EQ(Bytes(), before);
-}
-
 // The picked lines are drawn in the tool's size in the mark colour, through
 // the owner tool while the border tool works for it.
 TEST_F(ReplaceCurveTool, DrawsThePickedLines) {
@@ -570,22 +600,7 @@ TEST_F(ReplaceCurveTool, DartOnRemovedPointsGoes) {
         // A second square whose bottom side holds a dart's mouth from 30 to 50 mm.
         m_piece = Piece({{0, 0}, {3000, 0}, {5000, 0}, {10000, 0}, {10000, 10000}, {0, 10000}}, {30000, 0});
         const std::vector<CGPCtrlPoint*> cps = CtrlPoints();
-        auto* apex = new CGDPPoint(m_piece, 0, 0);
-        apex->SetPos(-1, 4000, 3000);
-        m_piece->AddCtrlPoint(apex);
-        auto* leg = new CGDPLine(m_piece, 0, 0);
-        CGDCtrlPointList nodes;
-        for (CGDPPoint* p : {cps[1]->m_pPoint, apex}) {
-            auto* n = new CGDCtrlPoint();
-            n->m_pPoint = p;
-            nodes.AddTail(n);
-        }
-        leg->SetNodes(nodes);
-        m_piece->AddCtrlPoint(leg);
-        auto* dart = new CGVDart(m_piece);
-        dart->SetParams(CVDartParams{BorderOf(), cps[1]->m_pPoint, cps[2]->m_pPoint, apex, leg, 1000});
-        m_piece->AddPrimitive(dart);
-        m_piece->AddToSize(-1, dart);
+        AddDart(m_piece, cps[1], cps[2], {4000, 3000});
         PickLine(Line({{10000, 10000}, {5000, 5000}, {0, 0}}));
         RightClick(m_tool, PieceAt(m_piece, clicked));
         EXPECT_EQ(Primitives<CGVDart>(m_piece).size(), darts);
@@ -618,12 +633,6 @@ TEST_F(ReplaceCurveTool, PleatOnRemovedPointsGoes) {
         m_piece = Piece({{0, 0}, {3000, 0}, {5000, 0}, {10000, 0}, {10000, 10000}, {5000, 10000}, {3000, 10000}, {0, 10000}},
                         {30000, 0});
         const std::vector<CGPCtrlPoint*> cps = CtrlPoints();
-        auto point = [&](CPoint at) {
-            auto* p = new CGDPPoint(m_piece, 0, 0);
-            p->SetPos(-1, at.x, at.y);
-            m_piece->AddCtrlPoint(p);
-            return p;
-        };
         CPleatParams params;
         params.firstBorder = BorderOf();
         params.lineStart1 = cps[1]->m_pPoint;
@@ -633,30 +642,421 @@ TEST_F(ReplaceCurveTool, PleatOnRemovedPointsGoes) {
             params.lineEnd1 = cps[6]->m_pPoint;
             params.lineEnd2 = cps[5]->m_pPoint;
         } else {
-            params.lineEnd1 = point({3000, 3000});
-            params.lineEnd2 = point({5000, 3000});
+            params.lineEnd1 = PiecePoint(m_piece, {3000, 3000});
+            params.lineEnd2 = PiecePoint(m_piece, {5000, 3000});
         }
-        auto* line = new CGDPLine(m_piece, 0, 0);
-        CGDCtrlPointList nodes;
-        for (CGDPPoint* p : {params.lineStart1, params.lineEnd1}) {
-            auto* n = new CGDCtrlPoint();
-            n->m_pPoint = p;
-            nodes.AddTail(n);
-        }
-        line->SetNodes(nodes);
-        m_piece->AddCtrlPoint(line);
-        params.pleatLine = line;
-        const int endsInside = c.across ? 0 : 1;
-        CGPleat* pleat = c.box ? static_cast<CGPleat*>(new CGBoxPleat(m_piece, endsInside))
-                               : static_cast<CGPleat*>(new CGKnifePleat(m_piece, endsInside));
-        pleat->SetParamsUniform(params, 0);
-        m_piece->AddPrimitive(pleat);
-        m_piece->AddToSize(-1, pleat);
+        AddPleat(m_piece, params, c.box, c.across ? 0 : 1);
         PickLine(Line({{10000, 10000}, {5000, 5000}, {0, 0}}));
         RightClick(m_tool, PieceAt(m_piece, c.clicked));
         EXPECT_EQ(Primitives<CGPleat>(m_piece).size(), c.pleats);
         CheckModelInEverySize();
     }
+}
+
+// ---- piece stretches
+
+std::vector<CGPCtrlPoint*> CtrlPointsOf(const CGPattern* piece) {
+    auto* border = dynamic_cast<CGPCurve*>(piece->GetPrimitiveAt(0));
+    std::vector<CGPCtrlPoint*> out;
+    for (POSITION pos = border->GetFirstCtrlPointPosition(); pos;) out.push_back(border->GetNextCtrlPoint(pos));
+    return out;
+}
+
+std::vector<CPoint> RingOf(const CGPattern* piece, int size) {
+    std::vector<CPoint> out;
+    for (CGPCtrlPoint* cp : CtrlPointsOf(piece)) out.push_back(cp->m_pPoint->GetPos(size));
+    return out;
+}
+
+class ReplaceStretch : public ReplaceCurveTool {
+protected:
+    // The piece in the place of the fixture's square.
+    void UsePiece(CGPattern* piece) {
+        m_style->DeletePattern(m_piece);
+        m_piece = piece;
+    }
+    // Picks a border stretch by its two control points.
+    void Drag(CGPattern* piece, CPoint from, CPoint to) {
+        Press(m_tool, PieceAt(piece, from));
+        Move(m_tool, PieceAt(piece, to), MK_LBUTTON);
+        Release(m_tool, PieceAt(piece, to));
+    }
+    // A 100 mm square beside the fixture's, with points at 30 and 50 mm of
+    // its bottom side for an item's legs.
+    CGPattern* LeggedSource() {
+        return Piece({{0, 0}, {3000, 0}, {5000, 0}, {10000, 0}, {10000, 10000}, {0, 10000}}, {40000, 0});
+    }
+    // The source's bottom side, turned by the right clicks, replaces the
+    // bottom side of the fixture's piece, both chosen by their corners.
+    void ReplaceBottomSides(CGPattern* source, int rightClicks) {
+        Drag(source, {0, 0}, {10000, 0});
+        ASSERT_EQ(m_tool.m_nStep, 1);
+        for (int i = 0; i < rightClicks; ++i) RightClick(m_tool, {60000, 30000});
+        Drag(m_piece, {0, 0}, {10000, 0});
+    }
+    static CGNotch* AddNotch(CGPattern* piece, CGNotch* notch) {
+        piece->AddPrimitive(notch);
+        piece->AddToSize(-1, notch);
+        return notch;
+    }
+};
+
+// A border stretch replaced by a drafting line: the copy hangs by the picked
+// end on the stretch's picked end, unscaled; the old end points hand their
+// grade offsets to the new ones and the inner points theirs pairwise when
+// the counts agree, else none; a corner record goes to the new end, its
+// widths swapped when the copy was mirrored once. One entry of before.
+TEST_F(ReplaceStretch, ReplacesAStretchByADraftingLine) {
+    constexpr int kGrow = 1000;
+    struct Case {
+        const char* what;
+        bool dragThree;  // the stretch over three points by a drag, else a click on one segment
+        int rightClicks;
+        std::vector<CPoint> placed;      // the new run in the base size
+        std::vector<CPoint> sizeOffset;  // its grade offset a size
+        std::pair<int, int> widths;      // the new first end's corner widths
+    };
+    const Case cases[] = {
+        {"one segment, counts differ: the inner point keeps one shape", false, 0,
+         {{0, 0}, {3000, 2000}, {5000, 0}}, {{0, 0}, {0, 0}, {kGrow, 0}}, {100, 200}},
+        {"two segments, counts agree: the inner point takes its offset", true, 0,
+         {{0, 0}, {3000, 2000}, {5000, 0}}, {{0, 0}, {kGrow, 0}, {kGrow, 0}}, {100, 200}},
+        {"mirrored left-right once: the widths swap", false, 1,
+         {{0, 0}, {-3000, 2000}, {-5000, 0}}, {{0, 0}, {0, 0}, {kGrow, 0}}, {200, 100}},
+        {"half turned: the widths stay", false, 2,
+         {{0, 0}, {-3000, -2000}, {-5000, 0}}, {{0, 0}, {0, 0}, {kGrow, 0}}, {100, 200}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        UsePiece(Piece({{0, 0}, {5000, 0}, {10000, 0}, {10000, 10000}, {0, 10000}}, {0, 0}, 0.0, kGrow));
+        std::vector<CGPCtrlPoint*> old = CtrlPointsOf(m_piece);
+        old[0]->m_pSeam = new CGSeamAllowance(old[0], 100, 200, 0, 0, nullptr);
+        AddToolLine(m_style, {Point({30000, 0}), Point({33000, 2000}, 100), Point({35000, 0})});
+        const std::vector<BYTE> before = Bytes();
+        Click(m_tool, {30500, 300});
+        ASSERT_EQ(m_tool.m_nStep, 1);
+        for (int i = 0; i < c.rightClicks; ++i) RightClick(m_tool, {60000, 30000});
+        if (c.dragThree) Drag(m_piece, {0, 0}, {10000, 0});
+        else Click(m_tool, PieceAt(m_piece, {1000, 0}));
+        EXPECT_EQ(m_tool.m_nStep, 0);
+        const std::vector<CGPCtrlPoint*> now = CtrlPointsOf(m_piece);
+        const std::size_t kept = c.dragThree ? 2u : 3u;  // the points after the stretch
+        ASSERT_EQ(now.size(), c.placed.size() + kept);
+        for (int s = 0; s < 3; ++s) {
+            std::vector<CPoint> run;
+            for (std::size_t i = 0; i < c.placed.size(); ++i)
+                run.push_back(CPoint(c.placed[i].x + c.sizeOffset[i].x * (s - 1), c.placed[i].y));
+            const std::vector<CPoint> ring = RingOf(m_piece, s);
+            EXPECT_EQ(std::vector<CPoint>(ring.begin(), ring.begin() + 3), run) << "size " << s;
+        }
+        ASSERT_NE(now[0]->m_pSeam, nullptr);
+        EXPECT_EQ(now[0]->m_pSeam->m_pOwner, now[0]);
+        EXPECT_EQ(std::make_pair(now[0]->m_pSeam->m_nWidthBefore, now[0]->m_pSeam->m_nWidthAfter), c.widths);
+        EXPECT_TRUE(now[0]->m_bGrading && now[2]->m_bGrading);
+        CheckModelInEverySize();
+        ExpectOneEntryOfBefore(before);
+        m_bytes.RollBack();
+        EXPECT_EQ(Bytes(), before);
+    }
+}
+
+// A stretch of a piece turned by 90 degrees on the work area replaces a
+// stretch of an unturned one: the copy keeps the orientation it is shown
+// in, and its grade offsets turn with it.
+TEST_F(ReplaceStretch, CopyOfATurnedPieceKeepsItsShownOrientation) {
+    CGPattern* turned = Piece({{0, 0}, {4000, 0}, {4000, 2000}, {0, 2000}}, {40000, 20000}, M_PI / 2, 500);
+    const std::vector<BYTE> before = Bytes();
+    Click(m_tool, PieceAt(turned, {500, 0}));
+    ASSERT_EQ(m_tool.m_nStep, 1);
+    EXPECT_EQ(m_tool.m_pSrcPiece, turned);
+    // Shown upright, its bottom side runs along the screen's vertical.
+    const CPoint shownStart = PieceAt(turned, {0, 0}), shownEnd = PieceAt(turned, {4000, 0});
+    ASSERT_EQ(shownStart.x, shownEnd.x);
+    Click(m_tool, PieceAt(m_piece, {1000, 0}));
+    EXPECT_EQ(m_tool.m_nStep, 0);
+    const std::vector<CPoint> base = RingOf(m_piece, 1);
+    ASSERT_EQ(base.size(), 4u);
+    EXPECT_EQ(base[0], CPoint(0, 0));
+    EXPECT_EQ(base[1].x, 0);
+    EXPECT_EQ(std::abs(base[1].y), 4000);
+    // The same way on the screen as the source's.
+    EXPECT_EQ(PieceAt(m_piece, base[1]).y - PieceAt(m_piece, base[0]).y, shownEnd.y - shownStart.y);
+    const int sign = base[1].y > 0 ? 1 : -1;
+    for (int s = 0; s < 3; ++s) EXPECT_EQ(RingOf(m_piece, s)[1], CPoint(0, sign * (4000 + 500 * (s - 1)))) << s;
+    CheckModelInEverySize();
+    ExpectOneEntryOfBefore(before);
+}
+
+// A target stretch holding an end of the piece's symmetry axis asks first:
+// No changes nothing and pushes nothing; Yes removes the axis and replaces.
+TEST_F(ReplaceStretch, AsksBeforeReplacingOnTheSymmetryAxis) {
+    const struct {
+        const char* what;
+        int answer;
+        bool box;  // the source two lines joined by a box
+    } cases[] = {{"no", IDNO, false}, {"no after a box choice: the joined line goes too", IDNO, true}, {"yes", IDYES, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        const std::vector<CGPCtrlPoint*> cps = CtrlPointsOf(m_piece);
+        m_piece->SetSymmetryAxis(cps[0]->m_pPoint, cps[3]->m_pPoint);
+        AddToolLine(m_style, {Point({30000, 0}), Point({33000, 2000})});
+        AddToolLine(m_style, {Point({33000, 2000}), Point({35000, 0})});
+        const std::vector<BYTE> before = Bytes();
+        CRecordingReporter messages;
+        messages.Answer(c.answer);
+        if (c.box) {
+            DragPx(m_tool, Px({29000, -1000}), Px({36000, 3000}));
+            RightClick(m_tool, {30000, 0});
+            EXPECT_EQ(m_bytes.m_entries.size(), 1u);
+        } else {
+            Click(m_tool, {30500, 300});
+        }
+        ASSERT_EQ(m_tool.m_nStep, 1);
+        Click(m_tool, PieceAt(m_piece, {1000, 0}));
+        ASSERT_EQ(messages.Count(), 1u);
+        EXPECT_EQ(messages.Last().flags, static_cast<UINT>(MB_YESNO | MB_ICONERROR));
+        EXPECT_EQ(m_tool.m_nStep, 0);
+        if (c.answer == IDNO) {
+            EXPECT_EQ(Bytes(), before);
+            EXPECT_TRUE(m_bytes.m_entries.empty());
+            continue;
+        }
+        EXPECT_FALSE(m_piece->HasSymmetryAxis());
+        EXPECT_EQ(RingOf(m_piece, 1).size(), 4u);
+        ExpectOneEntryOfBefore(before);
+    }
+}
+
+// A stretch with a V dart replaces a stretch of another piece: the dart is
+// re-created with its legs typed along the target curve (also when the copy
+// was mirrored) and an apex that fell outside mirrored back inside; the
+// target's dart with one leg on the stretch goes; a notch at the stretch's
+// end moves to the new end, one in its middle goes, and one by two points
+// keeps its far point.
+TEST_F(ReplaceStretch, CarriesDartsAndNotchesOver) {
+    struct Case {
+        const char* what;
+        int rightClicks;
+        CPoint firstLeg, secondLeg, apex;
+    };
+    const Case cases[] = {
+        {"mirrored top-bottom: the apex falls outside and comes back", 3, {3000, 0}, {5000, 0}, {4000, 3000}},
+        {"mirrored left-right: the legs are typed along the target", 1, {5000, 0}, {7000, 0}, {6000, 3000}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        UsePiece(Piece({{0, 0}, {5000, 0}, {10000, 0}, {10000, 4000}, {10000, 6000}, {10000, 10000}, {0, 10000}}));
+        CGPattern* source = LeggedSource();
+        const std::vector<CGPCtrlPoint*> src = CtrlPointsOf(source);
+        AddDart(source, src[1], src[2], {4000, 3000});
+        const std::vector<CGPCtrlPoint*> dst = CtrlPointsOf(m_piece);
+        CGVDart* doomed = AddDart(m_piece, dst[2], dst[3], {7000, 2000});
+        CGPCurve* border = dst[0]->GetCurve();
+        CGNotch* atEnd = AddNotch(m_piece, new CGNotch(m_piece, border, dst[0]->m_pPoint, 0, 1, 0));
+        AddNotch(m_piece, new CGNotch(m_piece, border, 0, dst[1]->m_pPoint));
+        CGNotch* twoPoints = AddNotch(m_piece, new CGNotch(m_piece, border, dst[2]->m_pPoint, dst[5]->m_pPoint, 0.5, 1, 0));
+        CGDPPoint* oldStart = dst[0]->m_pPoint;
+        CGDPPoint* farPoint = dst[5]->m_pPoint;
+        const std::vector<BYTE> before = Bytes();
+        ReplaceBottomSides(source, c.rightClicks);
+        EXPECT_EQ(m_tool.m_nStep, 0);
+        // The source piece is as it was.
+        EXPECT_EQ(Primitives<CGVDart>(source).size(), 1u);
+        const std::vector<CGVDart*> darts = Primitives<CGVDart>(m_piece);
+        ASSERT_EQ(darts.size(), 1u);
+        EXPECT_NE(darts[0], doomed);
+        CVDartParams made;
+        darts[0]->GetParams(&made);
+        EXPECT_EQ(made.legStart->GetPos(1), c.firstLeg);
+        EXPECT_EQ(made.legEnd->GetPos(1), c.secondLeg);
+        EXPECT_EQ(made.apex->GetPos(1), c.apex);
+        EXPECT_EQ(made.drillDistance, 1000);
+        for (CGPCtrlPoint* cp : CtrlPointsOf(m_piece)) {
+            const CPoint at = cp->m_pPoint->GetPos(1);
+            const int want = at == c.firstLeg ? CPT_OPENING_FIRST : at == c.secondLeg ? CPT_OPENING_SECOND : CPT_CORNER;
+            EXPECT_EQ(cp->m_nType, want) << at.x << "," << at.y;
+        }
+        const std::vector<CGNotch*> notches = Primitives<CGNotch>(m_piece);
+        ASSERT_EQ(notches.size(), 2u);
+        CNotchPlacement end, pair;
+        atEnd->GetPlacement(&end);
+        twoPoints->GetPlacement(&pair);
+        EXPECT_EQ(end.pointA->GetPos(1), CPoint(0, 0));
+        EXPECT_NE(end.pointA, oldStart);
+        EXPECT_EQ(pair.pointA->GetPos(1), CPoint(10000, 0));
+        EXPECT_EQ(pair.pointB, farPoint);
+        CheckModelInEverySize();
+        ExpectOneEntryOfBefore(before);
+    }
+}
+
+// A knife or box pleat ending inside the piece, its two leg points on the
+// source stretch, is made again on the new stretch: same kind, legs typed
+// along the target, its inner points where the placement puts them (back
+// inside the piece when a mirror put them outside).
+TEST_F(ReplaceStretch, MakesPleatsAgain) {
+    const struct {
+        const char* what;
+        bool box;
+        int rightClicks;
+    } cases[] = {{"knife pleat", false, 0}, {"box pleat, mirrored top-bottom", true, 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        CGPattern* source = LeggedSource();
+        const std::vector<CGPCtrlPoint*> cps = CtrlPointsOf(source);
+        CPleatParams params;
+        params.firstBorder = cps[1]->GetCurve();
+        params.lineStart1 = cps[1]->m_pPoint;
+        params.lineStart2 = cps[2]->m_pPoint;
+        params.lineEnd1 = PiecePoint(source, {3000, 3000});
+        params.lineEnd2 = PiecePoint(source, {5000, 3000});
+        CGPleat* pleat = AddPleat(source, params, c.box, 1);
+        pleat->SetLineAttributes(300, 4, 100);
+        ReplaceBottomSides(source, c.rightClicks);
+        const std::vector<CGPleat*> made = Primitives<CGPleat>(m_piece);
+        ASSERT_EQ(made.size(), 1u);
+        EXPECT_EQ(made[0]->GetSubKind(), c.box ? PLEAT_BOX : PLEAT_KNIFE);
+        EXPECT_EQ(made[0]->GetParam(), 1);
+        CPleatParams got;
+        made[0]->GetParams(&got);
+        EXPECT_EQ(got.firstBorder, CtrlPointsOf(m_piece)[0]->GetCurve());
+        EXPECT_EQ(got.lineStart1->GetPos(1), CPoint(3000, 0));
+        EXPECT_EQ(got.lineStart2->GetPos(1), CPoint(5000, 0));
+        EXPECT_EQ(got.lineEnd1->GetPos(1), CPoint(3000, 3000));
+        EXPECT_EQ(got.lineEnd2->GetPos(1), CPoint(5000, 3000));
+        int interval = 0, count = 0, start = 0;
+        made[0]->GetLineAttributes(&interval, &count, &start);
+        EXPECT_EQ(std::vector<int>({interval, count, start}), std::vector<int>({300, 4, 100}));
+        for (CGPCtrlPoint* cp : CtrlPointsOf(m_piece)) {
+            const CPoint at = cp->m_pPoint->GetPos(1);
+            const int want = at == CPoint(3000, 0) ? CPT_OPENING_FIRST : at == CPoint(5000, 0) ? CPT_OPENING_SECOND : CPT_CORNER;
+            EXPECT_EQ(cp->m_nType, want) << at.x << "," << at.y;
+        }
+        CheckModelInEverySize();
+    }
+}
+
+// A tapered dart on the source stretch is made again with its waist on the
+// side of its first leg along the target: a mirrored copy swaps the legs and
+// takes the waist across the dart's centre line.
+TEST_F(ReplaceStretch, MakesATaperedDartAgain) {
+    const struct {
+        const char* what;
+        int rightClicks;
+        CPoint mouthStart, mouthEnd, waist, tip;
+    } cases[] = {
+        {"plain", 0, {3000, 0}, {5000, 0}, {3500, 2000}, {4000, 5000}},
+        {"mirrored left-right", 1, {5000, 0}, {7000, 0}, {5500, 2000}, {6000, 5000}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        CGPattern* source = LeggedSource();
+        const std::vector<CGPCtrlPoint*> cps = CtrlPointsOf(source);
+        CGDPPoint* waist = PiecePoint(source, {3500, 2000});
+        CGDPPoint* tip = PiecePoint(source, {4000, 5000});
+        auto* dart = new CGTaperedDart(source);
+        dart->SetParams(CTaperedDartParams{cps[1]->GetCurve(), cps[1]->m_pPoint, cps[2]->m_pPoint, waist, tip,
+                                           StraightLine(source, cps[1]->m_pPoint, waist),
+                                           StraightLine(source, waist, tip), 500, 300});
+        source->AddPrimitive(dart);
+        source->AddToSize(-1, dart);
+        ReplaceBottomSides(source, c.rightClicks);
+        const std::vector<CGTaperedDart*> made = Primitives<CGTaperedDart>(m_piece);
+        ASSERT_EQ(made.size(), 1u);
+        CTaperedDartParams got;
+        made[0]->GetParams(&got);
+        EXPECT_EQ(got.mouthStart->GetPos(1), c.mouthStart);
+        EXPECT_EQ(got.mouthEnd->GetPos(1), c.mouthEnd);
+        EXPECT_EQ(got.waistPoint->GetPos(1), c.waist);
+        EXPECT_EQ(got.tipPoint->GetPos(1), c.tip);
+        EXPECT_EQ(std::make_pair(got.tipDrillDistance, got.waistDrillDistance), std::make_pair(500, 300));
+        ASSERT_NE(got.upperLine, nullptr);
+        EXPECT_EQ(Positions(got.upperLine, 1), (std::vector<CPoint>{c.mouthStart, c.waist}));
+        EXPECT_EQ(Positions(got.lowerLine, 1), (std::vector<CPoint>{c.waist, c.tip}));
+        CheckModelInEverySize();
+    }
+}
+
+// A box over border segments of one curve joins them into one run, its end
+// at the right click; Esc then leaves the style and the undo list alone. A
+// box that also catches an inner border's segments chooses nothing.
+TEST_F(ReplaceStretch, BoxJoinsSegmentsOfOneCurve) {
+    const std::vector<CGPCtrlPoint*> cps = CtrlPointsOf(m_piece);
+    const std::vector<BYTE> before = Bytes();
+    DragPx(m_tool, Px(PieceAt(m_piece, {-500, -500})), Px(PieceAt(m_piece, {10500, 500})));
+    EXPECT_EQ(m_tool.m_bBoxChosen, 1);
+    EXPECT_EQ(m_tool.m_SrcPoints, (std::vector<CGPCtrlPoint*>{cps[3], cps[0], cps[1], cps[2]}));
+    RightClick(m_tool, PieceAt(m_piece, {9000, 9000}));
+    ASSERT_EQ(m_tool.m_nStep, 1);
+    EXPECT_EQ(m_tool.m_pSrcEnd, cps[2]->m_pPoint);
+    m_tool.Cancel();
+    EXPECT_EQ(m_tool.m_nStep, 0);
+    EXPECT_EQ(Bytes(), before);
+    EXPECT_TRUE(m_bytes.m_entries.empty());
+
+    AddInnerBorder(m_piece, {{3000, 3000}, {7000, 3000}, {7000, 7000}, {3000, 7000}});
+    DragPx(m_tool, Px(PieceAt(m_piece, {-500, -500})), Px(PieceAt(m_piece, {10500, 5000})));
+    EXPECT_EQ(m_tool.m_bBoxChosen, 0);
+    EXPECT_EQ(m_tool.m_nStep, 0);
+    EXPECT_TRUE(m_tool.m_SrcPoints.empty());
+}
+
+// A drafting line replaced by a piece stretch: a stretch closing on itself
+// gives a closed line; the placement turns it as the piece is shown.
+TEST_F(ReplaceStretch, ReplacesADraftingLineByAStretch) {
+    CGPattern* turned = Piece({{0, 0}, {4000, 0}, {4000, 2000}, {0, 2000}}, {40000, 20000}, M_PI / 2);
+    CGDPLine* target = AddToolLine(m_style, {Point({30000, 0}), Point({30000, 8000})});
+    const std::vector<BYTE> before = Bytes();
+    Click(m_tool, PieceAt(turned, {500, 0}));
+    ASSERT_EQ(m_tool.m_nStep, 1);
+    Click(m_tool, {30000, 1000});
+    EXPECT_EQ(m_tool.m_nStep, 0);
+    const std::vector<CGDPLine*> lines = StyleElements<CGDPLine>();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0], target);
+    const CPoint a = PieceAt(turned, {0, 0}), b = PieceAt(turned, {4000, 0});
+    for (int s = 0; s < 3; ++s)
+        EXPECT_EQ(Positions(lines[0], s), (std::vector<CPoint>{{30000, 0}, {30000 + b.x - a.x, b.y - a.y}})) << s;
+    EXPECT_EQ(lines[0]->IsClosed(), 0);
+    ExpectOneEntryOfBefore(before);
+    TearDown();
+    SetUp();
+    // The whole border from a corner round to itself, by a box over it.
+    turned = Piece({{0, 0}, {4000, 0}, {4000, 2000}}, {40000, 20000});
+    AddToolLine(m_style, {Point({30000, 0}), Point({30000, 8000})});
+    DragPx(m_tool, Px(PieceAt(turned, {-500, -500})), Px(PieceAt(turned, {4500, 2500})));
+    EXPECT_EQ(m_tool.m_bBoxChosen, 1);
+    EXPECT_EQ(m_tool.m_SrcPoints.size(), 4u);
+    RightClick(m_tool, PieceAt(turned, {-100, -100}));
+    ASSERT_EQ(m_tool.m_nStep, 1);
+    Click(m_tool, {30000, 1000});
+    const std::vector<CGDPLine*> closed = StyleElements<CGDPLine>();
+    ASSERT_EQ(closed.size(), 1u);
+    EXPECT_EQ(closed[0]->IsClosed(), 1);
+    CheckModelInEverySize();
+}
+
+// A press and release on the same control point chooses nothing; a drag
+// from P to Q takes the border forwards from P, through its start.
+TEST_F(ReplaceStretch, DragTakesTheBorderForwards) {
+    Drag(m_piece, {0, 0}, {0, 0});
+    EXPECT_EQ(m_tool.m_nStep, 0);
+    EXPECT_TRUE(m_tool.m_SrcPoints.empty());
+    const std::vector<CGPCtrlPoint*> cps = CtrlPointsOf(m_piece);
+    Drag(m_piece, {0, 10000}, {10000, 0});
+    ASSERT_EQ(m_tool.m_nStep, 1);
+    EXPECT_EQ(m_tool.m_SrcPoints, (std::vector<CGPCtrlPoint*>{cps[3], cps[0], cps[1]}));
+    EXPECT_EQ(m_tool.m_pSrcEnd, cps[3]->m_pPoint);
 }
 
 }  // namespace
