@@ -18,7 +18,7 @@
 #include "model/elements/GDPPoint.h"
 #include "model/piece/GGrainLine.h"
 #include "output/PlotCommand.h"
-#include "output/PlotDialogs.h"
+#include "output/dialogs/PlotDialogs.h"
 #include "platform/MessageReporter.h"
 #include "platform/QtPainterDC.h"
 #include "platform/QtPrinterPage.h"

@@ -8,7 +8,7 @@
 #include "app/LanguageLibrary.h"
 #include "model/elements/GSize.h"
 #include "model/elements/GStyle.h"
-#include "output/PlotDialogs.h"
+#include "output/dialogs/PlotDialogs.h"
 #include "platform/ScriptDialogRunner.h"
 #include "geometry/PointsLines.h"
 #include "platform/RecordingReporter.h"

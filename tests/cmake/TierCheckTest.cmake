@@ -24,6 +24,8 @@ tier_case(sound_layout ""
   "model|vl_model|2|-|vl_geometry,vl_settings"
   "tools/curves|vl_tools_curves|6|-|vl_tools,vl_model"
   "tools|vl_tools|6|-|vl_model"
+  "output|vl_output|3|-|vl_model"
+  "output/dialogs|vl_output_dialogs|5|-|vl_output,vl_model"
   "settings/ui|vl_settings_ui|7|QT|vl_settings,vl_tools,vl_platform_qt"
   "app/document|vl_document|8|-|vl_model"
   "app|vl_app|8|QT|vl_document,vl_settings_ui,vl_tools_curves"
@@ -68,6 +70,10 @@ tier_case(qt_free_links_qt "vl_geometry (tier 1) is Qt-free and may not link Qt6
 
 tier_case(wrong_tier_argument "vl_model says TIER 3, but src/model is 2 in cmake/VLTiers.cmake"
   "model|vl_model|3|-|")
+
+# (A short target name keeps CMake from wrapping the message's line.)
+tier_case(subfolder_row_holds "vl_od says TIER 3, but src/output/dialogs is 5 in cmake/VLTiers.cmake"
+  "output/dialogs|vl_od|3|-|")
 
 tier_case(folder_without_tier "vl_misc: src/misc has no tier in cmake/VLTiers.cmake"
   "misc|vl_misc|3|-|")

@@ -1,6 +1,6 @@
 // The plot dialogs through the script runner: members are the truth, the
 // site records focus and list rows.
-#include "output/PlotDialogs.h"
+#include "output/dialogs/PlotDialogs.h"
 
 #include "model/ModelSettings.h"
 #include "model/elements/GSize.h"

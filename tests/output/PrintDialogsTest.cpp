@@ -1,6 +1,6 @@
 // The print dialogs through the script runner: what they start with, what
 // they hand the print views, and the entries they refuse.
-#include "output/PrintDialogs.h"
+#include "output/dialogs/PrintDialogs.h"
 
 #include "PrintStyleFixture.h"
 

@@ -19,7 +19,7 @@ namespace {
 
 constexpr double kTurn30 = 0.5235987755982988;
 
-std::tm FixedDate() {
+[[maybe_unused]] std::tm FixedDate() {
     std::tm t{};
     t.tm_year = 2026 - 1900;
     t.tm_mon = 3;

@@ -2,7 +2,7 @@
 // dialog's values, typing and clicking reach its handlers, an entry it refuses
 // keeps the window open with that entry selected, and OK hands back what the
 // controls show.
-#include "output/PlotDialogs.h"
+#include "output/dialogs/PlotDialogs.h"
 #include "output/ui/PlotDialogViews.h"
 
 #include "common/QtModal.h"

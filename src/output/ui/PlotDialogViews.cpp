@@ -4,10 +4,11 @@
 
 #include "output/ui/PlotFolderDlg.h"
 
-#include "output/PlotDialogs.h"
+#include "output/dialogs/PlotDialogs.h"
 #include "platform/AppFolders.h"
 #include "platform/QtDialogRunner.h"
 #include "platform/QtResourceStrings.h"
+#include "widgets/OwnerDrawListView.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -145,8 +146,7 @@ void BuildPlotView(QDialog& view, CDialog& base) {
     auto* layout = new QHBoxLayout(&view);
     auto* sizes = new QGroupBox(LoadResQString(46724), &view);
     auto* sizesLayout = new QVBoxLayout(sizes);
-    auto* list = Named(new QListWidget(sizes), D::kSizeList);
-    list->setSelectionMode(QAbstractItemView::MultiSelection);
+    auto* list = Named(new CQtOwnerDrawList(dlg.m_listSizes, sizes), D::kSizeList);
     sizesLayout->addWidget(list);
     layout->addWidget(sizes);
     auto* right = new QVBoxLayout;

@@ -2,9 +2,10 @@
 // plain dialog classes.
 #include "output/ui/SheetPrinter.h"
 
-#include "output/PrintDialogs.h"
+#include "output/dialogs/PrintDialogs.h"
 #include "platform/QtDialogRunner.h"
 #include "platform/QtResourceStrings.h"
+#include "widgets/OwnerDrawListView.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -109,8 +110,7 @@ void BuildPatternView(QDialog& view, CDialog& base) {
     auto* top = new QHBoxLayout;
     auto* sizes = new QGroupBox(LoadResQString(IDS_SIZES), &view);
     auto* sizesLayout = new QVBoxLayout(sizes);
-    auto* list = Control(new QListWidget(sizes), D::kSizeList);
-    list->setSelectionMode(QAbstractItemView::MultiSelection);
+    auto* list = Control(new CQtOwnerDrawList(dlg.m_listSizes, sizes), D::kSizeList);
     sizesLayout->addWidget(list);
     top->addWidget(sizes);
     auto* right = new QVBoxLayout;

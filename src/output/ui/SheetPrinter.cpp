@@ -2,7 +2,7 @@
 // the sheet origin, the printer's resolution gives the device caps.
 #include "output/ui/SheetPrinter.h"
 
-#include "output/PrintDialogs.h"
+#include "output/dialogs/PrintDialogs.h"
 #include "platform/AppFolders.h"
 #include "platform/QtPainterDC.h"
 #include "platform/QtResourceStrings.h"

@@ -7,6 +7,7 @@
 
 #include "output/PrintSheets.h"
 #include "platform/Dialog.h"
+#include "widgets/OwnerDrawLists.h"
 
 #include <string>
 #include <vector>
@@ -68,7 +69,7 @@ public:
         kFrame = 2897, kActualSize = 2547, kOnePage = 2891, kScaled = 2252, kOverlap = 2550, kApart = 2551,
         kSelectedPieces = 1074, kWorkAreaPieces = 2900, kPreview = 2889,
     };
-    explicit CPrintPatternDlg(const CGStyle* style) : CDialog(IDD_PRINT_PATTERN), m_pStyle(style) {}
+    explicit CPrintPatternDlg(const CGStyle* style);
     BOOL OnInitDialog() override;
     // A percentage that is no number or not above 0 keeps the dialog open
     // with the percentage selected: the layout divides by it.
@@ -83,6 +84,8 @@ public:
     int m_nOverlap = -1;    // 0 "各码重叠", 1 "各码分开"
     int m_nPieces = -1;     // 0 "仅选纸样", 1 "工作区纸样"
     int m_bPreview = 0;
+    std::vector<CColorItem> m_sizes;  // the size list's records
+    CColorListBox m_listSizes;
     std::vector<int> m_sizeSelected;  // one flag per size of the style
 
 protected:

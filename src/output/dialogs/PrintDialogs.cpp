@@ -1,10 +1,10 @@
 // The print dialogs' logic; what they show is read and written through the
 // dialog site, so tests drive them with the script runner.
-#include "output/PrintDialogs.h"
+#include "output/dialogs/PrintDialogs.h"
 
 #include "model/elements/GSize.h"
 #include "model/elements/GStyle.h"
-#include "output/PlotDialogs.h"
+#include "output/dialogs/PlotDialogs.h"
 #include "settings/PlotSettings.h"
 
 #include <algorithm>
@@ -133,6 +133,11 @@ void CPrintPatternDlg::DoDataExchange(CDataExchange* pDX) {
     DDX_RadioGroup(pDX, {kSelectedPieces, kWorkAreaPieces}, m_nPieces);
 }
 
+CPrintPatternDlg::CPrintPatternDlg(const CGStyle* style)
+    : CDialog(IDD_PRINT_PATTERN), m_sizes(SizeColorItems(style)), m_pStyle(style) {
+    m_listSizes.SetMultipleSel(true);
+}
+
 BOOL CPrintPatternDlg::OnInitDialog() {
     const CPiecesPrintSettings settings = PiecesPrintSettings();
     m_strLeft = TrimmedNumber(settings.left);
@@ -147,7 +152,7 @@ BOOL CPrintPatternDlg::OnInitDialog() {
     CDialog::OnInitDialog();
     EnableDlgItem(kScaleEdit, m_nSizeMode == 2);
     EnableDlgItem(kSpin, m_nSizeMode == 2);
-    ShowSizeList(GetSite(), kSizeList, m_pStyle, &m_sizeSelected);
+    ShowSizeList(this, kSizeList, m_listSizes, m_sizes, m_pStyle, &m_sizeSelected);
     return TRUE;
 }
 
@@ -158,7 +163,7 @@ void CPrintPatternDlg::OnSizeMode() {
     if (m_nSizeMode == 2 && GetSite()) GetSite()->SetFocus(kScaleEdit, true);
 }
 
-void CPrintPatternDlg::OnSelChangeSizes() { ReadSizeList(GetSite(), kSizeList, &m_sizeSelected); }
+void CPrintPatternDlg::OnSelChangeSizes() { ReadSizeList(*this, m_listSizes, &m_sizeSelected); }
 
 void CPrintPatternDlg::OnOK() {
     if (!UpdateData(TRUE)) return;

@@ -1,5 +1,5 @@
 // The plot dialogs' data and handlers.
-#include "output/PlotDialogs.h"
+#include "output/dialogs/PlotDialogs.h"
 
 #include "model/elements/GSize.h"
 #include "model/elements/GStyle.h"
@@ -11,6 +11,7 @@
 #include "platform/Text.h"
 #include "settings/SettingsPassword.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace {
@@ -341,27 +342,39 @@ void CPlotterSetupDlg::OnOK() {
 
 // ---- plot dialog ---------------------------------------------------------------
 
-void ShowSizeList(CDialogSite* site, int list, const CGStyle* style, std::vector<int>* selected) {
+std::vector<CColorItem> SizeColorItems(const CGStyle* style) {
+    std::vector<CColorItem> items;
     const int sizes = style ? style->GetSizeCount() : 0;
-    if (site) site->ResetContent(list);
+    for (int i = 0; i < sizes; ++i) items.push_back({style->GetSize(i)->GetColor(), style->GetSize(i)->GetName()});
+    return items;
+}
+
+void ShowSizeList(CDialog* dlg, int id, CColorListBox& list, const std::vector<CColorItem>& items, const CGStyle* style,
+                  std::vector<int>* selected) {
+    constexpr int kSizeRowHeight = 20;
+    list.SetMultipleSel(true);
+    list.Attach(dlg, id);
+    list.ResetContent();
+    list.SetItemHeight(0, kSizeRowHeight);
+    const int sizes = style ? std::min(style->GetSizeCount(), static_cast<int>(items.size())) : 0;
     selected->assign(static_cast<std::size_t>(sizes), 0);
     for (int i = 0; i < sizes; ++i) {
-        const CGSize* size = style->GetSize(i);
-        if (site) site->AddString(list, size->GetName());
-        (*selected)[static_cast<std::size_t>(i)] = size->IsShown() ? 1 : 0;
-        if (site) site->SetSel(list, i, size->IsShown() != 0);
+        const bool shown = style->GetSize(i)->IsShown() != 0;
+        list.AddItem(&items[static_cast<std::size_t>(i)]);
+        (*selected)[static_cast<std::size_t>(i)] = shown ? 1 : 0;
+        list.SetSel(i, shown);
     }
+    list.Invalidate();
 }
 
-void ReadSizeList(CDialogSite* site, int list, std::vector<int>* selected) {
+void ReadSizeList(const CDialog& dlg, const CColorListBox& list, std::vector<int>* selected) {
+    const CDialogSite* site = dlg.GetSite();
     if (!site || !site->ExchangesData()) return;
-    for (std::size_t i = 0; i < selected->size(); ++i) (*selected)[i] = site->GetSel(list, static_cast<int>(i)) ? 1 : 0;
+    for (std::size_t i = 0; i < selected->size(); ++i) (*selected)[i] = list.GetSel(static_cast<int>(i)) ? 1 : 0;
 }
 
-CPlotDlg::CPlotDlg(const CGStyle* style) : CDialog(IDD_PLOT), m_pStyle(style) {
-    if (!style) return;
-    for (int i = 0; i < style->GetSizeCount(); ++i)
-        m_sizes.push_back({style->GetSize(i)->GetColor(), style->GetSize(i)->GetName()});
+CPlotDlg::CPlotDlg(const CGStyle* style) : CDialog(IDD_PLOT), m_sizes(SizeColorItems(style)), m_pStyle(style) {
+    m_listSizes.SetMultipleSel(true);
 }
 
 void CPlotDlg::DoDataExchange(CDataExchange* pDX) {
@@ -380,7 +393,7 @@ BOOL CPlotDlg::OnInitDialog() {
     CDialog::OnInitDialog();
     EnableDlgItem(kScaleEdit, m_nScaleMode == 1);
     EnableDlgItem(kSpin, m_nScaleMode == 1);
-    ShowSizeList(GetSite(), kSizeList, m_pStyle, &m_sizeSelected);
+    ShowSizeList(this, kSizeList, m_listSizes, m_sizes, m_pStyle, &m_sizeSelected);
     return TRUE;
 }
 
@@ -391,7 +404,7 @@ void CPlotDlg::OnScaleMode() {
     if (m_nScaleMode == 1 && GetSite()) GetSite()->SetFocus(kScaleEdit, true);
 }
 
-void CPlotDlg::OnSelChangeSizes() { ReadSizeList(GetSite(), kSizeList, &m_sizeSelected); }
+void CPlotDlg::OnSelChangeSizes() { ReadSizeList(*this, m_listSizes, &m_sizeSelected); }
 
 void CPlotDlg::OnSettings() {
     CPlotterSetupDlg setup;

@@ -7,6 +7,7 @@
 
 #include "output/PlotSettingsFile.h"
 #include "platform/Dialog.h"
+#include "widgets/OwnerDrawLists.h"
 
 #include <functional>
 #include <string>
@@ -32,11 +33,16 @@ double LeadingNumber(std::string_view text);
 // "%f" without trailing zeros and then without a trailing point.
 std::string TrimmedNumber(double v);
 
-// The style's sizes in the multiple-selection list of a dialog, the sizes
-// shown in the work area selected; *selected gets one flag per size.
-void ShowSizeList(CDialogSite* site, int list, const CGStyle* style, std::vector<int>* selected);
-// The list's selection read back into the flags (only while the site exchanges data).
-void ReadSizeList(CDialogSite* site, int list, std::vector<int>* selected);
+// One colour-list record (the size's colour and name) per size of the style.
+std::vector<CColorItem> SizeColorItems(const CGStyle* style);
+// The sizes' records in a dialog's colour list (control `id`, several rows
+// selectable, rows 20 high), the sizes shown in the work area selected;
+// *selected gets one flag per size. The records must outlive the list.
+void ShowSizeList(CDialog* dlg, int id, CColorListBox& list, const std::vector<CColorItem>& items, const CGStyle* style,
+                  std::vector<int>* selected);
+// The list's selection read back into the flags (only while the dialog's
+// site exchanges data).
+void ReadSizeList(const CDialog& dlg, const CColorListBox& list, std::vector<int>* selected);
 
 enum EPlotDialogId : UINT {
     IDD_PLOTTER_SETUP = 676,
@@ -122,10 +128,6 @@ public:
         kSizeList = 2552, kOverlap = 2550, kApart = 2551, kSpin = 2300, kScaleEdit = 2548, kActualSize = 2547,
         kScaled = 2252, kSettings = 2546,
     };
-    struct CSizeItem {
-        COLORREF colour;
-        std::string name;
-    };
     explicit CPlotDlg(const CGStyle* style);
     BOOL OnInitDialog() override;
     void OnOK() override;
@@ -140,7 +142,8 @@ public:
     double m_dScale = 1.0;
     int m_bOutputToFile = 0;
     std::string m_strOutputFile;
-    std::vector<CSizeItem> m_sizes;
+    std::vector<CColorItem> m_sizes;  // the size list's records
+    CColorListBox m_listSizes;
     std::vector<int> m_sizeSelected;
     // The plotter settings dialog's paper refresh, handed on.
     std::function<void()> m_onPaperChanged;
