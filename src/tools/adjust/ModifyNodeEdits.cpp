@@ -4,23 +4,15 @@
 #include "tools/adjust/ModifyPointCurve.h"
 
 #include "geometry/Distances.h"
-#include "geometry/PolylineLocate.h"
 #include "model/elements/GDPLine.h"
 #include "model/elements/GDPPoint.h"
 #include "model/elements/GStyle.h"
 #include "model/piece/GPattern.h"
 #include "settings/ToolSettings.h"
+#include "tools/adjust/AdjustGuides.h"
 
-#include <cstdio>
-#include <string>
 
 namespace {
-
-// The point at a length along a polyline from its first point.
-bool PointAlong(const CPointList& polyline, double distance, CPoint* out) {
-    POSITION start = nullptr, vertex = nullptr, end = nullptr;
-    return PointAtDistanceFromEnds(polyline, distance, *out, start, vertex, end) != 0;
-}
 
 int TypeOf(const CGDCtrlPoint* node) { return node ? node->m_nType : 0; }
 
@@ -86,7 +78,7 @@ bool CTModifyPointCurve::ToggleNodeType() {
     line->SetNodes(nodes);
     line->DemoteNodeType4();
     UpdateOwner();
-    m_bChanged = 0;
+    m_bUndoSaved = 0;
     return true;
 }
 
@@ -132,7 +124,7 @@ void CTModifyPointCurve::ToggleHandle(CPoint cursor) {
         handle = nullptr;
         UpdateOwner();
         DeletePointIfUnused(old);
-        m_bChanged = 0;
+        m_bUndoSaved = 0;
         return;
     }
     CPickInfo pick;
@@ -172,7 +164,7 @@ int CTModifyPointCurve::OnRButtonDown(UINT flags, CPoint pt) {
             }
             UpdateOwner();
             line->DemoteNodeType4();
-            m_bChanged = 0;
+            m_bUndoSaved = 0;
             m_nState = kHeld;
         }
     }
@@ -279,7 +271,7 @@ bool CTModifyPointCurve::DeleteNode() {
     // SetNodes has deleted the nodes left out; their points go when nothing uses them.
     for (CGDPPoint* gone : {point, h2, h1, firstPoint})
         if (gone) DeletePointIfUnused(gone);
-    m_bChanged = 0;
+    m_bUndoSaved = 0;
     KeepPolylines();
     Redraw();
     return true;
@@ -304,7 +296,7 @@ int CTModifyPointCurve::OnInsertDown() {
     m_pHeld = nullptr;
     m_pNode = nullptr;
     m_nState = kHeld;
-    m_bChanged = 0;
+    m_bUndoSaved = 0;
     KeepPolylines();
     Redraw();
     return 1;
@@ -316,15 +308,8 @@ int CTModifyPointCurve::OnDigitDown(char digit) {
     CGDPLine* line = Line();
     const bool dividing = m_nState != kIdle && m_nState != kDragging && IsDivisible(line);
     if (m_nState != kDragging && !dividing) return CTKSTool::OnDigitDown(digit);
-    if (digit == '1') {
-        // A "1" may begin 10 to 19.
-        m_bPendingOne = 1;
-        return 1;
-    }
-    const std::string text = m_bPendingOne ? std::string("1") + digit : std::string(1, digit);
-    m_bPendingOne = 0;
     int number = 0;
-    if (std::sscanf(text.c_str(), "%i", &number) != 1) return 1;
+    if (!ReadDigit(digit, &number)) return 1;
     if (m_nState == kDragging) {
         g_EqualParts = number;
         RedrawToolGraphics();
@@ -351,7 +336,7 @@ void CTModifyPointCurve::DivideLine(int parts) {
         pick.m_nKind = PICK_FREE;
         pick.m_pPiece = Piece();
         CPoint at;
-        PointAlong(m_Polyline, length * i / parts, &at);
+        PointAlongPolyline(m_Polyline, length * i / parts, &at);
         pick.m_pt = at;
         CGDPPoint* point = pick.MakePoint();
         if (!point) continue;
@@ -359,7 +344,7 @@ void CTModifyPointCurve::DivideLine(int parts) {
             if (s == m_nSize) continue;
             const CPointList& polyline = m_SizePolylines[s];
             CPoint p;
-            if (PointAlong(polyline, PolylineLength(polyline) * i / parts, &p))
+            if (PointAlongPolyline(polyline, PolylineLength(polyline) * i / parts, &p))
                 point->SetPos(s, p.x, p.y);
         }
         auto* node = new CGDCtrlPoint();
@@ -370,7 +355,7 @@ void CTModifyPointCurve::DivideLine(int parts) {
     if (nodes.GetCount() > 1) divided.AddTail(nodes.GetTail());
     line->SetNodes(divided);
     UpdateOwner();
-    m_bChanged = 0;
+    m_bUndoSaved = 0;
     m_pHeld = nullptr;
     m_pNode = nullptr;
     if (m_nState != kIdle) m_nState = kHeld;

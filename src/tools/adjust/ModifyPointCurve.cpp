@@ -2,6 +2,8 @@
 // guides and the typed offsets of the move-amount dialog.
 #include "tools/adjust/ModifyPointCurve.h"
 
+#include "tools/adjust/AdjustGuides.h"
+
 #include "geometry/Distances.h"
 #include "model/edit/ElementUpdate.h"
 #include "model/elements/GDPLine.h"
@@ -15,10 +17,7 @@
 #include "model/piece/GPattern.h"
 #include "settings/ToolSettings.h"
 #include "settings/ViewSettings.h"
-#include "tooldialogs/MoveAmountDlg.h"
 
-#include <cfloat>
-#include <cmath>
 
 namespace {
 
@@ -36,18 +35,11 @@ double Tolerance() {
     return style ? g_PickRadius * style->GetViewScale() : 0.0;
 }
 
-// The foot of p on the line through a along the unit direction (ux, uy).
-CDPoint FootOn(CDPoint a, double ux, double uy, CPoint p) {
-    const double t = (p.x - a.x) * ux + (p.y - a.y) * uy;
-    return CDPoint(a.x + ux * t, a.y + uy * t);
-}
-
 }  // namespace
 
 void CTModifyPointCurve::Reset() {
     if (m_bResetting) return;
-    CTKSTool::Reset();
-    m_bChanged = 0;
+    CTAdjustEditTool::Reset();
     m_bDialogOpen = 0;
     m_ptDialog = CPoint(0, 0);
     m_pElement = nullptr;
@@ -61,13 +53,6 @@ void CTModifyPointCurve::Reset() {
     m_Polyline.RemoveAll();
     m_SizePolylines.clear();
     m_pSnap = nullptr;
-    m_bPendingOne = 0;
-}
-
-void CTModifyPointCurve::SaveUndoOnce() {
-    if (m_bChanged) return;
-    SaveUndo();
-    m_bChanged = 1;
 }
 
 CGDPLine* CTModifyPointCurve::Line() const { return dynamic_cast<CGDPLine*>(m_pElement); }
@@ -240,7 +225,7 @@ void CTModifyPointCurve::Drop() {
         const CPoint now = m_pHeld->GetPos(m_nSize);
         const CPoint start = piece->RotatePoint(now.x - m_ptGrab.x, now.y - m_ptGrab.y);
         if (RunOffsetDialog(m_ptGrab, CSize(start.x, start.y)) == IDOK) AfterGradedMove(false);
-        else RollBackGesture();
+        else RollBackEdit();
         Reset();
         return;
     }
@@ -250,7 +235,7 @@ void CTModifyPointCurve::Drop() {
     m_pSnap = nullptr;
     m_nState = kHeld;
     // The next gesture pushes its own entry.
-    m_bChanged = 0;
+    m_bUndoSaved = 0;
     if (line) KeepPolylines();
 }
 
@@ -268,21 +253,11 @@ void CTModifyPointCurve::AfterGradedMove(bool markGraded) {
     UpdatePickedElement(item);
 }
 
-void CTModifyPointCurve::RollBackGesture() {
-    // The gesture's own entry goes back; every pointer is cleared by the
-    // reset that follows, since the style is replaced.
-    if (m_bChanged) {
-        m_bChanged = 0;
-        RollBack();
-    }
-}
-
 bool CTModifyPointCurve::Snap(CPoint pt, CPoint* target) {
     CGStyle* style = GetStyle();
     if (!style || !m_pHeld) return false;
     const double tolerance = Tolerance();
     CGPattern* own = Piece();
-    double best = DBL_MAX;
     m_pSnap = nullptr;
     if (!own) {
         const CPoint at = style->ScreenToModel(pt);
@@ -294,25 +269,7 @@ bool CTModifyPointCurve::Snap(CPoint pt, CPoint* target) {
         }
         return m_pSnap != nullptr;
     }
-    // Every shown piece; a point of another piece is carried through the
-    // work area into this piece's frame.
-    for (POSITION pos = style->GetFirstPatternPosition(); pos;) {
-        CGPattern* piece = style->GetNextPattern(pos);
-        if (!piece->IsShown() || piece->IsShadow()) continue;
-        const CPoint at = piece->ScreenToPattern(pt.x, pt.y);
-        CGPPrimitive* primitive = nullptr;
-        CGDPPoint* point = nullptr;
-        double distance = 0.0;
-        if (!PickPieceCtrlPointInPiece(piece, m_nSize, at.x, at.y, tolerance, nullptr, m_pHeld, &primitive, &point,
-                                       &distance) ||
-            distance >= best)
-            continue;
-        best = distance;
-        m_pSnap = point;
-        const CPoint p = point->GetPos(m_nSize);
-        const CPoint screen = piece->PatternToScreen(p.x, p.y);
-        *target = piece == own ? p : own->ScreenToPattern(screen.x, screen.y);
-    }
+    m_pSnap = SnapToPiecePoints(*this, style, own, pt, m_nSize, tolerance, m_pHeld, target);
     return m_pSnap != nullptr;
 }
 
@@ -365,34 +322,11 @@ void CTModifyPointCurve::Hover(CPoint pt) {
 
 void CTModifyPointCurve::ChordGuide(CPoint* target) {
     CGStyle* style = GetStyle();
-    if (!g_ShowChordHeight || !style || m_Polyline.GetCount() < 2 || !m_pNode || m_pHeld != m_pNode->m_pPoint) return;
-    const CPoint first = m_Polyline.GetHead(), last = m_Polyline.GetTail();
-    const double dx = last.x - first.x, dy = last.y - first.y;
-    const double length = std::hypot(dx, dy);
-    if (length < style->GetUnitsPerMM()) return;
-    const double ux = dx / length, uy = dy / length;
-    const double tolerance = Tolerance();
-    const int parts = g_EqualParts;
-    double best = DBL_MAX;
-    CDPoint foot;
-    bool found = false;
-    for (int i = 1; i < parts; ++i) {
-        const CPoint d(static_cast<int>(std::lround(first.x + dx * i / parts)),
-                       static_cast<int>(std::lround(first.y + dy * i / parts)));
-        // The target's foot on the perpendicular through the division point.
-        const double along = (target->x - d.x) * ux + (target->y - d.y) * uy;
-        const double distance = std::abs(along);
-        if (distance < tolerance && distance < best) {
-            best = distance;
-            foot = CDPoint(target->x - ux * along, target->y - uy * along);
-            found = true;
-        }
-    }
-    if (found) *target = CPoint(static_cast<int>(std::lround(foot.x)), static_cast<int>(std::lround(foot.y)));
-    const CDPoint onChord = FootOn(CDPoint(first.x, first.y), ux, uy, *target);
-    CCursorText height;
-    height.SetLengthText("H=", std::hypot(target->x - onChord.x, target->y - onChord.y), style->GetUnitsPerMM());
-    m_ChordText = height;
+    double height = 0.0;
+    if (!g_ShowChordHeight || !style || !m_pNode || m_pHeld != m_pNode->m_pPoint ||
+        !SnapToChordDivisions(m_Polyline, g_EqualParts, Tolerance(), style->GetUnitsPerMM(), target, &height))
+        return;
+    m_ChordText.SetLengthText("H=", height, style->GetUnitsPerMM());
     m_bChordText = 1;
 }
 
@@ -476,12 +410,7 @@ int CTModifyPointCurve::OnMouseMove(UINT flags, CPoint pt) {
 int CTModifyPointCurve::RunOffsetDialog(CPoint reference, CSize start) {
     m_bDialogOpen = 1;
     m_ptReference = reference;
-    CMoveAmountDlg dlg(this);
-    dlg.m_nX = start.cx;
-    dlg.m_nY = start.cy;
-    const int result = dlg.DoModal();
-    // The values handed back are those the texts show.
-    if (result == IDOK) MoveToPoint(dlg.m_nX, dlg.m_nY);
+    const int result = AskMoveAmount(this, start);
     m_bDialogOpen = 0;
     return result;
 }
@@ -499,7 +428,7 @@ int CTModifyPointCurve::OnEnterDown() {
     if (m_nState != kOnNode || !m_pHeld) return 0;
     SaveUndoOnce();
     if (RunOffsetDialog(m_pHeld->GetPos(m_nSize), CSize(0, 0)) != IDOK) {
-        RollBackGesture();
+        RollBackEdit();
         Reset();
         Redraw();
         return 1;
@@ -508,25 +437,6 @@ int CTModifyPointCurve::OnEnterDown() {
     AfterGradedMove(m_pHeld->GetOwnerPattern() && style && m_nSize != style->GetBaseSizeIndex());
     Redraw();
     return 1;
-}
-
-// ---- ending.
-
-void CTModifyPointCurve::Cancel() {
-    if (m_nState != kIdle) RollBackGesture();
-    CTKSTool::Cancel();
-    Redraw();
-}
-
-int CTModifyPointCurve::UndoStep() {
-    Cancel();
-    return 1;
-}
-
-void CTModifyPointCurve::Finish() {
-    CTKSTool::Finish();
-    Reset();
-    Redraw();
 }
 
 void CTModifyPointCurve::Draw(CDC* dc) {
@@ -564,28 +474,9 @@ void CTModifyPointCurve::Draw(CDC* dc) {
         const CPoint p = m_pHeld->GetPos(m_nSize);
         DrawPointMark(piece, dc, p.x, p.y, g_MarkColor1, 2, 5);
     }
-    if (m_nState == kDragging && line && g_ShowChordHeight && m_Polyline.GetCount() >= 2 && m_pHeld) {
-        // The chord, the held point's height over it and the division points.
-        const CPoint first = m_Polyline.GetHead(), last = m_Polyline.GetTail();
-        CPointList chord;
-        chord.AddTail(first);
-        chord.AddTail(last);
-        DrawPointList(piece, dc, chord, 0, width + 1.0f, g_MarkColor2);
-        const double length = std::hypot(last.x - first.x, last.y - first.y);
-        if (length > 0) {
-            const CPoint held = m_pHeld->GetPos(m_nSize);
-            const CDPoint foot = FootOn(CDPoint(first.x, first.y), (last.x - first.x) / length,
-                                        (last.y - first.y) / length, held);
-            CPointList height;
-            height.AddTail(held);
-            height.AddTail(CPoint(static_cast<int>(std::lround(foot.x)), static_cast<int>(std::lround(foot.y))));
-            DrawPointList(piece, dc, height, 0, width + 1.0f, g_MarkColor2);
-        }
-        for (int i = 1; i < g_EqualParts; ++i)
-            DrawDotMark(piece, dc, static_cast<int>(std::lround(first.x + (last.x - first.x) * double(i) / g_EqualParts)),
-                        static_cast<int>(std::lround(first.y + (last.y - first.y) * double(i) / g_EqualParts)),
-                        g_MarkColor2, 3);
-    }
+    if (m_nState == kDragging && line && g_ShowChordHeight && m_pHeld)
+        DrawChordGuides(*this, piece, dc, m_Polyline, m_pHeld->GetPos(m_nSize), g_EqualParts, width + 1.0f,
+                        g_MarkColor2);
     if (m_pSnap) {
         const CPoint p = m_pSnap->GetPos(m_nSize);
         DrawPointMark(m_pSnap->GetOwnerPattern(), dc, p.x, p.y, g_MarkColor2, 2, 5);

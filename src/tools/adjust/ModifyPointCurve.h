@@ -8,12 +8,12 @@
 // deleting and inserting nodes, and dividing a one-segment line.
 #pragma once
 
-#include "tools/TKSTool.h"
+#include "tools/adjust/AdjustEditTool.h"
 
 #include <algorithm>
 #include <vector>
 
-class CTModifyPointCurve : public CTKSTool {
+class CTModifyPointCurve : public CTAdjustEditTool {
 public:
     enum : int {
         kIdle = 0,
@@ -26,31 +26,19 @@ public:
 
     void Reset() override;
     int OnShiftDown() override;
-    int OnShiftUp() override { return 1; }
     int OnCtrlDown() override;
-    int OnCtrlUp() override { return 1; }
     int OnEnterDown() override;
-    int OnEnterUp() override { return 1; }
     int OnDeleteDown() override;
-    int OnDeleteUp() override { return 1; }
     int OnInsertDown() override;
-    int OnInsertUp() override { return 1; }
     int OnDigitDown(char digit) override;
-    int OnDigitUp(char) override { return 1; }
     int OnLButtonDown(UINT flags, CPoint pt) override;
-    int OnLButtonUp(UINT, CPoint) override { return 1; }
     int OnRButtonDown(UINT flags, CPoint pt) override;
-    int OnRButtonUp(UINT, CPoint) override { return 1; }
     int OnMouseMove(UINT flags, CPoint pt) override;
-    void Cancel() override;
-    void Finish() override;
-    int UndoStep() override;
     void Draw(CDC* dc) override;
     int CanUndoStep() override { return m_nState != kIdle; }
     // The move-amount dialog's offsets, in the view's axes.
     void MoveToPoint(int dx, int dy) override;
 
-    int m_bChanged = 0;
     int m_bDialogOpen = 0;
     CPoint m_ptDialog{0, 0};
     CGDPPrimitive* m_pElement = nullptr;
@@ -67,11 +55,8 @@ public:
     CPointList m_Polyline;
     std::vector<CPointList> m_SizePolylines;
     CGDPPoint* m_pSnap = nullptr;
-    // A typed "1" waits for the second digit of 10 to 19.
-    int m_bPendingOne = 0;
 
 private:
-    void SaveUndoOnce();
     // The cursor in the element's frame (its piece's, or the drafting area's).
     CPoint ToFrame(CPoint pt) const;
     CPoint ToScreen(CPoint frame) const;
@@ -79,8 +64,6 @@ private:
     CGDPLine* Line() const;
     // The element's polylines as they are now (the drawing's reference shape).
     void KeepPolylines();
-    // The gesture's own entry taken back; a reset must follow.
-    void RollBackGesture();
     void DeletePointIfUnused(CGDPPoint* point);
     int TakePick(UINT flags, CPoint pt);
     // The nearest other design point within the pick radius: its position in
