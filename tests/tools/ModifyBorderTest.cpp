@@ -204,3 +204,97 @@ TEST_F(ModifyBorderTest, DigitsDivideACurveSegmentOnEachSizesOwnPolyline) {
     EXPECT_EQ(m_bytes.m_entries.size(), 1u);
     CheckModelInEverySize();
 }
+
+TEST_F(ModifyBorderTest, ADraggedCornerSnapsToAnotherPiecesPointUnlessCtrlIsHeld) {
+    g_UsePointOffsetDialog = 0;
+    Square();
+    CGPattern* other = Piece({{0, 0}, {4000, 0}, {4000, 4000}, {0, 4000}}, {60000, 0});
+    const CPoint target = PieceAt(other, {0, 0});
+    struct Case {
+        UINT flags;
+        bool snapped;
+    } cases[] = {{0, true}, {MK_CONTROL, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.flags);
+        CGPattern* piece = PieceNow();
+        HoldSegment(piece, {4000, 0}, {8000, 0});
+        Click(m_modify, PieceAt(piece, {8000, 0}));
+        ASSERT_EQ(m_border.m_nState, CTModifyBorder::kDragging);
+        // Within the pick radius (100) of the other piece's first corner.
+        const CPoint cursor(target.x + 40, target.y + 30);
+        Move(m_modify, cursor, c.flags);
+        EXPECT_EQ(m_border.m_pSnapPoint != nullptr, c.snapped);
+        Click(m_modify, cursor, c.flags);
+        // Where the corner lies on the view, in model units.
+        const CPoint at = PieceAt(piece, Corners(piece)[1]->GetPos(1));
+        const CPoint expected = c.snapped ? target : cursor;
+        EXPECT_NEAR(at.x, expected.x, 3);
+        EXPECT_NEAR(at.y, expected.y, 3);
+        m_modify.Reset();
+        ASSERT_EQ(m_bytes.RollBack(), 1);
+    }
+}
+
+TEST_F(ModifyBorderTest, KeysAndTheRightButtonOnACurveSegment) {
+    // A curve from corner (0, 0) to corner (8000, 0) over three curve points.
+    Piece({{0, 0}, {2000, -800}, {4000, -1000}, {6000, -800}, {8000, 0}, {8000, 6000}, {0, 6000}}, {40000, 0});
+    CGBorder* border = Border(PieceNow());
+    for (int i : {1, 2, 3}) border->GetCtrlPointByIndex(i)->m_nType = CPT_CURVE;
+    border->SetModified(-1);
+    g_UsePointOffsetDialog = 0;
+    g_ShowChordHeight = 1;
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        std::function<void()> check;
+    } cases[] = {
+        {"the chord guides in quarters while the middle point is dragged",
+         [&] {
+             Click(m_modify, PieceAt(PieceNow(), {4000, -1000}));
+             ASSERT_EQ(m_border.m_nState, CTModifyBorder::kDragging);
+             Type(m_modify, "4");
+             EXPECT_EQ(g_EqualParts, 4);
+             Move(m_modify, PieceAt(PieceNow(), {2040, -1500}), MK_CONTROL);
+         },
+         [&] {
+             EXPECT_EQ(Border(PieceNow())->GetCtrlPointByIndex(2)->m_pPoint->GetPos(1), CPoint(2000, -1500));
+             const auto& texts = m_border.m_PickState.m_CursorTexts;
+             ASSERT_EQ(texts.size(), 2u);
+             CCursorText height;
+             height.SetLengthText("H=", 1500, m_style->GetUnitsPerMM());
+             EXPECT_EQ(texts[1].m_strText, height.m_strText);
+             m_modify.Cancel();
+         }},
+        {"Shift makes a curve point a corner",
+         [&] {
+             Move(m_modify, PieceAt(PieceNow(), {4000, -1000}));
+             m_modify.OnShiftDown();
+             m_modify.OnShiftUp();
+         },
+         [&] { EXPECT_EQ(Border(PieceNow())->GetCtrlPointByIndex(2)->m_nType, CPT_STRAIGHT); }},
+        {"the right button deletes a curve point",
+         [&] { RightClick(m_modify, PieceAt(PieceNow(), {4000, -1000})); },
+         [&] { EXPECT_EQ(Border(PieceNow())->GetCtrlPointCount(), 6); }},
+    };
+    const std::vector<BYTE> before = Bytes();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        g_EqualParts = 2;
+        CPointList outline;
+        Border(PieceNow())->GetPolyline(1, &outline);
+        CPoint on = outline.GetHead();
+        for (CPoint p : outline)
+            if (p.y < -300 && p.x > 2500 && p.x < 3500) on = p;
+        HoldSegment(PieceNow(), on, {4000, -3000});
+        c.act();
+        c.check();
+        CheckModelInEverySize();
+        m_modify.Reset();
+        // Each edit is one entry, and it gives the bytes of before.
+        if (!m_bytes.m_entries.empty()) {
+            EXPECT_EQ(m_bytes.m_entries.size(), 1u);
+            ASSERT_EQ(m_bytes.RollBack(), 1);
+        }
+        EXPECT_EQ(Bytes(), before);
+    }
+}
