@@ -298,3 +298,32 @@ TEST_F(ModifyBorderTest, KeysAndTheRightButtonOnACurveSegment) {
         EXPECT_EQ(Bytes(), before);
     }
 }
+
+TEST_F(ModifyBorderTest, EndingAnEditEarlyLeavesTheBytesAndListsAsBefore) {
+    CGPattern* piece = KitPiece();
+    for (const EarlyEnd& c : EarlyEnds()) {
+        SCOPED_TRACE(c.what);
+        const std::vector<BYTE> before = Bytes();
+        // A corner dragged, and a point inserted on the side and dragged.
+        for (bool insert : {false, true}) {
+            piece = PieceNow();
+            const int points = Border(piece)->GetCtrlPointCount();
+            const int primitives = piece->GetPrimitiveCount();
+            const int elements = piece->GetCtrlPointCount();  // its design points and lines
+            HoldSegment(piece, {8000, 3000}, insert ? CPoint(8000, 2000) : CPoint(8000, 6000));
+            Click(m_modify, PieceAt(piece, insert ? CPoint(8000, 2000) : CPoint(8000, 6000)));
+            ASSERT_EQ(m_border.m_nState, CTModifyBorder::kDragging);
+            Move(m_modify, PieceAt(piece, {10000, 7000}), MK_CONTROL);
+            c.end();
+            EXPECT_EQ(m_modify.GetSubTool(), nullptr);
+            EXPECT_EQ(m_border.m_nState, CTModifyBorder::kIdle);
+            EXPECT_EQ(m_border.m_pCurve, nullptr);
+            EXPECT_EQ(Bytes(), before);
+            EXPECT_TRUE(m_bytes.m_entries.empty());
+            piece = PieceNow();
+            EXPECT_EQ(Border(piece)->GetCtrlPointCount(), points);
+            EXPECT_EQ(piece->GetPrimitiveCount(), primitives);
+            EXPECT_EQ(piece->GetCtrlPointCount(), elements);
+        }
+    }
+}

@@ -4,8 +4,6 @@
 
 #include "geometry/Distances.h"
 #include "model/kinds/GAssistantCurve.h"
-#include "model/kinds/GDrillHole.h"
-#include "model/kinds/GVDart.h"
 #include "tooldialogs/DialogText.h"
 #include "tooldialogs/MoveAmountDlg.h"
 
@@ -389,22 +387,16 @@ TEST_F(ModifyNodeTest, AGradingNodeDroppedOnAPieceConfirmsItsOffsetInTheDialog) 
 }
 
 TEST_F(ModifyNodeTest, TheEndsOfAHoleRowsLineMoveByTypedOffsetsOnly) {
-    CGPattern* piece = Piece({{0, 0}, {8000, 0}, {8000, 6000}, {0, 6000}}, {40000, 0});
-    CGAssistantCurve* curve = AddPieceLine(piece, {{{1000, 3000}}, {{4000, 3000}}, {{7000, 3000}}});
-    CGDPLine* line = curve->GetLine();
-    auto* holes = new CGDrillHole(piece, line, {2, 2, 2}, NodePoints(line)[0], 1, {500, 500, 500},
-                                  {{1000}, {1000}, {1000}}, CGDrillAttr());
-    piece->AddPrimitive(holes);
-    piece->AddToSize(-1, holes);
+    KitPiece();
     const std::vector<BYTE> before = Bytes();
     struct Case {
         CPoint node;
         bool dialog;
-    } cases[] = {{{1000, 3000}, true}, {{7000, 3000}, true}, {{4000, 3000}, false}};
+    } cases[] = {{{1000, 4500}, true}, {{7000, 4500}, true}, {{4000, 4500}, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.node.x);
-        piece = m_style->GetPatternAt(0);
-        Click(m_modify, PieceAt(piece, {5500, 3000}));
+        CGPattern* piece = m_style->GetPatternAt(0);
+        Click(m_modify, PieceAt(piece, {5500, 4500}));
         ASSERT_EQ(m_modify.GetSubTool(), &m_pointCurve);
         Move(m_modify, PieceAt(piece, c.node));
         ASSERT_EQ(m_pointCurve.m_nState, CTModifyPointCurve::kOnNode);
@@ -421,30 +413,10 @@ TEST_F(ModifyNodeTest, TheEndsOfAHoleRowsLineMoveByTypedOffsetsOnly) {
 }
 
 TEST_F(ModifyNodeTest, ADartsOwnPointsAreNeverPickedUp) {
-    CGPattern* piece = Piece({{0, 0}, {8000, 0}, {8000, 6000}, {0, 6000}}, {40000, 0});
-    auto point = [&](CPoint at) {
-        auto* p = new CGDPPoint(piece, 0, 0);
-        p->SetPos(-1, at.x, at.y);
-        piece->AddCtrlPoint(p);
-        return p;
-    };
-    CGDPPoint *a = point({3000, 0}), *b = point({5000, 0}), *apex = point({4000, 3000});
-    auto* leg = new CGDPLine(piece, 0, 1);
-    CGDCtrlPointList nodes;
-    for (CGDPPoint* p : {a, apex}) {
-        auto* node = new CGDCtrlPoint();
-        node->m_pPoint = p;
-        nodes.AddTail(node);
-    }
-    leg->SetNodes(nodes);
-    piece->AddCtrlPoint(leg);
-    auto* dart = new CGVDart(piece);
-    dart->SetParams(CVDartParams{dynamic_cast<CGPCurve*>(piece->GetPrimitiveAt(0)), a, b, apex, leg, 1000});
-    piece->AddPrimitive(dart);
-    piece->AddToSize(-1, dart);
+    CGPattern* piece = KitPiece();
     Click(m_modify, PieceAt(piece, {3500, 1500}));
     ASSERT_EQ(m_modify.GetSubTool(), &m_pointCurve);
-    ASSERT_EQ(m_pointCurve.m_pElement, leg);
+    ASSERT_EQ(m_pointCurve.m_pElement, m_pKitLeg);
     EXPECT_EQ(m_pointCurve.m_Related.size(), 3u);
     // Over the apex nothing is under the cursor to drag; between, the line is.
     Move(m_modify, PieceAt(piece, {4000, 3000}));

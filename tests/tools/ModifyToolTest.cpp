@@ -411,15 +411,7 @@ TEST_F(ModifyPointTest, ANodeDraggedInTheBaseSizeCarriesEverySize) {
 }
 
 TEST_F(ModifyPointTest, EndingADragEarlyLeavesTheBytesAsBefore) {
-    struct Case {
-        const char* what;
-        std::function<void()> end;
-    } cases[] = {
-        {"Esc", [&] { m_modify.Cancel(); }},
-        {"a step undone", [&] { m_modify.UndoStep(); }},
-        {"a tool switch", [&] { m_modify.Deactivate(); }},
-    };
-    for (const Case& c : cases) {
+    for (const EarlyEnd& c : EarlyEnds()) {
         SCOPED_TRACE(c.what);
         const std::vector<BYTE> before = Bytes();
         const std::size_t elements = StyleElements<CGDPPrimitive>().size();
