@@ -13,7 +13,7 @@
 #include "model/kinds/GVDart.h"
 #include "model/piece/GBorder.h"
 #include "tools/adjust/Modify.h"
-#include "tools/adjust/ModifyPointCurve.h"
+#include "ModifyFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -380,33 +380,6 @@ TEST_F(ModifyTest, ThePensRightClickOnALineLinksTheAdjustTool) {
 
 // ---- the point and line tool reached through the adjust tool.
 
-namespace {
-
-class ModifyPointTest : public DraftBytesTest {
-protected:
-    void SetUp() override {
-        DraftBytesTest::SetUp();
-        m_draft.m_classTools = {{kModifyPointCurveClass, &m_pointCurve}};
-        m_draft.m_tools[ID_TOOL_MODIFY] = &m_modify;
-        // Points that move 100 a size in x.
-        m_line = Line({Point({1000, 1000}, 100), Point({5000, 1000}, 100), Point({5000, 5000}, 100)});
-        m_other = Point({9000, 1000});
-    }
-    void TearDown() override {
-        m_modify.Reset();
-        DraftBytesTest::TearDown();
-    }
-    // Shows one size only: picks are made in it.
-    void ShowOnly(int size) {
-        for (int s = 0; s < 3; ++s) m_style->GetSize(s)->SetShown(s == size);
-    }
-    CTModify m_modify;
-    CTModifyPointCurve m_pointCurve;
-    CGDPLine* m_line = nullptr;
-    CGDPPoint* m_other = nullptr;
-};
-
-}  // namespace
 
 TEST_F(ModifyPointTest, ANodeDraggedInTheBaseSizeCarriesEverySize) {
     const std::vector<BYTE> before = Bytes();
@@ -438,15 +411,7 @@ TEST_F(ModifyPointTest, ANodeDraggedInTheBaseSizeCarriesEverySize) {
 }
 
 TEST_F(ModifyPointTest, EndingADragEarlyLeavesTheBytesAsBefore) {
-    struct Case {
-        const char* what;
-        std::function<void()> end;
-    } cases[] = {
-        {"Esc", [&] { m_modify.Cancel(); }},
-        {"a step undone", [&] { m_modify.UndoStep(); }},
-        {"a tool switch", [&] { m_modify.Deactivate(); }},
-    };
-    for (const Case& c : cases) {
+    for (const EarlyEnd& c : EarlyEnds()) {
         SCOPED_TRACE(c.what);
         const std::vector<BYTE> before = Bytes();
         const std::size_t elements = StyleElements<CGDPPrimitive>().size();

@@ -82,7 +82,7 @@ inline CGStyle* MakeToolStyle(double scale) {
 }
 
 // A drafting line of corner nodes through the points.
-inline CGDPLine* AddToolLine(CGStyle* style, std::initializer_list<CGDPPoint*> points, COLORREF colour = 0) {
+inline CGDPLine* AddToolLine(CGStyle* style, const std::vector<CGDPPoint*>& points, COLORREF colour = 0) {
     auto* line = new CGDPLine(style, colour, 1);
     CGDCtrlPointList nodes;
     for (CGDPPoint* p : points) {

@@ -15,6 +15,7 @@
 #include "model/piece/GPattern.h"
 #include "settings/ViewSettings.h"
 #include "tools/ToolCatalog.h"
+#include "tools/adjust/ModifyBorder.h"
 #include "tools/adjust/ModifyPointCurve.h"
 
 namespace {
@@ -519,4 +520,5 @@ void RegisterAdjustTools() {
     CToolCatalog& catalog = GetToolCatalog();
     catalog.SetFactory(ID_TOOL_MODIFY, MakeTool<CTModify>);
     catalog.RegisterClassTool(kModifyPointCurveClass, MakeTool<CTModifyPointCurve>);
+    catalog.RegisterClassTool(kModifyBorderClass, MakeTool<CTModifyBorder>);
 }

@@ -1,0 +1,85 @@
+// The border tool of the adjust tool over a style of 20 sizes: 100 pieces of
+// 40-point borders and one piece whose border has 2,000 points, seen at one
+// millimetre a pixel. One move of a control point dragged on a curve segment
+// of the large border, with the chord guides shown, snapping over every piece
+// (and with Ctrl held, without). Target: under 5 ms a move.
+#include "common/BenchToolStyle.h"
+#include "tools/adjust/ModifyBorder.h"
+
+#include "model/elements/GDPPoint.h"
+#include "model/piece/GBorder.h"
+#include "settings/ViewSettings.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int kSizes = 20;
+
+struct CAdjustBenchStyle {
+    CAdjustBenchStyle() {
+        ResetModelSettings();
+        style = new CGStyle("", "bench", "", "", "", CGStyle::kCurrentVersion, 100);
+        for (int s = 0; s < kSizes; ++s) style->InsertSize(s, "S" + std::to_string(s), 0, 1, "", 0);
+        style->SetBaseSize(kSizes / 2);
+        style->SetViewport(CViewTransform(100.0, CPoint(0, 0)));
+        for (int i = 0; i < 100; ++i) {
+            CGBorder* border = BenchBorderPiece(style, kSizes, 40, 8000, CPoint(0, 0));
+            border->GetPattern()->SetPlacement(1, CPoint(-220000 - (i % 10) * 20000, -(i / 10) * 20000), CPoint(0, 0),
+                                               0.0);
+        }
+        large = BenchBorderPiece(style, kSizes, 2000, 150000, CPoint(0, 0));
+        large->GetPattern()->SetPlacement(1, CPoint(200000, 0), CPoint(0, 0), 0.0);
+        doc.m_pStyle = style;
+        SetModelDocument(&doc);
+    }
+    ~CAdjustBenchStyle() {
+        SetModelDocument(nullptr);
+        delete style;
+    }
+    CAdjustBenchStyle(const CAdjustBenchStyle&) = delete;
+    CAdjustBenchStyle& operator=(const CAdjustBenchStyle&) = delete;
+    CGStyle* style = nullptr;
+    CGBorder* large = nullptr;
+    CBenchDocument doc;
+};
+
+void BM_BorderDragMove(benchmark::State& state) {
+    CAdjustBenchStyle bench;
+    CGStyle* style = bench.style;
+    CGPattern* piece = bench.large->GetPattern();
+    g_ShowChordHeight = 1;
+    const int size = style->GetBaseSizeIndex();
+    // The curve segment between the corners 100 and 110; its middle point dragged.
+    CGPCtrlPoint* held = bench.large->GetCtrlPointByIndex(105);
+    const CPoint origin = held->m_pPoint->GetPos(size);
+    CTModifyBorder tool;
+    tool.Reset();
+    tool.m_pCurve = bench.large;
+    tool.m_nSize = size;
+    CGPCtrlPoint *start = nullptr, *end = nullptr;
+    CPoint hit;
+    double distance = 0.0;
+    int type = 0;
+    CCtrlPointList segment;
+    bench.large->PickSegment(size, origin.x, origin.y, 1000, &start, &end, &hit, &distance, &type, &segment);
+    tool.m_nSegType = type;
+    tool.m_SegCtrlPoints.AddTail(segment);
+    bench.large->BuildSegmentPolyline(type, size, segment, &tool.m_SegPolyline);
+    tool.m_pCtrlPoint = held;
+    tool.m_pPoint = held->m_pPoint;
+    tool.m_nState = CTModifyBorder::kDragging;
+    const UINT flags = state.range(0) ? MK_CONTROL : 0;
+    int i = 0;
+    for (auto _ : state) {
+        const CPoint at(origin.x + (i % 9 - 4) * 300, origin.y + (i % 7 - 3) * 400);
+        ++i;
+        benchmark::DoNotOptimize(tool.OnMouseMove(flags, piece->PatternToScreen(at.x, at.y)));
+    }
+    state.counters["segment"] = tool.m_SegCtrlPoints.GetCount();
+    tool.m_nState = CTModifyBorder::kIdle;
+}
+// 0 snapping over every piece, 1 Ctrl held (no snapping).
+BENCHMARK(BM_BorderDragMove)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

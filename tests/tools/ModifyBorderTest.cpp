@@ -1,0 +1,329 @@
+// The border tool reached through the adjust tool: dragging a border's control
+// points size by size, typed offsets, insertion, deletion and equal parts.
+#include "ModifyFixture.h"
+
+#include "geometry/Distances.h"
+#include "geometry/PolylineParts.h"
+#include "model/kinds/GNotchBase.h"
+#include "model/piece/GBorder.h"
+#include "tooldialogs/DialogText.h"
+#include "tooldialogs/MoveAmountDlg.h"
+#include "tools/adjust/ModifyBorder.h"
+
+#include <cmath>
+
+namespace {
+
+class ModifyBorderTest : public ModifyPointTest {
+protected:
+    void SetUp() override {
+        ModifyPointTest::SetUp();
+        m_draft.m_classTools[kModifyBorderClass] = &m_border;
+    }
+    // A square piece of grading corners, turned 30 degrees, its corners
+    // but the first 100 a size further right.
+    CGPattern* Square() { return Piece({{0, 0}, {8000, 0}, {8000, 6000}, {0, 6000}}, {40000, 0}, M_PI / 6, 100); }
+    CGPattern* PieceNow() const { return m_style->GetPatternAt(0); }
+    CGBorder* Border(CGPattern* piece) const { return dynamic_cast<CGBorder*>(piece->GetPrimitiveAt(0)); }
+    std::vector<CGDPPoint*> Corners(CGPattern* piece) const {
+        std::vector<CGDPPoint*> out;
+        CGBorder* border = Border(piece);
+        for (POSITION pos = border->GetFirstCtrlPointPosition(); pos;)
+            out.push_back(border->GetNextCtrlPoint(pos)->m_pPoint);
+        return out;
+    }
+    // Hands the segment under a piece point over and rests on another.
+    void HoldSegment(CGPattern* piece, CPoint on, CPoint rest) {
+        Click(m_modify, PieceAt(piece, on));
+        ASSERT_EQ(m_modify.GetSubTool(), &m_border);
+        ASSERT_NE(m_border.m_nState, CTModifyBorder::kIdle);
+        Move(m_modify, PieceAt(piece, rest));
+    }
+    CTModifyBorder m_border;
+};
+
+}  // namespace
+
+TEST_F(ModifyBorderTest, ACornerDraggedInTheBaseSizeCarriesEverySizeOrIsConfirmedInTheDialog) {
+    Square();
+    const std::vector<BYTE> before = Bytes();
+    struct Case {
+        const char* what;
+        int dialog;  // 0 off; else the dialog's answer
+    } cases[] = {{"no offset dialog", 0}, {"the dialog's OK", IDOK}, {"the dialog's Cancel", IDCANCEL}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        g_UsePointOffsetDialog = c.dialog != 0;
+        CGPattern* piece = PieceNow();
+        HoldSegment(piece, {4000, 0}, {8000, 0});
+        ASSERT_EQ(m_border.m_nState, CTModifyBorder::kOnPoint);
+        Click(m_modify, PieceAt(piece, {8000, 0}));
+        ASSERT_EQ(m_border.m_nState, CTModifyBorder::kDragging);
+        Move(m_modify, PieceAt(piece, {9000, 1000}), MK_CONTROL);
+        if (c.dialog) {
+            m_runner.ExpectDialog<CMoveAmountDlg>(IDD_MOVE_AMOUNT, [&](CMoveAmountDlg& dlg) {
+                // The drag's offset as the view shows it, turned with the piece.
+                const CPoint shown = piece->RotatePoint(1000, 1000);
+                EXPECT_NEAR(dlg.m_nX, shown.x, 15);
+                EXPECT_NEAR(dlg.m_nY, shown.y, 15);
+                dlg.m_strX = DialogLengthText(shown.x);
+                dlg.m_strY = DialogLengthText(-shown.y);
+                dlg.OnChangeXY();
+                if (c.dialog == IDOK) dlg.OnOK();
+                else dlg.OnCancel();
+            });
+        }
+        const CPoint drop = PieceAt(piece, {9000, 1000});
+        Press(m_modify, drop, MK_CONTROL);
+        Release(m_modify, drop, MK_CONTROL);
+        if (c.dialog == IDCANCEL) {
+            EXPECT_EQ(Bytes(), before);
+            EXPECT_TRUE(m_bytes.m_entries.empty());
+            EXPECT_EQ(m_border.m_nState, CTModifyBorder::kIdle);
+            m_modify.Reset();
+            continue;
+        }
+        piece = PieceNow();
+        for (int s = 0; s < 3; ++s) {
+            const CPoint at = Corners(piece)[1]->GetPos(s);
+            EXPECT_NEAR(at.x, 9000 + 100 * (s - 1), 15) << "size " << s;
+            EXPECT_NEAR(at.y, 1000, 15) << "size " << s;
+        }
+        EXPECT_EQ(m_bytes.m_entries.size(), 1u);
+        CheckModelInEverySize();
+        m_modify.Reset();
+        ASSERT_EQ(m_bytes.RollBack(), 1);
+        EXPECT_EQ(Bytes(), before);
+    }
+}
+
+TEST_F(ModifyBorderTest, DeletionsThatAreRefusedKeepTheBytesAndTheOthersTakeWhatStandsOnThePoint) {
+    CGPattern* square = Square();
+    CGPattern* triangle = Piece({{0, 0}, {8000, 0}, {4000, 6000}}, {0, 20000});
+    // A notch on the square's second corner goes with it.
+    auto* notch = new CGNotch(square, Border(square), Corners(square)[1], 1000, 1, 0);
+    square->AddPrimitive(notch);
+    square->AddToSize(-1, notch);
+    struct Case {
+        const char* what;
+        CGPattern* piece;
+        CPoint on, corner;
+        std::function<void()> prepare;
+        bool removed;
+    } cases[] = {
+        {"a triangle keeps three points", triangle, {4000, 0}, {8000, 0}, [] {}, false},
+        {"an opening point", square, {4000, 0}, {8000, 0},
+         [&] { Border(square)->GetCtrlPointByIndex(1)->m_nType = CPT_OPENING_SECOND; }, false},
+        {"a point of the symmetry axis", square, {4000, 0}, {8000, 0},
+         [&] { square->SetSymmetryAxis(Corners(square)[1], Corners(square)[2]); }, false},
+        {"a square's corner", square, {4000, 0}, {8000, 0}, [&] { square->SetSymmetryAxis(nullptr, nullptr); },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int type = Border(square)->GetCtrlPointByIndex(1)->m_nType;
+        c.prepare();
+        const std::vector<BYTE> before = Bytes();
+        const int count = Border(c.piece)->GetCtrlPointCount();
+        HoldSegment(c.piece, c.on, c.corner);
+        ASSERT_EQ(m_border.m_nState, CTModifyBorder::kOnPoint);
+        EXPECT_EQ(m_modify.OnDeleteDown(), 1);
+        m_modify.OnDeleteUp();
+        EXPECT_EQ(Border(c.piece)->GetCtrlPointCount(), count - (c.removed ? 1 : 0));
+        EXPECT_EQ(m_bytes.m_entries.size(), c.removed ? 1u : 0u);
+        if (c.removed) {
+            EXPECT_TRUE(Primitives<CGNotch>(square).empty());
+            EXPECT_EQ(m_border.m_nState, CTModifyBorder::kSegment);
+            CheckModelInEverySize();
+        } else {
+            EXPECT_EQ(Bytes(), before);
+            EXPECT_EQ(Primitives<CGNotch>(square).size(), 1u);
+        }
+        Border(square)->GetCtrlPointByIndex(1)->m_nType = type;
+        m_modify.Reset();
+    }
+}
+
+TEST_F(ModifyBorderTest, InsertAddsAPointAndAClickOnTheBorderAddsOneAndDragsIt) {
+    Square();
+    CGPattern* piece = PieceNow();
+    HoldSegment(piece, {4000, 0}, {2000, 0});
+    ASSERT_EQ(m_border.m_nState, CTModifyBorder::kOnLine);
+    EXPECT_EQ(m_modify.OnInsertDown(), 1);
+    m_modify.OnInsertUp();
+    EXPECT_EQ(Border(piece)->GetCtrlPointCount(), 5);
+    EXPECT_EQ(m_border.m_nState, CTModifyBorder::kSegment);
+    EXPECT_EQ(m_bytes.m_entries.size(), 1u);
+    // A click on the line inserts and drags at once; the next click drops.
+    Move(m_modify, PieceAt(piece, {6000, 0}));
+    ASSERT_EQ(m_border.m_nState, CTModifyBorder::kOnLine);
+    Click(m_modify, PieceAt(piece, {6000, 0}));
+    ASSERT_EQ(m_border.m_nState, CTModifyBorder::kDragging);
+    EXPECT_EQ(Border(piece)->GetCtrlPointCount(), 6);
+    Move(m_modify, PieceAt(piece, {6000, -1000}), MK_CONTROL);
+    Click(m_modify, PieceAt(piece, {6000, -1000}), MK_CONTROL);
+    const CPoint at = Border(piece)->GetCtrlPointByIndex(2)->m_pPoint->GetPos(1);
+    EXPECT_NEAR(at.x, 6000, 15);
+    EXPECT_NEAR(at.y, -1000, 15);
+    EXPECT_EQ(m_bytes.m_entries.size(), 2u);
+    CheckModelInEverySize();
+}
+
+TEST_F(ModifyBorderTest, DigitsDivideACurveSegmentOnEachSizesOwnPolyline) {
+    // A curve segment from corner (0, 0) to corner (8000, 0) over three
+    // curve points; the corners but the first move 100 a size.
+    CGPattern* piece = Piece({{0, 0}, {2000, -800}, {4000, -1000}, {6000, -800}, {8000, 0}, {8000, 6000}, {0, 6000}},
+                             {40000, 0}, 0.0, 100);
+    CGBorder* border = Border(piece);
+    for (int i : {1, 2, 3}) border->GetCtrlPointByIndex(i)->m_nType = CPT_CURVE;
+    border->SetModified(-1);
+    g_UsePointOffsetDialog = 0;
+    // A place on the curve away from its points.
+    CPointList outline;
+    border->GetPolyline(1, &outline);
+    CPoint on = outline.GetHead();
+    for (CPoint p : outline)
+        if (p.y < -300 && p.x > 2500 && p.x < 3500) on = p;
+    HoldSegment(piece, on, {4000, -3000});
+    ASSERT_EQ(m_border.m_nSegType, SEG_SPLINE);
+    std::vector<CPointList> before(3);
+    for (int s = 0; s < 3; ++s) border->BuildSegmentPolyline(SEG_SPLINE, s, m_border.m_SegCtrlPoints, &before[s]);
+    Type(m_modify, "5");
+    ASSERT_EQ(border->GetCtrlPointCount(), 7 - 3 + 4);
+    ASSERT_EQ(m_border.m_SegCtrlPoints.GetCount(), 6);
+    for (int s = 0; s < 3; ++s) {
+        const double length = PolylineLength(before[s]);
+        for (int i = 1; i <= 4; ++i) {
+            // Each new point lies on its size's old segment at i fifths of its length.
+            const CPoint p = border->GetCtrlPointByIndex(i)->m_pPoint->GetPos(s);
+            CPointList head;
+            ASSERT_TRUE(PolylineStartToPoint(m_style->GetUnitsPerMM(), before[s], p.x, p.y, head)) << "size " << s;
+            EXPECT_NEAR(PolylineLength(head), length * i / 5, 3) << "size " << s << " point " << i;
+        }
+    }
+    EXPECT_EQ(m_bytes.m_entries.size(), 1u);
+    CheckModelInEverySize();
+}
+
+TEST_F(ModifyBorderTest, ADraggedCornerSnapsToAnotherPiecesPointUnlessCtrlIsHeld) {
+    g_UsePointOffsetDialog = 0;
+    Square();
+    CGPattern* other = Piece({{0, 0}, {4000, 0}, {4000, 4000}, {0, 4000}}, {60000, 0});
+    const CPoint target = PieceAt(other, {0, 0});
+    struct Case {
+        UINT flags;
+        bool snapped;
+    } cases[] = {{0, true}, {MK_CONTROL, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.flags);
+        CGPattern* piece = PieceNow();
+        HoldSegment(piece, {4000, 0}, {8000, 0});
+        Click(m_modify, PieceAt(piece, {8000, 0}));
+        ASSERT_EQ(m_border.m_nState, CTModifyBorder::kDragging);
+        // Within the pick radius (100) of the other piece's first corner.
+        const CPoint cursor(target.x + 40, target.y + 30);
+        Move(m_modify, cursor, c.flags);
+        EXPECT_EQ(m_border.m_pSnapPoint != nullptr, c.snapped);
+        Click(m_modify, cursor, c.flags);
+        // Where the corner lies on the view, in model units.
+        const CPoint at = PieceAt(piece, Corners(piece)[1]->GetPos(1));
+        const CPoint expected = c.snapped ? target : cursor;
+        EXPECT_NEAR(at.x, expected.x, 3);
+        EXPECT_NEAR(at.y, expected.y, 3);
+        m_modify.Reset();
+        ASSERT_EQ(m_bytes.RollBack(), 1);
+    }
+}
+
+TEST_F(ModifyBorderTest, KeysAndTheRightButtonOnACurveSegment) {
+    // A curve from corner (0, 0) to corner (8000, 0) over three curve points.
+    Piece({{0, 0}, {2000, -800}, {4000, -1000}, {6000, -800}, {8000, 0}, {8000, 6000}, {0, 6000}}, {40000, 0});
+    CGBorder* border = Border(PieceNow());
+    for (int i : {1, 2, 3}) border->GetCtrlPointByIndex(i)->m_nType = CPT_CURVE;
+    border->SetModified(-1);
+    g_UsePointOffsetDialog = 0;
+    g_ShowChordHeight = 1;
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        std::function<void()> check;
+    } cases[] = {
+        {"the chord guides in quarters while the middle point is dragged",
+         [&] {
+             Click(m_modify, PieceAt(PieceNow(), {4000, -1000}));
+             ASSERT_EQ(m_border.m_nState, CTModifyBorder::kDragging);
+             Type(m_modify, "4");
+             EXPECT_EQ(g_EqualParts, 4);
+             Move(m_modify, PieceAt(PieceNow(), {2040, -1500}), MK_CONTROL);
+         },
+         [&] {
+             EXPECT_EQ(Border(PieceNow())->GetCtrlPointByIndex(2)->m_pPoint->GetPos(1), CPoint(2000, -1500));
+             const auto& texts = m_border.m_PickState.m_CursorTexts;
+             ASSERT_EQ(texts.size(), 2u);
+             CCursorText height;
+             height.SetLengthText("H=", 1500, m_style->GetUnitsPerMM());
+             EXPECT_EQ(texts[1].m_strText, height.m_strText);
+             m_modify.Cancel();
+         }},
+        {"Shift makes a curve point a corner",
+         [&] {
+             Move(m_modify, PieceAt(PieceNow(), {4000, -1000}));
+             m_modify.OnShiftDown();
+             m_modify.OnShiftUp();
+         },
+         [&] { EXPECT_EQ(Border(PieceNow())->GetCtrlPointByIndex(2)->m_nType, CPT_STRAIGHT); }},
+        {"the right button deletes a curve point",
+         [&] { RightClick(m_modify, PieceAt(PieceNow(), {4000, -1000})); },
+         [&] { EXPECT_EQ(Border(PieceNow())->GetCtrlPointCount(), 6); }},
+    };
+    const std::vector<BYTE> before = Bytes();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        g_EqualParts = 2;
+        CPointList outline;
+        Border(PieceNow())->GetPolyline(1, &outline);
+        CPoint on = outline.GetHead();
+        for (CPoint p : outline)
+            if (p.y < -300 && p.x > 2500 && p.x < 3500) on = p;
+        HoldSegment(PieceNow(), on, {4000, -3000});
+        c.act();
+        c.check();
+        CheckModelInEverySize();
+        m_modify.Reset();
+        // Each edit is one entry, and it gives the bytes of before.
+        if (!m_bytes.m_entries.empty()) {
+            EXPECT_EQ(m_bytes.m_entries.size(), 1u);
+            ASSERT_EQ(m_bytes.RollBack(), 1);
+        }
+        EXPECT_EQ(Bytes(), before);
+    }
+}
+
+TEST_F(ModifyBorderTest, EndingAnEditEarlyLeavesTheBytesAndListsAsBefore) {
+    CGPattern* piece = KitPiece();
+    for (const EarlyEnd& c : EarlyEnds()) {
+        SCOPED_TRACE(c.what);
+        const std::vector<BYTE> before = Bytes();
+        // A corner dragged, and a point inserted on the side and dragged.
+        for (bool insert : {false, true}) {
+            piece = PieceNow();
+            const int points = Border(piece)->GetCtrlPointCount();
+            const int primitives = piece->GetPrimitiveCount();
+            const int elements = piece->GetCtrlPointCount();  // its design points and lines
+            HoldSegment(piece, {8000, 3000}, insert ? CPoint(8000, 2000) : CPoint(8000, 6000));
+            Click(m_modify, PieceAt(piece, insert ? CPoint(8000, 2000) : CPoint(8000, 6000)));
+            ASSERT_EQ(m_border.m_nState, CTModifyBorder::kDragging);
+            Move(m_modify, PieceAt(piece, {10000, 7000}), MK_CONTROL);
+            c.end();
+            EXPECT_EQ(m_modify.GetSubTool(), nullptr);
+            EXPECT_EQ(m_border.m_nState, CTModifyBorder::kIdle);
+            EXPECT_EQ(m_border.m_pCurve, nullptr);
+            EXPECT_EQ(Bytes(), before);
+            EXPECT_TRUE(m_bytes.m_entries.empty());
+            piece = PieceNow();
+            EXPECT_EQ(Border(piece)->GetCtrlPointCount(), points);
+            EXPECT_EQ(piece->GetPrimitiveCount(), primitives);
+            EXPECT_EQ(piece->GetCtrlPointCount(), elements);
+        }
+    }
+}
