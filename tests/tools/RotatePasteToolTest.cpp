@@ -244,25 +244,11 @@ TEST_F(RotatePasteTest, AnglesOrChordsAreEqualInEverySizeOfAPiece) {
     CGPattern* piece = Piece({{0, 0}, {40000, 0}, {40000, 40000}, {0, 40000}});
     // The centre, and a curve whose start moves 1000 a size away from it.
     CGPointMark* centre = AddPieceMark(piece, {10000, 10000});
-    auto* line = new CGDPLine(piece, 0, 1);
-    CGDCtrlPointList nodes;
-    for (CPoint at : {CPoint(14000, 10000), CPoint(18000, 10000)}) {
-        auto* p = new CGDPPoint(piece, 0, 1);
-        for (int s = 0; s < 3; ++s) p->SetPos(s, at.x + 1000 * (s - 1), at.y);
-        piece->AddCtrlPoint(p);
-        auto* n = new CGDCtrlPoint();
-        n->m_pPoint = p;
-        n->m_nType = NODE_CORNER;
-        n->m_nGrading = 1;
-        nodes.AddTail(n);
-    }
-    line->SetNodes(nodes);
-    piece->AddCtrlPoint(line);
-    auto* curve = new CGAssistantCurve(piece, line);
-    piece->AddPrimitive(curve);
-    piece->AddToSize(0, curve);
-    piece->AddToSize(1, curve);
+    CGAssistantCurve* curve = PieceLine(piece, {{14000, 10000}, {18000, 10000}},
+                                        [](CPoint p, int, int s) { return CPoint(p.x + 1000 * (s - 1), p.y); });
+    piece->RemoveFromSize(2, curve);
     for (int s = 0; s < 2; ++s) curve->Rebuild(s);
+    CGDPLine* line = curve->GetLine();
     CGDPPoint* start = NodePoints(line)[0];
 
     for (int mode : {0, 1}) {
