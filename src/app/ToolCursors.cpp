@@ -307,6 +307,42 @@ void DrawGlyph(QPainter& p, int id) {
         p.drawPath(path);
         break;
     }
+    case 633:
+    case 825: {  // move, or copy with a plus: an arrow across
+        p.drawLine(QPointF(14, 28), QPointF(28, 14));
+        p.drawPolyline(QPolygonF({{22, 14}, {28, 14}, {28, 20}}));
+        if (id == 825) {
+            p.drawLine(QPointF(15, 18), QPointF(21, 18));
+            p.drawLine(QPointF(18, 15), QPointF(18, 21));
+        }
+        break;
+    }
+    case 721:
+    case 833: {  // mirror, or copy and mirror with a plus: two halves about a dashed axis
+        p.setPen(QPen(p.pen().color(), p.pen().widthF(), Qt::DashLine));
+        p.drawLine(QPointF(22, 13), QPointF(22, 31));
+        p.setPen(QPen(p.pen().color(), p.pen().widthF(), Qt::SolidLine));
+        p.drawPolygon(QPolygonF({{20, 17}, {20, 29}, {14, 29}}));
+        p.drawPolygon(QPolygonF({{24, 17}, {24, 29}, {30, 29}}));
+        if (id == 833) {
+            p.drawLine(QPointF(26, 14), QPointF(30, 14));
+            p.drawLine(QPointF(28, 12), QPointF(28, 16));
+        }
+        break;
+    }
+    case 830:
+    case 831: {  // rotate, or copy and rotate with a plus: a turning arrow round a centre
+        QPainterPath arc(QPointF(30, 22));
+        arc.arcTo(QRectF(14, 14, 16, 16), 0, 270);
+        p.drawPath(arc);
+        p.drawPolyline(QPolygonF({{19, 27}, {22, 30}, {19, 33}}));
+        p.drawPoint(QPointF(22, 22));
+        if (id == 831) {
+            p.drawLine(QPointF(26, 28), QPointF(30, 28));
+            p.drawLine(QPointF(28, 26), QPointF(28, 30));
+        }
+        break;
+    }
     case 589:  // adjust: a node pulled by its handle
     case 842:  // a run adjusted in proportion: the node and a scale mark
     case 843:  // a run moved in parallel: the node and a second line beside it

@@ -373,6 +373,22 @@ TEST_F(MovePasteTransfer, HolesStayInTheirPieceAndButtonholesTurnAsReflections) 
     EXPECT_EQ(Primitives<CGDrillHole>(piece).size() + Primitives<CGButtonHole>(piece).size(), 3u);
     EXPECT_EQ(StyleElements<CGDPPoint>().size(), draftPoints) << "nothing reached the drafting area";
 
+    // Into another piece turned 90°: the holes go there, on a copied anchor.
+    CGPattern* other = Piece({{0, 0}, {20000, 0}, {20000, 20000}}, {-50000, 0}, M_PI / 2);
+    m_tool.Reset();
+    m_tool.m_selPrimitives = {drill, hole};
+    m_tool.m_selPrimitiveSizes = {1, 1};
+    m_tool.m_startPoint = CPoint(15000, 5000);
+    m_tool.TransferPieceToPiece(piece, other, CPoint(3000, 4000));
+    ASSERT_EQ(Primitives<CGDrillHole>(other).size(), 1u);
+    ASSERT_EQ(Primitives<CGButtonHole>(other).size(), 1u);
+    auto* moved = dynamic_cast<CGDPPoint*>(Primitives<CGDrillHole>(other)[0]->GetAnchor());
+    ASSERT_NE(moved, nullptr);
+    EXPECT_EQ(moved->GetOwnerPattern(), other);
+    for (int s = 0; s < 3; ++s) EXPECT_EQ(moved->GetPos(s), CPoint(3000, 4000));
+    EXPECT_EQ(Primitives<CGButtonHole>(other)[0]->GetAnchor(), moved) << "a shared anchor is copied once";
+    EXPECT_DOUBLE_EQ(Primitives<CGButtonHole>(other)[0]->GetAttributes().m_dAngle, 30.0) << "turns alone do not turn it";
+
     struct Case {
         int h, v;
         double expected;

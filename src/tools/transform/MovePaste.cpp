@@ -499,8 +499,8 @@ void CTMovePaste::Finish() {
     CGPattern* source = SourcePiece();
     CGPattern* target = m_PickState.m_Pick.m_pPiece;
     CPoint end = m_PickState.m_Pick.m_pt;
-    if (m_hasHoles && target != source) {
-        // Holes stay in their piece.
+    if (m_hasHoles && !target) {
+        // Holes never reach the drafting area: they stay in their piece.
         const CPoint work = PatternToWorkPoint(target, end.x, end.y);
         end = WorkToPatternPoint(source, work.x, work.y);
         target = source;

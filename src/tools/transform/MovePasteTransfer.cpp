@@ -248,23 +248,38 @@ void CTMovePaste::TransferPieceToPiece(CGPattern* source, CGPattern* target, CPo
             if (!copyAnchor) continue;
             TurnFont(&font, tenths);
             AddEverywhere(target, CGPatternText::CGPatternTextWithAttributes(target, copyAnchor, texts, font));
-        } else if ((kind == PK_DRILL_HOLE || kind == PK_BUTTONHOLE) && target == source) {
-            // Holes are copied inside their own piece with their references.
-            CGDPPrimitiveList sources, copies;
-            CGPPrimitive* copy = p->Clone(&sources, &copies, 1);
-            if (!copy) continue;
-            target->AddToSize(-1, copy);
-            for (CGDPPrimitive* e : copies) PushOnce(&newPoints, dynamic_cast<CGDPPoint*>(e));
-            if (auto* hole = dynamic_cast<CGButtonHole*>(copy)) {
+        } else if (auto* row = dynamic_cast<CGHoleRow*>(p); row && (kind == PK_DRILL_HOLE || kind == PK_BUTTONHOLE)) {
+            // The row's references copied into the target: a line anchor through
+            // the line map, its start and end points onto the copied nodes.
+            CHoleRowParams params;
+            row->GetParams(&params);
+            auto point = [&](CGDPPoint* q) { return q ? CopyPoint(q, target, false, &newPoints) : nullptr; };
+            CGDPPrimitive* oldAnchor = params.anchor;
+            if (auto* line = dynamic_cast<CGDPLine*>(oldAnchor)) params.anchor = CopyLine(line, target, false, &newPoints);
+            else params.anchor = point(dynamic_cast<CGDPPoint*>(oldAnchor));
+            params.startPoint = point(params.startPoint);
+            params.endPoint = point(params.endPoint);
+            if (!params.anchor) continue;
+            if (auto* drill = dynamic_cast<CGDrillHole*>(row)) {
+                auto* copy = new CGDrillHole(target);
+                copy->SetAttributes(drill->GetAttributes());
+                copy->SetParams(params);
+                AddEverywhere(target, copy);
+            } else if (auto* hole = dynamic_cast<CGButtonHole*>(row)) {
                 // Turned as a reflection turns it.
                 CGButtonHoleAttr attr = hole->GetAttributes();
-                const bool lineTurn = dynamic_cast<CGDPLine*>(hole->GetAnchor()) && hole->GetExtraValue();
+                const bool lineTurn = dynamic_cast<CGDPLine*>(oldAnchor) && hole->GetExtraValue();
                 if (m_flipH) attr.m_dAngle = lineTurn ? -attr.m_dAngle : 180.0 - attr.m_dAngle;
                 if (m_flipV) attr.m_dAngle = -attr.m_dAngle;
                 while (attr.m_dAngle < 0) attr.m_dAngle += 360.0;
                 while (attr.m_dAngle >= 360.0) attr.m_dAngle -= 360.0;
-                hole->SetAttributes(attr);
+                auto* copy = new CGButtonHole(target);
+                copy->SetAttributes(attr);
+                copy->SetParams(params);
+                copy->SetExtraValue(hole->GetExtraValue());
+                AddEverywhere(target, copy);
             }
+            if (!m_copyMode && oldAnchor) oldAnchor->SetVisible(0);
         } else {
             continue;
         }
