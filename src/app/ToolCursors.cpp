@@ -11,6 +11,12 @@ namespace {
 constexpr int kSide = 32;
 constexpr int kHot = 8;  // the cross's centre, top left so the picture sits beside it
 
+// The copy mark of a tool's copying mode: a small plus about the centre.
+void DrawCopyPlus(QPainter& p, QPointF c) {
+    p.drawLine(c - QPointF(2, 0), c + QPointF(2, 0));
+    p.drawLine(c - QPointF(0, 2), c + QPointF(0, 2));
+}
+
 // The glyph beside the cross, in the lower right quarter.
 void DrawGlyph(QPainter& p, int id) {
     switch (id) {
@@ -311,10 +317,7 @@ void DrawGlyph(QPainter& p, int id) {
     case 825: {  // move, or copy with a plus: an arrow across
         p.drawLine(QPointF(14, 28), QPointF(28, 14));
         p.drawPolyline(QPolygonF({{22, 14}, {28, 14}, {28, 20}}));
-        if (id == 825) {
-            p.drawLine(QPointF(15, 18), QPointF(21, 18));
-            p.drawLine(QPointF(18, 15), QPointF(18, 21));
-        }
+        if (id == 825) DrawCopyPlus(p, QPointF(18, 18));
         break;
     }
     case 721:
@@ -324,10 +327,7 @@ void DrawGlyph(QPainter& p, int id) {
         p.setPen(QPen(p.pen().color(), p.pen().widthF(), Qt::SolidLine));
         p.drawPolygon(QPolygonF({{20, 17}, {20, 29}, {14, 29}}));
         p.drawPolygon(QPolygonF({{24, 17}, {24, 29}, {30, 29}}));
-        if (id == 833) {
-            p.drawLine(QPointF(26, 14), QPointF(30, 14));
-            p.drawLine(QPointF(28, 12), QPointF(28, 16));
-        }
+        if (id == 833) DrawCopyPlus(p, QPointF(28, 14));
         break;
     }
     case 830:
@@ -337,10 +337,7 @@ void DrawGlyph(QPainter& p, int id) {
         p.drawPath(arc);
         p.drawPolyline(QPolygonF({{19, 27}, {22, 30}, {19, 33}}));
         p.drawPoint(QPointF(22, 22));
-        if (id == 831) {
-            p.drawLine(QPointF(26, 28), QPointF(30, 28));
-            p.drawLine(QPointF(28, 26), QPointF(28, 30));
-        }
+        if (id == 831) DrawCopyPlus(p, QPointF(28, 28));
         break;
     }
     case 589:  // adjust: a node pulled by its handle

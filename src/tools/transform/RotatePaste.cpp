@@ -326,13 +326,20 @@ void CTRotatePaste::BuildSourceOutlines() {
 }
 
 void CTRotatePaste::UpdatePreview(CPoint centre, CPoint start, CPoint end) {
-    m_PreviewOutlines.clear();
     double cosine = 1.0, sine = 0.0;
     AngleCosSin(centre, start, centre, end, cosine, sine);
-    for (const CPointList& list : m_SourceOutlines) {
-        CPointList turned;
-        RotatePointList(list, centre, sine, cosine, turned);
-        m_PreviewOutlines.push_back(turned);
+    // The outlines keep their points from move to move: only the positions change.
+    if (m_PreviewOutlines.size() != m_SourceOutlines.size()) m_PreviewOutlines = m_SourceOutlines;
+    for (std::size_t i = 0; i < m_SourceOutlines.size(); ++i) {
+        const CPointList& from = m_SourceOutlines[i];
+        CPointList& to = m_PreviewOutlines[i];
+        if (to.GetCount() != from.GetCount()) to = from;
+        POSITION a = from.GetHeadPosition(), b = to.GetHeadPosition();
+        while (a && b) {
+            CPoint p = from.GetNext(a);
+            RotatePointInPlace(p, centre, sine, cosine);
+            to.GetNext(b) = p;
+        }
     }
 }
 
