@@ -410,4 +410,85 @@ TEST_F(MovePasteTransfer, HolesStayInTheirPieceAndButtonholesTurnAsReflections) 
     }
 }
 
+// Every transfer, copy and move, through the flip cycle: the copy is the
+// source moved rigidly as seen in the work area (the vector from the start
+// turned into the work area, flipped about the screen axes through the start,
+// laid at the end) in every size; a piece's grade moves along, a drafting
+// line made from a piece keeps the base size.
+TEST_F(MovePasteTransfer, EveryTransferMovesRigidlyThroughTheFlipCycle) {
+    enum Kind { kDraftToDraft, kDraftToPiece, kPieceToPiece, kPieceToDraft };
+    const char* names[] = {"drafting to drafting", "drafting to piece", "piece to piece", "piece to drafting"};
+    const CPoint endWork(60000, 70000);
+    for (int kind = kDraftToDraft; kind <= kPieceToDraft; ++kind) {
+        for (int copy : {1, 0}) {
+            for (int flips = 0; flips < 4; ++flips) {
+                SCOPED_TRACE(testing::Message() << names[kind] << (copy ? ", copy" : ", move") << ", flips " << flips);
+                const int h = flips == 1 || flips == 2, v = flips == 2 || flips == 3;
+                CGPattern* ps = Piece({{0, 0}, {30000, 0}, {30000, 20000}}, {-90000, 0}, M_PI / 6);
+                CGPattern* pt = Piece({{0, 0}, {30000, 0}, {30000, 20000}}, {-150000, 0}, -M_PI / 3);
+                CGAssistantCurve* curve = PieceLine(ps, {{2000, 3000}, {9000, 5000}, {12000, 1000}},
+                                                    [](CPoint p, int i, int s) { return CPoint(p.x + i * 300 * (s - 1), p.y); });
+                CGDPLine* line = Line({Point({2000, 3000}), Point({9000, 5000}, 300), Point({12000, 1000}, 600)});
+                const bool fromPiece = kind == kPieceToPiece || kind == kPieceToDraft;
+                const bool toPiece = kind == kDraftToPiece || kind == kPieceToPiece;
+                CGPattern* source = fromPiece ? ps : nullptr;
+                CGPattern* target = toPiece ? pt : nullptr;
+                CGDPLine* from = fromPiece ? curve->GetLine() : line;
+                const std::vector<CGDPPoint*> fromPoints = NodePoints(from);
+                m_tool.Reset();
+                if (m_tool.m_copyMode != copy) {
+                    m_tool.OnShiftDown();
+                    m_tool.OnShiftUp();
+                }
+                m_tool.m_flipH = h;
+                m_tool.m_flipV = v;
+                if (fromPiece) {
+                    m_tool.m_selPrimitives = {curve};
+                    m_tool.m_selPrimitiveSizes = {1};
+                } else {
+                    m_tool.m_selElements = {line};
+                }
+                const CPoint start = fromPoints[0]->GetPos(1);
+                m_tool.m_startPoint = start;
+                const CPoint startWork = Work(source, start);
+                const CPoint end = WorkToPatternPoint(target, endWork.x, endWork.y);
+                const auto linesBefore = StyleElements<CGDPLine>();
+                const auto curvesBefore = Primitives<CGAssistantCurve>(pt);
+                switch (kind) {
+                case kDraftToDraft: m_tool.TransferDraftToDraft(end); break;
+                case kDraftToPiece: m_tool.TransferDraftToPiece(pt, end); break;
+                case kPieceToPiece: m_tool.TransferPieceToPiece(ps, pt, end); break;
+                default: m_tool.TransferPieceToDraft(ps, end); break;
+                }
+                CGDPLine* made = nullptr;
+                if (toPiece) {
+                    const auto curves = Primitives<CGAssistantCurve>(pt);
+                    ASSERT_EQ(curves.size(), curvesBefore.size() + 1);
+                    made = curves.back()->GetLine();
+                } else {
+                    const auto lines = NewLinesSince(linesBefore);
+                    ASSERT_EQ(lines.size(), 1u);
+                    made = lines[0];
+                }
+                const auto madePoints = NodePoints(made);
+                ASSERT_EQ(madePoints.size(), 3u);
+                for (int s = 0; s < 3; ++s)
+                    for (int i = 0; i < 3; ++i) {
+                        const int from = kind == kPieceToDraft ? 1 : s;  // a drafting line takes the base size
+                        CSize d = Work(source, fromPoints[i]->GetPos(from)) - startWork;
+                        if (h) d.cx = -d.cx;
+                        if (v) d.cy = -d.cy;
+                        ExpectNear(Work(target, madePoints[i]->GetPos(s)), endWork + d, "node");
+                    }
+                if (fromPiece) {
+                    EXPECT_EQ(Primitives<CGAssistantCurve>(ps).size(), copy ? 1u : 0u);
+                } else {
+                    const auto lines = StyleElements<CGDPLine>();
+                    EXPECT_EQ(std::count(lines.begin(), lines.end(), line), copy);
+                }
+            }
+        }
+    }
+}
+
 }  // namespace
