@@ -238,4 +238,56 @@ TEST_F(MirrorPasteTest, ACopyFlipAddsTheMirroredPieceAndSelectsIt) {
     EXPECT_EQ(m_bytes.m_entries.size(), 1u);
 }
 
+// In move mode a mirrored assistant curve is a new curve, and the drill holes
+// that rested on the old line rest on the new one.
+TEST_F(MirrorPasteTest, AMovedCurveTakesTheHolesAlong) {
+    CGPattern* piece = Piece({{0, 0}, {20000, 0}, {20000, 20000}, {0, 20000}});
+    CGAssistantCurve* curve = PieceLine(piece, {{2000, 15000}, {8000, 15000}}, [](CPoint p, int, int) { return p; });
+    for (int s = 0; s < 3; ++s) curve->Rebuild(s);
+    CGDPLine* line = curve->GetLine();
+    auto* row = new CGDrillHole(piece);
+    row->SetBySpacing(line, {1, 1, 1}, NodePoints(line)[0], 1, {1000, 1000, 1000}, {{}, {}, {}});
+    piece->AddPrimitive(row);
+    piece->AddToSize(-1, row);
+    piece->RebuildLinks();
+    m_tool.OnShiftDown();
+    m_tool.OnShiftUp();
+    Click(m_tool, PieceAt(piece, {10000, 5000}));
+    Click(m_tool, PieceAt(piece, {10000, 12000}));
+    Click(m_tool, PieceAt(piece, {5000, 15000}));
+    ASSERT_EQ(m_tool.m_selPieceElements, std::vector<CGPPrimitive*>{curve});
+    RightClick(m_tool, {90000, 90000});
+    const auto curves = Primitives<CGAssistantCurve>(piece);
+    ASSERT_EQ(curves.size(), 1u);
+    EXPECT_NE(curves[0], curve);
+    EXPECT_EQ(row->GetAnchor(), curves[0]->GetLine());
+    auto ends = Positions(curves[0]->GetLine(), 1);
+    std::sort(ends.begin(), ends.end(), [](CPoint a, CPoint b) { return a.x < b.x; });
+    EXPECT_EQ(ends, (std::vector<CPoint>{{12000, 15000}, {18000, 15000}}));
+}
+
+// From every step Esc, the in-tool undo and a tool switch leave the bytes
+// and the undo list as they were.
+TEST_F(MirrorPasteTest, EveryStepEndsWithoutAnEntry) {
+    CGDPLine* line = Line({Point({1000, 1000}), Point({5000, 1000})});
+    const std::vector<BYTE> before = Bytes();
+    const std::function<void()> ends[] = {[&] { m_tool.Cancel(); }, [&] { while (m_tool.CanUndoStep()) m_tool.UndoStep(); },
+                                          [&] { m_tool.Deactivate(); }};
+    for (int step = 1; step <= 3; ++step)
+        for (const auto& end : ends) {
+            SCOPED_TRACE(step);
+            Click(m_tool, {10000, -20000});
+            if (step >= 2) Click(m_tool, {10030, -10000});
+            if (step >= 3) Click(m_tool, {3000, 1000});
+            EXPECT_EQ(m_tool.m_selElements.size(), step >= 3 ? 1u : 0u);
+            end();
+            m_tool.Reset();
+            EXPECT_EQ(m_tool.m_nStep, 0);
+            EXPECT_TRUE(m_tool.m_selElements.empty());
+        }
+    EXPECT_EQ(Bytes(), before);
+    EXPECT_EQ(m_bytes.m_nPushes, 0);
+    EXPECT_EQ(Positions(line, 1), (std::vector<CPoint>{{1000, 1000}, {5000, 1000}}));
+}
+
 }  // namespace

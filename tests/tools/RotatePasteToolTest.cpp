@@ -300,4 +300,25 @@ TEST_F(RotatePasteTest, AnglesOrChordsAreEqualInEverySizeOfAPiece) {
     }
 }
 
+// A tool switch from every step drops the gesture without an entry; the mode stays.
+TEST_F(RotatePasteTest, AToolSwitchFromEveryStepLeavesNoEntry) {
+    const std::vector<BYTE> before = Bytes();
+    m_tool.OnShiftDown();
+    m_tool.OnShiftUp();
+    for (int step = 1; step <= 4; ++step) {
+        SCOPED_TRACE(step);
+        Click(m_tool, {7000, 1000});
+        if (step >= 2) RightClick(m_tool, {30000, 30000});
+        if (step >= 3) Click(m_tool, {1000, 1000});
+        if (step >= 4) Click(m_tool, {5000, 1000});
+        EXPECT_EQ(m_tool.m_nStep, step);
+        m_tool.Deactivate();
+        EXPECT_EQ(m_tool.m_nStep, 0);
+        EXPECT_TRUE(m_tool.m_selElements.empty());
+        EXPECT_EQ(m_tool.m_copyMode, 0);
+    }
+    EXPECT_EQ(Bytes(), before);
+    EXPECT_EQ(m_bytes.m_nPushes, 0);
+}
+
 }  // namespace
