@@ -33,6 +33,7 @@
 #include "tools/drafting/IPen.h"
 #include "tools/editing/Rectangle.h"
 #include "tools/select/SelectTool.h"
+#include "tools/transform/MovePaste.h"
 #include "widgets/LineSettingBoxView.h"
 #include "widgets/QuickToolBar.h"
 #include "widgets/CustomToolbarView.h"
@@ -86,6 +87,7 @@ int main(int argc, char** argv) {
     RegisterGradingTools();
     RegisterDetailTools();
     RegisterAdjustTools();
+    RegisterTransformTools();
     RegisterMeasureWindow();
     RegisterPlotDialogViews();
     RegisterPrintDialogViews();

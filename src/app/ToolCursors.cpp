@@ -11,6 +11,12 @@ namespace {
 constexpr int kSide = 32;
 constexpr int kHot = 8;  // the cross's centre, top left so the picture sits beside it
 
+// The copy mark of a tool's copying mode: a small plus about the centre.
+void DrawCopyPlus(QPainter& p, QPointF c) {
+    p.drawLine(c - QPointF(2, 0), c + QPointF(2, 0));
+    p.drawLine(c - QPointF(0, 2), c + QPointF(0, 2));
+}
+
 // The glyph beside the cross, in the lower right quarter.
 void DrawGlyph(QPainter& p, int id) {
     switch (id) {
@@ -305,6 +311,33 @@ void DrawGlyph(QPainter& p, int id) {
         QPainterPath path(QPointF(14, 28));
         path.cubicTo(QPointF(18, 14), QPointF(26, 14), QPointF(30, 28));
         p.drawPath(path);
+        break;
+    }
+    case 633:
+    case 825: {  // move, or copy with a plus: an arrow across
+        p.drawLine(QPointF(14, 28), QPointF(28, 14));
+        p.drawPolyline(QPolygonF({{22, 14}, {28, 14}, {28, 20}}));
+        if (id == 825) DrawCopyPlus(p, QPointF(18, 18));
+        break;
+    }
+    case 721:
+    case 833: {  // mirror, or copy and mirror with a plus: two halves about a dashed axis
+        p.setPen(QPen(p.pen().color(), p.pen().widthF(), Qt::DashLine));
+        p.drawLine(QPointF(22, 13), QPointF(22, 31));
+        p.setPen(QPen(p.pen().color(), p.pen().widthF(), Qt::SolidLine));
+        p.drawPolygon(QPolygonF({{20, 17}, {20, 29}, {14, 29}}));
+        p.drawPolygon(QPolygonF({{24, 17}, {24, 29}, {30, 29}}));
+        if (id == 833) DrawCopyPlus(p, QPointF(28, 14));
+        break;
+    }
+    case 830:
+    case 831: {  // rotate, or copy and rotate with a plus: a turning arrow round a centre
+        QPainterPath arc(QPointF(30, 22));
+        arc.arcTo(QRectF(14, 14, 16, 16), 0, 270);
+        p.drawPath(arc);
+        p.drawPolyline(QPolygonF({{19, 27}, {22, 30}, {19, 33}}));
+        p.drawPoint(QPointF(22, 22));
+        if (id == 831) DrawCopyPlus(p, QPointF(28, 28));
         break;
     }
     case 589:  // adjust: a node pulled by its handle

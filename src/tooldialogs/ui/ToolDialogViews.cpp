@@ -29,6 +29,7 @@
 #include "tooldialogs/SelectPatternDlg.h"
 #include "tooldialogs/SmoothCornerDlg.h"
 #include "tooldialogs/ArcCutDlg.h"
+#include "tooldialogs/RotateDlg.h"
 #include "tooldialogs/ArcLengthDlg.h"
 #include "widgets/GridWidget.h"
 #include "tooldialogs/StretchCurveDlg.h"
@@ -86,6 +87,9 @@ constexpr UINT IDS_TOOL_DLG_MOVE_INNER = 46603;
 constexpr UINT IDS_TOOL_DLG_LENGTH = 46604;
 constexpr UINT IDS_TOOL_DLG_LENGTH_IS = 46605;
 constexpr UINT IDS_ARC_CUT_CAPTION = 48110;
+constexpr UINT IDS_ROTATE_CAPTION = 43100;
+constexpr UINT IDS_ROTATE_BY_ANGLE = 43101;
+constexpr UINT IDS_ROTATE_BY_WIDTH = 43102;
 constexpr UINT IDS_ARC_CUT_RADIUS = 48111;
 constexpr UINT IDS_ARC_CUT_KEEP_CORNER = 48112;
 constexpr UINT IDS_TOOL_DLG_POINT_POSITION = 46606;
@@ -431,6 +435,28 @@ void BuildPointPositionView(QDialog& view, CDialog& dialog) {
     QObject::connect(otherEnd, &QCheckBox::clicked, &view, [&dlg] { dlg.OnOtherEnd(); });
     AddButtons(layout, view, dlg);
     (dlg.m_nMode == 0 ? static_cast<QLineEdit*>(length) : ratio)->setFocus();
+    PlaceBesideCursor(view, dlg);
+}
+
+// The rotation dialog: the angle or the width, each behind its radio.
+void BuildRotateView(QDialog& view, CDialog& dialog) {
+    auto& dlg = static_cast<CRotateDlg&>(dialog);
+    const auto [layout, form] = AddFormColumn(view, LoadResQString(IDS_ROTATE_CAPTION));
+    auto* byAngle = new QRadioButton(LoadResQString(IDS_ROTATE_BY_ANGLE), &view);
+    byAngle->setObjectName(Name(IDC_ROTATE_BY_ANGLE));
+    auto* angle = new QLineEdit(&view);
+    angle->setObjectName(Name(IDC_ROTATE_ANGLE));
+    form->addRow(byAngle, angle);
+    auto* byWidth = new QRadioButton(LoadResQString(IDS_ROTATE_BY_WIDTH), &view);
+    byWidth->setObjectName(Name(IDC_ROTATE_BY_WIDTH));
+    auto* width = new CLengthEdit(&view);
+    width->setObjectName(Name(IDC_ROTATE_WIDTH));
+    form->addRow(byWidth, width);
+    OnEdited(angle, [&dlg] { dlg.OnChangeAngle(); });
+    OnEdited(width, [&dlg] { dlg.OnChangeWidth(); });
+    QObject::connect(byAngle, &QRadioButton::clicked, &view, [&dlg] { dlg.OnModeChanged(); });
+    QObject::connect(byWidth, &QRadioButton::clicked, &view, [&dlg] { dlg.OnModeChanged(); });
+    AddButtons(layout, view, dlg);
     PlaceBesideCursor(view, dlg);
 }
 
@@ -1385,6 +1411,7 @@ void RegisterToolDialogViews() {
     CQtDialogRunner::RegisterView(IDD_LENGTH, BuildLengthView);
     CQtDialogRunner::RegisterView(IDD_ARC_LENGTH, BuildArcLengthView);
     CQtDialogRunner::RegisterView(IDD_ARC_CUT, BuildArcCutView);
+    CQtDialogRunner::RegisterView(IDD_ROTATE, BuildRotateView);
     CQtDialogRunner::RegisterView(IDD_ERROR_INFO, BuildErrorInfoView);
     CQtDialogRunner::RegisterView(IDD_POINT_POSITION, BuildPointPositionView);
     CQtDialogRunner::RegisterView(IDD_POINT_ATTR, BuildPointAttrView);

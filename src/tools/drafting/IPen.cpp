@@ -7,6 +7,7 @@
 #include "model/elements/GStyle.h"
 #include "model/piece/GPattern.h"
 #include "settings/ViewSettings.h"
+#include "tools/SelectionTaker.h"
 #include "tools/ToolCatalog.h"
 #include "tools/curves/Align.h"
 #include "tools/curves/Compasses.h"
@@ -33,6 +34,7 @@ constexpr const char* kStretchToolClass = "CTStretchCurve";
 constexpr int kCursorPen = 625;
 // The adjust tool's command: it takes a right click on a line.
 constexpr UINT kAdjustToolCommand = 24220;
+constexpr UINT kMovePasteCommand = 24322;
 // A press and a release this many pixels apart are a drag; one less is a click.
 constexpr int kPenDragPixels = 30;
 
@@ -129,6 +131,23 @@ int CTIPen::HandOverSetSquare(UINT flags) {
     }
     tool->m_PickState = press;
     if (!tool->OnLButtonDown(flags, at)) Reset();
+    return 1;
+}
+
+int CTIPen::HandOverSelection(UINT flags, CPoint pt) {
+    // The move and copy tool takes the selection; the right click ends its selecting.
+    CTKSTool* tool = g_ToolHost ? g_ToolHost->GetToolForCommand(kMovePasteCommand) : nullptr;
+    auto* taker = dynamic_cast<CSelectionTaker*>(tool);
+    if (!taker) {
+        NotAvailable();
+        return 1;
+    }
+    const std::vector<CGDPPrimitive*> elements = m_SelElements;
+    const std::vector<CGPPrimitive*> primitives = m_SelPrimitives;
+    const std::vector<int> sizes = m_SelSizes;
+    m_PickState.Reset();
+    HandOverTo(tool);
+    taker->TakeSelection(elements, primitives, sizes, flags, pt);
     return 1;
 }
 
@@ -518,11 +537,7 @@ int CTIPen::OnRButtonDown(UINT flags, CPoint pt) {
         m_bRightConsumed = 1;
     }
     if (HasSelection()) {
-        if (flags & MK_SHIFT) {
-            // Moving and copying the selection come with its tool.
-            NotAvailable();
-            return 1;
-        }
+        if (flags & MK_SHIFT) return HandOverSelection(flags, pt);
         int lines = 0, curves = 0;
         for (CGDPPrimitive* e : m_SelElements)
             if (dynamic_cast<CGDPLine*>(e)) ++lines;

@@ -108,6 +108,7 @@ private:
     // Two selected lines (or assistant curves) and a right click: a corner
     // whose kept parts the click chooses.
     int HandOverCorner(UINT flags, CPoint pt);
+    int HandOverSelection(UINT flags, CPoint pt);
     // A Shift drag from a point: the set square, from the pressed point.
     int HandOverSetSquare(UINT flags);
     // A gesture whose tool is not built yet: it matches no case. The

@@ -1,0 +1,12 @@
+// The transform family's tools in the catalog.
+#include "tools/ToolCatalog.h"
+#include "tools/transform/MirrorPaste.h"
+#include "tools/transform/MovePaste.h"
+#include "tools/transform/RotatePaste.h"
+
+void RegisterTransformTools() {
+    CToolCatalog& catalog = GetToolCatalog();
+    catalog.SetFactory(ID_TOOL_MOVE_PASTE, MakeTool<CTMovePaste>);
+    catalog.SetFactory(ID_TOOL_ROTATE_PASTE, MakeTool<CTRotatePaste>);
+    catalog.SetFactory(ID_TOOL_MIRROR_PASTE, MakeTool<CTMirrorPaste>);
+}
