@@ -7,6 +7,7 @@
 #include "model/piece/GPCurve.h"
 #include "model/piece/GPattern.h"
 #include "settings/ViewSettings.h"
+#include "tools/ToolHandOver.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -23,6 +24,7 @@ constexpr UINT kPromptFirstPoint = 38019;
 constexpr UINT kPromptEndFirstGroup = 38011;
 constexpr UINT kPromptEndMeasurement = 38013;
 constexpr int kCursorMeasure = 853;
+constexpr int kCursorCompare = 748;
 constexpr const char* kCompareLengthClass = "CTCompareLength";
 
 bool WholePairs(const std::vector<CGDPPoint*>& points) { return points.size() % 2 == 0; }
@@ -90,9 +92,13 @@ void CTDistanceOfTwoPoints::DeleteTemporaryPoints() {
 }
 
 int CTDistanceOfTwoPoints::OnShiftDown() {
-    // The compare-length tool is to take over here; until the view has one
-    // the prompt says it is not available and this tool stays as it was.
-    if (!m_bShiftHeld) FindSubTool(kCompareLengthClass);
+    // The compare-length tool takes over, idle.
+    if (!m_bShiftHeld) {
+        if (CTKSTool* compare = FindSubTool(kCompareLengthClass)) {
+            Reset();
+            HandOverToTool(compare, kCursorCompare);
+        }
+    }
     m_bShiftHeld = 1;
     return 1;
 }

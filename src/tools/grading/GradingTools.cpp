@@ -3,6 +3,7 @@
 #include "tools/ToolCatalog.h"
 #include "tools/grading/AlignXY.h"
 #include "tools/grading/AssistantAutoGrade.h"
+#include "tools/grading/CompareLength.h"
 #include "tools/grading/AssistantParallelGrade.h"
 #include "tools/grading/CopyGradeValue.h"
 #include "tools/grading/CurveLengthGrade.h"
@@ -18,4 +19,5 @@ void RegisterGradingTools() {
     catalog.SetFactory(ID_TOOL_ASSISTANT_PARALLEL_GRADE, MakeTool<CTAssistantCurveParallelGrade>);
     catalog.SetFactory(ID_TOOL_UNPARALLEL, MakeTool<CTUnParallel_P>);
     catalog.RegisterClassTool(CTDistanceOfTwoPoints::kClassName, MakeTool<CTDistanceOfTwoPoints>);
+    catalog.SetFactory(ID_TOOL_COMPARE_LENGTH, MakeTool<CTCompareLength>);
 }

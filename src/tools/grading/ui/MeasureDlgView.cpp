@@ -52,9 +52,9 @@ void BuildMeasureView(QDialog& view, CDialog& dialog) {
     view.resize(QSize(420, 220));
 }
 
-// The first showing puts the window at the top right of the main window's
-// drawing area; later showings keep where the user put it.
-void PlaceAtViewTopRight(CMeasureDlg& dlg) {
+}  // namespace
+
+void PlaceAtMainViewTopRight(CDialog& dlg) {
     auto* view = dlg.GetSite() ? static_cast<QWidget*>(dlg.GetSite()->NativeWindow()) : nullptr;
     if (!view) return;
     for (QWidget* top : QApplication::topLevelWidgets()) {
@@ -67,13 +67,11 @@ void PlaceAtViewTopRight(CMeasureDlg& dlg) {
     }
 }
 
-}  // namespace
-
 void RegisterMeasureWindow() {
     CQtDialogRunner::RegisterView(IDD_MEASURE, BuildMeasureView);
     SetMeasureWindowFactory([](CTDistanceOfTwoPoints& tool) -> std::unique_ptr<IMeasureWindow> {
         auto window = std::make_unique<CMeasureDlg>(&tool);
-        window->m_fnPlaceFirst = PlaceAtViewTopRight;
+        window->m_fnPlaceFirst = PlaceAtMainViewTopRight;
         return window;
     });
 }

@@ -1,0 +1,472 @@
+#include "tools/grading/CompareLength.h"
+
+#include "geometry/Distances.h"
+#include "geometry/PolylineIntersect.h"
+#include "model/ModelDocument.h"
+#include "model/elements/GDPLine.h"
+#include "model/elements/GDPPoint.h"
+#include "model/elements/GStyle.h"
+#include "model/kinds/GAssistantCurve.h"
+#include "model/piece/GPCurve.h"
+#include "model/piece/GPattern.h"
+#include "settings/ViewSettings.h"
+#include "tools/ToolHandOver.h"
+#include "tools/grading/DistanceOfTwoPoints.h"
+
+namespace {
+
+ICompareLengthWindow* g_Window = nullptr;
+
+constexpr int kCLCursorCompare = 748;
+constexpr int kCLCursorMeasure = 853;
+constexpr UINT kCLPromptShiftToDistance = 38020;
+constexpr UINT kCLPromptEndFirstGroup = 38011;
+constexpr UINT kCLPromptEndMeasurement = 38013;
+
+bool IsBorder(const CGPPrimitive* p) { return p && (p->GetKind() == PK_BORDER || p->GetKind() == PK_INNER_BORDER); }
+bool IsAssistant(const CGPPrimitive* p) { return p && p->GetKind() == PK_ASSISTANT_CURVE; }
+
+// The design line a line reference measures along: a drafting line, or the
+// line an assistant curve wraps.
+CGDPLine* DesignLineOf(const CLineRef& ref) {
+    if (ref.m_pLine) return ref.m_pLine;
+    return IsAssistant(ref.m_pCurve) ? static_cast<CGAssistantCurve*>(ref.m_pCurve)->GetLine() : nullptr;
+}
+
+CPointList SizePolyline(CGDPLine* line, int size) {
+    CPointList polyline;
+    if (line) line->BuildSizePolyline(size, &polyline);
+    return polyline;
+}
+
+// The design point of a node or control point pick.
+CGDPPoint* PickedPoint(const CPickInfo& pick) {
+    if (pick.m_nKind == PICK_POINT) return pick.m_pPoint;
+    if (pick.m_nKind == PICK_CTRL_POINT) return pick.m_Elem.GetDesignPoint();
+    return nullptr;
+}
+
+}  // namespace
+
+void SetCompareLengthWindow(ICompareLengthWindow* window) { g_Window = window; }
+ICompareLengthWindow* GetCompareLengthWindow() { return g_Window; }
+
+void ICompareLengthWindow::ResetTable() {
+    m_Comparison.Clear(GetCurrentStyle());
+    Refill();
+}
+
+void ICompareLengthWindow::Update(CGStyle* style) {
+    if (!style || style != m_Comparison.GetStyle() || !m_Comparison.ItemsStillValid(style))
+        m_Comparison.Clear(GetCurrentStyle());
+    Refill();
+}
+
+CTCompareLength::CTCompareLength() { CTCompareLength::Reset(); }
+
+ICompareLengthWindow& CTCompareLength::Window() { return g_Window ? *g_Window : m_Headless; }
+
+void CTCompareLength::Reset() {
+    CTKSTool::Reset();
+    m_nMode = MODE_NONE;
+    m_nPartStep = 0;
+    m_bBound = m_bDragging = m_bPartPending = m_bShiftHeld = false;
+    m_FirstEnd.Clear();
+    m_LinePick.Clear();
+    m_SecondEnd.Clear();
+}
+
+void CTCompareLength::Activate() {
+    CTKSTool::Activate();
+    Window().SetTool(this);
+    Redraw();
+}
+
+int CTCompareLength::OnShiftDown() {
+    if (!m_bShiftHeld) {
+        if (CTKSTool* distance = FindSubTool(CTDistanceOfTwoPoints::kClassName)) {
+            Reset();
+            HandOverToTool(distance, kCLCursorMeasure);
+        }
+    }
+    m_bShiftHeld = true;
+    return 1;
+}
+
+int CTCompareLength::OnShiftUp() {
+    m_bShiftHeld = false;
+    return 1;
+}
+
+void CTCompareLength::Bind() {
+    if (m_bBound) return;
+    m_bBound = true;
+    Window().ResetTable();
+}
+
+void CTCompareLength::UpdateWindow() { Window().Update(GetStyle()); }
+
+CPointList CTCompareLength::ChosenPolyline() const {
+    const CLineRef& ref = m_LinePick.m_Line1;
+    if (CGDPLine* line = DesignLineOf(ref)) return SizePolyline(line, m_LinePick.m_nSize);
+    return MeasuredPolyline(ref.m_pCurve, m_LinePick.m_nSize);
+}
+
+void CTCompareLength::SetPickFilter() {
+    CPickState& state = m_PickState;
+    state.Reset();
+    state.m_nElementKinds = 2;
+    const bool piecePart = m_nMode == MODE_PIECES;
+    if (m_nMode == MODE_NONE || (piecePart && !m_bDragging && !m_bPartPending)) {
+        state.m_nKindMask = PICK_AREA_DRAFTING | PICK_AREA_PIECES;
+        state.m_nDetailMask = 0xFC47;
+        state.m_nPieceKinds = 0x62B;
+        if (m_nMode == MODE_PIECES) state.m_nKindMask = PICK_AREA_PIECES;
+        return;
+    }
+    if (m_nMode == MODE_DRAFTING) {
+        state.m_nKindMask = PICK_AREA_DRAFTING;
+        if (!m_bPartPending) {
+            state.m_nDetailMask = PD_DEFAULT;
+        } else if (m_nPartStep == 1) {
+            state.m_nDetailMask = PD_FREE | PD_ON_LINE;
+            if (m_nStep == 0) state.m_nSizeFilter = m_FirstEnd.m_nSize;
+        } else {
+            // Only what lies on the chosen line.
+            state.m_nDetailMask = 0x39;
+            if (m_nStep == 0) state.m_nSizeFilter = m_FirstEnd.m_nSize;
+            state.m_Candidate.m_pLine = m_LinePick.m_Line1.m_pLine;
+            state.m_Candidate.m_Polyline = ChosenPolyline();
+        }
+        return;
+    }
+    state.m_nKindMask = PICK_AREA_PIECES;
+    if (m_bDragging) {
+        state.m_nDetailMask = m_nStep == 0 ? 0xF003 : 0xF403;
+        state.m_nPieceKinds = m_nStep == 0 ? 0x203 : 0x62B;
+        state.SetPieceFilter(m_FirstEnd.m_pPiece);
+        state.m_nSizeFilter = m_FirstEnd.m_nSize;
+    } else if (m_nPartStep == 1) {
+        state.m_nDetailMask = PD_FREE | PD_ON_LINE;
+        state.m_nPieceKinds = 0x203;
+        state.SetPieceFilter(m_FirstEnd.m_pPiece);
+        state.m_nSizeFilter = m_FirstEnd.m_nSize;
+    } else {
+        const bool border = IsBorder(m_LinePick.m_Line1.m_pCurve);
+        state.m_nDetailMask = border ? 0x30C39 : 0xC0439;
+        state.m_nPieceKinds = 0x428;
+        state.SetPieceFilter(m_LinePick.m_pPiece);
+        state.m_nSizeFilter = m_LinePick.m_nSize;
+        state.m_Candidate = m_LinePick.m_Line1;
+        state.m_Candidate.m_Polyline = ChosenPolyline();
+    }
+}
+
+int CTCompareLength::OnMouseMove(UINT flags, CPoint pt) {
+    SetCursorId(kCLCursorCompare);
+    // The user closed the window: the comparison is given up.
+    if (!Window().IsVisible()) Reset();
+    SetPickFilter();
+    const int result = CTKSTool::OnMouseMove(flags, pt);
+    if (m_bDragging) m_ptDragEnd = m_PickState.m_Pick.m_pt;
+    const int kind = m_PickState.m_Pick.m_nKind;
+    if (m_nStep == 0 && m_nMode == MODE_NONE) SetPrompt(kCLPromptShiftToDistance);
+    else if (kind == PICK_FREE && !m_bPartPending && !m_bDragging)
+        SetPrompt(m_nStep == 0 ? kCLPromptEndFirstGroup : kCLPromptEndMeasurement);
+    else SetPrompt(kIdlePromptId);
+    RedrawToolGraphics();
+    return result;
+}
+
+void CTCompareLength::AddDraftingLine(const CPickInfo& pick) {
+    CGDPLine* line = pick.m_Line1.m_pLine;
+    if (pick.m_pPiece || !line || line->GetNodeCount() == 0) return;
+    CGDCtrlPointList nodes;
+    line->GetNodes(&nodes);
+    CLengthEnds ends;
+    ends[0].m_pPoint = nodes.GetHead()->m_pPoint;
+    // A closed line is measured all round, from its first node back to it.
+    ends[1].m_pPoint = line->IsClosed() ? ends[0].m_pPoint : nodes.GetTail()->m_pPoint;
+    Window().Comparison().AddLine(Group(), line, ends);
+    UpdateWindow();
+}
+
+void CTCompareLength::AddPieceLine(const CPickInfo& pick) {
+    CGPPrimitive* curve = pick.m_Line1.m_pCurve;
+    if (!pick.m_pPiece || !curve) return;
+    CLengthEnds ends;
+    if (CGDPLine* line = DesignLineOf(pick.m_Line1); line && IsAssistant(curve)) {
+        if (line->GetNodeCount() == 0) return;
+        CGDCtrlPointList nodes;
+        line->GetNodes(&nodes);
+        ends[0].m_pPoint = nodes.GetHead()->m_pPoint;
+        ends[1].m_pPoint = line->IsClosed() ? ends[0].m_pPoint : nodes.GetTail()->m_pPoint;
+    } else if (IsBorder(curve)) {
+        // The picked section of the border, or the whole border.
+        const std::vector<CGPCtrlPoint*>& section = pick.m_Line1.m_CtrlPoints;
+        auto* border = static_cast<CGPCurve*>(curve);
+        if (border->GetCtrlPointCount() == 0) return;
+        ends[0].m_pCtrlPoint = section.empty() ? border->GetCtrlPointByIndex(0) : section.front();
+        ends[1].m_pCtrlPoint = section.empty() ? ends[0].m_pCtrlPoint : section.back();
+    } else {
+        return;
+    }
+    Window().Comparison().AddPiece(Group(), curve, ends);
+    UpdateWindow();
+}
+
+void CTCompareLength::ChooseLine(const CPickInfo& pick) {
+    m_LinePick = pick;
+    // The line must pass through the first end, in the same piece.
+    const double t = StyleUnitsPerMM() * 0.1;
+    const CPointList polyline = ChosenPolyline();
+    const bool samePlace = pick.m_pPiece == m_FirstEnd.m_pPiece;
+    if (!samePlace || polyline.IsEmpty() || DistanceToPolyline(m_FirstEnd.m_pt.x, m_FirstEnd.m_pt.y, polyline) > t) {
+        Reset();
+        return;
+    }
+    m_nPartStep = 2;
+}
+
+bool CTCompareLength::TrySecondEnd(const CPickInfo& pick) {
+    const double t = StyleUnitsPerMM() * 0.1;
+    if (pick.m_pPiece != m_LinePick.m_pPiece) return false;
+    if (DistanceToPolyline(pick.m_pt.x, pick.m_pt.y, ChosenPolyline()) > t) return false;
+    m_SecondEnd = pick;
+    m_nPartStep = 3;
+    return true;
+}
+
+bool CTCompareLength::BindEnd(const CPickInfo& end, CLengthEndRef* ref) const {
+    const CLineRef& measured = m_LinePick.m_Line1;
+    const int size = m_LinePick.m_nSize;
+    const double t = StyleUnitsPerMM() * 0.1;
+    CGDPLine* line = DesignLineOf(measured);
+    CGDPPoint* point = PickedPoint(end);
+    if (line) {
+        // A node of the line, picked or within 0.1 mm.
+        if (point && line->HasPoint(point)) {
+            ref->m_pPoint = point;
+            return true;
+        }
+        CGDCtrlPoint* node = nullptr;
+        double distance = 0;
+        if (line->FindNearestNode(end.m_pt.x, end.m_pt.y, t, size, &node, &distance) && node && node->m_pPoint) {
+            ref->m_pPoint = node->m_pPoint;
+            return true;
+        }
+    } else if (IsBorder(measured.m_pCurve)) {
+        auto* curve = static_cast<CGPCurve*>(measured.m_pCurve);
+        CGPCtrlPoint* ctrl = end.m_nKind == PICK_CTRL_POINT ? end.m_Elem.m_pCtrlPoint : nullptr;
+        if (ctrl && curve->FindCtrlPoint(ctrl)) {
+            ref->m_pCtrlPoint = ctrl;
+            return true;
+        }
+        if (point) {
+            if (CGPCtrlPoint* own = curve->FindCtrlPointByPoint(point)) {
+                ref->m_pCtrlPoint = own;
+                return true;
+            }
+        }
+    }
+    if (end.m_nKind != PICK_CROSSING) return false;
+    // The crossing with the other line, by its number among their crossings.
+    const CLineRef& other = end.m_Line1.m_pLine == line && (line || end.m_Line1.m_pCurve == measured.m_pCurve)
+                                ? end.m_Line2
+                                : end.m_Line1;
+    const CPointList own = line ? SizePolyline(line, size) : MeasuredPolyline(measured.m_pCurve, size);
+    ref->m_nType = CLengthEndRef::END_CROSSING;
+    if (CGDPLine* crossing = DesignLineOf(other)) {
+        ref->m_pCrossLine = crossing;
+        ref->m_nIndex = CrossingNumber(own, SizePolyline(crossing, size), end.m_pt);
+    } else if (other.m_pCurve) {
+        ref->m_pElement = other.m_pCurve;
+        ref->m_nIndex = CrossingNumber(own, MeasuredPolyline(other.m_pCurve, size), end.m_pt);
+    }
+    return ref->m_nIndex > 0;
+}
+
+bool CTCompareLength::FinishPart() {
+    CLengthEnds ends;
+    // A part whose end binds to nothing is refused: every kept item has two ends.
+    if (!BindEnd(m_FirstEnd, &ends[0]) || !BindEnd(m_SecondEnd, &ends[1])) return false;
+    const CLineRef& measured = m_LinePick.m_Line1;
+    if (m_nMode == MODE_DRAFTING) {
+        if (!measured.m_pLine) return false;
+        Window().Comparison().AddLine(Group(), measured.m_pLine, ends);
+    } else {
+        if (!measured.m_pCurve) return false;
+        Window().Comparison().AddPiece(Group(), measured.m_pCurve, ends);
+    }
+    UpdateWindow();
+    return true;
+}
+
+bool CTCompareLength::AddDraggedSection(const CPickInfo& end) {
+    CGPPrimitive* curve = m_FirstEnd.m_Elem.m_pCurve;
+    CLengthEnds ends;
+    if (IsBorder(curve)) {
+        auto* border = static_cast<CGPCurve*>(curve);
+        CGPCtrlPoint* a = m_FirstEnd.m_Elem.m_pCtrlPoint;
+        CGPCtrlPoint* b = end.m_Elem.m_pCtrlPoint;
+        if (!a || !b || !border->FindCtrlPoint(a) || !border->FindCtrlPoint(b)) return false;
+        ends[0].m_pCtrlPoint = a;
+        ends[1].m_pCtrlPoint = b;
+    } else if (IsAssistant(curve)) {
+        CGDPLine* line = static_cast<CGAssistantCurve*>(curve)->GetLine();
+        CGDPPoint* a = m_FirstEnd.m_Elem.GetDesignPoint();
+        CGDPPoint* b = end.m_Elem.GetDesignPoint();
+        if (!line || !a || !b || !line->HasPoint(a) || !line->HasPoint(b)) return false;
+        ends[0].m_pPoint = a;
+        ends[1].m_pPoint = b;
+    } else {
+        return false;
+    }
+    Window().Comparison().AddPiece(Group(), curve, ends);
+    UpdateWindow();
+    return true;
+}
+
+int CTCompareLength::OnLButtonDown(UINT flags, CPoint pt) {
+    if (!Window().IsVisible()) {
+        Window().ShowWindow();
+        Window().ResetTable();
+        Reset();
+    }
+    OnMouseMove(flags, pt);
+    const CPickInfo pick = m_PickState.m_Pick;
+    const int kind = pick.m_nKind;
+    if (!m_bBound && kind != PICK_FREE && kind != PICK_NONE) Bind();
+    const int pickMode = pick.m_pPiece ? MODE_PIECES : MODE_DRAFTING;
+    // Both groups compare the same kind of lines.
+    const bool fits = m_nMode == MODE_NONE || m_nMode == pickMode;
+    bool used = false;
+    if (IsOnLinePick(kind)) {
+        if (!m_bPartPending && fits) {
+            m_nMode = pickMode;
+            if (pickMode == MODE_DRAFTING) AddDraftingLine(pick);
+            else AddPieceLine(pick);
+            used = true;
+        } else if (m_bPartPending && m_nPartStep == 1) {
+            ChooseLine(pick);
+            used = true;
+        }
+    } else if (kind == PICK_POINT || kind == PICK_CROSSING) {
+        if (!m_bPartPending && fits) {
+            m_nMode = pickMode;
+            m_FirstEnd = pick;
+            m_bPartPending = true;
+            m_nPartStep = 1;
+            m_bDragging = false;
+            used = true;
+        } else if (m_bPartPending && m_nPartStep == 2) {
+            used = TrySecondEnd(pick);
+        }
+    } else if (kind == PICK_CTRL_POINT) {
+        if (m_bPartPending && m_nPartStep == 2) {
+            used = TrySecondEnd(pick);
+        } else if (!m_bPartPending && !m_bDragging && (m_nMode == MODE_NONE || m_nMode == MODE_PIECES)) {
+            m_nMode = MODE_PIECES;
+            m_FirstEnd = pick;
+            m_ptDragStart = m_ptDragEnd = pick.m_pt;
+            m_bDragging = true;
+            used = true;
+        }
+    }
+    if (m_bPartPending && m_nPartStep == 3) {
+        FinishPart();
+        m_bPartPending = false;
+        m_nPartStep = 0;
+        m_FirstEnd.Clear();
+        m_LinePick.Clear();
+        m_SecondEnd.Clear();
+    }
+    Redraw();
+    return used ? 1 : 0;
+}
+
+int CTCompareLength::OnLButtonUp(UINT flags, CPoint pt) {
+    if (!m_bDragging) return 0;
+    OnMouseMove(flags, pt);
+    const CPickInfo pick = m_PickState.m_Pick;
+    // Over nothing the drag goes on until a later release.
+    if (pick.m_nKind == PICK_FREE) return 1;
+    m_bDragging = false;
+    if (pick.m_nKind == PICK_CTRL_POINT) {
+        const CGDPPoint* a = m_FirstEnd.m_Elem.GetDesignPoint();
+        const CGDPPoint* b = pick.m_Elem.GetDesignPoint();
+        const int size = pick.m_nSize;
+        const bool samePlace = a && b && size < a->GetPosCount() && size < b->GetPosCount() &&
+                               PointDistance(a->GetPos(size), b->GetPos(size)) <= StyleUnitsPerMM() * 0.1;
+        if (samePlace) {
+            // A click on a control point: it is the first end of a part.
+            m_bPartPending = true;
+            m_nPartStep = 1;
+        } else {
+            AddDraggedSection(pick);
+            m_FirstEnd.Clear();
+        }
+    }
+    Redraw();
+    return 1;
+}
+
+int CTCompareLength::OnRButtonDown(UINT flags, CPoint pt) {
+    if (m_nStep == 0) {
+        if (m_nMode == MODE_NONE) return CTKSTool::OnRButtonDown(flags, pt);
+        if (!m_bPartPending && !m_bDragging) m_nStep = 1;
+        Redraw();
+        return 1;
+    }
+    if (m_bPartPending || m_bDragging) return 0;
+    // The comparison is complete: the window keeps showing it.
+    Reset();
+    OnMouseMove(flags, pt);
+    Redraw();
+    return 1;
+}
+
+void CTCompareLength::Cancel() {
+    if (m_nStep == 0 || m_nStep == 1) {
+        Window().ResetTable();
+        Reset();
+    }
+    CTKSTool::Cancel();
+    Redraw();
+}
+
+int CTCompareLength::UndoStep() {
+    if (m_nStep == 0 || m_nStep == 1) {
+        Window().ResetTable();
+        Reset();
+    }
+    Redraw();
+    return 1;
+}
+
+void CTCompareLength::Draw(CDC* dc) {
+    CTKSTool::Draw(dc);
+    CGStyle* style = GetStyle();
+    if (!style) return;
+    const float width = 1.0f + g_LineThickness;
+    if (m_bBound) {
+        CLengthComparison& comparison = Window().Comparison();
+        const int base = style->GetBaseSizeIndex();
+        for (int group = 0; group <= (m_nStep >= 1 ? 1 : 0); ++group) {
+            const CLengthGroup& g = comparison.Group(group);
+            for (std::size_t i = 0; i < g.m_Ends.size(); ++i) {
+                CPointList part;
+                if (!comparison.PartPolyline(group, i, base, &part)) continue;
+                CGPattern* piece = i < g.m_Pieces.size() && !comparison.IsDrafting() ? g.m_Pieces[i]->GetPattern() : nullptr;
+                DrawPointList(piece, dc, part, 0, width, group == 0 ? g_MarkColor2 : g_MarkColor3);
+            }
+        }
+    }
+    if (m_bDragging) {
+        CPointList line;
+        line.AddTail(m_ptDragStart);
+        line.AddTail(m_ptDragEnd);
+        DrawPointList(m_FirstEnd.m_pPiece, dc, line, 0, width, g_MarkColor1);
+    }
+    if (m_bPartPending) DrawPointMark(m_FirstEnd.m_pPiece, dc, m_FirstEnd.m_pt.x, m_FirstEnd.m_pt.y, g_MarkColor1, 3, 4);
+}
