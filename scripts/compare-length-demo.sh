@@ -27,17 +27,17 @@ click $((cx - 250)) $((cy + 240)) 3
 xdotool windowfocus "$win" 2>/dev/null || true; sleep 0.3
 xdotool key r; sleep 0.5
 click $((cx - 170)) $((cy - 240)) 1
-click $((cx + 380)) $((cy - 260)) 3
+click $((cx - 380)) $((cy)) 3
 click $((cx - 290)) $((cy + 240)) 1
-click $((cx + 380)) $((cy - 260)) 3
+click $((cx - 380)) $((cy)) 3
 sleep 1
 shot compared
 xdotool windowfocus "$win" 2>/dev/null || true; sleep 0.3
-xdotool mousemove $((cx + 380)) $((cy - 260)); sleep 0.3
+xdotool mousemove $((cx - 380)) $((cy)); sleep 0.3
 xdotool key shift; sleep 0.5
-xdotool mousemove $((cx + 370)) $((cy - 250)); sleep 0.5
+xdotool mousemove $((cx - 370)) $((cy + 10)); sleep 0.5
 shot distance
 xdotool key shift; sleep 0.5
-xdotool mousemove $((cx + 380)) $((cy - 260)); sleep 0.5
+xdotool mousemove $((cx - 380)) $((cy)); sleep 0.5
 shot shift
 demo_finish

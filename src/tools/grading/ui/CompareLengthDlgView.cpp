@@ -66,6 +66,7 @@ void BuildCompareLengthView(QDialog& view, CDialog& dialog) {
     }
     row->addStretch();
     view.resize(QSize(560, 240));
+    KeepAboveMainWindow(view);
 }
 
 }  // namespace

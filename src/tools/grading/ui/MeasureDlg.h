@@ -86,6 +86,9 @@ private:
 // The first showing of a tool window: at the top right of the main window's
 // drawing area (later showings keep where the user put it).
 void PlaceAtMainViewTopRight(CDialog& dialog);
+class QDialog;
+// Keeps a tool window's view above the main window (none headless).
+void KeepAboveMainWindow(QDialog& view);
 
 // Registers the window's Qt view and installs the factory the tool uses.
 void RegisterMeasureWindow();

@@ -13,6 +13,7 @@
 #include <QMainWindow>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace {
 
@@ -50,21 +51,37 @@ void BuildMeasureView(QDialog& view, CDialog& dialog) {
     QObject::connect(record, &QPushButton::clicked, &view, [&dlg] { dlg.OnRecord(); });
     QObject::connect(steps, &QCheckBox::clicked, &view, [&dlg] { dlg.OnGradeSteps(); });
     view.resize(QSize(420, 220));
+    KeepAboveMainWindow(view);
 }
 
 }  // namespace
 
+namespace {
+
+QMainWindow* MainWindow() {
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* frame = qobject_cast<QMainWindow*>(top); frame && frame->centralWidget()) return frame;
+    return nullptr;
+}
+
+}  // namespace
+
+void KeepAboveMainWindow(QDialog& view) {
+    // Transient for the main window: the window manager keeps it above the
+    // frame when the user clicks into the view; nothing owns it but its runner.
+    QMainWindow* frame = MainWindow();
+    if (!frame) return;
+    view.winId();
+    if (view.windowHandle() && frame->windowHandle()) view.windowHandle()->setTransientParent(frame->windowHandle());
+}
+
 void PlaceAtMainViewTopRight(CDialog& dlg) {
     auto* view = dlg.GetSite() ? static_cast<QWidget*>(dlg.GetSite()->NativeWindow()) : nullptr;
-    if (!view) return;
-    for (QWidget* top : QApplication::topLevelWidgets()) {
-        auto* frame = qobject_cast<QMainWindow*>(top);
-        if (!frame || !frame->centralWidget()) continue;
-        QWidget* area = frame->centralWidget();
-        const QPoint corner = area->mapToGlobal(QPoint(area->width(), 0));
-        view->move(corner.x() - view->frameGeometry().width(), corner.y());
-        return;
-    }
+    QMainWindow* frame = MainWindow();
+    if (!view || !frame) return;
+    QWidget* area = frame->centralWidget();
+    const QPoint corner = area->mapToGlobal(QPoint(area->width(), 0));
+    view->move(corner.x() - view->frameGeometry().width(), corner.y());
 }
 
 void RegisterMeasureWindow() {
