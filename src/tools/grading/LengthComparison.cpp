@@ -364,8 +364,10 @@ std::vector<CLengthSizeValues> CLengthComparison::ComputeTable() {
         for (int v : plus) sumPlus += v;
         for (int v : minus) sumMinus += v;
         // The sums as shown: L must be what the user can add up on screen.
-        line.m_nPlus = CompareTextValue(CompareValueText(RoundClamp(sumPlus), units), units);
-        line.m_nMinus = CompareTextValue(CompareValueText(RoundClamp(sumMinus), units), units);
+        line.m_nPlusSum = RoundClamp(sumPlus);
+        line.m_nMinusSum = RoundClamp(sumMinus);
+        line.m_nPlus = CompareTextValue(CompareValueText(line.m_nPlusSum, units), units);
+        line.m_nMinus = CompareTextValue(CompareValueText(line.m_nMinusSum, units), units);
         line.m_dL = static_cast<double>(line.m_nPlus) - line.m_nMinus;
         line.m_Items = plus;
         line.m_Items.insert(line.m_Items.end(), minus.begin(), minus.end());
@@ -377,6 +379,7 @@ std::vector<CLengthSizeValues> CLengthComparison::ComputeTable() {
     const int groups = m_pStyle->GetGroupCount();
     const int baseGroup = m_pStyle->GetBaseSizeGroup();
     auto groupBase = [&](int g) {
+        if (g == baseGroup) return m_pStyle->GetBaseSizeIndex();
         return m_pStyle->GetGroupFirstSize(g) +
                std::clamp(m_pStyle->GetGroupBaseOffset(g), 0, std::max(0, m_pStyle->GetSizeCountInGroup(g) - 1));
     };

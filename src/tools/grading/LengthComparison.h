@@ -60,8 +60,8 @@ enum : int { MEASURE_LENGTH = 0, MEASURE_X = 1, MEASURE_Y = 2 };
 // window shows (read back from their text), so L matches the screen.
 struct CLengthSizeValues {
     int m_nSize = 0;
-    int m_nPlus = 0;
-    int m_nMinus = 0;
+    int m_nPlusSum = 0, m_nMinusSum = 0;  // the sums as measured
+    int m_nPlus = 0, m_nMinus = 0;        // the same read back from their text
     double m_dL = 0, m_dDL = 0, m_dDDL = 0;
     std::vector<int> m_Items;  // the added items' values, then the subtracted ones'
 };

@@ -136,8 +136,8 @@ void CCompareLengthDlg::FillGrid() {
             if (s < table.size()) {
                 const CLengthSizeValues& v = table[s];
                 texts = {CompareValueText(RoundClamp(v.m_dL), units), CompareValueText(RoundClamp(v.m_dDL), units),
-                         CompareValueText(RoundClamp(v.m_dDDL), units), CompareValueText(v.m_nPlus, units),
-                         CompareValueText(v.m_nMinus, units)};
+                         CompareValueText(RoundClamp(v.m_dDDL), units), CompareValueText(v.m_nPlusSum, units),
+                         CompareValueText(v.m_nMinusSum, units)};
                 for (int item : v.m_Items) texts.push_back(CompareValueText(item, units));
             }
             for (std::size_t c = 0; c < texts.size(); ++c) {
