@@ -198,6 +198,33 @@ TEST_F(CompareLength, BorderSectionsAreMeasuredPerSize) {
     EXPECT_EQ(Bytes(), before);
 }
 
+// A rubber band over drafting lines makes a drafting comparison of every line
+// it catches; over a piece it takes the border's sections of the base size
+// only (the piece shows three sizes) and its assistant lines.
+TEST_F(CompareLength, RubberBandTakesWholeLines) {
+    CGDPLine* a = Line({Point(CPoint(0, 0)), Point(CPoint(3000, 0))});
+    CGDPLine* b = Line({Point(CPoint(0, 1000)), Point(CPoint(2000, 1000))});
+    Line({Point(CPoint(0, 9000)), Point(CPoint(2000, 9000))});
+    Press(m_tool, CPoint(-500, -500));
+    Move(m_tool, CPoint(4000, 1500), MK_LBUTTON);
+    Release(m_tool, CPoint(4000, 1500));
+    EXPECT_EQ(m_tool.GetMode(), CTCompareLength::MODE_DRAFTING);
+    EXPECT_EQ(Comparison().Plus().m_Lines, (std::vector<CGDPLine*>{a, b}));
+
+    m_window.ResetTable();
+    m_tool.Reset();
+    CGPattern* piece = Piece({{0, 0}, {4000, 0}, {4000, 2000}, {0, 2000}}, CPoint(30000, 0), 0.0, 300);
+    const CPoint from = PieceAt(piece, CPoint(-1000, -1000)), to = PieceAt(piece, CPoint(6000, 3000));
+    Press(m_tool, from);
+    Move(m_tool, to, MK_LBUTTON);
+    Release(m_tool, to);
+    EXPECT_EQ(m_tool.GetMode(), CTCompareLength::MODE_PIECES);
+    ASSERT_GT(Comparison().Plus().Count(), 0);
+    int total = 0;
+    for (int i = 0; i < Comparison().Plus().Count(); ++i) total += Table()[1].m_Items[static_cast<std::size_t>(i)];
+    EXPECT_NEAR(total, 12000, 4) << "each side of the base size once";
+}
+
 // Esc and the step undo empty the window and the tool; a tool switch leaves
 // the window as it is; none changes the style.
 TEST_F(CompareLength, EscapeStepUndoAndSwitch) {

@@ -178,9 +178,8 @@ int CTCompareLength::OnMouseMove(UINT flags, CPoint pt) {
     return result;
 }
 
-void CTCompareLength::AddDraftingLine(const CPickInfo& pick) {
-    CGDPLine* line = pick.m_Line1.m_pLine;
-    if (pick.m_pPiece || !line || line->GetNodeCount() == 0) return;
+void CTCompareLength::AddDraftingLine(CGDPLine* line) {
+    if (!line || line->GetNodeCount() == 0) return;
     CGDCtrlPointList nodes;
     line->GetNodes(&nodes);
     CLengthEnds ends;
@@ -188,22 +187,20 @@ void CTCompareLength::AddDraftingLine(const CPickInfo& pick) {
     // A closed line is measured all round, from its first node back to it.
     ends[1].m_pPoint = line->IsClosed() ? ends[0].m_pPoint : nodes.GetTail()->m_pPoint;
     Window().Comparison().AddLine(Group(), line, ends);
-    UpdateWindow();
 }
 
-void CTCompareLength::AddPieceLine(const CPickInfo& pick) {
-    CGPPrimitive* curve = pick.m_Line1.m_pCurve;
-    if (!pick.m_pPiece || !curve) return;
+void CTCompareLength::AddPieceLine(CGPPrimitive* curve, const std::vector<CGPCtrlPoint*>& section) {
+    if (!curve) return;
     CLengthEnds ends;
-    if (CGDPLine* line = DesignLineOf(pick.m_Line1); line && IsAssistant(curve)) {
-        if (line->GetNodeCount() == 0) return;
+    if (IsAssistant(curve)) {
+        CGDPLine* line = static_cast<CGAssistantCurve*>(curve)->GetLine();
+        if (!line || line->GetNodeCount() == 0) return;
         CGDCtrlPointList nodes;
         line->GetNodes(&nodes);
         ends[0].m_pPoint = nodes.GetHead()->m_pPoint;
         ends[1].m_pPoint = line->IsClosed() ? ends[0].m_pPoint : nodes.GetTail()->m_pPoint;
     } else if (IsBorder(curve)) {
-        // The picked section of the border, or the whole border.
-        const std::vector<CGPCtrlPoint*>& section = pick.m_Line1.m_CtrlPoints;
+        // The section, or the whole border from its first control point.
         auto* border = static_cast<CGPCurve*>(curve);
         if (border->GetCtrlPointCount() == 0) return;
         ends[0].m_pCtrlPoint = section.empty() ? border->GetCtrlPointByIndex(0) : section.front();
@@ -212,7 +209,29 @@ void CTCompareLength::AddPieceLine(const CPickInfo& pick) {
         return;
     }
     Window().Comparison().AddPiece(Group(), curve, ends);
+}
+
+bool CTCompareLength::AddBoxedLines() {
+    CGStyle* style = GetStyle();
+    const bool drafting = !m_BoxElements.empty();
+    if (!style || (!drafting && m_BoxPrimitives.empty() && m_BoxSegments.empty())) return false;
+    if (!m_bBound) Bind();
+    if (m_nMode == MODE_NONE) m_nMode = drafting ? MODE_DRAFTING : MODE_PIECES;
+    if (m_nMode == MODE_DRAFTING) {
+        for (CGDPPrimitive* element : m_BoxElements)
+            if (element->GetKind() == 2) AddDraftingLine(static_cast<CGDPLine*>(element));
+    } else {
+        for (CGPPrimitive* primitive : m_BoxPrimitives)
+            if (IsAssistant(primitive)) AddPieceLine(primitive, {});
+        // Border sections of the base size only: a section shown in several
+        // sizes is one length.
+        const int base = style->GetBaseSizeIndex();
+        for (std::size_t i = 0; i < m_BoxSegments.size(); ++i)
+            if (i < m_BoxSegmentSizes.size() && m_BoxSegmentSizes[i] == base && IsBorder(m_BoxSegments[i].m_pCurve))
+                AddPieceLine(m_BoxSegments[i].m_pCurve, m_BoxSegments[i].m_CtrlPoints);
+    }
     UpdateWindow();
+    return true;
 }
 
 void CTCompareLength::ChooseLine(const CPickInfo& pick) {
@@ -341,11 +360,17 @@ int CTCompareLength::OnLButtonDown(UINT flags, CPoint pt) {
     // Both groups compare the same kind of lines.
     const bool fits = m_nMode == MODE_NONE || m_nMode == pickMode;
     bool used = false;
-    if (IsOnLinePick(kind)) {
+    if (kind == PICK_FREE && !m_bPartPending && !m_bDragging) {
+        // A rubber band: what it catches is taken whole at the release.
+        m_bBoxPick = 1;
+        m_ptBoxStart = m_ptBoxEnd = pt;
+        used = true;
+    } else if (IsOnLinePick(kind)) {
         if (!m_bPartPending && fits) {
             m_nMode = pickMode;
-            if (pickMode == MODE_DRAFTING) AddDraftingLine(pick);
-            else AddPieceLine(pick);
+            if (pickMode == MODE_DRAFTING) AddDraftingLine(pick.m_Line1.m_pLine);
+            else AddPieceLine(pick.m_Line1.m_pCurve, pick.m_Line1.m_CtrlPoints);
+            UpdateWindow();
             used = true;
         } else if (m_bPartPending && m_nPartStep == 1) {
             ChooseLine(pick);
@@ -386,6 +411,14 @@ int CTCompareLength::OnLButtonDown(UINT flags, CPoint pt) {
 }
 
 int CTCompareLength::OnLButtonUp(UINT flags, CPoint pt) {
+    if (m_bBoxPick) {
+        OnMouseMove(flags, pt);
+        m_bBoxPick = 0;
+        AddBoxedLines();
+        ClearBoxPick();
+        Redraw();
+        return 1;
+    }
     if (!m_bDragging) return 0;
     OnMouseMove(flags, pt);
     const CPickInfo pick = m_PickState.m_Pick;

@@ -70,9 +70,12 @@ private:
     void SetPickFilter();
     void Bind();
     void UpdateWindow();
-    // Whole lines under the pick.
-    void AddDraftingLine(const CPickInfo& pick);
-    void AddPieceLine(const CPickInfo& pick);
+    // Whole lines: a drafting line; an assistant curve, or a border's
+    // section (the whole border without one).
+    void AddDraftingLine(CGDPLine* line);
+    void AddPieceLine(CGPPrimitive* curve, const std::vector<CGPCtrlPoint*>& section);
+    // The lines a rubber band caught; false when it caught none.
+    bool AddBoxedLines();
     // A part between the first end and a second end, on the chosen line.
     void ChooseLine(const CPickInfo& pick);
     bool TrySecondEnd(const CPickInfo& pick);
