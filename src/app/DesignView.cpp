@@ -25,7 +25,7 @@
 #include "template/TplStyle.h"
 #include "settings/Settings.h"
 #include "tools/ToolCatalog.h"
-#include "tools/ToolHandOver.h"
+#include "tools/ToolViewHooks.h"
 #include "tools/cutting/Scissors.h"
 #include "tools/drafting/RefLine.h"
 #include "app/ToolCursors.h"
@@ -91,6 +91,7 @@ CDesignView::CDesignView(CShellDocument* doc, QWidget* parent) : QOpenGLWidget(p
     SetToolHandOver([](CTKSTool* tool, int cursorId) {
         if (g_DesignView) g_DesignView->SwitchTool(tool, g_DesignView->GetCurToolCmd(), cursorId, false, false);
     });
+    SetViewKeyQuery([](UINT vk) { return g_DesignView && g_DesignView->IsKeyDown(vk); });
     // The tools' dialogs open beside the cursor within the view.
     SetCursorDialogBounds([this] {
         const QPoint topLeft = mapToGlobal(QPoint(0, 0));
@@ -124,6 +125,7 @@ CDesignView::~CDesignView() {
     if (g_ToolHost == this) {
         g_ToolHost = nullptr;
         SetToolHandOver(nullptr);
+        SetViewKeyQuery(nullptr);
     }
     if (g_ZoomHost == this) g_ZoomHost = nullptr;
     if (g_DesignView == this) {

@@ -7,7 +7,7 @@
 #include "geometry/Distances.h"
 #include "model/elements/GLengthRecord.h"
 #include "tools/ToolCatalog.h"
-#include "tools/ToolHandOver.h"
+#include "tools/ToolViewHooks.h"
 #include "tools/grading/CompareLength.h"
 #include "tools/grading/DistanceOfTwoPoints.h"
 #include "tools/grading/GradingTools.h"

@@ -7,7 +7,7 @@
 #include "model/piece/GPCurve.h"
 #include "model/piece/GPattern.h"
 #include "settings/ViewSettings.h"
-#include "tools/ToolHandOver.h"
+#include "tools/ToolViewHooks.h"
 
 #include <algorithm>
 #include <cstdlib>

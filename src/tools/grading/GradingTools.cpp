@@ -1,6 +1,7 @@
 #include "tools/grading/GradingTools.h"
 
 #include "tools/ToolCatalog.h"
+#include "tools/grading/AlignSize.h"
 #include "tools/grading/AlignXY.h"
 #include "tools/grading/AssistantAutoGrade.h"
 #include "tools/grading/CompareLength.h"
@@ -20,4 +21,5 @@ void RegisterGradingTools() {
     catalog.SetFactory(ID_TOOL_UNPARALLEL, MakeTool<CTUnParallel_P>);
     catalog.RegisterClassTool(CTDistanceOfTwoPoints::kClassName, MakeTool<CTDistanceOfTwoPoints>);
     catalog.SetFactory(ID_TOOL_COMPARE_LENGTH, MakeTool<CTCompareLength>);
+    catalog.SetFactory(ID_TOOL_ALIGN_SIZE, MakeTool<CTAlignSize>);
 }

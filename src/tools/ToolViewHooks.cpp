@@ -1,8 +1,9 @@
-#include "tools/ToolHandOver.h"
+#include "tools/ToolViewHooks.h"
 
 namespace {
 ToolHandOverFn g_HandOver = nullptr;
-}
+ViewKeyQueryFn g_KeyQuery = nullptr;
+}  // namespace
 
 void SetToolHandOver(ToolHandOverFn fn) { g_HandOver = fn; }
 
@@ -11,3 +12,7 @@ bool HandOverToTool(CTKSTool* tool, int cursorId) {
     g_HandOver(tool, cursorId);
     return true;
 }
+
+void SetViewKeyQuery(ViewKeyQueryFn fn) { g_KeyQuery = fn; }
+
+bool IsViewKeyDown(UINT vk) { return g_KeyQuery && g_KeyQuery(vk); }
