@@ -5,6 +5,7 @@
 #include "GradingFixture.h"
 
 #include "model/edit/SizeAlign.h"
+#include "model/kinds/GNotchBase.h"
 #include "tools/ToolViewHooks.h"
 #include "tools/grading/AlignSize.h"
 
@@ -122,6 +123,34 @@ TEST_F(AlignSize, RightClickRestoresTheSizes) {
             const CPoint back = Corner(m_piece, corner)->GetPos(s), expected = before[i++];
             EXPECT_LE(std::abs(back.x - expected.x) + std::abs(back.y - expected.y), 2) << "size " << s << " corner " << corner;
         }
+}
+
+// A click on a notch aligns at once on a new point that follows the notch in
+// every size; the point is the piece's before the alignment's undo entry, so
+// undoing the alignment keeps it.
+TEST_F(AlignSize, ANotchAlignsOnAPointThatFollowsIt) {
+    // 10 mm up the grown right edge from its lower corner.
+    CGNotch* notch = AddNotch(m_piece, Corner(m_piece, 1), 1000);
+    const int points = m_piece->GetCtrlPointCount();
+    m_bytes.m_entries.clear();
+    Press(m_tool, PieceAt(m_piece, CPoint(4000, 1000)));
+    EXPECT_EQ(m_tool.m_nStep, 0) << "aligned at once";
+    ASSERT_EQ(m_piece->GetCtrlPointCount(), points + 1);
+    ASSERT_EQ(m_bytes.m_entries.size(), 1u);
+    CReadResult read;
+    std::unique_ptr<CGStyle> undone = ReadStyleBytes(m_bytes.m_entries.back(), &read);
+    ASSERT_TRUE(undone);
+    POSITION pos = undone->GetFirstPatternPosition();
+    EXPECT_EQ(undone->GetNextPattern(pos)->GetCtrlPointCount(), points + 1) << "the follower stays after undo";
+    // Every size now has the notch where the base size has it.
+    CGNotchGeometryList base, other;
+    notch->GetGeometry(1, &base);
+    notch->GetGeometry(0, &other);
+    ASSERT_FALSE(base.IsEmpty());
+    ASSERT_FALSE(other.IsEmpty());
+    const CPoint a = m_piece->RotatePoint(base.GetHead().m_Base.x, base.GetHead().m_Base.y);
+    const CPoint b = m_piece->RotatePoint(other.GetHead().m_Base.x, other.GetHead().m_Base.y);
+    EXPECT_LE(std::abs(a.x - b.x) + std::abs(a.y - b.y), 3);
 }
 
 // The reference points are renewed when a line of the piece uses one.

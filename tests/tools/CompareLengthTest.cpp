@@ -6,6 +6,7 @@
 
 #include "geometry/Distances.h"
 #include "model/elements/GLengthRecord.h"
+#include "model/kinds/GNotchBase.h"
 #include "tools/ToolCatalog.h"
 #include "tools/ToolViewHooks.h"
 #include "tools/grading/CompareLength.h"
@@ -196,6 +197,30 @@ TEST_F(CompareLength, BorderSectionsAreMeasuredPerSize) {
     Click(m_tool, PieceAt(piece, CPoint(4000, 2000)));
     EXPECT_EQ(m_tool.GetPartStep(), 1);
     EXPECT_EQ(Bytes(), before);
+}
+
+// A notch on the border can end a part: a press and release on a corner
+// starts it, the border is the line, the notch the second end; the end names
+// the notch and its record, and the part is measured to the notch in every
+// size but cannot be recorded.
+TEST_F(CompareLength, ANotchEndsAPartOnItsBorder) {
+    CGPattern* piece = Piece({{0, 0}, {4000, 0}, {4000, 2000}, {0, 2000}}, CPoint(0, 0), 0.0, 300);
+    CGNotch* notch = AddNotch(piece, Corner(piece, 1), 1000);
+
+    Click(m_tool, PieceAt(piece, CPoint(4000, 0)));
+    ASSERT_EQ(m_tool.GetPartStep(), 1);
+    Click(m_tool, PieceAt(piece, CPoint(4000, 500)));
+    ASSERT_EQ(m_tool.GetPartStep(), 2);
+    Click(m_tool, PieceAt(piece, CPoint(4000, 1000)));
+    ASSERT_EQ(Comparison().Plus().Count(), 1);
+    const CLengthEndRef& end = Comparison().Plus().m_Ends[0][1];
+    EXPECT_EQ(end.m_nType, CLengthEndRef::END_ELEMENT);
+    EXPECT_EQ(end.m_pElement, notch);
+    EXPECT_EQ(end.m_nIndex, 0);
+    const std::vector<CLengthSizeValues> table = Table();
+    for (int s = 0; s < 3; ++s) EXPECT_NEAR(table[static_cast<std::size_t>(s)].m_Items[0], 1000, 2) << "size " << s;
+    EXPECT_EQ(Comparison().IsRecordable(), 0);
+    EXPECT_FALSE(Comparison().RecordToStyle());
 }
 
 // A rubber band over drafting lines makes a drafting comparison of every line

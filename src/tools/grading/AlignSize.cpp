@@ -1,6 +1,5 @@
 #include "tools/grading/AlignSize.h"
 
-#include "geometry/RectMapping.h"
 #include "model/edit/SizeAlign.h"
 #include "model/edit/SizeAlignCycle.h"
 #include "model/elements/GDPLine.h"
@@ -15,6 +14,7 @@
 #include "model/piece/GPattern.h"
 #include "settings/ViewSettings.h"
 #include "tools/ToolViewHooks.h"
+#include "tools/grading/PieceItemPoints.h"
 
 #include <vector>
 
@@ -31,36 +31,14 @@ CGHoleRow* HoleRowOf(CGPPrimitive* p) {
 
 bool OnLine(const CGHoleRow* row) { return row && row->GetAnchor() && row->GetAnchor()->GetKind() == 2; }
 
-// The hole positions of a row in a size, in order.
-CPointList HolePositions(CGPPrimitive* p, int size) {
-    CPointList out;
-    if (p->GetKind() == PK_DRILL_HOLE) {
-        auto* hole = static_cast<CGDrillHole*>(p);
-        for (int i = 0; i < hole->GetHoleCount(size); ++i) {
-            CPoint at;
-            CGDrillAttr attributes;
-            if (hole->GetHole(size, i, &at, &attributes)) out.AddTail(at);
-        }
-    } else {
-        auto* hole = static_cast<CGButtonHole*>(p);
-        for (int i = 0; i < hole->GetHoleCount(size); ++i) {
-            CGButtonHoleAttr attributes;
-            if (hole->GetHoleAttributes(size, i, &attributes)) out.AddTail(attributes.GetPosition());
-        }
-    }
-    return out;
-}
-
 // Which end hole of a line-anchored row lies nearest the point: 0 the first,
 // 1 the last, -1 a middle one (or none).
 int EndHoleAt(CGPPrimitive* p, int size, CPoint at) {
-    const CPointList positions = HolePositions(p, size);
-    if (positions.IsEmpty()) return -1;
-    int distance = 0;
-    const CPoint nearest = NearestPointInList(at.x, at.y, positions, distance);
-    if (nearest == positions.GetHead()) return 0;
-    if (nearest == positions.GetTail()) return 1;
-    return -1;
+    const CPointList positions = HoleRowPositions(p, size);
+    const int nearest = NearestIndex(positions, at);
+    if (nearest < 0) return -1;
+    if (nearest == 0) return 0;
+    return nearest == positions.GetCount() - 1 ? 1 : -1;
 }
 
 // A point of the piece in the current colour, placed per size.
@@ -136,23 +114,12 @@ CGDPPoint* CTAlignSize::NotchFollower(const CPickInfo& pick) {
     CGStyle* style = GetStyle();
     if (!piece || !style) return nullptr;
     const int base = style->GetBaseSizeIndex();
-    CGNotchGeometryList records;
-    notch->GetGeometry(base, &records);
-    CPointList firsts;
-    for (POSITION pos = records.GetHeadPosition(); pos;) firsts.AddTail(records.GetNext(pos).m_Base);
-    if (firsts.IsEmpty()) return nullptr;
-    int distance = 0;
-    const CPoint nearest = NearestPointInList(pick.m_pt.x, pick.m_pt.y, firsts, distance);
-    int index = 0;
-    for (POSITION pos = firsts.GetHeadPosition(); pos && firsts.GetNext(pos) != nearest;) ++index;
+    const int index = NearestIndex(NotchRecordPoints(notch, base), pick.m_pt);
+    if (index < 0) return nullptr;
     // The point follows the notch record of that number in every size.
-    std::vector<CPoint> positions;
-    for (int s = 0; s < style->GetSizeCount(); ++s) {
-        CGNotchGeometryList inSize;
-        notch->GetGeometry(s, &inSize);
-        POSITION at = inSize.FindIndex(index);
-        positions.push_back(at ? inSize.GetAt(at).m_Base : notch->LocateOnCurve(s));
-    }
+    const std::vector<CPoint> positions =
+        IndexedPositions(style->GetSizeCount(), index, [notch](int s) { return NotchRecordPoints(notch, s); },
+                         [notch](int s) { return notch->LocateOnCurve(s); });
     return NewPiecePoint(piece, positions);
 }
 

@@ -6,12 +6,16 @@
 #include "model/elements/GDPLine.h"
 #include "model/elements/GDPPoint.h"
 #include "model/elements/GStyle.h"
+#include "geometry/Offsets.h"
 #include "model/kinds/GAssistantCurve.h"
+#include "model/kinds/GDrillHole.h"
+#include "model/kinds/GNotchBase.h"
 #include "model/piece/GPCurve.h"
 #include "model/piece/GPattern.h"
 #include "settings/ViewSettings.h"
 #include "tools/ToolViewHooks.h"
 #include "tools/grading/DistanceOfTwoPoints.h"
+#include "tools/grading/PieceItemPoints.h"
 
 namespace {
 
@@ -44,6 +48,76 @@ CGDPPoint* PickedPoint(const CPickInfo& pick) {
     if (pick.m_nKind == PICK_POINT) return pick.m_pPoint;
     if (pick.m_nKind == PICK_CTRL_POINT) return pick.m_Elem.GetDesignPoint();
     return nullptr;
+}
+
+bool IsItem(const CPickInfo& pick) {
+    const int kind = pick.m_nKind == PICK_PIECE_ELEMENT && pick.m_pHost ? pick.m_pHost->GetKind() : 0;
+    return kind == PK_NOTCH || kind == PK_DRILL_HOLE || kind == PK_BUTTONHOLE;
+}
+
+// The number of the notch record, or of the hole, that a pick of an item
+// stands for, and its point in the pick's size; false for an item that marks
+// no point of a line (a hole row on a single point).
+bool ItemPoint(const CPickInfo& pick, int* index, CPoint* point) {
+    CGPPrimitive* item = pick.m_pHost;
+    if (item->GetKind() == PK_NOTCH) {
+        auto* notch = static_cast<CGNotchBase*>(item);
+        CGNotchGeometryList records;
+        notch->GetGeometry(pick.m_nSize, &records);
+        int i = 0;
+        *index = -1;
+        for (POSITION pos = records.GetHeadPosition(); pos; ++i) {
+            const CGNotchGeometry& record = records.GetNext(pos);
+            if (*index < 0 && record.GetExtent().PtInRect(pick.m_pt)) *index = i;
+        }
+        const CPointList firsts = NotchRecordPoints(notch, pick.m_nSize);
+        if (*index < 0) *index = NearestIndex(firsts, pick.m_pt);
+        POSITION at = *index >= 0 ? firsts.FindIndex(*index) : nullptr;
+        if (!at) return false;
+        *point = firsts.GetAt(at);
+        return true;
+    }
+    auto* row = static_cast<CGHoleRow*>(item);
+    if (!row->GetAnchor() || row->GetAnchor()->GetKind() != 2) return false;
+    const CPointList holes = HoleRowPositions(row, pick.m_nSize);
+    *index = NearestIndex(holes, pick.m_pt);
+    if (*index < 0) return false;
+    // The hole's foot on its line.
+    CPointList line;
+    static_cast<CGDPLine*>(row->GetAnchor())->BuildSizePolyline(pick.m_nSize, &line);
+    CPoint foot;
+    double distance = 0;
+    const CPoint hole = holes.GetAt(holes.FindIndex(*index));
+    *point = NearestPointOnPolyline(line, hole, foot, distance) ? foot : hole;
+    return true;
+}
+
+// Whether the item sits on the curve: a notch on its curve, a hole row on
+// the line an assistant curve wraps.
+bool ItemOnCurve(const CPickInfo& pick, const CGPPrimitive* curve) {
+    CGPPrimitive* item = pick.m_pHost;
+    if (!curve) return false;
+    if (item->GetKind() == PK_NOTCH) return static_cast<CGNotchBase*>(item)->GetCurve() == curve;
+    return IsAssistant(curve) &&
+           static_cast<const CGAssistantCurve*>(curve)->GetLine() == static_cast<CGHoleRow*>(item)->GetAnchor();
+}
+
+// A pick on the chosen line over one of the line's notches stands for the
+// notch: the engine prefers the line it lies on.
+void PreferNotchOnLine(CPickInfo* pick, const CGPPrimitive* line) {
+    if (!IsOnLinePick(pick->m_nKind) || !pick->m_pPiece || !line) return;
+    for (POSITION pos = pick->m_pPiece->GetFirstPrimitivePosition(); pos;) {
+        CGPPrimitive* item = pick->m_pPiece->GetNextPrimitive(pos);
+        if (item->GetKind() != PK_NOTCH || static_cast<CGNotchBase*>(item)->GetCurve() != line) continue;
+        CGNotchGeometryList records;
+        static_cast<CGNotchBase*>(item)->GetGeometry(pick->m_nSize, &records);
+        for (POSITION r = records.GetHeadPosition(); r;)
+            if (records.GetNext(r).GetExtent().PtInRect(pick->m_pt)) {
+                pick->m_nKind = PICK_PIECE_ELEMENT;
+                pick->m_pHost = item;
+                return;
+            }
+    }
 }
 
 }  // namespace
@@ -240,7 +314,9 @@ void CTCompareLength::ChooseLine(const CPickInfo& pick) {
     const double t = StyleUnitsPerMM() * 0.1;
     const CPointList polyline = ChosenPolyline();
     const bool samePlace = pick.m_pPiece == m_FirstEnd.m_pPiece;
-    if (!samePlace || polyline.IsEmpty() || DistanceToPolyline(m_FirstEnd.m_pt.x, m_FirstEnd.m_pt.y, polyline) > t) {
+    const bool through = IsItem(m_FirstEnd) ? ItemOnCurve(m_FirstEnd, pick.m_Line1.m_pCurve)
+                                            : !polyline.IsEmpty() && DistanceToPolyline(m_FirstEnd.m_pt.x, m_FirstEnd.m_pt.y, polyline) <= t;
+    if (!samePlace || !through) {
         Reset();
         return;
     }
@@ -262,6 +338,12 @@ bool CTCompareLength::BindEnd(const CPickInfo& end, CLengthEndRef* ref) const {
     const double t = StyleUnitsPerMM() * 0.1;
     CGDPLine* line = DesignLineOf(measured);
     CGDPPoint* point = PickedPoint(end);
+    if (IsItem(end)) {
+        CPoint at;
+        ref->m_nType = CLengthEndRef::END_ELEMENT;
+        ref->m_pElement = end.m_pHost;
+        return ItemOnCurve(end, measured.m_pCurve) && ItemPoint(end, &ref->m_nIndex, &at);
+    }
     if (line) {
         // A node of the line, picked or within 0.1 mm.
         if (point && line->HasPoint(point)) {
@@ -353,7 +435,8 @@ int CTCompareLength::OnLButtonDown(UINT flags, CPoint pt) {
         Reset();
     }
     OnMouseMove(flags, pt);
-    const CPickInfo pick = m_PickState.m_Pick;
+    CPickInfo pick = m_PickState.m_Pick;
+    if (m_bPartPending && m_nPartStep == 2) PreferNotchOnLine(&pick, m_LinePick.m_Line1.m_pCurve);
     const int kind = pick.m_nKind;
     if (!m_bBound && kind != PICK_FREE && kind != PICK_NONE) Bind();
     const int pickMode = pick.m_pPiece ? MODE_PIECES : MODE_DRAFTING;
@@ -386,6 +469,25 @@ int CTCompareLength::OnLButtonDown(UINT flags, CPoint pt) {
             used = true;
         } else if (m_bPartPending && m_nPartStep == 2) {
             used = TrySecondEnd(pick);
+        }
+    } else if (IsItem(pick)) {
+        int index = 0;
+        CPoint at;
+        const bool marks = ItemPoint(pick, &index, &at);
+        if (!m_bPartPending && !m_bDragging && (m_nMode == MODE_NONE || m_nMode == MODE_PIECES) && marks) {
+            m_nMode = MODE_PIECES;
+            m_FirstEnd = pick;
+            m_FirstEnd.m_pt = at;
+            m_bPartPending = true;
+            m_nPartStep = 1;
+            used = true;
+        } else if (m_bPartPending && m_nPartStep == 2 && marks) {
+            CPickInfo onLine = pick;
+            onLine.m_pt = at;
+            used = TrySecondEnd(onLine);
+        } else if (m_bPartPending || !marks) {
+            // An item that marks no point, or one while the line is awaited.
+            Reset();
         }
     } else if (kind == PICK_CTRL_POINT) {
         if (m_bPartPending && m_nPartStep == 2) {

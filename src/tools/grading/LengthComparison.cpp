@@ -9,7 +9,6 @@
 #include "model/elements/GLengthRecord.h"
 #include "model/elements/GStyle.h"
 #include "model/kinds/GAssistantCurve.h"
-#include "model/kinds/GDrillHole.h"
 #include "model/kinds/GNotchBase.h"
 #include "model/piece/GPCurve.h"
 #include "model/piece/GPattern.h"
@@ -17,6 +16,7 @@
 #include "settings/ViewSettings.h"
 #include "tools/TKSTool.h"
 #include "tools/grading/DistanceOfTwoPoints.h"
+#include "tools/grading/PieceItemPoints.h"
 
 #include <algorithm>
 #include <cmath>
@@ -233,18 +233,16 @@ bool CLengthComparison::FindPieceEnds(int size, CGPPrimitive* primitive, const C
             m_bRecordable = 0;
             CGPPrimitive* element = end.m_pElement;
             if (element && piece && piece->IsInSize(size, element)) {
-                if (element->GetKind() == PK_NOTCH) {
-                    CGNotchGeometryList geometry;
-                    static_cast<CGNotchBase*>(element)->GetGeometry(size, &geometry);
-                    if (POSITION pos = geometry.FindIndex(end.m_nIndex)) {
-                        *out[i] = geometry.GetAt(pos).m_Base;
-                        found = true;
-                    }
-                } else if (element->GetKind() == PK_DRILL_HOLE) {
-                    auto* hole = static_cast<CGDrillHole*>(element);
-                    const int count = hole->GetHoleCount(size);
-                    CGDrillAttr attributes;
-                    found = count > 0 && hole->GetHole(size, std::min(end.m_nIndex, count - 1), out[i], &attributes);
+                // A notch record of that number; the hole of that number,
+                // or the last hole of a size that has fewer.
+                const bool notch = element->GetKind() == PK_NOTCH;
+                const CPointList points = notch ? NotchRecordPoints(static_cast<CGNotchBase*>(element), size)
+                                                : HoleRowPositions(element, size);
+                const int count = points.GetCount();
+                const int index = notch ? end.m_nIndex : std::min(end.m_nIndex, count - 1);
+                if (POSITION at = index >= 0 && index < count ? points.FindIndex(index) : nullptr) {
+                    *out[i] = points.GetAt(at);
+                    found = true;
                 }
             }
         }
