@@ -3,6 +3,7 @@
 // radios and buttons, and its close box hiding it.
 #include "GradingFixture.h"
 
+#include "ToolWindowView.h"
 #include "common/QtTestApp.h"
 #include "platform/QtDialogRunner.h"
 #include "tools/grading/ui/CompareLengthDlg.h"
@@ -33,11 +34,10 @@ protected:
         SetDialogRunner(m_previous);
         GradingTest::TearDown();
     }
-    QDialog* View() const { return m_pDlg ? CQtDialogRunner::ModelessView(*m_pDlg) : nullptr; }
+    QDialog* View() const { return ToolWindowView(m_pDlg); }
     template <class T>
     T* Control(int id) const {
-        QDialog* view = View();
-        return view ? view->findChild<T*>(QStringLiteral("c%1").arg(id)) : nullptr;
+        return ToolWindowControl<T>(m_pDlg, id);
     }
 
     CQtDialogRunner m_runner;
