@@ -29,6 +29,7 @@
 #include "tools/cutting/Scissors.h"
 #include "tools/details/DetailTools.h"
 #include "tools/grading/GradingTools.h"
+#include "tools/grading/ui/CompareLengthDlg.h"
 #include "tools/grading/ui/MeasureDlg.h"
 #include "tools/drafting/IPen.h"
 #include "tools/editing/Rectangle.h"
@@ -89,6 +90,7 @@ int main(int argc, char** argv) {
     RegisterAdjustTools();
     RegisterTransformTools();
     RegisterMeasureWindow();
+    RegisterCompareLengthWindow();
     RegisterPlotDialogViews();
     RegisterPrintDialogViews();
     RegisterASTMExportDialogView();

@@ -5,7 +5,8 @@
 // updating what rests on the moved end (under 200 ms); and one hover move of
 // the border-follow tool over the 100 pieces carrying 500 assistant lines
 // (under 5 ms); the non-parallel edge's preview of a 1,000-sample stretch
-// after one typed distance (under 5 ms).
+// after one typed distance (under 5 ms); the length-comparison window's fill
+// with 10 border sections over 30 sizes (under 30 ms).
 #include "common/BenchToolStyle.h"
 #include "model/elements/GDPLine.h"
 #include "model/elements/GDPPoint.h"
@@ -14,6 +15,7 @@
 #include "tools/grading/AssistantAutoGrade.h"
 #include "tools/grading/CurveLengthGrade.h"
 #include "tools/grading/UnParallel.h"
+#include "tools/grading/ui/CompareLengthDlg.h"
 
 #include <cmath>
 
@@ -70,6 +72,27 @@ void AddAssistantLine(CGPattern* piece, const std::vector<CPoint>& at, int gradi
     piece->AddToSize(-1, curve);
 }
 
+// An empty style of n sizes (the middle one the base), installed as the
+// current one while it lives.
+struct CSizedBenchStyle {
+    explicit CSizedBenchStyle(int sizes) {
+        ResetModelSettings();
+        style = new CGStyle("", "bench", "", "", "", CGStyle::kCurrentVersion, 100);
+        for (int s = 0; s < sizes; ++s) style->InsertSize(s, "S" + std::to_string(s), 0, 1, "", 0);
+        style->SetBaseSize(sizes / 2);
+        doc.m_pStyle = style;
+        SetModelDocument(&doc);
+    }
+    ~CSizedBenchStyle() {
+        SetModelDocument(nullptr);
+        delete style;
+    }
+    CSizedBenchStyle(const CSizedBenchStyle&) = delete;
+    CSizedBenchStyle& operator=(const CSizedBenchStyle&) = delete;
+    CBenchDocument doc;
+    CGStyle* style = nullptr;
+};
+
 CPoint CellCentre(int i) {
     return CPoint(kGridX + (i % kCells) * kCell + kCell / 2, kGridY + ((i * 7) % kCells) * kCell + kCell / 2);
 }
@@ -105,14 +128,9 @@ BENCHMARK(BM_RegionClick)->Unit(benchmark::kMillisecond);
 // in 20 sizes, its end moving across it (X mode), the piece's other lines
 // resting on that end.
 void BM_LengthSearch20Sizes(benchmark::State& state) {
-    ResetModelSettings();
     constexpr int kSizes = 20;
-    auto* style = new CGStyle("", "bench", "", "", "", CGStyle::kCurrentVersion, 100);
-    for (int s = 0; s < kSizes; ++s) style->InsertSize(s, "S" + std::to_string(s), 0, 1, "", 0);
-    style->SetBaseSize(kSizes / 2);
-    CBenchDocument doc;
-    doc.m_pStyle = style;
-    SetModelDocument(&doc);
+    CSizedBenchStyle bench(kSizes);
+    CGStyle* style = bench.style;
     CGBorder* border = BenchBorderPiece(style, kSizes, 40, 20000, CPoint(0, 0));
     CGPattern* piece = border->GetPattern();
     auto* line = new CGDPLine(piece, 0, 1);
@@ -147,8 +165,6 @@ void BM_LengthSearch20Sizes(benchmark::State& state) {
         state.ResumeTiming();
         tool.GradeLine(ref, end, differences);
     }
-    SetModelDocument(nullptr);
-    delete style;
 }
 BENCHMARK(BM_LengthSearch20Sizes)->Unit(benchmark::kMillisecond);
 
@@ -204,5 +220,29 @@ void BM_UnParallelPreview1000Samples(benchmark::State& state) {
     tool.Deactivate();
 }
 BENCHMARK(BM_UnParallelPreview1000Samples)->Unit(benchmark::kMillisecond);
+
+// The comparison window refilled (every item measured in every size, the
+// sums, L and its differences, the grid's texts and colours): five added and
+// five subtracted sections of 40-point borders in 30 sizes.
+void BM_CompareLengthFill10Items30Sizes(benchmark::State& state) {
+    constexpr int kSizes = 30;
+    CSizedBenchStyle bench(kSizes);
+    CGStyle* style = bench.style;
+    CCompareLengthDlg window;
+    CLengthComparison& comparison = window.Comparison();
+    for (int i = 0; i < 10; ++i) {
+        CGBorder* border = BenchBorderPiece(style, kSizes, 40, 8000, CPoint(i * 20000, 0));
+        CLengthEnds ends;
+        ends[0].m_pCtrlPoint = border->GetCtrlPointByIndex(0);
+        ends[1].m_pCtrlPoint = border->GetCtrlPointByIndex(20);
+        comparison.AddPiece(i < 5 ? 0 : 1, border, ends);
+    }
+    window.Update(style);
+    for (auto _ : state) {
+        window.Update(style);
+        benchmark::DoNotOptimize(window.GetGrid());
+    }
+}
+BENCHMARK(BM_CompareLengthFill10Items30Sizes)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "template/TplStyle.h"
 #include "settings/Settings.h"
 #include "tools/ToolCatalog.h"
+#include "tools/ToolViewHooks.h"
 #include "tools/cutting/Scissors.h"
 #include "tools/drafting/RefLine.h"
 #include "app/ToolCursors.h"
@@ -85,6 +86,12 @@ CDesignView::CDesignView(CShellDocument* doc, QWidget* parent) : QOpenGLWidget(p
     g_DesignView = this;
     g_ToolHost = this;
     g_ZoomHost = this;
+    // A tool that gives the user another one (Shift between the measuring
+    // tools) makes it current; the command stays checked.
+    SetToolHandOver([](CTKSTool* tool, int cursorId) {
+        if (g_DesignView) g_DesignView->SwitchTool(tool, g_DesignView->GetCurToolCmd(), cursorId, false, false);
+    });
+    SetViewKeyQuery([](UINT vk) { return g_DesignView && g_DesignView->IsKeyDown(vk); });
     // The tools' dialogs open beside the cursor within the view.
     SetCursorDialogBounds([this] {
         const QPoint topLeft = mapToGlobal(QPoint(0, 0));
@@ -115,7 +122,11 @@ CDesignView::~CDesignView() {
         m_keptGl.Release();
         doneCurrent();
     }
-    if (g_ToolHost == this) g_ToolHost = nullptr;
+    if (g_ToolHost == this) {
+        g_ToolHost = nullptr;
+        SetToolHandOver(nullptr);
+        SetViewKeyQuery(nullptr);
+    }
     if (g_ZoomHost == this) g_ZoomHost = nullptr;
     if (g_DesignView == this) {
         g_DesignView = nullptr;

@@ -33,6 +33,7 @@
 #include "settings/ToolSettings.h"
 #include "sizes/SizeColors.h"
 #include "tools/ToolCatalog.h"
+#include "tools/grading/ui/CompareLengthDlg.h"
 #include "tools/select/GradeBarLink.h"
 #include "tools/select/SelectTool.h"
 #include "widgets/FlyoutToolBar.h"
@@ -148,6 +149,8 @@ CMainFrame::~CMainFrame() {
     // The piece list bar goes before the host it calls.
     delete m_pPieceListBar;
     m_pPieceListBar = nullptr;
+    if (GetCompareLengthWindow() == m_pCompareLength.get()) SetCompareLengthWindow(nullptr);
+    m_pCompareLength.reset();
     if (g_MainFrame == this) g_MainFrame = nullptr;
 }
 
@@ -226,8 +229,11 @@ void CMainFrame::LoadLanguageLibrary() {
     RetranslateDefaultNames(previous.get());
     BuildMenus();
     BuildAccelerators();
-    // The piece data window is made anew in the new language (closed); the
-    // length-comparison window joins here once it exists.
+    // The length-comparison and piece data windows are made anew in the new
+    // language (closed).
+    if (GetCompareLengthWindow() == m_pCompareLength.get()) SetCompareLengthWindow(nullptr);
+    m_pCompareLength = MakeCompareLengthWindow();
+    if (m_pCompareLength) SetCompareLengthWindow(m_pCompareLength.get());
     if (m_pPieceDataDlg && m_pPieceListHost) {
         m_pPieceDataDlg->OnCancel();
         m_pPieceDataDlg = std::make_unique<CPatternDataDlg>(m_pPieceListHost.get());
@@ -606,6 +612,7 @@ void CMainFrame::ReactivateTool() {
 
 void CMainFrame::ResetAfterOpen() {
     if (CDesignView* view = View()) view->ResetAfterOpen();
+    if (m_pCompareLength) m_pCompareLength->Update(nullptr);
     // The point-grading bar lays itself out anew for the style's sizes.
     RefreshAfterStyleChange();
     ShowPrompt(IDS_IDLE_PROMPT);
@@ -613,9 +620,10 @@ void CMainFrame::ResetAfterOpen() {
 }
 
 void CMainFrame::RefreshAfterUndo() {
-    // The length-comparison table is rebuilt here once that window exists;
-    // the grading bar follows when the undone step changed the sizes. The
-    // style was replaced: the quick alignment's points are gone.
+    // The style was replaced: the length comparison is emptied and the quick
+    // alignment's points are gone; the grading bar follows when the undone
+    // step changed the sizes.
+    if (m_pCompareLength) m_pCompareLength->ResetTable();
     m_alignCycle.Clear();
     RefreshAfterSelectionChange();
     ShowPrompt(IDS_IDLE_PROMPT);

@@ -39,6 +39,7 @@ class CGradeBarWindow;
 class CPttnListBar;
 class CStylePictureBarWnd;
 class CPatternDataDlg;
+class ICompareLengthWindow;
 class CFramePieceListHost;
 class QAction;
 class QLabel;
@@ -502,6 +503,8 @@ private:
     // The floating style picture bar (a tool window the frame owns through Qt).
     CStylePictureBarWnd* m_pStylePictureBar = nullptr;
     std::unique_ptr<CPatternDataDlg> m_pPieceDataDlg;
+    // The length-comparison window, made anew with each language.
+    std::unique_ptr<ICompareLengthWindow> m_pCompareLength;
     bool m_bShowMaximized = false;
     bool m_bCreated = false;
     CSizeAlignCycle m_alignCycle;

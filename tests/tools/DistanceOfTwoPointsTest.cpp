@@ -5,6 +5,8 @@
 
 #include "model/elements/GLengthRecord.h"
 #include "geometry/Distances.h"
+#include "model/kinds/GDrillHole.h"
+#include "model/kinds/GNotchBase.h"
 #include "model/kinds/GPointMark.h"
 #include "tools/grading/DistanceOfTwoPoints.h"
 
@@ -287,6 +289,43 @@ TEST_F(DistanceTool, ShiftKeepsTheMeasurementWithoutTheCompareLengthTool) {
     EXPECT_EQ(m_tool.OnShiftUp(), 1);
     EXPECT_EQ(m_tool.m_nStep, 1);
     EXPECT_EQ(m_tool.GetAddedPoints().size(), 1u);
+}
+
+// A notch gives a point on its record in every size (the notch follows its
+// graded edge), so the distance grows with it; a drill hole on a point gives
+// that point. Either turns recording off.
+TEST_F(DistanceTool, NotchesAndHolesGivePoints) {
+    CGPattern* piece = Rect(CPoint(0, 0), 0.0);
+    GradeShown(Corner(piece, 1), CPoint(300, 0));
+    GradeShown(Corner(piece, 2), CPoint(300, 0));
+    CGNotch* notch = AddNotch(piece, Corner(piece, 1), 1000);
+    const int points = CountPoints();
+    ClickPoint(Corner(piece, 0));
+    Click(m_tool, PieceAt(piece, CPoint(4000, 1000)));
+    ASSERT_EQ(m_tool.GetAddedPoints().size(), 2u);
+    const CMeasureValues& v = m_tool.GetValues();
+    for (int s = 0; s < 3; ++s) {
+        CGNotchGeometryList records;
+        notch->GetGeometry(s, &records);
+        ASSERT_FALSE(records.IsEmpty());
+        EXPECT_EQ(m_tool.GetAddedPoints()[1]->GetPos(s), records.GetHead().m_Base) << "size " << s;
+        EXPECT_NEAR(v.m_Horizontal[s], 4000 + 300 * (s - 1), 2) << "size " << s;
+    }
+    EXPECT_EQ(m_tool.IsRecordAllowed(), 0);
+
+    m_tool.Cancel();
+    auto* anchor = new CGDPPoint(piece, 0, 1);
+    anchor->SetPos(-1, 2000, 1000);
+    piece->AddCtrlPoint(anchor);
+    auto* hole = new CGDrillHole(piece, anchor, CGDrillAttr());
+    piece->AddPrimitive(hole);
+    piece->AddToSize(-1, hole);
+    ClickPoint(Corner(piece, 0));
+    Click(m_tool, PieceAt(piece, anchor->GetPos(1)));
+    ASSERT_EQ(m_tool.GetAddedPoints().size(), 2u);
+    EXPECT_EQ(m_tool.GetAddedPoints()[1], anchor);
+    m_tool.Cancel();
+    EXPECT_EQ(CountPoints(), points + 1) << "no point is left behind (the anchor was added)";
 }
 
 }  // namespace

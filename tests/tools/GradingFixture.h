@@ -5,6 +5,7 @@
 
 #include "DraftFixture.h"
 
+#include "model/kinds/GNotchBase.h"
 #include "model/piece/GPCurve.h"
 
 #include <cmath>
@@ -25,6 +26,19 @@ protected:
     static CGPCurve* BorderOf(CGPattern* piece) { return static_cast<CGPCurve*>(piece->GetPrimitiveAt(0)); }
     static CGDPPoint* Corner(CGPattern* piece, int index) {
         return BorderOf(piece)->GetCtrlPointByIndex(index)->m_pPoint;
+    }
+    // An I notch (5 mm deep, 3 mm wide) on the piece's border at a distance
+    // from a corner point, in every size.
+    static CGNotch* AddNotch(CGPattern* piece, CGDPPoint* from, int distance) {
+        auto* notch = new CGNotch(piece, BorderOf(piece), from, distance, 1, 0);
+        piece->AddPrimitive(notch);
+        piece->AddToSize(-1, notch);
+        CNotchAttributes attributes;
+        attributes.type = NOTCH_I;
+        attributes.depth = 500;
+        attributes.width = 300;
+        notch->SetNotchAttributes(attributes);
+        return notch;
     }
     // The point moves by perSize·(size - 1) as its piece is shown.
     static void GradeShown(CGDPPoint* point, CPoint perSize) {

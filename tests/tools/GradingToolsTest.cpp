@@ -147,14 +147,7 @@ TEST_F(CopyGradeValueTool, CrossingAndNotchAsSources) {
     CGPattern* piece = Piece({{0, 0}, {4000, 0}, {4000, 2000}, {0, 2000}}, CPoint(0, 0), 0.0, 200);
     PieceLine(piece, {{1000, 500}, {3000, 1500}}, [](CPoint p, int, int) { return p; });
     PieceLine(piece, {{1000, 1500}, {3000, 500}}, [](CPoint p, int, int) { return p; });
-    auto* notch = new CGNotch(piece, BorderOf(piece), Corner(piece, 1), 1000, 1, 0);
-    piece->AddPrimitive(notch);
-    piece->AddToSize(-1, notch);
-    CNotchAttributes attributes;
-    attributes.type = NOTCH_I;
-    attributes.depth = 500;
-    attributes.width = 300;
-    notch->SetNotchAttributes(attributes);
+    CGNotch* notch = AddNotch(piece, Corner(piece, 1), 1000);
     const struct {
         const char* what;
         CPoint click;

@@ -3,6 +3,7 @@
 // and the record button, placed once and hidden by its close box.
 #include "GradingFixture.h"
 
+#include "ToolWindowView.h"
 #include "common/QtTestApp.h"
 #include "platform/QtDialogRunner.h"
 #include "tools/grading/ui/MeasureDlg.h"
@@ -30,11 +31,10 @@ protected:
         SetDialogRunner(m_previous);
         GradingTest::TearDown();
     }
-    QDialog* View() const { return m_pDlg ? CQtDialogRunner::ModelessView(*m_pDlg) : nullptr; }
+    QDialog* View() const { return ToolWindowView(m_pDlg); }
     template <class T>
     T* Control(int id) const {
-        QDialog* view = View();
-        return view ? view->findChild<T*>(QStringLiteral("c%1").arg(id)) : nullptr;
+        return ToolWindowControl<T>(m_pDlg, id);
     }
     void ClickPoint(CGDPPoint* point) { Click(m_tool, PieceAt(point->GetOwnerPattern(), point->GetPos(1))); }
 

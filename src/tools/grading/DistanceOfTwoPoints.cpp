@@ -3,10 +3,15 @@
 #include "geometry/Distances.h"
 #include "model/elements/GDPPoint.h"
 #include "model/elements/GStyle.h"
+#include "model/elements/GDPLine.h"
+#include "model/kinds/GDrillHole.h"
+#include "model/kinds/GNotchBase.h"
 #include "model/kinds/GPointMark.h"
 #include "model/piece/GPCurve.h"
 #include "model/piece/GPattern.h"
 #include "settings/ViewSettings.h"
+#include "tools/ToolViewHooks.h"
+#include "tools/grading/PieceItemPoints.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -23,6 +28,7 @@ constexpr UINT kPromptFirstPoint = 38019;
 constexpr UINT kPromptEndFirstGroup = 38011;
 constexpr UINT kPromptEndMeasurement = 38013;
 constexpr int kCursorMeasure = 853;
+constexpr int kCursorCompare = 748;
 constexpr const char* kCompareLengthClass = "CTCompareLength";
 
 bool WholePairs(const std::vector<CGDPPoint*>& points) { return points.size() % 2 == 0; }
@@ -90,9 +96,13 @@ void CTDistanceOfTwoPoints::DeleteTemporaryPoints() {
 }
 
 int CTDistanceOfTwoPoints::OnShiftDown() {
-    // The compare-length tool is to take over here; until the view has one
-    // the prompt says it is not available and this tool stays as it was.
-    if (!m_bShiftHeld) FindSubTool(kCompareLengthClass);
+    // The compare-length tool takes over, idle.
+    if (!m_bShiftHeld) {
+        if (CTKSTool* compare = FindSubTool(kCompareLengthClass)) {
+            Reset();
+            HandOverToTool(compare, kCursorCompare);
+        }
+    }
     m_bShiftHeld = 1;
     return 1;
 }
@@ -134,6 +144,53 @@ int CTDistanceOfTwoPoints::OnMouseMove(UINT flags, CPoint pt) {
     return result;
 }
 
+CGDPPoint* CTDistanceOfTwoPoints::NewTemporaryPoint(CGPattern* piece, const std::vector<CPoint>& positions) {
+    CGStyle* style = GetStyle();
+    CGDPPoint* point = piece ? new CGDPPoint(piece, g_LineColor, 1) : new CGDPPoint(style, g_LineColor, 1);
+    for (std::size_t s = 0; s < positions.size(); ++s) point->SetPos(static_cast<int>(s), positions[s].x, positions[s].y);
+    point->MarkChanged(-1);
+    m_Temporary.push_back(point);
+    return point;
+}
+
+CGDPPoint* CTDistanceOfTwoPoints::MakeItemPoint(const CPickInfo& pick) {
+    CGStyle* style = GetStyle();
+    CGPPrimitive* item = pick.m_pHost;
+    const int sizes = style->GetSizeCount();
+    if (item->GetKind() == PK_NOTCH) {
+        // The record under the cursor (the last whose bounds hold it; the
+        // nearest when none does), followed in every size that has it.
+        auto* notch = static_cast<CGNotchBase*>(item);
+        CGNotchGeometryList records;
+        notch->GetGeometry(pick.m_nSize, &records);
+        const CPointList firsts = NotchRecordPoints(notch, pick.m_nSize);
+        int index = -1, i = 0;
+        for (POSITION pos = records.GetHeadPosition(); pos; ++i)
+            if (records.GetNext(pos).GetExtent().PtInRect(pick.m_pt)) index = i;
+        if (index < 0) index = NearestIndex(firsts, pick.m_pt);
+        POSITION at = index >= 0 ? firsts.FindIndex(index) : nullptr;
+        if (!at) return nullptr;
+        const CPoint here = firsts.GetAt(at);
+        return NewTemporaryPoint(pick.m_pPiece, IndexedPositions(sizes, index, [notch](int s) { return NotchRecordPoints(notch, s); },
+                                                                 [here](int) { return here; }));
+    }
+    auto* row = static_cast<CGHoleRow*>(item);
+    CGDPPrimitive* anchor = row->GetAnchor();
+    if (!anchor || anchor->GetKind() != 2) return dynamic_cast<CGDPPoint*>(anchor);
+    // The hole nearest the cursor: graded along the line from the pick's
+    // size, then on the hole of that number in every size that has one.
+    const CPointList holes = HoleRowPositions(row, pick.m_nSize);
+    const int index = NearestIndex(holes, pick.m_pt);
+    if (index < 0) return nullptr;
+    const CPoint here = holes.GetAt(holes.FindIndex(index));
+    CGDPPoint* point = NewTemporaryPoint(pick.m_pPiece, std::vector<CPoint>(static_cast<std::size_t>(sizes), here));
+    static_cast<CGDPLine*>(anchor)->GradePointAlong(pick.m_nSize, point);
+    const std::vector<CPoint> positions =
+        IndexedPositions(sizes, index, [row](int s) { return HoleRowPositions(row, s); }, [point](int s) { return point->GetPos(s); });
+    for (std::size_t s = 0; s < positions.size(); ++s) point->SetPos(static_cast<int>(s), positions[s].x, positions[s].y);
+    return point;
+}
+
 CGDPPoint* CTDistanceOfTwoPoints::MakePickPoint(const CPickInfo& pick) {
     CGStyle* style = GetStyle();
     if (!style) return nullptr;
@@ -147,6 +204,7 @@ CGDPPoint* CTDistanceOfTwoPoints::MakePickPoint(const CPickInfo& pick) {
     case PICK_PIECE_ELEMENT: {
         const int kind = pick.m_pHost ? pick.m_pHost->GetKind() : 0;
         if (kind == PK_POINT_MARK) return static_cast<CGPointMark*>(pick.m_pHost)->GetPoint();
+        if (kind == PK_NOTCH || kind == PK_DRILL_HOLE || kind == PK_BUTTONHOLE) return MakeItemPoint(pick);
         if (!(kind & PK_MASK_NODE_CURVES)) return nullptr;
         break;
     }
@@ -155,12 +213,7 @@ CGDPPoint* CTDistanceOfTwoPoints::MakePickPoint(const CPickInfo& pick) {
     std::vector<CPoint> positions;
     if (pick.m_nKind != PICK_PIECE_ELEMENT) positions = GetPickSizePositions(pick);
     if (positions.empty()) positions.assign(static_cast<std::size_t>(style->GetSizeCount()), pick.m_pt);
-    CGDPPoint* point = pick.m_pPiece ? new CGDPPoint(pick.m_pPiece, g_LineColor, 1)
-                                     : new CGDPPoint(style, g_LineColor, 1);
-    for (std::size_t s = 0; s < positions.size(); ++s) point->SetPos(static_cast<int>(s), positions[s].x, positions[s].y);
-    point->MarkChanged(-1);
-    m_Temporary.push_back(point);
-    return point;
+    return NewTemporaryPoint(pick.m_pPiece, positions);
 }
 
 int CTDistanceOfTwoPoints::OnLButtonDown(UINT flags, CPoint pt) {

@@ -81,6 +81,11 @@ private:
     // The design point a pick stands for: an existing one, or a new one that
     // no owner lists yet (it goes to the temporary list); null for none.
     CGDPPoint* MakePickPoint(const CPickInfo& pick);
+    // A notch record's first point, or a hole of a row (its anchor point
+    // when it sits on one), followed in every size.
+    CGDPPoint* MakeItemPoint(const CPickInfo& pick);
+    // A point no owner lists, on the temporary list.
+    CGDPPoint* NewTemporaryPoint(CGPattern* piece, const std::vector<CPoint>& positions);
     void DeleteTemporaryPoints();
     void SetPickFilter();
     // The pair's two points in P1's frame in a size, turned as P1's piece lies

@@ -1,8 +1,10 @@
 #include "tools/grading/GradingTools.h"
 
 #include "tools/ToolCatalog.h"
+#include "tools/grading/AlignSize.h"
 #include "tools/grading/AlignXY.h"
 #include "tools/grading/AssistantAutoGrade.h"
+#include "tools/grading/CompareLength.h"
 #include "tools/grading/AssistantParallelGrade.h"
 #include "tools/grading/CopyGradeValue.h"
 #include "tools/grading/CurveLengthGrade.h"
@@ -18,4 +20,6 @@ void RegisterGradingTools() {
     catalog.SetFactory(ID_TOOL_ASSISTANT_PARALLEL_GRADE, MakeTool<CTAssistantCurveParallelGrade>);
     catalog.SetFactory(ID_TOOL_UNPARALLEL, MakeTool<CTUnParallel_P>);
     catalog.RegisterClassTool(CTDistanceOfTwoPoints::kClassName, MakeTool<CTDistanceOfTwoPoints>);
+    catalog.SetFactory(ID_TOOL_COMPARE_LENGTH, MakeTool<CTCompareLength>);
+    catalog.SetFactory(ID_TOOL_ALIGN_SIZE, MakeTool<CTAlignSize>);
 }

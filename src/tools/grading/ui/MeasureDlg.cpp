@@ -31,11 +31,11 @@ constexpr UINT IDS_SUBTRACTED = 20236;
 
 }  // namespace
 
-CMeasureDlg::CMeasureDlg(CTDistanceOfTwoPoints* tool) : CSizeGridDialog(IDD_MEASURE), m_pTool(tool) {}
+CMeasureDlg::CMeasureDlg(CTDistanceOfTwoPoints* tool) : CToolGridWindow(IDD_MEASURE), m_pTool(tool) {}
 
 CMeasureDlg::~CMeasureDlg() { CloseView(); }
 
-void CMeasureDlg::CloseView() {
+void CToolGridWindow::CloseView() {
     // Where the user left the window: it opens there again.
     if (CDialogSite* site = GetSite(); site && site->GetWindowScreenRect(&m_rcLast)) m_bHaveRect = true;
     DestroyWindow();
@@ -59,7 +59,13 @@ BOOL CMeasureDlg::OnInitDialog() {
     return TRUE;
 }
 
-void CMeasureDlg::ShowWindow() {
+void CToolGridWindow::HideToolWindow() {
+    // The tool gives its work up on the next move.
+    m_bShown = false;
+    CloseView();
+}
+
+void CToolGridWindow::ShowToolWindow() {
     m_bShown = true;
     if (!IsModelessOpen()) CreateModeless();
     if (m_bFirstShow) {
@@ -68,12 +74,6 @@ void CMeasureDlg::ShowWindow() {
     } else if (CDialogSite* site = GetSite(); site && m_bHaveRect) {
         site->SetWindowScreenRect(m_rcLast);
     }
-}
-
-void CMeasureDlg::OnCancel() {
-    // Closing only hides: the tool gives its measurement up on the next move.
-    m_bShown = false;
-    CloseView();
 }
 
 void CMeasureDlg::Refresh() {

@@ -20,7 +20,30 @@ constexpr int IDC_MEASURE_GRADE_STEPS = 2710;
 constexpr int IDC_MEASURE_GRID_PLACE = 2792;
 constexpr int IDC_MEASURE_GRID = 201;
 
-class CMeasureDlg : public CSizeGridDialog, public IGridOwner, public IMeasureWindow {
+// A modeless tool window of the frame with a grid: shown, it opens (placed
+// by m_fnPlaceFirst the first time, later where the user left it); closed,
+// it is hidden and its view and grid go until it is shown again.
+class CToolGridWindow : public CSizeGridDialog {
+public:
+    using CSizeGridDialog::CSizeGridDialog;
+    bool IsShown() const { return m_bShown; }
+    void ShowToolWindow();
+    void HideToolWindow();
+
+    int m_bFirstShow = 1;
+    std::function<void(CDialog&)> m_fnPlaceFirst;
+
+protected:
+    void CloseView();
+    CGridWnd* m_pGrid = nullptr;
+
+private:
+    bool m_bShown = false;
+    bool m_bHaveRect = false;
+    CRect m_rcLast;
+};
+
+class CMeasureDlg : public CToolGridWindow, public IGridOwner, public IMeasureWindow {
 public:
     explicit CMeasureDlg(CTDistanceOfTwoPoints* tool);
     ~CMeasureDlg() override;
@@ -28,13 +51,13 @@ public:
     // IMeasureWindow. Shown, the window opens (placed at the view's top right
     // the first time); closed by the user, it is hidden again.
     void Refresh() override;
-    bool IsHidden() const override { return !m_bShown; }
-    void ShowWindow() override;
+    bool IsHidden() const override { return !IsShown(); }
+    void ShowWindow() override { ShowToolWindow(); }
 
     BOOL OnInitDialog() override;
     // Enter records when the button is enabled; Escape and the close box hide.
     void OnOK() override { OnRecord(); }
-    void OnCancel() override;
+    void OnCancel() override { HideToolWindow(); }
     void OnRecord();
     void OnGradeSteps();
     void OnGridTextChanged(CGridWnd*) override {}
@@ -46,29 +69,26 @@ public:
     std::string ValueText(int size, int column) const;
 
     int m_bGradeSteps = 0;
-    // Set once the window has been placed: later showings keep the user's place.
-    int m_bFirstShow = 1;
-    // The program's view: where the window first appears (the view's top
-    // right corner on the screen, less the window's width); none headless.
-    std::function<void(CMeasureDlg&)> m_fnPlaceFirst;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
 
 private:
-    void CloseView();
     void BuildGrid();
     void FillGrid();
     // The value columns' lists in column order (2 onwards), as shown.
     std::vector<std::vector<int>> ShownColumns() const;
 
     CTDistanceOfTwoPoints* m_pTool;
-    CGridWnd* m_pGrid = nullptr;
-    bool m_bShown = false;
     bool m_bRecordEnabled = false;
-    bool m_bHaveRect = false;
-    CRect m_rcLast;
 };
+
+// The first showing of a tool window: at the top right of the main window's
+// drawing area (later showings keep where the user put it).
+void PlaceAtMainViewTopRight(CDialog& dialog);
+class QDialog;
+// Keeps a tool window's view above the main window (none headless).
+void KeepAboveMainWindow(QDialog& view);
 
 // Registers the window's Qt view and installs the factory the tool uses.
 void RegisterMeasureWindow();

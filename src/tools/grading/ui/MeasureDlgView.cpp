@@ -13,6 +13,7 @@
 #include <QMainWindow>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace {
 
@@ -50,30 +51,44 @@ void BuildMeasureView(QDialog& view, CDialog& dialog) {
     QObject::connect(record, &QPushButton::clicked, &view, [&dlg] { dlg.OnRecord(); });
     QObject::connect(steps, &QCheckBox::clicked, &view, [&dlg] { dlg.OnGradeSteps(); });
     view.resize(QSize(420, 220));
-}
-
-// The first showing puts the window at the top right of the main window's
-// drawing area; later showings keep where the user put it.
-void PlaceAtViewTopRight(CMeasureDlg& dlg) {
-    auto* view = dlg.GetSite() ? static_cast<QWidget*>(dlg.GetSite()->NativeWindow()) : nullptr;
-    if (!view) return;
-    for (QWidget* top : QApplication::topLevelWidgets()) {
-        auto* frame = qobject_cast<QMainWindow*>(top);
-        if (!frame || !frame->centralWidget()) continue;
-        QWidget* area = frame->centralWidget();
-        const QPoint corner = area->mapToGlobal(QPoint(area->width(), 0));
-        view->move(corner.x() - view->frameGeometry().width(), corner.y());
-        return;
-    }
+    KeepAboveMainWindow(view);
 }
 
 }  // namespace
+
+namespace {
+
+QMainWindow* MainWindow() {
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* frame = qobject_cast<QMainWindow*>(top); frame && frame->centralWidget()) return frame;
+    return nullptr;
+}
+
+}  // namespace
+
+void KeepAboveMainWindow(QDialog& view) {
+    // Transient for the main window: the window manager keeps it above the
+    // frame when the user clicks into the view; nothing owns it but its runner.
+    QMainWindow* frame = MainWindow();
+    if (!frame) return;
+    view.winId();
+    if (view.windowHandle() && frame->windowHandle()) view.windowHandle()->setTransientParent(frame->windowHandle());
+}
+
+void PlaceAtMainViewTopRight(CDialog& dlg) {
+    auto* view = dlg.GetSite() ? static_cast<QWidget*>(dlg.GetSite()->NativeWindow()) : nullptr;
+    QMainWindow* frame = MainWindow();
+    if (!view || !frame) return;
+    QWidget* area = frame->centralWidget();
+    const QPoint corner = area->mapToGlobal(QPoint(area->width(), 0));
+    view->move(corner.x() - view->frameGeometry().width(), corner.y());
+}
 
 void RegisterMeasureWindow() {
     CQtDialogRunner::RegisterView(IDD_MEASURE, BuildMeasureView);
     SetMeasureWindowFactory([](CTDistanceOfTwoPoints& tool) -> std::unique_ptr<IMeasureWindow> {
         auto window = std::make_unique<CMeasureDlg>(&tool);
-        window->m_fnPlaceFirst = PlaceAtViewTopRight;
+        window->m_fnPlaceFirst = PlaceAtMainViewTopRight;
         return window;
     });
 }

@@ -1,0 +1,179 @@
+// The size alignment tool on the tool harness (three sizes, base size S1,
+// undo entries as the design file's bytes): a click aligns every size on a
+// point (in X, Y or both by the keys held), a drag along a line, a right
+// click brings the sizes back; each is one undo entry.
+#include "GradingFixture.h"
+
+#include "model/edit/SizeAlign.h"
+#include "model/kinds/GNotchBase.h"
+#include "tools/ToolViewHooks.h"
+#include "tools/grading/AlignSize.h"
+
+#include <set>
+
+namespace {
+
+std::set<UINT> g_keysDown;
+
+class AlignSize : public GradingToolTest<CTAlignSize> {
+protected:
+    void SetUp() override {
+        GradingToolTest<CTAlignSize>::SetUp();
+        g_keysDown.clear();
+        SetViewKeyQuery([](UINT vk) { return g_keysDown.count(vk) != 0; });
+        // A piece whose third corner grows 300 right and 200 down a size.
+        m_piece = Rect(CPoint(0, 0), 0.0);
+        GradeShown(Corner(m_piece, 2), CPoint(300, 200));
+    }
+    void TearDown() override {
+        SetViewKeyQuery(nullptr);
+        GradingToolTest<CTAlignSize>::TearDown();
+    }
+    CPoint At(int corner) const { return PieceAt(m_piece, Corner(m_piece, corner)->GetPos(1)); }
+
+    CGPattern* m_piece = nullptr;
+};
+
+// A click on the grown corner aligns every size on it, in the axes the keys
+// choose; one undo entry gives the bytes of before.
+TEST_F(AlignSize, AClickAlignsOnThePointInTheChosenAxes) {
+    const struct {
+        std::set<UINT> keys;
+        bool x, y;
+    } cases[] = {{{}, true, true}, {{'X'}, true, false}, {{0x78}, true, false}, {{'Y'}, false, true},
+                 {{0x79}, false, true}, {{'X', 'Y'}, true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "x " << c.x << " y " << c.y << " keys " << c.keys.size());
+        const std::vector<BYTE> before = Bytes();
+        m_bytes.m_entries.clear();
+        g_keysDown = c.keys;
+        const CPoint at = At(2);
+        Click(m_tool, at);
+        EXPECT_EQ(m_tool.m_nStep, 0);
+        for (int s = 0; s < 3; ++s) {
+            const CPoint off = ShownOffset(Corner(m_piece, 2), s);
+            EXPECT_EQ(off.x == 0, c.x || s == 1) << "size " << s;
+            EXPECT_EQ(off.y == 0, c.y || s == 1) << "size " << s;
+        }
+        ASSERT_EQ(m_bytes.m_entries.size(), 1u);
+        EXPECT_EQ(m_bytes.m_entries.back(), before);
+        ASSERT_TRUE(m_bytes.RollBack());
+        // The rollback read a new style: the piece is its first.
+        POSITION pos = m_style->GetFirstPatternPosition();
+        m_piece = m_style->GetNextPattern(pos);
+        m_tool.Reset();
+    }
+}
+
+// A drag from one corner to another aligns along their line: both corners
+// keep the base size's direction, the first lies on its base position.
+TEST_F(AlignSize, ADragAlignsAlongTheLine) {
+    Press(m_tool, At(0));
+    EXPECT_EQ(m_tool.m_nStep, 1);
+    Move(m_tool, At(2), MK_LBUTTON);
+    Release(m_tool, At(2));
+    EXPECT_EQ(m_tool.m_nStep, 0);
+    const CPoint base0 = Corner(m_piece, 0)->GetPos(1), base2 = Corner(m_piece, 2)->GetPos(1);
+    const double baseAngle = std::atan2(base2.y - base0.y, base2.x - base0.x);
+    for (int s : {0, 2}) {
+        const CPoint p0 = Corner(m_piece, 0)->GetPos(s), p2 = Corner(m_piece, 2)->GetPos(s);
+        EXPECT_LE(std::abs(p0.x - base0.x) + std::abs(p0.y - base0.y), 2) << "size " << s;
+        EXPECT_NEAR(std::atan2(p2.y - p0.y, p2.x - p0.x), baseAngle, 1e-3) << "size " << s;
+    }
+}
+
+// A release over nothing keeps the tool waiting; Esc and the step undo drop
+// the first point without touching the style.
+TEST_F(AlignSize, ReleaseOverNothingEscapeAndStepUndo) {
+    const std::vector<BYTE> before = Bytes();
+    for (int way = 0; way < 2; ++way) {
+        Press(m_tool, At(0));
+        Release(m_tool, PieceAt(m_piece, CPoint(-30000, -30000)));
+        EXPECT_EQ(m_tool.m_nStep, 1);
+        EXPECT_TRUE(m_tool.CanUndoStep());
+        if (way == 0) m_tool.Cancel();
+        else m_tool.UndoStep();
+        EXPECT_EQ(m_tool.m_nStep, 0);
+        EXPECT_EQ(m_tool.GetFirstPoint(), nullptr);
+    }
+    EXPECT_EQ(Bytes(), before);
+}
+
+// A right click inside the piece after several alignments brings every size
+// back; on empty space it changes nothing.
+TEST_F(AlignSize, RightClickRestoresTheSizes) {
+    std::vector<CPoint> before;
+    for (int s = 0; s < 3; ++s)
+        for (int corner : {0, 2}) before.push_back(Corner(m_piece, corner)->GetPos(s));
+    Click(m_tool, At(2));
+    g_keysDown = {'X'};
+    Click(m_tool, At(0));
+    g_keysDown.clear();
+    EXPECT_EQ(ShownOffset(Corner(m_piece, 2), 0).y, 0);
+
+    const std::vector<BYTE> aligned = Bytes();
+    RightClick(m_tool, PieceAt(m_piece, CPoint(-30000, -30000)));
+    EXPECT_EQ(Bytes(), aligned) << "nothing under the cursor";
+    m_bytes.m_entries.clear();
+    RightClick(m_tool, PieceAt(m_piece, CPoint(2000, 1000)));
+    ASSERT_EQ(m_bytes.m_entries.size(), 1u);
+    std::size_t i = 0;
+    for (int s = 0; s < 3; ++s)
+        for (int corner : {0, 2}) {
+            const CPoint back = Corner(m_piece, corner)->GetPos(s), expected = before[i++];
+            EXPECT_LE(std::abs(back.x - expected.x) + std::abs(back.y - expected.y), 2) << "size " << s << " corner " << corner;
+        }
+}
+
+// A click on a notch aligns at once on a new point that follows the notch in
+// every size; the point is the piece's before the alignment's undo entry, so
+// undoing the alignment keeps it.
+TEST_F(AlignSize, ANotchAlignsOnAPointThatFollowsIt) {
+    // 10 mm up the grown right edge from its lower corner.
+    CGNotch* notch = AddNotch(m_piece, Corner(m_piece, 1), 1000);
+    const int points = m_piece->GetCtrlPointCount();
+    m_bytes.m_entries.clear();
+    Press(m_tool, PieceAt(m_piece, CPoint(4000, 1000)));
+    EXPECT_EQ(m_tool.m_nStep, 0) << "aligned at once";
+    ASSERT_EQ(m_piece->GetCtrlPointCount(), points + 1);
+    ASSERT_EQ(m_bytes.m_entries.size(), 1u);
+    CReadResult read;
+    std::unique_ptr<CGStyle> undone = ReadStyleBytes(m_bytes.m_entries.back(), &read);
+    ASSERT_TRUE(undone);
+    POSITION pos = undone->GetFirstPatternPosition();
+    EXPECT_EQ(undone->GetNextPattern(pos)->GetCtrlPointCount(), points + 1) << "the follower stays after undo";
+    // Every size now has the notch where the base size has it.
+    CGNotchGeometryList base, other;
+    notch->GetGeometry(1, &base);
+    notch->GetGeometry(0, &other);
+    ASSERT_FALSE(base.IsEmpty());
+    ASSERT_FALSE(other.IsEmpty());
+    const CPoint a = m_piece->RotatePoint(base.GetHead().m_Base.x, base.GetHead().m_Base.y);
+    const CPoint b = m_piece->RotatePoint(other.GetHead().m_Base.x, other.GetHead().m_Base.y);
+    EXPECT_LE(std::abs(a.x - b.x) + std::abs(a.y - b.y), 3);
+}
+
+// The reference points are renewed when a line of the piece uses one.
+TEST_F(AlignSize, UsedReferencePointsAskForRenewal) {
+    int first = 0, second = 0;
+    EXPECT_FALSE(CTAlignSize::CheckReferencePoints(nullptr, &first, &second));
+    EnsureGrainlineRefPoints(m_piece);
+    EXPECT_FALSE(CTAlignSize::CheckReferencePoints(m_piece, &first, &second));
+    CGDPPoint* a = nullptr;
+    CGDPPoint* b = nullptr;
+    m_piece->GetGrainlineRefPoints(&a, &b);
+    auto* line = new CGDPLine(m_piece, 0, 1);
+    CGDCtrlPointList nodes;
+    for (CGDPPoint* p : {a, Corner(m_piece, 0)}) {
+        auto* node = new CGDCtrlPoint();
+        node->m_pPoint = p;
+        nodes.AddTail(node);
+    }
+    line->SetNodes(nodes);
+    m_piece->AddCtrlPoint(line);
+    EXPECT_TRUE(CTAlignSize::CheckReferencePoints(m_piece, &first, &second));
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(second, 0);
+}
+
+}  // namespace

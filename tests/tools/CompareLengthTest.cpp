@@ -1,0 +1,419 @@
+// The compare-length tool on the tool harness (three sizes, base size S1,
+// undo entries as the design file's bytes): lengths picked into two groups,
+// measured in every size by the comparison, never changing the style, and
+// the hand-over to the two-point distance tool and back.
+#include "GradingFixture.h"
+
+#include "geometry/Distances.h"
+#include "model/elements/GLengthRecord.h"
+#include "model/kinds/GNotchBase.h"
+#include "tools/ToolCatalog.h"
+#include "tools/ToolViewHooks.h"
+#include "tools/grading/CompareLength.h"
+#include "tools/grading/DistanceOfTwoPoints.h"
+#include "tools/grading/GradingTools.h"
+
+#include <cmath>
+
+namespace {
+
+// A window that can be hidden and counts its refills.
+struct CFakeCompareWindow : ICompareLengthWindow {
+    bool IsVisible() const override { return m_bVisible; }
+    void ShowWindow() override { m_bVisible = true; }
+    void Refill() override { ++m_nRefills; }
+    bool m_bVisible = true;
+    int m_nRefills = 0;
+};
+
+class CompareLength : public GradingTest {
+protected:
+    void SetUp() override {
+        GradingTest::SetUp();
+        SetCompareLengthWindow(&m_window);
+        m_tool.Activate();
+    }
+    void TearDown() override {
+        m_tool.Deactivate();
+        SetCompareLengthWindow(nullptr);
+        GradingTest::TearDown();
+    }
+    CLengthComparison& Comparison() { return m_window.Comparison(); }
+    // Values of every size: L, then the items.
+    std::vector<CLengthSizeValues> Table() { return Comparison().ComputeTable(); }
+    // A point a third of the way along a segment.
+    static CPoint Along(CPoint a, CPoint b, double t) {
+        return CPoint(static_cast<int>(std::lround(a.x + (b.x - a.x) * t)), static_cast<int>(std::lround(a.y + (b.y - a.y) * t)));
+    }
+
+    CFakeCompareWindow m_window;
+    CTCompareLength m_tool;
+};
+
+// Two drafting lines, one in each group: the window shows both lengths and
+// their difference in every size (the drafting area's base-size values), the
+// tool is idle again, and the next pick starts a new comparison.
+TEST_F(CompareLength, TwoDraftingLinesCompareInEverySize) {
+    CGDPPoint* a = Point(CPoint(0, 0));
+    CGDPPoint* b = Point(CPoint(6000, 0), 300);
+    CGDPPoint* c = Point(CPoint(0, 3000));
+    CGDPPoint* d = Point(CPoint(0, 7000), 200);
+    Line({a, b});
+    CGDPLine* second = Line({c, d});
+    const std::vector<BYTE> before = Bytes();
+
+    Click(m_tool, CPoint(3000, 0));
+    EXPECT_EQ(m_tool.GetMode(), CTCompareLength::MODE_DRAFTING);
+    RightClick(m_tool, CPoint(20000, 20000));
+    EXPECT_EQ(m_tool.m_nStep, 1);
+    Click(m_tool, CPoint(0, 5000));
+    RightClick(m_tool, CPoint(20000, 20000));
+    EXPECT_EQ(m_tool.m_nStep, 0);
+    EXPECT_EQ(m_tool.GetMode(), CTCompareLength::MODE_NONE);
+
+    ASSERT_EQ(Comparison().Plus().Count(), 1);
+    ASSERT_EQ(Comparison().Minus().Count(), 1);
+    EXPECT_EQ(Comparison().Minus().m_Lines[0], second);
+    const std::vector<CLengthSizeValues> table = Table();
+    ASSERT_EQ(table.size(), 3u);
+    for (const CLengthSizeValues& v : table) {
+        SCOPED_TRACE(v.m_nSize);
+        EXPECT_EQ(v.m_nPlus, 6000);
+        EXPECT_EQ(v.m_nMinus, 4000);
+        EXPECT_DOUBLE_EQ(v.m_dL, 2000);
+        EXPECT_DOUBLE_EQ(v.m_dDL, 0);
+        EXPECT_DOUBLE_EQ(v.m_dDDL, 0);
+        EXPECT_EQ(v.m_Items, (std::vector<int>{6000, 4000}));
+    }
+    EXPECT_EQ(Bytes(), before) << "comparing changes nothing";
+
+    // The next pick clears the window.
+    Click(m_tool, CPoint(0, 5000));
+    EXPECT_EQ(Comparison().Plus().Count(), 1);
+    EXPECT_EQ(Comparison().Minus().Count(), 0);
+    EXPECT_EQ(Comparison().Plus().m_Lines[0], second);
+}
+
+// A closed line is measured all round; three clicks (a node, the line,
+// another node) keep only the part between the nodes; a line that does not
+// pass the first end drops the whole comparison state.
+TEST_F(CompareLength, PartsClosedLinesAndRefusedLines) {
+    CGDPPoint* p[4] = {Point(CPoint(0, 0)), Point(CPoint(4000, 0)), Point(CPoint(4000, 2000)), Point(CPoint(0, 2000))};
+    CGDPLine* ring = Line({p[0], p[1], p[2], p[3]});
+    ring->SetClosed(1);
+    CGDPPoint* q = Point(CPoint(0, 10000));
+    CGDPPoint* r = Point(CPoint(3000, 10000));
+    CGDPPoint* s = Point(CPoint(9000, 10000));
+    CGDPLine* open = Line({q, r, s});
+
+    Click(m_tool, CPoint(2000, 0));
+    ASSERT_EQ(Comparison().Plus().Count(), 1);
+    EXPECT_EQ(Comparison().Plus().m_Ends[0][0].m_pPoint, p[0]);
+    EXPECT_EQ(Comparison().Plus().m_Ends[0][1].m_pPoint, p[0]);
+
+    // r, the line, s: only the part from r to s.
+    Click(m_tool, CPoint(3000, 10000));
+    EXPECT_EQ(m_tool.GetPartStep(), 1);
+    Click(m_tool, CPoint(6000, 10000));
+    EXPECT_EQ(m_tool.GetPartStep(), 2);
+    Click(m_tool, CPoint(9000, 10000));
+    EXPECT_EQ(m_tool.GetPartStep(), 0);
+    ASSERT_EQ(Comparison().Plus().Count(), 2);
+    EXPECT_EQ(Comparison().Plus().m_Lines[1], open);
+    EXPECT_EQ(Comparison().Plus().m_Ends[1][0].m_pPoint, r);
+    EXPECT_EQ(Comparison().Plus().m_Ends[1][1].m_pPoint, s);
+    EXPECT_EQ(Table()[0].m_Items, (std::vector<int>{12000, 6000}));
+
+    // q, then the ring (which does not pass q): everything pending goes.
+    Click(m_tool, CPoint(0, 10000));
+    Click(m_tool, CPoint(4000, 1000));
+    EXPECT_EQ(m_tool.GetMode(), CTCompareLength::MODE_NONE);
+    EXPECT_EQ(m_tool.GetPartStep(), 0);
+    EXPECT_EQ(Comparison().Plus().Count(), 2) << "what was recorded stays on view";
+}
+
+// An end where another line crosses the measured line twice is kept as that
+// crossing's number, and the length follows the crossing in every size.
+TEST_F(CompareLength, CrossingEndsKeepTheirNumber) {
+    CGDPPoint* a = Point(CPoint(0, 0));
+    CGDPPoint* b = Point(CPoint(10000, 0));
+    CGDPLine* measured = Line({a, b});
+    // A zigzag crossing the measured line at x = 2000, 4000 and 6000.
+    CGDPLine* zigzag = Line({Point(CPoint(1000, -1000)), Point(CPoint(3000, 1000)), Point(CPoint(5000, -1000), 0),
+                             Point(CPoint(7000, 1000))});
+    ASSERT_NE(zigzag, nullptr);
+
+    Click(m_tool, CPoint(0, 0));              // first end: the node a
+    Click(m_tool, CPoint(1000, 0));           // the line
+    Click(m_tool, CPoint(4000, 0));           // the second crossing
+    ASSERT_EQ(Comparison().Plus().Count(), 1);
+    EXPECT_EQ(Comparison().Plus().m_Lines[0], measured);
+    const CLengthEndRef& end = Comparison().Plus().m_Ends[0][1];
+    EXPECT_EQ(end.m_nType, CLengthEndRef::END_CROSSING);
+    EXPECT_EQ(end.m_pCrossLine, zigzag);
+    EXPECT_EQ(end.m_nIndex, 2);
+    EXPECT_NEAR(Table()[1].m_Items[0], 4000, 2);
+}
+
+// A drag on a piece border from one control point to another keeps the
+// section between them; a press and release on one control point starts a
+// part there; graded sizes measure their own sections and the differences
+// follow the base size.
+TEST_F(CompareLength, BorderSectionsAreMeasuredPerSize) {
+    // Corners 1 and 2 grow by 300 per size in x.
+    CGPattern* piece = Piece({{0, 0}, {4000, 0}, {4000, 2000}, {0, 2000}}, CPoint(0, 0), 0.0, 300);
+    CGPCurve* border = BorderOf(piece);
+    const std::vector<BYTE> before = Bytes();
+
+    Press(m_tool, PieceAt(piece, CPoint(0, 0)));
+    EXPECT_TRUE(m_tool.IsDragging());
+    Move(m_tool, PieceAt(piece, CPoint(2000, 1000)), MK_LBUTTON);
+    // Over nothing the drag goes on.
+    Release(m_tool, PieceAt(piece, CPoint(2000, 1000)));
+    EXPECT_TRUE(m_tool.IsDragging());
+    Release(m_tool, PieceAt(piece, CPoint(4000, 0)));
+    EXPECT_FALSE(m_tool.IsDragging());
+    EXPECT_EQ(m_tool.GetMode(), CTCompareLength::MODE_PIECES);
+    ASSERT_EQ(Comparison().Plus().Count(), 1);
+    EXPECT_EQ(Comparison().Plus().m_Pieces[0], border);
+    EXPECT_EQ(Comparison().Plus().m_Ends[0][0].m_pCtrlPoint, border->GetCtrlPointByIndex(0));
+    EXPECT_EQ(Comparison().Plus().m_Ends[0][1].m_pCtrlPoint, border->GetCtrlPointByIndex(1));
+    const std::vector<CLengthSizeValues> table = Table();
+    ASSERT_EQ(table.size(), 3u);
+    for (int s = 0; s < 3; ++s) EXPECT_EQ(table[s].m_Items[0], 4000 + 300 * (s - 1)) << "size " << s;
+    EXPECT_DOUBLE_EQ(table[0].m_dDL, -300);
+    EXPECT_DOUBLE_EQ(table[2].m_dDL, 300);
+    EXPECT_DOUBLE_EQ(table[0].m_dDDL, -300);
+    EXPECT_DOUBLE_EQ(table[1].m_dDL, 0);
+
+    // A horizontal extent of the same section on a piece turned 90°.
+    Comparison().SetMeasure(MEASURE_Y);
+    EXPECT_EQ(Table()[1].m_Items[0], 0);
+    Comparison().SetMeasure(MEASURE_X);
+    EXPECT_EQ(Table()[2].m_Items[0], 4300);
+    Comparison().SetMeasure(MEASURE_LENGTH);
+
+    // A click on one control point starts a part at it.
+    Click(m_tool, PieceAt(piece, CPoint(4000, 2000)));
+    EXPECT_EQ(m_tool.GetPartStep(), 1);
+    EXPECT_EQ(Bytes(), before);
+}
+
+// A notch on the border can end a part: a press and release on a corner
+// starts it, the border is the line, the notch the second end; the end names
+// the notch and its record, and the part is measured to the notch in every
+// size but cannot be recorded.
+TEST_F(CompareLength, ANotchEndsAPartOnItsBorder) {
+    CGPattern* piece = Piece({{0, 0}, {4000, 0}, {4000, 2000}, {0, 2000}}, CPoint(0, 0), 0.0, 300);
+    CGNotch* notch = AddNotch(piece, Corner(piece, 1), 1000);
+
+    Click(m_tool, PieceAt(piece, CPoint(4000, 0)));
+    ASSERT_EQ(m_tool.GetPartStep(), 1);
+    Click(m_tool, PieceAt(piece, CPoint(4000, 500)));
+    ASSERT_EQ(m_tool.GetPartStep(), 2);
+    Click(m_tool, PieceAt(piece, CPoint(4000, 1000)));
+    ASSERT_EQ(Comparison().Plus().Count(), 1);
+    const CLengthEndRef& end = Comparison().Plus().m_Ends[0][1];
+    EXPECT_EQ(end.m_nType, CLengthEndRef::END_ELEMENT);
+    EXPECT_EQ(end.m_pElement, notch);
+    EXPECT_EQ(end.m_nIndex, 0);
+    const std::vector<CLengthSizeValues> table = Table();
+    for (int s = 0; s < 3; ++s) EXPECT_NEAR(table[static_cast<std::size_t>(s)].m_Items[0], 1000, 2) << "size " << s;
+    EXPECT_EQ(Comparison().IsRecordable(), 0);
+    EXPECT_FALSE(Comparison().RecordToStyle());
+}
+
+// A rubber band over drafting lines makes a drafting comparison of every line
+// it catches; over a piece it takes the border's sections of the base size
+// only (the piece shows three sizes) and its assistant lines.
+TEST_F(CompareLength, RubberBandTakesWholeLines) {
+    CGDPLine* a = Line({Point(CPoint(0, 0)), Point(CPoint(3000, 0))});
+    CGDPLine* b = Line({Point(CPoint(0, 1000)), Point(CPoint(2000, 1000))});
+    Line({Point(CPoint(0, 9000)), Point(CPoint(2000, 9000))});
+    Press(m_tool, CPoint(-500, -500));
+    Move(m_tool, CPoint(4000, 1500), MK_LBUTTON);
+    Release(m_tool, CPoint(4000, 1500));
+    EXPECT_EQ(m_tool.GetMode(), CTCompareLength::MODE_DRAFTING);
+    EXPECT_EQ(Comparison().Plus().m_Lines, (std::vector<CGDPLine*>{a, b}));
+
+    m_window.ResetTable();
+    m_tool.Reset();
+    CGPattern* piece = Piece({{0, 0}, {4000, 0}, {4000, 2000}, {0, 2000}}, CPoint(30000, 0), 0.0, 300);
+    const CPoint from = PieceAt(piece, CPoint(-1000, -1000)), to = PieceAt(piece, CPoint(6000, 3000));
+    Press(m_tool, from);
+    Move(m_tool, to, MK_LBUTTON);
+    Release(m_tool, to);
+    EXPECT_EQ(m_tool.GetMode(), CTCompareLength::MODE_PIECES);
+    ASSERT_GT(Comparison().Plus().Count(), 0);
+    int total = 0;
+    for (int i = 0; i < Comparison().Plus().Count(); ++i) total += Table()[1].m_Items[static_cast<std::size_t>(i)];
+    EXPECT_NEAR(total, 12000, 4) << "each side of the base size once";
+}
+
+// Esc and the step undo empty the window and the tool; a tool switch leaves
+// the window as it is; none changes the style.
+TEST_F(CompareLength, EscapeStepUndoAndSwitch) {
+    Line({Point(CPoint(0, 0)), Point(CPoint(5000, 0))});
+    const std::vector<BYTE> before = Bytes();
+    for (bool escape : {true, false}) {
+        SCOPED_TRACE(escape ? "Esc" : "step undo");
+        Click(m_tool, CPoint(2000, 0));
+        ASSERT_EQ(Comparison().Plus().Count(), 1);
+        EXPECT_TRUE(m_tool.CanUndoStep());
+        if (escape) m_tool.Cancel();
+        else m_tool.UndoStep();
+        EXPECT_TRUE(Comparison().IsEmpty());
+        EXPECT_EQ(m_tool.GetMode(), CTCompareLength::MODE_NONE);
+    }
+    Click(m_tool, CPoint(2000, 0));
+    m_tool.Deactivate();
+    EXPECT_EQ(Comparison().Plus().Count(), 1) << "another tool leaves the window alone";
+    m_tool.Activate();
+    EXPECT_EQ(Bytes(), before);
+    EXPECT_EQ(m_bytes.m_nPushes, 0);
+}
+
+// A closed window is shown and emptied by the next click; while it is
+// hidden, a move drops what the tool held.
+TEST_F(CompareLength, HiddenWindowStartsAfresh) {
+    Line({Point(CPoint(0, 0)), Point(CPoint(5000, 0))});
+    Click(m_tool, CPoint(0, 0));
+    EXPECT_EQ(m_tool.GetPartStep(), 1);
+    m_window.m_bVisible = false;
+    Move(m_tool, CPoint(3000, 3000));
+    EXPECT_EQ(m_tool.GetPartStep(), 0);
+    Click(m_tool, CPoint(2000, 0));
+    EXPECT_TRUE(m_window.m_bVisible);
+    EXPECT_EQ(Comparison().Plus().Count(), 1);
+}
+
+// The window measures only live elements: a measured line deleted (and a new
+// one possibly made where it was) empties the comparison at the next update;
+// undo replacing the style does the same.
+TEST_F(CompareLength, DeletedLinesEmptyTheComparison) {
+    CGDPPoint* a = Point(CPoint(0, 0));
+    CGDPPoint* b = Point(CPoint(5000, 0));
+    CGDPLine* line = Line({a, b});
+    Click(m_tool, CPoint(2000, 0));
+    ASSERT_TRUE(Comparison().ItemsStillValid(m_style));
+    m_style->RemoveCtrlPointAt(m_style->FindCtrlPoint(line));
+    delete line;
+    EXPECT_FALSE(Comparison().ItemsStillValid(m_style));
+    m_window.Update(m_style);
+    EXPECT_TRUE(Comparison().IsEmpty());
+
+    Line({a, b});
+    Click(m_tool, CPoint(2000, 0));
+    m_window.Update(nullptr);
+    EXPECT_TRUE(Comparison().IsEmpty()) << "a style that is not the bound one";
+}
+
+// Record keeps the comparison as a length record behind one undo entry,
+// named by the first free marker; only once per comparison; a crossing end
+// cannot be recorded.
+TEST_F(CompareLength, RecordKeepsTheComparison) {
+    CGDPPoint* a = Point(CPoint(0, 0));
+    CGDPPoint* b = Point(CPoint(5000, 0));
+    CGDPPoint* c = Point(CPoint(0, 4000));
+    CGDPPoint* d = Point(CPoint(3000, 4000));
+    CGDPLine* first = Line({a, b});
+    Line({c, d});
+    const std::vector<BYTE> before = Bytes();
+    Click(m_tool, CPoint(2000, 0));
+    RightClick(m_tool, CPoint(20000, 20000));
+    Click(m_tool, CPoint(1000, 4000));
+    ASSERT_TRUE(Comparison().RecordToStyle());
+    EXPECT_FALSE(Comparison().RecordToStyle()) << "recorded once";
+    ASSERT_EQ(m_style->GetLengthRecordCount(), 1);
+    CGLengthRecord* record = m_style->GetLengthRecordAt(0);
+    EXPECT_EQ(record->GetName(), "★");
+    CGLengthItemList items;
+    record->GetItems(&items);
+    ASSERT_EQ(items.GetCount(), 2);
+    EXPECT_EQ(items.GetHead()->GetSign(), 1);
+    EXPECT_EQ(items.GetHead()->GetLine(), first);
+    EXPECT_EQ(items.GetTail()->GetSign(), 0);
+    EXPECT_EQ(record->GetTotal(1), 2000);
+    ASSERT_EQ(m_bytes.m_entries.size(), 1u);
+    EXPECT_EQ(m_bytes.m_entries.back(), before);
+
+    // A new comparison is "☆".
+    m_window.ResetTable();
+    m_tool.Reset();
+    Click(m_tool, CPoint(2000, 0));
+    ASSERT_TRUE(Comparison().RecordToStyle());
+    EXPECT_EQ(m_style->GetLengthRecordAt(1)->GetName(), "☆");
+}
+
+// Shift hands over to the two-point distance tool, dropping what was
+// pending, and Shift there hands back; the window stays.
+TEST_F(CompareLength, ShiftSwapsTheMeasuringTools) {
+    CTDistanceOfTwoPoints distance;
+    static CTKSTool* s_current = nullptr;
+    static int s_cursor = 0;
+    s_current = &m_tool;
+    SetToolHandOver([](CTKSTool* tool, int cursor) {
+        s_current->Deactivate();
+        s_current = tool;
+        s_current->Activate();
+        s_cursor = cursor;
+    });
+    struct CHost : CTestToolHost {
+        CTKSTool* m_pDistance = nullptr;
+        CTKSTool* m_pCompare = nullptr;
+        CTKSTool* GetToolByClass(std::string_view name) const override {
+            if (name == CTDistanceOfTwoPoints::kClassName) return m_pDistance;
+            if (name == CTCompareLength::kClassName) return m_pCompare;
+            return nullptr;
+        }
+    } host;
+    host.m_pDistance = &distance;
+    host.m_pCompare = &m_tool;
+    g_ToolHost = &host;
+
+    Line({Point(CPoint(0, 0)), Point(CPoint(5000, 0))});
+    Click(m_tool, CPoint(0, 0));
+    ASSERT_EQ(m_tool.GetPartStep(), 1);
+    m_tool.OnShiftDown();
+    EXPECT_EQ(s_current, &distance);
+    EXPECT_EQ(s_cursor, 853);
+    EXPECT_EQ(m_tool.GetPartStep(), 0);
+    distance.OnShiftUp();
+    distance.OnShiftDown();
+    EXPECT_EQ(s_current, &m_tool);
+    EXPECT_EQ(s_cursor, 748);
+    EXPECT_EQ(m_tool.GetMode(), CTCompareLength::MODE_NONE);
+    m_tool.OnShiftUp();
+
+    SetToolHandOver(nullptr);
+    g_ToolHost = &m_host;
+}
+
+// The tool has its command in the catalog.
+TEST_F(CompareLength, TheCatalogMakesTheToolOfItsCommand) {
+    RegisterGradingTools();
+    EXPECT_TRUE(GetToolCatalog().SwitchFor(ID_TOOL_COMPARE_LENGTH).has_value());
+}
+
+// Node look-ups: the last node standing exactly at the position in the size.
+TEST_F(CompareLength, FindNodeAtTakesTheLastMatchInThatSize) {
+    CGDPPoint* p1 = Point(CPoint(100, 100));
+    CGDPPoint* p2 = Point(CPoint(100, 100));
+    p1->SetPos(2, 100, 101);
+    CGDCtrlPoint n1, n2;
+    n1.m_pPoint = p1;
+    n2.m_pPoint = p2;
+    CGDCtrlPointList nodes;
+    CGDCtrlPoint* found = &n1;
+    EXPECT_EQ(FindNodeAt(0, 100, 100, nodes, &found), -1);
+    EXPECT_EQ(found, nullptr);
+    nodes.AddTail(&n1);
+    nodes.AddTail(&n2);
+    EXPECT_EQ(FindNodeAt(0, 100, 100, nodes, &found), 1);
+    EXPECT_EQ(found, &n2);
+    EXPECT_EQ(FindNodeAt(2, 100, 101, nodes, &found), 0);
+    EXPECT_EQ(FindNodeAt(0, 100, 101, nodes, &found), -1) << "matches only in another size";
+    nodes.RemoveAll();
+}
+
+}  // namespace
