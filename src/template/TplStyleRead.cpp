@@ -5,9 +5,11 @@
 #include "template/TplMessages.h"
 #include "template/TplSizes.h"
 #include "template/TplStyle.h"
+#include "template/curves/TplCurveSpline.h"
 #include "template/elements/TplLine.h"
 #include "template/elements/TplPiece.h"
 #include "template/points/TplPointConstructions.h"
+#include "template/points/TplPointCurveVertex.h"
 
 #include "model/file/ReadMessages.h"
 #include "model/file/StyleFile.h"
@@ -159,14 +161,21 @@ void CTplStyle::ReadSizes(CArchive& ar) {
 }
 
 CTplElement* CTplStyle::MakeElement(int kind, int subKind) {
+    if (kind == CTplElement::kCurve) {
+        switch (subKind) {
+        case 1: return new CTplCurveSpline(this, 0, 0, 1);
+        case 2: return new CTplCurveClosedSpline(this, 0, 0, 1);
+        default: return nullptr;
+        }
+    }
     switch (subKind) {
     case 1: return new CTplPointFree(this, 0);
     case 2: return new CTplPointOffset(this, 0);
     case 9: return new CTplPointLineLine(this, 0);
     case 20: return new CTplPointRelative(this, 0);
+    case 38: return new CTplPointCurveVertex(this, 0);
     default: break;
     }
-    (void)kind;
     return nullptr;
 }
 
@@ -192,9 +201,11 @@ void CTplStyle::ReadElements(CArchive& ar) {
         } else if (kind == CTplElement::kLine) {
             element = std::make_unique<CTplLine>(this, 0, 0, 1);
         } else if (kind == CTplElement::kCurve) {
+            // Every curve of the oldest files is an open spline.
             subKind = 1;
             if (m_nVersion >= 109) ar >> subKind;
-            if (subKind >= 1 && subKind <= 8) RefuseNotYet(LoadResString(IDS_TPL_NAME_CURVES));
+            element.reset(MakeElement(kind, subKind));
+            if (!element && subKind >= 1 && subKind <= 8) RefuseNotYet(LoadResString(IDS_TPL_NAME_CURVES));
         } else if (kind == CTplElement::kText) {
             RefuseNotYet(LoadResString(IDS_TPL_NAME_TEXTS));
         }
@@ -232,6 +243,10 @@ void CTplStyle::DeleteHiddenUnused() {
     }
     m_lstElements = std::move(kept);
     for (CTplElement* e : gone) {
+        if (e->GetKind() == CTplElement::kCurve)
+            for (CTplElement* k : m_lstElements)
+                if (auto* vertex = dynamic_cast<CTplPointCurveVertex*>(k); vertex && vertex->GetCurve() == e)
+                    vertex->SetCurve(nullptr);
         for (auto& d : m_lstDimensions) d->ForgetElement(e);
         std::replace(m_aLoad.begin(), m_aLoad.end(), e, static_cast<CTplElement*>(nullptr));
         delete e;

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 // The style when it read (Read answered 1), else none; the result out.
@@ -24,6 +25,24 @@ inline std::unique_ptr<CTplStyle> ReadTks(const std::vector<BYTE>& bytes, CReadR
     if (ok != 1) return nullptr;
     EXPECT_EQ(read.code, 1);
     return style;
+}
+
+// A style of three sizes, base size 1.
+inline std::unique_ptr<CTplStyle> ThreeSizes() {
+    auto style = std::make_unique<CTplStyle>();
+    style->AddSize(0, "S", 1, 1);
+    style->AddSize(1, "M", 2, 1);
+    style->AddSize(2, "L", 3, 1);
+    style->SetBaseSizeIndex(1);
+    return style;
+}
+
+// A new element of colour 5 in the style, which owns it.
+template <class T, class... Args>
+T* Add(CTplStyle& style, Args&&... args) {
+    T* e = new T(&style, WORD(5), std::forward<Args>(args)...);
+    style.AddElement(e);
+    return e;
 }
 
 class TemplateTest : public ::testing::Test {
