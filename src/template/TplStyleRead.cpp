@@ -8,6 +8,7 @@
 #include "template/curves/TplCurveSpline.h"
 #include "template/elements/TplLine.h"
 #include "template/elements/TplPiece.h"
+#include "template/elements/TplText.h"
 #include "template/points/TplPointConstructions.h"
 #include "template/points/TplPointCurveVertex.h"
 
@@ -207,7 +208,7 @@ void CTplStyle::ReadElements(CArchive& ar) {
             element.reset(MakeElement(kind, subKind));
             if (!element && subKind >= 1 && subKind <= 8) RefuseNotYet(LoadResString(IDS_TPL_NAME_CURVES));
         } else if (kind == CTplElement::kText) {
-            RefuseNotYet(LoadResString(IDS_TPL_NAME_TEXTS));
+            element = std::make_unique<CTplText>(this, 0);
         }
         if (!element)
             Refuse(IDS_TPL_UNKNOWN_KIND, {std::to_string(i + 1), std::to_string(kind), std::to_string(subKind)});
@@ -234,8 +235,10 @@ void CTplStyle::DeleteHiddenUnused() {
     kept.reserve(m_lstElements.size());
     std::vector<CTplElement*> gone;
     for (CTplElement* e : m_lstElements) {
+        // Texts that are hidden or say nothing go too.
         const bool text = e->GetKind() == CTplElement::kText;
-        if ((text && !e->IsVisible()) || (!e->IsVisible() && !e->IsUsed())) {
+        if ((text && (!e->IsVisible() || static_cast<CTplText*>(e)->GetText().empty())) ||
+            (!e->IsVisible() && !e->IsUsed())) {
             gone.push_back(e);
         } else {
             kept.push_back(e);

@@ -237,6 +237,14 @@ public:
         elements.Pt(x, y).I32(curve);
         return index;
     }
+    // Kind 8 (5 before version 119): no field depends on the version.
+    int Text(int x, int y, const std::string& text, int height, int escapement = 0, int visible = 1) {
+        elements.I32(version < 119 ? 5 : 8).I32(visible).I16(6).Pt(x, y).Str(text);
+        elements.I32(height).I32(0).I32(escapement).I32(escapement).I32(400);
+        for (int i = 0; i < 8; ++i) elements.U8(0);
+        elements.Str("Arial");
+        return elementCount++;
+    }
     // Any kind and sub-kind with a few bytes after it.
     int Unknown(int kind, int subKind) {
         elements.I32(kind);
