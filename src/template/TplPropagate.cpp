@@ -8,6 +8,7 @@
 #include "template/elements/TplLine.h"
 #include "template/elements/TplPiece.h"
 #include "template/points/TplPoint.h"
+#include "template/points/TplPointCrossings.h"
 #include "template/points/TplPointCurveVertex.h"
 
 #include <algorithm>
@@ -113,7 +114,16 @@ int CTplStyle::IsUsedByDimension(const CTplElement* x) const {
 
 // Mirror points, the only ones that count a point as an axis, come with
 // their construction: until then no element refers to a point that way.
-int CTplStyle::IsReferencedOnlyAsMirrorAxis(const CTplElement*) const { return 0; }
+int CTplStyle::IsReferencedOnlyAsMirrorAxis(const CTplElement* x) const {
+    int referred = 0;
+    for (const CTplElement* e : m_lstElements) {
+        if (e == x || !e->RefersTo(x)) continue;
+        const auto* mirror = dynamic_cast<const CTplPointMirrorLine*>(e);
+        if (!mirror || !mirror->IsMirrorLinePoint(x)) return 0;
+        referred = 1;
+    }
+    return referred;
+}
 
 int CTplStyle::FindLineReferring(const CTplElement* x, CTplLine** line) const {
     for (CTplElement* e : m_lstElements) {

@@ -10,7 +10,9 @@
 #include "template/elements/TplPiece.h"
 #include "template/elements/TplText.h"
 #include "template/points/TplPointConstructions.h"
+#include "template/points/TplPointCrossings.h"
 #include "template/points/TplPointCurveVertex.h"
+#include "template/points/TplPointPolar.h"
 
 #include "model/file/ReadMessages.h"
 #include "model/file/StyleFile.h"
@@ -173,7 +175,19 @@ CTplElement* CTplStyle::MakeElement(int kind, int subKind) {
     case 1: return new CTplPointFree(this, 0);
     case 2: return new CTplPointOffset(this, 0);
     case 9: return new CTplPointLineLine(this, 0);
+    case 10: return new CTplPointCircleCircle(this, 0);
+    case 11: return new CTplPointLineCurve(this, 0);
+    case 12: return new CTplPointCurveCurve(this, 0);
+    case 13: return new CTplPointMirrorLine(this, 0);
+    case 14: return new CTplPointMirrorPoint(this, 0);
+    case 15: return new CTplPointPolar15(this, 0);
+    case 16: return new CTplPointPolar16(this, 0);
+    case 17: return new CTplPointPolar17(this, 0);
+    case 18: return new CTplPointPolarDir(this, 0);
+    case 19: return new CTplPointFoot(this, 0);
     case 20: return new CTplPointRelative(this, 0);
+    case 21: return new CTplPointLineCircle(this, 0);
+    case 22: return new CTplPointCorner(this, 0);
     case 38: return new CTplPointCurveVertex(this, 0);
     default: break;
     }

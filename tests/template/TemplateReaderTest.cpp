@@ -213,7 +213,7 @@ TEST_F(TemplateReaderTest, RefusalsNameTheirCause) {
         {"negative base", [](CTksFile& f) { f.base = -1; }, IDS_TPL_BASE_SIZE, {"-1", "3"}},
         {"zero scale", [](CTksFile& f) { f.scale = 0; }, IDS_TPL_SCALE, {"0"}},
         {"arc", [](CTksFile& f) { f.Unknown(4, 3); }, IDS_TPL_CANNOT_READ_YET, {"curves"}},
-        {"point 13", [](CTksFile& f) { f.Unknown(1, 13); }, IDS_TPL_CANNOT_READ_YET, {"point constructions of kind 13"}},
+        {"point 23", [](CTksFile& f) { f.Unknown(1, 23); }, IDS_TPL_CANNOT_READ_YET, {"point constructions of kind 23"}},
         {"pieces", [](CTksFile& f) { f.pieceCount = 1; f.trailing = std::vector<BYTE>(64, 0); }, IDS_TPL_CANNOT_READ_YET,
          {"template pieces"}},
         {"point 49", [](CTksFile& f) { f.Unknown(1, 49); }, IDS_TPL_UNKNOWN_KIND, {"10", "1", "49"}},

@@ -237,6 +237,50 @@ public:
         elements.Pt(x, y).I32(curve);
         return index;
     }
+    // Point sub-kinds 10-19, 21, 22: the head, then the record's fields.
+    int CircleCircle(int c1, const CTksFormula& r1, int c2, const CTksFormula& r2, int choice) {
+        const int index = Head(1, 10, 1, 10);
+        elements.I32(c1);
+        Formula(r1);
+        elements.I32(c2);
+        Formula(r2);
+        elements.I32(choice);
+        return index;
+    }
+    // 11: line and curve; 12: two curves; 13: point and two line points;
+    // 14: point and centre; 19: point and two line points; 22: point, flag,
+    // point, flag.
+    int IndexPoint(int subKind, const std::vector<int>& values) {
+        const int index = Head(1, subKind, 1, 11);
+        for (int v : values) elements.I32(v);
+        return index;
+    }
+    int Polar(int subKind, int reference, const CTksFormula& distance, double angle) {
+        const int index = Head(1, subKind, 1, 12);
+        elements.I32(reference);
+        Formula(distance);
+        elements.F64(angle);
+        Label(0, 0);
+        Label(2, 0);
+        return index;
+    }
+    int PolarDir(int reference, const CTksFormula& distance, int d1, int d2, double angle) {
+        const int index = Head(1, 18, 1, 12);
+        elements.I32(reference);
+        Formula(distance);
+        elements.I32(d1).I32(d2).F64(angle);
+        Label(0, 0);
+        Label(2, 0);
+        return index;
+    }
+    int LineCircle(int centre, int line, const CTksFormula& radius, int choice) {
+        const int index = Head(1, 21, 1, 13);
+        elements.I32(centre).I32(line);
+        Formula(radius);
+        elements.I32(choice);
+        Label(0, 0);
+        return index;
+    }
     // Kind 8 (5 before version 119): no field depends on the version.
     int Text(int x, int y, const std::string& text, int height, int escapement = 0, int visible = 1) {
         elements.I32(version < 119 ? 5 : 8).I32(visible).I16(6).Pt(x, y).Str(text);
