@@ -510,17 +510,81 @@ TEST_F(TemplateCurveTest, VertexPointsFollowTheirCurve) {
     EXPECT_EQ(at, CPoint(50, 0));
 }
 
+// A graded bodice block to look at: a shoulder-to-hem outline of lines, an
+// armhole and a neckline as splines through graded points, a closed spline
+// (a pocket), two texts, and the points where a line and a circle meet the
+// armhole and the side line. Sizes grade by the bust measurement.
+CTksFile DraftingFile() {
+    CTksFile f;
+    f.sizes = {{"S", 1}, {"M", 2}, {"L", 3}, {"XL", 4}};
+    f.base = 1;
+    f.measures = {{"Bust", {8400, 8800, 9600, 10400}}};
+    const auto offset = [&f](int from, double bustShare, int dx, int dy) {
+        CTksFormula fx;
+        fx.terms.push_back({1, 0, -1, 1, bustShare, 1.0});
+        fx.constant = dx;
+        CTksFormula fy;
+        fy.constant = dy;
+        return f.OffsetPoint(from, fx, fy);
+    };
+    const int neck = f.FreePoint(0, 0);
+    const int shoulder = offset(neck, 0.08, 0, -400);
+    const int armpit = offset(neck, 0.25, 0, -2200);
+    const int hem = offset(neck, 0.25, 0, -6000);
+    const int centreHem = f.FreePoint(0, 6000);
+    const int frontNeck = f.FreePoint(0, 800);
+    const int chest = offset(neck, 0.2, 0, -1400);
+    f.Line(shoulder, neck);
+    const int side = f.Line(armpit, hem);
+    f.Line(hem, centreHem);
+    f.Line(centreHem, frontNeck);
+    const int armhole = f.Spline({shoulder, chest, armpit}, 1, {}, -2, -2, 0, 2);
+    f.Spline({neck, offset(neck, 0.02, 0, -700), frontNeck}, 1, {}, -2, -2, 1, 1);
+    const int p1 = f.FreePoint(700, 3600);
+    const int p2 = offset(p1, 0.1, 0, 0);
+    const int p3 = offset(p1, 0.1, 0, -1400);
+    const int p4 = f.FreePoint(700, 5000);
+    f.ClosedSpline({p1, p2, p3, p4});
+    CTksFormula across;
+    across.constant = 1500;
+    const int chestLine = f.Line(frontNeck, offset(frontNeck, 0.3, 0, 0));
+    f.IndexPoint(11, {chestLine, armhole, 1});
+    CTksFormula reach;
+    reach.constant = 4000;
+    f.CircleCircle(neck, reach, hem, across, 0);
+    f.LineCircle(neck, side, reach, 1);
+    f.Text(300, 2500, "FRONT\r\nCut 2", 400);
+    f.Text(1200, 4300, "Pocket", 250, 900);
+    return f;
+}
+
 // Writes the curve seeds of the template reader's fuzz target when VL_SEED_DIR names a folder.
 TEST_F(TemplateCurveTest, WriteSeedCorpus) {
     const char* dir = std::getenv("VL_SEED_DIR");
     if (!dir) GTEST_SKIP() << "VL_SEED_DIR not set";
+    const auto write = [dir](const std::string& name, const std::vector<BYTE>& bytes) {
+        std::ofstream out(std::string(dir) + "/" + name, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    };
     for (const int version : {108, 123}) {
         CTksFile f = SplineFile(version, version == 123 ? 2 : 1);
         f.CurveVertex(-500, 0, 4);
-        const std::vector<BYTE> bytes = f.Bytes();
-        std::ofstream out(std::string(dir) + "/curves-" + std::to_string(version) + ".tks", std::ios::binary);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        write("curves-" + std::to_string(version) + ".tks", f.Bytes());
     }
+    write("drafting-123.tks", DraftingFile().Bytes());
+}
+
+TEST_F(TemplateCurveTest, DraftingFixtureGradesEveryElement) {
+    auto style = ReadTks(DraftingFile().Bytes());
+    ASSERT_TRUE(style);
+    // Nothing was purged, and the armhole widens with the bust.
+    EXPECT_EQ(style->GetElementCount(), 26);
+    auto* armhole = dynamic_cast<CTplCurve*>(style->GetElementAt(11));
+    ASSERT_TRUE(armhole);
+    CPointList small, large;
+    armhole->GetPolyline(0, small);
+    armhole->GetPolyline(3, large);
+    EXPECT_LT(small.GetTail().x, large.GetTail().x);
 }
 
 }  // namespace
