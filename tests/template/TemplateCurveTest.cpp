@@ -150,6 +150,51 @@ TEST_F(TemplateCurveTest, WalksAlongAnOpenLAndAClosedSquare) {
     EXPECT_EQ(CPoint(x, y), CPoint(10, 10));
 }
 
+TEST_F(TemplateCurveTest, OrderAlongTheShownCurve) {
+    auto style = ThreeSizes();
+    const auto l = FreePoints(*style, {{0, 0}, {100, 0}, {100, 100}});
+    const auto sq = FreePoints(*style, {{0, 0}, {100, 0}, {100, 100}, {0, 100}});
+    const auto loop = FreePoints(*style, {{0, 0}, {100, 0}, {100, 100}, {0, 0}});
+    auto* open = Add<COpenPoly>(*style, l);
+    auto* closed = Add<CClosedPoly>(*style, sq);
+    auto* ring = Add<COpenPoly>(*style, loop);
+    const struct {
+        const char* name;
+        CTplCurve* curve;
+        CPoint a, b;
+        int expected;
+    } pairs[] = {
+        {"open in order", open, {0, 0}, {100, 50}, 1},
+        {"open reversed", open, {100, 50}, {0, 0}, 0},
+        {"open, neither on it", open, {500, 500}, {600, 600}, 1},
+        {"closed, shorter forwards", closed, {0, 0}, {100, 0}, 1},
+        {"closed, shorter backwards", closed, {0, 0}, {0, 100}, 0},
+        {"ends meet, from the start", ring, {0, 0}, {100, 0}, 1},
+        {"ends meet, to the start", ring, {100, 0}, {0, 0}, 0},
+    };
+    for (const auto& r : pairs) {
+        SCOPED_TRACE(r.name);
+        EXPECT_EQ(r.curve->IsOrdered(r.a.x, r.a.y, r.b.x, r.b.y), r.expected);
+    }
+    const struct {
+        const char* name;
+        CTplCurve* curve;
+        CPoint a, via, b;
+        int expected;
+    } triples[] = {
+        {"open", open, {0, 0}, {7, 7}, {100, 100}, 1},
+        {"open reversed", open, {100, 100}, {7, 7}, {0, 0}, 0},
+        {"closed, via met first", closed, {0, 0}, {100, 0}, {100, 100}, 1},
+        {"closed, end met first", closed, {0, 0}, {0, 100}, {100, 100}, 0},
+        {"closed, via at the start", closed, {0, 0}, {0, 0}, {100, 0}, 1},
+        {"closed, via at the end", closed, {0, 0}, {100, 0}, {100, 0}, 0},
+    };
+    for (const auto& r : triples) {
+        SCOPED_TRACE(r.name);
+        EXPECT_EQ(r.curve->IsOrderedVia(r.a.x, r.a.y, r.via.x, r.via.y, r.b.x, r.b.y), r.expected);
+    }
+}
+
 TEST_F(TemplateCurveTest, LengthsAndTheDimensionAlongACurve) {
     auto style = ThreeSizes();
     const auto sq = FreePoints(*style, {{0, 0}, {100, 0}, {100, 100}, {0, 100}});

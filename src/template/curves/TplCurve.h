@@ -149,6 +149,8 @@ public:
     int GetDrawnLineType() const;
 
 protected:
+    // The shown polyline at the base size; 0 when it is empty.
+    int ShownAtBase(std::vector<CPoint>& polyline);
     // The full polyline at the size with the position of `from` located on it
     // (inserted as a vertex when inside a segment): its index, or -1 when the
     // polyline or the position is missing or the position is not on it.
@@ -164,6 +166,10 @@ class CTplCurveOpen : public CTplCurveShaped {
 public:
     CTplCurveOpen(int subKind, CTplStyle* style, WORD color, int lineType, int penWidth)
         : CTplCurveShaped(subKind, style, color, lineType, penWidth, 0) {}
+
+    // Whether positions come in order along the shown curve at the base size.
+    int IsOrderedVia(int x1, int y1, int x2, int y2, int x3, int y3) override;
+    int IsOrdered(int x1, int y1, int x2, int y2) override;
 
     int PointAtRatioBetween(int size, CTplPoint* a, CTplPoint* b, int dir, double ratio, int& x, int& y) override;
     int PointAtRatio(int size, CTplPoint* from, int dir, double ratio, int& x, int& y) override;
@@ -182,6 +188,10 @@ class CTplCurveClosed : public CTplCurveShaped {
 public:
     CTplCurveClosed(int subKind, CTplStyle* style, WORD color, int lineType, int penWidth)
         : CTplCurveShaped(subKind, style, color, lineType, penWidth, 1) {}
+
+    // Whether positions come in order along the shown curve at the base size.
+    int IsOrderedVia(int x1, int y1, int x2, int y2, int x3, int y3) override;
+    int IsOrdered(int x1, int y1, int x2, int y2) override;
 
     int PointAtRatioBetween(int size, CTplPoint* a, CTplPoint* b, int dir, double ratio, int& x, int& y) override;
     int PointAtRatio(int size, CTplPoint* from, int dir, double ratio, int& x, int& y) override;

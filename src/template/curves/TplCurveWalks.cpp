@@ -156,7 +156,112 @@ CPoint OpenRatioWalk(const CPts& v, const CPoint& from, int dir, double ratio) {
 
 int PositionOf(CTplPoint* point, int size, CPoint& out) { return point && point->GetPosition(size, out) ? 1 : 0; }
 
+// Each position located on the polyline in turn (inserted); the indices of
+// those before an insertion move with it. -1 for a position not on it.
+std::vector<int> LocateAll(CPts& v, int closed, std::initializer_list<CPoint> positions) {
+    std::vector<int> found;
+    for (const CPoint& p : positions) {
+        const std::size_t before = v.size();
+        const int at = LocateInserted(v, closed, p);
+        if (v.size() != before)
+            for (int& f : found)
+                if (f >= at) ++f;
+        found.push_back(at);
+    }
+    return found;
+}
+
+// The length along an open polyline between two vertex indices.
+double LengthAlong(const CPts& v, int from, int to) {
+    double length = 0.0;
+    for (int i = from; i < to; ++i) length += SegmentLength(v[static_cast<std::size_t>(i)], v[static_cast<std::size_t>(i) + 1]);
+    return length;
+}
+
+// Walking from the first vertex: 1 when the first position is met first or
+// neither is, 0 when the second is.
+int FirstMetFirst(int first, int second) {
+    if (first >= 0 && (second < 0 || first <= second)) return 1;
+    return second >= 0 ? 0 : 1;
+}
+
+// The trimmed part of a closed curve: the first-met rule, and for one place
+// whether it lies nearer the part's start.
+int OrderedOnPart(CPts& part, const CPoint& a, const CPoint& b) {
+    const std::vector<int> at = LocateAll(part, 0, {a, b});
+    if (at[0] >= 0 && at[0] == at[1]) {
+        const int last = static_cast<int>(part.size()) - 1;
+        return LengthAlong(part, 0, at[0]) <= LengthAlong(part, at[0], last) ? 1 : 0;
+    }
+    return FirstMetFirst(at[0], at[1]);
+}
+
 }  // namespace
+
+int CTplCurveShaped::ShownAtBase(std::vector<CPoint>& polyline) {
+    CPointList shown;
+    GetPolyline(GetStyle()->GetBaseSizeIndex(), shown);
+    polyline = PointListToVector(shown);
+    return polyline.empty() ? 0 : 1;
+}
+
+// ---- Order tests, at the base size.
+
+int CTplCurveOpen::IsOrdered(int x1, int y1, int x2, int y2) {
+    CPts v;
+    if (!ShownAtBase(v)) return 1;
+    const std::vector<int> at = LocateAll(v, 0, {{x1, y1}, {x2, y2}});
+    const int last = static_cast<int>(v.size()) - 1;
+    if (v.front() == v.back()) {
+        if (at[0] == 0 && at[1] == 0) return 1;
+        if (at[0] == 0 && at[1] >= 0) return LengthAlong(v, at[1], last) >= LengthAlong(v, 0, at[1]) ? 1 : 0;
+        if (at[1] == 0 && at[0] >= 0) return LengthAlong(v, 0, at[0]) >= LengthAlong(v, at[0], last) ? 1 : 0;
+    }
+    return FirstMetFirst(at[0], at[1]);
+}
+
+int CTplCurveOpen::IsOrderedVia(int x1, int y1, int x2, int y2, int x3, int y3) {
+    CPts v;
+    if (!ShownAtBase(v)) return 1;
+    const std::vector<int> at = LocateAll(v, 0, {{x1, y1}, {x2, y2}, {x3, y3}});
+    const int last = static_cast<int>(v.size()) - 1;
+    if (v.front() == v.back()) {
+        if (at[0] == 0 && at[2] == 0) return 1;
+        if (at[0] == 0 || at[2] == 0) {
+            // Forwards from P1: P2 before P3 (or the end, where the first point is again).
+            const int stop = at[2] > at[0] ? at[2] : last;
+            return at[0] >= 0 && at[1] >= at[0] && at[1] < stop ? 1 : 0;
+        }
+    }
+    return FirstMetFirst(at[0], at[2]);
+}
+
+int CTplCurveClosed::IsOrdered(int x1, int y1, int x2, int y2) {
+    CPts v;
+    if (!ShownAtBase(v)) return 1;
+    if (!IsUntrimmed()) return OrderedOnPart(v, {x1, y1}, {x2, y2});
+    const std::vector<int> at = LocateAll(v, 1, {{x1, y1}, {x2, y2}});
+    if (at[0] < 0 || at[1] < 0) return 1;
+    return WayAround(v, at[0], at[1], 1) <= WayAround(v, at[0], at[1], 0) ? 1 : 0;
+}
+
+int CTplCurveClosed::IsOrderedVia(int x1, int y1, int x2, int y2, int x3, int y3) {
+    CPts v;
+    if (!ShownAtBase(v)) return 1;
+    if (!IsUntrimmed()) return OrderedOnPart(v, {x1, y1}, {x3, y3});
+    const std::vector<int> at = LocateAll(v, 1, {{x1, y1}, {x2, y2}, {x3, y3}});
+    if (at[0] < 0 || at[2] < 0) return 1;
+    const int shorterForwards = WayAround(v, at[0], at[2], 1) <= WayAround(v, at[0], at[2], 0) ? 1 : 0;
+    if (at[1] == at[0]) return shorterForwards;
+    if (at[1] == at[2]) return shorterForwards ? 0 : 1;
+    // Forwards from P1 around the outline: P2 before P3.
+    const int n = static_cast<int>(v.size());
+    for (int i = at[0], steps = 0; steps < n; i = Step(i, 1, n, 1), ++steps) {
+        if (i == at[1]) return 1;
+        if (i == at[2]) return 0;
+    }
+    return 0;
+}
 
 int CTplCurveShaped::LocateFrom(int size, CTplPoint* from, std::vector<CPoint>& polyline) {
     CPointList full;
