@@ -126,6 +126,26 @@ TEST_F(TemplatePointTest, LinesAndCurvesCrossAtTheNthCrossing) {
     EXPECT_TRUE(cross->IsIntersectionOf(level, zigzag, 250, 50));
 }
 
+// A crossing that lies on the curve it crosses, as a damaged file may hold:
+// the evaluation guard ends the cycle through the curve's polyline.
+TEST_F(TemplatePointTest, ACycleThroughACurveEnds) {
+    auto style = ThreeSizes();
+    auto* a = Add<CTplPointFree>(*style, CPoint(0, 0));
+    auto* b = Add<CTplPointFree>(*style, CPoint(1000, 0));
+    auto* line = Add<CTplLine>(*style, 0, 1, a, b);
+    auto* crossing = Add<CTplPointLineCurve>(*style, nullptr, nullptr, 1);
+    auto* spline = Add<CTplCurveSpline>(*style, 0, 1, std::vector<CTplPoint*>{a, crossing, b});
+    crossing->SetConstruction(line, spline, 1);
+    for (int s = 0; s < 3; ++s) {
+        spline->MarkDirty(s);
+        crossing->MarkDirty(s);
+        CPointList polyline;
+        spline->BuildPolyline(s, polyline);
+        EXPECT_FALSE(polyline.IsEmpty());
+        Solve(crossing, s);
+    }
+}
+
 TEST_F(TemplatePointTest, MirrorsAndTheirGrading) {
     auto style = ThreeSizes();
     auto* p = GradedPoint(*style, {100, 0}, kShift);
