@@ -1,11 +1,15 @@
 // A graded template of 5,000 points (sub-kinds 1, 2, 9 and 20 in chains of
 // 50), 1,000 lines and 12 sizes: reading it, every position in every size,
-// and a change propagated from the point every chain starts from.
+// and a change propagated from the point every chain starts from. And 300
+// open splines of 12 points, two of them anchors, in 12 sizes: every curve's
+// polyline in every size, and one moved anchor with the rebuild of its
+// splines in every size.
 #include "../../tests/template/TksWriter.h"
 
 #include "template/TplSettings.h"
 #include "template/TplSizes.h"
 #include "template/TplStyle.h"
+#include "template/curves/TplCurve.h"
 #include "template/points/TplPoint.h"
 
 #include "platform/Archive.h"
@@ -108,5 +112,101 @@ void BM_TemplatePropagateFromRoot(benchmark::State& state) {
     for (auto _ : state) style->PropagateChange(style->GetElementAt(0), 1);
 }
 BENCHMARK(BM_TemplatePropagateFromRoot)->Unit(benchmark::kMillisecond);
+
+// 300 splines in groups of ten sharing their two anchors (offset points over
+// the measurement, so they grade); the ten other points of each spline follow
+// their segment (relative points), so they are carried by the anchors.
+std::vector<BYTE> SplineTemplate() {
+    CTksFile f;
+    f.mode = 2;
+    f.sizes.clear();
+    for (int s = 0; s < 12; ++s) f.sizes.push_back({"S" + std::to_string(s), s});
+    f.base = 5;
+    std::vector<int> values;
+    for (int s = 0; s < 12; ++s) values.push_back(800 + 40 * s);
+    f.measures = {{"Bust", values}};
+    const int root = f.FreePoint(0, 0);
+    for (int group = 0; group < 30; ++group) {
+        CTksFormula fx;
+        fx.terms.push_back({1, 0, -1, 1, 1.0, 4.0});
+        fx.constant = group * 500;
+        CTksFormula fy;
+        fy.constant = 0;
+        const int first = f.OffsetPoint(root, fx, fy);
+        fx.terms[0].denominator = 2.0;
+        fy.constant = 3000;
+        const int last = f.OffsetPoint(root, fx, fy);
+        for (int k = 0; k < 10; ++k) {
+            std::vector<int> points{first};
+            for (int i = 1; i <= 10; ++i)
+                points.push_back(f.RelativePoint(group * 500 + 40 * i + 13 * k, 300 * i - 200 * ((i + k) % 3), 0, first, last));
+            points.push_back(last);
+            f.Spline(points);
+        }
+    }
+    return f.Bytes();
+}
+
+void EveryPolyline(CTplStyle& style) {
+    CPointList polyline;
+    for (int i = 0; i < style.GetElementCount(); ++i) {
+        auto* curve = dynamic_cast<CTplCurve*>(style.GetElementAt(i));
+        if (!curve) continue;
+        for (int s = 0; s < style.GetSizeCount(); ++s) {
+            polyline.RemoveAll();
+            curve->BuildPolyline(s, polyline);
+        }
+    }
+}
+
+void BM_TemplateEverySplinePolyline(benchmark::State& state) {
+    SetDefaultSettings();
+    SetTemplateDefaults();
+    auto style = ReadBenchTemplate(SplineTemplate());
+    if (!style) {
+        state.SkipWithError("template did not read");
+        return;
+    }
+    int curves = 0;
+    for (int i = 0; i < style->GetElementCount(); ++i) curves += style->GetElementAt(i)->GetKind() == CTplElement::kCurve;
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (int i = 0; i < style->GetElementCount(); ++i) style->GetElementAt(i)->MarkDirty(-1);
+        state.ResumeTiming();
+        EveryPolyline(*style);
+    }
+    state.counters["curves"] = curves;
+}
+BENCHMARK(BM_TemplateEverySplinePolyline)->Unit(benchmark::kMillisecond);
+
+// One anchor moves (its formula's constant changes): the change reaches its
+// ten splines, which are rebuilt in every size.
+void BM_TemplateMoveAnchorRebuildSplines(benchmark::State& state) {
+    SetDefaultSettings();
+    SetTemplateDefaults();
+    auto style = ReadBenchTemplate(SplineTemplate());
+    if (!style) {
+        state.SkipWithError("template did not read");
+        return;
+    }
+    EveryPolyline(*style);
+    CTplElement* anchor = style->GetElementAt(1);
+    std::vector<CTplElement*> splines;
+    for (int i = 0; i < style->GetElementCount(); ++i) {
+        CTplElement* e = style->GetElementAt(i);
+        if (e->GetKind() == CTplElement::kCurve && e->RefersTo(anchor)) splines.push_back(e);
+    }
+    CPointList polyline;
+    for (auto _ : state) {
+        style->PropagateChange(anchor, 1);
+        for (CTplElement* e : splines)
+            for (int s = 0; s < style->GetSizeCount(); ++s) {
+                polyline.RemoveAll();
+                static_cast<CTplCurve*>(e)->BuildPolyline(s, polyline);
+            }
+    }
+    state.counters["splines"] = static_cast<double>(splines.size());
+}
+BENCHMARK(BM_TemplateMoveAnchorRebuildSplines)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -4,9 +4,12 @@
 // the lists keep the order).
 #include "template/TplSizes.h"
 #include "template/TplStyle.h"
+#include "template/curves/TplCurve.h"
 #include "template/elements/TplLine.h"
 #include "template/elements/TplPiece.h"
 #include "template/points/TplPoint.h"
+#include "template/points/TplPointCrossings.h"
+#include "template/points/TplPointCurveVertex.h"
 
 #include <algorithm>
 #include <unordered_set>
@@ -90,7 +93,14 @@ int CTplStyle::IsElementReferenced(const CTplElement* x) const {
 }
 
 int CTplStyle::HasDerivedCopies(const CTplElement* x) const {
-    if (!x || x->GetKind() != CTplElement::kLine) return 0;
+    if (!x) return 0;
+    if (x->GetKind() == CTplElement::kCurve) {
+        for (const CTplElement* e : m_lstElements)
+            if (e->GetKind() == CTplElement::kCurve && static_cast<const CTplCurve*>(e)->IsCopyOf(static_cast<const CTplCurve*>(x)))
+                return 1;
+        return 0;
+    }
+    if (x->GetKind() != CTplElement::kLine) return 0;
     for (const CTplElement* e : m_lstElements)
         if (e->GetKind() == CTplElement::kLine && static_cast<const CTplLine*>(e)->IsSource(x)) return 1;
     return 0;
@@ -104,7 +114,16 @@ int CTplStyle::IsUsedByDimension(const CTplElement* x) const {
 
 // Mirror points, the only ones that count a point as an axis, come with
 // their construction: until then no element refers to a point that way.
-int CTplStyle::IsReferencedOnlyAsMirrorAxis(const CTplElement*) const { return 0; }
+int CTplStyle::IsReferencedOnlyAsMirrorAxis(const CTplElement* x) const {
+    int referred = 0;
+    for (const CTplElement* e : m_lstElements) {
+        if (e == x || !e->RefersTo(x)) continue;
+        const auto* mirror = dynamic_cast<const CTplPointMirrorLine*>(e);
+        if (!mirror || !mirror->IsMirrorLinePoint(x)) return 0;
+        referred = 1;
+    }
+    return referred;
+}
 
 int CTplStyle::FindLineReferring(const CTplElement* x, CTplLine** line) const {
     for (CTplElement* e : m_lstElements) {
@@ -135,10 +154,15 @@ int CTplStyle::IsPointDisplayed(const CTplPoint* p) const {
     if (!p) return 0;
     if (p->IsShown()) return 1;
     for (const CTplElement* e : m_lstElements) {
-        if (e->GetKind() != CTplElement::kLine) continue;
         CTplPoint* a = nullptr;
         CTplPoint* b = nullptr;
-        static_cast<const CTplLine*>(e)->GetEndPoints(a, b);
+        if (e->GetKind() == CTplElement::kLine) {
+            static_cast<const CTplLine*>(e)->GetEndPoints(a, b);
+        } else if (e->GetKind() == CTplElement::kCurve) {
+            static_cast<const CTplCurve*>(e)->GetEndPoints(a, b);
+        } else {
+            continue;
+        }
         if (a == p || b == p) return 1;
     }
     return 0;
@@ -166,6 +190,21 @@ void CTplStyle::DeleteElement(CTplElement* x) {
         CTplPoint* d = nullptr;
         static_cast<CTplLine*>(x)->GetEndElements(a, b);
         static_cast<CTplLine*>(x)->GetEndPoints(c, d);
+        ends = {a, b};
+        if (c != a) ends.push_back(c);
+        if (d != b) ends.push_back(d);
+    } else if (x->GetKind() == CTplElement::kCurve) {
+        auto* curve = static_cast<CTplCurve*>(x);
+        // Its own vertices stay, without a curve to follow.
+        for (CTplElement* e : m_lstElements)
+            if (auto* vertex = dynamic_cast<CTplPointCurveVertex*>(e); vertex && vertex->GetCurve() == curve)
+                vertex->SetCurve(nullptr);
+        CTplPoint* a = nullptr;
+        CTplPoint* b = nullptr;
+        CTplPoint* c = nullptr;
+        CTplPoint* d = nullptr;
+        curve->GetFirstLastPoints(a, b);
+        curve->GetEndPoints(c, d);
         ends = {a, b};
         if (c != a) ends.push_back(c);
         if (d != b) ends.push_back(d);

@@ -1,6 +1,7 @@
 #include "template/TplSizes.h"
 
 #include "template/TplStyle.h"
+#include "template/curves/TplCurve.h"
 #include "template/points/TplPoint.h"
 
 #include "platform/Archive.h"
@@ -48,7 +49,8 @@ int CTplDimension::GetValue(int size) const {
         const double dy = static_cast<double>(p.y) - q.y;
         return RoundClamp(std::sqrt(dx * dx + dy * dy));
     }
-    // Lengths along curves come with the curves.
+    if (m_nType == 2 && m_pPoint1 && m_pPoint2 && m_pCurve)
+        return static_cast<CTplCurve*>(m_pCurve)->LengthBetween(size, m_pPoint1, m_pPoint2, 1);
     return 0;
 }
 
@@ -68,7 +70,6 @@ void CTplDimension::UpdateShown(int flag) {
     if (m_nType == 1) {
         m_bShown = pointsShown();
     } else if (m_nType == 2) {
-        // No curve class is read yet: a dimension along a curve has none.
         m_bShown = m_pCurve && m_pCurve->IsVisible() && pointsShown() ? 1 : 0;
     }
 }

@@ -5,9 +5,14 @@
 #include "template/TplMessages.h"
 #include "template/TplSizes.h"
 #include "template/TplStyle.h"
+#include "template/curves/TplCurveSpline.h"
 #include "template/elements/TplLine.h"
 #include "template/elements/TplPiece.h"
+#include "template/elements/TplText.h"
 #include "template/points/TplPointConstructions.h"
+#include "template/points/TplPointCrossings.h"
+#include "template/points/TplPointCurveVertex.h"
+#include "template/points/TplPointPolar.h"
 
 #include "model/file/ReadMessages.h"
 #include "model/file/StyleFile.h"
@@ -159,14 +164,33 @@ void CTplStyle::ReadSizes(CArchive& ar) {
 }
 
 CTplElement* CTplStyle::MakeElement(int kind, int subKind) {
+    if (kind == CTplElement::kCurve) {
+        switch (subKind) {
+        case 1: return new CTplCurveSpline(this, 0, 0, 1);
+        case 2: return new CTplCurveClosedSpline(this, 0, 0, 1);
+        default: return nullptr;
+        }
+    }
     switch (subKind) {
     case 1: return new CTplPointFree(this, 0);
     case 2: return new CTplPointOffset(this, 0);
     case 9: return new CTplPointLineLine(this, 0);
+    case 10: return new CTplPointCircleCircle(this, 0);
+    case 11: return new CTplPointLineCurve(this, 0);
+    case 12: return new CTplPointCurveCurve(this, 0);
+    case 13: return new CTplPointMirrorLine(this, 0);
+    case 14: return new CTplPointMirrorPoint(this, 0);
+    case 15: return new CTplPointPolar15(this, 0);
+    case 16: return new CTplPointPolar16(this, 0);
+    case 17: return new CTplPointPolar17(this, 0);
+    case 18: return new CTplPointPolarDir(this, 0);
+    case 19: return new CTplPointFoot(this, 0);
     case 20: return new CTplPointRelative(this, 0);
+    case 21: return new CTplPointLineCircle(this, 0);
+    case 22: return new CTplPointCorner(this, 0);
+    case 38: return new CTplPointCurveVertex(this, 0);
     default: break;
     }
-    (void)kind;
     return nullptr;
 }
 
@@ -192,11 +216,13 @@ void CTplStyle::ReadElements(CArchive& ar) {
         } else if (kind == CTplElement::kLine) {
             element = std::make_unique<CTplLine>(this, 0, 0, 1);
         } else if (kind == CTplElement::kCurve) {
+            // Every curve of the oldest files is an open spline.
             subKind = 1;
             if (m_nVersion >= 109) ar >> subKind;
-            if (subKind >= 1 && subKind <= 8) RefuseNotYet(LoadResString(IDS_TPL_NAME_CURVES));
+            element.reset(MakeElement(kind, subKind));
+            if (!element && subKind >= 1 && subKind <= 8) RefuseNotYet(LoadResString(IDS_TPL_NAME_CURVES));
         } else if (kind == CTplElement::kText) {
-            RefuseNotYet(LoadResString(IDS_TPL_NAME_TEXTS));
+            element = std::make_unique<CTplText>(this, 0);
         }
         if (!element)
             Refuse(IDS_TPL_UNKNOWN_KIND, {std::to_string(i + 1), std::to_string(kind), std::to_string(subKind)});
@@ -223,8 +249,10 @@ void CTplStyle::DeleteHiddenUnused() {
     kept.reserve(m_lstElements.size());
     std::vector<CTplElement*> gone;
     for (CTplElement* e : m_lstElements) {
+        // Texts that are hidden or say nothing go too.
         const bool text = e->GetKind() == CTplElement::kText;
-        if ((text && !e->IsVisible()) || (!e->IsVisible() && !e->IsUsed())) {
+        if ((text && (!e->IsVisible() || static_cast<CTplText*>(e)->GetText().empty())) ||
+            (!e->IsVisible() && !e->IsUsed())) {
             gone.push_back(e);
         } else {
             kept.push_back(e);
@@ -232,6 +260,10 @@ void CTplStyle::DeleteHiddenUnused() {
     }
     m_lstElements = std::move(kept);
     for (CTplElement* e : gone) {
+        if (e->GetKind() == CTplElement::kCurve)
+            for (CTplElement* k : m_lstElements)
+                if (auto* vertex = dynamic_cast<CTplPointCurveVertex*>(k); vertex && vertex->GetCurve() == e)
+                    vertex->SetCurve(nullptr);
         for (auto& d : m_lstDimensions) d->ForgetElement(e);
         std::replace(m_aLoad.begin(), m_aLoad.end(), e, static_cast<CTplElement*>(nullptr));
         delete e;

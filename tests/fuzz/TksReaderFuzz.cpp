@@ -1,10 +1,11 @@
 // libFuzzer target over the drafting template reader: any bytes read as a
 // template or are refused with a text; a template that reads answers every
-// position, bound and dimension in every size, and a change propagated from
-// each element, without fault.
+// position, bound, walk along a curve and dimension in every size, and a
+// change propagated from each element, without fault.
 #include "template/TplSettings.h"
 #include "template/TplSizes.h"
 #include "template/TplStyle.h"
+#include "template/curves/TplCurve.h"
 #include "template/elements/TplElement.h"
 #include "template/points/TplPoint.h"
 
@@ -35,6 +36,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             }
             e->GetBounds(s);
             e->HitTest(0, 0, 10.0, s, nullptr, nullptr);
+            if (e->GetKind() == CTplElement::kCurve) {
+                // The walks along the curve from its first point, and back.
+                auto* curve = static_cast<CTplCurve*>(e);
+                CTplPoint* first = nullptr;
+                CTplPoint* last = nullptr;
+                curve->GetFirstLastPoints(first, last);
+                int x = 0, y = 0;
+                curve->PointAtRatio(s, first, 1, 0.5, x, y);
+                curve->PointAtDistance(s, first, 0, 1000, x, y);
+                curve->PointAtRatioBetween(s, first, last, 1, 0.5, x, y);
+                curve->LengthBetween(s, first, last, 0);
+            }
         }
         for (int d = 0; d < style.GetDimensionCount(); ++d) style.GetDimensionAt(d)->GetValue(s);
         style.GetBounds(s);

@@ -16,23 +16,6 @@ namespace {
 
 using TemplateModelTest = TemplateTest;
 
-// A style of three sizes, base size 1.
-std::unique_ptr<CTplStyle> ThreeSizes() {
-    auto style = std::make_unique<CTplStyle>();
-    style->AddSize(0, "S", 1, 1);
-    style->AddSize(1, "M", 2, 1);
-    style->AddSize(2, "L", 3, 1);
-    style->SetBaseSizeIndex(1);
-    return style;
-}
-
-template <class T, class... Args>
-T* Add(CTplStyle& style, Args&&... args) {
-    T* e = new T(&style, WORD(5), std::forward<Args>(args)...);
-    style.AddElement(e);
-    return e;
-}
-
 CPoint At(CTplPoint* p, int size) {
     CPoint out;
     p->GetPosition(size, out);

@@ -212,9 +212,8 @@ TEST_F(TemplateReaderTest, RefusalsNameTheirCause) {
         {"base past sizes", [](CTksFile& f) { f.base = 3; }, IDS_TPL_BASE_SIZE, {"3", "3"}},
         {"negative base", [](CTksFile& f) { f.base = -1; }, IDS_TPL_BASE_SIZE, {"-1", "3"}},
         {"zero scale", [](CTksFile& f) { f.scale = 0; }, IDS_TPL_SCALE, {"0"}},
-        {"curve", [](CTksFile& f) { f.Unknown(4, 1); }, IDS_TPL_CANNOT_READ_YET, {"curves"}},
-        {"text", [](CTksFile& f) { f.Unknown(8, 0); }, IDS_TPL_CANNOT_READ_YET, {"texts"}},
-        {"point 13", [](CTksFile& f) { f.Unknown(1, 13); }, IDS_TPL_CANNOT_READ_YET, {"point constructions of kind 13"}},
+        {"arc", [](CTksFile& f) { f.Unknown(4, 3); }, IDS_TPL_CANNOT_READ_YET, {"curves"}},
+        {"point 23", [](CTksFile& f) { f.Unknown(1, 23); }, IDS_TPL_CANNOT_READ_YET, {"point constructions of kind 23"}},
         {"pieces", [](CTksFile& f) { f.pieceCount = 1; f.trailing = std::vector<BYTE>(64, 0); }, IDS_TPL_CANNOT_READ_YET,
          {"template pieces"}},
         {"point 49", [](CTksFile& f) { f.Unknown(1, 49); }, IDS_TPL_UNKNOWN_KIND, {"10", "1", "49"}},
@@ -234,10 +233,10 @@ TEST_F(TemplateReaderTest, RefusalsNameTheirCause) {
     }
     // Below version 119 a kind 5 is a text.
     CTksFile old = RichFile(118);
-    old.Unknown(5, 0);
-    CReadResult result;
-    EXPECT_FALSE(ReadTks(old.Bytes(), &result));
-    EXPECT_EQ(result.args, std::vector<std::string>{"texts"});
+    old.Text(10, 20, "Front", 300);
+    auto style = ReadTks(old.Bytes());
+    ASSERT_TRUE(style);
+    EXPECT_EQ(style->GetElementAt(9)->GetKind(), CTplElement::kText);
 }
 
 TEST_F(TemplateReaderTest, CountBombsAreRefusedBeforeAllocating) {

@@ -74,6 +74,15 @@ struct CTksFormula {
     int offset = 0;
 };
 
+// An open spline's end conditions.
+struct CTksSplineEnds {
+    int natural = 1;
+    int startFlag = 0;
+    int start = -1;
+    int endFlag = 0;
+    int end = -1;
+};
+
 class CTksFile {
 public:
     DWORD magic = 0xE5686E9D;
@@ -189,6 +198,96 @@ public:
         if (version > 102) elements.I32(trim1 == -2 ? p1 : trim1).I32(trim2 == -2 ? p2 : trim2);
         elements.I32(source);
         return index;
+    }
+    // The curve head of the splines: colour from version 104, line type from
+    // 109, pen width from 114; the sub-kind from version 109.
+    int CurveHead(int subKind, int visible, int colour, int lineType, int penWidth) {
+        elements.I32(4);
+        if (version >= 109) elements.I32(subKind);
+        elements.I32(visible);
+        if (version > 103) elements.I16(colour);
+        if (version > 108) elements.I32(lineType);
+        if (version > 113) elements.I32(penWidth);
+        return elementCount++;
+    }
+    // Trims -2: the first and the last point.
+    int Spline(const std::vector<int>& points, int visible = 1, CTksSplineEnds ends = {}, int trim1 = -2, int trim2 = -2,
+               int lineType = 0, int penWidth = 1, int source = -1) {
+        const int index = CurveHead(1, visible, 3, lineType, penWidth);
+        elements.I32(static_cast<long long>(points.size()));
+        for (int p : points) elements.I32(p);
+        if (version >= 122) elements.I32(ends.natural).I32(ends.startFlag).I32(ends.start).I32(ends.endFlag).I32(ends.end);
+        elements.I32(source);
+        const int first = points.empty() ? -1 : points.front();
+        const int last = points.empty() ? -1 : points.back();
+        elements.I32(trim1 == -2 ? first : trim1).I32(trim2 == -2 ? last : trim2);
+        return index;
+    }
+    // Trims -2: both at the first point.
+    int ClosedSpline(const std::vector<int>& points, int visible = 1, int trim1 = -2, int trim2 = -2) {
+        const int index = CurveHead(2, visible, 4, 0, 1);
+        elements.I32(static_cast<long long>(points.size()));
+        for (int p : points) elements.I32(p);
+        const int first = points.empty() ? -1 : points.front();
+        elements.I32(-1).I32(trim1 == -2 ? first : trim1).I32(trim2 == -2 ? first : trim2);
+        return index;
+    }
+    int CurveVertex(int x, int y, int curve, int visible = 1) {
+        const int index = Head(1, 38, visible, 9);
+        elements.Pt(x, y).I32(curve);
+        return index;
+    }
+    // Point sub-kinds 10-19, 21, 22: the head, then the record's fields.
+    int CircleCircle(int c1, const CTksFormula& r1, int c2, const CTksFormula& r2, int choice) {
+        const int index = Head(1, 10, 1, 10);
+        elements.I32(c1);
+        Formula(r1);
+        elements.I32(c2);
+        Formula(r2);
+        elements.I32(choice);
+        return index;
+    }
+    // 11: line and curve; 12: two curves; 13: point and two line points;
+    // 14: point and centre; 19: point and two line points; 22: point, flag,
+    // point, flag.
+    int IndexPoint(int subKind, const std::vector<int>& values) {
+        const int index = Head(1, subKind, 1, 11);
+        for (int v : values) elements.I32(v);
+        return index;
+    }
+    int Polar(int subKind, int reference, const CTksFormula& distance, double angle) {
+        const int index = Head(1, subKind, 1, 12);
+        elements.I32(reference);
+        Formula(distance);
+        elements.F64(angle);
+        Label(0, 0);
+        Label(2, 0);
+        return index;
+    }
+    int PolarDir(int reference, const CTksFormula& distance, int d1, int d2, double angle) {
+        const int index = Head(1, 18, 1, 12);
+        elements.I32(reference);
+        Formula(distance);
+        elements.I32(d1).I32(d2).F64(angle);
+        Label(0, 0);
+        Label(2, 0);
+        return index;
+    }
+    int LineCircle(int centre, int line, const CTksFormula& radius, int choice) {
+        const int index = Head(1, 21, 1, 13);
+        elements.I32(centre).I32(line);
+        Formula(radius);
+        elements.I32(choice);
+        Label(0, 0);
+        return index;
+    }
+    // Kind 8 (5 before version 119): no field depends on the version.
+    int Text(int x, int y, const std::string& text, int height, int escapement = 0, int visible = 1) {
+        elements.I32(version < 119 ? 5 : 8).I32(visible).I16(6).Pt(x, y).Str(text);
+        elements.I32(height).I32(0).I32(escapement).I32(escapement).I32(400);
+        for (int i = 0; i < 8; ++i) elements.U8(0);
+        elements.Str("Arial");
+        return elementCount++;
     }
     // Any kind and sub-kind with a few bytes after it.
     int Unknown(int kind, int subKind) {

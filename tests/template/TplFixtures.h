@@ -3,6 +3,10 @@
 
 #include "template/TplSettings.h"
 #include "template/TplStyle.h"
+#include "template/curves/TplCurve.h"
+#include "template/points/TplPointConstructions.h"
+
+#include "geometry/PointListOps.h"
 
 #include "settings/Settings.h"
 #include "platform/Archive.h"
@@ -11,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 // The style when it read (Read answered 1), else none; the result out.
@@ -24,6 +29,83 @@ inline std::unique_ptr<CTplStyle> ReadTks(const std::vector<BYTE>& bytes, CReadR
     if (ok != 1) return nullptr;
     EXPECT_EQ(read.code, 1);
     return style;
+}
+
+// A style of three sizes, base size 1.
+inline std::unique_ptr<CTplStyle> ThreeSizes() {
+    auto style = std::make_unique<CTplStyle>();
+    style->AddSize(0, "S", 1, 1);
+    style->AddSize(1, "M", 2, 1);
+    style->AddSize(2, "L", 3, 1);
+    style->SetBaseSizeIndex(1);
+    return style;
+}
+
+// A new element of colour 5 in the style, which owns it.
+template <class T, class... Args>
+T* Add(CTplStyle& style, Args&&... args) {
+    T* e = new T(&style, WORD(5), std::forward<Args>(args)...);
+    style.AddElement(e);
+    return e;
+}
+
+inline std::vector<CPoint> Points(const CPointList& list) { return PointListToVector(list); }
+
+// A curve whose full polyline is its points' positions, so that the walks
+// run on a known outline; it counts its builds.
+template <class Base>
+class CPolyCurve : public Base {
+public:
+    CPolyCurve(CTplStyle* style, WORD color, std::vector<CTplPoint*> points, int lineType = 0, int penWidth = 1)
+        : Base(Base::kSubKind, style, color, lineType, penWidth), m_points(std::move(points)) {
+        this->SetTrims(m_points.front(), Base::kSubKind == 5 ? m_points.back() : m_points.front(), 1);
+    }
+    void GetPoints(std::vector<CTplPoint*>& out) const override { out = m_points; }
+    int builds = 0;
+    using CTplCurve::SetUntrimmed;
+
+protected:
+    int ComputePolyline(int size, CPointList& out) override {
+        ++builds;
+        int ok = 1;
+        for (CTplPoint* p : m_points) {
+            CPoint at;
+            ok = p->GetPosition(size, at) && ok;
+            out.AddTail(at);
+        }
+        return ok;
+    }
+
+private:
+    std::vector<CTplPoint*> m_points;
+};
+
+struct COpenShape : CTplCurveOpen {
+    static constexpr int kSubKind = 5;
+    using CTplCurveOpen::CTplCurveOpen;
+};
+struct CClosedShape : CTplCurveClosed {
+    static constexpr int kSubKind = 6;
+    using CTplCurveClosed::CTplCurveClosed;
+};
+using COpenPoly = CPolyCurve<COpenShape>;
+using CClosedPoly = CPolyCurve<CClosedShape>;
+
+inline std::vector<CTplPoint*> FreePoints(CTplStyle& style, std::initializer_list<CPoint> at) {
+    std::vector<CTplPoint*> points;
+    for (const CPoint& p : at) points.push_back(Add<CTplPointFree>(style, p));
+    return points;
+}
+
+// A point with its own position in each size (stored, not constructed).
+inline CTplPointFree* GradedPoint(CTplStyle& style, CPoint base, CPoint shift) {
+    auto* p = Add<CTplPointFree>(style, base);
+    p->SetParametric(0);
+    for (int s = 0; s < style.GetSizeCount(); ++s) {
+        const int k = s - style.GetBaseSizeIndex();
+        p->SetStoredPosition(s, base.x + k * shift.x, base.y + k * shift.y);
+    }
+    return p;
 }
 
 class TemplateTest : public ::testing::Test {

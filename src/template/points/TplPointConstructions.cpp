@@ -1,4 +1,5 @@
 #include "template/points/TplPointConstructions.h"
+#include "template/points/TplPointRefs.h"
 
 #include "template/TplSettings.h"
 #include "template/TplSizes.h"
@@ -10,45 +11,6 @@
 #include "geometry/PointsLines.h"
 #include "platform/Archive.h"
 #include "platform/Rounding.h"
-
-#include <initializer_list>
-
-namespace {
-
-// The reference operations every construction shares, over its set references.
-int ListReferences(std::vector<CTplElement*>& out, std::initializer_list<CTplElement*> refs) {
-    out.clear();
-    for (CTplElement* r : refs)
-        if (r) out.push_back(r);
-    return 1;
-}
-
-int AnyReferenceIs(const CTplElement* e, std::initializer_list<const CTplElement*> refs) {
-    if (!e) return 0;
-    for (const CTplElement* r : refs)
-        if (r == e) return 1;
-    return 0;
-}
-
-void MarkUsed(std::initializer_list<CTplElement*> refs) {
-    for (CTplElement* r : refs)
-        if (r) r->SetUsed(1);
-}
-
-void RegisterWith(CTplElement* self, std::initializer_list<CTplElement*> refs) {
-    for (CTplElement* r : refs)
-        if (r) r->AddDependant(self);
-}
-
-// old -> new in one typed reference; a new element of another kind leaves none.
-template <class T>
-int ReplaceTyped(T*& reference, const CTplElement* oldElement, CTplElement* newElement) {
-    if (!reference || reference != oldElement) return 0;
-    reference = dynamic_cast<T*>(newElement);
-    return 1;
-}
-
-}  // namespace
 
 // ---- Sub-kind 1 ---------------------------------------------------------
 

@@ -1,0 +1,546 @@
+#include "template/curves/TplCurveSpline.h"
+
+#include "template/TplStyle.h"
+#include "template/points/TplPoint.h"
+#include "template/points/TplPointConstructions.h"
+#include "template/points/TplPointCurveVertex.h"
+
+#include "geometry/PointListOps.h"
+#include "geometry/Splines.h"
+#include "platform/Archive.h"
+
+#include <algorithm>
+
+namespace {
+
+// How the defining points split into anchors and the points they carry.
+enum class EGrading { kOpen, kClosed, kVertex };
+
+int FollowsItsSegment(const CTplPoint* p) {
+    const auto* relative = p->GetSubKind() == 20 ? dynamic_cast<const CTplPointRelative*>(p) : nullptr;
+    return relative && (relative->GetMode() & 3) != 0 ? 1 : 0;
+}
+
+int IsAnchor(const CTplPoint* p, const CTplCurve* curve, EGrading rule) {
+    const int vertex = p->GetSubKind() == 38;
+    switch (rule) {
+    case EGrading::kVertex: return p->IsFixed() && !vertex ? 1 : 0;
+    case EGrading::kClosed: return p->IsFixed() || FollowsItsSegment(p) ? 1 : 0;
+    case EGrading::kOpen: break;
+    }
+    if ((p->IsFixed() && !vertex) || FollowsItsSegment(p)) return 1;
+    // A vertex of another curve stands where that curve puts it.
+    const auto* own = vertex ? dynamic_cast<const CTplPointCurveVertex*>(p) : nullptr;
+    return own && own->GetCurve() != curve ? 1 : 0;
+}
+
+// Positions asked in turn until one fails; from then on every later entry
+// repeats what the failing call delivered and nothing more is asked.
+struct CPositionAsker {
+    int ok = 1;
+    CPoint last;
+    CPoint Ask(CTplPoint* p, int size) {
+        if (!ok) return last;
+        CPoint out;
+        if (!p->GetPosition(size, out)) ok = 0;
+        last = out;
+        return out;
+    }
+};
+
+// The positions of the defining points at a size: at the base size their own;
+// elsewhere the anchors' own and the others carried along from the base size.
+struct CGraded {
+    int ok = 1;
+    std::vector<CPoint> positions;
+    std::vector<int> free;
+};
+
+CGraded GradedPositions(const std::vector<CTplPoint*>& points, const CTplCurve* curve, int size, EGrading rule) {
+    CGraded graded;
+    CPositionAsker ask;
+    const int base = curve->GetStyle()->GetBaseSizeIndex();
+    graded.positions.reserve(points.size());
+    graded.free.assign(points.size(), 0);
+    if (size == base) {
+        for (CTplPoint* p : points) graded.positions.push_back(ask.Ask(p, base));
+    } else {
+        std::vector<CPoint> basePositions;
+        basePositions.reserve(points.size());
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            const CPoint atBase = ask.Ask(points[i], base);
+            basePositions.push_back(atBase);
+            if (IsAnchor(points[i], curve, rule)) {
+                graded.positions.push_back(ask.Ask(points[i], size));
+            } else {
+                graded.positions.push_back(atBase);
+                graded.free[i] = 1;
+            }
+        }
+        InterpolateFreePoints(basePositions, graded.positions, graded.free);
+    }
+    graded.ok = ask.ok;
+    return graded;
+}
+
+// The sampling tolerance: a tenth of a millimetre.
+double SplineTolerance(const CTplCurve* curve) { return curve->GetStyle()->GetScale() * 0.1; }
+
+CPointList ToList(const std::vector<CPoint>& points) {
+    CPointList list;
+    for (const CPoint& p : points) list.AddTail(p);
+    return list;
+}
+
+int BothAre(int start, int end, int first, int last) {
+    return (start == first && end == last) || (start == last && end == first) ? 1 : 0;
+}
+
+}  // namespace
+
+// ---- The defining points.
+
+void CTplSplinePoints::Link(const CTplStyle* style) {
+    points.clear();
+    for (int index : indices)
+        if (CTplPoint* p = style->GetPointAt(index)) points.push_back(p);
+    source = dynamic_cast<CTplCurve*>(style->GetCurveAt(sourceIndex));
+}
+
+int CTplSplinePoints::Contains(const CTplElement* e) const {
+    return e && std::find(points.begin(), points.end(), e) != points.end() ? 1 : 0;
+}
+
+int CTplSplinePoints::Replace(CTplElement* oldElement, CTplElement* newElement) {
+    if (!oldElement || !Contains(oldElement)) return 0;
+    if (oldElement == newElement) return 1;
+    auto* point = dynamic_cast<CTplPoint*>(newElement);
+    std::replace(points.begin(), points.end(), static_cast<CTplPoint*>(oldElement), point);
+    // A replacement that is no point leaves the list.
+    std::erase(points, nullptr);
+    return 1;
+}
+
+void CTplSplinePoints::MarkUsed() const {
+    for (CTplPoint* p : points) p->SetUsed(1);
+    if (source) source->SetUsed(1);
+}
+
+void CTplSplinePoints::Register(CTplElement* owner) const {
+    for (CTplPoint* p : points) p->AddDependant(owner);
+    if (source) source->AddDependant(owner);
+}
+
+void CTplSplinePoints::LoadIndices(CArchive& ar) {
+    indices.clear();
+    int count = 0;
+    ar >> count;
+    ar.CheckCount(count, 4);
+    indices.resize(static_cast<std::size_t>(count));
+    for (int& index : indices) ar >> index;
+}
+
+void CTplSplinePoints::StoreIndices(CArchive& ar, const CTplStyle* style) const {
+    ar << static_cast<int>(points.size());
+    for (CTplPoint* p : points) ar << style->GetElementIndex(p);
+}
+
+void CTplSplinePoints::CopyIndices(const CTplSplinePoints& from, const CTplStyle* fromStyle) {
+    indices.clear();
+    for (CTplPoint* p : from.points) indices.push_back(fromStyle->GetElementIndex(p));
+    sourceIndex = fromStyle->GetElementIndex(from.source);
+}
+
+// ---- What both splines share.
+
+template <class Shape>
+CTplPoint* CTplSplineCurve<Shape>::WholeEnd() const {
+    if (m_points.points.empty()) return nullptr;
+    return this->IsClosed() ? m_points.points.front() : m_points.points.back();
+}
+
+template <class Shape>
+int CTplSplineCurve<Shape>::WholeEndIndex() const {
+    return this->IsClosed() ? m_points.FirstIndex() : m_points.LastIndex();
+}
+
+template <class Shape>
+int CTplSplineCurve<Shape>::CoversWhole(const CTplPoint* start, const CTplPoint* end) const {
+    const auto& points = m_points.points;
+    if (points.empty()) return 0;
+    if (this->IsClosed()) return start == points.front() && end == start ? 1 : 0;
+    const auto isEnd = [&points](const CTplPoint* p) { return p == points.front() || p == points.back(); };
+    return isEnd(start) && isEnd(end) ? 1 : 0;
+}
+
+template <class Shape>
+int CTplSplineCurve<Shape>::CoversWholeIndices(int start, int end) const {
+    // A spline of no points has no geometry to cut.
+    if (m_points.indices.empty()) return 1;
+    return BothAre(start, end, m_points.FirstIndex(), WholeEndIndex());
+}
+
+template <class Shape>
+void CTplSplineCurve<Shape>::Init(const std::vector<CTplPoint*>& points, CTplPoint* start, CTplPoint* end,
+                                  CTplCurve* source) {
+    m_points.points = points;
+    m_points.source = source;
+    CTplPoint* first = points.empty() ? nullptr : points.front();
+    if (!start && !end) {
+        this->SetTrims(first, WholeEnd(), 1);
+    } else {
+        const int whole = (start == first && end == WholeEnd()) || (!this->IsClosed() && start == WholeEnd() && end == first);
+        this->SetTrims(start, end, whole ? 1 : 0);
+    }
+}
+
+template <class Shape>
+void CTplSplineCurve<Shape>::SetVisible(int visible) {
+    Shape::SetVisible(visible);
+    if (visible || m_points.points.empty()) return;
+    this->SetTrims(m_points.points.front(), WholeEnd(), 1);
+    this->MarkTrimDirty(-1);
+}
+
+template <class Shape>
+int CTplSplineCurve<Shape>::GetReferences(std::vector<CTplElement*>& out) const {
+    out.assign(m_points.points.begin(), m_points.points.end());
+    return 1;
+}
+
+template <class Shape>
+int CTplSplineCurve<Shape>::RefersTo(const CTplElement* e) const {
+    return e && (m_points.Contains(e) || this->IsTrimPoint(e) || RefersOwn(e)) ? 1 : 0;
+}
+
+template <class Shape>
+void CTplSplineCurve<Shape>::ReplaceReference(CTplElement* oldElement, CTplElement* newElement) {
+    int changed = m_points.Replace(oldElement, newElement);
+    changed = ReplaceOwn(oldElement, newElement) || changed;
+    CTplPoint* start = nullptr;
+    CTplPoint* end = nullptr;
+    this->GetEndPoints(start, end);
+    if (oldElement && (start == oldElement || end == oldElement)) {
+        auto* point = dynamic_cast<CTplPoint*>(newElement);
+        this->SetTrims(start == oldElement ? point : start, end == oldElement ? point : end, this->IsUntrimmed());
+        changed = 1;
+    }
+    if (changed && this->GetStyle()) this->GetStyle()->PropagateChange(this, 1);
+    if (m_points.source && m_points.source == oldElement) m_points.source = dynamic_cast<CTplCurve*>(newElement);
+}
+
+template <class Shape>
+void CTplSplineCurve<Shape>::LinkReferences() {
+    m_points.Link(this->GetStyle());
+    this->LinkTrims();
+}
+
+template <class Shape>
+void CTplSplineCurve<Shape>::MarkReferencesUsed() {
+    Shape::MarkReferencesUsed();
+    m_points.MarkUsed();
+}
+
+template <class Shape>
+void CTplSplineCurve<Shape>::RegisterWithReferences() {
+    Shape::RegisterWithReferences();
+    m_points.Register(this);
+}
+
+template <class Shape>
+void CTplSplineCurve<Shape>::SetPoints(const std::vector<CTplPoint*>& points) {
+    m_points.points = points;
+    if (this->GetStyle()->GetMode() == 2 && !points.empty())
+        this->SetTrims(points.front(), WholeEnd(), this->IsUntrimmed());
+}
+
+template <class Shape>
+void CTplSplineCurve<Shape>::GetFirstLastPoints(CTplPoint*& first, CTplPoint*& last) const {
+    if (m_points.points.empty()) return;
+    first = m_points.points.front();
+    last = m_points.points.back();
+}
+
+template <class Shape>
+int CTplSplineCurve<Shape>::HasPointOnCurve(const CTplElement* e) const {
+    if (!e) return 0;
+    if (RefersTo(e)) return 1;
+    const auto* point = dynamic_cast<const CTplPoint*>(e);
+    return point && point->IsOnCurve(this) ? 1 : 0;
+}
+
+template <class Shape>
+void CTplSplineCurve<Shape>::LoadHeadAndPoints(CArchive& ar) {
+    this->LoadCurveHead(ar, 1);
+    m_points.LoadIndices(ar);
+}
+
+template <class Shape>
+void CTplSplineCurve<Shape>::LoadTail(CArchive& ar) {
+    ar >> m_points.sourceIndex;
+    this->LoadTrimIndices(ar);
+}
+
+template <class Shape>
+void CTplSplineCurve<Shape>::StoreHeadAndPoints(CArchive& ar) const {
+    this->StoreCurveHead(ar, 1);
+    m_points.StoreIndices(ar, this->GetStyle());
+}
+
+template <class Shape>
+void CTplSplineCurve<Shape>::StoreTail(CArchive& ar) const {
+    ar << this->GetStyle()->GetElementIndex(m_points.source);
+    this->StoreTrimIndices(ar);
+}
+
+template <class Shape>
+void CTplSplineCurve<Shape>::CopyCommon(const CTplSplineCurve& source) {
+    const CTplStyle* from = source.GetStyle();
+    this->SetVisibleFlag(source.IsVisible());
+    this->SetColor(source.GetColor());
+    this->SetLineType(source.GetLineType());
+    this->SetPenWidth(source.GetPenWidth());
+    m_points.CopyIndices(source.m_points, from);
+    CTplPoint* start = nullptr;
+    CTplPoint* end = nullptr;
+    source.GetEndPoints(start, end);
+    this->m_nTrimStartIndex = from->GetElementIndex(start);
+    this->m_nTrimEndIndex = from->GetElementIndex(end);
+    this->SetUntrimmed(CoversWholeIndices(this->m_nTrimStartIndex, this->m_nTrimEndIndex));
+}
+
+template class CTplSplineCurve<CTplCurveOpen>;
+template class CTplSplineCurve<CTplCurveClosed>;
+
+// ---- The open spline.
+
+CTplCurveSpline::CTplCurveSpline(CTplStyle* style, WORD color, int lineType, int penWidth)
+    : CTplSplineCurve(1, style, color, lineType, penWidth) {}
+
+CTplCurveSpline::CTplCurveSpline(CTplStyle* style, WORD color, int lineType, int penWidth,
+                                 const std::vector<CTplPoint*>& points, CTplPoint* start, CTplPoint* end,
+                                 CTplCurve* source)
+    : CTplSplineCurve(1, style, color, lineType, penWidth) {
+    Init(points, start, end, source);
+}
+
+void CTplCurveSpline::SetEndConditions(int natural, int startFlag, CTplPoint* start, int endFlag, CTplPoint* end) {
+    m_bNaturalEnds = natural;
+    m_bStartTangent = startFlag;
+    m_pStartTangent = start;
+    m_bEndTangent = endFlag;
+    m_pEndTangent = end;
+}
+
+void CTplCurveSpline::GetEndConditions(int& natural, int& startFlag, CTplPoint*& start, int& endFlag,
+                                       CTplPoint*& end) const {
+    natural = m_bNaturalEnds;
+    startFlag = m_bStartTangent;
+    start = m_pStartTangent;
+    endFlag = m_bEndTangent;
+    end = m_pEndTangent;
+}
+
+int CTplCurveSpline::IsFirstStoredPoint(int index) const {
+    return !m_points.indices.empty() && m_points.indices.front() == index ? 1 : 0;
+}
+
+int CTplCurveSpline::StoredPointComesFirst(int a, int b) const {
+    for (int index : m_points.indices) {
+        if (index == a) return 1;
+        if (index == b) return 0;
+    }
+    return 1;
+}
+
+int CTplCurveSpline::RefersOwn(const CTplElement* e) const {
+    return (m_bStartTangent && m_pStartTangent == e) || (m_bEndTangent && m_pEndTangent == e) ? 1 : 0;
+}
+
+int CTplCurveSpline::ReplaceOwn(CTplElement* oldElement, CTplElement* newElement) {
+    int changed = 0;
+    auto* point = dynamic_cast<CTplPoint*>(newElement);
+    for (auto [flag, tangent] : {std::pair{m_bStartTangent, &m_pStartTangent}, std::pair{m_bEndTangent, &m_pEndTangent}}) {
+        if (flag && *tangent && *tangent == oldElement) {
+            *tangent = point;
+            changed = 1;
+        }
+    }
+    return changed;
+}
+
+CTplElement* CTplCurveSpline::Clone() const {
+    CTplPoint* start = nullptr;
+    CTplPoint* end = nullptr;
+    GetEndPoints(start, end);
+    auto* copy = new CTplCurveSpline(GetStyle(), GetColor(), GetLineType(), GetPenWidth(), m_points.points, start,
+                                     end, m_points.source);
+    copy->SetEndConditions(m_bNaturalEnds, m_bStartTangent, m_pStartTangent, m_bEndTangent, m_pEndTangent);
+    copy->SetVisible(IsVisible());
+    copy->SetColor(GetColor());
+    return copy;
+}
+
+void CTplCurveSpline::LinkReferences() {
+    CTplSplineCurve::LinkReferences();
+    // A tangent that is off is not linked: no pointer is kept to a point
+    // that could be deleted while nothing refers to it.
+    const CTplStyle* style = GetStyle();
+    m_pStartTangent = m_bStartTangent ? style->GetPointAt(m_nStartTangentIndex) : nullptr;
+    m_pEndTangent = m_bEndTangent ? style->GetPointAt(m_nEndTangentIndex) : nullptr;
+}
+
+int CTplCurveSpline::Load(CArchive& ar) {
+    const CTplStyle* style = GetStyle();
+    const int version = style->GetVersion();
+    LoadHeadAndPoints(ar);
+    if (version >= 122) {
+        ar >> m_bNaturalEnds >> m_bStartTangent >> m_nStartTangentIndex >> m_bEndTangent >> m_nEndTangentIndex;
+    } else {
+        m_bNaturalEnds = 1;
+        m_bStartTangent = m_bEndTangent = 0;
+        m_nStartTangentIndex = m_nEndTangentIndex = -1;
+    }
+    LoadTail(ar);
+    if (version < 109 || style->GetMode() == 2 || !IsVisible()) {
+        m_nTrimStartIndex = m_points.FirstIndex();
+        m_nTrimEndIndex = m_points.LastIndex();
+    }
+    SetUntrimmed(CoversWholeIndices(m_nTrimStartIndex, m_nTrimEndIndex));
+    return 1;
+}
+
+int CTplCurveSpline::Store(CArchive& ar) const {
+    const CTplStyle* style = GetStyle();
+    StoreHeadAndPoints(ar);
+    if (style->GetVersion() >= 122) {
+        ar << m_bNaturalEnds << m_bStartTangent << style->GetElementIndex(m_pStartTangent) << m_bEndTangent
+           << style->GetElementIndex(m_pEndTangent);
+    }
+    StoreTail(ar);
+    return 1;
+}
+
+void CTplCurveSpline::CopyFrom(const CTplElement* source) {
+    const auto* spline = dynamic_cast<const CTplCurveSpline*>(source);
+    if (!spline) return;
+    CopyCommon(*spline);
+    const CTplStyle* from = spline->GetStyle();
+    m_bNaturalEnds = spline->m_bNaturalEnds;
+    m_bStartTangent = spline->m_bStartTangent;
+    m_bEndTangent = spline->m_bEndTangent;
+    m_nStartTangentIndex = from->GetElementIndex(spline->m_pStartTangent);
+    m_nEndTangentIndex = from->GetElementIndex(spline->m_pEndTangent);
+}
+
+void CTplCurveSpline::MarkReferencesUsed() {
+    CTplSplineCurve::MarkReferencesUsed();
+    if (m_bStartTangent && m_pStartTangent) m_pStartTangent->SetUsed(1);
+    if (m_bEndTangent && m_pEndTangent) m_pEndTangent->SetUsed(1);
+}
+
+void CTplCurveSpline::RegisterWithReferences() {
+    CTplSplineCurve::RegisterWithReferences();
+    if (m_bStartTangent && m_pStartTangent) m_pStartTangent->AddDependant(this);
+    if (m_bEndTangent && m_pEndTangent) m_pEndTangent->AddDependant(this);
+}
+
+void CTplCurveSpline::SetEndPoints(CTplPoint* start, CTplPoint* end) {
+    CTplCurveOpen::SetEndPoints(start, end);
+    SetUntrimmed(CoversWhole(start, end));
+}
+
+int CTplCurveSpline::GetVertexPosition(int size, CTplPoint* vertex, CPoint& out) {
+    const auto& points = m_points.points;
+    if (points.empty() || !vertex || (vertex != points.front() && vertex != points.back())) return 0;
+    const CGraded graded = GradedPositions(points, this, size, EGrading::kVertex);
+    if (!graded.ok) return 0;
+    out = vertex == points.front() ? graded.positions.front() : graded.positions.back();
+    return 1;
+}
+
+int CTplCurveSpline::ComputePolyline(int size, CPointList& out) {
+    const auto& points = m_points.points;
+    if (points.empty()) return 0;
+    const CGraded graded = GradedPositions(points, this, size, EGrading::kOpen);
+    // The free points keep their graded place in this size from now on.
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        if (!graded.free[i]) continue;
+        points[i]->SetStoredPosition(size, graded.positions[i].x, graded.positions[i].y);
+        points[i]->SetParametric(0);
+    }
+    const CPointList work = ToList(graded.positions);
+    const double tolerance = SplineTolerance(this);
+    if (m_bNaturalEnds) {
+        MakeSplineThroughPoints(work, 0, tolerance, out, 1);
+    } else {
+        // The directions are taken at the base size in every size.
+        const int base = GetStyle()->GetBaseSizeIndex();
+        const int startFlag = m_bStartTangent && m_pStartTangent ? 1 : 0;
+        const int endFlag = m_bEndTangent && m_pEndTangent ? 1 : 0;
+        CPoint startAt, endAt;
+        if (startFlag) m_pStartTangent->GetPosition(base, startAt);
+        if (endFlag) m_pEndTangent->GetPosition(base, endAt);
+        MakeSplineThroughPointsEx(work, 0, tolerance, out, startFlag, startAt, endFlag, endAt, 0);
+    }
+    return graded.ok;
+}
+
+// ---- The closed spline.
+
+CTplCurveClosedSpline::CTplCurveClosedSpline(CTplStyle* style, WORD color, int lineType, int penWidth)
+    : CTplSplineCurve(2, style, color, lineType, penWidth) {}
+
+CTplCurveClosedSpline::CTplCurveClosedSpline(CTplStyle* style, WORD color, int lineType, int penWidth,
+                                             const std::vector<CTplPoint*>& points, CTplPoint* start,
+                                             CTplPoint* end, CTplCurve* source)
+    : CTplSplineCurve(2, style, color, lineType, penWidth) {
+    Init(points, start, end, source);
+}
+
+CTplElement* CTplCurveClosedSpline::Clone() const {
+    CTplPoint* start = nullptr;
+    CTplPoint* end = nullptr;
+    GetEndPoints(start, end);
+    auto* copy = new CTplCurveClosedSpline(GetStyle(), GetColor(), GetLineType(), GetPenWidth(), m_points.points,
+                                           start, end, m_points.source);
+    copy->SetVisible(IsVisible());
+    copy->SetColor(GetColor());
+    return copy;
+}
+
+int CTplCurveClosedSpline::Load(CArchive& ar) {
+    LoadHeadAndPoints(ar);
+    LoadTail(ar);
+    if (GetStyle()->GetMode() == 2 || !IsVisible()) m_nTrimStartIndex = m_nTrimEndIndex = m_points.FirstIndex();
+    SetUntrimmed(CoversWholeIndices(m_nTrimStartIndex, m_nTrimEndIndex));
+    return 1;
+}
+
+int CTplCurveClosedSpline::Store(CArchive& ar) const {
+    StoreHeadAndPoints(ar);
+    StoreTail(ar);
+    return 1;
+}
+
+void CTplCurveClosedSpline::CopyFrom(const CTplElement* source) {
+    if (const auto* spline = dynamic_cast<const CTplCurveClosedSpline*>(source)) CopyCommon(*spline);
+}
+
+void CTplCurveClosedSpline::SetEndPoints(CTplPoint* start, CTplPoint* end) {
+    CTplCurveClosed::SetEndPoints(start, end);
+    SetUntrimmed(CoversWhole(start, end));
+}
+
+int CTplCurveClosedSpline::ComputePolyline(int size, CPointList& out) {
+    const auto& points = m_points.points;
+    if (points.empty()) return 0;
+    const CGraded graded = GradedPositions(points, this, size, EGrading::kClosed);
+    if (size != GetStyle()->GetBaseSizeIndex())
+        for (std::size_t i = 0; i < points.size(); ++i)
+            points[i]->SetStoredPosition(size, graded.positions[i].x, graded.positions[i].y);
+    CPointList work = ToList(graded.positions);
+    work.AddTail(graded.positions.front());
+    MakeSplineThroughPoints(work, 1, SplineTolerance(this), out, 1);
+    return graded.ok;
+}

@@ -1,0 +1,138 @@
+// The spline curves of a drafting template: an open interpolating cubic
+// through its defining points (natural ends, or a tangent point at either
+// end) and the closed one. At the base size the spline runs through every
+// defining point; in another size the points that have a position of their
+// own there (the anchors) carry the others along, and the graded positions
+// are written back to those points.
+#pragma once
+
+#include "template/curves/TplCurve.h"
+
+#include <vector>
+
+class CTplPoint;
+
+// The defining points both splines keep: the points in curve order (not
+// owned; a point may recur), the source curve of a transformed copy, and the
+// element indices as read, which stay for the directions of old files.
+class CTplSplinePoints {
+public:
+    std::vector<CTplPoint*> points;
+    std::vector<int> indices;
+    CTplCurve* source = nullptr;
+    int sourceIndex = -1;
+
+    // An index that names no point is left out of the list.
+    void Link(const CTplStyle* style);
+    int Contains(const CTplElement* e) const;
+    // Every entry equal to the old element; 1 when one changed.
+    int Replace(CTplElement* oldElement, CTplElement* newElement);
+    void MarkUsed() const;
+    void Register(CTplElement* owner) const;
+    void LoadIndices(CArchive& ar);
+    void StoreIndices(CArchive& ar, const CTplStyle* style) const;
+    void CopyIndices(const CTplSplinePoints& from, const CTplStyle* fromStyle);
+    int FirstIndex() const { return indices.empty() ? -1 : indices.front(); }
+    int LastIndex() const { return indices.empty() ? -1 : indices.back(); }
+};
+
+// What both splines share over their open or closed shape: the defining
+// points, the references, the record's common fields and the trims. The open
+// spline's trims cover the whole curve at its first and last point, the
+// closed one's both at its first point.
+template <class Shape>
+class CTplSplineCurve : public Shape {
+public:
+    CTplSplineCurve(int subKind, CTplStyle* style, WORD color, int lineType, int penWidth)
+        : Shape(subKind, style, color, lineType, penWidth) {}
+
+    void SetVisible(int visible) override;
+    int GetReferences(std::vector<CTplElement*>& out) const override;
+    int RefersTo(const CTplElement* e) const override;
+    void ReplaceReference(CTplElement* oldElement, CTplElement* newElement) override;
+    void LinkReferences() override;
+    void MarkReferencesUsed() override;
+    void RegisterWithReferences() override;
+    void SetPoints(const std::vector<CTplPoint*>& points) override;
+    void GetPoints(std::vector<CTplPoint*>& out) const override { out = m_points.points; }
+    int HasSourceCurve() const override { return m_points.source ? 1 : 0; }
+    int IsCopyOf(const CTplCurve* c) const override { return m_points.source && m_points.source == c ? 1 : 0; }
+    CTplCurve* GetSourceCurve() const override { return m_points.source; }
+    void GetFirstLastPoints(CTplPoint*& first, CTplPoint*& last) const override;
+    int HasPointOnCurve(const CTplElement* e) const override;
+
+protected:
+    // The point the whole curve's trim pair ends at.
+    CTplPoint* WholeEnd() const;
+    int WholeEndIndex() const;
+    // Whether the trims cover the whole curve, by pointer and by stored index.
+    int CoversWhole(const CTplPoint* start, const CTplPoint* end) const;
+    int CoversWholeIndices(int start, int end) const;
+    // The given points, the source curve and the trims (none: the whole curve).
+    void Init(const std::vector<CTplPoint*>& points, CTplPoint* start, CTplPoint* end, CTplCurve* source);
+    // The record's common head and tail, and the copy from a spline of another style.
+    void LoadHeadAndPoints(CArchive& ar);
+    void LoadTail(CArchive& ar);
+    void StoreHeadAndPoints(CArchive& ar) const;
+    void StoreTail(CArchive& ar) const;
+    void CopyCommon(const CTplSplineCurve& source);
+    // The references of the open spline's own (its tangents): 1 when one changed.
+    virtual int ReplaceOwn(CTplElement*, CTplElement*) { return 0; }
+    virtual int RefersOwn(const CTplElement*) const { return 0; }
+
+    CTplSplinePoints m_points;
+};
+
+class CTplCurveSpline : public CTplSplineCurve<CTplCurveOpen> {
+public:
+    CTplCurveSpline(CTplStyle* style, WORD color, int lineType, int penWidth);
+    CTplCurveSpline(CTplStyle* style, WORD color, int lineType, int penWidth, const std::vector<CTplPoint*>& points,
+                    CTplPoint* start = nullptr, CTplPoint* end = nullptr, CTplCurve* source = nullptr);
+
+    void SetEndConditions(int natural, int startFlag, CTplPoint* start, int endFlag, CTplPoint* end);
+    void GetEndConditions(int& natural, int& startFlag, CTplPoint*& start, int& endFlag, CTplPoint*& end) const;
+    int IsFirstStoredPoint(int index) const;
+    // Walking the stored indices: 1 at a, 0 at b (a first), 1 when neither occurs.
+    int StoredPointComesFirst(int a, int b) const;
+
+    CTplElement* Clone() const override;
+    void LinkReferences() override;
+    int Load(CArchive& ar) override;
+    int Store(CArchive& ar) const override;
+    void CopyFrom(const CTplElement* source) override;
+    void MarkReferencesUsed() override;
+    void RegisterWithReferences() override;
+    void SetEndPoints(CTplPoint* start, CTplPoint* end) override;
+    int GetVertexPosition(int size, CTplPoint* vertex, CPoint& out) override;
+
+protected:
+    int ComputePolyline(int size, CPointList& out) override;
+    int ReplaceOwn(CTplElement* oldElement, CTplElement* newElement) override;
+    int RefersOwn(const CTplElement* e) const override;
+
+private:
+    int m_bNaturalEnds = 0;
+    int m_bStartTangent = 0;
+    CTplPoint* m_pStartTangent = nullptr;
+    int m_bEndTangent = 0;
+    CTplPoint* m_pEndTangent = nullptr;
+    int m_nStartTangentIndex = -1;
+    int m_nEndTangentIndex = -1;
+};
+
+class CTplCurveClosedSpline : public CTplSplineCurve<CTplCurveClosed> {
+public:
+    CTplCurveClosedSpline(CTplStyle* style, WORD color, int lineType, int penWidth);
+    CTplCurveClosedSpline(CTplStyle* style, WORD color, int lineType, int penWidth,
+                          const std::vector<CTplPoint*>& points, CTplPoint* start = nullptr, CTplPoint* end = nullptr,
+                          CTplCurve* source = nullptr);
+
+    CTplElement* Clone() const override;
+    int Load(CArchive& ar) override;
+    int Store(CArchive& ar) const override;
+    void CopyFrom(const CTplElement* source) override;
+    void SetEndPoints(CTplPoint* start, CTplPoint* end) override;
+
+protected:
+    int ComputePolyline(int size, CPointList& out) override;
+};

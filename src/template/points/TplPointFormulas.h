@@ -1,0 +1,37 @@
+// CTplPointFormulas: the base of the point constructions that hold formulas
+// (circle radii, polar distances) and distance or angle labels. It carries
+// the formula notifications, the dimension registration and the labels'
+// common behaviour over the lists the construction names.
+#pragma once
+
+#include "template/elements/TplLabel.h"
+#include "template/points/TplPointRefs.h"
+
+#include <initializer_list>
+#include <vector>
+
+class CTplPointFormulas : public CTplPointConstruction {
+public:
+    using CTplPointConstruction::CTplPointConstruction;
+
+    void ReplaceDimension(CTplDimension* oldDimension, CTplDimension* newDimension) override;
+    void ReplaceMeasure(CTplMeasure* oldMeasure, CTplMeasure* newMeasure) override;
+    void SetStyle(CTplStyle* style) override;
+    int FreezeMeasure(CTplMeasure* m, int propagate) override;
+    int MeasureChanged(CTplMeasure* m, int propagate) override;
+    int FreezeDimension(CTplDimension* d, int propagate) override;
+    int DimensionChanged(CTplDimension* d, int propagate) override;
+    void RegisterWithDimensions() override;
+    CRect GetLabelBounds() override;
+    int AreLabelsShown() const override;
+    int HitTestAtBase(int x, int y, double tolerance, double* distance) override;
+    void OnBaseChanged() override;
+
+protected:
+    virtual std::vector<CTplFormula*> Formulas() = 0;
+    std::vector<const CTplFormula*> Formulas() const;
+    virtual std::vector<CTplLabel*> Labels() { return {}; }
+    // Labels show when asked and both this point and its reference are shown.
+    int LabelsMayShow(int show, const CTplPoint* reference) const;
+    int DirectlyDependsOn(const CTplElement* e) const override;
+};
