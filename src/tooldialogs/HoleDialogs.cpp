@@ -1,8 +1,11 @@
 #include "tooldialogs/HoleDialogs.h"
 
 #include "model/CurrentUnits.h"
+#include "model/kinds/GDrillHole.h"
+#include "tooldialogs/DrillHoleAttrDlg.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -87,4 +90,32 @@ void CHoleLineValues::Fresh(int sizes) {
     grouped = 0;
     perGroup = 1;
     fixedAngle = 0;
+}
+
+int RunDrillAttributes(CGHoleRow* hole, int matching) {
+    auto* drill = dynamic_cast<CGDrillHole*>(hole);
+    CDrillHoleAttrDlg dlg;
+    if (drill) {
+        dlg.m_nCommand = drill->GetAttributes().m_nOperation;
+        dlg.m_nRadius = drill->GetAttributes().m_nRadius;
+    }
+    dlg.m_bMatchingEnabled = matching;
+    if (dlg.DoModal() != IDOK) return 0;
+    if (drill) {
+        drill->SetAttributes(dlg.GetAttributes());
+        drill->SetModified(-1);
+    }
+    return dlg.m_bStyleChanged;
+}
+
+void CHolePointDlg::OnDrillAttributes() {
+    if (!UpdateData(TRUE)) return;
+    const auto b = static_cast<std::size_t>(m_nBaseSize);
+    const long long count = b < m_Values.counts.size() ? std::llabs(m_Values.counts[b]) : 1;
+    const long long total = count * (m_Values.grouped ? std::llabs(static_cast<long long>(m_Values.perGroup)) : 1);
+    if (RunDrillAttributes(m_pHole, total <= 1 ? 1 : 0)) m_Values.styleChanged = 1;
+}
+
+void CHoleLineDlg::OnDrillAttributes() {
+    if (RunDrillAttributes(m_pHole, 0)) m_Values.styleChanged = 1;
 }

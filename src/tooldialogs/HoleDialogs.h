@@ -11,6 +11,10 @@
 
 class CGHoleRow;
 
+// The drill attribute dialog for the drill hole being made, its record
+// given to the hole after OK; 1 when OK changed every drill hole of the style.
+int RunDrillAttributes(CGHoleRow* hole, int matching);
+
 constexpr UINT IDD_DRILL_POINT = 116;
 constexpr UINT IDD_DRILL_LINE = 122;
 constexpr UINT IDD_BUTTONHOLE_POINT = 173;
@@ -25,6 +29,9 @@ struct CHolePointValues {
     int perGroup = 1;
     std::vector<int> groupSpacings;
     int linked = 0;  // "关联": one row on a new line
+    // Set when the drill attributes changed every drill hole of the style:
+    // a cancelled action keeps that change undoable.
+    int styleChanged = 0;
     // Every array sized to the sizes, counts 1, the rest 0.
     void Fresh(int sizes);
 };
@@ -40,6 +47,7 @@ struct CHoleLineValues {
     int perGroup = 1;
     std::vector<int> groupSpacings;
     int fixedAngle = 0;  // buttonholes: "与线成固定角度"
+    int styleChanged = 0;  // as in CHolePointValues
     // Every array sized to the sizes, counts 2, the rest 0.
     void Fresh(int sizes);
 };
@@ -50,6 +58,9 @@ constexpr int IDC_HOLE_START_Y = 2150;
 constexpr int IDC_HOLE_OFFSET_X = 2161;
 constexpr int IDC_HOLE_OFFSET_Y = 2163;
 constexpr int IDC_HOLE_LINKED = 2913;
+constexpr int IDC_HOLE_DRILL_ATTR_POINT = 2254;
+constexpr int IDC_HOLE_DRILL_ATTR_LINE = 2081;
+constexpr UINT IDS_HOLE_DRILL_ATTR = 43060;
 // The controls of the on-line dialogs.
 constexpr int IDC_HOLE_SPACING = 2120;
 constexpr int IDC_HOLE_EVENLY = 2919;
@@ -94,6 +105,8 @@ public:
     CHolePointValues m_Values;
     // The controls that differ between the drill and buttonhole forms.
     int m_idCount, m_idGrouped, m_idPerGroup, m_idGroupSpacing;
+    // "钻孔属性" (drill form): the plaid matching only for one hole.
+    void OnDrillAttributes();
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
@@ -109,6 +122,8 @@ public:
     int m_nBaseSize = 0;
     CHoleLineValues m_Values;
     int m_idCount, m_idFirst, m_idLast, m_idHideFirst;
+    // "钻孔属性" (drill form): no plaid matching along a line.
+    void OnDrillAttributes();
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;

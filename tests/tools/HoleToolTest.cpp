@@ -7,6 +7,8 @@
 #include "model/kinds/GDrillHole.h"
 #include "settings/CustomBar.h"
 #include "settings/ToolSettings.h"
+#include "platform/ScriptDialogRunner.h"
+#include "tooldialogs/DrillHoleAttrDlg.h"
 #include "tooldialogs/HoleDialogs.h"
 #include "tools/details/HoleTools.h"
 
@@ -315,3 +317,60 @@ TEST_F(ButtonHoleToolTest, ReleaseOutsideThePieceKeepsThePress) {
 }
 
 }  // namespace
+
+// The drill attributes: "只画" in the settings opens on drill; matching is
+// offered for one hole only, a number sets both stripes and none clears and
+// locks them; OK turns an empty radius into 5 mm and, for every drill hole of
+// the style, sets command and radius but keeps number and stripes. A point
+// dialog cancelled after that keeps its undo entry.
+TEST_F(DrillToolTest, DrillAttributesFromThePointDialog) {
+    m_runner.ExpectDialog<CHolePointDlg>(IDD_DRILL_POINT, [](CHolePointDlg& dlg) { dlg.OnOK(); });
+    Click(m_tool, At(kFree));
+    ASSERT_EQ(Items<CGDrillHole>().size(), 1u);
+    CGDrillHole* first = Items<CGDrillHole>()[0];
+    CGDrillAttr own = first->GetAttributes();
+    own.m_nMatchNumber = 7;
+    own.m_bMatchX = 1;
+    first->SetAttributes(own);
+
+    g_DrillCommand = 1;
+    CDrillHoleAttrDlg fresh;
+    EXPECT_EQ(fresh.m_nCommand, 0);
+    const struct {
+        int matching, number, x, enabled;
+    } opens[] = {{1, 0, 0, 0}, {1, 3, 1, 1}, {0, 3, 0, 0}};
+    for (const auto& o : opens) {
+        CDrillHoleAttrDlg dlg;
+        CScriptDialogSite site;
+        dlg.m_bMatchingEnabled = o.matching;
+        dlg.m_nMatchNumber = o.number;
+        dlg.AttachSite(&site);
+        dlg.OnInitDialog();
+        EXPECT_EQ(dlg.m_bMatchX, o.x) << o.matching << " " << o.number;
+        EXPECT_EQ(dlg.m_bMatchY, o.x);
+        EXPECT_EQ(site.Control(IDC_DATTR_MATCH_X).enabled, o.enabled != 0);
+    }
+
+    const std::size_t entries = m_bytes.m_entries.size();
+    m_runner.ExpectDialog<CHolePointDlg>(IDD_DRILL_POINT, [](CHolePointDlg& dlg) {
+        dlg.OnDrillAttributes();
+        dlg.OnCancel();
+    });
+    m_runner.ExpectDialog<CDrillHoleAttrDlg>(IDD_DRILL_ATTR, [](CDrillHoleAttrDlg& dlg) {
+        EXPECT_EQ(dlg.m_bMatchingEnabled, 1);
+        dlg.m_nCommand = 3;
+        dlg.m_strRadius.clear();
+        dlg.m_bAllDrills = 1;
+        dlg.OnOK();
+    });
+    Click(m_tool, At({15000, 12000}));
+    EXPECT_EQ(m_runner.PendingScripts(), 0u);
+    ASSERT_EQ(Items<CGDrillHole>().size(), 1u);
+    const CGDrillAttr a = Items<CGDrillHole>()[0]->GetAttributes();
+    EXPECT_EQ(a.m_nOperation, 3);
+    EXPECT_EQ(a.m_nRadius, 500);
+    EXPECT_EQ(a.m_nMatchNumber, 7);
+    EXPECT_EQ(a.m_bMatchX, 1);
+    EXPECT_EQ(m_bytes.m_entries.size(), entries + 1) << "the change to every drill hole stays undoable";
+    g_DrillCommand = 0;
+}

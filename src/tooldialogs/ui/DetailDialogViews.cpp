@@ -4,6 +4,7 @@
 
 #include "platform/QtDialogRunner.h"
 #include "platform/ResourceStrings.h"
+#include "tooldialogs/DrillHoleAttrDlg.h"
 #include "tooldialogs/HoleDialogs.h"
 #include "tooldialogs/NotchAttrDlg.h"
 #include "tooldialogs/NotchPositionDlg.h"
@@ -23,6 +24,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+
+#include <functional>
 
 namespace {
 
@@ -55,6 +58,25 @@ CForm StartForm(QDialog& view, UINT caption) {
     return {view, layout, form};
 }
 
+template <class Dlg>
+QPushButton* AddButton(QDialog& view, QBoxLayout* layout, int id, const QString& text, Dlg& dlg, void (Dlg::*handler)()) {
+    auto* button = new QPushButton(text, &view);
+    button->setObjectName(DialogControlName(id));
+    button->setAutoDefault(false);
+    layout->addWidget(button);
+    QObject::connect(button, &QPushButton::clicked, &view, [&dlg, handler] { (dlg.*handler)(); });
+    return button;
+}
+
+template <class Dlg>
+QCheckBox* AddCheck(QDialog& view, QBoxLayout* layout, int id, UINT text, Dlg& dlg, void (Dlg::*handler)()) {
+    auto* box = new QCheckBox(ResText(text), &view);
+    box->setObjectName(DialogControlName(id));
+    layout->addWidget(box);
+    if (handler) QObject::connect(box, &QCheckBox::clicked, &view, [&dlg, handler] { (dlg.*handler)(); });
+    return box;
+}
+
 void BuildHolePointView(QDialog& view, CDialog& dialog) {
     auto& dlg = static_cast<CHolePointDlg&>(dialog);
     const bool drill = dlg.GetDialogId() == IDD_DRILL_POINT;
@@ -68,6 +90,8 @@ void BuildHolePointView(QDialog& view, CDialog& dialog) {
     f.Edit(dlg.m_idPerGroup, IDS_HOLE_PER_GROUP);
     f.Edit(dlg.m_idGroupSpacing, IDS_HOLE_GROUP_SPACING);
     f.Check(IDC_HOLE_LINKED, IDS_HOLE_LINKED);
+    if (drill) AddButton<CHolePointDlg>(view, f.layout, IDC_HOLE_DRILL_ATTR_POINT, ResText(IDS_HOLE_DRILL_ATTR), dlg,
+                                        &CHolePointDlg::OnDrillAttributes);
     AddDialogButtons(f.layout, view, dlg);
 }
 
@@ -86,6 +110,8 @@ void BuildHoleLineView(QDialog& view, CDialog& dialog) {
     f.Edit(IDC_HOLE_GROUP_COUNT_LINE, IDS_HOLE_PER_GROUP);
     f.Edit(IDC_HOLE_GROUP_SPACING_LINE, IDS_HOLE_GROUP_SPACING);
     if (dlg.m_bFixedAngleEnabled) f.Check(IDC_HOLE_FIXED_ANGLE, IDS_HOLE_FIXED_ANGLE);
+    if (drill) AddButton<CHoleLineDlg>(view, f.layout, IDC_HOLE_DRILL_ATTR_LINE, ResText(IDS_HOLE_DRILL_ATTR), dlg,
+                                       &CHoleLineDlg::OnDrillAttributes);
     AddDialogButtons(f.layout, view, dlg);
 }
 
@@ -126,25 +152,6 @@ void BuildRatioNotchView(QDialog& view, CDialog& dialog) {
     QObject::connect(other, &QPushButton::clicked, &view, [&dlg] { dlg.OnOtherReference(); });
     f.form->addRow(other);
     AddDialogButtons(f.layout, view, dlg);
-}
-
-template <class Dlg>
-QPushButton* AddButton(QDialog& view, QBoxLayout* layout, int id, const QString& text, Dlg& dlg, void (Dlg::*handler)()) {
-    auto* button = new QPushButton(text, &view);
-    button->setObjectName(DialogControlName(id));
-    button->setAutoDefault(false);
-    layout->addWidget(button);
-    QObject::connect(button, &QPushButton::clicked, &view, [&dlg, handler] { (dlg.*handler)(); });
-    return button;
-}
-
-template <class Dlg>
-QCheckBox* AddCheck(QDialog& view, QBoxLayout* layout, int id, UINT text, Dlg& dlg, void (Dlg::*handler)()) {
-    auto* box = new QCheckBox(ResText(text), &view);
-    box->setObjectName(DialogControlName(id));
-    layout->addWidget(box);
-    if (handler) QObject::connect(box, &QCheckBox::clicked, &view, [&dlg, handler] { (dlg.*handler)(); });
-    return box;
 }
 
 // 134: the per-size grid on the left, the placement and multiple-notch
@@ -210,6 +217,22 @@ void BuildNotchPositionView(QDialog& view, CDialog& dialog) {
     view.resize(first);
 }
 
+// "对格对条": the plaid-matching number and its two stripes.
+void AddMatchingGroup(QDialog& view, QFormLayout* form, int numberId, int xId, int yId, std::function<void()> onNumber) {
+    auto* matching = new QGroupBox(ResText(IDS_NATTR_MATCHING), &view);
+    auto* match = new QFormLayout(matching);
+    auto* number = new QLineEdit(matching);
+    number->setObjectName(DialogControlName(numberId));
+    match->addRow(ResText(IDS_NATTR_MATCH_NUMBER), number);
+    QObject::connect(number, &QLineEdit::textEdited, &view, std::move(onNumber));
+    for (const auto& [id, text] : {std::pair<int, UINT>{xId, IDS_NATTR_ALIGN_X}, {yId, IDS_NATTR_ALIGN_Y}}) {
+        auto* box = new QCheckBox(ResText(text), matching);
+        box->setObjectName(DialogControlName(id));
+        match->addRow(box);
+    }
+    form->addRow(matching);
+}
+
 // 870: type, depth, width, angle, cut or draw only, the plaid matching and
 // the switch for every notch of the style.
 void BuildNotchAttrView(QDialog& view, CDialog& dialog) {
@@ -230,18 +253,8 @@ void BuildNotchAttrView(QDialog& view, CDialog& dialog) {
         radio->setObjectName(DialogControlName(id));
         f.form->addRow(radio);
     }
-    auto* matching = new QGroupBox(ResText(IDS_NATTR_MATCHING), &view);
-    auto* match = new QFormLayout(matching);
-    auto* number = new QLineEdit(matching);
-    number->setObjectName(DialogControlName(IDC_NATTR_MATCH_NUMBER));
-    match->addRow(ResText(IDS_NATTR_MATCH_NUMBER), number);
-    QObject::connect(number, &QLineEdit::textEdited, &view, [&dlg] { dlg.OnMatchNumberChanged(); });
-    for (const auto& [id, text] : {std::pair<int, UINT>{IDC_NATTR_ALIGN_X, IDS_NATTR_ALIGN_X}, {IDC_NATTR_ALIGN_Y, IDS_NATTR_ALIGN_Y}}) {
-        auto* box = new QCheckBox(ResText(text), matching);
-        box->setObjectName(DialogControlName(id));
-        match->addRow(box);
-    }
-    f.form->addRow(matching);
+    AddMatchingGroup(view, f.form, IDC_NATTR_MATCH_NUMBER, IDC_NATTR_ALIGN_X, IDC_NATTR_ALIGN_Y,
+                     [&dlg] { dlg.OnMatchNumberChanged(); });
     auto* all = new QCheckBox(ResText(IDS_NATTR_ALL_NOTCHES), &view);
     all->setObjectName(DialogControlName(IDC_NATTR_ALL_NOTCHES));
     QObject::connect(all, &QCheckBox::clicked, &view, [&dlg] { dlg.OnAllNotches(); });
@@ -251,7 +264,35 @@ void BuildNotchAttrView(QDialog& view, CDialog& dialog) {
 
 }  // namespace
 
+// 121: the five outputs, the radius, the plaid matching and the switch for
+// every drill hole of the style.
+void BuildDrillAttrView(QDialog& view, CDialog& dialog) {
+    auto& dlg = static_cast<CDrillHoleAttrDlg&>(dialog);
+    CForm f = StartForm(view, IDS_DATTR_CAPTION);
+    auto* operation = new QGroupBox(ResText(IDS_DATTR_OPERATION), &view);
+    auto* radios = new QVBoxLayout(operation);
+    const std::pair<int, QString> commands[] = {{IDC_DATTR_COMMAND, ResText(IDS_DATTR_DRILL)},
+                                                {IDC_DATTR_DRAW_ONLY, ResText(IDS_DATTR_DRAW_ONLY)},
+                                                {IDC_DATTR_M43, QStringLiteral("Drill M43")},
+                                                {IDC_DATTR_M44, QStringLiteral("Drill M44")},
+                                                {IDC_DATTR_M45, QStringLiteral("Drill M45")}};
+    for (const auto& [id, text] : commands) {
+        auto* radio = new QRadioButton(text, operation);
+        radio->setObjectName(DialogControlName(id));
+        radios->addWidget(radio);
+    }
+    f.form->addRow(operation);
+    auto* radius = new CLengthEdit(&view);
+    radius->setObjectName(DialogControlName(IDC_DATTR_RADIUS));
+    f.form->addRow(ResText(IDS_DATTR_RADIUS), radius);
+    AddMatchingGroup(view, f.form, IDC_DATTR_MATCH_NUMBER, IDC_DATTR_MATCH_X, IDC_DATTR_MATCH_Y,
+                     [&dlg] { dlg.OnMatchNumberChanged(); });
+    f.Check(IDC_DATTR_ALL_DRILLS, IDS_DATTR_ALL_DRILLS);
+    AddDialogButtons(f.layout, view, dlg);
+}
+
 void RegisterDetailDialogViews() {
+    CQtDialogRunner::RegisterView(IDD_DRILL_ATTR, BuildDrillAttrView);
     CQtDialogRunner::RegisterView(IDD_NOTCH_POSITION, BuildNotchPositionView);
     CQtDialogRunner::RegisterView(IDD_NOTCH_ATTR, BuildNotchAttrView);
     CQtDialogRunner::RegisterView(IDD_RATIO_NOTCH, BuildRatioNotchView);
