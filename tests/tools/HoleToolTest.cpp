@@ -7,7 +7,9 @@
 #include "model/kinds/GDrillHole.h"
 #include "settings/CustomBar.h"
 #include "settings/ToolSettings.h"
+#include "platform/RecordingReporter.h"
 #include "platform/ScriptDialogRunner.h"
+#include "tooldialogs/ButtonHoleAttrDlg.h"
 #include "tooldialogs/DrillHoleAttrDlg.h"
 #include "tooldialogs/HoleDialogs.h"
 #include "tools/details/HoleTools.h"
@@ -373,4 +375,95 @@ TEST_F(DrillToolTest, DrillAttributesFromThePointDialog) {
     EXPECT_EQ(a.m_bMatchX, 1);
     EXPECT_EQ(m_bytes.m_entries.size(), entries + 1) << "the change to every drill hole stays undoable";
     g_DrillCommand = 0;
+}
+
+// The buttonhole dialog on a buttonhole of the piece turned 30 degrees: the
+// angle shown in the work area, a keyhole applied only once its length holds
+// both eye radii and the tail, the remembered values of a chosen type, the
+// type's fields, one report for a field left invalid, and Cancel giving the
+// buttonhole back.
+TEST_F(ButtonHoleToolTest, ButtonHoleDialog) {
+    m_runner.ExpectDialog<CHolePointDlg>(IDD_BUTTONHOLE_POINT, [](CHolePointDlg& dlg) { dlg.OnOK(); });
+    Click(m_tool, At(kFree));
+    ASSERT_EQ(Items<CGButtonHole>().size(), 1u);
+    CGButtonHole* hole = Items<CGButtonHole>()[0];
+    hole->SetAttributes(CGButtonHoleAttr(2, 30.0, 2000, 600, 900, 300, 200));
+    const CGButtonHoleAttr before = hole->GetAttributes();
+    CRecordingReporter reporter;
+    CMessageReporter* previous = SetMessageReporter(&reporter);
+
+    CButtonHoleAttrDlg dlg;
+    CScriptDialogSite site;
+    dlg.m_pButtonHole = hole;
+    dlg.AttachSite(&site);
+    dlg.OnInitDialog();
+    EXPECT_EQ(dlg.m_nType, 2);
+    EXPECT_EQ(dlg.m_strAngle, "0");
+    for (int i = 0; i < 5; ++i) EXPECT_TRUE(site.Control(kButtonHoleValueEdits[static_cast<std::size_t>(i)]).visible);
+
+    // Length 20 mm with an eye radius of 6 mm and a tail of 9 mm: not applied.
+    dlg.m_strValues[0] = "20";
+    dlg.OnValueChanged(0);
+    EXPECT_EQ(hole->GetAttributes(), before);
+    dlg.OnValueLeft(0);
+    dlg.OnValueLeft(0);
+    EXPECT_EQ(reporter.Messages().size(), 2u) << "each leaving reports once";
+    EXPECT_EQ(site.Focus(), kButtonHoleValueEdits[0]);
+    dlg.m_strValues[0] = "21";
+    dlg.OnValueChanged(0);
+    int type = 0, d[5] = {};
+    double angle = 0.0;
+    CPoint points[10];
+    int stale = 0;
+    hole->GetAttributes().GetAll(&type, &angle, &d[0], &d[1], &d[2], &d[3], &d[4], points, &stale);
+    EXPECT_EQ(d[0], 2100);
+    EXPECT_DOUBLE_EQ(angle, 30.0);
+
+    // Another type brings its remembered values and its own fields.
+    g_DrillPresets[8][0] = 40000;
+    g_DrillPresets[8][1] = 20000;
+    dlg.m_nType = 8;
+    dlg.OnTypeChanged();
+    EXPECT_EQ(dlg.m_Values[0], 40000);
+    EXPECT_EQ(dlg.m_Values[1], 20000);
+    EXPECT_TRUE(site.Control(kButtonHoleValueEdits[1]).visible);
+    EXPECT_FALSE(site.Control(kButtonHoleValueEdits[2]).visible);
+
+    dlg.OnCancel();
+    EXPECT_EQ(dlg.GetResult(), IDCANCEL);
+    EXPECT_EQ(hole->GetAttributes(), before);
+    SetMessageReporter(previous);
+}
+
+// Without a buttonhole the remembered angle is shown and kept; OK refuses a
+// value below its bound (the last failing one gets the focus) and otherwise
+// keeps the type's values for the next buttonhole.
+TEST_F(ButtonHoleToolTest, ButtonHoleDialogChecksOnOk) {
+    EXPECT_FALSE(ButtonHoleValuesFit(2, {200000, 60000, 90000, 0, 0}));
+    EXPECT_TRUE(ButtonHoleValuesFit(2, {210000, 60000, 90000, 0, 0}));
+    CRecordingReporter reporter;
+    CMessageReporter* previous = SetMessageReporter(&reporter);
+    g_DrillDlgNumber = 12.5;
+    CButtonHoleAttrDlg dlg;
+    CScriptDialogSite site;
+    dlg.m_nType = 7;
+    dlg.AttachSite(&site);
+    dlg.OnInitDialog();
+    EXPECT_EQ(dlg.m_strAngle, "12.5");
+    dlg.m_strValues[0] = "0";
+    dlg.m_strValues[2] = "-1";
+    dlg.OnOK();
+    EXPECT_FALSE(dlg.IsEnded());
+    ASSERT_EQ(reporter.Messages().size(), 1u);
+    EXPECT_EQ(site.Focus(), kButtonHoleValueEdits[2]);
+    dlg.m_strValues[0] = "30";
+    dlg.m_strValues[1] = "4";
+    dlg.m_strValues[2] = "2";
+    dlg.OnOK();
+    EXPECT_EQ(dlg.GetResult(), IDOK);
+    EXPECT_EQ(g_DrillDlgValue, 7);
+    EXPECT_DOUBLE_EQ(g_DrillDlgNumber, 12.5);
+    EXPECT_EQ(g_DrillPresets[7][0], 300000);
+    EXPECT_EQ(g_DrillPresets[7][2], 20000);
+    SetMessageReporter(previous);
 }

@@ -4,6 +4,7 @@
 
 #include "platform/QtDialogRunner.h"
 #include "platform/ResourceStrings.h"
+#include "tooldialogs/ButtonHoleAttrDlg.h"
 #include "tooldialogs/DrillHoleAttrDlg.h"
 #include "tooldialogs/HoleDialogs.h"
 #include "tooldialogs/NotchAttrDlg.h"
@@ -13,11 +14,13 @@
 #include "tooldialogs/ui/ToolDialogViews.h"
 #include "widgets/GridWidget.h"
 #include "widgets/LengthEdit.h"
+#include "widgets/LineSettingBoxView.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QDialog>
 #include <QFormLayout>
 #include <QLineEdit>
@@ -291,7 +294,37 @@ void BuildDrillAttrView(QDialog& view, CDialog& dialog) {
     AddDialogButtons(f.layout, view, dlg);
 }
 
+// 172: the type in a picture combo, the type's value edits (the others
+// hidden), the angle and the fixed-angle check; the buttonhole follows every
+// edit.
+void BuildButtonHoleAttrView(QDialog& view, CDialog& dialog) {
+    auto& dlg = static_cast<CButtonHoleAttrDlg&>(dialog);
+    CForm f = StartForm(view, IDS_BHATTR_CAPTION);
+    auto* type = new CSettingComboView(std::make_unique<CButtonholeComboBox>(), &view);
+    type->setObjectName(DialogControlName(IDC_BHATTR_TYPE));
+    f.form->addRow(ResText(IDS_BHATTR_TYPE), type);
+    QObject::connect(type, &QComboBox::activated, &view, [&dlg] { dlg.OnTypeChanged(); });
+    for (std::size_t i = 0; i < kButtonHoleValueEdits.size(); ++i) {
+        auto* picture = new QLabel(QString::number(i + 1), &view);
+        picture->setObjectName(DialogControlName(kButtonHoleValuePictures[i]));
+        auto* edit = new CLengthEdit(&view);
+        edit->setObjectName(DialogControlName(kButtonHoleValueEdits[i]));
+        f.form->addRow(picture, edit);
+        const int index = static_cast<int>(i);
+        QObject::connect(edit, &QLineEdit::textEdited, &view, [&dlg, index] { dlg.OnValueChanged(index); });
+        QObject::connect(edit, &QLineEdit::editingFinished, &view, [&dlg, index] { dlg.OnValueLeft(index); });
+    }
+    f.Edit(IDC_BHATTR_ANGLE, IDS_BHATTR_ANGLE);
+    QObject::connect(view.findChild<QLineEdit*>(DialogControlName(IDC_BHATTR_ANGLE)), &QLineEdit::textEdited, &view,
+                     [&dlg] { dlg.OnAngleChanged(); });
+    f.Check(IDC_BHATTR_FIXED_ANGLE, IDS_BHATTR_FIXED_ANGLE);
+    QObject::connect(view.findChild<QCheckBox*>(DialogControlName(IDC_BHATTR_FIXED_ANGLE)), &QCheckBox::clicked, &view,
+                     [&dlg] { dlg.OnAngleChanged(); });
+    AddDialogButtons(f.layout, view, dlg);
+}
+
 void RegisterDetailDialogViews() {
+    CQtDialogRunner::RegisterView(IDD_BUTTONHOLE_ATTR, BuildButtonHoleAttrView);
     CQtDialogRunner::RegisterView(IDD_DRILL_ATTR, BuildDrillAttrView);
     CQtDialogRunner::RegisterView(IDD_NOTCH_POSITION, BuildNotchPositionView);
     CQtDialogRunner::RegisterView(IDD_NOTCH_ATTR, BuildNotchAttrView);
