@@ -61,6 +61,9 @@ constexpr int IDC_HOLE_LINKED = 2913;
 constexpr int IDC_HOLE_DRILL_ATTR_POINT = 2254;
 constexpr int IDC_HOLE_DRILL_ATTR_LINE = 2081;
 constexpr UINT IDS_HOLE_DRILL_ATTR = 43060;
+constexpr int IDC_HOLE_PER_SIZE_POINT = 2914;
+constexpr int IDC_HOLE_PER_SIZE_LINE = 2920;
+constexpr UINT IDS_HOLE_PER_SIZE = 43061;
 // The controls of the on-line dialogs.
 constexpr int IDC_HOLE_SPACING = 2120;
 constexpr int IDC_HOLE_EVENLY = 2919;
@@ -94,10 +97,12 @@ constexpr UINT IDS_HOLE_EVENLY = 44521;
 constexpr UINT IDS_HOLE_FIXED_ANGLE = 44522;
 
 // The views edit one value for every size: the base size's is shown, and
-// what is typed is taken by every size.
+// what is typed is taken by every size; values that differ between sizes are
+// greyed and edited through "各码不同".
 class CHolePointDlg : public CDialog {
 public:
     explicit CHolePointDlg(UINT id);
+    BOOL OnInitDialog() override;
     // The hole being made (its attributes may be edited here) and its anchor.
     CGHoleRow* m_pHole = nullptr;
     CPoint m_ptAnchor{0, 0};
@@ -107,6 +112,10 @@ public:
     int m_idCount, m_idGrouped, m_idPerGroup, m_idGroupSpacing;
     // "钻孔属性" (drill form): the plaid matching only for one hole.
     void OnDrillAttributes();
+    // "各码不同": count, start offsets, steps (and group spacing) per size.
+    void OnPerSizeValues();
+    // An edit takes input only while its value is the same in every size.
+    void EnableEdits();
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
@@ -115,6 +124,7 @@ protected:
 class CHoleLineDlg : public CDialog {
 public:
     explicit CHoleLineDlg(UINT id);
+    BOOL OnInitDialog() override;
     CGHoleRow* m_pHole = nullptr;
     int m_nDirection = 1;
     std::vector<int> m_Lengths;  // the line's length per size
@@ -124,6 +134,10 @@ public:
     int m_idCount, m_idFirst, m_idLast, m_idHideFirst;
     // "钻孔属性" (drill form): no plaid matching along a line.
     void OnDrillAttributes();
+    // "各码不同": count, first distance, last distance or spacing (and
+    // group spacing) per size.
+    void OnPerSizeValues();
+    void EnableEdits();
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;

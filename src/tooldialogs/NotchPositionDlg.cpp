@@ -32,8 +32,6 @@ constexpr int kNposGroupsStyle = 105;
 constexpr int kNposTitleOption = 109;
 constexpr int kNposTitleKind = 5;
 constexpr COLORREF kNposLineValue = 0xFF00;
-constexpr COLORREF kNposBaseLineGrey = RGB(192, 192, 192);
-constexpr COLORREF kNposBaseLineWhite = RGB(255, 255, 255);
 constexpr UINT IDS_NPOS_SIZE_COLUMN = 20148;
 // Distances this short are no distance: OK puts the notch on its reference.
 constexpr int kNposZeroDistance = 5;
@@ -260,14 +258,7 @@ void CNotchPositionDlg::BuildGrid() {
 }
 
 void CNotchPositionDlg::ShowBaseLine() {
-    if (!m_pGrid || m_pGrid->GetRowCount() < 2) return;
-    const CGStyle* style = Style();
-    const int row = style ? std::max(1, style->GetBaseSizeGroup() + 1) : 1;
-    const int line = m_pGrid->GetRowCurrentLine(row);
-    const bool locked = m_bGradeSteps && !IsRatio();
-    m_pGrid->SetBaseLineEditable(locked ? 0 : 1);
-    m_pGrid->SetCurrentRowLineEditable(locked ? 0 : 1);
-    m_pGrid->SetRowLineColors(row, line, RGB(0, 0, 0), locked ? kNposBaseLineGrey : kNposBaseLineWhite);
+    if (const CGStyle* style = Style()) ShowBaseSizeLine(m_pGrid, *style, m_bGradeSteps && !IsRatio());
 }
 
 void CNotchPositionDlg::FillGrid() {

@@ -12,6 +12,10 @@
 #include "tooldialogs/ButtonHoleAttrDlg.h"
 #include "tooldialogs/DrillHoleAttrDlg.h"
 #include "tooldialogs/HoleDialogs.h"
+#include "tooldialogs/PerSizeValuesDlg.h"
+#include "widgets/grid/SizeValueGrid.h"
+#include "model/CurrentUnits.h"
+#include "model/elements/GDPPoint.h"
 #include "tools/details/HoleTools.h"
 
 #include <algorithm>
@@ -466,4 +470,55 @@ TEST_F(ButtonHoleToolTest, ButtonHoleDialogChecksOnOk) {
     EXPECT_EQ(g_DrillPresets[7][0], 300000);
     EXPECT_EQ(g_DrillPresets[7][2], 20000);
     SetMessageReporter(previous);
+}
+
+// "各码不同" of the drill hole dialog: the per-size grid shows count, start
+// offsets and steps; a start offset typed for the base size moves the anchor
+// at once; grade steps show the base as 0, lock it and give its value back
+// when switched off; OK in the step display hands back absolute values, and
+// the dialog's edits are greyed where sizes differ.
+TEST_F(DrillToolTest, PerSizeValuesOfThePointDialog) {
+    std::vector<int> counts, startX;
+    bool greyed = false;
+    m_runner.ExpectDialog<CHolePointDlg>(IDD_DRILL_POINT, [&](CHolePointDlg& dlg, CScriptDialogSite& site) {
+        dlg.OnPerSizeValues();
+        counts = dlg.m_Values.counts;
+        startX = dlg.m_Values.startX;
+        greyed = !site.Control(dlg.m_idCount).enabled;
+        dlg.OnCancel();
+    });
+    m_runner.ExpectDialog<CPerSizeValuesDlg>(IDD_PER_SIZE_VALUES, [this](CPerSizeValuesDlg& d, CScriptDialogSite& site) {
+        EXPECT_FALSE(site.Control(IDC_PSV_ALL_GROUPS).visible);
+        CSizeValueGrid* grid = d.GetGrid();
+        ASSERT_EQ(grid->GetColumnCount(), 7);
+        EXPECT_EQ(d.m_Titles.size(), 5u);
+        CGDrillHole* hole = Items<CGDrillHole>()[0];
+        auto* anchor = static_cast<CGDPPoint*>(hole->GetAnchor());
+        const CPoint before0 = anchor->GetPos(0), before1 = anchor->GetPos(1);
+        auto type = [&](int col, int line, const std::string& text) {
+            grid->SetCurrentCell(1, col, line);
+            grid->SetCellText(1, col, line, text);
+            d.OnGridTextChanged(grid);
+        };
+        type(3, 1, "5");
+        const CPoint moved = anchor->GetPos(1);
+        EXPECT_NEAR(std::hypot(moved.x - before1.x, moved.y - before1.y), 500.0, 2.0);
+        EXPECT_EQ(anchor->GetPos(0), before0);
+        type(3, 2, "7");
+        type(2, 2, "3");
+        EXPECT_EQ(anchor->GetPos(1), moved) << "other sizes leave the hole alone";
+
+        d.m_bGradeSteps = 1;
+        d.OnGradeSteps();
+        EXPECT_EQ(grid->GetCellText(1, 3, 1), LengthToTextCurrent(0));
+        EXPECT_EQ(grid->GetCellText(1, 3, 2), LengthToTextCurrent(200));
+        EXPECT_FALSE(grid->GetBaseLineEditable());
+        type(3, 2, "4");
+        d.OnOK();
+    });
+    Click(m_tool, At(kFree));
+    EXPECT_EQ(m_runner.PendingScripts(), 0u);
+    EXPECT_EQ(counts, PerSize(1, 1, 3));
+    EXPECT_EQ(startX, PerSize(0, 500, 900));
+    EXPECT_TRUE(greyed);
 }

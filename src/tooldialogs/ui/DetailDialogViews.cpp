@@ -9,6 +9,7 @@
 #include "tooldialogs/HoleDialogs.h"
 #include "tooldialogs/NotchAttrDlg.h"
 #include "tooldialogs/NotchPositionDlg.h"
+#include "tooldialogs/PerSizeValuesDlg.h"
 #include "tooldialogs/RatioNotchDlg.h"
 #include "tooldialogs/RotateGrainDlg.h"
 #include "tooldialogs/ui/ToolDialogViews.h"
@@ -93,6 +94,8 @@ void BuildHolePointView(QDialog& view, CDialog& dialog) {
     f.Edit(dlg.m_idPerGroup, IDS_HOLE_PER_GROUP);
     f.Edit(dlg.m_idGroupSpacing, IDS_HOLE_GROUP_SPACING);
     f.Check(IDC_HOLE_LINKED, IDS_HOLE_LINKED);
+    AddButton<CHolePointDlg>(view, f.layout, IDC_HOLE_PER_SIZE_POINT, ResText(IDS_HOLE_PER_SIZE), dlg,
+                             &CHolePointDlg::OnPerSizeValues);
     if (drill) AddButton<CHolePointDlg>(view, f.layout, IDC_HOLE_DRILL_ATTR_POINT, ResText(IDS_HOLE_DRILL_ATTR), dlg,
                                         &CHolePointDlg::OnDrillAttributes);
     AddDialogButtons(f.layout, view, dlg);
@@ -113,6 +116,8 @@ void BuildHoleLineView(QDialog& view, CDialog& dialog) {
     f.Edit(IDC_HOLE_GROUP_COUNT_LINE, IDS_HOLE_PER_GROUP);
     f.Edit(IDC_HOLE_GROUP_SPACING_LINE, IDS_HOLE_GROUP_SPACING);
     if (dlg.m_bFixedAngleEnabled) f.Check(IDC_HOLE_FIXED_ANGLE, IDS_HOLE_FIXED_ANGLE);
+    AddButton<CHoleLineDlg>(view, f.layout, IDC_HOLE_PER_SIZE_LINE, ResText(IDS_HOLE_PER_SIZE), dlg,
+                            &CHoleLineDlg::OnPerSizeValues);
     if (drill) AddButton<CHoleLineDlg>(view, f.layout, IDC_HOLE_DRILL_ATTR_LINE, ResText(IDS_HOLE_DRILL_ATTR), dlg,
                                        &CHoleLineDlg::OnDrillAttributes);
     AddDialogButtons(f.layout, view, dlg);
@@ -323,7 +328,29 @@ void BuildButtonHoleAttrView(QDialog& view, CDialog& dialog) {
     AddDialogButtons(f.layout, view, dlg);
 }
 
+// 959: the per-size grid with the grading buttons below it.
+void BuildPerSizeValuesView(QDialog& view, CDialog& dialog) {
+    auto& dlg = static_cast<CPerSizeValuesDlg&>(dialog);
+    using D = CPerSizeValuesDlg;
+    view.setWindowTitle(ResText(IDS_PSV_CAPTION));
+    view.setSizeGripEnabled(true);
+    auto* outer = new QVBoxLayout(&view);
+    QWidget* place = MakeGridPlace(&view, DialogControlName(IDC_PSV_GRID_PLACE), DialogControlName(IDC_PSV_GRID),
+                                   &dlg.m_fnHostGrid,
+                                   [&dlg](CGridWidget* widget) { dlg.m_fnGridChanged = [widget] { widget->SyncWithModel(); }; });
+    place->setMinimumSize(260, 160);
+    outer->addWidget(place, 1);
+    auto* row = new QHBoxLayout;
+    outer->addLayout(row);
+    AddButton<D>(view, row, IDC_PSV_EQUAL_SIZES, ResText(IDS_NPOS_EQUAL_SIZES), dlg, &D::OnEqualSizes);
+    AddButton<D>(view, row, IDC_PSV_EVEN_GRADE, ResText(IDS_NPOS_EVEN_GRADE), dlg, &D::OnEvenGrade);
+    AddCheck<D>(view, row, IDC_PSV_GRADE_STEPS, IDS_NPOS_GRADE_STEPS, dlg, &D::OnGradeSteps);
+    AddCheck<D>(view, row, IDC_PSV_ALL_GROUPS, IDS_NPOS_ALL_GROUPS, dlg, nullptr);
+    AddDialogButtons(outer, view, dlg);
+}
+
 void RegisterDetailDialogViews() {
+    CQtDialogRunner::RegisterView(IDD_PER_SIZE_VALUES, BuildPerSizeValuesView);
     CQtDialogRunner::RegisterView(IDD_BUTTONHOLE_ATTR, BuildButtonHoleAttrView);
     CQtDialogRunner::RegisterView(IDD_DRILL_ATTR, BuildDrillAttrView);
     CQtDialogRunner::RegisterView(IDD_NOTCH_POSITION, BuildNotchPositionView);
