@@ -30,6 +30,9 @@ constexpr UINT IDS_DATTR_DRILL = 43052;
 constexpr UINT IDS_DATTR_DRAW_ONLY = 43053;
 constexpr UINT IDS_DATTR_RADIUS = 43054;
 constexpr UINT IDS_DATTR_ALL_DRILLS = 43055;
+constexpr UINT IDS_DATTR_M43 = 43062;
+constexpr UINT IDS_DATTR_M44 = 43063;
+constexpr UINT IDS_DATTR_M45 = 43064;
 
 class CDrillHoleAttrDlg : public CDialog {
 public:

@@ -383,3 +383,4 @@ TEST_F(NotchToolDialogTest, OneNotchDialogPicksANewReference) {
     EXPECT_FALSE(dlg->IsModelessOpen());
     EXPECT_TRUE(dlg->m_Notches.empty());
 }
+

@@ -281,9 +281,9 @@ void BuildDrillAttrView(QDialog& view, CDialog& dialog) {
     auto* radios = new QVBoxLayout(operation);
     const std::pair<int, QString> commands[] = {{IDC_DATTR_COMMAND, ResText(IDS_DATTR_DRILL)},
                                                 {IDC_DATTR_DRAW_ONLY, ResText(IDS_DATTR_DRAW_ONLY)},
-                                                {IDC_DATTR_M43, QStringLiteral("Drill M43")},
-                                                {IDC_DATTR_M44, QStringLiteral("Drill M44")},
-                                                {IDC_DATTR_M45, QStringLiteral("Drill M45")}};
+                                                {IDC_DATTR_M43, ResText(IDS_DATTR_M43)},
+                                                {IDC_DATTR_M44, ResText(IDS_DATTR_M44)},
+                                                {IDC_DATTR_M45, ResText(IDS_DATTR_M45)}};
     for (const auto& [id, text] : commands) {
         auto* radio = new QRadioButton(text, operation);
         radio->setObjectName(DialogControlName(id));

@@ -12,6 +12,7 @@
 #include "model/piece/GPattern.h"
 #include "settings/ToolSettings.h"
 #include "settings/ViewSettings.h"
+#include "tooldialogs/NotchAttrDlg.h"
 #include "tooldialogs/RatioNotchDlg.h"
 
 #include <algorithm>
@@ -353,9 +354,35 @@ int CTNotch::OnShiftUp() {
 }
 
 int CTNotch::OnEnterDown() {
-    // The attributes of end notches have their own dialog; Enter never
-    // applies the typed text.
-    RedrawToolGraphics();
+    // Enter edits the attributes of the end notches under the cursor; it
+    // never applies the typed text.
+    auto* curve = dynamic_cast<CGAssistantCurve*>(m_HoverNotch.m_pCurve);
+    if (!curve) {
+        RedrawToolGraphics();
+        return 1;
+    }
+    const CAssistantNotchParams params = curve->GetNotchParams();
+    CNotchAttrDlg dlg;
+    dlg.m_nType = params.type;
+    dlg.m_nDepth = params.depth;
+    dlg.m_nWidth = params.width;
+    dlg.m_nCutMode = params.output;
+    // End notches stand square to their line.
+    dlg.m_bAngleLocked = 1;
+    int pushed = 0;
+    dlg.m_fnBeforeChange = [this, &pushed] { pushed = pushed || SaveUndo(); };
+    if (dlg.DoModal() == IDOK) {
+        if (!pushed) SaveUndo();
+        CAssistantNotchParams next = curve->GetNotchParams();
+        next.type = dlg.m_nType;
+        next.depth = dlg.m_nDepth;
+        next.width = dlg.m_nWidth;
+        next.output = dlg.m_nCutMode;
+        curve->SetNotchParams(next);
+        curve->SetModified(-1);
+    }
+    Reset();
+    Redraw();
     return 1;
 }
 
