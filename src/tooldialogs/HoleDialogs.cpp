@@ -1,29 +1,68 @@
 #include "tooldialogs/HoleDialogs.h"
 
 #include "model/CurrentUnits.h"
+#include "model/kinds/GDrillHole.h"
+#include "platform/ResourceStrings.h"
+#include "tooldialogs/DrillHoleAttrDlg.h"
+#include "tooldialogs/PerSizeValuesDlg.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
+#include <utility>
 
 namespace {
 
 // One value for every size: the base size's shown, the typed one taken by
-// all. Without controls to exchange with the members stay as they are.
+// all. Values that differ between sizes are edited in the per-size grid
+// only: the edit is greyed and what it holds is not taken. Without controls
+// to exchange with the members stay as they are.
+bool AllSizesEqual(const std::vector<int>& perSize) {
+    return std::all_of(perSize.begin(), perSize.end(), [&](int v) { return v == perSize.front(); });
+}
+
 void ExchangeLength(CDataExchange* pDX, int id, std::vector<int>& perSize, int base) {
     if (!pDX->Site()) return;
     std::string text = base >= 0 && base < static_cast<int>(perSize.size())
                            ? LengthToTextCurrent(perSize[static_cast<std::size_t>(base)])
                            : std::string("0");
     DDX_Text(pDX, id, text);
-    if (pDX->m_bSaveAndValidate) std::fill(perSize.begin(), perSize.end(), TextToLengthCurrent(text));
+    if (pDX->m_bSaveAndValidate && AllSizesEqual(perSize)) std::fill(perSize.begin(), perSize.end(), TextToLengthCurrent(text));
 }
 
 void ExchangeCount(CDataExchange* pDX, int id, std::vector<int>& perSize, int base) {
     if (!pDX->Site()) return;
     int value = base >= 0 && base < static_cast<int>(perSize.size()) ? perSize[static_cast<std::size_t>(base)] : 0;
     DDX_Text(pDX, id, value);
-    if (pDX->m_bSaveAndValidate) std::fill(perSize.begin(), perSize.end(), std::max(0, value));
+    if (pDX->m_bSaveAndValidate && AllSizesEqual(perSize)) std::fill(perSize.begin(), perSize.end(), std::max(0, value));
 }
+
+// The per-size grid over the columns; after OK each column, made absolute,
+// replaces its array. 1 on OK.
+int RunPerSizeValues(CGHoleRow* hole, CPoint reference, const std::vector<std::pair<UINT, std::vector<int>*>>& columns) {
+    CPerSizeValuesDlg dlg;
+    dlg.m_pPrimitive = hole;
+    dlg.m_ptReference = reference;
+    for (const auto& [title, values] : columns) {
+        dlg.m_Titles.push_back(LoadResString(title));
+        dlg.m_Inputs.push_back(*values);
+    }
+    if (dlg.DoModal() != IDOK) return 0;
+    for (std::size_t i = 0; i < columns.size() && i < dlg.m_Results.size(); ++i) *columns[i].second = dlg.m_Results[i];
+    return 1;
+}
+
+constexpr UINT IDS_COLUMN_GROUPS = 20313;
+constexpr UINT IDS_COLUMN_COUNT = 20314;
+constexpr UINT IDS_COLUMN_START_X = 20315;
+constexpr UINT IDS_COLUMN_START_Y = 20316;
+constexpr UINT IDS_COLUMN_STEP_X = 20317;
+constexpr UINT IDS_COLUMN_STEP_Y = 20318;
+constexpr UINT IDS_COLUMN_IN_GROUP = 20319;
+constexpr UINT IDS_COLUMN_FIRST = 20320;
+constexpr UINT IDS_COLUMN_LAST = 20321;
+constexpr UINT IDS_COLUMN_SPACING = 20322;
+constexpr UINT IDS_COLUMN_GROUP_SPACING = 20323;
 
 }  // namespace
 
@@ -87,4 +126,89 @@ void CHoleLineValues::Fresh(int sizes) {
     grouped = 0;
     perGroup = 1;
     fixedAngle = 0;
+}
+
+int RunDrillAttributes(CGHoleRow* hole, int matching) {
+    auto* drill = dynamic_cast<CGDrillHole*>(hole);
+    CDrillHoleAttrDlg dlg;
+    if (drill) {
+        dlg.m_nCommand = drill->GetAttributes().m_nOperation;
+        dlg.m_nRadius = drill->GetAttributes().m_nRadius;
+    }
+    dlg.m_bMatchingEnabled = matching;
+    if (dlg.DoModal() != IDOK) return 0;
+    if (drill) {
+        drill->SetAttributes(dlg.GetAttributes());
+        drill->SetModified(-1);
+    }
+    return dlg.m_bStyleChanged;
+}
+
+void CHolePointDlg::OnDrillAttributes() {
+    if (!UpdateData(TRUE)) return;
+    const auto b = static_cast<std::size_t>(m_nBaseSize);
+    const long long count = b < m_Values.counts.size() ? std::llabs(m_Values.counts[b]) : 1;
+    const long long total = count * (m_Values.grouped ? std::llabs(static_cast<long long>(m_Values.perGroup)) : 1);
+    if (RunDrillAttributes(m_pHole, total <= 1 ? 1 : 0)) m_Values.styleChanged = 1;
+}
+
+void CHoleLineDlg::OnDrillAttributes() {
+    if (RunDrillAttributes(m_pHole, 0)) m_Values.styleChanged = 1;
+}
+
+void CHolePointDlg::OnPerSizeValues() {
+    if (!UpdateData(TRUE)) return;
+    CHolePointValues& v = m_Values;
+    std::vector<std::pair<UINT, std::vector<int>*>> columns{{v.grouped ? IDS_COLUMN_GROUPS : IDS_COLUMN_COUNT, &v.counts},
+                                                            {IDS_COLUMN_START_X, &v.startX},
+                                                            {IDS_COLUMN_START_Y, &v.startY},
+                                                            {IDS_COLUMN_STEP_X, &v.offsetX},
+                                                            {IDS_COLUMN_STEP_Y, &v.offsetY}};
+    if (v.grouped) columns.push_back({IDS_COLUMN_IN_GROUP, &v.groupSpacings});
+    if (RunPerSizeValues(m_pHole, m_ptAnchor, columns)) {
+        UpdateData(FALSE);
+        EnableEdits();
+    }
+}
+
+void CHoleLineDlg::OnPerSizeValues() {
+    if (!UpdateData(TRUE)) return;
+    CHoleLineValues& v = m_Values;
+    std::vector<std::pair<UINT, std::vector<int>*>> columns{{v.grouped ? IDS_COLUMN_GROUPS : IDS_COLUMN_COUNT, &v.counts},
+                                                            {IDS_COLUMN_FIRST, &v.firstDistances}};
+    if (v.evenly) columns.push_back({IDS_COLUMN_LAST, &v.lastDistances});
+    else columns.push_back({v.grouped ? IDS_COLUMN_GROUP_SPACING : IDS_COLUMN_SPACING, &v.spacings});
+    if (v.grouped) columns.push_back({IDS_COLUMN_IN_GROUP, &v.groupSpacings});
+    if (RunPerSizeValues(m_pHole, CPoint(0, 0), columns)) {
+        UpdateData(FALSE);
+        EnableEdits();
+    }
+}
+
+BOOL CHolePointDlg::OnInitDialog() {
+    CDialog::OnInitDialog();
+    EnableEdits();
+    return TRUE;
+}
+
+void CHolePointDlg::EnableEdits() {
+    const std::pair<int, const std::vector<int>*> edits[] = {
+        {m_idCount, &m_Values.counts},         {IDC_HOLE_START_X, &m_Values.startX}, {IDC_HOLE_START_Y, &m_Values.startY},
+        {IDC_HOLE_OFFSET_X, &m_Values.offsetX}, {IDC_HOLE_OFFSET_Y, &m_Values.offsetY},
+        {m_idGroupSpacing, &m_Values.groupSpacings}};
+    for (const auto& [id, values] : edits) EnableDlgItem(id, AllSizesEqual(*values));
+}
+
+BOOL CHoleLineDlg::OnInitDialog() {
+    CDialog::OnInitDialog();
+    EnableEdits();
+    return TRUE;
+}
+
+void CHoleLineDlg::EnableEdits() {
+    const std::pair<int, const std::vector<int>*> edits[] = {
+        {m_idCount, &m_Values.counts},          {m_idFirst, &m_Values.firstDistances},
+        {m_idLast, &m_Values.lastDistances},    {IDC_HOLE_SPACING, &m_Values.spacings},
+        {IDC_HOLE_GROUP_SPACING_LINE, &m_Values.groupSpacings}};
+    for (const auto& [id, values] : edits) EnableDlgItem(id, AllSizesEqual(*values));
 }

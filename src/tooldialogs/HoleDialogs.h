@@ -11,6 +11,10 @@
 
 class CGHoleRow;
 
+// The drill attribute dialog for the drill hole being made, its record
+// given to the hole after OK; 1 when OK changed every drill hole of the style.
+int RunDrillAttributes(CGHoleRow* hole, int matching);
+
 constexpr UINT IDD_DRILL_POINT = 116;
 constexpr UINT IDD_DRILL_LINE = 122;
 constexpr UINT IDD_BUTTONHOLE_POINT = 173;
@@ -25,6 +29,9 @@ struct CHolePointValues {
     int perGroup = 1;
     std::vector<int> groupSpacings;
     int linked = 0;  // "关联": one row on a new line
+    // Set when the drill attributes changed every drill hole of the style:
+    // a cancelled action keeps that change undoable.
+    int styleChanged = 0;
     // Every array sized to the sizes, counts 1, the rest 0.
     void Fresh(int sizes);
 };
@@ -40,6 +47,7 @@ struct CHoleLineValues {
     int perGroup = 1;
     std::vector<int> groupSpacings;
     int fixedAngle = 0;  // buttonholes: "与线成固定角度"
+    int styleChanged = 0;  // as in CHolePointValues
     // Every array sized to the sizes, counts 2, the rest 0.
     void Fresh(int sizes);
 };
@@ -50,6 +58,12 @@ constexpr int IDC_HOLE_START_Y = 2150;
 constexpr int IDC_HOLE_OFFSET_X = 2161;
 constexpr int IDC_HOLE_OFFSET_Y = 2163;
 constexpr int IDC_HOLE_LINKED = 2913;
+constexpr int IDC_HOLE_DRILL_ATTR_POINT = 2254;
+constexpr int IDC_HOLE_DRILL_ATTR_LINE = 2081;
+constexpr UINT IDS_HOLE_DRILL_ATTR = 43060;
+constexpr int IDC_HOLE_PER_SIZE_POINT = 2914;
+constexpr int IDC_HOLE_PER_SIZE_LINE = 2920;
+constexpr UINT IDS_HOLE_PER_SIZE = 43061;
 // The controls of the on-line dialogs.
 constexpr int IDC_HOLE_SPACING = 2120;
 constexpr int IDC_HOLE_EVENLY = 2919;
@@ -83,10 +97,12 @@ constexpr UINT IDS_HOLE_EVENLY = 44521;
 constexpr UINT IDS_HOLE_FIXED_ANGLE = 44522;
 
 // The views edit one value for every size: the base size's is shown, and
-// what is typed is taken by every size.
+// what is typed is taken by every size; values that differ between sizes are
+// greyed and edited through "各码不同".
 class CHolePointDlg : public CDialog {
 public:
     explicit CHolePointDlg(UINT id);
+    BOOL OnInitDialog() override;
     // The hole being made (its attributes may be edited here) and its anchor.
     CGHoleRow* m_pHole = nullptr;
     CPoint m_ptAnchor{0, 0};
@@ -94,6 +110,12 @@ public:
     CHolePointValues m_Values;
     // The controls that differ between the drill and buttonhole forms.
     int m_idCount, m_idGrouped, m_idPerGroup, m_idGroupSpacing;
+    // "钻孔属性" (drill form): the plaid matching only for one hole.
+    void OnDrillAttributes();
+    // "各码不同": count, start offsets, steps (and group spacing) per size.
+    void OnPerSizeValues();
+    // An edit takes input only while its value is the same in every size.
+    void EnableEdits();
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
@@ -102,6 +124,7 @@ protected:
 class CHoleLineDlg : public CDialog {
 public:
     explicit CHoleLineDlg(UINT id);
+    BOOL OnInitDialog() override;
     CGHoleRow* m_pHole = nullptr;
     int m_nDirection = 1;
     std::vector<int> m_Lengths;  // the line's length per size
@@ -109,6 +132,12 @@ public:
     int m_nBaseSize = 0;
     CHoleLineValues m_Values;
     int m_idCount, m_idFirst, m_idLast, m_idHideFirst;
+    // "钻孔属性" (drill form): no plaid matching along a line.
+    void OnDrillAttributes();
+    // "各码不同": count, first distance, last distance or spacing (and
+    // group spacing) per size.
+    void OnPerSizeValues();
+    void EnableEdits();
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;

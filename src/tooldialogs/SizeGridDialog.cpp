@@ -6,6 +6,7 @@
 #include "sizes/SizeStrings.h"
 #include "widgets/grid/GridCell.h"
 #include "widgets/grid/GridWnd.h"
+#include "widgets/grid/SizeValueGrid.h"
 
 #include <algorithm>
 
@@ -102,4 +103,13 @@ void ShowSizeGroupNames(CGridWnd* grid, const CGStyle& style) {
             grid->SetCheck(g + 1, p, style.GetSize(first + p)->IsShown());
         }
     }
+}
+
+void ShowBaseSizeLine(CSizeValueGrid* grid, const CGStyle& style, bool gradeSteps) {
+    if (!grid || grid->GetRowCount() < 2) return;
+    const int row = std::max(1, style.GetBaseSizeGroup() + 1);
+    const int line = grid->GetRowCurrentLine(row);
+    grid->SetBaseLineEditable(gradeSteps ? 0 : 1);
+    grid->SetCurrentRowLineEditable(gradeSteps ? 0 : 1);
+    grid->SetRowLineColors(row, line, RGB(0, 0, 0), gradeSteps ? RGB(192, 192, 192) : RGB(255, 255, 255));
 }

@@ -58,3 +58,8 @@ void ShowSizeTableInGrid(CGridWnd* grid, const CSizeTableData& table, bool group
 // group base the current line; after BuildRows, the names and shown boxes.
 void ConfigureSizeGroupRows(CGridWnd* grid, const CGStyle& style, COLORREF emptyColour);
 void ShowSizeGroupNames(CGridWnd* grid, const CGStyle& style);
+
+// The base size's line of a per-size value grid locked and grey while the
+// grid shows grade steps (the base step is always 0), else editable and white.
+class CSizeValueGrid;
+void ShowBaseSizeLine(CSizeValueGrid* grid, const CGStyle& style, bool gradeSteps);

@@ -48,6 +48,8 @@
 #include "model/piece/GBorder.h"
 #include "model/piece/GPattern.h"
 #include "tooldialogs/ui/ToolDialogViews.h"
+#include "tooldialogs/DrillHoleAttrDlg.h"
+#include "tooldialogs/NotchAttrDlg.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -975,4 +977,45 @@ TEST_F(QtToolDialogViews, PieceDataWindow) {
     SetModelDocument(nullptr);
     SetDataRootOverride("");
     std::filesystem::remove_all(root);
+}
+
+// The detail attribute dialogs' views: a plaid-matching number typed in
+// unlocks its stripes; the choices made in the view come back after OK.
+TEST_F(QtToolDialogViews, DetailAttributeDialogsTakeTheirChoices) {
+    // Views of earlier runs go first: a view still waiting for deletion
+    // would parent the next one.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    CNotchAttrDlg notch;
+    bool lockedAtFirst = false, unlocked = false;
+    int types = 0;
+    WhenModal([&](QWidget* view) {
+        types = DialogControl<QComboBox>(view, IDC_NATTR_TYPE)->count();
+        lockedAtFirst = !DialogControl<QCheckBox>(view, IDC_NATTR_ALIGN_X)->isEnabled();
+        Type(Edit(view, IDC_NATTR_MATCH_NUMBER), QStringLiteral("3"));
+        unlocked = DialogControl<QCheckBox>(view, IDC_NATTR_ALIGN_X)->isEnabled();
+        DialogControl<QCheckBox>(view, IDC_NATTR_ALIGN_Y)->setChecked(true);
+        DialogControl<QComboBox>(view, IDC_NATTR_TYPE)->setCurrentIndex(2);
+        DialogControl<QRadioButton>(view, IDC_NATTR_DRAW_ONLY)->setChecked(true);
+        view->findChild<QPushButton*>(QStringLiteral("c1"))->click();
+    });
+    ASSERT_EQ(notch.DoModal(), IDOK);
+    EXPECT_EQ(types, 5);
+    EXPECT_TRUE(lockedAtFirst);
+    EXPECT_TRUE(unlocked);
+    EXPECT_EQ(notch.m_nType, 3);
+    EXPECT_EQ(notch.m_nCutMode, 1);
+    EXPECT_EQ(notch.m_nMatchNumber, 3);
+    EXPECT_EQ(notch.m_bAlignY, 1);
+    // The first view goes before the second opens (it would parent it).
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    CDrillHoleAttrDlg drill;
+    WhenModal([&](QWidget* view) {
+        DialogControl<QRadioButton>(view, IDC_DATTR_M44)->setChecked(true);
+        Type(Edit(view, IDC_DATTR_RADIUS), QStringLiteral("2"));
+        view->findChild<QPushButton*>(QStringLiteral("c1"))->click();
+    });
+    ASSERT_EQ(drill.DoModal(), IDOK);
+    EXPECT_EQ(drill.m_nCommand, 3);
+    EXPECT_EQ(drill.m_nRadius, 200);
 }

@@ -7,7 +7,15 @@
 #include "model/kinds/GDrillHole.h"
 #include "settings/CustomBar.h"
 #include "settings/ToolSettings.h"
+#include "platform/RecordingReporter.h"
+#include "platform/ScriptDialogRunner.h"
+#include "tooldialogs/ButtonHoleAttrDlg.h"
+#include "tooldialogs/DrillHoleAttrDlg.h"
 #include "tooldialogs/HoleDialogs.h"
+#include "tooldialogs/PerSizeValuesDlg.h"
+#include "widgets/grid/SizeValueGrid.h"
+#include "model/CurrentUnits.h"
+#include "model/elements/GDPPoint.h"
 #include "tools/details/HoleTools.h"
 
 #include <algorithm>
@@ -315,3 +323,202 @@ TEST_F(ButtonHoleToolTest, ReleaseOutsideThePieceKeepsThePress) {
 }
 
 }  // namespace
+
+// The drill attributes: "只画" in the settings opens on drill; matching is
+// offered for one hole only, a number sets both stripes and none clears and
+// locks them; OK turns an empty radius into 5 mm and, for every drill hole of
+// the style, sets command and radius but keeps number and stripes. A point
+// dialog cancelled after that keeps its undo entry.
+TEST_F(DrillToolTest, DrillAttributesFromThePointDialog) {
+    m_runner.ExpectDialog<CHolePointDlg>(IDD_DRILL_POINT, [](CHolePointDlg& dlg) { dlg.OnOK(); });
+    Click(m_tool, At(kFree));
+    ASSERT_EQ(Items<CGDrillHole>().size(), 1u);
+    CGDrillHole* first = Items<CGDrillHole>()[0];
+    CGDrillAttr own = first->GetAttributes();
+    own.m_nMatchNumber = 7;
+    own.m_bMatchX = 1;
+    first->SetAttributes(own);
+
+    g_DrillCommand = 1;
+    CDrillHoleAttrDlg fresh;
+    EXPECT_EQ(fresh.m_nCommand, 0);
+    const struct {
+        int matching, number, x, enabled;
+    } opens[] = {{1, 0, 0, 0}, {1, 3, 1, 1}, {0, 3, 0, 0}};
+    for (const auto& o : opens) {
+        CDrillHoleAttrDlg dlg;
+        CScriptDialogSite site;
+        dlg.m_bMatchingEnabled = o.matching;
+        dlg.m_nMatchNumber = o.number;
+        dlg.AttachSite(&site);
+        dlg.OnInitDialog();
+        EXPECT_EQ(dlg.m_bMatchX, o.x) << o.matching << " " << o.number;
+        EXPECT_EQ(dlg.m_bMatchY, o.x);
+        EXPECT_EQ(site.Control(IDC_DATTR_MATCH_X).enabled, o.enabled != 0);
+    }
+
+    const std::size_t entries = m_bytes.m_entries.size();
+    m_runner.ExpectDialog<CHolePointDlg>(IDD_DRILL_POINT, [](CHolePointDlg& dlg) {
+        dlg.OnDrillAttributes();
+        dlg.OnCancel();
+    });
+    m_runner.ExpectDialog<CDrillHoleAttrDlg>(IDD_DRILL_ATTR, [](CDrillHoleAttrDlg& dlg) {
+        EXPECT_EQ(dlg.m_bMatchingEnabled, 1);
+        dlg.m_nCommand = 3;
+        dlg.m_strRadius.clear();
+        dlg.m_bAllDrills = 1;
+        dlg.OnOK();
+    });
+    Click(m_tool, At({15000, 12000}));
+    EXPECT_EQ(m_runner.PendingScripts(), 0u);
+    ASSERT_EQ(Items<CGDrillHole>().size(), 1u);
+    const CGDrillAttr a = Items<CGDrillHole>()[0]->GetAttributes();
+    EXPECT_EQ(a.m_nOperation, 3);
+    EXPECT_EQ(a.m_nRadius, 500);
+    EXPECT_EQ(a.m_nMatchNumber, 7);
+    EXPECT_EQ(a.m_bMatchX, 1);
+    EXPECT_EQ(m_bytes.m_entries.size(), entries + 1) << "the change to every drill hole stays undoable";
+    g_DrillCommand = 0;
+}
+
+// The buttonhole dialog on a buttonhole of the piece turned 30 degrees: the
+// angle shown in the work area, a keyhole applied only once its length holds
+// both eye radii and the tail, the remembered values of a chosen type, the
+// type's fields, one report for a field left invalid, and Cancel giving the
+// buttonhole back.
+TEST_F(ButtonHoleToolTest, ButtonHoleDialog) {
+    m_runner.ExpectDialog<CHolePointDlg>(IDD_BUTTONHOLE_POINT, [](CHolePointDlg& dlg) { dlg.OnOK(); });
+    Click(m_tool, At(kFree));
+    ASSERT_EQ(Items<CGButtonHole>().size(), 1u);
+    CGButtonHole* hole = Items<CGButtonHole>()[0];
+    hole->SetAttributes(CGButtonHoleAttr(2, 30.0, 2000, 600, 900, 300, 200));
+    const CGButtonHoleAttr before = hole->GetAttributes();
+    CRecordingReporter reporter;
+    CMessageReporter* previous = SetMessageReporter(&reporter);
+
+    CButtonHoleAttrDlg dlg;
+    CScriptDialogSite site;
+    dlg.m_pButtonHole = hole;
+    dlg.AttachSite(&site);
+    dlg.OnInitDialog();
+    EXPECT_EQ(dlg.m_nType, 2);
+    EXPECT_EQ(dlg.m_strAngle, "0");
+    for (int i = 0; i < 5; ++i) EXPECT_TRUE(site.Control(kButtonHoleValueEdits[static_cast<std::size_t>(i)]).visible);
+
+    // Length 20 mm with an eye radius of 6 mm and a tail of 9 mm: not applied.
+    dlg.m_strValues[0] = "20";
+    dlg.OnValueChanged(0);
+    EXPECT_EQ(hole->GetAttributes(), before);
+    dlg.OnValueLeft(0);
+    dlg.OnValueLeft(0);
+    EXPECT_EQ(reporter.Messages().size(), 2u) << "each leaving reports once";
+    EXPECT_EQ(site.Focus(), kButtonHoleValueEdits[0]);
+    dlg.m_strValues[0] = "21";
+    dlg.OnValueChanged(0);
+    int type = 0, d[5] = {};
+    double angle = 0.0;
+    CPoint points[10];
+    int stale = 0;
+    hole->GetAttributes().GetAll(&type, &angle, &d[0], &d[1], &d[2], &d[3], &d[4], points, &stale);
+    EXPECT_EQ(d[0], 2100);
+    EXPECT_DOUBLE_EQ(angle, 30.0);
+
+    // Another type brings its remembered values and its own fields.
+    g_DrillPresets[8][0] = 40000;
+    g_DrillPresets[8][1] = 20000;
+    dlg.m_nType = 8;
+    dlg.OnTypeChanged();
+    EXPECT_EQ(dlg.m_Values[0], 40000);
+    EXPECT_EQ(dlg.m_Values[1], 20000);
+    EXPECT_TRUE(site.Control(kButtonHoleValueEdits[1]).visible);
+    EXPECT_FALSE(site.Control(kButtonHoleValueEdits[2]).visible);
+
+    dlg.OnCancel();
+    EXPECT_EQ(dlg.GetResult(), IDCANCEL);
+    EXPECT_EQ(hole->GetAttributes(), before);
+    SetMessageReporter(previous);
+}
+
+// Without a buttonhole the remembered angle is shown and kept; OK refuses a
+// value below its bound (the last failing one gets the focus) and otherwise
+// keeps the type's values for the next buttonhole.
+TEST_F(ButtonHoleToolTest, ButtonHoleDialogChecksOnOk) {
+    EXPECT_FALSE(ButtonHoleValuesFit(2, {200000, 60000, 90000, 0, 0}));
+    EXPECT_TRUE(ButtonHoleValuesFit(2, {210000, 60000, 90000, 0, 0}));
+    CRecordingReporter reporter;
+    CMessageReporter* previous = SetMessageReporter(&reporter);
+    g_DrillDlgNumber = 12.5;
+    CButtonHoleAttrDlg dlg;
+    CScriptDialogSite site;
+    dlg.m_nType = 7;
+    dlg.AttachSite(&site);
+    dlg.OnInitDialog();
+    EXPECT_EQ(dlg.m_strAngle, "12.5");
+    dlg.m_strValues[0] = "0";
+    dlg.m_strValues[2] = "-1";
+    dlg.OnOK();
+    EXPECT_FALSE(dlg.IsEnded());
+    ASSERT_EQ(reporter.Messages().size(), 1u);
+    EXPECT_EQ(site.Focus(), kButtonHoleValueEdits[2]);
+    dlg.m_strValues[0] = "30";
+    dlg.m_strValues[1] = "4";
+    dlg.m_strValues[2] = "2";
+    dlg.OnOK();
+    EXPECT_EQ(dlg.GetResult(), IDOK);
+    EXPECT_EQ(g_DrillDlgValue, 7);
+    EXPECT_DOUBLE_EQ(g_DrillDlgNumber, 12.5);
+    EXPECT_EQ(g_DrillPresets[7][0], 300000);
+    EXPECT_EQ(g_DrillPresets[7][2], 20000);
+    SetMessageReporter(previous);
+}
+
+// "各码不同" of the drill hole dialog: the per-size grid shows count, start
+// offsets and steps; a start offset typed for the base size moves the anchor
+// at once; grade steps show the base as 0, lock it and give its value back
+// when switched off; OK in the step display hands back absolute values, and
+// the dialog's edits are greyed where sizes differ.
+TEST_F(DrillToolTest, PerSizeValuesOfThePointDialog) {
+    std::vector<int> counts, startX;
+    bool greyed = false;
+    m_runner.ExpectDialog<CHolePointDlg>(IDD_DRILL_POINT, [&](CHolePointDlg& dlg, CScriptDialogSite& site) {
+        dlg.OnPerSizeValues();
+        counts = dlg.m_Values.counts;
+        startX = dlg.m_Values.startX;
+        greyed = !site.Control(dlg.m_idCount).enabled;
+        dlg.OnCancel();
+    });
+    m_runner.ExpectDialog<CPerSizeValuesDlg>(IDD_PER_SIZE_VALUES, [this](CPerSizeValuesDlg& d, CScriptDialogSite& site) {
+        EXPECT_FALSE(site.Control(IDC_PSV_ALL_GROUPS).visible);
+        CSizeValueGrid* grid = d.GetGrid();
+        ASSERT_EQ(grid->GetColumnCount(), 7);
+        EXPECT_EQ(d.m_Titles.size(), 5u);
+        CGDrillHole* hole = Items<CGDrillHole>()[0];
+        auto* anchor = static_cast<CGDPPoint*>(hole->GetAnchor());
+        const CPoint before0 = anchor->GetPos(0), before1 = anchor->GetPos(1);
+        auto type = [&](int col, int line, const std::string& text) {
+            grid->SetCurrentCell(1, col, line);
+            grid->SetCellText(1, col, line, text);
+            d.OnGridTextChanged(grid);
+        };
+        type(3, 1, "5");
+        const CPoint moved = anchor->GetPos(1);
+        EXPECT_NEAR(std::hypot(moved.x - before1.x, moved.y - before1.y), 500.0, 2.0);
+        EXPECT_EQ(anchor->GetPos(0), before0);
+        type(3, 2, "7");
+        type(2, 2, "3");
+        EXPECT_EQ(anchor->GetPos(1), moved) << "other sizes leave the hole alone";
+
+        d.m_bGradeSteps = 1;
+        d.OnGradeSteps();
+        EXPECT_EQ(grid->GetCellText(1, 3, 1), LengthToTextCurrent(0));
+        EXPECT_EQ(grid->GetCellText(1, 3, 2), LengthToTextCurrent(200));
+        EXPECT_FALSE(grid->GetBaseLineEditable());
+        type(3, 2, "4");
+        d.OnOK();
+    });
+    Click(m_tool, At(kFree));
+    EXPECT_EQ(m_runner.PendingScripts(), 0u);
+    EXPECT_EQ(counts, PerSize(1, 1, 3));
+    EXPECT_EQ(startX, PerSize(0, 500, 900));
+    EXPECT_TRUE(greyed);
+}

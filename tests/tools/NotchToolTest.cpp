@@ -6,6 +6,7 @@
 #include "model/kinds/GNotchBase.h"
 #include "geometry/Distances.h"
 #include "settings/ToolSettings.h"
+#include "tooldialogs/NotchPositionDlg.h"
 #include "tooldialogs/RatioNotchDlg.h"
 #include "tools/details/Notch.h"
 
@@ -127,7 +128,10 @@ TEST_F(NotchToolTest, BoxPickedSegmentsGetNotchesOnRightPress) {
     DragPx(m_tool, Px(At({29000, 2500})), Px(At({31000, 3500})));
     DragPx(m_tool, Px(At({-1000, 17000})), Px(At({1000, 18000})));
     ASSERT_EQ(m_tool.PickedSegments().size(), 2u);
+    // Several notches: their position dialog runs modally; OK keeps them.
+    m_runner.ExpectDialog<CNotchPositionDlg>(IDD_NOTCH_POSITION, [](CNotchPositionDlg& d) { d.OnOK(); });
     RightClick(m_tool, At({15000, 15000}));
+    EXPECT_EQ(m_runner.PendingScripts(), 0u);
 
     const std::vector<CGNotch*> notches = Items<CGNotch>();
     ASSERT_EQ(notches.size(), 2u);

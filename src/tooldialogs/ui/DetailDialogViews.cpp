@@ -4,18 +4,32 @@
 
 #include "platform/QtDialogRunner.h"
 #include "platform/ResourceStrings.h"
+#include "tooldialogs/ButtonHoleAttrDlg.h"
+#include "tooldialogs/DrillHoleAttrDlg.h"
 #include "tooldialogs/HoleDialogs.h"
+#include "tooldialogs/NotchAttrDlg.h"
+#include "tooldialogs/NotchPositionDlg.h"
+#include "tooldialogs/PerSizeValuesDlg.h"
 #include "tooldialogs/RatioNotchDlg.h"
 #include "tooldialogs/RotateGrainDlg.h"
 #include "tooldialogs/ui/ToolDialogViews.h"
+#include "widgets/GridWidget.h"
+#include "widgets/LengthEdit.h"
+#include "widgets/LineSettingBoxView.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QDialog>
 #include <QFormLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+
+#include <functional>
 
 namespace {
 
@@ -48,6 +62,25 @@ CForm StartForm(QDialog& view, UINT caption) {
     return {view, layout, form};
 }
 
+template <class Dlg>
+QPushButton* AddButton(QDialog& view, QBoxLayout* layout, int id, const QString& text, Dlg& dlg, void (Dlg::*handler)()) {
+    auto* button = new QPushButton(text, &view);
+    button->setObjectName(DialogControlName(id));
+    button->setAutoDefault(false);
+    layout->addWidget(button);
+    QObject::connect(button, &QPushButton::clicked, &view, [&dlg, handler] { (dlg.*handler)(); });
+    return button;
+}
+
+template <class Dlg>
+QCheckBox* AddCheck(QDialog& view, QBoxLayout* layout, int id, UINT text, Dlg& dlg, void (Dlg::*handler)()) {
+    auto* box = new QCheckBox(ResText(text), &view);
+    box->setObjectName(DialogControlName(id));
+    layout->addWidget(box);
+    if (handler) QObject::connect(box, &QCheckBox::clicked, &view, [&dlg, handler] { (dlg.*handler)(); });
+    return box;
+}
+
 void BuildHolePointView(QDialog& view, CDialog& dialog) {
     auto& dlg = static_cast<CHolePointDlg&>(dialog);
     const bool drill = dlg.GetDialogId() == IDD_DRILL_POINT;
@@ -61,6 +94,10 @@ void BuildHolePointView(QDialog& view, CDialog& dialog) {
     f.Edit(dlg.m_idPerGroup, IDS_HOLE_PER_GROUP);
     f.Edit(dlg.m_idGroupSpacing, IDS_HOLE_GROUP_SPACING);
     f.Check(IDC_HOLE_LINKED, IDS_HOLE_LINKED);
+    AddButton<CHolePointDlg>(view, f.layout, IDC_HOLE_PER_SIZE_POINT, ResText(IDS_HOLE_PER_SIZE), dlg,
+                             &CHolePointDlg::OnPerSizeValues);
+    if (drill) AddButton<CHolePointDlg>(view, f.layout, IDC_HOLE_DRILL_ATTR_POINT, ResText(IDS_HOLE_DRILL_ATTR), dlg,
+                                        &CHolePointDlg::OnDrillAttributes);
     AddDialogButtons(f.layout, view, dlg);
 }
 
@@ -79,6 +116,10 @@ void BuildHoleLineView(QDialog& view, CDialog& dialog) {
     f.Edit(IDC_HOLE_GROUP_COUNT_LINE, IDS_HOLE_PER_GROUP);
     f.Edit(IDC_HOLE_GROUP_SPACING_LINE, IDS_HOLE_GROUP_SPACING);
     if (dlg.m_bFixedAngleEnabled) f.Check(IDC_HOLE_FIXED_ANGLE, IDS_HOLE_FIXED_ANGLE);
+    AddButton<CHoleLineDlg>(view, f.layout, IDC_HOLE_PER_SIZE_LINE, ResText(IDS_HOLE_PER_SIZE), dlg,
+                            &CHoleLineDlg::OnPerSizeValues);
+    if (drill) AddButton<CHoleLineDlg>(view, f.layout, IDC_HOLE_DRILL_ATTR_LINE, ResText(IDS_HOLE_DRILL_ATTR), dlg,
+                                       &CHoleLineDlg::OnDrillAttributes);
     AddDialogButtons(f.layout, view, dlg);
 }
 
@@ -121,9 +162,199 @@ void BuildRatioNotchView(QDialog& view, CDialog& dialog) {
     AddDialogButtons(f.layout, view, dlg);
 }
 
+// 134: the per-size grid on the left, the placement and multiple-notch
+// controls on the right, the grid buttons and OK (apply) / Close below. The
+// window can grow, never shrink below its first size.
+void BuildNotchPositionView(QDialog& view, CDialog& dialog) {
+    auto& dlg = static_cast<CNotchPositionDlg&>(dialog);
+    using D = CNotchPositionDlg;
+    view.setWindowTitle(ResText(IDS_NPOS_CAPTION));
+    view.setSizeGripEnabled(true);
+    auto* outer = new QVBoxLayout(&view);
+    auto* top = new QHBoxLayout;
+    outer->addLayout(top, 1);
+    QWidget* place = MakeGridPlace(&view, DialogControlName(IDC_NPOS_GRID_PLACE), DialogControlName(IDC_NPOS_GRID),
+                                   &dlg.m_fnHostGrid,
+                                   [&dlg](CGridWidget* widget) { dlg.m_fnGridChanged = [widget] { widget->SyncWithModel(); }; });
+    place->setMinimumSize(220, 160);
+    top->addWidget(place, 1);
+    auto* right = new QVBoxLayout;
+    top->addLayout(right);
+    auto* positioning = new QGroupBox(ResText(IDS_NPOS_POSITIONING), &view);
+    positioning->setObjectName(DialogControlName(IDC_NPOS_POSITIONING));
+    auto* radios = new QVBoxLayout(positioning);
+    const std::pair<int, UINT> radioTexts[] = {
+        {IDC_NPOS_RATIO, IDS_NPOS_RATIO}, {IDC_NPOS_FROM_FRONT, IDS_NPOS_FROM_FRONT}, {IDC_NPOS_FROM_BACK, IDS_NPOS_FROM_BACK}};
+    for (const auto& [id, text] : radioTexts) {
+        auto* radio = new QRadioButton(ResText(text), positioning);
+        radio->setObjectName(DialogControlName(id));
+        radios->addWidget(radio);
+        QObject::connect(radio, &QRadioButton::clicked, &view, [&dlg] { dlg.OnPositioning(); });
+    }
+    AddCheck<D>(view, radios, IDC_NPOS_BY_GRADE_POINTS, IDS_NPOS_BY_GRADE_POINTS, dlg, &D::OnPositioning);
+    AddButton<D>(view, radios, IDC_NPOS_CHANGE_REFERENCE, ResText(IDS_NPOS_CHANGE_REFERENCE), dlg, &D::OnChangeReference);
+    AddButton<D>(view, radios, IDC_NPOS_OTHER_REFERENCE, ResText(IDS_NPOS_OTHER_REFERENCE), dlg, &D::OnOtherReference);
+    right->addWidget(positioning);
+    AddCheck<D>(view, right, IDC_NPOS_MULTIPLE, IDS_NPOS_MULTIPLE, dlg, &D::OnMultiple);
+    AddCheck<D>(view, right, IDC_NPOS_ONE_WAY, IDS_NPOS_ONE_WAY, dlg, &D::OnOneWay);
+    auto* counts = new QFormLayout;
+    right->addLayout(counts);
+    auto* count = new QLineEdit(&view);
+    count->setObjectName(DialogControlName(IDC_NPOS_COUNT));
+    counts->addRow(ResText(IDS_NPOS_COUNT), count);
+    QObject::connect(count, &QLineEdit::textEdited, &view, [&dlg] { dlg.OnCountChanged(); });
+    auto* spacing = new CLengthEdit(&view);
+    spacing->setObjectName(DialogControlName(IDC_NPOS_SPACING));
+    counts->addRow(ResText(IDS_NPOS_SPACING), spacing);
+    QObject::connect(spacing, &QLineEdit::textEdited, &view, [&dlg] { dlg.OnSpacingChanged(); });
+    AddCheck<D>(view, right, IDC_NPOS_MAKE_CTRL_POINTS, IDS_NPOS_MAKE_CTRL_POINTS, dlg, &D::OnMakeCtrlPoints);
+    AddCheck<D>(view, right, IDC_NPOS_CTRL_POINTS_GRADE, IDS_NPOS_CTRL_POINTS_GRADE, dlg, nullptr);
+    right->addStretch();
+    auto* bottom = new QHBoxLayout;
+    outer->addLayout(bottom);
+    AddButton<D>(view, bottom, IDC_NPOS_EQUAL_SIZES, ResText(IDS_NPOS_EQUAL_SIZES), dlg, &D::OnEqualSizes);
+    AddCheck<D>(view, bottom, IDC_NPOS_GRADE_STEPS, IDS_NPOS_GRADE_STEPS, dlg, &D::OnGradeSteps);
+    AddButton<D>(view, bottom, IDC_NPOS_EVEN_GRADE, ResText(IDS_NPOS_EVEN_GRADE), dlg, &D::OnEvenGrade);
+    AddCheck<D>(view, bottom, IDC_NPOS_ALL_GROUPS, IDS_NPOS_ALL_GROUPS, dlg, nullptr);
+    bottom->addStretch();
+    AddButton<D>(view, bottom, IDOK, QString::fromStdString(dlg.OkText()), dlg, &D::OnOK)->setDefault(true);
+    AddButton<D>(view, bottom, IDC_NPOS_ATTRIBUTES, ResText(IDS_NPOS_ATTRIBUTES), dlg, &D::OnAttributes);
+    AddButton<D>(view, bottom, IDCANCEL, ResText(IDS_NPOS_CLOSE), dlg, &D::OnCancel);
+    const QSize first = outer->minimumSize().expandedTo(QSize(480, 320));
+    view.setMinimumSize(first);
+    view.resize(first);
+}
+
+// "对格对条": the plaid-matching number and its two stripes.
+void AddMatchingGroup(QDialog& view, QFormLayout* form, int numberId, int xId, int yId, std::function<void()> onNumber) {
+    auto* matching = new QGroupBox(ResText(IDS_NATTR_MATCHING), &view);
+    auto* match = new QFormLayout(matching);
+    auto* number = new QLineEdit(matching);
+    number->setObjectName(DialogControlName(numberId));
+    match->addRow(ResText(IDS_NATTR_MATCH_NUMBER), number);
+    QObject::connect(number, &QLineEdit::textEdited, &view, std::move(onNumber));
+    for (const auto& [id, text] : {std::pair<int, UINT>{xId, IDS_NATTR_ALIGN_X}, {yId, IDS_NATTR_ALIGN_Y}}) {
+        auto* box = new QCheckBox(ResText(text), matching);
+        box->setObjectName(DialogControlName(id));
+        match->addRow(box);
+    }
+    form->addRow(matching);
+}
+
+// 870: type, depth, width, angle, cut or draw only, the plaid matching and
+// the switch for every notch of the style.
+void BuildNotchAttrView(QDialog& view, CDialog& dialog) {
+    auto& dlg = static_cast<CNotchAttrDlg&>(dialog);
+    CForm f = StartForm(view, IDS_NATTR_CAPTION);
+    auto* type = new QComboBox(&view);
+    type->setObjectName(DialogControlName(IDC_NATTR_TYPE));
+    for (const char* name : {"T", "V", "U", "I", "BOX"}) type->addItem(QString::fromLatin1(name));
+    f.form->addRow(ResText(IDS_NATTR_TYPE), type);
+    for (const auto& [id, text] : {std::pair<int, UINT>{IDC_NATTR_DEPTH, IDS_NATTR_DEPTH}, {IDC_NATTR_WIDTH, IDS_NATTR_WIDTH}}) {
+        auto* edit = new CLengthEdit(&view);
+        edit->setObjectName(DialogControlName(id));
+        f.form->addRow(ResText(text), edit);
+    }
+    f.Edit(IDC_NATTR_ANGLE, IDS_NATTR_ANGLE);
+    for (const auto& [id, text] : {std::pair<int, UINT>{IDC_NATTR_CUT, IDS_NATTR_CUT}, {IDC_NATTR_DRAW_ONLY, IDS_NATTR_DRAW_ONLY}}) {
+        auto* radio = new QRadioButton(ResText(text), &view);
+        radio->setObjectName(DialogControlName(id));
+        f.form->addRow(radio);
+    }
+    AddMatchingGroup(view, f.form, IDC_NATTR_MATCH_NUMBER, IDC_NATTR_ALIGN_X, IDC_NATTR_ALIGN_Y,
+                     [&dlg] { dlg.OnMatchNumberChanged(); });
+    auto* all = new QCheckBox(ResText(IDS_NATTR_ALL_NOTCHES), &view);
+    all->setObjectName(DialogControlName(IDC_NATTR_ALL_NOTCHES));
+    QObject::connect(all, &QCheckBox::clicked, &view, [&dlg] { dlg.OnAllNotches(); });
+    f.form->addRow(all);
+    AddDialogButtons(f.layout, view, dlg);
+}
+
 }  // namespace
 
+// 121: the five outputs, the radius, the plaid matching and the switch for
+// every drill hole of the style.
+void BuildDrillAttrView(QDialog& view, CDialog& dialog) {
+    auto& dlg = static_cast<CDrillHoleAttrDlg&>(dialog);
+    CForm f = StartForm(view, IDS_DATTR_CAPTION);
+    auto* operation = new QGroupBox(ResText(IDS_DATTR_OPERATION), &view);
+    auto* radios = new QVBoxLayout(operation);
+    const std::pair<int, QString> commands[] = {{IDC_DATTR_COMMAND, ResText(IDS_DATTR_DRILL)},
+                                                {IDC_DATTR_DRAW_ONLY, ResText(IDS_DATTR_DRAW_ONLY)},
+                                                {IDC_DATTR_M43, ResText(IDS_DATTR_M43)},
+                                                {IDC_DATTR_M44, ResText(IDS_DATTR_M44)},
+                                                {IDC_DATTR_M45, ResText(IDS_DATTR_M45)}};
+    for (const auto& [id, text] : commands) {
+        auto* radio = new QRadioButton(text, operation);
+        radio->setObjectName(DialogControlName(id));
+        radios->addWidget(radio);
+    }
+    f.form->addRow(operation);
+    auto* radius = new CLengthEdit(&view);
+    radius->setObjectName(DialogControlName(IDC_DATTR_RADIUS));
+    f.form->addRow(ResText(IDS_DATTR_RADIUS), radius);
+    AddMatchingGroup(view, f.form, IDC_DATTR_MATCH_NUMBER, IDC_DATTR_MATCH_X, IDC_DATTR_MATCH_Y,
+                     [&dlg] { dlg.OnMatchNumberChanged(); });
+    f.Check(IDC_DATTR_ALL_DRILLS, IDS_DATTR_ALL_DRILLS);
+    AddDialogButtons(f.layout, view, dlg);
+}
+
+// 172: the type in a picture combo, the type's value edits (the others
+// hidden), the angle and the fixed-angle check; the buttonhole follows every
+// edit.
+void BuildButtonHoleAttrView(QDialog& view, CDialog& dialog) {
+    auto& dlg = static_cast<CButtonHoleAttrDlg&>(dialog);
+    CForm f = StartForm(view, IDS_BHATTR_CAPTION);
+    auto* type = new CSettingComboView(std::make_unique<CButtonholeComboBox>(), &view);
+    type->setObjectName(DialogControlName(IDC_BHATTR_TYPE));
+    f.form->addRow(ResText(IDS_BHATTR_TYPE), type);
+    QObject::connect(type, &QComboBox::activated, &view, [&dlg] { dlg.OnTypeChanged(); });
+    for (std::size_t i = 0; i < kButtonHoleValueEdits.size(); ++i) {
+        auto* picture = new QLabel(QString::number(i + 1), &view);
+        picture->setObjectName(DialogControlName(kButtonHoleValuePictures[i]));
+        auto* edit = new CLengthEdit(&view);
+        edit->setObjectName(DialogControlName(kButtonHoleValueEdits[i]));
+        f.form->addRow(picture, edit);
+        const int index = static_cast<int>(i);
+        QObject::connect(edit, &QLineEdit::textEdited, &view, [&dlg, index] { dlg.OnValueChanged(index); });
+        QObject::connect(edit, &QLineEdit::editingFinished, &view, [&dlg, index] { dlg.OnValueLeft(index); });
+    }
+    f.Edit(IDC_BHATTR_ANGLE, IDS_BHATTR_ANGLE);
+    QObject::connect(view.findChild<QLineEdit*>(DialogControlName(IDC_BHATTR_ANGLE)), &QLineEdit::textEdited, &view,
+                     [&dlg] { dlg.OnAngleChanged(); });
+    f.Check(IDC_BHATTR_FIXED_ANGLE, IDS_BHATTR_FIXED_ANGLE);
+    QObject::connect(view.findChild<QCheckBox*>(DialogControlName(IDC_BHATTR_FIXED_ANGLE)), &QCheckBox::clicked, &view,
+                     [&dlg] { dlg.OnAngleChanged(); });
+    AddDialogButtons(f.layout, view, dlg);
+}
+
+// 959: the per-size grid with the grading buttons below it.
+void BuildPerSizeValuesView(QDialog& view, CDialog& dialog) {
+    auto& dlg = static_cast<CPerSizeValuesDlg&>(dialog);
+    using D = CPerSizeValuesDlg;
+    view.setWindowTitle(ResText(IDS_PSV_CAPTION));
+    view.setSizeGripEnabled(true);
+    auto* outer = new QVBoxLayout(&view);
+    QWidget* place = MakeGridPlace(&view, DialogControlName(IDC_PSV_GRID_PLACE), DialogControlName(IDC_PSV_GRID),
+                                   &dlg.m_fnHostGrid,
+                                   [&dlg](CGridWidget* widget) { dlg.m_fnGridChanged = [widget] { widget->SyncWithModel(); }; });
+    place->setMinimumSize(260, 160);
+    outer->addWidget(place, 1);
+    auto* row = new QHBoxLayout;
+    outer->addLayout(row);
+    AddButton<D>(view, row, IDC_PSV_EQUAL_SIZES, ResText(IDS_NPOS_EQUAL_SIZES), dlg, &D::OnEqualSizes);
+    AddButton<D>(view, row, IDC_PSV_EVEN_GRADE, ResText(IDS_NPOS_EVEN_GRADE), dlg, &D::OnEvenGrade);
+    AddCheck<D>(view, row, IDC_PSV_GRADE_STEPS, IDS_NPOS_GRADE_STEPS, dlg, &D::OnGradeSteps);
+    AddCheck<D>(view, row, IDC_PSV_ALL_GROUPS, IDS_NPOS_ALL_GROUPS, dlg, nullptr);
+    AddDialogButtons(outer, view, dlg);
+}
+
 void RegisterDetailDialogViews() {
+    CQtDialogRunner::RegisterView(IDD_PER_SIZE_VALUES, BuildPerSizeValuesView);
+    CQtDialogRunner::RegisterView(IDD_BUTTONHOLE_ATTR, BuildButtonHoleAttrView);
+    CQtDialogRunner::RegisterView(IDD_DRILL_ATTR, BuildDrillAttrView);
+    CQtDialogRunner::RegisterView(IDD_NOTCH_POSITION, BuildNotchPositionView);
+    CQtDialogRunner::RegisterView(IDD_NOTCH_ATTR, BuildNotchAttrView);
     CQtDialogRunner::RegisterView(IDD_RATIO_NOTCH, BuildRatioNotchView);
     CQtDialogRunner::RegisterView(IDD_DRILL_POINT, BuildHolePointView);
     CQtDialogRunner::RegisterView(IDD_BUTTONHOLE_POINT, BuildHolePointView);

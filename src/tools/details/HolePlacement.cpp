@@ -135,6 +135,7 @@ std::vector<int> CHolePlacement::LinePerSizeLengths(CGDPLine* line) {
 int CHolePlacement::Run(CTKSTool& tool, CHoleKind& kind, const CPickInfo& pick) {
     if (pick.m_nKind == PICK_NONE) return 0;
     tool.SaveUndo();
+    m_bStyleChanged = 0;
     int made = 0;
     if (pick.m_pPiece) {
         if (pick.m_nKind == PICK_PIECE_ELEMENT && dynamic_cast<CGAssistantCurve*>(pick.m_pHost))
@@ -143,7 +144,7 @@ int CHolePlacement::Run(CTKSTool& tool, CHoleKind& kind, const CPickInfo& pick) 
             made = HolesAtPoint(tool, kind, pick);
     }
     // Nothing made: the entry goes back, so the undo list has no empty step.
-    if (!made) tool.RollBack();
+    if (!made && !m_bStyleChanged) tool.RollBack();
     CTKSTool::Redraw();
     return made;
 }
@@ -158,6 +159,7 @@ int CHolePlacement::HolesAtPoint(CTKSTool&, CHoleKind& kind, const CPickInfo& pi
     CHolePointValues v;
     v.Fresh(SizeCount(piece));
     if (kind.RunPointDialog(hole, anchor->GetPos(b), &v) != IDOK) {
+        m_bStyleChanged = v.styleChanged;
         Discard(piece, hole);
         return 0;
     }
@@ -300,6 +302,7 @@ int CHolePlacement::HolesOnLine(CHoleKind& kind, const CPickInfo& pick) {
     CHoleLineValues v;
     v.Fresh(sizes);
     if (kind.RunLineDialog(hole, direction, LinePerSizeLengths(line), &v) != IDOK) {
+        m_bStyleChanged = v.styleChanged;
         Discard(piece, hole);
         return 0;
     }

@@ -63,4 +63,8 @@ private:
     int HolesOnLine(CHoleKind& kind, const CPickInfo& pick);
     void MakeRowOnNewLine(CHoleKind& kind, const CPickInfo& pick, const CHolePointValues& v);
     void MakeSeparateHoles(CHoleKind& kind, const CPickInfo& pick, const CHolePointValues& v);
+
+    // A dialog changed the style outside the holes (every drill hole's
+    // attributes): the entry stays although nothing was made.
+    int m_bStyleChanged = 0;
 };

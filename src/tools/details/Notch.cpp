@@ -8,9 +8,11 @@
 #include "model/kinds/GNotchBase.h"
 #include "model/piece/GPCtrlPoint.h"
 #include "model/piece/GPCurve.h"
+#include "model/edit/OutlineQueries.h"
 #include "model/piece/GPattern.h"
 #include "settings/ToolSettings.h"
 #include "settings/ViewSettings.h"
+#include "tooldialogs/NotchAttrDlg.h"
 #include "tooldialogs/RatioNotchDlg.h"
 
 #include <algorithm>
@@ -26,10 +28,16 @@ constexpr int kDetailElements = 0x400;
 
 }  // namespace
 
-CTNotch::~CTNotch() = default;
+CTNotch::~CTNotch() { HidePositionDialog(); }
+
+void CTNotch::HidePositionDialog() {
+    if (!m_pPositionDlg) return;
+    m_pPositionDlg->CloseWindow();
+}
 
 void CTNotch::Reset() {
     ReleaseHelper();
+    HidePositionDialog();
     m_bShiftDown = 0;
     m_bShiftReleased = 1;
     m_bUndoPushed = 0;
@@ -59,7 +67,11 @@ int CTNotch::OnMouseMove(UINT flags, CPoint pt) {
         found = CTKSTool::OnMouseMove(flags, pt);
         return found && state.m_Pick.m_nKind != PICK_NONE;
     };
-    if (m_nStep == 1 && m_pFirstCtrlPoint) {
+    if (m_nStep == 2 && m_pPositionDlg && !m_pPositionDlg->m_Notches.empty()) {
+        SetCursorId(kCursorNotchReference);
+        state.SetPieceFilter(m_pPositionDlg->m_Notches.front()->GetPattern());
+        pick(kDetailCtrlPoints, PK_MASK_BORDERS);
+    } else if (m_nStep == 1 && m_pFirstCtrlPoint) {
         state.SetPieceFilter(m_pFirstCtrlPoint->GetCurve()->GetPattern());
         pick(kDetailCtrlPointOrFree, PK_MASK_BORDERS);
     } else if (!m_PickedSegments.empty() || m_bBoxPick) {
@@ -99,6 +111,7 @@ int CTNotch::OnLButtonDown(UINT flags, CPoint pt) {
     OnMouseMove(flags, pt);
     const CPickInfo pick = m_PickState.m_Pick;
     int acted = 0;
+    if (m_nStep == 2) return PickReference(pt);
     if (m_nStep == 0) {
         if (pick.m_nKind == PICK_CTRL_POINT && pick.m_Elem.m_pCtrlPoint) {
             // Corner notches come with their own operations; until then a
@@ -237,11 +250,88 @@ void CTNotch::PresentNewNotches() {
     // A typed length serves one placement.
     m_strTyped.clear();
     m_HoverNotch = CNotchPick();
-    // Several notches at once are done with; one stays the tool's until the
-    // next action, for its position to be edited.
-    if (m_NewNotches.size() > 1) Reset();
-    m_bUndoPushed = 0;
     m_PickState.m_Pick.Clear();
+    std::vector<CGNotchBase*> notches(m_NewNotches.begin(), m_NewNotches.end());
+    const int undoTaken = m_bUndoPushed;
+    m_bUndoPushed = 0;
+    if (notches.size() == 1) {
+        // One notch: the dialog stays beside the work, OK applies.
+        if (!m_pPositionDlg) m_pPositionDlg = std::make_unique<CNotchPositionDlg>();
+        CNotchPositionDlg& dlg = *m_pPositionDlg;
+        dlg.m_pOwner = this;
+        dlg.m_bApplyMode = 1;
+        dlg.m_bUndoTaken = undoTaken;
+        dlg.m_Notches = notches;
+        if (dlg.IsModelessOpen()) dlg.Initialise();
+        else dlg.CreateModeless();
+    } else if (notches.size() > 1) {
+        HidePositionDialog();
+        CNotchPositionDlg dlg;
+        dlg.m_pOwner = this;
+        dlg.m_bApplyMode = 0;
+        dlg.m_bUndoTaken = undoTaken;
+        dlg.m_Notches = notches;
+        const int result = dlg.DoModal();
+        const int taken = dlg.m_bUndoTaken;
+        Reset();
+        // Only an entry of this placement or of the dialog goes back.
+        if (result != IDOK && taken) RollBack();
+    }
+    Redraw();
+}
+
+void CTNotch::PushNotchUndo() { SaveUndo(); }
+
+void CTNotch::AskForReferencePoint() {
+    if (!m_pPositionDlg || m_pPositionDlg->m_Notches.empty()) return;
+    m_nStep = 2;
+    OnMouseMove(0, m_ptCursor);
+}
+
+void CTNotch::RestartTool() {
+    Deactivate();
+    Activate();
+    Redraw();
+}
+
+int CTNotch::PickReference(CPoint pt) {
+    const CPickInfo& pick = m_PickState.m_Pick;
+    m_nStep = 0;
+    if (!m_pPositionDlg || m_pPositionDlg->m_Notches.empty() || pick.m_nKind != PICK_CTRL_POINT ||
+        !pick.m_Elem.m_pCtrlPoint)
+        return 1;
+    CGNotchBase* notch = m_pPositionDlg->m_Notches.front();
+    if (pick.m_Elem.m_pCtrlPoint->GetCurve() != notch->GetCurve()) return 1;
+    const CGPCtrlPoint* current = m_pPositionDlg->m_pCurrent;
+    m_pPositionDlg->ChangeReference(notch, current ? current->m_pPoint : nullptr, pick.m_Elem.m_pCtrlPoint->m_pPoint);
+    m_ptCursor = pt;
+    RedrawToolGraphics();
+    return 1;
+}
+
+void CTNotch::MakeCtrlPointsAtNotches(const std::vector<CGNotchBase*>& notches, int gradePoints) {
+    CGStyle* style = GetStyle();
+    if (!style) return;
+    const int b = style->GetBaseSizeIndex();
+    for (CGNotchBase* notch : notches) {
+        CGPCurve* curve = notch->GetCurve();
+        if (!curve || notch->GetPlacementMode() == NOTCH_AT_CTRL_POINT) continue;
+        std::vector<CPoint> at;
+        for (int s = 0; s < style->GetSizeCount(); ++s) at.push_back(notch->LocateOnCurve(s));
+        // Already on a control point: nothing to insert.
+        if (CtrlPointAtPosition(curve, b, at[static_cast<std::size_t>(b)].x, at[static_cast<std::size_t>(b)].y))
+            continue;
+        CGPCtrlPoint* made = nullptr;
+        if (!InsertPointOnPieceLine(b, curve, at[static_cast<std::size_t>(b)].x, at[static_cast<std::size_t>(b)].y,
+                                    &made) ||
+            !made || !made->m_pPoint)
+            continue;
+        for (int s = 0; s < style->GetSizeCount() && s < made->m_pPoint->GetPosCount(); ++s)
+            made->m_pPoint->SetPos(s, at[static_cast<std::size_t>(s)].x, at[static_cast<std::size_t>(s)].y);
+        made->m_bGrading = gradePoints ? 1 : 0;
+        curve->SetModified(-1);
+        notch->SetModified(-1);
+    }
     Redraw();
 }
 
@@ -264,9 +354,35 @@ int CTNotch::OnShiftUp() {
 }
 
 int CTNotch::OnEnterDown() {
-    // The attributes of end notches have their own dialog; Enter never
-    // applies the typed text.
-    RedrawToolGraphics();
+    // Enter edits the attributes of the end notches under the cursor; it
+    // never applies the typed text.
+    auto* curve = dynamic_cast<CGAssistantCurve*>(m_HoverNotch.m_pCurve);
+    if (!curve) {
+        RedrawToolGraphics();
+        return 1;
+    }
+    const CAssistantNotchParams params = curve->GetNotchParams();
+    CNotchAttrDlg dlg;
+    dlg.m_nType = params.type;
+    dlg.m_nDepth = params.depth;
+    dlg.m_nWidth = params.width;
+    dlg.m_nCutMode = params.output;
+    // End notches stand square to their line.
+    dlg.m_bAngleLocked = 1;
+    int pushed = 0;
+    dlg.m_fnBeforeChange = [this, &pushed] { pushed = pushed || SaveUndo(); };
+    if (dlg.DoModal() == IDOK) {
+        if (!pushed) SaveUndo();
+        CAssistantNotchParams next = curve->GetNotchParams();
+        next.type = dlg.m_nType;
+        next.depth = dlg.m_nDepth;
+        next.width = dlg.m_nWidth;
+        next.output = dlg.m_nCutMode;
+        curve->SetNotchParams(next);
+        curve->SetModified(-1);
+    }
+    Reset();
+    Redraw();
     return 1;
 }
 
@@ -285,7 +401,9 @@ int CTNotch::OnDeleteDown() {
 }
 
 void CTNotch::Cancel() {
-    if (m_nStep == 1 || m_nStep == 2) {
+    if (m_nStep == 2) {
+        m_nStep = 0;
+    } else if (m_nStep == 1) {
         m_nStep = 0;
         m_pFirstCtrlPoint = m_pSecondCtrlPoint = nullptr;
     } else {

@@ -7,8 +7,10 @@
 // on a notch placed by distance hands over to the notch-adjust tool.
 #pragma once
 
+#include "tooldialogs/NotchPositionDlg.h"
 #include "tools/TKSTool.h"
 
+#include <memory>
 #include <vector>
 
 class CGNotch;
@@ -27,7 +29,7 @@ constexpr UINT IDS_PROMPT_NOTCH = 40095;
 // border, brought into 0..360.
 CNotchAttributes DefaultNotchAttributes(const CGPCurve* curve);
 
-class CTNotch : public CTKSTool {
+class CTNotch : public CTKSTool, public CNotchPositionOwner {
 public:
     CTNotch() = default;
     ~CTNotch() override;
@@ -67,6 +69,17 @@ public:
     // The picked segment with the same curve and end control points, or -1.
     int FindPickedSegment(const CLineRef& segment) const;
 
+    // The position dialog's requests.
+    void PushNotchUndo() override;
+    // A control point inserted into each notch's curve where the notch sits,
+    // in every size; the notches keep their placement.
+    void MakeCtrlPointsAtNotches(const std::vector<CGNotchBase*>& notches, int gradePoints) override;
+    void AskForReferencePoint() override;
+    void RestartTool() override;
+    void RepaintView() override { Redraw(); }
+    // The position dialog of the one notch (null until first shown).
+    CNotchPositionDlg* PositionDialog() const { return m_pPositionDlg.get(); }
+
     int IsCornerMode() const { return m_bCornerMode; }
     const std::vector<CGNotch*>& NewNotches() const { return m_NewNotches; }
     const std::vector<CLineRef>& PickedSegments() const { return m_PickedSegments; }
@@ -81,6 +94,10 @@ private:
     void RunRatioDialog();
     // A press on an existing notch: the notch-adjust tool takes over.
     int HandOverToNotchAdjust(UINT flags, CPoint pt);
+    // The position dialog let go: its window closed, its notches dropped.
+    void HidePositionDialog();
+    // Step 2: a reference point picked for the dialog's notch.
+    int PickReference(CPoint pt);
 
     int m_bCornerMode = 0;
     int m_bUndoPushed = 0;
@@ -93,4 +110,5 @@ private:
     CPoint m_ptCursor{0, 0};
     // The end notch of an assistant line under the cursor.
     CNotchPick m_HoverNotch;
+    std::unique_ptr<CNotchPositionDlg> m_pPositionDlg;
 };

@@ -1,0 +1,225 @@
+#include "tooldialogs/ButtonHoleAttrDlg.h"
+
+#include "geometry/TextMeasure.h"
+#include "model/CurrentUnits.h"
+#include "model/kinds/GButtonHole.h"
+#include "model/piece/GPattern.h"
+#include "platform/MessageReporter.h"
+#include "platform/ResourceStrings.h"
+#include "settings/ToolSettings.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+constexpr int kButtonHoleTypes = 9;
+constexpr double kPi = 3.14159265359;
+constexpr int kShownValues[kButtonHoleTypes] = {3, 3, 5, 5, 5, 4, 2, 3, 2};
+
+std::string AngleText(double angle) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%f", std::isfinite(angle) ? angle : 0.0);
+    std::string text = buffer;
+    TrimTrailingZeros(text);
+    return text;
+}
+
+double AngleFromText(const std::string& text) {
+    const double a = std::atof(text.c_str());
+    return std::isfinite(a) ? a : 0.0;
+}
+
+const int* PresetsOf(int type) {
+    return g_DrillPresets[type >= 0 && type < kDrillPresetRows ? type : 0];
+}
+
+}  // namespace
+
+int ButtonHoleValueCount(int type) {
+    return type >= 0 && type < kButtonHoleTypes ? kShownValues[type] : 0;
+}
+
+bool ButtonHoleValuesFit(int type, const std::array<int, 5>& v) {
+    for (int i = 0; i < ButtonHoleValueCount(type); ++i)
+        if (v[static_cast<std::size_t>(i)] < 0) return false;
+    const long long v1 = v[0], v2 = v[1], v3 = v[2];
+    switch (type) {
+    case 1:
+    case 3: return v1 >= 2 * v2;
+    case 2: return v1 >= 2 * v2 + v3;
+    case 6:
+    case 8: return v1 >= v2;
+    case 7: return v1 >= v3;
+    default: return ButtonHoleValueCount(type) > 0;
+    }
+}
+
+int ButtonHoleValueFailure(int type, const std::array<int, 5>& v, bool* aboveZero) {
+    // Which values must be above 0 (bit i: Vi+1); the rest shown must not be negative.
+    int above = 0;
+    switch (type) {
+    case 0:
+    case 7: above = 0b00011; break;
+    case 4: above = 0b10001; break;
+    default: above = 0b00001; break;
+    }
+    int failed = -1;
+    for (int i = 0; i < ButtonHoleValueCount(type); ++i) {
+        const bool mustBeAbove = (above >> i) & 1;
+        const int value = v[static_cast<std::size_t>(i)];
+        if (mustBeAbove ? value <= 0 : value < 0) {
+            failed = i;
+            if (aboveZero) *aboveZero = mustBeAbove;
+        }
+    }
+    return failed;
+}
+
+CButtonHoleAttrDlg::CButtonHoleAttrDlg(UINT id) : CDialog(id) {
+    m_dAngle = std::isfinite(g_DrillDlgNumber) ? g_DrillDlgNumber : 0.0;
+    const int* presets = PresetsOf(0);
+    for (std::size_t i = 0; i < m_Values.size(); ++i) m_Values[i] = presets[i];
+}
+
+void CButtonHoleAttrDlg::DoDataExchange(CDataExchange* pDX) {
+    DDX_CBIndex(pDX, IDC_BHATTR_TYPE, m_nType);
+    for (std::size_t i = 0; i < kButtonHoleValueEdits.size(); ++i) DDX_Text(pDX, kButtonHoleValueEdits[i], m_strValues[i]);
+    DDX_Text(pDX, IDC_BHATTR_ANGLE, m_strAngle);
+    DDX_Check(pDX, IDC_BHATTR_FIXED_ANGLE, m_bFixedAngle);
+}
+
+void CButtonHoleAttrDlg::ValuesOfType(int type) {
+    const int* presets = PresetsOf(type);
+    for (std::size_t i = 0; i < m_Values.size(); ++i) {
+        m_Values[i] = presets[i];
+        m_strValues[i] = LengthToTextCurrent(m_Values[i], kSettingUnitsPerMM);
+    }
+}
+
+BOOL CButtonHoleAttrDlg::OnInitDialog() {
+    if (m_nType == -1) m_nType = g_DrillDlgValue;
+    if (m_nType < 0 || m_nType >= kButtonHoleTypes) m_nType = 0;
+    double shown = m_dAngle;
+    m_dPieceRotation = 0.0;
+    if (m_pButtonHole) {
+        int type = 0, d[5] = {};
+        double angle = 0.0;
+        CPoint points[10];
+        int stale = 0;
+        m_pButtonHole->GetAttributes().GetAll(&type, &angle, &d[0], &d[1], &d[2], &d[3], &d[4], points, &stale);
+        m_dAngle = std::isfinite(angle) ? angle : 0.0;
+        if (const CGPattern* piece = m_pButtonHole->GetPattern()) m_dPieceRotation = -piece->GetRotation() * 180.0 / kPi;
+        shown = m_bFixedAngle ? m_dAngle : m_dAngle + m_dPieceRotation;
+        for (std::size_t i = 0; i < m_Values.size(); ++i) m_Values[i] = UnitsToSetting(d[i]);
+        m_nType = type >= 0 && type < kButtonHoleTypes ? type : 0;
+    } else {
+        ValuesOfType(m_nType);
+        shown = m_dAngle;
+    }
+    m_strAngle = AngleText(shown);
+    for (std::size_t i = 0; i < m_Values.size(); ++i) m_strValues[i] = LengthToTextCurrent(m_Values[i], kSettingUnitsPerMM);
+    CDialog::OnInitDialog();
+    EnableDlgItem(IDC_BHATTR_FIXED_ANGLE, m_bFixedAngleEnabled != 0);
+    LayOut();
+    m_nSavedType = m_nType;
+    m_SavedValues = m_Values;
+    m_bSavedFixedAngle = m_bFixedAngle;
+    m_dSavedAngle = m_bFixedAngle ? shown : shown - m_dPieceRotation;
+    UpdateData(FALSE);
+    return TRUE;
+}
+
+void CButtonHoleAttrDlg::LayOut() {
+    for (std::size_t i = 0; i < kButtonHoleValueEdits.size(); ++i) {
+        ShowDlgItem(kButtonHoleValueEdits[i], IsValueShown(static_cast<int>(i)));
+        ShowDlgItem(kButtonHoleValuePictures[i], IsValueShown(static_cast<int>(i)));
+    }
+}
+
+void CButtonHoleAttrDlg::Apply() {
+    if (!m_pButtonHole) return;
+    CGButtonHoleAttr a;
+    a.SetValues(m_nType, m_dAngle, SettingToUnits(m_Values[0]), SettingToUnits(m_Values[1]), SettingToUnits(m_Values[2]),
+                SettingToUnits(m_Values[3]), SettingToUnits(m_Values[4]));
+    m_pButtonHole->SetAttributes(a);
+    m_pButtonHole->SetExtraValue(m_bFixedAngle);
+    m_pButtonHole->SetModified(-1);
+}
+
+void CButtonHoleAttrDlg::OnTypeChanged() {
+    if (!UpdateData(TRUE)) return;
+    if (m_nType < 0 || m_nType >= kButtonHoleTypes) m_nType = 0;
+    LayOut();
+    // A type brings its own remembered values, not the ones on screen.
+    ValuesOfType(m_nType);
+    Apply();
+    UpdateData(FALSE);
+}
+
+void CButtonHoleAttrDlg::ReadValue(int index) {
+    const auto i = static_cast<std::size_t>(index);
+    m_Values[i] = UnitsToSetting(TextToLengthCurrent(m_strValues[i]));
+}
+
+void CButtonHoleAttrDlg::OnValueChanged(int index) {
+    if (index < 0 || index >= 5 || !UpdateData(TRUE)) return;
+    ReadValue(index);
+    if (ButtonHoleValuesFit(m_nType, m_Values)) Apply();
+}
+
+void CButtonHoleAttrDlg::OnValueLeft(int index) {
+    if (m_bReporting || index < 0 || index >= 5 || !UpdateData(TRUE)) return;
+    ReadValue(index);
+    if (ButtonHoleValuesFit(m_nType, m_Values)) {
+        Apply();
+        return;
+    }
+    // The message box takes the focus: that must not report a second time.
+    m_bReporting = 1;
+    VLMessageBox(LoadResString(IDS_BHATTR_BAD_INPUT), MB_OK | MB_ICONWARNING);
+    if (CDialogSite* site = GetSite()) site->SetFocus(kButtonHoleValueEdits[static_cast<std::size_t>(index)], true);
+    m_bReporting = 0;
+}
+
+void CButtonHoleAttrDlg::ReadAngle() {
+    m_dAngle = AngleFromText(m_strAngle);
+    // Shown relative to the piece unless it follows the line.
+    if (!m_bFixedAngle) m_dAngle -= m_dPieceRotation;
+}
+
+void CButtonHoleAttrDlg::OnAngleChanged() {
+    if (!UpdateData(TRUE)) return;
+    ReadAngle();
+    Apply();
+}
+
+void CButtonHoleAttrDlg::OnOK() {
+    if (!UpdateData(TRUE)) return;
+    ReadAngle();
+    for (int i = 0; i < 5; ++i) ReadValue(i);
+    bool aboveZero = false;
+    const int failed = ButtonHoleValueFailure(m_nType, m_Values, &aboveZero);
+    if (failed >= 0) {
+        // Captioned with the program's title.
+        VLMessageBox(LoadResString(aboveZero ? IDS_BHATTR_ABOVE_ZERO : IDS_BHATTR_NOT_NEGATIVE), MB_OK | MB_ICONSTOP);
+        if (CDialogSite* site = GetSite()) site->SetFocus(kButtonHoleValueEdits[static_cast<std::size_t>(failed)], true);
+        return;
+    }
+    g_DrillDlgValue = m_nType;
+    g_DrillDlgNumber = m_dAngle;
+    for (std::size_t i = 0; i < m_Values.size(); ++i) g_DrillPresets[m_nType][i] = m_Values[i];
+    EndDialog(IDOK);
+}
+
+void CButtonHoleAttrDlg::OnCancel() {
+    if (m_pButtonHole) {
+        m_nType = m_nSavedType;
+        m_dAngle = m_dSavedAngle;
+        m_Values = m_SavedValues;
+        m_bFixedAngle = m_bSavedFixedAngle;
+        Apply();
+    }
+    EndDialog(IDCANCEL);
+}

@@ -1,0 +1,83 @@
+// The buttonhole dialog (172 "扣眼"): the shape of a buttonhole, one of nine
+// types with up to five size values, and its angle. A buttonhole handed in is
+// changed live and put back by Cancel; OK keeps the type, angle and the
+// type's values as the defaults for new buttonholes. The size values are
+// held in setting units (1/10000 mm). The view shows the types in a
+// buttonhole picture combo.
+#pragma once
+
+#include "platform/Dialog.h"
+
+#include <array>
+#include <string>
+
+class CGButtonHole;
+
+constexpr UINT IDD_BUTTONHOLE_ATTR = 172;
+constexpr int IDC_BHATTR_TYPE = 2423;
+constexpr int IDC_BHATTR_ANGLE = 2089;
+constexpr int IDC_BHATTR_FIXED_ANGLE = 2593;
+// The value edits of V1 to V5, and the pictures beside them.
+inline constexpr std::array<int, 5> kButtonHoleValueEdits{2408, 2410, 2409, 2411, 2418};
+inline constexpr std::array<int, 5> kButtonHoleValuePictures{2404, 2405, 2406, 2407, 2416};
+constexpr UINT IDS_BHATTR_BAD_INPUT = 20288;
+constexpr UINT IDS_BHATTR_ABOVE_ZERO = 10016;
+constexpr UINT IDS_BHATTR_NOT_NEGATIVE = 10017;
+// The view's caption and labels.
+constexpr UINT IDS_BHATTR_CAPTION = 43070;
+constexpr UINT IDS_BHATTR_TYPE = 43071;
+constexpr UINT IDS_BHATTR_ANGLE = 43072;
+constexpr UINT IDS_BHATTR_FIXED_ANGLE = 43073;
+
+// How many values a type shows (0 for a type outside 0-8).
+int ButtonHoleValueCount(int type);
+// The live check while typing: every shown value at least 0 and the type's
+// own bound (a keyhole's length holds both eye radii, ...).
+bool ButtonHoleValuesFit(int type, const std::array<int, 5>& values);
+// OK's check: the index of the value that fails (the last one in order), and
+// whether its bound is "greater than 0"; -1 when all pass.
+int ButtonHoleValueFailure(int type, const std::array<int, 5>& values, bool* aboveZero);
+
+class CButtonHoleAttrDlg : public CDialog {
+public:
+    explicit CButtonHoleAttrDlg(UINT id = IDD_BUTTONHOLE_ATTR);
+    BOOL OnInitDialog() override;
+    void OnOK() override;
+    void OnCancel() override;
+    void OnTypeChanged();
+    // A value edit changed, and left (an invalid value is reported once).
+    void OnValueChanged(int index);
+    void OnValueLeft(int index);
+    void OnAngleChanged();
+
+    // Which value edits the type shows.
+    bool IsValueShown(int index) const { return index < ButtonHoleValueCount(m_nType); }
+
+    CGButtonHole* m_pButtonHole = nullptr;
+    int m_nType = 0;  // -1: the remembered type
+    double m_dAngle = 0.0;
+    int m_bFixedAngle = 0;
+    int m_bFixedAngleEnabled = 0;
+    std::array<int, 5> m_Values{};
+    std::array<std::string, 5> m_strValues;
+    std::string m_strAngle;
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+
+private:
+    void LayOut();
+    void ValuesOfType(int type);
+    void ReadValue(int index);
+    void ReadAngle();
+    void Apply();
+
+    // Minus the piece's turn in the work area (degrees): the angle is shown
+    // relative to the work area unless it follows the line.
+    double m_dPieceRotation = 0.0;
+    int m_bReporting = 0;
+    int m_nSavedType = 0;
+    double m_dSavedAngle = 0.0;
+    std::array<int, 5> m_SavedValues{};
+    int m_bSavedFixedAngle = 0;
+};
