@@ -18,7 +18,7 @@ constexpr int kButtonHoleTypes = 9;
 constexpr double kPi = 3.14159265359;
 constexpr int kShownValues[kButtonHoleTypes] = {3, 3, 5, 5, 5, 4, 2, 3, 2};
 
-std::string AngleText(double angle) {
+std::string ButtonHoleAngleText(double angle) {
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%f", std::isfinite(angle) ? angle : 0.0);
     std::string text = buffer;
@@ -118,7 +118,7 @@ BOOL CButtonHoleAttrDlg::OnInitDialog() {
         ValuesOfType(m_nType);
         shown = m_dAngle;
     }
-    m_strAngle = AngleText(shown);
+    m_strAngle = ButtonHoleAngleText(shown);
     for (std::size_t i = 0; i < m_Values.size(); ++i) m_strValues[i] = LengthToTextCurrent(m_Values[i], kSettingUnitsPerMM);
     CDialog::OnInitDialog();
     EnableDlgItem(IDC_BHATTR_FIXED_ANGLE, m_bFixedAngleEnabled != 0);
