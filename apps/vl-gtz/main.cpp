@@ -27,6 +27,7 @@
 #include "tools/adjust/Modify.h"
 #include "tools/curves/Curve.h"
 #include "tools/cutting/Scissors.h"
+#include "tools/darts/TransferDart.h"
 #include "tools/details/DetailTools.h"
 #include "tools/grading/GradingTools.h"
 #include "tools/grading/ui/MeasureDlg.h"
@@ -85,6 +86,7 @@ int main(int argc, char** argv) {
     RegisterCuttingTools();
     RegisterGradingTools();
     RegisterDetailTools();
+    RegisterDartTools();
     RegisterAdjustTools();
     RegisterMeasureWindow();
     RegisterPlotDialogViews();
