@@ -15,20 +15,9 @@ namespace {
 constexpr int kChainPoints = 2000;
 
 CGDPLine* StraightLine(CGStyle* style, const std::vector<CPoint>& at) {
-    auto* line = new CGDPLine(style, 0, 1);
-    CGDCtrlPointList nodes;
-    for (CPoint p : at) {
-        auto* point = new CGDPPoint(style, 0, 1);
-        for (int s = 0; s < CToolBenchStyle::kSizes; ++s) point->SetPos(s, p.x, p.y);
-        style->AddCtrlPoint(point);
-        auto* n = new CGDCtrlPoint();
-        n->m_pPoint = point;
-        n->m_nType = NODE_CORNER;
-        nodes.AddTail(n);
-    }
-    line->SetNodes(nodes);
-    style->AddCtrlPoint(line);
-    return line;
+    std::vector<CGDPPoint*> points;
+    for (CPoint p : at) points.push_back(BenchPoint(style, CToolBenchStyle::kSizes, p.x, p.y));
+    return BenchNodeLine(style, points, NODE_CORNER);
 }
 
 // The outline from one leg end round a 600 by 400 mm block to the other,
