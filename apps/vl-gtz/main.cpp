@@ -27,6 +27,7 @@
 #include "tools/adjust/Modify.h"
 #include "tools/curves/Curve.h"
 #include "tools/cutting/Scissors.h"
+#include "tools/darts/TransferDart.h"
 #include "tools/details/DetailTools.h"
 #include "tools/grading/GradingTools.h"
 #include "tools/grading/ui/CompareLengthDlg.h"
@@ -87,6 +88,7 @@ int main(int argc, char** argv) {
     RegisterCuttingTools();
     RegisterGradingTools();
     RegisterDetailTools();
+    RegisterDartTools();
     RegisterAdjustTools();
     RegisterTransformTools();
     RegisterMeasureWindow();

@@ -22,20 +22,27 @@ CGDPPoint* BenchPoint(Owner* owner, int sizes, int x, int y) {
     return p;
 }
 
-// A curve line through three points.
-template <class Owner>
-CGDPLine* BenchLine(Owner* owner, CGDPPoint* a, CGDPPoint* b, CGDPPoint* c) {
+// A line through the points, every node of one type.
+template <class Owner, class Points>
+CGDPLine* BenchNodeLine(Owner* owner, const Points& points, int nodeType) {
     auto* line = new CGDPLine(owner, 0, 1);
     CGDCtrlPointList nodes;
-    for (CGDPPoint* p : {a, b, c}) {
+    for (CGDPPoint* p : points) {
         auto* n = new CGDCtrlPoint();
         n->m_pPoint = p;
-        n->m_nType = NODE_CURVE;
+        n->m_nType = nodeType;
         nodes.AddTail(n);
     }
     line->SetNodes(nodes);
     owner->AddCtrlPoint(line);
     return line;
+}
+
+// A curve line through three points.
+template <class Owner>
+CGDPLine* BenchLine(Owner* owner, CGDPPoint* a, CGDPPoint* b, CGDPPoint* c) {
+    CGDPPoint* const points[] = {a, b, c};
+    return BenchNodeLine(owner, points, NODE_CURVE);
 }
 
 // A new piece of the style whose border is a wavy closed outline of n points

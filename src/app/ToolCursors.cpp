@@ -152,6 +152,11 @@ void DrawGlyph(QPainter& p, int id) {
         else p.drawEllipse(QPointF(22, 24), 8, 8);
         for (QPointF dot : {QPointF(14, 24), QPointF(22, 16), QPointF(30, 24)}) p.drawEllipse(dot, 1.2, 1.2);
         break;
+    case 661:  // dart transfer: a dart's two legs and a curved arrow turning one to a new place
+        p.drawPolyline(QPolygonF({{15, 30}, {20, 16}, {25, 30}}));
+        p.drawArc(QRectF(18, 10, 12, 12), 0, 90 * 16);
+        p.drawPolyline(QPolygonF({{30, 13}, {30, 16}, {27, 16}}));
+        break;
     case 636:  // align to edge: a line stopped at an upright edge
         p.drawLine(QPointF(26, 14), QPointF(26, 31));
         p.drawLine(QPointF(13, 22), QPointF(26, 22));

@@ -13,6 +13,7 @@
 #include "tools/curves/ArcTangent.h"
 #include "tools/curves/Compasses.h"
 #include "tools/curves/ThreePointArc.h"
+#include "tools/darts/TransferDart.h"
 #include "tools/drafting/Corner.h"
 #include "tools/drafting/Divider.h"
 #include "tools/drafting/Ellipse.h"
@@ -86,6 +87,7 @@ protected:
     CTArcCSE m_arcCSE;
     CTArcConLine m_roundCorner;
     CTArcCutLine m_arcCut;
+    CTTransferDart m_transfer;
     // The angle line with the long line as reference and its left point as start.
     void AngleAtStep2() {
         Click(m_angle, {4000, 1000});
@@ -200,6 +202,15 @@ TEST_F(MouseMoveRedraw, MovesThatChangeOnlyToolGraphicsKeepTheStylesPicture) {
          [&] {
              m_arcCut.OnMouseMove(0, Px({3000, 4000}));
              m_arcCut.OnLButtonDown(MK_LBUTTON, Px({3000, 4000}));
+         },
+         {6000, 4500}, MK_LBUTTON, false},
+        {"dart transfer over a line with one picked", &m_transfer, [&] { Click(m_transfer, {5000, 1000}); },
+         {2000, 3000}, 0, false},
+        {"dart transfer's box",
+         &m_transfer,
+         [&] {
+             m_transfer.OnMouseMove(0, Px({3000, 4000}));
+             m_transfer.OnLButtonDown(MK_LBUTTON, Px({3000, 4000}));
          },
          {6000, 4500}, MK_LBUTTON, false},
         {"divider's arcs over a line", &m_divider, [] {}, {5000, 1000}, 0, false},

@@ -12,6 +12,7 @@
 #include "tooldialogs/PerSizeValuesDlg.h"
 #include "tooldialogs/RatioNotchDlg.h"
 #include "tooldialogs/RotateGrainDlg.h"
+#include "tooldialogs/TransferDartDlg.h"
 #include "tooldialogs/ui/ToolDialogViews.h"
 #include "widgets/GridWidget.h"
 #include "widgets/LengthEdit.h"
@@ -24,6 +25,7 @@
 #include <QLabel>
 #include <QDialog>
 #include <QFormLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -267,6 +269,32 @@ void BuildNotchAttrView(QDialog& view, CDialog& dialog) {
     all->setObjectName(DialogControlName(IDC_NATTR_ALL_NOTCHES));
     QObject::connect(all, &QCheckBox::clicked, &view, [&dlg] { dlg.OnAllNotches(); });
     f.form->addRow(all);
+// 660: the width of the closing dart (read only), then the share moved by
+// ratio or by distance; each edit turns the tool's preview at once.
+void BuildTransferDartView(QDialog& view, CDialog& dialog) {
+    auto& dlg = static_cast<CTransferDartDlg&>(dialog);
+    CForm f = StartForm(view, IDS_TRANSFER_DART_CAPTION);
+    f.Edit(IDC_TRANSFER_DART_WIDTH, IDS_TRANSFER_DART_WIDTH);
+    auto* share = new QLabel(ResText(IDS_TRANSFER_DART_SHARE), &view);
+    f.form->addRow(share);
+    const struct {
+        int radio, edit, mode;
+        UINT text;
+    } modes[] = {{IDC_TRANSFER_DART_BY_RATIO, IDC_TRANSFER_DART_RATIO, 0, IDS_TRANSFER_DART_BY_RATIO},
+                 {IDC_TRANSFER_DART_BY_DISTANCE, IDC_TRANSFER_DART_DISTANCE, 1, IDS_TRANSFER_DART_BY_DISTANCE}};
+    for (const auto& m : modes) {
+        auto* radio = new QRadioButton(ResText(m.text), &view);
+        radio->setObjectName(DialogControlName(m.radio));
+        radio->setChecked(dlg.m_nMode == m.mode);
+        auto* edit = new QLineEdit(&view);
+        edit->setObjectName(DialogControlName(m.edit));
+        f.form->addRow(radio, edit);
+        QObject::connect(radio, &QRadioButton::clicked, &view, [&dlg, mode = m.mode] {
+            dlg.m_nMode = mode;
+            dlg.OnModeChanged();
+        });
+        QObject::connect(edit, &QLineEdit::textEdited, &view, [&dlg] { dlg.OnValueChanged(); });
+    }
     AddDialogButtons(f.layout, view, dlg);
 }
 
@@ -355,6 +383,7 @@ void RegisterDetailDialogViews() {
     CQtDialogRunner::RegisterView(IDD_DRILL_ATTR, BuildDrillAttrView);
     CQtDialogRunner::RegisterView(IDD_NOTCH_POSITION, BuildNotchPositionView);
     CQtDialogRunner::RegisterView(IDD_NOTCH_ATTR, BuildNotchAttrView);
+    CQtDialogRunner::RegisterView(IDD_TRANSFER_DART, BuildTransferDartView);
     CQtDialogRunner::RegisterView(IDD_RATIO_NOTCH, BuildRatioNotchView);
     CQtDialogRunner::RegisterView(IDD_DRILL_POINT, BuildHolePointView);
     CQtDialogRunner::RegisterView(IDD_BUTTONHOLE_POINT, BuildHolePointView);

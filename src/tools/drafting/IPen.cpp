@@ -10,6 +10,7 @@
 #include "tools/SelectionTaker.h"
 #include "tools/ToolCatalog.h"
 #include "tools/curves/Align.h"
+#include "tools/darts/TransferDart.h"
 #include "tools/curves/Compasses.h"
 #include "tools/drafting/Divider.h"
 #include "tools/drafting/Ellipse.h"
@@ -242,6 +243,26 @@ void CTIPen::HandOverAlign(UINT flags, CPoint pt) {
     Redraw();
 }
 
+void CTIPen::HandOverTransferDart(UINT flags, CPoint pt) {
+    // The selected drafting lines turn; the clicked one is where the new dart opens.
+    const CPickInfo& pick = m_PickState.m_Pick;
+    auto* clicked = pick.m_nKind == PICK_ELEMENT ? dynamic_cast<CGDPLine*>(pick.m_pElement) : nullptr;
+    std::vector<CGDPLine*> lines;
+    for (CGDPPrimitive* e : m_SelElements)
+        if (auto* line = dynamic_cast<CGDPLine*>(e); line && line != clicked) lines.push_back(line);
+    if (!clicked || lines.empty()) {
+        NotAvailable();
+        return;
+    }
+    auto* tool = dynamic_cast<CTTransferDart*>(HandOver(ID_TOOL_TRANSFER_DART));
+    if (!tool) {
+        NotAvailable();
+        return;
+    }
+    tool->StartFromPen(lines, clicked, StyleBaseSize());
+    tool->OnMouseMove(flags & ~(MK_LBUTTON | MK_SHIFT), pt);
+}
+
 void CTIPen::NotAvailable() {
     m_bLeftPressed = 0;
     m_bRightPressed = 0;
@@ -457,7 +478,7 @@ int CTIPen::OnLButtonDown(UINT flags, CPoint pt) {
     const int kind = m_PickState.m_Pick.m_nKind;
     if ((kind == PICK_ELEMENT || kind == PICK_PIECE_ELEMENT) && HasSelection()) {
         // Transferring a dart (Shift) comes with its tool.
-        if (flags & MK_SHIFT) NotAvailable();
+        if (flags & MK_SHIFT) HandOverTransferDart(flags, pt);
         else HandOverAlign(flags, pt);
         return 1;
     }

@@ -118,6 +118,10 @@ private:
     // A click on a further line with lines selected: the selected lines and
     // assistant curves are aligned to it, the second edge awaited.
     void HandOverAlign(UINT flags, CPoint pt);
+    // A Shift press on a drafting line with drafting lines selected: the dart
+    // transfer takes the selection as the lines that turn and the line as the
+    // new dart line.
+    void HandOverTransferDart(UINT flags, CPoint pt);
     void NotAvailable();
 };
 
