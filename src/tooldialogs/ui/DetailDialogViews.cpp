@@ -12,8 +12,8 @@
 #include "tooldialogs/PerSizeValuesDlg.h"
 #include "tooldialogs/RatioNotchDlg.h"
 #include "tooldialogs/RotateGrainDlg.h"
-#include "tooldialogs/TransferDartDlg.h"
 #include "tooldialogs/ui/ToolDialogViews.h"
+#include "tooldialogs/TransferDartDlg.h"
 #include "widgets/GridWidget.h"
 #include "widgets/LengthEdit.h"
 #include "widgets/LineSettingBoxView.h"
@@ -25,7 +25,6 @@
 #include <QLabel>
 #include <QDialog>
 #include <QFormLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -269,6 +268,9 @@ void BuildNotchAttrView(QDialog& view, CDialog& dialog) {
     all->setObjectName(DialogControlName(IDC_NATTR_ALL_NOTCHES));
     QObject::connect(all, &QCheckBox::clicked, &view, [&dlg] { dlg.OnAllNotches(); });
     f.form->addRow(all);
+    AddDialogButtons(f.layout, view, dlg);
+}
+
 // 660: the width of the closing dart (read only), then the share moved by
 // ratio or by distance; each edit turns the tool's preview at once.
 void BuildTransferDartView(QDialog& view, CDialog& dialog) {
@@ -378,12 +380,12 @@ void BuildPerSizeValuesView(QDialog& view, CDialog& dialog) {
 }
 
 void RegisterDetailDialogViews() {
+    CQtDialogRunner::RegisterView(IDD_TRANSFER_DART, BuildTransferDartView);
     CQtDialogRunner::RegisterView(IDD_PER_SIZE_VALUES, BuildPerSizeValuesView);
     CQtDialogRunner::RegisterView(IDD_BUTTONHOLE_ATTR, BuildButtonHoleAttrView);
     CQtDialogRunner::RegisterView(IDD_DRILL_ATTR, BuildDrillAttrView);
     CQtDialogRunner::RegisterView(IDD_NOTCH_POSITION, BuildNotchPositionView);
     CQtDialogRunner::RegisterView(IDD_NOTCH_ATTR, BuildNotchAttrView);
-    CQtDialogRunner::RegisterView(IDD_TRANSFER_DART, BuildTransferDartView);
     CQtDialogRunner::RegisterView(IDD_RATIO_NOTCH, BuildRatioNotchView);
     CQtDialogRunner::RegisterView(IDD_DRILL_POINT, BuildHolePointView);
     CQtDialogRunner::RegisterView(IDD_BUTTONHOLE_POINT, BuildHolePointView);
