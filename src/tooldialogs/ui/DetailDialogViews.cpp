@@ -12,8 +12,8 @@
 #include "tooldialogs/PerSizeValuesDlg.h"
 #include "tooldialogs/RatioNotchDlg.h"
 #include "tooldialogs/RotateGrainDlg.h"
-#include "tooldialogs/ui/ToolDialogViews.h"
 #include "tooldialogs/TransferDartDlg.h"
+#include "tooldialogs/ui/ToolDialogViews.h"
 #include "widgets/GridWidget.h"
 #include "widgets/LengthEdit.h"
 #include "widgets/LineSettingBoxView.h"
@@ -21,10 +21,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QDialog>
 #include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
