@@ -22,7 +22,8 @@
 
 namespace {
 
-std::vector<BYTE> BenchTemplate() {
+// A graded template of 12 sizes (base 5) with one measurement, "Bust".
+CTksFile TwelveSizeFile() {
     CTksFile f;
     f.mode = 2;
     f.sizes.clear();
@@ -31,6 +32,11 @@ std::vector<BYTE> BenchTemplate() {
     std::vector<int> values;
     for (int s = 0; s < 12; ++s) values.push_back(800 + 40 * s);
     f.measures = {{"Bust", values}};
+    return f;
+}
+
+std::vector<BYTE> BenchTemplate() {
+    CTksFile f = TwelveSizeFile();
     const int root = f.FreePoint(0, 0);
     int lines = 0;
     // 100 chains of 50 points hanging from the root: offsets over the
@@ -117,14 +123,7 @@ BENCHMARK(BM_TemplatePropagateFromRoot)->Unit(benchmark::kMillisecond);
 // the measurement, so they grade); the ten other points of each spline follow
 // their segment (relative points), so they are carried by the anchors.
 std::vector<BYTE> SplineTemplate() {
-    CTksFile f;
-    f.mode = 2;
-    f.sizes.clear();
-    for (int s = 0; s < 12; ++s) f.sizes.push_back({"S" + std::to_string(s), s});
-    f.base = 5;
-    std::vector<int> values;
-    for (int s = 0; s < 12; ++s) values.push_back(800 + 40 * s);
-    f.measures = {{"Bust", values}};
+    CTksFile f = TwelveSizeFile();
     const int root = f.FreePoint(0, 0);
     for (int group = 0; group < 30; ++group) {
         CTksFormula fx;
