@@ -208,8 +208,15 @@ UINT CMemFile::Read(void* buffer, UINT count) {
 void CMemFile::Write(const void* buffer, UINT count) {
     if (m_closed) ThrowErrno(EBADF);
     if (count == 0) return;
-    if (m_pos + count > m_data.size()) m_data.resize(m_pos + count);
-    std::memcpy(m_data.data() + m_pos, buffer, count);
+    const BYTE* bytes = static_cast<const BYTE*>(buffer);
+    if (m_pos == m_data.size()) {
+        // Appending, as every save does: the bytes are copied once, with no
+        // zero fill first.
+        m_data.insert(m_data.end(), bytes, bytes + count);
+    } else {
+        if (m_pos + count > m_data.size()) m_data.resize(m_pos + count);
+        std::memcpy(m_data.data() + m_pos, bytes, count);
+    }
     m_pos += count;
 }
 

@@ -983,6 +983,13 @@ TEST_F(DesignFileTest, CopiesKeepEachSizesListAndReleaseTheNumbers) {
     const std::vector<std::vector<int>> expected = SizeListIndices(*source);
     ASSERT_GT(expected.size(), 3u);
     EXPECT_GT(expected[3].size(), 2u);
+    {
+        // The saved file keeps a size list that runs against the primitives' order.
+        CReadResult read;
+        std::unique_ptr<CGStyle> reread = ReadStyleBytes(WriteStyleBytes(*source, 1), &read);
+        ASSERT_TRUE(reread);
+        EXPECT_EQ(SizeListIndices(*reread), expected);
+    }
 
     CList<CGPattern*> all;
     for (POSITION at = source->GetFirstPatternPosition(); at;) all.AddTail(source->GetNextPattern(at));

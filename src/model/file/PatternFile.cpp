@@ -84,16 +84,31 @@ int CGPattern::WriteCode(CArchive& ar) {
     for (CGDPPrimitive* element : m_elements) element->Store(ar);
     ar << static_cast<int>(m_primitives.GetCount());
     for (CGPPrimitive* primitive : m_primitives) primitive->Store(ar);
-    // Positions by an index map: a look-up along the list for each entry of
-    // each size would make a large piece's save quadratic.
+    // Each size's entries as positions in the primitive list. A size list
+    // mostly keeps the primitives' order, so the entry after the last one
+    // found is tried first; only an entry out of order goes through an index
+    // map, made on the first need (a look-up along the list for each entry
+    // would make a large piece's save quadratic, and a map for every entry
+    // costs a large piece a cache miss each).
+    std::vector<const CGPPrimitive*> order;
+    order.reserve(static_cast<std::size_t>(m_primitives.GetCount()));
+    for (const CGPPrimitive* primitive : m_primitives) order.push_back(primitive);
     std::unordered_map<const CGPPrimitive*, int> position;
-    position.reserve(static_cast<std::size_t>(m_primitives.GetCount()));
-    for (CGPPrimitive* primitive : m_primitives) position.emplace(primitive, static_cast<int>(position.size()));
+    const auto positionOf = [&](const CGPPrimitive* primitive) {
+        if (position.empty())
+            for (std::size_t i = 0; i < order.size(); ++i) position.emplace(order[i], static_cast<int>(i));
+        const auto at = position.find(primitive);
+        return at == position.end() ? -1 : at->second;
+    };
     for (const auto& list : m_sizeLists) {
         ar << static_cast<int>(list.GetCount());
-        for (CGPPrimitive* primitive : list) {
-            const auto at = position.find(primitive);
-            ar << (at == position.end() ? -1 : at->second);
+        std::size_t next = 0;
+        for (const CGPPrimitive* primitive : list) {
+            int index = -1;
+            if (next < order.size() && order[next] == primitive) index = static_cast<int>(next);
+            else index = positionOf(primitive);
+            if (index >= 0) next = static_cast<std::size_t>(index) + 1;
+            ar << index;
         }
     }
     ar << static_cast<int>(m_nAttachments) << static_cast<int>(m_nAttachmentGroups);
