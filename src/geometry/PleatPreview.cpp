@@ -82,3 +82,82 @@ std::array<CPointList, 3> KnifePleatMarks(int unitsPerMm, const CPointList& side
     }
     return marks;
 }
+
+namespace {
+
+// The border between the line's ends on the side away from the fixed point,
+// from the line's first point to its last. 0 when the ends are not on it.
+int FarBorderPart(int unitsPerMm, const CPointList& border, const CPointList& line, const CPoint& fixedPoint,
+                  CPointList& far, CPointList& near) {
+    const CPoint a = line.GetHead(), b = line.GetTail();
+    CPointList forward, backward;
+    if (!ExtractClosedPartForward(unitsPerMm, border, a.x, a.y, b.x, b.y, forward) ||
+        !ExtractClosedPartBackward(unitsPerMm, border, a.x, a.y, b.x, b.y, backward))
+        return 0;
+    // A part whose middle the fixed point sees across the line lies beyond it.
+    const std::vector<CPoint> f = ListToVector(forward);
+    const bool forwardFar = f.size() > 2 && !LineMissesSegment(fixedPoint, f[f.size() / 2], a, b);
+    far = forwardFar ? forward : backward;
+    near = forwardFar ? backward : forward;
+    return 1;
+}
+
+// The open polyline closed back to its first point along the line, walked from
+// the line's last point to its first.
+CPointList ClosedByLine(CPointList part, const CPointList& line) {
+    for (POSITION p = line.GetTailPosition(); p;) part.AddTail(line.GetPrev(p));
+    RemoveDuplicatePoints(part);
+    return part;
+}
+
+// The part beyond `line` with the stretch beyond `farther` cut off along it.
+CPointList BetweenLines(int unitsPerMm, const CPointList& far, const CPointList& farther) {
+    const CPoint head = far.GetHead();
+    CPointList toA, toB;
+    ExtractOpenPart(unitsPerMm, far, head.x, head.y, farther.GetHead().x, farther.GetHead().y, toA);
+    ExtractOpenPart(unitsPerMm, far, head.x, head.y, farther.GetTail().x, farther.GetTail().y, toB);
+    // The end of the farther line met first along the part starts the cut.
+    const bool aFirst = ExactPolylineLength(toA) <= ExactPolylineLength(toB);
+    CPointList out = aFirst ? toA : toB;
+    if (aFirst) {
+        for (const CPoint& p : farther) out.AddTail(p);
+    } else {
+        for (POSITION p = farther.GetTailPosition(); p;) out.AddTail(farther.GetPrev(p));
+    }
+    const CPoint resume = aFirst ? farther.GetTail() : farther.GetHead();
+    CPointList rest;
+    ExtractOpenPart(unitsPerMm, far, resume.x, resume.y, far.GetTail().x, far.GetTail().y, rest);
+    for (const CPoint& p : rest) out.AddTail(p);
+    RemoveDuplicatePointsOpen(out);
+    return out;
+}
+
+}  // namespace
+
+ThroughPleatPreview BuildThroughPleatPreview(int unitsPerMm, const CPointList& border,
+                                             const std::vector<CPointList>& lines, int upperFirst, int c, int d,
+                                             const CPoint& fixedPoint) {
+    ThroughPleatPreview preview;
+    const std::size_t n = lines.size();
+    if (n == 0) return preview;
+    std::vector<CPointList> far(n), near(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        if (lines[i].GetCount() < 2 || !FarBorderPart(unitsPerMm, border, lines[i], fixedPoint, far[i], near[i]))
+            return preview;
+    }
+    preview.regions.push_back(ClosedByLine(near[0], lines[0]));
+    for (std::size_t i = 0; i < n; ++i)
+        preview.regions.push_back(ClosedByLine(i + 1 < n ? BetweenLines(unitsPerMm, far[i], lines[i + 1]) : far[i],
+                                               lines[i]));
+    preview.pleats.resize(n);
+    for (std::size_t h = n; h-- > 0;) {
+        ComputeThroughEdge(unitsPerMm, lines[h], upperFirst, c, d, fixedPoint, preview.pleats[h]);
+        const PleatMotion motion = RigidMotion(preview.pleats[h].sideA, preview.pleats[h].sideB);
+        for (std::size_t l = h + 1; l <= n; ++l) ApplyPleatMotion(motion, preview.regions[l], preview.regions[l]);
+        for (std::size_t l = h + 1; l < n; ++l) {
+            PleatEdges& e = preview.pleats[l];
+            for (CPointList* p : {&e.sideA, &e.sideB, &e.fold, &e.points}) ApplyPleatMotion(motion, *p, *p);
+        }
+    }
+    return preview;
+}

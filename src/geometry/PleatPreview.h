@@ -41,3 +41,20 @@ std::vector<PleatLinePlace> ThroughPleatLinePlaces(const CPointList& upper, cons
 // side line has fewer than two points.
 std::array<CPointList, 3> KnifePleatMarks(int unitsPerMm, const CPointList& sideA, const CPointList& sideB,
                                           int startOffset, int spacing, int otherSide);
+
+#include "geometry/PleatGeometry.h"
+
+// The live preview of through pleats: the piece's outline cut at the pleat
+// lines into n + 1 parts (part 0 on the fixed point's side, part i + 1 beyond
+// line i), and the parts opened from the farthest pleat to the nearest, so
+// that each part moves with every pleat between it and the fixed part. Lines
+// run from border to border and are ordered from the fixed point outwards;
+// each pleat's edges are moved with the pleats nearer the fixed part. Empty
+// when a line's ends are not on the closed border outline.
+struct ThroughPleatPreview {
+    std::vector<CPointList> regions;
+    std::vector<PleatEdges> pleats;
+};
+ThroughPleatPreview BuildThroughPleatPreview(int unitsPerMm, const CPointList& border,
+                                             const std::vector<CPointList>& lines, int upperFirst, int c, int d,
+                                             const CPoint& fixedPoint);

@@ -1,9 +1,12 @@
 #include "geometry/PleatPreview.h"
 #include "GeometryTestPrint.h"
 #include "PointLists.h"
+#include "geometry/Distances.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -92,4 +95,56 @@ TEST(PleatPreview, KnifeMarks) {
     const std::array<CPointList, 3> fallback = KnifePleatMarks(kPreviewUnitsPerMm, a, L({{100, 0}, {100, 20}}), 100, 100, 0);
     EXPECT_EQ(fallback[0].GetTail(), CPoint(100, 20));
     EXPECT_TRUE(KnifePleatMarks(kPreviewUnitsPerMm, a, L({{1, 1}}), 100, 100, 0)[0].IsEmpty());
+}
+
+namespace {
+
+CRect Box(const CPointList& l) { return BoundingRectOfPoints(l); }
+
+}  // namespace
+
+// A square piece cut by two upright lines at x = 300 and x = 600, fixed on the
+// left: equal amounts shift each part beyond a line by the full width, and a
+// part beyond both lines by both widths; the fixed part stays.
+TEST(PleatPreview, ThroughPreviewOpensThePartsAwayFromTheFixedPart) {
+    const CPointList border = L({{0, 0}, {900, 0}, {900, 900}, {0, 900}});
+    const std::vector<CPointList> lines = {L({{300, 0}, {300, 900}}), L({{600, 0}, {600, 900}})};
+    const ThroughPleatPreview p =
+        BuildThroughPleatPreview(kPreviewUnitsPerMm, border, lines, 1, 50, 50, CPoint(100, 450));
+    ASSERT_EQ(p.regions.size(), 3u);
+    ASSERT_EQ(p.pleats.size(), 2u);
+    // Bounding boxes are half open: right and bottom one past the last point.
+    EXPECT_EQ(Box(p.regions[0]), CRect(0, 0, 301, 901));
+    EXPECT_EQ(Box(p.regions[1]), CRect(400, 0, 701, 901));
+    EXPECT_EQ(Box(p.regions[2]), CRect(800, 0, 1101, 901));
+    EXPECT_EQ(p.regions[1].GetCount(), 4);
+    EXPECT_EQ(p.pleats[0].sideB.GetHead().x, 400);
+    EXPECT_EQ(p.pleats[1].sideA.GetHead().x, 700) << "moved with the nearer pleat";
+    EXPECT_EQ(p.pleats[1].sideB.GetHead().x, 800);
+    // The same lines seen from the right open the other way.
+    const ThroughPleatPreview q =
+        BuildThroughPleatPreview(kPreviewUnitsPerMm, border, {lines[1], lines[0]}, 1, 50, 50, CPoint(800, 450));
+    ASSERT_EQ(q.regions.size(), 3u);
+    EXPECT_EQ(Box(q.regions[0]), CRect(600, 0, 901, 901));
+    EXPECT_EQ(Box(q.regions[2]), CRect(-200, 0, 101, 901));
+}
+
+// No amount at the upper end: the part beyond the line turns about that end.
+TEST(PleatPreview, ThroughPreviewTurnsAboutAnEndWithoutAmount) {
+    const CPointList border = L({{0, 0}, {900, 0}, {900, 900}, {0, 900}});
+    const ThroughPleatPreview p = BuildThroughPleatPreview(kPreviewUnitsPerMm, border, {L({{300, 0}, {300, 900}})}, 1,
+                                                           0, 100, CPoint(100, 450));
+    ASSERT_EQ(p.regions.size(), 2u);
+    const std::vector<CPoint> beyond = ListToVector(p.regions[1]);
+    EXPECT_NE(std::find(beyond.begin(), beyond.end(), CPoint(300, 0)), beyond.end()) << "the upper end stays";
+    CPoint lower = p.pleats[0].sideB.GetTail();
+    EXPECT_NEAR(lower.x, 500, 2);
+    EXPECT_NE(std::find_if(beyond.begin(), beyond.end(),
+                           [&](const CPoint& q) { return std::abs(q.x - lower.x) <= 1 && std::abs(q.y - lower.y) <= 1; }),
+              beyond.end())
+        << "the lower end opens by the full amount";
+    // A line whose ends are off the border gives no preview.
+    EXPECT_TRUE(BuildThroughPleatPreview(kPreviewUnitsPerMm, border, {L({{300, 100}, {300, 800}})}, 1, 0, 100,
+                                         CPoint(100, 450))
+                    .regions.empty());
 }
