@@ -4,6 +4,7 @@
 #include "geometry/Offsets.h"
 #include "geometry/PolylineIntersect.h"
 #include "geometry/PolylineLocate.h"
+#include "geometry/RectMapping.h"
 #include "geometry/PointsLines.h"
 
 #include <cmath>
@@ -232,4 +233,46 @@ int SegmentMissesPolyline(const CPoint& s1, const CPoint& s2, const CPointList& 
         prev = cur;
     }
     return 1;
+}
+
+std::vector<int> OrderPleatLines(const std::vector<CPointList>& lines, const CPoint& fixedPoint) {
+    std::vector<int> left;
+    for (int i = 0; i < static_cast<int>(lines.size()); ++i) left.push_back(i);
+    if (lines.size() < 2) return left;
+    auto line = [&](int i) -> const CPointList& { return lines[static_cast<std::size_t>(i)]; };
+    auto takeBest = [&](auto score) {
+        std::size_t best = 0;
+        for (std::size_t k = 1; k < left.size(); ++k)
+            if (score(left[k]) < score(left[best])) best = k;
+        const int index = left[best];
+        left.erase(left.begin() + static_cast<std::ptrdiff_t>(best));
+        return index;
+    };
+    const int farthest = takeBest([&](int i) { return -PointToPolylineDistance(fixedPoint, line(i)); });
+    std::vector<int> order{farthest};
+    while (left.size() >= 2)
+        order.insert(order.begin(), takeBest([&](int i) { return MaxDeviationBetween(line(i), line(farthest)); }));
+    order.insert(order.begin(), left.front());
+    return order;
+}
+
+std::vector<bool> LinesAgainstFirst(const std::vector<CPointList>& lines) {
+    constexpr double kQuarter = 1.570796326795, kThreeQuarters = 4.7123889803850005;
+    std::vector<bool> against(lines.size(), false);
+    if (lines.size() < 2 || lines[0].GetCount() < 2) return against;
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        if (lines[i].GetCount() < 2) continue;
+        const double turn =
+            LineAngleDiff(lines[0].GetHead(), lines[0].GetTail(), lines[i].GetHead(), lines[i].GetTail());
+        against[i] = turn > kQuarter && turn < kThreeQuarters;
+    }
+    return against;
+}
+
+int IsUpperAtHead(const CPointList& line, const CPoint& fixedPoint) {
+    if (line.IsEmpty()) return 1;
+    double toHead = 0.0, toTail = 0.0;
+    PointDistanceEx(line.GetHead(), fixedPoint, toHead);
+    PointDistanceEx(line.GetTail(), fixedPoint, toTail);
+    return toHead < toTail ? 1 : 0;
 }

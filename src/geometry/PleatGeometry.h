@@ -83,3 +83,17 @@ int LineMissesSegment(const CPoint& s1, const CPoint& s2, const CPoint& l1, cons
 // 1 unless the segment crosses one of the polyline's segments inside both; 1 for
 // a polyline of fewer than two points.
 int SegmentMissesPolyline(const CPoint& s1, const CPoint& s2, const CPointList& polyline);
+
+#include <vector>
+
+// The order of through-pleat lines from the fixed point outwards: the line
+// farthest from it last, then the others by how closely they follow that line,
+// the closest next to it. Indices into lines; fewer than two lines keep theirs.
+std::vector<int> OrderPleatLines(const std::vector<CPointList>& lines, const CPoint& fixedPoint);
+// Per line, whether it runs against the first line (turned by more than a
+// quarter turn from its direction, first point to last) and must be reversed
+// to run alike; never the first line itself.
+std::vector<bool> LinesAgainstFirst(const std::vector<CPointList>& lines);
+// 1 when the line's first point is nearer the fixed point than its last: the
+// upper amount then belongs to the first point.
+int IsUpperAtHead(const CPointList& line, const CPoint& fixedPoint);

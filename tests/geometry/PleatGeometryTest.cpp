@@ -202,3 +202,17 @@ TEST(PleatGeometry, CrossingTests) {
     EXPECT_EQ(SegmentMissesPolyline(CPoint(0, 100), CPoint(100, 100), zigzag), 1);
     EXPECT_EQ(SegmentMissesPolyline(a, b, L({{50, 50}})), 1);
 }
+
+// Three upright lines given out of order, one of them drawn downwards: ordered
+// from the fixed point on the left outwards, the reversed one found.
+TEST(PleatGeometry, PleatLinesOrderedOutwardsAndTurnedAlike) {
+    const std::vector<CPointList> lines = {L({{600, 0}, {600, 900}}), L({{900, 0}, {900, 900}}),
+                                           L({{300, 900}, {300, 0}})};
+    EXPECT_EQ(OrderPleatLines(lines, CPoint(0, 450)), (std::vector<int>{2, 0, 1}));
+    EXPECT_EQ(OrderPleatLines(lines, CPoint(1200, 450)), (std::vector<int>{1, 0, 2}));
+    EXPECT_EQ(OrderPleatLines({lines[1]}, CPoint(0, 0)), (std::vector<int>{0}));
+    EXPECT_EQ(LinesAgainstFirst(lines), (std::vector<bool>{false, false, true}));
+    // Upper at the head when the first point is the nearer to the fixed point.
+    EXPECT_EQ(IsUpperAtHead(lines[0], CPoint(600, -50)), 1);
+    EXPECT_EQ(IsUpperAtHead(lines[2], CPoint(600, -50)), 0);
+}
