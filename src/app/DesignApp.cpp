@@ -9,6 +9,8 @@
 #include "app/document/DesignDoc.h"
 #include "platform/AppFolders.h"
 #include "platform/MessageReporter.h"
+#include "platform/ProfileFile.h"
+#include "settings/PleatSettings.h"
 
 #include <algorithm>
 
@@ -43,6 +45,7 @@ bool CDesignApp::InitInstance(const std::vector<std::string>& args) {
     // data root, whatever the current folder is.
     m_pProfile = std::make_unique<CProfileFile>(DataFilePath("Ini", "vl-gtz.ini"));
     LoadRecentFiles();
+    ReadPleatSettings(*m_pProfile);
     // The demonstration mode of the help videos starts off here once it exists.
 
     // The document first, then the frame, which builds the view as its client.
@@ -72,6 +75,7 @@ bool CDesignApp::InitInstance(const std::vector<std::string>& args) {
 int CDesignApp::ExitInstance() {
     // Shell registration of the document type has no counterpart here.
     if (m_pProfile) SaveRecentFiles();
+    if (m_pProfile) WritePleatSettings(*m_pProfile);
     return 0;
 }
 

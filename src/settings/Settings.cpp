@@ -3,6 +3,7 @@
 // at the end of this file runs it once, so the settings hold their defaults even
 // before the program or a test resets them.
 #include "settings/Settings.h"
+#include "settings/PleatSettings.h"
 #include "settings/Themes.h"
 
 #include "platform/TextMetrics.h"
@@ -561,6 +562,7 @@ void SetDefaultSettings() {
     SetViewDefaults();
     SetPlotDefaults();
     SetToolDefaults();
+    SetDefaultPleatSettings();
     SetFileDefaults();
     SetCustomBarDefaults();
 }

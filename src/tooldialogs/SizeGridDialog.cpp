@@ -1,6 +1,8 @@
 #include "tooldialogs/SizeGridDialog.h"
 
+#include "model/CurrentUnits.h"
 #include "model/elements/GSize.h"
+#include "model/file/StoredForm.h"
 #include "model/elements/GStyle.h"
 #include "platform/ResourceStrings.h"
 #include "sizes/SizeStrings.h"
@@ -112,4 +114,26 @@ void ShowBaseSizeLine(CSizeValueGrid* grid, const CGStyle& style, bool gradeStep
     grid->SetBaseLineEditable(gradeSteps ? 0 : 1);
     grid->SetCurrentRowLineEditable(gradeSteps ? 0 : 1);
     grid->SetRowLineColors(row, line, RGB(0, 0, 0), gradeSteps ? RGB(192, 192, 192) : RGB(255, 255, 255));
+}
+
+void ShowSizeColumn(CGridWnd* grid, const CGStyle& style, int column, const std::vector<int>& values) {
+    for (int g = 0; g < style.GetGroupCount() && g + 1 < grid->GetRowCount(); ++g) {
+        const int first = style.GetGroupFirstSize(g);
+        for (int p = 0; p < style.GetSizeCountInGroup(g); ++p)
+            if (first + p < static_cast<int>(values.size()))
+                grid->SetCellText(g + 1, column, p, LengthToTextCurrent(values[static_cast<std::size_t>(first + p)]));
+    }
+}
+
+std::vector<int> ReadSizeLengthColumn(const CGridWnd* grid, const CGStyle& style, int column) {
+    std::vector<int> out(static_cast<std::size_t>(std::max(0, style.GetSizeCount())), 0);
+    for (int g = 0; g < style.GetGroupCount() && g + 1 < grid->GetRowCount(); ++g) {
+        const int first = style.GetGroupFirstSize(g);
+        for (int p = 0; p < style.GetSizeCountInGroup(g); ++p) {
+            if (first + p >= static_cast<int>(out.size())) continue;
+            const int v = TextToLengthCurrent(grid->GetCellText(g + 1, column, p));
+            out[static_cast<std::size_t>(first + p)] = v > kModelValueLimit || v < -kModelValueLimit ? 0 : v;
+        }
+    }
+    return out;
 }

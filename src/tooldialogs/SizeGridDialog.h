@@ -63,3 +63,10 @@ void ShowSizeGroupNames(CGridWnd* grid, const CGStyle& style);
 // grid shows grade steps (the base step is always 0), else editable and white.
 class CSizeValueGrid;
 void ShowBaseSizeLine(CSizeValueGrid* grid, const CGStyle& style, bool gradeSteps);
+
+// One value per size in a column of the size group rows (row g + 1, line p for
+// the p-th size of group g): shown as lengths in the current unit, and read
+// back in size order. A cell that does not read as a model length (beyond the
+// limit of stored model values, or no number) reads as 0.
+void ShowSizeColumn(CGridWnd* grid, const CGStyle& style, int column, const std::vector<int>& values);
+std::vector<int> ReadSizeLengthColumn(const CGridWnd* grid, const CGStyle& style, int column);

@@ -11,6 +11,8 @@
 #include "tooldialogs/AngleLineDlg.h"
 #include "tooldialogs/ArcCutDlg.h"
 #include "tooldialogs/ArcLengthDlg.h"
+#include "tooldialogs/PleatLengthsDlg.h"
+#include "widgets/grid/SizeValueGrid.h"
 #include "widgets/GridWidget.h"
 #include "widgets/grid/GridCell.h"
 #include "tooldialogs/CalculatorDlg.h"
@@ -813,6 +815,31 @@ TEST_F(QtToolDialogViews, ArcLengthDialogHostsItsGridAndKeepsItsMinimumSize) {
     EXPECT_GE(shrunk.width(), minimum.width());
     EXPECT_GE(shrunk.height(), minimum.height());
     EXPECT_EQ(dlg.m_values, (std::vector<int>{1571, 1571}));
+    SetModelDocument(nullptr);
+}
+
+// The pleat lengths dialog: its caption, the grid in its place, and a length
+// typed into the grid's model read back by OK.
+TEST_F(QtToolDialogViews, PleatLengthsDialogHostsItsGrid) {
+    CGStyle style("", "test", "", "", "", CGStyle::kCurrentVersion, 100);
+    for (int i = 0; i < 2; ++i) style.InsertSize(i, "S" + std::to_string(i), RGB(0, 0, 0), 1, "", 0);
+    CStyleDocument doc;
+    doc.m_pStyle = &style;
+    SetModelDocument(&doc);
+    CPleatLengthsDlg dlg;
+    dlg.m_lengths = {1000, 2000};
+    QString title;
+    bool hosted = false;
+    WhenModal([&](QWidget* view) {
+        title = view->windowTitle();
+        hosted = view->findChild<CGridWidget*>(QStringLiteral("c%1").arg(IDC_PLEAT_LENGTHS_GRID)) != nullptr;
+        dlg.GetGrid()->SetCellText(1, 2, 1, "-35");
+        view->findChild<QPushButton*>(QStringLiteral("c1"))->click();
+    });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(title.toStdString(), LoadResString(IDS_PLEAT_LENGTHS_CAPTION));
+    EXPECT_TRUE(hosted);
+    EXPECT_EQ(dlg.m_lengths, (std::vector<int>{1000, 3500}));
     SetModelDocument(nullptr);
 }
 

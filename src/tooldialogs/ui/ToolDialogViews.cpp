@@ -31,6 +31,7 @@
 #include "tooldialogs/ArcCutDlg.h"
 #include "tooldialogs/RotateDlg.h"
 #include "tooldialogs/ArcLengthDlg.h"
+#include "tooldialogs/PleatLengthsDlg.h"
 #include "widgets/GridWidget.h"
 #include "tooldialogs/StretchCurveDlg.h"
 #include "tooldialogs/UnParallelDlg.h"
@@ -735,6 +736,19 @@ void BuildArcLengthView(QDialog& view, CDialog& dialog) {
     view.resize(first);
 }
 
+// The pleat lengths dialog: the grid above OK and Cancel.
+void BuildPleatLengthsView(QDialog& view, CDialog& dialog) {
+    auto& dlg = static_cast<CPleatLengthsDlg&>(dialog);
+    view.setWindowTitle(QString::fromStdString(dlg.GetCaption()));
+    view.setSizeGripEnabled(true);
+    auto* layout = new QVBoxLayout(&view);
+    QWidget* place = MakeGridPlace(&view, Name(IDC_PLEAT_LENGTHS_PLACE), Name(IDC_PLEAT_LENGTHS_GRID), &dlg.m_fnHostGrid,
+                                   [&dlg](CGridWidget* widget) { dlg.m_fnGridChanged = [widget] { widget->SyncWithModel(); }; });
+    place->setMinimumSize(200, 160);
+    layout->addWidget(place, 1);
+    AddButtons(layout, view, dlg);
+}
+
 // Radios of one group that may also show none checked: a click checks the
 // clicked one and clears the others.
 std::vector<QRadioButton*> AddKindRadios(QVBoxLayout* layout, QDialog& view,
@@ -1410,6 +1424,7 @@ void RegisterToolDialogViews() {
     });
     CQtDialogRunner::RegisterView(IDD_LENGTH, BuildLengthView);
     CQtDialogRunner::RegisterView(IDD_ARC_LENGTH, BuildArcLengthView);
+    CQtDialogRunner::RegisterView(IDD_PLEAT_LENGTHS, BuildPleatLengthsView);
     CQtDialogRunner::RegisterView(IDD_ARC_CUT, BuildArcCutView);
     CQtDialogRunner::RegisterView(IDD_ROTATE, BuildRotateView);
     CQtDialogRunner::RegisterView(IDD_ERROR_INFO, BuildErrorInfoView);
