@@ -1,0 +1,190 @@
+// The parallel adjustment on the drafting harness with the design file's
+// bytes as undo entries: runs of drafting lines and piece borders moved by
+// the dragged point's offset in every size.
+#include "ModifyFixture.h"
+
+#include "model/piece/GPCtrlPoint.h"
+#include "model/piece/GPCurve.h"
+#include "tooldialogs/MoveAmountDlg.h"
+#include "tools/adjust/ParallelModify.h"
+
+class ParallelModifyTest : public ModifyPointTest {
+protected:
+    void SetUp() override {
+        ModifyPointTest::SetUp();
+        m_draft.m_tools[ID_TOOL_PARALLEL_MODIFY] = &m_parallel;
+        m_draft.m_classTools[kParallelModifyDClass] = &m_drafting;
+        m_draft.m_classTools[kParallelModifyPClass] = &m_piece;
+        g_UsePointOffsetDialog = 0;
+        // A second line whose nodes move 100 a size in x: (1000,8000) (3000,8000) (5000,8000) (7000,8000).
+        m_open = Line({Point({1000, 8000}, 100), Point({3000, 8000}, 100), Point({5000, 8000}, 100),
+                       Point({7000, 8000}, 100)});
+        m_nOpen = m_style->GetCtrlPointIndex(m_open);
+    }
+    // The open line again after a rollback replaced the style.
+    CGDPLine* FindLine(CGDPLine*) const { return dynamic_cast<CGDPLine*>(m_style->GetCtrlPointAt(m_nOpen)); }
+    int m_nOpen = -1;
+    void TearDown() override {
+        m_parallel.Reset();
+        g_UsePointOffsetDialog = 1;
+        ModifyPointTest::TearDown();
+    }
+    int ElementCount() const {
+        int n = 0;
+        for (POSITION pos = m_style->GetFirstCtrlPointPosition(); pos; ++n) m_style->GetNextCtrlPoint(pos);
+        return n;
+    }
+    // Presses on `from`, releases on `to`, then (for a run) clicks the moving
+    // point; drags it by the offset and clicks there.
+    void Adjust(CPoint from, CPoint to, CPoint moving, CSize by, UINT dragFlags = 0) {
+        Press(m_parallel, from);
+        Release(m_parallel, to);
+        if (from != to) Click(m_parallel, moving);
+        const CPoint end(moving.x + by.cx, moving.y + by.cy);
+        Move(m_parallel, end, dragFlags);
+        Press(m_parallel, end, dragFlags);
+        Release(m_parallel, end, dragFlags);
+    }
+    CTParallelModify m_parallel;
+    CTParallelModify_D m_drafting;
+    CTParallelModify_P m_piece;
+    CGDPLine* m_open = nullptr;
+};
+
+// Which nodes of the open four-node line move by the drag offset, by how the
+// run was given.
+TEST_F(ParallelModifyTest, ARunOfADraftingLineMovesByTheOffsetInEverySize) {
+    struct Case {
+        const char* what;
+        CPoint from, to, moving;
+        std::vector<bool> moves;
+    } cases[] = {
+        {"an inner point: all but the ends", {3000, 8000}, {3000, 8000}, {3000, 8000}, {false, true, true, false}},
+        {"the first point: all but the last", {1000, 8000}, {1000, 8000}, {1000, 8000}, {true, true, true, false}},
+        {"the last point: all but the first", {7000, 8000}, {7000, 8000}, {7000, 8000}, {false, true, true, true}},
+        {"a run inside the line", {3000, 8000}, {5000, 8000}, {3000, 8000}, {false, true, true, false}},
+        {"a run given backwards", {5000, 8000}, {3000, 8000}, {5000, 8000}, {false, true, true, false}},
+        {"a run from the line's first point: that end stays", {1000, 8000}, {5000, 8000}, {3000, 8000},
+         {false, true, true, false}},
+        {"a run from its first point dragged there", {1000, 8000}, {3000, 8000}, {1000, 8000},
+         {true, true, false, false}},
+    };
+    const CSize by(0, 1500);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<BYTE> before = Bytes();
+        const int elements = ElementCount();
+        std::vector<std::vector<CPoint>> was;
+        for (int s = 0; s < 3; ++s) was.push_back(Positions(m_open, s));
+        Adjust(c.from, c.to, c.moving, by);
+        EXPECT_EQ(m_parallel.GetHelper(), nullptr);
+        EXPECT_EQ(ElementCount(), elements) << "a working copy was left behind";
+        for (int s = 0; s < 3; ++s) {
+            const std::vector<CPoint> now = Positions(m_open, s);
+            for (size_t i = 0; i < now.size(); ++i)
+                EXPECT_EQ(now[i], c.moves[i] ? CPoint(was[s][i].x, was[s][i].y + by.cy) : was[s][i])
+                    << "size " << s << " node " << i;
+        }
+        ASSERT_EQ(m_bytes.m_entries.size(), 1u);
+        ASSERT_EQ(m_parallel.RollBack(), 1);
+        EXPECT_EQ(Bytes(), before);
+        m_open = FindLine(m_open);
+    }
+}
+
+// The line's own points move, so a line that shares the dragged point stays
+// joined to it; the shared point is still one point.
+TEST_F(ParallelModifyTest, ASharedPointStaysSharedAndNoCopyIsLeft) {
+    CGDPPoint* shared = NodePoints(m_open)[1];
+    CGDPLine* branch = Line({shared, Point({3000, 12000})});
+    const int elements = ElementCount();
+    Adjust({3000, 8000}, {3000, 8000}, {3000, 8000}, CSize(500, 1000));
+    EXPECT_EQ(NodePoints(m_open)[1], shared);
+    EXPECT_EQ(NodePoints(branch)[0], shared);
+    EXPECT_EQ(shared->GetPos(1), CPoint(3500, 9000));
+    EXPECT_EQ(ElementCount(), elements);
+    EXPECT_EQ(m_parallel.HasWorkingCopies(), 0);
+}
+
+// Shift holds the point on the nearest axis through its old position.
+TEST_F(ParallelModifyTest, ShiftKeepsThePointOnTheNearestAxis) {
+    const struct {
+        CSize by;
+        CPoint expected;
+    } cases[] = {{{1500, 200}, {4500, 8000}}, {{200, 1500}, {3000, 9500}}, {{1400, 1600}, {4500, 9500}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.by.cx);
+        Adjust({3000, 8000}, {3000, 8000}, {3000, 8000}, c.by, MK_SHIFT);
+        EXPECT_EQ(NodePoints(m_open)[1]->GetPos(1), c.expected);
+        ASSERT_EQ(m_parallel.RollBack(), 1);
+        m_open = FindLine(m_open);
+    }
+}
+
+// The ways an adjustment ends early leave the bytes as before, with no
+// working copy and no entry.
+TEST_F(ParallelModifyTest, EndingEarlyOrCancellingTheDialogLeavesTheBytes) {
+    const std::vector<std::pair<const char*, std::function<void()>>> ends = {
+        {"Esc", [this] { m_parallel.Cancel(); }},
+        {"a step undone", [this] { m_parallel.UndoStep(); }},
+        {"a tool switch", [this] { m_parallel.Deactivate(); }},
+        {"a save", [this] { m_parallel.Reset(); }},
+        {"the dialog cancelled",
+         [this] {
+             g_UsePointOffsetDialog = 1;
+             m_runner.ExpectDialog<CMoveAmountDlg>(IDD_MOVE_AMOUNT, [](CMoveAmountDlg& dlg) { dlg.OnCancel(); });
+             Press(m_parallel, {3000, 9000});
+             g_UsePointOffsetDialog = 0;
+         }},
+    };
+    for (const auto& [what, end] : ends) {
+        SCOPED_TRACE(what);
+        const std::vector<BYTE> before = Bytes();
+        Press(m_parallel, {3000, 8000});
+        Release(m_parallel, {3000, 8000});
+        Move(m_parallel, {3000, 9000});
+        EXPECT_EQ(m_parallel.HasWorkingCopies(), 1);
+        end();
+        EXPECT_EQ(Bytes(), before);
+        EXPECT_TRUE(m_bytes.m_entries.empty());
+        EXPECT_EQ(m_parallel.HasWorkingCopies(), 0);
+        m_open = FindLine(m_open);
+    }
+}
+
+// A free final click opens the move amount with the drag's offset; OK moves
+// by the typed one.
+TEST_F(ParallelModifyTest, TheOffsetDialogAppliesTheTypedOffset) {
+    g_UsePointOffsetDialog = 1;
+    CPoint shown;
+    m_runner.ExpectDialog<CMoveAmountDlg>(IDD_MOVE_AMOUNT, [&](CMoveAmountDlg& dlg) {
+        shown = CPoint(dlg.m_nX, dlg.m_nY);
+        dlg.m_nX = 0;
+        dlg.m_nY = 2000;
+        dlg.m_strX = "0";
+        dlg.m_strY = "-20";
+        dlg.OnOK();
+    });
+    Adjust({3000, 8000}, {3000, 8000}, {3000, 8000}, CSize(0, 1000));
+    EXPECT_EQ(shown, CPoint(0, 1000));
+    EXPECT_EQ(Positions(m_open, 1)[1], CPoint(3000, 10000));
+    EXPECT_EQ(Positions(m_open, 1)[2], CPoint(5000, 10000));
+}
+
+// On a piece: a click on a corner between two straight segments moves both
+// (their far ends included); the rest of the border stays.
+TEST_F(ParallelModifyTest, ACornerOfABorderMovesItsTwoSegments) {
+    CGPattern* piece = Piece({{0, 0}, {8000, 0}, {8000, 6000}, {0, 6000}}, {40000, 0});
+    auto* border = dynamic_cast<CGPCurve*>(piece->GetPrimitiveAt(0));
+    const CPoint corner = PieceAt(piece, {8000, 6000});
+    Press(m_parallel, corner);
+    Release(m_parallel, corner);
+    ASSERT_EQ(m_parallel.GetHelper(), &m_piece);
+    Move(m_parallel, PieceAt(piece, {8500, 6000}));
+    Press(m_parallel, PieceAt(piece, {8500, 6000}));
+    Release(m_parallel, PieceAt(piece, {8500, 6000}));
+    std::vector<CPoint> now;
+    for (int i = 0; i < 4; ++i) now.push_back(border->GetCtrlPointByIndex(i)->m_pPoint->GetPos(1));
+    EXPECT_EQ(now, (std::vector<CPoint>{{0, 0}, {8500, 0}, {8500, 6000}, {500, 6000}}));
+    EXPECT_EQ(m_piece.HasWorkingCopies(), 0);
+}
