@@ -6,6 +6,8 @@
 #include "model/piece/GPCtrlPoint.h"
 #include "model/piece/GPCurve.h"
 #include "tooldialogs/MoveAmountDlg.h"
+#include "platform/MessageReporter.h"
+#include "platform/ResourceStrings.h"
 #include "tools/adjust/ParallelModify.h"
 
 class ParallelModifyTest : public ModifyPointTest {
@@ -187,4 +189,76 @@ TEST_F(ParallelModifyTest, ACornerOfABorderMovesItsTwoSegments) {
     for (int i = 0; i < 4; ++i) now.push_back(border->GetCtrlPointByIndex(i)->m_pPoint->GetPos(1));
     EXPECT_EQ(now, (std::vector<CPoint>{{0, 0}, {8500, 0}, {8500, 6000}, {500, 6000}}));
     EXPECT_EQ(m_piece.HasWorkingCopies(), 0);
+}
+
+// On a closed line the run goes forward from the first end to the second,
+// across the line's start.
+TEST_F(ParallelModifyTest, AClosedLinesRunWrapsAcrossItsStart) {
+    CGDPLine* square = Line({Point({20000, 1000}), Point({24000, 1000}), Point({24000, 5000}), Point({20000, 5000})});
+    square->SetClosed(1);
+    Adjust({20000, 5000}, {24000, 1000}, {20000, 1000}, CSize(-1000, 0));
+    EXPECT_EQ(Positions(square, 1),
+              (std::vector<CPoint>{{19000, 1000}, {23000, 1000}, {24000, 5000}, {19000, 5000}}));
+}
+
+// In a size other than the base only that size moves, the run with it.
+TEST_F(ParallelModifyTest, AnotherSizeOfAPieceMovesThatSizeAlone) {
+    CGPattern* piece = Piece({{0, 0}, {8000, 0}, {8000, 6000}, {0, 6000}}, {40000, 0}, 0.0, 100);
+    ShowOnly(2);
+    std::vector<CPoint> base;
+    for (int i = 0; i < 4; ++i) base.push_back(BorderCorner(piece, i, 1));
+    const CPoint corner = BorderCorner(piece, 2, 2);
+    const CPoint to(corner.x, corner.y + 500);
+    Click(m_parallel, PieceAt(piece, corner));
+    ASSERT_EQ(m_parallel.GetHelper(), &m_piece);
+    Click(m_parallel, PieceAt(piece, to));
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(BorderCorner(piece, i, 1), base[i]) << i;
+    EXPECT_EQ(BorderCorner(piece, 2, 2), to);
+    EXPECT_EQ(BorderCorner(piece, 3, 2).y, to.y);
+    EXPECT_EQ(BorderCorner(piece, 0, 2).y, 0);
+}
+
+// A run of two corners with a mark between it and its chord: a final click
+// snapped to a point asks whether the inner elements move along.
+TEST_F(ParallelModifyTest, ASnappedFinishAsksWhetherInnerElementsMoveAlong) {
+    for (int answer : {IDYES, IDNO}) {
+        SCOPED_TRACE(answer);
+        CGPattern* piece = Piece({{0, 0}, {8000, 0}, {8000, 6000}, {0, 6000}}, {40000 + 20000 * (answer == IDNO), 0});
+        CGDPPoint* inner = AddPieceMark(piece, {7000, 5000})->GetPoint();
+        CGDPPoint* target = AddPieceMark(piece, {8000, 7000})->GetPoint();
+        struct CAnswer : CMessageReporter {
+            int MessageBox(const std::string& text, const std::string&, UINT) override {
+                m_asked.push_back(text);
+                return m_nAnswer;
+            }
+            int m_nAnswer = IDYES;
+            std::vector<std::string> m_asked;
+        } reporter;
+        reporter.m_nAnswer = answer;
+        CMessageReporter* old = SetMessageReporter(&reporter);
+        Press(m_parallel, PieceAt(piece, {8000, 0}));
+        Release(m_parallel, PieceAt(piece, {0, 6000}));
+        Click(m_parallel, PieceAt(piece, {8000, 6000}));
+        Move(m_parallel, PieceAt(piece, {8000, 7000}));
+        Click(m_parallel, PieceAt(piece, {8000, 7000}));
+        SetMessageReporter(old);
+        EXPECT_EQ(reporter.m_asked, std::vector<std::string>{LoadResString(22047)});
+        EXPECT_EQ(BorderCorner(piece, 2, 1), CPoint(8000, 7000));
+        EXPECT_EQ(target->GetPos(1), CPoint(8000, 7000));
+        EXPECT_EQ(inner->GetPos(1), answer == IDYES ? CPoint(7000, 6000) : CPoint(7000, 5000));
+    }
+}
+
+// A V dart with a leg point among the moved points is carried whole; a dart
+// with no moved leg is not.
+TEST_F(ParallelModifyTest, ADartWithAMovedLegIsCarriedAlong) {
+    CGPattern* piece = KitPiece();
+    auto* border = dynamic_cast<CGPCurve*>(piece->GetPrimitiveAt(0));
+    CVDartParams dart;
+    m_pKitDart->GetParams(&dart);
+    std::vector<CGDPPoint*> carried;
+    CTParallelModify_P::CollectDartPleatPoints(border, {dart.legStart}, &carried);
+    EXPECT_EQ(carried, (std::vector<CGDPPoint*>{dart.legEnd, dart.apex}));
+    CTParallelModify_P::CollectDartPleatPoints(border, {border->GetCtrlPointByIndex(2)->m_pPoint}, &carried);
+    EXPECT_TRUE(carried.empty());
 }

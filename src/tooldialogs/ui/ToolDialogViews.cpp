@@ -20,6 +20,7 @@
 #include "tooldialogs/NotchDlg.h"
 #include "tooldialogs/PointAttrDlg.h"
 #include "tooldialogs/ParallelLineDlg.h"
+#include "tooldialogs/ParallelMoveDlg.h"
 #include "tooldialogs/PatternDataDlg.h"
 #include "tooldialogs/PieceInfoDlg.h"
 #include "tooldialogs/RectSizeDlg.h"
@@ -377,6 +378,21 @@ void BuildMoveAmountView(QDialog& view, CDialog& dialog, const QString& caption)
         inner->setObjectName(Name(IDC_MOVE_INNER));
         layout->addWidget(inner);
     }
+    AddButtons(layout, view, dlg);
+    PlaceBesideCursor(view, dlg);
+}
+
+// The parallel (or proportional) adjustment's Dx and Dy beside the cursor,
+// with the check box that lets the inner elements move along.
+void BuildParallelAdjustView(QDialog& view, CDialog& dialog) {
+    auto& dlg = static_cast<CParallelAdjustDlg&>(dialog);
+    const auto [layout, form] = AddFormColumn(view, LoadResQString(dlg.CaptionId()));
+    OnEdited(AddEdit<CLengthEdit>(form, view, IDC_ADJUST_DX, QStringLiteral("Dx")), [&dlg] { dlg.OnChangeDelta(); });
+    OnEdited(AddEdit<CLengthEdit>(form, view, IDC_ADJUST_DY, QStringLiteral("Dy")), [&dlg] { dlg.OnChangeDelta(); });
+    auto* inner = new QCheckBox(LoadResQString(IDS_TOOL_DLG_MOVE_INNER), &view);
+    inner->setObjectName(Name(IDC_ADJUST_INNER));
+    layout->addWidget(inner);
+    QObject::connect(inner, &QCheckBox::clicked, &view, [&dlg] { dlg.OnInnerClicked(); });
     AddButtons(layout, view, dlg);
     PlaceBesideCursor(view, dlg);
 }
@@ -1409,6 +1425,7 @@ void RegisterToolDialogViews() {
         BuildMoveAmountView(v, d, LoadResQString(IDS_TOOL_DLG_LENGTH_ANGLE));
     });
     CQtDialogRunner::RegisterView(IDD_LENGTH, BuildLengthView);
+    CQtDialogRunner::RegisterView(IDD_PARALLEL_ADJUST, BuildParallelAdjustView);
     CQtDialogRunner::RegisterView(IDD_ARC_LENGTH, BuildArcLengthView);
     CQtDialogRunner::RegisterView(IDD_ARC_CUT, BuildArcCutView);
     CQtDialogRunner::RegisterView(IDD_ROTATE, BuildRotateView);
