@@ -262,3 +262,37 @@ TEST_F(ParallelModifyTest, ADartWithAMovedLegIsCarriedAlong) {
     CTParallelModify_P::CollectDartPleatPoints(border, {border->GetCtrlPointByIndex(2)->m_pPoint}, &carried);
     EXPECT_TRUE(carried.empty());
 }
+
+// An assistant curve's run: its end points stay unless the run is bounded
+// inside; a single click on an end point has nothing to move and gives up.
+TEST_F(ParallelModifyTest, AnAssistantCurvesRunMovesBetweenItsEnds) {
+    struct Case {
+        const char* what;
+        int from, to, moving;
+        std::vector<bool> moves;
+    } cases[] = {
+        {"an inner node: all but the ends", 1, 1, 1, {false, true, true, false}},
+        {"a run to the last node", 1, 3, 2, {false, true, true, false}},
+        {"a run from the first node", 0, 2, 1, {false, true, true, false}},
+        {"an end node alone", 0, 0, 0, {false, false, false, false}},
+    };
+    int place = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CGPattern* piece = Piece({{0, 0}, {9000, 0}, {9000, 9000}, {0, 9000}}, {40000 + 20000 * place++, 0});
+        CGDPLine* line =
+            AddPieceLine(piece, {{{1000, 4500}}, {{3000, 4500}}, {{5000, 4500}}, {{7000, 4500}}})->GetLine();
+        const std::vector<CPoint> was = Positions(line, 1);
+        const int elements = piece->GetCtrlPointCount();
+        Press(m_parallel, PieceAt(piece, was[c.from]));
+        Release(m_parallel, PieceAt(piece, was[c.to]));
+        if (c.from != c.to) Click(m_parallel, PieceAt(piece, was[c.moving]));
+        const CPoint end(was[c.moving].x, was[c.moving].y + 1000);
+        Click(m_parallel, PieceAt(piece, end));
+        const std::vector<CPoint> now = Positions(line, 1);
+        for (size_t i = 0; i < now.size(); ++i)
+            EXPECT_EQ(now[i], c.moves[i] ? CPoint(was[i].x, was[i].y + 1000) : was[i]) << i;
+        EXPECT_EQ(piece->GetCtrlPointCount(), elements) << "a working copy was left behind";
+        EXPECT_EQ(m_parallel.GetHelper(), nullptr);
+    }
+}

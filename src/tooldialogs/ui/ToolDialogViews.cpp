@@ -116,6 +116,8 @@ constexpr UINT IDS_ANGLE_LINE_ANGLE = 46886;
 constexpr UINT IDS_ANGLE_LINE_REVERSE = 46887;
 constexpr UINT IDS_POINT_ATTR_CAPTION = 46640;
 constexpr UINT IDS_COPY_GRADE_CAPTION = 49400;
+constexpr UINT IDS_PARALLEL_ADJUST_DX = 43300;
+constexpr UINT IDS_PARALLEL_ADJUST_DY = 43301;
 constexpr UINT IDS_UNPARALLEL_CAPTION = 42000;
 constexpr UINT IDS_UNPARALLEL_MODE = 42001;
 constexpr UINT IDS_UNPARALLEL_ADD = 42002;
@@ -387,8 +389,10 @@ void BuildMoveAmountView(QDialog& view, CDialog& dialog, const QString& caption)
 void BuildParallelAdjustView(QDialog& view, CDialog& dialog) {
     auto& dlg = static_cast<CParallelAdjustDlg&>(dialog);
     const auto [layout, form] = AddFormColumn(view, LoadResQString(dlg.CaptionId()));
-    OnEdited(AddEdit<CLengthEdit>(form, view, IDC_ADJUST_DX, QStringLiteral("Dx")), [&dlg] { dlg.OnChangeDelta(); });
-    OnEdited(AddEdit<CLengthEdit>(form, view, IDC_ADJUST_DY, QStringLiteral("Dy")), [&dlg] { dlg.OnChangeDelta(); });
+    OnEdited(AddEdit<CLengthEdit>(form, view, IDC_ADJUST_DX, LoadResQString(IDS_PARALLEL_ADJUST_DX)),
+             [&dlg] { dlg.OnChangeDelta(); });
+    OnEdited(AddEdit<CLengthEdit>(form, view, IDC_ADJUST_DY, LoadResQString(IDS_PARALLEL_ADJUST_DY)),
+             [&dlg] { dlg.OnChangeDelta(); });
     auto* inner = new QCheckBox(LoadResQString(IDS_TOOL_DLG_MOVE_INNER), &view);
     inner->setObjectName(Name(IDC_ADJUST_INNER));
     layout->addWidget(inner);

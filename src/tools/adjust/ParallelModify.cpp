@@ -260,7 +260,6 @@ void CTParallelModify::DragTo(UINT flags, CPoint pt) {
         const CGDPPoint* source = FindCounterpart(m_pMovingPoint, m_Copies, m_SourcePoints);
         if (source) state.m_Pick.m_pt = ConstrainToAxis(source->GetPos(m_nPickSize), state.m_Pick.m_pt);
     } else {
-        state.m_nKindMask = PICK_AREA_DRAFTING | PICK_AREA_PIECES;
         state.m_nDetailMask = kSnapDetail;
         CTKSTool::OnMouseMove(flags, pt);
     }
@@ -269,9 +268,8 @@ void CTParallelModify::DragTo(UINT flags, CPoint pt) {
 }
 
 void CTParallelModify::MakeWorkingPoints(const std::vector<CGDPPoint*>& sources) {
-    if (!m_bUndoSaved) {
-        SaveUndo();
-        m_bUndoSaved = 1;
+    if (!m_bUndoSaved && m_Copies.empty()) {
+        m_bUndoSaved = SaveUndo() ? 1 : 0;
         m_pCopyStyle = GetStyle();
     }
     m_SourcePoints = sources;
@@ -351,13 +349,14 @@ void CTParallelModify::RemoveWorkingLine(CGDPLine** line) {
 }
 
 void CTParallelModify::DiscardWorkingLine(CGDPLine** line) {
-    if (!m_bUndoSaved) return;
+    if (!*line && m_Copies.empty()) {
+        m_bUndoSaved = 0;
+        return;
+    }
     // The drag's own entry holds the style before any copy; a style that was
     // replaced meanwhile took the copies with it.
-    int rolled = 0;
     if (GetStyle() == m_pCopyStyle) {
-        m_bUndoSaved = 0;
-        rolled = RollBack();
+        const int rolled = m_bUndoSaved ? RollBack() : 0;
         if (!rolled) RemoveWorkingLine(line);
     }
     *line = nullptr;

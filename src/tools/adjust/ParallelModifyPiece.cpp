@@ -16,6 +16,7 @@
 #include "model/kinds/GPointMark.h"
 #include "model/kinds/GTaperedDart.h"
 #include "model/kinds/GVDart.h"
+#include "model/piece/GBorder.h"
 #include "model/piece/GPCtrlPoint.h"
 #include "model/piece/GPCurve.h"
 #include "model/piece/GPattern.h"
@@ -33,6 +34,14 @@ std::vector<CGPCtrlPoint*> CtrlPointsOf(const CGPCurve* curve) {
     for (POSITION pos = curve ? curve->GetFirstCtrlPointPosition() : nullptr; pos;)
         out.push_back(curve->GetNextCtrlPoint(pos));
     return out;
+}
+
+// A border or inner border drawn again as a seam line carries copies that
+// the moved points would leave behind.
+bool HasSeamLinePartner(const CGPCurve* curve) {
+    if (auto* border = dynamic_cast<const CGBorder*>(curve)) return border->GetSeamLinePartner() != nullptr;
+    if (auto* inner = dynamic_cast<const CGInnerBorder*>(curve)) return inner->GetSeamLinePartner() != nullptr;
+    return false;
 }
 
 template <class T>
@@ -293,6 +302,10 @@ bool CTParallelModify_P::PrepareLineDrag(CGDCtrlPoint* a, CGDCtrlPoint* b, CGDCt
         a = nodes.front();
         b = nodes.back();
     }
+    if (IndexOf(nodes, a) < 0 || IndexOf(nodes, b) < 0 || IndexOf(nodes, moving) < 0) {
+        Reset();
+        return false;
+    }
     std::vector<CGDPPoint*> sources;
     AddLinePoints(&sources, line);
     MakeWorkingPoints(sources);
@@ -371,6 +384,10 @@ bool CTParallelModify_P::PrepareBorderDrag(CGPCtrlPoint* a, CGPCtrlPoint* b, CGP
     m_ptMoveRef = m_pMovingPoint->GetPos(m_nPickSize);
     const int n = static_cast<int>(work.size());
     const int ia = IndexOf(run, a), ib = IndexOf(run, b), im = IndexOf(run, moving);
+    if (ia < 0 || ib < 0 || im < 0) {
+        Reset();
+        return false;
+    }
     m_FollowersBefore.clear();
     m_FollowersAfter.clear();
     if (ia != im)
@@ -525,7 +542,7 @@ void CTParallelModify_P::Finish() {
         piece->UpdateCtrlPoint(p);
     };
     if (piece && curve) {
-        if (GetSeamLineFlag(curve)) piece->RemoveAttachedItems(curve);
+        if (HasSeamLinePartner(curve)) piece->RemoveAttachedItems(curve);
         std::vector<CGDPPoint*> carried;
         CollectDartPleatPoints(curve, MovedPoints(), &carried);
         for (CGDPPoint* p : carried)
