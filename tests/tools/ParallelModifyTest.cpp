@@ -6,6 +6,7 @@
 #include "model/piece/GPCtrlPoint.h"
 #include "model/piece/GPCurve.h"
 #include "tooldialogs/MoveAmountDlg.h"
+#include "tooldialogs/ParallelMoveDlg.h"
 #include "platform/MessageReporter.h"
 #include "platform/ResourceStrings.h"
 #include "tools/adjust/ParallelModify.h"
@@ -295,4 +296,29 @@ TEST_F(ParallelModifyTest, AnAssistantCurvesRunMovesBetweenItsEnds) {
         EXPECT_EQ(piece->GetCtrlPointCount(), elements) << "a working copy was left behind";
         EXPECT_EQ(m_parallel.GetHelper(), nullptr);
     }
+}
+
+// With Shift held, the final free click opens the parallel adjust dialog
+// from the point's old to its present position; typed sizes keep the drag's
+// direction, and the drafting variant has no inner elements to offer.
+TEST_F(ParallelModifyTest, ShiftAtTheFinalClickOpensTheParallelAdjustDialog) {
+    g_UsePointOffsetDialog = 1;
+    CPoint start, end;
+    int locked = 0;
+    m_runner.ExpectDialog<CParallelAdjustDlg>(IDD_PARALLEL_ADJUST, [&](CParallelAdjustDlg& dlg) {
+        start = dlg.m_ptStart;
+        end = dlg.m_ptEnd;
+        locked = dlg.m_bLockInner;
+        dlg.m_strDx = "0";
+        dlg.m_strDy = "20";
+        dlg.OnChangeDelta();
+        dlg.OnOK();
+    });
+    Adjust({3000, 8000}, {3000, 8000}, {3000, 8000}, CSize(100, 1000), MK_SHIFT);
+    EXPECT_EQ(start, CPoint(3000, 8000));
+    EXPECT_EQ(end, CPoint(3000, 9000));
+    EXPECT_EQ(locked, 1);
+    EXPECT_EQ(Positions(m_open, 1)[1], CPoint(3000, 10000));
+    EXPECT_EQ(Positions(m_open, 1)[2], CPoint(5000, 10000));
+    EXPECT_EQ(m_bytes.m_entries.size(), 1u);
 }

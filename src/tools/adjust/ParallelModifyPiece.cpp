@@ -438,7 +438,9 @@ void CTParallelModify_P::CollectInnerPoints(int size, CGDPPoint* first, CGDPPoin
         if (primitive == m_pPickedElement) continue;
         switch (primitive->GetKind()) {
         case PK_DRILL_HOLE:
-            if (auto* hole = dynamic_cast<CGDrillHole*>(primitive)) testElement(hole->GetAnchor());
+        case PK_BUTTONHOLE:
+            // A hole row's anchor: its design point or the line it stands on.
+            if (auto* row = dynamic_cast<CGHoleRow*>(primitive)) testElement(row->GetAnchor());
             break;
         case PK_TEXT:
             if (auto* text = dynamic_cast<CGPatternText*>(primitive)) test(text->GetAnchor());
