@@ -2,11 +2,16 @@
 // 40-point borders and one piece whose border has 2,000 points, seen at one
 // millimetre a pixel. One move of a control point dragged on a curve segment
 // of the large border, with the chord guides shown, snapping over every piece
-// (and with Ctrl held, without). Target: under 5 ms a move.
+// (and with Ctrl held, without). Target: under 5 ms a move. And one drag
+// update of the parallel adjustment on an assistant curve of 1,000 curve
+// nodes of the large piece, the working line's polyline rebuilt for the next
+// paint. Target: under 5 ms an update.
 #include "common/BenchToolStyle.h"
 #include "tools/adjust/ModifyBorder.h"
+#include "tools/adjust/ParallelModify.h"
 
 #include "model/elements/GDPPoint.h"
+#include "model/kinds/GAssistantCurve.h"
 #include "model/piece/GBorder.h"
 #include "settings/ViewSettings.h"
 
@@ -81,5 +86,50 @@ void BM_BorderDragMove(benchmark::State& state) {
 }
 // 0 snapping over every piece, 1 Ctrl held (no snapping).
 BENCHMARK(BM_BorderDragMove)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+void BM_ParallelPieceUpdate(benchmark::State& state) {
+    CAdjustBenchStyle bench;
+    CGStyle* style = bench.style;
+    CGPattern* piece = bench.large->GetPattern();
+    const int size = style->GetBaseSizeIndex();
+    auto* line = new CGDPLine(piece, 0, 1);
+    CGDCtrlPointList nodes;
+    for (int i = 0; i < 1000; ++i) {
+        auto* point = new CGDPPoint(piece, 0, 1);
+        for (int s = 0; s < kSizes; ++s) point->SetPos(s, 1000 + i * 100 + s * 10, 20000 + (i % 7) * 300);
+        piece->AddCtrlPoint(point);
+        auto* node = new CGDCtrlPoint();
+        node->m_nType = NODE_CURVE;
+        node->m_pPoint = point;
+        nodes.AddTail(node);
+    }
+    line->SetNodes(nodes);
+    piece->AddCtrlPoint(line);
+    auto* curve = new CGAssistantCurve(piece, line);
+    piece->AddPrimitive(curve);
+    piece->AddToSize(-1, curve);
+    CTParallelModify_P tool;
+    tool.Reset();
+    tool.m_pPickedElement = curve;
+    tool.m_pPiece = piece;
+    tool.m_nPickSize = size;
+    // The middle node drags; the nodes between the ends follow.
+    CGDCtrlPoint* moving = nullptr;
+    POSITION pos = line->GetFirstNodePosition();
+    for (int k = 0; k <= 500 && pos; ++k) moving = line->GetNextNode(pos);
+    tool.PrepareLineDrag(moving, moving, moving);
+    const CPoint origin = moving->m_pPoint->GetPos(size);
+    int i = 0;
+    CPointList polyline;
+    for (auto _ : state) {
+        tool.ApplyMove(origin.x + (i % 9 - 4) * 300, origin.y + (i % 7 - 3) * 400);
+        ++i;
+        tool.m_pWorkingLine->BuildSizePolyline(size, &polyline);
+        benchmark::DoNotOptimize(polyline.GetCount());
+    }
+    state.counters["followers"] = static_cast<double>(tool.m_FollowersBefore.size() + tool.m_FollowersAfter.size());
+    tool.Reset();
+}
+BENCHMARK(BM_ParallelPieceUpdate)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "tooldialogs/LengthDlg.h"
 #include "tooldialogs/LineAdjustDlg.h"
 #include "tooldialogs/MoveAmountDlg.h"
+#include "tooldialogs/ParallelMoveDlg.h"
 #include "tooldialogs/PointAttrDlg.h"
 #include "model/elements/GDPLine.h"
 #include "tooldialogs/ParallelLineDlg.h"
@@ -327,6 +328,39 @@ public:
     }
     std::vector<std::vector<int>> m_values;
 };
+
+// The parallel adjustment's Dx and Dy show the drag as sizes; a typed size
+// keeps the drag's direction and places the moved point; the inner elements'
+// box is read after OK, and locked when there are none.
+TEST_F(QtToolDialogViews, ParallelAdjustTypingPlacesThePoint) {
+    for (int locked : {0, 1}) {
+        SCOPED_TRACE(locked);
+        CParallelAdjustDlg dlg(&m_owner);
+        dlg.m_bLockInner = locked;
+        dlg.m_ptStart = CPoint(1000, 1000);
+        dlg.m_ptEnd = CPoint(-1000, 1500);
+        QString dx, dy, caption;
+        bool enabled = false;
+        WhenModal([&](QWidget* view) {
+            caption = view->windowTitle();
+            dx = Edit(view, IDC_ADJUST_DX)->text();
+            dy = Edit(view, IDC_ADJUST_DY)->text();
+            auto* inner = DialogControl<QCheckBox>(view, IDC_ADJUST_INNER);
+            enabled = inner->isEnabled();
+            if (enabled) inner->click();
+            Type(Edit(view, IDC_ADJUST_DX), QStringLiteral("30"));
+            view->findChild<QPushButton*>(QStringLiteral("c1"))->click();
+        });
+        ASSERT_EQ(dlg.DoModal(), IDOK);
+        EXPECT_EQ(caption.toStdString(), LoadResString(22013));
+        EXPECT_EQ(dx.toStdString(), "20");
+        EXPECT_EQ(dy.toStdString(), "5");
+        EXPECT_EQ(enabled, locked == 0);
+        EXPECT_EQ(dlg.m_bMoveInner, locked ? 0 : 1);
+        ASSERT_FALSE(m_owner.m_placed.empty());
+        EXPECT_EQ(m_owner.m_placed.back(), CPoint(-2000, 1500));
+    }
+}
 
 TEST_F(QtToolDialogViews, ParallelLineTypingReachesTheTool) {
     CParallelValuesOwner owner;

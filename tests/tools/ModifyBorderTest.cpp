@@ -327,3 +327,38 @@ TEST_F(ModifyBorderTest, EndingAnEditEarlyLeavesTheBytesAndListsAsBefore) {
         }
     }
 }
+
+// Deleting the first control point of a border of several segments closes it
+// up between its new ends, which lose their tangents on both sides; a
+// tangent of a point elsewhere stays.
+TEST_F(ModifyBorderTest, DeletingTheFirstPointClearsTheClosingJoinsTangents) {
+    const CGradedEdgePiece edge = AddGradedEdgePiece(m_style, {40000, 0});
+    CGPattern* piece = edge.m_pPiece;
+    ShowOnly(1);
+    auto tangent = [&](CPoint at) {
+        auto* p = new CGDPPoint(piece, 0, 0);
+        p->SetPos(-1, at.x, at.y);
+        piece->AddCtrlPoint(p);
+        return p;
+    };
+    CGPCtrlPoint *head = edge.m_CtrlPoints[1], *tail = edge.m_CtrlPoints[6], *other = edge.m_CtrlPoints[3];
+    head->m_pStartTangent = tangent({9000, 1500});
+    head->m_pEndTangent = tangent({7000, 1500});
+    tail->m_pStartTangent = tangent({0, 19000});
+    other->m_pEndTangent = tangent({21000, 1500});
+    edge.m_pBorder->SetModified(-1);
+    HoldSegment(piece, {0, 10000}, {0, 0});
+    ASSERT_EQ(m_border.m_nState, CTModifyBorder::kOnPoint);
+    ASSERT_EQ(m_border.m_pCtrlPoint, edge.m_CtrlPoints[0]);
+    EXPECT_EQ(m_modify.OnDeleteDown(), 1);
+    m_modify.OnDeleteUp();
+    ASSERT_EQ(edge.m_pBorder->GetCtrlPointCount(), 6);
+    EXPECT_EQ(edge.m_pBorder->GetCtrlPointByIndex(0), head);
+    for (CGPCtrlPoint* end : {head, tail}) {
+        EXPECT_EQ(end->m_pStartTangent, nullptr);
+        EXPECT_EQ(end->m_pEndTangent, nullptr);
+    }
+    EXPECT_NE(other->m_pEndTangent, nullptr);
+    EXPECT_EQ(m_bytes.m_entries.size(), 1u);
+    CheckModelInEverySize();
+}

@@ -20,6 +20,7 @@
 #include "tooldialogs/NotchDlg.h"
 #include "tooldialogs/PointAttrDlg.h"
 #include "tooldialogs/ParallelLineDlg.h"
+#include "tooldialogs/ParallelMoveDlg.h"
 #include "tooldialogs/PatternDataDlg.h"
 #include "tooldialogs/PieceInfoDlg.h"
 #include "tooldialogs/RectSizeDlg.h"
@@ -116,6 +117,8 @@ constexpr UINT IDS_ANGLE_LINE_ANGLE = 46886;
 constexpr UINT IDS_ANGLE_LINE_REVERSE = 46887;
 constexpr UINT IDS_POINT_ATTR_CAPTION = 46640;
 constexpr UINT IDS_COPY_GRADE_CAPTION = 49400;
+constexpr UINT IDS_PARALLEL_ADJUST_DX = 43300;
+constexpr UINT IDS_PARALLEL_ADJUST_DY = 43301;
 constexpr UINT IDS_UNPARALLEL_CAPTION = 42000;
 constexpr UINT IDS_UNPARALLEL_MODE = 42001;
 constexpr UINT IDS_UNPARALLEL_ADD = 42002;
@@ -378,6 +381,23 @@ void BuildMoveAmountView(QDialog& view, CDialog& dialog, const QString& caption)
         inner->setObjectName(Name(IDC_MOVE_INNER));
         layout->addWidget(inner);
     }
+    AddButtons(layout, view, dlg);
+    PlaceBesideCursor(view, dlg);
+}
+
+// The parallel (or proportional) adjustment's Dx and Dy beside the cursor,
+// with the check box that lets the inner elements move along.
+void BuildParallelAdjustView(QDialog& view, CDialog& dialog) {
+    auto& dlg = static_cast<CParallelAdjustDlg&>(dialog);
+    const auto [layout, form] = AddFormColumn(view, LoadResQString(dlg.CaptionId()));
+    OnEdited(AddEdit<CLengthEdit>(form, view, IDC_ADJUST_DX, LoadResQString(IDS_PARALLEL_ADJUST_DX)),
+             [&dlg] { dlg.OnChangeDelta(); });
+    OnEdited(AddEdit<CLengthEdit>(form, view, IDC_ADJUST_DY, LoadResQString(IDS_PARALLEL_ADJUST_DY)),
+             [&dlg] { dlg.OnChangeDelta(); });
+    auto* inner = new QCheckBox(LoadResQString(IDS_TOOL_DLG_MOVE_INNER), &view);
+    inner->setObjectName(Name(IDC_ADJUST_INNER));
+    layout->addWidget(inner);
+    QObject::connect(inner, &QCheckBox::clicked, &view, [&dlg] { dlg.OnInnerClicked(); });
     AddButtons(layout, view, dlg);
     PlaceBesideCursor(view, dlg);
 }
@@ -1423,6 +1443,7 @@ void RegisterToolDialogViews() {
         BuildMoveAmountView(v, d, LoadResQString(IDS_TOOL_DLG_LENGTH_ANGLE));
     });
     CQtDialogRunner::RegisterView(IDD_LENGTH, BuildLengthView);
+    CQtDialogRunner::RegisterView(IDD_PARALLEL_ADJUST, BuildParallelAdjustView);
     CQtDialogRunner::RegisterView(IDD_ARC_LENGTH, BuildArcLengthView);
     CQtDialogRunner::RegisterView(IDD_PLEAT_LENGTHS, BuildPleatLengthsView);
     CQtDialogRunner::RegisterView(IDD_ARC_CUT, BuildArcCutView);

@@ -15,6 +15,7 @@
 #include "model/piece/GPattern.h"
 #include "settings/ViewSettings.h"
 #include "tools/ToolCatalog.h"
+#include "tools/adjust/ParallelModify.h"
 #include "tools/adjust/ModifyBorder.h"
 #include "tools/adjust/ModifyPointCurve.h"
 
@@ -521,4 +522,7 @@ void RegisterAdjustTools() {
     catalog.SetFactory(ID_TOOL_MODIFY, MakeTool<CTModify>);
     catalog.RegisterClassTool(kModifyPointCurveClass, MakeTool<CTModifyPointCurve>);
     catalog.RegisterClassTool(kModifyBorderClass, MakeTool<CTModifyBorder>);
+    catalog.SetFactory(ID_TOOL_PARALLEL_MODIFY, MakeTool<CTParallelModify>);
+    catalog.RegisterClassTool(kParallelModifyDClass, MakeTool<CTParallelModify_D>);
+    catalog.RegisterClassTool(kParallelModifyPClass, MakeTool<CTParallelModify_P>);
 }
