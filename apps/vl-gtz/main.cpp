@@ -34,6 +34,7 @@
 #include "tools/grading/ui/MeasureDlg.h"
 #include "tools/drafting/IPen.h"
 #include "tools/editing/Rectangle.h"
+#include "tools/pieceops/JoinPattern.h"
 #include "tools/select/SelectTool.h"
 #include "tools/transform/MovePaste.h"
 #include "widgets/LineSettingBoxView.h"
@@ -89,6 +90,7 @@ int main(int argc, char** argv) {
     RegisterGradingTools();
     RegisterDetailTools();
     RegisterDartTools();
+    RegisterPieceOpTools();
     RegisterAdjustTools();
     RegisterTransformTools();
     RegisterMeasureWindow();

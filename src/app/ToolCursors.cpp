@@ -157,6 +157,12 @@ void DrawGlyph(QPainter& p, int id) {
         p.drawArc(QRectF(18, 10, 12, 12), 0, 90 * 16);
         p.drawPolyline(QPolygonF({{30, 13}, {30, 16}, {27, 16}}));
         break;
+    case 869:  // join pieces: two pieces meeting along an edge
+    case 888:  // join pieces keeping the join line: the edge drawn across
+        p.drawRect(QRectF(12, 16, 10, 14));
+        p.drawRect(QRectF(22, 16, 10, 14));
+        if (id == 888) p.drawLine(QPointF(22, 12), QPointF(22, 34));
+        break;
     case 636:  // align to edge: a line stopped at an upright edge
         p.drawLine(QPointF(26, 14), QPointF(26, 31));
         p.drawLine(QPointF(13, 22), QPointF(26, 22));

@@ -7,6 +7,7 @@
 #include "AppTestSupport.h"
 
 #include "app/DesignView.h"
+#include "geometry/Distances.h"
 #include "model/ModelDocument.h"
 #include "model/elements/GDPLine.h"
 #include "model/elements/GDPPoint.h"
@@ -25,6 +26,7 @@
 #include "settings/ViewSettings.h"
 #include "tools/editing/Rectangle.h"
 #include "tools/editing/Zoom.h"
+#include "tools/pieceops/JoinPattern.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -64,6 +66,7 @@ struct CFamilies {
         RegisterDraftingTools();
         RegisterCurveTools();
         RegisterEditingTools();
+        RegisterPieceOpTools();
     }
     ~CFamilies() {
         for (const CToolCommand& row : GetToolCatalog().Commands())
@@ -278,6 +281,31 @@ TEST_F(DesignViewTools, ReplacingTheStyleLetsGoOfAHeldReferenceLine) {
     View().OnLButtonUp(0, CPoint(300, 300));
     View().repaint();
     g_ShowReferenceLines = shown;
+}
+
+TEST_F(DesignViewTools, TwoSpotClicksJoinTwoPieces) {
+    // Two squares side by side with a gap: the line between the spots crosses
+    // the right side of the first and the left side of the second.
+    CGPattern* a = AddSquare(CPoint(-30000, -20000));
+    CGPattern* b = AddSquare(CPoint(-55000, -20000));
+    ASSERT_TRUE(View().OnToolCommand(ID_TOOL_JOIN_PATTERN));
+    ASSERT_NE(dynamic_cast<CTJoinPattern*>(View().GetCurrentTool()), nullptr);
+    for (auto [piece, spot] : {std::pair{a, CPoint(10000, 10000)}, std::pair{b, CPoint(10000, 10000)}}) {
+        const CPoint at = piece->PatternToScreen(spot.x, spot.y);
+        View().OnMouseMove(0, at);
+        View().OnLButtonDown(MK_LBUTTON, at);
+        View().OnLButtonUp(0, at);
+    }
+    ASSERT_EQ(Style()->GetPatternCount(), 1);
+    EXPECT_EQ(Style()->GetPatternAt(0), b);
+    EXPECT_TRUE(g_PatternSelection.IsSelected(b));
+    CGPPrimitive* found = nullptr;
+    ASSERT_TRUE(b->FindInSize(0, PK_BORDER, &found));
+    CPointList outline;
+    static_cast<CGPCurve*>(found)->GetPolyline(0, &outline);
+    // One 400 x 200 mm outline: B's left side carries A.
+    EXPECT_NEAR(std::fabs(PolygonSignedArea(outline)), 40000.0 * 20000.0, 40000.0);
+    View().repaint();
 }
 
 }  // namespace

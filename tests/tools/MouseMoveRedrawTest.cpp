@@ -28,6 +28,7 @@
 #include "tooldialogs/MoveAmountDlg.h"
 #include "tools/editing/SetSquare.h"
 #include "tools/editing/Zoom.h"
+#include "tools/pieceops/JoinPattern.h"
 
 #include <cstdint>
 #include <functional>
@@ -88,6 +89,7 @@ protected:
     CTArcConLine m_roundCorner;
     CTArcCutLine m_arcCut;
     CTTransferDart m_transfer;
+    CTJoinPattern m_join;
     // The angle line with the long line as reference and its left point as start.
     void AngleAtStep2() {
         Click(m_angle, {4000, 1000});
@@ -213,6 +215,7 @@ TEST_F(MouseMoveRedraw, MovesThatChangeOnlyToolGraphicsKeepTheStylesPicture) {
              m_transfer.OnLButtonDown(MK_LBUTTON, Px({3000, 4000}));
          },
          {6000, 4500}, MK_LBUTTON, false},
+        {"join pieces' hover", &m_join, [] {}, {5000, 1000}, 0, false},
         {"divider's arcs over a line", &m_divider, [] {}, {5000, 1000}, 0, false},
         {"divider's stretch", &m_divider, [&] { Click(m_divider, {3000, 3000}); }, {6000, 4000}, 0, false},
         {"ellipse's preview", &m_ellipse, [&] { Click(m_ellipse, {3000, 3000}); }, {6000, 4000}, 0, false},

@@ -3,6 +3,7 @@
 #include "model/edit/SizeAlign.h"
 
 #include "geometry/Distances.h"
+#include "geometry/LayOnto.h"
 #include "geometry/Offsets.h"
 #include "geometry/PointsLines.h"
 #include "model/elements/GDPPoint.h"
@@ -84,28 +85,6 @@ bool RefsUsable(const CGPattern* piece) {
     CGDPPoint *r1 = nullptr, *r2 = nullptr;
     piece->GetGrainlineRefPoints(&r1, &r2);
     return r1 && r2 && r1 != r2;
-}
-
-// Translation d, then a turn about c; a zero-length line turns nothing.
-struct CTurn {
-    CPoint d, c;
-    double cosA = 1.0, sinA = 0.0;
-    CPoint Apply(CPoint p) const {
-        CPoint q(p.x + d.x, p.y + d.y);
-        RotatePointInPlace(q, c, sinA, cosA);
-        return q;
-    }
-};
-
-CTurn TurnOnto(CPoint aj, CPoint bj, CPoint ab, CPoint bb) {
-    CTurn t;
-    t.d = CPoint(ab.x - aj.x, ab.y - aj.y);
-    t.c = ab;
-    if (!AngleCosSin(aj, bj, ab, bb, t.cosA, t.sinA)) {
-        t.cosA = 1.0;
-        t.sinA = 0.0;
-    }
-    return t;
 }
 
 void CentreUngradedRefPoints(CGPattern* piece, const CPieceSizes& sz) {
@@ -214,7 +193,7 @@ void AlignSizes(CGPattern* piece, int mode, CGDPPoint* a, CGDPPoint* b) {
                 if (movable(p)) p->SetPos(j, p->GetPos(j).x + s.x, p->GetPos(j).y + s.y);
         } else {
             if (!a || !b) continue;
-            const CTurn t = TurnOnto(a->GetPos(j), b->GetPos(j), a->GetPos(sz.b), b->GetPos(sz.b));
+            const CLayOnto t = CLayOnto::Of(a->GetPos(j), b->GetPos(j), a->GetPos(sz.b), b->GetPos(sz.b));
             for (CGDPPoint* p : points)
                 if (movable(p)) {
                     const CPoint q = t.Apply(p->GetPos(j));
@@ -239,7 +218,7 @@ void AlignSizesOnRefPoints(CGPattern* piece) {
     const std::vector<CGDPPoint*> points = PiecePoints(piece);
     for (int r = 0; r < sz.n; ++r) {
         if (r == sz.b) continue;
-        const CTurn t = TurnOnto(r1->GetPos(r), r2->GetPos(r), r1->GetPos(sz.b), r2->GetPos(sz.b));
+        const CLayOnto t = CLayOnto::Of(r1->GetPos(r), r2->GetPos(r), r1->GetPos(sz.b), r2->GetPos(sz.b));
         const bool moveGrain = GrainGraded(g1, g2, r, sz.b, sz.u);
         for (CGDPPoint* p : points) {
             if (p == r1 || p == r2 || ((p == g1 || p == g2) && !moveGrain)) continue;

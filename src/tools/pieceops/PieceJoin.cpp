@@ -1,0 +1,410 @@
+// Joining piece A into piece B along their common edge.
+#include "tools/pieceops/PieceJoin.h"
+
+#include "geometry/Distances.h"
+#include "geometry/LayOnto.h"
+#include "geometry/Offsets.h"
+#include "geometry/PointsLines.h"
+#include "geometry/PolylineIntersect.h"
+#include "geometry/RectMapping.h"
+#include "model/elements/GDPLine.h"
+#include "model/elements/GDPPoint.h"
+#include "model/elements/GStyle.h"
+#include "model/kinds/GAssistantCurve.h"
+#include "model/piece/GPCtrlPoint.h"
+#include "model/piece/GPCurve.h"
+#include "model/piece/GPattern.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int kKeyTypes = CPT_STRAIGHT | CPT_CORNER | CPT_OPENING_FIRST | CPT_OPENING_SECOND;
+
+CGPCurve* BorderOf(const CGPCtrlPoint* p) { return p ? p->m_pCurve : nullptr; }
+
+std::vector<CGPCtrlPoint*> PointsOf(const CGPCurve* border) {
+    std::vector<CGPCtrlPoint*> out;
+    for (POSITION pos = border->GetFirstCtrlPointPosition(); pos;) out.push_back(border->GetNextCtrlPoint(pos));
+    return out;
+}
+
+int IndexIn(const std::vector<CGPCtrlPoint*>& list, const CGPCtrlPoint* p) {
+    const auto it = std::find(list.begin(), list.end(), p);
+    return it == list.end() ? -1 : static_cast<int>(it - list.begin());
+}
+
+// The points from one forward (wrapping) to the other, both included.
+std::vector<CGPCtrlPoint*> Between(const std::vector<CGPCtrlPoint*>& list, const CGPCtrlPoint* from,
+                                   const CGPCtrlPoint* to) {
+    std::vector<CGPCtrlPoint*> out;
+    const int n = static_cast<int>(list.size());
+    const int i0 = IndexIn(list, from);
+    if (i0 < 0 || IndexIn(list, to) < 0) return out;
+    for (int k = 0; k < n; ++k) {
+        CGPCtrlPoint* p = list[static_cast<std::size_t>((i0 + k) % n)];
+        out.push_back(p);
+        if (p == to) break;
+    }
+    return out;
+}
+
+CPoint PosOf(const CGPCtrlPoint* p, int size) { return p->m_pPoint->GetPos(size); }
+
+// How A is laid onto B in a size: A1 onto B1, A1→A2 along B1→B2.
+CLayOnto LayInSize(int size, const CGPCtrlPoint* a1, const CGPCtrlPoint* a2, const CGPCtrlPoint* b1,
+               const CGPCtrlPoint* b2) {
+    return CLayOnto::Of(PosOf(a1, size), PosOf(a2, size), PosOf(b1, size), PosOf(b2, size));
+}
+
+int Units(const CGPattern* piece) {
+    return piece->GetStyle() ? piece->GetStyle()->GetUnitsPerMM() : CGStyle::kDefaultUnitsPerMM;
+}
+
+// The stretch of the two borders that coincides once A is laid onto B, grown
+// from A1/B1 backward and then forward along A's points. False (all four
+// cleared) when it does not reach two points on each border.
+bool FindCommonEdge(int size, CGPCtrlPoint** a1, CGPCtrlPoint** a2, CGPCtrlPoint** b1, CGPCtrlPoint** b2) {
+    const std::vector<CGPCtrlPoint*> listA = PointsOf(BorderOf(*a1)), listB = PointsOf(BorderOf(*b1));
+    const CLayOnto lay = LayInSize(size, *a1, *a2, *b1, *b2);
+    CPointList polyB;
+    for (const CGPCtrlPoint* p : listB) polyB.AddTail(PosOf(p, size));
+    const double tol = 0.1 * Units((*a1)->m_pCurve->GetPattern());
+    const auto nearestB = [&](const CGPCtrlPoint* p, CGPCtrlPoint** hit) {
+        const CPoint placed = lay.Apply(PosOf(p, size));
+        int best = -1;
+        double bestD = 0.0;
+        for (std::size_t i = 0; i < listB.size(); ++i) {
+            const CPoint q = PosOf(listB[i], size);
+            const double d = std::hypot(double(q.x) - placed.x, double(q.y) - placed.y);
+            if (best < 0 || d < bestD) best = static_cast<int>(i), bestD = d;
+        }
+        if (best < 0 || bestD >= tol) return false;
+        *hit = listB[static_cast<std::size_t>(best)];
+        return true;
+    };
+    const int n = static_cast<int>(listA.size());
+    const int start = IndexIn(listA, *a1);
+    CGPCtrlPoint *outA1 = *a1, *outB1 = *b1, *outA2 = *a1, *outB2 = *b1;
+    // Backward from the point before A1.
+    for (int k = 1; k < n; ++k) {
+        CGPCtrlPoint* p = listA[static_cast<std::size_t>(((start - k) % n + n) % n)];
+        CGPCtrlPoint* hit = nullptr;
+        if (p == outA2 || !nearestB(p, &hit)) break;
+        outA1 = p, outB1 = hit;
+    }
+    // Forward from the point after the original A1, up to the new A1.
+    for (int k = 1; k < n; ++k) {
+        CGPCtrlPoint* p = listA[static_cast<std::size_t>((start + k) % n)];
+        if (p == outA1) break;
+        CGPCtrlPoint* hit = nullptr;
+        if (nearestB(p, &hit)) outA2 = p, outB2 = hit;
+    }
+    if (outA1 == outA2 || outB1 == outB2) {
+        *a1 = *a2 = *b1 = *b2 = nullptr;
+        return false;
+    }
+    *a1 = outA1, *a2 = outA2, *b1 = outB1, *b2 = outB2;
+    return true;
+}
+
+// Chords less than 1 mm apart: A2 moves along A1→A2 in every size by the same
+// offset, so that A's chord equals B's in the size.
+bool EqualizeEdgeChords(int size, CGPCtrlPoint* a1, CGPCtrlPoint* a2, CGPCtrlPoint* b1, CGPCtrlPoint* b2) {
+    double a = 0.0, b = 0.0;
+    const CPoint pa1 = PosOf(a1, size), pa2 = PosOf(a2, size), pb1 = PosOf(b1, size), pb2 = PosOf(b2, size);
+    PointDistanceEx(pa1.x, pa1.y, pa2.x, pa2.y, a);
+    PointDistanceEx(pb1.x, pb1.y, pb2.x, pb2.y, b);
+    CGPattern* pieceA = a1->m_pCurve->GetPattern();
+    if (std::fabs(a - b) >= Units(pieceA) || a <= 0.0) return false;
+    const CPoint to = PointTowards(pa1, pa2, b);
+    const int dx = to.x - pa2.x, dy = to.y - pa2.y;
+    if (dx == 0 && dy == 0) return false;
+    CGDPPoint* point = a2->m_pPoint;
+    for (int s = 0; s < point->GetPosCount(); ++s) {
+        const CPoint p = point->GetPos(s);
+        point->SetPos(s, p.x + dx, p.y + dy);
+    }
+    pieceA->UpdateCtrlPoint(point);
+    a2->m_pCurve->SetModified(-1);
+    return true;
+}
+
+// The kept arcs: of the two ways round the joined outline the one enclosing
+// more area (on equal areas the second) is the piece.
+void SelectKeptArcs(int size, CGPCtrlPoint* a1, CGPCtrlPoint* a2, CGPCtrlPoint* b1, CGPCtrlPoint* b2,
+                    CKeptArc* keptA, CKeptArc* keptB) {
+    const std::vector<CGPCtrlPoint*> listA = PointsOf(a1->m_pCurve), listB = PointsOf(b1->m_pCurve);
+    const CLayOnto lay = LayInSize(size, a1, a2, b1, b2);
+    const auto ring = [&](const std::vector<CGPCtrlPoint*>& fromA, const std::vector<CGPCtrlPoint*>& fromB) {
+        CPointList out;
+        const auto add = [&](CPoint p) {
+            if (out.IsEmpty() || out.GetTail() != p) out.AddTail(p);
+        };
+        for (const CGPCtrlPoint* p : fromA) add(lay.Apply(PosOf(p, size)));
+        for (const CGPCtrlPoint* p : fromB) add(PosOf(p, size));
+        return std::fabs(PolygonSignedArea(out));
+    };
+    const auto a12 = Between(listA, a1, a2), b21 = Between(listB, b2, b1);
+    const auto a21 = Between(listA, a2, a1), b12 = Between(listB, b1, b2);
+    if (ring(a12, b21) > ring(a21, b12)) {
+        *keptA = a12, *keptB = b21;
+    } else {
+        *keptA = a21, *keptB = b12;
+    }
+}
+
+// Every design point of A laid onto B, each size by its own transform.
+void TransformOntoOther(CGPattern* a, CGPCtrlPoint* a1, CGPCtrlPoint* a2, CGPCtrlPoint* b1, CGPCtrlPoint* b2) {
+    const int sizes = a->GetStyle() ? a->GetStyle()->GetSizeCount() : 0;
+    std::vector<CLayOnto> lays;
+    for (int s = 0; s < sizes; ++s) lays.push_back(LayInSize(s, a1, a2, b1, b2));
+    for (POSITION pos = a->GetFirstCtrlPointPosition(); pos;) {
+        auto* point = dynamic_cast<CGDPPoint*>(a->GetNextCtrlPoint(pos));
+        if (!point) continue;
+        for (int s = 0; s < sizes && s < point->GetPosCount(); ++s) {
+            const CPoint p = lays[static_cast<std::size_t>(s)].Apply(point->GetPos(s));
+            point->SetPos(s, p.x, p.y);
+        }
+    }
+    a->MarkChanged(-1);
+}
+
+int IndexOf(const CGDPPrimitiveList& list, const CGDPPrimitive* e) {
+    int i = 0;
+    for (const CGDPPrimitive* x : list) {
+        if (x == e) return i;
+        ++i;
+    }
+    return -1;
+}
+
+CGDPPoint* Mapped(const CGDPPrimitiveList& from, const CGDPPrimitiveList& to, CGDPPoint* p) {
+    const int i = p ? IndexOf(from, p) : -1;
+    if (i < 0) return p;
+    return dynamic_cast<CGDPPoint*>(to.GetAt(to.FindIndex(i)));
+}
+
+// An assistant line of B along a run of border points (node types follow the
+// control points': key points become straight nodes).
+void AddJoinLine(CGPattern* b, const std::vector<CGPCtrlPoint*>& run, const CGDPPrimitiveList& from,
+                 const CGDPPrimitiveList& to) {
+    auto* line = new CGDPLine(b, 0, 1);
+    CGDCtrlPointList nodes;
+    for (const CGPCtrlPoint* c : run) {
+        auto* node = new CGDCtrlPoint;
+        node->m_nType = (c->m_nType & kKeyTypes) ? 1 : c->m_nType;
+        node->m_pPoint = Mapped(from, to, c->m_pPoint);
+        node->m_pStartTangent = Mapped(from, to, c->m_pStartTangent);
+        node->m_pEndTangent = Mapped(from, to, c->m_pEndTangent);
+        nodes.AddTail(node);
+    }
+    line->SetNodes(nodes);
+    line->SetLineType(2);
+    b->AddCtrlPoint(line);
+    line->MarkChanged(-1);
+    auto* curve = new CGAssistantCurve(b);
+    curve->SetLine(line);
+    b->AddPrimitive(curve);
+    b->AddToSize(-1, curve);
+    curve->SetModified(-1);
+}
+
+bool Deviates(int size, const std::vector<CGPCtrlPoint*>& sideA, const std::vector<CGPCtrlPoint*>& sideB, int limit) {
+    CPointList a, b;
+    CGPCurve* borderA = sideA.front()->m_pCurve;
+    CGPCurve* borderB = sideB.front()->m_pCurve;
+    CPointList outlineA, outlineB;
+    borderA->GetPolyline(size, &outlineA);
+    borderB->GetPolyline(size, &outlineB);
+    const int u = Units(borderB->GetPattern());
+    const CPoint a0 = PosOf(sideA.front(), size), a1 = PosOf(sideA.back(), size);
+    const CPoint b0 = PosOf(sideB.front(), size), b1 = PosOf(sideB.back(), size);
+    if (!ExtractClosedPartCCW(u, outlineA, a0.x, a0.y, a1.x, a1.y, a) ||
+        !ExtractClosedPartCCW(u, outlineB, b0.x, b0.y, b1.x, b1.y, b))
+        return false;
+    for (const CPoint& p : a) {
+        CPoint foot;
+        double d = 0.0;
+        if (NearestPointOnPolyline(b, p, foot, d) && d >= limit) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void FindCommonEdgeFromPoints(int size, CGPCtrlPoint* pointA, CGPCtrlPoint* pointB, CGPCtrlPoint** endA,
+                              CGPCtrlPoint** endB) {
+    *endA = *endB = nullptr;
+    if (!pointA || !pointB || pointA == pointB || !pointA->m_pCurve || !pointB->m_pCurve) return;
+    const std::vector<CGPCtrlPoint*> listA = PointsOf(pointA->m_pCurve), listB = PointsOf(pointB->m_pCurve);
+    const auto keyPoint = [](const std::vector<CGPCtrlPoint*>& list, const CGPCtrlPoint* from, int step) {
+        const int n = static_cast<int>(list.size());
+        const int i0 = IndexIn(list, from);
+        for (int k = 1; i0 >= 0 && k < n; ++k) {
+            CGPCtrlPoint* p = list[static_cast<std::size_t>(((i0 + step * k) % n + n) % n)];
+            if (p->m_nType & kKeyTypes) return p;
+        }
+        return static_cast<CGPCtrlPoint*>(nullptr);
+    };
+    const auto length = [&](const CGPCtrlPoint* from, const CGPCtrlPoint* to) {
+        CPointList outline, part;
+        from->m_pCurve->GetPolyline(size, &outline);
+        const CPoint p = PosOf(from, size), q = PosOf(to, size);
+        if (!ExtractClosedPartCCW(Units(from->m_pCurve->GetPattern()), outline, p.x, p.y, q.x, q.y, part)) return -1.0;
+        return static_cast<double>(PolylineLength(part));
+    };
+    CGPCtrlPoint* nextA = keyPoint(listA, pointA, 1);
+    CGPCtrlPoint* prevB = keyPoint(listB, pointB, -1);
+    CGPCtrlPoint* prevA = keyPoint(listA, pointA, -1);
+    CGPCtrlPoint* nextB = keyPoint(listB, pointB, 1);
+    constexpr double kNone = 1e300;
+    double diff1 = kNone, diff2 = kNone;
+    if (nextA && prevB) {
+        const double l1 = length(pointA, nextA), l2 = length(prevB, pointB);
+        if (l1 >= 0 && l2 >= 0) diff1 = std::fabs(l1 - l2);
+    }
+    if (prevA && nextB) {
+        const double l1 = length(prevA, pointA), l2 = length(pointB, nextB);
+        if (l1 >= 0 && l2 >= 0) diff2 = std::fabs(l1 - l2);
+    }
+    if (diff1 == kNone && diff2 == kNone) return;
+    if (diff1 >= diff2) *endA = prevA, *endB = nextB;
+    else *endA = nextA, *endB = prevB;
+}
+
+bool JoinPatterns(CGPattern* a, CGPCtrlPoint* a1, CGPCtrlPoint* a2, CGPattern* b, CGPCtrlPoint* b1,
+                  CGPCtrlPoint* b2, const CJoinOptions& options) {
+    if (!a || !b || a == b || !a1 || !a2 || a1 == a2 || !b1 || !b2 || b1 == b2) return false;
+    CGPCurve* borderA = a1->m_pCurve;
+    CGPCurve* borderB = b1->m_pCurve;
+    if (!borderA || borderA != a2->m_pCurve || borderA->GetPattern() != a || !borderB ||
+        borderB != b2->m_pCurve || borderB->GetPattern() != b || borderA->GetKind() != PK_BORDER ||
+        borderB->GetKind() != PK_BORDER)
+        return false;
+    for (CGPCtrlPoint* p : {a1, a2, b1, b2})
+        if (!p->m_pPoint) return false;
+    CGStyle* style = a->GetStyle();
+    if (!style || style != b->GetStyle()) return false;
+    const int size = style->GetBaseSizeIndex();
+    const int u = style->GetUnitsPerMM();
+    if (PointDistance(PosOf(a1, size), PosOf(a2, size)) < 5 * u ||
+        PointDistance(PosOf(b1, size), PosOf(b2, size)) < 5 * u)
+        return false;
+
+    // The edge is searched before anything changes, so that a join that
+    // cannot be made leaves the style as it was.
+    CGPCtrlPoint *e1 = a1, *e2 = a2, *f1 = b1, *f2 = b2;
+    bool found = FindCommonEdge(size, &e1, &e2, &f1, &f2);
+    if (options.beforeChange) options.beforeChange();
+    if (!found && EqualizeEdgeChords(size, a1, a2, b1, b2)) {
+        e1 = a1, e2 = a2, f1 = b1, f2 = b2;
+        found = FindCommonEdge(size, &e1, &e2, &f1, &f2);
+    }
+    if (!found) return false;
+    a1 = e1, a2 = e2, b1 = f1, b2 = f2;
+
+    // Both sides of a seam-line copy must agree once the outline changes.
+    for (CGPCurve* border : {borderA, borderB}) border->GetPattern()->RemoveAttachedItems(border);
+
+    CKeptArc keptA, keptB;
+    SelectKeptArcs(size, a1, a2, b1, b2, &keptA, &keptB);
+    if (keptA.size() < 2 || keptB.size() < 2) return false;
+    UpdateBorderItems(size, borderA, keptA);
+    UpdateBorderItems(size, borderB, keptB);
+    UpdateQuiltRanges(borderA, keptA);
+    UpdateQuiltRanges(borderB, keptB);
+
+    TransformOntoOther(a, a1, a2, b1, b2);
+
+    // A's design points and lines, each with its counterpart in B; the joint
+    // points of A are B's own.
+    CGDPPrimitiveList oldElements, newElements, oldLines;
+    for (POSITION pos = a->GetFirstCtrlPointPosition(); pos;) {
+        CGDPPrimitive* e = a->GetNextCtrlPoint(pos);
+        if (e->GetKind() == DP_LINE) {
+            oldLines.AddTail(e);
+            continue;
+        }
+        auto* point = dynamic_cast<CGDPPoint*>(e);
+        if (!point) continue;
+        CGDPPrimitive* counterpart = nullptr;
+        if (point == keptA.front()->m_pPoint) counterpart = keptB.back()->m_pPoint;
+        else if (point == keptA.back()->m_pPoint) counterpart = keptB.front()->m_pPoint;
+        else {
+            auto* copy = new CGDPPoint(b, 0xFFFFFF, 1);
+            copy->CopyFrom(point);
+            b->AddCtrlPoint(copy);
+            counterpart = copy;
+        }
+        oldElements.AddTail(point);
+        newElements.AddTail(counterpart);
+    }
+    for (CGDPPrimitive* line : oldLines) {
+        line->SetOwner(b);
+        CGDPPrimitive* copy = line->Clone(&oldElements, &newElements, 1);
+        line->SetOwner(a);
+        oldElements.AddTail(line);
+        newElements.AddTail(copy);
+    }
+
+    if (options.keepJoinLine) {
+        std::vector<CGPCtrlPoint*> sideB = Between(PointsOf(borderB), keptB.back(), keptB.front());
+        std::vector<CGPCtrlPoint*> sideA = Between(PointsOf(borderA), keptA.back(), keptA.front());
+        AddJoinLine(b, sideB, oldElements, newElements);
+        if (sideA.size() > 1 && Deviates(size, sideA, sideB, 5 * u)) AddJoinLine(b, sideA, oldElements, newElements);
+    }
+
+    // B's border: its kept arc, then A's kept points between the joints.
+    CCtrlPointList merged;
+    for (CGPCtrlPoint* p : keptB) merged.AddTail(p);
+    for (std::size_t i = 1; i + 1 < keptA.size(); ++i) {
+        CGPCtrlPoint* copy = keptA[i]->Clone(borderB, &oldElements, &newElements, 1);
+        copy->m_pCurve = borderB;
+        merged.AddTail(copy);
+    }
+    std::vector<CGDPPoint*> droppedB;
+    for (POSITION pos = borderB->GetFirstCtrlPointPosition(); pos;) {
+        CGPCtrlPoint* p = borderB->GetNextCtrlPoint(pos);
+        if (std::find(keptB.begin(), keptB.end(), p) == keptB.end()) droppedB.push_back(p->m_pPoint);
+    }
+    borderB->SetCtrlPoints(merged, 0);
+
+    // A's primitives other than its joined border and grain line, each copy in
+    // the sizes its source was in, every reference translated.
+    std::vector<std::pair<CGPPrimitive*, CGPPrimitive*>> copies{{borderA, borderB}};
+    for (const int pass : {PK_BORDER | PK_INNER_BORDER | PK_DRILL_HOLE | PK_TEXT | PK_POINT_MARK | PK_BUTTONHOLE |
+                               PK_CRAFT_PICTURE | PK_LASER_TEMPLATE,
+                           PK_NOTCH | PK_DART | PK_PLEAT | PK_ASSISTANT_CURVE | PK_QUILT_LINES,
+                           PK_SEAM_LINE | PK_INNER_SEAM_LINE,
+                           PK_SEAM_LINE_NOTCH | PK_SEAM_LINE_DART | PK_SEAM_LINE_PLEAT}) {
+        std::vector<CGPPrimitive*> sources;
+        for (POSITION pos = a->GetFirstPrimitivePosition(); pos;) {
+            CGPPrimitive* p = a->GetNextPrimitive(pos);
+            if (p != borderA && (p->GetKind() & pass)) sources.push_back(p);
+        }
+        for (CGPPrimitive* source : sources) {
+            source->SetPattern(b);
+            CGPPrimitive* copy = source->Clone(&oldElements, &newElements, 1);
+            source->SetPattern(a);
+            if (!copy) continue;
+            for (int s = 0; s < style->GetSizeCount(); ++s)
+                if (a->IsInSize(s, source)) b->AddToSize(s, copy);
+            copies.emplace_back(source, copy);
+        }
+    }
+    for (const auto& [from, to] : copies)
+        for (POSITION pos = b->GetFirstPrimitivePosition(); pos;) b->GetNextPrimitive(pos)->ReplacePrimitive(from, to);
+
+    // B's points of the former edge go with their control points.
+    CGDPPrimitiveList unused;
+    for (CGDPPoint* p : droppedB)
+        if (p && p != keptB.front()->m_pPoint && p != keptB.back()->m_pPoint) unused.AddTail(p);
+    b->DeleteUnusedCtrlPoints(&unused);
+
+    b->RebuildLinks();
+    b->MarkChanged(-1);
+    style->DeletePattern(a);
+    return true;
+}

@@ -1,0 +1,218 @@
+// The join-pieces tool on two placed pieces of three graded sizes: the picks
+// of each way of naming the edge, one undo entry for a join, and the ways out
+// that leave the style's bytes and the undo list alone.
+#include "DraftFixture.h"
+
+#include "common/CornerPiece.h"
+
+#include "model/pick/PatternSelection.h"
+#include "platform/MessageReporter.h"
+#include "settings/ViewSettings.h"
+#include "tools/pieceops/JoinPattern.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+class CCountingReporter : public CMessageReporter {
+public:
+    CCountingReporter() { m_pOld = SetMessageReporter(this); }
+    ~CCountingReporter() override { SetMessageReporter(m_pOld); }
+    CCountingReporter(const CCountingReporter&) = delete;
+    CCountingReporter& operator=(const CCountingReporter&) = delete;
+    int MessageBox(const std::string& text, const std::string&, UINT) override {
+        m_Texts.push_back(text);
+        return IDOK;
+    }
+    std::vector<std::string> m_Texts;
+    CMessageReporter* m_pOld = nullptr;
+};
+
+class JoinPatternTool : public DraftBytesTest {
+public:  // the case tables drive the fixture
+    void SetUp() override {
+        DraftBytesTest::SetUp();
+        g_ShowPieces = 1;
+        m_draft.m_tools[ID_TOOL_JOIN_PATTERN] = &m_tool;
+        m_tool.Activate();
+        // B: 100 x 50 mm at the origin, its right side 5 mm further out a size.
+        m_b = Rect({0, 0}, 10000, 5000, 500);
+        // A: 60 x 50 mm, shown 50 mm to the right of B (a placement offset
+        // is where the work area's origin falls in the piece); its far side
+        // grows 2 mm a size.
+        m_a = Rect({-15000, 0}, 6000, 5000, 200);
+    }
+    // A rectangle of corner points counter-clockwise from its bottom left in
+    // piece coordinates, placed at the offset.
+    CGPattern* Rect(CPoint offset, int w, int h, int grow) {
+        const CPoint corners[] = {{0, 0}, {w, 0}, {w, h}, {0, h}};
+        CGPattern* piece = AddCornerPiece(m_style, [&](int i, int s) {
+            const int dx = (i == 1 || i == 2) ? grow * (s - 1) : 0;
+            return CPoint(corners[i].x + dx, corners[i].y);
+        });
+        piece->SetPlacement(1, offset, CPoint(0, 0), 0.0);
+        return piece;
+    }
+    // The fixture built afresh for the next case.
+    void Again() {
+        TearDown();
+        SetUp();
+    }
+    static CGPCurve* Border(CGPattern* piece) {
+        CGPPrimitive* found = nullptr;
+        piece->FindInSize(1, PK_BORDER, &found);
+        return static_cast<CGPCurve*>(found);
+    }
+    static CGPCtrlPoint* At(CGPattern* piece, int i) { return Border(piece)->GetCtrlPointByIndex(i); }
+    // A press and release at a point of the piece.
+    void ClickOn(CGPattern* piece, CPoint at, UINT flags = 0) {
+        const CPoint px = piece->PatternToScreen(at.x, at.y);
+        m_tool.OnMouseMove(flags, px);
+        m_tool.OnLButtonDown(flags | MK_LBUTTON, px);
+        m_tool.OnLButtonUp(flags, px);
+    }
+    void ExpectJoined() {
+        ASSERT_EQ(m_style->GetPatternCount(), 1);
+        CGPattern* b = m_style->GetPatternAt(0);
+        EXPECT_TRUE(g_PatternSelection.IsSelected(b));
+        for (int s = 0; s < 3; ++s) {
+            // B's kept corners, then A's far side laid onto B's right side.
+            const int right = 10000 + 500 * (s - 1), far = right + 6000 + 200 * (s - 1);
+            std::vector<CPoint> got;
+            CGPCurve* border = Border(b);
+            for (POSITION pos = border->GetFirstCtrlPointPosition(); pos;)
+                got.push_back(border->GetNextCtrlPoint(pos)->m_pPoint->GetPos(s));
+            const std::vector<CPoint> expected{{right, 5000}, {0, 5000}, {0, 0}, {right, 0}, {far, 0}, {far, 5000}};
+            EXPECT_EQ(got, expected) << "size " << s;
+        }
+    }
+
+    CTJoinPattern m_tool;
+    CGPattern* m_a = nullptr;
+    CGPattern* m_b = nullptr;
+};
+
+TEST_F(JoinPatternTool, EachWayOfNamingTheEdgeJoinsInOneEntry) {
+    struct Case {
+        const char* name;
+        std::function<void(JoinPatternTool&)> picks;
+    };
+    const Case cases[] = {
+        {"a spot in each piece",
+         [](JoinPatternTool& t) {
+             t.ClickOn(t.m_a, {3000, 2500});
+             t.ClickOn(t.m_a, {1000, 1000});  // a second spot on A is not taken
+             EXPECT_EQ(t.m_tool.m_nStep, 1);
+             t.ClickOn(t.m_b, {5000, 2500});
+         }},
+        {"a segment of each",
+         [](JoinPatternTool& t) {
+             t.ClickOn(t.m_a, {0, 2500});
+             t.ClickOn(t.m_b, {10000, 2500});
+         }},
+        {"one control point of each",
+         [](JoinPatternTool& t) {
+             t.ClickOn(t.m_a, {0, 0});
+             t.ClickOn(t.m_b, {10000, 0});
+         }},
+        {"two control points of each",
+         [](JoinPatternTool& t) {
+             t.ClickOn(t.m_a, {0, 0});
+             t.ClickOn(t.m_a, {0, 5000});
+             t.ClickOn(t.m_a, {6000, 0});  // A again at step 2: not taken
+             EXPECT_EQ(t.m_tool.m_nStep, 2);
+             t.ClickOn(t.m_b, {10000, 0});
+             t.ClickOn(t.m_b, {10000, 5000});
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Again();
+        const std::vector<BYTE> before = Bytes();
+        c.picks(*this);
+        EXPECT_EQ(m_tool.m_nStep, 0);
+        ASSERT_EQ(m_bytes.m_entries.size(), 1u);
+        EXPECT_EQ(m_bytes.m_entries.back(), before);
+        ExpectJoined();
+        ASSERT_EQ(m_bytes.RollBack(), 1);
+        EXPECT_EQ(Bytes(), before);
+        m_tool.Reset();
+    }
+}
+
+TEST_F(JoinPatternTool, WaysOutWithoutAJoinChangeNothing) {
+    const std::vector<BYTE> before = Bytes();
+    struct Case {
+        const char* name;
+        std::function<void(JoinPatternTool&)> out;
+    };
+    const Case cases[] = {
+        {"Esc", [](JoinPatternTool& t) { t.m_tool.Cancel(); }},
+        {"undo of the step", [](JoinPatternTool& t) { EXPECT_EQ(t.m_tool.UndoStep(), 1); }},
+        {"a tool switch", [](JoinPatternTool& t) { t.m_tool.Deactivate(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClickOn(m_a, {0, 0});
+        ClickOn(m_a, {0, 5000});
+        EXPECT_TRUE(m_tool.CanUndoStep());
+        c.out(*this);
+        EXPECT_EQ(m_tool.m_nStep, 0);
+        EXPECT_TRUE(m_tool.m_Picks.empty());
+        EXPECT_EQ(Bytes(), before);
+        EXPECT_EQ(m_doc.m_nPushes + static_cast<int>(m_bytes.m_entries.size()), 0);
+        m_tool.Activate();
+    }
+    // A symmetry axis on either piece: the message, and nothing joined.
+    CCountingReporter reporter;
+    m_a->SetSymmetryAxis(At(m_a, 0)->m_pPoint, At(m_a, 3)->m_pPoint);
+    const std::vector<BYTE> withAxis = Bytes();
+    ClickOn(m_a, {0, 2500});
+    ClickOn(m_b, {10000, 2500});
+    ASSERT_EQ(reporter.m_Texts.size(), 1u);
+    EXPECT_EQ(Bytes(), withAxis);
+    EXPECT_TRUE(m_bytes.m_entries.empty());
+    // An edge of 4 mm on A: refused without an entry.
+    Again();
+    At(m_a, 1)->m_pPoint->SetPos(-1, 400, 0);
+    Border(m_a)->SetModified(-1);
+    const std::vector<BYTE> shortEdge = Bytes();
+    ClickOn(m_a, {0, 0});
+    ClickOn(m_a, {400, 0});
+    ClickOn(m_b, {10000, 0});
+    ClickOn(m_b, {10000, 5000});
+    EXPECT_EQ(m_tool.m_nStep, 0);
+    EXPECT_TRUE(m_bytes.m_entries.empty());
+    EXPECT_EQ(Bytes(), shortEdge);
+}
+
+TEST_F(JoinPatternTool, ShiftSwitchesTheModeOrTheJoinLine) {
+    // Nothing picked and no extended join yet: the prompt says so.
+    m_tool.OnShiftDown();
+    m_tool.OnShiftUp();
+    ASSERT_FALSE(m_draft.m_prompts.empty());
+    EXPECT_EQ(m_draft.m_prompts.back(), kNotAvailable);
+    EXPECT_EQ(m_tool.m_bAlternateMode, 0);
+    // After a pick: the join line flag and the cursor, the pick kept; a held
+    // key repeats nothing.
+    ClickOn(m_a, {0, 2500});
+    m_tool.OnShiftDown();
+    m_tool.OnShiftDown();
+    m_tool.OnShiftUp();
+    EXPECT_EQ(m_tool.m_bKeepJoinLine, 1);
+    EXPECT_EQ(m_draft.m_nCursor, kCursorJoinPatternKeepLine);
+    EXPECT_EQ(m_tool.m_Picks.size(), 1u);
+    ClickOn(m_b, {10000, 2500});
+    ASSERT_EQ(m_style->GetPatternCount(), 1);
+    int curves = 0;
+    CGPattern* b = m_style->GetPatternAt(0);
+    for (POSITION pos = b->GetFirstPrimitivePosition(); pos;)
+        curves += b->GetNextPrimitive(pos)->GetKind() == PK_ASSISTANT_CURVE;
+    EXPECT_EQ(curves, 1);
+    // The flag outlasts the join.
+    EXPECT_EQ(m_tool.m_bKeepJoinLine, 1);
+}
+
+}  // namespace
