@@ -332,7 +332,12 @@ int CQtDialogRunner::RunModal(CDialog& dlg) {
         std::fprintf(stderr, "dialog %u: no view registered\n", dlg.GetDialogId());
         return -1;
     }
-    CQtDialogView view(QApplication::activeWindow(), dlg);
+    // The view stands over the active window; a modeless window already
+    // closed (hidden, deleted on a later turn of the event loop) would take
+    // this view, a local, down with it.
+    QWidget* owner = QApplication::activeWindow();
+    if (owner && !owner->isVisible()) owner = nullptr;
+    CQtDialogView view(owner, dlg);
     // A sheet's view is its own tab bar and stack; a dialog's comes from its factory.
     std::unique_ptr<CQtSheetPages> pages;
     if (sheet) pages = std::make_unique<CQtSheetPages>(view, *sheet);
