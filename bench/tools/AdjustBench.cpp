@@ -21,13 +21,9 @@ namespace {
 
 constexpr int kSizes = 20;
 
-struct CAdjustBenchStyle {
-    CAdjustBenchStyle() {
-        ResetModelSettings();
-        style = new CGStyle("", "bench", "", "", "", CGStyle::kCurrentVersion, 100);
-        for (int s = 0; s < kSizes; ++s) style->InsertSize(s, "S" + std::to_string(s), 0, 1, "", 0);
-        style->SetBaseSize(kSizes / 2);
-        style->SetViewport(CViewTransform(100.0, CPoint(0, 0)));
+// Twenty sizes, 100 small pieces and a large one of 2,000 border points.
+struct CAdjustBenchStyle : CSizesBenchStyle {
+    CAdjustBenchStyle() : CSizesBenchStyle(kSizes) {
         for (int i = 0; i < 100; ++i) {
             CGBorder* border = BenchBorderPiece(style, kSizes, 40, 8000, CPoint(0, 0));
             border->GetPattern()->SetPlacement(1, CPoint(-220000 - (i % 10) * 20000, -(i / 10) * 20000), CPoint(0, 0),
@@ -35,18 +31,8 @@ struct CAdjustBenchStyle {
         }
         large = BenchBorderPiece(style, kSizes, 2000, 150000, CPoint(0, 0));
         large->GetPattern()->SetPlacement(1, CPoint(200000, 0), CPoint(0, 0), 0.0);
-        doc.m_pStyle = style;
-        SetModelDocument(&doc);
     }
-    ~CAdjustBenchStyle() {
-        SetModelDocument(nullptr);
-        delete style;
-    }
-    CAdjustBenchStyle(const CAdjustBenchStyle&) = delete;
-    CAdjustBenchStyle& operator=(const CAdjustBenchStyle&) = delete;
-    CGStyle* style = nullptr;
     CGBorder* large = nullptr;
-    CBenchDocument doc;
 };
 
 void BM_BorderDragMove(benchmark::State& state) {

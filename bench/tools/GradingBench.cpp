@@ -72,27 +72,6 @@ void AddAssistantLine(CGPattern* piece, const std::vector<CPoint>& at, int gradi
     piece->AddToSize(-1, curve);
 }
 
-// An empty style of n sizes (the middle one the base), installed as the
-// current one while it lives.
-struct CSizedBenchStyle {
-    explicit CSizedBenchStyle(int sizes) {
-        ResetModelSettings();
-        style = new CGStyle("", "bench", "", "", "", CGStyle::kCurrentVersion, 100);
-        for (int s = 0; s < sizes; ++s) style->InsertSize(s, "S" + std::to_string(s), 0, 1, "", 0);
-        style->SetBaseSize(sizes / 2);
-        doc.m_pStyle = style;
-        SetModelDocument(&doc);
-    }
-    ~CSizedBenchStyle() {
-        SetModelDocument(nullptr);
-        delete style;
-    }
-    CSizedBenchStyle(const CSizedBenchStyle&) = delete;
-    CSizedBenchStyle& operator=(const CSizedBenchStyle&) = delete;
-    CBenchDocument doc;
-    CGStyle* style = nullptr;
-};
-
 CPoint CellCentre(int i) {
     return CPoint(kGridX + (i % kCells) * kCell + kCell / 2, kGridY + ((i * 7) % kCells) * kCell + kCell / 2);
 }
@@ -129,7 +108,7 @@ BENCHMARK(BM_RegionClick)->Unit(benchmark::kMillisecond);
 // resting on that end.
 void BM_LengthSearch20Sizes(benchmark::State& state) {
     constexpr int kSizes = 20;
-    CSizedBenchStyle bench(kSizes);
+    CSizesBenchStyle bench(kSizes);
     CGStyle* style = bench.style;
     CGBorder* border = BenchBorderPiece(style, kSizes, 40, 20000, CPoint(0, 0));
     CGPattern* piece = border->GetPattern();
@@ -226,7 +205,7 @@ BENCHMARK(BM_UnParallelPreview1000Samples)->Unit(benchmark::kMillisecond);
 // five subtracted sections of 40-point borders in 30 sizes.
 void BM_CompareLengthFill10Items30Sizes(benchmark::State& state) {
     constexpr int kSizes = 30;
-    CSizedBenchStyle bench(kSizes);
+    CSizesBenchStyle bench(kSizes);
     CGStyle* style = bench.style;
     CCompareLengthDlg window;
     CLengthComparison& comparison = window.Comparison();
