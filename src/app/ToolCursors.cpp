@@ -213,6 +213,12 @@ void DrawGlyph(QPainter& p, int id) {
         p.drawLine(QPointF(13, 25), QPointF(31, 15));
         p.drawEllipse(QPointF(22, 28), 1.5, 1.5);
         break;
+    case 985:  // parallel grading of border segments: a line, its parallel copy and an arrow between
+        p.drawLine(QPointF(13, 28), QPointF(31, 28));
+        p.drawLine(QPointF(13, 19), QPointF(31, 19));
+        p.drawLine(QPointF(22, 27), QPointF(22, 21));
+        p.drawPolyline(QPolygonF({{20, 23}, {22, 21}, {24, 23}}));
+        break;
     case 2175:  // parallel grading: two parallel lines reaching a border
         p.drawLine(QPointF(14, 18), QPointF(28, 18));
         p.drawLine(QPointF(14, 24), QPointF(28, 24));

@@ -9,6 +9,7 @@
 #include "tooldialogs/HoleDialogs.h"
 #include "tooldialogs/NotchAttrDlg.h"
 #include "tooldialogs/NotchPositionDlg.h"
+#include "tooldialogs/ParallelGradeDlg.h"
 #include "tooldialogs/PerSizeValuesDlg.h"
 #include "tooldialogs/RatioNotchDlg.h"
 #include "tooldialogs/RotateGrainDlg.h"
@@ -379,9 +380,36 @@ void BuildPerSizeValuesView(QDialog& view, CDialog& dialog) {
     AddDialogButtons(outer, view, dlg);
 }
 
+// 986: the per-size grid with the form radios and the fill checks below it.
+void BuildParallelGradeView(QDialog& view, CDialog& dialog) {
+    auto& dlg = static_cast<CParallelGradeDlg&>(dialog);
+    using D = CParallelGradeDlg;
+    view.setWindowTitle(ResText(IDS_PG_CAPTION));
+    view.setSizeGripEnabled(true);
+    auto* outer = new QVBoxLayout(&view);
+    QWidget* place = MakeGridPlace(&view, DialogControlName(IDC_PG_GRID_PLACE), DialogControlName(IDC_PG_GRID),
+                                   &dlg.m_fnHostGrid,
+                                   [&dlg](CGridWidget* widget) { dlg.m_fnGridChanged = [widget] { widget->SyncWithModel(); }; });
+    place->setMinimumSize(300, 200);
+    outer->addWidget(place, 1);
+    auto* row = new QHBoxLayout;
+    outer->addLayout(row);
+    for (const auto& [id, text] : {std::pair<int, UINT>{IDC_PG_RELATIVE, IDS_PG_RELATIVE}, {IDC_PG_ABSOLUTE, IDS_PG_ABSOLUTE}}) {
+        auto* radio = new QRadioButton(ResText(text), &view);
+        radio->setObjectName(DialogControlName(id));
+        row->addWidget(radio);
+        QObject::connect(radio, &QRadioButton::clicked, &view, [&dlg] { dlg.OnForm(); });
+    }
+    AddCheck<D>(view, row, IDC_PG_UNIFORM, IDS_PG_UNIFORM, dlg, &D::OnUniform);
+    AddCheck<D>(view, row, IDC_PG_SAME_COLUMNS, IDS_PG_SAME_COLUMNS, dlg, &D::OnSameColumns);
+    AddCheck<D>(view, row, IDC_PG_ALL_GROUPS, IDS_PG_ALL_GROUPS, dlg, nullptr);
+    AddDialogButtons(outer, view, dlg);
+}
+
 void RegisterDetailDialogViews() {
     CQtDialogRunner::RegisterView(IDD_TRANSFER_DART, BuildTransferDartView);
     CQtDialogRunner::RegisterView(IDD_PER_SIZE_VALUES, BuildPerSizeValuesView);
+    CQtDialogRunner::RegisterView(IDD_PARALLEL_GRADE, BuildParallelGradeView);
     CQtDialogRunner::RegisterView(IDD_BUTTONHOLE_ATTR, BuildButtonHoleAttrView);
     CQtDialogRunner::RegisterView(IDD_DRILL_ATTR, BuildDrillAttrView);
     CQtDialogRunner::RegisterView(IDD_NOTCH_POSITION, BuildNotchPositionView);

@@ -1,6 +1,7 @@
 // The border-follow tool: the end searches (under the cursor, in a band),
 // following a border and letting go of the borders.
 #include "tools/grading/AssistantAutoGrade.h"
+#include "tools/grading/PointCopies.h"
 
 #include "geometry/Distances.h"
 #include "geometry/PointInPolygon.h"
@@ -373,24 +374,6 @@ void SetEnd(CGAssistantCurve* curve, int end, const CAssistantEnd& value) {
     curve->SetParams(first, last);
 }
 
-// The point gives way, in each holder (a line or a border), to a copy of its
-// own; so do the primitives and length records that rest on both.
-template <class Holder, class PrimitiveUses, class RecordRefers>
-void GiveOwnCopy(CGPattern* piece, CGStyle* style, CGDPPoint* q, const std::vector<Holder*>& holders,
-                 const std::vector<CGPPrimitive*>& primitives, PrimitiveUses uses, RecordRefers refers) {
-    if (holders.empty()) return;
-    CGDPPoint* copy = CloneDesignPoint(piece, q);
-    for (Holder* holder : holders) {
-        for (CGPPrimitive* primitive : primitives)
-            if (uses(primitive, holder) && primitive->UsesElement(q)) primitive->ReplaceElement(q, copy);
-        for (POSITION pos = style->GetFirstLengthRecordPosition(); pos;)
-            if (CGLengthRecord* record = style->GetNextLengthRecord(pos);
-                refers(record, holder) && record->RefersToElement(q))
-                record->ReplaceElement(q, copy);
-        holder->ReplaceElement(q, copy);
-    }
-}
-
 }  // namespace
 
 void CTAssistantCurveAutoGrade::ApplyFollowBorder() {
@@ -413,20 +396,10 @@ void CTAssistantCurveAutoGrade::FollowBorderInPiece(CGPattern* piece, const std:
         CGPPrimitive* primitive = piece->GetNextPrimitive(pos);
         if (primitive->GetKind() & (PK_DRILL_HOLE | PK_ASSISTANT_CURVE | PK_BUTTONHOLE)) anchored.push_back(primitive);
     }
-    std::vector<CGDPLine*> lines;
-    for (POSITION pos = piece->GetFirstCtrlPointPosition(); pos;)
-        if (auto* line = dynamic_cast<CGDPLine*>(piece->GetNextCtrlPoint(pos))) lines.push_back(line);
     const std::vector<CGDPPoint*> moving = EndPointsOf(group);
     // A line that merely passes through a moving point (an unmarked node)
     // gets its own copy of it, so that its shape stays.
-    for (CGDPPoint* q : moving) {
-        std::vector<CGDPLine*> passing;
-        for (CGDPLine* line : lines)
-            if (CGDCtrlPoint* node = line->FindNodeOfPoint(q); node && !node->m_nGrading) passing.push_back(line);
-        GiveOwnCopy(piece, style, q, passing, anchored,
-                    [](CGPPrimitive* p, CGDPLine* line) { return p->UsesElement(line) != 0; },
-                    [](CGLengthRecord* r, CGDPLine* line) { return r->RefersToElement(line) != 0; });
-    }
+    for (CGDPPoint* q : moving) GivePassingLinesOwnCopy(piece, q, anchored);
     // What rests on the moving points is updated once they have moved.
     int e = -1;
     for (const CAssistEndLink& link : group)

@@ -9,6 +9,7 @@
 #include "tools/grading/CopyGradeValue.h"
 #include "tools/grading/CurveLengthGrade.h"
 #include "tools/grading/DistanceOfTwoPoints.h"
+#include "tools/grading/ParallelGrade.h"
 #include "tools/grading/UnParallel.h"
 
 void RegisterGradingTools() {
@@ -22,4 +23,5 @@ void RegisterGradingTools() {
     catalog.RegisterClassTool(CTDistanceOfTwoPoints::kClassName, MakeTool<CTDistanceOfTwoPoints>);
     catalog.SetFactory(ID_TOOL_COMPARE_LENGTH, MakeTool<CTCompareLength>);
     catalog.SetFactory(ID_TOOL_ALIGN_SIZE, MakeTool<CTAlignSize>);
+    catalog.SetFactory(ID_TOOL_PARALLEL_GRADE, MakeTool<CTParallelGrade>);
 }

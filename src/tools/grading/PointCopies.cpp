@@ -1,0 +1,16 @@
+#include "tools/grading/PointCopies.h"
+
+#include "model/elements/GDPLine.h"
+#include "model/piece/GPattern.h"
+
+void GivePassingLinesOwnCopy(CGPattern* piece, CGDPPoint* point, const std::vector<CGPPrimitive*>& primitives) {
+    CGStyle* style = piece ? piece->GetStyle() : nullptr;
+    if (!style || !point) return;
+    std::vector<CGDPLine*> passing;
+    for (POSITION pos = piece->GetFirstCtrlPointPosition(); pos;)
+        if (auto* line = dynamic_cast<CGDPLine*>(piece->GetNextCtrlPoint(pos)))
+            if (CGDCtrlPoint* node = line->FindNodeOfPoint(point); node && !node->m_nGrading) passing.push_back(line);
+    GiveOwnCopy(piece, style, point, passing, primitives,
+                [](CGPPrimitive* p, CGDPLine* line) { return p->UsesElement(line) != 0; },
+                [](CGLengthRecord* r, CGDPLine* line) { return r->RefersToElement(line) != 0; });
+}
