@@ -170,7 +170,7 @@ TEST_F(ModifyTest, ANodeOfALineIsPickedAsItsPointWithTheLineAsElement) {
     EXPECT_EQ(m_pointCurve.m_PressPick.m_pElement, m_line);
 }
 
-TEST_F(ModifyTest, AReleaseAwayFromThePressedPointKeepsTheToolWaiting) {
+TEST_F(ModifyTest, AReleaseAwayFromThePressedPointWaitsForTheSecondEnd) {
     Press(m_modify, {1000, 1000});
     // Released over nothing: still waiting, and further presses are ignored.
     Release(m_modify, {20000, 30000});
@@ -178,13 +178,17 @@ TEST_F(ModifyTest, AReleaseAwayFromThePressedPointKeepsTheToolWaiting) {
     EXPECT_EQ(m_modify.m_PressPick.m_pPoint, m_a);
     Move(m_modify, {5000, 3000});
     EXPECT_EQ(m_modify.OnLButtonDown(MK_LBUTTON, Px({5000, 3000})), 1);
-    // A release on a second point of the line keeps waiting for now.
+    // A release on a second point of the line chooses the run between them.
     Release(m_modify, {5000, 1000});
-    EXPECT_EQ(m_modify.m_bPointPressed, 1);
+    EXPECT_EQ(m_modify.m_bPointPressed, 0);
+    EXPECT_EQ(m_modify.m_nSegmentMode, 1);
+    EXPECT_EQ(m_modify.m_SegmentNodes.size(), 2u);
     EXPECT_EQ(m_modify.GetSubTool(), nullptr);
     EXPECT_TRUE(m_pointCurve.m_events.empty());
-    // Esc ends the wait.
+    // Esc ends the run.
     m_modify.Cancel();
+    EXPECT_EQ(m_modify.m_nSegmentMode, 0);
+    EXPECT_TRUE(m_modify.m_SegmentNodes.empty());
     EXPECT_EQ(m_modify.m_bPointPressed, 0);
     EXPECT_EQ(m_modify.m_PressPick.m_nKind, PICK_NONE);
     EXPECT_EQ(m_doc.m_nRollBacks, 0);

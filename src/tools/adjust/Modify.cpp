@@ -77,6 +77,12 @@ void CTModify::ClearRun() {
     m_PressPick.Clear();
     m_SecondPick.Clear();
     m_nSegmentMode = 0;
+    m_SegmentNodes.clear();
+    m_SegmentCtrlPoints.clear();
+    m_SegmentPolylines.clear();
+    m_pRunLine = nullptr;
+    m_pRunCurve = nullptr;
+    m_pRunHost = nullptr;
 }
 
 void CTModify::Reset() {
@@ -316,7 +322,13 @@ int CTModify::OnLButtonUp(UINT flags, CPoint pt) {
     }
     const CPickInfo& pick = m_PickState.m_Pick;
     if (IsPointPick(m_PressPick) && IsPointPick(pick) && pick.m_pPoint != m_PressPick.m_pPoint) {
-        // A run between two points comes with the run adjustments: keep waiting.
+        // A release on a second point of the same line or curve chooses the
+        // run between them; elsewhere the tool keeps waiting for one.
+        if (SelectRun(pick)) {
+            m_bPointPressed = 0;
+            RedrawToolGraphics();
+            return 1;
+        }
     } else if (pick.m_nKind != PICK_NONE && pick.m_nKind != PICK_FREE) {
         m_bPointPressed = 0;
     }
@@ -453,9 +465,16 @@ int CTModify::OnDigitDown(char digit) {
         m_pHelper->OnDigitDown(digit);
         return 1;
     }
-    // Dividing a run comes with the run adjustments.
-    if (m_nSegmentMode) return 1;
-    return CTKSTool::OnDigitDown(digit);
+    if (!m_nSegmentMode || !HasRun()) return CTKSTool::OnDigitDown(digit);
+    // "1" waits for a second digit: 10 to 19 parts.
+    if (digit == '1') {
+        m_bTensDigit = 1;
+        return 1;
+    }
+    const int parts = (m_bTensDigit ? 10 : 0) + (digit - '0');
+    m_bTensDigit = 0;
+    DivideRun(parts);
+    return 1;
 }
 
 // ---- lifecycle.
@@ -491,7 +510,7 @@ void CTModify::Finish() {
 
 int CTModify::CanUndoStep() {
     if (m_pHelper && m_pHelper->CanUndoStep()) return 1;
-    return m_bLeftBox || m_bRightBox || m_bOffsetDialog;
+    return m_bLeftBox || m_bRightBox || m_bOffsetDialog || m_nSegmentMode;
 }
 
 void CTModify::Draw(CDC* dc) {
@@ -501,7 +520,7 @@ void CTModify::Draw(CDC* dc) {
     }
     CGStyle* style = GetStyle();
     const CPickInfo& pick = m_PickState.m_Pick;
-    if (style && IsPointPick(m_PressPick)) {
+    if (style && IsPointPick(m_PressPick) && !m_nSegmentMode) {
         // The rubber line from the pressed point to the cursor, in view pixels
         // taken back into the drafting area's frame.
         CPointList line;
@@ -509,6 +528,11 @@ void CTModify::Draw(CDC* dc) {
         line.AddTail(style->ScreenToModel(PickPixels(*style, pick)));
         DrawPointList(nullptr, dc, line, 2, 1.0f + g_LineThickness, g_MarkColor1);
         DrawSquareMark(m_PressPick.m_pPiece, dc, m_PressPick.m_pt.x, m_PressPick.m_pt.y, g_MarkColor1, 4);
+    }
+    if (style && m_nSegmentMode && style->GetBaseSizeIndex() < static_cast<int>(m_SegmentPolylines.size())) {
+        // The chosen run, as it was chosen in the base size.
+        DrawPointList(m_PressPick.m_pPiece, dc, m_SegmentPolylines[static_cast<std::size_t>(style->GetBaseSizeIndex())], 0,
+                      2.0f + g_LineThickness, g_MarkColor1);
     }
     if (pick.m_nKind == PICK_PIECE_ELEMENT && pick.m_pHost && (pick.m_pHost->GetKind() & PK_MASK_BORDERS)) {
         DrawPointList(pick.m_pPiece, dc, pick.m_Line1.m_Polyline, 0, 2.0f + g_LineThickness, g_MarkColor1);

@@ -8,6 +8,8 @@
 
 #include "tools/TKSTool.h"
 
+#include <vector>
+
 constexpr UINT ID_TOOL_MODIFY = 24220;
 
 // The sub-tools' class names.
@@ -78,6 +80,31 @@ public:
     int m_bTensDigit = 0;
     // The operation size.
     int m_nSize = 0;
+    // A run chosen between two points: the nodes of a design line or the
+    // control points of a piece curve from the first end to the second, and
+    // its polyline in every size as it was chosen.
+    std::vector<CGDCtrlPoint*> m_SegmentNodes;
+    std::vector<CGPCtrlPoint*> m_SegmentCtrlPoints;
+    std::vector<CPointList> m_SegmentPolylines;
+    CGDPLine* m_pRunLine = nullptr;
+    CGPCurve* m_pRunCurve = nullptr;
+    // The assistant curve wrapping the run's line on a piece; null otherwise.
+    CGPPrimitive* m_pRunHost = nullptr;
+
+    // The run of an open line between A and B in the line's own order; of a
+    // closed line from A forwards to B, wrapping. The polylines: the part
+    // between the run's ends in every size.
+    static void BuildLineSegment(CGDPLine* line, CGDCtrlPoint* a, CGDCtrlPoint* b, std::vector<CGDCtrlPoint*>* nodes,
+                                 std::vector<CPointList>* polylines);
+    // The run of a piece curve from A forwards to B, wrapping.
+    static void BuildCurveSegment(CGPCurve* curve, CGPCtrlPoint* a, CGPCtrlPoint* b,
+                                  std::vector<CGPCtrlPoint*>* points, std::vector<CPointList>* polylines);
+    // Chooses the run from the pressed point to the pick's; false (nothing
+    // chosen) when both are not points of one line or curve.
+    bool SelectRun(const CPickInfo& second);
+    // The run's inner points replaced by parts - 1 new points at equal
+    // fractions of each size's own run length (0 and 1: none).
+    void DivideRun(int parts);
 
 private:
     // The sub-tool for the current pick linked (the pick state handed over
@@ -101,6 +128,7 @@ private:
     int m_bNotAvailableShown = 0;
     CPoint m_ptNotAvailable{0, 0};
     void ClearRun();
+    bool HasRun() const { return m_SegmentNodes.size() > 1 || m_SegmentCtrlPoints.size() > 1; }
 };
 
 // Gives the adjust family's commands and sub-tools their factories.

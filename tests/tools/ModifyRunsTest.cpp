@@ -1,0 +1,114 @@
+// The adjust tool's runs: a press on one point and a release on another of
+// the same line or curve choose the run between them; typed digits divide it
+// into equal parts in every size, under one undo entry that Esc takes back.
+#include "ModifyFixture.h"
+
+#include "model/piece/GPCtrlPoint.h"
+#include "model/piece/GPCurve.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+using ModifyRunsTest = ModifyPointTest;
+
+void ExpectAt(CPoint got, CPoint want, const std::string& what) {
+    EXPECT_LE(std::abs(got.x - want.x), 2) << what << ": x " << got.x << " want " << want.x;
+    EXPECT_LE(std::abs(got.y - want.y), 2) << what << ": y " << got.y << " want " << want.y;
+}
+
+}  // namespace
+
+// Whichever end is pressed first, and with the release over nothing before
+// the second end's click, an open line's run holds its nodes in the line's
+// own order.
+TEST_F(ModifyRunsTest, AnOpenLineRunFollowsTheLine) {
+    const std::vector<CGDPPoint*> points = NodePoints(m_line);
+    const struct {
+        const char* what;
+        CPoint first, second;
+        bool releaseAway;
+    } cases[] = {
+        {"first to last", {1000, 1000}, {5000, 5000}, false},
+        {"last to first", {5000, 5000}, {1000, 1000}, false},
+        {"second end clicked after an empty release", {5000, 5000}, {1000, 1000}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_modify.Reset();
+        Press(m_modify, c.first);
+        if (c.releaseAway) {
+            Release(m_modify, {30000, 30000});
+            EXPECT_EQ(m_modify.m_nSegmentMode, 0);
+            Press(m_modify, c.second);
+        }
+        Release(m_modify, c.second);
+        ASSERT_EQ(m_modify.m_SegmentNodes.size(), 3u);
+        for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(m_modify.m_SegmentNodes[i]->m_pPoint, points[i]);
+        EXPECT_EQ(m_modify.m_nSegmentMode, 1);
+        EXPECT_EQ(m_draft.m_nCursor, kCursorModifyParallel);
+        EXPECT_EQ(m_modify.m_SegmentPolylines.size(), 3u);
+    }
+}
+
+// Typed digits divide the run: every size at its own fractions; "1" waits
+// for a second digit; 0 removes the inner points; a second division measures
+// on the run as it was chosen; one undo entry for all, which Esc takes back.
+TEST_F(ModifyRunsTest, TypedDigitsDivideTheRunInEverySize) {
+    const std::vector<BYTE> before = Bytes();
+    Press(m_modify, {1000, 1000});
+    Release(m_modify, {5000, 5000});
+    ASSERT_EQ(m_modify.m_SegmentNodes.size(), 3u);
+    // The run is 4000 along x, then 4000 up; each size shifted 100 in x a size.
+    const struct {
+        const char* typed;
+        int nodes;
+    } cases[] = {{"5", 6}, {"1", 6}, {"2", 13}, {"0", 2}, {"4", 5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        Type(m_modify, c.typed);
+        EXPECT_EQ(m_line->GetNodeCount(), c.nodes);
+        EXPECT_EQ(static_cast<int>(m_modify.m_SegmentNodes.size()), c.nodes);
+    }
+    EXPECT_EQ(m_bytes.m_entries.size(), 1u);
+    EXPECT_EQ(m_bytes.m_entries.back(), before);
+    // Four parts of 2000 on an 8000 run: the corner node is gone.
+    const std::vector<CPoint> base = {{1000, 1000}, {3000, 1000}, {5000, 1000}, {5000, 3000}, {5000, 5000}};
+    for (int s = 0; s < 3; ++s)
+        for (std::size_t i = 0; i < base.size(); ++i)
+            ExpectAt(Positions(m_line, s)[i], {base[i].x + 100 * (s - 1), base[i].y},
+                     "size " + std::to_string(s) + " node " + std::to_string(i));
+    CheckModelInEverySize();
+    m_modify.Cancel();
+    EXPECT_EQ(Bytes(), before);
+    EXPECT_TRUE(m_bytes.m_entries.empty());
+}
+
+// On a turned piece, a run of its border from one corner forwards to the
+// next, divided in three: two new curve points at a third and two thirds of
+// the side in every size, the piece's other corners untouched.
+TEST_F(ModifyRunsTest, ABorderRunOnATurnedPieceIsDivided) {
+    CGPattern* piece = Piece({{0, 0}, {8000, 0}, {8000, 6000}, {0, 6000}}, {40000, 0}, M_PI / 6, 100);
+    auto* border = dynamic_cast<CGPCurve*>(piece->GetPrimitiveAt(0));
+    ShowOnly(1);
+    const std::vector<BYTE> before = Bytes();
+    Press(m_modify, PieceAt(piece, {8000, 0}));
+    Release(m_modify, PieceAt(piece, {8000, 6000}));
+    ASSERT_EQ(m_modify.m_SegmentCtrlPoints.size(), 2u);
+    Type(m_modify, "3");
+    ASSERT_EQ(border->GetCtrlPointCount(), 6);
+    for (int s = 0; s < 3; ++s) {
+        const int x = 8000 + 100 * (s - 1);
+        ExpectAt(border->GetCtrlPointByIndex(2)->m_pPoint->GetPos(s), {x, 2000}, "first new, size " + std::to_string(s));
+        ExpectAt(border->GetCtrlPointByIndex(3)->m_pPoint->GetPos(s), {x, 4000}, "second new, size " + std::to_string(s));
+        ExpectAt(border->GetCtrlPointByIndex(0)->m_pPoint->GetPos(s), {0, 0}, "first corner");
+    }
+    EXPECT_EQ(border->GetCtrlPointByIndex(2)->m_nType, CPT_CURVE);
+    ASSERT_EQ(m_bytes.m_entries.size(), 1u);
+    EXPECT_EQ(m_bytes.m_entries.back(), before);
+    CheckModelInEverySize();
+}
