@@ -322,3 +322,40 @@ TEST_F(ParallelModifyTest, ShiftAtTheFinalClickOpensTheParallelAdjustDialog) {
     EXPECT_EQ(Positions(m_open, 1)[2], CPoint(5000, 10000));
     EXPECT_EQ(m_bytes.m_entries.size(), 1u);
 }
+
+// A run chosen with the adjust tool goes to the parallel adjustment at the
+// next press, which picks the moving point: the run moves by the drag's
+// offset in every size, the line's ends stay. With Shift the run is for the
+// proportional adjustment, which says it is not available yet.
+TEST_F(ParallelModifyTest, TheAdjustToolHandsItsRunOver) {
+    m_draft.m_tools[ID_TOOL_MODIFY] = &m_modify;
+    const std::vector<BYTE> before = Bytes();
+    std::vector<std::vector<CPoint>> was;
+    for (int s = 0; s < 3; ++s) was.push_back(Positions(m_open, s));
+    Press(m_modify, {3000, 8000});
+    Release(m_modify, {5000, 8000});
+    ASSERT_EQ(m_modify.m_nSegmentMode, 1);
+    Click(m_modify, {3000, 8000});
+    ASSERT_EQ(m_modify.GetSubTool(), &m_drafting);
+    Move(m_modify, {3000, 9500});
+    Click(m_modify, {3000, 9500});
+    CGDPLine* line = FindLine(m_open);
+    for (int s = 0; s < 3; ++s)
+        for (std::size_t i = 0; i < 4; ++i) {
+            const int dy = i == 1 || i == 2 ? 1500 : 0;
+            EXPECT_EQ(Positions(line, s)[i], CPoint(was[s][i].x, was[s][i].y + dy)) << "size " << s << " node " << i;
+        }
+    ASSERT_EQ(m_bytes.m_entries.size(), 1u);
+    EXPECT_EQ(m_bytes.m_entries.back(), before);
+
+    m_modify.Reset();
+    Press(m_modify, {3000, 9500});
+    Release(m_modify, {5000, 9500});
+    m_modify.OnShiftDown();
+    m_modify.OnShiftUp();
+    ASSERT_EQ(m_modify.m_nSegmentMode, 2);
+    Click(m_modify, {3000, 9500});
+    EXPECT_EQ(m_modify.GetSubTool(), nullptr);
+    EXPECT_EQ(m_draft.m_prompts.back(), kNotAvailable);
+    EXPECT_EQ(m_bytes.m_entries.size(), 1u);
+}

@@ -276,10 +276,15 @@ int CTModify::OnLButtonDown(UINT flags, CPoint pt) {
     OnMouseMove(flags, pt);
     const CPickInfo& pick = m_PickState.m_Pick;
     if (m_nSegmentMode) {
-        // Handing a run over comes with the run adjustments.
-        Reset();
-        NotAvailableAt(pt);
-        return 0;
+        CTKSTool* tool = HandRunOver();
+        if (!tool) {
+            Reset();
+            NotAvailableAt(pt);
+            return 0;
+        }
+        const int result = HandPress(tool, flags, pt, false);
+        RedrawToolGraphics();
+        return result;
     }
     if (!m_pHelper && (m_bLeftBox || pick.m_nKind == PICK_NONE)) {
         m_bLeftBox = 1;

@@ -128,6 +128,9 @@ private:
     int m_bNotAvailableShown = 0;
     CPoint m_ptNotAvailable{0, 0};
     void ClearRun();
+    // The chosen run handed to the adjustment tool of its mode, linked as the
+    // sub-tool; null (the prompt says so) when that tool is not available.
+    CTKSTool* HandRunOver();
     bool HasRun() const { return m_SegmentNodes.size() > 1 || m_SegmentCtrlPoints.size() > 1; }
 };
 

@@ -12,6 +12,7 @@
 #include "model/piece/GPCtrlPoint.h"
 #include "model/piece/GPCurve.h"
 #include "model/piece/GPattern.h"
+#include "tools/adjust/ParallelModify.h"
 
 #include <algorithm>
 
@@ -248,4 +249,35 @@ void CTModify::DivideRun(int parts) {
         }
     }
     Redraw();
+}
+
+CTKSTool* CTModify::HandRunOver() {
+    if (!HasRun()) return nullptr;
+    CGPattern* piece = m_PressPick.m_pPiece;
+    const char* className = m_nSegmentMode == 1 ? (piece ? kParallelModifyPClass : kParallelModifyDClass)
+                                                : (piece ? "CTProportionModify_P" : "CTProportionModify_D");
+    CTKSTool* tool = FindSubTool(className);
+    if (!tool || tool == this) return nullptr;
+    tool->Deactivate();
+    tool->Activate();
+    if (auto* drafting = dynamic_cast<CTParallelModify_D*>(tool); drafting && m_pRunLine && !piece) {
+        drafting->m_pPiece = nullptr;
+        drafting->m_nPickSize = m_nSize;
+        drafting->m_pPickedLine = m_pRunLine;
+        drafting->m_pFirstEnd = m_SegmentNodes.front()->m_pPoint;
+        drafting->m_pSecondEnd = m_SegmentNodes.back()->m_pPoint;
+        drafting->BuildRun(m_pRunLine, drafting->m_pFirstEnd, drafting->m_pSecondEnd);
+        drafting->m_nStep = 2;
+    } else if (auto* onPiece = dynamic_cast<CTParallelModify_P*>(tool); onPiece && piece) {
+        CGPPrimitive* element = m_pRunCurve ? static_cast<CGPPrimitive*>(m_pRunCurve) : m_pRunHost;
+        if (!onPiece->TakeRun(element, m_nSize, m_SegmentNodes, m_SegmentCtrlPoints)) return nullptr;
+    } else {
+        return nullptr;
+    }
+    tool->SetOwner(this);
+    m_pHelper = tool;
+    // Divisions made before stay: the adjustment's own entry follows them.
+    m_bUndoSaved = 0;
+    ClearRun();
+    return tool;
 }

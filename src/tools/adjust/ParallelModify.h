@@ -128,6 +128,11 @@ public:
     int HasWorkingCopies() const override { return m_pWorkingLine ? 1 : 0; }
     void ApplyMove(int x, int y) override;
 
+    // A run handed over by the adjust tool: the element, the pick size and the
+    // run's entries (nodes of an assistant curve's line or border control
+    // points); the next press picks the point that moves. 0: nothing taken.
+    int TakeRun(CGPPrimitive* element, int size, const std::vector<CGDCtrlPoint*>& nodes,
+                const std::vector<CGPCtrlPoint*>& points);
     // The point pick limited to the picked element; 0 with none picked.
     int PickOnPieceLine(UINT flags, CPoint pt);
     static void BuildLineRun(CGPPrimitive* element, CGDCtrlPoint* a, CGDCtrlPoint* b,
@@ -160,6 +165,8 @@ public:
 private:
     // A release (or the press standing for it) on a second point of the element.
     int TakeSecondEnd(UINT flags, CPoint pt);
+    // The run between the two picked entries (or the single point) chosen.
+    int ChooseRun();
     void AppendHit();
     CGDPLine* ElementLine() const;
     // The single-point click's moved points (the clicked one) or the run's.

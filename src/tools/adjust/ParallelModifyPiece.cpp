@@ -192,6 +192,23 @@ int CTParallelModify_P::OnLButtonUp(UINT flags, CPoint pt) {
 int CTParallelModify_P::TakeSecondEnd(UINT, CPoint) {
     if (m_PickState.m_Pick.m_nKind != PICK_CTRL_POINT) return 0;
     AppendHit();
+    return ChooseRun();
+}
+
+int CTParallelModify_P::TakeRun(CGPPrimitive* element, int size, const std::vector<CGDCtrlPoint*>& nodes,
+                                const std::vector<CGPCtrlPoint*>& points) {
+    if (!element || (nodes.size() < 2 && points.size() < 2)) return 0;
+    m_pPickedElement = element;
+    m_pPiece = element->GetPattern();
+    m_nPickSize = size;
+    m_PickedNodes.clear();
+    m_PickedCtrlPoints.clear();
+    if (nodes.size() >= 2) m_PickedNodes = {nodes.front(), nodes.back()};
+    else m_PickedCtrlPoints = {points.front(), points.back()};
+    return ChooseRun();
+}
+
+int CTParallelModify_P::ChooseRun() {
     auto* curve = dynamic_cast<CGPCurve*>(m_pPickedElement);
     if (m_PickedNodes.size() == 2) {
         CGDCtrlPoint *a = m_PickedNodes[0], *b = m_PickedNodes[1];
