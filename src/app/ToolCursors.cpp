@@ -213,6 +213,17 @@ void DrawGlyph(QPainter& p, int id) {
         p.drawLine(QPointF(13, 25), QPointF(31, 15));
         p.drawEllipse(QPointF(22, 28), 1.5, 1.5);
         break;
+    case 988:
+    case 989:
+    case 990:
+    case 991: {  // equal-angle grading: an angle kept, its point extended or moved along X or Y
+        p.drawPolyline(QPolygonF({{14, 30}, {22, 16}, {31, 30}}));
+        p.drawArc(QRectF(17, 14, 10, 10), -60 * 16, -60 * 16);
+        if (id == 989) p.drawLine(QPointF(31, 30), QPointF(34, 35));
+        if (id == 990) p.drawLine(QPointF(26, 33), QPointF(34, 33));
+        if (id == 991) p.drawLine(QPointF(34, 25), QPointF(34, 33));
+        break;
+    }
     case 985:  // parallel grading of border segments: a line, its parallel copy and an arrow between
         p.drawLine(QPointF(13, 28), QPointF(31, 28));
         p.drawLine(QPointF(13, 19), QPointF(31, 19));

@@ -5,6 +5,7 @@
 #include "platform/QtDialogRunner.h"
 #include "platform/ResourceStrings.h"
 #include "tooldialogs/ButtonHoleAttrDlg.h"
+#include "tooldialogs/DistanceDlg.h"
 #include "tooldialogs/DrillHoleAttrDlg.h"
 #include "tooldialogs/HoleDialogs.h"
 #include "tooldialogs/NotchAttrDlg.h"
@@ -406,10 +407,32 @@ void BuildParallelGradeView(QDialog& view, CDialog& dialog) {
     AddDialogButtons(outer, view, dlg);
 }
 
+// 992: the per-size grid with the grading buttons below it.
+void BuildDistanceView(QDialog& view, CDialog& dialog) {
+    auto& dlg = static_cast<CDistanceDlg&>(dialog);
+    using D = CDistanceDlg;
+    view.setWindowTitle(ResText(IDS_DIST_CAPTION));
+    view.setSizeGripEnabled(true);
+    auto* outer = new QVBoxLayout(&view);
+    QWidget* place = MakeGridPlace(&view, DialogControlName(IDC_DIST_GRID_PLACE), DialogControlName(IDC_DIST_GRID),
+                                   &dlg.m_fnHostGrid,
+                                   [&dlg](CGridWidget* widget) { dlg.m_fnGridChanged = [widget] { widget->SyncWithModel(); }; });
+    place->setMinimumSize(200, 160);
+    outer->addWidget(place, 1);
+    auto* row = new QHBoxLayout;
+    outer->addLayout(row);
+    AddButton<D>(view, row, IDC_DIST_EQUAL_SIZES, ResText(IDS_NPOS_EQUAL_SIZES), dlg, &D::OnEqualAllSizes);
+    AddButton<D>(view, row, IDC_DIST_EVEN_GRADE, ResText(IDS_NPOS_EVEN_GRADE), dlg, &D::OnEvenGrade);
+    AddCheck<D>(view, row, IDC_DIST_GRADE_STEPS, IDS_NPOS_GRADE_STEPS, dlg, &D::OnGradeSteps);
+    AddCheck<D>(view, row, IDC_DIST_ALL_GROUPS, IDS_NPOS_ALL_GROUPS, dlg, nullptr);
+    AddDialogButtons(outer, view, dlg);
+}
+
 void RegisterDetailDialogViews() {
     CQtDialogRunner::RegisterView(IDD_TRANSFER_DART, BuildTransferDartView);
     CQtDialogRunner::RegisterView(IDD_PER_SIZE_VALUES, BuildPerSizeValuesView);
     CQtDialogRunner::RegisterView(IDD_PARALLEL_GRADE, BuildParallelGradeView);
+    CQtDialogRunner::RegisterView(IDD_DISTANCE, BuildDistanceView);
     CQtDialogRunner::RegisterView(IDD_BUTTONHOLE_ATTR, BuildButtonHoleAttrView);
     CQtDialogRunner::RegisterView(IDD_DRILL_ATTR, BuildDrillAttrView);
     CQtDialogRunner::RegisterView(IDD_NOTCH_POSITION, BuildNotchPositionView);

@@ -9,6 +9,7 @@
 #include "tools/grading/CopyGradeValue.h"
 #include "tools/grading/CurveLengthGrade.h"
 #include "tools/grading/DistanceOfTwoPoints.h"
+#include "tools/grading/EqualAngleGrade.h"
 #include "tools/grading/ParallelGrade.h"
 #include "tools/grading/UnParallel.h"
 
@@ -24,4 +25,7 @@ void RegisterGradingTools() {
     catalog.SetFactory(ID_TOOL_COMPARE_LENGTH, MakeTool<CTCompareLength>);
     catalog.SetFactory(ID_TOOL_ALIGN_SIZE, MakeTool<CTAlignSize>);
     catalog.SetFactory(ID_TOOL_PARALLEL_GRADE, MakeTool<CTParallelGrade>);
+    catalog.SetFactory(ID_TOOL_EQUAL_ANGLE_GRADE, MakeTool<CTEqualAngleGrade>);
+    catalog.SetFactory(ID_TOOL_EQUAL_ANGLE_GRADE_XY, MakeTool<CTEqualAngleGrade_XY>);
+    catalog.SetFactory(ID_TOOL_EQUAL_ANGLE_GRADE_EXTEND, MakeTool<CTEqualAngleGrade_Extend>);
 }

@@ -133,13 +133,7 @@ int CTParallelGrade::OnLButtonUp(UINT flags, CPoint pt) {
                     m_Picked.push_back(WholeCurveRef(primitive));
         }
     }
-    m_bBoxPick = 0;
-    m_BoxSegments.clear();
-    m_BoxSegmentSizes.clear();
-    m_BoxPrimitives.clear();
-    m_BoxPrimitiveSizes.clear();
-    m_BoxElements.clear();
-    m_BoxPoints.clear();
+    ClearBoxPick();
     Redraw();
     return result;
 }
