@@ -6,7 +6,8 @@
 // the border-follow tool over the 100 pieces carrying 500 assistant lines
 // (under 5 ms); the non-parallel edge's preview of a 1,000-sample stretch
 // after one typed distance (under 5 ms); the length-comparison window's fill
-// with 10 border sections over 30 sizes (under 30 ms).
+// with 10 border sections over 30 sizes (under 30 ms); parallel grading of a
+// 2,000-point border in 20 sizes (under 100 ms).
 #include "common/BenchToolStyle.h"
 #include "model/elements/GDPLine.h"
 #include "model/elements/GDPPoint.h"
@@ -14,6 +15,7 @@
 #include "tools/cutting/RegionScissors.h"
 #include "tools/grading/AssistantAutoGrade.h"
 #include "tools/grading/CurveLengthGrade.h"
+#include "tools/grading/ParallelGrade.h"
 #include "tools/grading/UnParallel.h"
 #include "tools/grading/ui/CompareLengthDlg.h"
 
@@ -225,3 +227,48 @@ void BM_CompareLengthFill10Items30Sizes(benchmark::State& state) {
 BENCHMARK(BM_CompareLengthFill10Items30Sizes)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+// Parallel grading in 20 sizes of a 2,000-point border (corners every tenth
+// point: 200 segments) with 8 picked segments and 2 assistant curves of 50
+// nodes, each size offset by its own distance (target under 100 ms).
+void BM_ParallelGradeApply(benchmark::State& state) {
+    constexpr int kSizes = 20;
+    CSizesBenchStyle bench(kSizes);
+    CGStyle* style = bench.style;
+    CGBorder* border = BenchBorderPiece(style, kSizes, 2000, 100000, CPoint(0, 0));
+    CGPattern* piece = border->GetPattern();
+    std::vector<CGAssistantCurve*> curves;
+    for (int c = 0; c < 2; ++c) {
+        std::vector<CPoint> at;
+        for (int k = 0; k < 50; ++k) at.emplace_back(-40000 + k * 1600, -20000 + c * 40000 + (k % 4) * 300);
+        AddAssistantLine(piece, at, 1);
+        curves.push_back(dynamic_cast<CGAssistantCurve*>(piece->GetPrimitiveAt(piece->GetPrimitiveCount() - 1)));
+    }
+    CParallelGradeSegments segments;
+    SplitIntoSegments(border, &segments);
+    CTParallelGrade tool;
+    for (int i = 0; i < 8; ++i) {
+        const CParallelGradeSegment& segment = segments[static_cast<std::size_t>(i * 25)];
+        CLineRef ref;
+        ref.m_pCurve = border;
+        ref.m_CtrlPoints = segment.m_CtrlPoints;
+        ref.m_Polyline = segment.m_Polylines[kSizes / 2];
+        tool.Toggle(ref);
+    }
+    for (CGAssistantCurve* curve : curves) {
+        CLineRef ref;
+        ref.m_pCurve = curve;
+        ref.m_pLine = curve->GetLine();
+        tool.Toggle(ref);
+    }
+    std::vector<int> distances(kSizes);
+    for (int s = 0; s < kSizes; ++s) distances[static_cast<std::size_t>(s)] = 50 * (s - kSizes / 2);
+    for (auto _ : state) {
+        state.PauseTiming();
+        tool.PrepareGrading();
+        for (int i = 0; i < tool.GetGradeLineCount(); ++i) tool.SetSegmentValues(i, distances);
+        state.ResumeTiming();
+        tool.ApplyGrading();
+    }
+}
+BENCHMARK(BM_ParallelGradeApply)->Unit(benchmark::kMillisecond);

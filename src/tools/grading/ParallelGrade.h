@@ -45,12 +45,13 @@ public:
     const std::vector<CParallelGradeSegments>& GetSegmentLists() const { return m_SegmentLists; }
     CParallelGradeDlg& GetDialog() { return m_Dialog; }
 
+    // Picks a line, or drops it when it is picked already.
+    void Toggle(const CLineRef& ref);
     // Builds the records of every picked line, the arrows and the labels.
     void PrepareGrading();
     void ApplyGrading();
 
 private:
-    void Toggle(const CLineRef& ref);
     bool IsPicked(const CLineRef& ref) const;
     void AddArrow(const CLineRef& ref, std::size_t number);
     void RunGradeDialog();
