@@ -311,3 +311,61 @@ TEST_F(ParallelGradeTest, DialogFills) {
         EXPECT_EQ(owner.got[1], c.offsets);
     }
 }
+
+// What rests on a graded border: an assistant curve tied to the graded side
+// keeps its end on it, graded along the border as the border grades its
+// points (here the middle of the side between its grading corners); a line
+// passing through a moved corner by a plain node keeps its shape on a copy,
+// while a line whose node there is a grading node follows the corner.
+TEST_F(ParallelGradeTest, WhatRestsOnTheBorderFollowsOrKeepsItsShape) {
+    CGPattern* piece = Rect({0, 0}, M_PI / 6);
+    auto* border = BorderOf(piece);
+    auto same = [](CPoint p, int, int) { return p; };
+    CGAssistantCurve* tied = PieceLine(piece, {{2000, 0}, {2000, 1500}}, same);
+    tied->SetParams(CAssistantEnd{TIE_FOLLOWS, border, nullptr, nullptr}, CAssistantEnd{});
+    CGAssistantCurve* passing = PieceLine(piece, {{4000, 0}, {3000, 1000}}, same);
+    CGAssistantCurve* following = PieceLine(piece, {{4000, 0}, {3500, 1500}}, same);
+    CGDPPoint* corner = Corner(piece, 1);
+    for (CGAssistantCurve* curve : {passing, following}) {
+        CGDCtrlPointList nodes;
+        curve->GetLine()->GetNodes(&nodes);
+        curve->GetLine()->ReplaceElement(nodes.GetHead()->m_pPoint, corner);
+        nodes.GetHead()->m_nGrading = curve == following;
+    }
+    Click(m_tool, PieceAt(piece, {2000, 0}));
+    m_runner.ExpectDialog<CParallelGradeDlg>(IDD_PARALLEL_GRADE, [](CParallelGradeDlg& dlg) {
+        TypeColumn(dlg, 0, {"5", "0", "0"});
+        dlg.OnOK();
+    });
+    RightClick(m_tool, PieceAt(piece, {1000, 1000}));
+    ExpectNear(NodePoints(tied->GetLine())[0]->GetPos(0), {2000, -500}, "tied end");
+    ExpectNear(NodePoints(tied->GetLine())[0]->GetPos(1), {2000, 0}, "tied end, base");
+    ExpectNear(corner->GetPos(0), {4000, -500}, "corner");
+    CGDPPoint* kept = NodePoints(passing->GetLine())[0];
+    EXPECT_NE(kept, corner);
+    for (int s = 0; s < 3; ++s) ExpectNear(kept->GetPos(s), {4000, 0}, "passing line, size " + std::to_string(s));
+    EXPECT_EQ(NodePoints(following->GetLine())[0], corner);
+    CheckModelInEverySize();
+}
+
+// A bottom side bent down at a straight point: offset 5 mm outside, the bent
+// point moves along the bisector of its base corner (559 units for this V),
+// the ends onto the extended neighbours.
+TEST_F(ParallelGradeTest, InnerCornerMovesAlongItsBisector) {
+    CGPattern* piece = Piece({{0, 0}, {2000, -1000}, {4000, 0}, {4000, 2000}, {0, 2000}}, {0, 0}, 0.0);
+    BorderOf(piece)->GetCtrlPointByIndex(1)->m_nType = CPT_STRAIGHT;
+    BorderOf(piece)->GetCtrlPointByIndex(1)->m_bGrading = 0;
+    Click(m_tool, PieceAt(piece, {1000, -500}));
+    ASSERT_EQ(m_tool.GetPicked().size(), 1u);
+    ASSERT_EQ(m_tool.GetPicked()[0].m_CtrlPoints.size(), 3u) << "one run from corner to corner";
+    m_runner.ExpectDialog<CParallelGradeDlg>(IDD_PARALLEL_GRADE, [](CParallelGradeDlg& dlg) {
+        TypeColumn(dlg, 0, {"5", "0", "-5"});
+        dlg.OnOK();
+    });
+    RightClick(m_tool, PieceAt(piece, {2000, 1000}));
+    ExpectNear(Corner(piece, 1)->GetPos(0), {2000, -1559}, "bent point, outside");
+    ExpectNear(Corner(piece, 1)->GetPos(2), {2000, -441}, "bent point, inside");
+    ExpectNear(Corner(piece, 1)->GetPos(1), {2000, -1000}, "base");
+    // The first corner: where the left side, extended, meets the offset.
+    ExpectNear(Corner(piece, 0)->GetPos(0), {0, -559}, "first corner");
+}
