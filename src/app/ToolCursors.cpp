@@ -371,9 +371,11 @@ void DrawGlyph(QPainter& p, int id) {
     case 589:  // adjust: a node pulled by its handle
     case 842:  // a run adjusted in proportion: the node and a scale mark
     case 843:  // a run moved in parallel: the node and a second line beside it
+    case 880:  // a run adjusted along its chord: the node and the chord below it
         p.drawRect(QRectF(19, 19, 5, 5));
         p.drawLine(QPointF(24, 24), QPointF(30, 30));
         if (id == 842) p.drawPolyline(QPolygonF({{14, 30}, {14, 27}, {17, 27}}));
+        if (id == 880) p.drawLine(QPointF(12, 32), QPointF(32, 32));
         if (id == 843) p.drawLine(QPointF(14, 25), QPointF(20, 31));
         break;
     default: break;

@@ -1,5 +1,6 @@
 // The equal-angle grading tools and the distance dialog on the grading
 // harness (three sizes, base size S1, the design file's bytes as undo entries).
+#include "PointExpect.h"
 #include "GradingFixture.h"
 
 #include "geometry/PointsLines.h"
@@ -15,11 +16,6 @@
 #include <string>
 
 namespace {
-
-void ExpectAt(CPoint got, CPoint want, const std::string& what) {
-    EXPECT_LE(std::abs(got.x - want.x), 2) << what << ": x " << got.x << " want " << want.x;
-    EXPECT_LE(std::abs(got.y - want.y), 2) << what << ": y " << got.y << " want " << want.y;
-}
 
 void SetSizes(CGDPPoint* point, CPoint s0, CPoint s1, CPoint s2) {
     point->SetPos(0, s0.x, s0.y);
@@ -65,7 +61,7 @@ TEST_F(EqualAngleTest, TheCornerKeepsItsAngleInEverySize) {
         Click(m_tool, PieceAt(piece, {8000, 6000}));
         ASSERT_EQ(m_bytes.m_entries.size(), 1u);
         EXPECT_EQ(m_bytes.m_entries.back(), before);
-        ExpectAt(p->GetPos(0), {8000, 5500}, "size 0");
+        ExpectNearPoint(p->GetPos(0), {8000, 5500}, "size 0");
         EXPECT_EQ(p->GetPos(1), CPoint(8000, 6000));
         EXPECT_EQ(p->GetPos(2), CPoint(8000, 6000)) << "a matching size stays exactly";
         EXPECT_NEAR(LineAngleDiff(p->GetPos(0), b->GetPos(0), p->GetPos(0), a->GetPos(0)), M_PI / 2, 1e-3);
@@ -118,12 +114,12 @@ TEST_F(EqualAngleExtendTest, TheDialogsDistancesPlaceThePoint) {
     EXPECT_EQ(m_runner.PendingScripts(), 0u);
     ASSERT_EQ(m_bytes.m_entries.size(), 1u);
     EXPECT_EQ(m_bytes.m_entries.back(), before);
-    ExpectAt(p->GetPos(0), v->GetPos(0), "distance 0: on the vertex");
+    ExpectNearPoint(p->GetPos(0), v->GetPos(0), "distance 0: on the vertex");
     EXPECT_EQ(p->GetPos(1), CPoint(8000, 0));
     // Corner 3 moved to x 1000 in size 2: the side turns with it, the point 50 mm behind the vertex.
     const CPoint e2 = Corner(piece, 3)->GetPos(2);
     const double side = std::atan2(double(e2.y), double(e2.x)) - M_PI / 2;
-    ExpectAt(p->GetPos(2), {static_cast<int>(std::lround(-5000 * std::cos(side))), static_cast<int>(std::lround(-5000 * std::sin(side)))},
+    ExpectNearPoint(p->GetPos(2), {static_cast<int>(std::lround(-5000 * std::cos(side))), static_cast<int>(std::lround(-5000 * std::sin(side)))},
              "negative distance");
     EXPECT_EQ(m_tool.m_nStep, 0);
 }

@@ -1,6 +1,7 @@
 // The adjust tool's runs: a press on one point and a release on another of
 // the same line or curve choose the run between them; typed digits divide it
 // into equal parts in every size, under one undo entry that Esc takes back.
+#include "PointExpect.h"
 #include "ModifyFixture.h"
 
 #include "model/piece/GPCtrlPoint.h"
@@ -15,11 +16,6 @@
 namespace {
 
 using ModifyRunsTest = ModifyPointTest;
-
-void ExpectAt(CPoint got, CPoint want, const std::string& what) {
-    EXPECT_LE(std::abs(got.x - want.x), 2) << what << ": x " << got.x << " want " << want.x;
-    EXPECT_LE(std::abs(got.y - want.y), 2) << what << ": y " << got.y << " want " << want.y;
-}
 
 }  // namespace
 
@@ -80,7 +76,7 @@ TEST_F(ModifyRunsTest, TypedDigitsDivideTheRunInEverySize) {
     const std::vector<CPoint> base = {{1000, 1000}, {3000, 1000}, {5000, 1000}, {5000, 3000}, {5000, 5000}};
     for (int s = 0; s < 3; ++s)
         for (std::size_t i = 0; i < base.size(); ++i)
-            ExpectAt(Positions(m_line, s)[i], {base[i].x + 100 * (s - 1), base[i].y},
+            ExpectNearPoint(Positions(m_line, s)[i], {base[i].x + 100 * (s - 1), base[i].y},
                      "size " + std::to_string(s) + " node " + std::to_string(i));
     CheckModelInEverySize();
     m_modify.Cancel();
@@ -103,9 +99,9 @@ TEST_F(ModifyRunsTest, ABorderRunOnATurnedPieceIsDivided) {
     ASSERT_EQ(border->GetCtrlPointCount(), 6);
     for (int s = 0; s < 3; ++s) {
         const int x = 8000 + 100 * (s - 1);
-        ExpectAt(border->GetCtrlPointByIndex(2)->m_pPoint->GetPos(s), {x, 2000}, "first new, size " + std::to_string(s));
-        ExpectAt(border->GetCtrlPointByIndex(3)->m_pPoint->GetPos(s), {x, 4000}, "second new, size " + std::to_string(s));
-        ExpectAt(border->GetCtrlPointByIndex(0)->m_pPoint->GetPos(s), {0, 0}, "first corner");
+        ExpectNearPoint(border->GetCtrlPointByIndex(2)->m_pPoint->GetPos(s), {x, 2000}, "first new, size " + std::to_string(s));
+        ExpectNearPoint(border->GetCtrlPointByIndex(3)->m_pPoint->GetPos(s), {x, 4000}, "second new, size " + std::to_string(s));
+        ExpectNearPoint(border->GetCtrlPointByIndex(0)->m_pPoint->GetPos(s), {0, 0}, "first corner");
     }
     EXPECT_EQ(border->GetCtrlPointByIndex(2)->m_nType, CPT_CURVE);
     ASSERT_EQ(m_bytes.m_entries.size(), 1u);

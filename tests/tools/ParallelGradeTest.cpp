@@ -1,5 +1,6 @@
 // The parallel grading tool and its dialog on the grading harness (three
 // sizes, base size S1, the design file's bytes as undo entries).
+#include "PointExpect.h"
 #include "GradingFixture.h"
 
 #include "model/elements/GSize.h"
@@ -16,11 +17,6 @@
 #include <vector>
 
 namespace {
-
-void ExpectNear(CPoint got, CPoint want, const std::string& what) {
-    EXPECT_LE(std::abs(got.x - want.x), 2) << what << ": x " << got.x << " want " << want.x;
-    EXPECT_LE(std::abs(got.y - want.y), 2) << what << ": y " << got.y << " want " << want.y;
-}
 
 CPointList Points(std::initializer_list<CPoint> points) {
     CPointList out;
@@ -77,10 +73,10 @@ TEST_F(ParallelGradeTest, BorderSegmentMovesBySignInEverySize) {
         EXPECT_TRUE(m_tool.GetPicked().empty());
         const CPoint corners[4] = {{0, 0}, {4000, 0}, {4000, 2000}, {0, 2000}};
         for (int i = 0; i < 4; ++i) {
-            ExpectNear(Corner(piece, i)->GetPos(1), corners[i], "base " + std::to_string(i));
+            ExpectNearPoint(Corner(piece, i)->GetPos(1), corners[i], "base " + std::to_string(i));
             for (int s : {0, 2}) {
                 const int dy = i < 2 ? (s == 0 ? -500 : 500) : 0;
-                ExpectNear(Corner(piece, i)->GetPos(s), CPoint(corners[i].x, corners[i].y + dy),
+                ExpectNearPoint(Corner(piece, i)->GetPos(s), CPoint(corners[i].x, corners[i].y + dy),
                            "size " + std::to_string(s) + " corner " + std::to_string(i));
             }
         }
@@ -172,13 +168,13 @@ TEST_F(ParallelGradeTest, AssistantCurveOffsetKeepsOtherLines) {
     });
     RightClick(m_tool, PieceAt(piece, {500, 500}));
     const std::vector<CGDPPoint*> points = NodePoints(curve->GetLine());
-    ExpectNear(points[0]->GetPos(0), {1000, 700}, "start S0");
-    ExpectNear(points[1]->GetPos(2), {3000, 1300}, "end S2");
-    ExpectNear(points[1]->GetPos(1), {3000, 1000}, "end base");
+    ExpectNearPoint(points[0]->GetPos(0), {1000, 700}, "start S0");
+    ExpectNearPoint(points[1]->GetPos(2), {3000, 1300}, "end S2");
+    ExpectNearPoint(points[1]->GetPos(1), {3000, 1000}, "end base");
     // The other line stands on a copy that stayed where it was.
     CGDPPoint* kept = NodePoints(other->GetLine())[0];
     EXPECT_NE(kept, points[1]);
-    for (int s = 0; s < 3; ++s) ExpectNear(kept->GetPos(s), {3000, 1000}, "kept " + std::to_string(s));
+    for (int s = 0; s < 3; ++s) ExpectNearPoint(kept->GetPos(s), {3000, 1000}, "kept " + std::to_string(s));
     int pointsAfter = 0;
     for (POSITION pos = piece->GetFirstCtrlPointPosition(); pos; piece->GetNextCtrlPoint(pos)) ++pointsAfter;
     EXPECT_EQ(pointsAfter, pointsBefore + 1) << "one copy for the passing line, none for unused points";
@@ -204,8 +200,8 @@ TEST(ParallelGradeJoin, JoinSegmentEndsCases) {
         SCOPED_TRACE(c.what);
         CPointList a = c.a, b = c.b;
         EXPECT_EQ(JoinSegmentEnds(a, b, 100), c.changed);
-        ExpectNear(a.GetTail(), c.aEnd, "a's end");
-        ExpectNear(b.GetHead(), c.bStart, "b's start");
+        ExpectNearPoint(a.GetTail(), c.aEnd, "a's end");
+        ExpectNearPoint(b.GetHead(), c.bStart, "b's start");
     }
 }
 
@@ -338,12 +334,12 @@ TEST_F(ParallelGradeTest, WhatRestsOnTheBorderFollowsOrKeepsItsShape) {
         dlg.OnOK();
     });
     RightClick(m_tool, PieceAt(piece, {1000, 1000}));
-    ExpectNear(NodePoints(tied->GetLine())[0]->GetPos(0), {2000, -500}, "tied end");
-    ExpectNear(NodePoints(tied->GetLine())[0]->GetPos(1), {2000, 0}, "tied end, base");
-    ExpectNear(corner->GetPos(0), {4000, -500}, "corner");
+    ExpectNearPoint(NodePoints(tied->GetLine())[0]->GetPos(0), {2000, -500}, "tied end");
+    ExpectNearPoint(NodePoints(tied->GetLine())[0]->GetPos(1), {2000, 0}, "tied end, base");
+    ExpectNearPoint(corner->GetPos(0), {4000, -500}, "corner");
     CGDPPoint* kept = NodePoints(passing->GetLine())[0];
     EXPECT_NE(kept, corner);
-    for (int s = 0; s < 3; ++s) ExpectNear(kept->GetPos(s), {4000, 0}, "passing line, size " + std::to_string(s));
+    for (int s = 0; s < 3; ++s) ExpectNearPoint(kept->GetPos(s), {4000, 0}, "passing line, size " + std::to_string(s));
     EXPECT_EQ(NodePoints(following->GetLine())[0], corner);
     CheckModelInEverySize();
 }
@@ -363,9 +359,9 @@ TEST_F(ParallelGradeTest, InnerCornerMovesAlongItsBisector) {
         dlg.OnOK();
     });
     RightClick(m_tool, PieceAt(piece, {2000, 1000}));
-    ExpectNear(Corner(piece, 1)->GetPos(0), {2000, -1559}, "bent point, outside");
-    ExpectNear(Corner(piece, 1)->GetPos(2), {2000, -441}, "bent point, inside");
-    ExpectNear(Corner(piece, 1)->GetPos(1), {2000, -1000}, "base");
+    ExpectNearPoint(Corner(piece, 1)->GetPos(0), {2000, -1559}, "bent point, outside");
+    ExpectNearPoint(Corner(piece, 1)->GetPos(2), {2000, -441}, "bent point, inside");
+    ExpectNearPoint(Corner(piece, 1)->GetPos(1), {2000, -1000}, "base");
     // The first corner: where the left side, extended, meets the offset.
-    ExpectNear(Corner(piece, 0)->GetPos(0), {0, -559}, "first corner");
+    ExpectNearPoint(Corner(piece, 0)->GetPos(0), {0, -559}, "first corner");
 }

@@ -16,6 +16,7 @@
 #include "settings/ViewSettings.h"
 #include "tools/ToolCatalog.h"
 #include "tools/adjust/ParallelModify.h"
+#include "tools/adjust/ProportionModify.h"
 #include "tools/adjust/ModifyBorder.h"
 #include "tools/adjust/ModifyPointCurve.h"
 
@@ -554,4 +555,7 @@ void RegisterAdjustTools() {
     catalog.SetFactory(ID_TOOL_PARALLEL_MODIFY, MakeTool<CTParallelModify>);
     catalog.RegisterClassTool(kParallelModifyDClass, MakeTool<CTParallelModify_D>);
     catalog.RegisterClassTool(kParallelModifyPClass, MakeTool<CTParallelModify_P>);
+    catalog.SetFactory(ID_TOOL_PROPORTION_MODIFY, MakeTool<CTProportionModify>);
+    catalog.RegisterClassTool(kProportionModifyDClass, MakeTool<CTProportionModify_D>);
+    catalog.RegisterClassTool(kProportionModifyPClass, MakeTool<CTProportionModify_P>);
 }

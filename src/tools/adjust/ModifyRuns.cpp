@@ -13,6 +13,7 @@
 #include "model/piece/GPCurve.h"
 #include "model/piece/GPattern.h"
 #include "tools/adjust/ParallelModify.h"
+#include "tools/adjust/ProportionModify.h"
 
 #include <algorithm>
 
@@ -255,9 +256,11 @@ CTKSTool* CTModify::HandRunOver() {
     if (!HasRun()) return nullptr;
     CGPattern* piece = m_PressPick.m_pPiece;
     const char* className = m_nSegmentMode == 1 ? (piece ? kParallelModifyPClass : kParallelModifyDClass)
-                                                : (piece ? "CTProportionModify_P" : "CTProportionModify_D");
+                                                : (piece ? kProportionModifyPClass : kProportionModifyDClass);
     CTKSTool* tool = FindSubTool(className);
     if (!tool || tool == this) return nullptr;
+    // A run handed over starts the proportional adjustment in its similar mode.
+    if (m_nSegmentMode == 2) ProportionMode() = 0;
     tool->Deactivate();
     tool->Activate();
     if (auto* drafting = dynamic_cast<CTParallelModify_D*>(tool); drafting && m_pRunLine && !piece) {

@@ -76,10 +76,10 @@ int CTParallelModify::OnLButtonDown(UINT flags, CPoint pt) {
     if (m_pHelper) return m_pHelper->OnLButtonDown(flags, pt);
     // A drafting line takes the press before a piece line under it.
     int taken = 0;
-    if (CTKSTool* drafting = g_ToolHost ? g_ToolHost->GetToolByClass(kParallelModifyDClass) : nullptr)
+    if (CTKSTool* drafting = g_ToolHost ? g_ToolHost->GetToolByClass(DraftingVariantClass()) : nullptr)
         taken = TryVariant(drafting, flags, pt);
     if (!taken)
-        if (CTKSTool* piece = g_ToolHost ? g_ToolHost->GetToolByClass(kParallelModifyPClass) : nullptr)
+        if (CTKSTool* piece = g_ToolHost ? g_ToolHost->GetToolByClass(PieceVariantClass()) : nullptr)
             taken = TryVariant(piece, flags, pt);
     Redraw();
     return taken;
@@ -101,8 +101,10 @@ int CTParallelModify::OnRButtonUp(UINT flags, CPoint pt) {
     return m_pHelper ? m_pHelper->OnRButtonUp(flags, pt) : 1;
 }
 
+UINT CTParallelModify::IdlePrompt() const { return kPromptIdle; }
+
 int CTParallelModify::OnMouseMove(UINT flags, CPoint pt) {
-    SetCursorId(843);
+    SetCursorId(IdleCursor());
     if (m_pHelper) return m_pHelper->OnMouseMove(flags, pt);
     ScopePick();
     CPickState& state = m_PickState;
@@ -132,7 +134,7 @@ int CTParallelModify::OnMouseMove(UINT flags, CPoint pt) {
         state.m_nPieceKinds = PK_MASK_NODE_CURVES;
         hit = CTKSTool::OnMouseMove(flags, pt);
     }
-    SetPrompt(kPromptIdle);
+    SetPrompt(IdlePrompt());
     RedrawToolGraphics();
     return hit;
 }
@@ -382,7 +384,7 @@ int CTParallelModify::FinalClick(UINT flags, int hasInner, int* moveInner) {
     int result = IDCANCEL;
     if (flags & MK_SHIFT) {
         CParallelAdjustDlg dlg(this);
-        dlg.m_nParallelMode = 1;
+        dlg.m_nParallelMode = IsParallelAdjust();
         dlg.m_bLockInner = hasInner ? 0 : 1;
         dlg.m_ptStart = source ? source->GetPos(m_nPickSize) : m_ptMoveRef;
         dlg.m_ptEnd = m_pMovingPoint ? m_pMovingPoint->GetPos(m_nPickSize) : pick.m_pt;

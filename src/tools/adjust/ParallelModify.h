@@ -52,6 +52,14 @@ public:
     CGDPPoint* m_pMovingPoint = nullptr;
 
 protected:
+    // The variants' classes the command's tool offers a press to, the idle
+    // cursor and prompt, and the final click's dialog: the proportional
+    // adjustment answers these for its own.
+    virtual const char* DraftingVariantClass() const { return kParallelModifyDClass; }
+    virtual const char* PieceVariantClass() const { return kParallelModifyPClass; }
+    virtual int IdleCursor() const { return 843; }
+    virtual UINT IdlePrompt() const;
+    virtual int IsParallelAdjust() const { return 1; }
     // The pick limited to the pick size and the tool's piece.
     void ScopePick();
     // The drag's pick and update (Shift on the axes, a frozen position kept).

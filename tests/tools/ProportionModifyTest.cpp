@@ -1,0 +1,151 @@
+// The proportional adjustment on the drafting harness with the design file's
+// bytes as undo entries: the maps that carry a run, and runs of drafting
+// lines carried in every size by the similar and the chord mode.
+#include "PointExpect.h"
+#include "ModifyFixture.h"
+
+#include "tools/adjust/ProportionMap.h"
+#include "tools/adjust/ProportionModify.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class ProportionModifyTest : public ModifyPointTest {
+protected:
+    void SetUp() override {
+        ModifyPointTest::SetUp();
+        m_draft.m_tools[ID_TOOL_PROPORTION_MODIFY] = &m_tool;
+        m_draft.m_classTools[kProportionModifyDClass] = &m_drafting;
+        m_draft.m_classTools[kProportionModifyPClass] = &m_piece;
+        g_UsePointOffsetDialog = 0;
+        ProportionMode() = 0;
+        // An arch whose points move 100 a size in x: (0,0) (2000,2000) (4000,3000) (6000,2000) (8000,0).
+        m_arch = Line({Point({0, 20000}, 100), Point({2000, 22000}, 100), Point({4000, 23000}, 100),
+                       Point({6000, 22000}, 100), Point({8000, 20000}, 100)});
+        m_nArch = m_style->GetCtrlPointIndex(m_arch);
+    }
+    void TearDown() override {
+        m_tool.Reset();
+        g_UsePointOffsetDialog = 1;
+        ProportionMode() = 0;
+        ModifyPointTest::TearDown();
+    }
+    CGDPLine* Arch() const { return dynamic_cast<CGDPLine*>(m_style->GetCtrlPointAt(m_nArch)); }
+    // A single click on the arch's top, a drag by the offset and a click there.
+    void DragTop(CSize by) {
+        Click(m_tool, {4000, 23000});
+        const CPoint end(4000 + by.cx, 23000 + by.cy);
+        Move(m_tool, end);
+        Click(m_tool, end);
+    }
+    CTProportionModify m_tool;
+    CTProportionModify_D m_drafting;
+    CTProportionModify_P m_piece;
+    CGDPLine* m_arch = nullptr;
+    int m_nArch = -1;
+};
+
+}  // namespace
+
+// The maps on their own: the similar map turns and scales about F; the
+// chord map scales places along the chord and turns offsets with it; the
+// depth map scales depths below the chord; degenerate chords refuse.
+TEST(ProportionMap, MapsCarryPointsAsTheChordChanges) {
+    const CPoint f(0, 0), o(1000, 0), n(0, 2000);
+    EXPECT_EQ(MapPointSimilar({500, 0}, f, o, n), CPoint(0, 1000));
+    EXPECT_EQ(MapPointSimilar({1000, 500}, f, o, n), CPoint(-1000, 2000));
+    EXPECT_EQ(MapPointSimilar({700, 300}, f, f, n), CPoint(700, 300)) << "no chord: the point stays";
+    EXPECT_EQ(MapPointAlongChord({500, 100}, f, o, n), CPoint(-100, 1000)) << "the offset keeps its length";
+    double scale = 0.0;
+    ASSERT_TRUE(ChordDepthScale({0, 0}, {4000, 0}, {2000, 1000}, {2500, 1500}, 10.0, &scale));
+    EXPECT_DOUBLE_EQ(scale, 1.5);
+    EXPECT_EQ(MapPointDepth({1000, 400}, {0, 0}, {4000, 0}, scale, 10.0), CPoint(1000, 600));
+    EXPECT_EQ(MapPointDepth({3000, 5}, {0, 0}, {4000, 0}, scale, 10.0), CPoint(3000, 5)) << "on the chord: stays";
+    EXPECT_FALSE(ChordDepthScale({0, 0}, {5, 0}, {2000, 1000}, {2500, 1500}, 10.0, &scale)) << "no chord";
+    EXPECT_FALSE(ChordDepthScale({0, 0}, {4000, 0}, {2000, 3}, {2500, 1500}, 10.0, &scale)) << "C on the chord";
+}
+
+// A single click on an inner point of an open line: the ends stay, the part
+// before C turns and scales about the first point, the part after it about
+// the last (similar mode), or the depths below the end-to-end chord scale
+// with C's (chord mode); in every size; one undo entry, the copy gone.
+TEST_F(ProportionModifyTest, AnInnerPointCarriesBothPartsInEverySize) {
+    const struct {
+        int mode;
+        CPoint second, fourth;
+    } cases[] = {{0, {1880, 22840}, {6120, 22840}}, {1, {2000, 23000}, {6000, 23000}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        m_bytes.m_entries.clear();
+        const std::vector<BYTE> before = Bytes();
+        const int elements = m_style->GetCtrlPointCount();
+        ProportionMode() = c.mode;
+        DragTop({0, 1500});
+        CGDPLine* arch = Arch();
+        ASSERT_NE(arch, nullptr);
+        for (int s = 0; s < 3; ++s) {
+            const int dx = 100 * (s - 1);
+            const std::vector<CPoint> at = Positions(arch, s);
+            ExpectNearPoint(at[0], {dx, 20000}, "first, size " + std::to_string(s));
+            ExpectNearPoint(at[1], {c.second.x + dx, c.second.y}, "second, size " + std::to_string(s));
+            ExpectNearPoint(at[2], {4000 + dx, 24500}, "moved, size " + std::to_string(s));
+            ExpectNearPoint(at[3], {c.fourth.x + dx, c.fourth.y}, "fourth, size " + std::to_string(s));
+            ExpectNearPoint(at[4], {8000 + dx, 20000}, "last, size " + std::to_string(s));
+        }
+        ASSERT_EQ(m_bytes.m_entries.size(), 1u);
+        EXPECT_EQ(m_bytes.m_entries.back(), before);
+        EXPECT_EQ(m_style->GetCtrlPointCount(), elements) << "no working copy left";
+        ASSERT_TRUE(m_bytes.RollBack());
+        EXPECT_EQ(Bytes(), before);
+    }
+}
+
+// Esc during the drag and a tool switch leave the style's bytes and push
+// nothing that stays.
+TEST_F(ProportionModifyTest, EarlyEndsLeaveTheStyle) {
+    const std::vector<BYTE> before = Bytes();
+    for (const bool viaSwitch : {false, true}) {
+        SCOPED_TRACE(viaSwitch);
+        Click(m_tool, {4000, 23000});
+        Move(m_tool, {4000, 24000});
+        ASSERT_EQ(m_tool.HasWorkingCopies(), 1);
+        if (viaSwitch) m_tool.Deactivate();
+        else m_tool.Cancel();
+        EXPECT_EQ(Bytes(), before);
+        EXPECT_TRUE(m_bytes.m_entries.empty());
+    }
+}
+
+// Shift switches the mode once per press, in every one of the three tools,
+// with the cursor at once; the mode outlives a reset. A run the adjust tool
+// hands over starts in the similar mode.
+TEST_F(ProportionModifyTest, ShiftSwitchesTheSharedMode) {
+    Move(m_tool, {30000, 30000});
+    EXPECT_EQ(m_draft.m_nCursor, kCursorProportionSimilar);
+    m_tool.OnShiftDown();
+    m_tool.OnShiftDown();
+    EXPECT_EQ(ProportionMode(), 1);
+    EXPECT_EQ(m_draft.m_nCursor, kCursorProportionChord);
+    m_tool.OnShiftUp();
+    m_tool.Reset();
+    EXPECT_EQ(ProportionMode(), 1);
+    m_drafting.OnShiftDown();
+    m_drafting.OnShiftUp();
+    EXPECT_EQ(ProportionMode(), 0);
+
+    ProportionMode() = 1;
+    m_draft.m_tools[ID_TOOL_MODIFY] = &m_modify;
+    Press(m_modify, {2000, 22000});
+    Release(m_modify, {6000, 22000});
+    m_modify.OnShiftDown();
+    m_modify.OnShiftUp();
+    ASSERT_EQ(m_modify.m_nSegmentMode, 2);
+    Click(m_modify, {4000, 23000});
+    EXPECT_EQ(m_modify.GetSubTool(), &m_drafting);
+    EXPECT_EQ(ProportionMode(), 0);
+    m_modify.Cancel();
+}
