@@ -16,6 +16,8 @@
 #include "tools/grading/AssistantAutoGrade.h"
 #include "tools/grading/CurveLengthGrade.h"
 #include "tools/grading/ParallelGrade.h"
+#include "tools/adjust/ParallelRuns.h"
+#include "tools/adjust/ProportionModify.h"
 #include "tools/grading/UnParallel.h"
 #include "tools/grading/ui/CompareLengthDlg.h"
 
@@ -272,3 +274,39 @@ void BM_ParallelGradeApply(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ParallelGradeApply)->Unit(benchmark::kMillisecond);
+
+// One drag update of the proportional adjustment in the chord mode: a
+// drafting line of 1,000 curve nodes in 20 sizes, its middle node dragged
+// (the working copy restored, the point moved, both parts carried; target
+// under 5 ms).
+void BM_ProportionChordUpdate1000Nodes(benchmark::State& state) {
+    constexpr int kSizes = 20;
+    CSizesBenchStyle bench(kSizes);
+    CGStyle* style = bench.style;
+    auto* line = new CGDPLine(style, 0, 1);
+    CGDCtrlPointList nodes;
+    for (int k = 0; k < 1000; ++k) {
+        auto* node = new CGDCtrlPoint();
+        node->m_pPoint = BenchPoint(style, kSizes, k * 100, static_cast<int>(20000 * std::sin(k * 3.14159265358979 / 999)));
+        node->m_nType = k == 0 || k == 999 ? NODE_CORNER : NODE_CURVE;
+        nodes.AddTail(node);
+    }
+    line->SetNodes(nodes);
+    style->AddCtrlPoint(line);
+    ProportionMode() = 1;
+    CTProportionModify_D tool;
+    CGDPPoint* middle = LineNodesOf(line)[500]->m_pPoint;
+    tool.m_nPickSize = kSizes / 2;
+    tool.m_pPickedLine = line;
+    tool.m_pFirstEnd = tool.m_pSecondEnd = tool.m_pMovingPoint = middle;
+    tool.PrepareDrag();
+    const CPoint at = middle->GetPos(kSizes / 2);
+    int i = 0;
+    for (auto _ : state) {
+        tool.ApplyMove(at.x + (i % 7) * 100, at.y + 3000 + (i % 5) * 100);
+        ++i;
+    }
+    tool.Reset();
+    ProportionMode() = 0;
+}
+BENCHMARK(BM_ProportionChordUpdate1000Nodes)->Unit(benchmark::kMicrosecond);

@@ -399,7 +399,8 @@ void CTAssistantCurveAutoGrade::FollowBorderInPiece(CGPattern* piece, const std:
     const std::vector<CGDPPoint*> moving = EndPointsOf(group);
     // A line that merely passes through a moving point (an unmarked node)
     // gets its own copy of it, so that its shape stays.
-    for (CGDPPoint* q : moving) GivePassingLinesOwnCopy(piece, q, anchored);
+    const std::vector<CGDPLine*> lines = PieceLines(piece);
+    for (CGDPPoint* q : moving) GivePassingLinesOwnCopy(piece, q, lines, anchored);
     // What rests on the moving points is updated once they have moved.
     int e = -1;
     for (const CAssistEndLink& link : group)

@@ -325,6 +325,8 @@ void SplitIntoSegments(CGPPrimitive* primitive, CParallelGradeSegments* out) {
 }
 
 int JoinSegmentEnds(CPointList& a, CPointList& b, int u) {
+    // Ends that meet already (most of a border's) cost no clean-up.
+    if (a.GetCount() >= 2 && b.GetCount() >= 2 && Distance(a.GetTail(), b.GetHead()) < u * 0.1) return 0;
     RemoveDuplicatePointsOpen(a);
     RemoveDuplicatePointsOpen(b);
     if (a.GetCount() < 2 || b.GetCount() < 2) return 0;
@@ -410,7 +412,8 @@ void GradeBorder(CGPCurve* border, CParallelGradeSegments& segments) {
         for (CGDPPoint* p : {cp->m_pPoint, cp->m_pStartTangent, cp->m_pEndTangent})
             if (p && std::find(shared.begin(), shared.end(), p) == shared.end()) shared.push_back(p);
     }
-    for (CGDPPoint* p : shared) GivePassingLinesOwnCopy(piece, p, primitives);
+    const std::vector<CGDPLine*> lines = PieceLines(piece);
+    for (CGDPPoint* p : shared) GivePassingLinesOwnCopy(piece, p, lines, primitives);
     OffsetAll(segments, sizes, base, u);
     JoinAll(segments, sizes, base, u, true);
     for (std::size_t i = 0; i < segments.size(); ++i)

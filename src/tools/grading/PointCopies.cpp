@@ -3,13 +3,20 @@
 #include "model/elements/GDPLine.h"
 #include "model/piece/GPattern.h"
 
-void GivePassingLinesOwnCopy(CGPattern* piece, CGDPPoint* point, const std::vector<CGPPrimitive*>& primitives) {
+std::vector<CGDPLine*> PieceLines(const CGPattern* piece) {
+    std::vector<CGDPLine*> lines;
+    for (POSITION pos = piece ? piece->GetFirstCtrlPointPosition() : nullptr; pos;)
+        if (auto* line = dynamic_cast<CGDPLine*>(piece->GetNextCtrlPoint(pos))) lines.push_back(line);
+    return lines;
+}
+
+void GivePassingLinesOwnCopy(CGPattern* piece, CGDPPoint* point, const std::vector<CGDPLine*>& lines,
+                             const std::vector<CGPPrimitive*>& primitives) {
     CGStyle* style = piece ? piece->GetStyle() : nullptr;
     if (!style || !point) return;
     std::vector<CGDPLine*> passing;
-    for (POSITION pos = piece->GetFirstCtrlPointPosition(); pos;)
-        if (auto* line = dynamic_cast<CGDPLine*>(piece->GetNextCtrlPoint(pos)))
-            if (CGDCtrlPoint* node = line->FindNodeOfPoint(point); node && !node->m_nGrading) passing.push_back(line);
+    for (CGDPLine* line : lines)
+        if (CGDCtrlPoint* node = line->FindNodeOfPoint(point); node && !node->m_nGrading) passing.push_back(line);
     GiveOwnCopy(piece, style, point, passing, primitives,
                 [](CGPPrimitive* p, CGDPLine* line) { return p->UsesElement(line) != 0; },
                 [](CGLengthRecord* r, CGDPLine* line) { return r->RefersToElement(line) != 0; });

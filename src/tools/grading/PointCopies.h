@@ -30,7 +30,12 @@ void GiveOwnCopy(CGPattern* piece, CGStyle* style, CGDPPoint* q, const std::vect
     }
 }
 
-// The lines of the piece that merely pass through the point (nodes that are
-// no grading nodes) take a copy of it, and so do the listed primitives and the
+class CGDPLine;
+
+// The design lines of the piece.
+std::vector<CGDPLine*> PieceLines(const CGPattern* piece);
+// Of the lines, those that merely pass through the point (nodes that are no
+// grading nodes) take a copy of it, and so do the listed primitives and the
 // style's length records that rest on both such a line and the point.
-void GivePassingLinesOwnCopy(CGPattern* piece, CGDPPoint* point, const std::vector<CGPPrimitive*>& primitives);
+void GivePassingLinesOwnCopy(CGPattern* piece, CGDPPoint* point, const std::vector<CGDPLine*>& lines,
+                             const std::vector<CGPPrimitive*>& primitives);
