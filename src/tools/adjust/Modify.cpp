@@ -536,9 +536,17 @@ void CTModify::Draw(CDC* dc) {
         DrawSquareMark(m_PressPick.m_pPiece, dc, m_PressPick.m_pt.x, m_PressPick.m_pt.y, g_MarkColor1, 4);
     }
     if (style && m_nSegmentMode && style->GetBaseSizeIndex() < static_cast<int>(m_SegmentPolylines.size())) {
-        // The chosen run, as it was chosen in the base size.
-        DrawPointList(m_PressPick.m_pPiece, dc, m_SegmentPolylines[static_cast<std::size_t>(style->GetBaseSizeIndex())], 0,
+        // The chosen run, as it was chosen in the base size, with its points.
+        const int base = style->GetBaseSizeIndex();
+        DrawPointList(m_PressPick.m_pPiece, dc, m_SegmentPolylines[static_cast<std::size_t>(base)], 0,
                       2.0f + g_LineThickness, g_MarkColor1);
+        auto dot = [&](const CGDPPoint* p) {
+            if (p && base < p->GetPosCount())
+                DrawPointMark(m_PressPick.m_pPiece, dc, p->GetPos(base).x, p->GetPos(base).y, g_MarkColor1,
+                              g_PointDotSize, g_PointMarkSize2);
+        };
+        for (const CGDCtrlPoint* node : m_SegmentNodes) dot(node->m_pPoint);
+        for (const CGPCtrlPoint* cp : m_SegmentCtrlPoints) dot(cp->m_pPoint);
     }
     if (pick.m_nKind == PICK_PIECE_ELEMENT && pick.m_pHost && (pick.m_pHost->GetKind() & PK_MASK_BORDERS)) {
         DrawPointList(pick.m_pPiece, dc, pick.m_Line1.m_Polyline, 0, 2.0f + g_LineThickness, g_MarkColor1);
