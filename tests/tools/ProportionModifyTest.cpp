@@ -149,3 +149,32 @@ TEST_F(ProportionModifyTest, ShiftSwitchesTheSharedMode) {
     EXPECT_EQ(ProportionMode(), 0);
     m_modify.Cancel();
 }
+
+// The piece variant on an assistant line of a turned piece: a single click on
+// its top, a drag and a click carry both parts about the line's ends in the
+// piece's frame, in every size, and the line's own points take the result.
+TEST_F(ProportionModifyTest, AnAssistantLineOfATurnedPieceIsCarried) {
+    CGPattern* piece = Piece({{0, 0}, {10000, 0}, {10000, 6000}, {0, 6000}}, {40000, 0}, M_PI / 6);
+    CGAssistantCurve* curve =
+        PieceLine(piece, {{1000, 1000}, {3000, 3000}, {5000, 4000}, {7000, 3000}, {9000, 1000}},
+                  [](CPoint p, int, int s) { return CPoint(p.x + 100 * (s - 1), p.y); });
+    ShowOnly(1);
+    const std::vector<BYTE> before = Bytes();
+    Click(m_tool, PieceAt(piece, {5000, 4000}));
+    ASSERT_EQ(m_tool.HasWorkingCopies(), 1);
+    Move(m_tool, PieceAt(piece, {5000, 5500}));
+    Click(m_tool, PieceAt(piece, {5000, 5500}));
+    EXPECT_EQ(m_tool.HasWorkingCopies(), 0);
+    for (int s = 0; s < 3; ++s) {
+        const int dx = 100 * (s - 1);
+        const std::vector<CPoint> at = Positions(curve->GetLine(), s);
+        ExpectNearPoint(at[0], {1000 + dx, 1000}, "first, size " + std::to_string(s), 3);
+        ExpectNearPoint(at[1], {2880 + dx, 3840}, "second, size " + std::to_string(s), 3);
+        ExpectNearPoint(at[2], {5000 + dx, 5500}, "moved, size " + std::to_string(s), 3);
+        ExpectNearPoint(at[3], {7120 + dx, 3840}, "fourth, size " + std::to_string(s), 3);
+        ExpectNearPoint(at[4], {9000 + dx, 1000}, "last, size " + std::to_string(s), 3);
+    }
+    ASSERT_EQ(m_bytes.m_entries.size(), 1u);
+    EXPECT_EQ(m_bytes.m_entries.back(), before);
+    CheckModelInEverySize();
+}
