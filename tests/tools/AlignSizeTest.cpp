@@ -6,28 +6,19 @@
 
 #include "model/edit/SizeAlign.h"
 #include "model/kinds/GNotchBase.h"
-#include "tools/ToolViewHooks.h"
 #include "tools/grading/AlignSize.h"
 
 #include <set>
 
 namespace {
 
-std::set<UINT> g_keysDown;
-
 class AlignSize : public GradingToolTest<CTAlignSize> {
 protected:
     void SetUp() override {
         GradingToolTest<CTAlignSize>::SetUp();
-        g_keysDown.clear();
-        SetViewKeyQuery([](UINT vk) { return g_keysDown.count(vk) != 0; });
         // A piece whose third corner grows 300 right and 200 down a size.
         m_piece = Rect(CPoint(0, 0), 0.0);
         GradeShown(Corner(m_piece, 2), CPoint(300, 200));
-    }
-    void TearDown() override {
-        SetViewKeyQuery(nullptr);
-        GradingToolTest<CTAlignSize>::TearDown();
     }
     CPoint At(int corner) const { return PieceAt(m_piece, Corner(m_piece, corner)->GetPos(1)); }
 
@@ -46,7 +37,7 @@ TEST_F(AlignSize, AClickAlignsOnThePointInTheChosenAxes) {
         SCOPED_TRACE(testing::Message() << "x " << c.x << " y " << c.y << " keys " << c.keys.size());
         const std::vector<BYTE> before = Bytes();
         m_bytes.m_entries.clear();
-        g_keysDown = c.keys;
+        m_draft.m_keysDown = c.keys;
         const CPoint at = At(2);
         Click(m_tool, at);
         EXPECT_EQ(m_tool.m_nStep, 0);
@@ -106,9 +97,9 @@ TEST_F(AlignSize, RightClickRestoresTheSizes) {
     for (int s = 0; s < 3; ++s)
         for (int corner : {0, 2}) before.push_back(Corner(m_piece, corner)->GetPos(s));
     Click(m_tool, At(2));
-    g_keysDown = {'X'};
+    m_draft.m_keysDown = {'X'};
     Click(m_tool, At(0));
-    g_keysDown.clear();
+    m_draft.m_keysDown.clear();
     EXPECT_EQ(ShownOffset(Corner(m_piece, 2), 0).y, 0);
 
     const std::vector<BYTE> aligned = Bytes();

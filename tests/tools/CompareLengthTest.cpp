@@ -8,7 +8,6 @@
 #include "model/elements/GLengthRecord.h"
 #include "model/kinds/GNotchBase.h"
 #include "tools/ToolCatalog.h"
-#include "tools/ToolViewHooks.h"
 #include "tools/grading/CompareLength.h"
 #include "tools/grading/DistanceOfTwoPoints.h"
 #include "tools/grading/GradingTools.h"
@@ -349,15 +348,6 @@ TEST_F(CompareLength, RecordKeepsTheComparison) {
 // pending, and Shift there hands back; the window stays.
 TEST_F(CompareLength, ShiftSwapsTheMeasuringTools) {
     CTDistanceOfTwoPoints distance;
-    static CTKSTool* s_current = nullptr;
-    static int s_cursor = 0;
-    s_current = &m_tool;
-    SetToolHandOver([](CTKSTool* tool, int cursor) {
-        s_current->Deactivate();
-        s_current = tool;
-        s_current->Activate();
-        s_cursor = cursor;
-    });
     struct CHost : CTestToolHost {
         CTKSTool* m_pDistance = nullptr;
         CTKSTool* m_pCompare = nullptr;
@@ -369,23 +359,23 @@ TEST_F(CompareLength, ShiftSwapsTheMeasuringTools) {
     } host;
     host.m_pDistance = &distance;
     host.m_pCompare = &m_tool;
+    host.m_pCurrent = &m_tool;
     g_ToolHost = &host;
 
     Line({Point(CPoint(0, 0)), Point(CPoint(5000, 0))});
     Click(m_tool, CPoint(0, 0));
     ASSERT_EQ(m_tool.GetPartStep(), 1);
     m_tool.OnShiftDown();
-    EXPECT_EQ(s_current, &distance);
-    EXPECT_EQ(s_cursor, 853);
+    EXPECT_EQ(host.m_pCurrent, &distance);
+    EXPECT_EQ(host.m_nHandOverCursor, 853);
     EXPECT_EQ(m_tool.GetPartStep(), 0);
     distance.OnShiftUp();
     distance.OnShiftDown();
-    EXPECT_EQ(s_current, &m_tool);
-    EXPECT_EQ(s_cursor, 748);
+    EXPECT_EQ(host.m_pCurrent, &m_tool);
+    EXPECT_EQ(host.m_nHandOverCursor, 748);
     EXPECT_EQ(m_tool.GetMode(), CTCompareLength::MODE_NONE);
     m_tool.OnShiftUp();
 
-    SetToolHandOver(nullptr);
     g_ToolHost = &m_host;
 }
 
