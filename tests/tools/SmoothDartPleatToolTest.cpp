@@ -1,15 +1,16 @@
 // Truing a piece edge with its darts closed, on a piece of three graded sizes
 // turned 30 degrees: two V-darts on the bottom edge (found in either order),
-// the runs between them closed and opened again, the joint of a closed dart
-// dragged along its fold, nodes inserted, deleted and toggled, the range
-// taken further; one undo entry for the finish, and the ways out that leave
-// the style's bytes and the undo list alone.
+// a tapered dart and pleats, the runs between them closed and opened again,
+// the joint of a closed dart dragged along its fold, nodes inserted, deleted
+// and toggled, the range taken further; one undo entry for the finish, and the
+// ways out that leave the style's bytes and the undo list alone.
 #include "DraftFixture.h"
 
 #include "geometry/Distances.h"
 #include "model/elements/GSize.h"
 #include "model/kinds/GInnerDart.h"
 #include "model/kinds/GKnifePleat.h"
+#include "model/kinds/GTaperedDart.h"
 #include "model/kinds/GVDart.h"
 #include "model/piece/GBorder.h"
 #include "settings/CustomBar.h"
@@ -126,6 +127,21 @@ public:  // the case tables drive the fixture
         m_piece->AddToSize(-1, dart);
         return dart;
     }
+    // A knife pleat with lines P1→P2 and P3→P4; through the piece (its far
+    // side on the same border) unless it ends inside.
+    CGKnifePleat* KnifePleat(int endsInside, CGDPPoint* p1, CGDPPoint* p2, CGDPPoint* p3, CGDPPoint* p4) {
+        auto* pleat = new CGKnifePleat(m_piece, endsInside);
+        CPleatParams params;
+        params.firstBorder = m_border;
+        params.secondBorder = endsInside ? nullptr : m_border;
+        params.lineStart1 = p1;
+        params.lineEnd1 = p2;
+        params.lineStart2 = p3;
+        params.lineEnd2 = p4;
+        params.pleatLine = PieceLine(p1, p2);
+        pleat->SetParamsUniform(params, 0);
+        return pleat;
+    }
     CGPCurve* Border() const {
         CGPPrimitive* found = nullptr;
         m_style->GetPatternAt(0)->FindInSize(1, PK_BORDER, &found);
@@ -237,17 +253,8 @@ TEST_F(SmoothDartPleatTool, EachDartOrPleatOpeningIsOneRun) {
             dart->SetParams(CVDartParams{m_border, a, b, tip, PieceLine(a, tip), 1500});
             item = dart;
         } else {
-            auto* pleat = new CGKnifePleat(m_piece, c.endsInside);
-            CPleatParams params;
-            params.firstBorder = m_border;
-            params.secondBorder = c.endsInside ? nullptr : m_border;
-            params.lineStart1 = m_points[1];
-            params.lineEnd1 = c.endsInside ? Point({4000, 5000}) : m_points[6];
-            params.lineStart2 = m_points[2];
-            params.lineEnd2 = c.endsInside ? Point({5000, 5000}) : m_points[5];
-            params.pleatLine = PieceLine(params.lineStart1, params.lineEnd1);
-            pleat->SetParamsUniform(params, 0);
-            item = pleat;
+            item = c.endsInside ? KnifePleat(1, m_points[1], Point({4000, 5000}), m_points[2], Point({5000, 5000}))
+                                : KnifePleat(0, m_points[1], m_points[6], m_points[2], m_points[5]);
         }
         m_piece->AddPrimitive(item);
         m_piece->AddToSize(-1, item);
@@ -269,6 +276,50 @@ TEST_F(SmoothDartPleatTool, EachDartOrPleatOpeningIsOneRun) {
                       NodePoints(run.m_pFirstFold).front()->GetPos(1));
         }
         m_tool.RemoveOrphans();
+    }
+}
+
+// Each kind folds shut where its legs meet: the run after it starts where the
+// run before it ends, in every size, and opening puts it back.
+TEST_F(SmoothDartPleatTool, EachKindClosesAndOpensAgain) {
+    const char* kinds[] = {"tapered dart", "knife pleat ending inside"};
+    for (const char* kind : kinds) {
+        SCOPED_TRACE(kind);
+        Again();
+        Build({{{0, 0}},
+               {{8000, 0}, CPT_OPENING_FIRST},
+               {{10000, 0}, CPT_OPENING_SECOND},
+               {{20000, 0}, CPT_CORNER, 500},
+               {{20000, 10000}, CPT_CORNER, 500},
+               {{0, 10000}}});
+        CGPPrimitive* item = nullptr;
+        if (std::string(kind) == "tapered dart") {
+            CGDPPoint *waist = Point({8600, 3000}), *tip = Point({9000, 8000});
+            auto* dart = new CGTaperedDart(m_piece);
+            dart->SetParams(CTaperedDartParams{m_border, m_points[1], m_points[2], waist, tip,
+                                               PieceLine(m_points[1], waist), PieceLine(waist, tip), 1000, 500});
+            item = dart;
+        } else {
+            item = KnifePleat(1, m_points[1], Point({8000, 5000}), m_points[2], Point({10000, 5000}));
+        }
+        m_piece->AddPrimitive(item);
+        m_piece->AddToSize(-1, item);
+        m_tool.SetPiece(m_piece, 1);
+        m_tool.BeginSmoothing({item});
+        ASSERT_EQ(m_tool.m_Runs.size(), 2u);
+        const std::vector<CGDPPoint*> before = NodePoints(m_tool.m_Runs[0].m_pWorkingLine);
+        const std::vector<CGDPPoint*> after = NodePoints(m_tool.m_Runs[1].m_pWorkingLine);
+        for (int s = 0; s < 3; ++s) {
+            EXPECT_LE(Dist(after.front()->GetPos(s), before.back()->GetPos(s)), 1.5) << s;
+            EXPECT_NEAR(Dist(after.front()->GetPos(s), after.back()->GetPos(s)),
+                        Dist(m_points[2]->GetPos(s), m_points[3]->GetPos(s)), 1.5) << s;
+        }
+        m_tool.CloseRuns(m_tool.m_Runs, 0);
+        for (int s = 0; s < 3; ++s) {
+            EXPECT_LE(Dist(after.front()->GetPos(s), m_points[2]->GetPos(s)), 1.5) << s;
+            EXPECT_LE(Dist(after.back()->GetPos(s), m_points[3]->GetPos(s)), 1.5) << s;
+        }
+        m_tool.Cancel();
     }
 }
 
