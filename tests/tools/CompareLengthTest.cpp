@@ -413,6 +413,44 @@ TEST_F(CompareLength, RecordingMakesPointsOfCrossings) {
     SetLengthRecordEditor(nullptr);
 }
 
+// On a piece, a border section ending where a line of the piece crosses it:
+// the crossing becomes a hidden piece point, a control point of the border
+// and a node of the line; the record names the border and both points.
+TEST_F(CompareLength, RecordingAPieceCrossingInsertsAControlPoint) {
+    CGPattern* piece = Piece({{0, 0}, {4000, 0}, {4000, 2000}, {0, 2000}}, CPoint(0, 0), 0.0, 100);
+    auto* border = static_cast<CGPCurve*>(piece->GetPrimitiveAt(0));
+    CGAssistantCurve* curve = AddPieceLine(piece, {{{1500, -1000}}, {{1500, 1000}}});
+    for (int s = 0; s < 3; ++s) curve->Rebuild(s);
+    CGDPLine* crossing = curve->GetLine();
+    CGPCtrlPoint* corner = border->GetCtrlPointByIndex(0);
+    CLengthEnds ends;
+    ends[0] = CLengthEndRef{nullptr, corner};
+    ends[1] = CLengthEndRef{nullptr, nullptr, crossing, nullptr, CLengthEndRef::END_CROSSING, 1};
+    Comparison().Clear(m_style);
+    Comparison().AddPiece(0, border, ends);
+    const int points = piece->GetCtrlPointCount();
+
+    ASSERT_TRUE(Comparison().RecordToStyle());
+    ASSERT_EQ(border->GetCtrlPointCount(), 5);
+    CGPCtrlPoint* made = border->GetCtrlPointByIndex(1);
+    EXPECT_EQ(made->m_nType, CPT_CURVE);
+    for (int s = 0; s < 3; ++s) EXPECT_EQ(made->m_pPoint->GetPos(s), CPoint(1500, 0)) << s;
+    EXPECT_EQ(made->m_pPoint->GetOwnerPattern(), piece);
+    EXPECT_EQ(made->m_pPoint->IsVisible(), 0);
+    EXPECT_EQ(piece->GetCtrlPointCount(), points + 1);
+    EXPECT_EQ(LinePoints(crossing), (std::vector<CGDPPoint*>{LinePoints(crossing)[0], made->m_pPoint,
+                                                            LinePoints(crossing)[2]}));
+    CGLengthItemList items;
+    m_style->GetLengthRecordAt(0)->GetItems(&items);
+    ASSERT_EQ(items.GetCount(), 1);
+    EXPECT_EQ(items.GetHead()->GetCurve(), border);
+    EXPECT_EQ(items.GetHead()->GetStart(), corner->m_pPoint);
+    EXPECT_EQ(items.GetHead()->GetEnd(), made->m_pPoint);
+    // The window keeps measuring the crossing in every size.
+    EXPECT_EQ(Comparison().Plus().m_Ends[0][1].m_nType, CLengthEndRef::END_CROSSING);
+    EXPECT_NEAR(Table()[2].m_Items[0], 1500, 2);
+}
+
 // An arc keeps its bow: a crossing on a segment that starts at an arc node
 // adds an arc node half-way on to the segment's end; one on a segment that
 // ends at an arc node adds one half-way back to the segment's start.
