@@ -766,6 +766,83 @@ TEST_F(SeamExchange, VDartsMoveTheirLegsOntoTheCutLine) {
     EXPECT_EQ(Bytes(), before);
 }
 
+// A tapered dart follows alike: its mouth points move to where its carried
+// legs met the old cut outline, and a second exchange swaps it back.
+TEST_F(SeamExchange, TaperedDartsFollowTheExchange) {
+    CGPattern* piece = Piece({{1000, 1000}, {2500, 1000}, {3500, 1000}, {5000, 1000}, {5000, 4000}, {1000, 4000}},
+                             CPoint(0, 0), 0.0, 200);
+    CGPCurve* border = BorderOf(piece);
+    GiveSeam(border, 1000, 1000);
+    const std::vector<CGPCtrlPoint*> corners = CurveCtrlPoints(border);
+    auto point = [&](CPoint at) {
+        auto* p = new CGDPPoint(piece, 0, 1);
+        p->SetPos(-1, at.x, at.y);
+        piece->AddCtrlPoint(p);
+        return p;
+    };
+    auto line = [&](CGDPPoint* a, CGDPPoint* b) {
+        auto* l = new CGDPLine(piece, 0, 1);
+        CGDCtrlPointList nodes;
+        for (CGDPPoint* at : {a, b}) {
+            auto* node = new CGDCtrlPoint();
+            node->m_pPoint = at;
+            nodes.AddTail(node);
+        }
+        l->SetNodes(nodes);
+        piece->AddCtrlPoint(l);
+        return l;
+    };
+    CGDPPoint* waist = point({2700, 2000});
+    CGDPPoint* tip = point({3000, 3000});
+    CTaperedDartParams params{border, corners[1]->m_pPoint, corners[2]->m_pPoint, waist, tip,
+                              line(corners[1]->m_pPoint, waist), line(waist, tip), 300, 200};
+    auto* dart = new CGTaperedDart(piece);
+    dart->SetParams(params);
+    piece->AddPrimitive(dart);
+    piece->AddToSize(-1, dart);
+    piece->MarkChanged(-1);
+    CGTaperedDartShape oldCut[3];
+    for (int s = 0; s < 3; ++s) {
+        oldCut[s] = dart->GetSizeCutShape(s);
+        ASSERT_FALSE(oldCut[s].l1.IsEmpty());
+    }
+    const std::vector<BYTE> before = Bytes();
+
+    Exchange(piece);
+    const auto copies = ItemsOf<CGTaperedDart>(piece, PK_DART);
+    const auto partners = ItemsOf<CGSeamLineTaperedDart>(piece, PK_SEAM_LINE_DART);
+    ASSERT_EQ(copies.size(), 1u);
+    ASSERT_EQ(partners.size(), 1u);
+    EXPECT_EQ(partners[0]->GetSource(), copies[0]);
+    EXPECT_EQ(copies[0]->GetSeamLinePartner(), partners[0]);
+    CTaperedDartParams fitted, kept;
+    copies[0]->GetParams(&fitted);
+    partners[0]->GetParams(&kept);
+    EXPECT_EQ(fitted.border, BorderOf(piece));
+    EXPECT_EQ(kept.mouthStart, params.mouthStart);
+    EXPECT_EQ(kept.upperLine, params.upperLine);
+    EXPECT_NE(BorderOf(piece)->FindCtrlPointByPoint(fitted.mouthStart), nullptr);
+    EXPECT_EQ(fitted.tipDrillDistance, 300);
+    for (int s = 0; s < 3; ++s) {
+        SCOPED_TRACE(s);
+        EXPECT_EQ(fitted.mouthStart->GetPos(s), oldCut[s].p1);
+        EXPECT_EQ(fitted.mouthEnd->GetPos(s), oldCut[s].p2);
+        EXPECT_EQ(fitted.tipPoint->GetPos(s), tip->GetPos(s));
+    }
+
+    Exchange(piece);
+    const auto back = ItemsOf<CGTaperedDart>(piece, PK_DART);
+    ASSERT_EQ(back.size(), 1u);
+    CTaperedDartParams again;
+    back[0]->GetParams(&again);
+    EXPECT_EQ(again.mouthStart, params.mouthStart);
+    EXPECT_EQ(again.lowerLine, params.lowerLine);
+    EXPECT_EQ(back[0]->GetSeamLinePartner()->GetExchangeFlag(), 1);
+    ASSERT_TRUE(m_bytes.RollBack());
+    ASSERT_TRUE(m_bytes.RollBack());
+    EXPECT_EQ(Bytes(), before);
+}
+
 TEST_F(SeamExchange, APleatOnTheBorderHoldsTheExchangeBack) {
     // Pleats do not follow the exchange: deleting the old border would take
     // them along, so the piece stays as it is.
