@@ -693,6 +693,7 @@ TEST_F(SeamExchange, VDartsMoveTheirLegsOntoTheCutLine) {
     CVDartParams oldParams;
     dart->GetParams(&oldParams);
     const std::vector<BYTE> before = Bytes();
+    const std::vector<CPoint> oldOutline = SeamOutline(border, 1);
 
     Exchange(piece);
 
@@ -703,6 +704,9 @@ TEST_F(SeamExchange, VDartsMoveTheirLegsOntoTheCutLine) {
     ASSERT_EQ(copies.size(), 1u);
     ASSERT_EQ(partners.size(), 1u);
     CGVDart* copy = copies[0];
+    // The new border with the dart folded in runs on the old cut outline.
+    cut->EnsureRebuilt(1);
+    EXPECT_LE(FarthestFromRing(cut->PolylineRef(1), oldOutline), 20.0);
     EXPECT_EQ(copy->GetSeamLinePartner(), partners[0]);
     EXPECT_EQ(partners[0]->GetSource(), copy);
     EXPECT_EQ(partners[0]->GetExchangeFlag(), 0);
