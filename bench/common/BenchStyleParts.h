@@ -10,6 +10,7 @@
 #include "model/piece/GPattern.h"
 #include "model/piece/GSeamAllowance.h"
 #include "model/elements/GStyle.h"
+#include "model/kinds/GVDart.h"
 
 #include <cmath>
 
@@ -43,6 +44,18 @@ template <class Owner>
 CGDPLine* BenchLine(Owner* owner, CGDPPoint* a, CGDPPoint* b, CGDPPoint* c) {
     CGDPPoint* const points[] = {a, b, c};
     return BenchNodeLine(owner, points, NODE_CURVE);
+}
+
+// A V-dart on two leg points of the border, its dart line straight from the
+// leg start to the apex, in every size.
+inline CGVDart* BenchVDart(CGPCurve* border, CGDPPoint* legStart, CGDPPoint* legEnd, CGDPPoint* apex) {
+    CGPattern* piece = border->GetPattern();
+    CGDPPoint* const ends[] = {legStart, apex};
+    auto* dart = new CGVDart(piece);
+    dart->SetParams(CVDartParams{border, legStart, legEnd, apex, BenchNodeLine(piece, ends, NODE_CORNER), 1500});
+    piece->AddPrimitive(dart);
+    piece->AddToSize(-1, dart);
+    return dart;
 }
 
 // A new piece of the style whose border is a wavy closed outline of n points

@@ -11,6 +11,7 @@
 #include "model/elements/GDPLine.h"
 #include "model/elements/GDPPoint.h"
 #include "model/kinds/GNotchBase.h"
+#include "model/kinds/GVDart.h"
 #include "model/piece/GPattern.h"
 #include "tools/cutting/ContourSearch.h"
 #include "tools/cutting/PieceBuilder.h"
@@ -169,7 +170,7 @@ public:
 };
 
 // A style of 20 sizes with one piece: a 300-point border, a seam allowance
-// on every fifth point, and 20 notches spread along it.
+// on every fifth point, 20 notches spread along it and two V darts.
 struct CExchangeBenchStyle {
     static constexpr int kSizes = 20;
     CExchangeBenchStyle() {
@@ -195,6 +196,30 @@ struct CExchangeBenchStyle {
             a.depth = 500;
             notch->SetNotchAttributes(a);
         }
+        // Two V darts whose legs leave the border at neighbouring points,
+        // their apexes 15 % of the way in.
+        for (int at : {45, 195}) {
+            CGDPPoint* legs[2] = {points.GetAt(points.FindIndex(at))->m_pPoint,
+                                  points.GetAt(points.FindIndex(at + 1))->m_pPoint};
+            auto* apex = new CGDPPoint(piece, 0, 0);
+            for (int s = 0; s < kSizes; ++s) {
+                const CPoint p = legs[0]->GetPos(s), q = legs[1]->GetPos(s);
+                apex->SetPos(s, static_cast<int>(0.425 * (p.x + q.x)), static_cast<int>(0.425 * (p.y + q.y)));
+            }
+            piece->AddCtrlPoint(apex);
+            auto* line = new CGDPLine(piece, 0, 1);
+            CGDCtrlPointList nodes;
+            for (CGDPPoint* node : {legs[0], apex}) {
+                nodes.AddTail(new CGDCtrlPoint());
+                nodes.GetTail()->m_pPoint = node;
+            }
+            line->SetNodes(nodes);
+            piece->AddCtrlPoint(line);
+            auto* dart = new CGVDart(piece);
+            dart->SetParams(CVDartParams{border, legs[0], legs[1], apex, line, 500});
+            piece->AddPrimitive(dart);
+            piece->AddToSize(-1, dart);
+        }
         piece->MarkChanged(-1);
     }
     ~CExchangeBenchStyle() {
@@ -218,7 +243,7 @@ int PrimitivesOfKind(const CGPattern* piece, int kind) {
 }
 
 void BM_FirstSeamExchangeOf300PointBorder(benchmark::State& state) {
-    int notches = 0;
+    int notches = 0, darts = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto bench = std::make_unique<CExchangeBenchStyle>();
@@ -228,10 +253,12 @@ void BM_FirstSeamExchangeOf300PointBorder(benchmark::State& state) {
         exchange.ExchangePiece(bench->piece);
         state.PauseTiming();
         notches = PrimitivesOfKind(bench->piece, PK_NOTCH);
+        darts = PrimitivesOfKind(bench->piece, PK_DART);
         bench.reset();
         state.ResumeTiming();
     }
     state.counters["notches on the cut line"] = notches;
+    state.counters["darts on the cut line"] = darts;
 }
 BENCHMARK(BM_FirstSeamExchangeOf300PointBorder)->Unit(benchmark::kMillisecond);
 

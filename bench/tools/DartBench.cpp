@@ -1,7 +1,12 @@
 // One edit of the partial dart transfer dialog (target under 5 ms): three
 // dart elements cut from a 2,000-point outline line are copied and turned to
-// a new target point, as every keystroke in the dialog does.
+// a new target point, as every keystroke in the dialog does. And smoothing
+// with darts closed (below).
 #include "common/BenchToolStyle.h"
+#include "model/elements/GSize.h"
+#include "model/kinds/GVDart.h"
+#include "model/piece/GBorder.h"
+#include "tools/darts/SmoothDartPleat.h"
 #include "tools/darts/TransferDart.h"
 
 #include <benchmark/benchmark.h>
@@ -74,5 +79,136 @@ void BM_TransferDartDialogEdit(benchmark::State& state) {
     state.counters["elements"] = static_cast<double>(tool.m_Elements.size());
 }
 BENCHMARK(BM_TransferDartDialogEdit)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+// Smoothing with darts closed (a move under 5 ms): a piece whose 1,000-point
+// border carries six V-darts along its bottom edge, in 20 sizes. One step
+// opens or closes all runs (CloseRuns); a drag of a closed dart's joint moves
+// the four points on it along the fold and rebuilds the working lines' base
+// size, as the picture after every mouse move needs.
+namespace {
+
+constexpr int kBorderPoints = 1000;
+constexpr int kDarts = 6;
+constexpr int kSmoothSizes = 20;
+constexpr int kDartSpan = 20;
+
+struct CDartedPiece {
+    CGPattern* piece = nullptr;
+    std::vector<CGPPrimitive*> darts;
+};
+
+CGDPPoint* PiecePoint(CGPattern* piece, CPoint at, int sizes) {
+    auto* p = new CGDPPoint(piece, 0, 0);
+    for (int s = 0; s < sizes; ++s) p->SetPos(s, at.x + 30 * (s - sizes / 2), at.y);
+    piece->AddCtrlPoint(p);
+    return p;
+}
+
+// The bottom edge from (0, 0) to (1,000 mm, 0) in curve points, the darts'
+// legs about 20 mm apart at even spaces, then three corners round the top.
+CDartedPiece DartedPiece(CGStyle* style) {
+    CDartedPiece out;
+    const int sizes = style->GetSizeCount();
+    out.piece = new CGPattern(style);
+    style->AddPattern(out.piece);
+    auto* border = new CGBorder(out.piece);
+    out.piece->AddPrimitive(border);
+    out.piece->AddToSize(-1, border);
+    auto add = [&](CPoint at, int type) {
+        auto* c = new CGPCtrlPoint(border);
+        c->m_nType = type;
+        c->m_pPoint = PiecePoint(out.piece, at, sizes);
+        border->AddCtrlPointTail(c, 0);
+        return c->m_pPoint;
+    };
+    // Positions along the edge: each dart takes kDartSpan + 1 of them for two points.
+    const int edge = kBorderPoints - 3 + kDarts * (kDartSpan - 1);
+    const int every = edge / (kDarts + 1);
+    add({0, 0}, CPT_CORNER);
+    for (int i = 1; i < edge; ++i) {
+        const int x = static_cast<int>(100000LL * i / edge);
+        // A gentle wave, so that the runs are curves.
+        const int y = static_cast<int>(std::lround(300.0 * std::sin(i * 0.05)));
+        if (i % every == 0 && i / every <= kDarts) {
+            // The dart takes the place of the next 20 edge points (2 mm apart).
+            const int x2 = static_cast<int>(100000LL * (i + kDartSpan) / edge);
+            CGDPPoint* a = add({x, y}, CPT_OPENING_FIRST);
+            CGDPPoint* b = add({x2, y}, CPT_OPENING_SECOND);
+            CGDPPoint* tip = PiecePoint(out.piece, {(x + x2) / 2, 12000}, sizes);
+            out.darts.push_back(BenchVDart(border, a, b, tip));
+            i += kDartSpan;
+            continue;
+        }
+        add({x, y}, CPT_CURVE);
+    }
+    add({102000, 0}, CPT_CORNER);
+    add({102000, 50000}, CPT_CORNER);
+    add({0, 50000}, CPT_CORNER);
+    border->SetModified(-1);
+    out.piece->SetPlacement(1, CPoint(0, 0), CPoint(0, 0), 0.0);
+    return out;
+}
+
+void BM_SmoothingCloseRuns(benchmark::State& state) {
+    CSizesBenchStyle bench(kSmoothSizes);
+    const CDartedPiece piece = DartedPiece(bench.style);
+    CTSmoothDartPleat tool;
+    tool.SetPiece(piece.piece, bench.style->GetBaseSizeIndex());
+    tool.BeginSmoothing(piece.darts);
+    if (tool.m_Runs.size() != kDarts + 1) {
+        state.SkipWithError("the darts did not fold");
+        return;
+    }
+    int close = 0;
+    for (auto _ : state) {
+        tool.CloseRuns(tool.m_Runs, close);
+        close = 1 - close;
+    }
+    state.counters["runs"] = static_cast<double>(tool.m_Runs.size());
+    state.counters["border points"] = static_cast<double>(tool.m_pBorder->GetCtrlPointCount());
+    tool.Reset();
+}
+BENCHMARK(BM_SmoothingCloseRuns)->Unit(benchmark::kMillisecond);
+
+void BM_SmoothingJointDrag(benchmark::State& state) {
+    CSizesBenchStyle bench(kSmoothSizes);
+    const CDartedPiece piece = DartedPiece(bench.style);
+    const int base = bench.style->GetBaseSizeIndex();
+    // Picked and dragged in the base size: every size moves along.
+    for (int s = 0; s < kSmoothSizes; ++s) bench.style->GetSize(s)->SetShown(s == base);
+    CTSmoothDartPleat tool;
+    tool.SetPiece(piece.piece, base);
+    tool.BeginSmoothing(piece.darts);
+    if (tool.m_Runs.size() != kDarts + 1) {
+        state.SkipWithError("the darts did not fold");
+        return;
+    }
+    // The joint of the middle dart, picked on the run before it.
+    const size_t r = kDarts / 2;
+    CGDPLine* line = tool.m_Runs[r].m_pWorkingLine;
+    CGDCtrlPointList nodes;
+    line->GetNodes(&nodes);
+    CGDPPoint* joint = nodes.GetTail()->m_pPoint;
+    tool.OnLButtonDown(0, piece.piece->PatternToScreen(joint->GetPos(base).x, joint->GetPos(base).y));
+    if (tool.m_DragPoints.size() != 4) {
+        state.SkipWithError("the joint was not picked");
+        return;
+    }
+    const CPoint start = joint->GetPos(base);
+    int i = 0;
+    for (auto _ : state) {
+        const CPoint at(start.x + 40 * (i % 25), start.y + 200 * (i % 25));
+        ++i;
+        tool.OnMouseMove(0, piece.piece->PatternToScreen(at.x, at.y));
+        CPointList polyline;
+        for (const CFoldRun& run : tool.m_Runs) run.m_pWorkingLine->BuildSizePolyline(base, &polyline);
+        benchmark::DoNotOptimize(polyline.GetCount());
+    }
+    state.counters["drag points"] = static_cast<double>(tool.m_DragPoints.size());
+    tool.Reset();
+}
+BENCHMARK(BM_SmoothingJointDrag)->Unit(benchmark::kMillisecond);
 
 }  // namespace

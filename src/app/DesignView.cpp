@@ -25,7 +25,6 @@
 #include "template/TplStyle.h"
 #include "settings/Settings.h"
 #include "tools/ToolCatalog.h"
-#include "tools/ToolViewHooks.h"
 #include "tools/cutting/Scissors.h"
 #include "tools/drafting/RefLine.h"
 #include "app/ToolCursors.h"
@@ -86,12 +85,6 @@ CDesignView::CDesignView(CShellDocument* doc, QWidget* parent) : QOpenGLWidget(p
     g_DesignView = this;
     g_ToolHost = this;
     g_ZoomHost = this;
-    // A tool that gives the user another one (Shift between the measuring
-    // tools) makes it current; the command stays checked.
-    SetToolHandOver([](CTKSTool* tool, int cursorId) {
-        if (g_DesignView) g_DesignView->SwitchTool(tool, g_DesignView->GetCurToolCmd(), cursorId, false, false);
-    });
-    SetViewKeyQuery([](UINT vk) { return g_DesignView && g_DesignView->IsKeyDown(vk); });
     // The tools' dialogs open beside the cursor within the view.
     SetCursorDialogBounds([this] {
         const QPoint topLeft = mapToGlobal(QPoint(0, 0));
@@ -124,8 +117,6 @@ CDesignView::~CDesignView() {
     }
     if (g_ToolHost == this) {
         g_ToolHost = nullptr;
-        SetToolHandOver(nullptr);
-        SetViewKeyQuery(nullptr);
     }
     if (g_ZoomHost == this) g_ZoomHost = nullptr;
     if (g_DesignView == this) {
@@ -189,6 +180,21 @@ void CDesignView::SwitchTool(CTKSTool* tool, UINT storedId, int cursorId, bool a
     m_nCurToolCmd = storedId;
     SetToolCursor(cursorId);
     if (redraw) RedrawAll();
+    if (m_fnStateChanged) m_fnStateChanged();
+}
+
+void CDesignView::HandOverTo(CTKSTool* tool, int cursorId) {
+    if (!tool) return;
+    CTKSTool* old = m_pCurTool;
+    // Current first: a tool that hands over again while it stops finds
+    // itself no longer current.
+    m_pCurTool = tool;
+    if (old && old != tool) old->Deactivate();
+    tool->Deactivate();
+    tool->Activate();
+    SetToolCursor(cursorId);
+    tool->OnMouseMove(0, GetCursorPos());
+    InvalidateView();
     if (m_fnStateChanged) m_fnStateChanged();
 }
 

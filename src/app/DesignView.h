@@ -121,6 +121,7 @@ public:
     void DisengageZoom() override;
     void ShowPrompt(UINT id) override;
     CPoint GetCursorPos() const override;
+    void HandOverTo(CTKSTool* tool, int cursorId) override;
     bool GetViewScreenRect(CRect* rect) const override;
     void InvalidateView() override;
     void InvalidateToolGraphics() override;
@@ -160,7 +161,7 @@ public:
     void OnKeyDown(UINT vk, UINT repeat, UINT flags);
     void OnKeyUp(UINT vk, UINT repeat, UINT flags);
     // Whether the view has seen the key go down and not up.
-    bool IsKeyDown(UINT vk) const { return m_keysDown.count(vk) != 0; }
+    bool IsKeyDown(UINT vk) const override { return m_keysDown.count(vk) != 0; }
 
     bool IsZoomEngaged() const { return m_bZoomEngaged; }
     bool IsSpaceHeld() const { return m_bSpaceHeld; }

@@ -151,6 +151,7 @@ CMainFrame::~CMainFrame() {
     m_pPieceListBar = nullptr;
     if (GetCompareLengthWindow() == m_pCompareLength.get()) SetCompareLengthWindow(nullptr);
     m_pCompareLength.reset();
+    SetLengthRecordEditor(nullptr);
     if (g_MainFrame == this) g_MainFrame = nullptr;
 }
 
@@ -234,6 +235,8 @@ void CMainFrame::LoadLanguageLibrary() {
     if (GetCompareLengthWindow() == m_pCompareLength.get()) SetCompareLengthWindow(nullptr);
     m_pCompareLength = MakeCompareLengthWindow();
     if (m_pCompareLength) SetCompareLengthWindow(m_pCompareLength.get());
+    // A recording with more to name opens the size variables.
+    SetLengthRecordEditor([this](CGStyle*) { OnSizeVariables(); });
     if (m_pPieceDataDlg && m_pPieceListHost) {
         m_pPieceDataDlg->OnCancel();
         m_pPieceDataDlg = std::make_unique<CPatternDataDlg>(m_pPieceListHost.get());

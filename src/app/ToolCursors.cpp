@@ -157,6 +157,10 @@ void DrawGlyph(QPainter& p, int id) {
         p.drawArc(QRectF(18, 10, 12, 12), 0, 90 * 16);
         p.drawPolyline(QPolygonF({{30, 13}, {30, 16}, {27, 16}}));
         break;
+    case 850:  // smoothing with darts closed: a closed dart's legs under one smooth edge
+        p.drawPolyline(QPolygonF({{16, 30}, {22, 20}, {28, 30}}));
+        p.drawArc(QRectF(12, 14, 20, 12), 0, 180 * 16);
+        break;
     case 869:  // join pieces: two pieces meeting along an edge
     case 888:  // join pieces keeping the join line: the edge drawn across
         p.drawRect(QRectF(12, 16, 10, 14));

@@ -70,6 +70,14 @@ public:
     virtual CTKSTool* GetToolByClass(std::string_view) const { return nullptr; }
     // The view's current tool; null when there is none.
     virtual CTKSTool* GetCurrentTool() const { return nullptr; }
+    // Another tool takes the input: the current tool (when it is another)
+    // stops, the tool starts afresh (deactivated, activated), becomes current
+    // with its cursor while the remembered command stays (its button stays
+    // checked), and gets a mouse move where the cursor rests.
+    virtual void HandOverTo(CTKSTool* /*tool*/, int /*cursorId*/) {}
+    // Whether the view has seen the virtual key go down and not up (a tool
+    // reads held keys at a click).
+    virtual bool IsKeyDown(UINT) const { return false; }
     // Shows the floating tool panel with its top-left corner at a view point
     // and gives it the mouse; the view has none while the panel's list is empty.
     virtual void ShowToolPanel(CPoint) {}

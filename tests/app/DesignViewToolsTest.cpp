@@ -20,6 +20,8 @@
 #include "settings/Settings.h"
 #include "tools/ToolCatalog.h"
 #include "tools/curves/Curve.h"
+#include "tools/darts/SmoothDartPleat.h"
+#include "tools/darts/TransferDart.h"
 #include "tools/drafting/IPen.h"
 #include "tools/drafting/RefLine.h"
 #include "model/elements/GDPRefLine.h"
@@ -60,6 +62,21 @@ public:
     }
 };
 
+// A tool the smoothing tool's Shift hands the input to, standing in for the
+// close-dart tool: it counts what the view does to it.
+class CCloseDartStandIn : public CTKSTool {
+public:
+    void Activate() override {
+        ++s_nActivated;
+        CTKSTool::Activate();
+    }
+    int OnMouseMove(UINT, CPoint) override {
+        ++s_nMoves;
+        return 0;
+    }
+    static inline int s_nActivated = 0, s_nMoves = 0;
+};
+
 // The program's tool families, for one test: the catalog is shared.
 struct CFamilies {
     CFamilies() {
@@ -67,10 +84,13 @@ struct CFamilies {
         RegisterCurveTools();
         RegisterEditingTools();
         RegisterPieceOpTools();
+        RegisterDartTools();
+        GetToolCatalog().RegisterClassTool(CTSmoothDartPleat::kCloseDartClass, MakeTool<CCloseDartStandIn>);
     }
     ~CFamilies() {
         for (const CToolCommand& row : GetToolCatalog().Commands())
             if (row.OwnsTool()) GetToolCatalog().SetFactory(row.m_nId, nullptr);
+        GetToolCatalog().RegisterClassTool(CTSmoothDartPleat::kCloseDartClass, nullptr);
     }
 };
 
@@ -281,6 +301,22 @@ TEST_F(DesignViewTools, ReplacingTheStyleLetsGoOfAHeldReferenceLine) {
     View().OnLButtonUp(0, CPoint(300, 300));
     View().repaint();
     g_ShowReferenceLines = shown;
+}
+
+// Shift in the smoothing tool with nothing chosen hands the input to the
+// close-dart tool: it starts afresh, becomes current and gets a mouse move,
+// while the smoothing command stays the checked one.
+TEST_F(DesignViewTools, AToolHandsTheInputOverAndItsCommandStaysChecked) {
+    ASSERT_TRUE(View().OnToolCommand(ID_TOOL_SMOOTH_DART_PLEAT));
+    ASSERT_NE(dynamic_cast<CTSmoothDartPleat*>(View().GetCurrentTool()), nullptr);
+    CCloseDartStandIn::s_nActivated = CCloseDartStandIn::s_nMoves = 0;
+    Key(Qt::Key_Shift, true);
+    Key(Qt::Key_Shift, false);
+    EXPECT_NE(dynamic_cast<CCloseDartStandIn*>(View().GetCurrentTool()), nullptr);
+    EXPECT_EQ(CCloseDartStandIn::s_nActivated, 1);
+    EXPECT_GE(CCloseDartStandIn::s_nMoves, 1);
+    EXPECT_EQ(View().GetCurToolCmd(), ID_TOOL_SMOOTH_DART_PLEAT);
+    EXPECT_TRUE(View().IsToolCommandChecked(ID_TOOL_SMOOTH_DART_PLEAT));
 }
 
 TEST_F(DesignViewTools, TwoSpotClicksJoinTwoPieces) {

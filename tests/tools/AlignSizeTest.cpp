@@ -5,29 +5,24 @@
 #include "GradingFixture.h"
 
 #include "model/edit/SizeAlign.h"
+#include "model/kinds/GButtonHole.h"
 #include "model/kinds/GNotchBase.h"
-#include "tools/ToolViewHooks.h"
+#include "model/piece/GSeamAllowance.h"
+#include "tools/cutting/SeamToBorder.h"
 #include "tools/grading/AlignSize.h"
+#include "tools/grading/PieceItemPoints.h"
 
 #include <set>
 
 namespace {
 
-std::set<UINT> g_keysDown;
-
 class AlignSize : public GradingToolTest<CTAlignSize> {
 protected:
     void SetUp() override {
         GradingToolTest<CTAlignSize>::SetUp();
-        g_keysDown.clear();
-        SetViewKeyQuery([](UINT vk) { return g_keysDown.count(vk) != 0; });
         // A piece whose third corner grows 300 right and 200 down a size.
         m_piece = Rect(CPoint(0, 0), 0.0);
         GradeShown(Corner(m_piece, 2), CPoint(300, 200));
-    }
-    void TearDown() override {
-        SetViewKeyQuery(nullptr);
-        GradingToolTest<CTAlignSize>::TearDown();
     }
     CPoint At(int corner) const { return PieceAt(m_piece, Corner(m_piece, corner)->GetPos(1)); }
 
@@ -46,7 +41,7 @@ TEST_F(AlignSize, AClickAlignsOnThePointInTheChosenAxes) {
         SCOPED_TRACE(testing::Message() << "x " << c.x << " y " << c.y << " keys " << c.keys.size());
         const std::vector<BYTE> before = Bytes();
         m_bytes.m_entries.clear();
-        g_keysDown = c.keys;
+        m_draft.m_keysDown = c.keys;
         const CPoint at = At(2);
         Click(m_tool, at);
         EXPECT_EQ(m_tool.m_nStep, 0);
@@ -106,9 +101,9 @@ TEST_F(AlignSize, RightClickRestoresTheSizes) {
     for (int s = 0; s < 3; ++s)
         for (int corner : {0, 2}) before.push_back(Corner(m_piece, corner)->GetPos(s));
     Click(m_tool, At(2));
-    g_keysDown = {'X'};
+    m_draft.m_keysDown = {'X'};
     Click(m_tool, At(0));
-    g_keysDown.clear();
+    m_draft.m_keysDown.clear();
     EXPECT_EQ(ShownOffset(Corner(m_piece, 2), 0).y, 0);
 
     const std::vector<BYTE> aligned = Bytes();
@@ -151,6 +146,95 @@ TEST_F(AlignSize, ANotchAlignsOnAPointThatFollowsIt) {
     const CPoint a = m_piece->RotatePoint(base.GetHead().m_Base.x, base.GetHead().m_Base.y);
     const CPoint b = m_piece->RotatePoint(other.GetHead().m_Base.x, other.GetHead().m_Base.y);
     EXPECT_LE(std::abs(a.x - b.x) + std::abs(a.y - b.y), 3);
+}
+
+// A click on the first or last buttonhole of a row along a line aligns at
+// once on the row's point at that end; a middle hole is not taken.
+TEST_F(AlignSize, AButtonholeRowAlignsOnItsEndPoint) {
+    // A line whose first node moves 200 right a size, the last 300 down.
+    CGAssistantCurve* curve = AddPieceLine(
+        m_piece, {{{500, 500}, {200, 0}}, {{3500, 500}, {0, 300}}});
+    for (int s = 0; s < 3; ++s) curve->Rebuild(s);
+    CGDPLine* line = curve->GetLine();
+    CGDPPoint* first = nullptr;
+    CGDPPoint* last = nullptr;
+    {
+        POSITION pos = line->GetFirstNodePosition();
+        first = line->GetNextNode(pos)->m_pPoint;
+        last = line->GetNextNode(pos)->m_pPoint;
+    }
+    auto* row = new CGButtonHole(m_piece, line, {3, 3, 3}, first, {400, 400, 400}, last, {400, 400, 400}, 1, 1, 1,
+                                 {0, 0, 0}, CGButtonHoleAttr());
+    m_piece->AddPrimitive(row);
+    m_piece->AddToSize(-1, row);
+    const CPointList holes = HoleRowPositions(row, 1);
+    ASSERT_EQ(holes.GetCount(), 3);
+    struct {
+        int hole;
+        CGDPPoint* aligned;  // null: nothing happens
+    } cases[] = {{1, nullptr}, {0, first}, {2, last}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.hole);
+        const std::vector<BYTE> before = Bytes();
+        m_bytes.m_entries.clear();
+        Press(m_tool, PieceAt(m_piece, holes.GetAt(holes.FindIndex(c.hole))));
+        EXPECT_EQ(m_tool.m_nStep, 0);
+        if (!c.aligned) {
+            EXPECT_EQ(Bytes(), before);
+            continue;
+        }
+        ASSERT_EQ(m_bytes.m_entries.size(), 1u);
+        for (int s : {0, 2}) ExpectShownOffset(c.aligned, s, CPoint(0, 0));
+        ASSERT_TRUE(m_bytes.RollBack());
+        POSITION pos = m_style->GetFirstPatternPosition();
+        m_piece = m_style->GetNextPattern(pos);
+        m_tool.Reset();
+        // The rolled-back style has new objects: find the row's ends again.
+        for (POSITION at = m_piece->GetFirstPrimitivePosition(); at;)
+            if (auto* again = dynamic_cast<CGAssistantCurve*>(m_piece->GetNextPrimitive(at))) {
+                POSITION node = again->GetLine()->GetFirstNodePosition();
+                first = again->GetLine()->GetNextNode(node)->m_pPoint;
+                last = again->GetLine()->GetNextNode(node)->m_pPoint;
+            }
+        if (c.hole == 0) cases[2].aligned = last;
+    }
+}
+
+// A drag ending on a border paired with a seam line drops the seam-line
+// items first, as an undo step of their own, then aligns.
+TEST_F(AlignSize, ASeamPairedBorderDropsItsSeamItemsFirst) {
+    CGPCurve* border = BorderOf(m_piece);
+    for (POSITION pos = border->GetFirstCtrlPointPosition(); pos;) {
+        CGPCtrlPoint* p = border->GetNextCtrlPoint(pos);
+        p->m_pSeam = new CGSeamAllowance(p, 1000, 1000, 1, 0, nullptr);
+    }
+    border->SetModified(-1);
+    const CPoint from = At(0), to = At(2);
+    CTSeamToBorder exchange;
+    exchange.Activate();
+    // There and back: the border is the sewing line again, its cut line kept beside it.
+    exchange.ExchangePiece(m_piece);
+    exchange.ExchangePiece(m_piece);
+    exchange.Deactivate();
+    CGPPrimitive* seam = nullptr;
+    ASSERT_TRUE(m_piece->FindInSize(1, PK_SEAM_LINE, &seam));
+    const std::vector<BYTE> before = Bytes();
+    m_bytes.m_entries.clear();
+
+    Press(m_tool, from);
+    Move(m_tool, to, MK_LBUTTON);
+    Release(m_tool, to);
+    EXPECT_EQ(m_tool.m_nStep, 0);
+    seam = nullptr;
+    EXPECT_FALSE(m_piece->FindInSize(1, PK_SEAM_LINE, &seam));
+    ASSERT_EQ(m_bytes.m_entries.size(), 2u);
+    const std::vector<BYTE> aligned = Bytes();
+    ASSERT_TRUE(m_bytes.RollBack());
+    const std::vector<BYTE> dropped = Bytes();
+    EXPECT_NE(dropped, aligned);
+    EXPECT_NE(dropped, before);
+    ASSERT_TRUE(m_bytes.RollBack());
+    EXPECT_EQ(Bytes(), before);
 }
 
 // The reference points are renewed when a line of the piece uses one.

@@ -5,13 +5,14 @@
 #include "GradingFixture.h"
 
 #include "geometry/Distances.h"
+#include "geometry/Offsets.h"
 #include "model/elements/GLengthRecord.h"
 #include "model/kinds/GNotchBase.h"
 #include "tools/ToolCatalog.h"
-#include "tools/ToolViewHooks.h"
 #include "tools/grading/CompareLength.h"
 #include "tools/grading/DistanceOfTwoPoints.h"
 #include "tools/grading/GradingTools.h"
+#include "tools/grading/LengthComparison.h"
 
 #include <cmath>
 
@@ -345,19 +346,195 @@ TEST_F(CompareLength, RecordKeepsTheComparison) {
     EXPECT_EQ(m_style->GetLengthRecordAt(1)->GetName(), "☆");
 }
 
+// The nodes of a line: their points and types.
+std::vector<CGDPPoint*> LinePoints(const CGDPLine* line) {
+    std::vector<CGDPPoint*> out;
+    for (POSITION pos = line->GetFirstNodePosition(); pos;) out.push_back(line->GetNextNode(pos)->m_pPoint);
+    return out;
+}
+std::vector<int> LineTypes(const CGDPLine* line) {
+    std::vector<int> out;
+    for (POSITION pos = line->GetFirstNodePosition(); pos;) out.push_back(line->GetNextNode(pos)->m_nType);
+    return out;
+}
+
+// A straight line measured between two crossing lines (which move 1 mm a
+// size): both crossings become hidden points inserted into the line's single
+// segment in order and into each crossing line, placed at every size's
+// crossing; one undo entry takes them back with the record.
+TEST_F(CompareLength, RecordingMakesPointsOfCrossings) {
+    int editorCalls = 0;
+    SetLengthRecordEditor([&](CGStyle*) { ++editorCalls; });
+    CGDPPoint* a = Point(CPoint(0, 0));
+    CGDPPoint* b = Point(CPoint(10000, 0));
+    CGDPLine* measured = Line({a, b});
+    CGDPLine* near = Line({Point(CPoint(3000, -2000), 100), Point(CPoint(3000, 2000), 100)});
+    CGDPLine* far = Line({Point(CPoint(7000, -2000), 100), Point(CPoint(7000, 2000), 100)});
+    // Queued far crossing first: the insertion still keeps the order along the line.
+    CLengthEnds ends;
+    ends[0] = CLengthEndRef{nullptr, nullptr, far, nullptr, CLengthEndRef::END_CROSSING, 1};
+    ends[1] = CLengthEndRef{nullptr, nullptr, near, nullptr, CLengthEndRef::END_CROSSING, 1};
+    Comparison().Clear(m_style);
+    Comparison().AddLine(0, measured, ends);
+    const std::vector<BYTE> before = Bytes();
+
+    ASSERT_TRUE(Comparison().RecordToStyle());
+    EXPECT_EQ(editorCalls, 0) << "one added item names itself";
+    const std::vector<CGDPPoint*> nodes = LinePoints(measured);
+    ASSERT_EQ(nodes.size(), 4u);
+    EXPECT_EQ(nodes[0], a);
+    EXPECT_EQ(nodes[3], b);
+    CGDPPoint* p3 = nodes[1];
+    CGDPPoint* p7 = nodes[2];
+    for (int s = 0; s < 3; ++s) {
+        SCOPED_TRACE(s);
+        EXPECT_EQ(p3->GetPos(s), CPoint(3000 + 100 * (s - 1), 0));
+        EXPECT_EQ(p7->GetPos(s), CPoint(7000 + 100 * (s - 1), 0));
+    }
+    EXPECT_EQ(p3->IsVisible(), 0);
+    EXPECT_EQ(LinePoints(near)[1], p3);
+    EXPECT_EQ(LinePoints(far)[1], p7);
+    EXPECT_EQ(LineTypes(measured), (std::vector<int>{NODE_CORNER, NODE_CURVE, NODE_CURVE, NODE_CORNER}));
+    CGLengthItemList items;
+    m_style->GetLengthRecordAt(0)->GetItems(&items);
+    ASSERT_EQ(items.GetCount(), 1);
+    EXPECT_EQ(items.GetHead()->GetStart(), p7);
+    EXPECT_EQ(items.GetHead()->GetEnd(), p3);
+    EXPECT_EQ(m_style->GetLengthRecordAt(0)->GetTotal(1), 4000);
+    // The window now measures between the points; a second press does nothing.
+    EXPECT_EQ(Comparison().Plus().m_Ends[0][0].m_pPoint, p7);
+    EXPECT_FALSE(Comparison().RecordToStyle());
+    EXPECT_EQ(m_style->GetLengthRecordCount(), 1);
+
+    ASSERT_EQ(m_bytes.m_entries.size(), 1u);
+    ASSERT_TRUE(m_bytes.RollBack());
+    EXPECT_EQ(Bytes(), before);
+    SetLengthRecordEditor(nullptr);
+}
+
+// On a piece, a border section ending where a line of the piece crosses it:
+// the crossing becomes a hidden piece point, a control point of the border
+// and a node of the line; the record names the border and both points.
+TEST_F(CompareLength, RecordingAPieceCrossingInsertsAControlPoint) {
+    CGPattern* piece = Piece({{0, 0}, {4000, 0}, {4000, 2000}, {0, 2000}}, CPoint(0, 0), 0.0, 100);
+    auto* border = static_cast<CGPCurve*>(piece->GetPrimitiveAt(0));
+    CGAssistantCurve* curve = AddPieceLine(piece, {{{1500, -1000}}, {{1500, 1000}}});
+    for (int s = 0; s < 3; ++s) curve->Rebuild(s);
+    CGDPLine* crossing = curve->GetLine();
+    CGPCtrlPoint* corner = border->GetCtrlPointByIndex(0);
+    CLengthEnds ends;
+    ends[0] = CLengthEndRef{nullptr, corner};
+    ends[1] = CLengthEndRef{nullptr, nullptr, crossing, nullptr, CLengthEndRef::END_CROSSING, 1};
+    Comparison().Clear(m_style);
+    Comparison().AddPiece(0, border, ends);
+    const int points = piece->GetCtrlPointCount();
+
+    ASSERT_TRUE(Comparison().RecordToStyle());
+    ASSERT_EQ(border->GetCtrlPointCount(), 5);
+    CGPCtrlPoint* made = border->GetCtrlPointByIndex(1);
+    EXPECT_EQ(made->m_nType, CPT_CURVE);
+    for (int s = 0; s < 3; ++s) EXPECT_EQ(made->m_pPoint->GetPos(s), CPoint(1500, 0)) << s;
+    EXPECT_EQ(made->m_pPoint->GetOwnerPattern(), piece);
+    EXPECT_EQ(made->m_pPoint->IsVisible(), 0);
+    EXPECT_EQ(piece->GetCtrlPointCount(), points + 1);
+    EXPECT_EQ(LinePoints(crossing), (std::vector<CGDPPoint*>{LinePoints(crossing)[0], made->m_pPoint,
+                                                            LinePoints(crossing)[2]}));
+    CGLengthItemList items;
+    m_style->GetLengthRecordAt(0)->GetItems(&items);
+    ASSERT_EQ(items.GetCount(), 1);
+    EXPECT_EQ(items.GetHead()->GetCurve(), border);
+    EXPECT_EQ(items.GetHead()->GetStart(), corner->m_pPoint);
+    EXPECT_EQ(items.GetHead()->GetEnd(), made->m_pPoint);
+    // The window keeps measuring the crossing in every size.
+    EXPECT_EQ(Comparison().Plus().m_Ends[0][1].m_nType, CLengthEndRef::END_CROSSING);
+    EXPECT_NEAR(Table()[2].m_Items[0], 1500, 2);
+}
+
+// An arc keeps its bow: a crossing on a segment that starts at an arc node
+// adds an arc node half-way on to the segment's end; one on a segment that
+// ends at an arc node adds one half-way back to the segment's start.
+TEST_F(CompareLength, ACrossingOnAnArcAddsAnArcNode) {
+    CGDPLine* arc = Line({Point(CPoint(0, 0)), Point(CPoint(5000, 2500)), Point(CPoint(10000, 0))});
+    {
+        CGDCtrlPointList nodes;
+        for (POSITION pos = arc->GetFirstNodePosition(); pos;) nodes.AddTail(arc->GetNextNode(pos));
+        nodes.GetAt(nodes.FindIndex(1))->m_nType = NODE_ARC;
+        arc->MarkChanged(-1);
+    }
+    CPointList before;
+    arc->BuildSizePolyline(1, &before);
+    CGDPLine* cross1 = Line({Point(CPoint(2000, -3000)), Point(CPoint(2000, 4000))});
+    CGDPLine* cross2 = Line({Point(CPoint(8000, -3000)), Point(CPoint(8000, 4000))});
+    CLengthEnds ends;
+    ends[0] = CLengthEndRef{nullptr, nullptr, cross1, nullptr, CLengthEndRef::END_CROSSING, 1};
+    ends[1] = CLengthEndRef{nullptr, nullptr, cross2, nullptr, CLengthEndRef::END_CROSSING, 1};
+    Comparison().Clear(m_style);
+    Comparison().AddLine(0, arc, ends);
+    ASSERT_TRUE(Comparison().RecordToStyle());
+    EXPECT_EQ(LineTypes(arc),
+              (std::vector<int>{NODE_CORNER, NODE_ARC, NODE_CORNER, NODE_ARC, NODE_CORNER, NODE_ARC, NODE_CORNER}));
+    const std::vector<CGDPPoint*> nodes = LinePoints(arc);
+    // The added arc nodes lie on the old arc, between their neighbours.
+    for (std::size_t k : {1u, 5u}) {
+        const CPoint p = nodes[k]->GetPos(1);
+        CPoint on;
+        double d = 0;
+        NearestPointOnPolyline(before, p, on, d);
+        EXPECT_LE(d, 2.0) << k;
+        EXPECT_GT(p.x, nodes[k - 1]->GetPos(1).x);
+        EXPECT_LT(p.x, nodes[k + 1]->GetPos(1).x);
+    }
+    EXPECT_EQ(nodes[2]->GetPos(1).x, 2000);
+    EXPECT_EQ(nodes[4]->GetPos(1).x, 8000);
+}
+
+// The record editor opens when there is more to name than one added item,
+// and when all eleven names are taken (the record then has none).
+TEST_F(CompareLength, TheRecordEditorOpensWhenThereIsMoreToName) {
+    int editorCalls = 0;
+    SetLengthRecordEditor([&](CGStyle*) { ++editorCalls; });
+    CGDPPoint* a = Point(CPoint(0, 0));
+    CGDPPoint* b = Point(CPoint(5000, 0));
+    CGDPLine* line = Line({a, b});
+    const CLengthEnds ends = {CLengthEndRef{a}, CLengthEndRef{b}};
+    struct {
+        const char* what;
+        int plus, minus;
+        int calls;
+    } cases[] = {{"one added", 1, 0, 0}, {"two added", 2, 0, 1}, {"one of each", 1, 1, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        editorCalls = 0;
+        Comparison().Clear(m_style);
+        for (int i = 0; i < c.plus; ++i) Comparison().AddLine(0, line, ends);
+        for (int i = 0; i < c.minus; ++i) Comparison().AddLine(1, line, ends);
+        ASSERT_TRUE(Comparison().RecordToStyle());
+        EXPECT_EQ(editorCalls, c.calls);
+    }
+    while (m_style->GetLengthRecordCount() < 11) {
+        Comparison().Clear(m_style);
+        Comparison().AddLine(0, line, ends);
+        ASSERT_TRUE(Comparison().RecordToStyle());
+    }
+    editorCalls = 0;
+    Comparison().Clear(m_style);
+    Comparison().AddLine(0, line, ends);
+    ASSERT_TRUE(Comparison().RecordToStyle());
+    EXPECT_EQ(m_style->GetLengthRecordAt(11)->GetName(), "");
+    EXPECT_EQ(editorCalls, 1);
+    // A freed name is taken again.
+    m_style->DeleteLengthRecord(m_style->GetLengthRecordAt(0));
+    Comparison().Clear(m_style);
+    Comparison().AddLine(0, line, ends);
+    ASSERT_TRUE(Comparison().RecordToStyle());
+    EXPECT_EQ(m_style->GetLengthRecordAt(m_style->GetLengthRecordCount() - 1)->GetName(), "★");
+    SetLengthRecordEditor(nullptr);
+}
+
 // Shift hands over to the two-point distance tool, dropping what was
 // pending, and Shift there hands back; the window stays.
 TEST_F(CompareLength, ShiftSwapsTheMeasuringTools) {
     CTDistanceOfTwoPoints distance;
-    static CTKSTool* s_current = nullptr;
-    static int s_cursor = 0;
-    s_current = &m_tool;
-    SetToolHandOver([](CTKSTool* tool, int cursor) {
-        s_current->Deactivate();
-        s_current = tool;
-        s_current->Activate();
-        s_cursor = cursor;
-    });
     struct CHost : CTestToolHost {
         CTKSTool* m_pDistance = nullptr;
         CTKSTool* m_pCompare = nullptr;
@@ -369,23 +546,23 @@ TEST_F(CompareLength, ShiftSwapsTheMeasuringTools) {
     } host;
     host.m_pDistance = &distance;
     host.m_pCompare = &m_tool;
+    host.m_pCurrent = &m_tool;
     g_ToolHost = &host;
 
     Line({Point(CPoint(0, 0)), Point(CPoint(5000, 0))});
     Click(m_tool, CPoint(0, 0));
     ASSERT_EQ(m_tool.GetPartStep(), 1);
     m_tool.OnShiftDown();
-    EXPECT_EQ(s_current, &distance);
-    EXPECT_EQ(s_cursor, 853);
+    EXPECT_EQ(host.m_pCurrent, &distance);
+    EXPECT_EQ(host.m_nHandOverCursor, 853);
     EXPECT_EQ(m_tool.GetPartStep(), 0);
     distance.OnShiftUp();
     distance.OnShiftDown();
-    EXPECT_EQ(s_current, &m_tool);
-    EXPECT_EQ(s_cursor, 748);
+    EXPECT_EQ(host.m_pCurrent, &m_tool);
+    EXPECT_EQ(host.m_nHandOverCursor, 748);
     EXPECT_EQ(m_tool.GetMode(), CTCompareLength::MODE_NONE);
     m_tool.OnShiftUp();
 
-    SetToolHandOver(nullptr);
     g_ToolHost = &m_host;
 }
 

@@ -76,6 +76,27 @@ TEST_F(MeasureWindow, ShowsValuesAndGradeSteps) {
     EXPECT_EQ(Text(base + 1, 5), LengthToTextCurrent(4300, 100));
 }
 
+// Two size groups: one grid row per group, narrower columns (52 and 64),
+// the base size's line green and the other group's base line yellow.
+TEST_F(MeasureWindow, SizeGroupsGetARowEach) {
+    m_style->GetSize(0)->SetGroupName("A");
+    m_style->GetSize(1)->SetGroupName("A");
+    m_style->GetSize(2)->SetGroupName("B");
+    CGPattern* piece = Rect(CPoint(0, 0), 0.0);
+    GradeShown(Corner(piece, 1), CPoint(300, 0));
+    ClickPoint(Corner(piece, 0));
+    ClickPoint(Corner(piece, 1));
+    CGridWnd* grid = m_pDlg->GetGrid();
+    ASSERT_NE(grid, nullptr);
+    ASSERT_EQ(grid->GetRowCount(), 3);
+    EXPECT_EQ(grid->GetRow(1)->GetCell(2, 1)->GetWidth(), 52);
+    EXPECT_EQ(grid->GetRow(1)->GetCell(3, 1)->GetWidth(), 64);
+    EXPECT_EQ(grid->GetCellText(2, 2, 0), LengthToTextCurrent(4300, 100));
+    EXPECT_EQ(grid->GetRow(1)->GetCell(3, 2)->GetBackColor(), 0xC8FBCAu);
+    EXPECT_EQ(grid->GetRow(1)->GetCell(3, 1)->GetBackColor(), 0xFFFFFFu);
+    EXPECT_EQ(grid->GetRow(2)->GetCell(3, 1)->GetBackColor(), 0xB9F4F9u);
+}
+
 // Record is on for existing points of one piece, keeps the record, resets the
 // tool and goes off; after a made point it stays off and records nothing.
 TEST_F(MeasureWindow, RecordFollowsTheTool) {

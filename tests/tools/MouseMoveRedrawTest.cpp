@@ -13,6 +13,7 @@
 #include "tools/curves/ArcTangent.h"
 #include "tools/curves/Compasses.h"
 #include "tools/curves/ThreePointArc.h"
+#include "tools/darts/SmoothDartPleat.h"
 #include "tools/darts/TransferDart.h"
 #include "tools/drafting/Corner.h"
 #include "tools/drafting/Divider.h"
@@ -90,6 +91,7 @@ protected:
     CTArcCutLine m_arcCut;
     CTTransferDart m_transfer;
     CTJoinPattern m_join;
+    CTSmoothDartPleat m_smooth;
     // The angle line with the long line as reference and its left point as start.
     void AngleAtStep2() {
         Click(m_angle, {4000, 1000});
@@ -216,6 +218,7 @@ TEST_F(MouseMoveRedraw, MovesThatChangeOnlyToolGraphicsKeepTheStylesPicture) {
          },
          {6000, 4500}, MK_LBUTTON, false},
         {"join pieces' hover", &m_join, [] {}, {5000, 1000}, 0, false},
+        {"smoothing's choice of darts", &m_smooth, [] {}, {5000, 1000}, 0, false},
         {"divider's arcs over a line", &m_divider, [] {}, {5000, 1000}, 0, false},
         {"divider's stretch", &m_divider, [&] { Click(m_divider, {3000, 3000}); }, {6000, 4000}, 0, false},
         {"ellipse's preview", &m_ellipse, [&] { Click(m_ellipse, {3000, 3000}); }, {6000, 4000}, 0, false},

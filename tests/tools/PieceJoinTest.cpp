@@ -5,10 +5,14 @@
 #include "model/elements/GDPPoint.h"
 #include "model/elements/GStyle.h"
 #include "model/kinds/GAssistantCurve.h"
+#include "model/kinds/GCraftPicture.h"
 #include "model/kinds/GNotchBase.h"
 #include "model/piece/GBorder.h"
 #include "model/piece/GPCtrlPoint.h"
 #include "model/piece/GPattern.h"
+#include "model/piece/GSeamAllowance.h"
+#include "model/piece/GSeamParam.h"
+#include "model/piece/SeamCorners.h"
 #include "tools/pieceops/PieceJoin.h"
 
 #include <gtest/gtest.h>
@@ -130,11 +134,14 @@ TEST_F(PieceJoinTest, EdgesThatCannotBeJoinedLeaveThePiecesAlone) {
         double edgeA;       // A's edge length in mm (B's is 50)
         bool joined;
         bool changeAnnounced;
+        std::size_t points;  // of the joined border
     };
     const Case cases[] = {
-        {"chords 0.5 mm apart: A's end moves onto B's", 50.5, true, true},
-        {"chords 3 mm apart: no common edge", 53.0, false, true},
-        {"a 4 mm edge", 4.0, false, false},
+        {"chords 0.5 mm apart: A's end moves onto B's", 50.5, true, true, 6},
+        // A's edge gets a point 50 mm from A1, the edge's new end; A's old
+        // end stays, 3 mm on past B2.
+        {"chords 3 mm apart: a point at B's chord on A's edge", 53.0, true, true, 7},
+        {"a 4 mm edge", 4.0, false, false, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -149,7 +156,7 @@ TEST_F(PieceJoinTest, EdgesThatCannotBeJoinedLeaveThePiecesAlone) {
         EXPECT_EQ(announced, c.changeAnnounced);
         EXPECT_EQ(m_style->GetPatternCount(), c.joined ? 1 : 2);
         if (!c.joined) EXPECT_EQ(Outline(b, 1), before);
-        else EXPECT_EQ(Outline(b, 1).size(), 6u);
+        else EXPECT_EQ(Outline(b, 1).size(), c.points);
     }
     // Arguments that name no edge change nothing.
     SetUp();
@@ -248,6 +255,64 @@ TEST_F(PieceJoinTest, TheFormerEdgeCanStayAsALine) {
             EXPECT_EQ(line.GetHead(), CPoint(right, 0)) << s;
             EXPECT_EQ(line.GetTail(), CPoint(right, 50 * kMM)) << s;
         }
+    }
+}
+
+// At the joints the outline turns: a curve point there becomes a corner, and
+// its seam record takes A's width on the side where A's outline goes on (the
+// side of the edge that went takes the other side's width), its stitch record
+// the stitches running on along A. A craft picture of A goes along with A's
+// base size.
+TEST_F(PieceJoinTest, JointsTakeTheSeamOfASideAndPicturesGoAlong) {
+    CGPattern* b = AddB();
+    CGPattern* a = AddA();
+    At(b, 3)->m_nType = CPT_CURVE;
+    Border(b)->SetSeamAllowanceAtPoint(new CGSeamAllowance(At(b, 1), 1000, 1200, 3, 0, nullptr));
+    Border(a)->SetSeamAllowanceAtPoint(new CGSeamAllowance(At(a, 0), 700, 800, 2, 30, nullptr));
+    // Stitches run on from A1 along A's bottom side, and up to it from the edge.
+    auto* stitch = new CGSeamParam();
+    stitch->m_pOwner = At(a, 0);
+    stitch->m_forward.m_bEnabled = 1;
+    stitch->m_forward.m_nDistanceA = 500;
+    stitch->m_backward.m_bEnabled = 1;
+    At(a, 0)->m_pStitch = stitch;
+    CPointList outline;
+    for (int i : {0, 1}) outline.AddTail(At(a, i)->m_pPoint->GetPos(1));
+    CGPicturePartList parts;
+    parts.AddTail(new CGPicturePart(nullptr, PICTURE_POLYLINE, 0, 1, outline, 0, 0));
+    auto* picture = new CGCraftPicture(a, parts);
+    a->AddPrimitive(picture);
+    a->AddToSize(-1, picture);
+
+    ASSERT_TRUE(JoinPatterns(a, At(a, 0), At(a, 3), b, At(b, 1), At(b, 3), CJoinOptions()));
+    // B's kept arc runs from B2 (its head, meeting A's tail) round to B1.
+    CGPCurve* border = Border(b);
+    CGPCtrlPoint* h = border->GetCtrlPointByIndex(0);
+    CGPCtrlPoint* t = border->GetCtrlPointByIndex(3);
+    EXPECT_EQ(h->m_nType, CPT_CORNER);
+    ASSERT_NE(t->m_pSeam, nullptr);
+    EXPECT_EQ(t->m_pSeam->m_nWidthBefore, 1000);
+    EXPECT_EQ(t->m_pSeam->m_nWidthAfter, 800);
+    EXPECT_EQ(t->m_pSeam->m_nExtension, 30);
+    EXPECT_EQ(t->m_pSeam->m_nCornerType, SEAM_CORNER_MITRE);
+    ASSERT_NE(t->m_pStitch, nullptr);
+    EXPECT_EQ(t->m_pStitch->m_pOwner, t);
+    EXPECT_EQ(t->m_pStitch->m_forward.m_nDistanceA, 500);
+    EXPECT_EQ(t->m_pStitch->m_backward.m_bEnabled, 0);
+
+    CGPPrimitive* found = nullptr;
+    ASSERT_TRUE(b->FindInSize(1, PK_CRAFT_PICTURE, &found));
+    CGPicturePartList moved;
+    static_cast<CGCraftPicture*>(found)->GetParts(&moved);
+    ASSERT_EQ(moved.GetCount(), 1);
+    const CPointList& points = moved.GetHead()->GetPoints();
+    ASSERT_EQ(points.GetCount(), 2);
+    const CPoint expected[] = {{100 * kMM, 0}, {160 * kMM, 0}};
+    int i = 0;
+    for (const CPoint& p : points) {
+        EXPECT_NEAR(p.x, expected[i].x, 2) << i;
+        EXPECT_NEAR(p.y, expected[i].y, 2) << i;
+        ++i;
     }
 }
 

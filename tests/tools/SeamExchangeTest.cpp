@@ -5,9 +5,12 @@
 // the clean-up of doubled points and the symmetry axis following the border.
 #include "DraftFixture.h"
 
+#include "geometry/Offsets.h"
 #include "model/kinds/GCurveRange.h"
+#include "model/kinds/GKnifePleat.h"
 #include "model/kinds/GNotchBase.h"
 #include "model/kinds/GQuiltLines.h"
+#include "model/kinds/GTaperedDart.h"
 #include "model/kinds/GVDart.h"
 #include "model/piece/GSeamAllowance.h"
 #include "model/piece/GSeamParam.h"
@@ -364,6 +367,100 @@ TEST_F(SeamExchange, AStepInTheSeamWidthSplitsTheCutPoint) {
     }
 }
 
+// The largest distance of a polyline's points from a closed outline.
+double FarthestFromRing(const CPointList& polyline, const std::vector<CPoint>& ring) {
+    CPointList closed;
+    for (const CPoint& p : ring) closed.AddTail(p);
+    if (!ring.empty()) closed.AddTail(ring.front());
+    double farthest = 0;
+    for (const CPoint& p : polyline) {
+        CPoint on;
+        double d = 0;
+        NearestPointOnPolyline(closed, p, on, d);
+        farthest = std::max(farthest, d);
+    }
+    return farthest;
+}
+
+TEST_F(SeamExchange, CurvedStretchesOfTheCutLineFollowTheOldCutOutline) {
+    // Domes on a straight base (the tight one strays 1.3 mm from its cut
+    // outline through its points alone), and a closed curve of curve points
+    // only; the points but the first move 2 mm in x a size.
+    struct {
+        const char* name;
+        int seam;
+        std::vector<std::pair<CPoint, int>> points;
+    } cases[] = {
+        {"tight dome", 2000,
+         {{{1000, 1000}, CPT_CORNER},
+          {{5000, 1000}, CPT_CORNER},
+          {{5000, 3000}, CPT_CURVE},
+          {{3000, 4500}, CPT_CURVE},
+          {{1000, 3000}, CPT_CURVE}}},
+        {"dome", 1000,
+         {{{1000, 1000}, CPT_CORNER},
+          {{11000, 1000}, CPT_CORNER},
+          {{10000, 6000}, CPT_CURVE},
+          {{6000, 8000}, CPT_CURVE},
+          {{2000, 6000}, CPT_CURVE}}},
+        {"all curve", 1000,
+         {{{1000, 1000}, CPT_CURVE},
+          {{7000, 1000}, CPT_CURVE},
+          {{9000, 4000}, CPT_CURVE},
+          {{7000, 7000}, CPT_CURVE},
+          {{1000, 7000}, CPT_CURVE},
+          {{-1000, 4000}, CPT_CURVE}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CGPattern* piece = GradedPiece();
+        CGPCurve* sewing = BorderOf(piece);
+        CCtrlPointList points;
+        int i = 0;
+        for (const auto& [at, type] : c.points) {
+            auto* cp = new CGPCtrlPoint(sewing);
+            cp->m_nType = type;
+            cp->m_bGrading = 1;
+            auto* p = new CGDPPoint(piece, 0, 0);
+            for (int s = 0; s < 3; ++s) p->SetPos(s, at.x + (i++ ? 200 * (s - 1) : 0), at.y);
+            piece->AddCtrlPoint(p);
+            cp->m_pPoint = p;
+            points.AddTail(cp);
+        }
+        sewing->SetCtrlPoints(points, 0);
+        GiveSeam(sewing, c.seam, c.seam);
+        const std::vector<CPoint> outlines[3] = {SeamOutline(sewing, 0), SeamOutline(sewing, 1),
+                                                 SeamOutline(sewing, 2)};
+        const std::size_t before = c.points.size();
+
+        Exchange(piece);
+
+        CGPCurve* cut = BorderOf(piece);
+        std::vector<CGPCtrlPoint*> added;
+        for (CGPCtrlPoint* p : CurveCtrlPoints(cut))
+            if (p->m_pPoint->GetColor() == RGB(255, 255, 255)) added.push_back(p);
+        EXPECT_GT(added.size(), 0u);
+        EXPECT_EQ(cut->GetCtrlPointCount(), static_cast<int>(before + added.size()));
+        for (CGPCtrlPoint* p : added) {
+            EXPECT_EQ(p->m_nType, CPT_CURVE);
+            EXPECT_EQ(p->m_bGrading, 0);
+            EXPECT_EQ(p->m_pSeam, nullptr);
+        }
+        for (int s = 0; s < 3; ++s) {
+            SCOPED_TRACE(s);
+            // Every added point lies on the old cut outline of its size, and the
+            // spline through the points keeps to it.
+            for (CGPCtrlPoint* p : added) {
+                CPointList at;
+                at.AddTail(p->m_pPoint->GetPos(s));
+                EXPECT_LE(FarthestFromRing(at, outlines[s]), 2.0);
+            }
+            cut->EnsureRebuilt(s);
+            EXPECT_LE(FarthestFromRing(cut->PolylineRef(s), outlines[s]), 40.0);
+        }
+    }
+}
+
 TEST_F(SeamExchange, DoubledNeighboursKeepTheStrongerPoint) {
     struct {
         int prevType, prevGrading, curType, curGrading;
@@ -560,19 +657,21 @@ TEST_F(SeamExchange, RepeatedExchangesSwapNotchesBetweenTheCurvesUnchanged) {
     EXPECT_EQ(Bytes(), afterFirst);
 }
 
-TEST_F(SeamExchange, ADartOnTheBorderHoldsTheExchangeBack) {
-    // Darts and pleats do not follow the exchange: deleting the old border
-    // would take them along, so the piece stays as it is.
-    CGPattern* piece = GradedPiece();
+// A V dart on the bottom side: its legs leave the sewing line at border
+// corners of their own and meet at an apex inside; the dart line runs from
+// the first leg point to the apex.
+TEST_F(SeamExchange, VDartsMoveTheirLegsOntoTheCutLine) {
+    CGPattern* piece = Piece({{1000, 1000}, {2500, 1000}, {3500, 1000}, {5000, 1000}, {5000, 4000}, {1000, 4000}},
+                             CPoint(0, 0), 0.0, 200);
     CGPCurve* border = BorderOf(piece);
     GiveSeam(border, 1000, 1000);
     const std::vector<CGPCtrlPoint*> corners = CurveCtrlPoints(border);
     auto* apex = new CGDPPoint(piece, 0, 1);
-    apex->SetPos(-1, 2000, 2500);
+    for (int s = 0; s < 3; ++s) apex->SetPos(s, 3000 + 100 * (s - 1), 2500);
     piece->AddCtrlPoint(apex);
     auto* line = new CGDPLine(piece, 0, 1);
     CGDCtrlPointList nodes;
-    for (CGDPPoint* at : {corners[0]->m_pPoint, apex}) {
+    for (CGDPPoint* at : {corners[1]->m_pPoint, apex}) {
         auto* node = new CGDCtrlPoint();
         node->m_pPoint = at;
         node->m_nType = NODE_CORNER;
@@ -581,15 +680,206 @@ TEST_F(SeamExchange, ADartOnTheBorderHoldsTheExchangeBack) {
     line->SetNodes(nodes);
     piece->AddCtrlPoint(line);
     auto* dart = new CGVDart(piece);
-    CVDartParams params;
-    params.border = border;
-    params.legStart = corners[0]->m_pPoint;
-    params.legEnd = corners[1]->m_pPoint;
-    params.apex = apex;
-    params.dartLine = line;
+    dart->SetParams(CVDartParams{border, corners[1]->m_pPoint, corners[2]->m_pPoint, apex, line, 500});
+    dart->SetPunch(1, 150);
+    piece->AddPrimitive(dart);
+    piece->AddToSize(-1, dart);
+    piece->MarkChanged(-1);
+    CGVDartShape oldCut[3];
+    for (int s = 0; s < 3; ++s) {
+        oldCut[s] = dart->GetSizeCutShape(s);
+        ASSERT_FALSE(oldCut[s].leg1.IsEmpty());
+    }
+    CVDartParams oldParams;
+    dart->GetParams(&oldParams);
+    const std::vector<BYTE> before = Bytes();
+    const std::vector<CPoint> oldOutline = SeamOutline(border, 1);
+
+    Exchange(piece);
+
+    CGPCurve* cut = BorderOf(piece);
+    CGSeamLineBase* seam = SeamLineOf(piece);
+    const auto copies = ItemsOf<CGVDart>(piece, PK_DART);
+    const auto partners = ItemsOf<CGSeamLineVDart>(piece, PK_SEAM_LINE_DART);
+    ASSERT_EQ(copies.size(), 1u);
+    ASSERT_EQ(partners.size(), 1u);
+    CGVDart* copy = copies[0];
+    // The new border with the dart folded in runs on the old cut outline.
+    cut->EnsureRebuilt(1);
+    EXPECT_LE(FarthestFromRing(cut->PolylineRef(1), oldOutline), 20.0);
+    EXPECT_EQ(copy->GetSeamLinePartner(), partners[0]);
+    EXPECT_EQ(partners[0]->GetSource(), copy);
+    EXPECT_EQ(partners[0]->GetExchangeFlag(), 0);
+    int command = 0, radius = 0;
+    copy->GetPunch(&command, &radius);
+    EXPECT_EQ(radius, 150);
+    // The counterpart keeps the old dart on the sewing line.
+    CVDartParams kept, fitted;
+    partners[0]->GetParams(&kept);
+    EXPECT_EQ(kept.border, seam);
+    EXPECT_EQ(kept.legStart, oldParams.legStart);
+    EXPECT_EQ(kept.apex, oldParams.apex);
+    EXPECT_EQ(kept.dartLine, oldParams.dartLine);
+    copy->GetParams(&fitted);
+    EXPECT_EQ(fitted.border, cut);
+    EXPECT_EQ(fitted.drillDistance, 500);
+    EXPECT_NE(fitted.apex, oldParams.apex);
+    CGPCtrlPoint* P = cut->FindCtrlPointByPoint(fitted.legStart);
+    CGPCtrlPoint* Q = cut->FindCtrlPointByPoint(fitted.legEnd);
+    ASSERT_NE(P, nullptr);
+    ASSERT_NE(Q, nullptr);
+    // The legs end where they met the old cut outline, in every size; the cut
+    // line's points there already stood on those meetings, so no corner is kept
+    // beside them.
+    for (CGPCtrlPoint* c : CurveCtrlPoints(cut)) EXPECT_NE(c->m_nType, CPT_STRAIGHT);
+    for (int s = 0; s < 3; ++s) {
+        SCOPED_TRACE(s);
+        EXPECT_EQ(fitted.legStart->GetPos(s), oldCut[s].legStartPoint);
+        EXPECT_EQ(fitted.legEnd->GetPos(s), oldCut[s].legEndPoint);
+        EXPECT_EQ(fitted.legStart->GetPos(s).y, 0);
+        const CGVDartShape now = copy->GetSizeShape(s);
+        ExpectNear(now.apexPoint, oldCut[s].apexPoint, 0);
+        ExpectNear(now.legStartPoint, oldCut[s].legStartPoint, 0);
+    }
+    EXPECT_EQ(m_bytes.m_entries.size(), 1u);
+    const std::vector<BYTE> afterFirst = Bytes();
+
+    // Back on the sewing line: the border dart is the old one's placement, the
+    // seam-line dart the fitted one's, linked with flag 1.
+    Exchange(piece);
+    const auto back = ItemsOf<CGVDart>(piece, PK_DART);
+    const auto aside = ItemsOf<CGSeamLineVDart>(piece, PK_SEAM_LINE_DART);
+    ASSERT_EQ(back.size(), 1u);
+    ASSERT_EQ(aside.size(), 1u);
+    CVDartParams onBorder, onSeam;
+    back[0]->GetParams(&onBorder);
+    aside[0]->GetParams(&onSeam);
+    EXPECT_EQ(onBorder.border, BorderOf(piece));
+    EXPECT_EQ(onBorder.legStart, oldParams.legStart);
+    EXPECT_EQ(onBorder.dartLine, oldParams.dartLine);
+    EXPECT_EQ(onSeam.border, SeamLineOf(piece));
+    EXPECT_EQ(onSeam.legStart, fitted.legStart);
+    EXPECT_EQ(onSeam.dartLine, fitted.dartLine);
+    EXPECT_EQ(aside[0]->GetSource(), back[0]);
+    EXPECT_EQ(aside[0]->GetExchangeFlag(), 1);
+    EXPECT_EQ(back[0]->GetSeamLinePartner(), aside[0]);
+
+    ASSERT_TRUE(m_bytes.RollBack());
+    EXPECT_EQ(Bytes(), afterFirst);
+    ASSERT_TRUE(m_bytes.RollBack());
+    EXPECT_EQ(Bytes(), before);
+}
+
+// A tapered dart follows alike: its mouth points move to where its carried
+// legs met the old cut outline, and a second exchange swaps it back.
+TEST_F(SeamExchange, TaperedDartsFollowTheExchange) {
+    CGPattern* piece = Piece({{1000, 1000}, {2500, 1000}, {3500, 1000}, {5000, 1000}, {5000, 4000}, {1000, 4000}},
+                             CPoint(0, 0), 0.0, 200);
+    CGPCurve* border = BorderOf(piece);
+    GiveSeam(border, 1000, 1000);
+    const std::vector<CGPCtrlPoint*> corners = CurveCtrlPoints(border);
+    auto point = [&](CPoint at) {
+        auto* p = new CGDPPoint(piece, 0, 1);
+        p->SetPos(-1, at.x, at.y);
+        piece->AddCtrlPoint(p);
+        return p;
+    };
+    auto line = [&](CGDPPoint* a, CGDPPoint* b) {
+        auto* l = new CGDPLine(piece, 0, 1);
+        CGDCtrlPointList nodes;
+        for (CGDPPoint* at : {a, b}) {
+            auto* node = new CGDCtrlPoint();
+            node->m_pPoint = at;
+            nodes.AddTail(node);
+        }
+        l->SetNodes(nodes);
+        piece->AddCtrlPoint(l);
+        return l;
+    };
+    CGDPPoint* waist = point({2700, 2000});
+    CGDPPoint* tip = point({3000, 3000});
+    CTaperedDartParams params{border, corners[1]->m_pPoint, corners[2]->m_pPoint, waist, tip,
+                              line(corners[1]->m_pPoint, waist), line(waist, tip), 300, 200};
+    auto* dart = new CGTaperedDart(piece);
     dart->SetParams(params);
     piece->AddPrimitive(dart);
     piece->AddToSize(-1, dart);
+    piece->MarkChanged(-1);
+    CGTaperedDartShape oldCut[3];
+    for (int s = 0; s < 3; ++s) {
+        oldCut[s] = dart->GetSizeCutShape(s);
+        ASSERT_FALSE(oldCut[s].l1.IsEmpty());
+    }
+    const std::vector<BYTE> before = Bytes();
+
+    Exchange(piece);
+    const auto copies = ItemsOf<CGTaperedDart>(piece, PK_DART);
+    const auto partners = ItemsOf<CGSeamLineTaperedDart>(piece, PK_SEAM_LINE_DART);
+    ASSERT_EQ(copies.size(), 1u);
+    ASSERT_EQ(partners.size(), 1u);
+    EXPECT_EQ(partners[0]->GetSource(), copies[0]);
+    EXPECT_EQ(copies[0]->GetSeamLinePartner(), partners[0]);
+    CTaperedDartParams fitted, kept;
+    copies[0]->GetParams(&fitted);
+    partners[0]->GetParams(&kept);
+    EXPECT_EQ(fitted.border, BorderOf(piece));
+    EXPECT_EQ(kept.mouthStart, params.mouthStart);
+    EXPECT_EQ(kept.upperLine, params.upperLine);
+    EXPECT_NE(BorderOf(piece)->FindCtrlPointByPoint(fitted.mouthStart), nullptr);
+    EXPECT_EQ(fitted.tipDrillDistance, 300);
+    for (int s = 0; s < 3; ++s) {
+        SCOPED_TRACE(s);
+        EXPECT_EQ(fitted.mouthStart->GetPos(s), oldCut[s].p1);
+        EXPECT_EQ(fitted.mouthEnd->GetPos(s), oldCut[s].p2);
+        EXPECT_EQ(fitted.tipPoint->GetPos(s), tip->GetPos(s));
+    }
+
+    Exchange(piece);
+    const auto back = ItemsOf<CGTaperedDart>(piece, PK_DART);
+    ASSERT_EQ(back.size(), 1u);
+    CTaperedDartParams again;
+    back[0]->GetParams(&again);
+    EXPECT_EQ(again.mouthStart, params.mouthStart);
+    EXPECT_EQ(again.lowerLine, params.lowerLine);
+    EXPECT_EQ(back[0]->GetSeamLinePartner()->GetExchangeFlag(), 1);
+    ASSERT_TRUE(m_bytes.RollBack());
+    ASSERT_TRUE(m_bytes.RollBack());
+    EXPECT_EQ(Bytes(), before);
+}
+
+TEST_F(SeamExchange, APleatOnTheBorderHoldsTheExchangeBack) {
+    // Pleats do not follow the exchange: deleting the old border would take
+    // them along, so the piece stays as it is.
+    CGPattern* piece = GradedPiece();
+    CGPCurve* border = BorderOf(piece);
+    GiveSeam(border, 1000, 1000);
+    auto point = [&](CPoint at) {
+        auto* p = new CGDPPoint(piece, 0, 1);
+        p->SetPos(-1, at.x, at.y);
+        piece->AddCtrlPoint(p);
+        return p;
+    };
+    CPleatParams params;
+    params.firstBorder = border;
+    params.lineStart1 = point({2000, 1000});
+    params.lineEnd1 = point({2000, 3000});
+    params.lineStart2 = point({2500, 1000});
+    params.lineEnd2 = point({2500, 3000});
+    auto* line = new CGDPLine(piece, 0, 1);
+    CGDCtrlPointList nodes;
+    for (CGDPPoint* at : {params.lineStart1, params.lineEnd1}) {
+        auto* node = new CGDCtrlPoint();
+        node->m_pPoint = at;
+        nodes.AddTail(node);
+    }
+    line->SetNodes(nodes);
+    piece->AddCtrlPoint(line);
+    params.pleatLine = line;
+    params.lengths = {0, 0, 0};
+    auto* pleat = new CGKnifePleat(piece, 1);
+    pleat->SetParams(params);
+    piece->AddPrimitive(pleat);
+    piece->AddToSize(-1, pleat);
     piece->MarkChanged(-1);
     const std::vector<BYTE> before = Bytes();
     Exchange(piece);

@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,22 @@ public:
     void ShowToolPanel(CPoint pt) override { m_panelPoints.push_back(pt); }
     void OpenPieceData() override { ++m_nPieceDataOpened; }
     void RefreshPieceData() override { ++m_nPieceDataRefreshed; }
+    // The hand-over as the view runs it, on the test's own current tool.
+    void HandOverTo(CTKSTool* tool, int cursorId) override {
+        CTKSTool* old = m_pCurrent;
+        m_pCurrent = tool;
+        if (old && old != tool) old->Deactivate();
+        tool->Deactivate();
+        tool->Activate();
+        m_nHandOverCursor = cursorId;
+        SetToolCursor(cursorId);
+        tool->OnMouseMove(0, m_ptCursor);
+    }
+    CTKSTool* GetCurrentTool() const override { return m_pCurrent; }
+    bool IsKeyDown(UINT vk) const override { return m_keysDown.count(vk) != 0; }
+    CTKSTool* m_pCurrent = nullptr;
+    int m_nHandOverCursor = 0;
+    std::set<UINT> m_keysDown;
     std::vector<UINT> m_prompts;
     std::vector<CPoint> m_panelPoints;
     CPoint m_ptCursor{0, 0};

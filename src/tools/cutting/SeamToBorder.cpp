@@ -43,40 +43,16 @@ CGPPrimitive* FirstOfKindInSize(const CGPattern* piece, int size, int kind) {
     return nullptr;
 }
 
-// The darts and pleats (and their seam-line copies) that sit on the curve:
-// they do not follow an exchange yet, and deleting the old curve would take
-// them with it, so a curve carrying any is left as it is.
+// The items on the curve that cannot follow an exchange (pleats and their
+// seam-line copies): deleting the old curve would take them with it, so a
+// curve carrying any is left as it is.
 bool CarriesEdgeItems(CGPattern* piece, CGPCurve* curve) {
-    constexpr int kItems = PK_DART | PK_SEAM_LINE_DART | PK_PLEAT | PK_SEAM_LINE_PLEAT;
+    constexpr int kItems = PK_NOTCH | PK_SEAM_LINE_NOTCH | PK_DART | PK_SEAM_LINE_DART | PK_PLEAT | PK_SEAM_LINE_PLEAT;
     for (POSITION pos = piece->GetFirstPrimitivePosition(); pos;) {
         CGPPrimitive* p = piece->GetNextPrimitive(pos);
-        if ((p->GetKind() & kItems) && p->UsesPrimitive(curve)) return true;
+        if ((p->GetKind() & kItems) && !CTSeamToBorder::IsFollowingItem(p) && p->UsesPrimitive(curve)) return true;
     }
     return false;
-}
-
-// The target placed on the curve as the source is placed: references, mode,
-// per-size values, counts and attributes.
-void PlaceNotchLike(CGNotchBase* target, const CGNotchBase* source, CGPCurve* curve) {
-    CNotchPlacement p;
-    source->GetPlacement(&p);
-    switch (p.mode) {
-    case NOTCH_BY_RATIO:
-        target->SetByPosition(curve, p.pointA, p.pointB, p.ratios, p.count, p.spacing, p.oneWay);
-        break;
-    case NOTCH_AT_CTRL_POINT: target->SetAtCtrlPoint(curve, p.backEdge, p.pointA); break;
-    default: target->SetByDistance(curve, p.pointA, p.distances, p.count, p.spacing, p.oneWay); break;
-    }
-    if (source->IsPolylinePlacement()) target->SetPolylinePlacement();
-    target->SetNotchAttributes(source->GetNotchAttributes());
-}
-
-// Marked changed in every size: each size builds its lines when first read
-// (drawn, saved), so an exchange never places notches in sizes nobody looks at.
-void AddNotchToPiece(CGPattern* piece, CGNotchBase* notch) {
-    piece->AddPrimitive(notch);
-    piece->AddToSize(-1, notch);
-    notch->SetModified(-1);
 }
 
 // The part of the closed outline from a to b in the outline's own order.
@@ -95,6 +71,30 @@ void CTSeamToBorder::Reset() {
     m_NewItems.clear();
     m_OldPoints.clear();
     m_NewPoints.clear();
+}
+
+// The target placed on the curve as the source is placed: references, mode,
+// per-size values, counts and attributes.
+void CTSeamToBorder::PlaceNotchLike(CGNotchBase* target, const CGNotchBase* source, CGPCurve* curve) {
+    CNotchPlacement p;
+    source->GetPlacement(&p);
+    switch (p.mode) {
+    case NOTCH_BY_RATIO:
+        target->SetByPosition(curve, p.pointA, p.pointB, p.ratios, p.count, p.spacing, p.oneWay);
+        break;
+    case NOTCH_AT_CTRL_POINT: target->SetAtCtrlPoint(curve, p.backEdge, p.pointA); break;
+    default: target->SetByDistance(curve, p.pointA, p.distances, p.count, p.spacing, p.oneWay); break;
+    }
+    if (source->IsPolylinePlacement()) target->SetPolylinePlacement();
+    target->SetNotchAttributes(source->GetNotchAttributes());
+}
+
+// Marked changed in every size: each size builds its lines when first read
+// (drawn, saved), so an exchange never places notches in sizes nobody looks at.
+void CTSeamToBorder::AddItemToPiece(CGPattern* piece, CGPPrimitive* item) {
+    piece->AddPrimitive(item);
+    piece->AddToSize(-1, item);
+    item->SetModified(-1);
 }
 
 void CTSeamToBorder::ExchangePiece(CGPattern* piece) {
@@ -175,6 +175,7 @@ void CTSeamToBorder::ExchangeBorder(CGPattern* piece, CGPCurve* border, CGSeamLi
         m_OldItems.clear();
         m_NewItems.clear();
         const std::vector<CNotchLines> notches = CollectBorderNotches(piece, border);
+        const std::vector<COldDart> darts = CollectBorderDarts(piece, border);
         CGPCurve* cut = CloneBorder(border, isOuter);
         if (!cut) return;
         m_OldItems.push_back(border);
@@ -184,9 +185,12 @@ void CTSeamToBorder::ExchangeBorder(CGPattern* piece, CGPCurve* border, CGSeamLi
         piece->AddToSize(-1, cut);
         BuildCutLine(cut);
         RemoveSeamRecords(cut);
+        RefitCutLineSegments(border, cut);
         CGSeamLineBase* made = MakeSeamLine(border, 0, cut);
         if (made) {
             RebuildSizes(made, -1);
+            // The darts first: their legs may add corners the notches measure along.
+            for (const COldDart& dart : darts) FitDart(cut, dart, made);
             for (const CNotchLines& notch : notches) FitNotch(cut, notch, made);
             RetargetQuiltLines(piece, border, made);
         }
@@ -200,12 +204,16 @@ void CTSeamToBorder::ExchangeBorder(CGPattern* piece, CGPCurve* border, CGSeamLi
     }
     const int flag = seam->GetFlag();
     CGPCurve* other = seam->GetPairedCurve();
+    m_pBorder = other;
+    m_pSeamLine = seam;
+    std::vector<CGPPrimitive*> oldItems, newItems;
+    CollectEdgeItems(piece, &oldItems, &newItems);
     CGPCurve* newBorder = MakeBorderFromSeamLine(seam);
     CGSeamLineBase* newSeam = other && newBorder ? MakeSeamLine(other, flag ? 0 : 1, newBorder) : nullptr;
     if (newBorder) RebuildSizes(newBorder, -1);
     if (newSeam) {
         RebuildSizes(newSeam, -1);
-        RebuildNotches(piece, other, seam, newBorder, newSeam, flag ? 0 : 1);
+        RebuildEdgeItems(newBorder, newSeam, oldItems, newItems, flag ? 0 : 1);
         RetargetQuiltLines(piece, other, newSeam);
     }
     if (newBorder) RetargetQuiltLines(piece, seam, newBorder);
@@ -750,54 +758,13 @@ void CTSeamToBorder::FitNotch(CGPCurve* cut, const CNotchLines& old, CGSeamLineB
             if (!(onAxis && zeroStored))
                 attributes.angle = NotchAngleOnCurve(cut->PolylineRef(b), baseLines[h].first, baseLines[h].second, u);
             copy->SetNotchAttributes(attributes);
-            AddNotchToPiece(piece, copy);
+            AddItemToPiece(piece, copy);
         }
     }
 
-    auto* counterpart = new CGSeamLineNotch(piece);
-    PlaceNotchLike(counterpart, old.notch, seam);
-    AddNotchToPiece(piece, counterpart);
+    auto* counterpart = static_cast<CGSeamLineNotch*>(MakeCounterpart(old.notch, seam));
     counterpart->SetSource(copy, 0);
     if (copy) copy->SetSeamLinePartner(counterpart);
-}
-
-void CTSeamToBorder::RebuildNotches(CGPattern* piece, CGPCurve* oldBorder, CGSeamLineBase* oldSeam,
-                                    CGPCurve* newBorder, CGSeamLineBase* newSeam, int flag) {
-    const int b = piece->GetStyle()->GetBaseSizeIndex();
-    std::vector<CGNotch*> borderNotches;
-    std::vector<CGSeamLineNotch*> seamNotches;
-    for (POSITION pos = piece->GetFirstInSize(b); pos;) {
-        CGPPrimitive* p = piece->GetNextInSize(b, pos);
-        if (p->GetKind() != PK_SEAM_LINE_NOTCH) continue;
-        auto* q = static_cast<CGSeamLineNotch*>(p);
-        if (q->GetCurve() != oldSeam) continue;
-        CGNotch* source = q->GetSource();
-        seamNotches.push_back(q);
-        borderNotches.push_back(source && source->GetCurve() == oldBorder ? source : nullptr);
-    }
-    for (POSITION pos = piece->GetFirstInSize(b); pos;) {
-        CGPPrimitive* p = piece->GetNextInSize(b, pos);
-        if (p->GetKind() != PK_NOTCH || static_cast<CGNotch*>(p)->GetCurve() != oldBorder) continue;
-        if (std::find(borderNotches.begin(), borderNotches.end(), p) != borderNotches.end()) continue;
-        borderNotches.push_back(static_cast<CGNotch*>(p));
-        seamNotches.push_back(nullptr);
-    }
-    for (std::size_t i = 0; i < borderNotches.size(); ++i) {
-        CGSeamLineNotch* made = nullptr;
-        CGNotch* back = nullptr;
-        if (borderNotches[i]) {
-            made = new CGSeamLineNotch(piece);
-            PlaceNotchLike(made, borderNotches[i], newSeam);
-            AddNotchToPiece(piece, made);
-        }
-        if (seamNotches[i]) {
-            back = new CGNotch(piece);
-            PlaceNotchLike(back, seamNotches[i], newBorder);
-            AddNotchToPiece(piece, back);
-        }
-        if (made) made->SetSource(back, flag);
-        if (back) back->SetSeamLinePartner(made);
-    }
 }
 
 void RegisterSeamExchangeTool() { GetToolCatalog().RegisterClassTool("CTSeamToBorder", MakeTool<CTSeamToBorder>); }

@@ -16,6 +16,9 @@ class CGSeamLineBase;
 class CGDPPoint;
 class CGNotch;
 class CGNotchBase;
+class CGBorderDart;
+class CGDPLine;
+class CGDCtrlPoint;
 
 class CTSeamToBorder : public CTKSTool, public CPieceSeamExchange {
 public:
@@ -42,6 +45,10 @@ public:
     static void RebuildSizes(CGPPrimitive* primitive, int size);
     // The cut outline's vertices become the curve's control points in every size.
     void BuildCutLine(CGPCurve* cut);
+    // Inserts curve points into the cut line's curved stretches where the
+    // spline through its points strays from the old border's cut outline, so
+    // the new border runs where the drawn cut line ran.
+    void RefitCutLineSegments(CGPCurve* oldBorder, CGPCurve* cut);
     static void RetargetQuiltLines(CGPattern* piece, CGPCurve* oldCurve, CGPCurve* newCurve);
     // Re-seats the symmetry axis on the border's control points, or removes it.
     static void ReattachSymmetryAxis(CGPattern* piece);
@@ -61,10 +68,41 @@ public:
     // again in every size, and its seam-line counterpart on the kept sewing
     // line with the old placement.
     void FitNotch(CGPCurve* cut, const CNotchLines& old, CGSeamLineBase* seam);
-    // The repeated exchange: every notch of one curve is made again on the
-    // curve that takes its role, with the same placement, and the pairs linked.
-    void RebuildNotches(CGPattern* piece, CGPCurve* oldBorder, CGSeamLineBase* oldSeam, CGPCurve* newBorder,
-                        CGSeamLineBase* newSeam, int flag);
+    // ---- darts following the exchanged border.
+    struct COldDart {
+        CGBorderDart* dart = nullptr;
+        std::vector<bool> found;                       // per size: the legs meet the cut outline
+        std::vector<std::pair<CPoint, CPoint>> legs;  // per size: where they meet it
+    };
+    // The V and tapered darts of the border with their legs' meetings with
+    // the cut outline in every size, read before the exchange changes anything.
+    std::vector<COldDart> CollectBorderDarts(CGPattern* piece, CGPCurve* border);
+    // A copy of the dart on the cut line whose leg points move to where the
+    // old legs meet it, in every size, the cut line keeping a corner where a
+    // leg point stood; and its seam-line counterpart with the old placement.
+    void FitDart(CGPCurve* cut, const COldDart& old, CGSeamLineBase* seam);
+    CGDPLine* CopyDesignLine(CGPattern* piece, CGDPLine* line);
+    CGDCtrlPoint* CopyLineNode(CGPattern* piece, const CGDCtrlPoint* node);
+
+    // ---- the repeated exchange: every item of one curve is made again on
+    // the curve that takes its role, with the same placement, and the pairs linked.
+    // Notches and the V and tapered darts follow an exchange.
+    static bool IsFollowingItem(const CGPPrimitive* item);
+    // The seam-line items of m_pSeamLine with their sources, then the border
+    // items of m_pBorder without a counterpart.
+    void CollectEdgeItems(CGPattern* piece, std::vector<CGPPrimitive*>* oldItems,
+                          std::vector<CGPPrimitive*>* newItems);
+    void RebuildEdgeItems(CGPCurve* newBorder, CGSeamLineBase* newSeam, const std::vector<CGPPrimitive*>& oldItems,
+                          const std::vector<CGPPrimitive*>& newItems, int flag);
+    // The item's counterpart on the curve with the same placement, joined to
+    // the piece: a seam-line item for a border item, and the other way round.
+    static CGPPrimitive* MakeCounterpart(CGPPrimitive* item, CGPCurve* curve);
+    // The target placed on the curve as the source is placed: references,
+    // mode, per-size values, counts and attributes.
+    static void PlaceNotchLike(CGNotchBase* target, const CGNotchBase* source, CGPCurve* curve);
+    // Marked changed in every size, built when first read.
+    static void AddItemToPiece(CGPattern* piece, CGPPrimitive* item);
+
     // The counter-clockwise angle in degrees, 0 to 360, from the outline's
     // bisector at the line's base to the line.
     static double NotchAngleOnCurve(const CPointList& outline, CPoint base, CPoint tip, int unitsPerMM);
@@ -78,6 +116,17 @@ public:
     static void RemoveDuplicatePoints(CCtrlPointList* points, int size);
 
 private:
+    // Base positions of the segment's points in order; the outline is made to
+    // pass through each of them.
+    static std::vector<CPoint> CollectSegmentPoints(const std::vector<CGPCtrlPoint*>& segment, int base,
+                                                    CPointList* outline);
+    // New curve points between each pair of the segment's neighbouring points
+    // at the key points lying between them in the working list.
+    void InsertSegmentPoints(CGPCurve* oldBorder, CGPCurve* cut, const std::vector<CGPCtrlPoint*>& segment,
+                             const CPointList& keys, CCtrlPointList* points);
+    // A refit point's places in the other sizes: graded along the cut line and
+    // laid onto the old border's cut outline of each size.
+    static void PlaceNewPointPerSize(CGPCurve* oldBorder, CGPCurve* cut, CGDPPoint* point);
     void PlaceCutLineVertices(int size, CCtrlPointList* points, const CExportVertexArray& vertices);
     // A new control point of the cut line on a new white design point placed
     // at the same position in every size.

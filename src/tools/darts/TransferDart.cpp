@@ -7,6 +7,7 @@
 #include "platform/ResourceStrings.h"
 #include "settings/ViewSettings.h"
 #include "tools/ToolCatalog.h"
+#include "tools/darts/SmoothDartPleat.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -496,4 +497,5 @@ void CTTransferDart::Draw(CDC* dc) {
 
 void RegisterDartTools() {
     GetToolCatalog().SetFactory(ID_TOOL_TRANSFER_DART, MakeTool<CTTransferDart>);
+    GetToolCatalog().SetFactory(ID_TOOL_SMOOTH_DART_PLEAT, MakeTool<CTSmoothDartPleat>);
 }

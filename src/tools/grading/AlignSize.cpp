@@ -13,7 +13,6 @@
 #include "model/piece/GPCurve.h"
 #include "model/piece/GPattern.h"
 #include "settings/ViewSettings.h"
-#include "tools/ToolViewHooks.h"
 #include "tools/grading/PieceItemPoints.h"
 
 #include <vector>
@@ -198,8 +197,9 @@ void CTAlignSize::Align(CGDPPoint* second, CGPCurve* line) {
         else if (!piece->FindCtrlPoint(second)) second = NewPiecePoint(piece, other);
     }
     if (samePoint) {
-        const bool x = IsViewKeyDown('X') || IsViewKeyDown(kVkF9);
-        const bool y = IsViewKeyDown('Y') || IsViewKeyDown(kVkF10);
+        const auto down = [](UINT vk) { return g_ToolHost && g_ToolHost->IsKeyDown(vk); };
+        const bool x = down('X') || down(kVkF9);
+        const bool y = down('Y') || down(kVkF10);
         const bool both = !x && !y;
         if (!pushed) SaveUndo();
         AlignSizes(piece, ALIGN_BY_POINT, x || both ? m_pFirst : nullptr, y || both ? m_pFirst : nullptr);

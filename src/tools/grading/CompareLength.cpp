@@ -13,7 +13,6 @@
 #include "model/piece/GPCurve.h"
 #include "model/piece/GPattern.h"
 #include "settings/ViewSettings.h"
-#include "tools/ToolViewHooks.h"
 #include "tools/grading/DistanceOfTwoPoints.h"
 #include "tools/grading/PieceItemPoints.h"
 
@@ -160,7 +159,7 @@ int CTCompareLength::OnShiftDown() {
     if (!m_bShiftHeld) {
         if (CTKSTool* distance = FindSubTool(CTDistanceOfTwoPoints::kClassName)) {
             Reset();
-            HandOverToTool(distance, kCLCursorMeasure);
+            if (g_ToolHost) g_ToolHost->HandOverTo(distance, kCLCursorMeasure);
         }
     }
     m_bShiftHeld = true;

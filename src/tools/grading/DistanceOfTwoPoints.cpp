@@ -10,7 +10,6 @@
 #include "model/piece/GPCurve.h"
 #include "model/piece/GPattern.h"
 #include "settings/ViewSettings.h"
-#include "tools/ToolViewHooks.h"
 #include "tools/grading/PieceItemPoints.h"
 
 #include <algorithm>
@@ -100,7 +99,7 @@ int CTDistanceOfTwoPoints::OnShiftDown() {
     if (!m_bShiftHeld) {
         if (CTKSTool* compare = FindSubTool(kCompareLengthClass)) {
             Reset();
-            HandOverToTool(compare, kCursorCompare);
+            if (g_ToolHost) g_ToolHost->HandOverTo(compare, kCursorCompare);
         }
     }
     m_bShiftHeld = 1;

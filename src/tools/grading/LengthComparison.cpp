@@ -4,6 +4,7 @@
 #include "geometry/LengthUnits.h"
 #include "geometry/PolylineIntersect.h"
 #include "geometry/PolylineParts.h"
+#include "model/edit/HolesOnSplitLines.h"
 #include "model/elements/GDPLine.h"
 #include "model/elements/GDPPoint.h"
 #include "model/elements/GLengthRecord.h"
@@ -406,26 +407,367 @@ std::vector<CLengthSizeValues> CLengthComparison::ComputeTable() {
     return table;
 }
 
+namespace {
+
+std::function<void(CGStyle*)>& RecordEditor() {
+    static std::function<void(CGStyle*)> editor;
+    return editor;
+}
+
+CGDPPoint* PointOfEnd(const CLengthEndRef& end) {
+    return end.m_pPoint ? end.m_pPoint : end.m_pCtrlPoint ? end.m_pCtrlPoint->m_pPoint : nullptr;
+}
+
+// The type a new node takes between the nodes a and b of the segment it lies
+// on (line node types), and whether an arc node is added beside it.
+int NewNodeType(int a, int b, bool* arcMid) {
+    *arcMid = false;
+    if (a == NODE_CORNER) {
+        if (b == NODE_CORNER || b == NODE_CURVE || b == NODE_CURVE_NATURAL) return NODE_CURVE;
+        *arcMid = b == NODE_ARC;
+        return NODE_CORNER;
+    }
+    if (a == NODE_CURVE || a == NODE_CURVE_NATURAL) return NODE_CURVE;
+    *arcMid = a == NODE_ARC;
+    return NODE_CORNER;
+}
+
+// The same for a control point of a piece curve.
+int NewCtrlPointType(int a, int b, bool* arcMid) {
+    *arcMid = false;
+    if (a == CPT_STRAIGHT || a == CPT_CORNER) {
+        if (b == CPT_STRAIGHT || b == CPT_CURVE || b == CPT_FREE_CURVE || b == CPT_CORNER) return CPT_CURVE;
+        if (b == CPT_ARC) {
+            *arcMid = true;
+            return CPT_STRAIGHT;
+        }
+        return 0;
+    }
+    if (a == CPT_CURVE || a == CPT_FREE_CURVE) return CPT_CURVE;
+    *arcMid = a == CPT_ARC;
+    return CPT_STRAIGHT;
+}
+
+// The point half-way along the polyline.
+bool HalfWay(int scale, const CPointList& part, CPoint* out) {
+    if (part.GetCount() < 2) return false;
+    double length = 0;
+    PolylineLengthEx(part, length);
+    return PointAtDistanceOnOpen(scale, part, part.GetHead().x, part.GetHead().y, length / 2.0, *out) != 0;
+}
+
+}  // namespace
+
+void SetLengthRecordEditor(std::function<void(CGStyle*)> editor) { RecordEditor() = std::move(editor); }
+
+void OpenLengthRecordEditor(CGStyle* style) {
+    if (RecordEditor() && style) RecordEditor()(style);
+}
+
+CGDPPoint* CLengthComparison::NewEndPoint(CGPattern* piece, CPoint p) {
+    CGDPPoint* point = piece ? new CGDPPoint(piece, g_LineColor, 0) : new CGDPPoint(m_pStyle, g_LineColor, 0);
+    if (piece)
+        piece->AddCtrlPoint(point);
+    else
+        m_pStyle->AddCtrlPoint(point);
+    point->SetPos(-1, p.x, p.y);
+    return point;
+}
+
+CLengthComparison::CPendingNodes& CLengthComparison::PendingEntry(CGDPLine* line, CGPCurve* curve) {
+    for (CPendingNodes& entry : m_Pending)
+        if (entry.m_pLine == line && entry.m_pCurve == curve) return entry;
+    m_Pending.push_back(CPendingNodes{line, curve, {}, {}});
+    return m_Pending.back();
+}
+
+void CLengthComparison::QueueLineNode(CGDPPoint** point, CGDPLine* line) {
+    if (!*point || !line || line->HasPoint(*point)) return;
+    const int b = m_pStyle->GetBaseSizeIndex();
+    const double tol = 0.1 * m_pStyle->GetUnitsPerMM();
+    const CPoint p = (*point)->GetPos(b);
+    CPoint hit;
+    double distance = 0;
+    CGDCtrlPoint *start = nullptr, *on = nullptr, *end = nullptr;
+    if (!line->HitTestNodes(b, tol, p.x, p.y, &hit, &distance, &start, &on, &end)) return;
+    if (on) {
+        // The line has a node there already: the record names its point.
+        *point = on->m_pPoint;
+        return;
+    }
+    CPendingNodes& entry = PendingEntry(line, nullptr);
+    for (CGDCtrlPoint* queued : entry.m_Nodes) {
+        if (queued->m_pPoint->GetPos(b) == p) {
+            *point = queued->m_pPoint;
+            return;
+        }
+    }
+    bool arcMid = false;
+    auto* node = new CGDCtrlPoint();
+    node->m_pPoint = *point;
+    node->m_nType = NewNodeType(start->m_nType, end->m_nType, &arcMid);
+    entry.m_Nodes.push_back(node);
+    if (!arcMid) return;
+    // An arc through the new node keeps its bow: a further arc node half-way
+    // along the part of the old arc that the new node cuts off.
+    const int u = m_pStyle->GetUnitsPerMM();
+    const CPointList polyline = LinePolyline(line, b);
+    const CPoint from = start->m_nType == NODE_ARC ? p : start->m_pPoint->GetPos(b);
+    const CPoint to = start->m_nType == NODE_ARC ? end->m_pPoint->GetPos(b) : p;
+    CPointList part;
+    CPoint mid;
+    if (!ExtractOpenPart(u, polyline, from.x, from.y, to.x, to.y, part) || !HalfWay(u, part, &mid)) return;
+    CGDPPoint* arcPoint = NewEndPoint(line->GetOwnerPattern(), mid);
+    line->GradePointAlong(b, arcPoint);
+    auto* arcNode = new CGDCtrlPoint();
+    arcNode->m_pPoint = arcPoint;
+    arcNode->m_nType = NODE_ARC;
+    entry.m_Nodes.push_back(arcNode);
+}
+
+void CLengthComparison::QueueCurveCtrlPoint(CGDPPoint** point, CGPCurve* curve) {
+    if (!*point || !curve || curve->FindCtrlPointByPoint(*point)) return;
+    const int b = m_pStyle->GetBaseSizeIndex();
+    const int u = m_pStyle->GetUnitsPerMM();
+    const CPoint p = (*point)->GetPos(b);
+    CPoint hit;
+    double distance = 0;
+    CGPCtrlPoint *start = nullptr, *on = nullptr, *end = nullptr;
+    if (!curve->PickSegmentEx(b, 0.1 * u, p.x, p.y, &hit, &distance, &start, &on, &end) || !start || !end) return;
+    if (on) {
+        *point = on->m_pPoint;
+        return;
+    }
+    CPendingNodes& entry = PendingEntry(nullptr, curve);
+    for (CGPCtrlPoint* queued : entry.m_Points) {
+        if (queued->m_pPoint->GetPos(b) == p) {
+            *point = queued->m_pPoint;
+            return;
+        }
+    }
+    bool arcMid = false;
+    auto* cp = new CGPCtrlPoint(curve);
+    cp->m_pPoint = *point;
+    cp->m_nType = NewCtrlPointType(start->m_nType, end->m_nType, &arcMid);
+    entry.m_Points.push_back(cp);
+    if (!arcMid) return;
+    const CPoint a = start->m_pPoint->GetPos(b), e = end->m_pPoint->GetPos(b);
+    CPointList through, part;
+    CPoint mid;
+    if (!ExtractClosedPartThrough(u, MeasuredPolyline(curve, b), a.x, a.y, p.x, p.y, e.x, e.y, through)) return;
+    const CPoint from = start->m_nType == CPT_ARC ? p : a;
+    const CPoint to = start->m_nType == CPT_ARC ? e : p;
+    if (!ExtractOpenPart(u, through, from.x, from.y, to.x, to.y, part) || !HalfWay(u, part, &mid)) return;
+    CGDPPoint* arcPoint = NewEndPoint(curve->GetPattern(), mid);
+    curve->GradePointAlongCurve(b, arcPoint);
+    auto* arcCp = new CGPCtrlPoint(curve);
+    arcCp->m_pPoint = arcPoint;
+    arcCp->m_nType = CPT_ARC;
+    entry.m_Points.push_back(arcCp);
+}
+
+namespace {
+
+// The queued nodes (or control points) in insertion order, each with the
+// start of the segment it lies on, found before anything is inserted: the
+// farthest along the polyline first, so that nodes sharing a segment end up
+// in order after its start. Nodes without a segment are deleted.
+template <class Node, class Start, class FindStart>
+std::vector<std::pair<Node*, Start>> InsertionOrder(int scale, int base, const CPointList& polyline,
+                                                    const std::vector<Node*>& queued, FindStart findStart) {
+    std::vector<CPoint> order;
+    for (Node* node : queued) order.push_back(node->m_pPoint->GetPos(base));
+    SortPointsAlongPolyline(scale, polyline, &order);
+    std::vector<std::pair<Node*, Start>> out;
+    auto taken = [&](const Node* node) {
+        return std::any_of(out.begin(), out.end(), [&](const auto& i) { return i.first == node; });
+    };
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+        Node* node = nullptr;
+        for (Node* candidate : queued)
+            if (!node && candidate->m_pPoint->GetPos(base) == *it && !taken(candidate)) node = candidate;
+        Start start{};
+        if (node && findStart(*it, &start)) out.push_back({node, start});
+    }
+    for (Node* node : queued)
+        if (!taken(node)) delete node;
+    return out;
+}
+
+}  // namespace
+
+void CLengthComparison::CommitPendingInserts() {
+    const int b = m_pStyle->GetBaseSizeIndex();
+    const int u = m_pStyle->GetUnitsPerMM();
+    const double tol = 0.1 * u;
+    for (CPendingNodes& entry : m_Pending) {
+        CPoint hit;
+        double distance = 0;
+        if (CGDPLine* line = entry.m_pLine) {
+            const auto inserts = InsertionOrder<CGDCtrlPoint, POSITION>(
+                u, b, LinePolyline(line, b), entry.m_Nodes, [&](CPoint at, POSITION* start) {
+                    POSITION on = nullptr, end = nullptr;
+                    return line->HitSegmentNodes(b, tol, at.x, at.y, &hit, &distance, start, &on, &end) && *start;
+                });
+            for (const auto& [node, start] : inserts) line->InsertNode(start, node);
+            line->MarkChanged(-1);
+        } else if (CGPCurve* curve = entry.m_pCurve) {
+            const auto inserts = InsertionOrder<CGPCtrlPoint, CGPCtrlPoint*>(
+                u, b, MeasuredPolyline(curve, b), entry.m_Points, [&](CPoint at, CGPCtrlPoint** start) {
+                    CGPCtrlPoint *on = nullptr, *end = nullptr;
+                    return curve->PickSegmentEx(b, tol, at.x, at.y, &hit, &distance, start, &on, &end) && *start;
+                });
+            for (const auto& [cp, start] : inserts) curve->InsertCtrlPointAfter(curve->FindCtrlPoint(start), cp, 0);
+            curve->SetModified(-1);
+        }
+    }
+    m_Pending.clear();
+}
+
+void CLengthComparison::MakeDraftEndPoints(CGDPLine* line, CLengthEnds* ends, std::array<CGDPPoint*, 2>* points) {
+    const int b = m_pStyle->GetBaseSizeIndex();
+    const double tol = 0.1 * m_pStyle->GetUnitsPerMM();
+    CPoint at[2];
+    if (!FindDraftEnds(b, line, *ends, &at[0], &at[1])) {
+        POSITION first = line->GetFirstNodePosition();
+        CGDCtrlPoint* node = first ? line->GetNextNode(first) : nullptr;
+        (*points)[0] = (*points)[1] = node ? node->m_pPoint : nullptr;
+        return;
+    }
+    std::vector<CGDPPoint*> made;
+    for (std::size_t i = 0; i < 2; ++i) {
+        CGDPPoint*& point = (*points)[i];
+        if (point) continue;
+        CGDPLine* crossing = (*ends)[i].m_pCrossLine;
+        CPoint hit;
+        double distance = 0;
+        CGDCtrlPoint *start = nullptr, *on = nullptr, *end = nullptr;
+        if (crossing && crossing->HitTestNodes(b, tol, at[i].x, at[i].y, &hit, &distance, &start, &on, &end) && on) {
+            point = on->m_pPoint;
+            QueueLineNode(&point, line);
+        } else {
+            point = NewEndPoint(nullptr, at[i]);
+            made.push_back(point);
+            QueueLineNode(&point, line);
+            QueueLineNode(&point, crossing);
+        }
+    }
+    for (int t = 0; t < m_pStyle->GetSizeCount(); ++t) {
+        CPoint there[2];
+        if (t == b || !FindDraftEnds(t, line, *ends, &there[0], &there[1])) continue;
+        for (std::size_t i = 0; i < 2; ++i)
+            if (std::find(made.begin(), made.end(), (*points)[i]) != made.end())
+                (*points)[i]->SetPos(t, there[i].x, there[i].y);
+    }
+}
+
+void CLengthComparison::MakePieceEndPoints(CGPPrimitive* primitive, CLengthEnds* ends,
+                                           std::array<CGDPPoint*, 2>* points) {
+    const int b = m_pStyle->GetBaseSizeIndex();
+    const double tol = 0.1 * m_pStyle->GetUnitsPerMM();
+    CGPattern* piece = primitive->GetPattern();
+    CGDPLine* wrapped = AssistantLine(primitive);
+    auto* curve = wrapped ? nullptr : static_cast<CGPCurve*>(primitive);
+    CPoint at[2];
+    if (!FindPieceEnds(b, primitive, *ends, &at[0], &at[1])) {
+        CGDPPoint* first = nullptr;
+        if (wrapped) {
+            POSITION pos = wrapped->GetFirstNodePosition();
+            if (CGDCtrlPoint* node = pos ? wrapped->GetNextNode(pos) : nullptr) first = node->m_pPoint;
+        } else if (POSITION pos = curve->GetFirstCtrlPointPosition()) {
+            first = curve->GetNextCtrlPoint(pos)->m_pPoint;
+        }
+        (*points)[0] = (*points)[1] = first;
+        return;
+    }
+    std::vector<CGDPPoint*> made;
+    for (std::size_t i = 0; i < 2; ++i) {
+        CGDPPoint*& point = (*points)[i];
+        if (point) continue;
+        const CLengthEndRef& end = (*ends)[i];
+        CPoint hit;
+        double distance = 0;
+        if (CGDPLine* crossing = end.m_pCrossLine) {
+            CGDCtrlPoint *start = nullptr, *on = nullptr, *next = nullptr;
+            if (crossing->HitTestNodes(b, tol, at[i].x, at[i].y, &hit, &distance, &start, &on, &next) && on) {
+                point = on->m_pPoint;
+            } else {
+                point = NewEndPoint(piece, at[i]);
+                made.push_back(point);
+                QueueLineNode(&point, crossing);
+            }
+        } else if (auto* other = dynamic_cast<CGPCurve*>(end.m_pElement)) {
+            CGPCtrlPoint *start = nullptr, *on = nullptr, *next = nullptr;
+            if (other->PickSegmentEx(b, tol, at[i].x, at[i].y, &hit, &distance, &start, &on, &next) && on) {
+                point = on->m_pPoint;
+            } else {
+                point = NewEndPoint(piece, at[i]);
+                made.push_back(point);
+                QueueCurveCtrlPoint(&point, other);
+            }
+        } else {
+            point = NewEndPoint(piece, at[i]);
+            made.push_back(point);
+        }
+        if (curve)
+            QueueCurveCtrlPoint(&point, curve);
+        else
+            QueueLineNode(&point, wrapped);
+    }
+    for (int t = 0; t < m_pStyle->GetSizeCount(); ++t) {
+        CPoint there[2] = {at[0], at[1]};
+        if (t != b) FindPieceEnds(t, primitive, *ends, &there[0], &there[1]);
+        for (std::size_t i = 0; i < 2; ++i)
+            if (t != b && std::find(made.begin(), made.end(), (*points)[i]) != made.end())
+                (*points)[i]->SetPos(t, there[i].x, there[i].y);
+    }
+    primitive->SetModified(-1);
+}
+
+std::vector<std::array<CGDPPoint*, 2>> CLengthComparison::ResolveEndsToPoints() {
+    std::vector<std::array<CGDPPoint*, 2>> out;
+    const bool drafting = IsDrafting();
+    for (CLengthGroup* group : {&m_Plus, &m_Minus}) {
+        for (std::size_t i = 0; i < group->m_Ends.size(); ++i) {
+            CLengthEnds& ends = group->m_Ends[i];
+            std::array<CGDPPoint*, 2> points = {PointOfEnd(ends[0]), PointOfEnd(ends[1])};
+            if (!points[0] || !points[1]) {
+                if (drafting && i < group->m_Lines.size()) {
+                    MakeDraftEndPoints(group->m_Lines[i], &ends, &points);
+                    // Later refreshes measure between the new points.
+                    for (std::size_t k = 0; k < 2; ++k)
+                        if (points[k]) ends[k] = CLengthEndRef{points[k], nullptr, nullptr, nullptr, CLengthEndRef::END_NODE, 0};
+                } else if (!drafting && i < group->m_Pieces.size()) {
+                    MakePieceEndPoints(group->m_Pieces[i], &ends, &points);
+                }
+            }
+            out.push_back(points);
+        }
+    }
+    CommitPendingInserts();
+    return out;
+}
+
 bool CLengthComparison::RecordToStyle() {
     if (!m_pStyle || m_bRecorded || (m_Plus.m_Lines.empty() && m_Plus.m_Pieces.empty())) return false;
-    // A record names design points: every end must stand on one.
-    auto pointOf = [](const CLengthEndRef& end) -> CGDPPoint* {
-        if (end.m_nType != CLengthEndRef::END_NODE) return nullptr;
-        return end.m_pPoint ? end.m_pPoint : end.m_pCtrlPoint ? end.m_pCtrlPoint->m_pPoint : nullptr;
-    };
+    // An end at a notch or a hole has no line to carry a new point.
     for (const CLengthGroup* group : {&m_Plus, &m_Minus})
         for (const CLengthEnds& ends : group->m_Ends)
-            if (!pointOf(ends[0]) || !pointOf(ends[1])) return false;
+            for (const CLengthEndRef& end : ends)
+                if (end.m_nType == CLengthEndRef::END_ELEMENT) return false;
     if (CToolDocument* document = GetToolDocument()) document->SaveUndo();
     auto* record = new CGLengthRecord(m_pStyle);
-    record->SetName(NextFreeLengthRecordName(*m_pStyle));
+    const std::string name = NextFreeLengthRecordName(*m_pStyle);
+    record->SetName(name);
+    const std::vector<std::array<CGDPPoint*, 2>> points = ResolveEndsToPoints();
     CGLengthItemList items;
     const bool drafting = IsDrafting();
+    std::size_t k = 0;
     for (int sign : {1, 0}) {
         const CLengthGroup& group = sign ? m_Plus : m_Minus;
-        for (std::size_t i = 0; i < group.m_Ends.size(); ++i) {
-            CGDPPoint* a = pointOf(group.m_Ends[i][0]);
-            CGDPPoint* b = pointOf(group.m_Ends[i][1]);
+        for (std::size_t i = 0; i < group.m_Ends.size(); ++i, ++k) {
+            CGDPPoint* a = points[k][0];
+            CGDPPoint* b = points[k][1];
             if (drafting) {
                 items.AddTail(new CGLengthItem(record, sign, a, b, static_cast<CGDPPrimitive*>(group.m_Lines[i])));
             } else if (CGDPLine* line = AssistantLine(group.m_Pieces[i])) {
@@ -435,8 +777,10 @@ bool CLengthComparison::RecordToStyle() {
             }
         }
     }
+    const bool single = m_Plus.Count() == 1 && m_Minus.Count() == 0;
     record->SetItems(items);
     m_pStyle->AddLengthRecord(record);
     m_bRecorded = 1;
+    if (!single || name.empty()) OpenLengthRecordEditor(m_pStyle);
     return true;
 }

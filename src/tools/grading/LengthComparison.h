@@ -14,6 +14,7 @@
 #include "platform/Types.h"
 
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@ class CGDCtrlPoint;
 class CGDPLine;
 class CGDPPoint;
 class CGPCtrlPoint;
+class CGPCurve;
 class CGPPrimitive;
 class CGPattern;
 class CGStyle;
@@ -106,13 +108,38 @@ public:
     // false when its ends are not found there.
     bool PartPolyline(int group, std::size_t item, int size, CPointList* out);
 
-    // Keeps the comparison as a length record of the style (one undo entry),
-    // when every end is a node; false (nothing done) otherwise or when it was
-    // kept already since the last Clear.
+    // Keeps the comparison as a length record of the style (one undo entry):
+    // an end at a crossing first becomes a new hidden point, inserted into the
+    // measured line (or curve) and the crossing one, placed at every size's
+    // crossing. False (nothing done) when an end is at a notch or hole, or
+    // when it was kept already since the last Clear. The record's editor is
+    // opened afterwards when the record holds more than one added item or a
+    // subtracted one, or when no free name was left.
     bool RecordToStyle();
     int IsRecorded() const { return m_bRecorded; }
 
 private:
+    // Nodes and control points waiting to be inserted into one line or curve.
+    struct CPendingNodes {
+        CGDPLine* m_pLine = nullptr;
+        CGPCurve* m_pCurve = nullptr;
+        std::vector<CGDCtrlPoint*> m_Nodes;
+        std::vector<CGPCtrlPoint*> m_Points;
+    };
+    // Every end gets a design point; the points of each item, added group first.
+    std::vector<std::array<CGDPPoint*, 2>> ResolveEndsToPoints();
+    void MakeDraftEndPoints(CGDPLine* line, CLengthEnds* ends, std::array<CGDPPoint*, 2>* points);
+    void MakePieceEndPoints(CGPPrimitive* primitive, CLengthEnds* ends, std::array<CGDPPoint*, 2>* points);
+    // Queues the point as a new node of the line (or control point of the
+    // curve) where it lies; a point already queued there at that place is
+    // taken instead.
+    void QueueLineNode(CGDPPoint** point, CGDPLine* line);
+    void QueueCurveCtrlPoint(CGDPPoint** point, CGPCurve* curve);
+    CPendingNodes& PendingEntry(CGDPLine* line, CGPCurve* curve);
+    void CommitPendingInserts();
+    // A new hidden point, owned by the piece (or the style), at p in every size.
+    CGDPPoint* NewEndPoint(CGPattern* piece, CPoint p);
+
     bool FindDraftEnds(int size, CGDPLine* line, const CLengthEnds& ends, CPoint* a, CPoint* b);
     bool FindPieceEnds(int size, CGPPrimitive* primitive, const CLengthEnds& ends, CPoint* a, CPoint* b);
     int MeasureDraftItem(int size, CGDPLine* line, const CLengthEnds& ends);
@@ -123,7 +150,13 @@ private:
     int m_nMeasure = MEASURE_LENGTH;
     int m_bRecordable = 1;
     int m_bRecorded = 0;
+    std::vector<CPendingNodes> m_Pending;
 };
+
+// The editor of the style's length records (the size-variables dialog), which
+// the program installs; a recording opens it when there is more to name.
+void SetLengthRecordEditor(std::function<void(CGStyle*)> editor);
+void OpenLengthRecordEditor(CGStyle* style);
 
 // The polyline of a line or piece curve in a size as it is measured: a piece
 // curve closed by its first point; an assistant curve by its design line.

@@ -8,7 +8,10 @@
 
 CPointList HoleRowPositions(CGPPrimitive* row, int size) {
     CPointList out;
-    if (!row) return out;
+    if (!row || size < 0 || size >= row->GetSizeSlotCount()) return out;
+    // The counts are read from the placed holes: a row marked changed is
+    // placed again first.
+    if (row->IsBoundsStale(size)) row->Rebuild(size);
     if (row->GetKind() == PK_DRILL_HOLE) {
         auto* hole = static_cast<CGDrillHole*>(row);
         for (int i = 0; i < hole->GetHoleCount(size); ++i) {

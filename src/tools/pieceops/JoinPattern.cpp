@@ -15,7 +15,6 @@
 #include "platform/ResourceStrings.h"
 #include "settings/ViewSettings.h"
 #include "tools/ToolCatalog.h"
-#include "tools/ToolViewHooks.h"
 #include "tools/pieceops/PieceJoin.h"
 
 #include <algorithm>
@@ -98,9 +97,7 @@ CTKSTool* CTJoinPattern::ExtendedJoin() const {
 void CTJoinPattern::Reset() {
     if (m_bAlternateMode) {
         if (CTKSTool* other = ExtendedJoin()) {
-            other->Deactivate();
-            other->Activate();
-            HandOverToTool(other, kCursorJoinPattern);
+            if (g_ToolHost) g_ToolHost->HandOverTo(other, kCursorJoinPattern);
             return;
         }
         m_bAlternateMode = 0;
@@ -121,8 +118,7 @@ int CTJoinPattern::OnShiftDown() {
         CTKSTool* other = FindSubTool(kExtendedJoin);
         if (!other) return 1;
         m_bAlternateMode = 1;
-        HandOverToTool(other, kCursorJoinPattern);
-        other->OnMouseMove(0, m_ptMouse);
+        if (g_ToolHost) g_ToolHost->HandOverTo(other, kCursorJoinPattern);
         return 1;
     }
     m_bKeepJoinLine = !m_bKeepJoinLine;

@@ -11,9 +11,14 @@
 #include "model/elements/GDPPoint.h"
 #include "model/elements/GStyle.h"
 #include "model/kinds/GAssistantCurve.h"
+#include "model/kinds/GCraftPicture.h"
 #include "model/piece/GPCtrlPoint.h"
 #include "model/piece/GPCurve.h"
 #include "model/piece/GPattern.h"
+#include "model/piece/GSeamAllowance.h"
+#include "model/piece/GSeamParam.h"
+#include "model/piece/SeamCorners.h"
+#include "tools/TKSTool.h"
 
 #include <algorithm>
 #include <cmath>
@@ -109,26 +114,72 @@ bool FindCommonEdge(int size, CGPCtrlPoint** a1, CGPCtrlPoint** a2, CGPCtrlPoint
     return true;
 }
 
+// A new control point on the border at the distance d from P1, on the
+// shorter way round from P1 to P2 (the way from P2 on equal lengths): of the
+// places where that way meets the circle about P1, the one nearest P2.
+CGPCtrlPoint* InsertPointAtChord(int size, CGPCtrlPoint* p1, CGPCtrlPoint* p2, double d) {
+    CGPCurve* border = p1->m_pCurve;
+    CGPattern* piece = border ? border->GetPattern() : nullptr;
+    if (!piece) return nullptr;
+    const int u = Units(piece);
+    CPointList outline;
+    border->GetPolyline(size, &outline);
+    const CPoint a = PosOf(p1, size), b = PosOf(p2, size);
+    CPointList forward, backward;
+    const int hasForward = ExtractClosedPartCCW(u, outline, a.x, a.y, b.x, b.y, forward);
+    const int hasBackward = ExtractClosedPartCCW(u, outline, b.x, b.y, a.x, a.y, backward);
+    if (!hasForward && !hasBackward) return nullptr;
+    const CPointList& way = !hasBackward || (hasForward && ExactPolylineLength(forward) < ExactPolylineLength(backward))
+                                ? forward
+                                : backward;
+    CPointList hits;
+    if (!IntersectPolylineCircle(way, a.x, a.y, RoundClamp(d), hits) || hits.IsEmpty()) return nullptr;
+    CPoint at = hits.GetHead();
+    for (const CPoint& h : hits)
+        if (PointDistance(h, b) < PointDistance(at, b)) at = h;
+    CGPCtrlPoint* inserted = nullptr;
+    if (!CTKSTool::InsertPointOnPieceLine(size, border, at.x, at.y, &inserted)) return nullptr;
+    border->SetModified(-1);
+    piece->UpdatePrimitive(border, 1);
+    return inserted;
+}
+
 // Chords less than 1 mm apart: A2 moves along A1→A2 in every size by the same
-// offset, so that A's chord equals B's in the size.
-bool EqualizeEdgeChords(int size, CGPCtrlPoint* a1, CGPCtrlPoint* a2, CGPCtrlPoint* b1, CGPCtrlPoint* b2) {
+// offset, so that A's chord equals B's in the size. Farther apart, the longer
+// edge gets a point at the shorter chord, which becomes its second end.
+bool EqualizeEdgeChords(int size, CGPCtrlPoint* a1, CGPCtrlPoint** a2, CGPCtrlPoint* b1, CGPCtrlPoint** b2) {
     double a = 0.0, b = 0.0;
-    const CPoint pa1 = PosOf(a1, size), pa2 = PosOf(a2, size), pb1 = PosOf(b1, size), pb2 = PosOf(b2, size);
+    const CPoint pa1 = PosOf(a1, size), pa2 = PosOf(*a2, size), pb1 = PosOf(b1, size), pb2 = PosOf(*b2, size);
     PointDistanceEx(pa1.x, pa1.y, pa2.x, pa2.y, a);
     PointDistanceEx(pb1.x, pb1.y, pb2.x, pb2.y, b);
     CGPattern* pieceA = a1->m_pCurve->GetPattern();
-    if (std::fabs(a - b) >= Units(pieceA) || a <= 0.0) return false;
+    if (a <= 0.0 || b <= 0.0) return false;
+    if (std::fabs(a - b) >= Units(pieceA)) {
+        CGPCtrlPoint* inserted = a <= b ? InsertPointAtChord(size, b1, *b2, a) : InsertPointAtChord(size, a1, *a2, b);
+        if (!inserted) return false;
+        *(a <= b ? b2 : a2) = inserted;
+        return true;
+    }
     const CPoint to = PointTowards(pa1, pa2, b);
     const int dx = to.x - pa2.x, dy = to.y - pa2.y;
     if (dx == 0 && dy == 0) return false;
-    CGDPPoint* point = a2->m_pPoint;
+    CGDPPoint* point = (*a2)->m_pPoint;
     for (int s = 0; s < point->GetPosCount(); ++s) {
         const CPoint p = point->GetPos(s);
         point->SetPos(s, p.x + dx, p.y + dy);
     }
     pieceA->UpdateCtrlPoint(point);
-    a2->m_pCurve->SetModified(-1);
+    (*a2)->m_pCurve->SetModified(-1);
     return true;
+}
+
+// The ends of a joined edge become corners: the outline turns there now.
+// (Only the type changes; the neighbouring curve keeps its shape.)
+void MakeCornerPoints(CGPCtrlPoint* p1, CGPCtrlPoint* p2) {
+    if (!((p1->m_nType | p2->m_nType) & CPT_MASK_CURVED)) return;
+    for (CGPCtrlPoint* p : {p1, p2})
+        if (p->m_nType & CPT_MASK_CURVED) p->m_nType = CPT_CORNER;
+    p1->m_pCurve->SetModified(-1);
 }
 
 // The kept arcs: of the two ways round the joined outline the one enclosing
@@ -155,6 +206,13 @@ void SelectKeptArcs(int size, CGPCtrlPoint* a1, CGPCtrlPoint* a2, CGPCtrlPoint* 
     }
 }
 
+// The picture's outlines moved and turned as the lay moves a point: about
+// A1's place, then by the offset onto B1.
+void TransformCraftPicture(CGCraftPicture* picture, const CLayOnto& lay) {
+    const CPoint origin(lay.c.x - lay.d.x, lay.c.y - lay.d.y);
+    picture->Transform(origin, lay.sinA, lay.cosA, 1.0, 1.0, lay.d);
+}
+
 // Every design point of A laid onto B, each size by its own transform.
 void TransformOntoOther(CGPattern* a, CGPCtrlPoint* a1, CGPCtrlPoint* a2, CGPCtrlPoint* b1, CGPCtrlPoint* b2) {
     const int sizes = a->GetStyle() ? a->GetStyle()->GetSizeCount() : 0;
@@ -168,6 +226,12 @@ void TransformOntoOther(CGPattern* a, CGPCtrlPoint* a1, CGPCtrlPoint* a2, CGPCtr
             point->SetPos(s, p.x, p.y);
         }
     }
+    // A craft picture has one outline for every size: it goes with the base size.
+    const int base = a->GetStyle() ? a->GetStyle()->GetBaseSizeIndex() : 0;
+    if (base < sizes)
+        for (POSITION pos = a->GetFirstPrimitivePosition(); pos;)
+            if (auto* picture = dynamic_cast<CGCraftPicture*>(a->GetNextPrimitive(pos)))
+                TransformCraftPicture(picture, lays[static_cast<std::size_t>(base)]);
     a->MarkChanged(-1);
 }
 
@@ -184,6 +248,82 @@ CGDPPoint* Mapped(const CGDPPrimitiveList& from, const CGDPPrimitiveList& to, CG
     const int i = p ? IndexOf(from, p) : -1;
     if (i < 0) return p;
     return dynamic_cast<CGDPPoint*>(to.GetAt(to.FindIndex(i)));
+}
+
+// The joint points are B's (H, the head of its kept arc, meets A's tail; T,
+// its tail, meets A's head). Their seam records close the edge that went and
+// take A's values on the side where A's outline now goes on, as do their
+// stitch records; a joint without a tangent takes A's on that side.
+void MergeJointRecords(CGPCurve* borderA, const CKeptArc& keptA, const CKeptArc& keptB,
+                       const CGDPPrimitiveList& from, const CGDPPrimitiveList& to) {
+    CGPCtrlPoint *head = keptA.front(), *tail = keptA.back();
+    CGPCtrlPoint *h = keptB.front(), *t = keptB.back();
+    CGPCurve* borderB = h->m_pCurve;
+    if (h->m_pSeam) {
+        h->m_pSeam->m_nCornerType = SEAM_CORNER_MITRE;
+        h->m_pSeam->m_nWidthBefore = h->m_pSeam->m_nWidthAfter;
+    }
+    if (t->m_pSeam) {
+        t->m_pSeam->m_nCornerType = SEAM_CORNER_MITRE;
+        t->m_pSeam->m_nWidthAfter = t->m_pSeam->m_nWidthBefore;
+    }
+    // A's seam values at an end, from its record or the border's allowance there.
+    const auto valuesAt = [&](const CGPCtrlPoint* p, CGSeamAllowance* out) {
+        if (p->m_pSeam) {
+            *out = *p->m_pSeam;
+            return true;
+        }
+        if (!borderA->HasSeamAllowance()) return false;
+        int before = 0, after = 0, corner = 0, extension = 0;
+        if (!borderA->GetSeamAllowanceAt(p->m_pPoint, &before, &after, &corner, &extension)) return false;
+        *out = CGSeamAllowance(nullptr, before, after, corner, extension, nullptr);
+        return true;
+    };
+    CGSeamAllowance values;
+    if (valuesAt(head, &values)) {
+        if (t->m_pSeam) {
+            t->m_pSeam->m_nWidthAfter = values.m_nWidthAfter;
+            t->m_pSeam->m_nExtension = values.m_nExtension;
+        } else {
+            borderB->SetSeamAllowanceAtPoint(new CGSeamAllowance(t, values.m_nWidthBefore, values.m_nWidthAfter,
+                                                                 SEAM_CORNER_MITRE, values.m_nExtension, nullptr));
+        }
+    }
+    if (valuesAt(tail, &values)) {
+        if (h->m_pSeam) {
+            h->m_pSeam->m_nWidthBefore = values.m_nWidthBefore;
+        } else {
+            borderB->SetSeamAllowanceAtPoint(new CGSeamAllowance(h, values.m_nWidthBefore, values.m_nWidthAfter,
+                                                                 SEAM_CORNER_MITRE, values.m_nExtension, nullptr));
+        }
+    }
+    // Stitch lines running on from a joint onto A's part go on from B's joint.
+    if (head->m_pStitch && head->m_pStitch->m_forward.m_bEnabled) {
+        if (t->m_pStitch) {
+            t->m_pStitch->m_forward = head->m_pStitch->m_forward;
+        } else {
+            t->m_pStitch = new CGSeamParam(*head->m_pStitch);
+            t->m_pStitch->m_pOwner = t;
+            t->m_pStitch->m_backward.m_bEnabled = 0;
+        }
+    }
+    if (tail->m_pStitch && tail->m_pStitch->m_backward.m_bEnabled) {
+        if (h->m_pStitch) {
+            CGStitchGroup& into = h->m_pStitch->m_backward;
+            const CGStitchGroup& from = tail->m_pStitch->m_backward;
+            into.m_bEnabled = from.m_bEnabled;
+            into.m_bKeepEnds = from.m_bKeepEnds;
+            into.m_nDistanceA = from.m_nDistanceA;
+            into.m_nDistanceB = from.m_nDistanceB;
+            into.m_nDistanceC = from.m_nDistanceC;
+        } else {
+            h->m_pStitch = new CGSeamParam(*tail->m_pStitch);
+            h->m_pStitch->m_pOwner = h;
+            h->m_pStitch->m_forward.m_bEnabled = 0;
+        }
+    }
+    if (!t->m_pStartTangent && head->m_pStartTangent) t->m_pStartTangent = Mapped(from, to, head->m_pStartTangent);
+    if (!h->m_pEndTangent && tail->m_pEndTangent) h->m_pEndTangent = Mapped(from, to, tail->m_pEndTangent);
 }
 
 // An assistant line of B along a run of border points (node types follow the
@@ -298,12 +438,14 @@ bool JoinPatterns(CGPattern* a, CGPCtrlPoint* a1, CGPCtrlPoint* a2, CGPattern* b
     CGPCtrlPoint *e1 = a1, *e2 = a2, *f1 = b1, *f2 = b2;
     bool found = FindCommonEdge(size, &e1, &e2, &f1, &f2);
     if (options.beforeChange) options.beforeChange();
-    if (!found && EqualizeEdgeChords(size, a1, a2, b1, b2)) {
+    if (!found && EqualizeEdgeChords(size, a1, &a2, b1, &b2)) {
         e1 = a1, e2 = a2, f1 = b1, f2 = b2;
         found = FindCommonEdge(size, &e1, &e2, &f1, &f2);
     }
     if (!found) return false;
     a1 = e1, a2 = e2, b1 = f1, b2 = f2;
+    MakeCornerPoints(a1, a2);
+    MakeCornerPoints(b1, b2);
 
     // Both sides of a seam-line copy must agree once the outline changes.
     for (CGPCurve* border : {borderA, borderB}) border->GetPattern()->RemoveAttachedItems(border);
@@ -355,6 +497,8 @@ bool JoinPatterns(CGPattern* a, CGPCtrlPoint* a1, CGPCtrlPoint* a2, CGPattern* b
         AddJoinLine(b, sideB, oldElements, newElements);
         if (sideA.size() > 1 && Deviates(size, sideA, sideB, 5 * u)) AddJoinLine(b, sideA, oldElements, newElements);
     }
+
+    MergeJointRecords(borderA, keptA, keptB, oldElements, newElements);
 
     // B's border: its kept arc, then A's kept points between the joints.
     CCtrlPointList merged;
