@@ -409,6 +409,40 @@ TEST_F(PieceSymmetryTest, NotchesInsideTheAxisEdgeGoThoseAtItsEndsStay) {
     EXPECT_NE(m_piece->FindPrimitive(notches[0]), nullptr) << "0.5 mm from the point does not stand at it";
 }
 
+TEST_F(PieceSymmetryTest, NotchesAtTheAxisEndsAreTurned) {
+    struct Case {
+        const char* name;
+        double angle;
+        double whenSet;  // after SetAxisPointNotchAngle: drawn on the outline, not outside it
+        bool turnedOnCancel;
+    };
+    const Case cases[] = {
+        {"across the edge", 90.0, 0.0, false},
+        {"along the edge", 179.5, 0.0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        Border({{0, 0, CPT_CORNER}, {100, 0, CPT_CORNER}, {100, 50, CPT_CORNER}, {0, 50, CPT_CORNER}});
+        auto* notch = new CGNotch(m_piece);
+        notch->SetByDistance(m_border, At(1)->m_pPoint, std::vector<int>(kSizes, 0), 1, 0, 0);
+        CNotchAttributes attributes = notch->GetNotchAttributes();
+        attributes.depth = 5 * kMM;
+        attributes.width = kMM;
+        attributes.angle = c.angle;
+        notch->SetNotchAttributes(attributes);
+        m_piece->AddPrimitive(notch);
+        m_piece->AddToSize(-1, notch);
+        TurnAxisEndNotches(At(1), At(2));
+        const double turned = notch->GetNotchAttributes().angle;
+        EXPECT_EQ(turned != c.angle, c.turnedOnCancel) << turned;
+        EXPECT_GE(turned, 0.0);
+        EXPECT_LE(turned, 360.0);
+        SetAxisPointNotchAngle(At(1));
+        EXPECT_EQ(notch->GetNotchAttributes().angle, c.whenSet);
+    }
+}
+
 // ---- The symmetry itself.
 
 TEST_F(PieceSymmetryTest, ALinkedFoldKeepsTheHalfAndRecordsTheAxis) {
