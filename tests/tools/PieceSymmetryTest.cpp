@@ -639,6 +639,34 @@ TEST_F(PieceSymmetryTest, ACutKeepsWhatLiesInsideTheNewOutline) {
     EXPECT_EQ(Items<CGAssistantCurve>().size(), 2u);
 }
 
+TEST_F(PieceSymmetryTest, ACrossedLineEndsOnTheNewEdgeInEverySize) {
+    // The cut runs up the middle, which moves 2 mm a size; the line across
+    // the piece at mid-height keeps its left part, ending on the cut.
+    Border(SplitRectangle());
+    CGDPPoint* start = Pt(20, 25);
+    CGDPLine* across = Line({start, Pt(80, 25)});
+    auto* curve = new CGAssistantCurve(m_piece, across);
+    m_piece->AddPrimitive(curve);
+    m_piece->AddToSize(-1, curve);
+    m_piece->RebuildLinks();
+    ASSERT_TRUE(CutPieceAlongLine(m_piece, Line({At(1)->m_pPoint, At(4)->m_pPoint})));
+    EXPECT_EQ(m_piece->FindCtrlPoint(across), nullptr);
+    const std::vector<CGAssistantCurve*> curves = Items<CGAssistantCurve>();
+    ASSERT_EQ(curves.size(), 1u);
+    CGDPLine* left = curves.front()->GetLine();
+    ASSERT_GE(left->GetNodeCount(), 2);
+    CGDPPoint* first = left->GetNodeAt(left->GetFirstNodePosition())->m_pPoint;
+    CGDPPoint* last = nullptr;
+    for (POSITION pos = left->GetFirstNodePosition(); pos;) last = left->GetNextNode(pos)->m_pPoint;
+    for (int s = 0; s < kSizes; ++s) {
+        SCOPED_TRACE(s);
+        EXPECT_EQ(first->GetPos(s), CPoint(20 * kMM, 25 * kMM));
+        EXPECT_NEAR(last->GetPos(s).x, (50 + 2 * (s - kBase)) * kMM, 2);
+        EXPECT_NEAR(last->GetPos(s).y, 25 * kMM, 2);
+        for (int sz = 0; sz < kSizes; ++sz) EXPECT_TRUE(m_piece->IsInSize(sz, curves.front()));
+    }
+}
+
 TEST_F(PieceSymmetryTest, CutsThatCannotBeMadeChangeNothing) {
     struct Case {
         const char* name;

@@ -141,28 +141,6 @@ bool ItemSurvives(int size, CGPPrimitive* item, CGPCurve* border, const std::vec
     return n == 0 || Inside(CPoint(static_cast<int>(sx / n), static_cast<int>(sy / n)), outline);
 }
 
-// A design line wholly outside the new outline, its ends more than 1 mm
-// from it, goes with what depends on it.
-void DropLineIfOutside(int size, CGPattern* piece, CGDPLine* line, const CPointList& cut, const CPointList& outline) {
-    const int u = symops::UnitsOf(piece);
-    CPointList poly, crossings;
-    line->BuildSizePolyline(size, &poly);
-    if (poly.GetCount() < 2 || IntersectPolylines(poly, cut, crossings)) return;
-    for (const CPoint& p : poly)
-        if (Inside(p, outline)) return;
-    for (const CPoint& end : {poly.GetHead(), poly.GetTail()})
-        if (DistanceToPolyline(end.x, end.y, outline) <= u) return;
-    std::vector<CGPPrimitive*> dependants;
-    for (POSITION pos = piece->GetFirstPrimitivePosition(); pos;) {
-        CGPPrimitive* item = piece->GetNextPrimitive(pos);
-        if (item->UsesElement(line)) dependants.push_back(item);
-    }
-    for (CGPPrimitive* item : dependants)
-        if (item->GetKind() == PK_DART || item->GetKind() == PK_PLEAT) return;
-    for (CGPPrimitive* item : dependants) piece->DeletePrimitive(-1, item);
-    piece->DeleteCtrlPoint(line);
-}
-
 }  // namespace
 
 void MergeCloseBorderPoints(CGPCurve* border, const CGDPLine* line) {
@@ -308,7 +286,7 @@ bool CutPieceAlongLine(CGPattern* piece, CGDPLine* line) {
         if (auto* other = dynamic_cast<CGDPLine*>(piece->GetNextCtrlPoint(pos)); other && other != line)
             lines.push_back(other);
     for (CGDPLine* other : lines)
-        if (piece->FindCtrlPoint(other)) DropLineIfOutside(base, piece, other, cut, outline);
+        if (piece->FindCtrlPoint(other)) TrimDesignLineAtCut(base, other, line, outline);
 
     std::vector<CGPCtrlPoint*> kept;
     for (int i : keptSegments)

@@ -4,6 +4,8 @@
 // outside is deleted, turned into lines or re-anchored.
 #pragma once
 
+#include "platform/Lists.h"
+
 #include "model/edit/NodeEditing.h"  // ReverseDesignLine: the same line run the other way
 
 class CGPattern;
@@ -18,3 +20,11 @@ bool CutPieceAlongLine(CGPattern* piece, CGDPLine* line);
 // Border points within 0.1 mm of their neighbour are removed, keeping the one
 // the line uses or that carries more; dart and pleat openings stay.
 void MergeCloseBorderPoints(CGPCurve* border, const CGDPLine* line);
+// A design line (with dependants, none a dart or pleat) at the cut: parts
+// inside the outline (of the size) become lines of their own whose ends on
+// the cut follow it in every size; a line wholly outside, its ends more than
+// 1 mm from the outline, is deleted with what depends on it.
+void TrimDesignLineAtCut(int size, CGDPLine* line, CGDPLine* cut, const CPointList& outline);
+// Whether the polyline lies at least partly inside the outline (u: units per mm).
+bool PolylineInsideOutline(int u, const CPointList& polyline, CPointList outline);
+void DeleteDesignLineWithDependants(CGDPLine* line);
