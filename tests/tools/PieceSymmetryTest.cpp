@@ -16,6 +16,7 @@
 #include "model/piece/GPCtrlPoint.h"
 #include "model/piece/GPattern.h"
 #include "model/piece/GSeamAllowance.h"
+#include "settings/ToolSettings.h"
 #include "tools/pieceops/CutAlongLine.h"
 #include "tools/pieceops/SymmetryOps.h"
 #include "tools/pieceops/SymmetryPattern.h"
@@ -665,6 +666,33 @@ TEST_F(PieceSymmetryTest, ACrossedLineEndsOnTheNewEdgeInEverySize) {
         EXPECT_NEAR(last->GetPos(s).y, 25 * kMM, 2);
         for (int sz = 0; sz < kSizes; ++sz) EXPECT_TRUE(m_piece->IsInSize(sz, curves.front()));
     }
+}
+
+TEST_F(PieceSymmetryTest, TheCutEdgeTakesAgreeingAllowancesOrTheAutomaticOne) {
+    const int saved = g_AutoSeamAmount;
+    g_AutoSeamAmount = 100000;  // 10 mm in 1/10000 mm
+    struct Case {
+        const char* name;
+        int bottom, top;  // allowance after P (bottom edge) and before G (top edge), mm
+        int cutEdge;      // the allowance along the cut, mm
+    };
+    const Case cases[] = {{"6 and 6.5 mm agree", 6, 6, 6}, {"6 and 8 mm differ", 6, 8, 10}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        Border(SplitRectangle());
+        m_border->SetSeamAllowanceWhole(new CGSeamAllowance(At(0), 6 * kMM, 6 * kMM, 1, 0, nullptr));
+        for (int i : {1, 4}) {
+            const int width = (i == 1 ? c.bottom : c.top) * kMM + (i == 4 && c.top == c.bottom ? 50 : 0);
+            if (!At(i)->m_pSeam) At(i)->m_pSeam = new CGSeamAllowance(At(i), 0, 0, 1, 0, nullptr);
+            At(i)->m_pSeam->m_nWidthBefore = At(i)->m_pSeam->m_nWidthAfter = width;
+        }
+        CGPCtrlPoint *p = At(1), *g = At(4);
+        ASSERT_TRUE(CutPieceAlongLine(m_piece, Line({p->m_pPoint, g->m_pPoint})));
+        EXPECT_NEAR(p->m_pSeam->m_nWidthAfter, c.cutEdge * kMM, 50);
+        EXPECT_NEAR(g->m_pSeam->m_nWidthBefore, c.cutEdge * kMM, 50);
+    }
+    g_AutoSeamAmount = saved;
 }
 
 TEST_F(PieceSymmetryTest, CutsThatCannotBeMadeChangeNothing) {

@@ -230,7 +230,7 @@ bool CutPieceAlongLine(CGPattern* piece, CGDPLine* line) {
         if (iP < 0 && segments[i].points.GetTail() == p) iP = static_cast<int>(i);
     }
     if (iG < 0 || iP < 0) return false;
-    if (border->HasSeamAllowance()) {
+    if (border->HasSeamAllowance() || p->m_pSeam || g->m_pSeam) {
         symops::GiveSeamRecord(p, border, p->m_pPoint);
         symops::GiveSeamRecord(g, border, g->m_pPoint);
         if (std::abs(p->m_pSeam->m_nWidthAfter - g->m_pSeam->m_nWidthBefore) >= u) {
