@@ -621,7 +621,7 @@ TEST_F(PieceSymmetryTest, ACutKeepsWhatLiesInsideTheNewOutline) {
         m_piece->AddToSize(-1, t);
         return t;
     };
-    CGPatternText *left = text(20), *right = text(80);
+    CGPatternText *left = text(20), *right = text(80), *onEdge = text(50);
     CGDPLine* far = Line({Pt(70, 10), Pt(90, 40)});
     CGDPLine* near = Line({Pt(50.5, 10), Pt(70, 10)});
     CGDPLine* inside = Line({Pt(10, 10), Pt(30, 10)});
@@ -634,6 +634,7 @@ TEST_F(PieceSymmetryTest, ACutKeepsWhatLiesInsideTheNewOutline) {
     ASSERT_TRUE(CutPieceAlongLine(m_piece, Line({At(1)->m_pPoint, At(4)->m_pPoint})));
     EXPECT_NE(m_piece->FindPrimitive(left), nullptr);
     EXPECT_EQ(m_piece->FindPrimitive(right), nullptr);
+    EXPECT_NE(m_piece->FindPrimitive(onEdge), nullptr) << "a text on the new outline stays";
     EXPECT_EQ(m_piece->FindCtrlPoint(far), nullptr);
     EXPECT_NE(m_piece->FindCtrlPoint(near), nullptr) << "within 1 mm of the new edge";
     EXPECT_NE(m_piece->FindCtrlPoint(inside), nullptr);
