@@ -696,6 +696,37 @@ TEST_F(PieceSymmetryTest, TheCutEdgeTakesAgreeingAllowancesOrTheAutomaticOne) {
     g_AutoSeamAmount = saved;
 }
 
+TEST_F(PieceSymmetryTest, ADartTheCutOnlyGrazesStays) {
+    // A V dart on the top edge left of the cut, its tip just across it.
+    struct Case {
+        const char* name;
+        double tipX, tipY;
+        bool kept;
+    };
+    const Case cases[] = {{"crossed 0.3 mm from the cut's end", 50.8, 49.6, true}, {"crossed 10 mm down", 53, 40, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        Border({{0, 0, CPT_CORNER},
+                {50, 0, CPT_CORNER},
+                {100, 0, CPT_CORNER},
+                {100, 50, CPT_CORNER},
+                {50, 50, CPT_CORNER},
+                {47, 50, CPT_OPENING_FIRST},
+                {44, 50, CPT_OPENING_SECOND},
+                {0, 50, CPT_CORNER}});
+        CGDPPoint *l1 = At(5)->m_pPoint, *l2 = At(6)->m_pPoint, *tip = Pt(c.tipX, c.tipY);
+        auto* dart = new CGVDart(m_piece);
+        dart->SetParams(CVDartParams{m_border, l1, l2, tip, Line({l1, tip}), 0});
+        m_piece->AddPrimitive(dart);
+        m_piece->AddToSize(-1, dart);
+        m_piece->RebuildLinks();
+        ASSERT_TRUE(CutPieceAlongLine(m_piece, Line({At(1)->m_pPoint, At(4)->m_pPoint})));
+        EXPECT_EQ(m_piece->FindPrimitive(dart) != nullptr, c.kept);
+        EXPECT_EQ(Items<CGAssistantCurve>().empty(), c.kept);
+    }
+}
+
 TEST_F(PieceSymmetryTest, CutsThatCannotBeMadeChangeNothing) {
     struct Case {
         const char* name;
