@@ -17,6 +17,7 @@
 #include "model/piece/GPattern.h"
 #include "model/piece/GSeamAllowance.h"
 #include "settings/ToolSettings.h"
+#include "tools/pieceops/BendJoin.h"
 #include "tools/pieceops/CutAlongLine.h"
 #include "tools/pieceops/SymmetryOps.h"
 #include "tools/pieceops/SymmetryPattern.h"
@@ -38,6 +39,7 @@ struct CPointSpec {
     double x, y;  // mm, base size
     int type;
     double grow = 0.0;  // mm along x per size from the base
+    double growY = 0.0;  // mm along y per size
 };
 
 class PieceSymmetryTest : public ::testing::Test {
@@ -59,18 +61,20 @@ protected:
         return p;
     }
 
-    CGBorder* Border(const std::vector<CPointSpec>& points) {
+    CGBorder* Border(const std::vector<CPointSpec>& points) { return m_border = BorderIn(m_piece, points); }
+    CGBorder* BorderIn(CGPattern* piece, const std::vector<CPointSpec>& points) {
+        std::swap(piece, m_piece);  // Pt makes the points in m_piece
         auto* border = new CGBorder(m_piece);
         m_piece->AddPrimitive(border);
         m_piece->AddToSize(-1, border);
         for (const CPointSpec& spec : points) {
             auto* c = new CGPCtrlPoint(border);
             c->m_nType = spec.type;
-            c->m_pPoint = Pt(spec.x, spec.y, spec.grow);
+            c->m_pPoint = Pt(spec.x, spec.y, spec.grow, spec.growY);
             border->AddCtrlPointTail(c, 0);
         }
         border->SetModified(-1);
-        m_border = border;
+        std::swap(piece, m_piece);
         return border;
     }
 
@@ -563,6 +567,86 @@ TEST_F(PieceSymmetryTest, AChordKeepsTheLargerHalfFolded) {
         static_cast<CGPCurve*>(found)->GetPolyline(kBase, &outline);
         EXPECT_NEAR(std::fabs(PolygonSignedArea(outline)), c.area * kMM * kMM, 0.01 * c.area * kMM * kMM);
     }
+}
+
+// ---- Joining along seams of different shape.
+
+// The second piece: 60 x 50 mm, far away and turned a quarter, its bottom
+// edge (from index 0 left to index 3) joining the first piece's right edge;
+// its far side (up the page) grows 2 mm a size, so once turned it grows
+// along x.
+TEST_F(PieceSymmetryTest, AStraightSeamLaysTheOtherPieceOnRigidly) {
+    Border({{0, 0, CPT_CORNER}, {100, 0, CPT_CORNER, 5}, {100, 50, CPT_CORNER, 5}, {0, 50, CPT_CORNER}});
+    auto* other = new CGPattern(m_style.get());
+    m_style->AddPattern(other);
+    CGBorder* otherBorder = BorderIn(other, {{300, 200, CPT_CORNER},
+                                             {300, 260, CPT_CORNER, 0, 2},
+                                             {250, 260, CPT_CORNER, 0, 2},
+                                             {250, 200, CPT_CORNER}});
+    CGPCtrlPoint *a1 = otherBorder->GetCtrlPointByIndex(0), *a2 = otherBorder->GetCtrlPointByIndex(3);
+    int announced = 0;
+    CJoinOptions options;
+    options.beforeChange = [&] { ++announced; };
+    ASSERT_TRUE(JoinPieces(a1, a2, At(1), At(2), options));
+    EXPECT_EQ(announced, 1);
+    ASSERT_EQ(m_style->GetPatternCount(), 1);
+    for (int s = 0; s < kSizes; ++s) {
+        SCOPED_TRACE(s);
+        const double width = 100.0 + 5.0 * (s - kBase) + 60.0 + 2.0 * (s - kBase);
+        EXPECT_NEAR(std::fabs(PolygonSignedArea(Outline(s))), width * 50.0 * kMM * kMM, 0.01 * width * 50 * kMM * kMM);
+    }
+}
+
+TEST_F(PieceSymmetryTest, ACurvedSeamBendsTheOtherPieceStripByStrip) {
+    // The first piece's right edge bulges 5 mm out through a curve point; the
+    // other piece's straight left edge is bent along it, its far side follows.
+    Border({{0, 0, CPT_CORNER}, {100, 0, CPT_CORNER}, {105, 25, CPT_CURVE}, {100, 50, CPT_CORNER}, {0, 50, CPT_CORNER}});
+    CPointList edge, seam;
+    m_border->GetPolyline(kBase, &edge);
+    auto* other = new CGPattern(m_style.get());
+    m_style->AddPattern(other);
+    // As long as the curved edge, so both ends meet.
+    CPointList bulge;
+    ExtractClosedPartCCW(kMM, edge, 100 * kMM, 0, 100 * kMM, 50 * kMM, bulge);
+    const double length = PolylineLength(bulge) / double(kMM);
+    CGBorder* otherBorder = BorderIn(other, {{300, 200, CPT_CORNER}, {360, 200, CPT_CORNER}, {360, 200 + length, CPT_CORNER},
+                                             {300, 200 + length, CPT_CORNER}});
+    CGPCtrlPoint *a1 = otherBorder->GetCtrlPointByIndex(0), *a2 = otherBorder->GetCtrlPointByIndex(3);
+    ASSERT_TRUE(JoinPieces(a1, a2, At(1), At(3), CJoinOptions{}));
+    ASSERT_EQ(m_style->GetPatternCount(), 1);
+    // The far corners stay 60 mm out from the seam's ends, square to the
+    // seam there: the bottom one leans right of straight, the top one left.
+    CPoint f1 = At(0)->m_pPoint->GetPos(kBase), f2 = f1;
+    for (int i = 0; i < m_border->GetCtrlPointCount(); ++i) {
+        const CPoint q = At(i)->m_pPoint->GetPos(kBase);
+        if (q.y < f1.y) f1 = q;
+        if (q.y > f2.y) f2 = q;
+    }
+    double d1 = 0.0, d2 = 0.0;
+    PointDistanceEx(f1, CPoint(100 * kMM, 0), d1);
+    PointDistanceEx(f2, CPoint(100 * kMM, 50 * kMM), d2);
+    EXPECT_NEAR(d1, 60.0 * kMM, 0.5 * kMM);
+    EXPECT_NEAR(d2, 60.0 * kMM, 0.5 * kMM);
+    EXPECT_LT(f1.y, -kMM);
+    EXPECT_GT(f2.y, 51 * kMM);
+}
+
+TEST_F(PieceSymmetryTest, SeamsUnder5MmAreNotJoined) {
+    Border({{0, 0, CPT_CORNER}, {100, 0, CPT_CORNER}, {100, 4, CPT_CORNER}, {0, 4, CPT_CORNER}});
+    auto* other = new CGPattern(m_style.get());
+    m_style->AddPattern(other);
+    CGBorder* otherBorder =
+        BorderIn(other, {{300, 200, CPT_CORNER}, {360, 200, CPT_CORNER}, {360, 250, CPT_CORNER}, {300, 250, CPT_CORNER}});
+    const CPointList before = Outline(kBase);
+    int announced = 0;
+    CJoinOptions options;
+    options.beforeChange = [&] { ++announced; };
+    EXPECT_FALSE(JoinPieces(otherBorder->GetCtrlPointByIndex(0), otherBorder->GetCtrlPointByIndex(3), At(1), At(2), options));
+    EXPECT_FALSE(JoinPieces(At(1), At(2), At(2), At(3), options)) << "one piece";
+    EXPECT_EQ(announced, 0);
+    EXPECT_EQ(m_style->GetPatternCount(), 2);
+    EXPECT_EQ(Outline(kBase), before);
+    EXPECT_EQ(otherBorder->GetCtrlPointByIndex(0)->m_pPoint->GetPos(kBase), CPoint(300 * kMM, 200 * kMM));
 }
 
 // ---- Cutting along a line.
