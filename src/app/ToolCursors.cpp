@@ -167,6 +167,12 @@ void DrawGlyph(QPainter& p, int id) {
         p.drawRect(QRectF(22, 16, 10, 14));
         if (id == 888) p.drawLine(QPointF(22, 12), QPointF(22, 34));
         break;
+    case 867:  // linked symmetry: a half piece beside its dashed fold line
+    case 868:  // unlinked symmetry: both halves drawn about the fold
+        p.drawPolyline(QPolygonF({{22, 14}, {13, 18}, {13, 30}, {22, 32}}));
+        if (id == 868) p.drawPolyline(QPolygonF({{22, 14}, {31, 18}, {31, 30}, {22, 32}}));
+        for (int y = 12; y < 34; y += 4) p.drawLine(QPointF(22, y), QPointF(22, y + 2));
+        break;
     case 636:  // align to edge: a line stopped at an upright edge
         p.drawLine(QPointF(26, 14), QPointF(26, 31));
         p.drawLine(QPointF(13, 22), QPointF(26, 22));

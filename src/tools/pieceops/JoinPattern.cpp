@@ -16,6 +16,7 @@
 #include "settings/ViewSettings.h"
 #include "tools/ToolCatalog.h"
 #include "tools/pieceops/PieceJoin.h"
+#include "tools/pieceops/SymmetryPattern.h"
 
 #include <algorithm>
 
@@ -328,4 +329,5 @@ void CTJoinPattern::Draw(CDC* dc) {
 
 void RegisterPieceOpTools() {
     GetToolCatalog().SetFactory(ID_TOOL_JOIN_PATTERN, MakeTool<CTJoinPattern>);
+    RegisterSymmetryTool();
 }

@@ -1,0 +1,30 @@
+// Cutting a piece along one of its design lines, from one border control
+// point (the line's first node) to another (its last): the border from the
+// last point forward to the first, closed by the line, stays; what falls
+// outside is deleted, turned into lines or re-anchored.
+#pragma once
+
+#include "platform/Lists.h"
+
+#include "model/edit/NodeEditing.h"  // ReverseDesignLine: the same line run the other way
+
+class CGPattern;
+class CGPCurve;
+class CGDPLine;
+
+// True when the piece was cut. Every check that can refuse the cut (no
+// border, a single border segment that is not a polygon, line ends that are
+// not segment ends of the border) runs before the first change, so a refused
+// cut leaves the piece as it was. No undo entry is pushed.
+bool CutPieceAlongLine(CGPattern* piece, CGDPLine* line);
+// Border points within 0.1 mm of their neighbour are removed, keeping the one
+// the line uses or that carries more; dart and pleat openings stay.
+void MergeCloseBorderPoints(CGPCurve* border, const CGDPLine* line);
+// A design line (with dependants, none a dart or pleat) at the cut: parts
+// inside the outline (of the size) become lines of their own whose ends on
+// the cut follow it in every size; a line wholly outside, its ends more than
+// 1 mm from the outline, is deleted with what depends on it.
+void TrimDesignLineAtCut(int size, CGDPLine* line, CGDPLine* cut, const CPointList& outline);
+// Whether the polyline lies at least partly inside the outline (u: units per mm).
+bool PolylineInsideOutline(int u, const CPointList& polyline, CPointList outline);
+void DeleteDesignLineWithDependants(CGDPLine* line);
