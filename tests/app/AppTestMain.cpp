@@ -7,9 +7,27 @@
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+#include <link.h>
+
+#include <cstring>
 #include <memory>
 
 namespace {
+
+// Closing the application closes its X display, and Mesa then unloads its
+// driver with the small records the driver keeps for the process's life:
+// LeakSanitizer would find them with no library to name and no data segment
+// holding them. Keeping every loaded driver in memory leaves them reachable.
+void KeepGraphicsDriversLoaded() {
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) {
+            if (info->dlpi_name && std::strstr(info->dlpi_name, "/dri/"))
+                dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+}
 
 class CQtAppEnvironment : public ::testing::Environment {
 public:
@@ -19,7 +37,10 @@ public:
         CSplashWnd::EnableSplash(0);
         m_app = std::make_unique<QApplication>(m_argc, m_argv);
     }
-    void TearDown() override { m_app.reset(); }
+    void TearDown() override {
+        KeepGraphicsDriversLoaded();
+        m_app.reset();
+    }
 
 private:
     int m_argc = 1;
