@@ -482,7 +482,7 @@ TEST_F(PieceJoinTest, ItemsOnTheEdgeThatGoesGoAndTheRestComeAlong) {
 // middle of the right edge goes): a lone record running round the whole
 // border becomes a run from the head to the tail; a run that went on over
 // the part that goes starts again at the head; a run over it from the tail
-// no longer leaves the tail.
+// no longer leaves the tail. And the lone record's run through a join.
 TEST_F(PieceJoinTest, StitchRunsAreCarriedToTheArcsEnds) {
     struct Record {
         int index;
@@ -536,6 +536,26 @@ TEST_F(PieceJoinTest, StitchRunsAreCarriedToTheArcsEnds) {
             EXPECT_EQ(record->m_forward.m_bEnabled, e.forward);
         }
     }
+    // In a join: B's stitches round its whole border now run along its kept
+    // arc, from the joint where A's outline ends to the one where it begins.
+    SetUp();
+    CGPattern* b = AddB();
+    CGPattern* a = AddA();
+    auto* record = new CGSeamParam();
+    record->m_pOwner = At(b, 2);
+    record->m_backward.m_bEnabled = record->m_forward.m_bEnabled = 1;
+    record->m_forward.m_nDistanceA = 400;
+    At(b, 2)->m_pStitch = record;
+    ASSERT_TRUE(JoinPatterns(a, At(a, 0), At(a, 3), b, At(b, 1), At(b, 3), CJoinOptions{}));
+    std::vector<int> withRecord;
+    for (int i = 0; i < Border(b)->GetCtrlPointCount(); ++i)
+        if (At(b, i)->m_pStitch) withRecord.push_back(i);
+    ASSERT_EQ(withRecord, (std::vector<int>{0, 3}));
+    EXPECT_EQ(At(b, 0)->m_pStitch->m_forward.m_bEnabled, 1);
+    EXPECT_EQ(At(b, 0)->m_pStitch->m_forward.m_nDistanceA, 400);
+    EXPECT_EQ(At(b, 0)->m_pStitch->m_backward.m_bEnabled, 0);
+    EXPECT_EQ(At(b, 3)->m_pStitch->m_backward.m_bEnabled, 1);
+    EXPECT_EQ(At(b, 3)->m_pStitch->m_forward.m_bEnabled, 0);
 }
 
 TEST_F(PieceJoinTest, OtherEndsOfTheEdgeFromOnePointEach) {
