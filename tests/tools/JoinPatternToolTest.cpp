@@ -10,6 +10,7 @@
 #include "settings/ViewSettings.h"
 #include "tools/pieceops/JoinPattern.h"
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -102,10 +103,18 @@ TEST_F(JoinPatternTool, EachWayOfNamingTheEdgeJoinsInOneEntry) {
     const Case cases[] = {
         {"a spot in each piece",
          [](JoinPatternTool& t) {
-             t.ClickOn(t.m_a, {3000, 2500});
+             t.ClickOn(t.m_a, {500, 2500});
              t.ClickOn(t.m_a, {1000, 1000});  // a second spot on A is not taken
              EXPECT_EQ(t.m_tool.m_nStep, 1);
-             t.ClickOn(t.m_b, {5000, 2500});
+             t.ClickOn(t.m_b, {9500, 2500});
+         }},
+        {"a press on a point of A released over one of B",
+         [](JoinPatternTool& t) {
+             const CPoint from = t.m_a->PatternToScreen(0, 0), to = t.m_b->PatternToScreen(10000, 0);
+             t.m_tool.OnMouseMove(0, from);
+             t.m_tool.OnLButtonDown(MK_LBUTTON, from);
+             t.m_tool.OnMouseMove(MK_LBUTTON, to);
+             t.m_tool.OnLButtonUp(0, to);
          }},
         {"a segment of each",
          [](JoinPatternTool& t) {
@@ -127,9 +136,14 @@ TEST_F(JoinPatternTool, EachWayOfNamingTheEdgeJoinsInOneEntry) {
              t.ClickOn(t.m_b, {10000, 5000});
          }},
     };
+    // A shown as drafted, and turned 30 degrees in the work area: the picks
+    // are in its own frame, the join does not depend on how it is shown.
+    for (const double turn : {0.0, M_PI / 6})
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        SCOPED_TRACE(turn);
         Again();
+        m_a->SetPlacement(1, CPoint(-15000, 0), CPoint(0, 0), turn);
         const std::vector<BYTE> before = Bytes();
         c.picks(*this);
         EXPECT_EQ(m_tool.m_nStep, 0);
@@ -186,6 +200,61 @@ TEST_F(JoinPatternTool, WaysOutWithoutAJoinChangeNothing) {
     EXPECT_EQ(m_tool.m_nStep, 0);
     EXPECT_TRUE(m_bytes.m_entries.empty());
     EXPECT_EQ(Bytes(), shortEdge);
+}
+
+// Spots whose line finds no edge join nothing and leave no entry: on a piece
+// whose border is one closed curve there are no segments to cross.
+TEST_F(JoinPatternTool, SpotsOnABorderOfOneCurveJoinNothing) {
+    for (POSITION pos = Border(m_a)->GetFirstCtrlPointPosition(); pos;)
+        Border(m_a)->GetNextCtrlPoint(pos)->m_nType = CPT_CURVE;
+    Border(m_a)->SetModified(-1);
+    const std::vector<BYTE> before = Bytes();
+    ClickOn(m_a, {3000, 2500});
+    ASSERT_EQ(m_tool.m_nStep, 1);
+    ClickOn(m_b, {9500, 2500});
+    EXPECT_EQ(m_tool.m_nStep, 0);
+    EXPECT_EQ(m_style->GetPatternCount(), 2);
+    EXPECT_TRUE(m_bytes.m_entries.empty());
+    EXPECT_EQ(Bytes(), before);
+}
+
+// The line between the spots crosses the bowl of the bottom edge twice: that
+// segment is passed over for the next one it crosses once, whose end nearer
+// the crossing comes first.
+TEST_F(JoinPatternTool, ASegmentCrossedTwiceIsPassedOver) {
+    auto* piece = new CGPattern(m_style);
+    m_style->AddPattern(piece);
+    auto* border = new CGBorder(piece);
+    piece->AddPrimitive(border);
+    piece->AddToSize(-1, border);
+    const std::pair<CPoint, int> points[] = {{{0, 0}, CPT_CORNER},         {{5000, -4000}, CPT_CURVE},
+                                             {{10000, 0}, CPT_CORNER},     {{15000, -3000}, CPT_CORNER},
+                                             {{15000, 10000}, CPT_CORNER}, {{0, 10000}, CPT_CORNER}};
+    for (const auto& [at, type] : points) {
+        auto* p = new CGDPPoint(piece, 0, 1);
+        p->SetPos(-1, at.x, at.y);
+        piece->AddCtrlPoint(p);
+        auto* c = new CGPCtrlPoint(border);
+        c->m_nType = type;
+        c->m_pPoint = p;
+        border->AddCtrlPointTail(c, 0);
+    }
+    border->SetModified(-1);
+    CGPCtrlPoint *first = nullptr, *second = nullptr;
+    int headFirst = 0;
+    FindCrossedSegment(piece, {-2000, -1000}, {20000, -1000}, &first, &second, &headFirst);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(first->m_pPoint->GetPos(1), CPoint(10000, 0));
+    EXPECT_EQ(second->m_pPoint->GetPos(1), CPoint(15000, -3000));
+    EXPECT_EQ(headFirst, 1);
+    FindCrossedSegmentOriented(piece, {-2000, -1000}, {20000, -1000}, 0, &first, &second);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->m_pPoint->GetPos(1), CPoint(15000, -3000));
+    // Only the bowl crossed (twice): nothing.
+    FindCrossedSegment(piece, {-2000, -1000}, {11000, -1000}, &first, &second, &headFirst);
+    EXPECT_EQ(first, nullptr);
+    EXPECT_EQ(second, nullptr);
 }
 
 TEST_F(JoinPatternTool, ShiftSwitchesTheModeOrTheJoinLine) {

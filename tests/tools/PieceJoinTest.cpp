@@ -6,7 +6,11 @@
 #include "model/elements/GStyle.h"
 #include "model/kinds/GAssistantCurve.h"
 #include "model/kinds/GCraftPicture.h"
+#include "model/kinds/GCurveRange.h"
+#include "model/kinds/GInnerDart.h"
 #include "model/kinds/GNotchBase.h"
+#include "model/kinds/GQuiltLines.h"
+#include "model/kinds/GVDart.h"
 #include "model/piece/GBorder.h"
 #include "model/piece/GPCtrlPoint.h"
 #include "model/piece/GPattern.h"
@@ -17,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -83,7 +88,8 @@ protected:
     // A: 60 x `edge` mm, its left edge (from A1 at index 0 down from A2 at the
     // last index) the one to join, split like B's; turned a quarter and laid
     // far away, 2 mm wider a size (along its own x, so up the page).
-    CGPattern* AddA(double edge = 50.0) {
+    // `first`: the index its border's list starts at.
+    CGPattern* AddA(double edge = 50.0, std::size_t first = 0) {
         const auto placed = [&](double x, double y, int grow) {
             CGradedPoint out;
             for (int s = 0; s < 3; ++s) {
@@ -93,8 +99,17 @@ protected:
             }
             return out;
         };
-        return AddPiece({placed(0, 0, 0), placed(60, 0, 2), placed(60, edge, 2), placed(0, edge, 0),
-                         placed(0, edge / 2, 0)});
+        std::vector<CGradedPoint> corners{placed(0, 0, 0), placed(60, 0, 2), placed(60, edge, 2), placed(0, edge, 0),
+                                          placed(0, edge / 2, 0)};
+        std::rotate(corners.begin(), corners.begin() + static_cast<std::ptrdiff_t>(first), corners.end());
+        return AddPiece(corners);
+    }
+    template <class T>
+    static std::vector<T*> Items(CGPattern* piece) {
+        std::vector<T*> out;
+        for (POSITION pos = piece->GetFirstPrimitivePosition(); pos;)
+            if (auto* item = dynamic_cast<T*>(piece->GetNextPrimitive(pos))) out.push_back(item);
+        return out;
     }
 
     std::unique_ptr<CGStyle> m_style;
@@ -231,12 +246,19 @@ TEST_F(PieceJoinTest, TheFormerEdgeCanStayAsALine) {
     struct Case {
         const char* name;
         int keep;
+        bool curved;  // B's edge bulges 10 mm out at its middle
         int curves;
     };
-    for (const Case& c : {Case{"dropped", 0, 0}, Case{"kept", 1, 1}}) {
+    for (const Case& c : {Case{"dropped", 0, false, 0}, Case{"kept", 1, false, 1},
+                          Case{"kept, a curved edge against a straight one: one line for each side", 1, true, 2}}) {
         SCOPED_TRACE(c.name);
         SetUp();
         CGPattern* b = AddB();
+        if (c.curved) {
+            At(b, 2)->m_nType = CPT_CURVE;
+            for (int s = 0; s < 3; ++s) At(b, 2)->m_pPoint->SetPos(s, (110 + 5 * (s - 1)) * kMM, 25 * kMM);
+            Border(b)->SetModified(-1);
+        }
         CGPattern* a = AddA();
         CJoinOptions options;
         options.keepJoinLine = c.keep;
@@ -246,6 +268,12 @@ TEST_F(PieceJoinTest, TheFormerEdgeCanStayAsALine) {
             if (auto* curve = dynamic_cast<CGAssistantCurve*>(b->GetNextPrimitive(pos))) curves.push_back(curve);
         ASSERT_EQ(static_cast<int>(curves.size()), c.curves);
         if (curves.empty()) continue;
+        if (c.curved) {
+            // The second runs along A's straight side, now at B's chord.
+            CPointList line;
+            curves[1]->GetLine()->BuildSizePolyline(1, &line);
+            for (const CPoint& p : line) EXPECT_NEAR(p.x, 100 * kMM, 2);
+        }
         // The straight edge from B1 up to B2 through the middle, in every size.
         for (int s = 0; s < 3; ++s) {
             CPointList line;
@@ -314,6 +342,220 @@ TEST_F(PieceJoinTest, JointsTakeTheSeamOfASideAndPicturesGoAlong) {
         EXPECT_NEAR(p.y, expected[i].y, 2) << i;
         ++i;
     }
+}
+
+// Each border first takes points where the other's, laid onto it, touch it:
+// B's straight edge gets a point at A's middle (the kept join line has a node
+// there, graded along B's edge), and B's end 0.6 mm past A's is moved onto
+// it in every size. The walk goes from the first point of A's list, which
+// here lies on the edge.
+TEST_F(PieceJoinTest, BordersTakePointsWhereTheOthersTouchThem) {
+    const auto graded = [](int x, int y, int grow) {
+        return CGradedPoint{{(x - grow) * kMM, y}, {x * kMM, y}, {(x + grow) * kMM, y}};
+    };
+    struct Case {
+        const char* name;
+        int top;  // B's right edge's top, in units
+        std::size_t nodes;
+    };
+    for (const Case& c : {Case{"a point inserted at A's middle", 50 * kMM, 3},
+                          Case{"B's end moved onto A's", 50 * kMM + 60, 3}}) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        CGPattern* b = AddPiece({graded(0, 0, 0), graded(100, 0, 5), graded(100, c.top, 5), graded(0, c.top, 0)});
+        // A's list starts at its edge's top end: A2 (index 0), A1 (index 2).
+        CGPattern* a = AddA(50.0, 3);
+        CJoinOptions options;
+        options.keepJoinLine = 1;
+        ASSERT_TRUE(JoinPatterns(a, At(a, 2), At(a, 0), b, At(b, 1), At(b, 2), options));
+        const std::vector<CGAssistantCurve*> curves = Items<CGAssistantCurve>(b);
+        ASSERT_EQ(curves.size(), 1u);
+        CGDPLine* line = curves[0]->GetLine();
+        ASSERT_EQ(static_cast<std::size_t>(line->GetNodeCount()), c.nodes);
+        std::vector<CGDPPoint*> nodes;
+        for (POSITION pos = line->GetFirstNodePosition(); pos;) nodes.push_back(line->GetNextNode(pos)->m_pPoint);
+        for (int s = 0; s < 3; ++s) {
+            SCOPED_TRACE(s);
+            const int right = (100 + 5 * (s - 1)) * kMM;
+            EXPECT_EQ(nodes[0]->GetPos(s), CPoint(right, 0));
+            EXPECT_NEAR(nodes[1]->GetPos(s).x, right, 2);
+            EXPECT_NEAR(nodes[1]->GetPos(s).y, 25 * kMM, 2);
+            EXPECT_EQ(nodes[2]->GetPos(s), CPoint(right, 50 * kMM));
+        }
+    }
+}
+
+// What sat on the edge that goes goes with it, the rest comes along: B's
+// dart on the dropped edge is deleted and the one on its bottom kept; B's
+// quilting range round the whole border becomes the kept arc; A's inner V
+// dart comes into B laid like A, in every size.
+TEST_F(PieceJoinTest, ItemsOnTheEdgeThatGoesGoAndTheRestComeAlong) {
+    const auto graded = [](int x, int y, int grow) {
+        return CGradedPoint{{(x - grow) * kMM, y * kMM}, {x * kMM, y * kMM}, {(x + grow) * kMM, y * kMM}};
+    };
+    CGPattern* b = AddPiece({graded(0, 0, 0), graded(30, 0, 0), graded(40, 0, 0), graded(100, 0, 5),
+                             graded(100, 20, 5), graded(100, 30, 5), graded(100, 50, 5), graded(0, 50, 0)},
+                            {CPT_CORNER, CPT_OPENING_FIRST, CPT_OPENING_SECOND, CPT_CORNER, CPT_OPENING_FIRST,
+                             CPT_OPENING_SECOND, CPT_CORNER, CPT_CORNER});
+    CGPCurve* border = Border(b);
+    const auto point = [](CGPattern* piece, CPoint at) {
+        auto* p = new CGDPPoint(piece, 0, 0);
+        for (int s = 0; s < 3; ++s) p->SetPos(s, at.x, at.y);
+        piece->AddCtrlPoint(p);
+        return p;
+    };
+    const auto line = [](CGPattern* piece, CGDPPoint* from, CGDPPoint* to) {
+        auto* l = new CGDPLine(piece, 0, 1);
+        CGDCtrlPointList nodes;
+        for (CGDPPoint* p : {from, to}) {
+            auto* node = new CGDCtrlPoint();
+            node->m_pPoint = p;
+            nodes.AddTail(node);
+        }
+        l->SetNodes(nodes);
+        piece->AddCtrlPoint(l);
+        return l;
+    };
+    const auto add = [](CGPattern* piece, CGPPrimitive* item) {
+        piece->AddPrimitive(item);
+        piece->AddToSize(-1, item);
+    };
+    const auto vdart = [&](int leg1, int leg2, CPoint apex) {
+        CGDPPoint* tip = point(b, apex);
+        auto* dart = new CGVDart(b);
+        dart->SetParams(CVDartParams{border, At(b, leg1)->m_pPoint, At(b, leg2)->m_pPoint, tip,
+                                     line(b, tip, At(b, leg1)->m_pPoint), 1000});
+        add(b, dart);
+        return dart;
+    };
+    CGVDart* kept = vdart(1, 2, {35 * kMM, 20 * kMM});
+    vdart(4, 5, {80 * kMM, 25 * kMM});
+    auto* quilt = new CGQuiltLines(b);
+    CQuiltParams values;
+    values.straightPattern = 1;
+    values.ref1 = point(b, {10 * kMM, 10 * kMM});
+    values.ref2 = point(b, {20 * kMM, 10 * kMM});
+    values.spacing = 1000;
+    quilt->SetParams(values, {new CGCurveRange(border, nullptr, At(b, 0)->m_pPoint, At(b, 0)->m_pPoint)});
+    add(b, quilt);
+
+    CGPattern* a = AddA();
+    // In A's frame (x along its bottom side, y up its edge) laid onto B at (100 + x, y).
+    const auto inA = [](double x, double y) {
+        return CPoint(static_cast<int>(std::lround((500.0 - y) * kMM)), static_cast<int>(std::lround((300.0 + x) * kMM)));
+    };
+    CGDPPoint *legA = point(a, inA(20, 10)), *legB = point(a, inA(30, 10)), *tip = point(a, inA(25, 30));
+    auto* inner = new CGInnerVDart(a);
+    inner->SetParams(CInnerVDartParams{legA, legB, tip, line(a, legA, tip), 500, 300});
+    add(a, inner);
+
+    ASSERT_TRUE(JoinPatterns(a, At(a, 0), At(a, 3), b, At(b, 3), At(b, 6), CJoinOptions{}));
+    const std::vector<CGVDart*> darts = Items<CGVDart>(b);
+    ASSERT_EQ(darts.size(), 1u);
+    EXPECT_EQ(darts[0], kept);
+
+    CGCurveRangeList ranges;
+    quilt->GetRanges(&ranges);
+    ASSERT_EQ(ranges.size(), 1u);
+    // The kept arc runs from B2 round to B1.
+    EXPECT_EQ(ranges[0]->m_pStart->GetPos(1), CPoint(100 * kMM, 50 * kMM));
+    EXPECT_EQ(ranges[0]->m_pEnd->GetPos(1), CPoint(100 * kMM, 0));
+
+    const std::vector<CGInnerVDart*> inners = Items<CGInnerVDart>(b);
+    ASSERT_EQ(inners.size(), 1u);
+    CInnerVDartParams got;
+    inners[0]->GetParams(&got);
+    ASSERT_NE(got.apex, nullptr);
+    EXPECT_TRUE(b->FindCtrlPoint(got.apex));
+    for (int s = 0; s < 3; ++s) {
+        SCOPED_TRACE(s);
+        EXPECT_TRUE(b->IsInSize(s, inners[0]));
+        const int right = 100 + 5 * (s - 1);
+        EXPECT_NEAR(got.apex->GetPos(s).x, (right + 25) * kMM, 2);
+        EXPECT_NEAR(got.apex->GetPos(s).y, 30 * kMM, 2);
+        EXPECT_NEAR(got.legStart->GetPos(s).x, (right + 20) * kMM, 2);
+        EXPECT_NEAR(got.legEnd->GetPos(s).y, 10 * kMM, 2);
+    }
+}
+
+// Stitch records on a border cut down to its kept arc (B2 round to B1; the
+// middle of the right edge goes): a lone record running round the whole
+// border becomes a run from the head to the tail; a run that went on over
+// the part that goes starts again at the head; a run over it from the tail
+// no longer leaves the tail. And the lone record's run through a join.
+TEST_F(PieceJoinTest, StitchRunsAreCarriedToTheArcsEnds) {
+    struct Record {
+        int index;
+        int backward, forward, forwardLength;
+    };
+    struct Expected {
+        int index;
+        bool present;
+        int backward = 0, forward = 0;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Record> records;
+        std::vector<Expected> expected;
+    };
+    const Case cases[] = {
+        {"one record round the whole border",
+         {{2, 1, 1, 0}},
+         {{2, false}, {3, true, 0, 1}, {1, true, 1, 0}}},
+        {"a run from the dropped middle on to the next record",
+         {{2, 0, 1, 0}, {4, 1, 0, 0}},
+         {{3, true, 0, 1}, {1, false}, {4, true, 1, 0}}},
+        {"a run from the tail over the dropped edge",
+         {{1, 1, 1, 0}, {4, 1, 1, 0}},
+         {{1, true, 1, 0}, {3, true, 0, 1}, {4, true, 1, 1}}},
+        {"a run of its own length from the dropped middle: not carried",
+         {{2, 0, 1, 3000}, {4, 1, 0, 0}},
+         {{3, false}, {1, false}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        CGPattern* b = AddB();
+        for (const Record& r : c.records) {
+            auto* record = new CGSeamParam();
+            record->m_pOwner = At(b, r.index);
+            record->m_backward.m_bEnabled = r.backward;
+            record->m_forward.m_bEnabled = r.forward;
+            record->m_forward.m_nLength = r.forwardLength;
+            record->m_forward.m_nDistanceA = 100 + r.index;
+            At(b, r.index)->m_pStitch = record;
+        }
+        CarrySeamParamsToEnds(Border(b), CKeptArc{At(b, 3), At(b, 4), At(b, 0), At(b, 1)});
+        for (const Expected& e : c.expected) {
+            SCOPED_TRACE(e.index);
+            CGSeamParam* record = At(b, e.index)->m_pStitch;
+            ASSERT_EQ(record != nullptr, e.present);
+            if (!record) continue;
+            EXPECT_EQ(record->m_pOwner, At(b, e.index));
+            EXPECT_EQ(record->m_backward.m_bEnabled, e.backward);
+            EXPECT_EQ(record->m_forward.m_bEnabled, e.forward);
+        }
+    }
+    // In a join: B's stitches round its whole border now run along its kept
+    // arc, from the joint where A's outline ends to the one where it begins.
+    SetUp();
+    CGPattern* b = AddB();
+    CGPattern* a = AddA();
+    auto* record = new CGSeamParam();
+    record->m_pOwner = At(b, 2);
+    record->m_backward.m_bEnabled = record->m_forward.m_bEnabled = 1;
+    record->m_forward.m_nDistanceA = 400;
+    At(b, 2)->m_pStitch = record;
+    ASSERT_TRUE(JoinPatterns(a, At(a, 0), At(a, 3), b, At(b, 1), At(b, 3), CJoinOptions{}));
+    std::vector<int> withRecord;
+    for (int i = 0; i < Border(b)->GetCtrlPointCount(); ++i)
+        if (At(b, i)->m_pStitch) withRecord.push_back(i);
+    ASSERT_EQ(withRecord, (std::vector<int>{0, 3}));
+    EXPECT_EQ(At(b, 0)->m_pStitch->m_forward.m_bEnabled, 1);
+    EXPECT_EQ(At(b, 0)->m_pStitch->m_forward.m_nDistanceA, 400);
+    EXPECT_EQ(At(b, 0)->m_pStitch->m_backward.m_bEnabled, 0);
+    EXPECT_EQ(At(b, 3)->m_pStitch->m_backward.m_bEnabled, 1);
+    EXPECT_EQ(At(b, 3)->m_pStitch->m_forward.m_bEnabled, 0);
 }
 
 TEST_F(PieceJoinTest, OtherEndsOfTheEdgeFromOnePointEach) {

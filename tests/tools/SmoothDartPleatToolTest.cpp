@@ -325,7 +325,8 @@ TEST_F(SmoothDartPleatTool, EachKindClosesAndOpensAgain) {
 
 // Choosing by clicks, then finishing without edits: the border keeps its
 // shape in every size, the tool's working lines and points are gone (a free
-// point of the user's stays), and one entry holds the bytes of before.
+// point of the user's and the grain line's reference points stay), and one
+// entry holds the bytes of before.
 TEST_F(SmoothDartPleatTool, AFinishWithoutEditsKeepsTheBorderInOneEntry) {
     CGDPPoint* userPoint = Point({3000, 3000});
     userPoint->SetVisible(0);
@@ -352,6 +353,12 @@ TEST_F(SmoothDartPleatTool, AFinishWithoutEditsKeepsTheBorderInOneEntry) {
     m_piece = m_style->GetPatternAt(0);
     EXPECT_EQ(m_piece->GetCtrlPointCount(), elements);
     EXPECT_TRUE(m_piece->FindCtrlPoint(userPoint));
+    CGDPPoint *ref1 = nullptr, *ref2 = nullptr;
+    m_piece->GetGrainlineRefPoints(&ref1, &ref2);
+    ASSERT_NE(ref1, nullptr);
+    ASSERT_NE(ref2, nullptr);
+    EXPECT_TRUE(m_piece->FindCtrlPoint(ref1));
+    EXPECT_TRUE(m_piece->FindCtrlPoint(ref2));
     for (int s = 0; s < 3; ++s) {
         const std::vector<CPoint> now = BorderAt(s);
         ASSERT_EQ(now.size(), shape[s].size());
@@ -399,8 +406,8 @@ TEST_F(SmoothDartPleatTool, TheJointOfAClosedDartSlidesAlongItsFold) {
 }
 
 // On a working line: a click on a segment inserts a node there and drags
-// it; Shift toggles an inner node between corner and curve; Delete removes
-// it again, while the two ends of a line stay.
+// it; Shift toggles an inner node between corner and curve; Delete takes a
+// picked handle off and removes the node, while the two ends of a line stay.
 TEST_F(SmoothDartPleatTool, NodesAreInsertedToggledAndDeleted) {
     ShowOnlyTheBaseSize();
     m_tool.SetPiece(m_piece, 1);
@@ -424,6 +431,16 @@ TEST_F(SmoothDartPleatTool, NodesAreInsertedToggledAndDeleted) {
     m_tool.OnShiftDown();
     m_tool.OnShiftUp();
     EXPECT_EQ(node->m_nType, NODE_CURVE);
+
+    // A handle picked and deleted: the node keeps its place, the handle goes.
+    CGDPPoint* handle = Point({4000, 3000});
+    node->m_pEndTangent = handle;
+    line->MarkChanged(-1);
+    MoveOn({4000, 3000});
+    EXPECT_EQ(m_tool.OnDeleteDown(), 1);
+    m_tool.OnDeleteUp();
+    EXPECT_EQ(node->m_pEndTangent, nullptr);
+    EXPECT_EQ(line->GetNodeCount(), 3);
 
     MoveOn(inserted->GetPos(1));
     EXPECT_EQ(m_tool.OnDeleteDown(), 1);

@@ -4,6 +4,7 @@
 #include "geometry/Distances.h"
 #include "geometry/PointsLines.h"
 #include "model/elements/GDPPoint.h"
+#include "model/elements/GElementList.h"
 #include "model/elements/GGradeDataLabel.h"
 #include "model/piece/GPattern.h"
 #include "model/elements/GStyle.h"
@@ -325,6 +326,10 @@ void CGDPLine::CopyFrom(const CGDPPrimitive* other) {
 // Unlike a point, a line always makes a copy; its points are cloned through
 // the shared lists so a point shared by several lines is copied once.
 CGDPPrimitive* CGDPLine::Clone(CGDPPrimitiveList* sources, CGDPPrimitiveList* copies, int flag) {
+    // A line the map already holds has its copy: an item naming the line
+    // (a dart's line) refers to that copy, not to a second one left with the
+    // source's owner.
+    if (CGDPPrimitive* mapped = MappedCopyOf(sources, copies, this)) return mapped;
     CGDPLine* copy = GetOwnerPattern() ? new CGDPLine(GetOwnerPattern(), 0xFFFFFF, 1)
                                        : new CGDPLine(GetOwnerStyle(), 0xFFFFFF, 1);
     AddToOwner(copy);

@@ -166,11 +166,7 @@ void CGDPPoint::CopyFrom(const CGDPPrimitive* other) {
 // remember every copy made in one copy operation.
 CGDPPrimitive* CGDPPoint::Clone(CGDPPrimitiveList* sources, CGDPPrimitiveList* copies, int flag) {
     if (flag == 0) return this;
-    const int k = sources ? IndexOfPointer<CGDPPrimitive>(*sources, this) : -1;
-    if (k >= 0 && copies) {
-        POSITION pos = copies->FindIndex(k);
-        if (pos) return copies->GetAt(pos);
-    }
+    if (CGDPPrimitive* mapped = MappedCopyOf(sources, copies, this)) return mapped;
     CGDPPoint* copy = GetOwnerPattern() ? new CGDPPoint(GetOwnerPattern(), 0xFFFFFF, 1)
                                         : new CGDPPoint(GetOwnerStyle(), 0xFFFFFF, 1);
     AddToOwner(copy);

@@ -19,6 +19,15 @@ int IndexOfPointer(const CList<T*>& list, const T* item) {
     return -1;
 }
 
+// The copy paired with the element in a clone run's two parallel lists, or
+// null when the element has none yet.
+inline CGDPPrimitive* MappedCopyOf(const CGDPPrimitiveList* sources, const CGDPPrimitiveList* copies,
+                                   const CGDPPrimitive* element) {
+    const int k = sources && copies ? IndexOfPointer<CGDPPrimitive>(*sources, element) : -1;
+    const POSITION pos = k >= 0 ? copies->FindIndex(k) : nullptr;
+    return pos ? copies->GetAt(pos) : nullptr;
+}
+
 class CGElementList : public COwnedList<CGDPPrimitive> {
 public:
     // Every element's number becomes its list position.

@@ -15,6 +15,7 @@
 #include "model/piece/GPCtrlPoint.h"
 #include "model/piece/GPCurve.h"
 #include "model/piece/GPattern.h"
+#include "model/piece/GSeamParam.h"
 
 #include <algorithm>
 
@@ -210,4 +211,72 @@ void UpdateQuiltRanges(CGPCurve* border, const CKeptArc& kept) {
         range->m_pEnd = kept.back()->m_pPoint;
         quilt->SetModified(-1);
     }
+}
+
+void CarrySeamParamsToEnds(CGPCurve* border, const CKeptArc& kept) {
+    if (!border || kept.size() < 2) return;
+    std::vector<CGPCtrlPoint*> points;
+    for (POSITION pos = border->GetFirstCtrlPointPosition(); pos;) points.push_back(border->GetNextCtrlPoint(pos));
+    CGPCtrlPoint* head = kept.front();
+    CGPCtrlPoint* tail = kept.back();
+    const auto setRecord = [](CGPCtrlPoint* p, const CGSeamParam& values) {
+        if (!p->m_pStitch) p->m_pStitch = new CGSeamParam();
+        *p->m_pStitch = values;
+        p->m_pStitch->m_pOwner = p;
+    };
+    const auto dropRecord = [](CGPCtrlPoint* p) {
+        delete p->m_pStitch;
+        p->m_pStitch = nullptr;
+    };
+    std::vector<CGPCtrlPoint*> withRecord;
+    for (CGPCtrlPoint* p : points)
+        if (p->m_pStitch) withRecord.push_back(p);
+    // A run to the next record from the only record goes round the whole
+    // border; cut open, it runs from the head to the tail.
+    if (withRecord.size() == 1 && withRecord.front()->m_pStitch->m_forward.m_nLength == 0) {
+        const CGSeamParam values = *withRecord.front()->m_pStitch;
+        dropRecord(withRecord.front());
+        setRecord(head, values);
+        head->m_pStitch->m_backward.m_bEnabled = 0;
+        head->m_pStitch->m_forward.m_bEnabled = 1;
+        setRecord(tail, values);
+        tail->m_pStitch->m_forward.m_bEnabled = 0;
+        tail->m_pStitch->m_backward.m_bEnabled = 1;
+        border->SetModified(-1);
+        return;
+    }
+    const int n = static_cast<int>(points.size());
+    const auto indexOf = [&](const CGPCtrlPoint* p) {
+        return static_cast<int>(std::find(points.begin(), points.end(), p) - points.begin());
+    };
+    // The first point with a record from the end over the part that goes,
+    // up to and including the arc's other end.
+    const auto firstRecord = [&](CGPCtrlPoint* from, CGPCtrlPoint* to, int step) -> CGPCtrlPoint* {
+        const int i0 = indexOf(from);
+        for (int k = 1; i0 < n && k < n; ++k) {
+            CGPCtrlPoint* p = points[static_cast<std::size_t>(((i0 + step * k) % n + n) % n)];
+            if (p->m_pStitch) return p;
+            if (p == to) break;
+        }
+        return nullptr;
+    };
+    if (!head->m_pStitch || head->m_pStitch->m_backward.m_bEnabled) {
+        const CGPCtrlPoint* from = firstRecord(head, tail, -1);
+        if (from && from->m_pStitch->m_forward.m_bEnabled && from->m_pStitch->m_forward.m_nLength == 0)
+            setRecord(head, *from->m_pStitch);
+        if (head->m_pStitch) {
+            head->m_pStitch->m_backward.m_bEnabled = 0;
+            if (!head->m_pStitch->m_forward.m_bEnabled) dropRecord(head);
+        }
+    }
+    if (!tail->m_pStitch || tail->m_pStitch->m_forward.m_bEnabled) {
+        const CGPCtrlPoint* from = firstRecord(tail, head, 1);
+        if (from && from->m_pStitch->m_backward.m_bEnabled && from->m_pStitch->m_forward.m_nLength == 0)
+            setRecord(tail, *from->m_pStitch);
+        if (tail->m_pStitch) {
+            tail->m_pStitch->m_forward.m_bEnabled = 0;
+            if (!tail->m_pStitch->m_backward.m_bEnabled) dropRecord(tail);
+        }
+    }
+    border->SetModified(-1);
 }

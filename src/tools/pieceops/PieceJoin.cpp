@@ -114,6 +114,62 @@ bool FindCommonEdge(int size, CGPCtrlPoint** a1, CGPCtrlPoint** a2, CGPCtrlPoint
     return true;
 }
 
+// Y's border given points where X's, laid onto Y (X1 on Y1, X1→X2 along
+// Y1→Y2), touches it: over the run of X's points from its first one that lie
+// within 1 mm of Y's outline, a point of Y that near is moved onto X's (in every
+// size by the same offset, so that its grading stays), and elsewhere Y gets a
+// new point there. Then the edge search finds every point the two have in
+// common, not only those both borders happened to have.
+void SnapBorderOntoPlaced(int size, CGPCtrlPoint* x1, CGPCtrlPoint* x2, CGPCtrlPoint* y1, CGPCtrlPoint* y2) {
+    CGPCurve* borderY = y1->m_pCurve;
+    CGPattern* pieceY = borderY->GetPattern();
+    const std::vector<CGPCtrlPoint*> listX = PointsOf(x1->m_pCurve);
+    const CLayOnto lay = LayInSize(size, x1, x2, y1, y2);
+    const double tol = Units(pieceY);
+    const auto moveBy = [&](CGDPPoint* point, int dx, int dy) {
+        if (dx == 0 && dy == 0) return;
+        for (int s = 0; s < point->GetPosCount(); ++s) {
+            const CPoint p = point->GetPos(s);
+            point->SetPos(s, p.x + dx, p.y + dy);
+        }
+        pieceY->UpdateCtrlPoint(point);
+        borderY->SetModified(-1);
+    };
+    // False when P is farther than 1 mm from Y's outline.
+    const auto snap = [&](CPoint p) {
+        CGPCtrlPoint* nearest = nullptr;
+        double best = 0.0;
+        for (POSITION pos = borderY->GetFirstCtrlPointPosition(); pos;) {
+            CGPCtrlPoint* c = borderY->GetNextCtrlPoint(pos);
+            if (!c->m_pPoint) continue;
+            const CPoint q = PosOf(c, size);
+            const double d = std::hypot(double(q.x) - p.x, double(q.y) - p.y);
+            if (d <= tol && (!nearest || d < best)) nearest = c, best = d;
+        }
+        if (nearest) {
+            const CPoint q = PosOf(nearest, size);
+            moveBy(nearest->m_pPoint, p.x - q.x, p.y - q.y);
+            return true;
+        }
+        CPoint hit;
+        double d = 0.0;
+        CGPCtrlPoint *before = nullptr, *at = nullptr, *after = nullptr;
+        if (!borderY->PickSegmentEx(size, tol, p.x, p.y, &hit, &d, &before, &at, &after) || !before || !after)
+            return false;
+        CGPCtrlPoint* inserted = nullptr;
+        if (!CTKSTool::InsertPointOnPieceLine(size, borderY, hit.x, hit.y, &inserted) || !inserted) return true;
+        if ((before->m_nType & kKeyTypes) && (after->m_nType & kKeyTypes)) inserted->m_nType = CPT_STRAIGHT;
+        const CPoint q = PosOf(inserted, size);
+        moveBy(inserted->m_pPoint, p.x - q.x, p.y - q.y);
+        borderY->SetModified(-1);
+        pieceY->UpdatePrimitive(borderY, 1);
+        return true;
+    };
+    // The run of X's points from its first one that lie on Y.
+    for (const CGPCtrlPoint* c : listX)
+        if (!c->m_pPoint || !snap(lay.Apply(PosOf(c, size)))) break;
+}
+
 // A new control point on the border at the distance d from P1, on the
 // shorter way round from P1 to P2 (the way from P2 on equal lengths): of the
 // places where that way meets the circle about P1, the one nearest P2.
@@ -433,11 +489,13 @@ bool JoinPatterns(CGPattern* a, CGPCtrlPoint* a1, CGPCtrlPoint* a2, CGPattern* b
         PointDistance(PosOf(b1, size), PosOf(b2, size)) < 5 * u)
         return false;
 
-    // The edge is searched before anything changes, so that a join that
-    // cannot be made leaves the style as it was.
+    if (options.beforeChange) options.beforeChange();
+    // Each border first gets points where the other's touch it, so that the
+    // edge search matches the whole stretch they share.
+    SnapBorderOntoPlaced(size, a1, a2, b1, b2);
+    SnapBorderOntoPlaced(size, b1, b2, a1, a2);
     CGPCtrlPoint *e1 = a1, *e2 = a2, *f1 = b1, *f2 = b2;
     bool found = FindCommonEdge(size, &e1, &e2, &f1, &f2);
-    if (options.beforeChange) options.beforeChange();
     if (!found && EqualizeEdgeChords(size, a1, &a2, b1, &b2)) {
         e1 = a1, e2 = a2, f1 = b1, f2 = b2;
         found = FindCommonEdge(size, &e1, &e2, &f1, &f2);
@@ -457,6 +515,8 @@ bool JoinPatterns(CGPattern* a, CGPCtrlPoint* a1, CGPCtrlPoint* a2, CGPattern* b
     UpdateBorderItems(size, borderB, keptB);
     UpdateQuiltRanges(borderA, keptA);
     UpdateQuiltRanges(borderB, keptB);
+    CarrySeamParamsToEnds(borderA, keptA);
+    CarrySeamParamsToEnds(borderB, keptB);
 
     TransformOntoOther(a, a1, a2, b1, b2);
 

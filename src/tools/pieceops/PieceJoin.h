@@ -30,11 +30,12 @@ struct CJoinOptions {
 };
 
 // Merges A into B along the edge named by A1-A2 on A's border and B1-B2 on
-// B's (A1 pairs with B1, A2 with B2). False when the arguments are not two
-// different pieces with two different points each, an edge's chord is below
-// 5 mm, or no common edge is found; then the style is as before, except that
-// a failed edge search after beforeChange may have moved or inserted edge
-// points (the caller takes its entry back).
+// B's (A1 pairs with B1, A2 with B2). False, with the style as before and
+// beforeChange not called, when the arguments are not two different pieces
+// with two different points each or an edge's chord is below 5 mm. False
+// after beforeChange when no common edge is found: the borders may have taken
+// points where the other's touch them or at the other's chord (the caller
+// takes its entry back).
 bool JoinPatterns(CGPattern* a, CGPCtrlPoint* a1, CGPCtrlPoint* a2, CGPattern* b, CGPCtrlPoint* b1,
                   CGPCtrlPoint* b2, const CJoinOptions& options);
 
@@ -51,6 +52,11 @@ void UpdateBorderItems(int size, CGPCurve* border, const CKeptArc& kept);
 void ReplaceNotchOnKeptArc(int size, CGNotchBase* notch, const CKeptArc& kept);
 // Whole-border quilting ranges become the kept arc.
 void UpdateQuiltRanges(CGPCurve* border, const CKeptArc& kept);
+// The stitch records of the border's points carried to the arc's ends: a
+// lone record running round the whole border becomes a run from the head to
+// the tail; otherwise a run that went on over the part that goes starts again
+// at the head, and one that came over it ends at the tail.
+void CarrySeamParamsToEnds(CGPCurve* border, const CKeptArc& kept);
 // The polyline's length without the dart and pleat openings of the border.
 int LengthAlongBorder(int size, CGPCurve* border, const CPointList& polyline);
 // The border's polyline in the size from the arc's head forward to its tail.
