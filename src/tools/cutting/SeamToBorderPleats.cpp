@@ -207,7 +207,8 @@ void CTSeamToBorder::FitPleat(CGPCurve* cut, const COldPleat& old, CGSeamLineBas
 
     const std::size_t bk = static_cast<std::size_t>(b);
     if (bk < old.found.size() && old.found[bk] && points[0] && points[1] && points[2] && points[3]) {
-        RebuildSizes(cut, -1);
+        // The picks read the base size only; the other sizes are built when read.
+        cut->EnsureRebuilt(b);
         FitFoldPair(cut, points[0], points[2], old.folds[bk][0], old.folds[bk][2]);
         if (through) FitFoldPair(cut, points[3], points[1], old.folds[bk][3], old.folds[bk][1]);
         for (int s = 0; s < n; ++s) {
@@ -219,7 +220,7 @@ void CTSeamToBorder::FitPleat(CGPCurve* cut, const COldPleat& old, CGSeamLineBas
                                   old.folds[k][static_cast<std::size_t>(i)].y);
             }
         }
-        RebuildSizes(cut, -1);
+        cut->SetModified(-1);
         if (through && params.pleatLine) {
             // The depth runs from the cut line now: measured again to end
             // where the old one ended.
