@@ -1098,6 +1098,47 @@ TEST_F(SeamExchange, AThroughBoxPleatKeepsItsEndOnTheCutLine) {
     EXPECT_EQ(Bytes(), before);
 }
 
+// A pleat running from the border to an inner contour cannot follow either
+// alone: deleting the old curve would take it along, so both stay as they are.
+TEST_F(SeamExchange, APleatBetweenTwoContoursHoldsBothBack) {
+    CGPattern* piece = GradedPiece();
+    CGPCurve* outer = BorderOf(piece);
+    GiveSeam(outer, 1000, 1000);
+    CGPCurve* inner = AddInnerBorder(piece, {{2000, 2000}, {4000, 2000}, {4000, 3000}, {2000, 3000}});
+    GiveSeam(inner, 300, 300);
+    auto point = [&](CPoint at) {
+        auto* p = new CGDPPoint(piece, 0, 1);
+        p->SetPos(-1, at.x, at.y);
+        piece->AddCtrlPoint(p);
+        return p;
+    };
+    CPleatParams params;
+    params.firstBorder = outer;
+    params.secondBorder = inner;
+    params.lineStart1 = point({2500, 1000});
+    params.lineEnd1 = point({2500, 2000});
+    params.lineStart2 = point({3000, 1000});
+    params.lineEnd2 = point({3000, 2000});
+    params.lengths = {0, 0, 0};
+    AddPleat<CGKnifePleat>(piece, params, 0);
+    const std::vector<BYTE> before = Bytes();
+    CTSelect select;
+    m_host.m_pCurrent = &select;
+    for (CGPCurve* curve : {outer, inner}) {
+        CGPCtrlPoint* picked = CurveCtrlPoints(curve)[1];
+        CSelItem item;
+        item.m_pPoint = picked->m_pPoint;
+        item.m_pElement = curve;
+        item.m_pCtrlPoint = picked;
+        item.m_nSize = 1;
+        select.SetSelection({item});
+        Exchange(piece);
+        EXPECT_EQ(Bytes(), before);
+        EXPECT_TRUE(m_bytes.m_entries.empty());
+    }
+    m_host.m_pCurrent = nullptr;
+}
+
 TEST_F(SeamExchange, QuiltingRangesFollowTheSewingLine) {
     CGPattern* piece = GradedPiece();
     CGPCurve* border = BorderOf(piece);
