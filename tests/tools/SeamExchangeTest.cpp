@@ -137,6 +137,23 @@ protected:
         EXPECT_LE(std::abs(a.x - b.x), tol) << a.x << "," << a.y << " vs " << b.x << "," << b.y;
         EXPECT_LE(std::abs(a.y - b.y), tol) << a.x << "," << a.y << " vs " << b.x << "," << b.y;
     }
+    // A visible point of the piece, the same in every size.
+    static CGDPPoint* LoosePoint(CGPattern* piece, CPoint at) {
+        auto* p = new CGDPPoint(piece, 0, 1);
+        p->SetPos(-1, at.x, at.y);
+        piece->AddCtrlPoint(p);
+        return p;
+    }
+    // The select tool's item for a control point of the curve, in the base size.
+    static CSelItem PickOf(CGPCurve* curve, std::size_t index) {
+        CGPCtrlPoint* picked = CurveCtrlPoints(curve)[index];
+        CSelItem item;
+        item.m_pPoint = picked->m_pPoint;
+        item.m_pElement = curve;
+        item.m_pCtrlPoint = picked;
+        item.m_nSize = 1;
+        return item;
+    }
     void Exchange(CGPattern* piece) {
         m_exchange.ExchangePiece(piece);
         piece->MarkChanged(-1);
@@ -284,12 +301,7 @@ TEST_F(SeamExchange, InnerContoursFollowOnlyTheSelectToolsPicks) {
     Exchange(piece);
     EXPECT_TRUE(m_bytes.m_entries.empty());
 
-    CGPCtrlPoint* picked = CurveCtrlPoints(inner)[2];
-    CSelItem item;
-    item.m_pPoint = picked->m_pPoint;
-    item.m_pElement = inner;
-    item.m_pCtrlPoint = picked;
-    item.m_nSize = 1;
+    CSelItem item = PickOf(inner, 2);
     CSelItem loose;
     loose.m_pPoint = Point(CPoint(50000, 50000));
     select.SetSelection({item, loose});
@@ -779,12 +791,7 @@ TEST_F(SeamExchange, TaperedDartsFollowTheExchange) {
     CGPCurve* border = BorderOf(piece);
     GiveSeam(border, 1000, 1000);
     const std::vector<CGPCtrlPoint*> corners = CurveCtrlPoints(border);
-    auto point = [&](CPoint at) {
-        auto* p = new CGDPPoint(piece, 0, 1);
-        p->SetPos(-1, at.x, at.y);
-        piece->AddCtrlPoint(p);
-        return p;
-    };
+    auto point = [&](CPoint at) { return LoosePoint(piece, at); };
     auto line = [&](CGDPPoint* a, CGDPPoint* b) {
         auto* l = new CGDPLine(piece, 0, 1);
         CGDCtrlPointList nodes;
@@ -880,12 +887,7 @@ TEST_F(SeamExchange, AKnifePleatGivesTheCutLineItsOpeningPoints) {
     CGPattern* piece = GradedPiece();
     CGPCurve* border = BorderOf(piece);
     GiveSeam(border, 1000, 1000);
-    auto point = [&](CPoint at) {
-        auto* p = new CGDPPoint(piece, 0, 1);
-        p->SetPos(-1, at.x, at.y);
-        piece->AddCtrlPoint(p);
-        return p;
-    };
+    auto point = [&](CPoint at) { return LoosePoint(piece, at); };
     CPleatParams params;
     params.firstBorder = border;
     params.lineStart1 = point({2000, 1000});
@@ -982,12 +984,7 @@ TEST_F(SeamExchange, SlantedFoldsKeepCornersBesideTheOpening) {
     const std::vector<CGPCtrlPoint*> corners = CurveCtrlPoints(border);
     corners[1]->m_nType = CPT_OPENING_FIRST;
     corners[2]->m_nType = CPT_OPENING_SECOND;
-    auto point = [&](CPoint at) {
-        auto* p = new CGDPPoint(piece, 0, 1);
-        p->SetPos(-1, at.x, at.y);
-        piece->AddCtrlPoint(p);
-        return p;
-    };
+    auto point = [&](CPoint at) { return LoosePoint(piece, at); };
     CPleatParams params;
     params.firstBorder = border;
     params.lineStart1 = corners[1]->m_pPoint;
@@ -1106,12 +1103,7 @@ TEST_F(SeamExchange, APleatBetweenTwoContoursHoldsBothBack) {
     GiveSeam(outer, 1000, 1000);
     CGPCurve* inner = AddInnerBorder(piece, {{2000, 2000}, {4000, 2000}, {4000, 3000}, {2000, 3000}});
     GiveSeam(inner, 300, 300);
-    auto point = [&](CPoint at) {
-        auto* p = new CGDPPoint(piece, 0, 1);
-        p->SetPos(-1, at.x, at.y);
-        piece->AddCtrlPoint(p);
-        return p;
-    };
+    auto point = [&](CPoint at) { return LoosePoint(piece, at); };
     CPleatParams params;
     params.firstBorder = outer;
     params.secondBorder = inner;
@@ -1125,13 +1117,7 @@ TEST_F(SeamExchange, APleatBetweenTwoContoursHoldsBothBack) {
     CTSelect select;
     m_host.m_pCurrent = &select;
     for (CGPCurve* curve : {outer, inner}) {
-        CGPCtrlPoint* picked = CurveCtrlPoints(curve)[1];
-        CSelItem item;
-        item.m_pPoint = picked->m_pPoint;
-        item.m_pElement = curve;
-        item.m_pCtrlPoint = picked;
-        item.m_nSize = 1;
-        select.SetSelection({item});
+        select.SetSelection({PickOf(curve, 1)});
         Exchange(piece);
         EXPECT_EQ(Bytes(), before);
         EXPECT_TRUE(m_bytes.m_entries.empty());
