@@ -20,7 +20,7 @@ shot before
 ${SEAM_DEMO_STOP:+exit 0}
 # The select tool (the arrow lower down the left tool bar) and a click inside
 # the piece select it.
-click $((X + 18)) $((Y + 583)) 1; sleep 0.5
+click $((X + 18)) $((Y + 605)) 1; sleep 0.5
 click $((cx + 50)) $((cy + 30)) 1; sleep 0.5
 xdotool windowfocus "$win" 2>/dev/null || true; sleep 0.3
 xdotool mousemove $((cx + 350)) $((cy + 200)); sleep 0.3

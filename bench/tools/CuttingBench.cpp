@@ -5,11 +5,12 @@
 // 40-point borders (target under 5 ms), and a mouse move of the traced
 // contour whose proposals follow a chain of 2,000 visible lines (target under
 // 5 ms); the seam-line exchange of a 300-point border with seam allowances and
-// 20 notches in 20 sizes, first (target under 300 ms) and repeated (target
+// 20 notches, two darts and a pleat in 20 sizes, first (target under 300 ms) and repeated (target
 // under 30 ms).
 #include "common/BenchToolStyle.h"
 #include "model/elements/GDPLine.h"
 #include "model/elements/GDPPoint.h"
+#include "model/kinds/GKnifePleat.h"
 #include "model/kinds/GNotchBase.h"
 #include "model/kinds/GVDart.h"
 #include "model/piece/GPattern.h"
@@ -170,7 +171,8 @@ public:
 };
 
 // A style of 20 sizes with one piece: a 300-point border, a seam allowance
-// on every fifth point, 20 notches spread along it and two V darts.
+// on every fifth point, 20 notches spread along it, two V darts and a knife
+// pleat.
 struct CExchangeBenchStyle {
     static constexpr int kSizes = 20;
     CExchangeBenchStyle() {
@@ -220,6 +222,41 @@ struct CExchangeBenchStyle {
             piece->AddPrimitive(dart);
             piece->AddToSize(-1, dart);
         }
+        // A knife pleat opening at two neighbouring points, its folds running
+        // 15 % of the way in.
+        {
+            CGPCtrlPoint* mouth[2] = {points.GetAt(points.FindIndex(120)), points.GetAt(points.FindIndex(121))};
+            mouth[0]->m_nType = CPT_OPENING_FIRST;
+            mouth[1]->m_nType = CPT_OPENING_SECOND;
+            CGDPPoint* ends[2];
+            for (int i = 0; i < 2; ++i) {
+                ends[i] = new CGDPPoint(piece, 0, 0);
+                for (int s = 0; s < kSizes; ++s) {
+                    const CPoint p = mouth[i]->m_pPoint->GetPos(s);
+                    ends[i]->SetPos(s, static_cast<int>(0.85 * p.x), static_cast<int>(0.85 * p.y));
+                }
+                piece->AddCtrlPoint(ends[i]);
+            }
+            auto* line = new CGDPLine(piece, 0, 1);
+            CGDCtrlPointList nodes;
+            for (CGDPPoint* node : {mouth[0]->m_pPoint, ends[0]}) {
+                nodes.AddTail(new CGDCtrlPoint());
+                nodes.GetTail()->m_pPoint = node;
+            }
+            line->SetNodes(nodes);
+            piece->AddCtrlPoint(line);
+            CPleatParams params;
+            params.firstBorder = border;
+            params.lineStart1 = mouth[0]->m_pPoint;
+            params.lineEnd1 = ends[0];
+            params.lineStart2 = mouth[1]->m_pPoint;
+            params.lineEnd2 = ends[1];
+            params.pleatLine = line;
+            auto* pleat = new CGKnifePleat(piece, 1);
+            pleat->SetParams(params);
+            piece->AddPrimitive(pleat);
+            piece->AddToSize(-1, pleat);
+        }
         piece->MarkChanged(-1);
     }
     ~CExchangeBenchStyle() {
@@ -243,7 +280,7 @@ int PrimitivesOfKind(const CGPattern* piece, int kind) {
 }
 
 void BM_FirstSeamExchangeOf300PointBorder(benchmark::State& state) {
-    int notches = 0, darts = 0;
+    int notches = 0, darts = 0, pleats = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto bench = std::make_unique<CExchangeBenchStyle>();
@@ -254,11 +291,13 @@ void BM_FirstSeamExchangeOf300PointBorder(benchmark::State& state) {
         state.PauseTiming();
         notches = PrimitivesOfKind(bench->piece, PK_NOTCH);
         darts = PrimitivesOfKind(bench->piece, PK_DART);
+        pleats = PrimitivesOfKind(bench->piece, PK_PLEAT);
         bench.reset();
         state.ResumeTiming();
     }
     state.counters["notches on the cut line"] = notches;
     state.counters["darts on the cut line"] = darts;
+    state.counters["pleats on the cut line"] = pleats;
 }
 BENCHMARK(BM_FirstSeamExchangeOf300PointBorder)->Unit(benchmark::kMillisecond);
 
@@ -268,6 +307,7 @@ void BM_RepeatedSeamExchangeOf300PointBorder(benchmark::State& state) {
     exchange.ExchangePiece(bench.piece);
     for (auto _ : state) exchange.ExchangePiece(bench.piece);
     state.counters["notches"] = PrimitivesOfKind(bench.piece, PK_NOTCH);
+    state.counters["pleats"] = PrimitivesOfKind(bench.piece, PK_PLEAT);
 }
 BENCHMARK(BM_RepeatedSeamExchangeOf300PointBorder)->Unit(benchmark::kMillisecond);
 

@@ -224,6 +224,43 @@ TEST_F(CompareLength, ANotchEndsAPartOnItsBorder) {
     EXPECT_FALSE(Comparison().RecordToStyle());
 }
 
+// On a border, an end where an assistant curve meets it and no control point
+// lies binds as that crossing, whether the click takes the curve's node or
+// the crossing, at the start and at the end of the part alike.
+TEST_F(CompareLength, AnAssistantCurveMeetingTheBorderEndsAPart) {
+    CGPattern* piece = Piece({{0, 0}, {4000, 0}, {4000, 2000}, {0, 2000}}, CPoint(0, 0), 0.0, 300);
+    CGAssistantCurve* curve = AddPieceLine(piece, {{{1500, 0}}, {{1500, 1000}}});
+    for (int s = 0; s < 3; ++s) curve->Rebuild(s);
+    const std::vector<BYTE> before = Bytes();
+    // Parts run forwards along the border; the far corner grows 3 mm a size.
+    struct {
+        CPoint start, on, end;
+        int crossingEnd;
+        int lengths[3];
+    } cases[] = {
+        {{0, 0}, {700, 0}, {1500, 0}, 1, {1500, 1500, 1500}},
+        {{1500, 0}, {2500, 0}, {4000, 0}, 0, {2200, 2500, 2800}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.crossingEnd);
+        m_window.ResetTable();
+        m_tool.Reset();
+        Click(m_tool, PieceAt(piece, c.start));
+        ASSERT_EQ(m_tool.GetPartStep(), 1);
+        Click(m_tool, PieceAt(piece, c.on));
+        ASSERT_EQ(m_tool.GetPartStep(), 2);
+        Click(m_tool, PieceAt(piece, c.end));
+        ASSERT_EQ(Comparison().Plus().Count(), 1);
+        const CLengthEndRef& end = Comparison().Plus().m_Ends[0][static_cast<std::size_t>(c.crossingEnd)];
+        EXPECT_EQ(end.m_nType, CLengthEndRef::END_CROSSING);
+        EXPECT_EQ(end.m_pCrossLine, curve->GetLine());
+        EXPECT_EQ(end.m_nIndex, 1);
+        const std::vector<CLengthSizeValues> table = Table();
+        for (int s = 0; s < 3; ++s) EXPECT_NEAR(table[static_cast<std::size_t>(s)].m_Items[0], c.lengths[s], 2) << s;
+    }
+    EXPECT_EQ(Bytes(), before);
+}
+
 // A rubber band over drafting lines makes a drafting comparison of every line
 // it catches; over a piece it takes the border's sections of the base size
 // only (the piece shows three sizes) and its assistant lines.

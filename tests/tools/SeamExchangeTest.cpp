@@ -6,6 +6,7 @@
 #include "DraftFixture.h"
 
 #include "geometry/Offsets.h"
+#include "model/kinds/GBoxPleat.h"
 #include "model/kinds/GCurveRange.h"
 #include "model/kinds/GKnifePleat.h"
 #include "model/kinds/GNotchBase.h"
@@ -135,6 +136,23 @@ protected:
     static void ExpectNear(CPoint a, CPoint b, int tol) {
         EXPECT_LE(std::abs(a.x - b.x), tol) << a.x << "," << a.y << " vs " << b.x << "," << b.y;
         EXPECT_LE(std::abs(a.y - b.y), tol) << a.x << "," << a.y << " vs " << b.x << "," << b.y;
+    }
+    // A visible point of the piece, the same in every size.
+    static CGDPPoint* LoosePoint(CGPattern* piece, CPoint at) {
+        auto* p = new CGDPPoint(piece, 0, 1);
+        p->SetPos(-1, at.x, at.y);
+        piece->AddCtrlPoint(p);
+        return p;
+    }
+    // The select tool's item for a control point of the curve, in the base size.
+    static CSelItem PickOf(CGPCurve* curve, std::size_t index) {
+        CGPCtrlPoint* picked = CurveCtrlPoints(curve)[index];
+        CSelItem item;
+        item.m_pPoint = picked->m_pPoint;
+        item.m_pElement = curve;
+        item.m_pCtrlPoint = picked;
+        item.m_nSize = 1;
+        return item;
     }
     void Exchange(CGPattern* piece) {
         m_exchange.ExchangePiece(piece);
@@ -283,12 +301,7 @@ TEST_F(SeamExchange, InnerContoursFollowOnlyTheSelectToolsPicks) {
     Exchange(piece);
     EXPECT_TRUE(m_bytes.m_entries.empty());
 
-    CGPCtrlPoint* picked = CurveCtrlPoints(inner)[2];
-    CSelItem item;
-    item.m_pPoint = picked->m_pPoint;
-    item.m_pElement = inner;
-    item.m_pCtrlPoint = picked;
-    item.m_nSize = 1;
+    CSelItem item = PickOf(inner, 2);
     CSelItem loose;
     loose.m_pPoint = Point(CPoint(50000, 50000));
     select.SetSelection({item, loose});
@@ -778,12 +791,7 @@ TEST_F(SeamExchange, TaperedDartsFollowTheExchange) {
     CGPCurve* border = BorderOf(piece);
     GiveSeam(border, 1000, 1000);
     const std::vector<CGPCtrlPoint*> corners = CurveCtrlPoints(border);
-    auto point = [&](CPoint at) {
-        auto* p = new CGDPPoint(piece, 0, 1);
-        p->SetPos(-1, at.x, at.y);
-        piece->AddCtrlPoint(p);
-        return p;
-    };
+    auto point = [&](CPoint at) { return LoosePoint(piece, at); };
     auto line = [&](CGDPPoint* a, CGDPPoint* b) {
         auto* l = new CGDPLine(piece, 0, 1);
         CGDCtrlPointList nodes;
@@ -847,24 +855,10 @@ TEST_F(SeamExchange, TaperedDartsFollowTheExchange) {
     EXPECT_EQ(Bytes(), before);
 }
 
-TEST_F(SeamExchange, APleatOnTheBorderHoldsTheExchangeBack) {
-    // Pleats do not follow the exchange: deleting the old border would take
-    // them along, so the piece stays as it is.
-    CGPattern* piece = GradedPiece();
-    CGPCurve* border = BorderOf(piece);
-    GiveSeam(border, 1000, 1000);
-    auto point = [&](CPoint at) {
-        auto* p = new CGDPPoint(piece, 0, 1);
-        p->SetPos(-1, at.x, at.y);
-        piece->AddCtrlPoint(p);
-        return p;
-    };
-    CPleatParams params;
-    params.firstBorder = border;
-    params.lineStart1 = point({2000, 1000});
-    params.lineEnd1 = point({2000, 3000});
-    params.lineStart2 = point({2500, 1000});
-    params.lineEnd2 = point({2500, 3000});
+// A pleat of the piece: four fold points, a straight pleat line from P1 to
+// P2, joined in every size.
+template <class Pleat>
+Pleat* AddPleat(CGPattern* piece, CPleatParams params, int endsInside) {
     auto* line = new CGDPLine(piece, 0, 1);
     CGDCtrlPointList nodes;
     for (CGDPPoint* at : {params.lineStart1, params.lineEnd1}) {
@@ -875,16 +869,260 @@ TEST_F(SeamExchange, APleatOnTheBorderHoldsTheExchangeBack) {
     line->SetNodes(nodes);
     piece->AddCtrlPoint(line);
     params.pleatLine = line;
-    params.lengths = {0, 0, 0};
-    auto* pleat = new CGKnifePleat(piece, 1);
+    auto* pleat = new Pleat(piece, endsInside);
     pleat->SetParams(params);
+    pleat->SetNotches(1, 0, 300, 200);
+    pleat->SetLineAttributes(400, 3, 100);
     piece->AddPrimitive(pleat);
     piece->AddToSize(-1, pleat);
     piece->MarkChanged(-1);
+    return pleat;
+}
+
+// A knife pleat whose folds open inside one stretch of the border, on no
+// control point of it: the cut line gains an opening pair there, first and
+// second in its own order, holding the copy's fold points where the folds met
+// the old cut outline.
+TEST_F(SeamExchange, AKnifePleatGivesTheCutLineItsOpeningPoints) {
+    CGPattern* piece = GradedPiece();
+    CGPCurve* border = BorderOf(piece);
+    GiveSeam(border, 1000, 1000);
+    auto point = [&](CPoint at) { return LoosePoint(piece, at); };
+    CPleatParams params;
+    params.firstBorder = border;
+    params.lineStart1 = point({2000, 1000});
+    params.lineEnd1 = point({2000, 3000});
+    params.lineStart2 = point({2500, 1000});
+    params.lineEnd2 = point({2500, 3000});
+    params.lengths = {0, 0, 0};
+    auto* pleat = AddPleat<CGKnifePleat>(piece, params, 1);
+    CGDPLine* oldLine = pleat->GetPleatLine();
+    CGKnifePleatShape oldCut[3];
+    for (int s = 0; s < 3; ++s) oldCut[s] = pleat->GetSizeCutShape(s);
+    ASSERT_EQ(oldCut[1].P1, CPoint(2000, 0));
     const std::vector<BYTE> before = Bytes();
+
     Exchange(piece);
+    EXPECT_EQ(m_bytes.m_entries.size(), 1u);
+    CGPCurve* cut = BorderOf(piece);
+    const auto copies = ItemsOf<CGKnifePleat>(piece, PK_PLEAT);
+    const auto partners = ItemsOf<CGSeamLineKnifePleat>(piece, PK_SEAM_LINE_PLEAT);
+    ASSERT_EQ(copies.size(), 1u);
+    ASSERT_EQ(partners.size(), 1u);
+    EXPECT_FALSE(PieceHolds(piece, pleat));
+    EXPECT_EQ(copies[0]->GetSeamLinePartner(), partners[0]);
+    EXPECT_EQ(partners[0]->GetSource(), copies[0]);
+    EXPECT_EQ(partners[0]->GetExchangeFlag(), 0);
+    CPleatParams fitted, kept;
+    copies[0]->GetParams(&fitted);
+    partners[0]->GetParams(&kept);
+    EXPECT_EQ(fitted.firstBorder, cut);
+    EXPECT_EQ(fitted.secondBorder, nullptr);
+    EXPECT_EQ(copies[0]->GetParam(), 1);
+    EXPECT_EQ(kept.firstBorder, SeamLineOf(piece));
+    EXPECT_EQ(kept.lineStart1, params.lineStart1);
+    EXPECT_EQ(kept.lineStart2, params.lineStart2);
+    EXPECT_EQ(kept.pleatLine, oldLine);
+    EXPECT_NE(fitted.pleatLine, oldLine);
+    int command = 0, type = 0, depth = 0, width = 0;
+    copies[0]->GetNotches(&command, &type, &depth, &width);
+    EXPECT_EQ(depth, 300);
+    int interval = 0, count = 0, start = 0;
+    partners[0]->GetLineAttributes(&interval, &count, &start);
+    EXPECT_EQ(count, 3);
+    // Types 32 and 64 follow each other in that order on the cut line.
+    const std::vector<CGPCtrlPoint*> points = CurveCtrlPoints(cut);
+    auto opening = std::find_if(points.begin(), points.end(),
+                                [](const CGPCtrlPoint* c) { return c->m_nType == CPT_OPENING_FIRST; });
+    ASSERT_NE(opening, points.end());
+    ASSERT_NE(opening + 1, points.end());
+    EXPECT_EQ((*opening)->m_pPoint, fitted.lineStart1);
+    EXPECT_EQ(opening[1]->m_nType, CPT_OPENING_SECOND);
+    EXPECT_EQ(opening[1]->m_pPoint, fitted.lineStart2);
+    for (int s = 0; s < 3; ++s) {
+        SCOPED_TRACE(s);
+        EXPECT_EQ(fitted.lineStart1->GetPos(s), oldCut[s].P1);
+        EXPECT_EQ(fitted.lineStart2->GetPos(s), oldCut[s].P3);
+        // The inner ends stay where they were.
+        EXPECT_EQ(fitted.lineEnd1->GetPos(s), params.lineEnd1->GetPos(s));
+        EXPECT_EQ(copies[0]->GetSizeShape(s).P1, oldCut[s].P1);
+    }
+    const std::vector<BYTE> afterFirst = Bytes();
+
+    // Back on the sewing line without any geometry change.
+    Exchange(piece);
+    const auto back = ItemsOf<CGKnifePleat>(piece, PK_PLEAT);
+    const auto aside = ItemsOf<CGSeamLineKnifePleat>(piece, PK_SEAM_LINE_PLEAT);
+    ASSERT_EQ(back.size(), 1u);
+    ASSERT_EQ(aside.size(), 1u);
+    CPleatParams onBorder, onSeam;
+    back[0]->GetParams(&onBorder);
+    aside[0]->GetParams(&onSeam);
+    EXPECT_EQ(onBorder.firstBorder, BorderOf(piece));
+    EXPECT_EQ(onBorder.lineStart1, params.lineStart1);
+    EXPECT_EQ(onBorder.pleatLine, oldLine);
+    EXPECT_EQ(onSeam.firstBorder, SeamLineOf(piece));
+    EXPECT_EQ(onSeam.lineStart1, fitted.lineStart1);
+    EXPECT_EQ(aside[0]->GetSource(), back[0]);
+    EXPECT_EQ(aside[0]->GetExchangeFlag(), 1);
+    EXPECT_EQ(back[0]->GetSeamLinePartner(), aside[0]);
+    for (int s = 0; s < 3; ++s) EXPECT_EQ(back[0]->GetSizeShape(s).P1, params.lineStart1->GetPos(s));
+
+    ASSERT_TRUE(m_bytes.RollBack());
+    EXPECT_EQ(Bytes(), afterFirst);
+    ASSERT_TRUE(m_bytes.RollBack());
     EXPECT_EQ(Bytes(), before);
-    EXPECT_TRUE(m_bytes.m_entries.empty());
+}
+
+// Folds that slant, opening on the border's own opening points: they meet the
+// cut line beside those points' cut positions, so the cut line keeps a corner
+// where each stood, before the first and after the second.
+TEST_F(SeamExchange, SlantedFoldsKeepCornersBesideTheOpening) {
+    CGPattern* piece = Piece({{1000, 1000}, {2000, 1000}, {2500, 1000}, {5000, 1000}, {5000, 4000}, {1000, 4000}});
+    CGPCurve* border = BorderOf(piece);
+    GiveSeam(border, 1000, 1000);
+    const std::vector<CGPCtrlPoint*> corners = CurveCtrlPoints(border);
+    corners[1]->m_nType = CPT_OPENING_FIRST;
+    corners[2]->m_nType = CPT_OPENING_SECOND;
+    auto point = [&](CPoint at) { return LoosePoint(piece, at); };
+    CPleatParams params;
+    params.firstBorder = border;
+    params.lineStart1 = corners[1]->m_pPoint;
+    params.lineEnd1 = point({1800, 3000});
+    params.lineStart2 = corners[2]->m_pPoint;
+    params.lineEnd2 = point({2700, 3000});
+    params.lengths = {0, 0, 0};
+    auto* pleat = AddPleat<CGKnifePleat>(piece, params, 1);
+    ASSERT_EQ(pleat->GetSizeCutShape(1).P1, CPoint(2100, 0));
+
+    Exchange(piece);
+    CGPCurve* cut = BorderOf(piece);
+    const auto copies = ItemsOf<CGKnifePleat>(piece, PK_PLEAT);
+    ASSERT_EQ(copies.size(), 1u);
+    CPleatParams fitted;
+    copies[0]->GetParams(&fitted);
+    std::vector<std::pair<int, CPoint>> top;
+    for (CGPCtrlPoint* c : CurveCtrlPoints(cut))
+        if (c->m_pPoint->GetPos(1).y == 0) top.push_back({c->m_nType, c->m_pPoint->GetPos(1)});
+    const std::vector<std::pair<int, CPoint>> expected = {{CPT_STRAIGHT, CPoint(2000, 0)},
+                                                          {CPT_OPENING_FIRST, CPoint(2100, 0)},
+                                                          {CPT_OPENING_SECOND, CPoint(2400, 0)},
+                                                          {CPT_STRAIGHT, CPoint(2500, 0)}};
+    ASSERT_GE(top.size(), expected.size());
+    auto from = std::find_if(top.begin(), top.end(), [](const auto& e) { return e.second == CPoint(2000, 0); });
+    ASSERT_NE(from, top.end());
+    ASSERT_GE(top.end() - from, 4);
+    EXPECT_EQ((std::vector<std::pair<int, CPoint>>(from, from + 4)), expected);
+    EXPECT_EQ(cut->FindCtrlPointByPoint(fitted.lineStart1)->m_nType, CPT_OPENING_FIRST);
+    EXPECT_EQ(fitted.lineStart2->GetPos(1), CPoint(2400, 0));
+}
+
+// A box pleat running through the piece from the top edge to the bottom one,
+// its folds on the border's opening points: both ends move onto the cut line
+// and each depth is measured again from there, so the pleat still ends where
+// it ended; a depth of 0 stays 0.
+TEST_F(SeamExchange, AThroughBoxPleatKeepsItsEndOnTheCutLine) {
+    CGPattern* piece = Piece({{1000, 1000}, {2000, 1000}, {2500, 1000}, {5000, 1000}, {5000, 4000}, {2500, 4000},
+                              {2000, 4000}, {1000, 4000}});
+    CGPCurve* border = BorderOf(piece);
+    GiveSeam(border, 1000, 1000);
+    const std::vector<CGPCtrlPoint*> corners = CurveCtrlPoints(border);
+    corners[1]->m_nType = CPT_OPENING_FIRST;
+    corners[2]->m_nType = CPT_OPENING_SECOND;
+    corners[5]->m_nType = CPT_OPENING_FIRST;
+    corners[6]->m_nType = CPT_OPENING_SECOND;
+    CPleatParams params;
+    params.firstBorder = border;
+    params.secondBorder = border;
+    params.lineStart1 = corners[1]->m_pPoint;
+    params.lineEnd1 = corners[6]->m_pPoint;
+    params.lineStart2 = corners[2]->m_pPoint;
+    params.lineEnd2 = corners[5]->m_pPoint;
+    params.lengths = {1000, 1200, 0};
+    params.hidden = 1;
+    auto* pleat = AddPleat<CGBoxPleat>(piece, params, 0);
+    CGBoxPleatShape oldShape[3], oldCut[3];
+    for (int s = 0; s < 3; ++s) {
+        oldShape[s] = pleat->GetSizeShape(s);
+        oldCut[s] = pleat->GetSizeCutShape(s);
+    }
+    ASSERT_EQ(oldShape[1].A.GetTail(), CPoint(2000, 2200));
+    const std::vector<BYTE> before = Bytes();
+
+    Exchange(piece);
+    CGPCurve* cut = BorderOf(piece);
+    const auto copies = ItemsOf<CGBoxPleat>(piece, PK_PLEAT);
+    const auto partners = ItemsOf<CGSeamLineBoxPleat>(piece, PK_SEAM_LINE_PLEAT);
+    ASSERT_EQ(copies.size(), 1u);
+    ASSERT_EQ(partners.size(), 1u);
+    EXPECT_EQ(partners[0]->GetSource(), copies[0]);
+    CPleatParams fitted, kept;
+    copies[0]->GetParams(&fitted);
+    partners[0]->GetParams(&kept);
+    EXPECT_EQ(fitted.firstBorder, cut);
+    EXPECT_EQ(fitted.secondBorder, cut);
+    EXPECT_EQ(fitted.hidden, 1);
+    EXPECT_EQ(kept.secondBorder, SeamLineOf(piece));
+    EXPECT_EQ(kept.lengths, params.lengths);
+    // The fold points are the cut line's own opening points, which already
+    // stood where the folds meet it: no corner is kept beside them.
+    for (CGDPPoint* p : {fitted.lineStart1, fitted.lineEnd1, fitted.lineStart2, fitted.lineEnd2})
+        EXPECT_NE(cut->FindCtrlPointByPoint(p), nullptr);
+    for (CGPCtrlPoint* c : CurveCtrlPoints(cut)) EXPECT_NE(c->m_nType, CPT_STRAIGHT);
+    EXPECT_EQ(cut->FindCtrlPointByPoint(fitted.lineStart1)->m_nType, CPT_OPENING_FIRST);
+    EXPECT_EQ(cut->FindCtrlPointByPoint(fitted.lineEnd1)->m_nType, CPT_OPENING_SECOND);
+    // Lengthened by the 10 mm seam at the top; the third size had none.
+    EXPECT_EQ(fitted.lengths, (std::vector<int>{2000, 2200, 0}));
+    for (int s = 0; s < 3; ++s) {
+        SCOPED_TRACE(s);
+        EXPECT_EQ(fitted.lineStart1->GetPos(s), oldCut[s].P1);
+        EXPECT_EQ(fitted.lineEnd1->GetPos(s), oldCut[s].P2);
+        EXPECT_EQ(fitted.lineEnd2->GetPos(s), oldCut[s].P4);
+        const CGBoxPleatShape now = copies[0]->GetSizeShape(s);
+        if (s < 2) ExpectNear(now.A.GetTail(), oldShape[s].A.GetTail(), 1);
+    }
+
+    Exchange(piece);
+    const auto back = ItemsOf<CGBoxPleat>(piece, PK_PLEAT);
+    ASSERT_EQ(back.size(), 1u);
+    CPleatParams again;
+    back[0]->GetParams(&again);
+    EXPECT_EQ(again.lineEnd2, params.lineEnd2);
+    EXPECT_EQ(again.lengths, params.lengths);
+    EXPECT_EQ(again.secondBorder, BorderOf(piece));
+    ASSERT_TRUE(m_bytes.RollBack());
+    ASSERT_TRUE(m_bytes.RollBack());
+    EXPECT_EQ(Bytes(), before);
+}
+
+// A pleat running from the border to an inner contour cannot follow either
+// alone: deleting the old curve would take it along, so both stay as they are.
+TEST_F(SeamExchange, APleatBetweenTwoContoursHoldsBothBack) {
+    CGPattern* piece = GradedPiece();
+    CGPCurve* outer = BorderOf(piece);
+    GiveSeam(outer, 1000, 1000);
+    CGPCurve* inner = AddInnerBorder(piece, {{2000, 2000}, {4000, 2000}, {4000, 3000}, {2000, 3000}});
+    GiveSeam(inner, 300, 300);
+    auto point = [&](CPoint at) { return LoosePoint(piece, at); };
+    CPleatParams params;
+    params.firstBorder = outer;
+    params.secondBorder = inner;
+    params.lineStart1 = point({2500, 1000});
+    params.lineEnd1 = point({2500, 2000});
+    params.lineStart2 = point({3000, 1000});
+    params.lineEnd2 = point({3000, 2000});
+    params.lengths = {0, 0, 0};
+    AddPleat<CGKnifePleat>(piece, params, 0);
+    const std::vector<BYTE> before = Bytes();
+    CTSelect select;
+    m_host.m_pCurrent = &select;
+    for (CGPCurve* curve : {outer, inner}) {
+        select.SetSelection({PickOf(curve, 1)});
+        Exchange(piece);
+        EXPECT_EQ(Bytes(), before);
+        EXPECT_TRUE(m_bytes.m_entries.empty());
+    }
+    m_host.m_pCurrent = nullptr;
 }
 
 TEST_F(SeamExchange, QuiltingRangesFollowTheSewingLine) {

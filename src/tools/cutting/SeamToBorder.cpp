@@ -43,9 +43,9 @@ CGPPrimitive* FirstOfKindInSize(const CGPattern* piece, int size, int kind) {
     return nullptr;
 }
 
-// The items on the curve that cannot follow an exchange (pleats and their
-// seam-line copies): deleting the old curve would take them with it, so a
-// curve carrying any is left as it is.
+// The items on the curve that cannot follow an exchange (pleats running on to
+// another curve): deleting the old curve would take them with it, so a curve
+// carrying any is left as it is.
 bool CarriesEdgeItems(CGPattern* piece, CGPCurve* curve) {
     constexpr int kItems = PK_NOTCH | PK_SEAM_LINE_NOTCH | PK_DART | PK_SEAM_LINE_DART | PK_PLEAT | PK_SEAM_LINE_PLEAT;
     for (POSITION pos = piece->GetFirstPrimitivePosition(); pos;) {
@@ -176,6 +176,7 @@ void CTSeamToBorder::ExchangeBorder(CGPattern* piece, CGPCurve* border, CGSeamLi
         m_NewItems.clear();
         const std::vector<CNotchLines> notches = CollectBorderNotches(piece, border);
         const std::vector<COldDart> darts = CollectBorderDarts(piece, border);
+        const std::vector<COldPleat> pleats = CollectBorderPleats(piece, border);
         CGPCurve* cut = CloneBorder(border, isOuter);
         if (!cut) return;
         m_OldItems.push_back(border);
@@ -189,8 +190,9 @@ void CTSeamToBorder::ExchangeBorder(CGPattern* piece, CGPCurve* border, CGSeamLi
         CGSeamLineBase* made = MakeSeamLine(border, 0, cut);
         if (made) {
             RebuildSizes(made, -1);
-            // The darts first: their legs may add corners the notches measure along.
+            // Darts and pleats first: they may add corners the notches measure along.
             for (const COldDart& dart : darts) FitDart(cut, dart, made);
+            for (const COldPleat& pleat : pleats) FitPleat(cut, pleat, made);
             for (const CNotchLines& notch : notches) FitNotch(cut, notch, made);
             RetargetQuiltLines(piece, border, made);
         }

@@ -10,6 +10,7 @@
 #include "tools/FrameToolServices.h"
 #include "tools/TKSTool.h"
 
+#include <array>
 #include <vector>
 
 class CGSeamLineBase;
@@ -19,6 +20,7 @@ class CGNotchBase;
 class CGBorderDart;
 class CGDPLine;
 class CGDCtrlPoint;
+class CGPleat;
 
 class CTSeamToBorder : public CTKSTool, public CPieceSeamExchange {
 public:
@@ -81,13 +83,46 @@ public:
     // old legs meet it, in every size, the cut line keeping a corner where a
     // leg point stood; and its seam-line counterpart with the old placement.
     void FitDart(CGPCurve* cut, const COldDart& old, CGSeamLineBase* seam);
+    // Where a point of the item meets the cut line away from the point's own
+    // place at the start (before) or end of a segment of its control point,
+    // a corner stays at that place; false when nothing is added.
+    bool KeepCornerAt(CGPCurve* cut, CGDPPoint* point, CPoint meet, bool before);
     CGDPLine* CopyDesignLine(CGPattern* piece, CGDPLine* line);
     CGDCtrlPoint* CopyLineNode(CGPattern* piece, const CGDCtrlPoint* node);
 
+    // ---- knife and box pleats following the exchanged border.
+    struct COldPleat {
+        CGPleat* pleat = nullptr;
+        std::vector<bool> found;                   // per size: the pleat has its folds
+        std::vector<std::array<CPoint, 4>> folds;  // per size: P1 to P4 on the cut outline
+        std::vector<CPointList> lines;             // per size: the first pleat line, cut to its depth
+    };
+    // The pleats opening on the border (through pleats back to it too) with
+    // their folds' meetings with the cut outline in every size.
+    std::vector<COldPleat> CollectBorderPleats(CGPattern* piece, CGPCurve* border);
+    // A copy of the pleat on the cut line whose fold points move to where the
+    // folds met the old cut outline, in every size, its depths measured again
+    // from there; and its seam-line counterpart with the old placement.
+    void FitPleat(CGPCurve* cut, const COldPleat& old, CGSeamLineBase* seam);
+    // The two fold points of one pleat end on the cut line: a corner kept
+    // where the cut line's own points stood, or opening points (first, then
+    // second along the line) where the cut line has none for them.
+    void FitFoldPair(CGPCurve* cut, CGDPPoint* first, CGDPPoint* second, CPoint firstMeet, CPoint secondMeet);
+    // 1 when b lies ahead of a along the closed outline (the way from a to b
+    // forwards is not the longer one); outlines of 3 points or fewer give 1.
+    static int IsForwardOnCurve(const CPointList& outline, CPoint a, CPoint b, int unitsPerMM);
+    // The length along the line from its end nearest to the shape line's near
+    // end up to the shape line's other end located on it.
+    static int PleatDepthOnLine(const CPointList& line, const CPointList& shape, int unitsPerMM);
+    static CGPleat* PleatCounterpart(const CGPleat* item, CGPCurve* curve, bool toSeamLine);
+
     // ---- the repeated exchange: every item of one curve is made again on
     // the curve that takes its role, with the same placement, and the pairs linked.
-    // Notches and the V and tapered darts follow an exchange.
+    // Notches, the V and tapered darts and the knife and box pleats that
+    // sit on one curve follow an exchange.
     static bool IsFollowingItem(const CGPPrimitive* item);
+    // The border item and its seam-line counterpart name each other.
+    static void LinkCounterparts(CGPPrimitive* borderItem, CGPPrimitive* seamItem, int flag);
     // The seam-line items of m_pSeamLine with their sources, then the border
     // items of m_pBorder without a counterpart.
     void CollectEdgeItems(CGPattern* piece, std::vector<CGPPrimitive*>* oldItems,

@@ -6,6 +6,8 @@
 #include "model/elements/GDPLine.h"
 #include "model/elements/GDPPoint.h"
 #include "model/elements/GStyle.h"
+#include "model/kinds/GBoxPleat.h"
+#include "model/kinds/GKnifePleat.h"
 #include "model/kinds/GNotchBase.h"
 #include "model/kinds/GTaperedDart.h"
 #include "model/kinds/GVDart.h"
@@ -19,16 +21,34 @@
 
 namespace {
 
+constexpr int kSeamLineItems = PK_SEAM_LINE_NOTCH | PK_SEAM_LINE_DART | PK_SEAM_LINE_PLEAT;
+
 bool IsEdgeDart(const CGPPrimitive* p) {
     return (p->GetKind() == PK_DART || p->GetKind() == PK_SEAM_LINE_DART) &&
            (p->GetSubKind() == DART_V || p->GetSubKind() == DART_TAPERED);
 }
 
-// The curve a notch or an edge dart sits on; null for anything else.
+// A knife or box pleat that opens on one curve only, or runs through the
+// piece from that curve back to it: the whole of it follows that curve.
+bool IsEdgePleat(const CGPPrimitive* p) {
+    if ((p->GetKind() != PK_PLEAT && p->GetKind() != PK_SEAM_LINE_PLEAT) ||
+        (p->GetSubKind() != PLEAT_KNIFE && p->GetSubKind() != PLEAT_BOX))
+        return false;
+    CGPCurve *first = nullptr, *second = nullptr;
+    static_cast<const CGPleat*>(p)->GetBorders(&first, &second);
+    return !second || second == first;
+}
+
+// The curve a notch, an edge dart or an edge pleat sits on; null for anything else.
 CGPCurve* EdgeCurveOf(const CGPPrimitive* p) {
     if (p->GetKind() == PK_NOTCH || p->GetKind() == PK_SEAM_LINE_NOTCH)
         return static_cast<const CGNotchBase*>(p)->GetCurve();
     if (IsEdgeDart(p)) return static_cast<const CGBorderDart*>(p)->GetBorder();
+    if (IsEdgePleat(p)) {
+        CGPCurve *first = nullptr, *second = nullptr;
+        static_cast<const CGPleat*>(p)->GetBorders(&first, &second);
+        return first;
+    }
     return nullptr;
 }
 
@@ -37,6 +57,8 @@ CGPPrimitive* SourceOf(const CGPPrimitive* p) {
     if (auto* notch = dynamic_cast<const CGSeamLineNotch*>(p)) return notch->GetSource();
     if (auto* dart = dynamic_cast<const CGSeamLineVDart*>(p)) return dart->GetSource();
     if (auto* dart = dynamic_cast<const CGSeamLineTaperedDart*>(p)) return dart->GetSource();
+    if (auto* pleat = dynamic_cast<const CGSeamLineKnifePleat*>(p)) return pleat->GetSource();
+    if (auto* pleat = dynamic_cast<const CGSeamLineBoxPleat*>(p)) return pleat->GetSource();
     return nullptr;
 }
 
@@ -72,8 +94,21 @@ CGBorderDart* DartCounterpart(CGPattern* piece, const CGPPrimitive* item, CGPCur
                       : DartLike<CGTaperedDart, CGTaperedDartBase, CTaperedDartParams>(piece, item, curve);
 }
 
-// The border item and its seam-line counterpart name each other.
-void LinkPair(CGPPrimitive* borderItem, CGPPrimitive* seamItem, int flag) {
+double LinePolylineLength(CGDPLine* line, int size, int* count) {
+    CPointList polyline;
+    if (line) line->BuildSizePolyline(size, &polyline);
+    *count = static_cast<int>(polyline.GetCount());
+    return ExactPolylineLength(polyline);
+}
+
+}  // namespace
+
+bool CTSeamToBorder::IsFollowingItem(const CGPPrimitive* item) {
+    return item->GetKind() == PK_NOTCH || item->GetKind() == PK_SEAM_LINE_NOTCH || IsEdgeDart(item) ||
+           IsEdgePleat(item);
+}
+
+void CTSeamToBorder::LinkCounterparts(CGPPrimitive* borderItem, CGPPrimitive* seamItem, int flag) {
     if (auto* s = dynamic_cast<CGSeamLineNotch*>(seamItem)) {
         auto* b = dynamic_cast<CGNotch*>(borderItem);
         s->SetSource(b, flag);
@@ -86,21 +121,17 @@ void LinkPair(CGPPrimitive* borderItem, CGPPrimitive* seamItem, int flag) {
         auto* b = dynamic_cast<CGTaperedDart*>(borderItem);
         s->SetSources(b, flag);
         if (b) b->SetSeamLinePartner(s);
+    } else if (auto* s = dynamic_cast<CGSeamLineKnifePleat*>(seamItem)) {
+        auto* b = dynamic_cast<CGKnifePleat*>(borderItem);
+        s->SetSources(b, flag);
+        if (b) b->SetSeamLinePartner(s);
+    } else if (auto* s = dynamic_cast<CGSeamLineBoxPleat*>(seamItem)) {
+        auto* b = dynamic_cast<CGBoxPleat*>(borderItem);
+        s->SetSources(b, flag);
+        if (b) b->SetSeamLinePartner(s);
     }
 }
 
-double LinePolylineLength(CGDPLine* line, int size, int* count) {
-    CPointList polyline;
-    if (line) line->BuildSizePolyline(size, &polyline);
-    *count = static_cast<int>(polyline.GetCount());
-    return ExactPolylineLength(polyline);
-}
-
-}  // namespace
-
-bool CTSeamToBorder::IsFollowingItem(const CGPPrimitive* item) {
-    return item->GetKind() == PK_NOTCH || item->GetKind() == PK_SEAM_LINE_NOTCH || IsEdgeDart(item);
-}
 
 void CTSeamToBorder::CollectEdgeItems(CGPattern* piece, std::vector<CGPPrimitive*>* oldItems,
                                       std::vector<CGPPrimitive*>* newItems) {
@@ -109,7 +140,7 @@ void CTSeamToBorder::CollectEdgeItems(CGPattern* piece, std::vector<CGPPrimitive
     const int b = piece->GetStyle()->GetBaseSizeIndex();
     for (POSITION pos = piece->GetFirstInSize(b); pos;) {
         CGPPrimitive* p = piece->GetNextInSize(b, pos);
-        if (!(p->GetKind() & (PK_SEAM_LINE_NOTCH | PK_SEAM_LINE_DART)) || EdgeCurveOf(p) != m_pSeamLine) continue;
+        if (!(p->GetKind() & kSeamLineItems) || EdgeCurveOf(p) != m_pSeamLine) continue;
         if (std::find(newItems->begin(), newItems->end(), p) != newItems->end()) continue;
         CGPPrimitive* source = SourceOf(p);
         newItems->push_back(p);
@@ -117,7 +148,7 @@ void CTSeamToBorder::CollectEdgeItems(CGPattern* piece, std::vector<CGPPrimitive
     }
     for (POSITION pos = piece->GetFirstInSize(b); pos;) {
         CGPPrimitive* p = piece->GetNextInSize(b, pos);
-        if (!(p->GetKind() & (PK_NOTCH | PK_DART)) || EdgeCurveOf(p) != m_pBorder) continue;
+        if (!(p->GetKind() & (PK_NOTCH | PK_DART | PK_PLEAT)) || EdgeCurveOf(p) != m_pBorder) continue;
         if (std::find(oldItems->begin(), oldItems->end(), p) != oldItems->end()) continue;
         oldItems->push_back(p);
         newItems->push_back(nullptr);
@@ -126,7 +157,7 @@ void CTSeamToBorder::CollectEdgeItems(CGPattern* piece, std::vector<CGPPrimitive
 
 CGPPrimitive* CTSeamToBorder::MakeCounterpart(CGPPrimitive* item, CGPCurve* curve) {
     CGPattern* piece = curve->GetPattern();
-    const bool toSeamLine = !(item->GetKind() & (PK_SEAM_LINE_NOTCH | PK_SEAM_LINE_DART));
+    const bool toSeamLine = !(item->GetKind() & kSeamLineItems);
     if (item->GetKind() & (PK_NOTCH | PK_SEAM_LINE_NOTCH)) {
         CGNotchBase* made = toSeamLine ? static_cast<CGNotchBase*>(new CGSeamLineNotch(piece)) : new CGNotch(piece);
         PlaceNotchLike(made, static_cast<CGNotchBase*>(item), curve);
@@ -134,6 +165,7 @@ CGPPrimitive* CTSeamToBorder::MakeCounterpart(CGPPrimitive* item, CGPCurve* curv
         return made;
     }
     if (IsEdgeDart(item)) return DartCounterpart(piece, item, curve, toSeamLine);
+    if (IsEdgePleat(item)) return PleatCounterpart(static_cast<const CGPleat*>(item), curve, toSeamLine);
     return nullptr;
 }
 
@@ -145,7 +177,7 @@ void CTSeamToBorder::RebuildEdgeItems(CGPCurve* newBorder, CGSeamLineBase* newSe
         CGPPrimitive* q = newItems[i];
         CGPPrimitive* s = p ? MakeCounterpart(p, newSeam) : nullptr;
         CGPPrimitive* r = q ? MakeCounterpart(q, newBorder) : nullptr;
-        if (s) LinkPair(r, s, flag);
+        if (s) LinkCounterparts(r, s, flag);
     }
 }
 
@@ -196,12 +228,42 @@ CGDCtrlPoint* CTSeamToBorder::CopyLineNode(CGPattern* piece, const CGDCtrlPoint*
     return copy;
 }
 
-void CTSeamToBorder::FitDart(CGPCurve* cut, const COldDart& old, CGSeamLineBase* seam) {
+bool CTSeamToBorder::KeepCornerAt(CGPCurve* cut, CGDPPoint* point, CPoint meet, bool before) {
     CGPattern* piece = cut->GetPattern();
     const CGStyle* style = cut->GetStyle();
     const int n = style->GetSizeCount();
     const int b = style->GetBaseSizeIndex();
     const double near = 0.1 * style->GetUnitsPerMM();
+    CGPCtrlPoint* at = cut->FindCtrlPointByPoint(point);
+    if (!at || std::hypot(double(meet.x) - point->GetPos(b).x, double(meet.y) - point->GetPos(b).y) <= near)
+        return false;
+    CPoint hit;
+    double distance = 0;
+    CGPCtrlPoint *start = nullptr, *onPoint = nullptr, *end = nullptr;
+    if (!cut->PickSegmentEx(b, near, meet.x, meet.y, &hit, &distance, &start, &onPoint, &end)) return false;
+    if ((before ? start : end) != at) return false;
+    auto* corner = new CGDPPoint(piece, g_LineColor, 1);
+    piece->AddCtrlPoint(corner);
+    for (int s = 0; s < n; ++s) corner->SetPos(s, point->GetPos(s).x, point->GetPos(s).y);
+    auto* cp = new CGPCtrlPoint(cut);
+    cp->m_pPoint = corner;
+    cp->m_nType = CPT_STRAIGHT;
+    cp->m_bGrading = at->m_bGrading;
+    cp->m_nFlagA = 1;
+    cp->m_nFlagB = 0;
+    POSITION pos = cut->FindCtrlPoint(at);
+    if (before)
+        cut->InsertCtrlPointBefore(pos, cp, 0);
+    else
+        cut->InsertCtrlPointAfter(pos, cp, 0);
+    return true;
+}
+
+void CTSeamToBorder::FitDart(CGPCurve* cut, const COldDart& old, CGSeamLineBase* seam) {
+    CGPattern* piece = cut->GetPattern();
+    const CGStyle* style = cut->GetStyle();
+    const int n = style->GetSizeCount();
+    const int b = style->GetBaseSizeIndex();
     const bool isV = old.dart->GetSubKind() == DART_V;
 
     // The copy's points: the border points are the cut line's own copies.
@@ -245,32 +307,8 @@ void CTSeamToBorder::FitDart(CGPCurve* cut, const COldDart& old, CGSeamLineBase*
     if (bk < old.found.size() && old.found[bk]) {
         // Where a leg meets the cut line away from the leg point, the cut line
         // keeps a corner at the point's place and the leg point moves out.
-        auto keepCorner = [&](CGDPPoint* point, CPoint meet, bool before) {
-            CGPCtrlPoint* at = cut->FindCtrlPointByPoint(point);
-            if (!at || std::hypot(double(meet.x) - point->GetPos(b).x, double(meet.y) - point->GetPos(b).y) <= near)
-                return;
-            CPoint hit;
-            double distance = 0;
-            CGPCtrlPoint *start = nullptr, *onPoint = nullptr, *end = nullptr;
-            if (!cut->PickSegmentEx(b, near, meet.x, meet.y, &hit, &distance, &start, &onPoint, &end)) return;
-            if ((before ? start : end) != at) return;
-            auto* corner = new CGDPPoint(piece, g_LineColor, 1);
-            piece->AddCtrlPoint(corner);
-            for (int s = 0; s < n; ++s) corner->SetPos(s, point->GetPos(s).x, point->GetPos(s).y);
-            auto* cp = new CGPCtrlPoint(cut);
-            cp->m_pPoint = corner;
-            cp->m_nType = CPT_STRAIGHT;
-            cp->m_bGrading = at->m_bGrading;
-            cp->m_nFlagA = 1;
-            cp->m_nFlagB = 0;
-            POSITION pos = cut->FindCtrlPoint(at);
-            if (before)
-                cut->InsertCtrlPointBefore(pos, cp, 0);
-            else
-                cut->InsertCtrlPointAfter(pos, cp, 0);
-        };
-        keepCorner(P, old.legs[bk].first, true);
-        keepCorner(Q, old.legs[bk].second, false);
+        KeepCornerAt(cut, P, old.legs[bk].first, true);
+        KeepCornerAt(cut, Q, old.legs[bk].second, false);
         for (int s = 0; s < n; ++s) {
             const std::size_t k = static_cast<std::size_t>(s);
             if (k >= old.found.size() || !old.found[k]) continue;
@@ -321,5 +359,5 @@ void CTSeamToBorder::FitDart(CGPCurve* cut, const COldDart& old, CGSeamLineBase*
     m_OldItems.push_back(old.dart);
     m_NewItems.push_back(copy);
     CGPPrimitive* counterpart = MakeCounterpart(old.dart, seam);
-    LinkPair(copy, counterpart, 0);
+    LinkCounterparts(copy, counterpart, 0);
 }

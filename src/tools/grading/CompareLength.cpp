@@ -367,6 +367,18 @@ bool CTCompareLength::BindEnd(const CPickInfo& end, CLengthEndRef* ref) const {
                 ref->m_pCtrlPoint = own;
                 return true;
             }
+            // A node of an assistant curve where it meets the border between
+            // the border's control points: the end is that crossing.
+            CGPPrimitive* host = IsAssistant(end.m_Elem.m_pCurve) ? end.m_Elem.m_pCurve
+                                 : IsAssistant(end.m_pHost)       ? end.m_pHost
+                                                                  : nullptr;
+            CGDPLine* assist = host ? static_cast<CGAssistantCurve*>(host)->GetLine() : nullptr;
+            if (assist && assist->HasPoint(point)) {
+                ref->m_nType = CLengthEndRef::END_CROSSING;
+                ref->m_pCrossLine = assist;
+                ref->m_nIndex = CrossingNumber(MeasuredPolyline(curve, size), SizePolyline(assist, size), end.m_pt);
+                return ref->m_nIndex > 0;
+            }
         }
     }
     if (end.m_nKind != PICK_CROSSING) return false;
