@@ -6,7 +6,10 @@
 #include "model/elements/GDPLine.h"
 #include "model/elements/GDPPoint.h"
 #include "model/elements/GStyle.h"
+#include "model/file/StyleFile.h"
 #include "model/kinds/GAssistantCurve.h"
+#include "model/kinds/GButtonHole.h"
+#include "model/kinds/GDrillHole.h"
 #include "model/kinds/GKnifePleat.h"
 #include "model/kinds/GNotchBase.h"
 #include "model/kinds/GPatternText.h"
@@ -695,6 +698,40 @@ TEST_F(PieceSymmetryTest, ALineAndItsReverseCutComplementaryHalves) {
     }
 }
 
+TEST_F(PieceSymmetryTest, TheLinesInnerNodesBecomeBorderPointsOfTheirTypes) {
+    Border(SplitRectangle());
+    struct Node {
+        double x, y;
+        int nodeType, pointType;
+    };
+    const Node nodes[] = {{45, 10, NODE_CORNER, CPT_STRAIGHT}, {42, 20, 2, CPT_CURVE}, {42, 30, 4, CPT_CURVE},
+                          {45, 40, 8, CPT_ARC}};
+    auto* line = new CGDPLine(m_piece, 0, 1);
+    CGDCtrlPointList list;
+    const auto add = [&](CGDPPoint* at, int type) {
+        auto* node = new CGDCtrlPoint;
+        node->m_nType = type;
+        node->m_pPoint = at;
+        list.AddTail(node);
+    };
+    add(At(1)->m_pPoint, NODE_CORNER);
+    for (const Node& n : nodes) add(Pt(n.x, n.y), n.nodeType);
+    add(At(4)->m_pPoint, NODE_CORNER);
+    line->SetNodes(list);
+    m_piece->AddCtrlPoint(line);
+    ASSERT_TRUE(CutPieceAlongLine(m_piece, line));
+    // In line order along the new edge, whichever way the border now runs.
+    std::vector<int> got;
+    for (const Node& n : nodes)
+        for (int i = 0; i < m_border->GetCtrlPointCount(); ++i)
+            if (At(i)->m_pPoint->GetPos(kBase) == CPoint(static_cast<int>(n.x * kMM), static_cast<int>(n.y * kMM)))
+                got.push_back(At(i)->m_nType);
+    std::vector<int> expected;
+    for (const Node& n : nodes) expected.push_back(n.pointType);
+    EXPECT_EQ(got, expected);
+    EXPECT_EQ(m_border->GetCtrlPointCount(), 4 + 4);  // G, two left corners, P and the four
+}
+
 TEST_F(PieceSymmetryTest, ACutKeepsWhatLiesInsideTheNewOutline) {
     Border(SplitRectangle());
     LOGFONT font{};
@@ -750,6 +787,76 @@ TEST_F(PieceSymmetryTest, ACrossedLineEndsOnTheNewEdgeInEverySize) {
         EXPECT_NEAR(last->GetPos(s).x, (50 + 2 * (s - kBase)) * kMM, 2);
         EXPECT_NEAR(last->GetPos(s).y, 25 * kMM, 2);
         for (int sz = 0; sz < kSizes; ++sz) EXPECT_TRUE(m_piece->IsInSize(sz, curves.front()));
+    }
+}
+
+TEST_F(PieceSymmetryTest, HolesAlongACrossedLineBecomeSingleHolesInTheirSizes) {
+    // The cut runs up the middle (48, 50 and 52 mm in the three sizes); a row
+    // of holes 20 mm apart from 15 mm along a line across at mid-height, one
+    // hole in the first size and three in the base, listed in those two.
+    struct Case {
+        const char* name;
+        bool button;
+    };
+    const Case cases[] = {{"drill holes", false}, {"buttonholes", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        Border(SplitRectangle());
+        CGDPLine* across = Line({Pt(10, 25), Pt(90, 25)});
+        auto* curve = new CGAssistantCurve(m_piece, across);
+        m_piece->AddPrimitive(curve);
+        m_piece->AddToSize(-1, curve);
+        const auto hole = [&](CGHoleRow* made) {
+            m_piece->AddPrimitive(made);
+            return made;
+        };
+        CGHoleRow* row = c.button ? hole(new CGButtonHole(m_piece)) : hole(new CGDrillHole(m_piece));
+        row->SetBySpacing(across, {1, 3, 3}, across->GetNodeAt(across->GetFirstNodePosition())->m_pPoint, 1,
+                          {500, 500, 500}, {{2000, 2000}, {2000, 2000}, {2000, 2000}});
+        m_piece->AddToSize(0, row);
+        m_piece->AddToSize(1, row);
+        // Holes on points: one that crosses the cut in the last size, one
+        // outside in every size.
+        CGDPPoint* drifting = Pt(45, 10, 8);
+        CGHoleRow* onPoint = c.button ? hole(new CGButtonHole(m_piece, drifting, CGButtonHoleAttr()))
+                                      : hole(new CGDrillHole(m_piece, drifting, CGDrillAttr()));
+        CGHoleRow* outside = c.button ? hole(new CGButtonHole(m_piece, Pt(75, 10), CGButtonHoleAttr()))
+                                      : hole(new CGDrillHole(m_piece, Pt(75, 10), CGDrillAttr()));
+        for (CGHoleRow* h : {onPoint, outside}) m_piece->AddToSize(-1, h);
+        m_piece->RebuildLinks();
+        ASSERT_TRUE(CutPieceAlongLine(m_piece, Line({At(1)->m_pPoint, At(4)->m_pPoint})));
+
+        EXPECT_EQ(m_piece->FindPrimitive(row), nullptr);
+        EXPECT_EQ(m_piece->FindPrimitive(outside), nullptr);
+        ASSERT_NE(m_piece->FindPrimitive(onPoint), nullptr);
+        EXPECT_TRUE(m_piece->IsInSize(0, onPoint) && m_piece->IsInSize(1, onPoint));
+        EXPECT_FALSE(m_piece->IsInSize(2, onPoint));
+        // The singles: at 15 mm in the two listed sizes, at 35 mm in the base
+        // only; the base's third at 55 mm fell outside.
+        struct Single {
+            int x;
+            std::vector<int> sizes;
+        };
+        std::vector<Single> got;
+        for (CGHoleRow* h : Items<CGHoleRow>()) {
+            if (h == onPoint) continue;
+            auto* at = dynamic_cast<CGDPPoint*>(h->GetAnchor());
+            ASSERT_NE(at, nullptr) << "a row along a line is left";
+            EXPECT_EQ(dynamic_cast<CGButtonHole*>(h) != nullptr, c.button);
+            Single single{at->GetPos(kBase).x, {}};
+            for (int s = 0; s < kSizes; ++s)
+                if (m_piece->IsInSize(s, h)) {
+                    single.sizes.push_back(s);
+                    EXPECT_EQ(at->GetPos(s).y, 25 * kMM);
+                }
+            got.push_back(single);
+        }
+        ASSERT_EQ(got.size(), 2u);
+        EXPECT_NEAR(got[0].x, 15 * kMM, 2);
+        EXPECT_EQ(got[0].sizes, (std::vector<int>{0, 1}));
+        EXPECT_NEAR(got[1].x, 35 * kMM, 2);
+        EXPECT_EQ(got[1].sizes, (std::vector<int>{1}));
     }
 }
 
@@ -831,9 +938,11 @@ TEST_F(PieceSymmetryTest, CutsThatCannotBeMadeChangeNothing) {
         CGDPLine* line = Line({At(1)->m_pPoint, At(4)->m_pPoint});
         const std::vector<int> types = Types();
         const CPointList before = Outline(kBase);
+        const std::vector<BYTE> bytes = WriteStyleBytes(*m_style, 1);
         EXPECT_FALSE(CutPieceAlongLine(m_piece, line));
         EXPECT_EQ(Types(), types);
         EXPECT_EQ(Outline(kBase), before);
+        EXPECT_TRUE(WriteStyleBytes(*m_style, 1) == bytes) << "a refused cut changed the file";
         EXPECT_NE(m_piece->FindCtrlPoint(line), nullptr);
     }
 }

@@ -287,6 +287,7 @@ bool CutPieceAlongLine(CGPattern* piece, CGDPLine* line) {
             lines.push_back(other);
     for (CGDPLine* other : lines)
         if (piece->FindCtrlPoint(other)) TrimDesignLineAtCut(base, other, line, outline);
+    PrunePointHoles(piece, outlines);
 
     std::vector<CGPCtrlPoint*> kept;
     for (int i : keptSegments)

@@ -6,11 +6,14 @@
 
 #include "platform/Lists.h"
 
+#include <vector>
+
 #include "model/edit/NodeEditing.h"  // ReverseDesignLine: the same line run the other way
 
 class CGPattern;
 class CGPCurve;
 class CGDPLine;
+class CGPPrimitive;
 
 // True when the piece was cut. Every check that can refuse the cut (no
 // border, a single border segment that is not a polygon, line ends that are
@@ -28,3 +31,10 @@ void TrimDesignLineAtCut(int size, CGDPLine* line, CGDPLine* cut, const CPointLi
 // Whether the polyline lies at least partly inside the outline (u: units per mm).
 bool PolylineInsideOutline(int u, const CPointList& polyline, CPointList outline);
 void DeleteDesignLineWithDependants(CGDPLine* line);
+// A drill hole or buttonhole row placed along a design line becomes single
+// holes on points of their own at the row's positions, each listed in the
+// sizes the row listed and had that hole in; the row goes.
+void SplitLineHoles(CGPPrimitive* row);
+// Drill holes and buttonholes on a design point leave the sizes whose
+// outline (one per size) the point lies outside of; one left in no size goes.
+void PrunePointHoles(CGPattern* piece, const std::vector<CPointList>& outlines);

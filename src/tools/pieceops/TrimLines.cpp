@@ -12,9 +12,13 @@
 #include "model/edit/LineFromPolyline.h"
 #include "model/elements/GDPLine.h"
 #include "model/elements/GDPPoint.h"
+#include "model/kinds/GButtonHole.h"
+#include "model/kinds/GDrillHole.h"
 #include "model/piece/GPattern.h"
 #include "tools/pieceops/SymmetryHelpers.h"
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -44,6 +48,85 @@ std::vector<CGPPrimitive*> DependantsOf(CGPattern* piece, const CGDPLine* line) 
 }
 
 }  // namespace
+
+void SplitLineHoles(CGPPrimitive* item) {
+    auto* row = dynamic_cast<CGHoleRow*>(item);
+    CGPattern* piece = row ? row->GetPattern() : nullptr;
+    auto* line = row ? dynamic_cast<CGDPLine*>(row->GetAnchor()) : nullptr;
+    if (!piece || !line) return;
+    auto* drill = dynamic_cast<CGDrillHole*>(row);
+    auto* button = dynamic_cast<CGButtonHole*>(row);
+    if (!drill && !button) return;
+    const int sizes = symops::SizesOf(piece), base = symops::BaseOf(piece);
+    // Each listed size's holes in their order: the position, and for a
+    // buttonhole its placed shape (its angle already turned along the line).
+    struct CHoleAt {
+        CPoint at;
+        CGButtonHoleAttr shape;
+    };
+    std::vector<std::vector<CHoleAt>> holes(static_cast<std::size_t>(sizes));
+    std::size_t most = 0;
+    for (int s = 0; s < sizes; ++s) {
+        if (!piece->IsInSize(s, row)) continue;
+        row->Rebuild(s);
+        std::vector<CHoleAt>& list = holes[static_cast<std::size_t>(s)];
+        const int count = drill ? drill->GetHoleCount(s) : button->GetHoleCount(s);
+        for (int i = 0; i < count; ++i) {
+            CHoleAt hole;
+            CGDrillAttr attributes;
+            if (drill ? !drill->GetHole(s, i, &hole.at, &attributes) : !button->GetHoleAttributes(s, i, &hole.shape))
+                break;
+            if (button) hole.at = hole.shape.GetPosition();
+            list.push_back(hole);
+        }
+        most = std::max(most, list.size());
+    }
+    for (std::size_t j = 0; j < most; ++j) {
+        int source = base;
+        if (holes[static_cast<std::size_t>(base)].size() <= j)
+            for (source = 0; source < sizes && holes[static_cast<std::size_t>(source)].size() <= j; ++source) {
+            }
+        const CHoleAt& model = holes[static_cast<std::size_t>(source)][j];
+        auto* point = new CGDPPoint(piece, line->GetColor(), line->IsVisible());
+        piece->AddCtrlPoint(point);
+        point->SetPos(-1, model.at.x, model.at.y);
+        CGHoleRow* single = nullptr;
+        if (drill) {
+            single = new CGDrillHole(piece, point, drill->GetAttributes());
+        } else {
+            CGButtonHoleAttr shape = model.shape;
+            shape.m_dAngle = std::fmod(shape.m_dAngle, 360.0);
+            single = new CGButtonHole(piece, point, shape);
+        }
+        piece->AddPrimitive(single);
+        for (int s = 0; s < sizes; ++s) {
+            const std::vector<CHoleAt>& list = holes[static_cast<std::size_t>(s)];
+            if (list.size() <= j) continue;
+            point->SetPos(s, list[j].at.x, list[j].at.y);
+            piece->AddToSize(s, single);
+        }
+        single->SetModified(-1);
+    }
+    piece->DeletePrimitive(-1, row);
+}
+
+void PrunePointHoles(CGPattern* piece, const std::vector<CPointList>& outlines) {
+    if (!piece || outlines.empty()) return;
+    std::vector<CGPPrimitive*> rows;
+    for (POSITION pos = piece->GetFirstPrimitivePosition(); pos;)
+        if (auto* row = dynamic_cast<CGHoleRow*>(piece->GetNextPrimitive(pos)); row && dynamic_cast<CGDPPoint*>(row->GetAnchor()))
+            rows.push_back(row);
+    for (CGPPrimitive* item : rows) {
+        auto* point = static_cast<CGDPPoint*>(static_cast<CGHoleRow*>(item)->GetAnchor());
+        bool listed = false;
+        for (int s = 0; s < static_cast<int>(outlines.size()); ++s) {
+            if (!piece->IsInSize(s, item)) continue;
+            if (PointInPolygon(point->GetPos(s), outlines[static_cast<std::size_t>(s)]) == -1) piece->RemoveFromSize(s, item);
+            else listed = true;
+        }
+        if (!listed) piece->DeletePrimitive(-1, item);
+    }
+}
 
 bool PolylineInsideOutline(int u, const CPointList& poly, CPointList outline) {
     if (poly.IsEmpty() || outline.GetCount() < 3) return false;
@@ -105,6 +188,10 @@ void TrimDesignLineAtCut(int size, CGDPLine* line, CGDPLine* cut, const CPointLi
         if (!PolylineInsideOutline(u, poly, outline)) DeleteDesignLineWithDependants(line);
         return;
     }
+    // Holes placed along the line stay where they are, as single holes.
+    for (CGPPrimitive* item : dependants)
+        if (item->GetKind() == PK_DRILL_HOLE || item->GetKind() == PK_BUTTONHOLE) SplitLineHoles(item);
+    if (!piece->FindCtrlPoint(line)) return;
     // The parts inside become lines of their own, each on an assistant curve;
     // an end on the cut takes the crossing of the two lines in every size.
     const int sizes = symops::SizesOf(piece);
@@ -132,6 +219,6 @@ void TrimDesignLineAtCut(int size, CGDPLine* line, CGDPLine* cut, const CPointLi
         made->MarkChanged(-1);
     }
     for (CGPPrimitive* item : dependants)
-        if (item->GetKind() == PK_ASSISTANT_CURVE && piece->FindPrimitive(item)) piece->DeletePrimitive(-1, item);
+        if (piece->FindPrimitive(item) && item->GetKind() == PK_ASSISTANT_CURVE) piece->DeletePrimitive(-1, item);
     if (piece->FindCtrlPoint(line)) piece->DeleteCtrlPoint(line);
 }
