@@ -2,6 +2,7 @@
 // lines, and preparing a fold axis: the outline kept, every size handled, the
 // notches and allowances along the axis.
 #include "geometry/Distances.h"
+#include "geometry/PointInPolygon.h"
 #include "geometry/PolylineIntersect.h"
 #include "model/elements/GDPLine.h"
 #include "model/elements/GDPPoint.h"
@@ -9,6 +10,7 @@
 #include "model/file/StyleFile.h"
 #include "model/kinds/GAssistantCurve.h"
 #include "model/kinds/GButtonHole.h"
+#include "model/kinds/GCraftPicture.h"
 #include "model/kinds/GDrillHole.h"
 #include "model/kinds/GKnifePleat.h"
 #include "model/kinds/GNotchBase.h"
@@ -760,6 +762,46 @@ TEST_F(PieceSymmetryTest, ACutKeepsWhatLiesInsideTheNewOutline) {
     EXPECT_NE(m_piece->FindCtrlPoint(near), nullptr) << "within 1 mm of the new edge";
     EXPECT_NE(m_piece->FindCtrlPoint(inside), nullptr);
     EXPECT_EQ(Items<CGAssistantCurve>().size(), 2u);
+}
+
+TEST_F(PieceSymmetryTest, APictureKeepsItsPartsInsideTheNewOutline) {
+    Border(SplitRectangle());
+    const auto picture = [&](std::vector<std::pair<int, std::vector<CPoint>>> parts) {
+        auto* made = new CGCraftPicture(m_piece);
+        CGPicturePartValues values;
+        for (const auto& [kind, points] : parts) {
+            CPointList list;
+            for (CPoint p : points) list.AddTail(CPoint(p.x * kMM, p.y * kMM));
+            values.emplace_back(made, kind, 0, 0, list, 0, 0);
+        }
+        made->SetPartValues(values);
+        m_piece->AddPrimitive(made);
+        m_piece->AddToSize(-1, made);
+        return made;
+    };
+    // Across the cut, wholly inside, a dot outside, and a spline across.
+    CGCraftPicture* across = picture({{PICTURE_POLYLINE, {{20, 30}, {80, 30}}},
+                                      {PICTURE_POLYLINE, {{10, 10}, {30, 10}}},
+                                      {PICTURE_POINT, {{70, 10}}},
+                                      {PICTURE_OPEN_SPLINE, {{30, 40}, {60, 42}, {80, 40}}}});
+    CGCraftPicture* outside = picture({{PICTURE_CLOSED_POLYLINE, {{60, 10}, {90, 10}, {90, 20}}}});
+    ASSERT_TRUE(CutPieceAlongLine(m_piece, Line({At(1)->m_pPoint, At(4)->m_pPoint})));
+    EXPECT_EQ(m_piece->FindPrimitive(outside), nullptr);
+    ASSERT_NE(m_piece->FindPrimitive(across), nullptr);
+    CGPicturePartValues parts;
+    across->GetPartValues(&parts);
+    ASSERT_EQ(parts.size(), 3u);
+    const CPointList outline = Outline(kBase);
+    for (CGPicturePart& part : parts) {
+        CPointList poly;
+        part.GetOutline(&poly);
+        for (const CPoint& p : poly) EXPECT_GE(PointInPolygon(p, outline), 0) << "a part left outside";
+    }
+    EXPECT_EQ(parts[0].GetKind(), PICTURE_POLYLINE);
+    EXPECT_EQ(parts[0].GetPoints().GetHead(), CPoint(20 * kMM, 30 * kMM));
+    EXPECT_NEAR(parts[0].GetPoints().GetTail().x, 50 * kMM, 2);
+    EXPECT_EQ(parts[1].GetPoints().GetCount(), 2);
+    EXPECT_EQ(parts[2].GetKind(), PICTURE_OPEN_SPLINE);
 }
 
 TEST_F(PieceSymmetryTest, ACrossedLineEndsOnTheNewEdgeInEverySize) {

@@ -4,6 +4,8 @@
 #include "tools/pieceops/CutAlongLine.h"
 
 #include "geometry/Distances.h"
+#include "geometry/KeyPoints.h"
+#include "geometry/Offsets.h"
 #include "geometry/PointInPolygon.h"
 #include "geometry/PointsLines.h"
 #include "geometry/PolylineIntersect.h"
@@ -12,6 +14,7 @@
 #include "model/edit/NodeEditing.h"
 #include "model/elements/GDPLine.h"
 #include "model/kinds/GAssistantCurve.h"
+#include "model/kinds/GCraftPicture.h"
 #include "model/kinds/GDartPleat.h"
 #include "model/kinds/GNotchBase.h"
 #include "model/kinds/GPatternText.h"
@@ -142,6 +145,55 @@ bool ItemSurvives(int size, CGPPrimitive* item, CGPCurve* border, const std::vec
 }
 
 }  // namespace
+
+void ClipCraftPicture(CGCraftPicture* picture, const CPointList& cut, const CPointList& outline) {
+    CGPattern* piece = picture ? picture->GetPattern() : nullptr;
+    if (!piece || cut.GetCount() < 2 || outline.GetCount() < 4) return;
+    const int u = symops::UnitsOf(piece);
+    CGPicturePartValues parts, kept;
+    picture->GetPartValues(&parts);
+    bool changed = false;
+    for (CGPicturePart& part : parts) {
+        CGCraftPicture* owner = nullptr;
+        int kind = 0, lineType = 0, width = 0, startTangent = 0, endTangent = 0;
+        CPointList points, poly, crossings;
+        part.Get(&owner, &kind, &lineType, &width, &points, &startTangent, &endTangent);
+        part.GetOutline(&poly);
+        if (kind == PICTURE_POINT) {
+            if (!points.IsEmpty() && Inside(points.GetHead(), outline)) kept.push_back(part);
+            else changed = true;
+            continue;
+        }
+        if (poly.GetCount() < 2 || !IntersectPolylines(poly, cut, crossings) || crossings.IsEmpty()) {
+            CPoint middle;
+            if (poly.GetCount() >= 2 && PointAtDistanceFromPos(poly, poly.GetHeadPosition(), PolylineLength(poly) / 2.0, middle) &&
+                Inside(middle, outline))
+                kept.push_back(part);
+            else changed = true;
+            continue;
+        }
+        // A part the cut runs across keeps its first piece inside.
+        changed = true;
+        CPointListArray pieces;
+        ClipPolylineByOutline(u, poly, outline, pieces);
+        if (pieces.GetSize() == 0 || pieces[0].GetCount() < 2) continue;
+        const CPointList& inside = pieces[0];
+        CPointList keys;
+        int madeKind = PICTURE_POLYLINE;
+        if (kind == PICTURE_POLYLINE || kind == PICTURE_CLOSED_POLYLINE) {
+            keys = inside;
+        } else {
+            madeKind = PICTURE_OPEN_SPLINE;
+            keys.AddTail(inside.GetHead());
+            keys.AddTail(inside.GetTail());
+            if (!FitSplineKeyPointsEx(u, inside, keys, 0.05 * u, 0.1 * u, 0, CPoint(), 0, CPoint(), 0, 0)) keys = inside;
+        }
+        part.Set(owner, madeKind, lineType, width, keys, 0, 0);
+        kept.push_back(part);
+    }
+    if (kept.empty()) piece->DeletePrimitive(-1, picture);
+    else if (changed) picture->SetPartValues(kept);
+}
 
 void MergeCloseBorderPoints(CGPCurve* border, const CGDPLine* line) {
     if (!border || !line) return;
@@ -295,6 +347,7 @@ bool CutPieceAlongLine(CGPattern* piece, CGDPLine* line) {
             if (std::find(kept.begin(), kept.end(), c) == kept.end()) kept.push_back(c);
 
     std::vector<CGPPrimitive*> gone;
+    std::vector<CGCraftPicture*> pictures;
     for (POSITION pos = piece->GetFirstPrimitivePosition(); pos;) {
         CGPPrimitive* item = piece->GetNextPrimitive(pos);
         CGDPPoint* at = nullptr;
@@ -304,8 +357,10 @@ bool CutPieceAlongLine(CGPattern* piece, CGDPLine* line) {
         const int kind = item->GetKind();
         if ((kind == PK_DART || kind == PK_PLEAT) && !ItemSurvives(base, item, border, kept, outline))
             gone.push_back(item);
+        if (auto* picture = dynamic_cast<CGCraftPicture*>(item)) pictures.push_back(picture);
     }
     for (CGPPrimitive* item : gone) piece->DeletePrimitive(-1, item);
+    for (CGCraftPicture* picture : pictures) ClipCraftPicture(picture, cut, outline);
 
     // The kept arc runs from G to P; the line's inner nodes close it.
     g->m_pEndTangent = EndNode(line, true)->m_pEndTangent;

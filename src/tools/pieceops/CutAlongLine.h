@@ -13,6 +13,7 @@
 class CGPattern;
 class CGPCurve;
 class CGDPLine;
+class CGCraftPicture;
 class CGPPrimitive;
 
 // True when the piece was cut. Every check that can refuse the cut (no
@@ -28,6 +29,10 @@ void MergeCloseBorderPoints(CGPCurve* border, const CGDPLine* line);
 // the cut follow it in every size; a line wholly outside, its ends more than
 // 1 mm from the outline, is deleted with what depends on it.
 void TrimDesignLineAtCut(int size, CGDPLine* line, CGDPLine* cut, const CPointList& outline);
+// The picture's parts the cut polyline runs across keep their first piece
+// inside the outline (splines refitted), the others stay when their middle is
+// inside; a picture left without parts goes.
+void ClipCraftPicture(CGCraftPicture* picture, const CPointList& cut, const CPointList& outline);
 // Whether the polyline lies at least partly inside the outline (u: units per mm).
 bool PolylineInsideOutline(int u, const CPointList& polyline, CPointList outline);
 void DeleteDesignLineWithDependants(CGDPLine* line);
