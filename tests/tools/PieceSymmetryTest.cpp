@@ -15,6 +15,7 @@
 #include "model/kinds/GKnifePleat.h"
 #include "model/kinds/GNotchBase.h"
 #include "model/kinds/GPatternText.h"
+#include "model/kinds/GQuiltLines.h"
 #include "model/kinds/GVDart.h"
 #include "model/piece/GBorder.h"
 #include "model/piece/GGrainLine.h"
@@ -802,6 +803,73 @@ TEST_F(PieceSymmetryTest, APictureKeepsItsPartsInsideTheNewOutline) {
     EXPECT_NEAR(parts[0].GetPoints().GetTail().x, 50 * kMM, 2);
     EXPECT_EQ(parts[1].GetPoints().GetCount(), 2);
     EXPECT_EQ(parts[2].GetKind(), PICTURE_OPEN_SPLINE);
+}
+
+TEST_F(PieceSymmetryTest, AQuiltingFollowsTheCut) {
+    const auto quilting = [&](CGCurveRangeList ranges) {
+        CQuiltParams params;
+        params.straightPattern = 1;
+        params.ref1 = Pt(20, 25);
+        params.ref2 = Pt(80, 25, 3);
+        params.spacing = 10 * kMM;
+        auto* quilt = new CGQuiltLines(m_piece);
+        quilt->SetParams(params, ranges);
+        quilt->SetModified(-1);
+        m_piece->AddPrimitive(quilt);
+        m_piece->AddToSize(-1, quilt);
+        return quilt;
+    };
+    struct Case {
+        const char* name;
+        int from, to;         // border points of the one range (-1: along a square line on the right)
+        bool kept;
+        CPoint start, end;  // the range's ends after the cut, mm
+    };
+    const Case cases[] = {
+        {"bounded by the whole border: the whole new border", 0, 0, true, {50, 50}, {50, 0}},
+        {"along the bottom past the cut: ends at the cut", 0, 2, true, {0, 0}, {50, 0}},
+        {"along a line wholly outside: gone with the line", -1, -1, false, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        Border(SplitRectangle());
+        CGCurveRangeList ranges;
+        if (c.from >= 0) {
+            ranges.push_back(new CGCurveRange(m_border, nullptr, At(c.from)->m_pPoint, At(c.to)->m_pPoint));
+        } else {
+            CGDPPoint* corner = Pt(60, 10);
+            CGDPLine* square = Line({corner, Pt(90, 10), Pt(90, 40), Pt(60, 40), corner});
+            auto* curve = new CGAssistantCurve(m_piece, square);
+            m_piece->AddPrimitive(curve);
+            m_piece->AddToSize(-1, curve);
+            ranges.push_back(new CGCurveRange(nullptr, square, corner, corner));
+        }
+        CGQuiltLines* quilt = quilting(ranges);
+        m_piece->RebuildLinks();
+        ASSERT_TRUE(CutPieceAlongLine(m_piece, Line({At(1)->m_pPoint, At(4)->m_pPoint})));
+        ASSERT_EQ(m_piece->FindPrimitive(quilt) != nullptr, c.kept);
+        if (!c.kept) continue;
+        CQuiltParams params;
+        quilt->GetParams(&params, &ranges);
+        ASSERT_EQ(ranges.size(), 1u);
+        EXPECT_EQ(ranges[0]->m_pCurve, m_border);
+        ASSERT_NE(m_border->FindCtrlPointByPoint(ranges[0]->m_pStart), nullptr);
+        ASSERT_NE(m_border->FindCtrlPointByPoint(ranges[0]->m_pEnd), nullptr);
+        EXPECT_EQ(ranges[0]->m_pStart->GetPos(kBase), CPoint(c.start.x * kMM, c.start.y * kMM));
+        EXPECT_EQ(ranges[0]->m_pEnd->GetPos(kBase), CPoint(c.end.x * kMM, c.end.y * kMM));
+        // The reference point beyond the cut is brought in a spacing at a
+        // time, keeping its grading.
+        EXPECT_EQ(params.ref1->GetPos(kBase), CPoint(20 * kMM, 25 * kMM));
+        EXPECT_EQ(params.ref2->GetPos(kBase), CPoint(40 * kMM, 25 * kMM));
+        EXPECT_EQ(params.ref2->GetPos(kBase + 1).x - params.ref2->GetPos(kBase).x, 3 * kMM);
+        // The whole border's region still fills with lines in every size.
+        for (int s = 0; s < kSizes && c.from == c.to; ++s) {
+            CGPolyPartList lines;
+            quilt->GetLines(s, &lines);
+            EXPECT_FALSE(lines.IsEmpty()) << "size " << s;
+        }
+    }
 }
 
 TEST_F(PieceSymmetryTest, ACrossedLineEndsOnTheNewEdgeInEverySize) {

@@ -390,7 +390,9 @@ bool CutPieceAlongLine(CGPattern* piece, CGDPLine* line) {
         c->m_nFlagA = 1;
         next.AddTail(c);
     }
-    UpdateQuiltRanges(border, kept);
+    std::vector<CGPCtrlPoint*> newPoints;
+    for (CGPCtrlPoint* c : next) newPoints.push_back(c);
+    TrimQuiltingAtCut(base, border, newPoints, line, outline);
     border->SetCtrlPoints(next, 0);
     if (piece->HasSymmetryAxis()) {
         CGDPPoint *axisA = nullptr, *axisB = nullptr;

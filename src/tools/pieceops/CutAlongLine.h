@@ -14,6 +14,8 @@ class CGPattern;
 class CGPCurve;
 class CGDPLine;
 class CGCraftPicture;
+class CGQuiltLines;
+class CGPCtrlPoint;
 class CGPPrimitive;
 
 // True when the piece was cut. Every check that can refuse the cut (no
@@ -33,9 +35,18 @@ void TrimDesignLineAtCut(int size, CGDPLine* line, CGDPLine* cut, const CPointLi
 // inside the outline (splines refitted), the others stay when their middle is
 // inside; a picture left without parts goes.
 void ClipCraftPicture(CGCraftPicture* picture, const CPointList& cut, const CPointList& outline);
+// The piece's quiltings follow the cut (the border still holds its old
+// points, `next` are its new ones): ranges on the old border end on the new
+// one or become it whole, ranges along the cut run on the border, ranges
+// outside go; reference points the cut drops are copied and brought inside.
+void TrimQuiltingAtCut(int size, CGPCurve* border, const std::vector<CGPCtrlPoint*>& next, CGDPLine* cut,
+                       const CPointList& outline);
 // Whether the polyline lies at least partly inside the outline (u: units per mm).
 bool PolylineInsideOutline(int u, const CPointList& polyline, CPointList outline);
+// With what depends on it: a quilting only loses the ranges along the line
+// (and goes when none is left), a length record on it goes.
 void DeleteDesignLineWithDependants(CGDPLine* line);
+void RemoveLineFromQuiltingBoundary(CGQuiltLines* quilt, const CGDPLine* line);
 // A drill hole or buttonhole row placed along a design line becomes single
 // holes on points of their own at the row's positions, each listed in the
 // sizes the row listed and had that hole in; the row goes.
