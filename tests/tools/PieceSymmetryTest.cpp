@@ -22,6 +22,7 @@
 #include "model/piece/GPCtrlPoint.h"
 #include "model/piece/GPattern.h"
 #include "model/piece/GSeamAllowance.h"
+#include "model/piece/GSeamParam.h"
 #include "settings/ToolSettings.h"
 #include "tools/pieceops/BendJoin.h"
 #include "tools/pieceops/CutAlongLine.h"
@@ -995,6 +996,37 @@ TEST_F(PieceSymmetryTest, TheCutEdgeTakesAgreeingAllowancesOrTheAutomaticOne) {
         EXPECT_NEAR(g->m_pSeam->m_nWidthBefore, c.cutEdge * kMM, 50);
     }
     g_AutoSeamAmount = saved;
+}
+
+TEST_F(PieceSymmetryTest, StitchRunsOnTheDroppedPartMoveToTheCutsEnds) {
+    Border(SplitRectangle());
+    // On the right half the cut drops: a run ending at the bottom right
+    // corner, and one starting at the top right corner.
+    const auto record = [&](int i) {
+        At(i)->m_pStitch = new CGSeamParam();
+        At(i)->m_pStitch->m_pOwner = At(i);
+        return At(i)->m_pStitch;
+    };
+    CGStitchGroup& ending = record(2)->m_backward;
+    ending.m_bEnabled = 1;
+    ending.m_nDistanceA = 300;
+    ending.m_nDistanceB = 600;
+    CGStitchGroup& starting = record(3)->m_forward;
+    starting.m_bEnabled = 1;
+    starting.m_nLineType = 2;
+    starting.m_nDistanceA = 400;
+    CGPCtrlPoint *p = At(1), *g = At(4);
+    ASSERT_TRUE(CutPieceAlongLine(m_piece, Line({p->m_pPoint, g->m_pPoint})));
+    ASSERT_NE(p->m_pStitch, nullptr);
+    EXPECT_EQ(p->m_pStitch->m_pOwner, p);
+    EXPECT_EQ(p->m_pStitch->m_backward.m_bEnabled, 1);
+    EXPECT_EQ(p->m_pStitch->m_backward.m_nDistanceA, 300);
+    EXPECT_EQ(p->m_pStitch->m_backward.m_nDistanceB, 600);
+    EXPECT_EQ(p->m_pStitch->m_forward.m_bEnabled, 0);
+    ASSERT_NE(g->m_pStitch, nullptr);
+    EXPECT_EQ(g->m_pStitch->m_forward.m_nLineType, 2);
+    EXPECT_EQ(g->m_pStitch->m_forward.m_nDistanceA, 400);
+    EXPECT_EQ(g->m_pStitch->m_backward.m_bEnabled, 0);
 }
 
 TEST_F(PieceSymmetryTest, ADartTheCutOnlyGrazesStays) {

@@ -21,6 +21,7 @@
 #include "model/kinds/GPointMark.h"
 #include "model/kinds/GVDart.h"
 #include "model/piece/GSeamAllowance.h"
+#include "model/piece/GSeamParam.h"
 #include "settings/SettingUnits.h"
 #include "settings/ToolSettings.h"
 #include "tools/TKSTool.h"
@@ -193,6 +194,49 @@ void ClipCraftPicture(CGCraftPicture* picture, const CPointList& cut, const CPoi
     }
     if (kept.empty()) piece->DeletePrimitive(-1, picture);
     else if (changed) picture->SetPartValues(kept);
+}
+
+void CarryPointParamsToCutEnds(CGPCurve* border, CGPCtrlPoint* p, CGPCtrlPoint* g) {
+    if (!border || !p || !g || p == g) return;
+    // The stretch from P forward to G, both included.
+    std::vector<CGPCtrlPoint*> stretch{p};
+    for (CGPCtrlPoint* c = p; stretch.size() <= static_cast<std::size_t>(border->GetCtrlPointCount());) {
+        border->GetNextCtrlPointWrapped(c, &c);
+        if (!c || c == p) return;
+        stretch.push_back(c);
+        if (c == g) break;
+    }
+    if (stretch.size() < 2 || stretch.back() != g) return;
+    const auto recordOf = [](CGPCtrlPoint* at) {
+        if (!at->m_pStitch) {
+            at->m_pStitch = new CGSeamParam();
+            at->m_pStitch->m_pOwner = at;
+        }
+        return at->m_pStitch;
+    };
+    // The run ending on the stretch's first record ends at P.
+    for (std::size_t i = 1; i < stretch.size() && stretch[i] != g; ++i) {
+        if (p->m_pStitch && p->m_pStitch->m_backward.m_bEnabled) break;
+        const CGSeamParam* from = stretch[i]->m_pStitch;
+        if (!from) continue;
+        if (!from->m_backward.m_bEnabled || from->m_forward.m_nLength < 0) break;
+        CGStitchGroup& to = recordOf(p)->m_backward;
+        to.m_bEnabled = 1;
+        to.m_bKeepEnds = from->m_backward.m_bKeepEnds;
+        to.m_nDistanceA = from->m_backward.m_nDistanceA;
+        to.m_nDistanceB = from->m_backward.m_nDistanceB;
+        to.m_nDistanceC = from->m_backward.m_nDistanceC;
+        break;
+    }
+    // The run starting on the stretch's last record starts at G.
+    for (std::size_t i = stretch.size() - 1; i-- > 1;) {
+        if (g->m_pStitch && g->m_pStitch->m_forward.m_bEnabled) break;
+        const CGSeamParam* from = stretch[i]->m_pStitch;
+        if (!from) continue;
+        if (!from->m_forward.m_bEnabled || from->m_forward.m_nLength != 0) break;
+        recordOf(g)->m_forward = from->m_forward;
+        break;
+    }
 }
 
 void MergeCloseBorderPoints(CGPCurve* border, const CGDPLine* line) {
@@ -390,6 +434,7 @@ bool CutPieceAlongLine(CGPattern* piece, CGDPLine* line) {
         c->m_nFlagA = 1;
         next.AddTail(c);
     }
+    CarryPointParamsToCutEnds(border, p, g);
     std::vector<CGPCtrlPoint*> newPoints;
     for (CGPCtrlPoint* c : next) newPoints.push_back(c);
     TrimQuiltingAtCut(base, border, newPoints, line, outline);

@@ -26,6 +26,10 @@ bool CutPieceAlongLine(CGPattern* piece, CGDPLine* line);
 // Border points within 0.1 mm of their neighbour are removed, keeping the one
 // the line uses or that carries more; dart and pleat openings stay.
 void MergeCloseBorderPoints(CGPCurve* border, const CGDPLine* line);
+// Stitch runs on the stretch from P forward to G (the part the cut drops):
+// the first record's run that ends there is carried to end at P, the last
+// record's run that starts there to start at G.
+void CarryPointParamsToCutEnds(CGPCurve* border, CGPCtrlPoint* p, CGPCtrlPoint* g);
 // A design line (with dependants, none a dart or pleat) at the cut: parts
 // inside the outline (of the size) become lines of their own whose ends on
 // the cut follow it in every size; a line wholly outside, its ends more than
