@@ -99,6 +99,13 @@ protected:
         return line;
     }
 
+    // The line on an assistant curve listed in every size.
+    CGAssistantCurve* Assist(CGDPLine* line) {
+        auto* curve = new CGAssistantCurve(m_piece, line);
+        m_piece->AddPrimitive(curve);
+        m_piece->AddToSize(-1, curve);
+        return curve;
+    }
     CGPCtrlPoint* At(int i) const { return m_border->GetCtrlPointByIndex(i); }
     CPointList Outline(int size) const {
         CPointList out;
@@ -750,11 +757,7 @@ TEST_F(PieceSymmetryTest, ACutKeepsWhatLiesInsideTheNewOutline) {
     CGDPLine* far = Line({Pt(70, 10), Pt(90, 40)});
     CGDPLine* near = Line({Pt(50.5, 10), Pt(70, 10)});
     CGDPLine* inside = Line({Pt(10, 10), Pt(30, 10)});
-    for (CGDPLine* l : {far, near, inside}) {
-        auto* curve = new CGAssistantCurve(m_piece, l);
-        m_piece->AddPrimitive(curve);
-        m_piece->AddToSize(-1, curve);
-    }
+    for (CGDPLine* l : {far, near, inside}) Assist(l);
     m_piece->RebuildLinks();
     ASSERT_TRUE(CutPieceAlongLine(m_piece, Line({At(1)->m_pPoint, At(4)->m_pPoint})));
     EXPECT_NE(m_piece->FindPrimitive(left), nullptr);
@@ -841,9 +844,7 @@ TEST_F(PieceSymmetryTest, AQuiltingFollowsTheCut) {
         } else {
             CGDPPoint* corner = Pt(60, 10);
             CGDPLine* square = Line({corner, Pt(90, 10), Pt(90, 40), Pt(60, 40), corner});
-            auto* curve = new CGAssistantCurve(m_piece, square);
-            m_piece->AddPrimitive(curve);
-            m_piece->AddToSize(-1, curve);
+            Assist(square);
             ranges.push_back(new CGCurveRange(nullptr, square, corner, corner));
         }
         CGQuiltLines* quilt = quilting(ranges);
@@ -879,9 +880,7 @@ TEST_F(PieceSymmetryTest, ACrossedLineEndsOnTheNewEdgeInEverySize) {
     Border(SplitRectangle());
     CGDPPoint* start = Pt(20, 25);
     CGDPLine* across = Line({start, Pt(80, 25)});
-    auto* curve = new CGAssistantCurve(m_piece, across);
-    m_piece->AddPrimitive(curve);
-    m_piece->AddToSize(-1, curve);
+    Assist(across);
     m_piece->RebuildLinks();
     ASSERT_TRUE(CutPieceAlongLine(m_piece, Line({At(1)->m_pPoint, At(4)->m_pPoint})));
     EXPECT_EQ(m_piece->FindCtrlPoint(across), nullptr);
@@ -915,9 +914,7 @@ TEST_F(PieceSymmetryTest, HolesAlongACrossedLineBecomeSingleHolesInTheirSizes) {
         SetUp();
         Border(SplitRectangle());
         CGDPLine* across = Line({Pt(10, 25), Pt(90, 25)});
-        auto* curve = new CGAssistantCurve(m_piece, across);
-        m_piece->AddPrimitive(curve);
-        m_piece->AddToSize(-1, curve);
+        Assist(across);
         const auto hole = [&](CGHoleRow* made) {
             m_piece->AddPrimitive(made);
             return made;
@@ -969,6 +966,26 @@ TEST_F(PieceSymmetryTest, HolesAlongACrossedLineBecomeSingleHolesInTheirSizes) {
         EXPECT_NEAR(got[1].x, 35 * kMM, 2);
         EXPECT_EQ(got[1].sizes, (std::vector<int>{1}));
     }
+}
+
+TEST_F(PieceSymmetryTest, AClosedLineCrossedTwiceKeepsOneJoinedPart) {
+    // A closed rectangle from 20 to 80 mm starting on its bottom left of the
+    // cut: the parts on the kept side before and after its start are one.
+    Border(SplitRectangle());
+    CGDPLine* ring = Line({Pt(30, 10), Pt(80, 10), Pt(80, 40), Pt(20, 40), Pt(20, 10)});
+    ring->SetClosed(1);
+    Assist(ring);
+    m_piece->RebuildLinks();
+    ASSERT_TRUE(CutPieceAlongLine(m_piece, Line({At(1)->m_pPoint, At(4)->m_pPoint})));
+    EXPECT_EQ(m_piece->FindCtrlPoint(ring), nullptr);
+    const std::vector<CGAssistantCurve*> curves = Items<CGAssistantCurve>();
+    ASSERT_EQ(curves.size(), 1u);
+    CPointList poly;
+    curves.front()->GetLine()->BuildSizePolyline(kBase, &poly);
+    // From the cut at the top, round the left, back to the cut at the bottom.
+    EXPECT_NEAR(PolylineLength(poly), (30 + 30 + 30) * kMM, kMM);
+    EXPECT_NEAR(poly.GetHead().x, 50 * kMM, 2);
+    EXPECT_NEAR(poly.GetTail().x, 50 * kMM, 2);
 }
 
 TEST_F(PieceSymmetryTest, TheCutEdgeTakesAgreeingAllowancesOrTheAutomaticOne) {

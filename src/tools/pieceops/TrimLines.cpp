@@ -229,11 +229,36 @@ void TrimDesignLineAtCut(int size, CGDPLine* line, CGDPLine* cut, const CPointLi
     for (CGPPrimitive* item : dependants)
         if (item->GetKind() == PK_DRILL_HOLE || item->GetKind() == PK_BUTTONHOLE) SplitLineHoles(item);
     if (!piece->FindCtrlPoint(line)) return;
+    for (CPointList& part : pieces)
+        if (!PolylineInsideOutline(u, part, outline)) part.RemoveAll();
+    // A closed line's parts that meet again (across its start) are one part.
+    const auto meet = [&](CPoint a, CPoint b) {
+        double d = 0.0;
+        PointDistanceEx(a, b, d);
+        return d <= 0.1 * u;
+    };
+    for (bool joined = line->IsClosed(); joined;) {
+        joined = false;
+        for (std::size_t h = 0; h < pieces.size() && !joined; ++h)
+            for (std::size_t m = h + 1; m < pieces.size() && !joined; ++m) {
+                CPointList &first = pieces[h], &second = pieces[m];
+                if (first.IsEmpty() || second.IsEmpty()) continue;
+                CPointList* into = meet(first.GetTail(), second.GetHead())   ? &first
+                                   : meet(second.GetTail(), first.GetHead()) ? &second
+                                                                             : nullptr;
+                if (!into) continue;
+                CPointList& from = into == &first ? second : first;
+                into->AddTail(from);
+                RemoveDuplicatePointsOpen(*into);
+                from.RemoveAll();
+                joined = true;
+            }
+    }
     // The parts inside become lines of their own, each on an assistant curve;
     // an end on the cut takes the crossing of the two lines in every size.
     const int sizes = symops::SizesOf(piece);
     for (CPointList& part : pieces) {
-        if (part.GetCount() < 2 || !PolylineInsideOutline(u, part, outline)) continue;
+        if (part.GetCount() < 2) continue;
         CGDPLine* made = CreateLineFromPolyline(size, line, part, 0);
         if (!made || made->GetNodeCount() < 2) continue;
         CGDCtrlPoint* ends[2] = {made->GetNodeAt(made->GetFirstNodePosition()), nullptr};
