@@ -107,6 +107,11 @@ protected:
         return curve;
     }
     CGPCtrlPoint* At(int i) const { return m_border->GetCtrlPointByIndex(i); }
+    static std::vector<CGDPPoint*> NodePointsOf(const CGDPLine* line) {
+        std::vector<CGDPPoint*> out;
+        for (POSITION pos = line->GetFirstNodePosition(); pos;) out.push_back(line->GetNextNode(pos)->m_pPoint);
+        return out;
+    }
     CPointList Outline(int size) const {
         CPointList out;
         m_border->GetPolyline(size, &out);
@@ -865,6 +870,11 @@ TEST_F(PieceSymmetryTest, AQuiltingFollowsTheCut) {
         EXPECT_EQ(params.ref1->GetPos(kBase), CPoint(20 * kMM, 25 * kMM));
         EXPECT_EQ(params.ref2->GetPos(kBase), CPoint(40 * kMM, 25 * kMM));
         EXPECT_EQ(params.ref2->GetPos(kBase + 1).x - params.ref2->GetPos(kBase).x, 3 * kMM);
+        // A temporary line between them shows the direction.
+        const std::vector<CGAssistantCurve*> shown = Items<CGAssistantCurve>();
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_TRUE(shown.front()->IsTemporary());
+        EXPECT_EQ(NodePointsOf(shown.front()->GetLine()), (std::vector<CGDPPoint*>{params.ref1, params.ref2}));
         // The whole border's region still fills with lines in every size.
         for (int s = 0; s < kSizes && c.from == c.to; ++s) {
             CGPolyPartList lines;
