@@ -244,4 +244,16 @@ TEST_F(JoinPatternExTool, TheCrossedSegmentOrTheFirstWithItsHead) {
     EXPECT_TRUE(none.m_CtrlPoints.empty());
 }
 
+TEST_F(JoinPatternExTool, HoversRepaintOnlyTheToolsGraphics) {
+    const std::vector<BYTE> before = Bytes();
+    ClickOn(m_a, {0, 0});
+    for (CPoint at : {CPoint(10000, 0), CPoint(5000, 2500), CPoint(0, 5000)}) {
+        m_draft.m_nInvalidated = m_draft.m_nToolGraphics = 0;
+        m_tool.OnMouseMove(0, m_b->PatternToScreen(at.x, at.y));
+        EXPECT_EQ(m_draft.m_nInvalidated, 0);
+        EXPECT_GE(m_draft.m_nToolGraphics, 1);
+    }
+    EXPECT_EQ(Bytes(), before);
+}
+
 }  // namespace
