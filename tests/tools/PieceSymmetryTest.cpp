@@ -11,6 +11,7 @@
 #include "model/kinds/GAssistantCurve.h"
 #include "model/kinds/GButtonHole.h"
 #include "model/kinds/GCraftPicture.h"
+#include "model/kinds/GInnerDart.h"
 #include "model/kinds/GDrillHole.h"
 #include "model/kinds/GKnifePleat.h"
 #include "model/kinds/GNotchBase.h"
@@ -1085,6 +1086,28 @@ TEST_F(PieceSymmetryTest, ADartTheCutOnlyGrazesStays) {
         EXPECT_EQ(m_piece->FindPrimitive(dart) != nullptr, c.kept);
         EXPECT_EQ(Items<CGAssistantCurve>().empty(), c.kept);
     }
+}
+
+TEST_F(PieceSymmetryTest, InnerDartsStayInsideGoOutsideAndBecomeLinesAcross) {
+    Border(SplitRectangle());
+    const auto dart = [&](double x1, double x2, CPoint waistAt) {
+        CGDPPoint *t1 = Pt(x1, 10), *t2 = Pt(x2, 40), *waist = Pt(waistAt.x, waistAt.y);
+        auto* made = new CGInnerTaperedDart(m_piece);
+        made->SetParams(CInnerTaperedDartParams{t1, t2, waist, Line({waist, t1}), Line({waist, t2})});
+        m_piece->AddPrimitive(made);
+        m_piece->AddToSize(-1, made);
+        return made;
+    };
+    CGInnerTaperedDart* left = dart(20, 20, {24, 25});
+    CGInnerTaperedDart* right = dart(80, 80, {84, 25});
+    // Its second side runs from 45 mm across the cut to the tip at 60 mm.
+    CGInnerTaperedDart* across = dart(40, 60, {45, 28});
+    m_piece->RebuildLinks();
+    ASSERT_TRUE(CutPieceAlongLine(m_piece, Line({At(1)->m_pPoint, At(4)->m_pPoint})));
+    EXPECT_NE(m_piece->FindPrimitive(left), nullptr);
+    EXPECT_EQ(m_piece->FindPrimitive(right), nullptr);
+    EXPECT_EQ(m_piece->FindPrimitive(across), nullptr);
+    EXPECT_FALSE(Items<CGAssistantCurve>().empty()) << "the crossed dart's sides stay as lines";
 }
 
 TEST_F(PieceSymmetryTest, CutsThatCannotBeMadeChangeNothing) {

@@ -16,9 +16,11 @@
 #include "model/kinds/GAssistantCurve.h"
 #include "model/kinds/GCraftPicture.h"
 #include "model/kinds/GDartPleat.h"
+#include "model/kinds/GInnerDart.h"
 #include "model/kinds/GNotchBase.h"
 #include "model/kinds/GPatternText.h"
 #include "model/kinds/GPointMark.h"
+#include "model/kinds/GTaperedDart.h"
 #include "model/kinds/GVDart.h"
 #include "model/piece/GSeamAllowance.h"
 #include "model/piece/GSeamParam.h"
@@ -101,6 +103,18 @@ std::vector<CPointList> LegsOf(int size, CGPPrimitive* item) {
         MirrorPointList2P(leg, m, p.apex->GetPos(size), mirrored);
         legs.push_back(leg);
         legs.push_back(mirrored);
+    } else if (auto* inner = dynamic_cast<CGInnerVDart*>(item)) {
+        const CGVDartShape shape = inner->GetSizeShape(size);
+        legs = {shape.leg1, shape.leg2};
+    } else if (auto* tapered = dynamic_cast<CGTaperedDartBase*>(item)) {
+        const CGTaperedDartShape shape = tapered->GetSizeShape(size);
+        legs = {shape.l1, shape.l2, shape.l3, shape.l4};
+    } else if (auto* diamond = dynamic_cast<CGDiamondDart*>(item)) {
+        const CGTaperedDartShape shape = diamond->GetSizeShape(size);
+        legs = {shape.l1, shape.l2, shape.l3, shape.l4};
+    } else if (auto* innerTapered = dynamic_cast<CGInnerTaperedDart*>(item)) {
+        const CGInnerDartShape shape = innerTapered->GetSizeShape(size);
+        legs = {shape.firstSide, shape.mirroredFirstSide, shape.secondSide, shape.mirroredSecondSide};
     } else if (auto* pleat = dynamic_cast<CGPleat*>(item)) {
         CPleatParams p;
         pleat->GetParams(&p);
@@ -136,13 +150,44 @@ bool ItemSurvives(int size, CGPPrimitive* item, CGPCurve* border, const std::vec
         pleat->GetParams(&p);
         return p.firstBorder == border && Contains(kept, border, p.lineStart1) && Contains(kept, border, p.lineStart2);
     }
+    if (auto* tapered = dynamic_cast<CGTaperedDartBase*>(item)) {
+        CTaperedDartParams p;
+        tapered->GetParams(&p);
+        return Contains(kept, border, p.mouthStart) && Contains(kept, border, p.mouthEnd);
+    }
     // Inner darts stay while their middle lies inside.
-    CGDPPrimitiveList elements;
-    item->GetElements(&elements);
-    long long sx = 0, sy = 0, n = 0;
-    for (CGDPPrimitive* e : elements)
-        if (auto* point = dynamic_cast<CGDPPoint*>(e)) sx += point->GetPos(size).x, sy += point->GetPos(size).y, ++n;
-    return n == 0 || Inside(CPoint(static_cast<int>(sx / n), static_cast<int>(sy / n)), outline);
+    const auto middle = [size](const CGDPPoint* a, const CGDPPoint* b) {
+        const CPoint p = a->GetPos(size), q = b->GetPos(size);
+        return CDPoint((p.x + q.x) / 2.0, (p.y + q.y) / 2.0);
+    };
+    const auto inside = [&](CDPoint p) {
+        return Inside(CPoint(static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(p.y))), outline);
+    };
+    if (auto* inner = dynamic_cast<CGInnerVDart*>(item)) {
+        CInnerVDartParams p;
+        inner->GetParams(&p);
+        if (!p.legStart || !p.legEnd || !p.apex) return true;
+        const CDPoint m = middle(p.legStart, p.legEnd);
+        const CPoint t = p.apex->GetPos(size);
+        return inside(CDPoint((m.x + t.x) / 2.0, (m.y + t.y) / 2.0));
+    }
+    if (auto* diamond = dynamic_cast<CGDiamondDart*>(item)) {
+        CDiamondDartParams p;
+        diamond->GetParams(&p);
+        if (!p.mouthStart || !p.mouthEnd || !p.waistPoint || !p.tipPoint) return true;
+        // The foot of the waist on the centre line.
+        const CDPoint m = middle(p.mouthStart, p.mouthEnd);
+        const CPoint t = p.tipPoint->GetPos(size), w = p.waistPoint->GetPos(size);
+        const double dx = t.x - m.x, dy = t.y - m.y, length = dx * dx + dy * dy;
+        const double f = length > 0.0 ? ((w.x - m.x) * dx + (w.y - m.y) * dy) / length : 0.0;
+        return inside(CDPoint(m.x + f * dx, m.y + f * dy));
+    }
+    if (auto* innerTapered = dynamic_cast<CGInnerTaperedDart*>(item)) {
+        CInnerTaperedDartParams p;
+        innerTapered->GetParams(&p);
+        return !p.firstTip || !p.secondTip || inside(middle(p.firstTip, p.secondTip));
+    }
+    return true;
 }
 
 }  // namespace
