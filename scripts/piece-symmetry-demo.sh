@@ -32,8 +32,8 @@ sleep 0.5
 shot piece
 # The piece tool bar's fly-out arrow, then the symmetry button: the seventh
 # of the fly-out's second column in this window.
-click $((X + ${BAR_X:-21})) $((Y + ${BAR_Y:-1092})) 1; sleep 1
-click $((X + ${SYM_X:-57})) $((Y + ${SYM_Y:-889})) 1; sleep 0.5
+click $((X + ${BAR_X:-21})) $((Y + ${BAR_Y:-1109})) 1; sleep 1
+click $((X + ${SYM_X:-57})) $((Y + ${SYM_Y:-906})) 1; sleep 0.5
 xdotool mousemove $((cx + 100)) $((cy + 300)); sleep 0.3
 xdotool key shift; sleep 0.3
 shot unlinked

@@ -1,10 +1,12 @@
 // Cutting a piece along a line: a wavy piece of 300 border points in 20 sizes
-// with 30 inner lines is cut along a chord between two of its corners.
+// with 30 inner lines and a quilting of the whole border is cut along a chord
+// between two of its corners.
 // Target: under 50 ms a cut. Joining along seams of different shape: a
 // rectangle's straight 1,000 mm side bent along a wavy seam of the same
 // length and joined. Target: under 100 ms a join.
 #include "common/BenchStyleParts.h"
 #include "model/kinds/GAssistantCurve.h"
+#include "model/kinds/GQuiltLines.h"
 #include "tools/pieceops/BendJoin.h"
 #include "tools/pieceops/CutAlongLine.h"
 
@@ -42,6 +44,18 @@ struct CCutFixture {
             piece->AddPrimitive(curve);
             piece->AddToSize(-1, curve);
         }
+        // Quilting lines 10 mm apart over the whole piece.
+        CQuiltParams quilting;
+        quilting.straightPattern = 1;
+        quilting.ref1 = BenchPoint(piece, kSizes, -100 * kMM, 0);
+        quilting.ref2 = BenchPoint(piece, kSizes, 100 * kMM, 0);
+        quilting.spacing = 10 * kMM;
+        auto* quilt = new CGQuiltLines(piece);
+        CGDPPoint* start = border->GetCtrlPointByIndex(0)->m_pPoint;
+        quilt->SetParams(quilting, {new CGCurveRange(border, nullptr, start, start)});
+        quilt->SetModified(-1);
+        piece->AddPrimitive(quilt);
+        piece->AddToSize(-1, quilt);
         CGDPPoint* from = border->GetCtrlPointByIndex(0)->m_pPoint;
         CGDPPoint* to = border->GetCtrlPointByIndex(150)->m_pPoint;
         CGDPPoint* const points[] = {from, to};

@@ -167,6 +167,14 @@ void DrawGlyph(QPainter& p, int id) {
         p.drawRect(QRectF(22, 16, 10, 14));
         if (id == 888) p.drawLine(QPointF(22, 12), QPointF(22, 34));
         break;
+    case 903:  // join along a seam: a piece bent onto another's curved edge
+    case 904:  // the same keeping the join line: the seam drawn across
+        p.drawArc(QRectF(14, 16, 16, 14), 90 * 16, 180 * 16);
+        p.drawArc(QRectF(18, 16, 16, 14), 90 * 16, 180 * 16);
+        p.drawLine(QPointF(22, 16), QPointF(26, 16));
+        p.drawLine(QPointF(22, 30), QPointF(26, 30));
+        if (id == 904) p.drawLine(QPointF(20, 12), QPointF(20, 34));
+        break;
     case 867:  // linked symmetry: a half piece beside its dashed fold line
     case 868:  // unlinked symmetry: both halves drawn about the fold
         p.drawPolyline(QPolygonF({{22, 14}, {13, 18}, {13, 30}, {22, 32}}));

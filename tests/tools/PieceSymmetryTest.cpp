@@ -2,20 +2,28 @@
 // lines, and preparing a fold axis: the outline kept, every size handled, the
 // notches and allowances along the axis.
 #include "geometry/Distances.h"
+#include "geometry/PointInPolygon.h"
 #include "geometry/PolylineIntersect.h"
 #include "model/elements/GDPLine.h"
 #include "model/elements/GDPPoint.h"
 #include "model/elements/GStyle.h"
+#include "model/file/StyleFile.h"
 #include "model/kinds/GAssistantCurve.h"
+#include "model/kinds/GButtonHole.h"
+#include "model/kinds/GCraftPicture.h"
+#include "model/kinds/GInnerDart.h"
+#include "model/kinds/GDrillHole.h"
 #include "model/kinds/GKnifePleat.h"
 #include "model/kinds/GNotchBase.h"
 #include "model/kinds/GPatternText.h"
+#include "model/kinds/GQuiltLines.h"
 #include "model/kinds/GVDart.h"
 #include "model/piece/GBorder.h"
 #include "model/piece/GGrainLine.h"
 #include "model/piece/GPCtrlPoint.h"
 #include "model/piece/GPattern.h"
 #include "model/piece/GSeamAllowance.h"
+#include "model/piece/GSeamParam.h"
 #include "settings/ToolSettings.h"
 #include "tools/pieceops/BendJoin.h"
 #include "tools/pieceops/CutAlongLine.h"
@@ -92,7 +100,19 @@ protected:
         return line;
     }
 
+    // The line on an assistant curve listed in every size.
+    CGAssistantCurve* Assist(CGDPLine* line) {
+        auto* curve = new CGAssistantCurve(m_piece, line);
+        m_piece->AddPrimitive(curve);
+        m_piece->AddToSize(-1, curve);
+        return curve;
+    }
     CGPCtrlPoint* At(int i) const { return m_border->GetCtrlPointByIndex(i); }
+    static std::vector<CGDPPoint*> NodePointsOf(const CGDPLine* line) {
+        std::vector<CGDPPoint*> out;
+        for (POSITION pos = line->GetFirstNodePosition(); pos;) out.push_back(line->GetNextNode(pos)->m_pPoint);
+        return out;
+    }
     CPointList Outline(int size) const {
         CPointList out;
         m_border->GetPolyline(size, &out);
@@ -695,6 +715,40 @@ TEST_F(PieceSymmetryTest, ALineAndItsReverseCutComplementaryHalves) {
     }
 }
 
+TEST_F(PieceSymmetryTest, TheLinesInnerNodesBecomeBorderPointsOfTheirTypes) {
+    Border(SplitRectangle());
+    struct Node {
+        double x, y;
+        int nodeType, pointType;
+    };
+    const Node nodes[] = {{45, 10, NODE_CORNER, CPT_STRAIGHT}, {42, 20, 2, CPT_CURVE}, {42, 30, 4, CPT_CURVE},
+                          {45, 40, 8, CPT_ARC}};
+    auto* line = new CGDPLine(m_piece, 0, 1);
+    CGDCtrlPointList list;
+    const auto add = [&](CGDPPoint* at, int type) {
+        auto* node = new CGDCtrlPoint;
+        node->m_nType = type;
+        node->m_pPoint = at;
+        list.AddTail(node);
+    };
+    add(At(1)->m_pPoint, NODE_CORNER);
+    for (const Node& n : nodes) add(Pt(n.x, n.y), n.nodeType);
+    add(At(4)->m_pPoint, NODE_CORNER);
+    line->SetNodes(list);
+    m_piece->AddCtrlPoint(line);
+    ASSERT_TRUE(CutPieceAlongLine(m_piece, line));
+    // In line order along the new edge, whichever way the border now runs.
+    std::vector<int> got;
+    for (const Node& n : nodes)
+        for (int i = 0; i < m_border->GetCtrlPointCount(); ++i)
+            if (At(i)->m_pPoint->GetPos(kBase) == CPoint(static_cast<int>(n.x * kMM), static_cast<int>(n.y * kMM)))
+                got.push_back(At(i)->m_nType);
+    std::vector<int> expected;
+    for (const Node& n : nodes) expected.push_back(n.pointType);
+    EXPECT_EQ(got, expected);
+    EXPECT_EQ(m_border->GetCtrlPointCount(), 4 + 4);  // G, two left corners, P and the four
+}
+
 TEST_F(PieceSymmetryTest, ACutKeepsWhatLiesInsideTheNewOutline) {
     Border(SplitRectangle());
     LOGFONT font{};
@@ -709,11 +763,7 @@ TEST_F(PieceSymmetryTest, ACutKeepsWhatLiesInsideTheNewOutline) {
     CGDPLine* far = Line({Pt(70, 10), Pt(90, 40)});
     CGDPLine* near = Line({Pt(50.5, 10), Pt(70, 10)});
     CGDPLine* inside = Line({Pt(10, 10), Pt(30, 10)});
-    for (CGDPLine* l : {far, near, inside}) {
-        auto* curve = new CGAssistantCurve(m_piece, l);
-        m_piece->AddPrimitive(curve);
-        m_piece->AddToSize(-1, curve);
-    }
+    for (CGDPLine* l : {far, near, inside}) Assist(l);
     m_piece->RebuildLinks();
     ASSERT_TRUE(CutPieceAlongLine(m_piece, Line({At(1)->m_pPoint, At(4)->m_pPoint})));
     EXPECT_NE(m_piece->FindPrimitive(left), nullptr);
@@ -725,15 +775,123 @@ TEST_F(PieceSymmetryTest, ACutKeepsWhatLiesInsideTheNewOutline) {
     EXPECT_EQ(Items<CGAssistantCurve>().size(), 2u);
 }
 
+TEST_F(PieceSymmetryTest, APictureKeepsItsPartsInsideTheNewOutline) {
+    Border(SplitRectangle());
+    const auto picture = [&](std::vector<std::pair<int, std::vector<CPoint>>> parts) {
+        auto* made = new CGCraftPicture(m_piece);
+        CGPicturePartValues values;
+        for (const auto& [kind, points] : parts) {
+            CPointList list;
+            for (CPoint p : points) list.AddTail(CPoint(p.x * kMM, p.y * kMM));
+            values.emplace_back(made, kind, 0, 0, list, 0, 0);
+        }
+        made->SetPartValues(values);
+        m_piece->AddPrimitive(made);
+        m_piece->AddToSize(-1, made);
+        return made;
+    };
+    // Across the cut, wholly inside, a dot outside, and a spline across.
+    CGCraftPicture* across = picture({{PICTURE_POLYLINE, {{20, 30}, {80, 30}}},
+                                      {PICTURE_POLYLINE, {{10, 10}, {30, 10}}},
+                                      {PICTURE_POINT, {{70, 10}}},
+                                      {PICTURE_OPEN_SPLINE, {{30, 40}, {60, 42}, {80, 40}}}});
+    CGCraftPicture* outside = picture({{PICTURE_CLOSED_POLYLINE, {{60, 10}, {90, 10}, {90, 20}}}});
+    ASSERT_TRUE(CutPieceAlongLine(m_piece, Line({At(1)->m_pPoint, At(4)->m_pPoint})));
+    EXPECT_EQ(m_piece->FindPrimitive(outside), nullptr);
+    ASSERT_NE(m_piece->FindPrimitive(across), nullptr);
+    CGPicturePartValues parts;
+    across->GetPartValues(&parts);
+    ASSERT_EQ(parts.size(), 3u);
+    const CPointList outline = Outline(kBase);
+    for (CGPicturePart& part : parts) {
+        CPointList poly;
+        part.GetOutline(&poly);
+        for (const CPoint& p : poly) EXPECT_GE(PointInPolygon(p, outline), 0) << "a part left outside";
+    }
+    EXPECT_EQ(parts[0].GetKind(), PICTURE_POLYLINE);
+    EXPECT_EQ(parts[0].GetPoints().GetHead(), CPoint(20 * kMM, 30 * kMM));
+    EXPECT_NEAR(parts[0].GetPoints().GetTail().x, 50 * kMM, 2);
+    EXPECT_EQ(parts[1].GetPoints().GetCount(), 2);
+    EXPECT_EQ(parts[2].GetKind(), PICTURE_OPEN_SPLINE);
+}
+
+TEST_F(PieceSymmetryTest, AQuiltingFollowsTheCut) {
+    const auto quilting = [&](CGCurveRangeList ranges) {
+        CQuiltParams params;
+        params.straightPattern = 1;
+        params.ref1 = Pt(20, 25);
+        params.ref2 = Pt(80, 25, 3);
+        params.spacing = 10 * kMM;
+        auto* quilt = new CGQuiltLines(m_piece);
+        quilt->SetParams(params, ranges);
+        quilt->SetModified(-1);
+        m_piece->AddPrimitive(quilt);
+        m_piece->AddToSize(-1, quilt);
+        return quilt;
+    };
+    struct Case {
+        const char* name;
+        int from, to;         // border points of the one range (-1: along a square line on the right)
+        bool kept;
+        CPoint start, end;  // the range's ends after the cut, mm
+    };
+    const Case cases[] = {
+        {"bounded by the whole border: the whole new border", 0, 0, true, {50, 50}, {50, 0}},
+        {"along the bottom past the cut: ends at the cut", 0, 2, true, {0, 0}, {50, 0}},
+        {"along a line wholly outside: gone with the line", -1, -1, false, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        Border(SplitRectangle());
+        CGCurveRangeList ranges;
+        if (c.from >= 0) {
+            ranges.push_back(new CGCurveRange(m_border, nullptr, At(c.from)->m_pPoint, At(c.to)->m_pPoint));
+        } else {
+            CGDPPoint* corner = Pt(60, 10);
+            CGDPLine* square = Line({corner, Pt(90, 10), Pt(90, 40), Pt(60, 40), corner});
+            Assist(square);
+            ranges.push_back(new CGCurveRange(nullptr, square, corner, corner));
+        }
+        CGQuiltLines* quilt = quilting(ranges);
+        m_piece->RebuildLinks();
+        ASSERT_TRUE(CutPieceAlongLine(m_piece, Line({At(1)->m_pPoint, At(4)->m_pPoint})));
+        ASSERT_EQ(m_piece->FindPrimitive(quilt) != nullptr, c.kept);
+        if (!c.kept) continue;
+        CQuiltParams params;
+        quilt->GetParams(&params, &ranges);
+        ASSERT_EQ(ranges.size(), 1u);
+        EXPECT_EQ(ranges[0]->m_pCurve, m_border);
+        ASSERT_NE(m_border->FindCtrlPointByPoint(ranges[0]->m_pStart), nullptr);
+        ASSERT_NE(m_border->FindCtrlPointByPoint(ranges[0]->m_pEnd), nullptr);
+        EXPECT_EQ(ranges[0]->m_pStart->GetPos(kBase), CPoint(c.start.x * kMM, c.start.y * kMM));
+        EXPECT_EQ(ranges[0]->m_pEnd->GetPos(kBase), CPoint(c.end.x * kMM, c.end.y * kMM));
+        // The reference point beyond the cut is brought in a spacing at a
+        // time, keeping its grading.
+        EXPECT_EQ(params.ref1->GetPos(kBase), CPoint(20 * kMM, 25 * kMM));
+        EXPECT_EQ(params.ref2->GetPos(kBase), CPoint(40 * kMM, 25 * kMM));
+        EXPECT_EQ(params.ref2->GetPos(kBase + 1).x - params.ref2->GetPos(kBase).x, 3 * kMM);
+        // A temporary line between them shows the direction.
+        const std::vector<CGAssistantCurve*> shown = Items<CGAssistantCurve>();
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_TRUE(shown.front()->IsTemporary());
+        EXPECT_EQ(NodePointsOf(shown.front()->GetLine()), (std::vector<CGDPPoint*>{params.ref1, params.ref2}));
+        // The whole border's region still fills with lines in every size.
+        for (int s = 0; s < kSizes && c.from == c.to; ++s) {
+            CGPolyPartList lines;
+            quilt->GetLines(s, &lines);
+            EXPECT_FALSE(lines.IsEmpty()) << "size " << s;
+        }
+    }
+}
+
 TEST_F(PieceSymmetryTest, ACrossedLineEndsOnTheNewEdgeInEverySize) {
     // The cut runs up the middle, which moves 2 mm a size; the line across
     // the piece at mid-height keeps its left part, ending on the cut.
     Border(SplitRectangle());
     CGDPPoint* start = Pt(20, 25);
     CGDPLine* across = Line({start, Pt(80, 25)});
-    auto* curve = new CGAssistantCurve(m_piece, across);
-    m_piece->AddPrimitive(curve);
-    m_piece->AddToSize(-1, curve);
+    Assist(across);
     m_piece->RebuildLinks();
     ASSERT_TRUE(CutPieceAlongLine(m_piece, Line({At(1)->m_pPoint, At(4)->m_pPoint})));
     EXPECT_EQ(m_piece->FindCtrlPoint(across), nullptr);
@@ -751,6 +909,94 @@ TEST_F(PieceSymmetryTest, ACrossedLineEndsOnTheNewEdgeInEverySize) {
         EXPECT_NEAR(last->GetPos(s).y, 25 * kMM, 2);
         for (int sz = 0; sz < kSizes; ++sz) EXPECT_TRUE(m_piece->IsInSize(sz, curves.front()));
     }
+}
+
+TEST_F(PieceSymmetryTest, HolesAlongACrossedLineBecomeSingleHolesInTheirSizes) {
+    // The cut runs up the middle (48, 50 and 52 mm in the three sizes); a row
+    // of holes 20 mm apart from 15 mm along a line across at mid-height, one
+    // hole in the first size and three in the base, listed in those two.
+    struct Case {
+        const char* name;
+        bool button;
+    };
+    const Case cases[] = {{"drill holes", false}, {"buttonholes", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        Border(SplitRectangle());
+        CGDPLine* across = Line({Pt(10, 25), Pt(90, 25)});
+        Assist(across);
+        const auto hole = [&](CGHoleRow* made) {
+            m_piece->AddPrimitive(made);
+            return made;
+        };
+        CGHoleRow* row = c.button ? hole(new CGButtonHole(m_piece)) : hole(new CGDrillHole(m_piece));
+        row->SetBySpacing(across, {1, 3, 3}, across->GetNodeAt(across->GetFirstNodePosition())->m_pPoint, 1,
+                          {500, 500, 500}, {{2000, 2000}, {2000, 2000}, {2000, 2000}});
+        m_piece->AddToSize(0, row);
+        m_piece->AddToSize(1, row);
+        // Holes on points: one that crosses the cut in the last size, one
+        // outside in every size.
+        CGDPPoint* drifting = Pt(45, 10, 8);
+        CGHoleRow* onPoint = c.button ? hole(new CGButtonHole(m_piece, drifting, CGButtonHoleAttr()))
+                                      : hole(new CGDrillHole(m_piece, drifting, CGDrillAttr()));
+        CGHoleRow* outside = c.button ? hole(new CGButtonHole(m_piece, Pt(75, 10), CGButtonHoleAttr()))
+                                      : hole(new CGDrillHole(m_piece, Pt(75, 10), CGDrillAttr()));
+        for (CGHoleRow* h : {onPoint, outside}) m_piece->AddToSize(-1, h);
+        m_piece->RebuildLinks();
+        ASSERT_TRUE(CutPieceAlongLine(m_piece, Line({At(1)->m_pPoint, At(4)->m_pPoint})));
+
+        EXPECT_EQ(m_piece->FindPrimitive(row), nullptr);
+        EXPECT_EQ(m_piece->FindPrimitive(outside), nullptr);
+        ASSERT_NE(m_piece->FindPrimitive(onPoint), nullptr);
+        EXPECT_TRUE(m_piece->IsInSize(0, onPoint) && m_piece->IsInSize(1, onPoint));
+        EXPECT_FALSE(m_piece->IsInSize(2, onPoint));
+        // The singles: at 15 mm in the two listed sizes, at 35 mm in the base
+        // only; the base's third at 55 mm fell outside.
+        struct Single {
+            int x;
+            std::vector<int> sizes;
+        };
+        std::vector<Single> got;
+        for (CGHoleRow* h : Items<CGHoleRow>()) {
+            if (h == onPoint) continue;
+            auto* at = dynamic_cast<CGDPPoint*>(h->GetAnchor());
+            ASSERT_NE(at, nullptr) << "a row along a line is left";
+            EXPECT_EQ(dynamic_cast<CGButtonHole*>(h) != nullptr, c.button);
+            Single single{at->GetPos(kBase).x, {}};
+            for (int s = 0; s < kSizes; ++s)
+                if (m_piece->IsInSize(s, h)) {
+                    single.sizes.push_back(s);
+                    EXPECT_EQ(at->GetPos(s).y, 25 * kMM);
+                }
+            got.push_back(single);
+        }
+        ASSERT_EQ(got.size(), 2u);
+        EXPECT_NEAR(got[0].x, 15 * kMM, 2);
+        EXPECT_EQ(got[0].sizes, (std::vector<int>{0, 1}));
+        EXPECT_NEAR(got[1].x, 35 * kMM, 2);
+        EXPECT_EQ(got[1].sizes, (std::vector<int>{1}));
+    }
+}
+
+TEST_F(PieceSymmetryTest, AClosedLineCrossedTwiceKeepsOneJoinedPart) {
+    // A closed rectangle from 20 to 80 mm starting on its bottom left of the
+    // cut: the parts on the kept side before and after its start are one.
+    Border(SplitRectangle());
+    CGDPLine* ring = Line({Pt(30, 10), Pt(80, 10), Pt(80, 40), Pt(20, 40), Pt(20, 10)});
+    ring->SetClosed(1);
+    Assist(ring);
+    m_piece->RebuildLinks();
+    ASSERT_TRUE(CutPieceAlongLine(m_piece, Line({At(1)->m_pPoint, At(4)->m_pPoint})));
+    EXPECT_EQ(m_piece->FindCtrlPoint(ring), nullptr);
+    const std::vector<CGAssistantCurve*> curves = Items<CGAssistantCurve>();
+    ASSERT_EQ(curves.size(), 1u);
+    CPointList poly;
+    curves.front()->GetLine()->BuildSizePolyline(kBase, &poly);
+    // From the cut at the top, round the left, back to the cut at the bottom.
+    EXPECT_NEAR(PolylineLength(poly), (30 + 30 + 30) * kMM, kMM);
+    EXPECT_NEAR(poly.GetHead().x, 50 * kMM, 2);
+    EXPECT_NEAR(poly.GetTail().x, 50 * kMM, 2);
 }
 
 TEST_F(PieceSymmetryTest, TheCutEdgeTakesAgreeingAllowancesOrTheAutomaticOne) {
@@ -778,6 +1024,37 @@ TEST_F(PieceSymmetryTest, TheCutEdgeTakesAgreeingAllowancesOrTheAutomaticOne) {
         EXPECT_NEAR(g->m_pSeam->m_nWidthBefore, c.cutEdge * kMM, 50);
     }
     g_AutoSeamAmount = saved;
+}
+
+TEST_F(PieceSymmetryTest, StitchRunsOnTheDroppedPartMoveToTheCutsEnds) {
+    Border(SplitRectangle());
+    // On the right half the cut drops: a run ending at the bottom right
+    // corner, and one starting at the top right corner.
+    const auto record = [&](int i) {
+        At(i)->m_pStitch = new CGSeamParam();
+        At(i)->m_pStitch->m_pOwner = At(i);
+        return At(i)->m_pStitch;
+    };
+    CGStitchGroup& ending = record(2)->m_backward;
+    ending.m_bEnabled = 1;
+    ending.m_nDistanceA = 300;
+    ending.m_nDistanceB = 600;
+    CGStitchGroup& starting = record(3)->m_forward;
+    starting.m_bEnabled = 1;
+    starting.m_nLineType = 2;
+    starting.m_nDistanceA = 400;
+    CGPCtrlPoint *p = At(1), *g = At(4);
+    ASSERT_TRUE(CutPieceAlongLine(m_piece, Line({p->m_pPoint, g->m_pPoint})));
+    ASSERT_NE(p->m_pStitch, nullptr);
+    EXPECT_EQ(p->m_pStitch->m_pOwner, p);
+    EXPECT_EQ(p->m_pStitch->m_backward.m_bEnabled, 1);
+    EXPECT_EQ(p->m_pStitch->m_backward.m_nDistanceA, 300);
+    EXPECT_EQ(p->m_pStitch->m_backward.m_nDistanceB, 600);
+    EXPECT_EQ(p->m_pStitch->m_forward.m_bEnabled, 0);
+    ASSERT_NE(g->m_pStitch, nullptr);
+    EXPECT_EQ(g->m_pStitch->m_forward.m_nLineType, 2);
+    EXPECT_EQ(g->m_pStitch->m_forward.m_nDistanceA, 400);
+    EXPECT_EQ(g->m_pStitch->m_backward.m_bEnabled, 0);
 }
 
 TEST_F(PieceSymmetryTest, ADartTheCutOnlyGrazesStays) {
@@ -811,6 +1088,28 @@ TEST_F(PieceSymmetryTest, ADartTheCutOnlyGrazesStays) {
     }
 }
 
+TEST_F(PieceSymmetryTest, InnerDartsStayInsideGoOutsideAndBecomeLinesAcross) {
+    Border(SplitRectangle());
+    const auto dart = [&](double x1, double x2, CPoint waistAt) {
+        CGDPPoint *t1 = Pt(x1, 10), *t2 = Pt(x2, 40), *waist = Pt(waistAt.x, waistAt.y);
+        auto* made = new CGInnerTaperedDart(m_piece);
+        made->SetParams(CInnerTaperedDartParams{t1, t2, waist, Line({waist, t1}), Line({waist, t2})});
+        m_piece->AddPrimitive(made);
+        m_piece->AddToSize(-1, made);
+        return made;
+    };
+    CGInnerTaperedDart* left = dart(20, 20, {24, 25});
+    CGInnerTaperedDart* right = dart(80, 80, {84, 25});
+    // Its second side runs from 45 mm across the cut to the tip at 60 mm.
+    CGInnerTaperedDart* across = dart(40, 60, {45, 28});
+    m_piece->RebuildLinks();
+    ASSERT_TRUE(CutPieceAlongLine(m_piece, Line({At(1)->m_pPoint, At(4)->m_pPoint})));
+    EXPECT_NE(m_piece->FindPrimitive(left), nullptr);
+    EXPECT_EQ(m_piece->FindPrimitive(right), nullptr);
+    EXPECT_EQ(m_piece->FindPrimitive(across), nullptr);
+    EXPECT_FALSE(Items<CGAssistantCurve>().empty()) << "the crossed dart's sides stay as lines";
+}
+
 TEST_F(PieceSymmetryTest, CutsThatCannotBeMadeChangeNothing) {
     struct Case {
         const char* name;
@@ -831,9 +1130,11 @@ TEST_F(PieceSymmetryTest, CutsThatCannotBeMadeChangeNothing) {
         CGDPLine* line = Line({At(1)->m_pPoint, At(4)->m_pPoint});
         const std::vector<int> types = Types();
         const CPointList before = Outline(kBase);
+        const std::vector<BYTE> bytes = WriteStyleBytes(*m_style, 1);
         EXPECT_FALSE(CutPieceAlongLine(m_piece, line));
         EXPECT_EQ(Types(), types);
         EXPECT_EQ(Outline(kBase), before);
+        EXPECT_TRUE(WriteStyleBytes(*m_style, 1) == bytes) << "a refused cut changed the file";
         EXPECT_NE(m_piece->FindCtrlPoint(line), nullptr);
     }
 }

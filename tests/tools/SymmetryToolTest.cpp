@@ -217,6 +217,20 @@ TEST_F(SymmetryTool, WaysOutWithoutASymmetryChangeNothing) {
     EXPECT_EQ(Bytes(), threePoints);
     EXPECT_TRUE(m_bytes.m_entries.empty());
     EXPECT_FALSE(m_tool.CanUndoStep());
+    // An unlinked symmetry on an edge of 4 mm: refused before the copy is
+    // made, with our message, and no entry.
+    Again();
+    m_tool.m_bLinked = 0;
+    At(2)->m_pPoint->SetPos(-1, 10000, 400);
+    At(3)->m_pPoint->SetPos(-1, 0, 400);
+    Border()->SetModified(-1);
+    const std::vector<BYTE> narrow = Bytes();
+    ClickOn({10000, 200});
+    ASSERT_EQ(reporter.m_Texts.size(), 2u);
+    EXPECT_EQ(reporter.m_Texts.back(), LoadResString(42508));
+    EXPECT_EQ(Bytes(), narrow);
+    EXPECT_TRUE(m_bytes.m_entries.empty());
+    EXPECT_EQ(m_style->GetPatternCount(), 1);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include "tools/pieceops/CutAlongLine.h"
 
 #include "geometry/Distances.h"
+#include "geometry/KeyPoints.h"
+#include "geometry/Offsets.h"
 #include "geometry/PointInPolygon.h"
 #include "geometry/PointsLines.h"
 #include "geometry/PolylineIntersect.h"
@@ -12,12 +14,16 @@
 #include "model/edit/NodeEditing.h"
 #include "model/elements/GDPLine.h"
 #include "model/kinds/GAssistantCurve.h"
+#include "model/kinds/GCraftPicture.h"
 #include "model/kinds/GDartPleat.h"
+#include "model/kinds/GInnerDart.h"
 #include "model/kinds/GNotchBase.h"
 #include "model/kinds/GPatternText.h"
 #include "model/kinds/GPointMark.h"
+#include "model/kinds/GTaperedDart.h"
 #include "model/kinds/GVDart.h"
 #include "model/piece/GSeamAllowance.h"
+#include "model/piece/GSeamParam.h"
 #include "settings/SettingUnits.h"
 #include "settings/ToolSettings.h"
 #include "tools/TKSTool.h"
@@ -97,6 +103,18 @@ std::vector<CPointList> LegsOf(int size, CGPPrimitive* item) {
         MirrorPointList2P(leg, m, p.apex->GetPos(size), mirrored);
         legs.push_back(leg);
         legs.push_back(mirrored);
+    } else if (auto* inner = dynamic_cast<CGInnerVDart*>(item)) {
+        const CGVDartShape shape = inner->GetSizeShape(size);
+        legs = {shape.leg1, shape.leg2};
+    } else if (auto* tapered = dynamic_cast<CGTaperedDartBase*>(item)) {
+        const CGTaperedDartShape shape = tapered->GetSizeShape(size);
+        legs = {shape.l1, shape.l2, shape.l3, shape.l4};
+    } else if (auto* diamond = dynamic_cast<CGDiamondDart*>(item)) {
+        const CGTaperedDartShape shape = diamond->GetSizeShape(size);
+        legs = {shape.l1, shape.l2, shape.l3, shape.l4};
+    } else if (auto* innerTapered = dynamic_cast<CGInnerTaperedDart*>(item)) {
+        const CGInnerDartShape shape = innerTapered->GetSizeShape(size);
+        legs = {shape.firstSide, shape.mirroredFirstSide, shape.secondSide, shape.mirroredSecondSide};
     } else if (auto* pleat = dynamic_cast<CGPleat*>(item)) {
         CPleatParams p;
         pleat->GetParams(&p);
@@ -132,16 +150,139 @@ bool ItemSurvives(int size, CGPPrimitive* item, CGPCurve* border, const std::vec
         pleat->GetParams(&p);
         return p.firstBorder == border && Contains(kept, border, p.lineStart1) && Contains(kept, border, p.lineStart2);
     }
+    if (auto* tapered = dynamic_cast<CGTaperedDartBase*>(item)) {
+        CTaperedDartParams p;
+        tapered->GetParams(&p);
+        return Contains(kept, border, p.mouthStart) && Contains(kept, border, p.mouthEnd);
+    }
     // Inner darts stay while their middle lies inside.
-    CGDPPrimitiveList elements;
-    item->GetElements(&elements);
-    long long sx = 0, sy = 0, n = 0;
-    for (CGDPPrimitive* e : elements)
-        if (auto* point = dynamic_cast<CGDPPoint*>(e)) sx += point->GetPos(size).x, sy += point->GetPos(size).y, ++n;
-    return n == 0 || Inside(CPoint(static_cast<int>(sx / n), static_cast<int>(sy / n)), outline);
+    const auto middle = [size](const CGDPPoint* a, const CGDPPoint* b) {
+        const CPoint p = a->GetPos(size), q = b->GetPos(size);
+        return CDPoint((p.x + q.x) / 2.0, (p.y + q.y) / 2.0);
+    };
+    const auto inside = [&](CDPoint p) {
+        return Inside(CPoint(static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(p.y))), outline);
+    };
+    if (auto* inner = dynamic_cast<CGInnerVDart*>(item)) {
+        CInnerVDartParams p;
+        inner->GetParams(&p);
+        if (!p.legStart || !p.legEnd || !p.apex) return true;
+        const CDPoint m = middle(p.legStart, p.legEnd);
+        const CPoint t = p.apex->GetPos(size);
+        return inside(CDPoint((m.x + t.x) / 2.0, (m.y + t.y) / 2.0));
+    }
+    if (auto* diamond = dynamic_cast<CGDiamondDart*>(item)) {
+        CDiamondDartParams p;
+        diamond->GetParams(&p);
+        if (!p.mouthStart || !p.mouthEnd || !p.waistPoint || !p.tipPoint) return true;
+        // The foot of the waist on the centre line.
+        const CDPoint m = middle(p.mouthStart, p.mouthEnd);
+        const CPoint t = p.tipPoint->GetPos(size), w = p.waistPoint->GetPos(size);
+        const double dx = t.x - m.x, dy = t.y - m.y, length = dx * dx + dy * dy;
+        const double f = length > 0.0 ? ((w.x - m.x) * dx + (w.y - m.y) * dy) / length : 0.0;
+        return inside(CDPoint(m.x + f * dx, m.y + f * dy));
+    }
+    if (auto* innerTapered = dynamic_cast<CGInnerTaperedDart*>(item)) {
+        CInnerTaperedDartParams p;
+        innerTapered->GetParams(&p);
+        return !p.firstTip || !p.secondTip || inside(middle(p.firstTip, p.secondTip));
+    }
+    return true;
 }
 
 }  // namespace
+
+void ClipCraftPicture(CGCraftPicture* picture, const CPointList& cut, const CPointList& outline) {
+    CGPattern* piece = picture ? picture->GetPattern() : nullptr;
+    if (!piece || cut.GetCount() < 2 || outline.GetCount() < 4) return;
+    const int u = symops::UnitsOf(piece);
+    CGPicturePartValues parts, kept;
+    picture->GetPartValues(&parts);
+    bool changed = false;
+    for (CGPicturePart& part : parts) {
+        CGCraftPicture* owner = nullptr;
+        int kind = 0, lineType = 0, width = 0, startTangent = 0, endTangent = 0;
+        CPointList points, poly, crossings;
+        part.Get(&owner, &kind, &lineType, &width, &points, &startTangent, &endTangent);
+        part.GetOutline(&poly);
+        if (kind == PICTURE_POINT) {
+            if (!points.IsEmpty() && Inside(points.GetHead(), outline)) kept.push_back(part);
+            else changed = true;
+            continue;
+        }
+        if (poly.GetCount() < 2 || !IntersectPolylines(poly, cut, crossings) || crossings.IsEmpty()) {
+            CPoint middle;
+            if (poly.GetCount() >= 2 && PointAtDistanceFromPos(poly, poly.GetHeadPosition(), PolylineLength(poly) / 2.0, middle) &&
+                Inside(middle, outline))
+                kept.push_back(part);
+            else changed = true;
+            continue;
+        }
+        // A part the cut runs across keeps its first piece inside.
+        changed = true;
+        CPointListArray pieces;
+        ClipPolylineByOutline(u, poly, outline, pieces);
+        if (pieces.GetSize() == 0 || pieces[0].GetCount() < 2) continue;
+        const CPointList& inside = pieces[0];
+        CPointList keys;
+        int madeKind = PICTURE_POLYLINE;
+        if (kind == PICTURE_POLYLINE || kind == PICTURE_CLOSED_POLYLINE) {
+            keys = inside;
+        } else {
+            madeKind = PICTURE_OPEN_SPLINE;
+            keys.AddTail(inside.GetHead());
+            keys.AddTail(inside.GetTail());
+            if (!FitSplineKeyPointsEx(u, inside, keys, 0.05 * u, 0.1 * u, 0, CPoint(), 0, CPoint(), 0, 0)) keys = inside;
+        }
+        part.Set(owner, madeKind, lineType, width, keys, 0, 0);
+        kept.push_back(part);
+    }
+    if (kept.empty()) piece->DeletePrimitive(-1, picture);
+    else if (changed) picture->SetPartValues(kept);
+}
+
+void CarryPointParamsToCutEnds(CGPCurve* border, CGPCtrlPoint* p, CGPCtrlPoint* g) {
+    if (!border || !p || !g || p == g) return;
+    // The stretch from P forward to G, both included.
+    std::vector<CGPCtrlPoint*> stretch{p};
+    for (CGPCtrlPoint* c = p; stretch.size() <= static_cast<std::size_t>(border->GetCtrlPointCount());) {
+        border->GetNextCtrlPointWrapped(c, &c);
+        if (!c || c == p) return;
+        stretch.push_back(c);
+        if (c == g) break;
+    }
+    if (stretch.size() < 2 || stretch.back() != g) return;
+    const auto recordOf = [](CGPCtrlPoint* at) {
+        if (!at->m_pStitch) {
+            at->m_pStitch = new CGSeamParam();
+            at->m_pStitch->m_pOwner = at;
+        }
+        return at->m_pStitch;
+    };
+    // The run ending on the stretch's first record ends at P.
+    for (std::size_t i = 1; i < stretch.size() && stretch[i] != g; ++i) {
+        if (p->m_pStitch && p->m_pStitch->m_backward.m_bEnabled) break;
+        const CGSeamParam* from = stretch[i]->m_pStitch;
+        if (!from) continue;
+        if (!from->m_backward.m_bEnabled || from->m_forward.m_nLength < 0) break;
+        CGStitchGroup& to = recordOf(p)->m_backward;
+        to.m_bEnabled = 1;
+        to.m_bKeepEnds = from->m_backward.m_bKeepEnds;
+        to.m_nDistanceA = from->m_backward.m_nDistanceA;
+        to.m_nDistanceB = from->m_backward.m_nDistanceB;
+        to.m_nDistanceC = from->m_backward.m_nDistanceC;
+        break;
+    }
+    // The run starting on the stretch's last record starts at G.
+    for (std::size_t i = stretch.size() - 1; i-- > 1;) {
+        if (g->m_pStitch && g->m_pStitch->m_forward.m_bEnabled) break;
+        const CGSeamParam* from = stretch[i]->m_pStitch;
+        if (!from) continue;
+        if (!from->m_forward.m_bEnabled || from->m_forward.m_nLength != 0) break;
+        recordOf(g)->m_forward = from->m_forward;
+        break;
+    }
+}
 
 void MergeCloseBorderPoints(CGPCurve* border, const CGDPLine* line) {
     if (!border || !line) return;
@@ -287,6 +428,7 @@ bool CutPieceAlongLine(CGPattern* piece, CGDPLine* line) {
             lines.push_back(other);
     for (CGDPLine* other : lines)
         if (piece->FindCtrlPoint(other)) TrimDesignLineAtCut(base, other, line, outline);
+    PrunePointHoles(piece, outlines);
 
     std::vector<CGPCtrlPoint*> kept;
     for (int i : keptSegments)
@@ -294,6 +436,7 @@ bool CutPieceAlongLine(CGPattern* piece, CGDPLine* line) {
             if (std::find(kept.begin(), kept.end(), c) == kept.end()) kept.push_back(c);
 
     std::vector<CGPPrimitive*> gone;
+    std::vector<CGCraftPicture*> pictures;
     for (POSITION pos = piece->GetFirstPrimitivePosition(); pos;) {
         CGPPrimitive* item = piece->GetNextPrimitive(pos);
         CGDPPoint* at = nullptr;
@@ -303,8 +446,10 @@ bool CutPieceAlongLine(CGPattern* piece, CGDPLine* line) {
         const int kind = item->GetKind();
         if ((kind == PK_DART || kind == PK_PLEAT) && !ItemSurvives(base, item, border, kept, outline))
             gone.push_back(item);
+        if (auto* picture = dynamic_cast<CGCraftPicture*>(item)) pictures.push_back(picture);
     }
     for (CGPPrimitive* item : gone) piece->DeletePrimitive(-1, item);
+    for (CGCraftPicture* picture : pictures) ClipCraftPicture(picture, cut, outline);
 
     // The kept arc runs from G to P; the line's inner nodes close it.
     g->m_pEndTangent = EndNode(line, true)->m_pEndTangent;
@@ -334,7 +479,10 @@ bool CutPieceAlongLine(CGPattern* piece, CGDPLine* line) {
         c->m_nFlagA = 1;
         next.AddTail(c);
     }
-    UpdateQuiltRanges(border, kept);
+    CarryPointParamsToCutEnds(border, p, g);
+    std::vector<CGPCtrlPoint*> newPoints;
+    for (CGPCtrlPoint* c : next) newPoints.push_back(c);
+    TrimQuiltingAtCut(base, border, newPoints, line, outline);
     border->SetCtrlPoints(next, 0);
     if (piece->HasSymmetryAxis()) {
         CGDPPoint *axisA = nullptr, *axisB = nullptr;

@@ -133,14 +133,31 @@ CGDCtrlPoint* CopyNode(const CGDCtrlPoint* from, F map) {
 
 }  // namespace
 
-void AddAssistantCurveFor(CGPattern* piece, CGDPLine* line, const CGPPrimitive* like) {
-    if (!piece || !line) return;
+CGAssistantCurve* AddAssistantCurveFor(CGPattern* piece, CGDPLine* line, const CGPPrimitive* like) {
+    if (!piece || !line) return nullptr;
     auto* curve = new CGAssistantCurve(piece, line);
     piece->AddPrimitive(curve);
     for (int s = 0; s < piece->GetSizeListCount(); ++s)
         if (!like || piece->IsInSize(s, like)) piece->AddToSize(s, curve);
     curve->SetModified(-1);
     CTKSTool::Redraw();
+    return curve;
+}
+
+CGDPLine* AddTwoPointLine(CGPattern* piece, CGDPPoint* a, CGDPPoint* b) {
+    auto* line = new CGDPLine(piece, g_LineColor, 0);
+    CGDCtrlPointList nodes;
+    for (CGDPPoint* at : {a, b}) {
+        auto* node = new CGDCtrlPoint;
+        node->m_nType = NODE_CORNER;
+        node->m_pPoint = at;
+        node->m_nGrading = 1;
+        nodes.AddTail(node);
+    }
+    piece->AddCtrlPoint(line);
+    line->SetNodes(nodes);
+    line->MarkChanged(-1);
+    return line;
 }
 
 CGPPrimitive* FindDartOrPleatAtPoint(const CGPCtrlPoint* point) {

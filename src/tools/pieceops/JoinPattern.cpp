@@ -15,6 +15,7 @@
 #include "platform/ResourceStrings.h"
 #include "settings/ViewSettings.h"
 #include "tools/ToolCatalog.h"
+#include "tools/pieceops/JoinPatternEx.h"
 #include "tools/pieceops/PieceJoin.h"
 #include "tools/pieceops/SymmetryPattern.h"
 
@@ -25,7 +26,7 @@ namespace {
 constexpr UINT kPromptJoinFirst = 40113;
 constexpr UINT kPromptJoinKeepLine = 40094;
 constexpr UINT kMessageRemoveAxis = 22046;
-constexpr const char* kExtendedJoin = "CTJoinPatternEx";
+constexpr const char* kExtendedJoin = kJoinPatternExClass;
 
 // The border segments of a piece's border in the base size, crossed once by
 // the line from a to b: the first such segment's ends and polyline.
@@ -123,7 +124,7 @@ int CTJoinPattern::OnShiftDown() {
         return 1;
     }
     m_bKeepJoinLine = !m_bKeepJoinLine;
-    if (auto* other = dynamic_cast<CTJoinPattern*>(ExtendedJoin())) other->m_bKeepJoinLine = m_bKeepJoinLine;
+    if (auto* other = dynamic_cast<CTJoinPatternEx*>(ExtendedJoin())) other->m_bKeepJoinLine = m_bKeepJoinLine;
     OnMouseMove(0, m_ptMouse);
     return 1;
 }
@@ -330,4 +331,5 @@ void CTJoinPattern::Draw(CDC* dc) {
 void RegisterPieceOpTools() {
     GetToolCatalog().SetFactory(ID_TOOL_JOIN_PATTERN, MakeTool<CTJoinPattern>);
     RegisterSymmetryTool();
+    RegisterJoinPatternExTool();
 }

@@ -13,6 +13,7 @@ class CGPCtrlPoint;
 class CGPPrimitive;
 class CGDPPoint;
 class CGDPLine;
+class CGAssistantCurve;
 class CGDart;
 class CGPleat;
 
@@ -51,7 +52,9 @@ CGDPLine* CloneDesignLine(CGDPLine* line);
 void FitDesignLineBetween(CGDPLine* line, CGDPPoint* p, CGDPPoint* q);
 // A new assistant curve of the piece along the line, listed in the sizes that
 // list `like` (every size when null).
-void AddAssistantCurveFor(CGPattern* piece, CGDPLine* line, const CGPPrimitive* like);
+CGAssistantCurve* AddAssistantCurveFor(CGPattern* piece, CGDPLine* line, const CGPPrimitive* like);
+// A new straight line of the piece from a to b, its two nodes graded.
+CGDPLine* AddTwoPointLine(CGPattern* piece, CGDPPoint* a, CGDPPoint* b);
 
 // ---- The fold axis.
 

@@ -161,18 +161,7 @@ bool CutHalf(CGPattern* piece, int lineIndex, bool reversed, CGPCtrlPoint* a, CG
 CGPattern* FoldLargerHalf(CGPattern* piece, CGPCtrlPoint* a, CGPCtrlPoint* b, bool linked) {
     CGStyle* style = piece->GetStyle();
     const int base = style->GetBaseSizeIndex();
-    auto* chord = new CGDPLine(piece, g_LineColor, 0);
-    CGDCtrlPointList nodes;
-    for (CGDPPoint* at : {a->m_pPoint, b->m_pPoint}) {
-        auto* node = new CGDCtrlPoint;
-        node->m_nType = NODE_CORNER;
-        node->m_pPoint = at;
-        node->m_nGrading = 1;
-        nodes.AddTail(node);
-    }
-    piece->AddCtrlPoint(chord);
-    chord->SetNodes(nodes);
-    chord->MarkChanged(-1);
+    CGDPLine* chord = AddTwoPointLine(piece, a->m_pPoint, b->m_pPoint);
     AddAssistantCurveFor(piece, chord, nullptr);
     const int lineIndex = piece->GetCtrlPointIndex(chord);
     CHalf first, second;

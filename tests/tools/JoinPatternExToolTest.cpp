@@ -1,0 +1,259 @@
+// The extended join tool on two placed rectangles of three graded sizes: each
+// way of naming the seams joins in one undo entry that gives the bytes of
+// before; refused joins and the ways out leave bytes and undo list alone;
+// Shift hands back to the plain join or toggles the join line in both tools.
+#include "DraftFixture.h"
+
+#include "common/CornerPiece.h"
+
+#include "geometry/Distances.h"
+#include "model/pick/PatternSelection.h"
+#include "settings/ViewSettings.h"
+#include "tools/pieceops/JoinPattern.h"
+#include "tools/pieceops/JoinPatternEx.h"
+
+#include <cmath>
+#include <functional>
+#include <vector>
+
+namespace {
+
+class JoinPatternExTool : public DraftBytesTest {
+public:  // the case tables drive the fixture
+    void SetUp() override {
+        DraftBytesTest::SetUp();
+        g_ShowPieces = 1;
+        m_draft.m_tools[ID_TOOL_JOIN_PATTERN] = &m_plain;
+        m_draft.m_classTools[kJoinPatternExClass] = &m_tool;
+        m_draft.m_pCurrent = &m_tool;
+        m_tool.Activate();
+        // B: 100 x 50 mm at the origin, its right side 5 mm further out a size.
+        m_b = Rect({0, 0}, 10000, 5000, 500);
+        // A: 60 x 50 mm, shown 50 mm to the right of B; its far side grows
+        // 2 mm a size.
+        m_a = Rect({-15000, 0}, 6000, 5000, 200);
+    }
+    void TearDown() override {
+        m_draft.m_pCurrent = nullptr;
+        DraftBytesTest::TearDown();
+    }
+    CGPattern* Rect(CPoint offset, int w, int h, int grow) {
+        const CPoint corners[] = {{0, 0}, {w, 0}, {w, h}, {0, h}};
+        CGPattern* piece = AddCornerPiece(m_style, [&](int i, int s) {
+            const int dx = (i == 1 || i == 2) ? grow * (s - 1) : 0;
+            return CPoint(corners[i].x + dx, corners[i].y);
+        });
+        piece->SetPlacement(1, offset, CPoint(0, 0), 0.0);
+        return piece;
+    }
+    void Again() {
+        TearDown();
+        SetUp();
+    }
+    static CGPCurve* Border(CGPattern* piece) {
+        CGPPrimitive* found = nullptr;
+        piece->FindInSize(1, PK_BORDER, &found);
+        return static_cast<CGPCurve*>(found);
+    }
+    void ClickOn(CGPattern* piece, CPoint at) {
+        const CPoint px = piece->PatternToScreen(at.x, at.y);
+        m_tool.OnMouseMove(0, px);
+        m_tool.OnLButtonDown(MK_LBUTTON, px);
+        m_tool.OnLButtonUp(0, px);
+    }
+    void Drag(CGPattern* from, CPoint at, CGPattern* to, CPoint end) {
+        const CPoint a = from->PatternToScreen(at.x, at.y), b = to->PatternToScreen(end.x, end.y);
+        m_tool.OnMouseMove(0, a);
+        m_tool.OnLButtonDown(MK_LBUTTON, a);
+        m_tool.OnMouseMove(MK_LBUTTON, b);
+        m_tool.OnLButtonUp(0, b);
+    }
+    // One piece left, B, as wide as both in every size.
+    void ExpectJoined() {
+        ASSERT_EQ(m_style->GetPatternCount(), 1);
+        CGPattern* b = m_style->GetPatternAt(0);
+        for (int s = 0; s < 3; ++s) {
+            CPointList outline;
+            Border(b)->GetPolyline(s, &outline);
+            const double width = 100.0 + 5.0 * (s - 1) + 60.0 + 2.0 * (s - 1);
+            EXPECT_NEAR(std::fabs(PolygonSignedArea(outline)), width * 50.0 * 1e4, 0.005 * width * 50.0 * 1e4)
+                << "size " << s;
+        }
+    }
+
+    CTJoinPattern m_plain;
+    CTJoinPatternEx m_tool;
+    CGPattern* m_a = nullptr;
+    CGPattern* m_b = nullptr;
+};
+
+TEST_F(JoinPatternExTool, EachWayOfNamingTheSeamsJoinsInOneEntry) {
+    struct Case {
+        const char* name;
+        std::function<void(JoinPatternExTool&)> picks;
+    };
+    const Case cases[] = {
+        {"one control point of each: the corner search gives the other ends",
+         [](JoinPatternExTool& t) {
+             t.ClickOn(t.m_a, {0, 0});
+             t.ClickOn(t.m_b, {10000, 0});
+         }},
+        {"a press on A's point released on B's",
+         [](JoinPatternExTool& t) { t.Drag(t.m_a, {0, 5000}, t.m_b, {10000, 5000}); }},
+        {"two control points of each",
+         [](JoinPatternExTool& t) {
+             t.ClickOn(t.m_a, {0, 0});
+             t.ClickOn(t.m_a, {0, 5000});
+             t.ClickOn(t.m_a, {6000, 0});  // A again: not taken
+             EXPECT_EQ(t.m_tool.m_Points.size(), 2u);
+             t.ClickOn(t.m_b, {10000, 0});
+             t.ClickOn(t.m_b, {10000, 5000});
+         }},
+        {"a segment of each, A clicked near its bottom end",
+         [](JoinPatternExTool& t) {
+             t.ClickOn(t.m_a, {0, 1000});
+             t.ClickOn(t.m_a, {6000, 2500});  // a second segment of A is refused
+             EXPECT_EQ(t.m_tool.m_Segments.size(), 1u);
+             t.ClickOn(t.m_b, {10000, 2500});
+         }},
+        {"a segment of each, A clicked near its top end",
+         [](JoinPatternExTool& t) {
+             t.ClickOn(t.m_a, {0, 4000});
+             t.ClickOn(t.m_b, {10000, 2500});
+         }},
+        {"a spot in each piece: the segments the line between them crosses",
+         [](JoinPatternExTool& t) {
+             t.ClickOn(t.m_a, {3000, 2500});
+             t.ClickOn(t.m_a, {1000, 1000});  // a second spot on A is not taken
+             EXPECT_EQ(t.m_tool.m_Pieces.size(), 1u);
+             t.ClickOn(t.m_b, {5000, 2500});
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Again();
+        const std::vector<BYTE> before = Bytes();
+        c.picks(*this);
+        EXPECT_FALSE(m_tool.CanUndoStep());
+        ASSERT_EQ(m_bytes.m_entries.size(), 1u);
+        EXPECT_EQ(m_bytes.m_entries.back(), before);
+        ExpectJoined();
+        ASSERT_EQ(m_bytes.RollBack(), 1);
+        EXPECT_EQ(Bytes(), before);
+        m_tool.Reset();
+    }
+}
+
+TEST_F(JoinPatternExTool, RefusedJoinsAndWaysOutChangeNothing) {
+    const std::vector<BYTE> before = Bytes();
+    struct Case {
+        const char* name;
+        std::function<void(JoinPatternExTool&)> out;
+    };
+    const Case cases[] = {
+        {"Esc", [](JoinPatternExTool& t) { t.m_tool.Cancel(); }},
+        {"undo of the step", [](JoinPatternExTool& t) { EXPECT_EQ(t.m_tool.UndoStep(), 1); }},
+        {"a tool switch", [](JoinPatternExTool& t) { t.m_tool.Deactivate(); }},
+        {"a finish with one point of each piece missing", [](JoinPatternExTool& t) { t.m_tool.Finish(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClickOn(m_a, {0, 0});
+        EXPECT_TRUE(m_tool.CanUndoStep());
+        c.out(*this);
+        EXPECT_FALSE(m_tool.CanUndoStep());
+        EXPECT_EQ(Bytes(), before);
+        EXPECT_EQ(m_doc.m_nPushes + static_cast<int>(m_bytes.m_entries.size()), 0);
+        m_tool.Activate();
+    }
+    // A lone segment pairs with itself: refused.
+    ClickOn(m_a, {0, 2500});
+    m_tool.Finish();
+    EXPECT_EQ(Bytes(), before);
+    EXPECT_TRUE(m_bytes.m_entries.empty());
+    // A seam of 4 mm on A: refused before anything is laid on, no entry.
+    CGPCtrlPoint* corner = Border(m_a)->GetCtrlPointByIndex(1);
+    corner->m_pPoint->SetPos(-1, 400, 0);
+    Border(m_a)->SetModified(-1);
+    const std::vector<BYTE> shortSeam = Bytes();
+    ClickOn(m_a, {0, 0});
+    ClickOn(m_a, {400, 0});
+    ClickOn(m_b, {10000, 0});
+    ClickOn(m_b, {10000, 5000});
+    EXPECT_FALSE(m_tool.CanUndoStep());
+    EXPECT_TRUE(m_bytes.m_entries.empty());
+    EXPECT_EQ(Bytes(), shortSeam);
+    EXPECT_EQ(m_style->GetPatternCount(), 2);
+}
+
+TEST_F(JoinPatternExTool, ShiftHandsBackOrTogglesTheJoinLineInBothTools) {
+    // Nothing picked: the plain join takes the command, and stays when reset.
+    m_tool.OnShiftDown();
+    EXPECT_EQ(m_draft.m_pCurrent, &m_plain);
+    EXPECT_EQ(m_plain.m_bAlternateMode, 0);
+    m_tool.OnShiftUp();
+    m_plain.Reset();
+    EXPECT_EQ(m_draft.m_pCurrent, &m_plain);
+    // The plain join's Shift with nothing picked hands over to this tool.
+    m_plain.OnShiftDown();
+    m_plain.OnShiftUp();
+    EXPECT_EQ(m_draft.m_pCurrent, &m_tool);
+    EXPECT_EQ(m_plain.m_bAlternateMode, 1);
+    EXPECT_EQ(m_draft.m_nCursor, kCursorJoinPatternEx);
+    // After a pick: the join line flag in both tools and the cursor at once;
+    // a held key repeats nothing.
+    ClickOn(m_a, {0, 2500});
+    EXPECT_EQ(m_tool.OnShiftDown(), 1);
+    EXPECT_EQ(m_tool.OnShiftDown(), 0);
+    EXPECT_EQ(m_tool.OnShiftUp(), 1);
+    EXPECT_EQ(m_tool.OnShiftUp(), 0);
+    EXPECT_EQ(m_tool.m_bKeepJoinLine, 1);
+    EXPECT_EQ(m_plain.m_bKeepJoinLine, 1);
+    EXPECT_EQ(m_draft.m_nCursor, kCursorJoinPatternExKeepLine);
+    EXPECT_EQ(m_tool.m_Segments.size(), 1u);
+    // The join keeps the former seam as an assistant line.
+    ClickOn(m_b, {10000, 2500});
+    ASSERT_EQ(m_style->GetPatternCount(), 1);
+    EXPECT_EQ(Primitives<CGAssistantCurve>(m_style->GetPatternAt(0)).size(), 1u);
+    EXPECT_EQ(m_tool.m_bKeepJoinLine, 1);
+}
+
+TEST_F(JoinPatternExTool, TheCrossedSegmentOrTheFirstWithItsHead) {
+    const CDPoint left = m_b->PatternToScreenD(-2000, 2500), right = m_b->PatternToScreenD(5000, 2500);
+    const CDPoint below = m_b->PatternToScreenD(12000, -1000), above = m_b->PatternToScreenD(12000, 6000);
+    struct Case {
+        const char* name;
+        CDPoint from, to;
+        CPoint head, tail, at;
+    } cases[] = {
+        {"across the left edge", left, right, {0, 5000}, {0, 0}, {0, 2500}},
+        {"beside the piece: the first segment", below, above, {0, 0}, {10000, 0}, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CLineRef got;
+        CTJoinPatternEx::SegmentCrossedByLine(1, m_b, c.from, c.to, &got);
+        ASSERT_EQ(got.m_CtrlPoints.size(), 2u);
+        EXPECT_EQ(got.m_CtrlPoints.front()->m_pPoint->GetPos(1), c.head);
+        EXPECT_EQ(got.m_CtrlPoints.back()->m_pPoint->GetPos(1), c.tail);
+        ASSERT_EQ(got.m_Polyline.GetCount(), 1);
+        EXPECT_EQ(got.m_Polyline.GetHead(), c.at);
+    }
+    CLineRef none;
+    CTJoinPatternEx::SegmentCrossedByLine(1, m_b, left, left, &none);
+    EXPECT_TRUE(none.m_CtrlPoints.empty());
+}
+
+TEST_F(JoinPatternExTool, HoversRepaintOnlyTheToolsGraphics) {
+    const std::vector<BYTE> before = Bytes();
+    ClickOn(m_a, {0, 0});
+    for (CPoint at : {CPoint(10000, 0), CPoint(5000, 2500), CPoint(0, 5000)}) {
+        m_draft.m_nInvalidated = m_draft.m_nToolGraphics = 0;
+        m_tool.OnMouseMove(0, m_b->PatternToScreen(at.x, at.y));
+        EXPECT_EQ(m_draft.m_nInvalidated, 0);
+        EXPECT_GE(m_draft.m_nToolGraphics, 1);
+    }
+    EXPECT_EQ(Bytes(), before);
+}
+
+}  // namespace
