@@ -178,3 +178,31 @@ TEST_F(ProportionModifyTest, AnAssistantLineOfATurnedPieceIsCarried) {
     EXPECT_EQ(m_bytes.m_entries.back(), before);
     CheckModelInEverySize();
 }
+
+// A straight run gives the chord mode no depths to scale: it carries the run
+// as the similar mode does, in every size.
+TEST_F(ProportionModifyTest, AStraightRunInChordModeMovesAsInSimilarMode) {
+    CGDPLine* straight = Line({Point({0, 30000}, 100), Point({2000, 30000}, 100), Point({4000, 30000}, 100),
+                               Point({6000, 30000}, 100), Point({8000, 30000}, 100)});
+    const int index = m_style->GetCtrlPointIndex(straight);
+    std::vector<std::vector<CPoint>> results;
+    for (const int mode : {0, 1}) {
+        SCOPED_TRACE(mode);
+        ProportionMode() = mode;
+        Click(m_tool, {4000, 30000});
+        ASSERT_EQ(m_tool.HasWorkingCopies(), 1);
+        Move(m_tool, {4000, 32000});
+        Click(m_tool, {4000, 32000});
+        auto* line = dynamic_cast<CGDPLine*>(m_style->GetCtrlPointAt(index));
+        ASSERT_NE(line, nullptr);
+        std::vector<CPoint> all;
+        for (int s = 0; s < 3; ++s)
+            for (const CPoint& p : Positions(line, s)) all.push_back(p);
+        ExpectNearPoint(all[5 + 1], {2000, 31000}, "second, base size");
+        results.push_back(all);
+        ASSERT_TRUE(m_bytes.RollBack());
+    }
+    ASSERT_EQ(results.size(), 2u);
+    for (std::size_t i = 0; i < results[0].size(); ++i)
+        ExpectNearPoint(results[1][i], results[0][i], "node " + std::to_string(i));
+}
