@@ -144,7 +144,10 @@ TEST_F(PointSegmentGradeTest, CtrlKeepsTheSegmentAndABoxTakesSeveralPoints) {
     ClickAt(piece, {8000, 0});
     ClickAt(piece, {2000, 1000}, MK_CONTROL);
     EXPECT_EQ(m_tool.GetStep(), 2);
-    ClickAt(piece, {6000, 1000}, MK_CONTROL);
+    // Ctrl held as a key does the same.
+    m_tool.OnCtrlDown();
+    ClickAt(piece, {6000, 1000});
+    m_tool.OnCtrlUp();
     EXPECT_EQ(m_tool.GetStep(), 2);
     EXPECT_EQ(m_bytes.m_entries.size(), 2u) << "one entry per grading";
     EXPECT_EQ(SizePositions(first), (std::vector<CPoint>{{1750, 1000}, {2000, 1000}, {2250, 1000}}));

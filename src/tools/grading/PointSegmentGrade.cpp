@@ -406,8 +406,8 @@ void CTPointSegmentGrade::GradeCandidates(UINT flags) {
         }
         m_pPiece->UpdateCtrlPoints(-1, list);
     }
-    // Ctrl keeps the segment for the next points.
-    if (!(flags & MK_CONTROL)) Finish();
+    // Ctrl (held as a key or with the click) keeps the segment for the next points.
+    if (!m_bCtrlHeld && !(flags & MK_CONTROL)) Finish();
     Redraw();
 }
 
