@@ -61,11 +61,21 @@ sleep 0.5
 click 1000 700 3
 sleep 1.5
 shot grading-dialog
+# The dialog's place differs with and without a window manager: its cells
+# and buttons are clicked from its own corner.
+dialog=""
+for w in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null || true); do
+  [ "$w" = "$win" ] && continue
+  eval "$(xdotool getwindowgeometry --shell "$w")"
+  echo "window $w at $X,$Y size ${WIDTH}x$HEIGHT"
+  if [ "$WIDTH" -ge 400 ] && [ "$HEIGHT" -ge 200 ]; then dialog=$w; dx=$X; dy=$Y; fi
+done
+[ -n "$dialog" ] || { echo "no grading dialog"; dx=440; dy=398; }
 # 0.5 (centimetres, the file's unit) for the smaller size S, then OK.
-click 561 460 1; sleep 0.5
+click $((dx + 112)) $((dy + 42)) 1; sleep 0.5
 xdotool type --delay 100 0.5; sleep 0.3
 xdotool key Return; sleep 0.5
-click 971 669 1; sleep 1
+click $((dx + 523)) $((dy + 252)) 1; sleep 1
 xdotool windowfocus "$win" 2>/dev/null || true; sleep 0.3
 xdotool mousemove 1000 800; sleep 0.5
 shot graded

@@ -242,6 +242,12 @@ void DrawGlyph(QPainter& p, int id) {
         if (id == 991) p.drawLine(QPointF(34, 25), QPointF(34, 33));
         break;
     }
+    case 911:  // grading a point along a segment: two grade points joined, a point beside the segment
+        p.drawRect(QRectF(12, 28, 4, 4));
+        p.drawRect(QRectF(28, 14, 4, 4));
+        p.drawLine(QPointF(16, 28), QPointF(28, 18));
+        p.drawEllipse(QPointF(25, 27), 1.5, 1.5);
+        break;
     case 985:  // parallel grading of border segments: a line, its parallel copy and an arrow between
         p.drawLine(QPointF(13, 28), QPointF(31, 28));
         p.drawLine(QPointF(13, 19), QPointF(31, 19));

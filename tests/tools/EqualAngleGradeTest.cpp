@@ -17,12 +17,6 @@
 
 namespace {
 
-void SetSizes(CGDPPoint* point, CPoint s0, CPoint s1, CPoint s2) {
-    point->SetPos(0, s0.x, s0.y);
-    point->SetPos(1, s1.x, s1.y);
-    point->SetPos(2, s2.x, s2.y);
-}
-
 // The base size is its group's base, so grade steps count from it.
 template <class Tool>
 class AngleToolTest : public GradingToolTest<Tool> {

@@ -23,6 +23,12 @@ protected:
     CGPattern* Rect(CPoint offset, double angle) {
         return Piece({{0, 0}, {4000, 0}, {4000, 2000}, {0, 2000}}, offset, angle);
     }
+    // The point's positions in sizes 0, 1 and 2.
+    static void SetSizes(CGDPPoint* point, CPoint s0, CPoint s1, CPoint s2) {
+        point->SetPos(0, s0.x, s0.y);
+        point->SetPos(1, s1.x, s1.y);
+        point->SetPos(2, s2.x, s2.y);
+    }
     static CGPCurve* BorderOf(CGPattern* piece) { return static_cast<CGPCurve*>(piece->GetPrimitiveAt(0)); }
     static CGDPPoint* Corner(CGPattern* piece, int index) {
         return BorderOf(piece)->GetCtrlPointByIndex(index)->m_pPoint;

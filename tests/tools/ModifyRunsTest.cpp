@@ -52,7 +52,8 @@ TEST_F(ModifyRunsTest, AnOpenLineRunFollowsTheLine) {
 }
 
 // Typed digits divide the run: every size at its own fractions; "1" waits
-// for a second digit; 0 removes the inner points; a second division measures
+// for a second digit (a second "1" still waits: "1", "1", "0" is ten parts);
+// 0 removes the inner points; a second division measures
 // on the run as it was chosen; one undo entry for all, which Esc takes back.
 TEST_F(ModifyRunsTest, TypedDigitsDivideTheRunInEverySize) {
     const std::vector<BYTE> before = Bytes();
@@ -63,7 +64,7 @@ TEST_F(ModifyRunsTest, TypedDigitsDivideTheRunInEverySize) {
     const struct {
         const char* typed;
         int nodes;
-    } cases[] = {{"5", 6}, {"1", 6}, {"2", 13}, {"0", 2}, {"4", 5}};
+    } cases[] = {{"5", 6}, {"1", 6}, {"2", 13}, {"0", 2}, {"1", 2}, {"1", 2}, {"0", 11}, {"4", 5}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         Type(m_modify, c.typed);

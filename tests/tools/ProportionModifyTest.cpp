@@ -178,3 +178,65 @@ TEST_F(ProportionModifyTest, AnAssistantLineOfATurnedPieceIsCarried) {
     EXPECT_EQ(m_bytes.m_entries.back(), before);
     CheckModelInEverySize();
 }
+
+// A straight run gives the chord mode no depths to scale: it carries the run
+// as the similar mode does, in every size.
+TEST_F(ProportionModifyTest, AStraightRunInChordModeMovesAsInSimilarMode) {
+    CGDPLine* straight = Line({Point({0, 30000}, 100), Point({2000, 30000}, 100), Point({4000, 30000}, 100),
+                               Point({6000, 30000}, 100), Point({8000, 30000}, 100)});
+    const int index = m_style->GetCtrlPointIndex(straight);
+    std::vector<std::vector<CPoint>> results;
+    for (const int mode : {0, 1}) {
+        SCOPED_TRACE(mode);
+        ProportionMode() = mode;
+        Click(m_tool, {4000, 30000});
+        ASSERT_EQ(m_tool.HasWorkingCopies(), 1);
+        Move(m_tool, {4000, 32000});
+        Click(m_tool, {4000, 32000});
+        auto* line = dynamic_cast<CGDPLine*>(m_style->GetCtrlPointAt(index));
+        ASSERT_NE(line, nullptr);
+        std::vector<CPoint> all;
+        for (int s = 0; s < 3; ++s)
+            for (const CPoint& p : Positions(line, s)) all.push_back(p);
+        ExpectNearPoint(all[5 + 1], {2000, 31000}, "second, base size");
+        results.push_back(all);
+        ASSERT_TRUE(m_bytes.RollBack());
+    }
+    ASSERT_EQ(results.size(), 2u);
+    for (std::size_t i = 0; i < results[0].size(); ++i)
+        ExpectNearPoint(results[1][i], results[0][i], "node " + std::to_string(i));
+}
+
+// A closed line clicked once: its first and last points stay; the part from
+// C back to the last point turns about the first point (similar mode), or
+// every depth below the chord between the last and the first point scales
+// with C's (chord mode), in every size.
+TEST_F(ProportionModifyTest, AClosedLineKeepsItsEndsAndScalesBelowItsChord) {
+    CGDPLine* loop = Line({Point({0, 40000}, 100), Point({4000, 38000}, 100), Point({8000, 40000}, 100),
+                           Point({4000, 44000}, 100)});
+    loop->SetClosed(1);
+    const int index = m_style->GetCtrlPointIndex(loop);
+    const struct {
+        int mode;
+        CPoint third;
+    } cases[] = {{0, {9600, 36800}}, {1, {9333, 38667}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        ProportionMode() = c.mode;
+        Click(m_tool, {4000, 38000});
+        ASSERT_EQ(m_tool.HasWorkingCopies(), 1);
+        Move(m_tool, {4000, 36000});
+        Click(m_tool, {4000, 36000});
+        auto* line = dynamic_cast<CGDPLine*>(m_style->GetCtrlPointAt(index));
+        ASSERT_NE(line, nullptr);
+        for (int s = 0; s < 3; ++s) {
+            const int dx = 100 * (s - 1);
+            const std::vector<CPoint> at = Positions(line, s);
+            ExpectNearPoint(at[0], {dx, 40000}, "first, size " + std::to_string(s));
+            ExpectNearPoint(at[1], {4000 + dx, 36000}, "moved, size " + std::to_string(s));
+            ExpectNearPoint(at[2], {c.third.x + dx, c.third.y}, "third, size " + std::to_string(s), 3);
+            ExpectNearPoint(at[3], {4000 + dx, 44000}, "last, size " + std::to_string(s));
+        }
+        ASSERT_TRUE(m_bytes.RollBack());
+    }
+}

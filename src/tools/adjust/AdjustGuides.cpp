@@ -102,8 +102,8 @@ void DrawChordGuides(const CTKSTool& tool, CGPattern* piece, CDC* dc, const CPoi
     }
 }
 
-int AskMoveAmount(CPointEntryOwner* owner, CSize start) {
-    CMoveAmountDlg dlg(owner);
+int AskMoveAmount(CPointEntryOwner* owner, CSize start, UINT templateId) {
+    CMoveAmountDlg dlg(owner, templateId);
     dlg.m_nX = start.cx;
     dlg.m_nY = start.cy;
     const int result = dlg.DoModal();

@@ -31,10 +31,11 @@ void DrawChordGuides(const CTKSTool& tool, CGPattern* piece, CDC* dc, const CPoi
                      int parts, float width, COLORREF colour);
 
 class CPointEntryOwner;
-// The move-amount dialog (153) starting from an offset in the view's axes;
-// each change reaches the owner's MoveToPoint, and OK hands it the values the
-// texts show. IDOK or IDCANCEL.
-int AskMoveAmount(CPointEntryOwner* owner, CSize start);
+// The move-amount dialog (153, or another of its templates such as the
+// offset dialog 788) starting from an offset in the view's axes; each change
+// reaches the owner's MoveToPoint, and OK hands it the values the texts
+// show. IDOK or IDCANCEL.
+int AskMoveAmount(CPointEntryOwner* owner, CSize start, UINT templateId = 153);
 
 // The point at a length along a polyline from its first point.
 bool PointAlongPolyline(const CPointList& polyline, double distance, CPoint* out);

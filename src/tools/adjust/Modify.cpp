@@ -96,6 +96,7 @@ void CTModify::Reset() {
     ClearRun();
     m_bOffsetDialog = 0;
     m_bLeftBox = m_bRightBox = 0;
+    ClearBoxSelection();
     m_nSize = 0;
     m_bTensDigit = 0;
 }
@@ -106,6 +107,7 @@ void CTModify::DropSubTool() {
     m_bUndoSaved = 0;
     m_bOffsetDialog = 0;
     m_bLeftBox = m_bRightBox = 0;
+    ClearBoxSelection();
 }
 
 CTKSTool* CTModify::LinkSubTool(const char* className) {
@@ -227,11 +229,7 @@ int CTModify::OnMouseMove(UINT flags, CPoint pt) {
         m_DragPos = pt;
         return 1;
     }
-    if (m_bLeftBox || m_bRightBox) {
-        m_ptBoxEnd = pt;
-        RedrawToolGraphics();
-        return 1;
-    }
+    if (m_bBoxPick && HasBoxSelection()) return OnBoxMouseMove(flags, pt);
     const CPickInfo last = m_PickState.m_Pick;
     m_PickState.Reset();
     if (m_pHelper) {
@@ -321,9 +319,9 @@ int CTModify::OnLButtonDown(UINT flags, CPoint pt) {
 int CTModify::OnLButtonUp(UINT flags, CPoint pt) {
     OnMouseMove(flags, pt);
     if (m_pHelper) return m_pHelper->OnLButtonUp(flags, pt);
-    if (m_bBoxPick || m_bLeftBox) {
-        // Selecting by a box comes with the box moves: the box ends empty.
-        EndBox();
+    if (m_bBoxPick && m_bLeftBox) {
+        CompleteLeftBox();
+        RedrawToolGraphics();
         return 1;
     }
     const CPickInfo& pick = m_PickState.m_Pick;
@@ -346,13 +344,6 @@ int CTModify::OnLButtonUp(UINT flags, CPoint pt) {
     }
     RedrawToolGraphics();
     return result;
-}
-
-void CTModify::EndBox() {
-    m_bLeftBox = 0;
-    m_bRightBox = 0;
-    ClearBoxPick();
-    RedrawToolGraphics();
 }
 
 int CTModify::OnRButtonDown(UINT flags, CPoint pt) {
@@ -396,10 +387,11 @@ int CTModify::OnRButtonDown(UINT flags, CPoint pt) {
 int CTModify::OnRButtonUp(UINT flags, CPoint pt) {
     const int result = m_pHelper ? m_pHelper->OnRButtonUp(flags, pt) : 0;
     if (!result && m_bBoxPick && m_bRightBox) {
-        // Selecting by a box comes with the box moves: the box ends empty, no
-        // selection is held, and a right click over nothing shows the panel.
-        EndBox();
-        CTKSTool::OnRButtonDown(flags, pt);
+        OnMouseMove(flags, pt);
+        // A box over nothing that leaves nothing chosen is a right click over
+        // nothing: it shows the panel.
+        const bool emptyBox = m_BoxElements.empty() && m_BoxPrimitives.empty() && m_BoxCurveParts.empty();
+        if (!CompleteRightBox() && emptyBox) CTKSTool::OnRButtonDown(flags, pt);
     }
     RedrawToolGraphics();
     return result;
@@ -462,8 +454,10 @@ int CTModify::OnInsertUp() {
 }
 
 int CTModify::OnEnterDown() {
-    // Moving by a typed offset comes with the box moves: Enter is inert.
-    return m_pHelper ? m_pHelper->OnEnterDown() : 1;
+    if (m_pHelper) return m_pHelper->OnEnterDown();
+    // A run waits for digits or its hand-over; Enter leaves it alone.
+    if (m_nSegmentMode) return 1;
+    return MoveByTypedOffset();
 }
 
 int CTModify::OnDigitDown(char digit) {
@@ -548,6 +542,7 @@ void CTModify::Draw(CDC* dc) {
         for (const CGDCtrlPoint* node : m_SegmentNodes) dot(node->m_pPoint);
         for (const CGPCtrlPoint* cp : m_SegmentCtrlPoints) dot(cp->m_pPoint);
     }
+    DrawBoxSelection(dc);
     if (pick.m_nKind == PICK_PIECE_ELEMENT && pick.m_pHost && (pick.m_pHost->GetKind() & PK_MASK_BORDERS)) {
         DrawPointList(pick.m_pPiece, dc, pick.m_Line1.m_Polyline, 0, 2.0f + g_LineThickness, g_MarkColor1);
         return;

@@ -54,6 +54,9 @@ public:
     int UndoStep() override;
     void Draw(CDC* dc) override;
     int CanUndoStep() override;
+    // The offset dialog's live preview: the points to move go to their
+    // origins plus the offset (along the view's axes).
+    void MoveToPoint(int dx, int dy) override;
 
     // The sub-tool class a pick hands a left click (or a right press) to;
     // null when nothing takes it. A primitive decides before its element.
@@ -91,6 +94,43 @@ public:
     // The assistant curve wrapping the run's line on a piece; null otherwise.
     CGPPrimitive* m_pRunHost = nullptr;
 
+    // A box selection (ModifyBox.cpp): a left box toggles single points, a
+    // right box whole elements and border parts. The parts the box holds now
+    // (each once, as found in the first size the box met it in, the base
+    // size first), the elements and parts chosen, and the points an offset
+    // moves with their positions in the operation size before the move.
+    std::vector<CLineRef> m_BoxCurveParts;
+    std::vector<CLineRef> m_SelCurveParts;
+    std::vector<CGDPPrimitive*> m_SelElements;
+    std::vector<CGDPPoint*> m_MovePoints;
+    std::vector<CPoint> m_MoveOrigins;
+    // The shapes before an offset move, drawn while the dialog is open.
+    std::vector<CPointList> m_PreviewPolylines;
+    std::vector<CGPattern*> m_PreviewPieces;
+    // The pick Enter moves a single point of.
+    CPickInfo m_OffsetPick;
+
+    // The box follows the cursor; what lies in it is collected. 1.
+    int OnBoxMouseMove(UINT flags, CPoint pt);
+    // The points of the line's nodes (with their tangent points) or of the
+    // control points whose positions in the size lie in the box, added to
+    // the list unless there already.
+    void AddLineNodesInBox(int size, CGDPLine* line, std::vector<CGDPPoint*>* list) const;
+    void AddCurvePointsInBox(int size, const std::vector<CGPCtrlPoint*>& points, std::vector<CGDPPoint*>* list) const;
+    // The same into the points to move, box or not.
+    void AddAllLineNodes(CGDPLine* line);
+    void AddAllCurvePoints(const std::vector<CGPCtrlPoint*>& points);
+    static int ElementUsesAny(const CGDPPrimitive* element, const std::vector<CGDPPoint*>& points);
+    static int CurveUsesAny(const CLineRef& part, const std::vector<CGDPPoint*>& points);
+    // The operation size of a box from the sizes its elements and its border
+    // parts were found in: the base size whenever it is among them.
+    static int ChooseBoxSize(int base, const std::vector<int>& elementSizes, const std::vector<int>& curveSizes);
+    // Every point to move at its origin plus the offset in the size; a
+    // piece's points along the view's axes.
+    void ApplyOffset(int dx, int dy, int size);
+    // The preview shapes, and the points to move with their origins again.
+    void PrepareBoxMove();
+
     // The run of an open line between A and B in the line's own order; of a
     // closed line from A forwards to B, wrapping. The polylines: the part
     // between the run's ends in every size.
@@ -122,7 +162,26 @@ private:
     void ResolvePieceElement(CPoint cursor);
     // A line's node within the pick radius makes the pick a point pick.
     void SnapLineNode();
-    void EndBox();
+    // A box released: toggles single points (left) or whole elements and
+    // parts (right); the right form 0 when the selection ends empty.
+    void CompleteLeftBox();
+    int CompleteRightBox();
+    void SetBoxSize();
+    // What a box element stands for: a point or line, or a piece element's
+    // anchor, point, or line; null for other kinds.
+    static CGDPPrimitive* BoxElementOf(CGPPrimitive* primitive);
+    // The elements the box holds now, each once.
+    std::vector<CGDPPrimitive*> ElementsInBox() const;
+    void ClearBoxSelection();
+    int HasBoxSelection() const { return m_bLeftBox || m_bRightBox; }
+    // Enter: the point under the cursor, a hole's anchor or the box's points
+    // moved by the offset dialog under one entry; Cancel takes it back.
+    int MoveByTypedOffset();
+    // After a single point's move: a piece node moved in another size is
+    // graded, and its sections refitted.
+    void AfterSingleOffset();
+    // The chosen parts and points, and while the dialog is open the shapes before the move.
+    void DrawBoxSelection(CDC* dc) const;
     // The not-available prompt, kept until the cursor leaves the point.
     void NotAvailableAt(CPoint pt);
     int m_bNotAvailableShown = 0;

@@ -64,11 +64,13 @@ void CarryRunInProportion(CGDPLine* working, CGDPPoint* a, CGDPPoint* b, CGDPPoi
     const double threshold = CTKSTool::StyleUnitsPerMM() * 0.1;
     bool similar = mode == 0;
     if (!similar && !atEnd && pickSize >= 0 && pickSize < c->GetPosCount()) {
-        // A short run, or C on the chord: the chord gives no direction to scale along.
+        // A short chord, or C on it: the chord between the pivots (the one the
+        // depths are measured from) gives no direction to scale along.
         const CPoint o = source->GetPos(pickSize);
+        const CPoint p1 = before->GetPos(pickSize), p2 = after->GetPos(pickSize);
         CPoint foot;
-        FootOnLinePts(before->GetPos(pickSize), b->GetPos(pickSize), o, foot);
-        similar = Gap(a->GetPos(pickSize), b->GetPos(pickSize)) < threshold || Gap(o, foot) < threshold;
+        FootOnLinePts(p1, p2, o, foot);
+        similar = Gap(p1, p2) < threshold || Gap(o, foot) < threshold;
     }
     auto mapAll = [](const std::vector<CGDPPoint*>& list, int s, auto&& map) {
         for (CGDPPoint* p : list) {

@@ -11,6 +11,7 @@
 #include "tools/grading/DistanceOfTwoPoints.h"
 #include "tools/grading/EqualAngleGrade.h"
 #include "tools/grading/ParallelGrade.h"
+#include "tools/grading/PointSegmentGrade.h"
 #include "tools/grading/UnParallel.h"
 
 void RegisterGradingTools() {
@@ -28,4 +29,5 @@ void RegisterGradingTools() {
     catalog.SetFactory(ID_TOOL_EQUAL_ANGLE_GRADE, MakeTool<CTEqualAngleGrade>);
     catalog.SetFactory(ID_TOOL_EQUAL_ANGLE_GRADE_XY, MakeTool<CTEqualAngleGrade_XY>);
     catalog.SetFactory(ID_TOOL_EQUAL_ANGLE_GRADE_EXTEND, MakeTool<CTEqualAngleGrade_Extend>);
+    catalog.SetFactory(ID_TOOL_POINT_SEGMENT_GRADE, MakeTool<CTPointSegmentGrade>);
 }
