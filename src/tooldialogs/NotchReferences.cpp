@@ -14,6 +14,7 @@
 #include "model/piece/GPCurve.h"
 #include "model/piece/GPattern.h"
 #include "sizes/GradeSteps.h"
+#include "widgets/grid/SizeValueGrid.h"
 
 #include <algorithm>
 #include <cfloat>
