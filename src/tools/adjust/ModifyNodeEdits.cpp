@@ -9,6 +9,7 @@
 #include "model/elements/GStyle.h"
 #include "model/piece/GPattern.h"
 #include "settings/ToolSettings.h"
+#include "settings/ViewSettings.h"
 #include "tools/adjust/AdjustGuides.h"
 
 

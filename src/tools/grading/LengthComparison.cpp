@@ -3,6 +3,7 @@
 #include "geometry/Distances.h"
 #include "geometry/LengthUnits.h"
 #include "geometry/PolylineIntersect.h"
+#include "geometry/PolylineLocate.h"
 #include "geometry/PolylineParts.h"
 #include "model/edit/HolesOnSplitLines.h"
 #include "model/elements/GDPLine.h"
