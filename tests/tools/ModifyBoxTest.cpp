@@ -9,6 +9,7 @@
 #include "model/piece/GPCtrlPoint.h"
 #include "model/piece/GPCurve.h"
 #include "tooldialogs/MoveAmountDlg.h"
+#include "tools/LengthComparisonRefresh.h"
 
 #include <gtest/gtest.h>
 
@@ -176,6 +177,14 @@ TEST_F(ModifyBoxTest, TheBoxTakesTheBaseSizeWhenItMetItsContentsThere) {
 TEST_F(ModifyBoxTest, EnterMovesTheBoxSelectionLiveUnderOneEntry) {
     const std::vector<BYTE> before = Bytes();
     const std::vector<CGDPPoint*> p = NodePoints(m_line);
+    // The length-comparison window is told after every typed change, with
+    // the points already where the change puts them.
+    static CGDPPoint* s_watched;
+    static std::vector<CPoint> s_told;
+    s_watched = p[0];
+    s_told.clear();
+    const LengthComparisonRefresh kept = g_RefreshLengthComparison;
+    g_RefreshLengthComparison = [](CGStyle*) { s_told.push_back(s_watched->GetPos(1)); };
     LeftBox({500, 500}, {5500, 1500});
     Rest(m_modify, {30000, 30000});
     std::vector<CPoint> live;
@@ -192,6 +201,10 @@ TEST_F(ModifyBoxTest, EnterMovesTheBoxSelectionLiveUnderOneEntry) {
         dlg.OnOK();
     });
     m_modify.OnEnterDown();
+    g_RefreshLengthComparison = kept;
+    ASSERT_GE(s_told.size(), 2u);
+    EXPECT_EQ(s_told.front(), CPoint(4000, 1000));
+    EXPECT_EQ(s_told.back(), CPoint(1500, 1200));
     EXPECT_EQ(live, (std::vector<CPoint>{{1500, 1200}, {5500, 1200}}));
     for (int s = 0; s < 3; ++s) {
         EXPECT_EQ(p[0]->GetPos(s), CPoint(1500 + 100 * (s - 1), 1200)) << "size " << s;

@@ -6,6 +6,7 @@
 // entry pushed before it.
 #include "tools/adjust/Modify.h"
 
+
 #include "geometry/Distances.h"
 #include "model/edit/ElementUpdate.h"
 #include "model/elements/GDPLine.h"
@@ -20,6 +21,7 @@
 #include "model/piece/GPattern.h"
 #include "settings/ViewSettings.h"
 #include "tooldialogs/MoveAmountDlg.h"
+#include "tools/LengthComparisonRefresh.h"
 #include "tools/adjust/AdjustGuides.h"
 
 #include <algorithm>
@@ -262,6 +264,8 @@ void CTModify::ApplyOffset(int dx, int dy, int size) {
         // From the stored origin: repeated previews are absolute, not cumulative.
         MovePoint(p, size, m_MoveOrigins[i].x + d.x, m_MoveOrigins[i].y + d.y);
     }
+    // The comparison window shows the lengths as they are with the typed offset.
+    RefreshLengthComparison(GetStyle());
 }
 
 void CTModify::PrepareBoxMove() {

@@ -10,6 +10,7 @@
 #include "model/piece/GPattern.h"
 #include "model/piece/GSeamAllowance.h"
 #include "settings/ViewSettings.h"
+#include "tools/LengthComparisonRefresh.h"
 
 #include <algorithm>
 
@@ -224,7 +225,9 @@ void CTEraser::Finish() {
     }
     CTKSTool::Finish();
     Reset();
-    // The length-comparison window refreshes from the style here once it exists.
+    // The comparison window shows what is left (or empties when it measured
+    // an erased line).
+    RefreshLengthComparison(GetStyle());
     Redraw();
 }
 

@@ -1,5 +1,6 @@
 #include "tools/grading/GradingTools.h"
 
+#include "tools/LengthComparisonRefresh.h"
 #include "tools/ToolCatalog.h"
 #include "tools/grading/AlignSize.h"
 #include "tools/grading/AlignXY.h"
@@ -15,6 +16,10 @@
 #include "tools/grading/UnParallel.h"
 
 void RegisterGradingTools() {
+    g_RefreshLengthComparison = [](CGStyle* style) {
+        if (ICompareLengthWindow* window = GetCompareLengthWindow(); window && window->IsVisible())
+            window->Update(style);
+    };
     CToolCatalog& catalog = GetToolCatalog();
     catalog.SetFactory(ID_TOOL_COPY_GRADE_VALUE, MakeTool<CTCopyGradeValue>);
     catalog.SetFactory(ID_TOOL_CURVE_LENGTH_GRADE, MakeTool<CTCurveLengthGradeXY>);
