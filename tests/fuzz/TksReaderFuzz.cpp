@@ -1,6 +1,6 @@
 // libFuzzer target over the drafting template reader: any bytes read as a
 // template or are refused with a text; a template that reads answers every
-// position, bound, walk along a curve and dimension in every size, and a
+// position, bound, label source, walk along a curve and dimension in every size, and a
 // change propagated from each element, without fault.
 #include "template/TplSettings.h"
 #include "template/TplSizes.h"
@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -36,6 +37,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             }
             e->GetBounds(s);
             e->HitTest(0, 0, 10.0, s, nullptr, nullptr);
+            if (s == 0) {
+                // What the labels are laid out from, shown or not.
+                e->ShowLabels(1);
+                e->GetLabelBounds();
+                std::string text;
+                CPoint a, b, c;
+                int n = 0;
+                CPointList path;
+                e->GetLabelLine(nullptr, text, a, b);
+                e->GetLabelSpan(nullptr, n, a, b);
+                e->GetLabelPath(nullptr, text, path);
+                e->GetLabelAngle(nullptr, text, a, b, c, n);
+            }
             if (e->GetKind() == CTplElement::kCurve) {
                 // The walks along the curve from its first point, and back.
                 auto* curve = static_cast<CTplCurve*>(e);

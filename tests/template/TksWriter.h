@@ -281,6 +281,40 @@ public:
         Label(0, 0);
         return index;
     }
+    // Sub-kinds 3 (from, to) and 4 (line, end point): n of m parts or a fraction, and the parts' label.
+    int RatioPoint(int subKind, int first, int second, int parts, int part, double fraction, int useParts) {
+        const int index = Head(1, subKind, 1, 14);
+        elements.I32(first).I32(second).I32(parts).I32(part).F64(fraction).I32(useParts);
+        Label(3, 0);
+        return index;
+    }
+    // Sub-kinds 5 (curve, from) and 35 (curve, from, to); the direction from version 109.
+    int CurveRatio(int subKind, const std::vector<int>& refs, int direction, int parts, int part, double fraction,
+                   int useParts) {
+        const int index = Head(1, subKind, 1, 14);
+        if (version > 108) elements.I32(direction);
+        for (int r : refs) elements.I32(r);
+        elements.I32(parts).I32(part).F64(fraction).I32(useParts);
+        return index;
+    }
+    // Sub-kinds 6 (from, toward) and 7 (line, end point): the formula and a distance label.
+    int DistancePoint(int subKind, int first, int second, const CTksFormula& distance) {
+        const int index = Head(1, subKind, 1, 15);
+        elements.I32(first).I32(second);
+        Formula(distance);
+        Label(0, 0);
+        return index;
+    }
+    // Sub-kinds 8 (curve, from) and 36 (curve, from, toward): the direction from
+    // version 109, the label along the curve from version 102.
+    int CurveDistance(int subKind, const std::vector<int>& refs, int direction, const CTksFormula& distance) {
+        const int index = Head(1, subKind, 1, 15);
+        if (version > 108) elements.I32(direction);
+        for (int r : refs) elements.I32(r);
+        Formula(distance);
+        if (version > 101) Label(4, 0);
+        return index;
+    }
     // Kind 8 (5 before version 119): no field depends on the version.
     int Text(int x, int y, const std::string& text, int height, int escapement = 0, int visible = 1) {
         elements.I32(version < 119 ? 5 : 8).I32(visible).I16(6).Pt(x, y).Str(text);
