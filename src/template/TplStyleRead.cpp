@@ -5,6 +5,7 @@
 #include "template/TplMessages.h"
 #include "template/TplSizes.h"
 #include "template/TplStyle.h"
+#include "template/curves/TplCurveRound.h"
 #include "template/curves/TplCurveSpline.h"
 #include "template/elements/TplLine.h"
 #include "template/elements/TplPiece.h"
@@ -14,6 +15,7 @@
 #include "template/points/TplPointCurveVertex.h"
 #include "template/points/TplPointDivisions.h"
 #include "template/points/TplPointPolar.h"
+#include "template/points/TplPointTangent.h"
 
 #include "model/file/ReadMessages.h"
 #include "model/file/StyleFile.h"
@@ -169,6 +171,10 @@ CTplElement* CTplStyle::MakeElement(int kind, int subKind) {
         switch (subKind) {
         case 1: return new CTplCurveSpline(this, 0, 0, 1);
         case 2: return new CTplCurveClosedSpline(this, 0, 0, 1);
+        case 3: return new CTplCurveArc3P(this, 0, 0, 1);
+        case 4: return new CTplCurveCircle3P(this, 0, 0, 1);
+        case 7: return new CTplCurveArc(this, 0, 0, 1);
+        case 8: return new CTplCurveCircle(this, 0, 0, 1);
         default: return nullptr;
         }
     }
@@ -198,6 +204,7 @@ CTplElement* CTplStyle::MakeElement(int kind, int subKind) {
     case 35: return new CTplPointCurveRatioEx(this, 0);
     case 36: return new CTplPointCurveDistanceEx(this, 0);
     case 38: return new CTplPointCurveVertex(this, 0);
+    case 48: return new CTplPointCircleTangent(this, 0);
     default: break;
     }
     return nullptr;

@@ -61,6 +61,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 curve->PointAtDistance(s, first, 0, 1000, x, y);
                 curve->PointAtRatioBetween(s, first, last, 1, 0.5, x, y);
                 curve->LengthBetween(s, first, last, 0);
+                // Arcs and circles: the circle, a spot on the curve and the picks.
+                CPoint centre, foot;
+                int radius = 0;
+                double distance = 0.0;
+                CTplPoint* before = nullptr;
+                CTplPoint* on = nullptr;
+                CTplPoint* after = nullptr;
+                CTplElement* picked = nullptr;
+                curve->GetCentreAndRadius(s, centre, radius);
+                curve->LocateOnCurve(s, 10.0, centre.x + radius, centre.y, foot, distance, before, on, after);
+                curve->PickHandle(centre.x, centre.y, 10.0, s, &picked, &distance);
+                curve->PickDefiningPointShown(centre.x + radius, centre.y, 10.0, s, &picked, &distance);
             }
         }
         for (int d = 0; d < style.GetDimensionCount(); ++d) style.GetDimensionAt(d)->GetValue(s);

@@ -232,6 +232,27 @@ public:
         elements.I32(-1).I32(trim1 == -2 ? first : trim1).I32(trim2 == -2 ? first : trim2);
         return index;
     }
+    // Curve sub-kinds 3 and 4 (first, middle, last) and 7 (centre, start, end,
+    // direction) and 8 (centre, point): the points, then source and trims
+    // (-2: the whole curve's).
+    int RoundCurve(int subKind, const std::vector<int>& points, int direction = 1, int visible = 1, int trim1 = -2,
+                   int trim2 = -2, int penWidth = 1) {
+        const int index = CurveHead(subKind, visible, 4, 0, penWidth);
+        for (int p : points) elements.I32(p);
+        if (subKind == 7) elements.I32(direction);
+        const std::size_t a = subKind >= 7 ? 1 : 0;
+        const std::size_t b = subKind == 3 || subKind == 7 ? 2 : a;
+        elements.I32(-1).I32(trim1 == -2 ? points[a] : trim1).I32(trim2 == -2 ? points[b] : trim2);
+        return index;
+    }
+    // Point sub-kind 48: two circles and two sides.
+    int TangentPoint(int circle1, int circle2, int side1, int side2) {
+        // The colour whatever the version.
+        const int index = Head(1, 48, 1, 16);
+        if (version <= 103) elements.I16(16);
+        elements.I32(circle1).I32(circle2).I32(side1).I32(side2);
+        return index;
+    }
     int CurveVertex(int x, int y, int curve, int visible = 1) {
         const int index = Head(1, 38, visible, 9);
         elements.Pt(x, y).I32(curve);

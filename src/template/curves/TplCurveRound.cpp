@@ -1,0 +1,625 @@
+#include "template/curves/TplCurveRound.h"
+
+#include "template/TplStyle.h"
+#include "template/points/TplPoint.h"
+
+#include "geometry/Distances.h"
+#include "geometry/PointsLines.h"
+#include "geometry/PolylineLocate.h"
+#include "geometry/PolylineParts.h"
+#include "platform/Archive.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Every chord within half a model unit of the circle.
+constexpr double kRoundTolerance = 0.5;
+// How near a trim or defining point must be to the shown curve to be picked on it.
+constexpr double kOnShownTolerance = 5.0;
+constexpr double kTwoPi = 6.28318530718;
+
+// Positions asked in turn; after the first failure nothing more is asked.
+int PositionsInTurn(std::initializer_list<std::pair<CTplPoint*, CPoint*>> points, int size) {
+    for (const auto& [point, out] : points)
+        if (!point || !point->GetPosition(size, *out)) return 0;
+    return 1;
+}
+
+}  // namespace
+
+// ---- What the four share ------------------------------------------------------
+
+template <class Shape, int N, int A, int B, int F>
+int CTplRoundCurve<Shape, N, A, B, F>::HasAllPoints() const {
+    return std::all_of(m_apPoints.begin(), m_apPoints.end(), [](const CTplPoint* p) { return p != nullptr; }) ? 1 : 0;
+}
+
+template <class Shape, int N, int A, int B, int F>
+std::vector<CTplPoint*> CTplRoundCurve<Shape, N, A, B, F>::OnCurvePoints() const {
+    return {m_apPoints.begin() + F, m_apPoints.end()};
+}
+
+template <class Shape, int N, int A, int B, int F>
+void CTplRoundCurve<Shape, N, A, B, F>::Define(const std::array<CTplPoint*, N>& points, CTplPoint* start,
+                                               CTplPoint* end, CTplCurve* source, int untrimmed) {
+    m_apPoints = points;
+    m_pSourceCurve = source;
+    this->SetTrims(start, end, untrimmed);
+    this->MarkTrimDirty(-1);
+    this->MarkDirty(-1);
+}
+
+template <class Shape, int N, int A, int B, int F>
+void CTplRoundCurve<Shape, N, A, B, F>::SetVisible(int visible) {
+    Shape::SetVisible(visible);
+    if (visible) return;
+    this->SetTrims(m_apPoints[A], m_apPoints[B], 1);
+    this->MarkTrimDirty(-1);
+}
+
+template <class Shape, int N, int A, int B, int F>
+int CTplRoundCurve<Shape, N, A, B, F>::GetReferences(std::vector<CTplElement*>& out) const {
+    out.clear();
+    for (CTplPoint* p : m_apPoints)
+        if (p) out.push_back(p);
+    return 1;
+}
+
+template <class Shape, int N, int A, int B, int F>
+int CTplRoundCurve<Shape, N, A, B, F>::RefersTo(const CTplElement* e) const {
+    if (!e || this->IsTrimPoint(e)) return e ? 1 : 0;
+    return std::find(m_apPoints.begin(), m_apPoints.end(), e) != m_apPoints.end() ? 1 : 0;
+}
+
+template <class Shape, int N, int A, int B, int F>
+void CTplRoundCurve<Shape, N, A, B, F>::ReplaceReference(CTplElement* oldElement, CTplElement* newElement) {
+    if (!oldElement) return;
+    // A replacement of another kind leaves no reference.
+    auto* point = dynamic_cast<CTplPoint*>(newElement);
+    int changed = 0;
+    for (CTplPoint*& p : m_apPoints)
+        if (p == oldElement) {
+            p = point;
+            changed = 1;
+        }
+    CTplPoint* start = nullptr;
+    CTplPoint* end = nullptr;
+    this->GetEndPoints(start, end);
+    if (start == oldElement || end == oldElement) {
+        this->SetTrims(start == oldElement ? point : start, end == oldElement ? point : end, this->IsUntrimmed());
+        this->MarkTrimDirty(-1);
+        changed = 1;
+    }
+    if (m_pSourceCurve == oldElement) m_pSourceCurve = dynamic_cast<CTplCurve*>(newElement);
+    if (changed && this->GetStyle()) this->GetStyle()->PropagateChange(this, 1);
+}
+
+template <class Shape, int N, int A, int B, int F>
+void CTplRoundCurve<Shape, N, A, B, F>::LinkReferences() {
+    const CTplStyle* style = this->GetStyle();
+    for (int i = 0; i < N; ++i) m_apPoints[static_cast<std::size_t>(i)] = style->GetPointAt(m_anPointIndices[static_cast<std::size_t>(i)]);
+    m_pSourceCurve = dynamic_cast<CTplCurve*>(style->GetCurveAt(m_nSourceCurveIndex));
+    this->LinkTrims();
+}
+
+template <class Shape, int N, int A, int B, int F>
+void CTplRoundCurve<Shape, N, A, B, F>::MarkReferencesUsed() {
+    Shape::MarkReferencesUsed();
+    for (CTplPoint* p : m_apPoints)
+        if (p) p->SetUsed(1);
+    if (m_pSourceCurve) m_pSourceCurve->SetUsed(1);
+}
+
+template <class Shape, int N, int A, int B, int F>
+void CTplRoundCurve<Shape, N, A, B, F>::RegisterWithReferences() {
+    Shape::RegisterWithReferences();
+    for (CTplPoint* p : m_apPoints)
+        if (p) p->AddDependant(this);
+    if (m_pSourceCurve) m_pSourceCurve->AddDependant(this);
+}
+
+template <class Shape, int N, int A, int B, int F>
+template <class Between>
+void CTplRoundCurve<Shape, N, A, B, F>::LoadIndices(CArchive& ar, Between between) {
+    this->LoadCurveHead(ar, 0);
+    for (int& index : m_anPointIndices) ar >> index;
+    between(ar);
+    ar >> m_nSourceCurveIndex;
+    this->LoadTrimIndices(ar);
+    const int a = m_anPointIndices[A];
+    const int b = m_anPointIndices[B];
+    if (!this->IsVisible()) {
+        this->m_nTrimStartIndex = a;
+        this->m_nTrimEndIndex = b;
+    }
+    this->SetUntrimmed(Whole(this->m_nTrimStartIndex, this->m_nTrimEndIndex, a, b));
+}
+
+template <class Shape, int N, int A, int B, int F>
+void CTplRoundCurve<Shape, N, A, B, F>::SetEndPoints(CTplPoint* start, CTplPoint* end) {
+    Shape::SetEndPoints(start, end);
+    this->SetUntrimmed(WholeByPointers(start, end));
+}
+
+template <class Shape, int N, int A, int B, int F>
+void CTplRoundCurve<Shape, N, A, B, F>::GetPoints(std::vector<CTplPoint*>& out) const {
+    out = OnCurvePoints();
+}
+
+template <class Shape, int N, int A, int B, int F>
+void CTplRoundCurve<Shape, N, A, B, F>::GetFirstLastPoints(CTplPoint*& first, CTplPoint*& last) const {
+    first = m_apPoints[A];
+    last = m_apPoints[B];
+}
+
+template <class Shape, int N, int A, int B, int F>
+int CTplRoundCurve<Shape, N, A, B, F>::HasPointOnCurve(const CTplElement* e) const {
+    if (!e) return 0;
+    if (this->IsTrimPoint(e)) return 1;
+    for (const CTplPoint* p : OnCurvePoints())
+        if (p == e) return 1;
+    const auto* point = dynamic_cast<const CTplPoint*>(e);
+    return point && point->IsOnCurve(this) ? 1 : 0;
+}
+
+template <class Shape, int N, int A, int B, int F>
+int CTplRoundCurve<Shape, N, A, B, F>::OffTheRing(int x, int y, double tolerance, int size) {
+    const CTplStyle* style = this->GetStyle();
+    if (!style || size != style->GetBaseSizeIndex()) return 0;
+    if (this->IsDirty(size)) {
+        CPointList scratch;
+        this->BuildPolyline(size, scratch);
+    }
+    // Three points that make no circle give no ring.
+    if (F == 0 && m_nBaseRadius <= 0) return 0;
+    const double dx = static_cast<double>(m_ptBaseCentre.x) - x;
+    const double dy = static_cast<double>(m_ptBaseCentre.y) - y;
+    const double d2 = dx * dx + dy * dy;
+    const double inner = std::max(0.0, m_nBaseRadius - tolerance);
+    const double outer = m_nBaseRadius + tolerance;
+    return inner * inner > d2 || d2 > outer * outer ? 1 : 0;
+}
+
+template <class Shape, int N, int A, int B, int F>
+int CTplRoundCurve<Shape, N, A, B, F>::HitTest(int x, int y, double tolerance, int size, CPoint* nearest,
+                                               double* distance) {
+    if (OffTheRing(x, y, tolerance, size)) return 0;
+    return Shape::HitTest(x, y, tolerance, size, nearest, distance);
+}
+
+template <class Shape, int N, int A, int B, int F>
+int CTplRoundCurve<Shape, N, A, B, F>::HitTestShown(int x, int y, double tolerance, int size, CPoint* nearest,
+                                                    double* distance) {
+    if (OffTheRing(x, y, tolerance, size)) return 0;
+    return Shape::HitTestShown(x, y, tolerance, size, nearest, distance);
+}
+
+template <class Shape, int N, int A, int B, int F>
+std::vector<CTplPoint*> CTplRoundCurve<Shape, N, A, B, F>::PickCandidates() const {
+    return OnCurvePoints();
+}
+
+template <class Shape, int N, int A, int B, int F>
+int CTplRoundCurve<Shape, N, A, B, F>::PickAmong(const std::vector<CTplPoint*>& candidates, int fixedOnly, int shown,
+                                                 int x, int y, double tolerance, int size, CTplElement** point,
+                                                 double* distance) {
+    CTplPoint* best = nullptr;
+    double bestDistance = 0.0;
+    for (CTplPoint* p : candidates) {
+        if (!p || (fixedOnly && !p->IsFixed())) continue;
+        if (shown && fixedOnly && !p->IsVisible() && !this->IsTrimPoint(p)) continue;
+        double d = 0.0;
+        if (!p->HitTest(x, y, tolerance, size, nullptr, &d)) continue;
+        if (!best || d < bestDistance) {
+            best = p;
+            bestDistance = d;
+        }
+    }
+    if (!best) return 0;
+    if (point) *point = best;
+    if (distance) *distance = bestDistance;
+    return 1;
+}
+
+template <class Shape, int N, int A, int B, int F>
+std::vector<CTplPoint*> CTplRoundCurve<Shape, N, A, B, F>::ShownCandidates() {
+    if (this->IsUntrimmed()) return OnCurvePoints();
+    CTplPoint* start = nullptr;
+    CTplPoint* end = nullptr;
+    this->GetEndPoints(start, end);
+    std::vector<CTplPoint*> candidates{start};
+    // The defining points on the shown part between the trims.
+    const int base = this->GetStyle()->GetBaseSizeIndex();
+    CPointList shown;
+    this->GetPolyline(base, shown);
+    for (CTplPoint* p : OnCurvePoints()) {
+        if (!p || p == start || p == end) continue;
+        CPoint at, snapped;
+        double d = 0.0;
+        POSITION segStart = nullptr, vertex = nullptr, segEnd = nullptr;
+        if (p->GetPosition(base, at) &&
+            LocateOnPolyline(shown, kOnShownTolerance, at.x, at.y, snapped, d, segStart, vertex, segEnd) &&
+            at != shown.GetHead() && at != shown.GetTail())
+            candidates.push_back(p);
+    }
+    candidates.push_back(end);
+    return candidates;
+}
+
+template <class Shape, int N, int A, int B, int F>
+int CTplRoundCurve<Shape, N, A, B, F>::PickHandle(int x, int y, double tolerance, int size, CTplElement** point,
+                                                  double* distance) {
+    return PickAmong(PickCandidates(), 1, 0, x, y, tolerance, size, point, distance);
+}
+
+template <class Shape, int N, int A, int B, int F>
+int CTplRoundCurve<Shape, N, A, B, F>::PickDefiningPoint(int x, int y, double tolerance, int size,
+                                                         CTplElement** point, double* distance) {
+    return PickAmong(PickCandidates(), 0, 0, x, y, tolerance, size, point, distance);
+}
+
+template <class Shape, int N, int A, int B, int F>
+int CTplRoundCurve<Shape, N, A, B, F>::PickHandleShown(int x, int y, double tolerance, int size, CTplElement** point,
+                                                       double* distance) {
+    if (!this->IsVisible()) return 0;
+    return PickAmong(ShownCandidates(), 1, 1, x, y, tolerance, size, point, distance);
+}
+
+template <class Shape, int N, int A, int B, int F>
+int CTplRoundCurve<Shape, N, A, B, F>::PickDefiningPointShown(int x, int y, double tolerance, int size,
+                                                              CTplElement** point, double* distance) {
+    if (!this->IsVisible()) return 0;
+    return PickAmong(ShownCandidates(), 0, 1, x, y, tolerance, size, point, distance);
+}
+
+template <class Shape, int N, int A, int B, int F>
+int CTplRoundCurve<Shape, N, A, B, F>::LocateOnCurve(int size, double tolerance, int x, int y, CPoint& foot,
+                                                     double& distance, CTplPoint*& before, CTplPoint*& at,
+                                                     CTplPoint*& after) {
+    const std::vector<CTplPoint*> defining = OnCurvePoints();
+    if (std::find(defining.begin(), defining.end(), nullptr) != defining.end()) return 0;
+    std::vector<CPoint> positions(defining.size());
+    for (std::size_t i = 0; i < defining.size(); ++i) defining[i]->GetPosition(size, positions[i]);
+    CPointList full;
+    this->BuildPolyline(size, full);
+    CPoint snapped;
+    double d = 0.0;
+    POSITION segStart = nullptr, vertex = nullptr, segEnd = nullptr;
+    const int closed = this->IsClosed();
+    const int hit = closed ? LocateOnClosedPolyline(full, tolerance, x, y, snapped, d, segStart, vertex, segEnd)
+                           : LocateOnPolyline(full, tolerance, x, y, snapped, d, segStart, vertex, segEnd);
+    if (!hit) return 0;
+    foot = snapped;
+    distance = d;
+    const std::size_t n = defining.size();
+    if (n == 1) {
+        // A circle about its centre: its one point before and after.
+        before = after = defining.front();
+        at = vertex && full.GetAt(vertex) == positions.front() ? defining.front() : nullptr;
+        return 1;
+    }
+    // The point after defining point i, or n when an open curve has none.
+    auto next = [&](std::size_t i) { return i + 1 < n ? i + 1 : (closed ? 0 : n); };
+    at = nullptr;
+    std::size_t beforeAt = 0;
+    std::size_t cursor = 0;
+    for (POSITION p = full.GetHeadPosition(); p && p != segStart;) {
+        if (full.GetNext(p) == positions[cursor]) {
+            beforeAt = cursor;
+            cursor = next(cursor) < n ? next(cursor) : cursor;
+        }
+    }
+    before = defining[beforeAt];
+    const CPoint xy(x, y);
+    std::size_t afterAt = next(beforeAt);
+    if (vertex && xy == positions[cursor]) {
+        at = defining[cursor];
+        afterAt = next(cursor) < n ? next(cursor) : cursor;
+    } else if (vertex && xy == positions[beforeAt]) {
+        at = before;
+        afterAt = next(beforeAt) < n ? next(beforeAt) : beforeAt;
+    }
+    if (afterAt < n) after = defining[afterAt];
+    return 1;
+}
+
+template class CTplRoundCurve<CTplCurveOpen, 3, 0, 2, 0>;
+template class CTplRoundCurve<CTplCurveClosed, 3, 0, 0, 0>;
+template class CTplRoundCurve<CTplCurveOpen, 3, 1, 2, 1>;
+template class CTplRoundCurve<CTplCurveClosed, 2, 1, 1, 1>;
+
+namespace {
+
+// The three points' positions at the size, each asked whatever the others
+// answer; 0 when one is missing or fails.
+int ThreePositions(const std::array<CTplPoint*, 3>& points, int size, CPoint& p1, CPoint& p2, CPoint& p3) {
+    int ok = 1;
+    CPoint* out[3] = {&p1, &p2, &p3};
+    for (std::size_t i = 0; i < 3; ++i) ok = (points[i] && points[i]->GetPosition(size, *out[i])) && ok;
+    return ok;
+}
+
+int CentreOfThree(const std::array<CTplPoint*, 3>& points, int size, CPoint& centre, int& radius) {
+    CPoint p1, p2, p3;
+    centre = {};
+    radius = 0;
+    if (!PositionsInTurn({{points[0], &p1}, {points[1], &p2}, {points[2], &p3}}, size)) return 0;
+    CPoint c;
+    int r = 0;
+    if (!CircleFrom3Points(p1, p2, p3, c, r)) return 0;
+    centre = c;
+    radius = std::abs(r);
+    return 1;
+}
+
+}  // namespace
+
+// ---- Through three points -----------------------------------------------------
+
+// Builds one size of a three-point curve: the sampled arc or circle, else
+// the three points at the base size and the base size's curve elsewhere.
+template <class Curve, class Sample>
+int ThreePointPolyline(Curve& curve, const std::array<CTplPoint*, 3>& points, int size, CPointList& out,
+                       Sample sample) {
+    const int base = curve.GetStyle()->GetBaseSizeIndex();
+    // A point that links to none gives no geometry.
+    if (std::find(points.begin(), points.end(), nullptr) != points.end()) {
+        if (size != base) curve.BuildPolyline(base, out);
+        return 0;
+    }
+    CPoint p1, p2, p3;
+    ThreePositions(points, size, p1, p2, p3);
+    if (size == base) {
+        CPoint centre;
+        int radius = 0;
+        const int circle = CircleFrom3Points(p1, p2, p3, centre, radius);
+        curve.SetRing(centre, circle ? std::abs(radius) : 0);
+    }
+    if (sample(p1, p2, p3, out)) return 1;
+    if (size == base) {
+        out.RemoveAll();
+        out.AddTail(p1);
+        out.AddTail(p2);
+        out.AddTail(p3);
+    } else {
+        curve.BuildPolyline(base, out);
+    }
+    return 1;
+}
+
+template <class Shape, int B>
+void CTplThreePointCurve<Shape, B>::GetDefinition(CTplPoint*& first, CTplPoint*& middle, CTplPoint*& last,
+                                                  CTplPoint*& trimStart, CTplPoint*& trimEnd) const {
+    first = this->m_apPoints[0];
+    middle = this->m_apPoints[1];
+    last = this->m_apPoints[2];
+    this->GetEndPoints(trimStart, trimEnd);
+}
+
+template <class Shape, int B>
+int CTplThreePointCurve<Shape, B>::GetCentreAndRadius(int size, CPoint& centre, int& radius) {
+    return CentreOfThree(this->m_apPoints, size, centre, radius);
+}
+
+template <class Shape, int B>
+int CTplThreePointCurve<Shape, B>::Load(CArchive& ar) {
+    this->LoadIndices(ar, [](CArchive&) {});
+    return 1;
+}
+
+template class CTplThreePointCurve<CTplCurveOpen, 2>;
+template class CTplThreePointCurve<CTplCurveClosed, 0>;
+
+CTplCurveArc3P::CTplCurveArc3P(CTplStyle* style, WORD color, int lineType, int penWidth)
+    : CTplThreePointCurve(3, style, color, lineType, penWidth) {}
+
+CTplCurveArc3P::CTplCurveArc3P(CTplStyle* style, WORD color, int lineType, int penWidth, CTplPoint* first,
+                               CTplPoint* middle, CTplPoint* last, CTplPoint* trimStart, CTplPoint* trimEnd,
+                               CTplCurve* source)
+    : CTplThreePointCurve(3, style, color, lineType, penWidth) {
+    SetDefinition(first, middle, last, trimStart ? trimStart : first, trimEnd ? trimEnd : last);
+    m_pSourceCurve = source;
+}
+
+void CTplCurveArc3P::SetDefinition(CTplPoint* first, CTplPoint* middle, CTplPoint* last, CTplPoint* trimStart,
+                                   CTplPoint* trimEnd) {
+    Define({first, middle, last}, trimStart, trimEnd, m_pSourceCurve, trimStart == first && trimEnd == last);
+}
+
+CTplElement* CTplCurveArc3P::Clone() const {
+    CTplPoint* start = nullptr;
+    CTplPoint* end = nullptr;
+    GetEndPoints(start, end);
+    auto* copy = new CTplCurveArc3P(GetStyle(), GetColor(), GetLineType(), GetPenWidth(), m_apPoints[0],
+                                    m_apPoints[1], m_apPoints[2], start, end, m_pSourceCurve);
+    copy->SetVisible(IsVisible());
+    return copy;
+}
+
+int CTplCurveArc3P::ComputePolyline(int size, CPointList& out) {
+    return ThreePointPolyline(*this, m_apPoints, size, out, [](const CPoint& a, const CPoint& b, const CPoint& c,
+                                                               CPointList& list) {
+        return ArcPolylineThrough3Points(a.x, a.y, b.x, b.y, c.x, c.y, list, kRoundTolerance);
+    });
+}
+
+CTplCurveCircle3P::CTplCurveCircle3P(CTplStyle* style, WORD color, int lineType, int penWidth)
+    : CTplThreePointCurve(4, style, color, lineType, penWidth) {}
+
+CTplCurveCircle3P::CTplCurveCircle3P(CTplStyle* style, WORD color, int lineType, int penWidth, CTplPoint* first,
+                                     CTplPoint* middle, CTplPoint* last, CTplPoint* trimStart, CTplPoint* trimEnd,
+                                     CTplCurve* source)
+    : CTplThreePointCurve(4, style, color, lineType, penWidth) {
+    SetDefinition(first, middle, last, trimStart ? trimStart : first, trimEnd ? trimEnd : first);
+    m_pSourceCurve = source;
+}
+
+void CTplCurveCircle3P::SetDefinition(CTplPoint* first, CTplPoint* middle, CTplPoint* last, CTplPoint* trimStart,
+                                      CTplPoint* trimEnd) {
+    Define({first, middle, last}, trimStart, trimEnd, m_pSourceCurve, trimStart == first && trimEnd == first);
+}
+
+CTplElement* CTplCurveCircle3P::Clone() const {
+    CTplPoint* start = nullptr;
+    CTplPoint* end = nullptr;
+    GetEndPoints(start, end);
+    auto* copy = new CTplCurveCircle3P(GetStyle(), GetColor(), GetLineType(), GetPenWidth(), m_apPoints[0],
+                                       m_apPoints[1], m_apPoints[2], start, end, m_pSourceCurve);
+    copy->SetVisible(IsVisible());
+    return copy;
+}
+
+int CTplCurveCircle3P::ComputePolyline(int size, CPointList& out) {
+    return ThreePointPolyline(*this, m_apPoints, size, out, [](const CPoint& a, const CPoint& b, const CPoint& c,
+                                                               CPointList& list) {
+        return CirclePolylineThrough3Points(a.x, a.y, b.x, b.y, c.x, c.y, list, kRoundTolerance);
+    });
+}
+
+// ---- About a centre -----------------------------------------------------------
+
+// Builds one size of a curve about a centre: `sample` from the centre and the
+// other positions when they all come, else the base size's curve. At the base
+// size the ring is the centre and the distance to the first point on the curve.
+template <class Curve, std::size_t M, class Sample>
+int CentredPolyline(Curve& curve, const std::array<CTplPoint*, M>& points, int size, CPointList& out,
+                    Sample sample) {
+    const int base = curve.GetStyle()->GetBaseSizeIndex();
+    if (std::find(points.begin(), points.end(), nullptr) != points.end()) {
+        if (size != base) curve.BuildPolyline(base, out);
+        return 0;
+    }
+    std::array<CPoint, M> at{};
+    int ok = 1;
+    for (std::size_t i = 0; i < M && ok; ++i) ok = points[i]->GetPosition(size, at[i]);
+    if (size == base) curve.SetRing(at[0], PointDistance(at[0], at[1]));
+    if (ok || size == base) {
+        sample(at, out);
+    } else {
+        curve.BuildPolyline(base, out);
+    }
+    return ok;
+}
+
+CTplCurveArc::CTplCurveArc(CTplStyle* style, WORD color, int lineType, int penWidth)
+    : CTplRoundCurve(7, style, color, lineType, penWidth) {}
+
+CTplCurveArc::CTplCurveArc(CTplStyle* style, WORD color, int lineType, int penWidth, CTplPoint* centre,
+                           CTplPoint* start, CTplPoint* end, int direction, CTplPoint* trimStart, CTplPoint* trimEnd,
+                           CTplCurve* source)
+    : CTplRoundCurve(7, style, color, lineType, penWidth) {
+    SetDefinition(centre, start, end, direction, trimStart ? trimStart : start, trimEnd ? trimEnd : end);
+    m_pSourceCurve = source;
+}
+
+void CTplCurveArc::SetDefinition(CTplPoint* centre, CTplPoint* start, CTplPoint* end, int direction,
+                                 CTplPoint* trimStart, CTplPoint* trimEnd) {
+    m_nDirection = direction;
+    Define({centre, start, end}, trimStart, trimEnd, m_pSourceCurve, Whole<CTplPoint*>(trimStart, trimEnd, start, end));
+}
+
+void CTplCurveArc::GetDefinition(CTplPoint*& centre, CTplPoint*& start, CTplPoint*& end, int& direction,
+                                 CTplPoint*& trimStart, CTplPoint*& trimEnd) const {
+    centre = m_apPoints[0];
+    start = m_apPoints[1];
+    end = m_apPoints[2];
+    direction = m_nDirection;
+    GetEndPoints(trimStart, trimEnd);
+}
+
+int CTplCurveArc::GetCentreAndRadius(int size, CPoint& centre, int& radius) {
+    CPoint c, s;
+    centre = {};
+    radius = 0;
+    if (!PositionsInTurn({{m_apPoints[0], &c}, {m_apPoints[1], &s}}, size)) return 0;
+    centre = c;
+    radius = PointDistance(c, s);
+    return 1;
+}
+
+CTplElement* CTplCurveArc::Clone() const {
+    CTplPoint* start = nullptr;
+    CTplPoint* end = nullptr;
+    GetEndPoints(start, end);
+    auto* copy = new CTplCurveArc(GetStyle(), GetColor(), GetLineType(), GetPenWidth(), m_apPoints[0], m_apPoints[1],
+                                  m_apPoints[2], m_nDirection, start, end, m_pSourceCurve);
+    copy->SetVisible(IsVisible());
+    return copy;
+}
+
+int CTplCurveArc::Load(CArchive& ar) {
+    LoadIndices(ar, [this](CArchive& a) { a >> m_nDirection; });
+    return 1;
+}
+
+int CTplCurveArc::ComputePolyline(int size, CPointList& out) {
+    return CentredPolyline(*this, m_apPoints, size, out, [this](const std::array<CPoint, 3>& at, CPointList& list) {
+        const CPoint& c = at[0];
+        const CPoint& s = at[1];
+        const CPoint& e = at[2];
+        const double a1 = GetLineAngle(c, s);
+        double a2 = GetLineAngle(c, e);
+        // Both angles lie in [0, 2 pi): one turn at most brings them in order.
+        if (m_nDirection != 0) {
+            if (a1 < a2) a2 -= kTwoPi;
+        } else if (a1 > a2) {
+            a2 += kTwoPi;
+        }
+        ArcPolylineByAngle(c.x, c.y, s.x, s.y, a1 - a2, list, kRoundTolerance);
+        if (list.IsEmpty() || list.GetHead() != e) list.AddTail(e);
+    });
+}
+
+CTplCurveCircle::CTplCurveCircle(CTplStyle* style, WORD color, int lineType, int penWidth)
+    : CTplRoundCurve(8, style, color, lineType, penWidth) {}
+
+CTplCurveCircle::CTplCurveCircle(CTplStyle* style, WORD color, int lineType, int penWidth, CTplPoint* centre,
+                                 CTplPoint* point, CTplPoint* trimStart, CTplPoint* trimEnd, CTplCurve* source)
+    : CTplRoundCurve(8, style, color, lineType, penWidth) {
+    SetDefinition(centre, point, trimStart ? trimStart : point, trimEnd ? trimEnd : point);
+    m_pSourceCurve = source;
+}
+
+void CTplCurveCircle::SetDefinition(CTplPoint* centre, CTplPoint* point, CTplPoint* trimStart, CTplPoint* trimEnd) {
+    Define({centre, point}, trimStart, trimEnd, m_pSourceCurve, trimStart == point && trimEnd == point);
+}
+
+void CTplCurveCircle::GetDefinition(CTplPoint*& centre, CTplPoint*& point, CTplPoint*& trimStart,
+                                    CTplPoint*& trimEnd) const {
+    centre = m_apPoints[0];
+    point = m_apPoints[1];
+    GetEndPoints(trimStart, trimEnd);
+}
+
+int CTplCurveCircle::GetCentreAndRadius(int size, CPoint& centre, int& radius) {
+    CPoint c, p;
+    centre = {};
+    radius = 0;
+    if (!PositionsInTurn({{m_apPoints[0], &c}, {m_apPoints[1], &p}}, size)) return 0;
+    centre = c;
+    radius = PointDistance(c, p);
+    return 1;
+}
+
+CTplElement* CTplCurveCircle::Clone() const {
+    CTplPoint* start = nullptr;
+    CTplPoint* end = nullptr;
+    GetEndPoints(start, end);
+    auto* copy = new CTplCurveCircle(GetStyle(), GetColor(), GetLineType(), GetPenWidth(), m_apPoints[0],
+                                     m_apPoints[1], start, end, m_pSourceCurve);
+    copy->SetVisible(IsVisible());
+    return copy;
+}
+
+int CTplCurveCircle::Load(CArchive& ar) {
+    LoadIndices(ar, [](CArchive&) {});
+    return 1;
+}
+
+int CTplCurveCircle::ComputePolyline(int size, CPointList& out) {
+    return CentredPolyline(*this, m_apPoints, size, out, [](const std::array<CPoint, 2>& at, CPointList& list) {
+        CirclePolyline(at[0].x, at[0].y, at[1].x, at[1].y, list, kRoundTolerance);
+    });
+}
