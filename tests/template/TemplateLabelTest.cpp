@@ -1,0 +1,344 @@
+// Labels: the five layouts from what their owner answers, the text measured
+// on the fixed test metrics (an ASCII character half as wide as the font is
+// high, any other as wide), bounds, picks, drawing and plotting, and a point's
+// label in the style's bounds.
+#include "TksWriter.h"
+#include "TplFixtures.h"
+
+#include "template/elements/TplLabel.h"
+#include "template/points/TplPointDivisions.h"
+
+#include "geometry/PointsLines.h"
+#include "model/draw/PlotJob.h"
+#include "platform/RecordingDC.h"
+
+#include <climits>
+#include <cmath>
+
+namespace {
+
+using TemplateLabelTest = TemplateTest;
+
+// An owner that answers what it is told to.
+class CLabelOwner : public CTplElement {
+public:
+    explicit CLabelOwner(CTplStyle* style) : CTplElement(kPoint, style, 5) {}
+    std::string text = "12";
+    CPoint from, to;
+    CPoint vertex, ray1, ray2;
+    int sense = 0;
+    int parts = 3;
+    std::vector<CPoint> path;
+
+    void GetLabelLine(const CTplLabel*, std::string& t, CPoint& f, CPoint& e) override {
+        t = text;
+        f = from;
+        e = to;
+    }
+    void GetLabelAngle(const CTplLabel*, std::string& t, CPoint& v, CPoint& r1, CPoint& r2, int& s) override {
+        t = text;
+        v = vertex;
+        r1 = ray1;
+        r2 = ray2;
+        s = sense;
+    }
+    void GetLabelSpan(const CTplLabel*, int& n, CPoint& f, CPoint& e) override {
+        n = parts;
+        f = from;
+        e = to;
+    }
+    void GetLabelPath(const CTplLabel*, std::string& t, CPointList& out) override {
+        t = text;
+        out.RemoveAll();
+        for (const CPoint& p : path) out.AddTail(p);
+    }
+};
+
+// A style of scale 100 whose first font is 10 model units high.
+std::unique_ptr<CTplStyle> LabelStyle(int fontHeight = 10) {
+    auto style = ThreeSizes();
+    LOGFONT font;
+    font.lfHeight = fontHeight;
+    font.SetFaceName("Arial");
+    style->SetFont1(font);
+    return style;
+}
+
+CTplLabel MakeLabel(CTplStyle* style, CLabelOwner* owner, int kind, int shown = 1) {
+    CTplLabel label;
+    switch (kind) {
+    case 0: label.InitKind0(style, owner); break;
+    case 1: label.InitKind1(style, owner); break;
+    case 2: label.InitKind2(style, owner); break;
+    case 3: label.InitKind3(style, owner); break;
+    default: label.InitKind4(style, owner); break;
+    }
+    label.SetShown(shown);
+    return label;
+}
+
+CPoint Centre(const CRect& r) { return {(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
+
+TEST_F(TemplateLabelTest, LayoutsFollowTheirOwner) {
+    auto style = LabelStyle();
+    CLabelOwner owner(style.get());
+    owner.from = {0, 0};
+    owner.to = {1000, 0};
+
+    // Beside a horizontal segment, ten units of the scale on the offset's side.
+    CTplLabel beside = MakeLabel(style.get(), &owner, 0);
+    beside.EnsureLayout();
+    EXPECT_EQ(beside.GetAnchor1(), CPoint(0, -1000));
+    EXPECT_EQ(beside.GetAnchor2(), CPoint(1000, -1000));
+    EXPECT_EQ(beside.GetTextBox(), CRect(495, -1005, 505, -995));
+    beside.SetOffset(-1000);
+    beside.MarkDirty();
+    beside.EnsureLayout();
+    EXPECT_EQ(beside.GetAnchor1(), CPoint(0, 1000));
+
+    // Automatic orientation: 3 on a vertical line (the box as tall as the text is wide), else 0.
+    owner.to = {0, 1000};
+    CTplLabel upright = MakeLabel(style.get(), &owner, 0);
+    upright.SetOrientation(4);
+    upright.EnsureLayout();
+    EXPECT_EQ(upright.GetOrientation(), 3);
+    EXPECT_EQ(upright.GetTextBox().Height(), 10);
+    EXPECT_EQ(upright.GetTextBox().Width(), 10);
+    owner.text = "1234";
+    upright.SetOrientation(4);
+    upright.EnsureLayout();
+    EXPECT_EQ(upright.GetTextBox().Height(), 20);
+    EXPECT_EQ(upright.GetTextBox().Width(), 10);
+    owner.to = {1000, 5};
+    upright.SetOrientation(4);
+    upright.EnsureLayout();
+    EXPECT_EQ(upright.GetOrientation(), 0);
+    // Loaded orientations 1 and 2 stay.
+    for (const int kept : {1, 2}) {
+        upright.SetOrientation(kept);
+        upright.EnsureLayout();
+        EXPECT_EQ(upright.GetOrientation(), kept);
+    }
+
+    // MoveText stays over a new layout.
+    owner.text = "12";
+    owner.to = {1000, 0};
+    beside.SetOffset(1000);
+    beside.MarkDirty();
+    beside.EnsureLayout();
+    beside.MoveText(7, 3);
+    EXPECT_EQ(beside.GetTextBox(), CRect(502, -1002, 512, -992));
+    owner.to = {2000, 0};
+    beside.MarkDirty();
+    beside.EnsureLayout();
+    EXPECT_EQ(Centre(beside.GetTextBox()), CPoint(1007, -997));
+
+    // A mixed text measured character by character: 5 + 10 + 5 wide.
+    owner.text = "A\xe4\xb8\xad" "B";
+    beside.MarkDirty();
+    beside.EnsureLayout();
+    EXPECT_EQ(beside.GetTextBox().Width(), 20);
+    EXPECT_EQ(beside.GetTextBox().Height(), 10);
+}
+
+TEST_F(TemplateLabelTest, AngleRadiiAndTextDirections) {
+    auto style = LabelStyle();
+    CLabelOwner owner(style.get());
+    owner.text = "";
+    const struct {
+        int shorterRay;
+        int radius;
+    } radii[] = {{500, 251}, {2500, 2000}, {4000, 3000}};
+    for (const auto& r : radii) {
+        SCOPED_TRACE(r.shorterRay);
+        owner.vertex = {0, 0};
+        owner.ray1 = {r.shorterRay, 0};
+        owner.ray2 = {0, 10000};
+        CTplLabel angle = MakeLabel(style.get(), &owner, 2);
+        angle.SetOffset(3000);
+        angle.EnsureLayout();
+        EXPECT_EQ(angle.GetOffset(), r.radius);
+    }
+    const double deg = 3.14159265359 / 180;
+    owner.ray1 = {RoundClamp(std::cos(100 * deg) * 10000), RoundClamp(std::sin(100 * deg) * 10000)};
+    owner.ray2 = {RoundClamp(std::cos(20 * deg) * 10000), RoundClamp(std::sin(20 * deg) * 10000)};
+    const struct {
+        int sense;
+        CPoint centre;
+    } directions[] = {{1, {-500, -866}}, {0, {500, 866}}};
+    for (const auto& d : directions) {
+        SCOPED_TRACE(d.sense);
+        owner.sense = d.sense;
+        CTplLabel angle = MakeLabel(style.get(), &owner, 2);
+        angle.SetOffset(1000);
+        angle.EnsureLayout();
+        const CPoint c = Centre(angle.GetTextBox());
+        EXPECT_NEAR(c.x, d.centre.x, 1);
+        EXPECT_NEAR(c.y, d.centre.y, 1);
+    }
+}
+
+TEST_F(TemplateLabelTest, DimensionLinesBreakUnderTheText) {
+    auto style = LabelStyle(20);
+    CLabelOwner owner(style.get());
+    owner.from = {0, 0};
+    owner.to = {1000, 0};
+    CTplLabel label = MakeLabel(style.get(), &owner, 0);
+    label.SetOffset(0);
+    label.MarkDirty();
+    const CViewTransform view(1.0, CPoint(-100, -100));
+    CRecordingDC dc;
+    label.Draw(&dc, view);
+    // Two crossings: the line up to the box and on from it.
+    EXPECT_EQ(dc.DumpDrawing(), "MoveTo 100,100\nLineTo 590,100\nMoveTo 610,100\nLineTo 1100,100\nTextOut 590,90 \"12\"\n");
+    // A text moved off the line: no crossings, one line.
+    label.MoveText(0, 100);
+    CRecordingDC moved;
+    label.Draw(&moved, view);
+    EXPECT_EQ(moved.DumpDrawing(), "MoveTo 100,100\nLineTo 1100,100\nTextOut 590,190 \"12\"\n");
+}
+
+TEST_F(TemplateLabelTest, TheMinimumHeightEnlargesTheText) {
+    // A model font of 20 units at 10 units a pixel maps to 2 pixels.
+    auto style = LabelStyle(20);
+    CLabelOwner owner(style.get());
+    owner.from = {0, 0};
+    owner.to = {1000, 0};
+    CTplLabel label = MakeLabel(style.get(), &owner, 0);
+    label.SetOffset(0);
+    label.EnsureLayout();
+    // Before any drawing the box is the model box.
+    const CRect box = label.GetTextBox();
+    EXPECT_EQ(label.GetTextScale(), 1.0);
+    EXPECT_EQ(label.HitText(box.right, box.bottom), 1);
+    EXPECT_EQ(label.HitText(box.right + 5, box.bottom), 0);
+    g_TplSettings.textTrueSize = 0;
+    g_TplSettings.textMinHeight = 100;
+    const CViewTransform view(10.0, CPoint(0, -500));
+    const struct {
+        bool printing;
+        int height;
+        double scale;
+    } rows[] = {{false, 4, 2.0}, {true, 10, 5.0}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.printing);
+        CRecordingDC dc(1024, 768, 96, r.printing);
+        label.Draw(&dc, view);
+        EXPECT_EQ(label.GetTextScale(), r.scale);
+        LONG height = 0;
+        for (const SDCCall& c : dc.GetCalls())
+            if (c.kind == SDCCall::EKind::SelectFont && height == 0) height = c.font.lfHeight;
+        EXPECT_EQ(height, r.height);
+    }
+    // The enlarged box is what the text is hit on.
+    EXPECT_EQ(label.HitText(box.right + 5, box.bottom), 1);
+}
+
+TEST_F(TemplateLabelTest, TurnedTextsStartFromTheirCorner) {
+    auto style = LabelStyle(20);
+    CLabelOwner owner(style.get());
+    owner.from = {0, 0};
+    owner.to = {1000, 0};
+    const struct {
+        int orientation;
+        LONG escapement;
+        int cornerX, cornerY;  // which corner of the box: 0 left/top, 1 right/bottom
+    } rows[] = {{3, 900, 0, 1}, {1, 1800, 1, 1}, {0, 0, 0, 0}, {2, 2700, 1, 0}, {7, 0, 0, 0}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.orientation);
+        CTplLabel label = MakeLabel(style.get(), &owner, 0);
+        label.SetOrientation(r.orientation);
+        label.EnsureLayout();
+        const CRect box = label.GetTextBox();
+        CRecordingDC dc;
+        label.Draw(&dc, CViewTransform(1.0, CPoint(-100, -1500)));
+        LONG escapement = -1;
+        CPoint at;
+        for (const SDCCall& c : dc.GetCalls()) {
+            if (c.kind == SDCCall::EKind::SelectFont && escapement == -1) escapement = c.font.lfEscapement;
+            if (c.kind == SDCCall::EKind::TextOut) at = c.points.front();
+        }
+        EXPECT_EQ(escapement, r.escapement);
+        EXPECT_EQ(at, CPoint((r.cornerX ? box.right : box.left) + 100, (r.cornerY ? box.bottom : box.top) + 1500));
+    }
+}
+
+TEST_F(TemplateLabelTest, EqualPartsBridgeEachPartWithAnArc) {
+    auto style = LabelStyle();
+    CLabelOwner owner(style.get());
+    owner.from = {0, 0};
+    owner.to = {3000, 0};
+    owner.parts = 3;
+    CTplLabel label = MakeLabel(style.get(), &owner, 3);
+    label.SetOffset(0);
+    label.EnsureLayout();
+    const auto arcs = CTplLabel::PartArcs(label.GetAnchor1(), label.GetAnchor2(), 0, 3);
+    ASSERT_EQ(arcs.size(), 3u);
+    for (std::size_t i = 0; i < arcs.size(); ++i) {
+        const double a = GetLineAngle(arcs[i].centre, arcs[i].start);
+        const double b = GetLineAngle(arcs[i].centre, arcs[i].end);
+        double sweep = (a - b) * 180 / 3.14159265359;
+        if (sweep < 0) sweep += 360;
+        EXPECT_NEAR(sweep, 100.0, 0.5) << i;
+        EXPECT_EQ(arcs[i].end, CPoint(static_cast<int>(i) * 1000, 0));
+    }
+    // The middle of a part's chord lies R (1 - cos 50) = 0.23 of the chord from its arc.
+    double d = 0.0;
+    EXPECT_EQ(label.PickDistance(500, 0, 240.0, &d), 1);
+    EXPECT_NEAR(d, 234, 2);
+    EXPECT_EQ(label.PickDistance(500, 0, 220.0, &d), 0);
+    CRecordingDC dc;
+    label.Draw(&dc, CViewTransform(10.0, CPoint(0, -1000)));
+    EXPECT_GT(dc.GetCalls().size(), 6u);
+
+    // 2^31 - 1 parts: the dimension line alone, bounded, drawn and picked at once.
+    owner.parts = INT_MAX;
+    label.MarkDirty();
+    EXPECT_EQ(label.GetBounds(), CRect(0, 0, 3001, 1));
+    EXPECT_EQ(label.PickDistance(1500, 3, 5.0, &d), 1);
+    owner.to = {3000, 3000};
+    label.MarkDirty();
+    EXPECT_EQ(label.GetBounds(), CRect(0, 0, 3001, 3001));
+    CRecordingDC many;
+    label.Draw(&many, CViewTransform(10.0, CPoint(0, 0)));
+    EXPECT_EQ(many.DumpDrawing(), "MoveTo 0,0\nLineTo 300,300\nTextOut 0,0 \"\"\n");
+}
+
+TEST_F(TemplateLabelTest, PlotsTheTextBoxByItsBytes) {
+    auto style = LabelStyle(20);
+    CLabelOwner owner(style.get());
+    owner.from = {0, 0};
+    owner.to = {1000, 0};
+    owner.text = "\xe4\xb8\xad" "1";  // two bytes and one on the plotter
+    CTplLabel label = MakeLabel(style.get(), &owner, 0);
+    label.SetOffset(0);
+    CRecordingPlotJob job;
+    label.Plot(&job, CViewTransform(1.0, CPoint(0, 0)));
+    std::string record;
+    for (const std::string& call : job.m_calls) record += call + "\n";
+    // The box is 3 x 20 wide: the line is broken from its left edge to 60 past it.
+    const CRect box = label.GetTextBox();
+    EXPECT_NE(record.find("LineTo " + std::to_string(box.left) + " 0"), std::string::npos) << record;
+    EXPECT_NE(record.find("MoveTo " + std::to_string(box.left + 60) + " 0"), std::string::npos) << record;
+    EXPECT_NE(record.find("SetPen 1 0 0.35 3"), std::string::npos) << record;
+}
+
+TEST_F(TemplateLabelTest, ShownLabelsEnterTheStyleBounds) {
+    auto style = LabelStyle();
+    auto* from = Add<CTplPointFree>(*style, CPoint(0, 0));
+    auto* to = Add<CTplPointFree>(*style, CPoint(1000, 0));
+    from->SetVisible(1);
+    to->SetVisible(1);
+    auto* distance = Add<CTplPointDistance>(*style);
+    distance->SetFormula(Length(style.get(), 500));
+    distance->SetReferences(from, to);
+    distance->SetVisible(1);
+    EXPECT_EQ(style->GetBounds(1).top, 0);
+    distance->ShowLabels(1);
+    // The dimension line 1000 units off the segment, the text on it.
+    EXPECT_LE(style->GetBounds(1).top, -1000);
+    distance->ShowLabels(0);
+    EXPECT_EQ(style->GetBounds(1).top, 0);
+}
+
+}  // namespace
