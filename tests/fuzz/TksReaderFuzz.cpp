@@ -9,7 +9,9 @@
 #include "template/elements/TplElement.h"
 #include "template/points/TplPoint.h"
 
+#include "model/draw/PlotJob.h"
 #include "platform/Archive.h"
+#include "platform/RecordingDC.h"
 #include "platform/File.h"
 
 #include <cstdint>
@@ -49,6 +51,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 e->GetLabelSpan(nullptr, n, a, b);
                 e->GetLabelPath(nullptr, text, path);
                 e->GetLabelAngle(nullptr, text, a, b, c, n);
+                // The labels laid out, picked, drawn and plotted.
+                CTplLabel* label = nullptr;
+                double distance = 0.0;
+                e->HitTestLabel(a.x, a.y, &label);
+                e->HitTestLabelNear(b.x, b.y, 10.0, &label, &distance);
+                CRecordingDC dc;
+                CRecordingPlotJob job;
+                const CViewTransform view(10.0, CPoint(0, 0));
+                e->DrawLabels(&dc, view);
+                e->PlotLabels(&job, view);
             }
             if (e->GetKind() == CTplElement::kCurve) {
                 // The walks along the curve from its first point, and back.

@@ -8,12 +8,14 @@
 #include "template/elements/TplLabel.h"
 #include "template/points/TplPointDivisions.h"
 
+#include "geometry/Distances.h"
 #include "geometry/PointsLines.h"
 #include "model/draw/PlotJob.h"
 #include "platform/RecordingDC.h"
 
 #include <climits>
 #include <cmath>
+#include <fstream>
 
 namespace {
 
@@ -178,6 +180,50 @@ TEST_F(TemplateLabelTest, AngleRadiiAndTextDirections) {
     }
 }
 
+TEST_F(TemplateLabelTest, AngleArcsRunTheWayTheirSenseSays) {
+    auto style = LabelStyle();
+    CLabelOwner owner(style.get());
+    owner.text = "30";
+    owner.vertex = {0, 0};
+    owner.ray1 = {3000, 0};
+    owner.ray2 = {2598, 1500};  // 30 degrees, downwards on the screen
+    const struct {
+        int sense;
+        double sweep;  // degrees the drawn chords cover
+    } rows[] = {{1, 30.0}, {0, 330.0}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.sense);
+        owner.sense = r.sense;
+        CTplLabel angle = MakeLabel(style.get(), &owner, 2);
+        angle.SetOffset(1000);
+        CRecordingDC dc;
+        angle.Draw(&dc, CViewTransform(10.0, CPoint(-3000, -3000)));
+        std::vector<CPoint> drawn;
+        for (const SDCCall& c : dc.GetCalls())
+            if (c.kind == SDCCall::EKind::MoveTo || c.kind == SDCCall::EKind::LineTo) drawn.push_back(c.points.front());
+        ASSERT_GE(drawn.size(), 2u);
+        double covered = 0.0;
+        const CPoint v(300, 300);
+        for (std::size_t i = 1; i < drawn.size(); ++i) {
+            double step = GetLineAngle(v, drawn[i - 1]) - GetLineAngle(v, drawn[i]);
+            if (step < 0) step += 6.28318530718;
+            covered += step;
+            EXPECT_NEAR(PointDistance(v, drawn[i]), 100, 1);
+        }
+        EXPECT_NEAR(covered * 180 / 3.14159265359, r.sweep, 1.0);
+        // The text at the middle of the shown arc.
+        const double m = (r.sense ? 15.0 : 195.0) * 3.14159265359 / 180;
+        EXPECT_NEAR(Centre(angle.GetTextBox()).x, 1000 * std::cos(m), 2);
+    }
+    // An angle of "0" draws no arc.
+    owner.text = "0";
+    CTplLabel zero = MakeLabel(style.get(), &owner, 2);
+    zero.SetOffset(1000);
+    CRecordingDC dc;
+    zero.Draw(&dc, CViewTransform(10.0, CPoint(-3000, -3000)));
+    EXPECT_EQ(dc.DumpDrawing().find("LineTo"), std::string::npos);
+}
+
 TEST_F(TemplateLabelTest, DimensionLinesBreakUnderTheText) {
     auto style = LabelStyle(20);
     CLabelOwner owner(style.get());
@@ -339,6 +385,51 @@ TEST_F(TemplateLabelTest, ShownLabelsEnterTheStyleBounds) {
     EXPECT_LE(style->GetBounds(1).top, -1000);
     distance->ShowLabels(0);
     EXPECT_EQ(style->GetBounds(1).top, 0);
+}
+
+// A drafting of a line, arcs and a circle with labelled distance, ratio, polar
+// and curve-distance points, in a font large enough to read.
+CTksFile LabelledFile() {
+    CTksFile f;
+    f.fontHeight = -400;
+    const int a = f.FreePoint(0, 0);
+    const int b = f.FreePoint(12000, 0);
+    const int c = f.FreePoint(6000, 6000);
+    const int top = f.FreePoint(6000, 9000);
+    const int ab = f.Line(a, b);
+    CTksFormula d;
+    d.constant = 4000;
+    CTksFormula r;
+    r.constant = 3000;
+    f.DistancePoint(7, ab, a, d);                          // 5: on the line, 40 mm from a
+    f.RatioPoint(3, a, c, 3, 1, 0.0, 1);                   // 6: a third of the way to c
+    f.Polar(15, c, r, 30.0);                               // 7
+    const int arc = f.RoundCurve(3, {a, top, b});          // 8: the arc through a, top, b
+    f.RoundCurve(8, {c, 7});                               // 9: the circle about c through the polar point
+    f.RoundCurve(7, {b, 5, 6}, 0);                         // 10: about b from the distance point
+    f.CurveDistance(8, {arc, a}, 1, d);                    // 11: 40 mm along the arc
+    return f;
+}
+
+TEST_F(TemplateLabelTest, TheLabelledDraftingReads) {
+    CReadResult result;
+    auto style = ReadTks(LabelledFile().Bytes(), &result);
+    ASSERT_TRUE(style) << result.messageId;
+    for (CTplElement* e : style->Elements()) e->ShowLabels(1);
+    for (const int i : {5, 6, 7, 11}) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(style->GetElementAt(i)->AreLabelsShown(), 1);
+        EXPECT_FALSE(style->GetElementAt(i)->GetLabelBounds().IsRectEmpty());
+    }
+}
+
+// Writes the labelled seed of the template reader's fuzz target when VL_SEED_DIR names a folder.
+TEST_F(TemplateLabelTest, WriteSeedCorpus) {
+    const char* dir = std::getenv("VL_SEED_DIR");
+    if (!dir) GTEST_SKIP() << "VL_SEED_DIR not set";
+    const std::vector<BYTE> bytes = LabelledFile().Bytes();
+    std::ofstream out(std::string(dir) + "/labels-123.tks", std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 }  // namespace

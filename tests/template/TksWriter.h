@@ -91,6 +91,7 @@ public:
     int scale = 100;
     std::string texts[5] = {"A-100", "Shirt", "Client", "Notes", "shirt.bmp"};
     std::string face1 = "Arial";
+    int fontHeight = -12;
     std::string face2 = "SimSun";
     std::vector<std::pair<std::string, int>> sizes = {{"S", 1}, {"M", 2}, {"L", 3}};
     int base = 1;
@@ -115,7 +116,7 @@ public:
         b.I32(scale);
         for (int i = 0; i < 4; ++i) b.Str(texts[i]);
         if (version >= 109) b.Str(texts[4]);
-        b.Font(-12, face1);
+        b.Font(fontHeight, face1);
         if (version >= 105) b.Font(-14, face2);
         b.I32(static_cast<long long>(sizes.size()));
         for (const auto& [name, colour] : sizes) b.Str(name).I16(colour);

@@ -34,6 +34,8 @@ CPoint Minus(const CPoint& p, const CPoint& d) {
     return {TplClampSum(static_cast<std::int64_t>(p.x) - d.x), TplClampSum(static_cast<std::int64_t>(p.y) - d.y)};
 }
 
+int Mid(int a, int b) { return static_cast<int>((static_cast<std::int64_t>(a) + b) / 2); }
+
 CRect Around(const CPoint& c, int r) { return {Minus(c, {r, r}).x, Minus(c, {r, r}).y, Plus(c, {r, r}).x, Plus(c, {r, r}).y}; }
 
 CRect Span(const CPoint& a, const CPoint& b) { return RectFromPoints(a.x, a.y, b.x, b.y); }
@@ -44,9 +46,9 @@ bool Between(double a, double from, double to) { return from <= to ? from <= a &
 
 // The text box scaled about its centre.
 CRect ScaledBox(const CRect& box, double scale) {
-    const CPoint c((box.left + box.right) / 2, (box.top + box.bottom) / 2);
-    const int hw = RoundClamp(box.Width() * scale / 2);
-    const int hh = RoundClamp(box.Height() * scale / 2);
+    const CPoint c(Mid(box.left, box.right), Mid(box.top, box.bottom));
+    const int hw = RoundClamp((static_cast<double>(box.right) - box.left) * scale / 2);
+    const int hh = RoundClamp((static_cast<double>(box.bottom) - box.top) * scale / 2);
     return {Minus(c, {hw, hh}).x, Minus(c, {hw, hh}).y, Plus(c, {hw, hh}).x, Plus(c, {hw, hh}).y};
 }
 
@@ -228,8 +230,7 @@ void CTplLabel::Layout() {
         OffsetAnchors(from, to);
         ResolveOrientation();
         if (m_nKind == 0) {
-            PlaceText(static_cast<int>((static_cast<std::int64_t>(m_ptAnchor1.x) + m_ptAnchor2.x) / 2),
-                      static_cast<int>((static_cast<std::int64_t>(m_ptAnchor1.y) + m_ptAnchor2.y) / 2));
+            PlaceText(Mid(m_ptAnchor1.x, m_ptAnchor2.x), Mid(m_ptAnchor1.y, m_ptAnchor2.y));
         } else {
             const double c1 = -(m_dA1 * m_ptAnchor1.x + m_dB1 * m_ptAnchor1.y);
             const double c2 = -(m_dA2 * m_ptAnchor2.x + m_dB2 * m_ptAnchor2.y);
@@ -237,8 +238,7 @@ void CTplLabel::Layout() {
             if (IntersectLines(m_dA1, m_dB1, c1, m_dA2, m_dB2, c2, x, y) == 1) {
                 m_ptApex = {x, y};
             } else {
-                m_ptApex = {static_cast<int>((static_cast<std::int64_t>(m_ptAnchor1.x) + m_ptAnchor2.x) / 2),
-                            static_cast<int>((static_cast<std::int64_t>(m_ptAnchor1.y) + m_ptAnchor2.y) / 2)};
+                m_ptApex = {Mid(m_ptAnchor1.x, m_ptAnchor2.x), Mid(m_ptAnchor1.y, m_ptAnchor2.y)};
             }
             PlaceText(m_ptApex.x, m_ptApex.y);
         }
@@ -422,7 +422,9 @@ int CTplLabel::PickApex(int x, int y, double tolerance, double* distance) {
 
 void CTplLabel::MoveText(int dx, int dy) {
     m_ptTextOffset = Plus(m_ptTextOffset, {dx, dy});
-    m_rcText.OffsetRect(dx, dy);
+    const CPoint topLeft = Plus({m_rcText.left, m_rcText.top}, {dx, dy});
+    const CPoint bottomRight = Plus({m_rcText.right, m_rcText.bottom}, {dx, dy});
+    m_rcText = CRect(topLeft.x, topLeft.y, bottomRight.x, bottomRight.y);
 }
 
 void CTplLabel::SetOffsetThrough(int x, int y) {
@@ -669,4 +671,33 @@ void CTplLabel::Plot(CPlotJob* job, const CViewTransform& view) {
     job->SetPen(1, 0, 0.35, 3.0);
     const CPoint at = view.ModelToScreen(ReferenceCorner(box, TextOrientation()));
     job->TextOut(at.x, at.y, m_strText);
+}
+
+// ---- Owners of several labels ---------------------------------------------
+
+int HitLabelsText(const std::vector<CTplLabel*>& labels, int x, int y, CTplLabel** hit) {
+    for (CTplLabel* l : labels)
+        if (l->HitText(x, y)) {
+            if (hit) *hit = l;
+            return 1;
+        }
+    return 0;
+}
+
+int HitLabelsNear(const std::vector<CTplLabel*>& labels, int x, int y, double tolerance, CTplLabel** hit,
+                  double* distance) {
+    for (CTplLabel* l : labels)
+        if (l->PickDistance(x, y, tolerance, distance)) {
+            if (hit) *hit = l;
+            return 1;
+        }
+    return 0;
+}
+
+void DrawLabelsOf(const std::vector<CTplLabel*>& labels, CDC* dc, const CViewTransform& view) {
+    for (CTplLabel* l : labels) l->Draw(dc, view);
+}
+
+void PlotLabelsOf(const std::vector<CTplLabel*>& labels, CPlotJob* job, const CViewTransform& view) {
+    for (CTplLabel* l : labels) l->Plot(job, view);
 }

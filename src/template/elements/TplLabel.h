@@ -19,6 +19,14 @@ class CDC;
 class CPlotJob;
 class CViewTransform;
 
+class CTplLabel;
+// What an owner of several labels answers: the first label hit, and all drawn or plotted.
+int HitLabelsText(const std::vector<CTplLabel*>& labels, int x, int y, CTplLabel** hit);
+int HitLabelsNear(const std::vector<CTplLabel*>& labels, int x, int y, double tolerance, CTplLabel** hit,
+                  double* distance);
+void DrawLabelsOf(const std::vector<CTplLabel*>& labels, CDC* dc, const CViewTransform& view);
+void PlotLabelsOf(const std::vector<CTplLabel*>& labels, CPlotJob* job, const CViewTransform& view);
+
 // Equal-parts labels of more parts than this draw, bound and pick their
 // dimension line without arcs.
 constexpr int kMaxLabelPartArcs = 1000;

@@ -49,6 +49,8 @@ public:
     void SetLabel(const CTplLabel& label);
     void ShowLabels(int show) override;
     void GetLabelSpan(const CTplLabel* label, int& parts, CPoint& from, CPoint& to) override;
+    // Equal parts have no text to hit.
+    int HitTestLabel(int, int, CTplLabel**) override { return 0; }
 
 protected:
     std::vector<CTplLabel*> Labels() override { return {&m_label}; }
