@@ -180,6 +180,14 @@ TEST_F(TemplateLabelTest, AngleRadiiAndTextDirections) {
     }
 }
 
+// The recorded arc calls of a drawing.
+std::vector<SDCCall> Arcs(const CRecordingDC& dc) {
+    std::vector<SDCCall> arcs;
+    for (const SDCCall& c : dc.GetCalls())
+        if (c.kind == SDCCall::EKind::Arc) arcs.push_back(c);
+    return arcs;
+}
+
 TEST_F(TemplateLabelTest, AngleArcsRunTheWayTheirSenseSays) {
     auto style = LabelStyle();
     CLabelOwner owner(style.get());
@@ -187,10 +195,12 @@ TEST_F(TemplateLabelTest, AngleArcsRunTheWayTheirSenseSays) {
     owner.vertex = {0, 0};
     owner.ray1 = {3000, 0};
     owner.ray2 = {2598, 1500};  // 30 degrees, downwards on the screen
+    const CPoint vertex(300, 300), ray1(600, 300), ray2(560, 450);
     const struct {
         int sense;
-        double sweep;  // degrees the drawn chords cover
-    } rows[] = {{1, 30.0}, {0, 330.0}};
+        CPoint start, end;
+        double text;  // the text's direction, degrees
+    } rows[] = {{1, ray2, ray1, 15.0}, {0, ray1, ray2, 195.0}};
     for (const auto& r : rows) {
         SCOPED_TRACE(r.sense);
         owner.sense = r.sense;
@@ -198,30 +208,26 @@ TEST_F(TemplateLabelTest, AngleArcsRunTheWayTheirSenseSays) {
         angle.SetOffset(1000);
         CRecordingDC dc;
         angle.Draw(&dc, CViewTransform(10.0, CPoint(-3000, -3000)));
-        std::vector<CPoint> drawn;
-        for (const SDCCall& c : dc.GetCalls())
-            if (c.kind == SDCCall::EKind::MoveTo || c.kind == SDCCall::EKind::LineTo) drawn.push_back(c.points.front());
-        ASSERT_GE(drawn.size(), 2u);
-        double covered = 0.0;
-        const CPoint v(300, 300);
-        for (std::size_t i = 1; i < drawn.size(); ++i) {
-            double step = GetLineAngle(v, drawn[i - 1]) - GetLineAngle(v, drawn[i]);
-            if (step < 0) step += 6.28318530718;
-            covered += step;
-            EXPECT_NEAR(PointDistance(v, drawn[i]), 100, 1);
-        }
-        EXPECT_NEAR(covered * 180 / 3.14159265359, r.sweep, 1.0);
+        const std::vector<SDCCall> arcs = Arcs(dc);
+        ASSERT_EQ(arcs.size(), 1u);
+        EXPECT_EQ(arcs[0].points, (std::vector<CPoint>{{200, 200}, {400, 400}, r.start, r.end}));
         // The text at the middle of the shown arc.
-        const double m = (r.sense ? 15.0 : 195.0) * 3.14159265359 / 180;
-        EXPECT_NEAR(Centre(angle.GetTextBox()).x, 1000 * std::cos(m), 2);
+        EXPECT_NEAR(Centre(angle.GetTextBox()).x, 1000 * std::cos(r.text * 3.14159265359 / 180), 2);
+        EXPECT_NEAR(Centre(angle.GetTextBox()).y, 1000 * std::sin(r.text * 3.14159265359 / 180), 2);
     }
-    // An angle of "0" draws no arc.
+    // An angle of "0" draws no arc; nor does one under two pixels of radius.
     owner.text = "0";
     CTplLabel zero = MakeLabel(style.get(), &owner, 2);
     zero.SetOffset(1000);
     CRecordingDC dc;
     zero.Draw(&dc, CViewTransform(10.0, CPoint(-3000, -3000)));
-    EXPECT_EQ(dc.DumpDrawing().find("LineTo"), std::string::npos);
+    EXPECT_TRUE(Arcs(dc).empty());
+    owner.text = "30";
+    CTplLabel tiny = MakeLabel(style.get(), &owner, 2);
+    tiny.SetOffset(14);
+    CRecordingDC small;
+    tiny.Draw(&small, CViewTransform(10.0, CPoint(-3000, -3000)));
+    EXPECT_TRUE(Arcs(small).empty());
 }
 
 TEST_F(TemplateLabelTest, DimensionLinesBreakUnderTheText) {
@@ -335,7 +341,11 @@ TEST_F(TemplateLabelTest, EqualPartsBridgeEachPartWithAnArc) {
     EXPECT_EQ(label.PickDistance(500, 0, 220.0, &d), 0);
     CRecordingDC dc;
     label.Draw(&dc, CViewTransform(10.0, CPoint(0, -1000)));
-    EXPECT_GT(dc.GetCalls().size(), 6u);
+    const std::vector<SDCCall> drawn = Arcs(dc);
+    ASSERT_EQ(drawn.size(), 3u);
+    // Each from a division point back to the previous one, on the screen.
+    EXPECT_EQ(drawn[0].points[2], CPoint(100, 100));
+    EXPECT_EQ(drawn[0].points[3], CPoint(0, 100));
 
     // 2^31 - 1 parts: the dimension line alone, bounded, drawn and picked at once.
     owner.parts = INT_MAX;

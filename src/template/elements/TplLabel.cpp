@@ -72,33 +72,6 @@ LONG EscapementOf(int orientation, LONG kept) {
     }
 }
 
-// The GDI arc's chords, counterclockwise on the screen from the start
-// direction to the end one (a whole circle when they coincide), through the
-// sink's MoveTo and LineTo.
-template <class Sink>
-void ChordArc(Sink& sink, const CRect& box, const CPoint& start, const CPoint& end) {
-    const double cx = (static_cast<double>(box.left) + box.right) / 2;
-    const double cy = (static_cast<double>(box.top) + box.bottom) / 2;
-    const double r = (static_cast<double>(box.right) - box.left) / 2;
-    auto angle = [&](const CPoint& p) {
-        const double a = std::atan2(p.y - cy, p.x - cx);
-        return a < 0 ? a + kLabelTwoPi : a;
-    };
-    const double a = angle(start);
-    double b = angle(end);
-    while (b >= a) b -= kLabelTwoPi;
-    if (start == end) b = a - kLabelTwoPi;
-    auto at = [&](double t) { return CPoint(RoundClamp(cx + r * std::cos(t)), RoundClamp(cy + r * std::sin(t))); };
-    const double step = kLabelPi / 60;  // 3 degrees
-    const int steps = std::max(1, static_cast<int>(std::ceil((a - b) / step)));
-    CPoint p = at(a);
-    sink.MoveTo(p.x, p.y);
-    for (int k = 1; k <= steps; ++k) {
-        p = at(std::max(a - k * step, b));
-        sink.LineTo(p.x, p.y);
-    }
-}
-
 }  // namespace
 
 void CTplLabel::Init(int kind, CTplStyle* style, CTplElement* owner) {
@@ -577,12 +550,14 @@ void CTplLabel::EmitLines(const CViewTransform& view, const CRect& box, Sink& si
 
 namespace {
 
-// Lines and arcs (by chords) onto a device context.
+// Lines and arcs onto a device context.
 struct CDCSink {
     CDC* dc;
     void MoveTo(int x, int y) { dc->MoveTo(x, y); }
     void LineTo(int x, int y) { dc->LineTo(x, y); }
-    void Arc(const CRect& box, const CPoint& start, const CPoint& end) { ChordArc(*this, box, start, end); }
+    void Arc(const CRect& box, const CPoint& start, const CPoint& end) {
+        dc->Arc(box.left, box.top, box.right, box.bottom, start.x, start.y, end.x, end.y);
+    }
 };
 
 struct CPlotSink {
