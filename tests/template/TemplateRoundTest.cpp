@@ -384,3 +384,47 @@ TEST_F(TemplateRoundTest, WriteSeedCorpus) {
 }
 
 }  // namespace
+
+namespace {
+
+// Trimmed curves offer their trims and the defining points strictly between
+// them along the base-size curve; a centre never.
+TEST_F(TemplateRoundTest, ShownPicksOfTrimmedCurves) {
+    auto style = ThreeSizes();
+    auto* first = Add<CTplPointFree>(*style, CPoint(1000, 0));
+    auto* middle = Add<CTplPointFree>(*style, CPoint(0, 1000));
+    auto* last = Add<CTplPointFree>(*style, CPoint(-1000, 0));
+    auto* onArc = Add<CTplPointFree>(*style, CPoint(707, 707));
+    for (CTplPoint* p : {first, middle, last, onArc}) p->SetVisible(1);
+    auto* arc = Add<CTplCurveArc3P>(*style, 0, 1, first, middle, last);
+    auto* circle = Add<CTplCurveCircle3P>(*style, 0, 1, first, middle, last);
+    const struct {
+        const char* name;
+        CTplCurve* curve;
+        CTplPoint* trimStart;
+        CTplPoint* trimEnd;
+        CTplPoint* middlePicked;  // what a pick at the middle point gives
+    } rows[] = {
+        {"arc, middle inside", arc, onArc, last, middle},
+        {"arc, trims the other way", arc, last, onArc, middle},
+        {"arc, middle outside", arc, first, onArc, nullptr},
+        {"circle, forwards over the middle", circle, onArc, last, middle},
+        {"circle, forwards past the end and round", circle, last, onArc, nullptr},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        r.curve->SetEndPoints(r.trimStart, r.trimEnd);
+        ASSERT_EQ(r.curve->IsUntrimmed(), 0);
+        CTplElement* hit = nullptr;
+        const int found = r.curve->PickDefiningPointShown(0, 1000, 3.0, 1, &hit, nullptr);
+        EXPECT_EQ(found, r.middlePicked ? 1 : 0);
+        if (r.middlePicked) {
+            EXPECT_EQ(hit, r.middlePicked);
+        }
+        EXPECT_EQ(r.curve->PickDefiningPointShown(r.trimEnd == last ? -1000 : 707, r.trimEnd == last ? 0 : 707, 3.0, 1,
+                                                  &hit, nullptr),
+                  1);
+    }
+}
+
+}  // namespace

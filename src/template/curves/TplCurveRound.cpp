@@ -4,6 +4,7 @@
 #include "template/points/TplPoint.h"
 
 #include "geometry/Distances.h"
+#include "geometry/PointListOps.h"
 #include "geometry/PointsLines.h"
 #include "geometry/PolylineLocate.h"
 #include "geometry/PolylineParts.h"
@@ -223,26 +224,90 @@ int CTplRoundCurve<Shape, N, A, B, F>::PickAmong(const std::vector<CTplPoint*>& 
     return 1;
 }
 
+namespace {
+
+// The vertex index of p on the polyline within the tolerance, inserted as a
+// vertex when it falls inside a segment (the segment from the last vertex
+// back to the first counts for a closed one); -1 when p is not on it.
+int PlaceOnPolyline(std::vector<CPoint>& polyline, const CPoint& p, int closed) {
+    for (std::size_t i = 0; i < polyline.size(); ++i)
+        if (polyline[i] == p) return static_cast<int>(i);
+    const std::size_t n = polyline.size();
+    const std::size_t segments = closed ? n : (n > 0 ? n - 1 : 0);
+    int best = -1;
+    double bestDistance = 0.0;
+    for (std::size_t i = 0; i < segments; ++i) {
+        const CPoint& a = polyline[i];
+        const CPoint& b = polyline[(i + 1) % n];
+        CPoint foot;
+        double d = 0.0;
+        if (NearestPointOnSegment(a.x, a.y, b.x, b.y, kOnShownTolerance, p.x, p.y, foot, d) &&
+            (best < 0 || d < bestDistance)) {
+            best = static_cast<int>(i);
+            bestDistance = d;
+        }
+    }
+    if (best < 0) return -1;
+    polyline.insert(polyline.begin() + best + 1, p);
+    return best + 1;
+}
+
+}  // namespace
+
 template <class Shape, int N, int A, int B, int F>
 std::vector<CTplPoint*> CTplRoundCurve<Shape, N, A, B, F>::ShownCandidates() {
     if (this->IsUntrimmed()) return OnCurvePoints();
     CTplPoint* start = nullptr;
     CTplPoint* end = nullptr;
     this->GetEndPoints(start, end);
-    std::vector<CTplPoint*> candidates{start};
-    // The defining points on the shown part between the trims.
     const int base = this->GetStyle()->GetBaseSizeIndex();
-    CPointList shown;
-    this->GetPolyline(base, shown);
-    for (CTplPoint* p : OnCurvePoints()) {
-        if (!p || p == start || p == end) continue;
+    std::vector<CTplPoint*> candidates{start};
+    if (N == 2) {
+        // A circle about its centre: its point when it lies on the shown part.
+        CPointList shown;
+        this->GetPolyline(base, shown);
+        CTplPoint* p = m_apPoints[1];
         CPoint at, snapped;
         double d = 0.0;
         POSITION segStart = nullptr, vertex = nullptr, segEnd = nullptr;
-        if (p->GetPosition(base, at) &&
-            LocateOnPolyline(shown, kOnShownTolerance, at.x, at.y, snapped, d, segStart, vertex, segEnd) &&
-            at != shown.GetHead() && at != shown.GetTail())
+        if (p && p->GetPosition(base, at) &&
+            LocateOnPolyline(shown, kOnShownTolerance, at.x, at.y, snapped, d, segStart, vertex, segEnd))
             candidates.push_back(p);
+        candidates.push_back(end);
+        return candidates;
+    }
+    // The defining points strictly between the trims along the base-size
+    // polyline: an arc's whichever trim comes first, a circle's walked
+    // forwards from the start round to the end.
+    CPointList full;
+    this->BuildPolyline(base, full);
+    std::vector<CPoint> polyline = PointListToVector(full);
+    CPoint a, b;
+    if (!start || !end || !start->GetPosition(base, a) || !end->GetPosition(base, b)) return {};
+    const int closed = this->IsClosed();
+    int from = PlaceOnPolyline(polyline, a, closed);
+    if (from < 0) return {};
+    const std::size_t before = polyline.size();
+    const int to = PlaceOnPolyline(polyline, b, closed);
+    if (to < 0) return {};
+    // An insertion before the start's place moves it on.
+    if (polyline.size() > before && to <= from) ++from;
+    const int n = static_cast<int>(polyline.size());
+    for (CTplPoint* p : OnCurvePoints()) {
+        CPoint at;
+        if (!p || p == start || p == end || !p->GetPosition(base, at)) continue;
+        const auto found = std::find(polyline.begin(), polyline.end(), at);
+        if (found == polyline.end()) continue;
+        const int k = static_cast<int>(found - polyline.begin());
+        bool between = false;
+        if (!closed) {
+            between = k > std::min(from, to) && k < std::max(from, to);
+        } else {
+            const int span = (to - from + n) % n;
+            const int offset = (k - from + n) % n;
+            between = offset > 0 && offset < span;
+        }
+        if (between) candidates.push_back(p);
     }
     candidates.push_back(end);
     return candidates;
