@@ -428,3 +428,24 @@ TEST_F(TemplateRoundTest, ShownPicksOfTrimmedCurves) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TemplateRoundTest, FollowersMoveWithTheFixedPointsAfterAnEdit) {
+    auto style = ThreeSizes();
+    auto* first = Add<CTplPointFree>(*style, CPoint(1000, 0));
+    auto* middle = Add<CTplPointRelative>(*style, 0, 1000);
+    auto* last = Add<CTplPointFree>(*style, CPoint(-1000, 0));
+    auto* arc = Add<CTplCurveArc3P>(*style, 0, 1, first, middle, last);
+    // Nothing saved: nothing moves.
+    EXPECT_EQ(arc->RedistributeVertices(), 0);
+    arc->SaveVertexPositions();
+    first->SetDraftedPosition(1100, 50);
+    last->SetDraftedPosition(-900, 50);
+    EXPECT_EQ(arc->RedistributeVertices(), 1);
+    EXPECT_EQ(middle->GetDraftedPosition(), CPoint(100, 1050));
+    // Applied once.
+    EXPECT_EQ(arc->RedistributeVertices(), 0);
+}
+
+}  // namespace

@@ -2,6 +2,8 @@
 
 #include "template/TplStyle.h"
 #include "template/points/TplPoint.h"
+#include "template/points/TplPointConstructions.h"
+#include "template/points/TplPointCurveVertex.h"
 
 #include "geometry/Distances.h"
 #include "geometry/PointListOps.h"
@@ -472,6 +474,50 @@ template <class Shape, int B>
 int CTplThreePointCurve<Shape, B>::Load(CArchive& ar) {
     this->LoadIndices(ar, [](CArchive&) {});
     return 1;
+}
+
+template <class Shape, int B>
+void CTplThreePointCurve<Shape, B>::SaveVertexPositions() {
+    const int base = this->GetStyle()->GetBaseSizeIndex();
+    for (std::size_t i = 0; i < 3; ++i) {
+        m_aptSavedPositions[i] = {};
+        if (this->m_apPoints[i]) this->m_apPoints[i]->GetPosition(base, m_aptSavedPositions[i]);
+    }
+    m_bPositionsSaved = 1;
+}
+
+template <class Shape, int B>
+int CTplThreePointCurve<Shape, B>::RedistributeVertices() {
+    if (!m_bPositionsSaved) return 0;
+    m_bPositionsSaved = 0;
+    CTplStyle* style = this->GetStyle();
+    const int base = style->GetBaseSizeIndex();
+    const std::vector<CPoint> old(m_aptSavedPositions.begin(), m_aptSavedPositions.end());
+    std::vector<CPoint> now(3);
+    std::vector<int> follows(3, 1);
+    for (std::size_t i = 0; i < 3; ++i) {
+        CTplPoint* p = this->m_apPoints[i];
+        if (!p) continue;
+        p->GetPosition(base, now[i]);
+        follows[i] = p->IsFixed() && p->GetSubKind() != 38 ? 0 : 1;
+    }
+    InterpolateFreePoints(old, now, follows);
+    int moved = 0;
+    for (std::size_t i = 0; i < 3; ++i) {
+        CTplPoint* p = this->m_apPoints[i];
+        if (!p) continue;
+        if (auto* relative = p->GetSubKind() == 20 ? dynamic_cast<CTplPointRelative*>(p) : nullptr) {
+            relative->SetDraftedPosition(now[i].x, now[i].y);
+        } else if (auto* vertex = p->GetSubKind() == 38 ? dynamic_cast<CTplPointCurveVertex*>(p) : nullptr;
+                   vertex && vertex->GetCurve() == this) {
+            vertex->SetDraftedPosition(now[i].x, now[i].y);
+        } else {
+            continue;
+        }
+        style->PropagateChange(p, 0);
+        moved = 1;
+    }
+    return moved;
 }
 
 template class CTplThreePointCurve<CTplCurveOpen, 2>;

@@ -106,6 +106,16 @@ public:
                        CTplPoint*& trimEnd) const;
     int GetCentreAndRadius(int size, CPoint& centre, int& radius) override;
     int Load(CArchive& ar) override;
+    // The three points' base-size positions, kept until the next redistribution.
+    void SaveVertexPositions() override;
+    // After an edit: the points that follow (relative points, this curve's
+    // vertex points) move with the fixed ones from the saved positions; 1 when
+    // one moved. 0 without saved positions.
+    int RedistributeVertices() override;
+
+private:
+    std::array<CPoint, 3> m_aptSavedPositions{};
+    int m_bPositionsSaved = 0;
 };
 
 // Sub-kind 3: the arc from the first point through the middle to the last.
