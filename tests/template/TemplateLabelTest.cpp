@@ -358,6 +358,13 @@ TEST_F(TemplateLabelTest, EqualPartsBridgeEachPartWithAnArc) {
     CRecordingDC many;
     label.Draw(&many, CViewTransform(10.0, CPoint(0, 0)));
     EXPECT_EQ(many.DumpDrawing(), "MoveTo 0,0\nLineTo 300,300\nTextOut 0,0 \"\"\n");
+    // No parts: nothing to bridge and nothing drawn.
+    owner.parts = 0;
+    label.MarkDirty();
+    EXPECT_EQ(label.GetBounds(), CRect());
+    CRecordingDC none;
+    label.Draw(&none, CViewTransform(10.0, CPoint(0, 0)));
+    EXPECT_EQ(none.DumpDrawing(), "TextOut 0,0 \"\"\n");
 }
 
 TEST_F(TemplateLabelTest, PlotsTheTextBoxByItsBytes) {

@@ -303,7 +303,7 @@ CRect CTplLabel::GetBounds() {
         break;
     }
     case 3:
-        if (!UsesPartArcs()) {
+        if (ShowsPartsAsLine()) {
             bounds.UnionRect(bounds, Span(m_ptAnchor1, m_ptAnchor2));
             break;
         }
@@ -356,7 +356,7 @@ int CTplLabel::PickDistance(int x, int y, double tolerance, double* distance) {
         break;
     }
     case 3:
-        if (!UsesPartArcs()) {
+        if (ShowsPartsAsLine()) {
             hit = segment(m_ptAnchor1, m_ptAnchor2, d);
             break;
         }
@@ -523,7 +523,7 @@ void CTplLabel::EmitLines(const CViewTransform& view, const CRect& box, Sink& si
     case 3: {
         const CPoint a1 = screen(m_ptAnchor1);
         const CPoint a2 = screen(m_ptAnchor2);
-        if (!UsesPartArcs()) {
+        if (ShowsPartsAsLine()) {
             sink.MoveTo(a1.x, a1.y);
             sink.LineTo(a2.x, a2.y);
             break;

@@ -129,7 +129,8 @@ private:
     void ResolveOrientation();
     // Kind 2: the shown arc's start and end ray points.
     void ArcEnds(CPoint& start, CPoint& end) const;
-    int UsesPartArcs() const { return m_nParts >= 1 && m_nParts <= kMaxLabelPartArcs; }
+    // Too many parts to bridge: the dimension line stands for them.
+    int ShowsPartsAsLine() const { return m_nParts > kMaxLabelPartArcs; }
     // The orientation the text is laid out and drawn in (a damaged value as 0).
     int TextOrientation() const { return m_nOrientation >= 0 && m_nOrientation <= 3 ? m_nOrientation : 0; }
     template <class Sink>
