@@ -449,3 +449,61 @@ TEST_F(TemplateRoundTest, FollowersMoveWithTheFixedPointsAfterAnEdit) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TemplateRoundTest, PartsPiecesUseBecomeCurvesOfTheirOwn) {
+    auto style = ThreeSizes();
+    auto* c = GradedPoint(*style, {0, 0}, kShift);
+    auto* s = GradedPoint(*style, {1000, 0}, kShift);
+    auto* e = GradedPoint(*style, {0, 1000}, kShift);
+    auto* w = GradedPoint(*style, {-1000, 0}, kShift);
+    auto* arc = Add<CTplCurveArc>(*style, 0, 1, c, s, e, 0);
+    arc->AddPartPair(s, e);
+    arc->AddPartPair(s, e);  // a pair again later in the same order counts once
+    int count = style->GetElementCount();
+    arc->CreatePartCurves();
+    ASSERT_EQ(style->GetElementCount(), count + 2);
+    auto* middle = style->GetPointAt(count);
+    auto* part = dynamic_cast<CTplCurveArc3P*>(style->GetElementAt(count + 1));
+    ASSERT_TRUE(middle);
+    ASSERT_TRUE(part);
+    EXPECT_EQ(part->IsVisible(), 1);
+    for (int size = 0; size < 3; ++size) {
+        SCOPED_TRACE(size);
+        CPoint at;
+        middle->GetPosition(size, at);
+        EXPECT_TRUE(PassesNear({at}, Shifted({707, 707}, size), 2));
+        EXPECT_EQ(Full(part, size).front(), Shifted({1000, 0}, size));
+        EXPECT_EQ(Full(part, size).back(), Shifted({0, 1000}, size));
+    }
+
+    // The whole circle about a centre: through its point and that point a quarter and a half turn back.
+    auto* circle = Add<CTplCurveCircle>(*style, 0, 1, c, s);
+    circle->AddPartPair(s, s);
+    count = style->GetElementCount();
+    circle->CreatePartCurves();
+    ASSERT_EQ(style->GetElementCount(), count + 3);
+    CPoint quarter, half;
+    style->GetPointAt(count)->GetPosition(1, quarter);
+    style->GetPointAt(count + 1)->GetPosition(1, half);
+    EXPECT_EQ(quarter, CPoint(0, -1000));
+    EXPECT_EQ(half, CPoint(-1000, 0));
+    EXPECT_TRUE(dynamic_cast<CTplCurveCircle3P*>(style->GetElementAt(count + 2)));
+
+    // A three-point arc whose one part is the whole of it: one copy.
+    auto* through = Add<CTplCurveArc3P>(*style, 0, 1, s, e, w);
+    through->AddPartPair(w, s);
+    count = style->GetElementCount();
+    through->CreatePartCurves();
+    ASSERT_EQ(style->GetElementCount(), count + 1);
+    // A part too short to bridge gives nothing.
+    auto* other = Add<CTplCurveArc3P>(*style, 0, 1, s, e, w);
+    other->AddPartPair(e, e);
+    other->AddPartPair(s, e);
+    count = style->GetElementCount();
+    other->CreatePartCurves();
+    EXPECT_EQ(style->GetElementCount(), count + 2);
+}
+
+}  // namespace

@@ -35,6 +35,8 @@ public:
     }
     int IsTrimPoint(const CTplElement* e) const { return e && (e == m_pTrimStart || e == m_pTrimEnd) ? 1 : 0; }
     void AddPartPair(CTplElement* a, CTplElement* b);
+    // The pairs of points template pieces use, one after the other.
+    const std::vector<CTplElement*>& GetPartPairs() const { return m_lstParts; }
     // -1: every size.
     void MarkTrimDirty(int size);
     int IsTrimDirty(int size) const;

@@ -8,6 +8,7 @@
 #include "geometry/Distances.h"
 #include "geometry/PointListOps.h"
 #include "geometry/PointsLines.h"
+#include "geometry/PolylineIntersect.h"
 #include "geometry/PolylineLocate.h"
 #include "geometry/PolylineParts.h"
 #include "platform/Archive.h"
@@ -733,4 +734,154 @@ int CTplCurveCircle::ComputePolyline(int size, CPointList& out) {
     return CentredPolyline(*this, m_apPoints, size, out, [](const std::array<CPoint, 2>& at, CPointList& list) {
         CirclePolyline(at[0].x, at[0].y, at[1].x, at[1].y, list, kRoundTolerance);
     });
+}
+
+// ---- The parts template pieces use --------------------------------------------
+
+namespace {
+
+using CPointPair = std::pair<CTplPoint*, CTplPoint*>;
+
+// The registered pairs of points, a pair dropped when it occurs again later in the same order.
+std::vector<CPointPair> DistinctPairs(const CTplCurve& curve) {
+    const std::vector<CTplElement*>& list = curve.GetPartPairs();
+    std::vector<CPointPair> pairs;
+    for (std::size_t i = 0; i + 1 < list.size(); i += 2) {
+        auto* a = dynamic_cast<CTplPoint*>(list[i]);
+        auto* b = dynamic_cast<CTplPoint*>(list[i + 1]);
+        bool later = false;
+        for (std::size_t j = i + 2; j + 1 < list.size(); j += 2) later = later || (list[j] == a && list[j + 1] == b);
+        if (a && b && !later) pairs.emplace_back(a, b);
+    }
+    return pairs;
+}
+
+// The part between a and b cut from the curve's polyline at the size.
+int CutPartAt(CTplCurve& curve, int size, CTplPoint* a, CTplPoint* b, CPointList& part) {
+    CPointList full;
+    curve.BuildPolyline(size, full);
+    CPoint pa, pb;
+    a->GetPosition(size, pa);
+    b->GetPosition(size, pb);
+    const int scale = curve.GetStyle()->GetScale();
+    part.RemoveAll();
+    return curve.IsClosed() ? ExtractClosedPartForward(scale, full, pa.x, pa.y, pb.x, pb.y, part)
+                            : ExtractOpenPart(scale, full, pa.x, pa.y, pb.x, pb.y, part);
+}
+
+// The point halfway along a polyline by length.
+CPoint HalfwayAlong(const CPointList& part) {
+    const double half = PolylineLength(part) / 2.0;
+    double walked = 0.0;
+    CPoint previous = part.IsEmpty() ? CPoint() : part.GetHead();
+    for (const CPoint& p : part) {
+        const double dx = static_cast<double>(p.x) - previous.x;
+        const double dy = static_cast<double>(p.y) - previous.y;
+        const double length = std::sqrt(dx * dx + dy * dy);
+        if (length > 0 && walked + length >= half) {
+            const double back = (walked + length - half) / length;
+            return {RoundClamp(p.x - dx * back), RoundClamp(p.y - dy * back)};
+        }
+        walked += length;
+        previous = p;
+    }
+    return previous;
+}
+
+// A free point of the curve's style and colour, not parametric, at `place`
+// of each size.
+template <class Place>
+CTplPointFree* NewFollower(CTplCurve& curve, Place place) {
+    CTplStyle* style = curve.GetStyle();
+    const int base = style->GetBaseSizeIndex();
+    auto* p = new CTplPointFree(style, curve.GetColor(), place(base));
+    p->SetParametric(0);
+    for (int s = 0; s < style->GetSizeCount(); ++s) {
+        const CPoint at = place(s);
+        p->SetStoredPosition(s, at.x, at.y);
+    }
+    style->AddElement(p);
+    return p;
+}
+
+template <class T>
+void AddVisible(CTplStyle* style, T* curve) {
+    curve->SetVisible(1);
+    style->AddElement(curve);
+}
+
+// The arc through the pair and the point halfway along the part between
+// them, trimmed to the pair; a part of fewer than 4 vertices gives none.
+void ArcThroughPart(CTplCurve& curve, CTplPoint* a, CTplPoint* b) {
+    CTplStyle* style = curve.GetStyle();
+    CPointList part;
+    if (!CutPartAt(curve, style->GetBaseSizeIndex(), a, b, part) || part.GetCount() < 4) return;
+    CTplPointFree* middle = NewFollower(curve, [&](int size) {
+        CPointList cut;
+        CutPartAt(curve, size, a, b, cut);
+        return HalfwayAlong(cut);
+    });
+    AddVisible(style, new CTplCurveArc3P(style, curve.GetColor(), curve.GetLineType(), curve.GetPenWidth(), a, middle,
+                                         b, a, b));
+}
+
+}  // namespace
+
+void CTplCurveArc::CreatePartCurves() {
+    for (const auto& [a, b] : DistinctPairs(*this)) ArcThroughPart(*this, a, b);
+}
+
+void CTplCurveArc3P::CreatePartCurves() {
+    const std::vector<CPointPair> pairs = DistinctPairs(*this);
+    if (pairs.size() == 1 && Whole<const CTplPoint*>(pairs[0].first, pairs[0].second, m_apPoints[0], m_apPoints[2])) {
+        AddVisible(GetStyle(), new CTplCurveArc3P(GetStyle(), GetColor(), GetLineType(), GetPenWidth(), m_apPoints[0],
+                                                  m_apPoints[1], m_apPoints[2]));
+        return;
+    }
+    for (const auto& [a, b] : pairs) ArcThroughPart(*this, a, b);
+}
+
+void CTplCurveCircle::CreatePartCurves() {
+    for (const auto& [a, b] : DistinctPairs(*this)) {
+        if (a != b) {
+            ArcThroughPart(*this, a, b);
+            continue;
+        }
+        // The whole circle: through its point and that point turned back a
+        // quarter and a half turn about the centre.
+        CTplPoint* centre = m_apPoints[0];
+        if (!centre) continue;
+        auto turned = [&](double sine, double cosine) {
+            return NewFollower(*this, [&](int size) {
+                CPoint c, p;
+                centre->GetPosition(size, c);
+                a->GetPosition(size, p);
+                RotatePointInPlace(p, c, sine, cosine);
+                return p;
+            });
+        };
+        CTplPointFree* quarter = turned(-1.0, 0.0);
+        CTplPointFree* half = turned(0.0, -1.0);
+        AddVisible(GetStyle(), new CTplCurveCircle3P(GetStyle(), GetColor(), GetLineType(), GetPenWidth(), a, quarter, half));
+    }
+}
+
+void CTplCurveCircle3P::CreatePartCurves() {
+    const std::vector<CPointPair> pairs = DistinctPairs(*this);
+    auto copy = [this] {
+        AddVisible(GetStyle(), new CTplCurveCircle3P(GetStyle(), GetColor(), GetLineType(), GetPenWidth(), m_apPoints[0],
+                                                     m_apPoints[1], m_apPoints[2]));
+    };
+    if (pairs.size() == 1 && (pairs[0].first == pairs[0].second ||
+                              Whole<const CTplPoint*>(pairs[0].first, pairs[0].second, m_apPoints[0], m_apPoints[2]))) {
+        copy();
+        return;
+    }
+    for (const auto& [a, b] : pairs) {
+        if (a == b) {
+            copy();
+        } else {
+            ArcThroughPart(*this, a, b);
+        }
+    }
 }

@@ -129,6 +129,8 @@ public:
     // Whole only for the trims (first, last) in this order.
     void SetDefinition(CTplPoint* first, CTplPoint* middle, CTplPoint* last, CTplPoint* trimStart, CTplPoint* trimEnd);
     CTplElement* Clone() const override;
+    // A curve through each part of itself template pieces use, added to the style.
+    void CreatePartCurves() override;
 
 protected:
     int ComputePolyline(int size, CPointList& out) override;
@@ -144,6 +146,8 @@ public:
 
     void SetDefinition(CTplPoint* first, CTplPoint* middle, CTplPoint* last, CTplPoint* trimStart, CTplPoint* trimEnd);
     CTplElement* Clone() const override;
+    // A curve through each part of itself template pieces use, added to the style.
+    void CreatePartCurves() override;
 
 protected:
     int ComputePolyline(int size, CPointList& out) override;
@@ -167,6 +171,8 @@ public:
     int GetCentreAndRadius(int size, CPoint& centre, int& radius) override;
     CTplElement* Clone() const override;
     int Load(CArchive& ar) override;
+    // A curve through each part of itself template pieces use, added to the style.
+    void CreatePartCurves() override;
 
 protected:
     int ComputePolyline(int size, CPointList& out) override;
@@ -188,6 +194,8 @@ public:
     int GetCentreAndRadius(int size, CPoint& centre, int& radius) override;
     CTplElement* Clone() const override;
     int Load(CArchive& ar) override;
+    // A curve through each part of itself template pieces use, added to the style.
+    void CreatePartCurves() override;
 
 protected:
     int ComputePolyline(int size, CPointList& out) override;
