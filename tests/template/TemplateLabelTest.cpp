@@ -450,3 +450,42 @@ TEST_F(TemplateLabelTest, WriteSeedCorpus) {
 }
 
 }  // namespace
+
+namespace {
+
+// Leaders: a kind-0 label turned into one with leaders meeting at a chosen apex,
+// where its text sits and where it is picked; and back.
+TEST_F(TemplateLabelTest, LeadersMeetAtTheirApex) {
+    auto style = LabelStyle();
+    CLabelOwner owner(style.get());
+    owner.from = {0, 0};
+    owner.to = {1000, 0};
+    CTplLabel label = MakeLabel(style.get(), &owner, 0);
+    label.EnsureLayout();
+    label.ToggleLeader();
+    EXPECT_EQ(label.GetKind(), 1);
+    label.SetApexThrough(500, -2000);
+    label.EnsureLayout();
+    EXPECT_EQ(label.GetApex(), CPoint(500, -2000));
+    EXPECT_EQ(Centre(label.GetTextBox()), CPoint(500, -2000));
+    double d = 0.0;
+    EXPECT_EQ(label.PickApex(503, -2004, 5.0, &d), 1);
+    EXPECT_DOUBLE_EQ(d, 5.0);
+    EXPECT_EQ(label.PickApex(510, -2000, 5.0, &d), 0);
+    // On a leader, halfway from the first anchor to the apex.
+    EXPECT_EQ(label.PickDistance(250, -1500, 3.0, &d), 1);
+    // Leaders that are one line: the apex at the anchors' middle.
+    label.ToggleLeader();
+    label.ToggleLeader();
+    label.EnsureLayout();
+    EXPECT_EQ(label.GetApex(), CPoint(500, -1000));
+    label.ToggleLeader();
+    EXPECT_EQ(label.GetKind(), 0);
+    // The offset through a point on the other side.
+    label.SetOffsetThrough(300, 400);
+    label.EnsureLayout();
+    EXPECT_EQ(label.GetOffset(), -400);
+    EXPECT_EQ(label.GetAnchor1(), CPoint(0, 400));
+}
+
+}  // namespace
