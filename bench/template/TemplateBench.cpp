@@ -3,7 +3,9 @@
 // and a change propagated from the point every chain starts from. And 300
 // open splines of 12 points, two of them anchors, in 12 sizes: every curve's
 // polyline in every size, and one moved anchor with the rebuild of its
-// splines in every size.
+// splines in every size. And 2,000 polar points showing their distance and
+// angle labels: the style's bounds at the base size with every label laid
+// out and measured anew, and again with the layouts kept.
 #include "../../tests/template/TksWriter.h"
 
 #include "template/TplSettings.h"
@@ -207,5 +209,60 @@ void BM_TemplateMoveAnchorRebuildSplines(benchmark::State& state) {
     state.counters["splines"] = static_cast<double>(splines.size());
 }
 BENCHMARK(BM_TemplateMoveAnchorRebuildSplines)->Unit(benchmark::kMillisecond);
+
+// 2,000 polar points round 40 centres, every one with a distance of its own
+// and an angle; their labels shown.
+std::unique_ptr<CTplStyle> LabelledStyle() {
+    CTksFile f = TwelveSizeFile();
+    for (int c = 0; c < 40; ++c) {
+        const int centre = f.FreePoint(c * 5000, (c % 7) * 3000);
+        for (int k = 0; k < 50; ++k) {
+            CTksFormula d;
+            d.terms.push_back({1, 0, -1, 1, 1.0, 10.0});
+            d.constant = 500 + 37 * k;
+            f.Polar(15, centre, d, k * 7.0 - 170.0);
+        }
+    }
+    auto style = ReadBenchTemplate(f.Bytes());
+    if (style)
+        for (CTplElement* e : style->Elements()) {
+            e->SetVisible(1);
+            e->ShowLabels(1);
+        }
+    return style;
+}
+
+void BM_TemplateLabelledBoundsFirst(benchmark::State& state) {
+    SetDefaultSettings();
+    SetTemplateDefaults();
+    auto style = LabelledStyle();
+    if (!style) {
+        state.SkipWithError("template did not read");
+        return;
+    }
+    const int base = style->GetBaseSizeIndex();
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (CTplElement* e : style->Elements()) e->OnBaseChanged();
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(style->GetBounds(base));
+    }
+    state.counters["points"] = style->GetElementCount();
+}
+BENCHMARK(BM_TemplateLabelledBoundsFirst)->Unit(benchmark::kMillisecond);
+
+void BM_TemplateLabelledBoundsAgain(benchmark::State& state) {
+    SetDefaultSettings();
+    SetTemplateDefaults();
+    auto style = LabelledStyle();
+    if (!style) {
+        state.SkipWithError("template did not read");
+        return;
+    }
+    const int base = style->GetBaseSizeIndex();
+    style->GetBounds(base);
+    for (auto _ : state) benchmark::DoNotOptimize(style->GetBounds(base));
+}
+BENCHMARK(BM_TemplateLabelledBoundsAgain)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -2,12 +2,14 @@
 // and the memory DC that forwards to the installed raster backend.
 #include "platform/Dc.h"
 
+#include "platform/Rounding.h"
 #include "platform/TextMetrics.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -188,6 +190,33 @@ CPoint CDC::MoveTo(int x, int y) {
 }
 
 const CTextMetrics& CDC::TextMetrics() const { return GetScreenTextMetrics(); }
+
+BOOL CDC::Arc(int left, int top, int right, int bottom, int startX, int startY, int endX, int endY) {
+    const double cx = (static_cast<double>(left) + right) / 2;
+    const double cy = (static_cast<double>(top) + bottom) / 2;
+    const double rx = std::fabs(static_cast<double>(right) - left) / 2;
+    const double ry = std::fabs(static_cast<double>(bottom) - top) / 2;
+    constexpr double kTwoPi = 6.28318530718;
+    // The ellipse's parameter where the ray from the centre through p meets it.
+    auto parameter = [&](int px, int py) {
+        const double a = std::atan2((py - cy) * (rx > 0 ? rx : 1.0), (px - cx) * (ry > 0 ? ry : 1.0));
+        return a < 0 ? a + kTwoPi : a;
+    };
+    const double a = parameter(startX, startY);
+    double b = parameter(endX, endY);
+    // Counterclockwise on the screen (y down) is towards smaller angles.
+    while (b >= a) b -= kTwoPi;
+    constexpr double kStep = 3.14159265359 / 60;
+    // A sweep a hair over a whole number of steps takes no extra step.
+    const int steps = std::max(1, static_cast<int>(std::ceil((a - b) / kStep - 1e-9)));
+    std::vector<CPoint> points;
+    points.reserve(static_cast<std::size_t>(steps) + 1);
+    for (int k = 0; k <= steps; ++k) {
+        const double t = std::max(a - k * kStep, b);
+        points.emplace_back(RoundClamp(cx + rx * std::cos(t)), RoundClamp(cy + ry * std::sin(t)));
+    }
+    return Polyline(points.data(), static_cast<int>(points.size()));
+}
 
 CSize CDC::GetTextExtent(std::string_view utf8) const {
     CSize size = TextMetrics().GetTextExtent(m_pFont->GetLogFontRef(), utf8);

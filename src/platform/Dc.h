@@ -255,6 +255,12 @@ public:
     virtual BOOL Polygon(const CPoint* points, int count) = 0;
     virtual BOOL Ellipse(int left, int top, int right, int bottom) = 0;
     BOOL Ellipse(const CRect& r) { return Ellipse(r.left, r.top, r.right, r.bottom); }
+    // GDI's arc of the ellipse in the box: counterclockwise on the screen from
+    // where the ray from the centre through the start point meets it to where
+    // the ray through the end point does (the whole ellipse when both rays
+    // coincide). Drawn as chords of at most 3 degrees through Polyline; the
+    // current position stays.
+    virtual BOOL Arc(int left, int top, int right, int bottom, int startX, int startY, int endX, int endY);
     // Text in UTF-8 with its cell's top-left corner at (x, y), turned by the
     // font's escapement about that point.
     virtual BOOL TextOut(int x, int y, std::string_view utf8) = 0;

@@ -15,7 +15,7 @@ std::string ColourText(COLORREF c) {
 bool IsDrawing(SDCCall::EKind k) {
     using K = SDCCall::EKind;
     return k == K::MoveTo || k == K::LineTo || k == K::Polyline || k == K::Polygon || k == K::Ellipse ||
-           k == K::TextOut;
+           k == K::Arc || k == K::TextOut;
 }
 
 }  // namespace
@@ -34,6 +34,10 @@ std::string SDCCall::ToString() const {
     case K::Polygon: named_points("Polygon"); break;
     case K::Ellipse:
         s = "Ellipse " + PointText(points[0]) + "," + PointText(points[1]);
+        break;
+    case K::Arc:
+        s = "Arc " + PointText(points[0]) + "," + PointText(points[1]) + " " + PointText(points[2]) + " " +
+            PointText(points[3]);
         break;
     case K::TextOut: s = "TextOut " + PointText(points[0]) + " \"" + text + "\""; break;
     case K::SelectPen:
@@ -101,6 +105,12 @@ BOOL CRecordingDC::Polygon(const CPoint* points, int count) {
 BOOL CRecordingDC::Ellipse(int left, int top, int right, int bottom) {
     const CPoint corners[2] = {CPoint(left, top), CPoint(right, bottom)};
     RecordPoints(SDCCall::EKind::Ellipse, corners, 2);
+    return TRUE;
+}
+
+BOOL CRecordingDC::Arc(int left, int top, int right, int bottom, int startX, int startY, int endX, int endY) {
+    const CPoint points[4] = {CPoint(left, top), CPoint(right, bottom), CPoint(startX, startY), CPoint(endX, endY)};
+    RecordPoints(SDCCall::EKind::Arc, points, 4);
     return TRUE;
 }
 
@@ -196,6 +206,10 @@ void CRecordingDC::Replay(CDC& dc) const {
         case K::Polyline: dc.Polyline(c.points.data(), static_cast<int>(c.points.size())); break;
         case K::Polygon: dc.Polygon(c.points.data(), static_cast<int>(c.points.size())); break;
         case K::Ellipse: dc.Ellipse(CRect(c.points[0], c.points[1])); break;
+        case K::Arc:
+            dc.Arc(c.points[0].x, c.points[0].y, c.points[1].x, c.points[1].y, c.points[2].x, c.points[2].y,
+                   c.points[3].x, c.points[3].y);
+            break;
         case K::TextOut: dc.TextOut(c.points[0].x, c.points[0].y, c.text); break;
         case K::SelectPen: select(std::make_unique<CPen>(c.value, c.width, c.colour)); break;
         case K::SelectBrush: {

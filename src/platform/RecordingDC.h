@@ -10,12 +10,12 @@
 
 struct SDCCall {
     enum class EKind {
-        MoveTo, LineTo, Polyline, Polygon, Ellipse, TextOut,
+        MoveTo, LineTo, Polyline, Polygon, Ellipse, Arc, TextOut,
         SelectPen, SelectBrush, SelectFont,
         SetBkMode, SetBkColor, SetTextColor, SetTextCharacterExtra, SetMapMode
     };
     EKind kind = EKind::MoveTo;
-    std::vector<CPoint> points;  // MoveTo/LineTo/TextOut: one; Ellipse: top-left, bottom-right
+    std::vector<CPoint> points;  // MoveTo/LineTo/TextOut: one; Ellipse: top-left, bottom-right; Arc: those, start, end
     int value = 0;               // mode, extra, pen style
     int width = 0;               // pen width
     COLORREF colour = 0;         // pen/brush/bk/text colour
@@ -37,6 +37,7 @@ public:
     BOOL Polyline(const CPoint* points, int count) override;
     BOOL Polygon(const CPoint* points, int count) override;
     BOOL Ellipse(int left, int top, int right, int bottom) override;
+    BOOL Arc(int left, int top, int right, int bottom, int startX, int startY, int endX, int endY) override;
     BOOL TextOut(int x, int y, std::string_view utf8) override;
     using CDC::SelectObject;
     CPen* SelectObject(CPen* pen) override;

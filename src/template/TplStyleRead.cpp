@@ -5,6 +5,7 @@
 #include "template/TplMessages.h"
 #include "template/TplSizes.h"
 #include "template/TplStyle.h"
+#include "template/curves/TplCurveRound.h"
 #include "template/curves/TplCurveSpline.h"
 #include "template/elements/TplLine.h"
 #include "template/elements/TplPiece.h"
@@ -12,7 +13,9 @@
 #include "template/points/TplPointConstructions.h"
 #include "template/points/TplPointCrossings.h"
 #include "template/points/TplPointCurveVertex.h"
+#include "template/points/TplPointDivisions.h"
 #include "template/points/TplPointPolar.h"
+#include "template/points/TplPointTangent.h"
 
 #include "model/file/ReadMessages.h"
 #include "model/file/StyleFile.h"
@@ -168,12 +171,22 @@ CTplElement* CTplStyle::MakeElement(int kind, int subKind) {
         switch (subKind) {
         case 1: return new CTplCurveSpline(this, 0, 0, 1);
         case 2: return new CTplCurveClosedSpline(this, 0, 0, 1);
+        case 3: return new CTplCurveArc3P(this, 0, 0, 1);
+        case 4: return new CTplCurveCircle3P(this, 0, 0, 1);
+        case 7: return new CTplCurveArc(this, 0, 0, 1);
+        case 8: return new CTplCurveCircle(this, 0, 0, 1);
         default: return nullptr;
         }
     }
     switch (subKind) {
     case 1: return new CTplPointFree(this, 0);
     case 2: return new CTplPointOffset(this, 0);
+    case 3: return new CTplPointRatio(this, 0);
+    case 4: return new CTplPointLineRatio(this, 0);
+    case 5: return new CTplPointCurveRatio(this, 0);
+    case 6: return new CTplPointDistance(this, 0);
+    case 7: return new CTplPointLineDistance(this, 0);
+    case 8: return new CTplPointCurveDistance(this, 0);
     case 9: return new CTplPointLineLine(this, 0);
     case 10: return new CTplPointCircleCircle(this, 0);
     case 11: return new CTplPointLineCurve(this, 0);
@@ -188,7 +201,10 @@ CTplElement* CTplStyle::MakeElement(int kind, int subKind) {
     case 20: return new CTplPointRelative(this, 0);
     case 21: return new CTplPointLineCircle(this, 0);
     case 22: return new CTplPointCorner(this, 0);
+    case 35: return new CTplPointCurveRatioEx(this, 0);
+    case 36: return new CTplPointCurveDistanceEx(this, 0);
     case 38: return new CTplPointCurveVertex(this, 0);
+    case 48: return new CTplPointCircleTangent(this, 0);
     default: break;
     }
     return nullptr;
@@ -234,6 +250,9 @@ void CTplStyle::ReadElements(CArchive& ar) {
     m_bLoading = 1;
     for (CTplElement* e : m_lstElements) e->LinkReferences();
     // Directions along curves of the oldest files come with the curve points.
+    if (m_nVersion <= 108)
+        for (CTplElement* e : m_lstElements)
+            if (e->GetKind() == CTplElement::kPoint) static_cast<CTplPoint*>(e)->ConvertOldDirection();
     for (auto& d : m_lstDimensions) d->LinkReferences();
     for (CTplElement* e : m_lstElements) e->MarkDirty(-1);
 

@@ -1,6 +1,6 @@
 // libFuzzer target over the drafting template reader: any bytes read as a
 // template or are refused with a text; a template that reads answers every
-// position, bound, walk along a curve and dimension in every size, and a
+// position, bound, label source, walk along a curve and dimension in every size, and a
 // change propagated from each element, without fault.
 #include "template/TplSettings.h"
 #include "template/TplSizes.h"
@@ -9,11 +9,14 @@
 #include "template/elements/TplElement.h"
 #include "template/points/TplPoint.h"
 
+#include "model/draw/PlotJob.h"
 #include "platform/Archive.h"
+#include "platform/RecordingDC.h"
 #include "platform/File.h"
 
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -36,6 +39,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             }
             e->GetBounds(s);
             e->HitTest(0, 0, 10.0, s, nullptr, nullptr);
+            if (s == 0) {
+                // What the labels are laid out from, shown or not.
+                e->ShowLabels(1);
+                e->GetLabelBounds();
+                std::string text;
+                CPoint a, b, c;
+                int n = 0;
+                CPointList path;
+                e->GetLabelLine(nullptr, text, a, b);
+                e->GetLabelSpan(nullptr, n, a, b);
+                e->GetLabelPath(nullptr, text, path);
+                e->GetLabelAngle(nullptr, text, a, b, c, n);
+                // The labels laid out, picked, drawn and plotted.
+                CTplLabel* label = nullptr;
+                double distance = 0.0;
+                e->HitTestLabel(a.x, a.y, &label);
+                e->HitTestLabelNear(b.x, b.y, 10.0, &label, &distance);
+                CRecordingDC dc;
+                CRecordingPlotJob job;
+                const CViewTransform view(10.0, CPoint(0, 0));
+                e->DrawLabels(&dc, view);
+                e->PlotLabels(&job, view);
+            }
             if (e->GetKind() == CTplElement::kCurve) {
                 // The walks along the curve from its first point, and back.
                 auto* curve = static_cast<CTplCurve*>(e);
@@ -47,6 +73,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 curve->PointAtDistance(s, first, 0, 1000, x, y);
                 curve->PointAtRatioBetween(s, first, last, 1, 0.5, x, y);
                 curve->LengthBetween(s, first, last, 0);
+                // Arcs and circles: the circle, a spot on the curve and the picks.
+                CPoint centre, foot;
+                int radius = 0;
+                double distance = 0.0;
+                CTplPoint* before = nullptr;
+                CTplPoint* on = nullptr;
+                CTplPoint* after = nullptr;
+                CTplElement* picked = nullptr;
+                curve->GetCentreAndRadius(s, centre, radius);
+                curve->LocateOnCurve(s, 10.0, centre.x + radius, centre.y, foot, distance, before, on, after);
+                curve->PickHandle(centre.x, centre.y, 10.0, s, &picked, &distance);
+                curve->PickDefiningPointShown(centre.x + radius, centre.y, 10.0, s, &picked, &distance);
             }
         }
         for (int d = 0; d < style.GetDimensionCount(); ++d) style.GetDimensionAt(d)->GetValue(s);

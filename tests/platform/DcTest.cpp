@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 TEST(CDCTest, SelectObjectReturnsThePreviousObject) {
     CRecordingDC dc;
     CPen* stockPen = dc.GetCurrentPen();
@@ -249,5 +252,51 @@ TEST(CDCTest, SolidFillAndOneLineTextInARectangle) {
         dc.Clear();
         EXPECT_EQ(dc.DrawText("ab", CRect(10, 20, 110, 40), c.format), 16);
         EXPECT_EQ(dc.DumpDrawing(), std::string(c.call) + "\n");
+    }
+}
+
+// A quarter arc: the recording DC keeps the call as given and replays it; the
+// base's chords run counterclockwise on the screen from the start ray to the
+// end ray and leave the current position where it was.
+TEST(CDCTest, ArcsRunCounterclockwiseOnTheScreen) {
+    CRecordingDC dc;
+    dc.Arc(0, 0, 200, 200, 200, 100, 100, 0);
+    ASSERT_EQ(dc.GetCalls().size(), 1u);
+    EXPECT_EQ(dc.Dump(), "Arc 0,0,200,200 200,100 100,0\n");
+
+    // Through a device that only knows polylines: the base's chords.
+    struct CPolylines : CRecordingDC {
+        using CRecordingDC::CRecordingDC;
+        BOOL Arc(int l, int t, int r, int b, int sx, int sy, int ex, int ey) override {
+            return CDC::Arc(l, t, r, b, sx, sy, ex, ey);
+        }
+    };
+    const struct {
+        const char* name;
+        CPoint start, end;
+        CPoint first, last;
+        int quadrantY;  // the sign of y - centre along the way
+    } rows[] = {
+        {"right to top: the upper quarter", {200, 100}, {100, 0}, {200, 100}, {100, 0}, -1},
+        {"top to right: three quarters through the bottom", {100, 0}, {200, 100}, {100, 0}, {200, 100}, 0},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        CPolylines lines;
+        lines.MoveTo(7, 7);
+        lines.Arc(0, 0, 200, 200, r.start.x, r.start.y, r.end.x, r.end.y);
+        ASSERT_EQ(lines.GetCalls().size(), 2u);
+        const std::vector<CPoint>& p = lines.GetCalls().back().points;
+        EXPECT_EQ(p.front(), r.first);
+        EXPECT_EQ(p.back(), r.last);
+        for (const CPoint& v : p) EXPECT_NEAR(std::hypot(v.x - 100.0, v.y - 100.0), 100.0, 1.0);
+        if (r.quadrantY < 0) {
+            EXPECT_EQ(p.size(), 31u);  // 90 degrees in steps of 3
+            for (const CPoint& v : p) EXPECT_LE(v.y, 100);
+        } else {
+            EXPECT_EQ(p.size(), 91u);
+            EXPECT_TRUE(std::any_of(p.begin(), p.end(), [](const CPoint& v) { return v.y == 200; }));
+        }
+        EXPECT_EQ(lines.GetCurrentPosition(), CPoint(7, 7));
     }
 }

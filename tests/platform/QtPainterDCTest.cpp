@@ -400,3 +400,38 @@ TEST_F(CQtPainterDCTest, TextMetricsAreTheSameOnEveryMachine) {
         EXPECT_EQ(MakeQFont(lf).families().front().toStdString(), f.family);
     }
 }
+
+namespace {
+
+// A quarter arc and its complement: ink only on the side the arc runs.
+TEST_F(CQtPainterDCTest, ArcsInkOnlyTheirWayRound) {
+    const struct {
+        const char* name;
+        CPoint start, end;
+        bool upperRight, lowerRight, upperLeft;
+    } rows[] = {
+        {"right to top", {210, 110}, {110, 10}, true, false, false},
+        {"top to right", {110, 10}, {210, 110}, false, true, true},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        QImage image = White(220, 220);
+        {
+            CQtPainterDC dc(&image);
+            dc.Arc(10, 10, 210, 210, r.start.x, r.start.y, r.end.x, r.end.y);
+            dc.End();
+        }
+        auto inkNear = [&](int x, int y) {
+            for (int dy = -2; dy <= 2; ++dy)
+                for (int dx = -2; dx <= 2; ++dx)
+                    if (Ink(image, x + dx, y + dy)) return true;
+            return false;
+        };
+        EXPECT_EQ(inkNear(181, 39), r.upperRight);
+        EXPECT_EQ(inkNear(181, 181), r.lowerRight);
+        EXPECT_EQ(inkNear(39, 39), r.upperLeft);
+        EXPECT_FALSE(inkNear(110, 110));
+    }
+}
+
+}  // namespace

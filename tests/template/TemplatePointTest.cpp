@@ -15,30 +15,6 @@ namespace {
 
 using TemplatePointTest = TemplateTest;
 
-CTplFormula Length(CTplStyle* style, int value) {
-    CTplFormula f(style);
-    f.SetAll(style, {}, value, 1.0, 1.0, 0);
-    return f;
-}
-
-struct CAt {
-    int result = 0;
-    CPoint p;
-};
-
-// The position worked out afresh, with its result.
-CAt Solve(CTplPoint* point, int size) {
-    point->MarkDirty(size);
-    CAt at;
-    at.result = point->GetPosition(size, at.p);
-    return at;
-}
-
-// Every size moves the reference points by this much a size from the base.
-constexpr CPoint kShift(10, 20);
-
-CPoint Shifted(CPoint p, int size) { return {p.x + (size - 1) * kShift.x, p.y + (size - 1) * kShift.y}; }
-
 TEST_F(TemplatePointTest, CirclesCrossOnTheChosenSide) {
     auto style = ThreeSizes();
     auto* o = GradedPoint(*style, {0, 0}, kShift);

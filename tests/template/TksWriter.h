@@ -91,6 +91,7 @@ public:
     int scale = 100;
     std::string texts[5] = {"A-100", "Shirt", "Client", "Notes", "shirt.bmp"};
     std::string face1 = "Arial";
+    int fontHeight = -12;
     std::string face2 = "SimSun";
     std::vector<std::pair<std::string, int>> sizes = {{"S", 1}, {"M", 2}, {"L", 3}};
     int base = 1;
@@ -115,7 +116,7 @@ public:
         b.I32(scale);
         for (int i = 0; i < 4; ++i) b.Str(texts[i]);
         if (version >= 109) b.Str(texts[4]);
-        b.Font(-12, face1);
+        b.Font(fontHeight, face1);
         if (version >= 105) b.Font(-14, face2);
         b.I32(static_cast<long long>(sizes.size()));
         for (const auto& [name, colour] : sizes) b.Str(name).I16(colour);
@@ -232,6 +233,27 @@ public:
         elements.I32(-1).I32(trim1 == -2 ? first : trim1).I32(trim2 == -2 ? first : trim2);
         return index;
     }
+    // Curve sub-kinds 3 and 4 (first, middle, last) and 7 (centre, start, end,
+    // direction) and 8 (centre, point): the points, then source and trims
+    // (-2: the whole curve's).
+    int RoundCurve(int subKind, const std::vector<int>& points, int direction = 1, int visible = 1, int trim1 = -2,
+                   int trim2 = -2, int penWidth = 1) {
+        const int index = CurveHead(subKind, visible, 4, 0, penWidth);
+        for (int p : points) elements.I32(p);
+        if (subKind == 7) elements.I32(direction);
+        const std::size_t a = subKind >= 7 ? 1 : 0;
+        const std::size_t b = subKind == 3 || subKind == 7 ? 2 : a;
+        elements.I32(-1).I32(trim1 == -2 ? points[a] : trim1).I32(trim2 == -2 ? points[b] : trim2);
+        return index;
+    }
+    // Point sub-kind 48: two circles and two sides.
+    int TangentPoint(int circle1, int circle2, int side1, int side2) {
+        // The colour whatever the version.
+        const int index = Head(1, 48, 1, 16);
+        if (version <= 103) elements.I16(16);
+        elements.I32(circle1).I32(circle2).I32(side1).I32(side2);
+        return index;
+    }
     int CurveVertex(int x, int y, int curve, int visible = 1) {
         const int index = Head(1, 38, visible, 9);
         elements.Pt(x, y).I32(curve);
@@ -279,6 +301,40 @@ public:
         Formula(radius);
         elements.I32(choice);
         Label(0, 0);
+        return index;
+    }
+    // Sub-kinds 3 (from, to) and 4 (line, end point): n of m parts or a fraction, and the parts' label.
+    int RatioPoint(int subKind, int first, int second, int parts, int part, double fraction, int useParts) {
+        const int index = Head(1, subKind, 1, 14);
+        elements.I32(first).I32(second).I32(parts).I32(part).F64(fraction).I32(useParts);
+        Label(3, 0);
+        return index;
+    }
+    // Sub-kinds 5 (curve, from) and 35 (curve, from, to); the direction from version 109.
+    int CurveRatio(int subKind, const std::vector<int>& refs, int direction, int parts, int part, double fraction,
+                   int useParts) {
+        const int index = Head(1, subKind, 1, 14);
+        if (version > 108) elements.I32(direction);
+        for (int r : refs) elements.I32(r);
+        elements.I32(parts).I32(part).F64(fraction).I32(useParts);
+        return index;
+    }
+    // Sub-kinds 6 (from, toward) and 7 (line, end point): the formula and a distance label.
+    int DistancePoint(int subKind, int first, int second, const CTksFormula& distance) {
+        const int index = Head(1, subKind, 1, 15);
+        elements.I32(first).I32(second);
+        Formula(distance);
+        Label(0, 0);
+        return index;
+    }
+    // Sub-kinds 8 (curve, from) and 36 (curve, from, toward): the direction from
+    // version 109, the label along the curve from version 102.
+    int CurveDistance(int subKind, const std::vector<int>& refs, int direction, const CTksFormula& distance) {
+        const int index = Head(1, subKind, 1, 15);
+        if (version > 108) elements.I32(direction);
+        for (int r : refs) elements.I32(r);
+        Formula(distance);
+        if (version > 101) Label(4, 0);
         return index;
     }
     // Kind 8 (5 before version 119): no field depends on the version.

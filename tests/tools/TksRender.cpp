@@ -1,12 +1,15 @@
-// tks-render IN.tks OUT.png [size]: reads a drafting template and draws its
-// elements at a size (the base size by default) into a PNG through the
-// QPainter device context, fitted into 1000 x 800 pixels on white. Exit 0 when
-// drawn, 1 on bad arguments, 2 when the template is refused (its text on stderr).
+// tks-render [--labels] IN.tks OUT.png [size]: reads a drafting template and
+// draws its elements at a size (the base size by default) into a PNG through
+// the QPainter device context, fitted into 1000 x 800 pixels on white; with
+// --labels every point also shows and draws its labels (laid out at the base
+// size). Exit 0 when drawn, 1 on bad arguments, 2 when the template is refused
+// (its text on stderr).
 #include "template/TplSettings.h"
 #include "template/TplStyle.h"
 #include "template/elements/TplElement.h"
 
 #include "platform/Archive.h"
+#include "platform/Dc.h"
 #include "platform/File.h"
 #include "platform/QtPainterDC.h"
 #include "settings/Settings.h"
@@ -21,8 +24,13 @@
 
 int main(int argc, char** argv) {
     IgnoreFileSizeLimitSignal();  // a write past the file-size limit is reported, not fatal
+    const bool labels = argc > 1 && std::string(argv[1]) == "--labels";
+    if (labels) {
+        ++argv;
+        --argc;
+    }
     if (argc < 3 || argc > 4) {
-        std::fprintf(stderr, "usage: tks-render IN.tks OUT.png [size]\n");
+        std::fprintf(stderr, "usage: tks-render [--labels] IN.tks OUT.png [size]\n");
         return 1;
     }
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
@@ -50,6 +58,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "size %d: the template has %d sizes\n", size, style.GetSizeCount());
         return 1;
     }
+    if (labels)
+        for (CTplElement* e : style.Elements())
+            if (e->GetKind() == CTplElement::kPoint) e->ShowLabels(1);
     // Fit the bounds of every size: each size is drawn at the same scale and
     // origin, so two pictures of one template compare.
     CRect all;
@@ -67,6 +78,13 @@ int main(int argc, char** argv) {
         if (e->GetKind() != CTplElement::kPoint) e->Draw(size, &dc, view);
     for (CTplElement* e : style.Elements())
         if (e->GetKind() == CTplElement::kPoint) e->Draw(size, &dc, view);
+    if (labels) {
+        CPen pen(PS_SOLID, 1, RGB(0, 0, 160));
+        CPen* old = dc.SelectObject(&pen);
+        dc.SetTextColor(RGB(0, 0, 160));
+        for (CTplElement* e : style.Elements()) e->DrawLabels(&dc, view);
+        dc.SelectObject(old);
+    }
     dc.End();
     if (!image.save(QString::fromStdString(argv[2]), "PNG")) {
         std::fprintf(stderr, "%s: cannot write\n", argv[2]);

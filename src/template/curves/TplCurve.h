@@ -35,6 +35,8 @@ public:
     }
     int IsTrimPoint(const CTplElement* e) const { return e && (e == m_pTrimStart || e == m_pTrimEnd) ? 1 : 0; }
     void AddPartPair(CTplElement* a, CTplElement* b);
+    // The pairs of points template pieces use, one after the other.
+    const std::vector<CTplElement*>& GetPartPairs() const { return m_lstParts; }
     // -1: every size.
     void MarkTrimDirty(int size);
     int IsTrimDirty(int size) const;
@@ -83,6 +85,19 @@ public:
     virtual void LengthsToPoint(int, CTplPoint*, int, int, int, int&, int&) {}
     virtual void GetFirstLastPoints(CTplPoint*&, CTplPoint*&) const {}
     virtual int HasPointOnCurve(const CTplElement*) const { return 0; }
+    // The circle of an arc or circle at a size; 0 (and (0, 0), 0) for other
+    // curves or when a position is missing.
+    virtual int GetCentreAndRadius(int, CPoint& centre, int& radius) {
+        centre = {};
+        radius = 0;
+        return 0;
+    }
+    // (x, y) placed on the full polyline within the tolerance: the foot, its
+    // distance and the defining points before, at and after it; 0 and the
+    // outputs untouched when it is not on the curve.
+    virtual int LocateOnCurve(int, double, int, int, CPoint&, double&, CTplPoint*&, CTplPoint*&, CTplPoint*&) {
+        return 0;
+    }
 
 protected:
     // The sub-kind's full polyline at a dirty size, into out (emptied first).

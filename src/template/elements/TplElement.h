@@ -9,6 +9,7 @@
 #include "template/TplFormula.h"
 
 #include "geometry/ViewTransform.h"
+#include "platform/Lists.h"
 #include "platform/Types.h"
 
 #include <string>
@@ -102,6 +103,10 @@ public:
     virtual void OnBaseChanged() {}
     virtual void GetLabelLine(const CTplLabel* label, std::string& text, CPoint& from, CPoint& to);
     virtual void GetLabelAngle(const CTplLabel* label, std::string& text, CPoint& a, CPoint& b, CPoint& c, int& flag);
+    // Equal parts: their count and the span's ends at the base size.
+    virtual void GetLabelSpan(const CTplLabel*, int&, CPoint&, CPoint&) {}
+    // A length along a curve: its text and the stretch of the curve at the base size.
+    virtual void GetLabelPath(const CTplLabel*, std::string&, CPointList&) {}
     virtual void DrawLabels(CDC*, const CViewTransform&) {}
     virtual void PlotLabels(CPlotJob*, const CViewTransform&) {}
     virtual void LinkReferences() {}

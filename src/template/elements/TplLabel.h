@@ -1,17 +1,35 @@
 // CTplLabel: the dimension annotation a drafting point carries (a distance,
 // an angle, equal parts or a length along a curve), embedded by value in its
-// owner. This form keeps the fields, the set-up of each kind, the 60-byte
-// stored record, copying and the shown flag; it takes no layout yet, so its
-// bounds stay empty.
+// owner. It takes its geometry from the owner at the base size and lays
+// itself out lazily: every user (bounds, hit tests, drawing, plotting) lays it
+// out first while it is dirty. Its text is measured with the style's first
+// font on the screen metrics, so the text box is in model units.
 #pragma once
 
+#include "platform/Lists.h"
 #include "platform/Types.h"
 
 #include <string>
+#include <vector>
 
 class CArchive;
 class CTplStyle;
 class CTplElement;
+class CDC;
+class CPlotJob;
+class CViewTransform;
+
+class CTplLabel;
+// What an owner of several labels answers: the first label hit, and all drawn or plotted.
+int HitLabelsText(const std::vector<CTplLabel*>& labels, int x, int y, CTplLabel** hit);
+int HitLabelsNear(const std::vector<CTplLabel*>& labels, int x, int y, double tolerance, CTplLabel** hit,
+                  double* distance);
+void DrawLabelsOf(const std::vector<CTplLabel*>& labels, CDC* dc, const CViewTransform& view);
+void PlotLabelsOf(const std::vector<CTplLabel*>& labels, CPlotJob* job, const CViewTransform& view);
+
+// Equal-parts labels of more parts than this draw, bound and pick their
+// dimension line without arcs.
+constexpr int kMaxLabelPartArcs = 1000;
 
 class CTplLabel {
 public:
@@ -36,7 +54,38 @@ public:
     int IsDirty() const { return m_bDirty; }
     int IsShown() const { return m_bShown; }
     void SetShown(int shown) { m_bShown = shown; }
-    CRect GetBounds() const { return m_bShown ? m_rcBounds : CRect(); }
+    // In model units; empty while hidden.
+    CRect GetBounds();
+    // On the text box (as last drawn: the enlargement of the minimum height).
+    int HitText(int x, int y);
+    // Within tolerance of the label's lines or arcs.
+    int PickDistance(int x, int y, double tolerance, double* distance);
+    // Kind 1: within tolerance of the apex.
+    int PickApex(int x, int y, double tolerance, double* distance);
+    // Lines with the pen the caller selected; the text in the style's first font.
+    void Draw(CDC* dc, const CViewTransform& view);
+    void Plot(CPlotJob* job, const CViewTransform& view);
+
+    // Editing.
+    void SetOrientation(int orientation) {
+        m_nOrientation = orientation;
+        m_bDirty = 1;
+    }
+    void MoveText(int dx, int dy);
+    void SetOffsetThrough(int x, int y);
+    void SetApexThrough(int x, int y);
+    void ToggleLeader();
+
+    // The layout's results (test access).
+    std::string GetText() const { return m_strText; }
+    CPoint GetAnchor1() const { return m_ptAnchor1; }
+    CPoint GetAnchor2() const { return m_ptAnchor2; }
+    CPoint GetApex() const { return m_ptApex; }
+    CRect GetTextBox() const { return m_rcText; }
+    double GetTextScale() const { return m_dTextScale; }
+    void EnsureLayout() {
+        if (m_bDirty) Layout();
+    }
 
     // Kind, orientation, offset, text offset, parts, four leader
     // coefficients, shown flag: 60 bytes.
@@ -59,8 +108,33 @@ public:
         b2 = m_dB2;
     }
 
+    // One arc of the equal parts: the box's centre and half side, and the
+    // arc's start and end in the sense of a GDI arc (counterclockwise on the
+    // screen). None for fewer than one part or more than kMaxLabelPartArcs.
+    struct SPartArc {
+        CPoint centre;
+        int radius = 0;
+        CPoint start;
+        CPoint end;
+    };
+    static std::vector<SPartArc> PartArcs(CPoint anchor1, CPoint anchor2, int offset, int parts);
+
 private:
     void Init(int kind, CTplStyle* style, CTplElement* owner);
+    void Layout();
+    CSize MeasureText() const;
+    void PlaceText(int x, int y);
+    void OffsetAnchors(const CPoint& from, const CPoint& to);
+    CPoint OffsetVector(const CPoint& from, const CPoint& to) const;
+    void ResolveOrientation();
+    // Kind 2: the shown arc's start and end ray points.
+    void ArcEnds(CPoint& start, CPoint& end) const;
+    // Too many parts to bridge: the dimension line stands for them.
+    int ShowsPartsAsLine() const { return m_nParts > kMaxLabelPartArcs; }
+    // The orientation the text is laid out and drawn in (a damaged value as 0).
+    int TextOrientation() const { return m_nOrientation >= 0 && m_nOrientation <= 3 ? m_nOrientation : 0; }
+    template <class Sink>
+    void EmitLines(const CViewTransform& view, const CRect& box, Sink& sink) const;
 
     CTplStyle* m_pStyle = nullptr;
     CTplElement* m_pOwner = nullptr;
@@ -85,4 +159,6 @@ private:
     CPoint m_ptRay2;
     int m_bShown = 0;
     double m_dTextScale = 1.0;
+    // Kind 4: the curve stretch moved by the offset, from the last layout.
+    CPointList m_lstPath;
 };

@@ -58,6 +58,9 @@ public:
     virtual int IsFixed() const { return 1; }
     virtual int IsIntersectionOf(const CTplElement*, const CTplElement*, int, int) { return 0; }
     virtual int IsShown() const { return IsVisible(); }
+    // Files of version 108 or less store no direction along a curve: the
+    // points that need one derive it from their stored references.
+    virtual void ConvertOldDirection() {}
 
 protected:
     // The construction's own rule for a dirty size (parametric or base size).

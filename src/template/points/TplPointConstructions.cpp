@@ -430,3 +430,17 @@ int CTplPointRelative::ConstructPosition(int size, int& x, int& y) {
     y = TplClampSum(static_cast<std::int64_t>(foot.y) + RoundClamp(oy));
     return 1;
 }
+
+int CTplPointOffset::HitTestLabel(int x, int y, CTplLabel** label) {
+    return HitLabelsText({&m_labelX, &m_labelY}, x, y, label);
+}
+
+int CTplPointOffset::HitTestLabelNear(int x, int y, double tolerance, CTplLabel** label, double* distance) {
+    return HitLabelsNear({&m_labelX, &m_labelY}, x, y, tolerance, label, distance);
+}
+
+void CTplPointOffset::DrawLabels(CDC* dc, const CViewTransform& view) { DrawLabelsOf({&m_labelX, &m_labelY}, dc, view); }
+
+void CTplPointOffset::PlotLabels(CPlotJob* job, const CViewTransform& view) {
+    PlotLabelsOf({&m_labelX, &m_labelY}, job, view);
+}

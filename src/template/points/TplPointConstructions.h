@@ -61,6 +61,10 @@ public:
     int HitTestAtBase(int x, int y, double tolerance, double* distance) override;
     void OnBaseChanged() override;
     void GetLabelLine(const CTplLabel* label, std::string& text, CPoint& from, CPoint& to) override;
+    int HitTestLabel(int x, int y, CTplLabel** label) override;
+    int HitTestLabelNear(int x, int y, double tolerance, CTplLabel** label, double* distance) override;
+    void DrawLabels(CDC* dc, const CViewTransform& view) override;
+    void PlotLabels(CPlotJob* job, const CViewTransform& view) override;
     void LinkReferences() override;
     int Load(CArchive& ar) override;
     void MarkReferencesUsed() override;

@@ -103,3 +103,13 @@ int CTplPointFormulas::DirectlyDependsOn(const CTplElement* e) const {
         if (f->DependsOnElement(e)) return 1;
     return 0;
 }
+
+int CTplPointFormulas::HitTestLabel(int x, int y, CTplLabel** label) { return HitLabelsText(Labels(), x, y, label); }
+
+int CTplPointFormulas::HitTestLabelNear(int x, int y, double tolerance, CTplLabel** label, double* distance) {
+    return HitLabelsNear(Labels(), x, y, tolerance, label, distance);
+}
+
+void CTplPointFormulas::DrawLabels(CDC* dc, const CViewTransform& view) { DrawLabelsOf(Labels(), dc, view); }
+
+void CTplPointFormulas::PlotLabels(CPlotJob* job, const CViewTransform& view) { PlotLabelsOf(Labels(), job, view); }

@@ -26,6 +26,11 @@ public:
     int AreLabelsShown() const override;
     int HitTestAtBase(int x, int y, double tolerance, double* distance) override;
     void OnBaseChanged() override;
+    // On a label's text, or near its lines: the first label that answers.
+    int HitTestLabel(int x, int y, CTplLabel** label) override;
+    int HitTestLabelNear(int x, int y, double tolerance, CTplLabel** label, double* distance) override;
+    void DrawLabels(CDC* dc, const CViewTransform& view) override;
+    void PlotLabels(CPlotJob* job, const CViewTransform& view) override;
 
 protected:
     virtual std::vector<CTplFormula*> Formulas() = 0;

@@ -1,0 +1,124 @@
+#include "template/points/TplPointTangent.h"
+
+#include "template/TplStyle.h"
+#include "template/curves/TplCurve.h"
+#include "template/elements/TplLine.h"
+
+#include "geometry/Distances.h"
+#include "geometry/PointsLines.h"
+#include "platform/Archive.h"
+#include "platform/Rounding.h"
+
+#include <cmath>
+
+namespace {
+
+// acos of a value that must lie within -1 to 1; 0 when it does not.
+int ArcCos(double value, double& angle) {
+    if (!std::isfinite(value) || value < -1.0 || value > 1.0) return 0;
+    angle = std::acos(value);
+    return 1;
+}
+
+}  // namespace
+
+void CTplPointCircleTangent::SetCircles(CTplCurve* first, CTplCurve* second, int side1, int side2) {
+    m_pCircle1 = first;
+    m_pCircle2 = second;
+    m_nSide1 = side1;
+    m_nSide2 = side2;
+    RecomputeAll();
+}
+
+int CTplPointCircleTangent::GetCircle(int size, CTplCurve* curve, CPoint& centre, int& radius) {
+    if (!curve) return 0;
+    switch (curve->GetSubKind()) {
+    case 3:
+    case 4:
+    case 7:
+    case 8: return curve->GetCentreAndRadius(size, centre, radius);
+    default: return 0;
+    }
+}
+
+CTplElement* CTplPointCircleTangent::Clone() const {
+    auto* copy = new CTplPointCircleTangent(GetStyle(), GetColor());
+    copy->SetCircles(m_pCircle1, m_pCircle2, m_nSide1, m_nSide2);
+    copy->SetVisible(IsVisible());
+    return copy;
+}
+
+int CTplPointCircleTangent::Load(CArchive& ar) {
+    // The colour is stored whatever the version.
+    int visible = 0;
+    WORD colour = 0;
+    ar >> visible >> colour;
+    SetVisibleFlag(visible != 0 ? 1 : 0);
+    SetColor(colour);
+    ar >> m_nIdxCircle1 >> m_nIdxCircle2 >> m_nSide1 >> m_nSide2;
+    return 1;
+}
+
+int CTplPointCircleTangent::IsOnCurve(const CTplElement* curve) const {
+    return curve && curve == m_pCircle1 ? 1 : 0;
+}
+
+int CTplPointCircleTangent::IsOnLine(const CTplElement* line) const {
+    const auto* l = dynamic_cast<const CTplLine*>(line);
+    if (!l) return 0;
+    CTplPoint* a = nullptr;
+    CTplPoint* b = nullptr;
+    l->GetEndElements(a, b);
+    if (a == this || b == this) return 1;
+    l->GetEndPoints(a, b);
+    return a == this || b == this ? 1 : 0;
+}
+
+int CTplPointCircleTangent::IsIntersectionOf(const CTplElement* a, const CTplElement* b, int x, int y) {
+    if (!a || !b || !GetStyle()) return 0;
+    if (a->GetKind() == kCurve) std::swap(a, b);
+    if (a->GetKind() != kLine || b->GetKind() != kCurve || b != m_pCircle1) return 0;
+    CTplPoint* e1 = nullptr;
+    CTplPoint* e2 = nullptr;
+    static_cast<const CTplLine*>(a)->GetEndElements(e1, e2);
+    if (e1 != this && e2 != this) return 0;
+    CPoint at;
+    return GetPosition(GetStyle()->GetBaseSizeIndex(), at) && at == CPoint(x, y) ? 1 : 0;
+}
+
+int CTplPointCircleTangent::ConstructPosition(int size, int& x, int& y) {
+    CPoint c1, c2;
+    int r1 = 0, r2 = 0;
+    if (!GetCircle(size, m_pCircle1, c1, r1) || !GetCircle(size, m_pCircle2, c2, r2)) return 0;
+    double d = 0.0;
+    const int rounded = PointDistanceEx(c1, c2, d);
+    // Concentric circles have no common tangent.
+    if (!(d > 0.0)) return 0;
+    const int crossing = (m_nSide1 != 0) != (m_nSide2 != 0) && static_cast<long long>(rounded) >= static_cast<long long>(r1) + r2;
+    const double s = m_nSide1 != 0 ? -1.0 : 1.0;
+    double u = 0.0, v = 0.0;
+    double m = 0.0;
+    if (!crossing) {
+        if (r1 == r2) {
+            v = s * r1;
+        } else {
+            if (!ArcCos(std::abs(r1 - static_cast<double>(r2)) / d, m)) return 0;
+            u = (r1 > r2 ? 1.0 : -1.0) * r1 * std::cos(m);
+            v = s * r1 * std::sin(m);
+        }
+    } else if (r1 == r2) {
+        u = r1;
+    } else {
+        const double o = r1 * d / (static_cast<double>(r1) + r2);
+        if (!ArcCos(r1 / o, m)) return 0;
+        u = r1 * std::cos(m);
+        v = s * r1 * std::sin(m);
+    }
+    CPoint p(TplClampSum(static_cast<std::int64_t>(c1.x) + RoundClamp(u)),
+             TplClampSum(static_cast<std::int64_t>(c1.y) + RoundClamp(v)));
+    const double a = GetLineAngle(c1, c2);
+    RotatePointInPlace(p, c1, std::sin(a), std::cos(a));
+    x = p.x;
+    y = p.y;
+    return 1;
+}
