@@ -1,0 +1,342 @@
+// The pleat tool's picking, dialog and drawing; the constructions are in
+// PleatBuild.cpp.
+#include "tools/pleats/Pleat.h"
+
+#include "geometry/PleatPreview.h"
+#include "model/elements/GStyle.h"
+#include "model/kinds/GAssistantCurve.h"
+#include "model/piece/GPCurve.h"
+#include "model/piece/GPattern.h"
+#include "settings/ViewSettings.h"
+#include "tooldialogs/PleatAttr.h"
+#include "tools/ToolCatalog.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int kCursorPleat = 612;
+constexpr UINT IDS_PROMPT_PICK_LINES = 38016;
+constexpr UINT IDS_PROMPT_OTHER_POINT = 38017;
+constexpr UINT IDS_PROMPT_FINISH_LINES = 38018;
+// The pleat adjust tool, found in the catalog by its class.
+constexpr const char* kModifyPleatClassName = "CTModifyPleat";
+constexpr int kStepKinds = PK_BORDER | PK_INNER_BORDER | PK_PLEAT | PK_ASSISTANT_CURVE;
+
+}  // namespace
+
+CTPleat::CTPleat() { Reset(); }
+
+CTPleat::~CTPleat() { delete m_pPleatAttr; }
+
+void CTPleat::Reset() {
+    CTKSTool::Reset();
+    m_PleatLines.clear();
+    m_nPickMode = kModeLines;
+    m_nSegmentMode = kSegmentUnknown;
+    m_FixedPick.Clear();
+    m_pPattern = nullptr;
+    m_pBorder = nullptr;
+    m_TopAmounts.clear();
+    m_BottomAmounts.clear();
+    m_PleatLengths.clear();
+    delete m_pPleatAttr;
+    m_pPleatAttr = nullptr;
+    m_RegionOutlines.clear();
+    m_PreviewEdges.clear();
+    m_Marks.clear();
+    m_bUpperFirst = 1;
+    m_bOpensForward = 1;
+    m_bDialogOpen = 0;
+    m_BorderPolyline.RemoveAll();
+    m_nPleatType = CPleatAttr().m_nType;
+}
+
+double CTPleat::BorderTolerance() const { return StyleUnitsPerMM() * 0.1; }
+
+void CTPleat::SetPiece(CGPattern* piece, int size) {
+    m_pPattern = piece;
+    m_nSize = size;
+    CGPPrimitive* border = nullptr;
+    m_pBorder = piece && piece->FindInSize(size, PK_BORDER, &border) ? dynamic_cast<CGPCurve*>(border) : nullptr;
+    m_BorderPolyline.RemoveAll();
+    if (!m_pBorder) return;
+    m_pBorder->GetPolyline(size, &m_BorderPolyline);
+    if (m_BorderPolyline.GetCount() > 1 && m_BorderPolyline.GetHead() != m_BorderPolyline.GetTail())
+        m_BorderPolyline.AddTail(CPoint(m_BorderPolyline.GetHead()));
+}
+
+CPointList CTPleat::LinePolyline(const CGAssistantCurve* curve, int size) const {
+    CPointList out;
+    if (curve) curve->GetPolyline(size, &out);
+    return out;
+}
+
+int CTPleat::IsOnBorder(int x, int y) const {
+    if (!m_pBorder) return 0;
+    CPoint hit;
+    double d = 0.0;
+    POSITION a = nullptr, b = nullptr, c = nullptr;
+    return m_pBorder->PickSegmentPositions(m_nSize, BorderTolerance(), x, y, &hit, &d, &a, &b, &c) ? 1 : 0;
+}
+
+int CTPleat::CountEndsOnBorder(CGAssistantCurve* curve) const {
+    const CPointList line = LinePolyline(curve, m_nSize);
+    if (line.GetCount() < 2) return 0;
+    return IsOnBorder(line.GetHead().x, line.GetHead().y) + IsOnBorder(line.GetTail().x, line.GetTail().y);
+}
+
+int CTPleat::HasAnyAmount() const {
+    auto any = [](const std::vector<int>& v) { return std::any_of(v.begin(), v.end(), [](int x) { return x != 0; }); };
+    return any(m_TopAmounts) || any(m_BottomAmounts) ? 1 : 0;
+}
+
+void CTPleat::SetPickFilter() {
+    CPickState& ps = m_PickState;
+    ps.m_nKindMask = PICK_AREA_DRAFTING | PICK_AREA_PIECES;
+    if (m_nStep == 0) {
+        ps.m_nDetailMask = 0x3C05;
+        ps.m_nPieceKinds = kStepKinds;
+        ps.SetPieceFilter(nullptr);
+        ps.m_nKindMask = 3;
+        ps.m_pPieceFilter = nullptr;
+        ps.m_nSizeFilter = -1;
+    } else {
+        ps.m_nKindMask = PICK_AREA_PIECES;
+        ps.m_nDetailMask = PD_FREE | PD_ON_LINE;
+        ps.m_nPieceKinds = PK_ASSISTANT_CURVE;
+        ps.SetPieceFilter(m_pPattern);
+        ps.m_nSizeFilter = m_nSize;
+    }
+}
+
+void CTPleat::ShowStepPrompt() {
+    UINT prompt = kIdlePromptId;
+    if (m_nStep == 0) prompt = IDS_PROMPT_PICK_LINES;
+    else if (m_nStep == 1 && m_nPickMode == kModeLines) prompt = IDS_PROMPT_FINISH_LINES;
+    else if (m_nStep == 1 && m_nPickMode == kModePoints) prompt = IDS_PROMPT_OTHER_POINT;
+    SetPrompt(prompt);
+}
+
+int CTPleat::OnMouseMove(UINT flags, CPoint pt) {
+    SetCursorId(kCursorPleat);
+    if (m_bDialogOpen) return 0;
+    SetPickFilter();
+    const int result = CTKSTool::OnMouseMove(flags, pt);
+    if (m_bBoxPick) m_ptBoxEnd = pt;
+    ShowStepPrompt();
+    RedrawToolGraphics();
+    return result;
+}
+
+int CTPleat::OnLButtonDown(UINT flags, CPoint pt) {
+    if (m_bDialogOpen) return 0;
+    OnMouseMove(flags, pt);
+    const CPickInfo pick = m_PickState.m_Pick;
+    auto* curve = dynamic_cast<CGAssistantCurve*>(pick.m_Line1.m_pCurve);
+    if (m_nStep == 0) {
+        if (pick.m_nKind == PICK_PIECE_ELEMENT && pick.m_pHost && pick.m_pHost->GetKind() == PK_PLEAT) {
+            // An existing pleat goes to the pleat adjust tool.
+            if (CTKSTool* adjust = FindSubTool(kModifyPleatClassName)) {
+                adjust->m_PickState = m_PickState;
+                if (g_ToolHost) g_ToolHost->HandOverTo(adjust, kCursorPleat);
+                adjust->SetOwner(this);
+                return adjust->OnLButtonDown(flags, pt);
+            }
+            return 1;
+        }
+        if (!IsOnLinePick(pick.m_nKind) || !pick.m_pPiece || !curve) return 1;
+        SetPiece(pick.m_pPiece, pick.m_nSize);
+        const int ends = CountEndsOnBorder(curve);
+        if (ends == 0) {
+            Reset();
+            return 1;
+        }
+        m_nSegmentMode = ends;
+        m_PleatLines.push_back(curve);
+        m_nPickMode = kModeLines;
+        m_nStep = 1;
+    } else if (m_nStep == 1 && m_nPickMode == kModeLines) {
+        if (!IsOnLinePick(pick.m_nKind) || pick.m_pPiece != m_pPattern || !curve) return 1;
+        const int ends = CountEndsOnBorder(curve);
+        if (ends == 0 || ends != m_nSegmentMode) {
+            // One-sided and through pleat lines never mix.
+            Reset();
+            return 1;
+        }
+        auto at = std::find(m_PleatLines.begin(), m_PleatLines.end(), curve);
+        if (at != m_PleatLines.end()) m_PleatLines.erase(at);
+        else m_PleatLines.push_back(curve);
+    }
+    RedrawToolGraphics();
+    return 1;
+}
+
+int CTPleat::OnLButtonUp(UINT flags, CPoint pt) {
+    if (m_bDialogOpen) return 0;
+    OnMouseMove(flags, pt);
+    return 1;
+}
+
+int CTPleat::OnRButtonDown(UINT flags, CPoint pt) {
+    if (m_bDialogOpen) return 0;
+    OnMouseMove(flags, pt);
+    const CPickInfo pick = m_PickState.m_Pick;
+    if (m_nStep == 0) {
+        if (pick.m_nKind == PICK_PIECE_ELEMENT && pick.m_pHost && pick.m_pHost->GetKind() == PK_PLEAT) {
+            if (CTKSTool* adjust = FindSubTool(kModifyPleatClassName)) {
+                adjust->m_PickState = m_PickState;
+                adjust->SetOwner(this);
+                adjust->OnRButtonDown(flags, pt);
+                adjust->SetOwner(nullptr);
+                adjust->Reset();
+            }
+            Reset();
+            return 1;
+        }
+        return CTKSTool::OnRButtonDown(flags, pt);
+    }
+    if (m_nStep == 1 && m_nPickMode == kModeLines && pick.m_nKind == PICK_FREE && !m_PleatLines.empty()) {
+        m_nStep = 2;
+        FinishLines(pt);
+        return 1;
+    }
+    Reset();
+    Redraw();
+    return 1;
+}
+
+void CTPleat::ReadDialog(const CPleatDlg& dlg) {
+    delete m_pPleatAttr;
+    m_pPleatAttr = new CPleatAttr();
+    m_pPleatAttr->m_nType = dlg.m_nType;
+    m_pPleatAttr->m_nEffect = dlg.m_nEffect;
+    m_pPleatAttr->m_bFoldOver = dlg.m_bFoldOver;
+    m_pPleatAttr->m_nLineOption = dlg.m_nLineOption;
+    m_pPleatAttr->m_nNotchType = dlg.m_nNotchType;
+    m_pPleatAttr->m_nNotchCommand = dlg.m_nNotchCommand;
+    m_pPleatAttr->m_nNotchWidth = dlg.m_nNotchWidth;
+    m_pPleatAttr->m_nNotchDepth = dlg.m_nNotchDepth;
+    m_pPleatAttr->m_nSlashCount = dlg.m_nSlashCount;
+    m_pPleatAttr->m_nSlashSpacing = dlg.m_nSlashSpacing;
+    m_pPleatAttr->m_nSlashStart = dlg.m_nSlashStart;
+    m_TopAmounts = dlg.m_upper;
+    m_BottomAmounts = dlg.m_lower;
+    if (m_nSegmentMode == kThrough) m_PleatLengths = dlg.m_lengths;
+    m_PleatLengths.resize(m_TopAmounts.size(), 0);
+}
+
+void CTPleat::FinishLines(CPoint pt) {
+    CGStyle* style = GetStyle();
+    if (!style || !m_pPattern || !m_pBorder) {
+        Reset();
+        return;
+    }
+    // The fixed point in the piece's own frame, wherever the click was.
+    m_FixedPick = m_PickState.m_Pick;
+    m_FixedPick.m_pPiece = m_pPattern;
+    m_FixedPick.m_pt = m_pPattern->ScreenToPattern(pt.x, pt.y);
+    m_FixedPick.m_nSize = m_nSize;
+    if (!SaveUndo()) {
+        Reset();
+        return;
+    }
+    if (m_nSegmentMode == kThrough) OrderPleatLines();
+    else StartLinesOnBorder();
+    const auto sizes = static_cast<std::size_t>(style->GetSizeCount());
+    m_TopAmounts.assign(sizes, 0);
+    m_BottomAmounts.assign(sizes, 0);
+    m_PleatLengths.assign(sizes, 0);
+
+    CPleatDlg dlg(this);
+    dlg.m_bNewPleat = 1;
+    dlg.m_bSingleLength = m_nSegmentMode == kThrough ? 1 : 0;
+    dlg.m_upper = m_TopAmounts;
+    dlg.m_lower = m_BottomAmounts;
+    dlg.m_lengths = m_PleatLengths;
+    UpdatePreview(dlg.m_bSingleLength, 0, 0, 0, 0, 0);
+    m_bDialogOpen = 1;
+    const int result = RunPleatDialog(dlg);
+    m_bDialogOpen = 0;
+    if (result == IDOK) ReadDialog(dlg);
+    if (result != IDOK || !HasAnyAmount()) {
+        // Nothing was built: the entry pushed before the dialog goes again,
+        // and with it the lines turned for the dialog.
+        Reset();
+        RollBack();
+        Redraw();
+        return;
+    }
+    if (m_nSegmentMode == kThrough) BuildThroughPleats();
+    else BuildOneSidedPleats();
+}
+
+void CTPleat::UpdatePreview(int /*singleLength*/, int halfUpper, int halfLower, int /*length*/, int lineOption,
+                            int foldOver) {
+    m_RegionOutlines.clear();
+    m_PreviewEdges.clear();
+    m_Marks.clear();
+    if (!m_pPattern) return;
+    std::vector<CPointList> lines;
+    for (const CGAssistantCurve* curve : m_PleatLines) lines.push_back(LinePolyline(curve, m_nSize));
+    const int upm = StyleUnitsPerMM();
+    if (m_nSegmentMode == kThrough) {
+        ThroughPleatPreview preview = BuildThroughPleatPreview(upm, m_BorderPolyline, lines, m_bUpperFirst, halfUpper,
+                                                               halfLower, m_FixedPick.m_pt);
+        m_RegionOutlines = std::move(preview.regions);
+        m_PreviewEdges = std::move(preview.pleats);
+    } else {
+        for (const CPointList& line : lines) {
+            PleatEdges edges;
+            ComputeOneSidedEdge(line, lineOption, halfUpper, halfLower, edges);
+            m_PreviewEdges.push_back(std::move(edges));
+        }
+    }
+    if (m_nPleatType == CPleatAttr::kKnife) {
+        const CPleatAttr defaults;
+        for (const PleatEdges& e : m_PreviewEdges)
+            for (CPointList& mark :
+                 KnifePleatMarks(upm, e.sideA, e.sideB, defaults.m_nSlashStart, defaults.m_nSlashSpacing, foldOver))
+                m_Marks.push_back(std::move(mark));
+    }
+    RedrawToolGraphics();
+}
+
+void CTPleat::UpdatePreviewCount(int /*count*/, int singleLength, int halfUpper, int halfLower, int length,
+                                 int lineOption, int foldOver) {
+    UpdatePreview(singleLength, halfUpper, halfLower, length, lineOption, foldOver);
+}
+
+void CTPleat::Cancel() {
+    CTKSTool::Cancel();
+    Redraw();
+}
+
+int CTPleat::UndoStep() {
+    if (m_nStep <= 2) Reset();
+    Redraw();
+    return 1;
+}
+
+int CTPleat::CanUndoStep() { return m_nStep > 0 ? 1 : 0; }
+
+void CTPleat::Draw(CDC* dc) {
+    const float width = 1.0f + g_LineThickness;
+    if (m_bDialogOpen) {
+        for (const CPointList& outline : m_RegionOutlines) DrawPointList(m_pPattern, dc, outline, 0, width, g_MarkColor1);
+        for (const PleatEdges& e : m_PreviewEdges) {
+            DrawPointList(m_pPattern, dc, e.sideA, 0, width, g_MarkColor2);
+            DrawPointList(m_pPattern, dc, e.sideB, 0, width, g_MarkColor2);
+            DrawPointList(m_pPattern, dc, e.fold, 0, width, g_MarkColor3);
+        }
+        for (const CPointList& mark : m_Marks) DrawPointList(m_pPattern, dc, mark, 0, width, g_MarkColor3);
+        return;
+    }
+    CTKSTool::Draw(dc);
+    if (!m_pPattern) return;
+    for (const CGAssistantCurve* curve : m_PleatLines)
+        DrawPointList(m_pPattern, dc, LinePolyline(curve, m_nSize), 0, width, g_MarkColor1);
+}
+
+void RegisterPleatTools() { GetToolCatalog().SetFactory(ID_TOOL_PLEAT, MakeTool<CTPleat>); }

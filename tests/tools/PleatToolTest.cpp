@@ -1,0 +1,245 @@
+// The pleat tool on the tool harness with the design file's bytes as undo
+// entries: a three-size graded piece turned 30 degrees with two through pleat
+// lines and a one-sided line from the waist, point marks on either side of
+// the lines and a curve crossing both. Picking, the dialog's widths per size,
+// the through and one-sided constructions in every size, the live preview,
+// one undo entry per construction and the ways out that change nothing.
+#include "DraftFixture.h"
+
+#include "model/kinds/GBoxPleat.h"
+#include "model/kinds/GKnifePleat.h"
+#include "model/kinds/GPointMark.h"
+#include "model/piece/GBorder.h"
+#include "settings/ToolSettings.h"
+#include "tooldialogs/PleatDlg.h"
+#include "tools/darts/SmoothDartPleat.h"
+#include "tools/pleats/Pleat.h"
+#include "widgets/grid/SizeValueGrid.h"
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace pleats {
+
+class PleatTool : public DraftBytesTest {
+protected:
+    // 400 x 600 mm, its right side 5 mm wider a size; the waist is the top edge.
+    void SetUp() override {
+        DraftBytesTest::SetUp();
+        g_ShowPieces = 1;
+        g_PleatSpreadMode = 0;  // knife pleats unless the dialog says otherwise
+        m_draft.m_tools[ID_TOOL_PLEAT] = &m_tool;
+        m_piece = Piece({{0, 0}, {40000, 0}, {40000, 60000}, {0, 60000}}, CPoint(5000, 3000), M_PI / 6, 500);
+        m_border = static_cast<CGBorder*>(m_piece->GetHeadInSize(1));
+        m_line1 = AddPieceLine(m_piece, {{{15000, 0}}, {{15000, 60000}}});
+        m_line2 = AddPieceLine(m_piece, {{{25000, 0}}, {{25000, 60000}}});
+        m_waist = AddPieceLine(m_piece, {{{8000, 60000}}, {{8000, 45000}}});
+        m_near = AddPieceMark(m_piece, {5000, 10000});
+        m_between = AddPieceMark(m_piece, {20000, 30000});
+        m_beyond = AddPieceMark(m_piece, {35000, 30000});
+        m_tool.Activate();
+    }
+    CPoint PxOf(CPoint at) const { return m_piece->PatternToScreen(at.x, at.y); }
+    void MoveOn(CPoint at) { m_tool.OnMouseMove(0, PxOf(at)); }
+    void ClickOn(CPoint at) {
+        MoveOn(at);
+        m_tool.OnLButtonDown(MK_LBUTTON, PxOf(at));
+        m_tool.OnLButtonUp(0, PxOf(at));
+    }
+    // The view point is taken first: a rollback replaces the piece.
+    void RightClickOn(CPoint at) {
+        const CPoint px = PxOf(at);
+        m_tool.OnMouseMove(0, px);
+        m_tool.OnRButtonDown(MK_RBUTTON, px);
+        m_tool.OnRButtonUp(0, px);
+    }
+    // The dialog answered with widths per size (mm, one group of three sizes).
+    void Answer(std::vector<std::string> upper, std::vector<std::string> lower, bool ok = true,
+                std::function<void(CPleatDlg&)> also = nullptr) {
+        m_runner.ExpectDialog<CPleatDlg>(IDD_PLEAT, [=, this](CPleatDlg& dlg) {
+            m_nPreviewRegions = -1;
+            for (int line = 0; line < 3; ++line) {
+                dlg.GetGrid()->SetCellText(1, 2, line, upper[static_cast<std::size_t>(line)]);
+                dlg.GetGrid()->SetCellText(1, 3, line, lower[static_cast<std::size_t>(line)]);
+            }
+            dlg.OnGridTextChanged(dlg.GetGrid());
+            m_nPreviewRegions = static_cast<int>(m_tool.m_RegionOutlines.size());
+            m_nPreviewEdges = static_cast<int>(m_tool.m_PreviewEdges.size());
+            if (also) also(dlg);
+            if (ok) dlg.OnOK();
+            else dlg.OnCancel();
+        });
+    }
+    CPoint At(const CGDPPoint* p, int size) const { return p->GetPos(size); }
+    std::vector<CGPCtrlPoint*> BorderPoints() const {
+        std::vector<CGPCtrlPoint*> out;
+        for (POSITION pos = m_border->GetFirstCtrlPointPosition(); pos;) out.push_back(m_border->GetNextCtrlPoint(pos));
+        return out;
+    }
+    std::vector<CGPleat*> Pleats() const { return Primitives<CGPleat>(m_piece); }
+    int AssistantCurves() const { return static_cast<int>(Primitives<CGAssistantCurve>(m_piece).size()); }
+
+    CTPleat m_tool;
+    CGPattern* m_piece = nullptr;
+    CGBorder* m_border = nullptr;
+    CGAssistantCurve *m_line1 = nullptr, *m_line2 = nullptr, *m_waist = nullptr;
+    CGPointMark *m_near = nullptr, *m_between = nullptr, *m_beyond = nullptr;
+    int m_nPreviewRegions = 0, m_nPreviewEdges = 0;
+};
+
+// Two through lines picked in either order, the right click on the left side:
+// the part on the fixed side stays in every size, a point between the lines
+// moves by one pleat width and one beyond both by two; each end of each pleat
+// shows a type-32 then a type-64 border point; the assistant curves are gone,
+// their lines kept as the pleats' lines; one undo entry gives the bytes of before.
+TEST_F(PleatTool, ThroughPleatsOpenThePieceInEverySize) {
+    const std::vector<BYTE> before = Bytes();
+    const CPoint nearAt[3] = {At(m_near->GetPoint(), 0), At(m_near->GetPoint(), 1), At(m_near->GetPoint(), 2)};
+    const CPoint betweenAt[3] = {At(m_between->GetPoint(), 0), At(m_between->GetPoint(), 1),
+                                 At(m_between->GetPoint(), 2)};
+    const CPoint beyondAt[3] = {At(m_beyond->GetPoint(), 0), At(m_beyond->GetPoint(), 1),
+                                At(m_beyond->GetPoint(), 2)};
+    ClickOn({25000, 30000});
+    ClickOn({15000, 30000});
+    ASSERT_EQ(m_tool.m_nStep, 1);
+    ASSERT_EQ(m_tool.m_nSegmentMode, CTPleat::kThrough);
+    Answer({"10", "20", "30"}, {"10", "20", "30"});
+    RightClickOn({5000, 50000});
+    EXPECT_TRUE(m_runner.Problems().empty());
+    EXPECT_EQ(m_nPreviewRegions, 3);
+    EXPECT_EQ(m_nPreviewEdges, 2);
+    ASSERT_EQ(Pleats().size(), 2u);
+    EXPECT_EQ(AssistantCurves(), 1);  // the waist line stays
+    for (CGPleat* pleat : Pleats()) {
+        EXPECT_EQ(pleat->GetParam(), 0);
+        EXPECT_NE(pleat->GetPleatLine(), nullptr);
+        EXPECT_NE(dynamic_cast<CGKnifePleat*>(pleat), nullptr);
+    }
+    for (int s = 0; s < 3; ++s) {
+        SCOPED_TRACE(testing::Message() << "size " << s);
+        const int w = 1000 * (s + 1);
+        EXPECT_EQ(At(m_near->GetPoint(), s), nearAt[s]);
+        EXPECT_NEAR(At(m_between->GetPoint(), s).x, betweenAt[s].x + w, 2);
+        EXPECT_NEAR(At(m_between->GetPoint(), s).y, betweenAt[s].y, 2);
+        EXPECT_NEAR(At(m_beyond->GetPoint(), s).x, beyondAt[s].x + 2 * w, 2);
+        EXPECT_NEAR(At(m_beyond->GetPoint(), s).y, beyondAt[s].y, 2);
+    }
+    // Border order: corner, 32, 64, 32, 64, corner ... at the bottom; the same at the top.
+    std::vector<int> types;
+    for (CGPCtrlPoint* cp : BorderPoints()) types.push_back(cp->m_nType);
+    EXPECT_EQ(types, (std::vector<int>{CPT_CORNER, 32, 64, 32, 64, CPT_CORNER, CPT_CORNER, 32, 64, 32, 64,
+                                       CPT_CORNER}));
+    for (CGPCtrlPoint* cp : BorderPoints()) EXPECT_EQ(cp->m_bGrading, 1);
+    EXPECT_EQ(m_bytes.m_entries.size(), 1u);
+    CheckModelInEverySize();
+    m_bytes.RollBack();
+    EXPECT_EQ(Bytes(), before);
+}
+
+// Cancel in the dialog, Esc while picking, a line clicked twice and mixed
+// forms leave the style's bytes and the undo list as they were.
+TEST_F(PleatTool, WaysOutChangeNothing) {
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        int step;
+    };
+    const std::vector<Case> cases = {
+        {"the dialog cancelled",
+         [&] {
+             Answer({"10", "10", "10"}, {"10", "10", "10"}, false);
+             ClickOn({15000, 30000});
+             RightClickOn({5000, 50000});
+         },
+         0},
+        {"Esc after a pick",
+         [&] {
+             ClickOn({15000, 30000});
+             m_tool.Cancel();
+         },
+         0},
+        {"a line clicked again leaves the choice",
+         [&] {
+             ClickOn({15000, 30000});
+             ClickOn({25000, 30000});
+             ClickOn({25000, 30000});
+             EXPECT_EQ(m_tool.m_PleatLines.size(), 1u);
+         },
+         1},
+        {"a one-sided line after a through line resets",
+         [&] {
+             ClickOn({15000, 30000});
+             ClickOn({8000, 50000});
+         },
+         0},
+        {"an undo step",
+         [&] {
+             ClickOn({15000, 30000});
+             EXPECT_EQ(m_tool.CanUndoStep(), 1);
+             m_tool.UndoStep();
+         },
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        const std::vector<BYTE> before = Bytes();
+        c.act();
+        EXPECT_EQ(m_tool.m_nStep, c.step);
+        EXPECT_EQ(Bytes(), before);
+        EXPECT_TRUE(m_bytes.m_entries.empty());
+        EXPECT_TRUE(m_runner.Problems().empty());
+    }
+}
+
+// A line from the waist inward: one pleat ending inside, the waist opened by
+// the width in every size at two new border points of types 32 and 64.
+TEST_F(PleatTool, OneSidedPleatFromTheWaist) {
+    ClickOn({8000, 50000});
+    ASSERT_EQ(m_tool.m_nSegmentMode, CTPleat::kOneSided);
+    Answer({"10", "20", "30"}, {"0", "0", "0"}, true, [](CPleatDlg& dlg) { dlg.m_nType = 1; });
+    RightClickOn({30000, 30000});
+    EXPECT_TRUE(m_runner.Problems().empty());
+    ASSERT_EQ(Pleats().size(), 1u);
+    CGPleat* pleat = Pleats()[0];
+    EXPECT_EQ(pleat->GetParam(), 1);
+    EXPECT_NE(dynamic_cast<CGBoxPleat*>(pleat), nullptr);
+    std::vector<CGPCtrlPoint*> opening;
+    for (CGPCtrlPoint* cp : BorderPoints())
+        if (cp->m_nType == 32 || cp->m_nType == 64) opening.push_back(cp);
+    ASSERT_EQ(opening.size(), 2u);
+    EXPECT_EQ(opening[0]->m_nType, 32);
+    EXPECT_EQ(opening[1]->m_nType, 64);
+    for (int s = 0; s < 3; ++s) {
+        SCOPED_TRACE(testing::Message() << "size " << s);
+        const CPoint a = opening[0]->m_pPoint->GetPos(s), b = opening[1]->m_pPoint->GetPos(s);
+        EXPECT_EQ(a.y, 60000);
+        EXPECT_EQ(b.y, 60000);
+        // The edges touch the half-width circle at the waist from the line's
+        // inner end, 150 mm away, and run on to the waist.
+        const double c = 500.0 * (s + 1), length = 15000.0;
+        EXPECT_NEAR(std::abs(a.x - b.x), 2 * c * length / std::sqrt(length * length - c * c), 2);
+    }
+    EXPECT_EQ(m_bytes.m_entries.size(), 1u);
+    CheckModelInEverySize();
+}
+
+// Without the smoothing tool the pleat tool resets; with it the smoothing
+// tool becomes current on the new pleats with this tool as its owner.
+TEST_F(PleatTool, FinishedPleatsGoToTheSmoothingTool) {
+    CTSmoothDartPleat smooth;
+    m_draft.m_classTools[CTSmoothDartPleat::kClassName] = &smooth;
+    m_draft.m_pCurrent = &m_tool;
+    ClickOn({15000, 30000});
+    Answer({"10", "10", "10"}, {"10", "10", "10"});
+    RightClickOn({5000, 50000});
+    EXPECT_EQ(m_draft.m_pCurrent, &smooth);
+    EXPECT_EQ(smooth.GetOwner(), &m_tool);
+    EXPECT_EQ(m_tool.m_nStep, 0);
+    smooth.Reset();
+}
+
+}  // namespace pleats
