@@ -3,6 +3,7 @@
 #include "model/CurrentUnits.h"
 #include "model/ModelDocument.h"
 #include "model/elements/GStyle.h"
+#include "model/file/StoredForm.h"
 #include "platform/MessageReporter.h"
 #include "platform/ResourceStrings.h"
 #include "tooldialogs/PleatAttr.h"
@@ -50,6 +51,7 @@ void CPleatDlg::DoDataExchange(CDataExchange* pDX) {
     DDX_Check(pDX, IDC_PLEAT_FOLD_OVER, m_bFoldOver);
     DDX_Check(pDX, IDC_PLEAT_ALL_GROUPS, m_bAllGroups);
     DDX_Text(pDX, IDC_PLEAT_COUNT, m_nCount);
+    DDX_Text(pDX, IDC_PLEAT_LENGTH, m_strLength);
     if (pDX->m_bSaveAndValidate) {
         // A radio group with nothing checked keeps the first choice.
         m_nType = std::clamp(m_nType, 0, 1);
@@ -78,6 +80,7 @@ void CPleatDlg::SaveDefaults() { RememberPleatTypeAndEffect(m_nType, m_nEffect);
 BOOL CPleatDlg::OnInitDialog() {
     CSizeGridDialog::OnInitDialog();
     if (m_bNewPleat) LoadDefaults();
+    if (m_bSingleLength) m_strLength = LengthToTextCurrent(m_lengths.empty() ? 0 : m_lengths.front());
     CGStyle* style = GetCurrentStyle();
     auto grid = std::make_unique<CSizeValueGrid>();
     m_pGrid = grid.get();
@@ -119,7 +122,7 @@ BOOL CPleatDlg::OnInitDialog() {
 
 void CPleatDlg::ArrangeControls() {
     const CGStyle* style = GetCurrentStyle();
-    ShowDlgItem(IDC_PLEAT_LENGTH, m_bSingleLength != 0);
+    for (int id : {IDC_PLEAT_LENGTH_LABEL, IDC_PLEAT_LENGTH}) ShowDlgItem(id, m_bSingleLength != 0);
     for (int id : {IDC_PLEAT_LINE_CENTRE, IDC_PLEAT_LINE_BOTH, IDC_PLEAT_LINE_RIGHT}) {
         ShowDlgItem(id, !m_bSingleLength);
         EnableDlgItem(id, m_bNewPleat && !m_bFixedWidths);
@@ -141,6 +144,12 @@ void CPleatDlg::ReadGrid() {
     m_upper = absolute(ReadSizeLengthColumn(m_pGrid, *style, kPdUpperColumn));
     m_lower = absolute(ReadSizeLengthColumn(m_pGrid, *style, kPdLowerColumn));
     if (ValueColumns() == 3) m_lengths = absolute(ReadSizeLengthColumn(m_pGrid, *style, kPdLengthColumn));
+    if (m_bSingleLength) {
+        // One length for every size; text beyond what a model length can hold reads 0.
+        const int length = TextToLengthCurrent(m_strLength);
+        const int kept = length > kModelValueLimit || length < -kModelValueLimit ? 0 : std::abs(length);
+        m_lengths.assign(m_upper.size(), kept);
+    }
 }
 
 int CPleatDlg::HasWidths() const {

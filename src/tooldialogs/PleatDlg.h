@@ -28,12 +28,27 @@ constexpr int IDC_PLEAT_SLASH = 2765;
 constexpr int IDC_PLEAT_LINE_CENTRE = 2767;
 constexpr int IDC_PLEAT_LINE_BOTH = 2769;
 constexpr int IDC_PLEAT_LINE_RIGHT = 2770;
+constexpr int IDC_PLEAT_LENGTH_LABEL = 2847;
 constexpr int IDC_PLEAT_LENGTH = 2848;
 constexpr int IDC_PLEAT_COUNT_LABEL = 2852;
 constexpr int IDC_PLEAT_COUNT = 2853;
 constexpr UINT IDS_PLEAT_UPPER_WIDTH = 20255;
 constexpr UINT IDS_PLEAT_LOWER_WIDTH = 20256;
 constexpr UINT IDS_PLEAT_NO_WIDTHS = 20287;
+// The labels of the dialog's choices.
+constexpr UINT IDS_PLEAT_VIEW_TYPE = 50500;
+constexpr UINT IDS_PLEAT_VIEW_KNIFE = 50501;
+constexpr UINT IDS_PLEAT_VIEW_BOX = 50502;
+constexpr UINT IDS_PLEAT_VIEW_EFFECT = 50503;
+constexpr UINT IDS_PLEAT_VIEW_HIDDEN = 50504;
+constexpr UINT IDS_PLEAT_VIEW_VISIBLE = 50505;
+constexpr UINT IDS_PLEAT_VIEW_FOLD_OVER = 50506;
+constexpr UINT IDS_PLEAT_VIEW_COUNT = 50507;
+constexpr UINT IDS_PLEAT_VIEW_LINES = 50508;
+constexpr UINT IDS_PLEAT_VIEW_CENTRE = 50509;
+constexpr UINT IDS_PLEAT_VIEW_BOTH = 50510;
+constexpr UINT IDS_PLEAT_VIEW_RIGHT = 50511;
+constexpr UINT IDS_PLEAT_VIEW_ALL_GROUPS = 50512;
 
 // What the dialog asks of the tool that previews a new pleat: the values of
 // the owner's current size, widths already halved (toward zero).
@@ -91,6 +106,8 @@ public:
     int m_bCounted = 0;       // the number of pleats may be typed
     int m_bLengthColumn = 0;
     std::vector<int> m_upper, m_lower, m_lengths;
+    // Single-length mode: the one length of every size, in the current unit.
+    std::string m_strLength = "0";
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;

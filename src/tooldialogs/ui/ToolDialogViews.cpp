@@ -32,6 +32,7 @@
 #include "tooldialogs/ArcCutDlg.h"
 #include "tooldialogs/RotateDlg.h"
 #include "tooldialogs/ArcLengthDlg.h"
+#include "tooldialogs/PleatDlg.h"
 #include "tooldialogs/PleatLengthsDlg.h"
 #include "widgets/GridWidget.h"
 #include "tooldialogs/StretchCurveDlg.h"
@@ -1114,6 +1115,67 @@ QCheckBox* AddCheck(QVBoxLayout* column, QDialog& view, int id, UINT text) {
     return check;
 }
 
+// The pleat dialog: the type, effect and line choices with the fold-over
+// check and the number of pleats on the left, the grid of widths per size on
+// the right; every choice and typed count goes to the dialog at once, which
+// previews a new pleat.
+void BuildPleatView(QDialog& view, CDialog& dialog) {
+    auto& dlg = static_cast<CPleatDlg&>(dialog);
+    view.setWindowTitle(QString::fromStdString(dlg.GetCaption()));
+    view.setSizeGripEnabled(true);
+    auto* layout = new QVBoxLayout(&view);
+    auto* row = new QHBoxLayout;
+    layout->addLayout(row, 1);
+    auto* left = new QVBoxLayout;
+    row->addLayout(left);
+    auto radios = [&](UINT caption, std::initializer_list<std::pair<int, UINT>> items, std::function<void()> changed) {
+        QVBoxLayout* column = AddGroup(left, view, caption);
+        std::vector<QRadioButton*> group;
+        for (auto [id, text] : items) {
+            auto* radio = new QRadioButton(LoadResQString(text), &view);
+            radio->setObjectName(Name(id));
+            radio->setAutoExclusive(false);
+            column->addWidget(radio);
+            group.push_back(radio);
+        }
+        for (QRadioButton* radio : group)
+            QObject::connect(radio, &QRadioButton::clicked, &view, [radio, group, changed] {
+                for (QRadioButton* other : group) other->setChecked(other == radio);
+                changed();
+            });
+        return column;
+    };
+    QVBoxLayout* type = radios(IDS_PLEAT_VIEW_TYPE, {{IDC_PLEAT_KNIFE, IDS_PLEAT_VIEW_KNIFE}, {IDC_PLEAT_BOX, IDS_PLEAT_VIEW_BOX}},
+                               [&dlg] { dlg.OnTypeChanged(); });
+    QObject::connect(AddCheck(type, view, IDC_PLEAT_FOLD_OVER, IDS_PLEAT_VIEW_FOLD_OVER), &QCheckBox::clicked, &view,
+                     [&dlg] { dlg.OnOptionChanged(); });
+    radios(IDS_PLEAT_VIEW_EFFECT, {{IDC_PLEAT_HIDDEN, IDS_PLEAT_VIEW_HIDDEN}, {IDC_PLEAT_VISIBLE, IDS_PLEAT_VIEW_VISIBLE}},
+           [] {});
+    radios(IDS_PLEAT_VIEW_LINES,
+           {{IDC_PLEAT_LINE_CENTRE, IDS_PLEAT_VIEW_CENTRE}, {IDC_PLEAT_LINE_BOTH, IDS_PLEAT_VIEW_BOTH},
+            {IDC_PLEAT_LINE_RIGHT, IDS_PLEAT_VIEW_RIGHT}},
+           [&dlg] { dlg.OnOptionChanged(); });
+    auto* form = new QFormLayout;
+    left->addLayout(form);
+    // Each edit with a label of its own id, so that the dialog hides both.
+    for (auto [labelId, editId, text] : {std::tuple{IDC_PLEAT_COUNT_LABEL, IDC_PLEAT_COUNT, IDS_PLEAT_VIEW_COUNT},
+                                         std::tuple{IDC_PLEAT_LENGTH_LABEL, IDC_PLEAT_LENGTH, IDS_PLEAT_LENGTH}}) {
+        auto* label = new QLabel(LoadResQString(text), &view);
+        label->setObjectName(Name(labelId));
+        auto* edit = new QLineEdit(&view);
+        edit->setObjectName(Name(editId));
+        form->addRow(label, edit);
+        OnEdited(edit, [&dlg] { dlg.OnOptionChanged(); });
+    }
+    AddCheck(left, view, IDC_PLEAT_ALL_GROUPS, IDS_PLEAT_VIEW_ALL_GROUPS);
+    left->addStretch();
+    QWidget* place = MakeGridPlace(&view, Name(IDC_PLEAT_GRID_PLACE), Name(IDC_PLEAT_GRID), &dlg.m_fnHostGrid,
+                                   [&dlg](CGridWidget* widget) { dlg.m_fnGridChanged = [widget] { widget->SyncWithModel(); }; });
+    place->setMinimumSize(260, 200);
+    row->addWidget(place, 1);
+    AddButtons(layout, view, dlg);
+}
+
 // The fabric grid's place (2063): every grid the dialog makes comes into it
 // as window 201, its drop-down list offering the dialog's names.
 QWidget* AddFabricGridPlace(QVBoxLayout* layout, QDialog& view, CPatternInfoDlg& dlg) {
@@ -1446,6 +1508,7 @@ void RegisterToolDialogViews() {
     CQtDialogRunner::RegisterView(IDD_PARALLEL_ADJUST, BuildParallelAdjustView);
     CQtDialogRunner::RegisterView(IDD_ARC_LENGTH, BuildArcLengthView);
     CQtDialogRunner::RegisterView(IDD_PLEAT_LENGTHS, BuildPleatLengthsView);
+    CQtDialogRunner::RegisterView(IDD_PLEAT, BuildPleatView);
     CQtDialogRunner::RegisterView(IDD_ARC_CUT, BuildArcCutView);
     CQtDialogRunner::RegisterView(IDD_ROTATE, BuildRotateView);
     CQtDialogRunner::RegisterView(IDD_ERROR_INFO, BuildErrorInfoView);

@@ -51,20 +51,6 @@ double ArcParameter(const CPointList& polyline, CPoint p) {
     return at;
 }
 
-double DistanceToPolyline(const CPointList& polyline, CPoint p) {
-    const std::vector<CPoint> v = PointListToVector(polyline);
-    if (v.size() == 1) return Dist(v[0], p);
-    double best = DBL_MAX;
-    for (std::size_t i = 0; i + 1 < v.size(); ++i) {
-        const double dx = double(v[i + 1].x) - v[i].x, dy = double(v[i + 1].y) - v[i].y;
-        const double len2 = dx * dx + dy * dy;
-        const double t =
-            len2 > 0 ? std::clamp(((p.x - double(v[i].x)) * dx + (p.y - double(v[i].y)) * dy) / len2, 0.0, 1.0) : 0.0;
-        best = std::min(best, std::hypot(v[i].x + t * dx - p.x, v[i].y + t * dy - p.y));
-    }
-    return best;
-}
-
 CGDPPoint* NewPoint(CGPattern* piece, CPoint at) {
     auto* point = new CGDPPoint(piece, kNewPointColour, 1);
     point->SetPos(-1, at.x, at.y);
@@ -354,7 +340,7 @@ void CTPleat::BuildThroughPleats() {
             auto* point = dynamic_cast<CGDPPoint*>(piece->GetNextCtrlPoint(pos));
             if (!point || pleatPoints.count(point)) continue;
             const CPoint p = point->GetPos(s0);
-            if (DistanceToPolyline(line, p) <= tol) continue;
+            if (DistanceToPolyline(p.x, p.y, line) <= tol) continue;
             if (IsPointInPolygonOrOn(p.x, p.y, farOutlines[k])) regions[k].push_back(point);
         }
     }
