@@ -16,6 +16,7 @@
 #include "tools/pleats/Pleat.h"
 #include "widgets/grid/SizeValueGrid.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -138,6 +139,57 @@ TEST_F(PleatTool, ThroughPleatsOpenThePieceInEverySize) {
     EXPECT_EQ(Bytes(), before);
 }
 
+// A box over both through lines chooses them; a box that also catches the
+// waist line (another form) ends the picking.
+TEST_F(PleatTool, BoxChoosesLinesOfOneForm) {
+    auto box = [&](CPoint from, CPoint to) {
+        MoveOn(from);
+        m_tool.OnLButtonDown(MK_LBUTTON, PxOf(from));
+        MoveOn(to);
+        m_tool.OnLButtonUp(0, PxOf(to));
+    };
+    box({12000, 20000}, {28000, 40000});
+    EXPECT_EQ(m_tool.m_nStep, 1);
+    EXPECT_EQ(m_tool.m_nSegmentMode, CTPleat::kThrough);
+    EXPECT_EQ(m_tool.m_PleatLines.size(), 2u);
+    m_tool.Cancel();
+    box({7000, 52000}, {26000, 52000});
+    EXPECT_EQ(m_tool.m_nStep, 0);
+    EXPECT_TRUE(m_tool.m_PleatLines.empty());
+    EXPECT_EQ(m_tool.ClassifyBoxSelection({m_line1, m_waist}), CTPleat::kBoxNothing);
+    m_tool.Reset();
+    EXPECT_EQ(m_tool.ClassifyBoxSelection({m_waist}), CTPleat::kBoxLines);
+    EXPECT_EQ(m_tool.m_nSegmentMode, CTPleat::kOneSided);
+    EXPECT_TRUE(m_bytes.m_entries.empty());
+}
+
+// A pleat line ending on a border point that is no grading point: that point
+// becomes the pleat's border point there (a grading point of type 32 or 64)
+// and only one new point joins it.
+TEST_F(PleatTool, ThroughPleatReusesABorderPointAtItsEnd) {
+    CGPCtrlPoint* corner = BorderPoints()[0];
+    auto* point = new CGDPPoint(m_piece, 0, 0);
+    point->SetPos(-1, 15000, 0);
+    m_piece->AddCtrlPoint(point);
+    auto* onEdge = new CGPCtrlPoint(m_border);
+    onEdge->m_nType = CPT_STRAIGHT;
+    onEdge->m_bGrading = 0;
+    onEdge->m_pPoint = point;
+    m_border->InsertCtrlPointAfter(m_border->FindCtrlPoint(corner), onEdge, 0);
+    m_border->SetModified(-1);
+    ClickOn({15000, 30000});
+    Answer({"10", "10", "10"}, {"10", "10", "10"});
+    RightClickOn({5000, 50000});
+    ASSERT_EQ(Pleats().size(), 1u);
+    const std::vector<CGPCtrlPoint*> after = BorderPoints();
+    EXPECT_EQ(after.size(), 5u + 3u);
+    EXPECT_EQ(after[1], onEdge);
+    EXPECT_TRUE(onEdge->m_nType == 32 || onEdge->m_nType == 64);
+    EXPECT_EQ(onEdge->m_bGrading, 1);
+    EXPECT_EQ(after[1]->m_nType, 32);
+    EXPECT_EQ(after[2]->m_nType, 64);
+}
+
 // Cancel in the dialog, Esc while picking, a line clicked twice and mixed
 // forms leave the style's bytes and the undo list as they were.
 TEST_F(PleatTool, WaysOutChangeNothing) {
@@ -239,7 +291,24 @@ TEST_F(PleatTool, FinishedPleatsGoToTheSmoothingTool) {
     EXPECT_EQ(m_draft.m_pCurrent, &smooth);
     EXPECT_EQ(smooth.GetOwner(), &m_tool);
     EXPECT_EQ(m_tool.m_nStep, 0);
+    // Its way out takes back its own entry (the style read again); the
+    // construction's entry stays.
     smooth.Reset();
+    EXPECT_EQ(m_bytes.m_entries.size(), 1u);
+    m_piece = m_style->GetPatternAt(0);
+    ASSERT_EQ(Pleats().size(), 1u);
+    // A click or a right press on the new pleat asks for the pleat adjust
+    // tool, which is not there yet: the prompt says so and nothing changes.
+    m_tool.Activate();
+    const std::vector<BYTE> before = Bytes();
+    for (bool right : {false, true}) {
+        m_draft.m_prompts.clear();
+        if (right) RightClickOn({15500, 30000});
+        else ClickOn({15500, 30000});
+        EXPECT_NE(std::find(m_draft.m_prompts.begin(), m_draft.m_prompts.end(), kNotAvailable), m_draft.m_prompts.end());
+        EXPECT_EQ(m_tool.m_nStep, 0);
+    }
+    EXPECT_EQ(Bytes(), before);
 }
 
 }  // namespace pleats

@@ -146,6 +146,10 @@ int CTPleat::OnLButtonDown(UINT flags, CPoint pt) {
             }
             return 1;
         }
+        if (pick.m_nKind == PICK_FREE) {
+            StartBox(pt);
+            return 1;
+        }
         if (!IsOnLinePick(pick.m_nKind) || !pick.m_pPiece || !curve) return 1;
         SetPiece(pick.m_pPiece, pick.m_nSize);
         const int ends = CountEndsOnBorder(curve);
@@ -158,6 +162,10 @@ int CTPleat::OnLButtonDown(UINT flags, CPoint pt) {
         m_nPickMode = kModeLines;
         m_nStep = 1;
     } else if (m_nStep == 1 && m_nPickMode == kModeLines) {
+        if (pick.m_nKind == PICK_FREE) {
+            StartBox(pt);
+            return 1;
+        }
         if (!IsOnLinePick(pick.m_nKind) || pick.m_pPiece != m_pPattern || !curve) return 1;
         const int ends = CountEndsOnBorder(curve);
         if (ends == 0 || ends != m_nSegmentMode) {
@@ -173,10 +181,57 @@ int CTPleat::OnLButtonDown(UINT flags, CPoint pt) {
     return 1;
 }
 
+void CTPleat::StartBox(CPoint pt) {
+    m_bBoxPick = 1;
+    m_ptBoxStart = m_ptBoxEnd = pt;
+    SetBoxAnchor(pt, this);
+}
+
 int CTPleat::OnLButtonUp(UINT flags, CPoint pt) {
     if (m_bDialogOpen) return 0;
     OnMouseMove(flags, pt);
+    if (!m_bBoxPick) return 1;
+    const std::vector<CGPPrimitive*> caught = m_BoxPrimitives;
+    ClearBoxPick();
+    const int found = ClassifyBoxSelection(caught);
+    if (found == kBoxLines && (m_nSegmentMode == kOneSided || m_nSegmentMode == kThrough)) {
+        m_nPickMode = kModeLines;
+        m_nStep = 1;
+    } else if (found == kBoxPleats && m_nStep == 0) {
+        // The caught pleats go to the pleat adjust tool.
+        if (CTKSTool* adjust = FindSubTool(kModifyPleatClassName)) {
+            adjust->SetOwner(this);
+            if (g_ToolHost) g_ToolHost->HandOverTo(adjust, kCursorPleat);
+            adjust->OnLButtonUp(flags, pt);
+        }
+        Reset();
+    } else if (found != kBoxLines) {
+        Reset();
+    }
+    Redraw();
     return 1;
+}
+
+int CTPleat::ClassifyBoxSelection(const std::vector<CGPPrimitive*>& caught) {
+    int result = kBoxNothing;
+    for (CGPPrimitive* primitive : caught) {
+        CGPattern* piece = primitive->GetPattern();
+        if (m_pPattern && piece != m_pPattern) return kBoxNothing;
+        if (!m_pPattern) SetPiece(piece, StyleBaseSize());
+        if (auto* curve = dynamic_cast<CGAssistantCurve*>(primitive)) {
+            if (result == kBoxPleats) return kBoxNothing;
+            result = kBoxLines;
+            const int ends = CountEndsOnBorder(curve);
+            if (ends == 0 || (m_nSegmentMode != kSegmentUnknown && m_nSegmentMode != ends)) return kBoxNothing;
+            m_nSegmentMode = ends;
+            if (std::find(m_PleatLines.begin(), m_PleatLines.end(), curve) == m_PleatLines.end())
+                m_PleatLines.push_back(curve);
+        } else if (primitive->GetKind() == PK_PLEAT) {
+            if (result == kBoxLines) return kBoxNothing;
+            result = kBoxPleats;
+        }
+    }
+    return result;
 }
 
 int CTPleat::OnRButtonDown(UINT flags, CPoint pt) {

@@ -57,6 +57,11 @@ public:
     // How many ends of the curve's polyline in the picking size lie on the
     // border within 0.1 mm: 0, 1 or 2.
     int CountEndsOnBorder(CGAssistantCurve* curve) const;
+    // A finished box: pleat lines join the choice (kBoxLines), pleats go to
+    // the pleat adjust tool (kBoxPleats); lines of another form, of another
+    // piece, without an end on the border, or lines with pleats: kBoxNothing.
+    enum { kBoxNothing = 0, kBoxLines = 1, kBoxPleats = 3 };
+    int ClassifyBoxSelection(const std::vector<CGPPrimitive*>& caught);
     int IsOnBorder(int x, int y) const;
     // 1 when some size has an upper or lower width.
     int HasAnyAmount() const;
@@ -106,6 +111,7 @@ protected:
 
 private:
     void SetPiece(CGPattern* piece, int size);
+    void StartBox(CPoint pt);
     void SetPickFilter();
     void ShowStepPrompt();
     // The right click that ends the picking of pleat lines: the dialog, and
