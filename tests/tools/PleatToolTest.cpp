@@ -226,6 +226,13 @@ TEST_F(PleatTool, WaysOutChangeNothing) {
              ClickOn({8000, 50000});
          },
          0},
+        {"a tool switch after the lines",
+         [&] {
+             ClickOn({15000, 30000});
+             ClickOn({25000, 30000});
+             m_tool.Deactivate();
+         },
+         0},
         {"an undo step",
          [&] {
              ClickOn({15000, 30000});
