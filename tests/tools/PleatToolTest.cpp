@@ -286,6 +286,82 @@ TEST_F(PleatTool, OneSidedPleatFromTheWaist) {
     CheckModelInEverySize();
 }
 
+// The waist clicked as the upper segment and a right click inside: two lines
+// stand on it at a third and two thirds, the dialog counts them (a count of
+// three makes three; the same count again keeps them) and gives their length
+// per size; OK makes one one-sided pleat per line of that length.
+TEST_F(PleatTool, OneSidedPleatsFromTheWaistSegment) {
+    ClickOn({30000, 60000});
+    ASSERT_EQ(m_tool.m_nPickMode, CTPleat::kModeSegments);
+    ASSERT_EQ(m_tool.m_nStep, 2);
+    std::vector<CGAssistantCurve*> kept;
+    Answer({"10", "10", "10"}, {"0", "0", "0"}, true, [&](CPleatDlg& dlg) {
+        EXPECT_EQ(dlg.ValueColumns(), 3);
+        EXPECT_EQ(m_tool.m_PleatLines.size(), 2u);
+        // The lines first stand as long as their spacing.
+        EXPECT_EQ(dlg.m_lengths, (std::vector<int>{13333, 13333, 13333}));
+        dlg.m_nCount = 3;
+        dlg.m_bCounted = 1;
+        dlg.OnGridTextChanged(dlg.GetGrid());
+        EXPECT_EQ(m_tool.m_PleatLines.size(), 3u);
+        kept = m_tool.m_PleatLines;
+        dlg.OnGridTextChanged(dlg.GetGrid());
+        EXPECT_EQ(m_tool.m_PleatLines, kept);
+        for (int line = 0; line < 3; ++line) dlg.GetGrid()->SetCellText(1, 4, line, "50");
+    });
+    RightClickOn({30000, 30000});
+    EXPECT_TRUE(m_runner.Problems().empty());
+    ASSERT_EQ(Pleats().size(), 3u);
+    std::vector<int> xs;
+    for (CGPleat* pleat : Pleats()) {
+        EXPECT_EQ(pleat->GetParam(), 1);
+        CPleatParams params;
+        pleat->GetParams(&params);
+        for (int s = 0; s < 3; ++s) {
+            SCOPED_TRACE(testing::Message() << "size " << s);
+            // The inner end 50 mm from the waist.
+            EXPECT_NEAR(params.lineEnd1->GetPos(s).y, 55000, 2);
+        }
+        xs.push_back(params.lineEnd1->GetPos(1).x);
+    }
+    std::sort(xs.begin(), xs.end());
+    EXPECT_EQ(xs, (std::vector<int>{10000, 20000, 30000}));
+    EXPECT_EQ(AssistantCurves(), 3);  // the three drawn lines stay
+    EXPECT_EQ(m_bytes.m_entries.size(), 1u);
+    CheckModelInEverySize();
+}
+
+// The bottom and the waist clicked as the lower and upper segments, a right
+// click near the left: two through pleats at a third and two thirds open the
+// piece; the left part stays, a point beyond both moves by twice the width.
+TEST_F(PleatTool, ThroughPleatsFromTwoSegments) {
+    const CPoint nearAt = At(m_near->GetPoint(), 1), beyondAt = At(m_beyond->GetPoint(), 1);
+    ClickOn({30000, 0});
+    ClickOn({30000, 60000});
+    ASSERT_EQ(m_tool.m_nStep, 4);
+    Answer({"10", "10", "10"}, {"10", "10", "10"}, true, [](CPleatDlg& dlg) { EXPECT_EQ(dlg.ValueColumns(), 2); });
+    RightClickOn({3000, 55000});
+    EXPECT_TRUE(m_runner.Problems().empty());
+    ASSERT_EQ(Pleats().size(), 2u);
+    for (CGPleat* pleat : Pleats()) EXPECT_EQ(pleat->GetParam(), 0);
+    EXPECT_EQ(At(m_near->GetPoint(), 1), nearAt);
+    EXPECT_NEAR(At(m_beyond->GetPoint(), 1).x, beyondAt.x + 2000, 2);
+    EXPECT_NEAR(At(m_beyond->GetPoint(), 1).y, beyondAt.y, 2);
+    EXPECT_EQ(m_bytes.m_entries.size(), 1u);
+    CheckModelInEverySize();
+}
+
+// Cancel after lines were made on a segment takes them back with the entry.
+TEST_F(PleatTool, CancelTakesBackTheLinesMadeOnASegment) {
+    const std::vector<BYTE> before = Bytes();
+    ClickOn({30000, 60000});
+    Answer({"10", "10", "10"}, {"0", "0", "0"}, false);
+    RightClickOn({30000, 30000});
+    EXPECT_TRUE(m_runner.Problems().empty());
+    EXPECT_EQ(Bytes(), before);
+    EXPECT_TRUE(m_bytes.m_entries.empty());
+}
+
 // Without the smoothing tool the pleat tool resets; with it the smoothing
 // tool becomes current on the new pleats with this tool as its owner.
 TEST_F(PleatTool, FinishedPleatsGoToTheSmoothingTool) {

@@ -3,6 +3,7 @@
 #include "tools/pleats/Pleat.h"
 
 #include "geometry/PleatPreview.h"
+#include "model/elements/GDPPoint.h"
 #include "model/elements/GStyle.h"
 #include "model/kinds/GAssistantCurve.h"
 #include "model/piece/GPCurve.h"
@@ -12,7 +13,9 @@
 #include "tools/ToolCatalog.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 
 namespace {
 
@@ -50,6 +53,9 @@ void CTPleat::Reset() {
     m_bOpensForward = 1;
     m_bDialogOpen = 0;
     m_BorderPolyline.RemoveAll();
+    m_Segments.clear();
+    m_nLineCount = 0;
+    m_nLineLength = -1;
     m_nPleatType = CPleatAttr().m_nType;
 }
 
@@ -105,7 +111,7 @@ void CTPleat::SetPickFilter() {
     } else {
         ps.m_nKindMask = PICK_AREA_PIECES;
         ps.m_nDetailMask = PD_FREE | PD_ON_LINE;
-        ps.m_nPieceKinds = PK_ASSISTANT_CURVE;
+        ps.m_nPieceKinds = m_nPickMode == kModeSegments ? PK_BORDER : PK_ASSISTANT_CURVE;
         ps.SetPieceFilter(m_pPattern);
         ps.m_nSizeFilter = m_nSize;
     }
@@ -116,6 +122,7 @@ void CTPleat::ShowStepPrompt() {
     if (m_nStep == 0) prompt = IDS_PROMPT_PICK_LINES;
     else if (m_nStep == 1 && m_nPickMode == kModeLines) prompt = IDS_PROMPT_FINISH_LINES;
     else if (m_nStep == 1 && m_nPickMode == kModePoints) prompt = IDS_PROMPT_OTHER_POINT;
+    else if (m_nStep == 4 && m_nPickMode == kModeSegments) prompt = IDS_PROMPT_FINISH_LINES;
     SetPrompt(prompt);
 }
 
@@ -150,6 +157,16 @@ int CTPleat::OnLButtonDown(UINT flags, CPoint pt) {
             StartBox(pt);
             return 1;
         }
+        if (IsOnLinePick(pick.m_nKind) && pick.m_pPiece && pick.m_pHost && pick.m_pHost->GetKind() == PK_BORDER &&
+            !pick.m_Line1.m_CtrlPoints.empty()) {
+            // The upper segment of pleats made from border segments.
+            SetPiece(pick.m_pPiece, pick.m_nSize);
+            m_Segments = {pick.m_Line1};
+            m_nPickMode = kModeSegments;
+            m_nStep = 2;
+            RedrawToolGraphics();
+            return 1;
+        }
         if (!IsOnLinePick(pick.m_nKind) || !pick.m_pPiece || !curve) return 1;
         SetPiece(pick.m_pPiece, pick.m_nSize);
         const int ends = CountEndsOnBorder(curve);
@@ -176,6 +193,14 @@ int CTPleat::OnLButtonDown(UINT flags, CPoint pt) {
         auto at = std::find(m_PleatLines.begin(), m_PleatLines.end(), curve);
         if (at != m_PleatLines.end()) m_PleatLines.erase(at);
         else m_PleatLines.push_back(curve);
+    }
+    else if (m_nStep == 2 && m_nPickMode == kModeSegments) {
+        // The lower segment, on the same border: a through pleat.
+        if (IsOnLinePick(pick.m_nKind) && pick.m_pHost == m_pBorder && !pick.m_Line1.m_CtrlPoints.empty() &&
+            !(pick.m_Line1 == m_Segments[0])) {
+            m_Segments.push_back(pick.m_Line1);
+            m_nStep = 4;
+        }
     }
     RedrawToolGraphics();
     return 1;
@@ -257,6 +282,12 @@ int CTPleat::OnRButtonDown(UINT flags, CPoint pt) {
         FinishLines(pt);
         return 1;
     }
+    if (m_nPickMode == kModeSegments && ((m_nStep == 2 && pick.m_nKind == PICK_FREE) || m_nStep == 4)) {
+        m_nSegmentMode = m_nStep == 4 ? kThrough : kOneSided;
+        FinishLines(pt);
+        return 1;
+    }
+    if (m_nStep == 3) return 0;
     Reset();
     Redraw();
     return 1;
@@ -278,7 +309,7 @@ void CTPleat::ReadDialog(const CPleatDlg& dlg) {
     m_pPleatAttr->m_nSlashStart = dlg.m_nSlashStart;
     m_TopAmounts = dlg.m_upper;
     m_BottomAmounts = dlg.m_lower;
-    if (m_nSegmentMode == kThrough) m_PleatLengths = dlg.m_lengths;
+    if (m_nSegmentMode == kThrough || m_nPickMode == kModeSegments) m_PleatLengths = dlg.m_lengths;
     m_PleatLengths.resize(m_TopAmounts.size(), 0);
 }
 
@@ -297,15 +328,29 @@ void CTPleat::FinishLines(CPoint pt) {
         Reset();
         return;
     }
-    if (m_nSegmentMode == kThrough) OrderPleatLines();
-    else StartLinesOnBorder();
     const auto sizes = static_cast<std::size_t>(style->GetSizeCount());
     m_TopAmounts.assign(sizes, 0);
     m_BottomAmounts.assign(sizes, 0);
     m_PleatLengths.assign(sizes, 0);
+    if (m_nPickMode == kModeSegments) {
+        // Through pleats open from the segment end nearest the click.
+        if (m_nSegmentMode == kThrough) m_FixedPick.m_pt = NearestSegmentEnd(m_FixedPick.m_pt);
+        BuildPleatLines(kFirstLineCount, -1);
+        if (m_PleatLines.empty()) {
+            Reset();
+            RollBack();
+            Redraw();
+            return;
+        }
+        if (m_nSegmentMode == kOneSided) m_PleatLengths = LineLengths();
+    }
+    if (m_nSegmentMode == kThrough) OrderPleatLines();
+    else StartLinesOnBorder();
 
     CPleatDlg dlg(this);
     dlg.m_bNewPleat = 1;
+    dlg.m_bCounted = m_nPickMode == kModeSegments ? 1 : 0;
+    dlg.m_bLengthColumn = m_nPickMode == kModeSegments && m_nSegmentMode == kOneSided ? 1 : 0;
     dlg.m_bSingleLength = m_nSegmentMode == kThrough ? 1 : 0;
     dlg.m_upper = m_TopAmounts;
     dlg.m_lower = m_BottomAmounts;
@@ -323,8 +368,12 @@ void CTPleat::FinishLines(CPoint pt) {
         Redraw();
         return;
     }
-    if (m_nSegmentMode == kThrough) BuildThroughPleats();
-    else BuildOneSidedPleats();
+    if (m_nSegmentMode == kThrough) {
+        BuildThroughPleats();
+    } else {
+        if (m_nPickMode == kModeSegments) SetLineLengths();
+        BuildOneSidedPleats();
+    }
 }
 
 void CTPleat::UpdatePreview(int /*singleLength*/, int halfUpper, int halfLower, int /*length*/, int lineOption,
@@ -358,9 +407,111 @@ void CTPleat::UpdatePreview(int /*singleLength*/, int halfUpper, int halfLower, 
     RedrawToolGraphics();
 }
 
-void CTPleat::UpdatePreviewCount(int /*count*/, int singleLength, int halfUpper, int halfLower, int length,
+void CTPleat::UpdatePreviewCount(int count, int singleLength, int halfUpper, int halfLower, int length,
                                  int lineOption, int foldOver) {
+    // Generated lines follow the number of pleats and, one-sided, their length.
+    const int wanted = m_nSegmentMode == kOneSided && length > 0 ? length : -1;
+    if (m_nPickMode == kModeSegments && count > 0 &&
+        (count != m_nLineCount || (m_nSegmentMode == kOneSided && wanted != m_nLineLength))) {
+        BuildPleatLines(count, wanted);
+        if (m_nSegmentMode == kThrough) OrderPleatLines();
+    }
     UpdatePreview(singleLength, halfUpper, halfLower, length, lineOption, foldOver);
+}
+
+CPoint CTPleat::NearestSegmentEnd(CPoint at) const {
+    CPoint best = at;
+    double bestDistance = -1.0;
+    for (const CLineRef& segment : m_Segments)
+        for (const CGPCtrlPoint* cp : {segment.m_CtrlPoints.front(), segment.m_CtrlPoints.back()}) {
+            const CPoint p = cp->m_pPoint->GetPos(m_nSize);
+            const double d = std::hypot(double(p.x) - at.x, double(p.y) - at.y);
+            if (bestDistance < 0 || d < bestDistance) bestDistance = d, best = p;
+        }
+    return best;
+}
+
+CPointList CTPleat::SegmentPolyline(const CLineRef& segment, int size) const {
+    CPointList out;
+    CCtrlPointList points;
+    for (CGPCtrlPoint* cp : segment.m_CtrlPoints) points.AddTail(cp);
+    if (m_pBorder) m_pBorder->BuildSegmentPolyline(segment.m_nSegmentKind, size, points, &out);
+    return out;
+}
+
+void CTPleat::BuildPleatLines(int count, int length) {
+    CGStyle* style = GetStyle();
+    if (!style || !m_pPattern || !m_pBorder || m_Segments.empty()) return;
+    for (CGAssistantCurve* curve : m_PleatLines) m_pPattern->DeletePrimitive(-1, curve);
+    m_PleatLines.clear();
+    m_nLineCount = count;
+    m_nLineLength = length;
+    const int sizes = style->GetSizeCount();
+    const int upm = StyleUnitsPerMM();
+    std::vector<std::vector<PleatLinePlace>> places(static_cast<std::size_t>(sizes));
+    std::size_t lines = SIZE_MAX;
+    for (int s = 0; s < sizes; ++s) {
+        auto& at = places[static_cast<std::size_t>(s)];
+        if (m_nSegmentMode == kOneSided) {
+            CPointList border;
+            m_pBorder->GetPolyline(s, &border);
+            if (border.GetCount() > 1 && border.GetHead() != border.GetTail()) border.AddTail(CPoint(border.GetHead()));
+            int spacing = 0;
+            at = OneSidedPleatLinePlaces(upm, SegmentPolyline(m_Segments[0], s), count, length, border, &spacing);
+        } else if (m_Segments.size() > 1) {
+            at = ThroughPleatLinePlaces(SegmentPolyline(m_Segments[0], s), SegmentPolyline(m_Segments[1], s), count);
+        }
+        lines = std::min(lines, at.size());
+    }
+    if (lines == SIZE_MAX) return;
+    for (std::size_t i = 0; i < lines; ++i) {
+        CGDPPoint* ends[2] = {new CGDPPoint(m_pPattern, 0xFFFFFF, 1), new CGDPPoint(m_pPattern, 0xFFFFFF, 1)};
+        for (int s = 0; s < sizes; ++s) {
+            const PleatLinePlace& place = places[static_cast<std::size_t>(s)][i];
+            ends[0]->SetPos(s, place.start.x, place.start.y);
+            ends[1]->SetPos(s, place.end.x, place.end.y);
+        }
+        for (CGDPPoint* p : ends) m_pPattern->AddCtrlPoint(p);
+        CGDPLine* line = AddStraightLine(m_pPattern, ends[0], ends[1], 1);
+        for (POSITION pos = m_pPattern->GetFirstPrimitivePosition(); pos;)
+            if (auto* curve = dynamic_cast<CGAssistantCurve*>(m_pPattern->GetNextPrimitive(pos)); curve && line &&
+                curve->GetLine() == line)
+                m_PleatLines.push_back(curve);
+    }
+}
+
+std::vector<int> CTPleat::LineLengths() const {
+    std::vector<int> out(m_TopAmounts.size(), 0);
+    if (m_PleatLines.empty()) return out;
+    for (std::size_t s = 0; s < out.size(); ++s) {
+        const CPointList line = LinePolyline(m_PleatLines[0], static_cast<int>(s));
+        if (line.GetCount() > 1)
+            out[s] = static_cast<int>(std::lround(std::hypot(double(line.GetTail().x) - line.GetHead().x,
+                                                            double(line.GetTail().y) - line.GetHead().y)));
+    }
+    return out;
+}
+
+void CTPleat::SetLineLengths() {
+    for (CGAssistantCurve* curve : m_PleatLines) {
+        CGDPLine* line = curve->GetLine();
+        if (!line || line->GetNodeCount() < 2) continue;
+        CGDCtrlPointList nodes;
+        line->GetNodes(&nodes);
+        CGDPPoint* fixedEnd = m_bUpperFirst ? nodes.GetHead()->m_pPoint : nodes.GetTail()->m_pPoint;
+        CGDPPoint* otherEnd = m_bUpperFirst ? nodes.GetTail()->m_pPoint : nodes.GetHead()->m_pPoint;
+        for (std::size_t s = 0; s < m_PleatLengths.size(); ++s) {
+            const int size = static_cast<int>(s);
+            const CPoint a = fixedEnd->GetPos(size), b = otherEnd->GetPos(size);
+            const double d = std::hypot(double(b.x) - a.x, double(b.y) - a.y);
+            if (d <= 0.0) continue;
+            const double k = m_PleatLengths[s] / d;
+            otherEnd->SetPos(size, static_cast<int>(std::lround(a.x + k * (b.x - a.x))),
+                             static_cast<int>(std::lround(a.y + k * (b.y - a.y))));
+        }
+        line->MarkChanged(-1);
+        curve->SetModified(-1);
+    }
 }
 
 void CTPleat::Cancel() {
@@ -390,6 +541,8 @@ void CTPleat::Draw(CDC* dc) {
     }
     CTKSTool::Draw(dc);
     if (!m_pPattern) return;
+    for (std::size_t i = 0; i < m_Segments.size(); ++i)
+        DrawPointList(m_pPattern, dc, SegmentPolyline(m_Segments[i], m_nSize), 0, width, i ? g_MarkColor3 : g_MarkColor2);
     for (const CGAssistantCurve* curve : m_PleatLines)
         DrawPointList(m_pPattern, dc, LinePolyline(curve, m_nSize), 0, width, g_MarkColor1);
 }

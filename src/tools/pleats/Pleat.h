@@ -84,6 +84,13 @@ public:
     void FinishPleats(const std::vector<CGPPrimitive*>& pleats);
     // The pleats to the smoothing tool; without it the tool resets.
     void HandToSmoothTool(const std::vector<CGPPrimitive*>& pleats);
+    // The pleat lines made on the segments in every size (those made before
+    // are deleted): count lines, one-sided ones `length` long (-1: the spacing).
+    void BuildPleatLines(int count, int length);
+    // The first generated line's length in every size.
+    std::vector<int> LineLengths() const;
+    // The generated lines' free ends moved to m_PleatLengths from their border ends.
+    void SetLineLengths();
 
     // ---- state.
     std::vector<int> m_TopAmounts, m_BottomAmounts, m_PleatLengths;
@@ -100,6 +107,12 @@ public:
     int m_bOpensForward = 1;
     int m_bDialogOpen = 0;
     CPointList m_BorderPolyline;
+    // Pleats from border segments: the upper (and, through, the lower) segment
+    // and the number and length (-1: the spacing) of the lines made on them.
+    std::vector<CLineRef> m_Segments;
+    int m_nLineCount = 0;
+    int m_nLineLength = -1;
+    static constexpr int kFirstLineCount = 2;
     // The preview: outlines of the opened piece, the pleats' edges and marks.
     std::vector<CPointList> m_RegionOutlines;
     std::vector<PleatEdges> m_PreviewEdges;
@@ -120,6 +133,8 @@ private:
     void ReadDialog(const CPleatDlg& dlg);
     // The point list of a pleat line in a size.
     CPointList LinePolyline(const CGAssistantCurve* curve, int size) const;
+    CPointList SegmentPolyline(const CLineRef& segment, int size) const;
+    CPoint NearestSegmentEnd(CPoint at) const;
     double BorderTolerance() const;
 
     // Positions of a one-sided pleat's four points where its edges meet the
