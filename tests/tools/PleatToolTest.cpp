@@ -362,6 +362,71 @@ TEST_F(PleatTool, CancelTakesBackTheLinesMadeOnASegment) {
     EXPECT_TRUE(m_bytes.m_entries.empty());
 }
 
+// A pleat drafted between four points: pressed on one border point of the
+// waist and released on the other, then the lower pair on the bottom (a
+// through pleat) or on the nodes of a line (one-sided). The widths and the
+// length are measured; the pleat takes the points, the waist point between
+// the upper pair goes, and nothing else moves.
+TEST_F(PleatTool, PleatFromFourDraftedPoints) {
+    for (bool through : {true, false}) {
+        SCOPED_TRACE(through ? "through" : "one-sided");
+        TearDown();
+        SetUp();
+        auto borderPoint = [&](CPoint at, int after) {
+            auto* point = new CGDPPoint(m_piece, 0, 0);
+            point->SetPos(-1, at.x, at.y);
+            m_piece->AddCtrlPoint(point);
+            auto* cp = new CGPCtrlPoint(m_border);
+            cp->m_nType = CPT_STRAIGHT;
+            cp->m_pPoint = point;
+            m_border->InsertCtrlPointAfter(m_border->FindCtrlPoint(BorderPoints()[static_cast<std::size_t>(after)]), cp, 0);
+            return cp;
+        };
+        // The waist runs from the third corner to the fourth; the bottom from the first to the second.
+        CGPCtrlPoint* u0 = borderPoint({33000, 60000}, 2);
+        CGPCtrlPoint* middle = borderPoint({32000, 60000}, 3);
+        CGPCtrlPoint* u1 = borderPoint({31000, 60000}, 4);
+        borderPoint({31000, 0}, 0);
+        borderPoint({33000, 0}, 1);
+        m_border->SetModified(-1);
+        AddPieceLine(m_piece, {{{31000, 50000}}, {{33000, 50000}}});
+        const int lowerY = through ? 0 : 50000;
+        const CPoint beyond = At(m_beyond->GetPoint(), 1);
+        auto drag = [&](CPoint from, CPoint to) {
+            MoveOn(from);
+            m_tool.OnLButtonDown(MK_LBUTTON, PxOf(from));
+            MoveOn(to);
+            m_tool.OnLButtonUp(0, PxOf(to));
+        };
+        drag({33000, 60000}, {31000, 60000});
+        ASSERT_EQ(m_tool.m_nPickMode, CTPleat::kModePoints);
+        ASSERT_EQ(m_tool.m_nStep, 1);
+        m_runner.ExpectDialog<CPleatDlg>(IDD_PLEAT, [&](CPleatDlg& dlg) {
+            EXPECT_EQ(dlg.m_bFixedWidths, 1);
+            EXPECT_EQ(dlg.m_upper, (std::vector<int>{2000, 2000, 2000}));
+            EXPECT_EQ(dlg.m_lower, (std::vector<int>{2000, 2000, 2000}));
+            dlg.OnOK();
+        });
+        drag({31000, lowerY}, {33000, lowerY});
+        EXPECT_TRUE(m_runner.Problems().empty());
+        ASSERT_EQ(Pleats().size(), 1u);
+        CGPleat* pleat = Pleats()[0];
+        EXPECT_EQ(pleat->GetParam(), through ? 0 : 1);
+        CPleatParams params;
+        pleat->GetParams(&params);
+        EXPECT_EQ(params.lineStart1, u0->m_pPoint);
+        EXPECT_EQ(params.lineStart2, u1->m_pPoint);
+        EXPECT_EQ(pleat->GetPleatLength(1), 60000 - lowerY);
+        EXPECT_EQ(u0->m_nType, 32);
+        EXPECT_EQ(u1->m_nType, 64);
+        EXPECT_FALSE(m_border->FindCtrlPoint(middle));
+        EXPECT_EQ(At(m_beyond->GetPoint(), 1), beyond);
+        EXPECT_EQ(m_tool.m_nStep, 0);
+        EXPECT_EQ(m_bytes.m_entries.size(), 1u);
+        CheckModelInEverySize();
+    }
+}
+
 // Without the smoothing tool the pleat tool resets; with it the smoothing
 // tool becomes current on the new pleats with this tool as its owner.
 TEST_F(PleatTool, FinishedPleatsGoToTheSmoothingTool) {

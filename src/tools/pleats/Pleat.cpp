@@ -54,6 +54,7 @@ void CTPleat::Reset() {
     m_bDialogOpen = 0;
     m_BorderPolyline.RemoveAll();
     m_Segments.clear();
+    m_Points.clear();
     m_nLineCount = 0;
     m_nLineLength = -1;
     m_nPleatType = CPleatAttr().m_nType;
@@ -108,6 +109,13 @@ void CTPleat::SetPickFilter() {
         ps.m_nKindMask = 3;
         ps.m_pPieceFilter = nullptr;
         ps.m_nSizeFilter = -1;
+    } else if (m_nPickMode == kModePoints) {
+        // Border control points, and for the lower pair also assistant-curve nodes.
+        ps.m_nKindMask = PICK_AREA_PIECES;
+        ps.m_nDetailMask = PD_FREE | PD_BORDER_GRADING | PD_BORDER_OTHER | PD_ASSIST_GRADING | PD_ASSIST_OTHER;
+        ps.m_nPieceKinds = PK_BORDER | PK_ASSISTANT_CURVE;
+        ps.SetPieceFilter(m_pPattern);
+        ps.m_nSizeFilter = m_nSize;
     } else {
         ps.m_nKindMask = PICK_AREA_PIECES;
         ps.m_nDetailMask = PD_FREE | PD_ON_LINE;
@@ -119,9 +127,10 @@ void CTPleat::SetPickFilter() {
 
 void CTPleat::ShowStepPrompt() {
     UINT prompt = kIdlePromptId;
-    if (m_nStep == 0) prompt = IDS_PROMPT_PICK_LINES;
+    if (m_nStep == 0 && m_nPickMode == kModePoints) prompt = IDS_PROMPT_OTHER_POINT;
+    else if (m_nStep == 0) prompt = IDS_PROMPT_PICK_LINES;
     else if (m_nStep == 1 && m_nPickMode == kModeLines) prompt = IDS_PROMPT_FINISH_LINES;
-    else if (m_nStep == 1 && m_nPickMode == kModePoints) prompt = IDS_PROMPT_OTHER_POINT;
+    else if (m_nStep == 1 && m_nPickMode == kModePoints) prompt = m_Points.size() == 3 ? IDS_PROMPT_OTHER_POINT : kIdlePromptId;
     else if (m_nStep == 4 && m_nPickMode == kModeSegments) prompt = IDS_PROMPT_FINISH_LINES;
     SetPrompt(prompt);
 }
@@ -153,7 +162,18 @@ int CTPleat::OnLButtonDown(UINT flags, CPoint pt) {
             }
             return 1;
         }
-        if (pick.m_nKind == PICK_FREE) {
+        if (pick.m_nKind == PICK_CTRL_POINT && pick.m_Elem.m_pCtrlPoint && pick.m_pHost &&
+            pick.m_pHost->GetKind() == PK_BORDER) {
+            // A drafted pleat's first border point; the release gives the second.
+            if (m_Points.empty()) SetPiece(pick.m_pPiece, pick.m_nSize);
+            if (pick.m_pPiece == m_pPattern && pick.m_nSize == m_nSize) m_Points.push_back(pick.m_Elem);
+            if (m_Points.size() == 2) {
+                m_nPickMode = kModePoints;
+                m_nStep = 1;
+            }
+            return 1;
+        }
+        if (pick.m_nKind == PICK_FREE && m_Points.empty()) {
             StartBox(pt);
             return 1;
         }
@@ -194,7 +214,12 @@ int CTPleat::OnLButtonDown(UINT flags, CPoint pt) {
         if (at != m_PleatLines.end()) m_PleatLines.erase(at);
         else m_PleatLines.push_back(curve);
     }
-    else if (m_nStep == 2 && m_nPickMode == kModeSegments) {
+    else if (m_nStep == 1 && m_nPickMode == kModePoints) {
+        // The lower pair: border points (a through pleat) or assistant-curve nodes.
+        if (pick.m_nKind == PICK_CTRL_POINT && pick.m_pPiece == m_pPattern && m_Points.size() < 4 &&
+            (pick.m_Elem.m_pCtrlPoint || pick.m_Elem.m_pNode))
+            m_Points.push_back(pick.m_Elem);
+    } else if (m_nStep == 2 && m_nPickMode == kModeSegments) {
         // The lower segment, on the same border: a through pleat.
         if (IsOnLinePick(pick.m_nKind) && pick.m_pHost == m_pBorder && !pick.m_Line1.m_CtrlPoints.empty() &&
             !(pick.m_Line1 == m_Segments[0])) {
@@ -215,6 +240,31 @@ void CTPleat::StartBox(CPoint pt) {
 int CTPleat::OnLButtonUp(UINT flags, CPoint pt) {
     if (m_bDialogOpen) return 0;
     OnMouseMove(flags, pt);
+    if (!m_bBoxPick && !m_Points.empty()) {
+        const CPickInfo pick = m_PickState.m_Pick;
+        const bool onPoint = pick.m_nKind == PICK_CTRL_POINT && pick.m_pPiece == m_pPattern &&
+                             (pick.m_Elem.m_pCtrlPoint || (m_nStep == 1 && pick.m_Elem.m_pNode));
+        const bool another = onPoint && !(pick.m_Elem.GetDesignPoint() == m_Points.back().GetDesignPoint());
+        if (m_nStep == 0 && m_Points.size() == 1) {
+            // Released on another border point: the upper pair at once; off
+            // any point: the other one is still to come.
+            if (another && pick.m_Elem.m_pCtrlPoint) {
+                m_Points.push_back(pick.m_Elem);
+                m_nPickMode = kModePoints;
+                m_nStep = 1;
+            } else if (onPoint) {
+                Reset();
+            } else {
+                m_nPickMode = kModePoints;
+            }
+        } else if (m_nStep == 1 && m_nPickMode == kModePoints && m_Points.size() == 3 && another) {
+            m_Points.push_back(pick.m_Elem);
+            m_nStep = 2;
+            FinishPoints();
+        }
+        RedrawToolGraphics();
+        return 1;
+    }
     if (!m_bBoxPick) return 1;
     const std::vector<CGPPrimitive*> caught = m_BoxPrimitives;
     ClearBoxPick();
@@ -360,7 +410,7 @@ void CTPleat::FinishLines(CPoint pt) {
     const int result = RunPleatDialog(dlg);
     m_bDialogOpen = 0;
     if (result == IDOK) ReadDialog(dlg);
-    if (result != IDOK || !HasAnyAmount()) {
+    if (result != IDOK || !HasAnyAmount() || m_PleatLines.empty()) {
         // Nothing was built: the entry pushed before the dialog goes again,
         // and with it the lines turned for the dialog.
         Reset();
@@ -411,7 +461,7 @@ void CTPleat::UpdatePreviewCount(int count, int singleLength, int halfUpper, int
                                  int lineOption, int foldOver) {
     // Generated lines follow the number of pleats and, one-sided, their length.
     const int wanted = m_nSegmentMode == kOneSided && length > 0 ? length : -1;
-    if (m_nPickMode == kModeSegments && count > 0 &&
+    if (m_nPickMode == kModeSegments && count >= 0 &&
         (count != m_nLineCount || (m_nSegmentMode == kOneSided && wanted != m_nLineLength))) {
         BuildPleatLines(count, wanted);
         if (m_nSegmentMode == kThrough) OrderPleatLines();
@@ -514,6 +564,35 @@ void CTPleat::SetLineLengths() {
     }
 }
 
+void CTPleat::FinishPoints() {
+    CGStyle* style = GetStyle();
+    if (!style || !m_pPattern || !m_pBorder || m_Points.size() != 4 || !SaveUndo()) {
+        Reset();
+        return;
+    }
+    m_nSegmentMode = m_Points[2].m_pCtrlPoint ? kThrough : kOneSided;
+    InitAmountsFromPoints();
+    CPleatDlg dlg(this);
+    dlg.m_bNewPleat = 1;
+    dlg.m_bFixedWidths = 1;
+    dlg.m_upper = m_TopAmounts;
+    dlg.m_lower = m_BottomAmounts;
+    dlg.m_lengths = m_PleatLengths;
+    m_bDialogOpen = 1;
+    const int result = RunPleatDialog(dlg);
+    m_bDialogOpen = 0;
+    if (result != IDOK) {
+        Reset();
+        RollBack();
+        Redraw();
+        return;
+    }
+    const std::vector<int> lengths = m_PleatLengths;
+    ReadDialog(dlg);
+    m_PleatLengths = lengths;
+    BuildPleatFromPoints();
+}
+
 void CTPleat::Cancel() {
     CTKSTool::Cancel();
     Redraw();
@@ -541,6 +620,10 @@ void CTPleat::Draw(CDC* dc) {
     }
     CTKSTool::Draw(dc);
     if (!m_pPattern) return;
+    for (std::size_t i = 0; i + 1 < m_Points.size(); i += 2) {
+        const CPoint a = m_Points[i].GetDesignPoint()->GetPos(m_nSize), b = m_Points[i + 1].GetDesignPoint()->GetPos(m_nSize);
+        DrawPointList(m_pPattern, dc, CPointList{a, b}, 0, width, g_MarkColor1);
+    }
     for (std::size_t i = 0; i < m_Segments.size(); ++i)
         DrawPointList(m_pPattern, dc, SegmentPolyline(m_Segments[i], m_nSize), 0, width, i ? g_MarkColor3 : g_MarkColor2);
     for (const CGAssistantCurve* curve : m_PleatLines)

@@ -80,8 +80,8 @@ public:
     void BuildThroughPleats();
     void BuildOneSidedPleats();
     // The new pleats into the piece with their notches and slash lines, the
-    // pleat lines' assistant curves deleted, the hand-over.
-    void FinishPleats(const std::vector<CGPPrimitive*>& pleats);
+    // pleat lines' assistant curves deleted, then the hand-over (or a reset).
+    void FinishPleats(const std::vector<CGPPrimitive*>& pleats, bool handOver = true);
     // The pleats to the smoothing tool; without it the tool resets.
     void HandToSmoothTool(const std::vector<CGPPrimitive*>& pleats);
     // The pleat lines made on the segments in every size (those made before
@@ -91,6 +91,14 @@ public:
     std::vector<int> LineLengths() const;
     // The generated lines' free ends moved to m_PleatLengths from their border ends.
     void SetLineLengths();
+    // The four points ordered (the upper pair along the border, the lower pair
+    // uncrossed), the third moved to make both sides equal, and the widths and
+    // length per size measured from them.
+    void InitAmountsFromPoints();
+    // The pleat on the four points: no spreading, only the pleat, its line
+    // (an assistant curve already there from the first point to the fourth,
+    // else a new line) and the border points' types.
+    void BuildPleatFromPoints();
 
     // ---- state.
     std::vector<int> m_TopAmounts, m_BottomAmounts, m_PleatLengths;
@@ -113,6 +121,9 @@ public:
     int m_nLineCount = 0;
     int m_nLineLength = -1;
     static constexpr int kFirstLineCount = 2;
+    // A pleat drafted between four points: the upper pair on the border, the
+    // lower pair on it too (through) or nodes of an assistant curve (one-sided).
+    std::vector<CPickElemRef> m_Points;
     // The preview: outlines of the opened piece, the pleats' edges and marks.
     std::vector<CPointList> m_RegionOutlines;
     std::vector<PleatEdges> m_PreviewEdges;
@@ -130,6 +141,7 @@ private:
     // The right click that ends the picking of pleat lines: the dialog, and
     // on OK the construction.
     void FinishLines(CPoint pt);
+    void FinishPoints();
     void ReadDialog(const CPleatDlg& dlg);
     // The point list of a pleat line in a size.
     CPointList LinePolyline(const CGAssistantCurve* curve, int size) const;

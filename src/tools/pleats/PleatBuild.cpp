@@ -7,6 +7,7 @@
 
 #include "geometry/PleatPreview.h"
 #include "geometry/PointInPolygon.h"
+#include "geometry/Distances.h"
 #include "geometry/PointListOps.h"
 #include "geometry/PolylineIntersect.h"
 #include "geometry/RectMapping.h"
@@ -19,6 +20,7 @@
 #include "model/piece/GPCurve.h"
 #include "model/piece/GPattern.h"
 #include "tooldialogs/PleatAttr.h"
+#include "settings/ViewSettings.h"
 #include "tools/darts/SmoothDartPleat.h"
 
 #include <algorithm>
@@ -488,7 +490,7 @@ void CTPleat::BuildOneSidedPleats() {
     FinishPleats(pleats);
 }
 
-void CTPleat::FinishPleats(const std::vector<CGPPrimitive*>& pleats) {
+void CTPleat::FinishPleats(const std::vector<CGPPrimitive*>& pleats, bool handOver) {
     CGPattern* piece = m_pPattern;
     CGPCurve* border = m_pBorder;
     for (CGPPrimitive* primitive : pleats) {
@@ -511,7 +513,8 @@ void CTPleat::FinishPleats(const std::vector<CGPPrimitive*>& pleats) {
     piece->MarkChanged(-1);
     delete m_pPleatAttr;
     m_pPleatAttr = nullptr;
-    HandToSmoothTool(pleats);
+    if (handOver) HandToSmoothTool(pleats);
+    else Reset();
     Redraw();
 }
 
@@ -525,4 +528,125 @@ void CTPleat::HandToSmoothTool(const std::vector<CGPPrimitive*>& pleats) {
     smooth->SetOwner(this);
     smooth->SetPiece(piece, size);
     smooth->BeginSmoothing(pleats);
+}
+
+void CTPleat::InitAmountsFromPoints() {
+    CGStyle* style = GetStyle();
+    if (!style || m_Points.size() != 4) return;
+    const int s0 = m_nSize;
+    auto pos = [&](std::size_t i, int s) { return m_Points[i].GetDesignPoint()->GetPos(s); };
+    // The upper pair in border order: the shorter way round from the first to
+    // the second matches their distance.
+    if (m_Points[0].m_pCtrlPoint && m_Points[1].m_pCtrlPoint) {
+        const CPointList outline = BorderPolylineClosed(m_pBorder, s0);
+        const CPoint a = pos(0, s0), b = pos(1, s0);
+        CPointList forward, backward;
+        if (ExtractClosedPartForward(StyleUnitsPerMM(), outline, a.x, a.y, b.x, b.y, forward) &&
+            ExtractClosedPartBackward(StyleUnitsPerMM(), outline, a.x, a.y, b.x, b.y, backward) &&
+            ExactPolylineLength(backward) < ExactPolylineLength(forward))
+            std::swap(m_Points[0], m_Points[1]);
+    }
+    // The lower pair uncrossed: p0-p3 and p1-p2 are the pleat's sides.
+    if (m_Points[2].GetDesignPoint() != m_Points[3].GetDesignPoint() &&
+        !SegmentMissesPolyline(pos(0, s0), pos(3, s0), CPointList{pos(1, s0), pos(2, s0)}))
+        std::swap(m_Points[2], m_Points[3]);
+    const int sizes = style->GetSizeCount();
+    CGDPPoint* third = m_Points[2].GetDesignPoint();
+    if (third != m_Points[3].GetDesignPoint()) {
+        // Both sides as long as the first: the third point slides along its side.
+        for (int s = 0; s < sizes; ++s) {
+            const CPoint p0 = pos(0, s), p1 = pos(1, s), p2 = pos(2, s), p3 = pos(3, s);
+            const double side = Dist(p0, p3), other = Dist(p1, p2);
+            if (other <= 0.0) continue;
+            const double k = side / other;
+            third->SetPos(s, static_cast<int>(std::lround(p1.x + k * (p2.x - p1.x))),
+                          static_cast<int>(std::lround(p1.y + k * (p2.y - p1.y))));
+        }
+        m_pPattern->UpdateCtrlPoint(third);
+    }
+    m_TopAmounts.assign(static_cast<std::size_t>(sizes), 0);
+    m_BottomAmounts = m_TopAmounts;
+    m_PleatLengths = m_TopAmounts;
+    for (int s = 0; s < sizes; ++s) {
+        const auto i = static_cast<std::size_t>(s);
+        m_TopAmounts[i] = static_cast<int>(std::lround(Dist(pos(0, s), pos(1, s))));
+        m_BottomAmounts[i] = static_cast<int>(std::lround(Dist(pos(2, s), pos(3, s))));
+        m_PleatLengths[i] = static_cast<int>(std::lround(Dist(pos(3, s), pos(0, s))));
+    }
+}
+
+void CTPleat::BuildPleatFromPoints() {
+    CGStyle* style = GetStyle();
+    CGPattern* piece = m_pPattern;
+    CGPCurve* border = m_pBorder;
+    if (!style || !piece || !border || !m_pPleatAttr || m_Points.size() != 4) return;
+    const int through = m_nSegmentMode == kThrough;
+    const int types[4] = {CPT_OPENING_FIRST, CPT_OPENING_SECOND, CPT_OPENING_FIRST, CPT_OPENING_SECOND};
+    for (std::size_t i = 0; i < (through ? 4u : 2u); ++i)
+        if (CGPCtrlPoint* cp = m_Points[i].m_pCtrlPoint) {
+            cp->m_nType = types[i];
+            cp->m_bGrading = 1;
+        }
+    CGDPPoint* d[4] = {m_Points[0].GetDesignPoint(), m_Points[3].GetDesignPoint(), m_Points[1].GetDesignPoint(),
+                       m_Points[2].GetDesignPoint()};
+    // The pleat line: an assistant curve drawn from the first point to the
+    // fourth (within the pick radius) is taken and its curve goes; else a new line.
+    const double tol = g_PickRadius * style->GetViewScale();
+    CGDPLine* line = nullptr;
+    CGAssistantCurve* drawn = nullptr;
+    for (POSITION pos = piece->GetFirstPrimitivePosition(); pos && !line;) {
+        auto* curve = dynamic_cast<CGAssistantCurve*>(piece->GetNextPrimitive(pos));
+        CGDPLine* candidate = curve ? curve->GetLine() : nullptr;
+        if (!candidate || candidate->GetNodeCount() < 2) continue;
+        CGDCtrlPointList nodes;
+        candidate->GetNodes(&nodes);
+        const CPoint a = nodes.GetHead()->m_pPoint->GetPos(m_nSize), b = nodes.GetTail()->m_pPoint->GetPos(m_nSize);
+        const CPoint p0 = d[0]->GetPos(m_nSize), p3 = d[1]->GetPos(m_nSize);
+        if ((a == p0 && Dist(b, p3) <= tol) || (b == p0 && Dist(a, p3) <= tol)) line = candidate, drawn = curve;
+    }
+    if (!line) {
+        line = new CGDPLine(piece, kNewPointColour, 1);
+        CGDCtrlPointList nodes;
+        for (CGDPPoint* p : {d[0], d[1]}) {
+            auto* node = new CGDCtrlPoint();
+            node->m_pPoint = p;
+            node->m_nType = NODE_CORNER;
+            nodes.AddTail(node);
+        }
+        line->SetNodes(nodes);
+        piece->AddCtrlPoint(line);
+    }
+    CPleatParams params;
+    params.firstBorder = border;
+    params.secondBorder = through ? border : nullptr;
+    params.lineStart1 = d[0];
+    params.lineEnd1 = d[1];
+    params.lineStart2 = d[2];
+    params.lineEnd2 = d[3];
+    params.pleatLine = line;
+    params.lengths = m_PleatLengths;
+    params.lengths.resize(static_cast<std::size_t>(style->GetSizeCount()), 0);
+    params.foldToOtherSide = m_pPleatAttr->m_bFoldOver;
+    params.hidden = 1 - m_pPleatAttr->m_nEffect;
+    CGPleat* pleat = nullptr;
+    if (m_pPleatAttr->m_nType == CPleatAttr::kBox) pleat = new CGBoxPleat(piece, through ? 0 : 1);
+    else pleat = new CGKnifePleat(piece, through ? 0 : 1);
+    pleat->SetParams(params);
+    // The border points inside each opening go: the outline holds the pleat.
+    auto removeBetween = [&](CGPCtrlPoint* from, CGPCtrlPoint* to) {
+        if (!from || !to) return;
+        std::vector<CGPCtrlPoint*> inside;
+        CGPCtrlPoint* walk = from;
+        for (border->GetNextCtrlPointWrapped(walk, &walk); walk && walk != to && walk != from;
+             border->GetNextCtrlPointWrapped(walk, &walk))
+            inside.push_back(walk);
+        if (walk != to) return;
+        for (CGPCtrlPoint* cp : inside) border->RemoveCtrlPoint(cp);
+    };
+    removeBetween(m_Points[0].m_pCtrlPoint, m_Points[1].m_pCtrlPoint);
+    if (through) removeBetween(m_Points[2].m_pCtrlPoint, m_Points[3].m_pCtrlPoint);
+    std::vector<CGAssistantCurve*> drawnLines;
+    if (drawn) drawnLines.push_back(drawn);
+    m_PleatLines = drawnLines;
+    FinishPleats({pleat}, false);
 }
