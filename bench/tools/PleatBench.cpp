@@ -43,7 +43,8 @@ CGAssistantCurve* PieceLine(CGPattern* piece, const std::vector<CPoint>& at) {
     return curve;
 }
 
-// The rectangle's bottom and top edges in straight points, its sides corners;
+// The rectangle's bottom and top edges in straight points (one segment
+// each), its sides corners;
 // `lines` vertical lines across it from bottom to top.
 struct CPleatPiece {
     CGPattern* piece = nullptr;
@@ -125,19 +126,45 @@ void BM_BuildThroughPleats(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildThroughPleats)->Unit(benchmark::kMillisecond);
 
+// The border segment under a point of the piece in the base size.
+CLineRef SegmentAt(CGBorder* border, int base, CPoint at) {
+    CLineRef ref;
+    CGPCtrlPoint *start = nullptr, *end = nullptr;
+    CPoint hit;
+    double d = 0.0;
+    int type = 0;
+    CCtrlPointList segment;
+    if (!border->PickSegment(base, at.x, at.y, 100.0, &start, &end, &hit, &d, &type, &segment)) return ref;
+    ref.m_pCurve = border;
+    for (CGPCtrlPoint* cp : segment) ref.m_CtrlPoints.push_back(cp);
+    ref.m_nSegmentKind = type;
+    return ref;
+}
+
+// Through pleats between the top and bottom edges: the number of pleats
+// typed alternates between 10 and 11, so every change makes the lines again
+// in every size, orders them and rebuilds the preview.
 void BM_PleatDialogCountChange(benchmark::State& state) {
     CSizesBenchStyle bench(kSizes);
     const int base = bench.style->GetBaseSizeIndex();
-    const CPleatPiece piece = PleatPiece(bench.style, 2000, 10, 1);
+    const CPleatPiece piece = PleatPiece(bench.style, 2000, 0, 1);
     CTPleat tool;
     Prepare(tool, piece, base);
+    tool.m_nPickMode = CTPleat::kModeSegments;
+    tool.m_Segments = {SegmentAt(piece.border, base, {50000, 60000}), SegmentAt(piece.border, base, {50000, 0})};
+    tool.m_TopAmounts.assign(kSizes, 0);
+    tool.BuildPleatLines(10, -1);
+    if (tool.m_PleatLines.size() != 10) {
+        state.SkipWithError("the lines were not made");
+        return;
+    }
     int i = 0;
     for (auto _ : state) {
-        tool.UpdatePreviewCount(2 + i % 3, 1, 1000 + 100 * (i % 7), 800, 0, 0, 0);
-        ++i;
+        tool.UpdatePreviewCount(10 + ++i % 2, 1, 1000, 800, 0, 0, 0);
         benchmark::DoNotOptimize(tool.m_RegionOutlines.size());
     }
     state.counters["regions"] = static_cast<double>(tool.m_RegionOutlines.size());
+    state.counters["border points"] = static_cast<double>(piece.border->GetCtrlPointCount());
 }
 BENCHMARK(BM_PleatDialogCountChange)->Unit(benchmark::kMillisecond);
 
