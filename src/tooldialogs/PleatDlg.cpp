@@ -123,6 +123,7 @@ BOOL CPleatDlg::OnInitDialog() {
 void CPleatDlg::ArrangeControls() {
     const CGStyle* style = GetCurrentStyle();
     for (int id : {IDC_PLEAT_LENGTH_LABEL, IDC_PLEAT_LENGTH}) ShowDlgItem(id, m_bSingleLength != 0);
+    ShowDlgItem(IDC_PLEAT_LINE_GROUP, !m_bSingleLength);
     for (int id : {IDC_PLEAT_LINE_CENTRE, IDC_PLEAT_LINE_BOTH, IDC_PLEAT_LINE_RIGHT}) {
         ShowDlgItem(id, !m_bSingleLength);
         EnableDlgItem(id, m_bNewPleat && !m_bFixedWidths);

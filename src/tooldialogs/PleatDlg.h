@@ -25,6 +25,7 @@ constexpr int IDC_PLEAT_FOLD_OVER = 2759;
 constexpr int IDC_PLEAT_ALL_GROUPS = 2763;
 constexpr int IDC_PLEAT_NOTCH = 2764;
 constexpr int IDC_PLEAT_SLASH = 2765;
+constexpr int IDC_PLEAT_LINE_GROUP = 2766;
 constexpr int IDC_PLEAT_LINE_CENTRE = 2767;
 constexpr int IDC_PLEAT_LINE_BOTH = 2769;
 constexpr int IDC_PLEAT_LINE_RIGHT = 2770;

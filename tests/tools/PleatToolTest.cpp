@@ -10,6 +10,7 @@
 #include "model/kinds/GKnifePleat.h"
 #include "model/kinds/GPointMark.h"
 #include "model/piece/GBorder.h"
+#include "platform/File.h"
 #include "settings/ToolSettings.h"
 #include "tooldialogs/PleatDlg.h"
 #include "tools/darts/SmoothDartPleat.h"
@@ -18,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -457,6 +459,20 @@ TEST_F(PleatTool, FinishedPleatsGoToTheSmoothingTool) {
         EXPECT_EQ(m_tool.m_nStep, 0);
     }
     EXPECT_EQ(Bytes(), before);
+}
+
+// Writes the piece the pleat demonstration opens when VL_DEMO_DIR names a
+// folder (scripts/pleat-demo.sh); skipped otherwise.
+TEST_F(PleatTool, WriteDemoFile) {
+    const char* dir = std::getenv("VL_DEMO_DIR");
+    if (!dir) GTEST_SKIP() << "VL_DEMO_DIR not set";
+    m_piece->DeletePrimitive(-1, m_waist);
+    // Seen whole in the program's window.
+    m_style->SetViewport(CViewTransform(90.0, CPoint(-43000, -600)));
+    m_piece->SetPlacement(1, CPoint(-34600, -10000), CPoint(0, 0), M_PI / 6);
+    const std::vector<BYTE> bytes = Bytes();
+    CFile file(std::string(dir) + "/pleat-piece.gtz", CFile::modeCreate | CFile::modeWrite);
+    file.Write(bytes.data(), static_cast<UINT>(bytes.size()));
 }
 
 }  // namespace pleats

@@ -1151,10 +1151,11 @@ void BuildPleatView(QDialog& view, CDialog& dialog) {
                      [&dlg] { dlg.OnOptionChanged(); });
     radios(IDS_PLEAT_VIEW_EFFECT, {{IDC_PLEAT_HIDDEN, IDS_PLEAT_VIEW_HIDDEN}, {IDC_PLEAT_VISIBLE, IDS_PLEAT_VIEW_VISIBLE}},
            [] {});
-    radios(IDS_PLEAT_VIEW_LINES,
-           {{IDC_PLEAT_LINE_CENTRE, IDS_PLEAT_VIEW_CENTRE}, {IDC_PLEAT_LINE_BOTH, IDS_PLEAT_VIEW_BOTH},
-            {IDC_PLEAT_LINE_RIGHT, IDS_PLEAT_VIEW_RIGHT}},
-           [&dlg] { dlg.OnOptionChanged(); });
+    QVBoxLayout* lines = radios(IDS_PLEAT_VIEW_LINES,
+                                {{IDC_PLEAT_LINE_CENTRE, IDS_PLEAT_VIEW_CENTRE}, {IDC_PLEAT_LINE_BOTH, IDS_PLEAT_VIEW_BOTH},
+                                 {IDC_PLEAT_LINE_RIGHT, IDS_PLEAT_VIEW_RIGHT}},
+                                [&dlg] { dlg.OnOptionChanged(); });
+    lines->parentWidget()->setObjectName(Name(IDC_PLEAT_LINE_GROUP));
     auto* form = new QFormLayout;
     left->addLayout(form);
     // Each edit with a label of its own id, so that the dialog hides both.
