@@ -6,6 +6,9 @@
 #include "model/file/StoredForm.h"
 #include "platform/MessageReporter.h"
 #include "platform/ResourceStrings.h"
+#include "settings/PleatSettings.h"
+#include "settings/ToolSettings.h"
+#include "tooldialogs/NotchDlg.h"
 #include "tooldialogs/PleatAttr.h"
 #include "tooldialogs/PleatLengthsDlg.h"
 #include "tooldialogs/RadioGroup.h"
@@ -15,6 +18,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -28,6 +32,8 @@ constexpr UINT kPdIDS_PLEAT_CAPTION = 24279;
 constexpr int kPdUpperColumn = 2;
 constexpr int kPdLowerColumn = 3;
 constexpr int kPdLengthColumn = 4;
+// As many slash lines as the profile file keeps.
+constexpr int kPleatSlashCountLimit = 100;
 
 // The caption is the first part of the command's "tip\ntip" text.
 std::string kPdFirstPart(const std::string& text) { return text.substr(0, text.find('\n')); }
@@ -61,12 +67,106 @@ void CPleatDlg::DoDataExchange(CDataExchange* pDX) {
     }
 }
 
+void CSlashAttrDlg::DoDataExchange(CDataExchange* pDX) {
+    DDX_Check(pDX, IDC_SLASH_USE, m_bUse);
+    DDX_Text(pDX, IDC_SLASH_COUNT, m_nCount);
+    DDX_Text(pDX, IDC_SLASH_START, m_strStart);
+    DDX_Text(pDX, IDC_SLASH_INTERVAL, m_strInterval);
+    if (pDX->m_bSaveAndValidate) m_nCount = std::clamp(m_nCount, 0, kPleatSlashCountLimit);
+}
+
+BOOL CSlashAttrDlg::OnInitDialog() {
+    CDialog::OnInitDialog();
+    OnUseChanged();
+    return TRUE;
+}
+
+void CSlashAttrDlg::OnUseChanged() {
+    UpdateData(TRUE);
+    for (int id : {IDC_SLASH_COUNT, IDC_SLASH_START, IDC_SLASH_INTERVAL}) EnableDlgItem(id, m_bUse != 0);
+}
+
+void CSlashAttrDlg::OnOK() {
+    UpdateData(TRUE);
+    EndDialog(IDOK);
+}
+
+void CPleatDlg::OnNotchAttr() {
+    UpdateData(TRUE);
+    CNotchDlg notch;
+    notch.m_nCommand = m_nNotchCommand;
+    notch.m_nType = m_nNotchType - 1;
+    notch.m_strDepth = LengthToTextCurrent(m_nNotchDepth);
+    notch.m_strWidth = LengthToTextCurrent(m_nNotchWidth);
+    if (notch.DoModal() != IDOK) return;
+    m_nNotchCommand = notch.m_nCommand;
+    m_nNotchType = std::clamp(notch.m_nType, 0, 4) + 1;
+    // A length the model cannot hold keeps the value before.
+    auto length = [](const std::string& text, int before) {
+        const int v = std::abs(TextToLengthCurrent(text));
+        return v > kModelValueLimit ? before : v;
+    };
+    m_nNotchDepth = length(notch.m_strDepth, m_nNotchDepth);
+    m_nNotchWidth = length(notch.m_strWidth, m_nNotchWidth);
+}
+
+void CPleatDlg::OnSlashAttr() {
+    UpdateData(TRUE);
+    const CPleatLineSettings defaults = g_PleatLineSettings;
+    CSlashAttrDlg slash;
+    slash.m_bUse = m_bUseSlash;
+    if (m_bUseSlash) {
+        slash.m_nCount = m_nSlashCount;
+        slash.m_strStart = LengthToTextCurrent(m_nSlashStart);
+        slash.m_strInterval = LengthToTextCurrent(m_nSlashSpacing);
+    } else {
+        // Without slash lines the pleat takes the defaults, and the dialog
+        // opens on its own values.
+        m_nSlashCount = defaults.count;
+        m_nSlashStart = SettingToUnits(defaults.start);
+        m_nSlashSpacing = SettingToUnits(defaults.spacing);
+        slash.m_bUse = 0;
+    }
+    const int result = static_cast<int>(slash.DoModal());
+    if (result == IDOK) m_bUseSlash = slash.m_bUse;
+    if (result == IDOK && slash.m_bUse) {
+        auto length = [](const std::string& text, int before) {
+            const int v = std::abs(TextToLengthCurrent(text));
+            return v > kModelValueLimit ? before : v;
+        };
+        m_nSlashCount = slash.m_nCount;
+        m_nSlashStart = length(slash.m_strStart, m_nSlashStart);
+        m_nSlashSpacing = length(slash.m_strInterval, m_nSlashSpacing);
+    } else if (!m_bUseSlash) {
+        m_nSlashCount = 0;
+        m_nSlashStart = SettingToUnits(defaults.start);
+        m_nSlashSpacing = SettingToUnits(defaults.spacing);
+    }
+    Preview();
+}
+
+void CPleatDlg::OnLengthsPerSize() {
+    if (!m_bSingleLength) return;
+    UpdateData(TRUE);
+    if (!m_bLengthsDiffer) ReadGrid();  // every size takes the typed length
+    CPleatLengthsDlg lengths;
+    lengths.m_lengths = m_lengths;
+    if (lengths.DoModal() != IDOK) return;
+    m_lengths = lengths.m_lengths;
+    m_bLengthsDiffer =
+        std::adjacent_find(m_lengths.begin(), m_lengths.end(), std::not_equal_to<>()) != m_lengths.end() ? 1 : 0;
+    if (!m_bLengthsDiffer && !m_lengths.empty()) m_strLength = LengthToTextCurrent(m_lengths.front());
+    EnableDlgItem(IDC_PLEAT_LENGTH, !m_bLengthsDiffer);
+    UpdateData(FALSE);
+}
+
 void CPleatDlg::LoadDefaults() {
     const CPleatAttr defaults;
     m_nType = defaults.m_nType;
     m_nEffect = defaults.m_nEffect;
     m_nLineOption = 0;
-    m_nSlashCount = defaults.m_nSlashCount;
+    m_bUseSlash = g_PleatSpreadFlag1 ? 1 : 0;
+    m_nSlashCount = m_bUseSlash ? defaults.m_nSlashCount : 0;
     m_nSlashSpacing = defaults.m_nSlashSpacing;
     m_nSlashStart = defaults.m_nSlashStart;
     m_nNotchCommand = defaults.m_nNotchCommand;
@@ -75,12 +175,23 @@ void CPleatDlg::LoadDefaults() {
     m_nNotchWidth = defaults.m_nNotchWidth;
 }
 
-void CPleatDlg::SaveDefaults() { RememberPleatTypeAndEffect(m_nType, m_nEffect); }
+void CPleatDlg::SaveDefaults() {
+    RememberPleatTypeAndEffect(m_nType, m_nEffect);
+    g_PleatSpreadFlag1 = m_bUseSlash;
+    if (m_bUseSlash)
+        g_PleatLineSettings = {m_nSlashCount, UnitsToSetting(m_nSlashSpacing), UnitsToSetting(m_nSlashStart)};
+}
 
 BOOL CPleatDlg::OnInitDialog() {
     CSizeGridDialog::OnInitDialog();
     if (m_bNewPleat) LoadDefaults();
-    if (m_bSingleLength) m_strLength = LengthToTextCurrent(m_lengths.empty() ? 0 : m_lengths.front());
+    if (m_bSingleLength) {
+        m_bLengthsDiffer = std::adjacent_find(m_lengths.begin(), m_lengths.end(), std::not_equal_to<>()) !=
+                                   m_lengths.end()
+                               ? 1
+                               : 0;
+        m_strLength = LengthToTextCurrent(m_lengths.empty() ? 0 : m_lengths.front());
+    }
     CGStyle* style = GetCurrentStyle();
     auto grid = std::make_unique<CSizeValueGrid>();
     m_pGrid = grid.get();
@@ -122,7 +233,8 @@ BOOL CPleatDlg::OnInitDialog() {
 
 void CPleatDlg::ArrangeControls() {
     const CGStyle* style = GetCurrentStyle();
-    for (int id : {IDC_PLEAT_LENGTH_LABEL, IDC_PLEAT_LENGTH}) ShowDlgItem(id, m_bSingleLength != 0);
+    for (int id : {IDC_PLEAT_LENGTH_LABEL, IDC_PLEAT_LENGTH, IDC_PLEAT_LENGTHS}) ShowDlgItem(id, m_bSingleLength != 0);
+    EnableDlgItem(IDC_PLEAT_LENGTH, !m_bLengthsDiffer);
     ShowDlgItem(IDC_PLEAT_LINE_GROUP, !m_bSingleLength);
     for (int id : {IDC_PLEAT_LINE_CENTRE, IDC_PLEAT_LINE_BOTH, IDC_PLEAT_LINE_RIGHT}) {
         ShowDlgItem(id, !m_bSingleLength);
@@ -145,7 +257,7 @@ void CPleatDlg::ReadGrid() {
     m_upper = absolute(ReadSizeLengthColumn(m_pGrid, *style, kPdUpperColumn));
     m_lower = absolute(ReadSizeLengthColumn(m_pGrid, *style, kPdLowerColumn));
     if (ValueColumns() == 3) m_lengths = absolute(ReadSizeLengthColumn(m_pGrid, *style, kPdLengthColumn));
-    if (m_bSingleLength) {
+    if (m_bSingleLength && !m_bLengthsDiffer) {
         // One length for every size; text beyond what a model length can hold reads 0.
         const int length = TextToLengthCurrent(m_strLength);
         const int kept = length > kModelValueLimit || length < -kModelValueLimit ? 0 : std::abs(length);

@@ -23,14 +23,15 @@ constexpr int IDC_PLEAT_HIDDEN = 2754;
 constexpr int IDC_PLEAT_VISIBLE = 2755;
 constexpr int IDC_PLEAT_FOLD_OVER = 2759;
 constexpr int IDC_PLEAT_ALL_GROUPS = 2763;
-constexpr int IDC_PLEAT_NOTCH = 2764;
-constexpr int IDC_PLEAT_SLASH = 2765;
+constexpr int IDC_PLEAT_NOTCH = 2764;   // button
+constexpr int IDC_PLEAT_SLASH = 2765;   // button
 constexpr int IDC_PLEAT_LINE_GROUP = 2766;
 constexpr int IDC_PLEAT_LINE_CENTRE = 2767;
 constexpr int IDC_PLEAT_LINE_BOTH = 2769;
 constexpr int IDC_PLEAT_LINE_RIGHT = 2770;
 constexpr int IDC_PLEAT_LENGTH_LABEL = 2847;
 constexpr int IDC_PLEAT_LENGTH = 2848;
+constexpr int IDC_PLEAT_LENGTHS = 2849;  // button "各码不同"
 constexpr int IDC_PLEAT_COUNT_LABEL = 2852;
 constexpr int IDC_PLEAT_COUNT = 2853;
 constexpr UINT IDS_PLEAT_UPPER_WIDTH = 20255;
@@ -66,6 +67,40 @@ public:
     virtual int PreviewSize() const = 0;
 };
 
+// The slash lines dialog (822): whether a pleat shows slash lines, how many,
+// where the first starts and how far apart they are (lengths as typed, in
+// the current unit). The three edits are enabled only while the check is on.
+constexpr UINT IDD_SLASH_ATTR = 822;
+constexpr int IDC_SLASH_USE = 2744;
+constexpr int IDC_SLASH_COUNT = 2745;
+constexpr int IDC_SLASH_START = 2746;
+constexpr int IDC_SLASH_INTERVAL = 2747;
+constexpr UINT IDS_SLASH_CAPTION = 50513;
+constexpr UINT IDS_SLASH_USE = 50514;
+constexpr UINT IDS_SLASH_COUNT = 50515;
+constexpr UINT IDS_SLASH_START = 50516;
+constexpr UINT IDS_SLASH_INTERVAL = 50517;
+constexpr UINT IDS_PLEAT_VIEW_NOTCH = 50518;
+constexpr UINT IDS_PLEAT_VIEW_SLASH = 50519;
+constexpr UINT IDS_PLEAT_VIEW_LENGTHS = 50520;
+
+class CSlashAttrDlg : public CDialog {
+public:
+    CSlashAttrDlg() : CDialog(IDD_SLASH_ATTR) {}
+    BOOL OnInitDialog() override;
+    void OnOK() override;
+    // The check changed: the edits follow it.
+    void OnUseChanged();
+
+    int m_bUse = 1;
+    int m_nCount = 3;
+    std::string m_strStart = "1";
+    std::string m_strInterval = "1";
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+};
+
 class CPleatDlg : public CSizeGridDialog, public IGridOwner {
 public:
     explicit CPleatDlg(IPleatDlgOwner* owner = nullptr);
@@ -85,6 +120,12 @@ public:
     // changed: the controls are read and a new pleat previewed.
     void OnTypeChanged();
     void OnOptionChanged();
+    // "剪口属性": the notch dialog (141) on the pleat's notch values.
+    void OnNotchAttr();
+    // "斜线属性": the slash lines dialog (822).
+    void OnSlashAttr();
+    // "各码不同": the lengths dialog (913) gives one length per size.
+    void OnLengthsPerSize();
     // 1 when some size has a nonzero upper or lower width.
     int HasWidths() const;
 
@@ -99,6 +140,7 @@ public:
     int m_nCount = 2;
     int m_bAllGroups = 1;
     int m_nNotchType = 0, m_nNotchCommand = 0, m_nNotchWidth = 0, m_nNotchDepth = 0;
+    int m_bUseSlash = 1;
     int m_nSlashCount = 0, m_nSlashSpacing = 0, m_nSlashStart = 0;
     // Set by the tool before the dialog runs.
     int m_bSingleLength = 0;  // a through pleat: one length, no line option
@@ -109,6 +151,8 @@ public:
     std::vector<int> m_upper, m_lower, m_lengths;
     // Single-length mode: the one length of every size, in the current unit.
     std::string m_strLength = "0";
+    // The lengths differ from size to size: the length edit is off.
+    int m_bLengthsDiffer = 0;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;

@@ -4,6 +4,7 @@
 // defaults and refuses to close while every width is 0, and the controls
 // follow the type and the flags.
 #include "tooldialogs/PleatDlg.h"
+#include "tooldialogs/PleatLengthsDlg.h"
 
 #include "model/CurrentUnits.h"
 #include "model/ModelDocument.h"
@@ -12,7 +13,9 @@
 #include "platform/RecordingReporter.h"
 #include "platform/ResourceStrings.h"
 #include "platform/ScriptDialogRunner.h"
+#include "settings/PleatSettings.h"
 #include "settings/ToolSettings.h"
+#include "tooldialogs/NotchDlg.h"
 #include "settings/ViewSettings.h"
 #include "widgets/grid/SizeValueGrid.h"
 
@@ -66,6 +69,7 @@ protected:
     void TearDown() override {
         SetModelDocument(nullptr);
         g_PleatSpreadMode = 0;
+        g_PleatSpreadFlag1 = 1;
     }
     int Run(CPleatDlg& dlg, std::function<void(CPleatDlg&, CScriptDialogSite&)> script) {
         m_runner.ExpectDialog<CPleatDlg>(IDD_PLEAT, script);
@@ -182,6 +186,90 @@ TEST_F(PleatDlg, SingleLengthForEverySize) {
         });
         EXPECT_EQ(dlg.m_lengths, (std::vector<int>{want, want, want}));
     }
+}
+
+}  // namespace pleatdlg
+
+namespace pleatdlg {
+
+// The slash lines: with them off the slash dialog opens on its own values and
+// a Cancel leaves none; with them on it takes the pleat's values, and OK of
+// the pleat dialog keeps them as the defaults. The notch dialog gives the
+// notch type (its index + 1) and lengths.
+TEST_F(PleatDlg, SlashAndNotchAttributes) {
+    g_PleatSpreadFlag1 = 0;
+    CPleatDlg dlg(&m_owner);
+    dlg.m_bNewPleat = 1;
+    dlg.m_bSingleLength = 1;
+    const int result = Run(dlg, [&](CPleatDlg& d, CScriptDialogSite&) {
+        EXPECT_EQ(d.m_nSlashCount, 0);
+        m_runner.ExpectDialog<CSlashAttrDlg>(IDD_SLASH_ATTR, [](CSlashAttrDlg& s, CScriptDialogSite& site) {
+            EXPECT_EQ(s.m_bUse, 0);
+            EXPECT_EQ(s.m_nCount, 3);
+            EXPECT_EQ(s.m_strStart, "1");
+            EXPECT_FALSE(site.Control(IDC_SLASH_COUNT).enabled);
+            s.OnCancel();
+        });
+        d.OnSlashAttr();
+        EXPECT_EQ(d.m_nSlashCount, 0);
+        m_runner.ExpectDialog<CSlashAttrDlg>(IDD_SLASH_ATTR, [](CSlashAttrDlg& s, CScriptDialogSite& site) {
+            site.SetCheck(IDC_SLASH_USE, 1);
+            s.OnUseChanged();
+            EXPECT_TRUE(site.Control(IDC_SLASH_COUNT).enabled);
+            site.SetText(IDC_SLASH_COUNT, "5");
+            site.SetText(IDC_SLASH_START, "20");
+            site.SetText(IDC_SLASH_INTERVAL, "15");
+            s.OnOK();
+        });
+        d.OnSlashAttr();
+        EXPECT_EQ(d.m_nSlashCount, 5);
+        EXPECT_EQ(d.m_nSlashStart, 2000);
+        EXPECT_EQ(d.m_nSlashSpacing, 1500);
+        m_runner.ExpectDialog<CNotchDlg>(IDD_NOTCH, [](CNotchDlg& n, CScriptDialogSite&) {
+            n.m_nType = 2;
+            n.m_strDepth = "6";
+            n.m_strWidth = "4";
+            n.EndDialog(IDOK);
+        });
+        d.OnNotchAttr();
+        EXPECT_EQ(d.m_nNotchType, 3);
+        EXPECT_EQ(d.m_nNotchDepth, 600);
+        EXPECT_EQ(d.m_nNotchWidth, 400);
+        d.GetGrid()->SetCellText(1, 2, 0, "10");
+        d.OnOK();
+    });
+    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(g_PleatSpreadFlag1, 1);
+    EXPECT_EQ(g_PleatLineSettings.count, 5);
+    EXPECT_EQ(g_PleatLineSettings.start, 200000);
+    EXPECT_EQ(g_PleatLineSettings.spacing, 150000);
+    g_PleatLineSettings = CPleatLineSettings();
+}
+
+}  // namespace pleatdlg
+
+namespace pleatdlg {
+
+// "各码不同": the lengths dialog starts from the typed length in every size;
+// lengths that differ turn the length edit off and are kept on OK.
+TEST_F(PleatDlg, LengthsPerSize) {
+    CPleatDlg dlg(&m_owner);
+    dlg.m_bNewPleat = 1;
+    dlg.m_bSingleLength = 1;
+    const int result = Run(dlg, [&](CPleatDlg& d, CScriptDialogSite& site) {
+        site.SetText(IDC_PLEAT_LENGTH, "30");
+        m_runner.ExpectDialog<CPleatLengthsDlg>(IDD_PLEAT_LENGTHS, [](CPleatLengthsDlg& l, CScriptDialogSite&) {
+            EXPECT_EQ(l.GetGrid()->GetCellText(1, 2, 2), "30");
+            l.GetGrid()->SetCellText(1, 2, 2, "35");
+            l.OnOK();
+        });
+        d.OnLengthsPerSize();
+        EXPECT_FALSE(site.Control(IDC_PLEAT_LENGTH).enabled);
+        d.GetGrid()->SetCellText(1, 2, 0, "10");
+        d.OnOK();
+    });
+    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(dlg.m_lengths, (std::vector<int>{3000, 3000, 3500}));
 }
 
 }  // namespace pleatdlg

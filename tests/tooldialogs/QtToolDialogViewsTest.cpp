@@ -908,6 +908,23 @@ TEST_F(QtToolDialogViews, PleatDialogHostsItsGridAndFollowsTheType) {
     SetModelDocument(nullptr);
 }
 
+// The slash lines window: the check enables the count and the lengths.
+TEST_F(QtToolDialogViews, SlashAttrDialogFollowsItsCheck) {
+    CSlashAttrDlg dlg;
+    dlg.m_bUse = 0;
+    bool enabledBefore = true, enabledAfter = false;
+    WhenModal([&](QWidget* view) {
+        enabledBefore = view->findChild<QLineEdit*>(QStringLiteral("c%1").arg(IDC_SLASH_COUNT))->isEnabled();
+        view->findChild<QCheckBox*>(QStringLiteral("c%1").arg(IDC_SLASH_USE))->click();
+        enabledAfter = view->findChild<QLineEdit*>(QStringLiteral("c%1").arg(IDC_SLASH_COUNT))->isEnabled();
+        view->findChild<QPushButton*>(QStringLiteral("c1"))->click();
+    });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_FALSE(enabledBefore);
+    EXPECT_TRUE(enabledAfter);
+    EXPECT_EQ(dlg.m_bUse, 1);
+}
+
 // The line adjust dialog's grid shows every column without scrolling, in
 // each of the three modes, at the window's first size.
 TEST_F(QtToolDialogViews, LineAdjustGridShowsEveryColumn) {

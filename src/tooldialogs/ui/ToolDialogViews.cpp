@@ -1168,13 +1168,39 @@ void BuildPleatView(QDialog& view, CDialog& dialog) {
         form->addRow(label, edit);
         OnEdited(edit, [&dlg] { dlg.OnOptionChanged(); });
     }
+    auto* perSize = new QPushButton(LoadResQString(IDS_PLEAT_VIEW_LENGTHS), &view);
+    perSize->setObjectName(Name(IDC_PLEAT_LENGTHS));
+    form->addRow(perSize);
+    QObject::connect(perSize, &QPushButton::clicked, &view, [&dlg] { dlg.OnLengthsPerSize(); });
     AddCheck(left, view, IDC_PLEAT_ALL_GROUPS, IDS_PLEAT_VIEW_ALL_GROUPS);
+    for (auto [id, text, handler] : {std::tuple{IDC_PLEAT_NOTCH, IDS_PLEAT_VIEW_NOTCH, &CPleatDlg::OnNotchAttr},
+                                     std::tuple{IDC_PLEAT_SLASH, IDS_PLEAT_VIEW_SLASH, &CPleatDlg::OnSlashAttr}}) {
+        auto* button = new QPushButton(LoadResQString(text), &view);
+        button->setObjectName(Name(id));
+        left->addWidget(button);
+        QObject::connect(button, &QPushButton::clicked, &view, [&dlg, handler = handler] { (dlg.*handler)(); });
+    }
     left->addStretch();
     QWidget* place = MakeGridPlace(&view, Name(IDC_PLEAT_GRID_PLACE), Name(IDC_PLEAT_GRID), &dlg.m_fnHostGrid,
                                    [&dlg](CGridWidget* widget) { dlg.m_fnGridChanged = [widget] { widget->SyncWithModel(); }; });
     place->setMinimumSize(260, 200);
     row->addWidget(place, 1);
     AddButtons(layout, view, dlg);
+}
+
+// The slash lines dialog: the check above the count and the two lengths;
+// the check enables them.
+void BuildSlashAttrView(QDialog& view, CDialog& dialog) {
+    auto& dlg = static_cast<CSlashAttrDlg&>(dialog);
+    const auto [layout, form] = AddFormColumn(view, LoadResQString(IDS_SLASH_CAPTION));
+    auto* use = new QCheckBox(LoadResQString(IDS_SLASH_USE), &view);
+    use->setObjectName(Name(IDC_SLASH_USE));
+    form->addRow(use);
+    QObject::connect(use, &QCheckBox::clicked, &view, [&dlg] { dlg.OnUseChanged(); });
+    AddEdit<QLineEdit>(form, view, IDC_SLASH_COUNT, LoadResQString(IDS_SLASH_COUNT));
+    AddEdit<CLengthEdit>(form, view, IDC_SLASH_START, LoadResQString(IDS_SLASH_START));
+    AddEdit<CLengthEdit>(form, view, IDC_SLASH_INTERVAL, LoadResQString(IDS_SLASH_INTERVAL));
+    AddButtons(layout, view, dialog);
 }
 
 // The fabric grid's place (2063): every grid the dialog makes comes into it
@@ -1510,6 +1536,7 @@ void RegisterToolDialogViews() {
     CQtDialogRunner::RegisterView(IDD_ARC_LENGTH, BuildArcLengthView);
     CQtDialogRunner::RegisterView(IDD_PLEAT_LENGTHS, BuildPleatLengthsView);
     CQtDialogRunner::RegisterView(IDD_PLEAT, BuildPleatView);
+    CQtDialogRunner::RegisterView(IDD_SLASH_ATTR, BuildSlashAttrView);
     CQtDialogRunner::RegisterView(IDD_ARC_CUT, BuildArcCutView);
     CQtDialogRunner::RegisterView(IDD_ROTATE, BuildRotateView);
     CQtDialogRunner::RegisterView(IDD_ERROR_INFO, BuildErrorInfoView);
