@@ -141,8 +141,8 @@ TEST_F(PleatTool, ThroughPleatsOpenThePieceInEverySize) {
     EXPECT_EQ(Bytes(), before);
 }
 
-// A box over both through lines chooses them; a box that also catches the
-// waist line (another form) ends the picking.
+// A box over both through lines chooses them; lines of both forms together
+// choose nothing; a box over the border takes its segment.
 TEST_F(PleatTool, BoxChoosesLinesOfOneForm) {
     auto box = [&](CPoint from, CPoint to) {
         MoveOn(from);
@@ -155,9 +155,18 @@ TEST_F(PleatTool, BoxChoosesLinesOfOneForm) {
     EXPECT_EQ(m_tool.m_nSegmentMode, CTPleat::kThrough);
     EXPECT_EQ(m_tool.m_PleatLines.size(), 2u);
     m_tool.Cancel();
-    box({7000, 52000}, {26000, 52000});
-    EXPECT_EQ(m_tool.m_nStep, 0);
-    EXPECT_TRUE(m_tool.m_PleatLines.empty());
+    // A box across the waist catches its segment in every shown size; the
+    // base size's counts, and a right click makes it the upper segment.
+    box({20000, 58000}, {22000, 62000});
+    EXPECT_EQ(m_tool.m_nPickMode, CTPleat::kModeSegments);
+    EXPECT_EQ(m_tool.m_nStep, 1);
+    EXPECT_EQ(m_tool.m_LineRefs.size(), 1u);
+    RightClickOn({30000, 30000});
+    EXPECT_EQ(m_tool.m_nStep, 2);
+    ASSERT_EQ(m_tool.m_Segments.size(), 1u);
+    EXPECT_EQ(m_tool.m_Segments[0].m_CtrlPoints.front(), BorderPoints()[2]);
+    EXPECT_EQ(m_tool.m_Segments[0].m_CtrlPoints.back(), BorderPoints()[3]);
+    m_tool.Cancel();
     EXPECT_EQ(m_tool.ClassifyBoxSelection({m_line1, m_waist}), CTPleat::kBoxNothing);
     m_tool.Reset();
     EXPECT_EQ(m_tool.ClassifyBoxSelection({m_waist}), CTPleat::kBoxLines);
@@ -351,6 +360,24 @@ TEST_F(PleatTool, ThroughPleatsFromTwoSegments) {
     EXPECT_NEAR(At(m_beyond->GetPoint(), 1).y, beyondAt.y, 2);
     EXPECT_EQ(m_bytes.m_entries.size(), 1u);
     CheckModelInEverySize();
+}
+
+// Segments clicked one after another join into one run at the right click;
+// segments that do not join end the picking.
+TEST_F(PleatTool, SegmentsJoinIntoOneRun) {
+    const std::vector<CGPCtrlPoint*> corners = BorderPoints();
+    auto ref = [&](int a, int b) {
+        CLineRef r;
+        r.m_pCurve = m_border;
+        r.m_CtrlPoints = {corners[static_cast<std::size_t>(a)], corners[static_cast<std::size_t>(b)]};
+        return r;
+    };
+    ClickOn({30000, 60000});
+    CLineRef chain;
+    ASSERT_EQ(m_tool.ChainLineRefs({ref(2, 3), ref(1, 2), ref(3, 0)}, &chain), 1);
+    EXPECT_EQ(chain.m_CtrlPoints, (std::vector<CGPCtrlPoint*>{corners[1], corners[2], corners[3], corners[0]}));
+    EXPECT_EQ(m_tool.ChainLineRefs({ref(0, 1), ref(2, 3)}, &chain), 0);
+    EXPECT_TRUE(chain.m_CtrlPoints.empty());
 }
 
 // Cancel after lines were made on a segment takes them back with the entry.

@@ -3,6 +3,7 @@
 #include "tools/pleats/Pleat.h"
 
 #include "geometry/PleatPreview.h"
+#include "geometry/PolylineIntersect.h"
 #include "model/elements/GDPPoint.h"
 #include "model/elements/GStyle.h"
 #include "model/kinds/GAssistantCurve.h"
@@ -54,6 +55,7 @@ void CTPleat::Reset() {
     m_bDialogOpen = 0;
     m_BorderPolyline.RemoveAll();
     m_Segments.clear();
+    m_LineRefs.clear();
     m_Points.clear();
     m_nLineCount = 0;
     m_nLineLength = -1;
@@ -120,6 +122,7 @@ void CTPleat::SetPickFilter() {
         ps.m_nKindMask = PICK_AREA_PIECES;
         ps.m_nDetailMask = PD_FREE | PD_ON_LINE;
         ps.m_nPieceKinds = m_nPickMode == kModeSegments ? PK_BORDER : PK_ASSISTANT_CURVE;
+        if (m_nPickMode == kModeSegments) ps.m_nDetailMask |= PD_SEGMENTS;
         ps.SetPieceFilter(m_pPattern);
         ps.m_nSizeFilter = m_nSize;
     }
@@ -214,12 +217,25 @@ int CTPleat::OnLButtonDown(UINT flags, CPoint pt) {
         if (at != m_PleatLines.end()) m_PleatLines.erase(at);
         else m_PleatLines.push_back(curve);
     }
-    else if (m_nStep == 1 && m_nPickMode == kModePoints) {
+    else if ((m_nStep == 1 || (m_nStep == 2 && !m_LineRefs.empty())) && m_nPickMode == kModeSegments) {
+        if (pick.m_nKind == PICK_FREE) {
+            StartBox(pt);
+            return 1;
+        }
+        if (IsOnLinePick(pick.m_nKind) && pick.m_pHost == m_pBorder && !pick.m_Line1.m_CtrlPoints.empty() &&
+            std::find(m_LineRefs.begin(), m_LineRefs.end(), pick.m_Line1) == m_LineRefs.end())
+            m_LineRefs.push_back(pick.m_Line1);
+    } else if (m_nStep == 1 && m_nPickMode == kModePoints) {
         // The lower pair: border points (a through pleat) or assistant-curve nodes.
         if (pick.m_nKind == PICK_CTRL_POINT && pick.m_pPiece == m_pPattern && m_Points.size() < 4 &&
             (pick.m_Elem.m_pCtrlPoint || pick.m_Elem.m_pNode))
             m_Points.push_back(pick.m_Elem);
     } else if (m_nStep == 2 && m_nPickMode == kModeSegments) {
+        if (pick.m_nKind == PICK_FREE) {
+            // A box catches the lower segment's parts.
+            StartBox(pt);
+            return 1;
+        }
         // The lower segment, on the same border: a through pleat.
         if (IsOnLinePick(pick.m_nKind) && pick.m_pHost == m_pBorder && !pick.m_Line1.m_CtrlPoints.empty() &&
             !(pick.m_Line1 == m_Segments[0])) {
@@ -267,6 +283,16 @@ int CTPleat::OnLButtonUp(UINT flags, CPoint pt) {
     }
     if (!m_bBoxPick) return 1;
     const std::vector<CGPPrimitive*> caught = m_BoxPrimitives;
+    if (!m_BoxSegments.empty() && (m_nStep == 0 || m_nPickMode == kModeSegments)) {
+        // Border segments of the base size: the upper (step 0 and 1) or the
+        // lower segment (step 2), joined at a right click.
+        TakeBoxSegments();
+        ClearBoxPick();
+        if (m_LineRefs.empty()) Reset();
+        else if (m_nStep == 0) m_nPickMode = kModeSegments, m_nStep = 1;
+        Redraw();
+        return 1;
+    }
     ClearBoxPick();
     const int found = ClassifyBoxSelection(caught);
     if (found == kBoxLines && (m_nSegmentMode == kOneSided || m_nSegmentMode == kThrough)) {
@@ -330,6 +356,24 @@ int CTPleat::OnRButtonDown(UINT flags, CPoint pt) {
     if (m_nStep == 1 && m_nPickMode == kModeLines && pick.m_nKind == PICK_FREE && !m_PleatLines.empty()) {
         m_nStep = 2;
         FinishLines(pt);
+        return 1;
+    }
+    if (m_nPickMode == kModeSegments && (m_nStep == 1 || m_nStep == 2) && !m_LineRefs.empty()) {
+        // The caught segments joined: the upper segment (step 1) or the lower one.
+        CLineRef chain;
+        if (!ChainLineRefs(m_LineRefs, &chain)) {
+            Reset();
+            Redraw();
+            return 1;
+        }
+        m_LineRefs.clear();
+        m_Segments.push_back(chain);
+        m_nStep = m_nStep == 1 ? 2 : 4;
+        if (m_nStep == 4) {
+            m_nSegmentMode = kThrough;
+            FinishLines(pt);
+        }
+        RedrawToolGraphics();
         return 1;
     }
     if (m_nPickMode == kModeSegments && ((m_nStep == 2 && pick.m_nKind == PICK_FREE) || m_nStep == 4)) {
@@ -482,11 +526,55 @@ CPoint CTPleat::NearestSegmentEnd(CPoint at) const {
 }
 
 CPointList CTPleat::SegmentPolyline(const CLineRef& segment, int size) const {
+    // The border forward from the run's first control point to its last: one
+    // segment, or a chain of them.
     CPointList out;
-    CCtrlPointList points;
-    for (CGPCtrlPoint* cp : segment.m_CtrlPoints) points.AddTail(cp);
-    if (m_pBorder) m_pBorder->BuildSegmentPolyline(segment.m_nSegmentKind, size, points, &out);
+    if (!m_pBorder || segment.m_CtrlPoints.size() < 2) return out;
+    const CPoint a = segment.m_CtrlPoints.front()->m_pPoint->GetPos(size);
+    const CPoint b = segment.m_CtrlPoints.back()->m_pPoint->GetPos(size);
+    CPointList border;
+    m_pBorder->GetPolyline(size, &border);
+    if (border.GetCount() > 1 && border.GetHead() != border.GetTail()) border.AddTail(CPoint(border.GetHead()));
+    ExtractClosedPartForward(StyleUnitsPerMM(), border, a.x, a.y, b.x, b.y, out);
     return out;
+}
+
+int CTPleat::ChainLineRefs(std::vector<CLineRef> refs, CLineRef* chain) {
+    chain->Clear();
+    if (refs.empty()) return 0;
+    std::vector<CGPCtrlPoint*> run = refs.front().m_CtrlPoints;
+    refs.erase(refs.begin());
+    while (!refs.empty() && !run.empty()) {
+        bool attached = false;
+        for (auto it = refs.begin(); it != refs.end() && !attached; ++it) {
+            if (it->m_CtrlPoints.empty()) continue;
+            if (it->m_CtrlPoints.back() == run.front()) {
+                run.insert(run.begin(), it->m_CtrlPoints.begin(), it->m_CtrlPoints.end() - 1);
+                attached = true;
+            } else if (it->m_CtrlPoints.front() == run.back()) {
+                run.insert(run.end(), it->m_CtrlPoints.begin() + 1, it->m_CtrlPoints.end());
+                attached = true;
+            }
+            if (attached) refs.erase(it);
+        }
+        if (!attached) return 0;
+    }
+    if (run.size() < 2) return 0;
+    chain->m_pCurve = m_pBorder;
+    chain->m_CtrlPoints = run;
+    return 1;
+}
+
+void CTPleat::TakeBoxSegments() {
+    const int base = StyleBaseSize();
+    for (std::size_t i = 0; i < m_BoxSegments.size(); ++i) {
+        const CLineRef& ref = m_BoxSegments[i];
+        const int size = i < m_BoxSegmentSizes.size() ? m_BoxSegmentSizes[i] : base;
+        if (!ref.m_pCurve || ref.m_pCurve->GetKind() != PK_BORDER || size != base) continue;
+        if (!m_pPattern) SetPiece(ref.m_pCurve->GetPattern(), base);
+        if (ref.m_pCurve != m_pBorder) continue;
+        if (std::find(m_LineRefs.begin(), m_LineRefs.end(), ref) == m_LineRefs.end()) m_LineRefs.push_back(ref);
+    }
 }
 
 void CTPleat::BuildPleatLines(int count, int length) {
@@ -624,6 +712,8 @@ void CTPleat::Draw(CDC* dc) {
         const CPoint a = m_Points[i].GetDesignPoint()->GetPos(m_nSize), b = m_Points[i + 1].GetDesignPoint()->GetPos(m_nSize);
         DrawPointList(m_pPattern, dc, CPointList{a, b}, 0, width, g_MarkColor1);
     }
+    for (const CLineRef& ref : m_LineRefs)
+        DrawPointList(m_pPattern, dc, ref.m_Polyline, 0, width, m_nStep <= 1 ? g_MarkColor2 : g_MarkColor3);
     for (std::size_t i = 0; i < m_Segments.size(); ++i)
         DrawPointList(m_pPattern, dc, SegmentPolyline(m_Segments[i], m_nSize), 0, width, i ? g_MarkColor3 : g_MarkColor2);
     for (const CGAssistantCurve* curve : m_PleatLines)

@@ -89,6 +89,9 @@ public:
     void BuildPleatLines(int count, int length);
     // The first generated line's length in every size.
     std::vector<int> LineLengths() const;
+    // The segments joined end to end along the border into one run (its
+    // control points from the first to the last); 0 when they do not join.
+    int ChainLineRefs(std::vector<CLineRef> refs, CLineRef* chain);
     // The generated lines' free ends moved to m_PleatLengths from their border ends.
     void SetLineLengths();
     // The four points ordered (the upper pair along the border, the lower pair
@@ -118,6 +121,8 @@ public:
     // Pleats from border segments: the upper (and, through, the lower) segment
     // and the number and length (-1: the spacing) of the lines made on them.
     std::vector<CLineRef> m_Segments;
+    // Border segments caught by clicks or boxes, joined at the right click.
+    std::vector<CLineRef> m_LineRefs;
     int m_nLineCount = 0;
     int m_nLineLength = -1;
     static constexpr int kFirstLineCount = 2;
@@ -136,6 +141,8 @@ protected:
 private:
     void SetPiece(CGPattern* piece, int size);
     void StartBox(CPoint pt);
+    // The box's border segments of the base size into m_LineRefs.
+    void TakeBoxSegments();
     void SetPickFilter();
     void ShowStepPrompt();
     // The right click that ends the picking of pleat lines: the dialog, and
