@@ -319,6 +319,18 @@ void CTPleat::BuildThroughPleats() {
         if (k == 0) m_bOpensForward = forwardFar == m_bUpperFirst ? 1 : 0;
     }
 
+    // Every end found on the border first: nothing is built otherwise.
+    for (std::size_t k = 0; k < n; ++k) {
+        const CPointList line = lineIn(k, s0);
+        CBorderSpot spot;
+        if (!LocateOnBorder(border, s0, line.GetHead(), tol, &spot) ||
+            !LocateOnBorder(border, s0, line.GetTail(), tol, &spot)) {
+            Reset();
+            RollBack();
+            Redraw();
+            return;
+        }
+    }
     // The four design points of every pleat: type 32 and 64 at each end.
     std::vector<std::array<CGDPPoint*, 4>> D(n);
     std::set<const CGDPPrimitive*> pleatPoints;
@@ -445,7 +457,14 @@ void CTPleat::BuildOneSidedPleats() {
                        half(m_BottomAmounts, s0), at);
         std::array<CGDPPoint*, 4> points{};
         CBorderSpot spot;
-        LocateOnBorder(border, s0, at[0], tol, &spot);
+        CBorderSpot other;
+        if (!LocateOnBorder(border, s0, at[0], tol, &spot) || !LocateOnBorder(border, s0, at[2], tol, &other)) {
+            // An edge that meets no border: nothing is built.
+            Reset();
+            RollBack();
+            Redraw();
+            return;
+        }
         points[0] = InsertOpeningPoint(border, spot, CPT_OPENING_FIRST, notify);
         points[1] = NewPoint(piece, at[1]);
         LocateOnBorder(border, s0, at[2], tol, &spot);
