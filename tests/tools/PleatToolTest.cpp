@@ -378,6 +378,19 @@ TEST_F(PleatTool, SegmentsJoinIntoOneRun) {
     EXPECT_EQ(chain.m_CtrlPoints, (std::vector<CGPCtrlPoint*>{corners[1], corners[2], corners[3], corners[0]}));
     EXPECT_EQ(m_tool.ChainLineRefs({ref(0, 1), ref(2, 3)}, &chain), 0);
     EXPECT_TRUE(chain.m_CtrlPoints.empty());
+    // A lower run that overlaps the upper segment (the right edge and the
+    // waist under a box at their corner) makes nothing.
+    const std::vector<BYTE> before = Bytes();
+    MoveOn({39000, 59000});
+    m_tool.OnLButtonDown(MK_LBUTTON, PxOf({39000, 59000}));
+    MoveOn({41000, 61000});
+    m_tool.OnLButtonUp(0, PxOf({41000, 61000}));
+    EXPECT_EQ(m_tool.m_LineRefs.size(), 2u);
+    RightClickOn({20000, 30000});
+    EXPECT_EQ(m_tool.m_nStep, 0);
+    EXPECT_EQ(Bytes(), before);
+    EXPECT_TRUE(m_bytes.m_entries.empty());
+    EXPECT_TRUE(m_runner.Problems().empty());
 }
 
 // Cancel after lines were made on a segment takes them back with the entry.

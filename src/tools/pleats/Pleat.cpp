@@ -418,6 +418,23 @@ void CTPleat::FinishLines(CPoint pt) {
     m_FixedPick.m_pPiece = m_pPattern;
     m_FixedPick.m_pt = m_pPattern->ScreenToPattern(pt.x, pt.y);
     m_FixedPick.m_nSize = m_nSize;
+    if (m_nPickMode == kModeSegments && m_nSegmentMode == kThrough && m_Segments.size() > 1) {
+        // Upper and lower segments that cross, or share a stretch of the
+        // border, make no pleats.
+        CPointList crossings;
+        const std::vector<CGPCtrlPoint*>& upper = m_Segments[0].m_CtrlPoints;
+        const std::vector<CGPCtrlPoint*>& lower = m_Segments[1].m_CtrlPoints;
+        bool shared = false;
+        for (std::size_t i = 0; i + 1 < lower.size() && !shared; ++i)
+            for (std::size_t j = 0; j + 1 < upper.size() && !shared; ++j)
+                shared = lower[i] == upper[j] && lower[i + 1] == upper[j + 1];
+        if (shared || IntersectPolylinesPlain(SegmentPolyline(m_Segments[0], m_nSize),
+                                              SegmentPolyline(m_Segments[1], m_nSize), crossings) > 1) {
+            Reset();
+            Redraw();
+            return;
+        }
+    }
     if (!SaveUndo()) {
         Reset();
         return;
