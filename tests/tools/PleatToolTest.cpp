@@ -94,10 +94,15 @@ protected:
 
 // Two through lines picked in either order, the right click on the left side:
 // the part on the fixed side stays in every size, a point between the lines
-// moves by one pleat width and one beyond both by two; each end of each pleat
+// moves by one pleat width and one beyond both by two; a curve across both
+// lines becomes three, each moved with its side, a line touching one stays
+// whole; each end of each pleat
 // shows a type-32 then a type-64 border point; the assistant curves are gone,
 // their lines kept as the pleats' lines; one undo entry gives the bytes of before.
 TEST_F(PleatTool, ThroughPleatsOpenThePieceInEverySize) {
+    // A curve across both lines, and a line that only touches the first.
+    CGAssistantCurve* across = AddPieceLine(m_piece, {{{10000, 40000}}, {{20000, 45000}, {0, 0}, NODE_CURVE}, {{30000, 40000}}});
+    CGAssistantCurve* touching = AddPieceLine(m_piece, {{{15000, 20000}}, {{5000, 20000}}});
     const std::vector<BYTE> before = Bytes();
     const CPoint nearAt[3] = {At(m_near->GetPoint(), 0), At(m_near->GetPoint(), 1), At(m_near->GetPoint(), 2)};
     const CPoint betweenAt[3] = {At(m_between->GetPoint(), 0), At(m_between->GetPoint(), 1),
@@ -114,7 +119,27 @@ TEST_F(PleatTool, ThroughPleatsOpenThePieceInEverySize) {
     EXPECT_EQ(m_nPreviewRegions, 3);
     EXPECT_EQ(m_nPreviewEdges, 2);
     ASSERT_EQ(Pleats().size(), 2u);
-    EXPECT_EQ(AssistantCurves(), 1);  // the waist line stays
+    // The waist line and the touching line stay; the curve is three parts,
+    // each moved with its side.
+    EXPECT_EQ(AssistantCurves(), 5);
+    const std::vector<CGAssistantCurve*> curves = Primitives<CGAssistantCurve>(m_piece);
+    EXPECT_NE(std::find(curves.begin(), curves.end(), touching), curves.end());
+    EXPECT_EQ(std::find(curves.begin(), curves.end(), across), curves.end());
+    EXPECT_EQ(Positions(touching->GetLine(), 1), (std::vector<CPoint>{{15000, 20000}, {5000, 20000}}));
+    std::vector<std::vector<CPoint>> parts;
+    for (CGAssistantCurve* curve : curves) {
+        if (curve == touching || curve == m_waist) continue;
+        const std::vector<CPoint> at = Positions(curve->GetLine(), 1);
+        parts.push_back(at);
+    }
+    ASSERT_EQ(parts.size(), 3u);
+    std::sort(parts.begin(), parts.end(), [](const auto& a, const auto& b) { return a.front().x < b.front().x; });
+    EXPECT_EQ(parts[0].front(), CPoint(10000, 40000));
+    EXPECT_NEAR(parts[0].back().x, 15000, 2);   // the near part ends on the first line
+    EXPECT_NEAR(parts[1].front().x, 17000, 2);  // the middle part starts on its mirror
+    EXPECT_NEAR(parts[2].back().x, 34000, 2);   // the far part moved twice
+    EXPECT_EQ(parts[2].back().y, 40000);
+
     for (CGPleat* pleat : Pleats()) {
         EXPECT_EQ(pleat->GetParam(), 0);
         EXPECT_NE(pleat->GetPleatLine(), nullptr);

@@ -12,6 +12,7 @@
 #include "tooldialogs/PleatDlg.h"
 #include "tools/TKSTool.h"
 
+#include <map>
 #include <vector>
 
 class CGAssistantCurve;
@@ -77,6 +78,10 @@ public:
     static void ReverseLine(CGDPLine* line);
     // Nodes of the pleat lines on border points get points of their own.
     void DetachLineEnds();
+    // The piece's other assistant lines that cross pleat lines cut there into
+    // parts (each a new line of its own); the part's points are judged by the
+    // part's middle when the regions are found: the positions to judge them at.
+    std::map<CGDPPoint*, CPoint> SplitCrossingLines(int size);
     void BuildThroughPleats();
     void BuildOneSidedPleats();
     // The new pleats into the piece with their notches and slash lines, the

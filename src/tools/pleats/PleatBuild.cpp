@@ -27,6 +27,7 @@
 #include <array>
 #include <cfloat>
 #include <cmath>
+#include <map>
 #include <set>
 #include <utility>
 
@@ -346,6 +347,10 @@ void CTPleat::BuildThroughPleats() {
         for (CGDPPoint* p : D[k]) pleatPoints.insert(p);
     }
 
+    // Assistant lines across pleat lines are split there: each part moves
+    // with its side, judged by its middle.
+    const std::map<CGDPPoint*, CPoint> judgedAt = SplitCrossingLines(s0);
+
     // The design points each line's motion carries: those beyond it, off the line.
     std::vector<std::vector<CGDPPoint*>> regions(n);
     for (std::size_t k = 0; k < n; ++k) {
@@ -353,7 +358,8 @@ void CTPleat::BuildThroughPleats() {
         for (POSITION pos = piece->GetFirstCtrlPointPosition(); pos;) {
             auto* point = dynamic_cast<CGDPPoint*>(piece->GetNextCtrlPoint(pos));
             if (!point || pleatPoints.count(point)) continue;
-            const CPoint p = point->GetPos(s0);
+            const auto judged = judgedAt.find(point);
+            const CPoint p = judged != judgedAt.end() ? judged->second : point->GetPos(s0);
             if (DistanceToPolyline(p.x, p.y, line) <= tol) continue;
             if (IsPointInPolygonOrOn(p.x, p.y, farOutlines[k])) regions[k].push_back(point);
         }
@@ -417,6 +423,77 @@ void CTPleat::BuildThroughPleats() {
         pleats.push_back(pleat);
     }
     FinishPleats(pleats);
+}
+
+std::map<CGDPPoint*, CPoint> CTPleat::SplitCrossingLines(int size) {
+    std::map<CGDPPoint*, CPoint> judgedAt;
+    CGPattern* piece = m_pPattern;
+    const double tol = BorderTolerance();
+    const int upm = StyleUnitsPerMM();
+    std::vector<CGAssistantCurve*> crossing;
+    for (POSITION pos = piece->GetFirstPrimitivePosition(); pos;) {
+        auto* curve = dynamic_cast<CGAssistantCurve*>(piece->GetNextPrimitive(pos));
+        if (curve && curve->GetLine() &&
+            std::find(m_PleatLines.begin(), m_PleatLines.end(), curve) == m_PleatLines.end())
+            crossing.push_back(curve);
+    }
+    for (CGAssistantCurve* curve : crossing) {
+        const CPointList polyline = LinePolyline(curve, size);
+        if (polyline.GetCount() < 2 || polyline.GetHead() == polyline.GetTail()) continue;
+        // Where it crosses the pleat lines, in its own order; a line only
+        // touching one with an end stays whole.
+        std::vector<std::pair<double, CPoint>> cuts;
+        for (const CGAssistantCurve* pleatLine : m_PleatLines) {
+            CPointList hits;
+            IntersectPolylinesPlain(polyline, LinePolyline(pleatLine, size), hits);
+            for (const CPoint& hit : hits)
+                if (Dist(hit, polyline.GetHead()) > tol && Dist(hit, polyline.GetTail()) > tol)
+                    cuts.emplace_back(ArcParameter(polyline, hit), hit);
+        }
+        if (cuts.empty()) continue;
+        std::sort(cuts.begin(), cuts.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::vector<CPoint> ends{polyline.GetHead()};
+        for (const auto& cut : cuts)
+            if (Dist(cut.second, ends.back()) > tol) ends.push_back(cut.second);
+        ends.push_back(polyline.GetTail());
+        std::set<CGDPPoint*> taken;
+        for (std::size_t i = 0; i + 1 < ends.size(); ++i) {
+            CPointList part;
+            ExtractOpenPart(upm, polyline, ends[i].x, ends[i].y, ends[i + 1].x, ends[i + 1].y, part);
+            if (part.GetCount() < 2) continue;
+            CGDPLine* line = NewLineFromPart(size, curve->GetLine(), part);
+            if (!line) continue;
+            const std::vector<CPoint> v = PointListToVector(part);
+            const CPoint middle = v.size() > 2 ? v[v.size() / 2]
+                                               : CPoint((v.front().x + v.back().x) / 2, (v.front().y + v.back().y) / 2);
+            // A point the parts share (at a cut) is given a copy for each
+            // later part, so that each side carries its own end.
+            CGDCtrlPointList nodes;
+            line->GetNodes(&nodes);
+            for (CGDCtrlPoint* node : nodes) {
+                for (CGDPPoint** slot : {&node->m_pPoint, &node->m_pStartTangent, &node->m_pEndTangent}) {
+                    CGDPPoint* point = *slot;
+                    if (!point) continue;
+                    if (taken.count(point) || judgedAt.count(point)) {
+                        auto* own = new CGDPPoint(piece, kNewPointColour, 0);
+                        for (int s = 0; s < piece->GetSizeListCount(); ++s) {
+                            const CPoint at = point->GetPos(s);
+                            own->SetPos(s, at.x, at.y);
+                        }
+                        piece->AddCtrlPoint(own);
+                        *slot = own;
+                        point = own;
+                    }
+                    judgedAt[point] = middle;
+                }
+            }
+            line->SetNodes(nodes);
+            for (CGDCtrlPoint* node : nodes) taken.insert(node->m_pPoint);
+            line->MarkChanged(-1);
+        }
+        piece->DeletePrimitive(-1, curve);
+    }
+    return judgedAt;
 }
 
 void CTPleat::OneSidedPoints(int size, const CPointList& border, const CPointList& line, int c, int d,
