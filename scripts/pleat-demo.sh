@@ -36,14 +36,14 @@ shot dialog
 row=0
 for width in 1.5 2 2.5; do
   for col in ${UPPER_X:-850} ${LOWER_X:-917}; do
-    click $((X + col)) $((Y + ${ROW_Y:-473} + 22 * row)) 1
+    click $((X + col)) $((Y + ${ROW_Y:-432} + 22 * row)) 1
     xdotool type --delay 100 "$width"; xdotool key Return; sleep 0.4
   done
   row=$((row + 1))
 done
 xdotool mousemove $((X + 1100)) $((Y + 300)); sleep 0.8
 shot preview
-click $((X + ${OK_X:-898})) $((Y + ${OK_Y:-666})) 1
+click $((X + ${OK_X:-898})) $((Y + ${OK_Y:-708})) 1
 sleep 1
 xdotool mousemove $((X + 1100)) $((Y + 300)); sleep 0.8
 shot result
