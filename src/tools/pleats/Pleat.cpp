@@ -14,7 +14,6 @@
 #include "tools/ToolCatalog.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 #include <cstdint>
 
