@@ -28,6 +28,7 @@
 #include "tools/curves/Curve.h"
 #include "tools/cutting/Scissors.h"
 #include "tools/darts/TransferDart.h"
+#include "tools/pleats/Pleat.h"
 #include "tools/details/DetailTools.h"
 #include "tools/grading/GradingTools.h"
 #include "tools/grading/ui/CompareLengthDlg.h"
@@ -90,6 +91,7 @@ int main(int argc, char** argv) {
     RegisterGradingTools();
     RegisterDetailTools();
     RegisterDartTools();
+    RegisterPleatTools();
     RegisterPieceOpTools();
     RegisterAdjustTools();
     RegisterTransformTools();

@@ -83,12 +83,8 @@ std::array<CPointList, 3> KnifePleatMarks(int unitsPerMm, const CPointList& side
     return marks;
 }
 
-namespace {
-
-// The border between the line's ends on the side away from the fixed point,
-// from the line's first point to its last. 0 when the ends are not on it.
-int FarBorderPart(int unitsPerMm, const CPointList& border, const CPointList& line, const CPoint& fixedPoint,
-                  CPointList& far, CPointList& near) {
+int ThroughPleatFarPart(int unitsPerMm, const CPointList& border, const CPointList& line, const CPoint& fixedPoint,
+                        CPointList& far, CPointList& near, int* forwardIsFar) {
     const CPoint a = line.GetHead(), b = line.GetTail();
     CPointList forward, backward;
     if (!ExtractClosedPartForward(unitsPerMm, border, a.x, a.y, b.x, b.y, forward) ||
@@ -99,7 +95,15 @@ int FarBorderPart(int unitsPerMm, const CPointList& border, const CPointList& li
     const bool forwardFar = f.size() > 2 && !LineMissesSegment(fixedPoint, f[f.size() / 2], a, b);
     far = forwardFar ? forward : backward;
     near = forwardFar ? backward : forward;
+    if (forwardIsFar) *forwardIsFar = forwardFar ? 1 : 0;
     return 1;
+}
+
+namespace {
+
+int FarBorderPart(int unitsPerMm, const CPointList& border, const CPointList& line, const CPoint& fixedPoint,
+                  CPointList& far, CPointList& near) {
+    return ThroughPleatFarPart(unitsPerMm, border, line, fixedPoint, far, near, nullptr);
 }
 
 // The open polyline closed back to its first point along the line, walked from

@@ -44,6 +44,14 @@ std::array<CPointList, 3> KnifePleatMarks(int unitsPerMm, const CPointList& side
 
 #include "geometry/PleatGeometry.h"
 
+// The border between a through-pleat line's ends on the side away from the
+// fixed point (far) and on its side (near), both from the line's first point
+// to its last; forwardIsFar (may be null) says whether the far part is the
+// one that follows the border's point order from the line's first point. 0
+// when the line's ends are not on the closed border outline.
+int ThroughPleatFarPart(int unitsPerMm, const CPointList& border, const CPointList& line, const CPoint& fixedPoint,
+                        CPointList& far, CPointList& near, int* forwardIsFar);
+
 // The live preview of through pleats: the piece's outline cut at the pleat
 // lines into n + 1 parts (part 0 on the fixed point's side, part i + 1 beyond
 // line i), and the parts opened from the farthest pleat to the nearest, so

@@ -11,6 +11,7 @@
 #include "tooldialogs/AngleLineDlg.h"
 #include "tooldialogs/ArcCutDlg.h"
 #include "tooldialogs/ArcLengthDlg.h"
+#include "tooldialogs/PleatDlg.h"
 #include "tooldialogs/PleatLengthsDlg.h"
 #include "widgets/grid/SizeValueGrid.h"
 #include "widgets/GridWidget.h"
@@ -875,6 +876,53 @@ TEST_F(QtToolDialogViews, PleatLengthsDialogHostsItsGrid) {
     EXPECT_TRUE(hosted);
     EXPECT_EQ(dlg.m_lengths, (std::vector<int>{1000, 3500}));
     SetModelDocument(nullptr);
+}
+
+// The pleat dialog's window: the grid of widths hosted beside the choices, a
+// click on the box pleat hides the fold-over check, and OK with a width typed
+// closes with the width read back.
+TEST_F(QtToolDialogViews, PleatDialogHostsItsGridAndFollowsTheType) {
+    CGStyle style("", "test", "", "", "", CGStyle::kCurrentVersion, 100);
+    for (int i = 0; i < 2; ++i) style.InsertSize(i, "S" + std::to_string(i), RGB(0, 0, 0), 1, "", 0);
+    CStyleDocument doc;
+    doc.m_pStyle = &style;
+    SetModelDocument(&doc);
+    CPleatDlg dlg;
+    dlg.m_bNewPleat = 1;
+    bool hosted = false, foldShownForKnife = false, foldShownForBox = true;
+    WhenModal([&](QWidget* view) {
+        hosted = view->findChild<CGridWidget*>(QStringLiteral("c%1").arg(IDC_PLEAT_GRID)) != nullptr;
+        view->findChild<QRadioButton*>(QStringLiteral("c%1").arg(IDC_PLEAT_KNIFE))->click();
+        foldShownForKnife = !view->findChild<QCheckBox*>(QStringLiteral("c%1").arg(IDC_PLEAT_FOLD_OVER))->isHidden();
+        view->findChild<QRadioButton*>(QStringLiteral("c%1").arg(IDC_PLEAT_BOX))->click();
+        foldShownForBox = !view->findChild<QCheckBox*>(QStringLiteral("c%1").arg(IDC_PLEAT_FOLD_OVER))->isHidden();
+        dlg.GetGrid()->SetCellText(1, 2, 1, "12");
+        view->findChild<QPushButton*>(QStringLiteral("c1"))->click();
+    });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_TRUE(hosted);
+    EXPECT_TRUE(foldShownForKnife);
+    EXPECT_FALSE(foldShownForBox);
+    EXPECT_EQ(dlg.m_nType, 1);
+    EXPECT_EQ(dlg.m_upper, (std::vector<int>{0, 1200}));
+    SetModelDocument(nullptr);
+}
+
+// The slash lines window: the check enables the count and the lengths.
+TEST_F(QtToolDialogViews, SlashAttrDialogFollowsItsCheck) {
+    CSlashAttrDlg dlg;
+    dlg.m_bUse = 0;
+    bool enabledBefore = true, enabledAfter = false;
+    WhenModal([&](QWidget* view) {
+        enabledBefore = view->findChild<QLineEdit*>(QStringLiteral("c%1").arg(IDC_SLASH_COUNT))->isEnabled();
+        view->findChild<QCheckBox*>(QStringLiteral("c%1").arg(IDC_SLASH_USE))->click();
+        enabledAfter = view->findChild<QLineEdit*>(QStringLiteral("c%1").arg(IDC_SLASH_COUNT))->isEnabled();
+        view->findChild<QPushButton*>(QStringLiteral("c1"))->click();
+    });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_FALSE(enabledBefore);
+    EXPECT_TRUE(enabledAfter);
+    EXPECT_EQ(dlg.m_bUse, 1);
 }
 
 // The line adjust dialog's grid shows every column without scrolling, in

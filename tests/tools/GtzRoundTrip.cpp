@@ -6,7 +6,7 @@
 // The summary ends with the number of design lines of the drafting area,
 // then the pieces' seam and stitch records (on the control points of their
 // curves), seam-line curves and quilting primitives, and the count of each
-// detail kind (notches, drill holes, buttonholes, grain lines). Then one line for every
+// detail kind (notches, drill holes, buttonholes, grain lines, darts, pleats). Then one line for every
 // text (drafting or piece text, its words in the base size and its place)
 // and for every design line of the drafting area or assistant line of a
 // piece (its node points in the base size).
@@ -69,9 +69,10 @@ std::string PieceRecordCounts(const CGStyle& style) {
            std::to_string(seamLines) + " seam-line curves, " + std::to_string(quilts) + " quilting primitives";
 }
 
-// The detail primitives of the pieces: notches, drill holes, buttonholes and grain lines.
+// The detail primitives of the pieces: notches, drill holes, buttonholes,
+// grain lines, darts and pleats.
 std::string DetailCounts(const CGStyle& style) {
-    int notches = 0, drills = 0, buttonholes = 0, grains = 0;
+    int notches = 0, drills = 0, buttonholes = 0, grains = 0, darts = 0, pleats = 0;
     for (POSITION pos = style.GetFirstPatternPosition(); pos;) {
         const CGPattern* piece = style.GetNextPattern(pos);
         for (POSITION p = piece->GetFirstPrimitivePosition(); p;) {
@@ -80,10 +81,13 @@ std::string DetailCounts(const CGStyle& style) {
             drills += kind == PK_DRILL_HOLE;
             buttonholes += kind == PK_BUTTONHOLE;
             grains += kind == PK_GRAIN_LINE;
+            darts += kind == PK_DART;
+            pleats += kind == PK_PLEAT;
         }
     }
     return std::to_string(notches) + " notches, " + std::to_string(drills) + " drill holes, " +
-           std::to_string(buttonholes) + " buttonholes, " + std::to_string(grains) + " grain lines";
+           std::to_string(buttonholes) + " buttonholes, " + std::to_string(grains) + " grain lines, " +
+           std::to_string(darts) + " darts, " + std::to_string(pleats) + " pleats";
 }
 
 void PrintTextsAndLines(const CGStyle& style) {

@@ -32,6 +32,7 @@
 #include "tooldialogs/ArcCutDlg.h"
 #include "tooldialogs/RotateDlg.h"
 #include "tooldialogs/ArcLengthDlg.h"
+#include "tooldialogs/PleatDlg.h"
 #include "tooldialogs/PleatLengthsDlg.h"
 #include "widgets/GridWidget.h"
 #include "tooldialogs/StretchCurveDlg.h"
@@ -1114,6 +1115,94 @@ QCheckBox* AddCheck(QVBoxLayout* column, QDialog& view, int id, UINT text) {
     return check;
 }
 
+// The pleat dialog: the type, effect and line choices with the fold-over
+// check and the number of pleats on the left, the grid of widths per size on
+// the right; every choice and typed count goes to the dialog at once, which
+// previews a new pleat.
+void BuildPleatView(QDialog& view, CDialog& dialog) {
+    auto& dlg = static_cast<CPleatDlg&>(dialog);
+    view.setWindowTitle(QString::fromStdString(dlg.GetCaption()));
+    view.setSizeGripEnabled(true);
+    auto* layout = new QVBoxLayout(&view);
+    auto* row = new QHBoxLayout;
+    layout->addLayout(row, 1);
+    auto* left = new QVBoxLayout;
+    row->addLayout(left);
+    auto radios = [&](UINT caption, std::initializer_list<std::pair<int, UINT>> items, std::function<void()> changed) {
+        QVBoxLayout* column = AddGroup(left, view, caption);
+        std::vector<QRadioButton*> group;
+        for (auto [id, text] : items) {
+            auto* radio = new QRadioButton(LoadResQString(text), &view);
+            radio->setObjectName(Name(id));
+            radio->setAutoExclusive(false);
+            column->addWidget(radio);
+            group.push_back(radio);
+        }
+        for (QRadioButton* radio : group)
+            QObject::connect(radio, &QRadioButton::clicked, &view, [radio, group, changed] {
+                for (QRadioButton* other : group) other->setChecked(other == radio);
+                changed();
+            });
+        return column;
+    };
+    QVBoxLayout* type = radios(IDS_PLEAT_VIEW_TYPE, {{IDC_PLEAT_KNIFE, IDS_PLEAT_VIEW_KNIFE}, {IDC_PLEAT_BOX, IDS_PLEAT_VIEW_BOX}},
+                               [&dlg] { dlg.OnTypeChanged(); });
+    QObject::connect(AddCheck(type, view, IDC_PLEAT_FOLD_OVER, IDS_PLEAT_VIEW_FOLD_OVER), &QCheckBox::clicked, &view,
+                     [&dlg] { dlg.OnOptionChanged(); });
+    radios(IDS_PLEAT_VIEW_EFFECT, {{IDC_PLEAT_HIDDEN, IDS_PLEAT_VIEW_HIDDEN}, {IDC_PLEAT_VISIBLE, IDS_PLEAT_VIEW_VISIBLE}},
+           [] {});
+    QVBoxLayout* lines = radios(IDS_PLEAT_VIEW_LINES,
+                                {{IDC_PLEAT_LINE_CENTRE, IDS_PLEAT_VIEW_CENTRE}, {IDC_PLEAT_LINE_BOTH, IDS_PLEAT_VIEW_BOTH},
+                                 {IDC_PLEAT_LINE_RIGHT, IDS_PLEAT_VIEW_RIGHT}},
+                                [&dlg] { dlg.OnOptionChanged(); });
+    lines->parentWidget()->setObjectName(Name(IDC_PLEAT_LINE_GROUP));
+    auto* form = new QFormLayout;
+    left->addLayout(form);
+    // Each edit with a label of its own id, so that the dialog hides both.
+    for (auto [labelId, editId, text] : {std::tuple{IDC_PLEAT_COUNT_LABEL, IDC_PLEAT_COUNT, IDS_PLEAT_VIEW_COUNT},
+                                         std::tuple{IDC_PLEAT_LENGTH_LABEL, IDC_PLEAT_LENGTH, IDS_PLEAT_LENGTH}}) {
+        auto* label = new QLabel(LoadResQString(text), &view);
+        label->setObjectName(Name(labelId));
+        auto* edit = new QLineEdit(&view);
+        edit->setObjectName(Name(editId));
+        form->addRow(label, edit);
+        OnEdited(edit, [&dlg] { dlg.OnOptionChanged(); });
+    }
+    auto* perSize = new QPushButton(LoadResQString(IDS_PLEAT_VIEW_LENGTHS), &view);
+    perSize->setObjectName(Name(IDC_PLEAT_LENGTHS));
+    form->addRow(perSize);
+    QObject::connect(perSize, &QPushButton::clicked, &view, [&dlg] { dlg.OnLengthsPerSize(); });
+    AddCheck(left, view, IDC_PLEAT_ALL_GROUPS, IDS_PLEAT_VIEW_ALL_GROUPS);
+    for (auto [id, text, handler] : {std::tuple{IDC_PLEAT_NOTCH, IDS_PLEAT_VIEW_NOTCH, &CPleatDlg::OnNotchAttr},
+                                     std::tuple{IDC_PLEAT_SLASH, IDS_PLEAT_VIEW_SLASH, &CPleatDlg::OnSlashAttr}}) {
+        auto* button = new QPushButton(LoadResQString(text), &view);
+        button->setObjectName(Name(id));
+        left->addWidget(button);
+        QObject::connect(button, &QPushButton::clicked, &view, [&dlg, handler = handler] { (dlg.*handler)(); });
+    }
+    left->addStretch();
+    QWidget* place = MakeGridPlace(&view, Name(IDC_PLEAT_GRID_PLACE), Name(IDC_PLEAT_GRID), &dlg.m_fnHostGrid,
+                                   [&dlg](CGridWidget* widget) { dlg.m_fnGridChanged = [widget] { widget->SyncWithModel(); }; });
+    place->setMinimumSize(260, 200);
+    row->addWidget(place, 1);
+    AddButtons(layout, view, dlg);
+}
+
+// The slash lines dialog: the check above the count and the two lengths;
+// the check enables them.
+void BuildSlashAttrView(QDialog& view, CDialog& dialog) {
+    auto& dlg = static_cast<CSlashAttrDlg&>(dialog);
+    const auto [layout, form] = AddFormColumn(view, LoadResQString(IDS_SLASH_CAPTION));
+    auto* use = new QCheckBox(LoadResQString(IDS_SLASH_USE), &view);
+    use->setObjectName(Name(IDC_SLASH_USE));
+    form->addRow(use);
+    QObject::connect(use, &QCheckBox::clicked, &view, [&dlg] { dlg.OnUseChanged(); });
+    AddEdit<QLineEdit>(form, view, IDC_SLASH_COUNT, LoadResQString(IDS_SLASH_COUNT));
+    AddEdit<CLengthEdit>(form, view, IDC_SLASH_START, LoadResQString(IDS_SLASH_START));
+    AddEdit<CLengthEdit>(form, view, IDC_SLASH_INTERVAL, LoadResQString(IDS_SLASH_INTERVAL));
+    AddButtons(layout, view, dialog);
+}
+
 // The fabric grid's place (2063): every grid the dialog makes comes into it
 // as window 201, its drop-down list offering the dialog's names.
 QWidget* AddFabricGridPlace(QVBoxLayout* layout, QDialog& view, CPatternInfoDlg& dlg) {
@@ -1446,6 +1535,8 @@ void RegisterToolDialogViews() {
     CQtDialogRunner::RegisterView(IDD_PARALLEL_ADJUST, BuildParallelAdjustView);
     CQtDialogRunner::RegisterView(IDD_ARC_LENGTH, BuildArcLengthView);
     CQtDialogRunner::RegisterView(IDD_PLEAT_LENGTHS, BuildPleatLengthsView);
+    CQtDialogRunner::RegisterView(IDD_PLEAT, BuildPleatView);
+    CQtDialogRunner::RegisterView(IDD_SLASH_ATTR, BuildSlashAttrView);
     CQtDialogRunner::RegisterView(IDD_ARC_CUT, BuildArcCutView);
     CQtDialogRunner::RegisterView(IDD_ROTATE, BuildRotateView);
     CQtDialogRunner::RegisterView(IDD_ERROR_INFO, BuildErrorInfoView);

@@ -1,0 +1,543 @@
+// The pleat tool on the tool harness with the design file's bytes as undo
+// entries: a three-size graded piece turned 30 degrees with two through pleat
+// lines and a one-sided line from the waist, point marks on either side of
+// the lines and a curve crossing both. Picking, the dialog's widths per size,
+// the through and one-sided constructions in every size, the live preview,
+// one undo entry per construction and the ways out that change nothing.
+#include "DraftFixture.h"
+
+#include "model/kinds/GBoxPleat.h"
+#include "model/kinds/GKnifePleat.h"
+#include "model/kinds/GPointMark.h"
+#include "model/piece/GBorder.h"
+#include "platform/File.h"
+#include "settings/ToolSettings.h"
+#include "tooldialogs/PleatDlg.h"
+#include "tools/darts/SmoothDartPleat.h"
+#include "tools/pleats/Pleat.h"
+#include "widgets/grid/SizeValueGrid.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace pleats {
+
+class PleatTool : public DraftBytesTest {
+protected:
+    // 400 x 600 mm, its right side 5 mm wider a size; the waist is the top edge.
+    void SetUp() override {
+        DraftBytesTest::SetUp();
+        g_ShowPieces = 1;
+        g_PleatSpreadMode = 0;  // knife pleats unless the dialog says otherwise
+        m_draft.m_tools[ID_TOOL_PLEAT] = &m_tool;
+        m_piece = Piece({{0, 0}, {40000, 0}, {40000, 60000}, {0, 60000}}, CPoint(5000, 3000), M_PI / 6, 500);
+        m_border = static_cast<CGBorder*>(m_piece->GetHeadInSize(1));
+        m_line1 = AddPieceLine(m_piece, {{{15000, 0}}, {{15000, 60000}}});
+        m_line2 = AddPieceLine(m_piece, {{{25000, 0}}, {{25000, 60000}}});
+        m_waist = AddPieceLine(m_piece, {{{8000, 60000}}, {{8000, 45000}}});
+        m_near = AddPieceMark(m_piece, {5000, 10000});
+        m_between = AddPieceMark(m_piece, {20000, 30000});
+        m_beyond = AddPieceMark(m_piece, {35000, 30000});
+        m_tool.Activate();
+    }
+    CPoint PxOf(CPoint at) const { return m_piece->PatternToScreen(at.x, at.y); }
+    void MoveOn(CPoint at) { m_tool.OnMouseMove(0, PxOf(at)); }
+    void ClickOn(CPoint at) {
+        MoveOn(at);
+        m_tool.OnLButtonDown(MK_LBUTTON, PxOf(at));
+        m_tool.OnLButtonUp(0, PxOf(at));
+    }
+    // The view point is taken first: a rollback replaces the piece.
+    void RightClickOn(CPoint at) {
+        const CPoint px = PxOf(at);
+        m_tool.OnMouseMove(0, px);
+        m_tool.OnRButtonDown(MK_RBUTTON, px);
+        m_tool.OnRButtonUp(0, px);
+    }
+    // The dialog answered with widths per size (mm, one group of three sizes).
+    void Answer(std::vector<std::string> upper, std::vector<std::string> lower, bool ok = true,
+                std::function<void(CPleatDlg&)> also = nullptr) {
+        m_runner.ExpectDialog<CPleatDlg>(IDD_PLEAT, [=, this](CPleatDlg& dlg) {
+            m_nPreviewRegions = -1;
+            for (int line = 0; line < 3; ++line) {
+                dlg.GetGrid()->SetCellText(1, 2, line, upper[static_cast<std::size_t>(line)]);
+                dlg.GetGrid()->SetCellText(1, 3, line, lower[static_cast<std::size_t>(line)]);
+            }
+            dlg.OnGridTextChanged(dlg.GetGrid());
+            m_nPreviewRegions = static_cast<int>(m_tool.m_RegionOutlines.size());
+            m_nPreviewEdges = static_cast<int>(m_tool.m_PreviewEdges.size());
+            if (also) also(dlg);
+            if (ok) dlg.OnOK();
+            else dlg.OnCancel();
+        });
+    }
+    CPoint At(const CGDPPoint* p, int size) const { return p->GetPos(size); }
+    std::vector<CGPCtrlPoint*> BorderPoints() const {
+        std::vector<CGPCtrlPoint*> out;
+        for (POSITION pos = m_border->GetFirstCtrlPointPosition(); pos;) out.push_back(m_border->GetNextCtrlPoint(pos));
+        return out;
+    }
+    std::vector<CGPleat*> Pleats() const { return Primitives<CGPleat>(m_piece); }
+    int AssistantCurves() const { return static_cast<int>(Primitives<CGAssistantCurve>(m_piece).size()); }
+
+    CTPleat m_tool;
+    CGPattern* m_piece = nullptr;
+    CGBorder* m_border = nullptr;
+    CGAssistantCurve *m_line1 = nullptr, *m_line2 = nullptr, *m_waist = nullptr;
+    CGPointMark *m_near = nullptr, *m_between = nullptr, *m_beyond = nullptr;
+    int m_nPreviewRegions = 0, m_nPreviewEdges = 0;
+};
+
+// Two through lines picked in either order, the right click on the left side:
+// the part on the fixed side stays in every size, a point between the lines
+// moves by one pleat width and one beyond both by two; a curve across both
+// lines becomes three, each moved with its side, a line touching one stays
+// whole; each end of each pleat
+// shows a type-32 then a type-64 border point; the assistant curves are gone,
+// their lines kept as the pleats' lines; one undo entry gives the bytes of before.
+TEST_F(PleatTool, ThroughPleatsOpenThePieceInEverySize) {
+    // A curve across both lines, and a line that only touches the first.
+    CGAssistantCurve* across = AddPieceLine(m_piece, {{{10000, 40000}}, {{20000, 45000}, {0, 0}, NODE_CURVE}, {{30000, 40000}}});
+    CGAssistantCurve* touching = AddPieceLine(m_piece, {{{15000, 20000}}, {{5000, 20000}}});
+    const std::vector<BYTE> before = Bytes();
+    const CPoint nearAt[3] = {At(m_near->GetPoint(), 0), At(m_near->GetPoint(), 1), At(m_near->GetPoint(), 2)};
+    const CPoint betweenAt[3] = {At(m_between->GetPoint(), 0), At(m_between->GetPoint(), 1),
+                                 At(m_between->GetPoint(), 2)};
+    const CPoint beyondAt[3] = {At(m_beyond->GetPoint(), 0), At(m_beyond->GetPoint(), 1),
+                                At(m_beyond->GetPoint(), 2)};
+    ClickOn({25000, 30000});
+    ClickOn({15000, 30000});
+    ASSERT_EQ(m_tool.m_nStep, 1);
+    ASSERT_EQ(m_tool.m_nSegmentMode, CTPleat::kThrough);
+    Answer({"10", "20", "30"}, {"10", "20", "30"});
+    RightClickOn({5000, 50000});
+    EXPECT_TRUE(m_runner.Problems().empty());
+    EXPECT_EQ(m_nPreviewRegions, 3);
+    EXPECT_EQ(m_nPreviewEdges, 2);
+    ASSERT_EQ(Pleats().size(), 2u);
+    // The waist line and the touching line stay; the curve is three parts,
+    // each moved with its side.
+    EXPECT_EQ(AssistantCurves(), 5);
+    const std::vector<CGAssistantCurve*> curves = Primitives<CGAssistantCurve>(m_piece);
+    EXPECT_NE(std::find(curves.begin(), curves.end(), touching), curves.end());
+    EXPECT_EQ(std::find(curves.begin(), curves.end(), across), curves.end());
+    EXPECT_EQ(Positions(touching->GetLine(), 1), (std::vector<CPoint>{{15000, 20000}, {5000, 20000}}));
+    std::vector<std::vector<CPoint>> parts;
+    for (CGAssistantCurve* curve : curves) {
+        if (curve == touching || curve == m_waist) continue;
+        const std::vector<CPoint> at = Positions(curve->GetLine(), 1);
+        parts.push_back(at);
+    }
+    ASSERT_EQ(parts.size(), 3u);
+    std::sort(parts.begin(), parts.end(), [](const auto& a, const auto& b) { return a.front().x < b.front().x; });
+    EXPECT_EQ(parts[0].front(), CPoint(10000, 40000));
+    EXPECT_NEAR(parts[0].back().x, 15000, 2);   // the near part ends on the first line
+    EXPECT_NEAR(parts[1].front().x, 17000, 2);  // the middle part starts on its mirror
+    EXPECT_NEAR(parts[2].back().x, 34000, 2);   // the far part moved twice
+    EXPECT_EQ(parts[2].back().y, 40000);
+
+    for (CGPleat* pleat : Pleats()) {
+        EXPECT_EQ(pleat->GetParam(), 0);
+        EXPECT_NE(pleat->GetPleatLine(), nullptr);
+        EXPECT_NE(dynamic_cast<CGKnifePleat*>(pleat), nullptr);
+    }
+    for (int s = 0; s < 3; ++s) {
+        SCOPED_TRACE(testing::Message() << "size " << s);
+        const int w = 1000 * (s + 1);
+        EXPECT_EQ(At(m_near->GetPoint(), s), nearAt[s]);
+        EXPECT_NEAR(At(m_between->GetPoint(), s).x, betweenAt[s].x + w, 2);
+        EXPECT_NEAR(At(m_between->GetPoint(), s).y, betweenAt[s].y, 2);
+        EXPECT_NEAR(At(m_beyond->GetPoint(), s).x, beyondAt[s].x + 2 * w, 2);
+        EXPECT_NEAR(At(m_beyond->GetPoint(), s).y, beyondAt[s].y, 2);
+    }
+    // Border order: corner, 32, 64, 32, 64, corner ... at the bottom; the same at the top.
+    std::vector<int> types;
+    for (CGPCtrlPoint* cp : BorderPoints()) types.push_back(cp->m_nType);
+    EXPECT_EQ(types, (std::vector<int>{CPT_CORNER, 32, 64, 32, 64, CPT_CORNER, CPT_CORNER, 32, 64, 32, 64,
+                                       CPT_CORNER}));
+    for (CGPCtrlPoint* cp : BorderPoints()) EXPECT_EQ(cp->m_bGrading, 1);
+    EXPECT_EQ(m_bytes.m_entries.size(), 1u);
+    CheckModelInEverySize();
+    m_bytes.RollBack();
+    EXPECT_EQ(Bytes(), before);
+}
+
+// A box over both through lines chooses them; lines of both forms together
+// choose nothing; a box over the border takes its segment.
+TEST_F(PleatTool, BoxChoosesLinesOfOneForm) {
+    auto box = [&](CPoint from, CPoint to) {
+        MoveOn(from);
+        m_tool.OnLButtonDown(MK_LBUTTON, PxOf(from));
+        MoveOn(to);
+        m_tool.OnLButtonUp(0, PxOf(to));
+    };
+    box({12000, 20000}, {28000, 40000});
+    EXPECT_EQ(m_tool.m_nStep, 1);
+    EXPECT_EQ(m_tool.m_nSegmentMode, CTPleat::kThrough);
+    EXPECT_EQ(m_tool.m_PleatLines.size(), 2u);
+    m_tool.Cancel();
+    // A box across the waist catches its segment in every shown size; the
+    // base size's counts, and a right click makes it the upper segment.
+    box({20000, 58000}, {22000, 62000});
+    EXPECT_EQ(m_tool.m_nPickMode, CTPleat::kModeSegments);
+    EXPECT_EQ(m_tool.m_nStep, 1);
+    EXPECT_EQ(m_tool.m_LineRefs.size(), 1u);
+    RightClickOn({30000, 30000});
+    EXPECT_EQ(m_tool.m_nStep, 2);
+    ASSERT_EQ(m_tool.m_Segments.size(), 1u);
+    EXPECT_EQ(m_tool.m_Segments[0].m_CtrlPoints.front(), BorderPoints()[2]);
+    EXPECT_EQ(m_tool.m_Segments[0].m_CtrlPoints.back(), BorderPoints()[3]);
+    m_tool.Cancel();
+    EXPECT_EQ(m_tool.ClassifyBoxSelection({m_line1, m_waist}), CTPleat::kBoxNothing);
+    m_tool.Reset();
+    EXPECT_EQ(m_tool.ClassifyBoxSelection({m_waist}), CTPleat::kBoxLines);
+    EXPECT_EQ(m_tool.m_nSegmentMode, CTPleat::kOneSided);
+    EXPECT_TRUE(m_bytes.m_entries.empty());
+}
+
+// A pleat line ending on a border point that is no grading point: that point
+// becomes the pleat's border point there (a grading point of type 32 or 64)
+// and only one new point joins it.
+TEST_F(PleatTool, ThroughPleatReusesABorderPointAtItsEnd) {
+    CGPCtrlPoint* corner = BorderPoints()[0];
+    auto* point = new CGDPPoint(m_piece, 0, 0);
+    point->SetPos(-1, 15000, 0);
+    m_piece->AddCtrlPoint(point);
+    auto* onEdge = new CGPCtrlPoint(m_border);
+    onEdge->m_nType = CPT_STRAIGHT;
+    onEdge->m_bGrading = 0;
+    onEdge->m_pPoint = point;
+    m_border->InsertCtrlPointAfter(m_border->FindCtrlPoint(corner), onEdge, 0);
+    m_border->SetModified(-1);
+    ClickOn({15000, 30000});
+    Answer({"10", "10", "10"}, {"10", "10", "10"});
+    RightClickOn({5000, 50000});
+    ASSERT_EQ(Pleats().size(), 1u);
+    const std::vector<CGPCtrlPoint*> after = BorderPoints();
+    EXPECT_EQ(after.size(), 5u + 3u);
+    EXPECT_EQ(after[1], onEdge);
+    EXPECT_TRUE(onEdge->m_nType == 32 || onEdge->m_nType == 64);
+    EXPECT_EQ(onEdge->m_bGrading, 1);
+    EXPECT_EQ(after[1]->m_nType, 32);
+    EXPECT_EQ(after[2]->m_nType, 64);
+}
+
+// Cancel in the dialog, Esc while picking, a line clicked twice and mixed
+// forms leave the style's bytes and the undo list as they were.
+TEST_F(PleatTool, WaysOutChangeNothing) {
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        int step;
+    };
+    const std::vector<Case> cases = {
+        {"the dialog cancelled",
+         [&] {
+             Answer({"10", "10", "10"}, {"10", "10", "10"}, false);
+             ClickOn({15000, 30000});
+             RightClickOn({5000, 50000});
+         },
+         0},
+        {"Esc after a pick",
+         [&] {
+             ClickOn({15000, 30000});
+             m_tool.Cancel();
+         },
+         0},
+        {"a line clicked again leaves the choice",
+         [&] {
+             ClickOn({15000, 30000});
+             ClickOn({25000, 30000});
+             ClickOn({25000, 30000});
+             EXPECT_EQ(m_tool.m_PleatLines.size(), 1u);
+         },
+         1},
+        {"a one-sided line after a through line resets",
+         [&] {
+             ClickOn({15000, 30000});
+             ClickOn({8000, 50000});
+         },
+         0},
+        {"a tool switch after the lines",
+         [&] {
+             ClickOn({15000, 30000});
+             ClickOn({25000, 30000});
+             m_tool.Deactivate();
+         },
+         0},
+        {"an undo step",
+         [&] {
+             ClickOn({15000, 30000});
+             EXPECT_EQ(m_tool.CanUndoStep(), 1);
+             m_tool.UndoStep();
+         },
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        const std::vector<BYTE> before = Bytes();
+        c.act();
+        EXPECT_EQ(m_tool.m_nStep, c.step);
+        EXPECT_EQ(Bytes(), before);
+        EXPECT_TRUE(m_bytes.m_entries.empty());
+        EXPECT_TRUE(m_runner.Problems().empty());
+    }
+}
+
+// A line from the waist inward: one pleat ending inside, the waist opened by
+// the width in every size at two new border points of types 32 and 64.
+TEST_F(PleatTool, OneSidedPleatFromTheWaist) {
+    ClickOn({8000, 50000});
+    ASSERT_EQ(m_tool.m_nSegmentMode, CTPleat::kOneSided);
+    Answer({"10", "20", "30"}, {"0", "0", "0"}, true, [](CPleatDlg& dlg) { dlg.m_nType = 1; });
+    RightClickOn({30000, 30000});
+    EXPECT_TRUE(m_runner.Problems().empty());
+    ASSERT_EQ(Pleats().size(), 1u);
+    CGPleat* pleat = Pleats()[0];
+    EXPECT_EQ(pleat->GetParam(), 1);
+    EXPECT_NE(dynamic_cast<CGBoxPleat*>(pleat), nullptr);
+    std::vector<CGPCtrlPoint*> opening;
+    for (CGPCtrlPoint* cp : BorderPoints())
+        if (cp->m_nType == 32 || cp->m_nType == 64) opening.push_back(cp);
+    ASSERT_EQ(opening.size(), 2u);
+    EXPECT_EQ(opening[0]->m_nType, 32);
+    EXPECT_EQ(opening[1]->m_nType, 64);
+    for (int s = 0; s < 3; ++s) {
+        SCOPED_TRACE(testing::Message() << "size " << s);
+        const CPoint a = opening[0]->m_pPoint->GetPos(s), b = opening[1]->m_pPoint->GetPos(s);
+        EXPECT_EQ(a.y, 60000);
+        EXPECT_EQ(b.y, 60000);
+        // The edges touch the half-width circle at the waist from the line's
+        // inner end, 150 mm away, and run on to the waist.
+        const double c = 500.0 * (s + 1), length = 15000.0;
+        EXPECT_NEAR(std::abs(a.x - b.x), 2 * c * length / std::sqrt(length * length - c * c), 2);
+    }
+    EXPECT_EQ(m_bytes.m_entries.size(), 1u);
+    CheckModelInEverySize();
+}
+
+// The waist clicked as the upper segment and a right click inside: two lines
+// stand on it at a third and two thirds, the dialog counts them (a count of
+// three makes three; the same count again keeps them) and gives their length
+// per size; OK makes one one-sided pleat per line of that length.
+TEST_F(PleatTool, OneSidedPleatsFromTheWaistSegment) {
+    ClickOn({30000, 60000});
+    ASSERT_EQ(m_tool.m_nPickMode, CTPleat::kModeSegments);
+    ASSERT_EQ(m_tool.m_nStep, 2);
+    std::vector<CGAssistantCurve*> kept;
+    Answer({"10", "10", "10"}, {"0", "0", "0"}, true, [&](CPleatDlg& dlg) {
+        EXPECT_EQ(dlg.ValueColumns(), 3);
+        EXPECT_EQ(m_tool.m_PleatLines.size(), 2u);
+        // The lines first stand as long as their spacing.
+        EXPECT_EQ(dlg.m_lengths, (std::vector<int>{13333, 13333, 13333}));
+        dlg.m_nCount = 3;
+        dlg.m_bCounted = 1;
+        dlg.OnGridTextChanged(dlg.GetGrid());
+        EXPECT_EQ(m_tool.m_PleatLines.size(), 3u);
+        kept = m_tool.m_PleatLines;
+        dlg.OnGridTextChanged(dlg.GetGrid());
+        EXPECT_EQ(m_tool.m_PleatLines, kept);
+        for (int line = 0; line < 3; ++line) dlg.GetGrid()->SetCellText(1, 4, line, "50");
+    });
+    RightClickOn({30000, 30000});
+    EXPECT_TRUE(m_runner.Problems().empty());
+    ASSERT_EQ(Pleats().size(), 3u);
+    std::vector<int> xs;
+    for (CGPleat* pleat : Pleats()) {
+        EXPECT_EQ(pleat->GetParam(), 1);
+        CPleatParams params;
+        pleat->GetParams(&params);
+        for (int s = 0; s < 3; ++s) {
+            SCOPED_TRACE(testing::Message() << "size " << s);
+            // The inner end 50 mm from the waist.
+            EXPECT_NEAR(params.lineEnd1->GetPos(s).y, 55000, 2);
+        }
+        xs.push_back(params.lineEnd1->GetPos(1).x);
+    }
+    std::sort(xs.begin(), xs.end());
+    EXPECT_EQ(xs, (std::vector<int>{10000, 20000, 30000}));
+    EXPECT_EQ(AssistantCurves(), 3);  // the three drawn lines stay
+    EXPECT_EQ(m_bytes.m_entries.size(), 1u);
+    CheckModelInEverySize();
+}
+
+// The bottom and the waist clicked as the lower and upper segments, a right
+// click near the left: two through pleats at a third and two thirds open the
+// piece; the left part stays, a point beyond both moves by twice the width.
+TEST_F(PleatTool, ThroughPleatsFromTwoSegments) {
+    const CPoint nearAt = At(m_near->GetPoint(), 1), beyondAt = At(m_beyond->GetPoint(), 1);
+    ClickOn({30000, 0});
+    ClickOn({30000, 60000});
+    ASSERT_EQ(m_tool.m_nStep, 4);
+    Answer({"10", "10", "10"}, {"10", "10", "10"}, true, [](CPleatDlg& dlg) { EXPECT_EQ(dlg.ValueColumns(), 2); });
+    RightClickOn({3000, 55000});
+    EXPECT_TRUE(m_runner.Problems().empty());
+    ASSERT_EQ(Pleats().size(), 2u);
+    for (CGPleat* pleat : Pleats()) EXPECT_EQ(pleat->GetParam(), 0);
+    EXPECT_EQ(At(m_near->GetPoint(), 1), nearAt);
+    EXPECT_NEAR(At(m_beyond->GetPoint(), 1).x, beyondAt.x + 2000, 2);
+    EXPECT_NEAR(At(m_beyond->GetPoint(), 1).y, beyondAt.y, 2);
+    EXPECT_EQ(m_bytes.m_entries.size(), 1u);
+    CheckModelInEverySize();
+}
+
+// Segments clicked one after another join into one run at the right click;
+// segments that do not join end the picking.
+TEST_F(PleatTool, SegmentsJoinIntoOneRun) {
+    const std::vector<CGPCtrlPoint*> corners = BorderPoints();
+    auto ref = [&](int a, int b) {
+        CLineRef r;
+        r.m_pCurve = m_border;
+        r.m_CtrlPoints = {corners[static_cast<std::size_t>(a)], corners[static_cast<std::size_t>(b)]};
+        return r;
+    };
+    ClickOn({30000, 60000});
+    CLineRef chain;
+    ASSERT_EQ(m_tool.ChainLineRefs({ref(2, 3), ref(1, 2), ref(3, 0)}, &chain), 1);
+    EXPECT_EQ(chain.m_CtrlPoints, (std::vector<CGPCtrlPoint*>{corners[1], corners[2], corners[3], corners[0]}));
+    EXPECT_EQ(m_tool.ChainLineRefs({ref(0, 1), ref(2, 3)}, &chain), 0);
+    EXPECT_TRUE(chain.m_CtrlPoints.empty());
+    // A lower run that overlaps the upper segment (the right edge and the
+    // waist under a box at their corner) makes nothing.
+    const std::vector<BYTE> before = Bytes();
+    MoveOn({39000, 59000});
+    m_tool.OnLButtonDown(MK_LBUTTON, PxOf({39000, 59000}));
+    MoveOn({41000, 61000});
+    m_tool.OnLButtonUp(0, PxOf({41000, 61000}));
+    EXPECT_EQ(m_tool.m_LineRefs.size(), 2u);
+    RightClickOn({20000, 30000});
+    EXPECT_EQ(m_tool.m_nStep, 0);
+    EXPECT_EQ(Bytes(), before);
+    EXPECT_TRUE(m_bytes.m_entries.empty());
+    EXPECT_TRUE(m_runner.Problems().empty());
+}
+
+// Cancel after lines were made on a segment takes them back with the entry.
+TEST_F(PleatTool, CancelTakesBackTheLinesMadeOnASegment) {
+    const std::vector<BYTE> before = Bytes();
+    ClickOn({30000, 60000});
+    Answer({"10", "10", "10"}, {"0", "0", "0"}, false);
+    RightClickOn({30000, 30000});
+    EXPECT_TRUE(m_runner.Problems().empty());
+    EXPECT_EQ(Bytes(), before);
+    EXPECT_TRUE(m_bytes.m_entries.empty());
+}
+
+// A pleat drafted between four points: pressed on one border point of the
+// waist and released on the other, then the lower pair on the bottom (a
+// through pleat) or on the nodes of a line (one-sided). The widths and the
+// length are measured; the pleat takes the points, the waist point between
+// the upper pair goes, and nothing else moves.
+TEST_F(PleatTool, PleatFromFourDraftedPoints) {
+    for (bool through : {true, false}) {
+        SCOPED_TRACE(through ? "through" : "one-sided");
+        TearDown();
+        SetUp();
+        auto borderPoint = [&](CPoint at, int after) {
+            auto* point = new CGDPPoint(m_piece, 0, 0);
+            point->SetPos(-1, at.x, at.y);
+            m_piece->AddCtrlPoint(point);
+            auto* cp = new CGPCtrlPoint(m_border);
+            cp->m_nType = CPT_STRAIGHT;
+            cp->m_pPoint = point;
+            m_border->InsertCtrlPointAfter(m_border->FindCtrlPoint(BorderPoints()[static_cast<std::size_t>(after)]), cp, 0);
+            return cp;
+        };
+        // The waist runs from the third corner to the fourth; the bottom from the first to the second.
+        CGPCtrlPoint* u0 = borderPoint({33000, 60000}, 2);
+        CGPCtrlPoint* middle = borderPoint({32000, 60000}, 3);
+        CGPCtrlPoint* u1 = borderPoint({31000, 60000}, 4);
+        borderPoint({31000, 0}, 0);
+        borderPoint({33000, 0}, 1);
+        m_border->SetModified(-1);
+        AddPieceLine(m_piece, {{{31000, 50000}}, {{33000, 50000}}});
+        const int lowerY = through ? 0 : 50000;
+        const CPoint beyond = At(m_beyond->GetPoint(), 1);
+        auto drag = [&](CPoint from, CPoint to) {
+            MoveOn(from);
+            m_tool.OnLButtonDown(MK_LBUTTON, PxOf(from));
+            MoveOn(to);
+            m_tool.OnLButtonUp(0, PxOf(to));
+        };
+        drag({33000, 60000}, {31000, 60000});
+        ASSERT_EQ(m_tool.m_nPickMode, CTPleat::kModePoints);
+        ASSERT_EQ(m_tool.m_nStep, 1);
+        m_runner.ExpectDialog<CPleatDlg>(IDD_PLEAT, [&](CPleatDlg& dlg) {
+            EXPECT_EQ(dlg.m_bFixedWidths, 1);
+            EXPECT_EQ(dlg.m_upper, (std::vector<int>{2000, 2000, 2000}));
+            EXPECT_EQ(dlg.m_lower, (std::vector<int>{2000, 2000, 2000}));
+            dlg.OnOK();
+        });
+        drag({31000, lowerY}, {33000, lowerY});
+        EXPECT_TRUE(m_runner.Problems().empty());
+        ASSERT_EQ(Pleats().size(), 1u);
+        CGPleat* pleat = Pleats()[0];
+        EXPECT_EQ(pleat->GetParam(), through ? 0 : 1);
+        CPleatParams params;
+        pleat->GetParams(&params);
+        EXPECT_EQ(params.lineStart1, u0->m_pPoint);
+        EXPECT_EQ(params.lineStart2, u1->m_pPoint);
+        EXPECT_EQ(pleat->GetPleatLength(1), 60000 - lowerY);
+        EXPECT_EQ(u0->m_nType, 32);
+        EXPECT_EQ(u1->m_nType, 64);
+        EXPECT_FALSE(m_border->FindCtrlPoint(middle));
+        EXPECT_EQ(At(m_beyond->GetPoint(), 1), beyond);
+        EXPECT_EQ(m_tool.m_nStep, 0);
+        EXPECT_EQ(m_bytes.m_entries.size(), 1u);
+        CheckModelInEverySize();
+    }
+}
+
+// Without the smoothing tool the pleat tool resets; with it the smoothing
+// tool becomes current on the new pleats with this tool as its owner.
+TEST_F(PleatTool, FinishedPleatsGoToTheSmoothingTool) {
+    CTSmoothDartPleat smooth;
+    m_draft.m_classTools[CTSmoothDartPleat::kClassName] = &smooth;
+    m_draft.m_pCurrent = &m_tool;
+    ClickOn({15000, 30000});
+    Answer({"10", "10", "10"}, {"10", "10", "10"});
+    RightClickOn({5000, 50000});
+    EXPECT_EQ(m_draft.m_pCurrent, &smooth);
+    EXPECT_EQ(smooth.GetOwner(), &m_tool);
+    EXPECT_EQ(m_tool.m_nStep, 0);
+    // Its way out takes back its own entry (the style read again); the
+    // construction's entry stays.
+    smooth.Reset();
+    EXPECT_EQ(m_bytes.m_entries.size(), 1u);
+    m_piece = m_style->GetPatternAt(0);
+    ASSERT_EQ(Pleats().size(), 1u);
+    // A click or a right press on the new pleat asks for the pleat adjust
+    // tool, which is not there yet: the prompt says so and nothing changes.
+    m_tool.Activate();
+    const std::vector<BYTE> before = Bytes();
+    for (bool right : {false, true}) {
+        m_draft.m_prompts.clear();
+        if (right) RightClickOn({15500, 30000});
+        else ClickOn({15500, 30000});
+        EXPECT_NE(std::find(m_draft.m_prompts.begin(), m_draft.m_prompts.end(), kNotAvailable), m_draft.m_prompts.end());
+        EXPECT_EQ(m_tool.m_nStep, 0);
+    }
+    EXPECT_EQ(Bytes(), before);
+}
+
+// Writes the piece the pleat demonstration opens when VL_DEMO_DIR names a
+// folder (scripts/pleat-demo.sh); skipped otherwise.
+TEST_F(PleatTool, WriteDemoFile) {
+    const char* dir = std::getenv("VL_DEMO_DIR");
+    if (!dir) GTEST_SKIP() << "VL_DEMO_DIR not set";
+    m_piece->DeletePrimitive(-1, m_waist);
+    // Seen whole in the program's window.
+    m_style->SetViewport(CViewTransform(90.0, CPoint(-43000, -600)));
+    m_piece->SetPlacement(1, CPoint(-34600, -10000), CPoint(0, 0), M_PI / 6);
+    const std::vector<BYTE> bytes = Bytes();
+    CFile file(std::string(dir) + "/pleat-piece.gtz", CFile::modeCreate | CFile::modeWrite);
+    file.Write(bytes.data(), static_cast<UINT>(bytes.size()));
+}
+
+}  // namespace pleats
