@@ -19,7 +19,10 @@
 #include "settings/ViewSettings.h"
 
 #include <algorithm>
+#include <cmath>
 #include <set>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace {
 
@@ -61,14 +64,12 @@ public:
     // The nodes copied, each distinct design point once as a new point.
     void CopyNodes(const CGDCtrlPointList& nodes, CGDCtrlPointList* out) {
         const int size = CTKSTool::StyleBaseSize();
-        std::vector<std::pair<CGDPPoint*, CGDPPoint*>> copies;
+        std::unordered_map<const CGDPPoint*, CGDPPoint*> copies;
         auto copyOf = [&](CGDPPoint* p) -> CGDPPoint* {
             if (!p) return nullptr;
-            for (const auto& [from, to] : copies)
-                if (from == p) return to;
-            CGDPPoint* made = NewPoint(p->GetPos(size), p->GetColor(), p->IsVisible());
-            copies.emplace_back(p, made);
-            return made;
+            auto [it, added] = copies.emplace(p, nullptr);
+            if (added) it->second = NewPoint(p->GetPos(size), p->GetColor(), p->IsVisible());
+            return it->second;
         };
         CGDCtrlPointList copied;
         CTKSTool::CopyNodes(nodes, &copied, 1);
@@ -315,8 +316,9 @@ private:
 // The design points of the elements, each once.
 std::vector<CGDPPoint*> PointsOf(const std::vector<CGDPPrimitive*>& elements) {
     std::vector<CGDPPoint*> out;
+    std::unordered_set<const CGDPPoint*> seen;
     auto add = [&](CGDPPoint* p) {
-        if (p && std::find(out.begin(), out.end(), p) == out.end()) out.push_back(p);
+        if (p && seen.insert(p).second) out.push_back(p);
     };
     for (CGDPPrimitive* e : elements) {
         if (auto* p = dynamic_cast<CGDPPoint*>(e)) add(p);
@@ -350,11 +352,41 @@ void MoveRigidly(const std::vector<CGDPPrimitive*>& elements, const CPointList& 
 }
 
 // Nodes within e of a known point stand on it: rebuilt pieces join again.
+// The known points are found through a grid of cells e wide, so a run of
+// many thousand nodes stays linear; of several near points the earliest known
+// one wins.
 void MergePoints(const std::vector<CGDPPrimitive*>& elements, double e) {
     const int size = CTKSTool::StyleBaseSize();
+    const long long cell = std::max<long long>(1, static_cast<long long>(std::ceil(e)));
     std::vector<CGDPPoint*> known;
+    std::unordered_map<long long, std::vector<std::size_t>> grid;
+    auto key = [](long long cx, long long cy) { return (cx << 32) ^ (cy & 0xffffffffLL); };
+    auto cellOf = [&](CPoint p) {
+        return std::pair<long long, long long>{static_cast<long long>(std::floor(double(p.x) / double(cell))),
+                                               static_cast<long long>(std::floor(double(p.y) / double(cell)))};
+    };
+    auto addKnown = [&](CGDPPoint* p) {
+        const auto [cx, cy] = cellOf(p->GetPos(size));
+        grid[key(cx, cy)].push_back(known.size());
+        known.push_back(p);
+    };
+    auto findKnown = [&](CPoint at) -> CGDPPoint* {
+        const auto [cx, cy] = cellOf(at);
+        std::size_t best = known.size();
+        for (long long dx = -1; dx <= 1; ++dx)
+            for (long long dy = -1; dy <= 1; ++dy) {
+                auto it = grid.find(key(cx + dx, cy + dy));
+                if (it == grid.end()) continue;
+                for (std::size_t i : it->second) {
+                    double d = 0.0;
+                    PointDistanceEx(at, known[i]->GetPos(size), d);
+                    if (d < e && i < best) best = i;
+                }
+            }
+        return best < known.size() ? known[best] : nullptr;
+    };
     for (CGDPPrimitive* el : elements)
-        if (auto* p = dynamic_cast<CGDPPoint*>(el)) known.push_back(p);
+        if (auto* p = dynamic_cast<CGDPPoint*>(el)) addKnown(p);
     for (CGDPPrimitive* el : elements) {
         auto* line = dynamic_cast<CGDPLine*>(el);
         if (!line) continue;
@@ -362,22 +394,13 @@ void MergePoints(const std::vector<CGDPPrimitive*>& elements, double e) {
         for (POSITION pos = line->GetFirstNodePosition(); pos;) {
             CGDCtrlPoint* node = line->GetNextNode(pos);
             if (!node->m_pPoint) continue;
-            const CPoint at = node->m_pPoint->GetPos(size);
-            CGDPPoint* match = nullptr;
-            for (CGDPPoint* k : known) {
-                double d = 0.0;
-                PointDistanceEx(at, k->GetPos(size), d);
-                if (d < e) {
-                    match = k;
-                    break;
-                }
-            }
+            CGDPPoint* match = findKnown(node->m_pPoint->GetPos(size));
             if (match == node->m_pPoint) continue;
             if (match) {
                 node->m_pPoint = match;
                 changed = true;
             } else {
-                known.push_back(node->m_pPoint);
+                addKnown(node->m_pPoint);
             }
         }
         if (changed) line->MarkChanged(-1);
