@@ -208,6 +208,23 @@ TEST_F(CutApartDraftTest, CancelGivesTheBytesOfBeforeEvenAfterTheEdgesMoved) {
     EXPECT_EQ(m_tool.GetHelper(), nullptr);
 }
 
+TEST_F(CutApartDraftTest, ACutLineThatDoesNotFitAbandonsTheRun) {
+    Region();
+    // Beside the edges: neither its ends nor its extensions reach them.
+    Line({Point({30000, 0}), Point({30000, 6000})});
+    const std::vector<BYTE> before = Bytes();
+    PickRegion();
+    Click(m_tool, {30000, 3000});
+    ASSERT_EQ(m_variant.cutLines.size(), 1u);
+    RightClick(m_tool, {0, 3000});
+    // No dialog opened; the style is as before and no undo entry is left.
+    EXPECT_TRUE(m_runner.Problems().empty());
+    EXPECT_EQ(Bytes(), before);
+    EXPECT_TRUE(m_bytes.m_entries.empty());
+    EXPECT_EQ(m_bytes.m_nRollBacks, 1);
+    EXPECT_EQ(m_tool.GetHelper(), nullptr);
+}
+
 TEST_F(CutApartDraftTest, AmountZeroAtOkPutsTheStyleBack) {
     Region();
     const std::vector<BYTE> before = Bytes();
