@@ -287,6 +287,46 @@ TEST_F(CutApartDraftTest, EvenCutsRebuiltByModeAndUndoneInOneStep) {
     }
 }
 
+TEST_F(CutApartDraftTest, TakingExcessOutJoinsTheTrimmedStretchingPieces) {
+    // The rebuilt pieces of the stretching edge, walked from its fixed end
+    // over lines that start on the point the one before ends on.
+    auto stretchChain = [this] {
+        const std::vector<CGDPLine*> lines = Lines();
+        CGDPLine* at = nullptr;
+        for (CGDPLine* line : lines)
+            if (Positions(line, 1).front() == CPoint(0, 6000)) at = line;
+        int pieces = 0;
+        while (at && pieces < 20) {
+            ++pieces;
+            CGDPLine* next = nullptr;
+            for (CGDPLine* line : lines)
+                if (line != at && NodePoints(line).front() == NodePoints(at).back()) next = line;
+            at = next;
+        }
+        return pieces;
+    };
+    Region();
+    const std::vector<BYTE> before = Bytes();
+    PickRegion();
+    Answer("10", 0, true);
+    RightClick(m_tool, {0, 3000});
+    // Opened: the first piece ends at its gap.
+    EXPECT_EQ(stretchChain(), 1);
+    ASSERT_EQ(m_bytes.RollBack(), 1);
+    ASSERT_EQ(Bytes(), before);
+    PickRegion();
+    Answer("-5", 0, true);
+    RightClick(m_tool, {0, 3000});
+    EXPECT_TRUE(m_runner.Problems().empty());
+    EXPECT_EQ(Lines().size(), 28u);
+    // Overlapped: each stretching piece was cut back to its crossing with the
+    // next, so the six pieces join into one edge again.
+    EXPECT_EQ(stretchChain(), 6);
+    CheckModelInEverySize();
+    ASSERT_EQ(m_bytes.RollBack(), 1);
+    EXPECT_EQ(Bytes(), before);
+}
+
 TEST_F(CutApartDraftTest, APickedCutLineIsThereTwiceAndAnArcIsCutIntoTwoArcs) {
     Region();
     // A cut line of three nodes drawn down from above the stretching edge.
