@@ -37,6 +37,7 @@
 #include "tools/editing/Rectangle.h"
 #include "tools/pieceops/JoinPattern.h"
 #include "tools/select/SelectTool.h"
+#include "tools/spread/CutApart.h"
 #include "tools/transform/MovePaste.h"
 #include "widgets/LineSettingBoxView.h"
 #include "widgets/QuickToolBar.h"
@@ -95,6 +96,7 @@ int main(int argc, char** argv) {
     RegisterPieceOpTools();
     RegisterAdjustTools();
     RegisterTransformTools();
+    RegisterSpreadTools();
     RegisterMeasureWindow();
     RegisterCompareLengthWindow();
     RegisterPlotDialogViews();

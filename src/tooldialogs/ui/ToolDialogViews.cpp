@@ -18,6 +18,7 @@
 #include "tooldialogs/LineAdjustDlg.h"
 #include "tooldialogs/MoveAmountDlg.h"
 #include "tooldialogs/NotchDlg.h"
+#include "tooldialogs/OneWaySpreadDlg.h"
 #include "tooldialogs/PointAttrDlg.h"
 #include "tooldialogs/ParallelLineDlg.h"
 #include "tooldialogs/ParallelMoveDlg.h"
@@ -85,6 +86,14 @@ std::function<CRect()> s_cursorDialogBounds;
 // The views' texts.
 constexpr UINT IDS_TOOL_DLG_OK = 46600;
 constexpr UINT IDS_TOOL_DLG_CANCEL = 46601;
+constexpr UINT IDS_SPREAD_CAPTION = 50700;
+constexpr UINT IDS_SPREAD_COUNT = 50701;
+constexpr UINT IDS_SPREAD_AVERAGE = 50702;
+constexpr UINT IDS_SPREAD_TOTAL = 50703;
+constexpr UINT IDS_SPREAD_JOINING = 50704;
+constexpr UINT IDS_SPREAD_SPLIT = 50705;
+constexpr UINT IDS_SPREAD_SMOOTH = 50706;
+constexpr UINT IDS_SPREAD_SHAPE = 50707;
 constexpr UINT IDS_TOOL_DLG_DEGREES = 46602;
 constexpr UINT IDS_TOOL_DLG_MOVE_INNER = 46603;
 constexpr UINT IDS_TOOL_DLG_LENGTH = 46604;
@@ -957,6 +966,30 @@ void BuildCornerSeamTypeView(QDialog& view, CDialog& dialog) {
     PlaceBesideCursor(view, dlg);
 }
 
+// The one-way spread: the number of cut lines, the amounts, the joining.
+void BuildOneWaySpreadView(QDialog& view, CDialog& dialog) {
+    auto& dlg = static_cast<COneWaySpreadDlg&>(dialog);
+    const auto [layout, form] = AddFormColumn(view, LoadResQString(IDS_SPREAD_CAPTION));
+    OnEdited(AddEdit<QLineEdit>(form, view, IDC_SPREAD_COUNT, LoadResQString(IDS_SPREAD_COUNT)),
+             [&dlg] { dlg.OnChangeCount(); });
+    OnEdited(AddEdit<CLengthEdit>(form, view, IDC_SPREAD_AVERAGE, LoadResQString(IDS_SPREAD_AVERAGE)),
+             [&dlg] { dlg.OnChangeAverage(); });
+    OnEdited(AddEdit<CLengthEdit>(form, view, IDC_SPREAD_TOTAL, LoadResQString(IDS_SPREAD_TOTAL)),
+             [&dlg] { dlg.OnChangeTotal(); });
+    auto* box = new QGroupBox(LoadResQString(IDS_SPREAD_JOINING), &view);
+    auto* column = new QVBoxLayout(box);
+    for (const auto& [id, text] : {std::pair{IDC_SPREAD_SPLIT, IDS_SPREAD_SPLIT},
+                                   std::pair{IDC_SPREAD_SMOOTH, IDS_SPREAD_SMOOTH},
+                                   std::pair{IDC_SPREAD_SHAPE, IDS_SPREAD_SHAPE}}) {
+        auto* radio = new QRadioButton(LoadResQString(text), box);
+        radio->setObjectName(Name(id));
+        column->addWidget(radio);
+        QObject::connect(radio, &QRadioButton::clicked, &view, [&dlg] { dlg.OnMode(); });
+    }
+    layout->addWidget(box);
+    AddButtons(layout, view, dlg);
+}
+
 // The compasses' dialogs stay where the platform puts them: the construction
 // they change is beside the cursor.
 void BuildCompassLengthView(QDialog& view, CDialog& dialog) {
@@ -1553,6 +1586,7 @@ void RegisterToolDialogViews() {
     CQtDialogRunner::RegisterView(IDD_PARALLEL_LINE, BuildParallelLineView);
     CQtDialogRunner::RegisterView(IDD_REVERSE_DIVISION, BuildReverseDivisionView);
     CQtDialogRunner::RegisterView(IDD_ELLIPSE, BuildEllipseView);
+    CQtDialogRunner::RegisterView(IDD_ONE_WAY_SPREAD, BuildOneWaySpreadView);
     CQtDialogRunner::RegisterView(IDD_REF_LINE, BuildRefLineView);
     CQtDialogRunner::RegisterView(IDD_ANGLE_MEASURE, BuildAngleMeasureView);
     CQtDialogRunner::RegisterView(IDD_PIECE_SEAM, BuildPieceSeamView);

@@ -1,0 +1,181 @@
+// The cut-apart tool: a run of lines is cut apart along cut lines into
+// sections, every section after a cut is turned about the cut's end on the
+// non-stretching edge so that the cut opens (or, negative, overlaps) by an
+// amount at the stretching edge, and the lines are rebuilt in the spread
+// position. CTCutApart looks only at the first pick and hands every further
+// event to a variant found in the tool catalog by class: CTCutApart_D for
+// drafting lines, CTCutApart_P for the border of a piece.
+//
+// The base holds what both variants share: the section record, the spreading
+// that the one-way spread dialog runs on every change, the splitting of lines
+// at the cut lines, the assignment of split pieces to sections and the
+// drawing of the spread preview.
+#pragma once
+
+#include "tooldialogs/OneWaySpreadDlg.h"
+#include "tools/TKSTool.h"
+
+#include <vector>
+
+constexpr UINT ID_TOOL_CUT_APART = 24359;
+constexpr int kCursorCutApart = 691;
+constexpr UINT kPromptCutApartOperated = 40028;
+constexpr UINT kPromptCutApartFixed = 40029;
+constexpr UINT kPromptCutApartStretch = 40030;
+constexpr UINT kPromptCutApartCuts = 40031;
+inline constexpr char kCutApartDraftClass[] = "CTCutApart_D";
+inline constexpr char kCutApartPieceClass[] = "CTCutApart_P";
+
+// One section of the region between two cut lines, in the base size. Cut
+// lines run from the non-stretching edge (their first point, the hinge) to
+// the stretching edge; the edge parts run in the direction of their chains.
+// An inner part of a single point stands for a design point.
+class CCutApartSection {
+public:
+    void Clear();
+    // Every polyline that holds a point turned about (cx, cy).
+    void Rotate(int cx, int cy, double sine, double cosine);
+
+    CLineRef fixedPart;
+    CLineRef stretchPart;
+    CLineRef startCut;  // empty in the first section
+    CLineRef endCut;    // empty in the last section
+    std::vector<CLineRef> innerParts;
+};
+
+// Whether the part holds a polyline of at least two points.
+inline bool HasTwoPoints(const CLineRef& ref) { return ref.m_Polyline.GetCount() >= 2; }
+
+// Sections in order from the fixed side; the startCut of one is a copy of
+// the endCut of the one before.
+class CCutApartSectionList : public std::vector<CCutApartSection> {
+public:
+    void AppendList(const CCutApartSectionList& other) { insert(end(), other.begin(), other.end()); }
+};
+
+class CTCutApart : public CTKSTool, public COneWaySpreadOwner {
+public:
+    CTCutApart();
+
+    void Reset() override;
+    int OnLButtonDown(UINT flags, CPoint pt) override;
+    int OnLButtonUp(UINT flags, CPoint pt) override;
+    int OnRButtonDown(UINT flags, CPoint pt) override;
+    int OnRButtonUp(UINT flags, CPoint pt) override;
+    int OnMouseMove(UINT flags, CPoint pt) override;
+    void Cancel() override;
+    void Finish() override;
+    int UndoStep() override;
+    void Draw(CDC* dc) override;
+    int CanUndoStep() override;
+
+    // The dialog changed the number of cut lines and the sections are not
+    // count + 1: a variant spaces count cut lines evenly again.
+    virtual void SetCutLineCount(int /*count*/) {}
+
+    // ---- what the spread dialog asks.
+    int GetSectionCount() const override { return static_cast<int>(sections.size()); }
+    void SetDivisionCount(int count) override { SetCutLineCount(count); }
+    void PreviewSpread(int amount, int mode) override;
+
+    // ---- shared operations, on the current style's base size; u is its
+    // units per millimetre.
+    // dst becomes src spread by amount at every cut; mode and amount are kept.
+    void SpreadSections(int amount, int mode, const CCutApartSectionList& src, CCutApartSectionList& dst);
+    // The polyline (its repeated points dropped) in pieces that end and start
+    // at its crossings with the cutters; empty without cutters, one copy
+    // without crossings.
+    static void SplitAtCutLines(CPointList& polyline, const CPointListArray& cutters, CPointListArray& out);
+    // The section a split piece belongs to, and the section at a point;
+    // callers never pass an empty list.
+    static int FindSectionOfPart(const CPointList& part, const CCutApartSectionList& list);
+    static int FindSectionAtPoint(CPoint point, const CCutApartSectionList& list);
+    // The polyline nearest to the point at half the polyline's length; -1
+    // when either is empty.
+    static int NearestToMidpoint(const CPointList& polyline, const CPointListArray& candidates);
+    // The closed rectangle of two view points in model coordinates; empty
+    // when the points are equal.
+    static void MakeBoxOutline(int x1, int y1, int x2, int y2, CPointList& out);
+    void DrawSection(CDC* dc, CGPattern* piece, const CCutApartSection& section, int cutFlag,
+                     COLORREF colour) const;
+    void DrawSections(CDC* dc, CGPattern* piece, int cutFlag) const;
+
+    CCutApartSectionList sections;        // as built, before spreading
+    CCutApartSectionList spreadSections;  // spread: the preview and the result
+    int undoPushed = 0;                   // the run's undo entry is pushed
+    int connectMode = 0;                  // 0 split, 1 smooth line, 2 shape-keeping
+    int spreadAmount = 0;                 // per cut line; negative overlaps
+    CPointList fixedGuidePoints;
+    CPointList fixedSmoothLine;
+    CPointList stretchGuidePoints;
+    CPointList stretchSmoothLine;
+
+protected:
+    // The variant linked as sub-tool; null before the first pick.
+    CTCutApart* Variant() const { return dynamic_cast<CTCutApart*>(GetHelper()); }
+    // The variant of the class takes over, with this tool's box when boxed.
+    CTCutApart* TakeOver(const char* className, bool boxed);
+    // The style put back as before the run when the run's entry was pushed:
+    // no step and no redo entry remain. Every pointer into the style is
+    // stale afterwards, so the caller resets next.
+    void AbandonRun();
+    // The model's units per millimetre, at least 1.
+    static int Units();
+};
+
+// The drafting variant: operated elements, non-stretching lines, stretching
+// lines and optionally cut lines are picked in four steps; the right click of
+// the last step prepares the edges (moving line ends, within the run's one
+// undo entry), builds the sections and opens the spread dialog.
+class CTCutApart_D : public CTCutApart {
+public:
+    CTCutApart_D();
+
+    void Reset() override;
+    int OnLButtonDown(UINT flags, CPoint pt) override;
+    int OnLButtonUp(UINT flags, CPoint pt) override;
+    int OnRButtonDown(UINT flags, CPoint pt) override;
+    int OnRButtonUp(UINT, CPoint) override { return 1; }
+    int OnMouseMove(UINT flags, CPoint pt) override;
+    void Cancel() override;
+    void Finish() override;
+    int UndoStep() override;
+    void Draw(CDC* dc) override;
+    int CanUndoStep() override;
+    void SetCutLineCount(int count) override;
+
+    // ---- the preparation; each 1 on success.
+    // The lines joined end to end in chain order, each running the chain's way.
+    static void ChainLines(std::vector<CGDPLine*>& lines);
+    static void ReverseLine(CGDPLine* line);
+    static void ReverseLines(std::vector<CGDPLine*>& lines);
+    // The edges both start at the fixed side, the point F (model units).
+    int OrientEdges(CPoint fixedSide);
+    // The cut lines fitted between the edges, ordered along them, edges oriented.
+    int FitCutLines(CPoint fixedSide);
+    // Both edges reversed when their far ends lie nearer the fixed side; 1 when reversed.
+    int FixedSideFirst(const CPointList& fixedEdge, const CPointList& stretchEdge, CPoint fixedSide);
+    int FitCutLine(CGDPLine* cut, const CPointList& fixedEdge, const CPointList& stretchEdge);
+    int BuildEvenSections(int count);
+    int BuildCutLineSections();
+    void DistributeOperated();
+    // The edge polyline of a chain of lines in the base size.
+    static void EdgePolyline(const std::vector<CGDPLine*>& lines, CPointList* out);
+    // Both edges; 0 when a list is empty or an edge has fewer than 2 points.
+    int Edges(CPointList* fixedEdge, CPointList* stretchEdge) const;
+
+    // The run of the right click in step 3; the dialog's answer is scripted
+    // in tests through the dialog runner.
+    void Run(CPoint fixedSide);
+
+    std::vector<CGDPPrimitive*> operatedElements;
+    std::vector<CGDPLine*> fixedLines;
+    std::vector<CGDPLine*> stretchLines;
+    std::vector<CGDPLine*> cutLines;
+
+private:
+    int PickStep(CGDPPrimitive* element, UINT flags);
+    void AddBoxed();
+};
+
+void RegisterSpreadTools();
