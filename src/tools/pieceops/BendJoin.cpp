@@ -1,7 +1,8 @@
 // Joining two pieces along seams of different shape: the first piece is laid
 // with A1 on B1, its join line bent a millimetre at a time to follow the other
 // piece's (each strip of the piece turning with its stretch of the line), its
-// grading carried over, and then it is joined along the common edge.
+// border rebuilt from the bent outline, its grading carried over, and then
+// it is joined along the common edge.
 #include "tools/pieceops/BendJoin.h"
 
 #include "geometry/Distances.h"
