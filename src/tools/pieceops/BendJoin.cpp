@@ -433,7 +433,12 @@ void RebuildBorder(int size, CGPCurve* border, const COutline& outline, int u) {
             MakeSegmentCtrlPoints(size, border, next, type, list);
         }
     }
-    if (list.GetCount() < 3) return;
+    if (list.GetCount() < 3) {
+        // Nothing the border could take: the points made for it go again.
+        for (CGPCtrlPoint* c : list)
+            if (!all.Find(c)) delete c;
+        return;
+    }
     border->SetCtrlPoints(list, CTKSTool::GetSeamLineFlag(border) ? 1 : 0);
     border->SetModified(-1);
     if (CGPattern* piece = border->GetPattern()) piece->MarkChanged(-1);
