@@ -613,6 +613,9 @@ TEST_F(PieceSymmetryTest, AStraightSeamLaysTheOtherPieceOnRigidly) {
     ASSERT_TRUE(JoinPieces(a1, a2, At(1), At(2), options));
     EXPECT_EQ(announced, 1);
     ASSERT_EQ(m_style->GetPatternCount(), 1);
+    // Its straight sides stay straight edges between their corners: the six
+    // corners of the joined outline and nothing between them.
+    EXPECT_EQ(m_border->GetCtrlPointCount(), 6);
     for (int s = 0; s < kSizes; ++s) {
         SCOPED_TRACE(s);
         const double width = 100.0 + 5.0 * (s - kBase) + 60.0 + 2.0 * (s - kBase);
