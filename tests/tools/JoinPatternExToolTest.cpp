@@ -7,6 +7,7 @@
 #include "common/CornerPiece.h"
 
 #include "geometry/Distances.h"
+#include "geometry/PolylineIntersect.h"
 #include "model/pick/PatternSelection.h"
 #include "settings/ViewSettings.h"
 #include "tools/pieceops/JoinPattern.h"
@@ -142,6 +143,62 @@ TEST_F(JoinPatternExTool, EachWayOfNamingTheSeamsJoinsInOneEntry) {
         EXPECT_EQ(Bytes(), before);
         m_tool.Reset();
     }
+}
+
+TEST_F(JoinPatternExTool, ACurvedSeamGivesTheBentSideNewPointsInOneEntry) {
+    // B's right edge bulges 15 mm out through an arc point: an arc about
+    // (86.67, 25) of radius 28.33 mm. A, made as long as it, is bent round it;
+    // its far side, 60 mm out and 2 mm further a size, becomes an arc of
+    // 88.33 mm carried by new points. The corners are grading points.
+    CGPCurve* borderB = Border(m_b);
+    auto* middle = new CGDPPoint(m_b, 0, 1);
+    for (int s = 0; s < 3; ++s) middle->SetPos(s, 11500 + 500 * (s - 1), 2500);
+    m_b->AddCtrlPoint(middle);
+    auto* arcPoint = new CGPCtrlPoint(borderB);
+    arcPoint->m_nType = CPT_ARC;
+    arcPoint->m_pPoint = middle;
+    borderB->InsertCtrlPointAfter(borderB->FindCtrlPoint(borderB->GetCtrlPointByIndex(1)), arcPoint, 0);
+    borderB->SetModified(-1);
+    CPointList outlineB, arc;
+    borderB->GetPolyline(1, &outlineB);
+    ExtractClosedPartCCW(100, outlineB, 10000, 0, 10000, 5000, arc);
+    const int length = static_cast<int>(std::lround(PolylineLength(arc)));
+    CGPCurve* borderA = Border(m_a);
+    for (int i : {2, 3})
+        for (int s = 0; s < 3; ++s) {
+            CGDPPoint* p = borderA->GetCtrlPointByIndex(i)->m_pPoint;
+            p->SetPos(s, p->GetPos(s).x, length);
+        }
+    borderA->SetModified(-1);
+    for (CGPCurve* border : {borderA, borderB})
+        for (int i = 0; i < border->GetCtrlPointCount(); ++i)
+            if (border->GetCtrlPointByIndex(i)->m_nType == CPT_CORNER) border->GetCtrlPointByIndex(i)->m_bGrading = 1;
+    const std::vector<BYTE> before = Bytes();
+    ClickOn(m_a, {0, 0});
+    ClickOn(m_a, {0, length});
+    ClickOn(m_b, {10000, 0});
+    ClickOn(m_b, {10000, 5000});
+    ASSERT_EQ(m_bytes.m_entries.size(), 1u);
+    EXPECT_EQ(m_bytes.m_entries.back(), before);
+    ASSERT_EQ(m_style->GetPatternCount(), 1);
+    CGPCurve* joined = Border(m_style->GetPatternAt(0));
+    for (int s = 0; s < 3; ++s) {
+        SCOPED_TRACE(s);
+        const CPoint centre(8667 + 500 * (s - 1), 2500);
+        const double expected = 8833.0 + 200.0 * (s - 1);
+        int made = 0;
+        for (int i = 0; i < joined->GetCtrlPointCount(); ++i) {
+            const CGPCtrlPoint* c = joined->GetCtrlPointByIndex(i);
+            double d = 0.0;
+            PointDistanceEx(c->m_pPoint->GetPos(s), centre, d);
+            if (d < expected - 2000.0 || c->m_pPoint->GetPos(s).x < centre.x) continue;  // B's own
+            EXPECT_NEAR(d, expected, 50.0);
+            if (!c->m_bGrading) ++made;
+        }
+        EXPECT_GE(made, 3);
+    }
+    ASSERT_EQ(m_bytes.RollBack(), 1);
+    EXPECT_EQ(Bytes(), before);
 }
 
 TEST_F(JoinPatternExTool, RefusedJoinsAndWaysOutChangeNothing) {

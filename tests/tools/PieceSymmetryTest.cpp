@@ -32,6 +32,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -48,6 +49,7 @@ struct CPointSpec {
     int type;
     double grow = 0.0;  // mm along x per size from the base
     double growY = 0.0;  // mm along y per size
+    int grading = 0;     // the control point's grading flag
 };
 
 class PieceSymmetryTest : public ::testing::Test {
@@ -79,6 +81,7 @@ protected:
             auto* c = new CGPCtrlPoint(border);
             c->m_nType = spec.type;
             c->m_pPoint = Pt(spec.x, spec.y, spec.grow, spec.growY);
+            c->m_bGrading = spec.grading;
             border->AddCtrlPointTail(c, 0);
         }
         border->SetModified(-1);
@@ -610,6 +613,9 @@ TEST_F(PieceSymmetryTest, AStraightSeamLaysTheOtherPieceOnRigidly) {
     ASSERT_TRUE(JoinPieces(a1, a2, At(1), At(2), options));
     EXPECT_EQ(announced, 1);
     ASSERT_EQ(m_style->GetPatternCount(), 1);
+    // Its straight sides stay straight edges between their corners: the six
+    // corners of the joined outline and nothing between them.
+    EXPECT_EQ(m_border->GetCtrlPointCount(), 6);
     for (int s = 0; s < kSizes; ++s) {
         SCOPED_TRACE(s);
         const double width = 100.0 + 5.0 * (s - kBase) + 60.0 + 2.0 * (s - kBase);
@@ -649,6 +655,65 @@ TEST_F(PieceSymmetryTest, ACurvedSeamBendsTheOtherPieceStripByStrip) {
     EXPECT_NEAR(d2, 60.0 * kMM, 0.5 * kMM);
     EXPECT_LT(f1.y, -kMM);
     EXPECT_GT(f2.y, 51 * kMM);
+}
+
+TEST_F(PieceSymmetryTest, ABentSideGetsNewPointsOnItsBentOutlineInEverySize) {
+    // The first piece's right edge is an arc about (27.5, 50) of radius 72.5;
+    // the other piece, 60 mm wide and as long as the arc, its far side
+    // growing 2 mm a size, bends round it: its far side becomes the arc of
+    // radius 132.5 (2 mm more a size), carried by new points 20 to 40 mm apart.
+    Border({{0, 0, CPT_CORNER, 0, 0, 1}, {80, 0, CPT_CORNER, 0, 0, 1}, {100, 50, CPT_ARC},
+            {80, 100, CPT_CORNER, 0, 0, 1}, {0, 100, CPT_CORNER, 0, 0, 1}});
+    CPointList edge, arc;
+    m_border->GetPolyline(kBase, &edge);
+    ExtractClosedPartCCW(kMM, edge, 80 * kMM, 0, 80 * kMM, 100 * kMM, arc);
+    const double length = PolylineLength(arc) / double(kMM);
+    auto* other = new CGPattern(m_style.get());
+    m_style->AddPattern(other);
+    CGBorder* otherBorder = BorderIn(other, {{300, 200, CPT_CORNER, 0, 0, 1},
+                                             {360, 200, CPT_CORNER, 2, 0, 1},
+                                             {360, 200 + length, CPT_CORNER, 2, 0, 1},
+                                             {300, 200 + length, CPT_CORNER, 0, 0, 1}});
+    ASSERT_TRUE(JoinPieces(otherBorder->GetCtrlPointByIndex(0), otherBorder->GetCtrlPointByIndex(3), At(1), At(3),
+                           CJoinOptions{}));
+    ASSERT_EQ(m_style->GetPatternCount(), 1);
+    const CPoint centre(2750, 5000);
+    const auto radius = [&](CPoint q) {
+        double d = 0.0;
+        PointDistanceEx(q, centre, d);
+        return d / kMM;
+    };
+    for (int s = 0; s < kSizes; ++s) {
+        SCOPED_TRACE(s);
+        const double expected = 132.5 + 2.0 * (s - kBase);
+        std::vector<CGPCtrlPoint*> farSide;
+        for (int i = 0; i < m_border->GetCtrlPointCount(); ++i)
+            if (radius(At(i)->m_pPoint->GetPos(s)) > 100.0) farSide.push_back(At(i));
+        ASSERT_GE(farSide.size(), 7u) << "the two corners and at least five new points";
+        int corners = 0;
+        for (CGPCtrlPoint* c : farSide) {
+            EXPECT_NEAR(radius(c->m_pPoint->GetPos(s)), expected, 0.5);
+            const bool corner = c->m_nType == CPT_CORNER;
+            corners += corner ? 1 : 0;
+            EXPECT_EQ(c->m_bGrading != 0, corner) << "only the corners stay graded, the new points are smooth";
+        }
+        EXPECT_EQ(corners, 2);
+        if (s == kBase)
+            for (std::size_t i = 1; i < farSide.size(); ++i) {
+                double d = 0.0;
+                PointDistanceEx(farSide[i - 1]->m_pPoint->GetPos(s), farSide[i]->m_pPoint->GetPos(s), d);
+                EXPECT_GE(d, 19.5 * kMM);
+                EXPECT_LE(d, 40.5 * kMM);
+            }
+        // Between the points the outline follows the arc too.
+        int onFarSide = 0;
+        for (const CPoint& q : Outline(s))
+            if (radius(q) > 100.0) {
+                ++onFarSide;
+                EXPECT_NEAR(radius(q), expected, 0.5);
+            }
+        EXPECT_GT(onFarSide, 20);
+    }
 }
 
 TEST_F(PieceSymmetryTest, SeamsUnder5MmAreNotJoined) {

@@ -2,7 +2,9 @@
 // piece's border, B1-B2 on the second's. The first piece is laid with A1 on
 // B1, its join line (the shorter way from A1 to A2) bent to follow B1-B2 a
 // millimetre at a time, each strip of the piece turning with its stretch, its
-// border points' grading turned alike, and then it is joined into the second.
+// border rebuilt from the bent outline (curved stretches get new ungraded
+// points), its border points' grading turned alike, and then it is joined
+// into the second.
 #pragma once
 
 #include "tools/pieceops/PieceJoin.h"
