@@ -580,7 +580,7 @@ void CNotchPositionDlg::OnOK() {
     g_NotchDlgValue2 = m_bCtrlPointsGrade;
     if (m_pOwner && !m_Notches.empty() && m_bMakeCtrlPoints) {
         TakeUndo();
-        m_pOwner->MakeCtrlPointsAtNotches(m_Notches, m_bCtrlPointsGrade);
+        m_pOwner->AnchorNotchesOnCtrlPoints(m_Notches, m_bCtrlPointsGrade);
     }
     if (m_bApplyMode && m_Notches.size() == 1) {
         if (m_pGrid) m_pGrid->HideInPlace();

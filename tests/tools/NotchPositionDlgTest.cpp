@@ -24,7 +24,7 @@ namespace {
 class CNotchOwnerLog : public CNotchPositionOwner {
 public:
     void PushNotchUndo() override { ++m_nPushes; }
-    void MakeCtrlPointsAtNotches(const std::vector<CGNotchBase*>& notches, int grade) override {
+    void AnchorNotchesOnCtrlPoints(const std::vector<CGNotchBase*>& notches, int grade) override {
         m_made = notches;
         m_nGrade = grade;
     }

@@ -280,3 +280,116 @@ TEST_F(NotchToolTest, RatioDialogBetweenTwoControlPoints) {
     Release(m_tool, At(Corner(5)->GetPos(1)));
     ExpectUntouched(kept, entries);
 }
+
+// A press on an end node of an assistant line puts the notch where the line
+// meets the border: on a control point within 3 mm (which becomes a grading
+// point), else on a point inserted at each size's crossing; a line ending
+// more than 20 mm short of the border gets nothing and leaves no undo step.
+TEST_F(NotchToolTest, NotchWhereAnAssistantLineEnds) {
+    const struct {
+        const char* name;
+        std::vector<CTestNode> line;
+        bool pressFirst;
+        bool made;
+        int corner;                // the control point the notch rests on, -1 a new one
+        std::vector<CPoint> at;    // the notch per size
+    } cases[] = {
+        {"25 mm short", {{{15000, 12000}}, {{27500, 12000}}}, false, false, -1, {}},
+        {"2 mm off a curve point", {{{22000, 10000}}, {{22000, 1700}}}, false, true, 3,
+         {{22000, 1500}, {22000, 1500}, {22000, 1500}}},
+        {"5 mm short, graded, first node", {{{29500, 10000}, {0, 300}}, {{20000, 10000}}}, true, true, -1,
+         {{30000, 9684}, {30000, 10000}, {30000, 10316}}},  // the line carried on straight
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CGAssistantCurve* line = AddPieceLine(PieceNow(), c.line);
+        const std::vector<BYTE> before = Bytes();
+        const std::size_t entries = m_bytes.m_entries.size();
+        const std::size_t notches = Items<CGNotch>().size();
+        const int points = BorderNow()->GetCtrlPointCount();
+        CGDCtrlPointList nodes;
+        line->GetLine()->GetNodes(&nodes);
+        const CPoint node = (c.pressFirst ? nodes.GetHead() : nodes.GetTail())->m_pPoint->GetPos(1);
+        Click(m_tool, At(node));
+        if (!c.made) {
+            ExpectUntouched(before, entries);
+            EXPECT_EQ(m_tool.m_nStep, 0);
+            continue;
+        }
+        ASSERT_EQ(Items<CGNotch>().size(), notches + 1);
+        ExpectUndoGives(before);
+        EXPECT_EQ(m_bytes.m_entries.size(), entries + 1);
+        CGNotch* notch = Items<CGNotch>().back();
+        const CNotchPlacement p = PlacementOf(notch);
+        EXPECT_EQ(p.distances, std::vector<int>(3, 0));
+        EXPECT_EQ(BorderNow()->GetCtrlPointCount(), points + (c.corner < 0 ? 1 : 0));
+        CGPCtrlPoint* anchor = nullptr;
+        for (POSITION pos = BorderNow()->GetFirstCtrlPointPosition(); pos;) {
+            CGPCtrlPoint* cp = BorderNow()->GetNextCtrlPoint(pos);
+            if (cp->m_pPoint == p.pointA) anchor = cp;
+        }
+        ASSERT_NE(anchor, nullptr);
+        if (c.corner >= 0) {
+            EXPECT_EQ(p.pointA, Corner(c.corner));
+        }
+        EXPECT_EQ(anchor->m_bGrading, 1);
+        for (int s = 0; s < 3; ++s) {
+            const CPoint want = c.at[static_cast<std::size_t>(s)];
+            EXPECT_NEAR(notch->LocateOnCurve(s).x, want.x, 3) << "size " << s;
+            EXPECT_NEAR(notch->LocateOnCurve(s).y, want.y, 3) << "size " << s;
+        }
+        m_tool.Reset();
+    }
+}
+
+// "生成控制点": a notch on a control point in every size is placed on it by
+// distance 0, one that matches a point in some sizes only is left alone, one
+// that matches none gets a point inserted under it in every size. The right
+// side is 10 mm longer in the largest size.
+TEST_F(NotchToolTest, AnchoringNotchesOnControlPoints) {
+    Corner(5)->SetPos(2, 30000, 21000);
+    BorderNow()->SetModified(-1);
+    const struct {
+        const char* name;
+        std::vector<int> distances;  // from the right side's first point
+        int grading;
+        bool changes;
+        int corner;  // the control point it rests on after, -1 a new one
+    } cases[] = {
+        {"on the corner in every size", {20000, 20000, 21000}, 0, true, 5},
+        {"on the corner in two sizes", {20000, 20000, 20000}, 1, false, -1},
+        {"on no control point", {7000, 7000, 7000}, 1, true, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* notch = new CGNotch(PieceNow());
+        PieceNow()->AddPrimitive(notch);
+        PieceNow()->AddToSize(-1, notch);
+        notch->SetByDistance(BorderNow(), Corner(4), c.distances, 1, 0, 0);
+        std::vector<CPoint> was;
+        for (int s = 0; s < 3; ++s) was.push_back(notch->LocateOnCurve(s));
+        const std::vector<BYTE> before = Bytes();
+        const int points = BorderNow()->GetCtrlPointCount();
+        m_tool.AnchorNotchesOnCtrlPoints({notch}, c.grading);
+        if (!c.changes) {
+            EXPECT_EQ(Bytes(), before);
+            continue;
+        }
+        const CNotchPlacement p = PlacementOf(notch);
+        EXPECT_EQ(p.distances, std::vector<int>(3, 0));
+        EXPECT_EQ(BorderNow()->GetCtrlPointCount(), points + (c.corner < 0 ? 1 : 0));
+        if (c.corner >= 0) {
+            EXPECT_EQ(p.pointA, Corner(c.corner));
+        }
+        for (POSITION pos = BorderNow()->GetFirstCtrlPointPosition(); pos;) {
+            CGPCtrlPoint* cp = BorderNow()->GetNextCtrlPoint(pos);
+            if (cp->m_pPoint == p.pointA) {
+                EXPECT_EQ(cp->m_bGrading, c.grading);
+            }
+        }
+        for (int s = 0; s < 3; ++s) {
+            EXPECT_EQ(p.pointA->GetPos(s), was[static_cast<std::size_t>(s)]) << "size " << s;
+            EXPECT_EQ(notch->LocateOnCurve(s), was[static_cast<std::size_t>(s)]) << "size " << s;
+        }
+    }
+}

@@ -2,13 +2,13 @@
 #include "tools/details/Notch.h"
 
 #include "model/CurrentUnits.h"
+#include "model/elements/GDPLine.h"
 #include "model/elements/GDPPoint.h"
 #include "model/elements/GStyle.h"
 #include "model/kinds/GAssistantCurve.h"
 #include "model/kinds/GNotchBase.h"
 #include "model/piece/GPCtrlPoint.h"
 #include "model/piece/GPCurve.h"
-#include "model/edit/OutlineQueries.h"
 #include "model/piece/GPattern.h"
 #include "settings/ToolSettings.h"
 #include "settings/ViewSettings.h"
@@ -25,6 +25,20 @@ constexpr int kDetailCtrlPointOrFree = 0x3001;
 constexpr int kDetailSegments = 0xC00;
 constexpr int kDetailCtrlPoints = 0x3000;
 constexpr int kDetailElements = 0x400;
+constexpr int kDetailAssistNodes = 0xC000;
+
+}  // namespace
+
+namespace {
+
+// A pick of the first or last node of an assistant line.
+bool IsAssistantLineEnd(const CPickInfo& pick) {
+    auto* assist = dynamic_cast<CGAssistantCurve*>(pick.m_Elem.m_pCurve);
+    if (pick.m_nKind != PICK_CTRL_POINT || !pick.m_Elem.m_pNode || !assist || !assist->GetLine()) return false;
+    CGDCtrlPointList nodes;
+    assist->GetLine()->GetNodes(&nodes);
+    return !nodes.IsEmpty() && (nodes.GetHead() == pick.m_Elem.m_pNode || nodes.GetTail() == pick.m_Elem.m_pNode);
+}
 
 }  // namespace
 
@@ -84,7 +98,10 @@ int CTNotch::OnMouseMove(UINT flags, CPoint pt) {
             found = 1;
         } else {
             m_HoverNotch = CNotchPick();
-            pick(kDetailSegments, PK_MASK_BORDERS);
+            // An end node of an assistant line: a press puts a notch where
+            // the line meets the border.
+            if (m_bCornerMode || !pick(kDetailAssistNodes, PK_ASSISTANT_CURVE) || !IsAssistantLineEnd(state.m_Pick))
+                pick(kDetailSegments, PK_MASK_BORDERS);
         }
     }
     if (!m_strTyped.empty() && style) {
@@ -113,7 +130,20 @@ int CTNotch::OnLButtonDown(UINT flags, CPoint pt) {
     int acted = 0;
     if (m_nStep == 2) return PickReference(pt);
     if (m_nStep == 0) {
-        if (pick.m_nKind == PICK_CTRL_POINT && pick.m_Elem.m_pCtrlPoint) {
+        if (pick.m_nKind == PICK_CTRL_POINT && pick.m_Elem.m_pNode && !m_bCornerMode) {
+            m_bUndoPushed = SaveUndo();
+            m_NewNotches.clear();
+            if (CGNotch* notch =
+                    AddNotchAtLineEnd(dynamic_cast<CGAssistantCurve*>(pick.m_Elem.m_pCurve), pick.m_Elem.m_pNode)) {
+                m_NewNotches.push_back(notch);
+                PresentNewNotches();
+            } else {
+                // The line meets no border near its end: nothing changed.
+                if (m_bUndoPushed) DropUndo();
+                Reset();
+            }
+            acted = 1;
+        } else if (pick.m_nKind == PICK_CTRL_POINT && pick.m_Elem.m_pCtrlPoint) {
             // Corner notches come with their own operations; until then a
             // press in corner mode selects nothing.
             if (!m_bCornerMode) {
@@ -307,32 +337,6 @@ int CTNotch::PickReference(CPoint pt) {
     m_ptCursor = pt;
     RedrawToolGraphics();
     return 1;
-}
-
-void CTNotch::MakeCtrlPointsAtNotches(const std::vector<CGNotchBase*>& notches, int gradePoints) {
-    CGStyle* style = GetStyle();
-    if (!style) return;
-    const int b = style->GetBaseSizeIndex();
-    for (CGNotchBase* notch : notches) {
-        CGPCurve* curve = notch->GetCurve();
-        if (!curve || notch->GetPlacementMode() == NOTCH_AT_CTRL_POINT) continue;
-        std::vector<CPoint> at;
-        for (int s = 0; s < style->GetSizeCount(); ++s) at.push_back(notch->LocateOnCurve(s));
-        // Already on a control point: nothing to insert.
-        if (CtrlPointAtPosition(curve, b, at[static_cast<std::size_t>(b)].x, at[static_cast<std::size_t>(b)].y))
-            continue;
-        CGPCtrlPoint* made = nullptr;
-        if (!InsertPointOnPieceLine(b, curve, at[static_cast<std::size_t>(b)].x, at[static_cast<std::size_t>(b)].y,
-                                    &made) ||
-            !made || !made->m_pPoint)
-            continue;
-        for (int s = 0; s < style->GetSizeCount() && s < made->m_pPoint->GetPosCount(); ++s)
-            made->m_pPoint->SetPos(s, at[static_cast<std::size_t>(s)].x, at[static_cast<std::size_t>(s)].y);
-        made->m_bGrading = gradePoints ? 1 : 0;
-        curve->SetModified(-1);
-        notch->SetModified(-1);
-    }
-    Redraw();
 }
 
 int CTNotch::OnShiftDown() {

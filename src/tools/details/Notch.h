@@ -13,6 +13,8 @@
 #include <memory>
 #include <vector>
 
+class CGAssistantCurve;
+class CGDCtrlPoint;
 class CGNotch;
 class CGPCurve;
 class CGPattern;
@@ -66,14 +68,26 @@ public:
     // list crosses it.
     CGNotch* AddNotchAtCrossing(const CLineRef& segment, std::vector<int>* distances);
     void AddNotchesOnPickedSegments();
+    // A notch where the assistant line's end node meets the nearest border or
+    // inner border (its crossing, or the crossing of the line carried on
+    // straight past the end, within 20 mm): on a control point within 3 mm
+    // of it, else on a control point inserted there in every size; the point
+    // becomes a grading point. Null for a node that is no end of the line or
+    // a line that meets no border near its end.
+    CGNotch* AddNotchAtLineEnd(CGAssistantCurve* line, CGDCtrlPoint* node);
     // The picked segment with the same curve and end control points, or -1.
     int FindPickedSegment(const CLineRef& segment) const;
 
     // The position dialog's requests.
     void PushNotchUndo() override;
-    // A control point inserted into each notch's curve where the notch sits,
-    // in every size; the notches keep their placement.
-    void MakeCtrlPointsAtNotches(const std::vector<CGNotchBase*>& notches, int gradePoints) override;
+    // Each notch placed by distance 0 on the control point of its curve that
+    // it matches in every size, or on one inserted where the notch sits in
+    // every size when it matches none; a notch that matches a control point
+    // in some sizes only stays as it is. The anchoring points' grading flag
+    // becomes gradePoints.
+    void AnchorNotchesOnCtrlPoints(const std::vector<CGNotchBase*>& notches, int gradePoints) override;
+    // One notch of the above: 1 when it now rests on a control point.
+    int AnchorNotchOnCtrlPoint(CGNotchBase* notch, int gradePoints);
     void AskForReferencePoint() override;
     void RestartTool() override;
     void RepaintView() override { Redraw(); }
