@@ -533,6 +533,8 @@ void CNotchPositionDlg::OnAttributes() {
     dlg.m_dAngle = a.angle;
     dlg.m_nCutMode = a.output;
     dlg.m_bAngleLocked = first->GetPlacementMode() == NOTCH_AT_CTRL_POINT;
+    // "All notches" changes the style at OK: the dialog's entry goes first.
+    dlg.m_fnBeforeChange = [this] { TakeUndo(); };
     if (dlg.DoModal() == IDOK) {
         TakeUndo();
         CNotchPlacement head;
@@ -541,16 +543,7 @@ void CNotchPositionDlg::OnAttributes() {
             CNotchPlacement p;
             notch->GetPlacement(&p);
             PlaceNotchAgain(notch, p, head.count, head.spacing);
-            CNotchAttributes next = notch->GetNotchAttributes();
-            next.type = dlg.m_nType;
-            next.depth = dlg.m_nDepth;
-            next.width = dlg.m_nWidth;
-            next.angle = dlg.m_dAngle;
-            next.output = dlg.m_nCutMode;
-            next.matchNumber = dlg.m_nMatchNumber;
-            next.matchX = dlg.m_nMatchNumber ? dlg.m_bAlignX : a.matchX;
-            next.matchY = dlg.m_nMatchNumber ? dlg.m_bAlignY : a.matchY;
-            notch->SetNotchAttributes(next);
+            notch->SetNotchAttributes(dlg.Edited(notch->GetNotchAttributes()));
             notch->SetModified(-1);
         }
         g_NotchType = dlg.m_nType;

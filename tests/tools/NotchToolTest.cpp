@@ -6,6 +6,8 @@
 #include "model/kinds/GNotchBase.h"
 #include "geometry/Distances.h"
 #include "settings/ToolSettings.h"
+#include "settings/DetailSettings.h"
+#include "tooldialogs/NotchAttrDlg.h"
 #include "tooldialogs/NotchPositionDlg.h"
 #include "tooldialogs/RatioNotchDlg.h"
 #include "tools/details/Notch.h"
@@ -392,4 +394,149 @@ TEST_F(NotchToolTest, AnchoringNotchesOnControlPoints) {
             EXPECT_EQ(notch->LocateOnCurve(s), was[static_cast<std::size_t>(s)]) << "size " << s;
         }
     }
+}
+
+// A click on a piece segment beside a drafting line's node or crossing within
+// the pick radius (1 mm here) goes to the segment's point nearest to the node,
+// or to the crossing; with the snap off, or farther away, it stays where it is.
+TEST_F(NotchToolTest, ClickSnapsToDraftingPointsAndCrossings) {
+    const CPlacement placement = PieceNow()->GetPlacement();
+    const struct {
+        const char* name;
+        std::vector<CPoint> line;  // piece coordinates, made drafting points
+        CPoint click;
+        int snap;
+        int snapKind;
+        int distance;  // from the right side's last point
+        int tolerance;  // a click lands on the pixel grid
+    } cases[] = {
+        {"a crossing", {{28000, 12000}, {32000, 12000}}, {30000, 12060}, 1, PICK_CROSSING, -8000, 2},
+        {"a crossing, snap off", {{28000, 12000}, {32000, 12000}}, {30000, 12060}, 0, PICK_NONE, -7940, 10},
+        {"a node beside the side", {{30050, 15000}, {35000, 15000}}, {30000, 15030}, 1, PICK_POINT, -5000, 2},
+        {"a crossing 2 mm off", {{28000, 12000}, {32000, 12000}}, {30000, 12200}, 1, PICK_NONE, -7800, 10},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_SnapToDrafting = c.snap;
+        std::vector<CGDPPoint*> points;
+        for (CPoint p : c.line) {
+            auto* point = new CGDPPoint(m_style, 0, 1);
+            const CPoint w = placement.Apply(p);
+            point->SetPos(-1, w.x, w.y);
+            m_style->AddCtrlPoint(point);
+            points.push_back(point);
+        }
+        CGDPLine* line = AddToolLine(m_style, points);
+        for (CGNotch* made : Items<CGNotch>()) PieceNow()->DeletePrimitive(-1, made);
+        Rest(m_tool, At(c.click));
+        EXPECT_EQ(m_tool.SnapPick().m_nKind, c.snapKind);
+        Click(m_tool, At(c.click));
+        ASSERT_EQ(Items<CGNotch>().size(), 1u);
+        const CNotchPlacement p = PlacementOf(Items<CGNotch>().back());
+        EXPECT_EQ(p.pointA, Corner(5));
+        for (int d : p.distances) EXPECT_NEAR(d, c.distance, c.tolerance);
+        m_tool.Reset();
+        m_style->DeleteCtrlPoint(line);
+        for (CGDPPoint* point : points) m_style->DeleteCtrlPoint(point);
+    }
+    g_SnapToDrafting = 1;
+}
+
+// A press on a notch at a control point, or Enter, a press or a right press
+// on an assistant line's end notch, opens the notch attributes: OK writes
+// them under one new entry, Cancel leaves bytes and undo list alone.
+TEST_F(NotchToolTest, AttributeDialogOnNotchesAtControlPointsAndEndNotches) {
+    auto* notch = new CGNotch(PieceNow());
+    PieceNow()->AddPrimitive(notch);
+    PieceNow()->AddToSize(-1, notch);
+    notch->SetAtCtrlPoint(BorderNow(), 0, Corner(6));
+    CNotchAttributes own = notch->GetNotchAttributes();
+    own.type = NOTCH_T;
+    own.depth = 500;
+    own.width = 300;
+    notch->SetNotchAttributes(own);
+    CAssistantNotchParams params = m_pAssist->GetNotchParams();
+    params.atStart = 1;
+    params.type = NOTCH_T;
+    params.depth = 500;
+    params.width = 300;
+    m_pAssist->SetNotchParams(params);
+    m_pAssist->SetModified(-1);
+    for (int s = 0; s < 3; ++s) m_pAssist->Rebuild(s);
+    const CGNotchGeometry end = m_pAssist->GetStartNotchGeometry(1);
+    ASSERT_FALSE(end.IsEmpty());
+    // The tips lie on the outline of every type the cases give.
+    const CPoint onEnd = end.m_Tip;
+    CGNotchGeometryList drawn;
+    notch->GetGeometry(1, &drawn);
+    ASSERT_EQ(drawn.GetCount(), 1);
+    const CGNotchGeometry g = drawn.GetHead();
+    // The tip, 5 mm in from the corner (a press nearer takes the corner).
+    const CPoint onNotch = g.m_Tip;
+
+    const struct {
+        const char* name;
+        std::function<void()> open;
+        bool endNotch;
+    } ways[] = {
+        {"press on the notch", [&] { Press(m_tool, At(onNotch)); }, false},
+        {"right press on the notch", [&] {
+             Rest(m_tool, At(onNotch));
+             m_tool.OnRButtonDown(0, Px(At(onNotch)));
+         }, false},
+        {"Enter on the end notch", [&] {
+             Rest(m_tool, At(onEnd));
+             m_tool.OnEnterDown();
+         }, true},
+        {"press on the end notch", [&] { Press(m_tool, At(onEnd)); }, true},
+        {"right press on the end notch", [&] {
+             Rest(m_tool, At(onEnd));
+             m_tool.OnRButtonDown(0, Px(At(onEnd)));
+         }, true},
+    };
+    int type = NOTCH_V;
+    for (const auto& w : ways) {
+        SCOPED_TRACE(w.name);
+        const std::vector<BYTE> before = Bytes();
+        const std::size_t entries = m_bytes.m_entries.size();
+        m_runner.ExpectDialog<CNotchAttrDlg>(IDD_NOTCH_ATTR, [](CNotchAttrDlg& d) {
+            EXPECT_TRUE(d.m_bAngleLocked);
+            d.OnCancel();
+        });
+        w.open();
+        EXPECT_EQ(m_runner.PendingScripts(), 0u);
+        ExpectUntouched(before, entries);
+
+        m_runner.ExpectDialog<CNotchAttrDlg>(IDD_NOTCH_ATTR, [type](CNotchAttrDlg& d) {
+            d.m_nTypeIndex = type - 1;
+            d.OnOK();
+        });
+        w.open();
+        EXPECT_EQ(m_runner.PendingScripts(), 0u);
+        EXPECT_EQ(m_bytes.m_entries.size(), entries + 1);
+        ExpectUndoGives(before);
+        auto* nowNotch = Items<CGNotch>().front();
+        auto* nowLine = Items<CGAssistantCurve>().front();
+        EXPECT_EQ(w.endNotch ? nowLine->GetNotchParams().type : nowNotch->GetNotchAttributes().type, type);
+        EXPECT_EQ(nowLine->GetNotchParams().atStart, 1);
+        EXPECT_EQ(Items<CGNotch>().size(), 1u);
+        type = type == NOTCH_V ? NOTCH_I : NOTCH_V;
+    }
+}
+
+// Segments given notches at a typed length need no position dialog.
+TEST_F(NotchToolTest, TypedLengthOnPickedSegmentsOpensNoDialog) {
+    const std::vector<BYTE> before = Bytes();
+    DragPx(m_tool, Px(At({29000, 2500})), Px(At({31000, 3500})));
+    DragPx(m_tool, Px(At({-1000, 17000})), Px(At({1000, 18000})));
+    Type(m_tool, "30");
+    RightClick(m_tool, At({15000, 15000}));
+    EXPECT_EQ(m_runner.PendingScripts(), 0u);
+    const std::vector<CGNotch*> notches = Items<CGNotch>();
+    ASSERT_EQ(notches.size(), 2u);
+    EXPECT_EQ(PlacementOf(notches[0]).distances, std::vector<int>(3, 3000));
+    EXPECT_EQ(PlacementOf(notches[1]).distances, std::vector<int>(3, 3000));
+    EXPECT_EQ(m_bytes.m_entries.size(), 1u);
+    ExpectUndoGives(before);
+    EXPECT_TRUE(m_tool.PickedSegments().empty());
 }

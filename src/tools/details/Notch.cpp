@@ -10,6 +10,7 @@
 #include "model/piece/GPCtrlPoint.h"
 #include "model/piece/GPCurve.h"
 #include "model/piece/GPattern.h"
+#include "settings/DetailSettings.h"
 #include "settings/ToolSettings.h"
 #include "settings/ViewSettings.h"
 #include "tooldialogs/NotchAttrDlg.h"
@@ -60,6 +61,7 @@ void CTNotch::Reset() {
     m_pFirstCtrlPoint = nullptr;
     m_pSecondCtrlPoint = nullptr;
     m_HoverNotch = CNotchPick();
+    m_SnapPick.Clear();
     CTKSTool::Reset();
 }
 
@@ -69,6 +71,7 @@ int CTNotch::OnMouseMove(UINT flags, CPoint pt) {
     m_ptCursor = pt;
     ClearCursorTexts();
     m_HoverNotch = CNotchPick();
+    m_SnapPick.Clear();
     CGStyle* style = GetStyle();
     CPickState& state = m_PickState;
     state.m_nKindMask = PICK_AREA_PIECES;
@@ -100,8 +103,10 @@ int CTNotch::OnMouseMove(UINT flags, CPoint pt) {
             m_HoverNotch = CNotchPick();
             // An end node of an assistant line: a press puts a notch where
             // the line meets the border.
-            if (m_bCornerMode || !pick(kDetailAssistNodes, PK_ASSISTANT_CURVE) || !IsAssistantLineEnd(state.m_Pick))
-                pick(kDetailSegments, PK_MASK_BORDERS);
+            if ((m_bCornerMode || !pick(kDetailAssistNodes, PK_ASSISTANT_CURVE) ||
+                 !IsAssistantLineEnd(state.m_Pick)) &&
+                pick(kDetailSegments, PK_MASK_BORDERS) && state.m_Pick.m_Line1.m_pCurve && g_SnapToDrafting)
+                SnapToDrafting();
         }
     }
     if (!m_strTyped.empty() && style) {
@@ -155,8 +160,10 @@ int CTNotch::OnLButtonDown(UINT flags, CPoint pt) {
         } else if (pick.m_nKind == PICK_PIECE_ELEMENT && dynamic_cast<CGNotch*>(pick.m_pHost)) {
             auto* notch = static_cast<CGNotch*>(pick.m_pHost);
             // A notch at a control point keeps its place: only its
-            // attributes can change, and they have their own dialog.
+            // attributes can change.
             if (notch->GetPlacementMode() != NOTCH_AT_CTRL_POINT) return HandOverToNotchAdjust(flags, pt);
+            EditNotchAttributes(notch);
+            return 1;
         } else if (pick.m_nKind == PICK_PIECE_ELEMENT && pick.m_Line1.m_pCurve) {
             if (!m_PickedSegments.empty()) {
                 const int at = FindPickedSegment(pick.m_Line1);
@@ -170,9 +177,12 @@ int CTNotch::OnLButtonDown(UINT flags, CPoint pt) {
                 }
                 acted = 1;
             } else if (!m_bCornerMode) {
+                // A drafting point or crossing under the cursor takes the click.
+                const CPoint click = m_SnapPick.m_nKind != PICK_NONE ? SnappedClick(pick) : pick.m_pt;
+                m_SnapPick.Clear();
                 m_bUndoPushed = SaveUndo();
                 m_NewNotches.clear();
-                if (CGNotch* notch = AddNotchOnSegment(pick.m_pt, pick.m_Line1)) {
+                if (CGNotch* notch = AddNotchOnSegment(click, pick.m_Line1)) {
                     m_NewNotches.push_back(notch);
                     PresentNewNotches();
                 } else {
@@ -182,6 +192,9 @@ int CTNotch::OnLButtonDown(UINT flags, CPoint pt) {
                 }
                 acted = 1;
             }
+        } else if (pick.m_nKind == PICK_NONE && m_HoverNotch.m_pCurve) {
+            // On an end notch of an assistant line: as a right press.
+            return OnRButtonDown(flags, pt);
         } else if (pick.m_nKind == PICK_NONE && !m_HoverNotch.m_pCurve && !m_bBoxPick) {
             m_bBoxPick = 1;
             m_ptBoxStart = m_ptBoxEnd = pt;
@@ -244,9 +257,17 @@ int CTNotch::OnRButtonDown(UINT flags, CPoint pt) {
         else Reset();
         m_bUndoPushed = 0;
     } else if (pick.m_nKind == PICK_PIECE_ELEMENT && dynamic_cast<CGNotch*>(pick.m_pHost)) {
-        m_NewNotches.push_back(static_cast<CGNotch*>(pick.m_pHost));
-        PresentNewNotches();
-    } else if (!m_bBoxPick && !m_HoverNotch.m_pCurve) {
+        auto* notch = static_cast<CGNotch*>(pick.m_pHost);
+        if (notch->GetPlacementMode() == NOTCH_AT_CTRL_POINT) {
+            EditNotchAttributes(notch);
+        } else {
+            m_NewNotches.push_back(notch);
+            PresentNewNotches();
+        }
+    } else if (m_HoverNotch.m_pCurve) {
+        EditEndNotchAttributes();
+        return 1;
+    } else if (!m_bBoxPick) {
         return CTKSTool::OnRButtonDown(flags, pt);
     }
     RedrawToolGraphics();
@@ -277,8 +298,11 @@ void CTNotch::RunRatioDialog() {
 
 void CTNotch::PresentNewNotches() {
     m_PickedSegments.clear();
-    // A typed length serves one placement.
+    // A typed length serves one placement; several notches placed at a typed
+    // length need no dialog.
+    const bool typed = !m_strTyped.empty();
     m_strTyped.clear();
+    m_SnapPick.Clear();
     m_HoverNotch = CNotchPick();
     m_PickState.m_Pick.Clear();
     std::vector<CGNotchBase*> notches(m_NewNotches.begin(), m_NewNotches.end());
@@ -294,6 +318,9 @@ void CTNotch::PresentNewNotches() {
         dlg.m_Notches = notches;
         if (dlg.IsModelessOpen()) dlg.Initialise();
         else dlg.CreateModeless();
+    } else if (notches.size() > 1 && typed) {
+        HidePositionDialog();
+        Reset();
     } else if (notches.size() > 1) {
         HidePositionDialog();
         CNotchPositionDlg dlg;
@@ -360,23 +387,31 @@ int CTNotch::OnShiftUp() {
 int CTNotch::OnEnterDown() {
     // Enter edits the attributes of the end notches under the cursor; it
     // never applies the typed text.
-    auto* curve = dynamic_cast<CGAssistantCurve*>(m_HoverNotch.m_pCurve);
-    if (!curve) {
-        RedrawToolGraphics();
-        return 1;
-    }
-    const CAssistantNotchParams params = curve->GetNotchParams();
-    CNotchAttrDlg dlg;
-    dlg.m_nType = params.type;
-    dlg.m_nDepth = params.depth;
-    dlg.m_nWidth = params.width;
-    dlg.m_nCutMode = params.output;
-    // End notches stand square to their line.
+    if (m_HoverNotch.m_pCurve) EditEndNotchAttributes();
+    else RedrawToolGraphics();
+    return 1;
+}
+
+int CTNotch::RunAttributeDialog(CNotchAttrDlg& dlg, int type, int depth, int width, int output) {
+    dlg.m_nType = type;
+    dlg.m_nDepth = depth;
+    dlg.m_nWidth = width;
+    dlg.m_nCutMode = output;
+    // The notch stands square to its line or at its control point.
     dlg.m_bAngleLocked = 1;
     int pushed = 0;
     dlg.m_fnBeforeChange = [this, &pushed] { pushed = pushed || SaveUndo(); };
-    if (dlg.DoModal() == IDOK) {
-        if (!pushed) SaveUndo();
+    const int ok = dlg.DoModal() == IDOK;
+    if (ok && !pushed) SaveUndo();
+    return ok;
+}
+
+void CTNotch::EditEndNotchAttributes() {
+    auto* curve = dynamic_cast<CGAssistantCurve*>(m_HoverNotch.m_pCurve);
+    if (!curve) return;
+    const CAssistantNotchParams params = curve->GetNotchParams();
+    CNotchAttrDlg dlg;
+    if (RunAttributeDialog(dlg, params.type, params.depth, params.width, params.output)) {
         CAssistantNotchParams next = curve->GetNotchParams();
         next.type = dlg.m_nType;
         next.depth = dlg.m_nDepth;
@@ -387,7 +422,21 @@ int CTNotch::OnEnterDown() {
     }
     Reset();
     Redraw();
-    return 1;
+}
+
+void CTNotch::EditNotchAttributes(CGNotch* notch) {
+    const CNotchAttributes a = notch->GetNotchAttributes();
+    CNotchAttrDlg dlg;
+    dlg.m_dAngle = a.angle;
+    dlg.m_nMatchNumber = a.matchNumber;
+    dlg.m_bAlignX = a.matchX;
+    dlg.m_bAlignY = a.matchY;
+    if (RunAttributeDialog(dlg, a.type, a.depth, a.width, a.output)) {
+        notch->SetNotchAttributes(dlg.Edited(a));
+        notch->SetModified(-1);
+    }
+    Reset();
+    Redraw();
 }
 
 int CTNotch::OnDeleteDown() {
@@ -444,5 +493,15 @@ void CTNotch::Draw(CDC* dc) {
         DrawPointList(piece, dc, rubber, 0, width, g_MarkColor1);
     }
     if (m_bBoxPick) DrawBoxOutline(dc, width, g_MarkColor1);
+    // The drafting point or crossing a click would snap to.
+    if (m_SnapPick.m_nKind != PICK_NONE) {
+        if (auto* line = dynamic_cast<CGDPLine*>(m_SnapPick.m_pSnapLine1)) {
+            CPointList polyline;
+            line->BuildSizePolyline(m_SnapPick.m_nSize, &polyline);
+            DrawPointList(nullptr, dc, polyline, 0, width, g_MarkColor2);
+        }
+        DrawPointMark(nullptr, dc, m_SnapPick.m_pt.x, m_SnapPick.m_pt.y, g_MarkColor2, g_PointDotSize,
+                      g_PointMarkSize2);
+    }
     CTKSTool::Draw(dc);
 }

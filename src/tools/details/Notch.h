@@ -14,6 +14,7 @@
 #include <vector>
 
 class CGAssistantCurve;
+class CNotchAttrDlg;
 class CGDCtrlPoint;
 class CGNotch;
 class CGPCurve;
@@ -77,6 +78,17 @@ public:
     CGNotch* AddNotchAtLineEnd(CGAssistantCurve* line, CGDCtrlPoint* node);
     // The picked segment with the same curve and end control points, or -1.
     int FindPickedSegment(const CLineRef& segment) const;
+    // While a piece segment is under the cursor: a node of a visible drafting
+    // line within the pick radius (kind PICK_POINT), else that line's
+    // crossing with the segment nearest to the cursor within the radius
+    // (PICK_CROSSING), into the snap pick; 1 when it was set. Lines running
+    // along the segment give no crossing.
+    int SnapToDrafting();
+    // Where a click on the picked segment goes with the snap: the point of
+    // the segment nearest to the drafting point, or the crossing (piece
+    // coordinates).
+    CPoint SnappedClick(const CPickInfo& segmentPick) const;
+    const CPickInfo& SnapPick() const { return m_SnapPick; }
 
     // The position dialog's requests.
     void PushNotchUndo() override;
@@ -112,6 +124,14 @@ private:
     void HidePositionDialog();
     // Step 2: a reference point picked for the dialog's notch.
     int PickReference(CPoint pt);
+    // The attribute dialog (870) for a notch at a control point, its angle
+    // locked; the entry is pushed at OK (or before "all notches").
+    void EditNotchAttributes(CGNotch* notch);
+    // The same for the end notches of the hovered assistant line.
+    void EditEndNotchAttributes();
+    // Runs the dialog filled with the four values; 1 after OK, with the undo
+    // entry pushed (before "all notches" when that walk ran).
+    int RunAttributeDialog(CNotchAttrDlg& dlg, int type, int depth, int width, int output);
 
     int m_bCornerMode = 0;
     int m_bUndoPushed = 0;
@@ -124,5 +144,8 @@ private:
     CPoint m_ptCursor{0, 0};
     // The end notch of an assistant line under the cursor.
     CNotchPick m_HoverNotch;
+    // The drafting point or crossing a click on the segment under the cursor
+    // moves to (work-area coordinates), and its line.
+    CPickInfo m_SnapPick;
     std::unique_ptr<CNotchPositionDlg> m_pPositionDlg;
 };

@@ -11,6 +11,7 @@
 #include "geometry/PolylineParts.h"
 #include "geometry/RectMapping.h"
 #include "model/CurrentUnits.h"
+#include "geometry/Placement.h"
 #include "model/elements/GDPLine.h"
 #include "model/elements/GDPPoint.h"
 #include "model/elements/GStyle.h"
@@ -404,4 +405,74 @@ void CTNotch::AnchorNotchesOnCtrlPoints(const std::vector<CGNotchBase*>& notches
         curve->GetPattern()->UpdatePrimitive(curve, 1);
     }
     Redraw();
+}
+
+int CTNotch::SnapToDrafting() {
+    m_SnapPick.Clear();
+    CGStyle* style = GetStyle();
+    const CPickInfo& pick = m_PickState.m_Pick;
+    auto* curve = dynamic_cast<CGPCurve*>(pick.m_Line1.m_pCurve);
+    const int kind = pick.m_nKind;
+    if (!style || !pick.m_pPiece || !curve || pick.m_Line1.m_CtrlPoints.size() < 2 ||
+        (kind != PICK_ON_LINE && kind != PICK_ON_LINE_RATIO && kind != PICK_PIECE_ELEMENT))
+        return 0;
+    const int size = pick.m_nSize;
+    CPointList segment;
+    curve->BuildSegmentPolyline(pick.m_Line1.m_nSegmentKind, size, SegmentList(pick.m_Line1), &segment);
+    if (segment.GetCount() < 2) return 0;
+    const double r = style->GetViewScale() * g_PickRadius;
+    const int u = style->GetUnitsPerMM();
+    // The segment and the cursor in the drafting area's frame.
+    const CPlacement placement = pick.m_pPiece->GetPlacement();
+    const CPointList work = placement.Apply(segment);
+    const CPoint cursor = placement.Apply(pick.m_pt);
+    for (POSITION pos = style->GetFirstCtrlPointPosition(); pos;) {
+        auto* line = dynamic_cast<CGDPLine*>(style->GetNextCtrlPoint(pos));
+        if (!line || line->GetKind() != DP_LINE || !line->IsVisible()) continue;
+        CGDCtrlPoint* node = nullptr;
+        double d = 0.0;
+        if (line->FindNearestNode(cursor.x, cursor.y, r, size, &node, &d) && node && node->m_pPoint) {
+            m_SnapPick.m_nKind = PICK_POINT;
+            m_SnapPick.m_pt = node->m_pPoint->GetPos(size);
+            m_SnapPick.m_pPoint = node->m_pPoint;
+            m_SnapPick.m_nSize = size;
+            m_SnapPick.m_pSnapLine1 = line;
+            return 1;
+        }
+        CPointList polyline;
+        line->BuildSizePolyline(size, &polyline);
+        if (line->IsClosed() && polyline.GetCount() > 2) CloseRing(&polyline);
+        CPointList crossings;
+        if (IntersectPolylines(polyline, work, crossings) <= 0 || crossings.IsEmpty()) continue;
+        // A line laid along the segment crosses it everywhere: no snap.
+        if (crossings.GetCount() > 2 && (MaxDeviationFrom(polyline, work) < u || MaxDeviationFrom(work, polyline) < u))
+            continue;
+        int gap = 0;
+        const CPoint x = NearestPointInList(cursor.x, cursor.y, crossings, gap);
+        double dx = 0.0;
+        PointDistanceEx(x, cursor, dx);
+        if (dx < r) {
+            m_SnapPick.m_nKind = PICK_CROSSING;
+            m_SnapPick.m_pt = x;
+            m_SnapPick.m_nSize = size;
+            m_SnapPick.m_pSnapLine1 = line;
+            return 1;
+        }
+    }
+    return 0;
+}
+
+CPoint CTNotch::SnappedClick(const CPickInfo& segmentPick) const {
+    CGPattern* piece = segmentPick.m_pPiece;
+    auto* curve = dynamic_cast<CGPCurve*>(segmentPick.m_Line1.m_pCurve);
+    if (!piece || !curve) return segmentPick.m_pt;
+    const CPoint at = piece->GetPlacement().Invert(m_SnapPick.m_pt);
+    if (m_SnapPick.m_nKind != PICK_POINT) return at;
+    CPointList segment;
+    curve->BuildSegmentPolyline(segmentPick.m_Line1.m_nSegmentKind, segmentPick.m_nSize,
+                                SegmentList(segmentPick.m_Line1), &segment);
+    CPoint nearest = at;
+    double d = 0.0;
+    NearestPointOnPolyline(segment, at, nearest, d);
+    return nearest;
 }
