@@ -138,6 +138,17 @@ public:
     // group spacing) per size.
     void OnPerSizeValues();
     void EnableEdits();
+    // The equal-division spacing of a size: the line less both distances
+    // (and, grouped, the gaps inside the groups) over count - 1, in whole
+    // model units; 0 when that is negative, the line's length for fewer
+    // than two holes. Grouped, it is the gap between groups.
+    int ComputeEqualSpacing(int size) const;
+    // While dividing evenly the spacing edit shows the base size's spacing.
+    void ShowEqualSpacing();
+    // A count, distance or group value edited, or a check clicked: the
+    // values are read and the spacing shown again. Turning the even division
+    // off keeps the shown spacing as every size's fixed spacing.
+    void OnValuesChanged();
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;

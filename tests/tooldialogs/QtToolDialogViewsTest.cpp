@@ -20,6 +20,7 @@
 #include "tooldialogs/CompassDlg.h"
 #include "tooldialogs/DialogText.h"
 #include "tooldialogs/ErrorInfoDlg.h"
+#include "tooldialogs/HoleDialogs.h"
 #include "platform/ResourceStrings.h"
 #include "tooldialogs/LengthDlg.h"
 #include "tooldialogs/LineAdjustDlg.h"
@@ -1079,4 +1080,30 @@ TEST_F(QtToolDialogViews, DetailAttributeDialogsTakeTheirChoices) {
     ASSERT_EQ(drill.DoModal(), IDOK);
     EXPECT_EQ(drill.m_nCommand, 3);
     EXPECT_EQ(drill.m_nRadius, 200);
+}
+
+// The drill-along-a-line view: a count typed in shows the even division's
+// spacing at once; unticking the division keeps it as the fixed spacing.
+TEST_F(QtToolDialogViews, HoleLineViewShowsTheEqualSpacingWhileTyping) {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    CHoleLineDlg dlg(IDD_DRILL_LINE);
+    dlg.m_nBaseSize = 1;
+    dlg.m_Lengths = {10000, 10000, 10000};
+    dlg.m_Values.Fresh(3);
+    QString opened, typed;
+    WhenModal([&](QWidget* view) {
+        opened = Edit(view, IDC_HOLE_SPACING)->text();
+        QLineEdit* count = Edit(view, dlg.m_idCount);
+        count->selectAll();
+        Type(count, QStringLiteral("5"));
+        typed = Edit(view, IDC_HOLE_SPACING)->text();
+        DialogControl<QCheckBox>(view, IDC_HOLE_EVENLY)->click();
+        view->findChild<QPushButton*>(QStringLiteral("c1"))->click();
+    });
+    ASSERT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(opened.toStdString(), LengthToTextCurrent(10000));
+    EXPECT_EQ(typed.toStdString(), LengthToTextCurrent(2500));
+    EXPECT_EQ(dlg.m_Values.evenly, 0);
+    EXPECT_EQ(dlg.m_Values.counts, std::vector<int>(3, 5));
+    EXPECT_EQ(dlg.m_Values.spacings, std::vector<int>(3, 2500));
 }

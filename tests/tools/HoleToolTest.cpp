@@ -522,3 +522,60 @@ TEST_F(DrillToolTest, PerSizeValuesOfThePointDialog) {
     EXPECT_EQ(startX, PerSize(0, 500, 900));
     EXPECT_TRUE(greyed);
 }
+
+// The on-line dialog's even division on a 100 mm line, 10 mm from each end:
+// the spacing it shows, grouped as the gap between groups in whole model
+// units; turning the division off keeps the shown spacing in every size.
+TEST_F(DrillToolTest, EqualDivisionSpacingOfTheLineDialog) {
+    const struct {
+        const char* name;
+        int count;
+        int first, last;
+        int perGroup;  // 0: not grouped
+        int groupSpacing;
+        int spacing;
+    } cases[] = {
+        {"count 5", 5, 1000, 1000, 0, 0, 2000},
+        {"groups of 2, 5 mm apart", 5, 1000, 1000, 2, 500, 1375},
+        {"count 4: truncated to whole units", 4, 1000, 1000, 0, 0, 2666},
+        {"group size 0 counts as 1", 5, 1000, 1000, -1, 500, 2000},
+        {"count 1 shows the line", 1, 1000, 1000, 0, 0, 10000},
+        {"count 0 shows the line", 0, 1000, 1000, 0, 0, 10000},
+        {"ends longer than the line", 5, 6000, 5000, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CHoleLineDlg dlg(IDD_DRILL_LINE);
+        dlg.m_nBaseSize = 1;
+        dlg.m_Lengths = PerSize(10000, 10000, 10000);
+        dlg.m_Values.Fresh(3);
+        dlg.m_Values.counts = PerSize(c.count, c.count, c.count);
+        dlg.m_Values.firstDistances = PerSize(c.first, c.first, c.first);
+        dlg.m_Values.lastDistances = PerSize(c.last, c.last, c.last);
+        dlg.m_Values.grouped = c.perGroup != 0;
+        dlg.m_Values.perGroup = c.perGroup < 0 ? 0 : c.perGroup;
+        dlg.m_Values.groupSpacings = PerSize(c.groupSpacing, c.groupSpacing, c.groupSpacing);
+        CScriptDialogSite site;
+        dlg.AttachSite(&site);
+        dlg.OnInitDialog();
+        EXPECT_EQ(dlg.ComputeEqualSpacing(1), c.spacing);
+        EXPECT_EQ(site.GetText(IDC_HOLE_SPACING), LengthToTextCurrent(c.spacing));
+    }
+    // A count typed in the open dialog shows its spacing; the division
+    // turned off keeps it as every size's spacing.
+    CHoleLineDlg dlg(IDD_DRILL_LINE);
+    dlg.m_nBaseSize = 1;
+    dlg.m_Lengths = PerSize(10000, 10000, 10000);
+    dlg.m_Values.Fresh(3);
+    CScriptDialogSite site(true);
+    dlg.AttachSite(&site);
+    dlg.OnInitDialog();
+    EXPECT_EQ(site.GetText(IDC_HOLE_SPACING), LengthToTextCurrent(10000));
+    site.SetText(2430, "5");
+    dlg.OnValuesChanged();
+    EXPECT_EQ(site.GetText(IDC_HOLE_SPACING), LengthToTextCurrent(2500));
+    site.SetCheck(IDC_HOLE_EVENLY, 0);
+    dlg.OnValuesChanged();
+    EXPECT_EQ(dlg.m_Values.spacings, PerSize(2500, 2500, 2500));
+    EXPECT_EQ(site.GetText(IDC_HOLE_SPACING), LengthToTextCurrent(2500));
+}

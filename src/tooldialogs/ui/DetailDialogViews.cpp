@@ -45,15 +45,17 @@ struct CForm {
     QVBoxLayout* layout;
     QFormLayout* form;
 
-    void Edit(int id, UINT label) {
+    QLineEdit* Edit(int id, UINT label) {
         auto* edit = new QLineEdit(&view);
         edit->setObjectName(DialogControlName(id));
         form->addRow(ResText(label), edit);
+        return edit;
     }
-    void Check(int id, UINT text) {
+    QCheckBox* Check(int id, UINT text) {
         auto* box = new QCheckBox(ResText(text), &view);
         box->setObjectName(DialogControlName(id));
         form->addRow(box);
+        return box;
     }
 };
 
@@ -108,16 +110,23 @@ void BuildHoleLineView(QDialog& view, CDialog& dialog) {
     auto& dlg = static_cast<CHoleLineDlg&>(dialog);
     const bool drill = dlg.GetDialogId() == IDD_DRILL_LINE;
     CForm f = StartForm(view, drill ? IDS_HOLE_DRILL_LINE : IDS_HOLE_BUTTONHOLE_LINE);
-    f.Edit(dlg.m_idCount, IDS_HOLE_COUNT);
-    f.Edit(dlg.m_idFirst, IDS_HOLE_FIRST_DISTANCE);
-    f.Edit(dlg.m_idLast, IDS_HOLE_LAST_DISTANCE);
+    // Edits and checks that change the even division show its spacing anew.
+    const auto onEdit = [&](QLineEdit* edit) {
+        QObject::connect(edit, &QLineEdit::textEdited, &view, [&dlg] { dlg.OnValuesChanged(); });
+    };
+    const auto onClick = [&](QCheckBox* box) {
+        QObject::connect(box, &QCheckBox::clicked, &view, [&dlg] { dlg.OnValuesChanged(); });
+    };
+    onEdit(f.Edit(dlg.m_idCount, IDS_HOLE_COUNT));
+    onEdit(f.Edit(dlg.m_idFirst, IDS_HOLE_FIRST_DISTANCE));
+    onEdit(f.Edit(dlg.m_idLast, IDS_HOLE_LAST_DISTANCE));
     f.Edit(IDC_HOLE_SPACING, IDS_HOLE_SPACING);
-    f.Check(IDC_HOLE_EVENLY, IDS_HOLE_EVENLY);
+    onClick(f.Check(IDC_HOLE_EVENLY, IDS_HOLE_EVENLY));
     f.Check(dlg.m_idHideFirst, IDS_HOLE_HIDE_FIRST);
     f.Check(IDC_HOLE_HIDE_LAST, IDS_HOLE_HIDE_LAST);
-    f.Check(IDC_HOLE_GROUPED_LINE, drill ? IDS_HOLE_DRILL_GROUP : IDS_HOLE_BUTTONHOLE_GROUP);
-    f.Edit(IDC_HOLE_GROUP_COUNT_LINE, IDS_HOLE_PER_GROUP);
-    f.Edit(IDC_HOLE_GROUP_SPACING_LINE, IDS_HOLE_GROUP_SPACING);
+    onClick(f.Check(IDC_HOLE_GROUPED_LINE, drill ? IDS_HOLE_DRILL_GROUP : IDS_HOLE_BUTTONHOLE_GROUP));
+    onEdit(f.Edit(IDC_HOLE_GROUP_COUNT_LINE, IDS_HOLE_PER_GROUP));
+    onEdit(f.Edit(IDC_HOLE_GROUP_SPACING_LINE, IDS_HOLE_GROUP_SPACING));
     if (dlg.m_bFixedAngleEnabled) f.Check(IDC_HOLE_FIXED_ANGLE, IDS_HOLE_FIXED_ANGLE);
     AddButton<CHoleLineDlg>(view, f.layout, IDC_HOLE_PER_SIZE_LINE, ResText(IDS_HOLE_PER_SIZE), dlg,
                             &CHoleLineDlg::OnPerSizeValues);
