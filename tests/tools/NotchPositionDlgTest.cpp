@@ -413,3 +413,36 @@ TEST_F(NotchPositionDlgTest, AttributesForAllNotchesPushTheEntryFirst) {
     EXPECT_EQ(m_owner.m_pushedTypes, std::vector<int>{was});
     EXPECT_EQ(other->GetNotchAttributes().type, NOTCH_BOX);
 }
+
+// A dart's opening on the right side (its first point at 50 mm, its second at
+// 80 mm) is no part of the length along the curve: measured forward across
+// it, and within the ratio between the side's ends, its 30 mm are left out.
+TEST_F(NotchPositionDlgTest, LengthsLeaveOutADartOpening) {
+    CGPCurve* border = m_edge.m_pBorder;
+    CGPCtrlPoint* right = border->GetCtrlPointByIndex(4);
+    CGPCtrlPoint* top = border->GetCtrlPointByIndex(5);
+    for (const auto& [y, type] : {std::pair{5000, CPT_OPENING_FIRST}, std::pair{8000, CPT_OPENING_SECOND}}) {
+        CGPCtrlPoint* made = nullptr;
+        ASSERT_TRUE(CTKSTool::InsertPointOnPieceLine(1, border, 30000, y, &made));
+        ASSERT_NE(made, nullptr);
+        for (int s = 0; s < 3; ++s) made->m_pPoint->SetPos(s, 30000, y);
+        made->m_nType = type;
+    }
+    border->SetModified(-1);
+    const struct {
+        CPoint p;
+        int forward;
+        double ratio;
+    } cases[] = {
+        {{30000, 3000}, 3000, 3000.0 / 17000},
+        {{30000, 12000}, 9000, 9000.0 / 17000},
+        {{30000, 20000}, 17000, 1.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.p.y);
+        for (int s = 0; s < 3; ++s) {
+            EXPECT_EQ(AlongCurveDistance(s, border, c.p, right, true), c.forward) << "size " << s;
+            EXPECT_NEAR(NotchRatio(s, border, c.p, right, top, right), c.ratio, 1e-9) << "size " << s;
+        }
+    }
+}
