@@ -21,6 +21,10 @@
 #include "tooldialogs/DialogText.h"
 #include "tooldialogs/ErrorInfoDlg.h"
 #include "tooldialogs/HoleDialogs.h"
+#include "model/elements/GDPPoint.h"
+#include "model/piece/GPCtrlPoint.h"
+#include "model/kinds/GNotchBase.h"
+#include "tooldialogs/NotchPositionDlg.h"
 #include "platform/ResourceStrings.h"
 #include "tooldialogs/LengthDlg.h"
 #include "tooldialogs/LineAdjustDlg.h"
@@ -1106,4 +1110,88 @@ TEST_F(QtToolDialogViews, HoleLineViewShowsTheEqualSpacingWhileTyping) {
     EXPECT_EQ(dlg.m_Values.evenly, 0);
     EXPECT_EQ(dlg.m_Values.counts, std::vector<int>(3, 5));
     EXPECT_EQ(dlg.m_Values.spacings, std::vector<int>(3, 2500));
+}
+
+// The notch position view on a notch 50 mm along a 200 mm edge: the grid in
+// its place with the distance from the front point, "all groups" hidden with
+// one size group; the ratio radio converts the notch in place (a quarter of
+// the edge), the multiple-notch check and a typed count reach it, and the
+// dialog's one undo entry comes before the first change.
+TEST_F(QtToolDialogViews, NotchPositionViewConvertsAndCountsThroughItsControls) {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    CGStyle style("", "test", "", "", "", CGStyle::kCurrentVersion, 100);
+    for (int i = 0; i < 3; ++i) style.InsertSize(i, "S" + std::to_string(i), RGB(0, 0, 0), 1, "", 0);
+    style.SetBaseSize(1);
+    CStyleDocument doc;
+    doc.m_pStyle = &style;
+    SetModelDocument(&doc);
+    auto* piece = new CGPattern(&style);
+    style.AddPattern(piece);
+    auto* border = new CGBorder(piece);
+    piece->AddPrimitive(border);
+    piece->AddToSize(-1, border);
+    std::vector<CGDPPoint*> corners;
+    for (CPoint c : {CPoint(0, 0), CPoint(20000, 0), CPoint(20000, 10000), CPoint(0, 10000)}) {
+        auto* cp = new CGPCtrlPoint(border);
+        cp->m_nType = CPT_CORNER;
+        cp->m_bGrading = 1;
+        auto* p = new CGDPPoint(piece, 0, 0);
+        for (int s = 0; s < 3; ++s) p->SetPos(s, c.x, c.y);
+        piece->AddCtrlPoint(p);
+        cp->m_pPoint = p;
+        border->AddCtrlPointTail(cp, 0);
+        corners.push_back(p);
+    }
+    border->SetModified(-1);
+    auto* notch = new CGNotch(piece);
+    piece->AddPrimitive(notch);
+    piece->AddToSize(-1, notch);
+    notch->SetByDistance(border, corners[0], {5000, 5000, 5000}, 1, 0, 0);
+
+    struct COwner : CNotchPositionOwner {
+        void PushNotchUndo() override { pushedMode = notch->GetPlacementMode(); ++pushes; }
+        void AnchorNotchesOnCtrlPoints(const std::vector<CGNotchBase*>&, int) override {}
+        void AskForReferencePoint() override {}
+        void RestartTool() override {}
+        void RepaintView() override {}
+        CGNotchBase* notch = nullptr;
+        int pushes = 0, pushedMode = -1;
+    } owner;
+    owner.notch = notch;
+    CNotchPositionDlg dlg;
+    dlg.m_pOwner = &owner;
+    dlg.m_bApplyMode = 0;
+    dlg.m_Notches = {notch};
+    bool hosted = false, fromFront = false, allGroupsShown = true;
+    std::string distance, ratio;
+    WhenModal([&](QWidget* view) {
+        hosted = view->findChild<CGridWidget*>(QStringLiteral("c%1").arg(IDC_NPOS_GRID)) != nullptr;
+        fromFront = DialogControl<QRadioButton>(view, IDC_NPOS_FROM_FRONT)->isChecked();
+        allGroupsShown = DialogControl<QCheckBox>(view, IDC_NPOS_ALL_GROUPS)->isVisible();
+        distance = dlg.GetGrid()->GetCellText(1, 2, 1);
+        DialogControl<QRadioButton>(view, IDC_NPOS_RATIO)->click();
+        ratio = dlg.GetGrid()->GetCellText(1, 2, 1);
+        DialogControl<QCheckBox>(view, IDC_NPOS_MULTIPLE)->click();
+        QLineEdit* count = Edit(view, IDC_NPOS_COUNT);
+        count->selectAll();
+        Type(count, QStringLiteral("3"));
+        view->findChild<QPushButton*>(QStringLiteral("c1"))->click();
+    });
+    ASSERT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_TRUE(hosted);
+    EXPECT_TRUE(fromFront);
+    EXPECT_FALSE(allGroupsShown);
+    EXPECT_EQ(distance, LengthToTextCurrent(5000));
+    EXPECT_EQ(owner.pushes, 1);
+    EXPECT_EQ(owner.pushedMode, NOTCH_BY_DISTANCE);
+    CNotchPlacement p;
+    notch->GetPlacement(&p);
+    EXPECT_EQ(p.mode, NOTCH_BY_RATIO);
+    ASSERT_EQ(p.ratios.size(), 3u);
+    for (double r : p.ratios) EXPECT_NEAR(r, 0.25, 1e-9);
+    EXPECT_EQ(p.count, 3);
+    EXPECT_EQ(notch->LocateOnCurve(1), CPoint(5000, 0));
+    EXPECT_EQ(ratio, "0.25");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    SetModelDocument(nullptr);
 }
