@@ -16,6 +16,7 @@
 #include "widgets/grid/SizeValueGrid.h"
 #include "model/CurrentUnits.h"
 #include "model/elements/GDPPoint.h"
+#include "model/kinds/GPointMark.h"
 #include "tools/details/HoleTools.h"
 
 #include <algorithm>
@@ -241,6 +242,74 @@ TYPED_TEST(HolePlacementTest, HolesAlongAssistantCurve) {
         const std::vector<CPoint> holes = this->AllHoles(1);
         EXPECT_EQ(static_cast<int>(holes.size()), c.holes);
         for (CPoint p : holes) EXPECT_NEAR(p.y, 10000, 2);
+    }
+}
+
+// A click on a drafting point or line lying over the piece anchors the holes
+// at a copy of it in the piece, the same in every size: the point mark or
+// assistant curve made for the action is gone afterwards, the copied line
+// stays only while a row uses it; a cancelled dialog leaves no trace.
+TYPED_TEST(HolePlacementTest, DraftingPointsAndLinesOverThePiece) {
+    const CPlacement placement = this->PieceNow()->GetPlacement();
+    const auto draftingPoint = [&](CPoint piecePoint) {
+        auto* point = new CGDPPoint(this->m_style, 0, 1);
+        const CPoint w = placement.Apply(piecePoint);
+        point->SetPos(-1, w.x, w.y);
+        this->m_style->AddCtrlPoint(point);
+        return point;
+    };
+    // A drafting point, not graded, and a drafting line whose far end grows
+    // 5 mm a size.
+    CGDPPoint* lone = draftingPoint({12000, 5000});
+    CGDPPoint* from = draftingPoint({8000, 14000});
+    CGDPPoint* to = draftingPoint({22000, 14000});
+    for (int s = 0; s < 3; ++s) {
+        const CPoint w = placement.Apply(CPoint(22000 + 500 * (s - 1), 14000));
+        to->SetPos(s, w.x, w.y);
+    }
+    AddToolLine(this->m_style, {from, to});
+    EXPECT_EQ(lone->GetPos(0), lone->GetPos(2));
+    const std::size_t assists = this->template Items<CGAssistantCurve>().size();
+
+    // Cancelled over the point: bytes and undo list as before.
+    const std::vector<BYTE> before = this->Bytes();
+    // 0.6 mm beside the point: the hole goes on the point itself.
+    this->ClickWithPointValues({12060, 5000}, [](CHolePointValues&) {}, false);
+    EXPECT_EQ(this->m_runner.PendingScripts(), 0u);
+    this->ExpectUntouched(before, 0);
+
+    this->ClickWithPointValues({12060, 5000}, [](CHolePointValues&) {});
+    EXPECT_EQ(this->m_runner.PendingScripts(), 0u);
+    EXPECT_EQ(this->m_bytes.m_entries.size(), 1u);
+    this->ExpectUndoGives(before);
+    EXPECT_TRUE(this->template Items<CGPointMark>().empty());
+    for (int s = 0; s < 3; ++s) {
+        const std::vector<CPoint> holes = this->AllHoles(s);
+        ASSERT_EQ(holes.size(), 1u) << "size " << s;
+        EXPECT_NEAR(holes[0].x, 12000, 1) << "size " << s;
+        EXPECT_NEAR(holes[0].y, 5000, 1) << "size " << s;
+    }
+
+    // On the line, between its nodes: a row along the copy, 3 holes evenly.
+    this->m_runner.template ExpectDialog<CHoleLineDlg>(TestFixture::Traits::kLineDlg, [](CHoleLineDlg& dlg) {
+        EXPECT_EQ(dlg.m_Lengths, std::vector<int>(3, 14000)) << "the copy is the base size's shape";
+        dlg.m_Values.counts = PerSize(3, 3, 3);
+        dlg.OnOK();
+    });
+    this->Click(this->m_tool, this->At({15000, 14000}));
+    EXPECT_EQ(this->m_runner.PendingScripts(), 0u);
+    EXPECT_EQ(this->m_bytes.m_entries.size(), 2u);
+    EXPECT_EQ(this->template Items<CGAssistantCurve>().size(), assists);
+    for (int s = 0; s < 3; ++s) {
+        std::vector<CPoint> holes = this->AllHoles(s);
+        ASSERT_EQ(holes.size(), 4u) << "size " << s;
+        std::sort(holes.begin(), holes.end(), [](CPoint a, CPoint b) { return a.x < b.x; });
+        const int xs[] = {8000, 12000, 15000, 22000};
+        for (std::size_t i = 0; i < 4; ++i) {
+            if (xs[i] == 12000) continue;
+            EXPECT_NEAR(holes[i].x, xs[i], 1) << "size " << s;
+            EXPECT_NEAR(holes[i].y, 14000, 1) << "size " << s;
+        }
     }
 }
 
