@@ -540,3 +540,46 @@ TEST_F(NotchToolTest, TypedLengthOnPickedSegmentsOpensNoDialog) {
     ExpectUndoGives(before);
     EXPECT_TRUE(m_tool.PickedSegments().empty());
 }
+
+// A border with a seam-line copy: the ratio path takes the copy off only
+// after its entry, so a cancelled dialog gives the copy back with the bytes
+// of before, and an OK keeps one entry that holds it.
+TEST_F(NotchToolTest, RatioDialogOnABorderWithASeamLineCopy) {
+    auto* line = new CGSeamLine(PieceNow());
+    PieceNow()->AddPrimitive(line);
+    PieceNow()->AddToSize(-1, line);
+    for (POSITION pos = BorderNow()->GetFirstCtrlPointPosition(); pos;) {
+        const CGPCtrlPoint* from = BorderNow()->GetNextCtrlPoint(pos);
+        auto* cp = new CGPCtrlPoint(line);
+        cp->m_nType = from->m_nType;
+        cp->m_bGrading = from->m_bGrading;
+        auto* p = new CGDPPoint(PieceNow(), 0, 0);
+        for (int s = 0; s < 3; ++s) p->SetPos(s, from->m_pPoint->GetPos(s).x, from->m_pPoint->GetPos(s).y);
+        PieceNow()->AddCtrlPoint(p);
+        cp->m_pPoint = p;
+        line->AddCtrlPointTail(cp, 0);
+    }
+    line->SetBorder(static_cast<CGBorder*>(BorderNow()), 1);
+    static_cast<CGBorder*>(BorderNow())->SetSeamLinePartner(line);
+    line->SetModified(-1);
+    const std::vector<BYTE> before = Bytes();
+    for (bool ok : {false, true}) {
+        SCOPED_TRACE(ok ? "OK" : "Cancel");
+        m_runner.ExpectDialog<CRatioNotchDlg>(IDD_RATIO_NOTCH, [ok](CRatioNotchDlg& d) {
+            if (ok) d.OnOK();
+            else d.OnCancel();
+        });
+        Press(m_tool, At(Corner(4)->GetPos(1)));
+        Release(m_tool, At(Corner(5)->GetPos(1)));
+        EXPECT_EQ(m_runner.PendingScripts(), 0u);
+        if (!ok) {
+            ExpectUntouched(before, 0);
+            EXPECT_EQ(Items<CGSeamLine>().size(), 1u);
+            continue;
+        }
+        EXPECT_EQ(Items<CGNotch>().size(), 1u);
+        EXPECT_TRUE(Items<CGSeamLine>().empty()) << "the seam-line copy went with the change";
+        EXPECT_EQ(m_bytes.m_entries.size(), 1u);
+        ExpectUndoGives(before);
+    }
+}
