@@ -3,6 +3,7 @@
 // end without a change.
 #include "DetailFixture.h"
 
+#include "model/CurrentUnits.h"
 #include "model/kinds/GNotchBase.h"
 #include "geometry/Distances.h"
 #include "settings/ToolSettings.h"
@@ -11,6 +12,7 @@
 #include "tooldialogs/NotchPositionDlg.h"
 #include "tooldialogs/RatioNotchDlg.h"
 #include "tools/details/Notch.h"
+#include "widgets/grid/GridWnd.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -582,4 +584,57 @@ TEST_F(NotchToolTest, RatioDialogOnABorderWithASeamLineCopy) {
         EXPECT_EQ(m_bytes.m_entries.size(), 1u);
         ExpectUndoGives(before);
     }
+}
+
+// The ratio dialog's grid and multiple-notch controls: a ratio cell changes
+// that size of the live notch only, a range input every size; several
+// notches a position take the count, the spacing and the one-way flag, which
+// become the defaults; the attribute dialog gives the live notch its type.
+TEST_F(NotchToolTest, RatioDialogGridAndMultipleNotches) {
+    const int count = g_NotchOption, spacing = g_DoubleNotchSpacing, type = g_NotchType;
+    std::vector<double> afterCell, afterRange;
+    m_runner.ExpectDialog<CRatioNotchDlg>(IDD_RATIO_NOTCH, [&](CRatioNotchDlg& d) {
+        d.m_nMode = 0;
+        d.OnModeClicked();
+        ASSERT_EQ(d.LiveNotches().size(), 1u);
+        CGridWnd* grid = d.GetGrid();
+        ASSERT_NE(grid, nullptr);
+        grid->SetCurrentCell(1, 2, 0);
+        grid->SetCellText(1, 2, 0, "0.5");
+        d.OnGridTextChanged(grid);
+        afterCell = PlacementOf(d.LiveNotches()[0]).ratios;
+        for (int line = 0; line < 3; ++line) grid->SetCellText(1, 2, line, "1/4");
+        d.OnGridRangeInput(grid, 1, 2, 1);
+        afterRange = PlacementOf(d.LiveNotches()[0]).ratios;
+
+        d.m_bMultiple = 1;
+        d.OnMultipleClicked();
+        d.m_nPerPosition = 3;
+        d.OnCountChanged();
+        d.m_bOneWay = 1;
+        d.OnOneWayClicked();
+        m_runner.ExpectDialog<CNotchAttrDlg>(IDD_NOTCH_ATTR, [](CNotchAttrDlg& a) {
+            a.m_nTypeIndex = NOTCH_U - 1;
+            a.OnOK();
+        });
+        d.OnNotchAttributes();
+        d.OnOK();
+    });
+    Press(m_tool, At(Corner(4)->GetPos(1)));
+    Release(m_tool, At(Corner(5)->GetPos(1)));
+    EXPECT_EQ(m_runner.PendingScripts(), 0u);
+    EXPECT_EQ(afterCell, (std::vector<double>{0.5, 0.0, 0.0}));
+    EXPECT_EQ(afterRange, std::vector<double>(3, 0.25));
+    ASSERT_EQ(Items<CGNotch>().size(), 1u);
+    const CNotchPlacement p = PlacementOf(Items<CGNotch>()[0]);
+    EXPECT_EQ(p.count, 3);
+    EXPECT_EQ(p.spacing, std::abs(SettingToUnits(spacing)));
+    EXPECT_EQ(p.oneWay, 1);
+    EXPECT_EQ(Items<CGNotch>()[0]->GetNotchAttributes().type, NOTCH_U);
+    EXPECT_EQ(g_NotchOption, 3);
+    EXPECT_EQ(g_NotchType, NOTCH_U);
+    EXPECT_EQ(m_bytes.m_entries.size(), 1u);
+    g_NotchOption = count;
+    g_DoubleNotchSpacing = spacing;
+    g_NotchType = type;
 }

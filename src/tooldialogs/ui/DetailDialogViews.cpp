@@ -141,11 +141,39 @@ void BuildRotateGrainView(QDialog& view, CDialog& dialog) {
     AddDialogButtons(f.layout, view, dialog);
 }
 
-// 874: the mode radios, the parts (equal notches), one ratio for every size
-// and the other end to measure it from; the notches follow every change.
+// A view with a per-size grid on the left (in its placeholder, synced when
+// the dialog changes it) and a column of controls on the right; the window
+// can grow, never shrink below its first size.
+struct CGridForm {
+    QVBoxLayout* outer;
+    QVBoxLayout* right;
+};
+
+CGridForm StartGridForm(QDialog& view, UINT caption, int placeId, int gridId, CSizeGridDialog& dlg, QSize minimum) {
+    view.setWindowTitle(ResText(caption));
+    view.setSizeGripEnabled(true);
+    auto* outer = new QVBoxLayout(&view);
+    auto* top = new QHBoxLayout;
+    outer->addLayout(top, 1);
+    QWidget* place = MakeGridPlace(&view, DialogControlName(placeId), DialogControlName(gridId), &dlg.m_fnHostGrid,
+                                   [&dlg](CGridWidget* widget) { dlg.m_fnGridChanged = [widget] { widget->SyncWithModel(); }; });
+    place->setMinimumSize(minimum);
+    top->addWidget(place, 1);
+    auto* right = new QVBoxLayout;
+    top->addLayout(right);
+    return {outer, right};
+}
+
+// 874: the per-size ratio grid on the left; the mode radios, the parts
+// (equal notches), the multiple-notch controls, the other end and the notch
+// attributes on the right; the notches follow every change.
 void BuildRatioNotchView(QDialog& view, CDialog& dialog) {
     auto& dlg = static_cast<CRatioNotchDlg&>(dialog);
-    CForm f = StartForm(view, IDS_RATIO_NOTCH_CAPTION);
+    using D = CRatioNotchDlg;
+    const auto [outer, right] = StartGridForm(view, IDS_RATIO_NOTCH_CAPTION, IDC_RATIO_NOTCH_GRID_PLACE,
+                                              IDC_RATIO_NOTCH_GRID, dlg, QSize(180, 140));
+    auto* form = new QFormLayout;
+    right->addLayout(form);
     const struct {
         int id, mode;
         UINT text;
@@ -154,24 +182,30 @@ void BuildRatioNotchView(QDialog& view, CDialog& dialog) {
         auto* radio = new QRadioButton(ResText(r.text), &view);
         radio->setObjectName(DialogControlName(r.id));
         radio->setChecked(dlg.m_nMode == r.mode);
-        f.form->addRow(radio);
+        form->addRow(radio);
         QObject::connect(radio, &QRadioButton::clicked, &view, [&dlg, mode = r.mode] {
             dlg.m_nMode = mode;
             dlg.OnModeClicked();
         });
     }
-    f.Edit(IDC_RATIO_NOTCH_PARTS, IDS_RATIO_NOTCH_PARTS);
-    f.Edit(IDC_RATIO_NOTCH_RATIO, IDS_RATIO_NOTCH_RATIO);
-    for (const auto& [id, handler] : {std::pair<int, void (CRatioNotchDlg::*)()>{IDC_RATIO_NOTCH_PARTS, &CRatioNotchDlg::OnPartsChanged},
-                                      {IDC_RATIO_NOTCH_RATIO, &CRatioNotchDlg::OnRatioChanged}}) {
-        auto* edit = view.findChild<QLineEdit*>(DialogControlName(id));
-        QObject::connect(edit, &QLineEdit::textEdited, &view, [&dlg, handler] { (dlg.*handler)(); });
-    }
-    auto* other = new QPushButton(ResText(IDS_RATIO_NOTCH_OTHER_END), &view);
-    other->setObjectName(DialogControlName(IDC_RATIO_NOTCH_OTHER_END));
-    QObject::connect(other, &QPushButton::clicked, &view, [&dlg] { dlg.OnOtherReference(); });
-    f.form->addRow(other);
-    AddDialogButtons(f.layout, view, dlg);
+    const auto edit = [&](int id, UINT label, void (D::*handler)()) {
+        auto* e = new QLineEdit(&view);
+        e->setObjectName(DialogControlName(id));
+        form->addRow(ResText(label), e);
+        QObject::connect(e, &QLineEdit::textEdited, &view, [&dlg, handler] { (dlg.*handler)(); });
+    };
+    edit(IDC_RATIO_NOTCH_PARTS, IDS_RATIO_NOTCH_PARTS, &D::OnPartsChanged);
+    AddCheck<D>(view, right, IDC_RATIO_NOTCH_MULTIPLE, IDS_NPOS_MULTIPLE, dlg, &D::OnMultipleClicked);
+    auto* counts = new QFormLayout;
+    right->addLayout(counts);
+    form = counts;
+    edit(IDC_RATIO_NOTCH_COUNT, IDS_NPOS_COUNT, &D::OnCountChanged);
+    edit(IDC_RATIO_NOTCH_SPACING, IDS_NPOS_SPACING, &D::OnSpacingChanged);
+    AddCheck<D>(view, right, IDC_RATIO_NOTCH_ONE_WAY, IDS_NPOS_ONE_WAY, dlg, &D::OnOneWayClicked);
+    AddButton<D>(view, right, IDC_RATIO_NOTCH_OTHER_END, ResText(IDS_RATIO_NOTCH_OTHER_END), dlg, &D::OnOtherReference);
+    AddButton<D>(view, right, IDC_RATIO_NOTCH_ATTRIBUTES, ResText(IDS_NPOS_ATTRIBUTES), dlg, &D::OnNotchAttributes);
+    right->addStretch();
+    AddDialogButtons(outer, view, dlg);
 }
 
 // 134: the per-size grid on the left, the placement and multiple-notch
@@ -180,18 +214,8 @@ void BuildRatioNotchView(QDialog& view, CDialog& dialog) {
 void BuildNotchPositionView(QDialog& view, CDialog& dialog) {
     auto& dlg = static_cast<CNotchPositionDlg&>(dialog);
     using D = CNotchPositionDlg;
-    view.setWindowTitle(ResText(IDS_NPOS_CAPTION));
-    view.setSizeGripEnabled(true);
-    auto* outer = new QVBoxLayout(&view);
-    auto* top = new QHBoxLayout;
-    outer->addLayout(top, 1);
-    QWidget* place = MakeGridPlace(&view, DialogControlName(IDC_NPOS_GRID_PLACE), DialogControlName(IDC_NPOS_GRID),
-                                   &dlg.m_fnHostGrid,
-                                   [&dlg](CGridWidget* widget) { dlg.m_fnGridChanged = [widget] { widget->SyncWithModel(); }; });
-    place->setMinimumSize(220, 160);
-    top->addWidget(place, 1);
-    auto* right = new QVBoxLayout;
-    top->addLayout(right);
+    const auto [outer, right] =
+        StartGridForm(view, IDS_NPOS_CAPTION, IDC_NPOS_GRID_PLACE, IDC_NPOS_GRID, dlg, QSize(220, 160));
     auto* positioning = new QGroupBox(ResText(IDS_NPOS_POSITIONING), &view);
     positioning->setObjectName(DialogControlName(IDC_NPOS_POSITIONING));
     auto* radios = new QVBoxLayout(positioning);

@@ -289,6 +289,7 @@ void CTNotch::RunRatioDialog() {
     dlg.m_nSpacing = std::abs(SettingToUnits(g_DoubleNotchSpacing));
     dlg.m_bUndoTaken = m_bUndoPushed;
     dlg.m_fnPushUndo = [this] { m_bUndoPushed = SaveUndo(); };
+    dlg.m_fnRepaint = [] { Redraw(); };
     const bool kept = dlg.DoModal() == IDOK && !dlg.LiveNotches().empty();
     Reset();
     // Cancelled, or nothing made: the entry goes back, seam-line items and all.
