@@ -1,8 +1,10 @@
 #include "tooldialogs/HoleDialogs.h"
 
 #include "model/CurrentUnits.h"
+#include "model/kinds/GButtonHole.h"
 #include "model/kinds/GDrillHole.h"
 #include "platform/ResourceStrings.h"
+#include "tooldialogs/ButtonHoleAttrDlg.h"
 #include "tooldialogs/DrillHoleAttrDlg.h"
 #include "tooldialogs/PerSizeValuesDlg.h"
 
@@ -150,6 +152,26 @@ void CHolePointDlg::OnDrillAttributes() {
     const long long count = b < m_Values.counts.size() ? std::llabs(m_Values.counts[b]) : 1;
     const long long total = count * (m_Values.grouped ? std::llabs(static_cast<long long>(m_Values.perGroup)) : 1);
     if (RunDrillAttributes(m_pHole, total <= 1 ? 1 : 0)) m_Values.styleChanged = 1;
+}
+
+namespace {
+
+void RunButtonHoleShape(CGHoleRow* hole) {
+    auto* buttonhole = dynamic_cast<CGButtonHole*>(hole);
+    if (!buttonhole) return;
+    CButtonHoleAttrDlg dlg;
+    dlg.m_pButtonHole = buttonhole;
+    dlg.DoModal();
+}
+
+}  // namespace
+
+void CHolePointDlg::OnButtonHoleShape() {
+    RunButtonHoleShape(m_pHole);
+}
+
+void CHoleLineDlg::OnButtonHoleShape() {
+    RunButtonHoleShape(m_pHole);
 }
 
 void CHoleLineDlg::OnDrillAttributes() {

@@ -648,3 +648,57 @@ TEST_F(DrillToolTest, EqualDivisionSpacingOfTheLineDialog) {
     EXPECT_EQ(dlg.m_Values.spacings, PerSize(2500, 2500, 2500));
     EXPECT_EQ(site.GetText(IDC_HOLE_SPACING), LengthToTextCurrent(2500));
 }
+
+// The buttonhole forms of the point and on-line dialogs open the buttonhole
+// dialog on the buttonhole being made: the shape chosen there is the one
+// placed; cancelled there, the buttonhole keeps the defaults.
+TEST_F(ButtonHoleToolTest, PlacingDialogsChooseTheShape) {
+    const int saved[2] = {g_DrillPresets[8][0], g_DrillPresets[8][1]};
+    g_DrillPresets[8][0] = 40000;
+    g_DrillPresets[8][1] = 20000;
+    const auto typeOf = [](const CGButtonHoleAttr& a) {
+        int type = 0, d[5] = {};
+        double angle = 0.0;
+        CPoint points[10];
+        int stale = 0;
+        a.GetAll(&type, &angle, &d[0], &d[1], &d[2], &d[3], &d[4], points, &stale);
+        return type;
+    };
+    const auto shape = [this](bool ok) {
+        m_runner.ExpectDialog<CButtonHoleAttrDlg>(IDD_BUTTONHOLE_ATTR, [ok](CButtonHoleAttrDlg& d) {
+            EXPECT_NE(d.m_pButtonHole, nullptr);
+            d.m_nType = 8;
+            d.OnTypeChanged();
+            if (ok) d.OnOK();
+            else d.OnCancel();
+        });
+    };
+    for (bool ok : {false, true}) {
+        SCOPED_TRACE(ok ? "OK" : "Cancel");
+        for (auto* hole : Items<CGButtonHole>()) m_pPiece->DeletePrimitive(-1, hole);
+        const int type = typeOf(CTButtonHole::DefaultAttributes(0.0));
+        m_runner.ExpectDialog<CHolePointDlg>(IDD_BUTTONHOLE_POINT, [&](CHolePointDlg& dlg) {
+            shape(ok);
+            dlg.OnButtonHoleShape();
+            dlg.OnOK();
+        });
+        Click(m_tool, At(kFree));
+        EXPECT_EQ(m_runner.PendingScripts(), 0u);
+        ASSERT_EQ(Items<CGButtonHole>().size(), 1u);
+        EXPECT_EQ(typeOf(Items<CGButtonHole>()[0]->GetAttributes()), ok ? 8 : type);
+    }
+    // Along an assistant curve.
+    for (auto* hole : Items<CGButtonHole>()) m_pPiece->DeletePrimitive(-1, hole);
+    m_runner.ExpectDialog<CHoleLineDlg>(IDD_BUTTONHOLE_LINE, [&](CHoleLineDlg& dlg) {
+        shape(true);
+        dlg.OnButtonHoleShape();
+        dlg.m_Values.counts = PerSize(3, 3, 3);
+        dlg.OnOK();
+    });
+    Click(m_tool, At({12000, 10000}));
+    EXPECT_EQ(m_runner.PendingScripts(), 0u);
+    ASSERT_EQ(Items<CGButtonHole>().size(), 1u);
+    EXPECT_EQ(typeOf(Items<CGButtonHole>()[0]->GetAttributes()), 8);
+    g_DrillPresets[8][0] = saved[0];
+    g_DrillPresets[8][1] = saved[1];
+}

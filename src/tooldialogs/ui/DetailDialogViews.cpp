@@ -103,6 +103,8 @@ void BuildHolePointView(QDialog& view, CDialog& dialog) {
                              &CHolePointDlg::OnPerSizeValues);
     if (drill) AddButton<CHolePointDlg>(view, f.layout, IDC_HOLE_DRILL_ATTR_POINT, ResText(IDS_HOLE_DRILL_ATTR), dlg,
                                         &CHolePointDlg::OnDrillAttributes);
+    else AddButton<CHolePointDlg>(view, f.layout, IDC_HOLE_BUTTONHOLE_SHAPE, ResText(IDS_HOLE_BUTTONHOLE_SHAPE), dlg,
+                                  &CHolePointDlg::OnButtonHoleShape);
     AddDialogButtons(f.layout, view, dlg);
 }
 
@@ -132,6 +134,8 @@ void BuildHoleLineView(QDialog& view, CDialog& dialog) {
                             &CHoleLineDlg::OnPerSizeValues);
     if (drill) AddButton<CHoleLineDlg>(view, f.layout, IDC_HOLE_DRILL_ATTR_LINE, ResText(IDS_HOLE_DRILL_ATTR), dlg,
                                        &CHoleLineDlg::OnDrillAttributes);
+    else AddButton<CHoleLineDlg>(view, f.layout, IDC_HOLE_BUTTONHOLE_SHAPE, ResText(IDS_HOLE_BUTTONHOLE_SHAPE), dlg,
+                                 &CHoleLineDlg::OnButtonHoleShape);
     AddDialogButtons(f.layout, view, dlg);
 }
 
