@@ -10,6 +10,7 @@
 #include "platform/AppFolders.h"
 #include "platform/MessageReporter.h"
 #include "platform/ProfileFile.h"
+#include "settings/DetailSettings.h"
 #include "settings/PleatSettings.h"
 
 #include <algorithm>
@@ -46,6 +47,7 @@ bool CDesignApp::InitInstance(const std::vector<std::string>& args) {
     m_pProfile = std::make_unique<CProfileFile>(DataFilePath("Ini", "vl-gtz.ini"));
     LoadRecentFiles();
     ReadPleatSettings(*m_pProfile);
+    ReadDetailSettings(*m_pProfile);
     // The demonstration mode of the help videos starts off here once it exists.
 
     // The document first, then the frame, which builds the view as its client.
@@ -76,6 +78,7 @@ int CDesignApp::ExitInstance() {
     // Shell registration of the document type has no counterpart here.
     if (m_pProfile) SaveRecentFiles();
     if (m_pProfile) WritePleatSettings(*m_pProfile);
+    if (m_pProfile) WriteDetailSettings(*m_pProfile);
     return 0;
 }
 

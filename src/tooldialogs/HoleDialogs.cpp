@@ -1,8 +1,10 @@
 #include "tooldialogs/HoleDialogs.h"
 
 #include "model/CurrentUnits.h"
+#include "model/kinds/GButtonHole.h"
 #include "model/kinds/GDrillHole.h"
 #include "platform/ResourceStrings.h"
+#include "tooldialogs/ButtonHoleAttrDlg.h"
 #include "tooldialogs/DrillHoleAttrDlg.h"
 #include "tooldialogs/PerSizeValuesDlg.h"
 
@@ -152,6 +154,26 @@ void CHolePointDlg::OnDrillAttributes() {
     if (RunDrillAttributes(m_pHole, total <= 1 ? 1 : 0)) m_Values.styleChanged = 1;
 }
 
+namespace {
+
+void RunButtonHoleShape(CGHoleRow* hole) {
+    auto* buttonhole = dynamic_cast<CGButtonHole*>(hole);
+    if (!buttonhole) return;
+    CButtonHoleAttrDlg dlg;
+    dlg.m_pButtonHole = buttonhole;
+    dlg.DoModal();
+}
+
+}  // namespace
+
+void CHolePointDlg::OnButtonHoleShape() {
+    RunButtonHoleShape(m_pHole);
+}
+
+void CHoleLineDlg::OnButtonHoleShape() {
+    RunButtonHoleShape(m_pHole);
+}
+
 void CHoleLineDlg::OnDrillAttributes() {
     if (RunDrillAttributes(m_pHole, 0)) m_Values.styleChanged = 1;
 }
@@ -182,6 +204,7 @@ void CHoleLineDlg::OnPerSizeValues() {
     if (RunPerSizeValues(m_pHole, CPoint(0, 0), columns)) {
         UpdateData(FALSE);
         EnableEdits();
+        ShowEqualSpacing();
     }
 }
 
@@ -202,7 +225,35 @@ void CHolePointDlg::EnableEdits() {
 BOOL CHoleLineDlg::OnInitDialog() {
     CDialog::OnInitDialog();
     EnableEdits();
+    ShowEqualSpacing();
     return TRUE;
+}
+
+int CHoleLineDlg::ComputeEqualSpacing(int size) const {
+    const auto at = [size](const std::vector<int>& v) {
+        return size >= 0 && size < static_cast<int>(v.size()) ? static_cast<long long>(v[static_cast<std::size_t>(size)])
+                                                              : 0LL;
+    };
+    const long long length = at(m_Lengths);
+    const long long n = at(m_Values.counts);
+    long long rest = length - at(m_Values.firstDistances) - at(m_Values.lastDistances);
+    if (m_Values.grouped) {
+        const long long g = m_Values.perGroup == 0 ? 1 : std::llabs(m_Values.perGroup);
+        rest -= n * (g - 1) * at(m_Values.groupSpacings);
+    }
+    if (rest < 0) return 0;
+    return static_cast<int>(n >= 2 ? rest / (n - 1) : length);
+}
+
+void CHoleLineDlg::ShowEqualSpacing() {
+    if (m_Values.evenly) SetDlgItemText(IDC_HOLE_SPACING, LengthToTextCurrent(ComputeEqualSpacing(m_nBaseSize)));
+}
+
+void CHoleLineDlg::OnValuesChanged() {
+    // The shown spacing is read too: with the division off it becomes the
+    // fixed spacing of every size that had one value.
+    if (!UpdateData(TRUE)) return;
+    ShowEqualSpacing();
 }
 
 void CHoleLineDlg::EnableEdits() {

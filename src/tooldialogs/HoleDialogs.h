@@ -72,6 +72,9 @@ constexpr int IDC_HOLE_GROUP_COUNT_LINE = 2575;
 constexpr int IDC_HOLE_GROUP_SPACING_LINE = 2923;
 constexpr int IDC_HOLE_GROUPED_LINE = 2922;
 constexpr int IDC_HOLE_FIXED_ANGLE = 2593;
+// The buttonhole forms: the buttonhole dialog (172) on the hole being made.
+constexpr int IDC_HOLE_BUTTONHOLE_SHAPE = 2940;
+constexpr UINT IDS_HOLE_BUTTONHOLE_SHAPE = 50600;
 
 // Texts of the views.
 constexpr UINT IDS_HOLE_DRILL_POINT = 44502;
@@ -112,6 +115,10 @@ public:
     int m_idCount, m_idGrouped, m_idPerGroup, m_idGroupSpacing;
     // "钻孔属性" (drill form): the plaid matching only for one hole.
     void OnDrillAttributes();
+    // Buttonhole form: the buttonhole dialog changes the hole being made
+    // live (type, sizes, angle), Cancel there gives it back; OK keeps them as
+    // the defaults of later buttonholes.
+    void OnButtonHoleShape();
     // "各码不同": count, start offsets, steps (and group spacing) per size.
     void OnPerSizeValues();
     // An edit takes input only while its value is the same in every size.
@@ -134,10 +141,24 @@ public:
     int m_idCount, m_idFirst, m_idLast, m_idHideFirst;
     // "钻孔属性" (drill form): no plaid matching along a line.
     void OnDrillAttributes();
+    // Buttonhole form: as in the point dialog; the angle's tie to the line
+    // stays this dialog's own check.
+    void OnButtonHoleShape();
     // "各码不同": count, first distance, last distance or spacing (and
     // group spacing) per size.
     void OnPerSizeValues();
     void EnableEdits();
+    // The equal-division spacing of a size: the line less both distances
+    // (and, grouped, the gaps inside the groups) over count - 1, in whole
+    // model units; 0 when that is negative, the line's length for fewer
+    // than two holes. Grouped, it is the gap between groups.
+    int ComputeEqualSpacing(int size) const;
+    // While dividing evenly the spacing edit shows the base size's spacing.
+    void ShowEqualSpacing();
+    // A count, distance or group value edited, or a check clicked: the
+    // values are read and the spacing shown again. Turning the even division
+    // off keeps the shown spacing as every size's fixed spacing.
+    void OnValuesChanged();
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;

@@ -130,3 +130,18 @@ void CNotchAttrDlg::ApplyToStyle() {
         }
     }
 }
+
+CNotchAttributes CNotchAttrDlg::Edited(const CNotchAttributes& was) const {
+    CNotchAttributes next = was;
+    next.type = m_nType;
+    next.depth = m_nDepth;
+    next.width = m_nWidth;
+    next.angle = m_dAngle;
+    next.output = m_nCutMode;
+    next.matchNumber = m_nMatchNumber;
+    if (m_nMatchNumber != 0) {
+        next.matchX = m_bAlignX;
+        next.matchY = m_bAlignY;
+    }
+    return next;
+}

@@ -11,6 +11,7 @@
 #include <string>
 
 class CGStyle;
+struct CNotchAttributes;
 
 constexpr UINT IDD_NOTCH_ATTR = 870;
 constexpr int IDC_NATTR_TYPE = 2110;
@@ -46,6 +47,10 @@ public:
     void OnMatchNumberChanged();
     // "修改款式中所有的剪口": the angle stays each notch's own.
     void OnAllNotches();
+    // A notch's attributes after OK: type, depth, width, angle, output and
+    // match number from the dialog; the stripes too when the number is not
+    // 0, else the notch keeps its own.
+    CNotchAttributes Edited(const CNotchAttributes& was) const;
 
     // In before the dialog runs, out after OK. Type 1..5 (-1 unset: T),
     // lengths in model units, cut mode 0 cut, 1 draw only (-1 unset: cut).

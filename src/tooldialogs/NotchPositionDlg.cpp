@@ -27,27 +27,10 @@
 
 namespace {
 
-constexpr int kNposOneGroupStyle = 107;
-constexpr int kNposGroupsStyle = 105;
-constexpr int kNposTitleOption = 109;
-constexpr int kNposTitleKind = 5;
-constexpr COLORREF kNposLineValue = 0xFF00;
-constexpr UINT IDS_NPOS_SIZE_COLUMN = 20148;
 // Distances this short are no distance: OK puts the notch on its reference.
 constexpr int kNposZeroDistance = 5;
 
 // A ratio as shown: three decimals, trailing zeros trimmed.
-std::string RatioText(double r) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.3f", r);
-    std::string text = buffer;
-    if (text.find('.') != std::string::npos) {
-        while (!text.empty() && text.back() == '0') text.pop_back();
-        if (!text.empty() && text.back() == '.') text.pop_back();
-    }
-    return text == "-0" ? "0" : text;
-}
-
 double ReadRatio(const std::string& text) {
     const double r = ParseFractionText(text);
     return std::isfinite(r) ? std::clamp(r, -1.0, 1.0) : 0.0;
@@ -231,30 +214,11 @@ void CNotchPositionDlg::TitleColumn() {
 
 void CNotchPositionDlg::BuildGrid() {
     CGStyle* style = Style();
-    if (!m_pGrid) {
-        auto grid = std::make_unique<CSizeValueGrid>();
-        m_pGrid = grid.get();
-        AdoptGrid(std::move(grid), this);
-    }
+    if (!m_pGrid) m_pGrid = AdoptNewGrid<CSizeValueGrid>(this);
     m_pGrid->DeleteAllRows();
     if (!style || style->GetSizeCount() <= 0) return;
-    const int groups = std::max(1, style->GetGroupCount());
-    const int baseRow = std::max(1, style->GetBaseSizeGroup() + 1);
-    m_pGrid->Setup(groups + 1, 3, 1, CELL_EDIT, groups == 1 ? kNposOneGroupStyle : kNposGroupsStyle, kNposTitleOption, baseRow, 0,
-                   kNposLineValue, nullptr);
-    ConfigureSizeGroupRows(m_pGrid, *style, kNposLineValue);
-    m_pGrid->SetTitleCellKind(2, kNposTitleKind);
-    m_pGrid->BuildRows();
-    m_pGrid->SetAutoAppendLine(0)->SetAutoAppendColumn(0)->SetAutoAppendRow(0);
-    m_pGrid->SetCellText(0, 1, 0, LoadResString(IDS_NPOS_SIZE_COLUMN));
+    SetUpSizeValueColumnGrid(m_pGrid, *style, "");
     TitleColumn();
-    ShowSizeGroupNames(m_pGrid, *style);
-    for (int col = 0; col < 3; ++col) m_pGrid->SetColumnWidth(col, groups == 1 ? 68 : 52);
-    m_pGrid->EnableRangeSelect(1);
-    m_pGrid->SetRowCurrentLinesEditable(1);
-    m_pGrid->SetCurrentRowLineEditable(1);
-    m_pGrid->RecalcLayout();
-    m_pGrid->HideInPlace();
 }
 
 void CNotchPositionDlg::ShowBaseLine() {
@@ -272,7 +236,7 @@ void CNotchPositionDlg::FillGrid() {
             if (IsRatio()) {
                 if (k >= m_Ratios.size()) continue;
                 if (shown.empty() || std::fabs(ParseFractionText(shown) - m_Ratios[k]) > 0.01)
-                    m_pGrid->SetCellText(g + 1, 2, line, RatioText(m_Ratios[k]));
+                    m_pGrid->SetCellText(g + 1, 2, line, RatioCellText(m_Ratios[k]));
             } else {
                 const std::vector<int>& from = m_bGradeSteps ? m_Steps : m_Values;
                 if (k >= from.size()) continue;
@@ -533,6 +497,8 @@ void CNotchPositionDlg::OnAttributes() {
     dlg.m_dAngle = a.angle;
     dlg.m_nCutMode = a.output;
     dlg.m_bAngleLocked = first->GetPlacementMode() == NOTCH_AT_CTRL_POINT;
+    // "All notches" changes the style at OK: the dialog's entry goes first.
+    dlg.m_fnBeforeChange = [this] { TakeUndo(); };
     if (dlg.DoModal() == IDOK) {
         TakeUndo();
         CNotchPlacement head;
@@ -541,16 +507,7 @@ void CNotchPositionDlg::OnAttributes() {
             CNotchPlacement p;
             notch->GetPlacement(&p);
             PlaceNotchAgain(notch, p, head.count, head.spacing);
-            CNotchAttributes next = notch->GetNotchAttributes();
-            next.type = dlg.m_nType;
-            next.depth = dlg.m_nDepth;
-            next.width = dlg.m_nWidth;
-            next.angle = dlg.m_dAngle;
-            next.output = dlg.m_nCutMode;
-            next.matchNumber = dlg.m_nMatchNumber;
-            next.matchX = dlg.m_nMatchNumber ? dlg.m_bAlignX : a.matchX;
-            next.matchY = dlg.m_nMatchNumber ? dlg.m_bAlignY : a.matchY;
-            notch->SetNotchAttributes(next);
+            notch->SetNotchAttributes(dlg.Edited(notch->GetNotchAttributes()));
             notch->SetModified(-1);
         }
         g_NotchType = dlg.m_nType;
@@ -580,7 +537,7 @@ void CNotchPositionDlg::OnOK() {
     g_NotchDlgValue2 = m_bCtrlPointsGrade;
     if (m_pOwner && !m_Notches.empty() && m_bMakeCtrlPoints) {
         TakeUndo();
-        m_pOwner->MakeCtrlPointsAtNotches(m_Notches, m_bCtrlPointsGrade);
+        m_pOwner->AnchorNotchesOnCtrlPoints(m_Notches, m_bCtrlPointsGrade);
     }
     if (m_bApplyMode && m_Notches.size() == 1) {
         if (m_pGrid) m_pGrid->HideInPlace();

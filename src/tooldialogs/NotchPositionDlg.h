@@ -82,7 +82,7 @@ public:
     // The document's undo entry, before the dialog's first change.
     virtual void PushNotchUndo() = 0;
     // Control points at the notches (grade points when asked).
-    virtual void MakeCtrlPointsAtNotches(const std::vector<CGNotchBase*>& notches, int gradePoints) = 0;
+    virtual void AnchorNotchesOnCtrlPoints(const std::vector<CGNotchBase*>& notches, int gradePoints) = 0;
     // "更换参考点": the tool asks for a point and then calls ChangeReference.
     virtual void AskForReferencePoint() = 0;
     // Close of the modeless dialog: the current tool starts afresh.

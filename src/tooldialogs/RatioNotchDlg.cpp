@@ -1,13 +1,22 @@
 #include "tooldialogs/RatioNotchDlg.h"
 
+#include "geometry/LengthUnits.h"
+#include "model/CurrentUnits.h"
 #include "model/elements/GStyle.h"
 #include "model/piece/GPCtrlPoint.h"
 #include "model/piece/GPCurve.h"
 #include "model/piece/GPattern.h"
+#include "platform/ResourceStrings.h"
+#include "settings/ToolSettings.h"
+#include "tooldialogs/NotchAttrDlg.h"
+#include "widgets/grid/GridCell.h"
+#include "widgets/grid/GridWnd.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 
 namespace {
 
@@ -21,21 +30,82 @@ int SizeCount(const CGPCtrlPoint* point) {
     return style ? style->GetSizeCount() : 0;
 }
 
+constexpr int kRatioColumn = 2;
+constexpr UINT IDS_RATIO_COLUMN = 22015;
+
 }  // namespace
 
+CRatioNotchDlg::CRatioNotchDlg() : CSizeGridDialog(IDD_RATIO_NOTCH) {}
+
+CRatioNotchDlg::~CRatioNotchDlg() {
+    m_pGrid = nullptr;
+    CloseGrid();
+}
+
 BOOL CRatioNotchDlg::OnInitDialog() {
-    CDialog::OnInitDialog();
+    CSizeGridDialog::OnInitDialog();
     m_Live.clear();
     m_Ratios.assign(static_cast<std::size_t>(SizeCount(m_pFirst)), 0.0);
+    m_nSpacing = std::abs(m_nSpacing);
+    m_strSpacing = LengthToTextCurrent(m_nSpacing);
+    m_bMultiple = m_nPerPosition != 1;
+    BuildGrid();
+    FillGrid();
+    UpdateData(FALSE);
+    EnableControls();
     if (m_nMode == 1) MakeEqualNotches();
     else MakeRatioNotch();
-    UpdateData(FALSE);
     return TRUE;
 }
 
 void CRatioNotchDlg::DoDataExchange(CDataExchange* pDX) {
     DDX_Text(pDX, IDC_RATIO_NOTCH_PARTS, m_nParts);
-    DDX_Text(pDX, IDC_RATIO_NOTCH_RATIO, m_strRatio);
+    DDX_Check(pDX, IDC_RATIO_NOTCH_MULTIPLE, m_bMultiple);
+    DDX_Text(pDX, IDC_RATIO_NOTCH_COUNT, m_nPerPosition);
+    DDX_Text(pDX, IDC_RATIO_NOTCH_SPACING, m_strSpacing);
+    DDX_Check(pDX, IDC_RATIO_NOTCH_ONE_WAY, m_bOneWay);
+}
+
+void CRatioNotchDlg::Repaint() const {
+    if (m_fnRepaint) m_fnRepaint();
+}
+
+void CRatioNotchDlg::EnableControls() {
+    EnableDlgItem(IDC_RATIO_NOTCH_PARTS, m_nMode == 1);
+    EnableDlgItem(IDC_RATIO_NOTCH_OTHER_END, m_nMode == 0);
+    EnableDlgItem(IDC_RATIO_NOTCH_GRID, m_nMode == 0);
+    for (int id : {IDC_RATIO_NOTCH_COUNT, IDC_RATIO_NOTCH_SPACING, IDC_RATIO_NOTCH_ONE_WAY})
+        EnableDlgItem(id, m_bMultiple != 0);
+}
+
+void CRatioNotchDlg::BuildGrid() {
+    CGStyle* style = GetCurrentStyle();
+    if (!m_pGrid) m_pGrid = AdoptNewGrid<CGridWnd>(this);
+    m_pGrid->DeleteAllRows();
+    if (!style || style->GetSizeCount() <= 0) return;
+    SetUpSizeValueColumnGrid(m_pGrid, *style, LoadResString(IDS_RATIO_COLUMN));
+}
+
+void CRatioNotchDlg::FillGrid() {
+    const CGStyle* style = GetCurrentStyle();
+    if (!m_pGrid || !style) return;
+    for (int g = 0; g < style->GetGroupCount() && g + 1 < m_pGrid->GetRowCount(); ++g)
+        for (int line = 0; line < style->GetSizeCountInGroup(g); ++line) {
+            const auto k = static_cast<std::size_t>(style->GetGroupFirstSize(g) + line);
+            if (k < m_Ratios.size()) m_pGrid->SetCellText(g + 1, kRatioColumn, line, RatioCellText(m_Ratios[k]));
+        }
+    GridChanged();
+    Repaint();
+}
+
+void CRatioNotchDlg::ReadGrid() {
+    const CGStyle* style = GetCurrentStyle();
+    if (!m_pGrid || !style) return;
+    for (int g = 0; g < style->GetGroupCount() && g + 1 < m_pGrid->GetRowCount(); ++g)
+        for (int line = 0; line < style->GetSizeCountInGroup(g); ++line) {
+            const auto k = static_cast<std::size_t>(style->GetGroupFirstSize(g) + line);
+            if (k < m_Ratios.size()) m_Ratios[k] = ParseFractionText(m_pGrid->GetCellText(g + 1, kRatioColumn, line));
+        }
 }
 
 void CRatioNotchDlg::TakeUndo() {
@@ -103,9 +173,11 @@ void CRatioNotchDlg::MakeRatioNotch() {
 void CRatioNotchDlg::OnModeClicked() {
     UpdateData(TRUE);
     DeleteLive();
+    EnableControls();
     if (m_nMode == 0) MakeRatioNotch();
     else MakeEqualNotches();
     UpdateData(FALSE);
+    Repaint();
 }
 
 void CRatioNotchDlg::OnPartsChanged() {
@@ -126,10 +198,101 @@ void CRatioNotchDlg::SetSizeRatio(int size, double ratio) {
     }
 }
 
-void CRatioNotchDlg::OnRatioChanged() {
+void CRatioNotchDlg::OnGridTextChanged(CGridWnd* grid) {
+    const CGStyle* style = GetCurrentStyle();
+    int row = -1, col = -1, line = -1;
+    if (grid != m_pGrid || m_Live.empty() || !style || !m_pGrid->GetCurrentCell(&row, &col, &line) || row < 1) return;
+    // A plain decimal number: what follows a slash is not read here.
+    const std::string text = m_pGrid->GetCellText(row, col, line);
+    SetSizeRatio(style->GetGroupFirstSize(row - 1) + line, std::strtod(text.c_str(), nullptr));
+    Repaint();
+}
+
+void CRatioNotchDlg::OnGridRangeInput(CGridWnd* grid, int row, int col, int line) {
+    if (grid != m_pGrid || m_Live.empty()) return;
+    m_pGrid->SetCurrentCell(row, col, line);
+    ReadGrid();
+    for (int s = 0; s < static_cast<int>(m_Ratios.size()); ++s) SetSizeRatio(s, m_Ratios[static_cast<std::size_t>(s)]);
+    m_pGrid->HideInPlace();
+    GridChanged();
+    Repaint();
+}
+
+void CRatioNotchDlg::ApplyMultiple() {
+    int count = std::abs(m_nPerPosition), spacing = std::abs(m_nSpacing);
+    if (count <= 1 || spacing == 0) count = 1, spacing = 0;
+    for (CGNotch* notch : m_Live) {
+        CNotchPlacement p;
+        notch->GetPlacement(&p);
+        notch->SetByPosition(p.curve, p.pointA, p.pointB, p.ratios, count, spacing, p.oneWay);
+        notch->SetModified(-1);
+    }
+}
+
+void CRatioNotchDlg::OnMultipleClicked() {
     UpdateData(TRUE);
-    const double v = std::strtod(m_strRatio.c_str(), nullptr);
-    for (int s = 0; s < static_cast<int>(m_Ratios.size()); ++s) SetSizeRatio(s, v);
+    if (m_bMultiple) {
+        m_nPerPosition = std::max(2, m_nPerPosition);
+        m_nSpacing = std::abs(m_nSpacing);
+    } else {
+        m_nPerPosition = 1;
+        g_NotchOption = 1;
+    }
+    UpdateData(FALSE);
+    EnableControls();
+    ApplyMultiple();
+    Repaint();
+}
+
+void CRatioNotchDlg::OnCountChanged() {
+    UpdateData(TRUE);
+    m_nPerPosition = std::max(1, std::abs(m_nPerPosition));
+    g_NotchOption = m_nPerPosition;
+    ApplyMultiple();
+    UpdateData(FALSE);
+    Repaint();
+}
+
+void CRatioNotchDlg::OnSpacingChanged() {
+    UpdateData(TRUE);
+    m_nSpacing = std::abs(TextToLengthCurrent(m_strSpacing));
+    g_DoubleNotchSpacing = UnitsToSetting(m_nSpacing);
+    ApplyMultiple();
+    Repaint();
+}
+
+void CRatioNotchDlg::OnOneWayClicked() {
+    UpdateData(TRUE);
+    for (CGNotch* notch : m_Live) {
+        notch->SetOneWayGroup(m_bOneWay);
+        notch->SetModified(-1);
+    }
+    Repaint();
+}
+
+void CRatioNotchDlg::OnNotchAttributes() {
+    CNotchAttrDlg dlg;
+    dlg.m_nType = g_NotchType;
+    dlg.m_nDepth = SettingToUnits(g_NotchDepth);
+    dlg.m_nWidth = SettingToUnits(g_NotchWidth);
+    dlg.m_dAngle = g_NotchAngle;
+    dlg.m_nCutMode = m_Attributes.output;
+    dlg.m_nMatchNumber = m_Attributes.matchNumber;
+    dlg.m_bAlignX = m_Attributes.matchX;
+    dlg.m_bAlignY = m_Attributes.matchY;
+    // "All notches" changes the style: the dialog's entry goes first.
+    dlg.m_fnBeforeChange = [this] { TakeUndo(); };
+    if (dlg.DoModal() != IDOK) return;
+    g_NotchType = dlg.m_nType;
+    g_NotchDepth = UnitsToSetting(dlg.m_nDepth);
+    g_NotchWidth = UnitsToSetting(dlg.m_nWidth);
+    g_NotchAngle = dlg.m_dAngle;
+    m_Attributes = dlg.Edited(m_Attributes);
+    for (CGNotch* notch : m_Live) {
+        notch->SetNotchAttributes(m_Attributes);
+        notch->SetModified(-1);
+    }
+    Repaint();
 }
 
 void CRatioNotchDlg::OnOtherReference() {
@@ -147,13 +310,18 @@ void CRatioNotchDlg::OnOtherReference() {
         if (i == 0)
             for (std::size_t s = 0; s < p.ratios.size() && s < m_Ratios.size(); ++s) m_Ratios[s] = FiniteAbs(p.ratios[s]);
     }
+    FillGrid();
 }
 
 void CRatioNotchDlg::OnOK() {
-    CDialog::OnOK();
+    m_pGrid = nullptr;
+    CloseGrid();
+    EndDialog(IDOK);
 }
 
 void CRatioNotchDlg::OnCancel() {
     DeleteLive();
-    CDialog::OnCancel();
+    m_pGrid = nullptr;
+    CloseGrid();
+    EndDialog(IDCANCEL);
 }

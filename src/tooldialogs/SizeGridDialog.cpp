@@ -11,6 +11,7 @@
 #include "widgets/grid/SizeValueGrid.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace {
 
@@ -136,4 +137,37 @@ std::vector<int> ReadSizeLengthColumn(const CGridWnd* grid, const CGStyle& style
         }
     }
     return out;
+}
+
+std::string RatioCellText(double r) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.3f", r);
+    std::string text = buffer;
+    if (text.find('.') != std::string::npos) {
+        while (!text.empty() && text.back() == '0') text.pop_back();
+        if (!text.empty() && text.back() == '.') text.pop_back();
+    }
+    return text == "-0" ? "0" : text;
+}
+
+void SetUpSizeValueColumnGrid(CGridWnd* grid, const CGStyle& style, const std::string& valueTitle) {
+    constexpr int kOneGroupStyle = 107, kGroupsStyle = 105, kTitleOption = 109, kTitleKind = 5;
+    constexpr COLORREF kLineValue = 0xFF00;
+    constexpr UINT IDS_SIZE_COLUMN = 20148;
+    const int groups = std::max(1, style.GetGroupCount());
+    grid->Setup(groups + 1, 3, 1, CELL_EDIT, groups == 1 ? kOneGroupStyle : kGroupsStyle, kTitleOption,
+                std::max(1, style.GetBaseSizeGroup() + 1), 0, kLineValue, nullptr);
+    ConfigureSizeGroupRows(grid, style, kLineValue);
+    grid->SetTitleCellKind(2, kTitleKind);
+    grid->BuildRows();
+    grid->SetAutoAppendLine(0)->SetAutoAppendColumn(0)->SetAutoAppendRow(0);
+    grid->SetCellText(0, 1, 0, LoadResString(IDS_SIZE_COLUMN));
+    grid->SetCellText(0, 2, 0, valueTitle);
+    ShowSizeGroupNames(grid, style);
+    for (int col = 0; col < 3; ++col) grid->SetColumnWidth(col, groups == 1 ? 68 : 52);
+    grid->EnableRangeSelect(1);
+    grid->SetRowCurrentLinesEditable(1);
+    grid->SetCurrentRowLineEditable(1);
+    grid->RecalcLayout();
+    grid->HideInPlace();
 }

@@ -36,6 +36,14 @@ public:
 protected:
     // Gives the grid to the window, or keeps it (headless).
     void AdoptGrid(std::unique_ptr<CGridWnd> grid, IGridOwner* owner);
+    // A new grid of the kind, adopted as above.
+    template <class Grid>
+    Grid* AdoptNewGrid(IGridOwner* owner) {
+        auto grid = std::make_unique<Grid>();
+        Grid* raw = grid.get();
+        AdoptGrid(std::move(grid), owner);
+        return raw;
+    }
     // The grid is deleted (or let go to its window) when the dialog closes.
     void CloseGrid();
     void GridChanged() const;
@@ -70,3 +78,12 @@ void ShowBaseSizeLine(CSizeValueGrid* grid, const CGStyle& style, bool gradeStep
 // limit of stored model values, or no number) reads as 0.
 void ShowSizeColumn(CGridWnd* grid, const CGStyle& style, int column, const std::vector<int>& values);
 std::vector<int> ReadSizeLengthColumn(const CGridWnd* grid, const CGStyle& style, int column);
+
+// A ratio as the per-size grids show it: three decimals, trailing zeros and
+// a trailing point dropped, never "-0".
+std::string RatioCellText(double ratio);
+
+// The notch dialogs' grid: title row and one row per size group (one line per
+// size, its colour and name), the size column and one value column (2) whose
+// title is valueTitle; range selection on and the current lines editable.
+void SetUpSizeValueColumnGrid(CGridWnd* grid, const CGStyle& style, const std::string& valueTitle);

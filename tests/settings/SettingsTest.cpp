@@ -1,11 +1,17 @@
 // Defaults of the program-wide settings: the reset restores what a session
 // changed and fonts come from the screen's GUI font.
+#include "settings/DetailSettings.h"
 #include "settings/Settings.h"
 #include "settings/Themes.h"
 
+#include "platform/ProfileFile.h"
 #include "platform/TextMetrics.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
 
 namespace {
 
@@ -141,3 +147,25 @@ TEST_F(SettingsTest, ThemeColoursInFileOrderHoldTheirDefaults) {
 }
 
 }  // namespace
+
+// The drafting snap of the notch tool is kept in the profile file: written
+// and read back; a damaged value keeps it on.
+TEST(DetailSettingsTest, SnapToDraftingInTheProfile) {
+    const std::string path = ::testing::TempDir() + "detail-settings.ini";
+    std::remove(path.c_str());
+    {
+        CProfileFile profile(path);
+        g_SnapToDrafting = 0;
+        WriteDetailSettings(profile);
+    }
+    g_SnapToDrafting = 1;
+    ReadDetailSettings(CProfileFile(path));
+    EXPECT_EQ(g_SnapToDrafting, 0);
+    for (const char* text : {"7", "-1"}) {
+        std::ofstream(path) << "[Notch]\nSnapToDrafting=" << text << "\n";
+        g_SnapToDrafting = 0;
+        ReadDetailSettings(CProfileFile(path));
+        EXPECT_EQ(g_SnapToDrafting, 1) << text;
+    }
+    std::remove(path.c_str());
+}

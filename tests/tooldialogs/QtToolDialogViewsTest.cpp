@@ -6,6 +6,7 @@
 #include "model/ModelSettings.h"
 #include "platform/QtDialogRunner.h"
 #include "settings/FileSettings.h"
+#include "settings/ToolSettings.h"
 #include "settings/ViewSettings.h"
 #include "sizes/Dictionary.h"
 #include "tooldialogs/AngleLineDlg.h"
@@ -21,6 +22,12 @@
 #include "tooldialogs/CompassDlg.h"
 #include "tooldialogs/DialogText.h"
 #include "tooldialogs/ErrorInfoDlg.h"
+#include "tooldialogs/HoleDialogs.h"
+#include "tooldialogs/RatioNotchDlg.h"
+#include "model/elements/GDPPoint.h"
+#include "model/piece/GPCtrlPoint.h"
+#include "model/kinds/GNotchBase.h"
+#include "tooldialogs/NotchPositionDlg.h"
 #include "platform/ResourceStrings.h"
 #include "tooldialogs/LengthDlg.h"
 #include "tooldialogs/LineAdjustDlg.h"
@@ -1127,4 +1134,176 @@ TEST_F(QtToolDialogViews, DetailAttributeDialogsTakeTheirChoices) {
     ASSERT_EQ(drill.DoModal(), IDOK);
     EXPECT_EQ(drill.m_nCommand, 3);
     EXPECT_EQ(drill.m_nRadius, 200);
+}
+
+// The drill-along-a-line view: a count typed in shows the even division's
+// spacing at once; unticking the division keeps it as the fixed spacing.
+TEST_F(QtToolDialogViews, HoleLineViewShowsTheEqualSpacingWhileTyping) {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    CHoleLineDlg dlg(IDD_DRILL_LINE);
+    dlg.m_nBaseSize = 1;
+    dlg.m_Lengths = {10000, 10000, 10000};
+    dlg.m_Values.Fresh(3);
+    QString opened, typed;
+    WhenModal([&](QWidget* view) {
+        opened = Edit(view, IDC_HOLE_SPACING)->text();
+        QLineEdit* count = Edit(view, dlg.m_idCount);
+        count->selectAll();
+        Type(count, QStringLiteral("5"));
+        typed = Edit(view, IDC_HOLE_SPACING)->text();
+        DialogControl<QCheckBox>(view, IDC_HOLE_EVENLY)->click();
+        view->findChild<QPushButton*>(QStringLiteral("c1"))->click();
+    });
+    ASSERT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(opened.toStdString(), LengthToTextCurrent(10000));
+    EXPECT_EQ(typed.toStdString(), LengthToTextCurrent(2500));
+    EXPECT_EQ(dlg.m_Values.evenly, 0);
+    EXPECT_EQ(dlg.m_Values.counts, std::vector<int>(3, 5));
+    EXPECT_EQ(dlg.m_Values.spacings, std::vector<int>(3, 2500));
+}
+
+// A three-size style (base S1) as the current document's, with a 200 by 100
+// mm rectangle piece of grading corners; the style owns the piece.
+CGPattern* RectanglePiece(CGStyle* style, CStyleDocument* doc) {
+    for (int i = 0; i < 3; ++i) style->InsertSize(i, "S" + std::to_string(i), RGB(0, 0, 0), 1, "", 0);
+    style->SetBaseSize(1);
+    doc->m_pStyle = style;
+    SetModelDocument(doc);
+    auto* piece = new CGPattern(style);
+    style->AddPattern(piece);
+    auto* border = new CGBorder(piece);
+    piece->AddPrimitive(border);
+    piece->AddToSize(-1, border);
+    for (CPoint c : {CPoint(0, 0), CPoint(20000, 0), CPoint(20000, 10000), CPoint(0, 10000)}) {
+        auto* cp = new CGPCtrlPoint(border);
+        cp->m_nType = CPT_CORNER;
+        cp->m_bGrading = 1;
+        auto* p = new CGDPPoint(piece, 0, 0);
+        for (int s = 0; s < 3; ++s) p->SetPos(s, c.x, c.y);
+        piece->AddCtrlPoint(p);
+        cp->m_pPoint = p;
+        border->AddCtrlPointTail(cp, 0);
+    }
+    border->SetModified(-1);
+    return piece;
+}
+
+// The notch position view on a notch 50 mm along a 200 mm edge: the grid in
+// its place with the distance from the front point, "all groups" hidden with
+// one size group; the ratio radio converts the notch in place (a quarter of
+// the edge), the multiple-notch check and a typed count reach it, and the
+// dialog's one undo entry comes before the first change.
+TEST_F(QtToolDialogViews, NotchPositionViewConvertsAndCountsThroughItsControls) {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    CGStyle style("", "test", "", "", "", CGStyle::kCurrentVersion, 100);
+    CStyleDocument doc;
+    CGPattern* piece = RectanglePiece(&style, &doc);
+    auto* border = static_cast<CGBorder*>(piece->GetPrimitiveAt(0));
+    const CGDPPoint* corners[] = {border->GetCtrlPointByIndex(0)->m_pPoint};
+    auto* notch = new CGNotch(piece);
+    piece->AddPrimitive(notch);
+    piece->AddToSize(-1, notch);
+    notch->SetByDistance(border, const_cast<CGDPPoint*>(corners[0]), {5000, 5000, 5000}, 1, 0, 0);
+
+    struct COwner : CNotchPositionOwner {
+        void PushNotchUndo() override { pushedMode = notch->GetPlacementMode(); ++pushes; }
+        void AnchorNotchesOnCtrlPoints(const std::vector<CGNotchBase*>&, int) override {}
+        void AskForReferencePoint() override {}
+        void RestartTool() override {}
+        void RepaintView() override {}
+        CGNotchBase* notch = nullptr;
+        int pushes = 0, pushedMode = -1;
+    } owner;
+    owner.notch = notch;
+    CNotchPositionDlg dlg;
+    dlg.m_pOwner = &owner;
+    dlg.m_bApplyMode = 0;
+    dlg.m_Notches = {notch};
+    bool hosted = false, fromFront = false, allGroupsShown = true;
+    std::string distance, ratio;
+    WhenModal([&](QWidget* view) {
+        hosted = view->findChild<CGridWidget*>(QStringLiteral("c%1").arg(IDC_NPOS_GRID)) != nullptr;
+        fromFront = DialogControl<QRadioButton>(view, IDC_NPOS_FROM_FRONT)->isChecked();
+        allGroupsShown = DialogControl<QCheckBox>(view, IDC_NPOS_ALL_GROUPS)->isVisible();
+        distance = dlg.GetGrid()->GetCellText(1, 2, 1);
+        DialogControl<QRadioButton>(view, IDC_NPOS_RATIO)->click();
+        ratio = dlg.GetGrid()->GetCellText(1, 2, 1);
+        DialogControl<QCheckBox>(view, IDC_NPOS_MULTIPLE)->click();
+        QLineEdit* count = Edit(view, IDC_NPOS_COUNT);
+        count->selectAll();
+        Type(count, QStringLiteral("3"));
+        view->findChild<QPushButton*>(QStringLiteral("c1"))->click();
+    });
+    ASSERT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_TRUE(hosted);
+    EXPECT_TRUE(fromFront);
+    EXPECT_FALSE(allGroupsShown);
+    EXPECT_EQ(distance, LengthToTextCurrent(5000));
+    EXPECT_EQ(owner.pushes, 1);
+    EXPECT_EQ(owner.pushedMode, NOTCH_BY_DISTANCE);
+    CNotchPlacement p;
+    notch->GetPlacement(&p);
+    EXPECT_EQ(p.mode, NOTCH_BY_RATIO);
+    ASSERT_EQ(p.ratios.size(), 3u);
+    for (double r : p.ratios) EXPECT_NEAR(r, 0.25, 1e-9);
+    EXPECT_EQ(p.count, 3);
+    EXPECT_EQ(notch->LocateOnCurve(1), CPoint(5000, 0));
+    EXPECT_EQ(ratio, "0.25");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    SetModelDocument(nullptr);
+}
+
+// The ratio notch view: the ratio grid in its place, greyed while dividing
+// evenly; the ratio radio makes one notch whose ratio a cell typed into sets;
+// "multiple" unlocks the count, and a typed count reaches the live notch.
+TEST_F(QtToolDialogViews, RatioNotchViewHostsItsGridAndTakesTheMultipleControls) {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    CGStyle style("", "test", "", "", "", CGStyle::kCurrentVersion, 100);
+    CStyleDocument doc;
+    CGPattern* piece = RectanglePiece(&style, &doc);
+    auto* border = static_cast<CGBorder*>(piece->GetPrimitiveAt(0));
+    CRatioNotchDlg dlg;
+    dlg.m_pFirst = border->GetCtrlPointByIndex(0);
+    dlg.m_pSecond = border->GetCtrlPointByIndex(1);
+    dlg.m_pReference = dlg.m_pFirst;
+    dlg.m_nSpacing = 500;
+    int pushes = 0;
+    dlg.m_fnPushUndo = [&pushes] { ++pushes; };
+    bool hosted = false, gridEnabledAtFirst = true, countLocked = false, countUnlocked = false;
+    std::size_t equalNotches = 0;
+    WhenModal([&](QWidget* view) {
+        auto* grid = view->findChild<CGridWidget*>(QStringLiteral("c%1").arg(IDC_RATIO_NOTCH_GRID));
+        hosted = grid != nullptr;
+        gridEnabledAtFirst = grid && grid->isEnabled();
+        equalNotches = dlg.LiveNotches().size();
+        countLocked = !Edit(view, IDC_RATIO_NOTCH_COUNT)->isEnabled();
+        DialogControl<QRadioButton>(view, IDC_RATIO_NOTCH_BY_RATIO)->click();
+        dlg.GetGrid()->SetCurrentCell(1, 2, 1);
+        dlg.GetGrid()->SetCellText(1, 2, 1, "0.4");
+        dlg.OnGridTextChanged(dlg.GetGrid());
+        DialogControl<QCheckBox>(view, IDC_RATIO_NOTCH_MULTIPLE)->click();
+        countUnlocked = Edit(view, IDC_RATIO_NOTCH_COUNT)->isEnabled();
+        QLineEdit* count = Edit(view, IDC_RATIO_NOTCH_COUNT);
+        count->selectAll();
+        Type(count, QStringLiteral("3"));
+        view->findChild<QPushButton*>(QStringLiteral("c1"))->click();
+    });
+    const int option = g_NotchOption;
+    ASSERT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_TRUE(hosted);
+    EXPECT_FALSE(gridEnabledAtFirst);
+    EXPECT_EQ(equalNotches, 1u);
+    EXPECT_TRUE(countLocked);
+    EXPECT_TRUE(countUnlocked);
+    EXPECT_EQ(pushes, 1);
+    ASSERT_EQ(dlg.LiveNotches().size(), 1u);
+    CNotchPlacement p;
+    dlg.LiveNotches()[0]->GetPlacement(&p);
+    EXPECT_EQ(p.ratios, (std::vector<double>{0.0, 0.4, 0.0}));
+    EXPECT_EQ(p.count, 3);
+    EXPECT_EQ(p.spacing, 500);
+    EXPECT_EQ(dlg.LiveNotches()[0]->LocateOnCurve(1), CPoint(8000, 0));
+    g_NotchOption = option;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    SetModelDocument(nullptr);
 }

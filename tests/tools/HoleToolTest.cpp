@@ -16,6 +16,7 @@
 #include "widgets/grid/SizeValueGrid.h"
 #include "model/CurrentUnits.h"
 #include "model/elements/GDPPoint.h"
+#include "model/kinds/GPointMark.h"
 #include "tools/details/HoleTools.h"
 
 #include <algorithm>
@@ -241,6 +242,74 @@ TYPED_TEST(HolePlacementTest, HolesAlongAssistantCurve) {
         const std::vector<CPoint> holes = this->AllHoles(1);
         EXPECT_EQ(static_cast<int>(holes.size()), c.holes);
         for (CPoint p : holes) EXPECT_NEAR(p.y, 10000, 2);
+    }
+}
+
+// A click on a drafting point or line lying over the piece anchors the holes
+// at a copy of it in the piece, the same in every size: the point mark or
+// assistant curve made for the action is gone afterwards, the copied line
+// stays only while a row uses it; a cancelled dialog leaves no trace.
+TYPED_TEST(HolePlacementTest, DraftingPointsAndLinesOverThePiece) {
+    const CPlacement placement = this->PieceNow()->GetPlacement();
+    const auto draftingPoint = [&](CPoint piecePoint) {
+        auto* point = new CGDPPoint(this->m_style, 0, 1);
+        const CPoint w = placement.Apply(piecePoint);
+        point->SetPos(-1, w.x, w.y);
+        this->m_style->AddCtrlPoint(point);
+        return point;
+    };
+    // A drafting point, not graded, and a drafting line whose far end grows
+    // 5 mm a size.
+    CGDPPoint* lone = draftingPoint({12000, 5000});
+    CGDPPoint* from = draftingPoint({8000, 14000});
+    CGDPPoint* to = draftingPoint({22000, 14000});
+    for (int s = 0; s < 3; ++s) {
+        const CPoint w = placement.Apply(CPoint(22000 + 500 * (s - 1), 14000));
+        to->SetPos(s, w.x, w.y);
+    }
+    AddToolLine(this->m_style, {from, to});
+    EXPECT_EQ(lone->GetPos(0), lone->GetPos(2));
+    const std::size_t assists = this->template Items<CGAssistantCurve>().size();
+
+    // Cancelled over the point: bytes and undo list as before.
+    const std::vector<BYTE> before = this->Bytes();
+    // 0.6 mm beside the point: the hole goes on the point itself.
+    this->ClickWithPointValues({12060, 5000}, [](CHolePointValues&) {}, false);
+    EXPECT_EQ(this->m_runner.PendingScripts(), 0u);
+    this->ExpectUntouched(before, 0);
+
+    this->ClickWithPointValues({12060, 5000}, [](CHolePointValues&) {});
+    EXPECT_EQ(this->m_runner.PendingScripts(), 0u);
+    EXPECT_EQ(this->m_bytes.m_entries.size(), 1u);
+    this->ExpectUndoGives(before);
+    EXPECT_TRUE(this->template Items<CGPointMark>().empty());
+    for (int s = 0; s < 3; ++s) {
+        const std::vector<CPoint> holes = this->AllHoles(s);
+        ASSERT_EQ(holes.size(), 1u) << "size " << s;
+        EXPECT_NEAR(holes[0].x, 12000, 1) << "size " << s;
+        EXPECT_NEAR(holes[0].y, 5000, 1) << "size " << s;
+    }
+
+    // On the line, between its nodes: a row along the copy, 3 holes evenly.
+    this->m_runner.template ExpectDialog<CHoleLineDlg>(TestFixture::Traits::kLineDlg, [](CHoleLineDlg& dlg) {
+        EXPECT_EQ(dlg.m_Lengths, std::vector<int>(3, 14000)) << "the copy is the base size's shape";
+        dlg.m_Values.counts = PerSize(3, 3, 3);
+        dlg.OnOK();
+    });
+    this->Click(this->m_tool, this->At({15000, 14000}));
+    EXPECT_EQ(this->m_runner.PendingScripts(), 0u);
+    EXPECT_EQ(this->m_bytes.m_entries.size(), 2u);
+    EXPECT_EQ(this->template Items<CGAssistantCurve>().size(), assists);
+    for (int s = 0; s < 3; ++s) {
+        std::vector<CPoint> holes = this->AllHoles(s);
+        ASSERT_EQ(holes.size(), 4u) << "size " << s;
+        std::sort(holes.begin(), holes.end(), [](CPoint a, CPoint b) { return a.x < b.x; });
+        const int xs[] = {8000, 12000, 15000, 22000};
+        for (std::size_t i = 0; i < 4; ++i) {
+            if (xs[i] == 12000) continue;
+            EXPECT_NEAR(holes[i].x, xs[i], 1) << "size " << s;
+            EXPECT_NEAR(holes[i].y, 14000, 1) << "size " << s;
+        }
     }
 }
 
@@ -521,4 +590,115 @@ TEST_F(DrillToolTest, PerSizeValuesOfThePointDialog) {
     EXPECT_EQ(counts, PerSize(1, 1, 3));
     EXPECT_EQ(startX, PerSize(0, 500, 900));
     EXPECT_TRUE(greyed);
+}
+
+// The on-line dialog's even division on a 100 mm line, 10 mm from each end:
+// the spacing it shows, grouped as the gap between groups in whole model
+// units; turning the division off keeps the shown spacing in every size.
+TEST_F(DrillToolTest, EqualDivisionSpacingOfTheLineDialog) {
+    const struct {
+        const char* name;
+        int count;
+        int first, last;
+        int perGroup;  // 0: not grouped
+        int groupSpacing;
+        int spacing;
+    } cases[] = {
+        {"count 5", 5, 1000, 1000, 0, 0, 2000},
+        {"groups of 2, 5 mm apart", 5, 1000, 1000, 2, 500, 1375},
+        {"count 4: truncated to whole units", 4, 1000, 1000, 0, 0, 2666},
+        {"group size 0 counts as 1", 5, 1000, 1000, -1, 500, 2000},
+        {"count 1 shows the line", 1, 1000, 1000, 0, 0, 10000},
+        {"count 0 shows the line", 0, 1000, 1000, 0, 0, 10000},
+        {"ends longer than the line", 5, 6000, 5000, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CHoleLineDlg dlg(IDD_DRILL_LINE);
+        dlg.m_nBaseSize = 1;
+        dlg.m_Lengths = PerSize(10000, 10000, 10000);
+        dlg.m_Values.Fresh(3);
+        dlg.m_Values.counts = PerSize(c.count, c.count, c.count);
+        dlg.m_Values.firstDistances = PerSize(c.first, c.first, c.first);
+        dlg.m_Values.lastDistances = PerSize(c.last, c.last, c.last);
+        dlg.m_Values.grouped = c.perGroup != 0;
+        dlg.m_Values.perGroup = c.perGroup < 0 ? 0 : c.perGroup;
+        dlg.m_Values.groupSpacings = PerSize(c.groupSpacing, c.groupSpacing, c.groupSpacing);
+        CScriptDialogSite site;
+        dlg.AttachSite(&site);
+        dlg.OnInitDialog();
+        EXPECT_EQ(dlg.ComputeEqualSpacing(1), c.spacing);
+        EXPECT_EQ(site.GetText(IDC_HOLE_SPACING), LengthToTextCurrent(c.spacing));
+    }
+    // A count typed in the open dialog shows its spacing; the division
+    // turned off keeps it as every size's spacing.
+    CHoleLineDlg dlg(IDD_DRILL_LINE);
+    dlg.m_nBaseSize = 1;
+    dlg.m_Lengths = PerSize(10000, 10000, 10000);
+    dlg.m_Values.Fresh(3);
+    CScriptDialogSite site(true);
+    dlg.AttachSite(&site);
+    dlg.OnInitDialog();
+    EXPECT_EQ(site.GetText(IDC_HOLE_SPACING), LengthToTextCurrent(10000));
+    site.SetText(2430, "5");
+    dlg.OnValuesChanged();
+    EXPECT_EQ(site.GetText(IDC_HOLE_SPACING), LengthToTextCurrent(2500));
+    site.SetCheck(IDC_HOLE_EVENLY, 0);
+    dlg.OnValuesChanged();
+    EXPECT_EQ(dlg.m_Values.spacings, PerSize(2500, 2500, 2500));
+    EXPECT_EQ(site.GetText(IDC_HOLE_SPACING), LengthToTextCurrent(2500));
+}
+
+// The buttonhole forms of the point and on-line dialogs open the buttonhole
+// dialog on the buttonhole being made: the shape chosen there is the one
+// placed; cancelled there, the buttonhole keeps the defaults.
+TEST_F(ButtonHoleToolTest, PlacingDialogsChooseTheShape) {
+    const int saved[2] = {g_DrillPresets[8][0], g_DrillPresets[8][1]};
+    g_DrillPresets[8][0] = 40000;
+    g_DrillPresets[8][1] = 20000;
+    const auto typeOf = [](const CGButtonHoleAttr& a) {
+        int type = 0, d[5] = {};
+        double angle = 0.0;
+        CPoint points[10];
+        int stale = 0;
+        a.GetAll(&type, &angle, &d[0], &d[1], &d[2], &d[3], &d[4], points, &stale);
+        return type;
+    };
+    const auto shape = [this](bool ok) {
+        m_runner.ExpectDialog<CButtonHoleAttrDlg>(IDD_BUTTONHOLE_ATTR, [ok](CButtonHoleAttrDlg& d) {
+            EXPECT_NE(d.m_pButtonHole, nullptr);
+            d.m_nType = 8;
+            d.OnTypeChanged();
+            if (ok) d.OnOK();
+            else d.OnCancel();
+        });
+    };
+    for (bool ok : {false, true}) {
+        SCOPED_TRACE(ok ? "OK" : "Cancel");
+        for (auto* hole : Items<CGButtonHole>()) m_pPiece->DeletePrimitive(-1, hole);
+        const int type = typeOf(CTButtonHole::DefaultAttributes(0.0));
+        m_runner.ExpectDialog<CHolePointDlg>(IDD_BUTTONHOLE_POINT, [&](CHolePointDlg& dlg) {
+            shape(ok);
+            dlg.OnButtonHoleShape();
+            dlg.OnOK();
+        });
+        Click(m_tool, At(kFree));
+        EXPECT_EQ(m_runner.PendingScripts(), 0u);
+        ASSERT_EQ(Items<CGButtonHole>().size(), 1u);
+        EXPECT_EQ(typeOf(Items<CGButtonHole>()[0]->GetAttributes()), ok ? 8 : type);
+    }
+    // Along an assistant curve.
+    for (auto* hole : Items<CGButtonHole>()) m_pPiece->DeletePrimitive(-1, hole);
+    m_runner.ExpectDialog<CHoleLineDlg>(IDD_BUTTONHOLE_LINE, [&](CHoleLineDlg& dlg) {
+        shape(true);
+        dlg.OnButtonHoleShape();
+        dlg.m_Values.counts = PerSize(3, 3, 3);
+        dlg.OnOK();
+    });
+    Click(m_tool, At({12000, 10000}));
+    EXPECT_EQ(m_runner.PendingScripts(), 0u);
+    ASSERT_EQ(Items<CGButtonHole>().size(), 1u);
+    EXPECT_EQ(typeOf(Items<CGButtonHole>()[0]->GetAttributes()), 8);
+    g_DrillPresets[8][0] = saved[0];
+    g_DrillPresets[8][1] = saved[1];
 }

@@ -23,8 +23,11 @@ namespace {
 
 class CNotchOwnerLog : public CNotchPositionOwner {
 public:
-    void PushNotchUndo() override { ++m_nPushes; }
-    void MakeCtrlPointsAtNotches(const std::vector<CGNotchBase*>& notches, int grade) override {
+    void PushNotchUndo() override {
+        ++m_nPushes;
+        if (m_pWatched) m_pushedTypes.push_back(m_pWatched->GetNotchAttributes().type);
+    }
+    void AnchorNotchesOnCtrlPoints(const std::vector<CGNotchBase*>& notches, int grade) override {
         m_made = notches;
         m_nGrade = grade;
     }
@@ -33,6 +36,9 @@ public:
     void RepaintView() override {}
     int m_nPushes = 0, m_nAsks = 0, m_nRestarts = 0, m_nGrade = -1;
     std::vector<CGNotchBase*> m_made;
+    // The type of this notch at each push: the entry must hold the old one.
+    const CGNotchBase* m_pWatched = nullptr;
+    std::vector<int> m_pushedTypes;
 };
 
 CNotchPlacement NotchPlacementOf(const CGNotchBase* notch) {
@@ -384,3 +390,59 @@ TEST_F(NotchToolDialogTest, OneNotchDialogPicksANewReference) {
     EXPECT_TRUE(dlg->m_Notches.empty());
 }
 
+
+// "剪口属性" with "all notches": the dialog's entry is pushed before the walk
+// changes the other notches of the style, once; Cancel pushes nothing.
+TEST_F(NotchPositionDlgTest, AttributesForAllNotchesPushTheEntryFirst) {
+    CGNotch* opened = ByDistance(4, {5000, 5000, 5000});
+    CGNotch* other = ByDistance(5, {-3000, -3000, -3000});
+    m_owner.m_pWatched = other;
+    CNotchPositionDlg dlg;
+    Open(dlg, {opened}, 1);
+    m_runner.ExpectDialog<CNotchAttrDlg>(IDD_NOTCH_ATTR, [](CNotchAttrDlg& d) { d.OnCancel(); });
+    dlg.OnAttributes();
+    EXPECT_EQ(m_owner.m_nPushes, 0);
+    const int was = other->GetNotchAttributes().type;
+    m_runner.ExpectDialog<CNotchAttrDlg>(IDD_NOTCH_ATTR, [](CNotchAttrDlg& d) {
+        d.m_nTypeIndex = NOTCH_BOX - 1;
+        d.m_bAllNotches = 1;
+        d.OnOK();
+    });
+    dlg.OnAttributes();
+    EXPECT_EQ(m_runner.PendingScripts(), 0u);
+    EXPECT_EQ(m_owner.m_pushedTypes, std::vector<int>{was});
+    EXPECT_EQ(other->GetNotchAttributes().type, NOTCH_BOX);
+}
+
+// A dart's opening on the right side (its first point at 50 mm, its second at
+// 80 mm) is no part of the length along the curve: measured forward across
+// it, and within the ratio between the side's ends, its 30 mm are left out.
+TEST_F(NotchPositionDlgTest, LengthsLeaveOutADartOpening) {
+    CGPCurve* border = m_edge.m_pBorder;
+    CGPCtrlPoint* right = border->GetCtrlPointByIndex(4);
+    CGPCtrlPoint* top = border->GetCtrlPointByIndex(5);
+    for (const auto& [y, type] : {std::pair{5000, CPT_OPENING_FIRST}, std::pair{8000, CPT_OPENING_SECOND}}) {
+        CGPCtrlPoint* made = nullptr;
+        ASSERT_TRUE(CTKSTool::InsertPointOnPieceLine(1, border, 30000, y, &made));
+        ASSERT_NE(made, nullptr);
+        for (int s = 0; s < 3; ++s) made->m_pPoint->SetPos(s, 30000, y);
+        made->m_nType = type;
+    }
+    border->SetModified(-1);
+    const struct {
+        CPoint p;
+        int forward;
+        double ratio;
+    } cases[] = {
+        {{30000, 3000}, 3000, 3000.0 / 17000},
+        {{30000, 12000}, 9000, 9000.0 / 17000},
+        {{30000, 20000}, 17000, 1.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.p.y);
+        for (int s = 0; s < 3; ++s) {
+            EXPECT_EQ(AlongCurveDistance(s, border, c.p, right, true), c.forward) << "size " << s;
+            EXPECT_NEAR(NotchRatio(s, border, c.p, right, top, right), c.ratio, 1e-9) << "size " << s;
+        }
+    }
+}

@@ -3,12 +3,16 @@
 // end without a change.
 #include "DetailFixture.h"
 
+#include "model/CurrentUnits.h"
 #include "model/kinds/GNotchBase.h"
 #include "geometry/Distances.h"
 #include "settings/ToolSettings.h"
+#include "settings/DetailSettings.h"
+#include "tooldialogs/NotchAttrDlg.h"
 #include "tooldialogs/NotchPositionDlg.h"
 #include "tooldialogs/RatioNotchDlg.h"
 #include "tools/details/Notch.h"
+#include "widgets/grid/GridWnd.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -279,4 +283,358 @@ TEST_F(NotchToolTest, RatioDialogBetweenTwoControlPoints) {
     Press(m_tool, At(Corner(4)->GetPos(1)));
     Release(m_tool, At(Corner(5)->GetPos(1)));
     ExpectUntouched(kept, entries);
+}
+
+// A press on an end node of an assistant line puts the notch where the line
+// meets the border: on a control point within 3 mm (which becomes a grading
+// point), else on a point inserted at each size's crossing; a line ending
+// more than 20 mm short of the border gets nothing and leaves no undo step.
+TEST_F(NotchToolTest, NotchWhereAnAssistantLineEnds) {
+    const struct {
+        const char* name;
+        std::vector<CTestNode> line;
+        bool pressFirst;
+        bool made;
+        int corner;                // the control point the notch rests on, -1 a new one
+        std::vector<CPoint> at;    // the notch per size
+    } cases[] = {
+        {"25 mm short", {{{15000, 12000}}, {{27500, 12000}}}, false, false, -1, {}},
+        {"2 mm off a curve point", {{{22000, 10000}}, {{22000, 1700}}}, false, true, 3,
+         {{22000, 1500}, {22000, 1500}, {22000, 1500}}},
+        {"5 mm short, graded, first node", {{{29500, 10000}, {0, 300}}, {{20000, 10000}}}, true, true, -1,
+         {{30000, 9684}, {30000, 10000}, {30000, 10316}}},  // the line carried on straight
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CGAssistantCurve* line = AddPieceLine(PieceNow(), c.line);
+        const std::vector<BYTE> before = Bytes();
+        const std::size_t entries = m_bytes.m_entries.size();
+        const std::size_t notches = Items<CGNotch>().size();
+        const int points = BorderNow()->GetCtrlPointCount();
+        CGDCtrlPointList nodes;
+        line->GetLine()->GetNodes(&nodes);
+        const CPoint node = (c.pressFirst ? nodes.GetHead() : nodes.GetTail())->m_pPoint->GetPos(1);
+        Click(m_tool, At(node));
+        if (!c.made) {
+            ExpectUntouched(before, entries);
+            EXPECT_EQ(m_tool.m_nStep, 0);
+            continue;
+        }
+        ASSERT_EQ(Items<CGNotch>().size(), notches + 1);
+        ExpectUndoGives(before);
+        EXPECT_EQ(m_bytes.m_entries.size(), entries + 1);
+        CGNotch* notch = Items<CGNotch>().back();
+        const CNotchPlacement p = PlacementOf(notch);
+        EXPECT_EQ(p.distances, std::vector<int>(3, 0));
+        EXPECT_EQ(BorderNow()->GetCtrlPointCount(), points + (c.corner < 0 ? 1 : 0));
+        CGPCtrlPoint* anchor = nullptr;
+        for (POSITION pos = BorderNow()->GetFirstCtrlPointPosition(); pos;) {
+            CGPCtrlPoint* cp = BorderNow()->GetNextCtrlPoint(pos);
+            if (cp->m_pPoint == p.pointA) anchor = cp;
+        }
+        ASSERT_NE(anchor, nullptr);
+        if (c.corner >= 0) {
+            EXPECT_EQ(p.pointA, Corner(c.corner));
+        }
+        EXPECT_EQ(anchor->m_bGrading, 1);
+        for (int s = 0; s < 3; ++s) {
+            const CPoint want = c.at[static_cast<std::size_t>(s)];
+            EXPECT_NEAR(notch->LocateOnCurve(s).x, want.x, 3) << "size " << s;
+            EXPECT_NEAR(notch->LocateOnCurve(s).y, want.y, 3) << "size " << s;
+        }
+        m_tool.Reset();
+    }
+}
+
+// "生成控制点": a notch on a control point in every size is placed on it by
+// distance 0, one that matches a point in some sizes only is left alone, one
+// that matches none gets a point inserted under it in every size. The right
+// side is 10 mm longer in the largest size.
+TEST_F(NotchToolTest, AnchoringNotchesOnControlPoints) {
+    Corner(5)->SetPos(2, 30000, 21000);
+    BorderNow()->SetModified(-1);
+    const struct {
+        const char* name;
+        std::vector<int> distances;  // from the right side's first point
+        int grading;
+        bool changes;
+        int corner;  // the control point it rests on after, -1 a new one
+    } cases[] = {
+        {"on the corner in every size", {20000, 20000, 21000}, 0, true, 5},
+        {"on the corner in two sizes", {20000, 20000, 20000}, 1, false, -1},
+        {"on no control point", {7000, 7000, 7000}, 1, true, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* notch = new CGNotch(PieceNow());
+        PieceNow()->AddPrimitive(notch);
+        PieceNow()->AddToSize(-1, notch);
+        notch->SetByDistance(BorderNow(), Corner(4), c.distances, 1, 0, 0);
+        std::vector<CPoint> was;
+        for (int s = 0; s < 3; ++s) was.push_back(notch->LocateOnCurve(s));
+        const std::vector<BYTE> before = Bytes();
+        const int points = BorderNow()->GetCtrlPointCount();
+        m_tool.AnchorNotchesOnCtrlPoints({notch}, c.grading);
+        if (!c.changes) {
+            EXPECT_EQ(Bytes(), before);
+            continue;
+        }
+        const CNotchPlacement p = PlacementOf(notch);
+        EXPECT_EQ(p.distances, std::vector<int>(3, 0));
+        EXPECT_EQ(BorderNow()->GetCtrlPointCount(), points + (c.corner < 0 ? 1 : 0));
+        if (c.corner >= 0) {
+            EXPECT_EQ(p.pointA, Corner(c.corner));
+        }
+        for (POSITION pos = BorderNow()->GetFirstCtrlPointPosition(); pos;) {
+            CGPCtrlPoint* cp = BorderNow()->GetNextCtrlPoint(pos);
+            if (cp->m_pPoint == p.pointA) {
+                EXPECT_EQ(cp->m_bGrading, c.grading);
+            }
+        }
+        for (int s = 0; s < 3; ++s) {
+            EXPECT_EQ(p.pointA->GetPos(s), was[static_cast<std::size_t>(s)]) << "size " << s;
+            EXPECT_EQ(notch->LocateOnCurve(s), was[static_cast<std::size_t>(s)]) << "size " << s;
+        }
+    }
+}
+
+// A click on a piece segment beside a drafting line's node or crossing within
+// the pick radius (1 mm here) goes to the segment's point nearest to the node,
+// or to the crossing; with the snap off, or farther away, it stays where it is.
+TEST_F(NotchToolTest, ClickSnapsToDraftingPointsAndCrossings) {
+    const CPlacement placement = PieceNow()->GetPlacement();
+    const struct {
+        const char* name;
+        std::vector<CPoint> line;  // piece coordinates, made drafting points
+        CPoint click;
+        int snap;
+        int snapKind;
+        int distance;  // from the right side's last point
+        int tolerance;  // a click lands on the pixel grid
+    } cases[] = {
+        {"a crossing", {{28000, 12000}, {32000, 12000}}, {30000, 12060}, 1, PICK_CROSSING, -8000, 2},
+        {"a crossing, snap off", {{28000, 12000}, {32000, 12000}}, {30000, 12060}, 0, PICK_NONE, -7940, 10},
+        {"a node beside the side", {{30050, 15000}, {35000, 15000}}, {30000, 15030}, 1, PICK_POINT, -5000, 2},
+        {"a crossing 2 mm off", {{28000, 12000}, {32000, 12000}}, {30000, 12200}, 1, PICK_NONE, -7800, 10},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_SnapToDrafting = c.snap;
+        std::vector<CGDPPoint*> points;
+        for (CPoint p : c.line) {
+            auto* point = new CGDPPoint(m_style, 0, 1);
+            const CPoint w = placement.Apply(p);
+            point->SetPos(-1, w.x, w.y);
+            m_style->AddCtrlPoint(point);
+            points.push_back(point);
+        }
+        CGDPLine* line = AddToolLine(m_style, points);
+        for (CGNotch* made : Items<CGNotch>()) PieceNow()->DeletePrimitive(-1, made);
+        Rest(m_tool, At(c.click));
+        EXPECT_EQ(m_tool.SnapPick().m_nKind, c.snapKind);
+        Click(m_tool, At(c.click));
+        ASSERT_EQ(Items<CGNotch>().size(), 1u);
+        const CNotchPlacement p = PlacementOf(Items<CGNotch>().back());
+        EXPECT_EQ(p.pointA, Corner(5));
+        for (int d : p.distances) EXPECT_NEAR(d, c.distance, c.tolerance);
+        m_tool.Reset();
+        m_style->DeleteCtrlPoint(line);
+        for (CGDPPoint* point : points) m_style->DeleteCtrlPoint(point);
+    }
+    g_SnapToDrafting = 1;
+}
+
+// A press on a notch at a control point, or Enter, a press or a right press
+// on an assistant line's end notch, opens the notch attributes: OK writes
+// them under one new entry, Cancel leaves bytes and undo list alone.
+TEST_F(NotchToolTest, AttributeDialogOnNotchesAtControlPointsAndEndNotches) {
+    auto* notch = new CGNotch(PieceNow());
+    PieceNow()->AddPrimitive(notch);
+    PieceNow()->AddToSize(-1, notch);
+    notch->SetAtCtrlPoint(BorderNow(), 0, Corner(6));
+    CNotchAttributes own = notch->GetNotchAttributes();
+    own.type = NOTCH_T;
+    own.depth = 500;
+    own.width = 300;
+    notch->SetNotchAttributes(own);
+    CAssistantNotchParams params = m_pAssist->GetNotchParams();
+    params.atStart = 1;
+    params.type = NOTCH_T;
+    params.depth = 500;
+    params.width = 300;
+    m_pAssist->SetNotchParams(params);
+    m_pAssist->SetModified(-1);
+    for (int s = 0; s < 3; ++s) m_pAssist->Rebuild(s);
+    const CGNotchGeometry end = m_pAssist->GetStartNotchGeometry(1);
+    ASSERT_FALSE(end.IsEmpty());
+    // The tips lie on the outline of every type the cases give.
+    const CPoint onEnd = end.m_Tip;
+    CGNotchGeometryList drawn;
+    notch->GetGeometry(1, &drawn);
+    ASSERT_EQ(drawn.GetCount(), 1);
+    const CGNotchGeometry g = drawn.GetHead();
+    // The tip, 5 mm in from the corner (a press nearer takes the corner).
+    const CPoint onNotch = g.m_Tip;
+
+    const struct {
+        const char* name;
+        std::function<void()> open;
+        bool endNotch;
+    } ways[] = {
+        {"press on the notch", [&] { Press(m_tool, At(onNotch)); }, false},
+        {"right press on the notch", [&] {
+             Rest(m_tool, At(onNotch));
+             m_tool.OnRButtonDown(0, Px(At(onNotch)));
+         }, false},
+        {"Enter on the end notch", [&] {
+             Rest(m_tool, At(onEnd));
+             m_tool.OnEnterDown();
+         }, true},
+        {"press on the end notch", [&] { Press(m_tool, At(onEnd)); }, true},
+        {"right press on the end notch", [&] {
+             Rest(m_tool, At(onEnd));
+             m_tool.OnRButtonDown(0, Px(At(onEnd)));
+         }, true},
+    };
+    int type = NOTCH_V;
+    for (const auto& w : ways) {
+        SCOPED_TRACE(w.name);
+        const std::vector<BYTE> before = Bytes();
+        const std::size_t entries = m_bytes.m_entries.size();
+        m_runner.ExpectDialog<CNotchAttrDlg>(IDD_NOTCH_ATTR, [](CNotchAttrDlg& d) {
+            EXPECT_TRUE(d.m_bAngleLocked);
+            d.OnCancel();
+        });
+        w.open();
+        EXPECT_EQ(m_runner.PendingScripts(), 0u);
+        ExpectUntouched(before, entries);
+
+        m_runner.ExpectDialog<CNotchAttrDlg>(IDD_NOTCH_ATTR, [type](CNotchAttrDlg& d) {
+            d.m_nTypeIndex = type - 1;
+            d.OnOK();
+        });
+        w.open();
+        EXPECT_EQ(m_runner.PendingScripts(), 0u);
+        EXPECT_EQ(m_bytes.m_entries.size(), entries + 1);
+        ExpectUndoGives(before);
+        auto* nowNotch = Items<CGNotch>().front();
+        auto* nowLine = Items<CGAssistantCurve>().front();
+        EXPECT_EQ(w.endNotch ? nowLine->GetNotchParams().type : nowNotch->GetNotchAttributes().type, type);
+        EXPECT_EQ(nowLine->GetNotchParams().atStart, 1);
+        EXPECT_EQ(Items<CGNotch>().size(), 1u);
+        type = type == NOTCH_V ? NOTCH_I : NOTCH_V;
+    }
+}
+
+// Segments given notches at a typed length need no position dialog.
+TEST_F(NotchToolTest, TypedLengthOnPickedSegmentsOpensNoDialog) {
+    const std::vector<BYTE> before = Bytes();
+    DragPx(m_tool, Px(At({29000, 2500})), Px(At({31000, 3500})));
+    DragPx(m_tool, Px(At({-1000, 17000})), Px(At({1000, 18000})));
+    Type(m_tool, "30");
+    RightClick(m_tool, At({15000, 15000}));
+    EXPECT_EQ(m_runner.PendingScripts(), 0u);
+    const std::vector<CGNotch*> notches = Items<CGNotch>();
+    ASSERT_EQ(notches.size(), 2u);
+    EXPECT_EQ(PlacementOf(notches[0]).distances, std::vector<int>(3, 3000));
+    EXPECT_EQ(PlacementOf(notches[1]).distances, std::vector<int>(3, 3000));
+    EXPECT_EQ(m_bytes.m_entries.size(), 1u);
+    ExpectUndoGives(before);
+    EXPECT_TRUE(m_tool.PickedSegments().empty());
+}
+
+// A border with a seam-line copy: the ratio path takes the copy off only
+// after its entry, so a cancelled dialog gives the copy back with the bytes
+// of before, and an OK keeps one entry that holds it.
+TEST_F(NotchToolTest, RatioDialogOnABorderWithASeamLineCopy) {
+    auto* line = new CGSeamLine(PieceNow());
+    PieceNow()->AddPrimitive(line);
+    PieceNow()->AddToSize(-1, line);
+    for (POSITION pos = BorderNow()->GetFirstCtrlPointPosition(); pos;) {
+        const CGPCtrlPoint* from = BorderNow()->GetNextCtrlPoint(pos);
+        auto* cp = new CGPCtrlPoint(line);
+        cp->m_nType = from->m_nType;
+        cp->m_bGrading = from->m_bGrading;
+        auto* p = new CGDPPoint(PieceNow(), 0, 0);
+        for (int s = 0; s < 3; ++s) p->SetPos(s, from->m_pPoint->GetPos(s).x, from->m_pPoint->GetPos(s).y);
+        PieceNow()->AddCtrlPoint(p);
+        cp->m_pPoint = p;
+        line->AddCtrlPointTail(cp, 0);
+    }
+    line->SetBorder(static_cast<CGBorder*>(BorderNow()), 1);
+    static_cast<CGBorder*>(BorderNow())->SetSeamLinePartner(line);
+    line->SetModified(-1);
+    const std::vector<BYTE> before = Bytes();
+    for (bool ok : {false, true}) {
+        SCOPED_TRACE(ok ? "OK" : "Cancel");
+        m_runner.ExpectDialog<CRatioNotchDlg>(IDD_RATIO_NOTCH, [ok](CRatioNotchDlg& d) {
+            if (ok) d.OnOK();
+            else d.OnCancel();
+        });
+        Press(m_tool, At(Corner(4)->GetPos(1)));
+        Release(m_tool, At(Corner(5)->GetPos(1)));
+        EXPECT_EQ(m_runner.PendingScripts(), 0u);
+        if (!ok) {
+            ExpectUntouched(before, 0);
+            EXPECT_EQ(Items<CGSeamLine>().size(), 1u);
+            continue;
+        }
+        EXPECT_EQ(Items<CGNotch>().size(), 1u);
+        EXPECT_TRUE(Items<CGSeamLine>().empty()) << "the seam-line copy went with the change";
+        EXPECT_EQ(m_bytes.m_entries.size(), 1u);
+        ExpectUndoGives(before);
+    }
+}
+
+// The ratio dialog's grid and multiple-notch controls: a ratio cell changes
+// that size of the live notch only, a range input every size; several
+// notches a position take the count, the spacing and the one-way flag, which
+// become the defaults; the attribute dialog gives the live notch its type.
+TEST_F(NotchToolTest, RatioDialogGridAndMultipleNotches) {
+    const int count = g_NotchOption, spacing = g_DoubleNotchSpacing, type = g_NotchType;
+    std::vector<double> afterCell, afterRange;
+    m_runner.ExpectDialog<CRatioNotchDlg>(IDD_RATIO_NOTCH, [&](CRatioNotchDlg& d) {
+        d.m_nMode = 0;
+        d.OnModeClicked();
+        ASSERT_EQ(d.LiveNotches().size(), 1u);
+        CGridWnd* grid = d.GetGrid();
+        ASSERT_NE(grid, nullptr);
+        grid->SetCurrentCell(1, 2, 0);
+        grid->SetCellText(1, 2, 0, "0.5");
+        d.OnGridTextChanged(grid);
+        afterCell = PlacementOf(d.LiveNotches()[0]).ratios;
+        for (int line = 0; line < 3; ++line) grid->SetCellText(1, 2, line, "1/4");
+        d.OnGridRangeInput(grid, 1, 2, 1);
+        afterRange = PlacementOf(d.LiveNotches()[0]).ratios;
+
+        d.m_bMultiple = 1;
+        d.OnMultipleClicked();
+        d.m_nPerPosition = 3;
+        d.OnCountChanged();
+        d.m_bOneWay = 1;
+        d.OnOneWayClicked();
+        m_runner.ExpectDialog<CNotchAttrDlg>(IDD_NOTCH_ATTR, [](CNotchAttrDlg& a) {
+            a.m_nTypeIndex = NOTCH_U - 1;
+            a.OnOK();
+        });
+        d.OnNotchAttributes();
+        d.OnOK();
+    });
+    Press(m_tool, At(Corner(4)->GetPos(1)));
+    Release(m_tool, At(Corner(5)->GetPos(1)));
+    EXPECT_EQ(m_runner.PendingScripts(), 0u);
+    EXPECT_EQ(afterCell, (std::vector<double>{0.5, 0.0, 0.0}));
+    EXPECT_EQ(afterRange, std::vector<double>(3, 0.25));
+    ASSERT_EQ(Items<CGNotch>().size(), 1u);
+    const CNotchPlacement p = PlacementOf(Items<CGNotch>()[0]);
+    EXPECT_EQ(p.count, 3);
+    EXPECT_EQ(p.spacing, std::abs(SettingToUnits(spacing)));
+    EXPECT_EQ(p.oneWay, 1);
+    EXPECT_EQ(Items<CGNotch>()[0]->GetNotchAttributes().type, NOTCH_U);
+    EXPECT_EQ(g_NotchOption, 3);
+    EXPECT_EQ(g_NotchType, NOTCH_U);
+    EXPECT_EQ(m_bytes.m_entries.size(), 1u);
+    g_NotchOption = count;
+    g_DoubleNotchSpacing = spacing;
+    g_NotchType = type;
 }

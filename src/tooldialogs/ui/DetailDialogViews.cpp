@@ -45,15 +45,17 @@ struct CForm {
     QVBoxLayout* layout;
     QFormLayout* form;
 
-    void Edit(int id, UINT label) {
+    QLineEdit* Edit(int id, UINT label) {
         auto* edit = new QLineEdit(&view);
         edit->setObjectName(DialogControlName(id));
         form->addRow(ResText(label), edit);
+        return edit;
     }
-    void Check(int id, UINT text) {
+    QCheckBox* Check(int id, UINT text) {
         auto* box = new QCheckBox(ResText(text), &view);
         box->setObjectName(DialogControlName(id));
         form->addRow(box);
+        return box;
     }
 };
 
@@ -101,6 +103,8 @@ void BuildHolePointView(QDialog& view, CDialog& dialog) {
                              &CHolePointDlg::OnPerSizeValues);
     if (drill) AddButton<CHolePointDlg>(view, f.layout, IDC_HOLE_DRILL_ATTR_POINT, ResText(IDS_HOLE_DRILL_ATTR), dlg,
                                         &CHolePointDlg::OnDrillAttributes);
+    else AddButton<CHolePointDlg>(view, f.layout, IDC_HOLE_BUTTONHOLE_SHAPE, ResText(IDS_HOLE_BUTTONHOLE_SHAPE), dlg,
+                                  &CHolePointDlg::OnButtonHoleShape);
     AddDialogButtons(f.layout, view, dlg);
 }
 
@@ -108,21 +112,30 @@ void BuildHoleLineView(QDialog& view, CDialog& dialog) {
     auto& dlg = static_cast<CHoleLineDlg&>(dialog);
     const bool drill = dlg.GetDialogId() == IDD_DRILL_LINE;
     CForm f = StartForm(view, drill ? IDS_HOLE_DRILL_LINE : IDS_HOLE_BUTTONHOLE_LINE);
-    f.Edit(dlg.m_idCount, IDS_HOLE_COUNT);
-    f.Edit(dlg.m_idFirst, IDS_HOLE_FIRST_DISTANCE);
-    f.Edit(dlg.m_idLast, IDS_HOLE_LAST_DISTANCE);
+    // Edits and checks that change the even division show its spacing anew.
+    const auto onEdit = [&](QLineEdit* edit) {
+        QObject::connect(edit, &QLineEdit::textEdited, &view, [&dlg] { dlg.OnValuesChanged(); });
+    };
+    const auto onClick = [&](QCheckBox* box) {
+        QObject::connect(box, &QCheckBox::clicked, &view, [&dlg] { dlg.OnValuesChanged(); });
+    };
+    onEdit(f.Edit(dlg.m_idCount, IDS_HOLE_COUNT));
+    onEdit(f.Edit(dlg.m_idFirst, IDS_HOLE_FIRST_DISTANCE));
+    onEdit(f.Edit(dlg.m_idLast, IDS_HOLE_LAST_DISTANCE));
     f.Edit(IDC_HOLE_SPACING, IDS_HOLE_SPACING);
-    f.Check(IDC_HOLE_EVENLY, IDS_HOLE_EVENLY);
+    onClick(f.Check(IDC_HOLE_EVENLY, IDS_HOLE_EVENLY));
     f.Check(dlg.m_idHideFirst, IDS_HOLE_HIDE_FIRST);
     f.Check(IDC_HOLE_HIDE_LAST, IDS_HOLE_HIDE_LAST);
-    f.Check(IDC_HOLE_GROUPED_LINE, drill ? IDS_HOLE_DRILL_GROUP : IDS_HOLE_BUTTONHOLE_GROUP);
-    f.Edit(IDC_HOLE_GROUP_COUNT_LINE, IDS_HOLE_PER_GROUP);
-    f.Edit(IDC_HOLE_GROUP_SPACING_LINE, IDS_HOLE_GROUP_SPACING);
+    onClick(f.Check(IDC_HOLE_GROUPED_LINE, drill ? IDS_HOLE_DRILL_GROUP : IDS_HOLE_BUTTONHOLE_GROUP));
+    onEdit(f.Edit(IDC_HOLE_GROUP_COUNT_LINE, IDS_HOLE_PER_GROUP));
+    onEdit(f.Edit(IDC_HOLE_GROUP_SPACING_LINE, IDS_HOLE_GROUP_SPACING));
     if (dlg.m_bFixedAngleEnabled) f.Check(IDC_HOLE_FIXED_ANGLE, IDS_HOLE_FIXED_ANGLE);
     AddButton<CHoleLineDlg>(view, f.layout, IDC_HOLE_PER_SIZE_LINE, ResText(IDS_HOLE_PER_SIZE), dlg,
                             &CHoleLineDlg::OnPerSizeValues);
     if (drill) AddButton<CHoleLineDlg>(view, f.layout, IDC_HOLE_DRILL_ATTR_LINE, ResText(IDS_HOLE_DRILL_ATTR), dlg,
                                        &CHoleLineDlg::OnDrillAttributes);
+    else AddButton<CHoleLineDlg>(view, f.layout, IDC_HOLE_BUTTONHOLE_SHAPE, ResText(IDS_HOLE_BUTTONHOLE_SHAPE), dlg,
+                                 &CHoleLineDlg::OnButtonHoleShape);
     AddDialogButtons(f.layout, view, dlg);
 }
 
@@ -132,11 +145,39 @@ void BuildRotateGrainView(QDialog& view, CDialog& dialog) {
     AddDialogButtons(f.layout, view, dialog);
 }
 
-// 874: the mode radios, the parts (equal notches), one ratio for every size
-// and the other end to measure it from; the notches follow every change.
+// A view with a per-size grid on the left (in its placeholder, synced when
+// the dialog changes it) and a column of controls on the right; the window
+// can grow, never shrink below its first size.
+struct CGridForm {
+    QVBoxLayout* outer;
+    QVBoxLayout* right;
+};
+
+CGridForm StartGridForm(QDialog& view, UINT caption, int placeId, int gridId, CSizeGridDialog& dlg, QSize minimum) {
+    view.setWindowTitle(ResText(caption));
+    view.setSizeGripEnabled(true);
+    auto* outer = new QVBoxLayout(&view);
+    auto* top = new QHBoxLayout;
+    outer->addLayout(top, 1);
+    QWidget* place = MakeGridPlace(&view, DialogControlName(placeId), DialogControlName(gridId), &dlg.m_fnHostGrid,
+                                   [&dlg](CGridWidget* widget) { dlg.m_fnGridChanged = [widget] { widget->SyncWithModel(); }; });
+    place->setMinimumSize(minimum);
+    top->addWidget(place, 1);
+    auto* right = new QVBoxLayout;
+    top->addLayout(right);
+    return {outer, right};
+}
+
+// 874: the per-size ratio grid on the left; the mode radios, the parts
+// (equal notches), the multiple-notch controls, the other end and the notch
+// attributes on the right; the notches follow every change.
 void BuildRatioNotchView(QDialog& view, CDialog& dialog) {
     auto& dlg = static_cast<CRatioNotchDlg&>(dialog);
-    CForm f = StartForm(view, IDS_RATIO_NOTCH_CAPTION);
+    using D = CRatioNotchDlg;
+    const auto [outer, right] = StartGridForm(view, IDS_RATIO_NOTCH_CAPTION, IDC_RATIO_NOTCH_GRID_PLACE,
+                                              IDC_RATIO_NOTCH_GRID, dlg, QSize(180, 140));
+    auto* form = new QFormLayout;
+    right->addLayout(form);
     const struct {
         int id, mode;
         UINT text;
@@ -145,24 +186,30 @@ void BuildRatioNotchView(QDialog& view, CDialog& dialog) {
         auto* radio = new QRadioButton(ResText(r.text), &view);
         radio->setObjectName(DialogControlName(r.id));
         radio->setChecked(dlg.m_nMode == r.mode);
-        f.form->addRow(radio);
+        form->addRow(radio);
         QObject::connect(radio, &QRadioButton::clicked, &view, [&dlg, mode = r.mode] {
             dlg.m_nMode = mode;
             dlg.OnModeClicked();
         });
     }
-    f.Edit(IDC_RATIO_NOTCH_PARTS, IDS_RATIO_NOTCH_PARTS);
-    f.Edit(IDC_RATIO_NOTCH_RATIO, IDS_RATIO_NOTCH_RATIO);
-    for (const auto& [id, handler] : {std::pair<int, void (CRatioNotchDlg::*)()>{IDC_RATIO_NOTCH_PARTS, &CRatioNotchDlg::OnPartsChanged},
-                                      {IDC_RATIO_NOTCH_RATIO, &CRatioNotchDlg::OnRatioChanged}}) {
-        auto* edit = view.findChild<QLineEdit*>(DialogControlName(id));
-        QObject::connect(edit, &QLineEdit::textEdited, &view, [&dlg, handler] { (dlg.*handler)(); });
-    }
-    auto* other = new QPushButton(ResText(IDS_RATIO_NOTCH_OTHER_END), &view);
-    other->setObjectName(DialogControlName(IDC_RATIO_NOTCH_OTHER_END));
-    QObject::connect(other, &QPushButton::clicked, &view, [&dlg] { dlg.OnOtherReference(); });
-    f.form->addRow(other);
-    AddDialogButtons(f.layout, view, dlg);
+    const auto edit = [&](int id, UINT label, void (D::*handler)()) {
+        auto* e = new QLineEdit(&view);
+        e->setObjectName(DialogControlName(id));
+        form->addRow(ResText(label), e);
+        QObject::connect(e, &QLineEdit::textEdited, &view, [&dlg, handler] { (dlg.*handler)(); });
+    };
+    edit(IDC_RATIO_NOTCH_PARTS, IDS_RATIO_NOTCH_PARTS, &D::OnPartsChanged);
+    AddCheck<D>(view, right, IDC_RATIO_NOTCH_MULTIPLE, IDS_NPOS_MULTIPLE, dlg, &D::OnMultipleClicked);
+    auto* counts = new QFormLayout;
+    right->addLayout(counts);
+    form = counts;
+    edit(IDC_RATIO_NOTCH_COUNT, IDS_NPOS_COUNT, &D::OnCountChanged);
+    edit(IDC_RATIO_NOTCH_SPACING, IDS_NPOS_SPACING, &D::OnSpacingChanged);
+    AddCheck<D>(view, right, IDC_RATIO_NOTCH_ONE_WAY, IDS_NPOS_ONE_WAY, dlg, &D::OnOneWayClicked);
+    AddButton<D>(view, right, IDC_RATIO_NOTCH_OTHER_END, ResText(IDS_RATIO_NOTCH_OTHER_END), dlg, &D::OnOtherReference);
+    AddButton<D>(view, right, IDC_RATIO_NOTCH_ATTRIBUTES, ResText(IDS_NPOS_ATTRIBUTES), dlg, &D::OnNotchAttributes);
+    right->addStretch();
+    AddDialogButtons(outer, view, dlg);
 }
 
 // 134: the per-size grid on the left, the placement and multiple-notch
@@ -171,18 +218,8 @@ void BuildRatioNotchView(QDialog& view, CDialog& dialog) {
 void BuildNotchPositionView(QDialog& view, CDialog& dialog) {
     auto& dlg = static_cast<CNotchPositionDlg&>(dialog);
     using D = CNotchPositionDlg;
-    view.setWindowTitle(ResText(IDS_NPOS_CAPTION));
-    view.setSizeGripEnabled(true);
-    auto* outer = new QVBoxLayout(&view);
-    auto* top = new QHBoxLayout;
-    outer->addLayout(top, 1);
-    QWidget* place = MakeGridPlace(&view, DialogControlName(IDC_NPOS_GRID_PLACE), DialogControlName(IDC_NPOS_GRID),
-                                   &dlg.m_fnHostGrid,
-                                   [&dlg](CGridWidget* widget) { dlg.m_fnGridChanged = [widget] { widget->SyncWithModel(); }; });
-    place->setMinimumSize(220, 160);
-    top->addWidget(place, 1);
-    auto* right = new QVBoxLayout;
-    top->addLayout(right);
+    const auto [outer, right] =
+        StartGridForm(view, IDS_NPOS_CAPTION, IDC_NPOS_GRID_PLACE, IDC_NPOS_GRID, dlg, QSize(220, 160));
     auto* positioning = new QGroupBox(ResText(IDS_NPOS_POSITIONING), &view);
     positioning->setObjectName(DialogControlName(IDC_NPOS_POSITIONING));
     auto* radios = new QVBoxLayout(positioning);

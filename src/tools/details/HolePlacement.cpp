@@ -137,12 +137,14 @@ int CHolePlacement::Run(CTKSTool& tool, CHoleKind& kind, const CPickInfo& pick) 
     tool.SaveUndo();
     m_bStyleChanged = 0;
     int made = 0;
-    if (pick.m_pPiece) {
-        if (pick.m_nKind == PICK_PIECE_ELEMENT && dynamic_cast<CGAssistantCurve*>(pick.m_pHost))
-            made = HolesOnLine(kind, pick);
-        else
-            made = HolesAtPoint(tool, kind, pick);
+    CPickInfo use = pick;
+    if (use.m_pPiece || kind.ResolveDraftingPick(&use)) {
+        if (use.m_nKind == PICK_PIECE_ELEMENT && dynamic_cast<CGAssistantCurve*>(use.m_pHost))
+            made = HolesOnLine(kind, use);
+        else if (use.m_pPiece)
+            made = HolesAtPoint(tool, kind, use);
     }
+    kind.EndAction();
     // Nothing made: the entry goes back, so the undo list has no empty step.
     if (!made && !m_bStyleChanged) tool.RollBack();
     CTKSTool::Redraw();

@@ -34,6 +34,12 @@ public:
     // After an on-line OK, before the values are applied (buttonholes take
     // the fixed-angle box).
     virtual void OnLineAccepted(CGHoleRow*, const CHoleLineValues&) {}
+    // A pick in no piece, after the undo entry: the tool makes it usable (a
+    // drafting point or line copied for the action into the piece under the
+    // cursor, and the copy picked); false when nothing can be used.
+    virtual bool ResolveDraftingPick(CPickInfo*) { return false; }
+    // The action ended, before a rollback: a temporary copy goes.
+    virtual void EndAction() {}
 };
 
 class CHolePlacement {

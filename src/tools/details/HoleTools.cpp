@@ -3,7 +3,11 @@
 
 #include "geometry/PointsLines.h"
 #include "model/CurrentUnits.h"
+#include "model/elements/GDPLine.h"
+#include "model/elements/GDPPoint.h"
 #include "model/elements/GStyle.h"
+#include "model/kinds/GAssistantCurve.h"
+#include "model/kinds/GPointMark.h"
 #include "model/piece/GPattern.h"
 #include "settings/ToolSettings.h"
 #include "settings/ViewSettings.h"
@@ -34,7 +38,9 @@ int RunDialog(Dlg& dlg, auto* values) {
 void CTHoleToolBase::Reset() {
     ReleaseHelper();
     m_SavedPick.Clear();
+    m_HostPick.Clear();
     m_pPiece = nullptr;
+    m_pTemporary = nullptr;
     CTKSTool::Reset();
 }
 
@@ -51,7 +57,95 @@ int CTHoleToolBase::PickForHole(UINT flags, CPoint pt, CGPattern* onlyPiece) {
     state.m_nDetailMask = kDetailHolePick;
     state.m_nPieceKinds = kHolePieceKinds;
     state.m_nSizeFilter = style ? style->GetBaseSizeIndex() : -1;
-    return CTKSTool::OnMouseMove(flags, pt);
+    m_ptPick = pt;
+    m_HostPick.Clear();
+    int found = CTKSTool::OnMouseMove(flags, pt);
+    if (onlyPiece || !found || state.m_Pick.m_nKind != PICK_FREE || !state.m_Pick.m_pPiece) return found;
+    // Over a piece where nothing of it is near: a point or line of the
+    // drafting area under the cursor, else the piece's free position.
+    m_HostPick = state.m_Pick;
+    state.m_nKindMask = PICK_AREA_DRAFTING;
+    state.m_nDetailMask = PD_DEFAULT;
+    found = CTKSTool::OnMouseMove(flags, pt);
+    if (!found || state.m_Pick.m_nKind == PICK_NONE || state.m_Pick.m_nKind == PICK_FREE) {
+        state.m_Pick = m_HostPick;
+        m_HostPick.Clear();
+        found = 1;
+    }
+    return found;
+}
+
+namespace {
+
+// A visible white point of the piece at the drafting area's point, the same
+// in every size.
+CGDPPoint* CopyDraftingPoint(CGPattern* piece, CPoint work) {
+    const CPoint at = piece->GetPlacement().Invert(work);
+    auto* point = new CGDPPoint(piece, RGB(255, 255, 255), 1);
+    point->SetPos(-1, at.x, at.y);
+    piece->AddCtrlPoint(point);
+    return point;
+}
+
+}  // namespace
+
+CGPPrimitive* CTHoleToolBase::CopyDraftingElementIntoPiece(CGPattern* piece, const CPickInfo& pick) {
+    const CGStyle* style = GetStyle();
+    if (!piece || !style) return nullptr;
+    CGPPrimitive* copy = nullptr;
+    if (pick.m_nKind == PICK_POINT || pick.m_nKind == PICK_CROSSING) {
+        copy = CGPointMark::CGPointMarkWithPoint(piece, CopyDraftingPoint(piece, pick.m_pt));
+    } else if (pick.m_nKind == PICK_ON_LINE || pick.m_nKind == PICK_ON_LINE_RATIO) {
+        auto* source = dynamic_cast<CGDPLine*>(pick.m_pElement);
+        if (!source) source = pick.m_Line1.m_pLine;
+        if (!source) return nullptr;
+        const int b = style->GetBaseSizeIndex();
+        const auto copied = [&](const CGDPPoint* p) { return p ? CopyDraftingPoint(piece, p->GetPos(b)) : nullptr; };
+        CGDCtrlPointList from, nodes;
+        source->GetNodes(&from);
+        for (POSITION pos = from.GetHeadPosition(); pos;) {
+            const CGDCtrlPoint* n = from.GetNext(pos);
+            auto* node = new CGDCtrlPoint();
+            node->m_nType = n->m_nType;
+            node->m_nGrading = n->m_nGrading;
+            node->m_pPoint = copied(n->m_pPoint);
+            node->m_pStartTangent = copied(n->m_pStartTangent);
+            node->m_pEndTangent = copied(n->m_pEndTangent);
+            nodes.AddTail(node);
+        }
+        auto* line = new CGDPLine(piece, RGB(255, 255, 255), 1);
+        line->SetNodes(nodes);
+        line->SetClosed(source->IsClosed());
+        piece->AddCtrlPoint(line);
+        copy = new CGAssistantCurve(piece, line);
+    }
+    if (!copy) return nullptr;
+    piece->AddPrimitive(copy);
+    piece->AddToSize(-1, copy);
+    copy->SetModified(-1);
+    return copy;
+}
+
+bool CTHoleToolBase::ResolveDraftingPick(CPickInfo* pick) {
+    CGPattern* piece = m_HostPick.m_pPiece;
+    if (!piece) return false;
+    m_pTemporary = CopyDraftingElementIntoPiece(piece, *pick);
+    if (!m_pTemporary) return false;
+    // The copy is what the hole goes on: picked in that piece only.
+    CPickState& state = m_PickState;
+    state.SetPieceFilter(piece);
+    state.m_nKindMask = PICK_AREA_PIECES;
+    state.m_nDetailMask = PD_POINT | PD_PIECE_ELEMENT;
+    state.m_nPieceKinds = PK_ASSISTANT_CURVE;
+    if (!CTKSTool::OnMouseMove(0, m_ptPick) || state.m_Pick.m_pPiece != piece) return false;
+    *pick = state.m_Pick;
+    return true;
+}
+
+void CTHoleToolBase::EndAction() {
+    // The copy's point or line stays only while a new hole uses it.
+    if (m_pTemporary) m_pTemporary->GetPattern()->DeletePrimitive(-1, m_pTemporary);
+    m_pTemporary = nullptr;
 }
 
 int CTHoleToolBase::RightClickHandOver(UINT flags, CPoint pt, int holeKind, const char* adjustClass) {
@@ -158,6 +252,7 @@ double CTButtonHole::DragAngle(CPoint from, CPoint to) {
 
 void CTButtonHole::Reset() {
     m_FirstPick.Clear();
+    m_FirstHost.Clear();
     m_bFirstPointSet = 0;
     CTHoleToolBase::Reset();
 }
@@ -169,7 +264,8 @@ int CTButtonHole::OnMouseMove(UINT flags, CPoint pt) {
     // Restricted to the pressed piece the free position is found anywhere:
     // outside that piece it counts as nothing, so the press is kept.
     CPickInfo& pick = m_PickState.m_Pick;
-    if (m_bFirstPointSet && pick.m_nKind == PICK_FREE && FindPieceAt(pt.x, pt.y) != m_FirstPick.m_pPiece) {
+    CGPattern* pressed = m_FirstPick.m_pPiece ? m_FirstPick.m_pPiece : m_FirstHost.m_pPiece;
+    if (m_bFirstPointSet && pick.m_nKind == PICK_FREE && FindPieceAt(pt.x, pt.y) != pressed) {
         pick.Clear();
         found = 0;
     }
@@ -182,6 +278,7 @@ int CTButtonHole::OnLButtonDown(UINT flags, CPoint pt) {
     if (m_pHelper) return m_pHelper->OnLButtonDown(flags, pt);
     if (!OnMouseMove(flags, pt)) return 0;
     m_FirstPick = m_SavedPick;
+    m_FirstHost = m_HostPick;
     m_bFirstPointSet = 1;
     OnMouseMove(flags, pt);
     return 1;
@@ -194,11 +291,14 @@ int CTButtonHole::OnLButtonUp(UINT flags, CPoint pt) {
     CPickInfo pick = m_PickState.m_Pick;
     double angle = g_DrillDlgNumber;
     m_bFixedAngle = 1;
-    if (m_SavedPick.m_pt != m_FirstPick.m_pt) {
+    // Over a drafting element the piece's own position under it counts.
+    const CPickInfo& pressAt = m_FirstPick.m_pPiece ? m_FirstPick : m_FirstHost;
+    const CPickInfo& releaseAt = m_SavedPick.m_pPiece ? m_SavedPick : m_HostPick;
+    if (pressAt.m_pPiece && releaseAt.m_pPiece == pressAt.m_pPiece && releaseAt.m_pt != pressAt.m_pt) {
         m_bFixedAngle = 0;
-        angle = DragAngle(m_FirstPick.m_pt, m_SavedPick.m_pt);
+        angle = DragAngle(pressAt.m_pt, releaseAt.m_pt);
         // A dragged buttonhole sits at the press on a point of its own.
-        pick = m_FirstPick;
+        pick = pressAt;
         pick.m_nKind = PICK_FREE;
         pick.m_pHost = nullptr;
         pick.m_pPoint = nullptr;

@@ -27,15 +27,31 @@ public:
     }
     void Draw(CDC* dc) override;
     const CPickInfo& SavedPick() const { return m_SavedPick; }
+    // The free position inside a piece under which the drafting area's
+    // point or line was picked (cleared when the pick is in a piece).
+    const CPickInfo& HostPick() const { return m_HostPick; }
+
+    // For the action, a copy in the piece of a drafting point or crossing
+    // (a visible point with a point mark) or a drafting line (a visible line
+    // of the same shape in every size, in an assistant curve); null for
+    // other picks. The caller deletes it again.
+    static CGPPrimitive* CopyDraftingElementIntoPiece(CGPattern* piece, const CPickInfo& pick);
 
 protected:
-    // The first pick pass, restricted to a piece when one is given.
+    // The pick passes, restricted to a piece when one is given: points,
+    // holes and assistant curves of pieces; over a free position in a piece,
+    // the drafting area's points and lines, or else that free position.
     int PickForHole(UINT flags, CPoint pt, CGPattern* onlyPiece);
+    bool ResolveDraftingPick(CPickInfo* pick) override;
+    void EndAction() override;
     // A right click on a hole of the kind hands over to the adjust tool.
     int RightClickHandOver(UINT flags, CPoint pt, int holeKind, const char* adjustClass);
 
     CPickInfo m_SavedPick;
+    CPickInfo m_HostPick;
+    CPoint m_ptPick{0, 0};
     CGPattern* m_pPiece = nullptr;
+    CGPPrimitive* m_pTemporary = nullptr;
     CHolePlacement m_Placement;
 };
 
@@ -84,6 +100,7 @@ protected:
 
 private:
     CPickInfo m_FirstPick;
+    CPickInfo m_FirstHost;
     int m_bFirstPointSet = 0;
     int m_bFixedAngle = 1;
     CGButtonHoleAttr m_Attributes;

@@ -2,14 +2,15 @@
 #include "tools/details/Notch.h"
 
 #include "model/CurrentUnits.h"
+#include "model/elements/GDPLine.h"
 #include "model/elements/GDPPoint.h"
 #include "model/elements/GStyle.h"
 #include "model/kinds/GAssistantCurve.h"
 #include "model/kinds/GNotchBase.h"
 #include "model/piece/GPCtrlPoint.h"
 #include "model/piece/GPCurve.h"
-#include "model/edit/OutlineQueries.h"
 #include "model/piece/GPattern.h"
+#include "settings/DetailSettings.h"
 #include "settings/ToolSettings.h"
 #include "settings/ViewSettings.h"
 #include "tooldialogs/NotchAttrDlg.h"
@@ -25,6 +26,20 @@ constexpr int kDetailCtrlPointOrFree = 0x3001;
 constexpr int kDetailSegments = 0xC00;
 constexpr int kDetailCtrlPoints = 0x3000;
 constexpr int kDetailElements = 0x400;
+constexpr int kDetailAssistNodes = 0xC000;
+
+}  // namespace
+
+namespace {
+
+// A pick of the first or last node of an assistant line.
+bool IsAssistantLineEnd(const CPickInfo& pick) {
+    auto* assist = dynamic_cast<CGAssistantCurve*>(pick.m_Elem.m_pCurve);
+    if (pick.m_nKind != PICK_CTRL_POINT || !pick.m_Elem.m_pNode || !assist || !assist->GetLine()) return false;
+    CGDCtrlPointList nodes;
+    assist->GetLine()->GetNodes(&nodes);
+    return !nodes.IsEmpty() && (nodes.GetHead() == pick.m_Elem.m_pNode || nodes.GetTail() == pick.m_Elem.m_pNode);
+}
 
 }  // namespace
 
@@ -46,6 +61,7 @@ void CTNotch::Reset() {
     m_pFirstCtrlPoint = nullptr;
     m_pSecondCtrlPoint = nullptr;
     m_HoverNotch = CNotchPick();
+    m_SnapPick.Clear();
     CTKSTool::Reset();
 }
 
@@ -55,6 +71,7 @@ int CTNotch::OnMouseMove(UINT flags, CPoint pt) {
     m_ptCursor = pt;
     ClearCursorTexts();
     m_HoverNotch = CNotchPick();
+    m_SnapPick.Clear();
     CGStyle* style = GetStyle();
     CPickState& state = m_PickState;
     state.m_nKindMask = PICK_AREA_PIECES;
@@ -84,7 +101,12 @@ int CTNotch::OnMouseMove(UINT flags, CPoint pt) {
             found = 1;
         } else {
             m_HoverNotch = CNotchPick();
-            pick(kDetailSegments, PK_MASK_BORDERS);
+            // An end node of an assistant line: a press puts a notch where
+            // the line meets the border.
+            if ((m_bCornerMode || !pick(kDetailAssistNodes, PK_ASSISTANT_CURVE) ||
+                 !IsAssistantLineEnd(state.m_Pick)) &&
+                pick(kDetailSegments, PK_MASK_BORDERS) && state.m_Pick.m_Line1.m_pCurve && g_SnapToDrafting)
+                SnapToDrafting();
         }
     }
     if (!m_strTyped.empty() && style) {
@@ -113,7 +135,20 @@ int CTNotch::OnLButtonDown(UINT flags, CPoint pt) {
     int acted = 0;
     if (m_nStep == 2) return PickReference(pt);
     if (m_nStep == 0) {
-        if (pick.m_nKind == PICK_CTRL_POINT && pick.m_Elem.m_pCtrlPoint) {
+        if (pick.m_nKind == PICK_CTRL_POINT && pick.m_Elem.m_pNode && !m_bCornerMode) {
+            m_bUndoPushed = SaveUndo();
+            m_NewNotches.clear();
+            if (CGNotch* notch =
+                    AddNotchAtLineEnd(dynamic_cast<CGAssistantCurve*>(pick.m_Elem.m_pCurve), pick.m_Elem.m_pNode)) {
+                m_NewNotches.push_back(notch);
+                PresentNewNotches();
+            } else {
+                // The line meets no border near its end: nothing changed.
+                if (m_bUndoPushed) DropUndo();
+                Reset();
+            }
+            acted = 1;
+        } else if (pick.m_nKind == PICK_CTRL_POINT && pick.m_Elem.m_pCtrlPoint) {
             // Corner notches come with their own operations; until then a
             // press in corner mode selects nothing.
             if (!m_bCornerMode) {
@@ -125,8 +160,10 @@ int CTNotch::OnLButtonDown(UINT flags, CPoint pt) {
         } else if (pick.m_nKind == PICK_PIECE_ELEMENT && dynamic_cast<CGNotch*>(pick.m_pHost)) {
             auto* notch = static_cast<CGNotch*>(pick.m_pHost);
             // A notch at a control point keeps its place: only its
-            // attributes can change, and they have their own dialog.
+            // attributes can change.
             if (notch->GetPlacementMode() != NOTCH_AT_CTRL_POINT) return HandOverToNotchAdjust(flags, pt);
+            EditNotchAttributes(notch);
+            return 1;
         } else if (pick.m_nKind == PICK_PIECE_ELEMENT && pick.m_Line1.m_pCurve) {
             if (!m_PickedSegments.empty()) {
                 const int at = FindPickedSegment(pick.m_Line1);
@@ -140,9 +177,12 @@ int CTNotch::OnLButtonDown(UINT flags, CPoint pt) {
                 }
                 acted = 1;
             } else if (!m_bCornerMode) {
+                // A drafting point or crossing under the cursor takes the click.
+                const CPoint click = m_SnapPick.m_nKind != PICK_NONE ? SnappedClick(pick) : pick.m_pt;
+                m_SnapPick.Clear();
                 m_bUndoPushed = SaveUndo();
                 m_NewNotches.clear();
-                if (CGNotch* notch = AddNotchOnSegment(pick.m_pt, pick.m_Line1)) {
+                if (CGNotch* notch = AddNotchOnSegment(click, pick.m_Line1)) {
                     m_NewNotches.push_back(notch);
                     PresentNewNotches();
                 } else {
@@ -152,6 +192,9 @@ int CTNotch::OnLButtonDown(UINT flags, CPoint pt) {
                 }
                 acted = 1;
             }
+        } else if (pick.m_nKind == PICK_NONE && m_HoverNotch.m_pCurve) {
+            // On an end notch of an assistant line: as a right press.
+            return OnRButtonDown(flags, pt);
         } else if (pick.m_nKind == PICK_NONE && !m_HoverNotch.m_pCurve && !m_bBoxPick) {
             m_bBoxPick = 1;
             m_ptBoxStart = m_ptBoxEnd = pt;
@@ -214,9 +257,17 @@ int CTNotch::OnRButtonDown(UINT flags, CPoint pt) {
         else Reset();
         m_bUndoPushed = 0;
     } else if (pick.m_nKind == PICK_PIECE_ELEMENT && dynamic_cast<CGNotch*>(pick.m_pHost)) {
-        m_NewNotches.push_back(static_cast<CGNotch*>(pick.m_pHost));
-        PresentNewNotches();
-    } else if (!m_bBoxPick && !m_HoverNotch.m_pCurve) {
+        auto* notch = static_cast<CGNotch*>(pick.m_pHost);
+        if (notch->GetPlacementMode() == NOTCH_AT_CTRL_POINT) {
+            EditNotchAttributes(notch);
+        } else {
+            m_NewNotches.push_back(notch);
+            PresentNewNotches();
+        }
+    } else if (m_HoverNotch.m_pCurve) {
+        EditEndNotchAttributes();
+        return 1;
+    } else if (!m_bBoxPick) {
         return CTKSTool::OnRButtonDown(flags, pt);
     }
     RedrawToolGraphics();
@@ -238,6 +289,7 @@ void CTNotch::RunRatioDialog() {
     dlg.m_nSpacing = std::abs(SettingToUnits(g_DoubleNotchSpacing));
     dlg.m_bUndoTaken = m_bUndoPushed;
     dlg.m_fnPushUndo = [this] { m_bUndoPushed = SaveUndo(); };
+    dlg.m_fnRepaint = [] { Redraw(); };
     const bool kept = dlg.DoModal() == IDOK && !dlg.LiveNotches().empty();
     Reset();
     // Cancelled, or nothing made: the entry goes back, seam-line items and all.
@@ -247,8 +299,11 @@ void CTNotch::RunRatioDialog() {
 
 void CTNotch::PresentNewNotches() {
     m_PickedSegments.clear();
-    // A typed length serves one placement.
+    // A typed length serves one placement; several notches placed at a typed
+    // length need no dialog.
+    const bool typed = !m_strTyped.empty();
     m_strTyped.clear();
+    m_SnapPick.Clear();
     m_HoverNotch = CNotchPick();
     m_PickState.m_Pick.Clear();
     std::vector<CGNotchBase*> notches(m_NewNotches.begin(), m_NewNotches.end());
@@ -264,6 +319,9 @@ void CTNotch::PresentNewNotches() {
         dlg.m_Notches = notches;
         if (dlg.IsModelessOpen()) dlg.Initialise();
         else dlg.CreateModeless();
+    } else if (notches.size() > 1 && typed) {
+        HidePositionDialog();
+        Reset();
     } else if (notches.size() > 1) {
         HidePositionDialog();
         CNotchPositionDlg dlg;
@@ -309,32 +367,6 @@ int CTNotch::PickReference(CPoint pt) {
     return 1;
 }
 
-void CTNotch::MakeCtrlPointsAtNotches(const std::vector<CGNotchBase*>& notches, int gradePoints) {
-    CGStyle* style = GetStyle();
-    if (!style) return;
-    const int b = style->GetBaseSizeIndex();
-    for (CGNotchBase* notch : notches) {
-        CGPCurve* curve = notch->GetCurve();
-        if (!curve || notch->GetPlacementMode() == NOTCH_AT_CTRL_POINT) continue;
-        std::vector<CPoint> at;
-        for (int s = 0; s < style->GetSizeCount(); ++s) at.push_back(notch->LocateOnCurve(s));
-        // Already on a control point: nothing to insert.
-        if (CtrlPointAtPosition(curve, b, at[static_cast<std::size_t>(b)].x, at[static_cast<std::size_t>(b)].y))
-            continue;
-        CGPCtrlPoint* made = nullptr;
-        if (!InsertPointOnPieceLine(b, curve, at[static_cast<std::size_t>(b)].x, at[static_cast<std::size_t>(b)].y,
-                                    &made) ||
-            !made || !made->m_pPoint)
-            continue;
-        for (int s = 0; s < style->GetSizeCount() && s < made->m_pPoint->GetPosCount(); ++s)
-            made->m_pPoint->SetPos(s, at[static_cast<std::size_t>(s)].x, at[static_cast<std::size_t>(s)].y);
-        made->m_bGrading = gradePoints ? 1 : 0;
-        curve->SetModified(-1);
-        notch->SetModified(-1);
-    }
-    Redraw();
-}
-
 int CTNotch::OnShiftDown() {
     m_bShiftReleased = 0;
     if (m_bShiftDown) return 0;
@@ -356,23 +388,31 @@ int CTNotch::OnShiftUp() {
 int CTNotch::OnEnterDown() {
     // Enter edits the attributes of the end notches under the cursor; it
     // never applies the typed text.
-    auto* curve = dynamic_cast<CGAssistantCurve*>(m_HoverNotch.m_pCurve);
-    if (!curve) {
-        RedrawToolGraphics();
-        return 1;
-    }
-    const CAssistantNotchParams params = curve->GetNotchParams();
-    CNotchAttrDlg dlg;
-    dlg.m_nType = params.type;
-    dlg.m_nDepth = params.depth;
-    dlg.m_nWidth = params.width;
-    dlg.m_nCutMode = params.output;
-    // End notches stand square to their line.
+    if (m_HoverNotch.m_pCurve) EditEndNotchAttributes();
+    else RedrawToolGraphics();
+    return 1;
+}
+
+int CTNotch::RunAttributeDialog(CNotchAttrDlg& dlg, int type, int depth, int width, int output) {
+    dlg.m_nType = type;
+    dlg.m_nDepth = depth;
+    dlg.m_nWidth = width;
+    dlg.m_nCutMode = output;
+    // The notch stands square to its line or at its control point.
     dlg.m_bAngleLocked = 1;
     int pushed = 0;
     dlg.m_fnBeforeChange = [this, &pushed] { pushed = pushed || SaveUndo(); };
-    if (dlg.DoModal() == IDOK) {
-        if (!pushed) SaveUndo();
+    const int ok = dlg.DoModal() == IDOK;
+    if (ok && !pushed) SaveUndo();
+    return ok;
+}
+
+void CTNotch::EditEndNotchAttributes() {
+    auto* curve = dynamic_cast<CGAssistantCurve*>(m_HoverNotch.m_pCurve);
+    if (!curve) return;
+    const CAssistantNotchParams params = curve->GetNotchParams();
+    CNotchAttrDlg dlg;
+    if (RunAttributeDialog(dlg, params.type, params.depth, params.width, params.output)) {
         CAssistantNotchParams next = curve->GetNotchParams();
         next.type = dlg.m_nType;
         next.depth = dlg.m_nDepth;
@@ -383,7 +423,21 @@ int CTNotch::OnEnterDown() {
     }
     Reset();
     Redraw();
-    return 1;
+}
+
+void CTNotch::EditNotchAttributes(CGNotch* notch) {
+    const CNotchAttributes a = notch->GetNotchAttributes();
+    CNotchAttrDlg dlg;
+    dlg.m_dAngle = a.angle;
+    dlg.m_nMatchNumber = a.matchNumber;
+    dlg.m_bAlignX = a.matchX;
+    dlg.m_bAlignY = a.matchY;
+    if (RunAttributeDialog(dlg, a.type, a.depth, a.width, a.output)) {
+        notch->SetNotchAttributes(dlg.Edited(a));
+        notch->SetModified(-1);
+    }
+    Reset();
+    Redraw();
 }
 
 int CTNotch::OnDeleteDown() {
@@ -440,5 +494,15 @@ void CTNotch::Draw(CDC* dc) {
         DrawPointList(piece, dc, rubber, 0, width, g_MarkColor1);
     }
     if (m_bBoxPick) DrawBoxOutline(dc, width, g_MarkColor1);
+    // The drafting point or crossing a click would snap to.
+    if (m_SnapPick.m_nKind != PICK_NONE) {
+        if (auto* line = dynamic_cast<CGDPLine*>(m_SnapPick.m_pSnapLine1)) {
+            CPointList polyline;
+            line->BuildSizePolyline(m_SnapPick.m_nSize, &polyline);
+            DrawPointList(nullptr, dc, polyline, 0, width, g_MarkColor2);
+        }
+        DrawPointMark(nullptr, dc, m_SnapPick.m_pt.x, m_SnapPick.m_pt.y, g_MarkColor2, g_PointDotSize,
+                      g_PointMarkSize2);
+    }
     CTKSTool::Draw(dc);
 }

@@ -13,6 +13,9 @@
 #include <memory>
 #include <vector>
 
+class CGAssistantCurve;
+class CNotchAttrDlg;
+class CGDCtrlPoint;
 class CGNotch;
 class CGPCurve;
 class CGPattern;
@@ -66,14 +69,37 @@ public:
     // list crosses it.
     CGNotch* AddNotchAtCrossing(const CLineRef& segment, std::vector<int>* distances);
     void AddNotchesOnPickedSegments();
+    // A notch where the assistant line's end node meets the nearest border or
+    // inner border (its crossing, or the crossing of the line carried on
+    // straight past the end, within 20 mm): on a control point within 3 mm
+    // of it, else on a control point inserted there in every size; the point
+    // becomes a grading point. Null for a node that is no end of the line or
+    // a line that meets no border near its end.
+    CGNotch* AddNotchAtLineEnd(CGAssistantCurve* line, CGDCtrlPoint* node);
     // The picked segment with the same curve and end control points, or -1.
     int FindPickedSegment(const CLineRef& segment) const;
+    // While a piece segment is under the cursor: a node of a visible drafting
+    // line within the pick radius (kind PICK_POINT), else that line's
+    // crossing with the segment nearest to the cursor within the radius
+    // (PICK_CROSSING), into the snap pick; 1 when it was set. Lines running
+    // along the segment give no crossing.
+    int SnapToDrafting();
+    // Where a click on the picked segment goes with the snap: the point of
+    // the segment nearest to the drafting point, or the crossing (piece
+    // coordinates).
+    CPoint SnappedClick(const CPickInfo& segmentPick) const;
+    const CPickInfo& SnapPick() const { return m_SnapPick; }
 
     // The position dialog's requests.
     void PushNotchUndo() override;
-    // A control point inserted into each notch's curve where the notch sits,
-    // in every size; the notches keep their placement.
-    void MakeCtrlPointsAtNotches(const std::vector<CGNotchBase*>& notches, int gradePoints) override;
+    // Each notch placed by distance 0 on the control point of its curve that
+    // it matches in every size, or on one inserted where the notch sits in
+    // every size when it matches none; a notch that matches a control point
+    // in some sizes only stays as it is. The anchoring points' grading flag
+    // becomes gradePoints.
+    void AnchorNotchesOnCtrlPoints(const std::vector<CGNotchBase*>& notches, int gradePoints) override;
+    // One notch of the above: 1 when it now rests on a control point.
+    int AnchorNotchOnCtrlPoint(CGNotchBase* notch, int gradePoints);
     void AskForReferencePoint() override;
     void RestartTool() override;
     void RepaintView() override { Redraw(); }
@@ -98,6 +124,14 @@ private:
     void HidePositionDialog();
     // Step 2: a reference point picked for the dialog's notch.
     int PickReference(CPoint pt);
+    // The attribute dialog (870) for a notch at a control point, its angle
+    // locked; the entry is pushed at OK (or before "all notches").
+    void EditNotchAttributes(CGNotch* notch);
+    // The same for the end notches of the hovered assistant line.
+    void EditEndNotchAttributes();
+    // Runs the dialog filled with the four values; 1 after OK, with the undo
+    // entry pushed (before "all notches" when that walk ran).
+    int RunAttributeDialog(CNotchAttrDlg& dlg, int type, int depth, int width, int output);
 
     int m_bCornerMode = 0;
     int m_bUndoPushed = 0;
@@ -110,5 +144,8 @@ private:
     CPoint m_ptCursor{0, 0};
     // The end notch of an assistant line under the cursor.
     CNotchPick m_HoverNotch;
+    // The drafting point or crossing a click on the segment under the cursor
+    // moves to (work-area coordinates), and its line.
+    CPickInfo m_SnapPick;
     std::unique_ptr<CNotchPositionDlg> m_pPositionDlg;
 };

@@ -7,10 +7,15 @@
 #include "geometry/Distances.h"
 #include "geometry/Offsets.h"
 #include "geometry/PolylineIntersect.h"
+#include "geometry/PolylineLocate.h"
 #include "geometry/PolylineParts.h"
+#include "geometry/RectMapping.h"
 #include "model/CurrentUnits.h"
+#include "geometry/Placement.h"
+#include "model/elements/GDPLine.h"
 #include "model/elements/GDPPoint.h"
 #include "model/elements/GStyle.h"
+#include "model/kinds/GAssistantCurve.h"
 #include "model/kinds/GNotchBase.h"
 #include "model/piece/GPCtrlPoint.h"
 #include "model/piece/GPCurve.h"
@@ -18,6 +23,7 @@
 #include "settings/ToolSettings.h"
 #include "settings/ViewSettings.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -54,6 +60,43 @@ void SplitAt(int u, const CPointList& polyline, bool closed, CPoint start, CPoin
 int TypedLength(const std::string& typed) {
     if (typed.empty()) return -1;
     return std::abs(TextToLengthCurrent(typed));
+}
+
+// A polyline closed by its first point where it does not end there.
+void CloseRing(CPointList* list) {
+    if (list->GetCount() > 1 && list->GetTail() != list->GetHead()) list->AddTail(list->GetHead());
+}
+
+// A curve's outline in a size, closed.
+CPointList ClosedOutline(CGPCurve* curve, int size) {
+    CPointList out;
+    curve->GetPolyline(size, &out);
+    CloseRing(&out);
+    return out;
+}
+
+// Where an assistant line meets the ring in a size: its crossings, and those
+// of the line carried on straight a millimetre past the end at or ahead of
+// the end. The end's point comes back in *end.
+CPointList LineEndCrossings(int u, CGDPLine* line, int size, bool atStart, const CPointList& ring, CPoint* end) {
+    CPointList crossings;
+    CPointList q;
+    line->BuildSizePolyline(size, &q);
+    if (line->IsClosed()) CloseRing(&q);
+    if (q.GetCount() < 2) return crossings;
+    IntersectPolylines(q, ring, crossings);
+    CPoint beyond;
+    if (atStart) {
+        *end = q.GetHead();
+        PointAtDistanceFromPosExtend(u, q, q.GetHeadPosition(), -u, beyond);
+    } else {
+        *end = q.GetTail();
+        PointAtDistanceFromPosExtend(u, q, q.GetTailPosition(), u, beyond);
+    }
+    CPointList ahead;
+    if (beyond != *end && IntersectRayPolyline(end->x, end->y, beyond.x, beyond.y, ring, ahead) > 0)
+        for (POSITION pos = ahead.GetHeadPosition(); pos;) crossings.AddTail(ahead.GetNext(pos));
+    return crossings;
 }
 
 }  // namespace
@@ -215,4 +258,221 @@ int CTNotch::FindPickedSegment(const CLineRef& segment) const {
             return static_cast<int>(i);
     }
     return -1;
+}
+
+// A control point inserted into the curve at the base size's position, its
+// design point at each size's own; null when the insertion fails.
+static CGPCtrlPoint* InsertPointAtSizes(int b, CGPCurve* curve, const std::vector<CPoint>& at) {
+    CGPCtrlPoint* made = nullptr;
+    const CPoint base = at[static_cast<std::size_t>(b)];
+    if (!CTKSTool::InsertPointOnPieceLine(b, curve, base.x, base.y, &made) || !made || !made->m_pPoint) return nullptr;
+    for (std::size_t s = 0; s < at.size() && static_cast<int>(s) < made->m_pPoint->GetPosCount(); ++s)
+        made->m_pPoint->SetPos(static_cast<int>(s), at[s].x, at[s].y);
+    curve->GetPattern()->UpdateCtrlPoint(made->m_pPoint);
+    curve->SetModified(-1);
+    return made;
+}
+
+CGNotch* CTNotch::AddNotchAtLineEnd(CGAssistantCurve* assist, CGDCtrlPoint* node) {
+    CGStyle* style = GetStyle();
+    CGDPLine* line = assist ? assist->GetLine() : nullptr;
+    if (!style || !line || !node || !node->m_pPoint) return nullptr;
+    CGDCtrlPointList nodes;
+    line->GetNodes(&nodes);
+    if (nodes.IsEmpty()) return nullptr;
+    const bool atStart = nodes.GetHead() == node;
+    if (!atStart && nodes.GetTail() != node) return nullptr;
+    CGPattern* piece = assist->GetPattern();
+    const int b = style->GetBaseSizeIndex();
+    const int n = style->GetSizeCount();
+    const int u = style->GetUnitsPerMM();
+
+    // The border, then the inner borders; the nearest to the end wins, the
+    // earlier on a tie.
+    std::vector<CGPCurve*> candidates;
+    CGPPrimitive* element = nullptr;
+    if (piece->FindInSize(b, PK_BORDER, &element))
+        if (auto* border = dynamic_cast<CGPCurve*>(element)) candidates.push_back(border);
+    element = nullptr;
+    while (piece->FindNextInSize(b, PK_INNER_BORDER, &element))
+        if (auto* inner = dynamic_cast<CGPCurve*>(element)) candidates.push_back(inner);
+    const CPoint nodeAt = node->m_pPoint->GetPos(b);
+    CGPCurve* curve = nullptr;
+    double nearest = 0.0;
+    for (CGPCurve* c : candidates) {
+        const double d = PointToPolylineDistance(nodeAt, ClosedOutline(c, b));
+        if (!curve || d < nearest) {
+            curve = c;
+            nearest = d;
+        }
+    }
+    if (!curve) return nullptr;
+
+    CPoint end;
+    const CPointList crossings = LineEndCrossings(u, line, b, atStart, ClosedOutline(curve, b), &end);
+    if (crossings.IsEmpty()) return nullptr;
+    int gap = 0;
+    const CPoint x = NearestPointInList(end.x, end.y, crossings, gap);
+    double farOff = 0.0;
+    PointDistanceEx(x, end, farOff);
+    if (farOff > 20.0 * u) return nullptr;
+
+    // A control point within 3 mm takes the notch; else one is inserted at
+    // each size's crossing.
+    CGPCtrlPoint* anchor = nullptr;
+    double closest = 0.0;
+    for (POSITION pos = curve->GetFirstCtrlPointPosition(); pos;) {
+        CGPCtrlPoint* cp = curve->GetNextCtrlPoint(pos);
+        if (!cp->m_pPoint) continue;
+        double d = 0.0;
+        PointDistanceEx(cp->m_pPoint->GetPos(b), x, d);
+        if (!anchor || d < closest) {
+            anchor = cp;
+            closest = d;
+        }
+    }
+    if (!anchor || closest >= 3.0 * u) {
+        std::vector<CPoint> at(static_cast<std::size_t>(n), x);
+        for (int s = 0; s < n; ++s) {
+            if (s == b) continue;
+            CPoint e;
+            const CPointList own = LineEndCrossings(u, line, s, atStart, ClosedOutline(curve, s), &e);
+            int dummy = 0;
+            if (!own.IsEmpty()) at[static_cast<std::size_t>(s)] = NearestPointInList(x.x, x.y, own, dummy);
+        }
+        anchor = InsertPointAtSizes(b, curve, at);
+        if (!anchor) return nullptr;
+    }
+    anchor->m_bGrading = 1;
+    curve->SetModified(-1);
+
+    CGNotch* notch = NewNotchOn(curve);
+    // Square to the border: the angle rule of the curve kind does not apply.
+    notch->SetNotchAttributes(DefaultNotchAttributes(nullptr));
+    notch->SetByUniformDistance(curve, anchor->m_pPoint, 0, 1, std::abs(SettingToUnits(g_DoubleNotchSpacing)), 0);
+    notch->SetModified(-1);
+    Redraw();
+    return notch;
+}
+
+int CTNotch::AnchorNotchOnCtrlPoint(CGNotchBase* notch, int gradePoints) {
+    CGStyle* style = GetStyle();
+    CGPCurve* curve = notch ? notch->GetCurve() : nullptr;
+    if (!style || !curve || notch->GetPlacementMode() == NOTCH_AT_CTRL_POINT) return 0;
+    const int n = style->GetSizeCount();
+    const int b = style->GetBaseSizeIndex();
+    std::vector<CPoint> at;
+    for (int s = 0; s < n; ++s) at.push_back(notch->LocateOnCurve(s));
+    const double tolerance = 0.1 * style->GetUnitsPerMM();
+    CNotchPlacement placement;
+    notch->GetPlacement(&placement);
+    auto placeOn = [&](CGPCtrlPoint* cp) {
+        cp->m_bGrading = gradePoints ? 1 : 0;
+        notch->SetByUniformDistance(curve, cp->m_pPoint, 0, placement.count, placement.spacing, placement.oneWay);
+        notch->SetModified(-1);
+        curve->GetPattern()->UpdatePrimitive(notch, 1);
+        return 1;
+    };
+    bool partly = false;
+    for (POSITION pos = curve->GetFirstCtrlPointPosition(); pos;) {
+        CGPCtrlPoint* cp = curve->GetNextCtrlPoint(pos);
+        if (!cp->m_pPoint) continue;
+        int matched = 0;
+        for (int s = 0; s < n && s < cp->m_pPoint->GetPosCount(); ++s) {
+            double d = 0.0;
+            PointDistanceEx(cp->m_pPoint->GetPos(s), at[static_cast<std::size_t>(s)], d);
+            if (d < tolerance) ++matched;
+        }
+        if (matched == n) return placeOn(cp);
+        if (matched > 0) partly = true;
+    }
+    // On a control point in some sizes only: a point inserted here would sit
+    // on top of it there.
+    if (partly) return 0;
+    CGPCtrlPoint* made = InsertPointAtSizes(b, curve, at);
+    return made ? placeOn(made) : 0;
+}
+
+void CTNotch::AnchorNotchesOnCtrlPoints(const std::vector<CGNotchBase*>& notches, int gradePoints) {
+    std::vector<CGPCurve*> moved;
+    for (CGNotchBase* notch : notches) {
+        if (!AnchorNotchOnCtrlPoint(notch, gradePoints) || !gradePoints) continue;
+        if (std::find(moved.begin(), moved.end(), notch->GetCurve()) == moved.end()) moved.push_back(notch->GetCurve());
+    }
+    // Curves that gained grading points are fitted again in every size.
+    for (CGPCurve* curve : moved) {
+        curve->SetModified(-1);
+        curve->GetPattern()->UpdatePrimitive(curve, 1);
+    }
+    Redraw();
+}
+
+int CTNotch::SnapToDrafting() {
+    m_SnapPick.Clear();
+    CGStyle* style = GetStyle();
+    const CPickInfo& pick = m_PickState.m_Pick;
+    auto* curve = dynamic_cast<CGPCurve*>(pick.m_Line1.m_pCurve);
+    const int kind = pick.m_nKind;
+    if (!style || !pick.m_pPiece || !curve || pick.m_Line1.m_CtrlPoints.size() < 2 ||
+        (kind != PICK_ON_LINE && kind != PICK_ON_LINE_RATIO && kind != PICK_PIECE_ELEMENT))
+        return 0;
+    const int size = pick.m_nSize;
+    CPointList segment;
+    curve->BuildSegmentPolyline(pick.m_Line1.m_nSegmentKind, size, SegmentList(pick.m_Line1), &segment);
+    if (segment.GetCount() < 2) return 0;
+    const double r = style->GetViewScale() * g_PickRadius;
+    const int u = style->GetUnitsPerMM();
+    // The segment and the cursor in the drafting area's frame.
+    const CPlacement placement = pick.m_pPiece->GetPlacement();
+    const CPointList work = placement.Apply(segment);
+    const CPoint cursor = placement.Apply(pick.m_pt);
+    for (POSITION pos = style->GetFirstCtrlPointPosition(); pos;) {
+        auto* line = dynamic_cast<CGDPLine*>(style->GetNextCtrlPoint(pos));
+        if (!line || line->GetKind() != DP_LINE || !line->IsVisible()) continue;
+        CGDCtrlPoint* node = nullptr;
+        double d = 0.0;
+        if (line->FindNearestNode(cursor.x, cursor.y, r, size, &node, &d) && node && node->m_pPoint) {
+            m_SnapPick.m_nKind = PICK_POINT;
+            m_SnapPick.m_pt = node->m_pPoint->GetPos(size);
+            m_SnapPick.m_pPoint = node->m_pPoint;
+            m_SnapPick.m_nSize = size;
+            m_SnapPick.m_pSnapLine1 = line;
+            return 1;
+        }
+        CPointList polyline;
+        line->BuildSizePolyline(size, &polyline);
+        if (line->IsClosed() && polyline.GetCount() > 2) CloseRing(&polyline);
+        CPointList crossings;
+        if (IntersectPolylines(polyline, work, crossings) <= 0 || crossings.IsEmpty()) continue;
+        // A line laid along the segment crosses it everywhere: no snap.
+        if (crossings.GetCount() > 2 && (MaxDeviationFrom(polyline, work) < u || MaxDeviationFrom(work, polyline) < u))
+            continue;
+        int gap = 0;
+        const CPoint x = NearestPointInList(cursor.x, cursor.y, crossings, gap);
+        double dx = 0.0;
+        PointDistanceEx(x, cursor, dx);
+        if (dx < r) {
+            m_SnapPick.m_nKind = PICK_CROSSING;
+            m_SnapPick.m_pt = x;
+            m_SnapPick.m_nSize = size;
+            m_SnapPick.m_pSnapLine1 = line;
+            return 1;
+        }
+    }
+    return 0;
+}
+
+CPoint CTNotch::SnappedClick(const CPickInfo& segmentPick) const {
+    CGPattern* piece = segmentPick.m_pPiece;
+    auto* curve = dynamic_cast<CGPCurve*>(segmentPick.m_Line1.m_pCurve);
+    if (!piece || !curve) return segmentPick.m_pt;
+    const CPoint at = piece->GetPlacement().Invert(m_SnapPick.m_pt);
+    if (m_SnapPick.m_nKind != PICK_POINT) return at;
+    CPointList segment;
+    curve->BuildSegmentPolyline(segmentPick.m_Line1.m_nSegmentKind, segmentPick.m_nSize,
+                                SegmentList(segmentPick.m_Line1), &segment);
+    CPoint nearest = at;
+    double d = 0.0;
+    NearestPointOnPolyline(segment, at, nearest, d);
+    return nearest;
 }
