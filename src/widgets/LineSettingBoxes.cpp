@@ -93,8 +93,8 @@ CPixelImage OutputTypePicture(int kind) {
 }
 
 // White buttonholes on black: the slit's two sides, then what ends them.
-CPixelImage ButtonholePicture(int item) {
-    CPictureCanvas c{CPixelImage(48, 20, kBlack), kWhite};
+// The outline of a buttonhole type, in the canvas's ink.
+void DrawButtonholeShape(CPictureCanvas& c, int item) {
     const auto sides = [&](int from, int to) {
         c.Line({{from, 8}, {to, 8}});
         c.Line({{from, 12}, {to, 12}});
@@ -136,6 +136,83 @@ CPixelImage ButtonholePicture(int item) {
     case 7: c.Line({{6, 6}, {42, 6}, {42, 14}, {6, 14}, {6, 6}}); break;
     default: c.Ellipse(CRect(16, 2, 32, 18)); break;
     }
+}
+
+CPixelImage ButtonholePicture(int item) {
+    CPictureCanvas c{CPixelImage(48, 20, kBlack), kWhite};
+    DrawButtonholeShape(c, item);
+    return c.image;
+}
+
+// What a value field of a buttonhole type measures, drawn in red over the
+// type's outline (black on white), so the field beside it explains itself.
+CPixelImage ButtonholeFieldPicture(int type, int field) {
+    CPictureCanvas c{CPixelImage(48, 24, kWhite), kBlack};
+    DrawButtonholeShape(c, type);
+    c.ink = RGB(255, 0, 0);
+    // A length along the buttonhole, below it, with end ticks.
+    const auto along = [&](int from, int to) {
+        c.Line({{from, 21}, {to, 21}});
+        c.Line({{from, 19}, {from, 23}});
+        c.Line({{to, 19}, {to, 23}});
+    };
+    // A width across it, with end ticks.
+    const auto across = [&](int x, int top, int bottom) {
+        c.Line({{x, top}, {x, bottom}});
+        c.Line({{x - 2, top}, {x + 2, top}});
+        c.Line({{x - 2, bottom}, {x + 2, bottom}});
+    };
+    // The placing point at a distance from the start.
+    const auto placed = [&](int x, int y) {
+        along(type == 0 ? 8 : 6, x);
+        c.Line({{x - 2, y}, {x + 2, y}});
+        c.Line({{x, y - 2}, {x, y + 2}});
+    };
+    // The radius of an eye's outer circle, or its inner circle with its radius.
+    const auto outer = [&](int left, int top, int size) {
+        c.Line({{left + size / 2, top + size / 2}, {left, top + size / 2}});
+        c.Line({{left + size / 2, top + size / 2 - 1}, {left, top + size / 2 - 1}});
+    };
+    const auto inner = [&](int left, int top, int size) {
+        const int q = size / 4;
+        c.Ellipse(CRect(left + q, top + q, left + size - q, top + size - q));
+        c.Line({{left + size / 2, top + size / 2}, {left + q, top + size / 2}});
+    };
+    switch (type * 10 + field) {
+    case 0: along(8, 40); break;
+    case 1: c.Line({{8, 5}, {8, 15}}); c.Line({{40, 5}, {40, 15}}); break;
+    case 2: placed(24, 10); break;
+    case 10: along(3, 44); break;
+    case 11: outer(3, 4, 12); break;
+    case 12: inner(3, 4, 12); break;
+    case 20: along(3, 40); break;
+    case 21: outer(3, 4, 12); break;
+    case 22: along(15, 40); break;
+    case 23: across(43, 8, 12); break;
+    case 24: inner(3, 4, 12); break;
+    case 30: along(3, 44); break;
+    case 31: outer(3, 4, 12); break;
+    case 32: inner(3, 4, 12); break;
+    case 33: c.Line({{37, 5}, {44, 15}}); c.Line({{37, 15}, {44, 5}}); break;
+    case 34: along(40, 44); break;
+    case 40: along(3, 40); break;
+    case 41: outer(3, 4, 12); break;
+    case 42: c.Line({{40, 4}, {40, 16}}); break;
+    case 43: inner(3, 4, 12); break;
+    case 44: across(28, 8, 12); break;
+    case 50: along(3, 45); break;
+    case 51: outer(3, 4, 12); break;
+    case 52: across(24, 8, 12); break;
+    case 53: inner(3, 4, 12); break;
+    case 60: along(6, 42); break;
+    case 61: placed(24, 10); break;
+    case 70: along(6, 42); break;
+    case 71: across(45, 6, 14); break;
+    case 72: placed(24, 10); break;
+    case 80: outer(16, 2, 16); break;
+    case 81: inner(16, 2, 16); break;
+    default: break;
+    }
     return c.image;
 }
 
@@ -154,6 +231,10 @@ const CPixelImage& SettingBoxPicture(UINT id) {
         std::map<UINT, CPixelImage> made;
         for (int i = 0; i < 3; ++i) made[kOutputTypePictures[i]] = OutputTypePicture(i);
         for (int i = 0; i < 9; ++i) made[kButtonholePictures[i]] = ButtonholePicture(i);
+        for (int type = 0; type < 9; ++type)
+            for (int field = 0; field < 5; ++field)
+                if (const UINT id = kButtonholeFieldPictures[type][field])
+                    made[id] = ButtonholeFieldPicture(type, field);
         return made;
     }();
     static const CPixelImage none;

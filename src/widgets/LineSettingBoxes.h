@@ -16,6 +16,12 @@ constexpr int kSettingBoxItemHeight = 20;
 // (48 x 20, white drawing on black), in list order.
 constexpr UINT kOutputTypePictures[] = {212, 213, 214};
 constexpr UINT kButtonholePictures[] = {270, 269, 268, 278, 267, 266, 265, 264, 263};
+// Beside the value fields of each buttonhole type (48 x 24, the type's
+// outline with the field's measure in red), in field order; 0: no field.
+constexpr UINT kButtonholeFieldPictures[9][5] = {
+    {243, 244, 273, 0, 0},     {245, 246, 272, 0, 0},     {248, 247, 249, 271, 277},
+    {280, 279, 281, 282, 283}, {250, 252, 251, 253, 276}, {254, 256, 255, 257, 0},
+    {258, 274, 0, 0, 0},       {259, 260, 275, 0, 0},     {261, 262, 0, 0, 0}};
 // The picture of the id; an empty picture for any other id.
 const CPixelImage& SettingBoxPicture(UINT id);
 

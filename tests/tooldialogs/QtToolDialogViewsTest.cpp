@@ -12,6 +12,9 @@
 #include "tooldialogs/AngleLineDlg.h"
 #include "tooldialogs/ArcCutDlg.h"
 #include "tooldialogs/ArcLengthDlg.h"
+#include "tooldialogs/ButtonHoleAttrDlg.h"
+#include "tooldialogs/ui/DetailDialogViews.h"
+#include "widgets/LineSettingBoxes.h"
 #include "tooldialogs/PleatDlg.h"
 #include "tooldialogs/PleatLengthsDlg.h"
 #include "widgets/grid/SizeValueGrid.h"
@@ -1134,6 +1137,41 @@ TEST_F(QtToolDialogViews, DetailAttributeDialogsTakeTheirChoices) {
     ASSERT_EQ(drill.DoModal(), IDOK);
     EXPECT_EQ(drill.m_nCommand, 3);
     EXPECT_EQ(drill.m_nRadius, 200);
+}
+
+// The buttonhole view: beside each shown value field stands the picture of
+// what it measures for the current type, and the pictures follow a change of
+// type (a round hole has two fields: outer and inner radius).
+TEST_F(QtToolDialogViews, ButtonholeFieldsShowWhatTheyMeasure) {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    CButtonHoleAttrDlg dlg;
+    std::vector<UINT> first, round;
+    bool redDrawn = false;
+    WhenModal([&](QWidget* view) {
+        const auto ids = [&] {
+            std::vector<UINT> shown;
+            for (const int id : kButtonHoleValuePictures) {
+                auto* picture = view->findChild<CButtonholeFieldPictureView*>(DialogControlName(id));
+                if (picture && picture->isVisibleTo(view)) shown.push_back(picture->PictureId());
+            }
+            return shown;
+        };
+        first = ids();
+        auto* type = DialogControl<QComboBox>(view, IDC_BHATTR_TYPE);
+        type->setCurrentIndex(8);
+        emit type->activated(8);
+        round = ids();
+        const QImage image =
+            view->findChild<CButtonholeFieldPictureView*>(DialogControlName(kButtonHoleValuePictures[1]))->grab().toImage();
+        for (int y = 0; y < image.height() && !redDrawn; ++y)
+            for (int x = 0; x < image.width() && !redDrawn; ++x) redDrawn = image.pixel(x, y) == qRgb(255, 0, 0);
+        view->findChild<QPushButton*>(QStringLiteral("c2"))->click();
+    });
+    dlg.DoModal();
+    ASSERT_FALSE(first.empty());
+    for (std::size_t i = 0; i < first.size(); ++i) EXPECT_EQ(first[i], kButtonholeFieldPictures[0][i]) << i;
+    EXPECT_EQ(round, (std::vector<UINT>{261, 262}));
+    EXPECT_TRUE(redDrawn);
 }
 
 // The drill-along-a-line view: a count typed in shows the even division's

@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <set>
@@ -258,6 +259,33 @@ TEST_F(LineSettingBoxesTest, ColourOutputAndButtonholeItems) {
         }
     }
     EXPECT_EQ(distinct.size(), 9u);
+
+    // Each value field of a type has a picture of its own: the type's outline
+    // in black with the field's measure in red; a type has none for the
+    // fields it does not show.
+    const int fields[9] = {3, 3, 5, 5, 5, 4, 2, 3, 2};
+    std::set<UINT> ids;
+    for (int type = 0; type < 9; ++type) {
+        std::set<std::vector<COLORREF>> ofType;
+        for (int field = 0; field < 5; ++field) {
+            const UINT id = kButtonholeFieldPictures[type][field];
+            if (field >= fields[type]) {
+                EXPECT_EQ(id, 0u) << type << " " << field;
+                continue;
+            }
+            ASSERT_NE(id, 0u) << type << " " << field;
+            ids.insert(id);
+            const CPixelImage& picture = SettingBoxPicture(id);
+            ASSERT_EQ(picture.GetWidth(), 48);
+            ASSERT_EQ(picture.GetHeight(), 24);
+            const auto count = [&](COLORREF c) { return std::count(picture.Pixels().begin(), picture.Pixels().end(), c); };
+            EXPECT_GT(count(kBlack), 0) << type << " " << field;
+            EXPECT_GT(count(RGB(255, 0, 0)), 0) << type << " " << field;
+            ofType.insert(picture.Pixels());
+        }
+        EXPECT_EQ(ofType.size(), static_cast<std::size_t>(fields[type])) << type;
+    }
+    EXPECT_EQ(ids.size(), 32u);
 }
 
 namespace {

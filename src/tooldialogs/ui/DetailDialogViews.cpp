@@ -3,6 +3,7 @@
 #include "tooldialogs/ui/DetailDialogViews.h"
 
 #include "platform/QtDialogRunner.h"
+#include "platform/QtPainterDC.h"
 #include "platform/ResourceStrings.h"
 #include "tooldialogs/ButtonHoleAttrDlg.h"
 #include "tooldialogs/DistanceDlg.h"
@@ -18,6 +19,7 @@
 #include "tooldialogs/ui/ToolDialogViews.h"
 #include "widgets/GridWidget.h"
 #include "widgets/LengthEdit.h"
+#include "widgets/LineSettingBoxes.h"
 #include "widgets/LineSettingBoxView.h"
 
 #include <QCheckBox>
@@ -368,18 +370,44 @@ void BuildDrillAttrView(QDialog& view, CDialog& dialog) {
     AddDialogButtons(f.layout, view, dlg);
 }
 
+// 172: beside each value field, the picture of what it measures for the
+// dialog's current type.
+CButtonholeFieldPictureView::CButtonholeFieldPictureView(const CButtonHoleAttrDlg& dlg, int field, QWidget* parent)
+    : QWidget(parent), m_dlg(dlg), m_nField(field) {
+    setFixedSize(48, 24);
+}
+
+UINT CButtonholeFieldPictureView::PictureId() const {
+    const int type = m_dlg.m_nType;
+    if (type < 0 || type >= 9 || m_nField < 0 || m_nField >= 5) return 0;
+    return kButtonholeFieldPictures[type][m_nField];
+}
+
+void CButtonholeFieldPictureView::paintEvent(QPaintEvent*) {
+    const CPixelImage& picture = SettingBoxPicture(PictureId());
+    if (picture.GetWidth() == 0) return;
+    CQtPainterDC dc(this, false);
+    dc.BitBlt(0, 0, picture.GetWidth(), picture.GetHeight(), picture, 0, 0, SRCCOPY);
+}
+
 // 172: the type in a picture combo, the type's value edits (the others
-// hidden), the angle and the fixed-angle check; the buttonhole follows every
-// edit.
+// hidden) with their measure pictures, the angle and the fixed-angle check;
+// the buttonhole follows every edit.
 void BuildButtonHoleAttrView(QDialog& view, CDialog& dialog) {
     auto& dlg = static_cast<CButtonHoleAttrDlg&>(dialog);
     CForm f = StartForm(view, IDS_BHATTR_CAPTION);
     auto* type = new CSettingComboView(std::make_unique<CButtonholeComboBox>(), &view);
     type->setObjectName(DialogControlName(IDC_BHATTR_TYPE));
     f.form->addRow(ResText(IDS_BHATTR_TYPE), type);
-    QObject::connect(type, &QComboBox::activated, &view, [&dlg] { dlg.OnTypeChanged(); });
+    std::vector<CButtonholeFieldPictureView*> pictures;
+    for (std::size_t i = 0; i < kButtonHoleValueEdits.size(); ++i)
+        pictures.push_back(new CButtonholeFieldPictureView(dlg, static_cast<int>(i), &view));
+    QObject::connect(type, &QComboBox::activated, &view, [&dlg, pictures] {
+        dlg.OnTypeChanged();
+        for (CButtonholeFieldPictureView* picture : pictures) picture->update();
+    });
     for (std::size_t i = 0; i < kButtonHoleValueEdits.size(); ++i) {
-        auto* picture = new QLabel(QString::number(i + 1), &view);
+        CButtonholeFieldPictureView* picture = pictures[i];
         picture->setObjectName(DialogControlName(kButtonHoleValuePictures[i]));
         auto* edit = new CLengthEdit(&view);
         edit->setObjectName(DialogControlName(kButtonHoleValueEdits[i]));
