@@ -5,6 +5,7 @@
 #include "model/ModelDocument.h"
 #include "model/elements/GStyle.h"
 #include "model/kinds/GAssistantCurve.h"
+#include "model/kinds/GDartPleat.h"
 #include "model/kinds/GNotchBase.h"
 #include "model/piece/GPattern.h"
 #include "settings/ViewSettings.h"
@@ -118,6 +119,15 @@ void CNotchAttrDlg::ApplyToStyle() {
                 a.output = m_nCutMode;
                 notch->SetNotchAttributes(a);
                 notch->SetModified(-1);
+            } else if (auto* dart = dynamic_cast<CGBorderDart*>(primitive);
+                       dart && (dart->GetSubKind() == DART_V || dart->GetSubKind() == DART_TAPERED)) {
+                // The notch pairs at the legs of V and tapered darts and of
+                // pleats are notches of the style too.
+                dart->SetNotches(m_nCutMode, m_nType, m_nDepth, m_nWidth);
+                dart->SetModified(-1);
+            } else if (auto* pleat = dynamic_cast<CGPleat*>(primitive)) {
+                pleat->SetNotches(m_nCutMode, m_nType, m_nDepth, m_nWidth);
+                pleat->SetModified(-1);
             } else if (auto* line = dynamic_cast<CGAssistantCurve*>(primitive); line && line->HasEndNotches()) {
                 CAssistantNotchParams n = line->GetNotchParams();
                 n.output = m_nCutMode;

@@ -6,7 +6,10 @@
 #include "DetailFixture.h"
 
 #include "model/CurrentUnits.h"
+#include "model/kinds/GKnifePleat.h"
 #include "model/kinds/GNotchBase.h"
+#include "model/kinds/GTaperedDart.h"
+#include "model/kinds/GVDart.h"
 #include "platform/ScriptDialogRunner.h"
 #include "settings/ToolSettings.h"
 #include "settings/ViewSettings.h"
@@ -344,6 +347,15 @@ TEST_F(NotchPositionDlgTest, NotchAttributes) {
     dlg.OnMatchNumberChanged();
     EXPECT_TRUE(site.Control(IDC_NATTR_ALIGN_X).enabled);
 
+    // The leg notches of V and tapered darts and of pleats are the style's
+    // notches too.
+    auto* vDart = new CGVDart(m_pPiece);
+    auto* tapered = new CGTaperedDart(m_pPiece);
+    auto* pleat = new CGKnifePleat(m_pPiece, 0);
+    for (CGPPrimitive* item : std::initializer_list<CGPPrimitive*>{vDart, tapered, pleat}) {
+        m_pPiece->AddPrimitive(item);
+        m_pPiece->AddToSize(-1, item);
+    }
     int pushes = 0;
     dlg.m_fnBeforeChange = [&pushes] { ++pushes; };
     dlg.m_nTypeIndex = 2;
@@ -358,6 +370,14 @@ TEST_F(NotchPositionDlgTest, NotchAttributes) {
     EXPECT_EQ(a.width, 400);
     EXPECT_EQ(a.output, 1);
     EXPECT_DOUBLE_EQ(a.angle, 30.0);
+    CLegNotch pleatLegs;
+    pleat->GetNotches(&pleatLegs.command, &pleatLegs.type, &pleatLegs.depth, &pleatLegs.width);
+    for (const CLegNotch& legs : {vDart->GetNotch(), tapered->GetNotch(), pleatLegs}) {
+        EXPECT_EQ(legs.command, 1);
+        EXPECT_EQ(legs.type, 3);
+        EXPECT_EQ(legs.depth, 500);
+        EXPECT_EQ(legs.width, 400);
+    }
 }
 
 // One notch: the dialog opens beside the work with its entry taken by the
