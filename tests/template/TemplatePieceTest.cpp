@@ -13,6 +13,9 @@
 #include "model/file/ReadMessages.h"
 
 #include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <string>
 
 namespace {
 
@@ -348,4 +351,22 @@ TEST_F(TemplatePieceTest, AChangedAnchorDirtiesExactlyItsPieces) {
     CTplElement* anchor = second->GetAnchorElement();
     style->ReplaceReferences(anchor, style->GetElementAt(2));
     EXPECT_EQ(second->GetAnchorElement(), nullptr);
+}
+
+// Writes the pieces' seeds of the template reader's fuzz target when VL_SEED_DIR names a folder.
+TEST_F(TemplatePieceTest, WriteSeedCorpus) {
+    const char* dir = std::getenv("VL_SEED_DIR");
+    if (!dir) GTEST_SKIP() << "VL_SEED_DIR not set";
+    for (const int version : {120, 123}) {
+        CTksFile f = PieceFile(version);
+        CTksFile::CPieceHead h;
+        h.anchor = 3;
+        f.Piece(h, 2);
+        f.GrainLineItem({10, 20}, {10, 900}, {{{1, 2}, {3, 4}}, {{10, 20}, {10, 900}}, {{-5, -6}, {7, 8}}});
+        f.GrainLineItem({0, 0}, {100, 0});
+        f.Piece({}, 0);
+        const std::vector<BYTE> bytes = f.Bytes();
+        std::ofstream out(std::string(dir) + "/pieces-" + std::to_string(version) + ".tks", std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
 }
