@@ -98,8 +98,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 item->GetRotatedBounds(s, 0.0, 0.0, 0.5, 0.8660254);
                 CRecordingDC dc;
                 CRecordingPlotJob job;
-                item->Draw(s, &dc, 10.0, 0, 0);
-                item->Plot(s, &job, 10.0, 0, 0);
+                const CViewTransform view(10.0, CPoint(0, 0));
+                const CPlacement turn = CPlacement::FromAngle(CPoint(5, 5), CPoint(100, 100), 0.3);
+                item->Draw(s, &dc, view);
+                item->Plot(s, &job, view);
+                item->DrawPlaced(s, &dc, view, turn);
+                item->PlotPlaced(s, &job, view, turn);
+                double distance = 0.0;
+                item->HitTest(0, 0, 10.0, &distance);
             }
         }
         for (int d = 0; d < style.GetDimensionCount(); ++d) style.GetDimensionAt(d)->GetValue(s);

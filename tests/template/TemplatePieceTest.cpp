@@ -10,7 +10,11 @@
 #include "template/pieces/TplPieceGrainLine.h"
 #include "template/points/TplPoint.h"
 
+#include "model/draw/PlotJob.h"
 #include "model/file/ReadMessages.h"
+#include "geometry/Placement.h"
+#include "geometry/ViewTransform.h"
+#include "platform/RecordingDC.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -351,6 +355,100 @@ TEST_F(TemplatePieceTest, AChangedAnchorDirtiesExactlyItsPieces) {
     CTplElement* anchor = second->GetAnchorElement();
     style->ReplaceReferences(anchor, style->GetElementAt(2));
     EXPECT_EQ(second->GetAnchorElement(), nullptr);
+}
+
+TEST_F(TemplatePieceTest, GrainLineHeadsFollowTheGrainDirectionAndLength) {
+    struct Case {
+        const char* name;
+        int direction;
+        int length;  // model units at 100 a millimetre
+        int fixed;
+        std::size_t strokes;
+        double barb;  // model units
+    } cases[] = {
+        {"one-way 60 mm", 1, 6000, 0, 3, 1000},
+        {"two-way 200 mm", 2, 20000, 0, 5, 2000},
+        {"two-way 120 mm", 2, 12000, 0, 5, 2000},
+        {"any 60 mm", 0, 6000, 0, 5, 1000},
+        {"four-way 60 mm", 3, 6000, 0, 9, 1000},
+        {"fixed 100 mm", 2, 10000, 1, 5, 1000},
+        {"fixed 300 mm", 2, 30000, 1, 5, 2000},
+        {"other direction", 7, 6000, 0, 1, 0},
+        {"no length", 2, 0, 0, 5, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto style = ThreeSizes();
+        g_TplSettings.grainLengthFixed = c.fixed;
+        CTplPiece piece(style.get());
+        piece.SetGrainDirection(c.direction);
+        CTplPieceGrainLine g(&piece, 0, 0, 0, c.length);
+        std::vector<std::pair<CPoint, CPoint>> strokes;
+        g.GetStrokes(1, nullptr, strokes);
+        ASSERT_EQ(strokes.size(), c.strokes);
+        EXPECT_EQ(strokes[0], std::make_pair(CPoint(0, 0), CPoint(0, c.length)));
+        for (std::size_t i = 1; i < strokes.size(); ++i) {
+            const double dx = strokes[i].second.x - strokes[i].first.x;
+            const double dy = strokes[i].second.y - strokes[i].first.y;
+            EXPECT_NEAR(std::hypot(dx, dy), c.barb, 1.5) << i;
+        }
+    }
+}
+
+TEST_F(TemplatePieceTest, GrainLineDrawsItsStrokesInOrderOnEveryDevice) {
+    auto style = ThreeSizes();
+    CTplPiece piece(style.get());
+    piece.SetGrainDirection(1);
+    CTplPieceGrainLine g(&piece, 0, 0, 0, 6000);
+    const CViewTransform view(2.0, CPoint(-100, 0));
+    CRecordingPlotJob job;
+    g.Plot(1, &job, view);
+    // One head at the end, 30 degrees either side of the way back: (+-500, -866).
+    EXPECT_EQ(job.m_calls, (std::vector<std::string>{"MoveTo 50 0", "LineTo 50 3000", "MoveTo 50 3000",
+                                                      "LineTo 300 2567", "MoveTo 50 3000", "LineTo -200 2567"}));
+    CRecordingDC dc;
+    g.Draw(1, &dc, view);
+    EXPECT_EQ(dc.GetCalls().size(), 6u);
+    // Four-way: the eight barbs, start then end, each tip before its inner tip.
+    piece.SetGrainDirection(3);
+    std::vector<std::pair<CPoint, CPoint>> strokes;
+    g.GetStrokes(1, nullptr, strokes);
+    const std::vector<CPoint> tips{{0, 0}, {0, 1000}, {0, 0}, {0, 1000}, {0, 6000}, {0, 5000}, {0, 6000}, {0, 5000}};
+    ASSERT_EQ(strokes.size(), 9u);
+    for (std::size_t i = 0; i < tips.size(); ++i) EXPECT_EQ(strokes[i + 1].first, tips[i]) << i;
+    EXPECT_EQ(strokes[1].second, CPoint(-500, 866));
+    EXPECT_EQ(strokes[3].second, CPoint(500, 866));
+    // Only the base size draws, unless every size may.
+    job.m_calls.clear();
+    g.Plot(0, &job, view);
+    EXPECT_TRUE(job.m_calls.empty());
+    g_TplSettings.grainBaseSizeOnly = 0;
+    g.Plot(0, &job, view);
+    EXPECT_FALSE(job.m_calls.empty());
+    // The placed plot: turned a quarter about the origin, and the switches.
+    job.m_calls.clear();
+    const CPlacement quarter(CPoint(0, 0), CPoint(0, 0), 1.0, 0.0);
+    g.PlotPlaced(1, &job, CViewTransform(), quarter);
+    ASSERT_FALSE(job.m_calls.empty());
+    EXPECT_EQ(job.m_calls[1], "LineTo -6000 0");
+    job.m_calls.clear();
+    g_TplSettings.plotItemsOnCutterOnly = 1;
+    g.PlotPlaced(1, &job, CViewTransform(), quarter);
+    EXPECT_TRUE(job.m_calls.empty());
+    job.m_bHasCutter = 1;
+    g.PlotPlaced(1, &job, CViewTransform(), quarter);
+    EXPECT_FALSE(job.m_calls.empty());
+    job.m_calls.clear();
+    g_TplSettings.plotGrainLine = 0;
+    g.PlotPlaced(1, &job, CViewTransform(), quarter);
+    EXPECT_TRUE(job.m_calls.empty());
+    // Hits on the base pair; an end is a hit at no distance.
+    double distance = -1.0;
+    EXPECT_TRUE(g.HitTest(0, 6000, 0.0, &distance));
+    EXPECT_EQ(distance, 0.0);
+    EXPECT_TRUE(g.HitTest(5, 3000, 10.0, &distance));
+    EXPECT_NEAR(distance, 5.0, 1e-9);
+    EXPECT_FALSE(g.HitTest(50, 3000, 10.0, &distance));
 }
 
 // Writes the pieces' seeds of the template reader's fuzz target when VL_SEED_DIR names a folder.

@@ -9,6 +9,8 @@
 #include <vector>
 
 class CArchive;
+class CPlacement;
+class CViewTransform;
 class CDC;
 class CPlotJob;
 class CTplDimension;
@@ -64,12 +66,14 @@ public:
     virtual void RemoveSize(int index);
     virtual CRect GetBounds(int) { return CRect(0, 0, 1, 1); }
     virtual CRect GetRotatedBounds(int, double, double, double, double) { return CRect(0, 0, 1, 1); }
-    virtual void Draw(int, CDC*, double, int, int) {}
-    virtual void Plot(int, CPlotJob*, double, int, int) {}
-    virtual void DrawPlaced(int, CDC*, double, int, int) {}
-    virtual void PlotPlaced(int, CPlotJob*, double, int, int) {}
-    virtual void DrawSelected(int, CDC*, double, int, int) {}
-    virtual void DrawInCurrentPen(int, CDC*, double, int, int) {}
+    // The view maps model units to the device; the placed forms turn each
+    // point by the piece's placement first.
+    virtual void Draw(int, CDC*, const CViewTransform&) {}
+    virtual void Plot(int, CPlotJob*, const CViewTransform&) {}
+    virtual void DrawPlaced(int, CDC*, const CViewTransform&, const CPlacement&) {}
+    virtual void PlotPlaced(int, CPlotJob*, const CViewTransform&, const CPlacement&) {}
+    virtual void DrawSelected(int, CDC*, const CViewTransform&) {}
+    virtual void DrawInCurrentPen(int, CDC*, const CViewTransform&) {}
     // Reads the item's own record, after the kind and sub-kind the piece read.
     virtual BOOL Load(CArchive&) { return 0; }
     virtual BOOL StoreShape(int, CArchive&) { return 0; }
