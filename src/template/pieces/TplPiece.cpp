@@ -32,8 +32,8 @@ int AskEveryItem(const std::vector<CTplPieceItem*>& items, Ask ask) {
     return any;
 }
 
-// The smallest item record after its kind: a grain line's four ints.
-constexpr unsigned long long kMinItemBytes = 4 + 16;
+// The smallest item record: its kind, and a point mark's colour and point.
+constexpr unsigned long long kMinItemBytes = 4 + 2 + 4;
 
 }  // namespace
 
