@@ -3,7 +3,7 @@
 # demo-lib.sh opens a copy of an empty design file; then File, Open of a
 # damaged template and of a readable one, each with a screenshot of its
 # message and one after it was closed (the design file stays open, unchanged).
-# Usage: scripts/template-demo.sh BUILD_DIR OUT_DIR   (run under xvfb-run -a)
+# Usage: scripts/template-demo.sh BUILD_DIR OUT_DIR [READABLE.tks]   (run under xvfb-run -a)
 set -euo pipefail
 build=${1:-build/test}
 out=${2:-/tmp/template-demo}
@@ -11,7 +11,7 @@ out=${2:-/tmp/template-demo}
 wm=""
 if command -v openbox >/dev/null; then openbox >/dev/null 2>&1 & wm=$!; sleep 1; fi
 source "$(dirname "$0")/demo-lib.sh"
-cp tests/fuzz/corpus-tks/block-123.tks "$out/block.tks"
+cp "${3:-tests/fuzz/corpus-tks/block-123.tks}" "$out/block.tks"
 head -c 120 tests/fuzz/corpus-tks/block-123.tks >"$out/damaged.tks"
 open_template() {  # name, file
   xdotool windowfocus "$win" 2>/dev/null || true; sleep 0.3

@@ -6,7 +6,7 @@
 #include "template/TplStyle.h"
 #include "template/curves/TplCurve.h"
 #include "template/elements/TplLine.h"
-#include "template/elements/TplPiece.h"
+#include "template/pieces/TplPiece.h"
 #include "template/points/TplPoint.h"
 #include "template/points/TplPointCrossings.h"
 #include "template/points/TplPointCurveVertex.h"
@@ -43,7 +43,7 @@ void CTplStyle::RebuildDependencies() {
         e->RegisterWithDimensions();
     }
     for (auto& d : m_lstDimensions) d->RegisterWithReferences();
-    for (CTplPiece* p : m_lstPieces) p->RegisterWithReferences();
+    for (CTplPiece* p : m_lstPieces) p->RegisterWithElements();
 }
 
 void CTplStyle::CollectDependants(CTplElement* x, std::vector<CTplElement*>& elements,
@@ -175,13 +175,14 @@ void CTplStyle::RefreshDimensionsOf(const CTplElement* x) {
 
 void CTplStyle::ReplaceReferences(CTplElement* oldElement, CTplElement* newElement) {
     for (std::size_t i = 0; i < m_lstElements.size(); ++i) m_lstElements[i]->ReplaceReference(oldElement, newElement);
-    for (CTplPiece* p : m_lstPieces) p->ReplaceReference(oldElement, newElement);
+    for (CTplPiece* p : m_lstPieces) p->ReplaceElement(oldElement, newElement);
 }
 
 void CTplStyle::DeleteElement(CTplElement* x) {
     const int at = FindElement(x);
     if (at >= 0) RemoveElementAt(at);
-    for (CTplPiece* p : m_lstPieces) p->ClearAnchor(x);
+    for (CTplPiece* p : m_lstPieces)
+        if (p->UsesAnchorElement(x)) p->SetAnchorElement(nullptr);
     std::vector<CTplElement*> ends;
     if (x->GetKind() == CTplElement::kLine) {
         CTplPoint* a = nullptr;

@@ -18,6 +18,16 @@ struct CTplSettings {
     int textMinHeight = 100;        // 1/100 mm
     int curvesCrossLines = 1;
     int curvesCrossCurves = 1;
+    // Output of template pieces.
+    int plotItemsOnCutterOnly = 0;  // placed plots of items on devices with a cutter only
+    int plotGrainLine = 1;          // grain lines in the placed plot
+    int grainBaseSizeOnly = 1;      // grain lines draw and plot the base size only
+    int grainLengthFixed = 0;       // arrowheads from the two lengths below
+    int grainMaxLength = 20000;     // 1/100 mm
+    int grainArrowLength = 2000;    // 1/100 mm
+    int writeCutOutline = 1;        // the flattened piece record adds the cut outline
+    int cutOutlineKind = 1;
+    int negativeOuterIsCut = 1;
 };
 
 extern CTplSettings g_TplSettings;

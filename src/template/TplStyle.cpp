@@ -2,7 +2,7 @@
 
 #include "template/TplSizes.h"
 #include "template/elements/TplLine.h"
-#include "template/elements/TplPiece.h"
+#include "template/pieces/TplPiece.h"
 #include "template/points/TplPoint.h"
 
 #include <algorithm>

@@ -8,7 +8,8 @@
 #include "template/curves/TplCurveRound.h"
 #include "template/curves/TplCurveSpline.h"
 #include "template/elements/TplLine.h"
-#include "template/elements/TplPiece.h"
+#include "template/pieces/TplPiece.h"
+#include "template/pieces/TplPieceItem.h"
 #include "template/elements/TplText.h"
 #include "template/points/TplPointConstructions.h"
 #include "template/points/TplPointCrossings.h"
@@ -44,6 +45,26 @@ constexpr unsigned long long kMinElementBytes = 12;
 constexpr unsigned long long kMinDimensionBytes = 17;
 // A size's name (one byte at least) and colour.
 constexpr unsigned long long kMinSizeBytes = 3;
+// A piece record without items: four strings of one byte, nine ints and
+// three doubles.
+constexpr unsigned long long kMinPieceBytes = 4 + 9 * 4 + 3 * 8;
+
+// What a piece item of each kind is called in a refusal.
+UINT PieceItemName(int kind) {
+    switch (kind) {
+    case CTplPieceItem::kBorder: return IDS_TPL_NAME_BORDERS;
+    case CTplPieceItem::kGrainLine: return IDS_TPL_NAME_GRAIN_LINES;
+    case CTplPieceItem::kDrill: return IDS_TPL_NAME_DRILLS;
+    case CTplPieceItem::kText: return IDS_TPL_NAME_PIECE_TEXTS;
+    case CTplPieceItem::kNotch: return IDS_TPL_NAME_NOTCHES;
+    case CTplPieceItem::kDart: return IDS_TPL_NAME_DARTS;
+    case CTplPieceItem::kPleat: return IDS_TPL_NAME_PLEATS;
+    case CTplPieceItem::kPointMark: return IDS_TPL_NAME_POINT_MARKS;
+    case CTplPieceItem::kAssistLine: return IDS_TPL_NAME_ASSIST_LINES;
+    case CTplPieceItem::kAssistCurve: return IDS_TPL_NAME_ASSIST_CURVES;
+    default: return IDS_TPL_NAME_BUTTONHOLES;
+    }
+}
 
 // The loading flag and load array live for the read only, however it ends.
 struct CLoadingScope {
@@ -259,8 +280,24 @@ void CTplStyle::ReadElements(CArchive& ar) {
     int pieces = 0;
     ar >> pieces;
     if (pieces < 0) Refuse(IDS_TPL_DAMAGED);
-    ar.CheckCount(pieces, 4);
-    if (pieces > 0) RefuseNotYet(LoadResString(IDS_TPL_NAME_PIECES));
+    ar.CheckCount(pieces, kMinPieceBytes);
+    ChargeCells(static_cast<unsigned long long>(pieces));
+    // Every item keeps per-size data: the items of all pieces share one charge.
+    unsigned long long items = 0;
+    const auto charge = [this, &items](unsigned long long more) {
+        items += more;
+        ChargeCells(static_cast<unsigned long long>(GetElementCount()) + items);
+    };
+    for (int i = 0; i < pieces; ++i) {
+        auto piece = std::make_unique<CTplPiece>(this);
+        CTplPieceReadFailure failure;
+        if (!piece->Load(ar, charge, &failure)) {
+            if (failure.notYet) RefuseNotYet(LoadResString(PieceItemName(failure.kind)));
+            Refuse(IDS_TPL_UNKNOWN_ITEM, {std::to_string(failure.item), std::to_string(i + 1),
+                                          std::to_string(failure.kind), std::to_string(failure.subKind)});
+        }
+        m_lstPieces.push_back(piece.release());
+    }
 }
 
 void CTplStyle::DeleteHiddenUnused() {
@@ -298,7 +335,7 @@ void CTplStyle::AfterLoad() {
         for (CTplElement* e : m_lstElements) e->SetUsed(0);
         for (CTplElement* e : m_lstElements) e->MarkReferencesUsed();
         for (auto& d : m_lstDimensions) d->MarkReferencesUsed();
-        for (CTplPiece* p : m_lstPieces) p->MarkReferencesUsed();
+        for (CTplPiece* p : m_lstPieces) p->MarkElementsUsed();
         DeleteHiddenUnused();
         cur = GetElementCount();
         ++passes;

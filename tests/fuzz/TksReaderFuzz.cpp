@@ -1,12 +1,15 @@
 // libFuzzer target over the drafting template reader: any bytes read as a
 // template or are refused with a text; a template that reads answers every
-// position, bound, label source, walk along a curve and dimension in every size, and a
-// change propagated from each element, without fault.
+// position, bound, label source, walk along a curve and dimension in every size, every
+// piece item's bounds and recomputation in every size, and a change propagated from an
+// element, without fault.
 #include "template/TplSettings.h"
 #include "template/TplSizes.h"
 #include "template/TplStyle.h"
 #include "template/curves/TplCurve.h"
 #include "template/elements/TplElement.h"
+#include "template/pieces/TplPiece.h"
+#include "template/pieces/TplPieceItem.h"
 #include "template/points/TplPoint.h"
 
 #include "model/draw/PlotJob.h"
@@ -87,9 +90,39 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 curve->PickDefiningPointShown(centre.x + radius, centre.y, 10.0, s, &picked, &distance);
             }
         }
+        for (int p = 0; p < style.GetPieceCount(); ++p) {
+            CTplPiece* piece = style.GetPieceAt(p);
+            piece->Recompute(s);
+            for (CTplPieceItem* item : piece->Items()) {
+                item->GetBounds(s);
+                item->GetRotatedBounds(s, 0.0, 0.0, 0.5, 0.8660254);
+                CRecordingDC dc;
+                CRecordingPlotJob job;
+                const CViewTransform view(10.0, CPoint(0, 0));
+                const CPlacement turn = CPlacement::FromAngle(CPoint(5, 5), CPoint(100, 100), 0.3);
+                item->Draw(s, &dc, view);
+                item->Plot(s, &job, view);
+                item->DrawPlaced(s, &dc, view, turn);
+                item->PlotPlaced(s, &job, view, turn);
+                double distance = 0.0;
+                item->HitTest(0, 0, 10.0, &distance);
+            }
+        }
         for (int d = 0; d < style.GetDimensionCount(); ++d) style.GetDimensionAt(d)->GetValue(s);
         style.GetBounds(s);
     }
     if (style.GetElementCount() > 0) style.PropagateChange(style.GetElementAt(0), 1);
+    for (int p = 0; p < style.GetPieceCount(); ++p) {
+        // Written and read back on the same style.
+        CMemFile out;
+        {
+            CArchive store(&out, CArchive::store);
+            style.GetPieceAt(p)->Store(store);
+        }
+        CMemFile in(out.GetData());
+        CArchive load(&in, CArchive::load);
+        CTplPiece back(&style);
+        if (back.Load(load) != 1) std::abort();
+    }
     return 0;
 }

@@ -1,6 +1,7 @@
 // Template files for tests, written field by field as the file format lists
 // them (not through the model's Store): a header, sizes, measurements,
-// dimensions, element records of the versions' shapes and a piece count.
+// dimensions, element records of the versions' shapes, and piece records with
+// their items.
 #pragma once
 
 #include "platform/Types.h"
@@ -101,6 +102,7 @@ public:
     int elementCount = 0;
     CTksBytes elements;
     int pieceCount = 0;
+    CTksBytes pieces;
     std::vector<BYTE> trailing;
 
     std::vector<BYTE> Bytes() const {
@@ -128,7 +130,7 @@ public:
         }
         b.I32(dimensionCount).Raw(dimensions.bytes);
         b.I32(elementCount).Raw(elements.bytes);
-        b.I32(pieceCount);
+        b.I32(pieceCount).Raw(pieces.bytes);
         b.Raw(trailing);
         return b.bytes;
     }
@@ -148,6 +150,48 @@ public:
         if (version < 110 || mode != 2) return;
         elements.I32(perSize.empty() ? 1 : 0);
         for (const auto& [px, py] : perSize) elements.Pt(px, py);
+    }
+    // A piece record up to its item count; the items follow through the item
+    // writers below. Returns the piece's index.
+    struct CPieceHead {
+        std::string text1 = "Front";
+        std::string text2 = "Front piece";
+        std::string text3 = "F1";
+        int count = 2;
+        std::string material = "Cotton";
+        double shrinkX = 0.01;
+        double shrinkY = 0.02;
+        int placeFlags = 3;
+        int grainDirection = 1;
+        int flipAllowed = 1;
+        int foldMode = 5;
+        double maxTilt = 2.5;
+        int cutLoss = 7;
+        int reserved = 0;
+        int anchor = -1;
+    };
+    int Piece(const CPieceHead& h, int items) {
+        pieces.Str(h.text1).Str(h.text2).Str(h.text3).I32(h.count).Str(h.material);
+        pieces.F64(h.shrinkX).F64(h.shrinkY).I32(h.placeFlags).I32(h.grainDirection).I32(h.flipAllowed);
+        pieces.I32(h.foldMode).F64(h.maxTilt).I32(h.cutLoss).I32(h.reserved).I32(h.anchor).I32(items);
+        return pieceCount++;
+    }
+    // Kind 2: the base pair, then from version 121 one pair per size.
+    void GrainLineItem(std::pair<int, int> start, std::pair<int, int> end,
+                       const std::vector<std::pair<std::pair<int, int>, std::pair<int, int>>>& perSize = {}) {
+        pieces.I32(2).Pt(start.first, start.second).Pt(end.first, end.second);
+        if (version < 121) return;
+        for (std::size_t s = 0; s < sizes.size(); ++s) {
+            const auto& pair = s < perSize.size() ? perSize[s] : std::make_pair(start, end);
+            pieces.Pt(pair.first.first, pair.first.second).Pt(pair.second.first, pair.second.second);
+        }
+    }
+    // The head of an item of any kind (a sub-kind for 32, 64 and 1024) and
+    // bytes standing for its record.
+    void ItemHead(int kind, int subKind, int filler = 64) {
+        pieces.I32(kind);
+        if (kind == 32 || kind == 64 || kind == 1024) pieces.I32(subKind);
+        for (int i = 0; i < filler; ++i) pieces.U8(0);
     }
     int FreePoint(int x, int y, int visible = 1, int colour = 5, const std::vector<std::pair<int, int>>& perSize = {}) {
         const int index = Head(1, 1, visible, colour);

@@ -1,12 +1,15 @@
-// tks-render [--labels] IN.tks OUT.png [size]: reads a drafting template and
-// draws its elements at a size (the base size by default) into a PNG through
-// the QPainter device context, fitted into 1000 x 800 pixels on white; with
-// --labels every point also shows and draws its labels (laid out at the base
-// size). Exit 0 when drawn, 1 on bad arguments, 2 when the template is refused
+// tks-render [--labels] [--pieces] IN.tks OUT.png [size]: reads a drafting
+// template and draws its elements at a size (the base size by default) into a
+// PNG through the QPainter device context, fitted into 1000 x 800 pixels on
+// white; with --labels every point also shows and draws its labels (laid out at
+// the base size); with --pieces every piece's items draw over the elements in
+// dark red (grain lines at every size). Exit 0 when drawn, 1 on bad arguments, 2 when the template is refused
 // (its text on stderr).
 #include "template/TplSettings.h"
 #include "template/TplStyle.h"
 #include "template/elements/TplElement.h"
+#include "template/pieces/TplPiece.h"
+#include "template/pieces/TplPieceItem.h"
 
 #include "platform/Archive.h"
 #include "platform/Dc.h"
@@ -24,13 +27,15 @@
 
 int main(int argc, char** argv) {
     IgnoreFileSizeLimitSignal();  // a write past the file-size limit is reported, not fatal
-    const bool labels = argc > 1 && std::string(argv[1]) == "--labels";
-    if (labels) {
+    bool labels = false;
+    bool pieces = false;
+    while (argc > 1 && (std::string(argv[1]) == "--labels" || std::string(argv[1]) == "--pieces")) {
+        (std::string(argv[1]) == "--labels" ? labels : pieces) = true;
         ++argv;
         --argc;
     }
     if (argc < 3 || argc > 4) {
-        std::fprintf(stderr, "usage: tks-render [--labels] IN.tks OUT.png [size]\n");
+        std::fprintf(stderr, "usage: tks-render [--labels] [--pieces] IN.tks OUT.png [size]\n");
         return 1;
     }
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
@@ -64,7 +69,12 @@ int main(int argc, char** argv) {
     // Fit the bounds of every size: each size is drawn at the same scale and
     // origin, so two pictures of one template compare.
     CRect all;
-    for (int s = 0; s < style.GetSizeCount(); ++s) all.UnionRect(all, style.GetBounds(s));
+    for (int s = 0; s < style.GetSizeCount(); ++s) {
+        all.UnionRect(all, style.GetBounds(s));
+        if (pieces)
+            for (int p = 0; p < style.GetPieceCount(); ++p)
+                for (CTplPieceItem* item : style.GetPieceAt(p)->Items()) all.UnionRect(all, item->GetBounds(s));
+    }
     const int width = 1000;
     const int height = 800;
     const double scale = std::max({1.0, all.Width() / (width - 80.0), all.Height() / (height - 80.0)});
@@ -85,11 +95,20 @@ int main(int argc, char** argv) {
         for (CTplElement* e : style.Elements()) e->DrawLabels(&dc, view);
         dc.SelectObject(old);
     }
+    if (pieces) {
+        g_TplSettings.grainBaseSizeOnly = 0;
+        CPen pen(PS_SOLID, 2, RGB(160, 0, 0));
+        CPen* old = dc.SelectObject(&pen);
+        for (int p = 0; p < style.GetPieceCount(); ++p)
+            for (CTplPieceItem* item : style.GetPieceAt(p)->Items()) item->Draw(size, &dc, view);
+        dc.SelectObject(old);
+    }
     dc.End();
     if (!image.save(QString::fromStdString(argv[2]), "PNG")) {
         std::fprintf(stderr, "%s: cannot write\n", argv[2]);
         return 1;
     }
-    std::printf("%s: size %d of %d, %d elements\n", argv[2], size, style.GetSizeCount(), style.GetElementCount());
+    std::printf("%s: size %d of %d, %d elements, %d pieces\n", argv[2], size, style.GetSizeCount(),
+                style.GetElementCount(), style.GetPieceCount());
     return 0;
 }

@@ -1,0 +1,156 @@
+// CTplPiece: one garment piece of a drafting template: its descriptive data
+// (handed to the conversion into styles), an optional anchor point and the
+// items (outline, grain line, texts, ...) that make it up, in file order. The
+// style owns its pieces; a piece owns its items.
+#pragma once
+
+#include "platform/Types.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CArchive;
+class CTplDimension;
+class CTplElement;
+class CTplMeasure;
+class CTplPieceItem;
+class CTplPoint;
+class CTplStyle;
+
+// Why a piece record could not be read: an item kind this build has no class
+// for yet (notYet 1), or a kind or sub-kind no template holds (notYet 0). No
+// record length is stored, so the read cannot go on past either.
+struct CTplPieceReadFailure {
+    int item = 0;  // one-based within the piece
+    int kind = 0;
+    int subKind = 0;
+    int notYet = 0;
+};
+
+class CTplPiece {
+public:
+    explicit CTplPiece(CTplStyle* style);
+    virtual ~CTplPiece();
+    CTplPiece(const CTplPiece&) = delete;
+    CTplPiece& operator=(const CTplPiece&) = delete;
+
+    std::string GetText1() const { return m_strText1; }
+    void SetText1(const std::string& t) { m_strText1 = t; }
+    std::string GetText2() const { return m_strText2; }
+    void SetText2(const std::string& t) { m_strText2 = t; }
+    std::string GetText3() const { return m_strText3; }
+    void SetText3(const std::string& t) { m_strText3 = t; }
+    int GetCount() const { return m_nCount; }
+    void SetCount(int count) { m_nCount = count; }
+    std::string GetMaterial() const { return m_strMaterial; }
+    void SetMaterial(const std::string& m) { m_strMaterial = m; }
+    void SetShrinkage(double x, double y) {
+        m_dShrinkX = x;
+        m_dShrinkY = y;
+    }
+    void GetShrinkage(double& x, double& y) const {
+        x = m_dShrinkX;
+        y = m_dShrinkY;
+    }
+    int GetPlaceFlags() const { return m_nPlaceFlags; }
+    void SetPlaceFlags(int flags) { m_nPlaceFlags = flags; }
+    int GetGrainDirection() const { return m_nGrainDirection; }
+    void SetGrainDirection(int direction) { m_nGrainDirection = direction; }
+    int GetFlipAllowed() const { return m_nFlipAllowed; }
+    void SetFlipAllowed(int flag) { m_nFlipAllowed = flag; }
+    int GetFoldMode() const { return m_nFoldMode; }
+    void SetFoldMode(int mode) { m_nFoldMode = mode; }
+    double GetMaxTilt() const { return m_dMaxTilt; }
+    void SetMaxTilt(double degrees) { m_dMaxTilt = degrees; }
+    int GetCutLoss() const { return m_nCutLoss; }
+    void SetCutLoss(int loss) { m_nCutLoss = loss; }
+    CTplPoint* GetAnchorElement() const { return m_pAnchor; }
+    void SetAnchorElement(CTplPoint* anchor) { m_pAnchor = anchor; }
+    int UsesAnchorElement(const CTplElement* e) const;
+    CTplStyle* GetStyle() const { return m_pStyle; }
+    void SetStyle(CTplStyle* style) { m_pStyle = style; }
+    void SetPlacementOffset(int x, int y) {
+        m_ptPlacement.x = x;
+        m_ptPlacement.y = y;
+    }
+    void GetPlacementOffset(int& x, int& y) const {
+        x = m_ptPlacement.x;
+        y = m_ptPlacement.y;
+    }
+    double GetRotation() const { return m_dRotation; }
+    void SetRotation(double radians);
+
+    // Items in list order; positions are indices, -1 past either end.
+    int GetFirstItemPosition() const { return m_lstItems.empty() ? -1 : 0; }
+    CTplPieceItem* GetNextItem(int& position) const;
+    CTplPieceItem* GetPrevItem(int& position) const;
+    int GetItemCount() const { return static_cast<int>(m_lstItems.size()); }
+    const std::vector<CTplPieceItem*>& Items() const { return m_lstItems; }
+    // The piece takes the item.
+    void AddItem(CTplPieceItem* item) { m_lstItems.push_back(item); }
+    void AddItemHead(CTplPieceItem* item) { m_lstItems.insert(m_lstItems.begin(), item); }
+    // Unlinks without deleting.
+    void RemoveItem(CTplPieceItem* item);
+    int ContainsItem(const CTplPieceItem* item) const;
+    int FindItem(int kind, CTplPieceItem*& out) const;
+    int FindNextItem(int kind, CTplPieceItem*& inOut) const;
+
+    // Forwarded to every item, in list order.
+    void InsertSize(int index);
+    void RemoveSize(int index);
+    void MarkDirty(int size);
+    void Recompute(int size);
+    int RefersTo(const CTplElement* e) const;
+    void GetElements(std::vector<CTplElement*>& out) const;
+    void ReplaceElement(CTplElement* oldElement, CTplElement* newElement);
+    int OnMeasureRemoved(CTplMeasure* m);
+    int OnMeasureChanged(CTplMeasure* m);
+    int OnDimensionRemoved(CTplDimension* d);
+    int OnDimensionChanged(CTplDimension* d);
+    void MarkElementsUsed();
+    void RegisterWithElements();
+    void RegisterStretches();
+    // Per-size caches of the piece's own bounds (filled by the geometry).
+    int GetCacheSlots() const { return static_cast<int>(m_aBoundsDirty.size()); }
+    int IsBoundsDirty(int size) const;
+
+    // Reads the piece record; cells(n) is asked before n items of per-size
+    // data are made and may end the read by throwing. 0 with the failure filled
+    // in when an item cannot be read; the items read before it are kept.
+    int Load(CArchive& ar, const std::function<void(unsigned long long)>& cells = {},
+             CTplPieceReadFailure* failure = nullptr);
+    // The outline first, then every other item in list order.
+    int Store(CArchive& ar) const;
+    void CopyFrom(const CTplPiece& other);
+
+    // The item class of a kind and sub-kind; none for a kind or sub-kind no
+    // template holds (known 0) or one not built yet (known 1).
+    static CTplPieceItem* MakeItem(CTplPiece* piece, int kind, int subKind, int* known = nullptr);
+    static int HasSubKind(int kind);
+
+private:
+    std::string m_strText1;
+    std::string m_strText2;
+    std::string m_strText3;
+    int m_nCount = 1;
+    std::string m_strMaterial;
+    double m_dShrinkX = 0.0;
+    double m_dShrinkY = 0.0;
+    int m_nPlaceFlags = 0;
+    int m_nGrainDirection = 2;
+    int m_nFlipAllowed = 0;
+    int m_nFoldMode = 0;
+    double m_dMaxTilt = 0.0;
+    int m_nCutLoss = 0;
+    CTplPoint* m_pAnchor = nullptr;
+    CTplStyle* m_pStyle = nullptr;
+    std::vector<CTplPieceItem*> m_lstItems;
+    std::vector<CRect> m_aBoundsCache;
+    std::vector<int> m_aBoundsDirty;
+    std::vector<CRect> m_aPlacedCache;
+    std::vector<int> m_aPlacedDirty;
+    CPoint m_ptPlacement;
+    double m_dRotation = 0.0;
+};
