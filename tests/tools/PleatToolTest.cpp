@@ -6,7 +6,10 @@
 // one undo entry per construction and the ways out that change nothing.
 #include "DraftFixture.h"
 
+#include "model/edit/HolesOnSplitLines.h"
 #include "model/kinds/GBoxPleat.h"
+#include "model/kinds/GButtonHole.h"
+#include "model/kinds/GDrillHole.h"
 #include "model/kinds/GKnifePleat.h"
 #include "model/kinds/GPointMark.h"
 #include "model/piece/GBorder.h"
@@ -160,6 +163,91 @@ TEST_F(PleatTool, ThroughPleatsOpenThePieceInEverySize) {
     EXPECT_EQ(types, (std::vector<int>{CPT_CORNER, 32, 64, 32, 64, CPT_CORNER, CPT_CORNER, 32, 64, 32, 64,
                                        CPT_CORNER}));
     for (CGPCtrlPoint* cp : BorderPoints()) EXPECT_EQ(cp->m_bGrading, 1);
+    EXPECT_EQ(m_bytes.m_entries.size(), 1u);
+    CheckModelInEverySize();
+    m_bytes.RollBack();
+    EXPECT_EQ(Bytes(), before);
+}
+
+// Holes follow the spread: a drill-hole row and a buttonhole row along a
+// line across both pleat lines become one row per part of the line, each
+// with the part's hole, moved with its side in every size; a drill hole on a
+// point beyond both lines moves with the point; the source rows are gone and
+// the undo entry gives the bytes of before.
+TEST_F(PleatTool, HolesOnACrossedLineSplitWithIt) {
+    CGAssistantCurve* across = AddPieceLine(m_piece, {{{5000, 40000}}, {{35000, 40000}}});
+    CGDPLine* line = across->GetLine();
+    CGDCtrlPointList nodes;
+    line->GetNodes(&nodes);
+    // Three holes 5000 in from either end: 10000, 20000 and 30000, one per part.
+    auto addRow = [&](CGHoleRow* row) {
+        CHoleRowParams p;
+        p.anchor = line;
+        p.counts = {3, 3, 3};
+        p.startPoint = nodes.GetHead()->m_pPoint;
+        p.firstDistances = {5000, 5000, 5000};
+        p.endPoint = nodes.GetTail()->m_pPoint;
+        p.lastDistances = {5000, 5000, 5000};
+        p.groupSpacings = {0, 0, 0};
+        row->SetParams(p);
+        row->RegisterWithElements();
+        m_piece->AddPrimitive(row);
+        for (int s = 0; s < 3; ++s) m_piece->AddToSize(s, row);
+        return row;
+    };
+    auto* drills = new CGDrillHole(m_piece);
+    addRow(drills);
+    auto* buttons = new CGButtonHole(m_piece);
+    addRow(buttons);
+    auto* onPoint = new CGDrillHole(m_piece);
+    onPoint->SetOnPoint(m_beyond->GetPoint());
+    onPoint->RegisterWithElements();
+    m_piece->AddPrimitive(onPoint);
+    for (int s = 0; s < 3; ++s) m_piece->AddToSize(s, onPoint);
+    const std::vector<BYTE> before = Bytes();
+    ClickOn({15000, 30000});
+    ClickOn({25000, 30000});
+    Answer({"10", "20", "30"}, {"10", "20", "30"});
+    RightClickOn({5000, 50000});
+    ASSERT_EQ(Pleats().size(), 2u);
+    const std::vector<CGDrillHole*> drillRows = Primitives<CGDrillHole>(m_piece);
+    const std::vector<CGButtonHole*> buttonRows = Primitives<CGButtonHole>(m_piece);
+    EXPECT_EQ(std::find(drillRows.begin(), drillRows.end(), drills), drillRows.end());
+    EXPECT_EQ(std::find(buttonRows.begin(), buttonRows.end(), buttons), buttonRows.end());
+    ASSERT_NE(std::find(drillRows.begin(), drillRows.end(), onPoint), drillRows.end());
+    ASSERT_EQ(drillRows.size(), 4u);
+    ASSERT_EQ(buttonRows.size(), 3u);
+    const std::vector<CGAssistantCurve*> curves = Primitives<CGAssistantCurve>(m_piece);
+    for (int s = 0; s < 3; ++s) {
+        SCOPED_TRACE(testing::Message() << "size " << s);
+        const int w = 1000 * (s + 1);
+        // The hole of each part moved by the openings before it.
+        for (std::vector<CGHoleRow*> rows : {std::vector<CGHoleRow*>(drillRows.begin(), drillRows.end()),
+                                             std::vector<CGHoleRow*>(buttonRows.begin(), buttonRows.end())}) {
+            std::vector<int> xs;
+            for (CGHoleRow* row : rows) {
+                if (row == onPoint) continue;
+                auto* anchor = dynamic_cast<CGDPLine*>(row->GetAnchor());
+                ASSERT_NE(anchor, nullptr);
+                EXPECT_NE(anchor, line);
+                EXPECT_TRUE(std::any_of(curves.begin(), curves.end(),
+                                        [&](CGAssistantCurve* c) { return c->GetLine() == anchor; }));
+                const std::vector<CPoint> at = HolePositions(row, s);
+                ASSERT_EQ(at.size(), 1u);
+                const CPoint local = at[0];
+                EXPECT_NEAR(local.y, 40000, 3);
+                xs.push_back(local.x);
+            }
+            std::sort(xs.begin(), xs.end());
+            ASSERT_EQ(xs.size(), 3u);
+            EXPECT_NEAR(xs[0], 10000, 3);
+            EXPECT_NEAR(xs[1], 20000 + w, 3);
+            EXPECT_NEAR(xs[2], 30000 + 2 * w, 3);
+        }
+        const std::vector<CPoint> at = HolePositions(onPoint, s);
+        ASSERT_EQ(at.size(), 1u);
+        EXPECT_EQ(at[0], m_beyond->GetPoint()->GetPos(s));
+    }
     EXPECT_EQ(m_bytes.m_entries.size(), 1u);
     CheckModelInEverySize();
     m_bytes.RollBack();

@@ -11,10 +11,14 @@
 #include "geometry/PointListOps.h"
 #include "geometry/PolylineIntersect.h"
 #include "geometry/RectMapping.h"
+#include "model/elements/GDPLine.h"
 #include "model/elements/GDPPoint.h"
 #include "model/elements/GStyle.h"
 #include "model/kinds/GAssistantCurve.h"
+#include "model/edit/HolesOnSplitLines.h"
 #include "model/kinds/GBoxPleat.h"
+#include "model/kinds/GButtonHole.h"
+#include "model/kinds/GDrillHole.h"
 #include "model/kinds/GKnifePleat.h"
 #include "model/piece/GPCtrlPoint.h"
 #include "model/piece/GPCurve.h"
@@ -425,20 +429,50 @@ void CTPleat::BuildThroughPleats() {
     FinishPleats(pleats);
 }
 
+namespace {
+// A design line's polyline in a size, as an assistant curve shows it.
+CPointList LineInSize(CGDPLine* line, int size) {
+    CPointList out;
+    if (line && size >= 0 && size < line->GetPolylineSlotCount()) line->BuildSizePolyline(size, &out);
+    return out;
+}
+}  // namespace
+
 std::map<CGDPPoint*, CPoint> CTPleat::SplitCrossingLines(int size) {
     std::map<CGDPPoint*, CPoint> judgedAt;
     CGPattern* piece = m_pPattern;
     const double tol = BorderTolerance();
     const int upm = StyleUnitsPerMM();
-    std::vector<CGAssistantCurve*> crossing;
+    // The lines that may cross: the other assistant curves' lines, and the
+    // lines drill holes and buttonholes run along (with the curve that shows
+    // the line, if any), each once.
+    std::set<const CGDPLine*> pleatLines;
+    for (const CGAssistantCurve* pleatLine : m_PleatLines) pleatLines.insert(pleatLine->GetLine());
+    std::vector<std::pair<CGDPLine*, CGAssistantCurve*>> crossing;
+    std::vector<CGHoleRow*> rows;
+    auto addLine = [&](CGDPLine* line, CGAssistantCurve* curve) {
+        if (!line || pleatLines.count(line)) return;
+        for (auto& entry : crossing)
+            if (entry.first == line) {
+                if (!entry.second) entry.second = curve;
+                return;
+            }
+        crossing.emplace_back(line, curve);
+    };
     for (POSITION pos = piece->GetFirstPrimitivePosition(); pos;) {
-        auto* curve = dynamic_cast<CGAssistantCurve*>(piece->GetNextPrimitive(pos));
-        if (curve && curve->GetLine() &&
-            std::find(m_PleatLines.begin(), m_PleatLines.end(), curve) == m_PleatLines.end())
-            crossing.push_back(curve);
+        CGPPrimitive* item = piece->GetNextPrimitive(pos);
+        if (auto* curve = dynamic_cast<CGAssistantCurve*>(item)) {
+            if (std::find(m_PleatLines.begin(), m_PleatLines.end(), curve) == m_PleatLines.end())
+                addLine(curve->GetLine(), curve);
+        } else if (auto* row = dynamic_cast<CGHoleRow*>(item)) {
+            if (auto* line = dynamic_cast<CGDPLine*>(row->GetAnchor())) {
+                rows.push_back(row);
+                addLine(line, nullptr);
+            }
+        }
     }
-    for (CGAssistantCurve* curve : crossing) {
-        const CPointList polyline = LinePolyline(curve, size);
+    for (const auto& [source, curve] : crossing) {
+        const CPointList polyline = LineInSize(source, size);
         if (polyline.GetCount() < 2 || polyline.GetHead() == polyline.GetTail()) continue;
         // Where it crosses the pleat lines, in its own order; a line only
         // touching one with an end stays whole.
@@ -457,12 +491,14 @@ std::map<CGDPPoint*, CPoint> CTPleat::SplitCrossingLines(int size) {
             if (Dist(cut.second, ends.back()) > tol) ends.push_back(cut.second);
         ends.push_back(polyline.GetTail());
         std::set<CGDPPoint*> taken;
+        std::vector<CGDPLine*> made;
         for (std::size_t i = 0; i + 1 < ends.size(); ++i) {
             CPointList part;
             ExtractOpenPart(upm, polyline, ends[i].x, ends[i].y, ends[i + 1].x, ends[i + 1].y, part);
             if (part.GetCount() < 2) continue;
-            CGDPLine* line = NewLineFromPart(size, curve->GetLine(), part);
+            CGDPLine* line = NewLineFromPart(size, source, part, curve != nullptr);
             if (!line) continue;
+            made.push_back(line);
             const std::vector<CPoint> v = PointListToVector(part);
             const CPoint middle = v.size() > 2 ? v[v.size() / 2]
                                                : CPoint((v.front().x + v.back().x) / 2, (v.front().y + v.back().y) / 2);
@@ -491,7 +527,17 @@ std::map<CGDPPoint*, CPoint> CTPleat::SplitCrossingLines(int size) {
             for (CGDCtrlPoint* node : nodes) taken.insert(node->m_pPoint);
             line->MarkChanged(-1);
         }
-        piece->DeletePrimitive(-1, curve);
+        // The holes along the line go onto its parts, a row per part that
+        // keeps holes; the source rows and curve go.
+        std::vector<CGPPrimitive*> split;
+        for (CGHoleRow*& row : rows) {
+            if (!row || row->GetAnchor() != source) continue;
+            if (auto* drill = dynamic_cast<CGDrillHole*>(row)) SplitDrillHoleOverLines(drill, made, &split);
+            else if (auto* button = dynamic_cast<CGButtonHole*>(row)) SplitButtonHoleOverLines(button, made, &split);
+            piece->DeletePrimitive(-1, row);
+            row = nullptr;
+        }
+        if (curve) piece->DeletePrimitive(-1, curve);
     }
     return judgedAt;
 }
