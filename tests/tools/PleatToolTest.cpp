@@ -254,6 +254,64 @@ TEST_F(PleatTool, HolesOnACrossedLineSplitWithIt) {
     EXPECT_EQ(Bytes(), before);
 }
 
+// A closed line across pleat lines is cut at every crossing, the part across
+// its closing point kept as one: a pocket across the first line gives two
+// open lines, a band across both four; each part stays on its side and moves
+// with it in every size.
+TEST_F(PleatTool, ClosedLinesAreCutAtEveryCrossing) {
+    struct Case {
+        const char* name;
+        int left, right;      // the rectangle's sides, the closing point at the top left
+        std::size_t parts;
+    };
+    const Case cases[] = {{"pocket across the first line", 12000, 18000, 2},
+                          {"band across both lines", 12000, 28000, 4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (&c != &cases[0]) {
+            TearDown();
+            SetUp();
+        }
+        CGAssistantCurve* closed = AddPieceLine(
+            m_piece, {{{c.left, 10000}}, {{c.right, 10000}}, {{c.right, 14000}}, {{c.left, 14000}}});
+        closed->GetLine()->SetClosed(1);
+        for (int s = 0; s < 3; ++s) closed->Rebuild(s);
+        ClickOn({15000, 30000});
+        ClickOn({25000, 30000});
+        Answer({"10", "20", "30"}, {"10", "20", "30"});
+        RightClickOn({5000, 50000});
+        ASSERT_EQ(Pleats().size(), 2u);
+        std::vector<CGAssistantCurve*> parts;
+        for (CGAssistantCurve* curve : Primitives<CGAssistantCurve>(m_piece))
+            if (curve != m_waist) parts.push_back(curve);
+        EXPECT_EQ(std::find(parts.begin(), parts.end(), closed), parts.end());
+        ASSERT_EQ(parts.size(), c.parts);
+        for (int s = 0; s < 3; ++s) {
+            SCOPED_TRACE(testing::Message() << "size " << s);
+            const int w = 1000 * (s + 1);
+            for (CGAssistantCurve* part : parts) {
+                EXPECT_FALSE(part->GetLine()->IsClosed());
+                const std::vector<CPoint> at = Positions(part->GetLine(), s);
+                ASSERT_GE(at.size(), 2u);
+                // Every point of a part lies in one region: unmoved left of the
+                // first line, moved once between the lines, twice beyond.
+                long sum = 0;
+                for (const CPoint& p : at) sum += p.x;
+                const long x = sum / static_cast<long>(at.size());
+                const int shift = x < 15000 ? 0 : x < 25000 + w ? w : 2 * w;
+                for (const CPoint& p : at) {
+                    EXPECT_GE(p.x - shift, c.left - 2);
+                    EXPECT_LE(p.x - shift, c.right + 2);
+                    EXPECT_TRUE(p.y == 10000 || p.y == 14000 || std::abs(p.x - shift - c.left) <= 2 ||
+                                std::abs(p.x - shift - c.right) <= 2);
+                }
+                EXPECT_TRUE(shift == 0 ? at.front().x <= 15000 + 2 : at.front().x >= 15000 + w - 2);
+            }
+        }
+        CheckModelInEverySize();
+    }
+}
+
 // A box over both through lines chooses them; lines of both forms together
 // choose nothing; a box over the border takes its segment.
 TEST_F(PleatTool, BoxChoosesLinesOfOneForm) {

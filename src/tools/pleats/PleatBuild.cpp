@@ -473,7 +473,10 @@ std::map<CGDPPoint*, CPoint> CTPleat::SplitCrossingLines(int size) {
     }
     for (const auto& [source, curve] : crossing) {
         const CPointList polyline = LineInSize(source, size);
-        if (polyline.GetCount() < 2 || polyline.GetHead() == polyline.GetTail()) continue;
+        if (polyline.GetCount() < 2) continue;
+        // A closed line has no ends: it is cut at every crossing, its part
+        // across the closing point kept as one.
+        const bool closed = polyline.GetHead() == polyline.GetTail();
         // Where it crosses the pleat lines, in its own order; a line only
         // touching one with an end stays whole.
         std::vector<std::pair<double, CPoint>> cuts;
@@ -481,20 +484,34 @@ std::map<CGDPPoint*, CPoint> CTPleat::SplitCrossingLines(int size) {
             CPointList hits;
             IntersectPolylinesPlain(polyline, LinePolyline(pleatLine, size), hits);
             for (const CPoint& hit : hits)
-                if (Dist(hit, polyline.GetHead()) > tol && Dist(hit, polyline.GetTail()) > tol)
+                if (closed || (Dist(hit, polyline.GetHead()) > tol && Dist(hit, polyline.GetTail()) > tol))
                     cuts.emplace_back(ArcParameter(polyline, hit), hit);
         }
-        if (cuts.empty()) continue;
         std::sort(cuts.begin(), cuts.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-        std::vector<CPoint> ends{polyline.GetHead()};
+        std::vector<CPoint> ends;
+        if (!closed) ends.push_back(polyline.GetHead());
         for (const auto& cut : cuts)
-            if (Dist(cut.second, ends.back()) > tol) ends.push_back(cut.second);
-        ends.push_back(polyline.GetTail());
+            if (ends.empty() || Dist(cut.second, ends.back()) > tol) ends.push_back(cut.second);
+        if (closed && ends.size() > 1 && Dist(ends.front(), ends.back()) <= tol) ends.pop_back();
+        // A closed line crossed once stays whole and goes with one side,
+        // judged by its middle.
+        if (closed && ends.size() == 1) {
+            const std::vector<CPoint> v = PointListToVector(polyline);
+            CGDCtrlPointList nodes;
+            source->GetNodes(&nodes);
+            for (CGDCtrlPoint* node : nodes)
+                for (CGDPPoint* point : {node->m_pPoint, node->m_pStartTangent, node->m_pEndTangent})
+                    if (point && !judgedAt.count(point)) judgedAt[point] = v[v.size() / 2];
+        }
+        if (closed ? ends.size() < 2 : cuts.empty()) continue;
+        if (closed) ends.push_back(ends.front());
+        else ends.push_back(polyline.GetTail());
         std::set<CGDPPoint*> taken;
         std::vector<CGDPLine*> made;
         for (std::size_t i = 0; i + 1 < ends.size(); ++i) {
             CPointList part;
-            ExtractOpenPart(upm, polyline, ends[i].x, ends[i].y, ends[i + 1].x, ends[i + 1].y, part);
+            if (closed) ExtractClosedPartForward(upm, polyline, ends[i].x, ends[i].y, ends[i + 1].x, ends[i + 1].y, part);
+            else ExtractOpenPart(upm, polyline, ends[i].x, ends[i].y, ends[i + 1].x, ends[i + 1].y, part);
             if (part.GetCount() < 2) continue;
             CGDPLine* line = NewLineFromPart(size, source, part, curve != nullptr);
             if (!line) continue;
