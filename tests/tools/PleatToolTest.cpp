@@ -6,6 +6,9 @@
 // one undo entry per construction and the ways out that change nothing.
 #include "DraftFixture.h"
 
+#include "geometry/Distances.h"
+#include "geometry/PointListOps.h"
+#include "geometry/PolylineIntersect.h"
 #include "model/edit/HolesOnSplitLines.h"
 #include "model/kinds/GBoxPleat.h"
 #include "model/kinds/GButtonHole.h"
@@ -83,6 +86,17 @@ protected:
         std::vector<CGPCtrlPoint*> out;
         for (POSITION pos = m_border->GetFirstCtrlPointPosition(); pos;) out.push_back(m_border->GetNextCtrlPoint(pos));
         return out;
+    }
+    // A control point of the border on a new point, after the given one.
+    CGPCtrlPoint* AddBorderPoint(CPoint at, int type, CGPCtrlPoint* after) {
+        auto* point = new CGDPPoint(m_piece, 0, 0);
+        point->SetPos(-1, at.x, at.y);
+        m_piece->AddCtrlPoint(point);
+        auto* cp = new CGPCtrlPoint(m_border);
+        cp->m_nType = type;
+        cp->m_pPoint = point;
+        m_border->InsertCtrlPointAfter(m_border->FindCtrlPoint(after), cp, 0);
+        return cp;
     }
     std::vector<CGPleat*> Pleats() const { return Primitives<CGPleat>(m_piece); }
     int AssistantCurves() const { return static_cast<int>(Primitives<CGAssistantCurve>(m_piece).size()); }
@@ -310,6 +324,46 @@ TEST_F(PleatTool, ClosedLinesAreCutAtEveryCrossing) {
         }
         CheckModelInEverySize();
     }
+}
+
+// A through pleat ending on a curved border segment: the cut segment keeps its
+// shape on both sides, within 0.1 mm of the curve before, the far side moved
+// by the pleat's width.
+TEST_F(PleatTool, CutCurvedBorderSegmentKeepsItsShape) {
+    // The bottom edge bulges out through three smooth points.
+    for (CPoint at : {CPoint(30000, -2500), CPoint(20000, -4000), CPoint(10000, -2500)})
+        AddBorderPoint(at, CPT_CURVE, BorderPoints()[0]);
+    m_border->SetModified(-1);
+    const int s = 1, w = 2000;
+    CPointList outline;
+    m_border->GetPolyline(s, &outline);
+    CPointList cross, hits;
+    cross.AddTail(CPoint(15000, -10000));
+    cross.AddTail(CPoint(15000, 10000));
+    IntersectPolylinesPlain(outline, cross, hits);
+    ASSERT_EQ(hits.GetCount(), 1);
+    const CPoint foot = hits.GetHead();
+    CGAssistantCurve* line = AddPieceLine(m_piece, {{foot}, {{15000, 60000}}});
+    std::vector<CPoint> curve;
+    for (const CPoint& p : PointListToVector(outline))
+        if (p.y < -100 && std::abs(p.x - 15000) > 200) curve.push_back(p);
+    ASSERT_GT(curve.size(), 10u);
+    const CPoint onLine(15000, (foot.y + 60000) / 2);
+    ClickOn(onLine);
+    ASSERT_EQ(m_tool.m_PleatLines.size(), 1u);
+    ASSERT_EQ(m_tool.m_PleatLines[0], line);
+    Answer({"10", "20", "30"}, {"10", "20", "30"});
+    RightClickOn({5000, 50000});
+    ASSERT_EQ(Pleats().size(), 1u);
+    CPointList after;
+    m_border->GetPolyline(s, &after);
+    double worst = 0;
+    for (const CPoint& p : curve) {
+        const CPoint moved = p.x < 15000 ? p : CPoint(p.x + w, p.y);
+        worst = std::max(worst, DistanceToPolyline(moved.x, moved.y, after));
+    }
+    EXPECT_LE(worst, 10.5);
+    CheckModelInEverySize();
 }
 
 // A box over both through lines chooses them; lines of both forms together
@@ -586,14 +640,7 @@ TEST_F(PleatTool, PleatFromFourDraftedPoints) {
         TearDown();
         SetUp();
         auto borderPoint = [&](CPoint at, int after) {
-            auto* point = new CGDPPoint(m_piece, 0, 0);
-            point->SetPos(-1, at.x, at.y);
-            m_piece->AddCtrlPoint(point);
-            auto* cp = new CGPCtrlPoint(m_border);
-            cp->m_nType = CPT_STRAIGHT;
-            cp->m_pPoint = point;
-            m_border->InsertCtrlPointAfter(m_border->FindCtrlPoint(BorderPoints()[static_cast<std::size_t>(after)]), cp, 0);
-            return cp;
+            return AddBorderPoint(at, CPT_STRAIGHT, BorderPoints()[static_cast<std::size_t>(after)]);
         };
         // The waist runs from the third corner to the fourth; the bottom from the first to the second.
         CGPCtrlPoint* u0 = borderPoint({33000, 60000}, 2);

@@ -8,6 +8,7 @@
 #include "geometry/PleatPreview.h"
 #include "geometry/PointInPolygon.h"
 #include "geometry/Distances.h"
+#include "geometry/KeyPoints.h"
 #include "geometry/PointListOps.h"
 #include "geometry/PolylineIntersect.h"
 #include "geometry/RectMapping.h"
@@ -189,6 +190,76 @@ void FitLineBetweenPoints(CGDPLine* line, int fixedAtHead, CGDPPoint* first, CGD
     line->MarkChanged(-1);
 }
 
+// The border points to be inserted at cuts split a smooth segment into
+// splines of their own, which no longer follow the old curve near the cut.
+// Each stretch between cuts gets the extra smooth points a spline through its
+// points needs to stay within 0.1 mm of the old curve (graded along the
+// border into the other sizes); a stretch the fit fails on stays as it is.
+void AddShapePointsAtCuts(CGPCurve* border, int size, const std::vector<CPoint>& cuts, int upm, double tol,
+                          int notify) {
+    CGPattern* piece = border->GetPattern();
+    std::map<CGPCtrlPoint*, std::pair<CPointList, std::vector<CPoint>>> segments;  // start: polyline, cuts
+    std::map<CGPCtrlPoint*, std::vector<CPoint>> oldKeys;
+    for (const CPoint& cut : cuts) {
+        CBorderSpot spot;
+        if (!LocateOnBorder(border, size, cut, tol, &spot) || spot.at) continue;
+        CGPCtrlPoint *start = nullptr, *end = nullptr;
+        CPoint hit;
+        double d = 0.0;
+        int type = 0;
+        CCtrlPointList segment;
+        if (!border->PickSegment(size, cut.x, cut.y, tol, &start, &end, &hit, &d, &type, &segment) || !start) continue;
+        if (type != SEG_SPLINE && type != SEG_SPLINE_NATURAL) continue;
+        auto& entry = segments[start];
+        if (entry.first.IsEmpty()) {
+            border->BuildSegmentPolyline(type, size, segment, &entry.first);
+            for (CGPCtrlPoint* cp : segment)
+                if (cp->m_pPoint) oldKeys[start].push_back(cp->m_pPoint->GetPos(size));
+        }
+        entry.second.push_back(hit);
+    }
+    std::vector<CPoint> added;
+    for (auto& [start, entry] : segments) {
+        const CPointList& polyline = entry.first;
+        std::vector<CPoint> at = entry.second;
+        SortPointsAlongPolyline(upm, polyline, &at);
+        std::vector<CPoint> ends{polyline.GetHead()};
+        for (const CPoint& c : at)
+            if (Dist(c, ends.back()) > tol) ends.push_back(c);
+        ends.push_back(polyline.GetTail());
+        const std::vector<CPoint>& old = oldKeys[start];
+        for (std::size_t i = 0; i + 1 < ends.size(); ++i) {
+            CPointList part;
+            ExtractOpenPart(upm, polyline, ends[i].x, ends[i].y, ends[i + 1].x, ends[i + 1].y, part);
+            RemoveDuplicatePointsOpen(part);
+            if (part.GetCount() < 4) continue;
+            std::vector<CPoint> on;
+            FilterPointsOnPolyline(upm, part, old, &on);
+            CPointList keys;
+            keys.AddTail(part.GetHead());
+            for (const CPoint& k : on)
+                if (Dist(k, part.GetHead()) > tol && Dist(k, part.GetTail()) > tol) keys.AddTail(k);
+            keys.AddTail(part.GetTail());
+            if (!FitSplineKeyPointsEx(upm, part, keys, 0.05 * upm, 0.1 * upm, 0, CPoint(), 0, CPoint(), 0, 0)) continue;
+            for (POSITION pos = keys.GetHeadPosition(); pos;) {
+                const CPoint k = keys.GetNext(pos);
+                const bool known = Dist(k, part.GetHead()) <= tol || Dist(k, part.GetTail()) <= tol ||
+                                   std::any_of(old.begin(), old.end(), [&](CPoint o) { return Dist(o, k) <= tol; });
+                if (!known) added.push_back(k);
+            }
+        }
+    }
+    for (const CPoint& k : added) {
+        CBorderSpot spot;
+        if (!LocateOnBorder(border, size, k, tol, &spot) || spot.at) continue;
+        CGDPPoint* point = NewPoint(piece, spot.hit);
+        border->GradePointAlongCurve(size, point);
+        border->InsertCtrlPointAfter(border->FindCtrlPoint(spot.before), NewBorderCtrlPoint(border, 0, point, CPT_CURVE),
+                                     notify);
+    }
+    if (!added.empty()) border->SetModified(-1);
+}
+
 // The four design points' positions in a size.
 void SetPositions(int size, const std::array<CGDPPoint*, 4>& points, const CPoint (&at)[4]) {
     for (int i = 0; i < 4; ++i) points[i]->SetPos(size, at[i].x, at[i].y);
@@ -336,6 +407,14 @@ void CTPleat::BuildThroughPleats() {
             return;
         }
     }
+    // Smooth border segments keep their shape where the ends cut them.
+    std::vector<CPoint> ends;
+    for (std::size_t k = 0; k < n; ++k) {
+        const CPointList line = lineIn(k, s0);
+        ends.push_back(line.GetHead());
+        ends.push_back(line.GetTail());
+    }
+    AddShapePointsAtCuts(border, s0, ends, upm, tol, notify);
     // The four design points of every pleat: type 32 and 64 at each end.
     std::vector<std::array<CGDPPoint*, 4>> D(n);
     std::set<const CGDPPrimitive*> pleatPoints;
