@@ -326,44 +326,55 @@ TEST_F(PleatTool, ClosedLinesAreCutAtEveryCrossing) {
     }
 }
 
-// A through pleat ending on a curved border segment: the cut segment keeps its
-// shape on both sides, within 0.1 mm of the curve before, the far side moved
-// by the pleat's width.
+// A pleat ending on a curved border segment, through from the bottom edge or
+// one-sided from the top: the cut segment keeps its shape, within 0.1 mm of
+// the curve before, outside the one-sided pleat's opening; the far side of
+// the through pleat moved by its width.
 TEST_F(PleatTool, CutCurvedBorderSegmentKeepsItsShape) {
-    // The bottom edge bulges out through three smooth points.
-    for (CPoint at : {CPoint(30000, -2500), CPoint(20000, -4000), CPoint(10000, -2500)})
-        AddBorderPoint(at, CPT_CURVE, BorderPoints()[0]);
-    m_border->SetModified(-1);
-    const int s = 1, w = 2000;
-    CPointList outline;
-    m_border->GetPolyline(s, &outline);
-    CPointList cross, hits;
-    cross.AddTail(CPoint(15000, -10000));
-    cross.AddTail(CPoint(15000, 10000));
-    IntersectPolylinesPlain(outline, cross, hits);
-    ASSERT_EQ(hits.GetCount(), 1);
-    const CPoint foot = hits.GetHead();
-    CGAssistantCurve* line = AddPieceLine(m_piece, {{foot}, {{15000, 60000}}});
-    std::vector<CPoint> curve;
-    for (const CPoint& p : PointListToVector(outline))
-        if (p.y < -100 && std::abs(p.x - 15000) > 200) curve.push_back(p);
-    ASSERT_GT(curve.size(), 10u);
-    const CPoint onLine(15000, (foot.y + 60000) / 2);
-    ClickOn(onLine);
-    ASSERT_EQ(m_tool.m_PleatLines.size(), 1u);
-    ASSERT_EQ(m_tool.m_PleatLines[0], line);
-    Answer({"10", "20", "30"}, {"10", "20", "30"});
-    RightClickOn({5000, 50000});
-    ASSERT_EQ(Pleats().size(), 1u);
-    CPointList after;
-    m_border->GetPolyline(s, &after);
-    double worst = 0;
-    for (const CPoint& p : curve) {
-        const CPoint moved = p.x < 15000 ? p : CPoint(p.x + w, p.y);
-        worst = std::max(worst, DistanceToPolyline(moved.x, moved.y, after));
+    for (bool through : {true, false}) {
+        SCOPED_TRACE(through ? "through" : "one-sided");
+        if (!through) {
+            TearDown();
+            SetUp();
+        }
+        // The edge bulges out through three smooth points.
+        const int edgeY = through ? 0 : 60000, out = through ? -1 : 1;
+        for (int x : {30000, 20000, 10000}) {
+            const int bulge = x == 20000 ? 4000 : 2500;
+            AddBorderPoint({through ? x : 40000 - x, edgeY + out * bulge}, CPT_CURVE, BorderPoints()[through ? 0 : 2]);
+        }
+        m_border->SetModified(-1);
+        const int s = 1, w = 2000, lineX = through ? 15000 : 16000;
+        CPointList outline;
+        m_border->GetPolyline(s, &outline);
+        CPointList cross, hits;
+        cross.AddTail(CPoint(lineX, edgeY - 10000));
+        cross.AddTail(CPoint(lineX, edgeY + 10000));
+        IntersectPolylinesPlain(outline, cross, hits);
+        ASSERT_EQ(hits.GetCount(), 1);
+        const CPoint foot = hits.GetHead();
+        CGAssistantCurve* line =
+            AddPieceLine(m_piece, {{foot}, {{lineX, through ? 60000 : 50000}}});
+        std::vector<CPoint> curve;
+        for (const CPoint& p : PointListToVector(outline))
+            if (out * (p.y - edgeY) > 100 && std::abs(p.x - lineX) > (through ? 200 : 3000)) curve.push_back(p);
+        ASSERT_GT(curve.size(), 10u);
+        ClickOn({lineX, through ? 30000 : 55000});
+        ASSERT_EQ(m_tool.m_PleatLines.size(), 1u);
+        ASSERT_EQ(m_tool.m_PleatLines[0], line);
+        Answer({"10", "20", "30"}, {"10", "20", "30"});
+        RightClickOn({5000, 30000});
+        ASSERT_EQ(Pleats().size(), 1u);
+        CPointList after;
+        m_border->GetPolyline(s, &after);
+        double worst = 0;
+        for (const CPoint& p : curve) {
+            const CPoint moved = !through || p.x < lineX ? p : CPoint(p.x + w, p.y);
+            worst = std::max(worst, DistanceToPolyline(moved.x, moved.y, after));
+        }
+        EXPECT_LE(worst, 10.5);
+        CheckModelInEverySize();
     }
-    EXPECT_LE(worst, 10.5);
-    CheckModelInEverySize();
 }
 
 // A box over both through lines chooses them; lines of both forms together

@@ -194,9 +194,18 @@ void FitLineBetweenPoints(CGDPLine* line, int fixedAtHead, CGDPPoint* first, CGD
 // splines of their own, which no longer follow the old curve near the cut.
 // Each stretch between cuts gets the extra smooth points a spline through its
 // points needs to stay within 0.1 mm of the old curve (graded along the
-// border into the other sizes); a stretch the fit fails on stays as it is.
+// border into the other sizes); a stretch the fit fails on stays as it is,
+// and so does one between the two cuts of an opening (cuts 2i and 2i+1 when
+// pairs is set), which the pleat folds away.
 void AddShapePointsAtCuts(CGPCurve* border, int size, const std::vector<CPoint>& cuts, int upm, double tol,
-                          int notify) {
+                          int notify, bool pairs = false) {
+    const auto isOpening = [&](CPoint a, CPoint b) {
+        for (std::size_t i = 0; pairs && i + 1 < cuts.size(); i += 2)
+            if ((Dist(a, cuts[i]) <= tol && Dist(b, cuts[i + 1]) <= tol) ||
+                (Dist(b, cuts[i]) <= tol && Dist(a, cuts[i + 1]) <= tol))
+                return true;
+        return false;
+    };
     CGPattern* piece = border->GetPattern();
     std::map<CGPCtrlPoint*, std::pair<CPointList, std::vector<CPoint>>> segments;  // start: polyline, cuts
     std::map<CGPCtrlPoint*, std::vector<CPoint>> oldKeys;
@@ -229,6 +238,7 @@ void AddShapePointsAtCuts(CGPCurve* border, int size, const std::vector<CPoint>&
         ends.push_back(polyline.GetTail());
         const std::vector<CPoint>& old = oldKeys[start];
         for (std::size_t i = 0; i + 1 < ends.size(); ++i) {
+            if (isOpening(ends[i], ends[i + 1])) continue;
             CPointList part;
             ExtractOpenPart(upm, polyline, ends[i].x, ends[i].y, ends[i + 1].x, ends[i + 1].y, part);
             RemoveDuplicatePointsOpen(part);
@@ -668,6 +678,16 @@ void CTPleat::BuildOneSidedPleats() {
     const auto half = [](const std::vector<int>& v, int s) {
         return s < static_cast<int>(v.size()) ? PleatHalfAmount(v[static_cast<std::size_t>(s)]) : 0;
     };
+    // Smooth border segments keep their shape outside the openings.
+    std::vector<CPoint> cuts;
+    for (CGAssistantCurve* curve : m_PleatLines) {
+        CPoint at[4];
+        OneSidedPoints(s0, BorderPolylineClosed(border, s0), LinePolyline(curve, s0), half(m_TopAmounts, s0),
+                       half(m_BottomAmounts, s0), at);
+        cuts.push_back(at[0]);
+        cuts.push_back(at[2]);
+    }
+    AddShapePointsAtCuts(border, s0, cuts, StyleUnitsPerMM(), tol, notify, true);
     // Per pleat: border point (type 32), inner point, border point (type 64), inner point.
     std::vector<std::array<CGDPPoint*, 4>> D;
     for (CGAssistantCurve* curve : m_PleatLines) {
@@ -684,15 +704,22 @@ void CTPleat::BuildOneSidedPleats() {
             Redraw();
             return;
         }
+        // Both spots are found on the border as it was: the first point, a
+        // corner, changes the curve the second lies on.
+        const CPointList outline = BorderPolylineClosed(border, s0);
+        const bool secondAfterFirst = ArcParameter(outline, at[2]) > ArcParameter(outline, at[0]);
         points[0] = InsertOpeningPoint(border, spot, CPT_OPENING_FIRST, notify);
         points[1] = NewPoint(piece, at[1]);
-        LocateOnBorder(border, s0, at[2], tol, &spot);
-        // The first point's control point is never the second's.
-        if (spot.at && spot.at->m_pPoint == points[0]) {
-            spot.before = spot.at;
-            spot.at = nullptr;
+        // The first point's control point is never the second's; in one
+        // stretch the second follows the first when it lies beyond it.
+        CGPCtrlPoint* first = border->FindCtrlPointByPoint(points[0]);
+        if (other.at && other.at->m_pPoint == points[0]) {
+            other.before = other.at;
+            other.at = nullptr;
+        } else if (!other.at && !spot.at && other.before == spot.before && secondAfterFirst && first) {
+            other.before = first;
         }
-        points[2] = InsertOpeningPoint(border, spot, CPT_OPENING_SECOND, notify);
+        points[2] = InsertOpeningPoint(border, other, CPT_OPENING_SECOND, notify);
         points[3] = NewPoint(piece, at[3]);
         D.push_back(points);
     }
