@@ -6,7 +6,13 @@
 // one undo entry per construction and the ways out that change nothing.
 #include "DraftFixture.h"
 
+#include "geometry/Distances.h"
+#include "geometry/PointListOps.h"
+#include "geometry/PolylineIntersect.h"
+#include "model/edit/HolesOnSplitLines.h"
 #include "model/kinds/GBoxPleat.h"
+#include "model/kinds/GButtonHole.h"
+#include "model/kinds/GDrillHole.h"
 #include "model/kinds/GKnifePleat.h"
 #include "model/kinds/GPointMark.h"
 #include "model/piece/GBorder.h"
@@ -80,6 +86,17 @@ protected:
         std::vector<CGPCtrlPoint*> out;
         for (POSITION pos = m_border->GetFirstCtrlPointPosition(); pos;) out.push_back(m_border->GetNextCtrlPoint(pos));
         return out;
+    }
+    // A control point of the border on a new point, after the given one.
+    CGPCtrlPoint* AddBorderPoint(CPoint at, int type, CGPCtrlPoint* after) {
+        auto* point = new CGDPPoint(m_piece, 0, 0);
+        point->SetPos(-1, at.x, at.y);
+        m_piece->AddCtrlPoint(point);
+        auto* cp = new CGPCtrlPoint(m_border);
+        cp->m_nType = type;
+        cp->m_pPoint = point;
+        m_border->InsertCtrlPointAfter(m_border->FindCtrlPoint(after), cp, 0);
+        return cp;
     }
     std::vector<CGPleat*> Pleats() const { return Primitives<CGPleat>(m_piece); }
     int AssistantCurves() const { return static_cast<int>(Primitives<CGAssistantCurve>(m_piece).size()); }
@@ -164,6 +181,200 @@ TEST_F(PleatTool, ThroughPleatsOpenThePieceInEverySize) {
     CheckModelInEverySize();
     m_bytes.RollBack();
     EXPECT_EQ(Bytes(), before);
+}
+
+// Holes follow the spread: a drill-hole row and a buttonhole row along a
+// line across both pleat lines become one row per part of the line, each
+// with the part's hole, moved with its side in every size; a drill hole on a
+// point beyond both lines moves with the point; the source rows are gone and
+// the undo entry gives the bytes of before.
+TEST_F(PleatTool, HolesOnACrossedLineSplitWithIt) {
+    CGAssistantCurve* across = AddPieceLine(m_piece, {{{5000, 40000}}, {{35000, 40000}}});
+    CGDPLine* line = across->GetLine();
+    CGDCtrlPointList nodes;
+    line->GetNodes(&nodes);
+    // Three holes 5000 in from either end: 10000, 20000 and 30000, one per part.
+    auto addRow = [&](CGHoleRow* row) {
+        CHoleRowParams p;
+        p.anchor = line;
+        p.counts = {3, 3, 3};
+        p.startPoint = nodes.GetHead()->m_pPoint;
+        p.firstDistances = {5000, 5000, 5000};
+        p.endPoint = nodes.GetTail()->m_pPoint;
+        p.lastDistances = {5000, 5000, 5000};
+        p.groupSpacings = {0, 0, 0};
+        row->SetParams(p);
+        row->RegisterWithElements();
+        m_piece->AddPrimitive(row);
+        for (int s = 0; s < 3; ++s) m_piece->AddToSize(s, row);
+        return row;
+    };
+    auto* drills = new CGDrillHole(m_piece);
+    addRow(drills);
+    auto* buttons = new CGButtonHole(m_piece);
+    addRow(buttons);
+    auto* onPoint = new CGDrillHole(m_piece);
+    onPoint->SetOnPoint(m_beyond->GetPoint());
+    onPoint->RegisterWithElements();
+    m_piece->AddPrimitive(onPoint);
+    for (int s = 0; s < 3; ++s) m_piece->AddToSize(s, onPoint);
+    const std::vector<BYTE> before = Bytes();
+    ClickOn({15000, 30000});
+    ClickOn({25000, 30000});
+    Answer({"10", "20", "30"}, {"10", "20", "30"});
+    RightClickOn({5000, 50000});
+    ASSERT_EQ(Pleats().size(), 2u);
+    const std::vector<CGDrillHole*> drillRows = Primitives<CGDrillHole>(m_piece);
+    const std::vector<CGButtonHole*> buttonRows = Primitives<CGButtonHole>(m_piece);
+    EXPECT_EQ(std::find(drillRows.begin(), drillRows.end(), drills), drillRows.end());
+    EXPECT_EQ(std::find(buttonRows.begin(), buttonRows.end(), buttons), buttonRows.end());
+    ASSERT_NE(std::find(drillRows.begin(), drillRows.end(), onPoint), drillRows.end());
+    ASSERT_EQ(drillRows.size(), 4u);
+    ASSERT_EQ(buttonRows.size(), 3u);
+    const std::vector<CGAssistantCurve*> curves = Primitives<CGAssistantCurve>(m_piece);
+    for (int s = 0; s < 3; ++s) {
+        SCOPED_TRACE(testing::Message() << "size " << s);
+        const int w = 1000 * (s + 1);
+        // The hole of each part moved by the openings before it.
+        for (std::vector<CGHoleRow*> rows : {std::vector<CGHoleRow*>(drillRows.begin(), drillRows.end()),
+                                             std::vector<CGHoleRow*>(buttonRows.begin(), buttonRows.end())}) {
+            std::vector<int> xs;
+            for (CGHoleRow* row : rows) {
+                if (row == onPoint) continue;
+                auto* anchor = dynamic_cast<CGDPLine*>(row->GetAnchor());
+                ASSERT_NE(anchor, nullptr);
+                EXPECT_NE(anchor, line);
+                EXPECT_TRUE(std::any_of(curves.begin(), curves.end(),
+                                        [&](CGAssistantCurve* c) { return c->GetLine() == anchor; }));
+                const std::vector<CPoint> at = HolePositions(row, s);
+                ASSERT_EQ(at.size(), 1u);
+                const CPoint local = at[0];
+                EXPECT_NEAR(local.y, 40000, 3);
+                xs.push_back(local.x);
+            }
+            std::sort(xs.begin(), xs.end());
+            ASSERT_EQ(xs.size(), 3u);
+            EXPECT_NEAR(xs[0], 10000, 3);
+            EXPECT_NEAR(xs[1], 20000 + w, 3);
+            EXPECT_NEAR(xs[2], 30000 + 2 * w, 3);
+        }
+        const std::vector<CPoint> at = HolePositions(onPoint, s);
+        ASSERT_EQ(at.size(), 1u);
+        EXPECT_EQ(at[0], m_beyond->GetPoint()->GetPos(s));
+    }
+    EXPECT_EQ(m_bytes.m_entries.size(), 1u);
+    CheckModelInEverySize();
+    m_bytes.RollBack();
+    EXPECT_EQ(Bytes(), before);
+}
+
+// A closed line across pleat lines is cut at every crossing, the part across
+// its closing point kept as one: a pocket across the first line gives two
+// open lines, a band across both four; each part stays on its side and moves
+// with it in every size.
+TEST_F(PleatTool, ClosedLinesAreCutAtEveryCrossing) {
+    struct Case {
+        const char* name;
+        int left, right;      // the rectangle's sides, the closing point at the top left
+        std::size_t parts;
+    };
+    const Case cases[] = {{"pocket across the first line", 12000, 18000, 2},
+                          {"band across both lines", 12000, 28000, 4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (&c != &cases[0]) {
+            TearDown();
+            SetUp();
+        }
+        CGAssistantCurve* closed = AddPieceLine(
+            m_piece, {{{c.left, 10000}}, {{c.right, 10000}}, {{c.right, 14000}}, {{c.left, 14000}}});
+        closed->GetLine()->SetClosed(1);
+        for (int s = 0; s < 3; ++s) closed->Rebuild(s);
+        ClickOn({15000, 30000});
+        ClickOn({25000, 30000});
+        Answer({"10", "20", "30"}, {"10", "20", "30"});
+        RightClickOn({5000, 50000});
+        ASSERT_EQ(Pleats().size(), 2u);
+        std::vector<CGAssistantCurve*> parts;
+        for (CGAssistantCurve* curve : Primitives<CGAssistantCurve>(m_piece))
+            if (curve != m_waist) parts.push_back(curve);
+        EXPECT_EQ(std::find(parts.begin(), parts.end(), closed), parts.end());
+        ASSERT_EQ(parts.size(), c.parts);
+        for (int s = 0; s < 3; ++s) {
+            SCOPED_TRACE(testing::Message() << "size " << s);
+            const int w = 1000 * (s + 1);
+            for (CGAssistantCurve* part : parts) {
+                EXPECT_FALSE(part->GetLine()->IsClosed());
+                const std::vector<CPoint> at = Positions(part->GetLine(), s);
+                ASSERT_GE(at.size(), 2u);
+                // Every point of a part lies in one region: unmoved left of the
+                // first line, moved once between the lines, twice beyond.
+                long sum = 0;
+                for (const CPoint& p : at) sum += p.x;
+                const long x = sum / static_cast<long>(at.size());
+                const int shift = x < 15000 ? 0 : x < 25000 + w ? w : 2 * w;
+                for (const CPoint& p : at) {
+                    EXPECT_GE(p.x - shift, c.left - 2);
+                    EXPECT_LE(p.x - shift, c.right + 2);
+                    EXPECT_TRUE(p.y == 10000 || p.y == 14000 || std::abs(p.x - shift - c.left) <= 2 ||
+                                std::abs(p.x - shift - c.right) <= 2);
+                }
+                EXPECT_TRUE(shift == 0 ? at.front().x <= 15000 + 2 : at.front().x >= 15000 + w - 2);
+            }
+        }
+        CheckModelInEverySize();
+    }
+}
+
+// A pleat ending on a curved border segment, through from the bottom edge or
+// one-sided from the top: the cut segment keeps its shape, within 0.1 mm of
+// the curve before, outside the one-sided pleat's opening; the far side of
+// the through pleat moved by its width.
+TEST_F(PleatTool, CutCurvedBorderSegmentKeepsItsShape) {
+    for (bool through : {true, false}) {
+        SCOPED_TRACE(through ? "through" : "one-sided");
+        if (!through) {
+            TearDown();
+            SetUp();
+        }
+        // The edge bulges out through three smooth points.
+        const int edgeY = through ? 0 : 60000, out = through ? -1 : 1;
+        for (int x : {30000, 20000, 10000}) {
+            const int bulge = x == 20000 ? 4000 : 2500;
+            AddBorderPoint({through ? x : 40000 - x, edgeY + out * bulge}, CPT_CURVE, BorderPoints()[through ? 0 : 2]);
+        }
+        m_border->SetModified(-1);
+        const int s = 1, w = 2000, lineX = through ? 15000 : 16000;
+        CPointList outline;
+        m_border->GetPolyline(s, &outline);
+        CPointList cross, hits;
+        cross.AddTail(CPoint(lineX, edgeY - 10000));
+        cross.AddTail(CPoint(lineX, edgeY + 10000));
+        IntersectPolylinesPlain(outline, cross, hits);
+        ASSERT_EQ(hits.GetCount(), 1);
+        const CPoint foot = hits.GetHead();
+        CGAssistantCurve* line =
+            AddPieceLine(m_piece, {{foot}, {{lineX, through ? 60000 : 50000}}});
+        std::vector<CPoint> curve;
+        for (const CPoint& p : PointListToVector(outline))
+            if (out * (p.y - edgeY) > 100 && std::abs(p.x - lineX) > (through ? 200 : 3000)) curve.push_back(p);
+        ASSERT_GT(curve.size(), 10u);
+        ClickOn({lineX, through ? 30000 : 55000});
+        ASSERT_EQ(m_tool.m_PleatLines.size(), 1u);
+        ASSERT_EQ(m_tool.m_PleatLines[0], line);
+        Answer({"10", "20", "30"}, {"10", "20", "30"});
+        RightClickOn({5000, 30000});
+        ASSERT_EQ(Pleats().size(), 1u);
+        CPointList after;
+        m_border->GetPolyline(s, &after);
+        double worst = 0;
+        for (const CPoint& p : curve) {
+            const CPoint moved = !through || p.x < lineX ? p : CPoint(p.x + w, p.y);
+            worst = std::max(worst, DistanceToPolyline(moved.x, moved.y, after));
+        }
+        EXPECT_LE(worst, 10.5);
+        CheckModelInEverySize();
+    }
 }
 
 // A box over both through lines chooses them; lines of both forms together
@@ -440,14 +651,7 @@ TEST_F(PleatTool, PleatFromFourDraftedPoints) {
         TearDown();
         SetUp();
         auto borderPoint = [&](CPoint at, int after) {
-            auto* point = new CGDPPoint(m_piece, 0, 0);
-            point->SetPos(-1, at.x, at.y);
-            m_piece->AddCtrlPoint(point);
-            auto* cp = new CGPCtrlPoint(m_border);
-            cp->m_nType = CPT_STRAIGHT;
-            cp->m_pPoint = point;
-            m_border->InsertCtrlPointAfter(m_border->FindCtrlPoint(BorderPoints()[static_cast<std::size_t>(after)]), cp, 0);
-            return cp;
+            return AddBorderPoint(at, CPT_STRAIGHT, BorderPoints()[static_cast<std::size_t>(after)]);
         };
         // The waist runs from the third corner to the fourth; the bottom from the first to the second.
         CGPCtrlPoint* u0 = borderPoint({33000, 60000}, 2);

@@ -33,19 +33,6 @@ CGDPPoint* EndPoint(const CGDPLine* line, bool first) {
     return (first ? nodes.GetHead() : nodes.GetTail())->m_pPoint;
 }
 
-std::vector<CPoint> HolePositions(CGHoleRow* row, int size) {
-    std::vector<CPoint> out;
-    if (auto* drill = dynamic_cast<CGDrillHole*>(row)) {
-        CGDrillAttr attributes;
-        CPoint at;
-        for (int i = 0; drill->GetHole(size, i, &at, &attributes); ++i) out.push_back(at);
-    } else if (auto* button = dynamic_cast<CGButtonHole*>(row)) {
-        CGButtonHoleAttrList holes;
-        button->GetHoles(size, &holes);
-        for (const CGButtonHoleAttr& hole : holes) out.push_back(hole.GetPosition());
-    }
-    return out;
-}
 
 // The thinning step: a drill row keeps every (group - 1)-th hole, a
 // buttonhole row every group-th.
@@ -145,6 +132,20 @@ void SplitRow(TRow* source, const std::vector<CGDPLine*>& lines, std::vector<CGP
 }
 
 }  // namespace
+
+std::vector<CPoint> HolePositions(CGHoleRow* row, int size) {
+    std::vector<CPoint> out;
+    if (auto* drill = dynamic_cast<CGDrillHole*>(row)) {
+        CGDrillAttr attributes;
+        CPoint at;
+        for (int i = 0; drill->GetHole(size, i, &at, &attributes); ++i) out.push_back(at);
+    } else if (auto* button = dynamic_cast<CGButtonHole*>(row)) {
+        CGButtonHoleAttrList holes;
+        button->GetHoles(size, &holes);
+        for (const CGButtonHoleAttr& hole : holes) out.push_back(hole.GetPosition());
+    }
+    return out;
+}
 
 void ThinOutPoints(std::vector<CPoint>* points, int step) {
     const std::size_t n = points->size();

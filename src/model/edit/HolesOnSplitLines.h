@@ -26,6 +26,8 @@ void SortPointsAlongPolyline(int scale, const CPointList& poly, std::vector<CPoi
 // The points lying on the open polyline between its first and last point.
 void FilterPointsOnPolyline(int scale, const CPointList& poly, const std::vector<CPoint>& points,
                             std::vector<CPoint>* out);
+// Where a drill-hole or buttonhole row puts its holes in a size.
+std::vector<CPoint> HolePositions(CGHoleRow* row, int size);
 // A length along a line of length L folded onto the nearer end; 0 for L <= 0.
 int FoldDistance(int d, int length);
 

@@ -8,13 +8,18 @@
 #include "geometry/PleatPreview.h"
 #include "geometry/PointInPolygon.h"
 #include "geometry/Distances.h"
+#include "geometry/KeyPoints.h"
 #include "geometry/PointListOps.h"
 #include "geometry/PolylineIntersect.h"
 #include "geometry/RectMapping.h"
+#include "model/elements/GDPLine.h"
 #include "model/elements/GDPPoint.h"
 #include "model/elements/GStyle.h"
 #include "model/kinds/GAssistantCurve.h"
+#include "model/edit/HolesOnSplitLines.h"
 #include "model/kinds/GBoxPleat.h"
+#include "model/kinds/GButtonHole.h"
+#include "model/kinds/GDrillHole.h"
 #include "model/kinds/GKnifePleat.h"
 #include "model/piece/GPCtrlPoint.h"
 #include "model/piece/GPCurve.h"
@@ -185,6 +190,86 @@ void FitLineBetweenPoints(CGDPLine* line, int fixedAtHead, CGDPPoint* first, CGD
     line->MarkChanged(-1);
 }
 
+// The border points to be inserted at cuts split a smooth segment into
+// splines of their own, which no longer follow the old curve near the cut.
+// Each stretch between cuts gets the extra smooth points a spline through its
+// points needs to stay within 0.1 mm of the old curve (graded along the
+// border into the other sizes); a stretch the fit fails on stays as it is,
+// and so does one between the two cuts of an opening (cuts 2i and 2i+1 when
+// pairs is set), which the pleat folds away.
+void AddShapePointsAtCuts(CGPCurve* border, int size, const std::vector<CPoint>& cuts, int upm, double tol,
+                          int notify, bool pairs = false) {
+    const auto isOpening = [&](CPoint a, CPoint b) {
+        for (std::size_t i = 0; pairs && i + 1 < cuts.size(); i += 2)
+            if ((Dist(a, cuts[i]) <= tol && Dist(b, cuts[i + 1]) <= tol) ||
+                (Dist(b, cuts[i]) <= tol && Dist(a, cuts[i + 1]) <= tol))
+                return true;
+        return false;
+    };
+    CGPattern* piece = border->GetPattern();
+    std::map<CGPCtrlPoint*, std::pair<CPointList, std::vector<CPoint>>> segments;  // start: polyline, cuts
+    std::map<CGPCtrlPoint*, std::vector<CPoint>> oldKeys;
+    for (const CPoint& cut : cuts) {
+        CBorderSpot spot;
+        if (!LocateOnBorder(border, size, cut, tol, &spot) || spot.at) continue;
+        CGPCtrlPoint *start = nullptr, *end = nullptr;
+        CPoint hit;
+        double d = 0.0;
+        int type = 0;
+        CCtrlPointList segment;
+        if (!border->PickSegment(size, cut.x, cut.y, tol, &start, &end, &hit, &d, &type, &segment) || !start) continue;
+        if (type != SEG_SPLINE && type != SEG_SPLINE_NATURAL) continue;
+        auto& entry = segments[start];
+        if (entry.first.IsEmpty()) {
+            border->BuildSegmentPolyline(type, size, segment, &entry.first);
+            for (CGPCtrlPoint* cp : segment)
+                if (cp->m_pPoint) oldKeys[start].push_back(cp->m_pPoint->GetPos(size));
+        }
+        entry.second.push_back(hit);
+    }
+    std::vector<CPoint> added;
+    for (auto& [start, entry] : segments) {
+        const CPointList& polyline = entry.first;
+        std::vector<CPoint> at = entry.second;
+        SortPointsAlongPolyline(upm, polyline, &at);
+        std::vector<CPoint> ends{polyline.GetHead()};
+        for (const CPoint& c : at)
+            if (Dist(c, ends.back()) > tol) ends.push_back(c);
+        ends.push_back(polyline.GetTail());
+        const std::vector<CPoint>& old = oldKeys[start];
+        for (std::size_t i = 0; i + 1 < ends.size(); ++i) {
+            if (isOpening(ends[i], ends[i + 1])) continue;
+            CPointList part;
+            ExtractOpenPart(upm, polyline, ends[i].x, ends[i].y, ends[i + 1].x, ends[i + 1].y, part);
+            RemoveDuplicatePointsOpen(part);
+            if (part.GetCount() < 4) continue;
+            std::vector<CPoint> on;
+            FilterPointsOnPolyline(upm, part, old, &on);
+            CPointList keys;
+            keys.AddTail(part.GetHead());
+            for (const CPoint& k : on)
+                if (Dist(k, part.GetHead()) > tol && Dist(k, part.GetTail()) > tol) keys.AddTail(k);
+            keys.AddTail(part.GetTail());
+            if (!FitSplineKeyPointsEx(upm, part, keys, 0.05 * upm, 0.1 * upm, 0, CPoint(), 0, CPoint(), 0, 0)) continue;
+            for (POSITION pos = keys.GetHeadPosition(); pos;) {
+                const CPoint k = keys.GetNext(pos);
+                const bool known = Dist(k, part.GetHead()) <= tol || Dist(k, part.GetTail()) <= tol ||
+                                   std::any_of(old.begin(), old.end(), [&](CPoint o) { return Dist(o, k) <= tol; });
+                if (!known) added.push_back(k);
+            }
+        }
+    }
+    for (const CPoint& k : added) {
+        CBorderSpot spot;
+        if (!LocateOnBorder(border, size, k, tol, &spot) || spot.at) continue;
+        CGDPPoint* point = NewPoint(piece, spot.hit);
+        border->GradePointAlongCurve(size, point);
+        border->InsertCtrlPointAfter(border->FindCtrlPoint(spot.before), NewBorderCtrlPoint(border, 0, point, CPT_CURVE),
+                                     notify);
+    }
+    if (!added.empty()) border->SetModified(-1);
+}
+
 // The four design points' positions in a size.
 void SetPositions(int size, const std::array<CGDPPoint*, 4>& points, const CPoint (&at)[4]) {
     for (int i = 0; i < 4; ++i) points[i]->SetPos(size, at[i].x, at[i].y);
@@ -332,6 +417,14 @@ void CTPleat::BuildThroughPleats() {
             return;
         }
     }
+    // Smooth border segments keep their shape where the ends cut them.
+    std::vector<CPoint> ends;
+    for (std::size_t k = 0; k < n; ++k) {
+        const CPointList line = lineIn(k, s0);
+        ends.push_back(line.GetHead());
+        ends.push_back(line.GetTail());
+    }
+    AddShapePointsAtCuts(border, s0, ends, upm, tol, notify);
     // The four design points of every pleat: type 32 and 64 at each end.
     std::vector<std::array<CGDPPoint*, 4>> D(n);
     std::set<const CGDPPrimitive*> pleatPoints;
@@ -425,21 +518,54 @@ void CTPleat::BuildThroughPleats() {
     FinishPleats(pleats);
 }
 
+namespace {
+// A design line's polyline in a size, as an assistant curve shows it.
+CPointList LineInSize(CGDPLine* line, int size) {
+    CPointList out;
+    if (line && size >= 0 && size < line->GetPolylineSlotCount()) line->BuildSizePolyline(size, &out);
+    return out;
+}
+}  // namespace
+
 std::map<CGDPPoint*, CPoint> CTPleat::SplitCrossingLines(int size) {
     std::map<CGDPPoint*, CPoint> judgedAt;
     CGPattern* piece = m_pPattern;
     const double tol = BorderTolerance();
     const int upm = StyleUnitsPerMM();
-    std::vector<CGAssistantCurve*> crossing;
+    // The lines that may cross: the other assistant curves' lines, and the
+    // lines drill holes and buttonholes run along (with the curve that shows
+    // the line, if any), each once.
+    std::set<const CGDPLine*> pleatLines;
+    for (const CGAssistantCurve* pleatLine : m_PleatLines) pleatLines.insert(pleatLine->GetLine());
+    std::vector<std::pair<CGDPLine*, CGAssistantCurve*>> crossing;
+    std::vector<CGHoleRow*> rows;
+    auto addLine = [&](CGDPLine* line, CGAssistantCurve* curve) {
+        if (!line || pleatLines.count(line)) return;
+        for (auto& entry : crossing)
+            if (entry.first == line) {
+                if (!entry.second) entry.second = curve;
+                return;
+            }
+        crossing.emplace_back(line, curve);
+    };
     for (POSITION pos = piece->GetFirstPrimitivePosition(); pos;) {
-        auto* curve = dynamic_cast<CGAssistantCurve*>(piece->GetNextPrimitive(pos));
-        if (curve && curve->GetLine() &&
-            std::find(m_PleatLines.begin(), m_PleatLines.end(), curve) == m_PleatLines.end())
-            crossing.push_back(curve);
+        CGPPrimitive* item = piece->GetNextPrimitive(pos);
+        if (auto* curve = dynamic_cast<CGAssistantCurve*>(item)) {
+            if (std::find(m_PleatLines.begin(), m_PleatLines.end(), curve) == m_PleatLines.end())
+                addLine(curve->GetLine(), curve);
+        } else if (auto* row = dynamic_cast<CGHoleRow*>(item)) {
+            if (auto* line = dynamic_cast<CGDPLine*>(row->GetAnchor())) {
+                rows.push_back(row);
+                addLine(line, nullptr);
+            }
+        }
     }
-    for (CGAssistantCurve* curve : crossing) {
-        const CPointList polyline = LinePolyline(curve, size);
-        if (polyline.GetCount() < 2 || polyline.GetHead() == polyline.GetTail()) continue;
+    for (const auto& [source, curve] : crossing) {
+        const CPointList polyline = LineInSize(source, size);
+        if (polyline.GetCount() < 2) continue;
+        // A closed line has no ends: it is cut at every crossing, its part
+        // across the closing point kept as one.
+        const bool closed = polyline.GetHead() == polyline.GetTail();
         // Where it crosses the pleat lines, in its own order; a line only
         // touching one with an end stays whole.
         std::vector<std::pair<double, CPoint>> cuts;
@@ -447,22 +573,38 @@ std::map<CGDPPoint*, CPoint> CTPleat::SplitCrossingLines(int size) {
             CPointList hits;
             IntersectPolylinesPlain(polyline, LinePolyline(pleatLine, size), hits);
             for (const CPoint& hit : hits)
-                if (Dist(hit, polyline.GetHead()) > tol && Dist(hit, polyline.GetTail()) > tol)
+                if (closed || (Dist(hit, polyline.GetHead()) > tol && Dist(hit, polyline.GetTail()) > tol))
                     cuts.emplace_back(ArcParameter(polyline, hit), hit);
         }
-        if (cuts.empty()) continue;
         std::sort(cuts.begin(), cuts.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-        std::vector<CPoint> ends{polyline.GetHead()};
+        std::vector<CPoint> ends;
+        if (!closed) ends.push_back(polyline.GetHead());
         for (const auto& cut : cuts)
-            if (Dist(cut.second, ends.back()) > tol) ends.push_back(cut.second);
-        ends.push_back(polyline.GetTail());
+            if (ends.empty() || Dist(cut.second, ends.back()) > tol) ends.push_back(cut.second);
+        if (closed && ends.size() > 1 && Dist(ends.front(), ends.back()) <= tol) ends.pop_back();
+        // A closed line crossed once stays whole and goes with one side,
+        // judged by its middle.
+        if (closed && ends.size() == 1) {
+            const std::vector<CPoint> v = PointListToVector(polyline);
+            CGDCtrlPointList nodes;
+            source->GetNodes(&nodes);
+            for (CGDCtrlPoint* node : nodes)
+                for (CGDPPoint* point : {node->m_pPoint, node->m_pStartTangent, node->m_pEndTangent})
+                    if (point && !judgedAt.count(point)) judgedAt[point] = v[v.size() / 2];
+        }
+        if (closed ? ends.size() < 2 : cuts.empty()) continue;
+        if (closed) ends.push_back(ends.front());
+        else ends.push_back(polyline.GetTail());
         std::set<CGDPPoint*> taken;
+        std::vector<CGDPLine*> made;
         for (std::size_t i = 0; i + 1 < ends.size(); ++i) {
             CPointList part;
-            ExtractOpenPart(upm, polyline, ends[i].x, ends[i].y, ends[i + 1].x, ends[i + 1].y, part);
+            if (closed) ExtractClosedPartForward(upm, polyline, ends[i].x, ends[i].y, ends[i + 1].x, ends[i + 1].y, part);
+            else ExtractOpenPart(upm, polyline, ends[i].x, ends[i].y, ends[i + 1].x, ends[i + 1].y, part);
             if (part.GetCount() < 2) continue;
-            CGDPLine* line = NewLineFromPart(size, curve->GetLine(), part);
+            CGDPLine* line = NewLineFromPart(size, source, part, curve != nullptr);
             if (!line) continue;
+            made.push_back(line);
             const std::vector<CPoint> v = PointListToVector(part);
             const CPoint middle = v.size() > 2 ? v[v.size() / 2]
                                                : CPoint((v.front().x + v.back().x) / 2, (v.front().y + v.back().y) / 2);
@@ -491,7 +633,17 @@ std::map<CGDPPoint*, CPoint> CTPleat::SplitCrossingLines(int size) {
             for (CGDCtrlPoint* node : nodes) taken.insert(node->m_pPoint);
             line->MarkChanged(-1);
         }
-        piece->DeletePrimitive(-1, curve);
+        // The holes along the line go onto its parts, a row per part that
+        // keeps holes; the source rows and curve go.
+        std::vector<CGPPrimitive*> split;
+        for (CGHoleRow*& row : rows) {
+            if (!row || row->GetAnchor() != source) continue;
+            if (auto* drill = dynamic_cast<CGDrillHole*>(row)) SplitDrillHoleOverLines(drill, made, &split);
+            else if (auto* button = dynamic_cast<CGButtonHole*>(row)) SplitButtonHoleOverLines(button, made, &split);
+            piece->DeletePrimitive(-1, row);
+            row = nullptr;
+        }
+        if (curve) piece->DeletePrimitive(-1, curve);
     }
     return judgedAt;
 }
@@ -526,6 +678,16 @@ void CTPleat::BuildOneSidedPleats() {
     const auto half = [](const std::vector<int>& v, int s) {
         return s < static_cast<int>(v.size()) ? PleatHalfAmount(v[static_cast<std::size_t>(s)]) : 0;
     };
+    // Smooth border segments keep their shape outside the openings.
+    std::vector<CPoint> cuts;
+    for (CGAssistantCurve* curve : m_PleatLines) {
+        CPoint at[4];
+        OneSidedPoints(s0, BorderPolylineClosed(border, s0), LinePolyline(curve, s0), half(m_TopAmounts, s0),
+                       half(m_BottomAmounts, s0), at);
+        cuts.push_back(at[0]);
+        cuts.push_back(at[2]);
+    }
+    AddShapePointsAtCuts(border, s0, cuts, StyleUnitsPerMM(), tol, notify, true);
     // Per pleat: border point (type 32), inner point, border point (type 64), inner point.
     std::vector<std::array<CGDPPoint*, 4>> D;
     for (CGAssistantCurve* curve : m_PleatLines) {
@@ -542,15 +704,22 @@ void CTPleat::BuildOneSidedPleats() {
             Redraw();
             return;
         }
+        // Both spots are found on the border as it was: the first point, a
+        // corner, changes the curve the second lies on.
+        const CPointList outline = BorderPolylineClosed(border, s0);
+        const bool secondAfterFirst = ArcParameter(outline, at[2]) > ArcParameter(outline, at[0]);
         points[0] = InsertOpeningPoint(border, spot, CPT_OPENING_FIRST, notify);
         points[1] = NewPoint(piece, at[1]);
-        LocateOnBorder(border, s0, at[2], tol, &spot);
-        // The first point's control point is never the second's.
-        if (spot.at && spot.at->m_pPoint == points[0]) {
-            spot.before = spot.at;
-            spot.at = nullptr;
+        // The first point's control point is never the second's; in one
+        // stretch the second follows the first when it lies beyond it.
+        CGPCtrlPoint* first = border->FindCtrlPointByPoint(points[0]);
+        if (other.at && other.at->m_pPoint == points[0]) {
+            other.before = other.at;
+            other.at = nullptr;
+        } else if (!other.at && !spot.at && other.before == spot.before && secondAfterFirst && first) {
+            other.before = first;
         }
-        points[2] = InsertOpeningPoint(border, spot, CPT_OPENING_SECOND, notify);
+        points[2] = InsertOpeningPoint(border, other, CPT_OPENING_SECOND, notify);
         points[3] = NewPoint(piece, at[3]);
         D.push_back(points);
     }
