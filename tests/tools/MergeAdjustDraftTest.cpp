@@ -63,7 +63,12 @@ TEST_F(MergeAdjustDraftTest, PicksHandOverAndStepTwoPushesOneEntryLayingTheBackO
     const CGDPLine* work = m_variant.m_Groups[1].m_pLine;
     EXPECT_LE(PointDistance(work->GetNodeAt(work->GetFirstNodePosition())->m_pPoint->GetPos(1), frontNeck->GetPos(1)), 1);
     EXPECT_EQ(LineCount(), lines + 4);
-    EXPECT_TRUE(m_tool.HasWorkingCopies() || m_variant.HasWorkingCopies());
+    EXPECT_TRUE(m_tool.HasWorkingCopies());
+    // A tool switch takes the entry back with the working lines.
+    m_tool.Deactivate();
+    EXPECT_FALSE(m_tool.HasWorkingCopies());
+    EXPECT_TRUE(m_bytes.m_entries.empty());
+    EXPECT_EQ(StyleElements<CGDPLine>().size(), lines);
 }
 
 TEST_F(MergeAdjustDraftTest, EscUndoAndAFailedCheckLeaveTheBytesOfBefore) {

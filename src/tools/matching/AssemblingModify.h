@@ -50,7 +50,10 @@ public:
     int UndoStep() override;
     void Draw(CDC* dc) override;
     int CanUndoStep() override;
-    int HasWorkingCopies() const override { return !m_Groups.empty(); }
+    int HasWorkingCopies() const override {
+        const CTAssemblingModify* variant = Variant();
+        return !m_Groups.empty() || (variant && variant->HasWorkingCopies());
+    }
 
     // The variant's pick of further lines in step 2; the base picks nothing.
     virtual int PickExtra(UINT flags, CPoint pt);
