@@ -5,7 +5,11 @@
 // picked lines, and no working line left behind.
 #include "DraftFixture.h"
 
+#include "platform/RecordingDC.h"
+#include "settings/ViewSettings.h"
 #include "tools/matching/AssemblingModify.h"
+
+#include <cstdlib>
 
 namespace {
 
@@ -142,6 +146,9 @@ TEST_F(MergeAdjustDraftTest, ADragIsWrittenBackIntoThePickedLineUnderOneEntry) {
     EXPECT_EQ(NodePoints(centreFront).front(), cf);
     EXPECT_EQ(NodePoints(back).front(), backNeck);
     EXPECT_EQ(backNeck->GetPos(1), CPoint(40000, 20000));
+    // Points not adjusted keep their exact positions, free of the turn's rounding.
+    for (int s = 0; s < 3; ++s) EXPECT_EQ(NodePoints(back).back()->GetPos(s), CPoint(47000, 22000)) << s;
+    EXPECT_EQ(NodePoints(backShoulder).back()->GetPos(1), CPoint(37000, 10000));
     EXPECT_EQ(NodePoints(backShoulder).front()->GetPos(1), CPoint(40000, 20000));
     CheckModelInEverySize();
     // One undo gives the bytes of before.
@@ -171,6 +178,33 @@ TEST_F(MergeAdjustDraftTest, DeleteAndShiftActOncePerPressAndNotAfterACtrlMove) 
     // The ends of a line are not deleted.
     Move(m_tool, {0, 0});
     EXPECT_EQ(m_tool.OnDeleteDown(), 0);
+}
+
+TEST_F(MergeAdjustDraftTest, StepTwoDrawsTheLaidOutGroupsAndTheSecondGroupsHomeDotted) {
+    g_MarkColor2 = RGB(0, 200, 0);
+    g_MarkColor3 = RGB(0, 0, 200);
+    PickAll();
+    ASSERT_EQ(m_variant.m_nStep, 2);
+    CRecordingDC dc;
+    m_tool.Draw(&dc);
+    const CPoint homeStart = Px({40000, 20000}), homeEnd = Px({47000, 22000});
+    const CGDPLine* work = m_variant.m_Groups[1].m_pLine;
+    const CPoint nowStart = Px(NodePoints(work).front()->GetPos(1));
+    auto near = [](CPoint a, CPoint b) { return std::abs(a.x - b.x) <= 1 && std::abs(a.y - b.y) <= 1; };
+    int pen = -1;
+    COLORREF colour = 0;
+    bool home = false, laid = false;
+    for (const SDCCall& call : dc.GetCalls()) {
+        if (call.kind == SDCCall::EKind::SelectPen) {
+            pen = call.value;
+            colour = call.colour;
+        }
+        if (call.kind != SDCCall::EKind::Polyline || colour != g_MarkColor3 || call.points.size() < 2) continue;
+        if (pen != 0 && near(call.points.front(), homeStart) && near(call.points.back(), homeEnd)) home = true;
+        if (pen == 0 && near(call.points.front(), nowStart)) laid = true;
+    }
+    EXPECT_TRUE(home) << dc.Dump();
+    EXPECT_TRUE(laid) << dc.Dump();
 }
 
 TEST(MergeAdjustDirection, ShiftSnapsToTheNearestOfEightDirections) {

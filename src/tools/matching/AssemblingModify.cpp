@@ -4,6 +4,8 @@
 #include "tools/matching/AssemblingModify.h"
 
 #include "geometry/Distances.h"
+#include "geometry/Offsets.h"
+#include "geometry/PointsLines.h"
 #include "model/edit/NodeEditing.h"
 #include "model/elements/GDPLine.h"
 #include "model/elements/GDPPoint.h"
@@ -412,6 +414,32 @@ int CTAssemblingModify::CanUndoStep() {
     return m_nStep > 0 || m_bBoxPick;
 }
 
+namespace {
+
+// The polyline carried from the group's current position back home in the
+// size; empty when the group is not laid out there.
+CPointList HomePolyline(const CAssemblingGroup& g, int size, const CPointList& now) {
+    const CPointList& align = g.m_AlignPoints[static_cast<std::size_t>(size)];
+    if (align.GetCount() != 4) return {};
+    POSITION pos = align.GetHeadPosition();
+    const CPoint p0 = align.GetNext(pos), p1 = align.GetNext(pos), p2 = align.GetNext(pos), p3 = align.GetNext(pos);
+    CPointList home = now;
+    double cosA = 1.0, sinA = 0.0;
+    if (AngleCosSin(p2, p3, p0, p1, cosA, sinA)) CAssemblingGroup::RotateRefPoints(home, p2.x, p2.y, cosA, sinA);
+    CAssemblingGroup::TranslateRefPoints(home, p0.x - p2.x, p0.y - p2.y);
+    if (g.m_bFlipped && static_cast<int>(g.m_FlipAxes.size()) > size) {
+        const CPointList& axis = g.m_FlipAxes[static_cast<std::size_t>(size)];
+        if (axis.GetCount() == 2 && axis.GetHead() != axis.GetTail()) {
+            CPointList mirrored;
+            MirrorPointList2P(home, axis.GetHead(), axis.GetTail(), mirrored);
+            home = mirrored;
+        }
+    }
+    return home;
+}
+
+}  // namespace
+
 void CTAssemblingModify::DrawGroups(CDC* dc, int size) {
     CGStyle* style = GetStyle();
     if (!style) return;
@@ -422,8 +450,13 @@ void CTAssemblingModify::DrawGroups(CDC* dc, int size) {
             CAssemblingGroup& g = m_Groups[k];
             const COLORREF colour = k % 2 ? g_MarkColor3 : g_MarkColor2;
             CPointList polyline;
-            if (g.m_pLine && g.m_pLine->BuildSizePolyline(s, &polyline))
+            if (g.m_pLine && g.m_pLine->BuildSizePolyline(s, &polyline)) {
                 DrawPointList(nullptr, dc, polyline, 0, width, colour);
+                // Where the group lies in the model, dotted.
+                if (k > 0 && m_nShapeMode == 0 && static_cast<int>(g.m_AlignPoints.size()) == style->GetSizeCount())
+                    if (const CPointList home = HomePolyline(g, s, polyline); !home.IsEmpty())
+                        DrawPointList(nullptr, dc, home, 2, width, colour);
+            }
             for (const std::vector<CPointList>* seams : {&g.m_InSeamPolylines, &g.m_OutSeamPolylines})
                 if (static_cast<int>(seams->size()) == style->GetSizeCount())
                     DrawPointList(nullptr, dc, (*seams)[static_cast<std::size_t>(s)], 2, width, colour);

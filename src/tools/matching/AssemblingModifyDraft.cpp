@@ -16,6 +16,7 @@
 #include "settings/ViewSettings.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace {
@@ -46,6 +47,10 @@ CGDCtrlPoint* CopyNodeOnto(const CGDCtrlPoint* from, F&& onto) {
     node->m_pEndTangent = onto(from->m_pEndTangent);
     return node;
 }
+
+// A size in which a working point was not moved (no model position: outside
+// the range any position takes).
+constexpr CPoint kUnmoved{INT_MIN, INT_MIN};
 
 }  // namespace
 
@@ -366,7 +371,7 @@ void CTAssemblingModify_D::WriteBack(CGDPLine* work, CGDPLine* picked) {
         for (int s = 0; s < p->GetPosCount() && s < original->GetPosCount(); ++s) {
             // A point not adjusted in a size keeps its own position there,
             // free of the rounding of the way out and back.
-            if (s < static_cast<int>(laid.size()) && laid[static_cast<std::size_t>(s)] == p->GetPos(s)) continue;
+            if (s < static_cast<int>(laid.size()) && laid[static_cast<std::size_t>(s)] == kUnmoved) continue;
             original->SetPos(s, p->GetPos(s).x, p->GetPos(s).y);
         }
         return original;
@@ -390,6 +395,11 @@ void CTAssemblingModify_D::Finish() {
         CTAssemblingModify::Finish();
         return;
     }
+    // Which copies the user moved, judged where the chain lies: from here on
+    // m_LaidAt marks a size a copy was not moved in.
+    for (auto& [copy, laid] : m_LaidAt)
+        for (int s = 0; s < static_cast<int>(laid.size()) && s < copy->GetPosCount(); ++s)
+            if (laid[static_cast<std::size_t>(s)] == copy->GetPos(s)) laid[static_cast<std::size_t>(s)] = kUnmoved;
     RestoreAllGroups(m_Groups);
     std::size_t seam = 0;
     for (std::size_t i = 0; i < m_Groups.size() && i < m_modLines.size(); ++i) {
@@ -442,7 +452,15 @@ void CTAssemblingModify_D::Draw(CDC* dc) {
     if (m_nStep >= 2) {
         DrawGroups(dc, m_nWorkSize);
         const CPickInfo& pick = m_PickState.m_Pick;
-        if (pick.m_nKind == PICK_POINT) DrawPointMark(nullptr, dc, pick.m_pt.x, pick.m_pt.y, g_MarkColor1, 2, 5);
+        if (m_nStep == 3) {
+            if (m_bShiftHeld && m_nDragMode == 0 && !m_nFixedLength) {
+                CPointList guide;
+                guide.AddTail(m_ptDragStart);
+                guide.AddTail(pick.m_pt);
+                DrawPointList(nullptr, dc, guide, 0, width, g_MarkColor1);
+            }
+            DrawXMark(nullptr, dc, pick.m_pt.x, pick.m_pt.y, g_MarkColor1, 5);
+        } else if (pick.m_nKind == PICK_POINT) DrawPointMark(nullptr, dc, pick.m_pt.x, pick.m_pt.y, g_MarkColor1, 2, 5);
         else if (IsOnLinePick(pick.m_nKind)) DrawXMark(nullptr, dc, pick.m_pt.x, pick.m_pt.y, g_MarkColor1, 5);
         return;
     }
