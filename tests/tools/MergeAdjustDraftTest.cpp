@@ -207,6 +207,35 @@ TEST_F(MergeAdjustDraftTest, StepTwoDrawsTheLaidOutGroupsAndTheSecondGroupsHomeD
     EXPECT_TRUE(laid) << dc.Dump();
 }
 
+TEST_F(MergeAdjustDraftTest, ALineEndingWithin5MmOfALineToModifyIsAttachedByAClick) {
+    struct Case {
+        int offset;  // from the back neckline's far end, in units
+        size_t attached;
+    };
+    for (const Case& c : {Case{490, 1u}, Case{500, 0u}}) {
+        SCOPED_TRACE(c.offset);
+        CGDPLine* armhole = Line({Point({47000 + c.offset, 22000}), Point({50000, 30000})});
+        PickAll();
+        ASSERT_EQ(m_variant.m_nStep, 2);
+        const CPoint mid((47000 + c.offset + 50000) / 2, 26000);
+        Click(m_tool, mid);
+        EXPECT_EQ(m_variant.m_nStep, 2);
+        ASSERT_EQ(m_variant.m_Groups.size(), 2u);
+        EXPECT_EQ(m_variant.m_Groups[1].m_AttachedRefs.size(), c.attached);
+        EXPECT_TRUE(m_variant.m_Groups[0].m_AttachedRefs.empty());
+        if (c.attached) {
+            // It is shown where the group lies now: starting near the laid-out line's far end.
+            const CLineRef& shown = m_variant.m_Groups[1].m_AttachedPolylines[1].front();
+            const CGDPLine* work = m_variant.m_Groups[1].m_pLine;
+            EXPECT_NEAR(PointDistance(shown.m_Polyline.GetHead(), NodePoints(work).back()->GetPos(1)), 490, 3);
+            Click(m_tool, mid);
+            EXPECT_TRUE(m_variant.m_Groups[1].m_AttachedRefs.empty());
+        }
+        RightClick(m_tool, {60000, 60000});
+        EXPECT_EQ(Positions(armhole, 1), (std::vector<CPoint>{{47000 + c.offset, 22000}, {50000, 30000}}));
+    }
+}
+
 TEST(MergeAdjustDirection, ShiftSnapsToTheNearestOfEightDirections) {
     const CPoint start(1000, 1000);
     auto at = [&](double degrees) {

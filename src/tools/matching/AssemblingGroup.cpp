@@ -288,3 +288,51 @@ void FlipGroupsFrom(int size, const CAssemblingGroup* group, int matchAtHeads, C
     for (auto it = from; it != groups.end(); ++it) it->m_bFlipped = !it->m_bFlipped;
     AlignGroups(size, matchAtHeads, groups);
 }
+
+int ToggleAttachedLine(int size, CGDPLine* line, CAssemblingGroups& groups) {
+    if (!line || groups.empty()) return 0;
+    const CGStyle* style = groups.front().GetStyle();
+    if (!style || size < 0 || size >= style->GetSizeCount()) return 0;
+    const auto sizes = static_cast<std::size_t>(style->GetSizeCount());
+    for (CAssemblingGroup& g : groups) {
+        auto at = std::find_if(g.m_AttachedRefs.begin(), g.m_AttachedRefs.end(),
+                               [line](const CLineRef& ref) { return ref.m_pLine == line; });
+        if (at == g.m_AttachedRefs.end()) continue;
+        const auto k = at - g.m_AttachedRefs.begin();
+        g.m_AttachedRefs.erase(at);
+        if (g.m_AttachedPolylines.size() == sizes) {
+            std::vector<CLineRef>& here = g.m_AttachedPolylines[static_cast<std::size_t>(size)];
+            if (k < static_cast<std::ptrdiff_t>(here.size())) here.erase(here.begin() + k);
+        }
+        return 1;
+    }
+    const double reach = 5.0 * style->GetUnitsPerMM();
+    for (CAssemblingGroup& g : groups) {
+        if (!g.m_pLine || g.m_AlignPoints.size() != sizes || g.m_AttachedPolylines.size() != sizes) continue;
+        const CPointList& align = g.m_AlignPoints[static_cast<std::size_t>(size)];
+        if (align.GetCount() != 4) continue;
+        POSITION pos = align.GetHeadPosition();
+        const CPoint p0 = align.GetNext(pos), p1 = align.GetNext(pos), p2 = align.GetNext(pos), p3 = align.GetNext(pos);
+        CLineRef ref;
+        ref.m_pLine = line;
+        line->BuildSizePolyline(size, &ref.m_Polyline);
+        if (ref.m_Polyline.IsEmpty()) continue;
+        CAssemblingGroup::TranslateRefPoints(ref.m_Polyline, p2.x - p0.x, p2.y - p0.y);
+        double cosA = 1.0, sinA = 0.0;
+        if (AngleCosSin(p0, p1, p2, p3, cosA, sinA))
+            CAssemblingGroup::RotateRefPoints(ref.m_Polyline, p2.x, p2.y, cosA, sinA);
+        CPointList own;
+        g.m_pLine->BuildSizePolyline(size, &own);
+        if (own.IsEmpty()) continue;
+        bool near = false;
+        for (const CPoint& a : {ref.m_Polyline.GetHead(), ref.m_Polyline.GetTail()})
+            for (const CPoint& b : {own.GetHead(), own.GetTail()}) near = near || PointDistance(a, b) < reach;
+        if (!near) continue;
+        CLineRef word;
+        word.m_pLine = line;
+        g.m_AttachedRefs.push_back(word);
+        g.m_AttachedPolylines[static_cast<std::size_t>(size)].push_back(ref);
+        return 1;
+    }
+    return 0;
+}

@@ -82,3 +82,8 @@ void MirrorGroup(int size, CAssemblingGroup& group);
 // The group and every later one mirrored and the chain laid together again;
 // nothing for the first group or a chain of one.
 void FlipGroupsFrom(int size, const CAssemblingGroup* group, int matchAtHeads, CAssemblingGroups& groups);
+// A drafting line attached to a group moves with it (shown, never changed):
+// detached when some group holds it, else attached to the first group laid
+// out in the size whose line to modify has an end within 5 mm of one of the
+// line's ends there. 1 when something was attached or detached.
+int ToggleAttachedLine(int size, CGDPLine* line, CAssemblingGroups& groups);

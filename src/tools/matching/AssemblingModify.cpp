@@ -360,6 +360,7 @@ int CTAssemblingModify::AdjustButtonDown(UINT flags, CPoint pt) {
         m_nStep = 3;
         return 1;
     }
+    if (pick.m_nKind == PICK_ELEMENT && line && !m_nFlipMode) return ToggleAttachedLine(m_nWorkSize, line, m_Groups);
     if (IsOnLinePick(pick.m_nKind) && line) {
         CGDCtrlPoint* node = nullptr;
         if (!InsertPointOnLine(pick.m_nSize, line, pick.m_pt.x, pick.m_pt.y, &node) || !node) return 0;
@@ -457,6 +458,9 @@ void CTAssemblingModify::DrawGroups(CDC* dc, int size) {
                     if (const CPointList home = HomePolyline(g, s, polyline); !home.IsEmpty())
                         DrawPointList(nullptr, dc, home, 2, width, colour);
             }
+            if (static_cast<int>(g.m_AttachedPolylines.size()) == style->GetSizeCount())
+                for (const CLineRef& ref : g.m_AttachedPolylines[static_cast<std::size_t>(s)])
+                    DrawPointList(nullptr, dc, ref.m_Polyline, 0, width, g_MarkColor4);
             for (const std::vector<CPointList>* seams : {&g.m_InSeamPolylines, &g.m_OutSeamPolylines})
                 if (static_cast<int>(seams->size()) == style->GetSizeCount())
                     DrawPointList(nullptr, dc, (*seams)[static_cast<std::size_t>(s)], 2, width, colour);

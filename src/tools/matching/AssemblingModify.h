@@ -111,6 +111,9 @@ public:
     void Finish() override;
     int UndoStep() override;
     void Draw(CDC* dc) override;
+    // A whole drafting line, not one of the picked ones, with an end within
+    // 5 mm of an end of a line to modify: a click attaches or detaches it.
+    int PickExtra(UINT flags, CPoint pt) override;
 
     // The seams checked junction by junction in the order of the lines, each
     // turned to start at its line's end (snapped there within 5 mm), the lines

@@ -184,6 +184,29 @@ int CTAssemblingModify_D::OnRButtonDown(UINT flags, CPoint pt) {
     return EnterAdjusting();
 }
 
+int CTAssemblingModify_D::PickExtra(UINT flags, CPoint pt) {
+    CPickState& state = m_PickState;
+    state.m_nKindMask = PICK_AREA_DRAFTING;
+    state.m_nDetailMask = PD_ELEMENT;
+    state.m_nElementKinds = 2;
+    state.m_nSizeFilter = m_nWorkSize;
+    state.m_pPieceFilter = nullptr;
+    CTKSTool::OnMouseMove(flags, pt);
+    CPickInfo& pick = state.m_Pick;
+    auto* line = pick.m_nKind == PICK_ELEMENT ? dynamic_cast<CGDPLine*>(pick.m_pElement) : nullptr;
+    const bool own = line && (Contains(m_modLines, line) || Contains(m_seamLines, line) || Contains(m_WorkLines, line));
+    if (line && !own && m_nWorkSize >= 0) {
+        const double reach = 5.0 * StyleUnitsPerMM();
+        const CPoint ends[] = {FirstPoint(line)->GetPos(m_nWorkSize), LastPoint(line)->GetPos(m_nWorkSize)};
+        for (const CGDPLine* mod : m_modLines)
+            for (const CGDPPoint* end : {FirstPoint(mod), LastPoint(mod)})
+                for (const CPoint& e : ends)
+                    if (PointDistance(e, end->GetPos(m_nWorkSize)) < reach) return 1;
+    }
+    pick.Clear();
+    return 0;
+}
+
 CPoint CTAssemblingModify_D::SeamEndNearPick(int size, CGDPLine* line, CPoint pick) {
     CPointList polyline;
     line->BuildSizePolyline(size, &polyline);
