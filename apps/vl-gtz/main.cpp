@@ -29,6 +29,7 @@
 #include "tools/cutting/Scissors.h"
 #include "tools/darts/TransferDart.h"
 #include "tools/pleats/Pleat.h"
+#include "tools/matching/AssemblingModify.h"
 #include "tools/details/DetailTools.h"
 #include "tools/grading/GradingTools.h"
 #include "tools/grading/ui/CompareLengthDlg.h"
@@ -93,6 +94,7 @@ int main(int argc, char** argv) {
     RegisterDetailTools();
     RegisterDartTools();
     RegisterPleatTools();
+    RegisterMatchingTools();
     RegisterPieceOpTools();
     RegisterAdjustTools();
     RegisterTransformTools();

@@ -22,6 +22,7 @@
 
 #include <cfloat>
 #include <cstdlib>
+#include <utility>
 
 namespace {
 
@@ -493,4 +494,95 @@ int CTKSTool::GetSeamLineFlag(const CGPPrimitive* primitive) {
     if (auto* inner = dynamic_cast<const CGInnerBorder*>(primitive))
         return inner->GetSeamLinePartner() ? inner->GetSeamLinePartner()->GetFlag() : 0;
     return 0;
+}
+
+int DeleteLinePoint(CGDPPrimitive* point, CGDPLine* line) {
+    if (!point || !line) return 0;
+    CGDCtrlPointList nodes;
+    line->GetNodes(&nodes);
+    POSITION at = nullptr;
+    for (POSITION pos = nodes.GetHeadPosition(); pos; pos = CGDCtrlPointList::NextPosition(pos)) {
+        const CGDCtrlPoint* node = nodes.GetAt(pos);
+        if (node->m_pPoint == point || node->m_pStartTangent == point || node->m_pEndTangent == point) {
+            at = pos;
+            break;
+        }
+    }
+    if (!at) return 0;
+    CGDCtrlPoint* node = nodes.GetAt(at);
+    const int count = nodes.GetCount();
+    const bool isEnd = at == nodes.GetHeadPosition() || at == nodes.GetTailPosition();
+    auto clearHandles = [](CGDCtrlPoint* n) { n->m_pStartTangent = n->m_pEndTangent = nullptr; };
+    if (line->IsClosed()) {
+        int single = 0;
+        if (line->GetSingleSegmentType(&single)) {
+            if (single == SEG_CLOSED_SPLINE) {
+                if (count <= 3) return 0;
+                nodes.RemoveAt(at);
+            } else if (single == SEG_POLYGON) {
+                if (count <= 4) return 0;
+                if (isEnd) {
+                    // The polygon repeats its first point as its last node.
+                    nodes.RemoveHead();
+                    nodes.GetTail()->m_pPoint = nodes.GetHead()->m_pPoint;
+                } else {
+                    nodes.RemoveAt(at);
+                }
+            } else {
+                return 0;
+            }
+        } else {
+            if (count <= 3) return 0;
+            if (isEnd) {
+                CGDCtrlPoint* first = nodes.GetHead();
+                CGDCtrlPoint* last = nodes.GetTail();
+                if (first->m_pPoint == last->m_pPoint) {
+                    nodes.RemoveHead();
+                    CGDCtrlPoint* head = nodes.GetHead();
+                    last->m_pPoint = head->m_pPoint;
+                    last->m_nGrading = head->m_nGrading;
+                    last->m_nType = head->m_nType;
+                    clearHandles(head);
+                    clearHandles(last);
+                } else if (first->m_pPoint == point) {
+                    nodes.RemoveHead();
+                    clearHandles(nodes.GetHead());
+                } else {
+                    nodes.RemoveTail();
+                }
+            } else {
+                nodes.RemoveAt(at);
+            }
+        }
+    } else {
+        if (count <= 2) return 0;
+        if (node->m_pPoint != point) {
+            if (node->m_pStartTangent == point) node->m_pStartTangent = nullptr;
+            else node->m_pEndTangent = nullptr;
+            line->MarkChanged(-1);
+            return 1;
+        }
+        nodes.RemoveAt(at);
+        for (CGDCtrlPoint* end : {nodes.GetHead(), nodes.GetTail()}) {
+            end->m_nType = NODE_CORNER;
+            end->m_nGrading = 1;
+        }
+    }
+    line->SetNodes(nodes);
+    line->MarkChanged(-1);
+    return 1;
+}
+
+void ReverseLine(CGDPLine* line) {
+    if (!line) return;
+    CGDCtrlPointList nodes;
+    line->GetNodes(&nodes);
+    CGDCtrlPointList reversed;
+    for (POSITION pos = nodes.GetTailPosition(); pos;) {
+        CGDCtrlPoint* node = nodes.GetPrev(pos);
+        std::swap(node->m_pStartTangent, node->m_pEndTangent);
+        reversed.AddTail(node);
+    }
+    line->SetNodes(reversed);
+    line->MarkChanged(-1);
 }

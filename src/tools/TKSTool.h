@@ -475,3 +475,13 @@ private:
     void ForEachSearchedPrimitive(F visit) const;
     bool SizeSearched(int size) const;
 };
+
+// Removes the node of the line that stands on the point, or clears the handle
+// that is the point, by the kind of line: an open line keeps two nodes (its new
+// ends become corners bounding the refit), a closed spline three, a closed
+// polygon four, and any other closed line three (a closed line needs a face).
+// A closed line whose first and last node share a point keeps that sharing.
+// The design points stay in the style. 1 when the line changed (and is marked).
+int DeleteLinePoint(CGDPPrimitive* point, CGDPLine* line);
+// The nodes in reverse order, each node's two handles swapped.
+void ReverseLine(CGDPLine* line);

@@ -277,18 +277,7 @@ void SetPositions(int size, const std::array<CGDPPoint*, 4>& points, const CPoin
 
 }  // namespace
 
-void CTPleat::ReverseLine(CGDPLine* line) {
-    CGDCtrlPointList nodes;
-    line->GetNodes(&nodes);
-    CGDCtrlPointList reversed;
-    for (POSITION pos = nodes.GetTailPosition(); pos;) {
-        CGDCtrlPoint* node = nodes.GetPrev(pos);
-        std::swap(node->m_pStartTangent, node->m_pEndTangent);
-        reversed.AddTail(node);
-    }
-    line->SetNodes(reversed);
-    line->MarkChanged(-1);
-}
+void CTPleat::ReverseLine(CGDPLine* line) { ::ReverseLine(line); }
 
 void CTPleat::OrderPleatLines() {
     std::vector<CPointList> lines;

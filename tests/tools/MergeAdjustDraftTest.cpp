@@ -1,0 +1,251 @@
+// The merge-adjust tool on drafted lines: a front and a back neckline with
+// their shoulder lines and a centre-front line sharing the front neckline's
+// end. The picking steps, the one undo entry (its undo gives the bytes of
+// before), the seam check, a drag on the laid-out curve written back into the
+// picked lines, and no working line left behind.
+#include "DraftFixture.h"
+
+#include "platform/RecordingDC.h"
+#include "settings/ViewSettings.h"
+#include "tools/matching/AssemblingModify.h"
+
+#include <cstdlib>
+
+namespace {
+
+class MergeAdjustDraftTest : public DraftBytesTest {
+protected:
+    void SetUp() override {
+        DraftBytesTest::SetUp();
+        m_draft.m_classTools[kAssemblingDraftClass] = &m_variant;
+        m_tool.Activate();
+        cf = Point({0, 0});
+        frontMid = Point({5000, -3000}, 20);
+        frontNeck = Point({8000, -8000}, 50);
+        front = Line({cf, frontMid, frontNeck});
+        frontShoulder = Line({frontNeck, Point({18000, -11000}, 50)});
+        centreFront = Line({cf, Point({0, 30000})});
+        backNeck = Point({40000, 20000});
+        back = Line({backNeck, Point({47000, 22000})});
+        backShoulderStart = Point({40000, 20000 + backGap});
+        backShoulder = Line({backShoulderStart, Point({37000, 10000})});
+    }
+    // Both necklines, then the shoulders picked near the neck: matched at the seam heads.
+    void PickAll(CGDPLine* second = nullptr) {
+        Click(m_tool, {6500, -5500});
+        Click(m_tool, {43500, 21000});
+        RightClick(m_tool, {60000, 60000});
+        Click(m_tool, {9000, -8300});
+        Click(m_tool, second ? CPoint(0, 15000) : CPoint(39700, 19000));
+        RightClick(m_tool, {60000, 60000});
+    }
+    std::size_t LineCount() const { return StyleElements<CGDPLine>().size(); }
+    std::size_t PointCount() const { return StyleElements<CGDPPoint>().size(); }
+
+    int backGap = 0;
+    CTAssemblingModify m_tool;
+    CTAssemblingModify_D m_variant;
+    CGDPPoint *cf{}, *frontMid{}, *frontNeck{}, *backNeck{}, *backShoulderStart{};
+    CGDPLine *front{}, *frontShoulder{}, *centreFront{}, *back{}, *backShoulder{};
+};
+
+TEST_F(MergeAdjustDraftTest, PicksHandOverAndStepTwoPushesOneEntryLayingTheBackOnTheFront) {
+    const std::size_t lines = LineCount();
+    Click(m_tool, {6500, -5500});
+    ASSERT_EQ(m_tool.GetHelper(), &m_variant);
+    EXPECT_EQ(m_variant.m_modLines, std::vector<CGDPLine*>{front});
+    // A second click takes it out and the tool lets go.
+    Click(m_tool, {6500, -5500});
+    EXPECT_EQ(m_tool.GetHelper(), nullptr);
+    PickAll();
+    ASSERT_EQ(m_variant.m_nStep, 2);
+    EXPECT_EQ(m_bytes.m_nPushes, 1);
+    EXPECT_EQ(m_variant.m_nMatchEnd, 1);
+    EXPECT_EQ(m_variant.m_nWorkSize, 1);
+    ASSERT_EQ(m_variant.m_Groups.size(), 2u);
+    // The working copy of the back neckline starts at the front neck point.
+    const CGDPLine* work = m_variant.m_Groups[1].m_pLine;
+    EXPECT_LE(PointDistance(work->GetNodeAt(work->GetFirstNodePosition())->m_pPoint->GetPos(1), frontNeck->GetPos(1)), 1);
+    EXPECT_EQ(LineCount(), lines + 4);
+    EXPECT_TRUE(m_tool.HasWorkingCopies());
+    // A tool switch takes the entry back with the working lines.
+    m_tool.Deactivate();
+    EXPECT_FALSE(m_tool.HasWorkingCopies());
+    EXPECT_TRUE(m_bytes.m_entries.empty());
+    EXPECT_EQ(StyleElements<CGDPLine>().size(), lines);
+}
+
+TEST_F(MergeAdjustDraftTest, EscUndoAndAFailedCheckLeaveTheBytesOfBefore) {
+    struct Case {
+        const char* what;
+        int gap;
+        bool wrongSeam;
+        int way;  // 0 Esc, 1 undo step, 2 the check fails
+    };
+    const Case cases[] = {
+        {"Esc with a seam end 3 mm off", 300, false, 0},
+        {"undo step", 0, false, 1},
+        {"a seam that meets no line", 0, true, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        backShoulderStart->SetPos(-1, 40000, 20000 + c.gap);
+        backShoulder->MarkChanged(-1);
+        const std::vector<BYTE> before = Bytes();
+        PickAll(c.wrongSeam ? centreFront : nullptr);
+        if (c.way == 2) {
+            EXPECT_EQ(m_tool.GetHelper(), nullptr);
+        } else {
+            ASSERT_EQ(m_variant.m_nStep, 2);
+            if (c.way == 0) m_tool.Cancel();
+            else m_tool.UndoStep();
+        }
+        EXPECT_EQ(m_tool.GetHelper(), nullptr);
+        EXPECT_EQ(Bytes(), before);
+        EXPECT_TRUE(m_bytes.m_entries.empty());
+        // The rollback replaced the style: find the lines again.
+        m_tool.Activate();
+        auto lines = StyleElements<CGDPLine>();
+        ASSERT_EQ(lines.size(), 5u);
+        front = lines[0];
+        frontShoulder = lines[1];
+        centreFront = lines[2];
+        back = lines[3];
+        backShoulder = lines[4];
+        backShoulderStart = NodePoints(backShoulder).front();
+    }
+}
+
+TEST_F(MergeAdjustDraftTest, ADragIsWrittenBackIntoThePickedLineUnderOneEntry) {
+    backShoulderStart->SetPos(-1, 40000, 20300);  // 3 mm off: snapped at step 2
+    backShoulder->MarkChanged(-1);
+    const std::vector<BYTE> before = Bytes();
+    const std::size_t lines = LineCount(), points = PointCount();
+    const std::vector<CPoint> otherSizes[] = {Positions(front, 0), Positions(front, 2)};
+    PickAll();
+    ASSERT_EQ(m_variant.m_nStep, 2);
+    // Drag the front neckline's middle node by (300, -200) in the base size.
+    Press(m_tool, {5000, -3000});
+    ASSERT_EQ(m_variant.m_nStep, 3);
+    Move(m_tool, {5300, -3200}, MK_LBUTTON);
+    Release(m_tool, {5300, -3200});
+    Press(m_tool, {5300, -3200});
+    EXPECT_EQ(m_variant.m_nStep, 2);
+    RightClick(m_tool, {60000, 60000});
+    EXPECT_EQ(m_tool.GetHelper(), nullptr);
+    EXPECT_EQ(m_bytes.m_nPushes, 1);
+    EXPECT_EQ(LineCount(), lines);
+    EXPECT_EQ(PointCount(), points);
+    // The same points, the middle one moved in the base size only.
+    EXPECT_EQ(NodePoints(front), (std::vector<CGDPPoint*>{cf, frontMid, frontNeck}));
+    EXPECT_EQ(frontMid->GetPos(1), CPoint(5300, -3200));
+    EXPECT_EQ(Positions(front, 0), otherSizes[0]);
+    EXPECT_EQ(Positions(front, 2), otherSizes[1]);
+    // The centre-front line still shares the neckline's end; the back
+    // neckline is home again, its shoulder snapped onto its neck point.
+    EXPECT_EQ(NodePoints(centreFront).front(), cf);
+    EXPECT_EQ(NodePoints(back).front(), backNeck);
+    EXPECT_EQ(backNeck->GetPos(1), CPoint(40000, 20000));
+    // Points not adjusted keep their exact positions, free of the turn's rounding.
+    for (int s = 0; s < 3; ++s) EXPECT_EQ(NodePoints(back).back()->GetPos(s), CPoint(47000, 22000)) << s;
+    EXPECT_EQ(NodePoints(backShoulder).back()->GetPos(1), CPoint(37000, 10000));
+    EXPECT_EQ(NodePoints(backShoulder).front()->GetPos(1), CPoint(40000, 20000));
+    CheckModelInEverySize();
+    // One undo gives the bytes of before.
+    ASSERT_EQ(m_bytes.m_entries.size(), 1u);
+    m_bytes.RollBack();
+    EXPECT_EQ(Bytes(), before);
+}
+
+TEST_F(MergeAdjustDraftTest, DeleteAndShiftActOncePerPressAndNotAfterACtrlMove) {
+    PickAll();
+    ASSERT_EQ(m_variant.m_nStep, 2);
+    const CGDPLine* work = m_variant.m_Groups[0].m_pLine;
+    Move(m_tool, {5000, -3000}, MK_CONTROL);
+    EXPECT_EQ(m_tool.OnDeleteDown(), 0);
+    m_tool.OnDeleteUp();
+    EXPECT_EQ(work->GetNodeCount(), 3);
+    Move(m_tool, {5000, -3000});
+    EXPECT_EQ(m_tool.OnShiftDown(), 1);
+    EXPECT_EQ(m_tool.OnShiftDown(), 0);  // held: no second toggle
+    EXPECT_NE(work->GetNodeAt(CGDCtrlPointList::NextPosition(work->GetFirstNodePosition()))->m_nType, NODE_CORNER);
+    m_tool.OnShiftUp();
+    Move(m_tool, {5000, -3000});
+    EXPECT_EQ(m_tool.OnDeleteDown(), 1);
+    EXPECT_EQ(m_tool.OnDeleteDown(), 0);
+    m_tool.OnDeleteUp();
+    EXPECT_EQ(work->GetNodeCount(), 2);
+    // The ends of a line are not deleted.
+    Move(m_tool, {0, 0});
+    EXPECT_EQ(m_tool.OnDeleteDown(), 0);
+}
+
+TEST_F(MergeAdjustDraftTest, StepTwoDrawsTheLaidOutGroupsAndTheSecondGroupsHomeDotted) {
+    g_MarkColor2 = RGB(0, 200, 0);
+    g_MarkColor3 = RGB(0, 0, 200);
+    PickAll();
+    ASSERT_EQ(m_variant.m_nStep, 2);
+    CRecordingDC dc;
+    m_tool.Draw(&dc);
+    const CPoint homeStart = Px({40000, 20000}), homeEnd = Px({47000, 22000});
+    const CGDPLine* work = m_variant.m_Groups[1].m_pLine;
+    const CPoint nowStart = Px(NodePoints(work).front()->GetPos(1));
+    auto near = [](CPoint a, CPoint b) { return std::abs(a.x - b.x) <= 1 && std::abs(a.y - b.y) <= 1; };
+    int pen = -1;
+    COLORREF colour = 0;
+    bool home = false, laid = false;
+    for (const SDCCall& call : dc.GetCalls()) {
+        if (call.kind == SDCCall::EKind::SelectPen) {
+            pen = call.value;
+            colour = call.colour;
+        }
+        if (call.kind != SDCCall::EKind::Polyline || colour != g_MarkColor3 || call.points.size() < 2) continue;
+        if (pen != 0 && near(call.points.front(), homeStart) && near(call.points.back(), homeEnd)) home = true;
+        if (pen == 0 && near(call.points.front(), nowStart)) laid = true;
+    }
+    EXPECT_TRUE(home) << dc.Dump();
+    EXPECT_TRUE(laid) << dc.Dump();
+}
+
+TEST_F(MergeAdjustDraftTest, ALineEndingWithin5MmOfALineToModifyIsAttachedByAClick) {
+    struct Case {
+        int offset;  // from the back neckline's far end, in units
+        size_t attached;
+    };
+    for (const Case& c : {Case{490, 1u}, Case{500, 0u}}) {
+        SCOPED_TRACE(c.offset);
+        CGDPLine* armhole = Line({Point({47000 + c.offset, 22000}), Point({50000, 30000})});
+        PickAll();
+        ASSERT_EQ(m_variant.m_nStep, 2);
+        const CPoint mid((47000 + c.offset + 50000) / 2, 26000);
+        Click(m_tool, mid);
+        EXPECT_EQ(m_variant.m_nStep, 2);
+        ASSERT_EQ(m_variant.m_Groups.size(), 2u);
+        EXPECT_EQ(m_variant.m_Groups[1].m_AttachedRefs.size(), c.attached);
+        EXPECT_TRUE(m_variant.m_Groups[0].m_AttachedRefs.empty());
+        if (c.attached) {
+            // It is shown where the group lies now: starting near the laid-out line's far end.
+            const CLineRef& shown = m_variant.m_Groups[1].m_AttachedPolylines[1].front();
+            const CGDPLine* work = m_variant.m_Groups[1].m_pLine;
+            EXPECT_NEAR(PointDistance(shown.m_Polyline.GetHead(), NodePoints(work).back()->GetPos(1)), 490, 3);
+            Click(m_tool, mid);
+            EXPECT_TRUE(m_variant.m_Groups[1].m_AttachedRefs.empty());
+        }
+        RightClick(m_tool, {60000, 60000});
+        EXPECT_EQ(Positions(armhole, 1), (std::vector<CPoint>{{47000 + c.offset, 22000}, {50000, 30000}}));
+    }
+}
+
+TEST(MergeAdjustDirection, ShiftSnapsToTheNearestOfEightDirections) {
+    const CPoint start(1000, 1000);
+    auto at = [&](double degrees) {
+        const double a = degrees * 3.14159265358979 / 180;
+        return CPoint(start.x + int(std::lround(10000 * std::cos(a))), start.y + int(std::lround(10000 * std::sin(a))));
+    };
+    EXPECT_EQ(CTAssemblingModify::ConstrainDirection(start, at(20)).y, start.y);
+    const CPoint diagonal = CTAssemblingModify::ConstrainDirection(start, at(25));
+    EXPECT_NEAR(diagonal.x - start.x, diagonal.y - start.y, 1);
+    EXPECT_EQ(CTAssemblingModify::ConstrainDirection(start, start), start);
+}
+
+}  // namespace
