@@ -22,8 +22,6 @@
 
 namespace {
 
-constexpr int kEvenCutLines = 5;
-
 template <class T, class U>
 bool Holds(const std::vector<T*>& list, const U* element) {
     return std::find(list.begin(), list.end(), element) != list.end();
@@ -83,17 +81,6 @@ double LengthAlong(int u, const CPointList& edge, CPoint p) {
     double length = 0.0;
     if (PolylineStartToPoint(u, edge, p.x, p.y, part)) PolylineLengthEx(part, length);
     return length;
-}
-
-// The part of the remaining edge up to p, the remaining edge from p on.
-void CutEdgeAt(int u, CPointList& rest, CPoint p, CPointList* part) {
-    CPointList before, after;
-    if (PolylineSplitAtPoint(u, rest, p.x, p.y, before, after)) {
-        *part = before;
-        rest = after;
-    } else {
-        part->RemoveAll();
-    }
 }
 
 }  // namespace
@@ -505,29 +492,9 @@ int CTCutApart_D::FitCutLines(CPoint fixedSide) {
 
 int CTCutApart_D::BuildEvenSections(int count) {
     sections.clear();
-    const int u = Units();
     CPointList ef, es;
     if (count <= 0 || !Edges(&ef, &es)) return 0;
-    double lf = 0.0, ls = 0.0;
-    PolylineLengthEx(ef, lf);
-    PolylineLengthEx(es, ls);
-    const double df = lf / (count + 1), ds = ls / (count + 1);
-    for (int i = 0; i < count; ++i) {
-        CCutApartSection section;
-        CPoint p = ef.GetTail(), q = es.GetTail();
-        PointAtDistanceFromPos(ef, ef.GetHeadPosition(), df, p);
-        PointAtDistanceFromPos(es, es.GetHeadPosition(), ds, q);
-        CutEdgeAt(u, ef, p, &section.fixedPart.m_Polyline);
-        CutEdgeAt(u, es, q, &section.stretchPart.m_Polyline);
-        section.endCut.m_Polyline.AddTail(p);
-        section.endCut.m_Polyline.AddTail(q);
-        sections.push_back(section);
-    }
-    CCutApartSection last;
-    last.fixedPart.m_Polyline = ef;
-    last.stretchPart.m_Polyline = es;
-    sections.push_back(last);
-    for (std::size_t i = 1; i < sections.size(); ++i) sections[i].startCut = sections[i - 1].endCut;
+    BuildEvenSectionsOn(Units(), ef, es, count, sections);
     return 1;
 }
 
@@ -615,21 +582,11 @@ void CTCutApart_D::Run(CPoint fixedSide) {
     ChainLines(fixedLines);
     ChainLines(stretchLines);
     int ok = cutLines.empty() ? OrientEdges(fixedSide) : FitCutLines(fixedSide);
-    if (ok) ok = cutLines.empty() ? BuildEvenSections(kEvenCutLines) : BuildCutLineSections();
-    if (ok) {
-        DistributeOperated();
-        spreadSections = sections;
-        Redraw();
-        SetPrompt(kIdlePromptId);
-        COneWaySpreadDlg dlg(this);
-        dlg.m_nPickedCutLines = static_cast<int>(cutLines.size());
-        dlg.m_nCount = static_cast<int>(sections.size()) - 1;
-        if (dlg.DoModal() == IDOK) {
-            Finish();
-            return;
-        }
+    if (ok) ok = cutLines.empty() ? BuildEvenSections(kCutApartEvenCuts) : BuildCutLineSections();
+    if (!ok) {
+        EndRun();
+        return;
     }
-    AbandonRun();
-    Reset();
-    Redraw();
+    DistributeOperated();
+    RunSpreadDialog(static_cast<int>(cutLines.size()), 0);
 }
