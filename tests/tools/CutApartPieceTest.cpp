@@ -196,4 +196,29 @@ TEST_F(CutApartPieceTest, TheStretchingEdgeOpensInEverySizeAndOneUndoTakesItBack
     }
 }
 
+TEST_F(CutApartPieceTest, PointMarksAndAssistantCurvesMoveWithTheirSection) {
+    CGPattern* piece = m_piece.m_pPiece;
+    CGPointMark* still = AddPieceMark(piece, {2000, 10000});
+    CGPointMark* carried = AddPieceMark(piece, {28000, 10000});
+    CGAssistantCurve* curve =
+        PieceLine(piece, {{27000, 5000}, {28000, 15000}}, [](CPoint p, int, int s) { return p + CSize(0, 100 * s); });
+    const CPoint corner = m_piece.m_CtrlPoints[5]->m_pPoint->GetPos(1);  // top right, in the last section
+    PickEdges();
+    Answer("10", 2, true);
+    RightClick(m_tool, At({1000, 10000}));
+    ASSERT_EQ(m_bytes.m_entries.size(), 1u);
+    // The style is the same object after OK: the pointers hold.
+    for (int s = 0; s < 3; ++s) {
+        SCOPED_TRACE(s);
+        EXPECT_EQ(still->GetPoint()->GetPos(s), CPoint(2000, 10000));
+        const CPoint movedCorner = m_piece.m_CtrlPoints[5]->m_pPoint->GetPos(s);
+        EXPECT_NE(movedCorner, CPoint(30000, 20000));
+        // Rigidly with the last section: the distance to the corner stays.
+        EXPECT_NEAR(PointDistance(carried->GetPoint()->GetPos(s), movedCorner),
+                    PointDistance(CPoint(28000, 10000), corner), 3);
+        const std::vector<CPoint> at = Positions(curve->GetLine(), s);
+        EXPECT_NEAR(PointDistance(at[0], movedCorner), PointDistance(CPoint(27000, 5000 + 100 * s), corner), 3);
+    }
+}
+
 }  // namespace

@@ -251,6 +251,9 @@ private:
     int PickSegment(const CLineRef& segment, UINT flags);
     void RebuildBorder(const std::vector<CCutApartSectionList>& built,
                        const std::vector<CCutApartSectionList>& spread);
+    // The piece's point marks and assistant curves moved with their sections.
+    void MoveInnerItems(const std::vector<CCutApartSectionList>& built,
+                        const std::vector<CCutApartSectionList>& spread);
 };
 
 void RegisterSpreadTools();

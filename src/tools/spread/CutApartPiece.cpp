@@ -12,7 +12,9 @@
 #include "geometry/PolylineLocate.h"
 #include "model/elements/GDPPoint.h"
 #include "model/elements/GStyle.h"
+#include "model/elements/GDPLine.h"
 #include "model/kinds/GAssistantCurve.h"
+#include "model/kinds/GPointMark.h"
 #include "model/piece/GPCtrlPoint.h"
 #include "model/piece/GPCurve.h"
 #include "model/piece/GPPrimitive.h"
@@ -393,11 +395,51 @@ void CTCutApart_P::Finish() {
         return;
     }
     RebuildBorder(built, spread);
+    MoveInnerItems(built, spread);
     piece->MarkChanged(-1);
     undoPushed = 0;
     CTKSTool::Finish();
     Reset();
     Redraw();
+}
+
+void CTCutApart_P::MoveInnerItems(const std::vector<CCutApartSectionList>& built,
+                                  const std::vector<CCutApartSectionList>& spread) {
+    CGPattern* piece = Piece();
+    const int sizes = static_cast<int>(built.size());
+    const int base = StyleBaseSize();
+    std::set<CGDPPoint*> moved;
+    auto move = [&](CGDPPoint* p, int k) {
+        if (!p || k < 0 || !moved.insert(p).second) return;
+        for (int s = 0; s < sizes; ++s) {
+            const CSectionMove section(built[s][static_cast<std::size_t>(k)], spread[s][static_cast<std::size_t>(k)]);
+            const CPoint q = section.Apply(p->GetPos(s));
+            p->SetPos(s, q.x, q.y);
+        }
+    };
+    for (POSITION pos = piece->GetFirstPrimitivePosition(); pos;) {
+        CGPPrimitive* primitive = piece->GetNextPrimitive(pos);
+        if (auto* mark = dynamic_cast<CGPointMark*>(primitive)) {
+            if (CGDPPoint* p = mark->GetPoint()) move(p, FindSectionAtPoint(p->GetPos(base), sections));
+            mark->SetModified(-1);
+        } else if (auto* curve = dynamic_cast<CGAssistantCurve*>(primitive)) {
+            CGDPLine* line = curve->GetLine();
+            if (!line) continue;
+            CPointList polyline;
+            line->BuildSizePolyline(base, &polyline);
+            if (polyline.GetCount() < 2) continue;
+            // The whole curve moves with the section that holds most of it.
+            const int k = FindSectionOfPart(polyline, sections);
+            for (POSITION n = line->GetFirstNodePosition(); n;) {
+                CGDCtrlPoint* node = line->GetNextNode(n);
+                move(node->m_pPoint, k);
+                move(node->m_pStartTangent, k);
+                move(node->m_pEndTangent, k);
+            }
+            line->MarkChanged(-1);
+            curve->SetModified(-1);
+        }
+    }
 }
 
 void CTCutApart_P::RebuildBorder(const std::vector<CCutApartSectionList>& built,
