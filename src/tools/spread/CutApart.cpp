@@ -138,6 +138,7 @@ void CTCutApart::CutEdgeAt(int u, CPointList& rest, CPoint p, CPointList* part) 
 
 void CTCutApart::BuildEvenSectionsOn(int u, CPointList ef, CPointList es, int count, CCutApartSectionList& out) {
     out.clear();
+    if (ef.GetCount() < 2 || es.GetCount() < 2 || count <= 0) return;
     double lf = 0.0, ls = 0.0;
     PolylineLengthEx(ef, lf);
     PolylineLengthEx(es, ls);

@@ -10,6 +10,7 @@
 #include "geometry/PointsLines.h"
 #include "geometry/PolylineIntersect.h"
 #include "geometry/PolylineLocate.h"
+#include "geometry/PolylineParts.h"
 #include "model/elements/GDPPoint.h"
 #include "model/elements/GStyle.h"
 #include "model/elements/GDPLine.h"
