@@ -196,6 +196,68 @@ TEST_F(CutApartPieceTest, TheStretchingEdgeOpensInEverySizeAndOneUndoTakesItBack
     }
 }
 
+TEST_F(CutApartPieceTest, PickedCutLinesAreFittedOrderedAndOpened) {
+    CGPattern* piece = m_piece.m_pPiece;
+    auto same = [](CPoint p, int, int) { return p; };
+    // Drawn from the stretching edge and short of both edges; drawn across both.
+    CGAssistantCurve* a = PieceLine(piece, {{20000, 19000}, {20000, 3000}}, same);
+    CGAssistantCurve* b = PieceLine(piece, {{10000, -500}, {10000, 21000}}, same);
+    const std::vector<BYTE> before = Bytes();
+    int picked = -1;
+    PickEdges();
+    Click(m_tool, At({20000, 11000}));
+    Click(m_tool, At({10000, 10000}));
+    EXPECT_EQ(m_variant.cutLines, (std::vector<CGAssistantCurve*>{a, b}));
+    m_runner.ExpectDialog<COneWaySpreadDlg>(IDD_ONE_WAY_SPREAD, [&](COneWaySpreadDlg& dlg) {
+        picked = dlg.m_nPickedCutLines;
+        m_offeredCuts = dlg.m_nCount;
+        // Ordered along the fixed edge from the fixed side.
+        ASSERT_EQ(m_variant.sections.size(), 3u);
+        EXPECT_EQ(m_variant.sections[0].endCut.m_pCurve, b);
+        EXPECT_EQ(m_variant.sections[1].endCut.m_pCurve, a);
+        dlg.m_strAverage = "10";
+        dlg.OnChangeAverage();
+        dlg.OnOK();
+    });
+    RightClick(m_tool, At({1000, 10000}));
+    EXPECT_TRUE(m_runner.Problems().empty());
+    EXPECT_EQ(picked, 2);
+    EXPECT_EQ(m_offeredCuts, 2);
+    ASSERT_EQ(m_bytes.m_entries.size(), 1u);
+    // Fitted: a now runs up from the bottom edge (and turned with the section
+    // after b), b, in the first section, was cut back onto both edges.
+    const std::vector<CPoint> pa = Positions(a->GetLine(), 1), pb = Positions(b->GetLine(), 1);
+    EXPECT_LT(pa.front().y, pa.back().y);
+    EXPECT_GT(pb.front().y, 1500);
+    EXPECT_LT(pb.front().y, 2000);
+    EXPECT_EQ(pb.back().y, 20000);
+    const std::vector<CGPCtrlPoint*> points = CtrlPoints();
+    for (int s = 0; s < 3; ++s) {
+        int gaps = 0;
+        for (std::size_t i = 0; i < points.size(); ++i)
+            if (std::abs(PointDistance(points[i]->m_pPoint->GetPos(s),
+                                       points[(i + 1) % points.size()]->m_pPoint->GetPos(s)) - 1000) <= 3)
+                ++gaps;
+        EXPECT_EQ(gaps, 2) << s;
+    }
+    ASSERT_EQ(m_bytes.RollBack(), 1);
+    EXPECT_EQ(Bytes(), before);
+}
+
+TEST_F(CutApartPieceTest, ACutLineThatDoesNotFitAbandonsTheRun) {
+    PieceLine(m_piece.m_pPiece, {{5000, 10000}, {25000, 10000}}, [](CPoint p, int, int) { return p; });
+    const std::vector<BYTE> before = Bytes();
+    PickEdges();
+    Click(m_tool, At({15000, 10000}));
+    ASSERT_EQ(m_variant.cutLines.size(), 1u);
+    RightClick(m_tool, At({1000, 10000}));
+    EXPECT_TRUE(m_runner.Problems().empty());
+    EXPECT_EQ(Bytes(), before);
+    EXPECT_TRUE(m_bytes.m_entries.empty());
+    EXPECT_EQ(m_bytes.m_nRollBacks, 1);
+    EXPECT_EQ(m_tool.GetHelper(), nullptr);
+}
+
 TEST_F(CutApartPieceTest, PointMarksAndAssistantCurvesMoveWithTheirSection) {
     CGPattern* piece = m_piece.m_pPiece;
     CGPointMark* still = AddPieceMark(piece, {2000, 10000});

@@ -179,6 +179,29 @@ void CTCutApart::RunSpreadDialog(int pickedCutLines, int onPiece) {
     else EndRun();
 }
 
+int CTCutApart::BuildCutSectionsOn(int u, CPointList ef, CPointList es, const std::vector<CLineRef>& cuts,
+                                   CCutApartSectionList& out) {
+    out.clear();
+    for (const CLineRef& cut : cuts) {
+        CCutApartSection section;
+        section.endCut = cut;
+        if (section.endCut.m_Polyline.GetCount() < 2) return 0;
+        CutEdgeAt(u, ef, section.endCut.m_Polyline.GetHead(), &section.fixedPart.m_Polyline);
+        CutEdgeAt(u, es, section.endCut.m_Polyline.GetTail(), &section.stretchPart.m_Polyline);
+        out.push_back(section);
+    }
+    CCutApartSection last;
+    last.fixedPart.m_Polyline = ef;
+    last.stretchPart.m_Polyline = es;
+    out.push_back(last);
+    // Two cut lines closer than 1 mm along an edge leave a single cut.
+    for (std::size_t i = out.size() - 1; i-- > 1;)
+        if (PolylineLength(out[i].fixedPart.m_Polyline) < u || PolylineLength(out[i].stretchPart.m_Polyline) < u)
+            out.erase(out.begin() + static_cast<std::ptrdiff_t>(i));
+    for (std::size_t i = 1; i < out.size(); ++i) out[i].startCut = out[i - 1].endCut;
+    return 1;
+}
+
 void CTCutApart::PreviewSpread(int amount, int mode) {
     SpreadSections(amount, mode, sections, spreadSections);
     RedrawToolGraphics();

@@ -103,6 +103,18 @@ public:
     // neither is there in both.
     static const CPointList* ReferenceCut(const CCutApartSection& before, const CCutApartSection& after,
                                           const CPointList** spread);
+    // Sections between the cuts (each with its polyline from the fixed edge to
+    // the stretching edge), in the order given; a section shorter than 1 mm
+    // on an edge merges into its neighbour. 0 when a cut has no length.
+    static int BuildCutSectionsOn(int u, CPointList fixedEdge, CPointList stretchEdge,
+                                  const std::vector<CLineRef>& cuts, CCutApartSectionList& out);
+    // A picked cut line fitted between the edges in the base size (ends
+    // extended along its direction or cut back at a crossing, reversed when
+    // drawn from the stretching edge, its points moved in every size); 1 when
+    // it then runs from edge to edge.
+    static int FitCutLine(CGDPLine* cut, const CPointList& fixedEdge, const CPointList& stretchEdge);
+    // The line's nodes in reverse order, their tangents swapped.
+    static void ReverseLine(CGDPLine* line);
     // The part of the remaining edge up to p, the remaining edge from p on.
     static void CutEdgeAt(int u, CPointList& rest, CPoint p, CPointList* part);
     // count cuts spaced evenly along both edges (both running from the fixed
@@ -165,7 +177,6 @@ public:
     // ---- the preparation; each 1 on success.
     // The lines joined end to end in chain order, each running the chain's way.
     static void ChainLines(std::vector<CGDPLine*>& lines);
-    static void ReverseLine(CGDPLine* line);
     static void ReverseLines(std::vector<CGDPLine*>& lines);
     // The edges both start at the fixed side, the point F (model units).
     int OrientEdges(CPoint fixedSide);
@@ -173,7 +184,6 @@ public:
     int FitCutLines(CPoint fixedSide);
     // Both edges reversed when their far ends lie nearer the fixed side; 1 when reversed.
     int FixedSideFirst(const CPointList& fixedEdge, const CPointList& stretchEdge, CPoint fixedSide);
-    int FitCutLine(CGDPLine* cut, const CPointList& fixedEdge, const CPointList& stretchEdge);
     int BuildEvenSections(int count);
     int BuildCutLineSections();
     void DistributeOperated();

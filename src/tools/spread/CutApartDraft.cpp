@@ -310,7 +310,7 @@ int CTCutApart_D::Edges(CPointList* fixedEdge, CPointList* stretchEdge) const {
     return fixedEdge->GetCount() >= 2 && stretchEdge->GetCount() >= 2 ? 1 : 0;
 }
 
-void CTCutApart_D::ReverseLine(CGDPLine* line) {
+void CTCutApart::ReverseLine(CGDPLine* line) {
     CGDCtrlPointList nodes, reversed;
     line->GetNodes(&nodes);
     for (POSITION pos = nodes.GetTailPosition(); pos;) reversed.AddTail(nodes.GetPrev(pos));
@@ -406,7 +406,7 @@ int CTCutApart_D::OrientEdges(CPoint fixedSide) {
     return 1;
 }
 
-int CTCutApart_D::FitCutLine(CGDPLine* cut, const CPointList& fixedEdge, const CPointList& stretchEdge) {
+int CTCutApart::FitCutLine(CGDPLine* cut, const CPointList& fixedEdge, const CPointList& stretchEdge) {
     const int u = Units();
     CPointList line = BasePolyline(cut);
     RemoveDuplicatePointsOpen(line);
@@ -500,29 +500,16 @@ int CTCutApart_D::BuildEvenSections(int count) {
 
 int CTCutApart_D::BuildCutLineSections() {
     sections.clear();
-    const int u = Units();
     CPointList ef, es;
     if (cutLines.empty() || !Edges(&ef, &es)) return 0;
+    std::vector<CLineRef> cuts;
     for (CGDPLine* cut : cutLines) {
-        CCutApartSection section;
-        section.endCut.m_pLine = cut;
-        section.endCut.m_Polyline = BasePolyline(cut);
-        if (section.endCut.m_Polyline.GetCount() < 2) return 0;
-        CutEdgeAt(u, ef, section.endCut.m_Polyline.GetHead(), &section.fixedPart.m_Polyline);
-        CutEdgeAt(u, es, section.endCut.m_Polyline.GetTail(), &section.stretchPart.m_Polyline);
-        sections.push_back(section);
+        CLineRef ref;
+        ref.m_pLine = cut;
+        ref.m_Polyline = BasePolyline(cut);
+        cuts.push_back(ref);
     }
-    CCutApartSection last;
-    last.fixedPart.m_Polyline = ef;
-    last.stretchPart.m_Polyline = es;
-    sections.push_back(last);
-    // Two cut lines closer than 1 mm along an edge leave a single cut.
-    for (std::size_t i = sections.size() - 1; i-- > 1;)
-        if (PolylineLength(sections[i].fixedPart.m_Polyline) < u ||
-            PolylineLength(sections[i].stretchPart.m_Polyline) < u)
-            sections.erase(sections.begin() + static_cast<std::ptrdiff_t>(i));
-    for (std::size_t i = 1; i < sections.size(); ++i) sections[i].startCut = sections[i - 1].endCut;
-    return 1;
+    return BuildCutSectionsOn(Units(), ef, es, cuts, sections);
 }
 
 void CTCutApart_D::DistributeOperated() {

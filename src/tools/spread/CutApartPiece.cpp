@@ -330,17 +330,40 @@ void CTCutApart_P::StartSpread(CPoint fixedSide) {
         ChainPolyline(stretchSegments, base, false, &es);
         ok = ef.GetCount() >= 2 && es.GetCount() >= 2;
     }
+    if (ok && !cutLines.empty()) {
+        // Fitted in the base size against both chains; a cut line that does
+        // not reach both ends the run.
+        for (CGAssistantCurve* curve : cutLines)
+            if (!curve->GetLine() || !FitCutLine(curve->GetLine(), ef, es)) {
+                ok = 0;
+                break;
+            }
+    }
     if (ok) {
         const CPoint m1((ef.GetHead().x + es.GetTail().x) / 2, (ef.GetHead().y + es.GetTail().y) / 2);
         const CPoint m2((ef.GetTail().x + es.GetHead().x) / 2, (ef.GetTail().y + es.GetHead().y) / 2);
         fixedChainReversed = PointDistance(fixedSide, m1) < PointDistance(fixedSide, m2) ? 0 : 1;
         ok = Chains(base, &ef, &es);
     }
-    if (ok) {
+    if (ok && cutLines.empty()) {
         BuildEvenSectionsOn(Units(), ef, es, kCutApartEvenCuts, sections);
         ok = sections.size() >= 2;
+    } else if (ok) {
+        std::vector<CLineRef> cuts;
+        for (CGAssistantCurve* curve : cutLines) {
+            CLineRef ref;
+            ref.m_pLine = curve->GetLine();
+            ref.m_pCurve = curve;
+            ref.m_pLine->BuildSizePolyline(base, &ref.m_Polyline);
+            cuts.push_back(ref);
+        }
+        // In their order along the fixed chain.
+        std::stable_sort(cuts.begin(), cuts.end(), [&](const CLineRef& a, const CLineRef& b) {
+            return LengthTo(Units(), ef, a.m_Polyline.GetHead()) < LengthTo(Units(), ef, b.m_Polyline.GetHead());
+        });
+        ok = BuildCutSectionsOn(Units(), ef, es, cuts, sections) && sections.size() >= 2;
     }
-    if (ok) RunSpreadDialog(0, 1);
+    if (ok) RunSpreadDialog(static_cast<int>(cutLines.size()), 1);
     else EndRun();
 }
 
@@ -368,12 +391,39 @@ int CTCutApart_P::BuildSizeSections(std::vector<CCutApartSectionList>& built,
     built.assign(static_cast<std::size_t>(std::max(sizes, 0)), {});
     spread.assign(built.size(), {});
     if (base < 0 || base >= sizes) return 0;
+    double baseLengths[2] = {0.0, 0.0};
+    for (const CCutApartSection& section : sections) {
+        double f = 0.0, t = 0.0;
+        PolylineLengthEx(section.fixedPart.m_Polyline, f);
+        PolylineLengthEx(section.stretchPart.m_Polyline, t);
+        baseLengths[0] += f;
+        baseLengths[1] += t;
+    }
     for (int s = 0; s < sizes; ++s) {
         if (s == base) continue;
         CPointList ef, es;
         if (!Chains(s, &ef, &es)) return 0;
-        BuildEvenSectionsOn(Units(), ef, es, static_cast<int>(sections.size()) - 1, built[s]);
-        if (built[s].size() != sections.size()) return 0;
+        // Each cut meets the size's chains at the share of their lengths at
+        // which it meets the base size's.
+        double lf = 0.0, ls = 0.0, af = 0.0, as = 0.0;
+        PolylineLengthEx(ef, lf);
+        PolylineLengthEx(es, ls);
+        std::vector<CLineRef> cuts;
+        for (std::size_t k = 0; k + 1 < sections.size(); ++k) {
+            double f = 0.0, t = 0.0;
+            PolylineLengthEx(sections[k].fixedPart.m_Polyline, f);
+            PolylineLengthEx(sections[k].stretchPart.m_Polyline, t);
+            af += f;
+            as += t;
+            CLineRef cut;
+            CPoint p = ef.GetTail(), q = es.GetTail();
+            PointAtDistanceFromPos(ef, ef.GetHeadPosition(), lf * af / std::max(baseLengths[0], 1.0), p);
+            PointAtDistanceFromPos(es, es.GetHeadPosition(), ls * as / std::max(baseLengths[1], 1.0), q);
+            cut.m_Polyline.AddTail(p);
+            cut.m_Polyline.AddTail(q);
+            cuts.push_back(cut);
+        }
+        if (!BuildCutSectionsOn(Units(), ef, es, cuts, built[s]) || built[s].size() != sections.size()) return 0;
         // The guide lists of the base size's preview are the ones kept.
         const CPointList guides[] = {fixedGuidePoints, fixedSmoothLine, stretchGuidePoints, stretchSmoothLine};
         SpreadSections(spreadAmount, connectMode, built[s], spread[s]);
@@ -429,8 +479,12 @@ void CTCutApart_P::MoveInnerItems(const std::vector<CCutApartSectionList>& built
             CPointList polyline;
             line->BuildSizePolyline(base, &polyline);
             if (polyline.GetCount() < 2) continue;
-            // The whole curve moves with the section that holds most of it.
-            const int k = FindSectionOfPart(polyline, sections);
+            // A cut line stays with the section before it; any other curve
+            // moves with the section that holds most of it.
+            int k = -1;
+            for (std::size_t i = 0; i < sections.size() && k < 0; ++i)
+                if (sections[i].endCut.m_pCurve == curve) k = static_cast<int>(i);
+            if (k < 0) k = FindSectionOfPart(polyline, sections);
             for (POSITION n = line->GetFirstNodePosition(); n;) {
                 CGDCtrlPoint* node = line->GetNextNode(n);
                 move(node->m_pPoint, k);
