@@ -4,6 +4,7 @@
 #include "DraftFixture.h"
 
 #include "geometry/Distances.h"
+#include "model/kinds/GNotchBase.h"
 #include "model/piece/GPCurve.h"
 #include "tools/spread/CutApart.h"
 
@@ -256,6 +257,29 @@ TEST_F(CutApartPieceTest, ACutLineThatDoesNotFitAbandonsTheRun) {
     EXPECT_TRUE(m_bytes.m_entries.empty());
     EXPECT_EQ(m_bytes.m_nRollBacks, 1);
     EXPECT_EQ(m_tool.GetHelper(), nullptr);
+}
+
+TEST_F(CutApartPieceTest, ANotchOnTheStretchingEdgeStaysOnItsOldControlPoint) {
+    CGPattern* piece = m_piece.m_pPiece;
+    // At the top right corner, which turns with the last section.
+    CGPCtrlPoint* corner = m_piece.m_CtrlPoints[5];
+    auto* notch = new CGNotch(piece, m_piece.m_pBorder, 0, corner->m_pPoint);
+    piece->AddPrimitive(notch);
+    piece->AddToSize(-1, notch);
+    const std::vector<BYTE> before = Bytes();
+    PickEdges();
+    Answer("10", 2, true);
+    RightClick(m_tool, At({1000, 10000}));
+    ASSERT_EQ(m_bytes.m_entries.size(), 1u);
+    CNotchPlacement placement;
+    notch->GetPlacement(&placement);
+    EXPECT_EQ(placement.pointA, corner->m_pPoint);
+    EXPECT_EQ(placement.curve, m_piece.m_pBorder);
+    const std::vector<CGPCtrlPoint*> points = CtrlPoints();
+    EXPECT_NE(std::find(points.begin(), points.end(), corner), points.end());
+    for (int s = 0; s < 3; ++s) EXPECT_NE(corner->m_pPoint->GetPos(s), CPoint(30000, 20000)) << s;
+    ASSERT_EQ(m_bytes.RollBack(), 1);
+    EXPECT_EQ(Bytes(), before);
 }
 
 TEST_F(CutApartPieceTest, PointMarksAndAssistantCurvesMoveWithTheirSection) {
