@@ -152,10 +152,14 @@ TEST_F(CutApartPieceTest, TheStretchingEdgeOpensInEverySizeAndOneUndoTakesItBack
         std::string average;
         CPoint fixedSide;
         int gap;
+        int mode = 2;
+        std::size_t added = 10;
     } cases[] = {
         {"plus, fixed side on the left", "10", {1000, 10000}, 1000},
         {"plus, fixed side on the right", "10", {29000, 10000}, 1000},
         {"minus", "-10", {1000, 10000}, 0},
+        // One curve point in the middle of each gap instead of two corners.
+        {"smooth", "10", {1000, 10000}, 0, 1, 5},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -163,7 +167,7 @@ TEST_F(CutApartPieceTest, TheStretchingEdgeOpensInEverySizeAndOneUndoTakesItBack
         const std::vector<CGPCtrlPoint*> old = CtrlPoints();
         const std::vector<BYTE> before = Bytes();
         PickEdges();
-        Answer(c.average, 2, true);
+        Answer(c.average, c.mode, true);
         RightClick(m_tool, At(c.fixedSide));
         EXPECT_TRUE(m_runner.Problems().empty());
         ASSERT_EQ(m_bytes.m_entries.size(), 1u);
@@ -173,7 +177,14 @@ TEST_F(CutApartPieceTest, TheStretchingEdgeOpensInEverySizeAndOneUndoTakesItBack
         for (CGPCtrlPoint* cp : points)
             if (std::find(old.begin(), old.end(), cp) != old.end()) kept.push_back(cp);
         EXPECT_EQ(kept, old);
-        EXPECT_GE(points.size(), old.size() + 10);
+        EXPECT_GE(points.size(), old.size() + c.added);
+        if (c.mode == 1) {
+            for (CGPCtrlPoint* cp : points) {
+                if (std::find(old.begin(), old.end(), cp) == old.end()) {
+                    EXPECT_EQ(cp->m_nType, CPT_CURVE);
+                }
+            }
+        }
         auto* border = dynamic_cast<CGPCurve*>(points.front()->m_pCurve);
         for (int s = 0; s < 3; ++s) {
             SCOPED_TRACE(s);

@@ -519,6 +519,9 @@ void CTCutApart_P::RebuildBorder(const std::vector<CCutApartSectionList>& built,
         movePoint(cp->m_pStartTangent, k);
         movePoint(cp->m_pEndTangent, k);
     };
+    // The smooth mode runs a curve on through the middle of every gap
+    // instead of bridging it between two corners.
+    const bool smooth = connectMode == 1;
     auto newCorner = [&](auto positionInSize) {
         auto* point = new CGDPPoint(piece, 0, 0);
         for (int s = 0; s < sizes; ++s) {
@@ -528,7 +531,7 @@ void CTCutApart_P::RebuildBorder(const std::vector<CCutApartSectionList>& built,
         piece->AddCtrlPoint(point);
         moved.insert(point);
         auto* cp = new CGPCtrlPoint(border);
-        cp->m_nType = CPT_CORNER;
+        cp->m_nType = smooth ? CPT_CURVE : CPT_CORNER;
         cp->m_pPoint = point;
         return cp;
     };
@@ -539,6 +542,10 @@ void CTCutApart_P::RebuildBorder(const std::vector<CCutApartSectionList>& built,
                                                                                  : section.startCut.m_Polyline.GetHead();
         const CPointList& part = section.stretchPart.m_Polyline;
         return after ? part.GetHead() : part.GetTail();
+    };
+    auto gapMiddle = [&](std::size_t k, int s) {
+        const CPoint a = cutEnd(false, k, false, s), b = cutEnd(false, k, true, s);
+        return CPoint((a.x + b.x) / 2, (a.y + b.y) / 2);
     };
     CPointList chains[2];
     Chains(base, &chains[0], &chains[1]);
@@ -565,8 +572,12 @@ void CTCutApart_P::RebuildBorder(const std::vector<CCutApartSectionList>& built,
             while (k < cuts.size() && at > cuts[k] + tol) {
                 // The fixed edge bends at the hinge; the stretching edge opens,
                 // a corner on either side of the gap.
-                if (!fixedChain) added[i].push_back(newCorner([&](int s) { return cutEnd(false, k, false, s); }));
-                added[i].push_back(newCorner([&](int s) { return cutEnd(fixedChain, k, true, s); }));
+                if (!fixedChain && smooth) {
+                    added[i].push_back(newCorner([&](int s) { return gapMiddle(k, s); }));
+                } else {
+                    if (!fixedChain) added[i].push_back(newCorner([&](int s) { return cutEnd(false, k, false, s); }));
+                    added[i].push_back(newCorner([&](int s) { return cutEnd(fixedChain, k, true, s); }));
+                }
                 ++k;
             }
             if (k < cuts.size() && std::abs(at - cuts[k]) <= tol) {
@@ -575,12 +586,12 @@ void CTCutApart_P::RebuildBorder(const std::vector<CCutApartSectionList>& built,
                 // at a new corner.
                 moved.insert(cp->m_pPoint);
                 for (int s = 0; s < sizes; ++s) {
-                    const CPoint q = cutEnd(fixedChain, k, false, s);
+                    const CPoint q = !fixedChain && smooth ? gapMiddle(k, s) : cutEnd(fixedChain, k, false, s);
                     cp->m_pPoint->SetPos(s, q.x, q.y);
                 }
                 movePoint(cp->m_pStartTangent, k);
                 movePoint(cp->m_pEndTangent, k);
-                if (!fixedChain && i + 1 < added.size())
+                if (!fixedChain && !smooth && i + 1 < added.size())
                     added[i + 1].push_back(newCorner([&](int s) { return cutEnd(false, k, true, s); }));
                 ++k;
                 continue;
