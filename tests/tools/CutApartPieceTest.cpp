@@ -293,6 +293,34 @@ TEST_F(CutApartPieceTest, ANotchOnTheStretchingEdgeStaysOnItsOldControlPoint) {
     EXPECT_EQ(Bytes(), before);
 }
 
+TEST_F(CutApartPieceTest, InAOneSizeStyleTheSpreadIsTheLastPreview) {
+    m_style->RemoveSize(2);
+    m_style->RemoveSize(0);
+    m_style->SetBaseSize(0);
+    CCutApartSectionList preview;
+    PickEdges();
+    m_runner.ExpectDialog<COneWaySpreadDlg>(IDD_ONE_WAY_SPREAD, [&](COneWaySpreadDlg& dlg) {
+        dlg.m_strAverage = "10";
+        dlg.OnChangeAverage();
+        preview = m_variant.spreadSections;
+        dlg.OnOK();
+    });
+    RightClick(m_tool, At({1000, 10000}));
+    ASSERT_EQ(preview.size(), 6u);
+    ASSERT_EQ(m_bytes.m_entries.size(), 1u);
+    std::vector<CPoint> at;
+    for (CGPCtrlPoint* cp : CtrlPoints()) at.push_back(cp->m_pPoint->GetPos(0));
+    // The top right corner ends where the preview put the last section's end
+    // (carried by the section's move: within a rounding unit), and every
+    // opened cut starts its section exactly where the preview did.
+    EXPECT_LE(PointDistance(m_piece.m_CtrlPoints[5]->m_pPoint->GetPos(0), preview.back().stretchPart.m_Polyline.GetTail()),
+              1);
+    for (std::size_t k = 1; k < preview.size(); ++k) {
+        const CPoint head = preview[k].stretchPart.m_Polyline.GetHead();
+        EXPECT_NE(std::find(at.begin(), at.end(), head), at.end()) << k;
+    }
+}
+
 TEST_F(CutApartPieceTest, PointMarksAndAssistantCurvesMoveWithTheirSection) {
     CGPattern* piece = m_piece.m_pPiece;
     CGPointMark* still = AddPieceMark(piece, {2000, 10000});
