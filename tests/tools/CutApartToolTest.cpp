@@ -52,10 +52,12 @@ protected:
     void SetUp() override {
         DraftBytesTest::SetUp();
         m_draft.m_classTools[kCutApartDraftClass] = &m_draftVariant;
+        m_draft.m_classTools[kCutApartPieceClass] = &m_pieceVariant;
         m_tool.Activate();
     }
     CTCutApart m_tool;
     CTCutApart_D m_draftVariant;
+    CTCutApart_P m_pieceVariant;
 };
 
 TEST_F(CutApartBaseTest, SpreadingLeavesACopyWhereNothingCanTurn) {
@@ -226,7 +228,14 @@ TEST_F(CutApartBaseTest, TheFirstPickHandsOverOrStartsABox) {
 TEST_F(CutApartBaseTest, ADraftingElementWinsOverAPieceBorder) {
     CGPattern* piece = Piece({{0, 0}, {20000, 0}, {20000, 20000}, {0, 20000}}, {50000, 0});
     const CPoint onBorder = PieceAt(piece, {10000, 0});
-    // The border alone: the piece variant is not there yet.
+    // The border alone hands over to the piece variant.
+    Click(m_tool, onBorder);
+    EXPECT_EQ(m_tool.GetHelper(), &m_pieceVariant);
+    EXPECT_EQ(m_pieceVariant.fixedSegments.size(), 1u);
+    m_tool.Cancel();
+    EXPECT_EQ(m_tool.GetHelper(), nullptr);
+    // Without the variant in the catalog the border says "Not available yet".
+    m_draft.m_classTools.erase(kCutApartPieceClass);
     Click(m_tool, onBorder);
     EXPECT_EQ(m_tool.GetHelper(), nullptr);
     EXPECT_NE(std::find(m_draft.m_prompts.begin(), m_draft.m_prompts.end(), kNotAvailable), m_draft.m_prompts.end());

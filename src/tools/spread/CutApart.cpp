@@ -113,6 +113,95 @@ void CTCutApart::AbandonRun() {
     }
 }
 
+const CPointList* CTCutApart::ReferenceCut(const CCutApartSection& before, const CCutApartSection& after,
+                                           const CPointList** spread) {
+    if (HasTwoPoints(before.startCut) && HasTwoPoints(after.startCut)) {
+        *spread = &after.startCut.m_Polyline;
+        return &before.startCut.m_Polyline;
+    }
+    if (HasTwoPoints(before.endCut) && HasTwoPoints(after.endCut)) {
+        *spread = &after.endCut.m_Polyline;
+        return &before.endCut.m_Polyline;
+    }
+    return nullptr;
+}
+
+void CTCutApart::CutEdgeAt(int u, CPointList& rest, CPoint p, CPointList* part) {
+    CPointList before, after;
+    if (PolylineSplitAtPoint(u, rest, p.x, p.y, before, after)) {
+        *part = before;
+        rest = after;
+    } else {
+        part->RemoveAll();
+    }
+}
+
+void CTCutApart::BuildEvenSectionsOn(int u, CPointList ef, CPointList es, int count, CCutApartSectionList& out) {
+    out.clear();
+    if (ef.GetCount() < 2 || es.GetCount() < 2 || count <= 0) return;
+    double lf = 0.0, ls = 0.0;
+    PolylineLengthEx(ef, lf);
+    PolylineLengthEx(es, ls);
+    const double df = lf / (count + 1), ds = ls / (count + 1);
+    for (int i = 0; i < count; ++i) {
+        CCutApartSection section;
+        CPoint p = ef.GetTail(), q = es.GetTail();
+        PointAtDistanceFromPos(ef, ef.GetHeadPosition(), df, p);
+        PointAtDistanceFromPos(es, es.GetHeadPosition(), ds, q);
+        CutEdgeAt(u, ef, p, &section.fixedPart.m_Polyline);
+        CutEdgeAt(u, es, q, &section.stretchPart.m_Polyline);
+        section.endCut.m_Polyline.AddTail(p);
+        section.endCut.m_Polyline.AddTail(q);
+        out.push_back(section);
+    }
+    CCutApartSection last;
+    last.fixedPart.m_Polyline = ef;
+    last.stretchPart.m_Polyline = es;
+    out.push_back(last);
+    for (std::size_t i = 1; i < out.size(); ++i) out[i].startCut = out[i - 1].endCut;
+}
+
+void CTCutApart::EndRun() {
+    AbandonRun();
+    Reset();
+    Redraw();
+}
+
+void CTCutApart::RunSpreadDialog(int pickedCutLines, int onPiece) {
+    spreadSections = sections;
+    Redraw();
+    SetPrompt(kIdlePromptId);
+    COneWaySpreadDlg dlg(this);
+    dlg.m_bOnPiece = onPiece;
+    dlg.m_nPickedCutLines = pickedCutLines;
+    dlg.m_nCount = static_cast<int>(sections.size()) - 1;
+    if (dlg.DoModal() == IDOK) Finish();
+    else EndRun();
+}
+
+int CTCutApart::BuildCutSectionsOn(int u, CPointList ef, CPointList es, const std::vector<CLineRef>& cuts,
+                                   CCutApartSectionList& out) {
+    out.clear();
+    for (const CLineRef& cut : cuts) {
+        CCutApartSection section;
+        section.endCut = cut;
+        if (section.endCut.m_Polyline.GetCount() < 2) return 0;
+        CutEdgeAt(u, ef, section.endCut.m_Polyline.GetHead(), &section.fixedPart.m_Polyline);
+        CutEdgeAt(u, es, section.endCut.m_Polyline.GetTail(), &section.stretchPart.m_Polyline);
+        out.push_back(section);
+    }
+    CCutApartSection last;
+    last.fixedPart.m_Polyline = ef;
+    last.stretchPart.m_Polyline = es;
+    out.push_back(last);
+    // Two cut lines closer than 1 mm along an edge leave a single cut.
+    for (std::size_t i = out.size() - 1; i-- > 1;)
+        if (PolylineLength(out[i].fixedPart.m_Polyline) < u || PolylineLength(out[i].stretchPart.m_Polyline) < u)
+            out.erase(out.begin() + static_cast<std::ptrdiff_t>(i));
+    for (std::size_t i = 1; i < out.size(); ++i) out[i].startCut = out[i - 1].endCut;
+    return 1;
+}
+
 void CTCutApart::PreviewSpread(int amount, int mode) {
     SpreadSections(amount, mode, sections, spreadSections);
     RedrawToolGraphics();
@@ -540,4 +629,5 @@ void RegisterSpreadTools() {
     CToolCatalog& catalog = GetToolCatalog();
     catalog.SetFactory(ID_TOOL_CUT_APART, MakeTool<CTCutApart>);
     catalog.RegisterClassTool(kCutApartDraftClass, MakeTool<CTCutApart_D>);
+    catalog.RegisterClassTool(kCutApartPieceClass, MakeTool<CTCutApart_P>);
 }

@@ -25,6 +25,8 @@ constexpr UINT kPromptCutApartStretch = 40030;
 constexpr UINT kPromptCutApartCuts = 40031;
 inline constexpr char kCutApartDraftClass[] = "CTCutApart_D";
 inline constexpr char kCutApartPieceClass[] = "CTCutApart_P";
+// The cut lines offered when none were picked.
+constexpr int kCutApartEvenCuts = 5;
 
 // One section of the region between two cut lines, in the base size. Cut
 // lines run from the non-stretching edge (their first point, the hinge) to
@@ -96,6 +98,29 @@ public:
     // The closed rectangle of two view points in model coordinates; empty
     // when the points are equal.
     static void MakeBoxOutline(int x1, int y1, int x2, int y2, CPointList& out);
+    // The cut a section moved by between before and after the spread (its
+    // start cut, else its end cut), and in *spread where it went; null when
+    // neither is there in both.
+    static const CPointList* ReferenceCut(const CCutApartSection& before, const CCutApartSection& after,
+                                          const CPointList** spread);
+    // Sections between the cuts (each with its polyline from the fixed edge to
+    // the stretching edge), in the order given; a section shorter than 1 mm
+    // on an edge merges into its neighbour. 0 when a cut has no length.
+    static int BuildCutSectionsOn(int u, CPointList fixedEdge, CPointList stretchEdge,
+                                  const std::vector<CLineRef>& cuts, CCutApartSectionList& out);
+    // A picked cut line fitted between the edges in the base size (ends
+    // extended along its direction or cut back at a crossing, reversed when
+    // drawn from the stretching edge, its points moved in every size); 1 when
+    // it then runs from edge to edge.
+    static int FitCutLine(CGDPLine* cut, const CPointList& fixedEdge, const CPointList& stretchEdge);
+    // The line's nodes in reverse order, their tangents swapped.
+    static void ReverseLine(CGDPLine* line);
+    // The part of the remaining edge up to p, the remaining edge from p on.
+    static void CutEdgeAt(int u, CPointList& rest, CPoint p, CPointList* part);
+    // count cuts spaced evenly along both edges (both running from the fixed
+    // side) into out: count + 1 sections; u is the units per millimetre.
+    static void BuildEvenSectionsOn(int u, CPointList fixedEdge, CPointList stretchEdge, int count,
+                                    CCutApartSectionList& out);
     void DrawSection(CDC* dc, CGPattern* piece, const CCutApartSection& section, int cutFlag,
                      COLORREF colour) const;
     void DrawSections(CDC* dc, CGPattern* piece, int cutFlag) const;
@@ -119,6 +144,11 @@ protected:
     // no step and no redo entry remain. Every pointer into the style is
     // stale afterwards, so the caller resets next.
     void AbandonRun();
+    // AbandonRun, then the tool resets and the view is repainted.
+    void EndRun();
+    // The prepared sections copied for the preview, one full redraw, then the
+    // spread dialog modally: OK runs Finish, Cancel ends the run.
+    void RunSpreadDialog(int pickedCutLines, int onPiece);
     // The model's units per millimetre, at least 1.
     static int Units();
 };
@@ -147,7 +177,6 @@ public:
     // ---- the preparation; each 1 on success.
     // The lines joined end to end in chain order, each running the chain's way.
     static void ChainLines(std::vector<CGDPLine*>& lines);
-    static void ReverseLine(CGDPLine* line);
     static void ReverseLines(std::vector<CGDPLine*>& lines);
     // The edges both start at the fixed side, the point F (model units).
     int OrientEdges(CPoint fixedSide);
@@ -155,7 +184,6 @@ public:
     int FitCutLines(CPoint fixedSide);
     // Both edges reversed when their far ends lie nearer the fixed side; 1 when reversed.
     int FixedSideFirst(const CPointList& fixedEdge, const CPointList& stretchEdge, CPoint fixedSide);
-    int FitCutLine(CGDPLine* cut, const CPointList& fixedEdge, const CPointList& stretchEdge);
     int BuildEvenSections(int count);
     int BuildCutLineSections();
     void DistributeOperated();
@@ -176,6 +204,66 @@ public:
 private:
     int PickStep(CGDPPrimitive* element, UINT flags);
     void AddBoxed();
+};
+
+class CGPCurve;
+class CGAssistantCurve;
+
+// The piece variant: segments of one piece border that keep their length,
+// segments that stretch and optionally assistant curves as cut lines are
+// picked; the right click of the last step builds the sections and opens the
+// spread dialog; OK rebuilds the border in every size in place, keeping its
+// old control points (and with them notches and seam records) and adding
+// corners where the cuts open.
+class CTCutApart_P : public CTCutApart {
+public:
+    CTCutApart_P();
+
+    void Reset() override;
+    int OnLButtonDown(UINT flags, CPoint pt) override;
+    int OnLButtonUp(UINT flags, CPoint pt) override;
+    int OnRButtonDown(UINT flags, CPoint pt) override;
+    int OnRButtonUp(UINT, CPoint) override { return 1; }
+    int OnMouseMove(UINT flags, CPoint pt) override;
+    void Cancel() override;
+    void Finish() override;
+    int UndoStep() override;
+    void Draw(CDC* dc) override;
+    int CanUndoStep() override;
+    void SetCutLineCount(int count) override;
+
+    // The index of the same segment (same border, same first and last
+    // control point) in the list; -1 when absent or not a segment.
+    static int FindSegment(const CLineRef& segment, const std::vector<CLineRef>& list);
+    // The segments joined end to end from the first one; those that do not
+    // join are dropped.
+    static void ChainSegments(std::vector<CLineRef>& list);
+    // The chain of segments in a size, from the fixed side when reversed is set.
+    void ChainPolyline(const std::vector<CLineRef>& list, int size, bool reversed, CPointList* out) const;
+    // Both chains in a size, from the fixed side; 0 when either is shorter
+    // than two points.
+    int Chains(int size, CPointList* fixedChain, CPointList* stretchChain) const;
+    // The run of the right click in step 2 at a point in piece coordinates;
+    // the dialog's answer is scripted in tests through the dialog runner.
+    void StartSpread(CPoint fixedSide);
+    // The sections and spread sections of every size; 0 when a size differs
+    // from the base size in its number of sections.
+    int BuildSizeSections(std::vector<CCutApartSectionList>& built, std::vector<CCutApartSectionList>& spread);
+    CGPattern* Piece() const;
+
+    CGPCurve* border = nullptr;
+    std::vector<CLineRef> fixedSegments;
+    std::vector<CLineRef> stretchSegments;
+    std::vector<CGAssistantCurve*> cutLines;
+    int fixedChainReversed = 0;  // 1: the fixed chain was turned round, 0: the stretching one
+
+private:
+    int PickSegment(const CLineRef& segment, UINT flags);
+    void RebuildBorder(const std::vector<CCutApartSectionList>& built,
+                       const std::vector<CCutApartSectionList>& spread);
+    // The piece's point marks and assistant curves moved with their sections.
+    void MoveInnerItems(const std::vector<CCutApartSectionList>& built,
+                        const std::vector<CCutApartSectionList>& spread);
 };
 
 void RegisterSpreadTools();

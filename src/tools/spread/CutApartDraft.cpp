@@ -22,8 +22,6 @@
 
 namespace {
 
-constexpr int kEvenCutLines = 5;
-
 template <class T, class U>
 bool Holds(const std::vector<T*>& list, const U* element) {
     return std::find(list.begin(), list.end(), element) != list.end();
@@ -83,17 +81,6 @@ double LengthAlong(int u, const CPointList& edge, CPoint p) {
     double length = 0.0;
     if (PolylineStartToPoint(u, edge, p.x, p.y, part)) PolylineLengthEx(part, length);
     return length;
-}
-
-// The part of the remaining edge up to p, the remaining edge from p on.
-void CutEdgeAt(int u, CPointList& rest, CPoint p, CPointList* part) {
-    CPointList before, after;
-    if (PolylineSplitAtPoint(u, rest, p.x, p.y, before, after)) {
-        *part = before;
-        rest = after;
-    } else {
-        part->RemoveAll();
-    }
 }
 
 }  // namespace
@@ -323,7 +310,7 @@ int CTCutApart_D::Edges(CPointList* fixedEdge, CPointList* stretchEdge) const {
     return fixedEdge->GetCount() >= 2 && stretchEdge->GetCount() >= 2 ? 1 : 0;
 }
 
-void CTCutApart_D::ReverseLine(CGDPLine* line) {
+void CTCutApart::ReverseLine(CGDPLine* line) {
     CGDCtrlPointList nodes, reversed;
     line->GetNodes(&nodes);
     for (POSITION pos = nodes.GetTailPosition(); pos;) reversed.AddTail(nodes.GetPrev(pos));
@@ -419,7 +406,7 @@ int CTCutApart_D::OrientEdges(CPoint fixedSide) {
     return 1;
 }
 
-int CTCutApart_D::FitCutLine(CGDPLine* cut, const CPointList& fixedEdge, const CPointList& stretchEdge) {
+int CTCutApart::FitCutLine(CGDPLine* cut, const CPointList& fixedEdge, const CPointList& stretchEdge) {
     const int u = Units();
     CPointList line = BasePolyline(cut);
     RemoveDuplicatePointsOpen(line);
@@ -505,57 +492,24 @@ int CTCutApart_D::FitCutLines(CPoint fixedSide) {
 
 int CTCutApart_D::BuildEvenSections(int count) {
     sections.clear();
-    const int u = Units();
     CPointList ef, es;
     if (count <= 0 || !Edges(&ef, &es)) return 0;
-    double lf = 0.0, ls = 0.0;
-    PolylineLengthEx(ef, lf);
-    PolylineLengthEx(es, ls);
-    const double df = lf / (count + 1), ds = ls / (count + 1);
-    for (int i = 0; i < count; ++i) {
-        CCutApartSection section;
-        CPoint p = ef.GetTail(), q = es.GetTail();
-        PointAtDistanceFromPos(ef, ef.GetHeadPosition(), df, p);
-        PointAtDistanceFromPos(es, es.GetHeadPosition(), ds, q);
-        CutEdgeAt(u, ef, p, &section.fixedPart.m_Polyline);
-        CutEdgeAt(u, es, q, &section.stretchPart.m_Polyline);
-        section.endCut.m_Polyline.AddTail(p);
-        section.endCut.m_Polyline.AddTail(q);
-        sections.push_back(section);
-    }
-    CCutApartSection last;
-    last.fixedPart.m_Polyline = ef;
-    last.stretchPart.m_Polyline = es;
-    sections.push_back(last);
-    for (std::size_t i = 1; i < sections.size(); ++i) sections[i].startCut = sections[i - 1].endCut;
+    BuildEvenSectionsOn(Units(), ef, es, count, sections);
     return 1;
 }
 
 int CTCutApart_D::BuildCutLineSections() {
     sections.clear();
-    const int u = Units();
     CPointList ef, es;
     if (cutLines.empty() || !Edges(&ef, &es)) return 0;
+    std::vector<CLineRef> cuts;
     for (CGDPLine* cut : cutLines) {
-        CCutApartSection section;
-        section.endCut.m_pLine = cut;
-        section.endCut.m_Polyline = BasePolyline(cut);
-        if (section.endCut.m_Polyline.GetCount() < 2) return 0;
-        CutEdgeAt(u, ef, section.endCut.m_Polyline.GetHead(), &section.fixedPart.m_Polyline);
-        CutEdgeAt(u, es, section.endCut.m_Polyline.GetTail(), &section.stretchPart.m_Polyline);
-        sections.push_back(section);
+        CLineRef ref;
+        ref.m_pLine = cut;
+        ref.m_Polyline = BasePolyline(cut);
+        cuts.push_back(ref);
     }
-    CCutApartSection last;
-    last.fixedPart.m_Polyline = ef;
-    last.stretchPart.m_Polyline = es;
-    sections.push_back(last);
-    // Two cut lines closer than 1 mm along an edge leave a single cut.
-    for (std::size_t i = sections.size() - 1; i-- > 1;)
-        if (PolylineLength(sections[i].fixedPart.m_Polyline) < u ||
-            PolylineLength(sections[i].stretchPart.m_Polyline) < u)
-            sections.erase(sections.begin() + static_cast<std::ptrdiff_t>(i));
-    for (std::size_t i = 1; i < sections.size(); ++i) sections[i].startCut = sections[i - 1].endCut;
-    return 1;
+    return BuildCutSectionsOn(Units(), ef, es, cuts, sections);
 }
 
 void CTCutApart_D::DistributeOperated() {
@@ -615,21 +569,11 @@ void CTCutApart_D::Run(CPoint fixedSide) {
     ChainLines(fixedLines);
     ChainLines(stretchLines);
     int ok = cutLines.empty() ? OrientEdges(fixedSide) : FitCutLines(fixedSide);
-    if (ok) ok = cutLines.empty() ? BuildEvenSections(kEvenCutLines) : BuildCutLineSections();
-    if (ok) {
-        DistributeOperated();
-        spreadSections = sections;
-        Redraw();
-        SetPrompt(kIdlePromptId);
-        COneWaySpreadDlg dlg(this);
-        dlg.m_nPickedCutLines = static_cast<int>(cutLines.size());
-        dlg.m_nCount = static_cast<int>(sections.size()) - 1;
-        if (dlg.DoModal() == IDOK) {
-            Finish();
-            return;
-        }
+    if (ok) ok = cutLines.empty() ? BuildEvenSections(kCutApartEvenCuts) : BuildCutLineSections();
+    if (!ok) {
+        EndRun();
+        return;
     }
-    AbandonRun();
-    Reset();
-    Redraw();
+    DistributeOperated();
+    RunSpreadDialog(static_cast<int>(cutLines.size()), 0);
 }

@@ -26,20 +26,6 @@
 
 namespace {
 
-// The reference cut of a section in both lists: its start cut, else its end cut.
-const CPointList* ReferenceCut(const CCutApartSection& before, const CCutApartSection& after,
-                               const CPointList** spread) {
-    if (HasTwoPoints(before.startCut) && HasTwoPoints(after.startCut)) {
-        *spread = &after.startCut.m_Polyline;
-        return &before.startCut.m_Polyline;
-    }
-    if (HasTwoPoints(before.endCut) && HasTwoPoints(after.endCut)) {
-        *spread = &after.endCut.m_Polyline;
-        return &before.endCut.m_Polyline;
-    }
-    return nullptr;
-}
-
 // Makes the new elements of one run in the drafting area: every point new,
 // at one position in every size.
 class CSpreadBuilder {
@@ -413,9 +399,7 @@ void CTCutApart_D::Finish() {
     CGStyle* style = GetStyle();
     const std::size_t n = spreadSections.size();
     if (!style || n < 2 || sections.size() != n || spreadAmount == 0) {
-        AbandonRun();
-        Reset();
-        Redraw();
+        EndRun();
         return;
     }
     const int u = Units();

@@ -1,0 +1,637 @@
+// The piece variant of the cut-apart tool: the picks on one piece border, the
+// start of the spread, and the rebuild of the border in every size. The old
+// control points of the border stay (moved with their sections), so what
+// hangs on them (notches, seam records) stays attached; new corners are added
+// where a cut meets the border, and the opened gaps are bridged straight.
+#include "tools/spread/CutApart.h"
+
+#include "geometry/Distances.h"
+#include "geometry/Offsets.h"
+#include "geometry/PointsLines.h"
+#include "geometry/PolylineIntersect.h"
+#include "geometry/PolylineLocate.h"
+#include "geometry/PolylineParts.h"
+#include "model/elements/GDPPoint.h"
+#include "model/elements/GStyle.h"
+#include "model/elements/GDPLine.h"
+#include "model/kinds/GAssistantCurve.h"
+#include "model/kinds/GPointMark.h"
+#include "model/piece/GPCtrlPoint.h"
+#include "model/piece/GPCurve.h"
+#include "model/piece/GPPrimitive.h"
+#include "model/piece/GPattern.h"
+#include "settings/ViewSettings.h"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+namespace {
+
+// The rigid motion of one section in one size: translation by the reference
+// cuts' first points, then the turn about the spread cut's first point.
+struct CSectionMove {
+    CPoint from{0, 0}, to{0, 0};
+    double sine = 0.0, cosine = 1.0;
+
+    CSectionMove(const CCutApartSection& before, const CCutApartSection& after) {
+        const CPointList* spread = nullptr;
+        const CPointList* cut = CTCutApart::ReferenceCut(before, after, &spread);
+        if (!cut) return;
+        if (!AngleCosSin(cut->GetHead(), cut->GetTail(), spread->GetHead(), spread->GetTail(), cosine, sine)) {
+            cosine = 1.0;
+            sine = 0.0;
+        }
+        from = cut->GetHead();
+        to = spread->GetHead();
+    }
+    CPoint Apply(CPoint p) const {
+        CPoint q = p + CSize(to.x - from.x, to.y - from.y);
+        RotatePointInPlace(q, to, sine, cosine);
+        return q;
+    }
+};
+
+double LengthTo(int u, const CPointList& chain, CPoint p) {
+    CPointList part;
+    double length = 0.0;
+    if (PolylineStartToPoint(u, chain, p.x, p.y, part)) PolylineLengthEx(part, length);
+    return length;
+}
+
+// The control points of a chain of segments, each once, in chain order.
+std::vector<CGPCtrlPoint*> ChainCtrlPoints(const std::vector<CLineRef>& chain, bool reversed) {
+    std::vector<CGPCtrlPoint*> out;
+    for (const CLineRef& segment : chain)
+        for (CGPCtrlPoint* cp : segment.m_CtrlPoints)
+            if (out.empty() || out.back() != cp) out.push_back(cp);
+    if (reversed) std::reverse(out.begin(), out.end());
+    return out;
+}
+
+}  // namespace
+
+CTCutApart_P::CTCutApart_P() {
+    CTCutApart_P::Reset();
+}
+
+void CTCutApart_P::Reset() {
+    border = nullptr;
+    fixedSegments.clear();
+    stretchSegments.clear();
+    cutLines.clear();
+    fixedChainReversed = 0;
+    CTCutApart::Reset();
+}
+
+CGPattern* CTCutApart_P::Piece() const {
+    return border ? border->GetPattern() : nullptr;
+}
+
+int CTCutApart_P::FindSegment(const CLineRef& segment, const std::vector<CLineRef>& list) {
+    if (list.empty() || !segment.m_pCurve || segment.m_CtrlPoints.size() < 2) return -1;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const CLineRef& s = list[i];
+        if (s.m_pCurve == segment.m_pCurve && !s.m_CtrlPoints.empty() &&
+            s.m_CtrlPoints.front() == segment.m_CtrlPoints.front() &&
+            s.m_CtrlPoints.back() == segment.m_CtrlPoints.back())
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+void CTCutApart_P::ChainSegments(std::vector<CLineRef>& list) {
+    if (list.size() < 2) return;
+    std::vector<CLineRef> chain{list.front()};
+    std::vector<CLineRef> rest(list.begin() + 1, list.end());
+    for (bool joined = true; joined && !rest.empty();) {
+        joined = false;
+        for (std::size_t i = 0; i < rest.size() && !joined; ++i)
+            if (rest[i].m_CtrlPoints.back() == chain.front().m_CtrlPoints.front()) {
+                chain.insert(chain.begin(), rest[i]);
+                rest.erase(rest.begin() + static_cast<std::ptrdiff_t>(i));
+                joined = true;
+            }
+        for (std::size_t i = 0; i < rest.size() && !joined; ++i)
+            if (rest[i].m_CtrlPoints.front() == chain.back().m_CtrlPoints.back()) {
+                chain.push_back(rest[i]);
+                rest.erase(rest.begin() + static_cast<std::ptrdiff_t>(i));
+                joined = true;
+            }
+    }
+    list = chain;
+}
+
+void CTCutApart_P::ChainPolyline(const std::vector<CLineRef>& list, int size, bool reversed, CPointList* out) const {
+    out->RemoveAll();
+    for (const CLineRef& segment : list) {
+        if (size == StyleBaseSize() || !border) {
+            out->AddTail(segment.m_Polyline);
+            continue;
+        }
+        CCtrlPointList points;
+        for (CGPCtrlPoint* cp : segment.m_CtrlPoints) points.AddTail(cp);
+        CPointList polyline;
+        border->BuildSegmentPolyline(segment.m_nSegmentKind, size, points, &polyline);
+        out->AddTail(polyline);
+    }
+    RemoveDuplicatePointsOpen(*out);
+    if (reversed) {
+        CPointList back;
+        ReversePointList(*out, back);
+        *out = back;
+    }
+}
+
+int CTCutApart_P::Chains(int size, CPointList* fixedChain, CPointList* stretchChain) const {
+    ChainPolyline(fixedSegments, size, fixedChainReversed == 1, fixedChain);
+    ChainPolyline(stretchSegments, size, fixedChainReversed == 0, stretchChain);
+    return fixedChain->GetCount() >= 2 && stretchChain->GetCount() >= 2 ? 1 : 0;
+}
+
+// ---------------------------------------------------------------- picking
+
+int CTCutApart_P::OnMouseMove(UINT flags, CPoint pt) {
+    SetCursorId(kCursorCutApart);
+    m_strTyped.clear();
+    CPickState& state = m_PickState;
+    state.m_nKindMask = PICK_AREA_PIECES;
+    state.m_nSizeFilter = StyleBaseSize();
+    state.m_pPieceFilter = Piece();
+    int found = 0;
+    if (m_nStep <= 1) {
+        state.m_nDetailMask = PD_PIECE_ELEMENT | PD_SEGMENTS;
+        state.m_nPieceKinds = PK_BORDER;
+        found = CTKSTool::OnMouseMove(flags, pt);
+        if (border) {
+            if (m_bBoxPick) {
+                std::erase_if(m_BoxSegments, [&](const CLineRef& s) { return s.m_pCurve != border; });
+            } else if (state.m_Pick.m_Line1.m_pCurve != border) {
+                state.m_Pick.Clear();
+                found = 0;
+            }
+        }
+        SetPrompt(m_nStep == 0 ? kPromptCutApartFixed : kPromptCutApartStretch);
+    } else if (m_nStep == 2) {
+        state.m_nDetailMask = PD_PIECE_ELEMENT;
+        state.m_nPieceKinds = PK_ASSISTANT_CURVE;
+        found = CTKSTool::OnMouseMove(flags, pt);
+        SetPrompt(kPromptCutApartCuts);
+    }
+    RedrawToolGraphics();
+    return found;
+}
+
+int CTCutApart_P::PickSegment(const CLineRef& segment, UINT flags) {
+    std::vector<CLineRef>& list = m_nStep == 0 ? fixedSegments : stretchSegments;
+    const int at = FindSegment(segment, list);
+    if (at >= 0) {
+        list.erase(list.begin() + at);
+        if (m_nStep == 0 && list.empty()) {
+            // Reset unlinks this variant from its owner, which resets too.
+            Reset();
+            return 0;
+        }
+        return 1;
+    }
+    if (segment.m_CtrlPoints.size() < 2) return 1;
+    if (m_nStep == 0 && !border) border = dynamic_cast<CGPCurve*>(segment.m_pCurve);
+    if (segment.m_pCurve != border || !border) return 1;
+    if (m_nStep == 1 && FindSegment(segment, fixedSegments) >= 0) return 1;
+    list.push_back(segment);
+    if (!(flags & MK_SHIFT)) ++m_nStep;
+    return 1;
+}
+
+int CTCutApart_P::OnLButtonDown(UINT flags, CPoint pt) {
+    if (m_bBoxPick) return OnLButtonUp(flags, pt);
+    if (m_nStep > 2) return 0;
+    OnMouseMove(flags, pt);
+    const CPickInfo& pick = m_PickState.m_Pick;
+    const bool onPiece = pick.m_nKind == PICK_PIECE_ELEMENT;
+    if (onPiece && m_nStep <= 1 && pick.m_Line1.m_CtrlPoints.size() >= 2) {
+        if (!PickSegment(pick.m_Line1, flags)) return 1;
+    } else if (onPiece && m_nStep == 2 && dynamic_cast<CGAssistantCurve*>(pick.m_pHost)) {
+        auto* curve = static_cast<CGAssistantCurve*>(pick.m_pHost);
+        auto it = std::find(cutLines.begin(), cutLines.end(), curve);
+        if (it != cutLines.end()) cutLines.erase(it);
+        else cutLines.push_back(curve);
+    } else {
+        m_bBoxPick = 1;
+        m_ptBoxStart = m_ptBoxEnd = pt;
+    }
+    RedrawToolGraphics();
+    return 1;
+}
+
+int CTCutApart_P::OnLButtonUp(UINT flags, CPoint pt) {
+    if (!m_bBoxPick) return 0;
+    OnMouseMove(flags, pt);
+    const int step = m_nStep;
+    if (step == 0) {
+        for (const CLineRef& s : m_BoxSegments) {
+            if (FindSegment(s, fixedSegments) >= 0 || s.m_CtrlPoints.size() < 2) continue;
+            if (!border) border = dynamic_cast<CGPCurve*>(s.m_pCurve);
+            if (s.m_pCurve == border && border) fixedSegments.push_back(s);
+        }
+    } else if (step == 1) {
+        for (const CLineRef& s : m_BoxSegments)
+            if (s.m_pCurve == border && border && s.m_CtrlPoints.size() >= 2 && FindSegment(s, fixedSegments) < 0 &&
+                FindSegment(s, stretchSegments) < 0)
+                stretchSegments.push_back(s);
+    } else if (step == 2) {
+        for (CGPPrimitive* p : m_BoxPrimitives)
+            if (auto* curve = dynamic_cast<CGAssistantCurve*>(p))
+                if (std::find(cutLines.begin(), cutLines.end(), curve) == cutLines.end()) cutLines.push_back(curve);
+    }
+    ClearBoxPick();
+    if (step == 0 && fixedSegments.empty()) {
+        Reset();
+        return 1;
+    }
+    RedrawToolGraphics();
+    return step <= 2 ? 1 : 0;
+}
+
+int CTCutApart_P::OnRButtonDown(UINT flags, CPoint pt) {
+    if (m_nStep == 0) {
+        if (fixedSegments.empty()) return CTKSTool::OnRButtonDown(flags, pt);
+        m_nStep = 1;
+    } else if (m_nStep == 1) {
+        if (!stretchSegments.empty()) m_nStep = 2;
+    } else if (m_nStep == 2) {
+        ClearBoxPick();
+        const CGPattern* piece = Piece();
+        StartSpread(piece ? piece->ScreenToPattern(pt.x, pt.y) : pt);
+        return 1;
+    }
+    ClearBoxPick();
+    RedrawToolGraphics();
+    return 1;
+}
+
+void CTCutApart_P::Cancel() {
+    CTKSTool::Cancel();
+    Redraw();
+}
+
+int CTCutApart_P::UndoStep() {
+    return 1;
+}
+
+int CTCutApart_P::CanUndoStep() {
+    return m_nStep != 0 || !fixedSegments.empty() ? 1 : 0;
+}
+
+void CTCutApart_P::Draw(CDC* dc) {
+    CGPattern* piece = Piece();
+    if (m_nStep >= 4) {
+        DrawSections(dc, piece, static_cast<int>(cutLines.size()));
+        return;
+    }
+    const float width = 1.0f + g_LineThickness;
+    for (const CLineRef& s : fixedSegments) DrawPointList(piece, dc, s.m_Polyline, 0, width, g_MarkColor2);
+    for (const CLineRef& s : stretchSegments) DrawPointList(piece, dc, s.m_Polyline, 0, width, g_MarkColor3);
+    for (CGAssistantCurve* c : cutLines) HighlightPrimitive(dc, c, StyleBaseSize(), true);
+    const COLORREF colours[] = {g_MarkColor2, g_MarkColor3, g_MarkColor4};
+    const COLORREF step = colours[std::clamp(m_nStep, 0, 2)];
+    if (m_bBoxPick) {
+        CPointList box;
+        MakeBoxOutline(m_ptBoxStart.x, m_ptBoxStart.y, m_ptBoxEnd.x, m_ptBoxEnd.y, box);
+        DrawPointList(nullptr, dc, box, 0, width, step);
+        for (const CLineRef& s : m_BoxSegments)
+            DrawPointList(s.m_pCurve ? s.m_pCurve->GetPattern() : nullptr, dc, s.m_Polyline, 0, width, step);
+    } else if (m_PickState.m_Pick.m_nKind == PICK_PIECE_ELEMENT && m_PickState.m_Pick.m_pPiece) {
+        const CPickInfo& pick = m_PickState.m_Pick;
+        if (pick.m_Line1.m_CtrlPoints.size() >= 2)
+            DrawPointList(pick.m_pPiece, dc, pick.m_Line1.m_Polyline, 0, width, step);
+        else if (pick.m_pHost)
+            HighlightPrimitive(dc, pick.m_pHost, StyleBaseSize(), true);
+    }
+}
+
+// ---------------------------------------------------------------- the run
+
+void CTCutApart_P::StartSpread(CPoint fixedSide) {
+    m_nStep = 4;
+    if (!undoPushed) {
+        SaveUndo();
+        undoPushed = 1;
+    }
+    ChainSegments(fixedSegments);
+    ChainSegments(stretchSegments);
+    const int base = StyleBaseSize();
+    CPointList ef, es;
+    fixedChainReversed = 0;
+    int ok = !fixedSegments.empty() && !stretchSegments.empty();
+    if (ok) {
+        // Both chains in border order first; the fixed side picks which turns.
+        ChainPolyline(fixedSegments, base, false, &ef);
+        ChainPolyline(stretchSegments, base, false, &es);
+        ok = ef.GetCount() >= 2 && es.GetCount() >= 2;
+    }
+    if (ok && !cutLines.empty()) {
+        // Fitted in the base size against both chains; a cut line that does
+        // not reach both ends the run.
+        for (CGAssistantCurve* curve : cutLines)
+            if (!curve->GetLine() || !FitCutLine(curve->GetLine(), ef, es)) {
+                ok = 0;
+                break;
+            }
+    }
+    if (ok) {
+        const CPoint m1((ef.GetHead().x + es.GetTail().x) / 2, (ef.GetHead().y + es.GetTail().y) / 2);
+        const CPoint m2((ef.GetTail().x + es.GetHead().x) / 2, (ef.GetTail().y + es.GetHead().y) / 2);
+        fixedChainReversed = PointDistance(fixedSide, m1) < PointDistance(fixedSide, m2) ? 0 : 1;
+        ok = Chains(base, &ef, &es);
+    }
+    if (ok && cutLines.empty()) {
+        BuildEvenSectionsOn(Units(), ef, es, kCutApartEvenCuts, sections);
+        ok = sections.size() >= 2;
+    } else if (ok) {
+        std::vector<CLineRef> cuts;
+        for (CGAssistantCurve* curve : cutLines) {
+            CLineRef ref;
+            ref.m_pLine = curve->GetLine();
+            ref.m_pCurve = curve;
+            ref.m_pLine->BuildSizePolyline(base, &ref.m_Polyline);
+            cuts.push_back(ref);
+        }
+        // In their order along the fixed chain.
+        std::stable_sort(cuts.begin(), cuts.end(), [&](const CLineRef& a, const CLineRef& b) {
+            return LengthTo(Units(), ef, a.m_Polyline.GetHead()) < LengthTo(Units(), ef, b.m_Polyline.GetHead());
+        });
+        ok = BuildCutSectionsOn(Units(), ef, es, cuts, sections) && sections.size() >= 2;
+    }
+    if (ok) RunSpreadDialog(static_cast<int>(cutLines.size()), 1);
+    else EndRun();
+}
+
+void CTCutApart_P::SetCutLineCount(int count) {
+    count = std::abs(count);
+    if (count == 0) {
+        sections.clear();
+        spreadSections.clear();
+        return;
+    }
+    if (count + 1 == static_cast<int>(sections.size())) return;
+    sections.clear();
+    spreadSections.clear();
+    CPointList ef, es;
+    if (!Chains(StyleBaseSize(), &ef, &es)) return;
+    BuildEvenSectionsOn(Units(), ef, es, count, sections);
+    spreadSections = sections;
+}
+
+int CTCutApart_P::BuildSizeSections(std::vector<CCutApartSectionList>& built,
+                                    std::vector<CCutApartSectionList>& spread) {
+    CGStyle* style = GetStyle();
+    const int sizes = style ? style->GetSizeCount() : 0;
+    const int base = StyleBaseSize();
+    built.assign(static_cast<std::size_t>(std::max(sizes, 0)), {});
+    spread.assign(built.size(), {});
+    if (base < 0 || base >= sizes) return 0;
+    double baseLengths[2] = {0.0, 0.0};
+    for (const CCutApartSection& section : sections) {
+        double f = 0.0, t = 0.0;
+        PolylineLengthEx(section.fixedPart.m_Polyline, f);
+        PolylineLengthEx(section.stretchPart.m_Polyline, t);
+        baseLengths[0] += f;
+        baseLengths[1] += t;
+    }
+    for (int s = 0; s < sizes; ++s) {
+        if (s == base) continue;
+        CPointList ef, es;
+        if (!Chains(s, &ef, &es)) return 0;
+        // Each cut meets the size's chains at the share of their lengths at
+        // which it meets the base size's.
+        double lf = 0.0, ls = 0.0, af = 0.0, as = 0.0;
+        PolylineLengthEx(ef, lf);
+        PolylineLengthEx(es, ls);
+        std::vector<CLineRef> cuts;
+        for (std::size_t k = 0; k + 1 < sections.size(); ++k) {
+            double f = 0.0, t = 0.0;
+            PolylineLengthEx(sections[k].fixedPart.m_Polyline, f);
+            PolylineLengthEx(sections[k].stretchPart.m_Polyline, t);
+            af += f;
+            as += t;
+            CLineRef cut;
+            CPoint p = ef.GetTail(), q = es.GetTail();
+            PointAtDistanceFromPos(ef, ef.GetHeadPosition(), lf * af / std::max(baseLengths[0], 1.0), p);
+            PointAtDistanceFromPos(es, es.GetHeadPosition(), ls * as / std::max(baseLengths[1], 1.0), q);
+            cut.m_Polyline.AddTail(p);
+            cut.m_Polyline.AddTail(q);
+            cuts.push_back(cut);
+        }
+        if (!BuildCutSectionsOn(Units(), ef, es, cuts, built[s]) || built[s].size() != sections.size()) return 0;
+        // The guide lists of the base size's preview are the ones kept.
+        const CPointList guides[] = {fixedGuidePoints, fixedSmoothLine, stretchGuidePoints, stretchSmoothLine};
+        SpreadSections(spreadAmount, connectMode, built[s], spread[s]);
+        fixedGuidePoints = guides[0];
+        fixedSmoothLine = guides[1];
+        stretchGuidePoints = guides[2];
+        stretchSmoothLine = guides[3];
+    }
+    built[base] = sections;
+    spread[base] = spreadSections;
+    return 1;
+}
+
+void CTCutApart_P::Finish() {
+    std::vector<CCutApartSectionList> built, spread;
+    CGPattern* piece = Piece();
+    if (!piece || spreadSections.size() < 2 || spreadSections.size() != sections.size() || spreadAmount == 0 ||
+        !BuildSizeSections(built, spread)) {
+        EndRun();
+        return;
+    }
+    RebuildBorder(built, spread);
+    MoveInnerItems(built, spread);
+    piece->MarkChanged(-1);
+    undoPushed = 0;
+    CTKSTool::Finish();
+    Reset();
+    Redraw();
+}
+
+void CTCutApart_P::MoveInnerItems(const std::vector<CCutApartSectionList>& built,
+                                  const std::vector<CCutApartSectionList>& spread) {
+    CGPattern* piece = Piece();
+    const int sizes = static_cast<int>(built.size());
+    const int base = StyleBaseSize();
+    std::set<CGDPPoint*> moved;
+    auto move = [&](CGDPPoint* p, int k) {
+        if (!p || k < 0 || !moved.insert(p).second) return;
+        for (int s = 0; s < sizes; ++s) {
+            const CSectionMove section(built[s][static_cast<std::size_t>(k)], spread[s][static_cast<std::size_t>(k)]);
+            const CPoint q = section.Apply(p->GetPos(s));
+            p->SetPos(s, q.x, q.y);
+        }
+    };
+    for (POSITION pos = piece->GetFirstPrimitivePosition(); pos;) {
+        CGPPrimitive* primitive = piece->GetNextPrimitive(pos);
+        if (auto* mark = dynamic_cast<CGPointMark*>(primitive)) {
+            if (CGDPPoint* p = mark->GetPoint()) move(p, FindSectionAtPoint(p->GetPos(base), sections));
+            mark->SetModified(-1);
+        } else if (auto* curve = dynamic_cast<CGAssistantCurve*>(primitive)) {
+            CGDPLine* line = curve->GetLine();
+            if (!line) continue;
+            CPointList polyline;
+            line->BuildSizePolyline(base, &polyline);
+            if (polyline.GetCount() < 2) continue;
+            // A cut line stays with the section before it; any other curve
+            // moves with the section that holds most of it.
+            int k = -1;
+            for (std::size_t i = 0; i < sections.size() && k < 0; ++i)
+                if (sections[i].endCut.m_pCurve == curve) k = static_cast<int>(i);
+            if (k < 0) k = FindSectionOfPart(polyline, sections);
+            for (POSITION n = line->GetFirstNodePosition(); n;) {
+                CGDCtrlPoint* node = line->GetNextNode(n);
+                move(node->m_pPoint, k);
+                move(node->m_pStartTangent, k);
+                move(node->m_pEndTangent, k);
+            }
+            line->MarkChanged(-1);
+            curve->SetModified(-1);
+        }
+    }
+}
+
+void CTCutApart_P::RebuildBorder(const std::vector<CCutApartSectionList>& built,
+                                 const std::vector<CCutApartSectionList>& spread) {
+    CGPattern* piece = Piece();
+    const int sizes = static_cast<int>(built.size());
+    const int base = StyleBaseSize();
+    const int u = Units();
+    const double tol = 0.1 * u;
+    const std::size_t n = sections.size();
+    std::set<CGDPPoint*> moved;
+    auto movePoint = [&](CGDPPoint* p, std::size_t k) {
+        if (!p || !moved.insert(p).second) return;
+        for (int s = 0; s < sizes; ++s) {
+            const CSectionMove move(built[s][k], spread[s][k]);
+            const CPoint q = move.Apply(p->GetPos(s));
+            p->SetPos(s, q.x, q.y);
+        }
+    };
+    auto moveCtrlPoint = [&](CGPCtrlPoint* cp, std::size_t k) {
+        movePoint(cp->m_pPoint, k);
+        movePoint(cp->m_pStartTangent, k);
+        movePoint(cp->m_pEndTangent, k);
+    };
+    // The smooth mode runs a curve on through the middle of every gap
+    // instead of bridging it between two corners.
+    const bool smooth = connectMode == 1;
+    auto newCorner = [&](auto positionInSize) {
+        auto* point = new CGDPPoint(piece, 0, 0);
+        for (int s = 0; s < sizes; ++s) {
+            const CPoint q = positionInSize(s);
+            point->SetPos(s, q.x, q.y);
+        }
+        piece->AddCtrlPoint(point);
+        moved.insert(point);
+        auto* cp = new CGPCtrlPoint(border);
+        cp->m_nType = smooth ? CPT_CURVE : CPT_CORNER;
+        cp->m_pPoint = point;
+        return cp;
+    };
+    // The positions that chain points on a cut take, by cut and size.
+    auto cutEnd = [&](bool fixedChain, std::size_t k, bool after, int s) {
+        const CCutApartSection& section = spread[s][after ? k + 1 : k];
+        if (fixedChain) return section.endCut.m_Polyline.GetCount() > 0 && !after ? section.endCut.m_Polyline.GetHead()
+                                                                                 : section.startCut.m_Polyline.GetHead();
+        const CPointList& part = section.stretchPart.m_Polyline;
+        return after ? part.GetHead() : part.GetTail();
+    };
+    auto gapMiddle = [&](std::size_t k, int s) {
+        const CPoint a = cutEnd(false, k, false, s), b = cutEnd(false, k, true, s);
+        return CPoint((a.x + b.x) / 2, (a.y + b.y) / 2);
+    };
+    CPointList chains[2];
+    Chains(base, &chains[0], &chains[1]);
+    for (int which = 0; which < 2; ++which) {
+        const bool fixedChain = which == 0;
+        const bool reversed = fixedChain ? fixedChainReversed == 1 : fixedChainReversed == 0;
+        const std::vector<CGPCtrlPoint*> points = ChainCtrlPoints(fixedChain ? fixedSegments : stretchSegments, reversed);
+        // The lengths along the chain at which the cuts meet it.
+        std::vector<double> cuts;
+        double along = 0.0;
+        for (std::size_t k = 0; k + 1 < n; ++k) {
+            double length = 0.0;
+            PolylineLengthEx(fixedChain ? sections[k].fixedPart.m_Polyline : sections[k].stretchPart.m_Polyline, length);
+            along += length;
+            cuts.push_back(along);
+        }
+        std::vector<std::vector<CGPCtrlPoint*>> added(points.size());
+        std::size_t k = 0;
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            CGPCtrlPoint* cp = points[i];
+            if (!cp->m_pPoint) continue;
+            const double at = LengthTo(u, chains[which], cp->m_pPoint->GetPos(base));
+            // New corners for the cuts passed before this point.
+            while (k < cuts.size() && at > cuts[k] + tol) {
+                // The fixed edge bends at the hinge; the stretching edge opens,
+                // a corner on either side of the gap.
+                if (!fixedChain && smooth) {
+                    added[i].push_back(newCorner([&](int s) { return gapMiddle(k, s); }));
+                } else {
+                    if (!fixedChain) added[i].push_back(newCorner([&](int s) { return cutEnd(false, k, false, s); }));
+                    added[i].push_back(newCorner([&](int s) { return cutEnd(fixedChain, k, true, s); }));
+                }
+                ++k;
+            }
+            if (k < cuts.size() && std::abs(at - cuts[k]) <= tol) {
+                // An old point on the cut stays the end of the section before;
+                // the stretching edge opens there, so the next section starts
+                // at a new corner.
+                moved.insert(cp->m_pPoint);
+                for (int s = 0; s < sizes; ++s) {
+                    const CPoint q = !fixedChain && smooth ? gapMiddle(k, s) : cutEnd(fixedChain, k, false, s);
+                    cp->m_pPoint->SetPos(s, q.x, q.y);
+                }
+                movePoint(cp->m_pStartTangent, k);
+                movePoint(cp->m_pEndTangent, k);
+                if (!fixedChain && !smooth && i + 1 < added.size())
+                    added[i + 1].push_back(newCorner([&](int s) { return cutEnd(false, k, true, s); }));
+                ++k;
+                continue;
+            }
+            moveCtrlPoint(cp, std::min(k, n - 1));
+        }
+        // The new corners go in before the chain point they were found at,
+        // in the chain's order from the fixed side.
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            POSITION at = border->FindCtrlPoint(points[i]);
+            for (CGPCtrlPoint* cp : added[i]) {
+                if (!at) {
+                    delete cp;
+                    continue;
+                }
+                // Reversed, the chain runs against the border: each later
+                // corner goes nearer the chain point.
+                if (reversed) border->InsertCtrlPointAfter(at, cp, 0);
+                else border->InsertCtrlPointBefore(at, cp, 0);
+            }
+        }
+    }
+    // The side run after the far end of the fixed chain moves with the last
+    // section; the other one stays with the first.
+    const std::vector<CGPCtrlPoint*> fixedPoints = ChainCtrlPoints(fixedSegments, fixedChainReversed == 1);
+    const std::vector<CGPCtrlPoint*> stretchPoints = ChainCtrlPoints(stretchSegments, fixedChainReversed == 0);
+    auto inChain = [&](CGPCtrlPoint* cp) {
+        return std::find(fixedPoints.begin(), fixedPoints.end(), cp) != fixedPoints.end() ||
+               std::find(stretchPoints.begin(), stretchPoints.end(), cp) != stretchPoints.end();
+    };
+    if (!fixedPoints.empty()) {
+        CGPCtrlPoint* cp = fixedPoints.back();
+        for (int guard = border->GetCtrlPointCount(); guard > 0; --guard) {
+            CGPCtrlPoint* next = nullptr;
+            if (fixedChainReversed == 1) border->GetPrevCtrlPointWrapped(cp, &next);
+            else border->GetNextCtrlPointWrapped(cp, &next);
+            if (!next || inChain(next)) break;
+            moveCtrlPoint(next, n - 1);
+            cp = next;
+        }
+    }
+    border->SetModified(-1);
+}

@@ -1,0 +1,349 @@
+// The cut-apart tool on a piece border: picks on one border, the spread of
+// the border in every size with one undo entry, and every way a run is
+// abandoned giving the bytes of before.
+#include "DraftFixture.h"
+
+#include "geometry/Distances.h"
+#include "model/kinds/GNotchBase.h"
+#include "model/piece/GPCurve.h"
+#include "tools/spread/CutApart.h"
+
+#include <algorithm>
+
+namespace {
+
+// Whether two segments ab and cd cross properly (touching ends do not count).
+bool SegmentsCross(CPoint a, CPoint b, CPoint c, CPoint d) {
+    auto side = [](CPoint p, CPoint q, CPoint r) {
+        const long long v = static_cast<long long>(q.x - p.x) * (r.y - p.y) - static_cast<long long>(q.y - p.y) * (r.x - p.x);
+        return (v > 0) - (v < 0);
+    };
+    return side(a, b, c) * side(a, b, d) < 0 && side(c, d, a) * side(c, d, b) < 0;
+}
+
+bool CrossesItself(const CPointList& closed) {
+    std::vector<CPoint> p;
+    for (POSITION pos = closed.GetHeadPosition(); pos;) p.push_back(closed.GetNext(pos));
+    if (p.size() > 1 && p.front() == p.back()) p.pop_back();
+    const std::size_t n = p.size();
+    for (std::size_t i = 0; i < n; ++i)
+        for (std::size_t j = i + 2; j < n; ++j) {
+            if (i == 0 && j == n - 1) continue;
+            if (SegmentsCross(p[i], p[(i + 1) % n], p[j], p[(j + 1) % n])) return true;
+        }
+    return false;
+}
+
+class CutApartPieceTest : public DraftBytesTest {
+protected:
+    void SetUp() override {
+        DraftBytesTest::SetUp();
+        m_draft.m_classTools[kCutApartPieceClass] = &m_variant;
+        m_tool.Activate();
+        m_piece = AddGradedEdgePiece(m_style, {60000, 0});
+    }
+    // A point of the piece frame for the mouse helpers.
+    CPoint At(CPoint p) const { return PieceAt(m_piece.m_pPiece, p); }
+    // The bottom edge fixed, the top one stretching.
+    void PickEdges() {
+        Click(m_tool, At({8000, 1500}));
+        Click(m_tool, At({15000, 20000}));
+    }
+    void Answer(const std::string& average, int mode, bool ok) {
+        m_runner.ExpectDialog<COneWaySpreadDlg>(IDD_ONE_WAY_SPREAD, [=, this](COneWaySpreadDlg& dlg) {
+            m_offeredCuts = dlg.m_nCount;
+            m_onPiece = dlg.m_bOnPiece;
+            dlg.m_nMode = mode;
+            dlg.OnMode();
+            dlg.m_strAverage = average;
+            dlg.OnChangeAverage();
+            if (ok) dlg.OnOK();
+            else dlg.OnCancel();
+        });
+    }
+    // The first piece (a new object after an undo).
+    CGPattern* Current() const {
+        POSITION pos = m_style->GetFirstPatternPosition();
+        return m_style->GetNextPattern(pos);
+    }
+    // The border's control points (the piece may be a new object after an undo).
+    std::vector<CGPCtrlPoint*> CtrlPoints() const {
+        CGPattern* piece = Current();
+        auto* border = dynamic_cast<CGPCurve*>(piece->GetPrimitiveAt(0));
+        std::vector<CGPCtrlPoint*> out;
+        for (POSITION pos = border->GetFirstCtrlPointPosition(); pos;) out.push_back(border->GetNextCtrlPoint(pos));
+        return out;
+    }
+
+    CTCutApart m_tool;
+    CTCutApart_P m_variant;
+    CGradedEdgePiece m_piece;
+    int m_offeredCuts = -1;
+    int m_onPiece = -1;
+};
+
+TEST_F(CutApartPieceTest, PicksStayOnTheFirstBorderAndToggle) {
+    CGradedEdgePiece other = AddGradedEdgePiece(m_style, {60000, 60000});
+    const std::vector<BYTE> before = Bytes();
+    Click(m_tool, At({8000, 1500}));
+    ASSERT_EQ(m_tool.GetHelper(), &m_variant);
+    EXPECT_EQ(m_variant.border, m_piece.m_pBorder);
+    EXPECT_EQ(m_variant.m_nStep, 1);
+    // A fixed segment is not taken as stretching, nor another piece's border.
+    Click(m_tool, At({8000, 1500}));
+    Click(m_tool, PieceAt(other.m_pPiece, {15000, 20000}));
+    EXPECT_EQ(m_variant.m_nStep, 1);
+    EXPECT_TRUE(m_variant.stretchSegments.empty());
+    // Shift keeps the step; a second click takes the segment back.
+    Click(m_tool, At({30000, 10000}), MK_SHIFT);
+    EXPECT_EQ(m_variant.stretchSegments.size(), 1u);
+    Click(m_tool, At({30000, 10000}), MK_SHIFT);
+    EXPECT_TRUE(m_variant.stretchSegments.empty());
+    EXPECT_EQ(m_variant.m_nStep, 1);
+    // A right click without stretching segments changes nothing.
+    RightClick(m_tool, At({15000, 10000}));
+    EXPECT_EQ(m_variant.m_nStep, 1);
+    Click(m_tool, At({15000, 20000}));
+    EXPECT_EQ(m_variant.m_nStep, 2);
+    // Undo while picking takes nothing back.
+    EXPECT_EQ(m_tool.UndoStep(), 1);
+    EXPECT_EQ(m_variant.stretchSegments.size(), 1u);
+    EXPECT_EQ(m_tool.CanUndoStep(), 1);
+    m_tool.Cancel();
+    EXPECT_EQ(m_tool.GetHelper(), nullptr);
+    // The only fixed segment clicked again resets the tool.
+    Click(m_tool, At({8000, 1500}), MK_SHIFT);
+    EXPECT_EQ(m_variant.m_nStep, 0);
+    EXPECT_EQ(m_variant.fixedSegments.size(), 1u);
+    Click(m_tool, At({8000, 1500}), MK_SHIFT);
+    EXPECT_EQ(m_tool.GetHelper(), nullptr);
+    EXPECT_EQ(m_variant.border, nullptr);
+    EXPECT_EQ(Bytes(), before);
+    EXPECT_TRUE(m_bytes.m_entries.empty());
+}
+
+TEST_F(CutApartPieceTest, AbandonedRunsGiveTheBytesOfBefore) {
+    const struct {
+        const char* what;
+        std::string average;
+        bool ok;
+    } cases[] = {{"amount 0 at OK", "0", true}, {"Cancel", "10", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_piece.m_pPiece = Current();
+        const std::vector<BYTE> before = Bytes();
+        const int rollBacks = m_bytes.m_nRollBacks;
+        PickEdges();
+        Answer(c.average, 2, c.ok);
+        RightClick(m_tool, At({1000, 10000}));
+        EXPECT_TRUE(m_runner.Problems().empty());
+        EXPECT_EQ(m_offeredCuts, kCutApartEvenCuts);
+        EXPECT_EQ(m_onPiece, 1);
+        EXPECT_EQ(Bytes(), before);
+        EXPECT_TRUE(m_bytes.m_entries.empty());
+        EXPECT_EQ(m_bytes.m_nRollBacks, rollBacks + 1);
+        EXPECT_EQ(m_tool.GetHelper(), nullptr);
+    }
+}
+
+TEST_F(CutApartPieceTest, TheStretchingEdgeOpensInEverySizeAndOneUndoTakesItBack) {
+    const struct {
+        const char* what;
+        std::string average;
+        CPoint fixedSide;
+        int gap;
+        int mode = 2;
+        std::size_t added = 10;
+    } cases[] = {
+        {"plus, fixed side on the left", "10", {1000, 10000}, 1000},
+        {"plus, fixed side on the right", "10", {29000, 10000}, 1000},
+        {"minus", "-10", {1000, 10000}, 0},
+        // One curve point in the middle of each gap instead of two corners.
+        {"smooth", "10", {1000, 10000}, 0, 1, 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_piece.m_pPiece = Current();
+        const std::vector<CGPCtrlPoint*> old = CtrlPoints();
+        const std::vector<BYTE> before = Bytes();
+        PickEdges();
+        Answer(c.average, c.mode, true);
+        RightClick(m_tool, At(c.fixedSide));
+        EXPECT_TRUE(m_runner.Problems().empty());
+        ASSERT_EQ(m_bytes.m_entries.size(), 1u);
+        const std::vector<CGPCtrlPoint*> points = CtrlPoints();
+        // The old control points stay, in their order, with new corners between.
+        std::vector<CGPCtrlPoint*> kept;
+        for (CGPCtrlPoint* cp : points)
+            if (std::find(old.begin(), old.end(), cp) != old.end()) kept.push_back(cp);
+        EXPECT_EQ(kept, old);
+        EXPECT_GE(points.size(), old.size() + c.added);
+        if (c.mode == 1) {
+            for (CGPCtrlPoint* cp : points) {
+                if (std::find(old.begin(), old.end(), cp) == old.end()) {
+                    EXPECT_EQ(cp->m_nType, CPT_CURVE);
+                }
+            }
+        }
+        auto* border = dynamic_cast<CGPCurve*>(points.front()->m_pCurve);
+        for (int s = 0; s < 3; ++s) {
+            SCOPED_TRACE(s);
+            CPointList outline;
+            border->GetPolyline(s, &outline);
+            EXPECT_FALSE(CrossesItself(outline));
+            if (c.gap > 0) {
+                // Each of the five cuts opened by the amount at the top edge.
+                int gaps = 0;
+                for (std::size_t i = 0; i < points.size(); ++i) {
+                    const CPoint a = points[i]->m_pPoint->GetPos(s);
+                    const CPoint b = points[(i + 1) % points.size()]->m_pPoint->GetPos(s);
+                    if (std::abs(PointDistance(a, b) - c.gap) <= 3) ++gaps;
+                }
+                EXPECT_EQ(gaps, 5);
+            }
+        }
+        CheckModelInEverySize();
+        ASSERT_EQ(m_bytes.RollBack(), 1);
+        EXPECT_EQ(Bytes(), before);
+    }
+}
+
+TEST_F(CutApartPieceTest, PickedCutLinesAreFittedOrderedAndOpened) {
+    CGPattern* piece = m_piece.m_pPiece;
+    auto same = [](CPoint p, int, int) { return p; };
+    // Drawn from the stretching edge and short of both edges; drawn across both.
+    CGAssistantCurve* a = PieceLine(piece, {{20000, 19000}, {20000, 3000}}, same);
+    CGAssistantCurve* b = PieceLine(piece, {{10000, -500}, {10000, 21000}}, same);
+    const std::vector<BYTE> before = Bytes();
+    int picked = -1;
+    PickEdges();
+    Click(m_tool, At({20000, 11000}));
+    Click(m_tool, At({10000, 10000}));
+    EXPECT_EQ(m_variant.cutLines, (std::vector<CGAssistantCurve*>{a, b}));
+    m_runner.ExpectDialog<COneWaySpreadDlg>(IDD_ONE_WAY_SPREAD, [&](COneWaySpreadDlg& dlg) {
+        picked = dlg.m_nPickedCutLines;
+        m_offeredCuts = dlg.m_nCount;
+        // Ordered along the fixed edge from the fixed side.
+        ASSERT_EQ(m_variant.sections.size(), 3u);
+        EXPECT_EQ(m_variant.sections[0].endCut.m_pCurve, b);
+        EXPECT_EQ(m_variant.sections[1].endCut.m_pCurve, a);
+        dlg.m_strAverage = "10";
+        dlg.OnChangeAverage();
+        dlg.OnOK();
+    });
+    RightClick(m_tool, At({1000, 10000}));
+    EXPECT_TRUE(m_runner.Problems().empty());
+    EXPECT_EQ(picked, 2);
+    EXPECT_EQ(m_offeredCuts, 2);
+    ASSERT_EQ(m_bytes.m_entries.size(), 1u);
+    // Fitted: a now runs up from the bottom edge (and turned with the section
+    // after b), b, in the first section, was cut back onto both edges.
+    const std::vector<CPoint> pa = Positions(a->GetLine(), 1), pb = Positions(b->GetLine(), 1);
+    EXPECT_LT(pa.front().y, pa.back().y);
+    EXPECT_GT(pb.front().y, 1500);
+    EXPECT_LT(pb.front().y, 2000);
+    EXPECT_EQ(pb.back().y, 20000);
+    const std::vector<CGPCtrlPoint*> points = CtrlPoints();
+    for (int s = 0; s < 3; ++s) {
+        int gaps = 0;
+        for (std::size_t i = 0; i < points.size(); ++i)
+            if (std::abs(PointDistance(points[i]->m_pPoint->GetPos(s),
+                                       points[(i + 1) % points.size()]->m_pPoint->GetPos(s)) - 1000) <= 3)
+                ++gaps;
+        EXPECT_EQ(gaps, 2) << s;
+    }
+    ASSERT_EQ(m_bytes.RollBack(), 1);
+    EXPECT_EQ(Bytes(), before);
+}
+
+TEST_F(CutApartPieceTest, ACutLineThatDoesNotFitAbandonsTheRun) {
+    PieceLine(m_piece.m_pPiece, {{5000, 10000}, {25000, 10000}}, [](CPoint p, int, int) { return p; });
+    const std::vector<BYTE> before = Bytes();
+    PickEdges();
+    Click(m_tool, At({15000, 10000}));
+    ASSERT_EQ(m_variant.cutLines.size(), 1u);
+    RightClick(m_tool, At({1000, 10000}));
+    EXPECT_TRUE(m_runner.Problems().empty());
+    EXPECT_EQ(Bytes(), before);
+    EXPECT_TRUE(m_bytes.m_entries.empty());
+    EXPECT_EQ(m_bytes.m_nRollBacks, 1);
+    EXPECT_EQ(m_tool.GetHelper(), nullptr);
+}
+
+TEST_F(CutApartPieceTest, ANotchOnTheStretchingEdgeStaysOnItsOldControlPoint) {
+    CGPattern* piece = m_piece.m_pPiece;
+    // At the top right corner, which turns with the last section.
+    CGPCtrlPoint* corner = m_piece.m_CtrlPoints[5];
+    auto* notch = new CGNotch(piece, m_piece.m_pBorder, 0, corner->m_pPoint);
+    piece->AddPrimitive(notch);
+    piece->AddToSize(-1, notch);
+    const std::vector<BYTE> before = Bytes();
+    PickEdges();
+    Answer("10", 2, true);
+    RightClick(m_tool, At({1000, 10000}));
+    ASSERT_EQ(m_bytes.m_entries.size(), 1u);
+    CNotchPlacement placement;
+    notch->GetPlacement(&placement);
+    EXPECT_EQ(placement.pointA, corner->m_pPoint);
+    EXPECT_EQ(placement.curve, m_piece.m_pBorder);
+    const std::vector<CGPCtrlPoint*> points = CtrlPoints();
+    EXPECT_NE(std::find(points.begin(), points.end(), corner), points.end());
+    for (int s = 0; s < 3; ++s) EXPECT_NE(corner->m_pPoint->GetPos(s), CPoint(30000, 20000)) << s;
+    ASSERT_EQ(m_bytes.RollBack(), 1);
+    EXPECT_EQ(Bytes(), before);
+}
+
+TEST_F(CutApartPieceTest, InAOneSizeStyleTheSpreadIsTheLastPreview) {
+    m_style->RemoveSize(2);
+    m_style->RemoveSize(0);
+    m_style->SetBaseSize(0);
+    CCutApartSectionList preview;
+    PickEdges();
+    m_runner.ExpectDialog<COneWaySpreadDlg>(IDD_ONE_WAY_SPREAD, [&](COneWaySpreadDlg& dlg) {
+        dlg.m_strAverage = "10";
+        dlg.OnChangeAverage();
+        preview = m_variant.spreadSections;
+        dlg.OnOK();
+    });
+    RightClick(m_tool, At({1000, 10000}));
+    ASSERT_EQ(preview.size(), 6u);
+    ASSERT_EQ(m_bytes.m_entries.size(), 1u);
+    std::vector<CPoint> at;
+    for (CGPCtrlPoint* cp : CtrlPoints()) at.push_back(cp->m_pPoint->GetPos(0));
+    // The top right corner ends where the preview put the last section's end
+    // (carried by the section's move: within a rounding unit), and every
+    // opened cut starts its section exactly where the preview did.
+    EXPECT_LE(PointDistance(m_piece.m_CtrlPoints[5]->m_pPoint->GetPos(0), preview.back().stretchPart.m_Polyline.GetTail()),
+              1);
+    for (std::size_t k = 1; k < preview.size(); ++k) {
+        const CPoint head = preview[k].stretchPart.m_Polyline.GetHead();
+        EXPECT_NE(std::find(at.begin(), at.end(), head), at.end()) << k;
+    }
+}
+
+TEST_F(CutApartPieceTest, PointMarksAndAssistantCurvesMoveWithTheirSection) {
+    CGPattern* piece = m_piece.m_pPiece;
+    CGPointMark* still = AddPieceMark(piece, {2000, 10000});
+    CGPointMark* carried = AddPieceMark(piece, {28000, 10000});
+    CGAssistantCurve* curve =
+        PieceLine(piece, {{27000, 5000}, {28000, 15000}}, [](CPoint p, int, int s) { return p + CSize(0, 100 * s); });
+    const CPoint corner = m_piece.m_CtrlPoints[5]->m_pPoint->GetPos(1);  // top right, in the last section
+    PickEdges();
+    Answer("10", 2, true);
+    RightClick(m_tool, At({1000, 10000}));
+    ASSERT_EQ(m_bytes.m_entries.size(), 1u);
+    // The style is the same object after OK: the pointers hold.
+    for (int s = 0; s < 3; ++s) {
+        SCOPED_TRACE(s);
+        EXPECT_EQ(still->GetPoint()->GetPos(s), CPoint(2000, 10000));
+        const CPoint movedCorner = m_piece.m_CtrlPoints[5]->m_pPoint->GetPos(s);
+        EXPECT_NE(movedCorner, CPoint(30000, 20000));
+        // Rigidly with the last section: the distance to the corner stays.
+        EXPECT_NEAR(PointDistance(carried->GetPoint()->GetPos(s), movedCorner),
+                    PointDistance(CPoint(28000, 10000), corner), 3);
+        const std::vector<CPoint> at = Positions(curve->GetLine(), s);
+        EXPECT_NEAR(PointDistance(at[0], movedCorner), PointDistance(CPoint(27000, 5000 + 100 * s), corner), 3);
+    }
+}
+
+}  // namespace
