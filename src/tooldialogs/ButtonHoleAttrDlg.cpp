@@ -77,20 +77,24 @@ int ButtonHoleValueFailure(int type, const std::array<int, 5>& v, bool* aboveZer
     return failed;
 }
 
-CButtonHoleAttrDlg::CButtonHoleAttrDlg(UINT id) : CDialog(id) {
+CButtonHoleAttrDlg::CButtonHoleAttrDlg(UINT id) : CDialog(id), CButtonHoleShape(static_cast<CDialog&>(*this)) {
     m_dAngle = std::isfinite(g_DrillDlgNumber) ? g_DrillDlgNumber : 0.0;
     const int* presets = PresetsOf(0);
     for (std::size_t i = 0; i < m_Values.size(); ++i) m_Values[i] = presets[i];
 }
 
-void CButtonHoleAttrDlg::DoDataExchange(CDataExchange* pDX) {
+void CButtonHoleShape::ExchangeShape(CDataExchange* pDX) {
     DDX_CBIndex(pDX, IDC_BHATTR_TYPE, m_nType);
     for (std::size_t i = 0; i < kButtonHoleValueEdits.size(); ++i) DDX_Text(pDX, kButtonHoleValueEdits[i], m_strValues[i]);
     DDX_Text(pDX, IDC_BHATTR_ANGLE, m_strAngle);
+}
+
+void CButtonHoleAttrDlg::DoDataExchange(CDataExchange* pDX) {
+    ExchangeShape(pDX);
     DDX_Check(pDX, IDC_BHATTR_FIXED_ANGLE, m_bFixedAngle);
 }
 
-void CButtonHoleAttrDlg::ValuesOfType(int type) {
+void CButtonHoleShape::ValuesOfType(int type) {
     const int* presets = PresetsOf(type);
     for (std::size_t i = 0; i < m_Values.size(); ++i) {
         m_Values[i] = presets[i];
@@ -98,7 +102,7 @@ void CButtonHoleAttrDlg::ValuesOfType(int type) {
     }
 }
 
-BOOL CButtonHoleAttrDlg::OnInitDialog() {
+void CButtonHoleShape::InitShape() {
     if (m_nType == -1) m_nType = g_DrillDlgValue;
     if (m_nType < 0 || m_nType >= kButtonHoleTypes) m_nType = 0;
     double shown = m_dAngle;
@@ -118,27 +122,36 @@ BOOL CButtonHoleAttrDlg::OnInitDialog() {
         ValuesOfType(m_nType);
         shown = m_dAngle;
     }
+    m_dShownAngle = shown;
     m_strAngle = ButtonHoleAngleText(shown);
     for (std::size_t i = 0; i < m_Values.size(); ++i) m_strValues[i] = LengthToTextCurrent(m_Values[i], kSettingUnitsPerMM);
-    CDialog::OnInitDialog();
-    EnableDlgItem(IDC_BHATTR_FIXED_ANGLE, m_bFixedAngleEnabled != 0);
+}
+
+void CButtonHoleShape::ShowShape() {
     LayOut();
     m_nSavedType = m_nType;
     m_SavedValues = m_Values;
     m_bSavedFixedAngle = m_bFixedAngle;
-    m_dSavedAngle = m_bFixedAngle ? shown : shown - m_dPieceRotation;
+    m_dSavedAngle = m_bFixedAngle ? m_dShownAngle : m_dShownAngle - m_dPieceRotation;
+}
+
+BOOL CButtonHoleAttrDlg::OnInitDialog() {
+    InitShape();
+    CDialog::OnInitDialog();
+    EnableDlgItem(IDC_BHATTR_FIXED_ANGLE, m_bFixedAngleEnabled != 0);
+    ShowShape();
     UpdateData(FALSE);
     return TRUE;
 }
 
-void CButtonHoleAttrDlg::LayOut() {
+void CButtonHoleShape::LayOut() {
     for (std::size_t i = 0; i < kButtonHoleValueEdits.size(); ++i) {
-        ShowDlgItem(kButtonHoleValueEdits[i], IsValueShown(static_cast<int>(i)));
-        ShowDlgItem(kButtonHoleValuePictures[i], IsValueShown(static_cast<int>(i)));
+        m_Owner.ShowDlgItem(kButtonHoleValueEdits[i], IsValueShown(static_cast<int>(i)));
+        m_Owner.ShowDlgItem(kButtonHoleValuePictures[i], IsValueShown(static_cast<int>(i)));
     }
 }
 
-void CButtonHoleAttrDlg::Apply() {
+void CButtonHoleShape::Apply() {
     if (!m_pButtonHole) return;
     CGButtonHoleAttr a;
     a.SetValues(m_nType, m_dAngle, SettingToUnits(m_Values[0]), SettingToUnits(m_Values[1]), SettingToUnits(m_Values[2]),
@@ -148,29 +161,29 @@ void CButtonHoleAttrDlg::Apply() {
     m_pButtonHole->SetModified(-1);
 }
 
-void CButtonHoleAttrDlg::OnTypeChanged() {
-    if (!UpdateData(TRUE)) return;
+void CButtonHoleShape::OnTypeChanged() {
+    if (!m_Owner.UpdateData(TRUE)) return;
     if (m_nType < 0 || m_nType >= kButtonHoleTypes) m_nType = 0;
     LayOut();
     // A type brings its own remembered values, not the ones on screen.
     ValuesOfType(m_nType);
     Apply();
-    UpdateData(FALSE);
+    m_Owner.UpdateData(FALSE);
 }
 
-void CButtonHoleAttrDlg::ReadValue(int index) {
+void CButtonHoleShape::ReadValue(int index) {
     const auto i = static_cast<std::size_t>(index);
     m_Values[i] = UnitsToSetting(TextToLengthCurrent(m_strValues[i]));
 }
 
-void CButtonHoleAttrDlg::OnValueChanged(int index) {
-    if (index < 0 || index >= 5 || !UpdateData(TRUE)) return;
+void CButtonHoleShape::OnValueChanged(int index) {
+    if (index < 0 || index >= 5 || !m_Owner.UpdateData(TRUE)) return;
     ReadValue(index);
     if (ButtonHoleValuesFit(m_nType, m_Values)) Apply();
 }
 
-void CButtonHoleAttrDlg::OnValueLeft(int index) {
-    if (m_bReporting || index < 0 || index >= 5 || !UpdateData(TRUE)) return;
+void CButtonHoleShape::OnValueLeft(int index) {
+    if (m_bReporting || index < 0 || index >= 5 || !m_Owner.UpdateData(TRUE)) return;
     ReadValue(index);
     if (ButtonHoleValuesFit(m_nType, m_Values)) {
         Apply();
@@ -179,24 +192,23 @@ void CButtonHoleAttrDlg::OnValueLeft(int index) {
     // The message box takes the focus: that must not report a second time.
     m_bReporting = 1;
     VLMessageBox(LoadResString(IDS_BHATTR_BAD_INPUT), MB_OK | MB_ICONWARNING);
-    if (CDialogSite* site = GetSite()) site->SetFocus(kButtonHoleValueEdits[static_cast<std::size_t>(index)], true);
+    if (CDialogSite* site = m_Owner.GetSite()) site->SetFocus(kButtonHoleValueEdits[static_cast<std::size_t>(index)], true);
     m_bReporting = 0;
 }
 
-void CButtonHoleAttrDlg::ReadAngle() {
+void CButtonHoleShape::ReadAngle() {
     m_dAngle = AngleFromText(m_strAngle);
     // Shown relative to the piece unless it follows the line.
     if (!m_bFixedAngle) m_dAngle -= m_dPieceRotation;
 }
 
-void CButtonHoleAttrDlg::OnAngleChanged() {
-    if (!UpdateData(TRUE)) return;
+void CButtonHoleShape::OnAngleChanged() {
+    if (!m_Owner.UpdateData(TRUE)) return;
     ReadAngle();
     Apply();
 }
 
-void CButtonHoleAttrDlg::OnOK() {
-    if (!UpdateData(TRUE)) return;
+bool CButtonHoleShape::AcceptShape() {
     ReadAngle();
     for (int i = 0; i < 5; ++i) ReadValue(i);
     bool aboveZero = false;
@@ -204,22 +216,30 @@ void CButtonHoleAttrDlg::OnOK() {
     if (failed >= 0) {
         // Captioned with the program's title.
         VLMessageBox(LoadResString(aboveZero ? IDS_BHATTR_ABOVE_ZERO : IDS_BHATTR_NOT_NEGATIVE), MB_OK | MB_ICONSTOP);
-        if (CDialogSite* site = GetSite()) site->SetFocus(kButtonHoleValueEdits[static_cast<std::size_t>(failed)], true);
-        return;
+        if (CDialogSite* site = m_Owner.GetSite()) site->SetFocus(kButtonHoleValueEdits[static_cast<std::size_t>(failed)], true);
+        return false;
     }
     g_DrillDlgValue = m_nType;
     g_DrillDlgNumber = m_dAngle;
     for (std::size_t i = 0; i < m_Values.size(); ++i) g_DrillPresets[m_nType][i] = m_Values[i];
+    return true;
+}
+
+void CButtonHoleShape::RestoreShape() {
+    if (!m_pButtonHole) return;
+    m_nType = m_nSavedType;
+    m_dAngle = m_dSavedAngle;
+    m_Values = m_SavedValues;
+    m_bFixedAngle = m_bSavedFixedAngle;
+    Apply();
+}
+
+void CButtonHoleAttrDlg::OnOK() {
+    if (!UpdateData(TRUE) || !AcceptShape()) return;
     EndDialog(IDOK);
 }
 
 void CButtonHoleAttrDlg::OnCancel() {
-    if (m_pButtonHole) {
-        m_nType = m_nSavedType;
-        m_dAngle = m_dSavedAngle;
-        m_Values = m_SavedValues;
-        m_bFixedAngle = m_bSavedFixedAngle;
-        Apply();
-    }
+    RestoreShape();
     EndDialog(IDCANCEL);
 }

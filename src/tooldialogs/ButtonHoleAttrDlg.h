@@ -38,17 +38,32 @@ bool ButtonHoleValuesFit(int type, const std::array<int, 5>& values);
 // whether its bound is "greater than 0"; -1 when all pass.
 int ButtonHoleValueFailure(int type, const std::array<int, 5>& values, bool* aboveZero);
 
-class CButtonHoleAttrDlg : public CDialog {
+// The shape editing of a buttonhole, shared by the buttonhole dialog and the
+// buttonhole placing dialogs: the type with the values it shows, their live
+// checks, the angle, the live apply to the buttonhole being edited, OK's
+// check with the type, angle and values kept as defaults, and Cancel's
+// restore. It works on the controls of the dialog it is part of.
+class CButtonHoleShape {
 public:
-    explicit CButtonHoleAttrDlg(UINT id = IDD_BUTTONHOLE_ATTR);
-    BOOL OnInitDialog() override;
-    void OnOK() override;
-    void OnCancel() override;
+    explicit CButtonHoleShape(CDialog& owner) : m_Owner(owner) {}
+    // Loads the buttonhole handed in (or the defaults) into the members;
+    // called before the controls are written.
+    void InitShape();
+    // After the controls are written: the type's edits shown, the state
+    // remembered for Cancel.
+    void ShowShape();
+    void ExchangeShape(CDataExchange* pDX);
     void OnTypeChanged();
     // A value edit changed, and left (an invalid value is reported once).
     void OnValueChanged(int index);
     void OnValueLeft(int index);
     void OnAngleChanged();
+    // OK's check of the values read from the controls: false (reported,
+    // the failing edit focused) when one is refused; otherwise the type,
+    // angle and values become the defaults of new buttonholes.
+    bool AcceptShape();
+    // Cancel: the buttonhole handed in gets back what it had.
+    void RestoreShape();
 
     // Which value edits the type shows.
     bool IsValueShown(int index) const { return index < ButtonHoleValueCount(m_nType); }
@@ -57,13 +72,9 @@ public:
     int m_nType = 0;  // -1: the remembered type
     double m_dAngle = 0.0;
     int m_bFixedAngle = 0;
-    int m_bFixedAngleEnabled = 0;
     std::array<int, 5> m_Values{};
     std::array<std::string, 5> m_strValues;
     std::string m_strAngle;
-
-protected:
-    void DoDataExchange(CDataExchange* pDX) override;
 
 private:
     void LayOut();
@@ -72,12 +83,27 @@ private:
     void ReadAngle();
     void Apply();
 
+    CDialog& m_Owner;
     // Minus the piece's turn in the work area (degrees): the angle is shown
     // relative to the work area unless it follows the line.
     double m_dPieceRotation = 0.0;
+    double m_dShownAngle = 0.0;
     int m_bReporting = 0;
     int m_nSavedType = 0;
     double m_dSavedAngle = 0.0;
     std::array<int, 5> m_SavedValues{};
     int m_bSavedFixedAngle = 0;
+};
+
+class CButtonHoleAttrDlg : public CDialog, public CButtonHoleShape {
+public:
+    explicit CButtonHoleAttrDlg(UINT id = IDD_BUTTONHOLE_ATTR);
+    BOOL OnInitDialog() override;
+    void OnOK() override;
+    void OnCancel() override;
+
+    int m_bFixedAngleEnabled = 0;
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
 };

@@ -68,8 +68,9 @@ constexpr UINT IDS_COLUMN_GROUP_SPACING = 20323;
 
 }  // namespace
 
-CHolePointDlg::CHolePointDlg(UINT id) : CDialog(id) {
+CHolePointDlg::CHolePointDlg(UINT id) : CDialog(id), CButtonHoleShape(static_cast<CDialog&>(*this)) {
     const bool drill = id == IDD_DRILL_POINT;
+    m_bShape = drill ? 0 : 1;
     m_idCount = drill ? 2141 : 2430;
     m_idGrouped = drill ? 2098 : 2922;
     m_idPerGroup = drill ? 2915 : 2575;
@@ -77,6 +78,7 @@ CHolePointDlg::CHolePointDlg(UINT id) : CDialog(id) {
 }
 
 void CHolePointDlg::DoDataExchange(CDataExchange* pDX) {
+    if (m_bShape) ExchangeShape(pDX);
     ExchangeCount(pDX, m_idCount, m_Values.counts, m_nBaseSize);
     ExchangeLength(pDX, IDC_HOLE_START_X, m_Values.startX, m_nBaseSize);
     ExchangeLength(pDX, IDC_HOLE_START_Y, m_Values.startY, m_nBaseSize);
@@ -88,8 +90,9 @@ void CHolePointDlg::DoDataExchange(CDataExchange* pDX) {
     DDX_Check(pDX, IDC_HOLE_LINKED, m_Values.linked);
 }
 
-CHoleLineDlg::CHoleLineDlg(UINT id) : CDialog(id) {
+CHoleLineDlg::CHoleLineDlg(UINT id) : CDialog(id), CButtonHoleShape(static_cast<CDialog&>(*this)) {
     const bool drill = id == IDD_DRILL_LINE;
+    m_bShape = drill ? 0 : 1;
     m_idCount = 2430;
     m_idFirst = drill ? 2079 : 2084;
     m_idLast = drill ? 2185 : 2086;
@@ -97,6 +100,7 @@ CHoleLineDlg::CHoleLineDlg(UINT id) : CDialog(id) {
 }
 
 void CHoleLineDlg::DoDataExchange(CDataExchange* pDX) {
+    if (m_bShape) ExchangeShape(pDX);
     ExchangeCount(pDX, m_idCount, m_Values.counts, m_nBaseSize);
     ExchangeLength(pDX, m_idFirst, m_Values.firstDistances, m_nBaseSize);
     ExchangeLength(pDX, m_idLast, m_Values.lastDistances, m_nBaseSize);
@@ -108,6 +112,8 @@ void CHoleLineDlg::DoDataExchange(CDataExchange* pDX) {
     DDX_Text(pDX, IDC_HOLE_GROUP_COUNT_LINE, m_Values.perGroup);
     ExchangeLength(pDX, IDC_HOLE_GROUP_SPACING_LINE, m_Values.groupSpacings, m_nBaseSize);
     if (m_bFixedAngleEnabled) DDX_Check(pDX, IDC_HOLE_FIXED_ANGLE, m_Values.fixedAngle);
+    // The shape's angle is shown relative to the line while it follows it.
+    m_bFixedAngle = m_Values.fixedAngle;
 }
 
 void CHolePointValues::Fresh(int sizes) {
@@ -154,26 +160,6 @@ void CHolePointDlg::OnDrillAttributes() {
     if (RunDrillAttributes(m_pHole, total <= 1 ? 1 : 0)) m_Values.styleChanged = 1;
 }
 
-namespace {
-
-void RunButtonHoleShape(CGHoleRow* hole) {
-    auto* buttonhole = dynamic_cast<CGButtonHole*>(hole);
-    if (!buttonhole) return;
-    CButtonHoleAttrDlg dlg;
-    dlg.m_pButtonHole = buttonhole;
-    dlg.DoModal();
-}
-
-}  // namespace
-
-void CHolePointDlg::OnButtonHoleShape() {
-    RunButtonHoleShape(m_pHole);
-}
-
-void CHoleLineDlg::OnButtonHoleShape() {
-    RunButtonHoleShape(m_pHole);
-}
-
 void CHoleLineDlg::OnDrillAttributes() {
     if (RunDrillAttributes(m_pHole, 0)) m_Values.styleChanged = 1;
 }
@@ -209,9 +195,24 @@ void CHoleLineDlg::OnPerSizeValues() {
 }
 
 BOOL CHolePointDlg::OnInitDialog() {
+    if (m_bShape) {
+        m_pButtonHole = dynamic_cast<CGButtonHole*>(m_pHole);
+        InitShape();
+    }
     CDialog::OnInitDialog();
     EnableEdits();
+    if (m_bShape) ShowShape();
     return TRUE;
+}
+
+void CHolePointDlg::OnOK() {
+    if (m_bShape && (!UpdateData(TRUE) || !AcceptShape())) return;
+    CDialog::OnOK();
+}
+
+void CHolePointDlg::OnCancel() {
+    if (m_bShape) RestoreShape();
+    CDialog::OnCancel();
 }
 
 void CHolePointDlg::EnableEdits() {
@@ -223,10 +224,26 @@ void CHolePointDlg::EnableEdits() {
 }
 
 BOOL CHoleLineDlg::OnInitDialog() {
+    if (m_bShape) {
+        m_pButtonHole = dynamic_cast<CGButtonHole*>(m_pHole);
+        m_bFixedAngle = m_Values.fixedAngle;
+        InitShape();
+    }
     CDialog::OnInitDialog();
     EnableEdits();
     ShowEqualSpacing();
+    if (m_bShape) ShowShape();
     return TRUE;
+}
+
+void CHoleLineDlg::OnOK() {
+    if (m_bShape && (!UpdateData(TRUE) || !AcceptShape())) return;
+    CDialog::OnOK();
+}
+
+void CHoleLineDlg::OnCancel() {
+    if (m_bShape) RestoreShape();
+    CDialog::OnCancel();
 }
 
 int CHoleLineDlg::ComputeEqualSpacing(int size) const {

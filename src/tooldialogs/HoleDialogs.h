@@ -6,6 +6,7 @@
 #pragma once
 
 #include "platform/Dialog.h"
+#include "tooldialogs/ButtonHoleAttrDlg.h"
 
 #include <vector>
 
@@ -72,9 +73,6 @@ constexpr int IDC_HOLE_GROUP_COUNT_LINE = 2575;
 constexpr int IDC_HOLE_GROUP_SPACING_LINE = 2923;
 constexpr int IDC_HOLE_GROUPED_LINE = 2922;
 constexpr int IDC_HOLE_FIXED_ANGLE = 2593;
-// The buttonhole forms: the buttonhole dialog (172) on the hole being made.
-constexpr int IDC_HOLE_BUTTONHOLE_SHAPE = 2940;
-constexpr UINT IDS_HOLE_BUTTONHOLE_SHAPE = 50600;
 
 // Texts of the views.
 constexpr UINT IDS_HOLE_DRILL_POINT = 44502;
@@ -101,11 +99,17 @@ constexpr UINT IDS_HOLE_FIXED_ANGLE = 44522;
 
 // The views edit one value for every size: the base size's is shown, and
 // what is typed is taken by every size; values that differ between sizes are
-// greyed and edited through "各码不同".
-class CHolePointDlg : public CDialog {
+// greyed and edited through "各码不同". The buttonhole forms carry the
+// buttonhole's shape (type, values, angle) in their own window: it changes
+// the buttonhole being made live, OK refuses a bad value as the buttonhole
+// dialog does and keeps the shape as the defaults, Cancel gives it back.
+class CHolePointDlg : public CDialog, public CButtonHoleShape {
 public:
     explicit CHolePointDlg(UINT id);
     BOOL OnInitDialog() override;
+    void OnOK() override;
+    void OnCancel() override;
+    bool HasShape() const { return m_bShape != 0; }
     // The hole being made (its attributes may be edited here) and its anchor.
     CGHoleRow* m_pHole = nullptr;
     CPoint m_ptAnchor{0, 0};
@@ -115,10 +119,6 @@ public:
     int m_idCount, m_idGrouped, m_idPerGroup, m_idGroupSpacing;
     // "钻孔属性" (drill form): the plaid matching only for one hole.
     void OnDrillAttributes();
-    // Buttonhole form: the buttonhole dialog changes the hole being made
-    // live (type, sizes, angle), Cancel there gives it back; OK keeps them as
-    // the defaults of later buttonholes.
-    void OnButtonHoleShape();
     // "各码不同": count, start offsets, steps (and group spacing) per size.
     void OnPerSizeValues();
     // An edit takes input only while its value is the same in every size.
@@ -126,12 +126,18 @@ public:
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
+
+private:
+    int m_bShape = 0;
 };
 
-class CHoleLineDlg : public CDialog {
+class CHoleLineDlg : public CDialog, public CButtonHoleShape {
 public:
     explicit CHoleLineDlg(UINT id);
     BOOL OnInitDialog() override;
+    void OnOK() override;
+    void OnCancel() override;
+    bool HasShape() const { return m_bShape != 0; }
     CGHoleRow* m_pHole = nullptr;
     int m_nDirection = 1;
     std::vector<int> m_Lengths;  // the line's length per size
@@ -141,9 +147,6 @@ public:
     int m_idCount, m_idFirst, m_idLast, m_idHideFirst;
     // "钻孔属性" (drill form): no plaid matching along a line.
     void OnDrillAttributes();
-    // Buttonhole form: as in the point dialog; the angle's tie to the line
-    // stays this dialog's own check.
-    void OnButtonHoleShape();
     // "各码不同": count, first distance, last distance or spacing (and
     // group spacing) per size.
     void OnPerSizeValues();
@@ -162,4 +165,7 @@ public:
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
+
+private:
+    int m_bShape = 0;
 };

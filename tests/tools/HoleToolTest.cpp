@@ -649,56 +649,100 @@ TEST_F(DrillToolTest, EqualDivisionSpacingOfTheLineDialog) {
     EXPECT_EQ(site.GetText(IDC_HOLE_SPACING), LengthToTextCurrent(2500));
 }
 
-// The buttonhole forms of the point and on-line dialogs open the buttonhole
-// dialog on the buttonhole being made: the shape chosen there is the one
-// placed; cancelled there, the buttonhole keeps the defaults.
+// The buttonhole forms of the point and on-line dialogs carry the shape in
+// their own window: a type and a value set there shape the buttonholes made,
+// OK refuses a bad value as the buttonhole dialog does and keeps the shape as
+// the defaults; Cancel gives the buttonhole being made its shape back.
 TEST_F(ButtonHoleToolTest, PlacingDialogsChooseTheShape) {
-    const int saved[2] = {g_DrillPresets[8][0], g_DrillPresets[8][1]};
+    const int savedPresets[2] = {g_DrillPresets[8][0], g_DrillPresets[8][1]};
+    const int savedType = g_DrillDlgValue;
     g_DrillPresets[8][0] = 40000;
     g_DrillPresets[8][1] = 20000;
-    const auto typeOf = [](const CGButtonHoleAttr& a) {
-        int type = 0, d[5] = {};
+    CRecordingReporter reporter;
+    CMessageReporter* previous = SetMessageReporter(&reporter);
+    struct Shape {
+        int type = 0;
+        int d[5] = {};
+    };
+    const auto shapeOf = [](const CGButtonHoleAttr& a) {
+        Shape s;
         double angle = 0.0;
         CPoint points[10];
         int stale = 0;
-        a.GetAll(&type, &angle, &d[0], &d[1], &d[2], &d[3], &d[4], points, &stale);
-        return type;
+        a.GetAll(&s.type, &angle, &s.d[0], &s.d[1], &s.d[2], &s.d[3], &s.d[4], points, &stale);
+        return s;
     };
-    const auto shape = [this](bool ok) {
-        m_runner.ExpectDialog<CButtonHoleAttrDlg>(IDD_BUTTONHOLE_ATTR, [ok](CButtonHoleAttrDlg& d) {
-            EXPECT_NE(d.m_pButtonHole, nullptr);
-            d.m_nType = 8;
-            d.OnTypeChanged();
-            if (ok) d.OnOK();
-            else d.OnCancel();
-        });
+    // Type 8 with a length of 45 mm; a negative width refused on OK with the
+    // width focused, then 2 mm taken.
+    const auto edit = [&](CButtonHoleShape& shape, CDialog& dlg, CScriptDialogSite& site, bool ok) {
+        EXPECT_NE(shape.m_pButtonHole, nullptr);
+        EXPECT_TRUE(site.Control(kButtonHoleValueEdits[4]).visible) << "the default type shows five values";
+        shape.m_nType = 8;
+        shape.OnTypeChanged();
+        EXPECT_FALSE(site.Control(kButtonHoleValueEdits[2]).visible);
+        EXPECT_FALSE(site.Control(kButtonHoleValuePictures[2]).visible);
+        EXPECT_EQ(shape.m_Values[1], 20000) << "the type's remembered values";
+        shape.m_strValues[0] = "45";
+        shape.OnValueChanged(0);
+        EXPECT_EQ(shapeOf(shape.m_pButtonHole->GetAttributes()).d[0], 4500) << "applied live";
+        if (!ok) {
+            dlg.OnCancel();
+            return;
+        }
+        shape.m_strValues[1] = "-1";
+        reporter.Clear();
+        dlg.OnOK();
+        EXPECT_FALSE(dlg.IsEnded());
+        EXPECT_EQ(reporter.Messages().size(), 1u);
+        EXPECT_EQ(site.Focus(), kButtonHoleValueEdits[1]);
+        shape.m_strValues[1] = "2";
+        shape.OnValueChanged(1);
+        dlg.OnOK();
+        EXPECT_EQ(dlg.GetResult(), IDOK);
     };
     for (bool ok : {false, true}) {
         SCOPED_TRACE(ok ? "OK" : "Cancel");
+        g_DrillDlgValue = 2;
         for (auto* hole : Items<CGButtonHole>()) m_pPiece->DeletePrimitive(-1, hole);
-        const int type = typeOf(CTButtonHole::DefaultAttributes(0.0));
-        m_runner.ExpectDialog<CHolePointDlg>(IDD_BUTTONHOLE_POINT, [&](CHolePointDlg& dlg) {
-            shape(ok);
-            dlg.OnButtonHoleShape();
-            dlg.OnOK();
+        const int type = shapeOf(CTButtonHole::DefaultAttributes(0.0)).type;
+        m_runner.ExpectDialog<CHolePointDlg>(IDD_BUTTONHOLE_POINT, [&](CHolePointDlg& dlg, CScriptDialogSite& site) {
+            edit(dlg, dlg, site, ok);
         });
         Click(m_tool, At(kFree));
         EXPECT_EQ(m_runner.PendingScripts(), 0u);
+        if (!ok) {
+            EXPECT_TRUE(Items<CGButtonHole>().empty());
+            EXPECT_EQ(g_DrillDlgValue, 2) << "defaults untouched";
+            continue;
+        }
         ASSERT_EQ(Items<CGButtonHole>().size(), 1u);
-        EXPECT_EQ(typeOf(Items<CGButtonHole>()[0]->GetAttributes()), ok ? 8 : type);
+        const Shape made = shapeOf(Items<CGButtonHole>()[0]->GetAttributes());
+        EXPECT_NE(type, 8);
+        EXPECT_EQ(made.type, 8);
+        EXPECT_EQ(made.d[0], 4500);
+        EXPECT_EQ(made.d[1], 200);
+        EXPECT_EQ(g_DrillDlgValue, 8);
+        EXPECT_EQ(g_DrillPresets[8][0], 450000);
+        EXPECT_EQ(g_DrillPresets[8][1], 20000);
     }
-    // Along an assistant curve.
+    // Along an assistant curve: every buttonhole of the row takes the shape.
+    g_DrillPresets[8][0] = 40000;
+    g_DrillPresets[8][1] = 20000;
+    g_DrillDlgValue = 2;
     for (auto* hole : Items<CGButtonHole>()) m_pPiece->DeletePrimitive(-1, hole);
-    m_runner.ExpectDialog<CHoleLineDlg>(IDD_BUTTONHOLE_LINE, [&](CHoleLineDlg& dlg) {
-        shape(true);
-        dlg.OnButtonHoleShape();
+    m_runner.ExpectDialog<CHoleLineDlg>(IDD_BUTTONHOLE_LINE, [&](CHoleLineDlg& dlg, CScriptDialogSite& site) {
         dlg.m_Values.counts = PerSize(3, 3, 3);
-        dlg.OnOK();
+        edit(dlg, dlg, site, true);
     });
     Click(m_tool, At({12000, 10000}));
     EXPECT_EQ(m_runner.PendingScripts(), 0u);
     ASSERT_EQ(Items<CGButtonHole>().size(), 1u);
-    EXPECT_EQ(typeOf(Items<CGButtonHole>()[0]->GetAttributes()), 8);
-    g_DrillPresets[8][0] = saved[0];
-    g_DrillPresets[8][1] = saved[1];
+    const Shape made = shapeOf(Items<CGButtonHole>()[0]->GetAttributes());
+    EXPECT_EQ(made.type, 8);
+    EXPECT_EQ(made.d[0], 4500);
+    EXPECT_EQ(made.d[1], 200);
+    g_DrillPresets[8][0] = savedPresets[0];
+    g_DrillPresets[8][1] = savedPresets[1];
+    g_DrillDlgValue = savedType;
+    SetMessageReporter(previous);
 }

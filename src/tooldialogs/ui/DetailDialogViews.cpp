@@ -88,10 +88,41 @@ QCheckBox* AddCheck(QDialog& view, QBoxLayout* layout, int id, UINT text, Dlg& d
     return box;
 }
 
+// The shape fields of a buttonhole (172 and the buttonhole placing dialogs):
+// the type in a picture combo, the type's value edits (the others hidden)
+// with their measure pictures, and the angle; the buttonhole follows every
+// edit.
+void AddButtonHoleShapeFields(CForm& f, CButtonHoleShape& shape) {
+    QDialog& view = f.view;
+    auto* type = new CSettingComboView(std::make_unique<CButtonholeComboBox>(), &view);
+    type->setObjectName(DialogControlName(IDC_BHATTR_TYPE));
+    f.form->addRow(ResText(IDS_BHATTR_TYPE), type);
+    std::vector<CButtonholeFieldPictureView*> pictures;
+    for (std::size_t i = 0; i < kButtonHoleValueEdits.size(); ++i)
+        pictures.push_back(new CButtonholeFieldPictureView(shape, static_cast<int>(i), &view));
+    QObject::connect(type, &QComboBox::activated, &view, [&shape, pictures] {
+        shape.OnTypeChanged();
+        for (CButtonholeFieldPictureView* picture : pictures) picture->update();
+    });
+    for (std::size_t i = 0; i < kButtonHoleValueEdits.size(); ++i) {
+        CButtonholeFieldPictureView* picture = pictures[i];
+        picture->setObjectName(DialogControlName(kButtonHoleValuePictures[i]));
+        auto* edit = new CLengthEdit(&view);
+        edit->setObjectName(DialogControlName(kButtonHoleValueEdits[i]));
+        f.form->addRow(picture, edit);
+        const int index = static_cast<int>(i);
+        QObject::connect(edit, &QLineEdit::textEdited, &view, [&shape, index] { shape.OnValueChanged(index); });
+        QObject::connect(edit, &QLineEdit::editingFinished, &view, [&shape, index] { shape.OnValueLeft(index); });
+    }
+    QObject::connect(f.Edit(IDC_BHATTR_ANGLE, IDS_BHATTR_ANGLE), &QLineEdit::textEdited, &view,
+                     [&shape] { shape.OnAngleChanged(); });
+}
+
 void BuildHolePointView(QDialog& view, CDialog& dialog) {
     auto& dlg = static_cast<CHolePointDlg&>(dialog);
     const bool drill = dlg.GetDialogId() == IDD_DRILL_POINT;
     CForm f = StartForm(view, drill ? IDS_HOLE_DRILL_POINT : IDS_HOLE_BUTTONHOLE_POINT);
+    if (dlg.HasShape()) AddButtonHoleShapeFields(f, dlg);
     f.Edit(dlg.m_idCount, IDS_HOLE_COUNT);
     f.Edit(IDC_HOLE_START_X, IDS_HOLE_START_X);
     f.Edit(IDC_HOLE_START_Y, IDS_HOLE_START_Y);
@@ -105,8 +136,6 @@ void BuildHolePointView(QDialog& view, CDialog& dialog) {
                              &CHolePointDlg::OnPerSizeValues);
     if (drill) AddButton<CHolePointDlg>(view, f.layout, IDC_HOLE_DRILL_ATTR_POINT, ResText(IDS_HOLE_DRILL_ATTR), dlg,
                                         &CHolePointDlg::OnDrillAttributes);
-    else AddButton<CHolePointDlg>(view, f.layout, IDC_HOLE_BUTTONHOLE_SHAPE, ResText(IDS_HOLE_BUTTONHOLE_SHAPE), dlg,
-                                  &CHolePointDlg::OnButtonHoleShape);
     AddDialogButtons(f.layout, view, dlg);
 }
 
@@ -114,6 +143,7 @@ void BuildHoleLineView(QDialog& view, CDialog& dialog) {
     auto& dlg = static_cast<CHoleLineDlg&>(dialog);
     const bool drill = dlg.GetDialogId() == IDD_DRILL_LINE;
     CForm f = StartForm(view, drill ? IDS_HOLE_DRILL_LINE : IDS_HOLE_BUTTONHOLE_LINE);
+    if (dlg.HasShape()) AddButtonHoleShapeFields(f, dlg);
     // Edits and checks that change the even division show its spacing anew.
     const auto onEdit = [&](QLineEdit* edit) {
         QObject::connect(edit, &QLineEdit::textEdited, &view, [&dlg] { dlg.OnValuesChanged(); });
@@ -131,13 +161,15 @@ void BuildHoleLineView(QDialog& view, CDialog& dialog) {
     onClick(f.Check(IDC_HOLE_GROUPED_LINE, drill ? IDS_HOLE_DRILL_GROUP : IDS_HOLE_BUTTONHOLE_GROUP));
     onEdit(f.Edit(IDC_HOLE_GROUP_COUNT_LINE, IDS_HOLE_PER_GROUP));
     onEdit(f.Edit(IDC_HOLE_GROUP_SPACING_LINE, IDS_HOLE_GROUP_SPACING));
-    if (dlg.m_bFixedAngleEnabled) f.Check(IDC_HOLE_FIXED_ANGLE, IDS_HOLE_FIXED_ANGLE);
+    if (dlg.m_bFixedAngleEnabled) {
+        QCheckBox* fixed = f.Check(IDC_HOLE_FIXED_ANGLE, IDS_HOLE_FIXED_ANGLE);
+        // The angle reads relative to the line while it follows it.
+        if (dlg.HasShape()) QObject::connect(fixed, &QCheckBox::clicked, &view, [&dlg] { dlg.OnAngleChanged(); });
+    }
     AddButton<CHoleLineDlg>(view, f.layout, IDC_HOLE_PER_SIZE_LINE, ResText(IDS_HOLE_PER_SIZE), dlg,
                             &CHoleLineDlg::OnPerSizeValues);
     if (drill) AddButton<CHoleLineDlg>(view, f.layout, IDC_HOLE_DRILL_ATTR_LINE, ResText(IDS_HOLE_DRILL_ATTR), dlg,
                                        &CHoleLineDlg::OnDrillAttributes);
-    else AddButton<CHoleLineDlg>(view, f.layout, IDC_HOLE_BUTTONHOLE_SHAPE, ResText(IDS_HOLE_BUTTONHOLE_SHAPE), dlg,
-                                 &CHoleLineDlg::OnButtonHoleShape);
     AddDialogButtons(f.layout, view, dlg);
 }
 
@@ -370,15 +402,15 @@ void BuildDrillAttrView(QDialog& view, CDialog& dialog) {
     AddDialogButtons(f.layout, view, dlg);
 }
 
-// 172: beside each value field, the picture of what it measures for the
-// dialog's current type.
-CButtonholeFieldPictureView::CButtonholeFieldPictureView(const CButtonHoleAttrDlg& dlg, int field, QWidget* parent)
-    : QWidget(parent), m_dlg(dlg), m_nField(field) {
+// Beside each value field of a buttonhole shape, the picture of what it
+// measures for the current type.
+CButtonholeFieldPictureView::CButtonholeFieldPictureView(const CButtonHoleShape& shape, int field, QWidget* parent)
+    : QWidget(parent), m_shape(shape), m_nField(field) {
     setFixedSize(48, 24);
 }
 
 UINT CButtonholeFieldPictureView::PictureId() const {
-    const int type = m_dlg.m_nType;
+    const int type = m_shape.m_nType;
     if (type < 0 || type >= 9 || m_nField < 0 || m_nField >= 5) return 0;
     return kButtonholeFieldPictures[type][m_nField];
 }
@@ -396,29 +428,7 @@ void CButtonholeFieldPictureView::paintEvent(QPaintEvent*) {
 void BuildButtonHoleAttrView(QDialog& view, CDialog& dialog) {
     auto& dlg = static_cast<CButtonHoleAttrDlg&>(dialog);
     CForm f = StartForm(view, IDS_BHATTR_CAPTION);
-    auto* type = new CSettingComboView(std::make_unique<CButtonholeComboBox>(), &view);
-    type->setObjectName(DialogControlName(IDC_BHATTR_TYPE));
-    f.form->addRow(ResText(IDS_BHATTR_TYPE), type);
-    std::vector<CButtonholeFieldPictureView*> pictures;
-    for (std::size_t i = 0; i < kButtonHoleValueEdits.size(); ++i)
-        pictures.push_back(new CButtonholeFieldPictureView(dlg, static_cast<int>(i), &view));
-    QObject::connect(type, &QComboBox::activated, &view, [&dlg, pictures] {
-        dlg.OnTypeChanged();
-        for (CButtonholeFieldPictureView* picture : pictures) picture->update();
-    });
-    for (std::size_t i = 0; i < kButtonHoleValueEdits.size(); ++i) {
-        CButtonholeFieldPictureView* picture = pictures[i];
-        picture->setObjectName(DialogControlName(kButtonHoleValuePictures[i]));
-        auto* edit = new CLengthEdit(&view);
-        edit->setObjectName(DialogControlName(kButtonHoleValueEdits[i]));
-        f.form->addRow(picture, edit);
-        const int index = static_cast<int>(i);
-        QObject::connect(edit, &QLineEdit::textEdited, &view, [&dlg, index] { dlg.OnValueChanged(index); });
-        QObject::connect(edit, &QLineEdit::editingFinished, &view, [&dlg, index] { dlg.OnValueLeft(index); });
-    }
-    f.Edit(IDC_BHATTR_ANGLE, IDS_BHATTR_ANGLE);
-    QObject::connect(view.findChild<QLineEdit*>(DialogControlName(IDC_BHATTR_ANGLE)), &QLineEdit::textEdited, &view,
-                     [&dlg] { dlg.OnAngleChanged(); });
+    AddButtonHoleShapeFields(f, dlg);
     f.Check(IDC_BHATTR_FIXED_ANGLE, IDS_BHATTR_FIXED_ANGLE);
     QObject::connect(view.findChild<QCheckBox*>(DialogControlName(IDC_BHATTR_FIXED_ANGLE)), &QCheckBox::clicked, &view,
                      [&dlg] { dlg.OnAngleChanged(); });

@@ -5,22 +5,23 @@
 
 #include <QWidget>
 
-class CButtonHoleAttrDlg;
+class CButtonHoleShape;
 
 void RegisterDetailDialogViews();
 
-// Beside a value field of the buttonhole dialog: the picture of what the
-// field measures for the dialog's current type (none while the type has no
+// Beside a value field of a buttonhole shape (the buttonhole dialog and the
+// buttonhole placing dialogs): the picture of what the
+// field measures for the current type (none while the type has no
 // such field).
 class CButtonholeFieldPictureView : public QWidget {
 public:
-    CButtonholeFieldPictureView(const CButtonHoleAttrDlg& dlg, int field, QWidget* parent);
+    CButtonholeFieldPictureView(const CButtonHoleShape& shape, int field, QWidget* parent);
     UINT PictureId() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    const CButtonHoleAttrDlg& m_dlg;
+    const CButtonHoleShape& m_shape;
     int m_nField;
 };
