@@ -1139,39 +1139,65 @@ TEST_F(QtToolDialogViews, DetailAttributeDialogsTakeTheirChoices) {
     EXPECT_EQ(drill.m_nRadius, 200);
 }
 
-// The buttonhole view: beside each shown value field stands the picture of
-// what it measures for the current type, and the pictures follow a change of
-// type (a round hole has two fields: outer and inner radius).
+// The buttonhole view and the buttonhole placing views: beside each shown
+// value field stands the picture of what it measures for the current type,
+// with the type box and the angle, and the pictures follow a change of type
+// (a round hole has two fields: outer and inner radius). The drill placing
+// view shows no shape.
 TEST_F(QtToolDialogViews, ButtonholeFieldsShowWhatTheyMeasure) {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    CButtonHoleAttrDlg dlg;
-    std::vector<UINT> first, round;
-    bool redDrawn = false;
-    WhenModal([&](QWidget* view) {
-        const auto ids = [&] {
-            std::vector<UINT> shown;
-            for (const int id : kButtonHoleValuePictures) {
-                auto* picture = view->findChild<CButtonholeFieldPictureView*>(DialogControlName(id));
-                if (picture && picture->isVisibleTo(view)) shown.push_back(picture->PictureId());
+    CButtonHoleAttrDlg attr;
+    CHolePointDlg point(IDD_BUTTONHOLE_POINT);
+    CHoleLineDlg line(IDD_BUTTONHOLE_LINE);
+    CHolePointDlg drill(IDD_DRILL_POINT);
+    const struct {
+        const char* name;
+        CDialog& dlg;
+        CButtonHoleShape* shape;
+    } cases[] = {{"172", attr, &attr}, {"173", point, &point}, {"174", line, &line}, {"116", drill, nullptr}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        std::vector<UINT> first, round;
+        bool redDrawn = false, hasType = false, hasAngle = false;
+        WhenModal([&](QWidget* view) {
+            const auto ids = [&] {
+                std::vector<UINT> shown;
+                for (const int id : kButtonHoleValuePictures) {
+                    auto* picture = view->findChild<CButtonholeFieldPictureView*>(DialogControlName(id));
+                    if (picture && picture->isVisibleTo(view)) shown.push_back(picture->PictureId());
+                }
+                return shown;
+            };
+            first = ids();
+            hasAngle = view->findChild<QLineEdit*>(DialogControlName(IDC_BHATTR_ANGLE)) != nullptr;
+            auto* type = view->findChild<QComboBox*>(DialogControlName(IDC_BHATTR_TYPE));
+            hasType = type != nullptr;
+            if (type) {
+                type->setCurrentIndex(8);
+                emit type->activated(8);
+                round = ids();
+                const QImage image =
+                    view->findChild<CButtonholeFieldPictureView*>(DialogControlName(kButtonHoleValuePictures[1]))->grab().toImage();
+                for (int y = 0; y < image.height() && !redDrawn; ++y)
+                    for (int x = 0; x < image.width() && !redDrawn; ++x) redDrawn = image.pixel(x, y) == qRgb(255, 0, 0);
             }
-            return shown;
-        };
-        first = ids();
-        auto* type = DialogControl<QComboBox>(view, IDC_BHATTR_TYPE);
-        type->setCurrentIndex(8);
-        emit type->activated(8);
-        round = ids();
-        const QImage image =
-            view->findChild<CButtonholeFieldPictureView*>(DialogControlName(kButtonHoleValuePictures[1]))->grab().toImage();
-        for (int y = 0; y < image.height() && !redDrawn; ++y)
-            for (int x = 0; x < image.width() && !redDrawn; ++x) redDrawn = image.pixel(x, y) == qRgb(255, 0, 0);
-        view->findChild<QPushButton*>(QStringLiteral("c2"))->click();
-    });
-    dlg.DoModal();
-    ASSERT_FALSE(first.empty());
-    for (std::size_t i = 0; i < first.size(); ++i) EXPECT_EQ(first[i], kButtonholeFieldPictures[0][i]) << i;
-    EXPECT_EQ(round, (std::vector<UINT>{261, 262}));
-    EXPECT_TRUE(redDrawn);
+            view->findChild<QPushButton*>(QStringLiteral("c2"))->click();
+        });
+        c.dlg.DoModal();
+        if (!c.shape) {
+            EXPECT_FALSE(hasType);
+            EXPECT_FALSE(hasAngle);
+            EXPECT_TRUE(first.empty());
+            continue;
+        }
+        EXPECT_TRUE(hasType);
+        EXPECT_TRUE(hasAngle);
+        ASSERT_EQ(first.size(), 3u) << "a straight buttonhole shows three values";
+        for (std::size_t i = 0; i < first.size(); ++i) EXPECT_EQ(first[i], kButtonholeFieldPictures[0][i]) << i;
+        EXPECT_EQ(round, (std::vector<UINT>{261, 262}));
+        EXPECT_EQ(c.shape->m_nType, 8);
+        EXPECT_TRUE(redDrawn);
+    }
 }
 
 // The drill-along-a-line view: a count typed in shows the even division's
