@@ -194,6 +194,15 @@ void CHoleLineDlg::OnPerSizeValues() {
     }
 }
 
+namespace {
+
+// A buttonhole form closes only on a shape its checks take.
+bool ShapeAccepted(CDialog& dlg, CButtonHoleShape& shape, int hasShape) {
+    return !hasShape || (dlg.UpdateData(TRUE) && shape.AcceptShape());
+}
+
+}  // namespace
+
 BOOL CHolePointDlg::OnInitDialog() {
     if (m_bShape) {
         m_pButtonHole = dynamic_cast<CGButtonHole*>(m_pHole);
@@ -206,8 +215,7 @@ BOOL CHolePointDlg::OnInitDialog() {
 }
 
 void CHolePointDlg::OnOK() {
-    if (m_bShape && (!UpdateData(TRUE) || !AcceptShape())) return;
-    CDialog::OnOK();
+    if (ShapeAccepted(*this, *this, m_bShape)) CDialog::OnOK();
 }
 
 void CHolePointDlg::OnCancel() {
@@ -237,8 +245,7 @@ BOOL CHoleLineDlg::OnInitDialog() {
 }
 
 void CHoleLineDlg::OnOK() {
-    if (m_bShape && (!UpdateData(TRUE) || !AcceptShape())) return;
-    CDialog::OnOK();
+    if (ShapeAccepted(*this, *this, m_bShape)) CDialog::OnOK();
 }
 
 void CHoleLineDlg::OnCancel() {
