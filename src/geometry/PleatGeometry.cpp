@@ -3,10 +3,12 @@
 #include "geometry/Distances.h"
 #include "geometry/Offsets.h"
 #include "geometry/PolylineIntersect.h"
+#include "geometry/PointInPolygon.h"
 #include "geometry/PolylineLocate.h"
 #include "geometry/RectMapping.h"
 #include "geometry/PointsLines.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -275,4 +277,100 @@ int IsUpperAtHead(const CPointList& line, const CPoint& fixedPoint) {
     PointDistanceEx(line.GetHead(), fixedPoint, toHead);
     PointDistanceEx(line.GetTail(), fixedPoint, toTail);
     return toHead < toTail ? 1 : 0;
+}
+
+namespace {
+
+// Where p lies on the closed ring within tol: the distance along the ring from
+// its first point, and the nearest ring point.
+bool LocateAlongRing(const CPointList& ring, CPoint p, double tol, double* along, CPoint* at) {
+    double walked = 0.0, best = tol;
+    bool found = false;
+    POSITION pos = ring.GetHeadPosition();
+    if (!pos) return false;
+    CPoint s = ring.GetNext(pos);
+    while (pos) {
+        const CPoint e = ring.GetNext(pos);
+        const double dx = e.x - s.x, dy = e.y - s.y, len = std::hypot(dx, dy);
+        const double t = len > 0.0 ? std::clamp(((p.x - s.x) * dx + (p.y - s.y) * dy) / (len * len), 0.0, 1.0) : 0.0;
+        const CPoint foot = PointAtFraction(s.x, s.y, e.x, e.y, t);
+        const double d = std::hypot(p.x - foot.x, p.y - foot.y);
+        if (d <= best) {
+            best = d;
+            found = true;
+            *along = walked + t * len;
+            *at = foot;
+        }
+        walked += len;
+        s = e;
+    }
+    return found;
+}
+
+}  // namespace
+
+CPoint PlaceThroughFixedPoint(const CPointList& border, const std::vector<CPointList>& lines, CPoint click,
+                              double tol, int scale) {
+    if (lines.empty() || border.GetCount() < 3) return click;
+    CPointList ring;
+    if (IsClockwise(border))
+        ReversePointList(border, ring);
+    else
+        ring = border;
+    if (ring.GetHead() != ring.GetTail()) ring.AddTail(CPoint(ring.GetHead()));
+    struct Spot {
+        double along;
+        CPoint at;
+        bool first;
+    };
+    std::vector<Spot> spots;
+    const std::vector<bool> against = LinesAgainstFirst(lines);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].GetCount() < 2) return click;
+        for (bool head : {true, false}) {
+            Spot spot{0.0, {}, head != (i < against.size() && against[i])};
+            if (!LocateAlongRing(ring, head ? lines[i].GetHead() : lines[i].GetTail(), tol, &spot.along, &spot.at))
+                return click;
+            spots.push_back(spot);
+        }
+    }
+    auto part = [&](const Spot& a, const Spot& b) {
+        CPointList out;
+        if (!ExtractClosedPartForward(scale, ring, a.at.x, a.at.y, b.at.x, b.at.y, out)) out.RemoveAll();
+        return out;
+    };
+    auto distance = [&](const CPointList& p) { return DistanceToPolyline(click.x, click.y, p); };
+    CPointList chosen;
+    if (lines.size() == 1) {
+        const CPointList a = part(spots[0], spots[1]), b = part(spots[1], spots[0]);
+        if (a.GetCount() < 2 || b.GetCount() < 2) return click;
+        auto holds = [&](const CPointList& p) { return PointInPolygon(click, p) > 0; };
+        if (holds(a) != holds(b))
+            chosen = holds(a) ? a : b;
+        else
+            chosen = distance(b) < distance(a) ? b : a;
+    } else {
+        std::stable_sort(spots.begin(), spots.end(), [](const Spot& l, const Spot& r) { return l.along < r.along; });
+        std::vector<Spot> ends;
+        for (std::size_t i = 0; i < spots.size(); ++i) {
+            const Spot& a = spots[i];
+            const Spot& b = spots[(i + 1) % spots.size()];
+            if (a.first != b.first) {
+                ends.push_back(a);
+                ends.push_back(b);
+            }
+        }
+        if (ends.size() != 4) return click;
+        const CPointList a = part(ends[0], ends[1]), b = part(ends[2], ends[3]);
+        if (a.GetCount() < 2 || b.GetCount() < 2) return click;
+        chosen = distance(b) < distance(a) ? b : a;
+    }
+    const double length = PolylineLength(chosen);
+    auto far = [&](const CPoint& p) { return std::hypot(double(click.x - p.x), double(click.y - p.y)); };
+    CPoint out = click;
+    if (far(chosen.GetTail()) < far(chosen.GetHead()))
+        PointAtDistanceFromPos(chosen, chosen.GetTailPosition(), -length / 100.0, out);
+    else
+        PointAtDistanceFromPos(chosen, chosen.GetHeadPosition(), length / 100.0, out);
+    return out;
 }

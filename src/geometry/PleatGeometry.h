@@ -97,3 +97,15 @@ std::vector<bool> LinesAgainstFirst(const std::vector<CPointList>& lines);
 // 1 when the line's first point is nearer the fixed point than its last: the
 // upper amount then belongs to the first point.
 int IsUpperAtHead(const CPointList& line, const CPoint& fixedPoint);
+
+// The fixed point of through pleats from the right-click point `click`: the
+// pleat lines' ends located on the closed border within tol (the lines taken
+// as turned alike); one line splits the border into two parts, and the part
+// whose outline (closed by its chord) holds the click, else the nearer one, is
+// the fixed side; with more lines the fixed side is the nearer of the two
+// border stretches between a first and a last end next to each other. The
+// point lies on that part at 1/100 of its length from its end nearer the
+// click. Any other case (an end off the border, no two such stretches) keeps
+// the click. scale: model units per millimetre.
+CPoint PlaceThroughFixedPoint(const CPointList& border, const std::vector<CPointList>& lines, CPoint click,
+                              double tol, int scale);

@@ -8,6 +8,7 @@
 #include "platform/ResourceStrings.h"
 #include "settings/PleatSettings.h"
 #include "settings/ToolSettings.h"
+#include "sizes/GradeSteps.h"
 #include "tooldialogs/NotchDlg.h"
 #include "tooldialogs/PleatAttr.h"
 #include "tooldialogs/PleatLengthsDlg.h"
@@ -56,6 +57,7 @@ void CPleatDlg::DoDataExchange(CDataExchange* pDX) {
                        m_nLineOption);
     DDX_Check(pDX, IDC_PLEAT_FOLD_OVER, m_bFoldOver);
     DDX_Check(pDX, IDC_PLEAT_ALL_GROUPS, m_bAllGroups);
+    DDX_Check(pDX, IDC_PLEAT_GRADE_STEPS, m_bGradeSteps);
     DDX_Text(pDX, IDC_PLEAT_COUNT, m_nCount);
     DDX_Text(pDX, IDC_PLEAT_LENGTH, m_strLength);
     if (pDX->m_bSaveAndValidate) {
@@ -218,13 +220,11 @@ BOOL CPleatDlg::OnInitDialog() {
         if (ValueColumns() == 3) m_pGrid->SetCellText(0, kPdLengthColumn, 0, LoadResString(IDS_PLEAT_LENGTH));
         ShowSizeGroupNames(m_pGrid, *style);
         const int width = groups == 1 ? 65 : 55;
-        for (int col = 0; col < columns; ++col) m_pGrid->SetColumnWidth(col, col < 2 ? width - 10 : width);
+        for (int col = 0; col < columns; ++col)
+            m_pGrid->SetColumnWidth(col, TitleFitWidth(m_pGrid, col, col < 2 ? width - 10 : width));
         m_pGrid->RecalcLayout();
         m_pGrid->HideInPlace();
-        ShowSizeColumn(m_pGrid, *style, kPdUpperColumn, m_upper);
-        ShowSizeColumn(m_pGrid, *style, kPdLowerColumn, m_lower);
-        if (ValueColumns() == 3) ShowSizeColumn(m_pGrid, *style, kPdLengthColumn, m_lengths);
-        GridChanged();
+        ShowValues();
     }
     ArrangeControls();
     UpdateData(FALSE);
@@ -254,9 +254,18 @@ void CPleatDlg::ReadGrid() {
         for (int& v : values) v = std::abs(v);
         return values;
     };
-    m_upper = absolute(ReadSizeLengthColumn(m_pGrid, *style, kPdUpperColumn));
-    m_lower = absolute(ReadSizeLengthColumn(m_pGrid, *style, kPdLowerColumn));
-    if (ValueColumns() == 3) m_lengths = absolute(ReadSizeLengthColumn(m_pGrid, *style, kPdLengthColumn));
+    const auto b = static_cast<std::size_t>(std::max(0, style->GetBaseSizeIndex()));
+    for (int column = kPdUpperColumn; column < kPdUpperColumn + ValueColumns(); ++column) {
+        std::vector<int>& values = *ColumnValues(column);
+        std::vector<int> read = ReadSizeLengthColumn(m_pGrid, *style, column);
+        if (!m_bGradeSteps) {
+            values = absolute(std::move(read));
+        } else if (b < read.size() && b < values.size()) {
+            // The base size shows 0: its value is the one kept.
+            read[b] = values[b];
+            GradeStepsToValues(read, &values, style);
+        }
+    }
     if (m_bSingleLength && !m_bLengthsDiffer) {
         // One length for every size; text beyond what a model length can hold reads 0.
         const int length = TextToLengthCurrent(m_strLength);
@@ -264,6 +273,73 @@ void CPleatDlg::ReadGrid() {
         m_lengths.assign(m_upper.size(), kept);
     }
 }
+
+std::vector<int>* CPleatDlg::ColumnValues(int column) {
+    if (column == kPdUpperColumn) return &m_upper;
+    if (column == kPdLowerColumn) return &m_lower;
+    if (column == kPdLengthColumn && ValueColumns() == 3) return &m_lengths;
+    return nullptr;
+}
+
+void CPleatDlg::ShowValues() {
+    const CGStyle* style = GetCurrentStyle();
+    if (!style || !m_pGrid) return;
+    const auto b = static_cast<std::size_t>(std::max(0, style->GetBaseSizeIndex()));
+    for (int column = kPdUpperColumn; column < kPdUpperColumn + ValueColumns(); ++column) {
+        const std::vector<int>& values = *ColumnValues(column);
+        if (!m_bGradeSteps) {
+            ShowSizeColumn(m_pGrid, *style, column, values);
+            continue;
+        }
+        std::vector<int> steps;
+        GradeValuesToSteps(values, &steps, style);
+        if (b < steps.size()) steps[b] = 0;
+        ShowSizeColumn(m_pGrid, *style, column, steps);
+    }
+    ShowBaseSizeLine(m_pGrid, *style, m_bGradeSteps != 0);
+    GridChanged();
+}
+
+void CPleatDlg::OnGradeSteps() {
+    UpdateData(TRUE);
+    if (!m_pGrid) return;
+    m_pGrid->HideInPlace();
+    ShowValues();
+}
+
+void CPleatDlg::GradeColumn(bool even) {
+    UpdateData(TRUE);
+    int row = -1, col = -1, line = -1;
+    CGStyle* style = GetCurrentStyle();
+    if (!m_pGrid || !style || !m_pGrid->GetCurrentCell(&row, &col, &line) || row < 1) return;
+    std::vector<int>* values = ColumnValues(col);
+    // Measured widths cannot be typed, nor graded.
+    if (!values || (m_bFixedWidths && col != kPdLengthColumn)) return;
+    m_pGrid->HideInPlace();
+    ReadGrid();
+    const auto b = static_cast<std::size_t>(std::max(0, style->GetBaseSizeIndex()));
+    if (b >= values->size()) return;
+    std::vector<int> work = *values;
+    if (m_bGradeSteps) {
+        GradeValuesToSteps(*values, &work, style);
+        work[b] = (*values)[b];
+    }
+    const int mode = m_bGradeSteps ? GRADE_STEPS : GRADE_ABSOLUTE;
+    if (even)
+        DistributeGradeEvenly(&work, mode, row - 1, line, m_bAllGroups, style);
+    else
+        EqualizeGroupGrade(&work, mode, row - 1, line, m_bAllGroups, style);
+    if (m_bGradeSteps)
+        GradeStepsToValues(work, values, style);
+    else
+        *values = work;
+    ShowValues();
+    Preview();
+}
+
+void CPleatDlg::OnEqualSizes() { GradeColumn(false); }
+
+void CPleatDlg::OnEvenGrade() { GradeColumn(true); }
 
 int CPleatDlg::HasWidths() const {
     auto any = [](const std::vector<int>& v) { return std::any_of(v.begin(), v.end(), [](int x) { return x != 0; }); };

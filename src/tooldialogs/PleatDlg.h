@@ -22,6 +22,9 @@ constexpr int IDC_PLEAT_BOX = 2752;
 constexpr int IDC_PLEAT_HIDDEN = 2754;
 constexpr int IDC_PLEAT_VISIBLE = 2755;
 constexpr int IDC_PLEAT_FOLD_OVER = 2759;
+constexpr int IDC_PLEAT_EQUAL_SIZES = 2760;  // button "各码相等"
+constexpr int IDC_PLEAT_EVEN_GRADE = 2761;   // button "均   码"
+constexpr int IDC_PLEAT_GRADE_STEPS = 2762;  // check "档差"
 constexpr int IDC_PLEAT_ALL_GROUPS = 2763;
 constexpr int IDC_PLEAT_NOTCH = 2764;   // button
 constexpr int IDC_PLEAT_SLASH = 2765;   // button
@@ -124,6 +127,13 @@ public:
     void OnNotchAttr();
     // "斜线属性": the slash lines dialog (822).
     void OnSlashAttr();
+    // "档差": the grid shows grade steps (the base size 0, locked and grey)
+    // or absolute values; the per-size arrays stay absolute either way.
+    void OnGradeSteps();
+    // "各码相等" / "均   码" on the current cell's column: its group (every
+    // group with "所有组") graded equally or evenly from the current size.
+    void OnEqualSizes();
+    void OnEvenGrade();
     // "各码不同": the lengths dialog (913) gives one length per size.
     void OnLengthsPerSize();
     // 1 when some size has a nonzero upper or lower width.
@@ -139,6 +149,7 @@ public:
     int m_nLineOption = 0;    // one-sided shape: 0, 1, 2
     int m_nCount = 2;
     int m_bAllGroups = 1;
+    int m_bGradeSteps = 0;
     int m_nNotchType = 0, m_nNotchCommand = 0, m_nNotchWidth = 0, m_nNotchDepth = 0;
     int m_bUseSlash = 1;
     int m_nSlashCount = 0, m_nSlashSpacing = 0, m_nSlashStart = 0;
@@ -161,6 +172,10 @@ private:
     void Preview();
     void ArrangeControls();
     void ReadGrid();
+    // The value arrays shown as values or grade steps, the base line after them.
+    void ShowValues();
+    void GradeColumn(bool even);
+    std::vector<int>* ColumnValues(int column);
 
     IPleatDlgOwner* m_pOwner = nullptr;
     CSizeValueGrid* m_pGrid = nullptr;

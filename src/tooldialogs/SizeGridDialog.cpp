@@ -5,8 +5,10 @@
 #include "model/file/StoredForm.h"
 #include "model/elements/GStyle.h"
 #include "platform/ResourceStrings.h"
+#include "platform/TextMetrics.h"
 #include "sizes/SizeStrings.h"
 #include "widgets/grid/GridCell.h"
+#include "widgets/grid/GridRow.h"
 #include "widgets/grid/GridWnd.h"
 #include "widgets/grid/SizeValueGrid.h"
 
@@ -106,6 +108,16 @@ void ShowSizeGroupNames(CGridWnd* grid, const CGStyle& style) {
             grid->SetCheck(g + 1, p, style.GetSize(first + p)->IsShown());
         }
     }
+}
+
+int TitleFitWidth(const CGridWnd* grid, int column, int minimum) {
+    // Room either side of the text so that it does not touch the cell's border.
+    constexpr int kTitleMargin = 6;
+    const CGridRow* titles = grid ? grid->GetRow(0) : nullptr;
+    const CGridCell* cell = titles ? titles->GetCell(column + 1, 1) : nullptr;
+    if (!cell || !cell->GetFont() || cell->GetText().empty()) return minimum;
+    const LONG text = GetScreenTextMetrics().GetTextExtent(*cell->GetFont(), cell->GetText()).cx;
+    return std::max(minimum, static_cast<int>(text) + 2 * kTitleMargin);
 }
 
 void ShowBaseSizeLine(CSizeValueGrid* grid, const CGStyle& style, bool gradeSteps) {

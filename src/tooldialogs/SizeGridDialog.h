@@ -72,6 +72,10 @@ void ShowSizeGroupNames(CGridWnd* grid, const CGStyle& style);
 class CSizeValueGrid;
 void ShowBaseSizeLine(CSizeValueGrid* grid, const CGStyle& style, bool gradeSteps);
 
+// The width a column needs for its title (the title cell's text in its font,
+// with a margin either side), never less than `minimum`.
+int TitleFitWidth(const CGridWnd* grid, int column, int minimum);
+
 // One value per size in a column of the size group rows (row g + 1, line p for
 // the p-th size of group g): shown as lengths in the current unit, and read
 // back in size order. A cell that does not read as a model length (beyond the

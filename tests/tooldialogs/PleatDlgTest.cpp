@@ -13,10 +13,13 @@
 #include "platform/RecordingReporter.h"
 #include "platform/ResourceStrings.h"
 #include "platform/ScriptDialogRunner.h"
+#include "platform/TextMetrics.h"
 #include "settings/PleatSettings.h"
 #include "settings/ToolSettings.h"
 #include "tooldialogs/NotchDlg.h"
 #include "settings/ViewSettings.h"
+#include "widgets/grid/GridCell.h"
+#include "widgets/grid/GridRow.h"
 #include "widgets/grid/SizeValueGrid.h"
 
 #include <gtest/gtest.h>
@@ -270,6 +273,138 @@ TEST_F(PleatDlg, LengthsPerSize) {
     });
     EXPECT_EQ(result, IDOK);
     EXPECT_EQ(dlg.m_lengths, (std::vector<int>{3000, 3000, 3500}));
+}
+
+}  // namespace pleatdlg
+
+namespace pleatdlg {
+
+// Grade steps: the base size shows 0 and is locked, the others their step
+// from the neighbour toward the base; a step typed beside the base makes that
+// size the base value + the step; switching back shows absolute values, and
+// OK hands back absolute widths.
+TEST_F(PleatDlg, GradeStepsViewEditsRelativeToTheBase) {
+    CPleatDlg dlg(&m_owner);
+    dlg.m_bNewPleat = 1;
+    dlg.m_upper = {1000, 1200, 1500};
+    dlg.m_lower = {800, 800, 800};
+    const int result = Run(dlg, [&](CPleatDlg& d, CScriptDialogSite& site) {
+        EXPECT_EQ(d.GetGrid()->GetBaseLineEditable(), 1);
+        site.SetCheck(IDC_PLEAT_GRADE_STEPS, 1);
+        d.OnGradeSteps();
+        EXPECT_EQ(d.GetGrid()->GetBaseLineEditable(), 0);
+        EXPECT_EQ(d.GetGrid()->GetCellText(1, 2, 0), "-2");
+        EXPECT_EQ(d.GetGrid()->GetCellText(1, 2, 1), "0");
+        EXPECT_EQ(d.GetGrid()->GetCellText(1, 2, 2), "3");
+        EXPECT_EQ(d.GetGrid()->GetCellText(1, 3, 2), "0");
+        d.GetGrid()->SetCurrentCell(1, 2, 2);
+        d.GetGrid()->SetCellText(1, 2, 2, "5");
+        d.OnGridTextChanged(d.GetGrid());
+        EXPECT_EQ(d.m_upper, (std::vector<int>{1000, 1200, 1700}));
+        ASSERT_FALSE(m_owner.m_calls.empty());
+        EXPECT_EQ(m_owner.m_calls.back().upper, 600);  // the base size, unchanged
+        site.SetCheck(IDC_PLEAT_GRADE_STEPS, 0);
+        d.OnGradeSteps();
+        EXPECT_EQ(d.GetGrid()->GetBaseLineEditable(), 1);
+        EXPECT_EQ(d.GetGrid()->GetCellText(1, 2, 2), "17");
+        site.SetCheck(IDC_PLEAT_GRADE_STEPS, 1);
+        d.OnGradeSteps();
+        d.OnOK();
+    });
+    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(dlg.m_upper, (std::vector<int>{1000, 1200, 1700}));
+    EXPECT_EQ(dlg.m_lower, (std::vector<int>{800, 800, 800}));
+}
+
+// "各码相等" and "均   码" on the current cell's column, in both views: the
+// other column is left alone, the base size keeps its value, a new pleat is
+// previewed with the result; measured widths are not graded.
+TEST_F(PleatDlg, EqualAndEvenGradeOnTheCurrentColumn) {
+    struct Case {
+        const char* name;
+        int steps, even, fixed, line;
+        std::vector<int> upper;
+    };
+    const Case cases[] = {
+        {"equal, values", 0, 0, 0, 2, {1500, 1500, 1500}},
+        {"equal, steps", 1, 0, 0, 2, {1200, 1200, 1200}},
+        {"even, values", 0, 1, 0, 2, {900, 1200, 1500}},
+        {"even, steps", 1, 1, 0, 2, {900, 1200, 1500}},
+        {"even from the smallest", 0, 1, 0, 0, {1000, 1200, 1400}},
+        {"measured widths", 0, 0, 1, 2, {1000, 1200, 1500}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_owner.m_calls.clear();
+        m_owner.m_nSize = 2;
+        CPleatDlg dlg(&m_owner);
+        dlg.m_bNewPleat = 1;
+        dlg.m_bFixedWidths = c.fixed;
+        dlg.m_upper = {1000, 1200, 1500};
+        dlg.m_lower = {700, 800, 900};
+        Run(dlg, [&](CPleatDlg& d, CScriptDialogSite& site) {
+            site.SetCheck(IDC_PLEAT_GRADE_STEPS, c.steps);
+            d.OnGradeSteps();
+            d.GetGrid()->SetCurrentCell(1, 2, c.line);
+            if (c.even)
+                d.OnEvenGrade();
+            else
+                d.OnEqualSizes();
+            EXPECT_EQ(d.m_upper, c.upper);
+            if (!c.fixed) {
+                ASSERT_FALSE(m_owner.m_calls.empty());
+                EXPECT_EQ(m_owner.m_calls.back().upper, c.upper[2] / 2);
+            }
+            d.OnOK();
+        });
+        EXPECT_EQ(dlg.m_upper, c.upper);
+        EXPECT_EQ(dlg.m_lower, (std::vector<int>{700, 800, 900}));
+    }
+}
+
+// Every title fits its column: the English titles are wider than the
+// narrow columns of a per-size grid, the Chinese ones keep the usual widths
+// (65 with one size group, the name columns 10 less).
+TEST_F(PleatDlg, ColumnsAreWideEnoughForTheirTitles) {
+    struct Case {
+        const char* name;
+        const char *size, *upper, *lower, *length;
+        bool wider;
+    };
+    const Case cases[] = {
+        {"English", "Size", "Upper width", "Lower width", "Pleat length", true},
+        {"Chinese", "号型", "上褶宽", "下褶宽", "褶长", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CStringTable strings{{20148, c.size}, {IDS_PLEAT_UPPER_WIDTH, c.upper}, {IDS_PLEAT_LOWER_WIDTH, c.lower},
+                             {IDS_PLEAT_LENGTH, c.length}};
+        CStringSourceScope scope(&strings);
+        CPleatDlg dlg(&m_owner);
+        dlg.m_bNewPleat = 1;
+        dlg.m_bLengthColumn = 1;
+        Run(dlg, [&](CPleatDlg& d, CScriptDialogSite&) {
+            const CGridRow* titles = d.GetGrid()->GetRow(0);
+            ASSERT_NE(titles, nullptr);
+            for (int col = 1; col < 5; ++col) {
+                SCOPED_TRACE(col);
+                const CGridCell* cell = titles->GetCell(col + 1, 1);
+                ASSERT_NE(cell, nullptr);
+                ASSERT_NE(cell->GetFont(), nullptr);
+                const int text =
+                    static_cast<int>(GetScreenTextMetrics().GetTextExtent(*cell->GetFont(), cell->GetText()).cx);
+                const int usual = col < 2 ? 55 : 65;
+                EXPECT_GT(cell->GetWidth(), text);
+                if (col >= 2) {
+                    EXPECT_EQ(cell->GetWidth() > usual, c.wider);
+                }
+                if (!c.wider) {
+                    EXPECT_EQ(cell->GetWidth(), usual);
+                }
+            }
+            d.OnCancel();
+        });
+    }
 }
 
 }  // namespace pleatdlg

@@ -918,6 +918,38 @@ TEST_F(QtToolDialogViews, PleatDialogHostsItsGridAndFollowsTheType) {
     SetModelDocument(nullptr);
 }
 
+// The pleat window's grading row below the grid: the grade-step check shows
+// steps (the base 0), "sizes equal" gives every size the current cell's value.
+TEST_F(QtToolDialogViews, PleatDialogGradesItsGrid) {
+    CGStyle style("", "test", "", "", "", CGStyle::kCurrentVersion, 100);
+    for (int i = 0; i < 2; ++i) style.InsertSize(i, "S" + std::to_string(i), RGB(0, 0, 0), 1, "", 0);
+    style.SetBaseSize(0);
+    CStyleDocument doc;
+    doc.m_pStyle = &style;
+    SetModelDocument(&doc);
+    CPleatDlg dlg;
+    dlg.m_bNewPleat = 1;
+    dlg.m_upper = {1000, 1300};
+    std::string baseStep, step, absolute;
+    WhenModal([&](QWidget* view) {
+        auto* steps = view->findChild<QCheckBox*>(QStringLiteral("c%1").arg(IDC_PLEAT_GRADE_STEPS));
+        steps->click();
+        baseStep = dlg.GetGrid()->GetCellText(1, 2, 0);
+        step = dlg.GetGrid()->GetCellText(1, 2, 1);
+        steps->click();
+        absolute = dlg.GetGrid()->GetCellText(1, 2, 1);
+        dlg.GetGrid()->SetCurrentCell(1, 2, 1);
+        view->findChild<QPushButton*>(QStringLiteral("c%1").arg(IDC_PLEAT_EQUAL_SIZES))->click();
+        view->findChild<QPushButton*>(QStringLiteral("c1"))->click();
+    });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(baseStep, "0");
+    EXPECT_EQ(step, LengthToTextCurrent(300));
+    EXPECT_EQ(absolute, LengthToTextCurrent(1300));
+    EXPECT_EQ(dlg.m_upper, (std::vector<int>{1300, 1300}));
+    SetModelDocument(nullptr);
+}
+
 // The slash lines window: the check enables the count and the lengths.
 TEST_F(QtToolDialogViews, SlashAttrDialogFollowsItsCheck) {
     CSlashAttrDlg dlg;

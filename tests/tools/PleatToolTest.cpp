@@ -745,3 +745,51 @@ TEST_F(PleatTool, WriteDemoFile) {
 }
 
 }  // namespace pleats
+
+namespace {
+
+CPointList PlacePoints(std::initializer_list<CPoint> points) {
+    CPointList out;
+    for (const CPoint& p : points) out.AddTail(p);
+    return out;
+}
+
+}  // namespace
+
+// The fixed point of through pleats from drawn lines goes onto the border of
+// the side the right click chose, 1/100 of that side's length from its end
+// nearer the click; lines drawn either way choose alike, and an end off the
+// border keeps the click.
+TEST(PleatFixedPoint, MovesOntoTheChosenSideOfTheBorder) {
+    const CPointList square = PlacePoints({{0, 0}, {1000, 0}, {1000, 1000}, {0, 1000}, {0, 0}});
+    const CPointList down300 = PlacePoints({{300, 1000}, {300, 0}});
+    const CPointList down700 = PlacePoints({{700, 1000}, {700, 0}});
+    const CPointList up700 = PlacePoints({{700, 0}, {700, 1000}});
+    const CPointList half300 = PlacePoints({{300, 1000}, {300, 500}});
+    struct Case {
+        const char* name;
+        std::vector<CPointList> lines;
+        CPoint click, want;
+    };
+    const Case cases[] = {
+        {"one line, click left", {down300}, {100, 400}, {284, 0}},
+        {"one line, click right", {down300}, {900, 400}, {324, 0}},
+        {"two lines, left side", {down300, down700}, {100, 400}, {284, 0}},
+        {"two lines, right side", {down300, down700}, {950, 900}, {716, 1000}},
+        {"second line drawn the other way", {down300, up700}, {950, 900}, {716, 1000}},
+        {"an end off the border", {half300}, {100, 400}, {100, 400}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (bool clockwise : {false, true}) {
+            CPointList border;
+            if (clockwise)
+                ReversePointList(square, border);
+            else
+                border = square;
+            const CPoint got = PlaceThroughFixedPoint(border, c.lines, c.click, 1.0, 10);
+            EXPECT_NEAR(got.x, c.want.x, 1);
+            EXPECT_NEAR(got.y, c.want.y, 1);
+        }
+    }
+}

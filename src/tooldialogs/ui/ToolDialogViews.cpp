@@ -33,6 +33,7 @@
 #include "tooldialogs/ArcCutDlg.h"
 #include "tooldialogs/RotateDlg.h"
 #include "tooldialogs/ArcLengthDlg.h"
+#include "tooldialogs/NotchPositionDlg.h"
 #include "tooldialogs/PleatDlg.h"
 #include "tooldialogs/PleatLengthsDlg.h"
 #include "widgets/GridWidget.h"
@@ -1141,7 +1142,7 @@ QVBoxLayout* AddGroup(QBoxLayout* into, QDialog& view, UINT caption) {
     return column;
 }
 
-QCheckBox* AddCheck(QVBoxLayout* column, QDialog& view, int id, UINT text) {
+QCheckBox* AddCheck(QBoxLayout* column, QDialog& view, int id, UINT text) {
     auto* check = new QCheckBox(LoadResQString(text), &view);
     check->setObjectName(Name(id));
     column->addWidget(check);
@@ -1150,7 +1151,7 @@ QCheckBox* AddCheck(QVBoxLayout* column, QDialog& view, int id, UINT text) {
 
 // The pleat dialog: the type, effect and line choices with the fold-over
 // check and the number of pleats on the left, the grid of widths per size on
-// the right; every choice and typed count goes to the dialog at once, which
+// the right with the grading buttons and the grade-step check below it; every choice and typed count goes to the dialog at once, which
 // previews a new pleat.
 void BuildPleatView(QDialog& view, CDialog& dialog) {
     auto& dlg = static_cast<CPleatDlg&>(dialog);
@@ -1217,7 +1218,22 @@ void BuildPleatView(QDialog& view, CDialog& dialog) {
     QWidget* place = MakeGridPlace(&view, Name(IDC_PLEAT_GRID_PLACE), Name(IDC_PLEAT_GRID), &dlg.m_fnHostGrid,
                                    [&dlg](CGridWidget* widget) { dlg.m_fnGridChanged = [widget] { widget->SyncWithModel(); }; });
     place->setMinimumSize(260, 200);
-    row->addWidget(place, 1);
+    auto* right = new QVBoxLayout;
+    row->addLayout(right, 1);
+    right->addWidget(place, 1);
+    // The grading of the grid's current column, and its grade-step view.
+    auto* grading = new QHBoxLayout;
+    right->addLayout(grading);
+    for (auto [id, text, handler] : {std::tuple{IDC_PLEAT_EQUAL_SIZES, IDS_NPOS_EQUAL_SIZES, &CPleatDlg::OnEqualSizes},
+                                     std::tuple{IDC_PLEAT_EVEN_GRADE, IDS_NPOS_EVEN_GRADE, &CPleatDlg::OnEvenGrade}}) {
+        auto* button = new QPushButton(LoadResQString(text), &view);
+        button->setObjectName(Name(id));
+        grading->addWidget(button);
+        QObject::connect(button, &QPushButton::clicked, &view, [&dlg, handler = handler] { (dlg.*handler)(); });
+    }
+    QObject::connect(AddCheck(grading, view, IDC_PLEAT_GRADE_STEPS, IDS_NPOS_GRADE_STEPS), &QCheckBox::clicked, &view,
+                     [&dlg] { dlg.OnGradeSteps(); });
+    grading->addStretch();
     AddButtons(layout, view, dlg);
 }
 

@@ -417,6 +417,7 @@ void CTPleat::FinishLines(CPoint pt) {
     m_FixedPick.m_pPiece = m_pPattern;
     m_FixedPick.m_pt = m_pPattern->ScreenToPattern(pt.x, pt.y);
     m_FixedPick.m_nSize = m_nSize;
+    if (m_nPickMode == kModeLines && m_nSegmentMode == kThrough) PlaceFixedPoint();
     if (m_nPickMode == kModeSegments && m_nSegmentMode == kThrough && m_Segments.size() > 1) {
         // Upper and lower segments that cross, or share a stretch of the
         // border, make no pleats.
@@ -527,6 +528,13 @@ void CTPleat::UpdatePreviewCount(int count, int singleLength, int halfUpper, int
         if (m_nSegmentMode == kThrough) OrderPleatLines();
     }
     UpdatePreview(singleLength, halfUpper, halfLower, length, lineOption, foldOver);
+}
+
+void CTPleat::PlaceFixedPoint() {
+    std::vector<CPointList> lines;
+    for (const CGAssistantCurve* curve : m_PleatLines) lines.push_back(LinePolyline(curve, m_nSize));
+    m_FixedPick.m_pt =
+        PlaceThroughFixedPoint(m_BorderPolyline, lines, m_FixedPick.m_pt, BorderTolerance(), StyleUnitsPerMM());
 }
 
 CPoint CTPleat::NearestSegmentEnd(CPoint at) const {

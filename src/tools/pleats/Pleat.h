@@ -159,6 +159,9 @@ private:
     CPointList LinePolyline(const CGAssistantCurve* curve, int size) const;
     CPointList SegmentPolyline(const CLineRef& segment, int size) const;
     CPoint NearestSegmentEnd(CPoint at) const;
+    // Through pleats from drawn lines: the fixed point moved from the right
+    // click onto the border of the side it chose (PlaceThroughFixedPoint).
+    void PlaceFixedPoint();
     double BorderTolerance() const;
 
     // Positions of a one-sided pleat's four points where its edges meet the
