@@ -17,6 +17,7 @@
 #include "tools/ToolCatalog.h"
 #include "tools/pieceops/JoinPatternEx.h"
 #include "tools/pieceops/PieceJoin.h"
+#include "tools/pieceops/RotatePattern.h"
 #include "tools/pieceops/SymmetryPattern.h"
 
 #include <algorithm>
@@ -332,4 +333,5 @@ void RegisterPieceOpTools() {
     GetToolCatalog().SetFactory(ID_TOOL_JOIN_PATTERN, MakeTool<CTJoinPattern>);
     RegisterSymmetryTool();
     RegisterJoinPatternExTool();
+    RegisterRotatePatternTool();
 }
