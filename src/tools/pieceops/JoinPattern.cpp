@@ -16,6 +16,7 @@
 #include "settings/ViewSettings.h"
 #include "tools/ToolCatalog.h"
 #include "tools/pieceops/JoinPatternEx.h"
+#include "tools/pieceops/MovePattern.h"
 #include "tools/pieceops/PieceJoin.h"
 #include "tools/pieceops/RotatePattern.h"
 #include "tools/pieceops/SymmetryPattern.h"
@@ -334,4 +335,5 @@ void RegisterPieceOpTools() {
     RegisterSymmetryTool();
     RegisterJoinPatternExTool();
     RegisterRotatePatternTool();
+    RegisterMovePatternTool();
 }
