@@ -27,3 +27,16 @@ CGPattern* AddCornerPiece(CGStyle* style, At at) {
     border->SetModified(-1);
     return piece;
 }
+
+// A rectangle w x h of corner points counter-clockwise from its bottom left in
+// piece coordinates, its right side `grow` further out a size from the middle
+// size, shown at the offset unturned.
+inline CGPattern* AddPlacedRectPiece(CGStyle* style, CPoint offset, int w, int h, int grow) {
+    const CPoint corners[] = {{0, 0}, {w, 0}, {w, h}, {0, h}};
+    CGPattern* piece = AddCornerPiece(style, [&](int i, int s) {
+        const int dx = (i == 1 || i == 2) ? grow * (s - 1) : 0;
+        return CPoint(corners[i].x + dx, corners[i].y);
+    });
+    piece->SetPlacement(1, offset, CPoint(0, 0), 0.0);
+    return piece;
+}

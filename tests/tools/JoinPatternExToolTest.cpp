@@ -38,15 +38,7 @@ public:  // the case tables drive the fixture
         m_draft.m_pCurrent = nullptr;
         DraftBytesTest::TearDown();
     }
-    CGPattern* Rect(CPoint offset, int w, int h, int grow) {
-        const CPoint corners[] = {{0, 0}, {w, 0}, {w, h}, {0, h}};
-        CGPattern* piece = AddCornerPiece(m_style, [&](int i, int s) {
-            const int dx = (i == 1 || i == 2) ? grow * (s - 1) : 0;
-            return CPoint(corners[i].x + dx, corners[i].y);
-        });
-        piece->SetPlacement(1, offset, CPoint(0, 0), 0.0);
-        return piece;
-    }
+    CGPattern* Rect(CPoint offset, int w, int h, int grow) { return AddPlacedRectPiece(m_style, offset, w, h, grow); }
     void Again() {
         TearDown();
         SetUp();

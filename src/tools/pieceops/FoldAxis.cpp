@@ -5,6 +5,7 @@
 #include "tools/pieceops/SymmetryHelpers.h"
 
 #include "geometry/Distances.h"
+#include "geometry/GeomConst.h"
 #include "geometry/Offsets.h"
 #include "geometry/PointInPolygon.h"
 #include "geometry/PointsLines.h"
@@ -27,8 +28,6 @@
 #include <vector>
 
 namespace {
-
-constexpr double kPi = 3.14159265359;
 
 bool OnOneCurve(const CGPCtrlPoint* a, const CGPCtrlPoint* b) {
     return a && b && a != b && a->m_pCurve && a->m_pCurve == b->m_pCurve && a->m_pPoint && b->m_pPoint &&

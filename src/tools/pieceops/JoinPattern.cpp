@@ -16,7 +16,9 @@
 #include "settings/ViewSettings.h"
 #include "tools/ToolCatalog.h"
 #include "tools/pieceops/JoinPatternEx.h"
+#include "tools/pieceops/MovePattern.h"
 #include "tools/pieceops/PieceJoin.h"
+#include "tools/pieceops/RotatePattern.h"
 #include "tools/pieceops/SymmetryPattern.h"
 
 #include <algorithm>
@@ -332,4 +334,6 @@ void RegisterPieceOpTools() {
     GetToolCatalog().SetFactory(ID_TOOL_JOIN_PATTERN, MakeTool<CTJoinPattern>);
     RegisterSymmetryTool();
     RegisterJoinPatternExTool();
+    RegisterRotatePatternTool();
+    RegisterMovePatternTool();
 }

@@ -1,0 +1,39 @@
+// The move-piece tool: a click picks a piece up at a point of it, the piece
+// follows the pointer with that point snapping to the points of the other
+// pieces (base size first) or, failing those, to drafting points, and a
+// second click puts it down. Ctrl moves without snapping to pieces.
+#pragma once
+
+#include "tools/TKSTool.h"
+
+class CGPattern;
+
+constexpr UINT ID_TOOL_MOVE_PATTERN = 24554;
+constexpr int kCursorMovePattern = 2238;
+constexpr int kCursorMovePatternHolding = 585;
+
+class CTMovePattern : public CTKSTool {
+public:
+    CTMovePattern() { CTKSTool::Reset(); }
+    void Reset() override;
+    void Deactivate() override;
+    int OnLButtonDown(UINT flags, CPoint pt) override;
+    int OnLButtonUp(UINT, CPoint) override { return 1; }
+    int OnMouseMove(UINT flags, CPoint pt) override;
+    void Cancel() override;
+    void Finish() override;
+    int UndoStep() override;
+    int CanUndoStep() override { return m_movingPiece != nullptr; }
+    void Draw(CDC* dc) override;
+
+    CGPattern* m_movingPiece = nullptr;
+    CDPoint m_lastScreenPoint{0.0, 0.0};
+
+private:
+    // Where the held point goes: a snapped point of another piece or of the
+    // drafting, else the pointer.
+    CDPoint Target(UINT flags, CPoint pt);
+};
+
+// Gives the move-piece command its factory.
+void RegisterMovePatternTool();

@@ -1,0 +1,229 @@
+// The rotate-piece tool on placed pieces of three graded sizes: a right click
+// turning a piece to its grain line, the two-click turn following the cursor,
+// one undo entry for each turn, and the ways out that leave the style's bytes
+// and the undo list alone.
+#include "DraftFixture.h"
+
+#include "common/CornerPiece.h"
+
+#include "geometry/GeomConst.h"
+#include "model/piece/GGrainLine.h"
+#include "settings/ViewSettings.h"
+#include "tools/pieceops/RotatePattern.h"
+
+#include <cmath>
+#include <optional>
+
+namespace {
+
+class RotatePatternTool : public DraftBytesTest {
+public:  // the case tables drive the fixture
+    void SetUp() override {
+        DraftBytesTest::SetUp();
+        g_ShowPieces = 1;
+        m_draft.m_tools[ID_TOOL_ROTATE_PATTERN] = &m_tool;
+        m_tool.Activate();
+        // A: 100 x 50 mm at the origin, its right side 5 mm further out a size.
+        m_a = Rect({0, 0}, 10000, 5000, 500);
+        // B: 60 x 50 mm 50 mm to the right, with an upright grain line.
+        m_b = Rect({-15000, 0}, 6000, 5000, 200);
+        AddGrain(m_b, {3000, 1000}, {3000, 4000});
+    }
+    CGPattern* Rect(CPoint offset, int w, int h, int grow) { return AddPlacedRectPiece(m_style, offset, w, h, grow); }
+    static void AddGrain(CGPattern* piece, CPoint from, CPoint to) {
+        auto* a = new CGDPPoint(piece, 0, 0);
+        a->SetPos(-1, from.x, from.y);
+        piece->AddCtrlPoint(a);
+        auto* b = new CGDPPoint(piece, 0, 0);
+        b->SetPos(-1, to.x, to.y);
+        piece->AddCtrlPoint(b);
+        auto* grain = new CGGrainLine(piece, a, b);
+        piece->AddPrimitive(grain);
+        piece->AddToSize(-1, grain);
+    }
+    void Again() {
+        TearDown();
+        SetUp();
+    }
+    void RightOn(CGPattern* piece, CPoint at, UINT flags = 0) {
+        const CPoint px = piece->PatternToScreen(at.x, at.y);
+        m_tool.OnMouseMove(flags, px);
+        m_tool.OnRButtonDown(flags | MK_RBUTTON, px);
+        m_tool.OnRButtonUp(flags, px);
+    }
+    void LeftAt(CPoint px, UINT flags = 0) {
+        m_tool.OnMouseMove(flags, px);
+        m_tool.OnLButtonDown(flags | MK_LBUTTON, px);
+        m_tool.OnLButtonUp(flags, px);
+    }
+    CPoint Shown(CGPattern* piece, CPoint at) const { return piece->PatternToScreen(at.x, at.y); }
+    // The turn between two angles in degrees, brought into (-180, 180].
+    static double TurnDegrees(double from, double to) {
+        double d = std::fmod((to - from) * 180.0 / kPi, 360.0);
+        if (d <= -180.0) d += 360.0;
+        if (d > 180.0) d -= 360.0;
+        return d;
+    }
+    // The one entry a turn pushed holds the bytes of before, and taking it
+    // back gives them again.
+    void ExpectOneEntryOf(const std::vector<BYTE>& before) {
+        ASSERT_EQ(m_bytes.m_entries.size(), 1u);
+        EXPECT_EQ(m_bytes.m_entries.back(), before);
+        ASSERT_EQ(m_bytes.RollBack(), 1);
+        EXPECT_EQ(Bytes(), before);
+    }
+    void ExpectUntouched(const std::vector<BYTE>& before) {
+        EXPECT_EQ(Bytes(), before);
+        EXPECT_TRUE(m_bytes.m_entries.empty());
+        EXPECT_EQ(m_doc.m_nPushes + m_bytes.m_nPushes, 0);
+    }
+
+    CTRotatePattern m_tool;
+    CGPattern* m_a = nullptr;
+    CGPattern* m_b = nullptr;
+};
+
+TEST(GrainAlignTurn, NearestQuarterOrTheNextOne) {
+    struct Case {
+        double placementDeg, grainDeg, turnDeg;
+    };
+    const Case cases[] = {
+        {0, 90, 90},     {0, 0, 90},      {0, 30, -30},  {30, 0, -30},  {30, 30, 30},
+        {0, 180, 90},    {0, 44, -44},    {0, 46, 44},   {-30, 0, 30},  {0, 90.0005, 89.9995},
+        {0, 90.002, -0.002},
+    };
+    for (const Case& c : cases) {
+        const double turn = GrainAlignTurn(c.placementDeg * kPi / 180.0, c.grainDeg * kPi / 180.0) * 180.0 / kPi;
+        EXPECT_NEAR(turn, c.turnDeg, 1e-6) << c.placementDeg << " + " << c.grainDeg;
+    }
+}
+
+TEST_F(RotatePatternTool, RightClickTurnsThePieceToItsGrainInOneEntry) {
+    struct Case {
+        const char* name;
+        double placementDeg;
+        CPoint from, to;
+        double turnDeg;
+    };
+    const Case cases[] = {
+        {"upright grain: a further quarter turn", 0, {2000, 1000}, {2000, 4000}, 90},
+        {"level grain: a further quarter turn", 0, {1000, 2500}, {8000, 2500}, 90},
+        {"grain at 30 degrees in the piece", 0, {1000, 1000}, {1000 + 5196, 1000 + 3000}, -30},
+        {"level grain, piece turned 30 degrees", 30, {1000, 2500}, {8000, 2500}, -30},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Again();
+        m_a->SetPlacement(1, CPoint(0, 0), CPoint(0, 0), c.placementDeg * kPi / 180.0);
+        AddGrain(m_a, c.from, c.to);
+        const std::vector<BYTE> before = Bytes();
+        const double angle = m_a->GetRotation(), angleB = m_b->GetRotation();
+        const CPoint grainShown = Shown(m_a, c.from);
+        RightOn(m_a, {5000, 2000});
+        EXPECT_NEAR(TurnDegrees(angle, m_a->GetRotation()), c.turnDeg, 0.01);
+        // The grain line then lies exactly level or upright.
+        const double world = (m_a->GetRotation() + std::atan2(c.to.y - c.from.y, c.to.x - c.from.x)) * 180.0 / kPi;
+        EXPECT_NEAR(world - 90.0 * std::round(world / 90.0), 0.0, 1e-6);
+        // The piece turns about the grain line's first end, which stays put.
+        const CPoint after = Shown(m_a, c.from);
+        EXPECT_LE(std::abs(after.x - grainShown.x) + std::abs(after.y - grainShown.y), 1);
+        EXPECT_EQ(m_b->GetRotation(), angleB);
+        EXPECT_EQ(m_tool.m_nStep, 0);
+        ExpectOneEntryOf(before);
+    }
+}
+
+TEST_F(RotatePatternTool, UprightGrainWalksRoundAQuarterEachClick) {
+    AddGrain(m_a, {2000, 1000}, {2000, 4000});
+    double angle = m_a->GetRotation();
+    for (int click = 0; click < 4; ++click) {
+        RightOn(m_a, {5000, 2000});
+        EXPECT_NEAR(TurnDegrees(angle, m_a->GetRotation()), 90.0, 1e-6) << click;
+        angle = m_a->GetRotation();
+    }
+    EXPECT_EQ(m_bytes.m_entries.size(), 4u);
+}
+
+TEST_F(RotatePatternTool, RightClicksThatTurnNothingPushNothing) {
+    // A has no grain line; Ctrl asks for a typed angle, not offered yet.
+    const std::vector<BYTE> before = Bytes();
+    RightOn(m_a, {5000, 2000});
+    ExpectUntouched(before);
+    RightOn(m_b, {3000, 2000}, MK_CONTROL);
+    ExpectUntouched(before);
+    // Far from every piece.
+    const CPoint away = Shown(m_a, {-40000, -40000});
+    m_tool.OnMouseMove(0, away);
+    m_tool.OnRButtonDown(MK_RBUTTON, away);
+    ExpectUntouched(before);
+}
+
+TEST_F(RotatePatternTool, TwoClicksTurnFollowingTheCursor) {
+    struct Case {
+        const char* name;
+        UINT flags;
+        CPoint cursorStep;  // screen pixels from the centre
+        CPoint expectedDir; // where the reference point ends up, in screen signs
+    };
+    const Case cases[] = {
+        {"a quarter turn, snapped from slightly off upright", 0, {12, -150}, {0, -1}},
+        {"snapped to the left", 0, {-150, 20}, {-1, 0}},
+        {"with Ctrl: the cursor itself", MK_CONTROL, {100, -100}, {1, -1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Again();
+        const std::vector<BYTE> before = Bytes();
+        const CPoint centre(0, 0), reference(10000, 0);
+        const CPoint w = Shown(m_a, centre);
+        LeftAt(w);
+        ASSERT_EQ(m_tool.m_nStep, 1);
+        EXPECT_TRUE(m_bytes.m_entries.empty());
+        LeftAt(Shown(m_a, reference));
+        ASSERT_EQ(m_tool.m_nStep, 2);
+        const CPoint cursor(w.x + c.cursorStep.x, w.y + c.cursorStep.y);
+        m_tool.OnMouseMove(c.flags, cursor);
+        const CPoint w2 = Shown(m_a, centre), r = Shown(m_a, reference);
+        EXPECT_LE(std::abs(w2.x - w.x) + std::abs(w2.y - w.y), 1);
+        const double dx = r.x - w.x, dy = r.y - w.y, len = std::hypot(dx, dy);
+        const double ex = c.expectedDir.x, ey = c.expectedDir.y, elen = std::hypot(ex, ey);
+        EXPECT_NEAR(dx / len, ex / elen, 0.01);
+        EXPECT_NEAR(dy / len, ey / elen, 0.01);
+        // Esc puts the piece back with no entry left.
+        m_tool.Cancel();
+        EXPECT_EQ(m_tool.m_nStep, 0);
+        EXPECT_EQ(Bytes(), before);
+        EXPECT_TRUE(m_bytes.m_entries.empty());
+        // Again, ended by a click: one entry holding the bytes of before.
+        m_a = m_style->GetPatternAt(0);
+        LeftAt(Shown(m_a, centre));
+        LeftAt(Shown(m_a, reference));
+        m_tool.OnMouseMove(c.flags, cursor);
+        LeftAt(cursor, c.flags);
+        EXPECT_EQ(m_tool.m_nStep, 0);
+        EXPECT_NE(Bytes(), before);
+        ExpectOneEntryOf(before);
+    }
+}
+
+TEST_F(RotatePatternTool, WaysOutBeforeTheTurnLeaveTheBytes) {
+    const std::vector<BYTE> before = Bytes();
+    const CPoint w = Shown(m_a, {0, 0});
+    // Undo step after the centre click, and a reference on the centre itself.
+    LeftAt(w);
+    LeftAt(w);
+    EXPECT_EQ(m_tool.m_nStep, 1);
+    EXPECT_EQ(m_tool.UndoStep(), 1);
+    EXPECT_EQ(m_tool.m_nStep, 0);
+    ExpectUntouched(before);
+    // Another tool taking over mid-turn.
+    LeftAt(w);
+    LeftAt(Shown(m_a, {10000, 0}));
+    m_tool.OnMouseMove(0, CPoint(w.x, w.y - 150));
+    m_tool.Deactivate();
+    EXPECT_EQ(m_tool.m_nStep, 0);
+    EXPECT_EQ(Bytes(), before);
+    EXPECT_TRUE(m_bytes.m_entries.empty());
+}
+
+}  // namespace
