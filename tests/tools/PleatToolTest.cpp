@@ -326,53 +326,98 @@ TEST_F(PleatTool, ClosedLinesAreCutAtEveryCrossing) {
     }
 }
 
-// A pleat ending on a curved border segment, through from the bottom edge or
+// Pleats ending on a curved border segment, through from the bottom edge or
 // one-sided from the top: the cut segment keeps its shape, within 0.1 mm of
 // the curve before, outside the one-sided pleat's opening; the far side of
-// the through pleat moved by its width.
+// each through pleat moved by its width. A spline edge through three smooth
+// points, cut by one line or by two in different stretches; an arc edge
+// (one arc point) cut before its arc point or on it: each of the two arcs it
+// becomes has an arc point of its own between the corners of the opening and
+// the edge's ends.
 TEST_F(PleatTool, CutCurvedBorderSegmentKeepsItsShape) {
-    for (bool through : {true, false}) {
-        SCOPED_TRACE(through ? "through" : "one-sided");
-        if (!through) {
+    struct Case {
+        const char* what;
+        bool through, arc;
+        std::vector<int> lines;  // x of each pleat line
+    };
+    const Case cases[] = {
+        {"through, spline, one line", true, false, {15000}},
+        {"through, spline, two lines in two stretches", true, false, {15000, 25000}},
+        {"one-sided, spline", false, false, {16000}},
+        {"through, arc cut before its arc point", true, true, {15000}},
+        {"through, arc cut on its arc point", true, true, {20000}},
+        {"through, arc cut twice", true, true, {10000, 30000}},
+        {"one-sided, arc", false, true, {16000}},
+    };
+    bool first = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!first) {
             TearDown();
             SetUp();
         }
-        // The edge bulges out through three smooth points.
+        first = false;
+        const bool through = c.through;
         const int edgeY = through ? 0 : 60000, out = through ? -1 : 1;
-        for (int x : {30000, 20000, 10000}) {
-            const int bulge = x == 20000 ? 4000 : 2500;
-            AddBorderPoint({through ? x : 40000 - x, edgeY + out * bulge}, CPT_CURVE, BorderPoints()[through ? 0 : 2]);
+        // The edge bulges out through three smooth points, or one arc point.
+        if (c.arc) {
+            AddBorderPoint({20000, edgeY + out * 4000}, CPT_ARC, BorderPoints()[through ? 0 : 2]);
+        } else {
+            for (int x : {30000, 20000, 10000}) {
+                const int bulge = x == 20000 ? 4000 : 2500;
+                AddBorderPoint({through ? x : 40000 - x, edgeY + out * bulge}, CPT_CURVE,
+                               BorderPoints()[through ? 0 : 2]);
+            }
         }
         m_border->SetModified(-1);
-        const int s = 1, w = 2000, lineX = through ? 15000 : 16000;
+        const int s = 1, w = 2000;
         CPointList outline;
         m_border->GetPolyline(s, &outline);
-        CPointList cross, hits;
-        cross.AddTail(CPoint(lineX, edgeY - 10000));
-        cross.AddTail(CPoint(lineX, edgeY + 10000));
-        IntersectPolylinesPlain(outline, cross, hits);
-        ASSERT_EQ(hits.GetCount(), 1);
-        const CPoint foot = hits.GetHead();
-        CGAssistantCurve* line =
-            AddPieceLine(m_piece, {{foot}, {{lineX, through ? 60000 : 50000}}});
+        std::vector<CGAssistantCurve*> lines;
+        for (int lineX : c.lines) {
+            CPointList cross, hits;
+            cross.AddTail(CPoint(lineX, edgeY - 10000));
+            cross.AddTail(CPoint(lineX, edgeY + 10000));
+            IntersectPolylinesPlain(outline, cross, hits);
+            ASSERT_EQ(hits.GetCount(), 1);
+            lines.push_back(AddPieceLine(m_piece, {{hits.GetHead()}, {{lineX, through ? 60000 : 50000}}}));
+        }
         std::vector<CPoint> curve;
-        for (const CPoint& p : PointListToVector(outline))
-            if (out * (p.y - edgeY) > 100 && std::abs(p.x - lineX) > (through ? 200 : 3000)) curve.push_back(p);
+        for (const CPoint& p : PointListToVector(outline)) {
+            bool near = false;
+            for (int lineX : c.lines) near = near || std::abs(p.x - lineX) <= (through ? 200 : 3000);
+            if (out * (p.y - edgeY) > 100 && !near) curve.push_back(p);
+        }
         ASSERT_GT(curve.size(), 10u);
-        ClickOn({lineX, through ? 30000 : 55000});
-        ASSERT_EQ(m_tool.m_PleatLines.size(), 1u);
-        ASSERT_EQ(m_tool.m_PleatLines[0], line);
+        for (int lineX : c.lines) ClickOn({lineX, through ? 30000 : 55000});
+        ASSERT_EQ(m_tool.m_PleatLines.size(), lines.size());
         Answer({"10", "20", "30"}, {"10", "20", "30"});
         RightClickOn({5000, 30000});
-        ASSERT_EQ(Pleats().size(), 1u);
+        ASSERT_EQ(Pleats().size(), lines.size());
         CPointList after;
         m_border->GetPolyline(s, &after);
         double worst = 0;
         for (const CPoint& p : curve) {
-            const CPoint moved = !through || p.x < lineX ? p : CPoint(p.x + w, p.y);
-            worst = std::max(worst, DistanceToPolyline(moved.x, moved.y, after));
+            int shift = 0;
+            for (int lineX : c.lines)
+                if (through && p.x > lineX) shift += w;
+            worst = std::max(worst, DistanceToPolyline(p.x + shift, p.y, after));
         }
         EXPECT_LE(worst, 10.5);
+        if (c.arc) {
+            // The edge from corner to corner: an arc point before and after
+            // each opening, none twice in a row.
+            const std::vector<CGPCtrlPoint*> points = BorderPoints();
+            std::vector<int> types{points[through ? 0 : 2]->m_nType};
+            for (std::size_t i = through ? 1 : 3; i < points.size(); ++i) {
+                types.push_back(points[i]->m_nType);
+                if (types.back() == CPT_CORNER) break;
+            }
+            std::vector<int> expected{CPT_CORNER};
+            for (std::size_t k = 0; k < c.lines.size(); ++k) expected.insert(expected.end(), {CPT_ARC, 32, 64});
+            expected.insert(expected.end(), {CPT_ARC, CPT_CORNER});
+            EXPECT_EQ(types, expected);
+        }
         CheckModelInEverySize();
     }
 }

@@ -165,9 +165,11 @@ private:
     double BorderTolerance() const;
 
     // Positions of a one-sided pleat's four points where its edges meet the
-    // border (the first and third) in a size.
+    // border (the first and third; on an arc segment where they meet the arc)
+    // in a size; onBorder, if given, takes the first and third as met on the
+    // border's polyline.
     void OneSidedPoints(int size, const CPointList& border, const CPointList& line, int c, int d,
-                        CPoint out[4]) const;
+                        CPoint out[4], CPoint onBorder[2] = nullptr) const;
 };
 
 void RegisterPleatTools();

@@ -10,6 +10,7 @@
 #include "geometry/Distances.h"
 #include "geometry/KeyPoints.h"
 #include "geometry/PointListOps.h"
+#include "geometry/PointsLines.h"
 #include "geometry/PolylineIntersect.h"
 #include "geometry/RectMapping.h"
 #include "model/elements/GDPLine.h"
@@ -105,6 +106,74 @@ bool LocateOnBorder(CGPCurve* border, int size, CPoint p, double tol, CBorderSpo
     return true;
 }
 
+// Where the ray from `from` through p meets the circle of the border's arc
+// segment at p (p on the border's polyline within the tolerance in the
+// size), the meeting nearest p; p itself off an arc. The polyline's points
+// lie on chords, inside the arc by up to the sampling's flatness; arcs through
+// such a point, which the arc is cut into, would bend away from the old one.
+CPoint OntoBorderArc(CGPCurve* border, int size, CPoint from, CPoint p, double tol) {
+    CGPCtrlPoint *start = nullptr, *end = nullptr;
+    CPoint hit;
+    double d = 0.0;
+    int type = 0;
+    CCtrlPointList segment;
+    if (!border->PickSegment(size, p.x, p.y, tol, &start, &end, &hit, &d, &type, &segment) || type != SEG_ARC ||
+        segment.GetCount() != 3)
+        return p;
+    std::vector<CPoint> at;
+    for (const CGPCtrlPoint* cp : segment)
+        if (cp->m_pPoint) at.push_back(cp->m_pPoint->GetPos(size));
+    CPoint centre;
+    int radius = 0;
+    if (at.size() != 3 || !CircleFrom3Points(at[0], at[1], at[2], centre, radius)) return p;
+    const double r = std::abs(double(radius));
+    double ux = double(p.x) - from.x, uy = double(p.y) - from.y;
+    double len = std::hypot(ux, uy);
+    if (len < 1.0) {  // no direction: straight out from the centre
+        ux = double(p.x) - centre.x, uy = double(p.y) - centre.y, len = std::hypot(ux, uy);
+        if (len < 1.0) return p;
+    }
+    ux /= len, uy /= len;
+    // p + t u on the circle: t^2 + 2 b t + c = 0.
+    const double wx = double(p.x) - centre.x, wy = double(p.y) - centre.y;
+    const double bHalf = ux * wx + uy * wy, c = wx * wx + wy * wy - r * r, disc = bHalf * bHalf - c;
+    if (disc < 0) return p;
+    const double t1 = -bHalf - std::sqrt(disc), t2 = -bHalf + std::sqrt(disc);
+    const double t = std::abs(t1) < std::abs(t2) ? t1 : t2;
+    // No farther than a chord of the sampling can lie inside the arc.
+    if (std::abs(t) > tol + r * (1.0 - std::cos(0.035))) return p;
+    return CPoint(static_cast<int>(std::lround(p.x + t * ux)), static_cast<int>(std::lround(p.y + t * uy)));
+}
+
+// The ends of a pleat line that lie on an arc of the border moved along the
+// line onto the arc's circle, in every size.
+void EndsOntoBorderArcs(CGPattern* piece, CGPCurve* border, CGDPLine* line, double tol) {
+    CGDCtrlPointList nodes;
+    line->GetNodes(&nodes);
+    if (nodes.GetCount() < 2) return;
+    bool moved = false;
+    for (const bool head : {true, false}) {
+        CGDPPoint* point = (head ? nodes.GetHead() : nodes.GetTail())->m_pPoint;
+        if (!point) continue;
+        bool here = false;
+        for (int s = 0; s < piece->GetSizeListCount() && s < line->GetPolylineSlotCount(); ++s) {
+            CPointList polyline;
+            line->BuildSizePolyline(s, &polyline);
+            if (polyline.GetCount() < 2) continue;
+            const CPoint p = point->GetPos(s);
+            const CPoint from = head ? polyline.GetAt(polyline.FindIndex(1))
+                                     : polyline.GetAt(polyline.FindIndex(polyline.GetCount() - 2));
+            const CPoint q = OntoBorderArc(border, s, from, p, tol);
+            if (q == p) continue;
+            point->SetPos(s, q.x, q.y);
+            here = true;
+        }
+        if (here) piece->UpdateCtrlPoint(point);
+        moved = moved || here;
+    }
+    if (moved) line->MarkChanged(-1);
+}
+
 // A pair of border points of types 32 then 64 (in border order) at a spot: the
 // control point there takes the role given and becomes a grading point; the
 // other is new. Returns the design points of the type-32 and type-64 points.
@@ -190,84 +259,161 @@ void FitLineBetweenPoints(CGDPLine* line, int fixedAtHead, CGDPPoint* first, CGD
     line->MarkChanged(-1);
 }
 
-// The border points to be inserted at cuts split a smooth segment into
-// splines of their own, which no longer follow the old curve near the cut.
-// Each stretch between cuts gets the extra smooth points a spline through its
-// points needs to stay within 0.1 mm of the old curve (graded along the
-// border into the other sizes); a stretch the fit fails on stays as it is,
-// and so does one between the two cuts of an opening (cuts 2i and 2i+1 when
-// pairs is set), which the pleat folds away.
-void AddShapePointsAtCuts(CGPCurve* border, int size, const std::vector<CPoint>& cuts, int upm, double tol,
+// The border points to be inserted at cuts split a smooth or arc segment
+// into segments of their own, which no longer follow the old curve near the
+// cut. Each cut that falls inside such a segment becomes a corner there at
+// once (the opening point that takes it over is then found exactly), and
+// each stretch between cuts gets the points its new segment needs: a spline
+// stretch the extra smooth points that keep it within 0.1 mm of the old curve
+// (a stretch the fit fails on stays as it is), an arc stretch without the
+// arc's own middle point the point farthest from its chord as its arc point.
+// A stretch between the two cuts of an opening (cuts 2i and 2i+1 when pairs
+// is set) is left alone: the pleat folds it away. The new points are graded
+// along the border as it was, then put in after the control point before
+// them along their segment. A cut is found on the border's polyline (`on`);
+// on an arc its corner goes where the cut meets the arc itself (`at`).
+struct CBorderCut {
+    CPoint on, at;
+};
+void AddShapePointsAtCuts(CGPCurve* border, int size, const std::vector<CBorderCut>& cuts, int upm, double tol,
                           int notify, bool pairs = false) {
     const auto isOpening = [&](CPoint a, CPoint b) {
         for (std::size_t i = 0; pairs && i + 1 < cuts.size(); i += 2)
-            if ((Dist(a, cuts[i]) <= tol && Dist(b, cuts[i + 1]) <= tol) ||
-                (Dist(b, cuts[i]) <= tol && Dist(a, cuts[i + 1]) <= tol))
+            if ((Dist(a, cuts[i].on) <= tol && Dist(b, cuts[i + 1].on) <= tol) ||
+                (Dist(b, cuts[i].on) <= tol && Dist(a, cuts[i + 1].on) <= tol))
                 return true;
         return false;
     };
     CGPattern* piece = border->GetPattern();
-    std::map<CGPCtrlPoint*, std::pair<CPointList, std::vector<CPoint>>> segments;  // start: polyline, cuts
-    std::map<CGPCtrlPoint*, std::vector<CPoint>> oldKeys;
-    for (const CPoint& cut : cuts) {
-        CBorderSpot spot;
-        if (!LocateOnBorder(border, size, cut, tol, &spot) || spot.at) continue;
+    struct CutSegment {
+        int type = 0;
+        CPointList polyline;
+        std::vector<CGPCtrlPoint*> points;  // its control points but the last
+        std::vector<CPoint> old;
+        std::vector<CBorderCut> cuts;  // on: the hit on the segment's polyline
+    };
+    // By the segment's first control point: one entry however many of its
+    // stretches are cut.
+    std::map<CGPCtrlPoint*, CutSegment> segments;
+    for (const CBorderCut& cut : cuts) {
         CGPCtrlPoint *start = nullptr, *end = nullptr;
         CPoint hit;
         double d = 0.0;
         int type = 0;
         CCtrlPointList segment;
-        if (!border->PickSegment(size, cut.x, cut.y, tol, &start, &end, &hit, &d, &type, &segment) || !start) continue;
-        if (type != SEG_SPLINE && type != SEG_SPLINE_NATURAL) continue;
-        auto& entry = segments[start];
-        if (entry.first.IsEmpty()) {
-            border->BuildSegmentPolyline(type, size, segment, &entry.first);
-            for (CGPCtrlPoint* cp : segment)
-                if (cp->m_pPoint) oldKeys[start].push_back(cp->m_pPoint->GetPos(size));
+        if (!border->PickSegment(size, cut.on.x, cut.on.y, tol, &start, &end, &hit, &d, &type, &segment) || !start)
+            continue;
+        if (type != SEG_SPLINE && type != SEG_SPLINE_NATURAL && type != SEG_ARC) continue;
+        if (segment.GetCount() < 2 || !segment.GetHead()->m_pPoint || !segment.GetTail()->m_pPoint) continue;
+        // On the segment's own end it cuts nothing.
+        if (Dist(hit, segment.GetHead()->m_pPoint->GetPos(size)) <= tol ||
+            Dist(hit, segment.GetTail()->m_pPoint->GetPos(size)) <= tol)
+            continue;
+        auto& entry = segments[segment.GetHead()];
+        if (entry.polyline.IsEmpty()) {
+            entry.type = type;
+            border->BuildSegmentPolyline(type, size, segment, &entry.polyline);
+            for (POSITION pos = segment.GetHeadPosition(); pos;) {
+                CGPCtrlPoint* cp = segment.GetNext(pos);
+                if (!cp->m_pPoint) continue;
+                entry.old.push_back(cp->m_pPoint->GetPos(size));
+                if (pos) entry.points.push_back(cp);
+            }
         }
-        entry.second.push_back(hit);
+        entry.cuts.push_back({hit, type == SEG_ARC ? cut.at : hit});
     }
-    std::vector<CPoint> added;
+    struct NewPointAt {
+        CGPCtrlPoint* after = nullptr;  // filled in once the points are placed
+        double along = 0.0;
+        CGDPPoint* point = nullptr;
+        int type = 0, grading = 0;
+    };
+    std::vector<std::pair<CutSegment*, std::vector<NewPointAt>>> inserts;
     for (auto& [start, entry] : segments) {
-        const CPointList& polyline = entry.first;
-        std::vector<CPoint> at = entry.second;
-        SortPointsAlongPolyline(upm, polyline, &at);
+        const CPointList& polyline = entry.polyline;
+        std::vector<CBorderCut> at = entry.cuts;
+        std::stable_sort(at.begin(), at.end(), [&](const CBorderCut& a, const CBorderCut& b) {
+            return ArcParameter(polyline, a.on) < ArcParameter(polyline, b.on);
+        });
+        const std::vector<CPoint>& old = entry.old;
+        const auto isOld = [&](CPoint k) {
+            return std::any_of(old.begin(), old.end(), [&](CPoint o) { return Dist(o, k) <= tol; });
+        };
+        std::vector<std::pair<CPoint, int>> added;  // position, control-point type
         std::vector<CPoint> ends{polyline.GetHead()};
-        for (const CPoint& c : at)
-            if (Dist(c, ends.back()) > tol) ends.push_back(c);
+        for (const CBorderCut& c : at)
+            if (Dist(c.on, ends.back()) > tol) {
+                ends.push_back(c.on);
+                if (!isOld(c.on)) added.emplace_back(c.at, CPT_STRAIGHT);
+            }
         ends.push_back(polyline.GetTail());
-        const std::vector<CPoint>& old = oldKeys[start];
         for (std::size_t i = 0; i + 1 < ends.size(); ++i) {
             if (isOpening(ends[i], ends[i + 1])) continue;
             CPointList part;
             ExtractOpenPart(upm, polyline, ends[i].x, ends[i].y, ends[i + 1].x, ends[i + 1].y, part);
             RemoveDuplicatePointsOpen(part);
+            const auto inside = [&](CPoint k) { return Dist(k, part.GetHead()) > tol && Dist(k, part.GetTail()) > tol; };
+            if (entry.type == SEG_ARC) {
+                // The arc's middle point still bends the stretch it lies in.
+                if (old.size() == 3 && inside(old[1])) {
+                    std::vector<CPoint> on;
+                    FilterPointsOnPolyline(upm, part, {old[1]}, &on);
+                    if (!on.empty()) continue;
+                }
+                CPointList keys;
+                keys.AddTail(part.GetHead());
+                keys.AddTail(part.GetTail());
+                if (part.GetCount() < 3 || !InsertFarthestKeyPoint(part, keys) || keys.GetCount() != 3) continue;
+                const CPoint middle = keys.GetAt(keys.FindIndex(1));
+                if (inside(middle)) added.emplace_back(middle, CPT_ARC);
+                continue;
+            }
             if (part.GetCount() < 4) continue;
             std::vector<CPoint> on;
             FilterPointsOnPolyline(upm, part, old, &on);
             CPointList keys;
             keys.AddTail(part.GetHead());
             for (const CPoint& k : on)
-                if (Dist(k, part.GetHead()) > tol && Dist(k, part.GetTail()) > tol) keys.AddTail(k);
+                if (inside(k)) keys.AddTail(k);
             keys.AddTail(part.GetTail());
             if (!FitSplineKeyPointsEx(upm, part, keys, 0.05 * upm, 0.1 * upm, 0, CPoint(), 0, CPoint(), 0, 0)) continue;
             for (POSITION pos = keys.GetHeadPosition(); pos;) {
                 const CPoint k = keys.GetNext(pos);
-                const bool known = Dist(k, part.GetHead()) <= tol || Dist(k, part.GetTail()) <= tol ||
-                                   std::any_of(old.begin(), old.end(), [&](CPoint o) { return Dist(o, k) <= tol; });
-                if (!known) added.push_back(k);
+                if (inside(k) && !isOld(k)) added.emplace_back(k, CPT_CURVE);
             }
         }
+        std::vector<NewPointAt> points;
+        for (const auto& [k, type] : added) {
+            NewPointAt p;
+            p.along = ArcParameter(polyline, k);
+            p.type = type;
+            p.grading = type == CPT_STRAIGHT ? 1 : 0;
+            p.point = NewPoint(piece, k);
+            points.push_back(p);
+        }
+        std::sort(points.begin(), points.end(), [](const NewPointAt& a, const NewPointAt& b) { return a.along < b.along; });
+        if (!points.empty()) inserts.emplace_back(&entry, std::move(points));
     }
-    for (const CPoint& k : added) {
-        CBorderSpot spot;
-        if (!LocateOnBorder(border, size, k, tol, &spot) || spot.at) continue;
-        CGDPPoint* point = NewPoint(piece, spot.hit);
-        border->GradePointAlongCurve(size, point);
-        border->InsertCtrlPointAfter(border->FindCtrlPoint(spot.before), NewBorderCtrlPoint(border, 0, point, CPT_CURVE),
-                                     notify);
+    if (inserts.empty()) return;
+    // Graded while every segment is still the old curve.
+    for (auto& [entry, points] : inserts)
+        for (NewPointAt& p : points) border->GradePointAlongCurve(size, p.point);
+    for (auto& [entry, points] : inserts) {
+        std::vector<std::pair<double, CGPCtrlPoint*>> placed;
+        for (CGPCtrlPoint* cp : entry->points) placed.emplace_back(ArcParameter(entry->polyline, cp->m_pPoint->GetPos(size)), cp);
+        placed.front().first = 0.0;
+        for (NewPointAt& p : points) {
+            // The nearest point before it along the segment, old or new.
+            CGPCtrlPoint* after = placed.front().second;
+            double best = -1.0;
+            for (const auto& [along, cp] : placed)
+                if (along <= p.along && along > best) best = along, after = cp;
+            CGPCtrlPoint* cp = NewBorderCtrlPoint(border, p.grading, p.point, p.type);
+            border->InsertCtrlPointAfter(border->FindCtrlPoint(after), cp, notify);
+            placed.emplace_back(p.along, cp);
+        }
     }
-    if (!added.empty()) border->SetModified(-1);
+    border->SetModified(-1);
 }
 
 // The four design points' positions in a size.
@@ -406,12 +552,19 @@ void CTPleat::BuildThroughPleats() {
             return;
         }
     }
-    // Smooth border segments keep their shape where the ends cut them.
-    std::vector<CPoint> ends;
+    // Smooth and arc border segments keep their shape where the ends cut
+    // them; ends on an arc go onto it first, in every size.
+    std::vector<CBorderCut> ends;
     for (std::size_t k = 0; k < n; ++k) {
         const CPointList line = lineIn(k, s0);
-        ends.push_back(line.GetHead());
-        ends.push_back(line.GetTail());
+        ends.push_back({line.GetHead(), line.GetHead()});
+        ends.push_back({line.GetTail(), line.GetTail()});
+    }
+    for (CGAssistantCurve* curve : m_PleatLines) EndsOntoBorderArcs(piece, border, curve->GetLine(), tol);
+    for (std::size_t k = 0; k < n; ++k) {
+        const CPointList line = lineIn(k, s0);
+        ends[2 * k].at = line.GetHead();
+        ends[2 * k + 1].at = line.GetTail();
     }
     AddShapePointsAtCuts(border, s0, ends, upm, tol, notify);
     // The four design points of every pleat: type 32 and 64 at each end.
@@ -638,12 +791,11 @@ std::map<CGDPPoint*, CPoint> CTPleat::SplitCrossingLines(int size) {
 }
 
 void CTPleat::OneSidedPoints(int size, const CPointList& border, const CPointList& line, int c, int d,
-                             CPoint out[4]) const {
+                             CPoint out[4], CPoint onBorder[2]) const {
     PleatEdges edges;
     ComputeOneSidedEdge(line, m_pPleatAttr ? m_pPleatAttr->m_nLineOption : 0, c, d, edges);
     const std::vector<CPoint> e = PointListToVector(edges.points);
     for (int i = 0; i < 4; ++i) out[i] = i < static_cast<int>(e.size()) ? e[static_cast<std::size_t>(i)] : line.GetHead();
-    (void)size;
     // The edges' border ends: where the edge, from its inner end, meets the border.
     for (int i : {0, 2}) {
         CPointList hits;
@@ -651,6 +803,8 @@ void CTPleat::OneSidedPoints(int size, const CPointList& border, const CPointLis
         int dist = 0;
         if (hits.IsEmpty()) out[i] = NearestPointInList(out[i].x, out[i].y, border, dist);
         else out[i] = NearestPointInList(out[i].x, out[i].y, hits, dist);
+        if (onBorder) onBorder[i / 2] = out[i];
+        if (m_pBorder) out[i] = OntoBorderArc(m_pBorder, size, out[i + 1], out[i], BorderTolerance());
     }
 }
 
@@ -667,14 +821,14 @@ void CTPleat::BuildOneSidedPleats() {
     const auto half = [](const std::vector<int>& v, int s) {
         return s < static_cast<int>(v.size()) ? PleatHalfAmount(v[static_cast<std::size_t>(s)]) : 0;
     };
-    // Smooth border segments keep their shape outside the openings.
-    std::vector<CPoint> cuts;
+    // Smooth and arc border segments keep their shape outside the openings.
+    std::vector<CBorderCut> cuts;
     for (CGAssistantCurve* curve : m_PleatLines) {
-        CPoint at[4];
+        CPoint at[4], on[2];
         OneSidedPoints(s0, BorderPolylineClosed(border, s0), LinePolyline(curve, s0), half(m_TopAmounts, s0),
-                       half(m_BottomAmounts, s0), at);
-        cuts.push_back(at[0]);
-        cuts.push_back(at[2]);
+                       half(m_BottomAmounts, s0), at, on);
+        cuts.push_back({on[0], at[0]});
+        cuts.push_back({on[1], at[2]});
     }
     AddShapePointsAtCuts(border, s0, cuts, StyleUnitsPerMM(), tol, notify, true);
     // Per pleat: border point (type 32), inner point, border point (type 64), inner point.
