@@ -482,6 +482,64 @@ TEST_F(PleatTool, ThroughPleatReusesABorderPointAtItsEnd) {
     EXPECT_EQ(after[2]->m_nType, 64);
 }
 
+// A pleat line's end within 0.1 mm of a border point in the base size snaps
+// onto it in every size, even where the line is graded elsewhere, and that
+// point opens the pleat there; a line drawn from the border point itself
+// does the same; an end 0.2 mm off stays where it is and gets new points.
+TEST_F(PleatTool, LineEndNearABorderPointSnapsOntoItInEverySize) {
+    struct Case {
+        const char* what;
+        bool shared;
+        int off[3];  // of the line's end from the border point, per size
+        bool reused;
+    };
+    const Case cases[] = {
+        {"0.05 mm off in the base size, 3 mm in the others", false, {-300, 5, 300}, true},
+        {"drawn from the border point", true, {0, 0, 0}, true},
+        {"0.2 mm off", false, {20, 20, 20}, false},
+    };
+    bool first = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!first) {
+            TearDown();
+            SetUp();
+        }
+        first = false;
+        CGPCtrlPoint* onEdge = AddBorderPoint({15000, 0}, CPT_STRAIGHT, BorderPoints()[0]);
+        m_border->SetModified(-1);
+        CGDPLine* line = m_line1->GetLine();
+        CGDCtrlPointList nodes;
+        line->GetNodes(&nodes);
+        if (c.shared) {
+            nodes.GetHead()->m_pPoint = onEdge->m_pPoint;
+            line->SetNodes(nodes);
+        } else {
+            for (int s = 0; s < 3; ++s) nodes.GetHead()->m_pPoint->SetPos(s, 15000 + c.off[s], 0);
+        }
+        line->MarkChanged(-1);
+        ClickOn({15000, 30000});
+        ASSERT_EQ(m_tool.m_nSegmentMode, CTPleat::kThrough);
+        Answer({"10", "20", "30"}, {"10", "20", "30"});
+        RightClickOn({5000, 50000});
+        ASSERT_EQ(Pleats().size(), 1u);
+        EXPECT_EQ(onEdge->m_nType == 32 || onEdge->m_nType == 64, c.reused);
+        for (int s = 0; s < 3; ++s) {
+            SCOPED_TRACE(testing::Message() << "size " << s);
+            std::vector<int> xs;
+            for (CGPCtrlPoint* cp : BorderPoints())
+                if ((cp->m_nType == 32 || cp->m_nType == 64) && std::abs(At(cp->m_pPoint, s).y) <= 5)
+                    xs.push_back(At(cp->m_pPoint, s).x);
+            std::sort(xs.begin(), xs.end());
+            ASSERT_EQ(xs.size(), 2u);
+            const int x0 = c.reused ? 15000 : 15000 + c.off[s];
+            EXPECT_NEAR(xs[0], x0, 2);
+            EXPECT_NEAR(xs[1], x0 + 1000 * (s + 1), 2);
+        }
+        CheckModelInEverySize();
+    }
+}
+
 // Cancel in the dialog, Esc while picking, a line clicked twice and mixed
 // forms leave the style's bytes and the undo list as they were.
 TEST_F(PleatTool, WaysOutChangeNothing) {
