@@ -14,6 +14,8 @@
 #include "model/kinds/GButtonHole.h"
 #include "model/kinds/GDrillHole.h"
 #include "model/kinds/GKnifePleat.h"
+#include "model/kinds/GPatternText.h"
+#include "model/kinds/GVDart.h"
 #include "model/kinds/GPointMark.h"
 #include "model/piece/GBorder.h"
 #include "platform/File.h"
@@ -324,6 +326,86 @@ TEST_F(PleatTool, ClosedLinesAreCutAtEveryCrossing) {
         }
         CheckModelInEverySize();
     }
+}
+
+// Texts and darts go with their side: a text between the lines moves by one
+// pleat width, one on the fixed side stays; a V dart in the waist beyond both
+// lines moves by two widths with its legs (border points, moved once per
+// line with the border), its apex and its line's nodes. The undo entry gives
+// the bytes of before.
+TEST_F(PleatTool, TextsAndDartsGoWithTheirSide) {
+    const auto point = [&](CPoint at) {
+        auto* p = new CGDPPoint(m_piece, 0, 0);
+        p->SetPos(-1, at.x, at.y);
+        m_piece->AddCtrlPoint(p);
+        return p;
+    };
+    LOGFONT font{};
+    const auto text = [&](CPoint at) {
+        auto* t = new CGPatternText(m_piece);
+        t->SetTextAttributes(point(at), {"A"}, font);
+        m_piece->AddPrimitive(t);
+        m_piece->AddToSize(-1, t);
+        return t;
+    };
+    CGPatternText *between = text({20000, 20000}), *fixed = text({5000, 20000});
+    // The waist runs from x 40000 to 0: the dart's first leg at 34000.
+    CGPCtrlPoint* legStart = AddBorderPoint({34000, 60000}, CPT_OPENING_FIRST, BorderPoints()[2]);
+    CGPCtrlPoint* legEnd = AddBorderPoint({30000, 60000}, CPT_OPENING_SECOND, legStart);
+    legStart->m_bGrading = legEnd->m_bGrading = 1;
+    CGDPPoint* apex = point({32000, 50000});
+    auto* dartLine = new CGDPLine(m_piece, 0, 0);
+    CGDCtrlPointList nodes;
+    for (CGDPPoint* p : {legStart->m_pPoint, apex}) {
+        auto* n = new CGDCtrlPoint();
+        n->m_pPoint = p;
+        nodes.AddTail(n);
+    }
+    dartLine->SetNodes(nodes);
+    m_piece->AddCtrlPoint(dartLine);
+    auto* dart = new CGVDart(m_piece);
+    dart->SetParams(CVDartParams{m_border, legStart->m_pPoint, legEnd->m_pPoint, apex, dartLine, 1000});
+    m_piece->AddPrimitive(dart);
+    m_piece->AddToSize(-1, dart);
+    m_border->SetModified(-1);
+    const auto anchorOf = [](CGPatternText* t) {
+        CGDPPoint* anchor = nullptr;
+        std::vector<std::string> texts;
+        LOGFONT f{};
+        t->GetTextAttributes(&anchor, &texts, &f);
+        return anchor;
+    };
+    std::vector<CGDPPoint*> dartPoints{legStart->m_pPoint, legEnd->m_pPoint, apex};
+    std::vector<std::vector<CPoint>> dartAt(3), textAt(3);
+    for (int s = 0; s < 3; ++s) {
+        for (CGDPPoint* p : dartPoints) dartAt[s].push_back(At(p, s));
+        textAt[s] = {At(anchorOf(between), s), At(anchorOf(fixed), s)};
+    }
+    const std::vector<BYTE> before = Bytes();
+    ClickOn({15000, 30000});
+    ClickOn({25000, 30000});
+    Answer({"10", "20", "30"}, {"10", "20", "30"});
+    RightClickOn({5000, 50000});
+    ASSERT_EQ(Pleats().size(), 2u);
+    for (int s = 0; s < 3; ++s) {
+        SCOPED_TRACE(testing::Message() << "size " << s);
+        const int w = 1000 * (s + 1);
+        EXPECT_NEAR(At(anchorOf(between), s).x, textAt[s][0].x + w, 2);
+        EXPECT_NEAR(At(anchorOf(between), s).y, textAt[s][0].y, 2);
+        EXPECT_EQ(At(anchorOf(fixed), s), textAt[s][1]);
+        for (std::size_t i = 0; i < dartPoints.size(); ++i) {
+            EXPECT_NEAR(At(dartPoints[i], s).x, dartAt[s][i].x + 2 * w, 2) << "dart point " << i;
+            EXPECT_NEAR(At(dartPoints[i], s).y, dartAt[s][i].y, 2) << "dart point " << i;
+        }
+        EXPECT_EQ(Positions(dartLine, s).front(), At(legStart->m_pPoint, s));
+        EXPECT_EQ(Positions(dartLine, s).back(), At(apex, s));
+    }
+    EXPECT_EQ(legStart->m_nType, CPT_OPENING_FIRST);
+    EXPECT_EQ(legEnd->m_nType, CPT_OPENING_SECOND);
+    EXPECT_EQ(m_bytes.m_entries.size(), 1u);
+    CheckModelInEverySize();
+    m_bytes.RollBack();
+    EXPECT_EQ(Bytes(), before);
 }
 
 // Pleats ending on a curved border segment, through from the bottom edge or
