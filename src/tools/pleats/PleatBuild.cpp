@@ -112,6 +112,10 @@ bool LocateOnBorder(CGPCurve* border, int size, CPoint p, double tol, CBorderSpo
 // lie on chords, inside the arc by up to the sampling's flatness; arcs through
 // such a point, which the arc is cut into, would bend away from the old one.
 CPoint OntoBorderArc(CGPCurve* border, int size, CPoint from, CPoint p, double tol) {
+    bool arcs = false;
+    for (POSITION pos = border->GetFirstCtrlPointPosition(); pos && !arcs;)
+        arcs = border->GetNextCtrlPoint(pos)->m_nType == CPT_ARC;
+    if (!arcs) return p;
     CGPCtrlPoint *start = nullptr, *end = nullptr;
     CPoint hit;
     double d = 0.0;
