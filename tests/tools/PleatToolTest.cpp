@@ -924,9 +924,31 @@ TEST_F(PleatTool, WriteDemoFile) {
     // Seen whole in the program's window.
     m_style->SetViewport(CViewTransform(90.0, CPoint(-43000, -600)));
     m_piece->SetPlacement(1, CPoint(-34600, -10000), CPoint(0, 0), M_PI / 6);
-    const std::vector<BYTE> bytes = Bytes();
-    CFile file(std::string(dir) + "/pleat-piece.gtz", CFile::modeCreate | CFile::modeWrite);
-    file.Write(bytes.data(), static_cast<UINT>(bytes.size()));
+    const auto write = [&](const char* name) {
+        const std::vector<BYTE> bytes = Bytes();
+        CFile file(std::string(dir) + "/" + name, CFile::modeCreate | CFile::modeWrite);
+        file.Write(bytes.data(), static_cast<UINT>(bytes.size()));
+    };
+    write("pleat-piece.gtz");
+    // The same piece with its hem an arc bulging 40 mm, the lines ending on it.
+    AddBorderPoint({20000, -4000}, CPT_ARC, BorderPoints()[0]);
+    m_border->SetModified(-1);
+    CPointList outline;
+    m_border->GetPolyline(1, &outline);
+    for (CGAssistantCurve* curve : {m_line1, m_line2}) {
+        CGDPLine* line = curve->GetLine();
+        CGDCtrlPointList nodes;
+        line->GetNodes(&nodes);
+        const int x = nodes.GetHead()->m_pPoint->GetPos(1).x;
+        CPointList cross, hits;
+        cross.AddTail(CPoint(x, -10000));
+        cross.AddTail(CPoint(x, 10000));
+        IntersectPolylinesPlain(outline, cross, hits);
+        ASSERT_EQ(hits.GetCount(), 1);
+        nodes.GetHead()->m_pPoint->SetPos(-1, hits.GetHead().x, hits.GetHead().y);
+        line->MarkChanged(-1);
+    }
+    write("pleat-arc-piece.gtz");
 }
 
 }  // namespace pleats
