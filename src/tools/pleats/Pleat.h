@@ -17,6 +17,7 @@
 
 class CGAssistantCurve;
 class CGPCurve;
+class CGPCtrlPoint;
 class CGPattern;
 class CGPPrimitive;
 class CPleatAttr;
@@ -76,8 +77,13 @@ public:
     void StartLinesOnBorder();
     // The line's nodes in reverse order, each node's tangents swapped once.
     static void ReverseLine(CGDPLine* line);
-    // Nodes of the pleat lines on border points get points of their own.
+    // Nodes of the pleat lines on border points get points of their own; a
+    // node within 0.1 mm of a border point in the base size takes that
+    // point's place in every size.
     void DetachLineEnds();
+    // 1 and the first control point of the border, in list order, whose point
+    // lies within 0.1 mm of (x, y) in the size; 0 and null when none (or no border).
+    int FindBorderPointAt(CGPCurve* border, int size, int x, int y, CGPCtrlPoint** out) const;
     // The piece's other assistant lines that cross pleat lines cut there into
     // parts (each a new line of its own); the part's points are judged by the
     // part's middle when the regions are found: the positions to judge them at.

@@ -454,9 +454,23 @@ void CTPleat::StartLinesOnBorder() {
     m_bUpperFirst = 1;
 }
 
+int CTPleat::FindBorderPointAt(CGPCurve* border, int size, int x, int y, CGPCtrlPoint** out) const {
+    *out = nullptr;
+    if (!border) return 0;
+    const double tol = BorderTolerance();
+    for (POSITION pos = border->GetFirstCtrlPointPosition(); pos;) {
+        CGPCtrlPoint* cp = border->GetNextCtrlPoint(pos);
+        if (cp->m_pPoint && size >= 0 && size < cp->m_pPoint->GetPosCount() &&
+            Dist(cp->m_pPoint->GetPos(size), CPoint(x, y)) <= tol) {
+            *out = cp;
+            return 1;
+        }
+    }
+    return 0;
+}
+
 void CTPleat::DetachLineEnds() {
     if (!m_pBorder) return;
-    const double tol = BorderTolerance();
     const int base = StyleBaseSize();
     for (CGAssistantCurve* curve : m_PleatLines) {
         CGDPLine* line = curve->GetLine();
@@ -475,17 +489,13 @@ void CTPleat::DetachLineEnds() {
                 continue;
             }
             const CPoint at = node->m_pPoint->GetPos(base);
-            for (POSITION pos = m_pBorder->GetFirstCtrlPointPosition(); pos;) {
-                CGPCtrlPoint* cp = m_pBorder->GetNextCtrlPoint(pos);
-                if (!cp->m_pPoint || Dist(cp->m_pPoint->GetPos(base), at) > tol) continue;
-                if (cp->m_pPoint->GetPos(base) != at) {
-                    for (int s = 0; s < m_pPattern->GetSizeListCount(); ++s) {
-                        const CPoint p = cp->m_pPoint->GetPos(s);
-                        node->m_pPoint->SetPos(s, p.x, p.y);
-                    }
-                    m_pPattern->UpdateCtrlPoint(node->m_pPoint);
+            CGPCtrlPoint* cp = nullptr;
+            if (FindBorderPointAt(m_pBorder, base, at.x, at.y, &cp) && cp->m_pPoint->GetPos(base) != at) {
+                for (int s = 0; s < m_pPattern->GetSizeListCount(); ++s) {
+                    const CPoint p = cp->m_pPoint->GetPos(s);
+                    node->m_pPoint->SetPos(s, p.x, p.y);
                 }
-                break;
+                m_pPattern->UpdateCtrlPoint(node->m_pPoint);
             }
         }
         line->SetNodes(nodes);
