@@ -21,8 +21,14 @@ if command -v openbox >/dev/null; then openbox >/dev/null 2>&1 & wm=$!; sleep 1;
 . "$(dirname "$0")/demo-lib.sh"
 xdotool windowmove "$win" 0 0 windowsize "$win" 1600 1200; sleep 1
 eval "$(xdotool getwindowgeometry --shell "$win")"
+# Where the window's inside really is on the screen (the position above may
+# count a frame the window manager does not draw).
+X=$(xwininfo -id "$win" | sed -n 's/.*Absolute upper-left X: *//p')
+Y=$(xwininfo -id "$win" | sed -n 's/.*Absolute upper-left Y: *//p')
 cx=$((X + WIDTH / 2)); cy=$((Y + HEIGHT / 2))
-# The pleat button: the eighth of the piece tool bar.
+# The pleat button: the eighth of the piece tool bar (hovered first: a click
+# straight after the window settles can be lost).
+xdotool mousemove $((X + ${BAR_X:-20})) $((Y + ${BAR_Y:-937})); sleep 1.5
 click $((X + ${BAR_X:-20})) $((Y + ${BAR_Y:-937})) 1; sleep 0.5
 # Both pleat lines at their middles.
 click $((X + 404)) $((Y + 539)) 1
@@ -37,15 +43,15 @@ shot dialog
 # the three sizes, each cell clicked, typed and taken with Enter.
 row=0
 for width in 1.5 2 2.5; do
-  for col in ${UPPER_X:-850} ${LOWER_X:-917}; do
-    click $((X + col)) $((Y + ${ROW_Y:-432} + 22 * row)) 1
+  for col in ${UPPER_X:-874} ${LOWER_X:-976}; do
+    click $((X + col)) $((Y + ${ROW_Y:-452} + 22 * row)) 1
     xdotool type --delay 100 "$width"; xdotool key Return; sleep 0.4
   done
   row=$((row + 1))
 done
 xdotool mousemove $((X + 1100)) $((Y + 300)); sleep 0.8
 shot preview
-click $((X + ${OK_X:-898})) $((Y + ${OK_Y:-708})) 1
+click $((X + ${OK_X:-912})) $((Y + ${OK_Y:-728})) 1
 sleep 1
 xdotool mousemove $((X + 1100)) $((Y + 300)); sleep 0.8
 shot result
