@@ -504,6 +504,53 @@ TEST_F(PleatTool, CutCurvedBorderSegmentKeepsItsShape) {
     }
 }
 
+// A one-sided pleat whose opening reaches over the end of a curved waist
+// segment (a corner inside the opening): neither segment gets shape points
+// inside the opening, which the pleat folds away; the rest of the waist
+// keeps its shape.
+TEST_F(PleatTool, AnOpeningOverASegmentEndGetsNoPointsInside) {
+    // The waist from x 40000 to 0: three smooth points, the last bending
+    // down hard into a corner at 16500, and one more smooth point.
+    CGPCtrlPoint* after = BorderPoints()[2];
+    after = AddBorderPoint({30000, 62500}, CPT_CURVE, after);
+    after = AddBorderPoint({20000, 64000}, CPT_CURVE, after);
+    after = AddBorderPoint({17400, 64200}, CPT_CURVE, after);
+    CGPCtrlPoint* corner = AddBorderPoint({16500, 62000}, CPT_CORNER, after);
+    AddBorderPoint({8000, 63500}, CPT_CURVE, corner);
+    m_border->SetModified(-1);
+    const int s = 1;
+    CPointList outline;
+    m_border->GetPolyline(s, &outline);
+    CPointList cross, hits;
+    cross.AddTail(CPoint(16000, 50000));
+    cross.AddTail(CPoint(16000, 70000));
+    IntersectPolylinesPlain(outline, cross, hits);
+    ASSERT_EQ(hits.GetCount(), 1);
+    AddPieceLine(m_piece, {{hits.GetHead()}, {{16000, 50000}}});
+    std::vector<CPoint> curve;
+    for (const CPoint& p : PointListToVector(outline))
+        if (p.y > 60100 && std::abs(p.x - 16000) > 3000) curve.push_back(p);
+    ClickOn({16000, 55000});
+    ASSERT_EQ(m_tool.m_PleatLines.size(), 1u);
+    Answer({"10", "20", "30"}, {"10", "20", "30"});
+    RightClickOn({5000, 30000});
+    ASSERT_EQ(Pleats().size(), 1u);
+    // From the type-32 point to the type-64 point only the old corner.
+    const std::vector<CGPCtrlPoint*> points = BorderPoints();
+    const auto at32 = std::find_if(points.begin(), points.end(), [](CGPCtrlPoint* cp) { return cp->m_nType == 32; });
+    const auto at64 = std::find_if(points.begin(), points.end(), [](CGPCtrlPoint* cp) { return cp->m_nType == 64; });
+    ASSERT_NE(at32, points.end());
+    ASSERT_NE(at64, points.end());
+    ASSERT_LT(at32, at64);
+    EXPECT_EQ(std::vector<CGPCtrlPoint*>(at32 + 1, at64), std::vector<CGPCtrlPoint*>{corner});
+    CPointList result;
+    m_border->GetPolyline(s, &result);
+    double worst = 0;
+    for (const CPoint& p : curve) worst = std::max(worst, DistanceToPolyline(p.x, p.y, result));
+    EXPECT_LE(worst, 10.5);
+    CheckModelInEverySize();
+}
+
 // A box over both through lines chooses them; lines of both forms together
 // choose nothing; a box over the border takes its segment.
 TEST_F(PleatTool, BoxChoosesLinesOfOneForm) {

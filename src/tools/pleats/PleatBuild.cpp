@@ -271,8 +271,9 @@ void FitLineBetweenPoints(CGDPLine* line, int fixedAtHead, CGDPPoint* first, CGD
 // stretch the extra smooth points that keep it within 0.1 mm of the old curve
 // (a stretch the fit fails on stays as it is), an arc stretch without the
 // arc's own middle point the point farthest from its chord as its arc point.
-// A stretch between the two cuts of an opening (cuts 2i and 2i+1 when pairs
-// is set) is left alone: the pleat folds it away. The new points are graded
+// A stretch inside an opening (between cuts 2i and 2i+1 the shorter way round
+// the border, when pairs is set; the opening may reach over a segment's end)
+// is left alone: the pleat folds it away. The new points are graded
 // along the border as it was, then put in after the control point before
 // them along their segment. A cut is found on the border's polyline (`on`);
 // on an arc its corner goes where the cut meets the arc itself (`at`).
@@ -281,11 +282,28 @@ struct CBorderCut {
 };
 void AddShapePointsAtCuts(CGPCurve* border, int size, const std::vector<CBorderCut>& cuts, int upm, double tol,
                           int notify, bool pairs = false) {
-    const auto isOpening = [&](CPoint a, CPoint b) {
-        for (std::size_t i = 0; pairs && i + 1 < cuts.size(); i += 2)
-            if ((Dist(a, cuts[i].on) <= tol && Dist(b, cuts[i + 1].on) <= tol) ||
-                (Dist(b, cuts[i].on) <= tol && Dist(a, cuts[i + 1].on) <= tol))
-                return true;
+    // The openings along the closed border: where each starts and how long it is.
+    const CPointList ring = pairs ? BorderPolylineClosed(border, size) : CPointList();
+    const double ringLength = pairs ? ExactPolylineLength(ring) : 0.0;
+    std::vector<std::pair<double, double>> openings;
+    for (std::size_t i = 0; pairs && i + 1 < cuts.size(); i += 2) {
+        const double a = ArcParameter(ring, cuts[i].on), b = ArcParameter(ring, cuts[i + 1].on);
+        const double lo = std::min(a, b), hi = std::max(a, b);
+        if (hi - lo <= ringLength / 2) openings.emplace_back(lo, hi - lo);
+        else openings.emplace_back(hi, ringLength - (hi - lo));
+    }
+    // A stretch is judged by its middle.
+    const auto inOpening = [&](const CPointList& part) {
+        if (openings.empty() || part.GetCount() < 2) return false;
+        const std::vector<CPoint> v = PointListToVector(part);
+        const CPoint m = v.size() > 2 ? v[v.size() / 2]
+                                      : CPoint((v.front().x + v.back().x) / 2, (v.front().y + v.back().y) / 2);
+        const double t = ArcParameter(ring, m);
+        for (const auto& [from, length] : openings) {
+            double d = t - from;
+            if (d < 0) d += ringLength;
+            if (d > 0 && d < length) return true;
+        }
         return false;
     };
     CGPattern* piece = border->GetPattern();
@@ -352,10 +370,10 @@ void AddShapePointsAtCuts(CGPCurve* border, int size, const std::vector<CBorderC
             }
         ends.push_back(polyline.GetTail());
         for (std::size_t i = 0; i + 1 < ends.size(); ++i) {
-            if (isOpening(ends[i], ends[i + 1])) continue;
             CPointList part;
             ExtractOpenPart(upm, polyline, ends[i].x, ends[i].y, ends[i + 1].x, ends[i + 1].y, part);
             RemoveDuplicatePointsOpen(part);
+            if (inOpening(part)) continue;
             const auto inside = [&](CPoint k) { return Dist(k, part.GetHead()) > tol && Dist(k, part.GetTail()) > tol; };
             if (entry.type == SEG_ARC) {
                 // The arc's middle point still bends the stretch it lies in.
