@@ -120,12 +120,14 @@ public:
     int IsPointDisplayed(const CTplPoint* p) const;
     void RefreshDimensionsOf(const CTplElement* e);
     void ReplaceReferences(CTplElement* oldElement, CTplElement* newElement);
+    // An empty element of a stored kind and sub-kind, for its record to read
+    // into; none for a kind that has no reader.
+    CTplElement* MakeElement(int kind, int subKind);
 
 private:
     void ReadBody(CArchive& ar);
     void ReadSizes(CArchive& ar);
     void ReadElements(CArchive& ar);
-    CTplElement* MakeElement(int kind, int subKind);
     void ChargeCells(unsigned long long cells) const;
     // Unlink, clear piece anchors, delete, refresh the ends of a line.
     void DeleteElement(CTplElement* e);

@@ -17,6 +17,7 @@
 #include "template/points/TplPointDivisions.h"
 #include "template/points/TplPointPolar.h"
 #include "template/points/TplPointTangent.h"
+#include "template/points/TplPointTransforms.h"
 
 #include "model/file/ReadMessages.h"
 #include "model/file/StyleFile.h"
@@ -222,9 +223,14 @@ CTplElement* CTplStyle::MakeElement(int kind, int subKind) {
     case 20: return new CTplPointRelative(this, 0);
     case 21: return new CTplPointLineCircle(this, 0);
     case 22: return new CTplPointCorner(this, 0);
+    case 26: return new CTplPointRotate(this, 0);
+    case 27: return new CTplPointFlipMove(this, 0);
+    case 33: return new CTplPointRotateByAngle(this, 0);
+    case 34: return new CTplPointMoveRotate(this, 0);
     case 35: return new CTplPointCurveRatioEx(this, 0);
     case 36: return new CTplPointCurveDistanceEx(this, 0);
     case 38: return new CTplPointCurveVertex(this, 0);
+    case 47: return new CTplPointRotateOnto(this, 0);
     case 48: return new CTplPointCircleTangent(this, 0);
     default: break;
     }

@@ -1,0 +1,190 @@
+// The points moved rigidly from another point: turned, turned by two
+// directions, carried with a segment, flipped and moved, turned onto a ray;
+// in every size, when a reference fails, read from a file and written back.
+#include "TksWriter.h"
+#include "TplFixtures.h"
+
+#include "template/points/TplPointTransforms.h"
+
+namespace {
+
+using TemplateTransformTest = TemplateTest;
+
+// A point that cannot be placed in one size.
+class CFailingPoint : public CTplPointFree {
+public:
+    CFailingPoint(CTplStyle* style, WORD color, CPoint at, int failingSize)
+        : CTplPointFree(style, color, at), m_nFailing(failingSize) {}
+
+protected:
+    int ConstructPosition(int size, int& x, int& y) override {
+        if (size == m_nFailing) return 0;
+        return CTplPointFree::ConstructPosition(size, x, y);
+    }
+
+private:
+    int m_nFailing;
+};
+
+TEST_F(TemplateTransformTest, EachMoveInEverySize) {
+    auto style = ThreeSizes();
+    const auto at = [&](int x, int y) { return static_cast<CTplPoint*>(GradedPoint(*style, {x, y}, kShift)); };
+    CTplPoint* origin = at(0, 0);
+    CTplPoint* right = at(100, 0);
+    CTplPoint* up = at(0, 100);
+    CTplPoint* far = at(300, 0);
+    CTplPoint* p = at(100, 50);
+    const struct {
+        const char* name;
+        CTplPoint* point;
+        CPoint expected;
+    } rows[] = {
+        {"turn by 0", Add<CTplPointRotate>(*style, p, origin, 0.0), {100, 50}},
+        {"turn by 90", Add<CTplPointRotate>(*style, right, origin, 90.0), {0, 100}},
+        {"turn by -90", Add<CTplPointRotate>(*style, right, origin, -90.0), {0, -100}},
+        {"two directions on one ray", Add<CTplPointRotateByAngle>(*style, p, origin, right, far), {100, 50}},
+        {"a direction point on the centre", Add<CTplPointRotateByAngle>(*style, right, origin, origin, up), {0, 100}},
+        {"segment laid onto itself", Add<CTplPointMoveRotate>(*style, p, origin, right, origin, right), {100, 50}},
+        {"segment turned about its start", Add<CTplPointMoveRotate>(*style, right, origin, right, origin, up), {0, 100}},
+        {"segment moved and turned", Add<CTplPointMoveRotate>(*style, p, origin, right, far, at(300, 100)), {250, 100}},
+        {"flip 0 only moves", Add<CTplPointFlipMove>(*style, p, far, origin, right, 0), {200, 50}},
+        {"flip 4 only moves", Add<CTplPointFlipMove>(*style, p, far, origin, right, 4), {200, 50}},
+        {"flip across the vertical", Add<CTplPointFlipMove>(*style, p, far, origin, origin, 1), {500, 50}},
+        {"flip across the horizontal", Add<CTplPointFlipMove>(*style, p, up, origin, origin, 2), {100, 150}},
+        {"flip through the centre", Add<CTplPointFlipMove>(*style, p, far, origin, origin, 3), {500, -50}},
+        {"onto a ray, sweep 1", Add<CTplPointRotateOnto>(*style, origin, right, up, 1), {0, 100}},
+        {"onto a ray, sweep 0", Add<CTplPointRotateOnto>(*style, origin, right, up, 0), {0, 100}},
+        {"the centre turned stays", Add<CTplPointRotateOnto>(*style, origin, origin, up, 1), {0, 0}},
+        {"onto the centre: the x direction", Add<CTplPointRotateOnto>(*style, origin, up, origin, 1), {100, 0}},
+    };
+    for (const auto& r : rows) {
+        for (int s = 0; s < 3; ++s) {
+            SCOPED_TRACE(testing::Message() << r.name << " size " << s);
+            const CAt got = Solve(r.point, s);
+            EXPECT_EQ(got.result, 1);
+            EXPECT_EQ(got.p, Shifted(r.expected, s));
+        }
+    }
+}
+
+TEST_F(TemplateTransformTest, AFailingReferenceKeepsWhatTheSizeHad) {
+    auto style = ThreeSizes();
+    auto* centre = Add<CFailingPoint>(*style, CPoint(0, 0), 2);
+    auto* source = Add<CTplPointFree>(*style, CPoint(100, 0));
+    auto* turned = Add<CTplPointRotate>(*style, source, centre, 90.0);
+    auto* flipped = Add<CTplPointFlipMove>(*style, source, centre, centre, centre, 1);
+    auto* onto = Add<CTplPointRotateOnto>(*style, centre, source, source, 1);
+    for (CTplPoint* point : {static_cast<CTplPoint*>(turned), static_cast<CTplPoint*>(flipped)}) {
+        SCOPED_TRACE(point->GetSubKind());
+        EXPECT_EQ(Solve(point, 0).result, 1);
+        point->SetStoredPosition(2, 7, 8);
+        // A failed size is cached too: ask the centre afresh.
+        centre->MarkDirty(2);
+        const CAt failed = Solve(point, 2);
+        EXPECT_EQ(failed.result, 0);
+        EXPECT_EQ(failed.p, CPoint(7, 8));
+        // The flip asks again next time; the others stay as they were.
+        EXPECT_EQ(point->IsDirty(2), point == flipped ? 1 : 0);
+    }
+    // Turned onto a ray away from the base size: the base-size place, result 0.
+    onto->SetStoredPosition(2, 7, 8);
+    centre->MarkDirty(2);
+    const CAt away = Solve(onto, 2);
+    EXPECT_EQ(away.result, 0);
+    EXPECT_EQ(away.p, Solve(onto, 1).p);
+    // No reference at all: nothing is asked and nothing placed.
+    auto* bare = Add<CTplPointRotateOnto>(*style, nullptr, source, source, 1);
+    bare->SetStoredPosition(1, 3, 4);
+    EXPECT_EQ(Solve(bare, 1).result, 0);
+    EXPECT_EQ(Solve(bare, 1).p, CPoint(3, 4));
+}
+
+TEST_F(TemplateTransformTest, TheyGradeAsTheirSourceAndAChainBackEnds) {
+    auto style = ThreeSizes();
+    auto* centre = Add<CTplPointFree>(*style, CPoint(0, 0));
+    auto* relative = Add<CTplPointRelative>(*style, 5, 5);
+    EXPECT_EQ(Add<CTplPointRotate>(*style, relative, centre, 10.0)->IsFixed(), 0);
+    EXPECT_EQ(Add<CTplPointFlipMove>(*style, centre, centre, centre, centre, 1)->IsFixed(), 1);
+    EXPECT_EQ(Add<CTplPointRotateOnto>(*style, centre, relative, centre, 1)->IsFixed(), 1);
+    // Two points made sources of each other, as a damaged file can link them.
+    auto* first = Add<CTplPointFree>(*style, CPoint(9, 9));
+    auto* a = Add<CTplPointRotate>(*style, first, centre, 10.0);
+    auto* b = Add<CTplPointMoveRotate>(*style, a, centre, centre, centre, centre);
+    a->ReplaceReference(first, b);
+    EXPECT_EQ(a->IsFixed(), 1);
+    EXPECT_EQ(Solve(a, 1).result, 0);
+}
+
+// The five records as the file keeps them; version 103 has no colours but
+// sub-kind 47's.
+CTksFile TransformFile(int version) {
+    CTksFile f;
+    f.version = version;
+    const int o = f.FreePoint(0, 0);
+    const int r = f.FreePoint(100, 0);
+    const int u = f.FreePoint(0, 100);
+    f.Head(1, 26, 1, 21);
+    f.elements.F64(90.0).I32(o).I32(r);  // 3: (0, 100)
+    f.IndexPoint(33, {o, r, r, u});       // 4: (0, 100)
+    f.IndexPoint(34, {r, o, r, o, u});    // 5: (0, 100)
+    f.Head(1, 27, 1, 22);
+    f.elements.I32(3).I32(r).I32(u).I32(o).I32(r);  // 6: (-100, 200) + (100, 0)
+    f.elements.I32(1).I32(47).I32(1).I16(23);
+    ++f.elementCount;
+    f.elements.I32(o).I32(r).I32(u).I32(0);  // 7: (0, 100)
+    return f;
+}
+
+TEST_F(TemplateTransformTest, RecordsReadWrittenAndCopied) {
+    for (const int version : {103, 123}) {
+        SCOPED_TRACE(version);
+        CReadResult result;
+        auto style = ReadTks(TransformFile(version).Bytes(), &result);
+        ASSERT_TRUE(style) << result.messageId;
+        ASSERT_EQ(style->GetElementCount(), 8);
+        const CPoint expected[] = {{0, 100}, {0, 100}, {0, 100}, {0, 200}, {0, 100}};
+        for (int i = 0; i < 5; ++i) {
+            SCOPED_TRACE(i + 3);
+            for (int s = 0; s < 3; ++s) EXPECT_EQ(Solve(style->GetPointAt(i + 3), s).p, expected[i]);
+        }
+        EXPECT_EQ(style->GetPointAt(7)->GetColor(), 23);
+        EXPECT_EQ(style->GetPointAt(3)->GetColor(), version > 103 ? 21 : 0);
+
+        // Written back, each record reads as the same point in a copy of the style.
+        for (int i = 3; i < 8; ++i) {
+            SCOPED_TRACE(i);
+            CTplPoint* point = style->GetPointAt(i);
+            CMemFile file;
+            {
+                CArchive out(&file, CArchive::store);
+                ASSERT_EQ(point->Store(out), 1);
+            }
+            CMemFile back(file.Detach());
+            CArchive in(&back, CArchive::load);
+            int kind = 0;
+            int subKind = 0;
+            in >> kind >> subKind;
+            EXPECT_EQ(kind, 1);
+            EXPECT_EQ(subKind, point->GetSubKind());
+            std::unique_ptr<CTplElement> read(style->MakeElement(kind, subKind));
+            // Store always writes the colour: read it as a newer file would.
+            const int was = style->GetVersion();
+            style->SetVersion(123);
+            read->Load(in);
+            style->SetVersion(was);
+            read->LinkReferences();
+            auto* copy = static_cast<CTplPoint*>(read.get());
+            EXPECT_EQ(Solve(copy, 1).p, expected[i - 3]);
+            EXPECT_EQ(copy->GetColor(), point->GetColor());
+
+            std::unique_ptr<CTplElement> copied(style->MakeElement(kind, subKind));
+            copied->CopyFrom(point);
+            copied->LinkReferences();
+            EXPECT_EQ(Solve(static_cast<CTplPoint*>(copied.get()), 2).p, expected[i - 3]);
+            std::unique_ptr<CTplElement> cloned(point->Clone());
+            EXPECT_EQ(Solve(static_cast<CTplPoint*>(cloned.get()), 0).p, expected[i - 3]);
+        }
+    }
+}
+
+}  // namespace
