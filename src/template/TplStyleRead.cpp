@@ -17,6 +17,7 @@
 #include "template/points/TplPointDivisions.h"
 #include "template/points/TplPointPolar.h"
 #include "template/points/TplPointTangent.h"
+#include "template/points/TplPointLines.h"
 #include "template/points/TplPointTransforms.h"
 
 #include "model/file/ReadMessages.h"
@@ -225,6 +226,11 @@ CTplElement* CTplStyle::MakeElement(int kind, int subKind) {
     case 22: return new CTplPointCorner(this, 0);
     case 26: return new CTplPointRotate(this, 0);
     case 27: return new CTplPointFlipMove(this, 0);
+    case 28: return new CTplPointPerpLine(this, 0);
+    case 29: return new CTplPointAngleLine29(this, 0);
+    case 30: return new CTplPointAngleLine30(this, 0);
+    case 31: return new CTplPointAngleLine31(this, 0);
+    case 32: return new CTplPointRotDirLine(this, 0);
     case 33: return new CTplPointRotateByAngle(this, 0);
     case 34: return new CTplPointMoveRotate(this, 0);
     case 35: return new CTplPointCurveRatioEx(this, 0);

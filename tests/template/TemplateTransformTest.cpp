@@ -1,9 +1,12 @@
-// The points moved rigidly from another point: turned, turned by two
-// directions, carried with a segment, flipped and moved, turned onto a ray;
-// in every size, when a reference fails, read from a file and written back.
+// The points moved rigidly from another point (turned, turned by two
+// directions, carried with a segment, flipped and moved, turned onto a ray)
+// and the points where a line through a point crosses a drafting line; in
+// every size, when a reference fails, read from a file and written back.
 #include "TksWriter.h"
 #include "TplFixtures.h"
 
+#include "template/elements/TplLine.h"
+#include "template/points/TplPointLines.h"
 #include "template/points/TplPointTransforms.h"
 
 namespace {
@@ -115,6 +118,39 @@ TEST_F(TemplateTransformTest, TheyGradeAsTheirSourceAndAChainBackEnds) {
     EXPECT_EQ(Solve(a, 1).result, 0);
 }
 
+// The point's record stored and read back, a copy made for another style and
+// a clone, each placed where the point is in every size.
+void ExpectWrittenReadCopiedAndClonedAt(CTplStyle& style, CTplPoint* point, CPoint expected) {
+    CMemFile file;
+    {
+        CArchive out(&file, CArchive::store);
+        ASSERT_EQ(point->Store(out), 1);
+    }
+    CMemFile back(file.Detach());
+    CArchive in(&back, CArchive::load);
+    int kind = 0;
+    int subKind = 0;
+    in >> kind >> subKind;
+    EXPECT_EQ(kind, 1);
+    ASSERT_EQ(subKind, point->GetSubKind());
+    std::unique_ptr<CTplElement> read(style.MakeElement(kind, subKind));
+    // Store always writes the colour: read it as a newer file would.
+    const int was = style.GetVersion();
+    style.SetVersion(123);
+    read->Load(in);
+    style.SetVersion(was);
+    EXPECT_EQ(back.GetPosition(), back.GetLength());
+    read->LinkReferences();
+    std::unique_ptr<CTplElement> copied(style.MakeElement(kind, subKind));
+    copied->CopyFrom(point);
+    copied->LinkReferences();
+    std::unique_ptr<CTplElement> cloned(point->Clone());
+    for (CTplElement* e : {read.get(), copied.get(), cloned.get()}) {
+        EXPECT_EQ(e->GetColor(), point->GetColor());
+        for (int s = 0; s < style.GetSizeCount(); ++s) EXPECT_EQ(Solve(static_cast<CTplPoint*>(e), s).p, expected);
+    }
+}
+
 // The five records as the file keeps them; version 103 has no colours but
 // sub-kind 47's.
 CTksFile TransformFile(int version) {
@@ -153,38 +189,132 @@ TEST_F(TemplateTransformTest, RecordsReadWrittenAndCopied) {
         // Written back, each record reads as the same point in a copy of the style.
         for (int i = 3; i < 8; ++i) {
             SCOPED_TRACE(i);
-            CTplPoint* point = style->GetPointAt(i);
-            CMemFile file;
-            {
-                CArchive out(&file, CArchive::store);
-                ASSERT_EQ(point->Store(out), 1);
-            }
-            CMemFile back(file.Detach());
-            CArchive in(&back, CArchive::load);
-            int kind = 0;
-            int subKind = 0;
-            in >> kind >> subKind;
-            EXPECT_EQ(kind, 1);
-            EXPECT_EQ(subKind, point->GetSubKind());
-            std::unique_ptr<CTplElement> read(style->MakeElement(kind, subKind));
-            // Store always writes the colour: read it as a newer file would.
-            const int was = style->GetVersion();
-            style->SetVersion(123);
-            read->Load(in);
-            style->SetVersion(was);
-            read->LinkReferences();
-            auto* copy = static_cast<CTplPoint*>(read.get());
-            EXPECT_EQ(Solve(copy, 1).p, expected[i - 3]);
-            EXPECT_EQ(copy->GetColor(), point->GetColor());
-
-            std::unique_ptr<CTplElement> copied(style->MakeElement(kind, subKind));
-            copied->CopyFrom(point);
-            copied->LinkReferences();
-            EXPECT_EQ(Solve(static_cast<CTplPoint*>(copied.get()), 2).p, expected[i - 3]);
-            std::unique_ptr<CTplElement> cloned(point->Clone());
-            EXPECT_EQ(Solve(static_cast<CTplPoint*>(cloned.get()), 0).p, expected[i - 3]);
+            ExpectWrittenReadCopiedAndClonedAt(*style, style->GetPointAt(i), expected[i - 3]);
         }
     }
+}
+
+TEST_F(TemplateTransformTest, LinesThroughAPointCrossTheDraftingLine) {
+    auto style = ThreeSizes();
+    const auto at = [&](int x, int y) { return static_cast<CTplPoint*>(GradedPoint(*style, {x, y}, kShift)); };
+    auto* steep = Add<CTplLine>(*style, 0, 1, at(0, 0), at(100, 200));
+    auto* level = Add<CTplLine>(*style, 0, 1, at(0, 50), at(100, 50));
+    CTplPoint* o = at(0, 0);
+    CTplPoint* right = at(100, 0);
+    CTplPoint* up = at(0, 100);
+    const auto angled = [&](double angle, CTplPoint* through, CTplLine* line) {
+        return static_cast<CTplPoint*>(Add<CTplPointAngleLine29>(*style, through, angle, line));
+    };
+    const auto fixed = [&](int subKind, CTplPoint* through, CTplLine* line) {
+        CTplPointAngleLine* p = subKind == 30 ? static_cast<CTplPointAngleLine*>(Add<CTplPointAngleLine30>(*style))
+                                              : static_cast<CTplPointAngleLine*>(Add<CTplPointAngleLine31>(*style));
+        p->SetConstruction(through, p->GetAngle(), line);
+        return static_cast<CTplPoint*>(p);
+    };
+    const struct {
+        const char* name;
+        CTplPoint* point;
+        int result;
+        CPoint expected;
+    } rows[] = {
+        {"horizontal", fixed(31, at(10, 100), steep), 1, {50, 100}},
+        {"vertical", fixed(30, at(30, 0), steep), 1, {30, 60}},
+        {"beyond the drawn end", fixed(31, at(0, 400), steep), 1, {200, 400}},
+        {"at 0 degrees as horizontal", angled(0.0, at(10, 100), steep), 1, {50, 100}},
+        {"at 90 degrees as vertical", angled(90.0, at(30, 0), steep), 1, {30, 60}},
+        {"at 45 degrees", angled(45.0, at(0, 50), level), 1, {0, 50}},
+        {"perpendicular to a level direction", Add<CTplPointPerpLine>(*style, at(30, 0), o, right, level), 1, {30, 50}},
+        {"along a turned direction", Add<CTplPointRotDirLine>(*style, at(30, 0), o, right, 90.0, level), 1, {30, 50}},
+        {"along the direction itself", Add<CTplPointRotDirLine>(*style, at(0, 100), o, up, 0.0, steep), 1, {0, 0}},
+        {"parallel: no crossing", fixed(31, at(0, 10), level), 0, {}},
+        {"a direction of one point", Add<CTplPointRotDirLine>(*style, at(0, 10), o, o, 0.0, level), 0, {}},
+    };
+    for (const auto& r : rows) {
+        for (int s = 0; s < 3; ++s) {
+            SCOPED_TRACE(testing::Message() << r.name << " size " << s);
+            r.point->SetStoredPosition(s, 7, 8);
+            const CAt got = Solve(r.point, s);
+            EXPECT_EQ(got.result, r.result);
+            EXPECT_EQ(got.p, r.result ? Shifted(r.expected, s) : CPoint(7, 8));
+            EXPECT_EQ(r.point->IsOnLine(steep) || r.point->IsOnLine(level), 1);
+        }
+    }
+
+    // The perpendicular whose direction turns parallel to the line in one
+    // size gives the base size's crossing there, with result 0; with no
+    // crossing in the base size either it keeps what the size had.
+    auto* turning = Add<CTplPointFree>(*style, CPoint(100, 0));
+    turning->SetParametric(0);
+    turning->SetStoredPosition(0, 100, 0);
+    turning->SetStoredPosition(1, 100, 0);
+    turning->SetStoredPosition(2, 10, 120);
+    auto* perp = Add<CTplPointPerpLine>(*style, at(30, 0), o, turning, level);
+    const CAt parallel = Solve(perp, 2);
+    EXPECT_EQ(parallel.result, 0);
+    EXPECT_EQ(parallel.p, CPoint(30, 50));
+    auto* never = Add<CTplPointPerpLine>(*style, at(30, 0), o, up, level);
+    never->SetStoredPosition(2, 7, 8);
+    EXPECT_EQ(Solve(never, 2).p, CPoint(7, 8));
+    EXPECT_EQ(Solve(never, 2).result, 0);
+}
+
+TEST_F(TemplateTransformTest, AngleLabelsTellTheAngleTheOtherWayRound) {
+    auto style = ThreeSizes();
+    auto* a = Add<CTplPointFree>(*style, CPoint(0, 0));
+    auto* line = Add<CTplLine>(*style, 0, 1, Add<CTplPointFree>(*style, CPoint(100, -100)),
+                               Add<CTplPointFree>(*style, CPoint(100, 100)));
+    const struct {
+        double angle;
+        const char* text;
+        int flag;
+    } rows[] = {{30.0, "-30", 1}, {-45.5, "45.5", 0}, {0.0, "0", 0}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.angle);
+        auto* p = Add<CTplPointAngleLine29>(*style, a, r.angle, line);
+        std::string text;
+        CPoint va, vb, vc;
+        int flag = -1;
+        p->GetLabelAngle(&p->GetLabel(), text, va, vb, vc, flag);
+        EXPECT_EQ(text, r.text);
+        EXPECT_EQ(flag, r.flag);
+        EXPECT_EQ(va, CPoint(0, 0));
+        EXPECT_EQ(vb, CPoint(PointDistance(va, vc), 0));
+        EXPECT_EQ(p->GetLabelValue(&p->GetLabel()), r.angle);
+        p->SetLabelValue(&p->GetLabel(), 10.0);
+        EXPECT_EQ(p->GetLabelValue(&p->GetLabel()), 10.0);
+    }
+}
+
+// A file of the five line crossings: through points, direction points, a line.
+CTksFile LineCrossingFile() {
+    CTksFile f;
+    const int o = f.FreePoint(0, 0);
+    const int r = f.FreePoint(100, 0);
+    const int t = f.FreePoint(30, 0);
+    const int line = f.Line(f.FreePoint(0, 50), f.FreePoint(100, 50));  // 3, 4, line 5
+    f.IndexPoint(28, {t, o, r, line});                                 // 6
+    f.Head(1, 29, 1, 11);                                              // 7
+    f.elements.F64(90.0).I32(t).I32(line);
+    f.Label(2, 0);
+    f.IndexPoint(30, {t, line});  // 8
+    f.IndexPoint(31, {o, line});  // 9: parallel, no crossing
+    f.Head(1, 32, 1, 11);         // 10
+    f.elements.F64(90.0).I32(t).I32(o).I32(r).I32(line);
+    f.Label(2, 0);
+    return f;
+}
+
+TEST_F(TemplateTransformTest, LineCrossingRecordsReadAndWriteBack) {
+    CReadResult result;
+    auto style = ReadTks(LineCrossingFile().Bytes(), &result);
+    ASSERT_TRUE(style) << result.messageId;
+    ASSERT_EQ(style->GetElementCount(), 11);
+    for (const int i : {6, 7, 8, 10}) {
+        SCOPED_TRACE(i);
+        for (int s = 0; s < 3; ++s) EXPECT_EQ(Solve(style->GetPointAt(i), s).p, CPoint(30, 50));
+        ExpectWrittenReadCopiedAndClonedAt(*style, style->GetPointAt(i), CPoint(30, 50));
+    }
+    EXPECT_EQ(Solve(style->GetPointAt(9), 1).result, 0);
 }
 
 }  // namespace

@@ -8,7 +8,12 @@
 #include "template/points/TplPointRefs.h"
 
 #include <initializer_list>
+#include <string>
 #include <vector>
+
+// The angle as the angle labels read it: drafting counts angles the other
+// way round, and 0 reads "0", not "-0".
+std::string NegatedAngleText(double degrees);
 
 class CTplPointFormulas : public CTplPointConstruction {
 public:

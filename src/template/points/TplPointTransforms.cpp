@@ -10,10 +10,6 @@
 
 namespace {
 
-// Degrees to radians as the stored angles were always turned: divided first,
-// with this constant rather than the exact value.
-double Radians(double degrees) { return degrees / 180.0 * 3.14159265359; }
-
 constexpr double kFullTurn = 6.28318530718;
 
 void Rotated(const CPoint& p, const CPoint& centre, double angle, int& x, int& y) {
@@ -65,7 +61,7 @@ void CTplPointRotate::CopyFrom(const CTplElement* source) {
 int CTplPointRotate::ConstructPosition(int size, int& x, int& y) {
     CPoint p, c;
     if (!PositionsInOrder(size, {{m_pSource, &p}, {m_pCentre, &c}})) return 0;
-    Rotated(p, c, Radians(m_dAngle), x, y);
+    Rotated(p, c, TplRadians(m_dAngle), x, y);
     return 1;
 }
 
