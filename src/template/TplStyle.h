@@ -35,6 +35,9 @@ public:
     int GetVersion() const { return m_nVersion; }
     void SetVersion(int version) { m_nVersion = version; }
     int GetMode() const { return m_nMode; }
+    // Whether curve vertices of a polyline follow its fixed points when an
+    // edit redistributes them; nothing sets it, so they stay where they are.
+    int GetVerticesFollow() const { return m_nVerticesFollow; }
     void SetMode(int mode) { m_nMode = mode; }
     int GetScale() const { return m_nScale; }
     void SetScale(int scale) { m_nScale = scale; }
@@ -135,6 +138,7 @@ private:
 
     int m_nVersion = kTemplateNewestVersion;
     int m_nMode = 1;
+    int m_nVerticesFollow = 0;
     int m_nScale = 100;
     std::string m_strTexts[5];
     LOGFONT m_font1;

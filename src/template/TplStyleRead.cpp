@@ -5,6 +5,7 @@
 #include "template/TplMessages.h"
 #include "template/TplSizes.h"
 #include "template/TplStyle.h"
+#include "template/curves/TplCurvePolyline.h"
 #include "template/curves/TplCurveRound.h"
 #include "template/curves/TplCurveSpline.h"
 #include "template/elements/TplLine.h"
@@ -196,6 +197,8 @@ CTplElement* CTplStyle::MakeElement(int kind, int subKind) {
         case 2: return new CTplCurveClosedSpline(this, 0, 0, 1);
         case 3: return new CTplCurveArc3P(this, 0, 0, 1);
         case 4: return new CTplCurveCircle3P(this, 0, 0, 1);
+        case 5: return new CTplCurvePolyline(this, 0, 0, 1);
+        case 6: return new CTplCurvePolygon(this, 0, 0, 1);
         case 7: return new CTplCurveArc(this, 0, 0, 1);
         case 8: return new CTplCurveCircle(this, 0, 0, 1);
         default: return nullptr;
@@ -269,7 +272,6 @@ void CTplStyle::ReadElements(CArchive& ar) {
             subKind = 1;
             if (m_nVersion >= 109) ar >> subKind;
             element.reset(MakeElement(kind, subKind));
-            if (!element && subKind >= 1 && subKind <= 8) RefuseNotYet(LoadResString(IDS_TPL_NAME_CURVES));
         } else if (kind == CTplElement::kText) {
             element = std::make_unique<CTplText>(this, 0);
         }

@@ -36,10 +36,11 @@ public:
     int LastIndex() const { return indices.empty() ? -1 : indices.back(); }
 };
 
-// What both splines share over their open or closed shape: the defining
-// points, the references, the record's common fields and the trims. The open
-// spline's trims cover the whole curve at its first and last point, the
-// closed one's both at its first point.
+// What the curves through defining points (both splines, the polyline and
+// the polygon) share over their open or closed shape: the defining points,
+// the references, the record's common fields and the trims. An open curve's
+// trims cover the whole curve at its first and last point, a closed one's
+// both at its first point.
 template <class Shape>
 class CTplSplineCurve : public Shape {
 public:
@@ -60,6 +61,7 @@ public:
     CTplCurve* GetSourceCurve() const override { return m_points.source; }
     void GetFirstLastPoints(CTplPoint*& first, CTplPoint*& last) const override;
     int HasPointOnCurve(const CTplElement* e) const override;
+    void SetEndPoints(CTplPoint* start, CTplPoint* end) override;
 
 protected:
     // The point the whole curve's trim pair ends at.
@@ -71,9 +73,11 @@ protected:
     // The given points, the source curve and the trims (none: the whole curve).
     void Init(const std::vector<CTplPoint*>& points, CTplPoint* start, CTplPoint* end, CTplCurve* source);
     // The record's common head and tail, and the copy from a spline of another style.
-    void LoadHeadAndPoints(CArchive& ar);
+    // Splines of old files keep no colour (version 103 and older) and no
+    // line type (108 and older); the other curves always do.
+    void LoadHeadAndPoints(CArchive& ar, int spline = 1);
     void LoadTail(CArchive& ar);
-    void StoreHeadAndPoints(CArchive& ar) const;
+    void StoreHeadAndPoints(CArchive& ar, int spline = 1) const;
     void StoreTail(CArchive& ar) const;
     void CopyCommon(const CTplSplineCurve& source);
     // The references of the open spline's own (its tangents): 1 when one changed.
@@ -102,7 +106,6 @@ public:
     void CopyFrom(const CTplElement* source) override;
     void MarkReferencesUsed() override;
     void RegisterWithReferences() override;
-    void SetEndPoints(CTplPoint* start, CTplPoint* end) override;
     int GetVertexPosition(int size, CTplPoint* vertex, CPoint& out) override;
 
 protected:
@@ -131,7 +134,6 @@ public:
     int Load(CArchive& ar) override;
     int Store(CArchive& ar) const override;
     void CopyFrom(const CTplElement* source) override;
-    void SetEndPoints(CTplPoint* start, CTplPoint* end) override;
 
 protected:
     int ComputePolyline(int size, CPointList& out) override;

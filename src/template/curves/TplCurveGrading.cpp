@@ -1,0 +1,82 @@
+#include "template/curves/TplCurveGrading.h"
+
+#include "template/TplStyle.h"
+#include "template/curves/TplCurve.h"
+#include "template/points/TplPoint.h"
+#include "template/points/TplPointConstructions.h"
+#include "template/points/TplPointCurveVertex.h"
+
+#include "geometry/PointListOps.h"
+
+namespace {
+
+int FollowsItsSegment(const CTplPoint* p) {
+    const auto* relative = p->GetSubKind() == 20 ? dynamic_cast<const CTplPointRelative*>(p) : nullptr;
+    return relative && (relative->GetMode() & 3) != 0 ? 1 : 0;
+}
+
+// Positions asked in turn until one fails; from then on every later entry
+// repeats what the failing call delivered and nothing more is asked.
+struct CPositionAsker {
+    int ok = 1;
+    CPoint last;
+    CPoint Ask(CTplPoint* p, int size) {
+        if (!ok) return last;
+        CPoint out;
+        if (!p->GetPosition(size, out)) ok = 0;
+        last = out;
+        return out;
+    }
+};
+
+}  // namespace
+
+int IsGradingAnchor(const CTplPoint* p, const CTplCurve* curve, EGrading rule) {
+    const int vertex = p->GetSubKind() == 38;
+    switch (rule) {
+    case EGrading::kVertex: return p->IsFixed() && !vertex ? 1 : 0;
+    case EGrading::kClosed: return p->IsFixed() || FollowsItsSegment(p) ? 1 : 0;
+    case EGrading::kOpen: break;
+    }
+    if ((p->IsFixed() && !vertex) || FollowsItsSegment(p)) return 1;
+    // A vertex of another curve stands where that curve puts it.
+    const auto* own = vertex ? dynamic_cast<const CTplPointCurveVertex*>(p) : nullptr;
+    return own && own->GetCurve() != curve ? 1 : 0;
+}
+
+CGraded GradedPositions(const std::vector<CTplPoint*>& points, const CTplCurve* curve, int size, EGrading rule) {
+    CGraded graded;
+    CPositionAsker ask;
+    const int base = curve->GetStyle()->GetBaseSizeIndex();
+    graded.positions.reserve(points.size());
+    graded.free.assign(points.size(), 0);
+    if (size == base) {
+        for (CTplPoint* p : points) graded.positions.push_back(ask.Ask(p, base));
+    } else {
+        std::vector<CPoint> basePositions;
+        basePositions.reserve(points.size());
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            const CPoint atBase = ask.Ask(points[i], base);
+            basePositions.push_back(atBase);
+            if (IsGradingAnchor(points[i], curve, rule)) {
+                graded.positions.push_back(ask.Ask(points[i], size));
+            } else {
+                graded.positions.push_back(atBase);
+                graded.free[i] = 1;
+            }
+        }
+        InterpolateFreePoints(basePositions, graded.positions, graded.free);
+    }
+    graded.ok = ask.ok;
+    return graded;
+}
+
+CPointList ToPointList(const std::vector<CPoint>& points) {
+    CPointList list;
+    for (const CPoint& p : points) list.AddTail(p);
+    return list;
+}
+
+int IsEndPair(int start, int end, int first, int last) {
+    return (start == first && end == last) || (start == last && end == first) ? 1 : 0;
+}
