@@ -19,6 +19,7 @@
 #include "template/points/TplPointPolar.h"
 #include "template/points/TplPointTangent.h"
 #include "template/points/TplPointLines.h"
+#include "template/points/TplPointOnCurves.h"
 #include "template/points/TplPointTransforms.h"
 
 #include "model/file/ReadMessages.h"
@@ -227,6 +228,9 @@ CTplElement* CTplStyle::MakeElement(int kind, int subKind) {
     case 20: return new CTplPointRelative(this, 0);
     case 21: return new CTplPointLineCircle(this, 0);
     case 22: return new CTplPointCorner(this, 0);
+    case 23:
+    case 24:
+    case 25: return new CTplPointLinked(subKind, this, 0);
     case 26: return new CTplPointRotate(this, 0);
     case 27: return new CTplPointFlipMove(this, 0);
     case 28: return new CTplPointPerpLine(this, 0);
@@ -238,7 +242,16 @@ CTplElement* CTplStyle::MakeElement(int kind, int subKind) {
     case 34: return new CTplPointMoveRotate(this, 0);
     case 35: return new CTplPointCurveRatioEx(this, 0);
     case 36: return new CTplPointCurveDistanceEx(this, 0);
+    case 37: return new CTplPointTangentDistance(this, 0);
     case 38: return new CTplPointCurveVertex(this, 0);
+    case 39: return new CTplPointPerpCurve(this, 0);
+    case 40: return new CTplPointAngleCurve40(this, 0);
+    case 41: return new CTplPointAngleCurve41(this, 0);
+    case 42: return new CTplPointAngleCurve42(this, 0);
+    case 43: return new CTplPointRotDirCurve(this, 0);
+    case 44: return new CTplPointCurvePoint44(this, 0);
+    case 45: return new CTplPointCurvePoint45(this, 0);
+    case 46: return new CTplPointArcDistance(this, 0);
     case 47: return new CTplPointRotateOnto(this, 0);
     case 48: return new CTplPointCircleTangent(this, 0);
     default: break;
@@ -262,9 +275,6 @@ void CTplStyle::ReadElements(CArchive& ar) {
         if (kind == CTplElement::kPoint) {
             ar >> subKind;
             element.reset(MakeElement(kind, subKind));
-            // No record length is stored: a kind without a reader ends the read.
-            if (!element && subKind >= 1 && subKind <= 48)
-                RefuseNotYet(FormatResString(IDS_TPL_NAME_POINTS, {std::to_string(subKind)}));
         } else if (kind == CTplElement::kLine) {
             element = std::make_unique<CTplLine>(this, 0, 0, 1);
         } else if (kind == CTplElement::kCurve) {

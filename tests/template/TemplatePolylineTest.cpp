@@ -10,16 +10,6 @@ namespace {
 
 using TemplatePolylineTest = TemplateTest;
 
-// A point with a place of its own in each of the three sizes.
-CTplPointFree* Placed(CTplStyle& style, CPoint s, CPoint m, CPoint l) {
-    auto* p = Add<CTplPointFree>(style, m);
-    p->SetParametric(0);
-    p->SetStoredPosition(0, s.x, s.y);
-    p->SetStoredPosition(1, m.x, m.y);
-    p->SetStoredPosition(2, l.x, l.y);
-    return p;
-}
-
 template <class Curve>
 Curve* CurveThrough(CTplStyle& style, std::vector<CTplPoint*> points) {
     auto* c = new Curve(&style, WORD(6), 0, 1, points);

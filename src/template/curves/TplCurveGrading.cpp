@@ -50,8 +50,16 @@ CGraded GradedPositions(const std::vector<CTplPoint*>& points, const CTplCurve* 
     const int base = curve->GetStyle()->GetBaseSizeIndex();
     graded.positions.reserve(points.size());
     graded.free.assign(points.size(), 0);
+    // The entry whose fetch failed first is still worked out from what it delivered.
+    std::size_t worked = points.size();
+    const auto note = [&](std::size_t i) {
+        if (!ask.ok && worked == points.size()) worked = i + 1;
+    };
     if (size == base) {
-        for (CTplPoint* p : points) graded.positions.push_back(ask.Ask(p, base));
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            graded.positions.push_back(ask.Ask(points[i], base));
+            note(i);
+        }
     } else {
         std::vector<CPoint> basePositions;
         basePositions.reserve(points.size());
@@ -64,10 +72,12 @@ CGraded GradedPositions(const std::vector<CTplPoint*>& points, const CTplCurve* 
                 graded.positions.push_back(atBase);
                 graded.free[i] = 1;
             }
+            note(i);
         }
         InterpolateFreePoints(basePositions, graded.positions, graded.free);
     }
     graded.ok = ask.ok;
+    graded.worked = worked;
     return graded;
 }
 

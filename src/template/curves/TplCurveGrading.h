@@ -22,6 +22,8 @@ int IsGradingAnchor(const CTplPoint* p, const CTplCurve* curve, EGrading rule);
 // every later entry repeats what the failing call delivered.
 struct CGraded {
     int ok = 1;
+    // The entries whose places were worked out: all, or up to the first failure.
+    std::size_t worked = 0;
     std::vector<CPoint> positions;
     std::vector<int> free;
 };

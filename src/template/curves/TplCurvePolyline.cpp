@@ -341,14 +341,16 @@ void CTplCurvePolygon::CopyFrom(const CTplElement* source) {
 
 namespace {
 
-// The graded vertices, written back into the points for the size when every
-// position was had (a point never receives a place that was not worked out).
+// The graded vertices, written back into the points for the size up to the
+// first whose place could not be fetched (a point never receives a place that
+// was not worked out for it; a linked point, which never has one of its own,
+// still takes the place its anchors carry it to).
 int GradedVertices(const std::vector<CTplPoint*>& points, CTplCurve* curve, int size, EGrading rule,
                    CPointList& out) {
     if (points.empty()) return 1;
     const CGraded graded = GradedPositions(points, curve, size, rule);
-    if (graded.ok && size != curve->GetStyle()->GetBaseSizeIndex())
-        for (std::size_t i = 0; i < points.size(); ++i)
+    if (size != curve->GetStyle()->GetBaseSizeIndex())
+        for (std::size_t i = 0; i < graded.worked; ++i)
             points[i]->SetStoredPosition(size, graded.positions[i].x, graded.positions[i].y);
     out = ToPointList(graded.positions);
     return graded.ok;

@@ -15,22 +15,6 @@
 
 namespace {
 
-// The n-th crossing, counted from 1 (0 and less take the first, past the
-// count the last); 0 when there is none.
-int NthCrossing(const CPointList& crossings, int n, int& x, int& y) {
-    if (crossings.IsEmpty()) return 0;
-    int index = 1;
-    CPoint chosen = crossings.GetHead();
-    for (const CPoint& p : crossings) {
-        chosen = p;
-        if (index >= n) break;
-        ++index;
-    }
-    x = chosen.x;
-    y = chosen.y;
-    return 1;
-}
-
 int PositionsOf(int size, std::initializer_list<std::pair<CTplPoint*, CPoint*>> points) {
     int ok = 1;
     for (const auto& [point, out] : points) ok = point->GetPosition(size, *out) && ok;

@@ -118,9 +118,9 @@ void CTplPointFormulas::DrawLabels(CDC* dc, const CViewTransform& view) { DrawLa
 
 void CTplPointFormulas::PlotLabels(CPlotJob* job, const CViewTransform& view) { PlotLabelsOf(Labels(), job, view); }
 
-std::string NegatedAngleText(double degrees) {
+std::string NegatedAngleText(double degrees, int signedZero) {
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%f", 0.0 - degrees);
+    std::snprintf(buffer, sizeof buffer, "%f", signedZero ? -degrees : 0.0 - degrees);
     std::string text = buffer;
     TrimTrailingZeros(text);
     return text;

@@ -12,8 +12,9 @@
 #include <vector>
 
 // The angle as the angle labels read it: drafting counts angles the other
-// way round, and 0 reads "0", not "-0".
-std::string NegatedAngleText(double degrees);
+// way round. The polar points read 0 as "0"; the points on lines and curves
+// at an angle keep the sign of the negated zero ("-0").
+std::string NegatedAngleText(double degrees, int signedZero = 0);
 
 class CTplPointFormulas : public CTplPointConstruction {
 public:

@@ -30,6 +30,32 @@ int LineIs(const CTplElement* e, const CTplLine* line) { return e && e == line ?
 
 }  // namespace
 
+void AngleLabelAlongX(CTplPoint* self, CTplPoint* vertex, double angle, std::string& text, CPoint& a, CPoint& b,
+                      CPoint& c, int& flag) {
+    text = NegatedAngleText(angle, 1);
+    flag = angle > 0.0 ? 1 : 0;
+    if (!vertex || !self->GetStyle()) return;
+    const int base = self->GetStyle()->GetBaseSizeIndex();
+    vertex->GetPosition(base, a);
+    self->GetPosition(base, c);
+    b = CPoint(TplClampSum(static_cast<std::int64_t>(a.x) + PointDistance(a, c)), a.y);
+}
+
+void AngleLabelAlongDirection(CTplPoint* self, CTplPoint* vertex, CTplPoint* from, CTplPoint* to, double angle,
+                              std::string& text, CPoint& a, CPoint& b, CPoint& c, int& flag) {
+    text = NegatedAngleText(angle, 1);
+    flag = angle > 0.0 ? 1 : 0;
+    if (!vertex || !from || !to || !self->GetStyle()) return;
+    const int base = self->GetStyle()->GetBaseSizeIndex();
+    CPoint f, t;
+    vertex->GetPosition(base, a);
+    from->GetPosition(base, f);
+    to->GetPosition(base, t);
+    self->GetPosition(base, c);
+    b = CPoint(TplClampSum(static_cast<std::int64_t>(a.x) + t.x - f.x),
+               TplClampSum(static_cast<std::int64_t>(a.y) + t.y - f.y));
+}
+
 // ---- Sub-kind 28 ----------------------------------------------------------
 
 CTplPointPerpLine::CTplPointPerpLine(CTplStyle* style, WORD color, CTplPoint* through, CTplPoint* dirFrom,
@@ -169,13 +195,7 @@ void CTplPointAngleLine29::SetLabelValue(const CTplLabel* label, double value) {
 
 void CTplPointAngleLine29::GetLabelAngle(const CTplLabel*, std::string& text, CPoint& a, CPoint& b, CPoint& c,
                                          int& flag) {
-    text = NegatedAngleText(m_dAngle);
-    flag = m_dAngle > 0.0 ? 1 : 0;
-    if (!m_pThrough || !GetStyle()) return;
-    const int base = GetStyle()->GetBaseSizeIndex();
-    m_pThrough->GetPosition(base, a);
-    GetPosition(base, c);
-    b = CPoint(TplClampSum(static_cast<std::int64_t>(a.x) + PointDistance(a, c)), a.y);
+    AngleLabelAlongX(this, m_pThrough, m_dAngle, text, a, b, c, flag);
 }
 
 CTplElement* CTplPointAngleLine30::Clone() const {
@@ -248,17 +268,7 @@ void CTplPointRotDirLine::SetLabelValue(const CTplLabel* label, double value) {
 
 void CTplPointRotDirLine::GetLabelAngle(const CTplLabel*, std::string& text, CPoint& a, CPoint& b, CPoint& c,
                                         int& flag) {
-    text = NegatedAngleText(m_dAngle);
-    flag = m_dAngle > 0.0 ? 1 : 0;
-    if (!m_pThrough || !m_pDirFrom || !m_pDirTo || !GetStyle()) return;
-    const int base = GetStyle()->GetBaseSizeIndex();
-    CPoint from, to;
-    m_pThrough->GetPosition(base, a);
-    m_pDirFrom->GetPosition(base, from);
-    m_pDirTo->GetPosition(base, to);
-    GetPosition(base, c);
-    b = CPoint(TplClampSum(static_cast<std::int64_t>(a.x) + to.x - from.x),
-               TplClampSum(static_cast<std::int64_t>(a.y) + to.y - from.y));
+    AngleLabelAlongDirection(this, m_pThrough, m_pDirFrom, m_pDirTo, m_dAngle, text, a, b, c, flag);
 }
 
 int CTplPointRotDirLine::ConstructPosition(int size, int& x, int& y) {

@@ -10,6 +10,14 @@
 
 class CTplLine;
 
+// The angle label of a point placed at an angle from `vertex`: the angle the
+// drafting way round, its zero ray along x at the point's distance (or along
+// the direction from -> to), all at the base size.
+void AngleLabelAlongX(CTplPoint* self, CTplPoint* vertex, double angle, std::string& text, CPoint& a, CPoint& b,
+                      CPoint& c, int& flag);
+void AngleLabelAlongDirection(CTplPoint* self, CTplPoint* vertex, CTplPoint* from, CTplPoint* to, double angle,
+                              std::string& text, CPoint& a, CPoint& b, CPoint& c, int& flag);
+
 class CTplPointPerpLine : public CTplPointConstruction {
 public:
     CTplPointPerpLine(CTplStyle* style, WORD color) : CTplPointConstruction(28, style, color) {}

@@ -90,3 +90,34 @@ int CTplPointFromSource::IsFixed() const {
     m_bAskingFixed = 0;
     return fixed;
 }
+
+void CTplPointConstruction::LoadHeadWithColour(CArchive& ar) {
+    int visible = 0;
+    WORD colour = 0;
+    ar >> visible >> colour;
+    SetVisibleFlag(visible != 0 ? 1 : 0);
+    SetColor(colour);
+}
+
+int NthCrossing(const CPointList& crossings, int n, int& x, int& y) {
+    if (crossings.IsEmpty()) return 0;
+    int index = 1;
+    CPoint chosen = crossings.GetHead();
+    for (const CPoint& p : crossings) {
+        chosen = p;
+        if (index >= n) break;
+        ++index;
+    }
+    x = chosen.x;
+    y = chosen.y;
+    return 1;
+}
+
+int IsLineBetween(const CTplElement* line, const CTplPoint* p, const CTplPoint* q) {
+    const auto* l = dynamic_cast<const CTplLine*>(line);
+    if (!l) return 0;
+    CTplPoint* a = nullptr;
+    CTplPoint* b = nullptr;
+    l->GetEndElements(a, b);
+    return (a == p && b == q) || (a == q && b == p) ? 1 : 0;
+}

@@ -4,6 +4,8 @@
 
 #include "template/points/TplPoint.h"
 
+#include "platform/Lists.h"
+
 #include <initializer_list>
 #include <utility>
 #include <variant>
@@ -63,7 +65,7 @@ public:
 
 protected:
     struct SReference {
-        std::variant<CTplPoint**, CTplLine**, CTplCurve**> slot;
+        std::variant<CTplPoint**, CTplLine**, CTplCurve**, CTplElement**> slot;
         int* index;
     };
     // In the order the construction lists them.
@@ -77,6 +79,8 @@ protected:
     void CopyHeadAndReferences(const CTplPointConstruction& source);
     // The element kind, sub-kind, visible flag and colour (always) of a record.
     void StoreRecordHead(CArchive& ar) const;
+    // The visible flag and the colour of a record that keeps its colour in every version.
+    void LoadHeadWithColour(CArchive& ar);
     // The index of a referenced element in this style (-1 for none).
     int IndexOf(const CTplElement* e) const;
 };
@@ -84,6 +88,13 @@ protected:
 // The positions of the references in order, up to the first that is null or
 // fails (result 0); the ones after it are not asked.
 int PositionsInOrder(int size, std::initializer_list<std::pair<CTplPoint*, CPoint*>> points);
+
+// The n-th of the crossings (from 1; 1 or less the first, past the count the
+// last); 0 when there is none.
+int NthCrossing(const CPointList& crossings, int n, int& x, int& y);
+
+// Whether the line runs between the two points, in either order.
+int IsLineBetween(const CTplElement* line, const CTplPoint* p, const CTplPoint* q);
 
 // A point moved from a source grades as that source does; a chain of sources
 // back to the asker, or one too long to follow, answers 1.

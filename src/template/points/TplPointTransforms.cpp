@@ -206,12 +206,7 @@ CTplElement* CTplPointRotateOnto::Clone() const {
 }
 
 int CTplPointRotateOnto::Load(CArchive& ar) {
-    // This record keeps its colour in every version.
-    int visible = 0;
-    WORD colour = 0;
-    ar >> visible >> colour;
-    SetVisibleFlag(visible != 0 ? 1 : 0);
-    SetColor(colour);
+    LoadHeadWithColour(ar);
     ar >> m_nIdxCentre >> m_nIdxSource >> m_nIdxTarget >> m_nSweep;
     return 1;
 }
