@@ -8,6 +8,8 @@
 #include "template/elements/TplLine.h"
 #include "template/points/TplPointOnCurves.h"
 
+#include <fstream>
+
 namespace {
 
 using TemplateCurvePointTest = TemplateTest;
@@ -274,6 +276,18 @@ TEST_F(TemplateCurvePointTest, RecordsReadAndWriteBack) {
         EXPECT_EQ(at.result, r.result);
         EXPECT_EQ(at.p, r.expected);
         if (r.result) ExpectWrittenReadCopiedAndClonedAt(*style, style->GetPointAt(r.index), r.expected);
+    }
+}
+
+
+// Writes this file's seed of the template reader's fuzz target when VL_SEED_DIR names a folder.
+TEST_F(TemplateCurvePointTest, WriteSeedCorpus) {
+    const char* dir = std::getenv("VL_SEED_DIR");
+    if (!dir) GTEST_SKIP() << "VL_SEED_DIR not set";
+    {
+        const std::vector<BYTE> bytes = CurvePointFile().Bytes();
+        std::ofstream out(std::string(dir) + "/curve-points-123.tks", std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }
 }
 

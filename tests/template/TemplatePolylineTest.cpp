@@ -6,6 +6,8 @@
 
 #include "template/curves/TplCurvePolyline.h"
 
+#include <fstream>
+
 namespace {
 
 using TemplatePolylineTest = TemplateTest;
@@ -68,15 +70,25 @@ TEST_F(TemplatePolylineTest, ARelativePointFollowingItsSegmentAnchorsOnlyTheCurv
     EXPECT_EQ(curve->GetVertexPosition(2, x, end), 0);
 }
 
-TEST_F(TemplatePolylineTest, RecordsReadWithTheirRepairs) {
+// Eight points on a row, then a polyline with a damaged index and no trims,
+// a trimmed one, a polygon with a damaged index and an empty polyline.
+CTksFile PolylineFile() {
     CTksFile f;
     for (int i = 0; i < 8; ++i) f.FreePoint(100 * i, 0);
-    const int repaired = f.Polyline(5, {4, -1, 7}, -1, -1);
-    const int trimmed = f.Polyline(5, {1, 2, 3}, 2, 3);
-    const int polygon = f.Polyline(6, {1, -1, 3, 5}, 1, 1);
-    const int empty = f.Polyline(5, {}, -1, -1);
+    f.Polyline(5, {4, -1, 7}, -1, -1);
+    f.Polyline(5, {1, 2, 3}, 2, 3);
+    f.Polyline(6, {1, -1, 3, 5}, 1, 1);
+    f.Polyline(5, {}, -1, -1);
+    return f;
+}
+
+TEST_F(TemplatePolylineTest, RecordsReadWithTheirRepairs) {
+    const int repaired = 8;
+    const int trimmed = 9;
+    const int polygon = 10;
+    const int empty = 11;
     CReadResult result;
-    auto style = ReadTks(f.Bytes(), &result);
+    auto style = ReadTks(PolylineFile().Bytes(), &result);
     ASSERT_TRUE(style) << result.messageId;
     const auto curve = [&](int i) { return static_cast<CTplCurve*>(style->GetElementAt(i)); };
     std::vector<CTplPoint*> points;
@@ -201,6 +213,18 @@ TEST_F(TemplatePolylineTest, AnEditAtTheBaseSizeRedistributesTheRelativePoints) 
     curve->SetPoints({a, c});
     EXPECT_EQ(curve->RedistributeVertices(), 0);
     EXPECT_EQ(curve->HasSavedPositions(), 0);
+}
+
+
+// Writes this file's seed of the template reader's fuzz target when VL_SEED_DIR names a folder.
+TEST_F(TemplatePolylineTest, WriteSeedCorpus) {
+    const char* dir = std::getenv("VL_SEED_DIR");
+    if (!dir) GTEST_SKIP() << "VL_SEED_DIR not set";
+    {
+        const std::vector<BYTE> bytes = PolylineFile().Bytes();
+        std::ofstream out(std::string(dir) + "/polylines-123.tks", std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include "template/points/TplPointLines.h"
 #include "template/points/TplPointTransforms.h"
 
+#include <fstream>
+
 namespace {
 
 using TemplateTransformTest = TemplateTest;
@@ -282,6 +284,28 @@ TEST_F(TemplateTransformTest, LineCrossingRecordsReadAndWriteBack) {
         ExpectWrittenReadCopiedAndClonedAt(*style, style->GetPointAt(i), CPoint(30, 50));
     }
     EXPECT_EQ(Solve(style->GetPointAt(9), 1).result, 0);
+}
+
+
+// Writes this file's seed of the template reader's fuzz target when VL_SEED_DIR names a folder.
+TEST_F(TemplateTransformTest, WriteSeedCorpus) {
+    const char* dir = std::getenv("VL_SEED_DIR");
+    if (!dir) GTEST_SKIP() << "VL_SEED_DIR not set";
+    {
+        const std::vector<BYTE> bytes = TransformFile(123).Bytes();
+        std::ofstream out(std::string(dir) + "/transforms-123.tks", std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    {
+        const std::vector<BYTE> bytes = TransformFile(103).Bytes();
+        std::ofstream out(std::string(dir) + "/transforms-103.tks", std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    {
+        const std::vector<BYTE> bytes = LineCrossingFile().Bytes();
+        std::ofstream out(std::string(dir) + "/line-crossings-123.tks", std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
 }
 
 }  // namespace
