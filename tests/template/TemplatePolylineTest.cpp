@@ -208,13 +208,44 @@ TEST_F(TemplatePolylineTest, AnEditAtTheBaseSizeRedistributesTheRelativePoints) 
     EXPECT_EQ(Built(curve, 1), (std::vector<CPoint>{{0, 0}, {-10, 50}, {0, 100}}));
     EXPECT_EQ(b->GetDraftedPosition(), CPoint(-10, 50));
     EXPECT_EQ(curve->HasSavedPositions(), 0);
-    // A list changed since the save is not matched.
+    // A list changed since the save is not matched; the save waits.
     curve->SaveVertexPositions();
     curve->SetPoints({a, c});
     EXPECT_EQ(curve->RedistributeVertices(), 0);
-    EXPECT_EQ(curve->HasSavedPositions(), 0);
+    EXPECT_EQ(curve->HasSavedPositions(), 1);
 }
 
+
+TEST_F(TemplatePolylineTest, SplinesPickTheirHandlesAndRedistributeToo) {
+    auto style = ThreeSizes();
+    auto* a = Add<CTplPointFree>(*style, CPoint(0, 0));
+    auto* b = Add<CTplPointFree>(*style, CPoint(100, 0));
+    auto* relative = Add<CTplPointRelative>(*style, 150, 0);
+    auto* c = Add<CTplPointFree>(*style, CPoint(200, 0));
+    auto* d = Add<CTplPointFree>(*style, CPoint(300, 0));
+    auto* spline = new CTplCurveSpline(style.get(), 3, 0, 1, {a, b, relative, c, d});
+    style->AddElement(spline);
+    CTplElement* hit = nullptr;
+    double distance = 0;
+    // The relative point is nearest, but only fixed points and the ends are handles.
+    ASSERT_EQ(spline->PickHandle(145, 0, 60, 1, &hit, &distance), 1);
+    EXPECT_EQ(hit, b);
+    ASSERT_EQ(spline->PickDefiningPoint(145, 0, 60, 1, &hit, &distance), 1);
+    EXPECT_EQ(hit, relative);
+    // Equally near: the earlier one.
+    ASSERT_EQ(spline->PickHandle(150, 0, 60, 1, &hit, &distance), 1);
+    EXPECT_EQ(hit, b);
+
+    // Saved and applied at once: only the relative point is set again.
+    spline->SaveVertexPositions();
+    EXPECT_EQ(spline->RedistributeVertices(), 1);
+    EXPECT_EQ(relative->GetDraftedPosition(), CPoint(150, 0));
+    auto* fixedOnly = new CTplCurveClosedSpline(style.get(), 3, 0, 1, {a, b, c, d});
+    style->AddElement(fixedOnly);
+    fixedOnly->SaveVertexPositions();
+    EXPECT_EQ(fixedOnly->RedistributeVertices(), 0);
+    EXPECT_EQ(fixedOnly->HasSavedPositions(), 0);
+}
 
 // Writes this file's seed of the template reader's fuzz target when VL_SEED_DIR names a folder.
 TEST_F(TemplatePolylineTest, WriteSeedCorpus) {

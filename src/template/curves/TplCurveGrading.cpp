@@ -81,6 +81,27 @@ CGraded GradedPositions(const std::vector<CTplPoint*>& points, const CTplCurve* 
     return graded;
 }
 
+int SetRedistributedPlaces(CTplCurve* curve, const std::vector<CTplPoint*>& points, const std::vector<CPoint>& places,
+                           int ownVertices) {
+    int moved = 0;
+    for (std::size_t i = 0; i < points.size() && i < places.size(); ++i) {
+        CTplPoint* p = points[i];
+        if (!p) continue;
+        if (auto* relative = p->GetSubKind() == 20 ? dynamic_cast<CTplPointRelative*>(p) : nullptr) {
+            relative->SetDraftedPosition(places[i].x, places[i].y);
+        } else if (auto* vertex = ownVertices && p->GetSubKind() == 38 ? dynamic_cast<CTplPointCurveVertex*>(p)
+                                                                       : nullptr;
+                   vertex && vertex->GetCurve() == curve) {
+            vertex->SetDraftedPosition(places[i].x, places[i].y);
+        } else {
+            continue;
+        }
+        curve->GetStyle()->PropagateChange(p, 0);
+        moved = 1;
+    }
+    return moved;
+}
+
 CPointList ToPointList(const std::vector<CPoint>& points) {
     CPointList list;
     for (const CPoint& p : points) list.AddTail(p);

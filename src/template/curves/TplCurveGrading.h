@@ -30,6 +30,12 @@ struct CGraded {
 
 CGraded GradedPositions(const std::vector<CTplPoint*>& points, const CTplCurve* curve, int size, EGrading rule);
 
+// After an edit has been redistributed: relative points, and where asked the
+// curve's own vertex points, take their new places as their drafted ones and
+// tell what depends on them; 1 when one did. Missing points are passed over.
+int SetRedistributedPlaces(CTplCurve* curve, const std::vector<CTplPoint*>& points, const std::vector<CPoint>& places,
+                           int ownVertices);
+
 CPointList ToPointList(const std::vector<CPoint>& points);
 
 // Whether (start, end) are (first, last) in either order.

@@ -69,75 +69,8 @@ int PolyTrimKey(const CPointList& polyline, int closed, CPoint at, int isStart, 
 // ---- What both share.
 
 template <class Shape>
-void CTplPolyCurve<Shape>::SaveVertexPositions() {
-    const int base = this->GetStyle()->GetBaseSizeIndex();
-    m_lstSavedPositions.clear();
-    for (CTplPoint* p : this->m_points.points) {
-        CPoint at;
-        p->GetPosition(base, at);
-        m_lstSavedPositions.push_back(at);
-    }
-    m_bPositionsSaved = 1;
-}
-
-template <class Shape>
-int CTplPolyCurve<Shape>::RedistributeVertices() {
-    if (!m_bPositionsSaved) return 0;
-    // Disarmed whatever happens: a list that changed since cannot be matched.
-    m_bPositionsSaved = 0;
-    const auto& points = this->m_points.points;
-    if (points.size() != m_lstSavedPositions.size()) return 0;
-    CTplStyle* style = this->GetStyle();
-    const int base = style->GetBaseSizeIndex();
-    std::vector<CPoint> now;
-    std::vector<int> free;
-    for (CTplPoint* p : points) {
-        CPoint at;
-        p->GetPosition(base, at);
-        now.push_back(at);
-        free.push_back(IsRedistributionAnchor(p) ? 0 : 1);
-    }
-    InterpolateFreePoints(m_lstSavedPositions, now, free);
-    int moved = 0;
-    for (std::size_t i = 0; i < points.size(); ++i) {
-        CTplPoint* p = points[i];
-        if (auto* relative = p->GetSubKind() == 20 ? dynamic_cast<CTplPointRelative*>(p) : nullptr) {
-            relative->SetDraftedPosition(now[i].x, now[i].y);
-        } else if (auto* vertex = p->GetSubKind() == 38 && !this->IsClosed() ? dynamic_cast<CTplPointCurveVertex*>(p)
-                                                                               : nullptr;
-                   vertex && vertex->GetCurve() == this) {
-            vertex->SetDraftedPosition(now[i].x, now[i].y);
-        } else {
-            continue;
-        }
-        style->PropagateChange(p, 0);
-        moved = 1;
-    }
-    return moved;
-}
-
-template <class Shape>
-int CTplPolyCurve<Shape>::PickAmong(const std::vector<CTplPoint*>& candidates, int x, int y, double tolerance,
-                                    int size, CTplElement** point, double* distance) {
-    CTplPoint* best = nullptr;
-    double nearest = 0;
-    for (CTplPoint* p : candidates) {
-        double d = 0;
-        if (!p || !p->HitTest(x, y, tolerance, size, nullptr, &d)) continue;
-        if (!best || d < nearest) {
-            best = p;
-            nearest = d;
-        }
-    }
-    if (!best) return 0;
-    if (point) *point = best;
-    if (distance) *distance = nearest;
-    return 1;
-}
-
-template <class Shape>
 int CTplPolyCurve<Shape>::PickHandle(int x, int y, double tolerance, int size, CTplElement** point, double* distance) {
-    return PickAmong(this->m_points.points, x, y, tolerance, size, point, distance);
+    return this->PickAmong(this->m_points.points, x, y, tolerance, size, point, distance, 0);
 }
 
 template <class Shape>
@@ -187,7 +120,7 @@ int CTplPolyCurve<Shape>::PickHandleShown(int x, int y, double tolerance, int si
     if (!this->IsVisible()) return 0;
     std::vector<CTplPoint*> candidates;
     if (!ShownCandidates(candidates)) return 0;
-    return PickAmong(candidates, x, y, tolerance, size, point, distance);
+    return this->PickAmong(candidates, x, y, tolerance, size, point, distance, 0);
 }
 
 template <class Shape>
@@ -280,11 +213,6 @@ int CTplCurvePolyline::Store(CArchive& ar) const {
 
 void CTplCurvePolyline::CopyFrom(const CTplElement* source) {
     if (const auto* polyline = dynamic_cast<const CTplCurvePolyline*>(source)) CopyCommon(*polyline);
-}
-
-int CTplCurvePolyline::IsRedistributionAnchor(const CTplPoint* p) const {
-    if (p->GetSubKind() == 38) return GetStyle()->GetVerticesFollow() ? 0 : 1;
-    return p->IsFixed();
 }
 
 int CTplCurvePolyline::GetVertexPosition(int size, CTplPoint* vertex, CPoint& out) {

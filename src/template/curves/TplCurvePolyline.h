@@ -10,19 +10,14 @@
 
 #include <vector>
 
-// What the two add to the shared defining-point curve: the saved base-size
-// positions that an edit redistributes, and picking of defining points.
+// What the two add to the shared defining-point curve: every defining point
+// is a handle, picking on the shown stretch and locating among the points.
 template <class Shape>
 class CTplPolyCurve : public CTplSplineCurve<Shape> {
 public:
     using CTplSplineCurve<Shape>::CTplSplineCurve;
 
-    void SaveVertexPositions() override;
-    // The saved positions carried onto the points' present ones: the free
-    // points follow the anchors, relative points and own curve vertices take
-    // the result as their drafted place. 1 when a point was set.
-    int RedistributeVertices() override;
-    // The nearest defining point that HitTest hits (the first of equally near ones).
+    // Every defining point HitTest hits counts.
     int PickHandle(int x, int y, double tolerance, int size, CTplElement** point, double* distance) override;
     int PickDefiningPoint(int x, int y, double tolerance, int size, CTplElement** point, double* distance) override;
     // The same among the defining points of the shown stretch only.
@@ -31,7 +26,6 @@ public:
                                double* distance) override;
     int LocateOnCurve(int size, double tolerance, int x, int y, CPoint& foot, double& distance, CTplPoint*& before,
                       CTplPoint*& at, CTplPoint*& after) override;
-    int HasSavedPositions() const { return m_bPositionsSaved; }
 
 protected:
     // Record: head (colour and line type always), points, source, trims.
@@ -39,13 +33,6 @@ protected:
     void StoreRecord(CArchive& ar) const;
     // The defining points of the shown stretch, or every one when untrimmed; 0 when a trim point is off the curve.
     int ShownCandidates(std::vector<CTplPoint*>& out);
-    int PickAmong(const std::vector<CTplPoint*>& candidates, int x, int y, double tolerance, int size,
-                  CTplElement** point, double* distance);
-    virtual int IsRedistributionAnchor(const CTplPoint* p) const = 0;
-
-private:
-    std::vector<CPoint> m_lstSavedPositions;
-    int m_bPositionsSaved = 0;
 };
 
 class CTplCurvePolyline : public CTplPolyCurve<CTplCurveOpen> {
@@ -62,7 +49,6 @@ public:
 
 protected:
     int ComputePolyline(int size, CPointList& out) override;
-    int IsRedistributionAnchor(const CTplPoint* p) const override;
 };
 
 class CTplCurvePolygon : public CTplPolyCurve<CTplCurveClosed> {
@@ -78,5 +64,4 @@ public:
 
 protected:
     int ComputePolyline(int size, CPointList& out) override;
-    int IsRedistributionAnchor(const CTplPoint* p) const override { return p->IsFixed(); }
 };

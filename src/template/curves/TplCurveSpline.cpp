@@ -236,6 +236,72 @@ void CTplSplineCurve<Shape>::CopyCommon(const CTplSplineCurve& source) {
     this->SetUntrimmed(CoversWholeIndices(this->m_nTrimStartIndex, this->m_nTrimEndIndex));
 }
 
+template <class Shape>
+void CTplSplineCurve<Shape>::SaveVertexPositions() {
+    const int base = this->GetStyle()->GetBaseSizeIndex();
+    m_lstSavedPositions.clear();
+    for (CTplPoint* p : this->m_points.points) {
+        CPoint at;
+        p->GetPosition(base, at);
+        m_lstSavedPositions.push_back(at);
+    }
+    m_bPositionsSaved = 1;
+}
+
+template <class Shape>
+int CTplSplineCurve<Shape>::RedistributeVertices() {
+    const auto& points = this->m_points.points;
+    if (!m_bPositionsSaved || points.size() != m_lstSavedPositions.size()) return 0;
+    m_bPositionsSaved = 0;
+    CTplStyle* style = this->GetStyle();
+    const int base = style->GetBaseSizeIndex();
+    std::vector<CPoint> now;
+    std::vector<int> free;
+    for (CTplPoint* p : points) {
+        CPoint at;
+        p->GetPosition(base, at);
+        now.push_back(at);
+        // An open curve's vertex points stay unless the style lets them follow.
+        const int anchor = !this->IsClosed() && p->GetSubKind() == 38 ? !style->GetVerticesFollow() : p->IsFixed();
+        free.push_back(anchor ? 0 : 1);
+    }
+    InterpolateFreePoints(m_lstSavedPositions, now, free);
+    return SetRedistributedPlaces(this, points, now, !this->IsClosed());
+}
+
+template <class Shape>
+int CTplSplineCurve<Shape>::PickAmong(const std::vector<CTplPoint*>& candidates, int x, int y, double tolerance,
+                                      int size, CTplElement** point, double* distance, int handlesOnly) {
+    CTplPoint* best = nullptr;
+    double nearest = 0;
+    const auto& points = m_points.points;
+    for (CTplPoint* p : candidates) {
+        double d = 0;
+        if (!p || !p->HitTest(x, y, tolerance, size, nullptr, &d)) continue;
+        if (handlesOnly && !p->IsFixed() && p != points.front() && p != points.back()) continue;
+        if (!best || d < nearest) {
+            best = p;
+            nearest = d;
+        }
+    }
+    if (!best) return 0;
+    if (point) *point = best;
+    if (distance) *distance = nearest;
+    return 1;
+}
+
+template <class Shape>
+int CTplSplineCurve<Shape>::PickHandle(int x, int y, double tolerance, int size, CTplElement** point,
+                                       double* distance) {
+    return PickAmong(m_points.points, x, y, tolerance, size, point, distance, 1);
+}
+
+template <class Shape>
+int CTplSplineCurve<Shape>::PickDefiningPoint(int x, int y, double tolerance, int size, CTplElement** point,
+                                              double* distance) {
+    return PickAmong(m_points.points, x, y, tolerance, size, point, distance, 0);
+}
+
 template class CTplSplineCurve<CTplCurveOpen>;
 template class CTplSplineCurve<CTplCurveClosed>;
 
@@ -373,6 +439,7 @@ void CTplCurveSpline::RegisterWithReferences() {
 }
 
 int CTplCurveSpline::GetVertexPosition(int size, CTplPoint* vertex, CPoint& out) {
+    RedistributeVertices();
     const auto& points = m_points.points;
     if (points.empty() || !vertex || (vertex != points.front() && vertex != points.back())) return 0;
     const CGraded graded = GradedPositions(points, this, size, EGrading::kVertex);
@@ -382,6 +449,7 @@ int CTplCurveSpline::GetVertexPosition(int size, CTplPoint* vertex, CPoint& out)
 }
 
 int CTplCurveSpline::ComputePolyline(int size, CPointList& out) {
+    RedistributeVertices();
     const auto& points = m_points.points;
     if (points.empty()) return 0;
     const CGraded graded = GradedPositions(points, this, size, EGrading::kOpen);
@@ -450,6 +518,7 @@ void CTplCurveClosedSpline::CopyFrom(const CTplElement* source) {
 }
 
 int CTplCurveClosedSpline::ComputePolyline(int size, CPointList& out) {
+    RedistributeVertices();
     const auto& points = m_points.points;
     if (points.empty()) return 0;
     const CGraded graded = GradedPositions(points, this, size, EGrading::kClosed);

@@ -62,8 +62,21 @@ public:
     void GetFirstLastPoints(CTplPoint*& first, CTplPoint*& last) const override;
     int HasPointOnCurve(const CTplElement* e) const override;
     void SetEndPoints(CTplPoint* start, CTplPoint* end) override;
+    void SaveVertexPositions() override;
+    // The saved base-size positions carried onto the points' present ones:
+    // the free points follow the anchors; relative points (and an open
+    // curve's own vertices) take the result as their drafted place. 1 when a
+    // point was set. A list that changed since the save keeps it waiting.
+    int RedistributeVertices() override;
+    int HasSavedPositions() const { return m_bPositionsSaved; }
+    // The nearest defining point HitTest hits (the first of equally near
+    // ones): as handles only the fixed ones and the two ends count.
+    int PickHandle(int x, int y, double tolerance, int size, CTplElement** point, double* distance) override;
+    int PickDefiningPoint(int x, int y, double tolerance, int size, CTplElement** point, double* distance) override;
 
 protected:
+    int PickAmong(const std::vector<CTplPoint*>& candidates, int x, int y, double tolerance, int size,
+                  CTplElement** point, double* distance, int handlesOnly);
     // The point the whole curve's trim pair ends at.
     CTplPoint* WholeEnd() const;
     int WholeEndIndex() const;
@@ -85,6 +98,10 @@ protected:
     virtual int RefersOwn(const CTplElement*) const { return 0; }
 
     CTplSplinePoints m_points;
+
+private:
+    std::vector<CPoint> m_lstSavedPositions;
+    int m_bPositionsSaved = 0;
 };
 
 class CTplCurveSpline : public CTplSplineCurve<CTplCurveOpen> {
