@@ -838,11 +838,13 @@ void CTplCurveCircle::CreatePartCurves() {
         // quarter and a half turn about the centre.
         CTplPoint* centre = m_apPoints[0];
         if (!centre) continue;
+        // A named copy: some compilers cannot capture a structured binding.
+        CTplPoint* on = a;
         auto turned = [&](double sine, double cosine) {
             return NewFollower(*this, [&](int size) {
                 CPoint c, p;
                 centre->GetPosition(size, c);
-                a->GetPosition(size, p);
+                on->GetPosition(size, p);
                 RotatePointInPlace(p, c, sine, cosine);
                 return p;
             });
