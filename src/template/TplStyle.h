@@ -20,6 +20,7 @@ class CTplElement;
 class CTplPoint;
 class CTplLine;
 class CTplPiece;
+class CTplCurve;
 
 constexpr DWORD kTemplateMagic = 0xE5686E9D;
 constexpr DWORD kTemplateMagicOld = 0xB5686E9D;
@@ -126,6 +127,37 @@ public:
     // An empty element of a stored kind and sub-kind, for its record to read
     // into; none for a kind that has no reader.
     CTplElement* MakeElement(int kind, int subKind);
+
+    // ---- Editing the measurements.
+    CTplMeasure* AddMeasureAtHead(const std::string& name);
+    // Before (after) the first measurement of that name; at the end when none has it.
+    CTplMeasure* InsertMeasureBefore(const std::string& existing, const std::string& name);
+    CTplMeasure* InsertMeasureAfter(const std::string& existing, const std::string& name);
+    // -1: at the front; below the count: before that one; else at the end.
+    CTplMeasure* InsertMeasureAt(int index, const std::string& name);
+    // Taken out and put before the one at the target (counted after the removal).
+    void MoveMeasure(int target, int source);
+    CTplMeasure* FindMeasureByName(const std::string& name, int* index = nullptr) const;
+    int GetMeasureIndexByName(const std::string& name) const;
+    int GetMeasureValueByName(const std::string& name, int size, int& value) const;
+    int SetMeasureValueByName(const std::string& name, int size, int value, int notify);
+    // Every element and piece that uses the measurement is told; with notify
+    // and a change, every piece is marked dirty.
+    void OnMeasureChanged(CTplMeasure* m, int notify);
+    // The first of that name: its users keep their values, then it goes.
+    void RemoveMeasure(const std::string& name, int notify);
+    void ReplaceMeasureInElements(CTplMeasure* oldMeasure, CTplMeasure* newMeasure);
+
+    // ---- Editing the points of curves. Arcs and circles take none.
+    // After `existing` in the curve and, as the same transform of it, in every
+    // copy derived from the curve (each curve visited once).
+    void InsertCurvePoint(CTplCurve* curve, CTplPoint* existing, CTplPoint* point);
+    // From the source curve and, through its images, from every copy; a curve
+    // left too short is removed whole.
+    void RemoveCurvePoint(CTplCurve* curve, CTplPoint* point);
+    // The point that the moved and mirrored points lead back to (each visited once).
+    CTplPoint* FindTransformSource(CTplPoint* point) const;
+    int IsMovableThroughTransforms(CTplPoint* point) const;
 
 private:
     void ReadBody(CArchive& ar);

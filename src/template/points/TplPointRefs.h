@@ -102,6 +102,7 @@ class CTplPointFromSource : public CTplPointConstruction {
 public:
     using CTplPointConstruction::CTplPointConstruction;
     int IsFixed() const override;
+    CTplPoint* GetSource() const { return m_pSource; }
 
 protected:
     CTplPoint* m_pSource = nullptr;
