@@ -8,6 +8,10 @@
 #include "template/curves/TplCurveSpline.h"
 #include "template/points/TplPointCrossings.h"
 
+#include "legacy/OldCurveNode.h"
+
+#include <memory>
+
 namespace {
 
 using TemplateEditTest = TemplateTest;
@@ -127,6 +131,21 @@ TEST_F(TemplateEditTest, CopiesAndMovedPointsLeadingBackEnd) {
     const CTplPoint* source = style->FindTransformSource(second);
     EXPECT_TRUE(source == first || source == second);
     EXPECT_EQ(style->IsMovableThroughTransforms(second), 0);
+}
+
+// The oldest format's curve node, cleared after use, keeps no link and no grade record.
+TEST(OldCurveNodeTest, ClearLeavesNothingBehind) {
+    auto node = std::make_unique<COldCurveNode>();
+    COldCurveNode other;
+    int grade = 5;
+    *node = {3, 10, 20, 1, &other, &other, 2, &grade};
+    COldCurveNode& cleared = node->Clear();
+    EXPECT_EQ(&cleared, node.get());
+    EXPECT_EQ(node->previous, nullptr);
+    EXPECT_EQ(node->next, nullptr);
+    EXPECT_EQ(node->gradeRecord, nullptr);
+    EXPECT_EQ(node->kind + node->x + node->y + node->spare1 + node->spare2, 0);
+    EXPECT_EQ(grade, 5);
 }
 
 }  // namespace
