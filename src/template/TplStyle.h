@@ -148,6 +148,13 @@ public:
     void RemoveMeasure(const std::string& name, int notify);
     void ReplaceMeasureInElements(CTplMeasure* oldMeasure, CTplMeasure* newMeasure);
 
+    // The crossing of a line or curve with another shown line or curve that is
+    // nearest to p, at the base size; 1 when one lies within the tolerance
+    // (boxes reject first; curves take part as the two switches of
+    // g_TplSettings allow).
+    int FindNearestCrossing(CTplElement* e, CPoint p, double tolerance, CTplElement** other, CPoint* crossing,
+                            double* distance);
+
     // ---- Editing the points of curves. Arcs and circles take none.
     // After `existing` in the curve and, as the same transform of it, in every
     // copy derived from the curve (each curve visited once).
@@ -187,4 +194,9 @@ private:
     int m_bIndexed = 0;
     int m_bMoveCurveVertices = 0;
     unsigned long long m_nReadBytes = 0;
+    // The lines and curves, for the crossing searches: kept while the element
+    // list has not changed since (points are most of a template).
+    unsigned long long m_nElementListChanges = 0;
+    unsigned long long m_nCrossableAt = ~0ULL;
+    std::vector<CTplElement*> m_aCrossable;
 };

@@ -3,12 +3,18 @@
 // themselves in a damaged file: every walk here visits each element once.
 #include "template/TplStyle.h"
 
+#include "template/TplSettings.h"
 #include "template/TplSizes.h"
 #include "template/curves/TplCurve.h"
+#include "template/elements/TplLine.h"
 #include "template/pieces/TplPiece.h"
 #include "template/points/TplPointRefs.h"
 
+#include "geometry/PointInPolygon.h"
+#include "platform/Rounding.h"
+
 #include <algorithm>
+#include <limits>
 #include <set>
 
 namespace {
@@ -133,6 +139,86 @@ void CTplStyle::RemoveMeasure(const std::string& name, int notify) {
 
 void CTplStyle::ReplaceMeasureInElements(CTplMeasure* oldMeasure, CTplMeasure* newMeasure) {
     for (CTplElement* e : m_lstElements) e->ReplaceMeasure(oldMeasure, newMeasure);
+}
+
+// ---- Crossings.
+
+namespace {
+
+int BoxesMeet(CRect a, const CRect& b) {
+    a.NormalizeRect();
+    CRect c = b;
+    c.NormalizeRect();
+    return a.left <= c.right && c.left <= a.right && a.top <= c.bottom && c.top <= a.bottom ? 1 : 0;
+}
+
+}  // namespace
+
+int CTplStyle::FindNearestCrossing(CTplElement* e, CPoint p, double tolerance, CTplElement** other, CPoint* crossing,
+                                   double* distance) {
+    if (!e || (e->GetKind() != CTplElement::kLine && e->GetKind() != CTplElement::kCurve)) return 0;
+    const int base = GetBaseSizeIndex();
+    const int reach = RoundClamp(tolerance);
+    CRect square(p.x, p.y, p.x, p.y);
+    square.InflateRect(reach, reach);
+    double best = std::numeric_limits<double>::max();
+    const auto offer = [&](CTplElement* candidate, const CPoint& at, double d) {
+        if (d < best) {
+            best = d;
+            if (other) *other = candidate;
+            if (crossing) *crossing = at;
+            if (distance) *distance = d;
+        }
+    };
+    CPoint a, b;
+    CPointList polyline;
+    CRect box = e->GetBounds(base);
+    if (e->GetKind() == CTplElement::kLine) {
+        static_cast<CTplLine*>(e)->GetEndPositions(base, a, b);
+        box.InflateRect(1, 1);
+    } else {
+        static_cast<CTplCurve*>(e)->BuildPolyline(base, polyline);
+    }
+    if (m_nCrossableAt != m_nElementListChanges) {
+        m_aCrossable.clear();
+        for (CTplElement* c : m_lstElements)
+            if (c->GetKind() == CTplElement::kLine || c->GetKind() == CTplElement::kCurve) m_aCrossable.push_back(c);
+        m_nCrossableAt = m_nElementListChanges;
+    }
+    for (CTplElement* c : m_aCrossable) {
+        if (c == e || !c->IsVisible()) continue;
+        const int kind = c->GetKind();
+        CRect cbox = c->GetBounds(base);
+        if (kind == CTplElement::kLine) cbox.InflateRect(1, 1);
+        if (!BoxesMeet(cbox, box) || !BoxesMeet(cbox, square)) continue;
+        CPoint at;
+        double d = 0;
+        int index = 0;
+        if (e->GetKind() == CTplElement::kLine && kind == CTplElement::kLine) {
+            CPoint c1, c2;
+            static_cast<CTplLine*>(c)->GetEndPositions(base, c1, c2);
+            if (SegmentsCrossNear(p.x, p.y, tolerance, a.x, a.y, b.x, b.y, c1.x, c1.y, c2.x, c2.y, at, d))
+                offer(c, at, d);
+        } else if (kind == CTplElement::kLine) {
+            // e a curve, c a line.
+            if (!g_TplSettings.curvesCrossLines) continue;
+            CPoint c1, c2;
+            static_cast<CTplLine*>(c)->GetEndPositions(base, c1, c2);
+            if (NearestSegmentCrossing(p.x, p.y, tolerance, c1.x, c1.y, c2.x, c2.y, polyline, at, d, index))
+                offer(c, at, d);
+        } else if (e->GetKind() == CTplElement::kLine) {
+            if (!g_TplSettings.curvesCrossLines) continue;
+            CPointList theirs;
+            static_cast<CTplCurve*>(c)->BuildPolyline(base, theirs);
+            if (NearestSegmentCrossing(p.x, p.y, tolerance, a.x, a.y, b.x, b.y, theirs, at, d, index)) offer(c, at, d);
+        } else {
+            if (!g_TplSettings.curvesCrossCurves) continue;
+            CPointList theirs;
+            static_cast<CTplCurve*>(c)->BuildPolyline(base, theirs);
+            if (NearestPolylineCrossing(p.x, p.y, tolerance, polyline, theirs, at, d, index)) offer(c, at, d);
+        }
+    }
+    return best < tolerance ? 1 : 0;
 }
 
 // ---- Points of curves.

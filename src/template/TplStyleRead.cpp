@@ -339,6 +339,7 @@ void CTplStyle::DeleteHiddenUnused() {
         }
     }
     m_lstElements = std::move(kept);
+    ++m_nElementListChanges;
     for (CTplElement* e : gone) {
         if (e->GetKind() == CTplElement::kCurve)
             for (CTplElement* k : m_lstElements)

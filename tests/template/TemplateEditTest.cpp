@@ -5,7 +5,10 @@
 
 #include "template/TplSizes.h"
 #include "template/curves/TplCurveRound.h"
+#include "template/curves/TplCurvePolyline.h"
 #include "template/curves/TplCurveSpline.h"
+#include "template/elements/TplLine.h"
+#include "template/TplSettings.h"
 #include "template/points/TplPointCrossings.h"
 
 #include "legacy/OldCurveNode.h"
@@ -131,6 +134,40 @@ TEST_F(TemplateEditTest, CopiesAndMovedPointsLeadingBackEnd) {
     const CTplPoint* source = style->FindTransformSource(second);
     EXPECT_TRUE(source == first || source == second);
     EXPECT_EQ(style->IsMovableThroughTransforms(second), 0);
+}
+
+TEST_F(TemplateEditTest, TheNearestCrossingOfALineOrCurve) {
+    auto style = ThreeSizes();
+    const auto point = [&](int x, int y) { return static_cast<CTplPoint*>(Add<CTplPointFree>(*style, CPoint(x, y))); };
+    const auto line = [&](int x1, int y1, int x2, int y2) {
+        auto* l = Add<CTplLine>(*style, 0, 1, point(x1, y1), point(x2, y2));
+        l->SetVisible(1);
+        return l;
+    };
+    auto* level = line(0, 0, 1000, 0);
+    auto* upright = line(500, -100, 500, 100);
+    auto* far = line(900, -100, 900, 100);
+    auto* bow = new CTplCurvePolyline(style.get(), 3, 0, 1, {point(200, -100), point(300, 100)});
+    style->AddElement(bow);
+    bow->SetVisible(1);
+    CTplElement* other = nullptr;
+    CPoint at;
+    double distance = 0;
+    ASSERT_EQ(style->FindNearestCrossing(level, CPoint(510, 5), 30, &other, &at, &distance), 1);
+    EXPECT_EQ(other, upright);
+    EXPECT_EQ(at, CPoint(500, 0));
+    ASSERT_EQ(style->FindNearestCrossing(level, CPoint(255, 0), 30, &other, &at, &distance), 1);
+    EXPECT_EQ(other, bow);
+    EXPECT_EQ(at, CPoint(250, 0));
+    ASSERT_EQ(style->FindNearestCrossing(bow, CPoint(255, 0), 30, &other, &at, &distance), 1);
+    EXPECT_EQ(other, level);
+    // Nothing within the tolerance; a hidden line and a switched-off curve take no part.
+    EXPECT_EQ(style->FindNearestCrossing(level, CPoint(700, 0), 30, &other, &at, &distance), 0);
+    far->SetVisible(0);
+    EXPECT_EQ(style->FindNearestCrossing(level, CPoint(900, 0), 30, &other, &at, &distance), 0);
+    g_TplSettings.curvesCrossLines = 0;
+    EXPECT_EQ(style->FindNearestCrossing(level, CPoint(255, 0), 30, &other, &at, &distance), 0);
+    g_TplSettings.curvesCrossLines = 1;
 }
 
 // The oldest format's curve node, cleared after use, keeps no link and no grade record.
