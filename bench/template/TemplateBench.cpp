@@ -5,13 +5,18 @@
 // polyline in every size, and one moved anchor with the rebuild of its
 // splines in every size. And 2,000 polar points showing their distance and
 // angle labels: the style's bounds at the base size with every label laid
-// out and measured anew, and again with the layouts kept.
+// out and measured anew, and again with the layouts kept. And the crossing
+// nearest to a spot of one line with a template of 3,000 lines and 1,000
+// polylines of 100 vertices, as the template pieces ask for it.
 #include "../../tests/template/TksWriter.h"
 
 #include "template/TplSettings.h"
 #include "template/TplSizes.h"
 #include "template/TplStyle.h"
 #include "template/curves/TplCurve.h"
+#include "template/curves/TplCurvePolyline.h"
+#include "template/elements/TplLine.h"
+#include "template/points/TplPointConstructions.h"
 #include "template/points/TplPoint.h"
 
 #include "platform/Archive.h"
@@ -264,5 +269,54 @@ void BM_TemplateLabelledBoundsAgain(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(style->GetBounds(base));
 }
 BENCHMARK(BM_TemplateLabelledBoundsAgain)->Unit(benchmark::kMillisecond);
+
+// 3,000 short lines on a grid and 1,000 zigzag polylines of 100 vertices
+// across it, one size, every curve built once.
+std::unique_ptr<CTplStyle> CrossingStyle(CTplLine*& probe) {
+    auto style = std::make_unique<CTplStyle>();
+    style->AddSize(0, "M", 1, 1);
+    style->SetBaseSizeIndex(0);
+    const auto point = [&](int x, int y) {
+        auto* p = new CTplPointFree(style.get(), 0, CPoint(x, y));
+        style->AddElement(p);
+        return static_cast<CTplPoint*>(p);
+    };
+    for (int i = 0; i < 3000; ++i) {
+        const int x = (i % 60) * 1000;
+        const int y = (i / 60) * 1000;
+        auto* l = new CTplLine(style.get(), 2, 0, 1, point(x, y), point(x + 600, y + 400));
+        style->AddElement(l);
+        l->SetVisible(1);
+    }
+    for (int c = 0; c < 1000; ++c) {
+        std::vector<CTplPoint*> points;
+        const int x0 = (c % 40) * 1500;
+        const int y0 = (c / 40) * 2000;
+        for (int k = 0; k < 100; ++k) points.push_back(point(x0 + k * 15, y0 + (k % 2) * 300));
+        auto* curve = new CTplCurvePolyline(style.get(), 3, 0, 1, points);
+        style->AddElement(curve);
+        curve->SetVisible(1);
+        CPointList built;
+        curve->BuildPolyline(0, built);
+    }
+    probe = new CTplLine(style.get(), 2, 0, 1, point(20000, 20100), point(23000, 20100));
+    style->AddElement(probe);
+    probe->SetVisible(1);
+    return style;
+}
+
+void BM_TemplateNearestCrossing(benchmark::State& state) {
+    SetDefaultSettings();
+    SetTemplateDefaults();
+    CTplLine* probe = nullptr;
+    auto style = CrossingStyle(probe);
+    CTplElement* other = nullptr;
+    CPoint at;
+    double distance = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(style->FindNearestCrossing(probe, CPoint(21000, 20100), 200.0, &other, &at, &distance));
+    state.counters["elements"] = style->GetElementCount();
+}
+BENCHMARK(BM_TemplateNearestCrossing)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

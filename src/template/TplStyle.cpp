@@ -89,7 +89,10 @@ int CTplStyle::GetDimensionIndex(const CTplDimension* d) const {
 
 void CTplStyle::AddDimension(CTplDimension* d) { m_lstDimensions.emplace_back(d); }
 
-void CTplStyle::AddElement(CTplElement* e) { m_lstElements.push_back(e); }
+void CTplStyle::AddElement(CTplElement* e) {
+    m_lstElements.push_back(e);
+    ++m_nElementListChanges;
+}
 
 int CTplStyle::FindElement(const CTplElement* e) const {
     const auto it = std::find(m_lstElements.begin(), m_lstElements.end(), e);
@@ -100,6 +103,7 @@ CTplElement* CTplStyle::RemoveElementAt(int position) {
     if (position < 0 || position >= GetElementCount()) return nullptr;
     CTplElement* e = m_lstElements[static_cast<std::size_t>(position)];
     m_lstElements.erase(m_lstElements.begin() + position);
+    ++m_nElementListChanges;
     return e;
 }
 

@@ -20,6 +20,7 @@ class CTplElement;
 class CTplPoint;
 class CTplLine;
 class CTplPiece;
+class CTplCurve;
 
 constexpr DWORD kTemplateMagic = 0xE5686E9D;
 constexpr DWORD kTemplateMagicOld = 0xB5686E9D;
@@ -35,6 +36,9 @@ public:
     int GetVersion() const { return m_nVersion; }
     void SetVersion(int version) { m_nVersion = version; }
     int GetMode() const { return m_nMode; }
+    // Whether curve vertices of a polyline follow its fixed points when an
+    // edit redistributes them; nothing sets it, so they stay where they are.
+    int GetVerticesFollow() const { return m_nVerticesFollow; }
     void SetMode(int mode) { m_nMode = mode; }
     int GetScale() const { return m_nScale; }
     void SetScale(int scale) { m_nScale = scale; }
@@ -120,12 +124,52 @@ public:
     int IsPointDisplayed(const CTplPoint* p) const;
     void RefreshDimensionsOf(const CTplElement* e);
     void ReplaceReferences(CTplElement* oldElement, CTplElement* newElement);
+    // An empty element of a stored kind and sub-kind, for its record to read
+    // into; none for a kind that has no reader.
+    CTplElement* MakeElement(int kind, int subKind);
+
+    // ---- Editing the measurements.
+    CTplMeasure* AddMeasureAtHead(const std::string& name);
+    // Before (after) the first measurement of that name; at the end when none has it.
+    CTplMeasure* InsertMeasureBefore(const std::string& existing, const std::string& name);
+    CTplMeasure* InsertMeasureAfter(const std::string& existing, const std::string& name);
+    // -1: at the front; below the count: before that one; else at the end.
+    CTplMeasure* InsertMeasureAt(int index, const std::string& name);
+    // Taken out and put before the one at the target (counted after the removal).
+    void MoveMeasure(int target, int source);
+    CTplMeasure* FindMeasureByName(const std::string& name, int* index = nullptr) const;
+    int GetMeasureIndexByName(const std::string& name) const;
+    int GetMeasureValueByName(const std::string& name, int size, int& value) const;
+    int SetMeasureValueByName(const std::string& name, int size, int value, int notify);
+    // Every element and piece that uses the measurement is told; with notify
+    // and a change, every piece is marked dirty.
+    void OnMeasureChanged(CTplMeasure* m, int notify);
+    // The first of that name: its users keep their values, then it goes.
+    void RemoveMeasure(const std::string& name, int notify);
+    void ReplaceMeasureInElements(CTplMeasure* oldMeasure, CTplMeasure* newMeasure);
+
+    // The crossing of a line or curve with another shown line or curve that is
+    // nearest to p, at the base size; 1 when one lies within the tolerance
+    // (boxes reject first; curves take part as the two switches of
+    // g_TplSettings allow).
+    int FindNearestCrossing(CTplElement* e, CPoint p, double tolerance, CTplElement** other, CPoint* crossing,
+                            double* distance);
+
+    // ---- Editing the points of curves. Arcs and circles take none.
+    // After `existing` in the curve and, as the same transform of it, in every
+    // copy derived from the curve (each curve visited once).
+    void InsertCurvePoint(CTplCurve* curve, CTplPoint* existing, CTplPoint* point);
+    // From the source curve and, through its images, from every copy; a curve
+    // left too short is removed whole.
+    void RemoveCurvePoint(CTplCurve* curve, CTplPoint* point);
+    // The point that the moved and mirrored points lead back to (each visited once).
+    CTplPoint* FindTransformSource(CTplPoint* point) const;
+    int IsMovableThroughTransforms(CTplPoint* point) const;
 
 private:
     void ReadBody(CArchive& ar);
     void ReadSizes(CArchive& ar);
     void ReadElements(CArchive& ar);
-    CTplElement* MakeElement(int kind, int subKind);
     void ChargeCells(unsigned long long cells) const;
     // Unlink, clear piece anchors, delete, refresh the ends of a line.
     void DeleteElement(CTplElement* e);
@@ -133,6 +177,7 @@ private:
 
     int m_nVersion = kTemplateNewestVersion;
     int m_nMode = 1;
+    int m_nVerticesFollow = 0;
     int m_nScale = 100;
     std::string m_strTexts[5];
     LOGFONT m_font1;
@@ -149,4 +194,9 @@ private:
     int m_bIndexed = 0;
     int m_bMoveCurveVertices = 0;
     unsigned long long m_nReadBytes = 0;
+    // The lines and curves, for the crossing searches: kept while the element
+    // list has not changed since (points are most of a template).
+    unsigned long long m_nElementListChanges = 0;
+    unsigned long long m_nCrossableAt = ~0ULL;
+    std::vector<CTplElement*> m_aCrossable;
 };

@@ -5,6 +5,7 @@
 #include "template/TplMessages.h"
 #include "template/TplSizes.h"
 #include "template/TplStyle.h"
+#include "template/curves/TplCurvePolyline.h"
 #include "template/curves/TplCurveRound.h"
 #include "template/curves/TplCurveSpline.h"
 #include "template/elements/TplLine.h"
@@ -17,6 +18,9 @@
 #include "template/points/TplPointDivisions.h"
 #include "template/points/TplPointPolar.h"
 #include "template/points/TplPointTangent.h"
+#include "template/points/TplPointLines.h"
+#include "template/points/TplPointOnCurves.h"
+#include "template/points/TplPointTransforms.h"
 
 #include "model/file/ReadMessages.h"
 #include "model/file/StyleFile.h"
@@ -194,6 +198,8 @@ CTplElement* CTplStyle::MakeElement(int kind, int subKind) {
         case 2: return new CTplCurveClosedSpline(this, 0, 0, 1);
         case 3: return new CTplCurveArc3P(this, 0, 0, 1);
         case 4: return new CTplCurveCircle3P(this, 0, 0, 1);
+        case 5: return new CTplCurvePolyline(this, 0, 0, 1);
+        case 6: return new CTplCurvePolygon(this, 0, 0, 1);
         case 7: return new CTplCurveArc(this, 0, 0, 1);
         case 8: return new CTplCurveCircle(this, 0, 0, 1);
         default: return nullptr;
@@ -222,9 +228,31 @@ CTplElement* CTplStyle::MakeElement(int kind, int subKind) {
     case 20: return new CTplPointRelative(this, 0);
     case 21: return new CTplPointLineCircle(this, 0);
     case 22: return new CTplPointCorner(this, 0);
+    case 23:
+    case 24:
+    case 25: return new CTplPointLinked(subKind, this, 0);
+    case 26: return new CTplPointRotate(this, 0);
+    case 27: return new CTplPointFlipMove(this, 0);
+    case 28: return new CTplPointPerpLine(this, 0);
+    case 29: return new CTplPointAngleLine29(this, 0);
+    case 30: return new CTplPointAngleLine30(this, 0);
+    case 31: return new CTplPointAngleLine31(this, 0);
+    case 32: return new CTplPointRotDirLine(this, 0);
+    case 33: return new CTplPointRotateByAngle(this, 0);
+    case 34: return new CTplPointMoveRotate(this, 0);
     case 35: return new CTplPointCurveRatioEx(this, 0);
     case 36: return new CTplPointCurveDistanceEx(this, 0);
+    case 37: return new CTplPointTangentDistance(this, 0);
     case 38: return new CTplPointCurveVertex(this, 0);
+    case 39: return new CTplPointPerpCurve(this, 0);
+    case 40: return new CTplPointAngleCurve40(this, 0);
+    case 41: return new CTplPointAngleCurve41(this, 0);
+    case 42: return new CTplPointAngleCurve42(this, 0);
+    case 43: return new CTplPointRotDirCurve(this, 0);
+    case 44: return new CTplPointCurvePoint44(this, 0);
+    case 45: return new CTplPointCurvePoint45(this, 0);
+    case 46: return new CTplPointArcDistance(this, 0);
+    case 47: return new CTplPointRotateOnto(this, 0);
     case 48: return new CTplPointCircleTangent(this, 0);
     default: break;
     }
@@ -247,9 +275,6 @@ void CTplStyle::ReadElements(CArchive& ar) {
         if (kind == CTplElement::kPoint) {
             ar >> subKind;
             element.reset(MakeElement(kind, subKind));
-            // No record length is stored: a kind without a reader ends the read.
-            if (!element && subKind >= 1 && subKind <= 48)
-                RefuseNotYet(FormatResString(IDS_TPL_NAME_POINTS, {std::to_string(subKind)}));
         } else if (kind == CTplElement::kLine) {
             element = std::make_unique<CTplLine>(this, 0, 0, 1);
         } else if (kind == CTplElement::kCurve) {
@@ -257,7 +282,6 @@ void CTplStyle::ReadElements(CArchive& ar) {
             subKind = 1;
             if (m_nVersion >= 109) ar >> subKind;
             element.reset(MakeElement(kind, subKind));
-            if (!element && subKind >= 1 && subKind <= 8) RefuseNotYet(LoadResString(IDS_TPL_NAME_CURVES));
         } else if (kind == CTplElement::kText) {
             element = std::make_unique<CTplText>(this, 0);
         }
@@ -315,6 +339,7 @@ void CTplStyle::DeleteHiddenUnused() {
         }
     }
     m_lstElements = std::move(kept);
+    ++m_nElementListChanges;
     for (CTplElement* e : gone) {
         if (e->GetKind() == CTplElement::kCurve)
             for (CTplElement* k : m_lstElements)

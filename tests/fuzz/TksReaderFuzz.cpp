@@ -17,6 +17,8 @@
 #include "platform/RecordingDC.h"
 #include "platform/File.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -85,9 +87,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 CTplPoint* after = nullptr;
                 CTplElement* picked = nullptr;
                 curve->GetCentreAndRadius(s, centre, radius);
-                curve->LocateOnCurve(s, 10.0, centre.x + radius, centre.y, foot, distance, before, on, after);
+                // A damaged file's circle may reach past the coordinates' range.
+                const int rim = static_cast<int>(std::clamp<long long>(1LL * centre.x + radius, INT_MIN, INT_MAX));
+                curve->LocateOnCurve(s, 10.0, rim, centre.y, foot, distance, before, on, after);
                 curve->PickHandle(centre.x, centre.y, 10.0, s, &picked, &distance);
-                curve->PickDefiningPointShown(centre.x + radius, centre.y, 10.0, s, &picked, &distance);
+                curve->PickDefiningPointShown(rim, centre.y, 10.0, s, &picked, &distance);
+                // An edit's redistribution, applied by the next build.
+                curve->SaveVertexPositions();
+                curve->RedistributeVertices();
             }
         }
         for (int p = 0; p < style.GetPieceCount(); ++p) {

@@ -212,8 +212,6 @@ TEST_F(TemplateReaderTest, RefusalsNameTheirCause) {
         {"base past sizes", [](CTksFile& f) { f.base = 3; }, IDS_TPL_BASE_SIZE, {"3", "3"}},
         {"negative base", [](CTksFile& f) { f.base = -1; }, IDS_TPL_BASE_SIZE, {"-1", "3"}},
         {"zero scale", [](CTksFile& f) { f.scale = 0; }, IDS_TPL_SCALE, {"0"}},
-        {"curve 5", [](CTksFile& f) { f.Unknown(4, 5); }, IDS_TPL_CANNOT_READ_YET, {"curves"}},
-        {"point 23", [](CTksFile& f) { f.Unknown(1, 23); }, IDS_TPL_CANNOT_READ_YET, {"point constructions of kind 23"}},
         {"piece outline", [](CTksFile& f) { f.Piece({}, 1); f.ItemHead(1, 0); }, IDS_TPL_CANNOT_READ_YET,
          {"piece outlines"}},
         {"point 49", [](CTksFile& f) { f.Unknown(1, 49); }, IDS_TPL_UNKNOWN_KIND, {"10", "1", "49"}},

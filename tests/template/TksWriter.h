@@ -268,6 +268,14 @@ public:
         elements.I32(trim1 == -2 ? first : trim1).I32(trim2 == -2 ? last : trim2);
         return index;
     }
+    // Sub-kind 5 (polyline) or 6 (polygon): the points, the source, the trims as given.
+    int Polyline(int subKind, const std::vector<int>& points, int trim1, int trim2, int visible = 1) {
+        const int index = CurveHead(subKind, visible, 6, 0, 1);
+        elements.I32(static_cast<long long>(points.size()));
+        for (int p : points) elements.I32(p);
+        elements.I32(-1).I32(trim1).I32(trim2);
+        return index;
+    }
     // Trims -2: both at the first point.
     int ClosedSpline(const std::vector<int>& points, int visible = 1, int trim1 = -2, int trim2 = -2) {
         const int index = CurveHead(2, visible, 4, 0, 1);

@@ -108,6 +108,16 @@ inline CTplPointFree* GradedPoint(CTplStyle& style, CPoint base, CPoint shift) {
     return p;
 }
 
+// A point with a place of its own in each of the three sizes.
+inline CTplPointFree* Placed(CTplStyle& style, CPoint s, CPoint m, CPoint l) {
+    auto* p = Add<CTplPointFree>(style, m);
+    p->SetParametric(0);
+    p->SetStoredPosition(0, s.x, s.y);
+    p->SetStoredPosition(1, m.x, m.y);
+    p->SetStoredPosition(2, l.x, l.y);
+    return p;
+}
+
 // A constant formula.
 inline CTplFormula Length(CTplStyle* style, int value) {
     CTplFormula f(style);
@@ -132,6 +142,39 @@ inline CAt Solve(CTplPoint* point, int size) {
 constexpr CPoint kShift(10, 20);
 
 inline CPoint Shifted(CPoint p, int size) { return {p.x + (size - 1) * kShift.x, p.y + (size - 1) * kShift.y}; }
+
+// The point's record stored and read back, a copy made for another style and
+// a clone, each placed where the point is in every size.
+inline void ExpectWrittenReadCopiedAndClonedAt(CTplStyle& style, CTplPoint* point, CPoint expected) {
+    CMemFile file;
+    {
+        CArchive out(&file, CArchive::store);
+        ASSERT_EQ(point->Store(out), 1);
+    }
+    CMemFile back(file.Detach());
+    CArchive in(&back, CArchive::load);
+    int kind = 0;
+    int subKind = 0;
+    in >> kind >> subKind;
+    EXPECT_EQ(kind, 1);
+    ASSERT_EQ(subKind, point->GetSubKind());
+    std::unique_ptr<CTplElement> read(style.MakeElement(kind, subKind));
+    // Store always writes the colour: read it as a newer file would.
+    const int was = style.GetVersion();
+    style.SetVersion(123);
+    read->Load(in);
+    style.SetVersion(was);
+    EXPECT_EQ(back.GetPosition(), back.GetLength());
+    read->LinkReferences();
+    std::unique_ptr<CTplElement> copied(style.MakeElement(kind, subKind));
+    copied->CopyFrom(point);
+    copied->LinkReferences();
+    std::unique_ptr<CTplElement> cloned(point->Clone());
+    for (CTplElement* e : {read.get(), copied.get(), cloned.get()}) {
+        EXPECT_EQ(e->GetColor(), point->GetColor());
+        for (int s = 0; s < style.GetSizeCount(); ++s) EXPECT_EQ(Solve(static_cast<CTplPoint*>(e), s).p, expected);
+    }
+}
 
 class TemplateTest : public ::testing::Test {
 protected:

@@ -41,7 +41,10 @@ int CTplCurve::IsTrimDirty(int size) const {
 
 void CTplCurve::SetBaseBounds(const CPointList& points) {
     m_rcBase = BoundingRectOfPoints(points);
-    m_rcBase.InflateRect(1, 1);
+    // Grown by one unit, held within the coordinates' range (a damaged file's
+    // carried vertices may reach its edge).
+    m_rcBase = CRect(TplClampSum(m_rcBase.left - 1LL), TplClampSum(m_rcBase.top - 1LL),
+                     TplClampSum(m_rcBase.right + 1LL), TplClampSum(m_rcBase.bottom + 1LL));
 }
 
 CRect CTplCurve::GetBaseBounds() {

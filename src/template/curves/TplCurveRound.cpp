@@ -1,4 +1,5 @@
 #include "template/curves/TplCurveRound.h"
+#include "template/curves/TplCurveGrading.h"
 
 #include "template/TplStyle.h"
 #include "template/points/TplPoint.h"
@@ -503,22 +504,8 @@ int CTplThreePointCurve<Shape, B>::RedistributeVertices() {
         follows[i] = p->IsFixed() && p->GetSubKind() != 38 ? 0 : 1;
     }
     InterpolateFreePoints(old, now, follows);
-    int moved = 0;
-    for (std::size_t i = 0; i < 3; ++i) {
-        CTplPoint* p = this->m_apPoints[i];
-        if (!p) continue;
-        if (auto* relative = p->GetSubKind() == 20 ? dynamic_cast<CTplPointRelative*>(p) : nullptr) {
-            relative->SetDraftedPosition(now[i].x, now[i].y);
-        } else if (auto* vertex = p->GetSubKind() == 38 ? dynamic_cast<CTplPointCurveVertex*>(p) : nullptr;
-                   vertex && vertex->GetCurve() == this) {
-            vertex->SetDraftedPosition(now[i].x, now[i].y);
-        } else {
-            continue;
-        }
-        style->PropagateChange(p, 0);
-        moved = 1;
-    }
-    return moved;
+    const std::vector<CTplPoint*> points(this->m_apPoints.begin(), this->m_apPoints.end());
+    return SetRedistributedPlaces(this, points, now, 1);
 }
 
 template class CTplThreePointCurve<CTplCurveOpen, 2>;
@@ -851,11 +838,13 @@ void CTplCurveCircle::CreatePartCurves() {
         // quarter and a half turn about the centre.
         CTplPoint* centre = m_apPoints[0];
         if (!centre) continue;
+        // A named copy: some compilers cannot capture a structured binding.
+        CTplPoint* on = a;
         auto turned = [&](double sine, double cosine) {
             return NewFollower(*this, [&](int size) {
                 CPoint c, p;
                 centre->GetPosition(size, c);
-                a->GetPosition(size, p);
+                on->GetPosition(size, p);
                 RotatePointInPlace(p, c, sine, cosine);
                 return p;
             });

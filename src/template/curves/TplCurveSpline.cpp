@@ -1,4 +1,5 @@
 #include "template/curves/TplCurveSpline.h"
+#include "template/curves/TplCurveGrading.h"
 
 #include "template/TplStyle.h"
 #include "template/points/TplPoint.h"
@@ -13,88 +14,8 @@
 
 namespace {
 
-// How the defining points split into anchors and the points they carry.
-enum class EGrading { kOpen, kClosed, kVertex };
-
-int FollowsItsSegment(const CTplPoint* p) {
-    const auto* relative = p->GetSubKind() == 20 ? dynamic_cast<const CTplPointRelative*>(p) : nullptr;
-    return relative && (relative->GetMode() & 3) != 0 ? 1 : 0;
-}
-
-int IsAnchor(const CTplPoint* p, const CTplCurve* curve, EGrading rule) {
-    const int vertex = p->GetSubKind() == 38;
-    switch (rule) {
-    case EGrading::kVertex: return p->IsFixed() && !vertex ? 1 : 0;
-    case EGrading::kClosed: return p->IsFixed() || FollowsItsSegment(p) ? 1 : 0;
-    case EGrading::kOpen: break;
-    }
-    if ((p->IsFixed() && !vertex) || FollowsItsSegment(p)) return 1;
-    // A vertex of another curve stands where that curve puts it.
-    const auto* own = vertex ? dynamic_cast<const CTplPointCurveVertex*>(p) : nullptr;
-    return own && own->GetCurve() != curve ? 1 : 0;
-}
-
-// Positions asked in turn until one fails; from then on every later entry
-// repeats what the failing call delivered and nothing more is asked.
-struct CPositionAsker {
-    int ok = 1;
-    CPoint last;
-    CPoint Ask(CTplPoint* p, int size) {
-        if (!ok) return last;
-        CPoint out;
-        if (!p->GetPosition(size, out)) ok = 0;
-        last = out;
-        return out;
-    }
-};
-
-// The positions of the defining points at a size: at the base size their own;
-// elsewhere the anchors' own and the others carried along from the base size.
-struct CGraded {
-    int ok = 1;
-    std::vector<CPoint> positions;
-    std::vector<int> free;
-};
-
-CGraded GradedPositions(const std::vector<CTplPoint*>& points, const CTplCurve* curve, int size, EGrading rule) {
-    CGraded graded;
-    CPositionAsker ask;
-    const int base = curve->GetStyle()->GetBaseSizeIndex();
-    graded.positions.reserve(points.size());
-    graded.free.assign(points.size(), 0);
-    if (size == base) {
-        for (CTplPoint* p : points) graded.positions.push_back(ask.Ask(p, base));
-    } else {
-        std::vector<CPoint> basePositions;
-        basePositions.reserve(points.size());
-        for (std::size_t i = 0; i < points.size(); ++i) {
-            const CPoint atBase = ask.Ask(points[i], base);
-            basePositions.push_back(atBase);
-            if (IsAnchor(points[i], curve, rule)) {
-                graded.positions.push_back(ask.Ask(points[i], size));
-            } else {
-                graded.positions.push_back(atBase);
-                graded.free[i] = 1;
-            }
-        }
-        InterpolateFreePoints(basePositions, graded.positions, graded.free);
-    }
-    graded.ok = ask.ok;
-    return graded;
-}
-
 // The sampling tolerance: a tenth of a millimetre.
 double SplineTolerance(const CTplCurve* curve) { return curve->GetStyle()->GetScale() * 0.1; }
-
-CPointList ToList(const std::vector<CPoint>& points) {
-    CPointList list;
-    for (const CPoint& p : points) list.AddTail(p);
-    return list;
-}
-
-int BothAre(int start, int end, int first, int last) {
-    return (start == first && end == last) || (start == last && end == first) ? 1 : 0;
-}
 
 }  // namespace
 
@@ -177,7 +98,7 @@ template <class Shape>
 int CTplSplineCurve<Shape>::CoversWholeIndices(int start, int end) const {
     // A spline of no points has no geometry to cut.
     if (m_points.indices.empty()) return 1;
-    return BothAre(start, end, m_points.FirstIndex(), WholeEndIndex());
+    return IsEndPair(start, end, m_points.FirstIndex(), WholeEndIndex());
 }
 
 template <class Shape>
@@ -255,6 +176,12 @@ void CTplSplineCurve<Shape>::SetPoints(const std::vector<CTplPoint*>& points) {
 }
 
 template <class Shape>
+void CTplSplineCurve<Shape>::SetEndPoints(CTplPoint* start, CTplPoint* end) {
+    Shape::SetEndPoints(start, end);
+    this->SetUntrimmed(CoversWhole(start, end));
+}
+
+template <class Shape>
 void CTplSplineCurve<Shape>::GetFirstLastPoints(CTplPoint*& first, CTplPoint*& last) const {
     if (m_points.points.empty()) return;
     first = m_points.points.front();
@@ -270,8 +197,8 @@ int CTplSplineCurve<Shape>::HasPointOnCurve(const CTplElement* e) const {
 }
 
 template <class Shape>
-void CTplSplineCurve<Shape>::LoadHeadAndPoints(CArchive& ar) {
-    this->LoadCurveHead(ar, 1);
+void CTplSplineCurve<Shape>::LoadHeadAndPoints(CArchive& ar, int spline) {
+    this->LoadCurveHead(ar, spline);
     m_points.LoadIndices(ar);
 }
 
@@ -282,8 +209,8 @@ void CTplSplineCurve<Shape>::LoadTail(CArchive& ar) {
 }
 
 template <class Shape>
-void CTplSplineCurve<Shape>::StoreHeadAndPoints(CArchive& ar) const {
-    this->StoreCurveHead(ar, 1);
+void CTplSplineCurve<Shape>::StoreHeadAndPoints(CArchive& ar, int spline) const {
+    this->StoreCurveHead(ar, spline);
     m_points.StoreIndices(ar, this->GetStyle());
 }
 
@@ -307,6 +234,72 @@ void CTplSplineCurve<Shape>::CopyCommon(const CTplSplineCurve& source) {
     this->m_nTrimStartIndex = from->GetElementIndex(start);
     this->m_nTrimEndIndex = from->GetElementIndex(end);
     this->SetUntrimmed(CoversWholeIndices(this->m_nTrimStartIndex, this->m_nTrimEndIndex));
+}
+
+template <class Shape>
+void CTplSplineCurve<Shape>::SaveVertexPositions() {
+    const int base = this->GetStyle()->GetBaseSizeIndex();
+    m_lstSavedPositions.clear();
+    for (CTplPoint* p : this->m_points.points) {
+        CPoint at;
+        p->GetPosition(base, at);
+        m_lstSavedPositions.push_back(at);
+    }
+    m_bPositionsSaved = 1;
+}
+
+template <class Shape>
+int CTplSplineCurve<Shape>::RedistributeVertices() {
+    const auto& points = this->m_points.points;
+    if (!m_bPositionsSaved || points.size() != m_lstSavedPositions.size()) return 0;
+    m_bPositionsSaved = 0;
+    CTplStyle* style = this->GetStyle();
+    const int base = style->GetBaseSizeIndex();
+    std::vector<CPoint> now;
+    std::vector<int> free;
+    for (CTplPoint* p : points) {
+        CPoint at;
+        p->GetPosition(base, at);
+        now.push_back(at);
+        // An open curve's vertex points stay unless the style lets them follow.
+        const int anchor = !this->IsClosed() && p->GetSubKind() == 38 ? !style->GetVerticesFollow() : p->IsFixed();
+        free.push_back(anchor ? 0 : 1);
+    }
+    InterpolateFreePoints(m_lstSavedPositions, now, free);
+    return SetRedistributedPlaces(this, points, now, !this->IsClosed());
+}
+
+template <class Shape>
+int CTplSplineCurve<Shape>::PickAmong(const std::vector<CTplPoint*>& candidates, int x, int y, double tolerance,
+                                      int size, CTplElement** point, double* distance, int handlesOnly) {
+    CTplPoint* best = nullptr;
+    double nearest = 0;
+    const auto& points = m_points.points;
+    for (CTplPoint* p : candidates) {
+        double d = 0;
+        if (!p || !p->HitTest(x, y, tolerance, size, nullptr, &d)) continue;
+        if (handlesOnly && !p->IsFixed() && p != points.front() && p != points.back()) continue;
+        if (!best || d < nearest) {
+            best = p;
+            nearest = d;
+        }
+    }
+    if (!best) return 0;
+    if (point) *point = best;
+    if (distance) *distance = nearest;
+    return 1;
+}
+
+template <class Shape>
+int CTplSplineCurve<Shape>::PickHandle(int x, int y, double tolerance, int size, CTplElement** point,
+                                       double* distance) {
+    return PickAmong(m_points.points, x, y, tolerance, size, point, distance, 1);
+}
+
+template <class Shape>
+int CTplSplineCurve<Shape>::PickDefiningPoint(int x, int y, double tolerance, int size, CTplElement** point,
+                                              double* distance) {
+    return PickAmong(m_points.points, x, y, tolerance, size, point, distance, 0);
 }
 
 template class CTplSplineCurve<CTplCurveOpen>;
@@ -445,12 +438,8 @@ void CTplCurveSpline::RegisterWithReferences() {
     if (m_bEndTangent && m_pEndTangent) m_pEndTangent->AddDependant(this);
 }
 
-void CTplCurveSpline::SetEndPoints(CTplPoint* start, CTplPoint* end) {
-    CTplCurveOpen::SetEndPoints(start, end);
-    SetUntrimmed(CoversWhole(start, end));
-}
-
 int CTplCurveSpline::GetVertexPosition(int size, CTplPoint* vertex, CPoint& out) {
+    RedistributeVertices();
     const auto& points = m_points.points;
     if (points.empty() || !vertex || (vertex != points.front() && vertex != points.back())) return 0;
     const CGraded graded = GradedPositions(points, this, size, EGrading::kVertex);
@@ -460,6 +449,7 @@ int CTplCurveSpline::GetVertexPosition(int size, CTplPoint* vertex, CPoint& out)
 }
 
 int CTplCurveSpline::ComputePolyline(int size, CPointList& out) {
+    RedistributeVertices();
     const auto& points = m_points.points;
     if (points.empty()) return 0;
     const CGraded graded = GradedPositions(points, this, size, EGrading::kOpen);
@@ -469,7 +459,7 @@ int CTplCurveSpline::ComputePolyline(int size, CPointList& out) {
         points[i]->SetStoredPosition(size, graded.positions[i].x, graded.positions[i].y);
         points[i]->SetParametric(0);
     }
-    const CPointList work = ToList(graded.positions);
+    const CPointList work = ToPointList(graded.positions);
     const double tolerance = SplineTolerance(this);
     if (m_bNaturalEnds) {
         MakeSplineThroughPoints(work, 0, tolerance, out, 1);
@@ -527,19 +517,15 @@ void CTplCurveClosedSpline::CopyFrom(const CTplElement* source) {
     if (const auto* spline = dynamic_cast<const CTplCurveClosedSpline*>(source)) CopyCommon(*spline);
 }
 
-void CTplCurveClosedSpline::SetEndPoints(CTplPoint* start, CTplPoint* end) {
-    CTplCurveClosed::SetEndPoints(start, end);
-    SetUntrimmed(CoversWhole(start, end));
-}
-
 int CTplCurveClosedSpline::ComputePolyline(int size, CPointList& out) {
+    RedistributeVertices();
     const auto& points = m_points.points;
     if (points.empty()) return 0;
     const CGraded graded = GradedPositions(points, this, size, EGrading::kClosed);
     if (size != GetStyle()->GetBaseSizeIndex())
         for (std::size_t i = 0; i < points.size(); ++i)
             points[i]->SetStoredPosition(size, graded.positions[i].x, graded.positions[i].y);
-    CPointList work = ToList(graded.positions);
+    CPointList work = ToPointList(graded.positions);
     work.AddTail(graded.positions.front());
     MakeSplineThroughPoints(work, 1, SplineTolerance(this), out, 1);
     return graded.ok;

@@ -36,10 +36,11 @@ public:
     int LastIndex() const { return indices.empty() ? -1 : indices.back(); }
 };
 
-// What both splines share over their open or closed shape: the defining
-// points, the references, the record's common fields and the trims. The open
-// spline's trims cover the whole curve at its first and last point, the
-// closed one's both at its first point.
+// What the curves through defining points (both splines, the polyline and
+// the polygon) share over their open or closed shape: the defining points,
+// the references, the record's common fields and the trims. An open curve's
+// trims cover the whole curve at its first and last point, a closed one's
+// both at its first point.
 template <class Shape>
 class CTplSplineCurve : public Shape {
 public:
@@ -60,8 +61,22 @@ public:
     CTplCurve* GetSourceCurve() const override { return m_points.source; }
     void GetFirstLastPoints(CTplPoint*& first, CTplPoint*& last) const override;
     int HasPointOnCurve(const CTplElement* e) const override;
+    void SetEndPoints(CTplPoint* start, CTplPoint* end) override;
+    void SaveVertexPositions() override;
+    // The saved base-size positions carried onto the points' present ones:
+    // the free points follow the anchors; relative points (and an open
+    // curve's own vertices) take the result as their drafted place. 1 when a
+    // point was set. A list that changed since the save keeps it waiting.
+    int RedistributeVertices() override;
+    int HasSavedPositions() const { return m_bPositionsSaved; }
+    // The nearest defining point HitTest hits (the first of equally near
+    // ones): as handles only the fixed ones and the two ends count.
+    int PickHandle(int x, int y, double tolerance, int size, CTplElement** point, double* distance) override;
+    int PickDefiningPoint(int x, int y, double tolerance, int size, CTplElement** point, double* distance) override;
 
 protected:
+    int PickAmong(const std::vector<CTplPoint*>& candidates, int x, int y, double tolerance, int size,
+                  CTplElement** point, double* distance, int handlesOnly);
     // The point the whole curve's trim pair ends at.
     CTplPoint* WholeEnd() const;
     int WholeEndIndex() const;
@@ -71,9 +86,11 @@ protected:
     // The given points, the source curve and the trims (none: the whole curve).
     void Init(const std::vector<CTplPoint*>& points, CTplPoint* start, CTplPoint* end, CTplCurve* source);
     // The record's common head and tail, and the copy from a spline of another style.
-    void LoadHeadAndPoints(CArchive& ar);
+    // Splines of old files keep no colour (version 103 and older) and no
+    // line type (108 and older); the other curves always do.
+    void LoadHeadAndPoints(CArchive& ar, int spline = 1);
     void LoadTail(CArchive& ar);
-    void StoreHeadAndPoints(CArchive& ar) const;
+    void StoreHeadAndPoints(CArchive& ar, int spline = 1) const;
     void StoreTail(CArchive& ar) const;
     void CopyCommon(const CTplSplineCurve& source);
     // The references of the open spline's own (its tangents): 1 when one changed.
@@ -81,6 +98,10 @@ protected:
     virtual int RefersOwn(const CTplElement*) const { return 0; }
 
     CTplSplinePoints m_points;
+
+private:
+    std::vector<CPoint> m_lstSavedPositions;
+    int m_bPositionsSaved = 0;
 };
 
 class CTplCurveSpline : public CTplSplineCurve<CTplCurveOpen> {
@@ -102,7 +123,6 @@ public:
     void CopyFrom(const CTplElement* source) override;
     void MarkReferencesUsed() override;
     void RegisterWithReferences() override;
-    void SetEndPoints(CTplPoint* start, CTplPoint* end) override;
     int GetVertexPosition(int size, CTplPoint* vertex, CPoint& out) override;
 
 protected:
@@ -131,7 +151,6 @@ public:
     int Load(CArchive& ar) override;
     int Store(CArchive& ar) const override;
     void CopyFrom(const CTplElement* source) override;
-    void SetEndPoints(CTplPoint* start, CTplPoint* end) override;
 
 protected:
     int ComputePolyline(int size, CPointList& out) override;

@@ -17,6 +17,10 @@ constexpr int kMaxTplNesting = 1000;
 // Positions beyond this bound are handed out as (0, 0).
 constexpr int kTplPositionBound = 50000000;
 
+// Degrees to radians as the stored angles were always turned: divided first,
+// with this value of pi rather than the exact one.
+inline double TplRadians(double degrees) { return degrees / 180.0 * 3.14159265359; }
+
 // A sum of model coordinates formed in 64 bits and clamped as RoundClamp clamps.
 int TplClampSum(std::int64_t sum);
 

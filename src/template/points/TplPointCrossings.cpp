@@ -15,22 +15,6 @@
 
 namespace {
 
-// The n-th crossing, counted from 1 (0 and less take the first, past the
-// count the last); 0 when there is none.
-int NthCrossing(const CPointList& crossings, int n, int& x, int& y) {
-    if (crossings.IsEmpty()) return 0;
-    int index = 1;
-    CPoint chosen = crossings.GetHead();
-    for (const CPoint& p : crossings) {
-        chosen = p;
-        if (index >= n) break;
-        ++index;
-    }
-    x = chosen.x;
-    y = chosen.y;
-    return 1;
-}
-
 int PositionsOf(int size, std::initializer_list<std::pair<CTplPoint*, CPoint*>> points) {
     int ok = 1;
     for (const auto& [point, out] : points) ok = point->GetPosition(size, *out) && ok;
@@ -259,19 +243,6 @@ int CTplPointCurveCurve::ConstructPosition(int size, int& x, int& y) {
 
 // ---- Sub-kinds 13 and 14 --------------------------------------------------
 
-int CTplPointMirror::IsFixed() const {
-    // A mirror of itself, directly or along a chain, would ask without end;
-    // a very long chain is cut where the positions' evaluation is cut too.
-    thread_local int t_nDepth = 0;
-    if (!m_pMirrored || m_bAskingFixed || t_nDepth >= kMaxTplNesting) return 1;
-    m_bAskingFixed = 1;
-    ++t_nDepth;
-    const int fixed = m_pMirrored->IsFixed();
-    --t_nDepth;
-    m_bAskingFixed = 0;
-    return fixed;
-}
-
 CTplPointMirrorLine::CTplPointMirrorLine(CTplStyle* style, WORD color, CTplPoint* mirrored, CTplPoint* line1,
                                          CTplPoint* line2)
     : CTplPointMirror(13, style, color) {
@@ -279,14 +250,14 @@ CTplPointMirrorLine::CTplPointMirrorLine(CTplStyle* style, WORD color, CTplPoint
 }
 
 void CTplPointMirrorLine::SetConstruction(CTplPoint* mirrored, CTplPoint* line1, CTplPoint* line2) {
-    m_pMirrored = mirrored;
+    m_pSource = mirrored;
     m_pLine1 = line1;
     m_pLine2 = line2;
     RecomputeAll();
 }
 
 CTplElement* CTplPointMirrorLine::Clone() const {
-    auto* copy = new CTplPointMirrorLine(GetStyle(), GetColor(), m_pMirrored, m_pLine1, m_pLine2);
+    auto* copy = new CTplPointMirrorLine(GetStyle(), GetColor(), m_pSource, m_pLine1, m_pLine2);
     copy->SetVisible(IsVisible());
     return copy;
 }
@@ -299,9 +270,9 @@ int CTplPointMirrorLine::Load(CArchive& ar) {
 
 
 int CTplPointMirrorLine::ConstructPosition(int size, int& x, int& y) {
-    if (!m_pMirrored || !m_pLine1 || !m_pLine2) return 0;
+    if (!m_pSource || !m_pLine1 || !m_pLine2) return 0;
     CPoint p, l1, l2;
-    const int ok = PositionsOf(size, {{m_pMirrored, &p}, {m_pLine1, &l1}, {m_pLine2, &l2}});
+    const int ok = PositionsOf(size, {{m_pSource, &p}, {m_pLine1, &l1}, {m_pLine2, &l2}});
     double a = 0, b = 0, c = 0;
     LineCoefficients(l1, l2, a, b, c);
     // Two line points in one place leave no line: the quotient is no number
@@ -318,14 +289,14 @@ CTplPointMirrorPoint::CTplPointMirrorPoint(CTplStyle* style, WORD color, CTplPoi
 }
 
 void CTplPointMirrorPoint::SetConstruction(CTplPoint* mirrored, CTplPoint* centre) {
-    m_pMirrored = mirrored;
+    m_pSource = mirrored;
     m_pCentre = centre;
     RecomputeAll();
 }
 
 
 CTplElement* CTplPointMirrorPoint::Clone() const {
-    auto* copy = new CTplPointMirrorPoint(GetStyle(), GetColor(), m_pMirrored, m_pCentre);
+    auto* copy = new CTplPointMirrorPoint(GetStyle(), GetColor(), m_pSource, m_pCentre);
     copy->SetVisible(IsVisible());
     return copy;
 }
@@ -338,9 +309,9 @@ int CTplPointMirrorPoint::Load(CArchive& ar) {
 
 
 int CTplPointMirrorPoint::ConstructPosition(int size, int& x, int& y) {
-    if (!m_pMirrored || !m_pCentre) return 0;
+    if (!m_pSource || !m_pCentre) return 0;
     CPoint p, m;
-    const int ok = PositionsOf(size, {{m_pMirrored, &p}, {m_pCentre, &m}});
+    const int ok = PositionsOf(size, {{m_pSource, &p}, {m_pCentre, &m}});
     // 2M - P in 64 bits, clamped as every sum of positions is.
     x = TplClampSum(2LL * m.x - p.x);
     y = TplClampSum(2LL * m.y - p.y);

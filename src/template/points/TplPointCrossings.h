@@ -92,16 +92,9 @@ private:
 
 // Sub-kinds 13 and 14 grade as the point they mirror does (IsFixed); a damaged
 // file's chain of mirrors that closes on itself answers as the base does.
-class CTplPointMirror : public CTplPointConstruction {
+class CTplPointMirror : public CTplPointFromSource {
 public:
-    using CTplPointConstruction::CTplPointConstruction;
-    int IsFixed() const override;
-
-protected:
-    CTplPoint* m_pMirrored = nullptr;
-
-private:
-    mutable int m_bAskingFixed = 0;
+    using CTplPointFromSource::CTplPointFromSource;
 };
 
 class CTplPointMirrorLine : public CTplPointMirror {
@@ -116,7 +109,7 @@ public:
     int Load(CArchive& ar) override;
 
 protected:
-    std::vector<SReference> References() override { return {{&m_pMirrored, &m_nIdxMirrored}, {&m_pLine1, &m_nIdxLine1}, {&m_pLine2, &m_nIdxLine2}}; }
+    std::vector<SReference> References() override { return {{&m_pSource, &m_nIdxMirrored}, {&m_pLine1, &m_nIdxLine1}, {&m_pLine2, &m_nIdxLine2}}; }
     int ConstructPosition(int size, int& x, int& y) override;
 
 private:
@@ -140,7 +133,7 @@ public:
     int Load(CArchive& ar) override;
 
 protected:
-    std::vector<SReference> References() override { return {{&m_pMirrored, &m_nIdxMirrored}, {&m_pCentre, &m_nIdxCentre}}; }
+    std::vector<SReference> References() override { return {{&m_pSource, &m_nIdxMirrored}, {&m_pCentre, &m_nIdxCentre}}; }
     int ConstructPosition(int size, int& x, int& y) override;
 
 private:

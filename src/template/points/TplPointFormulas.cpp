@@ -3,6 +3,10 @@
 #include "template/TplSizes.h"
 #include "template/TplStyle.h"
 
+#include "geometry/TextMeasure.h"
+
+#include <cstdio>
+
 std::vector<const CTplFormula*> CTplPointFormulas::Formulas() const {
     const auto mutableFormulas = const_cast<CTplPointFormulas*>(this)->Formulas();
     return {mutableFormulas.begin(), mutableFormulas.end()};
@@ -113,3 +117,11 @@ int CTplPointFormulas::HitTestLabelNear(int x, int y, double tolerance, CTplLabe
 void CTplPointFormulas::DrawLabels(CDC* dc, const CViewTransform& view) { DrawLabelsOf(Labels(), dc, view); }
 
 void CTplPointFormulas::PlotLabels(CPlotJob* job, const CViewTransform& view) { PlotLabelsOf(Labels(), job, view); }
+
+std::string NegatedAngleText(double degrees, int signedZero) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%f", signedZero ? -degrees : 0.0 - degrees);
+    std::string text = buffer;
+    TrimTrailingZeros(text);
+    return text;
+}

@@ -8,7 +8,13 @@
 #include "template/points/TplPointRefs.h"
 
 #include <initializer_list>
+#include <string>
 #include <vector>
+
+// The angle as the angle labels read it: drafting counts angles the other
+// way round. The polar points read 0 as "0"; the points on lines and curves
+// at an angle keep the sign of the negated zero ("-0").
+std::string NegatedAngleText(double degrees, int signedZero = 0);
 
 class CTplPointFormulas : public CTplPointConstruction {
 public:

@@ -13,13 +13,6 @@
 #include <cmath>
 #include <cstdio>
 
-namespace {
-
-// The value of pi the stored angles were drafted with.
-constexpr double kTplPi = 3.14159265359;
-
-}  // namespace
-
 // ---- Sub-kinds 15, 16, 17 ------------------------------------------------
 
 CTplPointPolar::CTplPointPolar(int subKind, CTplStyle* style, WORD color)
@@ -83,11 +76,7 @@ void CTplPointPolar::GetLabelLine(const CTplLabel*, std::string& text, CPoint& f
 
 void CTplPointPolar::GetLabelAngle(const CTplLabel*, std::string& text, CPoint& vertex, CPoint& zero, CPoint& at,
                                    int& positive) {
-    // The drafting counts angles the other way round (and an angle 0 reads "0", not "-0").
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%f", 0.0 - m_dAngle);
-    text = buffer;
-    TrimTrailingZeros(text);
+    text = NegatedAngleText(m_dAngle);
     positive = m_dAngle > 0 ? 1 : 0;
     if (!m_pReference || !GetStyle()) return;
     const int base = GetStyle()->GetBaseSizeIndex();
@@ -105,7 +94,7 @@ int CTplPointPolar::ConstructPosition(int size, int& x, int& y) {
     CPoint p;
     const int ok = m_pReference->GetPosition(size, p);
     const int d = m_distance.Evaluate(size);
-    const double t = m_dAngle / 180.0 * kTplPi;
+    const double t = TplRadians(m_dAngle);
     x = TplClampSum(static_cast<std::int64_t>(RoundClamp(std::cos(t) * d)) + p.x);
     y = TplClampSum(static_cast<std::int64_t>(RoundClamp(std::sin(t) * d)) + p.y);
     return ok;
@@ -155,7 +144,7 @@ int CTplPointPolarDir::ConstructPosition(int size, int& x, int& y) {
     int ok = m_pDirection1->GetPosition(size, d1);
     ok = m_pDirection2->GetPosition(size, d2) && ok;
     ok = m_pReference->GetPosition(size, p) && ok;
-    const double t = m_dAngle / 180.0 * kTplPi;
+    const double t = TplRadians(m_dAngle);
     RotatePointInPlace(d2, d1.x, d1.y, std::sin(t), std::cos(t));
     const double ux = static_cast<double>(d2.x) - d1.x;
     const double uy = static_cast<double>(d2.y) - d1.y;

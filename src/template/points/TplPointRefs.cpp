@@ -4,6 +4,8 @@
 #include "template/curves/TplCurve.h"
 #include "template/elements/TplLine.h"
 
+#include "platform/Archive.h"
+
 std::vector<CTplElement*> CTplPointConstruction::CurrentReferences() const {
     std::vector<CTplElement*> out;
     for (const SReference& r : const_cast<CTplPointConstruction*>(this)->References())
@@ -48,4 +50,74 @@ void CTplPointConstruction::MarkReferencesUsed() {
 void CTplPointConstruction::RegisterWithReferences() {
     for (CTplElement* e : CurrentReferences())
         if (e) e->AddDependant(this);
+}
+
+int CTplPointConstruction::IndexOf(const CTplElement* e) const {
+    return e && GetStyle() ? GetStyle()->GetElementIndex(e) : -1;
+}
+
+void CTplPointConstruction::CopyReferenceIndices(const CTplPointConstruction& source) {
+    const std::vector<SReference> mine = References();
+    const std::vector<CTplElement*> theirs = source.CurrentReferences();
+    for (std::size_t i = 0; i < mine.size() && i < theirs.size(); ++i) *mine[i].index = source.IndexOf(theirs[i]);
+}
+
+void CTplPointConstruction::CopyHeadAndReferences(const CTplPointConstruction& source) {
+    SetVisibleFlag(source.IsVisible());
+    SetColor(source.GetColor());
+    CopyReferenceIndices(source);
+}
+
+void CTplPointConstruction::StoreRecordHead(CArchive& ar) const {
+    ar << static_cast<int>(kPoint) << GetSubKind() << IsVisible() << GetColor();
+}
+
+int PositionsInOrder(int size, std::initializer_list<std::pair<CTplPoint*, CPoint*>> points) {
+    for (const auto& [point, out] : points)
+        if (!point || !point->GetPosition(size, *out)) return 0;
+    return 1;
+}
+
+int CTplPointFromSource::IsFixed() const {
+    // A source of itself, directly or along a chain, would ask without end;
+    // a very long chain is cut where the positions' evaluation is cut too.
+    thread_local int t_nDepth = 0;
+    if (!m_pSource || m_bAskingFixed || t_nDepth >= kMaxTplNesting) return 1;
+    m_bAskingFixed = 1;
+    ++t_nDepth;
+    const int fixed = m_pSource->IsFixed();
+    --t_nDepth;
+    m_bAskingFixed = 0;
+    return fixed;
+}
+
+void CTplPointConstruction::LoadHeadWithColour(CArchive& ar) {
+    int visible = 0;
+    WORD colour = 0;
+    ar >> visible >> colour;
+    SetVisibleFlag(visible != 0 ? 1 : 0);
+    SetColor(colour);
+}
+
+int NthCrossing(const CPointList& crossings, int n, int& x, int& y) {
+    if (crossings.IsEmpty()) return 0;
+    int index = 1;
+    CPoint chosen = crossings.GetHead();
+    for (const CPoint& p : crossings) {
+        chosen = p;
+        if (index >= n) break;
+        ++index;
+    }
+    x = chosen.x;
+    y = chosen.y;
+    return 1;
+}
+
+int IsLineBetween(const CTplElement* line, const CTplPoint* p, const CTplPoint* q) {
+    const auto* l = dynamic_cast<const CTplLine*>(line);
+    if (!l) return 0;
+    CTplPoint* a = nullptr;
+    CTplPoint* b = nullptr;
+    l->GetEndElements(a, b);
+    return (a == p && b == q) || (a == q && b == p) ? 1 : 0;
 }

@@ -4,10 +4,14 @@
 
 #include "template/points/TplPoint.h"
 
+#include "platform/Lists.h"
+
 #include <initializer_list>
+#include <utility>
 #include <variant>
 #include <vector>
 
+class CArchive;
 class CTplLine;
 class CTplCurve;
 
@@ -61,10 +65,48 @@ public:
 
 protected:
     struct SReference {
-        std::variant<CTplPoint**, CTplLine**, CTplCurve**> slot;
+        std::variant<CTplPoint**, CTplLine**, CTplCurve**, CTplElement**> slot;
         int* index;
     };
     // In the order the construction lists them.
     virtual std::vector<SReference> References() = 0;
     std::vector<CTplElement*> CurrentReferences() const;
+    // The source's references as their indices in its own style, for a later
+    // LinkReferences; the source is of this class.
+    void CopyReferenceIndices(const CTplPointConstruction& source);
+    // The visible flag and colour, then the references as indices, of a copy
+    // in another style.
+    void CopyHeadAndReferences(const CTplPointConstruction& source);
+    // The element kind, sub-kind, visible flag and colour (always) of a record.
+    void StoreRecordHead(CArchive& ar) const;
+    // The visible flag and the colour of a record that keeps its colour in every version.
+    void LoadHeadWithColour(CArchive& ar);
+    // The index of a referenced element in this style (-1 for none).
+    int IndexOf(const CTplElement* e) const;
+};
+
+// The positions of the references in order, up to the first that is null or
+// fails (result 0); the ones after it are not asked.
+int PositionsInOrder(int size, std::initializer_list<std::pair<CTplPoint*, CPoint*>> points);
+
+// The n-th of the crossings (from 1; 1 or less the first, past the count the
+// last); 0 when there is none.
+int NthCrossing(const CPointList& crossings, int n, int& x, int& y);
+
+// Whether the line runs between the two points, in either order.
+int IsLineBetween(const CTplElement* line, const CTplPoint* p, const CTplPoint* q);
+
+// A point moved from a source grades as that source does; a chain of sources
+// back to the asker, or one too long to follow, answers 1.
+class CTplPointFromSource : public CTplPointConstruction {
+public:
+    using CTplPointConstruction::CTplPointConstruction;
+    int IsFixed() const override;
+    CTplPoint* GetSource() const { return m_pSource; }
+
+protected:
+    CTplPoint* m_pSource = nullptr;
+
+private:
+    mutable int m_bAskingFixed = 0;
 };

@@ -1,0 +1,6 @@
+#include "legacy/OldCurveNode.h"
+
+COldCurveNode& COldCurveNode::Clear() {
+    *this = COldCurveNode();
+    return *this;
+}

@@ -1,0 +1,326 @@
+// The editing operations of a template: its measurements and the points of
+// its curves. Copies of curves and chains of moved points may lead back to
+// themselves in a damaged file: every walk here visits each element once.
+#include "template/TplStyle.h"
+
+#include "template/TplSettings.h"
+#include "template/TplSizes.h"
+#include "template/curves/TplCurve.h"
+#include "template/elements/TplLine.h"
+#include "template/pieces/TplPiece.h"
+#include "template/points/TplPointRefs.h"
+
+#include "geometry/PointInPolygon.h"
+#include "platform/Rounding.h"
+
+#include <algorithm>
+#include <limits>
+#include <set>
+
+namespace {
+
+// The transformed-copy kinds: mirrors about a line and a point, turned,
+// flipped and moved, turned by two directions, carried with a segment.
+int IsTransformOfSource(const CTplPoint* p) {
+    switch (p->GetSubKind()) {
+    case 13:
+    case 14:
+    case 26:
+    case 27:
+    case 33:
+    case 34: return 1;
+    default: return 0;
+    }
+}
+
+CTplPoint* SourceOf(const CTplPoint* p) {
+    const auto* moved = IsTransformOfSource(p) ? dynamic_cast<const CTplPointFromSource*>(p) : nullptr;
+    return moved ? moved->GetSource() : nullptr;
+}
+
+int TakesNoPoints(const CTplCurve* c) {
+    const int kind = c->GetSubKind();
+    return kind == 3 || kind == 4 || kind == 7 || kind == 8 ? 1 : 0;
+}
+
+// The fewest points a curve keeps when one is taken out; fewer and it goes whole.
+std::size_t FewestPoints(const CTplCurve* c) { return c->GetSubKind() == 5 || c->GetSubKind() == 6 ? 3 : 4; }
+
+}  // namespace
+
+// ---- Measurements.
+
+CTplMeasure* CTplStyle::InsertMeasureAt(int index, const std::string& name) {
+    auto m = std::make_unique<CTplMeasure>(this, name);
+    CTplMeasure* made = m.get();
+    const int count = GetMeasureCount();
+    const std::size_t at = index < 0 ? 0 : index < count ? static_cast<std::size_t>(index) : m_lstMeasures.size();
+    m_lstMeasures.insert(m_lstMeasures.begin() + static_cast<std::ptrdiff_t>(at), std::move(m));
+    return made;
+}
+
+CTplMeasure* CTplStyle::AddMeasureAtHead(const std::string& name) { return InsertMeasureAt(-1, name); }
+
+CTplMeasure* CTplStyle::InsertMeasureBefore(const std::string& existing, const std::string& name) {
+    const int at = GetMeasureIndexByName(existing);
+    return InsertMeasureAt(at < 0 ? GetMeasureCount() : at, name);
+}
+
+CTplMeasure* CTplStyle::InsertMeasureAfter(const std::string& existing, const std::string& name) {
+    const int at = GetMeasureIndexByName(existing);
+    return InsertMeasureAt(at < 0 ? GetMeasureCount() : at + 1, name);
+}
+
+void CTplStyle::MoveMeasure(int target, int source) {
+    if (target == source || source < 0 || source >= GetMeasureCount()) return;
+    auto m = std::move(m_lstMeasures[static_cast<std::size_t>(source)]);
+    m_lstMeasures.erase(m_lstMeasures.begin() + source);
+    const std::size_t at = target < 0 ? 0 : std::min(static_cast<std::size_t>(target), m_lstMeasures.size());
+    m_lstMeasures.insert(m_lstMeasures.begin() + static_cast<std::ptrdiff_t>(at), std::move(m));
+}
+
+CTplMeasure* CTplStyle::FindMeasureByName(const std::string& name, int* index) const {
+    const int at = GetMeasureIndexByName(name);
+    if (index) *index = at;
+    return at < 0 ? nullptr : m_lstMeasures[static_cast<std::size_t>(at)].get();
+}
+
+int CTplStyle::GetMeasureIndexByName(const std::string& name) const {
+    for (int i = 0; i < GetMeasureCount(); ++i)
+        if (m_lstMeasures[static_cast<std::size_t>(i)]->GetName() == name) return i;
+    return -1;
+}
+
+int CTplStyle::GetMeasureValueByName(const std::string& name, int size, int& value) const {
+    const CTplMeasure* m = FindMeasureByName(name);
+    if (!m || size < 0 || size >= m->GetValueCount()) return 0;
+    value = m->GetValue(size);
+    return 1;
+}
+
+int CTplStyle::SetMeasureValueByName(const std::string& name, int size, int value, int notify) {
+    CTplMeasure* m = FindMeasureByName(name);
+    if (!m || size < 0 || size >= m->GetValueCount()) return 0;
+    m->SetValue(size, value);
+    if (notify) OnMeasureChanged(m, notify);
+    return 1;
+}
+
+void CTplStyle::OnMeasureChanged(CTplMeasure* m, int notify) {
+    int changed = 0;
+    const std::vector<CTplElement*> elements = m_lstElements;
+    for (CTplElement* e : elements)
+        if (e->MeasureChanged(m, 0)) {
+            PropagateChange(e, 0);
+            changed = 1;
+        }
+    for (CTplPiece* p : m_lstPieces) p->OnMeasureChanged(m);
+    if (notify && changed)
+        for (CTplPiece* p : m_lstPieces) p->MarkDirty(-1);
+}
+
+void CTplStyle::RemoveMeasure(const std::string& name, int notify) {
+    const int at = GetMeasureIndexByName(name);
+    if (at < 0) return;
+    std::unique_ptr<CTplMeasure> m = std::move(m_lstMeasures[static_cast<std::size_t>(at)]);
+    m_lstMeasures.erase(m_lstMeasures.begin() + at);
+    int changed = 0;
+    const std::vector<CTplElement*> elements = m_lstElements;
+    // Formulas that used it keep the values they had.
+    for (CTplElement* e : elements)
+        if (e->FreezeMeasure(m.get(), 0)) {
+            PropagateChange(e, 0);
+            changed = 1;
+        }
+    for (CTplPiece* p : m_lstPieces) p->OnMeasureRemoved(m.get());
+    if (notify && changed)
+        for (CTplPiece* p : m_lstPieces) p->MarkDirty(-1);
+}
+
+void CTplStyle::ReplaceMeasureInElements(CTplMeasure* oldMeasure, CTplMeasure* newMeasure) {
+    for (CTplElement* e : m_lstElements) e->ReplaceMeasure(oldMeasure, newMeasure);
+}
+
+// ---- Crossings.
+
+namespace {
+
+int BoxesMeet(CRect a, const CRect& b) {
+    a.NormalizeRect();
+    CRect c = b;
+    c.NormalizeRect();
+    return a.left <= c.right && c.left <= a.right && a.top <= c.bottom && c.top <= a.bottom ? 1 : 0;
+}
+
+}  // namespace
+
+int CTplStyle::FindNearestCrossing(CTplElement* e, CPoint p, double tolerance, CTplElement** other, CPoint* crossing,
+                                   double* distance) {
+    if (!e || (e->GetKind() != CTplElement::kLine && e->GetKind() != CTplElement::kCurve)) return 0;
+    const int base = GetBaseSizeIndex();
+    const int reach = RoundClamp(tolerance);
+    CRect square(p.x, p.y, p.x, p.y);
+    square.InflateRect(reach, reach);
+    double best = std::numeric_limits<double>::max();
+    const auto offer = [&](CTplElement* candidate, const CPoint& at, double d) {
+        if (d < best) {
+            best = d;
+            if (other) *other = candidate;
+            if (crossing) *crossing = at;
+            if (distance) *distance = d;
+        }
+    };
+    CPoint a, b;
+    CPointList polyline;
+    CRect box = e->GetBounds(base);
+    if (e->GetKind() == CTplElement::kLine) {
+        static_cast<CTplLine*>(e)->GetEndPositions(base, a, b);
+        box.InflateRect(1, 1);
+    } else {
+        static_cast<CTplCurve*>(e)->BuildPolyline(base, polyline);
+    }
+    if (m_nCrossableAt != m_nElementListChanges) {
+        m_aCrossable.clear();
+        for (CTplElement* c : m_lstElements)
+            if (c->GetKind() == CTplElement::kLine || c->GetKind() == CTplElement::kCurve) m_aCrossable.push_back(c);
+        m_nCrossableAt = m_nElementListChanges;
+    }
+    for (CTplElement* c : m_aCrossable) {
+        if (c == e || !c->IsVisible()) continue;
+        const int kind = c->GetKind();
+        CRect cbox = c->GetBounds(base);
+        if (kind == CTplElement::kLine) cbox.InflateRect(1, 1);
+        if (!BoxesMeet(cbox, box) || !BoxesMeet(cbox, square)) continue;
+        CPoint at;
+        double d = 0;
+        int index = 0;
+        if (e->GetKind() == CTplElement::kLine && kind == CTplElement::kLine) {
+            CPoint c1, c2;
+            static_cast<CTplLine*>(c)->GetEndPositions(base, c1, c2);
+            if (SegmentsCrossNear(p.x, p.y, tolerance, a.x, a.y, b.x, b.y, c1.x, c1.y, c2.x, c2.y, at, d))
+                offer(c, at, d);
+        } else if (kind == CTplElement::kLine) {
+            // e a curve, c a line.
+            if (!g_TplSettings.curvesCrossLines) continue;
+            CPoint c1, c2;
+            static_cast<CTplLine*>(c)->GetEndPositions(base, c1, c2);
+            if (NearestSegmentCrossing(p.x, p.y, tolerance, c1.x, c1.y, c2.x, c2.y, polyline, at, d, index))
+                offer(c, at, d);
+        } else if (e->GetKind() == CTplElement::kLine) {
+            if (!g_TplSettings.curvesCrossLines) continue;
+            CPointList theirs;
+            static_cast<CTplCurve*>(c)->BuildPolyline(base, theirs);
+            if (NearestSegmentCrossing(p.x, p.y, tolerance, a.x, a.y, b.x, b.y, theirs, at, d, index)) offer(c, at, d);
+        } else {
+            if (!g_TplSettings.curvesCrossCurves) continue;
+            CPointList theirs;
+            static_cast<CTplCurve*>(c)->BuildPolyline(base, theirs);
+            if (NearestPolylineCrossing(p.x, p.y, tolerance, polyline, theirs, at, d, index)) offer(c, at, d);
+        }
+    }
+    return best < tolerance ? 1 : 0;
+}
+
+// ---- Points of curves.
+
+void CTplStyle::InsertCurvePoint(CTplCurve* curve, CTplPoint* existing, CTplPoint* point) {
+    std::set<const CTplCurve*> visited;
+    std::vector<std::pair<CTplCurve*, std::pair<CTplPoint*, CTplPoint*>>> work{{curve, {existing, point}}};
+    while (!work.empty()) {
+        auto [c, pair] = work.back();
+        work.pop_back();
+        if (!c || TakesNoPoints(c) || !visited.insert(c).second) continue;
+        auto [after, added] = pair;
+        std::vector<CTplPoint*> points;
+        c->GetPoints(points);
+        const auto at = std::find(points.begin(), points.end(), after);
+        if (at == points.end()) continue;
+        points.insert(at + 1, added);
+        c->SetPoints(points);
+        PropagateChange(c, 1);
+        // The copies derived from this curve take the same transform of the new point.
+        const std::vector<CTplElement*> elements = m_lstElements;
+        for (CTplElement* e : elements) {
+            auto* copy = e->GetKind() == CTplElement::kCurve ? static_cast<CTplCurve*>(e) : nullptr;
+            if (!copy || copy == c || !copy->IsCopyOf(c) || visited.count(copy)) continue;
+            std::vector<CTplPoint*> copyPoints;
+            copy->GetPoints(copyPoints);
+            for (CTplPoint* image : copyPoints) {
+                if (SourceOf(image) != after) continue;
+                auto* made = static_cast<CTplPoint*>(image->Clone());
+                if (!made) break;
+                made->ReplaceReference(after, added);
+                made->SetColor(added->GetColor());
+                AddElement(made);
+                work.push_back({copy, {image, made}});
+                break;
+            }
+        }
+    }
+}
+
+void CTplStyle::RemoveCurvePoint(CTplCurve* curve, CTplPoint* point) {
+    if (!curve || !point) return;
+    // The source of the copies, the point's source along with it.
+    std::set<const CTplCurve*> seen{curve};
+    while (CTplCurve* source = curve->GetSourceCurve()) {
+        if (!seen.insert(source).second) break;
+        if (CTplPoint* from = SourceOf(point)) point = from;
+        curve = source;
+    }
+    std::vector<std::pair<CTplCurve*, CTplPoint*>> work{{curve, point}};
+    std::set<const CTplCurve*> visited;
+    std::vector<CTplElement*> orphans;
+    while (!work.empty()) {
+        auto [c, p] = work.back();
+        work.pop_back();
+        if (!visited.insert(c).second) continue;
+        // The copies first, while this curve still names the point.
+        for (CTplElement* e : m_lstElements) {
+            auto* copy = e->GetKind() == CTplElement::kCurve ? static_cast<CTplCurve*>(e) : nullptr;
+            if (!copy || copy == c || !copy->IsCopyOf(c) || visited.count(copy)) continue;
+            std::vector<CTplPoint*> copyPoints;
+            copy->GetPoints(copyPoints);
+            for (CTplPoint* image : copyPoints)
+                if (SourceOf(image) == p) {
+                    work.push_back({copy, image});
+                    break;
+                }
+        }
+        std::vector<CTplPoint*> points;
+        c->GetPoints(points);
+        if (TakesNoPoints(c) || points.size() < FewestPoints(c)) {
+            RemoveElement(c);
+            continue;
+        }
+        const auto at = std::find(points.begin(), points.end(), p);
+        if (at == points.end()) continue;
+        points.erase(at);
+        c->SetPoints(points);
+        PropagateChange(c, 1);
+        orphans.push_back(p);
+    }
+    RemoveOrphans(orphans);
+}
+
+CTplPoint* CTplStyle::FindTransformSource(CTplPoint* point) const {
+    std::set<const CTplPoint*> seen;
+    while (point && IsTransformOfSource(point) && seen.insert(point).second) {
+        CTplPoint* from = SourceOf(point);
+        if (!from) break;
+        point = from;
+    }
+    return point;
+}
+
+int CTplStyle::IsMovableThroughTransforms(CTplPoint* point) const {
+    const CTplPoint* source = FindTransformSource(point);
+    if (!source) return 0;
+    switch (source->GetSubKind()) {
+    case 1:
+    case 2:
+    case 20:
+    case 38: return 1;
+    default: return 0;
+    }
+}

@@ -1,0 +1,67 @@
+// The straight-segment curves of a drafting template: the polyline (sub-kind
+// 5) from its first to its last defining point and the polygon (sub-kind 6),
+// which joins the last back to the first. The vertices are the defining
+// points themselves; in another size the anchors stand where they are there
+// and carry the other points along by a piecewise similarity, and the
+// carried positions are written back into those points for that size.
+#pragma once
+
+#include "template/curves/TplCurveSpline.h"
+
+#include <vector>
+
+// What the two add to the shared defining-point curve: every defining point
+// is a handle, picking on the shown stretch and locating among the points.
+template <class Shape>
+class CTplPolyCurve : public CTplSplineCurve<Shape> {
+public:
+    using CTplSplineCurve<Shape>::CTplSplineCurve;
+
+    // Every defining point HitTest hits counts.
+    int PickHandle(int x, int y, double tolerance, int size, CTplElement** point, double* distance) override;
+    int PickDefiningPoint(int x, int y, double tolerance, int size, CTplElement** point, double* distance) override;
+    // The same among the defining points of the shown stretch only.
+    int PickHandleShown(int x, int y, double tolerance, int size, CTplElement** point, double* distance) override;
+    int PickDefiningPointShown(int x, int y, double tolerance, int size, CTplElement** point,
+                               double* distance) override;
+    int LocateOnCurve(int size, double tolerance, int x, int y, CPoint& foot, double& distance, CTplPoint*& before,
+                      CTplPoint*& at, CTplPoint*& after) override;
+
+protected:
+    // Record: head (colour and line type always), points, source, trims.
+    void LoadRecord(CArchive& ar);
+    void StoreRecord(CArchive& ar) const;
+    // The defining points of the shown stretch, or every one when untrimmed; 0 when a trim point is off the curve.
+    int ShownCandidates(std::vector<CTplPoint*>& out);
+};
+
+class CTplCurvePolyline : public CTplPolyCurve<CTplCurveOpen> {
+public:
+    CTplCurvePolyline(CTplStyle* style, WORD color, int lineType, int penWidth);
+    CTplCurvePolyline(CTplStyle* style, WORD color, int lineType, int penWidth, const std::vector<CTplPoint*>& points,
+                      CTplPoint* start = nullptr, CTplPoint* end = nullptr, CTplCurve* source = nullptr);
+
+    CTplElement* Clone() const override;
+    int Load(CArchive& ar) override;
+    int Store(CArchive& ar) const override;
+    void CopyFrom(const CTplElement* source) override;
+    int GetVertexPosition(int size, CTplPoint* vertex, CPoint& out) override;
+
+protected:
+    int ComputePolyline(int size, CPointList& out) override;
+};
+
+class CTplCurvePolygon : public CTplPolyCurve<CTplCurveClosed> {
+public:
+    CTplCurvePolygon(CTplStyle* style, WORD color, int lineType, int penWidth);
+    CTplCurvePolygon(CTplStyle* style, WORD color, int lineType, int penWidth, const std::vector<CTplPoint*>& points,
+                     CTplPoint* start = nullptr, CTplPoint* end = nullptr, CTplCurve* source = nullptr);
+
+    CTplElement* Clone() const override;
+    int Load(CArchive& ar) override;
+    int Store(CArchive& ar) const override;
+    void CopyFrom(const CTplElement* source) override;
+
+protected:
+    int ComputePolyline(int size, CPointList& out) override;
+};

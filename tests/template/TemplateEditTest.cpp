@@ -1,0 +1,188 @@
+// Editing a template: its measurements, and the points of curves with the
+// copies derived from them, also where a damaged file lets copies and moved
+// points lead back to themselves.
+#include "TplFixtures.h"
+
+#include "template/TplSizes.h"
+#include "template/curves/TplCurveRound.h"
+#include "template/curves/TplCurvePolyline.h"
+#include "template/curves/TplCurveSpline.h"
+#include "template/elements/TplLine.h"
+#include "template/TplSettings.h"
+#include "template/points/TplPointCrossings.h"
+
+#include "legacy/OldCurveNode.h"
+
+#include <memory>
+
+namespace {
+
+using TemplateEditTest = TemplateTest;
+
+std::vector<std::string> Names(const CTplStyle& style) {
+    std::vector<std::string> names;
+    for (int i = 0; i < style.GetMeasureCount(); ++i) names.push_back(style.GetMeasureAt(i)->GetName());
+    return names;
+}
+
+TEST_F(TemplateEditTest, MeasurementsInsertMoveFindAndRemove) {
+    auto style = ThreeSizes();
+    style->AddMeasure("waist");
+    style->AddMeasure("hip");
+    const struct {
+        const char* name;
+        void (*edit)(CTplStyle&);
+        std::vector<std::string> expected;
+    } rows[] = {
+        {"at the head", [](CTplStyle& s) { s.AddMeasureAtHead("bust"); }, {"bust", "waist", "hip"}},
+        {"before a name", [](CTplStyle& s) { s.InsertMeasureBefore("hip", "seat"); }, {"waist", "seat", "hip"}},
+        {"before a missing name", [](CTplStyle& s) { s.InsertMeasureBefore("neck", "seat"); }, {"waist", "hip", "seat"}},
+        {"after a name", [](CTplStyle& s) { s.InsertMeasureAfter("waist", "seat"); }, {"waist", "seat", "hip"}},
+        {"at -1", [](CTplStyle& s) { s.InsertMeasureAt(-1, "seat"); }, {"seat", "waist", "hip"}},
+        {"at the count", [](CTplStyle& s) { s.InsertMeasureAt(2, "seat"); }, {"waist", "hip", "seat"}},
+        {"past the count", [](CTplStyle& s) { s.InsertMeasureAt(9, "seat"); }, {"waist", "hip", "seat"}},
+        {"moved to the front", [](CTplStyle& s) { s.MoveMeasure(0, 1); }, {"hip", "waist"}},
+        {"the first of two names removed",
+         [](CTplStyle& s) {
+             s.AddMeasure("waist")->SetValue(0, 7);
+             s.RemoveMeasure("waist", 1);
+         },
+         {"hip", "waist"}},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        auto copy = ThreeSizes();
+        copy->AddMeasure("waist");
+        copy->AddMeasure("hip");
+        r.edit(*copy);
+        EXPECT_EQ(Names(*copy), r.expected);
+    }
+    int index = 0;
+    EXPECT_EQ(style->FindMeasureByName("neck", &index), nullptr);
+    EXPECT_EQ(index, -1);
+    EXPECT_EQ(style->SetMeasureValueByName("hip", 2, 980, 1), 1);
+    int value = 0;
+    ASSERT_EQ(style->GetMeasureValueByName("hip", 2, value), 1);
+    EXPECT_EQ(value, 980);
+    EXPECT_EQ(style->GetMeasureValueByName("hip", 3, value), 0);
+    EXPECT_EQ(style->SetMeasureValueByName("neck", 0, 1, 0), 0);
+}
+
+TEST_F(TemplateEditTest, CurvePointsGoIntoTheCopiesAndShortCurvesGoWhole) {
+    auto style = ThreeSizes();
+    const std::vector<CTplPoint*> row = FreePoints(*style, {{0, 0}, {100, 0}, {200, 0}, {300, 0}});
+    auto* spline = new CTplCurveSpline(style.get(), 3, 0, 1, row);
+    style->AddElement(spline);
+    // A copy mirrored through a centre, its points the mirrored points.
+    CTplPoint* centre = Add<CTplPointFree>(*style, CPoint(0, 500));
+    std::vector<CTplPoint*> images;
+    for (CTplPoint* p : row) images.push_back(Add<CTplPointMirrorPoint>(*style, p, centre));
+    auto* copy = new CTplCurveSpline(style.get(), 3, 0, 1, images, nullptr, nullptr, spline);
+    style->AddElement(copy);
+
+    CTplPoint* added = Add<CTplPointFree>(*style, CPoint(50, 10));
+    style->InsertCurvePoint(spline, row[0], added);
+    std::vector<CTplPoint*> points;
+    spline->GetPoints(points);
+    ASSERT_EQ(points.size(), 5u);
+    EXPECT_EQ(points[1], added);
+    copy->GetPoints(points);
+    ASSERT_EQ(points.size(), 5u);
+    EXPECT_EQ(Solve(points[1], 1).p, CPoint(-50, 990));
+    EXPECT_EQ(style->FindTransformSource(points[1]), added);
+    EXPECT_EQ(style->IsMovableThroughTransforms(points[1]), 1);
+
+    // Taken out of the copy: out of the source and every copy.
+    style->RemoveCurvePoint(copy, points[1]);
+    spline->GetPoints(points);
+    EXPECT_EQ(points, row);
+    copy->GetPoints(points);
+    EXPECT_EQ(points, images);
+
+    // A circle takes no point; a spline of three goes whole.
+    auto* circle = Add<CTplCurveCircle3P>(*style, 0, 1, row[0], row[1], row[2]);
+    style->InsertCurvePoint(circle, row[0], added);
+    circle->GetPoints(points);
+    EXPECT_EQ(points.size(), 3u);
+    auto* three = new CTplCurveSpline(style.get(), 3, 0, 1, {row[0], row[1], row[2]});
+    style->AddElement(three);
+    style->RemoveCurvePoint(three, row[1]);
+    EXPECT_EQ(style->FindElement(three), -1);
+}
+
+TEST_F(TemplateEditTest, CopiesAndMovedPointsLeadingBackEnd) {
+    auto style = ThreeSizes();
+    const std::vector<CTplPoint*> row = FreePoints(*style, {{0, 0}, {100, 0}, {200, 0}, {300, 0}});
+    auto* placeholder = new CTplCurveSpline(style.get(), 3, 0, 1, row);
+    style->AddElement(placeholder);
+    auto* a = new CTplCurveSpline(style.get(), 3, 0, 1, row, nullptr, nullptr, placeholder);
+    style->AddElement(a);
+    auto* b = new CTplCurveSpline(style.get(), 3, 0, 1, row, nullptr, nullptr, a);
+    style->AddElement(b);
+    // a copies b and b copies a.
+    a->ReplaceReference(placeholder, b);
+    ASSERT_EQ(a->GetSourceCurve(), b);
+    CTplPoint* added = Add<CTplPointFree>(*style, CPoint(50, 0));
+    style->InsertCurvePoint(a, row[0], added);
+    style->RemoveCurvePoint(b, added);
+
+    // Two mirrors of each other.
+    CTplPoint* centre = Add<CTplPointFree>(*style, CPoint(0, 500));
+    auto* first = Add<CTplPointMirrorPoint>(*style, row[0], centre);
+    auto* second = Add<CTplPointMirrorPoint>(*style, first, centre);
+    first->ReplaceReference(row[0], second);
+    const CTplPoint* source = style->FindTransformSource(second);
+    EXPECT_TRUE(source == first || source == second);
+    EXPECT_EQ(style->IsMovableThroughTransforms(second), 0);
+}
+
+TEST_F(TemplateEditTest, TheNearestCrossingOfALineOrCurve) {
+    auto style = ThreeSizes();
+    const auto point = [&](int x, int y) { return static_cast<CTplPoint*>(Add<CTplPointFree>(*style, CPoint(x, y))); };
+    const auto line = [&](int x1, int y1, int x2, int y2) {
+        auto* l = Add<CTplLine>(*style, 0, 1, point(x1, y1), point(x2, y2));
+        l->SetVisible(1);
+        return l;
+    };
+    auto* level = line(0, 0, 1000, 0);
+    auto* upright = line(500, -100, 500, 100);
+    auto* far = line(900, -100, 900, 100);
+    auto* bow = new CTplCurvePolyline(style.get(), 3, 0, 1, {point(200, -100), point(300, 100)});
+    style->AddElement(bow);
+    bow->SetVisible(1);
+    CTplElement* other = nullptr;
+    CPoint at;
+    double distance = 0;
+    ASSERT_EQ(style->FindNearestCrossing(level, CPoint(510, 5), 30, &other, &at, &distance), 1);
+    EXPECT_EQ(other, upright);
+    EXPECT_EQ(at, CPoint(500, 0));
+    ASSERT_EQ(style->FindNearestCrossing(level, CPoint(255, 0), 30, &other, &at, &distance), 1);
+    EXPECT_EQ(other, bow);
+    EXPECT_EQ(at, CPoint(250, 0));
+    ASSERT_EQ(style->FindNearestCrossing(bow, CPoint(255, 0), 30, &other, &at, &distance), 1);
+    EXPECT_EQ(other, level);
+    // Nothing within the tolerance; a hidden line and a switched-off curve take no part.
+    EXPECT_EQ(style->FindNearestCrossing(level, CPoint(700, 0), 30, &other, &at, &distance), 0);
+    far->SetVisible(0);
+    EXPECT_EQ(style->FindNearestCrossing(level, CPoint(900, 0), 30, &other, &at, &distance), 0);
+    g_TplSettings.curvesCrossLines = 0;
+    EXPECT_EQ(style->FindNearestCrossing(level, CPoint(255, 0), 30, &other, &at, &distance), 0);
+    g_TplSettings.curvesCrossLines = 1;
+}
+
+// The oldest format's curve node, cleared after use, keeps no link and no grade record.
+TEST(OldCurveNodeTest, ClearLeavesNothingBehind) {
+    auto node = std::make_unique<COldCurveNode>();
+    COldCurveNode other;
+    int grade = 5;
+    *node = {3, 10, 20, 1, &other, &other, 2, &grade};
+    COldCurveNode& cleared = node->Clear();
+    EXPECT_EQ(&cleared, node.get());
+    EXPECT_EQ(node->previous, nullptr);
+    EXPECT_EQ(node->next, nullptr);
+    EXPECT_EQ(node->gradeRecord, nullptr);
+    EXPECT_EQ(node->kind + node->x + node->y + node->spare1 + node->spare2, 0);
+    EXPECT_EQ(grade, 5);
+}
+
+}  // namespace

@@ -1,0 +1,261 @@
+// Polylines and polygons of a template: their grading (anchors carry the
+// other points and the carried places are written back), the records with
+// their repairs, the trims, picking and the redistribution after an edit.
+#include "TksWriter.h"
+#include "TplFixtures.h"
+
+#include "template/curves/TplCurvePolyline.h"
+
+#include <fstream>
+
+namespace {
+
+using TemplatePolylineTest = TemplateTest;
+
+template <class Curve>
+Curve* CurveThrough(CTplStyle& style, std::vector<CTplPoint*> points) {
+    auto* c = new Curve(&style, WORD(6), 0, 1, points);
+    style.AddElement(c);
+    c->SetVisible(1);
+    return c;
+}
+
+std::vector<CPoint> Built(CTplCurve* c, int size) {
+    CPointList out;
+    c->MarkDirty(size);
+    c->BuildPolyline(size, out);
+    return Points(out);
+}
+
+TEST_F(TemplatePolylineTest, AnchorsCarryTheOtherPointsIntoEverySize) {
+    auto style = ThreeSizes();
+    CTplPoint* a = Placed(*style, {0, 0}, {0, 0}, {0, 0});
+    CTplPoint* c = Placed(*style, {50, 0}, {100, 0}, {0, 200});
+    CTplPoint* b = Add<CTplPointRelative>(*style, 50, 10);
+    // Turned a quarter and doubled with A-C, halved in the small size.
+    auto* both = CurveThrough<CTplCurvePolyline>(*style, {a, b, c});
+    EXPECT_EQ(Built(both, 1), (std::vector<CPoint>{{0, 0}, {50, 10}, {100, 0}}));
+    EXPECT_EQ(Built(both, 2), (std::vector<CPoint>{{0, 0}, {-20, 100}, {0, 200}}));
+    EXPECT_EQ(b->GetStoredPosition(2), CPoint(-20, 100));
+    EXPECT_EQ(Built(both, 0), (std::vector<CPoint>{{0, 0}, {25, 5}, {50, 0}}));
+
+    // One anchor moves every point by its own displacement.
+    CTplPoint* moving = Placed(*style, {-5, 0}, {0, 0}, {10, 20});
+    CTplPoint* r1 = Add<CTplPointRelative>(*style, 100, 0);
+    CTplPoint* r2 = Add<CTplPointRelative>(*style, 100, 100);
+    auto* one = CurveThrough<CTplCurvePolyline>(*style, {moving, r1, r2});
+    EXPECT_EQ(Built(one, 2), (std::vector<CPoint>{{10, 20}, {110, 20}, {110, 120}}));
+    EXPECT_EQ(Built(one, 0), (std::vector<CPoint>{{-5, 0}, {95, 0}, {95, 100}}));
+
+    // Without an anchor every size is the base size; the polygon alike.
+    auto* none = CurveThrough<CTplCurvePolygon>(*style, {r1, r2, Add<CTplPointRelative>(*style, 0, 100)});
+    for (int s = 0; s < 3; ++s) EXPECT_EQ(Built(none, s), (std::vector<CPoint>{{100, 0}, {100, 100}, {0, 100}}));
+}
+
+TEST_F(TemplatePolylineTest, ARelativePointFollowingItsSegmentAnchorsOnlyTheCurve) {
+    auto style = ThreeSizes();
+    CTplPoint* a = Placed(*style, {0, 0}, {0, 0}, {10, 0});
+    CTplPoint* x = Placed(*style, {0, 100}, {0, 100}, {0, 100});
+    CTplPoint* y = Placed(*style, {100, 100}, {100, 100}, {100, 300});
+    auto* follows = Add<CTplPointRelative>(*style, 50, 50, 1, x, y);
+    auto* curve = CurveThrough<CTplCurvePolyline>(*style, {a, follows});
+    CPoint own;
+    follows->GetPosition(2, own);
+    ASSERT_NE(own, CPoint(60, 50));
+    EXPECT_EQ(Built(curve, 2).back(), own);
+    // Asked for its end by a curve vertex, it is carried by A instead.
+    CPoint end;
+    ASSERT_EQ(curve->GetVertexPosition(2, follows, end), 1);
+    EXPECT_EQ(end, CPoint(60, 50));
+    EXPECT_EQ(curve->GetVertexPosition(2, x, end), 0);
+}
+
+// Eight points on a row, then a polyline with a damaged index and no trims,
+// a trimmed one, a polygon with a damaged index and an empty polyline.
+CTksFile PolylineFile() {
+    CTksFile f;
+    for (int i = 0; i < 8; ++i) f.FreePoint(100 * i, 0);
+    f.Polyline(5, {4, -1, 7}, -1, -1);
+    f.Polyline(5, {1, 2, 3}, 2, 3);
+    f.Polyline(6, {1, -1, 3, 5}, 1, 1);
+    f.Polyline(5, {}, -1, -1);
+    return f;
+}
+
+TEST_F(TemplatePolylineTest, RecordsReadWithTheirRepairs) {
+    const int repaired = 8;
+    const int trimmed = 9;
+    const int polygon = 10;
+    const int empty = 11;
+    CReadResult result;
+    auto style = ReadTks(PolylineFile().Bytes(), &result);
+    ASSERT_TRUE(style) << result.messageId;
+    const auto curve = [&](int i) { return static_cast<CTplCurve*>(style->GetElementAt(i)); };
+    std::vector<CTplPoint*> points;
+    curve(repaired)->GetPoints(points);
+    EXPECT_EQ(points, (std::vector<CTplPoint*>{style->GetPointAt(4), style->GetPointAt(4), style->GetPointAt(7)}));
+    EXPECT_EQ(curve(repaired)->IsUntrimmed(), 1);
+    EXPECT_EQ(curve(trimmed)->IsUntrimmed(), 0);
+    CPointList shown;
+    curve(trimmed)->GetPolyline(1, shown);
+    EXPECT_EQ(Points(shown), (std::vector<CPoint>{{200, 0}, {300, 0}}));
+    // The polygon's damaged index names no point; it is left out.
+    curve(polygon)->GetPoints(points);
+    EXPECT_EQ(points.size(), 3u);
+    EXPECT_EQ(curve(polygon)->IsUntrimmed(), 1);
+    EXPECT_EQ(Built(curve(polygon), 1), (std::vector<CPoint>{{100, 0}, {300, 0}, {500, 0}}));
+    // No points: read, no geometry.
+    EXPECT_TRUE(Built(curve(empty), 2).empty());
+
+    // A hidden one is whole whatever trims it keeps (hidden and unused, the
+    // reader would drop it: read on its own).
+    CTksBytes record;
+    record.I32(0).I16(6).I32(0).I32(1).I32(3).I32(1).I32(2).I32(3).I32(-1).I32(2).I32(3);
+    CMemFile bytes(record.bytes);
+    CArchive ar(&bytes, CArchive::load);
+    CTplCurvePolyline hiddenOne(style.get(), 0, 0, 1);
+    ASSERT_EQ(hiddenOne.Load(ar), 1);
+    EXPECT_EQ(hiddenOne.IsUntrimmed(), 1);
+
+    // Written back, each record reads the same.
+    for (const int i : {repaired, trimmed, polygon}) {
+        SCOPED_TRACE(i);
+        CMemFile file;
+        {
+            CArchive out(&file, CArchive::store);
+            ASSERT_EQ(curve(i)->Store(out), 1);
+        }
+        CMemFile back(file.Detach());
+        CArchive in(&back, CArchive::load);
+        int kind = 0;
+        int subKind = 0;
+        in >> kind >> subKind;
+        std::unique_ptr<CTplElement> read(style->MakeElement(kind, subKind));
+        ASSERT_TRUE(read);
+        read->Load(in);
+        EXPECT_EQ(back.GetPosition(), back.GetLength());
+        read->LinkReferences();
+        auto* copy = static_cast<CTplCurve*>(read.get());
+        EXPECT_EQ(Built(copy, 1), Built(curve(i), 1));
+        EXPECT_EQ(copy->IsUntrimmed(), curve(i)->IsUntrimmed());
+        std::unique_ptr<CTplElement> cloned(curve(i)->Clone());
+        EXPECT_EQ(Built(static_cast<CTplCurve*>(cloned.get()), 1), Built(curve(i), 1));
+    }
+}
+
+TEST_F(TemplatePolylineTest, TrimsPicksAndTheClosingSide) {
+    auto style = ThreeSizes();
+    const std::vector<CTplPoint*> row = FreePoints(*style, {{0, 0}, {100, 0}, {200, 0}, {300, 0}, {400, 0}});
+    auto* polyline = CurveThrough<CTplCurvePolyline>(*style, row);
+    auto* polygon = CurveThrough<CTplCurvePolygon>(*style, {row[0], row[1], row[2], row[3]});
+    const struct {
+        CTplCurve* curve;
+        CTplPoint* start;
+        CTplPoint* end;
+        int untrimmed;
+    } trims[] = {{polyline, row[0], row[0], 1}, {polyline, row[4], row[0], 1}, {polyline, row[1], row[4], 0},
+                 {polygon, row[0], row[0], 1},  {polygon, row[0], row[3], 0},  {polygon, row[1], row[1], 0}};
+    for (const auto& t : trims) {
+        t.curve->SetEndPoints(t.start, t.end);
+        EXPECT_EQ(t.curve->IsUntrimmed(), t.untrimmed);
+    }
+
+    // Two points as near: the first in the list wins.
+    CTplElement* hit = nullptr;
+    double distance = 0;
+    ASSERT_EQ(polyline->PickHandle(50, 0, 60, 1, &hit, &distance), 1);
+    EXPECT_EQ(hit, row[0]);
+    EXPECT_EQ(distance, 50);
+
+    // Only the shown stretch's points are offered.
+    polyline->SetEndPoints(row[3], row[1]);
+    EXPECT_EQ(polyline->PickHandleShown(400, 0, 10, 1, &hit, &distance), 0);
+    ASSERT_EQ(polyline->PickHandleShown(205, 0, 10, 1, &hit, &distance), 1);
+    EXPECT_EQ(hit, row[2]);
+    // The polygon's stretch from point 3 runs round past point 0 to point 1.
+    polygon->SetEndPoints(row[3], row[1]);
+    EXPECT_EQ(polygon->PickHandleShown(200, 0, 10, 1, &hit, &distance), 0);
+    ASSERT_EQ(polygon->PickHandleShown(0, 5, 10, 1, &hit, &distance), 1);
+    EXPECT_EQ(hit, row[0]);
+    polyline->SetVisible(0);
+    EXPECT_EQ(polyline->PickHandleShown(205, 0, 10, 1, &hit, &distance), 0);
+
+    // An untrimmed polygon of four points: four vertices, closed by the curve.
+    auto* square = CurveThrough<CTplCurvePolygon>(*style, FreePoints(*style, {{0, 0}, {100, 0}, {100, 100}, {0, 100}}));
+    EXPECT_EQ(Built(square, 1).size(), 4u);
+    EXPECT_EQ(square->HitTest(0, 50, 2, 1, nullptr, nullptr), 1);
+    CTplPoint *before = nullptr, *at = nullptr, *after = nullptr;
+    CPoint foot;
+    ASSERT_EQ(square->LocateOnCurve(1, 2, 1, 50, foot, distance, before, at, after), 1);
+    EXPECT_EQ(foot, CPoint(0, 50));
+    std::vector<CTplPoint*> corners;
+    square->GetPoints(corners);
+    EXPECT_EQ(before, corners[3]);
+    EXPECT_EQ(at, nullptr);
+    EXPECT_EQ(after, corners[0]);
+}
+
+TEST_F(TemplatePolylineTest, AnEditAtTheBaseSizeRedistributesTheRelativePoints) {
+    auto style = ThreeSizes();
+    auto* a = Add<CTplPointFree>(*style, CPoint(0, 0));
+    auto* c = Add<CTplPointFree>(*style, CPoint(100, 0));
+    auto* b = Add<CTplPointRelative>(*style, 50, 10);
+    auto* curve = CurveThrough<CTplCurvePolyline>(*style, {a, b, c});
+    EXPECT_EQ(curve->RedistributeVertices(), 0);
+    curve->SaveVertexPositions();
+    c->SetDraftedPosition(0, 100);
+    // Applied by the next build: B turns and keeps its place along A-C.
+    EXPECT_EQ(Built(curve, 1), (std::vector<CPoint>{{0, 0}, {-10, 50}, {0, 100}}));
+    EXPECT_EQ(b->GetDraftedPosition(), CPoint(-10, 50));
+    EXPECT_EQ(curve->HasSavedPositions(), 0);
+    // A list changed since the save is not matched; the save waits.
+    curve->SaveVertexPositions();
+    curve->SetPoints({a, c});
+    EXPECT_EQ(curve->RedistributeVertices(), 0);
+    EXPECT_EQ(curve->HasSavedPositions(), 1);
+}
+
+
+TEST_F(TemplatePolylineTest, SplinesPickTheirHandlesAndRedistributeToo) {
+    auto style = ThreeSizes();
+    auto* a = Add<CTplPointFree>(*style, CPoint(0, 0));
+    auto* b = Add<CTplPointFree>(*style, CPoint(100, 0));
+    auto* relative = Add<CTplPointRelative>(*style, 150, 0);
+    auto* c = Add<CTplPointFree>(*style, CPoint(200, 0));
+    auto* d = Add<CTplPointFree>(*style, CPoint(300, 0));
+    auto* spline = new CTplCurveSpline(style.get(), 3, 0, 1, {a, b, relative, c, d});
+    style->AddElement(spline);
+    CTplElement* hit = nullptr;
+    double distance = 0;
+    // The relative point is nearest, but only fixed points and the ends are handles.
+    ASSERT_EQ(spline->PickHandle(145, 0, 60, 1, &hit, &distance), 1);
+    EXPECT_EQ(hit, b);
+    ASSERT_EQ(spline->PickDefiningPoint(145, 0, 60, 1, &hit, &distance), 1);
+    EXPECT_EQ(hit, relative);
+    // Equally near: the earlier one.
+    ASSERT_EQ(spline->PickHandle(150, 0, 60, 1, &hit, &distance), 1);
+    EXPECT_EQ(hit, b);
+
+    // Saved and applied at once: only the relative point is set again.
+    spline->SaveVertexPositions();
+    EXPECT_EQ(spline->RedistributeVertices(), 1);
+    EXPECT_EQ(relative->GetDraftedPosition(), CPoint(150, 0));
+    auto* fixedOnly = new CTplCurveClosedSpline(style.get(), 3, 0, 1, {a, b, c, d});
+    style->AddElement(fixedOnly);
+    fixedOnly->SaveVertexPositions();
+    EXPECT_EQ(fixedOnly->RedistributeVertices(), 0);
+    EXPECT_EQ(fixedOnly->HasSavedPositions(), 0);
+}
+
+// Writes this file's seed of the template reader's fuzz target when VL_SEED_DIR names a folder.
+TEST_F(TemplatePolylineTest, WriteSeedCorpus) {
+    const char* dir = std::getenv("VL_SEED_DIR");
+    if (!dir) GTEST_SKIP() << "VL_SEED_DIR not set";
+    {
+        const std::vector<BYTE> bytes = PolylineFile().Bytes();
+        std::ofstream out(std::string(dir) + "/polylines-123.tks", std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+}
+
+}  // namespace
