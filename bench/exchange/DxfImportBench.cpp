@@ -204,7 +204,6 @@ BENCHMARK(BM_DxfImportSmallBlocks)
     ->Args({2000, 0})
     ->Args({20000, 0})
     ->Args({1000, 1})
-    ->Args({3000, 1})
     ->Args({10000, 1})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
