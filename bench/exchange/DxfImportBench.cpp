@@ -156,10 +156,14 @@ void BM_DxfPerSizeImportPeak(benchmark::State& state) {
 
 // Many small blocks (a square piece each, one size): the finishing steps
 // must stay linear in the pieces (2,000 and 20,000 blocks; target under 2 s
-// for 20,000), so no step may look through every piece for each piece.
+// for 20,000), so no step may look through every piece for each piece. The
+// second argument gives each square a sew line 2 mm inside and recognises
+// the seam allowance, whose many marks of a border must stay in its piece
+// (1,000 and 10,000 blocks: the file's element limit is 20,000).
 void BM_DxfImportSmallBlocks(benchmark::State& state) {
     SetDefaultSettings();
     const int blocks = static_cast<int>(state.range(0));
+    const int seams = static_cast<int>(state.range(1));
     std::string dxf;
     Add(dxf, {"0", "SECTION", "2", "BLOCKS"});
     for (int b = 0; b < blocks; ++b) {
@@ -169,24 +173,40 @@ void BM_DxfImportSmallBlocks(benchmark::State& state) {
         Add(dxf, {"0", "POLYLINE", "8", "1", "66", "1", "70", "1"});
         for (const auto& [dx, dy] : {std::pair{0.0, 0.0}, {20.0, 0.0}, {20.0, 20.0}, {0.0, 20.0}})
             Add(dxf, {"0", "VERTEX", "8", "1", "10", Num(x + dx), "20", Num(y + dy)});
-        Add(dxf, {"0", "SEQEND", "0", "ENDBLK"});
+        Add(dxf, {"0", "SEQEND"});
+        if (seams) {
+            Add(dxf, {"0", "POLYLINE", "8", "14", "66", "1", "70", "1"});
+            for (const auto& [dx, dy] : {std::pair{2.0, 2.0}, {18.0, 2.0}, {18.0, 18.0}, {2.0, 18.0}})
+                Add(dxf, {"0", "VERTEX", "8", "14", "10", Num(x + dx), "20", Num(y + dy)});
+            Add(dxf, {"0", "SEQEND"});
+        }
+        Add(dxf, {"0", "ENDBLK"});
     }
     Add(dxf, {"0", "ENDSEC", "0", "EOF"});
     const std::vector<BYTE> bytes(dxf.begin(), dxf.end());
     for (auto _ : state) {
         CASTMReader reader("/bench/blocks.dxf");
+        reader.m_bSeamAllowance = seams;
         const int ok = reader.ImportBytes(bytes, [](const std::string&, std::vector<BYTE>*) { return false; });
         std::unique_ptr<CGStyle> style = reader.TakeStyle();
-        if (!ok || style->GetPatternCount() != blocks) state.SkipWithError("the import failed");
+        if (!ok || style->GetPatternCount() != blocks)
+            state.SkipWithError(("the import failed: " + std::to_string(reader.Result().messageId)).c_str());
         benchmark::DoNotOptimize(style.get());
     }
     state.counters["blocks"] = blocks;
+    state.counters["seams"] = seams;
 }
 
 }  // namespace
 
 BENCHMARK(BM_DxfPerSizeImportPeak)->Unit(benchmark::kMillisecond)->Iterations(1)->Args({78, 64})->Args({78, 256});
-BENCHMARK(BM_DxfImportSmallBlocks)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_DxfImportSmallBlocks)
+    ->Args({2000, 0})
+    ->Args({20000, 0})
+    ->Args({1000, 1})
+    ->Args({10000, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 BENCHMARK(BM_DxfImportGraded)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DxfImportGradedSeams)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DxfImportGradedUnevenSeams)->Unit(benchmark::kMillisecond);

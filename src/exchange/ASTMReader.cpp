@@ -11,6 +11,7 @@
 #include "exchange/ImportRefusal.h"
 #include "model/elements/GStyle.h"
 #include "model/piece/GPattern.h"
+#include "model/piece/PieceLocalMarks.h"
 #include "platform/File.h"
 #include "platform/ResourceStrings.h"
 
@@ -84,6 +85,8 @@ int CASTMReader::ImportBytes(const std::vector<BYTE>& dxf, const CRuleFileSource
     m_nLine = 0;
     m_PieceNames.clear();
     m_NextNameNumber.clear();
+    // No seam of the pieces read links to another piece's.
+    const CPieceLocalCurveMarks localMarks;
     m_pStyle = std::make_unique<CGStyle>("", "", "", "", "", 112, 100);
     m_nUnitsPerMM = m_pStyle->GetUnitsPerMM();
     m_dFactor = m_nUnitsPerMM;

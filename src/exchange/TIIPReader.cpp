@@ -10,6 +10,7 @@
 #include "exchange/ImportRefusal.h"
 #include "model/elements/GStyle.h"
 #include "model/piece/GPattern.h"
+#include "model/piece/PieceLocalMarks.h"
 #include "platform/ResourceStrings.h"
 
 #include <algorithm>
@@ -137,6 +138,8 @@ int CTIIPReader::ImportBytes(const std::vector<BYTE>& bytes) {
     m_src = std::make_unique<CDXFLineSource>(bytes, kLineLength, BYTE(0xFF));
     m_entities = std::make_unique<CDXFEntityReader>(*m_src);
     m_nLine = 0;
+    // No seam of the pieces read links to another piece's.
+    const CPieceLocalCurveMarks localMarks;
     m_pStyle = std::make_unique<CGStyle>("", "", "", "", "", 112, 100);
     m_nUnitsPerMM = m_pStyle->GetUnitsPerMM();
     m_dFactor = m_nUnitsPerMM;

@@ -18,6 +18,7 @@
 #include "model/piece/GGrainLine.h"
 #include "model/piece/GPCtrlPoint.h"
 #include "model/piece/GPattern.h"
+#include "model/piece/PieceLocalMarks.h"
 
 #include <cmath>
 #include <set>
@@ -410,7 +411,9 @@ void CTIIPReader::UpdateTIIPElements(CGPattern* piece) {
 
 void CTIIPReader::FinishStyle(CGStyle* style) {
     // The sizes came as whole outlines; what they share is fitted once
-    // before the style is shown.
+    // before the style is shown. No seam of the pieces read links to another
+    // piece's.
+    const CPieceLocalCurveMarks localMarks;
     for (CGPattern* piece : PiecesOf(style)) {
         UpdateTIIPElements(piece);
         piece->MarkChanged(-1);

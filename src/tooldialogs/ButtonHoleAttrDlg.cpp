@@ -1,5 +1,6 @@
 #include "tooldialogs/ButtonHoleAttrDlg.h"
 
+#include "geometry/GeomConst.h"
 #include "geometry/TextMeasure.h"
 #include "model/CurrentUnits.h"
 #include "model/kinds/GButtonHole.h"
@@ -15,7 +16,6 @@
 namespace {
 
 constexpr int kButtonHoleTypes = 9;
-constexpr double kPi = 3.14159265359;
 constexpr int kShownValues[kButtonHoleTypes] = {3, 3, 5, 5, 5, 4, 2, 3, 2};
 
 std::string ButtonHoleAngleText(double angle) {

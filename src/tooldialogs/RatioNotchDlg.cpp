@@ -2,6 +2,7 @@
 
 #include "geometry/LengthUnits.h"
 #include "model/CurrentUnits.h"
+#include "model/ModelDocument.h"
 #include "model/elements/GStyle.h"
 #include "model/piece/GPCtrlPoint.h"
 #include "model/piece/GPCurve.h"

@@ -1,5 +1,6 @@
 #include "tooldialogs/TextDialogs.h"
 
+#include "geometry/GeomConst.h"
 #include "geometry/LengthUnits.h"
 #include "geometry/TextMeasure.h"
 #include "model/CurrentUnits.h"
@@ -301,8 +302,8 @@ double CTextDlgBase::ReadElement() {
         const double turn = PieceTurnDegrees(m_pPieceText);
         angle = m_OriginalFont.lfEscapement / 10.0 - turn;
         m_dAngleOffset = -turn;
-        while (angle < 0.0) angle += 360.0;
-        while (angle > 360.0) angle -= 360.0;
+        // The piece's turn is read from the file as any finite number.
+        if (angle < 0.0 || angle > 360.0) angle = AngleInFirstTurn(angle, 360.0);
         m_SizeTexts = m_OriginalTexts;
         m_strOriginalText = base >= 0 && base < static_cast<int>(m_SizeTexts.size()) ? m_SizeTexts[base] : std::string();
         m_bTextEnabled = m_SizeTexts.empty() || AllTextsEqual(m_SizeTexts);

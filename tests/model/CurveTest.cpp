@@ -11,6 +11,7 @@
 #include "model/elements/GGradeDataLabel.h"
 #include "model/piece/GSeamAllowance.h"
 #include "model/piece/GSeamParam.h"
+#include "model/piece/PieceLocalMarks.h"
 #include "model/piece/SeamOutline.h"
 #include "settings/Settings.h"
 #include "model/draw/PlotJob.h"
@@ -1014,6 +1015,21 @@ TEST_F(CurveTest, LinkedCurvesOfTwoPiecesMarkEachOtherOnce) {
     a->SetModified(0);  // would never end if the early return were missing
     EXPECT_TRUE(b->IsBoundsStale(0));
     EXPECT_TRUE(a->IsBoundsStale(0));
+
+    // Within a piece-local scope (an import's) the mark stays in its piece;
+    // once the scope ends the linked curve is marked along again.
+    a->EnsureRebuilt(0);
+    b->EnsureRebuilt(0);
+    ASSERT_FALSE(b->IsBoundsStale(0));
+    {
+        const CPieceLocalCurveMarks local;
+        a->SetModified(0);
+    }
+    EXPECT_TRUE(a->IsBoundsStale(0));
+    EXPECT_FALSE(b->IsBoundsStale(0));
+    a->EnsureRebuilt(0);
+    a->SetModified(0);
+    EXPECT_TRUE(b->IsBoundsStale(0));
 }
 
 TEST_F(CurveTest, CurvedRunsPassThroughTheirPoints) {

@@ -211,10 +211,12 @@ TEST_F(ReadLimitTest, ReadMemoryGrowsLinearlyWithTheFile) {
     EXPECT_EQ(result.code, kReadDamaged);
     EXPECT_NE(result.Message().find("for each byte of the file"), std::string::npos) << result.Message();
 
-    // The densest file that reads: its memory above a minimal file's read,
-    // per byte of the file, stays within the factor docs/architecture.md
-    // states: kReadCellsPerByte cells of at most 700 bytes each (a piece
-    // curve's per-size caches, in this sanitizer build).
+    // The densest files that read, of empty borders (the largest caches of
+    // each size, charged kReadCellsPerCurve cells) and of drafting lines:
+    // their memory above a minimal file's read, per byte of the file, stays
+    // within the factor docs/architecture.md states, about 2 KB (a cell is
+    // about 390 bytes in a release build and up to 600 in this sanitizer
+    // build). At one cell a border the borders took 3 KB a byte (release).
     CTempDir dir;
     auto save = [&](const char* name, const std::vector<BYTE>& bytes) {
         CFile file(dir.Path(name), CFile::modeCreate | CFile::modeWrite);
@@ -223,19 +225,28 @@ TEST_F(ReadLimitTest, ReadMemoryGrowsLinearlyWithTheFile) {
         return dir.Path(name);
     };
     const long baselineKB = ReaderPeakKB(save("minimal.gtz", CraftedStyle(1, 1, false)), dir.Path("out.gtz"));
-    int count = 200;
-    std::vector<BYTE> densest = CraftedStyle(1000, count, false);
-    while (true) {
-        std::vector<BYTE> next = CraftedStyle(1000, count + 50, false);
-        if (1000ULL * static_cast<ULONGLONG>(count + 50) > kReadCellsPerByte * next.size()) break;
-        densest = std::move(next);
-        count += 50;
+    for (bool lines : {false, true}) {
+        SCOPED_TRACE(lines ? "lines" : "borders");
+        const ULONGLONG cellsEach = lines ? 1 : kReadCellsPerCurve;
+        int count = 50;
+        std::vector<BYTE> densest = CraftedStyle(1000, count, lines);
+        while (true) {
+            std::vector<BYTE> next = CraftedStyle(1000, count + 25, lines);
+            // The lines' file holds their two end points besides.
+            const ULONGLONG cells = 1000ULL * (cellsEach * static_cast<ULONGLONG>(count + 25) + (lines ? 2 : 0));
+            if (cells > kReadCellsPerByte * next.size()) break;
+            densest = std::move(next);
+            count += 25;
+        }
+        ASSERT_TRUE(ReadStyleBytes(densest, &result)) << result.Message();
+        // One record more is refused.
+        CReadResult refused;
+        EXPECT_FALSE(ReadStyleBytes(CraftedStyle(1000, count + 25, lines), &refused));
+        const long peakKB = ReaderPeakKB(save("dense.gtz", densest), dir.Path("dense-out.gtz"));
+        const double perByte = 1024.0 * static_cast<double>(peakKB - baselineKB) / static_cast<double>(densest.size());
+        std::cout << "[ peak ] " << densest.size() / 1024 << " KB file of 1000 sizes x " << count
+                  << (lines ? " lines: " : " borders: ") << (peakKB - baselineKB) / 1024
+                  << " MB above a minimal file's read, " << perByte << " bytes per byte of the file\n";
+        EXPECT_LT(perByte, static_cast<double>(kReadCellsPerByte) * 600.0 / kReadCellsPerCurve);
     }
-    ASSERT_TRUE(ReadStyleBytes(densest, &result)) << result.Message();
-    const long peakKB = ReaderPeakKB(save("dense.gtz", densest), dir.Path("dense-out.gtz"));
-    const double perByte = 1024.0 * static_cast<double>(peakKB - baselineKB) / static_cast<double>(densest.size());
-    std::cout << "[ peak ] " << densest.size() / 1024 << " KB file of 1000 sizes x " << count << " borders: "
-              << (peakKB - baselineKB) / 1024 << " MB above a minimal file's read, " << perByte
-              << " bytes per byte of the file\n";
-    EXPECT_LT(perByte, static_cast<double>(kReadCellsPerByte) * 700.0);
 }

@@ -408,6 +408,17 @@ TEST_F(MovePasteTransfer, HolesStayInTheirPieceAndButtonholesTurnAsReflections) 
         ASSERT_NE(newAnchor, nullptr);
         EXPECT_EQ(newAnchor->GetPos(0), CPoint(8000, 8000));
     }
+
+    // A buttonhole angle far beyond a turn (a file may hold any finite one)
+    // comes into the turn at once: -1e17 degrees is 80.
+    hole->SetAttributes(CGButtonHoleAttr(0, 1e17, 1500, 300, 0, 0, 0));
+    m_tool.Reset();
+    m_tool.m_flipV = 1;
+    m_tool.m_selPrimitives = {hole};
+    m_tool.m_selPrimitiveSizes = {1};
+    m_tool.m_startPoint = CPoint(15000, 5000);
+    m_tool.TransferPieceToPiece(piece, piece, CPoint(8000, 8000));
+    EXPECT_DOUBLE_EQ(Primitives<CGButtonHole>(piece).back()->GetAttributes().m_dAngle, 80.0);
 }
 
 // Every transfer, copy and move, through the flip cycle: the copy is the

@@ -221,13 +221,16 @@ TEST_F(NotchToolTest, PressOnNotchByDistanceAsksForAdjustTool) {
     EXPECT_EQ(Items<CGNotch>().size(), 2u);
 }
 
-// A notch on an inner border is turned half round; the angle stays in 0..360.
+// A notch on an inner border is turned half round; the angle stays in 0..360,
+// also from a settings file's angle far beyond one turn (1e17 degrees is 280
+// past a whole number of turns; stepping by 360 would never get there).
 TEST_F(NotchToolTest, AngleRuleByCurveKind) {
     const struct {
         double setting;
         bool inner;
         double angle;
-    } cases[] = {{0.0, false, 0.0}, {0.0, true, 180.0}, {270.0, true, 90.0}, {-90.0, false, 270.0}};
+    } cases[] = {{0.0, false, 0.0},   {0.0, true, 180.0},   {270.0, true, 90.0},
+                 {-90.0, false, 270.0}, {1e17, false, 280.0}, {-1e17, false, 80.0}};
     for (const auto& c : cases) {
         g_NotchAngle = c.setting;
         CGBorder border(m_pPiece);

@@ -240,6 +240,25 @@ TEST_F(TextToolTest, TheDialogsShowAndWriteAnglesAndHeights) {
     EXPECT_TRUE(m_runner.Problems().empty());
 }
 
+// A piece turned by any finite angle, as a file may hold: the text dialog
+// shows the text's angle in one turn at once (1e15 radians are about 5.7e16
+// degrees, which steps of 360 would take years to walk down).
+TEST_F(TextToolTest, APieceTurnedFarBeyondATurnShowsAnAngleInOneTurn) {
+    CGPattern* piece = Piece({{0, 0}, {20000, 0}, {20000, 20000}, {0, 20000}}, {0, 0}, 1e15);
+    CGPatternText* text = PieceText(piece, {1000, 1000}, "T", 900);
+    m_runner.ExpectDialog<CStringDlg>(IDD_STRING, [](CStringDlg& dlg) {
+        const double shown = std::stod(dlg.m_strAngle);
+        EXPECT_GE(shown, 0.0);
+        EXPECT_LE(shown, 360.0);
+        dlg.OnCancel();
+    });
+    CStringDlg string;
+    string.m_pPieceText = text;
+    string.m_bPieceText = 1;
+    EXPECT_EQ(string.DoModal(), IDCANCEL);
+    EXPECT_TRUE(m_runner.Problems().empty());
+}
+
 TEST_F(TextToolTest, TheTextListKeepsTheNewestFirst) {
     const struct {
         std::vector<std::string> added;

@@ -4,6 +4,7 @@
 // ends the file for readers outside this program (WriteCompatCode).
 #include "model/elements/GDPLine.h"
 #include "model/elements/GDPPoint.h"
+#include "model/piece/GPCurve.h"
 #include "model/piece/GPattern.h"
 #include "model/elements/GStyle.h"
 #include "model/file/PrimitiveFactory.h"
@@ -259,6 +260,7 @@ bool CGPattern::ReadPrimitives(CArchive& ar, CReadResult* result) {
         const CPrimitiveHeader header = CPrimitiveFactory::ReadHeader(ar);
         std::unique_ptr<CGPPrimitive> primitive(CPrimitiveFactory::Instance().Create(header, this));
         if (!primitive) return KindError(result, 2, PieceKindNameId(header.kind));
+        if (m_pStyle && dynamic_cast<const CGPCurve*>(primitive.get())) m_pStyle->ChargeReadCells(kReadCellsPerCurve - 1);
         primitive->Load(ar);
         m_primitives.AddTail(primitive.release());
     }

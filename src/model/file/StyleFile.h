@@ -33,11 +33,16 @@ constexpr DWORD kMarkerEnd = 0xAA456E64;
 constexpr unsigned long long kMaxReadCells = 2000000;
 // A short file is held to less: sizes x elements may not pass this many per
 // byte of the file, so the memory a read builds grows at most linearly with
-// the file's length, by about 2 KB a byte at a cell's 240 bytes
-// (docs/architecture.md gives the factor). Real styles stay below it: a design
-// point stores 8 bytes per size, a piece's curves store their points and seam
-// records, so 500 pieces in 30 sizes come to about 1.
+// the file's length, by about 2 KB a byte (docs/architecture.md gives the
+// factor). Real styles stay below it: a design point stores 8 bytes per size,
+// a piece's curves store their points and seam records, so 500 pieces in 30
+// sizes come to about 1.
 constexpr unsigned long long kReadCellsPerByte = 8;
+// A piece curve (border, seam or stitch line) holds the largest caches of
+// each size, about 390 bytes even with no control point: it is charged this
+// many cells, every other element one. At one cell a curve a file of empty
+// borders took 3 KB a byte.
+constexpr int kReadCellsPerCurve = 2;
 
 // Reader result codes. -1, -5, -7 and -8 are the format's own; the others name
 // the failures the format leaves open.

@@ -11,6 +11,7 @@
 #include "model/piece/GPattern.h"
 #include "model/piece/GSeamAllowance.h"
 #include "model/piece/GSeamParam.h"
+#include "model/piece/PieceLocalMarks.h"
 #include "model/elements/GStyle.h"
 
 #include <algorithm>
@@ -287,10 +288,18 @@ bool CGPCurve::SetModifiedInPiece(int size) {
     return true;
 }
 
+namespace {
+thread_local int t_nPieceLocalMarks = 0;
+}  // namespace
+
+CPieceLocalCurveMarks::CPieceLocalCurveMarks() { ++t_nPieceLocalMarks; }
+CPieceLocalCurveMarks::~CPieceLocalCurveMarks() { --t_nPieceLocalMarks; }
+bool CPieceLocalCurveMarks::Active() { return t_nPieceLocalMarks > 0; }
+
 void CGPCurve::SetModified(int size) {
     if (!SetModifiedInPiece(size)) return;
     const CGStyle* style = GetStyle();
-    if (!style) return;
+    if (!style || CPieceLocalCurveMarks::Active()) return;
     for (POSITION pp = style->GetFirstPatternPosition(); pp;) {
         CGPattern* piece = style->GetNextPattern(pp);
         if (piece == GetPattern()) continue;

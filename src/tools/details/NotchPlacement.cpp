@@ -4,6 +4,7 @@
 // the end of a segment nearer to where a box crossed it.
 #include "tools/details/Notch.h"
 
+#include "geometry/GeomConst.h"
 #include "geometry/Distances.h"
 #include "geometry/Offsets.h"
 #include "geometry/PolylineIntersect.h"
@@ -109,8 +110,8 @@ CNotchAttributes DefaultNotchAttributes(const CGPCurve* curve) {
     a.output = 0;
     double angle = g_NotchAngle;
     if (curve && curve->GetKind() == PK_INNER_BORDER) angle += 180.0;
-    while (angle < 0.0) angle += 360.0;
-    while (angle > 360.0) angle -= 360.0;
+    // The setting comes from the settings file as any number.
+    if (angle < 0.0 || angle > 360.0) angle = AngleInFirstTurn(angle, 360.0);
     a.angle = angle;
     return a;
 }

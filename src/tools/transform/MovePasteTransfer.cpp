@@ -3,6 +3,7 @@
 // one rigid mapping, and in move mode the sources removed.
 #include "tools/transform/MovePaste.h"
 
+#include "geometry/GeomConst.h"
 #include "geometry/Distances.h"
 #include "geometry/PointsLines.h"
 #include "model/elements/GDPLine.h"
@@ -271,8 +272,7 @@ void CTMovePaste::TransferPieceToPiece(CGPattern* source, CGPattern* target, CPo
                 const bool lineTurn = dynamic_cast<CGDPLine*>(oldAnchor) && hole->GetExtraValue();
                 if (m_flipH) attr.m_dAngle = lineTurn ? -attr.m_dAngle : 180.0 - attr.m_dAngle;
                 if (m_flipV) attr.m_dAngle = -attr.m_dAngle;
-                while (attr.m_dAngle < 0) attr.m_dAngle += 360.0;
-                while (attr.m_dAngle >= 360.0) attr.m_dAngle -= 360.0;
+                attr.m_dAngle = AngleInFirstTurn(attr.m_dAngle, 360.0);
                 auto* copy = new CGButtonHole(target);
                 copy->SetAttributes(attr);
                 copy->SetParams(params);
