@@ -57,7 +57,7 @@ bool FileExists(const std::string& path) {
 
 std::string SaveErrorCauseText(const CException& e) {
     if (const auto* fe = dynamic_cast<const CFileException*>(&e)) {
-        if (fe->m_cause >= 1 && fe->m_cause <= 14) return LoadResString(IDS_FILE_CAUSE_FIRST + UINT(fe->m_cause) - 1);
+        return FileCauseUiText(fe->m_cause);
     } else if (const auto* ae = dynamic_cast<const CArchiveException*>(&e)) {
         if (ae->m_cause >= 1 && ae->m_cause <= 7) return LoadResString(IDS_ARCHIVE_CAUSE_FIRST + UINT(ae->m_cause) - 1);
         if (ae->m_cause == CArchiveException::outOfRange) return LoadResString(IDS_SAVE_VALUE_OUT_OF_RANGE);
