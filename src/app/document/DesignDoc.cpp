@@ -149,17 +149,7 @@ CRect CDesignDoc::GetDrawingExtent() const {
 }
 
 void CDesignDoc::ShiftPiecePlacements(int dx, int dy) {
-    if (!m_pStyle || (dx == 0 && dy == 0)) return;
-    for (POSITION pos = m_pStyle->GetFirstPatternPosition(); pos;) {
-        CGPattern* piece = m_pStyle->GetNextPattern(pos);
-        // A shadow takes its placement from its piece, which passes it on.
-        if (piece->IsShadow()) continue;
-        int shown = 0;
-        CPoint offset, centre;
-        double angle = 0.0;
-        piece->GetPlacement(&shown, &offset, &centre, &angle);
-        piece->SetPlacement(shown, CPoint(offset.x + dx, offset.y + dy), centre, angle);
-    }
+    if (m_pStyle) m_pStyle->ShiftPiecePlacements(dx, dy);
 }
 
 int CDesignDoc::GetPatternCount() const { return m_pStyle ? m_pStyle->GetPatternCount() : 0; }
