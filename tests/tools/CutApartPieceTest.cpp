@@ -4,6 +4,7 @@
 #include "DraftFixture.h"
 
 #include "geometry/Distances.h"
+#include "geometry/PolylineIntersect.h"
 #include "model/kinds/GNotchBase.h"
 #include "model/piece/GPCurve.h"
 #include "tools/spread/CutApart.h"
@@ -73,6 +74,30 @@ protected:
         std::vector<CGPCtrlPoint*> out;
         for (POSITION pos = border->GetFirstCtrlPointPosition(); pos;) out.push_back(border->GetNextCtrlPoint(pos));
         return out;
+    }
+
+    // The piece's assistant curves, in its order.
+    std::vector<CGAssistantCurve*> Curves() const {
+        std::vector<CGAssistantCurve*> out;
+        CGPattern* piece = Current();
+        for (POSITION pos = piece->GetFirstPrimitivePosition(); pos;)
+            if (auto* curve = dynamic_cast<CGAssistantCurve*>(piece->GetNextPrimitive(pos))) out.push_back(curve);
+        return out;
+    }
+    // Whether the point is one a border control point stands on.
+    bool OnBorder(const CGDPPoint* p) const {
+        for (CGPCtrlPoint* cp : CtrlPoints())
+            if (cp->m_pPoint == p) return true;
+        return false;
+    }
+    static const CGDPPoint* FirstPoint(const CGAssistantCurve* curve) {
+        POSITION pos = curve->GetLine()->GetFirstNodePosition();
+        return curve->GetLine()->GetNextNode(pos)->m_pPoint;
+    }
+    static const CGDPPoint* LastPoint(const CGAssistantCurve* curve) {
+        CGDCtrlPointList nodes;
+        curve->GetLine()->GetNodes(&nodes);
+        return nodes.GetTail()->m_pPoint;
     }
 
     CTCutApart m_tool;
@@ -178,6 +203,8 @@ TEST_F(CutApartPieceTest, TheStretchingEdgeOpensInEverySizeAndOneUndoTakesItBack
             if (std::find(old.begin(), old.end(), cp) != old.end()) kept.push_back(cp);
         EXPECT_EQ(kept, old);
         EXPECT_GE(points.size(), old.size() + c.added);
+        // Even cuts leave no lines behind.
+        EXPECT_TRUE(Curves().empty());
         if (c.mode == 1) {
             for (CGPCtrlPoint* cp : points) {
                 if (std::find(old.begin(), old.end(), cp) == old.end()) {
@@ -236,13 +263,34 @@ TEST_F(CutApartPieceTest, PickedCutLinesAreFittedOrderedAndOpened) {
     EXPECT_EQ(picked, 2);
     EXPECT_EQ(m_offeredCuts, 2);
     ASSERT_EQ(m_bytes.m_entries.size(), 1u);
-    // Fitted: a now runs up from the bottom edge (and turned with the section
-    // after b), b, in the first section, was cut back onto both edges.
-    const std::vector<CPoint> pa = Positions(a->GetLine(), 1), pb = Positions(b->GetLine(), 1);
-    EXPECT_LT(pa.front().y, pa.back().y);
+    // Each cut line is there twice, once with each section beside it, the
+    // originals gone. Both copies of a cut start on the one border point of
+    // its hinge and end on the two border points of its opened gap, 10 mm
+    // apart in every size.
+    const std::vector<CGAssistantCurve*> curves = Curves();
+    ASSERT_EQ(curves.size(), 4u);
+    for (CGAssistantCurve* copy : curves) {
+        EXPECT_NE(copy, a);
+        EXPECT_NE(copy, b);
+    }
+    for (std::size_t i = 0; i < curves.size(); i += 2) {
+        SCOPED_TRACE(i);
+        const CGAssistantCurve* before = curves[i];
+        const CGAssistantCurve* after = curves[i + 1];
+        EXPECT_EQ(FirstPoint(before), FirstPoint(after));
+        EXPECT_TRUE(OnBorder(FirstPoint(before)));
+        EXPECT_TRUE(OnBorder(LastPoint(before)));
+        EXPECT_TRUE(OnBorder(LastPoint(after)));
+        for (int s = 0; s < 3; ++s)
+            EXPECT_NEAR(PointDistance(LastPoint(before)->GetPos(s), LastPoint(after)->GetPos(s)), 1000, 3) << s;
+    }
+    // Fitted first: b, in the first section, was cut back onto both edges
+    // and its copy there stays; a runs up from the bottom edge.
+    const std::vector<CPoint> pb = Positions(curves[0]->GetLine(), 1), pa = Positions(curves[2]->GetLine(), 1);
     EXPECT_GT(pb.front().y, 1500);
     EXPECT_LT(pb.front().y, 2000);
-    EXPECT_EQ(pb.back().y, 20000);
+    EXPECT_EQ(pb.back(), CPoint(10000, 20000));
+    EXPECT_LT(pa.front().y, pa.back().y);
     const std::vector<CGPCtrlPoint*> points = CtrlPoints();
     for (int s = 0; s < 3; ++s) {
         int gaps = 0;
@@ -321,29 +369,111 @@ TEST_F(CutApartPieceTest, InAOneSizeStyleTheSpreadIsTheLastPreview) {
     }
 }
 
-TEST_F(CutApartPieceTest, PointMarksAndAssistantCurvesMoveWithTheirSection) {
+TEST_F(CutApartPieceTest, PointMarksAndWholeCurvesMoveWithTheirSection) {
     CGPattern* piece = m_piece.m_pPiece;
     CGPointMark* still = AddPieceMark(piece, {2000, 10000});
     CGPointMark* carried = AddPieceMark(piece, {28000, 10000});
-    CGAssistantCurve* curve =
-        PieceLine(piece, {{27000, 5000}, {28000, 15000}}, [](CPoint p, int, int s) { return p + CSize(0, 100 * s); });
+    // Wholly inside the last section, graded; a closed one inside the first.
+    PieceLine(piece, {{27000, 5000}, {28000, 15000}}, [](CPoint p, int, int s) { return p + CSize(0, 100 * s); });
+    CGAssistantCurve* ring =
+        PieceLine(piece, {{2000, 4000}, {4000, 4000}, {3000, 6000}}, [](CPoint p, int, int) { return p; });
+    ring->GetLine()->SetClosed(1);
     const CPoint corner = m_piece.m_CtrlPoints[5]->m_pPoint->GetPos(1);  // top right, in the last section
+    const std::vector<BYTE> before = Bytes();
     PickEdges();
     Answer("10", 2, true);
     RightClick(m_tool, At({1000, 10000}));
     ASSERT_EQ(m_bytes.m_entries.size(), 1u);
-    // The style is the same object after OK: the pointers hold.
+    // The style is the same object after OK: the marks' pointers hold; the
+    // curves are copies on their own new points, the old ones gone.
+    const std::vector<CGAssistantCurve*> curves = Curves();
+    ASSERT_EQ(curves.size(), 2u);
+    // In section order.
+    const CGAssistantCurve* closed = curves[0];
+    const CGAssistantCurve* line = curves[1];
+    EXPECT_NE(closed, ring);
+    EXPECT_TRUE(closed->GetLine()->IsClosed());
+    EXPECT_FALSE(line->GetLine()->IsClosed());
+    EXPECT_EQ(closed->GetLine()->GetNodeCount(), 3);
     for (int s = 0; s < 3; ++s) {
         SCOPED_TRACE(s);
         EXPECT_EQ(still->GetPoint()->GetPos(s), CPoint(2000, 10000));
+        EXPECT_EQ(Positions(closed->GetLine(), s), (std::vector<CPoint>{{2000, 4000}, {4000, 4000}, {3000, 6000}}));
         const CPoint movedCorner = m_piece.m_CtrlPoints[5]->m_pPoint->GetPos(s);
         EXPECT_NE(movedCorner, CPoint(30000, 20000));
         // Rigidly with the last section: the distance to the corner stays.
         EXPECT_NEAR(PointDistance(carried->GetPoint()->GetPos(s), movedCorner),
                     PointDistance(CPoint(28000, 10000), corner), 3);
-        const std::vector<CPoint> at = Positions(curve->GetLine(), s);
+        const std::vector<CPoint> at = Positions(line->GetLine(), s);
+        ASSERT_EQ(at.size(), 2u);
         EXPECT_NEAR(PointDistance(at[0], movedCorner), PointDistance(CPoint(27000, 5000 + 100 * s), corner), 3);
+        EXPECT_NEAR(PointDistance(at[1], movedCorner), PointDistance(CPoint(28000, 15000 + 100 * s), corner), 3);
     }
+    CheckModelInEverySize();
+    ASSERT_EQ(m_bytes.RollBack(), 1);
+    EXPECT_EQ(Bytes(), before);
+}
+
+TEST_F(CutApartPieceTest, ACurveCrossingTwoCutsBecomesThreeWithTheirEndsOnTheCuts) {
+    CGPattern* piece = m_piece.m_pPiece;
+    auto same = [](CPoint p, int, int) { return p; };
+    PieceLine(piece, {{10000, 1000}, {10000, 20000}}, same);
+    PieceLine(piece, {{20000, 1000}, {20000, 20000}}, same);
+    // Graded 3 mm a size along the cut edge, so that in the other sizes its
+    // ends have to be put back on the cuts; the other one ends on the top
+    // right corner and lies in the last section.
+    PieceLine(piece, {{5000, 10000}, {15000, 11000}, {25000, 10000}},
+              [](CPoint p, int, int s) { return p + CSize(300 * (s - 1), 0); });
+    PieceLine(piece, {{30000, 20000}, {27000, 16000}}, same);
+    const std::vector<BYTE> before = Bytes();
+    PickEdges();
+    Click(m_tool, At({10000, 15000}), MK_SHIFT);
+    Click(m_tool, At({20000, 15000}));
+    ASSERT_EQ(m_variant.cutLines.size(), 2u);
+    Answer("10", 2, true);
+    RightClick(m_tool, At({1000, 10000}));
+    EXPECT_TRUE(m_runner.Problems().empty());
+    ASSERT_EQ(m_bytes.m_entries.size(), 1u);
+    // The cut lines twice each, three pieces of the crossing curve, the curve
+    // of the last section once.
+    std::vector<const CGAssistantCurve*> cuts, pieces;
+    const CGAssistantCurve* cornerCurve = nullptr;
+    for (const CGAssistantCurve* curve : Curves()) {
+        CPointList polyline;
+        curve->GetLine()->BuildSizePolyline(1, &polyline);
+        const int length = PolylineLength(polyline);
+        if (length > 15000) cuts.push_back(curve);
+        else if (OnBorder(FirstPoint(curve))) cornerCurve = curve;
+        else pieces.push_back(curve);
+    }
+    ASSERT_EQ(cuts.size(), 4u);
+    ASSERT_EQ(pieces.size(), 3u);
+    ASSERT_NE(cornerCurve, nullptr);
+    // Shared, it stands on the moved corner itself.
+    EXPECT_EQ(FirstPoint(cornerCurve), m_piece.m_CtrlPoints[5]->m_pPoint);
+    for (int s = 0; s < 3; ++s) {
+        SCOPED_TRACE(s);
+        auto distanceToCuts = [&](CPoint p) {
+            double best = 1e9;
+            for (const CGAssistantCurve* cut : cuts) {
+                CPointList polyline;
+                cut->GetLine()->BuildSizePolyline(s, &polyline);
+                best = std::min(best, DistanceToPolyline(p.x, p.y, polyline));
+            }
+            return best;
+        };
+        // The middle piece ends on both cuts, the outer ones on one; they
+        // lie in their sections in this size too.
+        int onCuts = 0;
+        for (const CGAssistantCurve* curve : pieces) {
+            const CPoint first = FirstPoint(curve)->GetPos(s), last = LastPoint(curve)->GetPos(s);
+            onCuts += (distanceToCuts(first) <= 10) + (distanceToCuts(last) <= 10);
+        }
+        EXPECT_EQ(onCuts, 4);
+    }
+    CheckModelInEverySize();
+    ASSERT_EQ(m_bytes.RollBack(), 1);
+    EXPECT_EQ(Bytes(), before);
 }
 
 }  // namespace

@@ -208,13 +208,16 @@ private:
 
 class CGPCurve;
 class CGAssistantCurve;
+class CSpreadBuilder;
 
 // The piece variant: segments of one piece border that keep their length,
 // segments that stretch and optionally assistant curves as cut lines are
 // picked; the right click of the last step builds the sections and opens the
 // spread dialog; OK rebuilds the border in every size in place, keeping its
 // old control points (and with them notches and seam records) and adding
-// corners where the cuts open.
+// corners where the cuts open; point marks move with their sections, other
+// assistant curves are rebuilt piece by piece in their sections and every
+// picked cut line is copied to both sides of its opened cut.
 class CTCutApart_P : public CTCutApart {
 public:
     CTCutApart_P();
@@ -257,13 +260,40 @@ public:
     std::vector<CGAssistantCurve*> cutLines;
     int fixedChainReversed = 0;  // 1: the fixed chain was turned round, 0: the stretching one
 
+    // ---- the items inside the border, by section index k over the
+    // sections of every size (built and spread, indexed by size).
+    using SizeSections = std::vector<CCutApartSectionList>;
+    // The piece's point marks and the pieces (split at the cuts, at least
+    // 1 mm long) of its assistant curves other than the cut lines, as inner
+    // parts of the base size's sections.
+    void AssignInnerParts(CCutApartSectionList& list) const;
+    // Point marks of section k moved in every size by that size's move;
+    // every assistant-curve piece of it rebuilt as a new assistant curve
+    // whose ends stay on the section's cuts in every size. The marks and the
+    // new curves go to out.
+    void SpreadInnerParts(std::size_t k, const SizeSections& built, const SizeSections& spread,
+                          CSpreadBuilder& builder, std::vector<CGPPrimitive*>& out);
+    // The picked cut lines around section k copied and moved with it, so
+    // that both sides of an opened cut carry a line.
+    void CopyCutLines(std::size_t k, const SizeSections& built, const SizeSections& spread, CSpreadBuilder& builder,
+                      std::vector<CGPPrimitive*>& out);
+    // The nodes of the new assistant curves in the list stand on the
+    // nearest border control point, point-mark point or earlier node point
+    // within tol (base size).
+    static void SharePoints(const std::vector<CGPPrimitive*>& list, double tol);
+    // The new line's ends in a size put on the same place on the section's
+    // cuts as in the base size.
+    static void FitLineInSize(int size, CGDPLine* line, std::size_t k, const SizeSections& built);
+    // The line's design points moved in one size by the section's move.
+    static void MoveNodesWithSection(int size, const CCutApartSection& before, const CCutApartSection& after,
+                                     CGDPLine* line);
+
 private:
     int PickSegment(const CLineRef& segment, UINT flags);
     void RebuildBorder(const std::vector<CCutApartSectionList>& built,
                        const std::vector<CCutApartSectionList>& spread);
-    // The piece's point marks and assistant curves moved with their sections.
-    void MoveInnerItems(const std::vector<CCutApartSectionList>& built,
-                        const std::vector<CCutApartSectionList>& spread);
+    // The new assistant curve wrapping the line, in the sizes of the source.
+    CGAssistantCurve* AddCurve(CGDPLine* line, const CGAssistantCurve* source, int sizes);
 };
 
 void RegisterSpreadTools();

@@ -3,7 +3,7 @@
 // control points of the border stay (moved with their sections), so what
 // hangs on them (notches, seam records) stays attached; new corners are added
 // where a cut meets the border, and the opened gaps are bridged straight.
-#include "tools/spread/CutApart.h"
+#include "tools/spread/SpreadBuilder.h"
 
 #include "geometry/Distances.h"
 #include "geometry/Offsets.h"
@@ -27,30 +27,6 @@
 #include <set>
 
 namespace {
-
-// The rigid motion of one section in one size: translation by the reference
-// cuts' first points, then the turn about the spread cut's first point.
-struct CSectionMove {
-    CPoint from{0, 0}, to{0, 0};
-    double sine = 0.0, cosine = 1.0;
-
-    CSectionMove(const CCutApartSection& before, const CCutApartSection& after) {
-        const CPointList* spread = nullptr;
-        const CPointList* cut = CTCutApart::ReferenceCut(before, after, &spread);
-        if (!cut) return;
-        if (!AngleCosSin(cut->GetHead(), cut->GetTail(), spread->GetHead(), spread->GetTail(), cosine, sine)) {
-            cosine = 1.0;
-            sine = 0.0;
-        }
-        from = cut->GetHead();
-        to = spread->GetHead();
-    }
-    CPoint Apply(CPoint p) const {
-        CPoint q = p + CSize(to.x - from.x, to.y - from.y);
-        RotatePointInPlace(q, to, sine, cosine);
-        return q;
-    }
-};
 
 double LengthTo(int u, const CPointList& chain, CPoint p) {
     CPointList part;
@@ -445,56 +421,36 @@ void CTCutApart_P::Finish() {
         EndRun();
         return;
     }
+    // Every assistant curve there is before anything is made: the cut lines
+    // and the curves cut apart are replaced by their spread copies.
+    std::vector<CGAssistantCurve*> old;
+    for (POSITION pos = piece->GetFirstPrimitivePosition(); pos;)
+        if (auto* curve = dynamic_cast<CGAssistantCurve*>(piece->GetNextPrimitive(pos))) old.push_back(curve);
+    const int base = StyleBaseSize();
+    AssignInnerParts(built[static_cast<std::size_t>(base)]);
+    CSpreadBuilder builder(piece, Units());
+    std::vector<CGPPrimitive*> kept;
+    for (std::size_t k = 0; k < sections.size(); ++k) {
+        SpreadInnerParts(k, built, spread, builder, kept);
+        if (!cutLines.empty()) CopyCutLines(k, built, spread, builder, kept);
+    }
     RebuildBorder(built, spread);
-    MoveInnerItems(built, spread);
+    kept.push_back(border);
+    SharePoints(kept, 0.1 * Units());
+    // The points that nodes gave up for shared ones go first (deleting a
+    // curve cleans up every unused element of the piece).
+    std::vector<CGDPPrimitive*> lines;
+    for (CGPPrimitive* primitive : kept)
+        if (auto* curve = dynamic_cast<CGAssistantCurve*>(primitive))
+            if (curve->GetLine()) lines.push_back(curve->GetLine());
+    builder.DropUnusedPoints(lines, {});
+    for (CGAssistantCurve* curve : old)
+        if (piece->FindPrimitive(curve)) piece->DeletePrimitive(-1, curve);
     piece->MarkChanged(-1);
     undoPushed = 0;
     CTKSTool::Finish();
     Reset();
     Redraw();
-}
-
-void CTCutApart_P::MoveInnerItems(const std::vector<CCutApartSectionList>& built,
-                                  const std::vector<CCutApartSectionList>& spread) {
-    CGPattern* piece = Piece();
-    const int sizes = static_cast<int>(built.size());
-    const int base = StyleBaseSize();
-    std::set<CGDPPoint*> moved;
-    auto move = [&](CGDPPoint* p, int k) {
-        if (!p || k < 0 || !moved.insert(p).second) return;
-        for (int s = 0; s < sizes; ++s) {
-            const CSectionMove section(built[s][static_cast<std::size_t>(k)], spread[s][static_cast<std::size_t>(k)]);
-            const CPoint q = section.Apply(p->GetPos(s));
-            p->SetPos(s, q.x, q.y);
-        }
-    };
-    for (POSITION pos = piece->GetFirstPrimitivePosition(); pos;) {
-        CGPPrimitive* primitive = piece->GetNextPrimitive(pos);
-        if (auto* mark = dynamic_cast<CGPointMark*>(primitive)) {
-            if (CGDPPoint* p = mark->GetPoint()) move(p, FindSectionAtPoint(p->GetPos(base), sections));
-            mark->SetModified(-1);
-        } else if (auto* curve = dynamic_cast<CGAssistantCurve*>(primitive)) {
-            CGDPLine* line = curve->GetLine();
-            if (!line) continue;
-            CPointList polyline;
-            line->BuildSizePolyline(base, &polyline);
-            if (polyline.GetCount() < 2) continue;
-            // A cut line stays with the section before it; any other curve
-            // moves with the section that holds most of it.
-            int k = -1;
-            for (std::size_t i = 0; i < sections.size() && k < 0; ++i)
-                if (sections[i].endCut.m_pCurve == curve) k = static_cast<int>(i);
-            if (k < 0) k = FindSectionOfPart(polyline, sections);
-            for (POSITION n = line->GetFirstNodePosition(); n;) {
-                CGDCtrlPoint* node = line->GetNextNode(n);
-                move(node->m_pPoint, k);
-                move(node->m_pStartTangent, k);
-                move(node->m_pEndTangent, k);
-            }
-            line->MarkChanged(-1);
-            curve->SetModified(-1);
-        }
-    }
 }
 
 void CTCutApart_P::RebuildBorder(const std::vector<CCutApartSectionList>& built,
