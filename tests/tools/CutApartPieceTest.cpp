@@ -5,6 +5,7 @@
 
 #include "geometry/Distances.h"
 #include "geometry/PolylineIntersect.h"
+#include "geometry/PolylineLocate.h"
 #include "model/kinds/GNotchBase.h"
 #include "model/piece/GPCurve.h"
 #include "tools/spread/CutApart.h"
@@ -58,6 +59,7 @@ protected:
             dlg.OnMode();
             dlg.m_strAverage = average;
             dlg.OnChangeAverage();
+            m_preview = m_variant.spreadSections;
             if (ok) dlg.OnOK();
             else dlg.OnCancel();
         });
@@ -105,6 +107,7 @@ protected:
     CGradedEdgePiece m_piece;
     int m_offeredCuts = -1;
     int m_onPiece = -1;
+    CCutApartSectionList m_preview;  // the base size's last preview
 };
 
 TEST_F(CutApartPieceTest, PicksStayOnTheFirstBorderAndToggle) {
@@ -183,7 +186,8 @@ TEST_F(CutApartPieceTest, TheStretchingEdgeOpensInEverySizeAndOneUndoTakesItBack
         {"plus, fixed side on the left", "10", {1000, 10000}, 1000},
         {"plus, fixed side on the right", "10", {29000, 10000}, 1000},
         {"minus", "-10", {1000, 10000}, 0},
-        // One curve point in the middle of each gap instead of two corners.
+        // Curves through the first point, the middle of every section's part
+        // and the last point, instead of corners at the gaps.
         {"smooth", "10", {1000, 10000}, 0, 1, 5},
     };
     for (const auto& c : cases) {
@@ -205,13 +209,33 @@ TEST_F(CutApartPieceTest, TheStretchingEdgeOpensInEverySizeAndOneUndoTakesItBack
         EXPECT_GE(points.size(), old.size() + c.added);
         // Even cuts leave no lines behind.
         EXPECT_TRUE(Curves().empty());
+        const int base = m_style->GetBaseSizeIndex();
+        auto nearestPoint = [&](CPoint at) {
+            int best = 1 << 30;
+            for (CGPCtrlPoint* cp : points) best = std::min(best, PointDistance(cp->m_pPoint->GetPos(base), at));
+            return best;
+        };
         if (c.mode == 1) {
             for (CGPCtrlPoint* cp : points) {
                 if (std::find(old.begin(), old.end(), cp) == old.end()) {
                     EXPECT_EQ(cp->m_nType, CPT_CURVE);
                 }
             }
+            ASSERT_EQ(m_preview.size(), 6u);
+            for (const CCutApartSection& section : m_preview)
+                for (const CPointList* part : {&section.fixedPart.m_Polyline, &section.stretchPart.m_Polyline}) {
+                    double length = 0.0;
+                    PolylineLengthEx(*part, length);
+                    CPoint mid;
+                    PointAtDistanceFromPos(*part, part->GetHeadPosition(), length / 2.0, mid);
+                    EXPECT_LE(nearestPoint(mid), 2);
+                }
         }
+        // Of new neighbours within 0.1 mm only one is kept.
+        for (std::size_t i = 0; i < points.size(); ++i)
+            EXPECT_GT(PointDistance(points[i]->m_pPoint->GetPos(base), points[(i + 1) % points.size()]->m_pPoint->GetPos(base)),
+                      10)
+                << i;
         auto* border = dynamic_cast<CGPCurve*>(points.front()->m_pCurve);
         for (int s = 0; s < 3; ++s) {
             SCOPED_TRACE(s);
@@ -224,7 +248,11 @@ TEST_F(CutApartPieceTest, TheStretchingEdgeOpensInEverySizeAndOneUndoTakesItBack
                 for (std::size_t i = 0; i < points.size(); ++i) {
                     const CPoint a = points[i]->m_pPoint->GetPos(s);
                     const CPoint b = points[(i + 1) % points.size()]->m_pPoint->GetPos(s);
-                    if (std::abs(PointDistance(a, b) - c.gap) <= 3) ++gaps;
+                    if (std::abs(PointDistance(a, b) - c.gap) > 3) continue;
+                    // A corner on either side of the gap, bridged straight.
+                    ++gaps;
+                    EXPECT_EQ(points[i]->m_nType, CPT_CORNER);
+                    EXPECT_EQ(points[(i + 1) % points.size()]->m_nType, CPT_CORNER);
                 }
                 EXPECT_EQ(gaps, 5);
             }

@@ -113,6 +113,10 @@ public:
     // drawn from the stretching edge, its points moved in every size); 1 when
     // it then runs from edge to edge.
     static int FitCutLine(CGDPLine* cut, const CPointList& fixedEdge, const CPointList& stretchEdge);
+    // Where the spread overlapped and cut the stretching part back, the
+    // unspread part is cut back to match (the spread part's ends carried back
+    // by the section's move).
+    static void TrimToSpread(int u, CCutApartSection& before, const CCutApartSection& after);
     // The line's nodes in reverse order, their tangents swapped.
     static void ReverseLine(CGDPLine* line);
     // The part of the remaining edge up to p, the remaining edge from p on.
@@ -213,9 +217,9 @@ class CSpreadBuilder;
 // The piece variant: segments of one piece border that keep their length,
 // segments that stretch and optionally assistant curves as cut lines are
 // picked; the right click of the last step builds the sections and opens the
-// spread dialog; OK rebuilds the border in every size in place, keeping its
-// old control points (and with them notches and seam records) and adding
-// corners where the cuts open; point marks move with their sections, other
+// spread dialog; OK rebuilds the border in every size in place from control
+// points fitted along each section, the old control points (and with them
+// notches and seam records) taking the places of the nearest new ones; point marks move with their sections, other
 // assistant curves are rebuilt piece by piece in their sections and every
 // picked cut line is copied to both sides of its opened cut.
 class CTCutApart_P : public CTCutApart {
@@ -288,10 +292,25 @@ public:
     static void MoveNodesWithSection(int size, const CCutApartSection& before, const CCutApartSection& after,
                                      CGDPLine* line);
 
+    // ---- the border rebuilt in place from new control points fitted along
+    // each section's edge parts in every size and moved with it (joining
+    // modes 0 and 2: the opened gaps bridged straight between corners), or
+    // along smooth curves through the middles of the spread edge parts
+    // (mode 1); the old control points then take the places of the nearest
+    // new ones, so notches and seam records stay on them. Negative amounts
+    // cut the unspread stretching parts back first.
+    void RebuildBorder(SizeSections& built, const SizeSections& spread);
+    void RebuildBorderSmooth(const SizeSections& built, const SizeSections& spread);
+    // The section whose part (fixed or stretching) holds the point as a
+    // vertex, else the one nearest to it; -1 when no part has two points.
+    static int FindSectionOfPoint(CPoint point, const CCutApartSectionList& list, bool fixedPart);
+
 private:
     int PickSegment(const CLineRef& segment, UINT flags);
-    void RebuildBorder(const std::vector<CCutApartSectionList>& built,
-                       const std::vector<CCutApartSectionList>& spread);
+    // The side runs, the new list, merging, keeping the old control points
+    // and setting the list: shared by both rebuilds.
+    void FinishBorder(const SizeSections& built, const SizeSections& spread, std::vector<CGPCtrlPoint*> fixedChain,
+                      std::vector<CGPCtrlPoint*> stretchChain, std::vector<CGDPPoint*>& made);
     // The new assistant curve wrapping the line, in the sizes of the source.
     CGAssistantCurve* AddCurve(CGDPLine* line, const CGAssistantCurve* source, int sizes);
 };

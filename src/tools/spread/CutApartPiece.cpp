@@ -1,8 +1,7 @@
 // The piece variant of the cut-apart tool: the picks on one piece border, the
-// start of the spread, and the rebuild of the border in every size. The old
-// control points of the border stay (moved with their sections), so what
-// hangs on them (notches, seam records) stays attached; new corners are added
-// where a cut meets the border, and the opened gaps are bridged straight.
+// start of the spread, the sections of every size and the order of the work
+// at OK (the border rebuild is CutApartPieceBorder.cpp, the items inside it
+// CutApartPieceInner.cpp).
 #include "tools/spread/SpreadBuilder.h"
 
 #include "geometry/Distances.h"
@@ -36,15 +35,6 @@ double LengthTo(int u, const CPointList& chain, CPoint p) {
 }
 
 // The control points of a chain of segments, each once, in chain order.
-std::vector<CGPCtrlPoint*> ChainCtrlPoints(const std::vector<CLineRef>& chain, bool reversed) {
-    std::vector<CGPCtrlPoint*> out;
-    for (const CLineRef& segment : chain)
-        for (CGPCtrlPoint* cp : segment.m_CtrlPoints)
-            if (out.empty() || out.back() != cp) out.push_back(cp);
-    if (reversed) std::reverse(out.begin(), out.end());
-    return out;
-}
-
 }  // namespace
 
 CTCutApart_P::CTCutApart_P() {
@@ -434,7 +424,8 @@ void CTCutApart_P::Finish() {
         SpreadInnerParts(k, built, spread, builder, kept);
         if (!cutLines.empty()) CopyCutLines(k, built, spread, builder, kept);
     }
-    RebuildBorder(built, spread);
+    if (connectMode == 1) RebuildBorderSmooth(built, spread);
+    else RebuildBorder(built, spread);
     kept.push_back(border);
     SharePoints(kept, 0.1 * Units());
     // The points that nodes gave up for shared ones go first (deleting a
@@ -451,143 +442,4 @@ void CTCutApart_P::Finish() {
     CTKSTool::Finish();
     Reset();
     Redraw();
-}
-
-void CTCutApart_P::RebuildBorder(const std::vector<CCutApartSectionList>& built,
-                                 const std::vector<CCutApartSectionList>& spread) {
-    CGPattern* piece = Piece();
-    const int sizes = static_cast<int>(built.size());
-    const int base = StyleBaseSize();
-    const int u = Units();
-    const double tol = 0.1 * u;
-    const std::size_t n = sections.size();
-    std::set<CGDPPoint*> moved;
-    auto movePoint = [&](CGDPPoint* p, std::size_t k) {
-        if (!p || !moved.insert(p).second) return;
-        for (int s = 0; s < sizes; ++s) {
-            const CSectionMove move(built[s][k], spread[s][k]);
-            const CPoint q = move.Apply(p->GetPos(s));
-            p->SetPos(s, q.x, q.y);
-        }
-    };
-    auto moveCtrlPoint = [&](CGPCtrlPoint* cp, std::size_t k) {
-        movePoint(cp->m_pPoint, k);
-        movePoint(cp->m_pStartTangent, k);
-        movePoint(cp->m_pEndTangent, k);
-    };
-    // The smooth mode runs a curve on through the middle of every gap
-    // instead of bridging it between two corners.
-    const bool smooth = connectMode == 1;
-    auto newCorner = [&](auto positionInSize) {
-        auto* point = new CGDPPoint(piece, 0, 0);
-        for (int s = 0; s < sizes; ++s) {
-            const CPoint q = positionInSize(s);
-            point->SetPos(s, q.x, q.y);
-        }
-        piece->AddCtrlPoint(point);
-        moved.insert(point);
-        auto* cp = new CGPCtrlPoint(border);
-        cp->m_nType = smooth ? CPT_CURVE : CPT_CORNER;
-        cp->m_pPoint = point;
-        return cp;
-    };
-    // The positions that chain points on a cut take, by cut and size.
-    auto cutEnd = [&](bool fixedChain, std::size_t k, bool after, int s) {
-        const CCutApartSection& section = spread[s][after ? k + 1 : k];
-        if (fixedChain) return section.endCut.m_Polyline.GetCount() > 0 && !after ? section.endCut.m_Polyline.GetHead()
-                                                                                 : section.startCut.m_Polyline.GetHead();
-        const CPointList& part = section.stretchPart.m_Polyline;
-        return after ? part.GetHead() : part.GetTail();
-    };
-    auto gapMiddle = [&](std::size_t k, int s) {
-        const CPoint a = cutEnd(false, k, false, s), b = cutEnd(false, k, true, s);
-        return CPoint((a.x + b.x) / 2, (a.y + b.y) / 2);
-    };
-    CPointList chains[2];
-    Chains(base, &chains[0], &chains[1]);
-    for (int which = 0; which < 2; ++which) {
-        const bool fixedChain = which == 0;
-        const bool reversed = fixedChain ? fixedChainReversed == 1 : fixedChainReversed == 0;
-        const std::vector<CGPCtrlPoint*> points = ChainCtrlPoints(fixedChain ? fixedSegments : stretchSegments, reversed);
-        // The lengths along the chain at which the cuts meet it.
-        std::vector<double> cuts;
-        double along = 0.0;
-        for (std::size_t k = 0; k + 1 < n; ++k) {
-            double length = 0.0;
-            PolylineLengthEx(fixedChain ? sections[k].fixedPart.m_Polyline : sections[k].stretchPart.m_Polyline, length);
-            along += length;
-            cuts.push_back(along);
-        }
-        std::vector<std::vector<CGPCtrlPoint*>> added(points.size());
-        std::size_t k = 0;
-        for (std::size_t i = 0; i < points.size(); ++i) {
-            CGPCtrlPoint* cp = points[i];
-            if (!cp->m_pPoint) continue;
-            const double at = LengthTo(u, chains[which], cp->m_pPoint->GetPos(base));
-            // New corners for the cuts passed before this point.
-            while (k < cuts.size() && at > cuts[k] + tol) {
-                // The fixed edge bends at the hinge; the stretching edge opens,
-                // a corner on either side of the gap.
-                if (!fixedChain && smooth) {
-                    added[i].push_back(newCorner([&](int s) { return gapMiddle(k, s); }));
-                } else {
-                    if (!fixedChain) added[i].push_back(newCorner([&](int s) { return cutEnd(false, k, false, s); }));
-                    added[i].push_back(newCorner([&](int s) { return cutEnd(fixedChain, k, true, s); }));
-                }
-                ++k;
-            }
-            if (k < cuts.size() && std::abs(at - cuts[k]) <= tol) {
-                // An old point on the cut stays the end of the section before;
-                // the stretching edge opens there, so the next section starts
-                // at a new corner.
-                moved.insert(cp->m_pPoint);
-                for (int s = 0; s < sizes; ++s) {
-                    const CPoint q = !fixedChain && smooth ? gapMiddle(k, s) : cutEnd(fixedChain, k, false, s);
-                    cp->m_pPoint->SetPos(s, q.x, q.y);
-                }
-                movePoint(cp->m_pStartTangent, k);
-                movePoint(cp->m_pEndTangent, k);
-                if (!fixedChain && !smooth && i + 1 < added.size())
-                    added[i + 1].push_back(newCorner([&](int s) { return cutEnd(false, k, true, s); }));
-                ++k;
-                continue;
-            }
-            moveCtrlPoint(cp, std::min(k, n - 1));
-        }
-        // The new corners go in before the chain point they were found at,
-        // in the chain's order from the fixed side.
-        for (std::size_t i = 0; i < points.size(); ++i) {
-            POSITION at = border->FindCtrlPoint(points[i]);
-            for (CGPCtrlPoint* cp : added[i]) {
-                if (!at) {
-                    delete cp;
-                    continue;
-                }
-                // Reversed, the chain runs against the border: each later
-                // corner goes nearer the chain point.
-                if (reversed) border->InsertCtrlPointAfter(at, cp, 0);
-                else border->InsertCtrlPointBefore(at, cp, 0);
-            }
-        }
-    }
-    // The side run after the far end of the fixed chain moves with the last
-    // section; the other one stays with the first.
-    const std::vector<CGPCtrlPoint*> fixedPoints = ChainCtrlPoints(fixedSegments, fixedChainReversed == 1);
-    const std::vector<CGPCtrlPoint*> stretchPoints = ChainCtrlPoints(stretchSegments, fixedChainReversed == 0);
-    auto inChain = [&](CGPCtrlPoint* cp) {
-        return std::find(fixedPoints.begin(), fixedPoints.end(), cp) != fixedPoints.end() ||
-               std::find(stretchPoints.begin(), stretchPoints.end(), cp) != stretchPoints.end();
-    };
-    if (!fixedPoints.empty()) {
-        CGPCtrlPoint* cp = fixedPoints.back();
-        for (int guard = border->GetCtrlPointCount(); guard > 0; --guard) {
-            CGPCtrlPoint* next = nullptr;
-            if (fixedChainReversed == 1) border->GetPrevCtrlPointWrapped(cp, &next);
-            else border->GetNextCtrlPointWrapped(cp, &next);
-            if (!next || inChain(next)) break;
-            moveCtrlPoint(next, n - 1);
-            cp = next;
-        }
-    }
-    border->SetModified(-1);
 }

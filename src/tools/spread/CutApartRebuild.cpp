@@ -149,28 +149,8 @@ void CTCutApart_D::Finish() {
             if (CGDPLine* line = builder.StraightLine(gap)) created.push_back(line);
         }
     }
-    if (spreadAmount < 0) {
-        // The trimmed stretching edge, carried back to the unspread position.
-        for (std::size_t i = 0; i < n; ++i) {
-            CCutApartSection& before = sections[i];
-            const CCutApartSection& after = spreadSections[i];
-            if (!HasTwoPoints(before.stretchPart) || !HasTwoPoints(after.stretchPart)) continue;
-            const CPointList* spread = nullptr;
-            const CPointList* cut = ReferenceCut(before, after, &spread);
-            if (!cut) continue;
-            double cosine = 1.0, sine = 0.0;
-            if (!AngleCosSin(spread->GetHead(), spread->GetTail(), cut->GetHead(), cut->GetTail(), cosine, sine))
-                continue;
-            const CSize shift(cut->GetHead().x - spread->GetHead().x, cut->GetHead().y - spread->GetHead().y);
-            CPoint a = after.stretchPart.m_Polyline.GetHead() + shift;
-            CPoint b = after.stretchPart.m_Polyline.GetTail() + shift;
-            RotatePointInPlace(a, cut->GetHead(), sine, cosine);
-            RotatePointInPlace(b, cut->GetHead(), sine, cosine);
-            CPointList part;
-            if (ExtractOpenPart(u, before.stretchPart.m_Polyline, a.x, a.y, b.x, b.y, part))
-                before.stretchPart.m_Polyline = part;
-        }
-    }
+    if (spreadAmount < 0)
+        for (std::size_t i = 0; i < n; ++i) TrimToSpread(u, sections[i], spreadSections[i]);
     for (std::size_t i = 0; i < n; ++i) {
         const CCutApartSection& s = sections[i];
         std::vector<CGDPPrimitive*> made;
