@@ -232,10 +232,10 @@ TEST_F(CutApartPieceTest, TheStretchingEdgeOpensInEverySizeAndOneUndoTakesItBack
                 }
         }
         // Of new neighbours within 0.1 mm only one is kept.
-        for (std::size_t i = 0; i < points.size(); ++i)
-            EXPECT_GT(PointDistance(points[i]->m_pPoint->GetPos(base), points[(i + 1) % points.size()]->m_pPoint->GetPos(base)),
-                      10)
-                << i;
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            const CGDPPoint* next = points[(i + 1) % points.size()]->m_pPoint;
+            EXPECT_GT(PointDistance(points[i]->m_pPoint->GetPos(base), next->GetPos(base)), 10) << i;
+        }
         auto* border = dynamic_cast<CGPCurve*>(points.front()->m_pCurve);
         for (int s = 0; s < 3; ++s) {
             SCOPED_TRACE(s);
@@ -445,7 +445,8 @@ TEST_F(CutApartPieceTest, PointMarksAndWholeCurvesMoveWithTheirSection) {
 TEST_F(CutApartPieceTest, ACurveCrossingTwoCutsBecomesThreeWithTheirEndsOnTheCuts) {
     CGPattern* piece = m_piece.m_pPiece;
     auto same = [](CPoint p, int, int) { return p; };
-    PieceLine(piece, {{10000, 1000}, {10000, 20000}}, same);
+    // The first cut line graded 3 mm a size across the piece.
+    PieceLine(piece, {{10000, 1000}, {10000, 20000}}, [](CPoint p, int, int s) { return p + CSize(300 * (s - 1), 0); });
     PieceLine(piece, {{20000, 1000}, {20000, 20000}}, same);
     // Graded 3 mm a size along the cut edge, so that in the other sizes its
     // ends have to be put back on the cuts; the other one ends on the top
@@ -498,6 +499,14 @@ TEST_F(CutApartPieceTest, ACurveCrossingTwoCutsBecomesThreeWithTheirEndsOnTheCut
             onCuts += (distanceToCuts(first) <= 10) + (distanceToCuts(last) <= 10);
         }
         EXPECT_EQ(onCuts, 4);
+        // The first section stays: the border bends where the graded cut
+        // line meets the fixed edge in this size.
+        int hinges = 0;
+        for (CGPCtrlPoint* cp : CtrlPoints()) {
+            const CPoint at = cp->m_pPoint->GetPos(s);
+            hinges += std::abs(at.x - (10000 + 300 * (s - 1))) <= 3 && at.y > 1000 && at.y < 2500;
+        }
+        EXPECT_EQ(hinges, 1);
     }
     CheckModelInEverySize();
     ASSERT_EQ(m_bytes.RollBack(), 1);

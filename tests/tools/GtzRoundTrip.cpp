@@ -112,7 +112,8 @@ void PrintTextsAndLines(const CGStyle& style) {
         const CGPattern* piece = style.GetNextPattern(pos);
         for (POSITION p = piece->GetFirstPrimitivePosition(); p;) {
             const CGPPrimitive* primitive = piece->GetNextPrimitive(p);
-            if (const auto* border = dynamic_cast<const CGPCurve*>(primitive); border && primitive->GetKind() == PK_BORDER) {
+            const auto* border = dynamic_cast<const CGPCurve*>(primitive);
+            if (border && primitive->GetKind() == PK_BORDER) {
                 std::printf("piece %d border of %d control points", index, border->GetCtrlPointCount());
                 for (POSITION c = border->GetFirstCtrlPointPosition(); c;) {
                     const CGPCtrlPoint* point = border->GetNextCtrlPoint(c);

@@ -108,11 +108,12 @@ public:
     // on an edge merges into its neighbour. 0 when a cut has no length.
     static int BuildCutSectionsOn(int u, CPointList fixedEdge, CPointList stretchEdge,
                                   const std::vector<CLineRef>& cuts, CCutApartSectionList& out);
-    // A picked cut line fitted between the edges in the base size (ends
-    // extended along its direction or cut back at a crossing, reversed when
-    // drawn from the stretching edge, its points moved in every size); 1 when
-    // it then runs from edge to edge.
-    static int FitCutLine(CGDPLine* cut, const CPointList& fixedEdge, const CPointList& stretchEdge);
+    // A picked cut line fitted between the edges of a size (ends extended
+    // along its direction or cut back at a crossing; in the base size
+    // reversed when drawn from the stretching edge); size -1 fits it in the
+    // base size and moves its points so in every size. 1 when it then runs
+    // from edge to edge.
+    static int FitCutLine(CGDPLine* cut, const CPointList& fixedEdge, const CPointList& stretchEdge, int size = -1);
     // Where the spread overlapped and cut the stretching part back, the
     // unspread part is cut back to match (the spread part's ends carried back
     // by the section's move).

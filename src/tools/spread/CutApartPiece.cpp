@@ -35,6 +35,15 @@ double LengthTo(int u, const CPointList& chain, CPoint p) {
 }
 
 // The control points of a chain of segments, each once, in chain order.
+// The point of the chain nearest to p.
+CPoint NearestOnChain(const CPointList& chain, CPoint p) {
+    CPoint snapped = p;
+    double distance = 0.0;
+    POSITION start = nullptr, vertex = nullptr, end = nullptr;
+    LocateOnPolyline(chain, 1e9, p.x, p.y, snapped, distance, start, vertex, end);
+    return snapped;
+}
+
 }  // namespace
 
 CTCutApart_P::CTCutApart_P() {
@@ -298,12 +307,23 @@ void CTCutApart_P::StartSpread(CPoint fixedSide) {
     }
     if (ok && !cutLines.empty()) {
         // Fitted in the base size against both chains; a cut line that does
-        // not reach both ends the run.
+        // not reach both ends the run. Every other size keeps its grading and
+        // is fitted against its own chains (where it does not reach them,
+        // the sections of that size start at the chain points nearest its ends).
         for (CGAssistantCurve* curve : cutLines)
-            if (!curve->GetLine() || !FitCutLine(curve->GetLine(), ef, es)) {
+            if (!curve->GetLine() || !FitCutLine(curve->GetLine(), ef, es, base)) {
                 ok = 0;
                 break;
             }
+        CGStyle* style = GetStyle();
+        for (int s = 0; ok && style && s < style->GetSizeCount(); ++s) {
+            if (s == base) continue;
+            CPointList sf, ss;
+            ChainPolyline(fixedSegments, s, false, &sf);
+            ChainPolyline(stretchSegments, s, false, &ss);
+            if (sf.GetCount() < 2 || ss.GetCount() < 2) continue;
+            for (CGAssistantCurve* curve : cutLines) FitCutLine(curve->GetLine(), sf, ss, s);
+        }
     }
     if (ok) {
         const CPoint m1((ef.GetHead().x + es.GetTail().x) / 2, (ef.GetHead().y + es.GetTail().y) / 2);
@@ -369,8 +389,9 @@ int CTCutApart_P::BuildSizeSections(std::vector<CCutApartSectionList>& built,
         if (s == base) continue;
         CPointList ef, es;
         if (!Chains(s, &ef, &es)) return 0;
-        // Each cut meets the size's chains at the share of their lengths at
-        // which it meets the base size's.
+        // A picked cut line meets the size's chains where it ends in that
+        // size; an even cut at the share of their lengths at which it meets
+        // the base size's (so both sizes are divided evenly).
         double lf = 0.0, ls = 0.0, af = 0.0, as = 0.0;
         PolylineLengthEx(ef, lf);
         PolylineLengthEx(es, ls);
@@ -383,8 +404,15 @@ int CTCutApart_P::BuildSizeSections(std::vector<CCutApartSectionList>& built,
             as += t;
             CLineRef cut;
             CPoint p = ef.GetTail(), q = es.GetTail();
-            PointAtDistanceFromPos(ef, ef.GetHeadPosition(), lf * af / std::max(baseLengths[0], 1.0), p);
-            PointAtDistanceFromPos(es, es.GetHeadPosition(), ls * as / std::max(baseLengths[1], 1.0), q);
+            CPointList own;
+            if (CGDPLine* line = sections[k].endCut.m_pLine) line->BuildSizePolyline(s, &own);
+            if (own.GetCount() >= 2) {
+                p = NearestOnChain(ef, own.GetHead());
+                q = NearestOnChain(es, own.GetTail());
+            } else {
+                PointAtDistanceFromPos(ef, ef.GetHeadPosition(), lf * af / std::max(baseLengths[0], 1.0), p);
+                PointAtDistanceFromPos(es, es.GetHeadPosition(), ls * as / std::max(baseLengths[1], 1.0), q);
+            }
             cut.m_Polyline.AddTail(p);
             cut.m_Polyline.AddTail(q);
             cuts.push_back(cut);

@@ -294,8 +294,8 @@ void CTCutApart_P::RebuildBorder(SizeSections& built, const SizeSections& spread
             for (CGPCtrlPoint* cp : *list) border->GradePointAlongCurve(base, cp->m_pPoint);
             for (int m = 0; m < sizes; ++m) {
                 const CCutApartSection& there = built[m][k];
-                if (m != base)
-                    FitCtrlPointsInSize(m, *list, list == &fp ? there.fixedPart.m_Polyline : there.stretchPart.m_Polyline);
+                const CPointList& part = list == &fp ? there.fixedPart.m_Polyline : there.stretchPart.m_Polyline;
+                if (m != base) FitCtrlPointsInSize(m, *list, part);
             }
             for (int m = 0; m < sizes; ++m) {
                 MovePointsWithSection(m, built[m][k], spread[m][k], *list);
@@ -421,7 +421,8 @@ void CTCutApart_P::FinishBorder(const SizeSections& built, const SizeSections& s
     const CCutApartSectionList& before = built[static_cast<std::size_t>(base)];
     const CCutApartSectionList& after = spread[static_cast<std::size_t>(base)];
     std::set<const CGPCtrlPoint*> fixedSet, stretchSet;
-    for (const CLineRef& segment : fixedSegments) fixedSet.insert(segment.m_CtrlPoints.begin(), segment.m_CtrlPoints.end());
+    for (const CLineRef& segment : fixedSegments)
+        fixedSet.insert(segment.m_CtrlPoints.begin(), segment.m_CtrlPoints.end());
     for (const CLineRef& segment : stretchSegments)
         stretchSet.insert(segment.m_CtrlPoints.begin(), segment.m_CtrlPoints.end());
     const CtrlPoints& lastRun = fixedChainReversed == 1 ? run1 : run2;

@@ -70,7 +70,8 @@ inline int KeyPointsByType(int u, const CPointList& q, const CPointList& positio
     case SEG_SPLINE_NATURAL:
     case SEG_CLOSED_SPLINE:
         if (samples.GetCount() <= 2) return kKeysPlain;
-        if (FitSplineKeyPointsEx(u, samples, *keys, 0.05 * u, 0.1 * u, 0, CPoint(), 0, CPoint(), 0, 0)) return kKeysCurve;
+        if (FitSplineKeyPointsEx(u, samples, *keys, 0.05 * u, 0.1 * u, 0, CPoint(), 0, CPoint(), 0, 0))
+            return kKeysCurve;
         *keys = samples;
         return kKeysCurveUnfitted;
     case SEG_ARC:
