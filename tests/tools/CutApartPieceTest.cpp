@@ -269,6 +269,9 @@ TEST_F(CutApartPieceTest, PickedCutLinesAreFittedOrderedAndOpened) {
     // Drawn from the stretching edge and short of both edges; drawn across both.
     CGAssistantCurve* a = PieceLine(piece, {{20000, 19000}, {20000, 3000}}, same);
     CGAssistantCurve* b = PieceLine(piece, {{10000, -500}, {10000, 21000}}, same);
+    CAssistantNotchParams notches;
+    notches.atStart = 1;  // at the stretching edge, where a was drawn from
+    a->SetNotchParams(notches);
     const std::vector<BYTE> before = Bytes();
     int picked = -1;
     PickEdges();
@@ -319,6 +322,11 @@ TEST_F(CutApartPieceTest, PickedCutLinesAreFittedOrderedAndOpened) {
     EXPECT_LT(pb.front().y, 2000);
     EXPECT_EQ(pb.back(), CPoint(10000, 20000));
     EXPECT_LT(pa.front().y, pa.back().y);
+    // Turned round, its notch moved to the end with it, on both copies.
+    for (const CGAssistantCurve* copy : {curves[2], curves[3]}) {
+        EXPECT_EQ(copy->GetNotchParams().atStart, 0);
+        EXPECT_EQ(copy->GetNotchParams().atEnd, 1);
+    }
     const std::vector<CGPCtrlPoint*> points = CtrlPoints();
     for (int s = 0; s < 3; ++s) {
         int gaps = 0;

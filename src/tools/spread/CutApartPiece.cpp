@@ -310,11 +310,22 @@ void CTCutApart_P::StartSpread(CPoint fixedSide) {
         // not reach both ends the run. Every other size keeps its grading and
         // is fitted against its own chains (where it does not reach them,
         // the sections of that size start at the chain points nearest its ends).
-        for (CGAssistantCurve* curve : cutLines)
-            if (!curve->GetLine() || !FitCutLine(curve->GetLine(), ef, es, base)) {
+        for (CGAssistantCurve* curve : cutLines) {
+            CGDPLine* line = curve->GetLine();
+            const POSITION head = line ? line->GetFirstNodePosition() : nullptr;
+            const CGDCtrlPoint* first = line ? line->GetNodeAt(head) : nullptr;
+            if (!line || !FitCutLine(line, ef, es, base)) {
                 ok = 0;
                 break;
             }
+            if (line->GetNodeAt(line->GetFirstNodePosition()) != first) {
+                // Turned round: its end notches change ends with it.
+                CAssistantNotchParams notches = curve->GetNotchParams();
+                std::swap(notches.atStart, notches.atEnd);
+                curve->SetNotchParams(notches);
+                curve->SetModified(-1);
+            }
+        }
         CGStyle* style = GetStyle();
         for (int s = 0; ok && style && s < style->GetSizeCount(); ++s) {
             if (s == base) continue;
