@@ -377,6 +377,55 @@ TEST_F(CutApartPieceTest, ANotchOnTheStretchingEdgeStaysOnItsOldControlPoint) {
     EXPECT_EQ(Bytes(), before);
 }
 
+TEST_F(CutApartPieceTest, EveryOldControlPointWithItsNotchSurvivesAThinnedFit) {
+    // Nine curve points along the straight top edge, each with a notch: the
+    // fitted stretching edge needs none of them, yet none may go.
+    CGPattern* piece = m_piece.m_pPiece;
+    std::vector<CGPCtrlPoint*> extra;
+    std::vector<CGNotch*> notches;
+    POSITION at = m_piece.m_pBorder->FindCtrlPoint(m_piece.m_CtrlPoints[5]);
+    for (int x = 27000; x >= 3000; x -= 3000) {
+        auto* cp = new CGPCtrlPoint(m_piece.m_pBorder);
+        cp->m_nType = CPT_CURVE;
+        cp->m_pPoint = new CGDPPoint(piece, 0, 0);
+        cp->m_pPoint->SetPos(-1, x, 20000);
+        piece->AddCtrlPoint(cp->m_pPoint);
+        at = m_piece.m_pBorder->InsertCtrlPointAfter(at, cp, 0);
+        extra.push_back(cp);
+        auto* notch = new CGNotch(piece, m_piece.m_pBorder, 0, cp->m_pPoint);
+        piece->AddPrimitive(notch);
+        piece->AddToSize(-1, notch);
+        notches.push_back(notch);
+    }
+    m_piece.m_pBorder->SetModified(-1);
+    const std::vector<BYTE> before = Bytes();
+    PickEdges();
+    Answer("10", 2, true);
+    RightClick(m_tool, At({1000, 10000}));
+    ASSERT_EQ(m_bytes.m_entries.size(), 1u);
+    const std::vector<CGPCtrlPoint*> points = CtrlPoints();
+    for (std::size_t i = 0; i < extra.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NE(std::find(points.begin(), points.end(), extra[i]), points.end());
+        ASSERT_NE(piece->FindPrimitive(notches[i]), nullptr);
+        CNotchPlacement placement;
+        notches[i]->GetPlacement(&placement);
+        EXPECT_EQ(placement.pointA, extra[i]->m_pPoint);
+    }
+    for (int s = 0; s < 3; ++s) {
+        CPointList outline;
+        m_piece.m_pBorder->GetPolyline(s, &outline);
+        EXPECT_FALSE(CrossesItself(outline)) << s;
+        // Carried rigidly with their section: two in one section keep their
+        // 30 mm apart (24 and 21 cm, 9 and 6 cm along the top).
+        for (std::size_t i : {1u, 6u})
+            EXPECT_NEAR(PointDistance(extra[i]->m_pPoint->GetPos(s), extra[i + 1]->m_pPoint->GetPos(s)), 3000, 3)
+                << s << " " << i;
+    }
+    ASSERT_EQ(m_bytes.RollBack(), 1);
+    EXPECT_EQ(Bytes(), before);
+}
+
 TEST_F(CutApartPieceTest, InAOneSizeStyleTheSpreadIsTheLastPreview) {
     m_style->RemoveSize(2);
     m_style->RemoveSize(0);

@@ -284,8 +284,8 @@ public:
                       std::vector<CGPPrimitive*>& out);
     // The nodes of the new assistant curves in the list stand on the
     // nearest border control point, point-mark point or earlier node point
-    // within tol (base size).
-    static void SharePoints(const std::vector<CGPPrimitive*>& list, double tol);
+    // within tol (base size); the points given up.
+    static std::vector<CGDPPoint*> SharePoints(const std::vector<CGPPrimitive*>& list, double tol);
     // The new line's ends in a size put on the same place on the section's
     // cuts as in the base size.
     static void FitLineInSize(int size, CGDPLine* line, std::size_t k, const SizeSections& built);

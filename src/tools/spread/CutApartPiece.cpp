@@ -463,17 +463,23 @@ void CTCutApart_P::Finish() {
         SpreadInnerParts(k, built, spread, builder, kept);
         if (!cutLines.empty()) CopyCutLines(k, built, spread, builder, kept);
     }
-    if (connectMode == 1) RebuildBorderSmooth(built, spread);
-    else RebuildBorder(built, spread);
-    kept.push_back(border);
-    SharePoints(kept, 0.1 * Units());
-    // The points that nodes gave up for shared ones go first (deleting a
-    // curve cleans up every unused element of the piece).
+    // The new points no new line stands on go before the border is rebuilt:
+    // that may delete notches, which cleans up every unused element.
     std::vector<CGDPPrimitive*> lines;
     for (CGPPrimitive* primitive : kept)
         if (auto* curve = dynamic_cast<CGAssistantCurve*>(primitive))
             if (curve->GetLine()) lines.push_back(curve->GetLine());
     builder.DropUnusedPoints(lines, {});
+    if (connectMode == 1) RebuildBorderSmooth(built, spread);
+    else RebuildBorder(built, spread);
+    kept.push_back(border);
+    CGDPPrimitiveList givenUp;
+    for (CGDPPoint* p : SharePoints(kept, 0.1 * Units()))
+        if (!piece->IsCtrlPointUsed(p) && !givenUp.Find(p)) {
+            p->SetVisible(0);
+            givenUp.AddTail(p);
+        }
+    if (!givenUp.IsEmpty()) piece->DeleteUnusedCtrlPoints(&givenUp);
     for (CGAssistantCurve* curve : old)
         if (piece->FindPrimitive(curve)) piece->DeletePrimitive(-1, curve);
     piece->MarkChanged(-1);

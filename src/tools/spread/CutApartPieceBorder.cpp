@@ -417,7 +417,11 @@ void CTCutApart_P::FinishBorder(const SizeSections& built, const SizeSections& s
     }
 
     // The old control points take the places of the nearest new ones, each
-    // found where its section's move put it.
+    // found where its section's move put it. One with no new point within
+    // 1 mm (the fit needed fewer points there, or the smooth curves run
+    // elsewhere) is put in between the two neighbours it lengthens the
+    // outline least, carried by its section's move in every size, so that no
+    // control point, and nothing on it, is lost.
     const CCutApartSectionList& before = built[static_cast<std::size_t>(base)];
     const CCutApartSectionList& after = spread[static_cast<std::size_t>(base)];
     std::set<const CGPCtrlPoint*> fixedSet, stretchSet;
@@ -430,15 +434,16 @@ void CTCutApart_P::FinishBorder(const SizeSections& built, const SizeSections& s
     std::set<const CGPCtrlPoint*> placed;
     CCtrlPointList old;
     border->CopyCtrlPoints(&old);
+    const double reach = double(Units()) * double(Units());
     for (CGPCtrlPoint* p : old) {
-        if (!p->m_pPoint || list.empty()) continue;
+        if (!p->m_pPoint) continue;
         CPoint q = p->m_pPoint->GetPos(base);
         int k = -1;
         if (fixedSet.count(p)) k = FindSectionOfPoint(q, before, true);
         else if (stretchSet.count(p)) k = FindSectionOfPoint(q, before, false);
         else if (lastRunSet.count(p)) k = static_cast<int>(n) - 1;
-        if (k >= 0 && static_cast<std::size_t>(k) < after.size())
-            q = CSectionMove(before[static_cast<std::size_t>(k)], after[static_cast<std::size_t>(k)]).Apply(q);
+        if (k >= static_cast<int>(after.size())) k = -1;
+        if (k >= 0) q = CSectionMove(before[static_cast<std::size_t>(k)], after[static_cast<std::size_t>(k)]).Apply(q);
         std::size_t nearest = list.size();
         double best = 0.0;
         for (std::size_t i = 0; i < list.size(); ++i) {
@@ -450,10 +455,42 @@ void CTCutApart_P::FinishBorder(const SizeSections& built, const SizeSections& s
                 best = d;
             }
         }
-        if (nearest == list.size()) continue;
+        // Where p goes in a size, its handles along.
+        auto moveTo = [&](int s, CPoint to) {
+            const CPoint from = p->m_pPoint->GetPos(s);
+            const CSize shift(to.x - from.x, to.y - from.y);
+            p->m_pPoint->SetPos(s, to.x, to.y);
+            for (CGDPPoint* handle : {p->m_pStartTangent, p->m_pEndTangent})
+                if (handle) {
+                    const CPoint h = handle->GetPos(s) + shift;
+                    handle->SetPos(s, h.x, h.y);
+                }
+        };
+        placed.insert(p);
+        if (nearest == list.size() || best > reach) {
+            std::size_t at = list.size();
+            double detour = 0.0;
+            for (std::size_t i = 0; i < list.size(); ++i) {
+                const CPoint a = list[i]->m_pPoint->GetPos(base);
+                const CPoint b = list[(i + 1) % list.size()]->m_pPoint->GetPos(base);
+                double da = 0.0, db = 0.0, dab = 0.0;
+                PointDistanceEx(a, q, da);
+                PointDistanceEx(q, b, db);
+                PointDistanceEx(a, b, dab);
+                if (at == list.size() || da + db - dab < detour) {
+                    at = i + 1;
+                    detour = da + db - dab;
+                }
+            }
+            list.insert(list.begin() + static_cast<std::ptrdiff_t>(std::min(at, list.size())), p);
+            if (k >= 0)
+                for (int s = 0; s < sizes && s < p->m_pPoint->GetPosCount(); ++s)
+                    moveTo(s, CSectionMove(built[s][static_cast<std::size_t>(k)], spread[s][static_cast<std::size_t>(k)])
+                                  .Apply(p->m_pPoint->GetPos(s)));
+            continue;
+        }
         CGPCtrlPoint* replaced = list[nearest];
         list[nearest] = p;
-        placed.insert(p);
         const int type = replaced->m_nType;
         if (type == CPT_CORNER) {
             if (p->m_nType != CPT_CORNER && p->m_nType != CPT_OPENING_FIRST && p->m_nType != CPT_OPENING_SECOND)
@@ -463,42 +500,24 @@ void CTCutApart_P::FinishBorder(const SizeSections& built, const SizeSections& s
         }
         if (type == CPT_CORNER || type == CPT_OPENING_FIRST || type == CPT_OPENING_SECOND)
             p->m_bGrading = replaced->m_bGrading;
-        // Its handles go along with it.
-        for (int s = 0; s < sizes && s < replaced->m_pPoint->GetPosCount(); ++s) {
-            const CPoint to = replaced->m_pPoint->GetPos(s);
-            const CPoint from = p->m_pPoint->GetPos(s);
-            const CSize shift(to.x - from.x, to.y - from.y);
-            p->m_pPoint->SetPos(s, to.x, to.y);
-            for (CGDPPoint* handle : {p->m_pStartTangent, p->m_pEndTangent})
-                if (handle) {
-                    const CPoint h = handle->GetPos(s) + shift;
-                    handle->SetPos(s, h.x, h.y);
-                }
-        }
+        for (int s = 0; s < sizes && s < replaced->m_pPoint->GetPosCount(); ++s) moveTo(s, replaced->m_pPoint->GetPos(s));
         delete replaced;
     }
-    std::vector<CGDPPoint*> left;
-    for (const CGPCtrlPoint* p : old)
-        if (!placed.count(p)) left.insert(left.end(), {p->m_pPoint, p->m_pStartTangent, p->m_pEndTangent});
-    CCtrlPointList points;
-    for (CGPCtrlPoint* cp : list) points.AddTail(cp);
-    border->SetCtrlPoints(points, 0);
-    // The design points made here that the border does not use go, and those
-    // of old control points left out when nothing else holds them.
+    // The design points made here that the new list does not use go first
+    // (setting the list could delete notches, which cleans up every unused
+    // element of the piece).
     std::set<const CGDPPoint*> used;
-    for (POSITION pos = border->GetFirstCtrlPointPosition(); pos;) {
-        const CGPCtrlPoint* cp = border->GetNextCtrlPoint(pos);
-        used.insert({cp->m_pPoint, cp->m_pStartTangent, cp->m_pEndTangent});
-    }
+    for (const CGPCtrlPoint* cp : list) used.insert({cp->m_pPoint, cp->m_pStartTangent, cp->m_pEndTangent});
     CGDPPrimitiveList unused;
     for (CGDPPoint* p : made)
         if (!used.count(p)) {
             p->SetVisible(0);
             unused.AddTail(p);
         }
-    for (CGDPPoint* p : left)
-        if (p && !used.count(p) && !unused.Find(p)) unused.AddTail(p);
     made.clear();
     if (!unused.IsEmpty()) piece->DeleteUnusedCtrlPoints(&unused);
+    CCtrlPointList points;
+    for (CGPCtrlPoint* cp : list) points.AddTail(cp);
+    border->SetCtrlPoints(points, 0);
     border->SetModified(-1);
 }

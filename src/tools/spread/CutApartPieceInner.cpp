@@ -207,8 +207,9 @@ void CTCutApart_P::MoveNodesWithSection(int size, const CCutApartSection& before
     line->MarkChanged(size);
 }
 
-void CTCutApart_P::SharePoints(const std::vector<CGPPrimitive*>& list, double tol) {
-    if (list.size() < 2) return;
+std::vector<CGDPPoint*> CTCutApart_P::SharePoints(const std::vector<CGPPrimitive*>& list, double tol) {
+    std::vector<CGDPPoint*> givenUp;
+    if (list.size() < 2) return givenUp;
     const int base = StyleBaseSize();
     std::vector<CGDPPoint*> pool;
     for (CGPPrimitive* primitive : list) {
@@ -240,6 +241,7 @@ void CTCutApart_P::SharePoints(const std::vector<CGPPrimitive*>& list, double to
             }
             if (nearest && best <= tol) {
                 if (nearest != node->m_pPoint) {
+                    givenUp.push_back(node->m_pPoint);
                     node->m_pPoint = nearest;
                     changed = true;
                 }
@@ -252,4 +254,5 @@ void CTCutApart_P::SharePoints(const std::vector<CGPPrimitive*>& list, double to
             curve->SetModified(-1);
         }
     }
+    return givenUp;
 }
