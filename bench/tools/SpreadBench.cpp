@@ -171,7 +171,6 @@ void BM_PieceRunOk(benchmark::State& state) {
         run->tool.Finish();
         state.PauseTiming();
         // The corners of the five opened cuts are there.
-
         if (border->GetCtrlPointCount() < before + 10) state.SkipWithError("the border was not rebuilt");
         run.reset();
         state.ResumeTiming();

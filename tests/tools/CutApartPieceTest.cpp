@@ -201,10 +201,13 @@ TEST_F(CutApartPieceTest, TheStretchingEdgeOpensInEverySizeAndOneUndoTakesItBack
         EXPECT_TRUE(m_runner.Problems().empty());
         ASSERT_EQ(m_bytes.m_entries.size(), 1u);
         const std::vector<CGPCtrlPoint*> points = CtrlPoints();
-        // The old control points stay, in their order, with new corners between.
+        // The old control points stay, in their order round the border, with
+        // new corners between.
         std::vector<CGPCtrlPoint*> kept;
         for (CGPCtrlPoint* cp : points)
             if (std::find(old.begin(), old.end(), cp) != old.end()) kept.push_back(cp);
+        if (auto first = std::find(kept.begin(), kept.end(), old.front()); first != kept.end())
+            std::rotate(kept.begin(), first, kept.end());
         EXPECT_EQ(kept, old);
         EXPECT_GE(points.size(), old.size() + c.added);
         // Even cuts leave no lines behind.
@@ -377,9 +380,10 @@ TEST_F(CutApartPieceTest, ANotchOnTheStretchingEdgeStaysOnItsOldControlPoint) {
     EXPECT_EQ(Bytes(), before);
 }
 
-TEST_F(CutApartPieceTest, EveryOldControlPointWithItsNotchSurvivesAThinnedFit) {
-    // Nine curve points along the straight top edge, each with a notch: the
-    // fitted stretching edge needs none of them, yet none may go.
+TEST_F(CutApartPieceTest, EveryOldControlPointKeepsItsPlaceAndNotch) {
+    // Nine curve points along the straight top edge, each with a notch, and
+    // curve points on both sides: each stays with its notch, carried rigidly
+    // by its section.
     CGPattern* piece = m_piece.m_pPiece;
     std::vector<CGPCtrlPoint*> extra;
     std::vector<CGNotch*> notches;
@@ -397,13 +401,36 @@ TEST_F(CutApartPieceTest, EveryOldControlPointWithItsNotchSurvivesAThinnedFit) {
         piece->AddToSize(-1, notch);
         notches.push_back(notch);
     }
+    // Two on the right side (it moves with the last section) and one on the
+    // left (it stays with the first).
+    auto sidePoint = [&](CGPCtrlPoint* after, CPoint p) {
+        auto* cp = new CGPCtrlPoint(m_piece.m_pBorder);
+        cp->m_nType = CPT_CURVE;
+        cp->m_pPoint = new CGDPPoint(piece, 0, 0);
+        cp->m_pPoint->SetPos(-1, p.x, p.y);
+        piece->AddCtrlPoint(cp->m_pPoint);
+        m_piece.m_pBorder->InsertCtrlPointAfter(m_piece.m_pBorder->FindCtrlPoint(after), cp, 0);
+        return cp;
+    };
+    CGPCtrlPoint* right1 = sidePoint(m_piece.m_CtrlPoints[4], {30000, 7000});
+    CGPCtrlPoint* right2 = sidePoint(right1, {30000, 14000});
+    CGPCtrlPoint* left = sidePoint(m_piece.m_CtrlPoints[6], {0, 10000});
     m_piece.m_pBorder->SetModified(-1);
+    const CPoint corner = m_piece.m_CtrlPoints[5]->m_pPoint->GetPos(1);
     const std::vector<BYTE> before = Bytes();
     PickEdges();
     Answer("10", 2, true);
     RightClick(m_tool, At({1000, 10000}));
     ASSERT_EQ(m_bytes.m_entries.size(), 1u);
     const std::vector<CGPCtrlPoint*> points = CtrlPoints();
+    for (CGPCtrlPoint* cp : {right1, right2, left}) EXPECT_NE(std::find(points.begin(), points.end(), cp), points.end());
+    for (int s = 0; s < 3; ++s) {
+        SCOPED_TRACE(s);
+        EXPECT_EQ(left->m_pPoint->GetPos(s), CPoint(0, 10000));
+        const CPoint moved = m_piece.m_CtrlPoints[5]->m_pPoint->GetPos(s);
+        EXPECT_NEAR(PointDistance(right2->m_pPoint->GetPos(s), moved), PointDistance(CPoint(30000, 14000), corner), 3);
+        EXPECT_NEAR(PointDistance(right1->m_pPoint->GetPos(s), right2->m_pPoint->GetPos(s)), 7000, 3);
+    }
     for (std::size_t i = 0; i < extra.size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_NE(std::find(points.begin(), points.end(), extra[i]), points.end());

@@ -368,7 +368,8 @@ void CTCutApart_P::FinishBorder(const SizeSections& built, const SizeSections& s
             out.push_back(cp);
             if (cp == b) return out;
             CGPCtrlPoint* next = nullptr;
-            if (!border->GetNextCtrlPointWrapped(cp, &next) || !next) break;
+            border->GetNextCtrlPointWrapped(cp, &next);
+            if (!next) break;
             cp = next;
         }
         return CtrlPoints();
