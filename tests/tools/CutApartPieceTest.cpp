@@ -8,6 +8,7 @@
 #include "geometry/PolylineLocate.h"
 #include "model/kinds/GNotchBase.h"
 #include "model/piece/GPCurve.h"
+#include "model/piece/GSeamAllowance.h"
 #include "tools/spread/CutApart.h"
 
 #include <algorithm>
@@ -357,13 +358,21 @@ TEST_F(CutApartPieceTest, ACutLineThatDoesNotFitAbandonsTheRun) {
     EXPECT_EQ(m_tool.GetHelper(), nullptr);
 }
 
-TEST_F(CutApartPieceTest, ANotchOnTheStretchingEdgeStaysOnItsOldControlPoint) {
+TEST_F(CutApartPieceTest, ANotchAndSeamRecordsStayOnTheirOldControlPoints) {
     CGPattern* piece = m_piece.m_pPiece;
     // At the top right corner, which turns with the last section.
     CGPCtrlPoint* corner = m_piece.m_CtrlPoints[5];
     auto* notch = new CGNotch(piece, m_piece.m_pBorder, 0, corner->m_pPoint);
     piece->AddPrimitive(notch);
     piece->AddToSize(-1, notch);
+    // A 10 mm seam allowance from every corner on.
+    std::vector<std::pair<CGPCtrlPoint*, CGSeamAllowance*>> seams;
+    for (std::size_t i : {0u, 4u, 5u, 6u}) {
+        CGPCtrlPoint* cp = m_piece.m_CtrlPoints[i];
+        cp->m_pSeam = new CGSeamAllowance(cp, 1000, 1000, SEAM_CORNER_SQUARE_AT_END, 0, nullptr);
+        seams.emplace_back(cp, cp->m_pSeam);
+    }
+    m_piece.m_pBorder->SetModified(-1);
     const std::vector<BYTE> before = Bytes();
     PickEdges();
     Answer("10", 2, true);
@@ -376,6 +385,18 @@ TEST_F(CutApartPieceTest, ANotchOnTheStretchingEdgeStaysOnItsOldControlPoint) {
     const std::vector<CGPCtrlPoint*> points = CtrlPoints();
     EXPECT_NE(std::find(points.begin(), points.end(), corner), points.end());
     for (int s = 0; s < 3; ++s) EXPECT_NE(corner->m_pPoint->GetPos(s), CPoint(30000, 20000)) << s;
+    // The seam records stay on their control points, and the cut line
+    // round the spread border does not cross itself.
+    for (const auto& [cp, seam] : seams) {
+        EXPECT_NE(std::find(points.begin(), points.end(), cp), points.end());
+        EXPECT_EQ(cp->m_pSeam, seam);
+    }
+    for (int s = 0; s < 3; ++s) {
+        CPointList seamLine;
+        m_piece.m_pBorder->GetSeamPolyline(s, &seamLine);
+        EXPECT_GT(seamLine.GetCount(), 4) << s;
+        EXPECT_FALSE(CrossesItself(seamLine)) << s;
+    }
     ASSERT_EQ(m_bytes.RollBack(), 1);
     EXPECT_EQ(Bytes(), before);
 }
