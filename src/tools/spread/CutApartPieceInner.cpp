@@ -165,7 +165,8 @@ void CTCutApart_P::FitLineInSize(int size, CGDPLine* line, std::size_t k, const 
     const CCutApartSection& there = built[static_cast<std::size_t>(base)][k];
     const CCutApartSection& here = built[static_cast<std::size_t>(size)][k];
     // The place of a base-size end on one of the section's cuts, in the size:
-    // the same share of the way along the cut's chord.
+    // on a picked cut line graded along it, else (or where it cannot be
+    // graded) the same share of the way along the cut's chord.
     auto target = [&](CPoint p, CPoint* out) {
         const std::pair<const CLineRef*, const CLineRef*> cuts[] = {{&there.startCut, &here.startCut},
                                                                     {&there.endCut, &here.endCut}};
@@ -178,6 +179,14 @@ void CTCutApart_P::FitLineInSize(int size, CGDPLine* line, std::size_t k, const 
             const double t = SegmentParameter(foot, a, b);
             const CPoint c = sizeCut->m_Polyline.GetHead(), d = sizeCut->m_Polyline.GetTail();
             *out = PointAtFraction(c.x, c.y, d.x, d.y, t);
+            auto* cutCurve = dynamic_cast<CGAssistantCurve*>(baseCut->m_pCurve);
+            if (baseCut->m_pLine && cutCurve && cutCurve->GetPattern()) {
+                CGDPPoint graded(cutCurve->GetPattern(), 0, 0);
+                graded.SetPos(-1, p.x, p.y);
+                graded.SetPos(size, out->x, out->y);
+                baseCut->m_pLine->GradePointAlong(base, &graded);
+                *out = graded.GetPos(size);
+            }
             return true;
         }
         return false;
