@@ -6,19 +6,105 @@
 #include "geometry/Distances.h"
 #include "geometry/Offsets.h"
 #include "geometry/PointsLines.h"
+#include "geometry/PolylineLocate.h"
 #include "model/edit/NodeEditing.h"
 #include "model/elements/GDPLine.h"
 #include "model/elements/GDPPoint.h"
 #include "model/elements/GSize.h"
 #include "model/elements/GStyle.h"
 #include "model/piece/GPPrimitive.h"
+#include "model/piece/GPattern.h"
 #include "platform/ResourceStrings.h"
 #include "settings/ViewSettings.h"
+#include "tools/KeepLength.h"
 #include "tools/ToolCatalog.h"
 
+#include <climits>
 #include <cmath>
 
+namespace {
+
+// A size in which a working point was not moved (no model position: outside
+// the range any position takes).
+constexpr CPoint kUnmoved{INT_MIN, INT_MIN};
+
+}  // namespace
+
 CTAssemblingModify::CTAssemblingModify() { CTAssemblingModify::Reset(); }
+
+void CTAssemblingModify::ResetAll() {
+    if (CTKSTool* owner = GetOwner()) owner->Reset();
+    else Reset();
+}
+
+void CTAssemblingModify::ForgetWork() {
+    m_CopiedFrom.clear();
+    m_LaidAt.clear();
+    m_WorkLines.clear();
+}
+
+bool CTAssemblingModify::HoldsWorkLines() const {
+    const CGStyle* style = GetStyle();
+    if (!style) return false;
+    if (m_WorkLines.empty()) return true;
+    // Pointers are only compared: after a replaced style they may dangle.
+    const CGDPLine* line = m_WorkLines.front();
+    if (style->FindCtrlPoint(line)) return true;
+    for (POSITION pos = style->GetFirstPatternPosition(); pos;)
+        if (style->GetNextPattern(pos)->FindCtrlPoint(line)) return true;
+    return false;
+}
+
+void CTAssemblingModify::AbandonAdjusting() {
+    m_bUndoPushed = 0;
+    const bool ours = HoldsWorkLines();
+    // The undo entry holds the bytes from before step 2; the rollback replaces
+    // the style, so nothing of the old one may be touched afterwards.
+    m_Groups.clear();
+    m_pHotGroup = nullptr;
+    ForgetWork();
+    ForgetPicks();
+    if (ours) RollBack();
+    Redraw();
+}
+
+void CTAssemblingModify::RememberLaidOut() {
+    m_LaidAt.clear();
+    for (const auto& [copy, from] : m_CopiedFrom) {
+        std::vector<CPoint>& laid = m_LaidAt[copy];
+        for (int s = 0; s < copy->GetPosCount(); ++s) laid.push_back(copy->GetPos(s));
+    }
+}
+
+void CTAssemblingModify::MarkUnmovedSizes() {
+    for (auto& [copy, laid] : m_LaidAt)
+        for (int s = 0; s < static_cast<int>(laid.size()) && s < copy->GetPosCount(); ++s)
+            if (laid[static_cast<std::size_t>(s)] == copy->GetPos(s)) laid[static_cast<std::size_t>(s)] = kUnmoved;
+}
+
+bool CTAssemblingModify::MovedIn(const CGDPPoint* work, int size) const {
+    auto found = m_LaidAt.find(const_cast<CGDPPoint*>(work));
+    if (found == m_LaidAt.end() || size < 0 || size >= static_cast<int>(found->second.size())) return true;
+    return found->second[static_cast<std::size_t>(size)] != kUnmoved;
+}
+
+bool CTAssemblingModify::StepBackAdjusting() {
+    if (m_nStep == 3) {
+        BackToPicking();
+    } else if (m_nStep == 2 && m_nFlipMode) {
+        m_nFlipMode = 0;
+        m_Dialog.m_bFlipGroup = 0;
+        m_Dialog.UpdateData(FALSE);
+    } else if (m_nStep == 2 && m_nFixedLength) {
+        m_nFixedLength = 0;
+        m_Dialog.m_bFixedLength = 0;
+        m_Dialog.UpdateData(FALSE);
+    } else {
+        return false;
+    }
+    AdjustMouseMove(0, m_ptLastMouse);
+    return true;
+}
 
 void CTAssemblingModify::Reset() {
     if (CTKSTool* variant = GetHelper()) {
@@ -38,8 +124,96 @@ void CTAssemblingModify::Reset() {
     m_ptDragStart = CPoint(0, 0);
     m_nDragMode = 0;
     m_dKeptLength = 0;
+    DeleteSmoothLine();
+    m_Dialog.ClearOptions();
+    m_Dialog.Hide();
     DeleteGroupLines();
     CTKSTool::Reset();
+}
+
+void CTAssemblingModify::ShowOptions() {
+    m_Dialog.m_pTool = this;
+    m_Dialog.m_bFlipGroup = m_nFlipMode;
+    m_Dialog.m_bFixedLength = m_nFixedLength;
+    m_Dialog.m_nShapeMode = m_nShapeMode;
+    m_Dialog.Show();
+}
+
+void CTAssemblingModify::SetFlipMode(int on) {
+    m_nFlipMode = on ? 1 : 0;
+    AdjustMouseMove(0, m_ptLastMouse);
+}
+
+void CTAssemblingModify::SetFixedLength(int on) {
+    m_nFixedLength = on ? 1 : 0;
+    AdjustMouseMove(0, m_ptLastMouse);
+}
+
+void CTAssemblingModify::DeleteSmoothLine() {
+    if (!m_pSmoothLine) return;
+    CGStyle* style = GetStyle();
+    std::vector<CGDPPoint*> points;
+    // Only a line the current style still holds is touched (a replaced style took it along).
+    if (style && style->FindCtrlPoint(m_pSmoothLine)) {
+        CAssemblingGroup::CollectLinePoints(m_pSmoothLine, &points);
+        style->DeleteCtrlPoint(m_pSmoothLine);
+        for (CGDPPoint* p : points) style->DeleteCtrlPointIfUnused(nullptr, p);
+    }
+    m_pSmoothLine = nullptr;
+}
+
+void CTAssemblingModify::SetShapeMode(int mode) {
+    m_nShapeMode = mode == 1 ? 1 : 0;
+    CGStyle* style = GetStyle();
+    if (m_nShapeMode == 0) {
+        DeleteSmoothLine();
+    } else if (!m_pSmoothLine && style && !m_Groups.empty()) {
+        const int sizes = style->GetSizeCount();
+        auto* line = new CGDPLine(style, g_LineColor, 0);
+        style->AddCtrlPoint(line);
+        auto node = [&](int type, auto&& at) {
+            auto* point = new CGDPPoint(style, g_LineColor, 0);
+            style->AddCtrlPoint(point);
+            for (int s = 0; s < sizes; ++s) {
+                const CPoint p = at(s);
+                point->SetPos(s, p.x, p.y);
+            }
+            auto* n = new CGDCtrlPoint();
+            n->m_nType = type;
+            n->m_nGrading = type == NODE_CORNER ? 1 : 0;
+            n->m_pPoint = point;
+            return n;
+        };
+        auto endOf = [](const CGDPLine* l, bool first) {
+            CGDCtrlPointList nodes;
+            l->GetNodes(&nodes);
+            return (first ? nodes.GetHead() : nodes.GetTail())->m_pPoint;
+        };
+        CGDCtrlPointList nodes;
+        const CGDPPoint* start = endOf(m_Groups.front().m_pLine, true);
+        nodes.AddTail(node(NODE_CORNER, [&](int s) { return start->GetPos(s); }));
+        for (const CAssemblingGroup& g : m_Groups) {
+            std::vector<CPointList> polylines(static_cast<std::size_t>(sizes));
+            for (int s = 0; s < sizes; ++s) g.m_pLine->BuildSizePolyline(s, &polylines[static_cast<std::size_t>(s)]);
+            for (int j = 1; j <= 5; ++j)
+                nodes.AddTail(node(NODE_CURVE, [&](int s) {
+                    const CPointList& poly = polylines[static_cast<std::size_t>(s)];
+                    CPoint at = poly.IsEmpty() ? CPoint(0, 0) : poly.GetHead();
+                    if (poly.GetCount() > 1)
+                        PointAtDistanceFromPos(poly, poly.GetHeadPosition(), j * ExactPolylineLength(poly) / 6.0, at);
+                    return at;
+                }));
+        }
+        const CGDPPoint* end = endOf(m_Groups.back().m_pLine, false);
+        nodes.AddTail(node(NODE_CORNER, [&](int s) { return end->GetPos(s); }));
+        line->SetNodes(nodes);
+        line->SetClosed(0);
+        line->MarkChanged(-1);
+        m_pSmoothLine = line;
+    }
+    m_pHotGroup = nullptr;
+    m_PickState.m_Pick.Clear();
+    AdjustMouseMove(0, m_ptLastMouse);
 }
 
 void CTAssemblingModify::DeleteGroupLines() {
@@ -63,6 +237,8 @@ CTAssemblingModify* CTAssemblingModify::TakeOver(const char* className, bool box
         variant->m_ptBoxStart = m_ptBoxStart;
         variant->m_ptBoxEnd = m_ptBoxEnd;
         variant->m_BoxElements = m_BoxElements;
+        variant->m_BoxSegments = m_BoxSegments;
+        variant->m_BoxSegmentSizes = m_BoxSegmentSizes;
     }
     return variant;
 }
@@ -80,13 +256,17 @@ int CTAssemblingModify::OnMouseMove(UINT flags, CPoint pt) {
     m_ptLastMouse = pt;
     CPickState& state = m_PickState;
     state.m_nKindMask = PICK_AREA_DRAFTING | PICK_AREA_PIECES;
-    state.m_nDetailMask = PD_ELEMENT | PD_PIECE_ELEMENT;
+    state.m_nDetailMask = PD_ELEMENT | PD_PIECE_ELEMENT | PD_SEGMENTS;
     state.m_nElementKinds = 2;
     state.m_nPieceKinds = PK_BORDER | PK_INNER_BORDER;
     state.m_nSizeFilter = StyleBaseSize();
     state.m_pPieceFilter = nullptr;
     const int found = CTKSTool::OnMouseMove(flags, pt);
     if (m_BoxElements.size() > 1) m_BoxElements.resize(1);
+    if (m_BoxSegments.size() > 1) {
+        m_BoxSegments.resize(1);
+        m_BoxSegmentSizes.resize(1);
+    }
     SetPrompt(kPromptAssemblingLines);
     RedrawToolGraphics();
     return found;
@@ -100,7 +280,7 @@ int CTAssemblingModify::OnLButtonDown(UINT flags, CPoint pt) {
     if (pick.m_nKind == PICK_ELEMENT && dynamic_cast<CGDPLine*>(pick.m_pElement)) {
         if (CTAssemblingModify* variant = TakeOver(kAssemblingDraftClass, false))
             result = variant->OnLButtonDown(flags, pt);
-    } else if (pick.m_nKind == PICK_PIECE_ELEMENT) {
+    } else if (pick.m_nKind == PICK_PIECE_ELEMENT && pick.m_Line1.m_CtrlPoints.size() >= 2) {
         if (CTAssemblingModify* variant = TakeOver(kAssemblingPieceClass, false))
             result = variant->OnLButtonDown(flags, pt);
     } else if (!m_bBoxPick) {
@@ -118,7 +298,7 @@ int CTAssemblingModify::OnLButtonUp(UINT flags, CPoint pt) {
     if (m_bBoxPick) {
         const char* className = nullptr;
         if (!m_BoxElements.empty()) className = kAssemblingDraftClass;
-        else if (!m_BoxPrimitives.empty() || !m_BoxSegments.empty()) className = kAssemblingPieceClass;
+        else if (!m_BoxSegments.empty()) className = kAssemblingPieceClass;
         if (className)
             if (CTAssemblingModify* variant = TakeOver(className, true)) {
                 ClearBoxPick();
@@ -203,12 +383,43 @@ int CTAssemblingModify::OnDeleteUp() {
 
 // ---- steps 2 and 3.
 
+int CTAssemblingModify::PickOnLine(CGDPLine* line, int s, CPoint m, bool nodesOnly) {
+    const double tol = PickTolerance();
+    CPickInfo& pick = m_PickState.m_Pick;
+    CGDCtrlPoint* node = nullptr;
+    double distance = 0;
+    if (line->FindNearestNode(m.x, m.y, tol, s, &node, &distance) && node) {
+        pick.m_nKind = PICK_POINT;
+        pick.m_pPoint = node->m_pPoint;
+        pick.m_pt = node->m_pPoint->GetPos(s);
+    } else if (nodesOnly) {
+        return 0;
+    } else {
+        CGDPPoint* handle = nullptr;
+        if (line->FindNearestHandle(m.x, m.y, tol, s, &handle, &node, &distance) && handle) {
+            pick.m_nKind = PICK_POINT;
+            pick.m_pPoint = handle;
+            pick.m_pt = handle->GetPos(s);
+        } else {
+            CPoint hit;
+            CGDCtrlPoint *start = nullptr, *on = nullptr, *end = nullptr;
+            if (!line->HitTestNodes(s, tol, m.x, m.y, &hit, &distance, &start, &on, &end)) return 0;
+            pick.m_nKind = PICK_ON_LINE;
+            pick.m_pPoint = nullptr;
+            pick.m_pt = hit;
+        }
+    }
+    pick.m_pPiece = nullptr;
+    pick.m_nSize = s;
+    pick.m_pElement = line;
+    return 1;
+}
+
 int CTAssemblingModify::PickGroupPoint(UINT, CPoint pt) {
     if (m_Groups.size() < 2) return 0;
     CGStyle* style = GetStyle();
     if (!style) return 0;
     const CPoint m = style->ScreenToModel(pt);
-    const double tol = PickTolerance();
     CPickInfo& pick = m_PickState.m_Pick;
     for (int s = 0; s < style->GetSizeCount(); ++s) {
         if (m_nWorkSize != -1 && s != m_nWorkSize) continue;
@@ -216,40 +427,59 @@ int CTAssemblingModify::PickGroupPoint(UINT, CPoint pt) {
         for (std::size_t k = 0; k < m_Groups.size(); ++k) {
             CAssemblingGroup& g = m_Groups[k];
             CGDPLine* line = g.m_pLine;
-            if (!line) continue;
-            CGDCtrlPoint* node = nullptr;
-            double distance = 0;
-            if (line->FindNearestNode(m.x, m.y, tol, s, &node, &distance) && node) {
-                const bool first = node == line->GetNodeAt(line->GetFirstNodePosition());
+            if (!line || !PickOnLine(line, s, m, m_nFixedLength != 0)) continue;
+            // With fixed length the junction ends stay where the seams hold them.
+            if (m_nFixedLength) {
                 CGDCtrlPointList nodes;
                 line->GetNodes(&nodes);
-                const bool last = node == nodes.GetTail();
-                // With fixed length the junction ends stay where the seams hold them.
-                if (m_nFixedLength && ((first && k != 0) || (last && k + 1 != m_Groups.size()))) return 0;
-                pick.m_nKind = PICK_POINT;
-                pick.m_pPoint = node->m_pPoint;
-                pick.m_pt = node->m_pPoint->GetPos(s);
-            } else if (m_nFixedLength) {
-                continue;
-            } else {
-                CGDPPoint* handle = nullptr;
-                if (line->FindNearestHandle(m.x, m.y, tol, s, &handle, &node, &distance) && handle) {
-                    pick.m_nKind = PICK_POINT;
-                    pick.m_pPoint = handle;
-                    pick.m_pt = handle->GetPos(s);
-                } else {
-                    CPoint hit;
-                    CGDCtrlPoint *start = nullptr, *on = nullptr, *end = nullptr;
-                    if (!line->HitTestNodes(s, tol, m.x, m.y, &hit, &distance, &start, &on, &end)) continue;
-                    pick.m_nKind = PICK_ON_LINE;
-                    pick.m_pPoint = nullptr;
-                    pick.m_pt = hit;
+                const bool first = pick.m_pPoint == nodes.GetHead()->m_pPoint;
+                const bool last = pick.m_pPoint == nodes.GetTail()->m_pPoint;
+                if ((first && k != 0) || (last && k + 1 != m_Groups.size())) {
+                    pick.Clear();
+                    m_pHotGroup = nullptr;
+                    return 0;
                 }
             }
-            pick.m_pPiece = nullptr;
+            m_pHotGroup = &g;
+            return 1;
+        }
+    }
+    return 0;
+}
+
+int CTAssemblingModify::PickSmoothLine(CPoint pt) {
+    CGStyle* style = GetStyle();
+    if (!style || !m_pSmoothLine) return 0;
+    const CPoint m = style->ScreenToModel(pt);
+    for (int s = 0; s < style->GetSizeCount(); ++s) {
+        if (m_nWorkSize != -1 && s != m_nWorkSize) continue;
+        if (!style->GetSize(s) || !style->GetSize(s)->IsShown()) continue;
+        if (PickOnLine(m_pSmoothLine, s, m, false)) return 1;
+    }
+    return 0;
+}
+
+int CTAssemblingModify::PickFlipLine(CPoint pt) {
+    CGStyle* style = GetStyle();
+    if (!style || m_Groups.size() < 2) return 0;
+    const CPoint m = style->ScreenToModel(pt);
+    AddCursorText(m.x, m.y, CCursorText(m, LoadResString(kPromptAssemblingFlipLine)));
+    const double tol = PickTolerance();
+    for (int s = 0; s < style->GetSizeCount(); ++s) {
+        if (m_nWorkSize != -1 && s != m_nWorkSize) continue;
+        if (!style->GetSize(s) || !style->GetSize(s)->IsShown()) continue;
+        for (std::size_t k = 1; k < m_Groups.size(); ++k) {
+            CGDPLine* line = m_Groups[k].m_pLine;
+            CPoint hit;
+            double distance = 0;
+            CGDCtrlPoint *start = nullptr, *on = nullptr, *end = nullptr;
+            if (!line || !line->HitTestNodes(s, tol, m.x, m.y, &hit, &distance, &start, &on, &end)) continue;
+            CPickInfo& pick = m_PickState.m_Pick;
+            pick.m_nKind = PICK_ELEMENT;
+            pick.m_pt = hit;
             pick.m_nSize = s;
             pick.m_pElement = line;
-            m_pHotGroup = &g;
+            m_pHotGroup = &m_Groups[k];
             return 1;
         }
     }
@@ -309,7 +539,12 @@ int CTAssemblingModify::AdjustMouseMove(UINT flags, CPoint pt) {
     if (m_nStep == 2) {
         m_pHotGroup = nullptr;
         m_PickState.m_Pick.Clear();
-        if (!ctrl) {
+        if (ctrl) {
+        } else if (m_nFlipMode && m_nShapeMode == 0) {
+            found = PickFlipLine(pt);
+        } else if (m_nShapeMode == 1) {
+            found = PickSmoothLine(pt);
+        } else {
             found = PickGroupPoint(flags, pt);
             if (!found) found = PickExtra(flags, pt);
         }
@@ -317,7 +552,18 @@ int CTAssemblingModify::AdjustMouseMove(UINT flags, CPoint pt) {
         CPickInfo& pick = m_PickState.m_Pick;
         CPoint m = style->ScreenToModel(pt);
         auto* line = dynamic_cast<CGDPLine*>(pick.m_pElement);
-        if (m_nDragMode == 0 && pick.m_pPoint && line) {
+        if (m_nDragMode == 0 && pick.m_pPoint && line && m_nFixedLength) {
+            // The line keeps the length it had at the button-down; Shift plays no part.
+            MovePointKeepLength(pick.m_nSize, line, pick.m_pPoint, m.x, m.y, m_dKeptLength);
+            line->MarkChanged(-1);
+            pick.m_pt = pick.m_pPoint->GetPos(pick.m_nSize);
+            CPointList polyline;
+            line->BuildSizePolyline(pick.m_nSize, &polyline);
+            CCursorText text;
+            text.SetLengthText("L = ", PolylineLength(polyline), style->GetUnitsPerMM());
+            AddCursorText(m.x, m.y, text);
+            found = 1;
+        } else if (m_nDragMode == 0 && pick.m_pPoint && line) {
             if (shift) {
                 m = ConstrainDirection(m_ptDragStart, m);
                 CCursorText text;
@@ -360,7 +606,16 @@ int CTAssemblingModify::AdjustButtonDown(UINT flags, CPoint pt) {
         m_nStep = 3;
         return 1;
     }
-    if (pick.m_nKind == PICK_ELEMENT && line && !m_nFlipMode) return ToggleAttachedLine(m_nWorkSize, line, m_Groups);
+    if (pick.m_nKind == PICK_ELEMENT && line && m_nFlipMode) {
+        if (m_pHotGroup) FlipGroupsFrom(m_nWorkSize, m_pHotGroup, m_nMatchEnd, m_Groups);
+        m_nFlipMode = 0;
+        m_Dialog.m_bFlipGroup = 0;
+        m_Dialog.UpdateData(FALSE);
+        m_pHotGroup = nullptr;
+        pick.Clear();
+        return 1;
+    }
+    if (pick.m_nKind == PICK_ELEMENT && line) return ToggleAttachedLine(m_nWorkSize, line, m_Groups);
     if (IsOnLinePick(pick.m_nKind) && line) {
         CGDCtrlPoint* node = nullptr;
         if (!InsertPointOnLine(pick.m_nSize, line, pick.m_pt.x, pick.m_pt.y, &node) || !node) return 0;
@@ -451,7 +706,7 @@ void CTAssemblingModify::DrawGroups(CDC* dc, int size) {
             CAssemblingGroup& g = m_Groups[k];
             const COLORREF colour = k % 2 ? g_MarkColor3 : g_MarkColor2;
             CPointList polyline;
-            if (g.m_pLine && g.m_pLine->BuildSizePolyline(s, &polyline)) {
+            if (m_nShapeMode == 0 && g.m_pLine && g.m_pLine->BuildSizePolyline(s, &polyline)) {
                 DrawPointList(nullptr, dc, polyline, 0, width, colour);
                 // Where the group lies in the model, dotted.
                 if (k > 0 && m_nShapeMode == 0 && static_cast<int>(g.m_AlignPoints.size()) == style->GetSizeCount())
@@ -465,6 +720,32 @@ void CTAssemblingModify::DrawGroups(CDC* dc, int size) {
                 if (static_cast<int>(seams->size()) == style->GetSizeCount())
                     DrawPointList(nullptr, dc, (*seams)[static_cast<std::size_t>(s)], 2, width, colour);
         }
+        CPointList smooth;
+        if (m_pSmoothLine && m_pSmoothLine->BuildSizePolyline(s, &smooth))
+            DrawPointList(nullptr, dc, smooth, 0, width, g_MarkColor1);
+    }
+}
+
+void CTAssemblingModify::DrawAdjusting(CDC* dc) {
+    DrawGroups(dc, m_nWorkSize);
+    const float width = 1.0f + g_LineThickness;
+    const CPickInfo& pick = m_PickState.m_Pick;
+    if (m_nStep == 3) {
+        if (m_bShiftHeld && m_nDragMode == 0 && !m_nFixedLength) {
+            CPointList guide;
+            guide.AddTail(m_ptDragStart);
+            guide.AddTail(pick.m_pt);
+            DrawPointList(nullptr, dc, guide, 0, width, g_MarkColor1);
+        }
+        DrawXMark(nullptr, dc, pick.m_pt.x, pick.m_pt.y, g_MarkColor1, 5);
+    } else if (m_nFlipMode && pick.m_nKind == PICK_ELEMENT && pick.m_pElement) {
+        CPointList polyline;
+        if (auto* line = dynamic_cast<CGDPLine*>(pick.m_pElement); line && line->BuildSizePolyline(pick.m_nSize, &polyline))
+            DrawPointList(nullptr, dc, polyline, 0, width, g_MarkColor1);
+    } else if (pick.m_nKind == PICK_POINT) {
+        DrawPointMark(nullptr, dc, pick.m_pt.x, pick.m_pt.y, g_MarkColor1, 2, 5);
+    } else if (IsOnLinePick(pick.m_nKind)) {
+        DrawXMark(nullptr, dc, pick.m_pt.x, pick.m_pt.y, g_MarkColor1, 5);
     }
 }
 
@@ -480,4 +761,5 @@ void RegisterMatchingTools() {
     CToolCatalog& catalog = GetToolCatalog();
     catalog.SetFactory(ID_TOOL_ASSEMBLING_MODIFY, MakeTool<CTAssemblingModify>);
     catalog.RegisterClassTool(kAssemblingDraftClass, MakeTool<CTAssemblingModify_D>);
+    catalog.RegisterClassTool(kAssemblingPieceClass, MakeTool<CTAssemblingModify_P>);
 }

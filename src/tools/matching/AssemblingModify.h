@@ -7,11 +7,16 @@
 //
 // CTAssemblingModify only decides at the first pick who takes over and then
 // hands every event to a variant found in the tool catalog by class:
-// CTAssemblingModify_D for drafting lines (the piece variant is not built yet:
-// the catalog says so). The variant calls the base for the steps it shares:
+// CTAssemblingModify_D for drafting lines, CTAssemblingModify_P for the parts
+// of piece borders. The variant calls the base for the steps it shares:
 // step 2 (picking on the laid-out curve) and step 3 (dragging).
+//
+// The one undo entry of an adjustment is pushed as step 2 is entered, before
+// any working copy exists: every way out short of the right click takes it
+// back, so no working copy outlives a dropped adjustment.
 #pragma once
 
+#include "tooldialogs/AssemblingModifyDlg.h"
 #include "tools/TKSTool.h"
 #include "tools/matching/AssemblingGroup.h"
 
@@ -29,7 +34,7 @@ constexpr UINT kPromptAssemblingAdjust = 40045;
 inline constexpr char kAssemblingDraftClass[] = "CTAssemblingModify_D";
 inline constexpr char kAssemblingPieceClass[] = "CTAssemblingModify_P";
 
-class CTAssemblingModify : public CTKSTool {
+class CTAssemblingModify : public CTKSTool, public CAssemblingModifyOwner {
 public:
     CTAssemblingModify();
 
@@ -58,6 +63,13 @@ public:
     // The variant's pick of further lines in step 2; the base picks nothing.
     virtual int PickExtra(UINT flags, CPoint pt);
 
+    // The options of the dialog; each re-runs the mouse move where the cursor rests.
+    void SetFlipMode(int on) override;
+    void SetFixedLength(int on) override;
+    // 1 makes the smoothing line through every group line (five points at
+    // sixths of each, between the chain's two ends), 0 deletes it.
+    void SetShapeMode(int mode) override;
+
     // Where the seam ends of neighbouring groups meet: the drag mode of a
     // point of the group's line (0 free, 1 seam end alone, 2 joint).
     int GetDragMode(int size, const CGDPPrimitive* point, const CAssemblingGroup* group, int matchEnd,
@@ -81,6 +93,16 @@ public:
     int m_nDragMode = 0;
     double m_dKeptLength = 0;
     CPoint m_ptLastMouse{0, 0};
+    CGDPLine* m_pSmoothLine = nullptr;  // owned by the style while it exists
+    CAssemblingModifyDlg m_Dialog;
+
+    // Each working point and the model point it was copied from.
+    std::map<CGDPPoint*, CGDPPoint*> m_CopiedFrom;
+    // The working points where the chain was laid, per size; after
+    // MarkUnmovedSizes a size the user did not move the point in.
+    std::map<CGDPPoint*, std::vector<CPoint>> m_LaidAt;
+    std::vector<CGDPLine*> m_WorkLines;
+    int m_bUndoPushed = 0;
 
 protected:
     CTAssemblingModify* Variant() const { return dynamic_cast<CTAssemblingModify*>(GetHelper()); }
@@ -91,11 +113,43 @@ protected:
     // Back from step 3 to step 2.
     void BackToPicking();
     int PickGroupPoint(UINT flags, CPoint pt);
+    // A line of a group after the first under the cursor, for the flip.
+    int PickFlipLine(CPoint pt);
+    // A node, a handle or a point on the smoothing line.
+    int PickSmoothLine(CPoint pt);
+    // A node, then (unless fixed length) a handle or a point on the line in
+    // the size at the model point; 0 when nothing is within the tolerance.
+    int PickOnLine(CGDPLine* line, int size, CPoint m, bool nodesOnly);
+    // The dialog shown for this tool once step 2 begins.
+    void ShowOptions();
+    void DeleteSmoothLine();
     double PickTolerance() const;
     void DrawGroups(CDC* dc, int size);
     // Drops the groups; their working lines and points go from the style
     // when the style still holds them.
     void DeleteGroupLines();
+    // Esc and the undo step in steps 2 and 3: back from a drag, or flip mode
+    // or fixed length off; false when nothing of that applied (the variant
+    // then resets).
+    bool StepBackAdjusting();
+    // Draws steps 2 and 3: the groups, the pick, the Shift guide line.
+    void DrawAdjusting(CDC* dc);
+    // Every working point's position in each size where the chain was laid.
+    void RememberLaidOut();
+    // Before the groups go home: which sizes each working point was not moved in.
+    void MarkUnmovedSizes();
+    // Whether the user moved the working point in the size.
+    bool MovedIn(const CGDPPoint* work, int size) const;
+    // Takes the undo entry back (the bytes before step 2) or, when the style
+    // was replaced by other means, only forgets the groups.
+    void AbandonAdjusting();
+    void ForgetWork();
+    // The variant's picks forgotten (before a rollback replaces the style).
+    virtual void ForgetPicks() {}
+    // The working lines are still in the current style (or one of its pieces).
+    bool HoldsWorkLines() const;
+    // Resets through the owner when there is one, so the whole tool lets go.
+    void ResetAll();
 };
 
 // The drafting variant: the picked lines and seams are drafting lines; the
@@ -130,21 +184,75 @@ public:
 
     std::vector<CGDPLine*> m_modLines;
     std::vector<CGDPLine*> m_seamLines;
-    // Each working point and the picked line's point it was copied from.
-    std::map<CGDPPoint*, CGDPPoint*> m_CopiedFrom;
-    // The working points where the chain was laid, per size: a point still
-    // there in a size was not adjusted and keeps its own position there.
-    std::map<CGDPPoint*, std::vector<CPoint>> m_LaidAt;
-    std::vector<CGDPLine*> m_WorkLines;
-    int m_bUndoPushed = 0;
+
+protected:
+    void ForgetPicks() override {
+        m_modLines.clear();
+        m_seamLines.clear();
+    }
 
 private:
     int EnterAdjusting();
-    // Takes the undo entry back (the bytes before step 2) or, when the style
-    // was replaced by other means, only forgets the groups.
-    void AbandonAdjusting();
     void WriteBack(CGDPLine* work, CGDPLine* picked);
-    void ForgetWork();
+};
+
+// The piece variant: the picked parts are stretches of piece borders from
+// corner to corner (a neckline, a shoulder), the seams the parts sewn at each
+// junction, told by the control point they share with their part. The groups
+// work on hidden working lines of the pieces, carried into the work area with
+// each piece's placement, adjusted in every size, carried back with the same
+// placement and rebuilt into the picked border parts at the right click.
+class CTAssemblingModify_P : public CTAssemblingModify {
+public:
+    void Reset() override;
+    int OnLButtonDown(UINT flags, CPoint pt) override;
+    int OnLButtonUp(UINT flags, CPoint pt) override;
+    int OnRButtonDown(UINT flags, CPoint pt) override;
+    int OnMouseMove(UINT flags, CPoint pt) override;
+    void Cancel() override;
+    void Finish() override;
+    int UndoStep() override;
+    int CanUndoStep() override { return m_nStep > 0 || m_bBoxPick; }
+    void Draw(CDC* dc) override;
+
+    // The part's first and last control points: two parts are the same when both are.
+    static bool SamePart(const CLineRef& a, const CLineRef& b);
+    // The seams checked junction by junction in the order of the parts by the
+    // control points they share (nothing in the model changes); 0 and the
+    // seam list as it was when a junction does not fit.
+    int OrderSeams();
+    int BuildGroups();
+    // A hidden working line of the part's piece on copies of its points.
+    CGDPLine* MakeWorkLine(const CLineRef& part);
+    // The working lines into the work area with each group's placement, and back.
+    void ToWorkArea();
+    void ToPieces();
+    // The part's stretch of its border rebuilt from the group's working line
+    // (in the piece's frame again): the end control points stay, interior
+    // ones are reused nearest first, missing ones made, surplus ones dropped.
+    // 0 when the border is one segment or the part no longer bounds one.
+    int WriteBackGroup(const CLineRef& part, const CAssemblingGroup& group);
+
+    std::vector<CLineRef> m_modLines;
+    std::vector<CLineRef> m_seamLines;
+    // The end of the first seam it was picked nearer to.
+    CGPCtrlPoint* m_pRefEnd = nullptr;
+
+protected:
+    void ForgetPicks() override {
+        m_modLines.clear();
+        m_seamLines.clear();
+        m_pRefEnd = nullptr;
+    }
+
+private:
+    int EnterAdjusting();
+    void SetPickFilter();
+    // The end of the part (its first or last control point) the point is nearer along it.
+    static CGPCtrlPoint* PartEndNear(const CLineRef& part, CPoint point);
+    // The position a working point writes back in a size: where the user
+    // left it, or its source's own position where it was not moved.
+    CPoint WriteBackPosition(const CGDPPoint* work, int size) const;
 };
 
 void RegisterMatchingTools();

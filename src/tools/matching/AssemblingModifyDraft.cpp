@@ -16,7 +16,6 @@
 #include "settings/ViewSettings.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 
 namespace {
@@ -48,10 +47,6 @@ CGDCtrlPoint* CopyNodeOnto(const CGDCtrlPoint* from, F&& onto) {
     return node;
 }
 
-// A size in which a working point was not moved (no model position: outside
-// the range any position takes).
-constexpr CPoint kUnmoved{INT_MIN, INT_MIN};
-
 }  // namespace
 
 void CTAssemblingModify_D::Reset() {
@@ -60,28 +55,6 @@ void CTAssemblingModify_D::Reset() {
     m_modLines.clear();
     m_seamLines.clear();
     CTAssemblingModify::Reset();
-}
-
-void CTAssemblingModify_D::ForgetWork() {
-    m_CopiedFrom.clear();
-    m_LaidAt.clear();
-    m_WorkLines.clear();
-}
-
-void CTAssemblingModify_D::AbandonAdjusting() {
-    m_bUndoPushed = 0;
-    CGStyle* style = GetStyle();
-    const bool ours = style && (m_WorkLines.empty() || style->FindCtrlPoint(m_WorkLines.front()) ||
-                                (!m_modLines.empty() && style->FindCtrlPoint(m_modLines.front())));
-    // The undo entry holds the bytes from before step 2; the rollback replaces
-    // the style, so nothing of the old one may be touched afterwards.
-    m_Groups.clear();
-    m_pHotGroup = nullptr;
-    ForgetWork();
-    m_modLines.clear();
-    m_seamLines.clear();
-    if (ours) RollBack();
-    Redraw();
 }
 
 int CTAssemblingModify_D::OnMouseMove(UINT flags, CPoint pt) {
@@ -115,8 +88,7 @@ int CTAssemblingModify_D::OnLButtonDown(UINT flags, CPoint pt) {
             if (at != m_modLines.end()) {
                 m_modLines.erase(at);
                 if (m_modLines.empty()) {
-                    if (CTKSTool* owner = GetOwner()) owner->Reset();
-                    else Reset();
+                    ResetAll();
                     return 1;
                 }
             } else {
@@ -355,8 +327,7 @@ int CTAssemblingModify_D::EnterAdjusting() {
     SaveUndo();
     m_bUndoPushed = 1;
     if (!OrderSeams() || !BuildGroups()) {
-        if (CTKSTool* owner = GetOwner()) owner->Reset();
-        else Reset();
+        ResetAll();
         return 0;
     }
     const int base = StyleBaseSize();
@@ -371,11 +342,9 @@ int CTAssemblingModify_D::EnterAdjusting() {
     m_nMatchEnd = nearest % 2 == 0 ? 1 : 0;
     AlignGroups(base, m_nMatchEnd, m_Groups);
     m_nWorkSize = base;
-    for (const auto& [copy, from] : m_CopiedFrom) {
-        std::vector<CPoint>& laid = m_LaidAt[copy];
-        for (int s = 0; s < copy->GetPosCount(); ++s) laid.push_back(copy->GetPos(s));
-    }
+    RememberLaidOut();
     m_nStep = 2;
+    ShowOptions();
     Redraw();
     return 1;
 }
@@ -390,11 +359,10 @@ void CTAssemblingModify_D::WriteBack(CGDPLine* work, CGDPLine* picked) {
         auto from = m_CopiedFrom.find(p);
         if (from == m_CopiedFrom.end()) return p;  // a point the adjustment added
         CGDPPoint* original = from->second;
-        const std::vector<CPoint>& laid = m_LaidAt[p];
         for (int s = 0; s < p->GetPosCount() && s < original->GetPosCount(); ++s) {
             // A point not adjusted in a size keeps its own position there,
             // free of the rounding of the way out and back.
-            if (s < static_cast<int>(laid.size()) && laid[static_cast<std::size_t>(s)] == kUnmoved) continue;
+            if (!MovedIn(p, s)) continue;
             original->SetPos(s, p->GetPos(s).x, p->GetPos(s).y);
         }
         return original;
@@ -418,11 +386,7 @@ void CTAssemblingModify_D::Finish() {
         CTAssemblingModify::Finish();
         return;
     }
-    // Which copies the user moved, judged where the chain lies: from here on
-    // m_LaidAt marks a size a copy was not moved in.
-    for (auto& [copy, laid] : m_LaidAt)
-        for (int s = 0; s < static_cast<int>(laid.size()) && s < copy->GetPosCount(); ++s)
-            if (laid[static_cast<std::size_t>(s)] == copy->GetPos(s)) laid[static_cast<std::size_t>(s)] = kUnmoved;
+    MarkUnmovedSizes();
     RestoreAllGroups(m_Groups);
     std::size_t seam = 0;
     for (std::size_t i = 0; i < m_Groups.size() && i < m_modLines.size(); ++i) {
@@ -439,31 +403,20 @@ void CTAssemblingModify_D::Finish() {
     for (const auto& [copy, from] : m_CopiedFrom) style->DeleteCtrlPointIfUnused(nullptr, copy);
     m_Groups.clear();
     m_bUndoPushed = 0;
-    if (CTKSTool* owner = GetOwner()) owner->Reset();
-    else Reset();
+    ResetAll();
     CTKSTool::Finish();
     Redraw();
 }
 
 void CTAssemblingModify_D::Cancel() {
-    if (m_nStep == 3) {
-        BackToPicking();
-        AdjustMouseMove(0, m_ptLastMouse);
-        return;
-    }
-    if (CTKSTool* owner = GetOwner()) owner->Reset();
-    else Reset();
+    if (m_nStep >= 2 && StepBackAdjusting()) return;
+    ResetAll();
     Redraw();
 }
 
 int CTAssemblingModify_D::UndoStep() {
-    if (m_nStep == 3) {
-        BackToPicking();
-        AdjustMouseMove(0, m_ptLastMouse);
-        return 1;
-    }
-    if (CTKSTool* owner = GetOwner()) owner->Reset();
-    else Reset();
+    if (m_nStep == 3 && StepBackAdjusting()) return 1;
+    ResetAll();
     return 1;
 }
 
@@ -473,18 +426,7 @@ void CTAssemblingModify_D::Draw(CDC* dc) {
     if (!style) return;
     const float width = 1.0f + g_LineThickness;
     if (m_nStep >= 2) {
-        DrawGroups(dc, m_nWorkSize);
-        const CPickInfo& pick = m_PickState.m_Pick;
-        if (m_nStep == 3) {
-            if (m_bShiftHeld && m_nDragMode == 0 && !m_nFixedLength) {
-                CPointList guide;
-                guide.AddTail(m_ptDragStart);
-                guide.AddTail(pick.m_pt);
-                DrawPointList(nullptr, dc, guide, 0, width, g_MarkColor1);
-            }
-            DrawXMark(nullptr, dc, pick.m_pt.x, pick.m_pt.y, g_MarkColor1, 5);
-        } else if (pick.m_nKind == PICK_POINT) DrawPointMark(nullptr, dc, pick.m_pt.x, pick.m_pt.y, g_MarkColor1, 2, 5);
-        else if (IsOnLinePick(pick.m_nKind)) DrawXMark(nullptr, dc, pick.m_pt.x, pick.m_pt.y, g_MarkColor1, 5);
+        DrawAdjusting(dc);
         return;
     }
     const int base = style->GetBaseSizeIndex();
