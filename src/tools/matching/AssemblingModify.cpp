@@ -40,6 +40,7 @@ void CTAssemblingModify::ResetAll() {
 void CTAssemblingModify::ForgetWork() {
     m_CopiedFrom.clear();
     m_LaidAt.clear();
+    m_HomeAt.clear();
     m_WorkLines.clear();
 }
 
@@ -68,11 +69,32 @@ void CTAssemblingModify::AbandonAdjusting() {
     Redraw();
 }
 
-void CTAssemblingModify::RememberLaidOut() {
-    m_LaidAt.clear();
-    for (const auto& [copy, from] : m_CopiedFrom) {
-        std::vector<CPoint>& laid = m_LaidAt[copy];
-        for (int s = 0; s < copy->GetPosCount(); ++s) laid.push_back(copy->GetPos(s));
+namespace {
+
+void RememberPositions(const std::map<CGDPPoint*, CGDPPoint*>& copies, std::map<CGDPPoint*, std::vector<CPoint>>* at) {
+    at->clear();
+    for (const auto& [copy, from] : copies) {
+        std::vector<CPoint>& positions = (*at)[copy];
+        for (int s = 0; s < copy->GetPosCount(); ++s) positions.push_back(copy->GetPos(s));
+    }
+}
+
+}  // namespace
+
+void CTAssemblingModify::RememberHome() { RememberPositions(m_CopiedFrom, &m_HomeAt); }
+
+void CTAssemblingModify::RememberLaidOut() { RememberPositions(m_CopiedFrom, &m_LaidAt); }
+
+void CTAssemblingModify::MarkBackHome() {
+    const double near = StyleUnitsPerMM() * 0.05;
+    for (auto& [copy, laid] : m_LaidAt) {
+        auto home = m_HomeAt.find(copy);
+        if (home == m_HomeAt.end()) continue;
+        for (int s = 0; s < static_cast<int>(laid.size()) && s < static_cast<int>(home->second.size()) &&
+                        s < copy->GetPosCount();
+             ++s)
+            if (PointDistance(home->second[static_cast<std::size_t>(s)], copy->GetPos(s)) <= near)
+                laid[static_cast<std::size_t>(s)] = kUnmoved;
     }
 }
 

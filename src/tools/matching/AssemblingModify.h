@@ -101,6 +101,8 @@ public:
     // The working points where the chain was laid, per size; after
     // MarkUnmovedSizes a size the user did not move the point in.
     std::map<CGDPPoint*, std::vector<CPoint>> m_LaidAt;
+    // The working points at home (before the chain was laid), per size.
+    std::map<CGDPPoint*, std::vector<CPoint>> m_HomeAt;
     std::vector<CGDPLine*> m_WorkLines;
     int m_bUndoPushed = 0;
 
@@ -134,10 +136,16 @@ protected:
     bool StepBackAdjusting();
     // Draws steps 2 and 3: the groups, the pick, the Shift guide line.
     void DrawAdjusting(CDC* dc);
-    // Every working point's position in each size where the chain was laid.
+    // Every working point's position in each size at home (before the chain
+    // is laid), and where the chain was laid.
+    void RememberHome();
     void RememberLaidOut();
-    // Before the groups go home: which sizes each working point was not moved in.
+    // Before the groups go home: which sizes each working point was not moved
+    // in where the chain lies. After they went home: also the sizes where a
+    // point came back within 0.05 mm of home (a flip mirrored it out and back,
+    // rounding on the way), so no rounding reaches the model.
     void MarkUnmovedSizes();
+    void MarkBackHome();
     // Whether the user moved the working point in the size.
     bool MovedIn(const CGDPPoint* work, int size) const;
     // Takes the undo entry back (the bytes before step 2) or, when the style

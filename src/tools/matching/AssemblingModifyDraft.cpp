@@ -340,6 +340,7 @@ int CTAssemblingModify_D::EnterAdjusting() {
     for (int k = 1; k < 4; ++k)
         if (Gap(ends[k], m_ptRef) < Gap(ends[nearest], m_ptRef)) nearest = k;
     m_nMatchEnd = nearest % 2 == 0 ? 1 : 0;
+    RememberHome();
     AlignGroups(base, m_nMatchEnd, m_Groups);
     m_nWorkSize = base;
     RememberLaidOut();
@@ -388,6 +389,7 @@ void CTAssemblingModify_D::Finish() {
     }
     MarkUnmovedSizes();
     RestoreAllGroups(m_Groups);
+    MarkBackHome();
     std::size_t seam = 0;
     for (std::size_t i = 0; i < m_Groups.size() && i < m_modLines.size(); ++i) {
         CAssemblingGroup& g = m_Groups[i];

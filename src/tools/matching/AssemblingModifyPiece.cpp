@@ -339,6 +339,7 @@ int CTAssemblingModify_P::EnterAdjusting() {
         }
     m_nWorkSize = -1;
     ToWorkArea();
+    RememberHome();
     AlignGroups(-1, m_nMatchEnd, m_Groups);
     RememberLaidOut();
     m_nStep = 2;
@@ -462,6 +463,7 @@ void CTAssemblingModify_P::Finish() {
     }
     MarkUnmovedSizes();
     RestoreAllGroups(m_Groups);
+    MarkBackHome();
     CGStyle* style = GetStyle();
     const int sizes = style->GetSizeCount();
     // The line ends stand where the seams' heads are left.
