@@ -410,4 +410,97 @@ TEST_F(MergeAdjustPieceTest, StepTwoDrawsTheGroupsAndTheSecondOnesHomeDotted) {
     EXPECT_TRUE(dotted) << dc.Dump();
 }
 
+
+// The shoulder runs from the side neck (8000, 0) towards the tip (20000, 4000).
+CPoint AlongShoulder(double mm) {
+    const double l = std::hypot(12000.0, 4000.0);
+    return CPoint(static_cast<int>(std::lround(8000 + 12000 * mm * 100 / l)),
+                  static_cast<int>(std::lround(4000 * mm * 100 / l)));
+}
+
+TEST_F(MergeAdjustPieceTest, AJointSlidesAlongBothSeamsPastTheHeadOrBackToFiveMmBeforeTheSecondNode) {
+    // A straight point 10 mm along the front shoulder: that seam may lose at most 5 mm.
+    CGBorder* border = Border(front);
+    auto* extra = new CGPCtrlPoint(border);
+    extra->m_nType = CPT_STRAIGHT;
+    extra->m_pPoint = new CGDPPoint(front, 0, 0);
+    for (int s = 0; s < 3; ++s) extra->m_pPoint->SetPos(s, AlongShoulder(10).x + 200 * (s - 1), AlongShoulder(10).y);
+    front->AddCtrlPoint(extra->m_pPoint);
+    border->InsertCtrlPointAfter(border->FindCtrlPoint(CtrlPoints(front)[2]), extra, 0);
+    border->SetModified(-1);
+    struct Case {
+        double along;  // where the joint is dragged to, mm along the shoulder
+        bool accepted;
+    };
+    for (const Case& c : {Case{-5, true}, Case{4, true}, Case{6, false}}) {
+        SCOPED_TRACE(c.along);
+        const std::vector<CPoint> frontBefore = Positions(front), backBefore = Positions(back);
+        PickAll();
+        ASSERT_EQ(m_variant.m_nStep, 2);
+        Press(m_tool, {8000, 0});
+        ASSERT_EQ(m_variant.m_nStep, 3);
+        EXPECT_EQ(m_variant.m_nDragMode, 2);
+        Move(m_tool, AlongShoulder(c.along), MK_LBUTTON);
+        Press(m_tool, AlongShoulder(c.along));
+        RightClick(m_tool, {90000, 90000});
+        const std::vector<CPoint> frontAfter = Positions(front), backAfter = Positions(back);
+        const double moved = c.accepted ? c.along : 0;
+        for (int s = 0; s < 3; ++s) {
+            SCOPED_TRACE(s);
+            // Past the head the seams grow straight on; either way both side
+            // neck points move by the same length along their shoulders.
+            const CPoint want = AlongShoulder(moved) + CSize(200 * (s - 1), 0);
+            EXPECT_LE(PointDistance(frontAfter[static_cast<std::size_t>(6 + s)], want), 12);
+            EXPECT_LE(PointDistance(backAfter[static_cast<std::size_t>(6 + s)], want), 12);
+            // The second node and the tips stay.
+            EXPECT_EQ(frontAfter[static_cast<std::size_t>(9 + s)], frontBefore[static_cast<std::size_t>(9 + s)]);
+            EXPECT_EQ(frontAfter[static_cast<std::size_t>(12 + s)], frontBefore[static_cast<std::size_t>(12 + s)]);
+            EXPECT_EQ(backAfter[static_cast<std::size_t>(9 + s)], backBefore[static_cast<std::size_t>(9 + s)]);
+        }
+        if (!c.accepted) {
+            EXPECT_EQ(frontAfter, frontBefore);
+        }
+        m_bytes.RollBack();
+        m_bytes.m_nPushes = 0;
+        FindPieces();
+    }
+}
+
+TEST_F(MergeAdjustPieceTest, MatchedAtTheFarEndsALineEndDraggedOntoItsNeighbourCutsTheLongerSeam) {
+    // The back shoulder 2 mm shorter, its tip in every size.
+    CGDPPoint* tip = CtrlPoints(back)[3]->m_pPoint;
+    const double l = std::hypot(12000.0, 4000.0);
+    for (int s = 0; s < 3; ++s)
+        tip->SetPos(s, static_cast<int>(std::lround(8000 + 12000 * (l - 200) / l)) + 200 * (s - 1),
+                    static_cast<int>(std::lround(4000 * (l - 200) / l)));
+    Border(back)->SetModified(-1);
+    // The front shoulder picked near its tip: matched at the far ends.
+    Click(m_tool, At(front, {5000, 6000}));
+    Click(m_tool, At(back, {4000, 1500}));
+    RightClick(m_tool, {90000, 90000});
+    Click(m_tool, At(front, {18000, 3333}));
+    Click(m_tool, At(back, {14000, 2000}));
+    RightClick(m_tool, {90000, 90000});
+    ASSERT_EQ(m_variant.m_nStep, 2);
+    EXPECT_EQ(m_variant.m_nMatchEnd, 0);
+    // The line ends lie 2 mm apart along the seam: each slides alone.
+    const CPoint backStart = WorkNode(1, 0)->GetPos(1);
+    EXPECT_NEAR(PointDistance(backStart, {8000, 0}), 200, 2);
+    Press(m_tool, {8000, 0});
+    ASSERT_EQ(m_variant.m_nStep, 3);
+    EXPECT_EQ(m_variant.m_nDragMode, 1);
+    // Shorter than 5 mm is refused; onto the neighbour's end it snaps there.
+    Move(m_tool, AlongShoulder(125), MK_LBUTTON);
+    EXPECT_EQ(WorkNode(0, 2)->GetPos(1), CPoint(8000, 0));
+    Move(m_tool, backStart + CSize(20, 0), MK_LBUTTON);
+    EXPECT_LE(PointDistance(WorkNode(0, 2)->GetPos(1), WorkNode(1, 0)->GetPos(1)), 3);
+    Press(m_tool, backStart);
+    RightClick(m_tool, {90000, 90000});
+    const std::vector<CPoint> after = Positions(front);
+    for (int s = 0; s < 3; ++s) {
+        SCOPED_TRACE(s);
+        EXPECT_LE(PointDistance(after[static_cast<std::size_t>(6 + s)], AlongShoulder(2) + CSize(200 * (s - 1), 0)), 3);
+    }
+}
+
 }  // namespace

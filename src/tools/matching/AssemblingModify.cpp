@@ -6,7 +6,9 @@
 #include "geometry/Distances.h"
 #include "geometry/Offsets.h"
 #include "geometry/PointsLines.h"
+#include "geometry/PolylineIntersect.h"
 #include "geometry/PolylineLocate.h"
+#include "geometry/PolylineParts.h"
 #include "model/edit/NodeEditing.h"
 #include "model/elements/GDPLine.h"
 #include "model/elements/GDPPoint.h"
@@ -546,6 +548,215 @@ int CTAssemblingModify::GetDragMode(int size, const CGDPPrimitive* point, const 
     return std::hypot(double(a.x - b.x), double(a.y - b.y)) <= PickTolerance() ? 2 : 1;
 }
 
+namespace {
+
+CGDCtrlPoint* NodeAt(const CGDPLine* line, bool first) {
+    CGDCtrlPointList nodes;
+    line->GetNodes(&nodes);
+    if (nodes.IsEmpty()) return nullptr;
+    return first ? nodes.GetHead() : nodes.GetTail();
+}
+
+double ExactLength(const CPointList& polyline) {
+    double length = 0;
+    PolylineLengthEx(polyline, length);
+    return length;
+}
+
+// The point `distance` from the head of the polyline (negative: before it),
+// straight on past either end.
+CPoint AlongFromHead(int mm, const CPointList& polyline, double distance) {
+    CPoint out = polyline.GetHead();
+    PointAtDistanceFromPosExtend(mm, polyline, polyline.GetHeadPosition(), distance, out);
+    return out;
+}
+
+// What is left of the seam beyond the cursor's foot on it: from the foot to
+// the tail, or, with the foot at the head, from the foot on the seam's first
+// direction on through the whole seam.
+CPointList SeamBeyondFoot(int mm, const CPointList& seam, CPoint m) {
+    CPoint foot = seam.GetHead();
+    double distance = 0;
+    NearestPointOnPolyline(seam, m, foot, distance);
+    CPointList rest;
+    if (foot == seam.GetHead()) {
+        FootOnLinePts(seam.GetHead(), AlongFromHead(mm, seam, mm), m, foot);
+        rest = seam;
+        rest.AddHead(foot);
+    } else if (!PolylinePointToEnd(mm, seam, foot.x, foot.y, rest)) {
+        rest = seam;
+    }
+    return rest;
+}
+
+// The seam (at home) cut or lengthened at its head to the length: X is its new head.
+CPointList SeamOfLength(int mm, const CPointList& seam, double length, CPoint* head) {
+    const double whole = ExactLength(seam);
+    CPointList out;
+    if (whole > length) {
+        *head = seam.GetTail();
+        PointAtDistanceFromPos(seam, seam.GetTailPosition(), -length, *head);
+        if (!PolylinePointToEnd(mm, seam, head->x, head->y, out)) out = seam;
+    } else {
+        *head = AlongFromHead(mm, seam, whole - length);
+        out = seam;
+        out.AddHead(*head);
+    }
+    RemoveDuplicatePointsOpen(out);
+    return out;
+}
+
+// The point carried from home into the group's current position in the size.
+CPoint IntoCurrentPosition(const CAssemblingGroup& g, int size, CPoint p) {
+    if (static_cast<int>(g.m_AlignPoints.size()) <= size) return p;
+    const CPointList& align = g.m_AlignPoints[static_cast<std::size_t>(size)];
+    if (align.GetCount() != 4) return p;
+    POSITION pos = align.GetHeadPosition();
+    const CPoint p0 = align.GetNext(pos), p1 = align.GetNext(pos), p2 = align.GetNext(pos), p3 = align.GetNext(pos);
+    CPointList one;
+    one.AddTail(p);
+    CAssemblingGroup::TranslateRefPoints(one, p2.x - p0.x, p2.y - p0.y);
+    double cosA = 1.0, sinA = 0.0;
+    if (AngleCosSin(p0, p1, p2, p3, cosA, sinA)) CAssemblingGroup::RotateRefPoints(one, p2.x, p2.y, cosA, sinA);
+    return one.GetHead();
+}
+
+}  // namespace
+
+double CTAssemblingModify::MinSeamLength(int size, CGDPLine* seam) {
+    const CGStyle* style = seam ? seam->GetStyle() : nullptr;
+    if (!style) return 0;
+    const int mm = style->GetUnitsPerMM();
+    CPointList polyline, rest;
+    seam->BuildSizePolyline(size, &polyline);
+    POSITION pos = seam->GetFirstNodePosition();
+    if (pos) seam->GetNextNode(pos);
+    const CGDCtrlPoint* second = pos ? seam->GetNodeAt(pos) : nullptr;
+    double beyond = 0;
+    if (second && second->m_pPoint && !polyline.IsEmpty()) {
+        const CPoint at = second->m_pPoint->GetPos(size);
+        if (PolylinePointToEnd(mm, polyline, at.x, at.y, rest)) beyond = ExactLength(rest);
+    }
+    return 5.0 * mm + beyond;
+}
+
+int CTAssemblingModify::DragSeamEnd(UINT flags, CPoint pt) {
+    CGStyle* style = GetStyle();
+    CPickInfo& pick = m_PickState.m_Pick;
+    CAssemblingGroup* g = m_pHotGroup;
+    if (!style || !g || !g->m_pLine || !pick.m_pPoint) return 0;
+    const int s = pick.m_nSize, mm = style->GetUnitsPerMM(), sizes = style->GetSizeCount();
+    const CPoint m = style->ScreenToModel(pt);
+    const bool atStart = NodeAt(g->m_pLine, true)->m_pPoint == pick.m_pPoint;
+    CAssemblingGroup* n = atStart ? PrevGroup(g, m_Groups) : NextGroup(g, m_Groups);
+    CGDPLine* seam = atStart ? g->m_pInSeam : g->m_pOutSeam;
+    std::vector<CPointList>& stored = atStart ? g->m_InSeamPolylines : g->m_OutSeamPolylines;
+    if (!n || !n->m_pLine || !seam || static_cast<int>(stored.size()) != sizes) return 0;
+    const std::vector<CPointList>& facing = atStart ? n->m_OutSeamPolylines : n->m_InSeamPolylines;
+    if (static_cast<int>(facing.size()) != sizes) return 0;
+    const CPoint q = NodeAt(n->m_pLine, !atStart)->m_pPoint->GetPos(s);
+    double wanted = 0;
+    if (PointDistance(m, q) < PickTolerance() && !(flags & MK_CONTROL)) {
+        wanted = ExactLength(facing[static_cast<std::size_t>(s)]);
+    } else {
+        CPointList current;
+        seam->BuildSizePolyline(s, &current);
+        if (current.GetCount() < 2) return 0;
+        wanted = ExactLength(SeamBeyondFoot(mm, current, m));
+    }
+    if (wanted < MinSeamLength(s, seam)) return 0;
+    const bool everySize = m_nWorkSize == -1 && s == style->GetBaseSizeIndex() && !g_MatchOneSize;
+    for (CAssemblingGroup& each : m_Groups) each.Restore(everySize ? -1 : s);
+    std::vector<CSize> offsets;
+    for (int i = 0; i < sizes; ++i) {
+        const CPoint at = pick.m_pPoint->GetPos(i), base = pick.m_pPoint->GetPos(s);
+        offsets.emplace_back(at.x - base.x, at.y - base.y);
+    }
+    CPointList home;
+    seam->BuildSizePolyline(s, &home);
+    if (home.GetCount() < 2) return 0;
+    CPoint x;
+    stored[static_cast<std::size_t>(s)] = SeamOfLength(mm, home, wanted, &x);
+    pick.m_pPoint->SetPos(s, x.x, x.y);
+    if (everySize) {
+        CGDPPoint* seamHead = NodeAt(seam, true)->m_pPoint;
+        for (int i = 0; i < sizes; ++i) {
+            if (i == s) continue;
+            const CSize d = offsets[static_cast<std::size_t>(i)];
+            pick.m_pPoint->SetPos(i, x.x + d.cx, x.y + d.cy);
+            seamHead->SetPos(i, x.x + d.cx, x.y + d.cy);
+        }
+        seam->MarkChanged(-1);
+        for (int i = 0; i < sizes; ++i)
+            if (i != s) seam->BuildSizePolyline(i, &stored[static_cast<std::size_t>(i)]);
+    }
+    g->m_pLine->MarkChanged(-1);
+    AlignGroups(everySize ? -1 : s, m_nMatchEnd, m_Groups);
+    pick.m_pt = IntoCurrentPosition(*g, s, x);
+    return 1;
+}
+
+int CTAssemblingModify::DragJoint(UINT, CPoint pt) {
+    CGStyle* style = GetStyle();
+    CPickInfo& pick = m_PickState.m_Pick;
+    CAssemblingGroup* g = m_pHotGroup;
+    if (!style || !g || !g->m_pLine || !pick.m_pPoint) return 0;
+    const int s = pick.m_nSize, mm = style->GetUnitsPerMM(), sizes = style->GetSizeCount();
+    const auto si = static_cast<std::size_t>(s);
+    const CPoint m = style->ScreenToModel(pt);
+    const bool atStart = NodeAt(g->m_pLine, true)->m_pPoint == pick.m_pPoint;
+    CAssemblingGroup* c = atStart ? PrevGroup(g, m_Groups) : g;
+    CAssemblingGroup* d = atStart ? g : NextGroup(g, m_Groups);
+    if (!c || !d || !c->m_pLine || !d->m_pLine || !c->m_pOutSeam || !d->m_pInSeam) return 0;
+    if (static_cast<int>(c->m_OutSeamPolylines.size()) != sizes || static_cast<int>(d->m_InSeamPolylines.size()) != sizes)
+        return 0;
+    CPointList current;
+    c->m_pOutSeam->BuildSizePolyline(s, &current);
+    if (current.GetCount() < 2) return 0;
+    const double h = ExactLength(SeamBeyondFoot(mm, current, m)) - ExactLength(c->m_OutSeamPolylines[si]);
+    const double lc = ExactLength(c->m_OutSeamPolylines[si]) + h;
+    const double ld = ExactLength(d->m_InSeamPolylines[si]) + h;
+    if (h < 0 && (MinSeamLength(s, c->m_pOutSeam) > lc || MinSeamLength(s, d->m_pInSeam) > ld)) return 0;
+    const bool everySize = m_nWorkSize == -1 && s == style->GetBaseSizeIndex() && !g_MatchOneSize;
+    for (CAssemblingGroup& each : m_Groups) each.Restore(everySize ? -1 : s);
+    CGDPPoint* endC = NodeAt(c->m_pLine, false)->m_pPoint;
+    CGDPPoint* startD = NodeAt(d->m_pLine, true)->m_pPoint;
+    auto offsetsOf = [&](const CGDPPoint* p) {
+        std::vector<CSize> out;
+        for (int i = 0; i < sizes; ++i) out.emplace_back(p->GetPos(i).x - p->GetPos(s).x, p->GetPos(i).y - p->GetPos(s).y);
+        return out;
+    };
+    const std::vector<CSize> offsetsC = offsetsOf(endC), offsetsD = offsetsOf(startD);
+    // Each seam at home cut or lengthened at its head; its line end follows.
+    auto slide = [&](CGDPLine* seam, std::vector<CPointList>& stored, double length, CGDPPoint* end,
+                     const std::vector<CSize>& offsets) {
+        CPointList home;
+        seam->BuildSizePolyline(s, &home);
+        if (home.GetCount() < 2) return;
+        CPoint x;
+        stored[si] = SeamOfLength(mm, home, length, &x);
+        end->SetPos(s, x.x, x.y);
+        if (!everySize) return;
+        CGDPPoint* seamHead = NodeAt(seam, true)->m_pPoint;
+        for (int i = 0; i < sizes; ++i) {
+            if (i == s) continue;
+            const CSize o = offsets[static_cast<std::size_t>(i)];
+            end->SetPos(i, x.x + o.cx, x.y + o.cy);
+            seamHead->SetPos(i, x.x + o.cx, x.y + o.cy);
+        }
+        seam->MarkChanged(-1);
+        for (int i = 0; i < sizes; ++i)
+            if (i != s) seam->BuildSizePolyline(i, &stored[static_cast<std::size_t>(i)]);
+    };
+    slide(c->m_pOutSeam, c->m_OutSeamPolylines, lc, endC, offsetsC);
+    slide(d->m_pInSeam, d->m_InSeamPolylines, ld, startD, offsetsD);
+    c->m_pLine->MarkChanged(-1);
+    d->m_pLine->MarkChanged(-1);
+    AlignGroups(everySize ? -1 : s, m_nMatchEnd, m_Groups);
+    pick.m_pt = IntoCurrentPosition(*d, s, startD->GetPos(s));
+    return 1;
+}
+
 int CTAssemblingModify::AdjustMouseMove(UINT flags, CPoint pt) {
     SetCursorId(m_nFixedLength ? kCursorAssemblingFixedLength : kCursorAssemblingModify);
     m_ptLastMouse = pt;
@@ -600,9 +811,11 @@ int CTAssemblingModify::AdjustMouseMove(UINT flags, CPoint pt) {
             line->MarkChanged(-1);
             pick.m_pt = m;
             found = 1;
+        } else if (m_nDragMode == 1) {
+            found = DragSeamEnd(flags, pt);
+        } else if (m_nDragMode == 2) {
+            found = DragJoint(flags, pt);
         }
-        // Sliding a junction end along its seam is not offered yet: such a
-        // point stays where the seams hold it.
     }
     SetPrompt(m_nStep >= 2 ? kPromptAssemblingAdjust : kIdlePromptId);
     RedrawToolGraphics();

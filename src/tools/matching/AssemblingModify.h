@@ -77,6 +77,15 @@ public:
     // Shift-drag: the cursor snapped onto the horizontal, vertical or
     // diagonal line through the start, whichever is nearest in angle.
     static CPoint ConstrainDirection(CPoint start, CPoint point);
+    // Drag modes 1 and 2 at the cursor: a junction end slid along its seam
+    // alone (snapping onto the neighbour's end within the pick radius unless
+    // Ctrl is held), or the joint of two groups slid along both seams, which
+    // both grow or shrink at their heads by the same amount. 0 when refused:
+    // a seam is never cut back closer than 5 mm before its second node.
+    int DragSeamEnd(UINT flags, CPoint pt);
+    int DragJoint(UINT flags, CPoint pt);
+    // 5 mm plus the seam's length from its second node to its tail, in the size.
+    static double MinSeamLength(int size, CGDPLine* seam);
 
     // ---- state shared with the variants.
     int m_nWorkSize = -1;  // -1: every shown size
