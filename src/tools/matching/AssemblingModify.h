@@ -198,6 +198,11 @@ public:
     static CPoint SeamEndNearPick(int size, CGDPLine* line, CPoint pick);
     int BuildGroups();
     CGDPLine* MakeWorkLine(CGDPLine* line);
+    // The working seam made to start where the seam-end drags left its
+    // stored polyline (in the size): its first point moved there when the
+    // length then matches within 0.5 mm, else a straight piece added before
+    // the old start (lengthened) or its leading curve refitted (shortened).
+    void FitSeamToPolyline(int size, CPointList polyline, CGDPLine* seam);
 
     std::vector<CGDPLine*> m_modLines;
     std::vector<CGDPLine*> m_seamLines;

@@ -9,6 +9,8 @@
 #include "tools/matching/AssemblingModify.h"
 
 #include "geometry/Distances.h"
+#include "geometry/KeyPoints.h"
+#include "geometry/PolylineIntersect.h"
 #include "geometry/PolylineParts.h"
 #include "model/elements/GDPLine.h"
 #include "model/elements/GDPPoint.h"
@@ -382,6 +384,99 @@ void CTAssemblingModify_D::WriteBack(CGDPLine* work, CGDPLine* picked) {
         if (std::find(after.begin(), after.end(), p) == after.end()) style->DeleteCtrlPointIfUnused(nullptr, p);
 }
 
+void CTAssemblingModify_D::FitSeamToPolyline(int size, CPointList polyline, CGDPLine* seam) {
+    CGStyle* style = GetStyle();
+    RemoveDuplicatePointsOpen(polyline);
+    if (!style || !seam || polyline.GetCount() < 2 || seam->GetNodeCount() < 2) return;
+    const int mm = style->GetUnitsPerMM();
+    CGDCtrlPointList nodes;
+    seam->GetNodes(&nodes);
+    CGDCtrlPoint* first = nodes.GetHead();
+    const CPoint q = first->m_pPoint->GetPos(size), h = polyline.GetHead();
+    double l1 = 0, l2 = 0;
+    PolylineLengthEx(polyline, l1);
+    auto seamLength = [&] {
+        seam->MarkChanged(-1);
+        CPointList now;
+        seam->BuildSizePolyline(size, &now);
+        double length = 0;
+        PolylineLengthEx(now, length);
+        return length;
+    };
+    // Only the adjusted size moves: the other sizes keep their own positions.
+    first->m_pPoint->SetPos(size, h.x, h.y);
+    l2 = seamLength();
+    if (std::fabs(l1 - l2) < 0.5 * mm) return;
+    first->m_pPoint->SetPos(size, q.x, q.y);
+    l2 = seamLength();
+    auto newPoint = [&](const CGDPPoint* like, CPoint at) {
+        auto* p = new CGDPPoint(style, g_LineColor, 0);
+        style->AddCtrlPoint(p);
+        for (int s = 0; s < p->GetPosCount(); ++s) {
+            const CPoint here = s == size || !like ? at : like->GetPos(s);
+            p->SetPos(s, here.x, here.y);
+        }
+        return p;
+    };
+    if (l1 > l2) {
+        // Lengthened: the first node (whose point the line end may share)
+        // goes to the new start and a corner stays at the old one, so the
+        // seam gains a straight piece at its start.
+        auto* corner = new CGDCtrlPoint();
+        corner->m_nType = NODE_CORNER;
+        corner->m_nGrading = 1;
+        corner->m_pPoint = newPoint(first->m_pPoint, q);
+        first->m_pPoint->SetPos(size, h.x, h.y);
+        first->m_nType = NODE_CORNER;
+        nodes.InsertAfter(nodes.GetHeadPosition(), corner);
+        seam->SetNodes(nodes);
+    } else {
+        // Shortened: the leading curve up to the first corner after the
+        // start refitted from the new start; its nodes stay where a key
+        // keeps their place.
+        std::vector<CGDCtrlPoint*> leading;
+        POSITION rest = nodes.GetHeadPosition();
+        while (rest) {
+            CGDCtrlPoint* n = nodes.GetNext(rest);
+            leading.push_back(n);
+            if (leading.size() > 1 && n->m_nType == NODE_CORNER) break;
+        }
+        CPointList keys, samples, ahead;
+        keys.AddTail(h);
+        // Nodes the cut passed are no keys of what is left.
+        for (std::size_t k = 1; k < leading.size(); ++k) {
+            const CPoint at = leading[k]->m_pPoint->GetPos(size);
+            if (k + 1 == leading.size() || PolylinePointToEnd(mm, polyline, at.x, at.y, ahead)) keys.AddTail(at);
+        }
+        const CPoint end = leading.back()->m_pPoint->GetPos(size);
+        first->m_pPoint->SetPos(size, h.x, h.y);
+        if (leading.size() > 2 && PolylineStartToPoint(mm, polyline, end.x, end.y, samples) &&
+            FitSplineKeyPointsEx(mm, samples, keys, mm * 0.05, mm * 0.1, 0, CPoint(), 0, CPoint(), 0, 0)) {
+            CGDCtrlPointList rebuilt;
+            rebuilt.AddTail(first);
+            POSITION key = keys.GetHeadPosition();
+            keys.GetNext(key);
+            while (key) {
+                const CPoint at = keys.GetNext(key);
+                auto same = std::find_if(leading.begin() + 1, leading.end(),
+                                         [&](CGDCtrlPoint* n) { return n && n->m_pPoint->GetPos(size) == at; });
+                if (same != leading.end()) {
+                    rebuilt.AddTail(*same);
+                    *same = nullptr;
+                    continue;
+                }
+                auto* n = new CGDCtrlPoint();
+                n->m_nType = NODE_CURVE;
+                n->m_pPoint = newPoint(nullptr, at);
+                rebuilt.AddTail(n);
+            }
+            while (rest) rebuilt.AddTail(nodes.GetNext(rest));
+            seam->SetNodes(rebuilt);
+        }
+    }
+    seam->MarkChanged(-1);
+}
+
 void CTAssemblingModify_D::Finish() {
     if (m_nStep < 2) {
         CTAssemblingModify::Finish();
@@ -390,6 +485,12 @@ void CTAssemblingModify_D::Finish() {
     MarkUnmovedSizes();
     RestoreAllGroups(m_Groups);
     MarkBackHome();
+    // Where the seam-end drags left the seams' heads.
+    for (CAssemblingGroup& g : m_Groups)
+        for (auto [seam, polylines] : {std::pair{g.m_pInSeam, &g.m_InSeamPolylines},
+                                       std::pair{g.m_pOutSeam, &g.m_OutSeamPolylines}})
+            if (seam && m_nWorkSize >= 0 && m_nWorkSize < static_cast<int>(polylines->size()))
+                FitSeamToPolyline(m_nWorkSize, (*polylines)[static_cast<std::size_t>(m_nWorkSize)], seam);
     std::size_t seam = 0;
     for (std::size_t i = 0; i < m_Groups.size() && i < m_modLines.size(); ++i) {
         CAssemblingGroup& g = m_Groups[i];
