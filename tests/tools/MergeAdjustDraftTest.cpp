@@ -361,6 +361,41 @@ TEST_F(MergeAdjustDraftTest, FittingASeamToItsDraggedPolylineAddsAStraightStartO
     }
 }
 
+TEST_F(MergeAdjustDraftTest, WithAutomaticSmoothingEachLineIsWrittenBackAsSevenNodes) {
+    const std::vector<BYTE> before = Bytes();
+    PickAll();
+    ASSERT_EQ(m_variant.m_nStep, 2);
+    // The back flipped over the shoulder, so the curve runs on across the seam.
+    m_variant.SetFlipMode(1);
+    Click(m_tool, NodePoints(m_variant.m_Groups[1].m_pLine).back()->GetPos(1));
+    ASSERT_EQ(m_variant.m_Groups[1].m_bFlipped, 1);
+    m_variant.SetShapeMode(1);
+    ASSERT_NE(m_variant.m_pSmoothLine, nullptr);
+    // A node of the smoothing line is what a drag moves now.
+    CGDCtrlPointList nodes;
+    m_variant.m_pSmoothLine->GetNodes(&nodes);
+    const CPoint from = nodes.GetAt(nodes.FindIndex(3))->m_pPoint->GetPos(1);
+    Press(m_tool, from);
+    ASSERT_EQ(m_variant.m_nStep, 3);
+    EXPECT_EQ(m_variant.m_PickState.m_Pick.m_pElement, m_variant.m_pSmoothLine);
+    Move(m_tool, from + CSize(0, 300), MK_LBUTTON);
+    Press(m_tool, from + CSize(0, 300));
+    RightClick(m_tool, {60000, 60000});
+    EXPECT_EQ(m_tool.GetHelper(), nullptr);
+    for (CGDPLine* line : {front, back}) {
+        EXPECT_EQ(NodeTypes(line), (std::vector<int>{NODE_CORNER, NODE_CURVE, NODE_CURVE, NODE_CURVE, NODE_CURVE,
+                                                     NODE_CURVE, NODE_CORNER}));
+    }
+    // The lines keep their own end points: the centre-front line still shares the neckline's start.
+    EXPECT_EQ(NodePoints(front).front(), cf);
+    EXPECT_EQ(NodePoints(centreFront).front(), cf);
+    EXPECT_EQ(NodePoints(front).back(), frontNeck);
+    EXPECT_EQ(m_bytes.m_nPushes, 1);
+    CheckModelInEverySize();
+    m_bytes.RollBack();
+    EXPECT_EQ(Bytes(), before);
+}
+
 TEST(MergeAdjustDirection, ShiftSnapsToTheNearestOfEightDirections) {
     const CPoint start(1000, 1000);
     auto at = [&](double degrees) {

@@ -503,4 +503,33 @@ TEST_F(MergeAdjustPieceTest, MatchedAtTheFarEndsALineEndDraggedOntoItsNeighbourC
     }
 }
 
+TEST_F(MergeAdjustPieceTest, WithAutomaticSmoothingEachPartIsResampledInEverySize) {
+    const std::vector<CGPCtrlPoint*> frontPoints = CtrlPoints(front), backPoints = CtrlPoints(back);
+    const std::vector<CPoint> backBefore = Positions(back);
+    PickAll();
+    ASSERT_EQ(m_variant.m_nStep, 2);
+    // The back flipped over the shoulder, so the curve runs on across the seam.
+    m_variant.SetFlipMode(1);
+    Click(m_tool, WorkNode(1, 2)->GetPos(1));
+    ASSERT_EQ(m_variant.m_Groups[1].m_bFlipped, 1);
+    m_variant.SetShapeMode(1);
+    ASSERT_NE(m_variant.m_pSmoothLine, nullptr);
+    RightClick(m_tool, {90000, 90000});
+    EXPECT_EQ(m_variant.m_pSmoothLine, nullptr);
+    // Three nodes each: six divisions, so five inner points between the kept ends.
+    for (auto [piece, points] : {std::pair{front, &frontPoints}, std::pair{back, &backPoints}}) {
+        const std::vector<CGPCtrlPoint*> after = CtrlPoints(piece);
+        ASSERT_EQ(after.size(), 10u);
+        EXPECT_EQ(after[0], (*points)[0]);
+        EXPECT_EQ(after[6], (*points)[2]);
+        EXPECT_EQ(std::count(after.begin(), after.end(), (*points)[1]), 1);
+        for (std::size_t k = 1; k < 6; ++k) EXPECT_EQ(after[k]->m_nType, CPT_CURVE);
+    }
+    // The shoulder ends stay in every size.
+    const std::vector<CPoint> backAfter = Positions(back);
+    for (std::size_t k : {0u, 1u, 2u})
+        EXPECT_LE(PointDistance(CtrlPoints(back)[6]->m_pPoint->GetPos(static_cast<int>(k)), backBefore[6 + k]), 2);
+    CheckModelInEverySize();
+}
+
 }  // namespace

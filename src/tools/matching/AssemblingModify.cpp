@@ -6,6 +6,7 @@
 #include "geometry/Distances.h"
 #include "geometry/Offsets.h"
 #include "geometry/PointsLines.h"
+#include "geometry/RectMapping.h"
 #include "geometry/PolylineIntersect.h"
 #include "geometry/PolylineLocate.h"
 #include "geometry/PolylineParts.h"
@@ -23,12 +24,88 @@
 
 #include <climits>
 #include <cmath>
+#include <tuple>
 
 namespace {
 
 // A size in which a working point was not moved (no model position: outside
 // the range any position takes).
 constexpr CPoint kUnmoved{INT_MIN, INT_MIN};
+
+}  // namespace
+
+namespace {
+
+CGDCtrlPoint* NodeAt(const CGDPLine* line, bool first) {
+    CGDCtrlPointList nodes;
+    line->GetNodes(&nodes);
+    if (nodes.IsEmpty()) return nullptr;
+    return first ? nodes.GetHead() : nodes.GetTail();
+}
+
+double ExactLength(const CPointList& polyline) {
+    double length = 0;
+    PolylineLengthEx(polyline, length);
+    return length;
+}
+
+// The point `distance` from the head of the polyline (negative: before it),
+// straight on past either end.
+CPoint AlongFromHead(int mm, const CPointList& polyline, double distance) {
+    CPoint out = polyline.GetHead();
+    PointAtDistanceFromPosExtend(mm, polyline, polyline.GetHeadPosition(), distance, out);
+    return out;
+}
+
+// What is left of the seam beyond the cursor's foot on it: from the foot to
+// the tail, or, with the foot at the head, from the foot on the seam's first
+// direction on through the whole seam.
+CPointList SeamBeyondFoot(int mm, const CPointList& seam, CPoint m) {
+    CPoint foot = seam.GetHead();
+    double distance = 0;
+    NearestPointOnPolyline(seam, m, foot, distance);
+    CPointList rest;
+    if (foot == seam.GetHead()) {
+        FootOnLinePts(seam.GetHead(), AlongFromHead(mm, seam, mm), m, foot);
+        rest = seam;
+        rest.AddHead(foot);
+    } else if (!PolylinePointToEnd(mm, seam, foot.x, foot.y, rest)) {
+        rest = seam;
+    }
+    return rest;
+}
+
+// The seam (at home) cut or lengthened at its head to the length: X is its new head.
+CPointList SeamOfLength(int mm, const CPointList& seam, double length, CPoint* head) {
+    const double whole = ExactLength(seam);
+    CPointList out;
+    if (whole > length) {
+        *head = seam.GetTail();
+        PointAtDistanceFromPos(seam, seam.GetTailPosition(), -length, *head);
+        if (!PolylinePointToEnd(mm, seam, head->x, head->y, out)) out = seam;
+    } else {
+        *head = AlongFromHead(mm, seam, whole - length);
+        out = seam;
+        out.AddHead(*head);
+    }
+    RemoveDuplicatePointsOpen(out);
+    return out;
+}
+
+// The point carried from home into the group's current position in the size.
+CPoint IntoCurrentPosition(const CAssemblingGroup& g, int size, CPoint p) {
+    if (static_cast<int>(g.m_AlignPoints.size()) <= size) return p;
+    const CPointList& align = g.m_AlignPoints[static_cast<std::size_t>(size)];
+    if (align.GetCount() != 4) return p;
+    POSITION pos = align.GetHeadPosition();
+    const CPoint p0 = align.GetNext(pos), p1 = align.GetNext(pos), p2 = align.GetNext(pos), p3 = align.GetNext(pos);
+    CPointList one;
+    one.AddTail(p);
+    CAssemblingGroup::TranslateRefPoints(one, p2.x - p0.x, p2.y - p0.y);
+    double cosA = 1.0, sinA = 0.0;
+    if (AngleCosSin(p0, p1, p2, p3, cosA, sinA)) CAssemblingGroup::RotateRefPoints(one, p2.x, p2.y, cosA, sinA);
+    return one.GetHead();
+}
 
 }  // namespace
 
@@ -184,6 +261,111 @@ void CTAssemblingModify::DeleteSmoothLine() {
         for (CGDPPoint* p : points) style->DeleteCtrlPointIfUnused(nullptr, p);
     }
     m_pSmoothLine = nullptr;
+}
+
+std::vector<CPointList> CTAssemblingModify::CutSmoothLine(int size) const {
+    std::vector<CPointList> pieces;
+    const CGStyle* style = GetStyle();
+    if (!style || !m_pSmoothLine) return pieces;
+    const int mm = style->GetUnitsPerMM();
+    CPointList rest;
+    m_pSmoothLine->BuildSizePolyline(size, &rest);
+    for (std::size_t k = 0; k + 1 < m_Groups.size(); ++k) {
+        const CAssemblingGroup& g = m_Groups[k];
+        if (static_cast<int>(g.m_OutSeamPolylines.size()) <= size) return pieces;
+        const CPointList& seam = g.m_OutSeamPolylines[static_cast<std::size_t>(size)];
+        if (seam.GetCount() < 2 || rest.GetCount() < 2) return pieces;
+        CPointList crossings;
+        IntersectPolylines(rest, seam, crossings);
+        if (crossings.IsEmpty()) {
+            const CPoint head = seam.GetHead(), beyond = AlongFromHead(mm, seam, -mm);
+            IntersectRayPolyline(head.x, head.y, beyond.x, beyond.y, rest, crossings);
+        }
+        if (crossings.IsEmpty()) return pieces;
+        int distance = 0;
+        const CPoint cut = NearestPointInList(seam.GetHead().x, seam.GetHead().y, crossings, distance);
+        CPointList before, after;
+        if (!PolylineSplitAtPoint(mm, rest, cut.x, cut.y, before, after)) return pieces;
+        pieces.push_back(before);
+        rest = after;
+    }
+    pieces.push_back(rest);
+    return pieces;
+}
+
+void CTAssemblingModify::ResampleGroupLine(CAssemblingGroup& g, const std::vector<CPointList>& pieces, int inner,
+                                           bool seamsFollow) {
+    CGStyle* style = GetStyle();
+    if (!style || !g.m_pLine || inner < 1) return;
+    const int sizes = style->GetSizeCount();
+    CGDCtrlPointList old;
+    g.m_pLine->GetNodes(&old);
+    if (old.GetCount() < 2) return;
+    CGDCtrlPoint* first = old.GetHead();
+    CGDCtrlPoint* last = old.GetTail();
+    auto usable = [&](int s) {
+        return s < static_cast<int>(pieces.size()) && pieces[static_cast<std::size_t>(s)].GetCount() >= 2;
+    };
+    // A new point lives where the working line's own points live.
+    CGPattern* piece = g.m_pLine->GetOwnerPattern();
+    CGDCtrlPointList nodes;
+    first->m_nType = NODE_CORNER;
+    first->m_nGrading = 1;
+    nodes.AddTail(first);
+    for (int k = 1; k <= inner; ++k) {
+        auto* point = piece ? new CGDPPoint(piece, g_LineColor, 0) : new CGDPPoint(style, g_LineColor, 0);
+        if (piece) piece->AddCtrlPoint(point);
+        else style->AddCtrlPoint(point);
+        for (int s = 0; s < sizes; ++s) {
+            const int from = usable(s) ? s : style->GetBaseSizeIndex();
+            if (!usable(from)) continue;
+            const CPointList& part = pieces[static_cast<std::size_t>(from)];
+            CPoint at = part.GetHead();
+            PointAtDistanceFromPos(part, part.GetHeadPosition(), k * ExactPolylineLength(part) / (inner + 1), at);
+            point->SetPos(s, at.x, at.y);
+        }
+        auto* node = new CGDCtrlPoint();
+        node->m_nType = NODE_CURVE;
+        node->m_pPoint = point;
+        nodes.AddTail(node);
+    }
+    last->m_nType = NODE_CORNER;
+    last->m_nGrading = 1;
+    nodes.AddTail(last);
+    for (int s = 0; s < sizes; ++s) {
+        if (!usable(s)) continue;
+        const CPointList& part = pieces[static_cast<std::size_t>(s)];
+        first->m_pPoint->SetPos(s, part.GetHead().x, part.GetHead().y);
+        last->m_pPoint->SetPos(s, part.GetTail().x, part.GetTail().y);
+    }
+    // The handles of the old end nodes belong to the shape that goes.
+    first->m_pStartTangent = first->m_pEndTangent = nullptr;
+    last->m_pStartTangent = last->m_pEndTangent = nullptr;
+    g.m_pLine->SetNodes(nodes);
+    g.m_pLine->MarkChanged(-1);
+    for (auto [seam, polylines, end] : {std::tuple{g.m_pInSeam, &g.m_InSeamPolylines, first},
+                                        std::tuple{g.m_pOutSeam, &g.m_OutSeamPolylines, last}}) {
+        if (!seam) continue;
+        if (!seamsFollow) {
+            // The junction end stays where the seam's head is.
+            for (int s = 0; s < sizes; ++s)
+                if (usable(s) && s < static_cast<int>(polylines->size()) &&
+                    !(*polylines)[static_cast<std::size_t>(s)].IsEmpty()) {
+                    const CPoint head = (*polylines)[static_cast<std::size_t>(s)].GetHead();
+                    end->m_pPoint->SetPos(s, head.x, head.y);
+                }
+            continue;
+        }
+        CGDPPoint* head = NodeAt(seam, true)->m_pPoint;
+        for (int s = 0; s < sizes; ++s) {
+            if (!usable(s)) continue;
+            head->SetPos(s, end->m_pPoint->GetPos(s).x, end->m_pPoint->GetPos(s).y);
+        }
+        seam->MarkChanged(-1);
+        if (static_cast<int>(polylines->size()) == sizes)
+            for (int s = 0; s < sizes; ++s)
+                if (usable(s)) seam->BuildSizePolyline(s, &(*polylines)[static_cast<std::size_t>(s)]);
+    }
 }
 
 void CTAssemblingModify::SetShapeMode(int mode) {
@@ -548,80 +730,6 @@ int CTAssemblingModify::GetDragMode(int size, const CGDPPrimitive* point, const 
     return std::hypot(double(a.x - b.x), double(a.y - b.y)) <= PickTolerance() ? 2 : 1;
 }
 
-namespace {
-
-CGDCtrlPoint* NodeAt(const CGDPLine* line, bool first) {
-    CGDCtrlPointList nodes;
-    line->GetNodes(&nodes);
-    if (nodes.IsEmpty()) return nullptr;
-    return first ? nodes.GetHead() : nodes.GetTail();
-}
-
-double ExactLength(const CPointList& polyline) {
-    double length = 0;
-    PolylineLengthEx(polyline, length);
-    return length;
-}
-
-// The point `distance` from the head of the polyline (negative: before it),
-// straight on past either end.
-CPoint AlongFromHead(int mm, const CPointList& polyline, double distance) {
-    CPoint out = polyline.GetHead();
-    PointAtDistanceFromPosExtend(mm, polyline, polyline.GetHeadPosition(), distance, out);
-    return out;
-}
-
-// What is left of the seam beyond the cursor's foot on it: from the foot to
-// the tail, or, with the foot at the head, from the foot on the seam's first
-// direction on through the whole seam.
-CPointList SeamBeyondFoot(int mm, const CPointList& seam, CPoint m) {
-    CPoint foot = seam.GetHead();
-    double distance = 0;
-    NearestPointOnPolyline(seam, m, foot, distance);
-    CPointList rest;
-    if (foot == seam.GetHead()) {
-        FootOnLinePts(seam.GetHead(), AlongFromHead(mm, seam, mm), m, foot);
-        rest = seam;
-        rest.AddHead(foot);
-    } else if (!PolylinePointToEnd(mm, seam, foot.x, foot.y, rest)) {
-        rest = seam;
-    }
-    return rest;
-}
-
-// The seam (at home) cut or lengthened at its head to the length: X is its new head.
-CPointList SeamOfLength(int mm, const CPointList& seam, double length, CPoint* head) {
-    const double whole = ExactLength(seam);
-    CPointList out;
-    if (whole > length) {
-        *head = seam.GetTail();
-        PointAtDistanceFromPos(seam, seam.GetTailPosition(), -length, *head);
-        if (!PolylinePointToEnd(mm, seam, head->x, head->y, out)) out = seam;
-    } else {
-        *head = AlongFromHead(mm, seam, whole - length);
-        out = seam;
-        out.AddHead(*head);
-    }
-    RemoveDuplicatePointsOpen(out);
-    return out;
-}
-
-// The point carried from home into the group's current position in the size.
-CPoint IntoCurrentPosition(const CAssemblingGroup& g, int size, CPoint p) {
-    if (static_cast<int>(g.m_AlignPoints.size()) <= size) return p;
-    const CPointList& align = g.m_AlignPoints[static_cast<std::size_t>(size)];
-    if (align.GetCount() != 4) return p;
-    POSITION pos = align.GetHeadPosition();
-    const CPoint p0 = align.GetNext(pos), p1 = align.GetNext(pos), p2 = align.GetNext(pos), p3 = align.GetNext(pos);
-    CPointList one;
-    one.AddTail(p);
-    CAssemblingGroup::TranslateRefPoints(one, p2.x - p0.x, p2.y - p0.y);
-    double cosA = 1.0, sinA = 0.0;
-    if (AngleCosSin(p0, p1, p2, p3, cosA, sinA)) CAssemblingGroup::RotateRefPoints(one, p2.x, p2.y, cosA, sinA);
-    return one.GetHead();
-}
-
-}  // namespace
 
 double CTAssemblingModify::MinSeamLength(int size, CGDPLine* seam) {
     const CGStyle* style = seam ? seam->GetStyle() : nullptr;

@@ -133,6 +133,19 @@ protected:
     int PickOnLine(CGDPLine* line, int size, CPoint m, bool nodesOnly);
     // The dialog shown for this tool once step 2 begins.
     void ShowOptions();
+    // The smoothing line cut at the junctions, one piece per group, in the
+    // size: each cut where the line crosses the group's outgoing seam nearest
+    // its head, else where it meets the seam's first direction beyond the
+    // head. Fewer pieces than groups when a junction cannot be cut.
+    std::vector<CPointList> CutSmoothLine(int size) const;
+    // The working line of the group made of new nodes: its own two end nodes
+    // (their points moved to the ends of the pieces) and curve nodes at
+    // k/n of each piece's length, n = inner + 1, on new hidden points. With
+    // seamsFollow the seams' heads follow the ends; else the junction ends
+    // stay on the seams' heads. The pieces are per size; a size without one
+    // keeps its positions.
+    void ResampleGroupLine(CAssemblingGroup& group, const std::vector<CPointList>& pieces, int inner,
+                           bool seamsFollow);
     void DeleteSmoothLine();
     double PickTolerance() const;
     void DrawGroups(CDC* dc, int size);

@@ -482,6 +482,17 @@ void CTAssemblingModify_D::Finish() {
         CTAssemblingModify::Finish();
         return;
     }
+    // The smoothing line, when it is edited, gives every group its line of
+    // seven nodes; a junction it cannot be cut at leaves the lines as adjusted.
+    if (m_pSmoothLine && m_nWorkSize >= 0) {
+        const std::vector<CPointList> pieces = CutSmoothLine(m_nWorkSize);
+        if (pieces.size() == m_Groups.size())
+            for (std::size_t k = 0; k < m_Groups.size(); ++k) {
+                std::vector<CPointList> perSize(static_cast<std::size_t>(GetStyle()->GetSizeCount()));
+                perSize[static_cast<std::size_t>(m_nWorkSize)] = pieces[k];
+                ResampleGroupLine(m_Groups[k], perSize, 5, true);
+            }
+    }
     MarkUnmovedSizes();
     RestoreAllGroups(m_Groups);
     MarkBackHome();

@@ -461,6 +461,24 @@ void CTAssemblingModify_P::Finish() {
         CTAssemblingModify::Finish();
         return;
     }
+    // The smoothing line cut group by group in every size: the groups before
+    // a junction it cannot be cut at in some size take their resampled
+    // lines, the others keep their adjusted ones.
+    if (m_pSmoothLine) {
+        const int count = GetStyle()->GetSizeCount();
+        std::vector<std::vector<CPointList>> pieces;
+        std::size_t cut = m_Groups.size();
+        for (int s = 0; s < count; ++s) {
+            pieces.push_back(CutSmoothLine(s));
+            cut = std::min(cut, pieces.back().size());
+        }
+        for (std::size_t k = 0; k < cut; ++k) {
+            std::vector<CPointList> perSize;
+            for (int s = 0; s < count; ++s) perSize.push_back(pieces[static_cast<std::size_t>(s)][k]);
+            const int nodes = m_Groups[k].m_pLine->GetNodeCount();
+            ResampleGroupLine(m_Groups[k], perSize, (nodes > 5 ? nodes : 6) - 1, false);
+        }
+    }
     MarkUnmovedSizes();
     RestoreAllGroups(m_Groups);
     MarkBackHome();
