@@ -353,7 +353,7 @@ TEST_F(MergeAdjustPieceTest, TheOptionsExcludeEachOtherAndSmoothingMakesItsLine)
     m_variant.m_Groups[0].m_pLine->BuildSizePolyline(1, &polyline);
     const double length = ExactPolylineLength(polyline);
     Move(m_tool, WorkNode(0, 3)->GetPos(1));
-    EXPECT_EQ(m_variant.m_PickState.m_Pick.m_nKind, PICK_NONE);
+    EXPECT_NE(m_variant.m_PickState.m_Pick.m_nKind, PICK_POINT);
     const CPoint from = WorkNode(0, 1)->GetPos(1);
     Press(m_tool, from);
     ASSERT_EQ(m_variant.m_nStep, 3);
@@ -530,6 +530,29 @@ TEST_F(MergeAdjustPieceTest, WithAutomaticSmoothingEachPartIsResampledInEverySiz
     for (std::size_t k : {0u, 1u, 2u})
         EXPECT_LE(PointDistance(CtrlPoints(back)[6]->m_pPoint->GetPos(static_cast<int>(k)), backBefore[6 + k]), 2);
     CheckModelInEverySize();
+}
+
+TEST_F(MergeAdjustPieceTest, APieceElementIsAttachedToItsPiecesGroupByAClick) {
+    PickAll();
+    ASSERT_EQ(m_variant.m_nStep, 2);
+    // The back piece's side, where the piece lies: it moves with the back group.
+    Click(m_tool, At(back, {20000, 17000}));
+    ASSERT_EQ(m_variant.m_Groups[1].m_AttachedRefs.size(), 1u);
+    EXPECT_TRUE(m_variant.m_Groups[0].m_AttachedRefs.empty());
+    // Shown starting at the laid-out shoulder tip, in every size.
+    const CGDPLine* seam = m_variant.m_Groups[1].m_pInSeam;
+    for (int s = 0; s < 3; ++s) {
+        const CLineRef& shown = m_variant.m_Groups[1].m_AttachedPolylines[static_cast<std::size_t>(s)].front();
+        EXPECT_LE(PointDistance(shown.m_Polyline.GetHead(), NodePoints(seam).back()->GetPos(s)), 3) << s;
+    }
+    Click(m_tool, At(back, {20000, 17000}));
+    EXPECT_TRUE(m_variant.m_Groups[1].m_AttachedRefs.empty());
+    // An element of a piece not being adjusted is not offered.
+    CGPattern* other = DraftTest::Piece({{0, 0}, {10000, 0}, {10000, 10000}}, {-150000, 0});
+    Move(m_tool, PieceAt(other, {5000, 0}));
+    EXPECT_EQ(m_variant.m_PickState.m_Pick.m_nKind, PICK_NONE);
+    RightClick(m_tool, {90000, 90000});
+    EXPECT_EQ(m_tool.GetHelper(), nullptr);
 }
 
 }  // namespace

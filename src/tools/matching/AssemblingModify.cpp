@@ -959,6 +959,11 @@ int CTAssemblingModify::AdjustButtonDown(UINT flags, CPoint pt) {
         return 1;
     }
     if (pick.m_nKind == PICK_ELEMENT && line) return ToggleAttachedLine(m_nWorkSize, line, m_Groups);
+    if (pick.m_nKind == PICK_PIECE_ELEMENT && pick.m_pHost) {
+        CLineRef ref = pick.m_Line1;
+        ref.m_pCurve = pick.m_pHost;
+        return ToggleAttachedElement(ref, m_Groups);
+    }
     if (IsOnLinePick(pick.m_nKind) && line) {
         CGDCtrlPoint* node = nullptr;
         if (!InsertPointOnLine(pick.m_nSize, line, pick.m_pt.x, pick.m_pt.y, &node) || !node) return 0;

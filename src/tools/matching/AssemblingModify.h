@@ -249,6 +249,9 @@ public:
     int UndoStep() override;
     int CanUndoStep() override { return m_nStep > 0 || m_bBoxPick; }
     void Draw(CDC* dc) override;
+    // A border part, inner border or assistant curve of a piece being
+    // adjusted: a click attaches or detaches it.
+    int PickExtra(UINT flags, CPoint pt) override;
 
     // The part's first and last control points: two parts are the same when both are.
     static bool SamePart(const CLineRef& a, const CLineRef& b);

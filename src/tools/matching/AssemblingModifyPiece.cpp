@@ -348,6 +348,23 @@ int CTAssemblingModify_P::EnterAdjusting() {
     return 1;
 }
 
+int CTAssemblingModify_P::PickExtra(UINT flags, CPoint pt) {
+    CPickState& state = m_PickState;
+    state.m_nKindMask = PICK_AREA_PIECES;
+    state.m_nDetailMask = PD_PIECE_ELEMENT | PD_SEGMENTS;
+    state.m_nPieceKinds = PK_BORDER | PK_INNER_BORDER | PK_ASSISTANT_CURVE;
+    state.m_nSizeFilter = m_nWorkSize;
+    state.m_pPieceFilter = nullptr;
+    CTKSTool::OnMouseMove(flags, pt);
+    CPickInfo& pick = state.m_Pick;
+    const bool ours = pick.m_nKind == PICK_PIECE_ELEMENT && pick.m_pPiece &&
+                      std::any_of(m_modLines.begin(), m_modLines.end(),
+                                  [&](const CLineRef& part) { return PieceOf(part) == pick.m_pPiece; });
+    if (ours) return 1;
+    pick.Clear();
+    return 0;
+}
+
 CPoint CTAssemblingModify_P::WriteBackPosition(const CGDPPoint* work, int size) const {
     if (!MovedIn(work, size)) {
         auto from = m_CopiedFrom.find(const_cast<CGDPPoint*>(work));
