@@ -293,7 +293,7 @@ std::vector<CPointList> CTAssemblingModify::CutSmoothLine(int size) const {
     return pieces;
 }
 
-void CTAssemblingModify::ResampleGroupLine(CAssemblingGroup& g, const std::vector<CPointList>& pieces, int inner,
+void CTAssemblingModify::ResampleLine(CAssemblingGroup& g, const std::vector<CPointList>& pieces, int inner,
                                            bool seamsFollow) {
     CGStyle* style = GetStyle();
     if (!style || !g.m_pLine || inner < 1) return;

@@ -144,7 +144,7 @@ protected:
     // seamsFollow the seams' heads follow the ends; else the junction ends
     // stay on the seams' heads. The pieces are per size; a size without one
     // keeps its positions.
-    void ResampleGroupLine(CAssemblingGroup& group, const std::vector<CPointList>& pieces, int inner,
+    void ResampleLine(CAssemblingGroup& group, const std::vector<CPointList>& pieces, int inner,
                            bool seamsFollow);
     void DeleteSmoothLine();
     double PickTolerance() const;
@@ -209,8 +209,15 @@ public:
     static int MatchSeamEnd(int size, CGDPLine* line, CGDPLine* seam, int end, double tol);
     // The seam end the first seam was picked nearest, in the size.
     static CPoint SeamEndNearPick(int size, CGDPLine* line, CPoint pick);
+    // The seam end nearest where the seam first crosses the box outline (view
+    // corners), its first point when it does not.
+    static CPoint SeamEndNearBox(int size, CGDPLine* line, CPoint c1, CPoint c2);
     int BuildGroups();
     CGDPLine* MakeWorkLine(CGDPLine* line);
+    // Automatic smoothing at Finish: every group's line becomes its piece of
+    // the smoothing line as seven nodes, in the size; nothing when a
+    // junction cannot be cut.
+    void ApplySmoothingLine(int size);
     // The working seam made to start where the seam-end drags left its
     // stored polyline (in the size): its first point moved there when the
     // length then matches within 0.5 mm, else a straight piece added before
@@ -270,6 +277,18 @@ public:
     // ones are reused nearest first, missing ones made, surplus ones dropped.
     // 0 when the border is one segment or the part no longer bounds one.
     int WriteBackGroup(const CLineRef& part, const CAssemblingGroup& group);
+    // The segment's control points paired with the working line's nodes:
+    // C's ends stay, interior ones nearest in the base size are reused,
+    // missing ones made on new hidden points, every one placed in every size;
+    // the points only the surplus ones used are listed for deletion.
+    void ReplaceSegmentPoints(CGPCurve* curve, CCtrlPointList& segment, const CGDPLine* work,
+                              std::vector<CGDPPoint*>* dropped);
+    // Automatic smoothing at Finish: the groups before a junction the line
+    // cannot be cut at in some size resampled in every size.
+    void ApplySmoothingLine();
+    // The end of the first seam a box picked: the nearer one to where the
+    // seam first crosses the box (its first end when it does not).
+    CGPCtrlPoint* SeamEndNearBox(const CLineRef& part, CPoint c1, CPoint c2);
 
     std::vector<CLineRef> m_modLines;
     std::vector<CLineRef> m_seamLines;

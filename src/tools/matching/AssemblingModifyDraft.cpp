@@ -15,6 +15,7 @@
 #include "model/elements/GDPLine.h"
 #include "model/elements/GDPPoint.h"
 #include "model/elements/GStyle.h"
+#include "model/piece/GPattern.h"
 #include "settings/ViewSettings.h"
 
 #include <algorithm>
@@ -125,13 +126,8 @@ int CTAssemblingModify_D::OnLButtonUp(UINT flags, CPoint pt) {
             if (m_nStep == 0 && !Contains(m_modLines, line)) m_modLines.push_back(line);
             if (m_nStep == 1 && !Contains(m_modLines, line) && !Contains(m_seamLines, line)) {
                 m_seamLines.push_back(line);
-                // A boxed first seam counts as picked at its nearer end to the box.
-                if (m_seamLines.size() == 1) {
-                    const CGStyle* style = GetStyle();
-                    const CPoint c = style->ScreenToModel(CPoint((m_ptBoxStart.x + m_ptBoxEnd.x) / 2,
-                                                                 (m_ptBoxStart.y + m_ptBoxEnd.y) / 2));
-                    m_ptRef = SeamEndNearPick(StyleBaseSize(), line, c);
-                }
+                // A boxed first seam counts as picked where it crosses the box.
+                if (m_seamLines.size() == 1) m_ptRef = SeamEndNearBox(StyleBaseSize(), line, m_ptBoxStart, m_ptBoxEnd);
             }
         }
     }
@@ -477,22 +473,36 @@ void CTAssemblingModify_D::FitSeamToPolyline(int size, CPointList polyline, CGDP
     seam->MarkChanged(-1);
 }
 
+void CTAssemblingModify_D::ApplySmoothingLine(int size) {
+    const CGStyle* style = GetStyle();
+    if (!style || size < 0 || size >= style->GetSizeCount()) return;
+    const std::vector<CPointList> pieces = CutSmoothLine(size);
+    if (pieces.size() != m_Groups.size()) return;
+    for (std::size_t k = 0; k < m_Groups.size(); ++k) {
+        std::vector<CPointList> perSize(static_cast<std::size_t>(style->GetSizeCount()));
+        perSize[static_cast<std::size_t>(size)] = pieces[k];
+        ResampleLine(m_Groups[k], perSize, 5, true);
+    }
+}
+
+CPoint CTAssemblingModify_D::SeamEndNearBox(int size, CGDPLine* line, CPoint c1, CPoint c2) {
+    const CGStyle* style = line ? line->GetStyle() : nullptr;
+    CPointList polyline, outline, crossings;
+    if (!style || !line->BuildSizePolyline(size, &polyline) || polyline.IsEmpty()) return CPoint(0, 0);
+    CGPattern* piece = line->GetOwnerPattern();
+    for (const CPoint& c : {c1, CPoint(c2.x, c1.y), c2, CPoint(c1.x, c2.y), c1})
+        outline.AddTail(piece ? piece->ScreenToPattern(c.x, c.y) : style->ScreenToModel(c));
+    IntersectPolylines(polyline, outline, crossings);
+    if (crossings.IsEmpty()) return polyline.GetHead();
+    return SeamEndNearPick(size, line, crossings.GetHead());
+}
+
 void CTAssemblingModify_D::Finish() {
     if (m_nStep < 2) {
         CTAssemblingModify::Finish();
         return;
     }
-    // The smoothing line, when it is edited, gives every group its line of
-    // seven nodes; a junction it cannot be cut at leaves the lines as adjusted.
-    if (m_pSmoothLine && m_nWorkSize >= 0) {
-        const std::vector<CPointList> pieces = CutSmoothLine(m_nWorkSize);
-        if (pieces.size() == m_Groups.size())
-            for (std::size_t k = 0; k < m_Groups.size(); ++k) {
-                std::vector<CPointList> perSize(static_cast<std::size_t>(GetStyle()->GetSizeCount()));
-                perSize[static_cast<std::size_t>(m_nWorkSize)] = pieces[k];
-                ResampleGroupLine(m_Groups[k], perSize, 5, true);
-            }
-    }
+    if (m_pSmoothLine) ApplySmoothingLine(m_nWorkSize);
     MarkUnmovedSizes();
     RestoreAllGroups(m_Groups);
     MarkBackHome();

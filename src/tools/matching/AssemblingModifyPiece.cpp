@@ -9,6 +9,7 @@
 #include "tools/matching/AssemblingModify.h"
 
 #include "geometry/Distances.h"
+#include "geometry/PolylineIntersect.h"
 #include "geometry/PolylineParts.h"
 #include "model/elements/GDPLine.h"
 #include "model/elements/GDPPoint.h"
@@ -152,11 +153,8 @@ int CTAssemblingModify_P::OnLButtonUp(UINT flags, CPoint pt) {
             }
             if (m_nStep == 1 && !Holds(m_modLines, part) && !Holds(m_seamLines, part)) {
                 m_seamLines.push_back(part);
-                // A boxed first seam counts as picked at its end nearer the box.
-                if (m_seamLines.size() == 1)
-                    if (CGPattern* piece = PieceOf(part))
-                        m_pRefEnd = PartEndNear(part, piece->ScreenToPattern((m_ptBoxStart.x + m_ptBoxEnd.x) / 2,
-                                                                             (m_ptBoxStart.y + m_ptBoxEnd.y) / 2));
+                // A boxed first seam counts as picked where it crosses the box.
+                if (m_seamLines.size() == 1) m_pRefEnd = SeamEndNearBox(part, m_ptBoxStart, m_ptBoxEnd);
             }
         }
     }
@@ -348,6 +346,36 @@ int CTAssemblingModify_P::EnterAdjusting() {
     return 1;
 }
 
+void CTAssemblingModify_P::ApplySmoothingLine() {
+    // Cut group by group in every size: the groups before a junction it
+    // cannot be cut at in some size take their resampled lines, the others
+    // keep their adjusted ones.
+    const int count = GetStyle()->GetSizeCount();
+    std::vector<std::vector<CPointList>> pieces;
+    std::size_t cut = m_Groups.size();
+    for (int s = 0; s < count; ++s) {
+        pieces.push_back(CutSmoothLine(s));
+        cut = std::min(cut, pieces.back().size());
+    }
+    for (std::size_t k = 0; k < cut; ++k) {
+        std::vector<CPointList> perSize;
+        for (int s = 0; s < count; ++s) perSize.push_back(pieces[static_cast<std::size_t>(s)][k]);
+        const int nodes = m_Groups[k].m_pLine->GetNodeCount();
+        ResampleLine(m_Groups[k], perSize, (nodes > 5 ? nodes : 6) - 1, false);
+    }
+}
+
+CGPCtrlPoint* CTAssemblingModify_P::SeamEndNearBox(const CLineRef& part, CPoint c1, CPoint c2) {
+    CGPattern* piece = PieceOf(part);
+    if (!piece) return First(part);
+    CPointList outline, crossings;
+    for (const CPoint& c : {c1, CPoint(c2.x, c1.y), c2, CPoint(c1.x, c2.y), c1})
+        outline.AddTail(piece->ScreenToPattern(c.x, c.y));
+    IntersectPolylines(part.m_Polyline, outline, crossings);
+    if (crossings.IsEmpty()) return First(part);
+    return PartEndNear(part, crossings.GetHead());
+}
+
 int CTAssemblingModify_P::PickExtra(UINT flags, CPoint pt) {
     CPickState& state = m_PickState;
     state.m_nKindMask = PICK_AREA_PIECES;
@@ -373,27 +401,15 @@ CPoint CTAssemblingModify_P::WriteBackPosition(const CGDPPoint* work, int size) 
     return work->GetPos(size);
 }
 
-int CTAssemblingModify_P::WriteBackGroup(const CLineRef& part, const CAssemblingGroup& group) {
-    auto* curve = dynamic_cast<CGPCurve*>(part.m_pCurve);
-    CGPattern* piece = PieceOf(part);
-    const CGDPLine* work = group.m_pLine;
-    int single = 0;
-    if (!curve || !piece || !work || work->GetNodeCount() < 2 || curve->GetSingleSegmentType(&single)) return 0;
-    std::vector<CCtrlPointList> segments;
-    POSITION stop = nullptr;
-    POSITION walk = curve->FindFirstCorner(&stop);
-    for (CCtrlPointList segment; curve->GetNextSegment(stop, &walk, &segment);) segments.push_back(segment);
-    auto target = std::find_if(segments.begin(), segments.end(), [&](const CCtrlPointList& seg) {
-        return !seg.IsEmpty() && seg.GetHead() == First(part) && seg.GetTail() == Last(part);
-    });
-    if (target == segments.end()) return 0;
-
+void CTAssemblingModify_P::ReplaceSegmentPoints(CGPCurve* curve, CCtrlPointList& segment, const CGDPLine* work,
+                                                std::vector<CGDPPoint*>* dropped) {
+    CGPattern* piece = curve->GetPattern();
     const int base = StyleBaseSize();
     std::vector<CGDCtrlPoint*> nodes;
     for (POSITION pos = work->GetFirstNodePosition(); pos;) nodes.push_back(work->GetNextNode(pos));
     // The interior control points are reused nearest first; the ends stay.
     std::vector<CGPCtrlPoint*> pool;
-    for (POSITION pos = target->GetHeadPosition(); pos;) pool.push_back(target->GetNext(pos));
+    for (POSITION pos = segment.GetHeadPosition(); pos;) pool.push_back(segment.GetNext(pos));
     CGPCtrlPoint* head = pool.front();
     CGPCtrlPoint* tail = pool.back();
     pool.erase(pool.begin());
@@ -413,10 +429,9 @@ int CTAssemblingModify_P::WriteBackGroup(const CLineRef& part, const CAssembling
     }
     rebuilt.push_back(tail);
 
-    std::vector<CGDPPoint*> dropped;
     for (CGPCtrlPoint* left : pool)
         for (CGDPPoint* p : {left->m_pPoint, left->m_pStartTangent, left->m_pEndTangent})
-            if (p) dropped.push_back(p);
+            if (p) dropped->push_back(p);
     auto newPoint = [&]() {
         auto* p = new CGDPPoint(piece, g_LineColor, 0);
         piece->AddCtrlPoint(p);
@@ -438,7 +453,7 @@ int CTAssemblingModify_P::WriteBackGroup(const CLineRef& part, const CAssembling
         for (auto [tangent, from] : {std::pair{&cp->m_pStartTangent, node->m_pStartTangent},
                                      std::pair{&cp->m_pEndTangent, node->m_pEndTangent}}) {
             if (!from && *tangent) {
-                dropped.push_back(*tangent);
+                dropped->push_back(*tangent);
                 *tangent = nullptr;
             } else if (from && !*tangent) {
                 *tangent = newPoint();
@@ -453,8 +468,27 @@ int CTAssemblingModify_P::WriteBackGroup(const CLineRef& part, const CAssembling
         else if (!cp->m_nType)
             cp->m_nType = CPT_CURVE;
     }
-    *target = CCtrlPointList();
-    for (CGPCtrlPoint* cp : rebuilt) target->AddTail(cp);
+    segment = CCtrlPointList();
+    for (CGPCtrlPoint* cp : rebuilt) segment.AddTail(cp);
+}
+
+int CTAssemblingModify_P::WriteBackGroup(const CLineRef& part, const CAssemblingGroup& group) {
+    auto* curve = dynamic_cast<CGPCurve*>(part.m_pCurve);
+    CGPattern* piece = PieceOf(part);
+    const CGDPLine* work = group.m_pLine;
+    int single = 0;
+    if (!curve || !piece || !work || work->GetNodeCount() < 2 || curve->GetSingleSegmentType(&single)) return 0;
+    std::vector<CCtrlPointList> segments;
+    POSITION stop = nullptr;
+    POSITION walk = curve->FindFirstCorner(&stop);
+    for (CCtrlPointList segment; curve->GetNextSegment(stop, &walk, &segment);) segments.push_back(segment);
+    auto target = std::find_if(segments.begin(), segments.end(), [&](const CCtrlPointList& seg) {
+        return !seg.IsEmpty() && seg.GetHead() == First(part) && seg.GetTail() == Last(part);
+    });
+    if (target == segments.end()) return 0;
+
+    std::vector<CGDPPoint*> dropped;
+    ReplaceSegmentPoints(curve, *target, work, &dropped);
 
     // The list together again: every segment after the first without its
     // first point (the one before ended on it); a closed ring loses its repeat.
@@ -478,24 +512,7 @@ void CTAssemblingModify_P::Finish() {
         CTAssemblingModify::Finish();
         return;
     }
-    // The smoothing line cut group by group in every size: the groups before
-    // a junction it cannot be cut at in some size take their resampled
-    // lines, the others keep their adjusted ones.
-    if (m_pSmoothLine) {
-        const int count = GetStyle()->GetSizeCount();
-        std::vector<std::vector<CPointList>> pieces;
-        std::size_t cut = m_Groups.size();
-        for (int s = 0; s < count; ++s) {
-            pieces.push_back(CutSmoothLine(s));
-            cut = std::min(cut, pieces.back().size());
-        }
-        for (std::size_t k = 0; k < cut; ++k) {
-            std::vector<CPointList> perSize;
-            for (int s = 0; s < count; ++s) perSize.push_back(pieces[static_cast<std::size_t>(s)][k]);
-            const int nodes = m_Groups[k].m_pLine->GetNodeCount();
-            ResampleGroupLine(m_Groups[k], perSize, (nodes > 5 ? nodes : 6) - 1, false);
-        }
-    }
+    if (m_pSmoothLine) ApplySmoothingLine();
     MarkUnmovedSizes();
     RestoreAllGroups(m_Groups);
     MarkBackHome();
