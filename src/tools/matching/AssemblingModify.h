@@ -16,6 +16,7 @@
 // back, so no working copy outlives a dropped adjustment.
 #pragma once
 
+#include "model/piece/GPCurve.h"
 #include "tooldialogs/AssemblingModifyDlg.h"
 #include "tools/TKSTool.h"
 #include "tools/matching/AssemblingGroup.h"

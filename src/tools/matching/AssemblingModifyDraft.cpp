@@ -558,6 +558,6 @@ void CTAssemblingModify_D::Draw(CDC* dc) {
         for (CGDPLine* line : *lines) {
             CPointList polyline;
             if (line->BuildSizePolyline(base, &polyline))
-                DrawPointList(nullptr, dc, polyline, 0, width, lines == &m_modLines ? g_MarkColor1 : g_MarkColor2);
+                DrawPointList(nullptr, dc, polyline, 0, width, lines == &m_modLines ? g_MarkColor2 : g_MarkColor3);
         }
 }
