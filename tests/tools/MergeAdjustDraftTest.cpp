@@ -78,6 +78,25 @@ TEST_F(MergeAdjustDraftTest, PicksHandOverAndStepTwoPushesOneEntryLayingTheBackO
     EXPECT_EQ(StyleElements<CGDPLine>().size(), lines);
 }
 
+TEST_F(MergeAdjustDraftTest, TheUndoStepTakesBackTheLastSeamThenTheLastLine) {
+    Click(m_tool, {6500, -5500});
+    Click(m_tool, {43500, 21000});
+    EXPECT_EQ(m_tool.CanUndoStep(), 1);
+    RightClick(m_tool, {60000, 60000});
+    Click(m_tool, {9000, -8300});
+    ASSERT_EQ(m_variant.m_seamLines.size(), 1u);
+    EXPECT_EQ(m_tool.UndoStep(), 1);
+    EXPECT_TRUE(m_variant.m_seamLines.empty());
+    EXPECT_EQ(m_variant.m_nStep, 1);
+    // No seam left: back to step 0 without the back neckline, then without any.
+    EXPECT_EQ(m_tool.UndoStep(), 1);
+    EXPECT_EQ(m_variant.m_nStep, 0);
+    EXPECT_EQ(m_variant.m_modLines, std::vector<CGDPLine*>{front});
+    EXPECT_EQ(m_tool.UndoStep(), 1);
+    EXPECT_EQ(m_tool.GetHelper(), nullptr);
+    EXPECT_EQ(m_bytes.m_nPushes, 0);
+}
+
 TEST_F(MergeAdjustDraftTest, EscUndoAndAFailedCheckLeaveTheBytesOfBefore) {
     struct Case {
         const char* what;

@@ -127,7 +127,8 @@ TEST_F(MergeAdjustPieceTest, PartsPickedOnBordersAreLaidShoulderToShoulderInEver
     ASSERT_EQ(m_variant.m_modLines.size(), 1u);
     EXPECT_EQ(m_variant.m_modLines[0].m_CtrlPoints.size(), 3u);
     EXPECT_EQ(m_variant.m_nWorkSize, 1);
-    // Undo in step 0 drops the part and lets go.
+    // Parts picked alone leave the undo to the document; the tool's own undo step drops the part.
+    EXPECT_EQ(m_tool.CanUndoStep(), 0);
     EXPECT_EQ(m_tool.UndoStep(), 1);
     EXPECT_EQ(m_tool.GetHelper(), nullptr);
     const std::size_t frontElements = ElementCount(front), backElements = ElementCount(back);

@@ -1090,11 +1090,20 @@ void CTAssemblingModify::DrawAdjusting(CDC* dc) {
         CPointList polyline;
         if (auto* line = dynamic_cast<CGDPLine*>(pick.m_pElement); line && line->BuildSizePolyline(pick.m_nSize, &polyline))
             DrawPointList(nullptr, dc, polyline, 0, width, g_MarkColor1);
-    } else if (pick.m_nKind == PICK_POINT) {
-        DrawPointMark(nullptr, dc, pick.m_pt.x, pick.m_pt.y, g_MarkColor1, 2, 5);
-    } else if (IsOnLinePick(pick.m_nKind)) {
-        DrawXMark(nullptr, dc, pick.m_pt.x, pick.m_pt.y, g_MarkColor1, 5);
+    } else {
+        DrawHotGroup(dc);
     }
+}
+
+void CTAssemblingModify::DrawHotGroup(CDC* dc) {
+    const CPickInfo& pick = m_PickState.m_Pick;
+    CPointList polyline;
+    // The line under the cursor stands out; not the smoothing line's groups.
+    if (m_pHotGroup && m_pHotGroup->m_pLine && m_nShapeMode == 0 &&
+        m_pHotGroup->m_pLine->BuildSizePolyline(pick.m_nSize, &polyline))
+        DrawPointList(nullptr, dc, polyline, 0, 1.0f + g_LineThickness, g_MarkColor1);
+    if (pick.m_nKind == PICK_POINT) DrawPointMark(nullptr, dc, pick.m_pt.x, pick.m_pt.y, g_MarkColor1, 2, 5);
+    else if (IsOnLinePick(pick.m_nKind)) DrawXMark(nullptr, dc, pick.m_pt.x, pick.m_pt.y, g_MarkColor1, 5);
 }
 
 void CTAssemblingModify::Draw(CDC* dc) {

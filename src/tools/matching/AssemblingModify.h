@@ -159,6 +159,8 @@ protected:
     bool StepBackAdjusting();
     // Draws steps 2 and 3: the groups, the pick, the Shift guide line.
     void DrawAdjusting(CDC* dc);
+    // The hot group's line in the pick size and the mark of the pick.
+    void DrawHotGroup(CDC* dc);
     // Every working point's position in each size at home (before the chain
     // is laid), and where the chain was laid.
     void RememberHome();
@@ -195,6 +197,7 @@ public:
     void Cancel() override;
     void Finish() override;
     int UndoStep() override;
+    int CanUndoStep() override { return m_nStep > 0 || m_bBoxPick || !m_modLines.empty(); }
     void Draw(CDC* dc) override;
     // A whole drafting line, not one of the picked ones, with an end within
     // 5 mm of an end of a line to modify: a click attaches or detaches it.
