@@ -183,6 +183,22 @@ protected:
     bool HoldsWorkLines() const;
     // Resets through the owner when there is one, so the whole tool lets go.
     void ResetAll();
+    // The undo step of steps 0 and 1: the last seam taken back, else (back
+    // in step 0) the last line; the tool lets go when none is left. 0 with
+    // nothing to take back.
+    template <class T>
+    int TakeBackPick(std::vector<T>& lines, std::vector<T>& seams) {
+        if (m_nStep == 1 && !seams.empty()) {
+            seams.pop_back();
+        } else {
+            m_nStep = 0;
+            if (lines.empty()) return 0;
+            lines.pop_back();
+            if (lines.empty()) ResetAll();
+        }
+        Redraw();
+        return 1;
+    }
 };
 
 // The drafting variant: the picked lines and seams are drafting lines; the

@@ -544,17 +544,7 @@ int CTAssemblingModify_D::UndoStep() {
         ResetAll();
         return 1;
     }
-    // Steps 0 and 1 take back the last pick: a seam, else (back in step 0) a line.
-    if (m_nStep == 1 && !m_seamLines.empty()) {
-        m_seamLines.pop_back();
-    } else {
-        m_nStep = 0;
-        if (m_modLines.empty()) return 0;
-        m_modLines.pop_back();
-        if (m_modLines.empty()) ResetAll();
-    }
-    Redraw();
-    return 1;
+    return TakeBackPick(m_modLines, m_seamLines);
 }
 
 void CTAssemblingModify_D::Draw(CDC* dc) {

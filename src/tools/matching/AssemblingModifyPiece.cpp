@@ -572,21 +572,13 @@ void CTAssemblingModify_P::Cancel() {
 }
 
 int CTAssemblingModify_P::UndoStep() {
-    int result = 1;
-    if (m_nStep == 3) {
-        StepBackAdjusting();
-    } else if (m_nStep == 2) {
+    if (m_nStep == 3 && StepBackAdjusting()) return 1;
+    if (m_nStep >= 2) {
         ResetAll();
-    } else if (m_nStep == 1 && !m_seamLines.empty()) {
-        m_seamLines.pop_back();
-        if (m_seamLines.empty()) m_pRefEnd = nullptr;
-    } else {
-        m_nStep = 0;
-        if (m_modLines.empty()) return 0;
-        m_modLines.pop_back();
-        if (m_modLines.empty()) ResetAll();
+        return 1;
     }
-    Redraw();
+    const int result = TakeBackPick(m_modLines, m_seamLines);
+    if (m_seamLines.empty()) m_pRefEnd = nullptr;
     return result;
 }
 
