@@ -78,6 +78,29 @@ TEST_F(MergeAdjustDraftTest, PicksHandOverAndStepTwoPushesOneEntryLayingTheBackO
     EXPECT_EQ(StyleElements<CGDPLine>().size(), lines);
 }
 
+TEST_F(MergeAdjustDraftTest, SeamsPickedInTheWrongJunctionOrderDropThePickWithTheBytesUnchanged) {
+    // A third line with its seam, and the back neckline's seam towards it.
+    Line({Point({47000, 22000}), Point({50000, 30000})});
+    Line({Point({60000, 0}), Point({65000, 5000})});
+    Line({Point({60000, 0}), Point({58000, 8000})});
+    const std::vector<BYTE> before = Bytes();
+    Click(m_tool, {6500, -5500});
+    Click(m_tool, {43500, 21000});
+    Click(m_tool, {62500, 2500});
+    RightClick(m_tool, {90000, 90000});
+    ASSERT_EQ(m_variant.m_nStep, 1);
+    // The second junction's seams first.
+    Click(m_tool, {48500, 26000});
+    Click(m_tool, {59000, 4000});
+    Click(m_tool, {9000, -8300});
+    Click(m_tool, {39700, 19000});
+    ASSERT_EQ(m_variant.m_seamLines.size(), 4u);
+    RightClick(m_tool, {90000, 90000});
+    EXPECT_EQ(m_tool.GetHelper(), nullptr);
+    EXPECT_TRUE(m_bytes.m_entries.empty());
+    EXPECT_EQ(Bytes(), before);
+}
+
 TEST_F(MergeAdjustDraftTest, TheUndoStepTakesBackTheLastSeamThenTheLastLine) {
     Click(m_tool, {6500, -5500});
     Click(m_tool, {43500, 21000});
