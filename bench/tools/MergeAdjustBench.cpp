@@ -3,8 +3,11 @@
 // neckline along their shoulders, every size adjusted at once. A node of the
 // middle neckline dragged, and the joint between the first two slid along
 // both shoulders (every group laid together again in every size), each move
-// drawn.
+// drawn. And the fixed-length move of the adjustment on a line of 1,000
+// samples (target under 5 ms).
 #include "common/BenchToolStyle.h"
+#include "geometry/Distances.h"
+#include "tools/KeepLength.h"
 #include "model/piece/GBorder.h"
 #include "platform/RecordingDC.h"
 #include "tools/matching/AssemblingModify.h"
@@ -134,5 +137,45 @@ void BM_MergeAdjustJointDrag(benchmark::State& state) {
     state.counters["joint"] = b.tool.m_nDragMode == 2 ? 1 : 0;
 }
 BENCHMARK(BM_MergeAdjustJointDrag)->Unit(benchmark::kMillisecond);
+
+void BM_MergeAdjustKeepLength(benchmark::State& state) {
+    CSizesBenchStyle sized(kSizes);
+    CGStyle* style = sized.style;
+    const int size = style->GetBaseSizeIndex();
+    std::vector<CGDPPoint*> points;
+    for (int i = 0; i < 1000; ++i) {
+        auto* p = new CGDPPoint(style, 0, 0);
+        p->SetPos(-1, i * 100, static_cast<int>(std::lround(3000 * std::sin(i * 0.02))));
+        style->AddCtrlPoint(p);
+        points.push_back(p);
+    }
+    auto* line = new CGDPLine(style, 0, 1);
+    CGDCtrlPointList nodes;
+    for (CGDPPoint* p : points) {
+        auto* n = new CGDCtrlPoint();
+        n->m_pPoint = p;
+        n->m_nType = NODE_CORNER;
+        nodes.AddTail(n);
+    }
+    line->SetNodes(nodes);
+    style->AddCtrlPoint(line);
+    CPointList polyline;
+    line->BuildSizePolyline(size, &polyline);
+    const double length = ExactPolylineLength(polyline);
+    CGDPPoint* moved = points[500];
+    const CPoint origin = moved->GetPos(size);
+    int i = 0, held = 0, moves = 0;
+    for (auto _ : state) {
+        const CPoint at(origin.x + (i % 9 - 4) * 100, origin.y + (i % 7 - 3) * 150);
+        ++i;
+        benchmark::DoNotOptimize(MovePointKeepLength(size, line, moved, at.x, at.y, length));
+        line->BuildSizePolyline(size, &polyline);
+        held += std::fabs(ExactPolylineLength(polyline) - length) < 10 ? 1 : 0;
+        ++moves;
+    }
+    state.counters["samples"] = polyline.GetCount();
+    state.counters["held"] = moves ? static_cast<double>(held) / moves : 0.0;
+}
+BENCHMARK(BM_MergeAdjustKeepLength)->Unit(benchmark::kMillisecond);
 
 }  // namespace
