@@ -7,11 +7,14 @@
 
 #include "geometry/PolylineLocate.h"
 #include "model/piece/GBorder.h"
+#include "platform/File.h"
 #include "platform/RecordingDC.h"
 #include "settings/ViewSettings.h"
 #include "tools/matching/AssemblingModify.h"
 
 #include <cmath>
+#include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -554,6 +557,18 @@ TEST_F(MergeAdjustPieceTest, APieceElementIsAttachedToItsPiecesGroupByAClick) {
     EXPECT_EQ(m_variant.m_PickState.m_Pick.m_nKind, PICK_NONE);
     RightClick(m_tool, {90000, 90000});
     EXPECT_EQ(m_tool.GetHelper(), nullptr);
+}
+
+// Writes the two pieces as a design file when VL_DEMO_DIR names a folder (the
+// merge-adjust demo opens it); skipped otherwise.
+TEST_F(MergeAdjustPieceTest, WriteDemoFile) {
+    const char* dir = std::getenv("VL_DEMO_DIR");
+    if (!dir) GTEST_SKIP() << "VL_DEMO_DIR not set";
+    back->SetPlacement(1, CPoint(-30000, 0), CPoint(0, 2000), M_PI / 6);
+    m_style->SetViewport(CViewTransform(80.0, CPoint(-5000, -3000)));
+    const std::vector<BYTE> bytes = WriteStyleBytes(*m_style, 1);
+    CFile file(std::string(dir) + "/merge-adjust-pieces.gtz", CFile::modeCreate | CFile::modeWrite);
+    file.Write(bytes.data(), static_cast<UINT>(bytes.size()));
 }
 
 }  // namespace

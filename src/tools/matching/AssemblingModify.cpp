@@ -1049,7 +1049,7 @@ void CTAssemblingModify::DrawGroups(CDC* dc, int size) {
     if (!style) return;
     const float width = 1.0f + g_LineThickness;
     for (int s = 0; s < style->GetSizeCount(); ++s) {
-        if (size != -1 && s != size) continue;
+        if ((size != -1 && s != size) || !style->GetSize(s) || !style->GetSize(s)->IsShown()) continue;
         for (std::size_t k = 0; k < m_Groups.size(); ++k) {
             CAssemblingGroup& g = m_Groups[k];
             const COLORREF colour = k % 2 ? g_MarkColor3 : g_MarkColor2;
