@@ -39,6 +39,7 @@
 #include "widgets/GridWidget.h"
 #include "tooldialogs/StretchCurveDlg.h"
 #include "tooldialogs/UnParallelDlg.h"
+#include "tooldialogs/AssemblingModifyDlg.h"
 #include "tooldialogs/ui/DetailDialogViews.h"
 #include "tooldialogs/ui/DictComboView.h"
 #include "tooldialogs/ui/LinePatternViews.h"
@@ -55,6 +56,7 @@
 #include <QTableWidget>
 #include <QCursor>
 #include <QDialog>
+#include <QEvent>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QGridLayout>
@@ -77,6 +79,7 @@
 
 #include <cmath>
 #include <initializer_list>
+#include <optional>
 #include <tuple>
 #include <vector>
 
@@ -128,6 +131,12 @@ constexpr UINT IDS_ANGLE_LINE_ANGLE = 46886;
 constexpr UINT IDS_ANGLE_LINE_REVERSE = 46887;
 constexpr UINT IDS_POINT_ATTR_CAPTION = 46640;
 constexpr UINT IDS_COPY_GRADE_CAPTION = 49400;
+constexpr UINT IDS_ASSEMBLING_CAPTION = 52300;
+constexpr UINT IDS_ASSEMBLING_FLIP = 52301;
+constexpr UINT IDS_ASSEMBLING_FIXED_LENGTH = 52302;
+constexpr UINT IDS_ASSEMBLING_SHAPE = 52303;
+constexpr UINT IDS_ASSEMBLING_MANUAL = 52304;
+constexpr UINT IDS_ASSEMBLING_SMOOTH = 52305;
 constexpr UINT IDS_PARALLEL_ADJUST_DX = 43300;
 constexpr UINT IDS_PARALLEL_ADJUST_DY = 43301;
 constexpr UINT IDS_UNPARALLEL_CAPTION = 42000;
@@ -1562,6 +1571,54 @@ void BuildUnParallelView(QDialog& view, CDialog& dialog) {
     PlaceBesideCursor(view, dlg);
 }
 
+// The merge-adjust options: a tool window without OK or Cancel, first in the
+// design view's top right corner, later where the user left it (the window
+// goes with every reset and comes back at the next adjustment).
+std::optional<QPoint> s_assemblingLeftAt;
+
+// Notes where the user moves the window to.
+class CMovedWindowWatcher : public QObject {
+public:
+    explicit CMovedWindowWatcher(QWidget* window) : QObject(window) { window->installEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Move)
+            if (auto* window = qobject_cast<QWidget*>(watched); window && window->isVisible())
+                s_assemblingLeftAt = window->pos();
+        return false;
+    }
+};
+
+void BuildAssemblingModifyView(QDialog& view, CDialog& dialog) {
+    auto& dlg = static_cast<CAssemblingModifyDlg&>(dialog);
+    view.setWindowTitle(LoadResQString(IDS_ASSEMBLING_CAPTION));
+    view.setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    view.setAttribute(Qt::WA_ShowWithoutActivating);
+    view.setCursor(Qt::ArrowCursor);
+    auto* layout = new QVBoxLayout(&view);
+    QObject::connect(AddCheck(layout, view, IDC_ASSEMBLING_FLIP, IDS_ASSEMBLING_FLIP), &QCheckBox::clicked, &view,
+                     [&dlg] { dlg.OnFlipGroup(); });
+    QObject::connect(AddCheck(layout, view, IDC_ASSEMBLING_FIXED_LENGTH, IDS_ASSEMBLING_FIXED_LENGTH),
+                     &QCheckBox::clicked, &view, [&dlg] { dlg.OnFixedLength(); });
+    QVBoxLayout* modes = AddGroup(layout, view, IDS_ASSEMBLING_SHAPE);
+    for (const auto& [id, text] : {std::pair<int, UINT>{IDC_ASSEMBLING_MANUAL, IDS_ASSEMBLING_MANUAL},
+                                   {IDC_ASSEMBLING_SMOOTH, IDS_ASSEMBLING_SMOOTH}}) {
+        auto* radio = new QRadioButton(LoadResQString(text), &view);
+        radio->setObjectName(Name(id));
+        modes->addWidget(radio);
+        QObject::connect(radio, &QRadioButton::clicked, &view, [&dlg] { dlg.OnShapeMode(); });
+    }
+    QTimer::singleShot(0, &view, [&view] {
+        if (s_assemblingLeftAt) {
+            view.move(*s_assemblingLeftAt);
+        } else if (s_cursorDialogBounds) {
+            const CRect bounds = s_cursorDialogBounds();
+            const QSize size = view.frameGeometry().size();
+            view.move(bounds.right - size.width() - 8, bounds.top + 8);
+        }
+        new CMovedWindowWatcher(&view);
+    });
+}
+
 void RegisterToolDialogViews() {
     RegisterLinePatternViews();
     RegisterDetailDialogViews();
@@ -1593,6 +1650,7 @@ void RegisterToolDialogViews() {
     CQtDialogRunner::RegisterView(IDD_POINT_ATTR, BuildPointAttrView);
     CQtDialogRunner::RegisterView(IDD_COPY_GRADE_VALUE, BuildCopyGradeValueView);
     CQtDialogRunner::RegisterView(IDD_UNPARALLEL, BuildUnParallelView);
+    CQtDialogRunner::RegisterView(IDD_ASSEMBLING_MODIFY, BuildAssemblingModifyView);
     CQtDialogRunner::RegisterView(IDD_POINT_KIND, BuildPointKindView);
     CQtDialogRunner::RegisterView(IDD_SELECT_PATTERN, BuildSelectPatternView);
     CQtDialogRunner::RegisterView(IDD_NOTCH, BuildNotchView);
