@@ -1,12 +1,13 @@
 // One edit of the partial dart transfer dialog (target under 5 ms): three
 // dart elements cut from a 2,000-point outline line are copied and turned to
-// a new target point, as every keystroke in the dialog does. And smoothing
-// with darts closed (below).
+// a new target point, as every keystroke in the dialog does. Smoothing with
+// darts closed, and the spreading of an edge into pleats (below).
 #include "common/BenchToolStyle.h"
 #include "model/elements/GSize.h"
 #include "model/kinds/GVDart.h"
 #include "model/piece/GBorder.h"
 #include "tools/darts/SmoothDartPleat.h"
+#include "tools/darts/SpreadElement.h"
 #include "tools/darts/TransferDart.h"
 
 #include <benchmark/benchmark.h>
@@ -210,5 +211,34 @@ void BM_SmoothingJointDrag(benchmark::State& state) {
     tool.Reset();
 }
 BENCHMARK(BM_SmoothingJointDrag)->Unit(benchmark::kMillisecond);
+
+// One edit of a spread dialog (target under 5 ms): 20 slashes across a
+// 2,000-point sleeve cap, copied from the template and spread anew as pleats
+// with their slanted lines, as every change of a value does.
+void BM_SpreadElements(benchmark::State& state) {
+    constexpr int kU = 100, kSlashes = 20, kCapPoints = 2000;
+    CPointList cap;
+    for (int k = 0; k < kCapPoints; ++k) {
+        const double a = 3.14159265358979 * k / (kCapPoints - 1);
+        cap.AddTail(CPoint(static_cast<int>(std::lround(-20000 * std::cos(a))),
+                           static_cast<int>(std::lround(-12000 * std::sin(a)))));
+    }
+    CSpreadElementList templ;
+    if (!spread::BuildEvenElements(cap, kSlashes, 0, 0, 6000, templ, kU, 0)) {
+        state.SkipWithError("no slashes");
+        return;
+    }
+    for (CSpreadElement& e : templ) e.m_nWidth = 800;
+    CPointList samples, curve;
+    int spread = 0;
+    for (auto _ : state) {
+        CSpreadElementList working = templ;
+        spread = spread::SpreadElements(working, spread::kSpreadPleat, 0, 1, samples, curve, kU);
+        benchmark::DoNotOptimize(working.GetCount());
+    }
+    if (!spread) state.SkipWithError("the spread failed");
+    state.counters["slashes"] = kSlashes;
+}
+BENCHMARK(BM_SpreadElements)->Unit(benchmark::kMillisecond);
 
 }  // namespace

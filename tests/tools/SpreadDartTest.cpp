@@ -484,3 +484,28 @@ TEST_F(SpreadDartTool, WithoutAVariant) {
 }
 
 }  // namespace spreaddart
+
+namespace spreaddart {
+
+// A sleeve cap of 2,000 points crossed by 20 slashes opens every one of them
+// to its width with the cap's ends fixed (the turns of the later openings
+// round each opened slash by a few hundredths of a millimetre).
+TEST_F(SpreadEngine, ASleeveCapOfTwentySlashesOpens) {
+    CPointList cap;
+    for (int k = 0; k < 2000; ++k) {
+        const double a = M_PI * k / 1999;
+        cap.AddTail(CPoint(static_cast<int>(std::lround(-20000 * std::cos(a))),
+                           static_cast<int>(std::lround(-12000 * std::sin(a)))));
+    }
+    CSpreadElementList list;
+    ASSERT_EQ(spread::BuildEvenElements(cap, 20, 0, 0, 6000, list, kU, 1), 1);
+    for (CSpreadElement& e : list) e.m_nWidth = 800;
+    CPointList samples, curve;
+    ASSERT_EQ(spread::SpreadElements(list, spread::kSpreadPleat, 0, 1, samples, curve, kU), 1);
+    for (const CSpreadElement& e : list)
+        EXPECT_NEAR(Dist(e.m_LeftLeg.GetHead(), e.m_RightLeg.GetHead()), 800.0, 0.05 * kU);
+    EXPECT_EQ(FirstOf(list), CPoint(-20000, 0));
+    EXPECT_EQ(LastOf(list), CPoint(20000, 0));
+}
+
+}  // namespace spreaddart

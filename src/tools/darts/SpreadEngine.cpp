@@ -20,8 +20,10 @@ namespace {
 
 constexpr double kSpreadPi = 3.14159265359;
 
+// In place: every opening turns all the pieces on either side of it.
 void SpTurnList(CPointList& list, const CPoint& centre, double sinA, double cosA) {
-    if (list.GetCount() >= 2) RotatePointList(list, centre, sinA, cosA, list);
+    if (list.GetCount() < 2) return;
+    for (CPoint& p : list) RotatePointInPlace(p, centre, sinA, cosA);
 }
 
 void SpTurnSlashes(CSlashList& slashes, const CPoint& centre, double sinA, double cosA) {
@@ -50,28 +52,36 @@ double SpAxisBound(const CPoint& p, int r, const CPoint& h, const CPoint& t) {
     return SegmentParameter(q, h, t);
 }
 
+// A point in doubles: the search below must not round its probe points, or
+// the heads on a large circle jump by more than the tolerance between
+// neighbouring probes.
+struct CSpPoint {
+    double x = 0.0, y = 0.0;
+};
+
 // The point of the circle about p (radius r) on the perpendicular to the
-// axis through the point at fraction t of it.
+// axis through the point at fraction t of it: the crossing nearer that
+// point, or the foot of p on the perpendicular when it misses the circle by
+// less than 0.1 mm.
 bool SpPointOnPerpendicular(const CPoint& p, int r, const CPoint& h, const CPoint& t, double at, int u,
-                            CPoint& out) {
+                            CSpPoint& out) {
     if (r == 0 || h == t) return false;
-    const CPoint c = PointAtFraction(h.x, h.y, t.x, t.y, at);
-    const CPoint d(c.x - (t.y - h.y), c.y + (t.x - h.x));
-    CPoint o1, o2;
-    const int n = IntersectLine2PCirclePt(c, d, p.x, p.y, r, o1, o2);
-    if (n == 1) {
-        out = o1;
+    const double ax = t.x - h.x, ay = t.y - h.y, length = std::hypot(ax, ay);
+    const CSpPoint c{h.x + at * ax, h.y + at * ay};
+    // The perpendicular's direction: the axis turned by +90 degrees.
+    const double nx = -ay / length, ny = ax / length;
+    const double cx = c.x - p.x, cy = c.y - p.y;
+    const double b = nx * cx + ny * cy, q = cx * cx + cy * cy - static_cast<double>(r) * r;
+    const double disc = b * b - q;
+    if (disc >= 0.0) {
+        const double root = std::sqrt(disc);
+        const double s1 = -b - root, s2 = -b + root;
+        const double s = std::fabs(s1) < std::fabs(s2) ? s1 : s2;
+        out = {c.x + s * nx, c.y + s * ny};
         return true;
     }
-    if (n == 2) {
-        out = PointDistance(o1, c) < PointDistance(o2, c) ? o1 : o2;
-        return true;
-    }
-    CPoint foot;
-    FootOnLinePts(c, d, p, foot);
-    double exact = 0.0;
-    PointDistanceEx(p, foot, exact);
-    if (std::fabs(exact - r) >= u * 0.1) return false;
+    const CSpPoint foot{c.x - b * nx, c.y - b * ny};
+    if (std::fabs(std::hypot(foot.x - p.x, foot.y - p.y) - r) >= u * 0.1) return false;
     out = foot;
     return true;
 }
@@ -160,15 +170,14 @@ int OpenElement(const CSpreadElement& e, int width, CPoint first, CPoint last, C
     double lo = 0.0, hi = std::max(SpAxisBound(first, ra, h, t), SpAxisBound(last, rb, h, t));
     for (int step = 0; step < 20; ++step) {
         const double at = (lo + hi) / 2.0;
-        CPoint left, right;
+        CSpPoint left, right;
         if (!SpPointOnPerpendicular(first, ra, h, t, at, u, left) ||
             !SpPointOnPerpendicular(last, rb, h, t, at, u, right))
             break;
-        double d = 0.0;
-        PointDistanceEx(left, right, d);
+        const double d = std::hypot(left.x - right.x, left.y - right.y);
         if (std::fabs(d - w) < tol) {
-            p1 = left;
-            p2 = right;
+            p1 = CPoint(RoundClamp(left.x), RoundClamp(left.y));
+            p2 = CPoint(RoundClamp(right.x), RoundClamp(right.y));
             return 1;
         }
         (w > d ? lo : hi) = at;
@@ -191,19 +200,19 @@ void RotateNeighbours(std::vector<CSpreadElement*>& elements, std::size_t index,
     if (right)
         for (std::size_t k = elements.size(); k-- > index + 1;) elements[k]->Transform(last, rsin, rcos);
     if (left) {
-        RotatePointList(e.m_BeforePiece, first, lsin, lcos, e.m_BeforePiece);
+        SpTurnList(e.m_BeforePiece, first, lsin, lcos);
         MapPolylineSimilar(e.m_BeforePiece.GetHead(), e.m_BeforePiece.GetTail(), p1, e.m_BeforePiece,
                            e.m_BeforePiece);
-        RotatePointList(e.m_LeftLeg, first, lsin, lcos, e.m_LeftLeg);
+        SpTurnList(e.m_LeftLeg, first, lsin, lcos);
         MapPolylineSimilar(e.m_LeftLeg.GetTail(), e.m_LeftLeg.GetHead(), p1, e.m_LeftLeg, e.m_LeftLeg);
-        RotatePointList(e.m_LeftCap, first, lsin, lcos, e.m_LeftCap);
+        SpTurnList(e.m_LeftCap, first, lsin, lcos);
     }
     if (right) {
-        RotatePointList(e.m_AfterPiece, last, rsin, rcos, e.m_AfterPiece);
+        SpTurnList(e.m_AfterPiece, last, rsin, rcos);
         MapPolylineSimilar(e.m_AfterPiece.GetTail(), e.m_AfterPiece.GetHead(), p2, e.m_AfterPiece, e.m_AfterPiece);
-        RotatePointList(e.m_RightLeg, last, rsin, rcos, e.m_RightLeg);
+        SpTurnList(e.m_RightLeg, last, rsin, rcos);
         MapPolylineSimilar(e.m_RightLeg.GetTail(), e.m_RightLeg.GetHead(), p2, e.m_RightLeg, e.m_RightLeg);
-        RotatePointList(e.m_RightCap, last, rsin, rcos, e.m_RightCap);
+        SpTurnList(e.m_RightCap, last, rsin, rcos);
     }
 }
 
