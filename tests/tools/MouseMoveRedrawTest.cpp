@@ -15,6 +15,7 @@
 #include "tools/curves/ThreePointArc.h"
 #include "tools/darts/SmoothDartPleat.h"
 #include "tools/darts/SpreadDart.h"
+#include "tools/darts/VDart.h"
 #include "tools/darts/TransferDart.h"
 #include "tools/drafting/Corner.h"
 #include "tools/drafting/Divider.h"
@@ -94,6 +95,7 @@ protected:
     CTJoinPattern m_join;
     CTSmoothDartPleat m_smooth;
     CTSpreadDart m_spread;
+    CTVDart m_vdart;
     // The angle line with the long line as reference and its left point as start.
     void AngleAtStep2() {
         Click(m_angle, {4000, 1000});
@@ -222,6 +224,7 @@ TEST_F(MouseMoveRedraw, MovesThatChangeOnlyToolGraphicsKeepTheStylesPicture) {
         {"join pieces' hover", &m_join, [] {}, {5000, 1000}, 0, false},
         {"smoothing's choice of darts", &m_smooth, [] {}, {5000, 1000}, 0, false},
         {"dart spreading over an edge", &m_spread, [] {}, {5000, 1000}, 0, false},
+        {"V-dart hovering", &m_vdart, [] {}, {5000, 1000}, 0, false},
         {"dart spreading's window",
          &m_spread,
          [&] {

@@ -1,0 +1,190 @@
+// The V-dart tool on the tool harness (a three-size graded piece turned 30
+// degrees, an assistant line from its border, a V-dart on its right side):
+// what its hover shows, the hand-over of a left click to the piece variant
+// and of a right click to the dart adjust tool (by class, "Not available yet"
+// without them), the undo entries of an unfinished operation rolled back by
+// a reset, and the copy of a line on new points.
+#include "DraftFixture.h"
+
+#include "model/kinds/GVDart.h"
+#include "tools/darts/VDart.h"
+
+#include <string>
+#include <vector>
+
+namespace vdart {
+
+// The piece variant as a test stand-in: it takes the click when told to.
+class CTestVDartPiece : public CTVDart {
+public:
+    int OnMouseMove(UINT, CPoint) override {
+        ++m_nMoves;
+        return m_bAccept;
+    }
+    int OnLButtonDown(UINT, CPoint) override { return ++m_nDowns; }
+    int m_bAccept = 1, m_nMoves = 0, m_nDowns = 0;
+};
+
+class CTestModifyDart : public CTKSTool {
+public:
+    int OnRButtonDown(UINT, CPoint) override { return ++m_nRights + 10; }
+    int m_nRights = 0;
+};
+
+class VDartTool : public DraftBytesTest {
+protected:
+    void SetUp() override {
+        DraftBytesTest::SetUp();
+        g_ShowPieces = 1;
+        m_draft.m_tools[ID_TOOL_VDART] = &m_tool;
+        m_draft.m_classTools[kVDartPieceClass] = &m_variant;
+        m_draft.m_classTools[kModifyDartClass] = &m_adjust;
+        const CGradedEdgePiece graded = AddGradedEdgePiece(m_style, CPoint(5000, 3000));
+        m_piece = graded.m_pPiece;
+        m_border = graded.m_pBorder;
+        m_assist = AddPieceLine(m_piece, {{{10000, 20000}}, {{10000, 12000}, {0, 100}}});
+        m_dart = VDartOnRightSide();
+        m_tool.Activate();
+    }
+    CGVDart* VDartOnRightSide() {
+        auto point = [&](CPoint at) {
+            auto* p = new CGDPPoint(m_piece, 0, 0);
+            p->SetPos(-1, at.x, at.y);
+            m_piece->AddCtrlPoint(p);
+            return p;
+        };
+        CGDPPoint* a = point({30000, 8000});
+        CGDPPoint* b = point({30000, 12000});
+        CGDPPoint* tip = point({22000, 10000});
+        auto* line = new CGDPLine(m_piece, 0, 0);
+        CGDCtrlPointList nodes;
+        for (CGDPPoint* p : {a, tip}) {
+            auto* node = new CGDCtrlPoint();
+            node->m_pPoint = p;
+            nodes.AddTail(node);
+        }
+        line->SetNodes(nodes);
+        m_piece->AddCtrlPoint(line);
+        auto* dart = new CGVDart(m_piece);
+        dart->SetParams(CVDartParams{m_border, a, b, tip, line, 1500});
+        m_piece->AddPrimitive(dart);
+        m_piece->AddToSize(-1, dart);
+        return dart;
+    }
+    CPoint At(CPoint piecePoint) const { return m_piece->PatternToScreen(piecePoint.x, piecePoint.y); }
+
+    CTVDart m_tool;
+    CTestVDartPiece m_variant;
+    CTestModifyDart m_adjust;
+    CGPattern* m_piece = nullptr;
+    CGBorder* m_border = nullptr;
+    CGAssistantCurve* m_assist = nullptr;
+    CGVDart* m_dart = nullptr;
+};
+
+// The hover shows a border control point, a point on the border, the
+// assistant line and the V-dart (each repainted as tool graphics only); a
+// left click on any of the first three goes to the piece variant, which
+// then gets every event; where the variant's pick finds nothing, nothing
+// happens.
+TEST_F(VDartTool, HoverShowsWhatTheVariantTakes) {
+    struct Case {
+        const char* what;
+        CPoint at;
+        int kind;
+    };
+    const Case cases[] = {
+        {"border control point", {30000, 20000}, PICK_CTRL_POINT},
+        {"point on the border", {30000, 16000}, PICK_ON_LINE},
+        {"assistant line", {10000, 15000}, PICK_PIECE_ELEMENT},
+        {"V-dart", {26000, 9000}, PICK_PIECE_ELEMENT},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_draft.m_nToolGraphics = m_draft.m_nInvalidated = 0;
+        EXPECT_EQ(m_tool.OnMouseMove(0, At(c.at)), 1);
+        const int kind = m_tool.m_PickState.m_Pick.m_nKind;
+        EXPECT_TRUE(kind == c.kind || (c.kind == PICK_ON_LINE && kind == PICK_ON_LINE_RATIO)) << kind;
+        EXPECT_EQ(m_draft.m_nCursor, kVDartCursor);
+        EXPECT_GE(m_draft.m_nToolGraphics, 1);
+        EXPECT_EQ(m_draft.m_nInvalidated, 0);
+    }
+    EXPECT_EQ(m_tool.m_PickState.m_Pick.m_pHost, m_dart);
+    // A click the variant takes: it is engaged and gets what follows.
+    EXPECT_EQ(m_tool.OnLButtonDown(MK_LBUTTON, At({10000, 15000})), 1);
+    EXPECT_EQ(m_tool.Delegate(), &m_variant);
+    EXPECT_EQ(m_variant.GetOwner(), &m_tool);
+    EXPECT_EQ(m_variant.m_nDowns, 1);
+    const int moves = m_variant.m_nMoves;
+    m_tool.OnMouseMove(0, At({12000, 15000}));
+    EXPECT_EQ(m_variant.m_nMoves, moves + 1);
+    // Esc: the variant is reset and let go; the tool hovers again.
+    m_tool.Cancel();
+    EXPECT_EQ(m_tool.Delegate(), nullptr);
+    EXPECT_EQ(m_variant.GetOwner(), nullptr);
+    // A click the variant's own pick refuses changes nothing.
+    m_variant.m_bAccept = 0;
+    EXPECT_EQ(m_tool.OnLButtonDown(MK_LBUTTON, At({10000, 15000})), 0);
+    EXPECT_EQ(m_tool.Delegate(), nullptr);
+    EXPECT_EQ(m_variant.m_nDowns, 1);
+}
+
+// A right click on the V-dart or the assistant line goes to the dart adjust
+// tool; without it the prompt says it is not available yet; a right click
+// on nothing offers the tool panel as every tool does.
+TEST_F(VDartTool, RightClickHandsWholeElementsToTheAdjustTool) {
+    m_tool.OnMouseMove(0, At({26000, 9000}));
+    EXPECT_EQ(m_tool.OnRButtonDown(MK_RBUTTON, At({26000, 9000})), 11);
+    EXPECT_EQ(m_tool.Delegate(), &m_adjust);
+    EXPECT_EQ(m_adjust.GetOwner(), &m_tool);
+    m_tool.Reset();
+    EXPECT_EQ(m_tool.Delegate(), nullptr);
+    m_draft.m_classTools.erase(kModifyDartClass);
+    m_draft.m_prompts.clear();
+    m_tool.OnRButtonDown(MK_RBUTTON, At({10000, 15000}));
+    EXPECT_EQ(m_tool.Delegate(), nullptr);
+    EXPECT_NE(std::find(m_draft.m_prompts.begin(), m_draft.m_prompts.end(), kNotAvailable), m_draft.m_prompts.end());
+    const std::size_t panels = m_draft.m_panelPoints.size();
+    m_tool.OnRButtonDown(MK_RBUTTON, Px({-90000, -90000}));
+    EXPECT_EQ(m_tool.Delegate(), nullptr);
+    EXPECT_EQ(m_adjust.m_nRights, 1);
+    EXPECT_GE(m_draft.m_panelPoints.size(), panels);
+}
+
+// The undo entries of an unfinished operation are rolled back by a reset:
+// the style is as before and no redo entry is left; the counter is 0 after.
+TEST_F(VDartTool, ResetRollsBackTheUnfinishedOperation) {
+    const std::vector<BYTE> before = Bytes();
+    m_tool.SaveUndo();
+    ++m_tool.m_nUndoCount;
+    m_assist->GetLine()->GetNodeAt(m_assist->GetLine()->GetFirstNodePosition())->m_pPoint->SetPos(-1, 1, 1);
+    m_tool.Cancel();
+    EXPECT_EQ(m_tool.m_nUndoCount, 0);
+    EXPECT_EQ(m_bytes.m_nRollBacks, 1);
+    EXPECT_TRUE(m_bytes.m_entries.empty());
+    EXPECT_TRUE(Bytes() == before);
+}
+
+// A copy of a piece line stands on new points with the same positions in
+// every size and the line's look; reversing runs its nodes the other way.
+TEST_F(VDartTool, CopyLineAndReverseLineNodes) {
+    CGDPLine* line = m_assist->GetLine();
+    line->SetLineType(2);
+    CGDPLine* copy = CTVDart::CopyLine(line);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->GetOwnerPattern(), m_piece);
+    EXPECT_EQ(copy->GetLineType(), 2);
+    EXPECT_EQ(copy->IsVisible(), line->IsVisible());
+    const std::vector<CGDPPoint*> a = NodePoints(line), b = NodePoints(copy);
+    ASSERT_EQ(a.size(), b.size());
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        EXPECT_NE(a[i], b[i]);
+        for (int s = 0; s < 3; ++s) EXPECT_EQ(a[i]->GetPos(s), b[i]->GetPos(s));
+    }
+    EXPECT_EQ(CTVDart::CopyLine(nullptr), nullptr);
+    CTVDart::ReverseLineNodes(copy);
+    EXPECT_EQ(NodePoints(copy), (std::vector<CGDPPoint*>{b[1], b[0]}));
+    CheckModelInEverySize();
+}
+
+}  // namespace vdart
