@@ -57,6 +57,7 @@
 #include <QTableWidget>
 #include <QCursor>
 #include <QDialog>
+#include <QEvent>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QGridLayout>
@@ -1564,6 +1565,23 @@ void BuildUnParallelView(QDialog& view, CDialog& dialog) {
     PlaceBesideCursor(view, dlg);
 }
 
+// Keeps a window from getting smaller than it first shows: the size its
+// contents ask for once shown (texts and states are final only then).
+class CFirstSizeKeeper : public QObject {
+public:
+    explicit CFirstSizeKeeper(QObject* parent) : QObject(parent) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show) {
+            auto* window = static_cast<QWidget*>(watched);
+            const QSize first = window->sizeHint().expandedTo(window->minimumSize());
+            window->setMinimumSize(first);
+            window->resize(first.expandedTo(window->size()));
+            watched->removeEventFilter(this);
+        }
+        return false;
+    }
+};
+
 // The V-dart dialog's pictures: 810 a V with its opening W across the top and
 // its depth D down the side; 807, 806 and 808 a V with the line it is placed
 // along in red (the centre line, the first leg, the second leg).
@@ -1624,8 +1642,10 @@ void BuildVDartView(QDialog& view, CDialog& dialog) {
     legColumn->addLayout(radios);
     legColumn->addLayout(pictures);
     for (QRadioButton* radio :
-         AddKindRadios(radios, view, {{IDC_VDART_LEG_CENTRE, 0}, {IDC_VDART_LEG_FIRST, 0}, {IDC_VDART_LEG_SECOND, 0}}))
+         AddKindRadios(radios, view, {{IDC_VDART_LEG_CENTRE, 0}, {IDC_VDART_LEG_FIRST, 0}, {IDC_VDART_LEG_SECOND, 0}})) {
+        radio->setText(QString());
         QObject::connect(radio, &QRadioButton::clicked, &view, [&dlg] { dlg.OnLegMode(); });
+    }
     for (auto [pictureId, picture] : {std::pair{IDC_VDART_LEG_CENTRE_PICTURE, 807},
                                       std::pair{IDC_VDART_LEG_FIRST_PICTURE, 806},
                                       std::pair{IDC_VDART_LEG_SECOND_PICTURE, 808}}) {
@@ -1638,8 +1658,20 @@ void BuildVDartView(QDialog& view, CDialog& dialog) {
     left->addStretch();
     auto* middle = new QVBoxLayout;
     row->addLayout(middle, 1);
-    QWidget* place = MakeGridPlace(&view, Name(IDC_VDART_GRID_PLACE), Name(IDC_VDART_GRID), &dlg.m_fnHostGrid,
-                                   [&dlg](CGridWidget* widget) { dlg.m_fnGridChanged = [widget] { widget->SyncWithModel(); }; });
+    QWidget* place = MakeGridPlace(
+        &view, Name(IDC_VDART_GRID_PLACE), Name(IDC_VDART_GRID), &dlg.m_fnHostGrid, [&dlg, &view](CGridWidget* widget) {
+            dlg.m_fnGridChanged = [widget, &view, fitted = false]() mutable {
+                widget->SyncWithModel();
+                if (fitted) return;
+                fitted = true;
+                // The dialog opens large enough for the whole grid, and never gets smaller.
+                const CGridWnd* grid = widget->GetGrid();
+                QWidget* into = widget->parentWidget();
+                into->setMinimumSize(into->minimumSize().expandedTo(
+                    QSize(grid->GetContentRight() + 25, grid->GetContentBottom() + 25)));
+                view.setMinimumSize(view.minimumSize().expandedTo(view.layout()->sizeHint()));
+            };
+        });
     place->setMinimumSize(200, 150);
     middle->addWidget(place, 1);
     auto* grading = new QGridLayout;
@@ -1699,6 +1731,7 @@ void BuildVDartView(QDialog& view, CDialog& dialog) {
     const QSize first = layout->sizeHint().expandedTo(QSize(520, 260));
     view.setMinimumSize(first);
     view.resize(first);
+    view.installEventFilter(new CFirstSizeKeeper(&view));
 }
 
 // The dart drill-hole dialog: the operation radios (none may be chosen), the
