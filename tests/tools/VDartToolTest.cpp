@@ -6,7 +6,12 @@
 // a reset, and the copy of a line on new points.
 #include "DraftFixture.h"
 
+#include "geometry/Distances.h"
+#include "model/kinds/GPointMark.h"
 #include "model/kinds/GVDart.h"
+#include "model/piece/GBorder.h"
+#include "tooldialogs/VDartDlg.h"
+#include "tools/darts/SmoothDartPleat.h"
 #include "tools/darts/VDart.h"
 
 #include <string>
@@ -185,6 +190,173 @@ TEST_F(VDartTool, CopyLineAndReverseLineNodes) {
     CTVDart::ReverseLineNodes(copy);
     EXPECT_EQ(NodePoints(copy), (std::vector<CGDPPoint*>{b[1], b[0]}));
     CheckModelInEverySize();
+}
+
+// The real piece variant on the same piece, with the smoothing tool.
+class VDartOnPiece : public VDartTool {
+protected:
+    void SetUp() override {
+        VDartTool::SetUp();
+        m_draft.m_classTools[kVDartPieceClass] = &m_piecePart;
+        m_draft.m_classTools[CTSmoothDartPleat::kClassName] = &m_smooth;
+        m_draft.m_pCurrent = &m_tool;
+    }
+    void TearDown() override {
+        m_tool.Reset();
+        m_smooth.Reset();
+        VDartTool::TearDown();
+    }
+    // The dialog answered with one width for every size (or one per size),
+    // a leg mode and the raise.
+    void AnswerWidth(int width, bool ok = true, int legMode = 0, std::vector<int> perSize = {}, int raise = 0) {
+        m_runner.ExpectDialog<CVDartDlg>(IDD_VDART, [=](CVDartDlg& d, CScriptDialogSite&) {
+            if (perSize.empty()) d.m_pWidths->assign(d.m_pWidths->size(), width);
+            else *d.m_pWidths = perSize;
+            d.FillGrid();
+            d.m_nLegMode = legMode;
+            d.m_bRaise = raise;
+            if (ok) d.OnOK();
+            else d.OnCancel();
+        });
+    }
+    std::vector<CGVDart*> Darts() const {
+        std::vector<CGVDart*> out;
+        for (POSITION pos = m_piece->GetFirstPrimitivePosition(); pos;)
+            if (auto* d = dynamic_cast<CGVDart*>(m_piece->GetNextPrimitive(pos))) out.push_back(d);
+        return out;
+    }
+    CTVDart_P m_piecePart;
+    CTSmoothDartPleat m_smooth;
+};
+
+// The 80 mm assistant line from the top edge answered with W 20 mm: in every
+// size the legs run from the opening's ends to the line's far end (80.6 mm in
+// the base size), the border has its opening points, the assistant line is
+// gone, a point mark sits at the middle of the opening, and the smoothing
+// tool takes over the dart. One undo entry.
+TEST_F(VDartOnPiece, AlongAnAssistantLine) {
+    AnswerWidth(2000);
+    EXPECT_EQ(m_tool.OnLButtonDown(MK_LBUTTON, At({10000, 15000})), 1);
+    EXPECT_TRUE(m_runner.Problems().empty());
+    const std::vector<CGVDart*> darts = Darts();
+    ASSERT_EQ(darts.size(), 2u);
+    CGVDart* dart = darts.back();
+    CVDartParams params;
+    dart->GetParams(&params);
+    const int base = 1;
+    for (int s = 0; s < 3; ++s) {
+        SCOPED_TRACE("size " + std::to_string(s));
+        const CPoint a = params.legStart->GetPos(s), b = params.legEnd->GetPos(s), tip = params.apex->GetPos(s);
+        EXPECT_NEAR(PointDistance(a, b), 2000, 2);
+        EXPECT_EQ(tip, CPoint(10000, 12000 + 100 * (s - 1)));
+        if (s == base) {
+            EXPECT_NEAR(PointDistance(a, tip), 8062, 2);
+            EXPECT_EQ(a.y, 20000);
+            EXPECT_EQ(b.y, 20000);
+        }
+    }
+    int first = 0, second = 0;
+    for (POSITION pos = m_border->GetFirstCtrlPointPosition(); pos;) {
+        const CGPCtrlPoint* cp = m_border->GetNextCtrlPoint(pos);
+        first += cp->m_nType == CPT_OPENING_FIRST && cp->m_pPoint == params.legStart;
+        second += cp->m_nType == CPT_OPENING_SECOND && cp->m_pPoint == params.legEnd;
+    }
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(second, 1);
+    EXPECT_EQ(Primitives<CGAssistantCurve>(m_piece).size(), 0u);
+    const std::vector<CGPointMark*> marks = Primitives<CGPointMark>(m_piece);
+    ASSERT_EQ(marks.size(), 1u);
+    EXPECT_EQ(marks.front()->GetPoint()->GetPos(base).y, 20000);
+    EXPECT_EQ(m_draft.m_pCurrent, &m_smooth);
+    EXPECT_EQ(m_tool.Delegate(), &m_smooth);
+    EXPECT_EQ(m_smooth.GetOwner(), &m_tool);
+    EXPECT_EQ(m_runner.PendingScripts(), 0u);
+    CheckModelInEverySize();
+}
+
+// The line as the first leg, a line drawn towards the border (turned round
+// first), a size entered as 0 (closed there), and a width the line's leg
+// cannot span (nothing made).
+TEST_F(VDartOnPiece, LegModesReversedLinesAndClosedSizes) {
+    CGAssistantCurve* inward = AddPieceLine(m_piece, {{{20000, 12000}}, {{20000, 20000}}});
+    (void)inward;
+    AnswerWidth(0, true, 1, {2000, 0, 2000});
+    EXPECT_EQ(m_tool.OnLButtonDown(MK_LBUTTON, At({20000, 15000})), 1);
+    std::vector<CGVDart*> darts = Darts();
+    ASSERT_EQ(darts.size(), 2u);
+    CVDartParams params;
+    darts.back()->GetParams(&params);
+    EXPECT_EQ(params.apex->GetPos(0), CPoint(20000, 12000));
+    // The leg on the line keeps its border end; the other lies the width away.
+    const CPoint a = params.legStart->GetPos(0), b = params.legEnd->GetPos(0);
+    EXPECT_TRUE(a == CPoint(20000, 20000) || b == CPoint(20000, 20000));
+    EXPECT_NEAR(PointDistance(a, b), 2000, 2);
+    // Size 1 was entered as 0: its opening is shut at one point.
+    EXPECT_EQ(params.legStart->GetPos(1), params.legEnd->GetPos(1));
+    EXPECT_EQ(params.apex->GetPos(1), params.legStart->GetPos(1));
+    // The smoothing's way out rolls its entry back: a new style, so the
+    // click's view point is taken first.
+    const CPoint click = At({10000, 15000});
+    m_tool.Reset();
+    m_smooth.Reset();
+    const std::vector<BYTE> before = Bytes();
+    AnswerWidth(20000, true, 1);
+    m_tool.OnLButtonDown(MK_LBUTTON, click);
+    EXPECT_TRUE(Bytes() == before);
+    EXPECT_EQ(m_runner.PendingScripts(), 0u);
+}
+
+// Cancel in the dialog, or no width in any size: nothing is made and the
+// style's bytes are as before with no redo entry (the rollback replaces the
+// style, so the click's view point is taken first).
+TEST_F(VDartOnPiece, CancelOrNoDartLeavesTheStyle) {
+    const std::vector<BYTE> before = Bytes();
+    const CPoint click = At({10000, 15000});
+    AnswerWidth(2000, false);
+    m_tool.OnLButtonDown(MK_LBUTTON, click);
+    EXPECT_TRUE(Bytes() == before);
+    EXPECT_TRUE(m_bytes.m_entries.empty());
+    EXPECT_EQ(m_tool.Delegate(), nullptr);
+    m_tool.Reset();
+    AnswerWidth(0);
+    m_tool.OnLButtonDown(MK_LBUTTON, click);
+    EXPECT_TRUE(Bytes() == before);
+    EXPECT_TRUE(m_bytes.m_entries.empty());
+    EXPECT_TRUE(m_runner.Problems().empty());
+}
+
+// A point on the left edge, then Esc: the variant and the tool let go.
+// Again, with the apex clicked beside the edge: the apex lies on the edge's
+// normal, D is its distance, and the dart is built about that centre line.
+TEST_F(VDartOnPiece, AtABorderPointWithAClickedApex) {
+    EXPECT_EQ(m_tool.OnLButtonDown(MK_LBUTTON, At({0, 10000})), 1);
+    EXPECT_EQ(m_tool.Delegate(), &m_piecePart);
+    EXPECT_EQ(m_piecePart.m_nStep, 1);
+    EXPECT_EQ(m_tool.CanUndoStep(), 1);
+    m_tool.Cancel();
+    EXPECT_EQ(m_tool.Delegate(), nullptr);
+    EXPECT_EQ(m_piecePart.m_nStep, 0);
+    EXPECT_EQ(m_tool.OnLButtonDown(MK_LBUTTON, At({0, 10000})), 1);
+    m_runner.ExpectDialog<CVDartDlg>(IDD_VDART, [](CVDartDlg& d, CScriptDialogSite&) {
+        EXPECT_EQ(d.m_bDepthEditable, 1);
+        EXPECT_NEAR((*d.m_pDepths)[1], 8000, 60);
+        d.m_pWidths->assign(d.m_pWidths->size(), 2000);
+        d.FillGrid();
+        d.OnOK();
+    });
+    m_tool.OnMouseMove(0, At({8000, 10300}));
+    EXPECT_EQ(m_tool.OnLButtonDown(MK_LBUTTON, At({8000, 10300})), 1);
+    EXPECT_EQ(m_runner.PendingScripts(), 0u);
+    const std::vector<CGVDart*> darts = Darts();
+    ASSERT_EQ(darts.size(), 2u);
+    CVDartParams params;
+    darts.back()->GetParams(&params);
+    const CPoint tip = params.apex->GetPos(1);
+    EXPECT_NEAR(tip.y, 10000, 60);
+    EXPECT_NEAR(tip.x, 8000, 60);
+    EXPECT_EQ(params.legStart->GetPos(1).x, 0);
+    EXPECT_NEAR(PointDistance(params.legStart->GetPos(1), params.legEnd->GetPos(1)), 2000, 2);
+    EXPECT_EQ(m_draft.m_pCurrent, &m_smooth);
 }
 
 }  // namespace vdart

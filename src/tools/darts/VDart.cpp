@@ -43,18 +43,24 @@ int CTVDart::OnShiftUp() { return Delegate() ? Delegate()->OnShiftUp() : 1; }
 int CTVDart::OnDeleteDown() { return Delegate() ? Delegate()->OnDeleteDown() : 1; }
 int CTVDart::OnDeleteUp() { return Delegate() ? Delegate()->OnDeleteUp() : 1; }
 
+int CTVDart::PickPass(UINT flags, CPoint pt, int kinds, int detail, int elementKinds, int pieceKinds, int size,
+                      CGPattern* piece) {
+    CPickState& state = m_PickState;
+    state.m_nKindMask = kinds;
+    state.m_nDetailMask = detail;
+    state.m_nElementKinds = elementKinds;
+    state.m_nPieceKinds = pieceKinds;
+    state.m_nSizeFilter = size;
+    state.m_pPieceFilter = piece;
+    const int found = CTKSTool::OnMouseMove(flags, pt);
+    if (!found) state.m_Pick.Clear();
+    return found;
+}
+
 int CTVDart::Hover(UINT flags, CPoint pt) {
     CPickState& state = m_PickState;
     auto pass = [&](int kinds, int detail, int elementKinds, int pieceKinds, int size, CGPattern* piece) {
-        state.m_nKindMask = kinds;
-        state.m_nDetailMask = detail;
-        state.m_nElementKinds = elementKinds;
-        state.m_nPieceKinds = pieceKinds;
-        state.m_nSizeFilter = size;
-        state.m_pPieceFilter = piece;
-        const int found = CTKSTool::OnMouseMove(flags, pt);
-        if (!found) state.m_Pick.Clear();
-        return found;
+        return PickPass(flags, pt, kinds, detail, elementKinds, pieceKinds, size, piece);
     };
     const CPickInfo& pick = state.m_Pick;
     // A border's control point, a whole assistant curve, a point on a border.
