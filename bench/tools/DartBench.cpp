@@ -8,6 +8,7 @@
 #include "model/piece/GBorder.h"
 #include "tools/darts/SmoothDartPleat.h"
 #include "tools/darts/SpreadElement.h"
+#include "tools/darts/VDart.h"
 #include "tools/darts/TransferDart.h"
 
 #include <benchmark/benchmark.h>
@@ -240,5 +241,25 @@ void BM_SpreadElements(benchmark::State& state) {
     state.counters["slashes"] = kSlashes;
 }
 BENCHMARK(BM_SpreadElements)->Unit(benchmark::kMillisecond);
+
+// The V-dart tool's hover over 100 pieces in 5 sizes (target under 2 ms):
+// inside a piece nothing is hit, so all four pick passes run.
+void BM_VDartHover(benchmark::State& state) {
+    CToolBenchStyle bench(0);
+    CTVDart tool;
+    POSITION first = bench.style->GetFirstPatternPosition();
+    CGPattern* piece = bench.style->GetNextPattern(first);
+    int i = 0, found = 0;
+    for (auto _ : state) {
+        const double a = 0.37 * i;
+        const double r = i % 2 ? 8000.0 : 5000.0;  // on the border, then inside
+        ++i;
+        const CPoint at(static_cast<int>(r * std::cos(a)), static_cast<int>(r * std::sin(a)));
+        found += tool.OnMouseMove(0, piece->PatternToScreen(at.x, at.y));
+    }
+    state.counters["hits"] = found;
+    tool.Reset();
+}
+BENCHMARK(BM_VDartHover)->Unit(benchmark::kMillisecond);
 
 }  // namespace

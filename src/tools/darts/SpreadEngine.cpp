@@ -20,10 +20,18 @@ namespace {
 
 constexpr double kSpreadPi = 3.14159265359;
 
-// In place: every opening turns all the pieces on either side of it.
+// One coordinate rounded, kept within what a point can hold.
+inline int SpRound(double v) { return static_cast<int>(std::lround(std::clamp(v, -2.0e9, 2.0e9))); }
+
+// In place and inline: every opening turns all the pieces on either side of
+// it, the bulk of a spread's work.
 void SpTurnList(CPointList& list, const CPoint& centre, double sinA, double cosA) {
     if (list.GetCount() < 2) return;
-    for (CPoint& p : list) RotatePointInPlace(p, centre, sinA, cosA);
+    const double cx = centre.x, cy = centre.y;
+    for (CPoint& p : list) {
+        const double dx = p.x - cx, dy = p.y - cy;
+        p = CPoint(SpRound(cx + dx * cosA - dy * sinA), SpRound(cy + dx * sinA + dy * cosA));
+    }
 }
 
 void SpTurnSlashes(CSlashList& slashes, const CPoint& centre, double sinA, double cosA) {
