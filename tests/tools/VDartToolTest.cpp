@@ -325,6 +325,28 @@ TEST_F(VDartOnPiece, CancelOrNoDartLeavesTheStyle) {
     EXPECT_TRUE(m_runner.Problems().empty());
 }
 
+// A line drawn towards the border whose end misses it by 0.3 mm in the
+// other sizes: picked, it is snapped and turned round; Cancel leaves the
+// style's bytes as they were, with no redo entry.
+TEST_F(VDartOnPiece, CancelAfterAReversedAndSnappedLine) {
+    AddPieceLine(m_piece, {{{20000, 12000}}, {{20000, 20000}, {0, 30}}});
+    const CPoint click = At({20000, 15000});
+    const std::vector<BYTE> before = Bytes();
+    m_runner.ExpectDialog<CVDartDlg>(IDD_VDART, [](CVDartDlg& d, CScriptDialogSite&) {
+        // The line was snapped and starts on the border now, in every size.
+        ASSERT_NE(d.GetLine(), nullptr);
+        const CGDPPoint* start = d.GetLine()->GetNodeAt(d.GetLine()->GetFirstNodePosition())->m_pPoint;
+        for (int s = 0; s < 3; ++s) EXPECT_EQ(start->GetPos(s).y, 20000) << s;
+        EXPECT_EQ(d.m_bDepthEditable, 0);
+        d.OnCancel();
+    });
+    m_tool.OnLButtonDown(MK_LBUTTON, click);
+    EXPECT_EQ(m_runner.PendingScripts(), 0u);
+    EXPECT_TRUE(Bytes() == before);
+    EXPECT_TRUE(m_bytes.m_entries.empty());
+    EXPECT_EQ(m_tool.Delegate(), nullptr);
+}
+
 // A point on the left edge, then Esc: the variant and the tool let go.
 // Again, with the apex clicked beside the edge: the apex lies on the edge's
 // normal, D is its distance, and the dart is built about that centre line.

@@ -102,6 +102,10 @@ public:
     // X moved onto the border's normal at P (the polyline closed).
     static bool AimAlongNormal(const CPointList& border, CPoint p, CPoint* x, int u);
     int CutBorderAtDart(int size, CGVDart* dart);
+    // The picked line's border end on the border in every size, moved there
+    // (from the base size, graded along the border) when it lies within
+    // 0.5 mm; 0 when it cannot be.
+    int SnapLineEndToBorder(CGDPLine* line, CGDPPoint* end);
     static void CollapseZeroSizes(CGVDart* dart, const std::vector<int>& widths, const std::vector<int>& depths);
     void AddOpeningMark();
     void CreateDartOnCtrlPoints();

@@ -213,6 +213,16 @@ int CTVDart_P::OnLButtonDown(UINT flags, CPoint pt) {
                 else if (ds < t) end = 0;
                 else if (de < t) end = 1;
                 if (end >= 0) {
+                    // The entry goes before the first change: the line's end
+                    // snapped onto the border, its nodes turned round.
+                    SaveUndo();
+                    ++m_nUndoCount;
+                }
+                if (end >= 0 && !SnapLineEndToBorder(line, VpEndPoint(line, end == 1))) {
+                    Reset();
+                    end = -1;
+                }
+                if (end >= 0) {
                     if (end == 1) ReverseLineNodes(line);
                     m_pCentreLine = line;
                     m_pPickedCurve = curve;
@@ -282,6 +292,49 @@ int CTVDart_P::OnLButtonUp(UINT flags, CPoint pt) {
     return result;
 }
 
+int CTVDart_P::SnapLineEndToBorder(CGDPLine* line, CGDPPoint* end) {
+    if (!line || !end || !m_pBorder) return 0;
+    const int u = StyleUnitsPerMM();
+    bool everywhere = true;
+    for (int s : BorderSizes()) {
+        const CPoint p = VpPos(end, s);
+        CPointList part;
+        if (!PolylineStartToPoint(u, ClosedPolyline(m_pBorder, s), p.x, p.y, part)) everywhere = false;
+    }
+    if (everywhere) return 1;
+    // Off the border in some size: the end goes to where the line meets the
+    // border in the base size (or its end segment continued outward does),
+    // graded along the border into the other sizes.
+    const int base = StyleBaseSize();
+    const CPoint e = VpPos(end, base);
+    const CPointList border = ClosedPolyline(m_pBorder, base);
+    CPointList poly, hits;
+    line->BuildSizePolyline(base, &poly);
+    if (line->IsClosed() && poly.GetCount() > 2 && poly.GetHead() != poly.GetTail()) poly.AddTail(poly.GetHead());
+    const double t = 0.5 * u;
+    CPoint to;
+    bool found = IntersectPolylines(border, poly, hits) > 0 && PointDistance(hits.GetHead(), e) < t;
+    if (found) to = hits.GetHead();
+    if (!found && poly.GetCount() >= 2) {
+        const bool first = end == VpEndPoint(line, false);
+        POSITION pos = first ? poly.GetHeadPosition() : poly.GetTailPosition();
+        if (first) poly.GetNext(pos);
+        else poly.GetPrev(pos);
+        const CPoint inner = poly.GetAt(pos);
+        const CPoint outward(2 * e.x - inner.x, 2 * e.y - inner.y);
+        CPointList ray;
+        found = IntersectRayPolyline(e.x, e.y, outward.x, outward.y, border, ray) > 0 &&
+                PointDistance(ray.GetHead(), e) < t;
+        if (found) to = ray.GetHead();
+    }
+    if (!found) return 0;
+    end->SetPos(base, to.x, to.y);
+    m_pBorder->GradePointAlongCurve(base, end);
+    end->MarkChanged(-1);
+    line->MarkChanged(-1);
+    return 1;
+}
+
 bool CTVDart_P::AimAlongNormal(const CPointList& border, CPoint p, CPoint* x, int u) {
     if (border.GetCount() <= 3) return false;
     const double d = 0.1 * u;
@@ -325,9 +378,11 @@ void CTVDart_P::ConfirmDart() {
     dlg.Setup(&m_Widths, &m_Depths, 1, g_MatchNotchValue1, g_MatchNotchValue2, g_VDartValue, m_pCentreLine, 1,
               m_pCentreLine ? 0 : 1);
     dlg.m_fnPreview = [this] { RedrawToolGraphics(); };
-    // The entry goes before the first change.
-    SaveUndo();
-    ++m_nUndoCount;
+    // The entry goes before the first change (a picked line's took it already).
+    if (m_nUndoCount == 0) {
+        SaveUndo();
+        ++m_nUndoCount;
+    }
     SetPrompt(kIdlePromptId);
     m_bPreview = 1;
     m_pDialog = &dlg;
