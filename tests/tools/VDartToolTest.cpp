@@ -14,6 +14,7 @@
 #include "tools/darts/SmoothDartPleat.h"
 #include "tools/darts/VDart.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -378,6 +379,45 @@ TEST_F(VDartOnPiece, AtABorderPointWithAClickedApex) {
     EXPECT_NEAR(tip.x, 8000, 60);
     EXPECT_EQ(params.legStart->GetPos(1).x, 0);
     EXPECT_NEAR(PointDistance(params.legStart->GetPos(1), params.legEnd->GetPos(1)), 2000, 2);
+    EXPECT_EQ(m_draft.m_pCurrent, &m_smooth);
+}
+
+// Two border control points, then a free apex: the dialog measures W
+// between them (not editable, no raise), the points become the opening's,
+// and the apex lies on the perpendicular through the middle of the opening.
+TEST_F(VDartOnPiece, BetweenTwoControlPoints) {
+    EXPECT_EQ(m_tool.OnLButtonDown(MK_LBUTTON, At({22000, 1500})), 1);
+    m_tool.OnMouseMove(0, At({30000, 0}));
+    m_tool.OnLButtonDown(MK_LBUTTON, At({30000, 0}));
+    m_tool.OnLButtonUp(0, At({30000, 0}));
+    EXPECT_EQ(m_piecePart.m_nStep, 2);
+    m_runner.ExpectDialog<CVDartDlg>(IDD_VDART, [](CVDartDlg& d, CScriptDialogSite& site) {
+        EXPECT_EQ(d.m_bWidthEditable, 0);
+        EXPECT_EQ(d.m_bDepthEditable, 1);
+        EXPECT_FALSE(site.Control(IDC_VDART_RAISE).enabled);
+        EXPECT_NEAR((*d.m_pWidths)[1], 8140, 5);
+        d.OnOK();
+    });
+    m_tool.OnMouseMove(0, At({26000, 9000}));
+    EXPECT_EQ(m_tool.OnLButtonDown(MK_LBUTTON, At({26000, 9000})), 1);
+    EXPECT_EQ(m_runner.PendingScripts(), 0u);
+    const std::vector<CGVDart*> darts = Darts();
+    ASSERT_EQ(darts.size(), 2u);
+    CVDartParams params;
+    darts.back()->GetParams(&params);
+    std::vector<CPoint> ends{params.legStart->GetPos(1), params.legEnd->GetPos(1)};
+    std::sort(ends.begin(), ends.end(), [](CPoint a, CPoint b) { return a.x < b.x; });
+    EXPECT_EQ(ends, (std::vector<CPoint>{{22000, 1500}, {30000, 0}}));
+    int openings = 0;
+    for (POSITION pos = m_border->GetFirstCtrlPointPosition(); pos;) {
+        const CGPCtrlPoint* cp = m_border->GetNextCtrlPoint(pos);
+        openings += (cp->m_pPoint == params.legStart && cp->m_nType == CPT_OPENING_FIRST) +
+                    (cp->m_pPoint == params.legEnd && cp->m_nType == CPT_OPENING_SECOND);
+    }
+    EXPECT_EQ(openings, 2);
+    // The apex on the perpendicular through the opening's middle.
+    const CPoint m((22000 + 30000) / 2, (1500 + 0) / 2), tip = params.apex->GetPos(1);
+    EXPECT_NEAR((tip.x - m.x) * 8000.0 + (tip.y - m.y) * -1500.0, 0.0, 8000.0 * 60);
     EXPECT_EQ(m_draft.m_pCurrent, &m_smooth);
 }
 
