@@ -17,6 +17,7 @@
 #include "widgets/LineSettingBoxes.h"
 #include "tooldialogs/PleatDlg.h"
 #include "tooldialogs/PleatLengthsDlg.h"
+#include "tooldialogs/VDartDlg.h"
 #include "widgets/grid/SizeValueGrid.h"
 #include "widgets/GridWidget.h"
 #include "widgets/grid/GridCell.h"
@@ -947,6 +948,52 @@ TEST_F(QtToolDialogViews, PleatDialogGradesItsGrid) {
     EXPECT_EQ(step, LengthToTextCurrent(300));
     EXPECT_EQ(absolute, LengthToTextCurrent(1300));
     EXPECT_EQ(dlg.m_upper, (std::vector<int>{1300, 1300}));
+    SetModelDocument(nullptr);
+}
+
+// The V-dart window: the grid comes into its place, the leg choice is hidden
+// without a line, a disabled raise cannot be checked, a typed width reaches
+// the caller's array, and the window grows but never below its first size.
+TEST_F(QtToolDialogViews, VDartDialogHostsItsGridAndOnlyGrows) {
+    CGStyle style("", "test", "", "", "", CGStyle::kCurrentVersion, 100);
+    for (int i = 0; i < 2; ++i) style.InsertSize(i, "S" + std::to_string(i), RGB(0, 0, 0), 1, "", 0);
+    style.SetBaseSize(0);
+    CStyleDocument doc;
+    doc.m_pStyle = &style;
+    SetModelDocument(&doc);
+    std::vector<int> widths{0, 0}, depths{8000, 9000};
+    CVDartDlg dlg;
+    dlg.Setup(&widths, &depths, 1, 0, 0, 1, nullptr, 1, 1);
+    dlg.m_bRaiseDisabled = 1;
+    int previews = 0;
+    dlg.m_fnPreview = [&previews] { ++previews; };
+    bool hosted = false, legsHidden = false, raiseEnabled = true, raiseChecked = true;
+    QSize first, smallest, grown;
+    WhenModal([&](QWidget* view) {
+        hosted = view->findChild<CGridWidget*>(QStringLiteral("c%1").arg(IDC_VDART_GRID)) != nullptr;
+        legsHidden = view->findChild<QWidget*>(QStringLiteral("c%1").arg(IDC_VDART_LEG_GROUP))->isHidden();
+        auto* raise = view->findChild<QCheckBox*>(QStringLiteral("c%1").arg(IDC_VDART_RAISE));
+        raiseEnabled = raise->isEnabled();
+        raiseChecked = raise->isChecked();
+        first = view->size();
+        view->resize(first / 2);
+        smallest = view->size();
+        view->resize(first + QSize(200, 100));
+        grown = view->size();
+        dlg.GetGrid()->SetCellText(1, 2, 1, "20");
+        dlg.GetGrid()->SetCurrentCell(1, 2, 1);
+        dlg.OnGridTextChanged(dlg.GetGrid());
+        view->findChild<QPushButton*>(QStringLiteral("c1"))->click();
+    });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_TRUE(hosted);
+    EXPECT_TRUE(legsHidden);
+    EXPECT_FALSE(raiseEnabled);
+    EXPECT_FALSE(raiseChecked);
+    EXPECT_EQ(smallest, first);
+    EXPECT_EQ(grown, first + QSize(200, 100));
+    EXPECT_EQ(widths, (std::vector<int>{0, 2000}));
+    EXPECT_GT(previews, 0);
     SetModelDocument(nullptr);
 }
 

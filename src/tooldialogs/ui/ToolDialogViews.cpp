@@ -40,6 +40,8 @@
 #include "tooldialogs/StretchCurveDlg.h"
 #include "tooldialogs/UnParallelDlg.h"
 #include "tooldialogs/AssemblingModifyDlg.h"
+#include "tooldialogs/VDartDlg.h"
+#include "tooldialogs/DrillHoleAttrDlg.h"
 #include "tooldialogs/ui/DetailDialogViews.h"
 #include "tooldialogs/ui/DictComboView.h"
 #include "tooldialogs/ui/LinePatternViews.h"
@@ -1588,6 +1590,23 @@ public:
     }
 };
 
+// Keeps a window from getting smaller than it first shows: the size its
+// contents ask for once shown (texts and states are final only then).
+class CFirstSizeKeeper : public QObject {
+public:
+    explicit CFirstSizeKeeper(QObject* parent) : QObject(parent) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show) {
+            auto* window = static_cast<QWidget*>(watched);
+            const QSize first = window->sizeHint().expandedTo(window->minimumSize());
+            window->setMinimumSize(first);
+            window->resize(first.expandedTo(window->size()));
+            watched->removeEventFilter(this);
+        }
+        return false;
+    }
+};
+
 void BuildAssemblingModifyView(QDialog& view, CDialog& dialog) {
     auto& dlg = static_cast<CAssemblingModifyDlg&>(dialog);
     view.setWindowTitle(LoadResQString(IDS_ASSEMBLING_CAPTION));
@@ -1619,6 +1638,184 @@ void BuildAssemblingModifyView(QDialog& view, CDialog& dialog) {
     });
 }
 
+// The V-dart dialog's pictures: 810 a V with its opening W across the top and
+// its depth D down the side; 807, 806 and 808 a V with the line it is placed
+// along in red (the centre line, the first leg, the second leg).
+QPixmap VDartPicture(int picture) {
+    const bool legend = picture == 810;
+    QPixmap pixmap(legend ? QSize(70, 110) : QSize(28, 22));
+    pixmap.fill(Qt::white);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const qreal w = pixmap.width(), h = pixmap.height();
+    const qreal margin = legend ? 14 : 3;
+    const QPointF left(margin, margin), right(w - margin, margin), tip(w / 2, h - margin);
+    const QPen black(Qt::black, 1.2), red(Qt::red, 1.6);
+    painter.setPen(black);
+    painter.drawLine(QLineF(0, margin, left.x(), left.y()));
+    painter.drawLine(QLineF(right.x(), right.y(), w, margin));
+    painter.setPen(picture == 806 ? red : black);
+    painter.drawLine(QLineF(left, tip));
+    painter.setPen(picture == 808 ? red : black);
+    painter.drawLine(QLineF(right, tip));
+    if (picture == 807) {
+        painter.setPen(red);
+        painter.drawLine(QLineF(QPointF(w / 2, margin), tip));
+    }
+    if (legend) {
+        painter.setPen(QPen(Qt::darkBlue, 1, Qt::DashLine));
+        painter.drawLine(QLineF(left.x(), 4, right.x(), 4));
+        painter.drawLine(QLineF(w - 5, margin, w - 5, tip.y()));
+        painter.setPen(Qt::darkBlue);
+        painter.drawText(QRectF(0, 0, w, margin), Qt::AlignCenter, LoadResQString(IDS_VDART_WIDTH));
+        painter.drawText(QRectF(w - 14, h / 2 - 8, 10, 16), Qt::AlignCenter, LoadResQString(IDS_VDART_DEPTH));
+    }
+    return pixmap;
+}
+
+// The V-dart dialog: the picture and the leg choice on the left, the grid of
+// W and D per size with the grading buttons and checks below it in the
+// middle, the handling, overlap, raise and attribute buttons on the right.
+// The window may grow (the grid with it), never shrink below its first size.
+void BuildVDartView(QDialog& view, CDialog& dialog) {
+    auto& dlg = static_cast<CVDartDlg&>(dialog);
+    view.setWindowTitle(LoadResQString(IDS_VDART_CAPTION));
+    view.setSizeGripEnabled(true);
+    auto* layout = new QVBoxLayout(&view);
+    auto* row = new QHBoxLayout;
+    layout->addLayout(row, 1);
+    auto* left = new QVBoxLayout;
+    row->addLayout(left);
+    auto* legend = new QLabel(&view);
+    legend->setPixmap(VDartPicture(810));
+    left->addWidget(legend);
+    auto* legs = new QGroupBox(&view);
+    legs->setObjectName(Name(IDC_VDART_LEG_GROUP));
+    auto* legColumn = new QHBoxLayout(legs);
+    // The radios carry no text: each picture beside its radio shows the leg.
+    auto* radios = new QVBoxLayout;
+    auto* pictures = new QVBoxLayout;
+    legColumn->addLayout(radios);
+    legColumn->addLayout(pictures);
+    for (QRadioButton* radio :
+         AddKindRadios(radios, view, {{IDC_VDART_LEG_CENTRE, 0}, {IDC_VDART_LEG_FIRST, 0}, {IDC_VDART_LEG_SECOND, 0}})) {
+        radio->setText(QString());
+        QObject::connect(radio, &QRadioButton::clicked, &view, [&dlg] { dlg.OnLegMode(); });
+    }
+    for (auto [pictureId, picture] : {std::pair{IDC_VDART_LEG_CENTRE_PICTURE, 807},
+                                      std::pair{IDC_VDART_LEG_FIRST_PICTURE, 806},
+                                      std::pair{IDC_VDART_LEG_SECOND_PICTURE, 808}}) {
+        auto* image = new QLabel(&view);
+        image->setObjectName(Name(pictureId));
+        image->setPixmap(VDartPicture(picture));
+        pictures->addWidget(image);
+    }
+    left->addWidget(legs);
+    left->addStretch();
+    auto* middle = new QVBoxLayout;
+    row->addLayout(middle, 1);
+    QWidget* place = MakeGridPlace(
+        &view, Name(IDC_VDART_GRID_PLACE), Name(IDC_VDART_GRID), &dlg.m_fnHostGrid, [&dlg, &view](CGridWidget* widget) {
+            dlg.m_fnGridChanged = [widget, &view, fitted = false]() mutable {
+                widget->SyncWithModel();
+                if (fitted) return;
+                fitted = true;
+                // The dialog opens large enough for the whole grid, and never gets smaller.
+                const CGridWnd* grid = widget->GetGrid();
+                QWidget* into = widget->parentWidget();
+                into->setMinimumSize(into->minimumSize().expandedTo(
+                    QSize(grid->GetContentRight() + 25, grid->GetContentBottom() + 25)));
+                view.setMinimumSize(view.minimumSize().expandedTo(view.layout()->sizeHint()));
+            };
+        });
+    place->setMinimumSize(200, 150);
+    middle->addWidget(place, 1);
+    auto* grading = new QGridLayout;
+    middle->addLayout(grading);
+    for (auto [id, text, handler, line] :
+         {std::tuple{IDC_VDART_EQUAL_SIZES, IDS_VDART_EQUAL_SIZES, &CVDartDlg::OnEqualSizes, 0},
+          std::tuple{IDC_VDART_EVEN_GRADE, IDS_VDART_EVEN_GRADE, &CVDartDlg::OnEvenGrade, 1}}) {
+        auto* button = new QPushButton(LoadResQString(text), &view);
+        button->setObjectName(Name(id));
+        button->setAutoDefault(false);
+        // The grid's editor stays open while the button is pressed.
+        button->setFocusPolicy(Qt::NoFocus);
+        grading->addWidget(button, line, 0);
+        QObject::connect(button, &QPushButton::clicked, &view, [&dlg, handler = handler] { (dlg.*handler)(); });
+    }
+    auto* steps = new QCheckBox(LoadResQString(IDS_VDART_GRADE_STEPS), &view);
+    steps->setObjectName(Name(IDC_VDART_GRADE_STEPS));
+    grading->addWidget(steps, 0, 1);
+    QObject::connect(steps, &QCheckBox::clicked, &view, [&dlg] { dlg.OnGradeSteps(); });
+    auto* allGroups = new QCheckBox(LoadResQString(IDS_VDART_ALL_GROUPS), &view);
+    allGroups->setObjectName(Name(IDC_VDART_ALL_GROUPS));
+    grading->addWidget(allGroups, 1, 1);
+    QObject::connect(allGroups, &QCheckBox::clicked, &view, [&dlg] { dlg.OnOptionClicked(); });
+    auto* right = new QVBoxLayout;
+    row->addLayout(right);
+    auto* choices = new QHBoxLayout;
+    right->addLayout(choices);
+    for (auto [groupId, caption, items] :
+         {std::tuple{IDC_VDART_HANDLING_GROUP, IDS_VDART_HANDLING,
+                     std::vector<std::pair<int, UINT>>{{IDC_VDART_HANDLE_DRILL, IDS_VDART_HANDLE_DRILL},
+                                                       {IDC_VDART_HANDLE_NONE, IDS_VDART_HANDLE_NONE},
+                                                       {IDC_VDART_HANDLE_CUT, IDS_VDART_HANDLE_CUT}}},
+          std::tuple{IDC_VDART_OVERLAP_GROUP, IDS_VDART_OVERLAP,
+                     std::vector<std::pair<int, UINT>>{{IDC_VDART_OVERLAP_NONE, IDS_VDART_OVERLAP_NONE},
+                                                       {IDC_VDART_OVERLAP_CW, IDS_VDART_OVERLAP_CW},
+                                                       {IDC_VDART_OVERLAP_ACW, IDS_VDART_OVERLAP_ACW}}}}) {
+        QVBoxLayout* column = AddGroup(choices, view, caption);
+        column->parentWidget()->setObjectName(Name(groupId));
+        for (QRadioButton* radio : AddKindRadios(column, view, {items[0], items[1], items[2]}))
+            QObject::connect(radio, &QRadioButton::clicked, &view, [&dlg] { dlg.OnOptionClicked(); });
+    }
+    QObject::connect(AddCheck(right, view, IDC_VDART_RAISE, IDS_VDART_RAISE), &QCheckBox::clicked, &view,
+                     [&dlg] { dlg.OnOptionClicked(); });
+    auto* attributes = new QHBoxLayout;
+    right->addLayout(attributes);
+    for (auto [id, text, handler] : {std::tuple{IDC_VDART_DRILL_ATTR, IDS_VDART_DRILL_ATTR, &CVDartDlg::OnDrillAttributes},
+                                     std::tuple{IDC_VDART_NOTCH_ATTR, IDS_VDART_NOTCH_ATTR, &CVDartDlg::OnNotchAttributes}}) {
+        auto* button = new QPushButton(LoadResQString(text), &view);
+        button->setObjectName(Name(id));
+        button->setAutoDefault(false);
+        attributes->addWidget(button);
+        QObject::connect(button, &QPushButton::clicked, &view, [&dlg, handler = handler] { (dlg.*handler)(); });
+    }
+    right->addStretch();
+    AddButtons(right, view, dlg);
+    // Never smaller than it opens; the dialog grows with the grid it shows.
+    const QSize first = layout->sizeHint().expandedTo(QSize(520, 260));
+    view.setMinimumSize(first);
+    view.resize(first);
+    view.installEventFilter(new CFirstSizeKeeper(&view));
+}
+
+// The dart drill-hole dialog: the operation radios (none may be chosen), the
+// three punch distances and the radius.
+void BuildDartDrillView(QDialog& view, CDialog& dialog) {
+    view.setWindowTitle(LoadResQString(IDS_VDART_DRILL_ATTR));
+    auto* layout = new QVBoxLayout(&view);
+    QVBoxLayout* operation = AddGroup(layout, view, IDS_DATTR_OPERATION);
+    AddKindRadios(operation, view,
+                  {{IDC_DDRILL_DRILL, IDS_DATTR_DRILL}, {IDC_DDRILL_DRAW_ONLY, IDS_DATTR_DRAW_ONLY},
+                   {IDC_DDRILL_M43, IDS_DATTR_M43}, {IDC_DDRILL_M44, IDS_DATTR_M44}, {IDC_DDRILL_M45, IDS_DATTR_M45}});
+    auto* distances = new QGroupBox(LoadResQString(IDS_DDRILL_DISTANCES), &view);
+    auto* form = new QFormLayout(distances);
+    layout->addWidget(distances);
+    auto add = [&](QFormLayout* into, int id, UINT label) {
+        auto* edit = new CLengthEdit(&view);
+        edit->setObjectName(Name(id));
+        into->addRow(LoadResQString(label), edit);
+    };
+    add(form, IDC_DDRILL_TIP, IDS_DDRILL_TIP);
+    add(form, IDC_DDRILL_SIDE, IDS_DDRILL_SIDE);
+    add(form, IDC_DDRILL_BASE, IDS_DDRILL_BASE);
+    auto* below = new QFormLayout;
+    layout->addLayout(below);
+    add(below, IDC_DDRILL_RADIUS, IDS_DATTR_RADIUS);
+    AddButtons(layout, view, dialog);
+}
+
 void RegisterToolDialogViews() {
     RegisterLinePatternViews();
     RegisterDetailDialogViews();
@@ -1642,6 +1839,8 @@ void RegisterToolDialogViews() {
     CQtDialogRunner::RegisterView(IDD_ARC_LENGTH, BuildArcLengthView);
     CQtDialogRunner::RegisterView(IDD_PLEAT_LENGTHS, BuildPleatLengthsView);
     CQtDialogRunner::RegisterView(IDD_PLEAT, BuildPleatView);
+    CQtDialogRunner::RegisterView(IDD_VDART, BuildVDartView);
+    CQtDialogRunner::RegisterView(IDD_DART_DRILL, BuildDartDrillView);
     CQtDialogRunner::RegisterView(IDD_SLASH_ATTR, BuildSlashAttrView);
     CQtDialogRunner::RegisterView(IDD_ARC_CUT, BuildArcCutView);
     CQtDialogRunner::RegisterView(IDD_ROTATE, BuildRotateView);
