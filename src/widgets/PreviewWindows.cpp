@@ -48,17 +48,8 @@ BOOL CPicturePreviewWnd::LoadPicture(const std::string& path) {
 }
 
 CRect CPicturePreviewWnd::GetPictureRect(int cw, int ch) const {
-    if (!m_pPicture || !m_pPicture->IsValid() || cw <= 0 || ch <= 0) return {};
-    const double w = m_pPicture->GetWidth();
-    const double h = m_pPicture->GetHeight();
-    const double rx = w / cw;
-    const double ry = h / ch;
-    // Wider than the window's shape: the full width; else the full height.
-    const int dw = rx > ry ? cw : RoundClamp(w / ry);
-    const int dh = rx > ry ? RoundClamp(h / rx) : ch;
-    const int x = (cw - dw) / 2;
-    const int y = (ch - dh) / 2;
-    return CRect(x, y, x + dw, y + dh);
+    if (!m_pPicture) return {};
+    return FitPictureRect(m_pPicture->GetWidth(), m_pPicture->GetHeight(), CRect(0, 0, cw, ch));
 }
 
 void CPicturePreviewWnd::paintEvent(QPaintEvent*) {
