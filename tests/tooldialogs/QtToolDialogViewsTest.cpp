@@ -40,6 +40,7 @@
 #include "model/elements/GDPLine.h"
 #include "tooldialogs/ParallelLineDlg.h"
 #include "tooldialogs/RectSizeDlg.h"
+#include "tooldialogs/ScaleRulerDlg.h"
 #include "tooldialogs/ReverseDivisionDlg.h"
 #include "tooldialogs/EllipseDlg.h"
 #include "tooldialogs/RefLineDlg.h"
@@ -328,6 +329,42 @@ TEST_F(QtToolDialogViews, RectangleSizeTypingPlacesTheCorner) {
     CRectSizeDlg dlg(&m_owner);
     dlg.m_ptSecond = CPoint(-3000, 2000);
     ExpectWidthTypingPlacesTheCorner(dlg, IDC_RECT_WIDTH, IDC_RECT_HEIGHT);
+}
+
+// The scale dialogs: the old length read-only, typing a new length shows the
+// ratio, typing a ratio the new length; 974 alone offers the pieces to scale
+// and hands back the chosen radio.
+TEST_F(QtToolDialogViews, ScaleDialogsKeepLengthAndRatioInStep) {
+    for (UINT id : {IDD_SCALE_RULER, IDD_SCALE_RULER_SCOPE}) {
+        SCOPED_TRACE(id);
+        std::unique_ptr<CScaleRulerDlg> dlg = id == IDD_SCALE_RULER ? std::make_unique<CScaleRulerDlg>()
+                                                                    : std::make_unique<CScaleRulerScopeDlg>();
+        dlg->m_nOldLength = 10000;
+        QString old, ratio, length;
+        bool oldEnabled = true, hasScope = false;
+        WhenModal([&](QWidget* view) {
+            old = Edit(view, IDC_SCALE_OLD_LENGTH)->text();
+            oldEnabled = Edit(view, IDC_SCALE_OLD_LENGTH)->isEnabled();
+            Type(Edit(view, IDC_SCALE_NEW_LENGTH), QStringLiteral("150"));
+            ratio = Edit(view, IDC_SCALE_RATIO)->text();
+            Type(Edit(view, IDC_SCALE_RATIO), QStringLiteral("50"));
+            length = Edit(view, IDC_SCALE_NEW_LENGTH)->text();
+            auto* all = view->findChild<QRadioButton*>(QStringLiteral("c%1").arg(IDC_SCALE_SCOPE_ALL));
+            hasScope = all != nullptr;
+            if (all) all->click();
+            view->findChild<QPushButton*>(QStringLiteral("c1"))->click();
+        });
+        ASSERT_EQ(dlg->DoModal(), IDOK);
+        EXPECT_EQ(old.toStdString(), "100");
+        EXPECT_FALSE(oldEnabled);
+        EXPECT_EQ(ratio.toStdString(), "150.00");
+        EXPECT_EQ(length.toStdString(), "50");
+        EXPECT_DOUBLE_EQ(dlg->m_dRatio, 0.5);
+        EXPECT_EQ(hasScope, id == IDD_SCALE_RULER_SCOPE);
+        if (auto* scope = dynamic_cast<CScaleRulerScopeDlg*>(dlg.get())) {
+            EXPECT_EQ(scope->m_nScope, SCALE_SCOPE_ALL);
+        }
+    }
 }
 
 // The parallel dialog hands every change to its tool: the distance and the

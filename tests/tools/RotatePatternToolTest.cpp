@@ -2,7 +2,7 @@
 // turning a piece to its grain line, the two-click turn following the cursor,
 // one undo entry for each turn, and the ways out that leave the style's bytes
 // and the undo list alone.
-#include "DraftFixture.h"
+#include "PieceBytesFixture.h"
 
 #include "common/CornerPiece.h"
 
@@ -16,10 +16,10 @@
 
 namespace {
 
-class RotatePatternTool : public DraftBytesTest {
+class RotatePatternTool : public PieceBytesTest {
 public:  // the case tables drive the fixture
     void SetUp() override {
-        DraftBytesTest::SetUp();
+        PieceBytesTest::SetUp();
         g_ShowPieces = 1;
         m_draft.m_tools[ID_TOOL_ROTATE_PATTERN] = &m_tool;
         m_tool.Activate();
@@ -63,19 +63,6 @@ public:  // the case tables drive the fixture
         if (d <= -180.0) d += 360.0;
         if (d > 180.0) d -= 360.0;
         return d;
-    }
-    // The one entry a turn pushed holds the bytes of before, and taking it
-    // back gives them again.
-    void ExpectOneEntryOf(const std::vector<BYTE>& before) {
-        ASSERT_EQ(m_bytes.m_entries.size(), 1u);
-        EXPECT_EQ(m_bytes.m_entries.back(), before);
-        ASSERT_EQ(m_bytes.RollBack(), 1);
-        EXPECT_EQ(Bytes(), before);
-    }
-    void ExpectUntouched(const std::vector<BYTE>& before) {
-        EXPECT_EQ(Bytes(), before);
-        EXPECT_TRUE(m_bytes.m_entries.empty());
-        EXPECT_EQ(m_doc.m_nPushes + m_bytes.m_nPushes, 0);
     }
 
     CTRotatePattern m_tool;

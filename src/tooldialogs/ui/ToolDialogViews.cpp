@@ -25,6 +25,7 @@
 #include "tooldialogs/PatternDataDlg.h"
 #include "tooldialogs/PieceInfoDlg.h"
 #include "tooldialogs/RectSizeDlg.h"
+#include "tooldialogs/ScaleRulerDlg.h"
 #include "tooldialogs/RefLineDlg.h"
 #include "tooldialogs/ReverseDivisionDlg.h"
 #include "tooldialogs/SeamDialogs.h"
@@ -113,6 +114,14 @@ constexpr UINT IDS_TOOL_DLG_OFFSET = 46610;
 constexpr UINT IDS_TOOL_DLG_LENGTH_ANGLE = 46611;
 constexpr UINT IDS_TOOL_DLG_RECTANGLE = 46612;
 constexpr UINT IDS_TOOL_DLG_HV_LINE = 46613;
+constexpr UINT IDS_SCALE_CAPTION = 52100;
+constexpr UINT IDS_SCALE_OLD_LENGTH = 52101;
+constexpr UINT IDS_SCALE_NEW_LENGTH = 52102;
+constexpr UINT IDS_SCALE_RATIO = 52103;
+constexpr UINT IDS_SCALE_PERCENT = 52104;
+constexpr UINT IDS_SCALE_SCOPE_PIECE = 52105;
+constexpr UINT IDS_SCALE_SCOPE_SHOWN = 52106;
+constexpr UINT IDS_SCALE_SCOPE_ALL = 52107;
 constexpr UINT IDS_TOOL_DLG_WIDTH = 46614;
 constexpr UINT IDS_TOOL_DLG_HEIGHT = 46615;
 constexpr UINT IDS_TOOL_DLG_PARALLEL = 46616;
@@ -848,6 +857,30 @@ void BuildRectSizeView(QDialog& view, CDialog& dialog, const QString& caption) {
              [&dlg] { dlg.OnChangeSize(); });
     OnEdited(AddEdit<CLengthEdit>(form, view, IDC_RECT_HEIGHT, LoadResQString(IDS_TOOL_DLG_HEIGHT)),
              [&dlg] { dlg.OnChangeSize(); });
+    AddButtons(layout, view, dlg);
+    PlaceBesideCursor(view, dlg);
+}
+
+// The scale dialogs: the old length read-only, the new length and the ratio
+// following each other, and in 974 the pieces to scale.
+void BuildScaleRulerView(QDialog& view, CDialog& dialog) {
+    auto& dlg = static_cast<CScaleRulerDlg&>(dialog);
+    const auto [layout, form] = AddFormColumn(view, LoadResQString(IDS_SCALE_CAPTION));
+    AddEdit<QLineEdit>(form, view, IDC_SCALE_OLD_LENGTH, LoadResQString(IDS_SCALE_OLD_LENGTH))->setEnabled(false);
+    OnEdited(AddEdit<CLengthEdit>(form, view, IDC_SCALE_NEW_LENGTH, LoadResQString(IDS_SCALE_NEW_LENGTH)),
+             [&dlg] { dlg.OnChangeNewLength(); });
+    auto* ratioRow = new QHBoxLayout;
+    auto* ratio = new QLineEdit(&view);
+    ratio->setObjectName(Name(IDC_SCALE_RATIO));
+    ratioRow->addWidget(ratio);
+    ratioRow->addWidget(new QLabel(LoadResQString(IDS_SCALE_PERCENT), &view));
+    form->addRow(LoadResQString(IDS_SCALE_RATIO), ratioRow);
+    OnEdited(ratio, [&dlg] { dlg.OnChangeRatio(); });
+    if (dialog.GetDialogId() == IDD_SCALE_RULER_SCOPE)
+        AddKindRadios(layout, view,
+                      {{IDC_SCALE_SCOPE_PIECE, IDS_SCALE_SCOPE_PIECE},
+                       {IDC_SCALE_SCOPE_SHOWN, IDS_SCALE_SCOPE_SHOWN},
+                       {IDC_SCALE_SCOPE_ALL, IDS_SCALE_SCOPE_ALL}});
     AddButtons(layout, view, dlg);
     PlaceBesideCursor(view, dlg);
 }
@@ -1600,6 +1633,8 @@ void RegisterToolDialogViews() {
         BuildRectSizeView(v, d, LoadResQString(IDS_TOOL_DLG_RECTANGLE));
     });
     CQtDialogRunner::RegisterView(IDD_PARALLEL_LINE, BuildParallelLineView);
+    CQtDialogRunner::RegisterView(IDD_SCALE_RULER, BuildScaleRulerView);
+    CQtDialogRunner::RegisterView(IDD_SCALE_RULER_SCOPE, BuildScaleRulerView);
     CQtDialogRunner::RegisterView(IDD_REVERSE_DIVISION, BuildReverseDivisionView);
     CQtDialogRunner::RegisterView(IDD_ELLIPSE, BuildEllipseView);
     CQtDialogRunner::RegisterView(IDD_ONE_WAY_SPREAD, BuildOneWaySpreadView);
