@@ -5,8 +5,23 @@
 
 #include "DraftFixture.h"
 
+#include "model/piece/GGrainLine.h"
+
 class PieceBytesTest : public DraftBytesTest {
 protected:
+    // A grain line on two new points, the same in every size.
+    static CGGrainLine* AddGrain(CGPattern* piece, CPoint from, CPoint to) {
+        auto* a = new CGDPPoint(piece, 0, 0);
+        a->SetPos(-1, from.x, from.y);
+        piece->AddCtrlPoint(a);
+        auto* b = new CGDPPoint(piece, 0, 0);
+        b->SetPos(-1, to.x, to.y);
+        piece->AddCtrlPoint(b);
+        auto* grain = new CGGrainLine(piece, a, b);
+        piece->AddPrimitive(grain);
+        piece->AddToSize(-1, grain);
+        return grain;
+    }
     // The one entry an action pushed holds the bytes of before, and taking
     // it back gives them again.
     void ExpectOneEntryOf(const std::vector<BYTE>& before) {

@@ -30,17 +30,6 @@ public:  // the case tables drive the fixture
         AddGrain(m_b, {3000, 1000}, {3000, 4000});
     }
     CGPattern* Rect(CPoint offset, int w, int h, int grow) { return AddPlacedRectPiece(m_style, offset, w, h, grow); }
-    static void AddGrain(CGPattern* piece, CPoint from, CPoint to) {
-        auto* a = new CGDPPoint(piece, 0, 0);
-        a->SetPos(-1, from.x, from.y);
-        piece->AddCtrlPoint(a);
-        auto* b = new CGDPPoint(piece, 0, 0);
-        b->SetPos(-1, to.x, to.y);
-        piece->AddCtrlPoint(b);
-        auto* grain = new CGGrainLine(piece, a, b);
-        piece->AddPrimitive(grain);
-        piece->AddToSize(-1, grain);
-    }
     void Again() {
         TearDown();
         SetUp();

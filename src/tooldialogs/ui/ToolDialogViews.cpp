@@ -26,6 +26,7 @@
 #include "tooldialogs/PieceInfoDlg.h"
 #include "tooldialogs/RectSizeDlg.h"
 #include "tooldialogs/ScaleRulerDlg.h"
+#include "tooldialogs/ShrinkageDlg.h"
 #include "tooldialogs/RefLineDlg.h"
 #include "tooldialogs/ReverseDivisionDlg.h"
 #include "tooldialogs/SeamDialogs.h"
@@ -122,6 +123,14 @@ constexpr UINT IDS_SCALE_PERCENT = 52104;
 constexpr UINT IDS_SCALE_SCOPE_PIECE = 52105;
 constexpr UINT IDS_SCALE_SCOPE_SHOWN = 52106;
 constexpr UINT IDS_SCALE_SCOPE_ALL = 52107;
+constexpr UINT IDS_SHRINKAGE_SCOPE_PICKED = 52111;
+constexpr UINT IDS_SHRINKAGE_SCOPE_SHOWN = 52112;
+constexpr UINT IDS_SHRINKAGE_SCOPE_ALL = 52113;
+constexpr UINT IDS_SHRINKAGE_FABRIC = 52114;
+constexpr UINT IDS_SHRINKAGE_WEFT = 52115;
+constexpr UINT IDS_SHRINKAGE_WARP = 52116;
+constexpr UINT IDS_SHRINKAGE_WEFT_SCALE = 52117;
+constexpr UINT IDS_SHRINKAGE_WARP_SCALE = 52118;
 constexpr UINT IDS_TOOL_DLG_WIDTH = 46614;
 constexpr UINT IDS_TOOL_DLG_HEIGHT = 46615;
 constexpr UINT IDS_TOOL_DLG_PARALLEL = 46616;
@@ -806,6 +815,42 @@ std::vector<QRadioButton*> AddKindRadios(QVBoxLayout* layout, QDialog& view,
             for (QRadioButton* other : group) other->setChecked(other == radio);
         });
     return group;
+}
+
+// The shrinkage dialog: the grid over the scope radios, the fabric and the
+// four value edits; resizable, the grid taking what the window gains.
+void BuildShrinkageView(QDialog& view, CDialog& dialog) {
+    auto& dlg = static_cast<CShrinkageDlg&>(dialog);
+    view.setWindowTitle(QString::fromStdString(dlg.GetCaption()));
+    view.setSizeGripEnabled(true);
+    auto* layout = new QVBoxLayout(&view);
+    QWidget* place = MakeGridPlace(&view, Name(IDC_SHRINKAGE_GRID_PLACE), Name(IDC_SHRINKAGE_GRID), &dlg.m_fnHostGrid,
+                                   [&dlg](CGridWidget* widget) { dlg.m_fnGridChanged = [widget] { widget->SyncWithModel(); }; });
+    place->setMinimumSize(520, 200);
+    layout->addWidget(place, 1);
+    QObject::connect(&view, &QDialog::finished, &view, [&dlg] { dlg.m_fnGridChanged = nullptr; });
+    auto* row = new QHBoxLayout;
+    auto* scopes = new QVBoxLayout;
+    for (QRadioButton* radio : AddKindRadios(scopes, view,
+                                             {{IDC_SHRINKAGE_SCOPE_PICKED, IDS_SHRINKAGE_SCOPE_PICKED},
+                                              {IDC_SHRINKAGE_SCOPE_SHOWN, IDS_SHRINKAGE_SCOPE_SHOWN},
+                                              {IDC_SHRINKAGE_SCOPE_ALL, IDS_SHRINKAGE_SCOPE_ALL}}))
+        QObject::connect(radio, &QRadioButton::clicked, &view, [&dlg] { dlg.OnScopeClicked(); });
+    row->addLayout(scopes);
+    auto* values = new QFormLayout;
+    auto* fabric = AddEdit<QComboBox>(values, view, IDC_SHRINKAGE_FABRIC, LoadResQString(IDS_SHRINKAGE_FABRIC));
+    QObject::connect(fabric, &QComboBox::activated, &view, [&dlg] { dlg.OnFabricChanged(); });
+    OnEdited(AddEdit<QLineEdit>(values, view, IDC_SHRINKAGE_WEFT, LoadResQString(IDS_SHRINKAGE_WEFT)),
+             [&dlg] { dlg.OnShrinkChanged(SHRINK_WEFT); });
+    OnEdited(AddEdit<QLineEdit>(values, view, IDC_SHRINKAGE_WARP, LoadResQString(IDS_SHRINKAGE_WARP)),
+             [&dlg] { dlg.OnShrinkChanged(SHRINK_WARP); });
+    OnEdited(AddEdit<CLengthEdit>(values, view, IDC_SHRINKAGE_WEFT_SCALE, LoadResQString(IDS_SHRINKAGE_WEFT_SCALE)),
+             [&dlg] { dlg.OnScaleChanged(SHRINK_WEFT); });
+    OnEdited(AddEdit<CLengthEdit>(values, view, IDC_SHRINKAGE_WARP_SCALE, LoadResQString(IDS_SHRINKAGE_WARP_SCALE)),
+             [&dlg] { dlg.OnScaleChanged(SHRINK_WARP); });
+    row->addLayout(values);
+    layout->addLayout(row);
+    AddButtons(layout, view, dlg);
 }
 
 void BuildPointAttrView(QDialog& view, CDialog& dialog) {
@@ -1635,6 +1680,7 @@ void RegisterToolDialogViews() {
     CQtDialogRunner::RegisterView(IDD_PARALLEL_LINE, BuildParallelLineView);
     CQtDialogRunner::RegisterView(IDD_SCALE_RULER, BuildScaleRulerView);
     CQtDialogRunner::RegisterView(IDD_SCALE_RULER_SCOPE, BuildScaleRulerView);
+    CQtDialogRunner::RegisterView(IDD_SHRINKAGE, BuildShrinkageView);
     CQtDialogRunner::RegisterView(IDD_REVERSE_DIVISION, BuildReverseDivisionView);
     CQtDialogRunner::RegisterView(IDD_ELLIPSE, BuildEllipseView);
     CQtDialogRunner::RegisterView(IDD_ONE_WAY_SPREAD, BuildOneWaySpreadView);

@@ -4,6 +4,7 @@
 #include "tools/transform/MovePaste.h"
 #include "tools/transform/RotatePaste.h"
 #include "tools/transform/Scale.h"
+#include "tools/transform/Shrink.h"
 
 void RegisterTransformTools() {
     CToolCatalog& catalog = GetToolCatalog();
@@ -11,4 +12,5 @@ void RegisterTransformTools() {
     catalog.SetFactory(ID_TOOL_ROTATE_PASTE, MakeTool<CTRotatePaste>);
     catalog.SetFactory(ID_TOOL_MIRROR_PASTE, MakeTool<CTMirrorPaste>);
     catalog.SetFactory(ID_TOOL_SCALE, MakeTool<CTScale>);
+    catalog.SetFactory(ID_TOOL_SHRINK, MakeTool<CTShrink>);
 }

@@ -1,0 +1,45 @@
+// The fabric shrinkage tool, whole-piece part: clicks pick pieces (a click on
+// a picked piece drops it again), a right click hands them to the shrinkage
+// dialog; a click on empty space opens the dialog with none picked. The
+// dialog applies the new values itself, after the tool's undo entry.
+#pragma once
+
+#include "tooldialogs/ShrinkageDlg.h"
+#include "tools/TKSTool.h"
+
+#include <vector>
+
+class CGPattern;
+
+constexpr UINT ID_TOOL_SHRINK = 24569;
+constexpr int kCursorShrink = 589;
+
+class CTShrink : public CTKSTool, public CShrinkageOwner {
+public:
+    CTShrink() { Reset(); }
+    void Reset() override;
+    int OnLButtonDown(UINT flags, CPoint pt) override;
+    int OnLButtonUp(UINT flags, CPoint pt) override;
+    int OnRButtonDown(UINT flags, CPoint pt) override;
+    int OnRButtonUp(UINT, CPoint) override { return 1; }
+    int OnMouseMove(UINT flags, CPoint pt) override;
+    void Cancel() override;
+    void Finish() override;
+    int UndoStep() override;
+    int CanUndoStep() override;
+    void BeforeShrinkage() override { SaveUndo(); }
+
+    std::vector<CGPattern*> m_Pieces;
+    int m_nSelectionSize = -1;
+    // The piece a press began in while nothing was picked (its release picks it).
+    CGPattern* m_pSelectionPiece = nullptr;
+    CPoint m_ptDown{0, 0}, m_ptUp{0, 0};
+    int m_bBoxOpen = 0;
+
+private:
+    // The press's work at a view point.
+    void PressAt(UINT flags, CPoint pt);
+    // The dialog for the picked pieces; the tool then starts afresh.
+    void RunDialog();
+    void SyncSelection() const;
+};
