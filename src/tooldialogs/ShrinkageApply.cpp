@@ -8,6 +8,7 @@
 #include "geometry/PolylineIntersect.h"
 #include "geometry/PolylineLocate.h"
 #include "model/edit/PatternGeometry.h"
+#include "model/edit/PieceCopy.h"
 #include "model/elements/GDPPoint.h"
 #include "model/elements/GStyle.h"
 #include "model/kinds/GNotchBase.h"
@@ -37,13 +38,7 @@ void Reshape(CGPattern* piece, double weft, double warp) {
 
 // A copy of the piece appended to its style, with every reference resolved.
 CGPattern* AppendCopy(CGPattern* piece) {
-    CGStyle* style = piece->GetStyle();
-    auto* copy = new CGPattern(style, CGPattern::CopyTarget{});
-    style->AddPattern(copy);
-    piece->NumberCtrlPoints();
-    copy->CopyFrom(piece);
-    piece->ClearCtrlPointNumbers();
-    for (POSITION pos = copy->GetFirstPrimitivePosition(); pos;) copy->GetNextPrimitive(pos)->ResolveRefs();
+    CGPattern* copy = AppendPieceCopy(piece);
     MarkAllChanged(copy);
     // With one piece shown at a time the copy waits off the work area.
     if (g_ShowOnePiece) copy->SetShownInWorkArea(0);
