@@ -43,10 +43,6 @@ constexpr double kSame = 0.0001;
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kChanged = RGB(255, 192, 192);
 
-// A shrinkage held below 100 % and a scaling above -100 %: the enlargement
-// 1 / (1 - s) must stay finite and positive.
-double HeldShrink(double s) { return s > 1.0 || std::fabs(s - 1.0) < kSame ? 1.0 - kSame : s; }
-double HeldScale(double k) { return k < -1.0 || std::fabs(k + 1.0) < kSame ? kSame - 1.0 : k; }
 
 std::string PercentText(double fraction) {
     std::string text = DoubleToText2(fraction * 100.0);
@@ -74,6 +70,8 @@ bool PieceGrainEnds(CGPattern* piece, int size, CPoint* a, CPoint* b) {
 }
 
 double ShrinkToScale(double shrink) { return shrink / (1.0 - shrink); }
+double HeldShrink(double s) { return s > 1.0 || std::fabs(s - 1.0) < kSame ? 1.0 - kSame : s; }
+double HeldScale(double k) { return k < -1.0 || std::fabs(k + 1.0) < kSame ? kSame - 1.0 : k; }
 double ScaleToShrink(double scale) { return scale / (1.0 + scale); }
 
 int CShrinkageGroup::IsNear(double weft, double warp, double tolerance) const {

@@ -35,6 +35,10 @@ enum : int { SHRINK_WEFT = 0, SHRINK_WARP = 1 };
 // Shrinkage s and scaling k are two views of one enlargement: k = s / (1 - s).
 double ShrinkToScale(double shrink);
 double ScaleToShrink(double scale);
+// A shrinkage held below 100 % and a scaling above -100 % (0.0001 short of
+// the pole), so the enlargement 1 / (1 - s) stays finite and positive.
+double HeldShrink(double shrink);
+double HeldScale(double scale);
 // The ends of the piece's grain line in a size; false without one there.
 bool PieceGrainEnds(CGPattern* piece, int size, CPoint* a, CPoint* b);
 // The piece's net extents across and along its grain line in a size: its

@@ -11,7 +11,9 @@
 #include "model/pick/PatternSelection.h"
 #include "platform/ResourceStrings.h"
 #include "settings/ViewSettings.h"
+#include "tooldialogs/LocalShrinkDlg.h"
 #include "tooldialogs/ShrinkageDlg.h"
+#include "tools/transform/LocalShrink.h"
 #include "tools/transform/Shrink.h"
 #include "widgets/grid/GridWnd.h"
 
@@ -352,6 +354,175 @@ TEST_F(ShrinkTool, EmptyClickOpensTheDialogAndWaysOutChangeNothing) {
     EXPECT_TRUE(m_tool.m_Pieces.empty());
     EXPECT_TRUE(g_PatternSelection.GetSelected().empty());
     ExpectUntouched(before);
+}
+
+TEST(LocalShrinkDlg, ValuesInStepAndThePresetEndSwapped) {
+    CGDPPoint first(static_cast<CGStyle*>(nullptr), 0, 1), second(static_cast<CGStyle*>(nullptr), 0, 1);
+    CLocalShrinkDlg dlg;
+    dlg.m_pFirst = &first;
+    dlg.m_pSecond = &second;
+    dlg.m_pMoving = &first;
+    dlg.OnInitDialog();
+    EXPECT_EQ(dlg.m_pMoving, &second);
+    EXPECT_EQ(dlg.FixedEnd(), &first);
+    // Untouched, OK hands 0 both ways.
+    EXPECT_EQ(dlg.m_dWeft, 0.0);
+    EXPECT_EQ(dlg.m_dWarp, 0.0);
+    struct Case {
+        int which;
+        bool scale;
+        const char* typed;
+        const char* twin;
+    };
+    const Case cases[] = {{SHRINK_WEFT, false, "2", "2.04"},
+                          {SHRINK_WEFT, true, "2.04", "2.00"},
+                          {SHRINK_WEFT, false, "100", "999900.00"},
+                          {SHRINK_WARP, true, "-100", "-999900.00"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        std::string& typed = c.which == SHRINK_WEFT ? (c.scale ? dlg.m_strWeftScale : dlg.m_strWeft)
+                                                    : (c.scale ? dlg.m_strWarpScale : dlg.m_strWarp);
+        typed = c.typed;
+        if (c.scale) dlg.OnScaleChanged(c.which);
+        else dlg.OnShrinkChanged(c.which);
+        const std::string& twin = c.which == SHRINK_WEFT ? (c.scale ? dlg.m_strWeft : dlg.m_strWeftScale)
+                                                         : (c.scale ? dlg.m_strWarp : dlg.m_strWarpScale);
+        EXPECT_EQ(twin, c.twin);
+    }
+    // Both ends moving: none stays.
+    dlg.m_nEnds = 1;
+    dlg.OnEndsClicked();
+    EXPECT_EQ(dlg.FixedEnd(), nullptr);
+}
+
+TEST_F(ShrinkTool, LocalShrinkageStretchesTheRunAboutTheEndThatStays) {
+    struct Case {
+        const char* name;
+        CPoint click;        // on the edge to pick
+        CPoint rightClick;   // near the end that stays
+        const char* warp;
+        const char* weft;
+        int ends;
+        int corner;          // the corner checked
+        CPoint expected;
+        int stays;           // the corner that stays put, -1 none
+    };
+    const Case cases[] = {
+        {"warp 2 %, the left end stays", {10000, 0}, {1000, 0}, "2", nullptr, 0, 1, {20408, 0}, 0},
+        {"warp 2 %, the right end stays", {10000, 0}, {19000, 0}, "2", nullptr, 0, 0, {-408, 0}, 1},
+        {"warp 2 %, both ends about the middle", {10000, 0}, {1000, 0}, "2", nullptr, 1, 0, {-204, 0}, -1},
+        {"weft 2 % across the grain", {20000, 5000}, {20000, 1000}, nullptr, "2", 0, 2, {20000, 10204}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Again();
+        const int base = m_style->GetBaseSizeIndex();
+        const CPoint staysAt = c.stays >= 0 ? BorderCorner(m_a, c.stays, base) : CPoint();
+        ClickOn(m_a, c.click);
+        ASSERT_EQ(m_tool.m_Segments.size(), 1u);
+        const std::vector<BYTE> before = Bytes();
+        m_runner.ExpectDialog<CLocalShrinkDlg>(IDD_LOCAL_SHRINK, [&](CLocalShrinkDlg& dlg) {
+            if (c.warp) {
+                dlg.m_strWarp = c.warp;
+                dlg.OnShrinkChanged(SHRINK_WARP);
+            }
+            if (c.weft) {
+                dlg.m_strWeft = c.weft;
+                dlg.OnShrinkChanged(SHRINK_WEFT);
+            }
+            dlg.m_nEnds = c.ends;
+            dlg.OnOK();
+        });
+        RightOn(m_a, c.rightClick);
+        EXPECT_TRUE(m_runner.Problems().empty());
+        for (int s = 0; s < m_style->GetSizeCount(); ++s)
+            EXPECT_LE(std::abs(BorderCorner(m_a, c.corner, s).x - c.expected.x) +
+                          std::abs(BorderCorner(m_a, c.corner, s).y - c.expected.y), 1) << s;
+        if (c.stays >= 0) {
+            EXPECT_EQ(BorderCorner(m_a, c.stays, base), staysAt);
+        }
+        EXPECT_TRUE(m_tool.m_Segments.empty());
+        ExpectOneEntryOf(before);
+    }
+}
+
+TEST_F(ShrinkTool, NeighboursFollowAndGrainEndsStay) {
+    // An assistant line resting on the bottom right corner bends with it; the
+    // grain line's end on the run keeps its place.
+    auto* border = static_cast<CGPCurve*>(m_a->GetPrimitiveAt(0));
+    CGDPPoint* corner = border->GetCtrlPointByIndex(1)->m_pPoint;
+    CGAssistantCurve* resting = AddPieceLine(m_a, {{{20000, 0}}, {{20000, 4000}}, {{20000, 8000}}});
+    CGDCtrlPointList nodes;
+    resting->GetLine()->GetNodes(&nodes);
+    nodes.GetHead()->m_pPoint = corner;
+    CGDPPoint* middle = NodePoints(resting->GetLine())[1];
+    m_runner.ExpectDialog<CLocalShrinkDlg>(IDD_LOCAL_SHRINK, [&](CLocalShrinkDlg& dlg) {
+        dlg.m_strWarp = "2";
+        dlg.OnShrinkChanged(SHRINK_WARP);
+        dlg.OnOK();
+    });
+    ClickOn(m_a, {10000, 0});
+    RightOn(m_a, {1000, 0});
+    const int base = m_style->GetBaseSizeIndex();
+    EXPECT_EQ(corner->GetPos(base), CPoint(20408, 0));
+    EXPECT_GT(middle->GetPos(base).x, 20100);
+    EXPECT_EQ(NodePoints(resting->GetLine())[2]->GetPos(base), CPoint(20000, 8000));
+
+    // A run of assistant lines starting on the grain line's first end: that
+    // end stays even when it is the end to move.
+    Again();
+    CGGrainLine* grain = Primitives<CGGrainLine>(m_a).front();
+    CGDPPoint *grainStart = nullptr, *grainEnd = nullptr;
+    grain->GetEnds(&grainStart, &grainEnd);
+    CGAssistantCurve* onGrain = AddPieceLine(m_a, {{{2000, 8000}}, {{8000, 8000}}});
+    CGDCtrlPointList ends;
+    onGrain->GetLine()->GetNodes(&ends);
+    ends.GetHead()->m_pPoint = grainStart;
+    m_runner.ExpectDialog<CLocalShrinkDlg>(IDD_LOCAL_SHRINK, [&](CLocalShrinkDlg& dlg) {
+        dlg.m_strWarp = "2";
+        dlg.OnShrinkChanged(SHRINK_WARP);
+        dlg.OnOK();
+    });
+    ClickOn(m_a, {6000, 8000});
+    ASSERT_EQ(m_tool.m_Curves.size(), 1u);
+    RightOn(m_a, {6000, 8000});
+    EXPECT_TRUE(m_runner.Problems().empty());
+    EXPECT_EQ(grainStart->GetPos(base), CPoint(2000, 5000));
+
+    // Without a grain line nothing changes and nothing is pushed.
+    Again();
+    CGPattern* bare = AddPlacedRectPiece(m_style, {0, -40000}, 8000, 4000, 0);
+    const std::vector<BYTE> before = Bytes();
+    m_runner.ExpectDialog<CLocalShrinkDlg>(IDD_LOCAL_SHRINK, [&](CLocalShrinkDlg& dlg) {
+        dlg.m_strWarp = "2";
+        dlg.OnShrinkChanged(SHRINK_WARP);
+        dlg.OnOK();
+    });
+    ClickOn(bare, {4000, 0});
+    RightOn(bare, {500, 0});
+    EXPECT_TRUE(m_runner.Problems().empty());
+    ExpectUntouched(before);
+}
+
+TEST_F(ShrinkTool, CurvesChainWithin10mm) {
+    for (const auto& [gap, chained] : {std::pair{900, true}, std::pair{1100, false}}) {
+        SCOPED_TRACE(gap);
+        Again();
+        CGAssistantCurve* a = AddPieceLine(m_a, {{{2000, 2000}}, {{8000, 2000}}});
+        // The second runs backwards: its far end comes first.
+        CGAssistantCurve* b = AddPieceLine(m_a, {{{14000, 2000}}, {{8000 + gap, 2000}}});
+        std::vector<CLineRef> run(2);
+        run[0].m_pCurve = a;
+        run[0].m_pLine = a->GetLine();
+        run[1].m_pCurve = b;
+        run[1].m_pLine = b->GetLine();
+        ChainCurves(&run, m_style->GetBaseSizeIndex(), m_style->GetUnitsPerMM());
+        ASSERT_EQ(run.size(), chained ? 2u : 1u);
+        if (chained) {
+            // Turned to follow on: it now starts at its near end.
+            EXPECT_EQ(NodePoints(b->GetLine())[0]->GetPos(m_style->GetBaseSizeIndex()), CPoint(8000 + gap, 2000));
+        }
+    }
 }
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include "tooldialogs/PieceInfoDlg.h"
 #include "tooldialogs/RectSizeDlg.h"
 #include "tooldialogs/ScaleRulerDlg.h"
+#include "tooldialogs/LocalShrinkDlg.h"
 #include "tooldialogs/ShrinkageDlg.h"
 #include "tooldialogs/RefLineDlg.h"
 #include "tooldialogs/ReverseDivisionDlg.h"
@@ -131,6 +132,10 @@ constexpr UINT IDS_SHRINKAGE_WEFT = 52115;
 constexpr UINT IDS_SHRINKAGE_WARP = 52116;
 constexpr UINT IDS_SHRINKAGE_WEFT_SCALE = 52117;
 constexpr UINT IDS_SHRINKAGE_WARP_SCALE = 52118;
+constexpr UINT IDS_LOCAL_SHRINK_CAPTION = 52120;
+constexpr UINT IDS_LOCAL_ONE_END = 52121;
+constexpr UINT IDS_LOCAL_BOTH_ENDS = 52122;
+constexpr UINT IDS_LOCAL_OTHER_END = 52123;
 constexpr UINT IDS_TOOL_DLG_WIDTH = 46614;
 constexpr UINT IDS_TOOL_DLG_HEIGHT = 46615;
 constexpr UINT IDS_TOOL_DLG_PARALLEL = 46616;
@@ -851,6 +856,31 @@ void BuildShrinkageView(QDialog& view, CDialog& dialog) {
     row->addLayout(values);
     layout->addLayout(row);
     AddButtons(layout, view, dlg);
+}
+
+// The local shrinkage dialog: the four value edits, one end or both, and
+// the button that moves the other end.
+void BuildLocalShrinkView(QDialog& view, CDialog& dialog) {
+    auto& dlg = static_cast<CLocalShrinkDlg&>(dialog);
+    const auto [layout, form] = AddFormColumn(view, LoadResQString(IDS_LOCAL_SHRINK_CAPTION));
+    OnEdited(AddEdit<QLineEdit>(form, view, IDC_LOCAL_WEFT, LoadResQString(IDS_SHRINKAGE_WEFT)),
+             [&dlg] { dlg.OnShrinkChanged(SHRINK_WEFT); });
+    OnEdited(AddEdit<QLineEdit>(form, view, IDC_LOCAL_WARP, LoadResQString(IDS_SHRINKAGE_WARP)),
+             [&dlg] { dlg.OnShrinkChanged(SHRINK_WARP); });
+    OnEdited(AddEdit<CLengthEdit>(form, view, IDC_LOCAL_WEFT_SCALE, LoadResQString(IDS_SHRINKAGE_WEFT_SCALE)),
+             [&dlg] { dlg.OnScaleChanged(SHRINK_WEFT); });
+    OnEdited(AddEdit<CLengthEdit>(form, view, IDC_LOCAL_WARP_SCALE, LoadResQString(IDS_SHRINKAGE_WARP_SCALE)),
+             [&dlg] { dlg.OnScaleChanged(SHRINK_WARP); });
+    for (QRadioButton* radio : AddKindRadios(layout, view,
+                                             {{IDC_LOCAL_ONE_END, IDS_LOCAL_ONE_END},
+                                              {IDC_LOCAL_BOTH_ENDS, IDS_LOCAL_BOTH_ENDS}}))
+        QObject::connect(radio, &QRadioButton::clicked, &view, [&dlg] { dlg.OnEndsClicked(); });
+    auto* other = new QPushButton(LoadResQString(IDS_LOCAL_OTHER_END), &view);
+    other->setObjectName(Name(IDC_LOCAL_OTHER_END));
+    QObject::connect(other, &QPushButton::clicked, &view, [&dlg] { dlg.OnOtherEnd(); });
+    layout->addWidget(other);
+    AddButtons(layout, view, dlg);
+    PlaceBesideCursor(view, dlg);
 }
 
 void BuildPointAttrView(QDialog& view, CDialog& dialog) {
@@ -1681,6 +1711,7 @@ void RegisterToolDialogViews() {
     CQtDialogRunner::RegisterView(IDD_SCALE_RULER, BuildScaleRulerView);
     CQtDialogRunner::RegisterView(IDD_SCALE_RULER_SCOPE, BuildScaleRulerView);
     CQtDialogRunner::RegisterView(IDD_SHRINKAGE, BuildShrinkageView);
+    CQtDialogRunner::RegisterView(IDD_LOCAL_SHRINK, BuildLocalShrinkView);
     CQtDialogRunner::RegisterView(IDD_REVERSE_DIVISION, BuildReverseDivisionView);
     CQtDialogRunner::RegisterView(IDD_ELLIPSE, BuildEllipseView);
     CQtDialogRunner::RegisterView(IDD_ONE_WAY_SPREAD, BuildOneWaySpreadView);

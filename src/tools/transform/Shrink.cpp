@@ -4,9 +4,13 @@
 
 #include "model/elements/GStyle.h"
 #include "model/pick/PatternSelection.h"
+#include "model/kinds/GAssistantCurve.h"
 #include "model/piece/GPattern.h"
+#include "settings/ViewSettings.h"
+#include "tools/transform/LocalShrink.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace {
@@ -14,6 +18,10 @@ namespace {
 constexpr UINT kPromptShrink = 40098;
 // A press and release this close (view units) is a click on empty space.
 constexpr int kClickReach = 15;
+// Whole border segments (not whole borders), whole piece elements, free points.
+constexpr int kLinesMask = PD_PIECE_ELEMENT | PD_SEGMENTS;
+constexpr int kBorders = PK_MASK_BORDERS;
+constexpr double kNoShrink = 0.0001;
 
 void RedrawBars() {
     if (g_ToolHost) g_ToolHost->RedrawBars();
@@ -23,6 +31,9 @@ void RedrawBars() {
 
 void CTShrink::Reset() {
     m_Pieces.clear();
+    m_Segments.clear();
+    m_Curves.clear();
+    m_pLocalDlg = nullptr;
     m_nSelectionSize = -1;
     m_pSelectionPiece = nullptr;
     m_ptDown = m_ptUp = CPoint(0, 0);
@@ -36,8 +47,20 @@ int CTShrink::OnMouseMove(UINT flags, CPoint pt) {
     CPickState& state = m_PickState;
     state.Reset();
     state.m_nKindMask = PICK_AREA_PIECES;
-    state.m_nDetailMask = PD_FREE;
     state.m_nSizeFilter = m_nSelectionSize;
+    if (!m_Pieces.empty()) {
+        state.m_nDetailMask = PD_FREE;
+    } else if (!m_Segments.empty()) {
+        state.m_nDetailMask = kLinesMask;
+        state.m_nPieceKinds = kBorders;
+    } else if (!m_Curves.empty()) {
+        state.m_nDetailMask = PD_PIECE_ELEMENT;
+        state.m_nPieceKinds = PK_ASSISTANT_CURVE;
+    } else {
+        state.m_nDetailMask = kLinesMask | PD_FREE;
+        state.m_nPieceKinds = kBorders | PK_ASSISTANT_CURVE;
+    }
+    if (m_pSelectionPiece && (!m_Segments.empty() || !m_Curves.empty())) state.SetPieceFilter(m_pSelectionPiece);
     const int found = CTKSTool::OnMouseMove(flags, pt);
     SetPrompt(kPromptShrink);
     RedrawToolGraphics();
@@ -49,10 +72,22 @@ void CTShrink::SyncSelection() const {
     for (CGPattern* piece : m_Pieces) g_PatternSelection.Add(piece);
 }
 
+void CTShrink::ToggleLine(std::vector<CLineRef>* list, const CLineRef& line) {
+    const auto at = std::find_if(list->begin(), list->end(), [&](const CLineRef& r) {
+        return r.m_pCurve == line.m_pCurve && r.m_CtrlPoints == line.m_CtrlPoints;
+    });
+    if (at != list->end()) list->erase(at);
+    else list->push_back(line);
+}
+
 void CTShrink::PressAt(UINT flags, CPoint pt) {
     OnMouseMove(flags, pt);
     const CPickInfo& pick = m_PickState.m_Pick;
     CGPattern* piece = pick.m_nKind == PICK_FREE ? pick.m_pPiece : nullptr;
+    const bool wholeLine = pick.m_nKind == PICK_PIECE_ELEMENT && pick.m_Line1.m_pCurve;
+    const int lineKind = wholeLine ? pick.m_Line1.m_pCurve->GetKind() : 0;
+    const bool segment = wholeLine && lineKind == PK_BORDER && pick.m_Line1.m_CtrlPoints.size() >= 2;
+    const bool curve = wholeLine && lineKind == PK_ASSISTANT_CURVE && pick.m_Line1.m_pLine;
     if (!m_Pieces.empty()) {
         if (piece) {
             const auto at = std::find(m_Pieces.begin(), m_Pieces.end(), piece);
@@ -63,6 +98,15 @@ void CTShrink::PressAt(UINT flags, CPoint pt) {
                 m_nSelectionSize = pick.m_nSize;
             }
         }
+    } else if (!m_Segments.empty()) {
+        if (segment && pick.m_pPiece == m_pSelectionPiece) ToggleLine(&m_Segments, pick.m_Line1);
+    } else if (!m_Curves.empty()) {
+        if (curve && pick.m_pPiece == m_pSelectionPiece) ToggleLine(&m_Curves, pick.m_Line1);
+    } else if (segment || curve) {
+        // The first line of a local run names its piece and size.
+        (segment ? m_Segments : m_Curves).push_back(pick.m_Line1);
+        m_nSelectionSize = pick.m_nSize;
+        m_pSelectionPiece = pick.m_pPiece;
     } else if (!m_bBoxOpen) {
         // The press opens a box; its release decides (a piece, or empty space).
         m_pSelectionPiece = piece;
@@ -76,7 +120,7 @@ void CTShrink::PressAt(UINT flags, CPoint pt) {
         m_bBoxOpen = 0;
     }
     if (!m_Pieces.empty()) SyncSelection();
-    if (m_Pieces.empty() && !m_bBoxOpen) Reset();
+    if (m_Pieces.empty() && m_Segments.empty() && m_Curves.empty() && !m_bBoxOpen) Reset();
     RedrawBars();
 }
 
@@ -97,15 +141,62 @@ int CTShrink::OnLButtonUp(UINT flags, CPoint pt) {
         RunDialog();
     }
     m_bBoxOpen = 0;
-    if (m_Pieces.empty()) Reset();
+    if (m_Pieces.empty() && m_Segments.empty() && m_Curves.empty()) Reset();
     Redraw();
     return 1;
 }
 
 int CTShrink::OnRButtonDown(UINT flags, CPoint pt) {
+    if (!m_Segments.empty() || !m_Curves.empty()) {
+        RunLocalDialog(pt);
+        return 1;
+    }
     if (m_Pieces.empty()) return CTKSTool::OnRButtonDown(flags, pt);
     RunDialog();
     return 1;
+}
+
+void CTShrink::RunLocalDialog(CPoint pt) {
+    const bool curves = m_Segments.empty();
+    std::vector<CLineRef>& run = curves ? m_Curves : m_Segments;
+    CGPattern* piece = m_pSelectionPiece;
+    const int size = m_nSelectionSize >= 0 ? m_nSelectionSize : StyleBaseSize();
+    if (curves) ChainCurves(&run, size, StyleUnitsPerMM());
+    else ChainSegments(&run);
+    CGDPPoint *e1 = nullptr, *e2 = nullptr;
+    if (!piece || !RunEnds(run, curves, &e1, &e2)) {
+        Reset();
+        RedrawBars();
+        return;
+    }
+    CLocalShrinkDlg dlg(this);
+    dlg.m_pFirst = e1;
+    dlg.m_pSecond = e2;
+    // The dialog hands the move to the other end as it opens, so that the
+    // end nearer the click stays (the second on a tie); a run of curves
+    // keeps its last end.
+    CGDPPoint* stays = e2;
+    if (!curves && size < e1->GetPosCount() && size < e2->GetPosCount()) {
+        const CPoint at = piece->ScreenToPattern(pt.x, pt.y);
+        const CPoint a = e1->GetPos(size), b = e2->GetPos(size);
+        const double da = std::hypot(double(at.x) - a.x, double(at.y) - a.y);
+        const double db = std::hypot(double(at.x) - b.x, double(at.y) - b.y);
+        stays = da < db ? e1 : e2;
+    }
+    dlg.m_pMoving = stays;
+    SetPrompt(kIdlePromptId);
+    m_pLocalDlg = &dlg;
+    const int answer = dlg.DoModal();
+    m_pLocalDlg = nullptr;
+    if (answer == IDOK && (std::fabs(dlg.m_dWarp) > kNoShrink || std::fabs(dlg.m_dWeft) > kNoShrink) &&
+        ApplyLocalShrinkage(piece, size, run, curves, dlg.FixedEnd(), dlg.m_dWarp, dlg.m_dWeft, [this] { SaveUndo(); })) {
+        Finish();
+        Redraw();
+        return;
+    }
+    Reset();
+    RedrawBars();
+    Redraw();
 }
 
 void CTShrink::RunDialog() {
@@ -130,12 +221,17 @@ void CTShrink::Finish() {
     RedrawBars();
 }
 
-int CTShrink::CanUndoStep() { return m_nStep > 0 || m_bBoxOpen || !m_Pieces.empty(); }
+int CTShrink::CanUndoStep() {
+    return m_nStep > 0 || m_bBoxOpen || !m_Pieces.empty() || !m_Segments.empty() || !m_Curves.empty();
+}
 
 int CTShrink::UndoStep() {
     if (m_bBoxOpen) {
         m_bBoxOpen = 0;
         m_pSelectionPiece = nullptr;
+    } else if (!m_Curves.empty() || !m_Segments.empty()) {
+        (m_Curves.empty() ? m_Segments : m_Curves).pop_back();
+        if (m_Curves.empty() && m_Segments.empty()) Reset();
     } else if (m_Pieces.empty()) {
         Reset();
     } else {
@@ -146,4 +242,18 @@ int CTShrink::UndoStep() {
     if (g_ToolHost) OnMouseMove(0, g_ToolHost->GetCursorPos());
     RedrawBars();
     return 1;
+}
+
+void CTShrink::Draw(CDC* dc) {
+    CTKSTool::Draw(dc);
+    const float width = 1.0f + g_LineThickness;
+    for (const auto* list : {&m_Segments, &m_Curves})
+        for (const CLineRef& line : *list) DrawPointList(m_pSelectionPiece, dc, line.m_Polyline, 0, width, g_MarkColor1);
+    if (!m_pLocalDlg || !m_pSelectionPiece) return;
+    const int size = m_nSelectionSize >= 0 ? m_nSelectionSize : StyleBaseSize();
+    for (CGDPPoint* end : {m_pLocalDlg->m_pFirst, m_pLocalDlg->m_pSecond}) {
+        if (!end || end == m_pLocalDlg->FixedEnd() || size >= end->GetPosCount()) continue;
+        const CPoint p = end->GetPos(size);
+        DrawPointMark(m_pSelectionPiece, dc, p.x, p.y, g_MarkColor2, g_PointDotSize, g_PointMarkSize2);
+    }
 }

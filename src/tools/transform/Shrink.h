@@ -1,9 +1,13 @@
-// The fabric shrinkage tool, whole-piece part: clicks pick pieces (a click on
-// a picked piece drops it again), a right click hands them to the shrinkage
-// dialog; a click on empty space opens the dialog with none picked. The
-// dialog applies the new values itself, after the tool's undo entry.
+// The fabric shrinkage tool. Whole pieces: clicks pick pieces (a click on a
+// picked piece drops it again), a right click hands them to the shrinkage
+// dialog; a click on empty space opens the dialog with none picked; the
+// dialog applies the new values itself, after the tool's undo entry. Local:
+// clicks pick border segments, or assistant lines, of one piece; a right
+// click chains them and the local shrinkage dialog stretches the run, the
+// end nearer the click staying.
 #pragma once
 
+#include "tooldialogs/LocalShrinkDlg.h"
 #include "tooldialogs/ShrinkageDlg.h"
 #include "tools/TKSTool.h"
 
@@ -14,7 +18,7 @@ class CGPattern;
 constexpr UINT ID_TOOL_SHRINK = 24569;
 constexpr int kCursorShrink = 589;
 
-class CTShrink : public CTKSTool, public CShrinkageOwner {
+class CTShrink : public CTKSTool, public CShrinkageOwner, public CLocalShrinkOwner {
 public:
     CTShrink() { Reset(); }
     void Reset() override;
@@ -27,9 +31,13 @@ public:
     void Finish() override;
     int UndoStep() override;
     int CanUndoStep() override;
+    void Draw(CDC* dc) override;
     void BeforeShrinkage() override { SaveUndo(); }
+    void LocalShrinkEndsChanged() override { Redraw(); }
 
     std::vector<CGPattern*> m_Pieces;
+    std::vector<CLineRef> m_Segments;
+    std::vector<CLineRef> m_Curves;
     int m_nSelectionSize = -1;
     // The piece a press began in while nothing was picked (its release picks it).
     CGPattern* m_pSelectionPiece = nullptr;
@@ -41,5 +49,11 @@ private:
     void PressAt(UINT flags, CPoint pt);
     // The dialog for the picked pieces; the tool then starts afresh.
     void RunDialog();
+    // The local dialog for the chained run; OK applies it and finishes.
+    void RunLocalDialog(CPoint pt);
+    // A whole-line pick added to its list, or taken off when listed.
+    void ToggleLine(std::vector<CLineRef>* list, const CLineRef& line);
+
+    CLocalShrinkDlg* m_pLocalDlg = nullptr;
     void SyncSelection() const;
 };
