@@ -9,6 +9,7 @@
 #include "geometry/GeomConst.h"
 #include "model/piece/GGrainLine.h"
 #include "settings/ViewSettings.h"
+#include "tooldialogs/RotateGrainDlg.h"
 #include "tools/pieceops/RotatePattern.h"
 
 #include <cmath>
@@ -200,6 +201,69 @@ TEST_F(RotatePatternTool, WaysOutBeforeTheTurnLeaveTheBytes) {
     EXPECT_EQ(m_tool.m_nStep, 0);
     EXPECT_EQ(Bytes(), before);
     EXPECT_TRUE(m_bytes.m_entries.empty());
+}
+
+TEST_F(RotatePatternTool, CtrlRightClickTurnsByTheTypedAngle) {
+    // In step 0: about the centre of the piece's box, in one entry; a
+    // cancelled dialog turns nothing.
+    for (const char* typed : {static_cast<const char*>("30"), static_cast<const char*>(nullptr)}) {
+        SCOPED_TRACE(typed ? typed : "cancel");
+        Again();
+        const std::vector<BYTE> before = Bytes();
+        const CPoint middle(5000, 2500);
+        const CPoint shownMiddle = Shown(m_a, middle);
+        m_runner.ExpectDialog<CRotatePieceDlg>(IDD_ROTATE_PIECE, [typed](CRotatePieceDlg& dlg) {
+            EXPECT_EQ(dlg.m_strAngle, "0");
+            if (!typed) return dlg.OnCancel();
+            dlg.m_strAngle = typed;
+            dlg.OnOK();
+        });
+        RightOn(m_a, {2000, 2000}, MK_CONTROL);
+        EXPECT_TRUE(m_runner.Problems().empty());
+        if (!typed) {
+            ExpectUntouched(before);
+            continue;
+        }
+        EXPECT_NEAR(m_a->GetRotation() * 180.0 / kPi, 30.0, 1e-9);
+        const CPoint after = Shown(m_a, middle);
+        EXPECT_LE(std::abs(after.x - shownMiddle.x) + std::abs(after.y - shownMiddle.y), 1);
+        ExpectOneEntryOf(before);
+    }
+    // During the drag: 30 degrees from the start angle towards the cursor's
+    // side of the reference; cancelled, the piece is as before the drag.
+    struct Case {
+        CPoint cursor;  // in the piece
+        const char* typed;
+        double turnDeg;
+    };
+    const Case cases[] = {{{5000, 5000}, "30", 30}, {{5000, -5000}, "30", -30}, {{5000, -5000}, "-30", -30},
+                          {{5000, 5000}, nullptr, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.turnDeg);
+        Again();
+        const std::vector<BYTE> before = Bytes();
+        LeftAt(Shown(m_a, {0, 0}));
+        LeftAt(Shown(m_a, {10000, 0}));
+        ASSERT_EQ(m_tool.m_nStep, 2);
+        const CPoint cursor = Shown(m_a, c.cursor);
+        m_tool.OnMouseMove(MK_CONTROL, cursor);
+        m_runner.ExpectDialog<CRotatePieceDlg>(IDD_ROTATE_PIECE, [&](CRotatePieceDlg& dlg) {
+            if (!c.typed) return dlg.OnCancel();
+            dlg.m_strAngle = c.typed;
+            dlg.OnOK();
+        });
+        m_tool.OnRButtonDown(MK_CONTROL | MK_RBUTTON, cursor);
+        EXPECT_TRUE(m_runner.Problems().empty());
+        EXPECT_EQ(m_tool.m_nStep, 0);
+        if (!c.typed) {
+            // The reference click's entry is taken back: no entry, the bytes of before.
+            EXPECT_EQ(Bytes(), before);
+            EXPECT_TRUE(m_bytes.m_entries.empty());
+            continue;
+        }
+        EXPECT_NEAR(m_a->GetRotation() * 180.0 / kPi, c.turnDeg, 1e-9);
+        ExpectOneEntryOf(before);
+    }
 }
 
 }  // namespace
