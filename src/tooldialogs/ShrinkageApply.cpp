@@ -24,11 +24,8 @@ namespace {
 // Values this close count as equal.
 constexpr double kSameShrink = 0.0001;
 
-void MarkAllChanged(CGPattern* piece) {
-    piece->MarkChanged(-1);
-    if (const CGStyle* style = piece->GetStyle())
-        for (int s = 0; s < style->GetSizeCount(); ++s) piece->MarkSizeChanged(s);
-}
+// Every element marked changed in every size: each is rebuilt when next used.
+void MarkAllChanged(CGPattern* piece) { piece->MarkChanged(-1); }
 
 void Reshape(CGPattern* piece, double weft, double warp) {
     CShrinkageDlg::ReplaceNotches(piece, weft, warp);
@@ -91,27 +88,46 @@ void CShrinkageDlg::ReplaceNotches(CGPattern* piece, double weft, double warp) {
         if (p->GetKind() == PK_NOTCH)
             if (auto* notch = dynamic_cast<CGNotchBase*>(p)) notches.push_back(notch);
     }
-    if (notches.empty()) return;
+    // Every new distance is found before any is written: a written notch is
+    // marked changed with its curve, which the next one would rebuild.
+    std::vector<CNotchPlacement> placements(notches.size());
+    std::vector<char> changed(notches.size(), 0);
+    for (std::size_t k = 0; k < notches.size(); ++k) notches[k]->GetPlacement(&placements[k]);
     for (int s = 0; s < style->GetSizeCount(); ++s) {
         CPoint a, b;
         if (!PieceGrainEnds(piece, s, &a, &b)) continue;
-        for (CGNotchBase* notch : notches) ReplaceNotchInSize(s, notch, a, b, weft, warp);
+        for (std::size_t k = 0; k < notches.size(); ++k)
+            if (NewNotchDistance(s, notches[k], a, b, weft, warp, &placements[k])) changed[k] = 1;
+    }
+    for (std::size_t k = 0; k < notches.size(); ++k) {
+        if (!changed[k]) continue;
+        const CNotchPlacement& placement = placements[k];
+        notches[k]->SetByDistance(placement.curve, placement.pointA, placement.distances, placement.count,
+                                  placement.spacing, placement.oneWay);
     }
 }
 
 void CShrinkageDlg::ReplaceNotchInSize(int size, CGNotchBase* notch, CPoint a, CPoint b, double weft, double warp) {
-    if (a == b) return;
     CNotchPlacement placement;
     notch->GetPlacement(&placement);
-    if (placement.mode != NOTCH_BY_DISTANCE || !placement.curve || !placement.pointA) return;
-    if (size < 0 || size >= static_cast<int>(placement.distances.size()) || placement.distances[size] == 0) return;
-    if (size >= placement.pointA->GetPosCount()) return;
+    if (NewNotchDistance(size, notch, a, b, weft, warp, &placement))
+        notch->SetByDistance(placement.curve, placement.pointA, placement.distances, placement.count,
+                             placement.spacing, placement.oneWay);
+}
+
+bool CShrinkageDlg::NewNotchDistance(int size, const CGNotchBase* notch, CPoint a, CPoint b, double weft, double warp,
+                                     CNotchPlacement* placed) {
+    CNotchPlacement& placement = *placed;
+    if (a == b) return false;
+    if (placement.mode != NOTCH_BY_DISTANCE || !placement.curve || !placement.pointA) return false;
+    if (size < 0 || size >= static_cast<int>(placement.distances.size()) || placement.distances[size] == 0) return false;
+    if (size >= placement.pointA->GetPosCount()) return false;
     CGPattern* piece = notch->GetPattern();
     const CGStyle* style = piece ? piece->GetStyle() : nullptr;
-    if (!style) return;
+    if (!style) return false;
     CPointList poly;
     placement.curve->GetPolyline(size, &poly);
-    if (poly.GetCount() < 2) return;
+    if (poly.GetCount() < 2) return false;
     if (poly.GetTail() != poly.GetHead()) poly.AddTail(poly.GetHead());
     CRect extent = PointListExtent(poly);
     extent.NormalizeRect();
@@ -123,17 +139,17 @@ void CShrinkageDlg::ReplaceNotchInSize(int size, CGNotchBase* notch, CPoint a, C
     const CPoint r = placement.pointA->GetPos(size);
     const int d = placement.distances[size];
     CPoint n;
-    if (!PointAtDistanceOnClosed(poly, r.x, r.y, d, n)) return;
+    if (!PointAtDistanceOnClosed(poly, r.x, r.y, d, n)) return false;
     CPoint snapped;
     double distance = 0.0;
     POSITION segStart = nullptr, vertex = nullptr, segEnd = nullptr;
     const double tol = style->GetUnitsPerMM() * 0.1;
-    if (!LocateOnPolyline(poly, tol, n.x, n.y, snapped, distance, segStart, vertex, segEnd)) return;
+    if (!LocateOnPolyline(poly, tol, n.x, n.y, snapped, distance, segStart, vertex, segEnd)) return false;
     if (vertex) poly.SetAt(vertex, snapped);
     else if (segStart) poly.InsertAfter(segStart, snapped);
-    else return;
+    else return false;
     const int iR = PointListIndexOf(r.x, r.y, poly), iN = PointListIndexOf(snapped.x, snapped.y, poly);
-    if (iR < 0 || iN < 0) return;
+    if (iR < 0 || iN < 0) return false;
     // Every vertex reshaped as the piece's points will be, about the outline's centre.
     for (POSITION pos = poly.GetHeadPosition(); pos;) {
         CPoint& v = poly.GetNext(pos);
@@ -145,8 +161,7 @@ void CShrinkageDlg::ReplaceNotchInSize(int size, CGNotchBase* notch, CPoint a, C
     const bool forward = d >= 0;
     if (!ExtractClosedPartCCW(u, poly, forward ? newR.x : newN.x, forward ? newR.y : newN.y, forward ? newN.x : newR.x,
                               forward ? newN.y : newR.y, part))
-        return;
+        return false;
     placement.distances[size] = forward ? PolylineLength(part) : -PolylineLength(part);
-    notch->SetByDistance(placement.curve, placement.pointA, placement.distances, placement.count, placement.spacing,
-                         placement.oneWay);
+    return true;
 }

@@ -14,6 +14,7 @@
 
 class CGPattern;
 class CGNotchBase;
+struct CNotchPlacement;
 class CGridWnd;
 
 constexpr UINT IDD_SHRINKAGE = 687;
@@ -87,6 +88,10 @@ public:
     // The distance-placed notches of the piece follow a reshaping to the values.
     static void ReplaceNotches(CGPattern* piece, double weft, double warp);
     static void ReplaceNotchInSize(int size, CGNotchBase* notch, CPoint a, CPoint b, double weft, double warp);
+    // The notch's new distance of one size into the placement; false when
+    // the size keeps its distance.
+    static bool NewNotchDistance(int size, const CGNotchBase* notch, CPoint a, CPoint b, double weft, double warp,
+                                 CNotchPlacement* placement);
 
     // In: the pieces the tool picked.
     std::vector<CGPattern*> m_ToolPieces;
