@@ -233,7 +233,8 @@ void CShrinkageDlg::RebuildRows() {
     m_pGrid->SetSingleColumnSelect(1);
     m_pGrid->SetRowCurrentLinesEditable(0);
     m_pGrid->SetCurrentRowLineEditable(1);
-    for (int col = 0; col < kColumns; ++col) m_pGrid->SetColumnWidth(col, col == 2 ? 80 : 60);
+    // Each column as wide as its title needs.
+    for (int col = 0; col < kColumns; ++col) m_pGrid->SetColumnWidth(col, TitleFitWidth(m_pGrid, col, col == 2 ? 80 : 50));
     m_pGrid->RecalcLayout();
     m_pGrid->HideInPlace();
     m_strWeft = m_strWarp = m_strWeftScale = m_strWarpScale = "";
