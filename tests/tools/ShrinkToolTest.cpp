@@ -525,4 +525,23 @@ TEST_F(ShrinkTool, CurvesChainWithin10mm) {
     }
 }
 
+TEST_F(ShrinkTool, ABoxBegunInsideAPieceTakesOnlyItsSegments) {
+    // From inside A across its bottom right corner to beyond B's left edge.
+    const CPoint from = m_a->PatternToScreen(19000, 1000), to = m_a->PatternToScreen(41000, -1000);
+    DragPx(m_tool, from, to);
+    ASSERT_EQ(m_tool.m_Segments.size(), 2u);
+    for (const CLineRef& line : m_tool.m_Segments) EXPECT_EQ(line.m_pCurve->GetPattern(), m_a);
+    EXPECT_EQ(m_tool.m_pSelectionPiece, m_a);
+    EXPECT_EQ(m_tool.m_bBoxPick, 0);
+    // A second box adds nothing already listed; the undo step drops the last.
+    DragPx(m_tool, from, to);
+    EXPECT_EQ(m_tool.m_Segments.size(), 2u);
+    EXPECT_EQ(m_tool.UndoStep(), 1);
+    EXPECT_EQ(m_tool.m_Segments.size(), 1u);
+    // A box inside the piece that catches nothing picks the piece.
+    m_tool.Cancel();
+    DragPx(m_tool, m_a->PatternToScreen(5000, 5000), m_a->PatternToScreen(6000, 4000));
+    EXPECT_EQ(m_tool.m_Pieces, (std::vector<CGPattern*>{m_a}));
+}
+
 }  // namespace

@@ -56,6 +56,10 @@ int CTShrink::OnMouseMove(UINT flags, CPoint pt) {
     } else if (!m_Curves.empty()) {
         state.m_nDetailMask = PD_PIECE_ELEMENT;
         state.m_nPieceKinds = PK_ASSISTANT_CURVE;
+    } else if (m_bBoxOpen) {
+        state.m_nDetailMask = kLinesMask;
+        state.m_nPieceKinds = kBorders | PK_ASSISTANT_CURVE;
+        if (state.m_nSizeFilter < 0) state.m_nSizeFilter = StyleBaseSize();
     } else {
         state.m_nDetailMask = kLinesMask | PD_FREE;
         state.m_nPieceKinds = kBorders | PK_ASSISTANT_CURVE;
@@ -98,25 +102,27 @@ void CTShrink::PressAt(UINT flags, CPoint pt) {
                 m_nSelectionSize = pick.m_nSize;
             }
         }
-    } else if (!m_Segments.empty()) {
-        if (segment && pick.m_pPiece == m_pSelectionPiece) ToggleLine(&m_Segments, pick.m_Line1);
-    } else if (!m_Curves.empty()) {
-        if (curve && pick.m_pPiece == m_pSelectionPiece) ToggleLine(&m_Curves, pick.m_Line1);
+    } else if (!m_Segments.empty() || !m_Curves.empty()) {
+        std::vector<CLineRef>& list = m_Segments.empty() ? m_Curves : m_Segments;
+        if ((m_Segments.empty() ? curve : segment) && pick.m_pPiece == m_pSelectionPiece) ToggleLine(&list, pick.m_Line1);
+        else OpenBox(pt);
     } else if (segment || curve) {
         // The first line of a local run names its piece and size.
         (segment ? m_Segments : m_Curves).push_back(pick.m_Line1);
         m_nSelectionSize = pick.m_nSize;
         m_pSelectionPiece = pick.m_pPiece;
     } else if (!m_bBoxOpen) {
-        // The press opens a box; its release decides (a piece, or empty space).
+        // The press opens a box; its release decides (the segments caught, a
+        // piece, or empty space).
         m_pSelectionPiece = piece;
-        m_bBoxOpen = 1;
+        OpenBox(pt);
     } else {
-        if (piece) {
-            m_Pieces = {piece};
-            m_nSelectionSize = pick.m_nSize;
+        if (CGPattern* under = FindPieceAt(pt.x, pt.y)) {
+            m_Pieces = {under};
+            m_nSelectionSize = StyleBaseSize();
         }
         m_pSelectionPiece = nullptr;
+        ClearBoxPick();
         m_bBoxOpen = 0;
     }
     if (!m_Pieces.empty()) SyncSelection();
@@ -130,18 +136,72 @@ int CTShrink::OnLButtonDown(UINT flags, CPoint pt) {
     return 1;
 }
 
+void CTShrink::OpenBox(CPoint pt) {
+    m_bBoxOpen = 1;
+    m_bBoxPick = 1;
+    m_ptBoxStart = m_ptBoxEnd = pt;
+}
+
+bool CTShrink::TakeCaughtLines() {
+    const bool curvesOnly = m_Segments.empty() && !m_Curves.empty();
+    const bool segmentsOnly = !m_Segments.empty();
+    auto listed = [](const std::vector<CLineRef>& list, const CLineRef& line) {
+        return std::any_of(list.begin(), list.end(), [&](const CLineRef& r) {
+            return r.m_pCurve == line.m_pCurve && r.m_CtrlPoints == line.m_CtrlPoints;
+        });
+    };
+    bool taken = false;
+    if (!curvesOnly) {
+        for (std::size_t i = 0; i < m_BoxSegments.size(); ++i) {
+            const CLineRef& line = m_BoxSegments[i];
+            CGPattern* piece = line.m_pCurve ? line.m_pCurve->GetPattern() : nullptr;
+            if (!piece || line.m_pCurve->GetKind() != PK_BORDER || line.m_CtrlPoints.size() < 2) continue;
+            if (!m_pSelectionPiece) m_pSelectionPiece = piece;
+            if (piece != m_pSelectionPiece || listed(m_Segments, line)) continue;
+            if (m_nSelectionSize < 0) m_nSelectionSize = m_BoxSegmentSizes[i];
+            m_Segments.push_back(line);
+            taken = true;
+        }
+    }
+    if (!segmentsOnly && !taken) {
+        for (std::size_t i = 0; i < m_BoxPrimitives.size(); ++i) {
+            auto* curve = dynamic_cast<CGAssistantCurve*>(m_BoxPrimitives[i]);
+            if (!curve || !curve->GetLine()) continue;
+            if (!m_pSelectionPiece) m_pSelectionPiece = curve->GetPattern();
+            if (curve->GetPattern() != m_pSelectionPiece) continue;
+            CLineRef line;
+            line.m_pCurve = curve;
+            line.m_pLine = curve->GetLine();
+            if (listed(m_Curves, line)) continue;
+            if (m_nSelectionSize < 0) m_nSelectionSize = m_BoxPrimitiveSizes[i];
+            curve->GetPolyline(m_nSelectionSize, &line.m_Polyline);
+            m_Curves.push_back(line);
+            taken = true;
+        }
+    }
+    if (taken && m_nSelectionSize < 0) m_nSelectionSize = StyleBaseSize();
+    return taken;
+}
+
 int CTShrink::OnLButtonUp(UINT flags, CPoint pt) {
     OnMouseMove(flags, pt);
     m_ptUp = pt;
     if (!m_bBoxOpen) return 1;
-    if (m_pSelectionPiece) {
-        PressAt(flags, pt);
-    } else if (std::abs(m_ptUp.x - m_ptDown.x) <= kClickReach && std::abs(m_ptUp.y - m_ptDown.y) <= kClickReach) {
-        m_bBoxOpen = 0;
-        RunDialog();
+    const bool hadLines = !m_Segments.empty() || !m_Curves.empty();
+    if (!TakeCaughtLines() && !hadLines) {
+        if (m_pSelectionPiece) {
+            // The box began inside a piece and caught nothing: the piece is picked.
+            PressAt(flags, pt);
+        } else if (std::abs(m_ptUp.x - m_ptDown.x) <= kClickReach && std::abs(m_ptUp.y - m_ptDown.y) <= kClickReach) {
+            ClearBoxPick();
+            m_bBoxOpen = 0;
+            RunDialog();
+        }
     }
+    ClearBoxPick();
     m_bBoxOpen = 0;
     if (m_Pieces.empty() && m_Segments.empty() && m_Curves.empty()) Reset();
+    RedrawBars();
     Redraw();
     return 1;
 }
@@ -228,7 +288,8 @@ int CTShrink::CanUndoStep() {
 int CTShrink::UndoStep() {
     if (m_bBoxOpen) {
         m_bBoxOpen = 0;
-        m_pSelectionPiece = nullptr;
+        ClearBoxPick();
+        if (m_Segments.empty() && m_Curves.empty()) m_pSelectionPiece = nullptr;
     } else if (!m_Curves.empty() || !m_Segments.empty()) {
         (m_Curves.empty() ? m_Segments : m_Curves).pop_back();
         if (m_Curves.empty() && m_Segments.empty()) Reset();

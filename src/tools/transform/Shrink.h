@@ -53,6 +53,11 @@ private:
     void RunLocalDialog(CPoint pt);
     // A whole-line pick added to its list, or taken off when listed.
     void ToggleLine(std::vector<CLineRef>* list, const CLineRef& line);
+    // The press opens the box pick at the view point.
+    void OpenBox(CPoint pt);
+    // The border segments (else assistant lines) the box caught on the run's
+    // piece (the first caught piece when none is set), not yet listed.
+    bool TakeCaughtLines();
 
     CLocalShrinkDlg* m_pLocalDlg = nullptr;
     void SyncSelection() const;
