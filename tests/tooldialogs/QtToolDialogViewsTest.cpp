@@ -41,6 +41,10 @@
 #include "model/elements/GDPLine.h"
 #include "tooldialogs/ParallelLineDlg.h"
 #include "tooldialogs/RectSizeDlg.h"
+#include "tooldialogs/ScaleRulerDlg.h"
+#include "tooldialogs/ShrinkageDlg.h"
+#include "common/CornerPiece.h"
+#include "model/piece/GGrainLine.h"
 #include "tooldialogs/ReverseDivisionDlg.h"
 #include "tooldialogs/EllipseDlg.h"
 #include "tooldialogs/RefLineDlg.h"
@@ -331,6 +335,42 @@ TEST_F(QtToolDialogViews, RectangleSizeTypingPlacesTheCorner) {
     ExpectWidthTypingPlacesTheCorner(dlg, IDC_RECT_WIDTH, IDC_RECT_HEIGHT);
 }
 
+// The scale dialogs: the old length read-only, typing a new length shows the
+// ratio, typing a ratio the new length; 974 alone offers the pieces to scale
+// and hands back the chosen radio.
+TEST_F(QtToolDialogViews, ScaleDialogsKeepLengthAndRatioInStep) {
+    for (UINT id : {IDD_SCALE_RULER, IDD_SCALE_RULER_SCOPE}) {
+        SCOPED_TRACE(id);
+        std::unique_ptr<CScaleRulerDlg> dlg = id == IDD_SCALE_RULER ? std::make_unique<CScaleRulerDlg>()
+                                                                    : std::make_unique<CScaleRulerScopeDlg>();
+        dlg->m_nOldLength = 10000;
+        QString old, ratio, length;
+        bool oldEnabled = true, hasScope = false;
+        WhenModal([&](QWidget* view) {
+            old = Edit(view, IDC_SCALE_OLD_LENGTH)->text();
+            oldEnabled = Edit(view, IDC_SCALE_OLD_LENGTH)->isEnabled();
+            Type(Edit(view, IDC_SCALE_NEW_LENGTH), QStringLiteral("150"));
+            ratio = Edit(view, IDC_SCALE_RATIO)->text();
+            Type(Edit(view, IDC_SCALE_RATIO), QStringLiteral("50"));
+            length = Edit(view, IDC_SCALE_NEW_LENGTH)->text();
+            auto* all = view->findChild<QRadioButton*>(QStringLiteral("c%1").arg(IDC_SCALE_SCOPE_ALL));
+            hasScope = all != nullptr;
+            if (all) all->click();
+            view->findChild<QPushButton*>(QStringLiteral("c1"))->click();
+        });
+        ASSERT_EQ(dlg->DoModal(), IDOK);
+        EXPECT_EQ(old.toStdString(), "100");
+        EXPECT_FALSE(oldEnabled);
+        EXPECT_EQ(ratio.toStdString(), "150.00");
+        EXPECT_EQ(length.toStdString(), "50");
+        EXPECT_DOUBLE_EQ(dlg->m_dRatio, 0.5);
+        EXPECT_EQ(hasScope, id == IDD_SCALE_RULER_SCOPE);
+        if (auto* scope = dynamic_cast<CScaleRulerScopeDlg*>(dlg.get())) {
+            EXPECT_EQ(scope->m_nScope, SCALE_SCOPE_ALL);
+        }
+    }
+}
+
 // The parallel dialog hands every change to its tool: the distance and the
 // number as absolute values, the spacing as typed; 816 places the end.
 class CParallelValuesOwner : public CParallelLineOwner {
@@ -491,6 +531,54 @@ public:
     CGStyle* m_pStyle = nullptr;
     int m_nPushes = 0;
 };
+
+// The shrinkage dialog's window: the grid in its place, the scope radios
+// with "selected pieces only" off when nothing was picked, the fabric list,
+// and typing 5 % weft shrinkage showing 5.26 % scaling and the piece's
+// weft size after; OK applies it.
+TEST_F(QtToolDialogViews, ShrinkageDialogTypingShowsScaleAndSizes) {
+    CGStyle style("", "test", "", "", "", CGStyle::kCurrentVersion, 100);
+    for (int i = 0; i < 3; ++i) style.InsertSize(i, "S" + std::to_string(i), RGB(0, 0, 0), 1, "", 0);
+    style.SetBaseSize(1);
+    CGPattern* piece = AddPlacedRectPiece(&style, {0, 0}, 20000, 10000, 0);
+    auto* a = new CGDPPoint(piece, 0, 0);
+    a->SetPos(-1, 2000, 5000);
+    piece->AddCtrlPoint(a);
+    auto* b = new CGDPPoint(piece, 0, 0);
+    b->SetPos(-1, 18000, 5000);
+    piece->AddCtrlPoint(b);
+    auto* grain = new CGGrainLine(piece, a, b);
+    piece->AddPrimitive(grain);
+    piece->AddToSize(-1, grain);
+    CStyleDocument doc;
+    doc.m_pStyle = &style;
+    SetModelDocument(&doc);
+    CShrinkageDlg dlg;
+    bool pickedEnabled = true, allChecked = false;
+    int fabrics = 0;
+    QString scale, after, caption;
+    WhenModal([&](QWidget* view) {
+        caption = view->windowTitle();
+        pickedEnabled = DialogControl<QRadioButton>(view, IDC_SHRINKAGE_SCOPE_PICKED)->isEnabled();
+        allChecked = DialogControl<QRadioButton>(view, IDC_SHRINKAGE_SCOPE_ALL)->isChecked();
+        fabrics = DialogControl<QComboBox>(view, IDC_SHRINKAGE_FABRIC)->count();
+        Type(Edit(view, IDC_SHRINKAGE_WEFT), QStringLiteral("5"));
+        scale = Edit(view, IDC_SHRINKAGE_WEFT_SCALE)->text();
+        CGridWidget* grid = DialogControl<CGridWidget>(view, IDC_SHRINKAGE_GRID);
+        after = QString::fromStdString(grid->GetGrid()->GetCellText(1, 11, 0));
+        DialogControl<QPushButton>(view, 1)->click();
+    });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(caption.toStdString(), dlg.GetCaption());
+    EXPECT_FALSE(pickedEnabled);
+    EXPECT_TRUE(allChecked);
+    EXPECT_EQ(fabrics, 1);
+    EXPECT_EQ(scale.toStdString(), "5.26");
+    EXPECT_EQ(after.toStdString(), "105.26");
+    EXPECT_EQ(doc.m_nPushes, 1);
+    EXPECT_DOUBLE_EQ(piece->m_dShrinkageY, 0.05);
+    SetModelDocument(nullptr);
+}
 
 TEST_F(QtToolDialogViews, PieceInformationDialog) {
     std::string root = (std::filesystem::temp_directory_path() / "vl-piece-info-XXXXXX").string();

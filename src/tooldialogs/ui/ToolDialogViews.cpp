@@ -25,6 +25,9 @@
 #include "tooldialogs/PatternDataDlg.h"
 #include "tooldialogs/PieceInfoDlg.h"
 #include "tooldialogs/RectSizeDlg.h"
+#include "tooldialogs/ScaleRulerDlg.h"
+#include "tooldialogs/LocalShrinkDlg.h"
+#include "tooldialogs/ShrinkageDlg.h"
 #include "tooldialogs/RefLineDlg.h"
 #include "tooldialogs/ReverseDivisionDlg.h"
 #include "tooldialogs/SeamDialogs.h"
@@ -118,6 +121,26 @@ constexpr UINT IDS_TOOL_DLG_OFFSET = 46610;
 constexpr UINT IDS_TOOL_DLG_LENGTH_ANGLE = 46611;
 constexpr UINT IDS_TOOL_DLG_RECTANGLE = 46612;
 constexpr UINT IDS_TOOL_DLG_HV_LINE = 46613;
+constexpr UINT IDS_SCALE_CAPTION = 52100;
+constexpr UINT IDS_SCALE_OLD_LENGTH = 52101;
+constexpr UINT IDS_SCALE_NEW_LENGTH = 52102;
+constexpr UINT IDS_SCALE_RATIO = 52103;
+constexpr UINT IDS_SCALE_PERCENT = 52104;
+constexpr UINT IDS_SCALE_SCOPE_PIECE = 52105;
+constexpr UINT IDS_SCALE_SCOPE_SHOWN = 52106;
+constexpr UINT IDS_SCALE_SCOPE_ALL = 52107;
+constexpr UINT IDS_SHRINKAGE_SCOPE_PICKED = 52111;
+constexpr UINT IDS_SHRINKAGE_SCOPE_SHOWN = 52112;
+constexpr UINT IDS_SHRINKAGE_SCOPE_ALL = 52113;
+constexpr UINT IDS_SHRINKAGE_FABRIC = 52114;
+constexpr UINT IDS_SHRINKAGE_WEFT = 52115;
+constexpr UINT IDS_SHRINKAGE_WARP = 52116;
+constexpr UINT IDS_SHRINKAGE_WEFT_SCALE = 52117;
+constexpr UINT IDS_SHRINKAGE_WARP_SCALE = 52118;
+constexpr UINT IDS_LOCAL_SHRINK_CAPTION = 52120;
+constexpr UINT IDS_LOCAL_ONE_END = 52121;
+constexpr UINT IDS_LOCAL_BOTH_ENDS = 52122;
+constexpr UINT IDS_LOCAL_OTHER_END = 52123;
 constexpr UINT IDS_TOOL_DLG_WIDTH = 46614;
 constexpr UINT IDS_TOOL_DLG_HEIGHT = 46615;
 constexpr UINT IDS_TOOL_DLG_PARALLEL = 46616;
@@ -810,6 +833,67 @@ std::vector<QRadioButton*> AddKindRadios(QVBoxLayout* layout, QDialog& view,
     return group;
 }
 
+// The shrinkage dialog: the grid over the scope radios, the fabric and the
+// four value edits; resizable, the grid taking what the window gains.
+void BuildShrinkageView(QDialog& view, CDialog& dialog) {
+    auto& dlg = static_cast<CShrinkageDlg&>(dialog);
+    view.setWindowTitle(QString::fromStdString(dlg.GetCaption()));
+    view.setSizeGripEnabled(true);
+    auto* layout = new QVBoxLayout(&view);
+    QWidget* place = MakeGridPlace(&view, Name(IDC_SHRINKAGE_GRID_PLACE), Name(IDC_SHRINKAGE_GRID), &dlg.m_fnHostGrid,
+                                   [&dlg](CGridWidget* widget) { dlg.m_fnGridChanged = [widget] { widget->SyncWithModel(); }; });
+    place->setMinimumSize(520, 200);
+    layout->addWidget(place, 1);
+    QObject::connect(&view, &QDialog::finished, &view, [&dlg] { dlg.m_fnGridChanged = nullptr; });
+    auto* row = new QHBoxLayout;
+    auto* scopes = new QVBoxLayout;
+    for (QRadioButton* radio : AddKindRadios(scopes, view,
+                                             {{IDC_SHRINKAGE_SCOPE_PICKED, IDS_SHRINKAGE_SCOPE_PICKED},
+                                              {IDC_SHRINKAGE_SCOPE_SHOWN, IDS_SHRINKAGE_SCOPE_SHOWN},
+                                              {IDC_SHRINKAGE_SCOPE_ALL, IDS_SHRINKAGE_SCOPE_ALL}}))
+        QObject::connect(radio, &QRadioButton::clicked, &view, [&dlg] { dlg.OnScopeClicked(); });
+    row->addLayout(scopes);
+    auto* values = new QFormLayout;
+    auto* fabric = AddEdit<QComboBox>(values, view, IDC_SHRINKAGE_FABRIC, LoadResQString(IDS_SHRINKAGE_FABRIC));
+    QObject::connect(fabric, &QComboBox::activated, &view, [&dlg] { dlg.OnFabricChanged(); });
+    OnEdited(AddEdit<QLineEdit>(values, view, IDC_SHRINKAGE_WEFT, LoadResQString(IDS_SHRINKAGE_WEFT)),
+             [&dlg] { dlg.OnShrinkChanged(SHRINK_WEFT); });
+    OnEdited(AddEdit<QLineEdit>(values, view, IDC_SHRINKAGE_WARP, LoadResQString(IDS_SHRINKAGE_WARP)),
+             [&dlg] { dlg.OnShrinkChanged(SHRINK_WARP); });
+    OnEdited(AddEdit<CLengthEdit>(values, view, IDC_SHRINKAGE_WEFT_SCALE, LoadResQString(IDS_SHRINKAGE_WEFT_SCALE)),
+             [&dlg] { dlg.OnScaleChanged(SHRINK_WEFT); });
+    OnEdited(AddEdit<CLengthEdit>(values, view, IDC_SHRINKAGE_WARP_SCALE, LoadResQString(IDS_SHRINKAGE_WARP_SCALE)),
+             [&dlg] { dlg.OnScaleChanged(SHRINK_WARP); });
+    row->addLayout(values);
+    layout->addLayout(row);
+    AddButtons(layout, view, dlg);
+}
+
+// The local shrinkage dialog: the four value edits, one end or both, and
+// the button that moves the other end.
+void BuildLocalShrinkView(QDialog& view, CDialog& dialog) {
+    auto& dlg = static_cast<CLocalShrinkDlg&>(dialog);
+    const auto [layout, form] = AddFormColumn(view, LoadResQString(IDS_LOCAL_SHRINK_CAPTION));
+    OnEdited(AddEdit<QLineEdit>(form, view, IDC_LOCAL_WEFT, LoadResQString(IDS_SHRINKAGE_WEFT)),
+             [&dlg] { dlg.OnShrinkChanged(SHRINK_WEFT); });
+    OnEdited(AddEdit<QLineEdit>(form, view, IDC_LOCAL_WARP, LoadResQString(IDS_SHRINKAGE_WARP)),
+             [&dlg] { dlg.OnShrinkChanged(SHRINK_WARP); });
+    OnEdited(AddEdit<CLengthEdit>(form, view, IDC_LOCAL_WEFT_SCALE, LoadResQString(IDS_SHRINKAGE_WEFT_SCALE)),
+             [&dlg] { dlg.OnScaleChanged(SHRINK_WEFT); });
+    OnEdited(AddEdit<CLengthEdit>(form, view, IDC_LOCAL_WARP_SCALE, LoadResQString(IDS_SHRINKAGE_WARP_SCALE)),
+             [&dlg] { dlg.OnScaleChanged(SHRINK_WARP); });
+    for (QRadioButton* radio : AddKindRadios(layout, view,
+                                             {{IDC_LOCAL_ONE_END, IDS_LOCAL_ONE_END},
+                                              {IDC_LOCAL_BOTH_ENDS, IDS_LOCAL_BOTH_ENDS}}))
+        QObject::connect(radio, &QRadioButton::clicked, &view, [&dlg] { dlg.OnEndsClicked(); });
+    auto* other = new QPushButton(LoadResQString(IDS_LOCAL_OTHER_END), &view);
+    other->setObjectName(Name(IDC_LOCAL_OTHER_END));
+    QObject::connect(other, &QPushButton::clicked, &view, [&dlg] { dlg.OnOtherEnd(); });
+    layout->addWidget(other);
+    AddButtons(layout, view, dlg);
+    PlaceBesideCursor(view, dlg);
+}
+
 void BuildPointAttrView(QDialog& view, CDialog& dialog) {
     auto& dlg = static_cast<CPointAttrDlg&>(dialog);
     view.setWindowTitle(LoadResQString(IDS_POINT_ATTR_CAPTION));
@@ -859,6 +943,30 @@ void BuildRectSizeView(QDialog& view, CDialog& dialog, const QString& caption) {
              [&dlg] { dlg.OnChangeSize(); });
     OnEdited(AddEdit<CLengthEdit>(form, view, IDC_RECT_HEIGHT, LoadResQString(IDS_TOOL_DLG_HEIGHT)),
              [&dlg] { dlg.OnChangeSize(); });
+    AddButtons(layout, view, dlg);
+    PlaceBesideCursor(view, dlg);
+}
+
+// The scale dialogs: the old length read-only, the new length and the ratio
+// following each other, and in 974 the pieces to scale.
+void BuildScaleRulerView(QDialog& view, CDialog& dialog) {
+    auto& dlg = static_cast<CScaleRulerDlg&>(dialog);
+    const auto [layout, form] = AddFormColumn(view, LoadResQString(IDS_SCALE_CAPTION));
+    AddEdit<QLineEdit>(form, view, IDC_SCALE_OLD_LENGTH, LoadResQString(IDS_SCALE_OLD_LENGTH))->setEnabled(false);
+    OnEdited(AddEdit<CLengthEdit>(form, view, IDC_SCALE_NEW_LENGTH, LoadResQString(IDS_SCALE_NEW_LENGTH)),
+             [&dlg] { dlg.OnChangeNewLength(); });
+    auto* ratioRow = new QHBoxLayout;
+    auto* ratio = new QLineEdit(&view);
+    ratio->setObjectName(Name(IDC_SCALE_RATIO));
+    ratioRow->addWidget(ratio);
+    ratioRow->addWidget(new QLabel(LoadResQString(IDS_SCALE_PERCENT), &view));
+    form->addRow(LoadResQString(IDS_SCALE_RATIO), ratioRow);
+    OnEdited(ratio, [&dlg] { dlg.OnChangeRatio(); });
+    if (dialog.GetDialogId() == IDD_SCALE_RULER_SCOPE)
+        AddKindRadios(layout, view,
+                      {{IDC_SCALE_SCOPE_PIECE, IDS_SCALE_SCOPE_PIECE},
+                       {IDC_SCALE_SCOPE_SHOWN, IDS_SCALE_SCOPE_SHOWN},
+                       {IDC_SCALE_SCOPE_ALL, IDS_SCALE_SCOPE_ALL}});
     AddButtons(layout, view, dlg);
     PlaceBesideCursor(view, dlg);
 }
@@ -1857,6 +1965,10 @@ void RegisterToolDialogViews() {
         BuildRectSizeView(v, d, LoadResQString(IDS_TOOL_DLG_RECTANGLE));
     });
     CQtDialogRunner::RegisterView(IDD_PARALLEL_LINE, BuildParallelLineView);
+    CQtDialogRunner::RegisterView(IDD_SCALE_RULER, BuildScaleRulerView);
+    CQtDialogRunner::RegisterView(IDD_SCALE_RULER_SCOPE, BuildScaleRulerView);
+    CQtDialogRunner::RegisterView(IDD_SHRINKAGE, BuildShrinkageView);
+    CQtDialogRunner::RegisterView(IDD_LOCAL_SHRINK, BuildLocalShrinkView);
     CQtDialogRunner::RegisterView(IDD_REVERSE_DIVISION, BuildReverseDivisionView);
     CQtDialogRunner::RegisterView(IDD_ELLIPSE, BuildEllipseView);
     CQtDialogRunner::RegisterView(IDD_ONE_WAY_SPREAD, BuildOneWaySpreadView);
