@@ -23,7 +23,7 @@ namespace {
 
 constexpr int kPleatSubKindBox = 2;
 
-int SizeCount() {
+int PleatSizeCount() {
     CGStyle* style = CTKSTool::GetStyle();
     return style ? style->GetSizeCount() : 0;
 }
@@ -155,7 +155,7 @@ int CTModifyPleat::OnLButtonUp(UINT flags, CPoint pt) {
 int CTModifyPleat::RunPleatDialog(CPleatDlg& dlg) { return static_cast<int>(dlg.DoModal()); }
 
 void CTModifyPleat::LoadValues() {
-    const int sizes = SizeCount();
+    const int sizes = PleatSizeCount();
     CPleatParams params;
     m_pPleat->GetParams(&params);
     m_Widths1.assign(static_cast<std::size_t>(sizes), 0);
@@ -284,7 +284,7 @@ void CTModifyPleat::ApplyTo(CGPleat* pleat, bool other) {
     const bool geometry = Any(m_Widths1) || Any(m_Widths2);
     CGDPPoint* p[4] = {params.lineStart1, params.lineEnd1, params.lineStart2, params.lineEnd2};
     const bool complete = p[0] && p[1] && p[2] && p[3] && m_pCurve;
-    const int sizes = std::min({SizeCount(), static_cast<int>(m_Widths1.size()), static_cast<int>(m_Widths2.size())});
+    const int sizes = std::min({PleatSizeCount(), static_cast<int>(m_Widths1.size()), static_cast<int>(m_Widths2.size())});
     // Q: the border point before P1's, on the first border.
     CGDPPoint* q = nullptr;
     if (complete)
@@ -355,7 +355,7 @@ void CTModifyPleat::ApplyTo(CGPleat* pleat, bool other) {
         params.foldToOtherSide = pleat->GetSubKind() == kPleatSubKindBox ? 0 : m_pAttr->m_bFoldOver;
         params.hidden = m_pAttr->m_nEffect == CPleatAttr::kHidden ? 1 : 0;
     }
-    if (params.lengths.size() < static_cast<std::size_t>(SizeCount())) pleat->GetParams(&params);
+    if (params.lengths.size() < static_cast<std::size_t>(PleatSizeCount())) pleat->GetParams(&params);
     pleat->SetParams(params);
     if (m_pAttr) {
         pleat->SetNotches(m_pAttr->m_nNotchCommand, m_pAttr->m_nNotchType, m_pAttr->m_nNotchDepth,
