@@ -908,13 +908,20 @@ TEST_F(ModifyPleat, HeldPleatsTakeTheSameWidths) {
     CGPattern* other = Piece({{0, 0}, {1000, 0}, {1000, 1000}}, CPoint(90000, 0), 0, 0);
     CGPPrimitive* otherBorder = other->GetPrimitiveAt(0);
     EXPECT_EQ(m_modify.TakePleat(otherBorder), 0);
-    Answer({"25", "25", "25"}, {"25", "25", "25"});
+    // A through pleat takes the typed depths too.
+    Answer({"25", "25", "25"}, {"25", "25", "25"}, true, [](CPleatDlg& dlg) {
+        for (int line = 0; line < 3; ++line) dlg.GetGrid()->SetCellText(1, 4, line, "300");
+        dlg.OnGridTextChanged(dlg.GetGrid());
+    });
     m_modify.OnRButtonDown(MK_RBUTTON, PxOf({0, 0}));
     EXPECT_TRUE(m_runner.Problems().empty());
     EXPECT_EQ(m_runner.PendingScripts(), 0u);
     EXPECT_EQ(m_bytes.m_entries.size(), 1u);
     for (CGPleat* pleat : Pleats())
-        for (int s = 0; s < 3; ++s) EXPECT_EQ(Width1(pleat, s), 2500);
+        for (int s = 0; s < 3; ++s) {
+            EXPECT_EQ(Width1(pleat, s), 2500);
+            EXPECT_EQ(pleat->GetPleatLength(s), 30000);
+        }
     CheckModelInEverySize();
 }
 

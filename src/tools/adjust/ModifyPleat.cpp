@@ -5,6 +5,7 @@
 #include "geometry/Distances.h"
 #include "geometry/Offsets.h"
 #include "geometry/PointInPolygon.h"
+#include "geometry/PointListOps.h"
 #include "geometry/PointsLines.h"
 #include "geometry/PolylineIntersect.h"
 #include "model/elements/GDPLine.h"
@@ -18,6 +19,7 @@
 #include "tooldialogs/PleatDlg.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace {
 
@@ -26,11 +28,6 @@ constexpr int kPleatSubKindBox = 2;
 int PleatSizeCount() {
     CGStyle* style = CTKSTool::GetStyle();
     return style ? style->GetSizeCount() : 0;
-}
-
-template <class T>
-void AddOnce(std::vector<T*>& list, T* item) {
-    if (item && std::find(list.begin(), list.end(), item) == list.end()) list.push_back(item);
 }
 
 template <class T>
@@ -231,12 +228,24 @@ void CTModifyPleat::ClassifySides(CGPleat* pleat, const CPleatParams& params) {
     border->GetPolyline(base, &outline);
     const CPoint p4 = params.lineEnd2->GetPos(base), p3 = params.lineStart2->GetPos(base);
     ExtractClosedPartCCW(StyleUnitsPerMM(), outline, p4.x, p4.y, p3.x, p3.y, m_SideRegion);
-    auto sideOf = [&](const CGDPPoint* p) -> std::vector<CGDPPoint*>& {
-        const CPoint at = p->GetPos(base);
-        return m_SideRegion.GetCount() > 2 && IsPointInPolygonOrOn(at.x, at.y, m_SideRegion) ? m_Side1 : m_Side2;
+    // Each point is listed once per side; the sets keep the look-up short on large pieces.
+    std::unordered_set<const CGDPPoint*> listed1, listed2;
+    auto addTo = [&](bool first, CGDPPoint* p) {
+        if ((first ? listed1 : listed2).insert(p).second) (first ? m_Side1 : m_Side2).push_back(p);
+    };
+    // The region cleaned and closed once, as the point-in-polygon test does
+    // for every call: a large piece asks it for thousands of points.
+    CPointList region(m_SideRegion);
+    RemoveDuplicatePointsOpen(region);
+    RemoveCollinearPoints(region);
+    if (region.GetCount() >= 3 && !(region.GetTail() == region.GetHead())) region.AddTail(region.GetHead());
+    const std::vector<CPoint> polygon = region.GetCount() >= 4 ? PointListToVector(region) : std::vector<CPoint>{};
+    auto isSide1 = [&](const CGDPPoint* p) {
+        return !polygon.empty() &&
+               PointInPolygonArray(p->GetPos(base), polygon.data(), static_cast<int>(polygon.size())) >= 0;
     };
     auto addPoint = [&](CGDPPoint* p) {
-        if (p) AddOnce(sideOf(p), p);
+        if (p) addTo(isSide1(p), p);
     };
     // A line's nodes all go with its second node.
     auto addLine = [&](CGDPLine* line) {
@@ -245,9 +254,9 @@ void CTModifyPleat::ClassifySides(CGPleat* pleat, const CPleatParams& params) {
         CGDCtrlPoint* firstNode = line->GetNextNode(pos);
         CGDCtrlPoint* second = pos ? line->GetNodeAt(pos) : firstNode;
         if (!second || !second->m_pPoint) return;
-        std::vector<CGDPPoint*>& side = sideOf(second->m_pPoint);
+        const bool first = isSide1(second->m_pPoint);
         for (POSITION p = line->GetFirstNodePosition(); p;)
-            if (CGDCtrlPoint* node = line->GetNextNode(p); node && node->m_pPoint) AddOnce(side, node->m_pPoint);
+            if (CGDCtrlPoint* node = line->GetNextNode(p); node && node->m_pPoint) addTo(first, node->m_pPoint);
     };
     for (int i = 0; i < piece->GetPrimitiveCount(); ++i) {
         CGPPrimitive* primitive = piece->GetPrimitiveAt(i);
@@ -348,14 +357,13 @@ void CTModifyPleat::ApplyTo(CGPleat* pleat, bool other) {
             move(m_Side2, o3, o4, n3, n4);
         }
         if (CGPattern* piece = pleat->GetPattern()) piece->MarkChanged(-1);
-        params.lengths = m_Depths;
+        if (m_Depths.size() == params.lengths.size()) params.lengths = m_Depths;
     }
     if (m_pAttr) {
         // The pleat keeps its kind: the dialog's type is not applied.
         params.foldToOtherSide = pleat->GetSubKind() == kPleatSubKindBox ? 0 : m_pAttr->m_bFoldOver;
         params.hidden = m_pAttr->m_nEffect == CPleatAttr::kHidden ? 1 : 0;
     }
-    if (params.lengths.size() < static_cast<std::size_t>(PleatSizeCount())) pleat->GetParams(&params);
     pleat->SetParams(params);
     if (m_pAttr) {
         pleat->SetNotches(m_pAttr->m_nNotchCommand, m_pAttr->m_nNotchType, m_pAttr->m_nNotchDepth,
