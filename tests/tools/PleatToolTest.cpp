@@ -884,10 +884,12 @@ TEST_F(ModifyPleat, AdjustToolRightPressOpensTheDialog) {
     modify.Reset();
 }
 
-// Cancel in the dialog leaves the bytes and both lists as they were.
+// Cancel in the dialog, and Esc with a pleat held, leave the bytes and both
+// lists as they were.
 TEST_F(ModifyPleat, CancelChangesNothing) {
     BuildThrough({{15000, 30000}});
     const std::vector<BYTE> before = Bytes();
+    const int pushes = m_bytes.m_nPushes;
     Answer({"30", "30", "30"}, {"30", "30", "30"}, false);
     RightClickOn({15500, 30000});
     EXPECT_TRUE(m_runner.Problems().empty());
@@ -895,6 +897,13 @@ TEST_F(ModifyPleat, CancelChangesNothing) {
     EXPECT_EQ(Bytes(), before);
     EXPECT_TRUE(m_bytes.m_entries.empty());
     EXPECT_EQ(m_modify.m_pPleat, nullptr);
+    // Esc with pleats held lets them go and changes nothing.
+    ASSERT_EQ(m_modify.TakePleat(Pleats()[0]), 1);
+    m_modify.Cancel();
+    EXPECT_EQ(m_modify.m_pPleat, nullptr);
+    EXPECT_TRUE(m_modify.m_OtherPleats.empty());
+    EXPECT_EQ(Bytes(), before);
+    EXPECT_EQ(m_bytes.m_nPushes, pushes);
 }
 
 // Several pleats of one piece held by clicks take the first pleat's widths;
