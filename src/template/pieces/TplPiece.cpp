@@ -2,6 +2,7 @@
 
 #include "template/TplStyle.h"
 #include "template/elements/TplElement.h"
+#include "template/pieces/TplPieceBorder.h"
 #include "template/pieces/TplPieceGrainLine.h"
 #include "template/pieces/TplPieceItem.h"
 #include "template/points/TplPoint.h"
@@ -210,6 +211,8 @@ CTplPieceItem* CTplPiece::MakeItem(CTplPiece* piece, int kind, int subKind, int*
     int listed = 0;
     switch (kind) {
     case CTplPieceItem::kBorder:
+        if (known) *known = 1;
+        return new CTplPieceBorder(piece);
     case CTplPieceItem::kDrill:
     case CTplPieceItem::kText:
     case CTplPieceItem::kNotch:
