@@ -20,6 +20,8 @@
 #include "platform/File.h"
 
 #include <cmath>
+#include <cstdlib>
+#include <fstream>
 #include <numbers>
 #include <random>
 #include <vector>
@@ -686,4 +688,25 @@ TEST_F(TemplateOutlineTest, SizesAndPropagationReachTheOutline) {
     EXPECT_EQ(b->IsDirty(1), 1);
     b->GetPolyline(1, outline);
     EXPECT_EQ(Points(outline), (CPts{{0, 0}, {1000, 0}, {1500, 1500}, {0, 1000}}));
+}
+
+// Seeds for the template reader's fuzz target: a square piece with a cut line
+// of several corner shapes and a grain line, in the record forms of three versions.
+TEST_F(TemplateOutlineTest, WriteSeedCorpus) {
+    const char* dir = std::getenv("VL_SEED_DIR");
+    if (!dir) GTEST_SKIP() << "VL_SEED_DIR not set";
+    for (const int version : {105, 110, 123}) {
+        CTksFile f = SquareFile(version);
+        CTksFile::CPieceHead h;
+        h.anchor = 0;
+        f.Piece(h, 2);
+        f.GrainLineItem({500, 100}, {500, 900});
+        f.BorderItem(kSquare, {{0, 10, 10, 8, 0}, {1, 20, 10, 10, 30}, {2, 0, 40, 13, 5}, {3, -10, -10, 2, 0}});
+        f.Piece({}, 1);
+        f.BorderItem({{5, 1, 2}, {4, 0, 1}, {6, 2, 3}, {7, 0, 3}}, {{0, 30, 30, 12, 40}});
+        const std::vector<BYTE> bytes = f.Bytes();
+        ASSERT_TRUE(ReadTks(bytes)) << version;
+        std::ofstream out(std::string(dir) + "/outline-" + std::to_string(version) + ".tks", std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
 }
