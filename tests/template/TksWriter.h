@@ -206,6 +206,12 @@ public:
             if (version >= 117 || o.corner == 10 || o.corner == 11) pieces.I32(o.extension);
         }
     }
+    // Kind 8: position, text, the font's five LONG and eight BYTE fields, face.
+    void TextItem(int x, int y, const std::string& text, int height, int escapement, const std::string& face = "Arial") {
+        pieces.I32(8).Pt(x, y).Str(text).I32(height).I32(0).I32(escapement).I32(escapement).I32(700);
+        for (int i = 1; i <= 8; ++i) pieces.U8(i);
+        pieces.Str(face);
+    }
     // The head of an item of any kind (a sub-kind for 32, 64 and 1024) and
     // bytes standing for its record.
     void ItemHead(int kind, int subKind, int filler = 64) {

@@ -5,6 +5,7 @@
 #include "template/pieces/TplPieceBorder.h"
 #include "template/pieces/TplPieceGrainLine.h"
 #include "template/pieces/TplPieceItem.h"
+#include "template/pieces/TplPieceText.h"
 #include "template/points/TplPoint.h"
 
 #include "platform/Archive.h"
@@ -213,8 +214,10 @@ CTplPieceItem* CTplPiece::MakeItem(CTplPiece* piece, int kind, int subKind, int*
     case CTplPieceItem::kBorder:
         if (known) *known = 1;
         return new CTplPieceBorder(piece);
-    case CTplPieceItem::kDrill:
     case CTplPieceItem::kText:
+        if (known) *known = 1;
+        return new CTplPieceText(piece);
+    case CTplPieceItem::kDrill:
     case CTplPieceItem::kNotch:
     case CTplPieceItem::kPointMark:
     case CTplPieceItem::kAssistLine:
