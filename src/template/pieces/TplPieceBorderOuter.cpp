@@ -440,9 +440,12 @@ int MeetIndexed(const std::vector<CPoint>& v, const CSegmentBoxTree& tree, std::
     return -1;
 }
 
+// meet(ring, i, lo, hi, x, generation): the generation grows whenever the
+// ring has changed since the last call.
 template <class Meet>
 void RemoveLoopsWith(std::vector<CPoint>& v, Meet meet) {
     std::size_t i = 0;
+    int generation = 0;
     while (v.size() > 3 && i + 1 < v.size()) {
         const std::size_t n = v.size();
         if (v[i] == v[i + 1]) {
@@ -451,7 +454,7 @@ void RemoveLoopsWith(std::vector<CPoint>& v, Meet meet) {
         }
         const std::size_t hi = i == 0 ? n - 2 : n - 1;
         CPoint x;
-        const int found = i + 2 <= hi ? meet(v, i, i + 2, hi, x) : -1;
+        const int found = i + 2 <= hi ? meet(v, i, i + 2, hi, x, generation) : -1;
         if (found < 0) {
             ++i;
             continue;
@@ -471,6 +474,7 @@ void RemoveLoopsWith(std::vector<CPoint>& v, Meet meet) {
             v.erase(v.begin() + static_cast<std::ptrdiff_t>(before));
             dAt = before < dAt ? dAt - 1 : dAt % v.size();
         }
+        ++generation;
         if (PolygonArea(v) >= PolygonArea(loop)) {
             i = dAt >= 2 ? dAt - 2 : 0;
         } else {
@@ -520,7 +524,7 @@ double SquaredBetween(const CPoint& a, const CPoint& b) {
 void CTplPieceBorder::RemoveLoopsPlain(CPointList& ring) {
     std::vector<CPoint> v = Ring(ring);
     if (v.size() <= 3) return;
-    RemoveLoopsWith(v, [](const std::vector<CPoint>& r, std::size_t i, std::size_t lo, std::size_t hi, CPoint& x) {
+    RemoveLoopsWith(v, [](const std::vector<CPoint>& r, std::size_t i, std::size_t lo, std::size_t hi, CPoint& x, int) {
         return MeetPlain(r, i, lo, hi, CountsForLoops, x);
     });
     ring = VectorToPointList(v);
@@ -531,12 +535,13 @@ void CTplPieceBorder::RemoveLoops(CPointList& ring) {
     if (v.size() <= 3) return;
     // The index is built again whenever the ring has changed under it.
     CSegmentBoxTree tree(v.data(), static_cast<int>(v.size()), 0, true);
-    std::vector<CPoint> indexed = v;
+    int indexed = 0;
     std::vector<int> hits;
-    RemoveLoopsWith(v, [&](const std::vector<CPoint>& r, std::size_t i, std::size_t lo, std::size_t hi, CPoint& x) {
-        if (r != indexed) {
-            indexed = r;
-            tree.Rebuild(indexed.data(), static_cast<int>(indexed.size()), 0, true);
+    RemoveLoopsWith(v, [&](const std::vector<CPoint>& r, std::size_t i, std::size_t lo, std::size_t hi, CPoint& x,
+                           int generation) {
+        if (generation != indexed) {
+            indexed = generation;
+            tree.Rebuild(r.data(), static_cast<int>(r.size()), 0, true);
         }
         return MeetIndexed(r, tree, i, lo, hi, CountsForLoops, x, hits);
     });
