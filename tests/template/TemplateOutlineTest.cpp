@@ -34,13 +34,23 @@ using CPts = std::vector<CPoint>;
 
 // Points a (0,0), b (1000,0), c (1000,1000), d (0,1000) = indices 0-3, the
 // lines ab, bc, cd, da = 4-7.
-CTksFile SquareFile(int version = 123) {
+// Graded: each size moves the points outwards by 50 a size from the base (1).
+CTksFile SquareFile(int version = 123, bool graded = false) {
     CTksFile f;
     f.version = version;
-    f.FreePoint(0, 0);
-    f.FreePoint(1000, 0);
-    f.FreePoint(1000, 1000);
-    f.FreePoint(0, 1000);
+    if (graded) f.mode = 2;
+    const auto point = [&f, graded](int x, int y) {
+        std::vector<std::pair<int, int>> perSize;
+        const int dx = x ? 1 : -1;
+        const int dy = y ? 1 : -1;
+        if (graded)
+            for (int s = 0; s < 3; ++s) perSize.push_back({x + dx * 50 * (s - 1), y + dy * 50 * (s - 1)});
+        f.FreePoint(x, y, 1, 5, perSize);
+    };
+    point(0, 0);
+    point(1000, 0);
+    point(1000, 1000);
+    point(0, 1000);
     f.Line(0, 1);
     f.Line(1, 2);
     f.Line(2, 3);
@@ -696,14 +706,22 @@ TEST_F(TemplateOutlineTest, WriteSeedCorpus) {
     const char* dir = std::getenv("VL_SEED_DIR");
     if (!dir) GTEST_SKIP() << "VL_SEED_DIR not set";
     for (const int version : {105, 110, 123}) {
-        CTksFile f = SquareFile(version);
+        CTksFile f = SquareFile(version, version == 123);
         CTksFile::CPieceHead h;
         h.anchor = 0;
-        f.Piece(h, 2);
+        f.Piece(h, version == 123 ? 3 : 2);
         f.GrainLineItem({500, 100}, {500, 900});
-        f.BorderItem(kSquare, {{0, 10, 10, 8, 0}, {1, 20, 10, 10, 30}, {2, 0, 40, 13, 5}, {3, -10, -10, 2, 0}});
-        f.Piece({}, 1);
-        f.BorderItem({{5, 1, 2}, {4, 0, 1}, {6, 2, 3}, {7, 0, 3}}, {{0, 30, 30, 12, 40}});
+        if (version == 123) f.TextItem(300, 400, "Front\nCut 2", 60, 0);
+        if (version == 123) {
+            // One to look at: a blunted, a prolonged, a stepped and a cut corner.
+            f.BorderItem(kSquare, {{0, 40, 40, 12, 30}, {1, 40, 60, 10, 50}, {2, 60, 60, 13, 20}, {3, 60, 40, 6, 0}});
+            f.Piece({}, 1);
+            f.BorderItem({{5, 1, 2}, {6, 2, 3}, {7, 3, 0}, {4, 0, 1}}, {{0, -30, -30, 1, 0}});
+        } else {
+            f.BorderItem(kSquare, {{0, 10, 10, 8, 0}, {1, 20, 10, 10, 30}, {2, 0, 40, 13, 5}, {3, -10, -10, 2, 0}});
+            f.Piece({}, 1);
+            f.BorderItem({{5, 1, 2}, {4, 0, 1}, {6, 2, 3}, {7, 0, 3}}, {{0, 30, 30, 12, 40}});
+        }
         const std::vector<BYTE> bytes = f.Bytes();
         ASSERT_TRUE(ReadTks(bytes)) << version;
         std::ofstream out(std::string(dir) + "/outline-" + std::to_string(version) + ".tks", std::ios::binary);
