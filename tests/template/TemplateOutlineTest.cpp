@@ -421,6 +421,32 @@ TEST_F(TemplateOutlineTest, IndexedLoopSearchEqualsThePlainScan) {
         changed += plain.GetCount() != ring.GetCount() ? 1 : 0;
     }
     EXPECT_GT(changed, 900);
+
+    // The nearest crossing of a line or ray, searched in growing squares,
+    // equals the plain scan's; spread rings make the squares grow.
+    std::uniform_int_distribution<int> spread(-3000000, 3000000);
+    int found = 0;
+    for (int round = 0; round < 1000; ++round) {
+        CPointList ring;
+        const int n = count(random) * (round % 3 + 1);
+        auto& pick = round % 2 ? coordinate : spread;
+        for (int i = 0; i < n; ++i) ring.AddTail(CPoint(pick(random), pick(random)));
+        ring.AddTail(CPoint(ring.GetHead()));
+        const CPoint a(pick(random), pick(random));
+        const CPoint b = round % 5 ? CPoint(pick(random), pick(random)) : ring.GetHead();
+        const CPoint z = round % 4 ? CPoint(pick(random), pick(random)) : a;
+        for (const int ray : {0, 1}) {
+            CPoint plain(-1, -1);
+            CPoint indexed(-2, -2);
+            const int p = CTplPieceBorder::NearestCrossing(ring, a, b, ray, z, plain, 0);
+            ASSERT_EQ(CTplPieceBorder::NearestCrossing(ring, a, b, ray, z, indexed, 1), p) << round;
+            if (p) {
+                EXPECT_EQ(indexed, plain) << round;
+            }
+            found += p;
+        }
+    }
+    EXPECT_GT(found, 1000);
 }
 
 TEST_F(TemplateOutlineTest, LoopAndSpikeCleanUps) {

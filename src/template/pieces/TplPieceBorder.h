@@ -141,6 +141,12 @@ public:
     // scans every later segment and is kept as the reference it must equal.
     static void RemoveLoops(CPointList& ring);
     static void RemoveLoopsPlain(CPointList& ring);
+    // The crossing of the line (or the ray from a) through a and b with an open
+    // polyline that lies nearest z (the first of equally near ones); the
+    // corner shapes find it through a box index, the plain scan is the
+    // reference. 0 when there is none.
+    static int NearestCrossing(const CPointList& ring, CPoint a, CPoint b, int ray, CPoint z, CPoint& out,
+                               int indexed);
     // As RemoveLoops, but a part of area 0.2 or less is what goes.
     static void RemoveSmallLoops(CPointList& ring);
     // Tips whose two arms end within one millimetre (s units) of each other.

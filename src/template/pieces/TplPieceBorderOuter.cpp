@@ -16,6 +16,8 @@
 #include "platform/Rounding.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cmath>
 #include <numbers>
 
@@ -73,21 +75,71 @@ CPoint Toward(const CPoint& c, const CPoint& from, const CPoint& to, double d) {
     return AddClamped(c, d * dx / len, d * dy / len);
 }
 
+// The cut line's reference ring with a box index of its segments: the
+// crossing of a line or ray nearest a point is looked for in growing squares
+// round the point, so that far segments are not tested. The answer equals
+// that of the plain scan (the first of the nearest hits in ring order).
+class CRingIndex {
+public:
+    explicit CRingIndex(const CPointList& ring)
+        : m_ring(ring), m_pts(PointListToVector(ring)),
+          m_tree(m_pts.data(), static_cast<int>(m_pts.size()), 0, false), m_bounds(BoundingRectOfPoints(ring)) {}
+
+    const CPointList& List() const { return m_ring; }
+
+    // The line through a and b; a ray keeps the hits at or ahead of a.
+    bool Nearest(const CLine& l, const CPoint* rayFrom, const CPoint* rayThrough, const CPoint& z, CPoint& out) const {
+        const int segments = static_cast<int>(m_pts.size()) - 1;
+        if (segments < 1) return false;
+        std::vector<int> hits;
+        for (std::int64_t r = 1024;; r *= 2) {
+            // Widened by the slack of the segment test.
+            const std::int64_t w = r + 2;
+            CSegBox q;
+            q.minX = z.x - w;
+            q.maxX = z.x + w;
+            q.minY = z.y - w;
+            q.maxY = z.y + w;
+            const bool whole = q.minX <= m_bounds.left && q.minY <= m_bounds.top && q.maxX >= m_bounds.right &&
+                               q.maxY >= m_bounds.bottom;
+            hits.clear();
+            m_tree.QueryAscending(q, 0, segments - 1, hits);
+            int best = INT_MAX;
+            CPoint found;
+            for (const int j : hits) {
+                CPoint x;
+                const auto at = static_cast<std::size_t>(j);
+                if (IntersectLineSegmentPt(l.a, l.b, l.c, m_pts[at], m_pts[at + 1], x) != 1) continue;
+                if (rayFrom && SegmentParameter(x, *rayFrom, *rayThrough) < 0.0) continue;
+                const int d = PointDistance(z.x, z.y, x.x, x.y);
+                if (d < best) {
+                    best = d;
+                    found = x;
+                }
+            }
+            // Every hit as near as the best one lies inside the square.
+            if (best != INT_MAX && (best <= r - 1 || whole)) {
+                out = found;
+                return true;
+            }
+            if (whole) return false;
+        }
+    }
+
+private:
+    const CPointList& m_ring;
+    std::vector<CPoint> m_pts;
+    CSegmentBoxTree m_tree;
+    CRect m_bounds;
+};
+
 // The hit nearest z of the ray from `from` through `through` with the ring.
-bool RayHit(const CPoint& from, const CPoint& through, const CPointList& ring, const CPoint& z, CPoint& out) {
-    CPointList hits;
-    if (ring.GetCount() < 2 || IntersectRayPolyline(from.x, from.y, through.x, through.y, ring, hits) <= 0) return false;
-    int dist = 0;
-    out = NearestPointInList(z.x, z.y, hits, dist);
-    return true;
+bool RayHit(const CPoint& from, const CPoint& through, const CRingIndex& ring, const CPoint& z, CPoint& out) {
+    return ring.Nearest(Through(from, through), &from, &through, z, out);
 }
 
-bool LineHit(const CLine& l, const CPointList& ring, const CPoint& z, CPoint& out) {
-    CPointList hits;
-    if (ring.GetCount() < 2 || IntersectLinePolyline(l.a, l.b, l.c, ring, hits) <= 0) return false;
-    int dist = 0;
-    out = NearestPointInList(z.x, z.y, hits, dist);
-    return true;
+bool LineHit(const CLine& l, const CRingIndex& ring, const CPoint& z, CPoint& out) {
+    return ring.Nearest(l, nullptr, nullptr, z, out);
 }
 
 // What every corner of a vertex works from.
@@ -167,7 +219,7 @@ void Mitre(const CCorner& k, CPointList& out) {
 }
 
 // Folded back over the arriving edge (fold 0) or the leaving edge (fold 1).
-void FoldBack(const CCorner& k, int fold, int s, const CPointList& ring, CPointList& out) {
+void FoldBack(const CCorner& k, int fold, int s, const CRingIndex& ring, CPointList& out) {
     const CPoint& far = fold == 0 ? k.P : k.N;  // the fold edge's other end
     const CLine& own = fold == 0 ? k.L1 : k.L2;
     const CLine& other = fold == 0 ? k.L2 : k.L1;
@@ -197,8 +249,8 @@ void FoldBack(const CCorner& k, int fold, int s, const CPointList& ring, CPointL
         m2 = snapped;
         CPointList part;
         const bool got = PointDistance(m2, x1) > 2 &&
-                         (fold == 0 ? ExtractClosedPartBackward(s, ring, m2.x, m2.y, x1.x, x1.y, part)
-                                    : ExtractClosedPartBackward(s, ring, x1.x, x1.y, m2.x, m2.y, part));
+                         (fold == 0 ? ExtractClosedPartBackward(s, ring.List(), m2.x, m2.y, x1.x, x1.y, part)
+                                    : ExtractClosedPartBackward(s, ring.List(), x1.x, x1.y, m2.x, m2.y, part));
         if (got) {
             CPointList mirrored;
             MirrorPointList2P(part, e1, e2, mirrored);
@@ -216,7 +268,7 @@ void FoldBack(const CCorner& k, int fold, int s, const CPointList& ring, CPointL
 }
 
 // Squared off along the arriving (side 0) or leaving (side 1) edge's prolongation.
-bool Squared(const CCorner& k, int side, const CPointList& ring, CPointList& out) {
+bool Squared(const CCorner& k, int side, const CRingIndex& ring, CPointList& out) {
     if (!k.Convex()) return false;
     CPoint h;
     if (!RayHit(side == 0 ? k.P : k.N, k.C, ring, k.C, h)) return false;
@@ -311,7 +363,7 @@ void Stepped(const CCorner& k, long long e, CPointList& out) {
     out.AddTail(y2);
 }
 
-void Corner(const CCorner& k, int type, long long ext, int s, const CPointList& ring, CPointList& out) {
+void Corner(const CCorner& k, int type, long long ext, int s, const CRingIndex& ring, CPointList& out) {
     CPoint y;
     switch (type) {
     case 1: Mitre(k, out); break;
@@ -381,7 +433,7 @@ void Corner(const CCorner& k, int type, long long ext, int s, const CPointList& 
 
 // One vertex of a ring: itself when it lies on a neighbour, else its corner
 // (type 1, the plain mitred offset, for the reference ring).
-void Vertex(const CWork& p, const CWork& c, const CWork& q, int type, int s, const CPointList& ring, CPointList& out) {
+void Vertex(const CWork& p, const CWork& c, const CWork& q, int type, int s, const CRingIndex& ring, CPointList& out) {
     if (c.pt == p.pt || c.pt == q.pt) {
         out.AddTail(c.pt);
         return;
@@ -520,6 +572,21 @@ double SquaredBetween(const CPoint& a, const CPoint& b) {
 }
 
 }  // namespace
+
+int CTplPieceBorder::NearestCrossing(const CPointList& ring, CPoint a, CPoint b, int ray, CPoint z, CPoint& out,
+                                     int indexed) {
+    if (indexed) {
+        const CRingIndex index(ring);
+        return index.Nearest(Through(a, b), ray ? &a : nullptr, ray ? &b : nullptr, z, out) ? 1 : 0;
+    }
+    CPointList hits;
+    const int count = ray ? IntersectRayPolyline(a.x, a.y, b.x, b.y, ring, hits)
+                          : IntersectLine2PPolyline(a.x, a.y, b.x, b.y, ring, hits);
+    if (ring.GetCount() < 2 || count <= 0) return 0;
+    int dist = 0;
+    out = NearestPointInList(z.x, z.y, hits, dist);
+    return 1;
+}
 
 void CTplPieceBorder::RemoveLoopsPlain(CPointList& ring) {
     std::vector<CPoint> v = Ring(ring);
@@ -697,12 +764,14 @@ void CTplPieceBorder::BuildOuterOutline(int size, const CPointList& d) {
 
     CPointList raw;
     const CPointList none;  // the mitre needs no reference
-    for (std::size_t c = 0; c < n; ++c) Vertex(w[prev(c)], w[c], w[next(c)], 1, s, none, raw);
+    const CRingIndex noRing(none);
+    for (std::size_t c = 0; c < n; ++c) Vertex(w[prev(c)], w[c], w[next(c)], 1, s, noRing, raw);
     Clean(raw, s, true);
 
+    const CRingIndex reference(raw);
     CPointList outer;
     for (std::size_t c = 0; c < n; ++c) {
-        if (!w[c].dropped) Vertex(w[prev(c)], w[c], w[next(c)], w[c].carries ? w[c].type : 1, s, raw, outer);
+        if (!w[c].dropped) Vertex(w[prev(c)], w[c], w[next(c)], w[c].carries ? w[c].type : 1, s, reference, outer);
     }
     Clean(outer, s, false);
     result = outer;
