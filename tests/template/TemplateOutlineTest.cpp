@@ -362,13 +362,36 @@ TEST_F(TemplateOutlineTest, CutLineCornersAtAConcaveCorner) {
     const CPts mitred = cut(1, 0);
     EXPECT_EQ(mitred, (CPts{{-1000, -1000}, {11000, -1000}, {11000, 6000}, {6000, 6000}, {6000, 11000},
                             {-1000, 11000}}));
-    // Squared corners need a convex corner.
-    EXPECT_EQ(cut(4, 0), mitred);
-    EXPECT_EQ(cut(5, 0), mitred);
-    // Cut straight at a concave corner: the two square ends cross, and the
-    // loop they make is cut away, leaving the mitre.
-    EXPECT_EQ(cut(6, 0), mitred);
-    EXPECT_NE(cut(7, 0), CPts{});
+    // Squared corners need a convex corner. The other shapes' allowance ends
+    // cross each other at a concave corner: the loop they make is cut away,
+    // leaving the mitre. Prolonged edges leave a slanted cut where the
+    // prolongation's end meets the next allowance line.
+    struct Case {
+        int corner;
+        int extension;
+        CPts atE;  // what stands for the mitre (6000, 6000)
+    } cases[] = {
+        {4, 0, {{6000, 6000}}},
+        {5, 0, {{6000, 6000}}},
+        {6, 0, {{6000, 6000}}},
+        {7, 0, {{6000, 6000}}},
+        {10, 500, {{4750, 6000}}},
+        {11, 500, {{6000, 4750}}},
+        {12, 500, {{6000, 6000}}},
+        {13, 300, {{6000, 6000}}},
+        {14, 500, {{6000, 6000}}},
+        {15, 500, {{6000, 6000}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.corner);
+        CPts expected = {{-1000, -1000}, {11000, -1000}, {11000, 6000}};
+        expected.insert(expected.end(), c.atE.begin(), c.atE.end());
+        expected.push_back({6000, 11000});
+        expected.push_back({-1000, 11000});
+        EXPECT_EQ(cut(c.corner, c.extension), expected);
+    }
+    // Folded back at a concave corner: no shape to look for, but a closed line.
+    for (const int corner : {2, 3}) EXPECT_GE(cut(corner, 0).size(), 4u) << corner;
 }
 
 TEST_F(TemplateOutlineTest, CutLineWidthsTaperAlongThePathAndNearPointsAreNoCorners) {
