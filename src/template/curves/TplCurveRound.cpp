@@ -851,11 +851,13 @@ void CTplCurveCircle::CreatePartCurves() {
         // quarter and a half turn about the centre.
         CTplPoint* centre = m_apPoints[0];
         if (!centre) continue;
+        // A named copy: clang before 16 cannot capture a structured binding.
+        CTplPoint* const on = a;
         auto turned = [&](double sine, double cosine) {
             return NewFollower(*this, [&](int size) {
                 CPoint c, p;
                 centre->GetPosition(size, c);
-                a->GetPosition(size, p);
+                on->GetPosition(size, p);
                 RotatePointInPlace(p, c, sine, cosine);
                 return p;
             });

@@ -15,7 +15,9 @@
 #include "geometry/PolylineIntersect.h"
 #include "platform/Rounding.h"
 
+#include <algorithm>
 #include <cfloat>
+#include <climits>
 #include <cmath>
 
 namespace {
@@ -33,9 +35,14 @@ CPoint Centre(const CRect& r) {
             static_cast<LONG>((static_cast<long long>(r.top) + r.bottom) / 2)};
 }
 
-CRect Moved(CRect r, const CPoint& by) {
-    r.OffsetRect(-by.x, -by.y);
-    return r;
+// r moved by minus `by`, each side held in the int range (a damaged file's
+// coordinates may lie near its ends). An empty rectangle stays as it is.
+CRect Moved(const CRect& r, const CPoint& by) {
+    if (r.IsRectEmpty()) return r;
+    const auto move = [](LONG v, LONG d) {
+        return static_cast<LONG>(std::clamp<long long>(static_cast<long long>(v) - d, INT_MIN, INT_MAX));
+    };
+    return CRect(move(r.left, by.x), move(r.top, by.y), move(r.right, by.x), move(r.bottom, by.y));
 }
 
 }  // namespace
