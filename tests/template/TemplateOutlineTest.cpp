@@ -708,6 +708,30 @@ TEST_F(TemplateOutlineTest, GrainLineAcrossThePieceInEverySize) {
     EXPECT_EQ(s, CPoint(4000, 5000));
     EXPECT_EQ(e, CPoint(6000, 5000));
     SetTemplateDefaults();
+
+    // A damaged file's points at the bound of positions with widths and
+    // extensions near the ends of the int range: every answer is worked out
+    // without overflow (the sanitizers watch).
+    const int far = kTplPositionBound;
+    const int wide = 2000000000;
+    CRingPiece huge({{-far, -far}, {far, -far}, {far, far}, {-far, far}});
+    huge.border->AddOuter(huge.points[0], wide, wide, 2, wide);
+    huge.border->AddOuter(huge.points[1], -wide, wide, 10, wide);
+    huge.border->AddOuter(huge.points[2], wide, -wide, 13, -wide);
+    huge.border->AddOuter(huge.points[3], wide, wide, 12, wide);
+    huge.piece.SetGrainLine(0, 0, 1, 1);
+    huge.piece.SetRotation(0.5);
+    CPointList seam;
+    huge.piece.GetBorderPolyline(1, seam);
+    EXPECT_EQ(seam.GetCount(), 4);
+    huge.piece.GetPlacedBounds(1);
+    huge.piece.GetArea(1, 1);
+    huge.piece.GetPerimeter(1, 1);
+    EXPECT_EQ(huge.piece.GetPerimeter(1, 0), 8 * far);
+    int type = 0;
+    CVertexList vertices;
+    huge.border->GetOutlineVertices(10.0, type, vertices);
+    EXPECT_EQ(vertices.GetCount(), 4 + 4 + 3);  // corners, entries, extensions of 10, 12 and 13
 }
 
 TEST_F(TemplateOutlineTest, SizesAndPropagationReachTheOutline) {
@@ -776,4 +800,94 @@ TEST_F(TemplateOutlineTest, WriteSeedCorpus) {
         std::ofstream out(std::string(dir) + "/outline-" + std::to_string(version) + ".tks", std::ios::binary);
         out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }
+}
+
+TEST_F(TemplateOutlineTest, FlattenedRecordHoldsEveryItemsShapeInEverySize) {
+    CTksFile f = SquareFile(123, true);
+    CTksFile::CPieceHead h;
+    f.Piece(h, 3);
+    f.GrainLineItem({500, 100}, {500, 900});
+    f.BorderItem(kSquare, {{0, 100, 100, 1, 0}});
+    f.TextItem(300, 400, "F1", 60, 0);
+    auto style = ReadTks(f.Bytes());
+    ASSERT_TRUE(style);
+    const CTplPiece* piece = style->GetPieceAt(0);
+    for (const int writeCut : {1, 0}) {
+        SCOPED_TRACE(writeCut);
+        g_TplSettings.writeCutOutline = writeCut;
+        CMemFile out;
+        {
+            CArchive ar(&out, CArchive::store);
+            piece->StoreFlattened(ar);
+        }
+        CMemFile in(out.GetData());
+        CArchive ar(&in, CArchive::load);
+        const auto i32 = [&ar] {
+            int v = 0;
+            ar >> v;
+            return v;
+        };
+        const auto f64 = [&ar] {
+            double v = 0;
+            ar >> v;
+            return v;
+        };
+        const auto counted = [&] {
+            const int n = i32();
+            std::string s;
+            for (int i = 0; i < n; ++i) {
+                BYTE c = 0;
+                ar >> c;
+                s.push_back(static_cast<char>(c));
+            }
+            return s;
+        };
+        EXPECT_EQ(counted(), h.text1);
+        EXPECT_EQ(counted(), h.text2);
+        EXPECT_EQ(counted(), h.text3);
+        EXPECT_EQ(i32(), h.count);
+        EXPECT_EQ(counted(), h.material);
+        EXPECT_EQ(f64(), h.shrinkX);
+        EXPECT_EQ(f64(), h.shrinkY);
+        EXPECT_EQ(i32(), h.placeFlags);
+        EXPECT_EQ(i32(), h.grainDirection);
+        EXPECT_EQ(i32(), h.flipAllowed);
+        EXPECT_EQ(i32(), h.foldMode);
+        EXPECT_EQ(f64(), h.maxTilt);
+        EXPECT_EQ(i32(), h.cutLoss);
+        EXPECT_EQ(i32(), 3 + writeCut);
+        for (int size = 0; size < 3; ++size) {
+            SCOPED_TRACE(size);
+            const int grow = 50 * (size - 1);
+            EXPECT_EQ(i32(), 2);
+            EXPECT_EQ((CPts{{i32(), i32()}, {i32(), i32()}}), (CPts{{500, 100}, {500, 900}}));
+            EXPECT_EQ(i32(), 1);
+            ASSERT_EQ(i32(), 4);
+            CPts cut;
+            for (int i = 0; i < 4; ++i) cut.push_back({i32(), i32()});
+            const int o = 100 + grow;  // the cut line 100 outside the graded square
+            EXPECT_EQ(cut, (CPts{{-o, -o}, {1000 + o, -o}, {1000 + o, 1000 + o}, {-o, 1000 + o}}));
+            EXPECT_EQ(i32(), 8);
+            EXPECT_EQ((CPoint{i32(), i32()}), CPoint(300, 400));
+            EXPECT_EQ(counted(), "F1");
+            EXPECT_EQ(i32(), 60);
+            for (int i = 0; i < 4; ++i) i32();
+            for (int i = 0; i < 8; ++i) {
+                BYTE b = 0;
+                ar >> b;
+                EXPECT_EQ(b, i + 1);
+            }
+            EXPECT_EQ(counted(), "Arial");
+            if (!writeCut) continue;
+            // The seam line, closed.
+            EXPECT_EQ(i32(), 512);
+            EXPECT_EQ(i32(), 0);
+            ASSERT_EQ(i32(), 5);
+            CPts seam;
+            for (int i = 0; i < 5; ++i) seam.push_back({i32(), i32()});
+            EXPECT_EQ(seam, (CPts{{-grow, -grow}, {1000 + grow, -grow}, {1000 + grow, 1000 + grow}, {-grow, 1000 + grow},
+                                  {-grow, -grow}}));
+        }
+    }
+    SetTemplateDefaults();
 }

@@ -1,5 +1,6 @@
 #include "template/pieces/TplPiece.h"
 
+#include "template/TplSettings.h"
 #include "template/TplStyle.h"
 #include "template/elements/TplElement.h"
 #include "template/pieces/TplPieceBorder.h"
@@ -282,6 +283,33 @@ int CTplPiece::Store(CArchive& ar) const {
     for (CTplPieceItem* item : m_lstItems)
         if (item != border) item->Store(ar);
     return 1;
+}
+
+void CTplPiece::StoreFlattened(CArchive& ar) const {
+    WriteCountedString(ar, m_strText1);
+    WriteCountedString(ar, m_strText2);
+    WriteCountedString(ar, m_strText3);
+    ar << m_nCount;
+    WriteCountedString(ar, m_strMaterial);
+    ar << m_dShrinkX << m_dShrinkY << m_nPlaceFlags << m_nGrainDirection << m_nFlipAllowed << m_nFoldMode;
+    ar << m_dMaxTilt << m_nCutLoss;
+    const bool cut = g_TplSettings.writeCutOutline && HasOuterOutline();
+    ar << GetItemCount() + (cut ? 1 : 0);
+    const int sizes = m_pStyle ? m_pStyle->GetSizeCount() : 0;
+    for (int s = 0; s < sizes; ++s) {
+        for (CTplPieceItem* item : m_lstItems) item->StoreShape(s, ar);
+        if (!cut) continue;
+        // The line the outline item's shape is not.
+        CPointList outline;
+        if (!IsOuterOffsetNegative() || g_TplSettings.negativeOuterIsCut) {
+            GetShapedOutline(s, outline);
+        } else {
+            GetShapedOuterOutline(s, outline);
+        }
+        if (!outline.IsEmpty()) outline.AddTail(CPoint(outline.GetHead()));
+        ar << 512 << (g_TplSettings.cutOutlineKind ? 0 : 2) << outline.GetCount();
+        for (const CPoint& p : outline) ar << static_cast<int>(p.x) << static_cast<int>(p.y);
+    }
 }
 
 void CTplPiece::CopyFrom(const CTplPiece& other) {

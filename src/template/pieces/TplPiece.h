@@ -159,6 +159,10 @@ public:
              CTplPieceReadFailure* failure = nullptr);
     // The outline first, then every other item in list order.
     int Store(CArchive& ar) const;
+    // The flattened form for other readers: the descriptive data, then per
+    // size every item's shape and, with writeCutOutline, the other of the
+    // seam and cut lines as an outline record.
+    void StoreFlattened(CArchive& ar) const;
     void CopyFrom(const CTplPiece& other);
 
     // The item class of a kind and sub-kind; none for a kind or sub-kind no

@@ -223,7 +223,10 @@ void FoldBack(const CCorner& k, int fold, int s, const CRingIndex& ring, CPointL
     const CPoint& far = fold == 0 ? k.P : k.N;  // the fold edge's other end
     const CLine& own = fold == 0 ? k.L1 : k.L2;
     const CLine& other = fold == 0 ? k.L2 : k.L1;
-    const CPoint ownDir = fold == 0 ? CPoint(k.b1.x - k.a1.x, k.b1.y - k.a1.y) : CPoint(k.b2.x - k.a2.x, k.b2.y - k.a2.y);
+    const CPoint& from = fold == 0 ? k.a1 : k.a2;
+    const CPoint& to = fold == 0 ? k.b1 : k.b2;
+    const double dirX = static_cast<double>(to.x) - from.x;
+    const double dirY = static_cast<double>(to.y) - from.y;
     const CPoint& e1 = fold == 0 ? k.P : k.C;  // the fold edge
     const CPoint& e2 = fold == 0 ? k.C : k.N;
     CPoint x1;
@@ -245,7 +248,7 @@ void FoldBack(const CCorner& k, int fold, int s, const CRingIndex& ring, CPointL
     CPoint m2;
     MirrorPoint2P(x2, e1, e2, m2);
     CPoint snapped;
-    if (LineHit(Along(m2, ownDir.x, ownDir.y), ring, m2, snapped)) {
+    if (LineHit(Along(m2, dirX, dirY), ring, m2, snapped)) {
         m2 = snapped;
         CPointList part;
         const bool got = PointDistance(m2, x1) > 2 &&

@@ -253,7 +253,7 @@ void CTplPiece::SetGrainLine(int x1, int y1, int x2, int y2) {
         p1 = AddClamped(c, -1000.0, 0.0);
         p2 = AddClamped(c, 1000.0, 0.0);
     } else {
-        const double half = std::hypot(static_cast<double>(r.Width()), static_cast<double>(r.Height())) / 2.0 + 100.0;
+        const double half = std::hypot(static_cast<double>(r.right) - r.left, static_cast<double>(r.bottom) - r.top) / 2.0 + 100.0;
         const int ox = RoundClamp(half / len * dx);
         const int oy = RoundClamp(half / len * dy);
         p1 = AddClamped(c, -static_cast<double>(ox), -static_cast<double>(oy));

@@ -11,21 +11,9 @@
 #include "model/draw/PlotJob.h"
 #include "platform/Archive.h"
 #include "platform/Rounding.h"
-#include "platform/Text.h"
 
 #include <algorithm>
 #include <numbers>
-
-namespace {
-
-// A string as a 32-bit length and its bytes as stored.
-void WriteCounted(CArchive& ar, const std::string& utf8) {
-    const std::string stored = Utf8ToGbk(utf8);
-    ar << static_cast<int>(stored.size());
-    for (const char c : stored) ar << c;
-}
-
-}  // namespace
 
 CTplPieceText::CTplPieceText(CTplPiece* piece) : CTplPieceItem(piece, kText) {}
 
@@ -111,12 +99,12 @@ BOOL CTplPieceText::Load(CArchive& ar) {
 
 BOOL CTplPieceText::StoreShape(int, CArchive& ar) {
     ar << static_cast<int>(kText) << m_ptPos;
-    WriteCounted(ar, m_strText);
+    WriteCountedString(ar, m_strText);
     ar << static_cast<int>(m_lf.lfHeight) << static_cast<int>(m_lf.lfWidth) << static_cast<int>(m_lf.lfEscapement)
        << static_cast<int>(m_lf.lfOrientation) << static_cast<int>(m_lf.lfWeight);
     ar << m_lf.lfItalic << m_lf.lfUnderline << m_lf.lfStrikeOut << m_lf.lfCharSet << m_lf.lfOutPrecision
        << m_lf.lfClipPrecision << m_lf.lfQuality << m_lf.lfPitchAndFamily;
-    WriteCounted(ar, m_lf.FaceName());
+    WriteCountedString(ar, m_lf.FaceName());
     return 1;
 }
 
