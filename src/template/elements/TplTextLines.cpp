@@ -141,7 +141,8 @@ void CTplTextLines::Plot(CPlotJob* job, const CViewTransform& view, int scale) c
     screen.lfHeight = RoundClamp(font.lfHeight / static_cast<double>(scale > 0 ? scale : 100) * 10.0);
     screen.lfEscapement = 0;
     const CSize onScreen = TextSizeWithFont(screen, text);
-    const double h = font.lfHeight / upp;
+    // Capped as the drawn height is, so that the plot job's measures stay in range.
+    const double h = std::clamp(font.lfHeight / upp, -kLargestFontUnits, kLargestFontUnits);
     int lines = 0;
     const CSize stroke = job->GetTextExtent(text, std::abs(RoundClamp(h)), &lines);
     // An empty text has no lines, whatever the job counts.
