@@ -441,6 +441,11 @@ TEST_F(TemplateOutlineTest, IndexedLoopSearchEqualsThePlainScan) {
         CTplPieceBorder::RemoveLoopsPlain(plain);
         CTplPieceBorder::RemoveLoops(indexed);
         ASSERT_EQ(Points(indexed), Points(plain)) << round;
+        CPointList smallPlain = ring;
+        CPointList smallIndexed = ring;
+        CTplPieceBorder::RemoveSmallLoopsPlain(smallPlain);
+        CTplPieceBorder::RemoveSmallLoops(smallIndexed);
+        ASSERT_EQ(Points(smallIndexed), Points(smallPlain)) << round;
         changed += plain.GetCount() != ring.GetCount() ? 1 : 0;
     }
     EXPECT_GT(changed, 900);

@@ -149,6 +149,7 @@ public:
                                int indexed);
     // As RemoveLoops, but a part of area 0.2 or less is what goes.
     static void RemoveSmallLoops(CPointList& ring);
+    static void RemoveSmallLoopsPlain(CPointList& ring);
     // Tips whose two arms end within one millimetre (s units) of each other.
     static void RemoveSpikes(CPointList& ring, int s);
 

@@ -618,9 +618,13 @@ void CTplPieceBorder::RemoveLoops(CPointList& ring) {
     ring = VectorToPointList(v);
 }
 
-void CTplPieceBorder::RemoveSmallLoops(CPointList& ring) {
-    std::vector<CPoint> v = Ring(ring);
+namespace {
+
+// meet(ring, i, lo, hi, x, generation) as for RemoveLoopsWith.
+template <class Meet>
+void RemoveSmallLoopsWith(std::vector<CPoint>& v, Meet meet) {
     std::size_t i = 0;
+    int generation = 0;
     while (v.size() > 3 && i + 1 < v.size()) {
         const std::size_t n = v.size();
         if (v[i] == v[i + 1]) {
@@ -631,7 +635,7 @@ void CTplPieceBorder::RemoveSmallLoops(CPointList& ring) {
         bool changed = false;
         for (std::size_t lo = i + 2; lo <= hi && !changed;) {
             CPoint x;
-            const int found = MeetPlain(v, i, lo, hi, CountsForSmallLoops, x);
+            const int found = meet(v, i, lo, hi, x, generation);
             if (found < 0) break;
             const auto j = static_cast<std::size_t>(found);
             std::vector<CPoint> loop{x};
@@ -647,10 +651,38 @@ void CTplPieceBorder::RemoveSmallLoops(CPointList& ring) {
             }
             v = loopArea > 0.2 ? loop : rest;
             Dedupe(v);
+            ++generation;
             changed = true;
         }
         i = changed ? 0 : i + 1;
     }
+}
+
+}  // namespace
+
+void CTplPieceBorder::RemoveSmallLoops(CPointList& ring) {
+    std::vector<CPoint> v = Ring(ring);
+    if (v.size() <= 3) return;
+    // The same box index as RemoveLoops, built again after each change.
+    CSegmentBoxTree tree(v.data(), static_cast<int>(v.size()), 0, true);
+    int indexed = 0;
+    std::vector<int> hits;
+    RemoveSmallLoopsWith(v, [&](const std::vector<CPoint>& r, std::size_t i, std::size_t lo, std::size_t hi, CPoint& x,
+                                int generation) {
+        if (generation != indexed) {
+            indexed = generation;
+            tree.Rebuild(r.data(), static_cast<int>(r.size()), 0, true);
+        }
+        return MeetIndexed(r, tree, i, lo, hi, CountsForSmallLoops, x, hits);
+    });
+    ring = VectorToPointList(v);
+}
+
+void CTplPieceBorder::RemoveSmallLoopsPlain(CPointList& ring) {
+    std::vector<CPoint> v = Ring(ring);
+    if (v.size() <= 3) return;
+    RemoveSmallLoopsWith(v, [](const std::vector<CPoint>& r, std::size_t i, std::size_t lo, std::size_t hi, CPoint& x,
+                               int) { return MeetPlain(r, i, lo, hi, CountsForSmallLoops, x); });
     ring = VectorToPointList(v);
 }
 
