@@ -16,6 +16,7 @@
 #include "platform/File.h"
 #include "platform/RecordingDC.h"
 
+#include <climits>
 #include <cstdlib>
 #include <fstream>
 #include <numbers>
@@ -184,6 +185,17 @@ TEST_F(TemplatePieceTextTest, LinesDrawAlongTheEscapementInTheDevicesColour) {
         EXPECT_EQ(Written(dc).height, height) << follows;
     }
     SetTemplateDefaults();
+    // A damaged file's extremes: the drawn height is capped either way, and
+    // nothing overflows (the sanitizers watch).
+    for (const LOGFONT& lf : {PieceFont(-2000000000, INT_MIN), PieceFont(2000000000, INT_MAX)}) {
+        CTplPieceText huge(&piece, CPoint(0, 0), std::string(3000, 'W') + "\n" + std::string(3000, 'W'), lf);
+        CRecordingDC dc;
+        huge.Draw(1, &dc, CViewTransform(0.001, CPoint()));
+        EXPECT_EQ(std::abs(Written(dc).height), 32000);
+        CRecordingPlotJob job;
+        huge.Plot(1, &job, CViewTransform(0.001, CPoint()));
+        huge.GetBounds(1);
+    }
     // Empty texts and zero fonts draw and plot nothing.
     for (const LOGFONT& lf : {PieceFont(100), PieceFont(0)}) {
         CTplPieceText empty(&piece, CPoint(5, 5), "", lf);

@@ -24,7 +24,7 @@ namespace {
 constexpr double kLargestFontUnits = 32000.0;
 
 // The angle of a text's escapement as the box turns (radians).
-double TurnOf(const LOGFONT& font) { return -font.lfEscapement / 1800.0 * 3.14159265359; }
+double TurnOf(const LOGFONT& font) { return -static_cast<double>(font.lfEscapement) / 1800.0 * 3.14159265359; }
 
 CPoint Turned(CPoint p, const CPoint& about, const LOGFONT& font) {
     const double a = TurnOf(font);
@@ -83,6 +83,9 @@ void CTplTextLines::Draw(CDC* dc, const CViewTransform& view, int colour) const 
     const int minimumOn = g_TplSettings.textTrueSize == 0;
     if (h >= kLargestFontUnits) {
         lf.lfHeight = static_cast<LONG>(kLargestFontUnits);
+    } else if (h <= -kLargestFontUnits) {
+        // A character height as large is capped as well (a damaged file's).
+        lf.lfHeight = -static_cast<LONG>(kLargestFontUnits);
     } else {
         if (minimumOn) {
             const double mm = g_TplSettings.textMinHeight / 100.0;
@@ -95,8 +98,8 @@ void CTplTextLines::Draw(CDC* dc, const CViewTransform& view, int colour) const 
     if (std::abs(lf.lfHeight) < 1) lf.lfHeight = lf.lfHeight < 0 ? -1 : 1;
     if (font.lfWidth != 0 && font.lfHeight != 0) {
         double w = font.lfWidth / scale;
-        if (w >= kLargestFontUnits) {
-            lf.lfWidth = static_cast<LONG>(kLargestFontUnits);
+        if (std::fabs(w) >= kLargestFontUnits) {
+            lf.lfWidth = static_cast<LONG>(w < 0 ? -kLargestFontUnits : kLargestFontUnits);
         } else {
             if (minimumOn) {
                 // The minimum height with the font's own proportions.

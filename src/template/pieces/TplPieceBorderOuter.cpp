@@ -495,6 +495,28 @@ int MeetIndexed(const std::vector<CPoint>& v, const CSegmentBoxTree& tree, std::
     return -1;
 }
 
+// The meeting search through a box index of the ring, built again whenever
+// the ring has changed under it (a new generation).
+class CIndexedMeet {
+public:
+    CIndexedMeet(const std::vector<CPoint>& ring, CCounts counts)
+        : m_tree(ring.data(), static_cast<int>(ring.size()), 0, true), m_counts(counts) {}
+    int operator()(const std::vector<CPoint>& r, std::size_t i, std::size_t lo, std::size_t hi, CPoint& x,
+                   int generation) {
+        if (generation != m_generation) {
+            m_generation = generation;
+            m_tree.Rebuild(r.data(), static_cast<int>(r.size()), 0, true);
+        }
+        return MeetIndexed(r, m_tree, i, lo, hi, m_counts, x, m_hits);
+    }
+
+private:
+    CSegmentBoxTree m_tree;
+    CCounts m_counts;
+    int m_generation = 0;
+    std::vector<int> m_hits;
+};
+
 // meet(ring, i, lo, hi, x, generation): the generation grows whenever the
 // ring has changed since the last call.
 template <class Meet>
@@ -603,18 +625,7 @@ void CTplPieceBorder::RemoveLoopsPlain(CPointList& ring) {
 void CTplPieceBorder::RemoveLoops(CPointList& ring) {
     std::vector<CPoint> v = Ring(ring);
     if (v.size() <= 3) return;
-    // The index is built again whenever the ring has changed under it.
-    CSegmentBoxTree tree(v.data(), static_cast<int>(v.size()), 0, true);
-    int indexed = 0;
-    std::vector<int> hits;
-    RemoveLoopsWith(v, [&](const std::vector<CPoint>& r, std::size_t i, std::size_t lo, std::size_t hi, CPoint& x,
-                           int generation) {
-        if (generation != indexed) {
-            indexed = generation;
-            tree.Rebuild(r.data(), static_cast<int>(r.size()), 0, true);
-        }
-        return MeetIndexed(r, tree, i, lo, hi, CountsForLoops, x, hits);
-    });
+    RemoveLoopsWith(v, CIndexedMeet(v, CountsForLoops));
     ring = VectorToPointList(v);
 }
 
@@ -663,18 +674,7 @@ void RemoveSmallLoopsWith(std::vector<CPoint>& v, Meet meet) {
 void CTplPieceBorder::RemoveSmallLoops(CPointList& ring) {
     std::vector<CPoint> v = Ring(ring);
     if (v.size() <= 3) return;
-    // The same box index as RemoveLoops, built again after each change.
-    CSegmentBoxTree tree(v.data(), static_cast<int>(v.size()), 0, true);
-    int indexed = 0;
-    std::vector<int> hits;
-    RemoveSmallLoopsWith(v, [&](const std::vector<CPoint>& r, std::size_t i, std::size_t lo, std::size_t hi, CPoint& x,
-                                int generation) {
-        if (generation != indexed) {
-            indexed = generation;
-            tree.Rebuild(r.data(), static_cast<int>(r.size()), 0, true);
-        }
-        return MeetIndexed(r, tree, i, lo, hi, CountsForSmallLoops, x, hits);
-    });
+    RemoveSmallLoopsWith(v, CIndexedMeet(v, CountsForSmallLoops));
     ring = VectorToPointList(v);
 }
 
