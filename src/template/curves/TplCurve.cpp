@@ -15,6 +15,7 @@
 #include "platform/Dc.h"
 
 #include <algorithm>
+#include <climits>
 
 CTplCurve::CTplCurve(int subKind, CTplStyle* style, WORD color, int lineType, int penWidth, int closed)
     : CTplElement(kCurve, style, color), m_nSubKind(subKind), m_nLineType(lineType), m_nPenWidth(penWidth),
@@ -41,7 +42,11 @@ int CTplCurve::IsTrimDirty(int size) const {
 
 void CTplCurve::SetBaseBounds(const CPointList& points) {
     m_rcBase = BoundingRectOfPoints(points);
-    m_rcBase.InflateRect(1, 1);
+    // Grown by one unit, held in the int range (an arc of a damaged file may reach its ends).
+    const auto grow = [](LONG v, int by) {
+        return static_cast<LONG>(std::clamp<long long>(static_cast<long long>(v) + by, INT_MIN, INT_MAX));
+    };
+    m_rcBase = CRect(grow(m_rcBase.left, -1), grow(m_rcBase.top, -1), grow(m_rcBase.right, 1), grow(m_rcBase.bottom, 1));
 }
 
 CRect CTplCurve::GetBaseBounds() {
