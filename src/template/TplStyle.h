@@ -158,6 +158,25 @@ public:
     int FindNearestCrossing(CTplElement* e, CPoint p, double tolerance, CTplElement** other, CPoint* crossing,
                             double* distance);
 
+    // The nearest crossing of any two shown lines or curves near p.
+    int FindNearestCrossingAny(CPoint p, double tolerance, CTplElement** first, CTplElement** second, CPoint* crossing,
+                               double* distance);
+    // The shown line or curve nearest to p at the base size (kind mask: 1 lines,
+    // 2 curves, -1 both); among lines at one rounded distance the shorter.
+    int FindNearestLineOrCurve(CPoint p, double tolerance, int kinds, CTplElement** element, CPoint* nearest,
+                               double* distance);
+    // The point nearest to p at the base size, within the tolerance.
+    CTplPoint* FindNearestPointAtBaseSize(CPoint p, double tolerance);
+    // The first point that is the intersection of a and b at p.
+    CTplPoint* FindIntersectionPoint(const CTplElement* a, const CTplElement* b, CPoint p);
+    // Every point lying on both lines or curves; 1 when there is one.
+    int CollectCommonPoints(const CTplElement* a, const CTplElement* b, std::vector<CTplPoint*>& out);
+    // The point on both nearest to p (none when they share none).
+    CTplPoint* FindCommonPointNear(const CTplElement* a, const CTplElement* b, CPoint p);
+    // The first text p hits, and every text whose base-size bounds meet the rectangle.
+    CTplElement* FindTextAt(CPoint p);
+    int CollectTextsInRect(const CRect& rect, std::vector<CTplElement*>& out);
+
     // ---- Editing the points of curves. Arcs and circles take none.
     // After `existing` in the curve and, as the same transform of it, in every
     // copy derived from the curve (each curve visited once).

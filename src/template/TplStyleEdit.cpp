@@ -7,6 +7,7 @@
 #include "template/TplSizes.h"
 #include "template/curves/TplCurve.h"
 #include "template/elements/TplLine.h"
+#include "template/elements/TplText.h"
 #include "template/pieces/TplPiece.h"
 #include "template/points/TplPointRefs.h"
 
@@ -14,6 +15,7 @@
 #include "platform/Rounding.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <set>
 
@@ -219,6 +221,152 @@ int CTplStyle::FindNearestCrossing(CTplElement* e, CPoint p, double tolerance, C
         }
     }
     return best < tolerance ? 1 : 0;
+}
+
+int CTplStyle::FindNearestCrossingAny(CPoint p, double tolerance, CTplElement** first, CTplElement** second,
+                                      CPoint* crossing, double* distance) {
+    const int base = GetBaseSizeIndex();
+    const int reach = RoundClamp(tolerance);
+    CRect square(p.x, p.y, p.x, p.y);
+    square.InflateRect(reach, reach);
+    double best = std::numeric_limits<double>::max();
+    const std::vector<CTplElement*> elements = m_lstElements;
+    for (CTplElement* e : elements) {
+        if (!e->IsVisible() || (e->GetKind() != CTplElement::kLine && e->GetKind() != CTplElement::kCurve)) continue;
+        CRect box = e->GetBounds(base);
+        box.InflateRect(1, 1);
+        if (!BoxesMeet(box, square)) continue;
+        CTplElement* other = nullptr;
+        CPoint at;
+        double d = 0;
+        if (FindNearestCrossing(e, p, tolerance, &other, &at, &d) && d < best) {
+            best = d;
+            if (first) *first = e;
+            if (second) *second = other;
+            if (crossing) *crossing = at;
+            if (distance) *distance = d;
+        }
+    }
+    return best < tolerance ? 1 : 0;
+}
+
+int CTplStyle::FindNearestLineOrCurve(CPoint p, double tolerance, int kinds, CTplElement** element, CPoint* nearest,
+                                      double* distance) {
+    const int base = GetBaseSizeIndex();
+    const int reach = RoundClamp(tolerance);
+    CRect square(p.x, p.y, p.x, p.y);
+    square.InflateRect(reach, reach);
+    double best = std::numeric_limits<double>::max();
+    long long bestRounded = -1;
+    double bestLength = 0;
+    CTplElement* chosen = nullptr;
+    for (CTplElement* e : m_lstElements) {
+        if (!e->IsVisible()) continue;
+        const int kind = e->GetKind();
+        const int bit = kind == CTplElement::kLine ? 1 : kind == CTplElement::kCurve ? 2 : 0;
+        if (!bit || !(kinds & bit)) continue;
+        if (kind == CTplElement::kCurve && !BoxesMeet(e->GetBounds(base), square)) continue;
+        CPoint at;
+        double d = 0;
+        if (!e->HitTest(p.x, p.y, tolerance, base, &at, &d)) continue;
+        const long long rounded = std::llround(d);
+        double length = 0;
+        if (kind == CTplElement::kLine) {
+            CPoint a, b;
+            static_cast<CTplLine*>(e)->GetEndPositions(base, a, b);
+            length = std::hypot(static_cast<double>(b.x) - a.x, static_cast<double>(b.y) - a.y);
+        }
+        // Lines as near (rounded) as the best line: the shorter one.
+        const bool tieShorter = chosen && chosen->GetKind() == CTplElement::kLine && kind == CTplElement::kLine &&
+                                rounded == bestRounded && length < bestLength;
+        if (d < best || tieShorter) {
+            best = d;
+            bestRounded = rounded;
+            bestLength = length;
+            chosen = e;
+            if (nearest) *nearest = at;
+        }
+    }
+    if (!chosen || !(best < tolerance)) return 0;
+    if (element) *element = chosen;
+    if (distance) *distance = best;
+    return 1;
+}
+
+CTplPoint* CTplStyle::FindNearestPointAtBaseSize(CPoint p, double tolerance) {
+    const int base = GetBaseSizeIndex();
+    CTplPoint* chosen = nullptr;
+    double best = std::numeric_limits<double>::max();
+    for (CTplElement* e : m_lstElements) {
+        if (e->GetKind() != CTplElement::kPoint) continue;
+        double d = 0;
+        if (e->HitTest(p.x, p.y, tolerance, base, nullptr, &d) && d < best) {
+            best = d;
+            chosen = static_cast<CTplPoint*>(e);
+        }
+    }
+    return chosen;
+}
+
+CTplPoint* CTplStyle::FindIntersectionPoint(const CTplElement* a, const CTplElement* b, CPoint p) {
+    for (CTplElement* e : m_lstElements)
+        if (e->GetKind() == CTplElement::kPoint && static_cast<CTplPoint*>(e)->IsIntersectionOf(a, b, p.x, p.y))
+            return static_cast<CTplPoint*>(e);
+    return nullptr;
+}
+
+namespace {
+
+// Whether the point lies on the line or curve.
+int LiesOn(const CTplElement* e, const CTplPoint* p) {
+    if (!e || !p) return 0;
+    if (e->GetKind() == CTplElement::kLine) return static_cast<const CTplLine*>(e)->HasPointOnLine(p);
+    if (e->GetKind() == CTplElement::kCurve) return static_cast<const CTplCurve*>(e)->HasPointOnCurve(p);
+    return 0;
+}
+
+}  // namespace
+
+int CTplStyle::CollectCommonPoints(const CTplElement* a, const CTplElement* b, std::vector<CTplPoint*>& out) {
+    out.clear();
+    for (CTplElement* e : m_lstElements) {
+        if (e->GetKind() != CTplElement::kPoint) continue;
+        auto* p = static_cast<CTplPoint*>(e);
+        if (LiesOn(a, p) && LiesOn(b, p)) out.push_back(p);
+    }
+    return out.empty() ? 0 : 1;
+}
+
+CTplPoint* CTplStyle::FindCommonPointNear(const CTplElement* a, const CTplElement* b, CPoint p) {
+    std::vector<CTplPoint*> common;
+    CollectCommonPoints(a, b, common);
+    const int base = GetBaseSizeIndex();
+    CTplPoint* chosen = nullptr;
+    double best = std::numeric_limits<double>::max();
+    for (CTplPoint* q : common) {
+        CPoint at;
+        q->GetPosition(base, at);
+        const double d = std::hypot(static_cast<double>(at.x) - p.x, static_cast<double>(at.y) - p.y);
+        if (d < best) {
+            best = d;
+            chosen = q;
+        }
+    }
+    return chosen;
+}
+
+CTplElement* CTplStyle::FindTextAt(CPoint p) {
+    for (CTplElement* e : m_lstElements)
+        if (e->GetKind() == CTplElement::kText && static_cast<CTplText*>(e)->ContainsPoint(p.x, p.y)) return e;
+    return nullptr;
+}
+
+int CTplStyle::CollectTextsInRect(const CRect& rect, std::vector<CTplElement*>& out) {
+    out.clear();
+    const int base = GetBaseSizeIndex();
+    for (CTplElement* e : m_lstElements)
+        if (e->GetKind() == CTplElement::kText && BoxesMeet(e->GetBounds(base), rect)) out.push_back(e);
+    return out.empty() ? 0 : 1;
 }
 
 // ---- Points of curves.

@@ -170,6 +170,54 @@ TEST_F(TemplateEditTest, TheNearestCrossingOfALineOrCurve) {
     g_TplSettings.curvesCrossLines = 1;
 }
 
+TEST_F(TemplateEditTest, WhatLiesUnderAPoint) {
+    auto style = ThreeSizes();
+    const auto point = [&](int x, int y) {
+        auto* p = Add<CTplPointFree>(*style, CPoint(x, y));
+        p->SetVisible(1);
+        return static_cast<CTplPoint*>(p);
+    };
+    const auto line = [&](CTplPoint* a, CTplPoint* b) {
+        auto* l = Add<CTplLine>(*style, 0, 1, a, b);
+        l->SetVisible(1);
+        return l;
+    };
+    CTplPoint* o = point(0, 0);
+    CTplPoint* far = point(1000, 0);
+    CTplPoint* near = point(100, 0);
+    auto* longLine = line(o, far);
+    auto* shortLine = line(o, near);
+    auto* upright = line(point(500, -100), point(500, 100));
+    CTplElement* hit = nullptr;
+    CPoint at;
+    double distance = 0;
+    // Two lines as near: the shorter one.
+    ASSERT_EQ(style->FindNearestLineOrCurve(CPoint(50, 3), 10, -1, &hit, &at, &distance), 1);
+    EXPECT_EQ(hit, shortLine);
+    ASSERT_EQ(style->FindNearestLineOrCurve(CPoint(700, 3), 10, -1, &hit, &at, &distance), 1);
+    EXPECT_EQ(hit, longLine);
+    EXPECT_EQ(at, CPoint(700, 0));
+    EXPECT_EQ(style->FindNearestLineOrCurve(CPoint(700, 3), 10, 2, &hit, &at, &distance), 0);
+    EXPECT_EQ(style->FindNearestLineOrCurve(CPoint(700, 50), 10, -1, &hit, &at, &distance), 0);
+    // Any two shown lines crossing near a point.
+    CTplElement* second = nullptr;
+    ASSERT_EQ(style->FindNearestCrossingAny(CPoint(505, 5), 20, &hit, &second, &at, &distance), 1);
+    EXPECT_EQ(at, CPoint(500, 0));
+    EXPECT_TRUE((hit == longLine && second == upright) || (hit == upright && second == longLine));
+    // Points: the nearest at the base size, and the ones two lines share.
+    EXPECT_EQ(style->FindNearestPointAtBaseSize(CPoint(98, 1), 5), near);
+    EXPECT_EQ(style->FindNearestPointAtBaseSize(CPoint(300, 1), 5), nullptr);
+    std::vector<CTplPoint*> common;
+    EXPECT_EQ(style->CollectCommonPoints(longLine, shortLine, common), 1);
+    EXPECT_EQ(common, std::vector<CTplPoint*>{o});
+    EXPECT_EQ(style->FindCommonPointNear(longLine, shortLine, CPoint(10, 10)), o);
+    EXPECT_EQ(style->CollectCommonPoints(shortLine, upright, common), 0);
+    EXPECT_EQ(style->FindIntersectionPoint(longLine, upright, CPoint(500, 0)), nullptr);
+    EXPECT_EQ(style->FindTextAt(CPoint(0, 0)), nullptr);
+    std::vector<CTplElement*> texts;
+    EXPECT_EQ(style->CollectTextsInRect(CRect(0, 0, 100, 100), texts), 0);
+}
+
 // The oldest format's curve node, cleared after use, keeps no link and no grade record.
 TEST(OldCurveNodeTest, ClearLeavesNothingBehind) {
     auto node = std::make_unique<COldCurveNode>();
