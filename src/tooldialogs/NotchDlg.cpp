@@ -1,6 +1,11 @@
 #include "tooldialogs/NotchDlg.h"
 
+#include "model/CurrentUnits.h"
+#include "model/file/StoredForm.h"
 #include "platform/ResourceStrings.h"
+
+#include <algorithm>
+#include <cstdlib>
 
 void CNotchDlg::DoDataExchange(CDataExchange* pDX) {
     CDialog::DoDataExchange(pDX);
@@ -22,4 +27,22 @@ BOOL CNotchDlg::OnInitDialog() {
     if (m_nType == -1) m_nType = 1;
     UpdateData(FALSE);
     return TRUE;
+}
+
+int EditNotchAttributes(int* type, int* command, int* depth, int* width) {
+    CNotchDlg notch;
+    notch.m_nCommand = *command;
+    notch.m_nType = *type - 1;
+    notch.m_strDepth = LengthToTextCurrent(*depth);
+    notch.m_strWidth = LengthToTextCurrent(*width);
+    if (notch.DoModal() != IDOK) return 0;
+    *command = notch.m_nCommand;
+    *type = std::clamp(notch.m_nType, 0, 4) + 1;
+    auto length = [](const std::string& text, int before) {
+        const int v = std::abs(TextToLengthCurrent(text));
+        return v > kModelValueLimit ? before : v;
+    };
+    *depth = length(notch.m_strDepth, *depth);
+    *width = length(notch.m_strWidth, *width);
+    return 1;
 }

@@ -95,21 +95,7 @@ void CSlashAttrDlg::OnOK() {
 
 void CPleatDlg::OnNotchAttr() {
     UpdateData(TRUE);
-    CNotchDlg notch;
-    notch.m_nCommand = m_nNotchCommand;
-    notch.m_nType = m_nNotchType - 1;
-    notch.m_strDepth = LengthToTextCurrent(m_nNotchDepth);
-    notch.m_strWidth = LengthToTextCurrent(m_nNotchWidth);
-    if (notch.DoModal() != IDOK) return;
-    m_nNotchCommand = notch.m_nCommand;
-    m_nNotchType = std::clamp(notch.m_nType, 0, 4) + 1;
-    // A length the model cannot hold keeps the value before.
-    auto length = [](const std::string& text, int before) {
-        const int v = std::abs(TextToLengthCurrent(text));
-        return v > kModelValueLimit ? before : v;
-    };
-    m_nNotchDepth = length(notch.m_strDepth, m_nNotchDepth);
-    m_nNotchWidth = length(notch.m_strWidth, m_nNotchWidth);
+    EditNotchAttributes(&m_nNotchType, &m_nNotchCommand, &m_nNotchDepth, &m_nNotchWidth);
 }
 
 void CPleatDlg::OnSlashAttr() {

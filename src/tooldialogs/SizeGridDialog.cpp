@@ -163,20 +163,25 @@ std::string RatioCellText(double r) {
 }
 
 void SetUpSizeValueColumnGrid(CGridWnd* grid, const CGStyle& style, const std::string& valueTitle) {
+    SetUpSizeValueColumnsGrid(grid, style, {valueTitle});
+}
+
+void SetUpSizeValueColumnsGrid(CGridWnd* grid, const CGStyle& style, const std::vector<std::string>& valueTitles) {
     constexpr int kOneGroupStyle = 107, kGroupsStyle = 105, kTitleOption = 109, kTitleKind = 5;
     constexpr COLORREF kLineValue = 0xFF00;
     constexpr UINT IDS_SIZE_COLUMN = 20148;
     const int groups = std::max(1, style.GetGroupCount());
-    grid->Setup(groups + 1, 3, 1, CELL_EDIT, groups == 1 ? kOneGroupStyle : kGroupsStyle, kTitleOption,
+    const int columns = 2 + static_cast<int>(valueTitles.size());
+    grid->Setup(groups + 1, columns, 1, CELL_EDIT, groups == 1 ? kOneGroupStyle : kGroupsStyle, kTitleOption,
                 std::max(1, style.GetBaseSizeGroup() + 1), 0, kLineValue, nullptr);
     ConfigureSizeGroupRows(grid, style, kLineValue);
-    grid->SetTitleCellKind(2, kTitleKind);
+    for (int col = 2; col < columns; ++col) grid->SetTitleCellKind(col, kTitleKind);
     grid->BuildRows();
     grid->SetAutoAppendLine(0)->SetAutoAppendColumn(0)->SetAutoAppendRow(0);
     grid->SetCellText(0, 1, 0, LoadResString(IDS_SIZE_COLUMN));
-    grid->SetCellText(0, 2, 0, valueTitle);
+    for (int col = 2; col < columns; ++col) grid->SetCellText(0, col, 0, valueTitles[static_cast<std::size_t>(col - 2)]);
     ShowSizeGroupNames(grid, style);
-    for (int col = 0; col < 3; ++col) grid->SetColumnWidth(col, groups == 1 ? 68 : 52);
+    for (int col = 0; col < columns; ++col) grid->SetColumnWidth(col, groups == 1 ? 68 : 52);
     grid->EnableRangeSelect(1);
     grid->SetRowCurrentLinesEditable(1);
     grid->SetCurrentRowLineEditable(1);

@@ -91,3 +91,5 @@ std::string RatioCellText(double ratio);
 // size, its colour and name), the size column and one value column (2) whose
 // title is valueTitle; range selection on and the current lines editable.
 void SetUpSizeValueColumnGrid(CGridWnd* grid, const CGStyle& style, const std::string& valueTitle);
+// The same with one value column per title (columns 2 on).
+void SetUpSizeValueColumnsGrid(CGridWnd* grid, const CGStyle& style, const std::vector<std::string>& valueTitles);
