@@ -22,6 +22,10 @@ constexpr int IDC_DDRILL_RADIUS = 2153;
 // titles; the labels and radios share the settings' and drill dialog's texts.
 constexpr UINT IDS_DDRILL_CAPTION = 52700;
 constexpr UINT IDS_DDRILL_DISTANCES = 52701;
+constexpr UINT IDS_DDRILL_TIP = 47634;
+constexpr UINT IDS_DDRILL_WAIST = 47635;
+constexpr UINT IDS_DDRILL_BASE = 47636;
+constexpr UINT IDS_DDRILL_RADIUS = 47638;
 
 // A dart's drill values in model units; operation 0 drill, 1 draw only,
 // 2 to 4 the commands M43 to M45.

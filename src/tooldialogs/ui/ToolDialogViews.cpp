@@ -36,6 +36,9 @@
 #include "tooldialogs/NotchPositionDlg.h"
 #include "tooldialogs/PleatDlg.h"
 #include "tooldialogs/PleatLengthsDlg.h"
+#include "tooldialogs/TaperedDartDlg.h"
+#include "tooldialogs/DartDrillDlg.h"
+#include "tooldialogs/DrillHoleAttrDlg.h"
 #include "widgets/GridWidget.h"
 #include "tooldialogs/StretchCurveDlg.h"
 #include "tooldialogs/UnParallelDlg.h"
@@ -1149,6 +1152,27 @@ QCheckBox* AddCheck(QBoxLayout* column, QDialog& view, int id, UINT text) {
     return check;
 }
 
+// A group box of radios, one checked at a time (the dialog may check none);
+// a click tells the dialog.
+QVBoxLayout* AddRadioGroup(QBoxLayout* into, QDialog& view, UINT caption,
+                           std::initializer_list<std::pair<int, UINT>> items, std::function<void()> changed) {
+    QVBoxLayout* column = AddGroup(into, view, caption);
+    std::vector<QRadioButton*> group;
+    for (auto [id, text] : items) {
+        auto* radio = new QRadioButton(LoadResQString(text), &view);
+        radio->setObjectName(Name(id));
+        radio->setAutoExclusive(false);
+        column->addWidget(radio);
+        group.push_back(radio);
+    }
+    for (QRadioButton* radio : group)
+        QObject::connect(radio, &QRadioButton::clicked, &view, [radio, group, changed] {
+            for (QRadioButton* other : group) other->setChecked(other == radio);
+            if (changed) changed();
+        });
+    return column;
+}
+
 // The pleat dialog: the type, effect and line choices with the fold-over
 // check and the number of pleats on the left, the grid of widths per size on
 // the right with the grading buttons and the grade-step check below it; every choice and typed count goes to the dialog at once, which
@@ -1163,21 +1187,7 @@ void BuildPleatView(QDialog& view, CDialog& dialog) {
     auto* left = new QVBoxLayout;
     row->addLayout(left);
     auto radios = [&](UINT caption, std::initializer_list<std::pair<int, UINT>> items, std::function<void()> changed) {
-        QVBoxLayout* column = AddGroup(left, view, caption);
-        std::vector<QRadioButton*> group;
-        for (auto [id, text] : items) {
-            auto* radio = new QRadioButton(LoadResQString(text), &view);
-            radio->setObjectName(Name(id));
-            radio->setAutoExclusive(false);
-            column->addWidget(radio);
-            group.push_back(radio);
-        }
-        for (QRadioButton* radio : group)
-            QObject::connect(radio, &QRadioButton::clicked, &view, [radio, group, changed] {
-                for (QRadioButton* other : group) other->setChecked(other == radio);
-                changed();
-            });
-        return column;
+        return AddRadioGroup(left, view, caption, items, std::move(changed));
     };
     QVBoxLayout* type = radios(IDS_PLEAT_VIEW_TYPE, {{IDC_PLEAT_KNIFE, IDS_PLEAT_VIEW_KNIFE}, {IDC_PLEAT_BOX, IDS_PLEAT_VIEW_BOX}},
                                [&dlg] { dlg.OnTypeChanged(); });
@@ -1235,6 +1245,84 @@ void BuildPleatView(QDialog& view, CDialog& dialog) {
                      [&dlg] { dlg.OnGradeSteps(); });
     grading->addStretch();
     AddButtons(layout, view, dlg);
+}
+
+// The tapered dart dialog: the per-size grid with its grading buttons on the
+// left, the processing and overlap choices and the attribute buttons on the
+// right; every grid edit goes to the dialog at once, which repaints the dart.
+void BuildTaperedDartView(QDialog& view, CDialog& dialog) {
+    auto& dlg = static_cast<CTaperedDartDlg&>(dialog);
+    using D = CTaperedDartDlg;
+    view.setWindowTitle(LoadResQString(IDS_TDART_CAPTION));
+    view.setSizeGripEnabled(true);
+    auto* layout = new QVBoxLayout(&view);
+    auto* row = new QHBoxLayout;
+    layout->addLayout(row, 1);
+    auto* left = new QVBoxLayout;
+    row->addLayout(left, 1);
+    QWidget* place = MakeGridPlace(&view, Name(IDC_TDART_GRID_PLACE), Name(IDC_TDART_GRID), &dlg.m_fnHostGrid,
+                                   [&dlg](CGridWidget* widget) { dlg.m_fnGridChanged = [widget] { widget->SyncWithModel(); }; });
+    place->setMinimumSize(300, 160);
+    left->addWidget(place, 1);
+    auto* grading = new QHBoxLayout;
+    left->addLayout(grading);
+    for (auto [id, text, handler] : {std::tuple{IDC_TDART_EQUAL_SIZES, IDS_NPOS_EQUAL_SIZES, &D::OnEqualSizes},
+                                     std::tuple{IDC_TDART_EVEN_GRADE, IDS_NPOS_EVEN_GRADE, &D::OnEvenGrade}}) {
+        auto* button = new QPushButton(LoadResQString(text), &view);
+        button->setObjectName(Name(id));
+        grading->addWidget(button);
+        QObject::connect(button, &QPushButton::clicked, &view, [&dlg, handler = handler] { (dlg.*handler)(); });
+    }
+    QObject::connect(AddCheck(grading, view, IDC_TDART_GRADE_STEPS, IDS_NPOS_GRADE_STEPS), &QCheckBox::clicked, &view,
+                     [&dlg] { dlg.OnGradeSteps(); });
+    QObject::connect(AddCheck(grading, view, IDC_TDART_ALL_GROUPS, IDS_NPOS_ALL_GROUPS), &QCheckBox::clicked, &view,
+                     [&dlg] { dlg.UpdateData(TRUE); });
+    grading->addStretch();
+    auto* right = new QVBoxLayout;
+    row->addLayout(right);
+    auto exchange = [&dlg] { dlg.UpdateData(TRUE); };
+    AddRadioGroup(right, view, IDS_TDART_PROCESS,
+                  {{IDC_TDART_PROCESS_DRILL, IDS_TDART_DRILL_NOTCH}, {IDC_TDART_PROCESS_NONE, IDS_TDART_NONE},
+                   {IDC_TDART_PROCESS_CUT, IDS_TDART_CUT}},
+                  exchange)
+        ->parentWidget()
+        ->setObjectName(Name(IDC_TDART_PROCESS_GROUP));
+    AddRadioGroup(right, view, IDS_TDART_OVERLAP,
+                  {{IDC_TDART_OVERLAP_NONE, IDS_TDART_NONE}, {IDC_TDART_OVERLAP_CW, IDS_TDART_CLOCKWISE},
+                   {IDC_TDART_OVERLAP_CCW, IDS_TDART_ANTICLOCKWISE}},
+                  exchange)
+        ->parentWidget()
+        ->setObjectName(Name(IDC_TDART_OVERLAP_GROUP));
+    for (auto [id, text, handler] : {std::tuple{IDC_TDART_DRILL, IDS_DDRILL_CAPTION, &D::OnDrillAttributes},
+                                     std::tuple{IDC_TDART_NOTCH, IDS_TDART_NOTCH_ATTR, &D::OnNotchAttributes}}) {
+        auto* button = new QPushButton(LoadResQString(text), &view);
+        button->setObjectName(Name(id));
+        right->addWidget(button);
+        QObject::connect(button, &QPushButton::clicked, &view, [&dlg, handler = handler] { (dlg.*handler)(); });
+    }
+    right->addStretch();
+    AddButtons(layout, view, dlg);
+}
+
+// The dart drill dialog: the operation radios, the three punch distances and
+// the radius as length edits.
+void BuildDartDrillView(QDialog& view, CDialog& dialog) {
+    view.setWindowTitle(LoadResQString(IDS_DDRILL_CAPTION));
+    auto* layout = new QVBoxLayout(&view);
+    AddRadioGroup(layout, view, IDS_DATTR_OPERATION,
+                  {{IDC_DDRILL_DRILL, IDS_DATTR_DRILL}, {IDC_DDRILL_DRAW_ONLY, IDS_DATTR_DRAW_ONLY},
+                   {IDC_DDRILL_M43, IDS_DATTR_M43}, {IDC_DDRILL_M44, IDS_DATTR_M44}, {IDC_DDRILL_M45, IDS_DATTR_M45}},
+                  nullptr);
+    auto* group = new QGroupBox(LoadResQString(IDS_DDRILL_DISTANCES), &view);
+    auto* form = new QFormLayout(group);
+    layout->addWidget(group);
+    for (auto [id, text] : {std::pair{IDC_DDRILL_TIP, IDS_DDRILL_TIP}, std::pair{IDC_DDRILL_WAIST, IDS_DDRILL_WAIST},
+                            std::pair{IDC_DDRILL_BASE, IDS_DDRILL_BASE}})
+        AddEdit<CLengthEdit>(form, view, id, LoadResQString(text));
+    auto* radius = new QFormLayout;
+    layout->addLayout(radius);
+    AddEdit<CLengthEdit>(radius, view, IDC_DDRILL_RADIUS, LoadResQString(IDS_DDRILL_RADIUS));
+    AddButtons(layout, view, dialog);
 }
 
 // The slash lines dialog: the check above the count and the two lengths;
@@ -1585,6 +1673,8 @@ void RegisterToolDialogViews() {
     CQtDialogRunner::RegisterView(IDD_ARC_LENGTH, BuildArcLengthView);
     CQtDialogRunner::RegisterView(IDD_PLEAT_LENGTHS, BuildPleatLengthsView);
     CQtDialogRunner::RegisterView(IDD_PLEAT, BuildPleatView);
+    CQtDialogRunner::RegisterView(IDD_TAPERED_DART, BuildTaperedDartView);
+    CQtDialogRunner::RegisterView(IDD_DART_DRILL, BuildDartDrillView);
     CQtDialogRunner::RegisterView(IDD_SLASH_ATTR, BuildSlashAttrView);
     CQtDialogRunner::RegisterView(IDD_ARC_CUT, BuildArcCutView);
     CQtDialogRunner::RegisterView(IDD_ROTATE, BuildRotateView);
