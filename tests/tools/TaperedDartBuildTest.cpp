@@ -191,4 +191,25 @@ TEST_F(TaperedDartBuild, RefusalsMakeNothing) {
     EXPECT_EQ(MakeInnerDart(nullptr, pts, Choice()), nullptr);
 }
 
+// A free apex goes D2 from P (50 mm where D2 is 0) along the border's normal
+// at P, or towards where it was picked without a border; a picked point of
+// its own stays; no length anywhere gives no apex.
+TEST_F(TaperedDartBuild, AFreeApexFollowsTheBorderNormal) {
+    const CPointList square{{0, 0}, {40000, 0}, {40000, 60000}, {0, 60000}, {0, 0}};
+    const std::vector<CPointList> borders{square, square, CPointList()};
+    CGDPPoint* p = Point({20000, 0});
+    CGDPPoint* apex = Point({23000, 4000});
+    ASSERT_EQ(PlaceApex(apex, p, &borders, {8000, 0, 9000}, false, 100), 1);
+    EXPECT_EQ(apex->GetPos(0), CPoint(20000, 8000));
+    EXPECT_EQ(apex->GetPos(1), CPoint(20000, 5000)) << "50 mm for a zero length";
+    EXPECT_EQ(apex->GetPos(2), CPoint(23000, 4000)) << "no border in that size: left";
+    ASSERT_EQ(PlaceApex(apex, p, nullptr, {5000, 5000, 5000}, false, 100), 1);
+    EXPECT_EQ(apex->GetPos(2), CPoint(23000, 4000));  // 3-4-5: already 50 mm out
+    EXPECT_EQ(apex->GetPos(0), CPoint(20000, 5000));
+    CGDPPoint* fixed = Point({21000, 3000});
+    EXPECT_EQ(PlaceApex(fixed, p, &borders, {8000, 8000, 8000}, true, 100), 1);
+    EXPECT_EQ(fixed->GetPos(0), CPoint(21000, 3000));
+    EXPECT_EQ(PlaceApex(apex, p, &borders, {0, 0, 0}, false, 100), 0);
+}
+
 }  // namespace taperedbuild

@@ -75,6 +75,30 @@ CTaperedDartDims MeasureDartDefaults(int unitsPerMM, const std::vector<CPoint>& 
     return dims;
 }
 
+int PlaceApex(CGDPPoint* apex, const CGDPPoint* p, const std::vector<CPointList>* borderPolylines,
+              const std::vector<int>& d2, bool apexIsFixedPoint, int unitsPerMM) {
+    if (!apex || !p || AllZero(d2)) return 0;
+    if (apexIsFixedPoint) return 1;
+    // A free apex without a length lies 50 mm out.
+    constexpr int kFreeApexMM = 50;
+    for (int s = 0; s < static_cast<int>(d2.size()); ++s) {
+        const auto i = static_cast<std::size_t>(s);
+        const double length = d2[i] != 0 ? d2[i] : static_cast<double>(unitsPerMM) * kFreeApexMM;
+        const CPoint ps = p->GetPos(s);
+        CPoint towards = apex->GetPos(s);
+        if (borderPolylines) {
+            CPoint from, to;
+            if (i >= borderPolylines->size() || (*borderPolylines)[i].GetCount() < 2 ||
+                !BorderNormalAt(unitsPerMM, (*borderPolylines)[i], ps, unitsPerMM, &from, &to))
+                continue;
+            towards = CPoint(ps.x + (to.x - from.x), ps.y + (to.y - from.y));
+        }
+        const CPoint at = PointTowards(ps, towards, length);
+        apex->SetPos(s, at.x, at.y);
+    }
+    return 1;
+}
+
 CTaperedDartChoice TaperedDartChoiceOf(const CTaperedDartDlg& dlg) {
     CTaperedDartChoice c;
     c.processMode = dlg.m_nProcessMode;

@@ -35,6 +35,14 @@ struct CTaperedDartDims {
 CTaperedDartDims MeasureDartDefaults(int unitsPerMM, const std::vector<CPoint>& first, const std::vector<CPoint>& apex,
                                      const std::vector<CPoint>* waist, bool waistIsFixedPoint);
 
+// The apex of a dart from a free second pick, moved in every size to D2 from
+// P (50 mm where D2 is 0): along the border's normal at P when the sizes'
+// closed border polylines are given (an empty one, or a point off it, skips
+// its size), else towards the apex's own position. A second pick that is a
+// point of its own (apexIsFixedPoint) stays. 0 when every D2 is 0 (no apex).
+int PlaceApex(CGDPPoint* apex, const CGDPPoint* p, const std::vector<CPointList>* borderPolylines,
+              const std::vector<int>& d2, bool apexIsFixedPoint, int unitsPerMM);
+
 // The attributes the dialog gives a dart.
 struct CTaperedDartChoice {
     int processMode = 0;
