@@ -100,3 +100,19 @@ CTaperedDartMeasure MeasureTaperedDartInSize(int unitsPerMM, const CPoint& p, co
     out.w2 = 2 * PointDistance(w, foot);
     return out;
 }
+
+CFourPointDart FourPointDartInSize(const CPoint& p1, const CPoint& p2, const CPoint& apex, const CPoint& waist) {
+    CFourPointDart out;
+    Midpoint(p1.x, p1.y, p2.x, p2.y, out.m);
+    out.apex = apex;
+    if (out.m != p2) FootOnLinePts(out.m, QuarterTurn(p2, out.m), apex, out.apex);
+    FootOnLinePts(out.m, out.apex, waist, out.q3);
+    const int d = PointDistance(waist, out.q3);
+    out.q1 = Plus(PointTowards(out.m, QuarterTurn(out.apex, out.m), d), Minus(out.q3, out.m));
+    out.q2 = MirrorThrough(out.q1, out.q3);
+    out.w1 = PointDistance(p1, p2);
+    out.w2 = PointDistance(out.q1, out.q2);
+    out.d1 = PointDistance(out.m, out.q3);
+    out.d2 = PointDistance(out.m, out.apex);
+    return out;
+}

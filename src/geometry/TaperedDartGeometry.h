@@ -43,3 +43,14 @@ struct CTaperedDartMeasure {
     bool onAxis = false;
 };
 CTaperedDartMeasure MeasureTaperedDartInSize(int unitsPerMM, const CPoint& p, const CPoint& a, const CPoint& w);
+
+// A dart drafted from its opening P1-P2, an apex A and a waist point W in one
+// size: the apex moved onto the perpendicular through the opening's middle M
+// (where M differs from P2), the waist centre Q3 (W's foot on M-A) and the
+// waist points Q1, Q2 either side of it at W's distance, and the dimensions
+// W1 = |P1P2|, W2 = |Q1Q2|, D1 = |MQ3|, D2 = |MA|.
+struct CFourPointDart {
+    CPoint m, apex, q1, q2, q3;
+    int w1 = 0, w2 = 0, d1 = 0, d2 = 0;
+};
+CFourPointDart FourPointDartInSize(const CPoint& p1, const CPoint& p2, const CPoint& apex, const CPoint& waist);

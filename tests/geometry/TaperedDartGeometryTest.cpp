@@ -96,3 +96,32 @@ TEST(TaperedDartGeometry, MeasuresTheDimensionsFromAWaistPoint) {
         EXPECT_EQ(m.w2, c.w2);
     }
 }
+
+// The apex moves onto the perpendicular through the opening's middle; the
+// waist points stand square to the new axis at the waist point's distance.
+TEST(TaperedDartGeometry, FourPointsMoveTheApexOntoTheOpeningsPerpendicular) {
+    struct Case {
+        CPoint p1, p2, apex, waist;
+        CPoint movedApex, q1, q2, q3;
+        int w1, w2, d1, d2;
+    };
+    const Case cases[] = {
+        {{-1000, 0}, {1000, 0}, {700, 10000}, {-300, 4000}, {0, 10000}, {-300, 4000}, {300, 4000}, {0, 4000}, 2000, 600, 4000, 10000},
+        {{0, 0}, {2000, 0}, {1000, -8000}, {1500, -3000}, {1000, -8000}, {1500, -3000}, {500, -3000}, {1000, -3000}, 2000, 1000, 3000, 8000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.apex.x << "," << c.apex.y);
+        const CFourPointDart d = FourPointDartInSize(c.p1, c.p2, c.apex, c.waist);
+        EXPECT_EQ(d.apex, c.movedApex);
+        EXPECT_EQ(d.q3, c.q3);
+        EXPECT_EQ(d.w1, c.w1);
+        EXPECT_EQ(d.w2, c.w2);
+        EXPECT_EQ(d.d1, c.d1);
+        EXPECT_EQ(d.d2, c.d2);
+        EXPECT_EQ(d.q1, c.q1);
+        EXPECT_EQ(d.q2, c.q2);
+    }
+    // An opening of no width leaves the apex where it was picked.
+    const CFourPointDart none = FourPointDartInSize({500, 500}, {500, 500}, {900, 7000}, {800, 3000});
+    EXPECT_EQ(none.apex, CPoint(900, 7000));
+}
