@@ -8,10 +8,12 @@
 
 #include "geometry/Distances.h"
 #include "geometry/TaperedDartGeometry.h"
+#include "model/kinds/GAssistantCurve.h"
 #include "model/kinds/GInnerDart.h"
 #include "model/kinds/GPointMark.h"
 #include "tools/darts/TaperedDartBuild.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace taperedbuild {
@@ -210,6 +212,40 @@ TEST_F(TaperedDartBuild, AFreeApexFollowsTheBorderNormal) {
     EXPECT_EQ(PlaceApex(fixed, p, &borders, {8000, 8000, 8000}, true, 100), 1);
     EXPECT_EQ(fixed->GetPos(0), CPoint(21000, 3000));
     EXPECT_EQ(PlaceApex(apex, p, &borders, {0, 0, 0}, false, 100), 0);
+}
+
+// Assistant curves drawn along the dart's legs (either way round, within
+// 0.1 mm, also along the mirrored legs) go from every size; one across the
+// dart and one 0.2 mm off stay, and so do the dart's own leg lines.
+TEST_F(TaperedDartBuild, AssistantCurvesAlongTheLegsGo) {
+    CGDPPoint* p = Point({10000, 10000});
+    CGDPPoint* a = Point({10000, 30000});
+    CTaperedDartDims dims;
+    dims.w1 = {2000, 2000, 2000};
+    dims.w2 = {1000, 1000, 1000};
+    dims.d1 = {8000, 8000, 8000};
+    dims.d2 = {20000, 20000, 20000};
+    std::array<CGDPPoint*, 6> pts{};
+    ASSERT_EQ(MakeDartPoints(p, a, dims, 1, &pts), 1);
+    ASSERT_EQ(pts[3]->GetPos(1), CPoint(9500, 18000));
+    CGDart* dart = MakeInnerDart(m_piece, pts, Choice());
+    CGAssistantCurve* along = AddPieceLine(m_piece, {{{9004, 10000}}, {{9500, 18000}}});
+    CGAssistantCurve* mirrored = AddPieceLine(m_piece, {{{10000, 30000}}, {{10500, 18000}}});
+    CGAssistantCurve* across = AddPieceLine(m_piece, {{{9000, 10000}}, {{10000, 30000}}});
+    CGAssistantCurve* off = AddPieceLine(m_piece, {{{9000, 10000}}, {{9520, 18000}}});
+    EXPECT_EQ(RemoveLegAssistantLines(dart, 1), 2);
+    const std::vector<CGAssistantCurve*> left = Primitives<CGAssistantCurve>(m_piece);
+    auto kept = [&](CGAssistantCurve* c) { return std::find(left.begin(), left.end(), c) != left.end(); };
+    EXPECT_FALSE(kept(along));
+    EXPECT_FALSE(kept(mirrored));
+    EXPECT_TRUE(kept(across));
+    EXPECT_TRUE(kept(off));
+    CDiamondDartParams d;
+    static_cast<CGDiamondDart*>(dart)->GetParams(&d);
+    EXPECT_NE(d.upperLine, nullptr);
+    EXPECT_NE(d.lowerLine, nullptr);
+    EXPECT_EQ(IsLineAlongSegment(1, d.lowerLine, a->GetPos(1), pts[3]->GetPos(1), 10), 1);
+    EXPECT_EQ(IsLineAlongSegment(1, nullptr, a->GetPos(1), pts[3]->GetPos(1), 10), 0);
 }
 
 }  // namespace taperedbuild

@@ -2,10 +2,12 @@
 
 #include "geometry/Distances.h"
 #include "geometry/Offsets.h"
+#include "geometry/PointsLines.h"
 #include "geometry/TaperedDartGeometry.h"
 #include "model/elements/GDPLine.h"
 #include "model/elements/GDPPoint.h"
 #include "model/elements/GStyle.h"
+#include "model/kinds/GAssistantCurve.h"
 #include "model/kinds/GDartPleat.h"
 #include "model/kinds/GInnerDart.h"
 #include "model/kinds/GPointMark.h"
@@ -14,6 +16,7 @@
 #include "settings/ViewSettings.h"
 
 #include <algorithm>
+#include <set>
 #include <cstdlib>
 
 namespace {
@@ -43,6 +46,37 @@ void AddMarkAt(CGDart* dart, const std::vector<CPoint>& at) {
     for (int s = 0; s < static_cast<int>(at.size()); ++s)
         if (piece->IsInSize(s, dart)) piece->AddToSize(s, mark);
     for (int s = 0; s < static_cast<int>(at.size()); ++s) mark->Rebuild(s);
+}
+
+// A tapered, diamond or inner tapered dart's points and leg lines: the first
+// and second are the opening's ends (an inner dart: its first point, no
+// second), then the waist point and the apex.
+struct CDartParts {
+    CGDPPoint* first = nullptr;
+    CGDPPoint* second = nullptr;
+    CGDPPoint* waist = nullptr;
+    CGDPPoint* apex = nullptr;
+    CGDPLine* leg1 = nullptr;
+    CGDPLine* leg2 = nullptr;
+    bool opening = true;
+};
+
+CDartParts DartPartsOf(CGDart* dart) {
+    CDartParts out;
+    if (auto* tapered = dynamic_cast<CGTaperedDartBase*>(dart)) {
+        CTaperedDartParams d;
+        tapered->GetParams(&d);
+        out = {d.mouthStart, d.mouthEnd, d.waistPoint, d.tipPoint, d.upperLine, d.lowerLine, true};
+    } else if (auto* diamond = dynamic_cast<CGDiamondDart*>(dart)) {
+        CDiamondDartParams d;
+        diamond->GetParams(&d);
+        out = {d.mouthStart, d.mouthEnd, d.waistPoint, d.tipPoint, d.upperLine, d.lowerLine, true};
+    } else if (auto* inner = dynamic_cast<CGInnerTaperedDart*>(dart)) {
+        CInnerTaperedDartParams d;
+        inner->GetParams(&d);
+        out = {d.firstTip, nullptr, d.waistPoint, d.secondTip, d.firstLine, d.secondLine, false};
+    }
+    return out;
 }
 
 }  // namespace
@@ -199,32 +233,20 @@ CGDart* MakeInnerDart(CGPattern* piece, const std::array<CGDPPoint*, 6>& points,
 
 void CollapseEmptySizes(CGDart* dart, const std::vector<int>& w1, const std::vector<int>& d2) {
     CGPattern* piece = dart ? dart->GetPattern() : nullptr;
-    if (!piece) return;
-    std::vector<CGDPPoint*> moved;
-    CGDPPoint *from = nullptr, *to = nullptr;
-    const int sub = dart->GetSubKind();
-    if (auto* tapered = dynamic_cast<CGTaperedDartBase*>(dart)) {
-        CTaperedDartParams d;
-        tapered->GetParams(&d);
-        from = d.mouthStart, to = d.mouthEnd;
-        moved = {d.mouthStart, d.mouthEnd, d.waistPoint, d.tipPoint};
-    } else if (auto* diamond = dynamic_cast<CGDiamondDart*>(dart)) {
-        CDiamondDartParams d;
-        diamond->GetParams(&d);
-        from = d.mouthStart, to = d.mouthEnd;
-        moved = {d.mouthStart, d.mouthEnd, d.waistPoint, d.tipPoint};
-    } else if (auto* innerDart = dynamic_cast<CGInnerTaperedDart*>(dart)) {
-        CInnerTaperedDartParams d;
-        innerDart->GetParams(&d);
-        from = d.firstTip, to = d.secondTip;
-        moved = {d.firstTip, d.secondTip, d.waistPoint};
-    }
-    if (!from || !to) return;
-    const bool inner = sub == DART_INNER_TAPERED;
+    const CDartParts d = DartPartsOf(dart);
+    if (!piece || !d.first || !d.apex) return;
+    // An opening collapses to its middle, an inner dart to the middle of its
+    // first point and apex (by its length alone).
+    CGDPPoint* from = d.first;
+    CGDPPoint* to = d.opening ? d.second : d.apex;
+    if (!to) return;
+    const std::vector<CGDPPoint*> moved =
+        d.opening ? std::vector<CGDPPoint*>{d.first, d.second, d.waist, d.apex} : std::vector<CGDPPoint*>{d.first, d.apex, d.waist};
     for (int s = 0; s < PieceSizeCount(piece); ++s) {
         const auto i = static_cast<std::size_t>(s);
-        const bool empty = inner ? (i < d2.size() && d2[i] == 0) : ((i < w1.size() && w1[i] == 0) || (i < d2.size() && d2[i] == 0));
-        if (!empty) continue;
+        const bool noLength = i < d2.size() && d2[i] == 0;
+        const bool noOpening = d.opening && i < w1.size() && w1[i] == 0;
+        if (!noLength && !noOpening) continue;
         CPoint mid;
         Midpoint(from->GetPos(s).x, from->GetPos(s).y, to->GetPos(s).x, to->GetPos(s).y, mid);
         for (CGDPPoint* p : moved)
@@ -236,30 +258,77 @@ void CollapseEmptySizes(CGDart* dart, const std::vector<int>& w1, const std::vec
 
 void AddDartMarks(CGDart* dart) {
     CGPattern* piece = dart ? dart->GetPattern() : nullptr;
-    if (!piece) return;
-    const int sizes = PieceSizeCount(piece);
-    CGDPPoint *first = nullptr, *second = nullptr, *waist = nullptr, *apex = nullptr;
-    bool opening = false;
-    if (auto* diamond = dynamic_cast<CGDiamondDart*>(dart)) {
-        CDiamondDartParams d;
-        diamond->GetParams(&d);
-        first = d.mouthStart, second = d.mouthEnd, waist = d.waistPoint, apex = d.tipPoint;
-        opening = true;
-    } else if (auto* inner = dynamic_cast<CGInnerTaperedDart*>(dart)) {
-        CInnerTaperedDartParams d;
-        inner->GetParams(&d);
-        first = d.firstTip, waist = d.waistPoint, apex = d.secondTip;
-    }
-    if (!first || !waist || !apex || (opening && !second)) return;
+    const CDartParts d = DartPartsOf(dart);
+    if (!piece || !d.first || !d.waist || !d.apex || (d.opening && !d.second)) return;
     std::vector<CPoint> centre, foot;
-    for (int s = 0; s < sizes; ++s) {
-        CPoint c = first->GetPos(s);
-        if (opening) Midpoint(first->GetPos(s).x, first->GetPos(s).y, second->GetPos(s).x, second->GetPos(s).y, c);
+    for (int s = 0; s < PieceSizeCount(piece); ++s) {
+        CPoint c = d.first->GetPos(s);
+        if (d.opening) Midpoint(c.x, c.y, d.second->GetPos(s).x, d.second->GetPos(s).y, c);
         CPoint f;
-        FootOnLinePts(c, apex->GetPos(s), waist->GetPos(s), f);
+        FootOnLinePts(c, d.apex->GetPos(s), d.waist->GetPos(s), f);
         centre.push_back(c);
         foot.push_back(f);
     }
-    if (opening) AddMarkAt(dart, centre);
+    if (d.opening) AddMarkAt(dart, centre);
     AddMarkAt(dart, foot);
+}
+
+int IsLineAlongSegment(int size, const CGDPLine* line, const CPoint& a, const CPoint& b, double distance) {
+    if (!line || line->GetNodeCount() < 2) return 0;
+    CGDCtrlPointList nodes;
+    line->GetNodes(&nodes);
+    const CGDPPoint* first = nodes.GetHead()->m_pPoint;
+    const CGDPPoint* last = nodes.GetTail()->m_pPoint;
+    if (!first || !last || size < 0 || size >= first->GetPosCount() || size >= last->GetPosCount()) return 0;
+    const CPoint f = first->GetPos(size), l = last->GetPos(size);
+    auto near = [distance](const CPoint& p, const CPoint& q) {
+        double exact = 0.0;
+        PointDistanceEx(p, q, exact);
+        return exact < distance;
+    };
+    return (near(f, a) && near(l, b)) || (near(f, b) && near(l, a)) ? 1 : 0;
+}
+
+int RemoveLegAssistantLines(CGDart* dart, int size) {
+    CGPattern* piece = dart ? dart->GetPattern() : nullptr;
+    const CGStyle* style = piece ? piece->GetStyle() : nullptr;
+    const CDartParts d = DartPartsOf(dart);
+    if (!style || !d.first || !d.waist || !d.apex || (d.opening && !d.second) || size < 0 ||
+        size >= style->GetSizeCount())
+        return 0;
+    // The legs: O1-K1, K1-A and their mirrors about the axis (from P for an
+    // inner dart).
+    const CPoint a = d.apex->GetPos(size), k1 = d.waist->GetPos(size);
+    const CPoint o1 = d.first->GetPos(size), o2 = d.opening ? d.second->GetPos(size) : o1;
+    CPoint axisStart = o1;
+    if (d.opening) Midpoint(o1.x, o1.y, o2.x, o2.y, axisStart);
+    CPoint k2;
+    MirrorPoint2PXY(k1, axisStart, a, k2.x, k2.y);
+    const std::pair<CPoint, CPoint> legs[] = {{o1, k1}, {k1, a}, {o2, k2}, {k2, a}};
+    const double tolerance = style->GetUnitsPerMM() * 0.1;
+    piece->RebuildLinks();
+    std::set<CGAssistantCurve*> doomed;
+    for (POSITION pos = piece->GetFirstCtrlPointPosition(); pos;) {
+        auto* line = dynamic_cast<CGDPLine*>(piece->GetNextCtrlPoint(pos));
+        if (!line || line == d.leg1 || line == d.leg2) continue;
+        if (std::none_of(std::begin(legs), std::end(legs), [&](const std::pair<CPoint, CPoint>& leg) {
+                return IsLineAlongSegment(size, line, leg.first, leg.second, tolerance) != 0;
+            }))
+            continue;
+        CGDPPrimitiveList elements;
+        line->GetDependants(&elements);
+        if (!elements.IsEmpty()) continue;
+        CGPPrimitiveList users;
+        line->GetDependants3(&users);
+        std::vector<CGAssistantCurve*> curves;
+        bool onlyCurves = true;
+        for (POSITION u = users.GetHeadPosition(); u;) {
+            auto* curve = dynamic_cast<CGAssistantCurve*>(users.GetNext(u));
+            if (curve) curves.push_back(curve);
+            else onlyCurves = false;
+        }
+        if (onlyCurves) doomed.insert(curves.begin(), curves.end());
+    }
+    for (CGAssistantCurve* curve : doomed) piece->DeletePrimitive(-1, curve);
+    return static_cast<int>(doomed.size());
 }

@@ -76,3 +76,14 @@ void CollapseEmptySizes(CGDart* dart, const std::vector<int>& w1, const std::vec
 // Point marks at the middle of the opening (not for an inner tapered dart)
 // and at the waist on the axis, in every size that holds the dart.
 void AddDartMarks(CGDart* dart);
+
+// 1 when the line's first node lies closer than the distance to a and its
+// last to b in the size, or the other way round; 0 for a null line or one
+// without two nodes.
+int IsLineAlongSegment(int size, const CGDPLine* line, const CPoint& a, const CPoint& b, double distance);
+
+// The assistant curves that ran along the dart's four legs in the size
+// (within 0.1 mm), deleted from every size: only those whose line no design
+// element depends on and only assistant curves use; the dart's own leg lines
+// stay. The number deleted.
+int RemoveLegAssistantLines(CGDart* dart, int size);
