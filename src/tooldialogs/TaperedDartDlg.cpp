@@ -153,15 +153,17 @@ void CTaperedDartDlg::ReadGrid() {
     if (!m_pGrid || !style || !HasArrays()) return;
     for (int c = 0; c < TDART_COLUMNS; ++c) {
         const auto i = static_cast<std::size_t>(c);
+        // A locked column keeps the measured values exactly (its text is
+        // rounded to the unit's precision).
+        if (!m_bInUse[i]) continue;
         std::vector<int> read = ReadSizeLengthColumn(m_pGrid, *style, c + kTdartFirstColumn);
         read.resize(Values(c).size(), 0);
         if (m_bGradeSteps) {
-            if (!m_bInUse[i]) continue;
             m_steps[i] = read;
             ValuesFromSteps(c);
         } else {
             Values(c) = read;
-            if (m_bInUse[i]) StepsFromValues(c);
+            StepsFromValues(c);
         }
     }
 }

@@ -164,10 +164,20 @@ TEST_F(TaperedDartDlg, ALockedColumnStaysAsTheToolMeasuredIt) {
         grid->SetCurrentCell(1, 3, 2);
         d.OnEqualSizes();
         EXPECT_EQ(m_w2, (std::vector<int>{800, 800, 800}));
-        grid->SetCellText(1, 4, 0, LengthToTextCurrent(4000));
         d.OnOK();
     });
     EXPECT_EQ(m_d1, (std::vector<int>{4000, 5000, 7000}));
+}
+
+// A measured length finer than the unit's precision keeps its exact value in
+// a locked column after OK (its cell shows it rounded).
+TEST_F(TaperedDartDlg, ALockedColumnKeepsMeasuredValuesExactly) {
+    g_LengthUnit = 2;  // centimetres
+    m_d2 = {9001, 10003, 11007};
+    CTaperedDartDlg dlg;
+    dlg.m_bInUse[TDART_D2] = 0;
+    Run(dlg, [&](CTaperedDartDlg& d, CScriptDialogSite&) { d.OnOK(); });
+    EXPECT_EQ(m_d2, (std::vector<int>{9001, 10003, 11007}));
 }
 
 // A pasted range writes cells one notice at a time; after each the four
