@@ -22,7 +22,7 @@ cx=$((X + WIDTH / 2)); cy=$((Y + HEIGHT / 2))
 # Zoomed out (the wheel with Space held) so that the lines are some cm long.
 # (with the cut-apart tool current, which leaves Space to the view), then
 # the pen again (F).
-click $((X + ${TOOL_X:-20})) $((Y + ${TOOL_Y:-456})) 1
+click $((X + ${TOOL_X:-20})) $((Y + ${TOOL_Y:-436})) 1
 xdotool mousemove $cx $cy; sleep 0.2
 xdotool keydown space; sleep 0.3
 for _ in $(seq 1 ${ZOOM_STEPS:-9}); do xdotool click ${ZOOM_BUTTON:-4}; sleep 0.4; done
@@ -39,7 +39,7 @@ xdotool key Return; sleep 0.5
 xdotool windowfocus "$win" 2>/dev/null || true; sleep 0.3
 shot drafted
 # The cut-apart tool's button on the design bar; the left side operated.
-click $((X + ${TOOL_X:-20})) $((Y + ${TOOL_Y:-456})) 1
+click $((X + ${TOOL_X:-20})) $((Y + ${TOOL_Y:-436})) 1
 click $((cx - 300)) $((cy + 40)) 1
 click $((cx - 300)) $((cy + 40)) 3
 click $((cx + 40)) $((cy + 150)) 1

@@ -165,22 +165,43 @@ void BM_ChangedFrameWithBandOpenGL(benchmark::State& state) {
 }
 BENCHMARK(BM_ChangedFrameWithBandOpenGL)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// A frame after the view moved by a pixel: every screen form is made again,
-// with its strips and marks, as after any pan or zoom.
+// A frame after the view moved by a pixel, the pieces with it as the view
+// moves them: the screen forms made for the last origin serve, moved.
 void BM_MovedViewFrameOpenGL(benchmark::State& state) {
+    CGStyle& style = SharedStyle();
+    CGlTestContext* gl = AllSizesDrawnOnce(state);
+    if (!gl) return;
+    const CViewTransform home = style.GetViewport();
+    const int pixel = static_cast<int>(home.Scale());
+    int step = 0;
+    auto moveTo = [&](int x) {
+        const CPoint o = style.GetViewport().Origin();
+        style.SetViewport(CViewTransform(home.Scale(), CPoint(x, o.y)));
+        style.ShiftPiecePlacements(x - o.x, 0);
+    };
+    for (auto _ : state) {
+        moveTo(home.Origin().x + (++step % 2) * pixel);
+        DrawGl(*gl, style);
+    }
+    moveTo(home.Origin().x);
+}
+BENCHMARK(BM_MovedViewFrameOpenGL)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A frame after a zoom step about the origin (in and out by a tenth in turn):
+// every screen form is made again at the new scale, with its strips.
+void BM_ZoomedViewFrameOpenGL(benchmark::State& state) {
     CGStyle& style = SharedStyle();
     CGlTestContext* gl = AllSizesDrawnOnce(state);
     if (!gl) return;
     const CViewTransform home = style.GetViewport();
     int step = 0;
     for (auto _ : state) {
-        const CPoint o = home.Origin();
-        style.SetViewport(CViewTransform(home.Scale(), CPoint(o.x + (++step % 2) * 250, o.y)));
+        style.SetViewport(CViewTransform(home.Scale() * (++step % 2 ? 1.1 : 1.0), home.Origin()));
         DrawGl(*gl, style);
     }
     style.SetViewport(home);
 }
-BENCHMARK(BM_MovedViewFrameOpenGL)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ZoomedViewFrameOpenGL)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The first frame after opening the style, saved with every size shown (or
 // the base size alone): the read leaves every outline to build, and the frame

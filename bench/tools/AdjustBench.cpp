@@ -5,13 +5,19 @@
 // (and with Ctrl held, without). Target: under 5 ms a move. And one drag
 // update of the parallel adjustment on an assistant curve of 1,000 curve
 // nodes of the large piece, the working line's polyline rebuilt for the next
-// paint. Target: under 5 ms an update.
+// paint. Target: under 5 ms an update. And one spread of a through pleat of a
+// piece whose border has 2,000 points and which holds 200 point marks, in 20
+// sizes: the points sorted by side and both sides moved and turned per size.
+// Target: under 20 ms a spread.
 #include "common/BenchToolStyle.h"
 #include "tools/adjust/ModifyBorder.h"
+#include "tools/adjust/ModifyPleat.h"
 #include "tools/adjust/ParallelModify.h"
 
 #include "model/elements/GDPPoint.h"
 #include "model/kinds/GAssistantCurve.h"
+#include "model/kinds/GKnifePleat.h"
+#include "model/kinds/GPointMark.h"
 #include "model/piece/GBorder.h"
 #include "settings/ViewSettings.h"
 
@@ -117,5 +123,76 @@ void BM_ParallelPieceUpdate(benchmark::State& state) {
     tool.Reset();
 }
 BENCHMARK(BM_ParallelPieceUpdate)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+namespace {
+
+CGDPPoint* SpreadPoint(CGPattern* piece, CPoint at) {
+    auto* p = new CGDPPoint(piece, 0, 1);
+    // The right side grows 5 mm a size.
+    for (int s = 0; s < kSizes; ++s) p->SetPos(s, at.x + (at.x > 50000 ? 500 * s : 0), at.y);
+    piece->AddCtrlPoint(p);
+    return p;
+}
+
+void BM_PleatSpread(benchmark::State& state) {
+    CSizesBenchStyle bench(kSizes);
+    auto* piece = new CGPattern(bench.style);
+    bench.style->AddPattern(piece);
+    auto* border = new CGBorder(piece);
+    piece->AddPrimitive(border);
+    piece->AddToSize(-1, border);
+    // A rectangle of 1,000 points along its bottom and 1,000 along its top.
+    constexpr int kEdge = 1000;
+    std::vector<CGDPPoint*> points;
+    auto add = [&](CPoint at, bool corner) {
+        auto* c = new CGPCtrlPoint(border);
+        c->m_nType = corner ? CPT_CORNER : CPT_STRAIGHT;
+        c->m_pPoint = SpreadPoint(piece, at);
+        border->AddCtrlPointTail(c, 0);
+        points.push_back(c->m_pPoint);
+    };
+    for (int i = 0; i < kEdge; ++i) add({100000 * i / (kEdge - 1), 0}, i == 0 || i == kEdge - 1);
+    for (int i = 0; i < kEdge; ++i) add({100000 - 100000 * i / (kEdge - 1), 60000}, i == 0 || i == kEdge - 1);
+    border->SetModified(-1);
+    for (int i = 0; i < 200; ++i) {
+        auto* mark = new CGPointMark(piece);
+        mark->SetPoint(SpreadPoint(piece, {500 * i + 100, 10000 + (i % 40) * 1000}));
+        piece->AddPrimitive(mark);
+        piece->AddToSize(-1, mark);
+    }
+    // The pleat between the bottom points 500 and 501 and the top points above them.
+    CGDPPoint *p1 = points[500], *p3 = points[501], *p2 = points[kEdge + 499], *p4 = points[kEdge + 498];
+    auto* line = new CGDPLine(piece, 0, 1);
+    CGDCtrlPointList nodes;
+    for (CGDPPoint* p : {p1, p2}) {
+        auto* node = new CGDCtrlPoint();
+        node->m_pPoint = p;
+        nodes.AddTail(node);
+    }
+    line->SetNodes(nodes);
+    piece->AddCtrlPoint(line);
+    auto* pleat = new CGKnifePleat(piece, 0);
+    pleat->SetParams(CPleatParams{border, border, p1, p2, p3, p4, line, std::vector<int>(kSizes, 2000), 0, 0});
+    piece->AddPrimitive(pleat);
+    piece->AddToSize(-1, pleat);
+    CTModifyPleat tool;
+    int step = 200;
+    for (auto _ : state) {
+        tool.Reset();
+        tool.TakePleat(pleat);
+        tool.LoadValues();
+        tool.m_OldWidths1 = tool.m_Widths1;
+        tool.m_OldWidths2 = tool.m_Widths2;
+        for (int& w : tool.m_Widths1) w += step;
+        for (int& w : tool.m_Widths2) w += step;
+        step = -step;
+        tool.ApplyTo(pleat, false);
+        benchmark::DoNotOptimize(p1->GetPos(0));
+    }
+    tool.Reset();
+}
+BENCHMARK(BM_PleatSpread)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,12 +1,14 @@
 // One edit of the partial dart transfer dialog (target under 5 ms): three
 // dart elements cut from a 2,000-point outline line are copied and turned to
-// a new target point, as every keystroke in the dialog does. And smoothing
-// with darts closed (below).
+// a new target point, as every keystroke in the dialog does. Smoothing with
+// darts closed, and the spreading of an edge into pleats (below).
 #include "common/BenchToolStyle.h"
 #include "model/elements/GSize.h"
 #include "model/kinds/GVDart.h"
 #include "model/piece/GBorder.h"
 #include "tools/darts/SmoothDartPleat.h"
+#include "tools/darts/SpreadElement.h"
+#include "tools/darts/VDart.h"
 #include "tools/darts/TransferDart.h"
 
 #include <benchmark/benchmark.h>
@@ -210,5 +212,54 @@ void BM_SmoothingJointDrag(benchmark::State& state) {
     tool.Reset();
 }
 BENCHMARK(BM_SmoothingJointDrag)->Unit(benchmark::kMillisecond);
+
+// One edit of a spread dialog (target under 5 ms): 20 slashes across a
+// 2,000-point sleeve cap, copied from the template and spread anew as pleats
+// with their slanted lines, as every change of a value does.
+void BM_SpreadElements(benchmark::State& state) {
+    constexpr int kU = 100, kSlashes = 20, kCapPoints = 2000;
+    CPointList cap;
+    for (int k = 0; k < kCapPoints; ++k) {
+        const double a = 3.14159265358979 * k / (kCapPoints - 1);
+        cap.AddTail(CPoint(static_cast<int>(std::lround(-20000 * std::cos(a))),
+                           static_cast<int>(std::lround(-12000 * std::sin(a)))));
+    }
+    CSpreadElementList templ;
+    if (!spread::BuildEvenElements(cap, kSlashes, 0, 0, 6000, templ, kU, 0)) {
+        state.SkipWithError("no slashes");
+        return;
+    }
+    for (CSpreadElement& e : templ) e.m_nWidth = 800;
+    CPointList samples, curve;
+    int spread = 0;
+    for (auto _ : state) {
+        CSpreadElementList working = templ;
+        spread = spread::SpreadElements(working, spread::kSpreadPleat, 0, 1, samples, curve, kU);
+        benchmark::DoNotOptimize(working.GetCount());
+    }
+    if (!spread) state.SkipWithError("the spread failed");
+    state.counters["slashes"] = kSlashes;
+}
+BENCHMARK(BM_SpreadElements)->Unit(benchmark::kMillisecond);
+
+// The V-dart tool's hover over 100 pieces in 5 sizes (target under 2 ms):
+// inside a piece nothing is hit, so all four pick passes run.
+void BM_VDartHover(benchmark::State& state) {
+    CToolBenchStyle bench(0);
+    CTVDart tool;
+    POSITION first = bench.style->GetFirstPatternPosition();
+    CGPattern* piece = bench.style->GetNextPattern(first);
+    int i = 0, found = 0;
+    for (auto _ : state) {
+        const double a = 0.37 * i;
+        const double r = i % 2 ? 8000.0 : 5000.0;  // on the border, then inside
+        ++i;
+        const CPoint at(static_cast<int>(r * std::cos(a)), static_cast<int>(r * std::sin(a)));
+        found += tool.OnMouseMove(0, piece->PatternToScreen(at.x, at.y));
+    }
+    state.counters["hits"] = found;
+    tool.Reset();
+}
+BENCHMARK(BM_VDartHover)->Unit(benchmark::kMillisecond);
 
 }  // namespace

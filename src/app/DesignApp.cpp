@@ -11,6 +11,7 @@
 #include "platform/MessageReporter.h"
 #include "platform/ProfileFile.h"
 #include "settings/DetailSettings.h"
+#include "settings/FileSettings.h"
 #include "settings/PleatSettings.h"
 
 #include <algorithm>
@@ -19,6 +20,9 @@ CDesignApp* g_DesignApp = nullptr;
 
 namespace {
 constexpr const char* kRecentSection = "Recent File List";
+// "config.dat"'s field table, which fixes that file's layout, has no place for it.
+constexpr const char* kLastStyleSection = "Settings";
+constexpr const char* kLastStyleKey = "LastStylePath";
 constexpr const char* kVersionId = "VID:20110411";
 }  // namespace
 
@@ -46,6 +50,7 @@ bool CDesignApp::InitInstance(const std::vector<std::string>& args) {
     // data root, whatever the current folder is.
     m_pProfile = std::make_unique<CProfileFile>(DataFilePath("Ini", "vl-gtz.ini"));
     LoadRecentFiles();
+    g_LastStylePath = m_pProfile->GetProfileString(kLastStyleSection, kLastStyleKey);
     ReadPleatSettings(*m_pProfile);
     ReadDetailSettings(*m_pProfile);
     // The demonstration mode of the help videos starts off here once it exists.
@@ -76,7 +81,10 @@ bool CDesignApp::InitInstance(const std::vector<std::string>& args) {
 
 int CDesignApp::ExitInstance() {
     // Shell registration of the document type has no counterpart here.
-    if (m_pProfile) SaveRecentFiles();
+    if (m_pProfile) {
+        SaveRecentFiles();
+        m_pProfile->WriteProfileString(kLastStyleSection, kLastStyleKey, g_LastStylePath);
+    }
     if (m_pProfile) WritePleatSettings(*m_pProfile);
     if (m_pProfile) WriteDetailSettings(*m_pProfile);
     return 0;

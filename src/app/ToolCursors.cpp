@@ -157,6 +157,14 @@ void DrawGlyph(QPainter& p, int id) {
         p.drawArc(QRectF(18, 10, 12, 12), 0, 90 * 16);
         p.drawPolyline(QPolygonF({{30, 13}, {30, 16}, {27, 16}}));
         break;
+    case 602:  // V-dart: an edge opened by a V
+        p.drawPolyline(QPolygonF({{13, 16}, {18, 16}, {22, 30}, {26, 16}, {31, 16}}));
+        break;
+    case 737:  // darts and pleats spread into a curved edge: the arc opened by two slashes
+        p.drawArc(QRectF(12, 14, 20, 16), 0, 180 * 16);
+        p.drawLine(QPointF(18, 16), QPointF(19, 26));
+        p.drawLine(QPointF(26, 16), QPointF(25, 26));
+        break;
     case 850:  // smoothing with darts closed: a closed dart's legs under one smooth edge
         p.drawPolyline(QPolygonF({{16, 30}, {22, 20}, {28, 30}}));
         p.drawArc(QRectF(12, 14, 20, 12), 0, 180 * 16);

@@ -2,6 +2,7 @@
 
 #include "exchange/ASTMText.h"
 
+#include <algorithm>
 #include <fstream>
 
 bool CDXFLineSource::ReadFile(const std::string& path, std::size_t maxBytes, std::vector<BYTE>* bytes,
@@ -41,10 +42,12 @@ bool CDXFLineSource::ReadRawLine(std::string* line) {
     line->clear();
     m_lineStart = m_pos;
     if (m_pos >= m_bytes.size()) return false;
-    while (m_pos < m_bytes.size() && !EndsLine(m_bytes[m_pos])) {
-        if (line->size() < m_maxLength) line->push_back(static_cast<char>(m_bytes[m_pos]));
-        ++m_pos;
-    }
+    // The line's bytes are found first and taken in one copy (up to the longest kept).
+    std::size_t end = m_pos;
+    while (end < m_bytes.size() && !EndsLine(m_bytes[end])) ++end;
+    const std::size_t kept = std::min(end - m_pos, m_maxLength);
+    line->assign(reinterpret_cast<const char*>(m_bytes.data() + m_pos), kept);
+    m_pos = end;
     if (m_pos < m_bytes.size()) {
         const BYTE end = m_bytes[m_pos++];
         if (end == '\r' && m_pos < m_bytes.size() && m_bytes[m_pos] == '\n') ++m_pos;

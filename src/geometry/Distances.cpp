@@ -2,6 +2,7 @@
 // in doubles from the integer coordinates and rounded once at the end.
 #include "geometry/Distances.h"
 
+#include "geometry/Placement.h"
 #include "geometry/PointListOps.h"
 #include "geometry/PointsLines.h"
 
@@ -22,17 +23,24 @@ bool Between(int v, int a, int b) { return a <= b ? (a <= v && v <= b) : (b <= v
 // max + 1 for the half-open right and bottom; the largest int has no successor.
 LONG OnePast(LONG v) { return v == INT_MAX ? INT_MAX : v + 1; }
 
-CRect ExtentOf(const CPointList& list) {
+// The extent of the list's points as `map` gives them, made without a list of them.
+template <class Map>
+CRect ExtentOf(const CPointList& list, Map map) {
     if (list.IsEmpty()) return CRect();
-    const CPoint& first = list.GetHead();
+    const CPoint first = map(list.GetHead());
     LONG minX = first.x, maxX = first.x, minY = first.y, maxY = first.y;
-    for (const CPoint& p : list) {
+    for (const CPoint& point : list) {
+        const CPoint p = map(point);
         if (p.x < minX) minX = p.x;
         if (p.x > maxX) maxX = p.x;
         if (p.y < minY) minY = p.y;
         if (p.y > maxY) maxY = p.y;
     }
     return CRect(minX, minY, OnePast(maxX), OnePast(maxY));
+}
+
+CRect ExtentOf(const CPointList& list) {
+    return ExtentOf(list, [](const CPoint& p) { return p; });
 }
 
 }  // namespace
@@ -145,6 +153,10 @@ CRect RectFromPoints(int x1, int y1, int x2, int y2) {
 CRect BoundingRectOfPoints(const CPointList& list) { return ExtentOf(list); }
 
 CRect PointListExtent(const CPointList& list) { return ExtentOf(list); }
+
+CRect PointListExtent(const CPointList& list, const CPlacement& placement) {
+    return ExtentOf(list, [&placement](const CPoint& p) { return placement.Apply(p); });
+}
 
 double SegmentParameter(const CPoint& p, const CPoint& a, const CPoint& b) {
     if (a == b) return 0.0;

@@ -8,6 +8,8 @@
 
 #include <vector>
 
+class CPlacement;
+
 // Lengths: the plain forms return the rounded value, the Ex forms also the exact one.
 int PolylineLength(const CPointList& list);
 int PolylineLengthEx(const CPointList& list, double& exact);
@@ -40,6 +42,9 @@ CRect RectFromPoints(int x1, int y1, int x2, int y2);
 CRect BoundingRectOfPoints(const CPointList& list);
 // Callers pass at least one point; an empty list gives the all-zero rectangle.
 CRect PointListExtent(const CPointList& list);
+// The extent of the points placed (PointListExtent of placement.Apply(list)),
+// without making the placed list: the view asks it of every curve after a pan.
+CRect PointListExtent(const CPointList& list, const CPlacement& placement);
 
 // Position of p along a->b (0 at a, 1 at b) measured on the axis of larger
 // extent (x at equal extents); 0 when a equals b.

@@ -6,6 +6,7 @@
 #include "geometry/GeomConst.h"
 
 #include <cmath>
+#include <limits>
 #include <utility>
 
 namespace {
@@ -549,6 +550,14 @@ void MirrorDPointList(const CDPointList& in, double a, double b, double c, CDPoi
 void RotatePoint(int x, int y, int cx, int cy, double sinA, double cosA, int& rx, int& ry) {
     const double dx = static_cast<double>(x) - cx;
     const double dy = static_cast<double>(y) - cy;
+    // No turn (most placed pieces): the sums below give the point itself
+    // whenever its distance from the centre is an int, so they are skipped.
+    constexpr double kMin = std::numeric_limits<int>::min(), kMax = std::numeric_limits<int>::max();
+    if (sinA == 0.0 && cosA == 1.0 && dx >= kMin && dx <= kMax && dy >= kMin && dy <= kMax) {
+        rx = x;
+        ry = y;
+        return;
+    }
     rx = AddClamp(cx, RoundClamp(dx * cosA - dy * sinA));
     ry = AddClamp(cy, RoundClamp(dx * sinA + dy * cosA));
 }

@@ -77,6 +77,9 @@ void ThinScreenPolyline(const CDPointList& screen, bool closed, std::vector<CDPo
     ThinStrip(pts, out);
 }
 
+// The offset of the innermost CGLStripShift alive on this thread.
+thread_local CDPoint g_StripShift;
+
 // The line strip of an open or closed outline in OpenGL, from its kept strip
 // when it has one.
 void GLPolyline(const CDPointList& screen, int style, float width, COLORREF colour, bool closed, CKeptStrip* kept) {
@@ -88,7 +91,8 @@ void GLPolyline(const CDPointList& screen, int style, float width, COLORREF colo
     glLineWidth(width);
     glBegin(GL_LINE_STRIP);
     GLColour(colour);
-    for (const CDPoint& p : *strip) glVertex2d(p.x, p.y);
+    const double dx = g_StripShift.x, dy = g_StripShift.y;
+    for (const CDPoint& p : *strip) glVertex2d(p.x + dx, p.y + dy);
     glEnd();
     glDisable(GL_LINE_STIPPLE);
 }
@@ -247,6 +251,18 @@ void GLTessellatedFill(const std::vector<const CDPointList*>& contours) {
 }  // namespace
 
 // ---- Drawing ------------------------------------------------------------------
+
+CGLStripShift::CGLStripShift(CDPoint offset) : m_previous(g_StripShift) { g_StripShift = offset; }
+
+CGLStripShift::~CGLStripShift() { g_StripShift = m_previous; }
+
+CDPoint ScreenShift(const CViewTransform& made, const CViewTransform& now) {
+    // (model - now) / scale = (model - made) / scale + (made - now) / scale;
+    // the origins' difference is exact in doubles.
+    const double scale = now.Scale();
+    return {(static_cast<double>(made.Origin().x) - now.Origin().x) / scale,
+            (static_cast<double>(made.Origin().y) - now.Origin().y) / scale};
+}
 
 void GLColour(COLORREF c) {
     glColor3ub(static_cast<GLubyte>(GetRValue(c)), static_cast<GLubyte>(GetGValue(c)),

@@ -65,6 +65,26 @@ private:
     CMadeFor m_verticesFor, m_pixelsFor;
 };
 
+// While a shift lives, the OpenGL polylines drawn on the calling thread are
+// moved by its offset in pixels: screen forms made for one view origin serve
+// another at the same scale (a pan, a piece moved), so a pan converts and
+// thins nothing again. The GDI path is not moved (its pixels are rounded from
+// the forms, so its owners make them again for a new origin). Shifts nest:
+// the innermost holds.
+class CGLStripShift {
+public:
+    explicit CGLStripShift(CDPoint offset);
+    ~CGLStripShift();
+    CGLStripShift(const CGLStripShift&) = delete;
+    CGLStripShift& operator=(const CGLStripShift&) = delete;
+
+private:
+    CDPoint m_previous;
+};
+// The offset in pixels that moves screen forms made through `made` to where
+// `now` shows them; both at the same scale.
+CDPoint ScreenShift(const CViewTransform& made, const CViewTransform& now);
+
 // With a kept strip, OpenGL draws its vertices and GDI its pixels (each made
 // on first use).
 void DrawPolyline(CDC* dc, const CDPointList& screen, int style, float width, COLORREF colour,

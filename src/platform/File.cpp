@@ -1,6 +1,7 @@
 // Disk, memory and atomically saved files of the platform layer over POSIX
 // calls. The disk file keeps no buffer of its own: the archive buffers.
 #include "platform/File.h"
+#include "platform/ResourceStrings.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -42,6 +43,10 @@ std::string DirectoryOf(const std::string& path) {
 }
 
 }  // namespace
+
+std::string FileCauseUiText(int cause) {
+    return cause >= 1 && cause <= 14 ? LoadResString(kFileCauseFirstId + UINT(cause) - 1) : std::string();
+}
 
 CFileException::CFileException(int cause, std::string fileName, int osError)
     : CException(FileCauseText(cause) + (fileName.empty() ? "" : ": " + fileName) +

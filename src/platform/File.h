@@ -49,6 +49,11 @@ public:
     int m_lOsError;  // errno, 0 when none
 };
 
+// The interface text of a file exception's cause (string ids 31009-31022 for
+// causes 1 to 14); empty for any other.
+constexpr UINT kFileCauseFirstId = 31009;
+std::string FileCauseUiText(int cause);
+
 // A file read and written in bytes. The base class works on a disk file;
 // CMemFile overrides every operation. Read returns fewer bytes at the end of
 // the file; every other failure throws CFileException.

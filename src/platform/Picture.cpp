@@ -1,5 +1,7 @@
 #include "platform/Picture.h"
 
+#include "platform/Rounding.h"
+
 
 #include <algorithm>
 #include <cctype>
@@ -33,4 +35,20 @@ void CPictureFile::Draw(CDC& dc, int x, int y, int cx, int cy) const {
 void CPictureFile::DrawPart(CDC& dc, int x, int y, int cx, int cy, int sx, int sy, int sw, int sh) const {
     if (!IsValid() || cx <= 0 || cy <= 0 || sw <= 0 || sh <= 0) return;
     dc.StretchBlt(x, y, cx, cy, m_image, sx, sy, sw, sh, SRCCOPY);
+}
+
+CRect FitPictureRect(int W, int H, const CRect& box) {
+    const int w = box.Width(), h = box.Height();
+    if (W <= 0 || H <= 0 || w <= 0 || h <= 0) return CRect();
+    const double a = static_cast<double>(W) / w, b = static_cast<double>(H) / h;
+    int cx, cy;
+    if (a > b) {
+        cx = w;
+        cy = RoundClamp(H / a);
+    } else {
+        cy = h;
+        cx = RoundClamp(W / b);
+    }
+    const int x = box.left + (w - cx) / 2, y = box.top + (h - cy) / 2;
+    return CRect(x, y, x + cx, y + cy);
 }

@@ -34,6 +34,10 @@ enum : int {
 };
 int PictureTypeFromName(const std::string& name);
 
+// The rectangle a picture of w x h takes when fitted into the box, centred
+// (the longer side fills it); empty for a picture without size.
+CRect FitPictureRect(int w, int h, const CRect& box);
+
 // Pictures larger than this many pixels are not decoded.
 constexpr long long kMaxPicturePixels = 40'000'000;
 // Files larger than this are not read.

@@ -26,6 +26,8 @@ extern std::string g_SaveCopyFolder;
 extern std::string g_LastFilePath;
 extern std::string g_PictureLibraryPath;
 extern std::string g_StyleDlgPath;
+// The template last chosen in the template library (kept in "vl-gtz.ini").
+extern std::string g_LastStylePath;
 extern std::string g_SizeDlgText;
 extern std::string g_BaseSizeName;
 

@@ -254,6 +254,7 @@ std::string g_SaveCopyFolder;
 std::string g_LastFilePath;
 std::string g_PictureLibraryPath;
 std::string g_StyleDlgPath;
+std::string g_LastStylePath;
 std::string g_SizeDlgText;
 std::string g_BaseSizeName;
 std::string g_DictionaryNames[kDictionaryCount];
@@ -544,6 +545,7 @@ void SetFileDefaults() {
     g_LastFilePath.clear();
     g_PictureLibraryPath.clear();
     g_StyleDlgPath.clear();
+    g_LastStylePath.clear();
     g_SizeDlgText.clear();
     for (std::string& name : g_DictionaryNames) name.clear();
     g_BaseSizeName = LoadResString(IDS_BASE_SIZE_NAME);

@@ -106,6 +106,9 @@ public:
     // 1 when read; 0 with the reason in result (when given). The style must
     // be new, and is discarded by the caller when the answer is not 1.
     int Read(CArchive& ar, CReadResult* result = nullptr);
+    // The head alone, up to the five texts (the fifth names the preview
+    // picture from version 109 on): 1 when it reads as a template's head.
+    int ReadHead(CArchive& ar);
     void AfterLoad();
 
     // Change propagation and removal.
@@ -168,6 +171,8 @@ public:
 
 private:
     void ReadBody(CArchive& ar);
+    void ReadHeadFields(CArchive& ar);
+    void ReadRest(CArchive& ar);
     void ReadSizes(CArchive& ar);
     void ReadElements(CArchive& ar);
     void ChargeCells(unsigned long long cells) const;

@@ -111,7 +111,29 @@ void CTplStyle::ChargeCells(unsigned long long cells) const {
         Refuse(IDS_READ_CELLS_PER_BYTE, {std::to_string(GetSizeCount()), std::to_string(kReadCellsPerByte)});
 }
 
+int CTplStyle::ReadHead(CArchive& ar) {
+    CLoadingScope scope{m_bLoading, m_aLoad};
+    try {
+        DWORD magic = 0;
+        ar >> magic;
+        if (magic != kTemplateMagic) return 0;
+        ar >> m_nVersion;
+        if (m_nVersion > kTemplateNewestVersion) return 0;
+        ReadHeadFields(ar);
+    } catch (const CTplRefusal&) {
+        return 0;
+    } catch (const CException&) {
+        return 0;
+    }
+    return 1;
+}
+
 void CTplStyle::ReadBody(CArchive& ar) {
+    ReadHeadFields(ar);
+    ReadRest(ar);
+}
+
+void CTplStyle::ReadHeadFields(CArchive& ar) {
     if (m_nVersion == 122 || m_nVersion == 123) {
         int reserved = 0;
         ar >> reserved;
@@ -137,6 +159,9 @@ void CTplStyle::ReadBody(CArchive& ar) {
     if (m_nScale <= 0) Refuse(IDS_TPL_SCALE, {std::to_string(m_nScale)});
     for (int i = 0; i < 4; ++i) ar >> m_strTexts[i];
     if (m_nVersion >= 109) ar >> m_strTexts[4];
+}
+
+void CTplStyle::ReadRest(CArchive& ar) {
     ar >> m_font1;
     if (m_nVersion >= 105) {
         ar >> m_font2;

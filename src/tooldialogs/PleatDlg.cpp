@@ -389,3 +389,19 @@ void CPleatDlg::OnCancel() {
     CloseGrid();
     EndDialog(IDCANCEL);
 }
+
+CPleatAttr* CPleatDlg::NewAttr() const {
+    auto* attr = new CPleatAttr();
+    attr->m_nType = m_nType;
+    attr->m_nEffect = m_nEffect;
+    attr->m_bFoldOver = m_bFoldOver;
+    attr->m_nLineOption = m_nLineOption;
+    attr->m_nNotchType = m_nNotchType;
+    attr->m_nNotchCommand = m_nNotchCommand;
+    attr->m_nNotchWidth = m_nNotchWidth;
+    attr->m_nNotchDepth = m_nNotchDepth;
+    attr->m_nSlashCount = m_nSlashCount;
+    attr->m_nSlashSpacing = m_nSlashSpacing;
+    attr->m_nSlashStart = m_nSlashStart;
+    return attr;
+}

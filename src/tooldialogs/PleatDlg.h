@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+class CPleatAttr;
 class CSizeValueGrid;
 
 constexpr UINT IDD_PLEAT = 823;
@@ -138,6 +139,8 @@ public:
     void OnLengthsPerSize();
     // 1 when some size has a nonzero upper or lower width.
     int HasWidths() const;
+    // A new attributes record (the caller owns it) from the dialog's choices.
+    CPleatAttr* NewAttr() const;
 
     CSizeValueGrid* GetGrid() const { return m_pGrid; }
     std::string GetCaption() const;

@@ -1,6 +1,7 @@
 // The rotate grain line dialog (725 "旋转布纹线"): one angle in degrees,
 // clockwise ("旋转角度(顺时针)"), handed back in radians after OK. A text
-// that is no finite number counts as 0.
+// that is no finite number counts as 0. The rotate-piece dialog (724
+// "旋转衣片") is the same class on its own template.
 #pragma once
 
 #include "tooldialogs/CursorDlg.h"
@@ -11,10 +12,11 @@ constexpr UINT IDD_ROTATE_GRAIN = 725;
 constexpr int IDC_ROTATE_GRAIN_ANGLE = 2253;
 constexpr UINT IDS_ROTATE_GRAIN_CAPTION = 44500;
 constexpr UINT IDS_ROTATE_GRAIN_ANGLE = 44501;
+constexpr UINT IDD_ROTATE_PIECE = 724;
 
 class CRotateGrainDlg : public CCursorDlg {
 public:
-    CRotateGrainDlg() : CCursorDlg(IDD_ROTATE_GRAIN) {}
+    explicit CRotateGrainDlg(UINT id = IDD_ROTATE_GRAIN) : CCursorDlg(id) {}
     void OnOK() override;
 
     std::string m_strAngle = "0";
@@ -22,4 +24,9 @@ public:
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
+};
+
+class CRotatePieceDlg : public CRotateGrainDlg {
+public:
+    CRotatePieceDlg() : CRotateGrainDlg(IDD_ROTATE_PIECE) {}
 };

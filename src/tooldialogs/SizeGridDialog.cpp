@@ -179,7 +179,8 @@ void SetUpSizeValueColumnsGrid(CGridWnd* grid, const CGStyle& style, const std::
     grid->BuildRows();
     grid->SetAutoAppendLine(0)->SetAutoAppendColumn(0)->SetAutoAppendRow(0);
     grid->SetCellText(0, 1, 0, LoadResString(IDS_SIZE_COLUMN));
-    for (int col = 2; col < columns; ++col) grid->SetCellText(0, col, 0, valueTitles[static_cast<std::size_t>(col - 2)]);
+    for (int col = 2; col < columns; ++col)
+        grid->SetCellText(0, col, 0, valueTitles[static_cast<std::size_t>(col - 2)]);
     ShowSizeGroupNames(grid, style);
     for (int col = 0; col < columns; ++col) grid->SetColumnWidth(col, groups == 1 ? 68 : 52);
     grid->EnableRangeSelect(1);

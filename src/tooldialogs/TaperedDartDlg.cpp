@@ -9,6 +9,7 @@
 #include "sizes/GradeSteps.h"
 #include "tooldialogs/NotchDlg.h"
 #include "tooldialogs/RadioGroup.h"
+#include "tooldialogs/VDartDlg.h"
 #include "widgets/grid/GridCell.h"
 #include "widgets/grid/SizeValueGrid.h"
 
@@ -236,7 +237,7 @@ void CTaperedDartDlg::OnEvenGrade() { GradeColumn(true); }
 
 void CTaperedDartDlg::OnDrillAttributes() {
     UpdateData(TRUE);
-    EditDartDrillValues(&m_drill);
+    EditDartDrillValues(&m_drill.operation, &m_drill.tip, &m_drill.waist, &m_drill.base, &m_drill.radius);
 }
 
 void CTaperedDartDlg::OnNotchAttributes() {

@@ -6,7 +6,6 @@
 // after every edit; a column it locks is grey and cannot change.
 #pragma once
 
-#include "tooldialogs/DartDrillDlg.h"
 #include "tooldialogs/SizeGridDialog.h"
 #include "widgets/grid/GridOwner.h"
 
@@ -15,6 +14,16 @@
 #include <vector>
 
 class CSizeValueGrid;
+
+// A dart's drill values in model units (the drill-hole dialog 136 edits
+// them): operation 0 drill, 1 draw only, 2 to 4 the commands M43 to M45.
+struct CDartDrillValues {
+    int operation = 0;
+    int tip = 0;
+    int waist = 0;
+    int base = 0;
+    int radius = 0;
+};
 
 constexpr UINT IDD_TAPERED_DART = 812;
 constexpr int IDC_TDART_PICTURE = 815;

@@ -531,6 +531,51 @@ TEST_F(DesignViewKeptFrameTest, LineEditsShowAtOnceAsFromNothing) {
     ExpectEachShownAsFromNothing(cases);
 }
 
+// A pan, by whole pixels or by a part of one, and a moved piece keep the
+// screen forms made for the last origin and draw them moved; a zoom makes them
+// again. Each picture equals a copy of the style drawn from nothing there.
+TEST_F(DesignViewKeptFrameTest, PansZoomsAndMovedPiecesShowAsFromNothing) {
+    ASSERT_TRUE(View().isValid());
+    CGStyle* style = m_style.style.get();
+    CGPattern* piece = m_style.piece;
+    auto* from = new CGDPPoint(style, 0, 1);
+    auto* to = new CGDPPoint(style, 0, 1);
+    for (int s = 0; s < 3; ++s) {
+        from->SetPos(s, 7000, 1000);
+        to->SetPos(s, 14000, 9000 + 500 * s);
+    }
+    style->AddCtrlPoint(from);
+    style->AddCtrlPoint(to);
+    CornerLine(style, {from, to});
+    m_style.ShowSizes(true, true, true);
+    const CViewTransform home = style->GetViewport();
+    const double scale = home.Scale();
+    auto viewTo = [&](double s, CPoint origin) {
+        View().SetScaleAndOrigin(s, origin.x, origin.y, FALSE);
+    };
+    auto panBy = [&](int dx, int dy) {
+        return [=] { viewTo(scale, CPoint(home.Origin().x + dx, home.Origin().y + dy)); };
+    };
+    const auto back = panBy(0, 0);
+    auto movePiece = [&](int dx, int dy) {
+        int shown = 0;
+        CPoint offset, centre;
+        double angle = 0.0;
+        piece->GetPlacement(&shown, &offset, &centre, &angle);
+        piece->SetPlacement(shown, CPoint(offset.x + dx, offset.y + dy), centre, angle);
+        View().InvalidateView();
+    };
+    const int pixel = static_cast<int>(scale);
+    const std::vector<CChange> cases = {
+        {"panned by whole pixels", panBy(3 * pixel, -2 * pixel), back},
+        {"panned by a part of a pixel", panBy(pixel * 7 / 3, pixel / 3), back},
+        {"panned twice", [&] { panBy(pixel, 0)(); panBy(5 * pixel, 4 * pixel)(); }, back},
+        {"piece moved", [&] { movePiece(450, 1230); }, [&] { movePiece(-450, -1230); }},
+        {"zoomed", [&] { viewTo(scale * 0.8, home.Origin()); }, back},
+    };
+    ExpectEachShownAsFromNothing(cases);
+}
+
 // A real tool's hover over the kept frame: the curve tool's mark on the
 // point or line under the cursor comes and goes without a full redraw, and
 // every picture equals a full redraw with the same mark.

@@ -22,6 +22,11 @@
 #include "tools/curves/Curve.h"
 #include "tools/darts/SmoothDartPleat.h"
 #include "tools/darts/TransferDart.h"
+#include "tools/darts/VDart.h"
+#include "tooldialogs/VDartDlg.h"
+#include "model/kinds/GAssistantCurve.h"
+#include "model/kinds/GVDart.h"
+#include "platform/ScriptDialogRunner.h"
 #include "tools/drafting/IPen.h"
 #include "tools/drafting/RefLine.h"
 #include "model/elements/GDPRefLine.h"
@@ -341,6 +346,61 @@ TEST_F(DesignViewTools, TwoSpotClicksJoinTwoPieces) {
     static_cast<CGPCurve*>(found)->GetPolyline(0, &outline);
     // One 400 x 200 mm outline: B's left side carries A.
     EXPECT_NEAR(std::fabs(PolygonSignedArea(outline)), 40000.0 * 20000.0, 40000.0);
+    View().repaint();
+}
+
+// Command 24021 on a square piece with an assistant line from its top edge:
+// the line's click opens the dialog (the preview drawn meanwhile), 20 mm
+// makes the dart and the smoothing tool takes over; its right click ends the
+// smoothing and the V-dart tool is current again.
+TEST_F(DesignViewTools, AVDartAlongAnAssistantLineGoesOnToTheSmoothing) {
+    CGPattern* piece = AddSquare(CPoint(-30000, -20000));
+    auto* line = new CGDPLine(piece, 0, 0);
+    CGDCtrlPointList nodes;
+    for (CPoint at : {CPoint(10000, 20000), CPoint(10000, 12000)}) {
+        auto* p = new CGDPPoint(piece, 0, 0);
+        p->SetPos(-1, at.x, at.y);
+        piece->AddCtrlPoint(p);
+        auto* node = new CGDCtrlPoint();
+        node->m_pPoint = p;
+        nodes.AddTail(node);
+    }
+    line->SetNodes(nodes);
+    piece->AddCtrlPoint(line);
+    auto* curve = new CGAssistantCurve(piece, line);
+    piece->AddPrimitive(curve);
+    piece->AddToSize(-1, curve);
+    curve->Rebuild(0);
+    ASSERT_TRUE(View().OnToolCommand(ID_TOOL_VDART));
+    ASSERT_NE(dynamic_cast<CTVDart*>(View().GetCurrentTool()), nullptr);
+    CScriptDialogRunner runner;
+    bool previewed = false;
+    runner.ExpectDialog<CVDartDlg>(IDD_VDART, [&](CVDartDlg& d, CScriptDialogSite&) {
+        d.m_pWidths->assign(d.m_pWidths->size(), 2000);
+        d.FillGrid();
+        View().repaint();
+        previewed = !View().grabFramebuffer().isNull();
+        d.OnOK();
+    });
+    const CPoint at = piece->PatternToScreen(10000, 15000);
+    View().OnMouseMove(0, at);
+    View().OnLButtonDown(MK_LBUTTON, at);
+    View().OnLButtonUp(0, at);
+    EXPECT_TRUE(runner.Problems().empty());
+    EXPECT_EQ(runner.PendingScripts(), 0u);
+    EXPECT_TRUE(previewed);
+    int darts = 0;
+    for (POSITION pos = piece->GetFirstPrimitivePosition(); pos;)
+        darts += dynamic_cast<CGVDart*>(piece->GetNextPrimitive(pos)) != nullptr;
+    EXPECT_EQ(darts, 1);
+    ASSERT_NE(dynamic_cast<CTSmoothDartPleat*>(View().GetCurrentTool()), nullptr);
+    View().repaint();
+    const CPoint away = piece->PatternToScreen(-40000, -40000);
+    View().OnMouseMove(0, away);
+    View().OnRButtonDown(MK_RBUTTON, away);
+    View().OnRButtonUp(0, away);
+    EXPECT_NE(dynamic_cast<CTVDart*>(View().GetCurrentTool()), nullptr);
+    EXPECT_EQ(View().GetCurToolCmd(), ID_TOOL_VDART);
     View().repaint();
 }
 

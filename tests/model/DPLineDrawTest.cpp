@@ -64,6 +64,11 @@ TEST_F(LineDraw, BaseSizeDrawsFromItsScreenCopy) {
     CRecordingDC moved;
     m_line->Draw(0, &moved, CViewTransform(10.0, {-100, 0}));
     EXPECT_EQ(Polylines(moved), "Polyline 10,0 1010,0 1010,1;");
+    // Another base size in the same view draws its own copy, not the last one's.
+    m_style->SetBaseSize(1);
+    CRecordingDC rebased;
+    m_line->Draw(1, &rebased, CViewTransform(10.0, {-100, 0}));
+    EXPECT_EQ(Polylines(rebased), "Polyline 10,0 1110,0 1110,1;");
 }
 
 TEST_F(LineDraw, DecoratedLineDrawsItsDecoration) {

@@ -18,6 +18,7 @@
 #include "tooldialogs/PleatDlg.h"
 #include "tooldialogs/PleatLengthsDlg.h"
 #include "tooldialogs/TaperedDartDlg.h"
+#include "tooldialogs/VDartDlg.h"
 #include "widgets/grid/SizeValueGrid.h"
 #include "widgets/GridWidget.h"
 #include "widgets/grid/GridCell.h"
@@ -41,6 +42,10 @@
 #include "model/elements/GDPLine.h"
 #include "tooldialogs/ParallelLineDlg.h"
 #include "tooldialogs/RectSizeDlg.h"
+#include "tooldialogs/ScaleRulerDlg.h"
+#include "tooldialogs/ShrinkageDlg.h"
+#include "common/CornerPiece.h"
+#include "model/piece/GGrainLine.h"
 #include "tooldialogs/ReverseDivisionDlg.h"
 #include "tooldialogs/EllipseDlg.h"
 #include "tooldialogs/RefLineDlg.h"
@@ -331,6 +336,42 @@ TEST_F(QtToolDialogViews, RectangleSizeTypingPlacesTheCorner) {
     ExpectWidthTypingPlacesTheCorner(dlg, IDC_RECT_WIDTH, IDC_RECT_HEIGHT);
 }
 
+// The scale dialogs: the old length read-only, typing a new length shows the
+// ratio, typing a ratio the new length; 974 alone offers the pieces to scale
+// and hands back the chosen radio.
+TEST_F(QtToolDialogViews, ScaleDialogsKeepLengthAndRatioInStep) {
+    for (UINT id : {IDD_SCALE_RULER, IDD_SCALE_RULER_SCOPE}) {
+        SCOPED_TRACE(id);
+        std::unique_ptr<CScaleRulerDlg> dlg = id == IDD_SCALE_RULER ? std::make_unique<CScaleRulerDlg>()
+                                                                    : std::make_unique<CScaleRulerScopeDlg>();
+        dlg->m_nOldLength = 10000;
+        QString old, ratio, length;
+        bool oldEnabled = true, hasScope = false;
+        WhenModal([&](QWidget* view) {
+            old = Edit(view, IDC_SCALE_OLD_LENGTH)->text();
+            oldEnabled = Edit(view, IDC_SCALE_OLD_LENGTH)->isEnabled();
+            Type(Edit(view, IDC_SCALE_NEW_LENGTH), QStringLiteral("150"));
+            ratio = Edit(view, IDC_SCALE_RATIO)->text();
+            Type(Edit(view, IDC_SCALE_RATIO), QStringLiteral("50"));
+            length = Edit(view, IDC_SCALE_NEW_LENGTH)->text();
+            auto* all = view->findChild<QRadioButton*>(QStringLiteral("c%1").arg(IDC_SCALE_SCOPE_ALL));
+            hasScope = all != nullptr;
+            if (all) all->click();
+            view->findChild<QPushButton*>(QStringLiteral("c1"))->click();
+        });
+        ASSERT_EQ(dlg->DoModal(), IDOK);
+        EXPECT_EQ(old.toStdString(), "100");
+        EXPECT_FALSE(oldEnabled);
+        EXPECT_EQ(ratio.toStdString(), "150.00");
+        EXPECT_EQ(length.toStdString(), "50");
+        EXPECT_DOUBLE_EQ(dlg->m_dRatio, 0.5);
+        EXPECT_EQ(hasScope, id == IDD_SCALE_RULER_SCOPE);
+        if (auto* scope = dynamic_cast<CScaleRulerScopeDlg*>(dlg.get())) {
+            EXPECT_EQ(scope->m_nScope, SCALE_SCOPE_ALL);
+        }
+    }
+}
+
 // The parallel dialog hands every change to its tool: the distance and the
 // number as absolute values, the spacing as typed; 816 places the end.
 class CParallelValuesOwner : public CParallelLineOwner {
@@ -491,6 +532,54 @@ public:
     CGStyle* m_pStyle = nullptr;
     int m_nPushes = 0;
 };
+
+// The shrinkage dialog's window: the grid in its place, the scope radios
+// with "selected pieces only" off when nothing was picked, the fabric list,
+// and typing 5 % weft shrinkage showing 5.26 % scaling and the piece's
+// weft size after; OK applies it.
+TEST_F(QtToolDialogViews, ShrinkageDialogTypingShowsScaleAndSizes) {
+    CGStyle style("", "test", "", "", "", CGStyle::kCurrentVersion, 100);
+    for (int i = 0; i < 3; ++i) style.InsertSize(i, "S" + std::to_string(i), RGB(0, 0, 0), 1, "", 0);
+    style.SetBaseSize(1);
+    CGPattern* piece = AddPlacedRectPiece(&style, {0, 0}, 20000, 10000, 0);
+    auto* a = new CGDPPoint(piece, 0, 0);
+    a->SetPos(-1, 2000, 5000);
+    piece->AddCtrlPoint(a);
+    auto* b = new CGDPPoint(piece, 0, 0);
+    b->SetPos(-1, 18000, 5000);
+    piece->AddCtrlPoint(b);
+    auto* grain = new CGGrainLine(piece, a, b);
+    piece->AddPrimitive(grain);
+    piece->AddToSize(-1, grain);
+    CStyleDocument doc;
+    doc.m_pStyle = &style;
+    SetModelDocument(&doc);
+    CShrinkageDlg dlg;
+    bool pickedEnabled = true, allChecked = false;
+    int fabrics = 0;
+    QString scale, after, caption;
+    WhenModal([&](QWidget* view) {
+        caption = view->windowTitle();
+        pickedEnabled = DialogControl<QRadioButton>(view, IDC_SHRINKAGE_SCOPE_PICKED)->isEnabled();
+        allChecked = DialogControl<QRadioButton>(view, IDC_SHRINKAGE_SCOPE_ALL)->isChecked();
+        fabrics = DialogControl<QComboBox>(view, IDC_SHRINKAGE_FABRIC)->count();
+        Type(Edit(view, IDC_SHRINKAGE_WEFT), QStringLiteral("5"));
+        scale = Edit(view, IDC_SHRINKAGE_WEFT_SCALE)->text();
+        CGridWidget* grid = DialogControl<CGridWidget>(view, IDC_SHRINKAGE_GRID);
+        after = QString::fromStdString(grid->GetGrid()->GetCellText(1, 11, 0));
+        DialogControl<QPushButton>(view, 1)->click();
+    });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(caption.toStdString(), dlg.GetCaption());
+    EXPECT_FALSE(pickedEnabled);
+    EXPECT_TRUE(allChecked);
+    EXPECT_EQ(fabrics, 1);
+    EXPECT_EQ(scale.toStdString(), "5.26");
+    EXPECT_EQ(after.toStdString(), "105.26");
+    EXPECT_EQ(doc.m_nPushes, 1);
+    EXPECT_DOUBLE_EQ(piece->m_dShrinkageY, 0.05);
+    SetModelDocument(nullptr);
+}
 
 TEST_F(QtToolDialogViews, PieceInformationDialog) {
     std::string root = (std::filesystem::temp_directory_path() / "vl-piece-info-XXXXXX").string();
@@ -948,6 +1037,52 @@ TEST_F(QtToolDialogViews, PleatDialogGradesItsGrid) {
     EXPECT_EQ(step, LengthToTextCurrent(300));
     EXPECT_EQ(absolute, LengthToTextCurrent(1300));
     EXPECT_EQ(dlg.m_upper, (std::vector<int>{1300, 1300}));
+    SetModelDocument(nullptr);
+}
+
+// The V-dart window: the grid comes into its place, the leg choice is hidden
+// without a line, a disabled raise cannot be checked, a typed width reaches
+// the caller's array, and the window grows but never below its first size.
+TEST_F(QtToolDialogViews, VDartDialogHostsItsGridAndOnlyGrows) {
+    CGStyle style("", "test", "", "", "", CGStyle::kCurrentVersion, 100);
+    for (int i = 0; i < 2; ++i) style.InsertSize(i, "S" + std::to_string(i), RGB(0, 0, 0), 1, "", 0);
+    style.SetBaseSize(0);
+    CStyleDocument doc;
+    doc.m_pStyle = &style;
+    SetModelDocument(&doc);
+    std::vector<int> widths{0, 0}, depths{8000, 9000};
+    CVDartDlg dlg;
+    dlg.Setup(&widths, &depths, 1, 0, 0, 1, nullptr, 1, 1);
+    dlg.m_bRaiseDisabled = 1;
+    int previews = 0;
+    dlg.m_fnPreview = [&previews] { ++previews; };
+    bool hosted = false, legsHidden = false, raiseEnabled = true, raiseChecked = true;
+    QSize first, smallest, grown;
+    WhenModal([&](QWidget* view) {
+        hosted = view->findChild<CGridWidget*>(QStringLiteral("c%1").arg(IDC_VDART_GRID)) != nullptr;
+        legsHidden = view->findChild<QWidget*>(QStringLiteral("c%1").arg(IDC_VDART_LEG_GROUP))->isHidden();
+        auto* raise = view->findChild<QCheckBox*>(QStringLiteral("c%1").arg(IDC_VDART_RAISE));
+        raiseEnabled = raise->isEnabled();
+        raiseChecked = raise->isChecked();
+        first = view->size();
+        view->resize(first / 2);
+        smallest = view->size();
+        view->resize(first + QSize(200, 100));
+        grown = view->size();
+        dlg.GetGrid()->SetCellText(1, 2, 1, "20");
+        dlg.GetGrid()->SetCurrentCell(1, 2, 1);
+        dlg.OnGridTextChanged(dlg.GetGrid());
+        view->findChild<QPushButton*>(QStringLiteral("c1"))->click();
+    });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_TRUE(hosted);
+    EXPECT_TRUE(legsHidden);
+    EXPECT_FALSE(raiseEnabled);
+    EXPECT_FALSE(raiseChecked);
+    EXPECT_EQ(smallest, first);
+    EXPECT_EQ(grown, first + QSize(200, 100));
+    EXPECT_EQ(widths, (std::vector<int>{0, 2000}));
+    EXPECT_GT(previews, 0);
     SetModelDocument(nullptr);
 }
 
@@ -1451,17 +1586,17 @@ TEST_F(QtToolDialogViews, TaperedDartDialogEditsTheArraysAndReadsTheModes) {
 
 // The dart drill window: a radio and a typed distance come back after OK.
 TEST_F(QtToolDialogViews, DartDrillDialogHandsBackTheChoiceAndDistances) {
-    CDartDrillValues values{0, 100, 200, 300, 50};
-    QString tip;
+    int operation = 0, tip = 100, side = 200, base = 300, radius = 50;
+    QString shownTip;
     WhenModal([&](QWidget* view) {
-        tip = Edit(view, IDC_DDRILL_TIP)->text();
+        shownTip = Edit(view, IDC_DDRILL_TIP)->text();
         DialogControl<QRadioButton>(view, IDC_DDRILL_M45)->click();
         Type(Edit(view, IDC_DDRILL_BASE), QStringLiteral("7"));
         view->findChild<QPushButton*>(QStringLiteral("c1"))->click();
     });
-    EXPECT_EQ(EditDartDrillValues(&values), 1);
-    EXPECT_EQ(tip.toStdString(), LengthToTextCurrent(100));
-    EXPECT_EQ(values.operation, 4);
-    EXPECT_EQ(values.base, 700);
-    EXPECT_EQ(values.tip, 100);
+    EXPECT_EQ(EditDartDrillValues(&operation, &tip, &side, &base, &radius), 1);
+    EXPECT_EQ(shownTip.toStdString(), LengthToTextCurrent(100));
+    EXPECT_EQ(operation, 4);
+    EXPECT_EQ(base, 700);
+    EXPECT_EQ(tip, 100);
 }

@@ -1,4 +1,4 @@
-// The tapered dart dialog and its drill dialog without windows: the four
+// The tapered dart dialog without windows: the four
 // per-size columns edited in the caller's arrays (absolute or as steps), the
 // caller told of every edit, locked columns grey and unchanged by the grading
 // buttons, pasted ranges leaving values and steps agreeing, notch attributes
@@ -15,6 +15,7 @@
 #include "settings/ViewSettings.h"
 #include "sizes/GradeSteps.h"
 #include "tooldialogs/NotchDlg.h"
+#include "tooldialogs/VDartDlg.h"
 #include "widgets/grid/GridCell.h"
 #include "widgets/grid/GridRow.h"
 #include "widgets/grid/SizeValueGrid.h"
@@ -296,32 +297,4 @@ TEST_F(TaperedDartDlg, NotchAttributesBecomeDefaultsDrillAttributesDoNot) {
     EXPECT_EQ(g_NotchCommand, 1);
     EXPECT_EQ(g_NotchDepth, 60000);
     EXPECT_EQ(g_NotchWidth, 15000);
-}
-
-// The drill dialog: an operation outside 0 to 4 chooses no radio and stays
-// the caller's after OK without a choice; Cancel takes nothing back; a text
-// without a model length keeps the caller's value.
-TEST_F(TaperedDartDlg, DrillDialogKeepsWhatItWasNotGiven) {
-    CDartDrillValues v{7, 100, 200, 300, 40};
-    m_runner.ExpectDialog<CDartDrillDlg>(IDD_DART_DRILL, [](CDartDrillDlg& drill, CScriptDialogSite& site) {
-        for (int id : {IDC_DDRILL_DRILL, IDC_DDRILL_DRAW_ONLY, IDC_DDRILL_M43, IDC_DDRILL_M44, IDC_DDRILL_M45})
-            EXPECT_EQ(site.GetCheck(id), 0);
-        EXPECT_EQ(site.GetText(IDC_DDRILL_BASE), LengthToTextCurrent(300));
-        site.SetText(IDC_DDRILL_WAIST, "1e30");
-        site.SetText(IDC_DDRILL_BASE, "4");
-        drill.OnOK();
-    });
-    EXPECT_EQ(EditDartDrillValues(&v), 1);
-    EXPECT_EQ(v.operation, 7);
-    EXPECT_EQ(v.waist, 200);
-    EXPECT_EQ(v.base, 400);
-    m_runner.ExpectDialog<CDartDrillDlg>(IDD_DART_DRILL, [](CDartDrillDlg& drill, CScriptDialogSite& site) {
-        site.SetCheck(IDC_DDRILL_M43, 1);
-        site.SetText(IDC_DDRILL_TIP, "9");
-        drill.OnCancel();
-    });
-    EXPECT_EQ(EditDartDrillValues(&v), 0);
-    EXPECT_EQ(v.operation, 7);
-    EXPECT_EQ(v.tip, 100);
-    EXPECT_TRUE(m_runner.Problems().empty());
 }

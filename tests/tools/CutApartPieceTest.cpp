@@ -4,8 +4,11 @@
 #include "DraftFixture.h"
 
 #include "geometry/Distances.h"
+#include "geometry/PolylineIntersect.h"
+#include "geometry/PolylineLocate.h"
 #include "model/kinds/GNotchBase.h"
 #include "model/piece/GPCurve.h"
+#include "model/piece/GSeamAllowance.h"
 #include "tools/spread/CutApart.h"
 
 #include <algorithm>
@@ -57,6 +60,7 @@ protected:
             dlg.OnMode();
             dlg.m_strAverage = average;
             dlg.OnChangeAverage();
+            m_preview = m_variant.spreadSections;
             if (ok) dlg.OnOK();
             else dlg.OnCancel();
         });
@@ -75,11 +79,36 @@ protected:
         return out;
     }
 
+    // The piece's assistant curves, in its order.
+    std::vector<CGAssistantCurve*> Curves() const {
+        std::vector<CGAssistantCurve*> out;
+        CGPattern* piece = Current();
+        for (POSITION pos = piece->GetFirstPrimitivePosition(); pos;)
+            if (auto* curve = dynamic_cast<CGAssistantCurve*>(piece->GetNextPrimitive(pos))) out.push_back(curve);
+        return out;
+    }
+    // Whether the point is one a border control point stands on.
+    bool OnBorder(const CGDPPoint* p) const {
+        for (CGPCtrlPoint* cp : CtrlPoints())
+            if (cp->m_pPoint == p) return true;
+        return false;
+    }
+    static const CGDPPoint* FirstPoint(const CGAssistantCurve* curve) {
+        POSITION pos = curve->GetLine()->GetFirstNodePosition();
+        return curve->GetLine()->GetNextNode(pos)->m_pPoint;
+    }
+    static const CGDPPoint* LastPoint(const CGAssistantCurve* curve) {
+        CGDCtrlPointList nodes;
+        curve->GetLine()->GetNodes(&nodes);
+        return nodes.GetTail()->m_pPoint;
+    }
+
     CTCutApart m_tool;
     CTCutApart_P m_variant;
     CGradedEdgePiece m_piece;
     int m_offeredCuts = -1;
     int m_onPiece = -1;
+    CCutApartSectionList m_preview;  // the base size's last preview
 };
 
 TEST_F(CutApartPieceTest, PicksStayOnTheFirstBorderAndToggle) {
@@ -158,7 +187,8 @@ TEST_F(CutApartPieceTest, TheStretchingEdgeOpensInEverySizeAndOneUndoTakesItBack
         {"plus, fixed side on the left", "10", {1000, 10000}, 1000},
         {"plus, fixed side on the right", "10", {29000, 10000}, 1000},
         {"minus", "-10", {1000, 10000}, 0},
-        // One curve point in the middle of each gap instead of two corners.
+        // Curves through the first point, the middle of every section's part
+        // and the last point, instead of corners at the gaps.
         {"smooth", "10", {1000, 10000}, 0, 1, 5},
     };
     for (const auto& c : cases) {
@@ -172,18 +202,43 @@ TEST_F(CutApartPieceTest, TheStretchingEdgeOpensInEverySizeAndOneUndoTakesItBack
         EXPECT_TRUE(m_runner.Problems().empty());
         ASSERT_EQ(m_bytes.m_entries.size(), 1u);
         const std::vector<CGPCtrlPoint*> points = CtrlPoints();
-        // The old control points stay, in their order, with new corners between.
+        // The old control points stay, in their order round the border, with
+        // new corners between.
         std::vector<CGPCtrlPoint*> kept;
         for (CGPCtrlPoint* cp : points)
             if (std::find(old.begin(), old.end(), cp) != old.end()) kept.push_back(cp);
+        if (auto first = std::find(kept.begin(), kept.end(), old.front()); first != kept.end())
+            std::rotate(kept.begin(), first, kept.end());
         EXPECT_EQ(kept, old);
         EXPECT_GE(points.size(), old.size() + c.added);
+        // Even cuts leave no lines behind.
+        EXPECT_TRUE(Curves().empty());
+        const int base = m_style->GetBaseSizeIndex();
+        auto nearestPoint = [&](CPoint at) {
+            int best = 1 << 30;
+            for (CGPCtrlPoint* cp : points) best = std::min(best, PointDistance(cp->m_pPoint->GetPos(base), at));
+            return best;
+        };
         if (c.mode == 1) {
             for (CGPCtrlPoint* cp : points) {
                 if (std::find(old.begin(), old.end(), cp) == old.end()) {
                     EXPECT_EQ(cp->m_nType, CPT_CURVE);
                 }
             }
+            ASSERT_EQ(m_preview.size(), 6u);
+            for (const CCutApartSection& section : m_preview)
+                for (const CPointList* part : {&section.fixedPart.m_Polyline, &section.stretchPart.m_Polyline}) {
+                    double length = 0.0;
+                    PolylineLengthEx(*part, length);
+                    CPoint mid;
+                    PointAtDistanceFromPos(*part, part->GetHeadPosition(), length / 2.0, mid);
+                    EXPECT_LE(nearestPoint(mid), 2);
+                }
+        }
+        // Of new neighbours within 0.1 mm only one is kept.
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            const CGDPPoint* next = points[(i + 1) % points.size()]->m_pPoint;
+            EXPECT_GT(PointDistance(points[i]->m_pPoint->GetPos(base), next->GetPos(base)), 10) << i;
         }
         auto* border = dynamic_cast<CGPCurve*>(points.front()->m_pCurve);
         for (int s = 0; s < 3; ++s) {
@@ -197,7 +252,11 @@ TEST_F(CutApartPieceTest, TheStretchingEdgeOpensInEverySizeAndOneUndoTakesItBack
                 for (std::size_t i = 0; i < points.size(); ++i) {
                     const CPoint a = points[i]->m_pPoint->GetPos(s);
                     const CPoint b = points[(i + 1) % points.size()]->m_pPoint->GetPos(s);
-                    if (std::abs(PointDistance(a, b) - c.gap) <= 3) ++gaps;
+                    if (std::abs(PointDistance(a, b) - c.gap) > 3) continue;
+                    // A corner on either side of the gap, bridged straight.
+                    ++gaps;
+                    EXPECT_EQ(points[i]->m_nType, CPT_CORNER);
+                    EXPECT_EQ(points[(i + 1) % points.size()]->m_nType, CPT_CORNER);
                 }
                 EXPECT_EQ(gaps, 5);
             }
@@ -214,6 +273,9 @@ TEST_F(CutApartPieceTest, PickedCutLinesAreFittedOrderedAndOpened) {
     // Drawn from the stretching edge and short of both edges; drawn across both.
     CGAssistantCurve* a = PieceLine(piece, {{20000, 19000}, {20000, 3000}}, same);
     CGAssistantCurve* b = PieceLine(piece, {{10000, -500}, {10000, 21000}}, same);
+    CAssistantNotchParams notches;
+    notches.atStart = 1;  // at the stretching edge, where a was drawn from
+    a->SetNotchParams(notches);
     const std::vector<BYTE> before = Bytes();
     int picked = -1;
     PickEdges();
@@ -236,13 +298,39 @@ TEST_F(CutApartPieceTest, PickedCutLinesAreFittedOrderedAndOpened) {
     EXPECT_EQ(picked, 2);
     EXPECT_EQ(m_offeredCuts, 2);
     ASSERT_EQ(m_bytes.m_entries.size(), 1u);
-    // Fitted: a now runs up from the bottom edge (and turned with the section
-    // after b), b, in the first section, was cut back onto both edges.
-    const std::vector<CPoint> pa = Positions(a->GetLine(), 1), pb = Positions(b->GetLine(), 1);
-    EXPECT_LT(pa.front().y, pa.back().y);
+    // Each cut line is there twice, once with each section beside it, the
+    // originals gone. Both copies of a cut start on the one border point of
+    // its hinge and end on the two border points of its opened gap, 10 mm
+    // apart in every size.
+    const std::vector<CGAssistantCurve*> curves = Curves();
+    ASSERT_EQ(curves.size(), 4u);
+    for (CGAssistantCurve* copy : curves) {
+        EXPECT_NE(copy, a);
+        EXPECT_NE(copy, b);
+    }
+    for (std::size_t i = 0; i < curves.size(); i += 2) {
+        SCOPED_TRACE(i);
+        const CGAssistantCurve* before = curves[i];
+        const CGAssistantCurve* after = curves[i + 1];
+        EXPECT_EQ(FirstPoint(before), FirstPoint(after));
+        EXPECT_TRUE(OnBorder(FirstPoint(before)));
+        EXPECT_TRUE(OnBorder(LastPoint(before)));
+        EXPECT_TRUE(OnBorder(LastPoint(after)));
+        for (int s = 0; s < 3; ++s)
+            EXPECT_NEAR(PointDistance(LastPoint(before)->GetPos(s), LastPoint(after)->GetPos(s)), 1000, 3) << s;
+    }
+    // Fitted first: b, in the first section, was cut back onto both edges
+    // and its copy there stays; a runs up from the bottom edge.
+    const std::vector<CPoint> pb = Positions(curves[0]->GetLine(), 1), pa = Positions(curves[2]->GetLine(), 1);
     EXPECT_GT(pb.front().y, 1500);
     EXPECT_LT(pb.front().y, 2000);
-    EXPECT_EQ(pb.back().y, 20000);
+    EXPECT_EQ(pb.back(), CPoint(10000, 20000));
+    EXPECT_LT(pa.front().y, pa.back().y);
+    // Turned round, its notch moved to the end with it, on both copies.
+    for (const CGAssistantCurve* copy : {curves[2], curves[3]}) {
+        EXPECT_EQ(copy->GetNotchParams().atStart, 0);
+        EXPECT_EQ(copy->GetNotchParams().atEnd, 1);
+    }
     const std::vector<CGPCtrlPoint*> points = CtrlPoints();
     for (int s = 0; s < 3; ++s) {
         int gaps = 0;
@@ -270,13 +358,21 @@ TEST_F(CutApartPieceTest, ACutLineThatDoesNotFitAbandonsTheRun) {
     EXPECT_EQ(m_tool.GetHelper(), nullptr);
 }
 
-TEST_F(CutApartPieceTest, ANotchOnTheStretchingEdgeStaysOnItsOldControlPoint) {
+TEST_F(CutApartPieceTest, ANotchAndSeamRecordsStayOnTheirOldControlPoints) {
     CGPattern* piece = m_piece.m_pPiece;
     // At the top right corner, which turns with the last section.
     CGPCtrlPoint* corner = m_piece.m_CtrlPoints[5];
     auto* notch = new CGNotch(piece, m_piece.m_pBorder, 0, corner->m_pPoint);
     piece->AddPrimitive(notch);
     piece->AddToSize(-1, notch);
+    // A 10 mm seam allowance from every corner on.
+    std::vector<std::pair<CGPCtrlPoint*, CGSeamAllowance*>> seams;
+    for (std::size_t i : {0u, 4u, 5u, 6u}) {
+        CGPCtrlPoint* cp = m_piece.m_CtrlPoints[i];
+        cp->m_pSeam = new CGSeamAllowance(cp, 1000, 1000, SEAM_CORNER_SQUARE_AT_END, 0, nullptr);
+        seams.emplace_back(cp, cp->m_pSeam);
+    }
+    m_piece.m_pBorder->SetModified(-1);
     const std::vector<BYTE> before = Bytes();
     PickEdges();
     Answer("10", 2, true);
@@ -289,6 +385,91 @@ TEST_F(CutApartPieceTest, ANotchOnTheStretchingEdgeStaysOnItsOldControlPoint) {
     const std::vector<CGPCtrlPoint*> points = CtrlPoints();
     EXPECT_NE(std::find(points.begin(), points.end(), corner), points.end());
     for (int s = 0; s < 3; ++s) EXPECT_NE(corner->m_pPoint->GetPos(s), CPoint(30000, 20000)) << s;
+    // The seam records stay on their control points, and the cut line
+    // round the spread border does not cross itself.
+    for (const auto& [cp, seam] : seams) {
+        EXPECT_NE(std::find(points.begin(), points.end(), cp), points.end());
+        EXPECT_EQ(cp->m_pSeam, seam);
+    }
+    for (int s = 0; s < 3; ++s) {
+        CPointList seamLine;
+        m_piece.m_pBorder->GetSeamPolyline(s, &seamLine);
+        EXPECT_GT(seamLine.GetCount(), 4) << s;
+        EXPECT_FALSE(CrossesItself(seamLine)) << s;
+    }
+    ASSERT_EQ(m_bytes.RollBack(), 1);
+    EXPECT_EQ(Bytes(), before);
+}
+
+TEST_F(CutApartPieceTest, EveryOldControlPointKeepsItsPlaceAndNotch) {
+    // Nine curve points along the straight top edge, each with a notch, and
+    // curve points on both sides: each stays with its notch, carried rigidly
+    // by its section.
+    CGPattern* piece = m_piece.m_pPiece;
+    std::vector<CGPCtrlPoint*> extra;
+    std::vector<CGNotch*> notches;
+    POSITION at = m_piece.m_pBorder->FindCtrlPoint(m_piece.m_CtrlPoints[5]);
+    for (int x = 27000; x >= 3000; x -= 3000) {
+        auto* cp = new CGPCtrlPoint(m_piece.m_pBorder);
+        cp->m_nType = CPT_CURVE;
+        cp->m_pPoint = new CGDPPoint(piece, 0, 0);
+        cp->m_pPoint->SetPos(-1, x, 20000);
+        piece->AddCtrlPoint(cp->m_pPoint);
+        at = m_piece.m_pBorder->InsertCtrlPointAfter(at, cp, 0);
+        extra.push_back(cp);
+        auto* notch = new CGNotch(piece, m_piece.m_pBorder, 0, cp->m_pPoint);
+        piece->AddPrimitive(notch);
+        piece->AddToSize(-1, notch);
+        notches.push_back(notch);
+    }
+    // Two on the right side (it moves with the last section) and one on the
+    // left (it stays with the first).
+    auto sidePoint = [&](CGPCtrlPoint* after, CPoint p) {
+        auto* cp = new CGPCtrlPoint(m_piece.m_pBorder);
+        cp->m_nType = CPT_CURVE;
+        cp->m_pPoint = new CGDPPoint(piece, 0, 0);
+        cp->m_pPoint->SetPos(-1, p.x, p.y);
+        piece->AddCtrlPoint(cp->m_pPoint);
+        m_piece.m_pBorder->InsertCtrlPointAfter(m_piece.m_pBorder->FindCtrlPoint(after), cp, 0);
+        return cp;
+    };
+    CGPCtrlPoint* right1 = sidePoint(m_piece.m_CtrlPoints[4], {30000, 7000});
+    CGPCtrlPoint* right2 = sidePoint(right1, {30000, 14000});
+    CGPCtrlPoint* left = sidePoint(m_piece.m_CtrlPoints[6], {0, 10000});
+    m_piece.m_pBorder->SetModified(-1);
+    const CPoint corner = m_piece.m_CtrlPoints[5]->m_pPoint->GetPos(1);
+    const std::vector<BYTE> before = Bytes();
+    PickEdges();
+    Answer("10", 2, true);
+    RightClick(m_tool, At({1000, 10000}));
+    ASSERT_EQ(m_bytes.m_entries.size(), 1u);
+    const std::vector<CGPCtrlPoint*> points = CtrlPoints();
+    for (CGPCtrlPoint* cp : {right1, right2, left}) EXPECT_NE(std::find(points.begin(), points.end(), cp), points.end());
+    for (int s = 0; s < 3; ++s) {
+        SCOPED_TRACE(s);
+        EXPECT_EQ(left->m_pPoint->GetPos(s), CPoint(0, 10000));
+        const CPoint moved = m_piece.m_CtrlPoints[5]->m_pPoint->GetPos(s);
+        EXPECT_NEAR(PointDistance(right2->m_pPoint->GetPos(s), moved), PointDistance(CPoint(30000, 14000), corner), 3);
+        EXPECT_NEAR(PointDistance(right1->m_pPoint->GetPos(s), right2->m_pPoint->GetPos(s)), 7000, 3);
+    }
+    for (std::size_t i = 0; i < extra.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NE(std::find(points.begin(), points.end(), extra[i]), points.end());
+        ASSERT_NE(piece->FindPrimitive(notches[i]), nullptr);
+        CNotchPlacement placement;
+        notches[i]->GetPlacement(&placement);
+        EXPECT_EQ(placement.pointA, extra[i]->m_pPoint);
+    }
+    for (int s = 0; s < 3; ++s) {
+        CPointList outline;
+        m_piece.m_pBorder->GetPolyline(s, &outline);
+        EXPECT_FALSE(CrossesItself(outline)) << s;
+        // Carried rigidly with their section: two in one section keep their
+        // 30 mm apart (24 and 21 cm, 9 and 6 cm along the top).
+        for (std::size_t i : {1u, 6u})
+            EXPECT_NEAR(PointDistance(extra[i]->m_pPoint->GetPos(s), extra[i + 1]->m_pPoint->GetPos(s)), 3000, 3)
+                << s << " " << i;
+    }
     ASSERT_EQ(m_bytes.RollBack(), 1);
     EXPECT_EQ(Bytes(), before);
 }
@@ -321,29 +502,120 @@ TEST_F(CutApartPieceTest, InAOneSizeStyleTheSpreadIsTheLastPreview) {
     }
 }
 
-TEST_F(CutApartPieceTest, PointMarksAndAssistantCurvesMoveWithTheirSection) {
+TEST_F(CutApartPieceTest, PointMarksAndWholeCurvesMoveWithTheirSection) {
     CGPattern* piece = m_piece.m_pPiece;
     CGPointMark* still = AddPieceMark(piece, {2000, 10000});
     CGPointMark* carried = AddPieceMark(piece, {28000, 10000});
-    CGAssistantCurve* curve =
-        PieceLine(piece, {{27000, 5000}, {28000, 15000}}, [](CPoint p, int, int s) { return p + CSize(0, 100 * s); });
+    // Wholly inside the last section, graded; a closed one inside the first.
+    PieceLine(piece, {{27000, 5000}, {28000, 15000}}, [](CPoint p, int, int s) { return p + CSize(0, 100 * s); });
+    CGAssistantCurve* ring =
+        PieceLine(piece, {{2000, 4000}, {4000, 4000}, {3000, 6000}}, [](CPoint p, int, int) { return p; });
+    ring->GetLine()->SetClosed(1);
     const CPoint corner = m_piece.m_CtrlPoints[5]->m_pPoint->GetPos(1);  // top right, in the last section
+    const std::vector<BYTE> before = Bytes();
     PickEdges();
     Answer("10", 2, true);
     RightClick(m_tool, At({1000, 10000}));
     ASSERT_EQ(m_bytes.m_entries.size(), 1u);
-    // The style is the same object after OK: the pointers hold.
+    // The style is the same object after OK: the marks' pointers hold; the
+    // curves are copies on their own new points, the old ones gone.
+    const std::vector<CGAssistantCurve*> curves = Curves();
+    ASSERT_EQ(curves.size(), 2u);
+    // In section order.
+    const CGAssistantCurve* closed = curves[0];
+    const CGAssistantCurve* line = curves[1];
+    EXPECT_NE(closed, ring);
+    EXPECT_TRUE(closed->GetLine()->IsClosed());
+    EXPECT_FALSE(line->GetLine()->IsClosed());
+    EXPECT_EQ(closed->GetLine()->GetNodeCount(), 3);
     for (int s = 0; s < 3; ++s) {
         SCOPED_TRACE(s);
         EXPECT_EQ(still->GetPoint()->GetPos(s), CPoint(2000, 10000));
+        EXPECT_EQ(Positions(closed->GetLine(), s), (std::vector<CPoint>{{2000, 4000}, {4000, 4000}, {3000, 6000}}));
         const CPoint movedCorner = m_piece.m_CtrlPoints[5]->m_pPoint->GetPos(s);
         EXPECT_NE(movedCorner, CPoint(30000, 20000));
         // Rigidly with the last section: the distance to the corner stays.
         EXPECT_NEAR(PointDistance(carried->GetPoint()->GetPos(s), movedCorner),
                     PointDistance(CPoint(28000, 10000), corner), 3);
-        const std::vector<CPoint> at = Positions(curve->GetLine(), s);
+        const std::vector<CPoint> at = Positions(line->GetLine(), s);
+        ASSERT_EQ(at.size(), 2u);
         EXPECT_NEAR(PointDistance(at[0], movedCorner), PointDistance(CPoint(27000, 5000 + 100 * s), corner), 3);
+        EXPECT_NEAR(PointDistance(at[1], movedCorner), PointDistance(CPoint(28000, 15000 + 100 * s), corner), 3);
     }
+    CheckModelInEverySize();
+    ASSERT_EQ(m_bytes.RollBack(), 1);
+    EXPECT_EQ(Bytes(), before);
+}
+
+TEST_F(CutApartPieceTest, ACurveCrossingTwoCutsBecomesThreeWithTheirEndsOnTheCuts) {
+    CGPattern* piece = m_piece.m_pPiece;
+    auto same = [](CPoint p, int, int) { return p; };
+    // The first cut line graded 3 mm a size across the piece.
+    PieceLine(piece, {{10000, 1000}, {10000, 20000}}, [](CPoint p, int, int s) { return p + CSize(300 * (s - 1), 0); });
+    PieceLine(piece, {{20000, 1000}, {20000, 20000}}, same);
+    // Graded 3 mm a size along the cut edge, so that in the other sizes its
+    // ends have to be put back on the cuts; the other one ends on the top
+    // right corner and lies in the last section.
+    PieceLine(piece, {{5000, 10000}, {15000, 11000}, {25000, 10000}},
+              [](CPoint p, int, int s) { return p + CSize(300 * (s - 1), 0); });
+    PieceLine(piece, {{30000, 20000}, {27000, 16000}}, same);
+    const std::vector<BYTE> before = Bytes();
+    PickEdges();
+    Click(m_tool, At({10000, 15000}), MK_SHIFT);
+    Click(m_tool, At({20000, 15000}));
+    ASSERT_EQ(m_variant.cutLines.size(), 2u);
+    Answer("10", 2, true);
+    RightClick(m_tool, At({1000, 10000}));
+    EXPECT_TRUE(m_runner.Problems().empty());
+    ASSERT_EQ(m_bytes.m_entries.size(), 1u);
+    // The cut lines twice each, three pieces of the crossing curve, the curve
+    // of the last section once.
+    std::vector<const CGAssistantCurve*> cuts, pieces;
+    const CGAssistantCurve* cornerCurve = nullptr;
+    for (const CGAssistantCurve* curve : Curves()) {
+        CPointList polyline;
+        curve->GetLine()->BuildSizePolyline(1, &polyline);
+        const int length = PolylineLength(polyline);
+        if (length > 15000) cuts.push_back(curve);
+        else if (OnBorder(FirstPoint(curve))) cornerCurve = curve;
+        else pieces.push_back(curve);
+    }
+    ASSERT_EQ(cuts.size(), 4u);
+    ASSERT_EQ(pieces.size(), 3u);
+    ASSERT_NE(cornerCurve, nullptr);
+    // Shared, it stands on the moved corner itself.
+    EXPECT_EQ(FirstPoint(cornerCurve), m_piece.m_CtrlPoints[5]->m_pPoint);
+    for (int s = 0; s < 3; ++s) {
+        SCOPED_TRACE(s);
+        auto distanceToCuts = [&](CPoint p) {
+            double best = 1e9;
+            for (const CGAssistantCurve* cut : cuts) {
+                CPointList polyline;
+                cut->GetLine()->BuildSizePolyline(s, &polyline);
+                best = std::min(best, DistanceToPolyline(p.x, p.y, polyline));
+            }
+            return best;
+        };
+        // The middle piece ends on both cuts, the outer ones on one; they
+        // lie in their sections in this size too.
+        int onCuts = 0;
+        for (const CGAssistantCurve* curve : pieces) {
+            const CPoint first = FirstPoint(curve)->GetPos(s), last = LastPoint(curve)->GetPos(s);
+            onCuts += (distanceToCuts(first) <= 10) + (distanceToCuts(last) <= 10);
+        }
+        EXPECT_EQ(onCuts, 4);
+        // The first section stays: the border bends where the graded cut
+        // line meets the fixed edge in this size.
+        int hinges = 0;
+        for (CGPCtrlPoint* cp : CtrlPoints()) {
+            const CPoint at = cp->m_pPoint->GetPos(s);
+            hinges += std::abs(at.x - (10000 + 300 * (s - 1))) <= 3 && at.y > 1000 && at.y < 2500;
+        }
+        EXPECT_EQ(hinges, 1);
+    }
+    CheckModelInEverySize();
+    ASSERT_EQ(m_bytes.RollBack(), 1);
+    EXPECT_EQ(Bytes(), before);
 }
 
 }  // namespace

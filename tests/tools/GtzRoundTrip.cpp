@@ -112,6 +112,16 @@ void PrintTextsAndLines(const CGStyle& style) {
         const CGPattern* piece = style.GetNextPattern(pos);
         for (POSITION p = piece->GetFirstPrimitivePosition(); p;) {
             const CGPPrimitive* primitive = piece->GetNextPrimitive(p);
+            const auto* border = dynamic_cast<const CGPCurve*>(primitive);
+            if (border && primitive->GetKind() == PK_BORDER) {
+                std::printf("piece %d border of %d control points", index, border->GetCtrlPointCount());
+                for (POSITION c = border->GetFirstCtrlPointPosition(); c;) {
+                    const CGPCtrlPoint* point = border->GetNextCtrlPoint(c);
+                    if (point->m_pPoint && base < point->m_pPoint->GetPosCount())
+                        std::printf(" (%d, %d)", point->m_pPoint->GetPos(base).x, point->m_pPoint->GetPos(base).y);
+                }
+                std::printf("\n");
+            }
             if (const auto* curve = dynamic_cast<const CGAssistantCurve*>(primitive); curve && curve->GetLine()) {
                 std::printf("piece %d assistant line", index);
                 for (POSITION n = curve->GetLine()->GetFirstNodePosition(); n;) {

@@ -5,6 +5,9 @@
 // picked lines, and no working line left behind.
 #include "DraftFixture.h"
 
+#include "geometry/Offsets.h"
+#include "geometry/PolylineLocate.h"
+#include "geometry/PolylineParts.h"
 #include "platform/RecordingDC.h"
 #include "settings/ViewSettings.h"
 #include "tools/matching/AssemblingModify.h"
@@ -73,6 +76,48 @@ TEST_F(MergeAdjustDraftTest, PicksHandOverAndStepTwoPushesOneEntryLayingTheBackO
     EXPECT_FALSE(m_tool.HasWorkingCopies());
     EXPECT_TRUE(m_bytes.m_entries.empty());
     EXPECT_EQ(StyleElements<CGDPLine>().size(), lines);
+}
+
+TEST_F(MergeAdjustDraftTest, SeamsPickedInTheWrongJunctionOrderDropThePickWithTheBytesUnchanged) {
+    // A third line with its seam, and the back neckline's seam towards it.
+    Line({Point({47000, 22000}), Point({50000, 30000})});
+    Line({Point({60000, 0}), Point({65000, 5000})});
+    Line({Point({60000, 0}), Point({58000, 8000})});
+    const std::vector<BYTE> before = Bytes();
+    Click(m_tool, {6500, -5500});
+    Click(m_tool, {43500, 21000});
+    Click(m_tool, {62500, 2500});
+    RightClick(m_tool, {90000, 90000});
+    ASSERT_EQ(m_variant.m_nStep, 1);
+    // The second junction's seams first.
+    Click(m_tool, {48500, 26000});
+    Click(m_tool, {59000, 4000});
+    Click(m_tool, {9000, -8300});
+    Click(m_tool, {39700, 19000});
+    ASSERT_EQ(m_variant.m_seamLines.size(), 4u);
+    RightClick(m_tool, {90000, 90000});
+    EXPECT_EQ(m_tool.GetHelper(), nullptr);
+    EXPECT_TRUE(m_bytes.m_entries.empty());
+    EXPECT_EQ(Bytes(), before);
+}
+
+TEST_F(MergeAdjustDraftTest, TheUndoStepTakesBackTheLastSeamThenTheLastLine) {
+    Click(m_tool, {6500, -5500});
+    Click(m_tool, {43500, 21000});
+    EXPECT_EQ(m_tool.CanUndoStep(), 1);
+    RightClick(m_tool, {60000, 60000});
+    Click(m_tool, {9000, -8300});
+    ASSERT_EQ(m_variant.m_seamLines.size(), 1u);
+    EXPECT_EQ(m_tool.UndoStep(), 1);
+    EXPECT_TRUE(m_variant.m_seamLines.empty());
+    EXPECT_EQ(m_variant.m_nStep, 1);
+    // No seam left: back to step 0 without the back neckline, then without any.
+    EXPECT_EQ(m_tool.UndoStep(), 1);
+    EXPECT_EQ(m_variant.m_nStep, 0);
+    EXPECT_EQ(m_variant.m_modLines, std::vector<CGDPLine*>{front});
+    EXPECT_EQ(m_tool.UndoStep(), 1);
+    EXPECT_EQ(m_tool.GetHelper(), nullptr);
+    EXPECT_EQ(m_bytes.m_nPushes, 0);
 }
 
 TEST_F(MergeAdjustDraftTest, EscUndoAndAFailedCheckLeaveTheBytesOfBefore) {
@@ -234,6 +279,163 @@ TEST_F(MergeAdjustDraftTest, ALineEndingWithin5MmOfALineToModifyIsAttachedByACli
         RightClick(m_tool, {60000, 60000});
         EXPECT_EQ(Positions(armhole, 1), (std::vector<CPoint>{{47000 + c.offset, 22000}, {50000, 30000}}));
     }
+}
+
+TEST_F(MergeAdjustDraftTest, ASeamStartLengthenedOrShortenedByTheJointIsWrittenBack) {
+    // A curved front shoulder: its leading curve is what a shortening refits.
+    CGDCtrlPointList nodes;
+    frontShoulder->GetNodes(&nodes);
+    auto* bend = new CGDCtrlPoint();
+    bend->m_nType = NODE_CURVE;
+    bend->m_pPoint = Point({13000, -10000});
+    nodes.InsertAfter(nodes.GetHeadPosition(), bend);
+    frontShoulder->SetNodes(nodes);
+    frontShoulder->MarkChanged(-1);
+    auto lengthOf = [](CGDPLine* line) {
+        CPointList polyline;
+        line->BuildSizePolyline(1, &polyline);
+        return ExactPolylineLength(polyline);
+    };
+    for (const double mm : {3.0, -3.0}) {
+        SCOPED_TRACE(mm);
+        const double before = lengthOf(frontShoulder);
+        const CPoint neck0 = frontNeck->GetPos(0), neck2 = frontNeck->GetPos(2);
+        CPointList shoulder;
+        frontShoulder->BuildSizePolyline(1, &shoulder);
+        CPoint nearNeck;
+        PointAtDistanceFromPos(shoulder, shoulder.GetHeadPosition(), 1000, nearNeck);
+        Click(m_tool, {6500, -5500});
+        Click(m_tool, {43500, 21000});
+        RightClick(m_tool, {60000, 60000});
+        Click(m_tool, nearNeck);
+        Click(m_tool, {39700, 19000});
+        RightClick(m_tool, {60000, 60000});
+        ASSERT_EQ(m_variant.m_nStep, 2);
+        CPointList seam;
+        m_variant.m_Groups[0].m_pOutSeam->BuildSizePolyline(1, &seam);
+        CPoint to;
+        PointAtDistanceFromPosExtend(100, seam, seam.GetHeadPosition(), -mm * 100, to);
+        Press(m_tool, {8000, -8000});
+        ASSERT_EQ(m_variant.m_nStep, 3);
+        EXPECT_EQ(m_variant.m_nDragMode, 2);
+        Move(m_tool, to, MK_LBUTTON);
+        Press(m_tool, to);
+        RightClick(m_tool, {60000, 60000});
+        EXPECT_EQ(m_tool.GetHelper(), nullptr);
+        // The neckline and the shoulder still meet on one point, moved 3 mm
+        // along the shoulder in the base size only.
+        EXPECT_EQ(NodePoints(frontShoulder).front(), frontNeck);
+        EXPECT_EQ(NodePoints(front).back(), frontNeck);
+        EXPECT_NEAR(PointDistance(frontNeck->GetPos(1), {8000, -8000}), 300, 12);
+        EXPECT_EQ(frontNeck->GetPos(0), neck0);
+        EXPECT_EQ(frontNeck->GetPos(2), neck2);
+        EXPECT_NEAR(lengthOf(frontShoulder), before + mm * 100, 60);
+        CheckModelInEverySize();
+        m_bytes.RollBack();
+        m_tool.Activate();
+        auto lines = StyleElements<CGDPLine>();
+        ASSERT_EQ(lines.size(), 5u);
+        front = lines[0];
+        frontShoulder = lines[1];
+        centreFront = lines[2];
+        back = lines[3];
+        backShoulder = lines[4];
+        frontNeck = NodePoints(front).back();
+    }
+}
+
+TEST_F(MergeAdjustDraftTest, FittingASeamToItsDraggedPolylineAddsAStraightStartOrRefitsItsCurve) {
+    m_tool.Activate();
+    CGDCtrlPointList nodes;
+    frontShoulder->GetNodes(&nodes);
+    auto* bend = new CGDCtrlPoint();
+    bend->m_nType = NODE_CURVE;
+    CGDPPoint* bendPoint = Point({13000, -10500});
+    bend->m_pPoint = bendPoint;
+    nodes.InsertAfter(nodes.GetHeadPosition(), bend);
+    frontShoulder->SetNodes(nodes);
+    frontShoulder->MarkChanged(-1);
+    CPointList seam;
+    frontShoulder->BuildSizePolyline(1, &seam);
+    const double length = ExactPolylineLength(seam);
+    const CPoint neck0 = frontNeck->GetPos(0);
+    {
+        SCOPED_TRACE("lengthened: a straight piece from a new start 10 mm off to the old one");
+        CPointList dragged = seam;
+        dragged.AddHead(CPoint(8000, -9000));
+        m_variant.FitSeamToPolyline(1, dragged, frontShoulder);
+        const std::vector<CGDPPoint*> points = NodePoints(frontShoulder);
+        ASSERT_EQ(points.size(), 4u);
+        EXPECT_EQ(points[0], frontNeck);
+        EXPECT_EQ(frontNeck->GetPos(1), CPoint(8000, -9000));
+        EXPECT_EQ(points[1]->GetPos(1), CPoint(8000, -8000));
+        EXPECT_EQ(NodeTypes(frontShoulder)[1], NODE_CORNER);
+        EXPECT_EQ(frontNeck->GetPos(0), neck0);  // only the adjusted size
+    }
+    {
+        SCOPED_TRACE("shortened: the leading curve refitted from a start past the bend");
+        frontNeck->SetPos(1, 8000, -8000);
+        nodes.RemoveAll();
+        frontShoulder->GetNodes(&nodes);
+        nodes.RemoveAt(CGDCtrlPointList::NextPosition(nodes.GetHeadPosition()));
+        frontShoulder->SetNodes(nodes);
+        frontShoulder->MarkChanged(-1);
+        CPoint h;
+        PointAtDistanceFromPos(seam, seam.GetHeadPosition(), length * 0.7, h);
+        CPointList rest;
+        PolylinePointToEnd(100, seam, h.x, h.y, rest);
+        m_variant.FitSeamToPolyline(1, rest, frontShoulder);
+        EXPECT_EQ(NodePoints(frontShoulder).front(), frontNeck);
+        EXPECT_EQ(frontNeck->GetPos(1), h);
+        const std::vector<CGDPPoint*> points = NodePoints(frontShoulder);
+        EXPECT_EQ(std::find(points.begin(), points.end(), bendPoint), points.end());
+        CPointList now;
+        frontShoulder->BuildSizePolyline(1, &now);
+        EXPECT_NEAR(ExactPolylineLength(now), ExactPolylineLength(rest), 50);
+        // The refit follows the dragged polyline within a fraction of a millimetre.
+        for (POSITION pos = rest.GetHeadPosition(); pos;) {
+            const CPoint p = rest.GetNext(pos);
+            CPoint foot;
+            double d = 0;
+            NearestPointOnPolyline(now, p, foot, d);
+            EXPECT_LE(d, 20);
+        }
+    }
+}
+
+TEST_F(MergeAdjustDraftTest, WithAutomaticSmoothingEachLineIsWrittenBackAsSevenNodes) {
+    const std::vector<BYTE> before = Bytes();
+    PickAll();
+    ASSERT_EQ(m_variant.m_nStep, 2);
+    // The back flipped over the shoulder, so the curve runs on across the seam.
+    m_variant.SetFlipMode(1);
+    Click(m_tool, NodePoints(m_variant.m_Groups[1].m_pLine).back()->GetPos(1));
+    ASSERT_EQ(m_variant.m_Groups[1].m_bFlipped, 1);
+    m_variant.SetShapeMode(1);
+    ASSERT_NE(m_variant.m_pSmoothLine, nullptr);
+    // A node of the smoothing line is what a drag moves now.
+    CGDCtrlPointList nodes;
+    m_variant.m_pSmoothLine->GetNodes(&nodes);
+    const CPoint from = nodes.GetAt(nodes.FindIndex(3))->m_pPoint->GetPos(1);
+    Press(m_tool, from);
+    ASSERT_EQ(m_variant.m_nStep, 3);
+    EXPECT_EQ(m_variant.m_PickState.m_Pick.m_pElement, m_variant.m_pSmoothLine);
+    Move(m_tool, from + CSize(0, 300), MK_LBUTTON);
+    Press(m_tool, from + CSize(0, 300));
+    RightClick(m_tool, {60000, 60000});
+    EXPECT_EQ(m_tool.GetHelper(), nullptr);
+    for (CGDPLine* line : {front, back}) {
+        EXPECT_EQ(NodeTypes(line), (std::vector<int>{NODE_CORNER, NODE_CURVE, NODE_CURVE, NODE_CURVE, NODE_CURVE,
+                                                     NODE_CURVE, NODE_CORNER}));
+    }
+    // The lines keep their own end points: the centre-front line still shares the neckline's start.
+    EXPECT_EQ(NodePoints(front).front(), cf);
+    EXPECT_EQ(NodePoints(centreFront).front(), cf);
+    EXPECT_EQ(NodePoints(front).back(), frontNeck);
+    EXPECT_EQ(m_bytes.m_nPushes, 1);
+    CheckModelInEverySize();
+    m_bytes.RollBack();
+    EXPECT_EQ(Bytes(), before);
 }
 
 TEST(MergeAdjustDirection, ShiftSnapsToTheNearestOfEightDirections) {

@@ -14,6 +14,8 @@
 #include "tools/curves/Compasses.h"
 #include "tools/curves/ThreePointArc.h"
 #include "tools/darts/SmoothDartPleat.h"
+#include "tools/darts/SpreadDart.h"
+#include "tools/darts/VDart.h"
 #include "tools/darts/TransferDart.h"
 #include "tools/drafting/Corner.h"
 #include "tools/drafting/Divider.h"
@@ -92,6 +94,8 @@ protected:
     CTTransferDart m_transfer;
     CTJoinPattern m_join;
     CTSmoothDartPleat m_smooth;
+    CTSpreadDart m_spread;
+    CTVDart m_vdart;
     // The angle line with the long line as reference and its left point as start.
     void AngleAtStep2() {
         Click(m_angle, {4000, 1000});
@@ -219,6 +223,15 @@ TEST_F(MouseMoveRedraw, MovesThatChangeOnlyToolGraphicsKeepTheStylesPicture) {
          {6000, 4500}, MK_LBUTTON, false},
         {"join pieces' hover", &m_join, [] {}, {5000, 1000}, 0, false},
         {"smoothing's choice of darts", &m_smooth, [] {}, {5000, 1000}, 0, false},
+        {"dart spreading over an edge", &m_spread, [] {}, {5000, 1000}, 0, false},
+        {"V-dart hovering", &m_vdart, [] {}, {5000, 1000}, 0, false},
+        {"dart spreading's window",
+         &m_spread,
+         [&] {
+             m_spread.OnMouseMove(0, Px({3000, 4000}));
+             m_spread.OnLButtonDown(MK_LBUTTON, Px({3000, 4000}));
+         },
+         {6000, 4500}, MK_LBUTTON, false},
         {"divider's arcs over a line", &m_divider, [] {}, {5000, 1000}, 0, false},
         {"divider's stretch", &m_divider, [&] { Click(m_divider, {3000, 3000}); }, {6000, 4000}, 0, false},
         {"ellipse's preview", &m_ellipse, [&] { Click(m_ellipse, {3000, 3000}); }, {6000, 4000}, 0, false},

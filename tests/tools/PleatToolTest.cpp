@@ -20,8 +20,11 @@
 #include "model/piece/GBorder.h"
 #include "platform/File.h"
 #include "settings/ToolSettings.h"
+#include "tooldialogs/PleatAttr.h"
 #include "tooldialogs/PleatDlg.h"
 #include "tools/darts/SmoothDartPleat.h"
+#include "tools/adjust/Modify.h"
+#include "tools/adjust/ModifyPleat.h"
 #include "tools/pleats/Pleat.h"
 #include "widgets/grid/SizeValueGrid.h"
 
@@ -949,7 +952,7 @@ TEST_F(PleatTool, FinishedPleatsGoToTheSmoothingTool) {
     m_piece = m_style->GetPatternAt(0);
     ASSERT_EQ(Pleats().size(), 1u);
     // A click or a right press on the new pleat asks for the pleat adjust
-    // tool, which is not there yet: the prompt says so and nothing changes.
+    // tool; in a view without it the prompt says so and nothing changes.
     m_tool.Activate();
     const std::vector<BYTE> before = Bytes();
     for (bool right : {false, true}) {
@@ -960,6 +963,272 @@ TEST_F(PleatTool, FinishedPleatsGoToTheSmoothingTool) {
         EXPECT_EQ(m_tool.m_nStep, 0);
     }
     EXPECT_EQ(Bytes(), before);
+}
+
+// ---- editing pleats already on the piece (the pleat adjust tool).
+
+class ModifyPleat : public PleatTool {
+protected:
+    void SetUp() override {
+        PleatTool::SetUp();
+        m_draft.m_classTools[CTModifyPleat::kClassName] = &m_modify;
+    }
+    void TearDown() override {
+        m_modify.Reset();
+        PleatTool::TearDown();
+    }
+    // Through pleats 10 mm wide in every size at the picked lines, the left
+    // side fixed; the construction's entry is dropped.
+    void BuildThrough(std::initializer_list<CPoint> lines) {
+        for (CPoint at : lines) ClickOn(at);
+        Answer({"10", "10", "10"}, {"10", "10", "10"});
+        RightClickOn({5000, 50000});
+        ASSERT_EQ(Pleats().size(), lines.size());
+        m_bytes.m_entries.clear();
+    }
+    static CPleatParams Params(CGPleat* pleat) {
+        CPleatParams params;
+        pleat->GetParams(&params);
+        return params;
+    }
+    static int Width1(CGPleat* pleat, int s) {
+        const CPleatParams p = Params(pleat);
+        return PointDistance(p.lineStart1->GetPos(s), p.lineStart2->GetPos(s));
+    }
+    static int Width2(CGPleat* pleat, int s) {
+        const CPleatParams p = Params(pleat);
+        return PointDistance(p.lineEnd1->GetPos(s), p.lineEnd2->GetPos(s));
+    }
+    CTModifyPleat m_modify;
+};
+
+// A right press on a through pleat opens the dialog with its widths per
+// size; OK spreads the piece: both sides move rigidly by half the change
+// each (a size typed as it was keeps its points, an odd change is rounded
+// away from zero, a zero width closes that end at its midpoint), under one
+// entry holding the bytes of before.
+TEST_F(ModifyPleat, SpreadWidthsPerSize) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> upper, lower;
+        int expected[3];  // the first end's width per size
+    };
+    const Case cases[] = {
+        {"wider in every size", {"20", "20", "20"}, {"20", "20", "20"}, {2000, 2000, 2000}},
+        {"one size changed", {"10", "15", "10"}, {"10", "15", "10"}, {1000, 1500, 1000}},
+        {"an odd change", {"10.01", "10", "10"}, {"10.01", "10", "10"}, {1002, 1000, 1000}},
+        {"closed in the first size", {"0", "10", "10"}, {"0", "10", "10"}, {0, 1000, 1000}},
+    };
+    BuildThrough({{15000, 30000}});
+    const std::vector<BYTE> start = Bytes();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CGPleat* pleat = Pleats()[0];
+        CSize nearToBeyond[3];
+        int was[3];
+        CPoint points[3][4];
+        for (int s = 0; s < 3; ++s) {
+            nearToBeyond[s] = At(m_beyond->GetPoint(), s) - At(m_near->GetPoint(), s);
+            was[s] = Width1(pleat, s);
+            const CPleatParams p = Params(pleat);
+            CGDPPoint* four[4] = {p.lineStart1, p.lineEnd1, p.lineStart2, p.lineEnd2};
+            for (int k = 0; k < 4; ++k) points[s][k] = four[k]->GetPos(s);
+        }
+        Answer(c.upper, c.lower, true, [&](CPleatDlg& dlg) {
+            EXPECT_EQ(dlg.m_lengths, (std::vector<int>{pleat->GetPleatLength(0), pleat->GetPleatLength(1),
+                                                        pleat->GetPleatLength(2)}));
+            EXPECT_EQ(dlg.m_nType, 0);
+        });
+        const std::vector<BYTE> before = Bytes();
+        RightClickOn({15500, 30000});
+        EXPECT_TRUE(m_runner.Problems().empty());
+    EXPECT_EQ(m_runner.PendingScripts(), 0u);
+        ASSERT_EQ(m_bytes.m_entries.size(), 1u);
+        EXPECT_EQ(m_bytes.m_entries.back(), before);
+        m_piece = m_style->GetPatternAt(0);
+        pleat = Pleats()[0];
+        for (int s = 0; s < 3; ++s) {
+            SCOPED_TRACE(s);
+            EXPECT_EQ(Width1(pleat, s), c.expected[s]);
+            EXPECT_EQ(Width2(pleat, s), c.expected[s]);
+            // The sides stay upright: the marks on either side move apart across
+            // the (vertical) pleat by the change.
+            const CSize apart = At(m_beyond->GetPoint(), s) - At(m_near->GetPoint(), s);
+            EXPECT_NEAR(apart.cx - nearToBeyond[s].cx, c.expected[s] - was[s], 2);
+            EXPECT_NEAR(apart.cy, nearToBeyond[s].cy, 2);
+            if (c.expected[s] == was[s]) {
+                const CPleatParams p = Params(pleat);
+                CGDPPoint* four[4] = {p.lineStart1, p.lineEnd1, p.lineStart2, p.lineEnd2};
+                for (int k = 0; k < 4; ++k) EXPECT_EQ(four[k]->GetPos(s), points[s][k]);
+            }
+            if (c.expected[s] == 0) {
+                const CPleatParams p = Params(pleat);
+                EXPECT_EQ(p.lineStart1->GetPos(s), p.lineStart2->GetPos(s));
+            }
+        }
+        CheckModelInEverySize();
+        // The undo gives the bytes of before; the marks are found again in the read style.
+        ASSERT_EQ(m_bytes.RollBack(), 1);
+        EXPECT_EQ(Bytes(), start);
+        m_piece = m_style->GetPatternAt(0);
+        const std::vector<CGPointMark*> marks = Primitives<CGPointMark>(m_piece);
+        ASSERT_EQ(marks.size(), 3u);
+        m_near = marks[0];
+        m_beyond = marks[2];
+    }
+}
+
+// A spread end closed in a size opens again at right angles to the pleat.
+TEST_F(ModifyPleat, ClosedEndOpensAgain) {
+    BuildThrough({{15000, 30000}});
+    for (const char* first : {"0", "12"}) {
+        SCOPED_TRACE(first);
+        Answer({first, "10", "10"}, {first, "10", "10"});
+        RightClickOn({15500, 30000});
+        EXPECT_TRUE(m_runner.Problems().empty());
+    EXPECT_EQ(m_runner.PendingScripts(), 0u);
+    }
+    CGPleat* pleat = Pleats()[0];
+    EXPECT_NEAR(Width1(pleat, 0), 1200, 2);
+    EXPECT_NEAR(Width2(pleat, 0), 1200, 2);
+    const CPleatParams p = Params(pleat);
+    // The opening lies across the pleat: its points differ in x only.
+    EXPECT_NEAR(p.lineStart1->GetPos(0).y, p.lineStart2->GetPos(0).y, 2);
+    EXPECT_EQ(m_bytes.m_entries.size(), 2u);
+    CheckModelInEverySize();
+}
+
+// The adjust tool hands a right press on a pleat to this tool: its dialog opens.
+TEST_F(ModifyPleat, AdjustToolRightPressOpensTheDialog) {
+    BuildThrough({{15000, 30000}});
+    CTModify modify;
+    m_draft.m_tools[ID_TOOL_MODIFY] = &modify;
+    modify.Activate();
+    const std::vector<BYTE> before = Bytes();
+    Answer({"20", "20", "20"}, {"20", "20", "20"}, false);
+    const CPoint px = PxOf({15500, 30000});
+    modify.OnMouseMove(0, px);
+    modify.OnRButtonDown(MK_RBUTTON, px);
+    modify.OnRButtonUp(0, px);
+    EXPECT_TRUE(m_runner.Problems().empty());
+    EXPECT_EQ(m_runner.PendingScripts(), 0u);
+    EXPECT_EQ(Bytes(), before);
+    modify.Reset();
+}
+
+// Cancel in the dialog, and Esc with a pleat held, leave the bytes and both
+// lists as they were.
+TEST_F(ModifyPleat, CancelChangesNothing) {
+    BuildThrough({{15000, 30000}});
+    const std::vector<BYTE> before = Bytes();
+    const int pushes = m_bytes.m_nPushes;
+    Answer({"30", "30", "30"}, {"30", "30", "30"}, false);
+    RightClickOn({15500, 30000});
+    EXPECT_TRUE(m_runner.Problems().empty());
+    EXPECT_EQ(m_runner.PendingScripts(), 0u);
+    EXPECT_EQ(Bytes(), before);
+    EXPECT_TRUE(m_bytes.m_entries.empty());
+    EXPECT_EQ(m_modify.m_pPleat, nullptr);
+    // Esc with pleats held lets them go and changes nothing.
+    ASSERT_EQ(m_modify.TakePleat(Pleats()[0]), 1);
+    m_modify.Cancel();
+    EXPECT_EQ(m_modify.m_pPleat, nullptr);
+    EXPECT_TRUE(m_modify.m_OtherPleats.empty());
+    EXPECT_EQ(Bytes(), before);
+    EXPECT_EQ(m_bytes.m_nPushes, pushes);
+}
+
+// Several pleats of one piece held by clicks take the first pleat's widths;
+// a pleat already held or of another piece is not taken again.
+TEST_F(ModifyPleat, HeldPleatsTakeTheSameWidths) {
+    BuildThrough({{15000, 30000}, {25000, 30000}});
+    const std::vector<CGPleat*> pleats = Pleats();
+    EXPECT_EQ(m_modify.TakePleat(pleats[0]), 1);
+    EXPECT_EQ(m_modify.TakePleat(pleats[1]), 1);
+    EXPECT_EQ(m_modify.TakePleat(pleats[1]), 0);
+    CGPattern* other = Piece({{0, 0}, {1000, 0}, {1000, 1000}}, CPoint(90000, 0), 0, 0);
+    CGPPrimitive* otherBorder = other->GetPrimitiveAt(0);
+    EXPECT_EQ(m_modify.TakePleat(otherBorder), 0);
+    // A through pleat takes the typed depths too.
+    Answer({"25", "25", "25"}, {"25", "25", "25"}, true, [](CPleatDlg& dlg) {
+        for (int line = 0; line < 3; ++line) dlg.GetGrid()->SetCellText(1, 4, line, "300");
+        dlg.OnGridTextChanged(dlg.GetGrid());
+    });
+    m_modify.OnRButtonDown(MK_RBUTTON, PxOf({0, 0}));
+    EXPECT_TRUE(m_runner.Problems().empty());
+    EXPECT_EQ(m_runner.PendingScripts(), 0u);
+    EXPECT_EQ(m_bytes.m_entries.size(), 1u);
+    for (CGPleat* pleat : Pleats())
+        for (int s = 0; s < 3; ++s) {
+            EXPECT_EQ(Width1(pleat, s), 2500);
+            EXPECT_EQ(pleat->GetPleatLength(s), 30000);
+        }
+    CheckModelInEverySize();
+}
+
+// With every width 0 no point moves, but the typed attributes are written.
+TEST_F(ModifyPleat, EveryWidthZeroWritesOnlyTheAttributes) {
+    BuildThrough({{15000, 30000}});
+    CGPleat* pleat = Pleats()[0];
+    const CPleatParams before = Params(pleat);
+    const CPoint p1 = before.lineStart1->GetPos(1), near = At(m_near->GetPoint(), 1);
+    ASSERT_EQ(m_modify.TakePleat(pleat), 1);
+    m_modify.LoadValues();
+    m_modify.m_OldWidths1 = m_modify.m_Widths1;
+    m_modify.m_OldWidths2 = m_modify.m_Widths2;
+    std::fill(m_modify.m_Widths1.begin(), m_modify.m_Widths1.end(), 0);
+    std::fill(m_modify.m_Widths2.begin(), m_modify.m_Widths2.end(), 0);
+    m_modify.m_pAttr = new CPleatAttr();
+    m_modify.m_pAttr->m_nEffect = before.hidden ? CPleatAttr::kVisible : CPleatAttr::kHidden;
+    m_modify.m_pAttr->m_nNotchWidth = 777;
+    m_modify.m_pAttr->m_nSlashCount = 4;
+    m_modify.Finish();
+    EXPECT_EQ(Params(pleat).lineStart1->GetPos(1), p1);
+    EXPECT_EQ(At(m_near->GetPoint(), 1), near);
+    EXPECT_EQ(Params(pleat).hidden, before.hidden ? 0 : 1);
+    int command = 0, type = 0, depth = 0, width = 0, interval = 0, count = 0, startAt = 0;
+    pleat->GetNotches(&command, &type, &depth, &width);
+    pleat->GetLineAttributes(&interval, &count, &startAt);
+    EXPECT_EQ(width, 777);
+    EXPECT_EQ(count, 4);
+    EXPECT_EQ(m_modify.m_pPleat, nullptr);
+}
+
+// A one-sided pleat is re-spaced in place: each end's points about their
+// midpoint at the typed width (a zero width closes the end), per size.
+TEST_F(ModifyPleat, OneSidedPleatReSpacedInPlace) {
+    ClickOn({8000, 50000});
+    Answer({"10", "20", "30"}, {"0", "0", "0"});
+    RightClickOn({30000, 30000});
+    ASSERT_EQ(Pleats().size(), 1u);
+    m_bytes.m_entries.clear();
+    CGPleat* pleat = Pleats()[0];
+    ASSERT_EQ(pleat->GetParam(), 1);
+    CPoint mid[3];
+    for (int s = 0; s < 3; ++s) {
+        const CPleatParams p = Params(pleat);
+        Midpoint(p.lineStart1->GetPos(s).x, p.lineStart1->GetPos(s).y, p.lineStart2->GetPos(s).x,
+                 p.lineStart2->GetPos(s).y, mid[s]);
+    }
+    const std::vector<BYTE> before = Bytes();
+    ASSERT_EQ(m_modify.TakePleat(pleat), 1);
+    Answer({"16", "0", "12"}, {"0", "4", "0"});
+    m_modify.OnRButtonDown(MK_RBUTTON, PxOf({0, 0}));
+    EXPECT_TRUE(m_runner.Problems().empty());
+    EXPECT_EQ(m_runner.PendingScripts(), 0u);
+    ASSERT_EQ(m_bytes.m_entries.size(), 1u);
+    EXPECT_EQ(m_bytes.m_entries.back(), before);
+    const int first[3] = {1600, 0, 1200}, second[3] = {0, 400, 0};
+    for (int s = 0; s < 3; ++s) {
+        SCOPED_TRACE(s);
+        EXPECT_NEAR(Width1(pleat, s), first[s], 2);
+        EXPECT_NEAR(Width2(pleat, s), second[s], 2);
+        const CPleatParams p = Params(pleat);
+        CPoint m;
+        Midpoint(p.lineStart1->GetPos(s).x, p.lineStart1->GetPos(s).y, p.lineStart2->GetPos(s).x,
+                 p.lineStart2->GetPos(s).y, m);
+        EXPECT_LE(PointDistance(m, mid[s]), 2);
+    }
 }
 
 // Writes the piece the pleat demonstration opens when VL_DEMO_DIR names a

@@ -2,13 +2,14 @@
 // turning a piece to its grain line, the two-click turn following the cursor,
 // one undo entry for each turn, and the ways out that leave the style's bytes
 // and the undo list alone.
-#include "DraftFixture.h"
+#include "PieceBytesFixture.h"
 
 #include "common/CornerPiece.h"
 
 #include "geometry/GeomConst.h"
 #include "model/piece/GGrainLine.h"
 #include "settings/ViewSettings.h"
+#include "tooldialogs/RotateGrainDlg.h"
 #include "tools/pieceops/RotatePattern.h"
 
 #include <cmath>
@@ -16,10 +17,10 @@
 
 namespace {
 
-class RotatePatternTool : public DraftBytesTest {
+class RotatePatternTool : public PieceBytesTest {
 public:  // the case tables drive the fixture
     void SetUp() override {
-        DraftBytesTest::SetUp();
+        PieceBytesTest::SetUp();
         g_ShowPieces = 1;
         m_draft.m_tools[ID_TOOL_ROTATE_PATTERN] = &m_tool;
         m_tool.Activate();
@@ -30,17 +31,6 @@ public:  // the case tables drive the fixture
         AddGrain(m_b, {3000, 1000}, {3000, 4000});
     }
     CGPattern* Rect(CPoint offset, int w, int h, int grow) { return AddPlacedRectPiece(m_style, offset, w, h, grow); }
-    static void AddGrain(CGPattern* piece, CPoint from, CPoint to) {
-        auto* a = new CGDPPoint(piece, 0, 0);
-        a->SetPos(-1, from.x, from.y);
-        piece->AddCtrlPoint(a);
-        auto* b = new CGDPPoint(piece, 0, 0);
-        b->SetPos(-1, to.x, to.y);
-        piece->AddCtrlPoint(b);
-        auto* grain = new CGGrainLine(piece, a, b);
-        piece->AddPrimitive(grain);
-        piece->AddToSize(-1, grain);
-    }
     void Again() {
         TearDown();
         SetUp();
@@ -63,19 +53,6 @@ public:  // the case tables drive the fixture
         if (d <= -180.0) d += 360.0;
         if (d > 180.0) d -= 360.0;
         return d;
-    }
-    // The one entry a turn pushed holds the bytes of before, and taking it
-    // back gives them again.
-    void ExpectOneEntryOf(const std::vector<BYTE>& before) {
-        ASSERT_EQ(m_bytes.m_entries.size(), 1u);
-        EXPECT_EQ(m_bytes.m_entries.back(), before);
-        ASSERT_EQ(m_bytes.RollBack(), 1);
-        EXPECT_EQ(Bytes(), before);
-    }
-    void ExpectUntouched(const std::vector<BYTE>& before) {
-        EXPECT_EQ(Bytes(), before);
-        EXPECT_TRUE(m_bytes.m_entries.empty());
-        EXPECT_EQ(m_doc.m_nPushes + m_bytes.m_nPushes, 0);
     }
 
     CTRotatePattern m_tool;
@@ -224,6 +201,69 @@ TEST_F(RotatePatternTool, WaysOutBeforeTheTurnLeaveTheBytes) {
     EXPECT_EQ(m_tool.m_nStep, 0);
     EXPECT_EQ(Bytes(), before);
     EXPECT_TRUE(m_bytes.m_entries.empty());
+}
+
+TEST_F(RotatePatternTool, CtrlRightClickTurnsByTheTypedAngle) {
+    // In step 0: about the centre of the piece's box, in one entry; a
+    // cancelled dialog turns nothing.
+    for (const char* typed : {static_cast<const char*>("30"), static_cast<const char*>(nullptr)}) {
+        SCOPED_TRACE(typed ? typed : "cancel");
+        Again();
+        const std::vector<BYTE> before = Bytes();
+        const CPoint middle(5000, 2500);
+        const CPoint shownMiddle = Shown(m_a, middle);
+        m_runner.ExpectDialog<CRotatePieceDlg>(IDD_ROTATE_PIECE, [typed](CRotatePieceDlg& dlg) {
+            EXPECT_EQ(dlg.m_strAngle, "0");
+            if (!typed) return dlg.OnCancel();
+            dlg.m_strAngle = typed;
+            dlg.OnOK();
+        });
+        RightOn(m_a, {2000, 2000}, MK_CONTROL);
+        EXPECT_TRUE(m_runner.Problems().empty());
+        if (!typed) {
+            ExpectUntouched(before);
+            continue;
+        }
+        EXPECT_NEAR(m_a->GetRotation() * 180.0 / kPi, 30.0, 1e-9);
+        const CPoint after = Shown(m_a, middle);
+        EXPECT_LE(std::abs(after.x - shownMiddle.x) + std::abs(after.y - shownMiddle.y), 1);
+        ExpectOneEntryOf(before);
+    }
+    // During the drag: 30 degrees from the start angle towards the cursor's
+    // side of the reference; cancelled, the piece is as before the drag.
+    struct Case {
+        CPoint cursor;  // in the piece
+        const char* typed;
+        double turnDeg;
+    };
+    const Case cases[] = {{{5000, 5000}, "30", 30}, {{5000, -5000}, "30", -30}, {{5000, -5000}, "-30", -30},
+                          {{5000, 5000}, nullptr, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.turnDeg);
+        Again();
+        const std::vector<BYTE> before = Bytes();
+        LeftAt(Shown(m_a, {0, 0}));
+        LeftAt(Shown(m_a, {10000, 0}));
+        ASSERT_EQ(m_tool.m_nStep, 2);
+        const CPoint cursor = Shown(m_a, c.cursor);
+        m_tool.OnMouseMove(MK_CONTROL, cursor);
+        m_runner.ExpectDialog<CRotatePieceDlg>(IDD_ROTATE_PIECE, [&](CRotatePieceDlg& dlg) {
+            if (!c.typed) return dlg.OnCancel();
+            dlg.m_strAngle = c.typed;
+            dlg.OnOK();
+        });
+        m_tool.OnRButtonDown(MK_CONTROL | MK_RBUTTON, cursor);
+        EXPECT_TRUE(m_runner.Problems().empty());
+        EXPECT_EQ(m_tool.m_nStep, 0);
+        if (!c.typed) {
+            // The reference click's entry is taken back: no entry, the bytes of before.
+            EXPECT_EQ(Bytes(), before);
+            EXPECT_TRUE(m_bytes.m_entries.empty());
+            continue;
+        }
+        EXPECT_NEAR(m_a->GetRotation() * 180.0 / kPi, c.turnDeg, 1e-9);
+        ExpectOneEntryOf(before);
+    }
 }
 
 }  // namespace

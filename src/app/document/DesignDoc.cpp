@@ -57,7 +57,7 @@ bool FileExists(const std::string& path) {
 
 std::string SaveErrorCauseText(const CException& e) {
     if (const auto* fe = dynamic_cast<const CFileException*>(&e)) {
-        if (fe->m_cause >= 1 && fe->m_cause <= 14) return LoadResString(IDS_FILE_CAUSE_FIRST + UINT(fe->m_cause) - 1);
+        return FileCauseUiText(fe->m_cause);
     } else if (const auto* ae = dynamic_cast<const CArchiveException*>(&e)) {
         if (ae->m_cause >= 1 && ae->m_cause <= 7) return LoadResString(IDS_ARCHIVE_CAUSE_FIRST + UINT(ae->m_cause) - 1);
         if (ae->m_cause == CArchiveException::outOfRange) return LoadResString(IDS_SAVE_VALUE_OUT_OF_RANGE);
@@ -149,17 +149,7 @@ CRect CDesignDoc::GetDrawingExtent() const {
 }
 
 void CDesignDoc::ShiftPiecePlacements(int dx, int dy) {
-    if (!m_pStyle || (dx == 0 && dy == 0)) return;
-    for (POSITION pos = m_pStyle->GetFirstPatternPosition(); pos;) {
-        CGPattern* piece = m_pStyle->GetNextPattern(pos);
-        // A shadow takes its placement from its piece, which passes it on.
-        if (piece->IsShadow()) continue;
-        int shown = 0;
-        CPoint offset, centre;
-        double angle = 0.0;
-        piece->GetPlacement(&shown, &offset, &centre, &angle);
-        piece->SetPlacement(shown, CPoint(offset.x + dx, offset.y + dy), centre, angle);
-    }
+    if (m_pStyle) m_pStyle->ShiftPiecePlacements(dx, dy);
 }
 
 int CDesignDoc::GetPatternCount() const { return m_pStyle ? m_pStyle->GetPatternCount() : 0; }

@@ -12,8 +12,9 @@ QPixmap PieceDataBitmap(UINT id);
 void RegisterDataDialogViews();
 // The style data dialog and its fabric choice.
 void RegisterStyleInfoViews();
-// The file finder's pages.
+// The file finder's pages, and the template library chooser.
 void RegisterFileFinderViews();
+void RegisterStyleLibView();
 // The safe recovery dialog.
 void RegisterSafeRecoveryView();
 // The size chart dialog.

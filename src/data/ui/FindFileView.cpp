@@ -150,6 +150,7 @@ void BuildSearchPageView(QDialog& view, CDialog& dialog) {
 }  // namespace
 
 void RegisterFileFinderViews() {
+    RegisterStyleLibView();
     CQtDialogRunner::RegisterView(IDD_BROWSE_FILE_PAGE, BuildBrowsePageView);
     CQtDialogRunner::RegisterView(IDD_SEARCH_FILE_PAGE, BuildSearchPageView);
 }

@@ -2,24 +2,7 @@
 
 #include "platform/FolderList.h"
 #include "platform/Picture.h"
-#include "platform/Rounding.h"
 #include "platform/SysColors.h"
-
-CRect FitPictureRect(int W, int H, const CRect& box) {
-    const int w = box.Width(), h = box.Height();
-    if (W <= 0 || H <= 0 || w <= 0 || h <= 0) return CRect();
-    const double a = static_cast<double>(W) / w, b = static_cast<double>(H) / h;
-    int cx, cy;
-    if (a > b) {
-        cx = w;
-        cy = RoundClamp(H / a);
-    } else {
-        cy = h;
-        cx = RoundClamp(W / b);
-    }
-    const int x = box.left + (w - cx) / 2, y = box.top + (h - cy) / 2;
-    return CRect(x, y, x + cx, y + cy);
-}
 
 void CPictureListBox::SplitItem(const std::string& item, std::string* file, std::string* picture) {
     const std::size_t lf = item.find('\n');

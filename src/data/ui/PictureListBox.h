@@ -21,7 +21,3 @@ public:
 protected:
     void PaintItem(const DRAWITEMSTRUCT& dis) const override { DrawItem(dis); }
 };
-
-// The rectangle a picture of w x h takes when fitted into the box, centred
-// (the longer side fills it); empty for a picture without size.
-CRect FitPictureRect(int w, int h, const CRect& box);

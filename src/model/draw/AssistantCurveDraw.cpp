@@ -238,7 +238,7 @@ CRect CGAssistantCurve::CalcPlacedRect(int size, const CPlacement& placement) {
     if (IsHidden() || !m_pLine) return CRect();
     CPointList poly;
     GetShownPolyline(size, &poly);
-    CRect rc = poly.IsEmpty() ? CRect() : PointListExtent(placement.Apply(poly));
+    CRect rc = poly.IsEmpty() ? CRect() : PointListExtent(poly, placement);
     if (g_ShowGradeNotes) {
         for (POSITION pos = m_pLine->GetFirstNodePosition(); pos;)
             if (const CGGradeDataLabel* label = m_pLine->GetNextNode(pos)->GetGradeLabel())

@@ -14,6 +14,8 @@
 #include "settings/PlotSettings.h"
 #include "settings/Settings.h"
 
+#include <optional>
+
 namespace {
 
 float PenWidth(int lineWidth) { return static_cast<float>(lineWidth) + g_LineThickness; }
@@ -24,6 +26,7 @@ bool HasPos(const CGDPPoint* p, int size) { return p && size >= 0 && size < p->G
 
 void CGDPLine::Draw(int size, CDC* dc, const CViewTransform& view) {
     if (!IsVisible()) return;
+    // Asking for the polylines rebuilds a changed line, which forgets the copy below.
     CPointList plain, deco;
     BuildSizePolyline(size, &plain);
     GetSizePolyline(size, &deco);
@@ -31,14 +34,21 @@ void CGDPLine::Draw(int size, CDC* dc, const CViewTransform& view) {
     const CGStyle* style = GetStyle();
     if (style && size == style->GetBaseSizeIndex()) {
         // The view repaints the base size all the time; its screen copy is
-        // kept until the size changes or the view moves.
-        if (!m_bScreenValid || m_screenView != view) {
+        // kept until the line or the base size changes or the view zooms. In
+        // OpenGL a copy made for another origin at the same scale serves,
+        // moved (a pan); GDI rounds the copy to pixels, so it takes a copy of
+        // its own view.
+        const bool moves = !dc && m_screenView.Scale() == view.Scale();
+        if (!m_bScreenValid || m_screenSize != size || !(m_screenView == view || moves)) {
             m_screenPolyline = view.ModelToScreenD(plain);
             m_screenDecoration = view.ModelToScreenD(deco);
             for (CKeptStrip& strip : m_screenStrips) strip.Forget();
             m_bScreenValid = 1;
             m_screenView = view;
+            m_screenSize = size;
         }
+        std::optional<CGLStripShift> moved;
+        if (!(m_screenView == view)) moved.emplace(ScreenShift(m_screenView, view));
         DrawPolyline(dc, decorated ? m_screenDecoration : m_screenPolyline, m_nLineType, PenWidth(m_nLineWidth),
                      GetColor(), &m_screenStrips[decorated ? 1 : 0]);
         return;

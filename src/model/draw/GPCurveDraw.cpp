@@ -57,26 +57,37 @@ void CGPCurve::DrawWithColor(CDC* dc, const CPlacement& placement, int size, COL
     // A repaint with the same view converts nothing.
     // The screen forms follow the view and the turn; the placement's offset plays no part in them.
     const CPlacement turn = placement.WithOffset(CPoint());
-    const bool sameView = m_screenView == view && m_screenTurn == turn;
-    const bool reuse = m_ScreenValid[s] && sameView;
+    const bool sameTurn = m_screenTurn == turn;
+    const bool sameView = m_screenView == view && sameTurn;
+    // In OpenGL the forms made for another origin at the same scale serve,
+    // moved by the origins' difference: a pan or a moved piece converts nothing.
+    const bool anyMade = std::find(m_ScreenValid.begin(), m_ScreenValid.end(), 1) != m_ScreenValid.end();
+    const bool keep = anyMade && (sameView || (!dc && sameTurn && m_screenView.Scale() == view.Scale()));
+    const bool reuse = m_ScreenValid[s] && keep;
     if (!reuse) {
-        // One view serves every size: sizes converted for another are stale now.
-        if (!sameView) std::fill(m_ScreenValid.begin(), m_ScreenValid.end(), 0);
+        if (!keep) {
+            // One view serves every size: sizes converted for another are stale now.
+            std::fill(m_ScreenValid.begin(), m_ScreenValid.end(), 0);
+            m_screenView = view;
+            m_screenTurn = turn;
+        }
         m_ScreenValid[s] = 1;
         if (s < m_DrawnSeamValueTexts.size()) m_DrawnSeamValueTexts[s].valid = false;
         m_ScreenKept[s] = CScreenKept();
-        m_screenView = view;
-        m_screenTurn = turn;
+        // Made through the view the other sizes' forms were made for.
+        const CViewTransform& made = m_screenView;
         const CCurveOutlines& built = BuiltAt(s);
-        m_ScreenPolylines[s] = view.ModelToScreenD(built.polyline, placement);
-        m_ScreenSeamPolylines[s] = view.ModelToScreenD(built.seamPolyline, placement);
-        PartsToScreen(built.stitchParts, view, placement, &m_ScreenStitchParts[s]);
+        m_ScreenPolylines[s] = made.ModelToScreenD(built.polyline, placement);
+        m_ScreenSeamPolylines[s] = made.ModelToScreenD(built.seamPolyline, placement);
+        PartsToScreen(built.stitchParts, made, placement, &m_ScreenStitchParts[s]);
         if (axis) {
-            m_ScreenUnfoldedPolylines[s] = view.ModelToScreenD(built.unfoldedPolyline, placement);
-            m_ScreenUnfoldedSeamPolylines[s] = view.ModelToScreenD(built.unfoldedSeamPolyline, placement);
-            PartsToScreen(built.unfoldedStitchParts, view, placement, &m_ScreenUnfoldedStitchParts[s]);
+            m_ScreenUnfoldedPolylines[s] = made.ModelToScreenD(built.unfoldedPolyline, placement);
+            m_ScreenUnfoldedSeamPolylines[s] = made.ModelToScreenD(built.unfoldedSeamPolyline, placement);
+            PartsToScreen(built.unfoldedStitchParts, made, placement, &m_ScreenUnfoldedStitchParts[s]);
         }
     }
+    std::optional<CGLStripShift> moved;
+    if (!(m_screenView == view)) moved.emplace(ScreenShift(m_screenView, view));
     CScreenKept& kept = m_ScreenKept[s];
     // The strips by their place: the four outlines, then the stitch parts.
     auto strip = [&kept](std::size_t k) {
@@ -107,6 +118,8 @@ void CGPCurve::DrawWithColor(CDC* dc, const CPlacement& placement, int size, COL
         if (flags & CURVE_DRAW_SEAM_OUTLINE)
             DrawClosedPolyline(dc, m_ScreenUnfoldedSeamPolylines[s], 2, width, colour, strip(3));
     }
+    // The texts and marks below are drawn through the view itself.
+    moved.reset();
     if (flags & CURVE_DRAW_SEAM_TEXTS) OutputSeamValueTexts(dc, nullptr, placement, size, colour, view);
     if (line && (kind == PK_BORDER || kind == PK_INNER_BORDER)) {
         // The marks are drawn without smoothing: held off once for the run of

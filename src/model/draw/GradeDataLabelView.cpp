@@ -202,7 +202,7 @@ CRect CGGradeDataLabel::GetRect(const CPlacement& placement) const {
     for (const CPoint& p : m_yArrow) points.AddTail(p);
     for (const CPoint& p : m_xTextBox) points.AddTail(p);
     for (const CPoint& p : m_yTextBox) points.AddTail(p);
-    return PointListExtent(placement.Apply(points));
+    return PointListExtent(points, placement);
 }
 
 int CGGradeDataLabel::HitTest(int x, int y, double tol, double* distance) const {

@@ -268,7 +268,7 @@ CRect CGNotchBase::CalcPlacedRect(int size, const CPlacement& placement) {
         for (const CGNotchGeometry& g : *list) {
             CPointList points;
             g.ToList(&points);
-            rc.UnionRect(rc, PointListExtent(placement.Apply(points)));
+            rc.UnionRect(rc, PointListExtent(points, placement));
         }
     }
     SetPlacedCache(size, rc);

@@ -251,8 +251,6 @@ void CGDPLine::Invalidate() {
     m_bScreenValid = 0;
 }
 
-void CGDPLine::OnViewChanged(int) { m_bScreenValid = 0; }
-
 // Hidden points of curve nodes are not offered; corner nodes always are.
 int CGDPLine::PickPoint(int x, int y, double radius, int size, CGDPPrimitive** element,
                         double* distance) {

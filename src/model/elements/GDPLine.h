@@ -157,7 +157,6 @@ public:
     void CopyFrom(const CGDPPrimitive* other) override;
     CGDPPrimitive* Clone(CGDPPrimitiveList* sources, CGDPPrimitiveList* copies, int flag) override;
     void ResolveRefs() override;
-    void OnViewChanged(int size) override;
     void Scale(double factor) override;
     void AddDependant(CGPPrimitive* primitive) override;
 
@@ -186,6 +185,7 @@ private:
     CRect m_rcBase;
     int m_bScreenValid = 0;
     CViewTransform m_screenView;  // the view the screen copies were made for
+    int m_screenSize = -1;        // and the size (the base size then)
     CDPointList m_screenPolyline;
     CDPointList m_screenDecoration;
     CKeptStrip m_screenStrips[2];  // of the two copies above, made again with them

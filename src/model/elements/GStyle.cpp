@@ -122,6 +122,19 @@ void CGStyle::SetViewScale(double scale) {
     UpdateViewCache(-1);
 }
 
+void CGStyle::ShiftPiecePlacements(int dx, int dy) {
+    if (dx == 0 && dy == 0) return;
+    for (CGPattern* piece : m_patterns) {
+        // A shadow takes its placement from its piece, which passes it on.
+        if (piece->IsShadow()) continue;
+        int shown = 0;
+        CPoint offset, centre;
+        double angle = 0.0;
+        piece->GetPlacement(&shown, &offset, &centre, &angle);
+        piece->SetPlacement(shown, CPoint(offset.x + dx, offset.y + dy), centre, angle);
+    }
+}
+
 void CGStyle::UpdateViewCache(int size) {
     for (CGDPPrimitive* element : m_elements) element->OnViewChanged(size);
     for (CGPattern* piece : m_patterns) piece->UpdateViewCache(size);

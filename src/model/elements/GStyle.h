@@ -101,6 +101,9 @@ public:
     void SetViewport(const CViewTransform& view);
     void SetViewOrigin(CPoint origin);
     void SetViewScale(double scale);
+    // Every piece's work-area offset moves with the view origin by (dx, dy)
+    // (shadows follow their pieces), as the view does on a pan or zoom.
+    void ShiftPiecePlacements(int dx, int dy);
     // The view as the last repaint used it, leaving the elements' screen caches
     // alone: they compare the scale and origin they were made for themselves.
     void SetViewScaleValue(double scale) { m_dViewScale = scale; }

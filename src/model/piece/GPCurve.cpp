@@ -318,14 +318,6 @@ void CGPCurve::SetModified(int size) {
     }
 }
 
-void CGPCurve::InvalidateRect(int size) {
-    if (size == -1)
-        std::fill(m_ScreenValid.begin(), m_ScreenValid.end(), 0);
-    else if (ValidSize(size))
-        m_ScreenValid[static_cast<std::size_t>(size)] = 0;
-    CGPPrimitive::InvalidateRect(size);
-}
-
 void CGPCurve::InsertSize(int index) {
     const int n = static_cast<int>(m_Outlines.size());
     if (index < 0 || index > n) return;
@@ -358,7 +350,7 @@ CRect CGPCurve::CalcPlacedRect(int size, const CPlacement& placement) {
     CRect rc;
     auto grow = [&](const CPointList& list) {
         if (list.IsEmpty()) return;
-        rc.UnionRect(rc, PointListExtent(placement.Apply(list)));
+        rc.UnionRect(rc, PointListExtent(list, placement));
     };
     const CGPattern* piece = GetPattern();
     const bool axis = piece && piece->HasSymmetryAxis();

@@ -250,7 +250,9 @@ public:
     void ResolveRefs() override;
     void MarkElementsUsed() override;
     void RegisterWithElements() override;
-    void InvalidateRect(int size) override;
+    // InvalidateRect (a pan, a moved piece) leaves the screen forms: they check
+    // the view and turn they were made for when drawn, and a rebuilt outline
+    // forgets its own.
 
     // The seam-line partner (borders) or the border (seam-line copies) and the
     // copy's flag; the kinds in GBorder.h answer them.

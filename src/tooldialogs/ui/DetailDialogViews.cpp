@@ -38,6 +38,9 @@
 
 namespace {
 
+constexpr UINT IDS_ROTATE_PIECE_CAPTION = 52130;
+constexpr UINT IDS_ROTATE_PIECE_ANGLE = 52131;
+
 QString ResText(UINT id) {
     return QString::fromStdString(LoadResString(id));
 }
@@ -174,8 +177,9 @@ void BuildHoleLineView(QDialog& view, CDialog& dialog) {
 }
 
 void BuildRotateGrainView(QDialog& view, CDialog& dialog) {
-    CForm f = StartForm(view, IDS_ROTATE_GRAIN_CAPTION);
-    f.Edit(IDC_ROTATE_GRAIN_ANGLE, IDS_ROTATE_GRAIN_ANGLE);
+    const bool piece = dialog.GetDialogId() == IDD_ROTATE_PIECE;
+    CForm f = StartForm(view, piece ? IDS_ROTATE_PIECE_CAPTION : IDS_ROTATE_GRAIN_CAPTION);
+    f.Edit(IDC_ROTATE_GRAIN_ANGLE, piece ? IDS_ROTATE_PIECE_ANGLE : IDS_ROTATE_GRAIN_ANGLE);
     AddDialogButtons(f.layout, view, dialog);
 }
 
@@ -518,4 +522,5 @@ void RegisterDetailDialogViews() {
     CQtDialogRunner::RegisterView(IDD_DRILL_LINE, BuildHoleLineView);
     CQtDialogRunner::RegisterView(IDD_BUTTONHOLE_LINE, BuildHoleLineView);
     CQtDialogRunner::RegisterView(IDD_ROTATE_GRAIN, BuildRotateGrainView);
+    CQtDialogRunner::RegisterView(IDD_ROTATE_PIECE, BuildRotateGrainView);
 }

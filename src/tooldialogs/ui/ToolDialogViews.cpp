@@ -25,6 +25,9 @@
 #include "tooldialogs/PatternDataDlg.h"
 #include "tooldialogs/PieceInfoDlg.h"
 #include "tooldialogs/RectSizeDlg.h"
+#include "tooldialogs/ScaleRulerDlg.h"
+#include "tooldialogs/LocalShrinkDlg.h"
+#include "tooldialogs/ShrinkageDlg.h"
 #include "tooldialogs/RefLineDlg.h"
 #include "tooldialogs/ReverseDivisionDlg.h"
 #include "tooldialogs/SeamDialogs.h"
@@ -37,11 +40,13 @@
 #include "tooldialogs/PleatDlg.h"
 #include "tooldialogs/PleatLengthsDlg.h"
 #include "tooldialogs/TaperedDartDlg.h"
-#include "tooldialogs/DartDrillDlg.h"
 #include "tooldialogs/DrillHoleAttrDlg.h"
 #include "widgets/GridWidget.h"
 #include "tooldialogs/StretchCurveDlg.h"
 #include "tooldialogs/UnParallelDlg.h"
+#include "tooldialogs/AssemblingModifyDlg.h"
+#include "tooldialogs/VDartDlg.h"
+#include "tooldialogs/DrillHoleAttrDlg.h"
 #include "tooldialogs/ui/DetailDialogViews.h"
 #include "tooldialogs/ui/DictComboView.h"
 #include "tooldialogs/ui/LinePatternViews.h"
@@ -58,6 +63,7 @@
 #include <QTableWidget>
 #include <QCursor>
 #include <QDialog>
+#include <QEvent>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QGridLayout>
@@ -80,6 +86,7 @@
 
 #include <cmath>
 #include <initializer_list>
+#include <optional>
 #include <tuple>
 #include <vector>
 
@@ -116,6 +123,26 @@ constexpr UINT IDS_TOOL_DLG_OFFSET = 46610;
 constexpr UINT IDS_TOOL_DLG_LENGTH_ANGLE = 46611;
 constexpr UINT IDS_TOOL_DLG_RECTANGLE = 46612;
 constexpr UINT IDS_TOOL_DLG_HV_LINE = 46613;
+constexpr UINT IDS_SCALE_CAPTION = 52100;
+constexpr UINT IDS_SCALE_OLD_LENGTH = 52101;
+constexpr UINT IDS_SCALE_NEW_LENGTH = 52102;
+constexpr UINT IDS_SCALE_RATIO = 52103;
+constexpr UINT IDS_SCALE_PERCENT = 52104;
+constexpr UINT IDS_SCALE_SCOPE_PIECE = 52105;
+constexpr UINT IDS_SCALE_SCOPE_SHOWN = 52106;
+constexpr UINT IDS_SCALE_SCOPE_ALL = 52107;
+constexpr UINT IDS_SHRINKAGE_SCOPE_PICKED = 52111;
+constexpr UINT IDS_SHRINKAGE_SCOPE_SHOWN = 52112;
+constexpr UINT IDS_SHRINKAGE_SCOPE_ALL = 52113;
+constexpr UINT IDS_SHRINKAGE_FABRIC = 52114;
+constexpr UINT IDS_SHRINKAGE_WEFT = 52115;
+constexpr UINT IDS_SHRINKAGE_WARP = 52116;
+constexpr UINT IDS_SHRINKAGE_WEFT_SCALE = 52117;
+constexpr UINT IDS_SHRINKAGE_WARP_SCALE = 52118;
+constexpr UINT IDS_LOCAL_SHRINK_CAPTION = 52120;
+constexpr UINT IDS_LOCAL_ONE_END = 52121;
+constexpr UINT IDS_LOCAL_BOTH_ENDS = 52122;
+constexpr UINT IDS_LOCAL_OTHER_END = 52123;
 constexpr UINT IDS_TOOL_DLG_WIDTH = 46614;
 constexpr UINT IDS_TOOL_DLG_HEIGHT = 46615;
 constexpr UINT IDS_TOOL_DLG_PARALLEL = 46616;
@@ -131,6 +158,12 @@ constexpr UINT IDS_ANGLE_LINE_ANGLE = 46886;
 constexpr UINT IDS_ANGLE_LINE_REVERSE = 46887;
 constexpr UINT IDS_POINT_ATTR_CAPTION = 46640;
 constexpr UINT IDS_COPY_GRADE_CAPTION = 49400;
+constexpr UINT IDS_ASSEMBLING_CAPTION = 52300;
+constexpr UINT IDS_ASSEMBLING_FLIP = 52301;
+constexpr UINT IDS_ASSEMBLING_FIXED_LENGTH = 52302;
+constexpr UINT IDS_ASSEMBLING_SHAPE = 52303;
+constexpr UINT IDS_ASSEMBLING_MANUAL = 52304;
+constexpr UINT IDS_ASSEMBLING_SMOOTH = 52305;
 constexpr UINT IDS_PARALLEL_ADJUST_DX = 43300;
 constexpr UINT IDS_PARALLEL_ADJUST_DY = 43301;
 constexpr UINT IDS_UNPARALLEL_CAPTION = 42000;
@@ -802,6 +835,67 @@ std::vector<QRadioButton*> AddKindRadios(QVBoxLayout* layout, QDialog& view,
     return group;
 }
 
+// The shrinkage dialog: the grid over the scope radios, the fabric and the
+// four value edits; resizable, the grid taking what the window gains.
+void BuildShrinkageView(QDialog& view, CDialog& dialog) {
+    auto& dlg = static_cast<CShrinkageDlg&>(dialog);
+    view.setWindowTitle(QString::fromStdString(dlg.GetCaption()));
+    view.setSizeGripEnabled(true);
+    auto* layout = new QVBoxLayout(&view);
+    QWidget* place = MakeGridPlace(&view, Name(IDC_SHRINKAGE_GRID_PLACE), Name(IDC_SHRINKAGE_GRID), &dlg.m_fnHostGrid,
+                                   [&dlg](CGridWidget* widget) { dlg.m_fnGridChanged = [widget] { widget->SyncWithModel(); }; });
+    place->setMinimumSize(520, 200);
+    layout->addWidget(place, 1);
+    QObject::connect(&view, &QDialog::finished, &view, [&dlg] { dlg.m_fnGridChanged = nullptr; });
+    auto* row = new QHBoxLayout;
+    auto* scopes = new QVBoxLayout;
+    for (QRadioButton* radio : AddKindRadios(scopes, view,
+                                             {{IDC_SHRINKAGE_SCOPE_PICKED, IDS_SHRINKAGE_SCOPE_PICKED},
+                                              {IDC_SHRINKAGE_SCOPE_SHOWN, IDS_SHRINKAGE_SCOPE_SHOWN},
+                                              {IDC_SHRINKAGE_SCOPE_ALL, IDS_SHRINKAGE_SCOPE_ALL}}))
+        QObject::connect(radio, &QRadioButton::clicked, &view, [&dlg] { dlg.OnScopeClicked(); });
+    row->addLayout(scopes);
+    auto* values = new QFormLayout;
+    auto* fabric = AddEdit<QComboBox>(values, view, IDC_SHRINKAGE_FABRIC, LoadResQString(IDS_SHRINKAGE_FABRIC));
+    QObject::connect(fabric, &QComboBox::activated, &view, [&dlg] { dlg.OnFabricChanged(); });
+    OnEdited(AddEdit<QLineEdit>(values, view, IDC_SHRINKAGE_WEFT, LoadResQString(IDS_SHRINKAGE_WEFT)),
+             [&dlg] { dlg.OnShrinkChanged(SHRINK_WEFT); });
+    OnEdited(AddEdit<QLineEdit>(values, view, IDC_SHRINKAGE_WARP, LoadResQString(IDS_SHRINKAGE_WARP)),
+             [&dlg] { dlg.OnShrinkChanged(SHRINK_WARP); });
+    OnEdited(AddEdit<CLengthEdit>(values, view, IDC_SHRINKAGE_WEFT_SCALE, LoadResQString(IDS_SHRINKAGE_WEFT_SCALE)),
+             [&dlg] { dlg.OnScaleChanged(SHRINK_WEFT); });
+    OnEdited(AddEdit<CLengthEdit>(values, view, IDC_SHRINKAGE_WARP_SCALE, LoadResQString(IDS_SHRINKAGE_WARP_SCALE)),
+             [&dlg] { dlg.OnScaleChanged(SHRINK_WARP); });
+    row->addLayout(values);
+    layout->addLayout(row);
+    AddButtons(layout, view, dlg);
+}
+
+// The local shrinkage dialog: the four value edits, one end or both, and
+// the button that moves the other end.
+void BuildLocalShrinkView(QDialog& view, CDialog& dialog) {
+    auto& dlg = static_cast<CLocalShrinkDlg&>(dialog);
+    const auto [layout, form] = AddFormColumn(view, LoadResQString(IDS_LOCAL_SHRINK_CAPTION));
+    OnEdited(AddEdit<QLineEdit>(form, view, IDC_LOCAL_WEFT, LoadResQString(IDS_SHRINKAGE_WEFT)),
+             [&dlg] { dlg.OnShrinkChanged(SHRINK_WEFT); });
+    OnEdited(AddEdit<QLineEdit>(form, view, IDC_LOCAL_WARP, LoadResQString(IDS_SHRINKAGE_WARP)),
+             [&dlg] { dlg.OnShrinkChanged(SHRINK_WARP); });
+    OnEdited(AddEdit<CLengthEdit>(form, view, IDC_LOCAL_WEFT_SCALE, LoadResQString(IDS_SHRINKAGE_WEFT_SCALE)),
+             [&dlg] { dlg.OnScaleChanged(SHRINK_WEFT); });
+    OnEdited(AddEdit<CLengthEdit>(form, view, IDC_LOCAL_WARP_SCALE, LoadResQString(IDS_SHRINKAGE_WARP_SCALE)),
+             [&dlg] { dlg.OnScaleChanged(SHRINK_WARP); });
+    for (QRadioButton* radio : AddKindRadios(layout, view,
+                                             {{IDC_LOCAL_ONE_END, IDS_LOCAL_ONE_END},
+                                              {IDC_LOCAL_BOTH_ENDS, IDS_LOCAL_BOTH_ENDS}}))
+        QObject::connect(radio, &QRadioButton::clicked, &view, [&dlg] { dlg.OnEndsClicked(); });
+    auto* other = new QPushButton(LoadResQString(IDS_LOCAL_OTHER_END), &view);
+    other->setObjectName(Name(IDC_LOCAL_OTHER_END));
+    QObject::connect(other, &QPushButton::clicked, &view, [&dlg] { dlg.OnOtherEnd(); });
+    layout->addWidget(other);
+    AddButtons(layout, view, dlg);
+    PlaceBesideCursor(view, dlg);
+}
+
 void BuildPointAttrView(QDialog& view, CDialog& dialog) {
     auto& dlg = static_cast<CPointAttrDlg&>(dialog);
     view.setWindowTitle(LoadResQString(IDS_POINT_ATTR_CAPTION));
@@ -851,6 +945,30 @@ void BuildRectSizeView(QDialog& view, CDialog& dialog, const QString& caption) {
              [&dlg] { dlg.OnChangeSize(); });
     OnEdited(AddEdit<CLengthEdit>(form, view, IDC_RECT_HEIGHT, LoadResQString(IDS_TOOL_DLG_HEIGHT)),
              [&dlg] { dlg.OnChangeSize(); });
+    AddButtons(layout, view, dlg);
+    PlaceBesideCursor(view, dlg);
+}
+
+// The scale dialogs: the old length read-only, the new length and the ratio
+// following each other, and in 974 the pieces to scale.
+void BuildScaleRulerView(QDialog& view, CDialog& dialog) {
+    auto& dlg = static_cast<CScaleRulerDlg&>(dialog);
+    const auto [layout, form] = AddFormColumn(view, LoadResQString(IDS_SCALE_CAPTION));
+    AddEdit<QLineEdit>(form, view, IDC_SCALE_OLD_LENGTH, LoadResQString(IDS_SCALE_OLD_LENGTH))->setEnabled(false);
+    OnEdited(AddEdit<CLengthEdit>(form, view, IDC_SCALE_NEW_LENGTH, LoadResQString(IDS_SCALE_NEW_LENGTH)),
+             [&dlg] { dlg.OnChangeNewLength(); });
+    auto* ratioRow = new QHBoxLayout;
+    auto* ratio = new QLineEdit(&view);
+    ratio->setObjectName(Name(IDC_SCALE_RATIO));
+    ratioRow->addWidget(ratio);
+    ratioRow->addWidget(new QLabel(LoadResQString(IDS_SCALE_PERCENT), &view));
+    form->addRow(LoadResQString(IDS_SCALE_RATIO), ratioRow);
+    OnEdited(ratio, [&dlg] { dlg.OnChangeRatio(); });
+    if (dialog.GetDialogId() == IDD_SCALE_RULER_SCOPE)
+        AddKindRadios(layout, view,
+                      {{IDC_SCALE_SCOPE_PIECE, IDS_SCALE_SCOPE_PIECE},
+                       {IDC_SCALE_SCOPE_SHOWN, IDS_SCALE_SCOPE_SHOWN},
+                       {IDC_SCALE_SCOPE_ALL, IDS_SCALE_SCOPE_ALL}});
     AddButtons(layout, view, dlg);
     PlaceBesideCursor(view, dlg);
 }
@@ -1157,19 +1275,8 @@ QCheckBox* AddCheck(QBoxLayout* column, QDialog& view, int id, UINT text) {
 QVBoxLayout* AddRadioGroup(QBoxLayout* into, QDialog& view, UINT caption,
                            std::initializer_list<std::pair<int, UINT>> items, std::function<void()> changed) {
     QVBoxLayout* column = AddGroup(into, view, caption);
-    std::vector<QRadioButton*> group;
-    for (auto [id, text] : items) {
-        auto* radio = new QRadioButton(LoadResQString(text), &view);
-        radio->setObjectName(Name(id));
-        radio->setAutoExclusive(false);
-        column->addWidget(radio);
-        group.push_back(radio);
-    }
-    for (QRadioButton* radio : group)
-        QObject::connect(radio, &QRadioButton::clicked, &view, [radio, group, changed] {
-            for (QRadioButton* other : group) other->setChecked(other == radio);
-            if (changed) changed();
-        });
+    for (QRadioButton* radio : AddKindRadios(column, view, items))
+        if (changed) QObject::connect(radio, &QRadioButton::clicked, &view, changed);
     return column;
 }
 
@@ -1293,7 +1400,7 @@ void BuildTaperedDartView(QDialog& view, CDialog& dialog) {
                   exchange)
         ->parentWidget()
         ->setObjectName(Name(IDC_TDART_OVERLAP_GROUP));
-    for (auto [id, text, handler] : {std::tuple{IDC_TDART_DRILL, IDS_DDRILL_CAPTION, &D::OnDrillAttributes},
+    for (auto [id, text, handler] : {std::tuple{IDC_TDART_DRILL, IDS_VDART_DRILL_ATTR, &D::OnDrillAttributes},
                                      std::tuple{IDC_TDART_NOTCH, IDS_TDART_NOTCH_ATTR, &D::OnNotchAttributes}}) {
         auto* button = new QPushButton(LoadResQString(text), &view);
         button->setObjectName(Name(id));
@@ -1302,27 +1409,6 @@ void BuildTaperedDartView(QDialog& view, CDialog& dialog) {
     }
     right->addStretch();
     AddButtons(layout, view, dlg);
-}
-
-// The dart drill dialog: the operation radios, the three punch distances and
-// the radius as length edits.
-void BuildDartDrillView(QDialog& view, CDialog& dialog) {
-    view.setWindowTitle(LoadResQString(IDS_DDRILL_CAPTION));
-    auto* layout = new QVBoxLayout(&view);
-    AddRadioGroup(layout, view, IDS_DATTR_OPERATION,
-                  {{IDC_DDRILL_DRILL, IDS_DATTR_DRILL}, {IDC_DDRILL_DRAW_ONLY, IDS_DATTR_DRAW_ONLY},
-                   {IDC_DDRILL_M43, IDS_DATTR_M43}, {IDC_DDRILL_M44, IDS_DATTR_M44}, {IDC_DDRILL_M45, IDS_DATTR_M45}},
-                  nullptr);
-    auto* group = new QGroupBox(LoadResQString(IDS_DDRILL_DISTANCES), &view);
-    auto* form = new QFormLayout(group);
-    layout->addWidget(group);
-    for (auto [id, text] : {std::pair{IDC_DDRILL_TIP, IDS_DDRILL_TIP}, std::pair{IDC_DDRILL_WAIST, IDS_DDRILL_WAIST},
-                            std::pair{IDC_DDRILL_BASE, IDS_DDRILL_BASE}})
-        AddEdit<CLengthEdit>(form, view, id, LoadResQString(text));
-    auto* radius = new QFormLayout;
-    layout->addLayout(radius);
-    AddEdit<CLengthEdit>(radius, view, IDC_DDRILL_RADIUS, LoadResQString(IDS_DDRILL_RADIUS));
-    AddButtons(layout, view, dialog);
 }
 
 // The slash lines dialog: the check above the count and the two lengths;
@@ -1650,6 +1736,249 @@ void BuildUnParallelView(QDialog& view, CDialog& dialog) {
     PlaceBesideCursor(view, dlg);
 }
 
+// The merge-adjust options: a tool window without OK or Cancel, first in the
+// design view's top right corner, later where the user left it (the window
+// goes with every reset and comes back at the next adjustment).
+std::optional<QPoint> s_assemblingLeftAt;
+
+// Notes where the user moves the window to.
+class CMovedWindowWatcher : public QObject {
+public:
+    explicit CMovedWindowWatcher(QWidget* window) : QObject(window) { window->installEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Move)
+            if (auto* window = qobject_cast<QWidget*>(watched); window && window->isVisible())
+                s_assemblingLeftAt = window->pos();
+        return false;
+    }
+};
+
+// Keeps a window from getting smaller than it first shows: the size its
+// contents ask for once shown (texts and states are final only then).
+class CFirstSizeKeeper : public QObject {
+public:
+    explicit CFirstSizeKeeper(QObject* parent) : QObject(parent) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show) {
+            auto* window = static_cast<QWidget*>(watched);
+            const QSize first = window->sizeHint().expandedTo(window->minimumSize());
+            window->setMinimumSize(first);
+            window->resize(first.expandedTo(window->size()));
+            watched->removeEventFilter(this);
+        }
+        return false;
+    }
+};
+
+void BuildAssemblingModifyView(QDialog& view, CDialog& dialog) {
+    auto& dlg = static_cast<CAssemblingModifyDlg&>(dialog);
+    view.setWindowTitle(LoadResQString(IDS_ASSEMBLING_CAPTION));
+    view.setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    view.setAttribute(Qt::WA_ShowWithoutActivating);
+    view.setCursor(Qt::ArrowCursor);
+    auto* layout = new QVBoxLayout(&view);
+    QObject::connect(AddCheck(layout, view, IDC_ASSEMBLING_FLIP, IDS_ASSEMBLING_FLIP), &QCheckBox::clicked, &view,
+                     [&dlg] { dlg.OnFlipGroup(); });
+    QObject::connect(AddCheck(layout, view, IDC_ASSEMBLING_FIXED_LENGTH, IDS_ASSEMBLING_FIXED_LENGTH),
+                     &QCheckBox::clicked, &view, [&dlg] { dlg.OnFixedLength(); });
+    QVBoxLayout* modes = AddGroup(layout, view, IDS_ASSEMBLING_SHAPE);
+    for (const auto& [id, text] : {std::pair<int, UINT>{IDC_ASSEMBLING_MANUAL, IDS_ASSEMBLING_MANUAL},
+                                   {IDC_ASSEMBLING_SMOOTH, IDS_ASSEMBLING_SMOOTH}}) {
+        auto* radio = new QRadioButton(LoadResQString(text), &view);
+        radio->setObjectName(Name(id));
+        modes->addWidget(radio);
+        QObject::connect(radio, &QRadioButton::clicked, &view, [&dlg] { dlg.OnShapeMode(); });
+    }
+    QTimer::singleShot(0, &view, [&view] {
+        if (s_assemblingLeftAt) {
+            view.move(*s_assemblingLeftAt);
+        } else if (s_cursorDialogBounds) {
+            const CRect bounds = s_cursorDialogBounds();
+            const QSize size = view.frameGeometry().size();
+            view.move(bounds.right - size.width() - 8, bounds.top + 8);
+        }
+        new CMovedWindowWatcher(&view);
+    });
+}
+
+// The V-dart dialog's pictures: 810 a V with its opening W across the top and
+// its depth D down the side; 807, 806 and 808 a V with the line it is placed
+// along in red (the centre line, the first leg, the second leg).
+QPixmap VDartPicture(int picture) {
+    const bool legend = picture == 810;
+    QPixmap pixmap(legend ? QSize(70, 110) : QSize(28, 22));
+    pixmap.fill(Qt::white);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const qreal w = pixmap.width(), h = pixmap.height();
+    const qreal margin = legend ? 14 : 3;
+    const QPointF left(margin, margin), right(w - margin, margin), tip(w / 2, h - margin);
+    const QPen black(Qt::black, 1.2), red(Qt::red, 1.6);
+    painter.setPen(black);
+    painter.drawLine(QLineF(0, margin, left.x(), left.y()));
+    painter.drawLine(QLineF(right.x(), right.y(), w, margin));
+    painter.setPen(picture == 806 ? red : black);
+    painter.drawLine(QLineF(left, tip));
+    painter.setPen(picture == 808 ? red : black);
+    painter.drawLine(QLineF(right, tip));
+    if (picture == 807) {
+        painter.setPen(red);
+        painter.drawLine(QLineF(QPointF(w / 2, margin), tip));
+    }
+    if (legend) {
+        painter.setPen(QPen(Qt::darkBlue, 1, Qt::DashLine));
+        painter.drawLine(QLineF(left.x(), 4, right.x(), 4));
+        painter.drawLine(QLineF(w - 5, margin, w - 5, tip.y()));
+        painter.setPen(Qt::darkBlue);
+        painter.drawText(QRectF(0, 0, w, margin), Qt::AlignCenter, LoadResQString(IDS_VDART_WIDTH));
+        painter.drawText(QRectF(w - 14, h / 2 - 8, 10, 16), Qt::AlignCenter, LoadResQString(IDS_VDART_DEPTH));
+    }
+    return pixmap;
+}
+
+// The V-dart dialog: the picture and the leg choice on the left, the grid of
+// W and D per size with the grading buttons and checks below it in the
+// middle, the handling, overlap, raise and attribute buttons on the right.
+// The window may grow (the grid with it), never shrink below its first size.
+void BuildVDartView(QDialog& view, CDialog& dialog) {
+    auto& dlg = static_cast<CVDartDlg&>(dialog);
+    view.setWindowTitle(LoadResQString(IDS_VDART_CAPTION));
+    view.setSizeGripEnabled(true);
+    auto* layout = new QVBoxLayout(&view);
+    auto* row = new QHBoxLayout;
+    layout->addLayout(row, 1);
+    auto* left = new QVBoxLayout;
+    row->addLayout(left);
+    auto* legend = new QLabel(&view);
+    legend->setPixmap(VDartPicture(810));
+    left->addWidget(legend);
+    auto* legs = new QGroupBox(&view);
+    legs->setObjectName(Name(IDC_VDART_LEG_GROUP));
+    auto* legColumn = new QHBoxLayout(legs);
+    // The radios carry no text: each picture beside its radio shows the leg.
+    auto* radios = new QVBoxLayout;
+    auto* pictures = new QVBoxLayout;
+    legColumn->addLayout(radios);
+    legColumn->addLayout(pictures);
+    for (QRadioButton* radio :
+         AddKindRadios(radios, view, {{IDC_VDART_LEG_CENTRE, 0}, {IDC_VDART_LEG_FIRST, 0}, {IDC_VDART_LEG_SECOND, 0}})) {
+        radio->setText(QString());
+        QObject::connect(radio, &QRadioButton::clicked, &view, [&dlg] { dlg.OnLegMode(); });
+    }
+    for (auto [pictureId, picture] : {std::pair{IDC_VDART_LEG_CENTRE_PICTURE, 807},
+                                      std::pair{IDC_VDART_LEG_FIRST_PICTURE, 806},
+                                      std::pair{IDC_VDART_LEG_SECOND_PICTURE, 808}}) {
+        auto* image = new QLabel(&view);
+        image->setObjectName(Name(pictureId));
+        image->setPixmap(VDartPicture(picture));
+        pictures->addWidget(image);
+    }
+    left->addWidget(legs);
+    left->addStretch();
+    auto* middle = new QVBoxLayout;
+    row->addLayout(middle, 1);
+    QWidget* place = MakeGridPlace(
+        &view, Name(IDC_VDART_GRID_PLACE), Name(IDC_VDART_GRID), &dlg.m_fnHostGrid, [&dlg, &view](CGridWidget* widget) {
+            dlg.m_fnGridChanged = [widget, &view, fitted = false]() mutable {
+                widget->SyncWithModel();
+                if (fitted) return;
+                fitted = true;
+                // The dialog opens large enough for the whole grid, and never gets smaller.
+                const CGridWnd* grid = widget->GetGrid();
+                QWidget* into = widget->parentWidget();
+                into->setMinimumSize(into->minimumSize().expandedTo(
+                    QSize(grid->GetContentRight() + 25, grid->GetContentBottom() + 25)));
+                view.setMinimumSize(view.minimumSize().expandedTo(view.layout()->sizeHint()));
+            };
+        });
+    place->setMinimumSize(200, 150);
+    middle->addWidget(place, 1);
+    auto* grading = new QGridLayout;
+    middle->addLayout(grading);
+    for (auto [id, text, handler, line] :
+         {std::tuple{IDC_VDART_EQUAL_SIZES, IDS_VDART_EQUAL_SIZES, &CVDartDlg::OnEqualSizes, 0},
+          std::tuple{IDC_VDART_EVEN_GRADE, IDS_VDART_EVEN_GRADE, &CVDartDlg::OnEvenGrade, 1}}) {
+        auto* button = new QPushButton(LoadResQString(text), &view);
+        button->setObjectName(Name(id));
+        button->setAutoDefault(false);
+        // The grid's editor stays open while the button is pressed.
+        button->setFocusPolicy(Qt::NoFocus);
+        grading->addWidget(button, line, 0);
+        QObject::connect(button, &QPushButton::clicked, &view, [&dlg, handler = handler] { (dlg.*handler)(); });
+    }
+    auto* steps = new QCheckBox(LoadResQString(IDS_VDART_GRADE_STEPS), &view);
+    steps->setObjectName(Name(IDC_VDART_GRADE_STEPS));
+    grading->addWidget(steps, 0, 1);
+    QObject::connect(steps, &QCheckBox::clicked, &view, [&dlg] { dlg.OnGradeSteps(); });
+    auto* allGroups = new QCheckBox(LoadResQString(IDS_VDART_ALL_GROUPS), &view);
+    allGroups->setObjectName(Name(IDC_VDART_ALL_GROUPS));
+    grading->addWidget(allGroups, 1, 1);
+    QObject::connect(allGroups, &QCheckBox::clicked, &view, [&dlg] { dlg.OnOptionClicked(); });
+    auto* right = new QVBoxLayout;
+    row->addLayout(right);
+    auto* choices = new QHBoxLayout;
+    right->addLayout(choices);
+    for (auto [groupId, caption, items] :
+         {std::tuple{IDC_VDART_HANDLING_GROUP, IDS_VDART_HANDLING,
+                     std::vector<std::pair<int, UINT>>{{IDC_VDART_HANDLE_DRILL, IDS_VDART_HANDLE_DRILL},
+                                                       {IDC_VDART_HANDLE_NONE, IDS_VDART_HANDLE_NONE},
+                                                       {IDC_VDART_HANDLE_CUT, IDS_VDART_HANDLE_CUT}}},
+          std::tuple{IDC_VDART_OVERLAP_GROUP, IDS_VDART_OVERLAP,
+                     std::vector<std::pair<int, UINT>>{{IDC_VDART_OVERLAP_NONE, IDS_VDART_OVERLAP_NONE},
+                                                       {IDC_VDART_OVERLAP_CW, IDS_VDART_OVERLAP_CW},
+                                                       {IDC_VDART_OVERLAP_ACW, IDS_VDART_OVERLAP_ACW}}}}) {
+        QVBoxLayout* column = AddGroup(choices, view, caption);
+        column->parentWidget()->setObjectName(Name(groupId));
+        for (QRadioButton* radio : AddKindRadios(column, view, {items[0], items[1], items[2]}))
+            QObject::connect(radio, &QRadioButton::clicked, &view, [&dlg] { dlg.OnOptionClicked(); });
+    }
+    QObject::connect(AddCheck(right, view, IDC_VDART_RAISE, IDS_VDART_RAISE), &QCheckBox::clicked, &view,
+                     [&dlg] { dlg.OnOptionClicked(); });
+    auto* attributes = new QHBoxLayout;
+    right->addLayout(attributes);
+    for (auto [id, text, handler] : {std::tuple{IDC_VDART_DRILL_ATTR, IDS_VDART_DRILL_ATTR, &CVDartDlg::OnDrillAttributes},
+                                     std::tuple{IDC_VDART_NOTCH_ATTR, IDS_VDART_NOTCH_ATTR, &CVDartDlg::OnNotchAttributes}}) {
+        auto* button = new QPushButton(LoadResQString(text), &view);
+        button->setObjectName(Name(id));
+        button->setAutoDefault(false);
+        attributes->addWidget(button);
+        QObject::connect(button, &QPushButton::clicked, &view, [&dlg, handler = handler] { (dlg.*handler)(); });
+    }
+    right->addStretch();
+    AddButtons(right, view, dlg);
+    // Never smaller than it opens; the dialog grows with the grid it shows.
+    const QSize first = layout->sizeHint().expandedTo(QSize(520, 260));
+    view.setMinimumSize(first);
+    view.resize(first);
+    view.installEventFilter(new CFirstSizeKeeper(&view));
+}
+
+// The dart drill-hole dialog: the operation radios (none may be chosen), the
+// three punch distances and the radius.
+void BuildDartDrillView(QDialog& view, CDialog& dialog) {
+    view.setWindowTitle(LoadResQString(IDS_VDART_DRILL_ATTR));
+    auto* layout = new QVBoxLayout(&view);
+    QVBoxLayout* operation = AddGroup(layout, view, IDS_DATTR_OPERATION);
+    AddKindRadios(operation, view,
+                  {{IDC_DDRILL_DRILL, IDS_DATTR_DRILL}, {IDC_DDRILL_DRAW_ONLY, IDS_DATTR_DRAW_ONLY},
+                   {IDC_DDRILL_M43, IDS_DATTR_M43}, {IDC_DDRILL_M44, IDS_DATTR_M44}, {IDC_DDRILL_M45, IDS_DATTR_M45}});
+    auto* distances = new QGroupBox(LoadResQString(IDS_DDRILL_DISTANCES), &view);
+    auto* form = new QFormLayout(distances);
+    layout->addWidget(distances);
+    auto add = [&](QFormLayout* into, int id, UINT label) {
+        auto* edit = new CLengthEdit(&view);
+        edit->setObjectName(Name(id));
+        into->addRow(LoadResQString(label), edit);
+    };
+    add(form, IDC_DDRILL_TIP, IDS_DDRILL_TIP);
+    add(form, IDC_DDRILL_SIDE, IDS_DDRILL_SIDE);
+    add(form, IDC_DDRILL_BASE, IDS_DDRILL_BASE);
+    auto* below = new QFormLayout;
+    layout->addLayout(below);
+    add(below, IDC_DDRILL_RADIUS, IDS_DATTR_RADIUS);
+    AddButtons(layout, view, dialog);
+}
+
 void RegisterToolDialogViews() {
     RegisterLinePatternViews();
     RegisterDetailDialogViews();
@@ -1674,6 +2003,7 @@ void RegisterToolDialogViews() {
     CQtDialogRunner::RegisterView(IDD_PLEAT_LENGTHS, BuildPleatLengthsView);
     CQtDialogRunner::RegisterView(IDD_PLEAT, BuildPleatView);
     CQtDialogRunner::RegisterView(IDD_TAPERED_DART, BuildTaperedDartView);
+    CQtDialogRunner::RegisterView(IDD_VDART, BuildVDartView);
     CQtDialogRunner::RegisterView(IDD_DART_DRILL, BuildDartDrillView);
     CQtDialogRunner::RegisterView(IDD_SLASH_ATTR, BuildSlashAttrView);
     CQtDialogRunner::RegisterView(IDD_ARC_CUT, BuildArcCutView);
@@ -1683,6 +2013,7 @@ void RegisterToolDialogViews() {
     CQtDialogRunner::RegisterView(IDD_POINT_ATTR, BuildPointAttrView);
     CQtDialogRunner::RegisterView(IDD_COPY_GRADE_VALUE, BuildCopyGradeValueView);
     CQtDialogRunner::RegisterView(IDD_UNPARALLEL, BuildUnParallelView);
+    CQtDialogRunner::RegisterView(IDD_ASSEMBLING_MODIFY, BuildAssemblingModifyView);
     CQtDialogRunner::RegisterView(IDD_POINT_KIND, BuildPointKindView);
     CQtDialogRunner::RegisterView(IDD_SELECT_PATTERN, BuildSelectPatternView);
     CQtDialogRunner::RegisterView(IDD_NOTCH, BuildNotchView);
@@ -1690,6 +2021,10 @@ void RegisterToolDialogViews() {
         BuildRectSizeView(v, d, LoadResQString(IDS_TOOL_DLG_RECTANGLE));
     });
     CQtDialogRunner::RegisterView(IDD_PARALLEL_LINE, BuildParallelLineView);
+    CQtDialogRunner::RegisterView(IDD_SCALE_RULER, BuildScaleRulerView);
+    CQtDialogRunner::RegisterView(IDD_SCALE_RULER_SCOPE, BuildScaleRulerView);
+    CQtDialogRunner::RegisterView(IDD_SHRINKAGE, BuildShrinkageView);
+    CQtDialogRunner::RegisterView(IDD_LOCAL_SHRINK, BuildLocalShrinkView);
     CQtDialogRunner::RegisterView(IDD_REVERSE_DIVISION, BuildReverseDivisionView);
     CQtDialogRunner::RegisterView(IDD_ELLIPSE, BuildEllipseView);
     CQtDialogRunner::RegisterView(IDD_ONE_WAY_SPREAD, BuildOneWaySpreadView);

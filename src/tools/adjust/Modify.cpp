@@ -10,6 +10,8 @@
 #include "model/kinds/GDartPleat.h"
 #include "model/kinds/GDrillHole.h"
 #include "model/kinds/GInnerDart.h"
+#include "tools/adjust/ModifyHole.h"
+#include "tools/adjust/ModifyPleat.h"
 #include "model/kinds/GPointMark.h"
 #include "model/kinds/GVDart.h"
 #include "model/piece/GPattern.h"
@@ -555,6 +557,9 @@ void RegisterAdjustTools() {
     catalog.SetFactory(ID_TOOL_MODIFY, MakeTool<CTModify>);
     catalog.RegisterClassTool(kModifyPointCurveClass, MakeTool<CTModifyPointCurve>);
     catalog.RegisterClassTool(kModifyBorderClass, MakeTool<CTModifyBorder>);
+    catalog.RegisterClassTool(kModifyPleatClass, MakeTool<CTModifyPleat>);
+    catalog.RegisterClassTool(kModifyDrillClass, MakeTool<CTModifyDrill>);
+    catalog.RegisterClassTool(kModifyButtonHoleClass, MakeTool<CTModifyButtonHole>);
     catalog.SetFactory(ID_TOOL_PARALLEL_MODIFY, MakeTool<CTParallelModify>);
     catalog.RegisterClassTool(kParallelModifyDClass, MakeTool<CTParallelModify_D>);
     catalog.RegisterClassTool(kParallelModifyPClass, MakeTool<CTParallelModify_P>);

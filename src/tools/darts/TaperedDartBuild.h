@@ -9,7 +9,6 @@
 
 #include "platform/Lists.h"
 #include "platform/Types.h"
-#include "tooldialogs/DartDrillDlg.h"
 #include "tooldialogs/TaperedDartDlg.h"
 
 #include <array>

@@ -1,5 +1,6 @@
 // The dart transfer tool: its steps, picks, temporary graphics and the change it makes.
 #include "tools/darts/TransferDart.h"
+#include "tools/darts/VDart.h"
 
 #include "model/elements/GDPLine.h"
 #include "model/elements/GDPPoint.h"
@@ -498,4 +499,6 @@ void CTTransferDart::Draw(CDC* dc) {
 void RegisterDartTools() {
     GetToolCatalog().SetFactory(ID_TOOL_TRANSFER_DART, MakeTool<CTTransferDart>);
     GetToolCatalog().SetFactory(ID_TOOL_SMOOTH_DART_PLEAT, MakeTool<CTSmoothDartPleat>);
+    GetToolCatalog().SetFactory(ID_TOOL_VDART, MakeTool<CTVDart>);
+    GetToolCatalog().RegisterClassTool(CTVDart_P::kClassName, MakeTool<CTVDart_P>);
 }

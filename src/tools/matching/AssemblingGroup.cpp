@@ -10,7 +10,11 @@
 #include "geometry/PolylineLocate.h"
 #include "model/elements/GDPLine.h"
 #include "model/elements/GDPPoint.h"
+#include "model/edit/PatternGeometry.h"
 #include "model/elements/GStyle.h"
+#include "model/kinds/GAssistantCurve.h"
+#include "model/piece/GPCurve.h"
+#include "model/piece/GPattern.h"
 
 #include <algorithm>
 
@@ -334,5 +338,82 @@ int ToggleAttachedLine(int size, CGDPLine* line, CAssemblingGroups& groups) {
         g.m_AttachedPolylines[static_cast<std::size_t>(size)].push_back(ref);
         return 1;
     }
+    return 0;
+}
+
+int FindAttachedRef(const CLineRef& ref, const std::vector<CLineRef>& refs) {
+    for (std::size_t i = 0; i < refs.size(); ++i) {
+        const CLineRef& r = refs[i];
+        if (r.m_pCurve && r.m_pCurve->GetKind() == PK_ASSISTANT_CURVE && r.m_pCurve == ref.m_pCurve)
+            return static_cast<int>(i);
+        if (r.m_CtrlPoints.size() > 1 && r.m_CtrlPoints.size() == ref.m_CtrlPoints.size() &&
+            r.m_CtrlPoints.front() == ref.m_CtrlPoints.front() && r.m_CtrlPoints.back() == ref.m_CtrlPoints.back())
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+void AttachElement(const CLineRef& ref, CAssemblingGroup& group) {
+    const CGStyle* style = group.GetStyle();
+    CGPPrimitive* element = ref.m_pCurve;
+    if (!style || !element) return;
+    const int sizes = style->GetSizeCount();
+    const int kind = element->GetKind();
+    if (kind != PK_BORDER && kind != PK_INNER_BORDER && kind != PK_ASSISTANT_CURVE) return;
+    if (static_cast<int>(group.m_AttachedPolylines.size()) != sizes)
+        group.m_AttachedPolylines.assign(static_cast<std::size_t>(sizes), {});
+    group.m_AttachedRefs.push_back(ref);
+    CGPattern* piece = element->GetPattern();
+    for (int i = 0; i < sizes; ++i) {
+        CLineRef shown = ref;
+        shown.m_Polyline.RemoveAll();
+        if (auto* assist = dynamic_cast<CGAssistantCurve*>(element)) {
+            if (assist->GetLine()) assist->GetLine()->BuildSizePolyline(i, &shown.m_Polyline);
+        } else if (auto* curve = dynamic_cast<CGPCurve*>(element)) {
+            CCtrlPointList segment;
+            for (CGPCtrlPoint* cp : ref.m_CtrlPoints) segment.AddTail(cp);
+            curve->BuildSegmentPolyline(ref.m_nSegmentKind, i, segment, &shown.m_Polyline);
+        }
+        for (POSITION pos = shown.m_Polyline.GetHeadPosition(); pos;) {
+            CPoint& p = shown.m_Polyline.GetNext(pos);
+            p = PatternToWorkPoint(piece, p.x, p.y);
+        }
+        if (group.m_bFlipped && static_cast<int>(group.m_FlipAxes.size()) > i) {
+            const CPointList& axis = Entry(group.m_FlipAxes, i);
+            if (axis.GetCount() == 2 && axis.GetHead() != axis.GetTail()) {
+                CPointList mirrored;
+                MirrorPointList2P(shown.m_Polyline, axis.GetHead(), axis.GetTail(), mirrored);
+                shown.m_Polyline = mirrored;
+            }
+        }
+        if (static_cast<int>(group.m_AlignPoints.size()) > i && Entry(group.m_AlignPoints, i).GetCount() == 4) {
+            const CPointList& align = Entry(group.m_AlignPoints, i);
+            POSITION pos = align.GetHeadPosition();
+            const CPoint p0 = align.GetNext(pos), p1 = align.GetNext(pos), p2 = align.GetNext(pos),
+                         p3 = align.GetNext(pos);
+            CAssemblingGroup::TranslateRefPoints(shown.m_Polyline, p2.x - p0.x, p2.y - p0.y);
+            double cosA = 1.0, sinA = 0.0;
+            if (AngleCosSin(p0, p1, p2, p3, cosA, sinA))
+                CAssemblingGroup::RotateRefPoints(shown.m_Polyline, p2.x, p2.y, cosA, sinA);
+        }
+        group.m_AttachedPolylines[static_cast<std::size_t>(i)].push_back(shown);
+    }
+}
+
+int ToggleAttachedElement(const CLineRef& ref, CAssemblingGroups& groups) {
+    if (!ref.m_pCurve) return 0;
+    for (CAssemblingGroup& g : groups) {
+        const int k = FindAttachedRef(ref, g.m_AttachedRefs);
+        if (k < 0) continue;
+        g.m_AttachedRefs.erase(g.m_AttachedRefs.begin() + k);
+        for (std::vector<CLineRef>& shown : g.m_AttachedPolylines)
+            if (k < static_cast<int>(shown.size())) shown.erase(shown.begin() + k);
+        return 1;
+    }
+    for (auto g = groups.rbegin(); g != groups.rend(); ++g)
+        if (g->m_pLine && g->m_pLine->GetOwnerPattern() == ref.m_pCurve->GetPattern()) {
+            AttachElement(ref, *g);
+            return 1;
+        }
     return 0;
 }

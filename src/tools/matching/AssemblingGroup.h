@@ -87,3 +87,15 @@ void FlipGroupsFrom(int size, const CAssemblingGroup* group, int matchAtHeads, C
 // out in the size whose line to modify has an end within 5 mm of one of the
 // line's ends there. 1 when something was attached or detached.
 int ToggleAttachedLine(int size, CGDPLine* line, CAssemblingGroups& groups);
+
+// A piece element (a border or inner border part, an assistant curve) moves
+// with the group of its piece: found on some group it is detached, else it
+// is attached to the last group whose line to modify belongs to the
+// element's piece. 1 when something was attached or detached.
+int ToggleAttachedElement(const CLineRef& ref, CAssemblingGroups& groups);
+// The element's polyline in every size, in the work area with its piece's
+// placement, mirrored and carried where the group lies now.
+void AttachElement(const CLineRef& ref, CAssemblingGroup& group);
+// The index of the reference in the list: the same assistant curve, or the
+// same first and last control points of as many; -1 when absent.
+int FindAttachedRef(const CLineRef& ref, const std::vector<CLineRef>& refs);

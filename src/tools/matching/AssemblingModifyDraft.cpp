@@ -9,14 +9,16 @@
 #include "tools/matching/AssemblingModify.h"
 
 #include "geometry/Distances.h"
+#include "geometry/KeyPoints.h"
+#include "geometry/PolylineIntersect.h"
 #include "geometry/PolylineParts.h"
 #include "model/elements/GDPLine.h"
 #include "model/elements/GDPPoint.h"
 #include "model/elements/GStyle.h"
+#include "model/piece/GPattern.h"
 #include "settings/ViewSettings.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 
 namespace {
@@ -48,10 +50,6 @@ CGDCtrlPoint* CopyNodeOnto(const CGDCtrlPoint* from, F&& onto) {
     return node;
 }
 
-// A size in which a working point was not moved (no model position: outside
-// the range any position takes).
-constexpr CPoint kUnmoved{INT_MIN, INT_MIN};
-
 }  // namespace
 
 void CTAssemblingModify_D::Reset() {
@@ -60,28 +58,6 @@ void CTAssemblingModify_D::Reset() {
     m_modLines.clear();
     m_seamLines.clear();
     CTAssemblingModify::Reset();
-}
-
-void CTAssemblingModify_D::ForgetWork() {
-    m_CopiedFrom.clear();
-    m_LaidAt.clear();
-    m_WorkLines.clear();
-}
-
-void CTAssemblingModify_D::AbandonAdjusting() {
-    m_bUndoPushed = 0;
-    CGStyle* style = GetStyle();
-    const bool ours = style && (m_WorkLines.empty() || style->FindCtrlPoint(m_WorkLines.front()) ||
-                                (!m_modLines.empty() && style->FindCtrlPoint(m_modLines.front())));
-    // The undo entry holds the bytes from before step 2; the rollback replaces
-    // the style, so nothing of the old one may be touched afterwards.
-    m_Groups.clear();
-    m_pHotGroup = nullptr;
-    ForgetWork();
-    m_modLines.clear();
-    m_seamLines.clear();
-    if (ours) RollBack();
-    Redraw();
 }
 
 int CTAssemblingModify_D::OnMouseMove(UINT flags, CPoint pt) {
@@ -115,8 +91,7 @@ int CTAssemblingModify_D::OnLButtonDown(UINT flags, CPoint pt) {
             if (at != m_modLines.end()) {
                 m_modLines.erase(at);
                 if (m_modLines.empty()) {
-                    if (CTKSTool* owner = GetOwner()) owner->Reset();
-                    else Reset();
+                    ResetAll();
                     return 1;
                 }
             } else {
@@ -151,13 +126,8 @@ int CTAssemblingModify_D::OnLButtonUp(UINT flags, CPoint pt) {
             if (m_nStep == 0 && !Contains(m_modLines, line)) m_modLines.push_back(line);
             if (m_nStep == 1 && !Contains(m_modLines, line) && !Contains(m_seamLines, line)) {
                 m_seamLines.push_back(line);
-                // A boxed first seam counts as picked at its nearer end to the box.
-                if (m_seamLines.size() == 1) {
-                    const CGStyle* style = GetStyle();
-                    const CPoint c = style->ScreenToModel(CPoint((m_ptBoxStart.x + m_ptBoxEnd.x) / 2,
-                                                                 (m_ptBoxStart.y + m_ptBoxEnd.y) / 2));
-                    m_ptRef = SeamEndNearPick(StyleBaseSize(), line, c);
-                }
+                // A boxed first seam counts as picked where it crosses the box.
+                if (m_seamLines.size() == 1) m_ptRef = SeamEndNearBox(StyleBaseSize(), line, m_ptBoxStart, m_ptBoxEnd);
             }
         }
     }
@@ -355,8 +325,7 @@ int CTAssemblingModify_D::EnterAdjusting() {
     SaveUndo();
     m_bUndoPushed = 1;
     if (!OrderSeams() || !BuildGroups()) {
-        if (CTKSTool* owner = GetOwner()) owner->Reset();
-        else Reset();
+        ResetAll();
         return 0;
     }
     const int base = StyleBaseSize();
@@ -369,13 +338,12 @@ int CTAssemblingModify_D::EnterAdjusting() {
     for (int k = 1; k < 4; ++k)
         if (Gap(ends[k], m_ptRef) < Gap(ends[nearest], m_ptRef)) nearest = k;
     m_nMatchEnd = nearest % 2 == 0 ? 1 : 0;
+    RememberHome();
     AlignGroups(base, m_nMatchEnd, m_Groups);
     m_nWorkSize = base;
-    for (const auto& [copy, from] : m_CopiedFrom) {
-        std::vector<CPoint>& laid = m_LaidAt[copy];
-        for (int s = 0; s < copy->GetPosCount(); ++s) laid.push_back(copy->GetPos(s));
-    }
+    RememberLaidOut();
     m_nStep = 2;
+    ShowOptions();
     Redraw();
     return 1;
 }
@@ -390,11 +358,10 @@ void CTAssemblingModify_D::WriteBack(CGDPLine* work, CGDPLine* picked) {
         auto from = m_CopiedFrom.find(p);
         if (from == m_CopiedFrom.end()) return p;  // a point the adjustment added
         CGDPPoint* original = from->second;
-        const std::vector<CPoint>& laid = m_LaidAt[p];
         for (int s = 0; s < p->GetPosCount() && s < original->GetPosCount(); ++s) {
             // A point not adjusted in a size keeps its own position there,
             // free of the rounding of the way out and back.
-            if (s < static_cast<int>(laid.size()) && laid[static_cast<std::size_t>(s)] == kUnmoved) continue;
+            if (!MovedIn(p, s)) continue;
             original->SetPos(s, p->GetPos(s).x, p->GetPos(s).y);
         }
         return original;
@@ -413,17 +380,138 @@ void CTAssemblingModify_D::WriteBack(CGDPLine* work, CGDPLine* picked) {
         if (std::find(after.begin(), after.end(), p) == after.end()) style->DeleteCtrlPointIfUnused(nullptr, p);
 }
 
+void CTAssemblingModify_D::FitSeamToPolyline(int size, CPointList polyline, CGDPLine* seam) {
+    CGStyle* style = GetStyle();
+    RemoveDuplicatePointsOpen(polyline);
+    if (!style || !seam || polyline.GetCount() < 2 || seam->GetNodeCount() < 2) return;
+    const int mm = style->GetUnitsPerMM();
+    CGDCtrlPointList nodes;
+    seam->GetNodes(&nodes);
+    CGDCtrlPoint* first = nodes.GetHead();
+    const CPoint q = first->m_pPoint->GetPos(size), h = polyline.GetHead();
+    double l1 = 0, l2 = 0;
+    PolylineLengthEx(polyline, l1);
+    auto seamLength = [&] {
+        seam->MarkChanged(-1);
+        CPointList now;
+        seam->BuildSizePolyline(size, &now);
+        double length = 0;
+        PolylineLengthEx(now, length);
+        return length;
+    };
+    // Only the adjusted size moves: the other sizes keep their own positions.
+    first->m_pPoint->SetPos(size, h.x, h.y);
+    l2 = seamLength();
+    if (std::fabs(l1 - l2) < 0.5 * mm) return;
+    first->m_pPoint->SetPos(size, q.x, q.y);
+    l2 = seamLength();
+    auto newPoint = [&](const CGDPPoint* like, CPoint at) {
+        auto* p = new CGDPPoint(style, g_LineColor, 0);
+        style->AddCtrlPoint(p);
+        for (int s = 0; s < p->GetPosCount(); ++s) {
+            const CPoint here = s == size || !like ? at : like->GetPos(s);
+            p->SetPos(s, here.x, here.y);
+        }
+        return p;
+    };
+    if (l1 > l2) {
+        // Lengthened: the first node (whose point the line end may share)
+        // goes to the new start and a corner stays at the old one, so the
+        // seam gains a straight piece at its start.
+        auto* corner = new CGDCtrlPoint();
+        corner->m_nType = NODE_CORNER;
+        corner->m_nGrading = 1;
+        corner->m_pPoint = newPoint(first->m_pPoint, q);
+        first->m_pPoint->SetPos(size, h.x, h.y);
+        first->m_nType = NODE_CORNER;
+        nodes.InsertAfter(nodes.GetHeadPosition(), corner);
+        seam->SetNodes(nodes);
+    } else {
+        // Shortened: the leading curve up to the first corner after the
+        // start refitted from the new start; its nodes stay where a key
+        // keeps their place.
+        std::vector<CGDCtrlPoint*> leading;
+        POSITION rest = nodes.GetHeadPosition();
+        while (rest) {
+            CGDCtrlPoint* n = nodes.GetNext(rest);
+            leading.push_back(n);
+            if (leading.size() > 1 && n->m_nType == NODE_CORNER) break;
+        }
+        CPointList keys, samples, ahead;
+        keys.AddTail(h);
+        // Nodes the cut passed are no keys of what is left.
+        for (std::size_t k = 1; k < leading.size(); ++k) {
+            const CPoint at = leading[k]->m_pPoint->GetPos(size);
+            if (k + 1 == leading.size() || PolylinePointToEnd(mm, polyline, at.x, at.y, ahead)) keys.AddTail(at);
+        }
+        const CPoint end = leading.back()->m_pPoint->GetPos(size);
+        first->m_pPoint->SetPos(size, h.x, h.y);
+        if (leading.size() > 2 && PolylineStartToPoint(mm, polyline, end.x, end.y, samples) &&
+            FitSplineKeyPointsEx(mm, samples, keys, mm * 0.05, mm * 0.1, 0, CPoint(), 0, CPoint(), 0, 0)) {
+            CGDCtrlPointList rebuilt;
+            rebuilt.AddTail(first);
+            POSITION key = keys.GetHeadPosition();
+            keys.GetNext(key);
+            while (key) {
+                const CPoint at = keys.GetNext(key);
+                auto same = std::find_if(leading.begin() + 1, leading.end(),
+                                         [&](CGDCtrlPoint* n) { return n && n->m_pPoint->GetPos(size) == at; });
+                if (same != leading.end()) {
+                    rebuilt.AddTail(*same);
+                    *same = nullptr;
+                    continue;
+                }
+                auto* n = new CGDCtrlPoint();
+                n->m_nType = NODE_CURVE;
+                n->m_pPoint = newPoint(nullptr, at);
+                rebuilt.AddTail(n);
+            }
+            while (rest) rebuilt.AddTail(nodes.GetNext(rest));
+            seam->SetNodes(rebuilt);
+        }
+    }
+    seam->MarkChanged(-1);
+}
+
+void CTAssemblingModify_D::ApplySmoothingLine(int size) {
+    const CGStyle* style = GetStyle();
+    if (!style || size < 0 || size >= style->GetSizeCount()) return;
+    const std::vector<CPointList> pieces = CutSmoothLine(size);
+    if (pieces.size() != m_Groups.size()) return;
+    for (std::size_t k = 0; k < m_Groups.size(); ++k) {
+        std::vector<CPointList> perSize(static_cast<std::size_t>(style->GetSizeCount()));
+        perSize[static_cast<std::size_t>(size)] = pieces[k];
+        ResampleLine(m_Groups[k], perSize, 5, true);
+    }
+}
+
+CPoint CTAssemblingModify_D::SeamEndNearBox(int size, CGDPLine* line, CPoint c1, CPoint c2) {
+    const CGStyle* style = line ? line->GetStyle() : nullptr;
+    CPointList polyline, outline, crossings;
+    if (!style || !line->BuildSizePolyline(size, &polyline) || polyline.IsEmpty()) return CPoint(0, 0);
+    CGPattern* piece = line->GetOwnerPattern();
+    for (const CPoint& c : {c1, CPoint(c2.x, c1.y), c2, CPoint(c1.x, c2.y), c1})
+        outline.AddTail(piece ? piece->ScreenToPattern(c.x, c.y) : style->ScreenToModel(c));
+    IntersectPolylines(polyline, outline, crossings);
+    if (crossings.IsEmpty()) return polyline.GetHead();
+    return SeamEndNearPick(size, line, crossings.GetHead());
+}
+
 void CTAssemblingModify_D::Finish() {
     if (m_nStep < 2) {
         CTAssemblingModify::Finish();
         return;
     }
-    // Which copies the user moved, judged where the chain lies: from here on
-    // m_LaidAt marks a size a copy was not moved in.
-    for (auto& [copy, laid] : m_LaidAt)
-        for (int s = 0; s < static_cast<int>(laid.size()) && s < copy->GetPosCount(); ++s)
-            if (laid[static_cast<std::size_t>(s)] == copy->GetPos(s)) laid[static_cast<std::size_t>(s)] = kUnmoved;
+    if (m_pSmoothLine) ApplySmoothingLine(m_nWorkSize);
+    MarkUnmovedSizes();
     RestoreAllGroups(m_Groups);
+    MarkBackHome();
+    // Where the seam-end drags left the seams' heads.
+    for (CAssemblingGroup& g : m_Groups)
+        for (auto [seam, polylines] : {std::pair{g.m_pInSeam, &g.m_InSeamPolylines},
+                                       std::pair{g.m_pOutSeam, &g.m_OutSeamPolylines}})
+            if (seam && m_nWorkSize >= 0 && m_nWorkSize < static_cast<int>(polylines->size()))
+                FitSeamToPolyline(m_nWorkSize, (*polylines)[static_cast<std::size_t>(m_nWorkSize)], seam);
     std::size_t seam = 0;
     for (std::size_t i = 0; i < m_Groups.size() && i < m_modLines.size(); ++i) {
         CAssemblingGroup& g = m_Groups[i];
@@ -439,32 +527,24 @@ void CTAssemblingModify_D::Finish() {
     for (const auto& [copy, from] : m_CopiedFrom) style->DeleteCtrlPointIfUnused(nullptr, copy);
     m_Groups.clear();
     m_bUndoPushed = 0;
-    if (CTKSTool* owner = GetOwner()) owner->Reset();
-    else Reset();
+    ResetAll();
     CTKSTool::Finish();
     Redraw();
 }
 
 void CTAssemblingModify_D::Cancel() {
-    if (m_nStep == 3) {
-        BackToPicking();
-        AdjustMouseMove(0, m_ptLastMouse);
-        return;
-    }
-    if (CTKSTool* owner = GetOwner()) owner->Reset();
-    else Reset();
+    if (m_nStep >= 2 && StepBackAdjusting()) return;
+    ResetAll();
     Redraw();
 }
 
 int CTAssemblingModify_D::UndoStep() {
-    if (m_nStep == 3) {
-        BackToPicking();
-        AdjustMouseMove(0, m_ptLastMouse);
+    if (m_nStep == 3 && StepBackAdjusting()) return 1;
+    if (m_nStep >= 2) {
+        ResetAll();
         return 1;
     }
-    if (CTKSTool* owner = GetOwner()) owner->Reset();
-    else Reset();
-    return 1;
+    return TakeBackPick(m_modLines, m_seamLines);
 }
 
 void CTAssemblingModify_D::Draw(CDC* dc) {
@@ -473,18 +553,7 @@ void CTAssemblingModify_D::Draw(CDC* dc) {
     if (!style) return;
     const float width = 1.0f + g_LineThickness;
     if (m_nStep >= 2) {
-        DrawGroups(dc, m_nWorkSize);
-        const CPickInfo& pick = m_PickState.m_Pick;
-        if (m_nStep == 3) {
-            if (m_bShiftHeld && m_nDragMode == 0 && !m_nFixedLength) {
-                CPointList guide;
-                guide.AddTail(m_ptDragStart);
-                guide.AddTail(pick.m_pt);
-                DrawPointList(nullptr, dc, guide, 0, width, g_MarkColor1);
-            }
-            DrawXMark(nullptr, dc, pick.m_pt.x, pick.m_pt.y, g_MarkColor1, 5);
-        } else if (pick.m_nKind == PICK_POINT) DrawPointMark(nullptr, dc, pick.m_pt.x, pick.m_pt.y, g_MarkColor1, 2, 5);
-        else if (IsOnLinePick(pick.m_nKind)) DrawXMark(nullptr, dc, pick.m_pt.x, pick.m_pt.y, g_MarkColor1, 5);
+        DrawAdjusting(dc);
         return;
     }
     const int base = style->GetBaseSizeIndex();
@@ -492,6 +561,6 @@ void CTAssemblingModify_D::Draw(CDC* dc) {
         for (CGDPLine* line : *lines) {
             CPointList polyline;
             if (line->BuildSizePolyline(base, &polyline))
-                DrawPointList(nullptr, dc, polyline, 0, width, lines == &m_modLines ? g_MarkColor1 : g_MarkColor2);
+                DrawPointList(nullptr, dc, polyline, 0, width, lines == &m_modLines ? g_MarkColor2 : g_MarkColor3);
         }
 }

@@ -17,6 +17,7 @@
 #include "tools/ToolCatalog.h"
 #include "tools/pieceops/JoinPatternEx.h"
 #include "tools/pieceops/MovePattern.h"
+#include "tools/pieceops/PatternToAssistant.h"
 #include "tools/pieceops/PieceJoin.h"
 #include "tools/pieceops/RotatePattern.h"
 #include "tools/pieceops/SymmetryPattern.h"
@@ -336,4 +337,5 @@ void RegisterPieceOpTools() {
     RegisterJoinPatternExTool();
     RegisterRotatePatternTool();
     RegisterMovePatternTool();
+    RegisterPatternToAssistantTool();
 }

@@ -11,6 +11,7 @@
 #include "model/piece/GPattern.h"
 #include "platform/Rounding.h"
 #include "settings/ViewSettings.h"
+#include "tooldialogs/RotateGrainDlg.h"
 #include "tools/ToolCatalog.h"
 
 #include <cmath>
@@ -160,18 +161,54 @@ bool CTRotatePattern::AlignGrain(CGPattern* piece) {
 int CTRotatePattern::OnRButtonDown(UINT flags, CPoint pt) {
     if (m_nStep == 1) return 0;
     if (m_nStep == 2) {
-        // A typed turn during the drag is not offered yet: the drag goes on.
-        return 0;
+        if (!(flags & MK_CONTROL)) return 0;
+        return TypedTurnWhileDragging(pt) ? 1 : 0;
     }
     if (!OnMouseMove(flags, pt) || !m_PickState.m_Pick.m_pPiece) {
         CTKSTool::OnRButtonDown(flags, pt);
         return 0;
     }
-    // A typed turn (with Ctrl) is not offered yet.
-    const bool turned = !(flags & MK_CONTROL) && AlignGrain(m_PickState.m_Pick.m_pPiece);
+    CGPattern* piece = m_PickState.m_Pick.m_pPiece;
+    const bool turned = (flags & MK_CONTROL) ? TypedTurn(piece) : AlignGrain(piece);
     Reset();
     if (turned) Redraw();
     return turned ? 1 : 0;
+}
+
+bool CTRotatePattern::TypedTurn(CGPattern* piece) {
+    CRotatePieceDlg dlg;
+    if (dlg.DoModal() != IDOK || !std::isfinite(dlg.m_dAngle)) return false;
+    const CRect box = piece->GetSizeBounds(StyleBaseSize());
+    SaveUndo();
+    TurnPieceAbout(piece, CPoint((box.left + box.right) / 2, (box.top + box.bottom) / 2), dlg.m_dAngle);
+    return true;
+}
+
+bool CTRotatePattern::TypedTurnWhileDragging(CPoint pt) {
+    CGPattern* piece = m_CentrePick.m_pPiece;
+    if (!piece) return false;
+    int shown = 0;
+    CPoint offset, centre;
+    double angle = 0.0;
+    piece->GetPlacement(&shown, &offset, &centre, &angle);
+    piece->SetPlacement(shown, offset, centre, m_dStartAngle);
+    Redraw();
+    // The cursor's side of the reference gives the sense of the typed size.
+    const CPoint cursor = piece->ScreenToPattern(pt.x, pt.y);
+    CRotatePieceDlg dlg;
+    if (dlg.DoModal() != IDOK || !std::isfinite(dlg.m_dAngle)) {
+        // A cancelled typed turn leaves the piece as it was before the drag.
+        Cancel();
+        return false;
+    }
+    const double magnitude = std::fabs(dlg.m_dAngle);
+    const double side = cursor == m_CentrePick.m_pt ? 0.0 : LineAngleDiff(m_CentrePick.m_pt, m_RefPick.m_pt,
+                                                                          m_CentrePick.m_pt, cursor);
+    const double turn = side >= kPi ? -magnitude : magnitude;
+    piece->SetPlacement(shown, offset, centre, m_dStartAngle + turn);
+    Reset();
+    Redraw();
+    return true;
 }
 
 void CTRotatePattern::Cancel() {

@@ -2,7 +2,8 @@
 // geometry untouched. Two left clicks name the centre and a reference point,
 // and the piece then follows the cursor in quarter turns (freely with Ctrl)
 // until a third click; a right click turns the piece until its grain line is
-// level or upright, a further quarter turn when it already is.
+// level or upright, a further quarter turn when it already is; with Ctrl the
+// right button turns it by a typed angle.
 #pragma once
 
 #include "tools/TKSTool.h"
@@ -44,6 +45,11 @@ private:
     void TurnAfter(UINT flags, CPoint pt);
     // A right click on a piece: its grain line made level or upright.
     bool AlignGrain(CGPattern* piece);
+    // Ctrl with the right button: the typed angle (dialog 724) about the
+    // centre of the piece's box, or during the drag from the start angle
+    // towards the cursor's side.
+    bool TypedTurn(CGPattern* piece);
+    bool TypedTurnWhileDragging(CPoint pt);
 };
 
 // Gives the rotate-piece command its factory.

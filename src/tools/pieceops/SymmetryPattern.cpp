@@ -239,6 +239,22 @@ ESymmetryResult ApplyPieceSymmetry(CGPCtrlPoint* a, CGPCtrlPoint* b, bool bySegm
     return ESymmetryResult::Done;
 }
 
+bool UnfoldSymmetricPiece(CGPattern* piece) {
+    if (!piece || !piece->GetStyle() || !piece->HasSymmetryAxis()) return false;
+    CGDPPoint *axisA = nullptr, *axisB = nullptr;
+    piece->GetSymmetryAxis(&axisA, &axisB);
+    CGPPrimitive* found = nullptr;
+    if (!piece->FindInSize(piece->GetStyle()->GetBaseSizeIndex(), PK_BORDER, &found)) return false;
+    auto* border = dynamic_cast<CGPCurve*>(found);
+    CGPCtrlPoint* a = border ? border->FindCtrlPointByPoint(axisA) : nullptr;
+    CGPCtrlPoint* b = border ? border->FindCtrlPointByPoint(axisB) : nullptr;
+    if (!a || !b || a == b) return false;
+    if (PrevOf(a) == b) std::swap(a, b);
+    // The whole piece carries no fold of its own.
+    piece->SetSymmetryAxis(nullptr, nullptr);
+    return JoinMirroredCopy(piece, a, b);
+}
+
 bool CancelPieceSymmetry(CGPattern* piece, const std::function<void()>& beforeChange) {
     if (!piece || !piece->GetStyle()) return false;
     CGDPPoint *axisA = nullptr, *axisB = nullptr;

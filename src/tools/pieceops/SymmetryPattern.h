@@ -34,6 +34,11 @@ enum class ESymmetryResult {
 // check fails first); result gets the symmetric piece.
 ESymmetryResult ApplyPieceSymmetry(CGPCtrlPoint* a, CGPCtrlPoint* b, bool bySegment, bool linked,
                                    const std::function<void()>& beforeChange, CGPattern** result = nullptr);
+// A piece kept as a half with its axis recorded made whole: a mirrored copy
+// joined on along the axis edge, the axis cleared. False when the axis is not
+// an edge of its border or the join is refused (a copy may then be left in
+// the style: callers working on a temporary piece remove what they added).
+bool UnfoldSymmetricPiece(CGPattern* piece);
 // Removes the piece's recorded axis: the half stays, without seam allowance
 // along the former axis edge. False when the piece has no axis on its border.
 bool CancelPieceSymmetry(CGPattern* piece, const std::function<void()>& beforeChange);

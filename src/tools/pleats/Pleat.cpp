@@ -388,18 +388,7 @@ int CTPleat::OnRButtonDown(UINT flags, CPoint pt) {
 
 void CTPleat::ReadDialog(const CPleatDlg& dlg) {
     delete m_pPleatAttr;
-    m_pPleatAttr = new CPleatAttr();
-    m_pPleatAttr->m_nType = dlg.m_nType;
-    m_pPleatAttr->m_nEffect = dlg.m_nEffect;
-    m_pPleatAttr->m_bFoldOver = dlg.m_bFoldOver;
-    m_pPleatAttr->m_nLineOption = dlg.m_nLineOption;
-    m_pPleatAttr->m_nNotchType = dlg.m_nNotchType;
-    m_pPleatAttr->m_nNotchCommand = dlg.m_nNotchCommand;
-    m_pPleatAttr->m_nNotchWidth = dlg.m_nNotchWidth;
-    m_pPleatAttr->m_nNotchDepth = dlg.m_nNotchDepth;
-    m_pPleatAttr->m_nSlashCount = dlg.m_nSlashCount;
-    m_pPleatAttr->m_nSlashSpacing = dlg.m_nSlashSpacing;
-    m_pPleatAttr->m_nSlashStart = dlg.m_nSlashStart;
+    m_pPleatAttr = dlg.NewAttr();
     m_TopAmounts = dlg.m_upper;
     m_BottomAmounts = dlg.m_lower;
     if (m_nSegmentMode == kThrough || m_nPickMode == kModeSegments) m_PleatLengths = dlg.m_lengths;

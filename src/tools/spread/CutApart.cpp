@@ -202,6 +202,22 @@ int CTCutApart::BuildCutSectionsOn(int u, CPointList ef, CPointList es, const st
     return 1;
 }
 
+void CTCutApart::TrimToSpread(int u, CCutApartSection& before, const CCutApartSection& after) {
+    if (!HasTwoPoints(before.stretchPart) || !HasTwoPoints(after.stretchPart)) return;
+    const CPointList* spread = nullptr;
+    const CPointList* cut = ReferenceCut(before, after, &spread);
+    if (!cut) return;
+    double cosine = 1.0, sine = 0.0;
+    if (!AngleCosSin(spread->GetHead(), spread->GetTail(), cut->GetHead(), cut->GetTail(), cosine, sine)) return;
+    const CSize shift(cut->GetHead().x - spread->GetHead().x, cut->GetHead().y - spread->GetHead().y);
+    CPoint a = after.stretchPart.m_Polyline.GetHead() + shift;
+    CPoint b = after.stretchPart.m_Polyline.GetTail() + shift;
+    RotatePointInPlace(a, cut->GetHead(), sine, cosine);
+    RotatePointInPlace(b, cut->GetHead(), sine, cosine);
+    CPointList part;
+    if (ExtractOpenPart(u, before.stretchPart.m_Polyline, a.x, a.y, b.x, b.y, part)) before.stretchPart.m_Polyline = part;
+}
+
 void CTCutApart::PreviewSpread(int amount, int mode) {
     SpreadSections(amount, mode, sections, spreadSections);
     RedrawToolGraphics();

@@ -108,11 +108,16 @@ public:
     // on an edge merges into its neighbour. 0 when a cut has no length.
     static int BuildCutSectionsOn(int u, CPointList fixedEdge, CPointList stretchEdge,
                                   const std::vector<CLineRef>& cuts, CCutApartSectionList& out);
-    // A picked cut line fitted between the edges in the base size (ends
-    // extended along its direction or cut back at a crossing, reversed when
-    // drawn from the stretching edge, its points moved in every size); 1 when
-    // it then runs from edge to edge.
-    static int FitCutLine(CGDPLine* cut, const CPointList& fixedEdge, const CPointList& stretchEdge);
+    // A picked cut line fitted between the edges of a size (ends extended
+    // along its direction or cut back at a crossing; in the base size
+    // reversed when drawn from the stretching edge); size -1 fits it in the
+    // base size and moves its points so in every size. 1 when it then runs
+    // from edge to edge.
+    static int FitCutLine(CGDPLine* cut, const CPointList& fixedEdge, const CPointList& stretchEdge, int size = -1);
+    // Where the spread overlapped and cut the stretching part back, the
+    // unspread part is cut back to match (the spread part's ends carried back
+    // by the section's move).
+    static void TrimToSpread(int u, CCutApartSection& before, const CCutApartSection& after);
     // The line's nodes in reverse order, their tangents swapped.
     static void ReverseLine(CGDPLine* line);
     // The part of the remaining edge up to p, the remaining edge from p on.
@@ -208,13 +213,16 @@ private:
 
 class CGPCurve;
 class CGAssistantCurve;
+class CSpreadBuilder;
 
 // The piece variant: segments of one piece border that keep their length,
 // segments that stretch and optionally assistant curves as cut lines are
 // picked; the right click of the last step builds the sections and opens the
-// spread dialog; OK rebuilds the border in every size in place, keeping its
-// old control points (and with them notches and seam records) and adding
-// corners where the cuts open.
+// spread dialog; OK rebuilds the border in every size in place from control
+// points fitted along each section, the old control points (and with them
+// notches and seam records) taking the places of the nearest new ones; point marks move with their sections, other
+// assistant curves are rebuilt piece by piece in their sections and every
+// picked cut line is copied to both sides of its opened cut.
 class CTCutApart_P : public CTCutApart {
 public:
     CTCutApart_P();
@@ -257,13 +265,55 @@ public:
     std::vector<CGAssistantCurve*> cutLines;
     int fixedChainReversed = 0;  // 1: the fixed chain was turned round, 0: the stretching one
 
+    // ---- the items inside the border, by section index k over the
+    // sections of every size (built and spread, indexed by size).
+    using SizeSections = std::vector<CCutApartSectionList>;
+    // The piece's point marks and the pieces (split at the cuts, at least
+    // 1 mm long) of its assistant curves other than the cut lines, as inner
+    // parts of the base size's sections.
+    void AssignInnerParts(CCutApartSectionList& list) const;
+    // Point marks of section k moved in every size by that size's move;
+    // every assistant-curve piece of it rebuilt as a new assistant curve
+    // whose ends stay on the section's cuts in every size. The marks and the
+    // new curves go to out.
+    void SpreadInnerParts(std::size_t k, const SizeSections& built, const SizeSections& spread,
+                          CSpreadBuilder& builder, std::vector<CGPPrimitive*>& out);
+    // The picked cut lines around section k copied and moved with it, so
+    // that both sides of an opened cut carry a line.
+    void CopyCutLines(std::size_t k, const SizeSections& built, const SizeSections& spread, CSpreadBuilder& builder,
+                      std::vector<CGPPrimitive*>& out);
+    // The nodes of the new assistant curves in the list stand on the
+    // nearest border control point, point-mark point or earlier node point
+    // within tol (base size); the points given up.
+    static std::vector<CGDPPoint*> SharePoints(const std::vector<CGPPrimitive*>& list, double tol);
+    // The new line's ends in a size put on the same place on the section's
+    // cuts as in the base size.
+    static void FitLineInSize(int size, CGDPLine* line, std::size_t k, const SizeSections& built);
+    // The line's design points moved in one size by the section's move.
+    static void MoveNodesWithSection(int size, const CCutApartSection& before, const CCutApartSection& after,
+                                     CGDPLine* line);
+
+    // ---- the border rebuilt in place from new control points fitted along
+    // each section's edge parts in every size and moved with it (joining
+    // modes 0 and 2: the opened gaps bridged straight between corners), or
+    // along smooth curves through the middles of the spread edge parts
+    // (mode 1); the old control points then take the places of the nearest
+    // new ones, so notches and seam records stay on them. Negative amounts
+    // cut the unspread stretching parts back first.
+    void RebuildBorder(SizeSections& built, const SizeSections& spread);
+    void RebuildBorderSmooth(const SizeSections& built, const SizeSections& spread);
+    // The section whose part (fixed or stretching) holds the point as a
+    // vertex, else the one nearest to it; -1 when no part has two points.
+    static int FindSectionOfPoint(CPoint point, const CCutApartSectionList& list, bool fixedPart);
+
 private:
     int PickSegment(const CLineRef& segment, UINT flags);
-    void RebuildBorder(const std::vector<CCutApartSectionList>& built,
-                       const std::vector<CCutApartSectionList>& spread);
-    // The piece's point marks and assistant curves moved with their sections.
-    void MoveInnerItems(const std::vector<CCutApartSectionList>& built,
-                        const std::vector<CCutApartSectionList>& spread);
+    // The side runs, the new list, merging, keeping the old control points
+    // and setting the list: shared by both rebuilds.
+    void FinishBorder(const SizeSections& built, const SizeSections& spread, std::vector<CGPCtrlPoint*> fixedChain,
+                      std::vector<CGPCtrlPoint*> stretchChain, std::vector<CGDPPoint*>& made);
+    // The new assistant curve wrapping the line, in the sizes of the source.
+    CGAssistantCurve* AddCurve(CGDPLine* line, const CGAssistantCurve* source, int sizes);
 };
 
 void RegisterSpreadTools();

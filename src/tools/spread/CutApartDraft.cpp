@@ -406,9 +406,15 @@ int CTCutApart_D::OrientEdges(CPoint fixedSide) {
     return 1;
 }
 
-int CTCutApart::FitCutLine(CGDPLine* cut, const CPointList& fixedEdge, const CPointList& stretchEdge) {
+int CTCutApart::FitCutLine(CGDPLine* cut, const CPointList& fixedEdge, const CPointList& stretchEdge, int size) {
     const int u = Units();
-    CPointList line = BasePolyline(cut);
+    const int in = size < 0 ? StyleBaseSize() : size;
+    auto polylineIn = [&] {
+        CPointList polyline;
+        cut->BuildSizePolyline(in, &polyline);
+        return polyline;
+    };
+    CPointList line = polylineIn();
     RemoveDuplicatePointsOpen(line);
     if (line.GetCount() < 2) return 0;
     const CPoint h = line.GetHead(), t = line.GetTail();
@@ -443,25 +449,25 @@ int CTCutApart::FitCutLine(CGDPLine* cut, const CPointList& fixedEdge, const CPo
         for (CGDPPoint* p : {node->m_pPoint, node->m_pStartTangent, node->m_pEndTangent})
             if (p && std::find(points.begin(), points.end(), p) == points.end()) points.push_back(p);
     }
-    const int size = StyleBaseSize();
     CPointList positions;
-    for (CGDPPoint* p : points) positions.AddTail(p->GetPos(size));
+    for (CGDPPoint* p : points) positions.AddTail(p->GetPos(in));
     MapPolylineSimilar(t, h, h2, positions, positions);
     MapPolylineSimilar(h2, t, t2, positions, positions);
     POSITION pos = positions.GetHeadPosition();
     for (CGDPPoint* p : points) {
         const CPoint q = positions.GetNext(pos);
-        p->SetPos(-1, q.x, q.y);
+        p->SetPos(size, q.x, q.y);
     }
     if (CGStyle* style = GetStyle())
         for (CGDPPoint* p : points) style->UpdateCtrlPoint(p);
     cut->MarkChanged(-1);
-    line = BasePolyline(cut);
+    line = polylineIn();
     if (line.GetCount() < 2) return 0;
-    if (DistanceToPolyline(line.GetHead().x, line.GetHead().y, fixedEdge) >
-        DistanceToPolyline(line.GetHead().x, line.GetHead().y, stretchEdge)) {
+    // Only the base size decides the line's direction.
+    if (in == StyleBaseSize() && DistanceToPolyline(line.GetHead().x, line.GetHead().y, fixedEdge) >
+                                     DistanceToPolyline(line.GetHead().x, line.GetHead().y, stretchEdge)) {
         ReverseLine(cut);
-        line = BasePolyline(cut);
+        line = polylineIn();
     }
     return OnEdge(u, fixedEdge, line.GetHead()) && OnEdge(u, stretchEdge, line.GetTail()) ? 1 : 0;
 }

@@ -1,9 +1,8 @@
 // The piece variant of the cut-apart tool: the picks on one piece border, the
-// start of the spread, and the rebuild of the border in every size. The old
-// control points of the border stay (moved with their sections), so what
-// hangs on them (notches, seam records) stays attached; new corners are added
-// where a cut meets the border, and the opened gaps are bridged straight.
-#include "tools/spread/CutApart.h"
+// start of the spread, the sections of every size and the order of the work
+// at OK (the border rebuild is CutApartPieceBorder.cpp, the items inside it
+// CutApartPieceInner.cpp).
+#include "tools/spread/SpreadBuilder.h"
 
 #include "geometry/Distances.h"
 #include "geometry/Offsets.h"
@@ -28,30 +27,6 @@
 
 namespace {
 
-// The rigid motion of one section in one size: translation by the reference
-// cuts' first points, then the turn about the spread cut's first point.
-struct CSectionMove {
-    CPoint from{0, 0}, to{0, 0};
-    double sine = 0.0, cosine = 1.0;
-
-    CSectionMove(const CCutApartSection& before, const CCutApartSection& after) {
-        const CPointList* spread = nullptr;
-        const CPointList* cut = CTCutApart::ReferenceCut(before, after, &spread);
-        if (!cut) return;
-        if (!AngleCosSin(cut->GetHead(), cut->GetTail(), spread->GetHead(), spread->GetTail(), cosine, sine)) {
-            cosine = 1.0;
-            sine = 0.0;
-        }
-        from = cut->GetHead();
-        to = spread->GetHead();
-    }
-    CPoint Apply(CPoint p) const {
-        CPoint q = p + CSize(to.x - from.x, to.y - from.y);
-        RotatePointInPlace(q, to, sine, cosine);
-        return q;
-    }
-};
-
 double LengthTo(int u, const CPointList& chain, CPoint p) {
     CPointList part;
     double length = 0.0;
@@ -60,13 +35,13 @@ double LengthTo(int u, const CPointList& chain, CPoint p) {
 }
 
 // The control points of a chain of segments, each once, in chain order.
-std::vector<CGPCtrlPoint*> ChainCtrlPoints(const std::vector<CLineRef>& chain, bool reversed) {
-    std::vector<CGPCtrlPoint*> out;
-    for (const CLineRef& segment : chain)
-        for (CGPCtrlPoint* cp : segment.m_CtrlPoints)
-            if (out.empty() || out.back() != cp) out.push_back(cp);
-    if (reversed) std::reverse(out.begin(), out.end());
-    return out;
+// The point of the chain nearest to p.
+CPoint NearestOnChain(const CPointList& chain, CPoint p) {
+    CPoint snapped = p;
+    double distance = 0.0;
+    POSITION start = nullptr, vertex = nullptr, end = nullptr;
+    LocateOnPolyline(chain, 1e9, p.x, p.y, snapped, distance, start, vertex, end);
+    return snapped;
 }
 
 }  // namespace
@@ -332,12 +307,34 @@ void CTCutApart_P::StartSpread(CPoint fixedSide) {
     }
     if (ok && !cutLines.empty()) {
         // Fitted in the base size against both chains; a cut line that does
-        // not reach both ends the run.
-        for (CGAssistantCurve* curve : cutLines)
-            if (!curve->GetLine() || !FitCutLine(curve->GetLine(), ef, es)) {
+        // not reach both ends the run. Every other size keeps its grading and
+        // is fitted against its own chains (where it does not reach them,
+        // the sections of that size start at the chain points nearest its ends).
+        for (CGAssistantCurve* curve : cutLines) {
+            CGDPLine* line = curve->GetLine();
+            const POSITION head = line ? line->GetFirstNodePosition() : nullptr;
+            const CGDCtrlPoint* first = line ? line->GetNodeAt(head) : nullptr;
+            if (!line || !FitCutLine(line, ef, es, base)) {
                 ok = 0;
                 break;
             }
+            if (line->GetNodeAt(line->GetFirstNodePosition()) != first) {
+                // Turned round: its end notches change ends with it.
+                CAssistantNotchParams notches = curve->GetNotchParams();
+                std::swap(notches.atStart, notches.atEnd);
+                curve->SetNotchParams(notches);
+                curve->SetModified(-1);
+            }
+        }
+        CGStyle* style = GetStyle();
+        for (int s = 0; ok && style && s < style->GetSizeCount(); ++s) {
+            if (s == base) continue;
+            CPointList sf, ss;
+            ChainPolyline(fixedSegments, s, false, &sf);
+            ChainPolyline(stretchSegments, s, false, &ss);
+            if (sf.GetCount() < 2 || ss.GetCount() < 2) continue;
+            for (CGAssistantCurve* curve : cutLines) FitCutLine(curve->GetLine(), sf, ss, s);
+        }
     }
     if (ok) {
         const CPoint m1((ef.GetHead().x + es.GetTail().x) / 2, (ef.GetHead().y + es.GetTail().y) / 2);
@@ -403,8 +400,9 @@ int CTCutApart_P::BuildSizeSections(std::vector<CCutApartSectionList>& built,
         if (s == base) continue;
         CPointList ef, es;
         if (!Chains(s, &ef, &es)) return 0;
-        // Each cut meets the size's chains at the share of their lengths at
-        // which it meets the base size's.
+        // A picked cut line meets the size's chains where it ends in that
+        // size; an even cut at the share of their lengths at which it meets
+        // the base size's (so both sizes are divided evenly).
         double lf = 0.0, ls = 0.0, af = 0.0, as = 0.0;
         PolylineLengthEx(ef, lf);
         PolylineLengthEx(es, ls);
@@ -417,8 +415,15 @@ int CTCutApart_P::BuildSizeSections(std::vector<CCutApartSectionList>& built,
             as += t;
             CLineRef cut;
             CPoint p = ef.GetTail(), q = es.GetTail();
-            PointAtDistanceFromPos(ef, ef.GetHeadPosition(), lf * af / std::max(baseLengths[0], 1.0), p);
-            PointAtDistanceFromPos(es, es.GetHeadPosition(), ls * as / std::max(baseLengths[1], 1.0), q);
+            CPointList own;
+            if (CGDPLine* line = sections[k].endCut.m_pLine) line->BuildSizePolyline(s, &own);
+            if (own.GetCount() >= 2) {
+                p = NearestOnChain(ef, own.GetHead());
+                q = NearestOnChain(es, own.GetTail());
+            } else {
+                PointAtDistanceFromPos(ef, ef.GetHeadPosition(), lf * af / std::max(baseLengths[0], 1.0), p);
+                PointAtDistanceFromPos(es, es.GetHeadPosition(), ls * as / std::max(baseLengths[1], 1.0), q);
+            }
             cut.m_Polyline.AddTail(p);
             cut.m_Polyline.AddTail(q);
             cuts.push_back(cut);
@@ -445,193 +450,41 @@ void CTCutApart_P::Finish() {
         EndRun();
         return;
     }
-    RebuildBorder(built, spread);
-    MoveInnerItems(built, spread);
+    // Every assistant curve there is before anything is made: the cut lines
+    // and the curves cut apart are replaced by their spread copies.
+    std::vector<CGAssistantCurve*> old;
+    for (POSITION pos = piece->GetFirstPrimitivePosition(); pos;)
+        if (auto* curve = dynamic_cast<CGAssistantCurve*>(piece->GetNextPrimitive(pos))) old.push_back(curve);
+    const int base = StyleBaseSize();
+    AssignInnerParts(built[static_cast<std::size_t>(base)]);
+    CSpreadBuilder builder(piece, Units());
+    std::vector<CGPPrimitive*> kept;
+    for (std::size_t k = 0; k < sections.size(); ++k) {
+        SpreadInnerParts(k, built, spread, builder, kept);
+        if (!cutLines.empty()) CopyCutLines(k, built, spread, builder, kept);
+    }
+    // The new points no new line stands on go before the border is rebuilt:
+    // that may delete notches, which cleans up every unused element.
+    std::vector<CGDPPrimitive*> lines;
+    for (CGPPrimitive* primitive : kept)
+        if (auto* curve = dynamic_cast<CGAssistantCurve*>(primitive))
+            if (curve->GetLine()) lines.push_back(curve->GetLine());
+    builder.DropUnusedPoints(lines, {});
+    if (connectMode == 1) RebuildBorderSmooth(built, spread);
+    else RebuildBorder(built, spread);
+    kept.push_back(border);
+    CGDPPrimitiveList givenUp;
+    for (CGDPPoint* p : SharePoints(kept, 0.1 * Units()))
+        if (!piece->IsCtrlPointUsed(p) && !givenUp.Find(p)) {
+            p->SetVisible(0);
+            givenUp.AddTail(p);
+        }
+    if (!givenUp.IsEmpty()) piece->DeleteUnusedCtrlPoints(&givenUp);
+    for (CGAssistantCurve* curve : old)
+        if (piece->FindPrimitive(curve)) piece->DeletePrimitive(-1, curve);
     piece->MarkChanged(-1);
     undoPushed = 0;
     CTKSTool::Finish();
     Reset();
     Redraw();
-}
-
-void CTCutApart_P::MoveInnerItems(const std::vector<CCutApartSectionList>& built,
-                                  const std::vector<CCutApartSectionList>& spread) {
-    CGPattern* piece = Piece();
-    const int sizes = static_cast<int>(built.size());
-    const int base = StyleBaseSize();
-    std::set<CGDPPoint*> moved;
-    auto move = [&](CGDPPoint* p, int k) {
-        if (!p || k < 0 || !moved.insert(p).second) return;
-        for (int s = 0; s < sizes; ++s) {
-            const CSectionMove section(built[s][static_cast<std::size_t>(k)], spread[s][static_cast<std::size_t>(k)]);
-            const CPoint q = section.Apply(p->GetPos(s));
-            p->SetPos(s, q.x, q.y);
-        }
-    };
-    for (POSITION pos = piece->GetFirstPrimitivePosition(); pos;) {
-        CGPPrimitive* primitive = piece->GetNextPrimitive(pos);
-        if (auto* mark = dynamic_cast<CGPointMark*>(primitive)) {
-            if (CGDPPoint* p = mark->GetPoint()) move(p, FindSectionAtPoint(p->GetPos(base), sections));
-            mark->SetModified(-1);
-        } else if (auto* curve = dynamic_cast<CGAssistantCurve*>(primitive)) {
-            CGDPLine* line = curve->GetLine();
-            if (!line) continue;
-            CPointList polyline;
-            line->BuildSizePolyline(base, &polyline);
-            if (polyline.GetCount() < 2) continue;
-            // A cut line stays with the section before it; any other curve
-            // moves with the section that holds most of it.
-            int k = -1;
-            for (std::size_t i = 0; i < sections.size() && k < 0; ++i)
-                if (sections[i].endCut.m_pCurve == curve) k = static_cast<int>(i);
-            if (k < 0) k = FindSectionOfPart(polyline, sections);
-            for (POSITION n = line->GetFirstNodePosition(); n;) {
-                CGDCtrlPoint* node = line->GetNextNode(n);
-                move(node->m_pPoint, k);
-                move(node->m_pStartTangent, k);
-                move(node->m_pEndTangent, k);
-            }
-            line->MarkChanged(-1);
-            curve->SetModified(-1);
-        }
-    }
-}
-
-void CTCutApart_P::RebuildBorder(const std::vector<CCutApartSectionList>& built,
-                                 const std::vector<CCutApartSectionList>& spread) {
-    CGPattern* piece = Piece();
-    const int sizes = static_cast<int>(built.size());
-    const int base = StyleBaseSize();
-    const int u = Units();
-    const double tol = 0.1 * u;
-    const std::size_t n = sections.size();
-    std::set<CGDPPoint*> moved;
-    auto movePoint = [&](CGDPPoint* p, std::size_t k) {
-        if (!p || !moved.insert(p).second) return;
-        for (int s = 0; s < sizes; ++s) {
-            const CSectionMove move(built[s][k], spread[s][k]);
-            const CPoint q = move.Apply(p->GetPos(s));
-            p->SetPos(s, q.x, q.y);
-        }
-    };
-    auto moveCtrlPoint = [&](CGPCtrlPoint* cp, std::size_t k) {
-        movePoint(cp->m_pPoint, k);
-        movePoint(cp->m_pStartTangent, k);
-        movePoint(cp->m_pEndTangent, k);
-    };
-    // The smooth mode runs a curve on through the middle of every gap
-    // instead of bridging it between two corners.
-    const bool smooth = connectMode == 1;
-    auto newCorner = [&](auto positionInSize) {
-        auto* point = new CGDPPoint(piece, 0, 0);
-        for (int s = 0; s < sizes; ++s) {
-            const CPoint q = positionInSize(s);
-            point->SetPos(s, q.x, q.y);
-        }
-        piece->AddCtrlPoint(point);
-        moved.insert(point);
-        auto* cp = new CGPCtrlPoint(border);
-        cp->m_nType = smooth ? CPT_CURVE : CPT_CORNER;
-        cp->m_pPoint = point;
-        return cp;
-    };
-    // The positions that chain points on a cut take, by cut and size.
-    auto cutEnd = [&](bool fixedChain, std::size_t k, bool after, int s) {
-        const CCutApartSection& section = spread[s][after ? k + 1 : k];
-        if (fixedChain) return section.endCut.m_Polyline.GetCount() > 0 && !after ? section.endCut.m_Polyline.GetHead()
-                                                                                 : section.startCut.m_Polyline.GetHead();
-        const CPointList& part = section.stretchPart.m_Polyline;
-        return after ? part.GetHead() : part.GetTail();
-    };
-    auto gapMiddle = [&](std::size_t k, int s) {
-        const CPoint a = cutEnd(false, k, false, s), b = cutEnd(false, k, true, s);
-        return CPoint((a.x + b.x) / 2, (a.y + b.y) / 2);
-    };
-    CPointList chains[2];
-    Chains(base, &chains[0], &chains[1]);
-    for (int which = 0; which < 2; ++which) {
-        const bool fixedChain = which == 0;
-        const bool reversed = fixedChain ? fixedChainReversed == 1 : fixedChainReversed == 0;
-        const std::vector<CGPCtrlPoint*> points = ChainCtrlPoints(fixedChain ? fixedSegments : stretchSegments, reversed);
-        // The lengths along the chain at which the cuts meet it.
-        std::vector<double> cuts;
-        double along = 0.0;
-        for (std::size_t k = 0; k + 1 < n; ++k) {
-            double length = 0.0;
-            PolylineLengthEx(fixedChain ? sections[k].fixedPart.m_Polyline : sections[k].stretchPart.m_Polyline, length);
-            along += length;
-            cuts.push_back(along);
-        }
-        std::vector<std::vector<CGPCtrlPoint*>> added(points.size());
-        std::size_t k = 0;
-        for (std::size_t i = 0; i < points.size(); ++i) {
-            CGPCtrlPoint* cp = points[i];
-            if (!cp->m_pPoint) continue;
-            const double at = LengthTo(u, chains[which], cp->m_pPoint->GetPos(base));
-            // New corners for the cuts passed before this point.
-            while (k < cuts.size() && at > cuts[k] + tol) {
-                // The fixed edge bends at the hinge; the stretching edge opens,
-                // a corner on either side of the gap.
-                if (!fixedChain && smooth) {
-                    added[i].push_back(newCorner([&](int s) { return gapMiddle(k, s); }));
-                } else {
-                    if (!fixedChain) added[i].push_back(newCorner([&](int s) { return cutEnd(false, k, false, s); }));
-                    added[i].push_back(newCorner([&](int s) { return cutEnd(fixedChain, k, true, s); }));
-                }
-                ++k;
-            }
-            if (k < cuts.size() && std::abs(at - cuts[k]) <= tol) {
-                // An old point on the cut stays the end of the section before;
-                // the stretching edge opens there, so the next section starts
-                // at a new corner.
-                moved.insert(cp->m_pPoint);
-                for (int s = 0; s < sizes; ++s) {
-                    const CPoint q = !fixedChain && smooth ? gapMiddle(k, s) : cutEnd(fixedChain, k, false, s);
-                    cp->m_pPoint->SetPos(s, q.x, q.y);
-                }
-                movePoint(cp->m_pStartTangent, k);
-                movePoint(cp->m_pEndTangent, k);
-                if (!fixedChain && !smooth && i + 1 < added.size())
-                    added[i + 1].push_back(newCorner([&](int s) { return cutEnd(false, k, true, s); }));
-                ++k;
-                continue;
-            }
-            moveCtrlPoint(cp, std::min(k, n - 1));
-        }
-        // The new corners go in before the chain point they were found at,
-        // in the chain's order from the fixed side.
-        for (std::size_t i = 0; i < points.size(); ++i) {
-            POSITION at = border->FindCtrlPoint(points[i]);
-            for (CGPCtrlPoint* cp : added[i]) {
-                if (!at) {
-                    delete cp;
-                    continue;
-                }
-                // Reversed, the chain runs against the border: each later
-                // corner goes nearer the chain point.
-                if (reversed) border->InsertCtrlPointAfter(at, cp, 0);
-                else border->InsertCtrlPointBefore(at, cp, 0);
-            }
-        }
-    }
-    // The side run after the far end of the fixed chain moves with the last
-    // section; the other one stays with the first.
-    const std::vector<CGPCtrlPoint*> fixedPoints = ChainCtrlPoints(fixedSegments, fixedChainReversed == 1);
-    const std::vector<CGPCtrlPoint*> stretchPoints = ChainCtrlPoints(stretchSegments, fixedChainReversed == 0);
-    auto inChain = [&](CGPCtrlPoint* cp) {
-        return std::find(fixedPoints.begin(), fixedPoints.end(), cp) != fixedPoints.end() ||
-               std::find(stretchPoints.begin(), stretchPoints.end(), cp) != stretchPoints.end();
-    };
-    if (!fixedPoints.empty()) {
-        CGPCtrlPoint* cp = fixedPoints.back();
-        for (int guard = border->GetCtrlPointCount(); guard > 0; --guard) {
-            CGPCtrlPoint* next = nullptr;
-            if (fixedChainReversed == 1) border->GetPrevCtrlPointWrapped(cp, &next);
-            else border->GetNextCtrlPointWrapped(cp, &next);
-            if (!next || inChain(next)) break;
-            moveCtrlPoint(next, n - 1);
-            cp = next;
-        }
-    }
-    border->SetModified(-1);
 }

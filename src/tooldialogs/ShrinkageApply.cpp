@@ -1,0 +1,167 @@
+// Applying new fabric shrinkage to one piece: grouping its fabric records by
+// their values, splitting off a copy per further group, reshaping each piece
+// and keeping its distance-placed notches at the corresponding place.
+#include "tooldialogs/ShrinkageDlg.h"
+
+#include "geometry/Distances.h"
+#include "geometry/PointsLines.h"
+#include "geometry/PolylineIntersect.h"
+#include "geometry/PolylineLocate.h"
+#include "model/edit/PatternGeometry.h"
+#include "model/edit/PieceCopy.h"
+#include "model/elements/GDPPoint.h"
+#include "model/elements/GStyle.h"
+#include "model/kinds/GNotchBase.h"
+#include "model/piece/GPCurve.h"
+#include "model/piece/GPattern.h"
+#include "settings/ViewSettings.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Values this close count as equal.
+constexpr double kSameShrink = 0.0001;
+
+// Every element marked changed in every size: each is rebuilt when next used.
+void MarkAllChanged(CGPattern* piece) { piece->MarkChanged(-1); }
+
+void Reshape(CGPattern* piece, double weft, double warp) {
+    CShrinkageDlg::ReplaceNotches(piece, weft, warp);
+    ApplyShrinkage(piece, weft, warp);
+    MarkAllChanged(piece);
+}
+
+// A copy of the piece appended to its style, with every reference resolved.
+CGPattern* AppendCopy(CGPattern* piece) {
+    CGPattern* copy = AppendPieceCopy(piece);
+    MarkAllChanged(copy);
+    // With one piece shown at a time the copy waits off the work area.
+    if (g_ShowOnePiece) copy->SetShownInWorkArea(0);
+    return copy;
+}
+
+}  // namespace
+
+void CShrinkageDlg::ApplyToPiece(CGPattern* piece, const std::vector<double>& weft, const std::vector<double>& warp) {
+    if (!piece || !piece->GetStyle() || weft.empty() || weft.size() != warp.size()) return;
+    CGPieceFabricList& fabrics = piece->GetFabrics();
+    if (fabrics.IsEmpty()) {
+        Reshape(piece, weft[0], warp[0]);
+        return;
+    }
+    std::vector<CShrinkageGroup> groups;
+    std::size_t i = 0;
+    for (const CGPieceFabric& fabric : fabrics) {
+        if (i >= weft.size()) break;
+        auto group = std::find_if(groups.begin(), groups.end(),
+                                  [&](const CShrinkageGroup& g) { return g.IsNear(weft[i], warp[i], kSameShrink); });
+        if (group == groups.end()) groups.push_back({weft[i], warp[i], {fabric.m_strName}});
+        else group->m_Fabrics.push_back(fabric.m_strName);
+        ++i;
+    }
+    std::vector<CGPattern*> pieces{piece};
+    while (pieces.size() < groups.size()) pieces.push_back(AppendCopy(piece));
+    for (std::size_t k = 0; k < groups.size(); ++k) {
+        CGPattern* x = pieces[k];
+        const CShrinkageGroup& g = groups[k];
+        CGPieceFabricList& own = x->GetFabrics();
+        for (POSITION pos = own.GetHeadPosition(); pos;) {
+            const POSITION at = pos;
+            const CGPieceFabric& fabric = own.GetNext(pos);
+            if (std::find(g.m_Fabrics.begin(), g.m_Fabrics.end(), fabric.m_strName) == g.m_Fabrics.end())
+                own.RemoveAt(at);
+        }
+        if (g.IsNear(x->m_dShrinkageY, x->m_dShrinkageX, kSameShrink)) continue;
+        Reshape(x, g.m_dWeftShrink, g.m_dWarpShrink);
+    }
+}
+
+void CShrinkageDlg::ReplaceNotches(CGPattern* piece, double weft, double warp) {
+    if (std::fabs(piece->m_dShrinkageY - weft) < kSameShrink && std::fabs(piece->m_dShrinkageX - warp) < kSameShrink) return;
+    const CGStyle* style = piece->GetStyle();
+    if (!style) return;
+    std::vector<CGNotchBase*> notches;
+    for (POSITION pos = piece->GetFirstPrimitivePosition(); pos;) {
+        CGPPrimitive* p = piece->GetNextPrimitive(pos);
+        if (p->GetKind() == PK_NOTCH)
+            if (auto* notch = dynamic_cast<CGNotchBase*>(p)) notches.push_back(notch);
+    }
+    // Every new distance is found before any is written: a written notch is
+    // marked changed with its curve, which the next one would rebuild.
+    std::vector<CNotchPlacement> placements(notches.size());
+    std::vector<char> changed(notches.size(), 0);
+    for (std::size_t k = 0; k < notches.size(); ++k) notches[k]->GetPlacement(&placements[k]);
+    for (int s = 0; s < style->GetSizeCount(); ++s) {
+        CPoint a, b;
+        if (!PieceGrainEnds(piece, s, &a, &b)) continue;
+        for (std::size_t k = 0; k < notches.size(); ++k)
+            if (NewNotchDistance(s, notches[k], a, b, weft, warp, &placements[k])) changed[k] = 1;
+    }
+    for (std::size_t k = 0; k < notches.size(); ++k) {
+        if (!changed[k]) continue;
+        const CNotchPlacement& placement = placements[k];
+        notches[k]->SetByDistance(placement.curve, placement.pointA, placement.distances, placement.count,
+                                  placement.spacing, placement.oneWay);
+    }
+}
+
+void CShrinkageDlg::ReplaceNotchInSize(int size, CGNotchBase* notch, CPoint a, CPoint b, double weft, double warp) {
+    CNotchPlacement placement;
+    notch->GetPlacement(&placement);
+    if (NewNotchDistance(size, notch, a, b, weft, warp, &placement))
+        notch->SetByDistance(placement.curve, placement.pointA, placement.distances, placement.count,
+                             placement.spacing, placement.oneWay);
+}
+
+bool CShrinkageDlg::NewNotchDistance(int size, const CGNotchBase* notch, CPoint a, CPoint b, double weft, double warp,
+                                     CNotchPlacement* placed) {
+    CNotchPlacement& placement = *placed;
+    if (a == b) return false;
+    if (placement.mode != NOTCH_BY_DISTANCE || !placement.curve || !placement.pointA) return false;
+    if (size < 0 || size >= static_cast<int>(placement.distances.size()) || placement.distances[size] == 0) return false;
+    if (size >= placement.pointA->GetPosCount()) return false;
+    CGPattern* piece = notch->GetPattern();
+    const CGStyle* style = piece ? piece->GetStyle() : nullptr;
+    if (!style) return false;
+    CPointList poly;
+    placement.curve->GetPolyline(size, &poly);
+    if (poly.GetCount() < 2) return false;
+    if (poly.GetTail() != poly.GetHead()) poly.AddTail(poly.GetHead());
+    CRect extent = PointListExtent(poly);
+    extent.NormalizeRect();
+    const CPoint c = extent.CenterPoint();
+    CPoint m;
+    Midpoint(a.x, a.y, b.x, b.y, m);
+    const CSize shift(c.x - m.x, c.y - m.y);
+    const CPoint a1(a.x + shift.cx, a.y + shift.cy), b1(b.x + shift.cx, b.y + shift.cy);
+    const CPoint r = placement.pointA->GetPos(size);
+    const int d = placement.distances[size];
+    CPoint n;
+    if (!PointAtDistanceOnClosed(poly, r.x, r.y, d, n)) return false;
+    CPoint snapped;
+    double distance = 0.0;
+    POSITION segStart = nullptr, vertex = nullptr, segEnd = nullptr;
+    const double tol = style->GetUnitsPerMM() * 0.1;
+    if (!LocateOnPolyline(poly, tol, n.x, n.y, snapped, distance, segStart, vertex, segEnd)) return false;
+    if (vertex) poly.SetAt(vertex, snapped);
+    else if (segStart) poly.InsertAfter(segStart, snapped);
+    else return false;
+    const int iR = PointListIndexOf(r.x, r.y, poly), iN = PointListIndexOf(snapped.x, snapped.y, poly);
+    if (iR < 0 || iN < 0) return false;
+    // Every vertex reshaped as the piece's points will be, about the outline's centre.
+    for (POSITION pos = poly.GetHeadPosition(); pos;) {
+        CPoint& v = poly.GetNext(pos);
+        v = ShrinkPointAlongGrain(v, a1, b1, piece->m_dShrinkageY, piece->m_dShrinkageX, weft, warp);
+    }
+    const CPoint newR = poly.GetAt(poly.FindIndex(iR)), newN = poly.GetAt(poly.FindIndex(iN));
+    CPointList part;
+    const int u = style->GetUnitsPerMM();
+    const bool forward = d >= 0;
+    if (!ExtractClosedPartCCW(u, poly, forward ? newR.x : newN.x, forward ? newR.y : newN.y, forward ? newN.x : newR.x,
+                              forward ? newN.y : newR.y, part))
+        return false;
+    placement.distances[size] = forward ? PolylineLength(part) : -PolylineLength(part);
+    return true;
+}

@@ -1,0 +1,357 @@
+// The builder of the cut-apart tool's new elements: points, nodes and lines
+// that follow pieces of source lines, keeping their node structure and
+// attributes. In the drafting area every new point has one position in every
+// size; on a piece the new elements belong to the piece, copies keep the
+// positions of every size and lines keep their decoration as it is.
+#pragma once
+
+#include "geometry/Distances.h"
+#include "geometry/KeyPoints.h"
+#include "geometry/Offsets.h"
+#include "geometry/PointsLines.h"
+#include "geometry/PolylineIntersect.h"
+#include "geometry/PolylineLocate.h"
+#include "model/CurrentUnits.h"
+#include "model/elements/GDPLine.h"
+#include "model/elements/GDPPoint.h"
+#include "model/elements/GStyle.h"
+#include "model/piece/GPattern.h"
+#include "settings/ToolSettings.h"
+#include "settings/ViewSettings.h"
+#include "tools/spread/CutApart.h"
+
+#include <set>
+#include <unordered_map>
+#include <vector>
+
+
+// The rigid motion of one section in one size: translation by the reference
+// cuts' first points, then the turn about the spread cut's first point.
+struct CSectionMove {
+    CPoint from{0, 0}, to{0, 0};
+    double sine = 0.0, cosine = 1.0;
+
+    CSectionMove(const CCutApartSection& before, const CCutApartSection& after) {
+        const CPointList* spread = nullptr;
+        const CPointList* cut = CTCutApart::ReferenceCut(before, after, &spread);
+        if (!cut) return;
+        if (!AngleCosSin(cut->GetHead(), cut->GetTail(), spread->GetHead(), spread->GetTail(), cosine, sine)) {
+            cosine = 1.0;
+            sine = 0.0;
+        }
+        from = cut->GetHead();
+        to = spread->GetHead();
+    }
+    CPoint Apply(CPoint p) const {
+        CPoint q = p + CSize(to.x - from.x, to.y - from.y);
+        RotatePointInPlace(q, to, sine, cosine);
+        return q;
+    }
+};
+
+// What KeyPointsByType chose.
+enum : int { kKeysPlain = 0, kKeysCurve = 1, kKeysCurveUnfitted = 2, kKeysArc = 3 };
+
+// The key points of a piece q of a segment of the type, starting from q's
+// points that lie on the segment's own points (positions): a spline's keys
+// fitted within 0.05 mm (all of q's points when the fit fails), an arc's
+// brought to three points, any other type's kept.
+inline int KeyPointsByType(int u, const CPointList& q, const CPointList& positions, int type, CPointList* keys) {
+    CPointList samples = q;
+    keys->RemoveAll();
+    CTKSTool::FilterPolylinePoints(samples, positions, keys);
+    if (keys->GetCount() < 2) {
+        keys->RemoveAll();
+        keys->AddTail(samples.GetHead());
+        keys->AddTail(samples.GetTail());
+    }
+    switch (type) {
+    case SEG_SPLINE:
+    case SEG_SPLINE_NATURAL:
+    case SEG_CLOSED_SPLINE:
+        if (samples.GetCount() <= 2) return kKeysPlain;
+        if (FitSplineKeyPointsEx(u, samples, *keys, 0.05 * u, 0.1 * u, 0, CPoint(), 0, CPoint(), 0, 0))
+            return kKeysCurve;
+        *keys = samples;
+        return kKeysCurveUnfitted;
+    case SEG_ARC:
+    case SEG_CIRCLE:
+        if (keys->GetCount() == 2) {
+            double length = 0.0;
+            PolylineLengthEx(samples, length);
+            CPoint mid = samples.GetHead();
+            PointAtDistanceFromPos(samples, samples.GetHeadPosition(), length / 2.0, mid);
+            keys->InsertAfter(keys->GetHeadPosition(), mid);
+        } else if (keys->GetCount() == 4) {
+            const bool dropSecond = PointDistance(keys->GetAt(keys->FindIndex(0)), keys->GetAt(keys->FindIndex(1))) <
+                                    PointDistance(keys->GetAt(keys->FindIndex(2)), keys->GetAt(keys->FindIndex(3)));
+            keys->RemoveAt(keys->FindIndex(dropSecond ? 1 : 2));
+        } else if (keys->GetCount() == 5) {
+            keys->RemoveAt(keys->FindIndex(3));
+            keys->RemoveAt(keys->FindIndex(1));
+        }
+        return kKeysArc;
+    default: return kKeysPlain;
+    }
+}
+
+// Makes the new elements of one run: every point new, at one position in
+// every size (a copy on a piece keeps the source's positions).
+class CSpreadBuilder {
+public:
+    CSpreadBuilder(CGStyle* style, int u) : m_pStyle(style), m_nUnits(u) {}
+    CSpreadBuilder(CGPattern* piece, int u) : m_pStyle(nullptr), m_pPiece(piece), m_nUnits(u) {}
+
+    CGDPPoint* NewPoint(CPoint at, COLORREF colour, int visible) {
+        CGDPPoint* point =
+            m_pPiece ? new CGDPPoint(m_pPiece, colour, visible) : new CGDPPoint(m_pStyle, colour, visible);
+        point->SetPos(-1, at.x, at.y);
+        if (m_pPiece) m_pPiece->AddCtrlPoint(point);
+        else m_pStyle->AddCtrlPoint(point);
+        m_made.push_back(point);
+        return point;
+    }
+    // A new point like p: on a piece at p's position in every size.
+    CGDPPoint* CopyPoint(const CGDPPoint* p) {
+        const int size = CTKSTool::StyleBaseSize();
+        CGDPPoint* copy = NewPoint(p->GetPos(size), p->GetColor(), p->IsVisible());
+        if (m_pPiece)
+            for (int s = 0; s < p->GetPosCount(); ++s) {
+                const CPoint q = p->GetPos(s);
+                copy->SetPos(s, q.x, q.y);
+            }
+        return copy;
+    }
+    CGDCtrlPoint* NewNode(CPoint at, int type, int grading = 0, int section = 0) {
+        auto* node = new CGDCtrlPoint();
+        node->m_nType = type;
+        node->m_nGrading = grading;
+        node->m_nSectionMode = section;
+        node->m_pPoint = NewPoint(at, g_LineColor, 0);
+        return node;
+    }
+    // The nodes copied, each distinct design point once as a new point.
+    void CopyNodes(const CGDCtrlPointList& nodes, CGDCtrlPointList* out) {
+        std::unordered_map<const CGDPPoint*, CGDPPoint*> copies;
+        auto copyOf = [&](CGDPPoint* p) -> CGDPPoint* {
+            if (!p) return nullptr;
+            auto [it, added] = copies.emplace(p, nullptr);
+            if (added) it->second = CopyPoint(p);
+            return it->second;
+        };
+        CGDCtrlPointList copied;
+        CTKSTool::CopyNodes(nodes, &copied, 1);
+        for (CGDCtrlPoint* copy : copied) {
+            copy->m_pPoint = copyOf(copy->m_pPoint);
+            copy->m_pStartTangent = copyOf(copy->m_pStartTangent);
+            copy->m_pEndTangent = copyOf(copy->m_pEndTangent);
+        }
+        out->AddTail(copied);
+    }
+    CGDPLine* NewLine(CGDCtrlPointList& nodes, COLORREF colour, int closed = 0) {
+        CGDPLine* line = m_pPiece ? new CGDPLine(m_pPiece, colour, 1) : new CGDPLine(m_pStyle, colour, 1);
+        if (m_pPiece) m_pPiece->AddCtrlPoint(line);
+        else m_pStyle->AddCtrlPoint(line);
+        line->SetNodes(nodes);
+        line->SetClosed(closed);
+        line->MarkChanged(-1);
+        return line;
+    }
+    // The current drawing settings of new lines.
+    void DrawingSettings(CGDPLine* line) const {
+        line->SetColor(g_LineColor);
+        line->SetLineType(g_LineStyle);
+        line->SetDecoration(1, g_CurveShapeVariant, SettingToUnits(g_SpreadLength1, m_nUnits),
+                            SettingToUnits(g_SpreadLength2, m_nUnits));
+        line->SetLineWidth(g_LineKind);
+    }
+    // The source's colour, line type, decoration (in the drafting area its
+    // plain style) and width.
+    void TakeAttributes(CGDPLine* line, const CGDPLine* from) const {
+        line->SetColor(from->GetColor());
+        line->SetLineType(from->GetLineType());
+        int style = 0, variant = 0, height = 0, step = 0;
+        from->GetDecoration(&style, &variant, &height, &step);
+        line->SetDecoration(m_pPiece ? style : 1, variant, height, step);
+        line->SetLineWidth(from->GetLineWidth());
+    }
+
+    // A straight line through the polyline's points, in the drawing settings.
+    CGDPLine* StraightLine(CPointList points) {
+        RemoveDuplicatePointsOpen(points);
+        if (points.GetCount() < 2) return nullptr;
+        CGDCtrlPointList nodes;
+        for (CPoint p : points) nodes.AddTail(NewNode(p, NODE_CORNER, 1));
+        CGDPLine* line = NewLine(nodes, g_LineColor);
+        DrawingSettings(line);
+        return line;
+    }
+    // A smooth line through guide points, with the attributes of the first
+    // edge line there is.
+    CGDPLine* GuideLine(CPointList points, const CGDPLine* from) {
+        RemoveDuplicatePointsOpen(points);
+        if (points.GetCount() < 2) return nullptr;
+        CGDCtrlPointList nodes;
+        for (CPoint p : points) nodes.AddTail(NewNode(p, NODE_CURVE));
+        for (CGDCtrlPoint* end : {nodes.GetHead(), nodes.GetTail()}) {
+            end->m_nType = NODE_CORNER;
+            end->m_nGrading = 1;
+        }
+        CGDPLine* line = NewLine(nodes, g_LineColor);
+        if (from) TakeAttributes(line, from);
+        else DrawingSettings(line);
+        return line;
+    }
+    // A copy of a picked cut line on new points.
+    CGDPLine* CopyLine(const CGDPLine* from) {
+        CGDCtrlPointList source, nodes;
+        from->GetNodes(&source);
+        CopyNodes(source, &nodes);
+        CGDPLine* line = NewLine(nodes, from->GetColor(), from->IsClosed());
+        line->SetVisible(from->IsVisible());
+        TakeAttributes(line, from);
+        return line;
+    }
+    // A line along a piece of one or more source lines, keeping their node
+    // structure: whole segments keep their nodes, cut segments are refitted
+    // by their type.
+    CGDPLine* FollowLine(CPointList piece, const std::vector<CGDPLine*>& sources) {
+        RemoveDuplicatePointsOpen(piece);
+        if (sources.empty() || piece.GetCount() < 2) return nullptr;
+        const int size = CTKSTool::StyleBaseSize();
+        const double e = 0.1 * m_nUnits;
+        CGDCtrlPointList nodes;
+        if (piece.GetCount() == 2) {
+            for (CPoint p : piece) nodes.AddTail(NewNode(p, NODE_CORNER, 1));
+        } else {
+            struct CSeg {
+                int type;
+                CGDCtrlPointList nodes;
+            };
+            std::vector<CSeg> segments;
+            CPointListArray polylines;
+            for (CGDPLine* line : sources) {
+                int single = 0;
+                if (line->GetSingleSegmentType(&single)) {
+                    CSeg seg{single, {}};
+                    line->GetNodes(&seg.nodes);
+                    CPointList polyline;
+                    line->BuildSizePolyline(size, &polyline);
+                    if (line->IsClosed() && polyline.GetCount() > 2 && polyline.GetTail() != polyline.GetHead())
+                        polyline.AddTail(polyline.GetHead());
+                    segments.push_back(std::move(seg));
+                    polylines.Add(polyline);
+                } else {
+                    for (const CGDPLine::CSegment& s : line->GetSegments()) {
+                        CPointList polyline;
+                        line->BuildSegment(s.type, size, s.nodes, &polyline);
+                        segments.push_back({s.type, {}});
+                        segments.back().nodes.AddTail(s.nodes);
+                        polylines.Add(polyline);
+                    }
+                }
+            }
+            CPointListArray pieces;
+            if (segments.size() < 2) {
+                pieces.Add(piece);
+            } else {
+                CPointList joints;
+                for (int k = 1; k < polylines.GetSize(); ++k)
+                    if (polylines[k].GetCount() > 0) joints.AddTail(polylines[k].GetHead());
+                SplitPolylineAtPoints(piece, joints, pieces);
+            }
+            for (int i = 0; i < pieces.GetSize(); ++i) {
+                const CPointList& q = pieces[i];
+                if (q.GetCount() < 2) continue;
+                const int k = CTCutApart::NearestToMidpoint(q, polylines);
+                CGDCtrlPointList part;
+                if (k < 0) {
+                    for (CPoint p : q) part.AddTail(NewNode(p, NODE_CORNER, 1));
+                } else {
+                    const CPointList& seg = polylines[k];
+                    double d1 = 0.0, d2 = 0.0;
+                    PointDistanceEx(q.GetHead(), seg.GetHead(), d1);
+                    PointDistanceEx(q.GetTail(), seg.GetTail(), d2);
+                    if (seg.GetCount() > 0 && d1 < e && d2 < e)
+                        CopyNodes(segments[static_cast<std::size_t>(k)].nodes, &part);
+                    else NodesByType(q, segments[static_cast<std::size_t>(k)].nodes,
+                                     segments[static_cast<std::size_t>(k)].type, &part);
+                }
+                if (!nodes.IsEmpty() && !part.IsEmpty()) {
+                    // The first node repeats the last of the piece before.
+                    delete part.RemoveHead();
+                }
+                nodes.AddTail(part);
+            }
+        }
+        if (nodes.GetCount() < 2) {
+            for (CGDCtrlPoint* n : nodes) delete n;
+            return nullptr;
+        }
+        nodes.GetHead()->m_pEndTangent = nullptr;
+        nodes.GetTail()->m_pStartTangent = nullptr;
+        CGDPLine* line = NewLine(nodes, sources.front()->GetColor());
+        TakeAttributes(line, sources.front());
+        return line;
+    }
+
+    // Nodes on the piece's key points by the type of the segment it was cut from.
+    void NodesByType(const CPointList& q, const CGDCtrlPointList& segmentNodes, int type, CGDCtrlPointList* out) {
+        const int size = CTKSTool::StyleBaseSize();
+        CPointList positions, keys;
+        CTKSTool::CtrlPointsToPoints(size, segmentNodes, &positions);
+        int nodeType = NODE_CORNER;
+        switch (KeyPointsByType(m_nUnits, q, positions, type, &keys)) {
+        case kKeysCurve:
+        case kKeysCurveUnfitted: nodeType = NODE_CURVE; break;
+        case kKeysArc: nodeType = NODE_ARC; break;
+        default: break;
+        }
+        for (CPoint p : keys) {
+            const CGDCtrlPoint* source = nullptr;
+            for (const CGDCtrlPoint* n : segmentNodes)
+                if (n->m_pPoint && n->m_pPoint->GetPos(size) == p) {
+                    source = n;
+                    break;
+                }
+            out->AddTail(NewNode(p, nodeType, source ? source->m_nGrading : 0, source ? source->m_nSectionMode : 0));
+        }
+        for (CGDCtrlPoint* end : {out->GetHead(), out->GetTail()}) {
+            end->m_nType = NODE_CORNER;
+            end->m_nGrading = 1;
+        }
+    }
+
+    // The points made so far that no element of the run stands on go again.
+    void DropUnusedPoints(const std::vector<CGDPPrimitive*>& created, const std::vector<CGDPLine*>& others) {
+        std::set<const CGDPPrimitive*> used;
+        auto useLine = [&](const CGDPLine* line) {
+            for (POSITION pos = line->GetFirstNodePosition(); pos;) {
+                const CGDCtrlPoint* n = line->GetNextNode(pos);
+                used.insert({n->m_pPoint, n->m_pStartTangent, n->m_pEndTangent});
+            }
+        };
+        for (const CGDPPrimitive* e : created) {
+            if (auto* line = dynamic_cast<const CGDPLine*>(e)) useLine(line);
+            else used.insert(e);
+        }
+        for (const CGDPLine* line : others) useLine(line);
+        CGDPPrimitiveList unused;
+        for (CGDPPoint* p : m_made)
+            if (!used.count(p)) {
+                p->SetVisible(0);
+                unused.AddTail(p);
+            }
+        if (!unused.IsEmpty()) {
+            if (m_pPiece) m_pPiece->DeleteUnusedCtrlPoints(&unused);
+            else m_pStyle->DeleteCtrlPoints(&unused);
+        }
+        m_made.clear();
+    }
+
+private:
+    CGStyle* m_pStyle;
+    CGPattern* m_pPiece = nullptr;
+    int m_nUnits;
+    std::vector<CGDPPoint*> m_made;
+};

@@ -1,0 +1,108 @@
+// The template library chooser without its window, over a library made for
+// the test below the program folder: the start folder from the last choice,
+// the templates listed by name with the pictures their heads name, the path
+// OK gives, and OK with nothing chosen.
+#include "data/ui/StyleLibDlg.h"
+
+#include "../template/TksWriter.h"
+#include "platform/AppFolders.h"
+#include "platform/Picture.h"
+#include "platform/ScriptDialogRunner.h"
+#include "settings/FileSettings.h"
+#include "settings/Settings.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+namespace {
+
+class StyleLibDlgTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetDefaultSettings();
+        m_previous = SetDialogRunner(&m_runner);
+        // The library lives below the program folder: made for the test, gone after it.
+        m_root = CStyleLibDlg::LibraryRoot();
+        ASSERT_FALSE(std::filesystem::exists(m_root)) << m_root;
+        std::filesystem::create_directories(m_root + "men");
+        CTksFile coat;
+        coat.texts[4] = "pictures/coat.JPG";
+        Write(m_root + "men/coat.tks", coat.Bytes());
+        CTksFile old;
+        old.version = 115;
+        old.texts[4] = "old.bmp";
+        Write(m_root + "men/Old.TKS", old.Bytes());
+        Write(m_root + "men/readme.TKS", {'h', 'e', 'l', 'l', 'o'});
+        Write(m_root + "men/notes.txt", {'x'});
+    }
+    void TearDown() override {
+        SetDialogRunner(m_previous);
+        std::filesystem::remove_all(m_root);
+        g_LastStylePath.clear();
+    }
+    static void Write(const std::string& path, const std::vector<BYTE>& bytes) {
+        std::ofstream out(path, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    // Runs the dialog; the script sees it initialised and ends it.
+    int Run(CStyleLibDlg& dlg, std::function<void(CStyleLibDlg&)> script) {
+        m_runner.ExpectDialog<CStyleLibDlg>(IDD_STYLE_LIB, [script](CStyleLibDlg& d, CScriptDialogSite&) { script(d); });
+        const int result = dlg.DoModal();
+        EXPECT_TRUE(m_runner.Problems().empty());
+        return result;
+    }
+
+    std::string m_root;
+    CScriptDialogRunner m_runner;
+    CDialogRunner* m_previous = nullptr;
+};
+
+TEST_F(StyleLibDlgTest, TheLastFolderListsItsTemplatesAndOkGivesThePath) {
+    g_LastStylePath = m_root + "men/shirt";
+    CStyleLibDlg dlg;
+    std::vector<std::string> names;
+    std::vector<std::string> entries;
+    const int result = Run(dlg, [&](CStyleLibDlg& d) {
+        EXPECT_EQ(d.m_strCurrentFolder, m_root + "men/");
+        for (const CStyleLibItem& item : d.m_Items) {
+            names.push_back(item.name);
+            entries.push_back(item.entry);
+        }
+        d.m_list.SetCurSel(1);
+        d.OnOK();
+    });
+    EXPECT_EQ(result, IDOK);
+    // Every template file in any case, a non-template bare; no other files.
+    EXPECT_EQ(names, (std::vector<std::string>{"Old", "coat", "readme"}));
+    ASSERT_EQ(entries.size(), 3u);
+    // The picture's own file name below the picture folder, as each head names it.
+    EXPECT_EQ(entries[0], m_root + "men/Old.TKS\n" + CStyleLibDlg::PictureFolder() + "old.bmp");
+    EXPECT_EQ(entries[1], m_root + "men/coat.tks\n" + CStyleLibDlg::PictureFolder() + "coat.JPG");
+    EXPECT_EQ(entries[2], m_root + "men/readme.TKS\n");
+    EXPECT_EQ(PictureTypeFromName(CStyleLibDlg::PictureFolder() + "coat.JPG"), 3);
+    EXPECT_EQ(dlg.m_strResultPath, m_root + "men/coat");
+    EXPECT_EQ(g_LastStylePath, m_root + "men/coat");
+}
+
+TEST_F(StyleLibDlgTest, APathOutsideTheLibraryStartsAtItsRootAndNothingChosenGivesNothing) {
+    g_LastStylePath = "/elsewhere/men/coat";
+    CStyleLibDlg dlg;
+    Run(dlg, [&](CStyleLibDlg& d) {
+        EXPECT_EQ(d.m_strCurrentFolder, m_root);
+        EXPECT_TRUE(d.m_Items.empty());
+        d.OnOK();
+    });
+    EXPECT_EQ(dlg.m_strResultPath, "");
+    EXPECT_EQ(g_LastStylePath, "/elsewhere/men/coat");
+}
+
+TEST_F(StyleLibDlgTest, PreviewNamesFromTheHead) {
+    EXPECT_EQ(CStyleLibDlg::ReadPreviewName(m_root + "men/Old.TKS"), "old.bmp");
+    EXPECT_EQ(CStyleLibDlg::ReadPreviewName(m_root + "men/readme.TKS"), "");
+    EXPECT_EQ(CStyleLibDlg::ReadPreviewName(m_root + "men/missing.tks"), "");
+}
+
+}  // namespace

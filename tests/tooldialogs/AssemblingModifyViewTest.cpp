@@ -1,0 +1,101 @@
+// The merge-adjust options window on the offscreen platform: a tool window
+// without OK or Cancel whose clicks reach the tool at once, flip and fixed
+// length excluding each other, the smoothing mode ruling the flip out, first
+// shown at the view's top right and later where the user left it.
+#include "common/QtTestApp.h"
+#include "model/ModelSettings.h"
+#include "platform/QtDialogRunner.h"
+#include "tooldialogs/AssemblingModifyDlg.h"
+#include "tooldialogs/ui/ToolDialogViews.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+class CAssemblingOptionsOwner : public CAssemblingModifyOwner {
+public:
+    void SetFlipMode(int on) override { m_calls += "flip" + std::to_string(on) + " "; }
+    void SetFixedLength(int on) override { m_calls += "fixed" + std::to_string(on) + " "; }
+    void SetShapeMode(int mode) override { m_calls += "shape" + std::to_string(mode) + " "; }
+    std::string m_calls;
+};
+
+class AssemblingModifyView : public ::testing::Test {
+protected:
+    void SetUp() override {
+        EnsureQtApplication();
+        ResetModelSettings();
+        m_previous = SetDialogRunner(&m_runner);
+        RegisterToolDialogViews();
+        SetCursorDialogBounds([] { return CRect(100, 50, 1100, 850); });
+        m_dlg.m_pTool = &m_owner;
+    }
+    void TearDown() override {
+        m_dlg.Hide();
+        SetCursorDialogBounds(nullptr);
+        SetDialogRunner(m_previous);
+    }
+    template <class T>
+    T* Control(int id) const {
+        QDialog* view = CQtDialogRunner::ModelessView(m_dlg);
+        return view ? view->findChild<T*>(QStringLiteral("c%1").arg(id)) : nullptr;
+    }
+    QCheckBox* Check(int id) const { return Control<QCheckBox>(id); }
+
+    CQtDialogRunner m_runner;
+    CDialogRunner* m_previous = nullptr;
+    CAssemblingOptionsOwner m_owner;
+    CAssemblingModifyDlg m_dlg;
+};
+
+TEST_F(AssemblingModifyView, ClicksReachTheToolAndTheOptionsExcludeEachOther) {
+    m_dlg.Show();
+    QDialog* view = CQtDialogRunner::ModelessView(m_dlg);
+    ASSERT_NE(view, nullptr);
+    EXPECT_FALSE(view->isModal());
+    EXPECT_TRUE(view->windowFlags().testFlag(Qt::Tool));
+    EXPECT_TRUE(view->findChildren<QPushButton*>().isEmpty());
+    EXPECT_TRUE(Control<QRadioButton>(IDC_ASSEMBLING_MANUAL)->isChecked());
+    Check(IDC_ASSEMBLING_FIXED_LENGTH)->click();
+    EXPECT_EQ(m_owner.m_calls, "fixed1 flip0 ");
+    Check(IDC_ASSEMBLING_FLIP)->click();
+    EXPECT_FALSE(Check(IDC_ASSEMBLING_FIXED_LENGTH)->isChecked());
+    EXPECT_EQ(m_dlg.m_bFixedLength, 0);
+    m_owner.m_calls.clear();
+    Control<QRadioButton>(IDC_ASSEMBLING_SMOOTH)->click();
+    EXPECT_EQ(m_owner.m_calls, "flip0 shape1 ");
+    EXPECT_FALSE(Check(IDC_ASSEMBLING_FLIP)->isChecked());
+    EXPECT_FALSE(Check(IDC_ASSEMBLING_FLIP)->isEnabled());
+    m_owner.m_calls.clear();
+    Control<QRadioButton>(IDC_ASSEMBLING_MANUAL)->click();
+    EXPECT_EQ(m_owner.m_calls, "shape0 ");
+    EXPECT_TRUE(Check(IDC_ASSEMBLING_FLIP)->isEnabled());
+}
+
+TEST_F(AssemblingModifyView, OpensAtTheViewsTopRightThenWhereTheUserLeftIt) {
+    m_dlg.Show();
+    QDialog* view = CQtDialogRunner::ModelessView(m_dlg);
+    ASSERT_NE(view, nullptr);
+    QApplication::processEvents();
+    EXPECT_EQ(view->pos().x() + view->frameGeometry().width(), 1100 - 8);
+    EXPECT_EQ(view->pos().y(), 50 + 8);
+    view->move(300, 400);
+    QApplication::processEvents();
+    m_dlg.Hide();
+    EXPECT_FALSE(m_dlg.IsShown());
+    m_dlg.Show();
+    view = CQtDialogRunner::ModelessView(m_dlg);
+    ASSERT_NE(view, nullptr);
+    QApplication::processEvents();
+    EXPECT_EQ(view->pos(), QPoint(300, 400));
+}
+
+}  // namespace

@@ -1,0 +1,424 @@
+// The V-dart tool on the tool harness (a three-size graded piece turned 30
+// degrees, an assistant line from its border, a V-dart on its right side):
+// what its hover shows, the hand-over of a left click to the piece variant
+// and of a right click to the dart adjust tool (by class, "Not available yet"
+// without them), the undo entries of an unfinished operation rolled back by
+// a reset, and the copy of a line on new points.
+#include "DraftFixture.h"
+
+#include "geometry/Distances.h"
+#include "model/kinds/GPointMark.h"
+#include "model/kinds/GVDart.h"
+#include "model/piece/GBorder.h"
+#include "tooldialogs/VDartDlg.h"
+#include "tools/darts/SmoothDartPleat.h"
+#include "tools/darts/VDart.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace vdart {
+
+// The piece variant as a test stand-in: it takes the click when told to.
+class CTestVDartPiece : public CTVDart {
+public:
+    int OnMouseMove(UINT, CPoint) override {
+        ++m_nMoves;
+        return m_bAccept;
+    }
+    int OnLButtonDown(UINT, CPoint) override { return ++m_nDowns; }
+    int m_bAccept = 1, m_nMoves = 0, m_nDowns = 0;
+};
+
+class CTestModifyDart : public CTKSTool {
+public:
+    int OnRButtonDown(UINT, CPoint) override { return ++m_nRights + 10; }
+    int m_nRights = 0;
+};
+
+class VDartTool : public DraftBytesTest {
+protected:
+    void SetUp() override {
+        DraftBytesTest::SetUp();
+        g_ShowPieces = 1;
+        m_draft.m_tools[ID_TOOL_VDART] = &m_tool;
+        m_draft.m_classTools[kVDartPieceClass] = &m_variant;
+        m_draft.m_classTools[kModifyDartClass] = &m_adjust;
+        const CGradedEdgePiece graded = AddGradedEdgePiece(m_style, CPoint(5000, 3000));
+        m_piece = graded.m_pPiece;
+        m_border = graded.m_pBorder;
+        m_assist = AddPieceLine(m_piece, {{{10000, 20000}}, {{10000, 12000}, {0, 100}}});
+        m_dart = VDartOnRightSide();
+        m_tool.Activate();
+    }
+    CGVDart* VDartOnRightSide() {
+        auto point = [&](CPoint at) {
+            auto* p = new CGDPPoint(m_piece, 0, 0);
+            p->SetPos(-1, at.x, at.y);
+            m_piece->AddCtrlPoint(p);
+            return p;
+        };
+        CGDPPoint* a = point({30000, 8000});
+        CGDPPoint* b = point({30000, 12000});
+        CGDPPoint* tip = point({22000, 10000});
+        auto* line = new CGDPLine(m_piece, 0, 0);
+        CGDCtrlPointList nodes;
+        for (CGDPPoint* p : {a, tip}) {
+            auto* node = new CGDCtrlPoint();
+            node->m_pPoint = p;
+            nodes.AddTail(node);
+        }
+        line->SetNodes(nodes);
+        m_piece->AddCtrlPoint(line);
+        auto* dart = new CGVDart(m_piece);
+        dart->SetParams(CVDartParams{m_border, a, b, tip, line, 1500});
+        m_piece->AddPrimitive(dart);
+        m_piece->AddToSize(-1, dart);
+        return dart;
+    }
+    CPoint At(CPoint piecePoint) const { return m_piece->PatternToScreen(piecePoint.x, piecePoint.y); }
+
+    CTVDart m_tool;
+    CTestVDartPiece m_variant;
+    CTestModifyDart m_adjust;
+    CGPattern* m_piece = nullptr;
+    CGBorder* m_border = nullptr;
+    CGAssistantCurve* m_assist = nullptr;
+    CGVDart* m_dart = nullptr;
+};
+
+// The hover shows a border control point, a point on the border, the
+// assistant line and the V-dart (each repainted as tool graphics only); a
+// left click on any of the first three goes to the piece variant, which
+// then gets every event; where the variant's pick finds nothing, nothing
+// happens.
+TEST_F(VDartTool, HoverShowsWhatTheVariantTakes) {
+    struct Case {
+        const char* what;
+        CPoint at;
+        int kind;
+    };
+    const Case cases[] = {
+        {"border control point", {30000, 20000}, PICK_CTRL_POINT},
+        {"point on the border", {30000, 16000}, PICK_ON_LINE},
+        {"assistant line", {10000, 15000}, PICK_PIECE_ELEMENT},
+        {"V-dart", {26000, 9000}, PICK_PIECE_ELEMENT},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_draft.m_nToolGraphics = m_draft.m_nInvalidated = 0;
+        EXPECT_EQ(m_tool.OnMouseMove(0, At(c.at)), 1);
+        const int kind = m_tool.m_PickState.m_Pick.m_nKind;
+        EXPECT_TRUE(kind == c.kind || (c.kind == PICK_ON_LINE && kind == PICK_ON_LINE_RATIO)) << kind;
+        EXPECT_EQ(m_draft.m_nCursor, kVDartCursor);
+        EXPECT_GE(m_draft.m_nToolGraphics, 1);
+        EXPECT_EQ(m_draft.m_nInvalidated, 0);
+    }
+    EXPECT_EQ(m_tool.m_PickState.m_Pick.m_pHost, m_dart);
+    // A click the variant takes: it is engaged and gets what follows.
+    EXPECT_EQ(m_tool.OnLButtonDown(MK_LBUTTON, At({10000, 15000})), 1);
+    EXPECT_EQ(m_tool.Delegate(), &m_variant);
+    EXPECT_EQ(m_variant.GetOwner(), &m_tool);
+    EXPECT_EQ(m_variant.m_nDowns, 1);
+    const int moves = m_variant.m_nMoves;
+    m_tool.OnMouseMove(0, At({12000, 15000}));
+    EXPECT_EQ(m_variant.m_nMoves, moves + 1);
+    // Esc: the variant is reset and let go; the tool hovers again.
+    m_tool.Cancel();
+    EXPECT_EQ(m_tool.Delegate(), nullptr);
+    EXPECT_EQ(m_variant.GetOwner(), nullptr);
+    // A click the variant's own pick refuses changes nothing.
+    m_variant.m_bAccept = 0;
+    EXPECT_EQ(m_tool.OnLButtonDown(MK_LBUTTON, At({10000, 15000})), 0);
+    EXPECT_EQ(m_tool.Delegate(), nullptr);
+    EXPECT_EQ(m_variant.m_nDowns, 1);
+}
+
+// A right click on the V-dart or the assistant line goes to the dart adjust
+// tool; without it the prompt says it is not available yet; a right click
+// on nothing offers the tool panel as every tool does.
+TEST_F(VDartTool, RightClickHandsWholeElementsToTheAdjustTool) {
+    m_tool.OnMouseMove(0, At({26000, 9000}));
+    EXPECT_EQ(m_tool.OnRButtonDown(MK_RBUTTON, At({26000, 9000})), 11);
+    EXPECT_EQ(m_tool.Delegate(), &m_adjust);
+    EXPECT_EQ(m_adjust.GetOwner(), &m_tool);
+    m_tool.Reset();
+    EXPECT_EQ(m_tool.Delegate(), nullptr);
+    m_draft.m_classTools.erase(kModifyDartClass);
+    m_draft.m_prompts.clear();
+    m_tool.OnRButtonDown(MK_RBUTTON, At({10000, 15000}));
+    EXPECT_EQ(m_tool.Delegate(), nullptr);
+    EXPECT_NE(std::find(m_draft.m_prompts.begin(), m_draft.m_prompts.end(), kNotAvailable), m_draft.m_prompts.end());
+    const std::size_t panels = m_draft.m_panelPoints.size();
+    m_tool.OnRButtonDown(MK_RBUTTON, Px({-90000, -90000}));
+    EXPECT_EQ(m_tool.Delegate(), nullptr);
+    EXPECT_EQ(m_adjust.m_nRights, 1);
+    EXPECT_GE(m_draft.m_panelPoints.size(), panels);
+}
+
+// The undo entries of an unfinished operation are rolled back by a reset:
+// the style is as before and no redo entry is left; the counter is 0 after.
+TEST_F(VDartTool, ResetRollsBackTheUnfinishedOperation) {
+    const std::vector<BYTE> before = Bytes();
+    m_tool.SaveUndo();
+    ++m_tool.m_nUndoCount;
+    m_assist->GetLine()->GetNodeAt(m_assist->GetLine()->GetFirstNodePosition())->m_pPoint->SetPos(-1, 1, 1);
+    m_tool.Cancel();
+    EXPECT_EQ(m_tool.m_nUndoCount, 0);
+    EXPECT_EQ(m_bytes.m_nRollBacks, 1);
+    EXPECT_TRUE(m_bytes.m_entries.empty());
+    EXPECT_TRUE(Bytes() == before);
+}
+
+// A copy of a piece line stands on new points with the same positions in
+// every size and the line's look; reversing runs its nodes the other way.
+TEST_F(VDartTool, CopyLineAndReverseLineNodes) {
+    CGDPLine* line = m_assist->GetLine();
+    line->SetLineType(2);
+    CGDPLine* copy = CTVDart::CopyLine(line);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->GetOwnerPattern(), m_piece);
+    EXPECT_EQ(copy->GetLineType(), 2);
+    EXPECT_EQ(copy->IsVisible(), line->IsVisible());
+    const std::vector<CGDPPoint*> a = NodePoints(line), b = NodePoints(copy);
+    ASSERT_EQ(a.size(), b.size());
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        EXPECT_NE(a[i], b[i]);
+        for (int s = 0; s < 3; ++s) EXPECT_EQ(a[i]->GetPos(s), b[i]->GetPos(s));
+    }
+    EXPECT_EQ(CTVDart::CopyLine(nullptr), nullptr);
+    CTVDart::ReverseLineNodes(copy);
+    EXPECT_EQ(NodePoints(copy), (std::vector<CGDPPoint*>{b[1], b[0]}));
+    CheckModelInEverySize();
+}
+
+// The real piece variant on the same piece, with the smoothing tool.
+class VDartOnPiece : public VDartTool {
+protected:
+    void SetUp() override {
+        VDartTool::SetUp();
+        m_draft.m_classTools[kVDartPieceClass] = &m_piecePart;
+        m_draft.m_classTools[CTSmoothDartPleat::kClassName] = &m_smooth;
+        m_draft.m_pCurrent = &m_tool;
+    }
+    void TearDown() override {
+        m_tool.Reset();
+        m_smooth.Reset();
+        VDartTool::TearDown();
+    }
+    // The dialog answered with one width for every size (or one per size),
+    // a leg mode and the raise.
+    void AnswerWidth(int width, bool ok = true, int legMode = 0, std::vector<int> perSize = {}, int raise = 0) {
+        m_runner.ExpectDialog<CVDartDlg>(IDD_VDART, [=](CVDartDlg& d, CScriptDialogSite&) {
+            if (perSize.empty()) d.m_pWidths->assign(d.m_pWidths->size(), width);
+            else *d.m_pWidths = perSize;
+            d.FillGrid();
+            d.m_nLegMode = legMode;
+            d.m_bRaise = raise;
+            if (ok) d.OnOK();
+            else d.OnCancel();
+        });
+    }
+    std::vector<CGVDart*> Darts() const {
+        std::vector<CGVDart*> out;
+        for (POSITION pos = m_piece->GetFirstPrimitivePosition(); pos;)
+            if (auto* d = dynamic_cast<CGVDart*>(m_piece->GetNextPrimitive(pos))) out.push_back(d);
+        return out;
+    }
+    CTVDart_P m_piecePart;
+    CTSmoothDartPleat m_smooth;
+};
+
+// The 80 mm assistant line from the top edge answered with W 20 mm: in every
+// size the legs run from the opening's ends to the line's far end (80.6 mm in
+// the base size), the border has its opening points, the assistant line is
+// gone, a point mark sits at the middle of the opening, and the smoothing
+// tool takes over the dart. One undo entry.
+TEST_F(VDartOnPiece, AlongAnAssistantLine) {
+    AnswerWidth(2000);
+    EXPECT_EQ(m_tool.OnLButtonDown(MK_LBUTTON, At({10000, 15000})), 1);
+    EXPECT_TRUE(m_runner.Problems().empty());
+    const std::vector<CGVDart*> darts = Darts();
+    ASSERT_EQ(darts.size(), 2u);
+    CGVDart* dart = darts.back();
+    CVDartParams params;
+    dart->GetParams(&params);
+    const int base = 1;
+    for (int s = 0; s < 3; ++s) {
+        SCOPED_TRACE("size " + std::to_string(s));
+        const CPoint a = params.legStart->GetPos(s), b = params.legEnd->GetPos(s), tip = params.apex->GetPos(s);
+        EXPECT_NEAR(PointDistance(a, b), 2000, 2);
+        EXPECT_EQ(tip, CPoint(10000, 12000 + 100 * (s - 1)));
+        if (s == base) {
+            EXPECT_NEAR(PointDistance(a, tip), 8062, 2);
+            EXPECT_EQ(a.y, 20000);
+            EXPECT_EQ(b.y, 20000);
+        }
+    }
+    int first = 0, second = 0;
+    for (POSITION pos = m_border->GetFirstCtrlPointPosition(); pos;) {
+        const CGPCtrlPoint* cp = m_border->GetNextCtrlPoint(pos);
+        first += cp->m_nType == CPT_OPENING_FIRST && cp->m_pPoint == params.legStart;
+        second += cp->m_nType == CPT_OPENING_SECOND && cp->m_pPoint == params.legEnd;
+    }
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(second, 1);
+    EXPECT_EQ(Primitives<CGAssistantCurve>(m_piece).size(), 0u);
+    const std::vector<CGPointMark*> marks = Primitives<CGPointMark>(m_piece);
+    ASSERT_EQ(marks.size(), 1u);
+    EXPECT_EQ(marks.front()->GetPoint()->GetPos(base).y, 20000);
+    EXPECT_EQ(m_draft.m_pCurrent, &m_smooth);
+    EXPECT_EQ(m_tool.Delegate(), &m_smooth);
+    EXPECT_EQ(m_smooth.GetOwner(), &m_tool);
+    EXPECT_EQ(m_runner.PendingScripts(), 0u);
+    CheckModelInEverySize();
+}
+
+// The line as the first leg, a line drawn towards the border (turned round
+// first), a size entered as 0 (closed there), and a width the line's leg
+// cannot span (nothing made).
+TEST_F(VDartOnPiece, LegModesReversedLinesAndClosedSizes) {
+    CGAssistantCurve* inward = AddPieceLine(m_piece, {{{20000, 12000}}, {{20000, 20000}}});
+    (void)inward;
+    AnswerWidth(0, true, 1, {2000, 0, 2000});
+    EXPECT_EQ(m_tool.OnLButtonDown(MK_LBUTTON, At({20000, 15000})), 1);
+    std::vector<CGVDart*> darts = Darts();
+    ASSERT_EQ(darts.size(), 2u);
+    CVDartParams params;
+    darts.back()->GetParams(&params);
+    EXPECT_EQ(params.apex->GetPos(0), CPoint(20000, 12000));
+    // The leg on the line keeps its border end; the other lies the width away.
+    const CPoint a = params.legStart->GetPos(0), b = params.legEnd->GetPos(0);
+    EXPECT_TRUE(a == CPoint(20000, 20000) || b == CPoint(20000, 20000));
+    EXPECT_NEAR(PointDistance(a, b), 2000, 2);
+    // Size 1 was entered as 0: its opening is shut at one point.
+    EXPECT_EQ(params.legStart->GetPos(1), params.legEnd->GetPos(1));
+    EXPECT_EQ(params.apex->GetPos(1), params.legStart->GetPos(1));
+    // The smoothing's way out rolls its entry back: a new style, so the
+    // click's view point is taken first.
+    const CPoint click = At({10000, 15000});
+    m_tool.Reset();
+    m_smooth.Reset();
+    const std::vector<BYTE> before = Bytes();
+    AnswerWidth(20000, true, 1);
+    m_tool.OnLButtonDown(MK_LBUTTON, click);
+    EXPECT_TRUE(Bytes() == before);
+    EXPECT_EQ(m_runner.PendingScripts(), 0u);
+}
+
+// Cancel in the dialog, or no width in any size: nothing is made and the
+// style's bytes are as before with no redo entry (the rollback replaces the
+// style, so the click's view point is taken first).
+TEST_F(VDartOnPiece, CancelOrNoDartLeavesTheStyle) {
+    const std::vector<BYTE> before = Bytes();
+    const CPoint click = At({10000, 15000});
+    AnswerWidth(2000, false);
+    m_tool.OnLButtonDown(MK_LBUTTON, click);
+    EXPECT_TRUE(Bytes() == before);
+    EXPECT_TRUE(m_bytes.m_entries.empty());
+    EXPECT_EQ(m_tool.Delegate(), nullptr);
+    m_tool.Reset();
+    AnswerWidth(0);
+    m_tool.OnLButtonDown(MK_LBUTTON, click);
+    EXPECT_TRUE(Bytes() == before);
+    EXPECT_TRUE(m_bytes.m_entries.empty());
+    EXPECT_TRUE(m_runner.Problems().empty());
+}
+
+// A line drawn towards the border whose end misses it by 0.3 mm in the
+// other sizes: picked, it is snapped and turned round; Cancel leaves the
+// style's bytes as they were, with no redo entry.
+TEST_F(VDartOnPiece, CancelAfterAReversedAndSnappedLine) {
+    AddPieceLine(m_piece, {{{20000, 12000}}, {{20000, 20000}, {0, 30}}});
+    const CPoint click = At({20000, 15000});
+    const std::vector<BYTE> before = Bytes();
+    m_runner.ExpectDialog<CVDartDlg>(IDD_VDART, [](CVDartDlg& d, CScriptDialogSite&) {
+        // The line was snapped and starts on the border now, in every size.
+        ASSERT_NE(d.GetLine(), nullptr);
+        const CGDPPoint* start = d.GetLine()->GetNodeAt(d.GetLine()->GetFirstNodePosition())->m_pPoint;
+        for (int s = 0; s < 3; ++s) EXPECT_EQ(start->GetPos(s).y, 20000) << s;
+        EXPECT_EQ(d.m_bDepthEditable, 0);
+        d.OnCancel();
+    });
+    m_tool.OnLButtonDown(MK_LBUTTON, click);
+    EXPECT_EQ(m_runner.PendingScripts(), 0u);
+    EXPECT_TRUE(Bytes() == before);
+    EXPECT_TRUE(m_bytes.m_entries.empty());
+    EXPECT_EQ(m_tool.Delegate(), nullptr);
+}
+
+// A point on the left edge, then Esc: the variant and the tool let go.
+// Again, with the apex clicked beside the edge: the apex lies on the edge's
+// normal, D is its distance, and the dart is built about that centre line.
+TEST_F(VDartOnPiece, AtABorderPointWithAClickedApex) {
+    EXPECT_EQ(m_tool.OnLButtonDown(MK_LBUTTON, At({0, 10000})), 1);
+    EXPECT_EQ(m_tool.Delegate(), &m_piecePart);
+    EXPECT_EQ(m_piecePart.m_nStep, 1);
+    EXPECT_EQ(m_tool.CanUndoStep(), 1);
+    m_tool.Cancel();
+    EXPECT_EQ(m_tool.Delegate(), nullptr);
+    EXPECT_EQ(m_piecePart.m_nStep, 0);
+    EXPECT_EQ(m_tool.OnLButtonDown(MK_LBUTTON, At({0, 10000})), 1);
+    m_runner.ExpectDialog<CVDartDlg>(IDD_VDART, [](CVDartDlg& d, CScriptDialogSite&) {
+        EXPECT_EQ(d.m_bDepthEditable, 1);
+        EXPECT_NEAR((*d.m_pDepths)[1], 8000, 60);
+        d.m_pWidths->assign(d.m_pWidths->size(), 2000);
+        d.FillGrid();
+        d.OnOK();
+    });
+    m_tool.OnMouseMove(0, At({8000, 10300}));
+    EXPECT_EQ(m_tool.OnLButtonDown(MK_LBUTTON, At({8000, 10300})), 1);
+    EXPECT_EQ(m_runner.PendingScripts(), 0u);
+    const std::vector<CGVDart*> darts = Darts();
+    ASSERT_EQ(darts.size(), 2u);
+    CVDartParams params;
+    darts.back()->GetParams(&params);
+    const CPoint tip = params.apex->GetPos(1);
+    EXPECT_NEAR(tip.y, 10000, 60);
+    EXPECT_NEAR(tip.x, 8000, 60);
+    EXPECT_EQ(params.legStart->GetPos(1).x, 0);
+    EXPECT_NEAR(PointDistance(params.legStart->GetPos(1), params.legEnd->GetPos(1)), 2000, 2);
+    EXPECT_EQ(m_draft.m_pCurrent, &m_smooth);
+}
+
+// Two border control points, then a free apex: the dialog measures W
+// between them (not editable, no raise), the points become the opening's,
+// and the apex lies on the perpendicular through the middle of the opening.
+TEST_F(VDartOnPiece, BetweenTwoControlPoints) {
+    EXPECT_EQ(m_tool.OnLButtonDown(MK_LBUTTON, At({22000, 1500})), 1);
+    m_tool.OnMouseMove(0, At({30000, 0}));
+    m_tool.OnLButtonDown(MK_LBUTTON, At({30000, 0}));
+    m_tool.OnLButtonUp(0, At({30000, 0}));
+    EXPECT_EQ(m_piecePart.m_nStep, 2);
+    m_runner.ExpectDialog<CVDartDlg>(IDD_VDART, [](CVDartDlg& d, CScriptDialogSite& site) {
+        EXPECT_EQ(d.m_bWidthEditable, 0);
+        EXPECT_EQ(d.m_bDepthEditable, 1);
+        EXPECT_FALSE(site.Control(IDC_VDART_RAISE).enabled);
+        EXPECT_NEAR((*d.m_pWidths)[1], 8140, 5);
+        d.OnOK();
+    });
+    m_tool.OnMouseMove(0, At({26000, 9000}));
+    EXPECT_EQ(m_tool.OnLButtonDown(MK_LBUTTON, At({26000, 9000})), 1);
+    EXPECT_EQ(m_runner.PendingScripts(), 0u);
+    const std::vector<CGVDart*> darts = Darts();
+    ASSERT_EQ(darts.size(), 2u);
+    CVDartParams params;
+    darts.back()->GetParams(&params);
+    std::vector<CPoint> ends{params.legStart->GetPos(1), params.legEnd->GetPos(1)};
+    std::sort(ends.begin(), ends.end(), [](CPoint a, CPoint b) { return a.x < b.x; });
+    EXPECT_EQ(ends, (std::vector<CPoint>{{22000, 1500}, {30000, 0}}));
+    int openings = 0;
+    for (POSITION pos = m_border->GetFirstCtrlPointPosition(); pos;) {
+        const CGPCtrlPoint* cp = m_border->GetNextCtrlPoint(pos);
+        openings += (cp->m_pPoint == params.legStart && cp->m_nType == CPT_OPENING_FIRST) +
+                    (cp->m_pPoint == params.legEnd && cp->m_nType == CPT_OPENING_SECOND);
+    }
+    EXPECT_EQ(openings, 2);
+    // The apex on the perpendicular through the opening's middle.
+    const CPoint m((22000 + 30000) / 2, (1500 + 0) / 2), tip = params.apex->GetPos(1);
+    EXPECT_NEAR((tip.x - m.x) * 8000.0 + (tip.y - m.y) * -1500.0, 0.0, 8000.0 * 60);
+    EXPECT_EQ(m_draft.m_pCurrent, &m_smooth);
+}
+
+}  // namespace vdart

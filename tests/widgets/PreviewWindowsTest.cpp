@@ -1,0 +1,119 @@
+// The picture and template preview windows on offscreen Qt: the picture's
+// format by its file name, a picture fitted into the window, a template fitted
+// and drawn, a second template replacing the first, and a template file that
+// cannot be opened reported while the one shown stays.
+#include "widgets/PreviewWindows.h"
+
+#include "../template/TksWriter.h"
+#include "common/QtTestApp.h"
+#include "platform/RecordingReporter.h"
+#include "settings/Settings.h"
+#include "template/TplSettings.h"
+#include "template/TplStyle.h"
+
+#include <QtGui/QImage>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+class PreviewWindowsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        EnsureQtApplication();
+        SetDefaultSettings();
+        SetTemplateDefaults();
+        m_dir = std::filesystem::temp_directory_path() /
+                ("vl-preview-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(m_dir);
+    }
+    void TearDown() override { std::filesystem::remove_all(m_dir); }
+
+    std::string Write(const std::string& name, const std::vector<BYTE>& bytes) {
+        const std::string path = (m_dir / name).string();
+        std::ofstream out(path, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        return path;
+    }
+
+    std::filesystem::path m_dir;
+};
+
+// A template of one line between two points, the second at (w, h).
+std::vector<BYTE> LineTemplate(int w, int h) {
+    CTksFile f;
+    const int a = f.FreePoint(0, 0);
+    const int b = f.FreePoint(w, h);
+    f.Line(a, b);
+    return f.Bytes();
+}
+
+TEST_F(PreviewWindowsTest, PictureTypesFollowTheFilesOwnExtension) {
+    const struct {
+        const char* path;
+        int type;
+    } rows[] = {{"A.JPG", 3},  {"a.jpeg", 3},       {"a.tif", 6},         {"a.ppm", 14},
+                {"a.doc", 0},  {"", -1},            {"my.folder/coat", 0}, {"my.folder/coat.png", 4},
+                {"coat.", 0}};
+    for (const auto& r : rows) EXPECT_EQ(CPicturePreviewWnd::GetPictureType(r.path), r.type) << r.path;
+}
+
+TEST_F(PreviewWindowsTest, APictureFitsTheWindowCentred) {
+    QImage wide(200, 100, QImage::Format_RGB32);
+    wide.fill(Qt::red);
+    const std::string path = (m_dir / "wide.png").string();
+    ASSERT_TRUE(wide.save(QString::fromStdString(path)));
+    CPicturePreviewWnd window;
+    window.resize(100, 100);
+    ASSERT_EQ(window.LoadPicture(path), TRUE);
+    // Twice as wide as the window, as tall: the full width, half the height.
+    EXPECT_EQ(window.GetPictureRect(100, 100), CRect(0, 25, 100, 75));
+    QImage shown = window.grab().toImage();
+    EXPECT_EQ(shown.pixelColor(50, 50), QColor(Qt::red));
+    EXPECT_EQ(shown.pixelColor(50, 10), QColor(Qt::white));
+    // Nothing to load, or nothing in the file: white.
+    EXPECT_EQ(window.LoadPicture(""), FALSE);
+    EXPECT_EQ(window.LoadPicture(Write("broken.png", {1, 2, 3})), FALSE);
+    EXPECT_TRUE(window.GetPictureRect(100, 100).IsRectEmpty());
+}
+
+TEST_F(PreviewWindowsTest, TemplatesFitReplaceAndStayWhenAFileCannotBeOpened) {
+    CTemplatePreviewWnd window;
+    window.resize(120, 120);
+    // 8 x 6 units: too small to fit, the view stays as it was.
+    const CViewTransform before = window.GetView();
+    ASSERT_EQ(window.LoadTemplate(Write("small.tks", LineTemplate(8, 6))), TRUE);
+    EXPECT_EQ(window.GetView().Scale(), before.Scale());
+    EXPECT_EQ(window.GetView().Origin(), before.Origin());
+
+    ASSERT_EQ(window.LoadTemplate(Write("big.tks", LineTemplate(1000, 500))), TRUE);
+    const CTplStyle* shown = window.GetTemplate();
+    ASSERT_NE(shown, nullptr);
+    // 1,000 units into 100 pixels inside the margins; the middle in the middle.
+    EXPECT_NEAR(window.GetView().Scale(), 10.0, 0.2);
+    EXPECT_EQ(window.GetView().ModelToScreen(CPoint(500, 250)), CPoint(60, 60));
+    QImage image(120, 120, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    window.PaintInto(image);
+    // The line in its own colour through the middle.
+    EXPECT_NE(image.pixelColor(60, 60), QColor(Qt::white));
+    EXPECT_EQ(image.pixelColor(60, 20), QColor(Qt::white));
+
+    CRecordingReporter reporter;
+    EXPECT_EQ(window.LoadTemplate((m_dir / "missing.tks").string()), TRUE);
+    EXPECT_EQ(window.GetTemplate(), shown);
+    ASSERT_EQ(reporter.Count(), 1u);
+    EXPECT_NE(reporter.Last().text.find("missing.tks"), std::string::npos);
+
+    // A file the reader refuses leaves none.
+    EXPECT_EQ(window.LoadTemplate(Write("not.tks", {1, 2, 3, 4})), FALSE);
+    EXPECT_EQ(window.GetTemplate(), nullptr);
+    window.SetSize(2);
+    EXPECT_EQ(window.GetSize(), 2);
+}
+
+}  // namespace
