@@ -7,7 +7,8 @@
 // angle labels: the style's bounds at the base size with every label laid
 // out and measured anew, and again with the layouts kept. And the crossing
 // nearest to a spot of one line with a template of 3,000 lines and 1,000
-// polylines of 100 vertices, as the template pieces ask for it.
+// polylines of 100 vertices, as the template pieces ask for it. And a
+// piece's cut line round 2,000 outline points, in one size and in 20.
 #include "../../tests/template/TksWriter.h"
 
 #include "template/TplSettings.h"
@@ -16,8 +17,10 @@
 #include "template/curves/TplCurve.h"
 #include "template/curves/TplCurvePolyline.h"
 #include "template/elements/TplLine.h"
-#include "template/points/TplPointConstructions.h"
+#include "template/pieces/TplPiece.h"
+#include "template/pieces/TplPieceBorder.h"
 #include "template/points/TplPoint.h"
+#include "template/points/TplPointConstructions.h"
 
 #include "platform/Archive.h"
 #include "platform/File.h"
@@ -25,6 +28,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -318,5 +322,78 @@ void BM_TemplateNearestCrossing(benchmark::State& state) {
     state.counters["elements"] = style->GetElementCount();
 }
 BENCHMARK(BM_TemplateNearestCrossing)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+// ---- the cut line of a template piece ------------------------------------------------
+
+namespace {
+
+// A piece outline of 2,000 points in 20 sizes: a zigzag round a circle of
+// 1 m (convex and concave corners in turn), each size 1 % larger, joined from
+// 2,000 lines, with a seam-allowance entry on every tenth point running
+// through corner types 1 to 15 (widths 10 mm tapering to 15 mm, extension 3 mm).
+struct COutlineBench {
+    CTplStyle style;
+    std::unique_ptr<CTplPiece> piece;
+    CTplPieceBorder* border = nullptr;
+
+    COutlineBench() {
+        SetDefaultSettings();
+        SetTemplateDefaults();
+        style.SetScale(100);
+        for (int s = 0; s < 20; ++s) style.AddSize(s, "S" + std::to_string(s), s, 1);
+        style.SetBaseSizeIndex(10);
+        const int n = 2000;
+        std::vector<CTplPoint*> points;
+        for (int i = 0; i < n; ++i) {
+            const double a = 2.0 * 3.14159265358979 * i / n;
+            const double r = i % 2 ? 97000.0 : 100000.0;
+            auto* p = new CTplPointFree(&style, WORD(5), CPoint(static_cast<int>(r * std::cos(a)), static_cast<int>(r * std::sin(a))));
+            p->SetParametric(0);
+            for (int s = 0; s < 20; ++s) {
+                const double k = 1.0 + 0.01 * (s - 10);
+                p->SetStoredPosition(s, static_cast<int>(k * r * std::cos(a)), static_cast<int>(k * r * std::sin(a)));
+            }
+            style.AddElement(p);
+            points.push_back(p);
+        }
+        piece = std::make_unique<CTplPiece>(&style);
+        border = new CTplPieceBorder(piece.get());
+        piece->AddItem(border);
+        for (int i = 0; i < n; ++i) {
+            CTplPoint* a = points[static_cast<std::size_t>(i)];
+            CTplPoint* b = points[static_cast<std::size_t>((i + 1) % n)];
+            auto* line = new CTplLine(&style, WORD(5), 0, 1, a, b);
+            style.AddElement(line);
+            border->AddSegment(line, a, b);
+        }
+        for (int i = 0; i < n; i += 10)
+            border->AddOuter(points[static_cast<std::size_t>(i)], 1000, 1500, 1 + (i / 10) % 15, 300);
+    }
+};
+
+void BM_TemplateBuildOuterOutline(benchmark::State& state) {
+    COutlineBench b;
+    CPointList drafted;
+    b.border->GetPolyline(10, drafted);
+    for (auto _ : state) b.border->BuildOuterOutline(10, drafted);
+    CPointList outer;
+    b.border->GetOuterPolyline(10, outer);
+    state.counters["points"] = drafted.GetCount();
+    state.counters["cut points"] = outer.GetCount();
+}
+BENCHMARK(BM_TemplateBuildOuterOutline)->Unit(benchmark::kMillisecond);
+
+void BM_TemplateOutlineEverySize(benchmark::State& state) {
+    COutlineBench b;
+    CPointList outline;
+    for (auto _ : state) {
+        b.border->MarkDirty(-1);
+        for (int s = 0; s < 20; ++s) b.border->GetOuterPolyline(s, outline);
+    }
+    state.counters["sizes"] = 20;
+}
+BENCHMARK(BM_TemplateOutlineEverySize)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The screen text-metrics provider: the installed one or the deterministic fake.
 #include "platform/TextMetrics.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 
@@ -10,8 +11,8 @@ CFakeTextMetrics g_fakeTextMetrics;
 std::atomic<CTextMetrics*> g_pScreenTextMetrics{nullptr};
 
 LONG FakeCellHeight(const LOGFONT& font) {
-    LONG h = std::labs(font.lfHeight);
-    return h == 0 ? 16 : h;
+    const long long h = std::min(std::llabs(static_cast<long long>(font.lfHeight)), 2147483647LL);
+    return h == 0 ? 16 : static_cast<LONG>(h);
 }
 
 }  // namespace
@@ -25,14 +26,16 @@ int CountUtf8Characters(std::string_view utf8) {
 
 CSize CFakeTextMetrics::GetTextExtent(const LOGFONT& font, std::string_view utf8) const {
     const LONG h = FakeCellHeight(font);
-    const LONG narrow = font.lfWidth > 0 ? font.lfWidth : (h + 1) / 2;
-    const LONG wide = font.lfWidth > 0 ? 2 * font.lfWidth : h;
-    LONG width = 0;
+    // In 64 bits and held in range: a damaged file may ask for huge fonts and long lines.
+    const long long narrow = font.lfWidth > 0 ? font.lfWidth : (h + 1LL) / 2;
+    const long long wide = font.lfWidth > 0 ? 2LL * font.lfWidth : h;
+    long long width = 0;
     for (unsigned char c : utf8) {
         if (c < 0x80) width += narrow;
         else if ((c & 0xC0) != 0x80) width += wide;  // lead byte of a longer character
+        width = std::min(width, 2147483647LL);
     }
-    return {width, h};
+    return {static_cast<LONG>(width), h};
 }
 
 TEXTMETRIC CFakeTextMetrics::GetTextMetrics(const LOGFONT& font) const {

@@ -79,6 +79,13 @@ int CTplFormulaTerm::DependsOnElement(const CTplElement* e) const {
     return m_pDimension && m_pDimension->Measures(e) ? 1 : 0;
 }
 
+bool CTplFormulaTerm::operator==(const CTplFormulaTerm& other) const {
+    if ((m_bAdd == 0) != (other.m_bAdd == 0) || (m_bMultiply == 0) != (other.m_bMultiply == 0)) return false;
+    return m_bAdd + 1.0 == other.m_bAdd + 1.0 && m_dNumerator + 1.0 == other.m_dNumerator + 1.0 &&
+           m_dDenominator + 1.0 == other.m_dDenominator + 1.0 && m_pMeasure == other.m_pMeasure &&
+           m_pDimension == other.m_pDimension;
+}
+
 CTplFormula& CTplFormula::operator=(const CTplFormula& other) {
     if (this != &other)
         SetAll(other.m_pStyle, other.m_lstTerms, other.m_nConstant, other.m_dDivisor, other.m_dFactor, other.m_nOffset);

@@ -20,6 +20,10 @@ public:
     int ReplaceMeasure(CTplMeasure* oldMeasure, CTplMeasure* newMeasure);
     int ReplaceDimension(CTplDimension* oldDimension, CTplDimension* newDimension);
     int DependsOnElement(const CTplElement* e) const;
+    // Modes compare as set or not; signs and fractions by value (as they add
+    // to 1.0), references by identity.
+    bool operator==(const CTplFormulaTerm& other) const;
+    bool operator!=(const CTplFormulaTerm& other) const { return !(*this == other); }
 
     int m_bAdd = 0;
     CTplMeasure* m_pMeasure = nullptr;

@@ -9,6 +9,7 @@
 #include "template/curves/TplCurve.h"
 #include "template/elements/TplElement.h"
 #include "template/pieces/TplPiece.h"
+#include "template/pieces/TplPieceBorder.h"
 #include "template/pieces/TplPieceItem.h"
 #include "template/points/TplPoint.h"
 
@@ -114,9 +115,33 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 double distance = 0.0;
                 item->HitTest(0, 0, 10.0, &distance);
             }
+            // The piece's geometry over its outline and cut line.
+            CPointList outline;
+            piece->GetBorderPolyline(s, outline);
+            piece->GetOuterPolyline(s, outline);
+            piece->GetBounds(s);
+            piece->GetPlacedBounds(s);
+            piece->GetArea(s, 1);
+            piece->GetPerimeter(s, 1);
+            piece->ContainsPoint(s, 0, 0);
+            CTplPieceItem* hit = nullptr;
+            double distance = 0.0;
+            piece->HitTest(0, 0, 10.0, -1, &hit, &distance);
+            CMemFile shape;
+            CArchive shapeStore(&shape, CArchive::store);
+            for (CTplPieceItem* item : piece->Items()) item->StoreShape(s, shapeStore);
         }
         for (int d = 0; d < style.GetDimensionCount(); ++d) style.GetDimensionAt(d)->GetValue(s);
         style.GetBounds(s);
+    }
+    for (int p = 0; p < style.GetPieceCount(); ++p) {
+        CTplPieceItem* border = nullptr;
+        if (style.GetPieceAt(p)->FindItem(CTplPieceItem::kBorder, border)) {
+            int type = 0;
+            CVertexList vertices;
+            static_cast<CTplPieceBorder*>(border)->GetOutlineVertices(style.GetScale() / 10.0, type, vertices);
+        }
+        style.GetPieceAt(p)->SetGrainLine(0, 0, 1, 1);
     }
     if (style.GetElementCount() > 0) style.PropagateChange(style.GetElementAt(0), 1);
     for (int p = 0; p < style.GetPieceCount(); ++p) {

@@ -135,3 +135,59 @@ TEST_F(TemplateFormulaTest, StoredRecord) {
 }
 
 }  // namespace
+
+TEST_F(TemplateFormulaTest, TermValueTextAndEquality) {
+    CFormulaStyle s;
+    s.w->SetValue(1, 400);
+    struct Case {
+        const char* name;
+        int add;
+        CTplMeasure* measure;
+        int multiply;
+        double numerator;
+        double denominator;
+        double value;
+        const char* text;
+        const char* textWithPlus;
+    } cases[] = {
+        {"default", 0, nullptr, 1, 1.0, 1.0, 0.0, "-", "-"},
+        {"a quarter", 1, s.w, 1, 1.0, 4.0, 100.0, "W/4", "+W/4"},
+        {"divided by a quarter", 1, s.w, 0, 1.0, 4.0, 1600.0, "W*4", "+W*4"},
+        {"half", 1, s.w, 1, 0.5, 1.0, 200.0, "W*0.5", "+W*0.5"},
+        {"twice, subtracted", 0, s.w, 1, 2.0, 1.0, -800.0, "-W*2", "-W*2"},
+        // A zero denominator leaves the numerator as the fraction.
+        {"zero denominator", 1, s.w, 1, 3.0, 0.0, 1200.0, "W*3", "+W*3"},
+        // A zero fraction does not divide.
+        {"zero fraction", 1, s.w, 0, 0.0, 1.0, 400.0, "W", "+W"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CTplFormulaTerm t;
+        t.m_bAdd = c.add;
+        t.m_pMeasure = c.measure;
+        t.m_bMultiply = c.multiply;
+        t.m_dNumerator = c.numerator;
+        t.m_dDenominator = c.denominator;
+        EXPECT_DOUBLE_EQ(t.GetValue(1), c.value);
+        EXPECT_EQ(t.GetText(0), c.text);
+        EXPECT_EQ(t.GetText(1), c.textWithPlus);
+        CTplFormulaTerm same = t;
+        EXPECT_TRUE(same == t);
+        EXPECT_FALSE(same != t);
+    }
+    CTplFormulaTerm a = s.Term(s.w);
+    CTplFormulaTerm b = a;
+    b.m_bAdd = 2;  // both add, yet the values differ
+    EXPECT_FALSE(a == b);
+    b = a;
+    b.m_bMultiply = 2;  // modes compare as set or not
+    EXPECT_TRUE(a == b);
+    b.m_bMultiply = 0;
+    EXPECT_FALSE(a == b);
+    b = a;
+    b.m_pMeasure = s.b;
+    EXPECT_TRUE(a != b);
+    b = a;
+    b.m_dDenominator = 1.0 + 1e-9;
+    EXPECT_FALSE(a == b);
+}

@@ -160,9 +160,7 @@ TEST_F(TemplatePieceTest, ItemsWithoutAClassAreRefusedByName) {
         UINT id;
         std::vector<std::string> args;
     } cases[] = {
-        {"outline", 1, 0, IDS_TPL_CANNOT_READ_YET, {"piece outlines"}},
         {"drill", 4, 0, IDS_TPL_CANNOT_READ_YET, {"drill holes"}},
-        {"text", 8, 0, IDS_TPL_CANNOT_READ_YET, {"piece texts"}},
         {"dart 1", 32, 1, IDS_TPL_CANNOT_READ_YET, {"darts"}},
         {"pleat 32", 64, 32, IDS_TPL_CANNOT_READ_YET, {"pleats"}},
         {"point mark", 128, 0, IDS_TPL_CANNOT_READ_YET, {"point marks"}},

@@ -21,29 +21,6 @@ LOGFONT TextFont(int height, int width = 0, int escapement = 0) {
     return lf;
 }
 
-// The text lines written and the font height they were written in.
-struct CWritten {
-    std::vector<CPoint> at;
-    std::vector<std::string> lines;
-    LONG height = 0;
-    LONG width = 0;
-};
-
-CWritten Written(const CRecordingDC& dc) {
-    CWritten w;
-    LOGFONT current;
-    for (const SDCCall& c : dc.GetCalls()) {
-        if (c.kind == SDCCall::EKind::SelectFont) current = c.font;
-        if (c.kind == SDCCall::EKind::TextOut) {
-            w.height = current.lfHeight;
-            w.width = current.lfWidth;
-            w.at.push_back(c.points.front());
-            w.lines.push_back(c.text);
-        }
-    }
-    return w;
-}
-
 TEST_F(TemplateTextTest, BoxTurnsWithTheEscapement) {
     auto style = ThreeSizes();
     // The stand-in metrics: "ABCD" at height 100 is 200 wide.

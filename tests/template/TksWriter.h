@@ -186,6 +186,32 @@ public:
             pieces.Pt(pair.first.first, pair.first.second).Pt(pair.second.first, pair.second.second);
         }
     }
+    // Kind 1: the segments (element, start, end), then the outer entries: the
+    // point, the start width from version 106, end width, corner type, and the
+    // extension from version 117 or for corner types 10 and 11.
+    struct CSegmentRec {
+        int element, start, end;
+    };
+    struct COuterRec {
+        int point, startWidth, endWidth, corner, extension;
+    };
+    void BorderItem(const std::vector<CSegmentRec>& segments, const std::vector<COuterRec>& outer) {
+        pieces.I32(1).I32(static_cast<long long>(segments.size()));
+        for (const CSegmentRec& s : segments) pieces.I32(s.element).I32(s.start).I32(s.end);
+        pieces.I32(static_cast<long long>(outer.size()));
+        for (const COuterRec& o : outer) {
+            pieces.I32(o.point);
+            if (version >= 106) pieces.I32(o.startWidth);
+            pieces.I32(o.endWidth).I32(o.corner);
+            if (version >= 117 || o.corner == 10 || o.corner == 11) pieces.I32(o.extension);
+        }
+    }
+    // Kind 8: position, text, the font's five LONG and eight BYTE fields, face.
+    void TextItem(int x, int y, const std::string& text, int height, int escapement, const std::string& face = "Arial") {
+        pieces.I32(8).Pt(x, y).Str(text).I32(height).I32(0).I32(escapement).I32(escapement).I32(700);
+        for (int i = 1; i <= 8; ++i) pieces.U8(i);
+        pieces.Str(face);
+    }
     // The head of an item of any kind (a sub-kind for 32, 64 and 1024) and
     // bytes standing for its record.
     void ItemHead(int kind, int subKind, int filler = 64) {

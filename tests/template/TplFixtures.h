@@ -11,6 +11,7 @@
 #include "settings/Settings.h"
 #include "platform/Archive.h"
 #include "platform/File.h"
+#include "platform/RecordingDC.h"
 
 #include <gtest/gtest.h>
 
@@ -174,6 +175,33 @@ inline void ExpectWrittenReadCopiedAndClonedAt(CTplStyle& style, CTplPoint* poin
         EXPECT_EQ(e->GetColor(), point->GetColor());
         for (int s = 0; s < style.GetSizeCount(); ++s) EXPECT_EQ(Solve(static_cast<CTplPoint*>(e), s).p, expected);
     }
+}
+
+// The text lines a device was given, with the font they were written in.
+struct CWritten {
+    std::vector<CPoint> at;
+    std::vector<std::string> lines;
+    LONG height = 0;
+    LONG width = 0;
+    LONG escapement = 0;
+    int transparent = 0;  // the background mode was set to transparent
+};
+
+inline CWritten Written(const CRecordingDC& dc) {
+    CWritten w;
+    LOGFONT current;
+    for (const SDCCall& c : dc.GetCalls()) {
+        if (c.kind == SDCCall::EKind::SelectFont) current = c.font;
+        if (c.kind == SDCCall::EKind::SetBkMode && c.value == TRANSPARENT) w.transparent = 1;
+        if (c.kind == SDCCall::EKind::TextOut) {
+            w.height = current.lfHeight;
+            w.width = current.lfWidth;
+            w.escapement = current.lfEscapement;
+            w.at.push_back(c.points.front());
+            w.lines.push_back(c.text);
+        }
+    }
+    return w;
 }
 
 class TemplateTest : public ::testing::Test {

@@ -2,8 +2,9 @@
 // template and draws its elements at a size (the base size by default) into a
 // PNG through the QPainter device context, fitted into 1000 x 800 pixels on
 // white; with --labels every point also shows and draws its labels (laid out at
-// the base size); with --pieces every piece's items draw over the elements in
-// dark red (grain lines at every size). Exit 0 when drawn, 1 on bad arguments, 2 when the template is refused
+// the base size); with --pieces every piece's seam line (dark red) and cut
+// line (blue) draw over the elements as closed polylines, and its other items
+// in dark red (grain lines at every size). Exit 0 when drawn, 1 on bad arguments, 2 when the template is refused
 // (its text on stderr).
 #include "template/TplSettings.h"
 #include "template/TplStyle.h"
@@ -24,6 +25,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 int main(int argc, char** argv) {
     IgnoreFileSizeLimitSignal();  // a write past the file-size limit is reported, not fatal
@@ -98,9 +100,30 @@ int main(int argc, char** argv) {
     if (pieces) {
         g_TplSettings.grainBaseSizeOnly = 0;
         CPen pen(PS_SOLID, 2, RGB(160, 0, 0));
+        CPen cut(PS_SOLID, 1, RGB(0, 0, 200));
         CPen* old = dc.SelectObject(&pen);
-        for (int p = 0; p < style.GetPieceCount(); ++p)
-            for (CTplPieceItem* item : style.GetPieceAt(p)->Items()) item->Draw(size, &dc, view);
+        dc.SetTextColor(RGB(160, 0, 0));
+        const auto ring = [&dc, &view](const CPointList& outline) {
+            std::vector<CPoint> screen;
+            for (const CPoint& q : outline) screen.push_back(view.ModelToScreen(q));
+            if (screen.size() < 2) return;
+            screen.push_back(screen.front());
+            dc.Polyline(screen.data(), static_cast<int>(screen.size()));
+        };
+        for (int p = 0; p < style.GetPieceCount(); ++p) {
+            CTplPiece* piece = style.GetPieceAt(p);
+            CPointList seam;
+            CPointList outer;
+            piece->GetShapedOutline(size, seam);
+            piece->GetShapedOuterOutline(size, outer);
+            dc.SelectObject(&pen);
+            ring(seam);
+            dc.SelectObject(&cut);
+            ring(outer);
+            dc.SelectObject(&pen);
+            for (CTplPieceItem* item : piece->Items())
+                if (item->GetKind() != CTplPieceItem::kBorder) item->Draw(size, &dc, view);
+        }
         dc.SelectObject(old);
     }
     dc.End();

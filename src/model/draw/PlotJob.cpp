@@ -60,7 +60,9 @@ CSize CRecordingPlotJob::GetTextExtent(const std::string& text, int height, int*
         }
     }
     if (lineCount) *lineCount = lines;
-    return CSize(static_cast<LONG>(longest * height * 0.6), lines * height);
+    // In doubles, cut toward zero and held in range: a damaged file's text may be tall and long.
+    const auto held = [](double v) { return static_cast<LONG>(std::clamp(v, -2147483648.0, 2147483647.0)); };
+    return CSize(held(static_cast<double>(longest) * height * 0.6), held(static_cast<double>(lines) * height));
 }
 
 void CRecordingPlotJob::TextOut(int x, int y, const std::string& text) {

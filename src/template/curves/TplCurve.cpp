@@ -15,6 +15,7 @@
 #include "platform/Dc.h"
 
 #include <algorithm>
+#include <climits>
 
 CTplCurve::CTplCurve(int subKind, CTplStyle* style, WORD color, int lineType, int penWidth, int closed)
     : CTplElement(kCurve, style, color), m_nSubKind(subKind), m_nLineType(lineType), m_nPenWidth(penWidth),

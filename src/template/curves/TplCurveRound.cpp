@@ -838,8 +838,8 @@ void CTplCurveCircle::CreatePartCurves() {
         // quarter and a half turn about the centre.
         CTplPoint* centre = m_apPoints[0];
         if (!centre) continue;
-        // A named copy: some compilers cannot capture a structured binding.
-        CTplPoint* on = a;
+        // A named copy: clang before 16 cannot capture a structured binding.
+        CTplPoint* const on = a;
         auto turned = [&](double sine, double cosine) {
             return NewFollower(*this, [&](int size) {
                 CPoint c, p;

@@ -33,10 +33,6 @@ public:
 
 private:
     void DrawText(CDC* dc, const CViewTransform& view, int colour);
-    // The line step from the anchor towards the turned bottom-left corner of
-    // a box of the given height in model units, over n lines.
-    CDPoint LineStep(int height, int lines) const;
-    void WriteLines(int lines, CDPoint step, const CViewTransform& view, CDC* dc, CPlotJob* job) const;
 
     CPoint m_ptPos;
     std::string m_strText;

@@ -1,9 +1,12 @@
 #include "template/pieces/TplPiece.h"
 
+#include "template/TplSettings.h"
 #include "template/TplStyle.h"
 #include "template/elements/TplElement.h"
+#include "template/pieces/TplPieceBorder.h"
 #include "template/pieces/TplPieceGrainLine.h"
 #include "template/pieces/TplPieceItem.h"
+#include "template/pieces/TplPieceText.h"
 #include "template/points/TplPoint.h"
 
 #include "platform/Archive.h"
@@ -210,8 +213,12 @@ CTplPieceItem* CTplPiece::MakeItem(CTplPiece* piece, int kind, int subKind, int*
     int listed = 0;
     switch (kind) {
     case CTplPieceItem::kBorder:
-    case CTplPieceItem::kDrill:
+        if (known) *known = 1;
+        return new CTplPieceBorder(piece);
     case CTplPieceItem::kText:
+        if (known) *known = 1;
+        return new CTplPieceText(piece);
+    case CTplPieceItem::kDrill:
     case CTplPieceItem::kNotch:
     case CTplPieceItem::kPointMark:
     case CTplPieceItem::kAssistLine:
@@ -276,6 +283,33 @@ int CTplPiece::Store(CArchive& ar) const {
     for (CTplPieceItem* item : m_lstItems)
         if (item != border) item->Store(ar);
     return 1;
+}
+
+void CTplPiece::StoreFlattened(CArchive& ar) const {
+    WriteCountedString(ar, m_strText1);
+    WriteCountedString(ar, m_strText2);
+    WriteCountedString(ar, m_strText3);
+    ar << m_nCount;
+    WriteCountedString(ar, m_strMaterial);
+    ar << m_dShrinkX << m_dShrinkY << m_nPlaceFlags << m_nGrainDirection << m_nFlipAllowed << m_nFoldMode;
+    ar << m_dMaxTilt << m_nCutLoss;
+    const bool cut = g_TplSettings.writeCutOutline && HasOuterOutline();
+    ar << GetItemCount() + (cut ? 1 : 0);
+    const int sizes = m_pStyle ? m_pStyle->GetSizeCount() : 0;
+    for (int s = 0; s < sizes; ++s) {
+        for (CTplPieceItem* item : m_lstItems) item->StoreShape(s, ar);
+        if (!cut) continue;
+        // The line the outline item's shape is not.
+        CPointList outline;
+        if (!IsOuterOffsetNegative() || g_TplSettings.negativeOuterIsCut) {
+            GetShapedOutline(s, outline);
+        } else {
+            GetShapedOuterOutline(s, outline);
+        }
+        if (!outline.IsEmpty()) outline.AddTail(CPoint(outline.GetHead()));
+        ar << 512 << (g_TplSettings.cutOutlineKind ? 0 : 2) << outline.GetCount();
+        for (const CPoint& p : outline) ar << static_cast<int>(p.x) << static_cast<int>(p.y);
+    }
 }
 
 void CTplPiece::CopyFrom(const CTplPiece& other) {

@@ -4,6 +4,7 @@
 // style owns its pieces; a piece owns its items.
 #pragma once
 
+#include "platform/Lists.h"
 #include "platform/Types.h"
 
 #include <functional>
@@ -15,6 +16,7 @@ class CArchive;
 class CTplDimension;
 class CTplElement;
 class CTplMeasure;
+class CTplPieceBorder;
 class CTplPieceItem;
 class CTplPoint;
 class CTplStyle;
@@ -116,6 +118,40 @@ public:
     int GetCacheSlots() const { return static_cast<int>(m_aBoundsDirty.size()); }
     int IsBoundsDirty(int size) const;
 
+    // ---- Geometry (TplPieceGeometry.cpp). The items of a size are shown
+    // shifted by minus the anchor offset, so that the anchor of every size lies
+    // where it lies in the base size.
+    CPoint GetAnchorOffset(int size) const;
+    // Cached per size until MarkDirty; grain lines, texts, point marks and
+    // assistant lines and curves do not count.
+    CRect GetBounds(int size);
+    // The bounds as the piece lies turned in the work area.
+    CRect GetPlacedBounds(int size);
+    // The outline operations leave the list as it was without an outline item.
+    void GetBorderPolyline(int size, CPointList& out) const;
+    void GetOuterPolyline(int size, CPointList& out) const;
+    int HasOuterOutline() const;
+    int IsOuterOffsetNegative() const;
+    int HasMixedOffsets() const;
+    // With darts and pleats folded in, in list order.
+    void GetShapedOutline(int size, CPointList& out) const;
+    void GetShapedOuterOutline(int size, CPointList& out) const;
+    void GetPleatedOutline(int size, CPointList& out) const;
+    int ContainsPoint(int size, int x, int y) const;
+    double GetArea(int size, int useOuter) const;
+    int GetPerimeter(int size, int useOuter) const;
+    // Over the items whose kind shares a bit with the mask (-1 every item);
+    // on equal distances the earlier item wins.
+    int HitTestElement(int x, int y, double tolerance, int kindMask, CTplElement** element, CTplPieceItem** item,
+                       double* distance) const;
+    int HitTestSegment(int x, int y, double tolerance, int kindMask, CTplElement** first, CTplElement** second,
+                       CTplPieceItem** item, CPoint* foot, double* distance) const;
+    int HitTest(int x, int y, double tolerance, int kindMask, CTplPieceItem** item, double* distance) const;
+    // The grain line across the piece's base-size outline in a direction,
+    // made when the piece has none; every size gets the same two ends.
+    void SetGrainAngle(double radians);
+    void SetGrainLine(int x1, int y1, int x2, int y2);
+
     // Reads the piece record; cells(n) is asked before n items of per-size
     // data are made and may end the read by throwing. 0 with the failure filled
     // in when an item cannot be read; the items read before it are kept.
@@ -123,6 +159,10 @@ public:
              CTplPieceReadFailure* failure = nullptr);
     // The outline first, then every other item in list order.
     int Store(CArchive& ar) const;
+    // The flattened form for other readers: the descriptive data, then per
+    // size every item's shape and, with writeCutOutline, the other of the
+    // seam and cut lines as an outline record.
+    void StoreFlattened(CArchive& ar) const;
     void CopyFrom(const CTplPiece& other);
 
     // The item class of a kind and sub-kind; none for a kind or sub-kind no
@@ -131,6 +171,8 @@ public:
     static int HasSubKind(int kind);
 
 private:
+    CTplPieceBorder* Border() const;
+
     std::string m_strText1;
     std::string m_strText2;
     std::string m_strText3;

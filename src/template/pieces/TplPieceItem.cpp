@@ -3,6 +3,9 @@
 #include "template/TplStyle.h"
 #include "template/pieces/TplPiece.h"
 
+#include "platform/Archive.h"
+#include "platform/Text.h"
+
 #include <algorithm>
 
 CTplPieceItem::CTplPieceItem(CTplPiece* piece, int kind)
@@ -45,4 +48,10 @@ void CTplPieceItem::InsertSize(int index) {
 
 void CTplPieceItem::RemoveSize(int index) {
     if (index >= 0 && index < GetSizeSlots()) m_aDirty.erase(m_aDirty.begin() + index);
+}
+
+void WriteCountedString(CArchive& ar, const std::string& utf8) {
+    const std::string stored = Utf8ToGbk(utf8);
+    ar << static_cast<int>(stored.size());
+    for (const char c : stored) ar << c;
 }

@@ -6,6 +6,7 @@
 
 #include "platform/Types.h"
 
+#include <string>
 #include <vector>
 
 class CArchive;
@@ -18,6 +19,10 @@ class CTplElement;
 class CTplMeasure;
 class CTplPiece;
 class CTplStyle;
+
+// A string as the flattened records hold it: an int32 byte count, then the
+// bytes as stored (GB18030), without the class library's length prefix.
+void WriteCountedString(CArchive& ar, const std::string& utf8);
 
 class CTplPieceItem {
 public:
