@@ -3,6 +3,7 @@
 #include "model/CurrentUnits.h"
 #include "model/file/StoredForm.h"
 #include "platform/ResourceStrings.h"
+#include "tooldialogs/DialogText.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -32,17 +33,13 @@ BOOL CNotchDlg::OnInitDialog() {
 int EditNotchAttributes(int* type, int* command, int* depth, int* width) {
     CNotchDlg notch;
     notch.m_nCommand = *command;
-    notch.m_nType = *type - 1;
+    notch.m_nType = std::clamp(*type, 1, 5) - 1;
     notch.m_strDepth = LengthToTextCurrent(*depth);
     notch.m_strWidth = LengthToTextCurrent(*width);
     if (notch.DoModal() != IDOK) return 0;
-    *command = notch.m_nCommand;
+    *command = std::clamp(notch.m_nCommand, 0, 2);
     *type = std::clamp(notch.m_nType, 0, 4) + 1;
-    auto length = [](const std::string& text, int before) {
-        const int v = std::abs(TextToLengthCurrent(text));
-        return v > kModelValueLimit ? before : v;
-    };
-    *depth = length(notch.m_strDepth, *depth);
-    *width = length(notch.m_strWidth, *width);
+    *depth = TypedSizeOr(notch.m_strDepth, *depth);
+    *width = TypedSizeOr(notch.m_strWidth, *width);
     return 1;
 }

@@ -7,6 +7,7 @@
 #include "platform/ResourceStrings.h"
 #include "settings/ToolSettings.h"
 #include "sizes/GradeSteps.h"
+#include "tooldialogs/DialogText.h"
 #include "tooldialogs/NotchDlg.h"
 #include "tooldialogs/RadioGroup.h"
 #include "tooldialogs/VDartDlg.h"
@@ -70,8 +71,7 @@ int CTaperedDartDlg::SizeOfCell(int row, int line) const {
 }
 
 int CTaperedDartDlg::ReadCell(int row, int col, int line) const {
-    const int v = TextToLengthCurrent(m_pGrid->GetCellText(row, col, line));
-    return v > kModelValueLimit || v < -kModelValueLimit ? 0 : v;
+    return TypedLengthOrZero(m_pGrid->GetCellText(row, col, line));
 }
 
 void CTaperedDartDlg::StepsFromValues(int column) {
@@ -243,7 +243,6 @@ void CTaperedDartDlg::OnDrillAttributes() {
 void CTaperedDartDlg::OnNotchAttributes() {
     UpdateData(TRUE);
     if (!EditNotchAttributes(&m_nNotchType, &m_nNotchCommand, &m_nNotchDepth, &m_nNotchWidth)) return;
-    m_nNotchCommand = std::clamp(m_nNotchCommand, 0, 2);
     // The next notch placed anywhere takes these.
     g_NotchType = m_nNotchType;
     g_NotchCommand = m_nNotchCommand;

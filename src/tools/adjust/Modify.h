@@ -7,6 +7,7 @@
 #pragma once
 
 #include "tools/TKSTool.h"
+#include "tools/ToolCatalog.h"
 
 #include <vector>
 
@@ -16,7 +17,6 @@ constexpr UINT ID_TOOL_MODIFY = 24220;
 inline constexpr const char* kModifyPointCurveClass = "CTModifyPointCurve";
 inline constexpr const char* kModifyBorderClass = "CTModifyBorder";
 inline constexpr const char* kModifyDrillClass = "CTModifyDrill";
-inline constexpr const char* kModifyDartClass = "CTModifyDart";
 inline constexpr const char* kModifyPleatClass = "CTModifyPleat";
 inline constexpr const char* kModifyButtonHoleClass = "CTModifyButtonHole";
 inline constexpr const char* kModifyGroupWareClass = "CTModifyGroupWare";

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "tools/TKSTool.h"
+#include "tools/ToolCatalog.h"
 
 #include <vector>
 
@@ -15,7 +16,6 @@ constexpr UINT ID_TOOL_VDART = 24021;
 constexpr int kVDartCursor = 602;
 constexpr UINT kPromptVDart = 40072;
 inline constexpr const char* kVDartPieceClass = "CTVDart_P";
-inline constexpr const char* kModifyDartClass = "CTModifyDart";
 
 class CTVDart : public CTKSTool {
 public:
